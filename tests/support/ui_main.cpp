@@ -1,0 +1,17 @@
+#include <clocale>
+#include <cstdlib>
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "support/test_home.h"
+
+int main(int argc, char** argv) {
+  pelagon_test::UseTemporaryHome();
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  // QApplication has just set the locale from the environment; numbers stay in the C locale.
+  std::setlocale(LC_NUMERIC, "C");
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
