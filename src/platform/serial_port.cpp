@@ -92,9 +92,7 @@ int OpenSerialPort(const std::string& path, int& fd) {
   return 0;
 }
 
-int ApplySerialSettings(int fd, const SerialLineSettings& s) {
-  termios tio{};
-  if (tcgetattr(fd, &tio) != 0) return errno;
+int FillTermios(const SerialLineSettings& s, termios& tio) {
   speed_t speed{};
   if (!SpeedOf(s.baudRate, speed)) return EINVAL;
   tcflag_t size = 0;
@@ -126,7 +124,14 @@ int ApplySerialSettings(int fd, const SerialLineSettings& s) {
   tio.c_cc[VSTOP] = static_cast<cc_t>(s.xoffChar);
   tio.c_cc[VMIN] = 1;
   tio.c_cc[VTIME] = 0;
-  if (cfsetispeed(&tio, speed) != 0 || cfsetospeed(&tio, speed) != 0) return errno;
+  if (cfsetispeed(&tio, speed) != 0 || cfsetospeed(&tio, speed) != 0) return EINVAL;
+  return 0;
+}
+
+int ApplySerialSettings(int fd, const SerialLineSettings& s) {
+  termios tio{};
+  if (tcgetattr(fd, &tio) != 0) return errno;
+  if (const int err = FillTermios(s, tio); err != 0) return err;
   if (tcsetattr(fd, TCSANOW, &tio) != 0) return errno;
   switch (s.rtsMode) {
     case 0: SetRts(fd, false); break;

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <termios.h>
 
 namespace platform {
 
@@ -35,6 +36,10 @@ int OpenSerialPort(const std::string& path, int& fd);
 // line cannot take). Modem-control lines (RTS) are set where the device has them; a pseudo-terminal has none.
 // One and a half stop bits is set as two (what a UART gives for 1.5 at five data bits).
 int ApplySerialSettings(int fd, const SerialLineSettings& settings);
+
+// The termios fields for the settings, over what tio holds (what the driver had): 0, or EINVAL for a baud
+// rate or byte size the line cannot take.
+int FillTermios(const SerialLineSettings& settings, struct termios& tio);
 
 // Bytes waiting in the input queue; 0 or an errno value.
 int SerialBytesWaiting(int fd, unsigned& count);

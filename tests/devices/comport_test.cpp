@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "device_test_support.h"
 #include "devices/device_winapi_comport.h"
 #include "devices/device_winapi_comport_device.h"
+#include "foundation/met_file_io.h"
 #include "platform/serial_port.h"
 #include "support/test_home.h"
 
@@ -156,6 +158,47 @@ TEST(COMPort, DirectUseOnAPseudoTerminal) {
   platform::SetComPortPath(62, "");
 }
 
+TEST(COMPortLine, TermiosForByteSizeParityStopBitsAndFlowControl) {
+  const struct {
+    int byteSize, parity, stopBits, rtsMode;
+    bool out, in;
+    tcflag_t set, clear, iset, iclear;
+  } cases[] = {
+      {8, 0, 0, 0, false, false, CS8, PARENB | CSTOPB | CRTSCTS, 0, IXON | IXOFF},
+      {7, 2, 2, 2, false, false, CS7 | PARENB | CSTOPB | CRTSCTS, PARODD | CMSPAR, 0, IXON | IXOFF},
+      {7, 1, 1, 0, true, false, CS7 | PARENB | PARODD | CSTOPB, CMSPAR | CRTSCTS, IXON, IXOFF},
+      {5, 3, 0, 0, false, true, CS5 | PARENB | PARODD | CMSPAR, CSTOPB, IXOFF, IXON},
+      {6, 4, 0, 1, false, false, CS6 | PARENB | CMSPAR, PARODD | CRTSCTS, 0, IXON | IXOFF},
+  };
+  for (const auto& c : cases) {
+    platform::SerialLineSettings line;
+    line.baudRate = 19200;
+    line.byteSize = c.byteSize;
+    line.parity = c.parity;
+    line.stopBits = c.stopBits;
+    line.rtsMode = c.rtsMode;
+    line.xonXoffOut = c.out;
+    line.xonXoffIn = c.in;
+    termios tio{};
+    tio.c_cflag = CS8 | PARENB | PARODD | CSTOPB;  // what a driver may hold before
+    tio.c_iflag = IXON | IXOFF | ICRNL;
+    ASSERT_EQ(platform::FillTermios(line, tio), 0);
+    EXPECT_EQ(tio.c_cflag & CSIZE, c.set & CSIZE) << c.byteSize;
+    EXPECT_EQ(tio.c_cflag & (c.set & ~CSIZE), c.set & ~CSIZE) << c.parity;
+    EXPECT_EQ(tio.c_cflag & c.clear, 0u) << c.parity;
+    EXPECT_EQ(tio.c_iflag & c.iset, c.iset);
+    EXPECT_EQ(tio.c_iflag & (c.iclear | ICRNL), 0u);
+    EXPECT_EQ(cfgetospeed(&tio), static_cast<speed_t>(B19200));
+  }
+  platform::SerialLineSettings bad;
+  termios tio{};
+  bad.baudRate = 12345;
+  EXPECT_EQ(platform::FillTermios(bad, tio), EINVAL);
+  bad.baudRate = 9600;
+  bad.byteSize = 9;
+  EXPECT_EQ(platform::FillTermios(bad, tio), EINVAL);
+}
+
 class COMPortDeviceTest : public ::testing::Test {
  protected:
   platform::HeadlessDriver driver_;
@@ -170,7 +213,8 @@ TEST_F(COMPortDeviceTest, AMissingPortIsReportedAndStopsTheWorker) {
   std::unique_ptr<CDevice> device(configuration.CreateDevice());
   ASSERT_TRUE(device->Open());
   device->SetNotificationTarget(owner.GetToken());
-  ASSERT_TRUE(driver_.RunUntil([&] { return owner.States().size() >= 3; }, kWait));
+  ASSERT_TRUE(driver_.RunUntil(
+      [&] { return owner.States().size() >= 3 && owner.Count(DEVICE_MSG_TEXT) >= 2; }, kWait));
   EXPECT_EQ(owner.States(), (std::vector<std::uint32_t>{2, 5, 1}));
   EXPECT_EQ(owner.Count(DEVICE_MSG_ERROR), 1u);
   EXPECT_TRUE(device->IsOpen());
@@ -193,9 +237,9 @@ TEST_F(COMPortDeviceTest, TalksToAPseudoTerminalWithItsLineSettings) {
     bool xonXoffOut;
     std::vector<std::string> stty;
   } cases[] = {
-      {9600, 8, 0, 0, 0, false, {"speed 9600 baud", " cs8", " -parenb", " -cstopb", " -crtscts", " -ixon"}},
-      {115200, 7, 2, 2, 2, false, {"speed 115200 baud", " cs7", " parenb", " -parodd", " cstopb", " crtscts"}},
-      {115200, 8, 1, 0, 0, true, {"speed 115200 baud", " cs8", " parenb", " parodd", " -crtscts", " ixon"}},
+      {9600, 8, 0, 0, 0, false, {"9600", "cs8", "-cstopb", "-crtscts", "-ixon", "-ixoff", "-icanon", "-echo"}},
+      {115200, 8, 0, 2, 2, false, {"115200", "cstopb", "crtscts", "-ixon", "-ixoff"}},
+      {115200, 8, 0, 0, 0, true, {"115200", "-cstopb", "-crtscts", "ixon", "start", "^Q", "stop", "^S"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.baud);
@@ -218,8 +262,11 @@ TEST_F(COMPortDeviceTest, TalksToAPseudoTerminalWithItsLineSettings) {
     ASSERT_TRUE(driver_.RunUntil([&] { return owner.States().size() >= 2; }, kWait));
     ASSERT_EQ(owner.States(), (std::vector<std::uint32_t>{2, 3}));
 
-    const std::string stty = device_test::SttyOf(pty.DeviceEnd());
-    for (const auto& word : c.stty) EXPECT_NE(stty.find(word), std::string::npos) << word << " in " << stty;
+    // A pseudo-terminal keeps 8 data bits and no parity whatever it is asked (the kernel forces them); those
+    // two are checked on the termios record below.
+    const std::vector<std::string> stty = device_test::SttyWords(pty.DeviceEnd());
+    for (const auto& word : c.stty)
+      EXPECT_NE(std::find(stty.begin(), stty.end(), word), stty.end()) << word;
 
     const int peer = ::open(pty.PeerEnd().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     ASSERT_GE(peer, 0);

@@ -7,6 +7,7 @@
 
 #include "device_test_support.h"
 #include "devices/device_file.h"
+#include "platform/event.h"
 #include "support/test_home.h"
 
 namespace {

@@ -115,6 +115,14 @@ std::uint16_t FreeLoopbackPort(int type) {
   return ntohs(a.sin_port);
 }
 
+bool UdpPortIsFree(std::uint16_t port) {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a = Loopback(port);
+  const bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  ::close(fd);
+  return free;
+}
+
 int ConnectLoopback(std::uint16_t port, int timeoutMs) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   do {
@@ -195,7 +203,7 @@ PtyPair::~PtyPair() {
   }
 }
 
-std::string SttyOf(const std::string& path) {
+std::vector<std::string> SttyWords(const std::string& path) {
   const std::string command = "stty -F '" + path + "' -a 2>/dev/null";
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return {};
@@ -203,7 +211,17 @@ std::string SttyOf(const std::string& path) {
   char buffer[512];
   while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
   ::pclose(pipe);
-  return out;
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : out + " ") {
+    if (c == ' ' || c == ';' || c == '\n' || c == '\t') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  return words;
 }
 
 }  // namespace device_test

@@ -69,6 +69,8 @@ class LoopbackListener {
 
 // A port on 127.0.0.1 that was free a moment ago (for a device that must listen or bind there itself).
 std::uint16_t FreeLoopbackPort(int type);
+// Whether a UDP socket could bind to 127.0.0.1:port now.
+bool UdpPortIsFree(std::uint16_t port);
 // A TCP connection to 127.0.0.1:port, or -1.
 int ConnectLoopback(std::uint16_t port, int timeoutMs);
 // A UDP socket bound to address:0.
@@ -98,7 +100,7 @@ class PtyPair {
   std::string peerEnd_;
 };
 
-// The words of "stty -F path -a" (empty when it failed).
-std::string SttyOf(const std::string& path);
+// The words of "stty -F path -a", split at blanks and ";" (none when it failed).
+std::vector<std::string> SttyWords(const std::string& path);
 
 }  // namespace device_test

@@ -161,6 +161,7 @@ TEST_F(SocketDeviceTest, TCPClientThatFindsNobodyQueuesOneErrorPerAttempt) {
   device->SetNotificationTarget(owner.GetToken());
   ASSERT_TRUE(driver_.RunUntil([&] { return owner.Count(DEVICE_MSG_ERROR) >= 2; }, kWait));
   device->Close();
+  driver_.ProcessPending();
   const auto lines = device_test::TakeErrorLines(*device);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "socket error: network events");
@@ -251,15 +252,11 @@ TEST_F(SocketDeviceTest, UDPLearnsItsPeerAndIgnoresAStranger) {
   auto sendTo = [&](int fd, const std::string& bytes) {
     return ::sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&target), sizeof target);
   };
-  // The device is bound before the worker waits; the first datagram makes its sender the peer.
-  ASSERT_TRUE(driver_.RunUntil([&] { return owner.States().size() >= 1; }, kWait));
-  ASSERT_TRUE(driver_.RunUntil(
-      [&] {
-        sendTo(peer, "first");
-        return driver_.RunUntil([&] { return !parser.Bytes().empty(); }, 100);
-      },
-      kWait));
-  EXPECT_EQ(parser.Bytes().substr(0, 5), "first");
+  // Once the worker has bound the port, the first datagram makes its sender the peer.
+  ASSERT_TRUE(driver_.RunUntil([&] { return !device_test::UdpPortIsFree(port); }, kWait));
+  ASSERT_GT(sendTo(peer, "first"), 0);
+  ASSERT_TRUE(driver_.RunUntil([&] { return !parser.Bytes().empty(); }, kWait));
+  EXPECT_EQ(parser.Bytes(), "first");
   const std::size_t before = parser.Bytes().size();
   ASSERT_GT(sendTo(stranger, "stranger"), 0);
   const std::string oversized(5000, 'o');
