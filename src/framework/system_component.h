@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "foundation/met_file_io.h"
-#include "framework/component_services.h"
+#include "foundation/paths.h"
+#include "foundation/program_folders.h"
+#include "foundation/text_codec.h"
+#include "foundation/user_interaction.h"
+#include "framework/element_names.h"
 #include "framework/system_element.h"
 
 class CSystemComponentFrame;  // a manager's list frame (screens)
@@ -35,7 +39,7 @@ class CSystemComponent : public CSystemElement {
   using Iterator = typename ElementList::iterator;
   using ConstIterator = typename ElementList::const_iterator;
 
-  CSystemComponent() : configurationFolder(ComponentServices::GetConfigFolder()) {}
+  CSystemComponent() : configurationFolder(::GetConfigFolder()) {}
   ~CSystemComponent() override {
     for (auto& element : elements) element->DestroyWindow();
   }
@@ -70,15 +74,15 @@ class CSystemComponent : public CSystemElement {
       if (!form->Execute()) break;
       name = form->GetName();
       if (name.empty()) {
-        ComponentServices::ShowMessage(SystemComponentTexts::EnterName);
+        ::ShowMessage(SystemComponentTexts::EnterName);
         continue;
       }
-      if (std::string reason = ComponentServices::RefusedNameReason(name); !reason.empty()) {
-        ComponentServices::ShowMessage(reason);
+      if (std::string reason = RefusedElementNameReason(name); !reason.empty()) {
+        ::ShowMessage(reason);
         continue;
       }
       if (NameExists(name)) {
-        ComponentServices::ShowMessage(SystemComponentTexts::NameExists);
+        ::ShowMessage(SystemComponentTexts::NameExists);
         continue;
       }
       break;
@@ -143,14 +147,14 @@ class CSystemComponent : public CSystemElement {
     std::string newName;
     for (;;) {
       std::string entered =
-          ComponentServices::InputText(SystemComponentTexts::RenameCaption, SystemComponentTexts::EnterName, name);
+          ::InputText(SystemComponentTexts::RenameCaption, SystemComponentTexts::EnterName, name);
       if (entered.empty() || entered == name) break;
-      if (std::string reason = ComponentServices::RefusedNameReason(entered); !reason.empty()) {
-        ComponentServices::ShowMessage(reason);
+      if (std::string reason = RefusedElementNameReason(entered); !reason.empty()) {
+        ::ShowMessage(reason);
         continue;
       }
       if (NameExists(entered)) {
-        ComponentServices::ShowMessage(SystemComponentTexts::NameExists);
+        ::ShowMessage(SystemComponentTexts::NameExists);
         continue;
       }
       newName = entered;
@@ -169,7 +173,7 @@ class CSystemComponent : public CSystemElement {
   virtual ConstIterator EndConst() const { return elements.cend(); }
 
   virtual bool RemoveInteractive(std::string name) {
-    if (!ComponentServices::AskYesNo("Remove " + name + "?")) return false;
+    if (!::AskYesNo("Remove " + name + "?")) return false;
     return RemoveWithFile(name);
   }
 
@@ -177,7 +181,7 @@ class CSystemComponent : public CSystemElement {
     std::string path = GetElementFilePath(name);
     bool removed = RemoveElement(name);
     // A manager without element files has no file to delete: a file of that name belongs to someone else.
-    if (removed && UsesElementFiles() && !path.empty()) ComponentServices::DeleteFileAtPath(path);
+    if (removed && UsesElementFiles() && !path.empty()) ::DeleteFileAtPath(path);
     return removed;
   }
 
@@ -185,7 +189,7 @@ class CSystemComponent : public CSystemElement {
   virtual bool RemoveWithFileById(int id) { return RemoveWithFile(GetElementName(id)); }
 
   virtual bool RemoveInteractiveKeepFile(std::string name) {
-    if (!ComponentServices::AskYesNo("Remove " + name + "?")) return false;
+    if (!::AskYesNo("Remove " + name + "?")) return false;
     return RemoveElement(name);
   }
 
@@ -255,9 +259,9 @@ class CSystemComponent : public CSystemElement {
 
   virtual void LoadAll() {
     std::string folder = GetConfigurationFolder();
-    if (!ComponentServices::FolderExists(folder)) return;
-    std::list<std::string> paths;
-    ComponentServices::ListFilesInFolder(paths, folder);
+    if (!::FolderExists(folder)) return;
+    std::vector<std::string> paths;
+    ::ListFilesInFolder(paths, folder);
     for (const std::string& path : paths) {
       ElementPtr element = NewElementFromFile(path);
       if (!element) continue;
@@ -274,7 +278,7 @@ class CSystemComponent : public CSystemElement {
   virtual void DeleteFileIfExists(std::string name) {
     std::string path = GetElementFilePath(name);
     if (path.empty()) return;
-    if (ComponentServices::FileExists(path)) ComponentServices::DeleteFileAtPath(path);
+    if (::FileExists(path)) ::DeleteFileAtPath(path);
   }
 
   virtual void SaveElementByName(std::string name) {
@@ -290,14 +294,13 @@ class CSystemComponent : public CSystemElement {
   }
 
   virtual std::string ChooseConfigurationFolder() {
-    std::string chosen =
-        ComponentServices::SelectFolder(SystemComponentTexts::SelectFolder, GetConfigurationFolder());
+    std::string chosen = ::SelectFolder(SystemComponentTexts::SelectFolder);
     if (!chosen.empty()) configurationFolder = chosen;
     return configurationFolder;
   }
 
   virtual std::string SetConfigurationFolder(std::string folder) {
-    if (ComponentServices::FolderExists(folder)) configurationFolder = folder;
+    if (::FolderExists(folder)) configurationFolder = folder;
     return configurationFolder;
   }
 
@@ -345,12 +348,12 @@ class CSystemComponent : public CSystemElement {
 
   // The element name that a file of the folder stands for.
   static std::string NameOfFile(const std::string& path) {
-    return ComponentServices::ElementNameOfFile(ComponentServices::GetFileTitle(path));
+    return FileNameToName(::GetFileTitle(path));
   }
 
   std::string FilePathFor(const std::string& name, const std::string& extension) {
-    std::string fileName = ComponentServices::ElementFileName(name);
-    if (fileName.empty()) return {};
+    if (name.empty()) return {};
+    std::string fileName = NameToFileName(name);
     return configurationFolder + fileName + extension;
   }
 
@@ -364,11 +367,11 @@ class CSystemComponent : public CSystemElement {
       element->SetName(newName);
       if (!WriteSystemElementFile(*element, newPath)) {
         element->SetName(oldName);
-        if (newPath != oldPath) ComponentServices::DeleteFileAtPath(newPath);
+        if (newPath != oldPath) ::DeleteFileAtPath(newPath);
         return false;
       }
-      if (!oldPath.empty() && oldPath != newPath && ComponentServices::FileExists(oldPath))
-        ComponentServices::DeleteFileAtPath(oldPath);
+      if (!oldPath.empty() && oldPath != newPath && ::FileExists(oldPath))
+        ::DeleteFileAtPath(oldPath);
     } else {
       element->SetName(newName);
     }

@@ -2,12 +2,13 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "foundation/met_file_io.h"
-#include "framework/component_services.h"
+#include "foundation/user_interaction.h"
 #include "framework/navigable_system_component.h"
 #include "framework/system_element.h"
 
@@ -79,24 +80,28 @@ class CTestManager : public CNavigableSystemComponent<CTestElement> {
 };
 
 // Scripted answers of the user; records every question and message.
-struct ScriptedUser {
-  ScriptedUser() {
-    auto& answers = ComponentServices::Answers();
-    answers.showMessage = [this](const std::string& text) { messages.push_back(text); };
-    answers.askYesNo = [this](const std::string& text) {
-      questions.push_back(text);
-      return yes;
-    };
-    answers.inputText = [this](const std::string& caption, const std::string& prompt, const std::string& text) {
-      inputs.push_back(caption + "|" + prompt + "|" + text);
-      if (typed.empty()) return text;
-      std::string next = typed.front();
-      typed.erase(typed.begin());
-      return next;
-    };
-    answers.selectFolder = [this](const std::string&, const std::string&) { return folder; };
+struct ScriptedUser : CDialogInterface {
+  ScriptedUser() { previous = SetDialogInterface(this); }
+  ~ScriptedUser() override { SetDialogInterface(previous); }
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  bool AskYesNo(const std::string& text) override {
+    questions.push_back(text);
+    return yes;
   }
-  ~ScriptedUser() { ComponentServices::Answers() = {}; }
+  bool AskOkCancel(const std::string& text) override { return AskYesNo(text); }
+  bool AskYesNoOrDontAsk(const std::string& text, const std::string&) override { return AskYesNo(text); }
+  std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
+                                        const std::string& text) override {
+    inputs.push_back(caption + "|" + prompt + "|" + text);
+    if (typed.empty()) return std::nullopt;
+    std::string next = typed.front();
+    typed.erase(typed.begin());
+    return next;
+  }
+  std::string SelectFolder(const std::string&) override { return folder; }
+  void MinimizeMainForm() override {}
+
+  CDialogInterface* previous = nullptr;
   bool yes = true;
   std::vector<std::string> typed;
   std::string folder;
