@@ -40,6 +40,8 @@ class Event {
   bool IsSet() const;
   EventMode Mode() const;
   EventHandle Handle() const;
+  // The descriptor behind the event, readable while it is set; valid only while this Event lives.
+  int Fd() const;
   const std::shared_ptr<EventState>& State() const { return state_; }
 
  private:

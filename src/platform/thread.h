@@ -65,4 +65,7 @@ bool PostThreadMessage(std::uint32_t threadId, const ThreadMessage& msg);
 // The id of the calling thread (the one Thread gave it, or a fresh one for other threads); never 0.
 std::uint32_t CurrentThreadId();
 
+// The message queue of the calling thread when Thread started it, else null.
+std::shared_ptr<ThreadMessageQueue> CurrentThreadQueue();
+
 }  // namespace platform

@@ -1,0 +1,15 @@
+# libFuzzer targets: clang only, in a build tree of their own (scripts/fuzz). Each target compiles just the
+# sources it exercises, so the fuzz build stays small.
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  message(FATAL_ERROR "PELAGON_FUZZ needs clang (CXX=clang++)")
+endif()
+
+set(PELAGON_FUZZ_FLAGS -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+
+add_executable(fuzz_settings_reader
+  ${CMAKE_SOURCE_DIR}/tests/fuzz/settings_reader_fuzz.cpp
+  ${CMAKE_SOURCE_DIR}/src/foundation/met_file_io.cpp
+  ${CMAKE_SOURCE_DIR}/src/foundation/font.cpp)
+target_include_directories(fuzz_settings_reader PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(fuzz_settings_reader PRIVATE ${PELAGON_FUZZ_FLAGS})
+target_link_options(fuzz_settings_reader PRIVATE ${PELAGON_FUZZ_FLAGS})

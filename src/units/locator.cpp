@@ -1,0 +1,88 @@
+#include "units/locator.h"
+
+#include <cmath>
+
+namespace {
+
+// Where the minimum lies on the screen and which way values grow from there.
+struct Edge {
+  double start;
+  double sign;
+};
+
+Edge MinimumEdge(AxisOrientation orientation, AxisDirection direction, const CAxisGeometry& axis) {
+  const double origin = axis.PixelOrigin;
+  const double length = axis.PixelExtent;
+  if (orientation == AxisOrientation::Horizontal) {
+    return direction == AxisDirection::Ascending ? Edge{origin, 1.0} : Edge{origin + length, -1.0};
+  }
+  return direction == AxisDirection::Ascending ? Edge{origin, -1.0} : Edge{origin - length, 1.0};
+}
+
+bool OnAxis(AxisOrientation orientation, double pixel, const CAxisGeometry& axis) {
+  const double low = orientation == AxisOrientation::Horizontal ? axis.PixelOrigin : axis.PixelOrigin - axis.PixelExtent;
+  return pixel >= low && pixel <= low + axis.PixelExtent;
+}
+
+// The range in the scale's own terms (log10 of the ends on a logarithmic axis); false when the axis
+// has no answer at all. The span keeps its sign so that Maximum lies at the far edge either way.
+bool ScaleRange(AxisScaling scaling, const CAxisGeometry& axis, double& low, double& span) {
+  if (!std::isfinite(axis.Minimum) || !std::isfinite(axis.Maximum) || !std::isfinite(axis.PixelOrigin) ||
+      !std::isfinite(axis.PixelExtent) || !(axis.PixelExtent > 0.0) || axis.Minimum == axis.Maximum) {
+    return false;
+  }
+  if (scaling == AxisScaling::Linear) {
+    low = axis.Minimum;
+    span = axis.Maximum - axis.Minimum;
+  } else {
+    if (!(axis.Minimum > 0.0) || !(axis.Maximum > 0.0)) return false;
+    low = std::log10(axis.Minimum);
+    span = std::log10(axis.Maximum) - low;
+  }
+  return span != 0.0 && std::isfinite(span);
+}
+
+}  // namespace
+
+double LocatePixelToValue(AxisOrientation orientation, AxisDirection direction, AxisScaling scaling, double pixel,
+                          const CAxisGeometry& axis) {
+  double low = 0.0;
+  double span = 0.0;
+  if (!ScaleRange(scaling, axis, low, span) || !OnAxis(orientation, pixel, axis)) return CLocator::NoValue;
+  const Edge edge = MinimumEdge(orientation, direction, axis);
+  const double fromMinimumEdge = (pixel - edge.start) * edge.sign;
+  if (scaling == AxisScaling::Linear) return low + fromMinimumEdge / axis.PixelExtent * span;
+  const double pixelsPerDecade = axis.PixelExtent / span;
+  return std::pow(10.0, low + fromMinimumEdge / pixelsPerDecade);
+}
+
+double LocateValueToPixel(AxisOrientation orientation, AxisDirection direction, AxisScaling scaling, double value,
+                          const CAxisGeometry& axis) {
+  double low = 0.0;
+  double span = 0.0;
+  if (!ScaleRange(scaling, axis, low, span) || !std::isfinite(value)) return CLocator::NoValue;
+  const Edge edge = MinimumEdge(orientation, direction, axis);
+  double fromMinimumEdge = 0.0;
+  if (scaling == AxisScaling::Linear) {
+    fromMinimumEdge = (value - low) / span * axis.PixelExtent;
+  } else {
+    if (!(value > 0.0)) return CLocator::NoValue;
+    fromMinimumEdge = (std::log10(value) - low) * (axis.PixelExtent / span);
+  }
+  const double pixel = edge.start + edge.sign * fromMinimumEdge;
+  return std::isfinite(pixel) ? pixel : CLocator::NoValue;
+}
+
+std::unique_ptr<CLocator> CreateLocator(int type) {
+  switch (type) {
+    case 1: return std::make_unique<CLocatorAscendingHorizontalLinear>();
+    case 2: return std::make_unique<CLocatorAscendingVerticalLinear>();
+    case 3: return std::make_unique<CLocatorDescendingHorizontalLinear>();
+    case 4: return std::make_unique<CLocatorDescendingVerticalLinear>();
+    case 5: return std::make_unique<CLocatorAscendingHorizontalLogarithmic>();
+    case 6: return std::make_unique<CLocatorAscendingVerticalLogarithmic>();
+    case 7:
+    case 8: return std::make_unique<CLocatorDescendingVerticalLogarithmic>();
+    default: return nullptr;
+  }
+}

@@ -1,0 +1,71 @@
+#pragma once
+#include <memory>
+
+// One axis of a graph as the graph code lays it out. Pixel coordinates are the screen's (x rightwards,
+// y downwards): a horizontal axis covers x from PixelOrigin to PixelOrigin + PixelExtent, a vertical
+// one y from PixelOrigin - PixelExtent (top) to PixelOrigin (bottom).
+struct CAxisGeometry {
+  double Minimum = 0.0;
+  double Maximum = 0.0;
+  double PixelExtent = 0.0;  // length in pixels
+  double PixelOrigin = 0.0;  // left edge (horizontal) or bottom edge (vertical)
+};
+using CAxisScale = CAxisGeometry;
+
+// Maps values to pixels along one axis and back; holds no data. Every case without an answer gives
+// NoValue: no range, an extent that is not positive, a pixel off the axis, a non-finite argument, and
+// on a logarithmic axis an end or a value that is not above zero. The Minimum always lies at the
+// minimum edge and the Maximum at the other, also when Minimum > Maximum.
+class CLocator {
+ public:
+  static constexpr double NoValue = -9999999.0;
+
+  virtual ~CLocator() = default;
+  virtual double PixelToValue(const double& pixel, const CAxisGeometry& axis) const = 0;
+  // Neither rounded nor clipped: a value outside the range gives a coordinate off the axis.
+  virtual double ValueToPixel(const double& value, const CAxisGeometry& axis) const = 0;
+
+ protected:
+  CLocator() = default;
+};
+
+enum class AxisOrientation { Horizontal, Vertical };
+enum class AxisDirection { Ascending, Descending };  // ascending: minimum at the bottom or left edge
+enum class AxisScaling { Linear, Logarithmic };
+
+// The shared mapping; the locator classes only pick its three settings.
+double LocatePixelToValue(AxisOrientation orientation, AxisDirection direction, AxisScaling scaling, double pixel,
+                          const CAxisGeometry& axis);
+double LocateValueToPixel(AxisOrientation orientation, AxisDirection direction, AxisScaling scaling, double value,
+                          const CAxisGeometry& axis);
+
+template <AxisOrientation O, AxisDirection D, AxisScaling S>
+class CLocatorOf : public CLocator {
+ public:
+  double PixelToValue(const double& pixel, const CAxisGeometry& axis) const override {
+    return LocatePixelToValue(O, D, S, pixel, axis);
+  }
+  double ValueToPixel(const double& value, const CAxisGeometry& axis) const override {
+    return LocateValueToPixel(O, D, S, value, axis);
+  }
+};
+
+class CLocatorAscendingHorizontalLinear final
+    : public CLocatorOf<AxisOrientation::Horizontal, AxisDirection::Ascending, AxisScaling::Linear> {};
+class CLocatorAscendingVerticalLinear final
+    : public CLocatorOf<AxisOrientation::Vertical, AxisDirection::Ascending, AxisScaling::Linear> {};
+class CLocatorDescendingHorizontalLinear final
+    : public CLocatorOf<AxisOrientation::Horizontal, AxisDirection::Descending, AxisScaling::Linear> {};
+class CLocatorDescendingVerticalLinear final
+    : public CLocatorOf<AxisOrientation::Vertical, AxisDirection::Descending, AxisScaling::Linear> {};
+class CLocatorAscendingHorizontalLogarithmic final
+    : public CLocatorOf<AxisOrientation::Horizontal, AxisDirection::Ascending, AxisScaling::Logarithmic> {};
+class CLocatorAscendingVerticalLogarithmic final
+    : public CLocatorOf<AxisOrientation::Vertical, AxisDirection::Ascending, AxisScaling::Logarithmic> {};
+class CLocatorDescendingVerticalLogarithmic final
+    : public CLocatorOf<AxisOrientation::Vertical, AxisDirection::Descending, AxisScaling::Logarithmic> {};
+
+// By type: 1 ascending horizontal linear, 2 ascending vertical linear, 3 descending horizontal linear,
+// 4 descending vertical linear, 5 ascending horizontal logarithmic, 6 ascending vertical logarithmic,
+// 7 and 8 descending vertical logarithmic; any other type gives null.
+std::unique_ptr<CLocator> CreateLocator(int type);

@@ -1,0 +1,128 @@
+#include "foundation/error.h"
+
+#include <cerrno>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class CContextError : public CError {
+ public:
+  explicit CContextError(std::string line) : line_(std::move(line)) {}
+
+ protected:
+  void AddOwnMessages() const override { AddMessage(line_); }
+
+ private:
+  std::string line_;
+};
+
+class CRecoverable : public CNonFatalError {
+ protected:
+  void AddOwnMessages() const override { AddMessage("recoverable"); }
+};
+
+TEST(ErrorTest, ClassesGiveTheirLines) {
+  errno = ECONNRESET;
+  CSocketSendError send;
+  errno = 0;
+  const std::string reset = "Connection reset by peer";
+  struct Case {
+    const char* name;
+    Lines actual;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"send", send.Lines(),
+       {"error sending data (send or sendto) using socket", "windows error id: 104", reset}},
+      {"create", (errno = EMFILE, CSocketCreateError()).Lines(),
+       {"error creating socket", "windows error id: 24", "Too many open files"}},
+      {"connect", CSocketConnectError(ECONNREFUSED).Lines(),
+       {"error connecting socket to ip address", "windows error id: 111", "Connection refused"}},
+      {"bind", (errno = EADDRINUSE, CSocketBindError()).Lines(),
+       {"error binding socket to ip address", "windows error id: 98", "Address already in use"}},
+      {"nonblocking", (errno = EBADF, CSocketSetNonBlockingError()).Lines(),
+       {"error setting socket to non-blocking", "windows error id: 9", "Bad file descriptor"}},
+      {"recv", CSocketRecvError(ECONNRESET).Lines(),
+       {"error receiving data (recv or recvfrom) using socket", "windows error id: 104", reset}},
+      {"socket", CSocketError(ECONNRESET).Lines(), {"windows error id: 104", reset}},
+      {"nonfatal socket", CNonFatalSocketError(ECONNRESET).Lines(), {"windows error id: 104", reset}},
+      {"win32 unknown code", CWin32Error(99999).Lines(),
+       {"windows api error", "windows error id: 99999", "error message not available"}},
+      {"win32", (errno = ENOENT, CWin32Error()).Lines(),
+       {"windows api error", "windows error id: 2", "No such file or directory"}},
+      {"nonfatal win32", (errno = EACCES, CNonFatalWin32Error()).Lines(),
+       {"windows error id: 13", "Permission denied"}},
+      {"serial", CSerialError(EIO).Lines(), {"windows error id: 5", "Input/output error"}},
+      {"file", CFileNoOpenError("x.cfg").Lines(), {"unable to open file: x.cfg"}},
+      {"plain", CError().Lines(), {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;
+}
+
+TEST(ErrorTest, ErrnoTextStaysInTheCLocaleAndReadingTwiceDoesNotDuplicate) {
+  CSocketSendError error = (errno = EPIPE, CSocketSendError());
+  const Lines first = error.Lines();
+  EXPECT_EQ(first, error.Lines());
+  Lines iterated(error.begin(), error.end());
+  EXPECT_EQ(first, iterated);
+  EXPECT_EQ(first.back(), "Broken pipe");
+}
+
+TEST(ErrorTest, WrappingKeepsCauseFirstOrderAndCopiesKeepTheText) {
+  CFileNoOpenError cause("a.cfg");
+  CContextError middle("loading settings");
+  middle.AddMessages(cause);
+  CContextError outer("starting up");
+  outer.AddMessages(middle);
+  EXPECT_EQ(outer.Lines(), (Lines{"unable to open file: a.cfg", "loading settings", "starting up"}));
+  EXPECT_EQ(GetErrorText(outer), "unable to open file: a.cfg loading settings starting up ");
+
+  const CError copy(outer);  // a plain CError of a subclass object keeps the whole text
+  EXPECT_EQ(copy.Lines(), outer.Lines());
+  CError assigned;
+  assigned = middle;
+  EXPECT_EQ(assigned.Lines(), (Lines{"unable to open file: a.cfg", "loading settings"}));
+}
+
+TEST(ErrorTest, ErrorTextJoinsLinesWithTrailingBlanks) {
+  CContextError a("a");
+  CContextError b("b");
+  b.AddMessages(a);
+  EXPECT_EQ(GetErrorText(b), "a b ");
+  EXPECT_EQ(GetErrorText(CError()), "");
+}
+
+TEST(ErrorTest, ThrownPointerTypeFollowsTheKind) {
+  bool fatalCaught = false;
+  try {
+    ThrowError<CFileNoOpenError>("y.cfg");
+  } catch (const std::shared_ptr<CNonFatalError>&) {
+    FAIL() << "a fatal error must not reach the non-fatal handler";
+  } catch (const std::shared_ptr<CError>& e) {
+    fatalCaught = true;
+    EXPECT_EQ(GetErrorText(*e), "unable to open file: y.cfg ");
+  }
+  EXPECT_TRUE(fatalCaught);
+
+  bool nonFatalCaught = false;
+  try {
+    ThrowError<CRecoverable>();
+  } catch (const std::shared_ptr<CError>&) {
+    FAIL() << "a non-fatal error must not reach the fatal handler";
+  } catch (const std::shared_ptr<CNonFatalError>& e) {
+    nonFatalCaught = true;
+    EXPECT_EQ(GetErrorText(*e), "recoverable ");
+  }
+  EXPECT_TRUE(nonFatalCaught);
+
+  try {
+    RethrowWithContext<CContextError>(CFileNoOpenError("z.cfg"), "while loading");
+  } catch (const std::shared_ptr<CError>& e) {
+    EXPECT_EQ(e->Lines(), (Lines{"unable to open file: z.cfg", "while loading"}));
+  }
+}
+
+}  // namespace
