@@ -1,10 +1,11 @@
 #include <clocale>
 
-#include <QApplication>
 #include <QMainWindow>
 
+#include "platform/qt/guarded_application.h"
+
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  platform::qt::GuardedApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   QMainWindow window;
   window.setWindowTitle(QStringLiteral("Pelagon"));

@@ -12,6 +12,7 @@
 
 #include "platform/gui_queue.h"
 #include "platform/headless_driver.h"
+#include "platform/gui_queue_recorder.h"
 
 namespace {
 
@@ -21,42 +22,9 @@ using platform::HeadlessDriver;
 using platform::ManualClock;
 using platform::ReceiverId;
 
-struct Delivery {
-  ReceiverId receiver;
-  std::uint32_t message;
-  std::uint32_t wParam;
-  std::int32_t lParam;
-  bool operator==(const Delivery&) const = default;
-};
-
-// Every delivery of every receiver, in the order the queue made them.
-using Journal = std::vector<Delivery>;
-
-class Recorder final : public platform::Receiver {
- public:
-  Recorder(GuiQueue& queue, Journal& journal) : queue_(queue), journal_(journal), id_(queue.CreateReceiver(*this)) {}
-  ~Recorder() { Destroy(); }
-  void Destroy() {
-    queue_.DestroyReceiver(id_);
-    destroyed_ = true;
-  }
-  ReceiverId Id() const { return id_; }
-  bool Post(std::uint32_t m, std::uint32_t w = 0, std::int32_t l = 0) { return queue_.Post(id_, m, w, l); }
-  // Runs after the delivery is recorded.
-  std::function<void(std::uint32_t message)> onMessage;
-
-  void OnMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) override {
-    EXPECT_FALSE(destroyed_) << "delivered after its receiver was destroyed";
-    journal_.push_back(Delivery{id_, message, wParam, lParam});
-    if (onMessage) onMessage(message);
-  }
-
- private:
-  GuiQueue& queue_;
-  Journal& journal_;
-  ReceiverId id_;
-  bool destroyed_ = false;
-};
+using gui_queue_test::Delivery;
+using gui_queue_test::Journal;
+using gui_queue_test::Recorder;
 
 class GuiQueueTest : public ::testing::Test {
  protected:
