@@ -62,8 +62,9 @@ TEST_F(MessageHandlerTest, PostFormsFillMissingParametersWithZero) {
   EXPECT_TRUE(token.Post(WM_USER + 5, 2, 3));
   EXPECT_TRUE(h.received.empty());
   driver.ProcessPending();
-  EXPECT_EQ(h.received, (std::vector<Message>{{1024, 0, 0}, {1025, 7, 0}, {1026, 8, -9},
-                                              {1027, 0, 0}, {1028, 1, 0}, {1029, 2, 3}}));
+  EXPECT_EQ(h.received,
+            (std::vector<Message>{
+                {1024, 0, 0}, {1025, 7, 0}, {1026, 8, -9}, {1027, 0, 0}, {1028, 1, 0}, {1029, 2, 3}}));
 }
 
 TEST_F(MessageHandlerTest, TokensPostFromOtherThreadsAndFailOnceTheHandlerIsGone) {
