@@ -37,6 +37,7 @@ class CError {
   void AddMessage(const char* line) const { messages_.emplace_back(line ? line : ""); }
   void AddMessage(const std::string& line) const { messages_.push_back(line); }
   void AddMessage(const std::ostringstream& line) const { messages_.push_back(line.str()); }
+  void AddMessage(const std::stringstream& line) const { messages_.push_back(line.str()); }
   // "windows error id: " with the errno value, then its text in the C locale.
   void AddWindowsErrorMessage(int code) const;
 
