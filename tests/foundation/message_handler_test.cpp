@@ -172,6 +172,24 @@ TEST_F(MessageHandlerTest, TimerWithTargetIgnoresOtherMessagesAndStopsWhenDestro
   EXPECT_EQ(target.ticks, 0);
 }
 
+TEST_F(MessageHandlerTest, AHandlerMadeOffTheGuiThreadHasNoWindowAndPostsGoNowhere) {
+  RecordingHandler onGui;  // the GUI thread is this one
+  platform::ReceiverId window = 1;
+  bool posted = true, tokenPosted = true;
+  ::testing::internal::CaptureStderr();
+  std::thread([&] {
+    RecordingHandler h;
+    window = h.GetWindow();
+    posted = h.Post(WM_USER);
+    tokenPosted = h.GetToken().Post(WM_USER);
+  }).join();
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(window, platform::kNoReceiver);
+  EXPECT_FALSE(posted);
+  EXPECT_FALSE(tokenPosted);
+  EXPECT_EQ(driver.ProcessPending(), 0u);
+}
+
 // The id counter is program-wide, so the first id is checked in a fresh process.
 TEST(TimerWithTargetIds, FirstStartInTheProgramUsesId10001) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
