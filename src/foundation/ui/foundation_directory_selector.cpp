@@ -1,0 +1,26 @@
+#include "foundation/ui/foundation_directory_selector.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "foundation/ui/foundation_ui_text.h"
+
+std::string CDirectorySelector::Select(const std::string& title, const std::string& startFolder) {
+  startFolder_ = startFolder;
+  QFileDialog dialog(nullptr, ToQString(title));
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+  if (!startFolder_.empty()) dialog.setDirectory(PathToQString(startFolder_));
+  if (dialog.exec() != QDialog::Accepted) return {};
+
+  // Only a real folder of the file system is a choice; anything else counts as cancel.
+  const QList<QUrl> urls = dialog.selectedUrls();
+  if (urls.isEmpty() || !urls.first().isLocalFile()) return {};
+  const QString local = urls.first().toLocalFile();
+  if (local.isEmpty() || !QFileInfo(local).isDir()) return {};
+  std::string folder = PathFromQString(QDir::cleanPath(QFileInfo(local).absoluteFilePath()));
+  if (!folder.empty() && folder.back() != '/') folder.push_back('/');
+  return folder;
+}

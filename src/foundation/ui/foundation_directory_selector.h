@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+// The folder browse dialog: a title, an optional folder preselected when it opens, and the chosen folder as a path
+// ending with "/". One selector may run several selections.
+class CDirectorySelector {
+ public:
+  CDirectorySelector() = default;
+
+  // The chosen folder ending with "/", or an empty text when the operator cancelled or chose something that is
+  // not a folder of the file system. The title is a core text; the start folder is a path (empty: none).
+  std::string Select(const std::string& title, const std::string& startFolder);
+
+ private:
+  std::string startFolder_;
+};

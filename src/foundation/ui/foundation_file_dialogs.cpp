@@ -1,0 +1,87 @@
+#include "foundation/ui/foundation_file_dialogs.h"
+
+#include <QFileDialog>
+
+#include "foundation/ui/foundation_ui_paths.h"
+#include "foundation/ui/foundation_ui_text.h"
+
+std::string LastDialogFolder;
+
+namespace FoundationUi {
+
+QStringList DialogNameFilters(const std::string& filter) {
+  QStringList filters;
+  if (filter.empty()) return filters;
+  const QStringList parts = ToQString(filter).split(u'|');
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    // The description is shown as it is; the patterns ("*.a;*.b") go behind it for the dialog to use.
+    const QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+    filters << parts[i] + QStringLiteral(" (") + patterns.join(u' ') + u')';
+  }
+  return filters;
+}
+
+void PrepareFileDialog(QFileDialog& dialog, const std::string& title, const std::string& filter) {
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.setWindowTitle(ToQString(title));
+  // Our own dialog, so that title, filter, folder and chosen type behave alike everywhere; the descriptions
+  // already name their patterns.
+  dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails |
+                    QFileDialog::DontConfirmOverwrite);
+  const QStringList filters = DialogNameFilters(filter);
+  if (!filters.isEmpty()) dialog.setNameFilters(filters);
+}
+
+void PresetSaveDialog(QFileDialog& dialog, const std::string& suggestedPath) {
+  if (suggestedPath.empty()) {
+    if (!LastDialogFolder.empty()) dialog.setDirectory(PathToQString(LastDialogFolder));
+    return;
+  }
+  const std::string folder = FolderOfPath(suggestedPath);
+  const std::string& initial = IsExistingFolder(folder) ? folder : LastDialogFolder;
+  if (!initial.empty()) dialog.setDirectory(PathToQString(initial));
+  dialog.selectFile(PathToQString(FileNameOfPath(suggestedPath)));
+}
+
+std::string ChosenFile(const QFileDialog& dialog) {
+  const QStringList files = dialog.selectedFiles();
+  return files.isEmpty() ? std::string() : PathFromQString(files.first());
+}
+
+}  // namespace FoundationUi
+
+using namespace FoundationUi;
+
+bool SelectFilesToOpen(std::string title, std::vector<std::string>& files, std::string filter) {
+  QFileDialog dialog;
+  PrepareFileDialog(dialog, title, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  if (!LastDialogFolder.empty()) dialog.setDirectory(PathToQString(LastDialogFolder));
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const QStringList chosen = dialog.selectedFiles();
+  for (const QString& file : chosen) files.push_back(PathFromQString(file));
+  LastDialogFolder = chosen.isEmpty() ? std::string() : FolderOfPath(PathFromQString(chosen.first()));
+  return true;
+}
+
+std::string SelectFileToOpen(std::string title, std::string filter, std::string fileName) {
+  QFileDialog dialog;
+  PrepareFileDialog(dialog, title, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (!LastDialogFolder.empty()) dialog.setDirectory(PathToQString(LastDialogFolder));
+  if (!fileName.empty()) dialog.selectFile(PathToQString(fileName));
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return ChosenFile(dialog);
+}
+
+std::string SelectFileToSave(std::string title, std::string filter, std::string suggestedPath) {
+  QFileDialog dialog;
+  PrepareFileDialog(dialog, title, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  PresetSaveDialog(dialog, suggestedPath);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return ChosenFile(dialog);
+}

@@ -1,0 +1,97 @@
+#include "foundation/ui/foundation_message_boxes.h"
+
+#include <memory>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QInputDialog>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QSettings>
+
+namespace FoundationUi {
+namespace {
+
+constexpr char kDontAskGroup[] = "DontShowMeThisDialogAgain";
+
+// Per-user settings file of the program, under the user's configuration folder.
+std::unique_ptr<QSettings> UserSettings() {
+  return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Pelagon", "Pelagon");
+}
+
+QString DontAskKey() { return QString::fromLatin1(kDontAskGroup) + '/' + QString::fromLatin1(kDontAskAgainValueName); }
+
+// A task-modal box without owner: the whole application waits for the answer.
+QMessageBox::StandardButton RunBox(QMessageBox& box, QMessageBox::StandardButton defaultButton,
+                                   QCheckBox* checkBox = nullptr) {
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setDefaultButton(defaultButton);
+  if (checkBox) box.setCheckBox(checkBox);
+  return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+QMessageBox::StandardButton RunBox(const QString& text, QMessageBox::StandardButtons buttons,
+                                   QMessageBox::StandardButton defaultButton) {
+  QMessageBox box(QMessageBox::NoIcon, ProgramTitleText(), text, buttons);
+  return RunBox(box, defaultButton);
+}
+
+}  // namespace
+
+QString ProgramTitleText() { return QCoreApplication::applicationName(); }
+
+void ShowMessageBox(const QString& text) { RunBox(text, QMessageBox::Ok, QMessageBox::Ok); }
+
+bool AskYesNoBox(const QString& text) {
+  return RunBox(text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+bool AskOkCancelBox(const QString& text) {
+  return RunBox(text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
+}
+
+bool IsDontAskAgainSet() { return UserSettings()->value(DontAskKey(), false).toBool(); }
+
+bool AskYesNoOrDontAskBox(const QString& text) {
+  if (IsDontAskAgainSet()) return true;
+  auto* check = new QCheckBox(QStringLiteral("Do not ask this question again"));
+  // The box owns the check box; it stays alive until the box is gone.
+  QMessageBox box(QMessageBox::NoIcon, ProgramTitleText(), text, QMessageBox::Yes | QMessageBox::No);
+  const bool yes = RunBox(box, QMessageBox::Yes, check) == QMessageBox::Yes;
+  // A suppressed question answers yes from then on, so only a yes is remembered: a ticked "no" must not turn
+  // into a silent yes the next time.
+  if (yes && check->isChecked()) {
+    const auto settings = UserSettings();
+    settings->setValue(DontAskKey(), true);
+    settings->sync();
+  }
+  return yes;
+}
+
+QString InputTextBox(const QString& caption, const QString& prompt, const QString& defaultText) {
+  QString text = defaultText;
+  InputQueryBox(caption, prompt, text);
+  return text;
+}
+
+bool InputQueryBox(const QString& caption, const QString& prompt, QString& text) {
+  QInputDialog dialog;
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.setWindowTitle(caption);
+  dialog.setLabelText(prompt);
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setTextValue(text);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  text = dialog.textValue();
+  return true;
+}
+
+void MinimizeMainForm() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* main = qobject_cast<QMainWindow*>(widget)) {
+      main->showMinimized();
+      return;
+    }
+}
+
+}  // namespace FoundationUi

@@ -1,0 +1,82 @@
+#include "foundation/ui/foundation_runtime_dialogs.h"
+
+#include <memory>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QScreen>
+
+#include "foundation/ui/foundation_ui_text.h"
+
+namespace {
+
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 25;
+constexpr int kMargin = 20;
+constexpr int kButtonGap = 10;
+
+QWidget* MainWindow() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (qobject_cast<QMainWindow*>(widget)) return widget;
+  return nullptr;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* caption, int right, int bottom) {
+  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+  button->setGeometry(right - kButtonWidth, bottom - kButtonHeight, kButtonWidth, kButtonHeight);
+  button->setAutoDefault(false);
+  button->setFocusPolicy(Qt::StrongFocus);
+  return button;
+}
+
+}  // namespace
+
+CRuntimeControlDialog::CRuntimeControlDialog(QWidget* control, const std::string& caption, Buttons buttons)
+    : QDialog(MainWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), control_(control) {
+  setWindowTitle(ToQString(caption));
+  const int width = control->width() + 25;
+  const int height = control->height() + 80;
+  setFixedSize(width, height);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+
+  const int right = width - kMargin;
+  const int bottom = height - kMargin;
+  cancel_ = MakeButton(this, buttons == Buttons::OkCancel ? "Cancel" : "Close", right, bottom);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  if (buttons == Buttons::OkCancel) {
+    ok_ = MakeButton(this, "OK", cancel_->x() - kButtonGap, bottom);
+    ok_->setDefault(true);
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    setTabOrder(cancel_, ok_);
+  }
+
+  control->setParent(this);
+  control->setGeometry(0, 0, width, control->height());
+  control->show();
+}
+
+CRuntimeControlDialog::~CRuntimeControlDialog() {
+  // The control belongs to the caller: it must leave before the dialog deletes its children.
+  if (control_ && control_->parent() == this) control_->setParent(nullptr);
+}
+
+void CRuntimeControlDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+bool ShowControlInOkCancelDialog(QWidget* control, const std::string& caption) {
+  auto dialog = std::make_unique<CRuntimeControlDialog>(control, caption, CRuntimeControlDialog::Buttons::OkCancel);
+  return dialog->exec() == QDialog::Accepted;
+}
+
+void ShowControlInCloseDialog(QWidget* control, const std::string& caption) {
+  auto dialog = std::make_unique<CRuntimeControlDialog>(control, caption, CRuntimeControlDialog::Buttons::Close);
+  dialog->exec();
+}

@@ -1,0 +1,51 @@
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <gtest/gtest.h>
+
+#include "foundation/ui/foundation_directory_selector.h"
+#include "modal_script.h"
+#include "support/test_home.h"
+
+namespace {
+
+std::string Choose(const std::string& start, const QString& choice, QString* shownTitle = nullptr,
+                   QString* shownFolder = nullptr) {
+  ModalScript script;
+  script.Then<QFileDialog>([&](QFileDialog* dialog) {
+    if (shownTitle) *shownTitle = dialog->windowTitle();
+    if (shownFolder) *shownFolder = dialog->directory().absolutePath();
+    if (choice.isNull()) {
+      dialog->reject();
+      return;
+    }
+    dialog->setDirectory(choice);
+    dialog->selectFile(choice);
+    AcceptDialog(dialog);
+  });
+  std::string result = CDirectorySelector().Select("Select a new directory for the configuration files.", start);
+  EXPECT_TRUE(script.Finished());
+  return result;
+}
+
+TEST(DirectorySelector, ReturnsTheChosenFolderWithOneTrailingSlash) {
+  const std::string start = pelagon_test::MakeTempDir("start");
+  const std::string chosen = pelagon_test::MakeTempDir("chosen");
+  QString title;
+  QString shown;
+  EXPECT_EQ(Choose(start + "/", QString::fromStdString(chosen), &title, &shown), chosen + "/");
+  EXPECT_EQ(title, "Select a new directory for the configuration files.");
+  EXPECT_EQ(shown, QString::fromStdString(start));
+
+  EXPECT_EQ(Choose("", "/"), "/");
+}
+
+TEST(DirectorySelector, CancelOrNoFolderGivesAnEmptyText) {
+  EXPECT_EQ(Choose("", QString()), "");
+  // A choice that is not a folder of the file system counts as cancel.
+  const std::string file = pelagon_test::MakeTempDir("plain") + "/file.txt";
+  QFile(QString::fromStdString(file)).open(QIODevice::WriteOnly);
+  EXPECT_EQ(Choose("", QString::fromStdString(file)), "");
+}
+
+}  // namespace

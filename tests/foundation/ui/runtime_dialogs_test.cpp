@@ -1,0 +1,63 @@
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "foundation/ui/foundation_runtime_dialogs.h"
+#include "modal_script.h"
+
+namespace {
+
+QPushButton* ButtonNamed(QWidget* dialog, const QString& caption) {
+  for (auto* button : dialog->findChildren<QPushButton*>())
+    if (button->text() == caption) return button;
+  return nullptr;
+}
+
+struct OkCancelCase {
+  const char* button;
+  bool result;
+};
+
+TEST(ShowControlInOkCancelDialog, ReportsTheButtonAndGivesTheControlBack) {
+  for (const OkCancelCase& c : {OkCancelCase{"OK", true}, OkCancelCase{"Cancel", false}}) {
+    QWidget control;
+    control.resize(300, 200);
+    bool sawControl = false;
+    ModalScript script;
+    script.Then<CRuntimeControlDialog>([&](CRuntimeControlDialog* dialog) {
+      sawControl = control.parent() == dialog && control.isVisible();
+      EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("Probe \u00B0C"));
+      EXPECT_EQ(dialog->size(), QSize(325, 280));
+      EXPECT_EQ(dialog->CancelButton()->geometry(), QRect(325 - 20 - 75, 280 - 20 - 25, 75, 25));
+      EXPECT_EQ(dialog->OkButton()->geometry(), QRect(325 - 20 - 75 - 10 - 75, 280 - 20 - 25, 75, 25));
+      EXPECT_TRUE(dialog->OkButton()->isDefault());
+      QTest::keyClick(dialog, Qt::Key_Escape);  // no cancel button: Escape does nothing
+      EXPECT_TRUE(dialog->isVisible());
+      QTest::mouseClick(ButtonNamed(dialog, c.button), Qt::LeftButton);
+    });
+    EXPECT_EQ(ShowControlInOkCancelDialog(&control, "Probe \xB0" "C"), c.result) << c.button;
+    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(sawControl);
+    EXPECT_EQ(control.parent(), nullptr);
+  }
+}
+
+TEST(ShowControlInCloseDialog, HasOneCloseButtonWhereCancelWouldBe) {
+  QWidget holder;
+  auto* control = new QWidget(&holder);
+  control->resize(100, 50);
+  ModalScript script;
+  script.Then<CRuntimeControlDialog>([&](CRuntimeControlDialog* dialog) {
+    EXPECT_EQ(dialog->OkButton(), nullptr);
+    EXPECT_EQ(ButtonNamed(dialog, "Close"), dialog->CancelButton());
+    EXPECT_EQ(dialog->CancelButton()->geometry(), QRect(125 - 95, 130 - 45, 75, 25));
+    EXPECT_FALSE(dialog->CancelButton()->isDefault());
+    QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
+  });
+  ShowControlInCloseDialog(control, "Settings");
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(control->parent(), nullptr);
+  delete control;
+}
+
+}  // namespace
