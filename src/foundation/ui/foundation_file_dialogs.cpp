@@ -43,6 +43,15 @@ void PresetSaveDialog(QFileDialog& dialog, const std::string& suggestedPath) {
   dialog.selectFile(PathToQString(GetFileNameOfPath(suggestedPath)));
 }
 
+qsizetype SelectedTypeIndex(const QFileDialog& dialog) {
+  // With the details hidden the dialog reports the filter as shown, without its trailing pattern list.
+  const QString selected = dialog.selectedNameFilter();
+  const QStringList filters = dialog.nameFilters();
+  for (qsizetype i = 0; i < filters.size(); ++i)
+    if (filters[i] == selected || filters[i].startsWith(selected + QStringLiteral(" ("))) return i;
+  return -1;
+}
+
 std::string ChosenFile(const QFileDialog& dialog) {
   const QStringList files = dialog.selectedFiles();
   return files.isEmpty() ? std::string() : PathFromQString(files.first());

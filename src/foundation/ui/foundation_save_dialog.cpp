@@ -28,7 +28,7 @@ std::string SelectFileToSaveWithFilter(const std::string& title, const MetFileIO
   if (dialog.exec() != QDialog::Accepted) return {};
 
   std::string path = ChosenFile(dialog);
-  const qsizetype chosenType = nameFilters.indexOf(dialog.selectedNameFilter());
+  const qsizetype chosenType = SelectedTypeIndex(dialog);
   if (!path.empty() && chosenType >= 0 && static_cast<std::size_t>(chosenType) < types.size()) {
     const std::string extension = types[static_cast<std::size_t>(chosenType)].GetExtension();
     if (!HasFileExtension(path, extension)) path += extension;
