@@ -106,3 +106,17 @@ std::string GetErrorText(const CError& error) {
   }
   return text;
 }
+
+std::string GetExceptionText(std::exception_ptr error) {
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const std::shared_ptr<CNonFatalError>& e) {
+    return e ? GetErrorText(*e) : std::string();
+  } catch (const std::shared_ptr<CError>& e) {
+    return e ? GetErrorText(*e) : std::string();
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+  }
+  return "unknown exception";
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <exception>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -37,6 +38,7 @@ class CError {
   void AddMessage(const char* line) const { messages_.emplace_back(line ? line : ""); }
   void AddMessage(const std::string& line) const { messages_.push_back(line); }
   void AddMessage(const std::ostringstream& line) const { messages_.push_back(line.str()); }
+  void AddMessage(const std::stringstream& line) const { messages_.push_back(line.str()); }
   // "windows error id: " with the errno value, then its text in the C locale.
   void AddWindowsErrorMessage(int code) const;
 
@@ -164,6 +166,10 @@ class CSerialError : public CError {
 
 // The error's lines joined, each followed by one blank (so the text ends with a blank).
 std::string GetErrorText(const CError& error);
+
+// The text of anything caught at a dispatch boundary: the error text of a thrown CError or CNonFatalError
+// pointer, what() of a std::exception, else "unknown exception".
+std::string GetExceptionText(std::exception_ptr error);
 
 // Throws a new error of kind T as std::shared_ptr<CNonFatalError> when T is non-fatal, otherwise as
 // std::shared_ptr<CError>.

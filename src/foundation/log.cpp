@@ -83,7 +83,7 @@ CLogImplementation::CLogImplementation(std::string baseName, std::size_t display
 }
 
 CLogImplementation::~CLogImplementation() {
-  platform::ScopedLock sentinel(lock_);
+  CLockSentinel sentinel(lock_);
   if (file_) std::fclose(file_);
   file_ = nullptr;
   frame_ = nullptr;
@@ -106,14 +106,14 @@ void CLogImplementation::OpenFile() {
 }
 
 void CLogImplementation::OpenFileLocked() {
-  platform::ScopedLock sentinel(lock_);
+  CLockSentinel sentinel(lock_);
   OpenFile();
 }
 
 void CLogImplementation::AddLine(std::string text) {
   std::string line = FormatLogLine(Now(), text);
   {
-    platform::ScopedLock sentinel(lock_);
+    CLockSentinel sentinel(lock_);
     OpenFile();
     if (file_) {
       const bool written = std::fwrite(line.data(), 1, line.size(), file_) == line.size() &&
@@ -130,7 +130,7 @@ void CLogImplementation::AddLine(std::string text) {
 
 void CLogImplementation::HandleMessage(std::uint32_t, std::uint32_t, std::int32_t) {
   {
-    platform::ScopedLock sentinel(lock_);
+    CLockSentinel sentinel(lock_);
     for (std::string& line : incoming_) display_.push_back(std::move(line));
     incoming_.clear();
   }

@@ -11,7 +11,7 @@
 #include <boost/circular_buffer.hpp>
 
 #include "foundation/error.h"
-#include "platform/lock.h"
+#include "foundation/lock.h"
 #include "foundation/message_handler.h"
 
 // What a log's display (the log frame) offers the log: it is told when it is attached and whenever new
@@ -57,7 +57,7 @@ class CLogImplementation : public CMessageHandler {
   bool MakeFileName();
   void OpenFile();  // the caller holds the lock
 
-  platform::RecursiveLock lock_;
+  CLock lock_;
   boost::circular_buffer<std::string> incoming_;  // under lock_
   boost::circular_buffer<std::string> display_;   // GUI thread
   bool fileAttempted_ = false;

@@ -1,6 +1,7 @@
 #include "foundation/error.h"
 
 #include <cerrno>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,21 @@ TEST(ErrorTest, ThrownPointerTypeFollowsTheKind) {
   } catch (const std::shared_ptr<CError>& e) {
     EXPECT_EQ(e->Lines(), (Lines{"unable to open file: z.cfg", "while loading"}));
   }
+}
+
+TEST(ErrorTest, ExceptionTextAtADispatchBoundary) {
+  const auto captured = [](auto thrower) {
+    try {
+      thrower();
+    } catch (...) {
+      return std::current_exception();
+    }
+    return std::exception_ptr();
+  };
+  EXPECT_EQ(GetExceptionText(captured([] { ThrowError<CFileNoOpenError>("a"); })), "unable to open file: a ");
+  EXPECT_EQ(GetExceptionText(captured([] { ThrowError<CRecoverable>(); })), "recoverable ");
+  EXPECT_EQ(GetExceptionText(captured([] { throw std::runtime_error("boom"); })), "boom");
+  EXPECT_EQ(GetExceptionText(captured([] { throw 42; })), "unknown exception");
 }
 
 }  // namespace

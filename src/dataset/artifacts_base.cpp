@@ -1,0 +1,57 @@
+#include "dataset/artifacts_base.h"
+
+#include <cmath>
+
+#include "dataset/artifacts_units.h"
+
+namespace VerudUvizez::Artifacts {
+
+void CDataArtifacts::Initialize() const {}
+
+double CDataArtifacts::GetMissingValue() const {
+  return MISSING_VALUE;
+}
+
+bool CDataArtifacts::IsMissing(const double& value) const {
+  return value == MISSING_VALUE;
+}
+
+int CDataArtifacts::GetMissingIndex() const {
+  return -1;
+}
+
+bool CDataArtifacts::IsMissingIndex(int index) const {
+  return index == -1;
+}
+
+int CDataArtifacts::GetChannelCategory() const {
+  return ChannelCategory::Other;
+}
+
+std::string CDataArtifacts::GetUnitsText(const CUnitSelection*, int) const {
+  return {};
+}
+
+double CDataArtifacts::ParseValue(const std::string&) const {
+  return GetMissingValue();
+}
+
+std::unique_ptr<CLocator> CDataArtifacts::CreateLocator(bool vertical) const {
+  return ::CreateLocator(vertical ? 4 : 1);
+}
+
+namespace Kinds {
+
+std::shared_ptr<CDataConversion> MakeFixedUnit(const FixedUnit& unit) {
+  return std::shared_ptr<CDataConversion>(CreateNoConversion(unit.Name, unit.Label));
+}
+
+std::string GeneralTextOrMissing(double value, const ::CDataArtifacts& artifact) {
+  if (value == MISSING_VALUE_TEXT_MARK || artifact.IsMissing(value) || std::isnan(value)) {
+    return artifact.GetMissingText();
+  }
+  return GeneralValueText(value);
+}
+
+}  // namespace Kinds
+}  // namespace VerudUvizez::Artifacts

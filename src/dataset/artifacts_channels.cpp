@@ -1,0 +1,178 @@
+#include "dataset/artifacts_channels.h"
+
+#include "dataset/artifacts_lists.h"
+
+namespace VerudUvizez::Artifacts {
+namespace Kinds {
+
+// ---- Elapsed times
+
+void CElapsedTimeKind::SetUpFormatters(FormatterList& formatters) const {
+  AddTimeFormatters(*this, formatters);
+}
+
+void CElapsedTimeKind::SetUpConversions(ConversionList& conversions) const {
+  AddTimeConversions(*this, conversions);
+}
+
+std::shared_ptr<CFormatter> CElapsedTimeKind::CreateFormatter() const {
+  return ::CreateFormatter(16);
+}
+
+int CElapsedTimeKind::GetChannelCategory() const {
+  return ChannelCategory::ElapsedTime;
+}
+
+std::string CElapsedTimeKind::GetUnitsText(const CUnitSelection* units, int formatChoice) const {
+  return TimeUnitsText(*this, units, formatChoice);
+}
+
+// Without a format there is no format name to show; the conversion's label stands in.
+std::string CElapsedTimeKind::GetUnitLabel(std::shared_ptr<CDataConversion> conversion,
+                                           std::shared_ptr<CFormatter> formatter) const {
+  if (formatter) return formatter->GetName();
+  return CRanged::GetUnitLabel(std::move(conversion), nullptr);
+}
+
+std::string CElapsedTimeKind::GetNameWithUnitLabel(std::shared_ptr<CDataConversion> conversion,
+                                                   std::shared_ptr<CFormatter> formatter) const {
+  if (formatter) return GetName() + " [" + formatter->GetName() + "]";
+  return CRanged::GetNameWithUnitLabel(std::move(conversion), nullptr);
+}
+
+std::string CElapsedTimeKind::FormatValue(const double& value, const CUnitSelection*, const double&,
+                                          int formatChoice) const {
+  return FormatTimeValue(*this, value, GetMissingValue(), formatChoice);
+}
+
+// ---- UTC time of day
+
+void CUTCTimeKind::SetUpFormatters(FormatterList& formatters) const {
+  formatters.push_back(::CreateFormatter(11));
+  formatters.push_back(::CreateFormatter(12));
+}
+
+std::shared_ptr<CFormatter> CUTCTimeKind::CreateFormatter() const {
+  return ::CreateFormatter(11);
+}
+
+// ---- Depths
+
+void CDepthKind::SetUpConversions(ConversionList& conversions) const {
+  AddDepthConversions(*this, conversions);
+}
+
+int CDepthKind::GetChannelCategory() const {
+  return ChannelCategory::Depth;
+}
+
+std::string CDepthKind::GetUnitsText(const CUnitSelection* units, int) const {
+  return units ? GetDistanceUnitText(units->DistanceUnit) : std::string();
+}
+
+// ---- Resistances
+
+std::shared_ptr<CFormatter> CResistanceKind::CreateFormatter() const {
+  return {};
+}
+
+// ---- Temperatures
+
+void CTemperatureKind::SetUpConversions(ConversionList& conversions) const {
+  AddTemperatureConversions(*this, conversions);
+}
+
+int CTemperatureKind::GetChannelCategory() const {
+  return ChannelCategory::Temperature;
+}
+
+std::string CTemperatureKind::GetUnitsText(const CUnitSelection* units, int) const {
+  return units ? GetTemperatureUnitText(units->TemperatureUnit) : std::string();
+}
+
+// ---- Conductivity and sound velocity
+
+void CConductivityKind::SetUpConversions(ConversionList& conversions) const {
+  conversions.push_back(std::make_shared<CConductivity_Sm>());
+  conversions.push_back(std::make_shared<CConductivity_mScm>());
+}
+
+void CSoundVelocityKind::SetUpConversions(ConversionList& conversions) const {
+  AddVelocityConversions(*this, conversions);
+}
+
+}  // namespace Kinds
+
+// ---- XCP velocities: their own cm/s first, then the common speed units.
+
+void CXCPVelocity::SetUpConversions(ConversionList& conversions) const {
+  conversions.push_back(CreateConversion());
+  AddVelocityConversions(*this, conversions);
+}
+
+// ---- The factory
+
+namespace {
+
+template <class T>
+std::unique_ptr<::CDataArtifacts> Make() {
+  return std::make_unique<T>();
+}
+
+struct MadeChannel {
+  int Id;
+  std::unique_ptr<::CDataArtifacts> (*Create)();
+};
+
+// The channels whose description the application makes by id.
+constexpr MadeChannel kMadeChannels[] = {
+    {DataId::AcquisitionTime, Make<CAcquisitionTime>},
+    {DataId::DropTime, Make<CDropTime>},
+    {DataId::UTCTime, Make<CUTCTime>},
+    {DataId::Depth, Make<CDepth>},
+    {DataId::DepthIGOSS, Make<CDepthIGOSS>},
+    {DataId::DepthCustom, Make<CDepthCustom>},
+    {DataId::Resistance, Make<CResistance>},
+    {DataId::AtoDSample, Make<CAtoDSample>},
+    {DataId::Temperature, Make<CTemperature>},
+    {DataId::Conductivity, Make<CConductivity>},
+    {DataId::SoundVelocity, Make<CSoundVelocity>},
+    {DataId::Salinity, Make<CSalinity>},
+    {DataId::Density, Make<CDensity>},
+    {DataId::ResistanceCal, Make<CResistanceCal>},
+    {DataId::TemperatureCal, Make<CTemperatureCal>},
+    {DataId::TemperatureCalAveraged, Make<CTemperatureCalAveraged>},
+    {DataId::TemperatureUncorrected, Make<CTemperatureUncorrected>},
+    {DataId::XCPVelocityNorthSouth, Make<CXCPVelocityNorthSouth>},
+    {DataId::XCPVelocityEastWest, Make<CXCPVelocityEastWest>},
+    {DataId::XCPVelocityError, Make<CXCPVelocityError>},
+    {DataId::XCPFallrate, Make<CXCPFallrate>},
+    {DataId::XCPRotation, Make<CXCPRotation>},
+    {DataId::XCPChannelPowerTemperature, Make<CXCPChannelPowerTemperature>},
+    {DataId::XCPChannelPowerEField, Make<CXCPChannelPowerEField>},
+    {DataId::XCPChannelPowerHField, Make<CXCPChannelPowerHField>},
+    {DataId::XCPFrequencyTemperature, Make<CXCPFrequencyTemperature>},
+    {DataId::XCPFrequencyEField, Make<CXCPFrequencyEField>},
+    {DataId::XCPFrequencyHField, Make<CXCPFrequencyHField>},
+    {DataId::XCPMeasurementPowerEField, Make<CXCPMeasurementPowerEField>},
+    {DataId::XCPMeasurementPowerHField, Make<CXCPMeasurementPowerHField>},
+    {DataId::XCPDeviationEField, Make<CXCPDeviationEField>},
+    {DataId::XCPDeviationHField, Make<CXCPDeviationHField>},
+    {DataId::XCPQuadratureComponentEtoH, Make<CXCPQuadratureComponentEtoH>},
+    {DataId::XCPRealComponentEtoH, Make<CXCPRealComponentEtoH>},
+    {DataId::XCPPhaseAngle, Make<CXCPPhaseAngle>},
+    {DataId::XCPCorrectionPower, Make<CXCPCorrectionPower>},
+    {DataId::Deceleration, Make<CDeceleration>},
+    {DataId::Voltage, Make<CVoltage>},
+};
+
+}  // namespace
+
+std::unique_ptr<::CDataArtifacts> CreateArtifact(int dataId) {
+  for (const auto& channel : kMadeChannels) {
+    if (channel.Id == dataId) return channel.Create();
+  }
+  return nullptr;
+}
+
+}  // namespace VerudUvizez::Artifacts

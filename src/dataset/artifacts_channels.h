@@ -1,0 +1,224 @@
+#pragma once
+#include "dataset/artifacts_base.h"
+#include "dataset/artifacts_constants.h"
+#include "dataset/artifacts_units.h"
+
+// One class per kind of data channel. A kind (in Kinds) gives a family its behaviour; a channel
+// class adds only its id, its name and its own Clone.
+namespace VerudUvizez::Artifacts {
+
+using FormatterList = ::CDataArtifacts::FormatterList;
+using ConversionList = ::CDataArtifacts::ConversionList;
+
+namespace Kinds {
+
+// Elapsed times: shown through a time format, whose name also serves as the unit label.
+class CElapsedTimeKind : public CRanged<CBaseUnit<CSeconds>, Ranges::ElapsedTime> {
+ public:
+  void SetUpFormatters(FormatterList& formatters) const override;
+  void SetUpConversions(ConversionList& conversions) const override;
+  std::shared_ptr<CFormatter> CreateFormatter() const override;
+  int GetChannelCategory() const override;
+  std::string GetUnitsText(const CUnitSelection* units, int formatChoice) const override;
+  std::string GetUnitLabel(std::shared_ptr<CDataConversion> conversion,
+                           std::shared_ptr<CFormatter> formatter) const override;
+  std::string GetNameWithUnitLabel(std::shared_ptr<CDataConversion> conversion,
+                                   std::shared_ptr<CFormatter> formatter) const override;
+  std::string FormatValue(const double& value, const CUnitSelection* units, const double& reference,
+                          int formatChoice) const override;
+};
+
+class CUTCTimeKind : public CRanged<CPlain<false>, Ranges::UTCTime> {
+ public:
+  void SetUpFormatters(FormatterList& formatters) const override;
+  std::shared_ptr<CFormatter> CreateFormatter() const override;
+};
+
+class CDepthKind : public CRanged<CBaseUnit<CMeters>, Ranges::Depth> {
+ public:
+  void SetUpConversions(ConversionList& conversions) const override;
+  int GetChannelCategory() const override;
+  std::string GetUnitsText(const CUnitSelection* units, int formatChoice) const override;
+};
+
+class CResistanceKind : public CRanged<CGeneralText<CFixedUnit<Units::Ohms>>, Ranges::None> {
+ public:
+  std::shared_ptr<CFormatter> CreateFormatter() const override;
+};
+
+class CTemperatureKind : public CRanged<CBaseUnit<CCelsius>, Ranges::Temperature> {
+ public:
+  void SetUpConversions(ConversionList& conversions) const override;
+  int GetChannelCategory() const override;
+  std::string GetUnitsText(const CUnitSelection* units, int formatChoice) const override;
+};
+
+class CConductivityKind : public CRanged<CBaseUnit<CConductivity_mScm>, Ranges::Conductivity> {
+ public:
+  void SetUpConversions(ConversionList& conversions) const override;
+};
+
+class CSoundVelocityKind : public CRanged<CBaseUnit<CMetersPerSecond>, Ranges::SoundVelocity> {
+ public:
+  void SetUpConversions(ConversionList& conversions) const override;
+};
+
+using CSalinityKind = CRanged<CBaseUnit<CPracticalSalinityUnit>, Ranges::Salinity>;
+using CDensityKind = CRanged<CBaseUnit<CKilogramPerCubicMeter>, Ranges::Density>;
+using CUnrangedRawKind = CRanged<CBare<false>, Ranges::None>;
+
+}  // namespace Kinds
+
+// ---- Times and depths
+class CAcquisitionTime : public CChannel<CAcquisitionTime, Kinds::CElapsedTimeKind, DataId::AcquisitionTime> {};
+class CDropTime final : public CChannel<CDropTime, CAcquisitionTime, DataId::DropTime> {};
+class CUTCTime final : public CChannel<CUTCTime, Kinds::CUTCTimeKind, DataId::UTCTime> {};
+class CDepth : public CChannel<CDepth, Kinds::CDepthKind, DataId::Depth> {};
+class CDepthIGOSS final : public CChannel<CDepthIGOSS, CDepth, DataId::DepthIGOSS> {};
+class CDepthCustom final : public CChannel<CDepthCustom, CDepth, DataId::DepthCustom> {};
+
+// ---- Voltage, A/D sample and resistance
+class CVoltage final
+    : public CChannel<CVoltage, CRanged<Kinds::CGeneralText<Kinds::CFixedUnit<Units::Volts>>, Ranges::Voltage>,
+                      DataId::Voltage> {};
+class CAtoDSample final : public CChannel<CAtoDSample, Kinds::CUnrangedRawKind, DataId::AtoDSample> {};
+class CResistance final : public CChannel<CResistance, Kinds::CResistanceKind, DataId::Resistance> {};
+class CResistanceCal final : public CChannel<CResistanceCal, Kinds::CResistanceKind, DataId::ResistanceCal> {};
+
+// ---- Temperatures
+class CTemperature : public CChannel<CTemperature, Kinds::CTemperatureKind, DataId::Temperature> {};
+class CTemperatureAveraged final
+    : public CChannel<CTemperatureAveraged, CTemperature, DataId::TemperatureAveraged> {};
+class CTemperatureNoiseReduced final
+    : public CChannel<CTemperatureNoiseReduced, CTemperature, DataId::TemperatureNoiseReduced> {};
+class CTemperatureCal final : public CChannel<CTemperatureCal, Kinds::CTemperatureKind, DataId::TemperatureCal> {};
+class CTemperatureCalAveraged final
+    : public CChannel<CTemperatureCalAveraged, CTemperature, DataId::TemperatureCalAveraged> {};
+class CTemperatureCalNoiseReduced final
+    : public CChannel<CTemperatureCalNoiseReduced, CTemperature, DataId::TemperatureCalNoiseReduced> {};
+class CTemperatureUncorrected final
+    : public CChannel<CTemperatureUncorrected, CTemperature, DataId::TemperatureUncorrected> {};
+
+// ---- Conductivity, sound velocity, salinity and density
+class CConductivity : public CChannel<CConductivity, Kinds::CConductivityKind, DataId::Conductivity> {};
+class CConductivityNoiseReduced final
+    : public CChannel<CConductivityNoiseReduced, CConductivity, DataId::ConductivityNoiseReduced> {};
+class CConductivityAveraged final
+    : public CChannel<CConductivityAveraged, CConductivity, DataId::ConductivityAveraged> {};
+class CSoundVelocity : public CChannel<CSoundVelocity, Kinds::CSoundVelocityKind, DataId::SoundVelocity> {};
+class CSoundVelocityNoiseReduced final
+    : public CChannel<CSoundVelocityNoiseReduced, CSoundVelocity, DataId::SoundVelocityNoiseReduced> {};
+class CSoundVelocityAveraged final
+    : public CChannel<CSoundVelocityAveraged, CSoundVelocity, DataId::SoundVelocityAveraged> {};
+class CSalinity : public CChannel<CSalinity, Kinds::CSalinityKind, DataId::Salinity> {};
+class CSalinityNoiseReduced final : public CChannel<CSalinityNoiseReduced, CSalinity, DataId::SalinityNoiseReduced> {
+};
+class CSalinityAveraged final : public CChannel<CSalinityAveraged, CSalinity, DataId::SalinityAveraged> {};
+class CDensity : public CChannel<CDensity, Kinds::CDensityKind, DataId::Density> {};
+class CDensityNoiseReduced final : public CChannel<CDensityNoiseReduced, CDensity, DataId::DensityNoiseReduced> {};
+class CDensityAveraged final : public CChannel<CDensityAveraged, CDensity, DataId::DensityAveraged> {};
+
+// ---- Frequency, power and deceleration
+class CFrequency
+    : public CChannel<CFrequency, CRanged<Kinds::CFixedUnit<Units::Hertz>, Ranges::Frequency>, DataId::Frequency> {};
+// The power channels' group base; it has no id of its own.
+class CPower : public CRanged<Kinds::CFixedUnit<Units::DBFS>, Ranges::Power> {};
+class CInputPower final : public CChannel<CInputPower, CPower, DataId::InputPower> {};
+class CSignalPower final : public CChannel<CSignalPower, CPower, DataId::SignalPower> {};
+class CDeceleration final
+    : public CChannel<CDeceleration, CRanged<Kinds::CFixedUnit<Units::G>, Ranges::Deceleration>,
+                      DataId::Deceleration> {};
+
+// ---- XCP velocity, rotation and fall rate
+// The XCP velocity channels' group base: held in m/s, shown in cm/s by default.
+class CXCPVelocity : public CRanged<Kinds::CBaseUnit<CCentimetersPerSecond, true>, Ranges::XCPVelocity> {
+ public:
+  void SetUpConversions(ConversionList& conversions) const override;
+};
+class CXCPVelocityNorthSouth final
+    : public CChannel<CXCPVelocityNorthSouth, CXCPVelocity, DataId::XCPVelocityNorthSouth> {};
+class CXCPVelocityEastWest final : public CChannel<CXCPVelocityEastWest, CXCPVelocity, DataId::XCPVelocityEastWest> {
+};
+class CXCPVelocityError final : public CChannel<CXCPVelocityError, CXCPVelocity, DataId::XCPVelocityError> {};
+class CXCPRotation final
+    : public CChannel<CXCPRotation, CRanged<Kinds::CFixedUnit<Units::RotationHertz, true>, Ranges::XCPRotation>,
+                      DataId::XCPRotation> {};
+class CXCPFallrate final : public CChannel<CXCPFallrate, Kinds::CUnrangedRawKind, DataId::XCPFallrate> {};
+
+// ---- XCP channels, each with its smoothed series (id + 14)
+class CXCPChannelPowerTemperature
+    : public CChannel<CXCPChannelPowerTemperature, CPower, DataId::XCPChannelPowerTemperature> {};
+class CXCPChannelPowerEField : public CChannel<CXCPChannelPowerEField, CPower, DataId::XCPChannelPowerEField> {};
+class CXCPChannelPowerHField : public CChannel<CXCPChannelPowerHField, CPower, DataId::XCPChannelPowerHField> {};
+class CXCPFrequencyTemperature
+    : public CChannel<CXCPFrequencyTemperature, CRanged<CFrequency, Ranges::XCPFrequencyTemperature>,
+                      DataId::XCPFrequencyTemperature> {};
+class CXCPFrequencyEField
+    : public CChannel<CXCPFrequencyEField, CRanged<CFrequency, Ranges::XCPFrequencyField>, DataId::XCPFrequencyEField> {
+};
+class CXCPFrequencyHField
+    : public CChannel<CXCPFrequencyHField, CRanged<CFrequency, Ranges::XCPFrequencyField>, DataId::XCPFrequencyHField> {
+};
+class CXCPMeasurementPowerEField
+    : public CChannel<CXCPMeasurementPowerEField, CRanged<CPower, Ranges::XCPMeasurementPowerEField>,
+                      DataId::XCPMeasurementPowerEField> {};
+class CXCPMeasurementPowerHField
+    : public CChannel<CXCPMeasurementPowerHField, CRanged<CPower, Ranges::XCPMeasurementPowerHField>,
+                      DataId::XCPMeasurementPowerHField> {};
+class CXCPDeviationEField
+    : public CChannel<CXCPDeviationEField, CRanged<Kinds::CPlain<false>, Ranges::XCPDeviation>,
+                      DataId::XCPDeviationEField> {};
+class CXCPDeviationHField
+    : public CChannel<CXCPDeviationHField, CRanged<Kinds::CPlain<false>, Ranges::XCPDeviation>,
+                      DataId::XCPDeviationHField> {};
+class CXCPQuadratureComponentEtoH
+    : public CChannel<CXCPQuadratureComponentEtoH, CRanged<Kinds::CBare<true>, Ranges::XCPComponentEtoH>,
+                      DataId::XCPQuadratureComponentEtoH> {};
+class CXCPRealComponentEtoH
+    : public CChannel<CXCPRealComponentEtoH, CRanged<Kinds::CBare<true>, Ranges::XCPComponentEtoH>,
+                      DataId::XCPRealComponentEtoH> {};
+class CXCPPhaseAngle
+    : public CChannel<CXCPPhaseAngle, CRanged<Kinds::CPlain<false>, Ranges::XCPPhaseAngle>, DataId::XCPPhaseAngle> {};
+class CXCPCorrectionPower
+    : public CChannel<CXCPCorrectionPower, CRanged<CPower, Ranges::XCPCorrectionPower>, DataId::XCPCorrectionPower> {
+};
+
+class CXCPChannelPowerTemperatureSmooth final
+    : public CChannel<CXCPChannelPowerTemperatureSmooth, CXCPChannelPowerTemperature,
+                      DataId::XCPChannelPowerTemperatureSmooth> {};
+class CXCPChannelPowerEFieldSmooth final
+    : public CChannel<CXCPChannelPowerEFieldSmooth, CXCPChannelPowerEField, DataId::XCPChannelPowerEFieldSmooth> {};
+class CXCPChannelPowerHFieldSmooth final
+    : public CChannel<CXCPChannelPowerHFieldSmooth, CXCPChannelPowerHField, DataId::XCPChannelPowerHFieldSmooth> {};
+class CXCPFrequencyTemperatureSmooth final
+    : public CChannel<CXCPFrequencyTemperatureSmooth, CXCPFrequencyTemperature, DataId::XCPFrequencyTemperatureSmooth> {
+};
+class CXCPFrequencyEFieldSmooth final
+    : public CChannel<CXCPFrequencyEFieldSmooth, CXCPFrequencyEField, DataId::XCPFrequencyEFieldSmooth> {};
+class CXCPFrequencyHFieldSmooth final
+    : public CChannel<CXCPFrequencyHFieldSmooth, CXCPFrequencyHField, DataId::XCPFrequencyHFieldSmooth> {};
+class CXCPMeasurementPowerEFieldSmooth final
+    : public CChannel<CXCPMeasurementPowerEFieldSmooth, CXCPMeasurementPowerEField,
+                      DataId::XCPMeasurementPowerEFieldSmooth> {};
+class CXCPMeasurementPowerHFieldSmooth final
+    : public CChannel<CXCPMeasurementPowerHFieldSmooth, CXCPMeasurementPowerHField,
+                      DataId::XCPMeasurementPowerHFieldSmooth> {};
+class CXCPDeviationEFieldSmooth final
+    : public CChannel<CXCPDeviationEFieldSmooth, CXCPDeviationEField, DataId::XCPDeviationEFieldSmooth> {};
+class CXCPDeviationHFieldSmooth final
+    : public CChannel<CXCPDeviationHFieldSmooth, CXCPDeviationHField, DataId::XCPDeviationHFieldSmooth> {};
+class CXCPQuadratureComponentEtoHSmooth final
+    : public CChannel<CXCPQuadratureComponentEtoHSmooth, CXCPQuadratureComponentEtoH,
+                      DataId::XCPQuadratureComponentEtoHSmooth> {};
+class CXCPRealComponentEtoHSmooth final
+    : public CChannel<CXCPRealComponentEtoHSmooth, CXCPRealComponentEtoH, DataId::XCPRealComponentEtoHSmooth> {};
+class CXCPPhaseAngleSmooth final : public CChannel<CXCPPhaseAngleSmooth, CXCPPhaseAngle, DataId::XCPPhaseAngleSmooth> {
+};
+class CXCPCorrectionPowerSmooth final
+    : public CChannel<CXCPCorrectionPowerSmooth, CXCPCorrectionPower, DataId::XCPCorrectionPowerSmooth> {};
+
+// A new description for a data element id, owned by the caller; null for an id whose description
+// the application does not make (among them 8, 14 to 31, 35, 4020 to 4033 and every unknown id).
+std::unique_ptr<::CDataArtifacts> CreateArtifact(int dataId);
+
+}  // namespace VerudUvizez::Artifacts

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "dataset/data_wrapper_fake.h"
+
+namespace {
+
+const double M = InvalidValue;
+
+struct InterpolationCase {
+  const char* what;
+  std::vector<double> values;
+  unsigned windowStart;
+  unsigned windowEnd;
+  double x;
+  double expected;  // M for the missing value
+};
+
+TEST(DataWrapperInterpolation, Table) {
+  const std::vector<double> rising{0, 10, 20, 30, 40};
+  const InterpolationCase cases[] = {
+      {"first record of the window", rising, 0, 4, 0.0, 0.0},
+      {"halfway between two records", rising, 0, 4, 15.0, 1.5},
+      {"inside the last interval", rising, 0, 4, 35.0, 3.5},
+      {"the last record's own value", rising, 0, 4, 40.0, 4.0},
+      {"value of record last - 1", rising, 0, 4, 30.0, 3.0},
+      {"below the window", rising, 0, 4, -1.0, M},
+      {"above the window", rising, 0, 4, 41.0, M},
+      {"run of equal values gives the last of the run", {0, 10, 10, 10, 20}, 0, 4, 10.0, 3.0},
+      {"missing lower neighbour", {0, 10, M, 30, 40}, 0, 4, 25.0, M},
+      {"missing value elsewhere is passed", {0, M, 20, 30, 40}, 0, 4, 25.0, 2.5},
+      {"window end index 0", rising, 0, 0, 0.0, M},
+      {"window start after end", rising, 3, 2, 25.0, M},
+      {"missing window start index", rising, static_cast<unsigned>(-1), 4, 25.0, M},
+      {"inner window, below it", rising, 1, 3, 5.0, M},
+      {"inner window, inside", rising, 1, 3, 25.0, 2.5},
+      {"inner window, its end", rising, 1, 3, 30.0, 3.0},
+  };
+  for (const auto& c : cases) {
+    CVectorWrapper w(c.values);
+    w.SetWindowIndices(c.windowStart, c.windowEnd);
+    double got = w.InterpolateAt(c.x);
+    if (c.expected == M)
+      EXPECT_EQ(got, M) << c.what;
+    else
+      EXPECT_DOUBLE_EQ(got, c.expected) << c.what;
+  }
+}
+
+TEST(DataWrapperInterpolation, NoRecordsAndUnevenTimes) {
+  CVectorWrapper empty({});
+  EXPECT_EQ(empty.InterpolateAt(0.0), M);
+
+  CVectorWrapper w({0, 10, 30}, {100, 101, 103});
+  EXPECT_DOUBLE_EQ(w.InterpolateAt(20.0), 102.0);
+  EXPECT_DOUBLE_EQ(w.InterpolateBetween(0, 1, 5.0), 100.5);
+  EXPECT_EQ(w.InterpolateBetween(0, 1, 11.0), M);  // x above the upper neighbour
+  CVectorWrapper flat({5, 5, 5}, {1, 2, 3});
+  EXPECT_DOUBLE_EQ(flat.InterpolateBetween(0, 1, 5.0), 1.0);
+}
+
+// A profile y over x = 0..n-1 built from straight pieces between vertices.
+std::vector<double> Polyline(const std::vector<std::pair<int, double>>& vertices) {
+  std::vector<double> y;
+  for (std::size_t k = 0; k + 1 < vertices.size(); ++k) {
+    auto [x0, y0] = vertices[k];
+    auto [x1, y1] = vertices[k + 1];
+    for (int x = x0; x < x1; ++x) y.push_back(y0 + (y1 - y0) * (x - x0) / (x1 - x0));
+  }
+  y.push_back(vertices.back().second);
+  return y;
+}
+
+std::vector<double> Straight(int n) {
+  std::vector<double> v;
+  for (int i = 0; i < n; ++i) v.push_back(i);
+  return v;
+}
+
+struct LevelsCase {
+  const char* what;
+  std::vector<double> values;
+  std::vector<double> axis;
+  unsigned first;
+  unsigned last;
+  unsigned maxCount;
+  double tolerance;
+  std::vector<unsigned> expected;
+};
+
+std::vector<double> With(std::vector<double> v, std::initializer_list<std::pair<unsigned, double>> changes) {
+  for (auto [i, value] : changes) v[i] = value;
+  return v;
+}
+
+TEST(DataWrapperLevels, BestFirstTable) {
+  const auto axis9 = Straight(9);
+  const LevelsCase cases[] = {
+      {"7 records", Straight(7), Straight(7), 0, 6, 200, 0.1, {}},
+      {"8 records: range below 8", Straight(8), Straight(8), 0, 7, 200, 0.1, {}},
+      {"9 records straight: ends only", Straight(9), axis9, 0, 8, 200, 0.1, {0, 8}},
+      {"first and last swapped", Straight(9), axis9, 8, 0, 200, 0.1, {0, 8}},
+      {"last clamped to the count", Straight(9), axis9, 0, 100, 200, 0.1, {0, 8}},
+      {"missing ends move inwards", With(Straight(11), {{0, M}, {10, M}}), Straight(11), 0, 10, 200, 0.1, {1, 9}},
+      {"missing ends leave too short a range", With(Straight(10), {{0, M}, {9, M}}), Straight(10), 0, 9, 200, 0.1, {}},
+      {"deviation equal to the tolerance", With(Straight(9), {{4, 4.5}}), axis9, 0, 8, 200, 0.5, {0, 4, 8}},
+      {"deviation below the tolerance", With(Straight(9), {{4, 4.5}}), axis9, 0, 8, 200, 0.5000001, {0, 8}},
+      {"tie keeps the lower index", With(Straight(9), {{2, 2.5}, {6, 6.5}}), axis9, 0, 8, 3, 0.1, {0, 2, 8}},
+      {"equal end values are not split", With(std::vector<double>(9, 0.0), {{4, 100}}), axis9, 0, 8, 200, 0.1,
+       {0, 8}},
+      {"falling axis is not split", With(Straight(9), {{4, 50}}), {8, 7, 6, 5, 4, 3, 2, 1, 0}, 0, 8, 200, 0.1,
+       {0, 8}},
+      {"maxCount 2: ends only", With(Straight(9), {{4, 50}}), axis9, 0, 8, 2, 0.1, {0, 8}},
+      {"missing interior values are passed over", With(Straight(9), {{3, M}, {5, 9.0}}), axis9, 0, 8, 200, 0.1,
+       {0, 5, 8}},
+  };
+  for (const auto& c : cases) {
+    CVectorWrapper values(c.values);
+    CVectorWrapper axis(c.axis);
+    std::vector<unsigned> result;
+    values.SelectLevels(&axis, result, c.first, c.last, c.maxCount, c.tolerance);
+    EXPECT_EQ(result, c.expected) << c.what;
+  }
+}
+
+TEST(DataWrapperLevels, RecursiveFavoursTheLeftBestFirstTheShortSegments) {
+  // Global chord: largest deviation at 30; then the left part bends at 15 (3 off its chord) and the short
+  // right part at 35 (5 off its chord).
+  const auto y = Polyline({{0, 0}, {15, 18}, {30, 30}, {35, 25}, {40, 10}});
+  CVectorWrapper values(y);
+  CVectorWrapper axis(Straight(41));
+
+  std::vector<unsigned> recursive;
+  values.SelectSignificantLevels(&axis, recursive, 0, 40, 4, 1.0);
+  EXPECT_EQ(recursive, (std::vector<unsigned>{0, 15, 30, 40}));
+
+  std::vector<unsigned> bestFirst;
+  values.SelectSignificantLevelsBestFirst(&axis, bestFirst, 0, 40, 4, 1.0);
+  EXPECT_EQ(bestFirst, (std::vector<unsigned>{0, 30, 35, 40}));
+
+  // Without a limit both find every bend.
+  std::vector<unsigned> all;
+  values.SelectLevels(&axis, all, 0, 40, 200, 1.0);
+  EXPECT_EQ(all, (std::vector<unsigned>{0, 15, 30, 35, 40}));
+  std::vector<unsigned> allRecursive;
+  values.SelectSignificantLevels(&axis, allRecursive, 0, 40, 200, 1.0);
+  EXPECT_EQ(allRecursive, all);
+}
+
+}  // namespace
