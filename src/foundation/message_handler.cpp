@@ -2,17 +2,13 @@
 
 CMessageHandler::CMessageHandler() : window_(platform::GuiQueue::Instance().CreateReceiver(*this)) {}
 
-CMessageHandler::~CMessageHandler() {
-  platform::GuiQueue::Instance().DestroyReceiver(window_);
-}
+CMessageHandler::~CMessageHandler() { platform::GuiQueue::Instance().DestroyReceiver(window_); }
 
 bool CMessageHandler::Post(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) {
   return platform::GuiQueue::Instance().Post(window_, message, wParam, lParam);
 }
 
-CMessageHandlerToken CMessageHandler::GetToken() const {
-  return CMessageHandlerToken(window_);
-}
+CMessageHandlerToken CMessageHandler::GetToken() const { return CMessageHandlerToken(window_); }
 
 void CMessageHandler::HandleMessage(std::uint32_t, std::uint32_t, std::int32_t) {}
 

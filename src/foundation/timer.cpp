@@ -8,9 +8,7 @@ constexpr std::uint32_t kOneSecondMs = 1000;
 std::uint32_t g_lastTimerId = 10000;
 }  // namespace
 
-COneSecondTimer::~COneSecondTimer() {
-  Stop();
-}
+COneSecondTimer::~COneSecondTimer() { Stop(); }
 
 bool COneSecondTimer::Start() {
   Stop();
@@ -24,9 +22,7 @@ void COneSecondTimer::Stop() {
   timerId_ = 0;
 }
 
-CTimerWithTarget::~CTimerWithTarget() {
-  Stop();
-}
+CTimerWithTarget::~CTimerWithTarget() { Stop(); }
 
 void CTimerWithTarget::HandleMessage(std::uint32_t message, std::uint32_t, std::int32_t) {
   // The receiver carries no other timer, so the id is not examined.

@@ -63,6 +63,10 @@ void ReportDispatchException(std::exception_ptr error) noexcept {
 
 // ---- queue
 
+namespace {
+constexpr std::size_t kKeptBufferSize = 4096;
+}  // namespace
+
 GuiQueue::GuiQueue() : clock_(&SteadyQueueClock::Instance()) {}
 
 GuiQueue::~GuiQueue() = default;
@@ -81,9 +85,7 @@ bool GuiQueue::ClaimGuiThread() const {
   return owner == self;
 }
 
-bool GuiQueue::IsGuiThread() const {
-  return guiThread_.load() == std::this_thread::get_id();
-}
+bool GuiQueue::IsGuiThread() const { return guiThread_.load() == std::this_thread::get_id(); }
 
 bool GuiQueue::CheckGuiThread(const char* operation) const {
   if (ClaimGuiThread()) return true;
@@ -114,8 +116,8 @@ void GuiQueue::DestroyReceiver(ReceiverId id) {
     registry_.erase(id);
   }
   if (!onGuiThread) return;
-  const auto removed = std::remove_if(timers_.begin(), timers_.end(),
-                                      [id](const Timer& t) { return t.receiver == id; });
+  const auto removed =
+      std::remove_if(timers_.begin(), timers_.end(), [id](const Timer& t) { return t.receiver == id; });
   if (removed != timers_.end()) {
     timers_.erase(removed, timers_.end());
     NotifyTimersChanged();
@@ -163,9 +165,8 @@ std::uint32_t GuiQueue::SetTimer(ReceiverId id, std::uint32_t timerId, std::uint
   if (!CheckGuiThread("SetTimer") || timerId == 0 || Find(id) == nullptr) return 0;
   const std::uint32_t period = std::max(periodMs, kMinTimerPeriodMs);
   const std::uint64_t due = clock_->NowMs() + period;
-  const auto it = std::find_if(timers_.begin(), timers_.end(), [&](const Timer& t) {
-    return t.receiver == id && t.timerId == timerId;
-  });
+  const auto it = std::find_if(timers_.begin(), timers_.end(),
+                               [&](const Timer& t) { return t.receiver == id && t.timerId == timerId; });
   if (it != timers_.end()) {
     it->periodMs = period;
     it->dueMs = due;
@@ -178,9 +179,8 @@ std::uint32_t GuiQueue::SetTimer(ReceiverId id, std::uint32_t timerId, std::uint
 
 bool GuiQueue::KillTimer(ReceiverId id, std::uint32_t timerId) {
   if (!CheckGuiThread("KillTimer")) return false;
-  const auto it = std::find_if(timers_.begin(), timers_.end(), [&](const Timer& t) {
-    return t.receiver == id && t.timerId == timerId;
-  });
+  const auto it = std::find_if(timers_.begin(), timers_.end(),
+                               [&](const Timer& t) { return t.receiver == id && t.timerId == timerId; });
   if (it == timers_.end()) return false;
   timers_.erase(it);
   NotifyTimersChanged();
@@ -236,9 +236,7 @@ void GuiQueue::DetachDriver(const QueueDriver* driver) {
   }
 }
 
-void GuiQueue::BeginDrain() {
-  wakeRequested_.store(false);
-}
+void GuiQueue::BeginDrain() { wakeRequested_.store(false); }
 
 void GuiQueue::WakeIfPending() {
   if (wakeRequested_.load()) return;
@@ -265,6 +263,8 @@ DispatchResult GuiQueue::DispatchOne() {
   if (!CheckGuiThread("DispatchOne")) return DispatchResult::Empty;
   if (readIndex_ >= consumer_.size()) {
     consumer_.clear();
+    // A burst leaves a large buffer behind; the two buffers take turns, so keep only a modest one.
+    if (consumer_.capacity() > kKeptBufferSize) consumer_.shrink_to_fit();
     readIndex_ = 0;
     std::lock_guard<std::mutex> guard(mutex_);
     consumer_.swap(producer_);

@@ -17,10 +17,10 @@ namespace platform {
 // messages and their timers. Receivers live on the GUI thread; any thread may post to them.
 
 using ReceiverId = std::uint32_t;
-inline constexpr ReceiverId kNoReceiver = 0;            // what a failed creation gives
+inline constexpr ReceiverId kNoReceiver = 0;                // what a failed creation gives
 inline constexpr ReceiverId kLastReceiverId = 0xFFFFFFFEu;  // all bits set is left free as an "empty" marker
-inline constexpr std::uint32_t kTimerMessage = 275;     // a timer tick; wParam is the timer id
-inline constexpr std::uint32_t kMinTimerPeriodMs = 10;  // shorter periods are raised to this
+inline constexpr std::uint32_t kTimerMessage = 275;         // a timer tick; wParam is the timer id
+inline constexpr std::uint32_t kMinTimerPeriodMs = 10;      // shorter periods are raised to this
 
 // Something on the GUI thread that messages are delivered to.
 class Receiver {

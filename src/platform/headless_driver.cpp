@@ -68,9 +68,9 @@ bool HeadlessDriver::RunUntil(const std::function<bool()>& predicate, std::uint3
     const Steady::time_point now = Steady::now();
     if (now >= end) return false;
     // Short slices, so that a predicate on state other than messages is seen soon as well.
-    auto wait = std::min(std::chrono::duration_cast<std::chrono::milliseconds>(end - now) +
-                             std::chrono::milliseconds(1),
-                         std::chrono::milliseconds(10));
+    auto wait = std::min(
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - now) + std::chrono::milliseconds(1),
+        std::chrono::milliseconds(10));
     if (const auto due = queue_.NextTimerDue()) {
       const std::uint64_t clockNow = queue_.Clock().NowMs();
       wait = std::min(wait, std::chrono::milliseconds(*due > clockNow ? *due - clockNow : 0));

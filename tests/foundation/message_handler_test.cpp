@@ -62,8 +62,9 @@ TEST_F(MessageHandlerTest, PostFormsFillMissingParametersWithZero) {
   EXPECT_TRUE(token.Post(WM_USER + 5, 2, 3));
   EXPECT_TRUE(h.received.empty());
   driver.ProcessPending();
-  EXPECT_EQ(h.received, (std::vector<Message>{{1024, 0, 0}, {1025, 7, 0}, {1026, 8, -9},
-                                              {1027, 0, 0}, {1028, 1, 0}, {1029, 2, 3}}));
+  EXPECT_EQ(h.received,
+            (std::vector<Message>{
+                {1024, 0, 0}, {1025, 7, 0}, {1026, 8, -9}, {1027, 0, 0}, {1028, 1, 0}, {1029, 2, 3}}));
 }
 
 TEST_F(MessageHandlerTest, TokensPostFromOtherThreadsAndFailOnceTheHandlerIsGone) {
@@ -169,6 +170,24 @@ TEST_F(MessageHandlerTest, TimerWithTargetIgnoresOtherMessagesAndStopsWhenDestro
   timer.reset();
   EXPECT_EQ(Advance(2000), 0u);
   EXPECT_EQ(target.ticks, 0);
+}
+
+TEST_F(MessageHandlerTest, AHandlerMadeOffTheGuiThreadHasNoWindowAndPostsGoNowhere) {
+  RecordingHandler onGui;  // the GUI thread is this one
+  platform::ReceiverId window = 1;
+  bool posted = true, tokenPosted = true;
+  ::testing::internal::CaptureStderr();
+  std::thread([&] {
+    RecordingHandler h;
+    window = h.GetWindow();
+    posted = h.Post(WM_USER);
+    tokenPosted = h.GetToken().Post(WM_USER);
+  }).join();
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(window, platform::kNoReceiver);
+  EXPECT_FALSE(posted);
+  EXPECT_FALSE(tokenPosted);
+  EXPECT_EQ(driver.ProcessPending(), 0u);
 }
 
 // The id counter is program-wide, so the first id is checked in a fresh process.

@@ -25,7 +25,10 @@ class Recorder final : public platform::Receiver {
  public:
   Recorder(platform::GuiQueue& queue, Journal& journal)
       : queue_(queue), journal_(journal), id_(queue.CreateReceiver(*this)) {}
-  ~Recorder() { queue_.DestroyReceiver(id_); destroyed_ = true; }
+  ~Recorder() {
+    queue_.DestroyReceiver(id_);
+    destroyed_ = true;
+  }
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
 

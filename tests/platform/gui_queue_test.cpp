@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/gui_queue.h"
-#include "platform/headless_driver.h"
 #include "platform/gui_queue_recorder.h"
+#include "platform/headless_driver.h"
 
 namespace {
 
@@ -37,8 +37,13 @@ class GuiQueueTest : public ::testing::Test {
 TEST_F(GuiQueueTest, PostsAreDeliveredOnceInPostingOrderAcrossReceivers) {
   Recorder a(queue, journal), b(queue, journal);
   const std::vector<std::tuple<Recorder*, std::uint32_t, std::uint32_t, std::int32_t>> posts = {
-      {&a, 1024, 1, -1}, {&b, 1024, 2, 0}, {&a, 1025, 0xFFFFFFFFu, 7}, {&b, 1030, 3, -2147483647 - 1},
-      {&b, 1024, 4, 4},  {&a, 275, 5, 5},  {&a, 1024, 6, 6}};
+      {&a, 1024, 1, -1},
+      {&b, 1024, 2, 0},
+      {&a, 1025, 0xFFFFFFFFu, 7},
+      {&b, 1030, 3, -2147483647 - 1},
+      {&b, 1024, 4, 4},
+      {&a, 275, 5, 5},
+      {&a, 1024, 6, 6}};
   Journal expected;
   for (const auto& [r, m, w, l] : posts) {
     ASSERT_TRUE(r->Post(m, w, l));
@@ -79,13 +84,14 @@ TEST_F(GuiQueueTest, HandlerThatDestroysItselfOrAnotherReceiverKeepsTheLoopGoing
     if (m == 2) self.reset();  // deletes the receiver that is running
   };
   ASSERT_TRUE(self->Post(1));
-  ASSERT_TRUE(other->Post(9));   // dropped: its receiver is destroyed by message 1
+  ASSERT_TRUE(other->Post(9));  // dropped: its receiver is destroyed by message 1
   ASSERT_TRUE(keeper.Post(3));
   ASSERT_TRUE(self->Post(2));
-  ASSERT_TRUE(self->Post(8));    // dropped: self is gone after message 2
+  ASSERT_TRUE(self->Post(8));  // dropped: self is gone after message 2
   ASSERT_TRUE(keeper.Post(4));
   EXPECT_EQ(driver.ProcessPending(), 4u);
-  EXPECT_EQ(journal, (Journal{{selfId, 1, 0, 0}, {keeperId, 3, 0, 0}, {selfId, 2, 0, 0}, {keeperId, 4, 0, 0}}));
+  EXPECT_EQ(journal,
+            (Journal{{selfId, 1, 0, 0}, {keeperId, 3, 0, 0}, {selfId, 2, 0, 0}, {keeperId, 4, 0, 0}}));
 }
 
 TEST_F(GuiQueueTest, PostsFromAHandlerArriveLaterAndNestedLoopsKeepTheOrder) {
@@ -138,7 +144,8 @@ TEST_F(GuiQueueTest, ExceptionsFromHandlersGoToTheHookAndTheLoopGoesOn) {
   };
   clock.Advance(100);
   EXPECT_EQ(driver.ProcessPending(), 5u);
-  EXPECT_EQ(caught, (std::vector<std::string>{"runtime_error:boom", "shared_ptr:42", "other", "runtime_error:tick"}));
+  EXPECT_EQ(caught,
+            (std::vector<std::string>{"runtime_error:boom", "shared_ptr:42", "other", "runtime_error:tick"}));
   platform::SetDispatchExceptionHook(previous);
 }
 
