@@ -1,0 +1,26 @@
+#include "dataset/data_set_of_artifacts.h"
+
+CSetOfDataArtifacts& CSetOfDataArtifacts::operator=(const CSetOfDataArtifacts& other) {
+  if (this != &other) {
+    artifacts.clear();
+    AddClonesFrom(other);
+  }
+  return *this;
+}
+
+bool CSetOfDataArtifacts::Add(CDataArtifacts* artifact) {
+  if (!artifact || FindByDataId(artifact->GetDataId())) return false;
+  artifacts.emplace_back(artifact);
+  return true;
+}
+
+CDataArtifacts* CSetOfDataArtifacts::FindByDataId(int dataId) const {
+  for (const auto& artifact : artifacts)
+    if (artifact->GetDataId() == dataId) return artifact.get();
+  return nullptr;
+}
+
+void CSetOfDataArtifacts::AddClonesFrom(const CSetOfDataArtifacts& other) {
+  for (const auto& artifact : other.artifacts)
+    if (!FindByDataId(artifact->GetDataId())) artifacts.push_back(artifact->Clone());
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+
+#include "framework/screen_registry.h"
+
+// The "New " dialog: the name and the kind of a new element. Only letters, digits, blanks and - . _ ~
+// reach the name, typed or pasted.
+class TNewSystemElementForm : public QDialog, public CNewElementDialog {
+  Q_OBJECT
+
+ public:
+  explicit TNewSystemElementForm(QWidget* parent = nullptr);
+  void AddType(const std::string& name, int kindId) override;
+  bool Execute() override;
+  std::string GetName() const override;
+  int GetSelectedType() const override;
+
+  QLineEdit* EditName;
+  QComboBox* ComboBox;
+};

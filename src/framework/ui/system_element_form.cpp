@@ -1,0 +1,158 @@
+#include "framework/ui/system_element_form.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QIcon>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include "foundation/text_codec.h"
+#include "framework/system_element.h"
+#include "framework/ui/new_system_element_form.h"
+
+namespace {
+QString ToQt(const std::string& text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
+}  // namespace
+
+TSystemElementFrame::TSystemElementFrame(CSystemElement* element, QWidget* parent)
+    : QWidget(parent), element(element) {
+  resize(522, 405);
+}
+
+void TSystemElementFrame::SetParentControl(CScreenParent* parent) {
+  if (auto* host = qobject_cast<QMdiSubWindow*>(parentWidget()); host && host->widget() == this)
+    host->setWidget(nullptr);
+  auto* control = dynamic_cast<TScreenParent*>(parent);
+  setParent(control ? control->Widget() : nullptr);
+  if (control) show();
+}
+
+TSystemElementForm::TSystemElementForm(CSystemElement* element, QMdiArea* workspace)
+    : element(element), workspace(workspace) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(ToQt(element->GetWindowTitle()));
+  const std::string iconName = element->GetIconName();
+  if (!iconName.empty()) {
+    QIcon icon(QStringLiteral(":/icons/") + QString::fromStdString(iconName) + QStringLiteral(".png"));
+    if (!icon.isNull()) setWindowIcon(icon);
+  }
+  resize(684, 562);
+  if (workspace) workspace->addSubWindow(this);
+}
+
+TSystemElementForm::~TSystemElementForm() {
+  // Destroyed without a close (the workspace went first): the element must not keep a pointer to us.
+  ReleaseElement();
+}
+
+void TSystemElementForm::ReleaseElement() {
+  trackPlacement = false;
+  if (!element) return;
+  CSystemElement* e = element;
+  element = nullptr;
+  if (e->GetHostForm() == this) e->CloseWindow();
+}
+
+void TSystemElementForm::SetCaption(const std::string& text) { setWindowTitle(ToQt(text)); }
+
+int TSystemElementForm::MenuHeight() const { return menu ? menu->sizeHint().height() : 0; }
+
+void TSystemElementForm::SetClientSize(int width, int height) {
+  const QMargins m = contentsMargins();
+  resize(width + m.left() + m.right(), height + MenuHeight() + m.top() + m.bottom());
+}
+
+void TSystemElementForm::AttachFrame(CElementFrame* frame, DefaultPlacement placement) {
+  auto* widget = dynamic_cast<QWidget*>(frame);
+  if (!widget) return;
+  const QSize frameSize = widget->size();
+  frameWidget = widget;
+  auto* view = dynamic_cast<TSystemElementFrame*>(frame);
+  menu = view ? view->GetHostMenu() : nullptr;
+  if (menu) {
+    // The view's menu stands above it inside the form.
+    auto* container = new QWidget;
+    auto* layout = new QVBoxLayout(container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menu);
+    layout->addWidget(widget);
+    setWidget(container);
+  } else {
+    setWidget(widget);
+  }
+  if (IsNormalState()) {
+    std::int32_t left, top, width, height;
+    element->GetWindowPlacement(left, top, width, height);
+    if (element->HasNoWindowPlacement() && placement == DefaultPlacement::FillWorkspace && workspace) {
+      // The current top-left stays; the form fills the workspace up to 10 pixels before its far edges.
+      const QSize area = workspace->viewport()->size();
+      setGeometry(x(), y(), area.width() - 10, area.height() - 10);
+    } else {
+      move(left < 0 ? 0 : left, top < 0 ? 0 : top);
+      SetClientSize(width < 0 ? frameSize.width() : width, height < 0 ? frameSize.height() : height);
+    }
+  }
+  frame->Refresh();
+  trackPlacement = true;
+}
+
+bool TSystemElementForm::IsNormalState() const {
+  return !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+void TSystemElementForm::ShowAndRaise() {
+  show();
+  raise();
+  if (workspace) workspace->setActiveSubWindow(this);
+}
+
+void TSystemElementForm::GetPlacement(int& left, int& top, int& clientWidth, int& clientHeight) const {
+  left = x();
+  top = y();
+  const QSize client = frameWidget ? frameWidget->size() : size().shrunkBy(contentsMargins());
+  clientWidth = client.width();
+  clientHeight = client.height();
+}
+
+void TSystemElementForm::closeEvent(QCloseEvent* event) {
+  ReleaseElement();
+  QMdiSubWindow::closeEvent(event);
+}
+
+void TSystemElementForm::moveEvent(QMoveEvent* event) {
+  QMdiSubWindow::moveEvent(event);
+  if (trackPlacement && element) element->SaveWindowPlacement();
+}
+
+void TSystemElementForm::resizeEvent(QResizeEvent* event) {
+  QMdiSubWindow::resizeEvent(event);
+  if (trackPlacement && element) element->SaveWindowPlacement();
+}
+
+namespace {
+class CQtPopupMenuPresenter : public CPopupMenuPresenter {
+ public:
+  void Popup(const std::vector<std::string>& captions, std::function<void(int)> chosen) override {
+    QMenu menu;
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+      if (captions[i] == "-") {
+        menu.addSeparator();
+        continue;
+      }
+      QAction* action = menu.addAction(ToQt(captions[i]));
+      action->setData(static_cast<int>(i));
+    }
+    if (QAction* picked = menu.exec(QCursor::pos())) chosen(picked->data().toInt());
+  }
+};
+}  // namespace
+
+void RegisterFrameworkScreens(QMdiArea* workspace) {
+  CScreenRegistry::SetHostFormFactory(
+      [workspace](CSystemElement* element) -> CElementHostForm* { return new TSystemElementForm(element, workspace); });
+  CScreenRegistry::RegisterFrame("SystemElement",
+                                 [](CSystemElement* element) -> CElementFrame* { return new TSystemElementFrame(element); });
+  CScreenRegistry::SetNewElementDialogFactory([] { return std::make_unique<TNewSystemElementForm>(); });
+  CScreenRegistry::SetPopupMenuPresenter(std::make_shared<CQtPopupMenuPresenter>());
+}

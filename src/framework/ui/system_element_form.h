@@ -1,0 +1,77 @@
+#pragma once
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QWidget>
+
+#include "framework/screen_registry.h"
+
+class CSystemElement;
+
+// The base of every element view. Views derive from it and override the hooks they need.
+class TSystemElementFrame : public QWidget, public CElementFrame {
+  Q_OBJECT
+
+ public:
+  explicit TSystemElementFrame(CSystemElement* element, QWidget* parent = nullptr);
+  void SetParentControl(CScreenParent* parent) override;
+  void BringToFront() override { raise(); }
+  CSystemElement* GetElement() const { return element; }
+  // The menu bar that the host form shows above this view while it hosts it; none in the base.
+  virtual QMenuBar* GetHostMenu() { return nullptr; }
+
+ protected:
+  CSystemElement* element;
+};
+
+// A control that hosts a frame shown with ShowInParent.
+class TScreenParent : public CScreenParent {
+ public:
+  explicit TScreenParent(QWidget* widget) : widget(widget) {}
+  QWidget* Widget() const { return widget; }
+
+ private:
+  QWidget* widget;
+};
+
+// The MDI child in which an element's view is shown. It applies the stored placement (or a default one)
+// when the view is attached, reports moves and resizes to the element, tells the element first when it
+// closes and then frees itself.
+class TSystemElementForm : public QMdiSubWindow, public CElementHostForm {
+  Q_OBJECT
+
+ public:
+  TSystemElementForm(CSystemElement* element, QMdiArea* workspace);
+  ~TSystemElementForm() override;
+
+  void SetCaption(const std::string& text) override;
+  void AttachFrame(CElementFrame* frame, DefaultPlacement placement) override;
+  bool IsNormalState() const override;
+  bool IsMinimized() const override { return isMinimized(); }
+  void RestoreNormal() override { showNormal(); }
+  void ShowAndRaise() override;
+  void GetPlacement(int& left, int& top, int& clientWidth, int& clientHeight) const override;
+  void Close() override { close(); }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void SetClientSize(int width, int height);
+  void ReleaseElement();
+
+  int MenuHeight() const;
+
+  CSystemElement* element;
+  QMdiArea* workspace;
+  QPointer<QWidget> frameWidget;  // the view; gone once the element freed it
+  QMenuBar* menu = nullptr;
+  bool trackPlacement = false;
+};
+
+// Registers the framework's Qt screens: the host form (in the given workspace), the base frame, the "New "
+// dialog and the context menus.
+void RegisterFrameworkScreens(QMdiArea* workspace);

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QTest>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/system_element.h"
+#include "framework/system_navigator.h"
+#include "framework/ui/navigator_tree.h"
+#include "framework/ui/new_system_element_form.h"
+#include "framework/ui/system_element_form.h"
+
+namespace {
+
+class CNode : public CSystemElement {
+ public:
+  explicit CNode(const std::string& name) : CSystemElement(name) {}
+  void OnOpen() override { ++opened; }
+  int opened = 0;
+};
+
+std::vector<QString> Texts(const QAbstractItemModel& model, const QModelIndex& parent) {
+  std::vector<QString> texts;
+  for (int row = 0; row < model.rowCount(parent); ++row) texts.push_back(model.index(row, 0, parent).data().toString());
+  return texts;
+}
+
+TEST(NavigatorTreeUi, ModelFollowsTheTreeAndPassesTheModelTester) {
+  CSystemNavigator navigator;
+  TSystemNavigatorTree view(&navigator);
+  QAbstractItemModelTester tester(view.ItemModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+
+  CNode app("App"), displays("Displays"), a("A\xB0"), b("B"), c("C"), other("Other");
+  navigator.AddRoot(&app);
+  navigator.AddChild(&app, &displays);
+  navigator.AddChild(&displays, &a);
+  navigator.AddChild(&displays, &b);
+  navigator.AddChild(&displays, &c);
+  navigator.AddChild(&app, &other);
+  navigator.MoveUp(&c);
+  navigator.MoveDown(&a);
+  navigator.MoveUp(&a);
+  b.SetCaption("B renamed");
+  navigator.RefreshTexts();
+
+  auto& model = *view.ItemModel();
+  const QModelIndex root = model.index(0, 0);
+  const QModelIndex displaysIndex = model.index(0, 0, root);
+  EXPECT_EQ(root.data().toString(), QStringLiteral("App (System Element)"));
+  EXPECT_EQ(Texts(model, displaysIndex),
+            (std::vector<QString>{QStringLiteral("A\u00B0 (System Element)"), QStringLiteral("C (System Element)"),
+                                  QStringLiteral("B renamed")}));
+  EXPECT_TRUE(view.isExpanded(root));
+
+  navigator.Remove(&displays);
+  EXPECT_EQ(model.rowCount(root), 1);
+  navigator.Remove(&app);
+  EXPECT_EQ(model.rowCount(), 0);
+  navigator.AddRoot(&other);
+  EXPECT_EQ(model.rowCount(), 1);
+}
+
+TEST(NavigatorTreeUi, LeftClickOpensTheElement) {
+  CSystemNavigator navigator;
+  TSystemNavigatorTree view(&navigator);
+  view.resize(300, 200);
+  view.show();
+  CNode app("App"), child("Child");
+  navigator.AddRoot(&app);
+  navigator.AddChild(&app, &child);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  const QModelIndex childIndex = view.model()->index(0, 0, view.model()->index(0, 0));
+  const QPoint at = view.visualRect(childIndex).center();
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseClick(view.viewport(), Qt::RightButton, {}, at);
+  EXPECT_EQ(child.opened, 1);
+  EXPECT_EQ(app.opened, 0);
+}
+
+class ElementFormUi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    workspace.resize(1000, 700);
+    workspace.show();
+    RegisterFrameworkScreens(&workspace);
+  }
+  void TearDown() override { CScreenRegistry::Clear(); }
+  QMdiArea workspace;
+};
+
+TEST_F(ElementFormUi, StoredPlacementIsAppliedAndKeptWhenClosed) {
+  CNode element("Sample");
+  std::istringstream stored(std::string("<TNX>SYSELMNTXP\x04\0\0\0\x0A\0\0\0", 23) +
+                                std::string("<TNX>SYSELMNTYP\x04\0\0\0\x14\0\0\0", 23) +
+                                std::string("<TNX>SYSELMNTDW\x04\0\0\0\xFF\xFF\xFF\xFF", 23) +
+                                std::string("<TNX>SYSELMNTDH\x04\0\0\0\x2C\x01\0\0", 23),
+                            std::ios::binary);
+  element.ReadFrom(stored);
+  element.Show();
+  ASSERT_TRUE(element.IsWindowOpen());
+  auto* form = dynamic_cast<TSystemElementForm*>(element.GetHostForm());
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("[System Element] Sample"));
+  EXPECT_EQ(form->pos(), QPoint(10, 20));
+  EXPECT_EQ(form->widget()->size(), QSize(522, 300));  // the frame's own width, the stored height
+
+  form->move(30, 40);
+  element.SetName("Renamed");
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("[System Element] Renamed"));
+  element.DestroyWindow();
+  EXPECT_FALSE(element.IsWindowOpen());
+  int l, t, w, h;
+  element.GetWindowPlacement(l, t, w, h);
+  EXPECT_EQ(std::vector<int>({l, t, w, h}), std::vector<int>({30, 40, 522, 300}));
+}
+
+TEST_F(ElementFormUi, FillWorkspaceWithoutAPlacementAndClosingByTheUser) {
+  CNode element("Sample");
+  element.ShowFillingWorkspace();
+  auto* form = dynamic_cast<TSystemElementForm*>(element.GetHostForm());
+  ASSERT_NE(form, nullptr);
+  const QSize area = workspace.viewport()->size();
+  EXPECT_EQ(form->size(), QSize(area.width() - 10, area.height() - 10));
+  form->close();
+  EXPECT_FALSE(element.IsWindowOpen());
+  EXPECT_EQ(element.GetHostForm(), nullptr);
+  EXPECT_FALSE(element.HasNoWindowPlacement());
+}
+
+class CMenuElement : public CSystemElement {
+ public:
+  CElementFrame* CreateFrame() override {
+    class CFrameWithMenu : public TSystemElementFrame {
+     public:
+      using TSystemElementFrame::TSystemElementFrame;
+      QMenuBar* GetHostMenu() override {
+        auto* bar = new QMenuBar(this);
+        bar->addMenu(QStringLiteral("File"));
+        return bar;
+      }
+    };
+    return new CFrameWithMenu(this);
+  }
+};
+
+TEST_F(ElementFormUi, TheViewsMenuStandsAboveItAndIsNotPartOfTheClientSize) {
+  CMenuElement element;
+  element.Show();
+  auto* form = dynamic_cast<TSystemElementForm*>(element.GetHostForm());
+  ASSERT_NE(form, nullptr);
+  auto* bar = form->widget()->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->actions().size(), 1);
+  form->close();
+  int l, t, w, h;
+  element.GetWindowPlacement(l, t, w, h);
+  EXPECT_EQ(QSize(w, h), QSize(522, 405));
+}
+
+TEST(NewElementFormUi, NameFilterAndKinds) {
+  TNewSystemElementForm form;
+  EXPECT_EQ(form.GetSelectedType(), kNoSelectedType);
+  form.AddType("First", 4);
+  form.AddType("Second", 7);
+  EXPECT_EQ(form.GetSelectedType(), 7);
+  QTest::keyClicks(form.EditName, QStringLiteral("a-b c.d_e~f9/\\:*"));
+  EXPECT_EQ(form.GetName(), "a-b c.d_e~f9");
+  form.EditName->clear();
+  form.EditName->insert(QStringLiteral("x/y"));  // pasted text is filtered as well
+  EXPECT_EQ(form.GetName(), "");
+}
+
+}  // namespace
