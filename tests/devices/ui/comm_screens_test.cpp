@@ -286,3 +286,64 @@ TEST(CommModemScreens, FillingTwiceListsEachModemOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommHeldFrames, SocketAndModemFramesFollowTheirConfigurations) {
+  RegisterCommScreens();
+  RecordingDialogs dialogs;
+  // The socket dialog: OK with an emptied octet stays open with a message; then Cancel changes nothing.
+  CSocketConfigurationTCPIP tcp;
+  QTimer::singleShot(0, [] {
+    auto* form = qobject_cast<TDeviceConfigurationSocketForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    auto* frame = form->findChild<TDeviceConfigurationSocketBasicFrame*>();
+    frame->Edit1->setText("");
+    form->ButtonOK->click();
+    EXPECT_TRUE(form->isVisible());
+    form->ButtonCancel->click();
+  });
+  EXPECT_FALSE(tcp.ApplyFrame());
+  EXPECT_EQ(dialogs.messages.size(), 1u);
+  QTimer::singleShot(0, [] {
+    auto* form = qobject_cast<TDeviceConfigurationSocketForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    auto* frame = form->findChild<TDeviceConfigurationSocketBasicFrame*>();
+    frame->Edit1->setText("127");
+    frame->Edit4->setText("1");
+    frame->EditPort->setText("3562");
+    form->ButtonOK->click();
+  });
+  EXPECT_TRUE(tcp.ApplyFrame());
+  EXPECT_EQ(tcp.GetDescription(), "IP Address: 127.0.0.1  Port: 3562");
+
+  // ShowFrame keeps the socket frame unfilled until LoadFrame; ValidateFrame stores it.
+  QWidget parent;
+  tcp.ShowFrame(&parent);
+  auto* basic = qobject_cast<TDeviceConfigurationSocketBasicFrame*>(tcp.GetFrame());
+  ASSERT_NE(basic, nullptr);
+  EXPECT_EQ(basic->EditPort->text(), "");
+  EXPECT_TRUE(tcp.LoadFrame());
+  EXPECT_EQ(basic->EditPort->text(), "3562");
+  basic->EditPort->setText("80");
+  EXPECT_TRUE(tcp.ValidateFrame());
+  EXPECT_EQ(tcp.GetPort(), 80u);
+  tcp.DisableFrame();
+  EXPECT_FALSE(basic->Edit1->isEnabled());
+  tcp.DestroyFrame();
+  EXPECT_EQ(tcp.GetFrame(), nullptr);
+
+  // The modem's GetFrame makes and fills its frame once.
+  SetModemEnumerator([] { return CModemList{{2, "Modem"}}; });
+  CModemConfiguration modem;
+  SetModemEnumerator(nullptr);
+  modem.SetPhoneNumber("123");
+  QWidget* first = modem.GetFrame();
+  ASSERT_NE(first, nullptr);
+  modem.SetPhoneNumber("456");
+  EXPECT_EQ(modem.GetFrame(), first);
+  EXPECT_EQ(qobject_cast<TDeviceConfigurationModemFrame*>(first)->GetPhoneNumber(), "123");
+  SetCommScreens(nullptr);
+}
+
+}  // namespace
