@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QTest>
 
 #include <memory>
@@ -57,12 +58,23 @@ TEST(NavigatorTreeUi, ModelFollowsTheTreeAndPassesTheModelTester) {
                                   QStringLiteral("B renamed")}));
   EXPECT_TRUE(view.isExpanded(root));
 
-  navigator.Remove(&displays);
+  CNode inserted("Inserted");
+  navigator.GetTreeModel()->InsertBefore(&b, &inserted);
+  navigator.GetTreeModel()->Select(&inserted);
+  EXPECT_EQ(model.index(2, 0, displaysIndex).data().toString(), QStringLiteral("Inserted (System Element)"));
+  EXPECT_EQ(view.currentIndex(), model.index(2, 0, displaysIndex));
+
+  navigator.Remove(&displays);  // its subtree goes with it, the inserted node included
   EXPECT_EQ(model.rowCount(root), 1);
+  EXPECT_EQ(navigator.GetTreeModel()->NodeOf(&inserted), 0);
   navigator.Remove(&app);
   EXPECT_EQ(model.rowCount(), 0);
   navigator.AddRoot(&other);
   EXPECT_EQ(model.rowCount(), 1);
+  navigator.GetTreeModel()->Clear();
+  EXPECT_EQ(model.rowCount(), 0);
+  navigator.AddRoot(&app);
+  EXPECT_EQ(model.index(0, 0).data().toString(), QStringLiteral("App (System Element)"));
 }
 
 TEST(NavigatorTreeUi, LeftClickOpensTheElement) {
@@ -130,6 +142,36 @@ TEST_F(ElementFormUi, FillWorkspaceWithoutAPlacementAndClosingByTheUser) {
   EXPECT_FALSE(element.IsWindowOpen());
   EXPECT_EQ(element.GetHostForm(), nullptr);
   EXPECT_FALSE(element.HasNoWindowPlacement());
+}
+
+class CMenuElement : public CSystemElement {
+ public:
+  CElementFrame* CreateFrame() override {
+    class CFrameWithMenu : public TSystemElementFrame {
+     public:
+      using TSystemElementFrame::TSystemElementFrame;
+      QMenuBar* GetHostMenu() override {
+        auto* bar = new QMenuBar(this);
+        bar->addMenu(QStringLiteral("File"));
+        return bar;
+      }
+    };
+    return new CFrameWithMenu(this);
+  }
+};
+
+TEST_F(ElementFormUi, TheViewsMenuStandsAboveItAndIsNotPartOfTheClientSize) {
+  CMenuElement element;
+  element.Show();
+  auto* form = dynamic_cast<TSystemElementForm*>(element.GetHostForm());
+  ASSERT_NE(form, nullptr);
+  auto* bar = form->widget()->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->actions().size(), 1);
+  form->close();
+  int l, t, w, h;
+  element.GetWindowPlacement(l, t, w, h);
+  EXPECT_EQ(QSize(w, h), QSize(522, 405));
 }
 
 TEST(NewElementFormUi, NameFilterAndKinds) {
