@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "foundation/paths.h"
 #include "foundation/ui/foundation_ui_text.h"
 
 std::string CDirectorySelector::Select(const std::string& title, const std::string& startFolder) {
@@ -21,6 +22,6 @@ std::string CDirectorySelector::Select(const std::string& title, const std::stri
   const QString local = urls.first().toLocalFile();
   if (local.isEmpty() || !QFileInfo(local).isDir()) return {};
   std::string folder = PathFromQString(QDir::cleanPath(QFileInfo(local).absoluteFilePath()));
-  if (!folder.empty() && folder.back() != '/') folder.push_back('/');
+  AppendBackslash(folder);
   return folder;
 }

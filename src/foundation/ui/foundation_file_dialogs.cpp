@@ -2,7 +2,7 @@
 
 #include <QFileDialog>
 
-#include "foundation/ui/foundation_ui_paths.h"
+#include "foundation/paths.h"
 #include "foundation/ui/foundation_ui_text.h"
 
 std::string LastDialogFolder;
@@ -37,10 +37,19 @@ void PresetSaveDialog(QFileDialog& dialog, const std::string& suggestedPath) {
     if (!LastDialogFolder.empty()) dialog.setDirectory(PathToQString(LastDialogFolder));
     return;
   }
-  const std::string folder = FolderOfPath(suggestedPath);
-  const std::string& initial = IsExistingFolder(folder) ? folder : LastDialogFolder;
+  const std::string folder = GetFolderOfPath(suggestedPath);
+  const std::string& initial = FolderExists(folder) ? folder : LastDialogFolder;
   if (!initial.empty()) dialog.setDirectory(PathToQString(initial));
-  dialog.selectFile(PathToQString(FileNameOfPath(suggestedPath)));
+  dialog.selectFile(PathToQString(GetFileNameOfPath(suggestedPath)));
+}
+
+qsizetype SelectedTypeIndex(const QFileDialog& dialog) {
+  // With the details hidden the dialog reports the filter as shown, without its trailing pattern list.
+  const QString selected = dialog.selectedNameFilter();
+  const QStringList filters = dialog.nameFilters();
+  for (qsizetype i = 0; i < filters.size(); ++i)
+    if (filters[i] == selected || filters[i].startsWith(selected + QStringLiteral(" ("))) return i;
+  return -1;
 }
 
 std::string ChosenFile(const QFileDialog& dialog) {
@@ -61,7 +70,7 @@ bool SelectFilesToOpen(std::string title, std::vector<std::string>& files, std::
   if (dialog.exec() != QDialog::Accepted) return false;
   const QStringList chosen = dialog.selectedFiles();
   for (const QString& file : chosen) files.push_back(PathFromQString(file));
-  LastDialogFolder = chosen.isEmpty() ? std::string() : FolderOfPath(PathFromQString(chosen.first()));
+  LastDialogFolder = chosen.isEmpty() ? std::string() : GetFolderOfPath(PathFromQString(chosen.first()));
   return true;
 }
 

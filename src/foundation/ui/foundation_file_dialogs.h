@@ -27,6 +27,8 @@ QStringList DialogNameFilters(const std::string& filter);
 void PrepareFileDialog(QFileDialog& dialog, const std::string& title, const std::string& filter);
 // Initial folder and file name of a save dialog from a suggested path (may be empty).
 void PresetSaveDialog(QFileDialog& dialog, const std::string& suggestedPath);
+// The file type chosen in the dialog, counted from 0 in the order of its name filters; -1 when none.
+qsizetype SelectedTypeIndex(const QFileDialog& dialog);
 // The dialog's chosen file as a path; empty when it reports none.
 std::string ChosenFile(const QFileDialog& dialog);
 

@@ -9,6 +9,9 @@
 #include <QMessageBox>
 #include <QSettings>
 
+#include "foundation/program_folders.h"
+#include "foundation/ui/foundation_ui_text.h"
+
 namespace FoundationUi {
 namespace {
 
@@ -19,7 +22,9 @@ std::unique_ptr<QSettings> UserSettings() {
   return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Pelagon", "Pelagon");
 }
 
-QString DontAskKey() { return QString::fromLatin1(kDontAskGroup) + '/' + QString::fromLatin1(kDontAskAgainValueName); }
+QString DontAskKey(const std::string& valueName) {
+  return QString::fromLatin1(kDontAskGroup) + '/' + QString::fromLatin1(valueName.c_str());
+}
 
 // A task-modal box without owner: the whole application waits for the answer.
 QMessageBox::StandardButton RunBox(QMessageBox& box, QMessageBox::StandardButton defaultButton,
@@ -38,7 +43,7 @@ QMessageBox::StandardButton RunBox(const QString& text, QMessageBox::StandardBut
 
 }  // namespace
 
-QString ProgramTitleText() { return QCoreApplication::applicationName(); }
+QString ProgramTitleText() { return ToQString(GetProgramTitle()); }
 
 void ShowMessageBox(const QString& text) { RunBox(text, QMessageBox::Ok, QMessageBox::Ok); }
 
@@ -50,10 +55,12 @@ bool AskOkCancelBox(const QString& text) {
   return RunBox(text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
 }
 
-bool IsDontAskAgainSet() { return UserSettings()->value(DontAskKey(), false).toBool(); }
+bool IsDontAskAgainSet(const std::string& valueName) {
+  return UserSettings()->value(DontAskKey(valueName), false).toBool();
+}
 
-bool AskYesNoOrDontAskBox(const QString& text) {
-  if (IsDontAskAgainSet()) return true;
+bool AskYesNoOrDontAskBox(const QString& text, const std::string& valueName) {
+  if (IsDontAskAgainSet(valueName)) return true;
   auto* check = new QCheckBox(QStringLiteral("Do not ask this question again"));
   // The box owns the check box; it stays alive until the box is gone.
   QMessageBox box(QMessageBox::NoIcon, ProgramTitleText(), text, QMessageBox::Yes | QMessageBox::No);
@@ -62,7 +69,7 @@ bool AskYesNoOrDontAskBox(const QString& text) {
   // into a silent yes the next time.
   if (yes && check->isChecked()) {
     const auto settings = UserSettings();
-    settings->setValue(DontAskKey(), true);
+    settings->setValue(DontAskKey(valueName), true);
     settings->sync();
   }
   return yes;

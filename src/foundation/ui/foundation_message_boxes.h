@@ -7,19 +7,16 @@
 // no owner and blocks the whole application until answered; closing a box counts as No or Cancel.
 namespace FoundationUi {
 
-// The value name under which the operator's "don't ask again" choice is kept, per user. One name serves every
-// question asked through AskYesNoOrDontAskBox.
-inline constexpr char kDontAskAgainValueName[] = "{Tarnell-9a61-4398-bfbc-b02102c77e8a}";
-
 QString ProgramTitleText();
 
 void ShowMessageBox(const QString& text);
 bool AskYesNoBox(const QString& text);
 bool AskOkCancelBox(const QString& text);
-// A yes/no question with a check box that suppresses it from then on; a suppressed question answers yes at once.
-bool AskYesNoOrDontAskBox(const QString& text);
-// Whether the operator has switched the suppressible question off.
-bool IsDontAskAgainSet();
+// A yes/no question with a check box that suppresses every question of the value name from then on; a suppressed
+// question answers yes at once. The choice is kept per user.
+bool AskYesNoOrDontAskBox(const QString& text, const std::string& valueName);
+// Whether the operator has switched the questions of the value name off.
+bool IsDontAskAgainSet(const std::string& valueName);
 
 // The text the operator confirmed, or the default when the box was cancelled or closed.
 QString InputTextBox(const QString& caption, const QString& prompt, const QString& defaultText);

@@ -58,12 +58,23 @@ TEST(NavigatorTreeUi, ModelFollowsTheTreeAndPassesTheModelTester) {
                                   QStringLiteral("B renamed")}));
   EXPECT_TRUE(view.isExpanded(root));
 
-  navigator.Remove(&displays);
+  CNode inserted("Inserted");
+  navigator.GetTreeModel()->InsertBefore(&b, &inserted);
+  navigator.GetTreeModel()->Select(&inserted);
+  EXPECT_EQ(model.index(2, 0, displaysIndex).data().toString(), QStringLiteral("Inserted (System Element)"));
+  EXPECT_EQ(view.currentIndex(), model.index(2, 0, displaysIndex));
+
+  navigator.Remove(&displays);  // its subtree goes with it, the inserted node included
   EXPECT_EQ(model.rowCount(root), 1);
+  EXPECT_EQ(navigator.GetTreeModel()->NodeOf(&inserted), 0);
   navigator.Remove(&app);
   EXPECT_EQ(model.rowCount(), 0);
   navigator.AddRoot(&other);
   EXPECT_EQ(model.rowCount(), 1);
+  navigator.GetTreeModel()->Clear();
+  EXPECT_EQ(model.rowCount(), 0);
+  navigator.AddRoot(&app);
+  EXPECT_EQ(model.index(0, 0).data().toString(), QStringLiteral("App (System Element)"));
 }
 
 TEST(NavigatorTreeUi, LeftClickOpensTheElement) {

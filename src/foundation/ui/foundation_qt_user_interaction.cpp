@@ -1,0 +1,45 @@
+#include "foundation/ui/foundation_qt_user_interaction.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "foundation/ui/foundation_directory_selector.h"
+#include "foundation/ui/foundation_message_boxes.h"
+#include "foundation/ui/foundation_ui_text.h"
+
+using namespace FoundationUi;
+
+CQtUserInteraction::CQtUserInteraction()
+    : previousDialogs_(SetDialogInterface(this)), previousShell_(SetShellInterface(this)) {}
+
+CQtUserInteraction::~CQtUserInteraction() {
+  SetDialogInterface(previousDialogs_);
+  SetShellInterface(previousShell_);
+}
+
+void CQtUserInteraction::ShowMessage(const std::string& text) { ShowMessageBox(ToQString(text)); }
+
+bool CQtUserInteraction::AskYesNo(const std::string& text) { return AskYesNoBox(ToQString(text)); }
+
+bool CQtUserInteraction::AskOkCancel(const std::string& text) { return AskOkCancelBox(ToQString(text)); }
+
+bool CQtUserInteraction::AskYesNoOrDontAsk(const std::string& text, const std::string& valueName) {
+  return AskYesNoOrDontAskBox(ToQString(text), valueName);
+}
+
+std::optional<std::string> CQtUserInteraction::InputQuery(const std::string& caption, const std::string& prompt,
+                                                          const std::string& text) {
+  QString value = ToQString(text);
+  if (!InputQueryBox(ToQString(caption), ToQString(prompt), value)) return std::nullopt;
+  return ToAnsiString(value);
+}
+
+std::string CQtUserInteraction::SelectFolder(const std::string& title) { return CDirectorySelector().Select(title, {}); }
+
+void CQtUserInteraction::MinimizeMainForm() { FoundationUi::MinimizeMainForm(); }
+
+bool CQtUserInteraction::OpenDocument(const std::string& path, const std::string& /*workingFolder*/) {
+  if (path.empty()) return false;
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(PathToQString(path)).absoluteFilePath()));
+}
