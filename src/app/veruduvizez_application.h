@@ -7,6 +7,7 @@
 #include "framework/system_element.h"
 
 class CDataArtifacts;
+class CSystemComponentFrame;
 class CDataSetManager;
 class CVerudUvizezDisplayEnvironment;
 class CVerudUvizezDataAcquisitionDevices;
@@ -62,6 +63,12 @@ class CVerudUvizezApplication : public CSystemElement {
   virtual CVerudUvizezDisplayEnvironment* GetDisplayEnvironment() = 0;
   virtual CVerudUvizezDataAcquisitionDevices* GetDataAcquisitionDevices() = 0;
   virtual CVerudUvizezDataAcquisitionDevices* GetDataAcquisitionDeviceList() = 0;
+
+  // The list frame of one section of the configuration dialog, owned by the caller; null when that section's
+  // manager gives none.
+  enum class ConfigurationSection { ProbeConfigurations, ProbeDropConfigurations, DataAcquisitionDevices,
+                                    DataDisplays, Messaging };
+  virtual CSystemComponentFrame* CreateManagerFrame(ConfigurationSection section) = 0;
 
   // Opens the first command-line argument as a stored drop when it names an existing file; the rest are
   // ignored.

@@ -19,11 +19,11 @@ CVerudUvizezApplicationImpl::CVerudUvizezApplicationImpl(CSystemNavigator& navig
   displayManager.SetName("Displays");
   messagingManager.SetName("Messaging");
   probeDropDataSets.SetName("Probe Drops");
-  slots.push_back({MakeComponentStore(probeConfigurationManager), "probeconfig/", "probeconfig.cfg", false, false});
-  slots.push_back(
+  stores.push_back({MakeComponentStore(probeConfigurationManager), "probeconfig/", "probeconfig.cfg", false, false});
+  stores.push_back(
       {MakeComponentStore(probeDropConfigurationManager), "probedropconfig/", "probedropconfig.cfg", false, false});
-  slots.push_back({MakeComponentStore(displayManager), "displays/", "displays.cfg", true, true});
-  slots.push_back({MakeComponentStore(messagingManager), "messaging/", "messaging.cfg", true, true});
+  stores.push_back({MakeComponentStore(displayManager), "displays/", "displays.cfg", true, true});
+  stores.push_back({MakeComponentStore(messagingManager), "messaging/", "messaging.cfg", true, true});
 }
 
 CVerudUvizezApplicationImpl::~CVerudUvizezApplicationImpl() = default;
@@ -131,20 +131,37 @@ void CVerudUvizezApplicationImpl::SaveSlot(Slot& slot, const std::string& config
 void CVerudUvizezApplicationImpl::Startup() {
   CreateBuiltInProbeConfigurations();
   const std::string configFolder = GetConfigFolder();
-  for (Slot& slot : slots) LoadSlot(slot, configFolder);
-  GetDataAcquisitionDeviceStore()->LoadConfiguration(
-      [this](const std::string& path, const std::string& reason) { ReportUnreadableFile(path, reason); });
-  LoadSettingsFile(locationInputNavigator, configFolder + kLocationInputFile,
-                   [this](const std::string& path, const std::string& reason) { ReportUnreadableFile(path, reason); });
+  for (Slot& slot : stores) LoadSlot(slot, configFolder);
+  const CFileProblemReport report = [this](const std::string& path, const std::string& reason) {
+    ReportUnreadableFile(path, reason);
+  };
+  GetDataAcquisitionDeviceStore()->LoadConfiguration(report);
+  LoadSettingsFile(locationInputNavigator, configFolder + kLocationInputFile, report);
 }
 
 void CVerudUvizezApplicationImpl::Shutdown() {
   const std::string configFolder = GetConfigFolder();
   GetDataAcquisitionDeviceStore()->SaveConfiguration();
   WriteSystemElementFile(locationInputNavigator, configFolder + kLocationInputFile);
-  for (Slot& slot : slots) SaveSlot(slot, configFolder);
+  for (Slot& slot : stores) SaveSlot(slot, configFolder);
 }
 
 std::unique_ptr<CDataArtifacts> CVerudUvizezApplicationImpl::CreateArtifact(int dataId) {
   return VerudUvizez::Artifacts::CreateArtifact(dataId);
+}
+
+CSystemComponentFrame* CVerudUvizezApplicationImpl::CreateManagerFrame(ConfigurationSection section) {
+  switch (section) {
+    case ConfigurationSection::ProbeConfigurations:
+      return probeConfigurationManager.CreateManagerFrame();
+    case ConfigurationSection::ProbeDropConfigurations:
+      return probeDropConfigurationManager.CreateManagerFrame();
+    case ConfigurationSection::DataAcquisitionDevices:
+      return GetDataAcquisitionDevices()->CreateManagerFrame();
+    case ConfigurationSection::DataDisplays:
+      return displayManager.CreateManagerFrame();
+    case ConfigurationSection::Messaging:
+      return messagingManager.CreateManagerFrame();
+  }
+  return nullptr;
 }

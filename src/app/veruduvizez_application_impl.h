@@ -41,6 +41,7 @@ class CVerudUvizezApplicationImpl : public CVerudUvizezApplication {
   CDataSetManager* GetDataSetManager() override { return &probeDropDataSets; }
   std::unique_ptr<CDataArtifacts> CreateArtifact(int dataId) override;
   CVerudUvizezDisplayEnvironment* GetDisplayEnvironment() override { return &displayEnvironment; }
+  CSystemComponentFrame* CreateManagerFrame(ConfigurationSection section) override;
 
   virtual CVerudUvizezDataAcquisitionDevicesImpl* GetDataAcquisitionDeviceStore() = 0;
   virtual CVerudUvizezDataAcquisitionDevicesImpl* GetDataAcquisitionDeviceSet() = 0;
@@ -75,7 +76,7 @@ class CVerudUvizezApplicationImpl : public CVerudUvizezApplication {
   CPendingNavigableCollection messagingManager;         // 11 messaging manager
   CPendingNavigableCollection displayManager;           // 12 display manager
 
-  std::vector<Slot> slots;
+  std::vector<Slot> stores;
 };
 
 // The location input's settings file, directly in the configuration folder.
