@@ -22,7 +22,7 @@ std::string TimeField(double value, int decimals, std::size_t width) {
   return text;
 }
 
-// A part that is not floored can round up to a full minute or hour; it is carried instead.
+// A field that is not floored can round up to a full minute or hour; it is carried instead.
 bool ShowsSixty(const std::string& field) {
   return field.rfind("60", 0) == 0 && (field.size() == 2 || field[2] == '.');
 }

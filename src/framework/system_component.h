@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -253,7 +254,14 @@ class CSystemComponent : public CSystemElement {
   virtual void SaveAll() {
     for (auto& element : elements) {
       std::string path = GetElementFilePath(element);
-      if (!path.empty()) WriteSystemElementFile(*element, path);
+      if (path.empty() || !WriteSystemElementFile(*element, path)) continue;
+      // An element that was loaded under another name (a numbered duplicate) now has its file under its
+      // own name; the file it came from would otherwise bring it back once more at every start.
+      auto source = loadedFrom.find(element->GetId());
+      if (source != loadedFrom.end()) {
+        if (source->second != path) ::DeleteFileAtPath(source->second);
+        loadedFrom.erase(source);
+      }
     }
   }
 
@@ -269,9 +277,11 @@ class CSystemComponent : public CSystemElement {
       // A file that could not be read is left alone: adding its element would write defaults over it at
       // the next save.
       if (!element->LastLoadSucceeded()) continue;
-      element->SetName(NameOfFile(path));
+      const std::string fileName = NameOfFile(path);
+      element->SetName(fileName);
       element->OnCreated();
-      AddElement(element);
+      ElementPtr added = AddElement(element);
+      if (added && added->GetName() != fileName) loadedFrom[added->GetId()] = path;
     }
   }
 
@@ -383,4 +393,7 @@ class CSystemComponent : public CSystemElement {
   ElementList elements;
   std::string defaultElementName;
   std::string configurationFolder;
+
+ private:
+  std::map<int, std::string> loadedFrom;  // run-time id -> file of an element loaded under another name
 };

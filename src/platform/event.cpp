@@ -9,12 +9,9 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <mutex>
+#include <system_error>
 #include <vector>
-
-#include "platform/system.h"
 
 namespace platform {
 
@@ -24,11 +21,8 @@ namespace platform {
 class EventState {
  public:
   explicit EventState(EventMode mode) : mode_(mode), fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
-    if (fd_ < 0) {
-      // Without a descriptor no wait could work; running on would turn every wait into a silent failure.
-      std::fprintf(stderr, "eventfd failed: %s\n", ErrnoText(errno).c_str());
-      std::abort();
-    }
+    // Without a descriptor no wait could work: refuse to make the event rather than fail every wait later.
+    if (fd_ < 0) throw std::system_error(errno, std::generic_category(), "eventfd");
   }
   ~EventState() { close(fd_); }
   EventState(const EventState&) = delete;

@@ -27,6 +27,7 @@ class EventHandle {
 
 // An event on eventfd, so that one wait can take events and file descriptors together.
 // Manual reset: stays set until Reset. Auto reset: a Set latches until exactly one wait consumes it.
+// Making an Event throws std::system_error when the system has no descriptor left for it.
 class Event {
  public:
   explicit Event(EventMode mode);

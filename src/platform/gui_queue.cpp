@@ -63,6 +63,10 @@ void ReportDispatchException(std::exception_ptr error) noexcept {
 
 // ---- queue
 
+namespace {
+constexpr std::size_t kKeptBufferSize = 4096;
+}  // namespace
+
 GuiQueue::GuiQueue() : clock_(&SteadyQueueClock::Instance()) {}
 
 GuiQueue::~GuiQueue() = default;
@@ -259,6 +263,8 @@ DispatchResult GuiQueue::DispatchOne() {
   if (!CheckGuiThread("DispatchOne")) return DispatchResult::Empty;
   if (readIndex_ >= consumer_.size()) {
     consumer_.clear();
+    // A burst leaves a large buffer behind; the two buffers take turns, so keep only a modest one.
+    if (consumer_.capacity() > kKeptBufferSize) consumer_.shrink_to_fit();
     readIndex_ = 0;
     std::lock_guard<std::mutex> guard(mutex_);
     consumer_.swap(producer_);

@@ -131,7 +131,12 @@ Thread::~Thread() { Join(); }
 
 bool Thread::Start(std::function<void()> body) {
   if (thread_.joinable()) return false;
-  auto queue = std::make_shared<ThreadMessageQueue>();
+  std::shared_ptr<ThreadMessageQueue> queue;
+  try {
+    queue = std::make_shared<ThreadMessageQueue>();
+  } catch (const std::system_error&) {
+    return false;  // no descriptor left for the queue
+  }
   const std::uint32_t id = NewThreadId();
   Register(id, queue);
   try {

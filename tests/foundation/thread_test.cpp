@@ -337,3 +337,4 @@ TEST(FoundationThreads, StopOfEveryClassWaitsForTheEndOfTheThread) {
     }
   }
 }
+

@@ -342,3 +342,45 @@ TEST_F(SystemComponent, DisplayOrderFromTheSettingsFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two accepted files with one title: the second becomes "Temp [2]" and, once saved under that name, its
+// old file goes, so that it does not come back as a third element at the next start.
+class CTwoKindManager : public CTestManager {
+ public:
+  std::shared_ptr<CTestElement> NewElementFromFile(std::string path) override {
+    if (path.size() > 10 && path.compare(path.size() - 10, 10, ".testelem2") == 0) {
+      return std::make_shared<CSecondKind>();
+    }
+    return CTestManager::NewElementFromFile(path);
+  }
+  class CSecondKind : public CTestElement {
+   public:
+    std::string GetFileExtension() override { return ".testelem2"; }
+  };
+};
+
+TEST(SystemComponentDuplicates, ATitleTakenTwiceDoesNotMultiply) {
+  const std::string folder = pelagon_test::MakeTempDir("dups") + "/";
+  {
+    CTestElement a("Temp");
+    WriteSystemElementFile(a, folder + "Temp.testelem");
+    CTwoKindManager::CSecondKind b;
+    b.SetName("Temp");
+    WriteSystemElementFile(b, folder + "Temp.testelem2");
+  }
+  for (int run = 0; run < 3; ++run) {
+    CTwoKindManager manager;
+    manager.SetConfigurationFolder(folder);
+    manager.LoadAll();
+    EXPECT_EQ(manager.Names(), (Names{"Temp", "Temp [2]"})) << "run " << run;
+    manager.SaveAll();
+  }
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path().filename());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files.size(), 2u);
+}
+
+}  // namespace

@@ -183,3 +183,21 @@ TEST(SystemElementNoScreens, ShowWithoutScreensShowsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SystemElementWindow, AnElementStoredOpenOpensWhenItsNavigableManagerAddsIt) {
+  auto element = std::make_shared<CTestElement>();
+  std::istringstream stored(Record("SYSELMNTNM", "Open") + Record("SYSELMNTID", std::string(1, '\1')),
+                            std::ios::binary);
+  element->ReadFrom(stored);
+  ASSERT_TRUE(element->IsWindowOpen());
+  ASSERT_EQ(element->GetFrame(), nullptr);
+  CTestManager manager;
+  manager.AddElement(element);
+  EXPECT_NE(element->GetFrame(), nullptr);
+  EXPECT_NE(form, nullptr);
+  // Destroying the manager closes the windows of its elements.
+}
+
+}  // namespace

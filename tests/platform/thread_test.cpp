@@ -1,6 +1,9 @@
 #include <poll.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -190,4 +193,53 @@ TEST(PlatformThread, ManyPostersLoseAndDuplicateNothing) {
   EXPECT_EQ(faults, 0);
   EXPECT_EQ(total, kPosters * kEach);
   for (int p = 0; p < kPosters; ++p) EXPECT_EQ(next[p], kEach);
+}
+
+namespace {
+
+// While it lives, the process cannot open another descriptor.
+class NoDescriptorsLeft {
+ public:
+  NoDescriptorsLeft() {
+    getrlimit(RLIMIT_NOFILE, &saved_);
+    const int lowestFree = dup(0);
+    close(lowestFree);
+    rlimit low = saved_;
+    low.rlim_cur = static_cast<rlim_t>(lowestFree);
+    setrlimit(RLIMIT_NOFILE, &low);
+  }
+  ~NoDescriptorsLeft() { setrlimit(RLIMIT_NOFILE, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
+
+}  // namespace
+
+TEST(PlatformThread, WithoutDescriptorsNoEventAndNoThreadIsMade) {
+#if defined(__SANITIZE_ADDRESS__)
+  // UndefinedBehaviorSanitizer checks every virtual call through a pipe, which it cannot open here.
+  GTEST_SKIP() << "runs in the plain and ThreadSanitizer builds";
+#endif
+  Thread t;
+  bool started = true;
+  bool eventRefused = false;
+  bool ran = false;
+  {
+    NoDescriptorsLeft limit;
+    started = t.Start([&] { ran = true; });
+    try {
+      Event e(EventMode::ManualReset);
+    } catch (const std::system_error&) {
+      eventRefused = true;
+    }
+  }
+  EXPECT_FALSE(started);
+  EXPECT_TRUE(eventRefused);
+  EXPECT_FALSE(t.IsHeld());
+  EXPECT_EQ(t.Id(), 0u);
+  EXPECT_EQ(t.Queue(), nullptr);
+  ASSERT_TRUE(t.Start([&] { ran = true; }));
+  t.Join();
+  EXPECT_TRUE(ran);
 }

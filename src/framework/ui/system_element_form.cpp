@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QIcon>
 #include <QMenu>
+#include <QVBoxLayout>
 
 #include "foundation/text_codec.h"
 #include "framework/system_element.h"
@@ -54,16 +55,32 @@ void TSystemElementForm::ReleaseElement() {
 
 void TSystemElementForm::SetCaption(const std::string& text) { setWindowTitle(ToQt(text)); }
 
+int TSystemElementForm::MenuHeight() const { return menu ? menu->sizeHint().height() : 0; }
+
 void TSystemElementForm::SetClientSize(int width, int height) {
   const QMargins m = contentsMargins();
-  resize(width + m.left() + m.right(), height + m.top() + m.bottom());
+  resize(width + m.left() + m.right(), height + MenuHeight() + m.top() + m.bottom());
 }
 
 void TSystemElementForm::AttachFrame(CElementFrame* frame, DefaultPlacement placement) {
   auto* widget = dynamic_cast<QWidget*>(frame);
   if (!widget) return;
   const QSize frameSize = widget->size();
-  setWidget(widget);
+  frameWidget = widget;
+  auto* view = dynamic_cast<TSystemElementFrame*>(frame);
+  menu = view ? view->GetHostMenu() : nullptr;
+  if (menu) {
+    // The view's menu stands above it inside the form.
+    auto* container = new QWidget;
+    auto* layout = new QVBoxLayout(container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menu);
+    layout->addWidget(widget);
+    setWidget(container);
+  } else {
+    setWidget(widget);
+  }
   if (IsNormalState()) {
     std::int32_t left, top, width, height;
     element->GetWindowPlacement(left, top, width, height);
@@ -93,7 +110,7 @@ void TSystemElementForm::ShowAndRaise() {
 void TSystemElementForm::GetPlacement(int& left, int& top, int& clientWidth, int& clientHeight) const {
   left = x();
   top = y();
-  const QSize client = widget() ? widget()->size() : size().shrunkBy(contentsMargins());
+  const QSize client = frameWidget ? frameWidget->size() : size().shrunkBy(contentsMargins());
   clientWidth = client.width();
   clientHeight = client.height();
 }

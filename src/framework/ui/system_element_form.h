@@ -1,6 +1,8 @@
 #pragma once
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
 #include <QWidget>
 
 #include "framework/screen_registry.h"
@@ -16,6 +18,8 @@ class TSystemElementFrame : public QWidget, public CElementFrame {
   void SetParentControl(CScreenParent* parent) override;
   void BringToFront() override { raise(); }
   CSystemElement* GetElement() const { return element; }
+  // The menu bar that the host form shows above this view while it hosts it; none in the base.
+  virtual QMenuBar* GetHostMenu() { return nullptr; }
 
  protected:
   CSystemElement* element;
@@ -59,8 +63,12 @@ class TSystemElementForm : public QMdiSubWindow, public CElementHostForm {
   void SetClientSize(int width, int height);
   void ReleaseElement();
 
+  int MenuHeight() const;
+
   CSystemElement* element;
   QMdiArea* workspace;
+  QPointer<QWidget> frameWidget;  // the view; gone once the element freed it
+  QMenuBar* menu = nullptr;
   bool trackPlacement = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QTest>
 
 #include <memory>
@@ -130,6 +131,36 @@ TEST_F(ElementFormUi, FillWorkspaceWithoutAPlacementAndClosingByTheUser) {
   EXPECT_FALSE(element.IsWindowOpen());
   EXPECT_EQ(element.GetHostForm(), nullptr);
   EXPECT_FALSE(element.HasNoWindowPlacement());
+}
+
+class CMenuElement : public CSystemElement {
+ public:
+  CElementFrame* CreateFrame() override {
+    class CFrameWithMenu : public TSystemElementFrame {
+     public:
+      using TSystemElementFrame::TSystemElementFrame;
+      QMenuBar* GetHostMenu() override {
+        auto* bar = new QMenuBar(this);
+        bar->addMenu(QStringLiteral("File"));
+        return bar;
+      }
+    };
+    return new CFrameWithMenu(this);
+  }
+};
+
+TEST_F(ElementFormUi, TheViewsMenuStandsAboveItAndIsNotPartOfTheClientSize) {
+  CMenuElement element;
+  element.Show();
+  auto* form = dynamic_cast<TSystemElementForm*>(element.GetHostForm());
+  ASSERT_NE(form, nullptr);
+  auto* bar = form->widget()->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->actions().size(), 1);
+  form->close();
+  int l, t, w, h;
+  element.GetWindowPlacement(l, t, w, h);
+  EXPECT_EQ(QSize(w, h), QSize(522, 405));
 }
 
 TEST(NewElementFormUi, NameFilterAndKinds) {

@@ -1,0 +1,132 @@
+#include "devices/device_queued.h"
+
+#include <exception>
+
+CQueuedDevice::CQueuedDevice(CParser* parser) : parser_(parser ? parser : this), thread_(*this) {}
+
+CQueuedDevice::~CQueuedDevice() { thread_.Stop(); }
+
+bool CQueuedDevice::Open() {
+  if (thread_.IsRunning()) return true;
+  bytesQueued_.store(0);
+  bytesRead_ = 0;
+  bytesWritten_ = 0;
+  ResetWriteRequest();
+  thread_.Start();
+  return true;
+}
+
+bool CQueuedDevice::Write(const char* data, unsigned count, bool, unsigned) {
+  return Send(std::string(data, count));
+}
+
+bool CQueuedDevice::WriteAndWaitReply(const char* data, unsigned count, const platform::EventHandle&, unsigned) {
+  return Send(std::string(data, count));
+}
+
+bool CQueuedDevice::Send(const std::string& bytes) {
+  if (bytes.empty() || !IsOpen()) return false;
+  CLockSentinel guard(lock_);
+  writeQueue_.push_back(bytes);
+  SetWriteRequest();  // when this raises, the string stays queued for the next Send to signal
+  bytesQueued_.fetch_add(static_cast<unsigned>(bytes.size()));
+  return true;
+}
+
+bool CQueuedDevice::GetNextError(std::shared_ptr<CError>& error) {
+  CLockSentinel guard(lock_);
+  if (errorQueue_.empty()) return false;
+  error = std::move(errorQueue_.front());
+  errorQueue_.pop_front();
+  return true;
+}
+
+bool CQueuedDevice::GetNextText(std::string& text) {
+  CLockSentinel guard(lock_);
+  if (textQueue_.empty()) return false;
+  text = std::move(textQueue_.front());
+  textQueue_.pop_front();
+  return true;
+}
+
+bool CQueuedDevice::GetState(int& state) {
+  state = state_;
+  return true;
+}
+
+void CQueuedDevice::HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t) {
+  switch (message) {
+    case DEVICE_MSG_STATE:
+      state_ = static_cast<int>(wParam);
+      owner_.Post(DEVICE_MSG_STATE, wParam, 0);
+      break;
+    case DEVICE_MSG_ERROR:
+      state_ = DEVICE_STATE_ERROR;
+      owner_.Post(DEVICE_MSG_ERROR, 0, 0);
+      break;
+    case DEVICE_MSG_BYTES_READ:
+      bytesRead_ += wParam;
+      owner_.Post(DEVICE_MSG_BYTES_READ, wParam, static_cast<std::int32_t>(bytesRead_));
+      break;
+    case DEVICE_MSG_BYTES_WRITTEN:
+      bytesWritten_ += wParam;
+      owner_.Post(DEVICE_MSG_BYTES_WRITTEN, wParam, static_cast<std::int32_t>(bytesWritten_));
+      break;
+    case DEVICE_MSG_TEXT:
+      owner_.Post(DEVICE_MSG_TEXT, 0, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void CQueuedDevice::QueueText(const std::string& text) {
+  {
+    CLockSentinel guard(lock_);
+    textQueue_.push_back(text);
+  }
+  PostSelf(DEVICE_MSG_TEXT);
+}
+
+void CQueuedDevice::QueueStateText(int state) {
+  std::string text;
+  AppendDeviceStateText(state, text);
+  QueueText(text);
+}
+
+void CQueuedDevice::QueueError(std::shared_ptr<CError> error) {
+  {
+    CLockSentinel guard(lock_);
+    errorQueue_.push_back(std::move(error));
+  }
+  PostSelf(DEVICE_MSG_ERROR);
+  PostState(DEVICE_STATE_ENDED);
+}
+
+void CQueuedDevice::RefuseOpen(std::shared_ptr<CError> error) {
+  {
+    CLockSentinel guard(lock_);
+    errorQueue_.push_back(std::move(error));
+  }
+  PostSelf(DEVICE_MSG_ERROR);
+}
+
+void CQueuedDevice::DoWork() {
+  try {
+    RunConnection();
+  } catch (const std::shared_ptr<CNonFatalError>& error) {
+    QueueError(std::make_shared<CError>(*error));
+  } catch (const std::shared_ptr<CError>& error) {
+    QueueError(error);
+    if (StopsOnError()) RequestStop();
+  } catch (const std::exception& e) {
+    QueueError(std::make_shared<CDeviceWorkerError>(e.what()));
+  } catch (...) {
+    QueueError(std::make_shared<CDeviceWorkerError>("unknown exception"));
+  }
+}
+
+void CQueuedDevice::OnThreadEnd() {
+  PostState(DEVICE_STATE_DISABLED);
+  QueueStateText(DEVICE_STATE_DISABLED);
+}

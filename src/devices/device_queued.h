@@ -1,0 +1,117 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "devices/device.h"
+#include "foundation/lock.h"
+#include "foundation/message_handler.h"
+#include "foundation/thread.h"
+
+// What the two device engines share: the owner's side (queues of strings to send, of errors and of texts,
+// the state and the byte counters, the notifications forwarded to the owner) and the worker thread that
+// runs one connection after another. The engines supply the connection itself (RunConnection).
+//
+// Constructed and destroyed on the GUI thread. A concrete device calls Close in its own destructor, before
+// anything the worker uses is gone.
+class CQueuedDevice : public CDevice, public CParser, public CMessageHandler, public CMultiThreaded {
+ public:
+  ~CQueuedDevice() override;
+
+  bool Open() override;
+  void Close() override { thread_.Stop(); }
+  bool IsOpen() override { return thread_.IsRunning(); }
+  bool Write(const char* data, unsigned count, bool wait, unsigned timeoutMs) override;
+  bool WriteAndWaitReply(const char* data, unsigned count, const platform::EventHandle& reply,
+                         unsigned timeoutMs) override;
+  bool Send(const std::string& bytes) override;
+  void Reserved1() override {}
+  void Reserved2() override {}
+  bool GetNextError(std::shared_ptr<CError>& error) override;
+  bool GetNextText(std::string& text) override;
+  bool GetState(int& state) override;
+  void GetStateText(int state, std::string& text) override { AppendDeviceStateText(state, text); }
+  void SetNotificationTarget(const CMessageHandlerToken& token) override { owner_ = token; }
+  unsigned GetParseBufferData() override { return 0; }
+  unsigned GetBytesRead() override { return bytesRead_; }
+  unsigned GetBytesWritten() override { return bytesWritten_; }
+  unsigned GetBytesQueued() override { return bytesQueued_.load(); }
+
+  // Its own parser part: the received bytes are counted and dropped.
+  unsigned Parse(const char* data, unsigned count) override { return count; }
+  void HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) override;
+
+  void OnThreadStart() override {}
+  void DoWork() override;
+  void OnThreadEnd() override;
+  std::uint32_t GetPeriod() override { return DeviceReconnectPeriodMs(); }
+
+ protected:
+  explicit CQueuedDevice(CParser* parser);
+
+  // One connection, from creating its channel to its end. Raises what ends it with an error.
+  virtual void RunConnection() = 0;
+  // Whether an error (not a recoverable one) stops the worker rather than ending one connection.
+  virtual bool StopsOnError() const = 0;
+  virtual void SetWriteRequest() = 0;
+  virtual void ResetWriteRequest() = 0;
+
+  void PostSelf(std::uint32_t message, std::uint32_t wParam = 0) { Post(message, wParam); }
+  void PostState(int state) { PostSelf(DEVICE_MSG_STATE, static_cast<std::uint32_t>(state)); }
+  void QueueText(const std::string& text);
+  // Queues the error of a connection: the owner sees 1125, then the state "ended".
+  void QueueError(std::shared_ptr<CError> error);
+  // Queues the error that made Open refuse the device: the owner sees 1125.
+  void RefuseOpen(std::shared_ptr<CError> error);
+  // "communication " and the state's word, queued as a text.
+  void QueueStateText(int state);
+  // The stop event, so that waits of the worker end when the device closes.
+  platform::EventHandle StopHandle() { return thread_.GetStopEvent().GetHandle(); }
+  void RequestStop() { thread_.RequestStop(); }
+
+  // Starts the next piece of the queued strings: the rest of a string longer than one buffer goes out
+  // before the next string, so that no byte is lost. startWrite(data, count) gets at most one buffer.
+  template <class StartWrite>
+  void StartNextWrite(StartWrite&& startWrite) {
+    CLockSentinel guard(lock_);
+    if (writeOffset_ >= current_.size()) {
+      if (writeQueue_.empty()) return;
+      current_ = std::move(writeQueue_.front());
+      writeQueue_.pop_front();
+      writeOffset_ = 0;
+    }
+    const std::size_t count = std::min<std::size_t>(current_.size() - writeOffset_, kDeviceBufferSize);
+    startWrite(current_.data() + writeOffset_, static_cast<unsigned>(count));
+    writeOffset_ += count;
+  }
+
+  CParser* parser_;
+
+ private:
+  CThread thread_;
+  CLock lock_;
+  std::deque<std::string> writeQueue_;
+  std::string current_;  // the string being sent, taken from the write queue
+  std::size_t writeOffset_ = 0;
+  std::deque<std::shared_ptr<CError>> errorQueue_;
+  std::deque<std::string> textQueue_;
+  CMessageHandlerToken owner_;
+  unsigned bytesRead_ = 0;
+  unsigned bytesWritten_ = 0;
+  std::atomic<unsigned> bytesQueued_{0};
+  int state_ = DEVICE_STATE_DISABLED;
+};
+
+// An exception of another kind ended a device's connection: its text.
+class CDeviceWorkerError : public CError {
+ public:
+  explicit CDeviceWorkerError(std::string what) : what_(std::move(what)) {}
+
+ protected:
+  void AddOwnMessages() const override { AddMessage("unexpected device error: " + what_); }
+
+ private:
+  std::string what_;
+};

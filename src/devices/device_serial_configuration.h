@@ -1,0 +1,105 @@
+#pragma once
+#include <string>
+
+#include "devices/device_configuration.h"
+
+// The one-line text of serial settings: "COM" and the port, baud rate, byte size, parity word, stop-bits word
+// and flow-control word, joined by separator.
+std::string FormatSerialDescription(int port, int baudRate, int byteSize, int parity, int stopBits, int rtsMode,
+                                    bool xonXoff, const char* separator);
+
+// The serial port settings that every serial configuration holds and stores (thirteen records "SPCOMPORT_"
+// to "SP_RTSCTS_"). The serial and modem kinds of the communication configurations build their screens and
+// devices on it; here it carries what the COM port device of the device layer needs. Its frames belong to
+// the screens: until they are registered the frame operations do nothing.
+class CSerialPortConfiguration : public CDeviceConfiguration {
+ public:
+  CSerialPortConfiguration() = default;
+  CSerialPortConfiguration(const CSerialPortConfiguration& other) { CopyFrom(other); }
+  CSerialPortConfiguration& operator=(const CSerialPortConfiguration&) = delete;
+
+  void Read(std::istream& in) override;
+  void Write(std::ostream& out) override;
+  bool ApplyFrame() override { return false; }
+  void ShowFrame(QWidget*) override {}
+  void DestroyFrame() override {}
+  bool LoadFrame() override { return true; }
+  bool ValidateFrame() override { return true; }
+  void BringFrameToFront() override {}
+  void ShowFrameInParent(QWidget*) override {}
+  void HideFrame() override {}
+  QWidget* GetFrame() override { return nullptr; }
+  // "COM1, 9600, 8, None, 1, No flow control"
+  std::string GetDescription() override;
+
+  void CopyFrom(const CSerialPortConfiguration& other);
+
+  int GetPort() const { return port_; }
+  int GetByteSize() const { return byteSize_; }
+  int GetParity() const { return parity_; }
+  int GetBaudRate() const { return baudRate_; }
+  int GetStopBits() const { return stopBits_; }
+  bool UsesTXXonXoff() const { return txXonXoff_; }
+  bool UsesRXXonXoff() const { return rxXonXoff_; }
+  bool GetContinueTX() const { return continueTX_; }
+  unsigned GetXonChar() const { return xonChar_; }
+  unsigned GetXoffChar() const { return xoffChar_; }
+  unsigned GetXonLimit() const { return xonLimit_; }
+  unsigned GetXoffLimit() const { return xoffLimit_; }
+  unsigned GetRTSCTSMode() const { return rtsMode_; }
+  bool HasNoFlowControl() const { return rtsMode_ == 0 && !UsesXonXoff(); }
+  bool IsRTSControlEnable() const { return rtsMode_ == 1; }
+  bool IsRTSControlHandshake() const { return rtsMode_ == 2; }
+  bool IsRTSControlToggle() const { return rtsMode_ == 3; }
+  bool UsesXonXoff() const { return txXonXoff_ || rxXonXoff_; }
+
+  void SetPort(int port) { port_ = port; }
+  void SetByteSize(int size) { byteSize_ = size; }
+  void SetParity(int parity) { parity_ = parity; }
+  void SetBaudRate(int baud) { baudRate_ = baud; }
+  void SetStopBits(int stopBits) { stopBits_ = stopBits; }
+  void SetContinueTX(bool on) { continueTX_ = on; }
+  void SetXonChar(unsigned c) { xonChar_ = c; }
+  void SetXoffChar(unsigned c) { xoffChar_ = c; }
+  void SetXonLimit(unsigned limit) { xonLimit_ = limit; }
+  void SetXoffLimit(unsigned limit) { xoffLimit_ = limit; }
+  // The flow-control kinds stay exclusive: RTS/CTS clears both Xon/Xoff flags, a set Xon/Xoff flag clears
+  // the RTS/CTS mode.
+  void SetNoFlowControl() { SetRTSCTSMode(0); }
+  void SetRTSCTSMode(unsigned mode) {
+    txXonXoff_ = false;
+    rxXonXoff_ = false;
+    rtsMode_ = mode;
+  }
+  void SetTXXonXoff(bool on) {
+    txXonXoff_ = on;
+    if (on) rtsMode_ = 0;
+  }
+  void SetRXXonXoff(bool on) {
+    rxXonXoff_ = on;
+    if (on) rtsMode_ = 0;
+  }
+
+ private:
+  int port_ = 1;
+  int byteSize_ = 8;
+  int stopBits_ = 0;
+  int parity_ = 0;
+  int baudRate_ = 9600;
+  bool txXonXoff_ = false;
+  bool rxXonXoff_ = false;
+  bool continueTX_ = true;
+  unsigned xonChar_ = 17;
+  unsigned xoffChar_ = 19;
+  unsigned xonLimit_ = 0;
+  unsigned xoffLimit_ = 0;
+  unsigned rtsMode_ = 0;
+};
+
+// The full serial port configuration (kind 1): its kind-specific operations come with the communication
+// configurations; the device layer's COM port configuration derives from it.
+class CSerialPortConfigurationDeluxe : public CSerialPortConfiguration {
+ public:
+  CSerialPortConfigurationDeluxe() = default;
+  CSerialPortConfigurationDeluxe(const CSerialPortConfigurationDeluxe& other) = default;
+};

@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "devices/device_configuration.h"
+
+// The settings every socket configuration holds and stores: an IPv4 address as four octets and a port
+// (9999999: not set), in the records "_SOCK_IPA1" to "_SOCK_IPA4" and "SOCKPORTNM". The socket kinds of the
+// communication configurations add their screens and devices; here it carries what the socket devices of
+// the device layer need. Its frames belong to the screens: until they are registered the frame operations
+// do nothing.
+class CSocketConfiguration : public CDeviceConfiguration {
+ public:
+  static constexpr std::uint32_t kPortNotSet = 9999999;
+
+  CSocketConfiguration() = default;
+  CSocketConfiguration(const CSocketConfiguration& other) { CopyFrom(other); }
+  CSocketConfiguration& operator=(const CSocketConfiguration&) = delete;
+
+  void Read(std::istream& in) override;
+  void Write(std::ostream& out) override;
+  bool ApplyFrame() override { return false; }
+  void ShowFrame(QWidget*) override {}
+  void DestroyFrame() override {}
+  bool LoadFrame() override { return true; }
+  bool ValidateFrame() override { return true; }
+  void BringFrameToFront() override {}
+  void ShowFrameInParent(QWidget*) override {}
+  void HideFrame() override {}
+  QWidget* GetFrame() override { return nullptr; }
+  // "IP Address: 0.0.0.0  Port: <unspecified>"
+  std::string GetDescription() override;
+
+  void CopyFrom(const CSocketConfiguration& other);
+  std::string GetIPAddressText() const;
+  std::uint32_t GetPort() const { return port_; }
+  std::uint32_t GetOctet1() const { return octets_[0]; }
+  std::uint32_t GetOctet2() const { return octets_[1]; }
+  std::uint32_t GetOctet3() const { return octets_[2]; }
+  std::uint32_t GetOctet4() const { return octets_[3]; }
+  // Stores the four octets when each is at most 255.
+  bool SetIPAddress(std::uint32_t o1, std::uint32_t o2, std::uint32_t o3, std::uint32_t o4);
+  // Stores a port of 0 to 65535.
+  bool SetPort(std::uint32_t port);
+
+ private:
+  std::uint32_t octets_[4] = {0, 0, 0, 0};
+  std::uint32_t port_ = kPortNotSet;
+};

@@ -1,0 +1,129 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "foundation/error.h"
+#include "platform/async_io.h"
+#include "platform/event.h"
+
+#include <cerrno>
+
+class CWinAPICOMPortConfiguration;
+
+// Raises an error of kind E that takes errno at construction, with errno set to err first.
+template <class E>
+[[noreturn]] void ThrowErrno(int err) {
+  errno = err;
+  ThrowError<E>();
+}
+
+// A manual-reset event, created not set.
+class CWinAPIEvent {
+ public:
+  CWinAPIEvent() : event_(platform::EventMode::ManualReset) {}
+  platform::EventHandle GetHandle() const { return event_.Handle(); }
+  platform::Event& GetEvent() { return event_; }
+  int Set() {
+    event_.Set();
+    return 1;
+  }
+  int Reset() {
+    event_.Reset();
+    return 1;
+  }
+
+ private:
+  platform::Event event_;
+};
+
+// The record of one direction of overlapped I/O: its completion sets its event.
+class CWinAPIOverlapped : public platform::AsyncRecord {
+ public:
+  platform::AsyncRecord* GetOverlapped() { return this; }
+};
+
+// The fixed 4096-byte buffer of a read or a write.
+class CWinAPIBuffer {
+ public:
+  static constexpr unsigned kSize = 4096;
+  char* GetData() { return storage_.data(); }
+  const char* GetData() const { return storage_.data(); }
+  unsigned GetSize() const { return kSize; }
+  void CopyFrom(const char* data, unsigned count);
+  void CopyTo(CWinAPIBuffer& destination, unsigned count) const;
+
+ private:
+  std::array<char, kSize> storage_{};
+};
+
+// ---- The errors of the COM port and its engine.
+
+class CInvalidHandleError : public CNonFatalWin32Error {
+ protected:
+  void AddOwnMessages() const override { AddMessage("invalid handle"); }
+};
+
+// A recoverable failure of one call: its text, then "windows error id: " and the errno text.
+class CWinAPINonFatalError : public CNonFatalWin32Error {
+ public:
+  virtual std::string GetDescription() const = 0;
+
+ protected:
+  void AddOwnMessages() const override;
+};
+
+class CWriteFileError : public CWinAPINonFatalError {
+ public:
+  std::string GetDescription() const override { return "windows api error: write file"; }
+};
+class CReadFileError : public CWinAPINonFatalError {
+ public:
+  std::string GetDescription() const override { return "windows api error: read file"; }
+};
+class CGetOverlappedFailedError : public CWinAPINonFatalError {
+ public:
+  std::string GetDescription() const override { return "windows api error: get overlapped result failed"; }
+};
+
+class CWaitFailedError : public CWin32Error {
+ public:
+  std::string GetDescription() const override { return "windows api error: wait for objects failed"; }
+};
+class CClearCommErrorError : public CWin32Error {
+ public:
+  std::string GetDescription() const override { return "windows api error: clear comm error"; }
+};
+class CPurgeCommError : public CWin32Error {
+ public:
+  std::string GetDescription() const override { return "windows api error: purge comm error"; }
+};
+
+class CCommunicationClosingError : public CError {
+ protected:
+  void AddOwnMessages() const override { AddMessage("communication closing"); }
+};
+
+// ---- The handle object that the device engine runs for one communication cycle.
+
+class CWinAPICommunication {
+ public:
+  virtual ~CWinAPICommunication() = default;
+  virtual void Open(const platform::EventHandle& stopEvent) = 0;
+  virtual int Close() = 0;
+  virtual void StartRead() = 0;
+  virtual void StartWrite(const char* data, unsigned count) = 0;
+  virtual bool GetReadResult(unsigned& count) = 0;
+  virtual bool GetWriteResult(unsigned& count) = 0;
+  virtual int GetHandle() = 0;
+  virtual int ReleaseHandle() = 0;
+  virtual CWinAPIOverlapped& GetReadOverlapped() = 0;
+  virtual CWinAPIOverlapped& GetWriteOverlapped() = 0;
+  virtual CWinAPIBuffer& GetReadBuffer() = 0;
+  virtual CWinAPIBuffer& GetWriteBuffer() = 0;
+  virtual std::string GetTypeName() = 0;
+  virtual std::string GetDescription() = 0;
+
+  platform::Event& GetReadEvent() { return GetReadOverlapped().GetEvent(); }
+  platform::Event& GetWriteEvent() { return GetWriteOverlapped().GetEvent(); }
+};

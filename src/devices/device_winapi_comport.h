@@ -1,0 +1,148 @@
+#pragma once
+#include <string>
+
+#include "devices/device_winapi.h"
+
+// The settings of one COM port, as a plain record copied by value. At most one flow-control kind is active:
+// RTS/CTS (mode 1 to 3) or Xon/Xoff (either flag).
+class CWinAPICOMPortConfiguration {
+ public:
+  void SetPort(int port) { port_ = port; }
+  void SetByteSize(int size) { byteSize_ = size; }
+  void SetParity(int parity) { parity_ = parity; }
+  void SetBaudRate(int baud) { baudRate_ = baud; }
+  void SetStopBits(int stopBits) { stopBits_ = stopBits; }
+  void SetXonLimit(int limit) { xonLimit_ = limit; }
+  void SetXoffLimit(int limit) { xoffLimit_ = limit; }
+  void SetXonChar(int c) { xonChar_ = c; }
+  void SetXoffChar(int c) { xoffChar_ = c; }
+  void SetContinueTX(bool on) { continueTX_ = on; }
+  void SetReadIntervalTimeout(unsigned ms) { readIntervalTimeout_ = ms; }
+
+  void SetNoFlowControl() { SetRTSMode(0); }
+  void SetRTSControlEnable() { SetRTSMode(1); }
+  void SetRTSControlHandshake() { SetRTSMode(2); }
+  void SetRTSControlToggle() { SetRTSMode(3); }
+  void ClearRTSCTS() { rtsMode_ = 0; }
+  void SetTXXonXoff(bool on);
+  void SetRXXonXoff(bool on);
+
+  int GetPort() const { return port_; }
+  int GetByteSize() const { return byteSize_; }
+  int GetParity() const { return parity_; }
+  int GetBaudRate() const { return baudRate_; }
+  int GetStopBits() const { return stopBits_; }
+  int GetXonChar() const { return xonChar_; }
+  int GetXoffChar() const { return xoffChar_; }
+  int GetXonLimit() const { return xonLimit_; }
+  int GetXoffLimit() const { return xoffLimit_; }
+  bool GetContinueTX() const { return continueTX_; }
+  int GetRTSMode() const { return rtsMode_; }
+  bool UsesTXXonXoff() const { return txXonXoff_; }
+  bool UsesRXXonXoff() const { return rxXonXoff_; }
+  unsigned GetReadIntervalTimeout() const { return readIntervalTimeout_; }
+  unsigned GetReadTotalTimeoutMultiplier() const { return 0; }
+  unsigned GetReadTotalTimeoutConstant() const { return 0; }
+  unsigned GetWriteTotalTimeoutMultiplier() const { return 0; }
+  unsigned GetWriteTotalTimeoutConstant() const { return 0; }
+
+  bool HasNoFlowControl() const { return rtsMode_ == 0 && !UsesXonXoff(); }
+  bool UsesRTSCTS() const { return rtsMode_ != 0; }
+  bool IsRTSControlEnable() const { return rtsMode_ == 1; }
+  bool IsRTSControlHandshake() const { return rtsMode_ == 2; }
+  bool IsRTSControlToggle() const { return rtsMode_ == 3; }
+  bool UsesXonXoff() const { return txXonXoff_ || rxXonXoff_; }
+
+  // "\\.\COM" and the number: the port's name as the operator knows it.
+  std::string GetPortName() const;
+  // The device path the number maps to here.
+  std::string GetDevicePath() const;
+  // "COM1,9600,8,None,1,No flow control"
+  std::string GetDescription() const;
+
+ private:
+  void SetRTSMode(int mode) {
+    txXonXoff_ = false;
+    rxXonXoff_ = false;
+    rtsMode_ = mode;
+  }
+
+  int port_ = 1;
+  int byteSize_ = 8;
+  int stopBits_ = 0;
+  int parity_ = 0;
+  int baudRate_ = 9600;
+  bool txXonXoff_ = false;
+  bool rxXonXoff_ = false;
+  bool continueTX_ = true;
+  int xonChar_ = 17;
+  int xoffChar_ = 19;
+  int xonLimit_ = 0;
+  int xoffLimit_ = 0;
+  int rtsMode_ = 0;
+  unsigned readIntervalTimeout_ = 1;
+};
+
+// Opening the port failed: the errno lines, then the port's device path and name.
+class CCOMPortError : public CWin32Error {
+ public:
+  CCOMPortError(const CWinAPICOMPortConfiguration& settings, int code) : CWin32Error(code), settings_(settings) {}
+
+ protected:
+  void AddOwnMessages() const override;
+
+ private:
+  CWinAPICOMPortConfiguration settings_;
+};
+
+// A serial (COM) port with one read and one write in flight at a time, each completing on its event.
+class CWinAPICOMPort : public CWinAPICommunication {
+ public:
+  CWinAPICOMPort() = default;
+  explicit CWinAPICOMPort(const CWinAPICOMPortConfiguration& settings) : settings_(settings) {}
+  ~CWinAPICOMPort() override { Close(); }
+
+  void SetConfiguration(const CWinAPICOMPortConfiguration& settings) { settings_ = settings; }
+  CWinAPICOMPortConfiguration& GetConfiguration() { return settings_; }
+
+  // Opens the port and applies its settings; every failure raises and leaves the port closed.
+  void Open(const platform::EventHandle& stopEvent) override;
+  int Close() override;
+  void StartRead() override;
+  void StartWrite(const char* data, unsigned count) override;
+  bool GetReadResult(unsigned& count) override;
+  bool GetWriteResult(unsigned& count) override;
+  int GetHandle() override { return fd_; }
+  int ReleaseHandle() override;
+  CWinAPIOverlapped& GetReadOverlapped() override { return readOverlapped_; }
+  CWinAPIOverlapped& GetWriteOverlapped() override { return writeOverlapped_; }
+  CWinAPIBuffer& GetReadBuffer() override { return readBuffer_; }
+  CWinAPIBuffer& GetWriteBuffer() override { return writeBuffer_; }
+  std::string GetTypeName() override;
+  std::string GetDescription() override { return settings_.GetDescription(); }
+
+  // Direct use by the acquisition unit transports.
+  bool IsOpen() const { return fd_ >= 0; }
+  void ReadAvailable(char* destination, unsigned maximum, unsigned& count);
+  void PurgeRX();
+  void PurgeTX();
+  void AbortRead();
+  void AbortWrite();
+  bool WaitForRead(CWinAPIEvent& cancel, unsigned timeoutMs);
+  bool WaitForWrite(CWinAPIEvent& cancel, unsigned timeoutMs);
+
+ private:
+  void CheckHandle() const;
+  void Purge(bool input, bool output);
+  bool WaitFor(CWinAPIOverlapped& record, CWinAPIEvent& cancel, unsigned timeoutMs);
+  // Moves what the pending write has left; true when all of it went out. Raises on a failure.
+  bool ContinueWrite();
+
+  int fd_ = -1;
+  CWinAPIBuffer readBuffer_;
+  CWinAPIBuffer writeBuffer_;
+  CWinAPIOverlapped readOverlapped_;
+  CWinAPIOverlapped writeOverlapped_;
+  unsigned writeLength_ = 0;
+  CWinAPICOMPortConfiguration settings_;
+};

@@ -1,0 +1,165 @@
+#pragma once
+#include <array>
+#include <deque>
+#include <cstdint>
+#include <memory>
+#include <netinet/in.h>
+#include <string>
+
+#include "platform/async_io.h"
+#include "platform/event.h"
+
+// The network events a socket event can be selected for.
+enum ESocketNetworkEvent : unsigned { SOCKET_FD_CONNECT = 1, SOCKET_FD_ACCEPT = 2, SOCKET_FD_CLOSE = 4 };
+
+// A manual-reset event, created not set, that can be selected for network events of one socket: while
+// selected, a wait on it ends when the socket shows one of those events.
+class CWinAPISocketEvent {
+ public:
+  CWinAPISocketEvent();
+  bool IsValid() const { return event_ != nullptr; }
+  // The event itself, handed to the caller (who owns it from then on); null after the first Release.
+  std::unique_ptr<platform::Event> Release();
+  platform::EventHandle GetHandle() const;
+
+  void Select(int fd, unsigned networkEvents);
+  void SelectConnect(int fd) { Select(fd, SOCKET_FD_CONNECT); }
+  void SelectClose(int fd) { Select(fd, SOCKET_FD_CLOSE); }
+  // Forgets the selection: from now on only Set ends a wait on the event.
+  void Deselect() { selectedFd_ = -1; }
+  bool IsSelected() const { return selectedFd_ >= 0; }
+  void Set();
+  void Reset();
+  bool IsSet() const { return event_ && event_->IsSet(); }
+
+  // What to wait on: the socket's readiness while selected and not set, else the event.
+  platform::Waitable GetWaitable() const;
+
+ private:
+  std::unique_ptr<platform::Event> event_;
+  int creationError_ = 0;
+  int selectedFd_ = -1;
+  short pollEvents_ = 0;
+};
+
+// The record of one direction of overlapped socket I/O: its completion sets its event.
+class CWinAPISocketOverlapped : public platform::AsyncRecord {
+ public:
+  platform::AsyncRecord* GetOverlapped() { return this; }
+};
+
+// A fixed 4096-byte buffer with the number of bytes it holds for a send (or may take for a receive).
+class CWinAPISocketBuffer {
+ public:
+  static constexpr unsigned kSize = 4096;
+  char* GetData() { return storage_.data(); }
+  const char* GetData() const { return storage_.data(); }
+  unsigned GetLength() const { return length_; }
+  int GetBufferCount() const { return 1; }
+  void SetLengthToCapacity() { length_ = kSize; }
+  void SetData(const char* data, unsigned length);
+  void CopyTo(CWinAPISocketBuffer& destination, unsigned count) const;
+
+ private:
+  std::array<char, kSize> storage_{};
+  unsigned length_ = 0;
+};
+
+// "ip address: " and the dotted address (or "<unspecified>" for 255.255.255.255), " port: " and the port.
+std::string FormatSocketAddress(const sockaddr_in& address);
+
+// Refuses the port of a socket configuration that was never set (9999999), one beyond 65535 or a negative
+// one, and port 0 where a peer must be named (allowAny false); raises CSocketPortError.
+void CheckSocketPort(long long port, bool allowAny);
+
+// The socket object of one connection of the socket device engine.
+class CWinAPISocket {
+ public:
+  virtual ~CWinAPISocket() = default;
+  // Establishes the socket (connected, or for UDP with its peer known); waits until then or until the stop
+  // event is set. Raises on every failure and then holds no socket.
+  virtual void Open(const platform::EventHandle& stopEvent) = 0;
+  virtual int Close() = 0;
+  virtual void StartRead() = 0;
+  virtual void StartWrite(const char* data, unsigned count) = 0;
+  virtual bool GetReadResult(unsigned& count) = 0;
+  virtual bool GetWriteResult(unsigned& count) = 0;
+  virtual bool IsClosedByPeer() = 0;
+  virtual int GetSocket() = 0;
+  virtual int ReleaseSocket() = 0;
+  virtual std::string GetTypeName() = 0;
+  virtual std::string GetAddressText() = 0;
+  virtual sockaddr_in& GetRemoteAddress() = 0;
+  virtual sockaddr_in& GetLocalAddress() = 0;
+  virtual CWinAPISocketEvent& GetCloseEvent() = 0;
+  virtual CWinAPISocketBuffer& GetReadBuffer() = 0;
+  virtual CWinAPISocketBuffer& GetWriteBuffer() = 0;
+  virtual CWinAPISocketOverlapped& GetReadOverlapped() = 0;
+  virtual CWinAPISocketOverlapped& GetWriteOverlapped() = 0;
+  // A line about received data the socket dropped (a datagram of a stranger, an oversized one); false when
+  // there is none.
+  virtual bool TakeNote(std::string& note) { return false; }
+};
+
+// What the TCP and UDP sockets share: the descriptor, the close event, the buffers and records of the two
+// directions, the sends that go out in parts, and the notes about dropped data.
+class CWinAPISocketCommon : public CWinAPISocket {
+ public:
+  ~CWinAPISocketCommon() override;
+
+  int Close() override;
+  void StartWrite(const char* data, unsigned count) override;
+  bool GetWriteResult(unsigned& count) override;
+  int GetSocket() override { return fd_; }
+  int ReleaseSocket() override;
+  CWinAPISocketEvent& GetCloseEvent() override { return closeEvent_; }
+  CWinAPISocketBuffer& GetReadBuffer() override { return readBuffer_; }
+  CWinAPISocketBuffer& GetWriteBuffer() override { return writeBuffer_; }
+  CWinAPISocketOverlapped& GetReadOverlapped() override { return readOverlapped_; }
+  CWinAPISocketOverlapped& GetWriteOverlapped() override { return writeOverlapped_; }
+  bool TakeNote(std::string& note) override;
+
+ protected:
+  CWinAPISocketCommon() { readBuffer_.SetLengthToCapacity(); }
+
+  void CheckSocket() const;
+  // A completed operation taken from its record: true with the count; the record is idle again (an idle
+  // record counts as completed with 0 bytes).
+  static bool TakeCompletion(CWinAPISocketOverlapped& record, unsigned& count);
+  // Sends what the write buffer still holds; errno of a failure, EAGAIN when the socket is full.
+  virtual ssize_t SendOnce(const char* data, std::size_t length) = 0;
+  // Checks before a send; raises when it cannot go.
+  virtual void BeforeSend() {}
+  void AddNote(const std::string& note);
+
+  int fd_ = -1;
+  CWinAPISocketEvent closeEvent_;
+  CWinAPISocketBuffer readBuffer_;
+  CWinAPISocketBuffer writeBuffer_;
+  CWinAPISocketOverlapped readOverlapped_;
+  CWinAPISocketOverlapped writeOverlapped_;
+
+ private:
+  // Sends what is left; true when all of it went out; raises E on a failure.
+  template <class E>
+  bool ContinueSend();
+  std::deque<std::string> notes_;
+};
+
+// Closes a descriptor on every way out unless it was handed over.
+class CSocketGuard {
+ public:
+  explicit CSocketGuard(int fd) : fd_(fd) {}
+  ~CSocketGuard();
+  CSocketGuard(const CSocketGuard&) = delete;
+  CSocketGuard& operator=(const CSocketGuard&) = delete;
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};

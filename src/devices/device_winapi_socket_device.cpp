@@ -1,0 +1,104 @@
+#include "devices/device_winapi_socket_device.h"
+
+#include <memory>
+
+#include "devices/device_socket_configuration.h"
+#include "devices/device_winapi.h"
+#include "devices/device_winapi_socket_errors.h"
+
+bool CWinAPISocketDevice::Open() {
+  if (IsOpen()) return true;
+  try {
+    CheckSocketPort(GetSocketConfiguration()->GetPort(), AcceptsAnyPort());
+  } catch (const std::shared_ptr<CError>& error) {
+    RefuseOpen(error);
+    return false;
+  }
+  return CQueuedDevice::Open();
+}
+
+void CWinAPISocketDevice::RunConnection() {
+  std::unique_ptr<CWinAPISocket> socket(CreateSocket());
+  PostState(DEVICE_STATE_STARTING);
+  std::string starting = socket->GetTypeName() + " ";
+  AppendDeviceStateText(DEVICE_STATE_STARTING, starting);
+  QueueText(starting);
+  QueueText("configuration -> " + socket->GetAddressText());
+  socket->Open(StopHandle());
+  EventLoop(*socket);
+}
+
+void CWinAPISocketDevice::HandleReceived(CWinAPISocket& socket, CWinAPISocketBuffer& received, unsigned count) {
+  socket.GetReadBuffer().CopyTo(received, count);
+  socket.StartRead();
+  parser_->Parse(received.GetData(), count);
+  PostSelf(DEVICE_MSG_BYTES_READ, count);
+}
+
+void CWinAPISocketDevice::EventLoop(CWinAPISocket& socket) {
+  const platform::EventHandle stop = StopHandle();
+  PostState(DEVICE_STATE_STARTED);
+  PostState(DEVICE_STATE_STARTED);
+  QueueStateText(DEVICE_STATE_STARTED);
+  QueueText("local ip info -> " + FormatSocketAddress(socket.GetLocalAddress()));
+  QueueText("remote ip info -> " + FormatSocketAddress(socket.GetRemoteAddress()));
+  CWinAPISocketBuffer received;
+  unsigned count = 0;
+  if (socket.GetReadResult(count)) {
+    HandleReceived(socket, received, count);
+  } else {
+    socket.StartRead();
+  }
+  std::string note;
+  while (socket.TakeNote(note)) QueueText(note);
+  auto startWrite = [&socket](const char* data, unsigned n) { socket.StartWrite(data, n); };
+  bool running = true;
+  while (running) {
+    const int result = platform::WaitAny(
+        {platform::Waitable::ForHandle(stop), socket.GetCloseEvent().GetWaitable(),
+         socket.GetReadOverlapped().GetWaitable(), socket.GetWriteOverlapped().GetWaitable(),
+         writeRequest_.GetWaitable()},
+        platform::kInfinite);
+    switch (result) {
+      case 0:
+        running = false;
+        RequestStop();
+        PostState(DEVICE_STATE_ENDING);
+        QueueStateText(DEVICE_STATE_ENDING);
+        break;
+      case 1:
+        if (socket.IsClosedByPeer()) {
+          running = false;
+          PostState(DEVICE_STATE_ENDING);
+          QueueStateText(DEVICE_STATE_ENDING);
+        }
+        break;
+      case 2:
+        if (socket.GetReadResult(count)) HandleReceived(socket, received, count);
+        while (socket.TakeNote(note)) QueueText(note);
+        break;
+      case 3:
+        if (socket.GetWriteResult(count)) {
+          PostSelf(DEVICE_MSG_BYTES_WRITTEN, count);
+          StartNextWrite(startWrite);
+        }
+        break;
+      case 4:
+        writeRequest_.Reset();
+        if (socket.GetWriteResult(count)) {
+          if (count > 0) PostSelf(DEVICE_MSG_BYTES_WRITTEN, count);
+          StartNextWrite(startWrite);
+        }
+        break;
+      case platform::kWaitFailed: {
+        const int err = errno;
+        RequestStop();
+        ThrowErrno<CSocketWaitError>(err);
+      }
+      default:
+        break;
+    }
+  }
+  PostState(DEVICE_STATE_ENDED);
+  QueueStateText(DEVICE_STATE_ENDED);
+}

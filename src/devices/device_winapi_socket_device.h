@@ -1,0 +1,37 @@
+#pragma once
+#include "devices/device_queued.h"
+#include "devices/device_winapi_socket.h"
+
+class CSocketConfiguration;
+
+// The engine of the TCP client, TCP host and UDP devices: one worker thread runs connections one after
+// another, each serving one socket object from a single wait on the stop, peer-close, read-done, write-done
+// and write-request events, in that order of priority. Whatever ends a connection (an error, the peer's close)
+// is followed by a new one after the reconnect pause, until the device is closed.
+class CWinAPISocketDevice : public CQueuedDevice {
+ public:
+  CWinAPISocketDevice() : CQueuedDevice(nullptr) {}
+  explicit CWinAPISocketDevice(CParser* parser) : CQueuedDevice(parser) {}
+
+  // Refuses (false, and an error queued) a configuration whose port cannot be used.
+  bool Open() override;
+  CDeviceConfiguration* GetConfiguration() override = 0;
+  virtual CSocketConfiguration* GetSocketConfiguration() = 0;
+  virtual CSocketConfiguration* GetSocketSettings() = 0;
+  // A new socket object, not yet opened, built from the configuration copied at Open; the caller owns it.
+  virtual CWinAPISocket* CreateSocket() = 0;
+
+ protected:
+  void RunConnection() override;
+  bool StopsOnError() const override { return false; }
+  void SetWriteRequest() override { writeRequest_.Set(); }
+  void ResetWriteRequest() override { writeRequest_.Reset(); }
+  // Whether a port of 0 (any free port) may be used: true for the devices that bind.
+  virtual bool AcceptsAnyPort() const = 0;
+
+ private:
+  void EventLoop(CWinAPISocket& socket);
+  void HandleReceived(CWinAPISocket& socket, CWinAPISocketBuffer& received, unsigned count);
+
+  CWinAPISocketEvent writeRequest_;
+};

@@ -1,0 +1,96 @@
+#pragma once
+#include "devices/device_socket_configuration.h"
+#include "devices/device_winapi_socket_device.h"
+#include "devices/device_winapi_socket_tcp.h"
+#include "devices/device_winapi_socket_udp.h"
+
+// One socket device kind: it keeps the configured copy of its settings (which GetConfiguration gives out
+// for changes) and takes an active copy at every Open, from which its worker builds the sockets.
+template <class Configuration, class Socket, bool BindsLocally>
+class CWinAPISocketDeviceOf : public CWinAPISocketDevice {
+ public:
+  explicit CWinAPISocketDeviceOf(const CSocketConfiguration& configuration) { configured_.CopyFrom(configuration); }
+  CWinAPISocketDeviceOf(const CSocketConfiguration& configuration, CParser* parser) : CWinAPISocketDevice(parser) {
+    configured_.CopyFrom(configuration);
+  }
+  ~CWinAPISocketDeviceOf() override { Close(); }
+
+  bool Open() override {
+    if (IsOpen()) return true;
+    active_.CopyFrom(configured_);
+    return CWinAPISocketDevice::Open();
+  }
+  CDeviceConfiguration* GetConfiguration() override { return &configured_; }
+  CSocketConfiguration* GetSocketConfiguration() override { return &configured_; }
+  CSocketConfiguration* GetSocketSettings() override { return &configured_; }
+  CWinAPISocket* CreateSocket() override { return new Socket(active_.GetIPAddressText(), active_.GetPort()); }
+
+ protected:
+  bool AcceptsAnyPort() const override { return BindsLocally; }
+
+ private:
+  Configuration configured_;
+  Configuration active_;
+};
+
+// One socket configuration kind of the device layer: the socket settings, its identity and its device.
+template <class Self, class Device, int Kind>
+class CWinAPISocketConfigurationOf : public CSocketConfiguration {
+ public:
+  CWinAPISocketConfigurationOf() = default;
+  explicit CWinAPISocketConfigurationOf(const CSocketConfiguration& other) { CopyFrom(other); }
+
+  CDeviceConfiguration* Clone() override { return new Self(*this); }
+  CDevice* CreateDevice() override { return new Device(*this); }
+  CDevice* CreateDevice(CParser* parser) override { return new Device(*this, parser); }
+  int GetTypeId() override { return Kind; }
+};
+
+class CWinAPIUDPSocketDevice;
+class CWinAPITCPHostSocketDevice;
+class CWinAPITCPClientSocketDevice;
+
+// Kind 11: binds to the configured local address and port and answers the sender of the first datagram.
+class CWinAPIUDPSocketConfiguration
+    : public CWinAPISocketConfigurationOf<CWinAPIUDPSocketConfiguration, CWinAPIUDPSocketDevice, 11> {
+ public:
+  using CWinAPISocketConfigurationOf::CWinAPISocketConfigurationOf;
+  std::string GetTypeName() override { return DeviceTexts::kTypeWinAPIUDP; }
+  std::string GetTag() override { return DeviceTexts::kTagWinAPIUDP; }
+};
+
+// Kind 12: listens at the configured local address and port and serves one peer at a time.
+class CWinAPITCPHostSocketConfiguration
+    : public CWinAPISocketConfigurationOf<CWinAPITCPHostSocketConfiguration, CWinAPITCPHostSocketDevice, 12> {
+ public:
+  using CWinAPISocketConfigurationOf::CWinAPISocketConfigurationOf;
+  std::string GetTypeName() override { return DeviceTexts::kTypeWinAPITCPHost; }
+  std::string GetTag() override { return DeviceTexts::kTagWinAPITCPHost; }
+};
+
+// Kind 13: connects to the configured remote address and port.
+class CWinAPITCPClientSocketConfiguration
+    : public CWinAPISocketConfigurationOf<CWinAPITCPClientSocketConfiguration, CWinAPITCPClientSocketDevice, 13> {
+ public:
+  using CWinAPISocketConfigurationOf::CWinAPISocketConfigurationOf;
+  std::string GetTypeName() override { return DeviceTexts::kTypeWinAPITCPClient; }
+  std::string GetTag() override { return DeviceTexts::kTagWinAPITCPClient; }
+};
+
+class CWinAPIUDPSocketDevice
+    : public CWinAPISocketDeviceOf<CWinAPIUDPSocketConfiguration, CWinAPIUDPSocket, true> {
+ public:
+  using CWinAPISocketDeviceOf::CWinAPISocketDeviceOf;
+};
+
+class CWinAPITCPHostSocketDevice
+    : public CWinAPISocketDeviceOf<CWinAPITCPHostSocketConfiguration, CWinAPITCPHostSocket, true> {
+ public:
+  using CWinAPISocketDeviceOf::CWinAPISocketDeviceOf;
+};
+
+class CWinAPITCPClientSocketDevice
+    : public CWinAPISocketDeviceOf<CWinAPITCPClientSocketConfiguration, CWinAPITCPClientSocket, false> {
+ public:
+  using CWinAPISocketDeviceOf::CWinAPISocketDeviceOf;
+};

@@ -1,0 +1,104 @@
+#pragma once
+#include <string>
+
+#include "foundation/error.h"
+
+// The socket layer's failures. The classes with a code take errno when constructed without one, so
+// construct them right after the failing call.
+class CTCPIPSocketError : public CSocketError {
+ public:
+  CTCPIPSocketError() = default;
+  explicit CTCPIPSocketError(int code) : CSocketError(code) {}
+  virtual std::string GetDescription() const { return "tcpip socket communications error"; }
+
+ protected:
+  void AddOwnMessages() const override;
+};
+
+#define PELAGON_TCPIP_SOCKET_ERROR(Name, text)                      \
+  class Name : public CTCPIPSocketError {                           \
+   public:                                                          \
+    Name() = default;                                               \
+    explicit Name(int code) : CTCPIPSocketError(code) {}            \
+    std::string GetDescription() const override { return text; }   \
+  };
+
+PELAGON_TCPIP_SOCKET_ERROR(CSocketEventCreateError, "event create")
+PELAGON_TCPIP_SOCKET_ERROR(CSocketEventSelectError, "select socket event")
+PELAGON_TCPIP_SOCKET_ERROR(CSocketEventResetError, "reset socket event error")
+PELAGON_TCPIP_SOCKET_ERROR(CSocketEventSetError, "set socket event error")
+PELAGON_TCPIP_SOCKET_ERROR(CSocketListenCloseError, "socket closed while listening for connection")
+PELAGON_TCPIP_SOCKET_ERROR(CSocketListenNotAcceptedError, "no accept event while listening for connection")
+PELAGON_TCPIP_SOCKET_ERROR(CSocketListenWaitFailedError, "listen wait failed")
+PELAGON_TCPIP_SOCKET_ERROR(CSocketConnectWaitFailedError, "connect wait failed")
+PELAGON_TCPIP_SOCKET_ERROR(CSocketConnectWaitAbortedError, "connect wait aborted")
+PELAGON_TCPIP_SOCKET_ERROR(CSocketInvalidWriteAddressError, "udp write ip address not yet set")
+PELAGON_TCPIP_SOCKET_ERROR(CSocketEnumEventsError, "enum events")
+PELAGON_TCPIP_SOCKET_ERROR(CSocketWrongEventError, "wrong event")
+PELAGON_TCPIP_SOCKET_ERROR(CSocketAcceptError, "socket accept error")
+PELAGON_TCPIP_SOCKET_ERROR(CSocketWaitError, "socket wait for event error")
+PELAGON_TCPIP_SOCKET_ERROR(CSocketListenError, "socket listen error")
+PELAGON_TCPIP_SOCKET_ERROR(CRecvFailedError, "recv failed")
+PELAGON_TCPIP_SOCKET_ERROR(CClearReadBufferRecvFailedError, "clear read buffer recv failed")
+PELAGON_TCPIP_SOCKET_ERROR(CWSARecvFailedError, "wsa recv failed")
+PELAGON_TCPIP_SOCKET_ERROR(CWSASendFailedError, "wsa send failed")
+PELAGON_TCPIP_SOCKET_ERROR(CReadSocketWaitFailedError, "read socket wait failed")
+PELAGON_TCPIP_SOCKET_ERROR(CWriteSocketWaitFailedError, "write socket wait failed")
+
+#undef PELAGON_TCPIP_SOCKET_ERROR
+
+// The attempt to connect failed (refused, unreachable, timed out): recoverable, with the attempt's code.
+class CSocketNetworkEventsError : public CNonFatalSocketError {
+ public:
+  explicit CSocketNetworkEventsError(int code) : CNonFatalSocketError(code) {}
+
+ protected:
+  void AddOwnMessages() const override;
+};
+
+// An error of one fixed line and no code.
+class CSocketTextError : public CError {
+ public:
+  explicit CSocketTextError(const char* text) : text_(text) {}
+
+ protected:
+  void AddOwnMessages() const override { AddMessage(text_); }
+
+ private:
+  const char* text_;
+};
+
+class CSocketInvalidError : public CSocketTextError {
+ public:
+  CSocketInvalidError() : CSocketTextError("socket error: invalid handle") {}
+};
+class CLocalSocketClosedError : public CSocketTextError {
+ public:
+  CLocalSocketClosedError() : CSocketTextError("socket error: local socket closing") {}
+};
+class CRemoteSocketClosedError : public CSocketTextError {
+ public:
+  CRemoteSocketClosedError() : CSocketTextError("socket error: remote socket closed") {}
+};
+
+class CReadSocketWaitTimeoutError : public CNonFatalError {
+ protected:
+  void AddOwnMessages() const override { AddMessage("socket error: read socket wait timeout"); }
+};
+class CWriteSocketWaitTimeoutError : public CNonFatalError {
+ protected:
+  void AddOwnMessages() const override { AddMessage("socket error: write socket wait timeout"); }
+};
+
+// A socket configured with a port that is not set (9999999) or beyond 65535, or with port 0 where a peer
+// must be named, is refused before any socket is made.
+class CSocketPortError : public CError {
+ public:
+  explicit CSocketPortError(long long port) : port_(port) {}
+
+ protected:
+  void AddOwnMessages() const override;
+
+ private:
+  long long port_;
+};

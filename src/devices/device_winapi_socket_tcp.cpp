@@ -1,0 +1,123 @@
+#include "devices/device_winapi_socket_tcp.h"
+
+#include <cerrno>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include "devices/device.h"
+#include "devices/device_serial_errors.h"
+#include "devices/device_winapi.h"
+#include "devices/device_winapi_socket_errors.h"
+#include "platform/socket.h"
+
+namespace {
+
+// Waits for the stop event or the socket; 1 when the socket is ready.
+int WaitForSocket(const platform::EventHandle& stop, int fd, short events) {
+  return platform::WaitAny({platform::Waitable::ForHandle(stop), platform::Waitable::ForFd(fd, events)},
+                           platform::kInfinite);
+}
+
+}  // namespace
+
+CWinAPITCPSocket::CWinAPITCPSocket(const std::string& addressText, long long port) : port_(port) {
+  const auto port16 = static_cast<std::uint16_t>(port >= 0 && port <= 65535 ? port : 0);
+  remote_ = platform::MakeAddress(addressText, port16);
+  local_ = remote_;
+}
+
+std::string CWinAPITCPClientSocket::GetTypeName() { return DeviceTexts::kTypeWinAPITCPClient; }
+std::string CWinAPITCPHostSocket::GetTypeName() { return DeviceTexts::kTypeWinAPITCPHost; }
+
+void CWinAPITCPSocket::Connect(const platform::EventHandle& stopEvent) {
+  if (fd_ >= 0) return;
+  CheckSocketPort(port_, false);
+  int fd = -1;
+  if (const int err = platform::CreateSocket(SOCK_STREAM, fd); err != 0) ThrowErrno<CSocketCreateError>(err);
+  CSocketGuard guard(fd);
+  const int started = platform::StartConnect(fd, remote_);
+  if (started == EINPROGRESS) {
+    const int result = WaitForSocket(stopEvent, fd, POLLOUT);
+    if (result == 0) ThrowErrno<CSocketConnectWaitAbortedError>(EINTR);
+    if (result != 1) ThrowErrno<CSocketConnectWaitFailedError>(errno);
+    int outcome = 0;
+    if (const int err = platform::TakeSocketError(fd, outcome); err != 0) ThrowErrno<CSocketEnumEventsError>(err);
+    if (outcome != 0) ThrowError<CSocketNetworkEventsError>(outcome);
+  } else if (started != 0) {
+    ThrowError<CSocketConnectError>(started);
+  }
+  platform::LocalAddressOf(fd, local_);
+  closeEvent_.SelectClose(fd);
+  fd_ = guard.Release();
+  readOverlapped_.Clear();
+  writeOverlapped_.Clear();
+}
+
+void CWinAPITCPSocket::Accept(const platform::EventHandle& stopEvent) {
+  if (fd_ >= 0) return;
+  CheckSocketPort(port_, true);
+  int fd = -1;
+  if (const int err = platform::CreateSocket(SOCK_STREAM, fd); err != 0) ThrowErrno<CSocketCreateError>(err);
+  CSocketGuard listening(fd);
+  // Lets the host listen again at once after it closed a connection itself (its old connection lingers in
+  // TIME_WAIT); on this platform the option never lets two sockets listen at one port.
+  const int on = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  if (const int err = platform::BindSocket(fd, local_); err != 0) ThrowErrno<CSocketBindError>(err);
+  if (const int err = platform::ListenSocket(fd, 1); err != 0) ThrowErrno<CSocketListenError>(err);
+  if (WaitForSocket(stopEvent, fd, POLLIN) != 1) ThrowErrno<CSocketListenWaitFailedError>(EINTR);
+  const short ready = platform::PollNow(fd, POLLIN);
+  if (ready & (POLLERR | POLLHUP)) ThrowErrno<CSocketListenCloseError>(ECONNABORTED);
+  if (!(ready & POLLIN)) ThrowErrno<CSocketListenNotAcceptedError>(EAGAIN);
+  int accepted = -1;
+  if (const int err = platform::AcceptSocket(fd, remote_, accepted); err != 0) ThrowErrno<CSocketAcceptError>(err);
+  CSocketGuard connection(accepted);
+  platform::LocalAddressOf(accepted, local_);
+  closeEvent_.SelectClose(accepted);
+  fd_ = connection.Release();
+  readOverlapped_.Clear();
+  writeOverlapped_.Clear();
+}
+
+void CWinAPITCPSocket::StartRead() {
+  CheckSocket();
+  readOverlapped_.SetPending(fd_, POLLIN);
+}
+
+bool CWinAPITCPSocket::GetReadResult(unsigned& count) {
+  CheckSocket();
+  if (!readOverlapped_.IsPending()) return TakeCompletion(readOverlapped_, count);
+  ssize_t n;
+  do {
+    n = ::recv(fd_, readBuffer_.GetData(), CWinAPISocketBuffer::kSize, MSG_DONTWAIT);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    if (errno == EAGAIN) return false;
+    ThrowError<CReadOverlappedIOFailedError>(errno);
+  }
+  // A receive of 0 bytes: the peer closed the connection in order, which the close event reports.
+  if (n == 0) closeEvent_.Set();
+  readOverlapped_.Clear();
+  count = static_cast<unsigned>(n);
+  return true;
+}
+
+bool CWinAPITCPSocket::IsClosedByPeer() {
+  if (fd_ < 0 || !closeEvent_.IsValid()) ThrowError<CSocketInvalidError>();
+  if (closeEvent_.IsSet()) {
+    closeEvent_.Reset();
+    return true;
+  }
+  if (!closeEvent_.IsSelected()) return false;
+  if (!(platform::PollNow(fd_, POLLRDHUP) & (POLLRDHUP | POLLHUP | POLLERR))) return false;
+  unsigned waiting = 0;
+  if (platform::BytesReadable(fd_, waiting) != 0 || waiting == 0) return true;
+  // Data still waits in front of the close: it is received first, and its last receive (0 bytes) reports
+  // the close.
+  closeEvent_.Deselect();
+  return false;
+}
+
+ssize_t CWinAPITCPSocket::SendOnce(const char* data, std::size_t length) {
+  return ::send(fd_, data, length, MSG_DONTWAIT | MSG_NOSIGNAL);
+}

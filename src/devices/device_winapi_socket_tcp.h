@@ -1,0 +1,44 @@
+#pragma once
+#include "devices/device_winapi_socket.h"
+
+// A TCP stream socket with one receive and one send in flight at a time. The client connects to the
+// configured address and port; the host listens there and accepts exactly one peer.
+class CWinAPITCPSocket : public CWinAPISocketCommon {
+ public:
+  CWinAPITCPSocket(const std::string& addressText, long long port);
+
+  // Connects to the remote address; a failed attempt leaves no socket behind.
+  void Connect(const platform::EventHandle& stopEvent);
+  // Listens at the local address and takes the first peer; a failure leaves no socket behind.
+  void Accept(const platform::EventHandle& stopEvent);
+
+  void StartRead() override;
+  bool GetReadResult(unsigned& count) override;
+  bool IsClosedByPeer() override;
+  sockaddr_in& GetRemoteAddress() override { return remote_; }
+  sockaddr_in& GetLocalAddress() override { return local_; }
+
+ protected:
+  ssize_t SendOnce(const char* data, std::size_t length) override;
+
+ private:
+  long long port_;
+  sockaddr_in remote_{};
+  sockaddr_in local_{};
+};
+
+class CWinAPITCPClientSocket : public CWinAPITCPSocket {
+ public:
+  using CWinAPITCPSocket::CWinAPITCPSocket;
+  void Open(const platform::EventHandle& stopEvent) override { Connect(stopEvent); }
+  std::string GetTypeName() override;
+  std::string GetAddressText() override { return FormatSocketAddress(GetRemoteAddress()); }
+};
+
+class CWinAPITCPHostSocket : public CWinAPITCPSocket {
+ public:
+  using CWinAPITCPSocket::CWinAPITCPSocket;
+  void Open(const platform::EventHandle& stopEvent) override { Accept(stopEvent); }
+  std::string GetTypeName() override;
+  std::string GetAddressText() override { return FormatSocketAddress(GetLocalAddress()); }
+};

@@ -1,0 +1,132 @@
+#include "framework/ui/system_component_frame.h"
+
+#include <QHeaderView>
+#include <algorithm>
+#include <vector>
+
+TSystemComponentFrame::TSystemComponentFrame(CSystemComponentFrame* callbacks, QWidget* parent)
+    : QWidget(parent), callbacks(callbacks) {
+  resize(700, 162);
+  ListView = new QTreeWidget(this);
+  ListView->setGeometry(10, 10, 555, 145);
+  ListView->setColumnCount(1);
+  ListView->setHeaderLabels({QStringLiteral("Name")});
+  ListView->setColumnWidth(0, 150);
+  ListView->setRootIsDecorated(false);
+  ListView->setSelectionMode(QAbstractItemView::SingleSelection);
+  ListView->setSelectionBehavior(QAbstractItemView::SelectRows);
+  ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ButtonAdd = MakeButton("Add...", 10);
+  ButtonRemove = MakeButton("Remove", 40);
+  ButtonConfigure = MakeButton("Configure...", 70);
+  ButtonRename = MakeButton("Rename", 100);
+  ButtonSetDefault = MakeButton("Make Default Item", 130);
+  connect(ButtonAdd, &QPushButton::clicked, this, [this] { this->callbacks->OnAdd(); });
+  connect(ButtonRemove, &QPushButton::clicked, this, [this] { this->callbacks->OnRemove(); });
+  connect(ButtonConfigure, &QPushButton::clicked, this, [this] { this->callbacks->OnConfigure(); });
+  connect(ButtonRename, &QPushButton::clicked, this, [this] { this->callbacks->OnRename(); });
+  connect(ButtonSetDefault, &QPushButton::clicked, this, [this] { this->callbacks->OnMakeDefault(); });
+  connect(ListView, &QTreeWidget::itemDoubleClicked, this, [this] { this->callbacks->OnListDoubleClick(); });
+}
+
+QPushButton* TSystemComponentFrame::MakeButton(const char* caption, int y) {
+  auto* button = new QPushButton(QString::fromLatin1(caption), this);
+  button->setGeometry(570, y, 125, 25);
+  QFont bold = button->font();
+  bold.setBold(true);
+  button->setFont(bold);
+  return button;
+}
+
+QTreeWidgetItem* TSystemComponentFrame::RowOf(int id) const {
+  for (int i = 0; i < ListView->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = ListView->topLevelItem(i);
+    if (item->data(0, Qt::UserRole).toInt() == id) return item;
+  }
+  return nullptr;
+}
+
+int TSystemComponentFrame::SelectedId() const {
+  QTreeWidgetItem* item = ListView->currentItem();
+  return item && item->isSelected() ? item->data(0, Qt::UserRole).toInt() : 0;
+}
+
+void TSystemComponentFrame::SelectId(int id) {
+  if (QTreeWidgetItem* item = RowOf(id)) {
+    ListView->setCurrentItem(item);
+    item->setSelected(true);
+  }
+}
+
+void TSystemComponentFrame::SetRow(int id, const QString& caption) {
+  QTreeWidgetItem* item = RowOf(id);
+  if (!item) {
+    item = new QTreeWidgetItem(ListView);
+    item->setData(0, Qt::UserRole, id);
+  }
+  item->setText(0, caption);
+}
+
+void TSystemComponentFrame::RemoveRow(int id) { delete RowOf(id); }
+
+TNavigableSystemComponentFrame::TNavigableSystemComponentFrame(CNavigableSystemComponentFrame* navigableCallbacks,
+                                                               CSystemComponentFrame* callbacks, QWidget* parent)
+    : TSystemComponentFrame(callbacks, parent), navigableCallbacks(navigableCallbacks) {
+  resize(700, 253);
+  ListView->setGeometry(10, 10, 555, 235);
+  ButtonDefault = MakeButton("Set Up Default Set...", 160);
+  ButtonMoveUp = MakeButton("Move Up", 190);
+  ButtonMoveDown = MakeButton("Move Down", 220);
+  connect(ButtonDefault, &QPushButton::clicked, this, [this] { this->navigableCallbacks->OnSetUpDefaultSet(); });
+  connect(ButtonMoveUp, &QPushButton::clicked, this, [this] { this->navigableCallbacks->OnMoveUp(); });
+  connect(ButtonMoveDown, &QPushButton::clicked, this, [this] { this->navigableCallbacks->OnMoveDown(); });
+}
+
+void TNavigableSystemComponentFrame::SortRows() {
+  const int selected = SelectedId();
+  std::vector<QTreeWidgetItem*> items;
+  while (ListView->topLevelItemCount() > 0) items.push_back(ListView->takeTopLevelItem(0));
+  std::stable_sort(items.begin(), items.end(), [this](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+    return navigableCallbacks->Compare(a->data(0, Qt::UserRole).toInt(), b->data(0, Qt::UserRole).toInt()) < 0;
+  });
+  for (QTreeWidgetItem* item : items) ListView->addTopLevelItem(item);
+  if (selected != 0) SelectId(selected);
+}
+
+namespace {
+QPushButton* DialogButton(QDialog* dialog, const char* caption, int x, int y) {
+  auto* button = new QPushButton(QString::fromLatin1(caption), dialog);
+  button->setGeometry(x, y, 89, 25);
+  return button;
+}
+
+void Host(QDialog* dialog, QWidget* frame) {
+  dialog->resize(frame->width() + 10, frame->height() + 100);
+  frame->setParent(dialog);
+  frame->move(5, 0);
+  frame->show();
+}
+}  // namespace
+
+TSystemComponentContainerFormClose::TSystemComponentContainerFormClose(QWidget* frame) : frame(frame) {
+  Host(this, frame);
+  ButtonClose = DialogButton(this, "Close", width() - 97, height() - 33);
+  connect(ButtonClose, &QPushButton::clicked, this, [this] { done(8); });
+}
+
+TSystemComponentContainerFormClose::~TSystemComponentContainerFormClose() {
+  if (frame) frame->setParent(nullptr);
+}
+
+TSystemComponentContainerFormOKCancel::TSystemComponentContainerFormOKCancel(QWidget* frame) : frame(frame) {
+  Host(this, frame);
+  ButtonOK = DialogButton(this, "OK", width() - 192, height() - 33);
+  ButtonCancel = DialogButton(this, "Cancel", width() - 97, height() - 33);
+  ButtonOK->setDefault(true);
+  connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TSystemComponentContainerFormOKCancel::~TSystemComponentContainerFormOKCancel() {
+  if (frame) frame->setParent(nullptr);
+}

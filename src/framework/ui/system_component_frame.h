@@ -1,0 +1,112 @@
+#pragma once
+#include <QDialog>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include <string>
+
+class TSystemComponentFrame;
+
+// What a manager's list frame asks of the object that drives it (one per manager kind).
+class CSystemComponentFrame {
+ public:
+  virtual ~CSystemComponentFrame() = default;
+  virtual TSystemComponentFrame* GetFrame() = 0;
+  // One row per element (its run-time id kept with the row), then sorted.
+  virtual void FillList() = 0;
+  virtual void ApplyChanges() = 0;
+  virtual void ShowInCloseDialog() = 0;
+  virtual bool ShowInOKCancelDialog() = 0;
+  virtual void OnAdd() = 0;
+  virtual void OnRemove() = 0;
+  virtual void OnConfigure() = 0;
+  virtual void OnRename() = 0;
+  virtual void OnMakeDefault() = 0;
+  virtual void OnListDoubleClick() = 0;
+};
+
+// The extra commands of a navigable manager's list frame.
+class CNavigableSystemComponentFrame {
+ public:
+  virtual ~CNavigableSystemComponentFrame() = default;
+  virtual void OnMoveUp() = 0;
+  virtual void OnMoveDown() = 0;
+  virtual void OnSetUpDefaultSet() = 0;
+  // Row order: negative when the row of id1 comes first.
+  virtual int Compare(int id1, int id2) = 0;
+  virtual bool ConfirmReplaceWithDefaultSet() = 0;
+};
+
+// A manager's element list with its buttons; the buttons only call the callbacks.
+class TSystemComponentFrame : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TSystemComponentFrame(CSystemComponentFrame* callbacks, QWidget* parent = nullptr);
+
+  // The run-time id of the selected row; 0 when none is selected.
+  int SelectedId() const;
+  void SelectId(int id);
+  // Adds or rewrites the row of that id.
+  void SetRow(int id, const QString& caption);
+  void RemoveRow(int id);
+  virtual void SortRows() {}
+
+  QTreeWidget* ListView;
+  QPushButton* ButtonAdd;
+  QPushButton* ButtonRemove;
+  QPushButton* ButtonConfigure;
+  QPushButton* ButtonRename;
+  QPushButton* ButtonSetDefault;
+
+ protected:
+  QPushButton* MakeButton(const char* caption, int y);
+  QTreeWidgetItem* RowOf(int id) const;
+
+ private:
+  CSystemComponentFrame* callbacks;
+};
+
+class TNavigableSystemComponentFrame : public TSystemComponentFrame {
+  Q_OBJECT
+
+ public:
+  TNavigableSystemComponentFrame(CNavigableSystemComponentFrame* navigableCallbacks, CSystemComponentFrame* callbacks,
+                                 QWidget* parent = nullptr);
+  // Sorts the rows by the callbacks' Compare (the display order); the selection stays with its element.
+  void SortRows() override;
+
+  QPushButton* ButtonDefault;
+  QPushButton* ButtonMoveUp;
+  QPushButton* ButtonMoveDown;
+
+ private:
+  CNavigableSystemComponentFrame* navigableCallbacks;
+};
+
+// Modal shells for a list frame; the frame survives them.
+class TSystemComponentContainerFormClose : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TSystemComponentContainerFormClose(QWidget* frame);
+  ~TSystemComponentContainerFormClose() override;
+  QPushButton* ButtonClose;
+
+ private:
+  QWidget* frame;
+};
+
+class TSystemComponentContainerFormOKCancel : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TSystemComponentContainerFormOKCancel(QWidget* frame);
+  ~TSystemComponentContainerFormOKCancel() override;
+  QPushButton* ButtonOK;
+  QPushButton* ButtonCancel;
+
+ private:
+  QWidget* frame;
+};

@@ -1,0 +1,150 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "foundation/text_codec.h"
+#include "foundation/user_interaction.h"
+#include "framework/navigable_system_component.h"
+#include "framework/system_component.h"
+#include "framework/ui/system_component_frame.h"
+
+// The list-frame behaviour every manager shares: rows from the manager, each command forwarded to the
+// manager operation that carries it out. Managers derive and add their own columns or controls.
+template <class T, class Manager = CSystemComponent<T>, class Frame = TSystemComponentFrame>
+class CSystemComponentListFrame : public CSystemComponentFrame {
+ public:
+  explicit CSystemComponentListFrame(Manager* manager) : manager(manager) {}
+  ~CSystemComponentListFrame() override { delete frame; }
+
+  TSystemComponentFrame* GetFrame() override {
+    if (!frame) frame = CreateFrameWidget();
+    return frame;
+  }
+
+  void FillList() override {
+    GetFrame()->ListView->clear();
+    for (auto it = manager->BeginConst(); it != manager->EndConst(); ++it) WriteRow(**it);
+    frame->SortRows();
+  }
+
+  void ApplyChanges() override {}
+
+  void ShowInCloseDialog() override {
+    FillList();
+    TSystemComponentContainerFormClose dialog(GetFrame());
+    dialog.setWindowTitle(ToQt(manager->GetCaption()));
+    dialog.exec();
+    ApplyChanges();
+  }
+
+  bool ShowInOKCancelDialog() override {
+    FillList();
+    TSystemComponentContainerFormOKCancel dialog(GetFrame());
+    dialog.setWindowTitle(ToQt(manager->GetCaption()));
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    if (ok) ApplyChanges();
+    return ok;
+  }
+
+  void OnAdd() override {
+    if (auto element = manager->NewElementInteractive()) {
+      WriteRow(*element);
+      frame->SortRows();
+      frame->SelectId(element->GetId());
+    }
+  }
+
+  void OnRemove() override {
+    const int id = GetFrame()->SelectedId();
+    const std::string name = manager->GetElementName(id);
+    if (name.empty()) return;
+    if (!AskYesNo("Remove " + name + "?")) return;
+    if (manager->RemoveWithFile(name)) frame->RemoveRow(id);
+  }
+
+  void OnConfigure() override {
+    const std::string name = manager->GetElementName(GetFrame()->SelectedId());
+    if (name.empty()) return;
+    if (manager->ConfigureElement(name))
+      if (auto element = manager->FindByName(name)) WriteRow(*element);
+  }
+
+  void OnRename() override {
+    const int id = GetFrame()->SelectedId();
+    const std::string name = manager->GetElementName(id);
+    if (name.empty()) return;
+    if (auto element = manager->RenameInteractive(name)) {
+      FillList();  // the default marker moves with the name
+      frame->SelectId(id);
+    }
+  }
+
+  void OnMakeDefault() override {
+    const int id = GetFrame()->SelectedId();
+    const std::string name = manager->GetElementName(id);
+    if (name.empty() || name == manager->GetDefaultElementName()) return;
+    if (manager->SetDefaultElementName(name)) {
+      FillList();
+      frame->SelectId(id);
+    }
+  }
+
+  void OnListDoubleClick() override { OnConfigure(); }
+
+ protected:
+  virtual Frame* CreateFrameWidget() {
+    if constexpr (std::is_constructible_v<Frame, CSystemComponentFrame*>)
+      return new Frame(this);
+    else
+      return nullptr;  // the derived list frame makes its own
+  }
+
+  static QString ToQt(const std::string& text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
+
+  void WriteRow(T& element) {
+    std::string caption = element.GetName();
+    const std::string defaultName = manager->GetDefaultElementName();
+    if (manager->MarksDefaultElement() && !defaultName.empty() && caption == defaultName) caption += " (default)";
+    GetFrame()->SetRow(element.GetId(), ToQt(caption));
+  }
+
+  Manager* manager;
+  Frame* frame = nullptr;
+};
+
+// The list frame of a navigable manager: rows in display order, moved with Move Up and Move Down.
+template <class T, class Manager = CNavigableSystemComponent<T>>
+class CNavigableSystemComponentListFrame : public CSystemComponentListFrame<T, Manager, TNavigableSystemComponentFrame>,
+                                           public CNavigableSystemComponentFrame {
+  using Base = CSystemComponentListFrame<T, Manager, TNavigableSystemComponentFrame>;
+
+ public:
+  using Base::Base;
+
+  void OnMoveUp() override { Move(true); }
+  void OnMoveDown() override { Move(false); }
+
+  void OnSetUpDefaultSet() override {
+    if (!ConfirmReplaceWithDefaultSet()) return;
+    this->manager->CreateDefaultSet();
+    this->FillList();
+  }
+
+  int Compare(int id1, int id2) override {
+    return this->manager->GetDisplayIndex(this->manager->GetElementName(id1)) -
+           this->manager->GetDisplayIndex(this->manager->GetElementName(id2));
+  }
+
+ protected:
+  TNavigableSystemComponentFrame* CreateFrameWidget() override {
+    return new TNavigableSystemComponentFrame(this, this);
+  }
+
+ private:
+  void Move(bool up) {
+    const std::string name = this->manager->GetElementName(this->GetFrame()->SelectedId());
+    if (name.empty()) return;
+    if (up ? this->manager->MoveUp(name) : this->manager->MoveDown(name)) this->frame->SortRows();
+  }
+};

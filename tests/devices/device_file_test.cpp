@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "device_test_support.h"
+#include "devices/device_file.h"
+#include "platform/event.h"
+#include "support/test_home.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Remembers the size of every chunk offered.
+class ChunkParser : public CParser {
+ public:
+  unsigned Parse(const char* data, unsigned count) override {
+    chunks.push_back(count);
+    bytes.append(data, count);
+    return count;
+  }
+  std::vector<unsigned> chunks;
+  std::string bytes;
+};
+
+TEST(InputFile, FeedsTheWholeFileInChunksOfTheParseBuffer) {
+  const std::string path = pelagon_test::MakeTempDir() + "/in.bin";
+  std::string content;
+  for (int i = 0; i < 5000; ++i) content += static_cast<char>(i * 7);
+  WriteFile(path, content);
+  CInputFileConfiguration configuration;
+  configuration.SetFileName(path);
+  ChunkParser parser;
+  std::unique_ptr<CDevice> device(configuration.CreateDevice(&parser));
+  EXPECT_FALSE(device->Open());
+  EXPECT_FALSE(device->IsOpen());
+  EXPECT_EQ(parser.bytes, content);
+  for (unsigned chunk : parser.chunks) EXPECT_LE(chunk, 2048u);
+  EXPECT_EQ(device->GetParseBufferData(), 0u);
+}
+
+TEST(InputFile, EmptyOrMissingFileCallsNoParser) {
+  const std::string dir = pelagon_test::MakeTempDir();
+  WriteFile(dir + "/empty", "");
+  for (const std::string& path : {dir + "/empty", dir + "/missing"}) {
+    CInputFileConfiguration configuration;
+    configuration.SetFileName(path);
+    ChunkParser parser;
+    CInputFile device(configuration, &parser);
+    EXPECT_FALSE(device.Open());
+    EXPECT_TRUE(parser.chunks.empty()) << path;
+  }
+}
+
+TEST(OutputFile, WritesOnlyWhileAFileIsOpen) {
+  const std::string dir = pelagon_test::MakeTempDir();
+  const std::string path = dir + "/out.bin";
+  WriteFile(path, "old contents that must go");
+  COutputFileConfiguration configuration;
+  configuration.SetFileName(path);
+  std::unique_ptr<CDevice> device(configuration.CreateDevice());
+  EXPECT_FALSE(device->IsOpen());
+  EXPECT_FALSE(device->Write("lost", 4, false, 0));
+  ASSERT_TRUE(device->Open());
+  EXPECT_TRUE(device->Write("abc", 3, false, 0));
+  EXPECT_TRUE(device->WriteAndWaitReply("defg", 4, platform::EventHandle(), 0));
+  EXPECT_EQ(device->GetParseBufferData(), 9999999u);
+  device->Close();
+  EXPECT_FALSE(device->IsOpen());
+  EXPECT_FALSE(device->Write("late", 4, false, 0));
+  EXPECT_EQ(ReadFile(path), "abcdefg");
+}
+
+TEST(OutputFile, AFileThatCannotBeCreatedRefusesEveryWrite) {
+  const std::string dir = pelagon_test::MakeTempDir();
+  WriteFile(dir + "/plain", "x");
+  COutputFileConfiguration configuration;
+  configuration.SetFileName(dir + "/plain/below.bin");  // a folder that is a regular file
+  COutputFile device(configuration);
+  EXPECT_FALSE(device.Open());
+  EXPECT_FALSE(device.IsOpen());
+  EXPECT_FALSE(device.Write("abc", 3, true, 0));
+}
+
+}  // namespace

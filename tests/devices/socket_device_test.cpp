@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <sys/socket.h>
+
+#include "device_test_support.h"
+#include "devices/device_winapi_socket.h"
+#include "devices/device_winapi_socket_devices.h"
+#include "devices/device_winapi_socket_errors.h"
+#include "devices/device_winapi_socket_tcp.h"
+#include "devices/device_winapi_socket_udp.h"
+#include "platform/socket.h"
+
+namespace {
+
+using device_test::CollectingParser;
+using device_test::Recorder;
+
+constexpr std::uint32_t kWait = 10000;
+
+bool Contains(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+TEST(SocketAddressText, FormatsAddressAndPort) {
+  EXPECT_EQ(FormatSocketAddress(platform::MakeAddress("not an address", 5000)),
+            "ip address: <unspecified> port: 5000");
+  EXPECT_EQ(FormatSocketAddress(platform::MakeAddress("0.0.0.0", 65535)), "ip address: 0.0.0.0 port: 65535");
+  EXPECT_EQ(FormatSocketAddress(platform::MakeAddress("127.0.0.1", 80)), "ip address: 127.0.0.1 port: 80");
+}
+
+TEST(SocketErrors, TextsKindsAndCodes) {
+  try {
+    ThrowError<CSocketAcceptError>(111);
+  } catch (const std::shared_ptr<CError>& error) {
+    const auto lines = error->Lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "socket accept error");
+    EXPECT_EQ(lines[1], "windows error id: 111");
+  }
+  EXPECT_THROW(ThrowError<CSocketNetworkEventsError>(111), std::shared_ptr<CNonFatalError>);
+  try {
+    ThrowError<CReadSocketWaitTimeoutError>();
+  } catch (const std::shared_ptr<CNonFatalError>& error) {
+    EXPECT_EQ(error->Lines(), (std::vector<std::string>{"socket error: read socket wait timeout"}));
+  }
+  EXPECT_EQ(CSocketInvalidError().Lines(), (std::vector<std::string>{"socket error: invalid handle"}));
+  EXPECT_EQ(CSocketPortError(9999999).Lines(), (std::vector<std::string>{"socket port not set"}));
+  EXPECT_EQ(CSocketPortError(70000).Lines(), (std::vector<std::string>{"socket port out of range: 70000"}));
+}
+
+TEST(SocketEvent, ReleasedEventIsNoLongerHeld) {
+  CWinAPISocketEvent event;
+  EXPECT_TRUE(event.IsValid());
+  auto released = event.Release();
+  EXPECT_TRUE(released);
+  EXPECT_FALSE(event.IsValid());
+  EXPECT_FALSE(event.Release());
+  EXPECT_THROW(event.Set(), std::shared_ptr<CError>);
+  EXPECT_THROW(event.Reset(), std::shared_ptr<CError>);
+  EXPECT_THROW(event.SelectClose(0), std::shared_ptr<CError>);
+}
+
+TEST(TCPSocket, ClientThatFindsNobodyLeavesNoSocketBehind) {
+  const std::uint16_t port = device_test::FreeLoopbackPort(SOCK_STREAM);
+  CWinAPITCPClientSocket socket("127.0.0.1", port);
+  CWinAPISocketEvent stop;
+  EXPECT_THROW(socket.Open(stop.GetHandle()), std::shared_ptr<CNonFatalError>);
+  EXPECT_EQ(socket.GetSocket(), -1);
+  EXPECT_EQ(socket.Close(), -1);
+  unsigned count = 0;
+  EXPECT_THROW(socket.GetReadResult(count), std::shared_ptr<CError>);
+}
+
+TEST(TCPSocket, StopEventAbortsConnectAndListen) {
+  CWinAPISocketEvent stop;
+  stop.Set();
+  CWinAPITCPHostSocket host("127.0.0.1", 0);
+  EXPECT_THROW(host.Open(stop.GetHandle()), std::shared_ptr<CError>);
+  EXPECT_EQ(host.GetSocket(), -1);
+  for (long long port : {9999999LL, 70000LL, 0LL}) {
+    CWinAPITCPClientSocket client("127.0.0.1", port);
+    try {
+      client.Open(stop.GetHandle());
+      FAIL() << port;
+    } catch (const std::shared_ptr<CError>& error) {
+      EXPECT_NE(dynamic_cast<CSocketPortError*>(error.get()), nullptr) << port;
+    }
+  }
+}
+
+class SocketDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetDeviceReconnectPeriodMs(200); }
+  void TearDown() override { SetDeviceReconnectPeriodMs(5000); }
+
+  template <class Configuration>
+  static Configuration Loopback(std::uint32_t port) {
+    Configuration configuration;
+    configuration.SetIPAddress(127, 0, 0, 1);
+    configuration.SetPort(port);
+    return configuration;
+  }
+
+  platform::HeadlessDriver driver_;
+};
+
+TEST_F(SocketDeviceTest, TCPClientExchangesReconnectsAndStopsPromptly) {
+  device_test::LoopbackListener server;
+  CollectingParser parser;
+  Recorder owner;
+  std::unique_ptr<CDevice> device(
+      Loopback<CWinAPITCPClientSocketConfiguration>(server.Port()).CreateDevice(&parser));
+  ASSERT_TRUE(device->Open());
+  device->SetNotificationTarget(owner.GetToken());
+  // Queued before the connection: goes out once it stands, longer than one buffer and whole.
+  std::string big;
+  for (int i = 0; i < 9000; ++i) big += static_cast<char>('a' + i % 26);
+  ASSERT_TRUE(device->Send(big));
+
+  int peer = server.Accept(kWait);
+  ASSERT_GE(peer, 0);
+  EXPECT_EQ(device_test::ReceiveAtLeast(peer, big.size(), kWait), big);
+  ASSERT_TRUE(device_test::SendAll(peer, "from the server"));
+  ASSERT_TRUE(driver_.RunUntil([&] { return parser.Bytes() == "from the server"; }, kWait));
+  ASSERT_TRUE(driver_.RunUntil([&] { return device->GetBytesWritten() == big.size(); }, kWait));
+  EXPECT_EQ(device->GetBytesRead(), 15u);
+  EXPECT_EQ(owner.LastTotal(DEVICE_MSG_BYTES_WRITTEN), static_cast<std::int32_t>(big.size()));
+
+  // The server drops the connection: the device ends it without an error and connects again.
+  device_test::CloseFd(peer);
+  peer = server.Accept(kWait);
+  ASSERT_GE(peer, 0);
+  ASSERT_TRUE(device->Send("again"));
+  EXPECT_EQ(device_test::ReceiveAtLeast(peer, 5, kWait), "again");
+  ASSERT_TRUE(driver_.RunUntil([&] { return owner.States().size() >= 7; }, kWait));
+  EXPECT_EQ(owner.States(), (std::vector<std::uint32_t>{2, 3, 3, 4, 5, 2, 3, 3}));
+  EXPECT_EQ(owner.Count(DEVICE_MSG_ERROR), 0u);
+
+  device->Close();
+  EXPECT_FALSE(device->IsOpen());
+  driver_.ProcessPending();
+  const auto states = owner.States();
+  EXPECT_EQ(std::vector<std::uint32_t>(states.end() - 3, states.end()), (std::vector<std::uint32_t>{4, 5, 1}));
+  const auto texts = device_test::TakeTexts(*device);
+  EXPECT_TRUE(Contains(texts, "Network Connection (TCP-Client) communication starting..."));
+  EXPECT_TRUE(Contains(texts, "configuration -> ip address: 127.0.0.1 port: " + std::to_string(server.Port())));
+  EXPECT_TRUE(Contains(texts, "remote ip info -> ip address: 127.0.0.1 port: " + std::to_string(server.Port())));
+  EXPECT_EQ(texts.back(), "communication disabled");
+  EXPECT_FALSE(device->Send("closed"));
+  device_test::CloseFd(peer);
+}
+
+TEST_F(SocketDeviceTest, TCPClientThatFindsNobodyQueuesOneErrorPerAttempt) {
+  const std::uint16_t port = device_test::FreeLoopbackPort(SOCK_STREAM);
+  Recorder owner;
+  std::unique_ptr<CDevice> device(Loopback<CWinAPITCPClientSocketConfiguration>(port).CreateDevice());
+  ASSERT_TRUE(device->Open());
+  device->SetNotificationTarget(owner.GetToken());
+  ASSERT_TRUE(driver_.RunUntil([&] { return owner.Count(DEVICE_MSG_ERROR) >= 2; }, kWait));
+  device->Close();
+  driver_.ProcessPending();
+  const auto lines = device_test::TakeErrorLines(*device);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "socket error: network events");
+  const auto states = owner.States();
+  ASSERT_GE(states.size(), 4u);
+  EXPECT_EQ(std::vector<std::uint32_t>(states.begin(), states.begin() + 4), (std::vector<std::uint32_t>{2, 5, 2, 5}));
+}
+
+TEST_F(SocketDeviceTest, UnsetOrOutOfRangePortIsRefusedAtOpen) {
+  for (std::uint32_t port : {9999999u, 70000u}) {
+    CWinAPITCPClientSocketConfiguration configuration;
+    configuration.SetIPAddress(127, 0, 0, 1);
+    std::ostringstream out(std::ios::binary);
+    configuration.Write(out);
+    std::string records = out.str();
+    // As a damaged or old settings file may hold it: the port record's value patched.
+    const auto at = records.find("SOCKPORTNM") + 14;
+    for (int i = 0; i < 4; ++i) records[at + i] = static_cast<char>((port >> (8 * i)) & 0xFF);
+    std::istringstream in(records, std::ios::binary);
+    configuration.Read(in);
+    ASSERT_EQ(configuration.GetPort(), port);
+    Recorder owner;
+    std::unique_ptr<CDevice> device(configuration.CreateDevice());
+    device->SetNotificationTarget(owner.GetToken());
+    EXPECT_FALSE(device->Open()) << port;
+    EXPECT_FALSE(device->IsOpen());
+    ASSERT_TRUE(driver_.RunUntil([&] { return owner.Count(DEVICE_MSG_ERROR) == 1; }, kWait));
+    const auto lines = device_test::TakeErrorLines(*device);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], port == 9999999u ? "socket port not set" : "socket port out of range: 70000");
+  }
+}
+
+TEST_F(SocketDeviceTest, TCPHostServesOnePeerAtATimeAndListensAgain) {
+  const std::uint16_t port = device_test::FreeLoopbackPort(SOCK_STREAM);
+  CollectingParser parser;
+  Recorder owner;
+  std::unique_ptr<CDevice> device(Loopback<CWinAPITCPHostSocketConfiguration>(port).CreateDevice(&parser));
+  ASSERT_TRUE(device->Open());
+  device->SetNotificationTarget(owner.GetToken());
+  int first = device_test::ConnectLoopback(port, kWait);
+  ASSERT_GE(first, 0);
+  ASSERT_TRUE(driver_.RunUntil([&] { return owner.States().size() >= 3; }, kWait));
+  // A second client is refused while the first is served: nobody listens any more.
+  EXPECT_EQ(device_test::ConnectLoopback(port, 0), -1);
+  ASSERT_TRUE(device_test::SendAll(first, "hello host"));
+  ASSERT_TRUE(driver_.RunUntil([&] { return parser.Bytes() == "hello host"; }, kWait));
+  ASSERT_TRUE(device->Send("hello client"));
+  EXPECT_EQ(device_test::ReceiveAtLeast(first, 12, kWait), "hello client");
+
+  device_test::CloseFd(first);
+  const int second = device_test::ConnectLoopback(port, kWait);
+  ASSERT_GE(second, 0);
+  ASSERT_TRUE(device_test::SendAll(second, "+second"));
+  ASSERT_TRUE(driver_.RunUntil([&] { return parser.Bytes() == "hello host+second"; }, kWait));
+  device->Close();
+  driver_.ProcessPending();
+  EXPECT_EQ(owner.Count(DEVICE_MSG_ERROR), 0u);
+  EXPECT_EQ(device->GetBytesRead(), 17u);
+  device_test::CloseFd(second);
+}
+
+TEST_F(SocketDeviceTest, ClosingWhileListeningQueuesTheAbortedWait) {
+  const std::uint16_t port = device_test::FreeLoopbackPort(SOCK_STREAM);
+  Recorder owner;
+  std::unique_ptr<CDevice> device(Loopback<CWinAPITCPHostSocketConfiguration>(port).CreateDevice());
+  ASSERT_TRUE(device->Open());
+  device->SetNotificationTarget(owner.GetToken());
+  ASSERT_TRUE(driver_.RunUntil([&] { return owner.States().size() >= 1; }, kWait));
+  device->Close();
+  driver_.ProcessPending();
+  EXPECT_EQ(owner.States(), (std::vector<std::uint32_t>{2, 5, 1}));
+  const auto lines = device_test::TakeErrorLines(*device);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "listen wait failed");
+}
+
+TEST_F(SocketDeviceTest, UDPLearnsItsPeerAndIgnoresAStranger) {
+  const std::uint16_t port = device_test::FreeLoopbackPort(SOCK_DGRAM);
+  CollectingParser parser;
+  Recorder owner;
+  std::unique_ptr<CDevice> device(Loopback<CWinAPIUDPSocketConfiguration>(port).CreateDevice(&parser));
+  ASSERT_TRUE(device->Open());
+  device->SetNotificationTarget(owner.GetToken());
+  const int peer = device_test::UdpSocket("127.0.0.1");
+  const int stranger = device_test::UdpSocket("127.0.0.2");
+  const sockaddr_in target = platform::MakeAddress("127.0.0.1", port);
+  auto sendTo = [&](int fd, const std::string& bytes) {
+    return ::sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&target), sizeof target);
+  };
+  // Once the worker has bound the port, the first datagram makes its sender the peer.
+  ASSERT_TRUE(driver_.RunUntil([&] { return !device_test::UdpPortIsFree(port); }, kWait));
+  ASSERT_GT(sendTo(peer, "first"), 0);
+  ASSERT_TRUE(driver_.RunUntil([&] { return !parser.Bytes().empty(); }, kWait));
+  EXPECT_EQ(parser.Bytes(), "first");
+  const std::size_t before = parser.Bytes().size();
+  ASSERT_GT(sendTo(stranger, "stranger"), 0);
+  const std::string oversized(5000, 'o');
+  ASSERT_GT(sendTo(peer, oversized), 0);
+  ASSERT_GT(sendTo(peer, "second"), 0);
+  ASSERT_TRUE(driver_.RunUntil([&] { return parser.Bytes().size() >= before + 6; }, kWait));
+  EXPECT_EQ(parser.Bytes().substr(before), "second");
+
+  ASSERT_TRUE(device->Send("reply"));
+  EXPECT_EQ(device_test::ReceiveDatagram(peer, kWait), "reply");
+  EXPECT_EQ(device_test::ReceiveDatagram(stranger, 200), "");
+
+  driver_.ProcessPending();
+  const auto texts = device_test::TakeTexts(*device);
+  const bool strangerNoted = std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+    return t.find("127.0.0.2") != std::string::npos && t.find("not the peer") != std::string::npos;
+  });
+  const bool oversizedNoted = std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+    return t.find("datagram of 5000 bytes dropped") != std::string::npos;
+  });
+  EXPECT_TRUE(strangerNoted);
+  EXPECT_TRUE(oversizedNoted);
+  EXPECT_EQ(owner.Count(DEVICE_MSG_ERROR), 0u);
+  device->Close();
+  device_test::CloseFd(peer);
+  device_test::CloseFd(stranger);
+}
+
+TEST_F(SocketDeviceTest, NotificationsReachTheOwnerInPostingOrder) {
+  device_test::LoopbackListener server;
+  Recorder owner;
+  std::unique_ptr<CDevice> device(Loopback<CWinAPITCPClientSocketConfiguration>(server.Port()).CreateDevice());
+  ASSERT_TRUE(device->Open());
+  device->SetNotificationTarget(owner.GetToken());
+  const int peer = server.Accept(kWait);
+  ASSERT_GE(peer, 0);
+  ASSERT_TRUE(device_test::SendAll(peer, "abc"));
+  ASSERT_TRUE(driver_.RunUntil([&] { return device->GetBytesRead() == 3; }, kWait));
+  ASSERT_TRUE(device->Send("xy"));
+  EXPECT_EQ(device_test::ReceiveAtLeast(peer, 2, kWait), "xy");
+  ASSERT_TRUE(driver_.RunUntil([&] { return device->GetBytesWritten() == 2; }, kWait));
+  device->Close();
+  driver_.ProcessPending();
+
+  // Each notification follows the one before it as the worker posted them; the texts match the 1128s.
+  std::vector<std::uint32_t> sequence;
+  for (const auto& m : owner.messages)
+    if (m.message != DEVICE_MSG_TEXT && !(m.message == DEVICE_MSG_BYTES_READ && m.wParam == 0))
+      sequence.push_back(m.message == DEVICE_MSG_STATE ? m.wParam : m.message);
+  const std::vector<std::uint32_t> expected = {2, 3, 3, DEVICE_MSG_BYTES_READ, DEVICE_MSG_BYTES_WRITTEN, 4, 5, 1};
+  EXPECT_EQ(sequence, expected);
+  const auto texts = device_test::TakeTexts(*device);
+  EXPECT_EQ(owner.Count(DEVICE_MSG_TEXT), texts.size());
+  EXPECT_EQ(owner.LastTotal(DEVICE_MSG_BYTES_READ), 3);
+  device_test::CloseFd(peer);
+}
+
+}  // namespace
