@@ -20,6 +20,7 @@
 #include "app/ui/veruduvizez_configuration_form.h"
 #include "app/ui/veruduvizez_mainform.h"
 #include "app/veruduvizez_errors.h"
+#include "foundation/message_handler.h"
 #include "foundation/scripted_dialogs.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "foundation/ui/modal_script.h"
@@ -230,6 +231,36 @@ TEST(ProgramRun, StartsShowsTheTreeAndSavesTheConfigurationAtExit) {
   for (const char* file : {"probeconfig/probeconfig.cfg", "probedropconfig/probedropconfig.cfg",
                            "displays/displays.cfg", "messaging/messaging.cfg", "zr40/zr40.cfg", "locationinput.cfg"})
     EXPECT_TRUE(fs::exists(config + file)) << file;
+}
+
+class CThrowingHandler : public CMessageHandler {
+ public:
+  void HandleMessage(std::uint32_t, std::uint32_t, std::int32_t) override {
+    ThrowError<VerudUvizez::CProbeDropNotCreatedError>();
+  }
+};
+
+TEST(ProgramRun, ErrorsEscapingAHandlerAreShownAndTheProgramGoesOn) {
+  UseFreshDocumentsFolder();
+  CThrowingHandler handler;
+  QString shown;
+  ModalScript script;
+  script.Then<QMessageBox>([&](QMessageBox* box) {
+    shown = box->text();
+    box->accept();
+  });
+  CProgramRun hooks;
+  hooks.beforeLoop = [&](CVerudUvizezApplication&, TVerudUvizezMainForm& form) {
+    handler.Post(1);
+    // Closed only after the error was shown: the loop went on after it.
+    auto* poll = new QTimer(&form);
+    QObject::connect(poll, &QTimer::timeout, &form, [&form, &shown] {
+      if (!shown.isEmpty()) form.close();
+    });
+    poll->start(10);
+  };
+  EXPECT_EQ(RunPelagon(*qApp, {}, hooks), 0);
+  EXPECT_EQ(shown, "the probe drop failed to start could not create acquisition object ");
 }
 
 TEST(ProgramRun, AFailedStartupIsShownExitsNonZeroAndSavesNothing) {
