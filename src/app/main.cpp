@@ -1,15 +1,14 @@
 #include <clocale>
+#include <string>
+#include <vector>
 
-#include <QMainWindow>
-
+#include "app/ui/app_entry.h"
 #include "platform/qt/guarded_application.h"
 
 int main(int argc, char** argv) {
   platform::qt::GuardedApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
-  QMainWindow window;
-  window.setWindowTitle(QStringLiteral("Pelagon"));
-  window.resize(1024, 700);
-  window.show();
-  return app.exec();
+  // The first argument may name a stored drop to open; it is a path and keeps its bytes.
+  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  return RunPelagon(app, arguments);
 }

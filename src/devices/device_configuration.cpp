@@ -1,5 +1,6 @@
 #include "devices/device_configuration.h"
 
+#include "devices/comm_serial_configuration.h"
 #include "devices/device_file.h"
 #include "devices/device_winapi_comport_device.h"
 #include "devices/device_winapi_socket_devices.h"
@@ -15,7 +16,7 @@ CDeviceConfiguration* NewDeviceConfiguration(unsigned kind) {
     case 12: return new CWinAPITCPHostSocketConfiguration();
     case 13: return new CWinAPITCPClientSocketConfiguration();
     case 14: return new CWinAPICOMPortDeviceConfiguration();
-    default: return nullptr;
+    default: return NewCommDeviceConfiguration(kind);
   }
 }
 

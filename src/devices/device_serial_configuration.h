@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "devices/comm_screens.h"
 #include "devices/device_configuration.h"
 
 // The one-line text of serial settings: "COM" and the port, baud rate, byte size, parity word, stop-bits word
@@ -87,10 +88,16 @@ class CSerialPortConfiguration : public CDeviceConfigurationWithoutFrame {
   unsigned rtsMode_ = 0;
 };
 
-// The full serial port configuration (kind 1): its kind-specific operations come with the communication
-// configurations; the device layer's COM port configuration derives from it.
-class CSerialPortConfigurationDeluxe : public CSerialPortConfiguration {
+// The full serial port configuration (kind 1). Its kind operations and screens come with the communication
+// configurations (comm_serial_configuration.cpp); the device layer's COM port configuration derives from it.
+class CSerialPortConfigurationDeluxe : public CCommFramed<CSerialPortConfiguration, true> {
  public:
   CSerialPortConfigurationDeluxe() = default;
   CSerialPortConfigurationDeluxe(const CSerialPortConfigurationDeluxe& other) = default;
+  CDeviceConfiguration* Clone() override;
+  CDevice* CreateDevice() override;
+  CDevice* CreateDevice(CParser* parser) override;
+  int GetTypeId() override;
+  std::string GetTypeName() override;
+  std::string GetTag() override;
 };

@@ -143,7 +143,7 @@ bool Thread::Start(std::function<void()> body) {
     thread_ = std::thread([id, queue, body = std::move(body)] {
       currentId = id;
       currentQueue = queue;
-      // Runs also when body throws (and the program ends), so no post is accepted after the loop.
+      // From here on no post is accepted: nobody would take it.
       struct EndOfLoop {
         std::uint32_t id;
         ~EndOfLoop() {

@@ -201,3 +201,24 @@ TEST_F(SystemElementWindow, AnElementStoredOpenOpensWhenItsNavigableManagerAddsI
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SystemElementWindow, ShownInAParentThereIsNoHostForm) {
+  CSystemElement e("Sample");
+  CScreenParent parent;
+  e.ShowInParent(&parent);
+  EXPECT_TRUE(e.IsWindowOpen());
+  EXPECT_EQ(e.GetHostForm(), nullptr);
+  e.NotifyFrameElementAdded(&e);
+  e.NotifyFrameElementRemoved(1);
+  // Showing it in a host form first destroys the window it had.
+  e.ShowFrameInHostForm(e.CreateCurrentFrame(), DefaultPlacement::FillWorkspace);
+  EXPECT_NE(e.GetHostForm(), nullptr);
+  EXPECT_EQ(trace.calls, (std::vector<std::string>{"parent", "OnElementAdded", "OnElementRemoved", "no parent",
+                                                   "frame deleted", "attach fill", "show"}));
+  e.ShowFrameInHostForm(nullptr, DefaultPlacement::FrameSize);  // nothing
+  EXPECT_TRUE(e.IsWindowOpen());
+}
+
+}  // namespace

@@ -16,8 +16,13 @@ std::string CDirectorySelector::Select(const std::string& title, const std::stri
   if (!startFolder_.empty()) dialog.setDirectory(PathToQString(startFolder_));
   if (dialog.exec() != QDialog::Accepted) return {};
 
+  return FoundationUi::ChosenFolder(dialog.selectedUrls());
+}
+
+namespace FoundationUi {
+
+std::string ChosenFolder(const QList<QUrl>& urls) {
   // Only a real folder of the file system is a choice; anything else counts as cancel.
-  const QList<QUrl> urls = dialog.selectedUrls();
   if (urls.isEmpty() || !urls.first().isLocalFile()) return {};
   const QString local = urls.first().toLocalFile();
   if (local.isEmpty() || !QFileInfo(local).isDir()) return {};
@@ -25,3 +30,5 @@ std::string CDirectorySelector::Select(const std::string& title, const std::stri
   AppendBackslash(folder);
   return folder;
 }
+
+}  // namespace FoundationUi

@@ -1,6 +1,9 @@
 #pragma once
 #include <string>
 
+#include <QList>
+#include <QUrl>
+
 // The folder browse dialog: a title, an optional folder preselected when it opens, and the chosen folder as a path
 // ending with "/". One selector may run several selections.
 class CDirectorySelector {
@@ -14,3 +17,8 @@ class CDirectorySelector {
  private:
   std::string startFolder_;
 };
+
+namespace FoundationUi {
+// The folder a browse dialog reported, ending with "/"; empty unless it is a folder of the file system.
+std::string ChosenFolder(const QList<QUrl>& urls);
+}  // namespace FoundationUi

@@ -2,6 +2,7 @@
 #include <string>
 
 #include <QDialog>
+#include <QPointer>
 
 class QPushButton;
 
@@ -22,7 +23,7 @@ class CRuntimeControlDialog : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  QWidget* control_;
+  QPointer<QWidget> control_;
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;
 };

@@ -42,10 +42,18 @@ TEST(DirectorySelector, ReturnsTheChosenFolderWithOneTrailingSlash) {
 
 TEST(DirectorySelector, CancelOrNoFolderGivesAnEmptyText) {
   EXPECT_EQ(Choose("", QString()), "");
+
   // A choice that is not a folder of the file system counts as cancel.
-  const std::string file = pelagon_test::MakeTempDir("plain") + "/file.txt";
-  QFile(QString::fromStdString(file)).open(QIODevice::WriteOnly);
-  EXPECT_EQ(Choose("", QString::fromStdString(file)), "");
+  const std::string folder = pelagon_test::MakeTempDir("plain");
+  const QString file = QString::fromStdString(folder + "/file.txt");
+  QFile(file).open(QIODevice::WriteOnly);
+  using FoundationUi::ChosenFolder;
+  EXPECT_EQ(ChosenFolder({QUrl::fromLocalFile(QString::fromStdString(folder))}), folder + "/");
+  EXPECT_EQ(ChosenFolder({QUrl::fromLocalFile(QString::fromStdString(folder + "/"))}), folder + "/");
+  EXPECT_EQ(ChosenFolder({QUrl::fromLocalFile(file)}), "");
+  EXPECT_EQ(ChosenFolder({QUrl::fromLocalFile(QString::fromStdString(folder + "/missing"))}), "");
+  EXPECT_EQ(ChosenFolder({QUrl(QStringLiteral("smb://server/share"))}), "");
+  EXPECT_EQ(ChosenFolder({}), "");
 }
 
 }  // namespace

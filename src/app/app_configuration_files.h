@@ -1,0 +1,48 @@
+#pragma once
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/veruduvizez_data_acquisition_devices.h"
+#include "foundation/error.h"
+#include "foundation/paths.h"
+#include "foundation/text_codec.h"
+#include "framework/system_element.h"
+
+// Reading the configuration folder at start-up. One file that cannot be read is reported and left out;
+// the rest of the configuration still loads, and the file itself stays as it is on disk.
+
+// Reads a manager's (or any element's) own settings file; a missing file is no error.
+void LoadSettingsFile(CSystemElement& element, const std::string& path, const CFileProblemReport& report);
+
+inline constexpr const char* kUnreadableElementFile = "the file holds no settings that could be read";
+
+// Creates one element from every element file of the manager's folder that is of one of its kinds, as the
+// manager's LoadAll does, but reports and skips a file that cannot be read instead of stopping there.
+// Files are taken in name order, so that a name clash resolves alike on every start.
+template <class Manager>
+void LoadElementFiles(Manager& manager, const CFileProblemReport& report) {
+  const std::string folder = manager.GetConfigurationFolder();
+  if (!::FolderExists(folder)) return;
+  std::vector<std::string> paths;
+  ::ListFilesInFolder(paths, folder);
+  std::sort(paths.begin(), paths.end());
+  for (const std::string& path : paths) {
+    try {
+      auto element = manager.NewElementFromFile(path);
+      if (!element) continue;
+      element->LoadFromFile(path);
+      if (!element->LastLoadSucceeded()) {
+        if (report) report(path, kUnreadableElementFile);
+        continue;
+      }
+      element->SetName(FileNameToName(::GetFileTitle(path)));
+      element->OnCreated();
+      manager.AddElement(element);
+    } catch (...) {
+      if (report) report(path, GetExceptionText(std::current_exception()));
+    }
+  }
+  if constexpr (requires { manager.CompleteDisplayOrder(); }) manager.CompleteDisplayOrder();
+}

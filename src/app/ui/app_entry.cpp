@@ -1,0 +1,67 @@
+#include "app/ui/app_entry.h"
+
+#include <iostream>
+#include <memory>
+
+#include <QApplication>
+
+#include "app/ui/probe_device_select_form.h"
+#include "app/ui/veruduvizez_displayenvironment_vcl.h"
+#include "app/ui/veruduvizez_mainform.h"
+#include "app/veruduvizez_application_surface.h"
+#include "foundation/error.h"
+#include "foundation/ui/foundation_qt_user_interaction.h"
+#include "foundation/ui/foundation_ui_text.h"
+#include "platform/gui_queue.h"
+
+int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, const CProgramRun& hooks) {
+  // The desktop's message boxes and documents for the core, for the whole run.
+  CQtUserInteraction userInteraction;
+  CVerudUvizezDataAcquisitionDevicesImpl::SetSelectForm(&SelectDataAcquisitionDevice);
+
+  std::unique_ptr<CSystemNavigator> navigator;
+  std::unique_ptr<CVerudUvizezDisplayEnvironment> environment;
+  std::unique_ptr<CVerudUvizezApplicationSurface> application;
+  std::unique_ptr<TVerudUvizezMainForm> mainForm;
+  platform::DispatchExceptionHook previousHook;
+  bool hookInstalled = false;
+  int exitCode = 0;
+  try {
+    navigator = std::make_unique<CSystemNavigator>();
+    environment = std::make_unique<CVerudUvizezVCLDisplayEnvironment>();
+    // From here on, an error that escapes a handler is shown to the operator and the program goes on.
+    CVerudUvizezDisplayEnvironment* shown = environment.get();
+    previousHook = platform::SetDispatchExceptionHook(
+        [shown](std::exception_ptr error) { shown->ShowMessage(GetExceptionText(error)); });
+    hookInstalled = true;
+    application = std::make_unique<CVerudUvizezApplicationSurface>(*navigator, *environment);
+    gui.setApplicationDisplayName(ToQString(application->GetApplicationName()));
+    mainForm = std::make_unique<TVerudUvizezMainForm>();
+    mainForm->showMaximized();
+    application->Startup();
+    if (hooks.afterStartup) hooks.afterStartup(*application);
+    mainForm->AttachApplication(application.get(), navigator.get());
+    application->OpenCommandLineFile(arguments);
+    if (hooks.beforeLoop) hooks.beforeLoop(*application, *mainForm);
+    gui.setQuitOnLastWindowClosed(true);
+    gui.exec();
+    application->Shutdown();
+  } catch (...) {
+    // Shown once, with the error's own text; nothing is saved after a failure.
+    const std::string text = GetExceptionText(std::current_exception());
+    if (environment)
+      environment->ShowMessage(text);
+    else
+      std::cerr << text << '\n';
+    exitCode = 1;
+  }
+  // The window goes first (it shows the navigator's tree), then the environment, the application and the
+  // navigator, in that order.
+  mainForm.reset();
+  if (hookInstalled) platform::SetDispatchExceptionHook(previousHook);
+  environment.reset();
+  application.reset();
+  navigator.reset();
+  CVerudUvizezDataAcquisitionDevicesImpl::SetSelectForm({});
+  return exitCode;
+}

@@ -1,0 +1,98 @@
+#include "app/ui/veruduvizez_about_form.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/rtf_text.h"
+#include "app/veruduvizez_application.h"
+#include "foundation/ui/foundation_ui_text.h"
+
+namespace {
+
+QLabel* AddRow(QFormLayout* rows, const char* caption, const std::string& value) {
+  auto* captionLabel = new QLabel(caption);
+  QFont bold = captionLabel->font();
+  bold.setBold(true);
+  captionLabel->setFont(bold);
+  auto* valueLabel = new QLabel(ToQString(value));
+  valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  rows->addRow(captionLabel, valueLabel);
+  return valueLabel;
+}
+
+// The export statement as text, or nothing when no file of that name exists.
+std::string ReadExportStatement(const std::string& path) {
+  std::error_code error;
+  if (path.empty() || !std::filesystem::is_regular_file(path, error)) return {};
+  std::ifstream stream(path, std::ios::binary);
+  return RtfToPlainText({std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()});
+}
+
+}  // namespace
+
+TVerudUvizezAboutForm::TVerudUvizezAboutForm(CVerudUvizezApplication* application, QWidget* parent)
+    : QDialog(parent) {
+  const std::string name = application->GetApplicationName();
+  const std::string partNumber = application->GetPartNumber();
+  const std::string version = application->GetVersion();
+  const std::string build = application->GetBuild();
+  const std::string copyright = application->GetCopyright();
+  const std::string contact = application->GetContactInfo();
+  const std::string website = application->GetWebsite();
+  const std::string exportStatement = application->GetExportStatementFile();
+
+  resize(586, 432);
+  auto* outer = new QHBoxLayout(this);
+  auto* strip = new QLabel(this);  // the picture strip along the left edge
+  strip->setFixedWidth(24);
+  strip->setStyleSheet("background-color: navy;");
+  outer->addWidget(strip);
+  auto* column = new QVBoxLayout();
+  outer->addLayout(column, 1);
+
+  LabelApplicationName = new QLabel(ToQString(name), this);
+  QFont large("Arial");
+  large.setPixelSize(32);
+  large.setBold(true);
+  large.setItalic(true);
+  LabelApplicationName->setFont(large);
+  LabelApplicationName->setStyleSheet("color: navy;");
+  column->addWidget(LabelApplicationName);
+
+  auto* rows = new QFormLayout();
+  LabelPartNumber = AddRow(rows, "Part Number", partNumber);
+  LabelVersion = AddRow(rows, "Version", version);
+  LabelBuildNumber = AddRow(rows, "Build", build);
+  LabelCopyright = AddRow(rows, "Copyright", copyright);
+  LabelContactInfo = AddRow(rows, "Contact", contact);
+  LabelWebsite = AddRow(rows, "Website", website);
+  column->addLayout(rows);
+
+  RichEditExportStatement = new QPlainTextEdit(this);
+  RichEditExportStatement->setReadOnly(true);
+  RichEditExportStatement->setLineWrapMode(QPlainTextEdit::NoWrap);
+  const std::string statement = ReadExportStatement(exportStatement);
+  RichEditExportStatement->setPlainText(ToQString(statement));
+  RichEditExportStatement->setVisible(HasMoreThanOneCharacter(statement));
+  column->addWidget(RichEditExportStatement, 1);
+  column->addStretch(RichEditExportStatement->isVisibleTo(this) ? 0 : 1);
+
+  OKButton = new QPushButton("OK", this);
+  OKButton->setDefault(true);
+  connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+  auto* buttons = new QHBoxLayout();
+  buttons->addStretch(1);
+  buttons->addWidget(OKButton);
+  column->addLayout(buttons);
+
+  setWindowTitle("About " + LabelApplicationName->text());
+}

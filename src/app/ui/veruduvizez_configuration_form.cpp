@@ -1,0 +1,91 @@
+#include "app/ui/veruduvizez_configuration_form.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "app/veruduvizez_application.h"
+#include "framework/ui/system_component_frame.h"
+
+TVerudUvizezConfigurationForm::TVerudUvizezConfigurationForm(CVerudUvizezApplication* application, QWidget* parent)
+    : QDialog(parent), application(application) {
+  setWindowTitle("Verud Uvizez Configuration");
+  resize(904, 471);
+  QFont tahoma("Tahoma");
+  tahoma.setPixelSize(11);
+  setFont(tahoma);
+
+  auto* layout = new QHBoxLayout(this);
+  auto* buttonPanel = new QWidget(this);
+  buttonPanel->setFixedWidth(180);
+  auto* buttons = new QVBoxLayout(buttonPanel);
+  const char* const captions[] = {"Verud Uvizez", "Probe Drop Configuration", "Data Acquisition Devices",
+                                  "Data Displays", "Messaging", "Location Input"};
+  QPushButton* made[6];
+  QFont buttonFont("Tahoma");
+  buttonFont.setPixelSize(12);
+  for (int i = 0; i < 6; ++i) {
+    made[i] = new QPushButton(captions[i], buttonPanel);
+    made[i]->setFixedSize(160, 50);
+    made[i]->setFont(buttonFont);
+    buttons->addWidget(made[i]);
+    connect(made[i], &QPushButton::clicked, this, [this, i] { BringToFront(i); });
+  }
+  buttons->addStretch(1);
+  ButtonProbes = made[0];
+  ButtonProbeDropConfiguration = made[1];
+  ButtonDataAcquisitionDevices = made[2];
+  ButtonDataDisplay = made[3];
+  ButtonDataMessaging = made[4];
+  ButtonLocationInput = made[5];
+  layout->addWidget(buttonPanel);
+
+  Panel = new QStackedWidget(this);
+  layout->addWidget(Panel, 1);
+
+  using Section = CVerudUvizezApplication::ConfigurationSection;
+  const Section sections[] = {Section::ProbeConfigurations, Section::ProbeDropConfigurations,
+                              Section::DataAcquisitionDevices, Section::DataDisplays, Section::Messaging};
+  for (int i = 0; i < 5; ++i) {
+    frames[i].reset(application->CreateManagerFrame(sections[i]));
+    if (!frames[i]) continue;
+    sectionWidgets[i] = frames[i]->GetFrame();
+    Panel->addWidget(sectionWidgets[i]);
+  }
+  for (int i = 0; i < 6; ++i) {
+    if (sectionWidgets[i]) {
+      BringToFront(i);
+      break;
+    }
+  }
+}
+
+TVerudUvizezConfigurationForm::~TVerudUvizezConfigurationForm() {
+  // The frames belong to their frame objects, not to the panel.
+  for (QWidget* widget : sectionWidgets)
+    if (widget) {
+      Panel->removeWidget(widget);
+      widget->setParent(nullptr);
+    }
+  for (auto& frame : frames) frame.reset();
+}
+
+void TVerudUvizezConfigurationForm::BringToFront(int section) {
+  if (sectionWidgets[section]) Panel->setCurrentWidget(sectionWidgets[section]);
+}
+
+int TVerudUvizezConfigurationForm::FrontSection() const {
+  for (int i = 0; i < 6; ++i)
+    if (sectionWidgets[i] && Panel->currentWidget() == sectionWidgets[i]) return i;
+  return -1;
+}
+
+int TVerudUvizezConfigurationForm::Execute() {
+  for (auto& frame : frames)
+    if (frame) frame->FillList();
+  exec();
+  for (auto& frame : frames)
+    if (frame) frame->ApplyChanges();
+  return 1;
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include <array>
+#include <memory>
+
+#include <QDialog>
+
+class QPushButton;
+class QStackedWidget;
+class CSystemComponentFrame;
+class CVerudUvizezApplication;
+
+// The configuration dialog: the list frame of each configurable part of the system, one in front at a time,
+// chosen with the buttons on the left. It has no OK or Cancel: the frames act on the managers at once and are
+// applied whenever the dialog closes.
+class TVerudUvizezConfigurationForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TVerudUvizezConfigurationForm(CVerudUvizezApplication* application, QWidget* parent = nullptr);
+  ~TVerudUvizezConfigurationForm() override;
+
+  // Refreshes the frames, shows the dialog modally, applies the frames; 1 however it was closed.
+  int Execute();
+
+  QPushButton* ButtonProbes;
+  QPushButton* ButtonProbeDropConfiguration;
+  QPushButton* ButtonDataAcquisitionDevices;
+  QPushButton* ButtonDataDisplay;
+  QPushButton* ButtonDataMessaging;
+  QPushButton* ButtonLocationInput;
+  QStackedWidget* Panel;
+
+  // The frame in front: its section's index (0 to 5), or -1 when no section has a frame.
+  int FrontSection() const;
+
+ private:
+  void BringToFront(int section);
+
+  CVerudUvizezApplication* application;
+  // The five manager frames in button order; the location input settings have no frame yet.
+  std::array<std::unique_ptr<CSystemComponentFrame>, 5> frames;
+  std::array<QWidget*, 6> sectionWidgets{};
+};

@@ -1,0 +1,76 @@
+#pragma once
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/system_element.h"
+
+class CDataArtifacts;
+class CSystemComponentFrame;
+class CDataSetManager;
+class CVerudUvizezDisplayEnvironment;
+class CVerudUvizezDataAcquisitionDevices;
+
+// The application as every subsystem reaches it: identity, drop commands, names and defaults, the managers
+// and factories, the data element factory and the display environment. GUI thread only.
+class CVerudUvizezApplication : public CSystemElement {
+ public:
+  CVerudUvizezApplication() = default;
+
+  // Identity.
+  virtual std::string GetApplicationName() = 0;
+  virtual std::string GetPartNumber() = 0;
+  virtual std::string GetVersion() = 0;
+  virtual std::string GetBuild() = 0;
+  virtual std::string GetContactInfo() = 0;
+  virtual std::string GetWebsite() = 0;
+  virtual std::string GetCopyright() = 0;
+  virtual std::string GetExportStatementFile() = 0;
+  virtual std::string GetLicenceDocumentFile() = 0;
+  virtual std::string GetManualFile() = 0;
+
+  // Drop commands; each throws the drop start errors.
+  virtual void NewProbeDrop(bool ask) = 0;
+  virtual void StartProbeDrop(std::string probeConfigurationName, std::string deviceName, bool ask) = 0;
+  virtual void OpenProbeDropFiles() = 0;
+  virtual void OpenProbeDropFile(std::string path) = 0;
+
+  // Names and defaults.
+  virtual void GetProbeConfigurationNames(std::list<std::string>& names) = 0;
+  virtual void GetDefaultProbeConfigurationName(std::string& name) = 0;
+  virtual bool SetDefaultProbeConfigurationName(std::string name) = 0;
+  virtual void GetDataAcquisitionDeviceNames(std::list<std::string>& names) = 0;
+  virtual void GetDefaultDataAcquisitionDeviceName(std::string& name) = 0;
+  virtual bool SetDefaultDataAcquisitionDeviceName(std::string name) = 0;
+
+  virtual bool IsProbeDropInProgress() = 0;
+  virtual void RefreshNavigator() = 0;
+
+  virtual void CreateBuiltInProbeConfigurations() = 0;
+  virtual void Startup() = 0;
+  virtual void Shutdown() = 0;
+
+  virtual void UseAlternateFrames() { CSystemElement::UseAlternateFrames(true); }
+  virtual void UseStandardFrames() { CSystemElement::UseAlternateFrames(false); }
+  virtual void SetDropSiteText(std::string text) {}
+  virtual bool IsDropSiteEnabled() { return false; }
+
+  // Accessors; the managers of the areas still to come are added here as they land.
+  virtual CDataSetManager* GetDataSetManager() = 0;
+  // A new description of the data element, owned by the caller; null for an id without one.
+  virtual std::unique_ptr<CDataArtifacts> CreateArtifact(int dataId) = 0;
+  virtual CVerudUvizezDisplayEnvironment* GetDisplayEnvironment() = 0;
+  virtual CVerudUvizezDataAcquisitionDevices* GetDataAcquisitionDevices() = 0;
+  virtual CVerudUvizezDataAcquisitionDevices* GetDataAcquisitionDeviceList() = 0;
+
+  // The list frame of one section of the configuration dialog, owned by the caller; null when that section's
+  // manager gives none.
+  enum class ConfigurationSection { ProbeConfigurations, ProbeDropConfigurations, DataAcquisitionDevices,
+                                    DataDisplays, Messaging };
+  virtual CSystemComponentFrame* CreateManagerFrame(ConfigurationSection section) = 0;
+
+  // Opens the first command-line argument as a stored drop when it names an existing file; the rest are
+  // ignored.
+  void OpenCommandLineFile(const std::vector<std::string>& arguments);
+};

@@ -1,0 +1,167 @@
+#include "app/veruduvizez_application_impl.h"
+
+#include "app/probe_drop_activity.h"
+#include "app/veruduvizez_displayenvironment.h"
+#include "app/veruduvizez_errors.h"
+#include "dataset/artifacts_channels.h"
+#include "dataset/data_set.h"
+#include "foundation/paths.h"
+#include "foundation/program_folders.h"
+
+CVerudUvizezApplicationImpl::CVerudUvizezApplicationImpl(CSystemNavigator& navigator,
+                                                         CVerudUvizezDisplayEnvironment& environment)
+    : navigator(navigator),
+      probeDropDataSets(&navigator),
+      displayEnvironment(environment),
+      locationInputNavigator("Location Input"),
+      messagingManager(&navigator),
+      displayManager(&navigator) {
+  displayManager.SetName("Displays");
+  messagingManager.SetName("Messaging");
+  probeDropDataSets.SetName("Probe Drops");
+  stores.push_back({MakeComponentStore(probeConfigurationManager), "probeconfig/", "probeconfig.cfg", false, false});
+  stores.push_back(
+      {MakeComponentStore(probeDropConfigurationManager), "probedropconfig/", "probedropconfig.cfg", false, false});
+  stores.push_back({MakeComponentStore(displayManager), "displays/", "displays.cfg", true, true});
+  stores.push_back({MakeComponentStore(messagingManager), "messaging/", "messaging.cfg", true, true});
+}
+
+CVerudUvizezApplicationImpl::~CVerudUvizezApplicationImpl() = default;
+
+void CVerudUvizezApplicationImpl::NewProbeDrop(bool ask) {
+  if (GetDataAcquisitionDeviceList()->GetDeviceCount() == 0)
+    ThrowError<VerudUvizez::CNoDataAcquisitionDevicesError>();
+  // No probe drop configuration can be had until the probe drop configurations exist.
+  ThrowError<VerudUvizez::CProbeDropCfgNotFoundError>();
+}
+
+void CVerudUvizezApplicationImpl::StartProbeDrop(std::string probeConfigurationName, std::string deviceName,
+                                                 bool ask) {
+  // Every probe configuration name is unknown until the probe configurations exist.
+  ThrowError<VerudUvizez::CProbeCfgNotFoundError>();
+}
+
+void CVerudUvizezApplicationImpl::OpenProbeDropFiles() {}
+
+void CVerudUvizezApplicationImpl::OpenProbeDropFile(std::string path) {
+  displayEnvironment.ShowMessage("Error reading file: \n\nno reader for the file " + path);
+}
+
+void CVerudUvizezApplicationImpl::GetProbeConfigurationNames(std::list<std::string>& names) {
+  probeConfigurationManager.GetElementNames(names);
+}
+
+void CVerudUvizezApplicationImpl::GetDefaultProbeConfigurationName(std::string& name) {
+  name = probeConfigurationManager.GetDefaultElementName();
+}
+
+bool CVerudUvizezApplicationImpl::SetDefaultProbeConfigurationName(std::string name) {
+  return probeConfigurationManager.SetDefaultElementName(name);
+}
+
+void CVerudUvizezApplicationImpl::GetDataAcquisitionDeviceNames(std::list<std::string>& names) {
+  GetDataAcquisitionDeviceList()->GetDeviceNames(names);
+}
+
+void CVerudUvizezApplicationImpl::GetDefaultDataAcquisitionDeviceName(std::string& name) {
+  GetDataAcquisitionDeviceList()->GetDefaultDeviceName(name);
+}
+
+bool CVerudUvizezApplicationImpl::SetDefaultDataAcquisitionDeviceName(std::string name) {
+  return GetDataAcquisitionDevices()->SetDefaultDeviceName(name);
+}
+
+bool CVerudUvizezApplicationImpl::IsProbeDropInProgress() {
+  for (unsigned i = 0; i < probeDropDataSets.GetDataSetCount(); ++i) {
+    auto* live = dynamic_cast<const CProbeDropActivity*>(probeDropDataSets.GetDataSetAt(i));
+    if (live && live->IsActive()) return true;
+  }
+  return false;
+}
+
+void CVerudUvizezApplicationImpl::RefreshNavigator() {
+  navigator.AddChild(this, &probeDropDataSets);
+  navigator.AddChild(this, &displayManager);
+  navigator.AddChild(this, &messagingManager);
+  navigator.AddChild(this, &locationInputNavigator);
+  GetDataAcquisitionDeviceStore()->AddManagerToNavigator(this);
+  displayManager.AddToNavigator(&navigator);
+  messagingManager.AddToNavigator(&navigator);
+  GetDataAcquisitionDeviceStore()->RefreshDeviceList();
+}
+
+void CVerudUvizezApplicationImpl::ReportUnreadableFile(const std::string& path, const std::string& reason) {
+  displayEnvironment.ShowMessage("The configuration file " + path + " could not be read and was left out.\n\n" +
+                                 reason);
+}
+
+void CVerudUvizezApplicationImpl::LoadSlot(Slot& slot, const std::string& configFolder) {
+  const std::string folder = configFolder + slot.subFolder;
+  const std::string file = folder + slot.fileName;
+  int unreadable = 0;
+  const CFileProblemReport report = [this, &unreadable](const std::string& path, const std::string& reason) {
+    ++unreadable;
+    ReportUnreadableFile(path, reason);
+  };
+  if (FolderExists(folder)) {
+    slot.store->SetConfigurationFolder(folder);
+    LoadSettingsFile(slot.store->Manager(), file, report);
+    slot.store->LoadElements(report);
+  } else {
+    CreateFolder(folder);
+    slot.store->SetConfigurationFolder(folder);
+  }
+  // A default set written now could take the name of a file that was left out and overwrite it.
+  if (slot.defaultsWhenEmpty && slot.store->GetElementCount() == 0 && unreadable == 0) {
+    slot.store->CreateDefaultSet();
+    WriteSystemElementFile(slot.store->Manager(), file);
+    slot.store->SaveAll();
+  }
+}
+
+void CVerudUvizezApplicationImpl::SaveSlot(Slot& slot, const std::string& configFolder) {
+  const std::string folder = configFolder + slot.subFolder;
+  CreateFolder(folder);
+  slot.store->SetConfigurationFolder(folder);
+  if (slot.managerFileFirst) WriteSystemElementFile(slot.store->Manager(), folder + slot.fileName);
+  slot.store->SaveAll();
+  if (!slot.managerFileFirst) WriteSystemElementFile(slot.store->Manager(), folder + slot.fileName);
+}
+
+void CVerudUvizezApplicationImpl::Startup() {
+  CreateBuiltInProbeConfigurations();
+  const std::string configFolder = GetConfigFolder();
+  for (Slot& slot : stores) LoadSlot(slot, configFolder);
+  const CFileProblemReport report = [this](const std::string& path, const std::string& reason) {
+    ReportUnreadableFile(path, reason);
+  };
+  GetDataAcquisitionDeviceStore()->LoadConfiguration(report);
+  LoadSettingsFile(locationInputNavigator, configFolder + kLocationInputFile, report);
+}
+
+void CVerudUvizezApplicationImpl::Shutdown() {
+  const std::string configFolder = GetConfigFolder();
+  GetDataAcquisitionDeviceStore()->SaveConfiguration();
+  WriteSystemElementFile(locationInputNavigator, configFolder + kLocationInputFile);
+  for (Slot& slot : stores) SaveSlot(slot, configFolder);
+}
+
+std::unique_ptr<CDataArtifacts> CVerudUvizezApplicationImpl::CreateArtifact(int dataId) {
+  return VerudUvizez::Artifacts::CreateArtifact(dataId);
+}
+
+CSystemComponentFrame* CVerudUvizezApplicationImpl::CreateManagerFrame(ConfigurationSection section) {
+  switch (section) {
+    case ConfigurationSection::ProbeConfigurations:
+      return probeConfigurationManager.CreateManagerFrame();
+    case ConfigurationSection::ProbeDropConfigurations:
+      return probeDropConfigurationManager.CreateManagerFrame();
+    case ConfigurationSection::DataAcquisitionDevices:
+      return GetDataAcquisitionDevices()->CreateManagerFrame();
+    case ConfigurationSection::DataDisplays:
+      return displayManager.CreateManagerFrame();
+    case ConfigurationSection::Messaging:
+      return messagingManager.CreateManagerFrame();
+  }
+  return nullptr;
+}

@@ -1,0 +1,83 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_component_store.h"
+#include "app/app_pending_managers.h"
+#include "app/veruduvizez_application.h"
+#include "app/veruduvizez_data_acquisition_devices.h"
+#include "dataset/data_set_manager.h"
+#include "foundation/sockets_session.h"
+
+// The composition root: owns the managers and factories for the whole run, builds them in a fixed order
+// and loads and saves the configuration folder.
+class CVerudUvizezApplicationImpl : public CVerudUvizezApplication {
+ public:
+  CVerudUvizezApplicationImpl(CSystemNavigator& navigator, CVerudUvizezDisplayEnvironment& environment);
+  ~CVerudUvizezApplicationImpl() override;
+
+  std::string GetCaption() override { return "Pelagon"; }
+  std::string GetIconName() override { return "VERUDUVIZEZICON"; }
+  CElementFrame* CreateFrame() override { return nullptr; }
+
+  void NewProbeDrop(bool ask) override;
+  void StartProbeDrop(std::string probeConfigurationName, std::string deviceName, bool ask) override;
+  void OpenProbeDropFiles() override;
+  void OpenProbeDropFile(std::string path) override;
+
+  void GetProbeConfigurationNames(std::list<std::string>& names) override;
+  void GetDefaultProbeConfigurationName(std::string& name) override;
+  bool SetDefaultProbeConfigurationName(std::string name) override;
+  void GetDataAcquisitionDeviceNames(std::list<std::string>& names) override;
+  void GetDefaultDataAcquisitionDeviceName(std::string& name) override;
+  bool SetDefaultDataAcquisitionDeviceName(std::string name) override;
+
+  bool IsProbeDropInProgress() override;
+  void RefreshNavigator() override;
+  void Startup() override;
+  void Shutdown() override;
+
+  CDataSetManager* GetDataSetManager() override { return &probeDropDataSets; }
+  std::unique_ptr<CDataArtifacts> CreateArtifact(int dataId) override;
+  CVerudUvizezDisplayEnvironment* GetDisplayEnvironment() override { return &displayEnvironment; }
+  CSystemComponentFrame* CreateManagerFrame(ConfigurationSection section) override;
+
+  virtual CVerudUvizezDataAcquisitionDevicesImpl* GetDataAcquisitionDeviceStore() = 0;
+  virtual CVerudUvizezDataAcquisitionDevicesImpl* GetDataAcquisitionDeviceSet() = 0;
+
+  // The open drops, live or read from files (the data-set part of the probe drop manager).
+  CNavigableDataSetManager& GetProbeDropDataSets() { return probeDropDataSets; }
+
+  // Shows a configuration file that was left out at start-up.
+  void ReportUnreadableFile(const std::string& path, const std::string& reason);
+
+ private:
+  struct Slot {
+    std::unique_ptr<CComponentStore> store;
+    const char* subFolder;
+    const char* fileName;
+    bool defaultsWhenEmpty;
+    bool managerFileFirst;  // at shut-down: the manager's file before the element files
+  };
+  void LoadSlot(Slot& slot, const std::string& configFolder);
+  void SaveSlot(Slot& slot, const std::string& configFolder);
+
+  // Members in construction order. The places of the areas still to come hold stand-ins or are noted.
+  CWindowsSocketsSession socketsSession;                // 1
+  CSystemNavigator& navigator;                          // 2
+  CNavigableDataSetManager probeDropDataSets;           // 3 probe drop manager (its data-set part for now)
+  CPendingCollection probeConfigurationManager;         // 4 probe configuration manager
+  CPendingCollection probeDropConfigurationManager;     // 5 probe drop configuration manager
+                                                        // 6 host remote application: none yet
+  CVerudUvizezDisplayEnvironment& displayEnvironment;   // 7
+                                                        // 8 messaging factory, 9 display factory: none yet
+  CPendingElement locationInputNavigator;               // 10 location input navigator
+  CPendingNavigableCollection messagingManager;         // 11 messaging manager
+  CPendingNavigableCollection displayManager;           // 12 display manager
+
+  std::vector<Slot> stores;
+};
+
+// The location input's settings file, directly in the configuration folder.
+inline constexpr const char* kLocationInputFile = "locationinput.cfg";

@@ -1,0 +1,43 @@
+#include "app/veruduvizez_application_surface.h"
+
+#include <sstream>
+
+#include "foundation/program_folders.h"
+
+// The identity settings of the build (cmake/identity.cmake); neutral texts when a build gives none.
+#ifndef PELAGON_PART_NUMBER
+#define PELAGON_PART_NUMBER "000000"
+#endif
+#ifndef PELAGON_SUPPORT_ADDRESS
+#define PELAGON_SUPPORT_ADDRESS "support@example.org"
+#endif
+#ifndef PELAGON_WEB_ADDRESS
+#define PELAGON_WEB_ADDRESS "https://www.example.org"
+#endif
+#ifndef PELAGON_COPYRIGHT
+#define PELAGON_COPYRIGHT "Copyright the Pelagon authors"
+#endif
+
+CVerudUvizezApplicationSurface::CVerudUvizezApplicationSurface(CSystemNavigator& navigator,
+                                                               CVerudUvizezDisplayEnvironment& environment)
+    : CVerudUvizezApplicationImpl(navigator, environment), dataAcquisitionDevices(&navigator) {}
+
+CVerudUvizezApplicationSurface::~CVerudUvizezApplicationSurface() = default;
+
+std::string CVerudUvizezApplicationSurface::GetPartNumber() { return PELAGON_PART_NUMBER; }
+
+std::string CVerudUvizezApplicationSurface::GetBuild() {
+  std::ostringstream text;
+  text << 0;
+  return text.str();
+}
+
+std::string CVerudUvizezApplicationSurface::GetContactInfo() { return PELAGON_SUPPORT_ADDRESS; }
+std::string CVerudUvizezApplicationSurface::GetWebsite() { return PELAGON_WEB_ADDRESS; }
+std::string CVerudUvizezApplicationSurface::GetCopyright() { return PELAGON_COPYRIGHT; }
+
+std::string CVerudUvizezApplicationSurface::GetExportStatementFile() {
+  return GetProgramFolder() + "exportstatement.rtf";
+}
+
+std::string CVerudUvizezApplicationSurface::GetLicenceDocumentFile() { return GetProgramFolder() + "license.rtf"; }

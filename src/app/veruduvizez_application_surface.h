@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+
+#include "app/veruduvizez_application_impl.h"
+#include "app/veruduvizez_data_acquisition_devices.h"
+
+// The application object that the program entry creates: the composition root with the program's identity,
+// the built-in probe configurations and the list of data acquisition devices.
+class CVerudUvizezApplicationSurface : public CVerudUvizezApplicationImpl {
+ public:
+  CVerudUvizezApplicationSurface(CSystemNavigator& navigator, CVerudUvizezDisplayEnvironment& environment);
+  ~CVerudUvizezApplicationSurface() override;
+
+  std::string GetApplicationName() override { return "Pelagon"; }
+  std::string GetPartNumber() override;
+  std::string GetVersion() override { return "7.5.0"; }
+  std::string GetBuild() override;
+  std::string GetContactInfo() override;
+  std::string GetWebsite() override;
+  std::string GetCopyright() override;
+  std::string GetExportStatementFile() override;
+  std::string GetLicenceDocumentFile() override;
+  std::string GetManualFile() override { return "pelagonmanual.pdf"; }
+
+  // The probe families bring their built-in configurations; until then there are none to add.
+  void CreateBuiltInProbeConfigurations() override {}
+
+  CVerudUvizezDataAcquisitionDevices* GetDataAcquisitionDevices() override { return &dataAcquisitionDevices; }
+  CVerudUvizezDataAcquisitionDevices* GetDataAcquisitionDeviceList() override { return &dataAcquisitionDevices; }
+  CVerudUvizezDataAcquisitionDevicesImpl* GetDataAcquisitionDeviceStore() override { return &dataAcquisitionDevices; }
+  CVerudUvizezDataAcquisitionDevicesImpl* GetDataAcquisitionDeviceSet() override { return &dataAcquisitionDevices; }
+
+ private:
+  CVerudUvizezDataAcquisitionDevicesImpl dataAcquisitionDevices;
+};

@@ -1,0 +1,181 @@
+#include "devices/comm_modem_device.h"
+
+#include <cerrno>
+#include <mutex>
+#include <poll.h>
+#include <unistd.h>
+
+#include "devices/comm_io.h"
+#include "platform/async_io.h"
+#include "platform/clock.h"
+#include "platform/serial_port.h"
+
+namespace {
+
+constexpr const char* kNoCarrier = "NO CARRIER";
+constexpr const char* kFailures[] = {"NO CARRIER", "BUSY", "NO ANSWER", "NO DIALTONE", "ERROR"};
+
+std::mutex& TimingsMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+CModemTimings& Timings() {
+  static CModemTimings timings;
+  return timings;
+}
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+CModemTimings GetModemTimings() {
+  std::lock_guard<std::mutex> guard(TimingsMutex());
+  return Timings();
+}
+
+void SetModemTimings(const CModemTimings& timings) {
+  std::lock_guard<std::mutex> guard(TimingsMutex());
+  Timings() = timings;
+}
+
+bool IsDialableNumber(const std::string& number) {
+  if (number.empty()) return false;
+  for (char c : number)
+    if (!((c >= '0' && c <= '9') || std::string(" *#,+WPTwpt!@").find(c) != std::string::npos)) return false;
+  return true;
+}
+
+unsigned CModemLineWatch::Parse(const char* data, unsigned count) {
+  std::string seen = tail_;
+  seen.append(data, count);
+  if (seen.find(kNoCarrier) != std::string::npos) hungUp_.store(true);
+  const std::size_t keep = std::string(kNoCarrier).size() - 1;
+  tail_ = seen.size() > keep ? seen.substr(seen.size() - keep) : seen;
+  return target_ ? target_->Parse(data, count) : count;
+}
+
+void CModemLineWatch::Reset() {
+  tail_.clear();
+  hungUp_.store(false);
+}
+
+// The engine hands what it reads to the watch, which passes it on to the parser (or drops it).
+CModem::CModem(const CModemConfiguration& configuration)
+    : CWin32Device(&watch_), watch_(nullptr), own_(configuration) {}
+CModem::CModem(CParser* parser, const CModemConfiguration& configuration)
+    : CWin32Device(&watch_), watch_(parser), own_(configuration) {}
+
+bool CModem::HasHungUp() {
+  int state = 0;
+  return watch_.HungUp() || GetState(state);
+}
+
+CModem::~CModem() { Close(); }
+
+bool CModem::Dial(std::uint32_t waitMs) {
+  if (IsOpen()) return true;
+  ClosePort();  // a call the far end ended leaves the port open until now
+  lastResult_.clear();
+  const std::uint32_t modem = own_.GetModem();
+  if (modem == kCommUnset || own_.GetModems().count(modem) == 0) return false;
+  if (!IsDialableNumber(own_.GetPhoneNumber())) return false;
+  int fd = -1;
+  if (platform::OpenSerialPort(platform::ComPortPath(static_cast<int>(modem)), fd) != 0) return false;
+  if (platform::ApplySerialSettings(fd, platform::SerialLineSettings()) != 0) {
+    platform::CloseSerialPort(fd);
+    return false;
+  }
+  platform::FlushSerial(fd, true, true);
+  fd_ = fd;
+  pending_.clear();
+  watch_.Reset();
+  SendCommand("ATD" + own_.GetPhoneNumber() + "\r");
+  const std::uint32_t start = platform::GetTickCount();
+  for (;;) {
+    const std::string line = ReadResultLine(start, waitMs);
+    if (line.empty()) break;  // the wait ran out
+    if (StartsWith(line, "CONNECT")) {
+      lastResult_ = line;
+      connected_ = true;
+      // Data that came right behind the result line (after its line end) goes first.
+      if (!pending_.empty() && pending_[0] == '\n') pending_.erase(0, 1);
+      if (!pending_.empty()) watch_.Parse(pending_.data(), static_cast<unsigned>(pending_.size()));
+      pending_.clear();
+      StartThread();
+      return true;
+    }
+    for (const char* failure : kFailures) {
+      if (StartsWith(line, failure)) {
+        lastResult_ = line;
+        ClosePort();
+        return false;
+      }
+    }
+    // The echo of the command and other lines are passed over.
+  }
+  // No answer: any character ends the dialling; then hang up.
+  SendCommand("\r");
+  SendCommand("ATH\r");
+  ClosePort();
+  return false;
+}
+
+std::string CModem::ReadResultLine(std::uint32_t start, std::uint32_t waitMs) {
+  for (;;) {
+    const std::size_t end = pending_.find_first_of("\r\n");
+    if (end != std::string::npos) {
+      std::string line = pending_.substr(0, end);
+      pending_.erase(0, end + 1);
+      if (!line.empty()) return line;
+      continue;
+    }
+    const std::uint32_t left = CommRemainingMs(start, waitMs);
+    if (left == 0 || !platform::PollReady(fd_, POLLIN, static_cast<int>(left))) return "";
+    char chunk[256];
+    const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    if (n <= 0) return "";
+    pending_.append(chunk, static_cast<std::size_t>(n));
+  }
+}
+
+void CModem::SendCommand(const std::string& command) {
+  platform::Event never(platform::EventMode::ManualReset);
+  CommWriteAll(fd_, command.data(), static_cast<unsigned>(command.size()), kCommUnwaitedWriteLimitMs, never,
+               CommWriteKind::Stream);
+}
+
+void CModem::Close() {
+  if (fd_ == -1) return;
+  StopThread();
+  const CModemTimings timings = GetModemTimings();
+  if (connected_ && !HasHungUp()) {
+    // Back to command mode: a quiet time, the escape, another quiet time.
+    platform::SleepMs(timings.escapeGuardMs);
+    SendCommand("+++");
+    platform::SleepMs(timings.escapeGuardMs);
+    pending_.clear();
+    const std::uint32_t start = platform::GetTickCount();
+    while (!StartsWith(ReadResultLine(start, timings.hangUpWaitMs), "OK") &&
+           CommRemainingMs(start, timings.hangUpWaitMs) > 0) {
+    }
+  }
+  SendCommand("ATH\r");
+  pending_.clear();
+  const std::uint32_t start = platform::GetTickCount();
+  for (;;) {
+    const std::string line = ReadResultLine(start, timings.hangUpWaitMs);
+    if (line.empty() || StartsWith(line, "OK")) break;
+  }
+  platform::SleepMs(timings.settleMs);
+  ClosePort();
+}
+
+void CModem::ClosePort() {
+  if (fd_ == -1) return;
+  StopThread();
+  platform::CloseSerialPort(fd_);
+  fd_ = -1;
+  connected_ = false;
+}

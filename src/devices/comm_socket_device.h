@@ -1,0 +1,167 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <thread>
+
+#include "devices/comm_socket_configuration.h"
+#include "devices/device.h"
+#include "platform/event.h"
+#include "platform/lock.h"
+
+// The byte-stream channels of the socket configurations (kinds 3, 7, 9 and 10). A reader thread of the
+// device receives in chunks of up to 1024 bytes and hands them to the parser through a 4096-byte parse
+// buffer; writes go out on the caller's thread. Every failure shows as a false result; nothing is thrown.
+class CSocket : public CDevice, public CParser {
+ public:
+  static constexpr unsigned kReceiveChunk = 1024;
+  static constexpr unsigned kParseBufferSize = 4096;
+
+  CSocket();
+  explicit CSocket(CParser* parser);
+  ~CSocket() override;
+
+  // Hands every byte to the socket before it returns (the caller's buffer is never used afterwards); true
+  // only when all were accepted. wait off still waits for room, but at most timeoutMs or 2000 ms.
+  bool Write(const char* data, unsigned count, bool wait, unsigned timeoutMs) override;
+  bool WriteAndWaitReply(const char* data, unsigned count, const platform::EventHandle& reply,
+                         unsigned timeoutMs) override;
+  void Reserved1() override {}
+  void Reserved2() override {}
+  // The bytes held in the parse buffer that the parser has not taken.
+  unsigned GetParseBufferData() override { return parseBuffer_.GetLength(); }
+  // The device's own parser part takes nothing: its bytes stay in the parse buffer until it is full.
+  unsigned Parse(const char* data, unsigned count) override { return 0; }
+
+  // Datagrams dropped because they were larger than one receive.
+  unsigned GetDroppedDatagrams() const { return droppedDatagrams_.load(); }
+  bool IsReaderRunning() const { return readerRunning_.load(); }
+
+ protected:
+  // Called on the reader thread when a stream ends or fails.
+  virtual void OnConnectionLost() {}
+  // A datagram socket keeps receiving after a failed receive; a stream ends.
+  virtual bool IsDatagram() const = 0;
+
+  void StartReader();
+  // Ends the reader thread and waits until it has ended: it is never left running.
+  void StopReader();
+  void SetReceiveSocket(int fd);
+  void SetSendSocket(int fd);
+  // Guards the socket descriptors against the reader thread closing them during a write.
+  platform::RecursiveLock& SocketLock() { return socketLock_; }
+
+ private:
+  void ReaderLoop(int fd);
+
+  platform::RecursiveLock socketLock_;
+  int receiveSocket_ = -1;
+  int sendSocket_ = -1;
+  platform::Event stop_{platform::EventMode::ManualReset};
+  std::thread reader_;
+  std::atomic<bool> readerRunning_{false};
+  std::atomic<unsigned> droppedDatagrams_{0};
+  CParseBuffer parseBuffer_;
+};
+
+// A stream connected to the configured address and port.
+class CSocketClient : public CSocket {
+ public:
+  explicit CSocketClient(CSocketConfiguration* configuration);
+  CSocketClient(CSocketConfiguration* configuration, CParser* parser);
+  ~CSocketClient() override;
+
+  // Connect with 2000 ms and no abort event.
+  bool Open() override;
+  // false at once when connected already under way; abort (when given) ends the wait with false.
+  bool Connect(unsigned timeoutMs, const platform::EventHandle& abort = platform::EventHandle());
+  void Close() override;
+  bool IsOpen() override { return connected_.load(); }
+  CDeviceConfiguration* GetConfiguration() override { return configuration_; }
+
+ protected:
+  void OnConnectionLost() override;
+  bool IsDatagram() const override { return false; }
+  // A new unconnected socket, or -1.
+  virtual int CreateSocket() = 0;
+
+ private:
+  CSocketConfiguration* configuration_;
+  int socket_ = -1;
+  std::atomic<bool> connected_{false};
+  std::atomic<bool> connecting_{false};
+};
+
+class CSocketTCPIP : public CSocketClient {
+ public:
+  explicit CSocketTCPIP(const CSocketConfiguration& configuration);
+  CSocketTCPIP(const CSocketConfiguration& configuration, CParser* parser);
+  ~CSocketTCPIP() override;
+
+ protected:
+  int CreateSocket() override;
+
+ private:
+  CSocketConfigurationTCPIP own_;
+};
+
+// Receives on the local address and sends to the remote one, both on the configured port.
+class CSocketUDP : public CSocket {
+ public:
+  explicit CSocketUDP(const CSocketConfigurationUDP& configuration);
+  CSocketUDP(const CSocketConfigurationUDP& configuration, CParser* parser);
+  ~CSocketUDP() override;
+
+  bool Open() override;
+  void Close() override;
+  bool IsOpen() override { return open_; }
+  CDeviceConfiguration* GetConfiguration() override { return &own_; }
+
+ protected:
+  bool IsDatagram() const override { return true; }
+
+ private:
+  CSocketConfigurationUDP own_;
+  bool open_ = false;
+  int receive_ = -1;
+  int send_ = -1;
+};
+
+// Receives datagrams on the configured address and port.
+class CUDPInSocket : public CSocket {
+ public:
+  explicit CUDPInSocket(const CSocketConfiguration& configuration);
+  CUDPInSocket(const CSocketConfiguration& configuration, CParser* parser);
+  ~CUDPInSocket() override;
+
+  bool Open() override;
+  void Close() override;
+  bool IsOpen() override { return socket_ != -1; }
+  CDeviceConfiguration* GetConfiguration() override { return &own_; }
+
+ protected:
+  bool IsDatagram() const override { return true; }
+
+ private:
+  CUDPInSocketConfiguration own_;
+  int socket_ = -1;
+};
+
+// Sends datagrams to the configured address and port; no reader thread.
+class CUDPOutSocket : public CSocket {
+ public:
+  explicit CUDPOutSocket(const CSocketConfiguration& configuration);
+  CUDPOutSocket(const CSocketConfiguration& configuration, CParser* parser);
+  ~CUDPOutSocket() override;
+
+  bool Open() override;
+  void Close() override;
+  bool IsOpen() override { return socket_ != -1; }
+  CDeviceConfiguration* GetConfiguration() override { return &own_; }
+
+ protected:
+  bool IsDatagram() const override { return true; }
+
+ private:
+  CUDPOutSocketConfiguration own_;
+  int socket_ = -1;
+};

@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+#include <QWidget>
+
+class QComboBox;
+
+// The base of every settings frame of the communication configurations: bound to one configuration when it
+// is made, it shows that configuration's values and writes them back through its setters.
+class TCommFrameBase : public QWidget {
+  Q_OBJECT
+ public:
+  using QWidget::QWidget;
+  virtual void FillFromConfiguration() = 0;
+  // False (after telling the operator) when a field holds no acceptable value; nothing is stored then.
+  virtual bool StoreToConfiguration() = 0;
+  // The shown values can be stored; false after telling the operator what is wrong.
+  virtual bool CheckEntries() { return true; }
+  virtual void EnableControls() {}
+  virtual void DisableControls() {}
+};
+
+// Selects the item that carries object; a value that no item carries is added as an item of its own (with
+// text) and selected, so that a value outside the list is shown and kept as it is.
+void SelectOrAddObject(QComboBox* combo, int object, const QString& text);
+
+// Tells the operator why a value was refused (through the program's message box).
+void ShowCommMessage(const char* text);

@@ -1,0 +1,281 @@
+#include "devices/ui/comm_socket_screens.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "foundation/invalid_value.h"
+#include "foundation/ui/foundation_gui_controls.h"
+#include "foundation/ui/foundation_ui_text.h"
+
+namespace {
+
+QLabel* Label(const char* text, QWidget* parent, bool bold) {
+  auto* label = new QLabel(QString::fromLatin1(text), parent);
+  if (bold) {
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+  }
+  return label;
+}
+
+void SetBackground(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    palette.setColor(group, QPalette::Base, colour);
+  widget->setPalette(palette);
+}
+
+// The whole number an edit holds, or InvalidIntegerInput.
+int NumberIn(const QLineEdit* edit) { return GetIntFromControl(edit); }
+
+}  // namespace
+
+// ---- Basic frame
+
+TDeviceConfigurationSocketBasicFrame::TDeviceConfigurationSocketBasicFrame(CSocketConfiguration* configuration)
+    : configuration_(configuration) {
+  resize(250, 75);
+  auto* rows = new QVBoxLayout(this);
+  auto* addressRow = new QHBoxLayout();
+  auto* portRow = new QHBoxLayout();
+  rows->addLayout(addressRow);
+  rows->addLayout(portRow);
+  auto* addressLabel = Label("IP Address", this, true);
+  addressRow->addWidget(addressLabel);
+  labels_.append(addressLabel);
+  QLineEdit** octets[] = {&Edit1, &Edit2, &Edit3, &Edit4};
+  for (int i = 0; i < 4; ++i) {
+    auto* edit = new QLineEdit(QStringLiteral("0"), this);
+    edit->setMaxLength(3);
+    *octets[i] = edit;
+    addressRow->addWidget(edit);
+    new CNumericKeyFilter(edit, false, false, 0, 255);
+    if (i < 3) {
+      auto* dot = Label(".", this, false);
+      addressRow->addWidget(dot);
+      labels_.append(dot);
+      // Installed after the numeric filter, so it sees the "." first.
+      edit->installEventFilter(this);
+    }
+  }
+  auto* portLabel = Label("Port", this, true);
+  labels_.append(portLabel);
+  portRow->addWidget(portLabel);
+  EditPort = new QLineEdit(this);
+  portRow->addWidget(EditPort);
+  new CNumericKeyFilter(EditPort, false, false, 0, 65535);
+}
+
+bool TDeviceConfigurationSocketBasicFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == QStringLiteral(".")) {
+    if (watched == Edit1) Edit2->setFocus();
+    if (watched == Edit2) Edit3->setFocus();
+    if (watched == Edit3) Edit4->setFocus();
+    return true;
+  }
+  return TCommFrameBase::eventFilter(watched, event);
+}
+
+void TDeviceConfigurationSocketBasicFrame::FillFromConfiguration() {
+  Edit1->setText(QString::number(configuration_->GetOctet1()));
+  Edit2->setText(QString::number(configuration_->GetOctet2()));
+  Edit3->setText(QString::number(configuration_->GetOctet3()));
+  Edit4->setText(QString::number(configuration_->GetOctet4()));
+  if (configuration_->GetPort() <= 65535) EditPort->setText(QString::number(configuration_->GetPort()));
+}
+
+bool TDeviceConfigurationSocketBasicFrame::CheckEntries() {
+  for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4}) {
+    const int octet = NumberIn(edit);
+    if (octet == InvalidIntegerInput || octet < 0 || octet > 255) {
+      ShowCommMessage("Enter a whole number from 0 to 255 in each part of the IP address.");
+      edit->setFocus();
+      return false;
+    }
+  }
+  const int port = NumberIn(EditPort);
+  if (!EditPort->text().trimmed().isEmpty() &&
+      (port == InvalidIntegerInput || port < 0 || !IsValidPort(static_cast<std::uint32_t>(port)))) {
+    ShowCommMessage("Enter a whole number from 0 to 65535 as the port.");
+    EditPort->setFocus();
+    return false;
+  }
+  return true;
+}
+
+bool TDeviceConfigurationSocketBasicFrame::StoreToConfiguration() {
+  if (!CheckEntries()) return false;
+  configuration_->SetIPAddress(static_cast<std::uint32_t>(NumberIn(Edit1)), static_cast<std::uint32_t>(NumberIn(Edit2)),
+                               static_cast<std::uint32_t>(NumberIn(Edit3)), static_cast<std::uint32_t>(NumberIn(Edit4)));
+  // An empty port edit leaves the port as it was.
+  if (!EditPort->text().trimmed().isEmpty()) configuration_->SetPort(static_cast<std::uint32_t>(NumberIn(EditPort)));
+  return true;
+}
+
+void TDeviceConfigurationSocketBasicFrame::SetControlsEnabled(bool enabled) {
+  for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4, EditPort}) {
+    edit->setEnabled(enabled);
+    SetBackground(edit, enabled ? QColor(Qt::white) : palette().color(QPalette::Window));
+  }
+  for (QLabel* label : labels_) label->setEnabled(enabled);
+}
+
+// ---- UDP-in frame
+
+TUDPInSocketConfigurationFrame::TUDPInSocketConfigurationFrame(CCommSocketConfiguration* configuration)
+    : configuration_(configuration) {
+  resize(276, 80);
+  auto* rows = new QVBoxLayout(this);
+  LabelPrompt = Label("Enter the IP address on which to receive data", this, false);
+  rows->addWidget(LabelPrompt);
+  auto* addressRow = new QHBoxLayout();
+  auto* portRow = new QHBoxLayout();
+  rows->addLayout(addressRow);
+  rows->addLayout(portRow);
+  LabelIPAddress = Label("IP Address", this, true);
+  EditIPAddress = new QLineEdit(this);
+  EditIPAddress->setMaxLength(15);
+  addressRow->addWidget(LabelIPAddress);
+  addressRow->addWidget(EditIPAddress);
+  LabelPort = Label("Port", this, true);
+  EditPort = new QLineEdit(this);
+  EditPort->setMaxLength(5);
+  SetEditNumbersOnly(EditPort);
+  portRow->addWidget(LabelPort);
+  portRow->addWidget(EditPort);
+  connect(EditPort, &QLineEdit::textChanged, this, &TUDPInSocketConfigurationFrame::EditPortChange);
+  connect(EditIPAddress, &QLineEdit::textChanged, this, &TUDPInSocketConfigurationFrame::EditIPAddressChange);
+}
+
+void TUDPInSocketConfigurationFrame::FillFromConfiguration() {
+  const std::string address = configuration_->GetIPAddressText();
+  std::uint32_t o[4];
+  if (ParseIPAddressText(address, o[0], o[1], o[2], o[3])) {
+    Loading = true;
+    EditIPAddress->setText(ToQString(address));
+    Loading = false;
+  }
+  EditPort->setText(IsValidPort(configuration_->GetPort()) ? QString::number(configuration_->GetPort()) : QString());
+}
+
+bool TUDPInSocketConfigurationFrame::CheckEntries() {
+  std::uint32_t o[4];
+  if (!ParseIPAddressText(ToAnsiString(EditIPAddress->text()), o[0], o[1], o[2], o[3])) {
+    ShowCommMessage("Enter an IP address of four numbers from 0 to 255, such as 192.168.1.10.");
+    EditIPAddress->setFocus();
+    return false;
+  }
+  const int port = NumberIn(EditPort);
+  if (!EditPort->text().isEmpty() &&
+      (port == InvalidIntegerInput || port < 0 || !IsValidPort(static_cast<std::uint32_t>(port)))) {
+    ShowCommMessage("Enter a whole number from 0 to 65535 as the port.");
+    EditPort->setFocus();
+    return false;
+  }
+  return true;
+}
+
+bool TUDPInSocketConfigurationFrame::StoreToConfiguration() {
+  if (!CheckEntries()) return false;
+  configuration_->ParseIPAddress(ToAnsiString(EditIPAddress->text()));
+  // An empty port edit leaves the port as it was.
+  if (!EditPort->text().isEmpty()) configuration_->SetPort(static_cast<std::uint32_t>(NumberIn(EditPort)));
+  return true;
+}
+
+void TUDPInSocketConfigurationFrame::EditPortChange() {
+  const int port = NumberIn(EditPort);
+  const bool valid = EditPort->text().isEmpty() ||
+                     (port != InvalidIntegerInput && port >= 0 && IsValidPort(static_cast<std::uint32_t>(port)));
+  SetBackground(EditPort, valid ? QColor(Qt::white) : QColor(Qt::red));
+}
+
+void TUDPInSocketConfigurationFrame::EditIPAddressChange() {
+  if (Loading) return;
+  std::uint32_t o[4];
+  const bool valid = ParseIPAddressText(ToAnsiString(EditIPAddress->text()), o[0], o[1], o[2], o[3]);
+  SetBackground(EditIPAddress, valid ? QColor(Qt::white) : QColor(Qt::red));
+}
+
+void TUDPInSocketConfigurationFrame::SetControlsEnabled(bool enabled) {
+  for (QWidget* widget : std::initializer_list<QWidget*>{EditIPAddress, LabelIPAddress, EditPort, LabelPort})
+    widget->setEnabled(enabled);
+}
+
+// ---- UDP frame
+
+TDeviceConfigurationSocketUDPFrame::TDeviceConfigurationSocketUDPFrame(CSocketConfigurationUDP* configuration)
+    : configuration_(configuration) {
+  resize(478, 217);
+  RemoteFrame = new TDeviceConfigurationSocketBasicFrame(configuration);
+  RemoteFrame->setParent(this);
+  RemoteFrame->move(1, 1);
+  scratch_.ParseIPAddress(configuration->GetLocalAddress());
+  LocalFrame = new TUDPInSocketConfigurationFrame(&scratch_);
+  LocalFrame->setParent(this);
+  LocalFrame->move(1, 100);
+}
+
+void TDeviceConfigurationSocketUDPFrame::FillFromConfiguration() {
+  scratch_.ParseIPAddress(configuration_->GetLocalAddress());
+  RemoteFrame->FillFromConfiguration();
+  LocalFrame->FillFromConfiguration();
+}
+
+bool TDeviceConfigurationSocketUDPFrame::StoreToConfiguration() {
+  // Both parts are checked before either is stored.
+  if (!RemoteFrame->CheckEntries() || !LocalFrame->CheckEntries()) return false;
+  RemoteFrame->StoreToConfiguration();
+  LocalFrame->StoreToConfiguration();
+  configuration_->SetLocalAddress(scratch_.GetIPAddressText());
+  return true;
+}
+
+void TDeviceConfigurationSocketUDPFrame::EnableControls() {
+  RemoteFrame->EnableControls();
+  LocalFrame->EnableControls();
+}
+
+void TDeviceConfigurationSocketUDPFrame::DisableControls() {
+  RemoteFrame->DisableControls();
+  LocalFrame->DisableControls();
+}
+
+// ---- Dialog
+
+TDeviceConfigurationSocketForm::TDeviceConfigurationSocketForm(TCommFrameBase* frame) : frame_(frame) {
+  setWindowTitle(QStringLiteral("IP Address Configuration"));
+  auto* rows = new QVBoxLayout(this);
+  frame->setParent(this);
+  rows->addWidget(frame);
+  auto* buttons = new QHBoxLayout();
+  buttons->addStretch();
+  ButtonOK = new QPushButton(QStringLiteral("OK"), this);
+  ButtonOK->setDefault(true);
+  ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  buttons->addWidget(ButtonOK);
+  buttons->addWidget(ButtonCancel);
+  rows->addLayout(buttons);
+  connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+  resize(frame->width() + 50, frame->height() + 100);
+}
+
+void TDeviceConfigurationSocketForm::accept() {
+  if (frame_->StoreToConfiguration()) QDialog::accept();
+}
+
+TCommFrameBase* CreateSocketFrame(CSocketConfiguration& configuration) {
+  if (auto* udp = dynamic_cast<CSocketConfigurationUDP*>(&configuration))
+    return new TDeviceConfigurationSocketUDPFrame(udp);
+  if (auto* in = dynamic_cast<CUDPInSocketConfiguration*>(&configuration))
+    return new TUDPInSocketConfigurationFrame(in);
+  return new TDeviceConfigurationSocketBasicFrame(&configuration);
+}

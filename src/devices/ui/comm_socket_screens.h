@@ -1,0 +1,101 @@
+#pragma once
+#include <memory>
+
+#include <QDialog>
+
+#include "devices/comm_socket_configuration.h"
+#include "devices/ui/comm_frame_base.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The address as four octet edits and the port. Typing keeps every octet within 0 to 255 and the port within
+// 0 to 65535; "." moves on to the next octet.
+class TDeviceConfigurationSocketBasicFrame : public TCommFrameBase {
+  Q_OBJECT
+ public:
+  explicit TDeviceConfigurationSocketBasicFrame(CSocketConfiguration* configuration);
+  void FillFromConfiguration() override;
+  // An empty or unreadable octet, or a port edit holding no port, refuses the store; an empty port edit
+  // leaves the port as it was.
+  bool StoreToConfiguration() override;
+  bool CheckEntries() override;
+  void EnableControls() override { SetControlsEnabled(true); }
+  void DisableControls() override { SetControlsEnabled(false); }
+
+  QLineEdit* Edit1;
+  QLineEdit* Edit2;
+  QLineEdit* Edit3;
+  QLineEdit* Edit4;
+  QLineEdit* EditPort;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void SetControlsEnabled(bool enabled);
+  CSocketConfiguration* configuration_;
+  QList<QLabel*> labels_;
+};
+
+// The receive address as one text and the port, coloured red while they are not valid.
+class TUDPInSocketConfigurationFrame : public TCommFrameBase {
+  Q_OBJECT
+ public:
+  explicit TUDPInSocketConfigurationFrame(CCommSocketConfiguration* configuration);
+  void FillFromConfiguration() override;
+  bool StoreToConfiguration() override;
+  bool CheckEntries() override;
+  void EnableControls() override { SetControlsEnabled(true); }
+  void DisableControls() override { SetControlsEnabled(false); }
+  void EditPortChange();
+  void EditIPAddressChange();
+
+  QLabel* LabelPrompt;
+  QLineEdit* EditIPAddress;
+  QLineEdit* EditPort;
+
+ private:
+  void SetControlsEnabled(bool enabled);
+  CCommSocketConfiguration* configuration_;
+  QLabel* LabelIPAddress;
+  QLabel* LabelPort;
+  bool Loading = false;
+};
+
+// The UDP pair: the remote address and port, and the local address (its port edit is not kept).
+class TDeviceConfigurationSocketUDPFrame : public TCommFrameBase {
+  Q_OBJECT
+ public:
+  explicit TDeviceConfigurationSocketUDPFrame(CSocketConfigurationUDP* configuration);
+  void FillFromConfiguration() override;
+  bool StoreToConfiguration() override;
+  void EnableControls() override;
+  void DisableControls() override;
+
+  TDeviceConfigurationSocketBasicFrame* RemoteFrame;
+  TUDPInSocketConfigurationFrame* LocalFrame;
+
+ private:
+  CUDPInSocketConfiguration scratch_;
+  CSocketConfigurationUDP* configuration_;
+};
+
+// "IP Address Configuration": hosts one socket frame with OK and Cancel; OK stores the frame's values and
+// stays open when the frame refuses them.
+class TDeviceConfigurationSocketForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TDeviceConfigurationSocketForm(TCommFrameBase* frame);
+  void accept() override;
+
+  QPushButton* ButtonOK;
+  QPushButton* ButtonCancel;
+
+ private:
+  TCommFrameBase* frame_;
+};
+
+// The frame of a socket configuration's kind (the UDP pair and UDP-in kinds have their own).
+TCommFrameBase* CreateSocketFrame(CSocketConfiguration& configuration);

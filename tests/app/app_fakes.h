@@ -1,0 +1,99 @@
+#pragma once
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "app/probe_drop_activity.h"
+#include "app/veruduvizez_application_surface.h"
+#include "app/veruduvizez_data_acquisition_devices.h"
+#include "app/veruduvizez_displayenvironment_scripted.h"
+#include "dataset/data_set.h"
+#include "foundation/invalid_value.h"
+#include "foundation/program_folders.h"
+#include "support/test_home.h"
+
+namespace app_test {
+
+// An open drop; a live one answers whether its acquisition still runs.
+class CFakeDrop : public CDataSet {
+ public:
+  explicit CFakeDrop(const std::string& name) { SetName(name); }
+  CDataArtifacts* CreateArtifact(int) override { return nullptr; }
+  CDataWrapper* NewDataWrapper(int) override { return nullptr; }
+  CDataWrapper* GetDataWrapper(int) override { return nullptr; }
+  bool IsMissing(const double* v) override { return *v == InvalidValue; }
+  bool IsMissingIndex(int index) override { return index == -1; }
+  double GetMissingValue() override { return InvalidValue; }
+  int GetMissingIndex() override { return -1; }
+  void GetOffsetsAndFactors(void*) override {}
+  void GetAttributeDouble(int, double*) override {}
+  void GetAttributeString(int, std::string*) override {}
+  void GetAttributeInt(int, int*) override {}
+  void GetAttributeBool(int, bool*) override {}
+  void GetIndexedAttributeString(int, int, std::string*) override {}
+  void GetIndexedAttributeInt(int, int, int*) override {}
+  void GetIndexedAttributeBool(int, int, bool*) override {}
+};
+
+class CFakeLiveDrop : public CFakeDrop, public CProbeDropActivity {
+ public:
+  using CFakeDrop::CFakeDrop;
+  bool IsActive() const override { return active; }
+  bool active = true;
+};
+
+// An acquisition unit whose states the test sets.
+class CFakeUnit : public CDataAcquisitionUnit {
+ public:
+  explicit CFakeUnit(const std::string& name) { SetName(name); }
+  std::string GetTypeName() override { return "ZR40 Test Unit"; }
+  std::string GetPartNumberText() override { return "123456"; }
+  std::string GetSerialNumberText() override { return "000042"; }
+  bool HasCurrentFirmware() override { return firmwareCurrent; }
+  bool IsCommunicationEnabled() override { return enabled; }
+  bool IsCommunicationEstablished() override { return established; }
+  bool IsForegroundTaskActive() override { return busy; }
+  bool IsSwitchInProgram() override {
+    if (programChecks > 0) {
+      --programChecks;
+      return true;
+    }
+    return false;
+  }
+  std::string GetCommunicationText() override { return enabled ? "Communication enabled" : "Communication disabled"; }
+  std::string GetReadinessText() override { return "Ready to perform probe drop"; }
+
+  bool firmwareCurrent = true;
+  bool enabled = true;
+  bool established = true;
+  bool busy = false;
+  int programChecks = 0;  // how many times the switch still reads Program
+};
+
+// Points the documents folder at a fresh folder, so that each test has its own configuration folder.
+inline std::string UseFreshDocumentsFolder() {
+  const std::string folder = pelagon_test::MakeTempDir("docs");
+  setenv("XDG_DOCUMENTS_DIR", folder.c_str(), 1);
+  SetProgramTitle("Pelagon");
+  return folder + "/Pelagon/config/";
+}
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream stream(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// One run of the application over the configuration folder, without a screen.
+struct CHeadlessRun {
+  CSystemNavigator navigator;
+  CScriptedDisplayEnvironment environment;
+  CVerudUvizezApplicationSurface application{navigator, environment};
+};
+
+}  // namespace app_test

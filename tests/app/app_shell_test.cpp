@@ -1,0 +1,449 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <typeinfo>
+
+#include "app/app_configuration_files.h"
+#include "app/veruduvizez_errors.h"
+#include "app_fakes.h"
+#include "dataset/artifacts_channels.h"
+#include "foundation/met_file_io.h"
+#include "foundation/paths.h"
+#include "foundation/scripted_dialogs.h"
+#include "framework/framework_fakes.h"
+
+namespace fs = std::filesystem;
+using namespace app_test;
+
+namespace {
+
+// ---- Probe drop start errors
+
+template <class E>
+std::string TextOf() {
+  return GetErrorText(E());
+}
+
+TEST(ProbeDropStartErrors, TextsAreTheSystemsOwn) {
+  EXPECT_EQ(TextOf<VerudUvizez::CProbeDropCancelled>(), "Probe drop cancelled ");
+  EXPECT_EQ(TextOf<VerudUvizez::CNoDataAcquisitionDevicesError>(),
+            "A probe drop cannot be started until at least one\ndata acquisition devices has been added to "
+            "Pelagon.\n\nIn the file menu, select Configuration..., then go\nto the Data Acquisition Devices page. ");
+  EXPECT_EQ(TextOf<VerudUvizez::CDeviceNotFoundError>(), "Unknown error ");
+  EXPECT_EQ(TextOf<VerudUvizez::CProbeCfgNotFoundError>(), "Unknown error ");
+  EXPECT_EQ(TextOf<VerudUvizez::CProbeDropCfgNotFoundError>(), "Unknown error ");
+  EXPECT_EQ(TextOf<VerudUvizez::CUnknownError>(), "Unknown error ");
+  EXPECT_EQ(TextOf<VerudUvizez::CProbeDropNotStartedUnknownError>(), "the probe drop failed to start unknown error ");
+  EXPECT_EQ(TextOf<VerudUvizez::CProbeDropNotCreatedError>(),
+            "the probe drop failed to start could not create acquisition object ");
+}
+
+TEST(ProbeDropStartErrors, NotStartedKeepsTheCauseInFrontAndCancellationCopiesOnce) {
+  VerudUvizez::CProbeDropNotCreatedError cause;
+  EXPECT_EQ(GetErrorText(VerudUvizez::CProbeDropNotStartedError(cause)),
+            "the probe drop failed to start could not create acquisition object the probe drop failed to start ");
+  try {
+    throw VerudUvizez::CProbeDropCancelled();
+  } catch (const VerudUvizez::CProbeDropCancelled& cancelled) {
+    VerudUvizez::CProbeDropCancelled copy(cancelled);
+    EXPECT_EQ(GetErrorText(copy), "Probe drop cancelled ");
+  }
+}
+
+// ---- Data element factory
+
+struct ArtifactCase {
+  int id;
+  const std::type_info& type;
+};
+
+TEST(DataElementFactory, EveryListedIdGivesItsClassAndOthersNothing) {
+  using namespace VerudUvizez::Artifacts;
+  CHeadlessRun run;
+  const ArtifactCase listed[] = {
+      {0, typeid(CAcquisitionTime)}, {1, typeid(CDropTime)}, {2, typeid(CUTCTime)}, {3, typeid(CDepth)},
+      {4, typeid(CDepthIGOSS)}, {5, typeid(CDepthCustom)}, {6, typeid(CResistance)}, {7, typeid(CAtoDSample)},
+      {9, typeid(CTemperature)}, {10, typeid(CConductivity)}, {11, typeid(CSoundVelocity)},
+      {12, typeid(CSalinity)}, {13, typeid(CDensity)}, {32, typeid(CResistanceCal)}, {33, typeid(CTemperatureCal)},
+      {34, typeid(CTemperatureCalAveraged)}, {4000, typeid(CTemperatureUncorrected)},
+      {4001, typeid(CXCPVelocityNorthSouth)}, {4002, typeid(CXCPVelocityEastWest)},
+      {4003, typeid(CXCPVelocityError)}, {4004, typeid(CXCPFallrate)}, {4005, typeid(CXCPRotation)},
+      {4006, typeid(CXCPChannelPowerTemperature)}, {4007, typeid(CXCPChannelPowerEField)},
+      {4008, typeid(CXCPChannelPowerHField)}, {4009, typeid(CXCPFrequencyTemperature)},
+      {4010, typeid(CXCPFrequencyEField)}, {4011, typeid(CXCPFrequencyHField)},
+      {4012, typeid(CXCPMeasurementPowerEField)}, {4013, typeid(CXCPMeasurementPowerHField)},
+      {4014, typeid(CXCPDeviationEField)}, {4015, typeid(CXCPDeviationHField)},
+      {4016, typeid(CXCPQuadratureComponentEtoH)}, {4017, typeid(CXCPRealComponentEtoH)},
+      {4018, typeid(CXCPPhaseAngle)}, {4019, typeid(CXCPCorrectionPower)}, {5010, typeid(CDeceleration)},
+      {5011, typeid(CVoltage)}};
+  EXPECT_EQ(std::size(listed), 38u);
+  for (const auto& entry : listed) {
+    auto artifact = run.application.CreateArtifact(entry.id);
+    ASSERT_NE(artifact, nullptr) << entry.id;
+    EXPECT_EQ(typeid(*artifact), entry.type) << entry.id;
+  }
+  for (int id : {-1, 8, 14, 31, 35, 3999, 4020, 5009, 5012, 100000})
+    EXPECT_EQ(run.application.CreateArtifact(id), nullptr) << id;
+  auto first = run.application.CreateArtifact(34);
+  auto second = run.application.CreateArtifact(34);
+  EXPECT_NE(first.get(), second.get());
+  EXPECT_NE(dynamic_cast<CTemperature*>(first.get()), nullptr);
+  EXPECT_EQ(dynamic_cast<CTemperature*>(run.application.CreateArtifact(33).get()), nullptr);
+}
+
+// ---- Surface and identity
+
+TEST(ApplicationSurface, IdentityAndDeviceListGetters) {
+  CHeadlessRun run;
+  auto& app = run.application;
+  EXPECT_EQ(app.GetApplicationName(), "Pelagon");
+  EXPECT_EQ(app.GetVersion(), "7.5.0");
+  EXPECT_EQ(app.GetBuild(), "0");
+  EXPECT_EQ(app.GetManualFile(), "pelagonmanual.pdf");
+  EXPECT_EQ(app.GetExportStatementFile(), GetProgramFolder() + "exportstatement.rtf");
+  EXPECT_EQ(app.GetLicenceDocumentFile(), GetProgramFolder() + "license.rtf");
+  EXPECT_EQ(app.GetPartNumber().size(), 6u);
+  EXPECT_EQ(app.GetPartNumber().find_first_not_of("0123456789"), std::string::npos);
+  EXPECT_FALSE(app.GetContactInfo().empty());
+  EXPECT_FALSE(app.GetWebsite().empty());
+  EXPECT_FALSE(app.GetCopyright().empty());
+  EXPECT_EQ(app.GetCaption(), "Pelagon");
+  EXPECT_EQ(app.GetIconName(), "VERUDUVIZEZICON");
+  EXPECT_EQ(app.CreateFrame(), nullptr);
+  void* list = app.GetDataAcquisitionDeviceStore();
+  EXPECT_EQ(static_cast<void*>(app.GetDataAcquisitionDeviceSet()), list);
+  EXPECT_EQ(dynamic_cast<CVerudUvizezDataAcquisitionDevicesImpl*>(app.GetDataAcquisitionDevices()),
+            app.GetDataAcquisitionDeviceStore());
+  EXPECT_EQ(app.GetDataAcquisitionDevices(), app.GetDataAcquisitionDeviceList());
+  EXPECT_EQ(app.GetDisplayEnvironment(), &run.environment);
+}
+
+TEST(ApplicationSurface, NavigatorShowsTheManagersUnderPelagonInOrder) {
+  CHeadlessRun run;
+  CNavigatorTreeView view;
+  run.navigator.SetTreeView(&view);
+  run.navigator.AddRoot(&run.application);
+  run.application.RefreshNavigator();
+  CTreeviewNavigator* tree = run.navigator.GetTreeModel();
+  ASSERT_EQ(tree->ChildCount(0), 1);
+  const int root = tree->ChildAt(0, 0);
+  EXPECT_EQ(tree->TextOf(root), "Pelagon");
+  std::vector<std::string> children;
+  for (int row = 0; row < tree->ChildCount(root); ++row) children.push_back(tree->TextOf(tree->ChildAt(root, row)));
+  EXPECT_EQ(children, (std::vector<std::string>{"Probe Drops", "Displays", "Messaging", "Location Input",
+                                                "Data Acquisition Devices"}));
+}
+
+// ---- Drops in progress and drop commands
+
+TEST(ApplicationDrops, InProgressOnlyWhileALiveDropIsActive) {
+  CHeadlessRun run;
+  auto& app = run.application;
+  EXPECT_FALSE(app.IsProbeDropInProgress());
+  app.GetProbeDropDataSets().AddElement(std::make_shared<CFakeDrop>("stored"));
+  EXPECT_FALSE(app.IsProbeDropInProgress());
+  auto live = std::make_shared<CFakeLiveDrop>("live");
+  app.GetProbeDropDataSets().AddElement(live);
+  EXPECT_TRUE(app.IsProbeDropInProgress());
+  live->active = false;
+  EXPECT_FALSE(app.IsProbeDropInProgress());
+}
+
+TEST(ApplicationDrops, StartsRaiseTheStartErrors) {
+  CHeadlessRun run;
+  auto& app = run.application;
+  auto textOf = [](auto&& start) {
+    try {
+      start();
+    } catch (const std::shared_ptr<CError>& error) {
+      return GetErrorText(*error);
+    }
+    return std::string("nothing raised");
+  };
+  EXPECT_EQ(textOf([&] { app.NewProbeDrop(true); }), GetErrorText(VerudUvizez::CNoDataAcquisitionDevicesError()));
+  app.GetDataAcquisitionDeviceStore()->GetManager().AddElement(std::make_shared<CFakeUnit>("Unit"));
+  EXPECT_EQ(textOf([&] { app.NewProbeDrop(true); }), "Unknown error ");
+  EXPECT_EQ(textOf([&] { app.StartProbeDrop("T7", "Unit", false); }), "Unknown error ");
+}
+
+TEST(ApplicationDrops, CommandLineFileOpensOnlyAnExistingFile) {
+  CHeadlessRun run;
+  const std::string folder = pelagon_test::MakeTempDir("cmd");
+  const std::string file = folder + "/drop.edf";
+  WriteFile(file, "x");
+  run.application.OpenCommandLineFile({});
+  run.application.OpenCommandLineFile({folder + "/missing.edf"});
+  run.application.OpenCommandLineFile({folder});
+  EXPECT_TRUE(run.environment.messages.empty());
+  run.application.OpenCommandLineFile({file, folder + "/other"});
+  ASSERT_EQ(run.environment.messages.size(), 1u);
+  EXPECT_EQ(run.environment.messages[0].rfind("Error reading file: \n\n", 0), 0u);
+}
+
+// ---- Start-up and shut-down over the configuration folder
+
+const char* const kManagerFiles[] = {"probeconfig/probeconfig.cfg", "probedropconfig/probedropconfig.cfg",
+                                     "displays/displays.cfg", "messaging/messaging.cfg", "zr40/zr40.cfg",
+                                     "locationinput.cfg"};
+
+TEST(StartupShutdown, FirstRunCreatesTheFoldersAndExitWritesEveryFile) {
+  const std::string config = UseFreshDocumentsFolder();
+  ASSERT_FALSE(fs::exists(config));
+  {
+    CHeadlessRun run;
+    run.application.Startup();
+    for (const char* folder : {"probeconfig", "probedropconfig", "displays", "messaging", "zr40"})
+      EXPECT_TRUE(fs::is_directory(config + folder)) << folder;
+    // The display and messaging managers write their (default) set at once.
+    EXPECT_TRUE(fs::exists(config + "displays/displays.cfg"));
+    EXPECT_TRUE(fs::exists(config + "messaging/messaging.cfg"));
+    EXPECT_FALSE(fs::exists(config + "probeconfig/probeconfig.cfg"));
+    EXPECT_FALSE(fs::exists(config + "locationinput.cfg"));
+    fs::remove_all(config + "probedropconfig");  // deleted while the program runs
+    run.application.Shutdown();
+    EXPECT_TRUE(run.environment.messages.empty());
+  }
+  for (const char* file : kManagerFiles) {
+    const std::string bytes = ReadFile(config + file);
+    EXPECT_EQ(bytes.rfind("<TNX>SYSELMNTNM", 0), 0u) << file;
+  }
+  EXPECT_NE(ReadFile(config + "displays/displays.cfg").find("Displays"), std::string::npos);
+  EXPECT_NE(ReadFile(config + "messaging/messaging.cfg").find("Messaging"), std::string::npos);
+  EXPECT_NE(ReadFile(config + "displays/displays.cfg").find("SYSEMANDEF"), std::string::npos);
+}
+
+TEST(StartupShutdown, SecondRunLoadsWhatTheFirstSaved) {
+  const std::string config = UseFreshDocumentsFolder();
+  {
+    CHeadlessRun run;
+    run.application.Startup();
+    run.application.Shutdown();
+  }
+  // Settings that only a load can carry over: a default element name in each manager's file.
+  for (const char* file : {"probeconfig/probeconfig.cfg", "displays/displays.cfg", "zr40/zr40.cfg"}) {
+    std::ostringstream stream;
+    MetFileIO::WriteElement<std::string>(stream, "Stored Default", "SYSEMANDEF");
+    WriteFile(config + file, ReadFile(config + file) + stream.str());
+  }
+  CHeadlessRun second;
+  second.application.Startup();
+  std::string name;
+  second.application.GetDefaultProbeConfigurationName(name);
+  EXPECT_EQ(name, "Stored Default");
+  second.application.GetDefaultDataAcquisitionDeviceName(name);
+  EXPECT_EQ(name, "Stored Default");
+  second.application.Shutdown();
+  for (const char* file : {"probeconfig/probeconfig.cfg", "displays/displays.cfg", "zr40/zr40.cfg"}) {
+    std::string bytes = ReadFile(config + file);
+    EXPECT_NE(bytes.find("Stored Default"), std::string::npos) << file;
+    EXPECT_EQ(bytes.find("Stored Default"), bytes.rfind("Stored Default")) << file << ": written once";
+  }
+}
+
+TEST(StartupShutdown, UnreadableManagerFilesDoNotStopTheStart) {
+  const std::string config = UseFreshDocumentsFolder();
+  fs::create_directories(config + "displays");
+  fs::create_directories(config + "zr40");
+  WriteFile(config + "displays/displays.cfg", std::string("\x00\xff<TNX>SYSELMNT", 16));
+  WriteFile(config + "zr40/zr40.cfg", "<TNX>SYSEMANDEF\xff\xff\xff\x7f");
+  WriteFile(config + "locationinput.cfg", "garbage");
+  CHeadlessRun run;
+  run.application.Startup();
+  run.application.Shutdown();
+  EXPECT_TRUE(fs::exists(config + "messaging/messaging.cfg"));
+  EXPECT_EQ(ReadFile(config + "locationinput.cfg").rfind("<TNX>SYSELMNTNM", 0), 0u);
+}
+
+// ---- Element files: one damaged file is reported and left out
+
+class CThrowingElement : public CTestElement {
+ public:
+  void ReadFrom(std::istream& stream) override {
+    CTestElement::ReadFrom(stream);
+    if (value == 666) ThrowError<CFileNoOpenError>("bad element");
+  }
+};
+
+class CThrowingManager : public CTestManager {
+ public:
+  std::shared_ptr<CTestElement> NewElementFromFile(std::string path) override {
+    return CTestManager::NewElementFromFile(path) ? std::make_shared<CThrowingElement>() : nullptr;
+  }
+};
+
+void WriteElementFile(const std::string& path, int value) {
+  CTestElement element("x");
+  element.value = value;
+  ASSERT_TRUE(WriteSystemElementFile(element, path));
+}
+
+TEST(ElementFiles, DamagedAndFailingFilesAreReportedAndSkipped) {
+  const std::string folder = pelagon_test::MakeTempDir("elements") + "/";
+  WriteElementFile(folder + "Alpha.testelem", 1);
+  WriteFile(folder + "Bravo.testelem", "not a settings file");
+  WriteElementFile(folder + "Charlie.testelem", 666);
+  WriteElementFile(folder + "Delta.testelem", 4);
+  WriteFile(folder + "notes.txt", "other kind");
+  CThrowingManager manager;
+  manager.SetConfigurationFolder(folder);
+  std::vector<std::string> reported;
+  LoadElementFiles(manager, [&](const std::string& path, const std::string& reason) {
+    reported.push_back(GetFileNameOfPath(path) + ": " + reason);
+  });
+  EXPECT_EQ(manager.Names(), (std::vector<std::string>{"Alpha", "Delta"}));
+  ASSERT_EQ(reported.size(), 2u);
+  EXPECT_EQ(reported[0], std::string("Bravo.testelem: ") + kUnreadableElementFile);
+  EXPECT_EQ(reported[1].rfind("Charlie.testelem: ", 0), 0u);
+  EXPECT_NE(reported[1].find("bad element"), std::string::npos);
+  EXPECT_EQ(manager.FindByName("Delta")->value, 4);
+  EXPECT_EQ(manager.Order(), (std::vector<std::string>{"Alpha", "Delta"}));
+}
+
+// ---- Data acquisition devices
+
+struct Devices {
+  CSystemNavigator navigator;
+  CVerudUvizezDataAcquisitionDevicesImpl list{&navigator};
+  pelagon_test::CScriptedDialogs dialogs;
+  std::deque<std::string> choices;  // names picked in the selection form; empty text: cancel
+  int formShown = 0;
+  Devices() {
+    CVerudUvizezDataAcquisitionDevicesImpl::SetSelectForm([this](auto&, std::string& name) {
+      ++formShown;
+      if (choices.empty() || choices.front().empty()) {
+        if (!choices.empty()) choices.pop_front();
+        return false;
+      }
+      name = choices.front();
+      choices.pop_front();
+      return true;
+    });
+  }
+  ~Devices() { CVerudUvizezDataAcquisitionDevicesImpl::SetSelectForm({}); }
+  std::shared_ptr<CFakeUnit> Add(const std::string& name) {
+    auto unit = std::make_shared<CFakeUnit>(name);
+    list.GetManager().AddElement(unit);
+    return unit;
+  }
+};
+
+TEST(DataAcquisitionDevices, NamesIdentityAndStatus) {
+  Devices d;
+  std::list<std::string> names{"kept"};
+  d.list.GetDeviceNames(names);
+  EXPECT_EQ(names, std::list<std::string>{"kept"});
+  int status = 9;
+  EXPECT_FALSE(d.list.GetDeviceStatus("none", status));
+  EXPECT_EQ(status, 0);
+  auto unit = d.Add("B");
+  d.Add("A");
+  d.list.GetDeviceNames(names);
+  EXPECT_EQ(names, (std::list<std::string>{"kept", "A", "B"}));
+  EXPECT_FALSE(d.list.SetDefaultDeviceName("C"));
+  EXPECT_TRUE(d.list.SetDefaultDeviceName("B"));
+  std::string text, part, serial;
+  ASSERT_TRUE(d.list.GetDeviceIdentity("B", text, part, serial));
+  EXPECT_EQ(text + "|" + part + "|" + serial, "ZR40 Test Unit|123456|000042");
+  struct Case {
+    bool enabled, established, busy, program, firmware;
+    int status;
+  };
+  const Case cases[] = {{false, true, false, false, true, 1}, {true, false, true, true, false, 1},
+                        {true, true, true, true, false, 2},   {true, true, false, true, true, 3},
+                        {true, true, false, false, false, 3}, {true, true, false, false, true, 4}};
+  for (const Case& c : cases) {
+    unit->enabled = c.enabled;
+    unit->established = c.established;
+    unit->busy = c.busy;
+    unit->programChecks = c.program ? 1 : 0;
+    unit->firmwareCurrent = c.firmware;
+    ASSERT_TRUE(d.list.GetDeviceStatus("B", status));
+    EXPECT_EQ(status, c.status);
+  }
+  for (int code : {-1, 5})
+    EXPECT_FALSE(d.list.IsDeviceStatusUnknown(code) || d.list.IsDeviceIOFailure(code) ||
+                 d.list.IsDeviceBusy(code) || d.list.IsDeviceStandby(code) || d.list.IsDeviceReady(code));
+}
+
+TEST(DataAcquisitionDevices, ChoiceByNameAsksAndFallsBackToTheDialog) {
+  {
+    Devices d;
+    d.dialogs.answers = {false};
+    EXPECT_EQ(d.list.SelectDevice("Gone"), nullptr);
+    EXPECT_EQ(d.dialogs.shown.front(),
+              "yesno: A ZR40 with the name Gone was not found.\n\nWould you like to select a different ZR40?");
+    EXPECT_EQ(d.formShown, 0);
+  }
+  {
+    Devices d;
+    auto off = d.Add("Off");
+    auto ok = d.Add("Ok");
+    off->enabled = false;
+    d.dialogs.answers = {true};
+    d.choices = {"Ok"};
+    EXPECT_EQ(d.list.SelectDevice("Off"), ok.get());
+    EXPECT_EQ(d.dialogs.shown.front(),
+              "yesno: Communication for Off is not enabled.\n\nWould you like to select a different ZR40?");
+  }
+  {
+    Devices d;
+    auto unit = d.Add("Old");
+    unit->firmwareCurrent = false;
+    unit->programChecks = 2;
+    d.dialogs.answers = {true, true, true};
+    EXPECT_EQ(d.list.SelectDevice("Old"), unit.get());
+    EXPECT_EQ(d.dialogs.shown.size(), 3u);
+    EXPECT_EQ(d.dialogs.shown[1],
+              "okcancel: The Run/Program switch for Old is currently set to the Program position.\n\nSet this "
+              "switch to the Run position before starting a drop.");
+  }
+  {
+    Devices d;
+    auto unit = d.Add("Old");
+    unit->firmwareCurrent = false;
+    d.dialogs.answers = {false};
+    EXPECT_EQ(d.list.SelectDevice("Old"), nullptr);
+    EXPECT_EQ(d.dialogs.shown.back(),
+              "message: Updating the ZR40 firmware to the latest version is strongly recommended prior to starting "
+              "a probe drop");
+    EXPECT_EQ(d.formShown, 0);
+  }
+}
+
+TEST(DataAcquisitionDevices, DialogLoopShowsAgainUntilAcceptedOrRefused) {
+  {
+    Devices d;
+    auto busy = d.Add("Busy");
+    auto ok = d.Add("Ok");
+    busy->busy = true;
+    d.dialogs.answers = {true};
+    d.choices = {"Busy", "Ok"};
+    EXPECT_EQ(d.list.SelectDevice(), ok.get());
+    EXPECT_EQ(d.formShown, 2);
+  }
+  {
+    Devices d;
+    d.Add("Busy")->busy = true;
+    d.dialogs.answers = {false};
+    d.choices = {"Busy"};
+    EXPECT_EQ(d.list.SelectDevice(), nullptr);
+    EXPECT_EQ(d.formShown, 1);
+  }
+  {
+    Devices d;
+    auto sw = d.Add("Switch");
+    sw->programChecks = 1;
+    d.dialogs.answers = {false};  // Cancel to the switch question: the dialog comes again
+    d.choices = {"Switch", ""};
+    EXPECT_EQ(d.list.SelectDevice(), nullptr);
+    EXPECT_EQ(d.formShown, 2);
+  }
+  {
+    Devices d;
+    d.choices = {"Vanished"};
+    EXPECT_EQ(d.list.SelectDevice(), nullptr);
+    EXPECT_TRUE(d.dialogs.shown.empty());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "app/app_fakes.h"
+#include "app/ui/app_entry.h"
+#include "app/ui/probe_device_select_form.h"
+#include "app/ui/veruduvizez_about_form.h"
+#include "app/ui/veruduvizez_configuration_form.h"
+#include "app/ui/veruduvizez_mainform.h"
+#include "app/veruduvizez_errors.h"
+#include "foundation/message_handler.h"
+#include "foundation/scripted_dialogs.h"
+#include "foundation/ui/foundation_ui_text.h"
+#include "foundation/ui/modal_script.h"
+#include "framework/ui/navigator_tree.h"
+
+using namespace app_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct MainWindowRun : CHeadlessRun {
+  TVerudUvizezMainForm form;
+  MainWindowRun() { form.AttachApplication(&application, &navigator); }
+};
+
+std::vector<QString> Children(TSystemNavigatorTree* tree, const QModelIndex& parent) {
+  std::vector<QString> texts;
+  auto* model = tree->model();
+  for (int row = 0; row < model->rowCount(parent); ++row) texts.push_back(model->index(row, 0, parent).data().toString());
+  return texts;
+}
+
+TEST(MainWindow, AttachShowsTheNavigatorTreeAndFillsTheToolbar) {
+  UseFreshDocumentsFolder();
+  MainWindowRun run;
+  EXPECT_EQ(run.form.windowTitle(), "Pelagon");
+  ASSERT_NE(run.form.TreeView, nullptr);
+  auto* model = run.form.TreeView->model();
+  ASSERT_EQ(model->rowCount(), 1);
+  const QModelIndex root = model->index(0, 0);
+  EXPECT_EQ(root.data().toString(), "Pelagon");
+  EXPECT_EQ(Children(run.form.TreeView, root),
+            (std::vector<QString>{"Probe Drops", "Displays", "Messaging", "Location Input",
+                                  "Data Acquisition Devices"}));
+  EXPECT_TRUE(run.form.EditDropSite->isHidden());
+  EXPECT_EQ(run.form.ComboBoxDevices->count(), 0);
+  EXPECT_EQ(run.form.MenuFileNew->text(), "New...");
+  EXPECT_EQ(run.form.MenuFileNew->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+  EXPECT_EQ(run.form.MenuFileOpen->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+  EXPECT_EQ(run.form.MenuConfiguration->shortcut(), QKeySequence(Qt::Key_F12));
+  EXPECT_EQ(run.form.MenuHelpPelagon->text(), "Operator's Manual for the Pelagon Software...");
+  EXPECT_TRUE(run.form.MenuToolBar->isChecked());
+}
+
+TEST(MainWindow, DeviceListKeepsTheStoredDefaultOrShowsTheFirst) {
+  MainWindowRun run;
+  auto& manager = run.application.GetDataAcquisitionDeviceStore()->GetManager();
+  manager.AddElement(std::make_shared<CFakeUnit>("Bravo"));
+  manager.AddElement(std::make_shared<CFakeUnit>("Alpha"));
+  ASSERT_EQ(manager.GetDefaultElementName(), "Bravo");
+  run.form.ButtonDeviceProbeCfgRefreshClick();
+  EXPECT_EQ(run.form.ComboBoxDevices->currentText(), "Bravo");
+  run.form.ComboBoxDevices->setCurrentIndex(0);
+  run.form.ComboBoxDevicesChange();
+  EXPECT_EQ(manager.GetDefaultElementName(), "Alpha");
+}
+
+TEST(MainWindow, DropStartErrorsAreShownAndCancellationIsSilent) {
+  MainWindowRun run;
+  pelagon_test::CScriptedDialogs dialogs;
+  run.form.ButtonNewDropWithInfoClick();
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0], "message: " + GetErrorText(VerudUvizez::CNoDataAcquisitionDevicesError()));
+  run.application.GetDataAcquisitionDeviceStore()->GetManager().AddElement(std::make_shared<CFakeUnit>("Unit"));
+  run.form.ButtonDeviceProbeCfgRefreshClick();
+  run.form.ButtonNewDropWithInfoClick();  // units, but no probe configuration to pick
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(dialogs.shown[1], "message: Unknown error ");
+  run.form.ButtonNewDropClick();
+  EXPECT_EQ(dialogs.shown.back(), "message: Unknown error ");
+}
+
+TEST(MainWindow, RefusesToCloseWhileADropIsInProgress) {
+  MainWindowRun run;
+  run.form.show();
+  auto live = std::make_shared<CFakeLiveDrop>("live");
+  run.application.GetProbeDropDataSets().AddElement(live);
+  QString refusal;
+  ModalScript script;
+  script.Then<QMessageBox>([&](QMessageBox* box) {
+    refusal = box->text();
+    box->accept();
+  });
+  run.form.close();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(refusal, kDropsInProgressText);
+  EXPECT_TRUE(run.form.isVisible());
+  run.form.menuFileExit->trigger();  // Exit behaves the same
+  EXPECT_TRUE(run.form.isVisible());
+  live->active = false;
+  EXPECT_TRUE(run.form.close());
+  EXPECT_FALSE(run.form.isVisible());
+}
+
+TEST(MainWindow, ToolbarHidesWithoutTheDropSiteBox) {
+  MainWindowRun run;
+  run.form.show();
+  run.form.EditDropSite->show();
+  run.form.MenuToolBar->trigger();
+  EXPECT_TRUE(run.form.PanelToolBar->isHidden());
+  EXPECT_FALSE(run.form.MenuToolBar->isChecked());
+  EXPECT_TRUE(run.form.EditDropSite->isVisible());
+  run.form.MenuToolBar->trigger();
+  EXPECT_FALSE(run.form.PanelToolBar->isHidden());
+  EXPECT_TRUE(run.form.MenuToolBar->isChecked());
+}
+
+TEST(AboutBox, ShowsTheIdentityAndTheExportStatementByItsLength) {
+  CHeadlessRun run;
+  {
+    TVerudUvizezAboutForm about(&run.application);
+    EXPECT_EQ(about.windowTitle(), "About Pelagon");
+    EXPECT_EQ(about.LabelApplicationName->text(), "Pelagon");
+    EXPECT_EQ(about.LabelVersion->text(), "7.5.0");
+    EXPECT_EQ(about.LabelBuildNumber->text(), "0");
+    EXPECT_EQ(about.LabelPartNumber->text(), ToQString(run.application.GetPartNumber()));
+    EXPECT_EQ(about.LabelCopyright->text(), ToQString(run.application.GetCopyright()));
+    EXPECT_EQ(about.LabelContactInfo->text(), ToQString(run.application.GetContactInfo()));
+    EXPECT_EQ(about.LabelWebsite->text(), ToQString(run.application.GetWebsite()));
+    EXPECT_TRUE(about.RichEditExportStatement->isHidden());
+  }
+  const std::string path = run.application.GetExportStatementFile();
+  struct Case {
+    const char* file;
+    bool shown;
+    const char* text;
+  };
+  const Case cases[] = {{"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 X\\par}", false, "X\n"},
+                        {"{\\rtf1\\ansi\\f0 XY}", true, "XY"},
+                        {"{\\rtf1\\ansi A\\par B\\par}", true, "A\nB\n"},
+                        {"{\\rtf1 Caf\\'e9 \\{ok\\}}", true, "Caf\xe9 {ok}"},
+                        {"{\\rtf1 {\\*\\generator hidden;}unbalanced {{{", true, "unbalanced "}};
+  for (const Case& c : cases) {
+    WriteFile(path, c.file);
+    TVerudUvizezAboutForm about(&run.application);
+    EXPECT_EQ(!about.RichEditExportStatement->isHidden(), c.shown) << c.file;
+    EXPECT_EQ(ToAnsiString(about.RichEditExportStatement->toPlainText()), c.text) << c.file;
+  }
+  fs::remove(path);
+}
+
+TEST(ConfigurationDialog, OpensWithTheSectionButtonsAndReturnsOne) {
+  CHeadlessRun run;
+  TVerudUvizezConfigurationForm form(&run.application);
+  EXPECT_EQ(form.windowTitle(), "Verud Uvizez Configuration");
+  EXPECT_EQ(form.ButtonProbes->text(), "Verud Uvizez");
+  EXPECT_EQ(form.ButtonLocationInput->text(), "Location Input");
+  EXPECT_EQ(form.FrontSection(), -1);  // no manager gives a frame yet
+  form.ButtonDataDisplay->click();
+  EXPECT_EQ(form.FrontSection(), -1);
+  ModalScript script;
+  script.Then<TVerudUvizezConfigurationForm>([](TVerudUvizezConfigurationForm* dialog) { dialog->close(); });
+  EXPECT_EQ(form.Execute(), 1);
+  EXPECT_TRUE(script.Finished());
+}
+
+TEST(DeviceSelectDialog, ListsTheUnitsAndGivesTheChosenName) {
+  CSystemNavigator navigator;
+  CVerudUvizezDataAcquisitionDevicesImpl devices(&navigator);
+  std::string name = "untouched";
+  {
+    ModalScript script;
+    script.Then<TOceanDeviceSelectForm>([](TOceanDeviceSelectForm* form) { form->ButtonOK->click(); });
+    EXPECT_FALSE(SelectDataAcquisitionDevice(devices, name));  // no unit: OK answers false
+    EXPECT_EQ(name, "untouched");
+  }
+  devices.GetManager().AddElement(std::make_shared<CFakeUnit>("Second"));
+  devices.GetManager().AddElement(std::make_shared<CFakeUnit>("First"));
+  TOceanDeviceSelectForm form(devices);
+  form.LoadDevices();
+  EXPECT_EQ(form.windowTitle(), "Select XBT Probe Data Acquisition Devices");
+  ASSERT_EQ(form.ListView->topLevelItemCount(), 2);
+  EXPECT_EQ(form.ListView->headerItem()->text(2), "Communication Status");
+  auto* first = form.ListView->topLevelItem(0);
+  EXPECT_EQ(first->text(0) + "|" + first->text(1) + "|" + first->text(2) + "|" + first->text(4),
+            "First|000042|Communication enabled|ZR40 Test Unit");
+  EXPECT_TRUE(first->isSelected());
+  EXPECT_EQ(form.LabelSelected->text(), "First");
+  {
+    ModalScript script;
+    script.Then<TOceanDeviceSelectForm>([](TOceanDeviceSelectForm* form) {
+      form->ListView->setCurrentItem(form->ListView->topLevelItem(1));
+      form->ButtonOK->click();
+    });
+    EXPECT_TRUE(SelectDataAcquisitionDevice(devices, name));
+    EXPECT_EQ(name, "Second");
+  }
+  {
+    ModalScript script;
+    script.Then<TOceanDeviceSelectForm>([](TOceanDeviceSelectForm* form) { form->ButtonCancel->click(); });
+    EXPECT_FALSE(SelectDataAcquisitionDevice(devices, name));
+  }
+}
+
+// ---- The whole run, as the program entry makes it
+
+TEST(ProgramRun, StartsShowsTheTreeAndSavesTheConfigurationAtExit) {
+  const std::string config = UseFreshDocumentsFolder();
+  int rootChildren = -1;
+  CProgramRun hooks;
+  hooks.beforeLoop = [&](CVerudUvizezApplication&, TVerudUvizezMainForm& form) {
+    auto* model = form.TreeView->model();
+    rootChildren = model->rowCount(model->index(0, 0));
+    QTimer::singleShot(0, &form, [&form] { form.close(); });
+  };
+  EXPECT_EQ(RunPelagon(*qApp, {}, hooks), 0);
+  EXPECT_EQ(rootChildren, 5);
+  for (const char* file : {"probeconfig/probeconfig.cfg", "probedropconfig/probedropconfig.cfg",
+                           "displays/displays.cfg", "messaging/messaging.cfg", "zr40/zr40.cfg", "locationinput.cfg"})
+    EXPECT_TRUE(fs::exists(config + file)) << file;
+}
+
+class CThrowingHandler : public CMessageHandler {
+ public:
+  void HandleMessage(std::uint32_t, std::uint32_t, std::int32_t) override {
+    ThrowError<VerudUvizez::CProbeDropNotCreatedError>();
+  }
+};
+
+TEST(ProgramRun, ErrorsEscapingAHandlerAreShownAndTheProgramGoesOn) {
+  UseFreshDocumentsFolder();
+  CThrowingHandler handler;
+  QString shown;
+  ModalScript script;
+  script.Then<QMessageBox>([&](QMessageBox* box) {
+    shown = box->text();
+    box->accept();
+  });
+  CProgramRun hooks;
+  hooks.beforeLoop = [&](CVerudUvizezApplication&, TVerudUvizezMainForm& form) {
+    handler.Post(1);
+    // Closed only after the error was shown: the loop went on after it.
+    auto* poll = new QTimer(&form);
+    QObject::connect(poll, &QTimer::timeout, &form, [&form, &shown] {
+      if (!shown.isEmpty()) form.close();
+    });
+    poll->start(10);
+  };
+  EXPECT_EQ(RunPelagon(*qApp, {}, hooks), 0);
+  EXPECT_EQ(shown, "the probe drop failed to start could not create acquisition object ");
+}
+
+TEST(ProgramRun, AFailedStartupIsShownExitsNonZeroAndSavesNothing) {
+  const std::string config = UseFreshDocumentsFolder();
+  CProgramRun hooks;
+  hooks.afterStartup = [](CVerudUvizezApplication&) { ThrowError<VerudUvizez::CUnknownError>(); };
+  QString shown;
+  ModalScript script;
+  script.Then<QMessageBox>([&](QMessageBox* box) {
+    shown = box->text();
+    box->accept();
+  });
+  EXPECT_EQ(RunPelagon(*qApp, {}, hooks), 1);
+  EXPECT_EQ(shown, "Unknown error ");
+  EXPECT_FALSE(fs::exists(config + "locationinput.cfg"));
+  EXPECT_FALSE(fs::exists(config + "zr40/zr40.cfg"));
+}
+
+}  // namespace

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+#include "devices/comm_modem_device.h"
+#include "platform/clock.h"
+#include "platform/serial_port.h"
+#include "support/test_home.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kModemPort = 30;
+
+// A socat pseudo-terminal pair: the device opens one end as its COM port, the scripted modem the other.
+// socat is stopped when the pair goes.
+class PtyPair {
+ public:
+  PtyPair() {
+    const std::string dir = pelagon_test::MakeTempDir("modem");
+    modemEnd = dir + "/modem";
+    lineEnd = dir + "/line";
+    const std::string a = "pty,raw,echo=0,link=" + modemEnd;
+    const std::string b = "pty,raw,echo=0,link=" + lineEnd;
+    const char* argv[] = {"socat", a.c_str(), b.c_str(), nullptr};
+    if (posix_spawnp(&pid_, "socat", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
+    struct stat info {};
+    for (int i = 0; i < 500 && (stat(modemEnd.c_str(), &info) != 0 || stat(lineEnd.c_str(), &info) != 0); ++i)
+      platform::SleepMs(10);
+  }
+  ~PtyPair() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool Ready() const {
+    struct stat info {};
+    return pid_ > 0 && stat(modemEnd.c_str(), &info) == 0 && stat(lineEnd.c_str(), &info) == 0;
+  }
+  std::string modemEnd;
+  std::string lineEnd;
+
+ private:
+  pid_t pid_ = -1;
+};
+
+enum class Answer { Connect, Busy, Silent, ConnectThenHangUp };
+
+// The far side of the line, playing a Hayes modem: it answers a dial, echoes data while connected (until it
+// hears "bye", which makes it hang up itself), and answers "+++" and "ATH" with "OK". It records every byte
+// it receives and ends by itself after ten seconds at most.
+class ScriptedModem {
+ public:
+  ScriptedModem(const std::string& path, Answer answer) : answer_(answer) {
+    fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~ScriptedModem() {
+    stop_ = true;
+    thread_.join();
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool Heard(const std::string& text) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(5), [&] { return heard_.find(text) != std::string::npos; });
+  }
+  std::string All() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return heard_;
+  }
+
+ private:
+  void Say(const std::string& text) { (void)!::write(fd_, text.data(), text.size()); }
+
+  void Run() {
+    const std::uint32_t start = platform::GetTickCount();
+    bool connected = false;
+    std::string command;
+    while (!stop_ && platform::GetTickCount() - start < 10000) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 20) <= 0) continue;
+      char chunk[256];
+      const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+      if (n <= 0) continue;
+      const std::string data(chunk, static_cast<std::size_t>(n));
+      {
+        std::lock_guard<std::mutex> guard(mutex_);
+        heard_ += data;
+        changed_.notify_all();
+      }
+      if (connected) {
+        if (data.find("+++") != std::string::npos) {
+          connected = false;
+          Say("\r\nOK\r\n");
+        } else if (data.find("bye") != std::string::npos) {
+          connected = false;
+          Say("\r\nNO CARRIER\r\n");
+        } else {
+          Say(data);
+        }
+        continue;
+      }
+      for (char c : data) {
+        if (c != '\r') {
+          command += c;
+          continue;
+        }
+        if (command.rfind("ATD", 0) == 0) {
+          Say(command + "\r");  // the modem's echo
+          if (answer_ == Answer::Busy) Say("\r\nBUSY\r\n");
+          if (answer_ == Answer::Connect || answer_ == Answer::ConnectThenHangUp) {
+            Say("\r\nCONNECT 9600\r\n");
+            connected = true;
+          }
+        } else if (command.rfind("AT", 0) == 0) {
+          Say("\r\nOK\r\n");
+        }
+        command.clear();
+      }
+    }
+  }
+
+  Answer answer_;
+  int fd_ = -1;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::string heard_;
+};
+
+class RecordingParser : public CParser {
+ public:
+  unsigned Parse(const char* data, unsigned count) override {
+    std::lock_guard<std::mutex> guard(mutex_);
+    text_.append(data, count);
+    return count;
+  }
+  std::string Text() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return text_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::string text_;
+};
+
+bool WaitUntil(const std::function<bool()>& done) {
+  for (int i = 0; i < 500 && !done(); ++i) platform::SleepMs(10);
+  return done();
+}
+
+class CommModem : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pty_.Ready()) << "socat could not make the pseudo-terminals";
+    platform::SetComPortPath(kModemPort, pty_.lineEnd);
+    SetModemEnumerator([] { return CModemList{{kModemPort, "Test modem"}}; });
+    CModemTimings timings;
+    timings.dialWaitMs = 1500;
+    timings.escapeGuardMs = 50;
+    timings.hangUpWaitMs = 2000;
+    timings.settleMs = 10;
+    SetModemTimings(timings);
+    configuration_ = std::make_unique<CModemConfiguration>();
+    ASSERT_EQ(configuration_->GetModem(), static_cast<std::uint32_t>(kModemPort));
+    configuration_->SetPhoneNumber("5551234");
+  }
+  void TearDown() override {
+    SetModemTimings(CModemTimings());
+    SetModemEnumerator(nullptr);
+    platform::SetComPortPath(kModemPort, "");
+  }
+
+  PtyPair pty_;
+  std::unique_ptr<CModemConfiguration> configuration_;
+  RecordingParser parser_;
+};
+
+TEST_F(CommModem, DialsConnectsCarriesDataAndHangsUp) {
+  ScriptedModem modem(pty_.modemEnd, Answer::Connect);
+  CModem device(&parser_, *configuration_);
+  ASSERT_TRUE(device.Open());
+  EXPECT_EQ(device.GetLastResult(), "CONNECT 9600");
+  EXPECT_TRUE(modem.Heard("ATD5551234\r"));
+  EXPECT_TRUE(device.IsOpen());
+  EXPECT_TRUE(device.Open()) << "a connected modem dials nothing more";
+  ASSERT_TRUE(device.Write("position", 8, true, 2000));
+  EXPECT_TRUE(WaitUntil([&] { return parser_.Text() == "position"; })) << parser_.Text();
+  device.Close();
+  EXPECT_FALSE(device.IsOpen());
+  EXPECT_TRUE(modem.Heard("+++"));
+  EXPECT_TRUE(modem.Heard("ATH\r"));
+  EXPECT_EQ(modem.All().find("ATD", 1), std::string::npos) << "dialled once";
+}
+
+TEST_F(CommModem, AFarEndHangUpIsReportedClosed) {
+  ScriptedModem modem(pty_.modemEnd, Answer::ConnectThenHangUp);
+  CModem device(&parser_, *configuration_);
+  ASSERT_TRUE(device.Open());
+  ASSERT_TRUE(device.Write("bye", 3, true, 2000));
+  EXPECT_TRUE(WaitUntil([&] { return !device.IsOpen(); }));
+  EXPECT_FALSE(device.Write("more", 4, true, 200));
+  device.Close();
+}
+
+TEST_F(CommModem, DialsThatDoNotConnect) {
+  for (Answer answer : {Answer::Busy, Answer::Silent}) {
+    ScriptedModem modem(pty_.modemEnd, answer);
+    CModem device(&parser_, *configuration_);
+    EXPECT_FALSE(device.Open());
+    EXPECT_FALSE(device.IsOpen());
+    EXPECT_EQ(device.GetLastResult(), answer == Answer::Busy ? "BUSY" : "") << "modem heard: " << modem.All();
+    if (answer == Answer::Silent) {
+      EXPECT_TRUE(modem.Heard("ATH\r")) << "the unanswered call is hung up";
+    }
+  }
+}
+
+TEST_F(CommModem, RefusesWithoutModemOrWithANumberThatIsNoNumber) {
+  ScriptedModem modem(pty_.modemEnd, Answer::Connect);
+  CModemConfiguration injected = *configuration_;
+  injected.SetPhoneNumber("555\rATZ");
+  CModem withCommand(&parser_, injected);
+  EXPECT_FALSE(withCommand.Open());
+  SetModemEnumerator([] { return CModemList{}; });
+  CModemConfiguration none;
+  CModem withoutModem(&parser_, none);
+  EXPECT_FALSE(withoutModem.Open());
+  platform::SleepMs(100);
+  EXPECT_EQ(modem.All(), "") << "nothing was sent to the modem";
+}
+
+}  // namespace

@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <sstream>
+
+#include "devices/comm_modem_configuration.h"
+#include "devices/comm_serial_configuration.h"
+#include "devices/comm_socket_configuration.h"
+#include "devices/ui/comm_modem_frame.h"
+#include "devices/ui/comm_screens_qt.h"
+#include "devices/ui/comm_serial_screens.h"
+#include "devices/ui/comm_socket_screens.h"
+#include "foundation/user_interaction.h"
+
+namespace {
+
+// Records the messages the screens show instead of showing them.
+class RecordingDialogs : public CDialogInterface {
+ public:
+  RecordingDialogs() { previous_ = SetDialogInterface(this); }
+  ~RecordingDialogs() override { SetDialogInterface(previous_); }
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  bool AskYesNo(const std::string&) override { return false; }
+  bool AskOkCancel(const std::string&) override { return false; }
+  bool AskYesNoOrDontAsk(const std::string&, const std::string&) override { return false; }
+  std::optional<std::string> InputQuery(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::string SelectFolder(const std::string&) override { return ""; }
+  void MinimizeMainForm() override {}
+  std::vector<std::string> messages;
+
+ private:
+  CDialogInterface* previous_;
+};
+
+std::string WriteOf(CDeviceConfiguration& configuration) {
+  std::ostringstream out(std::ios::binary);
+  configuration.Write(out);
+  return out.str();
+}
+
+CSerialPortConfigurationDeluxe Configured() {
+  CSerialPortConfigurationDeluxe c;
+  c.SetPort(3);
+  c.SetBaudRate(19200);
+  c.SetByteSize(7);
+  c.SetParity(2);
+  c.SetStopBits(2);
+  c.SetRXXonXoff(true);
+  c.SetContinueTX(false);
+  c.SetXoffLimit(100);
+  c.SetXonLimit(200);
+  c.SetXoffChar(0x13);
+  c.SetXonChar(0x11);
+  return c;
+}
+
+TEST(CommSerialScreens, DeluxeFormRoundTripsEveryValue) {
+  CSerialPortConfigurationDeluxe c = Configured();
+  const std::string stored = WriteOf(c);
+  TSerialPortDeluxeConfigurationForm form(&c);
+  form.FillFromConfiguration();
+  EXPECT_EQ(form.ComboBoxSerialPort->currentText(), "COM3");
+  EXPECT_EQ(form.ComboBoxBaudRate->currentText(), "19200");
+  EXPECT_EQ(form.ComboBoxParity->currentText(), "Even");
+  EXPECT_EQ(form.ComboBoxDataBits->currentText(), "7");
+  EXPECT_EQ(form.ComboBoxStopBits->currentText(), "2");
+  EXPECT_TRUE(form.RadioButtonFlowControlXonXoff->isChecked());
+  EXPECT_FALSE(form.CheckBoxXonXoffTransmissionControl->isChecked());
+  EXPECT_TRUE(form.CheckBoxXonXoffReceptionControl->isChecked());
+  EXPECT_TRUE(form.EditXonLimit->isEnabled());
+  EXPECT_FALSE(form.ComboBoxRTSControl->isEnabled());
+  EXPECT_EQ(form.ComboBoxXonCharacter->currentText(), "0x11 \x11");
+
+  c.CopyFrom(CSerialPortConfigurationDeluxe());
+  ASSERT_TRUE(form.StoreToConfiguration());
+  EXPECT_EQ(WriteOf(c), stored);
+
+  // RTS/CTS handshake comes back as such, and "Disable" stores no flow control.
+  c.SetRTSCTSMode(2);
+  form.FillFromConfiguration();
+  EXPECT_TRUE(form.RadioButtonFlowControlRTSCTS->isChecked());
+  EXPECT_EQ(form.ComboBoxRTSControl->currentText(), "Handshake");
+  EXPECT_FALSE(form.EditXonLimit->isEnabled());
+  form.ComboBoxRTSControl->setCurrentIndex(0);
+  ASSERT_TRUE(form.StoreToConfiguration());
+  EXPECT_TRUE(c.HasNoFlowControl());
+}
+
+TEST(CommSerialScreens, DefaultsFillTheDeluxeForm) {
+  CSerialPortConfigurationDeluxe c;
+  TSerialPortDeluxeConfigurationForm form(&c);
+  EXPECT_EQ(form.ComboBoxSerialPort->currentText(), "COM20") << "the list's last item before filling";
+  form.FillFromConfiguration();
+  EXPECT_EQ(form.ComboBoxSerialPort->currentText(), "COM1");
+  EXPECT_EQ(form.ComboBoxBaudRate->currentText(), "9600");
+  EXPECT_TRUE(form.RadioButtonFlowControlNone->isChecked());
+  EXPECT_EQ(form.EditXoffLimit->text(), "0");
+  EXPECT_EQ(form.ComboBoxXonCharacter->currentData().toInt(), 17);
+  EXPECT_EQ(form.ComboBoxXoffCharacter->currentData().toInt(), 19);
+  EXPECT_TRUE(form.CheckBoxXonXoffContinueTX->isChecked());
+  EXPECT_FALSE(form.GroupBoxXonXoffConfiguration->isEnabled());
+  EXPECT_EQ(form.ComboBoxXoffCharacter->count(), 256);
+  EXPECT_EQ(form.ComboBoxXoffCharacter->itemText(65), "0x41 A");
+}
+
+// Values that no list holds are shown as they are and kept by OK, in every serial screen.
+TEST(CommSerialScreens, OkKeepsValuesOutsideTheLists) {
+  CSerialPortConfigurationDeluxe c;
+  c.SetPort(25);
+  c.SetBaudRate(230400);
+  c.SetParity(4);
+  const std::string stored = WriteOf(c);
+  {
+    TSerialPortDeluxeConfigurationForm form(&c);
+    form.FillFromConfiguration();
+    EXPECT_EQ(form.ComboBoxSerialPort->currentText(), "COM25");
+    EXPECT_EQ(form.ComboBoxBaudRate->currentText(), "230400");
+    ASSERT_TRUE(form.StoreToConfiguration());
+    EXPECT_EQ(WriteOf(c), stored);
+  }
+  {
+    TSerialPortConfigurationForm form(&c);
+    form.FillFromConfiguration();
+    ASSERT_TRUE(form.StoreToConfiguration());
+    EXPECT_EQ(c.GetPort(), 25);
+  }
+  for (bool deluxe : {false, true}) {
+    std::unique_ptr<TSerialPortConfigurationFrame> frame(deluxe ? new TSerialPortConfigurationDeluxeFrame(&c)
+                                                                : new TSerialPortConfigurationFrame(&c));
+    frame->FillFromConfiguration();
+    ASSERT_TRUE(frame->StoreToConfiguration());
+    EXPECT_EQ(WriteOf(c), stored) << deluxe;
+  }
+}
+
+TEST(CommSerialScreens, EmptyOrPastedLimitIsRefusedWithAMessage) {
+  RecordingDialogs dialogs;
+  for (const char* text : {"", "12ab", "70000"}) {
+    CSerialPortConfigurationDeluxe c = Configured();
+    const std::string stored = WriteOf(c);
+    TSerialPortDeluxeConfigurationForm form(&c);
+    form.FillFromConfiguration();
+    form.EditXoffLimit->setText(QString::fromLatin1(text));
+    dialogs.messages.clear();
+    form.show();
+    QTest::mouseClick(form.ButtonOK, Qt::LeftButton);
+    EXPECT_TRUE(form.isVisible()) << "OK keeps the form open: " << text;
+    ASSERT_EQ(dialogs.messages.size(), 1u) << text;
+    EXPECT_EQ(dialogs.messages[0], "Enter a whole number from 0 to 65535 as the Xoff Limit.");
+    EXPECT_FALSE(form.StoreToConfiguration());
+    EXPECT_EQ(WriteOf(c), stored) << "nothing stored: " << text;
+    form.reject();
+  }
+}
+
+TEST(CommSerialScreens, ApplyFrameRunsTheKindsFormThroughTheRegisteredScreens) {
+  RegisterCommScreens();
+  CSerialPortConfigurationDeluxe c;
+  QTimer::singleShot(0, [] {
+    auto* form = qobject_cast<TSerialPortDeluxeConfigurationForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    form->ComboBoxBaudRate->setCurrentText("57600");
+    form->RadioButtonFlowControlRTSCTS->click();
+    form->ComboBoxRTSControl->setCurrentText("Toggle");
+    form->ButtonOK->click();
+  });
+  EXPECT_TRUE(c.ApplyFrame());
+  EXPECT_EQ(c.GetDescription(), "COM1, 57600, 8, None, 1, CTS/RTS Toggle");
+  QTimer::singleShot(0, [] {
+    auto* form = qobject_cast<TSerialPortConfigurationForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    form->ButtonCancel->click();
+  });
+  CSerialPortConfigurationSimple simple;
+  EXPECT_FALSE(simple.ApplyFrame());
+  // The held frame: made, shown in a parent, hidden, and gone with its configuration.
+  QWidget parent;
+  c.ShowFrame(&parent);
+  ASSERT_NE(c.GetFrame(), nullptr);
+  EXPECT_EQ(c.GetFrame()->parentWidget(), &parent);
+  c.HideFrame();
+  EXPECT_EQ(c.GetFrame()->parentWidget(), nullptr);
+  std::unique_ptr<CDeviceConfiguration> clone(c.Clone());
+  EXPECT_EQ(clone->GetFrame(), nullptr) << "a copy holds no frame";
+  SetCommScreens(nullptr);
+}
+
+TEST(CommSocketScreens, OctetAndPortKeysStayInRange) {
+  CSocketConfigurationTCPIP c;
+  TDeviceConfigurationSocketBasicFrame frame(&c);
+  frame.FillFromConfiguration();
+  EXPECT_EQ(frame.EditPort->text(), "");
+  frame.Edit1->setText("25");
+  frame.Edit1->setCursorPosition(2);
+  QTest::keyClick(frame.Edit1, '6');
+  EXPECT_EQ(frame.Edit1->text(), "");
+  frame.Edit1->setText("25");
+  frame.Edit1->setCursorPosition(2);
+  QTest::keyClick(frame.Edit1, '5');
+  EXPECT_EQ(frame.Edit1->text(), "255");
+  QTest::keyClick(frame.Edit2, 'a');
+  QTest::keyClick(frame.Edit2, '-');
+  EXPECT_EQ(frame.Edit2->text(), "0");
+  frame.Edit4->setText("7");
+  ASSERT_TRUE(frame.StoreToConfiguration());
+  EXPECT_EQ(c.GetIPAddressText(), "255.0.0.7");
+  EXPECT_EQ(c.GetPort(), 9999999u) << "an empty port edit leaves the port unset";
+}
+
+TEST(CommSocketScreens, EmptyOrPastedFieldsAreRefusedWithAMessage) {
+  RecordingDialogs dialogs;
+  CSocketConfigurationTCPIP c;
+  c.ParseIPAddress("10.0.0.1");
+  c.SetPort(80);
+  TDeviceConfigurationSocketBasicFrame frame(&c);
+  frame.FillFromConfiguration();
+  frame.Edit3->setText("");
+  EXPECT_FALSE(frame.StoreToConfiguration());
+  frame.Edit3->setText("0");
+  frame.EditPort->setText("http");  // pasted past the key filter
+  EXPECT_FALSE(frame.StoreToConfiguration());
+  EXPECT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_EQ(c.GetDescription(), "IP Address: 10.0.0.1  Port: 80");
+
+  CUDPInSocketConfiguration in;
+  TUDPInSocketConfigurationFrame inFrame(&in);
+  inFrame.EditIPAddress->setText("10.0.0.5");
+  inFrame.EditPort->setText("x1");
+  EXPECT_FALSE(inFrame.StoreToConfiguration()) << "no conversion exception, a message";
+  EXPECT_EQ(dialogs.messages.size(), 3u);
+  EXPECT_EQ(in.GetIPAddressText(), "0.0.0.0");
+}
+
+TEST(CommSocketScreens, UdpInFrameColoursInvalidEntriesRed) {
+  CUDPInSocketConfiguration in;
+  TUDPInSocketConfigurationFrame frame(&in);
+  const auto base = [](QLineEdit* edit) { return edit->palette().color(QPalette::Base); };
+  for (const auto& [text, red] : {std::pair<const char*, bool>{"192.168.1.300", true}, {"10.0.0", true},
+                                  {"10.0.0.5", false}, {"", true}}) {
+    frame.EditIPAddress->setText(text);
+    EXPECT_EQ(base(frame.EditIPAddress) == QColor(Qt::red), red) << text;
+  }
+  frame.EditPort->setText("70000");
+  EXPECT_EQ(base(frame.EditPort), QColor(Qt::red));
+  frame.EditPort->setText("");
+  EXPECT_NE(base(frame.EditPort), QColor(Qt::red));
+}
+
+TEST(CommSocketScreens, UdpFrameKeepsTheLocalAddressNotItsPort) {
+  CSocketConfigurationUDP c;
+  TDeviceConfigurationSocketUDPFrame frame(&c);
+  frame.FillFromConfiguration();
+  EXPECT_EQ(frame.LocalFrame->EditIPAddress->text(), "0.0.0.0");
+  frame.RemoteFrame->Edit1->setText("10");
+  frame.RemoteFrame->EditPort->setText("5000");
+  frame.LocalFrame->EditIPAddress->setText("10.1.1.1");
+  frame.LocalFrame->EditPort->setText("6000");
+  ASSERT_TRUE(frame.StoreToConfiguration());
+  EXPECT_EQ(c.GetDescription(), "Remote: 10.0.0.0 Local: 10.1.1.1 Port: 5000");
+}
+
+TEST(CommModemScreens, FillingTwiceListsEachModemOnce) {
+  SetModemEnumerator([] { return CModemList{{1, "Modem A"}, {3, "Modem B"}}; });
+  CModemConfiguration c;
+  SetModemEnumerator(nullptr);
+  TDeviceConfigurationModemFrame frame(&c);
+  frame.FillFromConfiguration();
+  frame.FillFromConfiguration();
+  ASSERT_EQ(frame.ComboBoxDevices->count(), 2);
+  EXPECT_EQ(frame.ComboBoxDevices->itemText(0), "Modem A");
+  EXPECT_EQ(frame.ComboBoxDevices->currentText(), "Modem B");
+  frame.ComboBoxDevices->setCurrentIndex(0);
+  frame.EditBoxPhoneNumber->setText("5550100");
+  ASSERT_TRUE(frame.StoreToConfiguration());
+  EXPECT_EQ(c.GetDescription(), "Modem: Modem A  Phone Number: 5550100");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommHeldFrames, SocketAndModemFramesFollowTheirConfigurations) {
+  RegisterCommScreens();
+  RecordingDialogs dialogs;
+  // The socket dialog: OK with an emptied octet stays open with a message; then Cancel changes nothing.
+  CSocketConfigurationTCPIP tcp;
+  QTimer::singleShot(0, [] {
+    auto* form = qobject_cast<TDeviceConfigurationSocketForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    auto* frame = form->findChild<TDeviceConfigurationSocketBasicFrame*>();
+    frame->Edit1->setText("");
+    form->ButtonOK->click();
+    EXPECT_TRUE(form->isVisible());
+    form->ButtonCancel->click();
+  });
+  EXPECT_FALSE(tcp.ApplyFrame());
+  EXPECT_EQ(dialogs.messages.size(), 1u);
+  QTimer::singleShot(0, [] {
+    auto* form = qobject_cast<TDeviceConfigurationSocketForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    auto* frame = form->findChild<TDeviceConfigurationSocketBasicFrame*>();
+    frame->Edit1->setText("127");
+    frame->Edit4->setText("1");
+    frame->EditPort->setText("3562");
+    form->ButtonOK->click();
+  });
+  EXPECT_TRUE(tcp.ApplyFrame());
+  EXPECT_EQ(tcp.GetDescription(), "IP Address: 127.0.0.1  Port: 3562");
+
+  // ShowFrame keeps the socket frame unfilled until LoadFrame; ValidateFrame stores it.
+  QWidget parent;
+  tcp.ShowFrame(&parent);
+  auto* basic = qobject_cast<TDeviceConfigurationSocketBasicFrame*>(tcp.GetFrame());
+  ASSERT_NE(basic, nullptr);
+  EXPECT_EQ(basic->EditPort->text(), "");
+  EXPECT_TRUE(tcp.LoadFrame());
+  EXPECT_EQ(basic->EditPort->text(), "3562");
+  basic->EditPort->setText("80");
+  EXPECT_TRUE(tcp.ValidateFrame());
+  EXPECT_EQ(tcp.GetPort(), 80u);
+  tcp.DisableFrame();
+  EXPECT_FALSE(basic->Edit1->isEnabled());
+  tcp.DestroyFrame();
+  EXPECT_EQ(tcp.GetFrame(), nullptr);
+
+  // The modem's GetFrame makes and fills its frame once.
+  SetModemEnumerator([] { return CModemList{{2, "Modem"}}; });
+  CModemConfiguration modem;
+  SetModemEnumerator(nullptr);
+  modem.SetPhoneNumber("123");
+  QWidget* first = modem.GetFrame();
+  ASSERT_NE(first, nullptr);
+  modem.SetPhoneNumber("456");
+  EXPECT_EQ(modem.GetFrame(), first);
+  EXPECT_EQ(qobject_cast<TDeviceConfigurationModemFrame*>(first)->GetPhoneNumber(), "123");
+  SetCommScreens(nullptr);
+}
+
+}  // namespace
