@@ -100,4 +100,42 @@ TEST(Win32Device, AFailedReadIsReported) {
   EXPECT_TRUE(device_test::TakeErrorLines(device).empty());
 }
 
+// The device over a pseudo-terminal whose far end can hang up.
+class PtyDevice : public CWin32Device {
+ public:
+  explicit PtyDevice(std::string path) : path_(std::move(path)) {}
+  ~PtyDevice() override { Close(); }
+  bool Open() override {
+    if (fd_ >= 0) return true;
+    fd_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) return false;
+    StartThread();
+    return true;
+  }
+  void Close() override {
+    if (fd_ < 0) return;
+    StopThread();
+    ::close(fd_);
+    fd_ = -1;
+  }
+  bool IsOpen() override { return fd_ >= 0; }
+  int GetHandle() override { return fd_; }
+  CDeviceConfiguration* GetConfiguration() override { return nullptr; }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+TEST(Win32Device, AWriteThatFailsAtOnceIsNotReportedWritten) {
+  device_test::PtyPair pty;
+  ASSERT_TRUE(pty.Ok()) << "socat did not start";
+  PtyDevice device(pty.DeviceEnd());
+  ASSERT_TRUE(device.Open());
+  EXPECT_TRUE(device.Write("before", 6, true, kWait));
+  pty.Stop();  // the line hangs up
+  EXPECT_FALSE(device.Write("after", 5, false, 0));
+  EXPECT_FALSE(device.Write("after", 5, true, kWait));
+}
+
 }  // namespace
