@@ -11,7 +11,6 @@
 #include "app/veruduvizez_application_surface.h"
 #include "foundation/error.h"
 #include "foundation/ui/foundation_qt_user_interaction.h"
-#include "foundation/ui/foundation_ui_text.h"
 #include "platform/gui_queue.h"
 
 int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, const CProgramRun& hooks) {
@@ -35,7 +34,8 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
         [shown](std::exception_ptr error) { shown->ShowMessage(GetExceptionText(error)); });
     hookInstalled = true;
     application = std::make_unique<CVerudUvizezApplicationSurface>(*navigator, *environment);
-    gui.setApplicationDisplayName(ToQString(application->GetApplicationName()));
+    // The program's title is the main window's caption (set when it is wired); a display name would be
+    // appended to every other window's caption.
     mainForm = std::make_unique<TVerudUvizezMainForm>();
     mainForm->showMaximized();
     application->Startup();
