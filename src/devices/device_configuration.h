@@ -41,6 +41,21 @@ class CDeviceConfiguration {
 // Writes the configuration as one record under key (owners pass GetTag) whose payload is what Write gives.
 void WriteElementAsText(std::ostream& out, CDeviceConfiguration& configuration, const std::string& key);
 
+// The frame operations of a configuration whose frame the screens have not given it: it shows none, and
+// its editor reports no change.
+class CDeviceConfigurationWithoutFrame : public CDeviceConfiguration {
+ public:
+  bool ApplyFrame() override { return false; }
+  void ShowFrame(QWidget*) override {}
+  void DestroyFrame() override {}
+  bool LoadFrame() override { return true; }
+  bool ValidateFrame() override { return true; }
+  void BringFrameToFront() override {}
+  void ShowFrameInParent(QWidget*) override {}
+  void HideFrame() override {}
+  QWidget* GetFrame() override { return nullptr; }
+};
+
 // A new configuration of the kind with its default settings; null for an id that names no kind here.
 CDeviceConfiguration* NewDeviceConfiguration(unsigned kind);
 std::shared_ptr<CDeviceConfiguration> CreateDeviceConfiguration(unsigned kind);

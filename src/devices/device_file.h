@@ -5,24 +5,15 @@
 #include "devices/device.h"
 #include "devices/device_configuration.h"
 
-// The configuration of a file used as a device: one file name. Its frame belongs to the screens.
-class CFileConfiguration : public CDeviceConfiguration {
+// The configuration of a file used as a device: one file name. Its frame ("File Name:", "Browse...")
+// belongs to the screens.
+class CFileConfiguration : public CDeviceConfigurationWithoutFrame {
  public:
   CFileConfiguration() = default;
   CFileConfiguration(const CFileConfiguration& other) : fileName_(other.fileName_) {}
-  ~CFileConfiguration() override { DestroyFrame(); }
 
   void Read(std::istream& in) override;
   void Write(std::ostream& out) override;
-  bool ApplyFrame() override { return false; }
-  void ShowFrame(QWidget* parent) override {}
-  void DestroyFrame() override {}
-  bool LoadFrame() override { return true; }
-  bool ValidateFrame() override { return true; }
-  void BringFrameToFront() override {}
-  void ShowFrameInParent(QWidget* parent) override {}
-  void HideFrame() override {}
-  QWidget* GetFrame() override { return nullptr; }
   std::string GetDescription() override { return fileName_; }
 
   void SetFileName(const std::string& name) { fileName_ = name; }

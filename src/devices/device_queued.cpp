@@ -126,7 +126,4 @@ void CQueuedDevice::DoWork() {
   }
 }
 
-void CQueuedDevice::OnThreadEnd() {
-  PostState(DEVICE_STATE_DISABLED);
-  QueueStateText(DEVICE_STATE_DISABLED);
-}
+void CQueuedDevice::OnThreadEnd() { Report(DEVICE_STATE_DISABLED); }

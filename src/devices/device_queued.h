@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -67,6 +68,28 @@ class CQueuedDevice : public CDevice, public CParser, public CMessageHandler, pu
   void RefuseOpen(std::shared_ptr<CError> error);
   // "communication " and the state's word, queued as a text.
   void QueueStateText(int state);
+  // Posts the state and queues its text.
+  void Report(int state) {
+    PostState(state);
+    QueueStateText(state);
+  }
+  // Takes a completed write of the channel (reporting its bytes, when there are any) and starts the next
+  // piece. Nothing while the write still runs.
+  template <class Channel>
+  void ContinueWriting(Channel& channel) {
+    unsigned count = 0;
+    if (!channel.GetWriteResult(count)) return;
+    if (count > 0) PostSelf(DEVICE_MSG_BYTES_WRITTEN, count);
+    StartNextWrite([&channel](const char* data, unsigned n) { channel.StartWrite(data, n); });
+  }
+  // The worker's wait failed: the worker stops, and the error E (taking errno) ends the connection.
+  template <class E>
+  [[noreturn]] void FailWait() {
+    const int err = errno;
+    RequestStop();
+    errno = err;
+    ThrowError<E>();
+  }
   // The stop event, so that waits of the worker end when the device closes.
   platform::EventHandle StopHandle() { return thread_.GetStopEvent().GetHandle(); }
   void RequestStop() { thread_.RequestStop(); }

@@ -13,7 +13,7 @@ std::string FormatSerialDescription(int port, int baudRate, int byteSize, int pa
 // to "SP_RTSCTS_"). The serial and modem kinds of the communication configurations build their screens and
 // devices on it; here it carries what the COM port device of the device layer needs. Its frames belong to
 // the screens: until they are registered the frame operations do nothing.
-class CSerialPortConfiguration : public CDeviceConfiguration {
+class CSerialPortConfiguration : public CDeviceConfigurationWithoutFrame {
  public:
   CSerialPortConfiguration() = default;
   CSerialPortConfiguration(const CSerialPortConfiguration& other) { CopyFrom(other); }
@@ -21,15 +21,6 @@ class CSerialPortConfiguration : public CDeviceConfiguration {
 
   void Read(std::istream& in) override;
   void Write(std::ostream& out) override;
-  bool ApplyFrame() override { return false; }
-  void ShowFrame(QWidget*) override {}
-  void DestroyFrame() override {}
-  bool LoadFrame() override { return true; }
-  bool ValidateFrame() override { return true; }
-  void BringFrameToFront() override {}
-  void ShowFrameInParent(QWidget*) override {}
-  void HideFrame() override {}
-  QWidget* GetFrame() override { return nullptr; }
   // "COM1, 9600, 8, None, 1, No flow control"
   std::string GetDescription() override;
 

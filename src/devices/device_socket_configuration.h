@@ -9,7 +9,7 @@
 // communication configurations add their screens and devices; here it carries what the socket devices of
 // the device layer need. Its frames belong to the screens: until they are registered the frame operations
 // do nothing.
-class CSocketConfiguration : public CDeviceConfiguration {
+class CSocketConfiguration : public CDeviceConfigurationWithoutFrame {
  public:
   static constexpr std::uint32_t kPortNotSet = 9999999;
 
@@ -19,15 +19,6 @@ class CSocketConfiguration : public CDeviceConfiguration {
 
   void Read(std::istream& in) override;
   void Write(std::ostream& out) override;
-  bool ApplyFrame() override { return false; }
-  void ShowFrame(QWidget*) override {}
-  void DestroyFrame() override {}
-  bool LoadFrame() override { return true; }
-  bool ValidateFrame() override { return true; }
-  void BringFrameToFront() override {}
-  void ShowFrameInParent(QWidget*) override {}
-  void HideFrame() override {}
-  QWidget* GetFrame() override { return nullptr; }
   // "IP Address: 0.0.0.0  Port: <unspecified>"
   std::string GetDescription() override;
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "devices/device_overlapped.h"
 #include "foundation/error.h"
 #include "platform/async_io.h"
 #include "platform/event.h"
@@ -37,25 +38,9 @@ class CWinAPIEvent {
   platform::Event event_;
 };
 
-// The record of one direction of overlapped I/O: its completion sets its event.
-class CWinAPIOverlapped : public platform::AsyncRecord {
- public:
-  platform::AsyncRecord* GetOverlapped() { return this; }
-};
-
-// The fixed 4096-byte buffer of a read or a write.
-class CWinAPIBuffer {
- public:
-  static constexpr unsigned kSize = 4096;
-  char* GetData() { return storage_.data(); }
-  const char* GetData() const { return storage_.data(); }
-  unsigned GetSize() const { return kSize; }
-  void CopyFrom(const char* data, unsigned count);
-  void CopyTo(CWinAPIBuffer& destination, unsigned count) const;
-
- private:
-  std::array<char, kSize> storage_{};
-};
+// The record of one direction of overlapped I/O, and the buffer of one read or write.
+using CWinAPIOverlapped = COverlapped;
+using CWinAPIBuffer = CDeviceBuffer;
 
 // ---- The errors of the COM port and its engine.
 

@@ -14,11 +14,9 @@ void CWinAPIDevice::RunConnection() {
 
 void CWinAPIDevice::EventLoop(CWinAPICommunication& communication) {
   const platform::EventHandle stop = StopHandle();
-  PostState(DEVICE_STATE_STARTED);
-  QueueStateText(DEVICE_STATE_STARTED);
+  Report(DEVICE_STATE_STARTED);
   CWinAPIBuffer received;
   communication.StartRead();
-  auto startWrite = [&communication](const char* data, unsigned count) { communication.StartWrite(data, count); };
   bool running = true;
   while (running) {
     const int result = platform::WaitAny({platform::Waitable::ForHandle(stop),
@@ -31,16 +29,12 @@ void CWinAPIDevice::EventLoop(CWinAPICommunication& communication) {
       case 0:
         running = false;
         RequestStop();
-        PostState(DEVICE_STATE_ENDING);
-        QueueStateText(DEVICE_STATE_ENDING);
+        Report(DEVICE_STATE_ENDING);
         break;
       case 1:
         writeRequest_.Reset();
-        if (communication.GetWriteResult(count)) {
-          // A write that completed meanwhile is counted here, or its bytes would never be reported.
-          if (count > 0) PostSelf(DEVICE_MSG_BYTES_WRITTEN, count);
-          StartNextWrite(startWrite);
-        }
+        // A write that completed meanwhile is counted here, or its bytes would never be reported.
+        ContinueWriting(communication);
         break;
       case 2:
         if (communication.GetReadResult(count)) {
@@ -51,20 +45,13 @@ void CWinAPIDevice::EventLoop(CWinAPICommunication& communication) {
         }
         break;
       case 3:
-        if (communication.GetWriteResult(count)) {
-          PostSelf(DEVICE_MSG_BYTES_WRITTEN, count);
-          StartNextWrite(startWrite);
-        }
+        ContinueWriting(communication);
         break;
-      case platform::kWaitFailed: {
-        const int err = errno;
-        RequestStop();
-        ThrowErrno<CWin32Error>(err);
-      }
+      case platform::kWaitFailed:
+        FailWait<CWin32Error>();
       default:
         break;
     }
   }
-  PostState(DEVICE_STATE_ENDED);
-  QueueStateText(DEVICE_STATE_ENDED);
+  Report(DEVICE_STATE_ENDED);
 }

@@ -54,17 +54,6 @@ platform::Waitable CWinAPISocketEvent::GetWaitable() const {
   return platform::Waitable::ForEvent(*event_);
 }
 
-void CWinAPISocketBuffer::SetData(const char* data, unsigned length) {
-  length_ = std::min(length, kSize);
-  std::memcpy(storage_.data(), data, length_);
-}
-
-void CWinAPISocketBuffer::CopyTo(CWinAPISocketBuffer& destination, unsigned count) const {
-  const unsigned n = std::min(count, kSize);
-  std::memcpy(destination.storage_.data(), storage_.data(), n);
-  destination.length_ = n;
-}
-
 std::string FormatSocketAddress(const sockaddr_in& address) {
   std::string text = "ip address: ";
   if (address.sin_addr.s_addr == platform::kAddressNone) {

@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <string>
 
+#include "devices/device_overlapped.h"
 #include "platform/async_io.h"
 #include "platform/event.h"
 
@@ -42,28 +43,9 @@ class CWinAPISocketEvent {
   short pollEvents_ = 0;
 };
 
-// The record of one direction of overlapped socket I/O: its completion sets its event.
-class CWinAPISocketOverlapped : public platform::AsyncRecord {
- public:
-  platform::AsyncRecord* GetOverlapped() { return this; }
-};
-
-// A fixed 4096-byte buffer with the number of bytes it holds for a send (or may take for a receive).
-class CWinAPISocketBuffer {
- public:
-  static constexpr unsigned kSize = 4096;
-  char* GetData() { return storage_.data(); }
-  const char* GetData() const { return storage_.data(); }
-  unsigned GetLength() const { return length_; }
-  int GetBufferCount() const { return 1; }
-  void SetLengthToCapacity() { length_ = kSize; }
-  void SetData(const char* data, unsigned length);
-  void CopyTo(CWinAPISocketBuffer& destination, unsigned count) const;
-
- private:
-  std::array<char, kSize> storage_{};
-  unsigned length_ = 0;
-};
+// The record of one direction of overlapped socket I/O, and the buffer of one receive or send.
+using CWinAPISocketOverlapped = COverlapped;
+using CWinAPISocketBuffer = CDeviceBuffer;
 
 // "ip address: " and the dotted address (or "<unspecified>" for 255.255.255.255), " port: " and the port.
 std::string FormatSocketAddress(const sockaddr_in& address);

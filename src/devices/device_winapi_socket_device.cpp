@@ -38,8 +38,7 @@ void CWinAPISocketDevice::HandleReceived(CWinAPISocket& socket, CWinAPISocketBuf
 void CWinAPISocketDevice::EventLoop(CWinAPISocket& socket) {
   const platform::EventHandle stop = StopHandle();
   PostState(DEVICE_STATE_STARTED);
-  PostState(DEVICE_STATE_STARTED);
-  QueueStateText(DEVICE_STATE_STARTED);
+  Report(DEVICE_STATE_STARTED);
   QueueText("local ip info -> " + FormatSocketAddress(socket.GetLocalAddress()));
   QueueText("remote ip info -> " + FormatSocketAddress(socket.GetRemoteAddress()));
   CWinAPISocketBuffer received;
@@ -51,7 +50,6 @@ void CWinAPISocketDevice::EventLoop(CWinAPISocket& socket) {
   }
   std::string note;
   while (socket.TakeNote(note)) QueueText(note);
-  auto startWrite = [&socket](const char* data, unsigned n) { socket.StartWrite(data, n); };
   bool running = true;
   while (running) {
     const int result = platform::WaitAny(
@@ -63,14 +61,12 @@ void CWinAPISocketDevice::EventLoop(CWinAPISocket& socket) {
       case 0:
         running = false;
         RequestStop();
-        PostState(DEVICE_STATE_ENDING);
-        QueueStateText(DEVICE_STATE_ENDING);
+        Report(DEVICE_STATE_ENDING);
         break;
       case 1:
         if (socket.IsClosedByPeer()) {
           running = false;
-          PostState(DEVICE_STATE_ENDING);
-          QueueStateText(DEVICE_STATE_ENDING);
+          Report(DEVICE_STATE_ENDING);
         }
         break;
       case 2:
@@ -78,27 +74,17 @@ void CWinAPISocketDevice::EventLoop(CWinAPISocket& socket) {
         while (socket.TakeNote(note)) QueueText(note);
         break;
       case 3:
-        if (socket.GetWriteResult(count)) {
-          PostSelf(DEVICE_MSG_BYTES_WRITTEN, count);
-          StartNextWrite(startWrite);
-        }
+        ContinueWriting(socket);
         break;
       case 4:
         writeRequest_.Reset();
-        if (socket.GetWriteResult(count)) {
-          if (count > 0) PostSelf(DEVICE_MSG_BYTES_WRITTEN, count);
-          StartNextWrite(startWrite);
-        }
+        ContinueWriting(socket);
         break;
-      case platform::kWaitFailed: {
-        const int err = errno;
-        RequestStop();
-        ThrowErrno<CSocketWaitError>(err);
-      }
+      case platform::kWaitFailed:
+        FailWait<CSocketWaitError>();
       default:
         break;
     }
   }
-  PostState(DEVICE_STATE_ENDED);
-  QueueStateText(DEVICE_STATE_ENDED);
+  Report(DEVICE_STATE_ENDED);
 }

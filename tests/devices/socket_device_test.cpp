@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <arpa/inet.h>
 #include <sys/socket.h>
 
 #include "device_test_support.h"
@@ -89,6 +90,54 @@ TEST(TCPSocket, StopEventAbortsConnectAndListen) {
       EXPECT_NE(dynamic_cast<CSocketPortError*>(error.get()), nullptr) << port;
     }
   }
+}
+
+bool WaitFor(const platform::Waitable& waitable) {
+  return platform::WaitAny({waitable}, kWait) == 0;
+}
+
+TEST(TCPSocket, OneBufferPerSendAndThePeersCloseAfterItsData) {
+  device_test::LoopbackListener server;
+  CWinAPITCPClientSocket client("127.0.0.1", server.Port());
+  CWinAPISocketEvent stop;
+  client.Open(stop.GetHandle());
+  client.Open(stop.GetHandle());  // open already: nothing happens
+  const int peer = server.Accept(kWait);
+  ASSERT_GE(peer, 0);
+  EXPECT_EQ(client.GetTypeName(), "Network Connection (TCP-Client)");
+  EXPECT_EQ(ntohs(client.GetRemoteAddress().sin_port), server.Port());
+  EXPECT_NE(client.GetLocalAddress().sin_port, 0);
+
+  unsigned count = 99;
+  EXPECT_TRUE(client.GetWriteResult(count));  // a fresh record counts as completed with nothing
+  EXPECT_EQ(count, 0u);
+  const std::string big(5000, 's');
+  client.StartWrite(big.data(), 5000);
+  ASSERT_TRUE(WaitFor(client.GetWriteOverlapped().GetWaitable()));
+  ASSERT_TRUE(client.GetWriteResult(count));
+  EXPECT_EQ(count, 4096u);
+  EXPECT_EQ(device_test::ReceiveAtLeast(peer, 4096, kWait).size(), 4096u);
+
+  // Data sent just before the close is received before the close is reported.
+  ASSERT_TRUE(device_test::SendAll(peer, "last words"));
+  device_test::CloseFd(peer);
+  client.StartRead();
+  std::string received;
+  bool closed = false;
+  for (int i = 0; i < 100 && !closed; ++i) {
+    const int which = platform::WaitAny(
+        {client.GetCloseEvent().GetWaitable(), client.GetReadOverlapped().GetWaitable()}, kWait);
+    if (which == 0) {
+      closed = client.IsClosedByPeer();
+    } else if (which == 1 && client.GetReadResult(count)) {
+      received.append(client.GetReadBuffer().GetData(), count);
+      client.StartRead();
+    }
+  }
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(received, "last words");
+  EXPECT_EQ(client.Close(), 0);
+  EXPECT_EQ(client.Close(), -1);
 }
 
 class SocketDeviceTest : public ::testing::Test {

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "device_test_support.h"
+#include "devices/device_win32.h"
+
+namespace {
+
+constexpr std::uint32_t kWait = 10000;
+
+// The device over one end of a socket pair; the test holds the other end.
+class PairDevice : public CWin32Device {
+ public:
+  explicit PairDevice(CParser* parser = nullptr) : CWin32Device(parser ? parser : this) {}
+  ~PairDevice() override { Close(); }
+  bool Open() override {
+    if (fd_ >= 0) return true;
+    int fds[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, fds) != 0) return false;
+    fd_ = fds[0];
+    peer = fds[1];
+    fcntl(peer, F_SETFL, 0);  // the test's end blocks
+    StartThread();
+    return true;
+  }
+  void Close() override {
+    if (fd_ < 0) return;
+    StopThread();
+    ::close(fd_);
+    fd_ = -1;
+    device_test::CloseFd(peer);
+    peer = -1;
+  }
+  bool IsOpen() override { return fd_ >= 0; }
+  int GetHandle() override { return fd_; }
+  CDeviceConfiguration* GetConfiguration() override { return nullptr; }
+  int peer = -1;
+
+ private:
+  int fd_ = -1;
+};
+
+// Leaves the last 5 bytes of every chunk, as a parser does with an unfinished record.
+class KeepFiveParser : public CParser {
+ public:
+  unsigned Parse(const char*, unsigned count) override { return count > 5 ? count - 5 : 0; }
+};
+
+TEST(Win32Device, AWriteNeverUsesTheCallersBufferAfterItReturns) {
+  PairDevice device;
+  EXPECT_FALSE(device.Write("x", 1, false, 0));
+  ASSERT_TRUE(device.Open());
+  // Far more than the socket takes at once: the reader thread finishes it from the device's own copy.
+  std::string data(1 << 20, '\0');
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 31 + 7);
+  const std::string expected = data;
+  ASSERT_TRUE(device.Write(data.data(), static_cast<unsigned>(data.size()), false, 0));
+  std::fill(data.begin(), data.end(), 'X');
+  ASSERT_TRUE(device.Write("tail", 4, false, 0));
+  EXPECT_EQ(device_test::ReceiveAtLeast(device.peer, expected.size() + 4, kWait), expected + "tail");
+  EXPECT_TRUE(device.Write("waited", 6, true, kWait));
+  EXPECT_EQ(device_test::ReceiveAtLeast(device.peer, 6, kWait), "waited");
+}
+
+TEST(Win32Device, AWaitedWriteThatCannotGoOutTimesOut) {
+  PairDevice device;
+  ASSERT_TRUE(device.Open());
+  const std::string data(8 << 20, 'w');  // the peer reads nothing
+  EXPECT_FALSE(device.Write(data.data(), static_cast<unsigned>(data.size()), true, 50));
+}
+
+TEST(Win32Device, KeepsTheParsersUnusedBytesBetweenReads) {
+  KeepFiveParser parser;
+  PairDevice device(&parser);
+  ASSERT_TRUE(device.Open());
+  ASSERT_TRUE(device_test::SendAll(device.peer, "0123456789"));
+  platform::HeadlessDriver driver;
+  ASSERT_TRUE(driver.RunUntil([&] { return device.GetParseBufferData() == 5; }, kWait));
+}
+
+TEST(Win32Device, AFailedReadIsReported) {
+  platform::HeadlessDriver driver;
+  device_test::Recorder owner;
+  PairDevice device;
+  ASSERT_TRUE(device.Open());
+  device.SetNotificationTarget(owner.GetToken());
+  int state = 1;
+  EXPECT_FALSE(device.GetState(state));
+  ::shutdown(device.peer, SHUT_WR);  // the far end goes away: the read ends without data
+  ASSERT_TRUE(driver.RunUntil([&] { return owner.Count(DEVICE_MSG_ERROR) == 1; }, kWait));
+  EXPECT_TRUE(device.GetState(state));
+  EXPECT_EQ(state, DEVICE_STATE_ERROR);
+  const auto lines = device_test::TakeErrorLines(device);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "windows api error: read file");
+  EXPECT_TRUE(device_test::TakeErrorLines(device).empty());
+}
+
+}  // namespace
