@@ -301,3 +301,35 @@ TEST_F(COMPortDeviceTest, TalksToAPseudoTerminalWithItsLineSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+// A read that fails on an open port ends the cycle with a recoverable error; the port is opened again after
+// the pause, and when it is gone by then, that failure stops the worker.
+TEST_F(COMPortDeviceTest, AHangUpEndsTheCycleAndAMissingPortThenStopsTheWorker) {
+  SetDeviceReconnectPeriodMs(200);
+  device_test::PtyPair pty;
+  ASSERT_TRUE(pty.Ok()) << "socat did not start";
+  platform::SetComPortPath(65, pty.DeviceEnd());
+  CWinAPICOMPortDeviceConfiguration configuration;
+  configuration.SetPort(65);
+  Recorder owner;
+  std::unique_ptr<CDevice> device(configuration.CreateDevice());
+  ASSERT_TRUE(device->Open());
+  device->SetNotificationTarget(owner.GetToken());
+  ASSERT_TRUE(driver_.RunUntil([&] { return owner.States().size() >= 2; }, kWait));
+  pty.Stop();
+  ASSERT_TRUE(driver_.RunUntil([&] { return !owner.States().empty() && owner.States().back() == 1; }, kWait));
+  EXPECT_EQ(owner.States(), (std::vector<std::uint32_t>{2, 3, 5, 2, 5, 1}));
+  EXPECT_EQ(owner.Count(DEVICE_MSG_ERROR), 2u);
+  const auto lines = device_test::TakeErrorLines(*device);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "windows api error: get overlapped result failed");
+  EXPECT_EQ(lines.back(), "\\\\.\\COM65");
+  EXPECT_TRUE(device->IsOpen());
+  device->Close();
+  platform::SetComPortPath(65, "");
+  SetDeviceReconnectPeriodMs(5000);
+}
+
+}  // namespace

@@ -195,11 +195,14 @@ PtyPair::PtyPair() {
   }
 }
 
-PtyPair::~PtyPair() {
+PtyPair::~PtyPair() { Stop(); }
+
+void PtyPair::Stop() {
   if (pid_ > 0) {
     ::kill(pid_, SIGTERM);
     int status = 0;
     ::waitpid(pid_, &status, 0);
+    pid_ = -1;
   }
 }
 

@@ -88,6 +88,7 @@ class PtyPair {
  public:
   PtyPair();   // starts socat; Ok() tells whether both ends appeared
   ~PtyPair();  // stops it
+  void Stop();  // ends socat now: both pseudo-terminals hang up
   bool Ok() const { return ok_; }
   const std::string& DeviceEnd() const { return deviceEnd_; }
   const std::string& PeerEnd() const { return peerEnd_; }
