@@ -9,6 +9,7 @@
 #include "app/ui/veruduvizez_displayenvironment_vcl.h"
 #include "app/ui/veruduvizez_mainform.h"
 #include "app/veruduvizez_application_surface.h"
+#include "devices/ui/comm_screens_qt.h"
 #include "foundation/error.h"
 #include "foundation/ui/foundation_qt_user_interaction.h"
 #include "platform/gui_queue.h"
@@ -17,6 +18,7 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   // The desktop's message boxes and documents for the core, for the whole run.
   CQtUserInteraction userInteraction;
   CVerudUvizezDataAcquisitionDevicesImpl::SetSelectForm(&SelectDataAcquisitionDevice);
+  RegisterCommScreens();
 
   std::unique_ptr<CSystemNavigator> navigator;
   std::unique_ptr<CVerudUvizezDisplayEnvironment> environment;
