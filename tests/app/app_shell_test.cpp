@@ -3,7 +3,10 @@
 #include <filesystem>
 #include <typeinfo>
 
+#include <random>
+
 #include "app/app_configuration_files.h"
+#include "app/rtf_text.h"
 #include "app/veruduvizez_errors.h"
 #include "app_fakes.h"
 #include "dataset/artifacts_channels.h"
@@ -297,6 +300,26 @@ TEST(ElementFiles, DamagedAndFailingFilesAreReportedAndSkipped) {
   EXPECT_NE(reported[1].find("bad element"), std::string::npos);
   EXPECT_EQ(manager.FindByName("Delta")->value, 4);
   EXPECT_EQ(manager.Order(), (std::vector<std::string>{"Alpha", "Delta"}));
+}
+
+// ---- Export statement text
+
+TEST(RtfText, AnyInputGivesAText) {
+  std::mt19937 random(20261216);
+  const std::string pieces[] = {"{", "}", "\\", "\\'", "\\'e", "\\'9z", "\\par ", "\\*", "\\fonttbl",
+                                "\\b0", "\\-", "x", "\\", "\\u8364?", "\r\n"};
+  for (int round = 0; round < 2000; ++round) {
+    std::string document = "{\\rtf1";
+    const int count = static_cast<int>(random() % 40);
+    for (int i = 0; i < count; ++i) document += pieces[random() % std::size(pieces)];
+    const std::string text = RtfToPlainText(document);
+    EXPECT_LE(text.size(), document.size());
+  }
+  EXPECT_EQ(RtfToPlainText("plain text\nsecond"), "plain text\nsecond");
+  EXPECT_FALSE(HasMoreThanOneCharacter(""));
+  EXPECT_FALSE(HasMoreThanOneCharacter("X\n"));
+  EXPECT_TRUE(HasMoreThanOneCharacter("XY"));
+  EXPECT_TRUE(HasMoreThanOneCharacter("X\nY"));
 }
 
 // ---- Data acquisition devices

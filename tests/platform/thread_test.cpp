@@ -216,11 +216,10 @@ class NoDescriptorsLeft {
 
 }  // namespace
 
+// UndefinedBehaviorSanitizer checks virtual calls through a pipe, which it cannot open without descriptors:
+// this one runs in the plain and ThreadSanitizer builds.
+#if !defined(__SANITIZE_ADDRESS__)
 TEST(PlatformThread, WithoutDescriptorsNoEventAndNoThreadIsMade) {
-#if defined(__SANITIZE_ADDRESS__)
-  // UndefinedBehaviorSanitizer checks every virtual call through a pipe, which it cannot open here.
-  GTEST_SKIP() << "runs in the plain and ThreadSanitizer builds";
-#endif
   Thread t;
   bool started = true;
   bool eventRefused = false;
@@ -243,3 +242,4 @@ TEST(PlatformThread, WithoutDescriptorsNoEventAndNoThreadIsMade) {
   t.Join();
   EXPECT_TRUE(ran);
 }
+#endif

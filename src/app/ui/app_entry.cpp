@@ -9,15 +9,16 @@
 #include "app/ui/veruduvizez_displayenvironment_vcl.h"
 #include "app/ui/veruduvizez_mainform.h"
 #include "app/veruduvizez_application_surface.h"
+#include "devices/ui/comm_screens_qt.h"
 #include "foundation/error.h"
 #include "foundation/ui/foundation_qt_user_interaction.h"
-#include "foundation/ui/foundation_ui_text.h"
 #include "platform/gui_queue.h"
 
 int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, const CProgramRun& hooks) {
   // The desktop's message boxes and documents for the core, for the whole run.
   CQtUserInteraction userInteraction;
   CVerudUvizezDataAcquisitionDevicesImpl::SetSelectForm(&SelectDataAcquisitionDevice);
+  RegisterCommScreens();
 
   std::unique_ptr<CSystemNavigator> navigator;
   std::unique_ptr<CVerudUvizezDisplayEnvironment> environment;
@@ -35,7 +36,8 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
         [shown](std::exception_ptr error) { shown->ShowMessage(GetExceptionText(error)); });
     hookInstalled = true;
     application = std::make_unique<CVerudUvizezApplicationSurface>(*navigator, *environment);
-    gui.setApplicationDisplayName(ToQString(application->GetApplicationName()));
+    // The program's title is the main window's caption (set when it is wired); a display name would be
+    // appended to every other window's caption.
     mainForm = std::make_unique<TVerudUvizezMainForm>();
     mainForm->showMaximized();
     application->Startup();

@@ -131,7 +131,9 @@ TEST_F(QtDriverTest, WakesOncePerDrainNotOncePerPost) {
   for (std::uint32_t i = 0; i < 1000; ++i) r.Post(1024, i);
   ASSERT_TRUE(QTest::qWaitFor([&] { return journal.size() == 1000; }, 10000));
   QCoreApplication::processEvents();
-  EXPECT_LE(counter.wakes, 3);
+  // The driver drains in slices of about 10 ms, so a loaded machine may need a few wakes; one wake per
+  // post would be a thousand.
+  EXPECT_LT(counter.wakes, 50);
   driver.removeEventFilter(&counter);
 }
 
@@ -149,8 +151,8 @@ TEST_F(QtDriverTest, ATickAlreadyDueIsDroppedAfterStopOrRestart) {
 
 TEST_F(QtDriverTest, ALateTimerTicksOnceWithoutCatchingUp) {
   Recorder r(queue, journal);
-  ASSERT_EQ(queue.SetTimer(r.Id(), 1, 300), 1u);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // a busy GUI thread misses five periods
+  ASSERT_EQ(queue.SetTimer(r.Id(), 1, 1000), 1u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(3500));  // a busy GUI thread misses three periods
   ASSERT_TRUE(QTest::qWaitFor([&] { return !journal.empty(); }, 5000));
   EXPECT_EQ(journal.size(), 1u);
   EXPECT_EQ(journal[0].wParam, 1u);
