@@ -12,18 +12,15 @@ namespace {
 
 constexpr std::uint32_t kWait = 10000;
 
-// The device over one end of a socket pair; the test holds the other end.
-class PairDevice : public CWin32Device {
+// The device over a descriptor that a subclass opens.
+class FdDevice : public CWin32Device {
  public:
-  explicit PairDevice(CParser* parser = nullptr) : CWin32Device(parser ? parser : this) {}
-  ~PairDevice() override { Close(); }
+  explicit FdDevice(CParser* parser) : CWin32Device(parser) {}
+  ~FdDevice() override { Close(); }
   bool Open() override {
     if (fd_ >= 0) return true;
-    int fds[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, fds) != 0) return false;
-    fd_ = fds[0];
-    peer = fds[1];
-    fcntl(peer, F_SETFL, 0);  // the test's end blocks
+    fd_ = OpenDescriptor();
+    if (fd_ < 0) return false;
     StartThread();
     return true;
   }
@@ -32,16 +29,39 @@ class PairDevice : public CWin32Device {
     StopThread();
     ::close(fd_);
     fd_ = -1;
-    device_test::CloseFd(peer);
-    peer = -1;
+    Closed();
   }
   bool IsOpen() override { return fd_ >= 0; }
   int GetHandle() override { return fd_; }
   CDeviceConfiguration* GetConfiguration() override { return nullptr; }
-  int peer = -1;
+
+ protected:
+  virtual int OpenDescriptor() = 0;
+  virtual void Closed() {}
 
  private:
   int fd_ = -1;
+};
+
+// The device over one end of a socket pair; the test holds the other end.
+class PairDevice : public FdDevice {
+ public:
+  explicit PairDevice(CParser* parser = nullptr) : FdDevice(parser ? parser : this) {}
+  ~PairDevice() override { Close(); }
+  int peer = -1;
+
+ protected:
+  int OpenDescriptor() override {
+    int fds[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, fds) != 0) return -1;
+    peer = fds[1];
+    fcntl(peer, F_SETFL, 0);  // the test's end blocks
+    return fds[0];
+  }
+  void Closed() override {
+    device_test::CloseFd(peer);
+    peer = -1;
+  }
 };
 
 // Leaves the last 5 bytes of every chunk, as a parser does with an unfinished record.
@@ -101,30 +121,16 @@ TEST(Win32Device, AFailedReadIsReported) {
 }
 
 // The device over a pseudo-terminal whose far end can hang up.
-class PtyDevice : public CWin32Device {
+class PtyDevice : public FdDevice {
  public:
-  explicit PtyDevice(std::string path) : path_(std::move(path)) {}
+  explicit PtyDevice(std::string path) : FdDevice(this), path_(std::move(path)) {}
   ~PtyDevice() override { Close(); }
-  bool Open() override {
-    if (fd_ >= 0) return true;
-    fd_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0) return false;
-    StartThread();
-    return true;
-  }
-  void Close() override {
-    if (fd_ < 0) return;
-    StopThread();
-    ::close(fd_);
-    fd_ = -1;
-  }
-  bool IsOpen() override { return fd_ >= 0; }
-  int GetHandle() override { return fd_; }
-  CDeviceConfiguration* GetConfiguration() override { return nullptr; }
+
+ protected:
+  int OpenDescriptor() override { return ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); }
 
  private:
   std::string path_;
-  int fd_ = -1;
 };
 
 TEST(Win32Device, AWriteThatFailsAtOnceIsNotReportedWritten) {
