@@ -175,7 +175,8 @@ TEST_F(SocketDeviceTest, TCPClientExchangesReconnectsAndStopsPromptly) {
   ASSERT_TRUE(device_test::SendAll(peer, "from the server"));
   ASSERT_TRUE(driver_.RunUntil([&] { return parser.Bytes() == "from the server"; }, kWait));
   ASSERT_TRUE(driver_.RunUntil([&] { return device->GetBytesWritten() == big.size(); }, kWait));
-  EXPECT_EQ(device->GetBytesRead(), 15u);
+  // The parser runs on the worker; the count reaches the GUI thread by a message that may still be queued.
+  ASSERT_TRUE(driver_.RunUntil([&] { return device->GetBytesRead() == 15u; }, kWait));
   EXPECT_EQ(owner.LastTotal(DEVICE_MSG_BYTES_WRITTEN), static_cast<std::int32_t>(big.size()));
 
   // The server drops the connection: the device ends it without an error and connects again.
