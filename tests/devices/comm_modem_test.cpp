@@ -6,10 +6,6 @@
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -18,45 +14,12 @@
 #include "platform/clock.h"
 #include "platform/serial_port.h"
 #include "support/test_home.h"
+#include "device_test_support.h"
 
-extern char** environ;
 
 namespace {
 
 constexpr int kModemPort = 30;
-
-// A socat pseudo-terminal pair: the device opens one end as its COM port, the scripted modem the other.
-// socat is stopped when the pair goes.
-class PtyPair {
- public:
-  PtyPair() {
-    const std::string dir = pelagon_test::MakeTempDir("modem");
-    modemEnd = dir + "/modem";
-    lineEnd = dir + "/line";
-    const std::string a = "pty,raw,echo=0,link=" + modemEnd;
-    const std::string b = "pty,raw,echo=0,link=" + lineEnd;
-    const char* argv[] = {"socat", a.c_str(), b.c_str(), nullptr};
-    if (posix_spawnp(&pid_, "socat", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
-    struct stat info {};
-    for (int i = 0; i < 500 && (stat(modemEnd.c_str(), &info) != 0 || stat(lineEnd.c_str(), &info) != 0); ++i)
-      platform::SleepMs(10);
-  }
-  ~PtyPair() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  bool Ready() const {
-    struct stat info {};
-    return pid_ > 0 && stat(modemEnd.c_str(), &info) == 0 && stat(lineEnd.c_str(), &info) == 0;
-  }
-  std::string modemEnd;
-  std::string lineEnd;
-
- private:
-  pid_t pid_ = -1;
-};
 
 enum class Answer { Connect, Busy, Silent, ConnectThenHangUp };
 
@@ -143,23 +106,6 @@ class ScriptedModem {
   std::string heard_;
 };
 
-class RecordingParser : public CParser {
- public:
-  unsigned Parse(const char* data, unsigned count) override {
-    std::lock_guard<std::mutex> guard(mutex_);
-    text_.append(data, count);
-    return count;
-  }
-  std::string Text() {
-    std::lock_guard<std::mutex> guard(mutex_);
-    return text_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::string text_;
-};
-
 bool WaitUntil(const std::function<bool()>& done) {
   for (int i = 0; i < 500 && !done(); ++i) platform::SleepMs(10);
   return done();
@@ -168,8 +114,8 @@ bool WaitUntil(const std::function<bool()>& done) {
 class CommModem : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(pty_.Ready()) << "socat could not make the pseudo-terminals";
-    platform::SetComPortPath(kModemPort, pty_.lineEnd);
+    ASSERT_TRUE(pty_.Ok()) << "socat could not make the pseudo-terminals";
+    platform::SetComPortPath(kModemPort, pty_.DeviceEnd());
     SetModemEnumerator([] { return CModemList{{kModemPort, "Test modem"}}; });
     CModemTimings timings;
     timings.dialWaitMs = 1500;
@@ -187,13 +133,13 @@ class CommModem : public ::testing::Test {
     platform::SetComPortPath(kModemPort, "");
   }
 
-  PtyPair pty_;
+  device_test::PtyPair pty_;
   std::unique_ptr<CModemConfiguration> configuration_;
-  RecordingParser parser_;
+  device_test::CollectingParser parser_;
 };
 
 TEST_F(CommModem, DialsConnectsCarriesDataAndHangsUp) {
-  ScriptedModem modem(pty_.modemEnd, Answer::Connect);
+  ScriptedModem modem(pty_.PeerEnd(), Answer::Connect);
   CModem device(&parser_, *configuration_);
   ASSERT_TRUE(device.Open());
   EXPECT_EQ(device.GetLastResult(), "CONNECT 9600");
@@ -201,7 +147,7 @@ TEST_F(CommModem, DialsConnectsCarriesDataAndHangsUp) {
   EXPECT_TRUE(device.IsOpen());
   EXPECT_TRUE(device.Open()) << "a connected modem dials nothing more";
   ASSERT_TRUE(device.Write("position", 8, true, 2000));
-  EXPECT_TRUE(WaitUntil([&] { return parser_.Text() == "position"; })) << parser_.Text();
+  EXPECT_TRUE(WaitUntil([&] { return parser_.Bytes() == "position"; })) << parser_.Bytes();
   device.Close();
   EXPECT_FALSE(device.IsOpen());
   EXPECT_TRUE(modem.Heard("+++"));
@@ -210,7 +156,7 @@ TEST_F(CommModem, DialsConnectsCarriesDataAndHangsUp) {
 }
 
 TEST_F(CommModem, AFarEndHangUpIsReportedClosed) {
-  ScriptedModem modem(pty_.modemEnd, Answer::ConnectThenHangUp);
+  ScriptedModem modem(pty_.PeerEnd(), Answer::ConnectThenHangUp);
   CModem device(&parser_, *configuration_);
   ASSERT_TRUE(device.Open());
   ASSERT_TRUE(device.Write("bye", 3, true, 2000));
@@ -221,7 +167,7 @@ TEST_F(CommModem, AFarEndHangUpIsReportedClosed) {
 
 TEST_F(CommModem, DialsThatDoNotConnect) {
   for (Answer answer : {Answer::Busy, Answer::Silent}) {
-    ScriptedModem modem(pty_.modemEnd, answer);
+    ScriptedModem modem(pty_.PeerEnd(), answer);
     CModem device(&parser_, *configuration_);
     EXPECT_FALSE(device.Open());
     EXPECT_FALSE(device.IsOpen());
@@ -233,7 +179,7 @@ TEST_F(CommModem, DialsThatDoNotConnect) {
 }
 
 TEST_F(CommModem, RefusesWithoutModemOrWithANumberThatIsNoNumber) {
-  ScriptedModem modem(pty_.modemEnd, Answer::Connect);
+  ScriptedModem modem(pty_.PeerEnd(), Answer::Connect);
   CModemConfiguration injected = *configuration_;
   injected.SetPhoneNumber("555\rATZ");
   CModem withCommand(&parser_, injected);

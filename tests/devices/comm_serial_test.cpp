@@ -1,15 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <sstream>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "devices/comm_serial_device.h"
@@ -17,8 +11,8 @@
 #include "foundation/met_file_io.h"
 #include "platform/clock.h"
 #include "support/test_home.h"
+#include "device_test_support.h"
 
-extern char** environ;
 
 namespace {
 
@@ -51,45 +45,13 @@ TEST(CommSerialDevice, LineSettingsFollowTheFirstFlowControlKindThatApplies) {
   EXPECT_EQ(SerialLineSettingsOf(c).rtsMode, 2);
 }
 
-std::string RunCommand(const std::string& command) {
-  std::string text;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    std::array<char, 512> chunk;
-    while (fgets(chunk.data(), chunk.size(), pipe)) text += chunk.data();
-    pclose(pipe);
-  }
-  return text;
-}
-
-class RecordingParser : public CParser {
- public:
-  unsigned Parse(const char* data, unsigned count) override {
-    std::lock_guard<std::mutex> guard(mutex_);
-    text_.append(data, count);
-    return count;
-  }
-  std::string Text() {
-    std::lock_guard<std::mutex> guard(mutex_);
-    return text_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::string text_;
-};
-
 // A simple configuration read from records that set 19200 baud and Xon/Xoff on receive opens its port with
 // both; the port carries bytes both ways (a socat pseudo-terminal pair stands in for the line).
 TEST(CommSerialDevice, SimpleKindAppliesEverySettingAndCarriesBytes) {
+  device_test::PtyPair pty;  // socat stops with it, also when an assertion ends the test early
+  ASSERT_TRUE(pty.Ok()) << "socat could not make the pseudo-terminals";
+  const std::string far = pty.PeerEnd(), line = pty.DeviceEnd();
   const std::string dir = pelagon_test::MakeTempDir("serial");
-  const std::string far = dir + "/far", line = dir + "/line";
-  const std::string a = "pty,raw,echo=0,link=" + far, b = "pty,raw,echo=0,link=" + line;
-  const char* argv[] = {"socat", a.c_str(), b.c_str(), nullptr};
-  pid_t pid = -1;
-  ASSERT_EQ(posix_spawnp(&pid, "socat", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-  struct stat info {};
-  for (int i = 0; i < 500 && (stat(far.c_str(), &info) != 0 || stat(line.c_str(), &info) != 0); ++i)
-    platform::SleepMs(10);
   platform::SetComPortPath(kPort, line);
 
   std::ostringstream records(std::ios::binary);
@@ -99,20 +61,21 @@ TEST(CommSerialDevice, SimpleKindAppliesEverySettingAndCarriesBytes) {
   std::istringstream in(records.str(), std::ios::binary);
   CSerialPortConfigurationSimple configuration;
   configuration.Read(in);
-  RecordingParser parser;
+  device_test::CollectingParser parser;
   std::unique_ptr<CDevice> device(configuration.CreateDevice(&parser));
   configuration.SetPort(1);  // later edits do not reach a device that exists
   ASSERT_TRUE(device->Open());
-  const std::string settings = RunCommand("stty -F " + line + " -a");
-  EXPECT_NE(settings.find("speed 19200 baud"), std::string::npos) << settings;
-  EXPECT_NE(settings.find(" ixoff"), std::string::npos) << settings;
-  EXPECT_NE(settings.find(" -ixon"), std::string::npos) << settings;
+  std::string settings = " ";
+  for (const std::string& word : device_test::SttyWords(line)) settings += word + " ";
+  EXPECT_NE(settings.find(" speed 19200 baud "), std::string::npos) << settings;
+  EXPECT_NE(settings.find(" ixoff "), std::string::npos) << settings;
+  EXPECT_NE(settings.find(" -ixon "), std::string::npos) << settings;
 
   const int farFd = ::open(far.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   ASSERT_GE(farFd, 0);
   ASSERT_EQ(::write(farFd, "$GPGLL\r\n", 8), 8);
-  for (int i = 0; i < 500 && parser.Text() != "$GPGLL\r\n"; ++i) platform::SleepMs(10);
-  EXPECT_EQ(parser.Text(), "$GPGLL\r\n");
+  for (int i = 0; i < 500 && parser.Bytes() != "$GPGLL\r\n"; ++i) platform::SleepMs(10);
+  EXPECT_EQ(parser.Bytes(), "$GPGLL\r\n");
   ASSERT_TRUE(device->Write("reply", 5, true, 2000));
   char buffer[8] = {};
   ssize_t got = 0;
@@ -124,8 +87,7 @@ TEST(CommSerialDevice, SimpleKindAppliesEverySettingAndCarriesBytes) {
   device->Close();
   EXPECT_FALSE(device->IsOpen());
   ::close(farFd);
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
+  pty.Stop();
   platform::SetComPortPath(kPort, "");
 
   // A port that does not exist does not open.
