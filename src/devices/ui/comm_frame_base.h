@@ -2,7 +2,10 @@
 #include <QString>
 #include <QWidget>
 
+class QBoxLayout;
 class QComboBox;
+class QDialog;
+class QPushButton;
 
 // The base of every settings frame of the communication configurations: bound to one configuration when it
 // is made, it shows that configuration's values and writes them back through its setters.
@@ -25,3 +28,7 @@ void SelectOrAddObject(QComboBox* combo, int object, const QString& text);
 
 // Tells the operator why a value was refused (through the program's message box).
 void ShowCommMessage(const char* text);
+
+// Adds the right-aligned "OK" (default) and "Cancel" row of a settings dialog to layout, wired to accept
+// and reject.
+void AddOkCancelRow(QDialog* dialog, QBoxLayout* layout, QPushButton*& ok, QPushButton*& cancel);

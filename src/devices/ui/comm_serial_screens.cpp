@@ -162,16 +162,7 @@ TSerialPortConfigurationForm::TSerialPortConfigurationForm(CSerialPortConfigurat
   ComboBoxSerialPort = DropDownList(this);
   AddRow(grid, LabelSerialPort, ComboBoxSerialPort);
   outer->addStretch();
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch();
-  ButtonOK = new QPushButton(QStringLiteral("OK"), this);
-  ButtonOK->setDefault(true);
-  ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  buttons->addWidget(ButtonOK);
-  buttons->addWidget(ButtonCancel);
-  outer->addLayout(buttons);
-  connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+  AddOkCancelRow(this, outer, ButtonOK, ButtonCancel);
   FillPortList(ComboBoxSerialPort);
 }
 

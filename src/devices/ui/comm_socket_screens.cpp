@@ -255,16 +255,7 @@ TDeviceConfigurationSocketForm::TDeviceConfigurationSocketForm(TCommFrameBase* f
   auto* rows = new QVBoxLayout(this);
   frame->setParent(this);
   rows->addWidget(frame);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch();
-  ButtonOK = new QPushButton(QStringLiteral("OK"), this);
-  ButtonOK->setDefault(true);
-  ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  buttons->addWidget(ButtonOK);
-  buttons->addWidget(ButtonCancel);
-  rows->addLayout(buttons);
-  connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+  AddOkCancelRow(this, rows, ButtonOK, ButtonCancel);
   resize(frame->width() + 50, frame->height() + 100);
 }
 
