@@ -35,6 +35,9 @@ class CVerudUvizezApplicationImpl : public CVerudUvizezApplication {
   bool SetDefaultDataAcquisitionDeviceName(std::string name) override;
 
   bool IsProbeDropInProgress() override;
+  // The drop-site text of the main window, appended to the names of new drops while its input is enabled.
+  void SetDropSiteText(std::string text) override { probeDropConfigurationManager.GetNaming().SetDropSiteSuffix(text); }
+  bool IsDropSiteEnabled() override { return probeDropConfigurationManager.GetNaming().IsDropSiteInputEnabled(); }
   void RefreshNavigator() override;
   void Startup() override;
   void Shutdown() override;
