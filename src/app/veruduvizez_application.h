@@ -10,6 +10,7 @@ class CDataArtifacts;
 class CProbeDropConfigurationManager;
 class CSystemComponentFrame;
 class CDataSetManager;
+class CProbeConfigurationManager;
 class CVerudUvizezDisplayEnvironment;
 class CVerudUvizezDataAcquisitionDevices;
 
@@ -59,6 +60,7 @@ class CVerudUvizezApplication : public CSystemElement {
 
   // Accessors; the managers of the areas still to come are added here as they land.
   virtual CDataSetManager* GetDataSetManager() = 0;
+  virtual CProbeConfigurationManager* GetProbeConfigurationManager() = 0;
   // A new description of the data element, owned by the caller; null for an id without one.
   virtual std::unique_ptr<CDataArtifacts> CreateArtifact(int dataId) = 0;
   virtual CVerudUvizezDisplayEnvironment* GetDisplayEnvironment() = 0;
