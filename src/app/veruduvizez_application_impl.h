@@ -67,6 +67,8 @@ class CVerudUvizezApplicationImpl : public CVerudUvizezApplication {
     bool defaultsWhenEmpty;
     bool managerFileFirst;  // at shut-down: the manager's file before the element files
   };
+  // The checks of a drop start from the drop configuration on; raises the start errors.
+  void StartProbeDropWith(CProbeDropConfiguration& configuration, bool ask);
   void LoadSlot(Slot& slot, const std::string& configFolder);
   void SaveSlot(Slot& slot, const std::string& configFolder);
 

@@ -6,7 +6,9 @@
 
 #include "app/veruduvizez_errors.h"
 #include "framework/framework_fakes.h"
+#include "probe_configuration_test_fakes.h"
 #include "probe_drop_configuration_fakes.h"
+#include "probes/probe_configuration_manager.h"
 
 using namespace drop_config_test;
 namespace fs = std::filesystem;
@@ -356,6 +358,57 @@ TEST(ProbeDropConfigurationManager, DropSiteTextGoesToTheNamingSettings) {
   EXPECT_TRUE(run.application.IsDropSiteEnabled());
   run.application.SetDropSiteText("Site 4");
   EXPECT_EQ(run.Manager().GetNaming().GetDropSiteSuffix(), "_Site 4");
+}
+
+}  // namespace
+
+namespace {
+
+// Which start error a drop start raises: its class, by the order of the checks.
+template <class Start>
+std::string StartErrorOf(Start&& start) {
+  try {
+    start();
+  } catch (const std::shared_ptr<CError>& error) {
+    if (std::dynamic_pointer_cast<VerudUvizez::CNoDataAcquisitionDevicesError>(error)) return "no units";
+    if (std::dynamic_pointer_cast<VerudUvizez::CProbeDropCfgNotFoundError>(error)) return "no drop configuration";
+    if (std::dynamic_pointer_cast<VerudUvizez::CProbeCfgNotFoundError>(error)) return "no probe configuration";
+    if (std::dynamic_pointer_cast<VerudUvizez::CUnknownError>(error)) return "no acquisition";
+    return "other: " + GetErrorText(*error);
+  } catch (const VerudUvizez::CProbeDropCancelled&) {
+    return "cancelled";
+  }
+  return "nothing";
+}
+
+TEST(ProbeDropStart, ChecksComeInTheirOrder) {
+  CTestRun run;
+  auto& app = run.application;
+  auto& manager = run.Manager();
+  run.environment.selections = {"Drop A"};
+  EXPECT_EQ(StartErrorOf([&] { app.NewProbeDrop(true); }), "no units");
+  EXPECT_EQ(run.environment.edits, 0);
+  app.GetDataAcquisitionDeviceStore()->GetManager().AddElement(std::make_shared<app_test::CFakeUnit>("Unit"));
+
+  auto stored = manager.NewElement(10000);
+  stored->SetName("Drop A");
+  stored->SetProbeConfigurationName("T7");
+  manager.AddElement(stored);
+  run.environment.selections = {""};
+  EXPECT_EQ(StartErrorOf([&] { app.NewProbeDrop(true); }), "cancelled");
+  run.environment.selections = {"Gone"};
+  EXPECT_EQ(StartErrorOf([&] { app.NewProbeDrop(true); }), "no drop configuration");
+  run.environment.selections = {"Drop A"};
+  EXPECT_EQ(StartErrorOf([&] { app.NewProbeDrop(true); }), "no probe configuration");
+  app.GetProbeConfigurationManager()->AddConfiguration(probes_test::MakeBuiltIn(kBuiltInProbeTypes[4]));
+  run.environment.selections = {"Drop A"};
+  EXPECT_EQ(StartErrorOf([&] { app.NewProbeDrop(true); }), "no acquisition");
+
+  // The express start takes a copy of the default drop configuration with the two names.
+  EXPECT_EQ(StartErrorOf([&] { app.StartProbeDrop("T4", "Unit", false); }), "no probe configuration");
+  EXPECT_EQ(StartErrorOf([&] { app.StartProbeDrop("T7", "Unit", false); }), "no acquisition");
+  EXPECT_EQ(manager.FindByName("Drop A")->GetProbeConfigurationName(), "T7");
+  EXPECT_EQ(manager.FindByName("Drop A")->GetDeviceName(), "");
 }
 
 }  // namespace
