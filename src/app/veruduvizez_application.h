@@ -7,6 +7,7 @@
 #include "framework/system_element.h"
 
 class CDataArtifacts;
+class CProbeDropConfigurationManager;
 class CSystemComponentFrame;
 class CDataSetManager;
 class CVerudUvizezDisplayEnvironment;
@@ -63,6 +64,7 @@ class CVerudUvizezApplication : public CSystemElement {
   virtual CVerudUvizezDisplayEnvironment* GetDisplayEnvironment() = 0;
   virtual CVerudUvizezDataAcquisitionDevices* GetDataAcquisitionDevices() = 0;
   virtual CVerudUvizezDataAcquisitionDevices* GetDataAcquisitionDeviceList() = 0;
+  virtual CProbeDropConfigurationManager* GetProbeDropConfigurationManager() = 0;
 
   // The list frame of one section of the configuration dialog, owned by the caller; null when that section's
   // manager gives none.

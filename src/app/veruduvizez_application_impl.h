@@ -9,6 +9,7 @@
 #include "app/veruduvizez_data_acquisition_devices.h"
 #include "dataset/data_set_manager.h"
 #include "foundation/sockets_session.h"
+#include "probes/probe_drop_configuration_manager.h"
 
 // The composition root: owns the managers and factories for the whole run, builds them in a fixed order
 // and loads and saves the configuration folder.
@@ -42,6 +43,7 @@ class CVerudUvizezApplicationImpl : public CVerudUvizezApplication {
   std::unique_ptr<CDataArtifacts> CreateArtifact(int dataId) override;
   CVerudUvizezDisplayEnvironment* GetDisplayEnvironment() override { return &displayEnvironment; }
   CSystemComponentFrame* CreateManagerFrame(ConfigurationSection section) override;
+  CProbeDropConfigurationManager* GetProbeDropConfigurationManager() override { return &probeDropConfigurationManager; }
 
   virtual CVerudUvizezDataAcquisitionDevicesImpl* GetDataAcquisitionDeviceStore() = 0;
   virtual CVerudUvizezDataAcquisitionDevicesImpl* GetDataAcquisitionDeviceSet() = 0;
@@ -68,7 +70,7 @@ class CVerudUvizezApplicationImpl : public CVerudUvizezApplication {
   CSystemNavigator& navigator;                          // 2
   CNavigableDataSetManager probeDropDataSets;           // 3 probe drop manager (its data-set part for now)
   CPendingCollection probeConfigurationManager;         // 4 probe configuration manager
-  CPendingCollection probeDropConfigurationManager;     // 5 probe drop configuration manager
+  CProbeDropConfigurationManager probeDropConfigurationManager;  // 5
                                                         // 6 host remote application: none yet
   CVerudUvizezDisplayEnvironment& displayEnvironment;   // 7
                                                         // 8 messaging factory, 9 display factory: none yet
