@@ -324,7 +324,15 @@ TEST(ProbeDropConfigurationCollection, FirstStartCreatesTheFolderAndExitWritesTh
     EXPECT_FALSE(fs::exists(folder + "Drop A.probedropconfig"));
     EXPECT_TRUE(fs::exists(folder + "Drop B.probedropconfig"));
     EXPECT_EQ(manager.GetDefaultElementName(), "Drop B");
+    // Removing the default deletes its file and leaves no default; one more configuration does not become
+    // the default while another is there.
+    ASSERT_TRUE(manager.RemoveWithFile("Drop B"));
+    EXPECT_FALSE(fs::exists(folder + "Drop B.probedropconfig"));
+    EXPECT_EQ(manager.GetDefaultElementName(), "");
+    manager.AddElement(manager.NewElement(10000));
+    EXPECT_EQ(manager.GetDefaultElementName(), "");
     run.application.Shutdown();
+    EXPECT_TRUE(fs::exists(folder + "Probe Drop Configuration.probedropconfig"));
   }
   EXPECT_TRUE(fs::exists(folder + "notes.txt"));
   EXPECT_TRUE(fs::exists(folder + "Old.PROBEDROPCONFIG"));
