@@ -13,12 +13,14 @@
 #include "foundation/error.h"
 #include "foundation/ui/foundation_qt_user_interaction.h"
 #include "platform/gui_queue.h"
+#include "probes/ui/probe_drop_configuration_screens_qt.h"
 
 int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, const CProgramRun& hooks) {
   // The desktop's message boxes and documents for the core, for the whole run.
   CQtUserInteraction userInteraction;
   CVerudUvizezDataAcquisitionDevicesImpl::SetSelectForm(&SelectDataAcquisitionDevice);
   RegisterCommScreens();
+  RegisterProbeDropConfigurationScreens();
 
   std::unique_ptr<CSystemNavigator> navigator;
   std::unique_ptr<CVerudUvizezDisplayEnvironment> environment;
