@@ -7,8 +7,10 @@
 #include "framework/system_element.h"
 
 class CDataArtifacts;
+class CProbeDropConfigurationManager;
 class CSystemComponentFrame;
 class CDataSetManager;
+class CProbeConfigurationManager;
 class CVerudUvizezDisplayEnvironment;
 class CVerudUvizezDataAcquisitionDevices;
 
@@ -58,11 +60,13 @@ class CVerudUvizezApplication : public CSystemElement {
 
   // Accessors; the managers of the areas still to come are added here as they land.
   virtual CDataSetManager* GetDataSetManager() = 0;
+  virtual CProbeConfigurationManager* GetProbeConfigurationManager() = 0;
   // A new description of the data element, owned by the caller; null for an id without one.
   virtual std::unique_ptr<CDataArtifacts> CreateArtifact(int dataId) = 0;
   virtual CVerudUvizezDisplayEnvironment* GetDisplayEnvironment() = 0;
   virtual CVerudUvizezDataAcquisitionDevices* GetDataAcquisitionDevices() = 0;
   virtual CVerudUvizezDataAcquisitionDevices* GetDataAcquisitionDeviceList() = 0;
+  virtual CProbeDropConfigurationManager* GetProbeDropConfigurationManager() = 0;
 
   // The list frame of one section of the configuration dialog, owned by the caller; null when that section's
   // manager gives none.

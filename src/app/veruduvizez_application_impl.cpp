@@ -1,5 +1,7 @@
 #include "app/veruduvizez_application_impl.h"
 
+#include <algorithm>
+
 #include "app/probe_drop_activity.h"
 #include "app/veruduvizez_displayenvironment.h"
 #include "app/veruduvizez_errors.h"
@@ -12,6 +14,7 @@ CVerudUvizezApplicationImpl::CVerudUvizezApplicationImpl(CSystemNavigator& navig
                                                          CVerudUvizezDisplayEnvironment& environment)
     : navigator(navigator),
       probeDropDataSets(&navigator),
+      probeDropConfigurationManager(this),
       displayEnvironment(environment),
       locationInputNavigator("Location Input"),
       messagingManager(&navigator),
@@ -31,8 +34,15 @@ CVerudUvizezApplicationImpl::~CVerudUvizezApplicationImpl() = default;
 void CVerudUvizezApplicationImpl::NewProbeDrop(bool ask) {
   if (GetDataAcquisitionDeviceList()->GetDeviceCount() == 0)
     ThrowError<VerudUvizez::CNoDataAcquisitionDevicesError>();
-  // No probe drop configuration can be had until the probe drop configurations exist.
-  ThrowError<VerudUvizez::CProbeDropCfgNotFoundError>();
+  std::shared_ptr<CProbeDropConfiguration> configuration = probeDropConfigurationManager.SelectConfigurationForDrop();
+  if (!configuration) ThrowError<VerudUvizez::CProbeDropCfgNotFoundError>();
+  std::list<std::string> probeConfigurations;
+  GetProbeConfigurationNames(probeConfigurations);
+  if (std::find(probeConfigurations.begin(), probeConfigurations.end(), configuration->GetProbeConfigurationName()) ==
+      probeConfigurations.end())
+    ThrowError<VerudUvizez::CProbeCfgNotFoundError>();
+  // No probe family exists yet whose configuration could create the drop.
+  ThrowError<VerudUvizez::CUnknownError>();
 }
 
 void CVerudUvizezApplicationImpl::StartProbeDrop(std::string probeConfigurationName, std::string deviceName,

@@ -9,6 +9,8 @@
 #include "app/veruduvizez_data_acquisition_devices.h"
 #include "dataset/data_set_manager.h"
 #include "foundation/sockets_session.h"
+#include "probes/probe_configuration_manager.h"
+#include "probes/probe_drop_configuration_manager.h"
 
 // The composition root: owns the managers and factories for the whole run, builds them in a fixed order
 // and loads and saves the configuration folder.
@@ -39,9 +41,11 @@ class CVerudUvizezApplicationImpl : public CVerudUvizezApplication {
   void Shutdown() override;
 
   CDataSetManager* GetDataSetManager() override { return &probeDropDataSets; }
+  CProbeConfigurationManager* GetProbeConfigurationManager() override { return &probeConfigurationManager; }
   std::unique_ptr<CDataArtifacts> CreateArtifact(int dataId) override;
   CVerudUvizezDisplayEnvironment* GetDisplayEnvironment() override { return &displayEnvironment; }
   CSystemComponentFrame* CreateManagerFrame(ConfigurationSection section) override;
+  CProbeDropConfigurationManager* GetProbeDropConfigurationManager() override { return &probeDropConfigurationManager; }
 
   virtual CVerudUvizezDataAcquisitionDevicesImpl* GetDataAcquisitionDeviceStore() = 0;
   virtual CVerudUvizezDataAcquisitionDevicesImpl* GetDataAcquisitionDeviceSet() = 0;
@@ -67,8 +71,8 @@ class CVerudUvizezApplicationImpl : public CVerudUvizezApplication {
   CWindowsSocketsSession socketsSession;                // 1
   CSystemNavigator& navigator;                          // 2
   CNavigableDataSetManager probeDropDataSets;           // 3 probe drop manager (its data-set part for now)
-  CPendingCollection probeConfigurationManager;         // 4 probe configuration manager
-  CPendingCollection probeDropConfigurationManager;     // 5 probe drop configuration manager
+  CProbeConfigurationManager probeConfigurationManager;          // 4
+  CProbeDropConfigurationManager probeDropConfigurationManager;  // 5
                                                         // 6 host remote application: none yet
   CVerudUvizezDisplayEnvironment& displayEnvironment;   // 7
                                                         // 8 messaging factory, 9 display factory: none yet

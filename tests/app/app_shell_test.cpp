@@ -165,7 +165,12 @@ TEST(ApplicationDrops, StartsRaiseTheStartErrors) {
   };
   EXPECT_EQ(textOf([&] { app.NewProbeDrop(true); }), GetErrorText(VerudUvizez::CNoDataAcquisitionDevicesError()));
   app.GetDataAcquisitionDeviceStore()->GetManager().AddElement(std::make_shared<CFakeUnit>("Unit"));
+  // The operator cancels the new drop configuration: nothing is shown.
+  EXPECT_THROW(app.NewProbeDrop(true), VerudUvizez::CProbeDropCancelled);
+  // A configuration whose probe configuration does not exist.
+  run.environment.editAnswers = {true};
   EXPECT_EQ(textOf([&] { app.NewProbeDrop(true); }), "Unknown error ");
+  EXPECT_EQ(run.environment.questions.back(), "Would you like to save this probe drop configuration?");
   EXPECT_EQ(textOf([&] { app.StartProbeDrop("T7", "Unit", false); }), "Unknown error ");
 }
 

@@ -1,0 +1,116 @@
+#include "probes/probe_drop_configuration_manager.h"
+
+#include <sstream>
+
+#include "app/veruduvizez_application.h"
+#include "app/veruduvizez_displayenvironment.h"
+#include "app/veruduvizez_errors.h"
+#include "foundation/paths.h"
+
+namespace {
+
+// Writes what the object writes as the value of one record.
+template <class T>
+void WriteNested(std::ostream& stream, T& object, const char* key) {
+  std::ostringstream inner(std::ios::binary);
+  object.WriteTo(inner);
+  MetFileIO::WriteElement<std::string>(stream, inner.str(), key);
+}
+
+}  // namespace
+
+CProbeDropConfigurationManager::CProbeDropConfigurationManager(CVerudUvizezApplication* application)
+    : application(application), globalConfiguration(application) {}
+
+CProbeDropConfigurationManager::ElementPtr CProbeDropConfigurationManager::NewConfiguration() {
+  return std::make_shared<CProbeDropConfiguration>(application);
+}
+
+bool CProbeDropConfigurationManager::Holds(const ElementPtr& configuration) {
+  return configuration && FindByName(configuration->GetName()) == configuration;
+}
+
+CProbeDropConfigurationManager::ElementPtr CProbeDropConfigurationManager::SelectOrComposeConfiguration() {
+  CVerudUvizezDisplayEnvironment* environment = application->GetDisplayEnvironment();
+  if (GetElementCount() > 0) {
+    std::string name;
+    if (!environment->SelectProbeDropConfiguration(this, name)) throw VerudUvizez::CProbeDropCancelled();
+    return FindByName(name);
+  }
+  ElementPtr configuration = NewConfiguration();
+  if (!environment->EditProbeDropConfiguration(configuration.get(), application))
+    throw VerudUvizez::CProbeDropCancelled();
+  if (environment->AskYesNo(std::string(ProbeDropConfigurationTexts::SaveQuestion))) {
+    configuration->SetNameFromProbeConfiguration();
+    AddElement(configuration);
+  }
+  return configuration;
+}
+
+CProbeDropConfigurationManager::ElementPtr CProbeDropConfigurationManager::SelectConfigurationForDrop() {
+  switch (startupMode) {
+    case SelectEachTime:
+      return SelectOrComposeConfiguration();
+    case SelectDefault: {
+      if (ElementPtr configuration = GetDefaultElement()) return configuration;
+      ElementPtr configuration = SelectOrComposeConfiguration();
+      if (!configuration) throw VerudUvizez::CProbeDropCancelled();
+      // Only a configuration of the manager can be the default: asking about one that was not kept would
+      // take an answer that changes nothing.
+      if (Holds(configuration) &&
+          application->GetDisplayEnvironment()->AskYesNo(std::string(ProbeDropConfigurationTexts::DefaultQuestion)))
+        SetDefaultElementName(configuration->GetName());
+      return configuration;
+    }
+    default: {
+      ElementPtr configuration = NewConfiguration();
+      if (!application->GetDisplayEnvironment()->EditProbeDropConfiguration(configuration.get(), application))
+        throw VerudUvizez::CProbeDropCancelled();
+      return configuration;
+    }
+  }
+}
+
+CProbeDropConfigurationManager::ElementPtr CProbeDropConfigurationManager::GetConfigurationOrDefault(
+    const std::string& name) {
+  if (ElementPtr configuration = FindByName(name)) return configuration;
+  return NewConfiguration();
+}
+
+bool CProbeDropConfigurationManager::Configure() {
+  return application->GetDisplayEnvironment()->ShowProbeDropConfigurationManager(this);
+}
+
+void CProbeDropConfigurationManager::WriteTo(std::ostream& stream) {
+  CSystemComponent<CProbeDropConfiguration>::WriteTo(stream);
+  MetFileIO::WriteElement<std::uint32_t>(stream, startupMode, "PDRPCFGSLM");
+  WriteNested(stream, globalConfiguration, "PDRPCFGGLO");
+}
+
+void CProbeDropConfigurationManager::ReadFrom(std::istream& stream) {
+  CSystemComponent<CProbeDropConfiguration>::ReadFrom(stream);
+  MetFileIO::CFileReader reader;
+  reader.AddElement<std::uint32_t>("PDRPCFGSLM", &startupMode);
+  reader.AddElement(
+      std::make_unique<MetFileIO::CFileElementInformation<CProbeDropConfiguration>>("PDRPCFGGLO", &globalConfiguration));
+  reader.Read(stream);
+}
+
+void CProbeDropConfigurationManager::GetTypes(CNewElementDialog& form) {
+  form.AddType(CProbeDropConfiguration::TypeName(), CProbeDropConfiguration::ElementTypeId());
+}
+
+CSystemComponentFrame* CProbeDropConfigurationManager::CreateManagerFrame() {
+  CProbeDropConfigurationScreens* screens = GetProbeDropConfigurationScreens();
+  return screens ? screens->CreateManagerFrame(*this) : nullptr;
+}
+
+CProbeDropConfigurationManager::ElementPtr CProbeDropConfigurationManager::NewElement(int kindId) {
+  if (kindId != CProbeDropConfiguration::ElementTypeId()) return nullptr;
+  return NewConfiguration();
+}
+
+CProbeDropConfigurationManager::ElementPtr CProbeDropConfigurationManager::NewElementFromFile(std::string path) {
+  if (::GetFileExtension(path) != CProbeDropConfiguration::FileExtension()) return nullptr;
+  return NewConfiguration();
+}
