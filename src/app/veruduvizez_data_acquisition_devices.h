@@ -3,14 +3,28 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "acquisition/xbp_probe_drop_device.h"
+#include "acquisition/xbt_probe_drop_device.h"
+#include "acquisition/xcp_probe_drop_device.h"
+#include "acquisition/xctd_air_probe_drop_device.h"
+#include "acquisition/xctd_probe_drop_device.h"
 #include "framework/navigable_system_component.h"
+#include "probes/frequency_probe_drop_device.h"
 
 class CSystemComponentFrame;
 
 // What the application asks of one acquisition unit: its identity and the states it last reported. The
-// units of the acquisition area implement it.
-class CDataAcquisitionUnit : public CSystemElement {
+// units of the acquisition area implement it. A unit is also the device of every probe family, so a drop
+// of any family takes it as its own kind of device.
+class CDataAcquisitionUnit : public CSystemElement,
+                             public CXBTProbeDropDevice,
+                             public CXCPProbeDropDevice,
+                             public CXBPProbeDropDevice,
+                             public CXCTDTSKProbeDropDevice,
+                             public CXCTDTSKAirProbeDropDevice,
+                             public CFrequencyProbeDropDevice {
  public:
   std::string GetDeviceName() const { return GetName(); }
   virtual std::string GetDeviceTypeName() { return GetTypeName(); }
@@ -58,14 +72,46 @@ class CVerudUvizezDataAcquisitionDevices {
   virtual bool IsDeviceStandby(int status) = 0;
   virtual bool IsDeviceReady(int status) = 0;
   virtual bool IsDeviceBusy(int status) = 0;
-  // The probe families add their groups here (select by dialog, select by name, find), which hand the
-  // unit out as the family's probe-drop device interface.
+  // One group per probe family: the unit chosen in the dialog, the unit of a stored name (both after the
+  // checks and questions of SelectDevice) and the unit of a name without questions, each given out as
+  // the family's device, or null.
+  virtual CXBTProbeDropDevice* SelectXBTDevice() = 0;
+  virtual CXBTProbeDropDevice* SelectXBTDevice(std::string name) = 0;
+  virtual CXBTProbeDropDevice* FindXBTDevice(std::string name) = 0;
+  virtual CXCPProbeDropDevice* SelectXCPDevice() = 0;
+  virtual CXCPProbeDropDevice* SelectXCPDevice(std::string name) = 0;
+  virtual CXCPProbeDropDevice* FindXCPDevice(std::string name) = 0;
+  virtual CXBPProbeDropDevice* SelectXBPDevice() = 0;
+  virtual CXBPProbeDropDevice* SelectXBPDevice(std::string name) = 0;
+  virtual CXBPProbeDropDevice* FindXBPDevice(std::string name) = 0;
+  virtual CXCTDTSKProbeDropDevice* SelectXCTDDevice() = 0;
+  virtual CXCTDTSKProbeDropDevice* SelectXCTDDevice(std::string name) = 0;
+  virtual CXCTDTSKProbeDropDevice* FindXCTDDevice(std::string name) = 0;
+  virtual CXCTDTSKProbeDropDevice* SelectXCTDTestDevice() = 0;
+  virtual CXCTDTSKProbeDropDevice* SelectXCTDTestDevice(std::string name) = 0;
+  virtual CXCTDTSKProbeDropDevice* FindXCTDTestDevice(std::string name) = 0;
+  virtual CXCTDTSKAirProbeDropDevice* SelectXCTDAirDevice() = 0;
+  virtual CXCTDTSKAirProbeDropDevice* SelectXCTDAirDevice(std::string name) = 0;
+  virtual CXCTDTSKAirProbeDropDevice* FindXCTDAirDevice(std::string name) = 0;
+  virtual CFrequencyProbeDropDevice* SelectXSVDevice() = 0;
+  virtual CFrequencyProbeDropDevice* SelectXSVDevice(std::string name) = 0;
+  virtual CFrequencyProbeDropDevice* FindXSVDevice(std::string name) = 0;
+  virtual CFrequencyProbeDropDevice* SelectXBTAirDevice() = 0;
+  virtual CFrequencyProbeDropDevice* SelectXBTAirDevice(std::string name) = 0;
+  virtual CFrequencyProbeDropDevice* FindXBTAirDevice(std::string name) = 0;
   virtual CSystemComponentFrame* CreateManagerFrame() = 0;
 };
 
-enum DataAcquisitionDeviceStatus { StatusUnknown = 0, StatusIOFailure = 1, StatusBusy = 2, StatusStandby = 3, StatusReady = 4 };
+enum DataAcquisitionDeviceStatus {
+  StatusUnknown = 0,
+  StatusIOFailure = 1,
+  StatusBusy = 2,
+  StatusStandby = 3,
+  StatusReady = 4
+};
 
-class CVerudUvizezDataAcquisitionDevicesImpl : public CVerudUvizezDataAcquisitionDevices, public CSystemElement {
+class CVerudUvizezDataAcquisitionDevicesImpl : public CVerudUvizezDataAcquisitionDevices,
+                                               public CSystemElement {
  public:
   // The selection form: true with the chosen unit's name when the operator pressed OK on a row.
   using SelectForm = std::function<bool(CVerudUvizezDataAcquisitionDevicesImpl& devices, std::string& name)>;
@@ -87,6 +133,47 @@ class CVerudUvizezDataAcquisitionDevicesImpl : public CVerudUvizezDataAcquisitio
   bool IsDeviceStandby(int status) override { return status == StatusStandby; }
   bool IsDeviceReady(int status) override { return status == StatusReady; }
   bool IsDeviceBusy(int status) override { return status == StatusBusy; }
+  // The family groups: the untyped choice, given out as the family's device (a unit is each of them).
+  CXBTProbeDropDevice* SelectXBTDevice() override { return SelectDevice(); }
+  CXBTProbeDropDevice* SelectXBTDevice(std::string name) override { return SelectDevice(std::move(name)); }
+  CXBTProbeDropDevice* FindXBTDevice(std::string name) override { return FindDevice(std::move(name)); }
+  CXCPProbeDropDevice* SelectXCPDevice() override { return SelectDevice(); }
+  CXCPProbeDropDevice* SelectXCPDevice(std::string name) override { return SelectDevice(std::move(name)); }
+  CXCPProbeDropDevice* FindXCPDevice(std::string name) override { return FindDevice(std::move(name)); }
+  CXBPProbeDropDevice* SelectXBPDevice() override { return SelectDevice(); }
+  CXBPProbeDropDevice* SelectXBPDevice(std::string name) override { return SelectDevice(std::move(name)); }
+  CXBPProbeDropDevice* FindXBPDevice(std::string name) override { return FindDevice(std::move(name)); }
+  CXCTDTSKProbeDropDevice* SelectXCTDDevice() override { return SelectDevice(); }
+  CXCTDTSKProbeDropDevice* SelectXCTDDevice(std::string name) override {
+    return SelectDevice(std::move(name));
+  }
+  CXCTDTSKProbeDropDevice* FindXCTDDevice(std::string name) override { return FindDevice(std::move(name)); }
+  CXCTDTSKProbeDropDevice* SelectXCTDTestDevice() override { return SelectDevice(); }
+  CXCTDTSKProbeDropDevice* SelectXCTDTestDevice(std::string name) override {
+    return SelectDevice(std::move(name));
+  }
+  CXCTDTSKProbeDropDevice* FindXCTDTestDevice(std::string name) override {
+    return FindDevice(std::move(name));
+  }
+  CXCTDTSKAirProbeDropDevice* SelectXCTDAirDevice() override { return SelectDevice(); }
+  CXCTDTSKAirProbeDropDevice* SelectXCTDAirDevice(std::string name) override {
+    return SelectDevice(std::move(name));
+  }
+  CXCTDTSKAirProbeDropDevice* FindXCTDAirDevice(std::string name) override {
+    return FindDevice(std::move(name));
+  }
+  CFrequencyProbeDropDevice* SelectXSVDevice() override { return SelectDevice(); }
+  CFrequencyProbeDropDevice* SelectXSVDevice(std::string name) override {
+    return SelectDevice(std::move(name));
+  }
+  CFrequencyProbeDropDevice* FindXSVDevice(std::string name) override { return FindDevice(std::move(name)); }
+  CFrequencyProbeDropDevice* SelectXBTAirDevice() override { return SelectDevice(); }
+  CFrequencyProbeDropDevice* SelectXBTAirDevice(std::string name) override {
+    return SelectDevice(std::move(name));
+  }
+  CFrequencyProbeDropDevice* FindXBTAirDevice(std::string name) override {
+    return FindDevice(std::move(name));
+  }
   CSystemComponentFrame* CreateManagerFrame() override;
 
   bool Configure() override;

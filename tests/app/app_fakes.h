@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "dataset/data_set.h"
 #include "foundation/invalid_value.h"
 #include "foundation/program_folders.h"
+#include "foundation/scripted_dialogs.h"
 #include "support/test_home.h"
 
 namespace app_test {
@@ -70,6 +72,33 @@ class CFakeUnit : public CDataAcquisitionUnit {
   bool established = true;
   bool busy = false;
   int programChecks = 0;  // how many times the switch still reads Program
+};
+
+// The list of acquisition units over fake units, with scripted questions and a scripted selection form.
+struct Devices {
+  CSystemNavigator navigator;
+  CVerudUvizezDataAcquisitionDevicesImpl list{&navigator};
+  pelagon_test::CScriptedDialogs dialogs;
+  std::deque<std::string> choices;  // names picked in the selection form; empty text: cancel
+  int formShown = 0;
+  Devices() {
+    CVerudUvizezDataAcquisitionDevicesImpl::SetSelectForm([this](auto&, std::string& name) {
+      ++formShown;
+      if (choices.empty() || choices.front().empty()) {
+        if (!choices.empty()) choices.pop_front();
+        return false;
+      }
+      name = choices.front();
+      choices.pop_front();
+      return true;
+    });
+  }
+  ~Devices() { CVerudUvizezDataAcquisitionDevicesImpl::SetSelectForm({}); }
+  std::shared_ptr<CFakeUnit> Add(const std::string& name) {
+    auto unit = std::make_shared<CFakeUnit>(name);
+    list.GetManager().AddElement(unit);
+    return unit;
+  }
 };
 
 // Points the documents folder at a fresh folder, so that each test has its own configuration folder.

@@ -329,32 +329,6 @@ TEST(RtfText, AnyInputGivesAText) {
 
 // ---- Data acquisition devices
 
-struct Devices {
-  CSystemNavigator navigator;
-  CVerudUvizezDataAcquisitionDevicesImpl list{&navigator};
-  pelagon_test::CScriptedDialogs dialogs;
-  std::deque<std::string> choices;  // names picked in the selection form; empty text: cancel
-  int formShown = 0;
-  Devices() {
-    CVerudUvizezDataAcquisitionDevicesImpl::SetSelectForm([this](auto&, std::string& name) {
-      ++formShown;
-      if (choices.empty() || choices.front().empty()) {
-        if (!choices.empty()) choices.pop_front();
-        return false;
-      }
-      name = choices.front();
-      choices.pop_front();
-      return true;
-    });
-  }
-  ~Devices() { CVerudUvizezDataAcquisitionDevicesImpl::SetSelectForm({}); }
-  std::shared_ptr<CFakeUnit> Add(const std::string& name) {
-    auto unit = std::make_shared<CFakeUnit>(name);
-    list.GetManager().AddElement(unit);
-    return unit;
-  }
-};
-
 TEST(DataAcquisitionDevices, NamesIdentityAndStatus) {
   Devices d;
   std::list<std::string> names{"kept"};

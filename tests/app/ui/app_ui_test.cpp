@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include <QAction>
 #include <QComboBox>
@@ -212,6 +213,34 @@ TEST(DeviceSelectDialog, ListsTheUnitsAndGivesTheChosenName) {
     ModalScript script;
     script.Then<TOceanDeviceSelectForm>([](TOceanDeviceSelectForm* form) { form->ButtonCancel->click(); });
     EXPECT_FALSE(SelectDataAcquisitionDevice(devices, name));
+  }
+}
+
+TEST(DeviceSelectDialog, FirstRowIsPreselectedWhateverTheDefault) {
+  struct Case {
+    std::vector<std::string> units;  // in the order the list shows them
+    std::string defaultName;
+  };
+  const Case cases[] = {{{"Only"}, ""}, {{"Only"}, "Only"}, {{"Alpha", "Bravo", "Charlie"}, "Charlie"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.units.size());
+    CSystemNavigator navigator;
+    CVerudUvizezDataAcquisitionDevicesImpl devices(&navigator);
+    for (auto it = c.units.rbegin(); it != c.units.rend(); ++it)
+      devices.GetManager().AddElement(std::make_shared<CFakeUnit>(*it));
+    if (!c.defaultName.empty()) {
+      ASSERT_TRUE(devices.SetDefaultDeviceName(c.defaultName));
+    }
+    int rows = -1;
+    ModalScript script;
+    script.Then<TOceanDeviceSelectForm>([&rows](TOceanDeviceSelectForm* form) {
+      rows = form->ListView->topLevelItemCount();
+      form->ButtonOK->click();
+    });
+    std::string name;
+    EXPECT_TRUE(SelectDataAcquisitionDevice(devices, name));
+    EXPECT_EQ(rows, static_cast<int>(c.units.size()));
+    EXPECT_EQ(name, c.units.front());
   }
 }
 

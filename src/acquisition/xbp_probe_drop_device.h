@@ -1,0 +1,7 @@
+#pragma once
+
+// What an XBP drop needs of an acquisition unit; every unit is one.
+class CXBPProbeDropDevice {
+ public:
+  virtual ~CXBPProbeDropDevice() = default;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+// What an XBT drop needs of an acquisition unit; every unit is one.
+class CXBTProbeDropDevice {
+ public:
+  virtual ~CXBTProbeDropDevice() = default;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+// What an XCP drop needs of an acquisition unit; every unit is one.
+class CXCPProbeDropDevice {
+ public:
+  virtual ~CXCPProbeDropDevice() = default;
+};

@@ -1,0 +1,171 @@
+#include "probes/ui/probe_drop_custom_fields_frame.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "foundation/ui/foundation_runtime_dialogs.h"
+#include "foundation/ui/foundation_ui_text.h"
+#include "foundation/user_interaction.h"
+#include "probes/probe_drop_custom_fields.h"
+
+namespace {
+
+constexpr const char* kUniqueNamePrompt = "Enter a unique name for the custom field";
+
+// An input box whose Cancel answers with an empty text, like an empty entry.
+std::string AskName(const char* caption, const std::string& initial) {
+  std::string text = initial;
+  return InputQueryText(caption, kUniqueNamePrompt, text) ? text : std::string();
+}
+
+void ShowDuplicateName(const std::string& name) {
+  ShowMessage("There is already a custom field with the name \"" + name + "\". \nPlease enter a unique name.");
+}
+
+}  // namespace
+
+TCustomFieldsFrame::TCustomFieldsFrame(CCustomFieldManager& list, QWidget* parent)
+    : QWidget(parent), list_(&list) {
+  resize(490, 210);
+  auto* rows = new QVBoxLayout(this);
+  rows->setContentsMargins(8, 7, 8, 8);
+
+  LabelCustomFieldsExplanation = new QLabel(
+      QStringLiteral("Custom fields can be added to the probe drop information that is entered by the operator when a "
+                     "probe drop is started."),
+      this);
+  QFont bold = LabelCustomFieldsExplanation->font();
+  bold.setBold(true);
+  LabelCustomFieldsExplanation->setFont(bold);
+  LabelCustomFieldsExplanation->setWordWrap(true);
+  rows->addWidget(LabelCustomFieldsExplanation);
+
+  auto* buttons = new QHBoxLayout;
+  ButtonAddCustomField = new QPushButton(QStringLiteral("Add..."), this);
+  ButtonRename = new QPushButton(QStringLiteral("Rename..."), this);
+  ButtonRemoveCustomField = new QPushButton(QStringLiteral("Remove"), this);
+  ButtonCustomFieldDefaultValue = new QPushButton(QStringLiteral("Default Value..."), this);
+  for (QPushButton* button :
+       {ButtonAddCustomField, ButtonRename, ButtonRemoveCustomField, ButtonCustomFieldDefaultValue}) {
+    button->setMinimumWidth(90);
+    buttons->addWidget(button);
+  }
+  buttons->addStretch();
+  rows->addLayout(buttons);
+
+  ListViewCustomFields = new QTreeWidget(this);
+  ListViewCustomFields->setColumnCount(2);
+  ListViewCustomFields->setHeaderLabels({QStringLiteral("Custom Field"), QStringLiteral("Default Value")});
+  ListViewCustomFields->setColumnWidth(0, 100);
+  ListViewCustomFields->setColumnWidth(1, 100);
+  ListViewCustomFields->setRootIsDecorated(false);
+  ListViewCustomFields->setItemsExpandable(false);
+  ListViewCustomFields->setSelectionMode(QAbstractItemView::SingleSelection);
+  ListViewCustomFields->setSelectionBehavior(QAbstractItemView::SelectRows);
+  ListViewCustomFields->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ListViewCustomFields->setMaximumWidth(279);
+  rows->addWidget(ListViewCustomFields, 1);
+
+  connect(ButtonAddCustomField, &QPushButton::clicked, this, &TCustomFieldsFrame::ButtonAddCustomFieldClick);
+  connect(ButtonRename, &QPushButton::clicked, this, &TCustomFieldsFrame::ButtonRenameClick);
+  connect(ButtonRemoveCustomField, &QPushButton::clicked, this, &TCustomFieldsFrame::ButtonRemoveCustomFieldClick);
+  connect(ButtonCustomFieldDefaultValue, &QPushButton::clicked, this,
+          &TCustomFieldsFrame::ButtonCustomFieldDefaultValueClick);
+  connect(ListViewCustomFields, &QTreeWidget::itemDoubleClicked, this,
+          &TCustomFieldsFrame::ListViewCustomFieldsDblClick);
+}
+
+void TCustomFieldsFrame::FillList() {
+  for (const CCustomField& field : *list_) {
+    new QTreeWidgetItem(ListViewCustomFields, {ToQString(field.GetName()), ToQString(field.GetDefaultValue())});
+  }
+  if (ListViewCustomFields->topLevelItemCount() > 0) SelectRow(ListViewCustomFields->topLevelItem(0));
+  SetButtonsForCount();
+}
+
+QTreeWidgetItem* TCustomFieldsFrame::SelectedRow() const {
+  const QList<QTreeWidgetItem*> selected = ListViewCustomFields->selectedItems();
+  return selected.isEmpty() ? nullptr : selected.first();
+}
+
+std::string TCustomFieldsFrame::RowName(const QTreeWidgetItem* row) { return ToAnsiString(row->text(0)); }
+
+void TCustomFieldsFrame::SelectRow(QTreeWidgetItem* row) {
+  ListViewCustomFields->setCurrentItem(row);
+  row->setSelected(true);
+  ListViewCustomFields->scrollToItem(row);
+}
+
+void TCustomFieldsFrame::SetButtonsForCount() {
+  const bool any = ListViewCustomFields->topLevelItemCount() > 0;
+  ButtonRemoveCustomField->setEnabled(any);
+  ButtonCustomFieldDefaultValue->setEnabled(any);
+  ButtonAddCustomField->setEnabled(list_->GetCount() < CCustomFieldManager::GetMaximumCount());
+}
+
+void TCustomFieldsFrame::AddCustomField() {
+  std::string name;
+  for (;;) {
+    name = AskName("New custom field", "");
+    if (name.empty()) return;
+    if (!list_->NameExists(name)) break;
+    ShowDuplicateName(name);
+  }
+  list_->AddField(name, "", "");
+  SelectRow(new QTreeWidgetItem(ListViewCustomFields, {ToQString(name), QString()}));
+  SetButtonsForCount();
+}
+
+void TCustomFieldsFrame::RenameCustomField() {
+  QTreeWidgetItem* row = SelectedRow();
+  if (!row) return;
+  const std::string oldName = RowName(row);
+  std::string newName;
+  for (;;) {
+    newName = AskName("Rename custom field", oldName);
+    if (newName.empty() || newName == oldName) return;
+    if (!list_->NameExists(newName)) break;
+    ShowDuplicateName(newName);
+  }
+  if (list_->Rename(oldName, newName)) row->setText(0, ToQString(newName));
+}
+
+void TCustomFieldsFrame::RemoveCustomField() {
+  QTreeWidgetItem* row = SelectedRow();
+  if (!row) return;
+  const std::string name = RowName(row);
+  if (!AskYesNo("Remove custom field: \"" + name + "\" ?")) return;
+  if (!list_->Remove(name)) return;
+  const int index = ListViewCustomFields->indexOfTopLevelItem(row);
+  QTreeWidgetItem* neighbour = ListViewCustomFields->topLevelItem(index + 1);
+  if (!neighbour && index > 0) neighbour = ListViewCustomFields->topLevelItem(index - 1);
+  if (neighbour) SelectRow(neighbour);
+  delete row;
+  SetButtonsForCount();
+}
+
+void TCustomFieldsFrame::EditDefaultValue() {
+  QTreeWidgetItem* row = SelectedRow();
+  if (!row) return;
+  const auto field = list_->FindByName(RowName(row));
+  if (field == list_->end()) return;
+  std::string answer = field->GetDefaultValue();
+  if (!InputQueryText("Custom field default value", "Enter a default value for the custom field", answer)) return;
+  // A value that still was the default, or none at all, follows the new default.
+  const bool valueWasDefault = field->GetValue() == field->GetDefaultValue();
+  field->SetDefaultValue(answer);
+  if (field->GetValue().empty() || valueWasDefault) field->SetValue(answer);
+  row->setText(1, ToQString(answer));
+}
+
+bool EditCustomFields(CCustomFieldManager& list) {
+  CCustomFieldManager copy = list;
+  TCustomFieldsFrame frame(copy);
+  frame.FillList();
+  if (!ShowControlInOkCancelDialog(&frame, "Custom Fields")) return false;
+  list = copy;
+  return true;
+}
