@@ -1,7 +1,5 @@
 #include "app/veruduvizez_application_impl.h"
 
-#include <algorithm>
-
 #include "app/probe_drop_activity.h"
 #include "app/veruduvizez_displayenvironment.h"
 #include "app/veruduvizez_errors.h"
@@ -36,19 +34,25 @@ void CVerudUvizezApplicationImpl::NewProbeDrop(bool ask) {
     ThrowError<VerudUvizez::CNoDataAcquisitionDevicesError>();
   std::shared_ptr<CProbeDropConfiguration> configuration = probeDropConfigurationManager.SelectConfigurationForDrop();
   if (!configuration) ThrowError<VerudUvizez::CProbeDropCfgNotFoundError>();
-  std::list<std::string> probeConfigurations;
-  GetProbeConfigurationNames(probeConfigurations);
-  if (std::find(probeConfigurations.begin(), probeConfigurations.end(), configuration->GetProbeConfigurationName()) ==
-      probeConfigurations.end())
-    ThrowError<VerudUvizez::CProbeCfgNotFoundError>();
-  // No probe family exists yet whose configuration could create the drop.
-  ThrowError<VerudUvizez::CUnknownError>();
+  StartProbeDropWith(*configuration, ask);
 }
 
 void CVerudUvizezApplicationImpl::StartProbeDrop(std::string probeConfigurationName, std::string deviceName,
                                                  bool ask) {
-  // Every probe configuration name is unknown until the probe configurations exist.
-  ThrowError<VerudUvizez::CProbeCfgNotFoundError>();
+  std::shared_ptr<CProbeDropConfiguration> defaultConfiguration = probeDropConfigurationManager.GetDefaultElement();
+  std::shared_ptr<CProbeDropConfiguration> configuration =
+      defaultConfiguration ? defaultConfiguration->CreateCopy() : std::make_shared<CProbeDropConfiguration>(this);
+  configuration->SetProbeConfigurationName(probeConfigurationName);
+  configuration->SetDeviceName(deviceName);
+  StartProbeDropWith(*configuration, ask);
+}
+
+void CVerudUvizezApplicationImpl::StartProbeDropWith(CProbeDropConfiguration& configuration, bool ask) {
+  if (!probeConfigurationManager.FindByName(configuration.GetProbeConfigurationName()))
+    ThrowError<VerudUvizez::CProbeCfgNotFoundError>();
+  // The probe families, whose configurations create and start the live drop, are still to come: no
+  // acquisition object can be had yet.
+  ThrowError<VerudUvizez::CUnknownError>();
 }
 
 void CVerudUvizezApplicationImpl::OpenProbeDropFiles() {}

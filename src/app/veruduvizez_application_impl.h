@@ -36,6 +36,9 @@ class CVerudUvizezApplicationImpl : public CVerudUvizezApplication {
   bool SetDefaultDataAcquisitionDeviceName(std::string name) override;
 
   bool IsProbeDropInProgress() override;
+  // The drop-site text of the main window, appended to the names of new drops while its input is enabled.
+  void SetDropSiteText(std::string text) override { probeDropConfigurationManager.GetNaming().SetDropSiteSuffix(text); }
+  bool IsDropSiteEnabled() override { return probeDropConfigurationManager.GetNaming().IsDropSiteInputEnabled(); }
   void RefreshNavigator() override;
   void Startup() override;
   void Shutdown() override;
@@ -64,6 +67,8 @@ class CVerudUvizezApplicationImpl : public CVerudUvizezApplication {
     bool defaultsWhenEmpty;
     bool managerFileFirst;  // at shut-down: the manager's file before the element files
   };
+  // The checks of a drop start from the drop configuration on; raises the start errors.
+  void StartProbeDropWith(CProbeDropConfiguration& configuration, bool ask);
   void LoadSlot(Slot& slot, const std::string& configFolder);
   void SaveSlot(Slot& slot, const std::string& configFolder);
 

@@ -7,20 +7,19 @@
 #include "app/veruduvizez_errors.h"
 #include "foundation/paths.h"
 
-namespace {
-
-// Writes what the object writes as the value of one record.
-template <class T>
-void WriteNested(std::ostream& stream, T& object, const char* key) {
-  std::ostringstream inner(std::ios::binary);
-  object.WriteTo(inner);
-  MetFileIO::WriteElement<std::string>(stream, inner.str(), key);
+CProbeDropConfigurationManager::CProbeDropConfigurationManager(CVerudUvizezApplication* application)
+    : application(application), globalConfiguration(application) {
+  naming.SetSequenceNumberChangedHook([this] { SaveListFile(); });
 }
 
-}  // namespace
+std::string CProbeDropConfigurationManager::SetConfigurationFolder(std::string folder) {
+  if (::FolderExists(folder)) folderInUse = true;
+  return CSystemComponent<CProbeDropConfiguration>::SetConfigurationFolder(folder);
+}
 
-CProbeDropConfigurationManager::CProbeDropConfigurationManager(CVerudUvizezApplication* application)
-    : application(application), globalConfiguration(application) {}
+void CProbeDropConfigurationManager::SaveListFile() {
+  if (folderInUse) WriteSystemElementFile(*this, GetConfigurationFolder() + ListFileName);
+}
 
 CProbeDropConfigurationManager::ElementPtr CProbeDropConfigurationManager::NewConfiguration() {
   return std::make_shared<CProbeDropConfiguration>(application);
@@ -84,13 +83,21 @@ bool CProbeDropConfigurationManager::Configure() {
 void CProbeDropConfigurationManager::WriteTo(std::ostream& stream) {
   CSystemComponent<CProbeDropConfiguration>::WriteTo(stream);
   MetFileIO::WriteElement<std::uint32_t>(stream, startupMode, "PDRPCFGSLM");
-  WriteNested(stream, globalConfiguration, "PDRPCFGGLO");
+  MetFileIO::WriteElementInformation(stream, customFields, "PDRPCFGCFD");
+  MetFileIO::WriteElementInformation(stream, naming, "PDRPCFGNAM");
+  // The configuration's writer is not const (its element part records its window); it writes into a
+  // stream of its own like the others.
+  std::ostringstream global(std::ios::binary);
+  globalConfiguration.WriteTo(global);
+  MetFileIO::WriteElement<std::string>(stream, global.str(), "PDRPCFGGLO");
 }
 
 void CProbeDropConfigurationManager::ReadFrom(std::istream& stream) {
   CSystemComponent<CProbeDropConfiguration>::ReadFrom(stream);
   MetFileIO::CFileReader reader;
   reader.AddElement<std::uint32_t>("PDRPCFGSLM", &startupMode);
+  reader.AddElement(std::make_unique<MetFileIO::CFileElementInformation<CCustomFieldManager>>("PDRPCFGCFD", &customFields));
+  reader.AddElement(std::make_unique<MetFileIO::CFileElementInformation<CProbeDropNaming>>("PDRPCFGNAM", &naming));
   reader.AddElement(
       std::make_unique<MetFileIO::CFileElementInformation<CProbeDropConfiguration>>("PDRPCFGGLO", &globalConfiguration));
   reader.Read(stream);

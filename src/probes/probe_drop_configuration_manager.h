@@ -7,6 +7,8 @@
 
 #include "framework/system_component.h"
 #include "probes/probe_drop_configuration.h"
+#include "probes/probe_drop_custom_fields.h"
+#include "probes/probe_drop_naming.h"
 
 class CVerudUvizezApplication;
 
@@ -24,13 +26,19 @@ inline constexpr const char* DefaultQuestion = "Would you like to make this prob
 }  // namespace ProbeDropConfigurationTexts
 
 // The named probe drop configurations (one ".probedropconfig" file each) and the settings every drop shares:
-// the startup mode and the global configuration (display, drop information and location defaults). Its own
-// records follow the collection's in "probedropconfig.cfg". The application owns the one manager.
+// the startup mode, the custom information fields, the naming settings and the global configuration
+// (display, drop information and location defaults). Its own records follow the collection's in
+// "probedropconfig.cfg". The application owns the one manager.
 class CProbeDropConfigurationManager : public CSystemComponent<CProbeDropConfiguration> {
  public:
   explicit CProbeDropConfigurationManager(CVerudUvizezApplication* application);
   ~CProbeDropConfigurationManager() override = default;
 
+  // The fields every new drop's information receives, values reset to their defaults.
+  CCustomFieldManager& GetCustomFields() { return customFields; }
+  // The naming settings and sequence number of every drop. A sequence number that changes once the
+  // configuration folder is in use is written to the list file at once, so that no later run repeats it.
+  CProbeDropNaming& GetNaming() { return naming; }
   CProbeDropConfiguration& GetGlobalConfiguration() { return globalConfiguration; }
   const CProbeDropConfiguration& GetGlobalConfiguration() const { return globalConfiguration; }
   CVerudUvizezApplication* GetApplication() const { return application; }
@@ -59,14 +67,21 @@ class CProbeDropConfigurationManager : public CSystemComponent<CProbeDropConfigu
   CSystemComponentFrame* CreateManagerFrame() override;
   ElementPtr NewElement(int kindId) override;
   ElementPtr NewElementFromFile(std::string path) override;
+  std::string SetConfigurationFolder(std::string folder) override;
+
+  static constexpr const char* ListFileName = "probedropconfig.cfg";
 
  private:
   ElementPtr NewConfiguration();
   // Startup mode 0: the selection dialog, or a new configuration (offered for saving) when there is none.
   ElementPtr SelectOrComposeConfiguration();
   bool Holds(const ElementPtr& configuration);
+  void SaveListFile();
 
+  CCustomFieldManager customFields;
+  CProbeDropNaming naming;
   CVerudUvizezApplication* application;
   CProbeDropConfiguration globalConfiguration;
   std::uint32_t startupMode = SelectEachTime;
+  bool folderInUse = false;  // the configuration folder was set: the list file has its place
 };

@@ -6,7 +6,9 @@
 
 #include "app/veruduvizez_errors.h"
 #include "framework/framework_fakes.h"
+#include "probe_configuration_test_fakes.h"
 #include "probe_drop_configuration_fakes.h"
+#include "probes/probe_configuration_manager.h"
 
 using namespace drop_config_test;
 namespace fs = std::filesystem;
@@ -69,6 +71,12 @@ TEST(ProbeDropConfigurationManager, ManagerFileCarriesModeAndGlobalConfiguration
   global.SetShowTabularDisplay(false);
   global.SetDefaultLocationEntry(true);
   global.SetDefaultLatitude(-33.5);
+  manager.GetCustomFields().AddField("Ship", "Default ship", "Ship 1");
+  manager.GetCustomFields().AddField("Cruise", "", "");
+  manager.GetNaming().SetModeCustomPrefixSequence();
+  manager.GetNaming().SetPrefix("AB_");
+  manager.GetNaming().SetSequenceNumber(41);
+  manager.GetNaming().SetDropSiteInputEnabled(true);
   const std::string bytes = Bytes(manager);
 
   auto records = Records(bytes);
@@ -80,9 +88,16 @@ TEST(ProbeDropConfigurationManager, ManagerFileCarriesModeAndGlobalConfiguration
   EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 8), expectedStart);
   EXPECT_EQ(records[6].second, "Probe Drop Configuration");
   EXPECT_EQ(records[7].second, std::string("\x02\x00\x00\x00", 4));
-  EXPECT_EQ(keys.back(), "PDRPCFGGLO");
-  // The nested value is exactly what the global configuration writes.
-  EXPECT_EQ(records.back().second, Bytes(global));
+  // The nested values are exactly what the members write.
+  ASSERT_EQ(keys.size(), 11u);
+  EXPECT_EQ(std::vector<std::string>(keys.begin() + 8, keys.end()),
+            (std::vector<std::string>{"PDRPCFGCFD", "PDRPCFGNAM", "PDRPCFGGLO"}));
+  std::ostringstream fields(std::ios::binary), naming(std::ios::binary);
+  manager.GetCustomFields().WriteTo(fields);
+  manager.GetNaming().WriteTo(naming);
+  EXPECT_EQ(records[8].second, fields.str());
+  EXPECT_EQ(records[9].second, naming.str());
+  EXPECT_EQ(records[10].second, Bytes(global));
 
   CTestRun second;
   auto& loaded = second.Manager();
@@ -98,7 +113,36 @@ TEST(ProbeDropConfigurationManager, ManagerFileCarriesModeAndGlobalConfiguration
   EXPECT_FALSE(back.ShowsTabularDisplay());
   EXPECT_TRUE(back.UsesDefaultLocationEntry());
   EXPECT_EQ(back.GetDefaultLatitude(), -33.5);
+  EXPECT_EQ(loaded.GetCustomFields(), manager.GetCustomFields());
+  EXPECT_TRUE(loaded.GetNaming().IsModeCustomPrefixSequence());
+  EXPECT_EQ(loaded.GetNaming().GetPrefix(), "AB_");
+  EXPECT_EQ(loaded.GetNaming().GetSequenceNumber(), 41u);
+  EXPECT_TRUE(loaded.GetNaming().IsDropSiteInputEnabled());
   EXPECT_EQ(Bytes(loaded), bytes);
+}
+
+TEST(ProbeDropConfigurationManager, DefaultManagerReadsBackTheSame) {
+  CTestRun run, second;
+  const std::string bytes = Bytes(run.Manager());
+  ReadInto(second.Manager(), bytes);
+  EXPECT_EQ(Bytes(second.Manager()), bytes);
+}
+
+TEST(ProbeDropConfigurationManager, AdvancedSequenceNumberReachesTheListFileAtOnce) {
+  const std::string config = app_test::UseFreshDocumentsFolder();
+  const std::string listFile = config + "probedropconfig/probedropconfig.cfg";
+  CTestRun run;
+  // Not before the configuration folder is in use.
+  run.Manager().GetNaming().IncrementSequenceNumber();
+  EXPECT_FALSE(fs::exists(listFile));
+  run.application.Startup();
+  run.Manager().GetNaming().IncrementSequenceNumber();
+  run.Manager().GetNaming().IncrementSequenceNumber();
+  ASSERT_TRUE(fs::exists(listFile));
+  // As if the program ended without its shut-down.
+  CTestRun next;
+  next.application.Startup();
+  EXPECT_EQ(next.Manager().GetNaming().GetSequenceNumber(), 3u);
 }
 
 TEST(ProbeDropConfigurationManager, MissingManagerRecordsLeaveTheMembers) {
@@ -106,6 +150,8 @@ TEST(ProbeDropConfigurationManager, MissingManagerRecordsLeaveTheMembers) {
   auto& manager = run.Manager();
   ReadInto(manager, Record("SYSELMNTNM", "") + Record("PDRPCFGSLM", std::string("\x03\x00\x00\x00", 4)));
   EXPECT_EQ(manager.GetStartupMode(), 3u);
+  EXPECT_EQ(manager.GetCustomFields().GetCount(), 0u);
+  EXPECT_EQ(manager.GetNaming().GetSequenceNumber(), 0u);
   EXPECT_TRUE(manager.GetGlobalConfiguration().ShowsGraphicalDisplay());
   EXPECT_EQ(manager.GetGlobalConfiguration().GetMemoLineCount(), 0u);
   ReadInto(manager, Record("SYSELMNTNM", ""));
@@ -299,6 +345,70 @@ TEST(ProbeDropConfigurationCollection, StoredDefaultWithoutItsFileNamesNothing) 
   EXPECT_EQ(run.Manager().GetDefaultElementName(), "Gone");
   EXPECT_EQ(run.Manager().GetDefaultElement(), nullptr);
   EXPECT_EQ(run.Manager().GetElementCount(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProbeDropConfigurationManager, DropSiteTextGoesToTheNamingSettings) {
+  CTestRun run;
+  EXPECT_FALSE(run.application.IsDropSiteEnabled());
+  run.Manager().GetNaming().SetDropSiteInputEnabled(true);
+  EXPECT_TRUE(run.application.IsDropSiteEnabled());
+  run.application.SetDropSiteText("Site 4");
+  EXPECT_EQ(run.Manager().GetNaming().GetDropSiteSuffix(), "_Site 4");
+}
+
+}  // namespace
+
+namespace {
+
+// Which start error a drop start raises: its class, by the order of the checks.
+template <class Start>
+std::string StartErrorOf(Start&& start) {
+  try {
+    start();
+  } catch (const std::shared_ptr<CError>& error) {
+    if (std::dynamic_pointer_cast<VerudUvizez::CNoDataAcquisitionDevicesError>(error)) return "no units";
+    if (std::dynamic_pointer_cast<VerudUvizez::CProbeDropCfgNotFoundError>(error)) return "no drop configuration";
+    if (std::dynamic_pointer_cast<VerudUvizez::CProbeCfgNotFoundError>(error)) return "no probe configuration";
+    if (std::dynamic_pointer_cast<VerudUvizez::CUnknownError>(error)) return "no acquisition";
+    return "other: " + GetErrorText(*error);
+  } catch (const VerudUvizez::CProbeDropCancelled&) {
+    return "cancelled";
+  }
+  return "nothing";
+}
+
+TEST(ProbeDropStart, ChecksComeInTheirOrder) {
+  CTestRun run;
+  auto& app = run.application;
+  auto& manager = run.Manager();
+  run.environment.selections = {"Drop A"};
+  EXPECT_EQ(StartErrorOf([&] { app.NewProbeDrop(true); }), "no units");
+  EXPECT_EQ(run.environment.edits, 0);
+  app.GetDataAcquisitionDeviceStore()->GetManager().AddElement(std::make_shared<app_test::CFakeUnit>("Unit"));
+
+  auto stored = manager.NewElement(10000);
+  stored->SetName("Drop A");
+  stored->SetProbeConfigurationName("T7");
+  manager.AddElement(stored);
+  run.environment.selections = {""};
+  EXPECT_EQ(StartErrorOf([&] { app.NewProbeDrop(true); }), "cancelled");
+  run.environment.selections = {"Gone"};
+  EXPECT_EQ(StartErrorOf([&] { app.NewProbeDrop(true); }), "no drop configuration");
+  run.environment.selections = {"Drop A"};
+  EXPECT_EQ(StartErrorOf([&] { app.NewProbeDrop(true); }), "no probe configuration");
+  app.GetProbeConfigurationManager()->AddConfiguration(probes_test::MakeBuiltIn(kBuiltInProbeTypes[4]));
+  run.environment.selections = {"Drop A"};
+  EXPECT_EQ(StartErrorOf([&] { app.NewProbeDrop(true); }), "no acquisition");
+
+  // The express start takes a copy of the default drop configuration with the two names.
+  EXPECT_EQ(StartErrorOf([&] { app.StartProbeDrop("T4", "Unit", false); }), "no probe configuration");
+  EXPECT_EQ(StartErrorOf([&] { app.StartProbeDrop("T7", "Unit", false); }), "no acquisition");
+  EXPECT_EQ(manager.FindByName("Drop A")->GetProbeConfigurationName(), "T7");
+  EXPECT_EQ(manager.FindByName("Drop A")->GetDeviceName(), "");
 }
 
 }  // namespace

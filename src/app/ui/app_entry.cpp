@@ -13,6 +13,7 @@
 #include "foundation/error.h"
 #include "foundation/ui/foundation_qt_user_interaction.h"
 #include "platform/gui_queue.h"
+#include "probes/ui/probe_configuration_manager_frame.h"
 #include "probes/ui/probe_drop_configuration_screens_qt.h"
 
 int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, const CProgramRun& hooks) {
@@ -20,6 +21,7 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   CQtUserInteraction userInteraction;
   CVerudUvizezDataAcquisitionDevicesImpl::SetSelectForm(&SelectDataAcquisitionDevice);
   RegisterCommScreens();
+  RegisterProbeConfigurationScreens();
   RegisterProbeDropConfigurationScreens();
 
   std::unique_ptr<CSystemNavigator> navigator;
@@ -67,5 +69,6 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   application.reset();
   navigator.reset();
   CVerudUvizezDataAcquisitionDevicesImpl::SetSelectForm({});
+  UnregisterProbeConfigurationScreens();
   return exitCode;
 }

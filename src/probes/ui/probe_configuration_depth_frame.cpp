@@ -1,0 +1,83 @@
+#include "probes/ui/probe_configuration_depth_frame.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "dataset/artifacts_interface.h"
+#include "foundation/ui/foundation_gui_controls.h"
+#include "probes/probe_configuration.h"
+
+namespace {
+
+// The list's object of the "No termination" item: the no-termination depth read as a signed 32-bit number.
+constexpr int kNoTerminationObject = -1;
+
+QFont TahomaPixels(int pixels, bool bold) {
+  QFont font(QStringLiteral("Tahoma"));
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  return font;
+}
+
+}  // namespace
+
+TProbeDepthConfigurationFrame::TProbeDepthConfigurationFrame(CProbeConfiguration& configuration, QWidget* parent)
+    : QWidget(parent), configuration(configuration) {
+  resize(316, 94);
+  LabelDefaultTerminalDepthLabel = new QLabel(QStringLiteral("Default Terminal Depth"), this);
+  LabelDefaultTerminalDepthLabel->setGeometry(13, 5, 131, 13);
+  LabelDefaultTerminalDepthLabel->setFont(TahomaPixels(11, true));
+  LabelDefaultTerminalDepth = new QLabel(this);
+  LabelDefaultTerminalDepth->move(158, 5);
+  LabelDefaultTerminalDepth->setFont(TahomaPixels(11, false));
+  CheckBoxCustomDepth = new QCheckBox(QStringLiteral("Use custom terminal depth"), this);
+  CheckBoxCustomDepth->setGeometry(13, 32, 278, 17);
+  LabelCustomTerminalDepthLabel = new QLabel(QStringLiteral("Custom Terminal Depth"), this);
+  LabelCustomTerminalDepthLabel->setGeometry(13, 64, 133, 13);
+  LabelCustomTerminalDepthLabel->setFont(TahomaPixels(11, true));
+  LabelCustomTerminalDepthLabel->setEnabled(false);
+  ComboBoxCustomDepth = new QComboBox(this);
+  ComboBoxCustomDepth->setGeometry(184, 57, 107, 24);
+  ComboBoxCustomDepth->setFont(TahomaPixels(13, false));
+  ComboBoxCustomDepth->setEditable(false);
+  ComboBoxCustomDepth->setEnabled(false);
+  for (int depth = 100; depth <= 2500; depth += 10) AddComboItemNumber(ComboBoxCustomDepth, depth);
+  AddListItem(ComboBoxCustomDepth, QStringLiteral("No termination"), kNoTerminationObject);
+  SelectItemByObject(1500, ComboBoxCustomDepth);
+  // Every change of the box, by the user or by a load, keeps the custom controls in step.
+  connect(CheckBoxCustomDepth, &QCheckBox::toggled, this, [this] { CheckBoxCustomDepthClick(); });
+}
+
+void TProbeDepthConfigurationFrame::LoadFromConfiguration() {
+  LabelDefaultTerminalDepth->setText(QString::fromStdString(GeneralValueText(configuration.GetStandardTerminalDepth())) +
+                                     QStringLiteral(" meters"));
+  LabelDefaultTerminalDepth->adjustSize();
+  CheckBoxCustomDepth->setChecked(!configuration.UsesStandardTerminalDepth());
+  CheckBoxCustomDepthClick();
+  // The depth cut to a whole number and read as the list's 32-bit object; a depth no list item carries
+  // leaves the selection as it was.
+  const double depth = std::trunc(configuration.GetTerminalDepth());
+  if (std::isfinite(depth) && std::fabs(depth) < 9.0e18) {
+    const auto low = static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(depth)));
+    SelectItemByObject(static_cast<std::int32_t>(low), ComboBoxCustomDepth);
+  }
+}
+
+bool TProbeDepthConfigurationFrame::StoreToConfiguration() {
+  if (!CheckBoxCustomDepth->isChecked()) {
+    configuration.UseStandardTerminalDepth();
+    return true;
+  }
+  const int object = GetSelectedComboBoxObject(ComboBoxCustomDepth);
+  return configuration.SetCustomTerminalDepth(static_cast<double>(static_cast<std::uint32_t>(object)));
+}
+
+void TProbeDepthConfigurationFrame::DisableCustomDepth() { CheckBoxCustomDepth->setEnabled(false); }
+
+void TProbeDepthConfigurationFrame::EnableCustomDepth() { CheckBoxCustomDepth->setEnabled(true); }
+
+void TProbeDepthConfigurationFrame::CheckBoxCustomDepthClick() {
+  const bool custom = CheckBoxCustomDepth->isChecked();
+  LabelCustomTerminalDepthLabel->setEnabled(custom);
+  ComboBoxCustomDepth->setEnabled(custom);
+}
