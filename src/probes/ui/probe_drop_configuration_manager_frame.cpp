@@ -19,6 +19,8 @@
 #include "foundation/ui/foundation_gui_controls.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "probes/ui/probe_drop_configuration_location_fields.h"
+#include "probes/ui/probe_drop_custom_fields_frame.h"
+#include "probes/ui/probe_drop_naming_frame.h"
 
 namespace {
 
@@ -104,6 +106,19 @@ TProbeDropConfigurationManagerFrame::TProbeDropConfigurationManagerFrame(CProbeD
         "the default probe drop configuration will be selected each time a probe drop is started.");
     rows->addStretch();
     RadioButtonSelectEachTime->setChecked(true);
+  }
+
+  // Probe Drop Naming and Custom Info Fields: each frame fills its tab and edits the manager's own object.
+  {
+    FrameNaming = new TProbeDropNamingFrame(manager->GetNaming());
+    auto* naming = new QVBoxLayout(TabSheetNaming);
+    naming->setContentsMargins(0, 0, 0, 0);
+    naming->addWidget(FrameNaming);
+    FrameCustomFields = new TCustomFieldsFrame(manager->GetCustomFields());
+    auto* fields = new QVBoxLayout(TabSheetCustomFields);
+    fields->setContentsMargins(0, 0, 0, 0);
+    fields->addWidget(FrameCustomFields);
+    FrameCustomFields->FillList();
   }
 
   // Probe Drop Display.
@@ -269,6 +284,7 @@ void TProbeDropConfigurationManagerFrame::LoadSettings() {
   QStringList lines;
   for (const std::string& line : global.GetMemoLines()) lines << ToQString(line);
   Memo->setPlainText(lines.join(QLatin1Char('\n')));
+  FrameNaming->LoadSettings();
 }
 
 void TProbeDropConfigurationManagerFrame::SaveSettings() {
@@ -308,6 +324,7 @@ void TProbeDropConfigurationManagerFrame::SaveSettings() {
     if (lines.back().isEmpty()) lines.removeLast();  // a closing line break opens no further line
     for (const QString& line : lines) global.AddMemoLine(ToAnsiString(line));
   }
+  FrameNaming->SaveSettings();
 }
 
 CProbeDropConfigurationManagerFrame::CProbeDropConfigurationManagerFrame(CProbeDropConfigurationManager* manager)

@@ -4,6 +4,8 @@
 #include "probes/probe_drop_configuration_manager.h"
 
 class CProbeDropAngleField;
+class TCustomFieldsFrame;
+class TProbeDropNamingFrame;
 class CProbeDropDepthField;
 class QCheckBox;
 class QComboBox;
@@ -59,6 +61,8 @@ class TProbeDropConfigurationManagerFrame : public TSystemComponentFrame {
   CProbeDropAngleField* FrameLatitude;
   CProbeDropAngleField* FrameLongitude;
   CProbeDropDepthField* FrameOceanDepth;
+  TProbeDropNamingFrame* FrameNaming;
+  TCustomFieldsFrame* FrameCustomFields;
 
  private:
   void EnableLocationFields(bool enabled);

@@ -21,6 +21,8 @@
 #include "probes/ui/probe_drop_configuration_location_fields.h"
 #include "probes/ui/probe_drop_configuration_manager_frame.h"
 #include "probes/ui/probe_drop_configuration_screens_qt.h"
+#include "probes/ui/probe_drop_custom_fields_frame.h"
+#include "probes/ui/probe_drop_naming_frame.h"
 #include "probe_drop_configuration_test_fakes.h"
 
 using namespace probes_ui_test;
@@ -343,15 +345,22 @@ TEST(ProbeDropConfigurationDisplayEnvironment, ManagerDialogStoresTheTabsHowever
     SCOPED_TRACE(closeBox ? "close box" : "Close button");
     ManagerRun run;
     run.Add("Alpha", "T-4", "Unit A");
+    run.manager.GetNaming().SetSequenceNumber(41);
+    run.manager.GetCustomFields().AddField("Ship", "Polar Star", "");
     CVerudUvizezVCLDisplayEnvironment environment;
     QSize size;
     QStringList firstRow;
+    QString shownSequenceNumber;
+    int customFieldRows = 0;
     ModalScript script;
     script.Then<TSystemComponentContainerFormClose>([&](TSystemComponentContainerFormClose* dialog) {
       size = dialog->size();
       auto* frame = dialog->findChild<TProbeDropConfigurationManagerFrame*>();
       QTreeWidgetItem* row = frame->ListView->topLevelItem(0);
       firstRow = {row->text(0), row->text(1), row->text(2)};
+      shownSequenceNumber = frame->FrameNaming->EditSequenceNumber->text();
+      customFieldRows = frame->FrameCustomFields->ListViewCustomFields->topLevelItemCount();
+      frame->FrameNaming->EditSequenceNumber->setText("77");
       frame->EditDefaultOperatorName->setText("Sam");
       frame->RadioButtonSelectEverything->setChecked(true);
       if (closeBox)
@@ -365,6 +374,9 @@ TEST(ProbeDropConfigurationDisplayEnvironment, ManagerDialogStoresTheTabsHowever
     EXPECT_EQ(firstRow, (QStringList{"Alpha (default)", "T-4", "Unit A"}));
     EXPECT_EQ(run.manager.GetGlobalConfiguration().GetOperatorName(), "Sam");
     EXPECT_TRUE(run.manager.IsStartupModeSelectEverything());
+    EXPECT_EQ(shownSequenceNumber, "41");
+    EXPECT_EQ(customFieldRows, 1);
+    EXPECT_EQ(run.manager.GetNaming().GetSequenceNumber(), 77u);
   }
 }
 
