@@ -25,9 +25,15 @@ CProbeDropConfiguration::CProbeDropConfiguration(CVerudUvizezApplication* applic
 CProbeDropConfiguration& CProbeDropConfiguration::Assign(const CProbeDropConfiguration& source) {
   if (&source == this) return *this;
   SetName(source.GetName());
-  memoLines = source.memoLines;
   probeConfigurationName = source.probeConfigurationName;
   deviceName = source.deviceName;
+  interactive = source.interactive;
+  CopyCommonSettings(source);
+  return *this;
+}
+
+void CProbeDropConfiguration::CopyCommonSettings(const CProbeDropConfiguration& source) {
+  memoLines = source.memoLines;
   operatorName = source.operatorName;
   probeSerialNumber = source.probeSerialNumber;
   launchLocationEntry = source.launchLocationEntry;
@@ -41,8 +47,6 @@ CProbeDropConfiguration& CProbeDropConfiguration::Assign(const CProbeDropConfigu
   defaultLatitude = source.defaultLatitude;
   defaultLongitude = source.defaultLongitude;
   defaultOceanDepth = source.defaultOceanDepth;
-  interactive = source.interactive;
-  return *this;
 }
 
 std::shared_ptr<CProbeDropConfiguration> CProbeDropConfiguration::CreateCopy() const {
@@ -78,21 +82,7 @@ void CProbeDropConfiguration::ApplyGlobalSettings() {
   CProbeDropConfigurationManager* manager = application->GetProbeDropConfigurationManager();
   if (!manager) return;
   const CProbeDropConfiguration& global = manager->GetGlobalConfiguration();
-  if (&global == this) return;
-  memoLines = global.memoLines;
-  operatorName = global.operatorName;
-  probeSerialNumber = global.probeSerialNumber;
-  launchLocationEntry = global.launchLocationEntry;
-  deploymentLocationEntry = global.deploymentLocationEntry;
-  defaultLocationEntry = global.defaultLocationEntry;
-  showGraphicalDisplay = global.showGraphicalDisplay;
-  showTabularDisplay = global.showTabularDisplay;
-  showInformation = global.showInformation;
-  dataFormat = global.dataFormat;
-  displayUnits = global.displayUnits;
-  defaultLatitude = global.defaultLatitude;
-  defaultLongitude = global.defaultLongitude;
-  defaultOceanDepth = global.defaultOceanDepth;
+  if (&global != this) CopyCommonSettings(global);
 }
 
 bool CProbeDropConfiguration::EditWithDialog(CProbeDropConfiguration* configuration,

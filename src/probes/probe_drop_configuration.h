@@ -110,6 +110,9 @@ class CProbeDropConfiguration : public CSystemElement {
 
  private:
   static unsigned char Flag(bool on) { return on ? 1 : 0; }
+  // The settings that the global configuration gives every drop: drop information defaults, memo,
+  // location entry and display choices.
+  void CopyCommonSettings(const CProbeDropConfiguration& source);
 
   std::string probeConfigurationName;
   std::string deviceName;

@@ -1,5 +1,6 @@
 #include "probes/ui/probe_configuration_depth_frame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -28,7 +29,6 @@ TProbeDepthConfigurationFrame::TProbeDepthConfigurationFrame(CProbeConfiguration
   LabelDefaultTerminalDepthLabel->setGeometry(13, 5, 131, 13);
   LabelDefaultTerminalDepthLabel->setFont(TahomaPixels(11, true));
   LabelDefaultTerminalDepth = new QLabel(this);
-  LabelDefaultTerminalDepth->move(158, 5);
   LabelDefaultTerminalDepth->setFont(TahomaPixels(11, false));
   CheckBoxCustomDepth = new QCheckBox(QStringLiteral("Use custom terminal depth"), this);
   CheckBoxCustomDepth->setGeometry(13, 32, 278, 17);
@@ -36,6 +36,11 @@ TProbeDepthConfigurationFrame::TProbeDepthConfigurationFrame(CProbeConfiguration
   LabelCustomTerminalDepthLabel->setGeometry(13, 64, 133, 13);
   LabelCustomTerminalDepthLabel->setFont(TahomaPixels(11, true));
   LabelCustomTerminalDepthLabel->setEnabled(false);
+  // A substitute for the designed font may be wider: the captions keep their whole text and the depth
+  // moves right as far as needed.
+  for (QLabel* caption : {LabelDefaultTerminalDepthLabel, LabelCustomTerminalDepthLabel})
+    caption->resize(std::max(caption->width(), caption->sizeHint().width()), caption->height());
+  LabelDefaultTerminalDepth->move(std::max(158, LabelDefaultTerminalDepthLabel->geometry().right() + 8), 5);
   ComboBoxCustomDepth = new QComboBox(this);
   ComboBoxCustomDepth->setGeometry(184, 57, 107, 24);
   ComboBoxCustomDepth->setFont(TahomaPixels(13, false));
@@ -44,6 +49,7 @@ TProbeDepthConfigurationFrame::TProbeDepthConfigurationFrame(CProbeConfiguration
   for (int depth = 100; depth <= 2500; depth += 10) AddComboItemNumber(ComboBoxCustomDepth, depth);
   AddListItem(ComboBoxCustomDepth, QStringLiteral("No termination"), kNoTerminationObject);
   SelectItemByObject(1500, ComboBoxCustomDepth);
+  ComboBoxCustomDepth->resize(std::max(107, ComboBoxCustomDepth->sizeHint().width()), 24);
   // Every change of the box, by the user or by a load, keeps the custom controls in step.
   connect(CheckBoxCustomDepth, &QCheckBox::toggled, this, [this] { CheckBoxCustomDepthClick(); });
 }

@@ -83,7 +83,7 @@ void TCustomFieldsFrame::FillList() {
     new QTreeWidgetItem(ListViewCustomFields, {ToQString(field.GetName()), ToQString(field.GetDefaultValue())});
   }
   if (ListViewCustomFields->topLevelItemCount() > 0) SelectRow(ListViewCustomFields->topLevelItem(0));
-  SetButtonsForCount();
+  SetButtons(BelowMaximum());
 }
 
 QTreeWidgetItem* TCustomFieldsFrame::SelectedRow() const {
@@ -99,12 +99,14 @@ void TCustomFieldsFrame::SelectRow(QTreeWidgetItem* row) {
   ListViewCustomFields->scrollToItem(row);
 }
 
-void TCustomFieldsFrame::SetButtonsForCount() {
+void TCustomFieldsFrame::SetButtons(bool offerAdd) {
   const bool any = ListViewCustomFields->topLevelItemCount() > 0;
   ButtonRemoveCustomField->setEnabled(any);
   ButtonCustomFieldDefaultValue->setEnabled(any);
-  ButtonAddCustomField->setEnabled(list_->GetCount() < CCustomFieldManager::GetMaximumCount());
+  ButtonAddCustomField->setEnabled(offerAdd);
 }
+
+bool TCustomFieldsFrame::BelowMaximum() const { return list_->GetCount() < CCustomFieldManager::GetMaximumCount(); }
 
 void TCustomFieldsFrame::AddCustomField() {
   std::string name;
@@ -116,7 +118,7 @@ void TCustomFieldsFrame::AddCustomField() {
   }
   list_->AddField(name, "", "");
   SelectRow(new QTreeWidgetItem(ListViewCustomFields, {ToQString(name), QString()}));
-  SetButtonsForCount();
+  SetButtons(BelowMaximum());
 }
 
 void TCustomFieldsFrame::RenameCustomField() {
@@ -144,7 +146,8 @@ void TCustomFieldsFrame::RemoveCustomField() {
   if (!neighbour && index > 0) neighbour = ListViewCustomFields->topLevelItem(index - 1);
   if (neighbour) SelectRow(neighbour);
   delete row;
-  SetButtonsForCount();
+  // Any removal offers Add again, even on a list that a file filled beyond the maximum.
+  SetButtons(true);
 }
 
 void TCustomFieldsFrame::EditDefaultValue() {

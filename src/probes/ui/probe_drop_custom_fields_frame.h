@@ -44,7 +44,9 @@ class TCustomFieldsFrame : public QWidget {
   QTreeWidgetItem* SelectedRow() const;
   static std::string RowName(const QTreeWidgetItem* row);
   void SelectRow(QTreeWidgetItem* row);
-  void SetButtonsForCount();
+  // Remove and Default Value while there are rows; Add as given.
+  void SetButtons(bool offerAdd);
+  bool BelowMaximum() const;
 
   CCustomFieldManager* list_;
 };

@@ -25,7 +25,8 @@ QGroupBox* BoldGroupBox(const char* caption, QWidget* parent) {
 
 // The caption alone is bold.
 void UseNormalFont(QGroupBox* box) {
-  const QFont normal = box->parentWidget()->font();
+  QFont normal = box->parentWidget()->font();
+  normal.setBold(false);  // set explicitly, or the children would inherit the box's bold
   for (QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->setFont(normal);
 }
 

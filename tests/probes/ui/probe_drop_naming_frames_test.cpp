@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -150,6 +151,9 @@ TEST_F(CustomFieldsFixture, AddStopsAtTheMaximumAndAnyRemovalOffersItAgain) {
   Fill();
   EXPECT_EQ(Rows(*frame).size(), 1004u);
   EXPECT_FALSE(frame->ButtonAddCustomField->isEnabled());
+  dialogs.answers = {true};
+  frame->ButtonRemoveCustomFieldClick();
+  EXPECT_TRUE(frame->ButtonAddCustomField->isEnabled());
 }
 
 TEST_F(CustomFieldsFixture, RenameKeepsThePlaceAndRefusesAnotherFieldsName) {
@@ -303,6 +307,11 @@ TEST(ProbeDropNamingFrameTest, ListsTheThirteenModesInModeOrder) {
     EXPECT_EQ(frame.ComboBoxMode->itemData(i).toInt(), i);
     EXPECT_EQ(frame.ComboBoxMode->itemText(i), CProbeDropNaming::GetModes()[i].text);
   }
+  // Only the group captions are bold.
+  EXPECT_TRUE(frame.GroupBoxModePrefix->font().bold());
+  EXPECT_TRUE(frame.GroupBoxSequenceNumber->font().bold());
+  EXPECT_FALSE(frame.CheckBoxDropSite->font().bold());
+  EXPECT_FALSE(frame.RadioButtonSequenceNumberIncrementAtInit->font().bold());
   EXPECT_EQ(frame.CheckBoxDropSite->text(), "Enable drop site input box");
   EXPECT_EQ(frame.CheckBoxDropSite->toolTip(), "Displays an input box in toolbar for probe name suffix");
   EXPECT_EQ(frame.RadioButtonSequenceNumberIncrementAtLaunch->text(),
