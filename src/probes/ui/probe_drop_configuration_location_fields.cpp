@@ -29,15 +29,15 @@ QFont Plain(QFont font) {
 
 CProbeDropAngleField::CProbeDropAngleField(Axis axis, QWidget* parent) : QWidget(parent) {
   const bool latitude = axis == Axis::Latitude;
-  resize(260, 24);
+  resize(280, 24);
   LabelLocation = new QLabel(latitude ? QStringLiteral("Latitude") : QStringLiteral("Longitude"), this);
   LabelLocation->setFont(Plain(LabelLocation->font()));
-  LabelLocation->setGeometry(0, 4, 70, 17);
+  LabelLocation->setGeometry(0, 4, 90, 17);
   EditDegrees = new QLineEdit(this);
-  EditDegrees->setGeometry(75, 0, 100, 22);
+  EditDegrees->setGeometry(95, 0, 100, 22);
   new CNumericKeyFilter(EditDegrees, true, false);
   ComboBoxHemisphere = new QComboBox(this);
-  ComboBoxHemisphere->setGeometry(180, 0, 75, 22);
+  ComboBoxHemisphere->setGeometry(200, 0, 75, 22);
   ComboBoxHemisphere->addItem(latitude ? QStringLiteral("North") : QStringLiteral("East"), 1);
   ComboBoxHemisphere->addItem(latitude ? QStringLiteral("South") : QStringLiteral("West"), -1);
 }
@@ -60,15 +60,15 @@ void CProbeDropAngleField::SetFieldsEnabled(bool enabled) {
 }
 
 CProbeDropDepthField::CProbeDropDepthField(QWidget* parent) : QWidget(parent) {
-  resize(260, 24);
+  resize(280, 24);
   LabelOceanDepth = new QLabel(QStringLiteral("Ocean Depth"), this);
   LabelOceanDepth->setFont(Plain(LabelOceanDepth->font()));
-  LabelOceanDepth->setGeometry(0, 4, 76, 17);
+  LabelOceanDepth->setGeometry(0, 4, 90, 17);
   EditOceanDepth = new QLineEdit(this);
-  EditOceanDepth->setGeometry(81, 0, 100, 22);
+  EditOceanDepth->setGeometry(95, 0, 100, 22);
   new CNumericKeyFilter(EditOceanDepth, true, false);
   LabelUnits = new QLabel(QStringLiteral("meters"), this);
-  LabelUnits->setGeometry(186, 4, 60, 17);
+  LabelUnits->setGeometry(200, 4, 60, 17);
 }
 
 void CProbeDropDepthField::SetDepth(double metres) { EditOceanDepth->setText(NumberText(metres)); }

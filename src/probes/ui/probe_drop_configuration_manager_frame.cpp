@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -68,6 +69,10 @@ TProbeDropConfigurationManagerFrame::TProbeDropConfigurationManagerFrame(CProbeD
 
   PageControl = new QTabWidget(this);
   PageControl->setGeometry(10, 162, 685, 233);
+  // Six tabs on 685 pixels: a slightly smaller font keeps them all in sight.
+  QFont tabFont = PageControl->tabBar()->font();
+  tabFont.setPointSizeF(tabFont.pointSizeF() * 0.85);
+  PageControl->tabBar()->setFont(tabFont);
   TabSheetStartup = new QWidget;
   TabSheetDisplay = new QWidget;
   TabSheetNaming = new QWidget;
@@ -178,9 +183,11 @@ TProbeDropConfigurationManagerFrame::TProbeDropConfigurationManagerFrame(CProbeD
   // Location Entry.
   {
     auto* page = new QVBoxLayout(TabSheetLocation);
-    page->setSpacing(4);
+    page->setContentsMargins(6, 4, 6, 4);
+    page->setSpacing(2);
     QGroupBox* fixed = MakeGroup("Default probe drop location entry", TabSheetLocation);
     auto* fixedRow = new QHBoxLayout(fixed);
+    fixedRow->setContentsMargins(8, 2, 8, 4);
     RadioButtonEnterDefaultLocation = MakeLooseRadio("Enter the location below for each drop", fixed);
     auto* fields = new QVBoxLayout;
     fields->setSpacing(3);
@@ -198,6 +205,7 @@ TProbeDropConfigurationManagerFrame::TProbeDropConfigurationManagerFrame(CProbeD
 
     QGroupBox* automatic = MakeGroup("Automatic probe drop location entry", TabSheetLocation);
     auto* automaticRows = new QVBoxLayout(automatic);
+    automaticRows->setContentsMargins(8, 2, 8, 4);
     automaticRows->setSpacing(2);
     RadioButtonLaunchLocation =
         MakeLooseRadio("Enter location automatically from GPS device when probe drop launch is detected.", automatic);

@@ -41,13 +41,13 @@ TProbeDropConfigurationSelectForm::TProbeDropConfigurationSelectForm(CProbeDropC
   LabelDataAcquisitionDevice = MakeLabel(this, QString(), 180, 218, 173, false);
 
   ButtonUpdateSelected = new QPushButton(QStringLiteral("Update Selected Configuration"), this);
-  ButtonUpdateSelected->setGeometry(6, 260, 180, 25);
+  ButtonUpdateSelected->setGeometry(6, 260, 196, 25);
   ButtonUpdateSelected->setAutoDefault(false);
   ButtonOK = new QPushButton(QStringLiteral("OK"), this);
-  ButtonOK->setGeometry(197, 260, 75, 25);
+  ButtonOK->setGeometry(208, 260, 70, 25);
   ButtonOK->setDefault(true);
   ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  ButtonCancel->setGeometry(278, 260, 75, 25);
+  ButtonCancel->setGeometry(283, 260, 70, 25);
   ButtonCancel->setAutoDefault(false);
   connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);

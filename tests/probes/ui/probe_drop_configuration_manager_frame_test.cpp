@@ -265,6 +265,24 @@ TEST(ProbeDropConfigurationManagerTabs, ShowTheSharedSettingsAndStoreThemBack) {
   EXPECT_TRUE(run.manager.IsStartupModeSelectDefault());
 }
 
+TEST(ProbeDropConfigurationManagerTabs, StartupModeFromTheFileOnly) {
+  // A mode that no radio button shows loads as the frame was built and is stored as the first mode.
+  ManagerRun run;
+  run.manager.SetStartupModeSelectDefault();
+  std::stringstream file;
+  MetFileIO::WriteElement<std::uint32_t>(file, 3, "PDRPCFGSLM");
+  run.manager.ReadFrom(file);
+  ASSERT_EQ(run.manager.GetStartupMode(), 3u);
+  CProbeDropConfigurationManagerFrame list(&run.manager);
+  TProbeDropConfigurationManagerFrame* frame = list.GetFrame();
+  list.FillList();
+  EXPECT_TRUE(frame->RadioButtonSelectEachTime->isChecked());
+  EXPECT_FALSE(frame->RadioButtonSelectEverything->isChecked());
+  EXPECT_FALSE(frame->RadioButtonSelectDefault->isChecked());
+  list.ApplyChanges();
+  EXPECT_TRUE(run.manager.IsStartupModeSelectEachTime());
+}
+
 TEST(ProbeDropConfigurationManagerTabs, LocationEntryChoicesExcludeEachOther) {
   enum Click { None, EnterDefault, Launch, Deployment };
   struct Case {
