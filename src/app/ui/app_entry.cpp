@@ -14,6 +14,7 @@
 #include "foundation/ui/foundation_qt_user_interaction.h"
 #include "platform/gui_queue.h"
 #include "probes/ui/probe_configuration_manager_frame.h"
+#include "probes/ui/probe_drop_configuration_screens_qt.h"
 
 int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, const CProgramRun& hooks) {
   // The desktop's message boxes and documents for the core, for the whole run.
@@ -21,6 +22,7 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   CVerudUvizezDataAcquisitionDevicesImpl::SetSelectForm(&SelectDataAcquisitionDevice);
   RegisterCommScreens();
   RegisterProbeConfigurationScreens();
+  RegisterProbeDropConfigurationScreens();
 
   std::unique_ptr<CSystemNavigator> navigator;
   std::unique_ptr<CVerudUvizezDisplayEnvironment> environment;
