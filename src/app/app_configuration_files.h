@@ -18,6 +18,18 @@ void LoadSettingsFile(CSystemElement& element, const std::string& path, const CF
 
 inline constexpr const char* kUnreadableElementFile = "the file holds no settings that could be read";
 
+// An element whose file title was taken (it was added under a numbered name) gets its file under that name
+// now, and the file it came from goes: shut-down writes it under its name, and the old file would bring it
+// back once more at every start. A file already there under the new name (one that could not be read) is
+// left alone, and so is the old file when the new one cannot be written.
+template <class Manager, class ElementPtr>
+void KeepFileUnderElementName(Manager& manager, const ElementPtr& element, const std::string& loadedFrom) {
+  if (!manager.UsesElementFiles()) return;
+  const std::string path = manager.GetElementFilePath(element);
+  if (path.empty() || path == loadedFrom || ::FileExists(path)) return;
+  if (WriteSystemElementFile(*element, path)) ::DeleteFileAtPath(loadedFrom);
+}
+
 // Creates one element from every element file of the manager's folder that is of one of its kinds, as the
 // manager's LoadAll does, but reports and skips a file that cannot be read instead of stopping there.
 // Files are taken in name order, so that a name clash resolves alike on every start.
@@ -39,7 +51,7 @@ void LoadElementFiles(Manager& manager, const CFileProblemReport& report) {
       }
       element->SetName(FileNameToName(::GetFileTitle(path)));
       element->OnCreated();
-      manager.AddElement(element);
+      if (auto added = manager.AddElement(element)) KeepFileUnderElementName(manager, added, path);
     } catch (...) {
       if (report) report(path, GetExceptionText(std::current_exception()));
     }

@@ -351,4 +351,52 @@ TEST(ApplicationProbeConfigurations, UserConfigurationsAndTheDefaultSurviveARest
   unsetenv("XDG_DOCUMENTS_DIR");
 }
 
+// A file whose title is taken loads under a numbered name; from then on it is kept under that name only, so
+// later starts neither load it twice nor number it again.
+TEST(ApplicationProbeConfigurations, AFileLoadedUnderANumberedNameLoadsOnceOnEveryStart) {
+  const struct {
+    const char* what;
+    const char* copiedTo;  // a copy of "Bay survey.probe_t4" that another program left
+    Names names;           // the user configurations from the second start on
+    Names files;
+  } cases[] = {
+      {"a built-in's title", "T4.probe_t4", {"Bay survey", "T4 [2]"},
+       {"Bay survey.probe_t4", "T4 [2].probe_t4", "probeconfig.cfg"}},
+      {"one title for two probe types", "Bay survey.probe_t6", {"Bay survey", "Bay survey [2]"},
+       {"Bay survey [2].probe_t6", "Bay survey.probe_t4", "probeconfig.cfg"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string documents = pelagon_test::MakeTempDir("docs");
+    setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
+    SetProgramTitle("Pelagon");
+    const std::string folder = GetConfigFolder() + "probeconfig/";
+    {
+      AppRun run;
+      run.application.Startup();
+      CProbeConfigurationManager& manager = *run.application.GetProbeConfigurationManager();
+      auto bay = manager.NewElement(Row("T4").probeTypeId);
+      bay->SetName("Bay survey");
+      manager.AddElement(bay);
+      run.application.Shutdown();
+    }
+    fs::copy_file(folder + "Bay survey.probe_t4", folder + c.copiedTo);
+    for (int start = 2; start <= 4; ++start) {
+      SCOPED_TRACE(start);
+      AppRun run;
+      run.application.Startup();
+      CProbeConfigurationManager& manager = *run.application.GetProbeConfigurationManager();
+      Names names;
+      for (auto it = manager.BeginConst(); it != manager.EndConst(); ++it) names.push_back((*it)->GetName());
+      EXPECT_EQ(names, c.names);
+      run.application.Shutdown();
+      Names files;
+      for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path().filename().string());
+      std::sort(files.begin(), files.end());
+      EXPECT_EQ(files, c.files);
+    }
+    unsetenv("XDG_DOCUMENTS_DIR");
+  }
+}
+
 }  // namespace
