@@ -35,6 +35,7 @@ void ShowMessage(const std::string& text) {
 bool AskYesNo(const char* text) { return AskYesNo(std::string(text ? text : "")); }
 bool AskYesNo(const std::string& text) { return g_dialogs && g_dialogs->AskYesNo(text); }
 bool AskOkCancel(const std::string& text) { return g_dialogs && g_dialogs->AskOkCancel(text); }
+bool ConfirmYesNo(const std::string& text) { return g_dialogs && g_dialogs->Confirm(text); }
 
 bool AskYesNoOrDontAsk(const std::string& text) {
   return g_dialogs && g_dialogs->AskYesNoOrDontAsk(text, DontAskValueName);

@@ -13,6 +13,8 @@ class CDialogInterface {
   // True when Yes (respectively OK) was pressed; closing the box answers false.
   virtual bool AskYesNo(const std::string& text) = 0;
   virtual bool AskOkCancel(const std::string& text) = 0;
+  // A confirmation before something is deleted: Yes/No under the caption "Confirm" with a question icon.
+  virtual bool Confirm(const std::string& text) { return AskYesNo(text); }
   // Yes/No with a check box that suppresses every question asked under valueName from then on; a
   // suppressed question answers Yes without showing anything. The choice is kept per user.
   virtual bool AskYesNoOrDontAsk(const std::string& text, const std::string& valueName) = 0;
@@ -49,6 +51,7 @@ void ShowMessage(const std::string& text);
 bool AskYesNo(const char* text);
 bool AskYesNo(const std::string& text);
 bool AskOkCancel(const std::string& text);
+bool ConfirmYesNo(const std::string& text);
 bool AskYesNoOrDontAsk(const std::string& text);
 // The confirmed text, or the default when the box was cancelled or closed.
 std::string InputTextBox(const char* caption, const char* prompt, const char* defaultText);

@@ -55,6 +55,11 @@ bool AskOkCancelBox(const QString& text) {
   return RunBox(text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
 }
 
+bool ConfirmBox(const QString& text) {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text, QMessageBox::Yes | QMessageBox::No);
+  return RunBox(box, QMessageBox::Yes) == QMessageBox::Yes;
+}
+
 bool IsDontAskAgainSet(const std::string& valueName) {
   return UserSettings()->value(DontAskKey(valueName), false).toBool();
 }

@@ -12,6 +12,8 @@ QString ProgramTitleText();
 void ShowMessageBox(const QString& text);
 bool AskYesNoBox(const QString& text);
 bool AskOkCancelBox(const QString& text);
+// Yes/No before something is deleted: caption "Confirm", question icon.
+bool ConfirmBox(const QString& text);
 // A yes/no question with a check box that suppresses every question of the value name from then on; a suppressed
 // question answers yes at once. The choice is kept per user.
 bool AskYesNoOrDontAskBox(const QString& text, const std::string& valueName);

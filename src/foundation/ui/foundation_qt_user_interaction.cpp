@@ -24,6 +24,8 @@ bool CQtUserInteraction::AskYesNo(const std::string& text) { return AskYesNoBox(
 
 bool CQtUserInteraction::AskOkCancel(const std::string& text) { return AskOkCancelBox(ToQString(text)); }
 
+bool CQtUserInteraction::Confirm(const std::string& text) { return ConfirmBox(ToQString(text)); }
+
 bool CQtUserInteraction::AskYesNoOrDontAsk(const std::string& text, const std::string& valueName) {
   return AskYesNoOrDontAskBox(ToQString(text), valueName);
 }

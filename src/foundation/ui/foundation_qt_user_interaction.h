@@ -17,6 +17,7 @@ class CQtUserInteraction final : public CDialogInterface, public CShellInterface
   void ShowMessage(const std::string& text) override;
   bool AskYesNo(const std::string& text) override;
   bool AskOkCancel(const std::string& text) override;
+  bool Confirm(const std::string& text) override;
   bool AskYesNoOrDontAsk(const std::string& text, const std::string& valueName) override;
   std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
                                         const std::string& text) override;

@@ -59,7 +59,7 @@ class CSystemComponentListFrame : public CSystemComponentFrame {
     const int id = GetFrame()->SelectedId();
     const std::string name = manager->GetElementName(id);
     if (name.empty()) return;
-    if (!AskYesNo("Remove " + name + "?")) return;
+    if (!ConfirmYesNo("Remove " + name + "?")) return;
     if (manager->RemoveWithFile(name)) frame->RemoveRow(id);
   }
 

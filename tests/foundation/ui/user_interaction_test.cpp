@@ -64,6 +64,22 @@ TEST_F(UserInteraction, QuestionsAnswerTrueOnlyForYesOrOk) {
   EXPECT_TRUE(script.Finished());
 }
 
+TEST_F(UserInteraction, ConfirmationCarriesItsOwnCaptionAndAQuestionIcon) {
+  for (const auto& [button, result] : {std::pair{QMessageBox::Yes, true}, std::pair{QMessageBox::No, false},
+                                       std::pair{QMessageBox::NoButton, false}}) {
+    ModalScript script;
+    script.Then<QMessageBox>([button = button](QMessageBox* box) {
+      EXPECT_EQ(box->windowTitle(), "Confirm");
+      EXPECT_EQ(box->icon(), QMessageBox::Question);
+      EXPECT_EQ(box->text(), "Remove T-5?");
+      if (button == QMessageBox::NoButton) box->reject();
+      else box->button(button)->click();
+    });
+    EXPECT_EQ(ConfirmYesNo("Remove T-5?"), result);
+    EXPECT_TRUE(script.Finished());
+  }
+}
+
 TEST_F(UserInteraction, DontAskAgainIsKeptPerUserAndOnlyWithYes) {
   const std::string name = "{test-value}";
   {  // ticked with No: not remembered, the next question shows again
