@@ -399,3 +399,29 @@ TEST(ProbeDropConfigurationDisplayEnvironment, ManagerDialogStoresTheTabsHowever
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProbeDropConfigurationDisplayEnvironment, TheApplicationsManagerReachesItsScreens) {
+  CSystemNavigator navigator;
+  CVerudUvizezVCLDisplayEnvironment environment;
+  CListingApplication application(navigator, environment);
+  RegisterProbeDropConfigurationScreens();
+  std::unique_ptr<CSystemComponentFrame> section(
+      application.CreateManagerFrame(CVerudUvizezApplication::ConfigurationSection::ProbeDropConfigurations));
+  EXPECT_NE(dynamic_cast<CProbeDropConfigurationManagerFrame*>(section.get()), nullptr);
+
+  // The manager's Configure shows its list frame through the application's display environment.
+  bool shown = false;
+  ModalScript script;
+  script.Then<TSystemComponentContainerFormClose>([&](TSystemComponentContainerFormClose* dialog) {
+    shown = dialog->findChild<TProbeDropConfigurationManagerFrame*>() != nullptr;
+    dialog->ButtonClose->click();
+  });
+  EXPECT_TRUE(application.GetProbeDropConfigurationManager()->Configure());
+  EXPECT_TRUE(script.Finished());
+  EXPECT_TRUE(shown);
+  SetProbeDropConfigurationScreens(nullptr);
+}
+
+}  // namespace

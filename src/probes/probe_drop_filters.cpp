@@ -1,0 +1,97 @@
+#include "probes/probe_drop_filters.h"
+
+#include <algorithm>
+
+#include "foundation/invalid_value.h"
+
+namespace {
+
+unsigned RoundUpToEven(unsigned n) { return n + (n % 2); }
+
+// Keeps the slots below the new size, appends empty ones up to it.
+void ResizeWindow(std::vector<double>& window, unsigned n) { window.resize(RoundUpToEven(n), InvalidValue); }
+
+// The sum of the valid values among the window's first `filled` slots, in slot order, and how many there are;
+// the sum is the invalid value when there is none.
+struct ValidSum {
+  double sum = InvalidValue;
+  std::size_t count = 0;
+};
+ValidSum SumValid(const std::vector<double>& window, std::size_t filled) {
+  ValidSum result;
+  for (std::size_t i = 0; i < filled; ++i) {
+    if (IsInvalidValue(window[i])) continue;
+    result.sum = result.count == 0 ? window[i] : result.sum + window[i];
+    ++result.count;
+  }
+  return result;
+}
+
+double MeanOf(const ValidSum& s) { return s.count == 0 ? InvalidValue : s.sum / static_cast<double>(s.count); }
+
+// Gathers the valid values of the window's first `filled` slots, in slot order, into `work`, sorted ascending,
+// and answers the upper median (the invalid value when there is none).
+double SortedUpperMedian(const std::vector<double>& window, std::size_t filled, std::vector<double>& work) {
+  work.clear();
+  for (std::size_t i = 0; i < filled; ++i) {
+    if (!IsInvalidValue(window[i])) work.push_back(window[i]);
+  }
+  if (work.empty()) return InvalidValue;
+  std::sort(work.begin(), work.end());
+  return work[work.size() / 2];
+}
+
+}  // namespace
+
+CAveragingBasic::CAveragingBasic() : value_(InvalidValue) { Reset(); }
+
+void CAveragingBasic::SetWindowSize(unsigned n) {
+  ResizeWindow(window_, n);
+  Reset();
+}
+
+void CAveragingBasic::Reset() {
+  count_ = 0;
+  value_ = InvalidValue;
+  std::fill(window_.begin(), window_.end(), InvalidValue);
+}
+
+void CAveragingBasic::AddValue(const double& value) {
+  const std::size_t size = window_.size();
+  if (size == 0) return;
+  window_[count_ % size] = value;
+  value_ = Compute();
+  ++count_;
+}
+
+double CAveragingBasic::Compute() { return MeanOf(SumValid(window_, window_.size())); }
+
+double CMedianCalculator::Compute() { return SortedUpperMedian(Window(), Window().size(), work_); }
+
+CStatistics::CStatistics() : sum_(InvalidValue), median_(InvalidValue), mean_(InvalidValue) {}
+
+void CStatistics::SetWindowSize(unsigned n) {
+  ResizeWindow(window_, n);
+  std::fill(window_.begin(), window_.end(), InvalidValue);
+  Clear();
+}
+
+void CStatistics::Clear() {
+  count_ = 0;
+  sum_ = InvalidValue;
+  median_ = InvalidValue;
+  mean_ = InvalidValue;
+}
+
+void CStatistics::AddValue(const double& value) {
+  const std::size_t size = window_.size();
+  if (size == 0) return;
+  window_[count_ % size] = value;
+  ++count_;
+  const std::size_t filled = static_cast<std::size_t>(std::min<std::uint64_t>(count_, size));
+
+  const ValidSum valid = SumValid(window_, filled);
+  sum_ = valid.sum;
+  mean_ = MeanOf(valid);
+  median_ = SortedUpperMedian(window_, filled, work_);
+}

@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// Windowed filters over the stream of one value per record, held by the probe families' processing.
+// A window always has an even number of slots; slot i takes the value added when (count mod size) was i.
+// The invalid value is stored like any other value but left out of every result, and a result without a
+// single valid value is the invalid value. GUI thread only; no lock.
+
+// One value per record in, one filtered value out.
+class CAveraging {
+ public:
+  virtual ~CAveraging() = default;
+  virtual double GetValue() const = 0;
+  virtual void Reset() = 0;
+  virtual void AddValue(const double& value) = 0;
+  virtual double Compute() = 0;
+};
+
+// The mean of the valid values in the window.
+class CAveragingBasic : public CAveraging {
+ public:
+  CAveragingBasic();
+
+  // Rounds n up to an even number, resizes the window and starts afresh.
+  void SetWindowSize(unsigned n);
+  std::size_t GetWindowSize() const { return window_.size(); }
+
+  double GetValue() const override { return value_; }
+  // Starts afresh: every slot is emptied, so values of an earlier pass never mix into the next one.
+  void Reset() override;
+  // Does nothing while the window has no slots.
+  void AddValue(const double& value) override;
+  double Compute() override;
+
+ protected:
+  const std::vector<double>& Window() const { return window_; }
+
+ private:
+  std::uint64_t count_ = 0;
+  double value_;
+  std::vector<double> window_;
+};
+
+// The median of the valid values in the window; of an even number of them, the upper middle one.
+class CMedianCalculator : public CAveragingBasic {
+ public:
+  CMedianCalculator() = default;
+  double Compute() override;
+
+ private:
+  std::vector<double> work_;
+};
+
+// A window that answers both the median and the mean of the values added since the last SetWindowSize.
+class CStatistics {
+ public:
+  CStatistics();
+
+  // Rounds n up to an even number, resizes the window and clears the results.
+  void SetWindowSize(unsigned n);
+  std::size_t GetWindowSize() const { return window_.size(); }
+
+  // Does nothing while the window has no slots.
+  void AddValue(const double& value);
+  double GetMedian() const { return median_; }
+  double GetMean() const { return mean_; }
+
+ private:
+  void Clear();
+
+  std::vector<double> window_;
+  std::vector<double> work_;
+  std::uint64_t count_ = 0;
+  double sum_;
+  double median_;
+  double mean_;
+};
