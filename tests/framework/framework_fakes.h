@@ -10,6 +10,7 @@
 #include "foundation/met_file_io.h"
 #include "foundation/user_interaction.h"
 #include "framework/navigable_system_component.h"
+#include "support/record_bytes.h"
 #include "framework/system_element.h"
 
 // An element kind with one setting of its own.
@@ -120,15 +121,3 @@ inline void WriteFileBytes(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
-// One tagged record, built by hand.
-inline std::string Record(const std::string& key, const std::string& value) {
-  std::string r = "<TNX>" + key;
-  std::uint32_t n = static_cast<std::uint32_t>(value.size());
-  for (int i = 0; i < 4; ++i) r += static_cast<char>((n >> (8 * i)) & 0xFF);
-  return r + value;
-}
-inline std::string Int32(std::int32_t v) {
-  std::string r;
-  for (int i = 0; i < 4; ++i) r += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
-  return r;
-}

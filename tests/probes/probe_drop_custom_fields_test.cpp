@@ -7,19 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "foundation/met_file_io.h"
+#include "support/record_bytes.h"
 
 namespace {
 
 using namespace std::string_literals;
-
-std::string Length(std::uint32_t length) {
-  std::string s;
-  for (int i = 0; i < 4; ++i) s += static_cast<char>((length >> (8 * i)) & 0xFF);
-  return s;
-}
-std::string Record(const std::string& key, const std::string& payload) {
-  return "<TNX>" + key + Length(static_cast<std::uint32_t>(payload.size())) + payload;
-}
 
 std::string Written(const CCustomFieldManager& list) {
   std::ostringstream out(std::ios::binary);
@@ -130,7 +122,7 @@ TEST(CustomFieldRecordsTest, OneFieldIsWrittenByteExact) {
   ASSERT_EQ(bytes.size(), 80u);
   const std::string inner = Record("CUSTFLDNAM", "Ship") + Record("CUSTFLDVAL", "") + Record("CUSTFLDDEF", "");
   EXPECT_EQ(inner.size(), 61u);
-  EXPECT_EQ(bytes, "<TNX>CUSTFLD___" + Length(61) + inner);
+  EXPECT_EQ(bytes, "<TNX>CUSTFLD___" + Le32(61) + inner);
 
   EXPECT_EQ(Written(CCustomFieldManager()), "");
 
@@ -188,11 +180,11 @@ TEST(CustomFieldRecordsTest, DamagedAndPartialRecords) {
                                 Record("CUSTFLDNAM", "n2") + Record("CUSTFLDVAL", "v")),
        {{"n2", "v", "d"}}},
       {"two fields of one name", ship + ship, {{"Ship", "", ""}, {"Ship", "", ""}}},
-      {"length with all bits set", ship + "<TNX>CUSTFLD___" + Length(0xFFFFFFFFu) + "rest", {{"Ship", "", ""}}},
-      {"length past the end", ship + "<TNX>CUSTFLD___" + Length(500) + Record("CUSTFLDNAM", "cut"),
+      {"length with all bits set", ship + "<TNX>CUSTFLD___" + Le32(0xFFFFFFFFu) + "rest", {{"Ship", "", ""}}},
+      {"length past the end", ship + "<TNX>CUSTFLD___" + Le32(500) + Record("CUSTFLDNAM", "cut"),
        {{"Ship", "", ""}}},
       {"damaged length does not hide the next field",
-       "<TNX>CUSTFLD___" + Length(0x7FFFFFF0u) + ship, {{"Ship", "", ""}}},
+       "<TNX>CUSTFLD___" + Le32(0x7FFFFFF0u) + ship, {{"Ship", "", ""}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -10,17 +10,9 @@
 #include "dataset/data_set.h"
 #include "foundation/invalid_value.h"
 #include "foundation/met_file_io.h"
+#include "support/record_bytes.h"
 
 namespace {
-
-std::string Le32(std::uint32_t v) {
-  std::string s;
-  for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-  return s;
-}
-std::string Record(const std::string& key, const std::string& payload) {
-  return "<TNX>" + key + Le32(static_cast<std::uint32_t>(payload.size())) + payload;
-}
 
 std::string Written(const CProbeDropNaming& naming) {
   std::ostringstream out(std::ios::binary);

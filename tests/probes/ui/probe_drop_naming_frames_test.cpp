@@ -21,6 +21,7 @@
 #include "probes/probe_drop_naming.h"
 #include "probes/ui/probe_drop_custom_fields_frame.h"
 #include "probes/ui/probe_drop_naming_frame.h"
+#include "support/record_bytes.h"
 
 namespace {
 
@@ -289,12 +290,6 @@ std::string Written(const CProbeDropNaming& naming) {
   std::ostringstream out(std::ios::binary);
   naming.WriteTo(out);
   return out.str();
-}
-
-std::string Le32(std::uint32_t v) {
-  std::string s;
-  for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-  return s;
 }
 
 TEST(ProbeDropNamingFrameTest, ListsTheThirteenModesInModeOrder) {
