@@ -262,6 +262,32 @@ TEST(ProgramRun, StartsShowsTheTreeAndSavesTheConfigurationAtExit) {
     EXPECT_TRUE(fs::exists(config + file)) << file;
 }
 
+// The configuration dialog of the running program shows the probe and drop configuration lists, and the
+// program goes on and saves its configuration after the dialog closed.
+TEST(ProgramRun, ConfigurationDialogShowsTheConfigurationListsAndTheProgramGoesOn) {
+  const std::string config = UseFreshDocumentsFolder();
+  std::vector<int> fronts;
+  ModalScript script;
+  script.Then<TVerudUvizezConfigurationForm>([&fronts](TVerudUvizezConfigurationForm* dialog) {
+    fronts.push_back(dialog->FrontSection());
+    dialog->ButtonProbeDropConfiguration->click();
+    fronts.push_back(dialog->FrontSection());
+    dialog->close();
+  });
+  CProgramRun hooks;
+  hooks.beforeLoop = [](CVerudUvizezApplication&, TVerudUvizezMainForm& form) {
+    QTimer::singleShot(0, &form, [&form] {
+      form.MenuConfiguration->trigger();
+      form.close();
+    });
+  };
+  EXPECT_EQ(RunPelagon(*qApp, {}, hooks), 0);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(fronts, (std::vector<int>{0, 1}));
+  EXPECT_TRUE(fs::exists(config + "probedropconfig/probedropconfig.cfg"));
+  EXPECT_TRUE(fs::exists(config + "locationinput.cfg"));
+}
+
 class CThrowingHandler : public CMessageHandler {
  public:
   void HandleMessage(std::uint32_t, std::uint32_t, std::int32_t) override {
