@@ -14,29 +14,15 @@
 #include "foundation/invalid_value.h"
 #include "foundation/program_folders.h"
 #include "foundation/scripted_dialogs.h"
+#include "support/stub_data_set.h"
 #include "support/test_home.h"
 
 namespace app_test {
 
 // An open drop; a live one answers whether its acquisition still runs.
-class CFakeDrop : public CDataSet {
+class CFakeDrop : public CStubDataSet {
  public:
-  explicit CFakeDrop(const std::string& name) { SetName(name); }
-  CDataArtifacts* CreateArtifact(int) override { return nullptr; }
-  CDataWrapper* NewDataWrapper(int) override { return nullptr; }
-  CDataWrapper* GetDataWrapper(int) override { return nullptr; }
-  bool IsMissing(const double* v) override { return *v == InvalidValue; }
-  bool IsMissingIndex(int index) override { return index == -1; }
-  double GetMissingValue() override { return InvalidValue; }
-  int GetMissingIndex() override { return -1; }
-  void GetOffsetsAndFactors(void*) override {}
-  void GetAttributeDouble(int, double*) override {}
-  void GetAttributeString(int, std::string*) override {}
-  void GetAttributeInt(int, int*) override {}
-  void GetAttributeBool(int, bool*) override {}
-  void GetIndexedAttributeString(int, int, std::string*) override {}
-  void GetIndexedAttributeInt(int, int, int*) override {}
-  void GetIndexedAttributeBool(int, int, bool*) override {}
+  using CStubDataSet::CStubDataSet;
 };
 
 class CFakeLiveDrop : public CFakeDrop, public CProbeDropActivity {

@@ -10,32 +10,19 @@
 #include "dataset/data_set_manager.h"
 #include "foundation/invalid_value.h"
 #include "platform/headless_driver.h"
+#include "support/stub_data_set.h"
 #include "support/test_home.h"
 
 namespace {
 
 using Calls = std::vector<std::string>;
 
-class CTestDataSet : public CDataSet {
+class CTestDataSet : public CStubDataSet {
  public:
-  explicit CTestDataSet(const std::string& name) { SetName(name); }
-  CDataArtifacts* CreateArtifact(int) override { return nullptr; }
-  CDataWrapper* NewDataWrapper(int) override { return nullptr; }
-  CDataWrapper* GetDataWrapper(int) override { return nullptr; }
-  bool IsMissing(const double* v) override { return *v == InvalidValue; }
-  bool IsMissingIndex(int index) override { return index == kMissingIndex; }
-  double GetMissingValue() override { return InvalidValue; }
-  int GetMissingIndex() override { return kMissingIndex; }
-  void GetOffsetsAndFactors(void*) override {}
-  void GetAttributeDouble(int, double*) override {}
-  void GetAttributeString(int, std::string*) override {}
+  using CStubDataSet::CStubDataSet;
   void GetAttributeInt(int id, int* out) override {
     if (id == 1009) *out = 0;
   }
-  void GetAttributeBool(int, bool*) override {}
-  void GetIndexedAttributeString(int, int, std::string*) override {}
-  void GetIndexedAttributeInt(int, int, int*) override {}
-  void GetIndexedAttributeBool(int, int, bool*) override {}
 };
 
 // A receiver that writes down what it hears, and what the manager still holds at that moment.

@@ -11,6 +11,7 @@
 #include "foundation/invalid_value.h"
 #include "foundation/met_file_io.h"
 #include "support/record_bytes.h"
+#include "support/stub_data_set.h"
 
 namespace {
 
@@ -38,27 +39,13 @@ int ModeOf(const CProbeDropNaming& naming) {
 }
 
 // A drop that answers the integer attributes it was given.
-class CAttributeDrop : public CDataSet {
+class CAttributeDrop : public CStubDataSet {
  public:
   explicit CAttributeDrop(std::map<int, int> attributes) : attributes_(std::move(attributes)) {}
-  CDataArtifacts* CreateArtifact(int) override { return nullptr; }
-  CDataWrapper* NewDataWrapper(int) override { return nullptr; }
-  CDataWrapper* GetDataWrapper(int) override { return nullptr; }
-  bool IsMissing(const double* v) override { return *v == InvalidValue; }
-  bool IsMissingIndex(int index) override { return index == -1; }
-  double GetMissingValue() override { return InvalidValue; }
-  int GetMissingIndex() override { return -1; }
-  void GetOffsetsAndFactors(void*) override {}
-  void GetAttributeDouble(int, double*) override {}
-  void GetAttributeString(int, std::string*) override {}
   void GetAttributeInt(int id, int* out) override {
     const auto it = attributes_.find(id);
     if (it != attributes_.end()) *out = it->second;
   }
-  void GetAttributeBool(int, bool*) override {}
-  void GetIndexedAttributeString(int, int, std::string*) override {}
-  void GetIndexedAttributeInt(int, int, int*) override {}
-  void GetIndexedAttributeBool(int, int, bool*) override {}
 
  private:
   std::map<int, int> attributes_;
