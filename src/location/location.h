@@ -54,6 +54,10 @@ class CLocation : public CSystemElement {
   virtual void DestroyFrame();
 
   CElementFrame* GetOwnFrame() const { return ownFrame; }
+  // Called by a frame that is being deleted by someone else (its parent control).
+  void ForgetFrame(CElementFrame* frame) {
+    if (ownFrame == frame) ownFrame = nullptr;
+  }
 
  private:
   double latitude = 0.0;
