@@ -19,7 +19,7 @@
 
 #include "foundation/ui/foundation_gui_controls.h"
 #include "foundation/ui/foundation_ui_text.h"
-#include "probes/ui/probe_drop_configuration_location_fields.h"
+#include "location/ui/location_element_frame.h"
 #include "probes/ui/probe_drop_custom_fields_frame.h"
 #include "probes/ui/probe_drop_naming_frame.h"
 
@@ -191,9 +191,9 @@ TProbeDropConfigurationManagerFrame::TProbeDropConfigurationManagerFrame(CProbeD
     RadioButtonEnterDefaultLocation = MakeLooseRadio("Enter the location below for each drop", fixed);
     auto* fields = new QVBoxLayout;
     fields->setSpacing(3);
-    FrameLatitude = new CProbeDropAngleField(CProbeDropAngleField::Axis::Latitude, fixed);
-    FrameLongitude = new CProbeDropAngleField(CProbeDropAngleField::Axis::Longitude, fixed);
-    FrameOceanDepth = new CProbeDropDepthField(fixed);
+    FrameLatitude = new TFrameLocationLatitude(fixed);
+    FrameLongitude = new TFrameLocationLongitude(fixed);
+    FrameOceanDepth = new TFrameLocationOceanDepth(fixed);
     for (QWidget* field : {static_cast<QWidget*>(FrameLatitude), static_cast<QWidget*>(FrameLongitude),
                            static_cast<QWidget*>(FrameOceanDepth)}) {
       field->setFixedSize(field->size());

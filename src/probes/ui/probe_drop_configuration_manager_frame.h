@@ -3,10 +3,11 @@
 #include "probes/probe_drop_configuration.h"
 #include "probes/probe_drop_configuration_manager.h"
 
-class CProbeDropAngleField;
 class TCustomFieldsFrame;
 class TProbeDropNamingFrame;
-class CProbeDropDepthField;
+class TFrameLocationLatitude;
+class TFrameLocationLongitude;
+class TFrameLocationOceanDepth;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -58,9 +59,9 @@ class TProbeDropConfigurationManagerFrame : public TSystemComponentFrame {
   QRadioButton* RadioButtonEnterDefaultLocation;
   QRadioButton* RadioButtonLaunchLocation;
   QRadioButton* RadioButtonDeploymentLocation;
-  CProbeDropAngleField* FrameLatitude;
-  CProbeDropAngleField* FrameLongitude;
-  CProbeDropDepthField* FrameOceanDepth;
+  TFrameLocationLatitude* FrameLatitude;
+  TFrameLocationLongitude* FrameLongitude;
+  TFrameLocationOceanDepth* FrameOceanDepth;
   TProbeDropNamingFrame* FrameNaming;
   TCustomFieldsFrame* FrameCustomFields;
 

@@ -18,7 +18,7 @@
 #include "probes/probe_drop_configuration.h"
 #include "probes/probe_drop_configuration_manager.h"
 #include "probes/ui/probe_drop_configuration_frame.h"
-#include "probes/ui/probe_drop_configuration_location_fields.h"
+#include "location/ui/location_element_frame.h"
 #include "probes/ui/probe_drop_configuration_manager_frame.h"
 #include "probes/ui/probe_drop_configuration_screens_qt.h"
 #include "probes/ui/probe_drop_custom_fields_frame.h"
@@ -251,9 +251,9 @@ TEST(ProbeDropConfigurationManagerTabs, ShowTheSharedSettingsAndStoreThemBack) {
   EXPECT_EQ(frame->Memo->toPlainText(), "first\n\nthird");
   EXPECT_TRUE(frame->RadioButtonEnterDefaultLocation->isChecked());
   EXPECT_FALSE(frame->RadioButtonLaunchLocation->isChecked());
-  EXPECT_TRUE(frame->FrameLatitude->EditDegrees->isEnabled());
+  EXPECT_TRUE(frame->FrameLatitude->EditLocation->isEnabled());
   EXPECT_EQ(frame->FrameLatitude->GetValue(), -12.5);
-  EXPECT_EQ(frame->FrameLatitude->ComboBoxHemisphere->currentText(), "South");
+  EXPECT_EQ(frame->FrameLatitude->ComboBox->currentText(), "South");
   EXPECT_EQ(frame->FrameLongitude->GetValue(), 170.25);
   EXPECT_EQ(frame->FrameOceanDepth->GetDepth(), 4000.5);
 
@@ -315,16 +315,16 @@ TEST(ProbeDropConfigurationManagerTabs, LocationEntryChoicesExcludeEachOther) {
     TProbeDropConfigurationManagerFrame* frame = list.GetFrame();
     list.FillList();
     EXPECT_EQ(frame->RadioButtonLaunchLocation->isChecked(), c.launchStored);
-    EXPECT_FALSE(frame->FrameLatitude->EditDegrees->isEnabled());
+    EXPECT_FALSE(frame->FrameLatitude->EditLocation->isEnabled());
     switch (c.click) {
       case EnterDefault: frame->RadioButtonEnterDefaultLocation->click(); break;
       case Launch: frame->RadioButtonLaunchLocation->click(); break;
       case Deployment: frame->RadioButtonDeploymentLocation->click(); break;
       case None: break;
     }
-    if (c.latitudeText) frame->FrameLatitude->EditDegrees->setText(c.latitudeText);
+    if (c.latitudeText) frame->FrameLatitude->EditLocation->setText(c.latitudeText);
     if (c.depthText) frame->FrameOceanDepth->EditOceanDepth->setText(c.depthText);
-    EXPECT_EQ(frame->FrameLatitude->EditDegrees->isEnabled(), c.fieldsEnabled);
+    EXPECT_EQ(frame->FrameLatitude->EditLocation->isEnabled(), c.fieldsEnabled);
     EXPECT_EQ(frame->FrameOceanDepth->EditOceanDepth->isEnabled(), c.fieldsEnabled);
     list.ApplyChanges();
     EXPECT_EQ(global.UsesLaunchLocationEntry(), c.launch);
