@@ -12,6 +12,7 @@
 #include "devices/ui/comm_screens_qt.h"
 #include "foundation/error.h"
 #include "foundation/ui/foundation_qt_user_interaction.h"
+#include "location/ui/location_frame.h"
 #include "platform/gui_queue.h"
 #include "probes/ui/probe_configuration_manager_frame.h"
 #include "probes/ui/probe_drop_configuration_screens_qt.h"
@@ -23,6 +24,7 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   RegisterCommScreens();
   RegisterProbeConfigurationScreens();
   RegisterProbeDropConfigurationScreens();
+  RegisterLocationScreens();
 
   std::unique_ptr<CSystemNavigator> navigator;
   std::unique_ptr<CVerudUvizezDisplayEnvironment> environment;
