@@ -1,6 +1,7 @@
 #include "location/ui/location_element_frame.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -41,6 +42,29 @@ QLineEdit* MakeEdit(QWidget* parent, QRect place, int maxLength = 0) {
   edit->setFont(FrameFont(false));
   if (maxLength > 0) edit->setMaxLength(maxLength);
   return edit;
+}
+
+// The frames are laid out for an 11-pixel Tahoma; a wider substitute font would cut the captions and the
+// hemisphere names. Each label and list grows to its text (a right-aligned label to the left), and when that
+// crosses the frame's edge every control moves over and the frame grows, so nothing is cut and nothing overlaps.
+void FitControlsToText(QWidget* frame) {
+  int shift = 0;
+  int right = frame->width();
+  for (QWidget* control : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    auto* label = qobject_cast<QLabel*>(control);
+    if (!label && !qobject_cast<QComboBox*>(control)) continue;
+    const int needed = control->sizeHint().width();
+    if (needed <= control->width()) continue;
+    QRect place = control->geometry();
+    if (label && (label->alignment() & Qt::AlignRight)) place.setLeft(place.right() + 1 - needed);
+    else place.setWidth(needed);
+    control->setGeometry(place);
+    shift = std::max(shift, -place.left());
+    right = std::max(right, place.right() + 1);
+  }
+  if (shift > 0)
+    for (QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->move(child->pos() + QPoint(shift, 0));
+  frame->resize(right + shift, frame->height());
 }
 
 // Seconds take any number of points; everything else is a digit or a backspace.
@@ -111,6 +135,7 @@ void TFrameLocationElement::SetUpHemispheres(const char* caption, const char* fi
   AddListItem(ComboBox, std::string(first), 0);
   AddListItem(ComboBox, std::string(second), 1);
   ComboBox->setCurrentIndex(0);
+  FitControlsToText(this);
 }
 
 void TFrameLocationElement::SetValue(double value) {
@@ -230,6 +255,7 @@ TFrameLocationOceanDepth::TFrameLocationOceanDepth(QWidget* parent) : QWidget(pa
   LabelOceanDepth = MakeLabel(this, QStringLiteral("Ocean Depth"), QRect(0, 8, 66, 13), true);
   EditOceanDepth = MakeEdit(this, QRect(70, 4, 115, 21));
   LabelDepthMeters = MakeLabel(this, QStringLiteral("meters"), QRect(190, 8, 40, 13), false);
+  FitControlsToText(this);
 }
 
 void TFrameLocationOceanDepth::SetDepth(double metres) {

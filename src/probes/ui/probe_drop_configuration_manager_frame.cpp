@@ -189,18 +189,25 @@ TProbeDropConfigurationManagerFrame::TProbeDropConfigurationManagerFrame(CProbeD
     auto* fixedRow = new QHBoxLayout(fixed);
     fixedRow->setContentsMargins(8, 2, 8, 4);
     RadioButtonEnterDefaultLocation = MakeLooseRadio("Enter the location below for each drop", fixed);
-    auto* fields = new QVBoxLayout;
-    fields->setSpacing(3);
     FrameLatitude = new TFrameLocationLatitude(fixed);
     FrameLongitude = new TFrameLocationLongitude(fixed);
     FrameOceanDepth = new TFrameLocationOceanDepth(fixed);
+    // The depth goes under the choice and the two angles beside it: stacked, the three frames are taller than the
+    // tab leaves them.
+    auto* choice = new QVBoxLayout;
+    choice->setSpacing(3);
+    choice->addWidget(RadioButtonEnterDefaultLocation);
+    auto* angles = new QVBoxLayout;
+    angles->setSpacing(3);
     for (QWidget* field : {static_cast<QWidget*>(FrameLatitude), static_cast<QWidget*>(FrameLongitude),
                            static_cast<QWidget*>(FrameOceanDepth)}) {
       field->setFixedSize(field->size());
-      fields->addWidget(field);
+      (field == FrameOceanDepth ? choice : angles)->addWidget(field);
     }
-    fixedRow->addWidget(RadioButtonEnterDefaultLocation, 0, Qt::AlignTop);
-    fixedRow->addLayout(fields);
+    choice->addStretch();
+    fixedRow->addLayout(choice);
+    fixedRow->addLayout(angles);
+    fixedRow->addStretch();
     page->addWidget(fixed);
 
     QGroupBox* automatic = MakeGroup("Automatic probe drop location entry", TabSheetLocation);

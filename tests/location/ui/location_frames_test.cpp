@@ -188,6 +188,24 @@ TEST(LocationElementFrames, PendingMessageIsDroppedWithTheFrame) {
   Settle();
 }
 
+// Whatever font stands in for the designed one, every caption and hemisphere name is shown whole and inside
+// its frame.
+TEST(LocationElementFrames, CaptionsAndHemispheresFitTheirText) {
+  TFrameLocationLatitude latitude(nullptr);
+  TFrameLocationLongitude longitude(nullptr);
+  TFrameLocationOceanDepth depth(nullptr);
+  for (QWidget* frame : {static_cast<QWidget*>(&latitude), static_cast<QWidget*>(&longitude),
+                         static_cast<QWidget*>(&depth)}) {
+    for (QWidget* control : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!qobject_cast<QLabel*>(control) && !qobject_cast<QComboBox*>(control)) continue;
+      const QRect place = control->geometry();
+      EXPECT_GE(place.width(), control->sizeHint().width()) << control->objectName().toStdString();
+      EXPECT_GE(place.left(), 0);
+      EXPECT_LE(place.right(), frame->width() - 1);
+    }
+  }
+}
+
 TEST(LocationOceanDepthFrame, ShowsAndReadsDepths) {
   struct SetCase {
     double depth;
