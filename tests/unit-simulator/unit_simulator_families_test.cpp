@@ -347,7 +347,8 @@ TEST(UnitSimulatorFamilies, ScaledClockRunsADropByItself) {
 // The program: started on a free port, it says where it listens and answers there.
 TEST(UnitSimulatorFamilies, ProgramListensWhereItSays) {
   const std::string program = PELAGON_UNIT_SIMULATOR_PROGRAM;
-  const std::string command = program + " --port 0 --program --run-seconds 3";
+  const std::string command =
+      program + " --port 0 --program --run-seconds 3 --scenario " + PELAGON_UNIT_SIMULATOR_EXAMPLE;
   FILE* out = ::popen(command.c_str(), "r");
   ASSERT_NE(out, nullptr);
   char line[256] = {};
