@@ -37,6 +37,8 @@
 //   compares. Each answers status 0, or 1 when the switch is in Run or the count is over 33.
 // - A repeated command (the host's retry after a time-out) is executed again; nothing is deduplicated.
 // - One connection at a time: a new connection replaces the open one.
+// - A scenario set while records run applies from the next start of records (its faults at once).
+// - Records observed through Records() and commands through Commands() are kept up to 200000 each.
 // - It binds loopback addresses only and answers discovery only from loopback senders.
 #pragma once
 
@@ -59,8 +61,8 @@ struct ProfilePoint {
   double extra = 0;           // XCP: east current in m/s; XBP: deceleration in g
 };
 
-// A fault on the wire. It arms once the running acquisition has written `after_records` records (0: at
-// once) and then hits the next `count` commands of `opcode` (0: any opcode).
+// A fault on the wire. It arms once the running acquisition has written `after_records` records (XBP:
+// samples; 0: at once) and then hits the next `count` commands of `opcode` (0: any opcode).
 struct WireFault {
   enum class Kind {
     Late,    // the reply is sent delay_ms after the command
