@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/qt/guarded_application.h"
+#include "support/sanitizer_defaults.h"
 #include "support/test_home.h"
 
 int main(int argc, char** argv) {
+  pelagon_test::SetDefaultTestFolders();
   pelagon_test::UseTemporaryHome();
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   // Drives the program's GUI-thread queue, as in Pelagon itself.
