@@ -3,7 +3,6 @@
 #include "app/veruduvizez_application.h"
 #include "dataset/artifacts_interface.h"
 #include "foundation/invalid_value.h"
-#include "foundation/paths.h"
 #include "foundation/text_codec.h"
 #include "probes/probe_configuration.h"
 #include "probes/probe_drop_errors.h"
@@ -34,7 +33,8 @@ std::string CProbeDrop::GetTypeName() { return GetProbeConfiguration().GetTypeNa
 std::string CProbeDrop::GetDefaultName() {
   const CProbeDropInformation& information = GetInformation();
   const std::string fileName = information.GetFileName();
-  if (!fileName.empty()) return GetFileNameOfPath(fileName);
+  // A stored file name may come from another computer: it is cut after its last backslash, ':' or '/'.
+  if (!fileName.empty()) return fileName.substr(fileName.find_last_of("\\:/") + 1);
   const std::string serial = information.GetProbeSerialNumber();
   if (!serial.empty()) return serial;
   return GetTypeName() + " " + CurrentUTCTimeDigits();
