@@ -125,14 +125,26 @@ bool CProbeDropAcquisition::ConnectConfiguredDevice() {
 void CProbeDropAcquisition::Restart() {
   timer.Stop();
   DisconnectDevice();
-  if (ConnectDevice()) {
-    ResetProcessing();
-    SetInitializingState();
-    StartTimer();
-    CaptureLocation();
-    RefreshFrame();
+  bool connected = false;
+  try {
+    connected = ConnectDevice();
+  } catch (...) {
+    // Reported by whoever asked for the restart; the drop has ended all the same.
+    EndFailedRestart();
+    throw;
+  }
+  if (!connected) {
+    EndFailedRestart();
     return;
   }
+  ResetProcessing();
+  SetInitializingState();
+  StartTimer();
+  CaptureLocation();
+  RefreshFrame();
+}
+
+void CProbeDropAcquisition::EndFailedRestart() {
   // The unit could not be had again: the drop ends as a failed one, with its reason and code.
   GetProcessing().TerminateAtLastRecord();
   GetInformation().SetTerminatedAcquisitionError();

@@ -135,6 +135,7 @@ class CProbeDropAcquisition : public CTimerTarget, public CProbeDropActivity, pu
   // The second half of every terminate operation, after the information was given the reason.
   void Terminate(const int* code);
   void TakeSequenceNumber();
+  void EndFailedRestart();
   void StartTimer();
 
   int lastProcessingPhase = 0;

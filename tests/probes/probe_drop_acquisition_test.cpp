@@ -115,6 +115,12 @@ TEST(LiveDrop, EveryTerminationEndsTheDropWithItsReasonAndCode) {
          d.Restart();
        },
        TerminationAcquisitionError, kTerminationCodeAcquisitionError},
+      {"restart after the unit was removed",
+       [](CDropRun& r, CFakeLiveDrop& d) {
+         r.App().GetDataAcquisitionDeviceStore()->GetManager().RemoveElement("Unit 1");
+         EXPECT_THROW(d.Restart(), std::shared_ptr<CError>);
+       },
+       TerminationAcquisitionError, kTerminationCodeAcquisitionError},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
