@@ -7,7 +7,9 @@
 #include "framework/system_element.h"
 
 class CDataArtifacts;
+class CDropPositionSource;
 class CProbeDropConfigurationManager;
+class CProbeDropManager;
 class CSystemComponentFrame;
 class CDataSetManager;
 class CProbeConfigurationManager;
@@ -67,6 +69,9 @@ class CVerudUvizezApplication : public CSystemElement {
   virtual CVerudUvizezDataAcquisitionDevices* GetDataAcquisitionDevices() = 0;
   virtual CVerudUvizezDataAcquisitionDevices* GetDataAcquisitionDeviceList() = 0;
   virtual CProbeDropConfigurationManager* GetProbeDropConfigurationManager() = 0;
+  virtual CProbeDropManager* GetProbeDropManager() = 0;
+  // Where live drops take their position from.
+  virtual CDropPositionSource* GetDropPositionSource() = 0;
 
   // The list frame of one section of the configuration dialog, owned by the caller; null when that section's
   // manager gives none.
