@@ -130,7 +130,7 @@ inline constexpr TableBEntry kTableB[] = {
     {48305, 0, Float, 13, "Launch height", "meters", true, true, 2},
 };
 
-consteval std::size_t Find(std::int32_t fxy, std::int32_t variant) {
+constexpr std::size_t Find(std::int32_t fxy, std::int32_t variant) {
   for (std::size_t i = 0; i < std::size(kTableB); ++i)
     if (kTableB[i].fxy == fxy && kTableB[i].variant == variant) return i;
   throw "element not in Table B";
@@ -139,7 +139,9 @@ consteval std::size_t Find(std::int32_t fxy, std::int32_t variant) {
 
 // The row of an element, found at compile time.
 template <std::int32_t FXY, std::int32_t Variant = 0>
-inline constexpr const TableBEntry& TableBRow = table_b_detail::kTableB[table_b_detail::Find(FXY, Variant)];
+inline constexpr std::size_t TableBIndex = table_b_detail::Find(FXY, Variant);
+template <std::int32_t FXY, std::int32_t Variant = 0>
+inline constexpr const TableBEntry& TableBRow = table_b_detail::kTableB[TableBIndex<FXY, Variant>];
 
 // Identity and texts every Table B element answers from its row.
 template <class Base, std::int32_t FXY, std::int32_t Variant>
