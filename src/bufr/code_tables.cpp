@@ -89,10 +89,11 @@ constexpr CodeTableEntry e001036[] = {
     {1048575, "Missing"},
 };
 
+// Flag bit 1 is the most significant bit of the 4-bit field.
 constexpr CodeTableEntry e002002[] = {
-    {1, "Certified instruments"},
-    {2, "Originally measured in knots"},
-    {4, "Originally measured in km/hour"},
+    {8, "Certified instruments"},
+    {4, "Originally measured in knots"},
+    {2, "Originally measured in km/hour"},
 };
 
 constexpr CodeTableEntry e002030[] = {
