@@ -24,9 +24,15 @@ Bytes Encoded(const CDescriptor& d) {
   return Bytes(bytes.begin(), bytes.end() - 1);
 }
 
+// The checked-in data: below PELAGON_TEST_DATA, else below the nearest folder upwards that holds tests/bufr/data.
 std::filesystem::path DataFile(const char* name) {
-  const char* root = std::getenv("PELAGON_TEST_DATA");
-  return std::filesystem::path(root ? root : "tests") / "bufr" / "data" / name;
+  if (const char* root = std::getenv("PELAGON_TEST_DATA")) return std::filesystem::path(root) / "bufr" / "data" / name;
+  for (auto dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
+    const auto candidate = dir / "tests" / "bufr" / "data" / name;
+    if (std::filesystem::exists(candidate)) return candidate;
+    if (dir == dir.parent_path()) break;
+  }
+  return std::filesystem::path("tests") / "bufr" / "data" / name;
 }
 
 Bytes ReadFile(const std::filesystem::path& path) {
