@@ -4,6 +4,10 @@ CDescriptorBitImage::CDescriptorBitImage() : bytes_(1, 0) {}
 
 CDescriptorBitImage::CDescriptorBitImage(std::istream& in) : bytes_(1, 0) { SetBytes(in); }
 
+CDescriptorBitImage::CDescriptorBitImage(const std::vector<std::uint8_t>& octets) : bytes_(1, 0) {
+  SetBytesFromBuffer(octets.data(), octets.size());
+}
+
 CDescriptorBitImage::CDescriptorBitImage(std::uint32_t capacityBits) {
   bytes_.reserve(capacityBits / 8);
   Clear();

@@ -13,6 +13,7 @@ class CDescriptorBitImage {
  public:
   CDescriptorBitImage();
   explicit CDescriptorBitImage(std::istream& in);
+  explicit CDescriptorBitImage(const std::vector<std::uint8_t>& octets);
   explicit CDescriptorBitImage(std::uint32_t capacityBits);
 
   void Clear();
