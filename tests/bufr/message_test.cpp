@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bufr/message_decoder.h"
+#include "support/test_home.h"
 #include "golden_message.h"
 
 namespace {
@@ -41,7 +42,7 @@ Bytes ReadFile(const std::filesystem::path& path) {
 }
 
 std::filesystem::path WriteTemporary(const Bytes& bytes, const char* name) {
-  const auto path = std::filesystem::path(testing::TempDir()) / name;
+  const auto path = std::filesystem::path(pelagon_test::MakeTempDir("bufr")) / name;
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                static_cast<std::streamsize>(bytes.size()));
   return path;
