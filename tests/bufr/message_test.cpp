@@ -107,6 +107,51 @@ TEST(Section1, TwentyTwoOctetsWithItsDefaults) {
   EXPECT_EQ(Encoded(decoded)[2], 22) << "the length is always computed";
 }
 
+TEST(Sections, LengthsCountsAndEntriesFollowTheDataGroup) {
+  struct Undefined : CIntegerValueDescriptor {  // a member without F, X and Y
+    std::int32_t GetFXY() const override { return NonTableFXY(99); }
+    std::int32_t GetWidth() const override { return 3; }
+    CDescriptorPtr Clone() const override { return std::make_shared<Undefined>(*this); }
+  };
+  struct Case {
+    const char* name;
+    std::vector<CDescriptorPtr> members;
+    Bytes section3;
+    std::uint64_t section4Length;
+  };
+  const Case cases[] = {
+      {"empty", {}, {0x00, 0x00, 0x07, 0x00, 0x00, 0x00, 0x80}, 4},
+      {"three members",
+       {std::make_shared<CFXY022177>(), std::make_shared<CFXY301011>(), std::make_shared<Undefined>()},
+       {0x00, 0x00, 0x0D, 0x00, 0x00, 0x03, 0x80, 0x16, 0xB1, 0xC1, 0x0B, 0x00, 0x00},
+       4 + (6 + 22 + 3 + 7) / 8},
+  };
+  for (const Case& c : cases) {
+    CDescriptorGroup data;
+    for (const CDescriptorPtr& member : c.members) data.Add(member);
+    CWMOBUFRSection3 section3(&data);
+    CWMOBUFRSection4 section4(&data);
+    EXPECT_EQ(Encoded(section3), c.section3) << c.name;
+    const auto length = std::static_pointer_cast<CIntegerValueDescriptor>(section4.GetChildAt(0));
+    EXPECT_EQ(length->GetValue(), c.section4Length) << c.name;
+    EXPECT_EQ(section4.GetChildCount(), static_cast<std::int32_t>(2 + 2 * c.members.size())) << c.name;
+  }
+  CWMOBUFRSection3Descriptor undefined(std::make_shared<Undefined>());
+  EXPECT_EQ(undefined.GetValueText(), "F=, X=, Y=");
+  CWMOBUFRSection3Descriptor xbt(std::make_shared<CFXY315004>());
+  EXPECT_EQ(xbt.GetValueText(), "F=3, X=15, Y=4");
+  EXPECT_EQ(xbt.GetValue(), 0xCF04u);
+
+  CWMOBUFRSection0 section0(nullptr);
+  CDescriptorBitImage image;
+  image.AppendText("BUFR");
+  image.AppendBits(0, 24);
+  image.AppendByte(3);
+  section0.Decode(image);
+  EXPECT_FALSE(section0.GetChildAt(0)->IsMissing());
+  EXPECT_TRUE(section0.GetChildAt(2)->IsMissing()) << "edition 3 is not this edition";
+}
+
 TEST(Message, SectionsFrameTheData) {
   TestMessage message;
   const Bytes bytes = message.Encode();
