@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <string>
 
 #include "bufr/profile_sequence.h"
@@ -87,6 +88,21 @@ TEST(ProfileSequence, EncodesAndDecodesPointByPoint) {
   EXPECT_NEAR(file.temperatureAt[2], 15.06, 1e-9);
   EXPECT_EQ(file.temperatureAt.count(1), 0u);
   EXPECT_EQ(decoded.GetDataPoints()[1]->GetTemperatureQualityFlag().GetCode(), 4u);
+
+  std::ostringstream listing;
+  CDescriptorBitImage scratch;
+  std::uint32_t level = 0;
+  decoded.GetDataPoints()[0]->WriteInfo(listing, scratch, level);
+  std::istringstream lines(listing.str());
+  std::string first;
+  std::getline(lines, first);
+  EXPECT_EQ(first.substr(0, 64), "FXY 03 15 005 Data Point" + std::string(40, ' '));
+  EXPECT_EQ(first.substr(64, 35), std::string(12, ' ') + "55      (sequence)     ");
+  const std::string value = "0.65 (0.65), 291.65/18.50 (29165)";
+  EXPECT_EQ(first.substr(99, 50), value + std::string(50 - value.size(), ' '));
+  int members = 0;
+  for (std::string line; std::getline(lines, line); ++members) EXPECT_EQ(line.substr(0, 2), "  ");
+  EXPECT_EQ(members, 6);
 }
 
 TEST(ProfileSequence, RefusesFactorsBeyondTheLimitOrTheData) {
