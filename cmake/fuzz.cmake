@@ -13,3 +13,9 @@ add_executable(fuzz_settings_reader
 target_include_directories(fuzz_settings_reader PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(fuzz_settings_reader PRIVATE ${PELAGON_FUZZ_FLAGS})
 target_link_options(fuzz_settings_reader PRIVATE ${PELAGON_FUZZ_FLAGS})
+
+file(GLOB PELAGON_FUZZ_BUFR_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/bufr/*.cpp)
+add_executable(fuzz_bufr_decoder ${CMAKE_SOURCE_DIR}/tests/fuzz/bufr_decoder_fuzz.cpp ${PELAGON_FUZZ_BUFR_SOURCES})
+target_include_directories(fuzz_bufr_decoder PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(fuzz_bufr_decoder PRIVATE ${PELAGON_FUZZ_FLAGS})
+target_link_options(fuzz_bufr_decoder PRIVATE ${PELAGON_FUZZ_FLAGS})

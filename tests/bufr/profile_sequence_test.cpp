@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
+
+#include "bufr/profile_sequence.h"
+#include "bufr_test_support.h"
+
+namespace {
+
+using bufr_test::StubDrop;
+constexpr double NoValue = std::numeric_limits<double>::quiet_NaN();
+
+std::uint64_t Raw(const CFloatValueDescriptor& d) {
+  std::uint64_t raw = 0;
+  d.GetRawValue(raw);
+  return raw;
+}
+
+TEST(ProfileSequence, PullFlagsEveryPointAndGivesItBack) {
+  struct Case {
+    const char* name;
+    double depth, temperature;
+    std::uint64_t depthRaw, depthFlag, temperatureRaw, temperatureFlag;
+  };
+  const std::uint64_t missingDepth = 1048575, missingTemperature = 32767;
+  const Case cases[] = {
+      {"both values", 12.5, 15.0, 1250, 1, 28815, 1},
+      {"rounded, not floored", 0.29, 18.21, 29, 1, 29136, 1},
+      {"no depth", NoValue, 15.0, missingDepth, 4, 28815, 1},
+      {"no temperature", 12.5, NoValue, 1250, 1, missingTemperature, 4},
+      {"depth out of range is missing, flagged missing", -1.0, 15.0, missingDepth, 15, 28815, 1},
+      {"temperature out of range", 12.5, 60.0 - 273.15 - 300.0, 1250, 1, missingTemperature, 15},
+  };
+  for (const Case& c : cases) {
+    StubDrop drop;
+    drop.depths = {c.depth};
+    drop.temperatures = {c.temperature};
+    CFXY315005 profile;
+    profile.PullValue(drop);
+    ASSERT_EQ(profile.GetDataPoints().size(), 1u) << c.name;
+    const CFXY315005DataPoint& point = *profile.GetDataPoints()[0];
+    EXPECT_EQ(Raw(point.GetDepth()), c.depthRaw) << c.name;
+    EXPECT_EQ(point.GetDepthQualityFlag().GetCode(), c.depthFlag) << c.name;
+    EXPECT_EQ(Raw(point.GetTemperature()), c.temperatureRaw) << c.name;
+    EXPECT_EQ(point.GetTemperatureQualityFlag().GetCode(), c.temperatureFlag) << c.name;
+    EXPECT_EQ(point.GetDepthQualifier().GetCode(), 13u);
+    EXPECT_EQ(point.GetTemperatureQualifier().GetCode(), 11u);
+
+    StubDrop file;
+    profile.PushValue(file);
+    EXPECT_EQ(file.pointCount, 1u);
+    EXPECT_EQ(file.depthAt.count(0), c.depthRaw != missingDepth ? 1u : 0u) << c.name;
+    EXPECT_EQ(file.temperatureAt.count(0), c.temperatureRaw != missingTemperature ? 1u : 0u) << c.name;
+    if (file.temperatureAt.count(0)) {
+      EXPECT_NEAR(file.temperatureAt[0], c.temperature, 1e-9) << c.name;
+    }
+  }
+}
+
+TEST(ProfileSequence, EncodesAndDecodesPointByPoint) {
+  StubDrop drop;
+  drop.depths = {0.65, 10.2, 25.0};
+  drop.temperatures = {18.5, NoValue, 15.06};
+  CFXY315005 profile;
+  profile.PullValue(drop);
+  EXPECT_EQ(profile.GetWidth(), 16 + 3 * 55);
+  EXPECT_EQ(profile.GetChildCount(), 5);
+  CDescriptorBitImage image;
+  profile.Encode(image);
+  ASSERT_EQ(image.GetBitCount(), 16u + 3u * 55u);
+  std::string bits;
+  image.GetBitText(bits);
+  EXPECT_EQ(bits.substr(0, 16), "0000000000000011");
+  EXPECT_EQ(bits.substr(16, 20), "00000000000001000001") << "0.65 m is raw 65";
+  EXPECT_EQ(bits.substr(36, 10), "0011010001") << "qualifier 13, flag 1";
+
+  CFXY315005 decoded;
+  decoded.Decode(image);
+  ASSERT_EQ(decoded.GetDataPoints().size(), 3u);
+  StubDrop file;
+  decoded.PushValue(file);
+  EXPECT_EQ(file.pointCount, 3u);
+  EXPECT_NEAR(file.depthAt[1], 10.2, 1e-9);
+  EXPECT_NEAR(file.temperatureAt[0], 18.5, 1e-9);
+  EXPECT_NEAR(file.temperatureAt[2], 15.06, 1e-9);
+  EXPECT_EQ(file.temperatureAt.count(1), 0u);
+  EXPECT_EQ(decoded.GetDataPoints()[1]->GetTemperatureQualityFlag().GetCode(), 4u);
+
+  std::ostringstream listing;
+  CDescriptorBitImage scratch;
+  std::uint32_t level = 0;
+  decoded.GetDataPoints()[0]->WriteInfo(listing, scratch, level);
+  std::istringstream lines(listing.str());
+  std::string first;
+  std::getline(lines, first);
+  EXPECT_EQ(first.substr(0, 64), "FXY 03 15 005 Data Point" + std::string(40, ' '));
+  EXPECT_EQ(first.substr(64, 35), std::string(12, ' ') + "55      (sequence)     ");
+  const std::string value = "0.65 (0.65), 291.65/18.50 (29165)";
+  EXPECT_EQ(first.substr(99, 50), value + std::string(50 - value.size(), ' '));
+  int members = 0;
+  for (std::string line; std::getline(lines, line); ++members) EXPECT_EQ(line.substr(0, 2), "  ");
+  EXPECT_EQ(members, 6);
+}
+
+TEST(ProfileSequence, RefusesFactorsBeyondTheLimitOrTheData) {
+  StubDrop drop;
+  drop.depths = {5.0};
+  drop.temperatures = {10.0};
+  struct Case {
+    const char* name;
+    std::uint64_t factor;
+    std::uint32_t pointBits;
+  };
+  for (const Case& c : {Case{"above 20000", 20001, 20001 * 55}, Case{"more points than bits", 3, 100},
+                        Case{"one bit short", 2, 109}}) {
+    CFXY315005 profile;
+    profile.PullValue(drop);
+    CDescriptorBitImage image;
+    image.AppendBits(c.factor, 16);
+    image.AppendZeroBits(c.pointBits);
+    profile.Decode(image);
+    EXPECT_EQ(profile.GetDataPoints().size(), 1u) << c.name;
+    EXPECT_EQ(profile.GetChildAt(1)->GetValueText(), "1") << c.name;
+    EXPECT_EQ(image.GetReadPosition(), 16u) << c.name;
+  }
+  CFXY315005 exact;
+  CDescriptorBitImage image;
+  image.AppendBits(2, 16);
+  image.AppendZeroBits(110);
+  exact.Decode(image);
+  EXPECT_EQ(exact.GetDataPoints().size(), 2u);
+}
+
+TEST(ProfileSequence, LimitsPullsAndClonesIndependently) {
+  struct Many : CDescriptorDataSource {
+    bool GetPointCount(std::uint32_t& n) override { return (n = 25000, true); }
+  } many;
+  CFXY315005 big;
+  big.PullValue(many);
+  EXPECT_EQ(big.GetDataPoints().size(), 20000u);
+  EXPECT_EQ(big.GetDataPoints().back()->GetIndex(), 19999u);
+
+  StubDrop drop;
+  drop.depths = {1.0, 2.0};
+  drop.temperatures = {3.0, 4.0};
+  CFXY315005 profile;
+  profile.PullValue(drop);
+  auto clone = std::static_pointer_cast<CFXY315005>(profile.Clone());
+  EXPECT_EQ(clone->GetId(), profile.GetId());
+  ASSERT_EQ(clone->GetDataPoints().size(), 2u);
+  EXPECT_NE(clone->GetDataPoints()[0], profile.GetDataPoints()[0]);
+  EXPECT_EQ(clone->GetDataPoints()[0]->GetId(), profile.GetDataPoints()[0]->GetId());
+  EXPECT_EQ(&clone->GetDataPoints()[1]->GetDepth(), clone->GetChildAt(3)->GetChildAt(0).get());
+  drop.depths = {9.0};
+  profile.PullValue(drop);
+  EXPECT_EQ(Raw(clone->GetDataPoints()[1]->GetDepth()), 200u);
+
+  CFXY315005DataPoint point(0);
+  EXPECT_EQ(point.GetValueText(), "Missing, Missing");
+  point.Reset();
+  EXPECT_EQ(point.GetValueText(), "Missing");
+  profile.Reset();
+  EXPECT_EQ(profile.GetValueText(), "(sequence)");
+  CDescriptorBitImage image;
+  profile.Encode(image);
+  std::string bits;
+  image.GetBitText(bits);
+  EXPECT_EQ(bits, std::string(16 + 55, '1'));
+}
+
+}  // namespace
