@@ -137,7 +137,8 @@ void CZR40TaskControllerImpl::ThreadProcedure() {
   if (!OpenCommunication()) return;
   try {
     while (RunNextTasks()) {
-      if (!WaitForWork()) {
+      // Tasks still pending at a stop stay pending for the next start.
+      if (IsStopping() || !WaitForWork()) {
         transport_.Close();
         Post(kClosed);
         return;
@@ -179,6 +180,7 @@ bool CZR40TaskControllerImpl::OpenCommunication() {
 
 bool CZR40TaskControllerImpl::RunNextTasks() {
   for (;;) {
+    if (IsStopping()) return true;
     if (!transport_.IsOpen()) {
       // The unit closed the connection: report it and connect again before the next task.
       Post(kClosed);
@@ -206,7 +208,6 @@ bool CZR40TaskControllerImpl::RunNextTasks() {
       RecordError(std::move(error));
       PostAborted(std::move(task), true);
     }
-    if (IsStopping()) return true;
   }
 }
 
