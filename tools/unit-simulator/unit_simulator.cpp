@@ -136,20 +136,19 @@ struct UnitSimulator::Impl {
       launched = true;
       if (source->Kind() == RecordKind::XctdAir) words[6] = 1;
     }
-    const uint64_t due = static_cast<uint64_t>(std::max(0.0, std::floor(elapsed * source->Rate()))) + lap_extra;
+    const uint64_t due = static_cast<uint64_t>(std::max(0.0, std::floor(elapsed * source->Rate() + 1e-6))) + lap_extra;
     if (source->Kind() == RecordKind::Xbp) {
-      while (source->Produced() < due) {
-        if (fifo.size() >= kFifoCapacity) {  // the host is too slow: the samples are lost, and said so
-          const uint64_t lost = due - source->Produced();
-          fifo_dropped += lost;
-          for (uint64_t i = 0; i < lost && i < kFifoCapacity; ++i) source->Next();
-          if (lost > kFifoCapacity) source->Skip(lost - kFifoCapacity);
-          break;
-        }
-        if (fifo_dropped > 0) {
+      for (;;) {
+        if (fifo_dropped > 0 && fifo.size() + 2 <= kFifoCapacity) {  // a gap marker, then the count lost
           fifo.push_back(0);
           fifo.push_back(static_cast<uint16_t>(std::min<uint64_t>(fifo_dropped, 0xFFFF)));
           fifo_dropped = 0;
+        }
+        if (source->Produced() >= due) break;
+        if (fifo.size() >= kFifoCapacity) {  // the host is too slow: the samples are lost
+          fifo_dropped += due - source->Produced();
+          source->Skip(due - source->Produced());
+          break;
         }
         fifo.push_back(source->Next()[0]);
       }
