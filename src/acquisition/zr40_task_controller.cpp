@@ -4,7 +4,6 @@
 
 #include "acquisition/zr40_timing.h"
 #include "acquisition/zr40_transport.h"
-#include "platform/clock.h"
 
 namespace {
 
@@ -133,7 +132,8 @@ void CZR40TaskControllerImpl::PostAborted(std::shared_ptr<CZR40Task> task, bool 
 // ---- worker thread
 
 void CZR40TaskControllerImpl::ThreadProcedure() {
-  platform::SleepMs(ZR40Timing::Wait(100));
+  // A short pause before the first connection attempt (too short to need scaling); a stop cuts it short.
+  if (platform::WaitAny({platform::Waitable::ForHandle(stop_.GetHandle())}, 100) != platform::kWaitTimeout) return;
   if (!OpenCommunication()) return;
   try {
     while (RunNextTasks()) {
