@@ -327,6 +327,30 @@ TEST(EthernetUnitUnreachable, DisablingReturnsAtOnceWhileTheUnitCannotBeReached)
   EXPECT_EQ(unit.GetReadinessText(), "Not ready - no communication");
 }
 
+TEST(EthernetUnitUnreachable, TheAddressChangesWhileTheControllerKeepsTryingToConnect) {
+  platform::HeadlessDriver driver;
+  ZR40Timing::CScaleGuard timing(1, 1000);  // a new attempt every 5 ms
+  std::uint16_t unusedPort = 0;
+  {
+    unitsim::UnitSimulator probe(Options(1));
+    unusedPort = probe.Start();
+  }
+  CZR40Ethernet unit(nullptr);
+  unit.SetName("Moving");
+  unit.GetEthernetTransport().SetPort(unusedPort);
+  unit.EnableCommunication();
+  int changes = 0;
+  // Discovery may move a unit while its thread connects: the address is read and written under a lock.
+  ASSERT_TRUE(driver.RunUntil(
+      [&] {
+        unit.SetIPAddress(++changes % 2 ? "127.0.0.1" : "127.0.0.2");
+        return LogCount(unit.GetLog(), "socket error: network events") >= 5;
+      },
+      20000));
+  unit.DisableCommunication();
+  EXPECT_EQ(unit.GetIPAddress().rfind("127.0.0.", 0), 0u);
+}
+
 TEST(EthernetUnitSettings, KindTextsAndStoredAddresses) {
   CZR40Ethernet unit(nullptr);
   EXPECT_EQ(unit.GetFileExtension(), ".zr40_806274_3");
