@@ -30,7 +30,9 @@ inline Command WordRead(uint16_t a) { return Cmd({2, 0, 0, uint8_t(a & 0xFF), ui
 inline Command WordWrite(uint16_t a, uint16_t v) {
   return Cmd({1, 0, 0, uint8_t(a & 0xFF), uint8_t(a >> 8), 2, uint8_t(v & 0xFF), uint8_t(v >> 8), 1});
 }
-inline Command BlockRead(uint16_t a, uint8_t n) { return Cmd({11, 0, 0, uint8_t(a & 0xFF), uint8_t(a >> 8), n}); }
+inline Command BlockRead(uint16_t a, uint8_t n) {
+  return Cmd({11, 0, 0, uint8_t(a & 0xFF), uint8_t(a >> 8), n});
+}
 inline Command DspCommand(uint8_t code) { return Cmd({4, code, 0, 8}); }
 inline Command ControlWrite(uint8_t value) { return Cmd({4, 0, value, 0}); }
 inline Command Ping() { return Cmd({7, 16}); }

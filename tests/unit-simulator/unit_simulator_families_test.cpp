@@ -76,8 +76,8 @@ TEST(UnitSimulatorFamilies, KnownAnswersOfTheRecordEncoders) {
     int32_t value;
     uint16_t word;
     int32_t decoded;
-  } xbp[] = {{0, 0x0003, 0},          {1, 0x0007, 1},           {-1, 0xFFFF, -1},
-             {-65, 0xFEFF, -65},      {8191, 0x7FFF, 8191},     {8192, 0x2002, 8192},
+  } xbp[] = {{0, 0x0003, 0},           {1, 0x0007, 1},           {-1, 0xFFFF, -1},
+             {-65, 0xFEFF, -65},       {8191, 0x7FFF, 8191},     {8192, 0x2002, 8192},
              {100000, 0x61A9, 100000}, {600000, 0x7FFC, 524224}, {-600000, 0x8000, -524288}};
   for (const auto& c : xbp) {
     EXPECT_EQ(unitsim::XbpSampleWord(c.value), c.word) << c.value;
@@ -91,7 +91,7 @@ TEST(UnitSimulatorFamilies, EachFamilyFillsTheRingWithItsRecords) {
     const char* name;
     uint8_t code;
     int stride, words;
-  } cases[] = {{"XSV", 10, 8, 8}, {"air-launched XBT", 28, 8, 8}, {"XCP", 27, 32, 22},
+  } cases[] = {{"XSV", 10, 8, 8},  {"air-launched XBT", 28, 8, 8}, {"XCP", 27, 32, 22},
                {"XCTD", 13, 2, 2}, {"XCTD test device", 37, 2, 2}, {"XCTD air", 35, 2, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -141,10 +141,10 @@ TEST(UnitSimulatorFamilies, EachFamilyFillsTheRingWithItsRecords) {
           for (uint32_t k = 0; k < 4 && address < 48; ++k)
             eeprom[4 * address + k] = "0123456789*+,-./"[(w >> (18 - 4 * k)) & 0xF];
         }
-        EXPECT_EQ(eeprom.substr(12 + 4, 8), "12345678");      // serial number
-        EXPECT_EQ(eeprom.substr(24, 4), "1000");              // terminal depth
-        EXPECT_EQ(eeprom.substr(5 * 12, 12), "-47030000-04");  // depth C
-        EXPECT_EQ(eeprom.substr(6 * 12, 12), "+34254320+00");  // depth B
+        EXPECT_EQ(eeprom.substr(12 + 4, 8), "12345678");        // serial number
+        EXPECT_EQ(eeprom.substr(24, 4), "1000");                // terminal depth
+        EXPECT_EQ(eeprom.substr(5 * 12, 12), "-47030000-04");   // depth C
+        EXPECT_EQ(eeprom.substr(6 * 12, 12), "+34254320+00");   // depth B
         EXPECT_EQ(eeprom.substr(10 * 12, 12), "+10000000+00");  // temperature B
         size_t launch = 0;
         for (; i < got.size(); ++i) {
@@ -195,7 +195,8 @@ TEST(UnitSimulatorFamilies, XbpFifoBlocksCarryTheDecelerationSamples) {
   auto fifo_words = [&] {
     const auto bytes = host.Transact(FifoRead(), 512);
     std::vector<uint16_t> words;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) words.push_back(static_cast<uint16_t>(bytes[i] | bytes[i + 1] << 8));
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+      words.push_back(static_cast<uint16_t>(bytes[i] | bytes[i + 1] << 8));
     return words;
   };
   auto idle = fifo_words();
@@ -233,8 +234,8 @@ TEST(UnitSimulatorFamilies, FlashEraseProgramVerifyOnlyInProgramMode) {
   UnitSimulator sim(ManualClock());
   ScriptedHost host(sim.Start());
   auto record = [](uint8_t op, uint32_t address, std::vector<uint8_t> data) {
-    Command c = Cmd({op, uint8_t(address >> 16), uint8_t(address >> 24), uint8_t(address), uint8_t(address >> 8),
-                     uint8_t(data.size()), 80});
+    Command c = Cmd({op, uint8_t(address >> 16), uint8_t(address >> 24), uint8_t(address),
+                     uint8_t(address >> 8), uint8_t(data.size()), 80});
     std::copy(data.begin(), data.end(), c.begin() + 7);
     return c;
   };
@@ -314,7 +315,8 @@ TEST(UnitSimulatorFamilies, AnswersDiscoveryWithItsAddressAndModel) {
   EXPECT_EQ(reply[3], 0x12);
   EXPECT_EQ(std::vector<uint8_t>(reply.begin() + 14, reply.begin() + 20),
             (std::vector<uint8_t>{0x00, 0x50, 0xC2, 0x1A, 0x0B, 0xFF}));
-  EXPECT_EQ(std::vector<uint8_t>(reply.begin() + 20, reply.begin() + 24), (std::vector<uint8_t>{127, 0, 0, 1}));
+  EXPECT_EQ(std::vector<uint8_t>(reply.begin() + 20, reply.begin() + 24),
+            (std::vector<uint8_t>{127, 0, 0, 1}));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(reply.data()) + 32), "ZRC60 Ethernet");
   // Not a request: no answer.
   EXPECT_TRUE(peer.Ask(sim.DiscoveryPort(), {1, 0, 0x34, 0x12}, 200).empty());
@@ -335,7 +337,8 @@ TEST(UnitSimulatorFamilies, ScaledClockRunsADropByItself) {
   host.Dsp(9);
   auto ring = host.OpenRing();
   Records got;
-  for (int guard = 0; guard < 100000 && got.size() < 300 && sim.Running(); ++guard) host.ReadWaiting(ring, 2, 2, got);
+  for (int guard = 0; guard < 100000 && got.size() < 300 && sim.Running(); ++guard)
+    host.ReadWaiting(ring, 2, 2, got);
   host.Hold();
   ASSERT_GE(got.size(), 300u);
   const auto written = sim.Records();

@@ -89,8 +89,8 @@ TEST(UnitSimulatorFaults, LaunchDelayBrokenWireAndNoiseShowInTheXbtRecords) {
   struct Case {
     const char* name;
     double launch_delay, broken_wire, noise;
-    size_t open_before;        // records before the launch
-    double in_water_until_s;   // after the launch; NaN: to the end of the run
+    size_t open_before;       // records before the launch
+    double in_water_until_s;  // after the launch; NaN: to the end of the run
   } cases[] = {
       {"plain", 2.0, NAN, 0.0, 20, NAN},
       {"late launch", 4.5, NAN, 0.0, 45, NAN},

@@ -199,4 +199,34 @@ TEST(UnitSimulator, XbtDropRecordsComeBackInOrderAndCompleteAcrossRingLaps) {
     EXPECT_GE(WordsToDouble(got[i][0], got[i][1]), WordsToDouble(got[i - 1][0], got[i - 1][1]) - 0.5);
 }
 
+// What DSP 9 starts depends on the last of 7 (loop resistance) and 8 (XBT drop); the self test's DSP 0
+// between them keeps the choice.
+TEST(UnitSimulator, StartCommandRunsWhatTheCodesBeforeItChose) {
+  struct Case {
+    std::vector<uint8_t> codes;
+    double first_reading;
+  } cases[] = {
+      {{1, 7, 9}, 20000.0},         // drop: loop-resistance attempt
+      {{0, 7, 0, 9}, 20000.0},      // self test
+      {{1, 8, 9}, 1.0e6},           // drop: acquisition, not launched yet
+      {{1, 7, 9, 1, 8, 9}, 1.0e6},  // the drop after its loop-resistance attempt
+      {{9}, 1.0e6},
+  };
+  for (const Case& c : cases) {
+    UnitSimulator sim(ManualClock());
+    ScriptedHost host(sim.Start());
+    host.Hold();
+    host.Release();
+    for (uint8_t code : c.codes) host.Dsp(code);
+    auto ring = host.OpenRing();
+    sim.AdvanceClock(0.25);
+    std::vector<std::vector<uint16_t>> got;
+    host.ReadWaiting(ring, 2, 2, got);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_DOUBLE_EQ(WordsToDouble(got[0][0], got[0][1]), c.first_reading) << int(c.codes.size());
+    host.Hold();
+    EXPECT_FALSE(sim.Acquiring());
+  }
+}
+
 }  // namespace

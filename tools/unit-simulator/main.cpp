@@ -53,15 +53,24 @@ int main(int argc, char** argv) {
       ++i;
       return v;
     };
-    if (arg == "--bind" && value != nullptr) options.address = argv[++i];
-    else if (arg == "--port") options.port = static_cast<uint16_t>(need(0, 65535));
-    else if (arg == "--discovery-port") options.discovery_port = static_cast<int>(need(0, 65535));
-    else if (arg == "--scale") options.time_scale = need(0.001, 10000);
-    else if (arg == "--scenario" && value != nullptr) scenario_path = argv[++i];
-    else if (arg == "--run-seconds") options.max_run_seconds = need(1, 7 * 24 * 3600);
-    else if (arg == "--ring-records") options.ring_records = static_cast<int>(need(2, 1535));
-    else if (arg == "--program") program = true;
-    else if (arg == "--launcher-empty") launcher_empty = true;
+    if (arg == "--bind" && value != nullptr)
+      options.address = argv[++i];
+    else if (arg == "--port")
+      options.port = static_cast<uint16_t>(need(0, 65535));
+    else if (arg == "--discovery-port")
+      options.discovery_port = static_cast<int>(need(0, 65535));
+    else if (arg == "--scale")
+      options.time_scale = need(0.001, 10000);
+    else if (arg == "--scenario" && value != nullptr)
+      scenario_path = argv[++i];
+    else if (arg == "--run-seconds")
+      options.max_run_seconds = need(1, 7 * 24 * 3600);
+    else if (arg == "--ring-records")
+      options.ring_records = static_cast<int>(need(2, 1535));
+    else if (arg == "--program")
+      program = true;
+    else if (arg == "--launcher-empty")
+      launcher_empty = true;
     else {
       Usage();
       return arg == "--help" ? 0 : 2;

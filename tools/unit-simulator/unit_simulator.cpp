@@ -33,8 +33,8 @@ namespace {
 
 constexpr uint16_t kIdentityBase = 0x0400;
 constexpr uint16_t kRingStart = 0x4000;
-constexpr size_t kFifoCapacity = 4096;    // samples the unit holds for the host
-constexpr size_t kLogCapacity = 200000;   // records and commands kept for observation
+constexpr size_t kFifoCapacity = 4096;   // samples the unit holds for the host
+constexpr size_t kLogCapacity = 200000;  // records and commands kept for observation
 constexpr uint32_t kFlashPage = 4096;
 
 void CloseFd(int& fd) {
@@ -52,7 +52,8 @@ std::runtime_error SystemError(const std::string& what) {
 
 struct UnitSimulator::Impl {
   explicit Impl(SimulatorOptions o) : options(std::move(o)) {
-    options.ring_records = std::clamp(options.ring_records, 2, (0xFFFF - kRingStart) / 32);  // limit fits a word
+    options.ring_records =
+        std::clamp(options.ring_records, 2, (0xFFFF - kRingStart) / 32);  // limit fits a word
     version = options.firmware_version;
   }
 
@@ -110,7 +111,8 @@ struct UnitSimulator::Impl {
 
   double NowLocked() const {
     if (options.time_scale <= 0) return clock_offset;
-    return std::chrono::duration<double>(Clock::now() - real_start).count() * options.time_scale + clock_offset;
+    return std::chrono::duration<double>(Clock::now() - real_start).count() * options.time_scale +
+           clock_offset;
   }
 
   void SyncLauncherWord() { words[5] = launcher_loaded ? 0 : 1; }
@@ -136,7 +138,8 @@ struct UnitSimulator::Impl {
       launched = true;
       if (source->Kind() == RecordKind::XctdAir) words[6] = 1;
     }
-    const uint64_t due = static_cast<uint64_t>(std::max(0.0, std::floor(elapsed * source->Rate() + 1e-6))) + lap_extra;
+    const uint64_t due =
+        static_cast<uint64_t>(std::max(0.0, std::floor(elapsed * source->Rate() + 1e-6))) + lap_extra;
     if (source->Kind() == RecordKind::Xbp) {
       for (;;) {
         if (fifo_dropped > 0 && fifo.size() + 2 <= kFifoCapacity) {  // a gap marker, then the count lost
@@ -158,7 +161,8 @@ struct UnitSimulator::Impl {
     const uint32_t start = ring_start, limit = ring_limit;
     uint64_t target = due;
     while (source->Produced() < target) {
-      if (!lapped && scenario.lap_at_record >= 0 && source->Produced() == static_cast<uint64_t>(scenario.lap_at_record)) {
+      if (!lapped && scenario.lap_at_record >= 0 &&
+          source->Produced() == static_cast<uint64_t>(scenario.lap_at_record)) {
         lapped = true;  // a whole ring at once: the write index comes round to where it was
         lap_extra += static_cast<uint64_t>(options.ring_records);
         target += static_cast<uint64_t>(options.ring_records);
@@ -240,8 +244,12 @@ struct UnitSimulator::Impl {
           reload_from_loaded = launcher_loaded;
         }
         break;
-      case 7: xbt_choice = RecordKind::LoopResistance; break;
-      case 8: xbt_choice = RecordKind::Xbt; break;
+      case 7:
+        xbt_choice = RecordKind::LoopResistance;
+        break;
+      case 8:
+        xbt_choice = RecordKind::Xbt;
+        break;
       case 9:
         if (starts_to_ignore > 0) {
           --starts_to_ignore;
@@ -249,23 +257,40 @@ struct UnitSimulator::Impl {
           StartAcquisition(xbt_choice, now);
         }
         break;
-      case 10: StartAcquisition(RecordKind::Xsv, now); break;
-      case 28: StartAcquisition(RecordKind::Axbt, now); break;
-      case 27: StartAcquisition(RecordKind::Xcp, now); break;
+      case 10:
+        StartAcquisition(RecordKind::Xsv, now);
+        break;
+      case 28:
+        StartAcquisition(RecordKind::Axbt, now);
+        break;
+      case 27:
+        StartAcquisition(RecordKind::Xcp, now);
+        break;
       case 13:
-      case 37: StartAcquisition(RecordKind::Xctd, now); break;
-      case 35: StartAcquisition(RecordKind::XctdAir, now); break;
-      case 34: StartAcquisition(RecordKind::Xbp, now); break;
+      case 37:
+        StartAcquisition(RecordKind::Xctd, now);
+        break;
+      case 35:
+        StartAcquisition(RecordKind::XctdAir, now);
+        break;
+      case 34:
+        StartAcquisition(RecordKind::Xbp, now);
+        break;
       case 3:
       case 14:
-      case 32: acquiring = false; break;
+      case 32:
+        acquiring = false;
+        break;
       case 15:
         self_test_start = now;
         words[9] = 0;
         words[11] = 1000, words[12] = 0, words[13] = 2000, words[14] = 0;
         break;
-      case 18: PublishIdentity(); break;
-      default: break;
+      case 18:
+        PublishIdentity();
+        break;
+      default:
+        break;
     }
   }
 
@@ -333,7 +358,8 @@ struct UnitSimulator::Impl {
         return {0};
       case 6:
       case 8: {
-        const uint32_t base = static_cast<uint32_t>(c[1] | c[2] << 8) << 16 | static_cast<uint32_t>(c[3] | c[4] << 8);
+        const uint32_t base =
+            static_cast<uint32_t>(c[1] | c[2] << 8) << 16 | static_cast<uint32_t>(c[3] | c[4] << 8);
         const int n = c[5];
         if (!program_switch || n > 33) return {1};
         bool same = true;
@@ -354,8 +380,10 @@ struct UnitSimulator::Impl {
         reply[31] = program_switch ? 0x40 : 0x00;
         return reply;
       }
-      case 9: return {version[0], version[1], version[2], version[3]};
-      default: return {0xFF};
+      case 9:
+        return {version[0], version[1], version[2], version[3]};
+      default:
+        return {0xFF};
     }
   }
 
@@ -415,9 +443,14 @@ struct UnitSimulator::Impl {
       return;
     }
     switch (fault->kind) {
-      case WireFault::Kind::Silent: return;
-      case WireFault::Kind::Close: CloseFd(conn_fd); return;
-      case WireFault::Kind::Short: SendAll(reply.data(), reply.size() - 1); return;
+      case WireFault::Kind::Silent:
+        return;
+      case WireFault::Kind::Close:
+        CloseFd(conn_fd);
+        return;
+      case WireFault::Kind::Short:
+        SendAll(reply.data(), reply.size() - 1);
+        return;
       case WireFault::Kind::Late:
         if (Pause(fault->delay_ms)) SendAll(reply.data(), reply.size());
         return;
@@ -434,7 +467,8 @@ struct UnitSimulator::Impl {
     uint8_t request[64];
     sockaddr_in from{};
     socklen_t from_size = sizeof from;
-    const ssize_t n = ::recvfrom(udp_fd, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&from), &from_size);
+    const ssize_t n =
+        ::recvfrom(udp_fd, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&from), &from_size);
     if (n != 4 || request[0] != 0) return;
     if ((ntohl(from.sin_addr.s_addr) >> 24) != 127) return;  // loopback peers only
     std::array<uint8_t, 112> reply{};
@@ -450,7 +484,8 @@ struct UnitSimulator::Impl {
       std::memcpy(reply.data() + 20, &self.sin_addr, 4);
       std::copy(options.subnet_mask.begin(), options.subnet_mask.end(), reply.begin() + 24);
       std::copy(options.gateway.begin(), options.gateway.end(), reply.begin() + 28);
-      std::memcpy(reply.data() + 32, options.model_text.data(), std::min<size_t>(options.model_text.size(), 17));
+      std::memcpy(reply.data() + 32, options.model_text.data(),
+                  std::min<size_t>(options.model_text.size(), 17));
     }
     ::sendto(udp_fd, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), from_size);
   }
@@ -520,7 +555,8 @@ uint16_t UnitSimulator::Start() {
   address.sin_family = AF_INET;
   if (::inet_pton(AF_INET, d.options.address.c_str(), &address.sin_addr) != 1 ||
       (ntohl(address.sin_addr.s_addr) >> 24) != 127)
-    throw std::runtime_error("the unit simulator binds loopback addresses only, not \"" + d.options.address + "\"");
+    throw std::runtime_error("the unit simulator binds loopback addresses only, not \"" + d.options.address +
+                             "\"");
   auto open_socket = [&](int type, uint16_t port) {
     const int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
     if (fd < 0) throw SystemError("socket");
@@ -542,7 +578,8 @@ uint16_t UnitSimulator::Start() {
     std::tie(d.listen_fd, d.port) = open_socket(SOCK_STREAM, d.options.port);
     if (::listen(d.listen_fd, 4) != 0) throw SystemError("listen");
     if (d.options.discovery_port >= 0)
-      std::tie(d.udp_fd, d.discovery_port) = open_socket(SOCK_DGRAM, static_cast<uint16_t>(d.options.discovery_port));
+      std::tie(d.udp_fd, d.discovery_port) =
+          open_socket(SOCK_DGRAM, static_cast<uint16_t>(d.options.discovery_port));
     d.wake_fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (d.wake_fd < 0) throw SystemError("eventfd");
   } catch (...) {

@@ -37,6 +37,8 @@
 //   compares. Each answers status 0, or 1 when the switch is in Run or the count is over 33.
 // - A repeated command (the host's retry after a time-out) is executed again; nothing is deduplicated.
 // - One connection at a time: a new connection replaces the open one.
+// - A scenario set while records run applies from the next start of records (its faults at once).
+// - Records observed through Records() and commands through Commands() are kept up to 200000 each.
 // - It binds loopback addresses only and answers discovery only from loopback senders.
 #pragma once
 
@@ -59,8 +61,8 @@ struct ProfilePoint {
   double extra = 0;           // XCP: east current in m/s; XBP: deceleration in g
 };
 
-// A fault on the wire. It arms once the running acquisition has written `after_records` records (0: at
-// once) and then hits the next `count` commands of `opcode` (0: any opcode).
+// A fault on the wire. It arms once the running acquisition has written `after_records` records (XBP:
+// samples; 0: at once) and then hits the next `count` commands of `opcode` (0: any opcode).
 struct WireFault {
   enum class Kind {
     Late,    // the reply is sent delay_ms after the command
@@ -86,13 +88,13 @@ struct Scenario {
   double fall_b = std::numeric_limits<double>::quiet_NaN();
   double terminal_depth = std::numeric_limits<double>::quiet_NaN();     // NaN: deepest profile point
   double broken_wire_depth = std::numeric_limits<double>::quiet_NaN();  // NaN: the wire holds
-  double loop_resistance = 20000.0;  // ohms, the readings after DSP 7 + 9
-  double reload_seconds = 1.0;       // operator reload after DSP 6; <= 0: the launcher only follows calls
-  int64_t lap_at_record = -1;        // at that record the unit writes a whole ring at once, lapping the host
-  bool threshold_mismatch = false;   // XCTD air threshold words (64-73) read back changed
-  bool self_test_fails = false;      // non-XBT self test stays "waiting for data"
-  int ignore_start_commands = 0;     // that many DSP 9 are ignored (word 1 stays 0)
-  std::vector<WireFault> faults;     // armed when the scenario is set
+  double loop_resistance = 20000.0;                                     // ohms, the readings after DSP 7 + 9
+  double reload_seconds = 1.0;      // operator reload after DSP 6; <= 0: the launcher only follows calls
+  int64_t lap_at_record = -1;       // at that record the unit writes a whole ring at once, lapping the host
+  bool threshold_mismatch = false;  // XCTD air threshold words (64-73) read back changed
+  bool self_test_fails = false;     // non-XBT self test stays "waiting for data"
+  int ignore_start_commands = 0;    // that many DSP 9 are ignored (word 1 stays 0)
+  std::vector<WireFault> faults;    // armed when the scenario is set
 };
 
 // Scenario text: one "key = value" per line, "#" starts a comment. Keys: launch_delay, noise, seed,
@@ -115,11 +117,11 @@ struct Identity {
 
 struct SimulatorOptions {
   std::string address = "127.0.0.1";  // a loopback address
-  uint16_t port = 3562;                // 0: any free port, see Port()
-  int discovery_port = -1;             // UDP discovery answers: -1 off, 0 any free port
-  double time_scale = 1.0;             // simulated seconds per real second; 0: manual clock
-  double max_run_seconds = 600.0;      // real seconds after Start at which the unit stops by itself
-  int ring_records = 512;              // records in the ring (limit - start = ring_records x stride)
+  uint16_t port = 3562;               // 0: any free port, see Port()
+  int discovery_port = -1;            // UDP discovery answers: -1 off, 0 any free port
+  double time_scale = 1.0;            // simulated seconds per real second; 0: manual clock
+  double max_run_seconds = 600.0;     // real seconds after Start at which the unit stops by itself
+  int ring_records = 512;             // records in the ring (limit - start = ring_records x stride)
   std::array<uint8_t, 4> firmware_version{2, 1, 7, 0};
   // What the discovery answer reports.
   std::array<uint8_t, 6> mac{0x00, 0x50, 0xC2, 0x1A, 0x0B, 0x42};
@@ -168,8 +170,8 @@ class UnitSimulator {
   bool LaunchLamp() const;    // bit 7
   bool LaunchedLamp() const;  // bit 5
   bool LauncherLoaded() const;
-  bool Acquiring() const;     // records are being produced
-  bool Launched() const;      // the running or last drop has been launched
+  bool Acquiring() const;                     // records are being produced
+  bool Launched() const;                      // the running or last drop has been launched
   std::vector<uint8_t> DspCodes() const;      // every DSP code received
   std::vector<uint8_t> ControlBytes() const;  // every control byte written
   std::vector<ReceivedCommand> Commands() const;
@@ -187,8 +189,8 @@ class UnitSimulator {
 };
 
 // Helpers shared with tests that build records the way the unit does.
-double ThermistorResistance(double temperature_c);      // ohms
+double ThermistorResistance(double temperature_c);                  // ohms
 uint32_t XctdFrame(int conductivity_count, int temperature_count);  // with its CRC-6
-uint16_t XbpSampleWord(int32_t value);                  // floating-scale sample word
+uint16_t XbpSampleWord(int32_t value);                              // floating-scale sample word
 
 }  // namespace unitsim

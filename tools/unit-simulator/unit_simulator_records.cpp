@@ -93,10 +93,14 @@ int XctdTemperatureCount(double temperature) {
 // The probe's EEPROM as 48 addresses of four characters: rows of twelve characters, three addresses each.
 std::string XctdEepromText() {
   std::string rows;
-  rows += "000000000000";                 // row 0
-  rows += "0000" "12345678";              // row 1: serial number in columns 4-11
-  rows += "1000" "00000000";              // row 2: terminal depth in columns 0-3
-  rows += "000000000000";                 // row 3
+  rows += "000000000000";  // row 0
+  rows +=
+      "0000"
+      "12345678";  // row 1: serial number in columns 4-11
+  rows +=
+      "1000"
+      "00000000";                            // row 2: terminal depth in columns 0-3
+  rows += "000000000000";                    // row 3
   rows += detail::EepromNumber(0.0);         // depth D
   rows += detail::EepromNumber(-0.0004703);  // depth C
   rows += detail::EepromNumber(3.425432);    // depth B
@@ -124,7 +128,9 @@ uint32_t EepromFrame(int address) {
 }
 
 // EEPROM addresses in the order the probe sends them: all 48, then the coefficient rows again (73).
-int EepromAddress(uint64_t frame) { return frame < 48 ? static_cast<int>(frame) : 12 + static_cast<int>(frame - 48); }
+int EepromAddress(uint64_t frame) {
+  return frame < 48 ? static_cast<int>(frame) : 12 + static_cast<int>(frame - 48);
+}
 constexpr uint64_t kEepromFrames = 73;
 constexpr uint32_t kGapFrame = 0xFFFFFFFFu;
 
@@ -176,13 +182,14 @@ std::string EepromNumber(double value) {
     ++exponent;
   }
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%c%08ld%c%02d", sign, digits, exponent < 0 ? '-' : '+', std::abs(exponent));
+  std::snprintf(buffer, sizeof buffer, "%c%08ld%c%02d", sign, digits, exponent < 0 ? '-' : '+',
+                std::abs(exponent));
   return buffer;
 }
 
 std::vector<ProfilePoint> DefaultProfile() {
   // depth, temperature, conductivity, sound velocity, extra
-  return {{0, 22.0, 52.0, 1528.0, 0.20}, {50, 21.5, 51.5, 1527.0, 0.15}, {150, 15.0, 45.0, 1507.0, 0.05},
+  return {{0, 22.0, 52.0, 1528.0, 0.20},   {50, 21.5, 51.5, 1527.0, 0.15},  {150, 15.0, 45.0, 1507.0, 0.05},
           {400, 9.0, 38.0, 1490.0, -0.05}, {800, 5.5, 34.5, 1482.0, -0.10}, {2000, 2.8, 32.0, 1490.0, 0.0}};
 }
 
@@ -193,17 +200,29 @@ RecordSource::RecordSource(RecordKind kind, const Scenario& scenario)
             [](const ProfilePoint& a, const ProfilePoint& b) { return a.depth < b.depth; });
   double a = 6.691, b = -0.00225;  // XBT
   switch (kind) {
-    case RecordKind::Xsv: a = 5.367, b = -0.001476; break;
-    case RecordKind::Axbt: a = 1.6103, b = -0.000163; break;
+    case RecordKind::Xsv:
+      a = 5.367, b = -0.001476;
+      break;
+    case RecordKind::Axbt:
+      a = 1.6103, b = -0.000163;
+      break;
     case RecordKind::Xctd:
-    case RecordKind::XctdAir: a = 3.425432, b = -0.0004703; break;
-    case RecordKind::Xcp: a = 4.276, b = -0.00063; break;
-    case RecordKind::Xbp: a = 6.301, b = -0.00216; break;
-    default: break;
+    case RecordKind::XctdAir:
+      a = 3.425432, b = -0.0004703;
+      break;
+    case RecordKind::Xcp:
+      a = 4.276, b = -0.00063;
+      break;
+    case RecordKind::Xbp:
+      a = 6.301, b = -0.00216;
+      break;
+    default:
+      break;
   }
   fall_a_ = std::isnan(scenario_.fall_a) ? a : scenario_.fall_a;
   fall_b_ = std::isnan(scenario_.fall_b) ? b : scenario_.fall_b;
-  terminal_depth_ = std::isnan(scenario_.terminal_depth) ? scenario_.profile.back().depth : scenario_.terminal_depth;
+  terminal_depth_ =
+      std::isnan(scenario_.terminal_depth) ? scenario_.profile.back().depth : scenario_.terminal_depth;
   launch_time_ = std::max(0.0, scenario_.launch_delay_seconds);
   // An XCTD probe sends its EEPROM before any data frame.
   if (kind == RecordKind::Xctd || kind == RecordKind::XctdAir)
@@ -213,34 +232,43 @@ RecordSource::RecordSource(RecordKind kind, const Scenario& scenario)
 
 int RecordSource::Stride() const {
   switch (kind_) {
-    case RecordKind::Xcp: return 32;
+    case RecordKind::Xcp:
+      return 32;
     case RecordKind::Xsv:
-    case RecordKind::Axbt: return 8;
-    case RecordKind::Xbp: return 0;
-    default: return 2;
+    case RecordKind::Axbt:
+      return 8;
+    case RecordKind::Xbp:
+      return 0;
+    default:
+      return 2;
   }
 }
 
 double RecordSource::Rate() const {
   switch (kind_) {
     case RecordKind::Xctd:
-    case RecordKind::XctdAir: return 25.0;
-    case RecordKind::Xbp: return 16000.0;
-    default: return 10.0;
+    case RecordKind::XctdAir:
+      return 25.0;
+    case RecordKind::Xbp:
+      return 16000.0;
+    default:
+      return 10.0;
   }
 }
 
 double RecordSource::Depth(double t) const { return fall_a_ * t + fall_b_ * t * t; }
 
 bool RecordSource::WireEnded(double depth) const {
-  return depth > terminal_depth_ || (!std::isnan(scenario_.broken_wire_depth) && depth >= scenario_.broken_wire_depth);
+  return depth > terminal_depth_ ||
+         (!std::isnan(scenario_.broken_wire_depth) && depth >= scenario_.broken_wire_depth);
 }
 
 ProfilePoint RecordSource::At(double depth) const {
   const auto& p = scenario_.profile;
   if (depth <= p.front().depth) return p.front();
   if (depth >= p.back().depth) return p.back();
-  auto hi = std::upper_bound(p.begin(), p.end(), depth, [](double d, const ProfilePoint& q) { return d < q.depth; });
+  auto hi = std::upper_bound(p.begin(), p.end(), depth,
+                             [](double d, const ProfilePoint& q) { return d < q.depth; });
   auto lo = hi - 1;
   const double w = (depth - lo->depth) / (hi->depth - lo->depth);
   auto mix = [w](double x, double y) { return x + (y - x) * w; };

@@ -64,23 +64,34 @@ struct LineReader {
 WireFault ParseFault(LineReader& in) {
   WireFault f;
   const std::string kind = in.Word();
-  if (kind == "late") f.kind = WireFault::Kind::Late;
-  else if (kind == "silent") f.kind = WireFault::Kind::Silent;
-  else if (kind == "split") f.kind = WireFault::Kind::Split;
-  else if (kind == "short") f.kind = WireFault::Kind::Short;
-  else if (kind == "close") f.kind = WireFault::Kind::Close;
-  else in.Fail("unknown fault \"" + kind + "\"");
+  if (kind == "late")
+    f.kind = WireFault::Kind::Late;
+  else if (kind == "silent")
+    f.kind = WireFault::Kind::Silent;
+  else if (kind == "split")
+    f.kind = WireFault::Kind::Split;
+  else if (kind == "short")
+    f.kind = WireFault::Kind::Short;
+  else if (kind == "close")
+    f.kind = WireFault::Kind::Close;
+  else
+    in.Fail("unknown fault \"" + kind + "\"");
   for (std::string option; in.words >> option;) {
     const auto eq = option.find('=');
     if (eq == std::string::npos) in.Fail("option=value is needed, not \"" + option + "\"");
     const std::string name = option.substr(0, eq);
     const int64_t v = in.Integer(option.substr(eq + 1), name);
     if (v < 0 || v > 100000000) in.Fail(name + " out of range");
-    if (name == "opcode") f.opcode = static_cast<int>(v);
-    else if (name == "after") f.after_records = static_cast<uint64_t>(v);
-    else if (name == "count") f.count = static_cast<int>(v);
-    else if (name == "delay_ms") f.delay_ms = static_cast<int>(v);
-    else in.Fail("unknown fault option \"" + name + "\"");
+    if (name == "opcode")
+      f.opcode = static_cast<int>(v);
+    else if (name == "after")
+      f.after_records = static_cast<uint64_t>(v);
+    else if (name == "count")
+      f.count = static_cast<int>(v);
+    else if (name == "delay_ms")
+      f.delay_ms = static_cast<int>(v);
+    else
+      in.Fail("unknown fault option \"" + name + "\"");
   }
   return f;
 }
@@ -98,18 +109,30 @@ Scenario ParseScenario(const std::string& text) {
     LineReader in{number, std::istringstream(eq == std::string::npos ? "" : line.substr(eq + 1))};
     if (eq == std::string::npos) in.Fail("\"key = value\" is needed");
     const std::string key = Trim(line.substr(0, eq));
-    if (key == "launch_delay") s.launch_delay_seconds = in.Number(key);
-    else if (key == "noise") s.noise = in.Number(key);
-    else if (key == "seed") s.seed = static_cast<uint32_t>(in.Number(key));
-    else if (key == "fall_rate") s.fall_a = in.Number(key), s.fall_b = in.Number(key);
-    else if (key == "terminal_depth") s.terminal_depth = in.Number(key);
-    else if (key == "broken_wire_depth") s.broken_wire_depth = in.Number(key);
-    else if (key == "loop_resistance") s.loop_resistance = in.Number(key);
-    else if (key == "reload_seconds") s.reload_seconds = in.Number(key);
-    else if (key == "lap_at_record") s.lap_at_record = static_cast<int64_t>(in.Number(key));
-    else if (key == "threshold_mismatch") s.threshold_mismatch = in.YesNo("yes", "no");
-    else if (key == "self_test") s.self_test_fails = !in.YesNo("pass", "fail");
-    else if (key == "ignore_start") s.ignore_start_commands = static_cast<int>(in.Number(key));
+    if (key == "launch_delay")
+      s.launch_delay_seconds = in.Number(key);
+    else if (key == "noise")
+      s.noise = in.Number(key);
+    else if (key == "seed")
+      s.seed = static_cast<uint32_t>(in.Number(key));
+    else if (key == "fall_rate")
+      s.fall_a = in.Number(key), s.fall_b = in.Number(key);
+    else if (key == "terminal_depth")
+      s.terminal_depth = in.Number(key);
+    else if (key == "broken_wire_depth")
+      s.broken_wire_depth = in.Number(key);
+    else if (key == "loop_resistance")
+      s.loop_resistance = in.Number(key);
+    else if (key == "reload_seconds")
+      s.reload_seconds = in.Number(key);
+    else if (key == "lap_at_record")
+      s.lap_at_record = static_cast<int64_t>(in.Number(key));
+    else if (key == "threshold_mismatch")
+      s.threshold_mismatch = in.YesNo("yes", "no");
+    else if (key == "self_test")
+      s.self_test_fails = !in.YesNo("pass", "fail");
+    else if (key == "ignore_start")
+      s.ignore_start_commands = static_cast<int>(in.Number(key));
     else if (key == "point") {
       ProfilePoint p;
       p.depth = in.Number("depth");
