@@ -1,7 +1,33 @@
 #pragma once
+#include <memory>
+#include <string>
+
+#include "foundation/event.h"
+
+class CXBPRawRecord;
+
+// The way back from the unit's XBP drop task into the live XBP drop; called on the GUI thread only.
+class CXBPAcquisitionBridge {
+ public:
+  virtual ~CXBPAcquisitionBridge() = default;
+  virtual void AddPacket(const CXBPRawRecord& packet) = 0;
+  virtual void AddProbeLoadPhase(std::string text) = 0;
+  virtual void TerminateWithMessage(std::string text) = 0;
+  virtual bool IsEnded() = 0;
+  virtual bool HasLaunched() = 0;
+  virtual void SetStateSpentCanister() = 0;
+  virtual void SetStateLoadProbe() = 0;
+  virtual void SetStateWaitingForLaunch() = 0;
+  virtual void SetStateInProgress() = 0;
+  virtual void SetStateTerminated() = 0;
+  virtual void SetDeviceInformation(std::string name, std::string typeName, std::string partNumber,
+                                    std::string serialNumber) = 0;
+};
 
 // What an XBP drop needs of an acquisition unit; every unit is one.
 class CXBPProbeDropDevice {
  public:
   virtual ~CXBPProbeDropDevice() = default;
+  virtual void CheckReadyForXBPProbeDrop() = 0;
+  virtual CEventToken StartXBPProbeDrop(std::weak_ptr<CXBPAcquisitionBridge> bridge) = 0;
 };

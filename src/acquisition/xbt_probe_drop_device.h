@@ -1,7 +1,38 @@
 #pragma once
+#include <memory>
+#include <string>
 
-// What an XBT drop needs of an acquisition unit; every unit is one.
+#include "foundation/event.h"
+
+// The way back from the unit's XBT drop task into the live XBT drop; called on the GUI thread only.
+class CXBTAcquisitionBridge {
+ public:
+  virtual ~CXBTAcquisitionBridge() = default;
+  virtual void AddSample(double value) = 0;
+  virtual void AddProbeLoadPhase(std::string text) = 0;
+  virtual void TerminateWithMessage(std::string text) = 0;
+  virtual bool IsEnded() = 0;
+  virtual bool HasLaunched() = 0;
+  virtual void SetStateInitializing() = 0;
+  virtual void SetStateSpentCanister() = 0;
+  virtual void SetStateLoadProbe() = 0;
+  virtual void SetStateTestingProbe() = 0;
+  virtual void SetStateWaitingForLaunch() = 0;
+  virtual void SetStateInProgress() = 0;
+  virtual void SetStateTerminated() = 0;
+  // The probe failed the loop-resistance test with this many ohms.
+  virtual void SetLoopResistance(double ohms) = 0;
+  virtual std::string GetDropText() = 0;
+  virtual void SetDeviceInformation(std::string name, std::string typeName, std::string partNumber,
+                                    std::string serialNumber) = 0;
+};
+
+// What an XBT drop needs of an acquisition unit; every unit is one. The start answers the token of the
+// drop task's end event, empty when nothing was queued.
 class CXBTProbeDropDevice {
  public:
   virtual ~CXBTProbeDropDevice() = default;
+  // Raises the unit's not-ready error (a shared_ptr<CError>) or returns.
+  virtual void CheckReadyForXBTProbeDrop() = 0;
+  virtual CEventToken StartXBTProbeDrop(std::weak_ptr<CXBTAcquisitionBridge> bridge) = 0;
 };

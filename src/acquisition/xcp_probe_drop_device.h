@@ -1,7 +1,27 @@
 #pragma once
+#include <memory>
+#include <string>
+
+#include "foundation/event.h"
+
+class CXCPRawRecord;
+
+// The way back from the unit's XCP drop task into the live XCP drop; called on the GUI thread only.
+class CXCPAcquisitionBridge {
+ public:
+  virtual ~CXCPAcquisitionBridge() = default;
+  virtual void AddRecord(const CXCPRawRecord& record) = 0;
+  virtual void AddProbeLoadPhase(std::string text) = 0;
+  virtual void TerminateWithMessage(std::string text) = 0;
+  virtual bool IsEnded() = 0;
+  virtual void SetDeviceInformation(std::string name, std::string typeName, std::string partNumber,
+                                    std::string serialNumber) = 0;
+};
 
 // What an XCP drop needs of an acquisition unit; every unit is one.
 class CXCPProbeDropDevice {
  public:
   virtual ~CXCPProbeDropDevice() = default;
+  virtual void CheckReadyForXCPProbeDrop() = 0;
+  virtual CEventToken StartXCPProbeDrop(std::weak_ptr<CXCPAcquisitionBridge> bridge) = 0;
 };

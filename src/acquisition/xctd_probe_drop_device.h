@@ -1,7 +1,41 @@
 #pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "foundation/event.h"
+
+// The way back from the unit's XCTD drop task into the live XCTD drop; called on the GUI thread only.
+class CXCTDTSKAcquisitionBridge {
+ public:
+  virtual ~CXCTDTSKAcquisitionBridge() = default;
+  // One frame word, unchanged, in the order the unit stored it.
+  virtual void AddFrame(std::uint32_t frame) = 0;
+  virtual void AddProbeLoadPhase(std::string text) = 0;
+  virtual void TerminateWithMessage(std::string text) = 0;
+  virtual bool IsEnded() = 0;
+  virtual bool IsWaitingForLaunch() = 0;
+  virtual bool HasLaunched() = 0;
+  virtual void ResetState() = 0;
+  virtual void SetStateSpentCanister() = 0;
+  virtual void SetStateLoadProbe() = 0;
+  virtual void SetStateInitializing() = 0;
+  virtual void SetStateWaitingForData() = 0;
+  virtual void SetStateWaitingForLaunch() = 0;
+  virtual void SetStateInProgress() = 0;
+  virtual void SetStateTerminated() = 0;
+  virtual std::string GetDropText() = 0;
+  virtual void SetDeviceInformation(std::string name, std::string typeName, std::string partNumber,
+                                    std::string serialNumber) = 0;
+};
 
 // What an XCTD drop at sea, or one on the test device, needs of an acquisition unit; every unit is one.
 class CXCTDTSKProbeDropDevice {
  public:
   virtual ~CXCTDTSKProbeDropDevice() = default;
+  virtual void CheckReadyForXCTDProbeDrop() = 0;
+  virtual CEventToken StartXCTDProbeDrop(std::weak_ptr<CXCTDTSKAcquisitionBridge> bridge,
+                                         std::uint8_t skipLauncherChecks) = 0;
+  virtual CEventToken StartXCTDTestDeviceDrop(std::weak_ptr<CXCTDTSKAcquisitionBridge> bridge,
+                                              std::uint8_t skipLauncherChecks) = 0;
 };

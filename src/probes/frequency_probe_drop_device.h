@@ -39,7 +39,7 @@ class CFrequencyRawRecord {
 class CFrequencyProbeAcquisitionBridge {
  public:
   virtual ~CFrequencyProbeAcquisitionBridge() = default;
-  virtual void AddProbeLoadPhase(std::int32_t phaseCode) = 0;
+  virtual void AddProbeLoadPhase(const std::string& text) = 0;
   virtual void TerminateWithMessage(const std::string& text) = 0;
   virtual bool IsEnded() = 0;
   virtual bool HasLaunched() = 0;

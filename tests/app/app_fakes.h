@@ -52,7 +52,20 @@ class CFakeUnit : public CDataAcquisitionUnit {
   }
   std::string GetCommunicationText() override { return enabled ? "Communication enabled" : "Communication disabled"; }
   std::string GetReadinessText() override { return "Ready to perform probe drop"; }
-  // Frequency-coded drops: always ready, never started.
+  // The family devices: ready, and a start queues nothing.
+  void CheckReadyForXBTProbeDrop() override {}
+  CEventToken StartXBTProbeDrop(std::weak_ptr<CXBTAcquisitionBridge>) override { return {}; }
+  void CheckReadyForXCPProbeDrop() override {}
+  CEventToken StartXCPProbeDrop(std::weak_ptr<CXCPAcquisitionBridge>) override { return {}; }
+  void CheckReadyForXBPProbeDrop() override {}
+  CEventToken StartXBPProbeDrop(std::weak_ptr<CXBPAcquisitionBridge>) override { return {}; }
+  void CheckReadyForXCTDProbeDrop() override {}
+  CEventToken StartXCTDProbeDrop(std::weak_ptr<CXCTDTSKAcquisitionBridge>, std::uint8_t) override { return {}; }
+  CEventToken StartXCTDTestDeviceDrop(std::weak_ptr<CXCTDTSKAcquisitionBridge>, std::uint8_t) override {
+    return {};
+  }
+  void CheckReadyForXCTDAirProbeDrop() override {}
+  CEventToken StartXCTDAirProbeDrop(std::weak_ptr<CXCTDTSKAirAcquisitionBridge>) override { return {}; }
   void CheckReadyForXSVProbeDrop() override {}
   void CheckReadyForXBTAirProbeDrop() override {}
   void CheckReadyForUnsupportedFrequencyProbeDrop() override {}

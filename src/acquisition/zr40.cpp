@@ -1,0 +1,288 @@
+#include "acquisition/zr40.h"
+
+#include "acquisition/zr40_errors.h"
+#include "acquisition/zr40_task_ack.h"
+#include "acquisition/zr40_task_dsp.h"
+#include "acquisition/zr40_task_idle.h"
+#include "acquisition/zr40_task_switch.h"
+#include "acquisition/zr40_task_systeminfo.h"
+#include "foundation/met_file_io.h"
+
+// ---- settings
+
+void CZR40Impl::WriteTo(std::ostream& stream) {
+  CSystemElement::WriteTo(stream);
+  MetFileIO::WriteElementInformation(stream, information_, "ZR40INFO__");
+  MetFileIO::WriteElement<std::uint32_t>(stream, firmwareCheck_ ? 1u : 0u, "ZR40VERFRM");
+  MetFileIO::WriteElement<std::uint32_t>(stream, selfTestsAtConnect_ ? 1u : 0u, "ZR40SLFTST");
+}
+
+void CZR40Impl::ReadFrom(std::istream& stream) {
+  CSystemElement::ReadFrom(stream);
+  std::uint32_t firmwareCheck = 0;
+  std::uint32_t selfTests = 0;
+  MetFileIO::CFileReader reader;
+  reader.AddElement<std::uint32_t>("ZR40VERFRM", &firmwareCheck);
+  reader.AddElement<std::uint32_t>("ZR40SLFTST", &selfTests);
+  reader.AddElement(std::make_unique<MetFileIO::CFileElementInformation<CZR40Information>>("ZR40INFO__", &information_));
+  reader.Read(stream);
+  SetFirmwareCheckEnabled(firmwareCheck == 1);
+  SetSelfTestOnConnect(selfTests == 1);
+  OpenLog();
+}
+
+void CZR40Impl::OpenLog() {
+  if (log_.IsOpen()) return;
+  log_.Open(GetName(), kLogDisplayLines);
+  log_.OpenFile();
+  log_.WriteSoftwareVersion();
+}
+
+// ---- communication
+
+bool CZR40Impl::EnableCommunication() {
+  if (!GetTaskController().IsRunning()) {
+    established_ = false;
+    xbtSelfTest_ = nonXbtSelfTest_ = SelfTestNotRun;
+    GetTaskController().Start();
+  }
+  OpenLog();
+  return true;
+}
+
+void CZR40Impl::DisableCommunication() {
+  GetTaskController().Stop();
+  established_ = false;
+  xbtSelfTest_ = nonXbtSelfTest_ = SelfTestNotRun;
+}
+
+std::string CZR40Impl::GetCommunicationText() {
+  return IsCommunicationEnabled() ? "Communication enabled" : "Communication disabled";
+}
+
+std::string CZR40Impl::GetReadinessText() {
+  if (!IsCommunicationEstablished()) return "Not ready - no communication";
+  return IsForegroundTaskActive() ? "Probe drop in progress" : "Ready to perform probe drop";
+}
+
+void CZR40Impl::OnCommunicationOpened() {
+  log_.Write("Communication opened");
+  established_ = true;
+  Queue(std::make_shared<CPelagonCheckRunProgramSwitchTask>(this));
+  Queue(std::make_shared<CDezodorOystemInfoTask>(this));
+  if (selfTestsAtConnect_) {
+    Queue(CreateSelfTestNonXBTTask());
+    Queue(CreateSelfTestXBTTask());
+  }
+  EndIdleForForegroundTask();
+  RefreshFrame();
+}
+
+void CZR40Impl::OnCommunicationClosed() {
+  log_.Write("Communication closed");
+  established_ = false;
+  xbtSelfTest_ = nonXbtSelfTest_ = SelfTestNotRun;
+  RefreshFrame();
+}
+
+void CZR40Impl::OnTaskError(std::uint32_t sequence) {
+  LogError(log_, std::shared_ptr<const CError>(GetTaskController().GetTaskError(sequence)));
+  // The unit reads each entry once: the table keeps nothing it will never be asked for again.
+  GetTaskController().RemoveTaskError(sequence);
+  RefreshFrame();
+}
+
+void CZR40Impl::SetCurrentTaskName(std::string name) {
+  currentTaskName_ = std::move(name);
+  RefreshFrame();
+}
+
+void CZR40Impl::ClearCurrentTaskName(std::shared_ptr<CZR40Task>) {
+  currentTaskName_.clear();
+  if (!GetTaskController().IsTaskRunning()) StartIdleTask();
+  RefreshFrame();
+}
+
+// ---- switch and self tests
+
+void CZR40Impl::SetSwitchModeRun() {
+  switchMode_ = SwitchRun;
+  RefreshFrame();
+}
+
+void CZR40Impl::SetSwitchModeProgram() {
+  switchMode_ = SwitchProgram;
+  RefreshFrame();
+}
+
+void CZR40Impl::SetSwitchModeUnknown() {
+  switchMode_ = SwitchUnknown;
+  RefreshFrame();
+}
+
+void CZR40Impl::SetSelfTestXBTResult(bool passed) { xbtSelfTest_ = passed ? SelfTestPassed : SelfTestFailed; }
+void CZR40Impl::SetSelfTestNonXBTResult(bool passed) { nonXbtSelfTest_ = passed ? SelfTestPassed : SelfTestFailed; }
+
+// ---- task mode
+
+bool CZR40Impl::Queue(std::shared_ptr<CZR40Task> task) {
+  if (!task) return false;
+  return GetTaskController().AddTask(std::move(task));
+}
+
+void CZR40Impl::StartIdleTask() {
+  if (taskMode_ == IdleTaskActive) return;
+  idleEndToken_.Signal();
+  auto idle = std::make_shared<CZR40IdleTask>(this);
+  idleEndToken_ = CEventToken(idle->GetEndEvent());
+  Queue(idle);
+  taskMode_ = IdleTaskActive;
+}
+
+void CZR40Impl::StopIdleTask() {
+  idleEndToken_.Signal();
+  taskMode_ = IdleTaskStopped;
+}
+
+void CZR40Impl::EndIdleForForegroundTask() {
+  idleEndToken_.Signal();
+  taskMode_ = ForegroundTaskActive;
+}
+
+// ---- readiness and starts
+
+void CZR40Impl::CheckReadyForProbeDrop() {
+  if (!IsCommunicationEnabled()) ThrowError<CZR40ErrorCommNotEnabled>();
+  if (!IsCommunicationEstablished()) ThrowError<CZR40ErrorCommNotEstablished>();
+  if (IsForegroundTaskActive()) ThrowError<CZR40ErrorDropInProgress>();
+  if (IsFirmwareCheckEnabled() && !HasCurrentFirmware()) ThrowError<CZR40ErrorOldFirmware>();
+  if (IsSwitchInProgram()) ThrowError<CZR40ErrorInProgramMode>();
+}
+
+template <class Bridge, class Create>
+CEventToken CZR40Impl::StartDrop(std::weak_ptr<Bridge> bridge, Create create) {
+  if (IsForegroundTaskActive()) return {};
+  {
+    std::shared_ptr<Bridge> drop = bridge.lock();
+    if (!drop) return {};
+    drop->SetDeviceInformation(GetDeviceName(), GetDeviceTypeName(), GetPartNumberText(), GetSerialNumberText());
+  }
+  std::shared_ptr<CZR40Task> task = create(std::move(bridge));
+  if (!task) return {};
+  CEventToken token(task->GetEndEvent());
+  // A task the controller refused never runs: the unit stays as it was and the drop gets no token.
+  if (!Queue(task)) return {};
+  EndIdleForForegroundTask();
+  RefreshFrame();
+  return token;
+}
+
+CEventToken CZR40Impl::StartXBTProbeDrop(std::weak_ptr<CXBTAcquisitionBridge> bridge) {
+  return StartDrop(std::move(bridge), [this](auto b) { return CreateXBTProbeDropTask(std::move(b)); });
+}
+
+CEventToken CZR40Impl::StartXSVProbeDrop(std::weak_ptr<CFrequencyProbeAcquisitionBridge> bridge) {
+  return StartDrop(std::move(bridge), [this](auto b) { return CreateXSVProbeDropTask(std::move(b)); });
+}
+
+CEventToken CZR40Impl::StartXBTAirProbeDrop(std::weak_ptr<CFrequencyProbeAcquisitionBridge> bridge) {
+  return StartDrop(std::move(bridge), [this](auto b) { return CreateXBTAirProbeDropTask(std::move(b)); });
+}
+
+CEventToken CZR40Impl::StartXCPProbeDrop(std::weak_ptr<CXCPAcquisitionBridge> bridge) {
+  return StartDrop(std::move(bridge), [this](auto b) { return CreateXCPProbeDropTask(std::move(b)); });
+}
+
+CEventToken CZR40Impl::StartXBPProbeDrop(std::weak_ptr<CXBPAcquisitionBridge> bridge) {
+  return StartDrop(std::move(bridge), [this](auto b) { return CreateXBPProbeDropTask(std::move(b)); });
+}
+
+CEventToken CZR40Impl::StartXCTDProbeDrop(std::weak_ptr<CXCTDTSKAcquisitionBridge> bridge,
+                                          std::uint8_t skipLauncherChecks) {
+  return StartDrop(std::move(bridge),
+                   [&](auto b) { return CreateXCTDProbeDropTask(std::move(b), skipLauncherChecks); });
+}
+
+CEventToken CZR40Impl::StartXCTDTestDeviceDrop(std::weak_ptr<CXCTDTSKAcquisitionBridge> bridge,
+                                               std::uint8_t skipLauncherChecks) {
+  return StartDrop(std::move(bridge),
+                   [&](auto b) { return CreateXCTDTestDeviceDropTask(std::move(b), skipLauncherChecks); });
+}
+
+CEventToken CZR40Impl::StartXCTDAirProbeDrop(std::weak_ptr<CXCTDTSKAirAcquisitionBridge> bridge) {
+  return StartDrop(std::move(bridge), [this](auto b) { return CreateXCTDAirProbeDropTask(std::move(b)); });
+}
+
+// The drop tasks of the families and the maintenance tasks come with their own areas.
+std::shared_ptr<CZR40Task> CZR40Impl::CreateXBTProbeDropTask(std::weak_ptr<CXBTAcquisitionBridge>) { return {}; }
+std::shared_ptr<CZR40Task> CZR40Impl::CreateXSVProbeDropTask(std::weak_ptr<CFrequencyProbeAcquisitionBridge>) {
+  return {};
+}
+std::shared_ptr<CZR40Task> CZR40Impl::CreateXBTAirProbeDropTask(std::weak_ptr<CFrequencyProbeAcquisitionBridge>) {
+  return {};
+}
+std::shared_ptr<CZR40Task> CZR40Impl::CreateXCPProbeDropTask(std::weak_ptr<CXCPAcquisitionBridge>) { return {}; }
+std::shared_ptr<CZR40Task> CZR40Impl::CreateXBPProbeDropTask(std::weak_ptr<CXBPAcquisitionBridge>) { return {}; }
+std::shared_ptr<CZR40Task> CZR40Impl::CreateXCTDProbeDropTask(std::weak_ptr<CXCTDTSKAcquisitionBridge>,
+                                                              std::uint8_t) {
+  return {};
+}
+std::shared_ptr<CZR40Task> CZR40Impl::CreateXCTDTestDeviceDropTask(std::weak_ptr<CXCTDTSKAcquisitionBridge>,
+                                                                   std::uint8_t) {
+  return {};
+}
+std::shared_ptr<CZR40Task> CZR40Impl::CreateXCTDAirProbeDropTask(std::weak_ptr<CXCTDTSKAirAcquisitionBridge>) {
+  return {};
+}
+std::shared_ptr<CZR40Task> CZR40Impl::CreateSelfTestXBTTask() { return {}; }
+std::shared_ptr<CZR40Task> CZR40Impl::CreateSelfTestNonXBTTask() { return {}; }
+std::shared_ptr<CZR40Task> CZR40Impl::CreateFirmwareUpdateTask() { return {}; }
+std::shared_ptr<CZR40Task> CZR40Impl::CreateFirmwareVerifyTask() { return {}; }
+
+// ---- maintenance requests
+
+void CZR40Impl::LampRequest(std::shared_ptr<CZR40Task> task) {
+  if (IsForegroundTaskActive()) return;
+  if (!Queue(std::move(task))) return;
+  StopIdleTask();
+  RefreshFrame();
+}
+
+void CZR40Impl::EnableReloadLamp() { LampRequest(std::make_shared<CEnableReloadLampTask>()); }
+void CZR40Impl::DisableReloadLamp() { LampRequest(std::make_shared<CDisableReloadLampTask>()); }
+void CZR40Impl::EnableLaunchLamp() { LampRequest(std::make_shared<CEnableLaunchLampTask>()); }
+void CZR40Impl::DisableLaunchLamp() { LampRequest(std::make_shared<CDisableLaunchLampTask>()); }
+void CZR40Impl::DisableAllLamps() { LampRequest(std::make_shared<CDisableAllLampsTask>()); }
+
+bool CZR40Impl::SelfTestRequest(std::shared_ptr<CZR40Task> task) {
+  if (IsForegroundTaskActive()) return false;
+  if (!Queue(std::move(task))) return false;
+  EndIdleForForegroundTask();
+  RefreshFrame();
+  return true;
+}
+
+bool CZR40Impl::StartSelfTestXBT() { return SelfTestRequest(CreateSelfTestXBTTask()); }
+bool CZR40Impl::StartSelfTestNonXBT() { return SelfTestRequest(CreateSelfTestNonXBTTask()); }
+
+void CZR40Impl::FirmwareRequest(std::shared_ptr<CZR40Task> task) {
+  if (IsForegroundTaskActive()) return;
+  if (!Queue(std::move(task))) return;
+  EndIdleForForegroundTask();
+}
+
+void CZR40Impl::StartFirmwareUpdate() { FirmwareRequest(CreateFirmwareUpdateTask()); }
+void CZR40Impl::StartFirmwareVerify() { FirmwareRequest(CreateFirmwareVerifyTask()); }
+
+void CZR40Impl::ShortRequest(std::shared_ptr<CZR40Task> task) {
+  if (!Queue(std::move(task))) return;
+  // Ends a running idle task so that this one runs next. While the idle task was the unit's background
+  // work, mark it stopped so that a new one is queued once this task has ended.
+  if (taskMode_ == IdleTaskActive)
+    StopIdleTask();
+  else
+    idleEndToken_.Signal();
+}
+
+void CZR40Impl::QueueSystemInfoTask() { ShortRequest(std::make_shared<CDezodorOystemInfoTask>(this)); }
+void CZR40Impl::QueueAcknowledgementTask() { ShortRequest(std::make_shared<CPelagonAcknowledgementTask>(*this)); }

@@ -1,0 +1,178 @@
+#include "acquisition/zr40_dual_port_ram.h"
+
+#include <string>
+
+#include "acquisition/zr40_errors.h"
+#include "acquisition/zr40_protocol.h"
+#include "acquisition/zr40_task_dsp.h"
+#include "acquisition/zr40_transport.h"
+
+using namespace ZR40Protocol;
+
+namespace {
+constexpr std::uint32_t kResponseSize = 2048;
+}
+
+void CZR40RingOverrunError::AddOwnMessages() const {
+  AddMessage("zr40 ring overrun: " + std::to_string(lost_) + " records were overwritten before they were read");
+}
+
+void CDualPortRAMValueRetriever::Retrieve(CZR40Transport& transport, CDualPortRAMTask& task,
+                                          std::vector<std::uint16_t>& record, std::uint16_t address) {
+  task.ReadWords(transport, address, record);
+}
+
+void CDualPortRAMRecordRetriever::Retrieve(CZR40Transport& transport, CDualPortRAMTask& task,
+                                           std::vector<std::uint16_t>& record, std::uint16_t address) {
+  task.ReadBlock(transport, address, record);
+}
+
+void CDualPortRAMTask::WriteWord(CZR40Transport& transport, std::uint16_t address, std::uint16_t value) {
+  const Command request = WriteWordCommand(address, value);
+  std::uint8_t response[kResponseSize] = {};
+  std::uint32_t writeCount = kCommandLength;
+  std::uint32_t readCount = 2;
+  WithTaskErrors(owner_, [&] {
+    transport.Transact(request.data(), writeCount, kDefaultTimeoutMs, response, readCount, kDefaultTimeoutMs);
+  });
+}
+
+void CDualPortRAMTask::ReadWord(CZR40Transport& transport, std::uint16_t address, std::uint16_t& value) {
+  const Command request = ReadWordCommand(address);
+  std::uint8_t response[kResponseSize] = {};
+  std::uint32_t writeCount = kCommandLength;
+  std::uint32_t readCount = 2;
+  WithTaskErrors(owner_, [&] {
+    transport.Transact(request.data(), writeCount, kDefaultTimeoutMs, response, readCount, kDefaultTimeoutMs);
+    if (readCount < 2) ThrowError<CZR40ErrorInCommandFailed>(request.data(), response, writeCount, readCount);
+  });
+  value = static_cast<std::uint16_t>(response[0] | (response[1] << 8));
+}
+
+void CDualPortRAMTask::ReadBlock(CZR40Transport& transport, std::uint16_t address,
+                                 std::vector<std::uint16_t>& record) {
+  const auto words = static_cast<std::uint32_t>(record.size());
+  const Command request = ReadBlockCommand(address, static_cast<std::uint8_t>(words));
+  std::uint8_t response[kResponseSize] = {};
+  std::uint32_t writeCount = kCommandLength;
+  std::uint32_t readCount = 2 * words;
+  WithTaskErrors(owner_, [&] {
+    transport.Transact(request.data(), writeCount, kDefaultTimeoutMs, response, readCount, kDefaultTimeoutMs);
+    if (readCount < 2 * words)
+      ThrowError<CZR40ErrorInCommandFailed>(request.data(), response, writeCount, readCount);
+  });
+  for (std::uint32_t i = 0; i < words; ++i)
+    record[i] = static_cast<std::uint16_t>(response[2 * i] | (response[2 * i + 1] << 8));
+}
+
+void CDualPortRAMTask::ReadWords(CZR40Transport& transport, std::uint16_t address,
+                                 std::vector<std::uint16_t>& record) {
+  for (std::size_t i = 0; i < record.size(); ++i)
+    ReadWord(transport, static_cast<std::uint16_t>(address + i), record[i]);
+}
+
+void CDualPortRAMTask::ReadRingPointers(CZR40Transport& transport) {
+  std::uint16_t value = 0;
+  ReadWord(transport, kRingStartWord, value);
+  ringStart_ = value;
+  ReadWord(transport, kRingLimitWord, value);
+  ringLimit_ = value;
+  ReadWord(transport, kWriteIndexWord, value);
+  writeIndex_ = value;
+  readIndex_ = ringStart_;
+}
+
+void CDualPortRAMTask::ReadWriteIndex(CZR40Transport& transport) {
+  std::uint16_t value = 0;
+  ReadWord(transport, kWriteIndexWord, value);
+  writeIndex_ = value;
+}
+
+bool CDualPortRAMTask::RunValueRecordLoop(CZR40TaskControl& control, CZR40Transport& transport,
+                                          CDualPortRAMProcessor& processor) {
+  ReadRingPointers(transport);
+  CDualPortRAMValueRetriever retriever;
+  return PollRecords(control, transport, processor, retriever);
+}
+
+bool CDualPortRAMTask::RunBlockRecordLoop(CZR40TaskControl& control, CZR40Transport& transport,
+                                          CDualPortRAMProcessor& processor) {
+  ReadRingPointers(transport);
+  CDualPortRAMRecordRetriever retriever;
+  return PollRecords(control, transport, processor, retriever);
+}
+
+bool CDualPortRAMTask::PollRecords(CZR40TaskControl& control, CZR40Transport& transport,
+                                   CDualPortRAMProcessor& processor, CDualPortRAMRetriever& retriever) {
+  const std::uint32_t words = processor.GetWordsPerRecord();
+  const std::uint32_t stride = processor.GetRecordStride();
+  const std::uint32_t interval = processor.GetPollInterval();
+  if (words == 0) return true;
+  std::vector<std::uint16_t> record(words, 0);
+  std::uint32_t errors = 0;
+  bool goOn = true;
+  // The write index read before the loop (with the ring pointers) is the first one to compare with.
+  bool previousValid = ringLimit_ > ringStart_;
+  auto count = [&](const std::shared_ptr<CError>& error) {
+    loopError_ = error;
+    control.PostError(error);
+    ++errors;
+  };
+  while (goOn && errors < kMaxLoopErrors) {
+    try {
+      const std::uint32_t previousWriteIndex = writeIndex_;
+      ReadWriteIndex(transport);
+      CheckForLap(control, stride, previousWriteIndex, previousValid);
+      previousValid = true;
+      if (readIndex_ == writeIndex_) {
+        processor.OnPoll(control, transport);
+        goOn = control.WaitUnlessEnding(owner_, interval);
+        continue;
+      }
+      bool fetched = true;
+      try {
+        retriever.Retrieve(transport, *this, record, static_cast<std::uint16_t>(readIndex_));
+      } catch (const std::shared_ptr<CError>& error) {
+        // What a failed fetch left in the record is no record: the same index is fetched again.
+        count(error);
+        fetched = false;
+      }
+      goOn = !control.IsEnding(owner_);
+      if (goOn && fetched) {
+        goOn = processor.ProcessRecord(record);
+        if (goOn) {
+          readIndex_ += stride;
+          if (readIndex_ >= ringLimit_) readIndex_ = ringStart_;
+        }
+      }
+      processor.OnPoll(control, transport);
+    } catch (const std::shared_ptr<CError>& error) {
+      count(error);
+    }
+  }
+  return errors < kMaxLoopErrors;
+}
+
+void CDualPortRAMTask::CheckForLap(CZR40TaskControl& control, std::uint32_t stride, std::uint32_t previousWriteIndex,
+                                   bool previousValid) {
+  if (!previousValid || stride == 0 || ringLimit_ <= ringStart_) return;
+  const std::uint32_t slots = (ringLimit_ - ringStart_ + stride - 1) / stride;
+  auto slotOf = [&](std::uint32_t address, std::uint32_t& slot) {
+    if (address < ringStart_ || address >= ringLimit_ || (address - ringStart_) % stride != 0) return false;
+    slot = (address - ringStart_) / stride;
+    return true;
+  };
+  std::uint32_t read = 0, before = 0, now = 0;
+  if (!slotOf(readIndex_, read) || !slotOf(previousWriteIndex, before) || !slotOf(writeIndex_, now)) return;
+  const std::uint32_t pending = (before + slots - read) % slots;
+  if (pending == 0) return;  // caught up: whatever the unit wrote since is new
+  const std::uint32_t written = (now + slots - before) % slots;
+  if (pending + written < slots) return;
+  // The unit's write index reached or passed the host's read index: the ring holds slots - 1 readable
+  // records, the oldest one just after the slot it writes next.
+  const std::uint32_t lost = pending + written - (slots - 1);
+  readIndex_ = ringStart_ + ((now + 1) % slots) * stride;
+  lostRecords_ += lost;
+  ++laps_;
+  control.PostError(std::make_shared<CZR40RingOverrunError>(lost));
+}

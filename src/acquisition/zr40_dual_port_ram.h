@@ -1,0 +1,113 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/error.h"
+
+class CZR40DSPTask;
+class CZR40TaskControl;
+class CZR40Transport;
+class CDualPortRAMTask;
+
+// The consumer of the records of the unit's ring, usually the running drop task itself.
+class CDualPortRAMProcessor {
+ public:
+  virtual ~CDualPortRAMProcessor() = default;
+  // Milliseconds (the unit's own) to wait when no new record is there.
+  virtual std::uint32_t GetPollInterval() { return 100; }
+  // Once per cycle: after an empty poll and after each record.
+  virtual void OnPoll(CZR40TaskControl& control, CZR40Transport& transport) {}
+  // Takes one record's words; false ends the loop.
+  virtual bool ProcessRecord(const std::vector<std::uint16_t>& record) = 0;
+  virtual std::uint32_t GetWordsPerRecord() = 0;
+  // The words by which the read index moves on after a record.
+  virtual std::uint32_t GetRecordStride() = 0;
+};
+
+// How one record is fetched: word by word, or as one block.
+class CDualPortRAMRetriever {
+ public:
+  virtual ~CDualPortRAMRetriever() = default;
+  virtual void Retrieve(CZR40Transport& transport, CDualPortRAMTask& task, std::vector<std::uint16_t>& record,
+                        std::uint16_t address) = 0;
+};
+
+class CDualPortRAMValueRetriever : public CDualPortRAMRetriever {
+ public:
+  void Retrieve(CZR40Transport& transport, CDualPortRAMTask& task, std::vector<std::uint16_t>& record,
+                std::uint16_t address) override;
+};
+
+class CDualPortRAMRecordRetriever : public CDualPortRAMRetriever {
+ public:
+  void Retrieve(CZR40Transport& transport, CDualPortRAMTask& task, std::vector<std::uint16_t>& record,
+                std::uint16_t address) override;
+};
+
+// Word access to the unit's dual-port RAM for the running task, and the loop that follows the unit's write
+// index around the record ring (words 1 to 3: start, limit, write index). The host's read index lives only
+// here. Every failure of a word operation is a CZR40TaskError of the owner.
+//
+// Inside the loop a failed fetch is posted, counted and retried at the same index: the record is never
+// processed. The third failure in the loop's life ends it. A unit that laps the host (its write index passes
+// records not yet read) is detected when the host sees the write index move past its read index: the lost
+// records are counted, posted as an error for the unit's log, and reading goes on with the oldest record
+// still in the ring. A lap of a whole ring or more between two looks cannot be seen.
+class CDualPortRAMTask {
+ public:
+  static constexpr std::uint32_t kMaxLoopErrors = 3;
+
+  explicit CDualPortRAMTask(CZR40DSPTask& owner) : owner_(owner) {}
+  virtual ~CDualPortRAMTask() = default;
+
+  void WriteWord(CZR40Transport& transport, std::uint16_t address, std::uint16_t value);
+  void ReadWord(CZR40Transport& transport, std::uint16_t address, std::uint16_t& value);
+  // One block read of record.size() words (1 to 255).
+  void ReadBlock(CZR40Transport& transport, std::uint16_t address, std::vector<std::uint16_t>& record);
+  // One word read per element, at consecutive addresses.
+  void ReadWords(CZR40Transport& transport, std::uint16_t address, std::vector<std::uint16_t>& record);
+  void ReadRingPointers(CZR40Transport& transport);
+  void ReadWriteIndex(CZR40Transport& transport);
+  std::uint32_t GetRingStart() const { return ringStart_; }
+  std::uint32_t GetRingLimit() const { return ringLimit_; }
+  std::uint32_t GetWriteIndex() const { return writeIndex_; }
+  std::uint32_t GetReadIndex() const { return readIndex_; }
+
+  // Both read the ring pointers first (a failure there leaves as an error), then poll. They answer false
+  // when the loop ended because of failures; GetLoopError then holds the last one.
+  bool RunValueRecordLoop(CZR40TaskControl& control, CZR40Transport& transport, CDualPortRAMProcessor& processor);
+  bool RunBlockRecordLoop(CZR40TaskControl& control, CZR40Transport& transport, CDualPortRAMProcessor& processor);
+  bool PollRecords(CZR40TaskControl& control, CZR40Transport& transport, CDualPortRAMProcessor& processor,
+                   CDualPortRAMRetriever& retriever);
+
+  std::shared_ptr<CError> GetLoopError() const { return loopError_; }
+  // Records the unit overwrote before the host read them, and how many laps were seen.
+  std::uint32_t GetLostRecordCount() const { return lostRecords_; }
+  std::uint32_t GetLapCount() const { return laps_; }
+
+ private:
+  void CheckForLap(CZR40TaskControl& control, std::uint32_t stride, std::uint32_t previousWriteIndex,
+                   bool previousValid);
+
+  CZR40DSPTask& owner_;
+  std::uint32_t readIndex_ = 0;
+  std::uint32_t ringStart_ = 0;
+  std::uint32_t ringLimit_ = 0;
+  std::uint32_t writeIndex_ = 0;
+  std::shared_ptr<CError> loopError_;
+  std::uint32_t lostRecords_ = 0;
+  std::uint32_t laps_ = 0;
+};
+
+// The unit overwrote records of its ring before the host had read them.
+class CZR40RingOverrunError : public CError {
+ public:
+  explicit CZR40RingOverrunError(std::uint32_t lost) : lost_(lost) {}
+
+ protected:
+  void AddOwnMessages() const override;
+
+ private:
+  std::uint32_t lost_;
+};

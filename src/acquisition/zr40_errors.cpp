@@ -1,0 +1,33 @@
+#include "acquisition/zr40_errors.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+std::string HexBytes(const char* prefix, const std::uint8_t* bytes, std::uint32_t count) {
+  static const char digits[] = "0123456789abcdef";
+  std::string line = prefix;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    line += digits[bytes[i] >> 4];
+    line += digits[bytes[i] & 0x0F];
+    line += ' ';
+  }
+  return line;
+}
+}  // namespace
+
+CZR40ErrorInCommandFailed::CZR40ErrorInCommandFailed(const std::uint8_t* command, const std::uint8_t* response,
+                                                     std::uint32_t writeCount, std::uint32_t readCount)
+    : writeCount_(writeCount), readCount_(readCount) {
+  if (command) std::memcpy(command_, command, std::min<std::uint32_t>(writeCount, sizeof command_));
+  if (response) std::memcpy(response_, response, std::min<std::uint32_t>(readCount, sizeof response_));
+}
+
+void CZR40ErrorInCommandFailed::AddOwnMessages() const {
+  AddMessage("zr40 command failed");
+  AddMessage("write count = " + std::to_string(writeCount_));
+  AddMessage("read count = " + std::to_string(readCount_));
+  AddMessage(HexBytes("write bytes = ", command_, std::min<std::uint32_t>(writeCount_, 64)));
+  AddMessage(HexBytes("read bytes = ", response_, std::min<std::uint32_t>(readCount_, 32)));
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+
+#include "foundation/error.h"
+
+// Why a unit refuses a probe drop (one line each), and a dual-port RAM read answered with too few bytes.
+class CZR40ErrorCommNotEnabled : public CError {
+ protected:
+  void AddOwnMessages() const override { AddMessage("zr40 communication is not enabled"); }
+};
+
+class CZR40ErrorCommNotEstablished : public CError {
+ protected:
+  void AddOwnMessages() const override { AddMessage("zr40 communication is enabled, but not established"); }
+};
+
+class CZR40ErrorDropInProgress : public CError {
+ protected:
+  void AddOwnMessages() const override { AddMessage("the daq is already performing a probe drop"); }
+};
+
+class CZR40ErrorOldFirmware : public CError {
+ protected:
+  void AddOwnMessages() const override {
+    AddMessage("the zr40 has old firmware; it should be updated to the latest version");
+  }
+};
+
+class CZR40ErrorInProgramMode : public CError {
+ protected:
+  void AddOwnMessages() const override {
+    AddMessage("the zr40 is in \"program\" mode; it must be switched to \"run\" mode");
+  }
+};
+
+// Keeps up to 64 command bytes and 512 response bytes; lists up to 64 and 32 of them in lower-case hex.
+class CZR40ErrorInCommandFailed : public CError {
+ public:
+  CZR40ErrorInCommandFailed(const std::uint8_t* command, const std::uint8_t* response, std::uint32_t writeCount,
+                            std::uint32_t readCount);
+
+ protected:
+  void AddOwnMessages() const override;
+
+ private:
+  std::uint8_t command_[64] = {};
+  std::uint8_t response_[512] = {};
+  std::uint32_t writeCount_;
+  std::uint32_t readCount_;
+};

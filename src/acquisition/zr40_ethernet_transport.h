@@ -1,0 +1,64 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "acquisition/zr40_transport.h"
+#include "platform/event.h"
+
+// The unit protocol over one TCP connection (port 3562 unless set otherwise).
+//
+// A reply is read until the expected number of bytes has come or the time-out has passed, so a reply split
+// over several TCP segments arrives whole; a time-out with nothing received is a recoverable error, and the
+// whole exchange is then tried once more. The connect has a time-out of its own, and every wait (connect,
+// read, write) also ends when CancelIO is called from another thread. A unit that closes the connection, or
+// a connection that fails, leaves the transport closed, so that its controller connects again.
+//
+// The address is read and written under a lock: the GUI thread changes it (settings, discovery) while the
+// controller thread may be connecting; a new address takes effect at the next Open.
+class CZR40EthernetTransport : public CZR40Transport {
+ public:
+  static constexpr std::uint16_t kDefaultPort = 3562;
+  static constexpr std::uint32_t kDefaultConnectTimeoutMs = 5000;
+  static constexpr std::uint32_t kWriteWaitMs = 2000;
+  static constexpr std::uint32_t kClearChunk = 1024;
+
+  CZR40EthernetTransport();
+  ~CZR40EthernetTransport() override;
+  CZR40EthernetTransport(const CZR40EthernetTransport&) = delete;
+  CZR40EthernetTransport& operator=(const CZR40EthernetTransport&) = delete;
+
+  void Open() override;
+  void Close() override;
+  bool IsOpen() override { return fd_ >= 0; }
+  std::uint32_t ReadAvailable(std::uint8_t* buffer, std::uint32_t maximum) override;
+  std::uint32_t Read(std::uint8_t* buffer, std::uint32_t maximum, std::uint32_t timeoutMs) override;
+  // The time-out argument is not used: a send that cannot go out is waited for 2000 ms.
+  std::uint32_t Write(const std::uint8_t* buffer, std::uint32_t length, std::uint32_t timeoutMs) override;
+  void ClearReadBuffer() override;
+  std::uint32_t Transact(const std::uint8_t* command, std::uint32_t& writeCount, std::uint32_t writeTimeoutMs,
+                         std::uint8_t* response, std::uint32_t& readCount, std::uint32_t readTimeoutMs) override;
+  std::uint32_t TransactOnce(const std::uint8_t* command, std::uint32_t& writeCount, std::uint32_t writeTimeoutMs,
+                             std::uint8_t* response, std::uint32_t& readCount, std::uint32_t readTimeoutMs);
+  bool SupportsLampControl() override { return true; }
+  void CancelIO() override { cancel_.Set(); }
+  void ClearCancel() override { cancel_.Reset(); }
+
+  // Any thread.
+  std::string GetIPAddress() const;
+  void SetIPAddress(std::string address);
+  void SetPort(std::uint16_t port) { port_.store(port); }
+  std::uint16_t GetPort() const { return port_.load(); }
+  void SetConnectTimeout(std::uint32_t ms) { connectTimeoutMs_.store(ms); }
+
+ private:
+  void CheckOpen() const;
+
+  int fd_ = -1;
+  platform::Event cancel_{platform::EventMode::ManualReset};
+  mutable std::mutex addressLock_;
+  std::string address_;
+  std::atomic<std::uint16_t> port_{kDefaultPort};
+  std::atomic<std::uint32_t> connectTimeoutMs_{kDefaultConnectTimeoutMs};
+};

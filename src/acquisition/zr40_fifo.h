@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+
+#include "acquisition/zr40_protocol.h"
+
+class CZR40DSPTask;
+class CZR40TaskControl;
+class CZR40Transport;
+
+class CFIFOProcessor {
+ public:
+  virtual ~CFIFOProcessor() = default;
+  // The bytes one FIFO read brought (up to 512; possibly none).
+  virtual void ProcessFIFOData(const std::uint8_t* bytes, std::uint32_t count) = 0;
+};
+
+// Reads the unit's FIFO in 512-byte blocks and hands each block to the processor until the owner is
+// ending; no pause between reads (the unit's answer sets the pace). Only the bytes a read brought are
+// handed on, so a short read never passes the previous block's bytes again. A transport failure ends the
+// loop as a CZR40TaskError of the owner.
+class CFIFOTask {
+ public:
+  static constexpr std::uint32_t kBlockSize = 512;
+
+  explicit CFIFOTask(CZR40DSPTask& owner);
+  virtual ~CFIFOTask() = default;
+
+  // Answers the number of bytes received.
+  std::uint32_t ReadFIFO(CZR40Transport& transport, std::uint8_t* buffer);
+  void RunFIFOLoop(CZR40TaskControl& control, CZR40Transport& transport, CFIFOProcessor& processor);
+
+ private:
+  CZR40DSPTask& owner_;
+  ZR40Protocol::Command request_;
+  std::uint8_t data_[kBlockSize] = {};
+};

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+
+class CLog;
+
+// Writes "Measurements received = " and the running count to the unit's log every interval records.
+// GUI thread.
+class CZR40MeasurementCounter {
+ public:
+  explicit CZR40MeasurementCounter(CLog& log) : log_(log) {}
+  void Increment();
+  // interval must be positive.
+  void Reset(std::int32_t interval) {
+    count_ = 0;
+    interval_ = interval > 0 ? interval : 1;
+  }
+  std::int32_t GetCount() const { return count_; }
+
+ private:
+  CLog& log_;
+  std::int32_t count_ = 0;
+  std::int32_t interval_ = 10;
+};

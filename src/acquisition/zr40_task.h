@@ -1,0 +1,128 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "foundation/error.h"
+#include "foundation/event.h"
+
+class CZR40Task;
+class CZR40Transport;
+
+// What a running task is given by its unit's task controller, on the controller's thread. The times are
+// the unit's own milliseconds; the controller scales them (ZR40Timing::Wait).
+class CZR40TaskControl {
+ public:
+  virtual ~CZR40TaskControl() = default;
+  // True when the whole time passed; false as soon as the controller is stopping. The task's end event does
+  // not cut it short.
+  virtual bool Sleep(std::uint32_t ms) = 0;
+  // True when the whole time passed with neither the task's end event nor the controller's stop set.
+  virtual bool WaitUnlessEnding(CZR40Task& task, std::uint32_t ms) = 0;
+  // Waits without limit; true when the given event ended the wait (it counts first when several are set).
+  virtual bool WaitForObject(CZR40Task& task, CEvent& event) = 0;
+  // The task's end event or the controller's stop is set (no waiting).
+  virtual bool IsEnding(CZR40Task& task) = 0;
+  // Hands the error to the GUI thread, where the unit logs it; the task goes on.
+  virtual void PostError(std::shared_ptr<CError> error) = 0;
+};
+
+// One piece of work on an acquisition unit. Hooks before and after the work run on the GUI thread; Run runs
+// on the unit's task-controller thread, one task at a time. Each task owns an end event through which
+// anyone, from any thread, may ask it to end; it is never reset. Run ends by returning (finished) or by
+// throwing a shared_ptr<CError> (failed); nothing else may leave it.
+class CZR40Task {
+ public:
+  CZR40Task() = default;
+  virtual ~CZR40Task() = default;
+  CZR40Task(const CZR40Task&) = delete;
+  CZR40Task& operator=(const CZR40Task&) = delete;
+
+  virtual bool Succeeded() = 0;
+  // GUI thread: the task was refused by its OnStarted, failed in Run, or was dropped unrun.
+  // GetAbortError tells which error ended it, when one did.
+  virtual void OnAborted() {}
+  // Inside AddTask, when the controller is not running and has no error on record.
+  virtual void OnRefused(const std::string& text) {}
+  // Inside AddTask, when the controller is not running and stopped because of this error.
+  virtual void OnRefusedWithError(std::shared_ptr<CError> error) {}
+  // GUI thread, inside AddTask before the task is queued; false refuses it.
+  virtual bool OnStarted(CZR40TaskControl& control) = 0;
+  virtual void Run(CZR40TaskControl& control, CZR40Transport& transport) = 0;
+  // GUI thread, after Run returned.
+  virtual void OnEnded(CZR40TaskControl& control) = 0;
+  // Called on the controller thread too: must be safe there.
+  virtual std::string GetName() const = 0;
+
+  void RequestEnd() { endEvent_.Set(); }
+  bool IsEndRequested() const { return endEvent_.IsSet(); }
+  platform::EventHandle GetEndEvent() const { return endEvent_.GetHandle(); }
+  CEvent& GetEndEventObject() { return endEvent_; }
+
+  // The error with which Run failed (or the controller dropped the task); empty when it finished, was
+  // refused or was dropped without one. Set by the controller before it reports the task back.
+  std::shared_ptr<CError> GetAbortError() const { return abortError_; }
+  void SetAbortError(std::shared_ptr<CError> error) { abortError_ = std::move(error); }
+
+ private:
+  CEventManualReset endEvent_;
+  std::shared_ptr<CError> abortError_;
+};
+
+// A failure of a unit command, named after the task that sent it: the cause's lines, then
+// "zr40 command error: " and the task's name.
+class CZR40TaskError : public CError {
+ public:
+  CZR40TaskError(const CError& cause, const CZR40Task& task) : CError(cause), taskName_(task.GetName()) {}
+  const std::string& GetTaskName() const { return taskName_; }
+
+ protected:
+  void AddOwnMessages() const override;
+
+ private:
+  std::string taskName_;
+};
+
+// The task stopped because it was asked to end or its controller stopped.
+class CZR40TaskIsEndingError : public CError {
+ public:
+  explicit CZR40TaskIsEndingError(const CZR40Task& task) : taskName_(task.GetName()) {}
+
+ protected:
+  void AddOwnMessages() const override;
+
+ private:
+  std::string taskName_;
+};
+
+// A command whose response was missing or wrong, with up to 16 of the bytes that came back.
+class CZR40CommandFailedError : public CError {
+ public:
+  CZR40CommandFailedError(const CZR40Task& task, const std::uint8_t* response, std::uint32_t received, int opcode);
+
+ protected:
+  void AddOwnMessages() const override;
+
+ private:
+  std::string taskName_;
+  std::uint32_t count_;
+  int opcode_;
+  std::uint8_t bytes_[16] = {};
+};
+
+// Throws a new CZR40TaskError for the task made from the cause.
+[[noreturn]] void ThrowTaskError(const CError& cause, const CZR40Task& task);
+[[noreturn]] void ThrowTaskIsEnding(const CZR40Task& task);
+
+// Runs f and turns every CError it throws (non-fatal ones too) into a CZR40TaskError of the task, so that
+// every command failure names its task.
+template <class F>
+auto WithTaskErrors(const CZR40Task& task, F&& f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const std::shared_ptr<CNonFatalError>& error) {
+    ThrowTaskError(*error, task);
+  } catch (const std::shared_ptr<CError>& error) {
+    ThrowTaskError(*error, task);
+  }
+}

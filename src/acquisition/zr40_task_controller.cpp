@@ -1,0 +1,296 @@
+#include "acquisition/zr40_task_controller.h"
+
+#include <exception>
+
+#include "acquisition/zr40_timing.h"
+#include "acquisition/zr40_transport.h"
+
+namespace {
+
+// Shared by every controller of the process, so that errors of two units never share a number; GUI thread.
+std::uint32_t g_errorSequence = 0;
+
+// A failure that reached the controller as something other than a CError.
+class CZR40UnexpectedTaskError : public CError {
+ public:
+  explicit CZR40UnexpectedTaskError(std::string text) : text_(std::move(text)) {}
+
+ protected:
+  void AddOwnMessages() const override { AddMessage("zr40 task failed: " + text_); }
+
+ private:
+  std::string text_;
+};
+
+// The failure in flight as a CError, whatever was thrown.
+std::shared_ptr<CError> CurrentFailure() {
+  try {
+    throw;
+  } catch (const std::shared_ptr<CNonFatalError>& error) {
+    return error ? std::shared_ptr<CError>(error) : std::make_shared<CZR40UnexpectedTaskError>("no error");
+  } catch (const std::shared_ptr<CError>& error) {
+    return error ? error : std::make_shared<CZR40UnexpectedTaskError>("no error");
+  } catch (const std::exception& error) {
+    return std::make_shared<CZR40UnexpectedTaskError>(error.what());
+  } catch (...) {
+    return std::make_shared<CZR40UnexpectedTaskError>("unknown exception");
+  }
+}
+
+}  // namespace
+
+CZR40TaskControllerImpl::CZR40TaskControllerImpl(CZR40Transport& transport, CZR40TaskControllerEventHandler& handler)
+    : transport_(transport), handler_(handler) {}
+
+CZR40TaskControllerImpl::~CZR40TaskControllerImpl() { Stop(); }
+
+void CZR40TaskControllerImpl::Start() {
+  if (thread_.IsHeld()) return;
+  stop_.Reset();
+  lastError_.reset();
+  transport_.ClearCancel();
+  thread_.Start([this] { ThreadProcedure(); });
+}
+
+void CZR40TaskControllerImpl::Stop() {
+  if (!thread_.IsHeld()) return;
+  stop_.Set();
+  // A connect or transfer under way ends now rather than at its time-out.
+  transport_.CancelIO();
+  thread_.Join();
+}
+
+bool CZR40TaskControllerImpl::AddTask(std::shared_ptr<CZR40Task> task) {
+  if (!task) return false;
+  if (IsRunning()) {
+    if (task->OnStarted(*this)) {
+      ++outstanding_;
+      {
+        CLockSentinel sentinel(lock_);
+        pending_.push_back(task);
+      }
+      work_.Set();
+      return true;
+    }
+    PostAborted(std::move(task), false);
+    return false;
+  }
+  if (!lastError_)
+    task->OnRefused(kNotEnabledText);
+  else
+    task->OnRefusedWithError(std::make_shared<CError>(*lastError_));
+  return false;
+}
+
+void CZR40TaskControllerImpl::RemoveTaskError(std::uint32_t sequence) { taskErrors_.erase(sequence); }
+
+std::shared_ptr<CError> CZR40TaskControllerImpl::GetTaskError(std::uint32_t sequence) {
+  const auto found = taskErrors_.find(sequence);
+  if (found == taskErrors_.end() || !found->second) return {};
+  return std::make_shared<CError>(*found->second);
+}
+
+bool CZR40TaskControllerImpl::IsEnding(CZR40Task& task) { return task.IsEndRequested() || stop_.IsSet(); }
+
+bool CZR40TaskControllerImpl::Sleep(std::uint32_t ms) {
+  return platform::WaitAny({platform::Waitable::ForHandle(stop_.GetHandle())}, ZR40Timing::Wait(ms)) ==
+         platform::kWaitTimeout;
+}
+
+bool CZR40TaskControllerImpl::WaitUnlessEnding(CZR40Task& task, std::uint32_t ms) {
+  return platform::WaitAny({platform::Waitable::ForHandle(task.GetEndEvent()),
+                            platform::Waitable::ForHandle(stop_.GetHandle())},
+                           ZR40Timing::Wait(ms)) == platform::kWaitTimeout;
+}
+
+bool CZR40TaskControllerImpl::WaitForObject(CZR40Task& task, CEvent& event) {
+  return platform::WaitAny({platform::Waitable::ForHandle(event.GetHandle()),
+                            platform::Waitable::ForHandle(task.GetEndEvent()),
+                            platform::Waitable::ForHandle(stop_.GetHandle())},
+                           platform::kInfinite) == 0;
+}
+
+void CZR40TaskControllerImpl::PostError(std::shared_ptr<CError> error) { RecordError(std::move(error)); }
+
+void CZR40TaskControllerImpl::RecordError(std::shared_ptr<CError> error) {
+  if (!error) return;
+  {
+    CLockSentinel sentinel(lock_);
+    errors_.push_back(std::move(error));
+  }
+  Post(kErrorRecorded);
+}
+
+void CZR40TaskControllerImpl::PostAborted(std::shared_ptr<CZR40Task> task, bool counted) {
+  {
+    CLockSentinel sentinel(lock_);
+    aborted_.push_back({std::move(task), counted});
+  }
+  Post(kTaskAborted);
+}
+
+// ---- worker thread
+
+void CZR40TaskControllerImpl::ThreadProcedure() {
+  // A short pause before the first connection attempt (too short to need scaling); a stop cuts it short.
+  if (platform::WaitAny({platform::Waitable::ForHandle(stop_.GetHandle())}, 100) != platform::kWaitTimeout) return;
+  if (!OpenCommunication()) return;
+  try {
+    while (RunNextTasks()) {
+      // Tasks still pending at a stop stay pending for the next start.
+      if (IsStopping() || !WaitForWork()) {
+        transport_.Close();
+        Post(kClosed);
+        return;
+      }
+    }
+  } catch (...) {
+    std::shared_ptr<CError> error = CurrentFailure();
+    try {
+      transport_.Close();
+    } catch (...) {
+    }
+    DropPendingTasks();
+    RecordError(std::move(error));
+    Post(kGaveUp);
+  }
+}
+
+bool CZR40TaskControllerImpl::OpenCommunication() {
+  for (;;) {
+    if (IsStopping()) return false;
+    try {
+      transport_.Open();
+      Post(kOpened);
+      return true;
+    } catch (const std::shared_ptr<CNonFatalError>& error) {
+      RecordError(std::make_shared<CError>(*error));
+      if (!Sleep(5000)) return false;
+    } catch (...) {
+      // A connect cut short by Stop is no failure of the unit.
+      if (IsStopping()) return false;
+      std::shared_ptr<CError> error = CurrentFailure();
+      DropPendingTasks();
+      RecordError(std::move(error));
+      Post(kGaveUp);
+      return false;
+    }
+  }
+}
+
+bool CZR40TaskControllerImpl::RunNextTasks() {
+  for (;;) {
+    if (IsStopping()) return true;
+    if (!transport_.IsOpen()) {
+      // The unit closed the connection: report it and connect again before the next task.
+      Post(kClosed);
+      if (!OpenCommunication()) return false;
+    }
+    std::shared_ptr<CZR40Task> task = PopTask();
+    if (!task) return true;
+    DrainThreadMessages();
+    try {
+      std::string name = task->GetName();
+      {
+        CLockSentinel sentinel(lock_);
+        names_.push_back(std::move(name));
+      }
+      Post(kTaskStarting);
+      task->Run(*this, transport_);
+      {
+        CLockSentinel sentinel(lock_);
+        finished_.push_back(task);
+      }
+      Post(kTaskFinished);
+    } catch (...) {
+      std::shared_ptr<CError> error = CurrentFailure();
+      task->SetAbortError(error);
+      RecordError(std::move(error));
+      PostAborted(std::move(task), true);
+    }
+  }
+}
+
+bool CZR40TaskControllerImpl::WaitForWork() {
+  return platform::WaitAny({platform::Waitable::ForHandle(work_.GetHandle()),
+                            platform::Waitable::ForHandle(stop_.GetHandle())},
+                           platform::kInfinite) == 0;
+}
+
+std::shared_ptr<CZR40Task> CZR40TaskControllerImpl::PopTask() {
+  std::shared_ptr<CZR40Task> task;
+  TakeOldest(pending_, task);
+  return task;
+}
+
+void CZR40TaskControllerImpl::DropPendingTasks() {
+  while (std::shared_ptr<CZR40Task> task = PopTask()) PostAborted(std::move(task), true);
+}
+
+void CZR40TaskControllerImpl::DrainThreadMessages() {
+  const auto queue = platform::CurrentThreadQueue();
+  if (!queue) return;
+  platform::ThreadMessage message;
+  while (queue->TryGet(message)) {
+  }
+}
+
+// ---- GUI thread
+
+void CZR40TaskControllerImpl::HandleMessage(std::uint32_t message, std::uint32_t, std::int32_t) {
+  switch (message) {
+    case kTaskFinished: {
+      std::shared_ptr<CZR40Task> task;
+      if (!TakeOldest(finished_, task)) return;
+      if (outstanding_ > 0) --outstanding_;
+      try {
+        task->OnEnded(*this);
+      } catch (...) {
+        handler_.ClearCurrentTaskName(task);
+        throw;
+      }
+      handler_.ClearCurrentTaskName(task);
+      return;
+    }
+    case kTaskAborted: {
+      Aborted item;
+      if (!TakeOldest(aborted_, item)) return;
+      if (item.counted && outstanding_ > 0) --outstanding_;
+      try {
+        item.task->OnAborted();
+      } catch (...) {
+        handler_.ClearCurrentTaskName(item.task);
+        throw;
+      }
+      handler_.ClearCurrentTaskName(item.task);
+      return;
+    }
+    case kErrorRecorded: {
+      std::shared_ptr<CError> error;
+      if (!TakeOldest(errors_, error)) return;
+      lastError_ = error;
+      const std::uint32_t sequence = ++g_errorSequence;
+      taskErrors_[sequence] = std::move(error);
+      while (taskErrors_.size() > kMaxTaskErrors) taskErrors_.erase(taskErrors_.begin());
+      handler_.OnTaskError(sequence);
+      return;
+    }
+    case kGaveUp:
+      Stop();
+      return;
+    case kOpened:
+      handler_.OnCommunicationOpened();
+      return;
+    case kClosed:
+      handler_.OnCommunicationClosed();
+      return;
+    case kTaskStarting: {
+      std::string name;
+      if (!TakeOldest(names_, name)) return;
+      handler_.SetCurrentTaskName(std::move(name));
+      return;
+    }
+    default:
+      return;
+  }
+}

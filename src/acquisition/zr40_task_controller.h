@@ -1,0 +1,132 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "acquisition/zr40_task.h"
+#include "foundation/event.h"
+#include "foundation/lock.h"
+#include "foundation/message_handler.h"
+#include "platform/thread.h"
+
+class CZR40Transport;
+
+// What the controller reports to its unit, always on the GUI thread.
+class CZR40TaskControllerEventHandler {
+ public:
+  virtual ~CZR40TaskControllerEventHandler() = default;
+  virtual void OnCommunicationOpened() = 0;
+  virtual void OnCommunicationClosed() = 0;
+  virtual void OnTaskFinished() = 0;
+  // An error now stands in the task-error table under this number.
+  virtual void OnTaskError(std::uint32_t sequence) = 0;
+  virtual void SetCurrentTaskName(std::string name) = 0;
+  // The task has been reported back (finished, aborted or refused).
+  virtual void ClearCurrentTaskName(std::shared_ptr<CZR40Task> task) = 0;
+};
+
+// What the unit asks of its controller; GUI thread only.
+class CZR40TaskController {
+ public:
+  virtual ~CZR40TaskController() = default;
+  virtual void Start() = 0;
+  virtual void Stop() = 0;
+  virtual bool IsRunning() = 0;
+  // Accepted tasks not yet reported back as finished or aborted.
+  virtual bool IsTaskRunning() = 0;
+  // True when the task was queued; a refused task hears of it through its own hooks.
+  virtual bool AddTask(std::shared_ptr<CZR40Task> task) = 0;
+  virtual void RemoveTaskError(std::uint32_t sequence) = 0;
+  virtual std::shared_ptr<CError> GetTaskError(std::uint32_t sequence) = 0;
+};
+
+// One worker thread per enabled unit: it opens the unit's transport, runs the queued tasks one at a time in
+// the order they were added, and closes the transport when stopped. Everything it learns reaches the GUI
+// thread as an item of a locked queue plus a message to this object's own handler; the queue lock is held
+// only while one item is appended or taken.
+//
+// Waits of the worker include its stop event, and Stop also cancels a transfer under way, so Stop returns
+// promptly even while the unit does not answer or cannot be reached. A transport found closed (the unit
+// closed the connection) is reported as closed and opened again before the next task runs.
+class CZR40TaskControllerImpl : public CZR40TaskController, public CZR40TaskControl, public CMessageHandler {
+ public:
+  // Message numbers of the controller's own handler.
+  static constexpr std::uint32_t kTaskFinished = 1125;
+  static constexpr std::uint32_t kTaskAborted = 1126;
+  static constexpr std::uint32_t kErrorRecorded = 1127;
+  static constexpr std::uint32_t kGaveUp = 1128;
+  static constexpr std::uint32_t kOpened = 1129;
+  static constexpr std::uint32_t kClosed = 1130;
+  static constexpr std::uint32_t kTaskStarting = 1131;
+  // The oldest entries of the task-error table go beyond this many.
+  static constexpr std::size_t kMaxTaskErrors = 256;
+  static constexpr const char* kNotEnabledText = "The task cannot be performed because the ZR40 is not enabled.";
+
+  CZR40TaskControllerImpl(CZR40Transport& transport, CZR40TaskControllerEventHandler& handler);
+  ~CZR40TaskControllerImpl() override;
+
+  void Start() override;
+  void Stop() override;
+  bool IsRunning() override { return thread_.IsHeld(); }
+  bool IsTaskRunning() override { return outstanding_ != 0; }
+  bool AddTask(std::shared_ptr<CZR40Task> task) override;
+  void RemoveTaskError(std::uint32_t sequence) override;
+  std::shared_ptr<CError> GetTaskError(std::uint32_t sequence) override;
+  std::size_t GetTaskErrorCount() const { return taskErrors_.size(); }
+
+  bool IsEnding(CZR40Task& task) override;
+  bool Sleep(std::uint32_t ms) override;
+  bool WaitUnlessEnding(CZR40Task& task, std::uint32_t ms) override;
+  bool WaitForObject(CZR40Task& task, CEvent& event) override;
+  void PostError(std::shared_ptr<CError> error) override;
+  bool IsStopping() const { return stop_.IsSet(); }
+
+  void HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) override;
+
+ private:
+  struct Aborted {
+    std::shared_ptr<CZR40Task> task;
+    bool counted;  // accepted by AddTask, so it counts as outstanding
+  };
+
+  void ThreadProcedure();
+  bool OpenCommunication();
+  bool RunNextTasks();
+  bool WaitForWork();
+  std::shared_ptr<CZR40Task> PopTask();
+  void DropPendingTasks();
+  void RecordError(std::shared_ptr<CError> error);
+  void PostAborted(std::shared_ptr<CZR40Task> task, bool counted);
+  static void DrainThreadMessages();
+
+  template <class T>
+  bool TakeOldest(std::deque<T>& queue, T& item) {
+    CLockSentinel sentinel(lock_);
+    if (queue.empty()) return false;
+    item = std::move(queue.front());
+    queue.pop_front();
+    return true;
+  }
+
+  CZR40Transport& transport_;
+  CZR40TaskControllerEventHandler& handler_;
+  platform::Thread thread_;
+
+  CLock lock_;  // guards the five queues only
+  std::deque<std::shared_ptr<CZR40Task>> pending_;
+  std::deque<std::shared_ptr<CZR40Task>> finished_;
+  std::deque<Aborted> aborted_;
+  std::deque<std::string> names_;
+  std::deque<std::shared_ptr<CError>> errors_;
+
+  CEventManualReset stop_;
+  CEventAutoReset work_;
+
+  // GUI thread only.
+  std::uint32_t outstanding_ = 0;
+  std::map<std::uint32_t, std::shared_ptr<CError>> taskErrors_;
+  std::shared_ptr<CError> lastError_;
+};

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+
+// The one place where the acquisition unit's fixed times are read: the waits of its tasks and controller
+// (settling pauses, poll intervals, the idle task's ping interval, the pause between connection attempts)
+// and the time-outs of its transports (command replies, sends, connects). Each is given in the unit's own
+// milliseconds and scaled here, so that tests can run a unit at many times real time. Both scales are
+// per mille: 1000 (the default) keeps the times as they are. Any thread may read them.
+namespace ZR40Timing {
+
+void SetWaitScale(std::uint32_t perMille);
+void SetTimeoutScale(std::uint32_t perMille);
+
+// A wait of ms as the tasks should wait it; 0 stays 0, anything else is at least 1 ms.
+std::uint32_t Wait(std::uint32_t ms);
+// A transport time-out of ms; 0 stays 0, anything else is at least 1 ms.
+std::uint32_t Timeout(std::uint32_t ms);
+
+// Restores both scales for as long as it lives; tests set their own scales through it.
+class CScaleGuard {
+ public:
+  CScaleGuard(std::uint32_t waitPerMille, std::uint32_t timeoutPerMille);
+  ~CScaleGuard();
+  CScaleGuard(const CScaleGuard&) = delete;
+  CScaleGuard& operator=(const CScaleGuard&) = delete;
+};
+
+}  // namespace ZR40Timing

@@ -1,0 +1,225 @@
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "acquisition/zr40_task_controller.h"
+#include "zr40_unit_fixture.h"
+
+using namespace zr40_test;
+
+namespace {
+
+// Records what the controller reports, as short texts in order.
+class CRecordingHandler : public CZR40TaskControllerEventHandler {
+ public:
+  void OnCommunicationOpened() override { events.push_back("opened"); }
+  void OnCommunicationClosed() override { events.push_back("closed"); }
+  void OnTaskFinished() override {}
+  void OnTaskError(std::uint32_t sequence) override {
+    sequences.push_back(sequence);
+    events.push_back("error " + GetErrorText(*controller->GetTaskError(sequence)));
+  }
+  void SetCurrentTaskName(std::string name) override { events.push_back("name " + name); }
+  void ClearCurrentTaskName(std::shared_ptr<CZR40Task> task) override { events.push_back("clear " + task->GetName()); }
+  CZR40TaskControllerImpl* controller = nullptr;
+  std::vector<std::string> events;
+  std::vector<std::uint32_t> sequences;
+};
+
+// Logs its hooks into a shared list; its run does what the test gives it.
+class CScriptedTask : public CZR40Task {
+ public:
+  CScriptedTask(std::string name, std::vector<std::string>& log, std::mutex& mutex)
+      : name_(std::move(name)), log_(log), mutex_(mutex) {}
+  bool Succeeded() override { return true; }
+  void OnAborted() override { Note("aborted"); }
+  void OnRefused(const std::string& text) override { Note("refused: " + text); }
+  void OnRefusedWithError(std::shared_ptr<CError> error) override { Note("refused with: " + GetErrorText(*error)); }
+  bool OnStarted(CZR40TaskControl&) override {
+    Note("started");
+    return accept;
+  }
+  void Run(CZR40TaskControl& control, CZR40Transport&) override {
+    Note("run begins");
+    if (run) run(control, *this);
+    Note("run ends");
+  }
+  void OnEnded(CZR40TaskControl&) override { Note("ended"); }
+  std::string GetName() const override { return name_; }
+
+  bool accept = true;
+  std::function<void(CZR40TaskControl&, CZR40Task&)> run;
+
+ private:
+  void Note(const std::string& what) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    log_.push_back(name_ + " " + what);
+  }
+  std::string name_;
+  std::vector<std::string>& log_;
+  std::mutex& mutex_;
+};
+
+class TaskControllerTest : public UnitTestBase {
+ protected:
+  TaskControllerTest() { handler.controller = &controller; }
+  std::shared_ptr<CScriptedTask> Task(const std::string& name) {
+    return std::make_shared<CScriptedTask>(name, log, mutex);
+  }
+  std::vector<std::string> Log() {
+    std::lock_guard<std::mutex> guard(mutex);
+    return log;
+  }
+  bool Contains(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+
+  std::mutex mutex;
+  std::vector<std::string> log;
+  CFakeUnitTransport transport;
+  CRecordingHandler handler;
+  CZR40TaskControllerImpl controller{transport, handler};
+};
+
+TEST_F(TaskControllerTest, TasksRunOneAtATimeInOrderAndReportBackInOrder) {
+  controller.Start();
+  ASSERT_TRUE(RunUntil([&] { return Contains(handler.events, "opened"); }));
+  std::atomic<bool> release{false};
+  auto first = Task("A");
+  first->run = [&](CZR40TaskControl& control, CZR40Task& task) {
+    while (!release.load()) control.Sleep(1);
+  };
+  auto failing = Task("B");
+  failing->run = [](CZR40TaskControl&, CZR40Task&) { ThrowError<CFakeTransportError>(); };
+  auto refused = Task("C");
+  refused->accept = false;
+  EXPECT_TRUE(controller.AddTask(first));
+  EXPECT_TRUE(controller.AddTask(failing));
+  EXPECT_FALSE(controller.AddTask(refused));
+  EXPECT_TRUE(controller.IsTaskRunning());
+  ASSERT_TRUE(RunUntil([&] { return Contains(handler.events, "clear C"); }));
+  release = true;
+  ASSERT_TRUE(RunUntil([&] { return !controller.IsTaskRunning(); }));
+  driver.ProcessPending();
+  // The submitting hooks ran inside AddTask; the runs one after the other; the reports in submission order.
+  auto only = [&](const std::vector<std::string>& lines, const std::vector<std::string>& keep) {
+    std::vector<std::string> kept;
+    for (const std::string& line : lines)
+      if (std::find(keep.begin(), keep.end(), line) != keep.end()) kept.push_back(line);
+    return kept;
+  };
+  const std::vector<std::string> runs = {"A run begins", "A run ends", "B run begins"};
+  EXPECT_EQ(only(Log(), runs), runs);
+  const std::vector<std::string> reports = {"A started", "B started", "C started", "C aborted", "A ended",
+                                            "B aborted"};
+  EXPECT_EQ(only(Log(), reports), reports);
+  EXPECT_FALSE(Contains(Log(), "B run ends"));
+  const std::vector<std::string> worker = {"opened", "name A", "clear A", "name B", "error fake transport failure ",
+                                           "clear B"};
+  EXPECT_EQ(only(handler.events, worker), worker);
+  EXPECT_TRUE(Contains(handler.events, "clear C"));
+  ASSERT_TRUE(failing->GetAbortError());
+  EXPECT_EQ(failing->GetAbortError()->Lines(), std::vector<std::string>{"fake transport failure"});
+}
+
+TEST_F(TaskControllerTest, AStoppedControllerRefusesWithTheNotEnabledTextOrItsLastError) {
+  auto early = Task("A");
+  EXPECT_FALSE(controller.AddTask(early));
+  EXPECT_FALSE(controller.IsTaskRunning());
+  // A unit that cannot be opened for good: the controller gives up and stops with that error.
+  class CFatalOpen : public CFakeUnitTransport {
+   public:
+    void Open() override { ThrowError<CFakeTransportError>(); }
+  } fatal;
+  CRecordingHandler fatalHandler;
+  CZR40TaskControllerImpl gaveUp(fatal, fatalHandler);
+  fatalHandler.controller = &gaveUp;
+  gaveUp.Start();
+  ASSERT_TRUE(RunUntil([&] { return !gaveUp.IsRunning(); }));
+  auto late = Task("B");
+  EXPECT_FALSE(gaveUp.AddTask(late));
+  EXPECT_EQ(Log(), (std::vector<std::string>{
+                       "A refused: The task cannot be performed because the ZR40 is not enabled.",
+                       "B refused with: fake transport failure "}));
+  EXPECT_EQ(fatalHandler.events, std::vector<std::string>{"error fake transport failure "});
+}
+
+TEST_F(TaskControllerTest, WaitsOfATaskAskedToEndAndOfAStoppingController) {
+  controller.Start();
+  ASSERT_TRUE(RunUntil([&] { return Contains(handler.events, "opened"); }));
+  std::vector<bool> results;
+  std::mutex resultsLock;
+  auto task = Task("A");
+  task->run = [&](CZR40TaskControl& control, CZR40Task& self) {
+    CEventManualReset answer;
+    answer.Set();
+    std::lock_guard<std::mutex> guard(resultsLock);
+    results = {control.WaitUnlessEnding(self, 60000), control.IsEnding(self), control.WaitForObject(self, answer),
+               control.Sleep(1)};
+  };
+  task->RequestEnd();  // asked to end while pending: it still runs
+  controller.AddTask(task);
+  ASSERT_TRUE(RunUntil([&] { return !controller.IsTaskRunning(); }));
+  std::lock_guard<std::mutex> guard(resultsLock);
+  EXPECT_EQ(results, (std::vector<bool>{false, true, true, true}));
+}
+
+TEST_F(TaskControllerTest, StopCutsTheRunningTaskShortAndKeepsPendingTasksForTheNextStart) {
+  controller.Start();
+  ASSERT_TRUE(RunUntil([&] { return Contains(handler.events, "opened"); }));
+  auto waiting = Task("A");
+  waiting->run = [](CZR40TaskControl& control, CZR40Task& self) {
+    if (!control.WaitUnlessEnding(self, 600000)) ThrowTaskIsEnding(self);
+  };
+  controller.AddTask(waiting);
+  controller.AddTask(Task("B"));
+  ASSERT_TRUE(RunUntil([&] { return Contains(handler.events, "name A"); }));
+  controller.Stop();
+  driver.ProcessPending();
+  EXPECT_FALSE(controller.IsRunning());
+  EXPECT_TRUE(Contains(handler.events, "error zr40 task is ending: A "));
+  EXPECT_FALSE(Contains(Log(), "B run begins"));
+  controller.Start();
+  ASSERT_TRUE(RunUntil([&] { return Contains(Log(), "B ended"); }));
+  controller.Stop();
+  driver.ProcessPending();
+  EXPECT_EQ(std::count(handler.events.begin(), handler.events.end(), "closed"), 2);
+}
+
+TEST_F(TaskControllerTest, RecoverableOpenFailuresAreRetriedAndNumberedInOrder) {
+  transport.openFailures = 2;
+  controller.Start();
+  ASSERT_TRUE(RunUntil([&] { return Contains(handler.events, "opened"); }));
+  ASSERT_EQ(handler.sequences.size(), 2u);
+  EXPECT_EQ(handler.sequences[1], handler.sequences[0] + 1);
+  EXPECT_EQ(handler.events[0], "error fake unit not reachable ");
+  // An error posted during a run is numbered on its own; the task still finishes.
+  auto posting = Task("A");
+  posting->run = [](CZR40TaskControl& control, CZR40Task&) {
+    control.PostError(std::make_shared<CFakeTransportError>());
+  };
+  controller.AddTask(posting);
+  ASSERT_TRUE(RunUntil([&] { return Contains(Log(), "A ended"); }));
+  EXPECT_EQ(handler.sequences.size(), 3u);
+  EXPECT_FALSE(controller.GetTaskError(0xFFFFFFF0u));
+  controller.RemoveTaskError(handler.sequences[2]);
+  EXPECT_FALSE(controller.GetTaskError(handler.sequences[2]));
+}
+
+TEST_F(TaskControllerTest, AConnectionTheUnitClosedIsReportedAndOpenedAgainBeforeTheNextTask) {
+  controller.Start();
+  ASSERT_TRUE(RunUntil([&] { return Contains(handler.events, "opened"); }));
+  auto dropping = Task("A");
+  dropping->run = [&](CZR40TaskControl&, CZR40Task&) { transport.Close(); };
+  controller.AddTask(dropping);
+  controller.AddTask(Task("B"));
+  ASSERT_TRUE(RunUntil([&] { return Contains(Log(), "B ended"); }));
+  const std::vector<std::string> expected = {"opened", "name A", "clear A", "closed", "opened", "name B", "clear B"};
+  EXPECT_EQ(handler.events, expected);
+}
+
+}  // namespace

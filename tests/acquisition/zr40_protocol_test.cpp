@@ -1,0 +1,417 @@
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "acquisition/zr40_dual_port_ram.h"
+#include "acquisition/zr40_errors.h"
+#include "acquisition/zr40_fifo.h"
+#include "acquisition/zr40_protocol.h"
+#include "acquisition/zr40_task_dsp.h"
+#include "fake_unit_transport.h"
+
+using namespace zr40_test;
+
+namespace {
+
+// Waits pass at once; the ending test and the posted errors are the test's.
+class CFakeControl : public CZR40TaskControl {
+ public:
+  bool Sleep(std::uint32_t) override { return true; }
+  bool WaitUnlessEnding(CZR40Task&, std::uint32_t ms) override {
+    waits.push_back(ms);
+    return !ending;
+  }
+  bool WaitForObject(CZR40Task&, CEvent&) override { return true; }
+  bool IsEnding(CZR40Task&) override { return ending; }
+  void PostError(std::shared_ptr<CError> error) override { posted.push_back(GetErrorText(*error)); }
+  bool ending = false;
+  std::vector<std::uint32_t> waits;
+  std::vector<std::string> posted;
+};
+
+class CTestDSPTask : public CZR40DSPTask {
+ public:
+  bool OnStarted(CZR40TaskControl&) override { return true; }
+  void Run(CZR40TaskControl&, CZR40Transport&) override {}
+  std::string GetName() const override { return "T"; }
+};
+
+std::vector<std::uint8_t> First(const ZR40Protocol::Command& command, std::size_t n) {
+  return {command.begin(), command.begin() + static_cast<long>(n)};
+}
+
+TEST(ZR40Protocol, CommandsCarryTheirBytesLittleEndianAndZerosElsewhere) {
+  using namespace ZR40Protocol;
+  struct Case {
+    const char* name;
+    Command command;
+    std::vector<std::uint8_t> head;
+  } cases[] = {
+      {"ping", PingCommand(), {7, 16}},
+      {"DSP 0", DSPCommand(0), {4, 0, 0, 8}},
+      {"control byte 0", ControlByteCommand(0), {4, 0, 0, 0}},
+      {"DSP 18", DSPCommand(18), {4, 18, 0, 8}},
+      {"read word 16383", ReadWordCommand(16383), {2, 0, 0, 0xFF, 0x3F}},
+      {"write word", WriteWordCommand(0x1234, 0xBEEF), {1, 0, 0, 0x34, 0x12, 2, 0xEF, 0xBE, 1}},
+      {"read block", ReadBlockCommand(0x4000, 3), {11, 0, 0, 0x00, 0x40, 3}},
+      {"read FIFO", ReadFIFOCommand(), {3, 255}},
+      {"firmware version", FirmwareVersionCommand(), {9}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(First(c.command, c.head.size()), c.head) << c.name;
+    for (std::size_t i = c.head.size(); i < c.command.size(); ++i) EXPECT_EQ(c.command[i], 0) << c.name << " " << i;
+  }
+}
+
+TEST(ZR40Protocol, ControlByteOperationsStartFromTheShadow) {
+  using namespace ZR40Protocol;
+  struct Case {
+    std::uint8_t (*operation)(std::uint8_t);
+    std::uint8_t from, to;
+  } cases[] = {{Hold, 0xFF, 0xCE},         {Release, 0xCE, 0xCF},       {Launched, 0xCF, 0x2F},
+               {AllLampsOff, 0xEF, 0x0F},  {Hold, 0x4F, 0x4E},          {LaunchLampOn, 0x4E, 0xCE},
+               {ReloadLampOn, 0x0E, 0x4E}, {ReloadLampOff, 0xFF, 0xBF}, {LaunchLampOff, 0xFF, 0x7F}};
+  for (const Case& c : cases) EXPECT_EQ(c.operation(c.from), c.to) << int(c.from);
+}
+
+TEST(ZR40Protocol, WordsAreHighWordFirstSingles) {
+  EXPECT_EQ(WordsToDouble(0x4120, 0x0000), 10.0);
+  EXPECT_EQ(WordsToDouble(0xBF80, 0x0000), -1.0);
+  EXPECT_EQ(WordsToDouble(0x4000, 0x0000), 2.0);
+  EXPECT_EQ(CombineWords(0x0001, 0xE240), 123456u);
+}
+
+// Each control byte written, in order, and each DSP code.
+std::vector<std::vector<std::uint8_t>> Opcode4(CFakeUnitTransport& transport) {
+  std::vector<std::vector<std::uint8_t>> sent;
+  for (const auto& c : transport.Commands())
+    if (c[0] == 4) sent.push_back({c[1], c[2], c[3]});
+  return sent;
+}
+
+TEST(ZR40DSPTask, ResetFromAFreshTransportHoldsReleasesAndSendsCodes0And18) {
+  CFakeUnitTransport transport;
+  CFakeControl control;
+  CTestDSPTask task;
+  task.ResetDSP(control, transport);
+  const std::vector<std::vector<std::uint8_t>> expected = {{0, 0x0E, 0}, {0, 0x0F, 0}, {0, 0, 8}, {18, 0, 8}};
+  EXPECT_EQ(Opcode4(transport), expected);
+  EXPECT_EQ(control.waits, (std::vector<std::uint32_t>{500, 100}));
+  EXPECT_TRUE(task.Succeeded());
+}
+
+TEST(ZR40DSPTask, WithoutLampControlOnlyHoldAndReleaseAreSent) {
+  CFakeUnitTransport transport;
+  transport.lampControl = false;
+  transport.SetControlByteShadow(0x4F);
+  CTestDSPTask task;
+  task.EnableLaunchLamp(transport);
+  task.SetLaunchedLampState(transport);
+  task.DisableAllLamps(transport);
+  EXPECT_EQ(transport.GetControlByteShadow(), 0x4F);
+  task.HoldDSP(transport);
+  task.ReleaseDSP(transport);
+  EXPECT_EQ(Opcode4(transport), (std::vector<std::vector<std::uint8_t>>{{0, 0x4E, 0}, {0, 0x4F, 0}}));
+}
+
+TEST(ZR40DSPTask, TheShadowHoldsTheLastByteAskedForEvenWhenTheCommandFails) {
+  CFakeUnitTransport transport;
+  transport.SetHook([](const CFakeUnitTransport::Bytes&) -> int { ThrowError<CFakeTransportError>(); });
+  CTestDSPTask task;
+  try {
+    task.EnableLaunchLamp(transport);
+    FAIL() << "no error";
+  } catch (const std::shared_ptr<CError>& error) {
+    EXPECT_EQ(error->Lines(), (std::vector<std::string>{"fake transport failure", "zr40 command error: T"}));
+  }
+  EXPECT_EQ(transport.GetControlByteShadow(), 0x8E);
+}
+
+TEST(ZR40Errors, CommandFailedDumpsAreExact) {
+  CTestDSPTask task;
+  const std::uint8_t bytes[20] = {1, 171, 15, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+  struct Case {
+    int opcode;
+    std::uint32_t received;
+    std::string line;
+  } cases[] = {
+      {11, 3, "T - command failed - B   3  1 AB  F"},
+      {7, 0, "T - command failed - 7   0"},
+      {10, 1, "T - command failed - A   1  1"},
+      {255, 20, "T - command failed - FF  16  1 AB  F  4  5  6  7  8  9  A  B  C  D  E  F 10"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CZR40CommandFailedError(task, bytes, c.received, c.opcode).Lines(), std::vector<std::string>{c.line});
+
+  std::uint8_t command[70] = {2, 0, 0, 0x23, 1};
+  const std::uint8_t reply[600] = {0x5a};
+  const auto lines = CZR40ErrorInCommandFailed(command, reply, 40, 1).Lines();
+  std::string listed;
+  for (int i = 0; i < 40; ++i) listed += (i == 3 ? "23 " : i == 0 ? "02 " : i == 4 ? "01 " : "00 ");
+  EXPECT_EQ(lines, (std::vector<std::string>{"zr40 command failed", "write count = 40", "read count = 1",
+                                             "write bytes = " + listed, "read bytes = 5a "}));
+  const auto wide = CZR40ErrorInCommandFailed(command, reply, 70, 600).Lines();
+  EXPECT_EQ(wide[1], "write count = 70");
+  EXPECT_EQ(wide[3].size(), std::string("write bytes = ").size() + 64 * 3);
+  EXPECT_EQ(wide[4].size(), std::string("read bytes = ").size() + 32 * 3);
+  EXPECT_EQ(CZR40ErrorInCommandFailed(command, reply, 0, 0).Lines()[4], "read bytes = ");
+}
+
+// A processor that keeps every record and can refuse one.
+class CRecordingProcessor : public CDualPortRAMProcessor {
+ public:
+  CRecordingProcessor(std::uint32_t words, std::uint32_t stride) : words_(words), stride_(stride) {}
+  bool ProcessRecord(const std::vector<std::uint16_t>& record) override {
+    records.push_back(record);
+    if (onRecord) onRecord();
+    return records.size() < stopAfter;
+  }
+  void OnPoll(CZR40TaskControl&, CZR40Transport&) override { ++polls; }
+  std::uint32_t GetWordsPerRecord() override { return words_; }
+  std::uint32_t GetRecordStride() override { return stride_; }
+  std::vector<std::vector<std::uint16_t>> records;
+  std::size_t stopAfter = 1000000;
+  int polls = 0;
+  std::function<void()> onRecord;
+
+ private:
+  std::uint32_t words_, stride_;
+};
+
+// A ring whose record at address a holds the word a (and a + 1 after it).
+void FillRing(CFakeUnitTransport& transport, std::uint16_t start, std::uint16_t limit, std::uint16_t write) {
+  transport.SetWord(1, start);
+  transport.SetWord(2, limit);
+  transport.SetWord(3, write);
+  for (std::uint16_t a = start; a <= limit; ++a) transport.SetWord(a, a);
+}
+
+TEST(DualPortRAM, TheReadIndexFollowsTheWriteIndexAroundTheRing) {
+  struct Case {
+    std::uint16_t limit;
+    std::uint16_t lastRecord;
+  } cases[] = {{200, 198}, {201, 200}};
+  for (const Case& c : cases) {
+    CFakeUnitTransport transport;
+    CFakeControl control;
+    CTestDSPTask task;
+    FillRing(transport, 100, c.limit, 100);
+    // The unit writes record after record; the host follows twice around the ring.
+    CRecordingProcessor processor(2, 2);
+    std::uint16_t write = 100;
+    transport.SetHook([&](const CFakeUnitTransport::Bytes& command) {
+      if (command[0] == 2 && command[3] == 3) {
+        write = static_cast<std::uint16_t>(write + 2 > c.lastRecord ? 100 : write + 2);
+        transport.SetWord(3, write);
+      }
+      return -1;
+    });
+    const std::size_t wanted = 2 * ((c.lastRecord - 100) / 2 + 1);
+    processor.stopAfter = wanted;
+    CDualPortRAMTask memory(task);
+    EXPECT_TRUE(memory.RunValueRecordLoop(control, transport, processor));
+    ASSERT_EQ(processor.records.size(), wanted) << c.limit;
+    for (std::size_t i = 0; i < wanted; ++i) {
+      const std::uint16_t address = static_cast<std::uint16_t>(100 + 2 * (i % (wanted / 2)));
+      EXPECT_EQ(processor.records[i], (std::vector<std::uint16_t>{address, static_cast<std::uint16_t>(address + 1)}))
+          << c.limit << " " << i;
+    }
+    EXPECT_EQ(memory.GetLostRecordCount(), 0u);
+  }
+}
+
+TEST(DualPortRAM, LoopEndsWithoutProcessingWhenRefusedEndingOrEmpty) {
+  {  // no words per record: the ring pointers are read, nothing else
+    CFakeUnitTransport transport;
+    CFakeControl control;
+    CTestDSPTask task;
+    FillRing(transport, 100, 200, 104);
+    CRecordingProcessor processor(0, 2);
+    CDualPortRAMTask memory(task);
+    memory.RunValueRecordLoop(control, transport, processor);
+    EXPECT_EQ(transport.Commands().size(), 3u);
+  }
+  {  // a refused record: the index stays, OnPoll still runs once
+    CFakeUnitTransport transport;
+    CFakeControl control;
+    CTestDSPTask task;
+    FillRing(transport, 100, 200, 104);
+    CRecordingProcessor processor(2, 2);
+    processor.stopAfter = 1;
+    CDualPortRAMTask memory(task);
+    memory.RunValueRecordLoop(control, transport, processor);
+    EXPECT_EQ(memory.GetReadIndex(), 100u);
+    EXPECT_EQ(processor.polls, 1);
+  }
+  {  // ending once a record has been fetched: not processed
+    CFakeUnitTransport transport;
+    CFakeControl control;
+    control.ending = true;
+    CTestDSPTask task;
+    FillRing(transport, 100, 200, 104);
+    CRecordingProcessor processor(2, 2);
+    CDualPortRAMTask memory(task);
+    memory.RunValueRecordLoop(control, transport, processor);
+    EXPECT_TRUE(processor.records.empty());
+    EXPECT_EQ(processor.polls, 1);
+  }
+}
+
+TEST(DualPortRAM, AFailedFetchIsRetriedAtTheSameIndexAndNeverProcessed) {
+  CFakeUnitTransport transport;
+  CFakeControl control;
+  CTestDSPTask task;
+  FillRing(transport, 100, 200, 106);
+  // The second word of the first record answers one byte once: a short read.
+  bool failed = false;
+  transport.SetHook([&](const CFakeUnitTransport::Bytes& command) {
+    if (command[0] == 2 && command[3] == 101 && !failed) {
+      failed = true;
+      return 1;
+    }
+    return -1;
+  });
+  CRecordingProcessor processor(2, 2);
+  processor.stopAfter = 3;
+  CDualPortRAMTask memory(task);
+  EXPECT_TRUE(memory.RunValueRecordLoop(control, transport, processor));
+  ASSERT_EQ(processor.records.size(), 3u);
+  EXPECT_EQ(processor.records[0], (std::vector<std::uint16_t>{100, 101}));
+  EXPECT_EQ(processor.records[1], (std::vector<std::uint16_t>{102, 103}));
+  ASSERT_EQ(control.posted.size(), 1u);
+  EXPECT_NE(control.posted[0].find("read count = 1"), std::string::npos);
+  EXPECT_NE(control.posted[0].find("zr40 command error: T"), std::string::npos);
+}
+
+TEST(DualPortRAM, TheThirdFailureEndsTheLoopAndIsReported) {
+  CFakeUnitTransport transport;
+  CFakeControl control;
+  CTestDSPTask task;
+  FillRing(transport, 100, 200, 104);
+  int reads = 0;
+  transport.SetHook([&](const CFakeUnitTransport::Bytes& command) {
+    // Ring pointers and the first write index read well; then a fetch fails, the write index reads well,
+    // a fetch fails, and the write index read fails.
+    if (command[0] == 2 && (++reads == 5 || reads == 7 || reads == 8)) return 0;
+    return -1;
+  });
+  CRecordingProcessor processor(2, 2);
+  CDualPortRAMTask memory(task);
+  EXPECT_FALSE(memory.RunValueRecordLoop(control, transport, processor));
+  EXPECT_EQ(control.posted.size(), 3u);
+  ASSERT_TRUE(memory.GetLoopError());
+  EXPECT_TRUE(processor.records.empty());
+}
+
+TEST(DualPortRAM, ALapOfTheHostIsDetectedCountedAndReadingResumesAtTheOldestRecord) {
+  // Eight two-word slots at 100..115. Three records wait; while the host processes the first, the unit
+  // writes six more: the write index runs past the host's read index.
+  CFakeUnitTransport transport;
+  CFakeControl control;
+  CTestDSPTask task;
+  FillRing(transport, 100, 116, 106);
+  CRecordingProcessor processor(2, 2);
+  processor.stopAfter = 8;
+  processor.onRecord = [&] {
+    if (processor.records.size() == 1) transport.SetWord(3, 102);  // 106 + 6 records, wrapped
+  };
+  CDualPortRAMTask memory(task);
+  memory.RunValueRecordLoop(control, transport, processor);
+  EXPECT_EQ(memory.GetLapCount(), 1u);
+  EXPECT_EQ(memory.GetLostRecordCount(), 1u);
+  ASSERT_EQ(control.posted.size(), 1u);
+  EXPECT_EQ(control.posted[0], "zr40 ring overrun: 1 records were overwritten before they were read ");
+  // After the record at 100: the oldest one still in the ring is at 104, then on to 100 again.
+  ASSERT_GE(processor.records.size(), 2u);
+  EXPECT_EQ(processor.records[1][0], 104);
+  EXPECT_EQ(processor.records.back()[0], 100);
+}
+
+TEST(DualPortRAM, BlockReadsAskForTwoBytesPerWordAndFailShort) {
+  CFakeUnitTransport transport;
+  CTestDSPTask task;
+  for (std::uint16_t a = 0; a < 3; ++a) transport.SetWord(static_cast<std::uint16_t>(0x500 + a), 0x1234 + a);
+  CDualPortRAMTask memory(task);
+  std::vector<std::uint16_t> record(3, 0);
+  memory.ReadBlock(transport, 0x500, record);
+  EXPECT_EQ(record, (std::vector<std::uint16_t>{0x1234, 0x1235, 0x1236}));
+  transport.SetHook([](const CFakeUnitTransport::Bytes&) { return 5; });
+  EXPECT_THROW(memory.ReadBlock(transport, 0x500, record), std::shared_ptr<CError>);
+}
+
+class CRecordingFIFO : public CFIFOProcessor {
+ public:
+  void ProcessFIFOData(const std::uint8_t* bytes, std::uint32_t count) override {
+    blocks.emplace_back(bytes, bytes + count);
+  }
+  std::vector<std::vector<std::uint8_t>> blocks;
+};
+
+TEST(FIFOTask, AShortReadHandsOnOnlyTheBytesThatCame) {
+  CFakeUnitTransport transport;
+  CFakeControl control;
+  CTestDSPTask task;
+  int reads = 0;
+  transport.SetHook([&](const CFakeUnitTransport::Bytes&) {
+    if (++reads == 3) control.ending = true;
+    return reads == 2 ? 10 : reads == 3 ? 0 : -1;
+  });
+  CRecordingFIFO processor;
+  CFIFOTask fifo(task);
+  fifo.RunFIFOLoop(control, transport, processor);
+  ASSERT_EQ(processor.blocks.size(), 3u);
+  EXPECT_EQ(processor.blocks[0].size(), 512u);
+  EXPECT_EQ(processor.blocks[1], std::vector<std::uint8_t>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_TRUE(processor.blocks[2].empty());
+}
+
+// A transport whose attempts fail as scripted.
+class CRetryTransport : public CFakeUnitTransport {
+ public:
+  std::uint32_t Transact(const std::uint8_t* command, std::uint32_t& writeCount, std::uint32_t writeTimeout,
+                         std::uint8_t* response, std::uint32_t& readCount, std::uint32_t readTimeout) override {
+    return ExchangeRepeatingOnce(command, writeCount, writeTimeout, response, readCount, readTimeout);
+  }
+  std::uint32_t Read(std::uint8_t* buffer, std::uint32_t, std::uint32_t) override {
+    const int outcome = script.at(attempt++);
+    if (outcome < 0) ThrowError<CFakeOpenError>();
+    if (outcome == 0) ThrowError<CFakeTransportError>();
+    buffer[0] = 0x42;
+    return 1;
+  }
+  std::vector<int> script;  // -1 recoverable failure, 0 plain failure, 1 a reply
+  std::size_t attempt = 0;
+};
+
+TEST(ZR40Transport, ARecoverableFailureRepeatsTheExchangeOnce) {
+  struct Case {
+    std::vector<int> script;
+    std::vector<std::string> lines;  // empty: a reply came
+  } cases[] = {
+      {{1}, {}},
+      {{-1, 1}, {}},
+      {{-1, -1}, {"fake unit not reachable", "fake unit not reachable"}},
+      {{0}, {"fake transport failure"}},
+      {{-1, 0}, {"fake transport failure"}},
+  };
+  for (const Case& c : cases) {
+    CRetryTransport transport;
+    transport.script = c.script;
+    std::uint8_t command[40] = {7, 16};
+    std::uint8_t response[32] = {};
+    std::uint32_t writeCount = 40, readCount = 32;
+    try {
+      EXPECT_EQ(transport.Transact(command, writeCount, 1000, response, readCount, 1000), 1u);
+      EXPECT_TRUE(c.lines.empty());
+      EXPECT_EQ(response[0], 0x42);
+    } catch (const std::shared_ptr<CError>& error) {
+      EXPECT_EQ(error->Lines(), c.lines);
+    }
+    EXPECT_EQ(transport.attempt, c.script.size());
+  }
+}
+
+}  // namespace

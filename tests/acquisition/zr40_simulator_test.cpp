@@ -1,0 +1,384 @@
+// The unit core against the simulated unit on a loopback port.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "acquisition/zr40_dual_port_ram.h"
+#include "acquisition/zr40_ethernet.h"
+#include "acquisition/zr40_protocol.h"
+#include "acquisition/zr40_task_dsp.h"
+#include "unit_simulator.h"
+#include "zr40_unit_fixture.h"
+
+using namespace zr40_test;
+
+namespace {
+
+unitsim::SimulatorOptions Options(double timeScale, int ringRecords = 512) {
+  unitsim::SimulatorOptions options;
+  options.port = 0;
+  options.time_scale = timeScale;
+  options.max_run_seconds = 100;
+  options.ring_records = ringRecords;
+  return options;
+}
+
+std::vector<std::uint8_t> Opcodes(const unitsim::UnitSimulator& sim) {
+  std::vector<std::uint8_t> opcodes;
+  for (const auto& command : sim.Commands()) opcodes.push_back(command.bytes[0]);
+  return opcodes;
+}
+
+class EthernetUnitTest : public UnitTestBase {
+ protected:
+  EthernetUnitTest() {
+    unit.SetName("Sim unit");
+    unit.SetIPAddress("127.0.0.1");
+    unit.GetEthernetTransport().SetPort(sim.Start());
+  }
+  ~EthernetUnitTest() override { unit.DisableCommunication(); }
+  void Connect() {
+    unit.EnableCommunication();
+    ASSERT_TRUE(RunUntil([&] {
+      return unit.GetTaskMode() == CZR40Impl::IdleTaskActive && unit.GetInformation().HasSerialNumber();
+    }));
+  }
+  std::size_t Pings() {
+    const auto opcodes = Opcodes(sim);
+    return static_cast<std::size_t>(std::count(opcodes.begin(), opcodes.end(), 7));
+  }
+
+  unitsim::UnitSimulator sim{Options(50)};
+  CZR40Ethernet unit{nullptr};
+};
+
+TEST_F(EthernetUnitTest, ConnectsAsksItsVersionSwitchAndIdentityThenIdles) {
+  Connect();
+  EXPECT_TRUE(unit.IsCommunicationEstablished());
+  EXPECT_EQ(unit.GetReadinessText(), "Ready to perform probe drop");
+  EXPECT_TRUE(unit.IsSwitchInRun());
+  // Firmware version first, the switch, then the system information: hold, release, DSP 0 and 18, the
+  // ring pointers, 12 identity words and four text blocks of 32 words.
+  const auto opcodes = Opcodes(sim);
+  ASSERT_GE(opcodes.size(), 2u + 4 + 3 + 12 + 128);
+  EXPECT_EQ(opcodes[0], 9);
+  EXPECT_EQ(opcodes[1], 7);
+  EXPECT_EQ(std::vector<std::uint8_t>(opcodes.begin() + 2, opcodes.begin() + 6), std::vector<std::uint8_t>(4, 4));
+  EXPECT_EQ(std::count(opcodes.begin() + 6, opcodes.begin() + 6 + 143, 2), 143);
+  const CZR40Information& info = unit.GetInformation();
+  EXPECT_EQ(unit.GetSerialNumberText(), "004711");
+  EXPECT_EQ(info.GetManufactureYear(), 2021);
+  EXPECT_EQ(info.GetManufactureMonth(), 6);
+  EXPECT_EQ(info.GetManufactureDay(), 15);
+  EXPECT_EQ(info.GetBTScaleFactor(), 1.0);
+  EXPECT_EQ(info.GetDSPFirmwareVersion(), "March 5, 2021 rev 3.2");
+  EXPECT_EQ(info.GetPartNumber(), "806274-3");
+  EXPECT_EQ(info.GetFirmwareVersion(), "2.1.7.0");
+  EXPECT_EQ(unit.GetEthernetFirmwareVersion(), "2.1.7.0");
+  EXPECT_TRUE(unit.HasCurrentFirmware());
+  for (const char* line : {"Communication opened", "mode = run", "zr40 part number = 806274-3",
+                           "zr40 board serial number = 004711", "zr40 ethernet firmware version = 2.1.7.0",
+                           "zr40 dsp firmware version = March 5, 2021 rev 3.2", "zr40 bt offset = 0",
+                           "zr40 bt scale factor = 1", "zr40 manufacture date (yyyy/mm/dd) = 2021/06/15",
+                           "starting idle task"})
+    EXPECT_EQ(LogCount(unit.GetLog(), line), 1) << line;
+  // The idle task parks the unit: DSP held, lamps off.
+  ASSERT_TRUE(RunUntil([&] { return Pings() >= 2; }));
+  EXPECT_FALSE(sim.DspRunning());
+  EXPECT_FALSE(sim.LaunchLamp());
+  EXPECT_FALSE(sim.ReloadLamp());
+}
+
+TEST_F(EthernetUnitTest, IdlePingsFollowTheRunProgramSwitch) {
+  Connect();
+  const std::size_t pings = Pings();
+  ASSERT_TRUE(RunUntil([&] { return Pings() > pings + 1; }));
+  sim.SetProgramSwitch(true);
+  ASSERT_TRUE(RunUntil([&] { return unit.IsSwitchInProgram(); }));
+  EXPECT_EQ(LogCount(unit.GetLog(), "run/program switch changed to program"), 1);
+  EXPECT_EQ(unit.GetReadinessText(), "Ready to perform probe drop");
+  sim.SetProgramSwitch(false);
+  ASSERT_TRUE(RunUntil([&] { return unit.IsSwitchInRun(); }));
+  EXPECT_EQ(LogCount(unit.GetLog(), "run/program switch changed to run"), 1);
+}
+
+TEST_F(EthernetUnitTest, AConnectionTheUnitDropsIsOpenedAgain) {
+  Connect();
+  const std::size_t pings = Pings();
+  ASSERT_TRUE(RunUntil([&] { return Pings() > pings + 1; }));  // the idle task has heard the unit
+  unitsim::WireFault close;
+  close.kind = unitsim::WireFault::Kind::Close;
+  close.opcode = 7;
+  sim.AddFault(close);
+  ASSERT_TRUE(RunUntil([&] { return sim.Connections() == 2 && LogCount(unit.GetLog(), "Communication opened") == 2; }));
+  ASSERT_TRUE(RunUntil([&] { return unit.GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+  EXPECT_EQ(LogCount(unit.GetLog(), "Communication closed"), 1);
+  EXPECT_EQ(LogCount(unit.GetLog(), "lost communication with the zr40"), 1);
+  EXPECT_TRUE(unit.IsCommunicationEstablished());
+  EXPECT_EQ(LogCount(unit.GetLog(), "zr40 board serial number = 004711"), 2);
+}
+
+// Runs a task on a controller of its own over an Ethernet transport to the simulator.
+class SimulatorTaskTest : public UnitTestBase {
+ protected:
+  class CNoEvents : public CZR40TaskControllerEventHandler {
+   public:
+    void OnCommunicationOpened() override { opened = true; }
+    void OnCommunicationClosed() override {}
+    void OnTaskFinished() override {}
+    void OnTaskError(std::uint32_t sequence) override { errors.push_back(GetErrorText(*owner->GetTaskError(sequence))); }
+    void SetCurrentTaskName(std::string) override {}
+    void ClearCurrentTaskName(std::shared_ptr<CZR40Task>) override { ++done; }
+    CZR40TaskControllerImpl* owner = nullptr;
+    bool opened = false;
+    int done = 0;
+    std::vector<std::string> errors;
+  };
+
+  void Open(unitsim::UnitSimulator& sim) {
+    transport.SetIPAddress("127.0.0.1");
+    transport.SetPort(sim.Start());
+    events.owner = &controller;
+    controller.Start();
+    ASSERT_TRUE(RunUntil([&] { return events.opened; }));
+  }
+  ~SimulatorTaskTest() override { controller.Stop(); }
+
+  CZR40EthernetTransport transport;
+  CNoEvents events;
+  CZR40TaskControllerImpl controller{transport, events};
+};
+
+// Starts the XBT records and follows the ring; the processor may step the unit's clock.
+class CRingTask : public CZR40DSPTask, public CDualPortRAMProcessor {
+ public:
+  explicit CRingTask(unitsim::UnitSimulator& sim) : sim_(sim) {}
+  bool OnStarted(CZR40TaskControl&) override { return true; }
+  void Run(CZR40TaskControl& control, CZR40Transport& transport) override {
+    HoldDSP(transport);
+    ReleaseDSP(transport);
+    SendDSPCommand(transport, 8);
+    SendDSPCommand(transport, 9);
+    sim_.AdvanceClock(0.3);  // three records wait
+    CDualPortRAMTask memory(*this);
+    memory.RunValueRecordLoop(control, transport, *this);
+    lost = memory.GetLostRecordCount();
+  }
+  std::string GetName() const override { return "ring"; }
+  bool ProcessRecord(const std::vector<std::uint16_t>& record) override {
+    records.push_back(record);
+    // While the host handles its first record, the unit writes 14 more: past the host's read index.
+    if (records.size() == 1) sim_.AdvanceClock(1.4);
+    return records.size() < 16;
+  }
+  std::uint32_t GetWordsPerRecord() override { return 2; }
+  std::uint32_t GetRecordStride() override { return 2; }
+
+  std::vector<std::vector<std::uint16_t>> records;
+  std::uint32_t lost = 0;
+
+ private:
+  unitsim::UnitSimulator& sim_;
+};
+
+TEST_F(SimulatorTaskTest, ARingLappedByTheUnitIsDetectedAndReadingGoesOnInOrder) {
+  unitsim::UnitSimulator sim(Options(0, 16));
+  Open(sim);
+  auto task = std::make_shared<CRingTask>(sim);
+  controller.AddTask(task);
+  ASSERT_TRUE(RunUntil([&] { return events.done == 1; }));
+  EXPECT_EQ(task->lost, 1u);
+  ASSERT_EQ(events.errors.size(), 1u);
+  EXPECT_EQ(events.errors[0], "zr40 ring overrun: 1 records were overwritten before they were read ");
+  // Every record the unit wrote but the one it overwrote, in order.
+  auto written = sim.Records();
+  ASSERT_GE(written.size(), 17u);
+  written.erase(written.begin() + 1);
+  written.resize(16);
+  EXPECT_EQ(task->records, written);
+}
+
+// One exchange on the transport, from the controller's thread.
+class CExchangeTask : public CZR40Task {
+ public:
+  CExchangeTask(ZR40Protocol::Command command, std::uint32_t asked) : command_(command), asked_(asked) {}
+  bool Succeeded() override { return true; }
+  bool OnStarted(CZR40TaskControl&) override { return true; }
+  void Run(CZR40TaskControl&, CZR40Transport& transport) override {
+    std::uint8_t response[64] = {};
+    std::uint32_t writeCount = 40;
+    received = asked_;
+    transport.Transact(command_.data(), writeCount, 1000, response, received, 1000);
+  }
+  void OnEnded(CZR40TaskControl&) override {}
+  std::string GetName() const override { return "exchange"; }
+  std::uint32_t received = 0;
+
+ private:
+  ZR40Protocol::Command command_;
+  std::uint32_t asked_;
+};
+
+TEST_F(SimulatorTaskTest, LateSplitShortAndMissingReplies) {
+  unitsim::UnitSimulator sim(Options(50));
+  ZR40Timing::CScaleGuard timing(1, 300);  // replies are awaited 300 ms
+  Open(sim);
+  using Kind = unitsim::WireFault::Kind;
+  struct Case {
+    const char* name;
+    Kind kind;
+    int count;
+    int delayMs;
+    std::uint32_t received;  // 0: the exchange fails
+    std::size_t commands;    // pings the unit received
+  } cases[] = {
+      {"late reply: the exchange is repeated once", Kind::Late, 1, 450, 32, 2},
+      {"split reply: read whole", Kind::Split, 1, 100, 32, 1},
+      {"short reply", Kind::Short, 1, 0, 31, 1},
+      {"no reply twice: fails", Kind::Silent, 2, 0, 0, 2},
+  };
+  for (const Case& c : cases) {
+    const std::size_t before = sim.Commands().size();
+    unitsim::WireFault fault;
+    fault.kind = c.kind;
+    fault.opcode = 7;
+    fault.count = c.count;
+    fault.delay_ms = c.delayMs;
+    sim.AddFault(fault);
+    const std::size_t errors = events.errors.size();
+    const int done = events.done;
+    auto task = std::make_shared<CExchangeTask>(ZR40Protocol::PingCommand(), 32);
+    controller.AddTask(task);
+    ASSERT_TRUE(RunUntil([&] { return events.done == done + 1; })) << c.name;
+    EXPECT_EQ(sim.Commands().size() - before, c.commands) << c.name;
+    if (c.received == 0) {
+      ASSERT_EQ(events.errors.size(), errors + 1) << c.name;
+      EXPECT_EQ(events.errors.back(), "socket error: read socket wait timeout socket error: read socket wait timeout ");
+    } else {
+      EXPECT_EQ(task->received, c.received) << c.name;
+      EXPECT_EQ(events.errors.size(), errors) << c.name;
+    }
+  }
+}
+
+// Waits on the transport (a reply that never comes) or on its own waits, for as long as it is let.
+class CStuckTask : public CZR40Task {
+ public:
+  explicit CStuckTask(bool onTransport) : onTransport_(onTransport) {}
+  bool Succeeded() override { return true; }
+  bool OnStarted(CZR40TaskControl&) override { return true; }
+  void Run(CZR40TaskControl& control, CZR40Transport& transport) override {
+    started = true;
+    if (onTransport_) {
+      std::uint8_t reply[8];
+      transport.Read(reply, sizeof reply, 3600000);
+    } else if (!control.WaitUnlessEnding(*this, 3600000)) {
+      ThrowTaskIsEnding(*this);
+    }
+  }
+  void OnEnded(CZR40TaskControl&) override {}
+  std::string GetName() const override { return "stuck"; }
+  std::atomic<bool> started{false};
+
+ private:
+  bool onTransport_;
+};
+
+// Each of these would hold the GUI thread for an hour if the stop waited for it: the test could not end.
+TEST_F(EthernetUnitTest, DisablingReturnsAtOnceWhileATaskWaitsOnTheUnit) {
+  Connect();
+  for (bool onTransport : {true, false}) {
+    unit.StopIdleTask();
+    auto task = std::make_shared<CStuckTask>(onTransport);
+    unit.GetTaskController().AddTask(task);
+    ASSERT_TRUE(RunUntil([&] { return task->started.load(); }));
+    unit.DisableCommunication();
+    EXPECT_FALSE(unit.IsCommunicationEnabled());
+    driver.ProcessPending();
+    unit.EnableCommunication();
+    ASSERT_TRUE(RunUntil([&] { return unit.GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+  }
+  EXPECT_TRUE(LogHas(unit.GetLog(), "socket error: local socket closing"));
+  EXPECT_TRUE(LogHas(unit.GetLog(), "zr40 task is ending: stuck"));
+}
+
+TEST(EthernetUnitUnreachable, DisablingReturnsAtOnceWhileTheUnitCannotBeReached) {
+  platform::HeadlessDriver driver;
+  // The pause between connection attempts becomes 5000 s: only a stop that cuts it short lets this end.
+  ZR40Timing::CScaleGuard timing(1000000, 1000);
+  std::uint16_t unusedPort = 0;
+  {
+    unitsim::UnitSimulator probe(Options(1));
+    unusedPort = probe.Start();
+  }  // nobody listens there any more
+  CZR40Ethernet unit(nullptr);
+  unit.SetName("Unreachable");
+  unit.SetIPAddress("127.0.0.1");
+  unit.GetEthernetTransport().SetPort(unusedPort);
+  unit.EnableCommunication();
+  ASSERT_TRUE(driver.RunUntil([&] { return LogHas(unit.GetLog(), "socket error: network events"); }, 20000));
+  unit.DisableCommunication();
+  driver.ProcessPending();
+  EXPECT_FALSE(unit.IsCommunicationEnabled());
+  EXPECT_FALSE(unit.IsCommunicationEstablished());
+  EXPECT_EQ(unit.GetReadinessText(), "Not ready - no communication");
+}
+
+TEST(EthernetUnitUnreachable, TheAddressChangesWhileTheControllerKeepsTryingToConnect) {
+  platform::HeadlessDriver driver;
+  ZR40Timing::CScaleGuard timing(1, 1000);  // a new attempt every 5 ms
+  std::uint16_t unusedPort = 0;
+  {
+    unitsim::UnitSimulator probe(Options(1));
+    unusedPort = probe.Start();
+  }
+  CZR40Ethernet unit(nullptr);
+  unit.SetName("Moving");
+  unit.GetEthernetTransport().SetPort(unusedPort);
+  unit.EnableCommunication();
+  int changes = 0;
+  // Discovery may move a unit while its thread connects: the address is read and written under a lock.
+  ASSERT_TRUE(driver.RunUntil(
+      [&] {
+        unit.SetIPAddress(++changes % 2 ? "127.0.0.1" : "127.0.0.2");
+        return LogCount(unit.GetLog(), "socket error: network events") >= 5;
+      },
+      20000));
+  unit.DisableCommunication();
+  EXPECT_EQ(unit.GetIPAddress().rfind("127.0.0.", 0), 0u);
+}
+
+TEST(EthernetUnitSettings, KindTextsAndStoredAddresses) {
+  CZR40Ethernet unit(nullptr);
+  EXPECT_EQ(unit.GetFileExtension(), ".zr40_806274_3");
+  EXPECT_EQ(unit.GetTypeName(), "ZR40 Ethernet");
+  EXPECT_EQ(unit.GetModelPartNumber(), "806274-3");
+  EXPECT_EQ(unit.GetModelText(), "ZR40 Ethernet (part number 806274-3)");
+  EXPECT_EQ(CZR40Ethernet::kPartNumberValue, 8062743);
+  unit.SetName("eNet");
+  unit.SetMACAddress("00-50-C2-1A-0B-42");
+  unit.SetIPAddress("127.0.0.9");
+  unit.SetSubnetMask("255.0.0.0");
+  unit.SetDHCP();
+  unit.SetEthernetFirmwareVersion("2.1.7.0");
+  std::ostringstream out(std::ios::binary);
+  unit.WriteTo(out);
+  CZR40Ethernet loaded(nullptr);
+  loaded.SetIPAddress("127.0.0.5");
+  std::istringstream in(out.str(), std::ios::binary);
+  loaded.ReadFrom(in);
+  EXPECT_EQ(loaded.GetMACAddress(), "00-50-C2-1A-0B-42");
+  EXPECT_EQ(loaded.GetIPAddress(), "127.0.0.9");
+  EXPECT_EQ(loaded.GetSubnetMask(), "");
+  EXPECT_FALSE(loaded.IsDHCPEnabled());
+  EXPECT_EQ(loaded.GetEthernetFirmwareVersion(), "");
+  // A file without the address leaves none.
+  std::istringstream empty(std::string{}, std::ios::binary);
+  loaded.ReadFrom(empty);
+  EXPECT_EQ(loaded.GetIPAddress(), "");
+}
+
+}  // namespace

@@ -1,0 +1,243 @@
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "acquisition/zr40_errors.h"
+#include "acquisition/zr40_information.h"
+#include "acquisition/zr40_measurement_counter.h"
+#include "support/record_bytes.h"
+#include "zr40_unit_fixture.h"
+
+using namespace zr40_test;
+
+namespace {
+
+// A double's eight bytes, least significant first.
+std::string F64(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, 8);
+  return Le32(static_cast<std::uint32_t>(bits)) + Le32(static_cast<std::uint32_t>(bits >> 32));
+}
+
+class UnitTest : public UnitTestBase {
+ protected:
+  // Enabled, the connect tasks done and the idle task running.
+  void Connect() {
+    unit.EnableCommunication();
+    ASSERT_TRUE(RunUntil([&] { return unit.GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+  }
+  std::string ReadinessError() {
+    try {
+      unit.CheckReadyForXBTProbeDrop();
+      return "";
+    } catch (const std::shared_ptr<CError>& error) {
+      return GetErrorText(*error);
+    }
+  }
+  std::size_t Pings() {
+    std::size_t count = 0;
+    for (const auto& command : unit.transport.Commands()) count += command[0] == 7;
+    return count;
+  }
+  CTestUnit unit;
+};
+
+TEST_F(UnitTest, ReadinessChecksFailOnTheFirstConditionInOrder) {
+  EXPECT_EQ(unit.GetReadinessText(), "Not ready - no communication");
+  unit.SetSwitchModeProgram();
+  EXPECT_EQ(ReadinessError(), "zr40 communication is not enabled ");
+  Connect();
+  unit.transport.statusByte31 = 0x40;  // the switch read at connect saw Run
+  EXPECT_EQ(unit.GetReadinessText(), "Ready to perform probe drop");
+  struct Case {
+    bool firmwareCheck;
+    std::string dspFirmware;
+    bool program;
+    std::string error;
+  } cases[] = {
+      {false, "", false, ""},
+      {true, "", true, "the zr40 has old firmware; it should be updated to the latest version "},
+      {true, "March 5, 2014", true, "the zr40 is in \"program\" mode; it must be switched to \"run\" mode "},
+      {true, "March 5, 2014", false, ""},
+  };
+  for (const Case& c : cases) {
+    unit.SetFirmwareCheckEnabled(c.firmwareCheck);
+    unit.GetInformation().SetDSPFirmwareVersion(c.dspFirmware);
+    c.program ? unit.SetSwitchModeProgram() : unit.SetSwitchModeRun();
+    EXPECT_EQ(ReadinessError(), c.error) << c.dspFirmware;
+  }
+}
+
+TEST_F(UnitTest, ADropStartHoldsTheUnitUntilItsTaskEnds) {
+  Connect();
+  auto bridge = std::make_shared<CRecordingBridge>();
+  unit.GetInformation().SetSerialNumber(42);
+  CEventToken token = unit.StartXBTProbeDrop(bridge);
+  EXPECT_FALSE(token.IsEmpty());
+  EXPECT_EQ(bridge->device, (std::vector<std::string>{"Test unit", "ZR40 Test", "123456-7", "000042"}));
+  EXPECT_EQ(unit.GetReadinessText(), "Probe drop in progress");
+  EXPECT_TRUE(unit.StartXBTProbeDrop(bridge).IsEmpty());  // a second start queues nothing
+  EXPECT_EQ(ReadinessError(), "the daq is already performing a probe drop ");
+  unit.EnableLaunchLamp();  // refused during the drop
+  ASSERT_TRUE(RunUntil([&] { return unit.GetCurrentTaskName() == "test drop"; }));
+  token.Signal();
+  ASSERT_TRUE(RunUntil([&] { return unit.GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+  EXPECT_EQ(unit.GetReadinessText(), "Ready to perform probe drop");
+  EXPECT_TRUE(bridge->termination.empty());
+  // A drop whose bridge is gone starts nothing.
+  std::weak_ptr<CXBTAcquisitionBridge> gone;
+  EXPECT_TRUE(unit.StartXBTProbeDrop(gone).IsEmpty());
+  EXPECT_EQ(unit.GetTaskMode(), CZR40Impl::IdleTaskActive);
+  EXPECT_TRUE(unit.StartUnsupportedFrequencyProbeDrop({}).IsEmpty());
+}
+
+TEST_F(UnitTest, AFailingDropTaskEndsItsDropWithTheErrorText) {
+  Connect();
+  unit.dropFails = true;
+  auto bridge = std::make_shared<CRecordingBridge>();
+  EXPECT_FALSE(unit.StartXBTProbeDrop(bridge).IsEmpty());
+  ASSERT_TRUE(RunUntil([&] { return !bridge->termination.empty(); }));
+  EXPECT_EQ(bridge->termination, "fake transport failure ");
+  ASSERT_TRUE(RunUntil([&] { return unit.GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+  EXPECT_TRUE(LogHas(unit.GetLog(), "fake transport failure"));
+}
+
+TEST_F(UnitTest, AStartTheControllerRefusesLeavesTheUnitAsItWas) {
+  auto bridge = std::make_shared<CRecordingBridge>();
+  EXPECT_TRUE(unit.StartXBTProbeDrop(bridge).IsEmpty());
+  EXPECT_EQ(unit.GetTaskMode(), CZR40Impl::NoBackgroundTask);
+  EXPECT_FALSE(unit.StartSelfTestXBT());
+  EXPECT_FALSE(unit.IsForegroundTaskActive());
+}
+
+TEST_F(UnitTest, ALampRequestStopsTheIdleTaskAndAPingLetsItRestart) {
+  Connect();
+  unit.EnableReloadLamp();
+  EXPECT_EQ(unit.GetTaskMode(), CZR40Impl::IdleTaskStopped);
+  EXPECT_TRUE(unit.IsReadyForProbeDrop());
+  ASSERT_TRUE(RunUntil([&] { return unit.GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+  bool reloadLit = false;
+  for (const auto& c : unit.transport.Commands()) reloadLit |= c[0] == 4 && c[3] == 0 && (c[2] & 0x40);
+  EXPECT_TRUE(reloadLit);
+  // After a ping or a system information request the idle task runs again and keeps watching the switch.
+  const int idleStarts = LogCount(unit.GetLog(), "starting idle task");
+  unit.QueueAcknowledgementTask();
+  ASSERT_TRUE(RunUntil([&] { return LogCount(unit.GetLog(), "starting idle task") == idleStarts + 1; }));
+  const std::size_t pings = Pings();
+  ASSERT_TRUE(RunUntil([&] { return Pings() > pings + 1; }));
+  unit.transport.statusByte31 = 0x40;
+  ASSERT_TRUE(RunUntil([&] { return unit.IsSwitchInProgram(); }));
+  EXPECT_TRUE(LogHas(unit.GetLog(), "run/program switch changed to program"));
+}
+
+TEST_F(UnitTest, ErrorsAreLoggedAndLeaveTheControllersTableEmpty) {
+  Connect();
+  unit.StopIdleTask();
+  for (int i = 0; i < 5; ++i)
+    unit.controller.AddTask(std::make_shared<CTestDropTask>(std::weak_ptr<CXBTAcquisitionBridge>(), true));
+  ASSERT_TRUE(RunUntil([&] { return LogCount(unit.GetLog(), "fake transport failure") >= 5; }));
+  EXPECT_EQ(unit.controller.GetTaskErrorCount(), 0u);
+}
+
+TEST_F(UnitTest, SettingsKeepOnlyOneAsOnAndTheIdentityNested) {
+  unit.SetFirmwareCheckEnabled(true);
+  unit.GetInformation().SetSerialNumber(1234);
+  std::ostringstream out(std::ios::binary);
+  unit.WriteTo(out);
+  CTestUnit loaded;
+  std::istringstream in(out.str(), std::ios::binary);
+  loaded.ReadFrom(in);
+  EXPECT_TRUE(loaded.IsFirmwareCheckEnabled());
+  EXPECT_FALSE(loaded.IsSelfTestOnConnect());
+  EXPECT_EQ(loaded.GetSerialNumberText(), "001234");
+  EXPECT_TRUE(loaded.GetLog().IsOpen());
+
+  std::string two = Record("ZR40VERFRM", Le32(2));
+  std::istringstream stored(two, std::ios::binary);
+  CTestUnit other;
+  other.SetFirmwareCheckEnabled(true);
+  other.ReadFrom(stored);
+  EXPECT_FALSE(other.IsFirmwareCheckEnabled());
+}
+
+TEST(ZR40Information, SerialNumberTextAndFirmwareDate) {
+  struct Serial {
+    std::int32_t value;
+    const char* text;
+  } serials[] = {{0, "000000"}, {42, "000042"}, {123, "000123"}, {1234567, "1234567"}, {-1, ""}};
+  for (const Serial& s : serials) {
+    CZR40Information info;
+    info.SetSerialNumber(s.value);
+    EXPECT_EQ(info.FormatSerialNumber(), s.text);
+  }
+  struct Date {
+    const char* text;
+    bool current;
+  } dates[] = {{"March 5, 2014", true},        {"March 5 2014", true},         {"March,5,2014", true},
+               {"  ,March 5, 2014 rev", true}, {"February 31, 2015", true},    {"May 1, 3000", true},
+               {"December 31, 2013", false},   {"Mar 5, 2015", false},         {"march 5, 2015", false},
+               {"5 March 2015", false},        {"March 0, 2015", false},       {"March 32, 2015", false},
+               {"May 1, 3001", false},         {"v1 March 5, 2015", false},    {"March 5th, 2015", false},
+               {"", false}};
+  for (const Date& d : dates) {
+    CZR40Information info;
+    info.SetDSPFirmwareVersion(d.text);
+    EXPECT_EQ(info.IsFirmwareCurrent(), d.current) << d.text;
+  }
+}
+
+TEST(ZR40Information, WritesTwelveRecordsAndReadsThemBack) {
+  std::ostringstream fresh(std::ios::binary);
+  CZR40Information().WriteTo(fresh);
+  const std::string minusOne = Record("ZR40INFOSN", std::string(4, '\xFF'));
+  const std::string expected = Record("ZR60INFOPN", "") + Record("ZR60INFOSN", "") + minusOne +
+                               Record("ZR40INFOYR", std::string(4, '\xFF')) +
+                               Record("ZR40INFOMN", std::string(4, '\xFF')) +
+                               Record("ZR40INFODY", std::string(4, '\xFF')) +
+                               Record("ZR40INFOBO", F64(-1.0)) +
+                               Record("ZR40INFOBS", F64(-1.0)) +
+                               Record("ZR40INFOLR", F64(-1.0)) + Record("ZR40INFOFV", "") +
+                               Record("ZR40INFODV", "") + Record("ZR40INFOMF", "");
+  EXPECT_EQ(fresh.str(), expected);
+  EXPECT_EQ(expected.size(), 268u);
+
+  CZR40Information info;
+  info.SetSerialNumber(4711);
+  info.SetManufactureYear(2021);
+  info.SetBTScaleFactor(0.125);
+  info.SetPartNumber("806274-3");
+  info.SetDSPFirmwareVersion("March 5, 2021, rev \xB0 3");
+  std::ostringstream out(std::ios::binary);
+  info.WriteTo(out);
+  CZR40Information back;
+  std::istringstream in(out.str(), std::ios::binary);
+  back.ReadFrom(in);
+  EXPECT_EQ(back.FormatSerialNumber(), "004711");
+  EXPECT_EQ(back.GetManufactureYear(), 2021);
+  EXPECT_EQ(back.GetManufactureMonth(), -1);
+  EXPECT_EQ(back.GetBTScaleFactor(), 0.125);
+  EXPECT_EQ(back.GetPartNumber(), "806274-3");
+  EXPECT_EQ(back.GetDSPFirmwareVersion(), "March 5, 2021, rev \xB0 3");
+}
+
+TEST_F(UnitTestBase, MeasurementCounterWritesAtEveryMultipleOfItsInterval) {
+  CLog log;
+  log.Open("counter", 100);
+  CZR40MeasurementCounter counter(log);
+  for (int i = 0; i < 25; ++i) counter.Increment();
+  counter.Reset(25);
+  for (int i = 0; i < 50; ++i) counter.Increment();
+  driver.ProcessPending();
+  std::vector<std::string> written;
+  for (const std::string& line : LogLines(log))
+    if (line.find("Measurements received = ") != std::string::npos)
+      written.push_back(line.substr(line.find("Measurements")));
+  EXPECT_EQ(written, (std::vector<std::string>{"Measurements received = 10", "Measurements received = 20",
+                                               "Measurements received = 25", "Measurements received = 50"}));
+}
+
+}  // namespace
