@@ -7,6 +7,7 @@
 #include "framework/system_element.h"
 
 class CDataArtifacts;
+class CLocationInput;
 class CProbeDropConfigurationManager;
 class CSystemComponentFrame;
 class CDataSetManager;
@@ -67,6 +68,8 @@ class CVerudUvizezApplication : public CSystemElement {
   virtual CVerudUvizezDataAcquisitionDevices* GetDataAcquisitionDevices() = 0;
   virtual CVerudUvizezDataAcquisitionDevices* GetDataAcquisitionDeviceList() = 0;
   virtual CProbeDropConfigurationManager* GetProbeDropConfigurationManager() = 0;
+  // The application's one location input (owned by its navigator node); null where there is none.
+  virtual CLocationInput* GetLocationInput() { return nullptr; }
 
   // The list frame of one section of the configuration dialog, owned by the caller; null when that section's
   // manager gives none.

@@ -14,7 +14,6 @@ CVerudUvizezApplicationImpl::CVerudUvizezApplicationImpl(CSystemNavigator& navig
       probeDropDataSets(&navigator),
       probeDropConfigurationManager(this),
       displayEnvironment(environment),
-      locationInputNavigator("Location Input"),
       messagingManager(&navigator),
       displayManager(&navigator) {
   displayManager.SetName("Displays");

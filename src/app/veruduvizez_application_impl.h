@@ -9,6 +9,7 @@
 #include "app/veruduvizez_data_acquisition_devices.h"
 #include "dataset/data_set_manager.h"
 #include "foundation/sockets_session.h"
+#include "location/location_input_navigator.h"
 #include "probes/probe_configuration_manager.h"
 #include "probes/probe_drop_configuration_manager.h"
 
@@ -49,6 +50,8 @@ class CVerudUvizezApplicationImpl : public CVerudUvizezApplication {
   CVerudUvizezDisplayEnvironment* GetDisplayEnvironment() override { return &displayEnvironment; }
   CSystemComponentFrame* CreateManagerFrame(ConfigurationSection section) override;
   CProbeDropConfigurationManager* GetProbeDropConfigurationManager() override { return &probeDropConfigurationManager; }
+  CLocationInput* GetLocationInput() override { return locationInputNavigator.GetLocationInput(); }
+  CLocationInputNavigator& GetLocationInputNavigator() { return locationInputNavigator; }
 
   virtual CVerudUvizezDataAcquisitionDevicesImpl* GetDataAcquisitionDeviceStore() = 0;
   virtual CVerudUvizezDataAcquisitionDevicesImpl* GetDataAcquisitionDeviceSet() = 0;
@@ -81,7 +84,7 @@ class CVerudUvizezApplicationImpl : public CVerudUvizezApplication {
                                                         // 6 host remote application: none yet
   CVerudUvizezDisplayEnvironment& displayEnvironment;   // 7
                                                         // 8 messaging factory, 9 display factory: none yet
-  CPendingElement locationInputNavigator;               // 10 location input navigator
+  CLocationInputNavigator locationInputNavigator;       // 10 location input navigator
   CPendingNavigableCollection messagingManager;         // 11 messaging manager
   CPendingNavigableCollection displayManager;           // 12 display manager
 

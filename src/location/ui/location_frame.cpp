@@ -12,6 +12,7 @@
 #include "foundation/ui/foundation_ui_text.h"
 #include "framework/screen_registry.h"
 #include "location/ui/location_element_frame.h"
+#include "location/ui/location_input_frames.h"
 
 TLocationFrame::TLocationFrame(QWidget* parent) : TSystemElementFrame(&privateLocation, parent) {
   target = &privateLocation;
@@ -102,6 +103,7 @@ bool TLocationFrame::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void RegisterLocationScreens() {
+  RegisterLocationInputScreens();
   CScreenRegistry::RegisterFrame(kLocationFrameKind, [](CSystemElement* element) -> CElementFrame* {
     auto* location = dynamic_cast<CLocation*>(element);
     return location ? new TLocationFrame(location) : nullptr;
