@@ -13,6 +13,7 @@
 #include "framework/screen_registry.h"
 #include "location/ui/location_element_frame.h"
 #include "location/ui/location_input_frames.h"
+#include "location/ui/location_manager_screens.h"
 
 TLocationFrame::TLocationFrame(QWidget* parent) : TSystemElementFrame(&privateLocation, parent) {
   target = &privateLocation;
@@ -104,6 +105,7 @@ bool TLocationFrame::eventFilter(QObject* watched, QEvent* event) {
 
 void RegisterLocationScreens() {
   RegisterLocationInputScreens();
+  RegisterLocationManagerScreens();
   CScreenRegistry::RegisterFrame(kLocationFrameKind, [](CSystemElement* element) -> CElementFrame* {
     auto* location = dynamic_cast<CLocation*>(element);
     return location ? new TLocationFrame(location) : nullptr;
