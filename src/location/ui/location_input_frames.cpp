@@ -78,11 +78,7 @@ TLocationInputConfigurationFrame::TLocationInputConfigurationFrame(CLocationInpu
     QCheckBox* box = new QCheckBox(kSentenceBoxes[i].caption, GroupBoxMessageFilter);
     *boxes[i] = box;
     filter->addWidget(box);
-    const SentenceBox& kind = kSentenceBoxes[i];
-    connect(box, &QCheckBox::clicked, this, [this, box, kind] {
-      if (loading) return;
-      (this->input->*(box->isChecked() ? kind.enable : kind.disable))();
-    });
+    connect(box, &QCheckBox::clicked, this, [this, i](bool checked) { SentenceBoxClicked(i, checked); });
   }
   layout->addWidget(GroupBoxMessageFilter);
   layout->addStretch(1);
@@ -95,6 +91,12 @@ TLocationInputConfigurationFrame::TLocationInputConfigurationFrame(CLocationInpu
           &TLocationInputConfigurationFrame::ButtonConfigureCommunicationClick);
   connect(EditUDPSender, &QLineEdit::editingFinished, this, &TLocationInputConfigurationFrame::EditUDPSenderDone);
   ShowInputOff();
+}
+
+void TLocationInputConfigurationFrame::SentenceBoxClicked(std::size_t index, bool checked) {
+  if (loading) return;
+  const SentenceBox& kind = kSentenceBoxes[index];
+  (input->*(checked ? kind.enable : kind.disable))();
 }
 
 void TLocationInputConfigurationFrame::LoadSettings() {

@@ -51,6 +51,8 @@ class TLocationInputConfigurationFrame : public QWidget {
   void ButtonConfigureCommunicationClick();
   // Takes the sender limit from its edit: an IPv4 address or nothing; anything else stays unstored and red.
   void EditUDPSenderDone();
+  // The check box of a sentence kind, in the frame's order: the kind is taken or not from now on.
+  void SentenceBoxClicked(std::size_t index, bool checked);
 
  private:
   void ShowInputOff();
