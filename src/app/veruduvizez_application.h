@@ -8,7 +8,9 @@
 
 class CDataArtifacts;
 class CLocationInput;
+class CDropPositionSource;
 class CProbeDropConfigurationManager;
+class CProbeDropManager;
 class CSystemComponentFrame;
 class CDataSetManager;
 class CProbeConfigurationManager;
@@ -70,6 +72,9 @@ class CVerudUvizezApplication : public CSystemElement {
   virtual CProbeDropConfigurationManager* GetProbeDropConfigurationManager() = 0;
   // The application's one location input (owned by its navigator node); null where there is none.
   virtual CLocationInput* GetLocationInput() { return nullptr; }
+  virtual CProbeDropManager* GetProbeDropManager() = 0;
+  // Where live drops take their position from.
+  virtual CDropPositionSource* GetDropPositionSource() = 0;
 
   // The list frame of one section of the configuration dialog, owned by the caller; null when that section's
   // manager gives none.

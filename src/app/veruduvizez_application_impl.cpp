@@ -1,6 +1,5 @@
 #include "app/veruduvizez_application_impl.h"
 
-#include "app/probe_drop_activity.h"
 #include "app/veruduvizez_displayenvironment.h"
 #include "app/veruduvizez_errors.h"
 #include "dataset/artifacts_channels.h"
@@ -11,14 +10,14 @@
 CVerudUvizezApplicationImpl::CVerudUvizezApplicationImpl(CSystemNavigator& navigator,
                                                          CVerudUvizezDisplayEnvironment& environment)
     : navigator(navigator),
-      probeDropDataSets(&navigator),
+      probeDropManager(&navigator, this),
       probeDropConfigurationManager(this),
       displayEnvironment(environment),
       messagingManager(&navigator),
       displayManager(&navigator) {
   displayManager.SetName("Displays");
   messagingManager.SetName("Messaging");
-  probeDropDataSets.SetName("Probe Drops");
+  probeDropManager.SetName("Probe Drops");
   stores.push_back({MakeComponentStore(probeConfigurationManager), "probeconfig/", "probeconfig.cfg", false, false});
   stores.push_back(
       {MakeComponentStore(probeDropConfigurationManager), "probedropconfig/", "probedropconfig.cfg", false, false});
@@ -28,30 +27,12 @@ CVerudUvizezApplicationImpl::CVerudUvizezApplicationImpl(CSystemNavigator& navig
 
 CVerudUvizezApplicationImpl::~CVerudUvizezApplicationImpl() = default;
 
-void CVerudUvizezApplicationImpl::NewProbeDrop(bool ask) {
-  if (GetDataAcquisitionDeviceList()->GetDeviceCount() == 0)
-    ThrowError<VerudUvizez::CNoDataAcquisitionDevicesError>();
-  std::shared_ptr<CProbeDropConfiguration> configuration = probeDropConfigurationManager.SelectConfigurationForDrop();
-  if (!configuration) ThrowError<VerudUvizez::CProbeDropCfgNotFoundError>();
-  StartProbeDropWith(*configuration, ask);
-}
+void CVerudUvizezApplicationImpl::NewProbeDrop(bool ask) { probeDropManager.StartProbeDrop(ask); }
 
 void CVerudUvizezApplicationImpl::StartProbeDrop(std::string probeConfigurationName, std::string deviceName,
                                                  bool ask) {
-  std::shared_ptr<CProbeDropConfiguration> defaultConfiguration = probeDropConfigurationManager.GetDefaultElement();
-  std::shared_ptr<CProbeDropConfiguration> configuration =
-      defaultConfiguration ? defaultConfiguration->CreateCopy() : std::make_shared<CProbeDropConfiguration>(this);
-  configuration->SetProbeConfigurationName(probeConfigurationName);
-  configuration->SetDeviceName(deviceName);
-  StartProbeDropWith(*configuration, ask);
-}
-
-void CVerudUvizezApplicationImpl::StartProbeDropWith(CProbeDropConfiguration& configuration, bool ask) {
-  if (!probeConfigurationManager.FindByName(configuration.GetProbeConfigurationName()))
-    ThrowError<VerudUvizez::CProbeCfgNotFoundError>();
-  // The probe families, whose configurations create and start the live drop, are still to come: no
-  // acquisition object can be had yet.
-  ThrowError<VerudUvizez::CUnknownError>();
+  std::int32_t id = 0;
+  probeDropManager.StartProbeDropOnDevice(probeConfigurationName, deviceName, id, ask);
 }
 
 void CVerudUvizezApplicationImpl::OpenProbeDropFiles() {}
@@ -84,16 +65,10 @@ bool CVerudUvizezApplicationImpl::SetDefaultDataAcquisitionDeviceName(std::strin
   return GetDataAcquisitionDevices()->SetDefaultDeviceName(name);
 }
 
-bool CVerudUvizezApplicationImpl::IsProbeDropInProgress() {
-  for (unsigned i = 0; i < probeDropDataSets.GetDataSetCount(); ++i) {
-    auto* live = dynamic_cast<const CProbeDropActivity*>(probeDropDataSets.GetDataSetAt(i));
-    if (live && live->IsActive()) return true;
-  }
-  return false;
-}
+bool CVerudUvizezApplicationImpl::IsProbeDropInProgress() { return probeDropManager.AreProbeDropsInProgress(); }
 
 void CVerudUvizezApplicationImpl::RefreshNavigator() {
-  navigator.AddChild(this, &probeDropDataSets);
+  navigator.AddChild(this, &probeDropManager);
   navigator.AddChild(this, &displayManager);
   navigator.AddChild(this, &messagingManager);
   navigator.AddChild(this, &locationInputNavigator);

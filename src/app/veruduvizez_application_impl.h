@@ -9,9 +9,12 @@
 #include "app/veruduvizez_data_acquisition_devices.h"
 #include "dataset/data_set_manager.h"
 #include "foundation/sockets_session.h"
+#include "location/location_input_drop_position.h"
 #include "location/location_input_navigator.h"
+#include "probes/drop_position_source.h"
 #include "probes/probe_configuration_manager.h"
 #include "probes/probe_drop_configuration_manager.h"
+#include "probes/probe_drop_manager.h"
 
 // The composition root: owns the managers and factories for the whole run, builds them in a fixed order
 // and loads and saves the configuration folder.
@@ -44,7 +47,11 @@ class CVerudUvizezApplicationImpl : public CVerudUvizezApplication {
   void Startup() override;
   void Shutdown() override;
 
-  CDataSetManager* GetDataSetManager() override { return &probeDropDataSets; }
+  CDataSetManager* GetDataSetManager() override { return &probeDropManager; }
+  CProbeDropManager* GetProbeDropManager() override { return &probeDropManager; }
+  CDropPositionSource* GetDropPositionSource() override { return positionSource; }
+  // The position input of live drops; null restores the program's location input.
+  void SetDropPositionSource(CDropPositionSource* source) { positionSource = source ? source : &locationPosition; }
   CProbeConfigurationManager* GetProbeConfigurationManager() override { return &probeConfigurationManager; }
   std::unique_ptr<CDataArtifacts> CreateArtifact(int dataId) override;
   CVerudUvizezDisplayEnvironment* GetDisplayEnvironment() override { return &displayEnvironment; }
@@ -57,7 +64,7 @@ class CVerudUvizezApplicationImpl : public CVerudUvizezApplication {
   virtual CVerudUvizezDataAcquisitionDevicesImpl* GetDataAcquisitionDeviceSet() = 0;
 
   // The open drops, live or read from files (the data-set part of the probe drop manager).
-  CNavigableDataSetManager& GetProbeDropDataSets() { return probeDropDataSets; }
+  CNavigableDataSetManager& GetProbeDropDataSets() { return probeDropManager; }
 
   // Shows a configuration file that was left out at start-up.
   void ReportUnreadableFile(const std::string& path, const std::string& reason);
@@ -70,15 +77,13 @@ class CVerudUvizezApplicationImpl : public CVerudUvizezApplication {
     bool defaultsWhenEmpty;
     bool managerFileFirst;  // at shut-down: the manager's file before the element files
   };
-  // The checks of a drop start from the drop configuration on; raises the start errors.
-  void StartProbeDropWith(CProbeDropConfiguration& configuration, bool ask);
   void LoadSlot(Slot& slot, const std::string& configFolder);
   void SaveSlot(Slot& slot, const std::string& configFolder);
 
   // Members in construction order. The places of the areas still to come hold stand-ins or are noted.
   CWindowsSocketsSession socketsSession;                // 1
   CSystemNavigator& navigator;                          // 2
-  CNavigableDataSetManager probeDropDataSets;           // 3 probe drop manager (its data-set part for now)
+  CProbeDropManagerImpl probeDropManager;               // 3 probe drop manager
   CProbeConfigurationManager probeConfigurationManager;          // 4
   CProbeDropConfigurationManager probeDropConfigurationManager;  // 5
                                                         // 6 host remote application: none yet
@@ -89,6 +94,8 @@ class CVerudUvizezApplicationImpl : public CVerudUvizezApplication {
   CPendingNavigableCollection displayManager;           // 12 display manager
 
   std::vector<Slot> stores;
+  CLocationInputDropPosition locationPosition{*locationInputNavigator.GetLocationInput()};
+  CDropPositionSource* positionSource = &locationPosition;
 };
 
 // The location input's settings file, directly in the configuration folder.

@@ -1,8 +1,69 @@
 #pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
 
-// What a drop of a frequency-coded probe (XSV, air-launched XBT) needs of an acquisition unit; every unit is
-// one.
+#include "foundation/event.h"
+#include "foundation/invalid_value.h"
+
+// One raw record of a frequency-coded probe (XSV, air-launched XBT) as the unit delivers it: the frequency,
+// the input and signal powers (linear) and two words carried unchanged.
+class CFrequencyRawRecord {
+ public:
+  CFrequencyRawRecord() = default;
+  explicit CFrequencyRawRecord(double frequency) : frequency(frequency) {}
+  CFrequencyRawRecord(double frequency, double inputPower, double signalPower, std::int32_t word7,
+                      std::int32_t word8)
+      : frequency(frequency), inputPower(inputPower), signalPower(signalPower), word7(word7), word8(word8) {}
+
+  double GetFrequency() const { return frequency; }
+  // In decibels relative to the reference; the invalid value for a missing power, one below 1e-15 or a
+  // reference that is not positive.
+  double GetInputPower(double reference) const { return ToDecibels(inputPower, reference); }
+  double GetSignalPower(double reference) const { return ToDecibels(signalPower, reference); }
+  std::int32_t GetWord7() const { return word7; }
+  std::int32_t GetWord8() const { return word8; }
+
+  static double ToDecibels(double power, double reference);
+
+ private:
+  double frequency = InvalidValue;
+  double inputPower = InvalidValue;
+  double signalPower = InvalidValue;
+  std::int32_t word7 = -1;
+  std::int32_t word8 = -1;
+};
+
+// The way back from the unit's frequency probe task into the live drop. The task holds it only by weak
+// reference and calls it on the GUI thread.
+class CFrequencyProbeAcquisitionBridge {
+ public:
+  virtual ~CFrequencyProbeAcquisitionBridge() = default;
+  virtual void AddProbeLoadPhase(std::int32_t phaseCode) = 0;
+  virtual void TerminateWithMessage(const std::string& text) = 0;
+  virtual bool IsEnded() = 0;
+  virtual bool HasLaunched() = 0;
+  virtual void SetStateSpentCanister() = 0;
+  virtual void SetStateLoadProbe() = 0;
+  virtual void SetStateWaitingForLaunch() = 0;
+  virtual void SetStateInProgress() = 0;
+  virtual void SetStateTerminated() = 0;
+  virtual std::string GetDropText() { return {}; }
+  virtual void AddRawRecord(CFrequencyRawRecord record) = 0;
+  virtual void SetDeviceInformation(const std::string& name, const std::string& typeName,
+                                    const std::string& partNumber, const std::string& serialNumber) = 0;
+};
+
+// What a drop of a frequency-coded probe needs of an acquisition unit; every unit is one. The readiness
+// checks return when the unit can start that drop and otherwise throw the unit's not-ready error; a start
+// gives the event token of the unit's drop task, empty when the unit cannot start it.
 class CFrequencyProbeDropDevice {
  public:
   virtual ~CFrequencyProbeDropDevice() = default;
+  virtual void CheckReadyForXSVProbeDrop() = 0;
+  virtual void CheckReadyForXBTAirProbeDrop() = 0;
+  virtual void CheckReadyForUnsupportedFrequencyProbeDrop() = 0;
+  virtual CEventToken StartXSVProbeDrop(std::weak_ptr<CFrequencyProbeAcquisitionBridge> bridge) = 0;
+  virtual CEventToken StartXBTAirProbeDrop(std::weak_ptr<CFrequencyProbeAcquisitionBridge> bridge) = 0;
+  virtual CEventToken StartUnsupportedFrequencyProbeDrop(std::weak_ptr<CFrequencyProbeAcquisitionBridge> bridge) = 0;
 };

@@ -106,6 +106,28 @@ class CProbeDropNaming {
   // answer counts as 0.
   static std::string FormatDropDateTime(CDataSet& drop);
 
+  // ---- Name building. Each reads the drop only through its text attributes 1000 (probe type), 1003 (serial
+  // number) and 1032 (file-name prefix) and its drop date and time; parts are joined exactly as their
+  // sources give them, and nothing advances the sequence number. An empty sequence-number text stands for
+  // the counter text (FormatSequenceNumber).
+
+  // The name of the selected mode (mode 0 for a stored mode outside 0 to 12), with the drop-site suffix
+  // appended while the drop-site input is enabled.
+  std::string BuildProbeDropName(CDataSet& drop, std::string sequenceNumber) const;
+  std::string BuildSerialNumberName(CDataSet& drop) const;
+  std::string BuildSerialNumberSequenceName(CDataSet& drop, std::string sequenceNumber) const;
+  std::string BuildSerialNumberDateTimeName(CDataSet& drop) const;
+  std::string BuildProbeTypeSerialNumberName(CDataSet& drop) const;
+  std::string BuildProbeTypeSequenceName(CDataSet& drop, std::string sequenceNumber) const;
+  std::string BuildProbeTypeDateTimeName(CDataSet& drop) const;
+  std::string BuildCustomPrefixSerialNumberName(CDataSet& drop) const;
+  std::string BuildCustomPrefixSequenceName(CDataSet& drop, std::string sequenceNumber) const;
+  std::string BuildCustomPrefixDateTimeName(CDataSet& drop) const;
+  std::string BuildPelagon3SerialNumberName(CDataSet& drop) const;
+  std::string BuildPelagon3SequenceName(CDataSet& drop, std::string sequenceNumber) const;
+  std::string BuildZR12aSerialNumberName(CDataSet& drop) const;
+  std::string BuildZR12aSequenceName(CDataSet& drop, std::string sequenceNumber) const;
+
   // "PDNINCMODE", "PDNSEQNUMR", "PDNNAMMODE" (4 bytes each), "PDNNAMPRFX" (text), "PDNNAMSUFX" (the drop-site
   // input flag, 1 byte), in that order.
   void WriteTo(std::ostream& stream) const;

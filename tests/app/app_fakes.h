@@ -28,7 +28,7 @@ class CFakeDrop : public CStubDataSet {
 class CFakeLiveDrop : public CFakeDrop, public CProbeDropActivity {
  public:
   using CFakeDrop::CFakeDrop;
-  bool IsActive() const override { return active; }
+  bool IsDropInProgress() const override { return active; }
   bool active = true;
 };
 
@@ -52,6 +52,15 @@ class CFakeUnit : public CDataAcquisitionUnit {
   }
   std::string GetCommunicationText() override { return enabled ? "Communication enabled" : "Communication disabled"; }
   std::string GetReadinessText() override { return "Ready to perform probe drop"; }
+  // Frequency-coded drops: always ready, never started.
+  void CheckReadyForXSVProbeDrop() override {}
+  void CheckReadyForXBTAirProbeDrop() override {}
+  void CheckReadyForUnsupportedFrequencyProbeDrop() override {}
+  CEventToken StartXSVProbeDrop(std::weak_ptr<CFrequencyProbeAcquisitionBridge>) override { return {}; }
+  CEventToken StartXBTAirProbeDrop(std::weak_ptr<CFrequencyProbeAcquisitionBridge>) override { return {}; }
+  CEventToken StartUnsupportedFrequencyProbeDrop(std::weak_ptr<CFrequencyProbeAcquisitionBridge>) override {
+    return {};
+  }
 
   bool firmwareCurrent = true;
   bool enabled = true;

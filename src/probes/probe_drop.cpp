@@ -1,0 +1,187 @@
+#include "probes/probe_drop.h"
+
+#include "app/veruduvizez_application.h"
+#include "dataset/artifacts_interface.h"
+#include "foundation/invalid_value.h"
+#include "foundation/text_codec.h"
+#include "probes/probe_configuration.h"
+#include "probes/probe_drop_errors.h"
+#include "probes/probe_drop_information.h"
+#include "probes/probe_drop_manager.h"
+#include "probes/probe_drop_processing.h"
+#include "probes/probe_drop_times.h"
+
+namespace A = ProbeDropAttribute;
+
+namespace {
+CProbeDrop::InformationDialog& Dialog() {
+  static CProbeDrop::InformationDialog dialog;
+  return dialog;
+}
+}  // namespace
+
+CProbeDrop::CProbeDrop(CVerudUvizezApplication* application) : application(application) {}
+
+CProbeDrop::~CProbeDrop() { DestroyWindow(); }
+
+void CProbeDrop::SetInformationDialog(InformationDialog dialog) { Dialog() = std::move(dialog); }
+
+bool CProbeDrop::Configure() { return GetProbeConfiguration().Configure(); }
+
+std::string CProbeDrop::GetTypeName() { return GetProbeConfiguration().GetTypeName() + " Probe Drop"; }
+
+std::string CProbeDrop::GetDefaultName() {
+  const CProbeDropInformation& information = GetInformation();
+  const std::string fileName = information.GetFileName();
+  // A stored file name may come from another computer: it is cut after its last backslash, ':' or '/'.
+  if (!fileName.empty()) return fileName.substr(fileName.find_last_of("\\:/") + 1);
+  const std::string serial = information.GetProbeSerialNumber();
+  if (!serial.empty()) return serial;
+  return GetTypeName() + " " + CurrentUTCTimeDigits();
+}
+
+CDataArtifacts* CProbeDrop::CreateArtifact(int dataId) {
+  return application ? application->CreateArtifact(dataId).release() : nullptr;
+}
+
+double CProbeDrop::GetMissingValue() { return InvalidValue; }
+
+void CProbeDrop::GetAttributeDouble(int id, double* out) {
+  const CProbeDropInformation& information = GetInformation();
+  switch (id) {
+    case A::TerminalDepth: *out = GetProbeConfiguration().GetTerminalDepth(); break;
+    case A::Latitude: *out = information.GetLatitude(); break;
+    case A::Longitude: *out = information.GetLongitude(); break;
+    case A::OceanDepth: *out = information.GetOceanDepth(); break;
+    case A::DepthOffset: *out = information.GetDepthOffset(); break;
+    default: break;
+  }
+}
+
+void CProbeDrop::GetAttributeString(int id, std::string* out) {
+  const CProbeDropInformation& information = GetInformation();
+  switch (id) {
+    case A::ProbeName: *out = GetProbeConfiguration().GetProbeName(); break;
+    case A::ProbeDescription: *out = GetProbeConfiguration().GetProbeDescription(); break;
+    case A::ShortProbeName: *out = GetProbeConfiguration().GetShortProbeName(); break;
+    case A::ProbeSerialNumber: *out = information.GetProbeSerialNumber(); break;
+    case A::ProbePartNumber: *out = information.GetProbePartNumber(); break;
+    case A::FileName: *out = information.GetFileName(); break;
+    case A::DropDateTime: *out = information.GetDropDateTimeText(); break;
+    case A::DropName: *out = GetName(); break;
+    case A::SequenceNumber: *out = information.GetSequenceNumber(); break;
+    case A::FileNamePrefix: *out = GetProbeConfiguration().GetFileNamePrefix(); break;
+    case A::ProbeFamilyName: *out = GetProbeConfiguration().GetProbeFamilyName(); break;
+    case A::ThermistorSerialNumber: *out = information.GetThermistorSerialNumber(); break;
+    case A::DeviceName: *out = information.GetDeviceName(); break;
+    case A::DeviceTypeName: *out = information.GetDeviceTypeName(); break;
+    case A::DevicePartNumber: *out = information.GetDevicePartNumber(); break;
+    case A::DeviceSerialNumber: *out = information.GetDeviceSerialNumber(); break;
+    default: break;
+  }
+}
+
+void CProbeDrop::GetAttributeInt(int id, int* out) {
+  const CProbeDropInformation& information = GetInformation();
+  const CProbeDropProcessing& processing = GetProcessing();
+  switch (id) {
+    case A::LaunchIndex: *out = processing.GetLaunchIndex(); break;
+    case A::TerminationIndex: *out = processing.GetTerminationIndex(); break;
+    case A::DropYear: *out = information.GetDropYear(); break;
+    case A::DropYear + 1: *out = information.GetDropMonth(); break;
+    case A::DropYear + 2: *out = information.GetDropDay(); break;
+    case A::DropYear + 3: *out = information.GetDropHours(); break;
+    case A::DropYear + 4: *out = information.GetDropMinutes(); break;
+    case A::DropSecond: *out = information.GetDropSeconds(); break;
+    case A::MemoLineCount: *out = information.GetMemoLineCount(); break;
+    case A::CustomFieldCount: *out = static_cast<int>(information.GetCustomFields().GetCount()); break;
+    case A::ProcessingState:
+      // A launch found but not yet confirmed is not an end: only a terminated processing reads as ended.
+      if (processing.IsWaitingForData() || processing.GetState() == CProbeDropProcessing::PhaseVerifyingLaunch)
+        *out = A::WaitingForData;
+      else if (processing.IsLaunched())
+        *out = A::Launched;
+      else
+        *out = A::Terminated;
+      break;
+    case A::AcquisitionStatus: *out = 5; break;
+    default: break;
+  }
+}
+
+void CProbeDrop::GetAttributeBool(int id, bool* out) {
+  const CProbeDropProcessing& processing = GetProcessing();
+  if (id == A::WaitingForData) {
+    *out = processing.IsWaitingForData();
+  } else if (id == A::Launched) {
+    *out = processing.IsLaunched();
+  } else if (id == A::Terminated) {
+    *out = processing.IsTerminated();
+  } else if ((id >= A::ProbeKindXBT && id <= A::ProbeKindXBP) ||
+             (id >= A::FirstProbeModel && id <= A::LastAnsweredProbeModel) || id == A::EnhancedGreyKelp) {
+    *out = false;
+  } else if (id == A::UsesIGOSSFallRate) {
+    *out = GetProbeConfiguration().UsesIGOSSFallRate();
+  }
+}
+
+void CProbeDrop::GetIndexedAttributeString(int id, int index, std::string* out) {
+  const CProbeDropInformation& information = GetInformation();
+  const auto i = static_cast<unsigned>(index);
+  switch (id) {
+    case A::MemoLine: *out = information.GetMemoLine(index); break;
+    case A::CustomFieldName: *out = information.GetCustomFields().GetName(i); break;
+    case A::CustomFieldValue: *out = information.GetCustomFields().GetValue(i); break;
+    default: break;
+  }
+}
+
+bool CProbeDrop::EditInformation() { return Dialog() ? Dialog()(*this, false) : true; }
+
+bool CProbeDrop::EditInformationAtStart() { return Dialog() ? Dialog()(*this, true) : true; }
+
+bool CProbeDrop::EditProbeConfiguration() {
+  if (!Configure()) return false;
+  Reprocess();
+  return true;
+}
+
+bool CProbeDrop::Start(bool) { ThrowError<CProbeDropNotImplementedError>(); }
+
+void CProbeDrop::StartWithConfiguredDevice() { ThrowError<CProbeDropNotImplementedError>(); }
+
+void CProbeDrop::Reprocess() {
+  GetProcessing().Reprocess();
+  NotifyChanged();
+}
+
+void CProbeDrop::ResetLaunch() {
+  GetProcessing().ResetLaunch();
+  NotifyChanged();
+}
+
+void CProbeDrop::SetLaunchRecord(int index) {
+  GetProcessing().SetLaunchRecord(index);
+  NotifyChanged();
+}
+
+void CProbeDrop::SetInformation(CProbeDropFile& reader) {
+  GetInformation().CopyFrom(reader);
+  GetInformation().SetProbeType(GetProbeConfiguration());
+  SetName(GetDefaultName());
+}
+
+std::string CProbeDrop::GetFileTitle() {
+  const std::string fileName = GetInformation().GetFileName();
+  return NameToFileName(fileName.empty() ? GetName() : fileName);
+}
+
+void CProbeDrop::RequestRemove() {
+  if (CProbeDropManager* manager = application ? application->GetProbeDropManager() : nullptr)
+    manager->PostCloseProbeDropByName(GetName());
+}
+
+void CProbeDrop::RequestClose() {
+  if (CProbeDropManager* manager = application ? application->GetProbeDropManager() : nullptr)
+    manager->PostConfirmCloseProbeDropByName(GetName());
+}

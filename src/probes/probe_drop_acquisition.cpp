@@ -1,0 +1,301 @@
+#include "probes/probe_drop_acquisition.h"
+
+#include "app/veruduvizez_application.h"
+#include "app/veruduvizez_data_acquisition_devices.h"
+#include "foundation/invalid_value.h"
+#include "probes/drop_position_source.h"
+#include "probes/probe_configuration.h"
+#include "probes/probe_drop_configuration_manager.h"
+#include "probes/probe_drop_errors.h"
+#include "probes/probe_drop_information.h"
+#include "probes/probe_drop_processing.h"
+
+namespace A = ProbeDropAttribute;
+
+CProbeDropAcquisition::CProbeDropAcquisition(CVerudUvizezApplication* application,
+                                             const CProbeDropConfiguration& configuration)
+    : CProbeDrop(application), configuration(application, configuration), application(application), timer(*this) {
+  ResetState();
+  this->configuration.ApplyGlobalSettings();
+}
+
+CProbeDropAcquisition::~CProbeDropAcquisition() = default;
+
+namespace {
+CProbeDropNaming* NamingOf(CVerudUvizezApplication* application) {
+  CProbeDropConfigurationManager* manager = application ? application->GetProbeDropConfigurationManager() : nullptr;
+  return manager ? &manager->GetNaming() : nullptr;
+}
+}  // namespace
+
+void CProbeDropAcquisition::ResetState() {
+  state = StateIdle;
+  terminationCode = kTerminationCodeNone;
+  terminated = false;
+}
+
+void CProbeDropAcquisition::SetInitializingState() {
+  state = StateInitializing;
+  terminationCode = kTerminationCodeNone;
+  terminated = false;
+}
+
+void CProbeDropAcquisition::StartTimer() { timer.Start(kTickPeriodMs); }
+
+bool CProbeDropAcquisition::Start(bool askInformation) {
+  if (timer.IsRunning()) return false;
+  PrepareDropInformation();
+  if (askInformation && !EditInformationAtStart()) return false;
+  CaptureLocation();
+  if (!CanStart()) return false;
+  if (!ConnectConfiguredDevice()) return false;
+  TakeSequenceNumber();
+  ApplyDropName();
+  ResetProcessing();
+  SetInitializingState();
+  StartTimer();
+  CaptureLocation();
+  return true;
+}
+
+void CProbeDropAcquisition::StartWithConfiguredDevice() {
+  if (timer.IsRunning()) ThrowError<CProbeDropAlreadyStartedError>();
+  ConnectNamedDeviceOrThrow(configuration.GetDeviceName());
+  configuration.SetInteractive(false);
+  PrepareDropInformation();
+  TakeSequenceNumber();
+  ApplyDropName();
+  ResetProcessing();
+  SetInitializingState();
+  StartTimer();
+}
+
+void CProbeDropAcquisition::PrepareDropInformation() {
+  if (prepared) return;
+  CProbeDropInformation& information = GetInformation();
+  CProbeDropConfigurationManager* manager = application ? application->GetProbeDropConfigurationManager() : nullptr;
+  if (manager && &information.GetCustomFields() != &manager->GetCustomFields())
+    information.GetCustomFields() = manager->GetCustomFields();
+  information.GetCustomFields().ResetValuesToDefaults();
+  // The number is only read here; it advances once a start has succeeded, so that a start that is refused or
+  // cancelled leaves no gap in the numbering.
+  if (CProbeDropNaming* naming = NamingOf(application)) information.SetSequenceNumber(naming->FormatSequenceNumber());
+  information.SetMemoLines(configuration.GetMemoLines());
+  information.SetOperatorName(configuration.GetOperatorName());
+  information.SetProbeSerialNumber(configuration.GetProbeSerialNumber());
+  information.SetProbeTypeName(GetProbeConfiguration().GetTypeName());
+  information.SetProbePartNumber(GetProbeConfiguration().GetPartNumberText());
+  if (configuration.UsesDefaultLocationEntry())
+    information.SetPositionAndDepth(configuration.GetDefaultLatitude(), configuration.GetDefaultLongitude(),
+                                    configuration.GetDefaultOceanDepth(), 0.0);
+  information.SetDropTimeNow();
+  prepared = true;
+}
+
+void CProbeDropAcquisition::TakeSequenceNumber() {
+  if (sequenceTaken) return;
+  sequenceTaken = true;
+  CProbeDropNaming* naming = NamingOf(application);
+  if (naming && naming->IsIncrementAtInitiation()) naming->IncrementSequenceNumber();
+}
+
+void CProbeDropAcquisition::ApplyDropName() {
+  CProbeDropInformation& information = GetInformation();
+  CProbeDropNaming* naming = NamingOf(application);
+  if (!naming) return;
+  const std::string name = naming->BuildProbeDropName(*this, information.GetSequenceNumber());
+  information.SetFileName(name);
+  SetName(name);
+}
+
+std::string CProbeDropAcquisition::ComposeDropName() {
+  CProbeDropNaming* naming = NamingOf(application);
+  return naming ? naming->BuildProbeDropName(*this, std::string()) : GetName();
+}
+
+bool CProbeDropAcquisition::ConnectConfiguredDevice() {
+  const std::string name = configuration.GetDeviceName();
+  if (name.empty()) return ConnectSelectedDevice();
+  // A unit that was renamed or removed since the configuration named it is reported, not passed over.
+  CVerudUvizezDataAcquisitionDevices* devices = application ? application->GetDataAcquisitionDeviceList() : nullptr;
+  if (devices && !devices->DeviceExists(name)) ThrowError<CProbeDropDeviceNotFoundError>(name);
+  return ConnectNamedDevice(name);
+}
+
+void CProbeDropAcquisition::Restart() {
+  timer.Stop();
+  DisconnectDevice();
+  bool connected = false;
+  try {
+    connected = ConnectDevice();
+  } catch (...) {
+    // Reported by whoever asked for the restart; the drop has ended all the same.
+    EndFailedRestart();
+    throw;
+  }
+  if (!connected) {
+    EndFailedRestart();
+    return;
+  }
+  ResetProcessing();
+  SetInitializingState();
+  StartTimer();
+  CaptureLocation();
+  RefreshFrame();
+}
+
+void CProbeDropAcquisition::EndFailedRestart() {
+  // The unit could not be had again: the drop ends as a failed one, with its reason and code.
+  GetProcessing().TerminateAtLastRecord();
+  GetInformation().SetTerminatedAcquisitionError();
+  if (!terminated) terminationCode = kTerminationCodeAcquisitionError;
+  terminated = true;
+  SetTerminatedState();
+  RefreshFrame();
+  NotifyChanged();
+}
+
+void CProbeDropAcquisition::CaptureLocation() {
+  if (configuration.UsesDefaultLocationEntry()) return;
+  if (!IsPrelaunch()) return;
+  CDropPositionSource* source = application ? application->GetDropPositionSource() : nullptr;
+  if (!source || !source->IsEnabled()) return;
+  double latitude = 0.0, longitude = 0.0, oceanDepth = 0.0, depthOffset = 0.0;
+  if (source->GetPosition(latitude, longitude, oceanDepth, depthOffset, kMaximumFixAgeSeconds)) {
+    GetInformation().SetPositionAndDepth(latitude, longitude, oceanDepth, depthOffset);
+  } else {
+    // No position rather than a position that looks real (0°N 0°E): outputs show it as missing.
+    GetInformation().SetPositionAndDepth(InvalidValue, InvalidValue, InvalidValue, InvalidValue);
+  }
+}
+
+void CProbeDropAcquisition::OnTick() {
+  GetInformation().SetLaunchTimeNow();
+  if (!configuration.UsesDeploymentLocationEntry()) CaptureLocation();
+  PollProcessing();
+  NotifyUpdated();
+}
+
+void CProbeDropAcquisition::PollProcessing() {
+  const CProbeDropProcessing& processing = GetProcessing();
+  const int phase = processing.GetState();
+  switch (phase) {
+    case CProbeDropProcessing::PhaseNoRecord:
+      // Counted from the start on every tick without any record; the drop ends once the limit is passed.
+      if (processing.GetRecordCount() == 0 && processing.GetRawRecordCount() == 0 &&
+          ++noDataTicks > kNoDataTickLimit)
+        TerminateNoData();
+      break;
+    case CProbeDropProcessing::PhaseAwaitingLaunch: SetWaitingForLaunchState(); break;
+    case CProbeDropProcessing::PhaseVerifyingLaunch: SetVerifyingLaunchState(); break;
+    case CProbeDropProcessing::PhaseLaunched: SetInProgressState(); break;
+    case CProbeDropProcessing::PhaseTerminated: TerminateAtTerminalDepth(); break;
+    default: break;
+  }
+  if (lastProcessingPhase < CProbeDropProcessing::PhaseLaunched && phase == CProbeDropProcessing::PhaseLaunched)
+    OnLaunchDetected();
+  lastProcessingPhase = phase;
+}
+
+void CProbeDropAcquisition::ResetProcessing() {
+  GetProcessing().Clear();
+  noDataTicks = 0;
+}
+
+void CProbeDropAcquisition::OnLaunchDetected() {
+  CProbeDropNaming* naming = NamingOf(application);
+  if (naming && naming->IsIncrementAtLaunch()) naming->IncrementSequenceNumber();
+}
+
+void CProbeDropAcquisition::EndAcquisition() {
+  if (!timer.IsRunning()) return;
+  timer.Stop();
+  GetProcessing().TerminateAtLastRecord();
+  DisconnectDevice();
+  SetTerminatedState();
+  RefreshFrame();
+  NotifyChanged();
+}
+
+void CProbeDropAcquisition::Terminate(const int* code) {
+  // Only the termination that ended the run sets its code: a later one must not turn an operator's end into
+  // a failure, nor a failure into an other one.
+  if (code && !terminated) terminationCode = *code;
+  terminated = true;
+  EndAcquisition();
+}
+
+void CProbeDropAcquisition::TerminateNoData() {
+  GetInformation().SetTerminatedNoData();
+  Terminate(nullptr);
+}
+
+void CProbeDropAcquisition::TerminateAcquisitionError() {
+  GetInformation().SetTerminatedAcquisitionError();
+  const int code = kTerminationCodeAcquisitionError;
+  Terminate(&code);
+}
+
+void CProbeDropAcquisition::TerminateWithCode(int code) {
+  GetInformation().SetTerminatedAcquisitionError();
+  const int failure = code == kTerminationCodeNone ? kTerminationCodeAcquisitionError : code;
+  Terminate(&failure);
+}
+
+void CProbeDropAcquisition::TerminateWithMessage(const std::string& text) {
+  GetInformation().SetTerminatedWithMessage(text);
+  const int code = kTerminationCodeMessage;
+  Terminate(&code);
+}
+
+void CProbeDropAcquisition::TerminateByOperator() {
+  GetInformation().SetTerminatedByOperator();
+  Terminate(nullptr);
+}
+
+void CProbeDropAcquisition::TerminateAtTerminalDepth() {
+  GetInformation().SetTerminatedTerminalDepth();
+  Terminate(nullptr);
+}
+
+void CProbeDropAcquisition::TerminateAtMaximumDuration() {
+  GetInformation().SetTerminatedMaxDuration();
+  Terminate(nullptr);
+}
+
+void CProbeDropAcquisition::TerminateLaunchTimeExpired() {
+  GetInformation().SetTerminatedLaunchTimeExpired();
+  const int code = kTerminationCodeMessage;
+  Terminate(&code);
+}
+
+bool CProbeDropAcquisition::IsDropInProgress() const {
+  return timer.IsRunning();
+}
+
+void CProbeDropAcquisition::GetAttributeInt(int id, int* out) {
+  switch (id) {
+    case A::ProcessingState: *out = state; break;
+    case A::TerminationCode: *out = terminationCode; break;
+    case A::AcquisitionStatus: *out = IsActive() ? 4 : 5; break;
+    default: CProbeDrop::GetAttributeInt(id, out); break;
+  }
+}
+
+void CProbeDropAcquisition::GetIndexedAttributeBool(int id, int index, bool* out) {
+  switch (id) {
+    case A::WaitingForData: *out = IsPrelaunchState(index); break;
+    case A::Launched: *out = IsCollectingState(index); break;
+    case 1303: *out = IsIdleState(index); break;
+    case 1304: *out = IsInitializingState(index); break;
+    case 1305: *out = IsLoadProbeState(index); break;
+    case 1306: *out = IsTestingState(index); break;
+    case 1307: *out = IsAwaitingLaunchState(index); break;
+    case 1308: *out = IsCollectingState(index); break;
+    case A::Terminated: *out = IsEndedState(index); break;
+    case 1310: *out = IsFailedState(index); break;
+    case A::NoFailure: *out = terminationCode == kTerminationCodeNone; break;
+    case A::LaunchLocationEntry: *out = configuration.UsesLaunchLocationEntry(); break;
+    default: CProbeDrop::GetIndexedAttributeBool(id, index, out); break;
+  }
+}

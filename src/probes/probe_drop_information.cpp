@@ -1,0 +1,154 @@
+#include "probes/probe_drop_information.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+#include <boost/date_time/gregorian/gregorian_types.hpp>
+
+#include "dropfiles/probe_drop_file.h"
+#include "foundation/invalid_value.h"
+#include "probes/probe_configuration.h"
+#include "probes/probe_drop_times.h"
+#include "units/units_length.h"
+
+namespace pt = boost::posix_time;
+namespace gr = boost::gregorian;
+
+void CProbeDropInformation::SetProbeType(CProbeConfiguration& configuration) {
+  probeTypeName = configuration.GetTypeName();
+  probePartNumber = configuration.GetPartNumberText();
+}
+
+void CProbeDropInformation::SetPosition(double latitude, double longitude) {
+  location.SetLatitude(latitude);
+  location.SetLongitude(longitude);
+}
+
+void CProbeDropInformation::SetPositionAndDepth(double latitude, double longitude, double oceanDepth,
+                                                double depthOffset) {
+  SetPosition(latitude, longitude);
+  location.SetOceanDepth(oceanDepth, depthOffset);
+}
+
+void CProbeDropInformation::SetTerminatedWithMessage(const std::string& text) {
+  if (terminationReason != TerminationNone) return;
+  terminationMessage = text;
+  terminationReason = TerminationWithMessage;
+}
+
+void CProbeDropInformation::SetTerminatedLaunchTimeExpired() {
+  if (terminationReason != TerminationNone) return;
+  terminationMessage = "Launch Time Expired";
+  terminationReason = TerminationLaunchTimeExpired;
+}
+
+void CProbeDropInformation::SetMemoLines(const std::vector<std::string>& lines) {
+  if (&lines != &memoLines) memoLines = lines;
+}
+
+std::string CProbeDropInformation::GetMemoLine(int index) const {
+  const auto i = static_cast<unsigned>(index);
+  return i < memoLines.size() ? memoLines[i] : std::string();
+}
+
+// ---- Times
+
+pt::time_duration CProbeDropInformation::LaunchOffset() const {
+  if (dropTime.is_special() || launchTime.is_special()) return pt::time_duration(0, 0, 0);
+  return launchTime - dropTime;
+}
+
+void CProbeDropInformation::SetDropDate(unsigned short year, unsigned short month, unsigned short day) {
+  const pt::time_duration offset = LaunchOffset();
+  if (day < 1 || day > 31) throw gr::bad_day_of_month();
+  if (month < 1 || month > 12) throw gr::bad_month();
+  // The date type ends with the year 9999: a later year could not be stored.
+  if (year < 1400 || year > 9999) throw gr::bad_year();
+  if (day > gr::gregorian_calendar::end_of_month_day(year, month))
+    throw gr::bad_day_of_month("Day of month is not valid for year");
+  dropTime = pt::ptime(gr::date(year, month, day));
+  launchTime = dropTime + offset;
+}
+
+void CProbeDropInformation::SetDropTime(int hours, int minutes, int seconds) {
+  const pt::time_duration offset = LaunchOffset();
+  long long total = std::llabs(static_cast<long long>(hours)) * 3600 + std::llabs(static_cast<long long>(minutes)) * 60 +
+                    std::llabs(static_cast<long long>(seconds));
+  if (hours < 0 || minutes < 0 || seconds < 0) total = -total;
+  if (dropTime.is_special()) {
+    launchTime = dropTime;
+    return;
+  }
+  dropTime = pt::ptime(dropTime.date()) + pt::seconds(static_cast<long>(total));
+  launchTime = dropTime + offset;
+}
+
+void CProbeDropInformation::SetDropTimeNow() { dropTime = CurrentUTCTime(); }
+
+void CProbeDropInformation::SetLaunchTimeNow() { launchTime = CurrentUTCTime(); }
+
+void CProbeDropInformation::SetLaunchTimeFromOffset(double seconds) {
+  if (dropTime.is_special()) return;
+  double whole = std::trunc(seconds);
+  // Beyond 32 bits the offset is held at the limit rather than wrapping to the other side.
+  whole = std::fmax(whole, static_cast<double>(std::numeric_limits<std::int32_t>::min()));
+  whole = std::fmin(whole, static_cast<double>(std::numeric_limits<std::int32_t>::max()));
+  if (std::isnan(whole)) return;
+  launchTime = dropTime + pt::seconds(static_cast<long>(whole));
+}
+
+int CProbeDropInformation::GetDropYear() const {
+  return dropTime.is_special() ? -1 : static_cast<int>(dropTime.date().year());
+}
+int CProbeDropInformation::GetDropMonth() const {
+  return dropTime.is_special() ? -1 : static_cast<int>(dropTime.date().month());
+}
+int CProbeDropInformation::GetDropDay() const {
+  return dropTime.is_special() ? -1 : static_cast<int>(dropTime.date().day());
+}
+int CProbeDropInformation::GetDropHours() const {
+  return dropTime.is_special() ? -1 : static_cast<int>(dropTime.time_of_day().hours());
+}
+int CProbeDropInformation::GetDropMinutes() const {
+  return dropTime.is_special() ? -1 : static_cast<int>(dropTime.time_of_day().total_seconds() / 60 % 60);
+}
+int CProbeDropInformation::GetDropSeconds() const {
+  return dropTime.is_special() ? -1 : static_cast<int>(dropTime.time_of_day().total_seconds() % 60);
+}
+
+std::string CProbeDropInformation::GetDropDateText() const { return FormatDateText(dropTime); }
+std::string CProbeDropInformation::GetDropTimeOfDayText() const { return FormatTimeOfDayText(dropTime); }
+
+// ---- Stored drops
+
+void CProbeDropInformation::CopyFrom(CProbeDropFile& reader) {
+  const double latitude = reader.GetLatitude();
+  const double longitude = reader.GetLongitude();
+  double oceanDepth = reader.GetOceanDepth();
+  double depthOffset = reader.GetDepthOffset();
+  if (reader.UsesFeet()) {
+    const CFeet feet;
+    // A missing depth stays missing rather than becoming a tiny number of metres.
+    if (!IsInvalidValue(oceanDepth)) oceanDepth = feet.ConvertToBase(oceanDepth);
+    if (!IsInvalidValue(depthOffset)) depthOffset = feet.ConvertToBase(depthOffset);
+  }
+  if (!IsInvalidValue(latitude) && !IsInvalidValue(longitude))
+    SetPositionAndDepth(latitude, longitude, oceanDepth, depthOffset);
+  unsigned short year = 0, month = 0, day = 0;
+  if (reader.GetDropDate(year, month, day)) SetDropDate(year, month, day);
+  int hours = 0, minutes = 0, seconds = 0;
+  if (reader.GetDropTime(hours, minutes, seconds)) SetDropTime(hours, minutes, seconds);
+  fileName = reader.GetFileName();
+  probeSerialNumber = reader.GetProbeSerialNumber();
+  sequenceNumber = reader.GetSequenceNumber();
+  deviceTypeName = reader.GetDeviceTypeName();
+  for (int i = 0; i < reader.GetCustomFieldCount(); ++i) {
+    const std::string value = reader.GetCustomFieldValue(i);
+    customFields.AddField(reader.GetCustomFieldName(i), value, value);
+  }
+  const int lines = reader.GetMemoLineCount();
+  ClearMemo();
+  for (int j = 0; j < lines; ++j) AddMemoLine(reader.GetMemoLine(j));
+}

@@ -1,0 +1,206 @@
+#include "probes/probe_drop_manager.h"
+
+#include "app/veruduvizez_application.h"
+#include "app/veruduvizez_data_acquisition_devices.h"
+#include "app/veruduvizez_errors.h"
+#include "foundation/user_interaction.h"
+#include "probes/probe_configuration.h"
+#include "probes/probe_configuration_manager.h"
+#include "probes/probe_drop.h"
+#include "probes/probe_drop_acquisition.h"
+#include "probes/probe_drop_configuration_manager.h"
+
+namespace A = ProbeDropAttribute;
+
+CProbeDropManagerImpl::CProbeDropManagerImpl(CSystemNavigator* navigator, CVerudUvizezApplication* application)
+    : CNavigableDataSetManager(navigator), application(application) {}
+
+// The element manager destroys the window of every drop before it lets go of them.
+CProbeDropManagerImpl::~CProbeDropManagerImpl() = default;
+
+namespace {
+bool HasNoUnit(CVerudUvizezApplication* application) {
+  return application->GetDataAcquisitionDeviceList()->GetDeviceCount() == 0;
+}
+}  // namespace
+
+std::shared_ptr<CProbeDropAcquisition> CProbeDropManagerImpl::CreateAcquisition(
+    CProbeDropConfiguration& configuration, bool named) {
+  std::shared_ptr<CProbeConfiguration> probe =
+      application->GetProbeConfigurationManager()->FindByName(configuration.GetProbeConfigurationName());
+  if (!probe) ThrowError<VerudUvizez::CProbeCfgNotFoundError>();
+  std::shared_ptr<CProbeDropAcquisition> drop = probe->CreateProbeDropAcquisition(application, configuration);
+  if (!drop) {
+    if (named) ThrowError<VerudUvizez::CProbeDropNotCreatedError>();
+    ThrowError<VerudUvizez::CUnknownError>();
+  }
+  return drop;
+}
+
+void CProbeDropManagerImpl::OpenAndRegister(const std::shared_ptr<CProbeDrop>& drop) {
+  // The view opens before any display or messaging service hears of the drop.
+  drop->Show();
+  AddElement(drop);
+}
+
+void CProbeDropManagerImpl::StartProbeDrop(bool editInformation) {
+  if (HasNoUnit(application)) ThrowError<VerudUvizez::CNoDataAcquisitionDevicesError>();
+  std::shared_ptr<CProbeDropConfiguration> configuration =
+      application->GetProbeDropConfigurationManager()->SelectConfigurationForDrop();
+  if (!configuration) ThrowError<VerudUvizez::CProbeDropCfgNotFoundError>();
+  std::shared_ptr<CProbeDropAcquisition> drop = CreateAcquisition(*configuration, false);
+  if (!drop->Start(editInformation)) return;
+  OpenAndRegister(drop);
+}
+
+void CProbeDropManagerImpl::GuardedStart(const std::shared_ptr<CProbeDropAcquisition>& drop, std::int32_t& id) {
+  try {
+    drop->StartWithConfiguredDevice();
+    id = drop->GetId();
+    drop->Show();
+  } catch (const std::shared_ptr<CError>& error) {
+    ThrowError<VerudUvizez::CProbeDropNotStartedError>(*error);
+  } catch (const std::shared_ptr<CNonFatalError>& error) {
+    ThrowError<VerudUvizez::CProbeDropNotStartedError>(*error);
+  } catch (...) {
+    ThrowError<VerudUvizez::CProbeDropNotStartedUnknownError>();
+  }
+  AddElement(drop);
+}
+
+void CProbeDropManagerImpl::StartConfiguredProbeDrop(const std::string& dropConfigurationName, std::int32_t& id) {
+  if (HasNoUnit(application)) ThrowError<VerudUvizez::CNoDataAcquisitionDevicesError>();
+  std::shared_ptr<CProbeDropConfiguration> configuration =
+      application->GetProbeDropConfigurationManager()->FindByName(dropConfigurationName);
+  if (!configuration) ThrowError<VerudUvizez::CProbeDropCfgNotFoundError>();
+  GuardedStart(CreateAcquisition(*configuration, true), id);
+}
+
+void CProbeDropManagerImpl::StartProbeDropOnDevice(const std::string& probeConfigurationName,
+                                                   const std::string& deviceName, std::int32_t& id,
+                                                   bool editInformation) {
+  CProbeDropConfigurationManager* configurations = application->GetProbeDropConfigurationManager();
+  std::shared_ptr<CProbeDropConfiguration> defaultConfiguration = configurations->GetDefaultElement();
+  std::shared_ptr<CProbeDropConfiguration> configuration =
+      defaultConfiguration ? defaultConfiguration->CreateCopy() : std::make_shared<CProbeDropConfiguration>(application);
+  configuration->SetProbeConfigurationName(probeConfigurationName);
+  configuration->SetDeviceName(deviceName);
+  std::shared_ptr<CProbeDropAcquisition> drop = CreateAcquisition(*configuration, false);
+  if (!drop->Start(editInformation)) return;
+  id = drop->GetId();
+  OpenAndRegister(drop);
+}
+
+void CProbeDropManagerImpl::StartConfiguredProbeDropOnDevice(const std::string& probeConfigurationName,
+                                                             const std::string& dropConfigurationName,
+                                                             const std::string& deviceName, std::int32_t& id) {
+  CVerudUvizezDataAcquisitionDevices* devices = application->GetDataAcquisitionDeviceList();
+  if (devices->GetDeviceCount() == 0) ThrowError<VerudUvizez::CNoDataAcquisitionDevicesError>();
+  if (!devices->DeviceExists(deviceName)) ThrowError<VerudUvizez::CDeviceNotFoundError>();
+  std::shared_ptr<CProbeDropConfiguration> configuration =
+      application->GetProbeDropConfigurationManager()->GetConfigurationOrDefault(dropConfigurationName);
+  std::shared_ptr<CProbeConfiguration> probe =
+      application->GetProbeConfigurationManager()->FindByName(probeConfigurationName);
+  if (!probe) ThrowError<VerudUvizez::CProbeCfgNotFoundError>();
+  configuration->SetDeviceName(deviceName);
+  std::shared_ptr<CProbeDropAcquisition> drop = probe->CreateProbeDropAcquisition(application, *configuration);
+  if (!drop) ThrowError<VerudUvizez::CProbeDropNotCreatedError>();
+  GuardedStart(drop, id);
+}
+
+CProbeDropAcquisition* CProbeDropManagerImpl::FindProbeDropAcquisition(std::int32_t id) {
+  return dynamic_cast<CProbeDropAcquisition*>(FindById(id).get());
+}
+
+void CProbeDropManagerImpl::StopProbeDrop(std::int32_t id) {
+  if (CProbeDropAcquisition* drop = FindProbeDropAcquisition(id)) drop->TerminateByOperator();
+}
+
+void CProbeDropManagerImpl::PostCloseProbeDrop(std::int32_t id) {
+  Post(kCloseProbeDropMessage, static_cast<std::uint32_t>(id), 0);
+}
+
+void CProbeDropManagerImpl::PostCloseProbeDropByName(const std::string& name) {
+  PostCloseProbeDrop(GetDataSetIdByName(name));
+}
+
+void CProbeDropManagerImpl::PostConfirmCloseProbeDrop(std::int32_t id) {
+  Post(kConfirmCloseProbeDropMessage, static_cast<std::uint32_t>(id), 0);
+}
+
+void CProbeDropManagerImpl::PostConfirmCloseProbeDropByName(const std::string& name) {
+  PostConfirmCloseProbeDrop(GetDataSetIdByName(name));
+}
+
+void CProbeDropManagerImpl::HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) {
+  const auto id = static_cast<std::int32_t>(wParam);
+  if (message == kCloseProbeDropMessage)
+    CloseProbeDrop(id);
+  else if (message == kConfirmCloseProbeDropMessage)
+    ConfirmCloseProbeDrop(id);
+  else
+    CNavigableDataSetManager::HandleMessage(message, wParam, lParam);
+}
+
+void CProbeDropManagerImpl::CloseProbeDrop(std::int32_t id) {
+  if (std::shared_ptr<CDataSet> drop = FindById(id)) {
+    drop->DestroyWindow();
+    RemoveById(id);
+  }
+}
+
+void CProbeDropManagerImpl::ConfirmCloseProbeDrop(std::int32_t id) {
+  const std::string name = GetElementName(id);
+  if (name.empty()) return;
+  if (AskYesNoOrDontAsk("Close " + name + "?")) CloseProbeDrop(id);
+}
+
+bool CProbeDropManagerImpl::GetProbeDropRecordSpan(std::int32_t id, std::uint32_t& count) {
+  CDataSet* drop = FindProbeDrop(id);
+  if (!drop) return false;
+  const int missing = drop->GetMissingIndex();
+  int launch = missing;
+  int end = missing;
+  drop->GetAttributeInt(A::LaunchIndex, &launch);
+  drop->GetAttributeInt(A::TerminationIndex, &end);
+  if (launch == missing || end == missing) return false;
+  if (static_cast<std::uint32_t>(launch) > static_cast<std::uint32_t>(end)) return false;
+  count = static_cast<std::uint32_t>(end) - static_cast<std::uint32_t>(launch);
+  return true;
+}
+
+bool CProbeDropManagerImpl::ReadThree(std::int32_t id, int firstAttribute, std::int32_t& a, std::int32_t& b,
+                                      std::int32_t& c) {
+  CDataSet* drop = FindProbeDrop(id);
+  if (!drop) return false;
+  const int missing = drop->GetMissingIndex();
+  int values[3] = {missing, missing, missing};
+  for (int i = 0; i < 3; ++i) {
+    drop->GetAttributeInt(firstAttribute + i, &values[i]);
+    if (values[i] == missing) return false;
+  }
+  a = values[0];
+  b = values[1];
+  c = values[2];
+  return true;
+}
+
+bool CProbeDropManagerImpl::GetProbeDropDate(std::int32_t id, std::int32_t& year, std::int32_t& month,
+                                             std::int32_t& day) {
+  return ReadThree(id, A::DropYear, year, month, day);
+}
+
+bool CProbeDropManagerImpl::GetProbeDropTime(std::int32_t id, std::int32_t& hour, std::int32_t& minute,
+                                             std::int32_t& second) {
+  return ReadThree(id, A::DropYear + 3, hour, minute, second);
+}
+
+CDataSet* CProbeDropManagerImpl::FindProbeDrop(std::int32_t id) { return FindById(id).get(); }
+
+bool CProbeDropManagerImpl::AreProbeDropsInProgress() {
+  for (unsigned i = 0; i < GetDataSetCount(); ++i) {
+    auto* live = dynamic_cast<const CProbeDropActivity*>(GetDataSetAt(i));
+    if (live && live->IsDropInProgress()) return true;
+  }
+  return false;
+}

@@ -1,0 +1,115 @@
+#include "dataset/data_set.h"
+#include "probes/probe_drop_naming.h"
+
+namespace {
+
+constexpr int kProbeTypeAttribute = 1000;
+constexpr int kSerialNumberAttribute = 1003;
+constexpr int kFileNamePrefixAttribute = 1032;
+constexpr const char* kSeparator = " ";
+constexpr const char* kZR12aPrefix = "log";
+
+std::string Text(CDataSet& drop, int id) {
+  std::string text;
+  drop.GetAttributeString(id, &text);
+  return text;
+}
+
+}  // namespace
+
+std::string CProbeDropNaming::BuildProbeDropName(CDataSet& drop, std::string sequenceNumber) const {
+  std::string name;
+  if (IsModeSerialNumberSequence())
+    name = BuildSerialNumberSequenceName(drop, sequenceNumber);
+  else if (IsModeSerialNumberDateTime())
+    name = BuildSerialNumberDateTimeName(drop);
+  else if (IsModeProbeTypeSerialNumber())
+    name = BuildProbeTypeSerialNumberName(drop);
+  else if (IsModeProbeTypeSequence())
+    name = BuildProbeTypeSequenceName(drop, sequenceNumber);
+  else if (IsModeProbeTypeDateTime())
+    name = BuildProbeTypeDateTimeName(drop);
+  else if (IsModeCustomPrefixSerialNumber())
+    name = BuildCustomPrefixSerialNumberName(drop);
+  else if (IsModeCustomPrefixSequence())
+    name = BuildCustomPrefixSequenceName(drop, sequenceNumber);
+  else if (IsModeCustomPrefixDateTime())
+    name = BuildCustomPrefixDateTimeName(drop);
+  else if (IsModePelagon3SerialNumber())
+    name = BuildPelagon3SerialNumberName(drop);
+  else if (IsModePelagon3Sequence())
+    name = BuildPelagon3SequenceName(drop, sequenceNumber);
+  else if (IsModeZR12aSerialNumber())
+    name = BuildZR12aSerialNumberName(drop);
+  else if (IsModeZR12aSequence())
+    name = BuildZR12aSequenceName(drop, sequenceNumber);
+  else
+    name = BuildSerialNumberName(drop);  // mode 0, and any stored mode outside the range
+  if (IsDropSiteInputEnabled()) name += GetDropSiteSuffix();
+  return name;
+}
+
+std::string CProbeDropNaming::BuildSerialNumberName(CDataSet& drop) const {
+  const std::string serial = Text(drop, kSerialNumberAttribute);
+  return serial.empty() ? BuildProbeTypeDateTimeName(drop) : serial;
+}
+
+std::string CProbeDropNaming::BuildSerialNumberSequenceName(CDataSet& drop, std::string sequenceNumber) const {
+  const std::string serial = Text(drop, kSerialNumberAttribute);
+  if (serial.empty()) return BuildProbeTypeSequenceName(drop, std::move(sequenceNumber));
+  if (sequenceNumber.empty()) sequenceNumber = FormatSequenceNumber();
+  return serial + kSeparator + sequenceNumber;
+}
+
+std::string CProbeDropNaming::BuildSerialNumberDateTimeName(CDataSet& drop) const {
+  const std::string serial = Text(drop, kSerialNumberAttribute);
+  return serial.empty() ? BuildProbeTypeDateTimeName(drop) : serial + kSeparator + FormatDropDateTime(drop);
+}
+
+std::string CProbeDropNaming::BuildProbeTypeSerialNumberName(CDataSet& drop) const {
+  const std::string serial = Text(drop, kSerialNumberAttribute);
+  return Text(drop, kProbeTypeAttribute) + kSeparator + (serial.empty() ? FormatSequenceNumber() : serial);
+}
+
+std::string CProbeDropNaming::BuildProbeTypeSequenceName(CDataSet& drop, std::string sequenceNumber) const {
+  if (sequenceNumber.empty()) sequenceNumber = FormatSequenceNumber();
+  return Text(drop, kProbeTypeAttribute) + kSeparator + sequenceNumber;
+}
+
+std::string CProbeDropNaming::BuildProbeTypeDateTimeName(CDataSet& drop) const {
+  return Text(drop, kProbeTypeAttribute) + kSeparator + FormatDropDateTime(drop);
+}
+
+std::string CProbeDropNaming::BuildCustomPrefixSerialNumberName(CDataSet& drop) const {
+  const std::string serial = Text(drop, kSerialNumberAttribute);
+  return GetPrefix() + (serial.empty() ? FormatSequenceNumber() : serial);
+}
+
+std::string CProbeDropNaming::BuildCustomPrefixSequenceName(CDataSet&, std::string sequenceNumber) const {
+  if (sequenceNumber.empty()) sequenceNumber = FormatSequenceNumber();
+  return GetPrefix() + sequenceNumber;
+}
+
+std::string CProbeDropNaming::BuildCustomPrefixDateTimeName(CDataSet& drop) const {
+  return GetPrefix() + FormatDropDateTime(drop);
+}
+
+std::string CProbeDropNaming::BuildPelagon3SerialNumberName(CDataSet& drop) const {
+  const std::string serial = Text(drop, kSerialNumberAttribute);
+  return Text(drop, kFileNamePrefixAttribute) + (serial.empty() ? FormatSequenceNumber() : serial);
+}
+
+std::string CProbeDropNaming::BuildPelagon3SequenceName(CDataSet& drop, std::string sequenceNumber) const {
+  if (sequenceNumber.empty()) sequenceNumber = FormatSequenceNumber();
+  return Text(drop, kFileNamePrefixAttribute) + sequenceNumber;
+}
+
+std::string CProbeDropNaming::BuildZR12aSerialNumberName(CDataSet& drop) const {
+  const std::string serial = Text(drop, kSerialNumberAttribute);
+  return kZR12aPrefix + (serial.empty() ? FormatSequenceNumber() : serial);
+}
+
+std::string CProbeDropNaming::BuildZR12aSequenceName(CDataSet&, std::string sequenceNumber) const {
+  if (sequenceNumber.empty()) sequenceNumber = FormatSequenceNumber();
+  return kZR12aPrefix + sequenceNumber;
+}

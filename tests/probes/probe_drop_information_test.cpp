@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "foundation/invalid_value.h"
+#include "probes/probe_drop_test_run.h"
+
+using namespace drop_test;
+using fake_family::CFakeDrop;
+namespace pt = boost::posix_time;
+
+namespace {
+
+// ---- Names
+
+// A stored drop of the built-in T-7 configuration, serial number 1234567, dropped 7 March 2024 14:25:09 UTC;
+// custom prefix CR24_, naming counter 42, drop-site input off.
+struct NamingCase {
+  CDropRun run;
+  std::shared_ptr<CFakeDrop> drop = std::make_shared<CFakeDrop>(&run.App(), *run.probe);
+  NamingCase() {
+    drop->information.SetProbeSerialNumber("1234567");
+    drop->information.SetDropDate(2024, 3, 7);
+    drop->information.SetDropTime(14, 25, 9);
+    run.Naming().SetPrefix("CR24_");
+    run.Naming().SetSequenceNumber(42);
+  }
+};
+
+TEST(ProbeDropNames, WorkedExamplesOfEveryMode) {
+  struct Row {
+    int mode;
+    const char* withSerial;
+    const char* withoutSerial;
+  };
+  const Row rows[] = {
+      {0, "1234567", "XBT T-7 20240307142509"},
+      {1, "1234567 00042", "XBT T-7 00042"},
+      {2, "1234567 20240307142509", "XBT T-7 20240307142509"},
+      {3, "XBT T-7 1234567", "XBT T-7 00042"},
+      {4, "XBT T-7 00042", "XBT T-7 00042"},
+      {5, "XBT T-7 20240307142509", "XBT T-7 20240307142509"},
+      {6, "CR24_1234567", "CR24_00042"},
+      {7, "CR24_00042", "CR24_00042"},
+      {8, "CR24_20240307142509", "CR24_20240307142509"},
+      {9, "T7_1234567", "T7_00042"},
+      {10, "T7_00042", "T7_00042"},
+      {11, "log1234567", "log00042"},
+      {12, "log00042", "log00042"},
+  };
+  NamingCase c;
+  CProbeDropNaming& naming = c.run.Naming();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.mode);
+    (naming.*CProbeDropNaming::GetModes()[static_cast<std::size_t>(row.mode)].select)();
+    c.drop->information.SetProbeSerialNumber("1234567");
+    EXPECT_EQ(naming.BuildProbeDropName(*c.drop, "00042"), row.withSerial);
+    c.drop->information.SetProbeSerialNumber("");
+    EXPECT_EQ(naming.BuildProbeDropName(*c.drop, "00042"), row.withoutSerial);
+  }
+  EXPECT_EQ(naming.GetSequenceNumber(), 42u);  // building a name never advances the number
+}
+
+TEST(ProbeDropNames, DropSiteSuffixAndSequenceTexts) {
+  struct Row {
+    void (CProbeDropNaming::*mode)();
+    bool dropSite;
+    const char* site;
+    const char* serial;
+    const char* sequence;
+    const char* name;
+  };
+  const Row rows[] = {
+      {&CProbeDropNaming::SetModePelagon3SerialNumber, true, "STN12", "1234567", "00042", "T7_1234567_STN12"},
+      {&CProbeDropNaming::SetModeSerialNumberSequence, true, "STN12", "1234567", "00042", "1234567 00042_STN12"},
+      {&CProbeDropNaming::SetModePelagon3SerialNumber, true, "", "1234567", "00042", "T7_1234567"},
+      {&CProbeDropNaming::SetModePelagon3SerialNumber, false, "STN12", "1234567", "00042", "T7_1234567"},
+      {&CProbeDropNaming::SetModeSerialNumber, true, "A", "", "", "XBT T-7 20240307142509_A"},
+      {&CProbeDropNaming::SetModePelagon3Sequence, false, "", "1234567", "7", "T7_7"},
+      {&CProbeDropNaming::SetModePelagon3Sequence, false, "", "1234567", "", "T7_00042"},
+      {&CProbeDropNaming::SetModePelagon3SerialNumber, false, "", "", "00099", "T7_00042"},
+      {&CProbeDropNaming::SetModeSerialNumber, false, "", " ", "", " "},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    NamingCase c;
+    (c.run.Naming().*row.mode)();
+    c.run.Naming().SetDropSiteInputEnabled(row.dropSite);
+    c.run.Naming().SetDropSiteSuffix(row.site);
+    c.drop->information.SetProbeSerialNumber(row.serial);
+    EXPECT_EQ(c.run.Naming().BuildProbeDropName(*c.drop, row.sequence), row.name);
+  }
+}
+
+TEST(ProbeDropNames, DropNamesReachFileNamesOnlyInTheirSafeForm) {
+  NamingCase c;
+  c.run.Naming().SetModeCustomPrefixSerialNumber();
+  c.run.Naming().SetPrefix("../../");
+  c.drop->information.SetProbeSerialNumber("T5/20");
+  const std::string name = c.run.Naming().BuildProbeDropName(*c.drop, "");
+  EXPECT_EQ(name, "../../T5/20");  // the name itself is kept as given
+  c.drop->information.SetFileName(name);
+  const std::string title = c.drop->GetFileTitle();
+  EXPECT_EQ(title.find('/'), std::string::npos);
+  EXPECT_NE(title.substr(0, 1), ".");
+  EXPECT_EQ(FileNameToName(title), name);
+}
+
+// ---- Times
+
+TEST(DropTimes, CalendarPartsKeepTheLaunchOffsetAndRefuseBadDates) {
+  CProbeDropInformation info;
+  EXPECT_EQ(info.GetDropYear(), -1);
+  EXPECT_EQ(info.GetDropDateTimeText(), " ");
+  info.SetDropTime(10, 0, 0);  // no date: nothing to set a time on
+  EXPECT_TRUE(info.GetDropTime().is_not_a_date_time());
+  info.SetDropDate(2019, 3, 5);
+  info.SetDropTime(7, 8, 9);
+  EXPECT_EQ(info.GetDropDateTimeText(), "2019/03/05 07:08:09");
+  EXPECT_EQ(info.GetLaunchTime(), info.GetDropTime());
+  info.SetLaunchTimeFromOffset(12.9);
+  EXPECT_EQ(FormatTimeOfDayText(info.GetLaunchTime()), "07:08:21");
+  info.SetDropDate(2020, 1, 2);  // the launch keeps its 12 s
+  EXPECT_EQ(FormatDateTimeDigits(info.GetLaunchTime()), "20200102000012");
+  struct Case {
+    int hours, minutes, seconds;
+    const char* digits;
+  };
+  const Case times[] = {{25, 0, 0, "20200103010000"}, {1, -30, 0, "20200101223000"}};
+  for (const Case& t : times) {
+    info.SetDropDate(2020, 1, 2);
+    info.SetDropTime(t.hours, t.minutes, t.seconds);
+    EXPECT_EQ(FormatDateTimeDigits(info.GetDropTime()), t.digits);
+  }
+
+  struct Bad {
+    unsigned short year, month, day;
+    const char* message;
+  };
+  const Bad bad[] = {{2019, 2, 29, "Day of month is not valid for year"},
+                     {1900, 2, 29, "Day of month is not valid for year"},
+                     {2019, 13, 40, "Day of month value is out of range 1..31"},
+                     {2019, 13, 1, "Month number is out of range 1..12"},
+                     {1399, 1, 1, "Year is out of valid range: 1400..9999"},
+                     {10000, 1, 1, "Year is out of valid range: 1400..9999"}};
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.message);
+    const pt::ptime before = info.GetDropTime();
+    try {
+      info.SetDropDate(b.year, b.month, b.day);
+      ADD_FAILURE() << "accepted";
+    } catch (const std::out_of_range& error) {
+      EXPECT_STREQ(error.what(), b.message);
+    }
+    EXPECT_EQ(info.GetDropTime(), before);
+  }
+  info.SetDropDate(2000, 2, 29);
+  EXPECT_EQ(info.GetDropDay(), 29);
+}
+
+// ---- Information record and stored drops
+
+class CStoredDrop : public CProbeDropFile {
+ public:
+  int GetStoredProbeTypeId() override { return 105; }
+  bool UsesFeet() override { return feet; }
+  std::string GetFileName() override { return "C:\\data\\T7_00012.EDF"; }
+  std::string GetSequenceNumber() override { return "00012"; }
+  std::string GetProbeSerialNumber() override { return "998"; }
+  std::string GetDeviceTypeName() override { return "ZR40"; }
+  bool GetDropDate(unsigned short& y, unsigned short& m, unsigned short& d) override {
+    y = 2019;
+    m = 3;
+    d = 14;
+    return true;
+  }
+  bool GetDropTime(int& h, int& m, int& s) override {
+    h = 7;
+    m = 59;
+    s = 2;
+    return true;
+  }
+  int GetCustomFieldCount() override { return 1; }
+  std::string GetCustomFieldName(int) override { return "Ship"; }
+  std::string GetCustomFieldValue(int) override { return "Stored"; }
+  double GetLatitude() override { return latitude; }
+  double GetLongitude() override { return 20.0; }
+  double GetOceanDepth() override { return 1000.0; }
+  double GetDepthOffset() override { return InvalidValue; }
+  bool feet = true;
+  double latitude = 10.0;
+};
+
+TEST(ProbeDropInformation, StoredDropsCopyTheirInformationAndTakeTheirDefaultName) {
+  CDropRun run;
+  CFakeDrop drop(&run.App(), *run.probe);
+  drop.information.GetCustomFields().AddField("Ship", "", "Kept");
+  drop.information.AddMemoLine("old memo");
+  CStoredDrop stored;
+  drop.SetInformation(stored);
+  EXPECT_EQ(drop.GetName(), "T7_00012.EDF");
+  EXPECT_NEAR(drop.information.GetOceanDepth(), 304.8, 1e-6);
+  EXPECT_TRUE(IsInvalidValue(drop.information.GetDepthOffset()));  // missing stays missing, in feet too
+  EXPECT_EQ(drop.information.GetCustomFields().GetCount(), 1u);
+  EXPECT_EQ(drop.information.GetCustomFields().GetValue(0), "Kept");
+  EXPECT_EQ(drop.information.GetMemoLineCount(), 0);
+  EXPECT_EQ(drop.information.GetDropDateTimeText(), "2019/03/14 07:59:02");
+  EXPECT_EQ(drop.information.GetProbePartNumber(), "105");
+
+  CFakeDrop noPosition(&run.App(), *run.probe);
+  noPosition.information.SetPositionAndDepth(1.0, 2.0, 3.0, 4.0);
+  stored.latitude = InvalidValue;
+  noPosition.SetInformation(stored);
+  EXPECT_EQ(noPosition.information.GetLatitude(), 1.0);
+  EXPECT_EQ(noPosition.information.GetOceanDepth(), 3.0);
+
+  // Without file name and serial number: the type name and the current UTC time.
+  CFakeDrop unnamed(&run.App(), *run.probe);
+  EXPECT_EQ(unnamed.GetDefaultName(), "XBT T-7 Probe Drop 20240307142509");
+}
+
+TEST(ProbeDropInformation, StoredDropAttributes) {
+  CDropRun run;
+  CFakeDrop drop(&run.App(), *run.probe);
+  auto intOf = [&](int id) {
+    int value = -77;
+    drop.GetAttributeInt(id, &value);
+    return value;
+  };
+  EXPECT_EQ(intOf(ProbeDropAttribute::AcquisitionStatus), 5);
+  for (int id = 1011; id <= 1016; ++id) EXPECT_EQ(intOf(id), -1) << id;
+  EXPECT_EQ(intOf(999), -77);
+  struct Phase {
+    int phase;
+    int state;
+  };
+  // Only a terminated processing reads as ended; a launch still being verified is not an end.
+  for (const Phase& p : {Phase{0, 1301}, Phase{1, 1301}, Phase{2, 1301}, Phase{3, 1302}, Phase{4, 1309}}) {
+    drop.processing.phase = p.phase;
+    EXPECT_EQ(intOf(1300), p.state) << p.phase;
+  }
+  std::string text = "untouched";
+  drop.GetAttributeString(999, &text);
+  EXPECT_EQ(text, "untouched");
+  drop.GetAttributeString(ProbeDropAttribute::DropDateTime, &text);
+  EXPECT_EQ(text, " ");
+  drop.GetIndexedAttributeString(ProbeDropAttribute::CustomFieldName, 0, &text);
+  EXPECT_EQ(text, "");
+  double depth = 0.0;
+  drop.GetAttributeDouble(ProbeDropAttribute::TerminalDepth, &depth);
+  EXPECT_EQ(depth, 760.0);
+  struct Kind {
+    int id;
+    bool expected;
+  };
+  for (const Kind& k : {Kind{2000, false}, Kind{2004, false}, Kind{2100, false}, Kind{2118, false}}) {
+    bool value = true;
+    drop.GetAttributeBool(k.id, &value);
+    EXPECT_EQ(value, k.expected) << k.id;
+  }
+  for (int untouched : {2005, 2116, 2117}) {
+    bool value = true;
+    drop.GetAttributeBool(untouched, &value);
+    EXPECT_TRUE(value) << untouched;
+  }
+  EXPECT_THROW(drop.Start(true), std::shared_ptr<CError>);
+  drop.TerminateByOperator();
+  EXPECT_EQ(drop.information.GetTerminationReason(), TerminationNone);
+}
+
+TEST(FrequencyRawRecord, PowersInDecibelsAndMissingValues) {
+  struct Case {
+    double power;
+    double reference;
+    double decibels;  // the invalid value where none can be given
+  };
+  const Case cases[] = {{2.0, 2.0, 0.0},   {20.0, 2.0, 10.0},          {1e-15, 1e-15, 0.0},
+                        {9e-16, 1.0, InvalidValue}, {1.0, 0.0, InvalidValue}, {InvalidValue, 1.0, InvalidValue}};
+  for (const Case& c : cases) {
+    const CFrequencyRawRecord record(1500.0, c.power, c.power, 0, 0);
+    EXPECT_EQ(record.GetInputPower(c.reference), c.decibels) << c.power << " " << c.reference;
+    EXPECT_EQ(record.GetSignalPower(c.reference), c.decibels);
+  }
+  const CFrequencyRawRecord empty;
+  EXPECT_TRUE(IsInvalidValue(empty.GetFrequency()));
+  EXPECT_TRUE(IsInvalidValue(empty.GetInputPower(1.0)));
+  EXPECT_EQ(empty.GetWord7(), -1);
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/veruduvizez_errors.h"
+#include "foundation/error.h"
+#include "foundation/scripted_dialogs.h"
+#include "probes/probe_drop_test_run.h"
+
+using namespace drop_test;
+using fake_family::CFakeLiveDrop;
+
+namespace {
+
+template <class F>
+std::string ErrorOf(F&& start) {
+  try {
+    start();
+  } catch (const std::shared_ptr<CError>& error) {
+    return GetErrorText(*error);
+  }
+  return "nothing raised";
+}
+
+TEST(ProbeDropManager, AStartedDropIsOpenedRegisteredStoppedAndClosedOnRequest) {
+  CDropRun run;
+  pelagon_test::CScriptedDialogs dialogs;
+  CProbeDropManagerImpl& manager = run.Manager();
+  std::int32_t id = 0;
+  manager.StartProbeDropOnDevice("T7", "Unit 1", id, false);
+  ASSERT_NE(id, 0);
+  ASSERT_EQ(manager.GetDataSetCount(), 1u);
+  std::weak_ptr<CFakeLiveDrop> drop = run.probe->created.back();
+  EXPECT_EQ(manager.FindProbeDrop(id), drop.lock().get());
+  EXPECT_EQ(manager.FindProbeDrop(id)->GetName(), "XBT T-7 20240307142509");  // serial number empty: mode 0 falls back
+  EXPECT_EQ(run.receiver.events, (std::vector<std::string>{"added " + std::to_string(id)}));
+  EXPECT_TRUE(manager.AreProbeDropsInProgress());
+
+  std::int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  EXPECT_TRUE(manager.GetProbeDropDate(id, year, month, day));
+  EXPECT_TRUE(manager.GetProbeDropTime(id, hour, minute, second));
+  EXPECT_EQ((std::vector<int>{year, month, day, hour, minute, second}), (std::vector<int>{2024, 3, 7, 14, 25, 9}));
+  std::uint32_t span = 99;
+  EXPECT_FALSE(manager.GetProbeDropRecordSpan(id, span));  // no launch yet
+  drop.lock()->processing.launchIndex = 4;
+  drop.lock()->processing.terminationIndex = 4;
+  EXPECT_TRUE(manager.GetProbeDropRecordSpan(id, span));
+  EXPECT_EQ(span, 0u);
+  EXPECT_FALSE(manager.GetProbeDropDate(id + 1000, year, month, day));
+
+  manager.StopProbeDrop(id);
+  EXPECT_EQ(drop.lock()->information.GetTerminationReason(), TerminationByOperator);
+  EXPECT_FALSE(manager.AreProbeDropsInProgress());
+  EXPECT_EQ(manager.GetDataSetCount(), 1u);  // an ended drop stays open
+
+  // The operator says no, then yes; the close happens when the message is handled.
+  dialogs.answers = {false, true};
+  drop.lock()->RequestClose();
+  run.driver.ProcessPending();
+  EXPECT_EQ(manager.GetDataSetCount(), 1u);
+  drop.lock()->RequestClose();
+  EXPECT_EQ(manager.GetDataSetCount(), 1u);
+  run.driver.ProcessPending();
+  EXPECT_EQ(manager.GetDataSetCount(), 0u);
+  EXPECT_EQ(dialogs.shown.back(), "dontask: Close XBT T-7 20240307142509?");
+  EXPECT_EQ(run.receiver.events.back(), "removed " + std::to_string(id));
+  EXPECT_TRUE(drop.expired());
+}
+
+TEST(ProbeDropManager, ClosingARunningDropAtOnceReleasesIt) {
+  CDropRun run;
+  std::int32_t id = 0;
+  run.Manager().StartProbeDropOnDevice("T7", "Unit 1", id, false);
+  std::weak_ptr<CFakeLiveDrop> drop = run.probe->created.back();
+  run.Manager().PostCloseProbeDropByName("no such drop");
+  run.driver.ProcessPending();
+  EXPECT_EQ(run.Manager().GetDataSetCount(), 1u);
+  drop.lock()->RequestRemove();
+  run.driver.ProcessPending();
+  EXPECT_TRUE(drop.expired());
+  EXPECT_FALSE(run.App().IsProbeDropInProgress());
+  run.Tick(2);  // no tick of a drop that is gone
+}
+
+TEST(ProbeDropManager, FailedStartsLeaveNoDrop) {
+  struct Case {
+    const char* name;
+    std::function<void(CDropRun&)> prepare;
+    std::function<void(CProbeDropManagerImpl&)> start;
+    std::string error;  // "" for a silent end
+  };
+  auto express = [](const char* probe, const char* unit) {
+    return [=](CProbeDropManagerImpl& m) {
+      std::int32_t id = 0;
+      m.StartProbeDropOnDevice(probe, unit, id, true);
+    };
+  };
+  auto configured = [](const char* name) {
+    return [=](CProbeDropManagerImpl& m) {
+      std::int32_t id = 0;
+      m.StartConfiguredProbeDrop(name, id);
+    };
+  };
+  auto addConfiguration = [](const char* name, const char* unit) {
+    return [=](CDropRun& r) {
+      auto configuration = std::make_shared<CProbeDropConfiguration>(&r.App());
+      configuration->SetName(name);
+      configuration->SetProbeConfigurationName("T7");
+      configuration->SetDeviceName(unit);
+      r.run.Manager().AddElement(configuration);
+    };
+  };
+  const Case cases[] = {
+      {"unknown probe configuration", [](CDropRun&) {}, express("T99", "Unit 1"), "Unknown error "},
+      {"toolbar unit that no longer exists", [](CDropRun&) {}, express("T7", "Gone"),
+       "probe device not found; device name: Gone "},
+      {"information dialog cancelled",
+       [](CDropRun&) { CProbeDrop::SetInformationDialog([](CProbeDrop&, bool) { return false; }); },
+       express("T7", "Unit 1"), ""},
+      {"unit refuses", [](CDropRun& r) { r.Unit().connects = false; }, express("T7", "Unit 1"), ""},
+      {"no live drop made", [](CDropRun& r) { r.probe->createsDrops = false; }, express("T7", "Unit 1"),
+       "Unknown error "},
+      {"configured start on a missing unit", addConfiguration("Remote", "Gone"), configured("Remote"),
+       "probe device not found; device name: Gone the probe drop failed to start "},
+      {"configured start, no live drop made",
+       [=](CDropRun& r) {
+         addConfiguration("Remote", "Unit 1")(r);
+         r.probe->createsDrops = false;
+       },
+       configured("Remote"), "the probe drop failed to start could not create acquisition object "},
+      {"configured start of an unknown configuration", [](CDropRun&) {}, configured("Nowhere"), "Unknown error "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CDropRun run;
+    run.Naming().SetIncrementAtInitiation();
+    run.Naming().SetSequenceNumber(5);
+    c.prepare(run);
+    EXPECT_EQ(ErrorOf([&] { c.start(run.Manager()); }), c.error.empty() ? "nothing raised" : c.error);
+    CProbeDrop::SetInformationDialog({});
+    EXPECT_EQ(run.Manager().GetDataSetCount(), 0u);
+    EXPECT_TRUE(run.receiver.events.empty());
+    EXPECT_EQ(run.Naming().GetSequenceNumber(), 5u);
+    for (const auto& made : run.probe->created) EXPECT_TRUE(made.expired());
+  }
+}
+
+TEST(ProbeDropManager, ApplicationStartsAreTheManagersAndAllUnitsAreCheckedFirst) {
+  CDropRun run;
+  run.App().GetDataAcquisitionDeviceStore()->GetManager().RemoveElement("Unit 1");
+  EXPECT_EQ(ErrorOf([&] { run.App().NewProbeDrop(true); }),
+            GetErrorText(VerudUvizez::CNoDataAcquisitionDevicesError()));
+  run.App().GetDataAcquisitionDeviceStore()->GetManager().AddElement(std::make_shared<app_test::CFakeUnit>("Unit 1"));
+  auto stored = std::make_shared<CProbeDropConfiguration>(&run.App());
+  stored->SetName("Survey");
+  stored->SetProbeConfigurationName("T7");
+  stored->SetDeviceName("Unit 1");
+  run.run.Manager().AddElement(stored);
+  run.run.Manager().SetDefaultElementName("Survey");
+  run.run.Manager().SetStartupModeSelectDefault();
+  run.App().NewProbeDrop(false);
+  run.App().StartProbeDrop("T7", "Unit 1", false);
+  EXPECT_EQ(run.Manager().GetDataSetCount(), 2u);
+  EXPECT_EQ(stored->GetDeviceName(), "Unit 1");
+  EXPECT_TRUE(run.App().IsProbeDropInProgress());
+}
+
+}  // namespace
