@@ -67,6 +67,8 @@ TLocationManagerForm::TLocationManagerForm(TSystemComponentFrame* frame) : frame
   tahoma.setPixelSize(11);
   setFont(tahoma);
   auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(5, 0, 5, 8);
+  frame->setMinimumSize(frame->size());
   frame->setParent(this);
   layout->addWidget(frame, 1);
   auto* buttons = new QHBoxLayout;
