@@ -15,3 +15,7 @@ if(TARGET Pelagon)
   install(TARGETS Pelagon RUNTIME DESTINATION bin)
   install(FILES ${PELAGON_GEOID_GRID} DESTINATION bin/geoid)
 endif()
+# The location tests read the made grid.
+if(TARGET test_location)
+  add_dependencies(test_location pelagon_geoid_grid_file)
+endif()
