@@ -13,6 +13,7 @@ CLocationUDPInput::CLocationUDPInput(const CUDPInSocketConfiguration& configurat
                                      CParser* parser, SenderReport report)
     : own_(configuration),
       allowed_(allowedSender.empty() ? platform::kAddressNone : platform::ParseIPv4(allowedSender)),
+      senderUnusable_(!allowedSender.empty() && allowed_ == platform::kAddressNone),
       parser_(parser),
       report_(std::move(report)) {}
 
@@ -20,7 +21,7 @@ CLocationUDPInput::~CLocationUDPInput() { Close(); }
 
 bool CLocationUDPInput::Open() {
   if (IsOpen()) return true;
-  if (!HasUsableAddress(own_)) return false;
+  if (!HasUsableAddress(own_) || senderUnusable_) return false;
   int fd = -1;
   if (platform::CreateSocket(SOCK_DGRAM, fd) != 0) return false;
   const std::string address = own_.GetIPAddressText();

@@ -12,8 +12,9 @@
 // The UDP input of the location input: receives datagrams on the configured address and port like the
 // receive-only UDP socket, and also knows who sent them. When an allowed sender is set, datagrams from any
 // other address are dropped; every datagram whose sender differs from the one before is reported, so that
-// the service can log input from more than one sender. Its worker thread hands each accepted datagram to
-// the parser and ends promptly on Close.
+// the service can log input from more than one sender. A limit that is no IPv4 address keeps the input from
+// opening rather than letting every sender in. Its worker thread hands each accepted datagram to the parser
+// and ends promptly on Close.
 class CLocationUDPInput : public CDevice {
  public:
   // Worker thread: the sender (IPv4, network order) of a datagram that came from a new sender, and whether
@@ -43,6 +44,7 @@ class CLocationUDPInput : public CDevice {
 
   CUDPInSocketConfiguration own_;
   std::uint32_t allowed_;  // network order; kAddressNone: any sender
+  bool senderUnusable_;    // a sender limit was given that is no address: the input does not open
   CParser* parser_;
   SenderReport report_;
   int socket_ = -1;

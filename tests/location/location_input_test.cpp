@@ -343,6 +343,8 @@ TEST_F(LocationInputTest, PositionsArriveOverLoopbackUdpAndOtherSendersAreLogged
   input.SetUDPInput();
   input.GetUDPConfiguration().ParseIPAddress("127.0.0.1");
   input.GetUDPConfiguration().SetPort(port);
+  input.SetUDPSender("127.0.0.l");
+  EXPECT_FALSE(input.Enable()) << "a limit that is no address does not let everyone in";
   input.SetUDPSender("127.0.0.1");
   ASSERT_TRUE(input.Enable());
 
