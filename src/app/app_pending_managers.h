@@ -17,11 +17,3 @@ class CPendingManager : public Base {
 
 using CPendingCollection = CPendingManager<CSystemComponent<CSystemElement>>;
 using CPendingNavigableCollection = CPendingManager<CNavigableSystemComponent<CSystemElement>>;
-
-// The stand-in of an element with one settings file of its own (the location input).
-class CPendingElement : public CSystemElement {
- public:
-  explicit CPendingElement(const std::string& name) : CSystemElement(name) {}
-  std::string GetCaption() override { return GetName(); }
-  CElementFrame* CreateFrame() override { return nullptr; }
-};

@@ -7,6 +7,7 @@
 #include "framework/system_element.h"
 
 class CDataArtifacts;
+class CLocationInput;
 class CDropPositionSource;
 class CProbeDropConfigurationManager;
 class CProbeDropManager;
@@ -69,6 +70,8 @@ class CVerudUvizezApplication : public CSystemElement {
   virtual CVerudUvizezDataAcquisitionDevices* GetDataAcquisitionDevices() = 0;
   virtual CVerudUvizezDataAcquisitionDevices* GetDataAcquisitionDeviceList() = 0;
   virtual CProbeDropConfigurationManager* GetProbeDropConfigurationManager() = 0;
+  // The application's one location input (owned by its navigator node); null where there is none.
+  virtual CLocationInput* GetLocationInput() { return nullptr; }
   virtual CProbeDropManager* GetProbeDropManager() = 0;
   // Where live drops take their position from.
   virtual CDropPositionSource* GetDropPositionSource() = 0;

@@ -13,7 +13,6 @@ CVerudUvizezApplicationImpl::CVerudUvizezApplicationImpl(CSystemNavigator& navig
       probeDropManager(&navigator, this),
       probeDropConfigurationManager(this),
       displayEnvironment(environment),
-      locationInputNavigator("Location Input"),
       messagingManager(&navigator),
       displayManager(&navigator) {
   displayManager.SetName("Displays");

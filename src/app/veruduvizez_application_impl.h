@@ -9,6 +9,8 @@
 #include "app/veruduvizez_data_acquisition_devices.h"
 #include "dataset/data_set_manager.h"
 #include "foundation/sockets_session.h"
+#include "location/location_input_drop_position.h"
+#include "location/location_input_navigator.h"
 #include "probes/drop_position_source.h"
 #include "probes/probe_configuration_manager.h"
 #include "probes/probe_drop_configuration_manager.h"
@@ -48,13 +50,15 @@ class CVerudUvizezApplicationImpl : public CVerudUvizezApplication {
   CDataSetManager* GetDataSetManager() override { return &probeDropManager; }
   CProbeDropManager* GetProbeDropManager() override { return &probeDropManager; }
   CDropPositionSource* GetDropPositionSource() override { return positionSource; }
-  // The position input of live drops; null restores the one that never has a fix.
-  void SetDropPositionSource(CDropPositionSource* source) { positionSource = source ? source : &noPosition; }
+  // The position input of live drops; null restores the program's location input.
+  void SetDropPositionSource(CDropPositionSource* source) { positionSource = source ? source : &locationPosition; }
   CProbeConfigurationManager* GetProbeConfigurationManager() override { return &probeConfigurationManager; }
   std::unique_ptr<CDataArtifacts> CreateArtifact(int dataId) override;
   CVerudUvizezDisplayEnvironment* GetDisplayEnvironment() override { return &displayEnvironment; }
   CSystemComponentFrame* CreateManagerFrame(ConfigurationSection section) override;
   CProbeDropConfigurationManager* GetProbeDropConfigurationManager() override { return &probeDropConfigurationManager; }
+  CLocationInput* GetLocationInput() override { return locationInputNavigator.GetLocationInput(); }
+  CLocationInputNavigator& GetLocationInputNavigator() { return locationInputNavigator; }
 
   virtual CVerudUvizezDataAcquisitionDevicesImpl* GetDataAcquisitionDeviceStore() = 0;
   virtual CVerudUvizezDataAcquisitionDevicesImpl* GetDataAcquisitionDeviceSet() = 0;
@@ -85,13 +89,13 @@ class CVerudUvizezApplicationImpl : public CVerudUvizezApplication {
                                                         // 6 host remote application: none yet
   CVerudUvizezDisplayEnvironment& displayEnvironment;   // 7
                                                         // 8 messaging factory, 9 display factory: none yet
-  CPendingElement locationInputNavigator;               // 10 location input navigator
+  CLocationInputNavigator locationInputNavigator;       // 10 location input navigator
   CPendingNavigableCollection messagingManager;         // 11 messaging manager
   CPendingNavigableCollection displayManager;           // 12 display manager
 
   std::vector<Slot> stores;
-  CNoDropPosition noPosition;
-  CDropPositionSource* positionSource = &noPosition;
+  CLocationInputDropPosition locationPosition{*locationInputNavigator.GetLocationInput()};
+  CDropPositionSource* positionSource = &locationPosition;
 };
 
 // The location input's settings file, directly in the configuration folder.

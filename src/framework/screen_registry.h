@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The screens as the core sees them. The core owns these interfaces; the Qt screens implement them and
@@ -63,6 +64,11 @@ class CPopupMenuPresenter {
  public:
   virtual ~CPopupMenuPresenter() = default;
   virtual void Popup(const std::vector<std::string>& captions, std::function<void(int)> chosen) = 0;
+  // As Popup, with the items whose state is false shown greyed out and not clickable.
+  virtual void PopupWithStates(const std::vector<std::string>& captions, const std::vector<bool>& enabled,
+                               std::function<void(int)> chosen) {
+    Popup(captions, std::move(chosen));
+  }
 };
 
 class CScreenRegistry {

@@ -14,6 +14,7 @@
 #include "foundation/paths.h"
 #include "foundation/scripted_dialogs.h"
 #include "framework/framework_fakes.h"
+#include "location/location_input.h"
 
 namespace fs = std::filesystem;
 using namespace app_test;
@@ -225,6 +226,8 @@ TEST(StartupShutdown, SecondRunLoadsWhatTheFirstSaved) {
   {
     CHeadlessRun run;
     run.application.Startup();
+    run.application.GetLocationInput()->SetUDPInput();
+    run.application.GetLocationInput()->EnableRMC();
     run.application.Shutdown();
   }
   // Settings that only a load can carry over: a default element name in each manager's file.
@@ -240,6 +243,8 @@ TEST(StartupShutdown, SecondRunLoadsWhatTheFirstSaved) {
   EXPECT_EQ(name, "Stored Default");
   second.application.GetDefaultDataAcquisitionDeviceName(name);
   EXPECT_EQ(name, "Stored Default");
+  EXPECT_TRUE(second.application.GetLocationInput()->IsUDPInput()) << "locationinput.cfg";
+  EXPECT_TRUE(second.application.GetLocationInput()->IsRMCEnabled());
   second.application.Shutdown();
   for (const char* file : {"probeconfig/probeconfig.cfg", "displays/displays.cfg", "zr40/zr40.cfg"}) {
     std::string bytes = ReadFile(config + file);

@@ -354,11 +354,14 @@ TEST(LiveDrop, AMissingOrStaleFixStoresNoPositionNeverZeroZero) {
       EXPECT_TRUE(IsInvalidValue(depth));
     }
   }
-  // A program without a position input has no fix either.
+  // The program's own location input, switched off: the drop keeps the position it was made with.
   CDropRun run;
   run.App().SetDropPositionSource(nullptr);
+  ASSERT_FALSE(run.App().GetLocationInput()->IsEnabled());
+  const double before = run.NewDrop(*run.Configuration())->information.GetLatitude();
   auto drop = run.StartedDrop();
-  EXPECT_TRUE(IsInvalidValue(drop->information.GetLatitude()));
+  const double after = drop->information.GetLatitude();
+  EXPECT_TRUE(after == before || (IsInvalidValue(after) && IsInvalidValue(before)));
 }
 
 TEST(LiveDrop, ThePositionFollowsTheFixUntilTheLaunchUnlessEnteredOtherwise) {

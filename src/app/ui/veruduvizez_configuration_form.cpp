@@ -7,6 +7,7 @@
 
 #include "app/veruduvizez_application.h"
 #include "framework/ui/system_component_frame.h"
+#include "location/ui/location_input_frames.h"
 
 TVerudUvizezConfigurationForm::TVerudUvizezConfigurationForm(CVerudUvizezApplication* application, QWidget* parent)
     : QDialog(parent), application(application) {
@@ -53,6 +54,11 @@ TVerudUvizezConfigurationForm::TVerudUvizezConfigurationForm(CVerudUvizezApplica
     sectionWidgets[i] = frames[i]->GetFrame();
     Panel->addWidget(sectionWidgets[i]);
   }
+  if (CLocationInput* input = application->GetLocationInput()) {
+    locationInputFrame = std::make_unique<TLocationInputConfigurationFrame>(input);
+    sectionWidgets[5] = locationInputFrame.get();
+    Panel->addWidget(sectionWidgets[5]);
+  }
   for (int i = 0; i < 6; ++i) {
     if (sectionWidgets[i]) {
       BringToFront(i);
@@ -84,6 +90,7 @@ int TVerudUvizezConfigurationForm::FrontSection() const {
 int TVerudUvizezConfigurationForm::Execute() {
   for (auto& frame : frames)
     if (frame) frame->FillList();
+  if (locationInputFrame) locationInputFrame->LoadSettings();
   exec();
   for (auto& frame : frames)
     if (frame) frame->ApplyChanges();

@@ -8,6 +8,7 @@ class QPushButton;
 class QStackedWidget;
 class CSystemComponentFrame;
 class CVerudUvizezApplication;
+class TLocationInputConfigurationFrame;
 
 // The configuration dialog: the list frame of each configurable part of the system, one in front at a time,
 // chosen with the buttons on the left. It has no OK or Cancel: the frames act on the managers at once and are
@@ -32,12 +33,14 @@ class TVerudUvizezConfigurationForm : public QDialog {
 
   // The frame in front: its section's index (0 to 5), or -1 when no section has a frame.
   int FrontSection() const;
+  TLocationInputConfigurationFrame* GetLocationInputFrame() const { return locationInputFrame.get(); }
 
  private:
   void BringToFront(int section);
 
   CVerudUvizezApplication* application;
-  // The five manager frames in button order; the location input settings have no frame yet.
+  // The five manager frames in button order, then the location input settings.
   std::array<std::unique_ptr<CSystemComponentFrame>, 5> frames;
   std::array<QWidget*, 6> sectionWidgets{};
+  std::unique_ptr<TLocationInputConfigurationFrame> locationInputFrame;
 };

@@ -12,6 +12,8 @@
 #include "foundation/ui/foundation_ui_text.h"
 #include "framework/screen_registry.h"
 #include "location/ui/location_element_frame.h"
+#include "location/ui/location_input_frames.h"
+#include "location/ui/location_manager_screens.h"
 
 TLocationFrame::TLocationFrame(QWidget* parent) : TSystemElementFrame(&privateLocation, parent) {
   target = &privateLocation;
@@ -102,6 +104,8 @@ bool TLocationFrame::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void RegisterLocationScreens() {
+  RegisterLocationInputScreens();
+  RegisterLocationManagerScreens();
   CScreenRegistry::RegisterFrame(kLocationFrameKind, [](CSystemElement* element) -> CElementFrame* {
     auto* location = dynamic_cast<CLocation*>(element);
     return location ? new TLocationFrame(location) : nullptr;

@@ -45,5 +45,5 @@ class TLocationFrame : public TSystemElementFrame {
   CLocation* target;
 };
 
-// Registers the location's frame and its OK/Cancel edit dialog.
+// Registers the location's frame and its OK/Cancel edit dialog, and the screens of the location input.
 void RegisterLocationScreens();

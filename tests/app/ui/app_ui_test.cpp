@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -19,6 +20,8 @@
 #include "app/ui/probe_device_select_form.h"
 #include "app/ui/veruduvizez_about_form.h"
 #include "app/ui/veruduvizez_configuration_form.h"
+#include "location/location_input.h"
+#include "location/ui/location_input_frames.h"
 #include "app/ui/veruduvizez_mainform.h"
 #include "app/veruduvizez_errors.h"
 #include "foundation/message_handler.h"
@@ -169,11 +172,19 @@ TEST(ConfigurationDialog, OpensWithTheSectionButtonsAndReturnsOne) {
   EXPECT_EQ(form.windowTitle(), "Verud Uvizez Configuration");
   EXPECT_EQ(form.ButtonProbes->text(), "Verud Uvizez");
   EXPECT_EQ(form.ButtonLocationInput->text(), "Location Input");
-  EXPECT_EQ(form.FrontSection(), -1);  // no manager gives a frame yet
+  // Of the sections only the location input has a frame here: it is in front, and stays so for a section
+  // without one.
+  EXPECT_EQ(form.FrontSection(), 5);
   form.ButtonDataDisplay->click();
-  EXPECT_EQ(form.FrontSection(), -1);
+  EXPECT_EQ(form.FrontSection(), 5);
+  ASSERT_NE(form.GetLocationInputFrame(), nullptr);
+  run.application.GetLocationInput()->SetSerialInput();
   ModalScript script;
-  script.Then<TVerudUvizezConfigurationForm>([](TVerudUvizezConfigurationForm* dialog) { dialog->close(); });
+  script.Then<TVerudUvizezConfigurationForm>([](TVerudUvizezConfigurationForm* dialog) {
+    // The settings were loaded when the dialog opened.
+    EXPECT_TRUE(dialog->GetLocationInputFrame()->RadioButtonSerial->isChecked());
+    dialog->close();
+  });
   EXPECT_EQ(form.Execute(), 1);
   EXPECT_TRUE(script.Finished());
 }

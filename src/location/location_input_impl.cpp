@@ -1,0 +1,328 @@
+#include "location/location_input_impl.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "foundation/met_file_io.h"
+#include "location/location_input_udp.h"
+#include "location/location_log.h"
+#include "platform/socket.h"
+
+namespace {
+
+constexpr const char* kFlagKeys[7] = {"LOCINPTGGA", "LOCINPTGLL", "LOCINPTRMA", "LOCINPTRMC",
+                                      "LOCINPTZDA", "LOCINPTDBT", "LOCINPTDPT"};
+constexpr const char* kEnabledKey = "LOCINPTENA";
+constexpr const char* kTypeKey = "LOCINPTTYP";
+constexpr const char* kSerialKey = "LOCINPTSPT";
+constexpr const char* kUDPKey = "LOCINPTUDP";
+constexpr const char* kSenderKey = "LOCINPTSND";
+
+constexpr std::uint32_t kSerialType = 1;
+constexpr std::uint32_t kUDPType = 10;
+
+// The flag index of a record kind, or -1.
+int FlagIndexOf(std::int32_t kind) {
+  switch (kind) {
+    case CLocationInputRecord::kGGA: return 0;
+    case CLocationInputRecord::kGLL: return 1;
+    case CLocationInputRecord::kRMA: return 2;
+    case CLocationInputRecord::kRMC: return 3;
+    case CLocationInputRecord::kZDA: return 4;
+    case CLocationInputRecord::kDBT: return 5;
+    case CLocationInputRecord::kDPT: return 6;
+    default: return -1;
+  }
+}
+
+// An age test whose clock failed counts as stale; the failure is logged.
+template <class Test>
+bool YoungEnough(Test test) {
+  try {
+    return test();
+  } catch (const std::exception& error) {
+    WriteLocationLog(std::string("Location input: the clock gave no UTC time: ") + error.what());
+  } catch (...) {
+    WriteLocationLog("Location input: the clock gave no UTC time");
+  }
+  return false;
+}
+
+}  // namespace
+
+CLocationInputImpl::CLocationInputImpl(CMessageHandler* owner)
+    : owner(owner ? owner->GetToken() : CMessageHandlerToken()) {}
+
+CLocationInputImpl::~CLocationInputImpl() {
+  // The worker thread ends with its device, before anything it touches goes.
+  DeleteDevice();
+}
+
+// ---- Worker thread
+
+unsigned CLocationInputImpl::Parse(const char* data, unsigned count) {
+  for (unsigned i = 0; i < count; ++i) {
+    if (workingRecord.PutCharacter(data[i])) {
+      QueueReceivedRecord();
+      workingRecord.Clear();
+    }
+  }
+  Post(kBytesReceived, count);
+  return count;
+}
+
+void CLocationInputImpl::QueueReceivedRecord() {
+  {
+    CLockSentinel guard(lock);
+    if (queueCount == kRingSize) {
+      ++dropped;
+      return;
+    }
+    receivedQueue[(queueHead + queueCount) % kRingSize] = workingRecord;
+    ++queueCount;
+  }
+  Post(kRecordQueued);
+}
+
+// ---- GUI thread
+
+void CLocationInputImpl::HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) {
+  switch (message) {
+    case kRecordQueued:
+      OnReceivedRecord();
+      break;
+    case kBytesReceived:
+      bytesReceived += wParam;
+      ReportDropped();
+      break;
+    case kSenderSeen:
+      OnSenderSeen(wParam, lParam != 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void CLocationInputImpl::OnReceivedRecord() {
+  CLocationInputRecord record;
+  bool taken = false;
+  {
+    CLockSentinel guard(lock);
+    if (queueCount > 0) {
+      record = receivedQueue[queueHead];
+      queueHead = (queueHead + 1) % kRingSize;
+      --queueCount;
+      taken = true;
+    }
+  }
+  if (taken) AcceptRecordLogged(record);
+  owner.Post(LocationInputMessages::kRecordsAccepted);
+}
+
+bool CLocationInputImpl::AcceptRecord(const CLocationInputRecord& record) {
+  const int flag = FlagIndexOf(record.GetKind());
+  if (flag < 0 || sentenceEnables[static_cast<std::size_t>(flag)] != 1) return false;
+  latestFix.Merge(record);
+  acceptedRing[acceptedCount % kRingSize] = record;
+  ++acceptedCount;
+  return true;
+}
+
+bool CLocationInputImpl::AcceptRecordLogged(const CLocationInputRecord& record) {
+  try {
+    return AcceptRecord(record);
+  } catch (const std::exception& error) {
+    WriteLocationLog(std::string("NMEA sentence dropped, the clock gave no UTC time: ") + error.what());
+  } catch (...) {
+    WriteLocationLog("NMEA sentence dropped, the clock gave no UTC time");
+  }
+  return false;
+}
+
+void CLocationInputImpl::ReportDropped() {
+  const std::uint32_t now = dropped.load();
+  if (now == droppedLogged) return;
+  WriteLocationLog("NMEA input: " + std::to_string(now - droppedLogged) +
+                   " sentences dropped, they came faster than they could be handled (" + std::to_string(now) +
+                   " in all)");
+  droppedLogged = now;
+}
+
+void CLocationInputImpl::OnSenderSeen(std::uint32_t sender, bool accepted) {
+  // Each sender is named once per enable, so that a flood of changing senders does not flood the log.
+  std::vector<std::uint32_t>& named = accepted ? sendersNamed : ignoredNamed;
+  const bool known = std::find(named.begin(), named.end(), sender) != named.end();
+  if (!known && named.size() < 64) named.push_back(sender);
+  if (!accepted) {
+    if (!known)
+      WriteLocationLog("NMEA input over UDP from " + platform::IPv4Text(sender) + " ignored: only " + udpSender +
+                       " is accepted");
+    return;
+  }
+  if (!known && firstSender != 0xFFFFFFFFu && firstSender != sender)
+    WriteLocationLog("NMEA input over UDP from more than one sender: " + platform::IPv4Text(firstSender) + " and " +
+                     platform::IPv4Text(sender));
+  if (firstSender == 0xFFFFFFFFu) firstSender = sender;
+}
+
+CDevice* CLocationInputImpl::CreateDevice() {
+  CDeviceConfiguration* configuration = nullptr;
+  if (inputType == kSerialType) configuration = &serialConfiguration;
+  if (inputType == kUDPType) configuration = &udpConfiguration;
+  if (!configuration) return nullptr;
+  if (deviceFactory) return deviceFactory(*configuration, this);
+  if (inputType == kSerialType) return serialConfiguration.CreateDevice(this);
+  const platform::ReceiverId window = GetWindow();
+  return new CLocationUDPInput(udpConfiguration, udpSender, this, [window](std::uint32_t sender, bool accepted) {
+    CMessageHandlerToken(window).Post(kSenderSeen, sender, accepted ? 1 : 0);
+  });
+}
+
+void CLocationInputImpl::DeleteDevice() {
+  if (!device) return;
+  device->Close();
+  device.reset();
+}
+
+bool CLocationInputImpl::Enable() {
+  if (device) {
+    if (device->IsOpen()) return true;
+    // It closed itself after an error: a new one takes its place.
+    DeleteDevice();
+  }
+  std::unique_ptr<CDevice> made(CreateDevice());
+  if (!made) return false;
+  firstSender = 0xFFFFFFFFu;
+  sendersNamed.clear();
+  ignoredNamed.clear();
+  device = std::move(made);
+  bool opened = false;
+  try {
+    opened = device->Open();
+  } catch (...) {
+    device.reset();
+    throw;
+  }
+  if (!opened) {
+    device.reset();
+    return false;
+  }
+  owner.Post(LocationInputMessages::kEnabled);
+  return true;
+}
+
+void CLocationInputImpl::Disable() {
+  if (!device) return;
+  DeleteDevice();
+  ClearRecords();
+  bytesReceived = 0;
+  owner.Post(LocationInputMessages::kDisabled);
+}
+
+bool CLocationInputImpl::IsEnabled() { return device && device->IsOpen(); }
+
+void CLocationInputImpl::SetInputType(std::uint32_t type) {
+  inputType = type;
+  owner.Post(LocationInputMessages::kSettingsChanged);
+}
+
+void CLocationInputImpl::GetDescription(std::string& text) {
+  if (inputType == 0)
+    text = "Communication is off";
+  else if (inputType == kSerialType)
+    text = serialConfiguration.GetDescription();
+  else if (inputType == kUDPType)
+    text = udpConfiguration.GetDescription();
+}
+
+bool CLocationInputImpl::GetStateText(std::string& text) {
+  const bool enabled = IsEnabled();
+  text = enabled ? "Enabled" : "Disabled";
+  return enabled;
+}
+
+bool CLocationInputImpl::ConfigureDevice(std::string& text) {
+  CDeviceConfiguration* configuration = nullptr;
+  if (inputType == kSerialType) configuration = &serialConfiguration;
+  if (inputType == kUDPType) configuration = &udpConfiguration;
+  if (!configuration) return false;
+  const bool accepted = configuration->ApplyFrame();
+  text = configuration->GetDescription();
+  if (accepted) owner.Post(LocationInputMessages::kSettingsChanged);
+  return accepted;
+}
+
+void CLocationInputImpl::ParseStream(std::istream& stream) {
+  const std::uint32_t before = acceptedCount;
+  CLocationInputRecord assembler;
+  char c;
+  while (stream.get(c)) {
+    if (assembler.PutCharacter(c)) {
+      AcceptRecordLogged(assembler);
+      assembler.Clear();
+    }
+  }
+  if (acceptedCount != before) owner.Post(LocationInputMessages::kRecordsAccepted);
+}
+
+void CLocationInputImpl::ReadFrom(std::istream& stream) {
+  std::int32_t enabled = 0;
+  MetFileIO::CFileReader reader;
+  for (int i = 0; i < 7; ++i) reader.AddElement<char>(kFlagKeys[i], &sentenceEnables[static_cast<std::size_t>(i)]);
+  reader.AddElement<std::int32_t>(kEnabledKey, &enabled);
+  reader.AddElement<std::uint32_t>(kTypeKey, &inputType);
+  reader.AddElement(std::make_unique<MetFileIO::CFileElementInformation<CDeviceConfiguration>>(kSerialKey, &serialConfiguration));
+  reader.AddElement(std::make_unique<MetFileIO::CFileElementInformation<CDeviceConfiguration>>(kUDPKey, &udpConfiguration));
+  reader.AddElement<std::string>(kSenderKey, &udpSender);
+  reader.Read(stream);
+  if (enabled == 1) Enable();
+}
+
+void CLocationInputImpl::WriteTo(std::ostream& stream) {
+  const std::int32_t enabled = IsEnabled() ? 1 : 0;
+  for (int i = 0; i < 7; ++i) MetFileIO::WriteElement<char>(stream, sentenceEnables[static_cast<std::size_t>(i)], kFlagKeys[i]);
+  MetFileIO::WriteElement<std::int32_t>(stream, enabled, kEnabledKey);
+  MetFileIO::WriteElement<std::uint32_t>(stream, inputType, kTypeKey);
+  MetFileIO::WriteElementInformation(stream, static_cast<const CDeviceConfiguration&>(serialConfiguration), kSerialKey);
+  MetFileIO::WriteElementInformation(stream, static_cast<const CDeviceConfiguration&>(udpConfiguration), kUDPKey);
+  MetFileIO::WriteElement<std::string>(stream, udpSender, kSenderKey);
+}
+
+void CLocationInputImpl::ClearRecords() {
+  for (CLocationInputRecord& record : acceptedRing) record.Clear();
+  acceptedCount = 0;
+}
+
+bool CLocationInputImpl::GetRecordText(std::uint32_t index, std::string& text) const {
+  if (acceptedCount == 0 || index >= kRingSize) return false;
+  std::int64_t slot = static_cast<std::int64_t>((acceptedCount - 1) % kRingSize) - static_cast<std::int64_t>(index);
+  if (slot < 0) slot += kRingSize;
+  text = acceptedRing[static_cast<std::size_t>(slot)].GetText();
+  return true;
+}
+
+bool CLocationInputImpl::GetPosition(double& latitude, double& longitude, double& depth, double& depthOffset,
+                                     std::int32_t maxAge) {
+  if (!YoungEnough([&] { return latestFix.IsPositionYoungerThan(maxAge); })) return false;
+  latitude = latestFix.GetLatitude();
+  longitude = latestFix.GetLongitude();
+  depth = latestFix.GetDepthMeters();
+  depthOffset = latestFix.GetDepthOffset();
+  return true;
+}
+
+bool CLocationInputImpl::GetLatestRecord(CLocationInputRecord& record, std::int32_t maxAge) {
+  if (!YoungEnough([&] { return latestFix.IsYoungerThan(maxAge); })) return false;
+  record = latestFix;
+  return true;
+}
+
+CLocationInputPosition CLocationInputImpl::GetCurrentPosition(std::int32_t maxAge) {
+  CLocationInputPosition position;
+  if (!IsEnabled()) return position;
+  if (!GetPosition(position.latitude, position.longitude, position.depth, position.depthOffset, maxAge))
+    return position;
+  position.valid = true;
+  position.time = latestFix.GetPositionTimeStamp();
+  return position;
+}

@@ -1,0 +1,99 @@
+#pragma once
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "devices/comm_socket_configuration.h"
+#include "devices/device.h"
+#include "devices/device_serial_configuration.h"
+#include "foundation/lock.h"
+#include "foundation/message_handler.h"
+#include "location/location_input.h"
+#include "location/location_input_record.h"
+
+// The location input behind its facade. The device's worker thread runs Parse only: it assembles sentences in
+// the working record and appends each complete one to the received queue (a FIFO of 25 records under the
+// lock; a sentence that finds it full is dropped and counted). The GUI thread takes them out in order, one per
+// posted message, and does everything else.
+class CLocationInputImpl : public CParser, public CMessageHandler {
+ public:
+  static constexpr std::uint32_t kRingSize = 25;
+  // Messages to its own window.
+  static constexpr std::uint32_t kRecordQueued = 2030;
+  static constexpr std::uint32_t kBytesReceived = 2031;
+  static constexpr std::uint32_t kSenderSeen = 2032;  // wParam: the sender (network order), lParam: accepted
+
+  explicit CLocationInputImpl(CMessageHandler* owner);
+  ~CLocationInputImpl() override;
+
+  unsigned Parse(const char* data, unsigned count) override;
+  void HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) override;
+
+  bool Enable();
+  void Disable();
+  bool IsEnabled();
+  std::uint32_t GetInputType() const { return inputType; }
+  void SetInputType(std::uint32_t type);
+  bool IsSentenceEnabled(int index) const { return sentenceEnables[static_cast<std::size_t>(index)] == 1; }
+  void SetSentenceEnabled(int index, bool on) { sentenceEnables[static_cast<std::size_t>(index)] = on ? 1 : 0; }
+  void GetDescription(std::string& text);
+  bool GetStateText(std::string& text);
+  bool ConfigureDevice(std::string& text);
+  void ParseStream(std::istream& stream);
+  void ReadFrom(std::istream& stream);
+  void WriteTo(std::ostream& stream);
+  void ClearRecords();
+  std::uint32_t GetRecordCount() const { return acceptedCount; }
+  bool GetRecordText(std::uint32_t index, std::string& text) const;
+  std::uint32_t GetBytesReceived() const { return bytesReceived; }
+  bool GetPosition(double& latitude, double& longitude, double& depth, double& depthOffset, std::int32_t maxAge);
+  bool GetLatestRecord(CLocationInputRecord& record, std::int32_t maxAge);
+  CLocationInputPosition GetCurrentPosition(std::int32_t maxAge);
+  std::string GetUDPSender() const { return udpSender; }
+  void SetUDPSender(const std::string& address) { udpSender = address; }
+  std::uint32_t GetDroppedSentenceCount() const { return dropped.load(); }
+  CSerialPortConfigurationDeluxe& GetSerialConfiguration() { return serialConfiguration; }
+  CUDPInSocketConfiguration& GetUDPConfiguration() { return udpConfiguration; }
+  void SetDeviceFactory(CLocationInput::DeviceFactory factory) { deviceFactory = std::move(factory); }
+
+ private:
+  // Worker thread.
+  void QueueReceivedRecord();
+  // GUI thread.
+  void OnReceivedRecord();
+  // Flags, then merge, ring and count; throws what the merge throws, and then nothing has changed.
+  bool AcceptRecord(const CLocationInputRecord& record);
+  // AcceptRecord with a failure of the clock logged and the sentence dropped.
+  bool AcceptRecordLogged(const CLocationInputRecord& record);
+  void ReportDropped();
+  void OnSenderSeen(std::uint32_t sender, bool accepted);
+  CDevice* CreateDevice();
+  void DeleteDevice();
+
+  // Flags in the order GGA, GLL, RMA, RMC, ZDA, DBT, DPT; 1 means accepted.
+  std::array<char, 7> sentenceEnables{1, 0, 0, 0, 0, 0, 0};
+  CLocationInputRecord workingRecord;  // worker thread
+  CLocationInputRecord latestFix;
+  std::array<CLocationInputRecord, kRingSize> receivedQueue;  // under lock
+  std::uint32_t queueHead = 0;                                // under lock
+  std::uint32_t queueCount = 0;                               // under lock
+  std::array<CLocationInputRecord, kRingSize> acceptedRing;
+  std::uint32_t acceptedCount = 0;
+  std::uint32_t bytesReceived = 0;
+  std::uint32_t inputType = 0;
+  CSerialPortConfigurationDeluxe serialConfiguration;
+  CUDPInSocketConfiguration udpConfiguration;
+  std::string udpSender;
+  std::unique_ptr<CDevice> device;
+  CLock lock;
+  CMessageHandlerToken owner;
+  std::atomic<std::uint32_t> dropped{0};
+  std::uint32_t droppedLogged = 0;
+  std::uint32_t firstSender = 0xFFFFFFFFu;  // network order; none yet
+  std::vector<std::uint32_t> sendersNamed;
+  std::vector<std::uint32_t> ignoredNamed;
+  CLocationInput::DeviceFactory deviceFactory;
+};

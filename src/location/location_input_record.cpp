@@ -1,0 +1,396 @@
+#include "location/location_input_record.h"
+
+#include <boost/date_time/posix_time/posix_time.hpp>
+#include <charconv>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+LocationInputClock& Clock() {
+  static LocationInputClock clock;
+  return clock;
+}
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The field without the checksum that the last field of a sentence still carries.
+std::string_view Bare(std::string_view field) {
+  const std::size_t star = field.find('*');
+  return star == std::string_view::npos ? field : field.substr(0, star);
+}
+
+// Up to `count` leading digits as a number; stops at the first non-digit.
+std::int32_t LeadingInt(std::string_view field, std::size_t count) {
+  std::int32_t value = 0;
+  for (std::size_t i = 0; i < count && i < field.size() && IsDigit(field[i]); ++i) value = value * 10 + (field[i] - '0');
+  return value;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+void SetLocationInputClock(LocationInputClock clock) { Clock() = std::move(clock); }
+
+boost::posix_time::ptime LocationInputNow() {
+  const LocationInputClock& clock = Clock();
+  return clock ? clock() : boost::posix_time::second_clock::universal_time();
+}
+
+namespace nmea {
+
+double ParseNumber(std::string_view field) {
+  std::size_t i = 0;
+  while (i < field.size() && field[i] == ' ') ++i;
+  double value = 0.0;
+  const char* first = field.data() + i;
+  const char* last = field.data() + field.size();
+  if (first < last && *first == '+') ++first;
+  const auto result = std::from_chars(first, last, value, std::chars_format::fixed);
+  return result.ec == std::errc() ? value : 0.0;
+}
+
+bool ParseCoordinate(std::string_view number, std::string_view hemisphere, char positive, char negative,
+                     double maxDegrees, double& value) {
+  hemisphere = Bare(hemisphere);
+  if (hemisphere.size() != 1 || (hemisphere[0] != positive && hemisphere[0] != negative)) return false;
+  number = Bare(number);
+  const std::size_t dot = number.find('.');
+  // At least one degree digit and two minute digits before the point, digits after it.
+  if (dot == std::string_view::npos || dot < 3 || dot + 1 >= number.size()) return false;
+  if (number.size() > 32) return false;
+  for (std::size_t i = 0; i < number.size(); ++i)
+    if (i != dot && !IsDigit(number[i])) return false;
+  double degrees = 0.0;
+  double minutes = 0.0;
+  const char* begin = number.data();
+  if (std::from_chars(begin, begin + dot - 2, degrees).ec != std::errc()) return false;
+  if (std::from_chars(begin + dot - 2, begin + number.size(), minutes).ec != std::errc()) return false;
+  if (minutes >= 60.0) return false;
+  const double magnitude = degrees + minutes * (1.0 / 60.0);
+  if (magnitude > maxDegrees) return false;
+  value = hemisphere[0] == negative ? -magnitude : magnitude;
+  return true;
+}
+
+}  // namespace nmea
+
+// ---- Assembly
+
+void CLocationInputRecord::StartSentence() {
+  text.fill('\0');
+  text[0] = '$';
+  position = 1;
+}
+
+bool CLocationInputRecord::PutCharacter(char c) {
+  if (c == '$') {
+    StartSentence();
+    return false;
+  }
+  if (position == 0) return false;
+  text[static_cast<std::size_t>(position)] = c;
+  ++position;
+  if (position < 10) return false;
+  if (position >= kTextSize) {
+    position = 0;
+    return false;
+  }
+  if (text[static_cast<std::size_t>(position - 3)] != '*') return false;
+  return ParseSentence();
+}
+
+bool CLocationInputRecord::IsChecksumValid() const {
+  const std::string_view sentence(text.data(), static_cast<std::size_t>(position));
+  const std::size_t star = sentence.find('*');
+  if (star == std::string_view::npos || star + 2 >= sentence.size()) return false;
+  unsigned sum = 0;
+  for (std::size_t i = 1; i < star; ++i) sum ^= static_cast<unsigned char>(sentence[i]);
+  const int high = HexValue(sentence[star + 1]);
+  const int low = HexValue(sentence[star + 2]);
+  if (high < 0 || low < 0) return false;
+  return static_cast<unsigned>(high * 16 + low) == sum;
+}
+
+bool CLocationInputRecord::ParseSentence() {
+  if (!IsChecksumValid()) return false;
+  return ParseDBT() || ParseDPT() || ParseGGA() || ParseGLL() || ParseZDA() || ParseRMC() || ParseRMA();
+}
+
+CLocationInputRecord::Fields CLocationInputRecord::SplitFields() const {
+  Fields fields;
+  const std::string_view sentence(text.data(), static_cast<std::size_t>(position));
+  std::size_t start = 0;
+  while (fields.count < kMaxFields) {
+    const std::size_t comma = sentence.find(',', start);
+    const std::size_t end = comma == std::string_view::npos ? sentence.size() : comma;
+    fields.field[static_cast<std::size_t>(fields.count++)] = sentence.substr(start, std::min<std::size_t>(end - start, 32));
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return fields;
+}
+
+bool CLocationInputRecord::HasIdentity(const char* type) const {
+  return position >= 6 && text[0] == '$' && IsLetter(text[1]) && IsLetter(text[2]) &&
+         std::memcmp(text.data() + 3, type, 3) == 0;
+}
+
+// ---- Parsers. Each checks identity and field count first and writes nothing into the record unless the
+// whole sentence is acceptable.
+
+bool CLocationInputRecord::ParseDBT() {
+  if (!HasIdentity("DBT")) return false;
+  const Fields f = SplitFields();
+  if (f.count < 6) return false;
+  kind = kDBT;
+  depthFeet = nmea::ParseNumber(f[1]);
+  depthMeters = nmea::ParseNumber(f[3]);
+  depthFathoms = nmea::ParseNumber(f[5]);
+  return true;
+}
+
+bool CLocationInputRecord::ParseDPT() {
+  if (!HasIdentity("DPT")) return false;
+  const Fields f = SplitFields();
+  if (f.count < 3) return false;
+  kind = kDPT;
+  depthMeters = nmea::ParseNumber(f[1]);
+  depthOffset = nmea::ParseNumber(f[2]);
+  return true;
+}
+
+namespace {
+
+struct TimeOfDay {
+  bool present = false;
+  std::int32_t hour = 0, minute = 0, second = 0;
+};
+
+TimeOfDay ReadTimeOfDay(std::string_view field) {
+  TimeOfDay time;
+  field = Bare(field);
+  if (field.size() < 6) return time;
+  time.present = true;
+  time.hour = LeadingInt(field.substr(0, 2), 2);
+  time.minute = LeadingInt(field.substr(2, 2), 2);
+  time.second = LeadingInt(field.substr(4, 2), 2);
+  return time;
+}
+
+std::int32_t FullYear(std::int32_t twoDigits) { return twoDigits >= 80 ? 1900 + twoDigits : 2000 + twoDigits; }
+
+}  // namespace
+
+bool CLocationInputRecord::ParseGGA() {
+  if (!HasIdentity("GGA")) return false;
+  const Fields f = SplitFields();
+  if (f.count < 10) return false;
+  const std::string_view quality = Bare(f[6]);
+  const bool fix = !quality.empty() && quality != "0";
+  double lat = 0.0, lon = 0.0;
+  if (fix && (!nmea::ParseCoordinate(f[2], f[3], 'N', 'S', 90.0, lat) ||
+              !nmea::ParseCoordinate(f[4], f[5], 'E', 'W', 180.0, lon)))
+    return false;
+  kind = kGGA;
+  hasPosition = fix;
+  latitude = lat;
+  longitude = lon;
+  latitudeLetter = f[3].empty() ? 0 : f[3][0];
+  longitudeLetter = f[5].empty() ? 0 : f[5][0];
+  altitude = fix ? nmea::ParseNumber(f[9]) : 0.0;
+  if (const TimeOfDay t = ReadTimeOfDay(f[1]); t.present) {
+    hour = t.hour;
+    minute = t.minute;
+    second = t.second;
+  }
+  return true;
+}
+
+bool CLocationInputRecord::ParseGLL() {
+  if (!HasIdentity("GLL")) return false;
+  const Fields f = SplitFields();
+  if (f.count < 6) return false;
+  const std::string_view status = Bare(f[6]);
+  const bool fix = status.empty() || status[0] != 'V';
+  double lat = 0.0, lon = 0.0;
+  if (fix && (!nmea::ParseCoordinate(f[1], f[2], 'N', 'S', 90.0, lat) ||
+              !nmea::ParseCoordinate(f[3], f[4], 'E', 'W', 180.0, lon)))
+    return false;
+  kind = kGLL;
+  hasPosition = fix;
+  latitude = lat;
+  longitude = lon;
+  latitudeLetter = f[2].empty() ? 0 : f[2][0];
+  longitudeLetter = f[4].empty() ? 0 : f[4][0];
+  if (const TimeOfDay t = ReadTimeOfDay(f[5]); t.present) {
+    hour = t.hour;
+    minute = t.minute;
+    second = t.second;
+  }
+  return true;
+}
+
+bool CLocationInputRecord::ParseZDA() {
+  if (!HasIdentity("ZDA")) return false;
+  const Fields f = SplitFields();
+  if (f.count < 6) return false;
+  kind = kZDA;
+  if (Bare(f[1]).size() == 9) {
+    const TimeOfDay t = ReadTimeOfDay(f[1]);
+    hour = t.hour;
+    minute = t.minute;
+    second = t.second;
+  }
+  day = LeadingInt(f[2], 2);
+  month = LeadingInt(f[3], 2);
+  year = LeadingInt(f[4], 4);
+  return true;
+}
+
+bool CLocationInputRecord::ParseRMC() {
+  if (!HasIdentity("RMC")) return false;
+  const Fields f = SplitFields();
+  if (f.count < 11) return false;
+  const std::string_view status = Bare(f[2]);
+  const bool fix = !status.empty() && status[0] == 'A';
+  double lat = 0.0, lon = 0.0;
+  if (fix && (!nmea::ParseCoordinate(f[3], f[4], 'N', 'S', 90.0, lat) ||
+              !nmea::ParseCoordinate(f[5], f[6], 'E', 'W', 180.0, lon)))
+    return false;
+  kind = kRMC;
+  hasPosition = fix;
+  latitude = lat;
+  longitude = lon;
+  latitudeLetter = f[4].empty() ? 0 : f[4][0];
+  longitudeLetter = f[6].empty() ? 0 : f[6][0];
+  if (const TimeOfDay t = ReadTimeOfDay(f[1]); t.present) {
+    hour = t.hour;
+    minute = t.minute;
+    second = t.second;
+  }
+  if (const std::string_view date = Bare(f[9]); date.size() >= 6) {
+    day = LeadingInt(date.substr(0, 2), 2);
+    month = LeadingInt(date.substr(2, 2), 2);
+    year = FullYear(LeadingInt(date.substr(4, 2), 2));
+  }
+  return true;
+}
+
+bool CLocationInputRecord::ParseRMA() {
+  if (!HasIdentity("RMA")) return false;
+  const Fields f = SplitFields();
+  if (f.count < 6) return false;
+  double lat = 0.0, lon = 0.0;
+  if (!nmea::ParseCoordinate(f[2], f[3], 'N', 'S', 90.0, lat) ||
+      !nmea::ParseCoordinate(f[4], f[5], 'E', 'W', 180.0, lon))
+    return false;
+  kind = kRMA;
+  hasPosition = true;
+  latitude = lat;
+  longitude = lon;
+  latitudeLetter = f[3][0];
+  longitudeLetter = f[5][0];
+  return true;
+}
+
+// ---- Latest fix
+
+void CLocationInputRecord::Merge(const CLocationInputRecord& record) {
+  const boost::posix_time::ptime now = LocationInputNow();
+  const bool withPosition = record.hasPosition;
+  switch (record.kind) {
+    case kGGA:
+      if (withPosition) {
+        latitude = record.latitude;
+        longitude = record.longitude;
+        altitude = record.altitude;
+      }
+      hour = record.hour;
+      minute = record.minute;
+      second = record.second;
+      break;
+    case kGLL:
+      if (withPosition) {
+        latitude = record.latitude;
+        longitude = record.longitude;
+      }
+      hour = record.hour;
+      minute = record.minute;
+      second = record.second;
+      break;
+    case kRMA:
+      if (withPosition) {
+        latitude = record.latitude;
+        longitude = record.longitude;
+      }
+      break;
+    case kRMC:
+      if (withPosition) {
+        latitude = record.latitude;
+        longitude = record.longitude;
+      }
+      year = record.year;
+      month = record.month;
+      day = record.day;
+      hour = record.hour;
+      minute = record.minute;
+      second = record.second;
+      break;
+    case kZDA:
+      year = record.year;
+      month = record.month;
+      day = record.day;
+      hour = record.hour;
+      minute = record.minute;
+      second = record.second;
+      break;
+    case kDBT:
+      depthFeet = record.depthFeet;
+      depthMeters = record.depthMeters;
+      depthFathoms = record.depthFathoms;
+      break;
+    case kDPT:
+      depthMeters = record.depthMeters;
+      depthOffset = record.depthOffset;
+      break;
+    default:
+      break;
+  }
+  const bool carriesPosition =
+      withPosition && (record.kind == kGGA || record.kind == kGLL || record.kind == kRMA || record.kind == kRMC);
+  kind = record.kind;
+  timeStamp = now;
+  if (carriesPosition) {
+    hasPosition = true;
+    positionTimeStamp = now;
+  }
+  text.fill('\0');
+  const std::int32_t length = std::min<std::int32_t>(std::max<std::int32_t>(record.position, 0), kTextSize - 1);
+  std::memcpy(text.data(), record.text.data(), static_cast<std::size_t>(length));
+  position = length;
+}
+
+namespace {
+
+bool Younger(const boost::posix_time::ptime& stamp, std::int32_t seconds) {
+  if (seconds < 0) return false;
+  if (stamp.is_special()) return false;
+  const boost::posix_time::ptime now = LocationInputNow();
+  return now - stamp < boost::posix_time::seconds(seconds);
+}
+
+}  // namespace
+
+bool CLocationInputRecord::IsYoungerThan(std::int32_t seconds) const { return Younger(timeStamp, seconds); }
+
+bool CLocationInputRecord::IsPositionYoungerThan(std::int32_t seconds) const {
+  return hasPosition && Younger(positionTimeStamp, seconds);
+}

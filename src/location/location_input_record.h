@@ -1,0 +1,122 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <boost/date_time/posix_time/posix_time_types.hpp>
+
+// One NMEA 0183 input record: at once the assembler of the sentence being received, the parsed sentence and
+// (in the location input service) the latest fix. A plain fixed-size value: no allocation while a sentence is
+// assembled or parsed, so that the service can keep records in fixed rings.
+//
+// Rules of this reader, stated once:
+// - A sentence runs from "$" to "*" and two checksum characters, 10 to 127 characters; a "$" restarts, the
+//   128th character abandons. The checksum (XOR of the bytes between "$" and "*") must match.
+// - GGA, GLL, RMA, RMC, ZDA, DBT and DPT from any talker of two letters (GP, GN, GL, SD, ...).
+// - A sentence that reports no fix (RMC or GLL status "V", GGA quality 0 or empty) is accepted but carries
+//   no position: HasPosition is false and merging it leaves the latest position as it was.
+// - A sentence whose position is malformed is rejected: a coordinate that is not digits with one ".", whose
+//   minutes are 60 or more, that lies out of range, or whose hemisphere is not exactly "N"/"S" or "E"/"W".
+// - A two-digit year 80 to 99 is 1980 to 1999, 00 to 79 is 2000 to 2079.
+class CLocationInputRecord {
+ public:
+  enum Kind : std::int32_t { kNone = 0, kGGA = 1, kGLL = 2, kRMA = 3, kRMC = 4, kZDA = 5, kDBT = 6, kDPT = 7 };
+  static constexpr int kTextSize = 128;
+
+  CLocationInputRecord() = default;
+
+  void Clear() { *this = CLocationInputRecord(); }
+
+  // True exactly when this character completed a sentence that passed the checksum and a parser.
+  bool PutCharacter(char c);
+
+  // Copies what the record's kind carries into this record (the latest fix) and stamps it with the clock.
+  // May throw what the clock throws.
+  void Merge(const CLocationInputRecord& record);
+  // True when the time stamp is a real time less than `seconds` before now (one that lies ahead counts).
+  bool IsYoungerThan(std::int32_t seconds) const;
+  // The same test on the time the position was last merged.
+  bool IsPositionYoungerThan(std::int32_t seconds) const;
+
+  std::int32_t GetKind() const { return kind; }
+  double GetLatitude() const { return latitude; }
+  double GetLongitude() const { return longitude; }
+  double GetAltitude() const { return altitude; }
+  double GetDepthFeet() const { return depthFeet; }
+  double GetDepthMeters() const { return depthMeters; }
+  double GetDepthFathoms() const { return depthFathoms; }
+  double GetDepthOffset() const { return depthOffset; }
+  std::int32_t GetHour() const { return hour; }
+  std::int32_t GetMinute() const { return minute; }
+  std::int32_t GetSecond() const { return second; }
+  std::int32_t GetYear() const { return year; }
+  std::int32_t GetMonth() const { return month; }
+  std::int32_t GetDay() const { return day; }
+  char GetLatitudeLetter() const { return latitudeLetter; }
+  char GetLongitudeLetter() const { return longitudeLetter; }
+  // A parsed record: whether it carried a valid position. The latest fix: whether any position was merged.
+  bool HasPosition() const { return hasPosition; }
+  std::string GetText() const { return std::string(text.data(), static_cast<std::size_t>(position)); }
+  std::int32_t GetPosition() const { return position; }
+  boost::posix_time::ptime GetTimeStamp() const { return timeStamp; }
+  boost::posix_time::ptime GetPositionTimeStamp() const { return positionTimeStamp; }
+
+ private:
+  using Field = std::string_view;
+  static constexpr int kMaxFields = 24;
+  struct Fields {
+    std::array<Field, kMaxFields> field{};
+    int count = 0;
+    Field operator[](int i) const { return i < count ? field[i] : Field(); }
+  };
+
+  void StartSentence();
+  bool ParseSentence();
+  bool IsChecksumValid() const;
+  Fields SplitFields() const;
+  bool HasIdentity(const char* type) const;
+  bool ParseDBT();
+  bool ParseDPT();
+  bool ParseGGA();
+  bool ParseGLL();
+  bool ParseZDA();
+  bool ParseRMC();
+  bool ParseRMA();
+
+  std::int32_t kind = kNone;
+  double latitude = 0.0;
+  double longitude = 0.0;
+  double altitude = 0.0;
+  double depthFeet = 0.0;
+  double depthMeters = 0.0;
+  double depthFathoms = 0.0;
+  double depthOffset = 0.0;
+  std::int32_t hour = 0, minute = 0, second = 0;
+  std::int32_t year = 0, month = 0, day = 0;
+  char latitudeLetter = 0;
+  char longitudeLetter = 0;
+  bool hasPosition = false;
+  std::array<char, kTextSize> text{};
+  std::int32_t position = 0;
+  boost::posix_time::ptime timeStamp;          // not-a-date-time until merged
+  boost::posix_time::ptime positionTimeStamp;  // when a position was last merged
+};
+
+// The UTC clock of the location input at one-second resolution. Tests install their own; an empty function
+// puts the system clock back.
+using LocationInputClock = std::function<boost::posix_time::ptime()>;
+void SetLocationInputClock(LocationInputClock clock);
+boost::posix_time::ptime LocationInputNow();
+
+// Field converters, open to tests.
+namespace nmea {
+// A coordinate "ddmm.mmmm" / "dddmm.mmmm" with its hemisphere; false when either is malformed or the value
+// exceeds maxDegrees.
+bool ParseCoordinate(std::string_view number, std::string_view hemisphere, char positive, char negative,
+                     double maxDegrees, double& value);
+// A decimal number: leading blanks skipped, stops at the first character that cannot continue it; 0 when
+// there are no digits.
+double ParseNumber(std::string_view field);
+}  // namespace nmea

@@ -1,0 +1,73 @@
+#include "location/location_input_udp.h"
+
+#include <arpa/inet.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/socket.h"
+
+CLocationUDPInput::CLocationUDPInput(const CUDPInSocketConfiguration& configuration, std::string allowedSender,
+                                     CParser* parser, SenderReport report)
+    : own_(configuration),
+      allowed_(allowedSender.empty() ? platform::kAddressNone : platform::ParseIPv4(allowedSender)),
+      senderUnusable_(!allowedSender.empty() && allowed_ == platform::kAddressNone),
+      parser_(parser),
+      report_(std::move(report)) {}
+
+CLocationUDPInput::~CLocationUDPInput() { Close(); }
+
+bool CLocationUDPInput::Open() {
+  if (IsOpen()) return true;
+  if (!HasUsableAddress(own_) || senderUnusable_) return false;
+  int fd = -1;
+  if (platform::CreateSocket(SOCK_DGRAM, fd) != 0) return false;
+  const std::string address = own_.GetIPAddressText();
+  if (platform::BindSocket(fd, platform::MakeAddress(address, static_cast<std::uint16_t>(own_.GetPort()))) != 0) {
+    platform::CloseSocket(fd);
+    return false;
+  }
+  sockaddr_in local{};
+  boundPort_ = platform::LocalAddressOf(fd, local) == 0 ? ntohs(local.sin_port) : 0;
+  socket_ = fd;
+  stop_.Reset();
+  reader_ = std::thread([this, fd] { ReaderLoop(fd); });
+  return true;
+}
+
+void CLocationUDPInput::Close() {
+  stop_.Set();
+  if (reader_.joinable()) reader_.join();
+  platform::CloseSocket(socket_);
+  socket_ = -1;
+  boundPort_ = 0;
+}
+
+void CLocationUDPInput::ReaderLoop(int fd) {
+  char buffer[kDeviceBufferSize];
+  std::uint32_t lastSender = platform::kAddressNone;
+  for (;;) {
+    const int ready =
+        platform::WaitAny({platform::Waitable::ForEvent(stop_), platform::Waitable::ForFd(fd, POLLIN)}, platform::kInfinite);
+    if (ready != 1) return;  // stop, or the wait itself failed
+    // Every datagram that is waiting now, then wait again.
+    for (;;) {
+      sockaddr_in from{};
+      socklen_t fromLength = sizeof from;
+      const ssize_t n =
+          ::recvfrom(fd, buffer, sizeof buffer, MSG_TRUNC, reinterpret_cast<sockaddr*>(&from), &fromLength);
+      if (n < 0) break;  // EAGAIN, or an error such as a refused port: wait again
+      const std::uint32_t sender = from.sin_addr.s_addr;
+      const bool accepted = allowed_ == platform::kAddressNone || sender == allowed_;
+      if (sender != lastSender && report_) report_(sender, accepted);
+      lastSender = sender;
+      if (!accepted || n > static_cast<ssize_t>(sizeof buffer)) {
+        ++rejected_;
+        continue;
+      }
+      if (parser_) parser_->Parse(buffer, static_cast<unsigned>(n));
+    }
+  }
+}

@@ -1,0 +1,120 @@
+#include "location/ui/location_manager_screens.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "foundation/ui/foundation_ui_text.h"
+
+CLocationManagerFrame::CLocationManagerFrame(CLocationManager* manager)
+    : CSystemComponentListFrame<CLocation, CLocationManager>(manager) {
+  QTreeWidget* list = GetFrame()->ListView;
+  list->setColumnCount(4);
+  list->setHeaderLabels({"Name", "Latitude", "Longitude", "Altitude"});
+  list->setColumnWidth(0, 150);
+  list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  list->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+  list->header()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+}
+
+void CLocationManagerFrame::FillList() {
+  CSystemComponentListFrame::FillList();
+  GetFrame()->ListView->sortItems(0, Qt::AscendingOrder);
+  ShowPositions();
+  int last = 0;
+  for (auto it = manager->BeginConst(); it != manager->EndConst(); ++it) last = (*it)->GetId();
+  if (last != 0) GetFrame()->SelectId(last);
+}
+
+void CLocationManagerFrame::OnAdd() {
+  CSystemComponentListFrame::OnAdd();
+  ShowPositions();
+}
+
+void CLocationManagerFrame::OnConfigure() {
+  CSystemComponentListFrame::OnConfigure();
+  ShowPositions();
+}
+
+void CLocationManagerFrame::OnRename() {
+  CSystemComponentListFrame::OnRename();
+  ShowPositions();
+}
+
+void CLocationManagerFrame::OnMakeDefault() {
+  CSystemComponentListFrame::OnMakeDefault();
+  ShowPositions();
+}
+
+void CLocationManagerFrame::ShowPositions() {
+  QTreeWidget* list = GetFrame()->ListView;
+  for (int i = 0; i < list->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = list->topLevelItem(i);
+    auto location = manager->FindById(item->data(0, Qt::UserRole).toInt());
+    if (!location) continue;
+    item->setText(1, ToQString(FormatLatLonDMS(location->GetLatitude())));
+    item->setText(2, ToQString(FormatLatLonDMS(location->GetLongitude())));
+    item->setText(3, ToQString(FormatAltitude(location->GetAltitude())));
+  }
+}
+
+TLocationManagerForm::TLocationManagerForm(TSystemComponentFrame* frame) : frame(frame) {
+  setObjectName("LocationManagerForm");
+  setWindowTitle("Locations");
+  QFont tahoma("Tahoma");
+  tahoma.setPixelSize(11);
+  setFont(tahoma);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(5, 0, 5, 8);
+  frame->setMinimumSize(frame->size());
+  frame->setParent(this);
+  layout->addWidget(frame, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  ButtonOK = new QPushButton("OK", this);
+  ButtonCancel = new QPushButton("Cancel", this);
+  for (QPushButton* button : {ButtonOK, ButtonCancel}) {
+    button->setFixedSize(89, 25);
+    buttons->addWidget(button);
+  }
+  layout->addLayout(buttons);
+  resize(frame->width() + 10, frame->height() + 100);
+  connect(ButtonOK, &QPushButton::clicked, this, &TLocationManagerForm::ButtonOKClick);
+  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TLocationManagerForm::~TLocationManagerForm() {
+  // The frame belongs to its frame object and outlives the form.
+  frame->setParent(nullptr);
+}
+
+bool TLocationManagerForm::Execute() {
+  selectedId = -1;
+  return exec() == QDialog::Accepted;
+}
+
+void TLocationManagerForm::ButtonOKClick() {
+  const int id = frame->SelectedId();
+  selectedId = id != 0 ? id : -1;
+  accept();
+}
+
+bool ShowLocationsDialog(CLocationManager& manager, int& chosenId) {
+  CLocationManagerFrame frame(&manager);
+  bool ok = false;
+  {
+    TLocationManagerForm form(frame.GetFrame());
+    frame.FillList();
+    ok = form.Execute();
+    if (ok) chosenId = form.GetSelectedId();
+  }
+  return ok;
+}
+
+void RegisterLocationManagerScreens() {
+  SetLocationsDialog([](CLocationManager& manager, int& chosenId) { return ShowLocationsDialog(manager, chosenId); });
+  SetLocationManagerFrameFactory(
+      [](CLocationManager& manager) -> CSystemComponentFrame* { return new CLocationManagerFrame(&manager); });
+}

@@ -1,0 +1,403 @@
+#include "location/location_input.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <boost/date_time/posix_time/posix_time.hpp>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "devices/comm_socket_configuration.h"
+#include "devices/device.h"
+#include "devices/device_serial_configuration.h"
+#include "foundation/message_handler.h"
+#include "location/location_log.h"
+#include "location/location_test_support.h"
+#include "platform/headless_driver.h"
+#include "platform/serial_port.h"
+#include "support/record_bytes.h"
+#include "support/test_home.h"
+
+namespace {
+
+using location_test::Sentence;
+using pelagon_test::MakeTempDir;
+constexpr std::uint32_t kWait = 10000;
+
+// The owner's window: every notification in order.
+class Owner : public CMessageHandler {
+ public:
+  void HandleMessage(std::uint32_t message, std::uint32_t, std::int32_t) override { messages.push_back(message); }
+  std::size_t Count(std::uint32_t message) const {
+    return static_cast<std::size_t>(std::count(messages.begin(), messages.end(), message));
+  }
+  std::vector<std::uint32_t> messages;
+};
+
+// A device the test drives: it hands bytes to the parser as a worker would and can close itself.
+class FakeDevice : public CDevice {
+ public:
+  explicit FakeDevice(CParser* parser, int* made) : parser(parser) { ++*made; }
+  bool Open() override { return open = opens; }
+  void Close() override { open = false; }
+  bool IsOpen() override { return open; }
+  bool Write(const char*, unsigned, bool, unsigned) override { return false; }
+  bool WriteAndWaitReply(const char*, unsigned, const platform::EventHandle&, unsigned) override { return false; }
+  void Reserved1() override {}
+  void Reserved2() override {}
+  unsigned GetParseBufferData() override { return 0; }
+  CDeviceConfiguration* GetConfiguration() override { return nullptr; }
+  void Receive(const std::string& bytes) { parser->Parse(bytes.data(), static_cast<unsigned>(bytes.size())); }
+
+  CParser* parser;
+  bool open = false;
+  bool opens = true;
+};
+
+class LocationInputTest : public ::testing::Test {
+ protected:
+  LocationInputTest() {
+    SetLocationLogSink([this](const std::string& line) { log.push_back(line); });
+  }
+  ~LocationInputTest() override {
+    SetLocationLogSink(nullptr);
+    SetLocationInputClock(nullptr);
+  }
+
+  // Serial input through a fake device that the test keeps.
+  void UseFakeDevice() {
+    input.SetDeviceFactory([this](CDeviceConfiguration&, CParser* parser) {
+      device = new FakeDevice(parser, &devicesMade);
+      device->opens = nextOpens;
+      return device;
+    });
+    input.SetSerialInput();
+  }
+  std::size_t LogLinesWith(const std::string& part) const {
+    std::size_t n = 0;
+    for (const std::string& line : log) n += line.find(part) != std::string::npos;
+    return n;
+  }
+
+  platform::HeadlessDriver driver;
+  Owner owner;
+  CLocationInput input{&owner};
+  FakeDevice* device = nullptr;
+  int devicesMade = 0;
+  bool nextOpens = true;
+  std::vector<std::string> log;
+};
+
+const std::string kGGA = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47";
+const std::string kGLL = Sentence("GPGLL,4916.45,N,12311.12,W,225444,A");
+
+std::string Numbered(int i) { return Sentence("GPGGA," + std::to_string(100000 + i) + ",4807.038,N,01131.000,E,1,08,0.9,1,M,,M,,"); }
+
+TEST_F(LocationInputTest, ANewServiceAcceptsGGAOnlyAndEveryDeviceSentenceNotifies) {
+  UseFakeDevice();
+  ASSERT_TRUE(input.Enable());
+  device->Receive(kGLL + "\r\n");
+  driver.ProcessPending();
+  EXPECT_EQ(owner.Count(LocationInputMessages::kRecordsAccepted), 1u);
+  EXPECT_EQ(input.GetRecordCount(), 0u);
+  CLocationInputRecord latest;
+  EXPECT_FALSE(input.GetLatestRecord(latest, 10));
+  device->Receive(kGGA + "\r\n");
+  driver.ProcessPending();
+  EXPECT_EQ(input.GetRecordCount(), 1u);
+  EXPECT_EQ(input.GetBytesReceived(), kGLL.size() + kGGA.size() + 4);
+  double latitude = 0, longitude = 0, depth = 0, offset = 0;
+  EXPECT_TRUE(input.GetPosition(latitude, longitude, depth, offset, 10));
+  EXPECT_NEAR(latitude, 48.1173, 1e-4);
+}
+
+TEST_F(LocationInputTest, TheHandOverQueueNeverOverwritesAndCountsAndLogsWhatItDrops) {
+  UseFakeDevice();
+  ASSERT_TRUE(input.Enable());
+  // 40 sentences arrive before the GUI thread gets to any of them.
+  std::string burst;
+  for (int i = 1; i <= 40; ++i) burst += Numbered(i) + "\r\n";
+  device->Receive(burst);
+  driver.ProcessPending();
+  EXPECT_EQ(input.GetRecordCount(), 25u);
+  EXPECT_EQ(input.GetDroppedSentenceCount(), 15u);
+  std::string text;
+  for (std::uint32_t index = 0; index < 25; ++index) {
+    ASSERT_TRUE(input.GetRecordText(index, text));
+    EXPECT_EQ(text, Numbered(25 - static_cast<int>(index))) << "the first 25, in order, each once";
+  }
+  EXPECT_EQ(LogLinesWith("15 sentences dropped"), 1u);
+  // Afterwards input flows again; no new drop, no new log line.
+  device->Receive(Numbered(41));
+  driver.ProcessPending();
+  ASSERT_TRUE(input.GetRecordText(0, text));
+  EXPECT_EQ(text, Numbered(41));
+  EXPECT_EQ(LogLinesWith("dropped"), 1u);
+}
+
+TEST_F(LocationInputTest, AClockFailureDropsTheSentenceAndIsLogged) {
+  UseFakeDevice();
+  ASSERT_TRUE(input.Enable());
+  SetLocationInputClock([]() -> boost::posix_time::ptime {
+    throw std::out_of_range("Day of month is not valid for year");
+  });
+  device->Receive(kGGA);
+  EXPECT_NO_THROW(driver.ProcessPending());
+  EXPECT_EQ(input.GetRecordCount(), 0u);
+  EXPECT_EQ(LogLinesWith("Day of month is not valid for year"), 1u);
+  std::istringstream file(kGGA + "\r\n" + kGGA);
+  EXPECT_NO_THROW(input.ParseStream(file));
+  EXPECT_EQ(LogLinesWith("Day of month"), 3u);
+  SetLocationInputClock(nullptr);
+  device->Receive(kGGA);
+  driver.ProcessPending();
+  EXPECT_EQ(input.GetRecordCount(), 1u);
+}
+
+TEST_F(LocationInputTest, EnableReplacesADeviceThatClosedItselfAndTheStateTextFollows) {
+  UseFakeDevice();
+  std::string state;
+  nextOpens = false;
+  EXPECT_FALSE(input.Enable());
+  EXPECT_FALSE(input.GetStateText(state));
+  EXPECT_EQ(owner.Count(LocationInputMessages::kEnabled), 0u);
+  nextOpens = true;
+  ASSERT_TRUE(input.Enable());
+  EXPECT_TRUE(input.Enable()) << "enabled already: nothing new";
+  EXPECT_EQ(devicesMade, 2);
+  EXPECT_TRUE(input.GetStateText(state));
+  EXPECT_EQ(state, "Enabled");
+  device->open = false;  // the device closes itself after an error
+  EXPECT_FALSE(input.IsEnabled());
+  EXPECT_FALSE(input.GetStateText(state));
+  EXPECT_EQ(state, "Disabled");
+  ASSERT_TRUE(input.Enable());
+  EXPECT_EQ(devicesMade, 3) << "a new device takes the dead one's place";
+  EXPECT_TRUE(input.IsEnabled());
+  driver.ProcessPending();
+  EXPECT_EQ(owner.Count(LocationInputMessages::kEnabled), 2u);
+  input.Disable();
+  input.Disable();
+  driver.ProcessPending();
+  EXPECT_EQ(owner.Count(LocationInputMessages::kDisabled), 1u);
+  input.SetInputOff();
+  EXPECT_FALSE(input.Enable());
+}
+
+TEST_F(LocationInputTest, RingsAndCountsFollowTheAcceptedSentences) {
+  std::string file;
+  for (int i = 1; i <= 30; ++i) file += Numbered(i) + "\n";
+  std::istringstream stream(file);
+  input.ParseStream(stream);
+  driver.ProcessPending();
+  EXPECT_EQ(owner.Count(LocationInputMessages::kRecordsAccepted), 1u) << "one notification for the whole file";
+  EXPECT_EQ(input.GetRecordCount(), 30u);
+  std::string text;
+  ASSERT_TRUE(input.GetRecordText(0, text));
+  EXPECT_EQ(text, Numbered(30));
+  ASSERT_TRUE(input.GetRecordText(24, text));
+  EXPECT_EQ(text, Numbered(6));
+  EXPECT_FALSE(input.GetRecordText(25, text));
+  EXPECT_EQ(input.GetBytesReceived(), 0u) << "a file is not received bytes";
+
+  input.ClearRecords();
+  std::istringstream three(Numbered(1) + Numbered(2) + Numbered(3));
+  input.ParseStream(three);
+  ASSERT_TRUE(input.GetRecordText(5, text));
+  EXPECT_EQ(text, "");
+  ASSERT_TRUE(input.GetRecordText(0, text));
+  EXPECT_EQ(text, Numbered(3));
+
+  // GLL switched off: nothing accepted, nothing posted.
+  driver.ProcessPending();
+  owner.messages.clear();
+  std::istringstream gll(kGLL + "\r\n" + kGLL);
+  input.ParseStream(gll);
+  driver.ProcessPending();
+  EXPECT_TRUE(owner.messages.empty());
+}
+
+TEST_F(LocationInputTest, ATextFileOfSentencesIsPlayedIn) {
+  const std::string path = pelagon_test::MakeTempDir("nmea") + "/track.txt";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "log of a passage\r\n"
+        << Sentence("GNRMC,101500.00,A,3751.6500,S,14507.3600,E,5.1,90.0,170926,,,A") << "\r\n"
+        << "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*48\r\n"  // bad checksum
+        << Sentence("GPGGA,101501.00,3751.6600,S,14507.3700,E,1,09,0.9,12.5,M,,M,,") << "\r\n"
+        << Sentence("SDDPT,230.5,0.7") << "\r\n"
+        << Sentence("GPGGA,101502.00,,,,,0,00,99.9,,,,,,") << "\r\n";
+  }
+  input.EnableRMC();
+  input.EnableDPT();
+  std::ifstream file(path, std::ios::binary);
+  input.ParseStream(file);
+  EXPECT_EQ(input.GetRecordCount(), 4u) << "RMC, GGA, DPT and the void GGA; the bad checksum is skipped";
+  CLocationInputRecord latest;
+  ASSERT_TRUE(input.GetLatestRecord(latest, 60));
+  EXPECT_NEAR(latest.GetLatitude(), -(37 + 51.66 / 60), 1e-9) << "the void GGA leaves the position";
+  EXPECT_NEAR(latest.GetLongitude(), 145 + 7.37 / 60, 1e-9);
+  EXPECT_NEAR(latest.GetAltitude(), 12.5, 1e-9);
+  EXPECT_EQ(latest.GetYear(), 2026);
+  EXPECT_EQ(latest.GetSecond(), 2);
+  EXPECT_NEAR(latest.GetDepthMeters(), 230.5, 1e-9);
+  // A drop takes nothing while the input is not enabled.
+  EXPECT_FALSE(input.GetCurrentPosition().valid);
+}
+
+TEST_F(LocationInputTest, SettingsAreWrittenAsRecordsAndReadBackByteForByte) {
+  std::ostringstream fresh(std::ios::binary);
+  input.WriteTo(fresh);
+  CSerialPortConfigurationDeluxe serial;
+  CUDPInSocketConfiguration udp;
+  std::ostringstream serialBlock(std::ios::binary), udpBlock(std::ios::binary);
+  serial.Write(serialBlock);
+  udp.Write(udpBlock);
+  const std::string one("\x01", 1), zero("\x00", 1);
+  const std::string expected = Record("LOCINPTGGA", one) + Record("LOCINPTGLL", zero) + Record("LOCINPTRMA", zero) +
+                               Record("LOCINPTRMC", zero) + Record("LOCINPTZDA", zero) + Record("LOCINPTDBT", zero) +
+                               Record("LOCINPTDPT", zero) + Record("LOCINPTENA", Int32(0)) +
+                               Record("LOCINPTTYP", Le32(0)) + Record("LOCINPTSPT", serialBlock.str()) +
+                               Record("LOCINPTUDP", udpBlock.str()) + Record("LOCINPTSND", "");
+  EXPECT_EQ(fresh.str(), expected);
+
+  // Changed settings, read into a new service in another order, with a record of another key between.
+  input.DisableGGA();
+  input.EnableRMC();
+  input.EnableDPT();
+  input.SetUDPInput();
+  input.GetUDPConfiguration().ParseIPAddress("127.0.0.1");
+  input.GetUDPConfiguration().SetPort(4001);
+  input.GetSerialConfiguration().SetBaudRate(4800);
+  input.SetUDPSender("127.0.0.5");
+  std::ostringstream changed(std::ios::binary);
+  input.WriteTo(changed);
+  EXPECT_NE(changed.str().find(Record("LOCINPTTYP", Le32(10))), std::string::npos);
+
+  Owner otherOwner;
+  CLocationInput other(&otherOwner);
+  std::vector<std::string> records = location_test::SplitRecords(changed.str());
+  ASSERT_EQ(records.size(), 12u);
+  std::string shuffled = Record("SOMEOTHER_", "x");
+  for (auto it = records.rbegin(); it != records.rend(); ++it) shuffled += *it + Record("OTHERKEY__", Int32(7));
+  std::istringstream in(shuffled, std::ios::binary);
+  other.ReadFrom(in);
+  EXPECT_FALSE(other.IsEnabled());
+  EXPECT_TRUE(other.IsUDPInput());
+  EXPECT_FALSE(other.IsGGAEnabled());
+  EXPECT_TRUE(other.IsRMCEnabled());
+  std::ostringstream again(std::ios::binary);
+  other.WriteTo(again);
+  EXPECT_EQ(again.str(), changed.str());
+
+  // The file as the program keeps it: written, read back into a new service, written again.
+  const std::string path = pelagon_test::MakeTempDir("cfg") + "/locationinput.cfg";
+  {
+    std::ofstream file(path, std::ios::binary);
+    other.WriteTo(file);
+  }
+  CLocationInput third(&otherOwner);
+  std::ifstream file(path, std::ios::binary);
+  third.ReadFrom(file);
+  std::ostringstream thirdBytes(std::ios::binary);
+  third.WriteTo(thirdBytes);
+  std::ifstream reread(path, std::ios::binary);
+  std::ostringstream onDisk;
+  onDisk << reread.rdbuf();
+  EXPECT_EQ(thirdBytes.str(), onDisk.str());
+}
+
+TEST_F(LocationInputTest, ReadingEnabledSettingsOpensTheInputOnlyForAKnownType) {
+  UseFakeDevice();
+  struct Case {
+    std::uint32_t type;
+    std::int32_t enabled;
+    bool opens;
+  };
+  const Case cases[] = {{1, 1, true}, {1, 0, false}, {0, 1, false}, {7, 1, false}};
+  for (const Case& c : cases) {
+    input.Disable();
+    std::istringstream stream(Record("LOCINPTENA", Int32(c.enabled)) + Record("LOCINPTTYP", Le32(c.type)),
+                              std::ios::binary);
+    input.ReadFrom(stream);
+    EXPECT_EQ(input.IsEnabled(), c.opens) << "type " << c.type << " enabled " << c.enabled;
+  }
+}
+
+// ---- Real devices on loopback
+
+TEST_F(LocationInputTest, PositionsArriveOverLoopbackUdpAndOtherSendersAreLogged) {
+  const std::uint16_t port = location_test::FreeUdpPort();
+  ASSERT_NE(port, 0);
+  input.SetUDPInput();
+  input.GetUDPConfiguration().ParseIPAddress("127.0.0.1");
+  input.GetUDPConfiguration().SetPort(port);
+  input.SetUDPSender("127.0.0.l");
+  EXPECT_FALSE(input.Enable()) << "a limit that is no address does not let everyone in";
+  input.SetUDPSender("127.0.0.1");
+  ASSERT_TRUE(input.Enable());
+
+  location_test::UdpSender mine("127.0.0.1");
+  location_test::UdpSender stranger("127.0.0.2");
+  ASSERT_TRUE(stranger.SendTo(port, Sentence("GPGGA,101500.00,0100.000,N,00100.000,E,1,09,0.9,1.0,M,,M,,")));
+  ASSERT_TRUE(mine.SendTo(port, kGGA + "\r\n"));
+  ASSERT_TRUE(driver.RunUntil([&] { return input.GetCurrentPosition().valid; }, kWait));
+  const CLocationInputPosition position = input.GetCurrentPosition();
+  EXPECT_NEAR(position.latitude, 48.1173, 1e-4);
+  EXPECT_NEAR(position.longitude, 11.516667, 1e-6);
+  EXPECT_FALSE(position.time.is_special());
+  EXPECT_EQ(input.GetRecordCount(), 1u) << "the stranger's sentence was not taken";
+  EXPECT_EQ(LogLinesWith("127.0.0.2 ignored"), 1u);
+
+  // Without the limit, a second sender is taken and logged once.
+  input.Disable();
+  input.SetUDPSender("");
+  ASSERT_TRUE(input.Enable());
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(mine.SendTo(port, Numbered(i)));
+    ASSERT_TRUE(stranger.SendTo(port, Numbered(10 + i)));
+  }
+  ASSERT_TRUE(driver.RunUntil([&] { return input.GetRecordCount() == 6; }, kWait));
+  EXPECT_EQ(LogLinesWith("more than one sender"), 1u);
+  input.Disable();
+  EXPECT_FALSE(input.GetCurrentPosition().valid) << "disabled: a drop takes no position";
+}
+
+TEST_F(LocationInputTest, PositionsArriveOverASerialPortPair) {
+  location_test::PtyPair pty;
+  if (!pty.Ok()) GTEST_SKIP() << "socat is not available";
+  constexpr int kPort = 57;
+  platform::SetComPortPath(kPort, pty.DeviceEnd());
+  input.SetSerialInput();
+  input.GetSerialConfiguration().SetPort(kPort);
+  input.GetSerialConfiguration().SetBaudRate(4800);
+  ASSERT_TRUE(input.Enable());
+  const int peer = ::open(pty.PeerEnd().c_str(), O_WRONLY | O_NOCTTY);
+  ASSERT_GE(peer, 0);
+  // Sentences split across writes, as a receiver's UART delivers them.
+  const std::string bytes = "\r\n" + kGLL + "\r\n" + kGGA + "\r\n";
+  for (std::size_t at = 0; at < bytes.size(); at += 17) {
+    const std::string piece = bytes.substr(at, 17);
+    ASSERT_EQ(::write(peer, piece.data(), piece.size()), static_cast<ssize_t>(piece.size()));
+  }
+  ASSERT_TRUE(driver.RunUntil([&] { return input.GetCurrentPosition().valid; }, kWait));
+  EXPECT_NEAR(input.GetCurrentPosition().latitude, 48.1173, 1e-4);
+  EXPECT_EQ(input.GetRecordCount(), 1u);
+  ASSERT_TRUE(driver.RunUntil([&] { return input.GetBytesReceived() == bytes.size(); }, kWait));
+  ::close(peer);
+  input.Disable();
+  platform::SetComPortPath(kPort, "");
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+#include "location/location_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "foundation/program_folders.h"
+#include "foundation/scripted_dialogs.h"
+#include "support/record_bytes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string DoubleRecord(const std::string& key, double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, 8);
+  std::string bytes;
+  for (int i = 0; i < 8; ++i) bytes += static_cast<char>((bits >> (8 * i)) & 0xFF);
+  return Record(key, bytes);
+}
+
+// The five records of a ".location" file, made from the file's layout.
+std::string LocationFile(double latitude, double longitude, double altitude, double depth, double offset) {
+  return DoubleRecord("LOCLATITDE", latitude) + DoubleRecord("LOCLONGTDE", longitude) +
+         DoubleRecord("LOCALTITDE", altitude) + DoubleRecord("LOC__DEPTH", depth) + DoubleRecord("DPTHOFFSET", offset);
+}
+
+std::string BytesOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Put(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+class LocationManagerTest : public ::testing::Test {
+ protected:
+  LocationManagerTest() : folder(GetConfigFolder()) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    // The edit dialog: OK with the next values, or Cancel.
+    SetLocationDialogEditor([this](CLocation& location) {
+      if (!editorConfirms) return false;
+      location.SetLatitude(editLatitude);
+      location.SetLongitude(-12.25);
+      location.SetAltitude(3.5);
+      return true;
+    });
+  }
+  ~LocationManagerTest() override {
+    SetLocationDialogEditor(nullptr);
+    SetLocationsDialog(nullptr);
+  }
+
+  pelagon_test::CScriptedDialogs dialogs;
+  std::string folder;
+  bool editorConfirms = false;
+  double editLatitude = 45.5;
+};
+
+TEST_F(LocationManagerTest, ANewLocationIsOnDiskAtOnceAndEditsConfirmedWithOkFollowAtOnce) {
+  CLocationManager manager;
+  dialogs.inputs = {std::string("Pier 4")};
+  auto pier = manager.NewElementInteractive();
+  ASSERT_TRUE(pier);
+  EXPECT_EQ(dialogs.shown.front(), "input: New Location|Please enter a name for the new location.|");
+  EXPECT_EQ(BytesOf(folder + "Pier 4.location"), LocationFile(0, 0, 0, 0, 0)) << "cancelled edit: zeros";
+
+  editorConfirms = true;
+  ASSERT_TRUE(manager.ConfigureElement("Pier 4"));
+  EXPECT_EQ(BytesOf(folder + "Pier 4.location"), LocationFile(45.5, -12.25, 3.5, 0, 0));
+  editorConfirms = false;
+  editLatitude = 10;
+  EXPECT_FALSE(manager.ConfigureElement("Pier 4"));
+  EXPECT_EQ(BytesOf(folder + "Pier 4.location"), LocationFile(45.5, -12.25, 3.5, 0, 0)) << "Cancel changes nothing";
+
+  // A taken name is asked again; a name that would leave the folder is refused; an empty one ends it all.
+  dialogs.shown.clear();
+  dialogs.inputs = {std::string("Pier 4"), std::string("../outside"), std::string("")};
+  EXPECT_FALSE(manager.NewElementInteractive());
+  ASSERT_EQ(dialogs.shown.size(), 5u);
+  EXPECT_EQ(dialogs.shown[1], "message: That name already exists. Please enter a new name.");
+  EXPECT_NE(dialogs.shown[3].find("cannot be used as a file name"), std::string::npos);
+  EXPECT_FALSE(fs::exists(fs::path(folder).parent_path().parent_path() / "outside.location"));
+  EXPECT_EQ(manager.GetElementCount(), 1u);
+}
+
+TEST_F(LocationManagerTest, StoredLocationsAreLoadedByTheirExactExtensionAndPickedWithOk) {
+  const std::string stored = LocationFile(-33.5, 151.25, 12.0, 250.0, 0.5);
+  Put(folder + "Harbour.location", stored);
+  Put(folder + "Other.LOCATION", stored);
+  Put(folder + "probe.cfg", stored);
+  Put(folder + "Reef.location", LocationFile(10, 20, 0, 0, 0));
+
+  // Cancel: nothing picked, target untouched.
+  SetLocationsDialog([](CLocationManager& manager, int& chosen) {
+    EXPECT_EQ(manager.GetElementCount(), 2u);
+    return false;
+  });
+  CLocation target;
+  target.SetLatitude(1);
+  EXPECT_FALSE(SelectStoredLocation(target));
+  EXPECT_EQ(target.GetLatitude(), 1);
+
+  // OK with a row: the location is copied, name included; the files stay byte for byte.
+  SetLocationsDialog([](CLocationManager& manager, int& chosen) {
+    chosen = manager.GetElementId("Harbour");
+    return true;
+  });
+  ASSERT_TRUE(SelectStoredLocation(target));
+  EXPECT_EQ(target.GetName(), "Harbour");
+  EXPECT_EQ(target.GetLatitude(), -33.5);
+  EXPECT_EQ(target.GetLongitude(), 151.25);
+  EXPECT_EQ(target.GetAltitude(), 12.0);
+  EXPECT_EQ(target.GetOceanDepth(), 250.0);
+  EXPECT_EQ(target.GetDepthOffset(), 0.5);
+  EXPECT_EQ(BytesOf(folder + "Harbour.location"), stored);
+
+  // OK without a row: false, target untouched.
+  SetLocationsDialog([](CLocationManager&, int& chosen) {
+    chosen = -1;
+    return true;
+  });
+  CLocation untouched;
+  EXPECT_FALSE(SelectStoredLocation(untouched));
+  EXPECT_EQ(untouched.GetName(), "");
+}
+
+TEST_F(LocationManagerTest, NamesBecomeFileNamesOnlyThroughTheNameToFileFunction) {
+  CLocationManager manager;
+  auto location = std::make_shared<CLocation>();
+  location->SetName("T5/20 west");
+  manager.AddElement(location);
+  const std::string path = manager.GetElementFilePath(location);
+  EXPECT_EQ(path.rfind(folder, 0), 0u) << path;
+  EXPECT_EQ(path.find('/', folder.size()), std::string::npos) << "stays in the folder: " << path;
+  manager.SaveAll();
+  CLocationManager reloaded;
+  reloaded.LoadAll();
+  ASSERT_EQ(reloaded.GetElementCount(), 1u);
+  EXPECT_TRUE(reloaded.FindByName("T5/20 west")) << "the name comes back from the file name";
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#include "location/ui/location_manager_screens.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "foundation/ui/modal_script.h"
+
+namespace {
+
+std::shared_ptr<CLocation> Located(const std::string& name, double latitude, double longitude, double altitude) {
+  auto location = std::make_shared<CLocation>();
+  location->SetName(name);
+  location->SetLatitude(latitude);
+  location->SetLongitude(longitude);
+  location->SetAltitude(altitude);
+  return location;
+}
+
+TEST(LocationsDialog, ListsPositionsAndPicksTheSelectedRowWithOk) {
+  CLocationManager manager;
+  manager.AddElement(Located("Reef", 10.5, -20.25, 3));
+  manager.AddElement(Located("Harbour", -33.5, 151.25, 12));
+  ASSERT_EQ(manager.GetDefaultElementName(), "Reef");
+
+  int chosen = 77;
+  {
+    ModalScript script;
+    script.Then<TLocationManagerForm>([](TLocationManagerForm* form) {
+      EXPECT_EQ(form->windowTitle(), "Locations");
+      auto* list = form->findChild<QTreeWidget*>();
+      ASSERT_NE(list, nullptr);
+      ASSERT_EQ(list->topLevelItemCount(), 2);
+      EXPECT_EQ(list->headerItem()->text(1), "Latitude");
+      EXPECT_EQ(list->topLevelItem(0)->text(0), "Harbour");
+      EXPECT_EQ(list->topLevelItem(0)->text(1), QString::fromLatin1("-33\xB0" "30'00.000\""));
+      EXPECT_EQ(list->topLevelItem(0)->text(2), QString::fromLatin1("151\xB0" "15'00.000\""));
+      EXPECT_EQ(list->topLevelItem(0)->text(3), "12.00");
+      EXPECT_EQ(list->topLevelItem(1)->text(0), "Reef (default)");
+      form->ButtonOK->click();
+    });
+    EXPECT_TRUE(ShowLocationsDialog(manager, chosen));
+    EXPECT_TRUE(script.Finished());
+  }
+  EXPECT_EQ(chosen, manager.GetElementId("Reef")) << "the row filled last is selected at the start";
+
+  {
+    ModalScript script;
+    script.Then<TLocationManagerForm>([](TLocationManagerForm* form) { form->ButtonCancel->click(); });
+    chosen = 77;
+    EXPECT_FALSE(ShowLocationsDialog(manager, chosen));
+  }
+  EXPECT_EQ(chosen, 77);
+
+  CLocationManager empty;
+  {
+    ModalScript script;
+    script.Then<TLocationManagerForm>([](TLocationManagerForm* form) { form->ButtonOK->click(); });
+    EXPECT_TRUE(ShowLocationsDialog(empty, chosen));
+  }
+  EXPECT_EQ(chosen, -1);
+}
+
+}  // namespace

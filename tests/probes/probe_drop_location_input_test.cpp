@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "devices/comm_socket_configuration.h"
+#include "foundation/invalid_value.h"
+#include "location/location_input.h"
+#include "probes/probe_drop_test_run.h"
+
+namespace {
+
+// A UDP port on 127.0.0.1 that was free a moment ago.
+std::uint16_t FreeUdpPort() {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  std::uint16_t port = 0;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    port = ntohs(address.sin_port);
+  ::close(fd);
+  return port;
+}
+
+bool SendDatagram(std::uint16_t port, const std::string& datagram) {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  to.sin_port = htons(port);
+  const bool sent = ::sendto(fd, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) ==
+                    static_cast<ssize_t>(datagram.size());
+  ::close(fd);
+  return sent;
+}
+
+std::string Sentence(const std::string& body) {
+  unsigned sum = 0;
+  for (unsigned char c : body) sum ^= c;
+  char hex[3];
+  std::snprintf(hex, sizeof hex, "%02X", sum);
+  return "$" + body + "*" + hex + "\r\n";
+}
+
+TEST(LiveDropWithLocationInput, PositionsArrivingOverUdpBecomeTheLaunchPosition) {
+  drop_test::CDropRun run;
+  run.App().SetDropPositionSource(nullptr);  // the program's own location input
+  CLocationInput& input = *run.App().GetLocationInput();
+  const std::uint16_t port = FreeUdpPort();
+  ASSERT_NE(port, 0);
+  input.SetUDPInput();
+  input.GetUDPConfiguration().ParseIPAddress("127.0.0.1");
+  input.GetUDPConfiguration().SetPort(port);
+  input.EnableRMC();
+  ASSERT_TRUE(input.Enable());
+
+  // A receiver without a fix yet: the drop stores no position, never 0°N 0°E.
+  ASSERT_TRUE(SendDatagram(port, Sentence("GNRMC,101500.00,V,,,,,,,170926,,,N")));
+  ASSERT_TRUE(run.driver.RunUntil([&] { return input.GetRecordCount() == 1; }, 10000));
+  auto early = run.StartedDrop();
+  ASSERT_TRUE(early);
+  EXPECT_TRUE(IsInvalidValue(early->information.GetLatitude()));
+
+  ASSERT_TRUE(SendDatagram(port, Sentence("GNGGA,101501.00,3751.6500,S,14507.3600,E,1,09,0.9,12.5,M,,M,,")));
+  ASSERT_TRUE(run.driver.RunUntil([&] { return input.GetCurrentPosition().valid; }, 10000));
+  auto drop = run.StartedDrop();
+  ASSERT_TRUE(drop);
+  double latitude = 0.0, longitude = 0.0;
+  drop->GetAttributeDouble(ProbeDropAttribute::Latitude, &latitude);
+  drop->GetAttributeDouble(ProbeDropAttribute::Longitude, &longitude);
+  EXPECT_NEAR(latitude, -(37 + 51.65 / 60), 1e-9);
+  EXPECT_NEAR(longitude, 145 + 7.36 / 60, 1e-9);
+  input.Disable();
+}
+
+}  // namespace
