@@ -255,7 +255,7 @@ void TVerudUvizezMainForm::MenuFileOpenClick() {
 
 void TVerudUvizezMainForm::MenuConfigurationClick() {
   if (!application) return;
-  TVerudUvizezConfigurationForm form(application);
+  TVerudUvizezConfigurationForm form(application, this);
   form.Execute();
   EditDropSite->setVisible(application->IsDropSiteEnabled());
   LoadProbeConfigurationList();
@@ -264,7 +264,7 @@ void TVerudUvizezMainForm::MenuConfigurationClick() {
 
 void TVerudUvizezMainForm::menuHelpAboutClick() {
   if (!application) return;
-  TVerudUvizezAboutForm form(application);
+  TVerudUvizezAboutForm form(application, this);
   form.exec();
 }
 
