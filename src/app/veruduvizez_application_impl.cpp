@@ -176,6 +176,8 @@ CSystemComponentFrame* CVerudUvizezApplicationImpl::CreateManagerFrame(Configura
       return displayManager.CreateManagerFrame();
     case ConfigurationSection::Messaging:
       return messagingManager.CreateManagerFrame();
+    case ConfigurationSection::LocationInput:
+      return nullptr;  // the location input settings have no frame yet
   }
   return nullptr;
 }

@@ -34,10 +34,13 @@ class TVerudUvizezConfigurationForm : public QDialog {
   int FrontSection() const;
 
  private:
+  // Brings the section's frame to the front and marks its button; a section without a frame says that it is
+  // not available yet and leaves the front as it was.
   void BringToFront(int section);
 
   CVerudUvizezApplication* application;
-  // The five manager frames in button order; the location input settings have no frame yet.
-  std::array<std::unique_ptr<CSystemComponentFrame>, 5> frames;
+  // The manager frames in button order; null for a section whose manager gives none yet.
+  std::array<std::unique_ptr<CSystemComponentFrame>, 6> frames;
   std::array<QWidget*, 6> sectionWidgets{};
+  std::array<QPushButton*, 6> sectionButtons{};
 };

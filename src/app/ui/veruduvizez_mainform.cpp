@@ -138,7 +138,8 @@ void TVerudUvizezMainForm::BuildMenus() {
   MenuToolBar = window->addAction("Toolbar");
   MenuToolBar->setCheckable(true);
   MenuToolBar->setChecked(true);
-  // The handler sets the mark itself, as the menu item of the original did.
+  // Qt has already flipped the mark when the action fires; the handler decides it from the toolbar's state, so
+  // the flip is undone first.
   connect(MenuToolBar, &QAction::triggered, this, [this] {
     MenuToolBar->setChecked(!MenuToolBar->isChecked());
     MenuToolBarClick();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <vector>
 
 #include <QAction>
@@ -26,6 +27,7 @@
 #include "foundation/ui/foundation_ui_text.h"
 #include "foundation/ui/modal_script.h"
 #include "framework/ui/navigator_tree.h"
+#include "framework/ui/system_component_frame.h"
 
 using namespace app_test;
 namespace fs = std::filesystem;
@@ -163,15 +165,83 @@ TEST(AboutBox, ShowsTheIdentityAndTheExportStatementByItsLength) {
   fs::remove(path);
 }
 
-TEST(ConfigurationDialog, OpensWithTheSectionButtonsAndReturnsOne) {
-  CHeadlessRun run;
-  TVerudUvizezConfigurationForm form(&run.application);
+// A list frame that is nothing but its widget: enough to tell one section from another.
+class CBareListFrame : public CSystemComponentFrame {
+ public:
+  TSystemComponentFrame* GetFrame() override { return &frame_; }
+  void FillList() override {}
+  void ApplyChanges() override {}
+  void ShowInCloseDialog() override {}
+  bool ShowInOKCancelDialog() override { return false; }
+  void OnAdd() override {}
+  void OnRemove() override {}
+  void OnConfigure() override {}
+  void OnRename() override {}
+  void OnMakeDefault() override {}
+  void OnListDoubleClick() override {}
+
+ private:
+  TSystemComponentFrame frame_{this};
+};
+
+// Gives frames for the sections of `available` only (by section index).
+class CSectionsApplication : public CVerudUvizezApplicationSurface {
+ public:
+  using CVerudUvizezApplicationSurface::CVerudUvizezApplicationSurface;
+  CSystemComponentFrame* CreateManagerFrame(ConfigurationSection section) override {
+    const int index = static_cast<int>(section);
+    if (!available.count(index)) return nullptr;
+    auto* frame = new CBareListFrame;
+    frame->GetFrame()->setObjectName(QString::number(index));
+    return frame;
+  }
+  std::set<int> available;
+};
+
+TEST(ConfigurationDialog, EachButtonShowsItsOwnSectionOrSaysItIsNotAvailable) {
+  CSystemNavigator navigator;
+  CScriptedDisplayEnvironment environment;
+  CSectionsApplication application(navigator, environment);
+  application.available = {0, 1, 3};
+  pelagon_test::CScriptedDialogs dialogs;
+  TVerudUvizezConfigurationForm form(&application);
   EXPECT_EQ(form.windowTitle(), "Verud Uvizez Configuration");
-  EXPECT_EQ(form.ButtonProbes->text(), "Verud Uvizez");
-  EXPECT_EQ(form.ButtonLocationInput->text(), "Location Input");
-  EXPECT_EQ(form.FrontSection(), -1);  // no manager gives a frame yet
-  form.ButtonDataDisplay->click();
-  EXPECT_EQ(form.FrontSection(), -1);
+  QPushButton* const buttons[] = {form.ButtonProbes,        form.ButtonProbeDropConfiguration,
+                                  form.ButtonDataAcquisitionDevices, form.ButtonDataDisplay,
+                                  form.ButtonDataMessaging, form.ButtonLocationInput};
+  const char* const captions[] = {"Verud Uvizez", "Probe Drop Configuration", "Data Acquisition Devices",
+                                  "Data Displays", "Messaging", "Location Input"};
+  auto checkedButtons = [&buttons] {
+    std::vector<int> checked;
+    for (int i = 0; i < 6; ++i)
+      if (buttons[i]->isChecked()) checked.push_back(i);
+    return checked;
+  };
+  EXPECT_EQ(form.FrontSection(), 0);
+  EXPECT_EQ(checkedButtons(), std::vector<int>{0});
+  // Clicked in this order, each available section comes to the front with its own frame; the others say so
+  // and leave the front where it was.
+  struct Case {
+    int button;
+    int front;
+    bool message;
+  };
+  const Case cases[] = {{3, 3, false}, {2, 3, true}, {1, 1, false}, {4, 1, true}, {5, 1, true}, {0, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(captions[c.button]);
+    EXPECT_EQ(buttons[c.button]->text(), captions[c.button]);
+    dialogs.shown.clear();
+    buttons[c.button]->click();
+    EXPECT_EQ(form.FrontSection(), c.front);
+    EXPECT_EQ(form.Panel->currentWidget()->objectName(), QString::number(c.front));
+    EXPECT_EQ(checkedButtons(), std::vector<int>{c.front});
+    if (c.message)
+      EXPECT_EQ(dialogs.shown, std::vector<std::string>{std::string("message: The ") + captions[c.button] +
+                                                        " section is not available yet."});
+    else
+      EXPECT_TRUE(dialogs.shown.empty());
+  }
+  for (QPushButton* button : buttons) EXPECT_FALSE(button->autoDefault());
   ModalScript script;
   script.Then<TVerudUvizezConfigurationForm>([](TVerudUvizezConfigurationForm* dialog) { dialog->close(); });
   EXPECT_EQ(form.Execute(), 1);
