@@ -273,7 +273,13 @@ void TVerudUvizezMainForm::MenuHelpPelagonClick() {
   if (!application) return;
   const std::string folder = GetHelpFolder();
   const std::string path = folder + application->GetManualFile();
-  OpenWithShell(path.c_str(), folder.c_str());
+  // A manual that is missing, or that no program could open, is said so here rather than only in a log.
+  if (!FileExists(path)) {
+    ::ShowMessage("The operator's manual was not found. It belongs in " + path + ".");
+    return;
+  }
+  if (!OpenWithShell(path.c_str(), folder.c_str()))
+    ::ShowMessage("The operator's manual " + path + " could not be opened: no program to show PDF files was found.");
 }
 
 void TVerudUvizezMainForm::MenuCloseAllClick() {

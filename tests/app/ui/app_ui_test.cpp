@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
+#include <iterator>
+#include <fstream>
 #include <set>
 #include <vector>
 
@@ -23,7 +26,9 @@
 #include "app/ui/veruduvizez_mainform.h"
 #include "app/veruduvizez_errors.h"
 #include "foundation/message_handler.h"
+#include "foundation/program_folders.h"
 #include "foundation/scripted_dialogs.h"
+#include "foundation/user_interaction.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "foundation/ui/modal_script.h"
 #include "framework/ui/navigator_tree.h"
@@ -129,6 +134,82 @@ TEST(MainWindow, ToolbarHidesWithoutTheDropSiteBox) {
   run.form.MenuToolBar->trigger();
   EXPECT_FALSE(run.form.PanelToolBar->isHidden());
   EXPECT_TRUE(run.form.MenuToolBar->isChecked());
+}
+
+// Records what the desktop is asked to open; answers as told.
+class CRecordingShell : public CShellInterface {
+ public:
+  CRecordingShell() : previous_(SetShellInterface(this)) {}
+  ~CRecordingShell() override { SetShellInterface(previous_); }
+  bool OpenDocument(const std::string& path, const std::string&) override {
+    opened.push_back(path);
+    return opens;
+  }
+  bool opens = true;
+  std::vector<std::string> opened;
+
+ private:
+  CShellInterface* previous_;
+};
+
+class CManualApplication : public CVerudUvizezApplicationSurface {
+ public:
+  using CVerudUvizezApplicationSurface::CVerudUvizezApplicationSurface;
+  std::string GetManualFile() override { return manual; }
+  std::string manual;
+};
+
+// Help > Operator's Manual opens the manual in the help folder beside the program, and says so when it is
+// missing or cannot be shown, instead of doing nothing visible.
+TEST(MainWindow, OperatorsManualIsOpenedOrItsAbsenceIsShown) {
+  UseFreshDocumentsFolder();
+  CSystemNavigator navigator;
+  CScriptedDisplayEnvironment environment;
+  CManualApplication application(navigator, environment);
+  application.manual = "manual-test-" + std::to_string(getpid()) + ".pdf";
+  TVerudUvizezMainForm form;
+  form.AttachApplication(&application, &navigator);
+  const std::string path = GetHelpFolder() + application.manual;
+  struct Case {
+    bool present, opens;
+    const char* message;  // the start of what is shown; null: nothing
+  };
+  const Case cases[] = {{false, true, "The operator's manual was not found. It belongs in "},
+                        {true, false, "The operator's manual "},
+                        {true, true, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.present ? "present" : "missing") + (c.opens ? ", opens" : ", no viewer"));
+    if (c.present) {
+      fs::create_directories(GetHelpFolder());
+      std::ofstream(path, std::ios::binary) << "%PDF-1.4";
+    }
+    pelagon_test::CScriptedDialogs dialogs;
+    CRecordingShell shell;
+    shell.opens = c.opens;
+    form.MenuHelpPelagon->trigger();
+    EXPECT_EQ(shell.opened, c.present ? std::vector<std::string>{path} : std::vector<std::string>{});
+    if (c.message) {
+      ASSERT_EQ(dialogs.shown.size(), 1u);
+      EXPECT_EQ(dialogs.shown[0].rfind(std::string("message: ") + c.message, 0), 0u) << dialogs.shown[0];
+      EXPECT_NE(dialogs.shown[0].find(path), std::string::npos);
+    } else {
+      EXPECT_TRUE(dialogs.shown.empty());
+    }
+    fs::remove(path);
+  }
+}
+
+// The build makes the manual and puts it where the program looks for it.
+TEST(MainWindow, TheBuildPutsTheManualBesideTheProgram) {
+  const char* tools = std::getenv("PELAGON_TOOLS_DIR");
+  ASSERT_NE(tools, nullptr);
+  const std::string manual = std::string(tools) + "/../help/pelagonmanual.pdf";
+  std::ifstream in(manual, std::ios::binary);
+  ASSERT_TRUE(in.is_open()) << manual;
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
+  EXPECT_GT(bytes.size(), 10000u);
+  EXPECT_NE(bytes.find("%%EOF"), std::string::npos);
 }
 
 TEST(AboutBox, ShowsTheIdentityAndTheExportStatementByItsLength) {
