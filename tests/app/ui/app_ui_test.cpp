@@ -201,9 +201,8 @@ TEST(MainWindow, OperatorsManualIsOpenedOrItsAbsenceIsShown) {
 
 // The build makes the manual and puts it where the program looks for it.
 TEST(MainWindow, TheBuildPutsTheManualBesideTheProgram) {
-  const char* tools = std::getenv("PELAGON_TOOLS_DIR");
-  ASSERT_NE(tools, nullptr);
-  const std::string manual = std::string(tools) + "/../help/pelagonmanual.pdf";
+  // The test programs lie in tests/ of the build tree, the program and its help/ folder one level up.
+  const std::string manual = GetProgramFolder() + "../help/pelagonmanual.pdf";
   std::ifstream in(manual, std::ios::binary);
   ASSERT_TRUE(in.is_open()) << manual;
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
