@@ -1,5 +1,7 @@
 #include "app/app_configuration_files.h"
 
+#include "foundation/user_interaction.h"
+
 void LoadSettingsFile(CSystemElement& element, const std::string& path, const CFileProblemReport& report) {
   if (!::FileExists(path)) return;
   try {
@@ -7,4 +9,10 @@ void LoadSettingsFile(CSystemElement& element, const std::string& path, const CF
   } catch (...) {
     if (report) report(path, GetExceptionText(std::current_exception()));
   }
+}
+
+bool WriteSettingsFile(CSystemElement& element, const std::string& path) {
+  if (WriteSystemElementFile(element, path)) return true;
+  ::ShowMessage("The settings file " + GetFileNameOfPath(path) + " could not be written.");
+  return false;
 }

@@ -16,6 +16,9 @@
 // Reads a manager's (or any element's) own settings file; a missing file is no error.
 void LoadSettingsFile(CSystemElement& element, const std::string& path, const CFileProblemReport& report);
 
+// Writes a manager's (or any element's) own settings file; a file that cannot be written is reported.
+bool WriteSettingsFile(CSystemElement& element, const std::string& path);
+
 inline constexpr const char* kUnreadableElementFile = "the file holds no settings that could be read";
 
 // An element whose file title was taken (it was added under a numbered name) gets its file under that name

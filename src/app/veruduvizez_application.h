@@ -76,10 +76,10 @@ class CVerudUvizezApplication : public CSystemElement {
   // Where live drops take their position from.
   virtual CDropPositionSource* GetDropPositionSource() = 0;
 
-  // The list frame of one section of the configuration dialog, owned by the caller; null when that section's
-  // manager gives none.
+  // The list frame of one section of the configuration dialog, owned by the caller; null while that section's
+  // manager gives none (the dialog then says the section is not available yet).
   enum class ConfigurationSection { ProbeConfigurations, ProbeDropConfigurations, DataAcquisitionDevices,
-                                    DataDisplays, Messaging };
+                                    DataDisplays, Messaging, LocationInput };
   virtual CSystemComponentFrame* CreateManagerFrame(ConfigurationSection section) = 0;
 
   // Opens the first command-line argument as a stored drop when it names an existing file; the rest are

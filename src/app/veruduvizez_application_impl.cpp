@@ -102,7 +102,7 @@ void CVerudUvizezApplicationImpl::LoadSlot(Slot& slot, const std::string& config
   // A default set written now could take the name of a file that was left out and overwrite it.
   if (slot.defaultsWhenEmpty && slot.store->GetElementCount() == 0 && unreadable == 0) {
     slot.store->CreateDefaultSet();
-    WriteSystemElementFile(slot.store->Manager(), file);
+    WriteSettingsFile(slot.store->Manager(), file);
     slot.store->SaveAll();
   }
 }
@@ -111,9 +111,9 @@ void CVerudUvizezApplicationImpl::SaveSlot(Slot& slot, const std::string& config
   const std::string folder = configFolder + slot.subFolder;
   CreateFolder(folder);
   slot.store->SetConfigurationFolder(folder);
-  if (slot.managerFileFirst) WriteSystemElementFile(slot.store->Manager(), folder + slot.fileName);
+  if (slot.managerFileFirst) WriteSettingsFile(slot.store->Manager(), folder + slot.fileName);
   slot.store->SaveAll();
-  if (!slot.managerFileFirst) WriteSystemElementFile(slot.store->Manager(), folder + slot.fileName);
+  if (!slot.managerFileFirst) WriteSettingsFile(slot.store->Manager(), folder + slot.fileName);
 }
 
 void CVerudUvizezApplicationImpl::Startup() {
@@ -130,7 +130,7 @@ void CVerudUvizezApplicationImpl::Startup() {
 void CVerudUvizezApplicationImpl::Shutdown() {
   const std::string configFolder = GetConfigFolder();
   GetDataAcquisitionDeviceStore()->SaveConfiguration();
-  WriteSystemElementFile(locationInputNavigator, configFolder + kLocationInputFile);
+  WriteSettingsFile(locationInputNavigator, configFolder + kLocationInputFile);
   for (Slot& slot : stores) SaveSlot(slot, configFolder);
 }
 
@@ -150,6 +150,8 @@ CSystemComponentFrame* CVerudUvizezApplicationImpl::CreateManagerFrame(Configura
       return displayManager.CreateManagerFrame();
     case ConfigurationSection::Messaging:
       return messagingManager.CreateManagerFrame();
+    case ConfigurationSection::LocationInput:
+      return nullptr;  // the location input settings have no frame yet
   }
   return nullptr;
 }

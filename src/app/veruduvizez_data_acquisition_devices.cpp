@@ -83,7 +83,7 @@ void CVerudUvizezDataAcquisitionDevicesImpl::SaveConfiguration() {
   CreateFolder(folder);
   manager.SetConfigurationFolder(folder);
   manager.SaveAll();
-  WriteSystemElementFile(manager, folder + kDataAcquisitionUnitFile);
+  WriteSettingsFile(manager, folder + kDataAcquisitionUnitFile);
 }
 
 void CVerudUvizezDataAcquisitionDevicesImpl::AddManagerToNavigator(CSystemElement* application) {

@@ -1,14 +1,13 @@
 #include "dataset/data_set.h"
 
-#include <fstream>
+#include "foundation/whole_file.h"
 
 bool CDataSet::SaveToFile(std::string path) {
-  std::ofstream stream(path, std::ios::binary | std::ios::trunc);
-  if (!stream.is_open() || !stream.good()) return false;
-  BeforeSave(stream);
-  WriteTo(stream);
-  stream.close();
-  return !stream.fail();
+  return WriteWholeFile(path, [this](std::ostream& stream) {
+    BeforeSave(stream);
+    WriteTo(stream);
+    return stream.good();
+  });
 }
 
 bool CDataSet::SetManagerTarget(const CMessageHandlerToken& token) {

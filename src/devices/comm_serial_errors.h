@@ -8,7 +8,7 @@
 class CCheckRXBufferFailedError : public CZR40SerialPortError {
  public:
   explicit CCheckRXBufferFailedError(int code) : CZR40SerialPortError(code) {}
-  const char* GetText() const override { return "check serial rx buffer failed"; }
+  std::string GetErrorDescription() const override { return "check serial rx buffer failed"; }
 };
 
 // A send that was signalled as done reported failure; recoverable.

@@ -2,12 +2,14 @@
 #include <fstream>
 #include <string>
 
+#include "devices/comm_screens.h"
 #include "devices/device.h"
 #include "devices/device_configuration.h"
 
-// The configuration of a file used as a device: one file name. Its frame ("File Name:", "Browse...")
-// belongs to the screens.
-class CFileConfiguration : public CDeviceConfigurationWithoutFrame {
+// The configuration of a file used as a device: one file name. Its frame ("File Name:", "Browse...") comes
+// from the registered screens; "Browse..." changes the name at once, so OK and Cancel of the dialog around
+// the frame change nothing further. A copy holds no frame.
+class CFileConfiguration : public CDeviceConfiguration {
  public:
   CFileConfiguration() = default;
   CFileConfiguration(const CFileConfiguration& other) : fileName_(other.fileName_) {}
@@ -16,11 +18,28 @@ class CFileConfiguration : public CDeviceConfigurationWithoutFrame {
   void Write(std::ostream& out) override;
   std::string GetDescription() override { return fileName_; }
 
-  void SetFileName(const std::string& name) { fileName_ = name; }
+  // "File Configuration": the frame in a dialog of its own; true when it was closed with OK.
+  bool ApplyFrame() override { return RunCommDialog(*this); }
+  void ShowFrame(QWidget* parent) override { frame_.Show(*this, parent, true, true); }
+  void DestroyFrame() override { frame_.Destroy(); }
+  bool LoadFrame() override { return true; }
+  bool ValidateFrame() override { return true; }
+  void BringFrameToFront() override { frame_.BringToFront(); }
+  void ShowFrameInParent(QWidget* parent) override { frame_.ShowInParent(*this, parent, true); }
+  void HideFrame() override { frame_.Hide(); }
+  // Makes the frame (without a parent) when none is held.
+  QWidget* GetFrame() override { return frame_.GetOrCreate(*this); }
+
+  // Stores the name and shows it in the held frame.
+  void SetFileName(const std::string& name) {
+    fileName_ = name;
+    frame_.Load();
+  }
   std::string GetFileName() const { return fileName_; }
 
  private:
   std::string fileName_;
+  CCommFrameHolder frame_;
 };
 
 class CInputFileConfiguration : public CFileConfiguration {

@@ -1,6 +1,7 @@
 #include "devices/device_serial_configuration.h"
 
 #include "foundation/met_file_io.h"
+#include "platform/serial_port.h"
 
 void CSerialPortConfiguration::Read(std::istream& in) {
   MetFileIO::CFileReader reader;
@@ -70,3 +71,5 @@ void CSerialPortConfiguration::CopyFrom(const CSerialPortConfiguration& other) {
   xoffLimit_ = other.xoffLimit_;
   rtsMode_ = other.rtsMode_;
 }
+
+std::string CSerialPortConfiguration::GetDevicePath() const { return platform::ComPortPath(port_); }

@@ -44,6 +44,9 @@ class CSerialPortConfiguration : public CDeviceConfigurationWithoutFrame {
   bool IsRTSControlHandshake() const { return rtsMode_ == 2; }
   bool IsRTSControlToggle() const { return rtsMode_ == 3; }
   bool UsesXonXoff() const { return txXonXoff_ || rxXonXoff_; }
+  bool UsesRTSCTS() const { return rtsMode_ != 0; }
+  // The device file the port number stands for (the COM port numbering of platform::ComPortPath).
+  std::string GetDevicePath() const;
 
   void SetPort(int port) { port_ = port; }
   void SetByteSize(int size) { byteSize_ = size; }
@@ -58,10 +61,17 @@ class CSerialPortConfiguration : public CDeviceConfigurationWithoutFrame {
   // The flow-control kinds stay exclusive: RTS/CTS clears both Xon/Xoff flags, a set Xon/Xoff flag clears
   // the RTS/CTS mode.
   void SetNoFlowControl() { SetRTSCTSMode(0); }
-  void SetRTSCTSMode(unsigned mode) {
+  void SetRTSControlEnable() { SetRTSCTSMode(1); }
+  void SetRTSControlHandshake() { SetRTSCTSMode(2); }
+  void SetRTSControlToggle() { SetRTSCTSMode(3); }
+  // One of the four modes by its number (0 none, 1 enable, 2 handshake, 3 toggle); any other number is
+  // refused and changes nothing.
+  bool SetRTSCTSMode(unsigned mode) {
+    if (mode > 3) return false;
     txXonXoff_ = false;
     rxXonXoff_ = false;
     rtsMode_ = mode;
+    return true;
   }
   void SetTXXonXoff(bool on) {
     txXonXoff_ = on;

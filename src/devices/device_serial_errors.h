@@ -1,13 +1,16 @@
 #pragma once
+#include <string>
+
 #include "foundation/error.h"
 
 // The serial port errors that the COM port raises. Each takes errno when it is constructed, so construct it
-// right after the failing call.
+// right after the failing call. The base stands for any failure of a serial channel; each kind names its step.
 class CZR40SerialPortError : public CSerialError {
  public:
   CZR40SerialPortError() = default;
   explicit CZR40SerialPortError(int code) : CSerialError(code) {}
-  virtual const char* GetText() const = 0;
+  // The first line of the error's own messages.
+  virtual std::string GetErrorDescription() const { return "serial port communications error"; }
 
  protected:
   void AddOwnMessages() const override;
@@ -18,7 +21,7 @@ class CZR40SerialPortError : public CSerialError {
    public:                                                      \
     Name() = default;                                           \
     explicit Name(int code) : CZR40SerialPortError(code) {}     \
-    const char* GetText() const override { return text; }       \
+    std::string GetErrorDescription() const override { return text; } \
   };
 
 PELAGON_SERIAL_ERROR(CSetCommTimeoutError, "set comm timeouts error")

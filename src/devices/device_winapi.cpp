@@ -11,6 +11,6 @@ void CWinAPINonFatalError::AddOwnMessages() const {
 }
 
 void CZR40SerialPortError::AddOwnMessages() const {
-  AddMessage(GetText());
+  AddMessage(GetErrorDescription());
   AddWindowsErrorMessage(GetCode());
 }

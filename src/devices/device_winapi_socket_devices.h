@@ -1,4 +1,5 @@
 #pragma once
+#include "devices/comm_socket_configuration.h"
 #include "devices/device_socket_configuration.h"
 #include "devices/device_winapi_socket_device.h"
 #include "devices/device_winapi_socket_tcp.h"
@@ -33,12 +34,13 @@ class CWinAPISocketDeviceOf : public CWinAPISocketDevice {
   Configuration active_;
 };
 
-// One socket configuration kind of the device layer: the socket settings, its identity and its device.
+// One socket configuration kind of the device layer: the socket settings with their frame, dialog and the
+// address read as text, its identity and its device.
 template <class Self, class Device, int Kind>
-class CWinAPISocketConfigurationOf : public CSocketConfiguration {
+class CWinAPISocketConfigurationOf : public CCommSocketConfiguration {
  public:
   CWinAPISocketConfigurationOf() = default;
-  explicit CWinAPISocketConfigurationOf(const CSocketConfiguration& other) { CopyFrom(other); }
+  explicit CWinAPISocketConfigurationOf(const CSocketConfiguration& other) : CCommSocketConfiguration(other) {}
 
   CDeviceConfiguration* Clone() override { return new Self(*this); }
   CDevice* CreateDevice() override { return new Device(*this); }

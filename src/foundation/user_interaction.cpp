@@ -69,6 +69,12 @@ std::string SelectFolder(const std::string& title) {
   return folder;
 }
 
+std::string SelectFolder(const std::string& title, const std::string& startFolder) {
+  std::string folder = g_dialogs ? g_dialogs->SelectFolderFrom(title, startFolder) : std::string();
+  AppendBackslash(folder);
+  return folder;
+}
+
 void MinimizeMainForm() {
   if (g_dialogs) g_dialogs->MinimizeMainForm();
 }

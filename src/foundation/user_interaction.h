@@ -4,8 +4,8 @@
 
 // The core's way to the operator's message boxes, questions and input boxes, and to the desktop's
 // programs. The screens install their implementations at start-up; tests install scripted ones. Texts are
-// Windows-1252. Every box has no owner window, is modal for the whole program and carries the program
-// title (GetProgramTitle) as its caption. GUI thread only.
+// Windows-1252. Every box belongs to the window in front (the modal dialog when there is one), is modal for
+// the whole program and carries the program title (GetProgramTitle) as its caption. GUI thread only.
 class CDialogInterface {
  public:
   virtual ~CDialogInterface() = default;
@@ -23,6 +23,10 @@ class CDialogInterface {
                                                 const std::string& text) = 0;
   // The chosen folder, or an empty text when cancelled (or when the choice has no file-system path).
   virtual std::string SelectFolder(const std::string& title) = 0;
+  // The same with startFolder selected when the dialog opens.
+  virtual std::string SelectFolderFrom(const std::string& title, const std::string& startFolder) {
+    return SelectFolder(title);
+  }
   virtual void MinimizeMainForm() = 0;
 };
 
@@ -61,4 +65,5 @@ std::string InputText(std::string caption, std::string prompt, std::string defau
 bool InputQueryText(const std::string& caption, const std::string& prompt, std::string& text);
 // The chosen folder ending with "/", or an empty text when cancelled.
 std::string SelectFolder(const std::string& title);
+std::string SelectFolder(const std::string& title, const std::string& startFolder);
 void MinimizeMainForm();

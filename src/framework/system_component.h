@@ -21,6 +21,9 @@ inline constexpr const char* EnterName = "Please enter a name.";
 inline constexpr const char* NameExists = "That name already exists. Please enter a new name.";
 inline constexpr const char* RenameCaption = "Rename";
 inline constexpr const char* SelectFolder = "Select a new directory for the configuration files.";
+inline std::string NotSaved(const std::string& name) {
+  return "The settings of " + name + " could not be saved to their file.";
+}
 }  // namespace SystemComponentTexts
 
 // Byte order of names: unsigned bytes, a prefix first.
@@ -94,7 +97,7 @@ class CSystemComponent : public CSystemElement {
     element->SetName(name);
     if (UsesElementFiles()) {
       std::string path = GetElementFilePath(element);
-      if (!path.empty()) WriteSystemElementFile(*element, path);
+      if (!path.empty()) WriteElementFileReported(*element, path);
     }
     element->OnCreated();
     return AddElement(element);
@@ -254,7 +257,7 @@ class CSystemComponent : public CSystemElement {
   virtual void SaveAll() {
     for (auto& element : elements) {
       std::string path = GetElementFilePath(element);
-      if (path.empty() || !WriteSystemElementFile(*element, path)) continue;
+      if (path.empty() || !WriteElementFileReported(*element, path)) continue;
       // An element that was loaded under another name (a numbered duplicate) now has its file under its
       // own name; the file it came from would otherwise bring it back once more at every start.
       auto source = loadedFrom.find(element->GetId());
@@ -300,11 +303,11 @@ class CSystemComponent : public CSystemElement {
   virtual void SaveElement(std::string name, std::string path) {
     ElementPtr element = FindByName(name);
     if (!element) return;
-    WriteSystemElementFile(*element, path);
+    WriteElementFileReported(*element, path);
   }
 
   virtual std::string ChooseConfigurationFolder() {
-    std::string chosen = ::SelectFolder(SystemComponentTexts::SelectFolder);
+    std::string chosen = ::SelectFolder(SystemComponentTexts::SelectFolder, GetConfigurationFolder());
     if (!chosen.empty()) configurationFolder = chosen;
     return configurationFolder;
   }
@@ -354,6 +357,13 @@ class CSystemComponent : public CSystemElement {
   }
 
  protected:
+  // Every element file is written through here: a file that cannot be written is never passed over quietly.
+  static bool WriteElementFileReported(T& element, const std::string& path) {
+    if (WriteSystemElementFile(element, path)) return true;
+    ::ShowMessage(SystemComponentTexts::NotSaved(element.GetName()));
+    return false;
+  }
+
   static std::string Numbered(const std::string& base, int n) { return base + " [" + std::to_string(n) + "]"; }
 
   // The element name that a file of the folder stands for.
@@ -376,6 +386,7 @@ class CSystemComponent : public CSystemElement {
       if (newPath.empty()) return false;
       element->SetName(newName);
       if (!WriteSystemElementFile(*element, newPath)) {
+        ::ShowMessage(SystemComponentTexts::NotSaved(newName));
         element->SetName(oldName);
         if (newPath != oldPath) ::DeleteFileAtPath(newPath);
         return false;

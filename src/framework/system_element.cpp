@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "foundation/met_file_io.h"
+#include "foundation/whole_file.h"
 
 std::int32_t CSystemElement::elementCounter = 0;
 bool CSystemElement::alternateFrames = false;
@@ -212,9 +213,8 @@ void CSystemElement::NotifyFrameElementRemoved(int removedId) {
 }
 
 bool WriteSystemElementFile(CSystemElement& element, const std::string& path) {
-  std::ofstream stream(path, std::ios::binary | std::ios::trunc);
-  if (!stream.is_open()) return false;
-  element.WriteTo(stream);
-  stream.close();
-  return !stream.fail();
+  return WriteWholeFile(path, [&element](std::ostream& stream) {
+    element.WriteTo(stream);
+    return stream.good();
+  });
 }

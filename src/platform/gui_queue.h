@@ -13,8 +13,8 @@
 
 namespace platform {
 
-// The GUI-thread queue: the stand-in for the hidden message windows of the original, their posted
-// messages and their timers. Receivers live on the GUI thread; any thread may post to them.
+// The GUI-thread queue: receivers that stand where hidden message windows would, with their posted messages
+// and their timers. Receivers live on the GUI thread; any thread may post to them.
 
 using ReceiverId = std::uint32_t;
 inline constexpr ReceiverId kNoReceiver = 0;                // what a failed creation gives

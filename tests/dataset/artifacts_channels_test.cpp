@@ -214,24 +214,22 @@ TEST(ArtifactChannels, FactoryMakesTheListedIdsOnly) {
   }
 }
 
-TEST(ArtifactChannels, ClassFamilies) {
-  // The calibrated processed temperatures are temperatures, not calibrated temperatures.
-  static_assert(std::is_base_of_v<CTemperature, CTemperatureCalAveraged>);
-  static_assert(std::is_base_of_v<CTemperature, CTemperatureCalNoiseReduced>);
-  static_assert(!std::is_base_of_v<CTemperatureCal, CTemperatureCalAveraged>);
-  static_assert(!std::is_base_of_v<CTemperature, CTemperatureCal>);
-  static_assert(!std::is_base_of_v<CResistance, CResistanceCal>);
-  static_assert(std::is_base_of_v<CAcquisitionTime, CDropTime>);
-  static_assert(std::is_base_of_v<CDepth, CDepthIGOSS> && std::is_base_of_v<CDepth, CDepthCustom>);
-  static_assert(std::is_base_of_v<CXCPFrequencyEField, CXCPFrequencyEFieldSmooth>);
-  static_assert(std::is_base_of_v<CFrequency, CXCPFrequencyEFieldSmooth>);
-  static_assert(std::is_base_of_v<CPower, CXCPCorrectionPowerSmooth> && std::is_base_of_v<CPower, CInputPower>);
-  static_assert(std::is_base_of_v<CXCPVelocity, CXCPVelocityError>);
-  static_assert(std::is_base_of_v<CSalinity, CSalinityAveraged>);
-  static_assert(std::is_abstract_v<CPower> && std::is_abstract_v<CXCPVelocity>);
-  static_assert(std::is_base_of_v<::CDataArtifacts, VerudUvizez::Artifacts::CDataArtifacts>);
-  SUCCEED();
-}
+// The class families are checked where the program is built, not when the tests run.
+// The calibrated processed temperatures are temperatures, not calibrated temperatures.
+static_assert(std::is_base_of_v<CTemperature, CTemperatureCalAveraged>);
+static_assert(std::is_base_of_v<CTemperature, CTemperatureCalNoiseReduced>);
+static_assert(!std::is_base_of_v<CTemperatureCal, CTemperatureCalAveraged>);
+static_assert(!std::is_base_of_v<CTemperature, CTemperatureCal>);
+static_assert(!std::is_base_of_v<CResistance, CResistanceCal>);
+static_assert(std::is_base_of_v<CAcquisitionTime, CDropTime>);
+static_assert(std::is_base_of_v<CDepth, CDepthIGOSS> && std::is_base_of_v<CDepth, CDepthCustom>);
+static_assert(std::is_base_of_v<CXCPFrequencyEField, CXCPFrequencyEFieldSmooth>);
+static_assert(std::is_base_of_v<CFrequency, CXCPFrequencyEFieldSmooth>);
+static_assert(std::is_base_of_v<CPower, CXCPCorrectionPowerSmooth> && std::is_base_of_v<CPower, CInputPower>);
+static_assert(std::is_base_of_v<CXCPVelocity, CXCPVelocityError>);
+static_assert(std::is_base_of_v<CSalinity, CSalinityAveraged>);
+static_assert(std::is_abstract_v<CPower> && std::is_abstract_v<CXCPVelocity>);
+static_assert(std::is_base_of_v<::CDataArtifacts, VerudUvizez::Artifacts::CDataArtifacts>);
 
 TEST(ArtifactChannels, ElapsedTimesShowTheirFormat) {
   const CAcquisitionTime acquisition;

@@ -205,15 +205,66 @@ TEST_F(CommKinds, SerialDescriptionsAndFlowControlExclusion) {
   c.SetByteSize(7);
   c.SetParity(2);
   c.SetStopBits(2);
-  c.SetRTSCTSMode(3);
+  c.SetRTSControlToggle();
   EXPECT_EQ(c.GetDescription(), "COM3, 19200, 7, Even, 2, CTS/RTS Toggle");
-  c.SetRTSCTSMode(2);
+  c.SetRTSControlHandshake();
   c.SetTXXonXoff(true);
   EXPECT_EQ(c.GetRTSCTSMode(), 0u);
   EXPECT_EQ(c.GetDescription(), "COM3, 19200, 7, Even, 2, Xon/Xoff");
-  c.SetRTSCTSMode(1);
+  c.SetRTSControlEnable();
   c.SetTXXonXoff(false);
   EXPECT_EQ(c.GetRTSCTSMode(), 1u);
+}
+
+// Each flow-control setter leaves exactly its own mode, clears Xon/Xoff, and answers to its own question
+// only; a mode number outside 0 to 3 is refused and changes nothing.
+TEST_F(CommKinds, SerialFlowControlSettersAndQuestions) {
+  struct Case {
+    const char* what;
+    std::function<bool(CSerialPortConfiguration&)> set;
+    bool accepted;
+    unsigned mode;
+    bool enable, handshake, toggle, none, rtscts;
+  };
+  const Case cases[] = {
+      {"enable", [](CSerialPortConfiguration& c) { c.SetRTSControlEnable(); return true; }, true, 1, true, false,
+       false, false, true},
+      {"handshake", [](CSerialPortConfiguration& c) { c.SetRTSControlHandshake(); return true; }, true, 2, false,
+       true, false, false, true},
+      {"toggle", [](CSerialPortConfiguration& c) { c.SetRTSControlToggle(); return true; }, true, 3, false, false,
+       true, false, true},
+      {"none", [](CSerialPortConfiguration& c) { c.SetNoFlowControl(); return true; }, true, 0, false, false, false,
+       true, false},
+      {"mode 3 by number", [](CSerialPortConfiguration& c) { return c.SetRTSCTSMode(3); }, true, 3, false, false,
+       true, false, true},
+      {"mode 4 refused", [](CSerialPortConfiguration& c) { return c.SetRTSCTSMode(4); }, false, 0, false, false,
+       false, false, false},
+      {"mode 5 refused", [](CSerialPortConfiguration& c) { return c.SetRTSCTSMode(5); }, false, 0, false, false,
+       false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CSerialPortConfigurationSimple s;
+    s.SetTXXonXoff(true);
+    s.SetRXXonXoff(true);
+    EXPECT_EQ(c.set(s), c.accepted);
+    EXPECT_EQ(s.GetRTSCTSMode(), c.mode);
+    EXPECT_EQ(s.UsesXonXoff(), !c.accepted) << "a refused mode leaves Xon/Xoff as it was";
+    EXPECT_EQ(s.IsRTSControlEnable(), c.enable);
+    EXPECT_EQ(s.IsRTSControlHandshake(), c.handshake);
+    EXPECT_EQ(s.IsRTSControlToggle(), c.toggle);
+    EXPECT_EQ(s.HasNoFlowControl(), c.none);
+    EXPECT_EQ(s.UsesRTSCTS(), c.rtscts);
+  }
+}
+
+TEST_F(CommKinds, SerialDevicePathFollowsThePortNumber) {
+  CSerialPortConfigurationDeluxe c;
+  for (const auto& [port, path] : {std::pair<int, const char*>{1, "/dev/ttyS0"}, {4, "/dev/ttyS3"},
+                                   {5, "/dev/ttyUSB0"}, {10, "/dev/ttyUSB5"}, {21, "/dev/ttyACM0"}}) {
+    c.SetPort(port);
+    EXPECT_EQ(c.GetDevicePath(), path) << port;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "devices/comm_socket_configuration.h"
+#include "devices/device_configuration.h"
 #include "foundation/met_file_io.h"
 
 namespace {
@@ -92,19 +93,25 @@ TEST(CommSocketConfiguration, DescriptionsOfTheKinds) {
 }
 
 
+// Every socket kind, the device layer's three included, takes a valid address text over the octets.
 TEST(CommSocketConfiguration, AddressTextRecordWinsWhenValid) {
-  for (const auto& [text, expected] : {std::pair<const char*, const char*>{"10.0.0.5", "10.0.0.5"},
-                                       {"10.0.0", "1.2.3.4"}}) {
-    std::ostringstream out(std::ios::binary);
-    MetFileIO::WriteElement<std::string>(out, text, "SOCKIPADDR");
-    MetFileIO::WriteElement<unsigned>(out, 1u, "_SOCK_IPA1");
-    MetFileIO::WriteElement<unsigned>(out, 2u, "_SOCK_IPA2");
-    MetFileIO::WriteElement<unsigned>(out, 3u, "_SOCK_IPA3");
-    MetFileIO::WriteElement<unsigned>(out, 4u, "_SOCK_IPA4");
-    std::istringstream in(out.str(), std::ios::binary);
-    CUDPInSocketConfiguration configuration;
-    configuration.Read(in);
-    EXPECT_EQ(configuration.GetIPAddressText(), expected) << text;
+  for (unsigned kind : {3u, 7u, 9u, 10u, 11u, 12u, 13u}) {
+    for (const auto& [text, expected] : {std::pair<const char*, const char*>{"10.0.0.5", "10.0.0.5"},
+                                         {"10.0.0", "1.2.3.4"}}) {
+      std::ostringstream out(std::ios::binary);
+      MetFileIO::WriteElement<std::string>(out, text, "SOCKIPADDR");
+      MetFileIO::WriteElement<unsigned>(out, 1u, "_SOCK_IPA1");
+      MetFileIO::WriteElement<unsigned>(out, 2u, "_SOCK_IPA2");
+      MetFileIO::WriteElement<unsigned>(out, 3u, "_SOCK_IPA3");
+      MetFileIO::WriteElement<unsigned>(out, 4u, "_SOCK_IPA4");
+      std::istringstream in(out.str(), std::ios::binary);
+      std::shared_ptr<CDeviceConfiguration> configuration = CreateDeviceConfiguration(kind);
+      ASSERT_NE(configuration, nullptr) << kind;
+      configuration->Read(in);
+      auto* socket = dynamic_cast<CSocketConfiguration*>(configuration.get());
+      ASSERT_NE(socket, nullptr) << kind;
+      EXPECT_EQ(socket->GetIPAddressText(), expected) << "kind " << kind << ", " << text;
+    }
   }
   // An octet stored out of range is kept as stored, and such an address is no usable one.
   std::ostringstream out(std::ios::binary);

@@ -30,11 +30,6 @@ std::string Int32(std::int32_t v) {
   for (int i = 0; i < 4; ++i) s += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
   return s;
 }
-std::string Double(double v) {
-  std::ostringstream out;
-  WriteElement<double>(out, v, "XXXXXXXXXX");
-  return out.str().substr(19);
-}
 
 template <class F>
 std::string Written(F write) {
@@ -93,15 +88,16 @@ TEST(MetFileIOTest, ValueEncodings) {
       {"empty string list", Written([](std::ostream& o) { WriteElementList(o, std::vector<std::string>{}, "LIST______"); }),
        ""},
       {"doubles count values", Written([](std::ostream& o) { WriteElementContainer(o, std::vector<double>{1, 2, 3}, "VALUES____"); }),
-       Record("VALUES____", Double(1) + Double(2) + Double(3), 3)},
+       Record("VALUES____", Bytes({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0, 0x3F}) + Bytes({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40}) + Bytes({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x08, 0x40}), 3)},
       {"empty doubles", Written([](std::ostream& o) { WriteElementContainer(o, std::vector<double>{}, "VALUES____"); }),
        Record("VALUES____", "", 0)},
       {"no-value double", Written([](std::ostream& o) { WriteDoubleElement(o, NoValueDouble, "DBL_______"); }), ""},
       {"double element", Written([](std::ostream& o) { WriteDoubleElement(o, 0.0, "DBL_______"); }),
-       Record("DBL_______", Double(0.0))},
+       Record("DBL_______", Bytes({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}))},
   };
   for (const Case& c : cases) EXPECT_EQ(c.written, c.expected) << c.name;
-  EXPECT_EQ(Double(NoValueDouble), Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xEF, 0x7F}));
+  EXPECT_EQ(Written([](std::ostream& o) { WriteElement<double>(o, NoValueDouble, "DBL_______"); }),
+            Record("DBL_______", Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xEF, 0x7F})));
 }
 
 TEST(MetFileIOTest, RoundTripOfEveryKind) {
@@ -238,11 +234,11 @@ TEST(MetFileIOTest, DoubleElementTakesEveryValueButNoValueAndNaN) {
     double expected;
   };
   const Case cases[] = {
-      {"zero survives", Record("DOUBLE____", Double(0.0)), 0.0},
-      {"tiny value", Record("DOUBLE____", Double(1e-21)), 1e-21},
-      {"negative", Record("DOUBLE____", Double(-2.5)), -2.5},
-      {"no-value", Record("DOUBLE____", Double(NoValueDouble)), 42.0},
-      {"NaN", Record("DOUBLE____", Double(std::numeric_limits<double>::quiet_NaN())), 42.0},
+      {"zero survives", Record("DOUBLE____", Bytes({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00})), 0.0},
+      {"tiny value", Record("DOUBLE____", Bytes({0x4F, 0x9B, 0x0E, 0x0A, 0xB4, 0xE3, 0x92, 0x3B})), 1e-21},
+      {"negative", Record("DOUBLE____", Bytes({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04, 0xC0})), -2.5},
+      {"no-value", Record("DOUBLE____", Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xEF, 0x7F})), 42.0},
+      {"NaN", Record("DOUBLE____", Bytes({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF8, 0x7F})), 42.0},
       {"short record", Record("DOUBLE____", "1234"), 42.0},
       {"missing", "", 42.0},
   };
@@ -257,7 +253,7 @@ TEST(MetFileIOTest, DoubleElementTakesEveryValueButNoValueAndNaN) {
   double negZero = 1.0;
   CFileReader reader;
   reader.AddElement(std::make_unique<CFileElementDouble>("DOUBLE____", &negZero));
-  std::istringstream in(Record("DOUBLE____", Double(-0.0)), std::ios::binary);
+  std::istringstream in(Record("DOUBLE____", Bytes({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80})), std::ios::binary);
   reader.Read(in);
   EXPECT_TRUE(negZero == 0.0 && std::signbit(negZero));
 }
@@ -269,8 +265,8 @@ TEST(MetFileIOTest, ContainersAndListsAppend) {
   reader.AddElement(std::make_unique<CFileElementContainer<std::vector<double>>>("VALUES____", &values));
   reader.AddElement(std::make_unique<CFileElementStringList>("LIST______", &list));
   // The second container record is cut inside its second value: only its whole values count.
-  const std::string data = Record("VALUES____", Double(1) + Double(2), 2) + Record("LIST______", "a") +
-                           Record("VALUES____", Double(3) + "\x01\x02", 2);
+  const std::string data = Record("VALUES____", Bytes({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0, 0x3F}) + Bytes({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40}), 2) + Record("LIST______", "a") +
+                           Record("VALUES____", Bytes({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x08, 0x40}) + "\x01\x02", 2);
   std::istringstream in(data, std::ios::binary);
   reader.Read(in);
   EXPECT_EQ(values, (std::vector<double>{9, 1, 2, 3}));

@@ -100,6 +100,10 @@ struct ScriptedUser : CDialogInterface {
     return next;
   }
   std::string SelectFolder(const std::string&) override { return folder; }
+  std::string SelectFolderFrom(const std::string&, const std::string& start) override {
+    startFolders.push_back(start);
+    return folder;
+  }
   void MinimizeMainForm() override {}
 
   CDialogInterface* previous = nullptr;
@@ -109,6 +113,7 @@ struct ScriptedUser : CDialogInterface {
   std::vector<std::string> messages;
   std::vector<std::string> questions;
   std::vector<std::string> inputs;
+  std::vector<std::string> startFolders;
 };
 
 inline std::string ReadFileBytes(const std::string& path) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 
 #include "framework/framework_fakes.h"
 #include "framework/screen_registry.h"
@@ -144,6 +145,10 @@ TEST_F(SystemComponent, ConfigurationFolder) {
   EXPECT_EQ(manager.ChooseConfigurationFolder(), noSlash);
   user.folder = folder;
   EXPECT_EQ(manager.ChooseConfigurationFolder(), folder);
+  user.folder = "";
+  EXPECT_EQ(manager.ChooseConfigurationFolder(), folder);
+  // The dialog opens on the folder in use each time.
+  EXPECT_EQ(user.startFolders, (Names{noSlash, noSlash, folder}));
 }
 
 TEST_F(SystemComponent, RenameMovesTheFileAndTheDefaultFollows) {
@@ -174,6 +179,55 @@ TEST_F(SystemComponent, FailedWriteKeepsTheOldNameAndFile) {
   EXPECT_EQ(manager.Names(), (Names{"Temp"}));
   EXPECT_TRUE(Exists("Temp.testelem"));
   EXPECT_EQ(manager.GetDefaultElementName(), "Temp");
+  EXPECT_EQ(user.messages, (Names{"The settings of " + tooLong + " could not be saved to their file."}));
+}
+
+// Every element file that cannot be written is reported by name, whichever operation wrote it; the files
+// that could be written are.
+TEST_F(SystemComponent, FailedElementFileWritesAreReported) {
+  manager.AddElement(Make("Kept", 1));
+  manager.AddElement(Make("Lost", 2));
+  manager.SaveAll();
+  ASSERT_TRUE(user.messages.empty());
+  // The file's place taken by a folder: that one file cannot be written (also for root).
+  std::filesystem::remove(folder + "Lost.testelem");
+  std::filesystem::create_directory(folder + "Lost.testelem");
+  manager.SaveAll();
+  manager.SaveElementByName("Lost");
+  manager.SaveElement("Kept", folder + "missing/Kept.testelem");
+  EXPECT_EQ(user.messages, (Names{"The settings of Lost could not be saved to their file.",
+                                  "The settings of Lost could not be saved to their file.",
+                                  "The settings of Kept could not be saved to their file."}));
+  EXPECT_TRUE(Exists("Kept.testelem"));
+}
+
+// An element whose writing fails half-way through a save leaves its previous file whole.
+TEST_F(SystemComponent, ASaveInterruptedHalfWayLeavesTheOldFileWhole) {
+  class CFailingElement : public CTestElement {
+   public:
+    using CTestElement::CTestElement;
+    void WriteTo(std::ostream& stream) override {
+      CSystemElement::WriteTo(stream);  // the first half of its records...
+      if (failHalfWay) throw std::runtime_error("power cut");
+      MetFileIO::WriteElement<int>(stream, value, "TESTVALUE_");
+    }
+    bool failHalfWay = false;
+  };
+  auto element = std::make_shared<CFailingElement>("Sequence");
+  element->value = 41;
+  manager.AddElement(element);
+  manager.SaveAll();
+  const std::string before = ReadFileBytes(folder + "Sequence.testelem");
+  ASSERT_NE(before.find("TESTVALUE_"), std::string::npos);
+
+  element->value = 42;
+  element->failHalfWay = true;
+  EXPECT_THROW(manager.SaveAll(), std::runtime_error);
+  EXPECT_EQ(ReadFileBytes(folder + "Sequence.testelem"), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+  CTestElement loaded;
+  loaded.LoadFromFile(folder + "Sequence.testelem");
+  EXPECT_EQ(loaded.value, 41);
 }
 
 TEST_F(SystemComponent, RenameToDefaultName) {
@@ -201,14 +255,15 @@ TEST_F(SystemComponent, RenameInteractive) {
   EXPECT_TRUE(user.messages.empty());
   EXPECT_EQ(user.inputs.front(), "Rename|Please enter a name.|Graph");
 
-  // A taken name, then one that cannot be a file name, then a free one.
-  user.typed = {"Other", "a/b", "..", "graph"};
+  // A taken name, then ones that cannot be a file name, then a free one.
+  user.typed = {"Other", "a/b", "..", std::string(300, 'x'), "graph"};
   auto renamed = manager.RenameInteractive("Graph");
   ASSERT_NE(renamed, nullptr);
   EXPECT_EQ(renamed->GetName(), "graph");
-  ASSERT_EQ(user.messages.size(), 3u);
+  ASSERT_EQ(user.messages.size(), 4u);
   EXPECT_EQ(user.messages[0], "That name already exists. Please enter a new name.");
   EXPECT_NE(user.messages[1].find("cannot be used as a file name"), std::string::npos);
+  EXPECT_EQ(user.messages[3], "That name is too long to be used as a file name. Please enter a shorter name.");
   EXPECT_EQ(user.inputs.back(), "Rename|Please enter a name.|Graph");  // preset with the old name again
 
   EXPECT_EQ(manager.RenameInteractive("none"), nullptr);
@@ -243,14 +298,29 @@ TEST_F(SystemComponent, NewElementInteractive) {
   CScreenRegistry::SetNewElementDialogFactory([&script] { return std::make_unique<NewElementDialog>(script); });
   manager.AddElement(Make("Taken"));
 
-  script.runs = {{true, ""}, {true, "Taken"}, {true, "x:y"}, {true, "  "}};
+  // The longest name taken: 200 bytes of file name (a byte from 0x80 takes two of them).
+  const std::string longest(200, 'y');
+  const std::string tooLong = std::string(199, 'y') + "\xE9";
+  script.runs = {{true, ""}, {true, "Taken"}, {true, "x:y"}, {true, std::string(300, 'x')}, {true, tooLong},
+                 {true, longest}};
   auto created = manager.NewElementInteractive();
+  ASSERT_NE(created, nullptr);
+  EXPECT_EQ(created->GetName(), longest);
+  EXPECT_TRUE(Exists(longest + ".testelem"));
+  ASSERT_EQ(user.messages.size(), 5u);
+  EXPECT_EQ(user.messages[0], "Please enter a name.");
+  EXPECT_EQ(user.messages[1], "That name already exists. Please enter a new name.");
+  EXPECT_EQ(user.messages[3], "That name is too long to be used as a file name. Please enter a shorter name.");
+  EXPECT_EQ(user.messages[4], user.messages[3]);
+
+  script = {};
+  user.messages.clear();
+  script.runs = {{true, "  "}};
+  created = manager.NewElementInteractive();
   ASSERT_NE(created, nullptr);
   EXPECT_EQ(created->GetName(), "  ");  // blanks only are a name
   EXPECT_TRUE(Exists("  .testelem"));
-  ASSERT_EQ(user.messages.size(), 3u);
-  EXPECT_EQ(user.messages[0], "Please enter a name.");
-  EXPECT_EQ(user.messages[1], "That name already exists. Please enter a new name.");
+  EXPECT_TRUE(user.messages.empty());
   EXPECT_EQ(script.types, (Names{"Test Element"}));
 
   script = {};

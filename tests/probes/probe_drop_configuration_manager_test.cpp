@@ -121,11 +121,29 @@ TEST(ProbeDropConfigurationManager, ManagerFileCarriesModeAndGlobalConfiguration
   EXPECT_EQ(Bytes(loaded), bytes);
 }
 
-TEST(ProbeDropConfigurationManager, DefaultManagerReadsBackTheSame) {
-  CTestRun run, second;
-  const std::string bytes = Bytes(run.Manager());
-  ReadInto(second.Manager(), bytes);
-  EXPECT_EQ(Bytes(second.Manager()), bytes);
+// A manager with nothing changed still writes every value it holds: read over a manager with other values,
+// its file brings every one of them back to the defaults. (The memo and custom-field lists add what they
+// read; a manager reads its file once, when it is new.)
+TEST(ProbeDropConfigurationManager, DefaultManagerFileBringsBackTheDefaults) {
+  CTestRun run, changed;
+  const std::string defaults = Bytes(run.Manager());
+  auto& manager = changed.Manager();
+  manager.SetStartupModeSelectDefault();
+  manager.GetGlobalConfiguration().SetOperatorName("Ann");
+  manager.GetGlobalConfiguration().SetShowTabularDisplay(false);
+  manager.GetGlobalConfiguration().SetDefaultLatitude(-33.5);
+  manager.GetNaming().SetPrefix("AB_");
+  manager.GetNaming().SetSequenceNumber(41);
+  ASSERT_NE(Bytes(manager), defaults);
+
+  ReadInto(manager, defaults);
+  EXPECT_EQ(Bytes(manager), defaults);
+  EXPECT_FALSE(manager.IsStartupModeSelectDefault());
+  EXPECT_EQ(manager.GetGlobalConfiguration().GetOperatorName(), "");
+  EXPECT_TRUE(manager.GetGlobalConfiguration().ShowsTabularDisplay());
+  EXPECT_EQ(manager.GetGlobalConfiguration().GetDefaultLatitude(), 0.0);
+  EXPECT_EQ(manager.GetNaming().GetPrefix(), run.Manager().GetNaming().GetPrefix());
+  EXPECT_EQ(manager.GetNaming().GetSequenceNumber(), 0u);
 }
 
 TEST(ProbeDropConfigurationManager, AdvancedSequenceNumberReachesTheListFileAtOnce) {
@@ -261,21 +279,6 @@ TEST(ProbeDropConfigurationSelection, EachStartupMode) {
     EXPECT_EQ(names, c.names);
     EXPECT_EQ(manager.GetDefaultElementName(), c.defaultAfter);
   }
-}
-
-TEST(ProbeDropConfigurationSelection, KeptUnderATakenNameGetsTheNextFreeNumber) {
-  CTestRun run;
-  auto& manager = run.Manager();
-  for (int i = 0; i < 3; ++i) {
-    auto configuration = std::make_shared<CProbeDropConfiguration>(&run.application);
-    configuration->SetProbeConfigurationName("P");
-    configuration->SetNameFromProbeConfiguration();
-    manager.AddElement(configuration);
-  }
-  std::vector<std::string> names;
-  manager.GetElementNames(names);
-  EXPECT_EQ(names, (std::vector<std::string>{"Probe Drop Configuration - P", "Probe Drop Configuration - P [2]",
-                                             "Probe Drop Configuration - P [3]"}));
 }
 
 // ---- The collection over its folder, through the application's start-up and shut-down

@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "foundation/ui/foundation_dialog_owner.h"
 #include "app/veruduvizez_data_acquisition_devices.h"
 #include "foundation/ui/foundation_ui_text.h"
 
@@ -72,7 +73,7 @@ void TOceanDeviceSelectForm::ListViewSelectItem() {
 }
 
 bool SelectDataAcquisitionDevice(CVerudUvizezDataAcquisitionDevicesImpl& devices, std::string& name) {
-  TOceanDeviceSelectForm form(devices);
+  TOceanDeviceSelectForm form(devices, DialogOwner());
   form.LoadDevices();
   if (form.exec() != QDialog::Accepted) return false;
   const QList<QTreeWidgetItem*> selected = form.ListView->selectedItems();

@@ -6,6 +6,8 @@
 #include <QVBoxLayout>
 
 #include "app/veruduvizez_application.h"
+#include "foundation/ui/foundation_ui_text.h"
+#include "foundation/user_interaction.h"
 #include "framework/ui/system_component_frame.h"
 #include "location/ui/location_input_frames.h"
 
@@ -30,7 +32,13 @@ TVerudUvizezConfigurationForm::TVerudUvizezConfigurationForm(CVerudUvizezApplica
     made[i] = new QPushButton(captions[i], buttonPanel);
     made[i]->setFixedSize(160, 50);
     made[i]->setFont(buttonFont);
+    // The mark of a section button is the section in front, never the dialog's default button: the focus
+    // that comes back after a modal dialog must not light up another section.
+    made[i]->setCheckable(true);
+    made[i]->setAutoDefault(false);
+    made[i]->setDefault(false);
     buttons->addWidget(made[i]);
+    sectionButtons[i] = made[i];
     connect(made[i], &QPushButton::clicked, this, [this, i] { BringToFront(i); });
   }
   buttons->addStretch(1);
@@ -46,9 +54,10 @@ TVerudUvizezConfigurationForm::TVerudUvizezConfigurationForm(CVerudUvizezApplica
   layout->addWidget(Panel, 1);
 
   using Section = CVerudUvizezApplication::ConfigurationSection;
-  const Section sections[] = {Section::ProbeConfigurations, Section::ProbeDropConfigurations,
-                              Section::DataAcquisitionDevices, Section::DataDisplays, Section::Messaging};
-  for (int i = 0; i < 5; ++i) {
+  const Section sections[] = {Section::ProbeConfigurations,    Section::ProbeDropConfigurations,
+                              Section::DataAcquisitionDevices, Section::DataDisplays,
+                              Section::Messaging,              Section::LocationInput};
+  for (int i = 0; i < 6; ++i) {
     frames[i].reset(application->CreateManagerFrame(sections[i]));
     if (!frames[i]) continue;
     sectionWidgets[i] = frames[i]->GetFrame();
@@ -79,6 +88,10 @@ TVerudUvizezConfigurationForm::~TVerudUvizezConfigurationForm() {
 
 void TVerudUvizezConfigurationForm::BringToFront(int section) {
   if (sectionWidgets[section]) Panel->setCurrentWidget(sectionWidgets[section]);
+  const int front = FrontSection();
+  for (int i = 0; i < 6; ++i) sectionButtons[i]->setChecked(i == front);
+  if (!sectionWidgets[section])
+    ::ShowMessage("The " + ToAnsiString(sectionButtons[section]->text()) + " section is not available yet.");
 }
 
 int TVerudUvizezConfigurationForm::FrontSection() const {

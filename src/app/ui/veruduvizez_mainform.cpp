@@ -138,7 +138,8 @@ void TVerudUvizezMainForm::BuildMenus() {
   MenuToolBar = window->addAction("Toolbar");
   MenuToolBar->setCheckable(true);
   MenuToolBar->setChecked(true);
-  // The handler sets the mark itself, as the menu item of the original did.
+  // Qt has already flipped the mark when the action fires; the handler decides it from the toolbar's state, so
+  // the flip is undone first.
   connect(MenuToolBar, &QAction::triggered, this, [this] {
     MenuToolBar->setChecked(!MenuToolBar->isChecked());
     MenuToolBarClick();
@@ -255,7 +256,7 @@ void TVerudUvizezMainForm::MenuFileOpenClick() {
 
 void TVerudUvizezMainForm::MenuConfigurationClick() {
   if (!application) return;
-  TVerudUvizezConfigurationForm form(application);
+  TVerudUvizezConfigurationForm form(application, this);
   form.Execute();
   EditDropSite->setVisible(application->IsDropSiteEnabled());
   LoadProbeConfigurationList();
@@ -264,7 +265,7 @@ void TVerudUvizezMainForm::MenuConfigurationClick() {
 
 void TVerudUvizezMainForm::menuHelpAboutClick() {
   if (!application) return;
-  TVerudUvizezAboutForm form(application);
+  TVerudUvizezAboutForm form(application, this);
   form.exec();
 }
 
@@ -272,7 +273,13 @@ void TVerudUvizezMainForm::MenuHelpPelagonClick() {
   if (!application) return;
   const std::string folder = GetHelpFolder();
   const std::string path = folder + application->GetManualFile();
-  OpenWithShell(path.c_str(), folder.c_str());
+  // A manual that is missing, or that no program could open, is said so here rather than only in a log.
+  if (!FileExists(path)) {
+    ::ShowMessage("The operator's manual was not found. It belongs in " + path + ".");
+    return;
+  }
+  if (!OpenWithShell(path.c_str(), folder.c_str()))
+    ::ShowMessage("The operator's manual " + path + " could not be opened: no program to show PDF files was found.");
 }
 
 void TVerudUvizezMainForm::MenuCloseAllClick() {

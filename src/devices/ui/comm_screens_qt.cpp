@@ -5,9 +5,11 @@
 #include "devices/comm_modem_configuration.h"
 #include "devices/comm_serial_configuration.h"
 #include "devices/comm_socket_configuration.h"
+#include "devices/device_file.h"
 #include "devices/ui/comm_modem_frame.h"
 #include "devices/ui/comm_serial_screens.h"
 #include "devices/ui/comm_socket_screens.h"
+#include "devices/ui/device_file_frame.h"
 #include "foundation/ui/foundation_runtime_dialogs.h"
 
 namespace {
@@ -58,6 +60,7 @@ TCommFrameBase* CreateCommFrame(CDeviceConfiguration& configuration) {
   if (auto* socket = dynamic_cast<CSocketConfiguration*>(&configuration)) return CreateSocketFrame(*socket);
   if (auto* modem = dynamic_cast<CModemConfiguration*>(&configuration))
     return new TDeviceConfigurationModemFrame(modem);
+  if (auto* file = dynamic_cast<CFileConfiguration*>(&configuration)) return new TDeviceConfigurationFileFrame(file);
   return nullptr;
 }
 
@@ -88,6 +91,11 @@ bool CQtCommScreens::RunDialog(CDeviceConfiguration& configuration) {
     TDeviceConfigurationModemFrame frame(modem);
     frame.FillFromConfiguration();
     return ShowControlInOkCancelDialog(&frame, "Modem Configuration") && frame.StoreToConfiguration();
+  }
+  if (auto* file = dynamic_cast<CFileConfiguration*>(&configuration)) {
+    TDeviceConfigurationFileFrame frame(file);
+    frame.ShowFileName();
+    return ShowControlInOkCancelDialog(&frame, "File Configuration");
   }
   return false;
 }

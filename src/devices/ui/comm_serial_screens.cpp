@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "foundation/ui/foundation_dialog_owner.h"
 #include "devices/device_serial_configuration.h"
 #include "foundation/invalid_value.h"
 #include "foundation/ui/foundation_gui_controls.h"
@@ -152,7 +153,7 @@ bool TSerialPortConfigurationDeluxeFrame::StoreToConfiguration() {
 // ---- Forms
 
 TSerialPortConfigurationForm::TSerialPortConfigurationForm(CSerialPortConfiguration* configuration)
-    : configuration_(configuration) {
+    : QDialog(DialogOwner()), configuration_(configuration) {
   setWindowTitle(QStringLiteral("RS-232 Serial Port Configuration"));
   resize(367, 151);
   auto* outer = new QVBoxLayout(this);

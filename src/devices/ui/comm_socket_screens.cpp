@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "foundation/ui/foundation_dialog_owner.h"
 #include "foundation/invalid_value.h"
 #include "foundation/ui/foundation_gui_controls.h"
 #include "foundation/ui/foundation_ui_text.h"
@@ -250,7 +251,8 @@ void TDeviceConfigurationSocketUDPFrame::DisableControls() {
 
 // ---- Dialog
 
-TDeviceConfigurationSocketForm::TDeviceConfigurationSocketForm(TCommFrameBase* frame) : frame_(frame) {
+TDeviceConfigurationSocketForm::TDeviceConfigurationSocketForm(TCommFrameBase* frame)
+    : QDialog(DialogOwner()), frame_(frame) {
   setWindowTitle(QStringLiteral("IP Address Configuration"));
   auto* rows = new QVBoxLayout(this);
   frame->setParent(this);

@@ -6,14 +6,25 @@
 #include <QUrl>
 
 #include "foundation/paths.h"
+#include "foundation/ui/foundation_dialog_owner.h"
 #include "foundation/ui/foundation_ui_text.h"
 
 std::string CDirectorySelector::Select(const std::string& title, const std::string& startFolder) {
   startFolder_ = startFolder;
-  QFileDialog dialog(nullptr, ToQString(title));
+  QFileDialog dialog(DialogOwner(), ToQString(title));
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-  if (!startFolder_.empty()) dialog.setDirectory(PathToQString(startFolder_));
+  if (!startFolder_.empty()) {
+    // The start folder shows selected in its parent, so that accepting at once keeps it.
+    const QDir start(PathToQString(startFolder_));
+    QDir parent = start;
+    if (parent.cdUp()) {
+      dialog.setDirectory(parent);
+      dialog.selectFile(start.dirName());
+    } else {
+      dialog.setDirectory(start);
+    }
+  }
   if (dialog.exec() != QDialog::Accepted) return {};
 
   return FoundationUi::ChosenFolder(dialog.selectedUrls());

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 
 #include "foundation/paths.h"
+#include "foundation/ui/foundation_dialog_owner.h"
 #include "foundation/ui/foundation_ui_text.h"
 
 std::string LastDialogFolder;
@@ -62,7 +63,7 @@ std::string ChosenFile(const QFileDialog& dialog) {
 using namespace FoundationUi;
 
 bool SelectFilesToOpen(std::string title, std::vector<std::string>& files, std::string filter) {
-  QFileDialog dialog;
+  QFileDialog dialog(DialogOwner());
   PrepareFileDialog(dialog, title, filter);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFiles);
@@ -75,7 +76,7 @@ bool SelectFilesToOpen(std::string title, std::vector<std::string>& files, std::
 }
 
 std::string SelectFileToOpen(std::string title, std::string filter, std::string fileName) {
-  QFileDialog dialog;
+  QFileDialog dialog(DialogOwner());
   PrepareFileDialog(dialog, title, filter);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
@@ -86,7 +87,7 @@ std::string SelectFileToOpen(std::string title, std::string filter, std::string 
 }
 
 std::string SelectFileToSave(std::string title, std::string filter, std::string suggestedPath) {
-  QFileDialog dialog;
+  QFileDialog dialog(DialogOwner());
   PrepareFileDialog(dialog, title, filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);

@@ -10,6 +10,7 @@
 #include <QSettings>
 
 #include "foundation/program_folders.h"
+#include "foundation/ui/foundation_dialog_owner.h"
 #include "foundation/ui/foundation_ui_text.h"
 
 namespace FoundationUi {
@@ -37,7 +38,7 @@ QMessageBox::StandardButton RunBox(QMessageBox& box, QMessageBox::StandardButton
 
 QMessageBox::StandardButton RunBox(const QString& text, QMessageBox::StandardButtons buttons,
                                    QMessageBox::StandardButton defaultButton) {
-  QMessageBox box(QMessageBox::NoIcon, ProgramTitleText(), text, buttons);
+  QMessageBox box(QMessageBox::NoIcon, ProgramTitleText(), text, buttons, DialogOwner());
   return RunBox(box, defaultButton);
 }
 
@@ -56,7 +57,8 @@ bool AskOkCancelBox(const QString& text) {
 }
 
 bool ConfirmBox(const QString& text) {
-  QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text, QMessageBox::Yes | QMessageBox::No);
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text, QMessageBox::Yes | QMessageBox::No,
+                  DialogOwner());
   return RunBox(box, QMessageBox::Yes) == QMessageBox::Yes;
 }
 
@@ -68,7 +70,8 @@ bool AskYesNoOrDontAskBox(const QString& text, const std::string& valueName) {
   if (IsDontAskAgainSet(valueName)) return true;
   auto* check = new QCheckBox(QStringLiteral("Do not ask this question again"));
   // The box owns the check box; it stays alive until the box is gone.
-  QMessageBox box(QMessageBox::NoIcon, ProgramTitleText(), text, QMessageBox::Yes | QMessageBox::No);
+  QMessageBox box(QMessageBox::NoIcon, ProgramTitleText(), text, QMessageBox::Yes | QMessageBox::No,
+                  DialogOwner());
   const bool yes = RunBox(box, QMessageBox::Yes, check) == QMessageBox::Yes;
   // A suppressed question answers yes from then on, so only a yes is remembered: a ticked "no" must not turn
   // into a silent yes the next time.
@@ -87,7 +90,7 @@ QString InputTextBox(const QString& caption, const QString& prompt, const QStrin
 }
 
 bool InputQueryBox(const QString& caption, const QString& prompt, QString& text) {
-  QInputDialog dialog;
+  QInputDialog dialog(DialogOwner());
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.setWindowTitle(caption);
   dialog.setLabelText(prompt);

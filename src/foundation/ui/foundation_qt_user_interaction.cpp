@@ -38,6 +38,9 @@ std::optional<std::string> CQtUserInteraction::InputQuery(const std::string& cap
 }
 
 std::string CQtUserInteraction::SelectFolder(const std::string& title) { return CDirectorySelector().Select(title, {}); }
+std::string CQtUserInteraction::SelectFolderFrom(const std::string& title, const std::string& startFolder) {
+  return CDirectorySelector().Select(title, startFolder);
+}
 
 void CQtUserInteraction::MinimizeMainForm() { FoundationUi::MinimizeMainForm(); }
 

@@ -22,6 +22,7 @@ class CQtUserInteraction final : public CDialogInterface, public CShellInterface
   std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
                                         const std::string& text) override;
   std::string SelectFolder(const std::string& title) override;
+  std::string SelectFolderFrom(const std::string& title, const std::string& startFolder) override;
   void MinimizeMainForm() override;
 
   // Hands the document to the desktop as a file URL; the desktop starts its program in a folder of its own

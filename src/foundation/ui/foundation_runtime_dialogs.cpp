@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "foundation/ui/foundation_dialog_owner.h"
 #include "foundation/ui/foundation_ui_text.h"
 
 namespace {
@@ -16,12 +17,6 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kMargin = 20;
 constexpr int kButtonGap = 10;
-
-QWidget* MainWindow() {
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (qobject_cast<QMainWindow*>(widget)) return widget;
-  return nullptr;
-}
 
 QPushButton* MakeButton(QWidget* parent, const char* caption, int right, int bottom) {
   auto* button = new QPushButton(QString::fromLatin1(caption), parent);
@@ -34,7 +29,7 @@ QPushButton* MakeButton(QWidget* parent, const char* caption, int right, int bot
 }  // namespace
 
 CRuntimeControlDialog::CRuntimeControlDialog(QWidget* control, const std::string& caption, Buttons buttons)
-    : QDialog(MainWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), control_(control) {
+    : QDialog(DialogOwner(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), control_(control) {
   setWindowTitle(ToQString(caption));
   const int width = control->width() + 25;
   const int height = control->height() + 80;

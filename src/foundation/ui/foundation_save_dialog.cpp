@@ -5,6 +5,7 @@
 #include "foundation/ui/foundation_file_dialogs.h"
 #include "foundation/ui/foundation_message_boxes.h"
 #include "foundation/paths.h"
+#include "foundation/ui/foundation_dialog_owner.h"
 #include "foundation/ui/foundation_ui_text.h"
 
 using namespace FoundationUi;
@@ -12,7 +13,7 @@ using namespace FoundationUi;
 std::string SelectFileToSaveWithFilter(const std::string& title, const MetFileIO::CFileFilter& filter,
                                        const std::string& suggestedPath) {
   const auto& types = filter.Elements();
-  QFileDialog dialog;
+  QFileDialog dialog(DialogOwner());
   PrepareFileDialog(dialog, title, filter.GetDialogFilter());
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);

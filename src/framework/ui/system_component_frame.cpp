@@ -1,4 +1,5 @@
 #include "framework/ui/system_component_frame.h"
+#include "foundation/ui/foundation_dialog_owner.h"
 
 #include <QHeaderView>
 #include <algorithm>
@@ -108,7 +109,8 @@ void Host(QDialog* dialog, QWidget* frame) {
 }
 }  // namespace
 
-TSystemComponentContainerFormClose::TSystemComponentContainerFormClose(QWidget* frame) : frame(frame) {
+TSystemComponentContainerFormClose::TSystemComponentContainerFormClose(QWidget* frame)
+    : QDialog(DialogOwner()), frame(frame) {
   Host(this, frame);
   ButtonClose = DialogButton(this, "Close", width() - 97, height() - 33);
   connect(ButtonClose, &QPushButton::clicked, this, [this] { done(8); });
@@ -118,7 +120,8 @@ TSystemComponentContainerFormClose::~TSystemComponentContainerFormClose() {
   if (frame) frame->setParent(nullptr);
 }
 
-TSystemComponentContainerFormOKCancel::TSystemComponentContainerFormOKCancel(QWidget* frame) : frame(frame) {
+TSystemComponentContainerFormOKCancel::TSystemComponentContainerFormOKCancel(QWidget* frame)
+    : QDialog(DialogOwner()), frame(frame) {
   Host(this, frame);
   ButtonOK = DialogButton(this, "OK", width() - 192, height() - 33);
   ButtonCancel = DialogButton(this, "Cancel", width() - 97, height() - 33);

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include "foundation/ui/foundation_dialog_owner.h"
 #include "foundation/text_codec.h"
 #include "framework/system_element.h"
 #include "framework/ui/new_system_element_form.h"
@@ -158,6 +159,6 @@ void RegisterFrameworkScreens(QMdiArea* workspace) {
       [workspace](CSystemElement* element) -> CElementHostForm* { return new TSystemElementForm(element, workspace); });
   CScreenRegistry::RegisterFrame("SystemElement",
                                  [](CSystemElement* element) -> CElementFrame* { return new TSystemElementFrame(element); });
-  CScreenRegistry::SetNewElementDialogFactory([] { return std::make_unique<TNewSystemElementForm>(); });
+  CScreenRegistry::SetNewElementDialogFactory([] { return std::make_unique<TNewSystemElementForm>(DialogOwner()); });
   CScreenRegistry::SetPopupMenuPresenter(std::make_shared<CQtPopupMenuPresenter>());
 }

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMetaObject>
 
+#include "foundation/user_interaction.h"
 #include "foundation/invalid_value.h"
 #include "foundation/ui/foundation_gui_controls.h"
 #include "foundation/ui/foundation_ui_text.h"
@@ -256,6 +257,7 @@ TFrameLocationOceanDepth::TFrameLocationOceanDepth(QWidget* parent) : QWidget(pa
   EditOceanDepth = MakeEdit(this, QRect(70, 4, 115, 21));
   LabelDepthMeters = MakeLabel(this, QStringLiteral("meters"), QRect(190, 8, 40, 13), false);
   FitControlsToText(this);
+  connect(EditOceanDepth, &QLineEdit::editingFinished, this, [this] { CheckEnteredDepth(); });
 }
 
 void TFrameLocationOceanDepth::SetDepth(double metres) {
@@ -263,6 +265,35 @@ void TFrameLocationOceanDepth::SetDepth(double metres) {
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, metres, std::chars_format::general, 6);
   EditOceanDepth->setText(QString::fromLatin1(buffer, static_cast<int>(result.ptr - buffer)));
+  lastGoodText_ = EditOceanDepth->text();
+}
+
+bool TFrameLocationOceanDepth::ReadDepth(double& metres) const {
+  const std::string text = ToAnsiString(EditOceanDepth->text().trimmed());
+  if (text.empty()) {
+    metres = 0;
+    return true;
+  }
+  double value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return false;
+  if (!(value >= 0 && value <= kMaxOceanDepth)) return false;
+  metres = value;
+  return true;
+}
+
+void TFrameLocationOceanDepth::CheckEnteredDepth() {
+  if (checking_) return;
+  double metres = 0;
+  if (ReadDepth(metres)) {
+    lastGoodText_ = EditOceanDepth->text();
+    return;
+  }
+  checking_ = true;
+  // The text goes back first: the message takes the focus, and the edit must not complain twice.
+  EditOceanDepth->setText(lastGoodText_);
+  ::ShowMessage("The ocean depth must be a number of meters from 0 to 11000. The depth was not changed.");
+  checking_ = false;
 }
 
 double TFrameLocationOceanDepth::GetDepth() const {

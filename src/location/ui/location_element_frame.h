@@ -113,6 +113,10 @@ class TFrameLocationOceanDepth : public QWidget {
   void SetDepth(double metres);
   // The longest leading part of the text that reads as a number, 0 when there is none.
   double GetDepth() const;
+  // True and the depth when the edit holds a number of metres from 0 to kMaxOceanDepth, or nothing (0);
+  // false for anything else (a word, a negative depth, a depth deeper than any ocean).
+  bool ReadDepth(double& metres) const;
+  static constexpr double kMaxOceanDepth = 11000.0;
   void Disable() { SetControlsEnabled(false); }
   void Enable() { SetControlsEnabled(true); }
 
@@ -122,4 +126,8 @@ class TFrameLocationOceanDepth : public QWidget {
 
  private:
   void SetControlsEnabled(bool on);
+  // Leaving the edit with a depth that cannot be taken says why and brings back the last one shown.
+  void CheckEnteredDepth();
+  QString lastGoodText_;
+  bool checking_ = false;
 };

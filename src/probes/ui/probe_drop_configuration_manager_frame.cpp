@@ -330,7 +330,8 @@ void TProbeDropConfigurationManagerFrame::SaveSettings() {
   // An empty or unreadable angle is out of every range, so the stored one stays.
   global.SetDefaultLatitude(FrameLatitude->GetValue());
   global.SetDefaultLongitude(FrameLongitude->GetValue());
-  global.SetDefaultOceanDepth(FrameOceanDepth->GetDepth());
+  // A depth that cannot be taken keeps the stored one (the frame has said why).
+  if (double depth = 0; FrameOceanDepth->ReadDepth(depth)) global.SetDefaultOceanDepth(depth);
 
   global.ClearMemo();
   const QString text = Memo->toPlainText();

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "foundation/ui/foundation_dialog_owner.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "probes/probe_drop_configuration.h"
 #include "probes/probe_drop_configuration_manager.h"
@@ -26,7 +27,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& caption, int x, int y, int wid
 }  // namespace
 
 TProbeDropConfigurationSelectForm::TProbeDropConfigurationSelectForm(CProbeDropConfigurationManager* manager)
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), manager(manager) {
+    : QDialog(DialogOwner(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), manager(manager) {
   setWindowTitle(QStringLiteral("Select Probe Drop Configuration"));
   setFixedSize(360, 293);
   if (const QScreen* screen = QGuiApplication::primaryScreen())

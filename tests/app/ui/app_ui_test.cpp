@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
+#include <iterator>
+#include <fstream>
+#include <set>
 #include <vector>
 
 #include <QAction>
@@ -25,10 +29,13 @@
 #include "app/ui/veruduvizez_mainform.h"
 #include "app/veruduvizez_errors.h"
 #include "foundation/message_handler.h"
+#include "foundation/program_folders.h"
 #include "foundation/scripted_dialogs.h"
+#include "foundation/user_interaction.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "foundation/ui/modal_script.h"
 #include "framework/ui/navigator_tree.h"
+#include "framework/ui/system_component_frame.h"
 
 using namespace app_test;
 namespace fs = std::filesystem;
@@ -132,6 +139,81 @@ TEST(MainWindow, ToolbarHidesWithoutTheDropSiteBox) {
   EXPECT_TRUE(run.form.MenuToolBar->isChecked());
 }
 
+// Records what the desktop is asked to open; answers as told.
+class CRecordingShell : public CShellInterface {
+ public:
+  CRecordingShell() : previous_(SetShellInterface(this)) {}
+  ~CRecordingShell() override { SetShellInterface(previous_); }
+  bool OpenDocument(const std::string& path, const std::string&) override {
+    opened.push_back(path);
+    return opens;
+  }
+  bool opens = true;
+  std::vector<std::string> opened;
+
+ private:
+  CShellInterface* previous_;
+};
+
+class CManualApplication : public CVerudUvizezApplicationSurface {
+ public:
+  using CVerudUvizezApplicationSurface::CVerudUvizezApplicationSurface;
+  std::string GetManualFile() override { return manual; }
+  std::string manual;
+};
+
+// Help > Operator's Manual opens the manual in the help folder beside the program, and says so when it is
+// missing or cannot be shown, instead of doing nothing visible.
+TEST(MainWindow, OperatorsManualIsOpenedOrItsAbsenceIsShown) {
+  UseFreshDocumentsFolder();
+  CSystemNavigator navigator;
+  CScriptedDisplayEnvironment environment;
+  CManualApplication application(navigator, environment);
+  application.manual = "manual-test-" + std::to_string(getpid()) + ".pdf";
+  TVerudUvizezMainForm form;
+  form.AttachApplication(&application, &navigator);
+  const std::string path = GetHelpFolder() + application.manual;
+  struct Case {
+    bool present, opens;
+    const char* message;  // the start of what is shown; null: nothing
+  };
+  const Case cases[] = {{false, true, "The operator's manual was not found. It belongs in "},
+                        {true, false, "The operator's manual "},
+                        {true, true, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.present ? "present" : "missing") + (c.opens ? ", opens" : ", no viewer"));
+    if (c.present) {
+      fs::create_directories(GetHelpFolder());
+      std::ofstream(path, std::ios::binary) << "%PDF-1.4";
+    }
+    pelagon_test::CScriptedDialogs dialogs;
+    CRecordingShell shell;
+    shell.opens = c.opens;
+    form.MenuHelpPelagon->trigger();
+    EXPECT_EQ(shell.opened, c.present ? std::vector<std::string>{path} : std::vector<std::string>{});
+    if (c.message) {
+      ASSERT_EQ(dialogs.shown.size(), 1u);
+      EXPECT_EQ(dialogs.shown[0].rfind(std::string("message: ") + c.message, 0), 0u) << dialogs.shown[0];
+      EXPECT_NE(dialogs.shown[0].find(path), std::string::npos);
+    } else {
+      EXPECT_TRUE(dialogs.shown.empty());
+    }
+    fs::remove(path);
+  }
+}
+
+// The build makes the manual and puts it where the program looks for it.
+TEST(MainWindow, TheBuildPutsTheManualBesideTheProgram) {
+  // The test programs lie in tests/ of the build tree, the program and its help/ folder one level up.
+  const std::string manual = GetProgramFolder() + "../help/pelagonmanual.pdf";
+  std::ifstream in(manual, std::ios::binary);
+  ASSERT_TRUE(in.is_open()) << manual;
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
+  EXPECT_GT(bytes.size(), 10000u);
+  EXPECT_NE(bytes.find("%%EOF"), std::string::npos);
+}
+
 TEST(AboutBox, ShowsTheIdentityAndTheExportStatementByItsLength) {
   CHeadlessRun run;
   {
@@ -166,18 +248,95 @@ TEST(AboutBox, ShowsTheIdentityAndTheExportStatementByItsLength) {
   fs::remove(path);
 }
 
-TEST(ConfigurationDialog, OpensWithTheSectionButtonsAndReturnsOne) {
+// A list frame that is nothing but its widget: enough to tell one section from another.
+class CBareListFrame : public CSystemComponentFrame {
+ public:
+  TSystemComponentFrame* GetFrame() override { return &frame_; }
+  void FillList() override {}
+  void ApplyChanges() override {}
+  void ShowInCloseDialog() override {}
+  bool ShowInOKCancelDialog() override { return false; }
+  void OnAdd() override {}
+  void OnRemove() override {}
+  void OnConfigure() override {}
+  void OnRename() override {}
+  void OnMakeDefault() override {}
+  void OnListDoubleClick() override {}
+
+ private:
+  TSystemComponentFrame frame_{this};
+};
+
+// Gives frames for the sections of `available` only (by section index).
+class CSectionsApplication : public CVerudUvizezApplicationSurface {
+ public:
+  using CVerudUvizezApplicationSurface::CVerudUvizezApplicationSurface;
+  CSystemComponentFrame* CreateManagerFrame(ConfigurationSection section) override {
+    const int index = static_cast<int>(section);
+    if (!available.count(index)) return nullptr;
+    auto* frame = new CBareListFrame;
+    frame->GetFrame()->setObjectName(QString::number(index));
+    return frame;
+  }
+  std::set<int> available;
+};
+
+TEST(ConfigurationDialog, EachButtonShowsItsOwnSectionOrSaysItIsNotAvailable) {
+  CSystemNavigator navigator;
+  CScriptedDisplayEnvironment environment;
+  CSectionsApplication application(navigator, environment);
+  application.available = {0, 1, 3};
+  pelagon_test::CScriptedDialogs dialogs;
+  TVerudUvizezConfigurationForm form(&application);
+  EXPECT_EQ(form.windowTitle(), "Verud Uvizez Configuration");
+  QPushButton* const buttons[] = {form.ButtonProbes,        form.ButtonProbeDropConfiguration,
+                                  form.ButtonDataAcquisitionDevices, form.ButtonDataDisplay,
+                                  form.ButtonDataMessaging, form.ButtonLocationInput};
+  const char* const captions[] = {"Verud Uvizez", "Probe Drop Configuration", "Data Acquisition Devices",
+                                  "Data Displays", "Messaging", "Location Input"};
+  auto checkedButtons = [&buttons] {
+    std::vector<int> checked;
+    for (int i = 0; i < 6; ++i)
+      if (buttons[i]->isChecked()) checked.push_back(i);
+    return checked;
+  };
+  EXPECT_EQ(form.FrontSection(), 0);
+  EXPECT_EQ(checkedButtons(), std::vector<int>{0});
+  // Clicked in this order, each available section comes to the front with its own frame; the others say so
+  // and leave the front where it was.
+  struct Case {
+    int button;
+    int front;
+    bool message;
+  };
+  const Case cases[] = {{3, 3, false}, {2, 3, true}, {1, 1, false}, {4, 1, true}, {5, 1, true}, {0, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(captions[c.button]);
+    EXPECT_EQ(buttons[c.button]->text(), captions[c.button]);
+    dialogs.shown.clear();
+    buttons[c.button]->click();
+    EXPECT_EQ(form.FrontSection(), c.front);
+    EXPECT_EQ(form.Panel->currentWidget()->objectName(), QString::number(c.front));
+    EXPECT_EQ(checkedButtons(), std::vector<int>{c.front});
+    if (c.message)
+      EXPECT_EQ(dialogs.shown, std::vector<std::string>{std::string("message: The ") + captions[c.button] +
+                                                        " section is not available yet."});
+    else
+      EXPECT_TRUE(dialogs.shown.empty());
+  }
+  for (QPushButton* button : buttons) EXPECT_FALSE(button->autoDefault());
+  ModalScript script;
+  script.Then<TVerudUvizezConfigurationForm>([](TVerudUvizezConfigurationForm* dialog) { dialog->close(); });
+  EXPECT_EQ(form.Execute(), 1);
+  EXPECT_TRUE(script.Finished());
+}
+
+TEST(ConfigurationDialog, LocationInputSectionShowsTheLoadedSettings) {
   CHeadlessRun run;
   TVerudUvizezConfigurationForm form(&run.application);
-  EXPECT_EQ(form.windowTitle(), "Verud Uvizez Configuration");
-  EXPECT_EQ(form.ButtonProbes->text(), "Verud Uvizez");
-  EXPECT_EQ(form.ButtonLocationInput->text(), "Location Input");
-  // Of the sections only the location input has a frame here: it is in front, and stays so for a section
-  // without one.
-  EXPECT_EQ(form.FrontSection(), 5);
-  form.ButtonDataDisplay->click();
-  EXPECT_EQ(form.FrontSection(), 5);
   ASSERT_NE(form.GetLocationInputFrame(), nullptr);
+  form.ButtonLocationInput->click();
+  EXPECT_EQ(form.FrontSection(), 5);
   run.application.GetLocationInput()->SetSerialInput();
   ModalScript script;
   script.Then<TVerudUvizezConfigurationForm>([](TVerudUvizezConfigurationForm* dialog) {

@@ -14,6 +14,7 @@
 #include "devices/comm_modem_configuration.h"
 #include "devices/comm_serial_configuration.h"
 #include "devices/comm_socket_configuration.h"
+#include "devices/device_configuration.h"
 #include "devices/ui/comm_modem_frame.h"
 #include "devices/ui/comm_screens_qt.h"
 #include "devices/ui/comm_serial_screens.h"
@@ -343,6 +344,41 @@ TEST(CommHeldFrames, SocketAndModemFramesFollowTheirConfigurations) {
   modem.SetPhoneNumber("456");
   EXPECT_EQ(modem.GetFrame(), first);
   EXPECT_EQ(qobject_cast<TDeviceConfigurationModemFrame*>(first)->GetPhoneNumber(), "123");
+  SetCommScreens(nullptr);
+}
+
+// The device layer's socket kinds (UDP 11, TCP host 12, TCP client 13) are edited like the others: the address
+// and port frame where an owner shows it, and the "IP Address Configuration" dialog.
+TEST(CommHeldFrames, DeviceLayerSocketKindsHaveTheirFrameAndDialog) {
+  RegisterCommScreens();
+  for (unsigned kind : {11u, 12u, 13u}) {
+    SCOPED_TRACE(kind);
+    std::shared_ptr<CDeviceConfiguration> configuration = CreateDeviceConfiguration(kind);
+    ASSERT_NE(configuration, nullptr);
+    QWidget parent;
+    configuration->ShowFrame(&parent);
+    auto* frame = qobject_cast<TDeviceConfigurationSocketBasicFrame*>(configuration->GetFrame());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->parentWidget(), &parent);
+    QString title;
+    QTimer::singleShot(0, [&title] {
+      auto* form = qobject_cast<TDeviceConfigurationSocketForm*>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      title = form->windowTitle();
+      auto* edits = form->findChild<TDeviceConfigurationSocketBasicFrame*>();
+      edits->Edit1->setText("127");
+      edits->Edit2->setText("0");
+      edits->Edit3->setText("0");
+      edits->Edit4->setText("1");
+      edits->EditPort->setText("4000");
+      form->ButtonOK->click();
+    });
+    EXPECT_TRUE(configuration->ApplyFrame());
+    EXPECT_EQ(title, "IP Address Configuration");
+    EXPECT_EQ(configuration->GetDescription(), "IP Address: 127.0.0.1  Port: 4000");
+    configuration->DestroyFrame();
+    EXPECT_EQ(configuration->GetFrame(), nullptr);
+  }
   SetCommScreens(nullptr);
 }
 

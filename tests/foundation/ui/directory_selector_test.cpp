@@ -14,7 +14,8 @@ std::string Choose(const std::string& start, const QString& choice, QString* sho
   ModalScript script;
   script.Then<QFileDialog>([&](QFileDialog* dialog) {
     if (shownTitle) *shownTitle = dialog->windowTitle();
-    if (shownFolder) *shownFolder = dialog->directory().absolutePath();
+    // What accepting at once would choose: the folder selected when the dialog opens.
+    if (shownFolder) *shownFolder = dialog->selectedFiles().value(0);
     if (choice.isNull()) {
       dialog->reject();
       return;
@@ -35,7 +36,7 @@ TEST(DirectorySelector, ReturnsTheChosenFolderWithOneTrailingSlash) {
   QString shown;
   EXPECT_EQ(Choose(start + "/", QString::fromStdString(chosen), &title, &shown), chosen + "/");
   EXPECT_EQ(title, "Select a new directory for the configuration files.");
-  EXPECT_EQ(shown, QString::fromStdString(start));
+  EXPECT_EQ(QDir(shown), QDir(QString::fromStdString(start)));
 
   EXPECT_EQ(Choose("", "/"), "/");
 }

@@ -1,7 +1,13 @@
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include "foundation/ui/foundation_file_dialogs.h"
+#include "foundation/ui/foundation_message_boxes.h"
 #include "foundation/ui/foundation_runtime_dialogs.h"
 #include "modal_script.h"
 
@@ -58,6 +64,39 @@ TEST(ShowControlInCloseDialog, HasOneCloseButtonWhereCancelWouldBe) {
   EXPECT_TRUE(script.Finished());
   EXPECT_EQ(control->parent(), nullptr);
   delete control;
+}
+
+// A dialog opened while another one is in front belongs to that one (so the window manager keeps it above it,
+// and the first never drops behind the main window); with no dialog open it belongs to the main window.
+TEST(DialogOwner, DialogsOpenedFromADialogBelongToIt) {
+  QMainWindow main;
+  main.show();
+  QDialog outer(&main);
+  QWidget control;
+  control.resize(100, 50);
+  std::vector<QWidget*> owners;
+  auto noteOwner = [&owners](QWidget* dialog) {
+    owners.push_back(dialog->parentWidget());
+    if (auto* d = qobject_cast<QDialog*>(dialog)) d->reject();
+  };
+  ModalScript script;
+  script
+      .Then<QDialog>([&](QDialog* dialog) {
+        QTimer::singleShot(0, dialog, [&control, dialog] {
+          ShowControlInOkCancelDialog(&control, "Inner");
+          FoundationUi::ShowMessageBox(QStringLiteral("A message"));
+          SelectFileToSave("Output File", "", "");
+          dialog->reject();
+        });
+      })
+      .Then<CRuntimeControlDialog>(noteOwner)
+      .Then<QMessageBox>(noteOwner)
+      .Then<QFileDialog>(noteOwner)
+      .Then<CRuntimeControlDialog>(noteOwner);
+  outer.exec();
+  ShowControlInOkCancelDialog(&control, "From the main window");
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(owners, (std::vector<QWidget*>{&outer, &outer, &outer, &main}));
 }
 
 }  // namespace

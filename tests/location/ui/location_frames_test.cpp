@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "foundation/invalid_value.h"
+#include "foundation/scripted_dialogs.h"
 #include "foundation/ui/foundation_runtime_dialogs.h"
 #include "framework/screen_registry.h"
 #include "location/location.h"
@@ -181,11 +182,19 @@ TEST(LocationElementFrames, DisableAndEnableReachEveryControl) {
   for (QWidget* control : frame->findChildren<QWidget*>()) EXPECT_TRUE(control->isEnabled());
 }
 
+// A typed value reaches the other edits through a message the frame posts to itself. A frame deleted while
+// its message waits must not be reached by it (under the address sanitizer that would abort the test); a
+// twin frame shows that the messages did wait and did run.
 TEST(LocationElementFrames, PendingMessageIsDroppedWithTheFrame) {
-  auto frame = MakeFrame(true);
-  frame->EditLocation->setText("12");
-  frame.reset();
+  auto doomed = MakeFrame(true);
+  auto twin = MakeFrame(true);
   Settle();
+  for (auto* frame : {doomed.get(), twin.get()}) frame->EditLocation->setText("12.5");
+  EXPECT_EQ(twin->EditLocationDegrees->text(), "0") << "the update is posted, not made at once";
+  doomed.reset();
+  Settle();
+  EXPECT_EQ(twin->EditLocationDegrees->text(), "12");
+  EXPECT_EQ(twin->EditLocationMinutes->text(), "30");
 }
 
 // Whatever font stands in for the designed one, every caption and hemisphere name is shown whole and inside
@@ -372,3 +381,36 @@ TEST(LocationScreens, OwnFrameFillsItsParentAndLeavesWithEitherSide) {
 }
 
 }  // namespace
+
+// Leaving the edit with a depth that cannot be an ocean depth says so once and brings back the depth shown
+// before; a depth in range is kept without a word.
+TEST(LocationOceanDepthFrame, RefusesWhatIsNoOceanDepth) {
+  struct Case {
+    const char* typed;
+    bool refused;
+  };
+  const Case cases[] = {{"deep", true},  {"-50", true},  {"123456789012", true}, {"12abc", true},
+                        {"11000.5", true}, {"4000", false}, {"0", false},          {"11000", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    pelagon_test::CScriptedDialogs dialogs;
+    TFrameLocationOceanDepth frame;
+    frame.show();
+    frame.SetDepth(500);
+    Retype(frame.EditOceanDepth, c.typed);
+    QTest::keyClick(frame.EditOceanDepth, Qt::Key_Return);
+    double read = -1;
+    if (c.refused) {
+      ASSERT_EQ(dialogs.shown.size(), 1u);
+      EXPECT_NE(dialogs.shown[0].find("from 0 to 11000"), std::string::npos) << dialogs.shown[0];
+      EXPECT_EQ(frame.EditOceanDepth->text(), "500");
+      EXPECT_TRUE(frame.ReadDepth(read));
+      EXPECT_EQ(read, 500);
+    } else {
+      EXPECT_TRUE(dialogs.shown.empty());
+      EXPECT_EQ(frame.EditOceanDepth->text(), c.typed);
+      EXPECT_TRUE(frame.ReadDepth(read));
+      EXPECT_EQ(read, std::stod(c.typed));
+    }
+  }
+}

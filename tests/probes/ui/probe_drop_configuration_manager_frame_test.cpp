@@ -301,7 +301,13 @@ TEST(ProbeDropConfigurationManagerTabs, LocationEntryChoicesExcludeEachOther) {
       {"deployment after launch", true, Deployment, nullptr, nullptr, false, false, true, false, 10.0, 100.0},
       {"launch again", true, Launch, nullptr, nullptr, false, true, false, false, 10.0, 100.0},
       {"empty latitude keeps it, empty depth is 0", false, EnterDefault, "", "", true, false, false, true, 10.0, 0.0},
-      {"latitude out of range keeps it", false, EnterDefault, "90.5", "12abc", true, false, false, true, 10.0, 12.0},
+      {"latitude out of range and a depth that is no number keep theirs", false, EnterDefault, "90.5", "12abc", true,
+       false, false, true, 10.0, 100.0},
+      {"a word keeps the depth", false, EnterDefault, nullptr, "deep", true, false, false, true, 10.0, 100.0},
+      {"a negative depth keeps it", false, EnterDefault, nullptr, "-50", true, false, false, true, 10.0, 100.0},
+      {"a depth deeper than any ocean keeps it", false, EnterDefault, nullptr, "123456789012", true, false, false,
+       true, 10.0, 100.0},
+      {"the deepest depth is taken", false, EnterDefault, nullptr, "11000", true, false, false, true, 10.0, 11000.0},
       {"latitude at the pole is taken", false, EnterDefault, "90", "7", true, false, false, true, 90.0, 7.0},
   };
   for (const Case& c : cases) {
