@@ -302,6 +302,9 @@ TEST(ConfigurationDialog, EachButtonShowsItsOwnSectionOrSaysItIsNotAvailable) {
   };
   EXPECT_EQ(form.FrontSection(), 0);
   EXPECT_EQ(checkedButtons(), std::vector<int>{0});
+  // The location input settings are always there; they are no manager's list.
+  ASSERT_NE(form.GetLocationInputFrame(), nullptr);
+  form.GetLocationInputFrame()->setObjectName("5");
   // Clicked in this order, each available section comes to the front with its own frame; the others say so
   // and leave the front where it was.
   struct Case {
@@ -309,7 +312,7 @@ TEST(ConfigurationDialog, EachButtonShowsItsOwnSectionOrSaysItIsNotAvailable) {
     int front;
     bool message;
   };
-  const Case cases[] = {{3, 3, false}, {2, 3, true}, {1, 1, false}, {4, 1, true}, {5, 1, true}, {0, 0, false}};
+  const Case cases[] = {{3, 3, false}, {2, 3, true}, {1, 1, false}, {4, 1, true}, {5, 5, false}, {0, 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(captions[c.button]);
     EXPECT_EQ(buttons[c.button]->text(), captions[c.button]);
