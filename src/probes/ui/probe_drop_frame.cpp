@@ -93,7 +93,7 @@ QVariant CProbeDropTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant CProbeDropTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal) return {};
-  if (role == Qt::DisplayRole) return frame.GetColumnHeading(section);
+  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return frame.GetColumnHeading(section);
   if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
   return {};
 }
@@ -165,7 +165,8 @@ void TProbeDropFrame::BuildTop() {
   PanelTop = new QLabel(this);
   PanelTop->setObjectName(QStringLiteral("PanelTop"));
   PanelTop->setFixedHeight(44);
-  PanelTop->setContentsMargins(5, 5, 5, 5);
+  // The right margin keeps a long state text clear of the exit button.
+  PanelTop->setContentsMargins(5, 5, 170, 5);
   PanelTop->setFont(PixelFont("Tahoma", 19, true));
   PanelTop->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   PanelTop->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -251,6 +252,7 @@ void TProbeDropFrame::BuildMain() {
   ListView->setSelectionMode(QAbstractItemView::SingleSelection);
   ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ListView->verticalHeader()->hide();
+  ListView->horizontalHeader()->setTextElideMode(Qt::ElideRight);
   ListView->verticalHeader()->setDefaultSectionSize(QFontMetrics(PixelFont("Segoe UI", 11, false)).height() + 4);
   ListView->setFont(PixelFont("Segoe UI", 11, false));
   ListView->setWordWrap(false);
