@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -16,10 +17,12 @@
 #include "app/app_fakes.h"
 #include "foundation/invalid_value.h"
 #include "foundation/scripted_dialogs.h"
+#include "foundation/ui/modal_script.h"
 #include "framework/ui/system_element_form.h"
 #include "probes/probe_drop_fake_family.h"
 #include "probes/probe_drop_manager.h"
 #include "probes/ui/probe_drop_frame.h"
+#include "probes/ui/probe_drop_information_form.h"
 
 using fake_family::CFakeFamilyConfiguration;
 using fake_family::CFakeLiveDrop;
@@ -246,6 +249,8 @@ class TTableFrame : public TProbeDropAcquisitionFrame {
     return column == 0 ? FormatTime1(row * 0.1) : column == 1 ? FormatDepthCell(row * 10.0) : FormatTemperatureCell(20.0);
   }
   void SelectRecord(int row) override { selected.push_back(row); }
+  // Rows from 4 on have no acquisition time.
+  QString GetAcquisitionTimeText(int row) override { return row < 4 ? FormatTime1(row * 0.1) : QString(); }
   CFakeLiveDrop& drop;
   std::vector<int> selected;
 };
@@ -310,6 +315,51 @@ TEST(ProbeDropView, TheTableFollowsTheRecordsTheUnitsAndTheMenus) {
   EXPECT_TRUE(configured.PanelLeft->isHidden());
   EXPECT_TRUE(configured.IsDataModeAveraged());
   EXPECT_TRUE(configured.IsEnglishUnits());
+
+  drop->TerminateByOperator();
+  view.run.application.GetProbeDropManager()->PostCloseProbeDrop(drop->GetId());
+  drop.reset();
+  view.ProcessPostedMessages();
+}
+
+TEST(ProbeDropView, LaunchTimeAndInformationFromTheMenus) {
+  CViewRun view;
+  std::shared_ptr<CFakeLiveDrop> drop = view.StartDrop();
+  ASSERT_TRUE(drop);
+  TTableFrame frame(*drop);
+  drop->processing.records = 6;
+  frame.OnNewData();
+
+  // Set and reset the launch record on a chosen row; a row without an acquisition time asks nothing.
+  frame.ListView->selectRow(3);
+  view.dialogs.answers = {false, true};
+  frame.MenuSetLaunchTime->trigger();
+  EXPECT_EQ(drop->processing.launchIndex, -1) << "declined";
+  frame.MenuSetLaunchTime->trigger();
+  EXPECT_EQ(drop->processing.launchIndex, 3);
+  EXPECT_EQ(frame.selected.back(), 3);
+  frame.ListView->selectRow(4);
+  frame.MenuSetLaunchTime->trigger();
+  view.dialogs.answers = {true};
+  const int reprocessed = drop->processing.reprocessed;
+  frame.MenuResetLaunchTime->trigger();
+  EXPECT_EQ(drop->processing.reprocessed, reprocessed + 1);
+  EXPECT_EQ(view.dialogs.shown, (std::vector<std::string>{"yesno: Set the launch time to the record at 00:00.3 seconds",
+                                                          "yesno: Set the launch time to the record at 00:00.3 seconds",
+                                                          "yesno: Reset the launch time?"}));
+
+  // The information dialog from the view, with the sequence number fixed; the panel shows what was stored.
+  bool sequenceEnabled = true;
+  ModalScript script;
+  script.Then<TProbeDropInformationForm>([&](TProbeDropInformationForm* form) {
+    sequenceEnabled = form->EditSequenceNumber->isEnabled();
+    form->EditOperatorName->setText("Bob");
+    form->ButtonOK->click();
+  });
+  frame.MenuEditProbeDropInformation->trigger();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_FALSE(sequenceEnabled);
+  EXPECT_EQ(frame.LabelOperatorName->GetFullText(), "Bob");
 
   drop->TerminateByOperator();
   view.run.application.GetProbeDropManager()->PostCloseProbeDrop(drop->GetId());
