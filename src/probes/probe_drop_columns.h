@@ -4,7 +4,7 @@
 
 // The vocabulary of every probe family's drop table: one heading per quantity, in metric and English units,
 // and one cell format per quantity, which converts to the English unit where the heading names one. Texts are
-// Windows-1252 ("\xB0" the degree sign, "\xB3" the superscript three).
+// Windows-1252 (octal 260 the degree sign, hex B3 the superscript three).
 
 enum class ProbeDropQuantity {
   AcquisitionTime,
@@ -40,7 +40,7 @@ inline constexpr std::array<ProbeDropHeading, 20> kProbeDropHeadings{{
     {ProbeDropQuantity::DropTime, "Drop Time (mm:ss.x)", "Drop Time (mm:ss.x)"},
     {ProbeDropQuantity::Depth, "Depth (m)", "Depth (ft)"},
     {ProbeDropQuantity::Resistance, "Resistance (ohms)", "Resistance (ohms)"},
-    {ProbeDropQuantity::Temperature, "Temperature (\xB0" "C)", "Temperature (\xB0" "F)"},
+    {ProbeDropQuantity::Temperature, "Temperature (\260C)", "Temperature (\260F)"},
     {ProbeDropQuantity::Conductivity, "Conductivity (mS/cm)", "Conductivity (mS/cm)"},
     {ProbeDropQuantity::SoundVelocity, "Sound Velocity (m/sec)", "Sound Velocity (ft/sec)"},
     {ProbeDropQuantity::Frequency, "Frequency (Hz)", "Frequency (Hz)"},
@@ -61,7 +61,16 @@ inline constexpr std::array<ProbeDropHeading, 20> kProbeDropHeadings{{
 std::string GetProbeDropHeading(ProbeDropQuantity quantity, bool englishUnits);
 
 // The quantities that have a cell format.
-enum class ProbeDropCell { Frequency, Depth, Resistance, Temperature, Conductivity, SoundVelocity, Salinity, Density };
+enum class ProbeDropCell {
+  Frequency,
+  Depth,
+  Resistance,
+  Temperature,
+  Conductivity,
+  SoundVelocity,
+  Salinity,
+  Density
+};
 
 struct ProbeDropCellFormat {
   ProbeDropCell cell;

@@ -1,7 +1,5 @@
 #include "probes/ui/probe_drop_frame.h"
 
-#include <algorithm>
-
 #include <QAction>
 #include <QEvent>
 #include <QFontMetrics>
@@ -17,6 +15,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "dataset/data_wrapper.h"
 #include "foundation/invalid_value.h"
@@ -136,7 +135,8 @@ void CProbeDropTableModel::HeadingsChanged() {
 
 // ---- TProbeDropFrame: construction
 
-TProbeDropFrame::TProbeDropFrame(CProbeDrop& drop, QWidget* parent) : TSystemElementFrame(&drop, parent), drop(drop) {
+TProbeDropFrame::TProbeDropFrame(CProbeDrop& drop, QWidget* parent)
+    : TSystemElementFrame(&drop, parent), drop(drop) {
   setObjectName(QStringLiteral("TProbeDropFrame"));
   resize(800, 700);
   auto* layout = new QVBoxLayout(this);
@@ -253,7 +253,8 @@ void TProbeDropFrame::BuildMain() {
   ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ListView->verticalHeader()->hide();
   ListView->horizontalHeader()->setTextElideMode(Qt::ElideRight);
-  ListView->verticalHeader()->setDefaultSectionSize(QFontMetrics(PixelFont("Segoe UI", 11, false)).height() + 4);
+  ListView->verticalHeader()->setDefaultSectionSize(QFontMetrics(PixelFont("Segoe UI", 11, false)).height() +
+                                                    4);
   ListView->setFont(PixelFont("Segoe UI", 11, false));
   ListView->setWordWrap(false);
   ListView->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -290,18 +291,20 @@ void TProbeDropFrame::BuildMenus() {
   PopupMenu->addSeparator();
   MenuUnitsMetric = PopupMenu->addAction(QStringLiteral("Units: Metric"));
   MenuUnitsEnglish = PopupMenu->addAction(QStringLiteral("Units: English"));
-  for (QAction* item : {MenuDisplayOriginalData, MenuDisplayNoiseReducedData, MenuDisplayAveragedData, MenuUnitsMetric,
-                        MenuUnitsEnglish})
+  for (QAction* item : {MenuDisplayOriginalData, MenuDisplayNoiseReducedData, MenuDisplayAveragedData,
+                        MenuUnitsMetric, MenuUnitsEnglish})
     item->setCheckable(true);
   MenuDisplayOriginalData->setChecked(true);
   MenuUnitsMetric->setChecked(true);
-  connect(MenuHideGraphicalDisplay, &QAction::triggered, this, &TProbeDropFrame::MenuHideGraphicalDisplayClick);
+  connect(MenuHideGraphicalDisplay, &QAction::triggered, this,
+          &TProbeDropFrame::MenuHideGraphicalDisplayClick);
   connect(MenuHideTabularDisplay, &QAction::triggered, this, &TProbeDropFrame::MenuHideTabularDisplayClick);
   connect(MenuHideProbeDropInformation, &QAction::triggered, this,
           &TProbeDropFrame::MenuHideProbeDropInformationClick);
   connect(MenuEditProbeDropInformation, &QAction::triggered, this,
           &TProbeDropFrame::MenuEditProbeDropInformationClick);
-  connect(MenuEditProbeConfiguration, &QAction::triggered, this, &TProbeDropFrame::MenuEditProbeConfigurationClick);
+  connect(MenuEditProbeConfiguration, &QAction::triggered, this,
+          &TProbeDropFrame::MenuEditProbeConfigurationClick);
   connect(MenuSaveToFile, &QAction::triggered, this, [this] { SaveProbeDropToFile(); });
   connect(MenuDisplayOriginalData, &QAction::triggered, this, [this] { MenuDataModeClick(1); });
   connect(MenuDisplayNoiseReducedData, &QAction::triggered, this, [this] { MenuDataModeClick(2); });
@@ -347,7 +350,9 @@ void TProbeDropFrame::LayoutInformationPanel() {
   SetScrollRange(memoTop + Memo->height() + 5);
 }
 
-void TProbeDropFrame::SetScrollRange(int range) { ScrollContent->setFixedSize(PanelLeft->width() - 20, range); }
+void TProbeDropFrame::SetScrollRange(int range) {
+  ScrollContent->setFixedSize(PanelLeft->width() - 20, range);
+}
 
 int TProbeDropFrame::GetInformationScrollRange() const { return ScrollContent->height(); }
 
@@ -488,14 +493,17 @@ void TProbeDropFrame::ShowProbeDropInformation() {
 
   const double duration = processing.GetDropDuration();
   const std::string dateTime =
-      duration > 0 ? JoinInformationTexts({information.GetDropDateText(), information.GetDropTimeOfDayText(),
-                                           CFormatterMinsSecs().Format(duration)})
-                   : JoinInformationTexts({information.GetDropDateText(), information.GetDropTimeOfDayText()});
+      duration > 0
+          ? JoinInformationTexts({information.GetDropDateText(), information.GetDropTimeOfDayText(),
+                                  CFormatterMinsSecs().Format(duration)})
+          : JoinInformationTexts({information.GetDropDateText(), information.GetDropTimeOfDayText()});
   SetInformationText(LabelDateTime, ToQString(dateTime));
-  SetInformationText(LabelDAQDescription,
-                     ToQString(JoinInformationTexts({information.GetDeviceTypeName(), information.GetDevicePartNumber()})));
-  SetInformationText(LabelDAQName,
-                     ToQString(JoinInformationTexts({information.GetDeviceName(), information.GetDeviceSerialNumber()})));
+  SetInformationText(
+      LabelDAQDescription,
+      ToQString(JoinInformationTexts({information.GetDeviceTypeName(), information.GetDevicePartNumber()})));
+  SetInformationText(
+      LabelDAQName,
+      ToQString(JoinInformationTexts({information.GetDeviceName(), information.GetDeviceSerialNumber()})));
 
   const CCustomFieldManager& fields = information.GetCustomFields();
   const int count = static_cast<int>(fields.GetCount());
@@ -520,7 +528,8 @@ void TProbeDropFrame::ShowProbeDropInformation() {
   } else {
     LabelMemoLabel->show();
     Memo->show();
-    for (int i = 0; i < information.GetMemoLineCount(); ++i) Memo->appendPlainText(ToQString(information.GetMemoLine(i)));
+    for (int i = 0; i < information.GetMemoLineCount(); ++i)
+      Memo->appendPlainText(ToQString(information.GetMemoLine(i)));
     SetScrollRange(memoTop + Memo->height() + 10);
   }
 }
@@ -528,9 +537,9 @@ void TProbeDropFrame::ShowProbeDropInformation() {
 void TProbeDropFrame::ShowPosition() {
   const CProbeDropInformation& information = drop.GetInformation();
   auto angle = [this](TEllipsisLabel* label, double value) {
-    label->SetFullText(IsMissingPosition(value) ? missingText
-                                                : ToQString(FormatLatLonDMS(value) + " (" +
-                                                            FormatLatLonDecimal(value) + ")"));
+    label->SetFullText(IsMissingPosition(value)
+                           ? missingText
+                           : ToQString(FormatLatLonDMS(value) + " (" + FormatLatLonDecimal(value) + ")"));
   };
   angle(LabelLatitude, information.GetLatitude());
   angle(LabelLongitude, information.GetLongitude());
@@ -561,7 +570,9 @@ QString TProbeDropFrame::GetErrorText(CProbeDropAcquisition& acquisition) {
   return ToQString(GetErrorStateText(acquisition.GetTerminationCodeText()));
 }
 
-QString TProbeDropFrame::GetVerifyingLaunchText(CProbeDropAcquisition&) { return QStringLiteral("Verifying launch..."); }
+QString TProbeDropFrame::GetVerifyingLaunchText(CProbeDropAcquisition&) {
+  return QStringLiteral("Verifying launch...");
+}
 
 QString TProbeDropFrame::GetTerminationText(CProbeDrop& ended) {
   return ToQString(::GetTerminationText(ended.GetInformation()));
@@ -699,7 +710,8 @@ void CExitButtonHandler::Update() {
   const bool running = acquisition.IsActive();
   if (running == shownRunning) return;
   button->setText(running ? QStringLiteral("End Probe Drop") : QStringLiteral("Exit Probe Drop"));
-  button->setIcon(button->style()->standardIcon(running ? QStyle::SP_MediaStop : QStyle::SP_DialogCloseButton));
+  button->setIcon(
+      button->style()->standardIcon(running ? QStyle::SP_MediaStop : QStyle::SP_DialogCloseButton));
   shownRunning = running;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
-#include <array>
-
 #include <QAbstractTableModel>
 #include <QLabel>
 #include <QString>
+#include <array>
 
 #include "framework/ui/system_element_form.h"
 #include "probes/probe_drop_columns.h"
@@ -20,8 +19,8 @@ class QSplitter;
 class QTableView;
 class TProbeDropFrame;
 
-// A fixed-size label that shows its text cut with an ellipsis where it does not fit, and the whole text as its
-// hint.
+// A fixed-size label that shows its text cut with an ellipsis where it does not fit, and the whole text as
+// its hint.
 class TEllipsisLabel : public QLabel {
   Q_OBJECT
  public:

@@ -1,8 +1,5 @@
 #include "probes/ui/probe_drop_information_form.h"
 
-#include <charconv>
-#include <cmath>
-
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -14,6 +11,8 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTreeWidget>
+#include <charconv>
+#include <cmath>
 
 #include "foundation/invalid_value.h"
 #include "foundation/ui/foundation_gui_controls.h"
@@ -71,8 +70,8 @@ void SetBoxColour(QLineEdit* edit, bool editable) {
 // Shows a position value, or empty boxes for one that is not known.
 void ShowAngle(TFrameLocationElement* frame, double value) {
   if (value == InvalidValue) {
-    for (QLineEdit* edit :
-         {frame->EditLocation, frame->EditLocationDegrees, frame->EditLocationMinutes, frame->EditLocationSeconds}) {
+    for (QLineEdit* edit : {frame->EditLocation, frame->EditLocationDegrees, frame->EditLocationMinutes,
+                            frame->EditLocationSeconds}) {
       const QSignalBlocker quiet(edit);
       edit->clear();
     }
@@ -92,8 +91,8 @@ bool ReadNumber(const QString& text, double& value) {
 }
 
 // The value an angle box stands for: kept as loaded when untouched, "not known" when empty, else the number.
-bool ReadAngle(const TFrameLocationElement* frame, const QString& loadedText, int loadedHemisphere, double loaded,
-               const char* name, double limit, double& value, std::string& problem) {
+bool ReadAngle(const TFrameLocationElement* frame, const QString& loadedText, int loadedHemisphere,
+               double loaded, const char* name, double limit, double& value, std::string& problem) {
   const QString text = frame->EditLocation->text();
   if (text == loadedText && frame->ComboBox->currentIndex() == loadedHemisphere) {
     value = loaded;
@@ -105,8 +104,8 @@ bool ReadAngle(const TFrameLocationElement* frame, const QString& loadedText, in
   }
   double magnitude = 0;
   if (!ReadNumber(text, magnitude) || magnitude < 0 || magnitude > limit) {
-    problem = std::string("The ") + name + " \"" + ToAnsiString(text) + "\" is not a number of degrees from 0 to " +
-              std::to_string(static_cast<int>(limit)) + ".";
+    problem = std::string("The ") + name + " \"" + ToAnsiString(text) +
+              "\" is not a number of degrees from 0 to " + std::to_string(static_cast<int>(limit)) + ".";
     return false;
   }
   value = frame->ApplyHemisphere(magnitude);
@@ -119,7 +118,8 @@ TProbeDropInformationForm::TProbeDropInformationForm(CProbeDropInformation& info
     : QDialog(parent), information(information) {
   setObjectName(QStringLiteral("TProbeDropInformationForm"));
   setWindowTitle(QStringLiteral("Probe Drop Information"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                 Qt::WindowTitleHint);
   setFixedSize(616, 360);
   setFont(TahomaFont(false));
 
@@ -139,7 +139,8 @@ TProbeDropInformationForm::TProbeDropInformationForm(CProbeDropInformation& info
   FrameLongitude->move(20, FrameLatitude->y() + FrameLatitude->height() + 5);
   FrameOceanDepth = new TFrameLocationOceanDepth(GroupBoxLocation);
   FrameOceanDepth->move(14, FrameLongitude->y() + FrameLongitude->height() + 5);
-  for (QLabel* caption : {FrameLatitude->LabelLocation, FrameLongitude->LabelLocation, FrameOceanDepth->LabelOceanDepth})
+  for (QLabel* caption :
+       {FrameLatitude->LabelLocation, FrameLongitude->LabelLocation, FrameOceanDepth->LabelOceanDepth})
     caption->setFont(TahomaFont(false));
 
   GroupBoxCustomFields = MakeGroup(this, "Custom Fields", QRect(2, 166, 300, 155));
@@ -167,7 +168,8 @@ TProbeDropInformationForm::TProbeDropInformationForm(CProbeDropInformation& info
   ButtonOK = MakeButton(this, "OK", QRect(452, 330, 75, 25));
   ButtonCancel = MakeButton(this, "Cancel", QRect(533, 330, 75, 25));
   ButtonOK->setDefault(true);
-  connect(ButtonCustomFields, &QPushButton::clicked, this, &TProbeDropInformationForm::ButtonCustomFieldsClick);
+  connect(ButtonCustomFields, &QPushButton::clicked, this,
+          &TProbeDropInformationForm::ButtonCustomFieldsClick);
   connect(ButtonOK, &QPushButton::clicked, this, &TProbeDropInformationForm::ButtonOKClick);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -211,7 +213,8 @@ void TProbeDropInformationForm::LoadFromInformation() {
   loadedLatitudeHemisphere = FrameLatitude->ComboBox->currentIndex();
   loadedLongitudeHemisphere = FrameLongitude->ComboBox->currentIndex();
   Memo->clear();
-  for (int i = 0; i < information.GetMemoLineCount(); ++i) Memo->appendPlainText(ToQString(information.GetMemoLine(i)));
+  for (int i = 0; i < information.GetMemoLineCount(); ++i)
+    Memo->appendPlainText(ToQString(information.GetMemoLine(i)));
 }
 
 void TProbeDropInformationForm::FillCustomFieldList() {
@@ -222,10 +225,10 @@ void TProbeDropInformationForm::FillCustomFieldList() {
 
 bool TProbeDropInformationForm::StoreToInformation(std::string& problem) {
   double latitude = 0, longitude = 0;
-  if (!ReadAngle(FrameLatitude, loadedLatitude, loadedLatitudeHemisphere, information.GetLatitude(), "latitude",
-                 90.0, latitude, problem) ||
-      !ReadAngle(FrameLongitude, loadedLongitude, loadedLongitudeHemisphere, information.GetLongitude(), "longitude",
-                 180.0, longitude, problem))
+  if (!ReadAngle(FrameLatitude, loadedLatitude, loadedLatitudeHemisphere, information.GetLatitude(),
+                 "latitude", 90.0, latitude, problem) ||
+      !ReadAngle(FrameLongitude, loadedLongitude, loadedLongitudeHemisphere, information.GetLongitude(),
+                 "longitude", 180.0, longitude, problem))
     return false;
   double depth = information.GetOceanDepth();
   const QString depthText = FrameOceanDepth->EditOceanDepth->text();

@@ -1,8 +1,7 @@
 #pragma once
-#include <string>
-
 #include <QDialog>
 #include <QString>
+#include <string>
 
 #include "probes/probe_drop_custom_fields.h"
 
@@ -17,11 +16,11 @@ class TFrameLocationLatitude;
 class TFrameLocationLongitude;
 class TFrameLocationOceanDepth;
 
-// The modal dialog "Probe Drop Information": probe serial number, operator name, sequence number, position and
-// ocean depth, memo and the values of the custom fields of one drop. Nothing reaches the information before OK,
-// custom-field values included. A position value the operator left as it was keeps its exact value (the
-// boxes show it rounded); an empty position box means "not known"; the depth offset, which the dialog does not
-// show, is never touched. OK with an unreadable number names the box and keeps the dialog open.
+// The modal dialog "Probe Drop Information": probe serial number, operator name, sequence number, position
+// and ocean depth, memo and the values of the custom fields of one drop. Nothing reaches the information
+// before OK, custom-field values included. A position value the operator left as it was keeps its exact value
+// (the boxes show it rounded); an empty position box means "not known"; the depth offset, which the dialog
+// does not show, is never touched. OK with an unreadable number names the box and keeps the dialog open.
 class TProbeDropInformationForm : public QDialog {
   Q_OBJECT
  public:

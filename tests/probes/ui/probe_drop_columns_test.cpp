@@ -1,9 +1,10 @@
+#include "probes/probe_drop_columns.h"
+
 #include <gtest/gtest.h>
 
 #include <QString>
 
 #include "app/app_fakes.h"
-#include "probes/probe_drop_columns.h"
 #include "probes/probe_drop_fake_family.h"
 #include "probes/ui/probe_drop_frame.h"
 
@@ -22,7 +23,8 @@ TEST(ProbeDropColumns, HeadingsAndCellFormatsInMetricAndEnglishUnits) {
     const char* english;
   };
   const Heading headings[] = {
-      {&TProbeDropFrame::GetAcquisitionTimeHeading, "Acquisition Time (mm:ss.x)", "Acquisition Time (mm:ss.x)"},
+      {&TProbeDropFrame::GetAcquisitionTimeHeading, "Acquisition Time (mm:ss.x)",
+       "Acquisition Time (mm:ss.x)"},
       {&TProbeDropFrame::GetDropTimeHeading, "Drop Time (mm:ss.x)", "Drop Time (mm:ss.x)"},
       {&TProbeDropFrame::GetDepthHeading, "Depth (m)", "Depth (ft)"},
       {&TProbeDropFrame::GetResistanceHeading, "Resistance (ohms)", "Resistance (ohms)"},
@@ -39,8 +41,10 @@ TEST(ProbeDropColumns, HeadingsAndCellFormatsInMetricAndEnglishUnits) {
       {&TProbeDropFrame::GetVelocityErrorHeading, "Velocity Error (cm/sec)", "Velocity Error (cm/sec)"},
       {&TProbeDropFrame::GetRotationHeading, "Rotation (Hz)", "Rotation (Hz)"},
       {&TProbeDropFrame::GetChannelPowerTHeading, "Channel Power - T (dBFS)", "Channel Power - T (dBFS)"},
-      {&TProbeDropFrame::GetChannelPowerEHeading, "Channel Power - E-Field (dBFS)", "Channel Power - E-Field (dBFS)"},
-      {&TProbeDropFrame::GetChannelPowerHHeading, "Channel Power - H-Field (dBFS)", "Channel Power - H-Field (dBFS)"},
+      {&TProbeDropFrame::GetChannelPowerEHeading, "Channel Power - E-Field (dBFS)",
+       "Channel Power - E-Field (dBFS)"},
+      {&TProbeDropFrame::GetChannelPowerHHeading, "Channel Power - H-Field (dBFS)",
+       "Channel Power - H-Field (dBFS)"},
       {&TProbeDropFrame::GetDecelerationHeading, "Deceleration (g)", "Deceleration (g)"},
   };
   struct CellFormat {
@@ -66,9 +70,12 @@ TEST(ProbeDropColumns, HeadingsAndCellFormatsInMetricAndEnglishUnits) {
     const char* text;
   };
   const NumberFormat numbers[] = {
-      {&TProbeDropFrame::FormatValue1, 2.25, "2.2"},      {&TProbeDropFrame::FormatValue2, -0.004, "-0.00"},
-      {&TProbeDropFrame::FormatValue3, 1.0005, "1.000"},  {&TProbeDropFrame::FormatValue6, 3.1415926, "3.141593"},
-      {&TProbeDropFrame::FormatTime1, 83.4, "01:23.4"},   {&TProbeDropFrame::FormatTime2, 83.45, "01:23.45"},
+      {&TProbeDropFrame::FormatValue1, 2.25, "2.2"},
+      {&TProbeDropFrame::FormatValue2, -0.004, "-0.00"},
+      {&TProbeDropFrame::FormatValue3, 1.0005, "1.000"},
+      {&TProbeDropFrame::FormatValue6, 3.1415926, "3.141593"},
+      {&TProbeDropFrame::FormatTime1, 83.4, "01:23.4"},
+      {&TProbeDropFrame::FormatTime2, 83.45, "01:23.45"},
       {&TProbeDropFrame::FormatTime3, 600.125, "10:00.125"},
   };
 
@@ -78,15 +85,18 @@ TEST(ProbeDropColumns, HeadingsAndCellFormatsInMetricAndEnglishUnits) {
       view.UseEnglishUnits();
     else
       view.UseMetricUnits();
-    for (const Heading& h : headings) EXPECT_EQ((view.*h.get)(), QString::fromUtf8(english ? h.english : h.metric));
+    for (const Heading& h : headings)
+      EXPECT_EQ((view.*h.get)(), QString::fromUtf8(english ? h.english : h.metric));
     for (const CellFormat& c : cells)
       EXPECT_EQ((view.*c.format)(c.value), QString::fromUtf8(english ? c.english : c.metric)) << c.value;
     for (const NumberFormat& n : numbers) EXPECT_EQ(n.format(n.value), QString::fromUtf8(n.text)) << n.value;
   }
 
   // Where the depth axis of a drop's graph ends.
-  const std::pair<double, int> axes[] = {{760.0, 800}, {800.0, 900}, {1830.0, 1900}, {0.0, 100}, {4294967295.0, 11100}};
-  for (const auto& [terminalDepth, maximum] : axes) EXPECT_EQ(GetDepthAxisMaximum(terminalDepth), maximum) << terminalDepth;
+  const std::pair<double, int> axes[] = {
+      {760.0, 800}, {800.0, 900}, {1830.0, 1900}, {0.0, 100}, {4294967295.0, 11100}};
+  for (const auto& [terminalDepth, maximum] : axes)
+    EXPECT_EQ(GetDepthAxisMaximum(terminalDepth), maximum) << terminalDepth;
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
-#include <gtest/gtest.h>
+#include "probes/ui/probe_drop_information_form.h"
 
-#include <functional>
-#include <string>
-#include <vector>
+#include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QLabel>
@@ -10,13 +8,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "foundation/invalid_value.h"
 #include "foundation/scripted_dialogs.h"
 #include "foundation/ui/modal_script.h"
 #include "location/ui/location_element_frame.h"
 #include "probes/probe_drop_information.h"
-#include "probes/ui/probe_drop_information_form.h"
 
 namespace {
 
@@ -40,25 +40,33 @@ struct Snapshot {
 };
 
 Snapshot Take(const CProbeDropInformation& information) {
-  Snapshot s{information.GetProbeSerialNumber(), information.GetOperatorName(), information.GetSequenceNumber(),
-             information.GetLatitude(), information.GetLongitude(), information.GetOceanDepth(),
-             information.GetDepthOffset(), {}, information.GetCustomFields()};
+  Snapshot s{information.GetProbeSerialNumber(), information.GetOperatorName(),
+             information.GetSequenceNumber(),    information.GetLatitude(),
+             information.GetLongitude(),         information.GetOceanDepth(),
+             information.GetDepthOffset(),       {},
+             information.GetCustomFields()};
   for (int i = 0; i < information.GetMemoLineCount(); ++i) s.memo.push_back(information.GetMemoLine(i));
   return s;
 }
 
 // Runs the dialog as the drop opens it, lets the operator's hands act on the form, then presses OK.
-bool RunDialog(CProbeDropInformation& information, const std::function<void(TProbeDropInformationForm&)>& hands,
+bool RunDialog(CProbeDropInformation& information,
+               const std::function<void(TProbeDropInformationForm&)>& hands,
                std::vector<QString>* seen = nullptr) {
   CProbeDropInformation::SetEditDialog(&EditProbeDropInformation);
   ModalScript script;
   script.Then<TProbeDropInformationForm>([&](TProbeDropInformationForm* form) {
     if (seen)
-      *seen = {form->EditProbeSerialNumber->text(), form->EditSequenceNumber->text(), form->EditOperatorName->text(),
-               form->FrameLatitude->EditLocation->text(), form->FrameLongitude->EditLocation->text(),
-               form->FrameOceanDepth->EditOceanDepth->text(), form->Memo->toPlainText(),
-               form->ListViewCustomFields->topLevelItem(0) ? form->ListViewCustomFields->topLevelItem(0)->text(1)
-                                                            : QString()};
+      *seen = {form->EditProbeSerialNumber->text(),
+               form->EditSequenceNumber->text(),
+               form->EditOperatorName->text(),
+               form->FrameLatitude->EditLocation->text(),
+               form->FrameLongitude->EditLocation->text(),
+               form->FrameOceanDepth->EditOceanDepth->text(),
+               form->Memo->toPlainText(),
+               form->ListViewCustomFields->topLevelItem(0)
+                   ? form->ListViewCustomFields->topLevelItem(0)->text(1)
+                   : QString()};
     hands(*form);
     if (form->isVisible()) form->ButtonOK->click();
     if (form->isVisible()) form->ButtonCancel->click();
@@ -86,8 +94,7 @@ TEST(ProbeDropInformationDialog, OkRoundTripsEveryFieldOfADrop) {
          i.SetPositionAndDepth(InvalidValue, InvalidValue, InvalidValue, InvalidValue);
        },
        [](TProbeDropInformationForm&) {}, [](Snapshot&) {}},
-      {"every field edited",
-       FillInformation,
+      {"every field edited", FillInformation,
        [](TProbeDropInformationForm& f) {
          f.EditProbeSerialNumber->setText("7654321");
          f.EditOperatorName->setText(QString::fromUtf8("Zoë"));
@@ -108,8 +115,7 @@ TEST(ProbeDropInformationDialog, OkRoundTripsEveryFieldOfADrop) {
          s.depth = 4000.0;
          s.memo = {"one", "two"};
        }},
-      {"position boxes emptied: the position is no longer known",
-       FillInformation,
+      {"position boxes emptied: the position is no longer known", FillInformation,
        [](TProbeDropInformationForm& f) {
          f.FrameLatitude->EditLocation->clear();
          f.FrameLongitude->EditLocation->clear();
@@ -122,8 +128,7 @@ TEST(ProbeDropInformationDialog, OkRoundTripsEveryFieldOfADrop) {
          s.depth = InvalidValue;
          s.memo.clear();
        }},
-      {"a custom field's value by double click",
-       FillInformation,
+      {"a custom field's value by double click", FillInformation,
        [](TProbeDropInformationForm& f) {
          f.ListViewCustomFields->setCurrentItem(f.ListViewCustomFields->topLevelItem(1));
          f.ListViewCustomFieldsDblClick();
@@ -157,11 +162,13 @@ TEST(ProbeDropInformationDialog, ShowsTheDropsValuesAndANotKnownPositionAsEmptyB
   CProbeDropInformation information;
   FillInformation(information);
   std::vector<QString> seen;
-  RunDialog(information, [](TProbeDropInformationForm&) {}, &seen);
+  RunDialog(
+      information, [](TProbeDropInformationForm&) {}, &seen);
   EXPECT_EQ(seen, (std::vector<QString>{"1234567", "00042", "Ann", "45.12345679", "12.98765432", "1234.57",
-                                         "first\nsecond\nthird", "Polarstern"}));
+                                        "first\nsecond\nthird", "Polarstern"}));
   information.SetPositionAndDepth(InvalidValue, InvalidValue, InvalidValue, InvalidValue);
-  RunDialog(information, [](TProbeDropInformationForm&) {}, &seen);
+  RunDialog(
+      information, [](TProbeDropInformationForm&) {}, &seen);
   EXPECT_EQ(seen[3], "");
   EXPECT_EQ(seen[4], "");
   EXPECT_EQ(seen[5], "");
@@ -176,11 +183,13 @@ TEST(ProbeDropInformationDialog, AnUnreadableNumberIsNamedAndKeepsTheDialogOpen)
   const Case cases[] = {
       {"latitude", [](TProbeDropInformationForm& f) { f.FrameLatitude->EditLocation->setText("4x5"); },
        "message: The latitude \"4x5\" is not a number of degrees from 0 to 90."},
-      {"latitude beyond the pole", [](TProbeDropInformationForm& f) { f.FrameLatitude->EditLocation->setText("91"); },
+      {"latitude beyond the pole",
+       [](TProbeDropInformationForm& f) { f.FrameLatitude->EditLocation->setText("91"); },
        "message: The latitude \"91\" is not a number of degrees from 0 to 90."},
       {"longitude", [](TProbeDropInformationForm& f) { f.FrameLongitude->EditLocation->setText("1.2.3"); },
        "message: The longitude \"1.2.3\" is not a number of degrees from 0 to 180."},
-      {"ocean depth", [](TProbeDropInformationForm& f) { f.FrameOceanDepth->EditOceanDepth->setText("12 m"); },
+      {"ocean depth",
+       [](TProbeDropInformationForm& f) { f.FrameOceanDepth->EditOceanDepth->setText("12 m"); },
        "message: The ocean depth \"12 m\" is not a number of meters."},
   };
   for (const Case& c : cases) {

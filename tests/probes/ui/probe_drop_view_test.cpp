@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -13,6 +9,9 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTableView>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/app_fakes.h"
 #include "foundation/invalid_value.h"
@@ -58,7 +57,8 @@ struct CViewRun {
   pelagon_test::CScriptedDialogs dialogs;
   QMdiArea workspace;
   app_test::CHeadlessRun run;
-  std::shared_ptr<CFakeFamilyConfiguration> probe = std::make_shared<CFakeFamilyConfiguration>(fake_family::T7Row());
+  std::shared_ptr<CFakeFamilyConfiguration> probe =
+      std::make_shared<CFakeFamilyConfiguration>(fake_family::T7Row());
 };
 
 TProbeDropAcquisitionFrame* ViewOf(CProbeDrop& drop) {
@@ -142,7 +142,8 @@ TEST(ProbeDropView, TerminationTextsNameTheReasonAndTheUnitsOwnMessage) {
   };
   const Case cases[] = {
       {[](CProbeDropInformation&) {}, "Probe drop terminated: "},
-      {[](CProbeDropInformation& i) { i.SetTerminatedNoData(); }, "Probe drop terminated: no data from probe"},
+      {[](CProbeDropInformation& i) { i.SetTerminatedNoData(); },
+       "Probe drop terminated: no data from probe"},
       {[](CProbeDropInformation& i) { i.SetTerminatedTerminalDepth(); },
        "Probe drop terminated: probe has exceeded terminal depth"},
       {[](CProbeDropInformation& i) { i.SetTerminatedMaxDuration(); },
@@ -150,7 +151,8 @@ TEST(ProbeDropView, TerminationTextsNameTheReasonAndTheUnitsOwnMessage) {
       {[](CProbeDropInformation& i) { i.SetTerminatedByOperator(); }, "Probe drop terminated: by operator"},
       {[](CProbeDropInformation& i) { i.SetTerminatedAcquisitionError(); },
        "Probe drop terminated: data acquisition error"},
-      {[](CProbeDropInformation& i) { i.SetTerminatedWithMessage(""); }, "Probe drop terminated: system error"},
+      {[](CProbeDropInformation& i) { i.SetTerminatedWithMessage(""); },
+       "Probe drop terminated: system error"},
       {[](CProbeDropInformation& i) { i.SetTerminatedWithMessage("DSP did not answer"); },
        "Probe drop terminated: system error - DSP did not answer"},
       {[](CProbeDropInformation& i) { i.SetTerminatedLaunchTimeExpired(); },
@@ -169,7 +171,8 @@ TEST(ProbeDropView, TerminationTextsNameTheReasonAndTheUnitsOwnMessage) {
   std::shared_ptr<CFakeLiveDrop> drop = view.StartDrop();
   ASSERT_TRUE(drop);
   drop->TerminateWithMessage("probe wire broke at 312 m");
-  EXPECT_EQ(ViewOf(*drop)->PanelTop->text(), "Probe drop terminated: system error - probe wire broke at 312 m");
+  EXPECT_EQ(ViewOf(*drop)->PanelTop->text(),
+            "Probe drop terminated: system error - probe wire broke at 312 m");
   EXPECT_EQ(ViewOf(*drop)->ButtonExit->text(), "Exit Probe Drop");
   view.run.application.GetProbeDropManager()->PostCloseProbeDrop(drop->GetId());
   drop.reset();
@@ -213,7 +216,8 @@ TEST(ProbeDropView, TheInformationPanelShowsTheDropsInformation) {
     SCOPED_TRACE(testing::Message() << c.fields << " fields, " << c.memoLines << " memo lines");
     information.GetCustomFields() = CCustomFieldManager();
     for (int i = 0; i < c.fields; ++i)
-      information.GetCustomFields().AddField("Field " + std::to_string(i + 1), "", "Value " + std::to_string(i + 1));
+      information.GetCustomFields().AddField("Field " + std::to_string(i + 1), "",
+                                             "Value " + std::to_string(i + 1));
     information.ClearMemo();
     for (int i = 0; i < c.memoLines; ++i) information.AddMemoLine("line " + std::to_string(i + 1));
     frame.Refresh();
@@ -223,7 +227,8 @@ TEST(ProbeDropView, TheInformationPanelShowsTheDropsInformation) {
     }
     if (c.shownRows > 0) {
       EXPECT_EQ(frame.LabelCustomFieldLabel[0]->GetFullText(), "Field 1");
-      EXPECT_EQ(frame.LabelCustomField[c.shownRows - 1]->GetFullText(), "Value " + QString::number(c.shownRows));
+      EXPECT_EQ(frame.LabelCustomField[c.shownRows - 1]->GetFullText(),
+                "Value " + QString::number(c.shownRows));
     }
     EXPECT_EQ(frame.LabelMemoLabel->y(), frame.GetFirstCustomFieldTop() + 35 * c.shownRows);
     EXPECT_EQ(frame.Memo->y(), frame.LabelMemoLabel->y() + 15);
@@ -243,10 +248,14 @@ class TTableFrame : public TProbeDropAcquisitionFrame {
   int GetRecordCount() override { return static_cast<int>(drop.processing.records); }
   int GetColumnCount() override { return 3; }
   QString GetColumnHeading(int column) override {
-    return column == 0 ? GetAcquisitionTimeHeading() : column == 1 ? GetDepthHeading() : GetTemperatureHeading();
+    return column == 0   ? GetAcquisitionTimeHeading()
+           : column == 1 ? GetDepthHeading()
+                         : GetTemperatureHeading();
   }
   QString GetCellText(int row, int column) override {
-    return column == 0 ? FormatTime1(row * 0.1) : column == 1 ? FormatDepthCell(row * 10.0) : FormatTemperatureCell(20.0);
+    return column == 0   ? FormatTime1(row * 0.1)
+           : column == 1 ? FormatDepthCell(row * 10.0)
+                         : FormatTemperatureCell(20.0);
   }
   void SelectRecord(int row) override { selected.push_back(row); }
   // Rows from 4 on have no acquisition time.
@@ -344,9 +353,10 @@ TEST(ProbeDropView, LaunchTimeAndInformationFromTheMenus) {
   const int reprocessed = drop->processing.reprocessed;
   frame.MenuResetLaunchTime->trigger();
   EXPECT_EQ(drop->processing.reprocessed, reprocessed + 1);
-  EXPECT_EQ(view.dialogs.shown, (std::vector<std::string>{"yesno: Set the launch time to the record at 00:00.3 seconds",
-                                                          "yesno: Set the launch time to the record at 00:00.3 seconds",
-                                                          "yesno: Reset the launch time?"}));
+  EXPECT_EQ(view.dialogs.shown,
+            (std::vector<std::string>{"yesno: Set the launch time to the record at 00:00.3 seconds",
+                                      "yesno: Set the launch time to the record at 00:00.3 seconds",
+                                      "yesno: Reset the launch time?"}));
 
   // The information dialog from the view, with the sequence number fixed; the panel shows what was stored.
   bool sequenceEnabled = true;
