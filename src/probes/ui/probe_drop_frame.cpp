@@ -443,10 +443,8 @@ bool TProbeDropFrame::IsStayingAtLastRecord() const { return MenuKeepUp->isCheck
 void TProbeDropFrame::SelectLastRecord() {
   const int last = ListModel->rowCount() - 1;
   if (last < 0) return;
-  selecting = true;
   ListView->selectRow(last);
   ListView->scrollTo(ListModel->index(last, 0), QAbstractItemView::EnsureVisible);
-  selecting = false;
   SelectRecord(last);
 }
 

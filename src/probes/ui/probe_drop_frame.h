@@ -256,7 +256,6 @@ class TProbeDropFrame : public TSystemElementFrame {
   int dataMode = 1;
   int firstCustomFieldTop = 0;
   int memoTop = 0;
-  bool selecting = false;  // a selection the view makes itself
 };
 
 // Binds a live drop's exit button to its acquisition: "End Probe Drop" ends the running drop, "Exit Probe
