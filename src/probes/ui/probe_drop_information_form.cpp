@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTreeWidget>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -131,6 +132,13 @@ TProbeDropInformationForm::TProbeDropInformationForm(CProbeDropInformation& info
   LabelSequenceNumberLabel = MakeLabel(GroupBoxBasicInfo, "Sequence Number", 10, 94);
   EditSequenceNumber = MakeEdit(GroupBoxBasicInfo, QRect(100, 90, 190, 21));
   SetEditNumbersOnly(EditSequenceNumber);
+  // The captions were measured for an 11-pixel Tahoma; a wider substitute would run under the boxes, so the
+  // boxes give way to the widest caption.
+  int boxLeft = 100;
+  for (QLabel* caption : {LabelProbeSerialNumberLabel, LabelOperatorNameLabel, LabelSequenceNumberLabel})
+    boxLeft = std::max(boxLeft, caption->x() + caption->width() + 4);
+  for (QLineEdit* box : {EditProbeSerialNumber, EditOperatorName, EditSequenceNumber})
+    box->setGeometry(boxLeft, box->y(), 290 - boxLeft, box->height());
 
   GroupBoxLocation = MakeGroup(this, "Location", QRect(308, 3, 300, 157));
   FrameLatitude = new TFrameLocationLatitude(GroupBoxLocation);
@@ -162,6 +170,7 @@ TProbeDropInformationForm::TProbeDropInformationForm(CProbeDropInformation& info
   QFont memoFont(QStringLiteral("Lucida Console"));
   memoFont.setStyleHint(QFont::Monospace);
   memoFont.setPixelSize(11);
+  memoFont.setBold(false);
   Memo->setFont(memoFont);
 
   ButtonCustomFields = MakeButton(this, "Edit Custom Fields...", QRect(328, 330, 118, 25));
