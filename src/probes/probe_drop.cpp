@@ -13,18 +13,9 @@
 
 namespace A = ProbeDropAttribute;
 
-namespace {
-CProbeDrop::InformationDialog& Dialog() {
-  static CProbeDrop::InformationDialog dialog;
-  return dialog;
-}
-}  // namespace
-
 CProbeDrop::CProbeDrop(CVerudUvizezApplication* application) : application(application) {}
 
 CProbeDrop::~CProbeDrop() { DestroyWindow(); }
-
-void CProbeDrop::SetInformationDialog(InformationDialog dialog) { Dialog() = std::move(dialog); }
 
 bool CProbeDrop::Configure() { return GetProbeConfiguration().Configure(); }
 
@@ -136,9 +127,9 @@ void CProbeDrop::GetIndexedAttributeString(int id, int index, std::string* out) 
   }
 }
 
-bool CProbeDrop::EditInformation() { return Dialog() ? Dialog()(*this, false) : true; }
+bool CProbeDrop::EditInformation() { return GetInformation().ShowEditDialogSequenceNumberFixed(); }
 
-bool CProbeDrop::EditInformationAtStart() { return Dialog() ? Dialog()(*this, true) : true; }
+bool CProbeDrop::EditInformationAtStart() { return GetInformation().ShowEditDialog(); }
 
 bool CProbeDrop::EditProbeConfiguration() {
   if (!Configure()) return false;

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 
 #include "dataset/data_set.h"
@@ -98,7 +97,8 @@ class CProbeDrop : public CDataSet {
   void GetIndexedAttributeBool(int, int, bool*) override {}
   virtual void GetIndexedAttributeDouble(int, int, double*) {}
 
-  // The information dialog (sequence number fixed, or editable as at a start); true when accepted.
+  // The information dialog (sequence number fixed, or editable as at a start); true when accepted. Without
+  // an installed dialog the information stands as it is and the answer is true.
   virtual bool EditInformation();
   virtual bool EditInformationAtStart();
   // The probe configuration dialog, then, when accepted, every record processed anew.
@@ -132,11 +132,6 @@ class CProbeDrop : public CDataSet {
   // Ask the probe drop manager to close this drop later, at once or after asking the operator.
   void RequestRemove();
   void RequestClose();
-
-  // The information dialog, which the screens install; the sequence number is editable at a start. Without
-  // one nothing is shown and the information stands as prepared (the answer is true).
-  using InformationDialog = std::function<bool(CProbeDrop& drop, bool sequenceNumberEditable)>;
-  static void SetInformationDialog(InformationDialog dialog);
 
   static constexpr const char* kFrameKind = "ProbeDrop";
 

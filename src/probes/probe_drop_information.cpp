@@ -21,6 +21,19 @@ void CProbeDropInformation::SetProbeType(CProbeConfiguration& configuration) {
   probePartNumber = configuration.GetPartNumberText();
 }
 
+namespace {
+CProbeDropInformation::EditDialog& Dialog() {
+  static CProbeDropInformation::EditDialog dialog;
+  return dialog;
+}
+}  // namespace
+
+void CProbeDropInformation::SetEditDialog(EditDialog dialog) { Dialog() = std::move(dialog); }
+
+bool CProbeDropInformation::RunEditDialog(bool serialNumberEditable, bool sequenceNumberEditable) {
+  return Dialog() ? Dialog()(*this, serialNumberEditable, sequenceNumberEditable) : true;
+}
+
 void CProbeDropInformation::SetPosition(double latitude, double longitude) {
   location.SetLatitude(latitude);
   location.SetLongitude(longitude);

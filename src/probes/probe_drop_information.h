@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,18 @@ class CProbeDropInformation {
   std::string GetDropTimeOfDayText() const;
   std::string GetDropDateTimeText() const { return GetDropDateText() + " " + GetDropTimeOfDayText(); }
 
+  // ---- The information dialog, which the screens install. The four forms differ in whether the probe serial
+  // number and the sequence number can be changed; each answers true when the operator closed the dialog with
+  // OK and the values were stored back. Without an installed dialog nothing is shown and the answer is true
+  // (the information stands as it is).
+  using EditDialog = std::function<bool(CProbeDropInformation& information, bool serialNumberEditable,
+                                        bool sequenceNumberEditable)>;
+  static void SetEditDialog(EditDialog dialog);
+  bool ShowEditDialog() { return RunEditDialog(true, true); }
+  bool ShowEditDialogSequenceNumberFixed() { return RunEditDialog(true, false); }
+  bool ShowEditDialogSerialNumberFixed() { return RunEditDialog(false, true); }
+  bool ShowEditDialogSerialAndSequenceNumberFixed() { return RunEditDialog(false, false); }
+
   // Fills the record from a stored drop.
   void CopyFrom(CProbeDropFile& reader);
 
@@ -121,6 +134,7 @@ class CProbeDropInformation {
     if (terminationReason == TerminationNone) terminationReason = reason;
   }
   boost::posix_time::time_duration LaunchOffset() const;
+  bool RunEditDialog(bool serialNumberEditable, bool sequenceNumberEditable);
 
   CLocation location;
   std::string fileName;

@@ -237,7 +237,7 @@ TEST(LiveDrop, RefusedStartsLeaveTheDropIdleAndTheSequenceNumberUntaken) {
   };
   const Case cases[] = {
       {"information dialog cancelled",
-       [](CDropRun&) { CProbeDrop::SetInformationDialog([](CProbeDrop&, bool) { return false; }); }},
+       [](CDropRun&) { CProbeDropInformation::SetEditDialog([](CProbeDropInformation&, bool, bool) { return false; }); }},
       {"unit not connected", [](CDropRun& r) { r.Unit().connects = false; }},
   };
   for (const Case& c : cases) {
@@ -248,7 +248,7 @@ TEST(LiveDrop, RefusedStartsLeaveTheDropIdleAndTheSequenceNumberUntaken) {
     c.prepare(run);
     auto drop = run.NewDrop(*run.Configuration());
     EXPECT_FALSE(drop->Start(true));
-    CProbeDrop::SetInformationDialog({});
+    CProbeDropInformation::SetEditDialog({});
     EXPECT_EQ(drop->GetState(), StateIdle);
     EXPECT_FALSE(drop->IsTimerRunning());
     EXPECT_EQ(run.Naming().GetSequenceNumber(), 7u);

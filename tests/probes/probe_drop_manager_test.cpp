@@ -115,7 +115,7 @@ TEST(ProbeDropManager, FailedStartsLeaveNoDrop) {
       {"toolbar unit that no longer exists", [](CDropRun&) {}, express("T7", "Gone"),
        "probe device not found; device name: Gone "},
       {"information dialog cancelled",
-       [](CDropRun&) { CProbeDrop::SetInformationDialog([](CProbeDrop&, bool) { return false; }); },
+       [](CDropRun&) { CProbeDropInformation::SetEditDialog([](CProbeDropInformation&, bool, bool) { return false; }); },
        express("T7", "Unit 1"), ""},
       {"unit refuses", [](CDropRun& r) { r.Unit().connects = false; }, express("T7", "Unit 1"), ""},
       {"no live drop made", [](CDropRun& r) { r.probe->createsDrops = false; }, express("T7", "Unit 1"),
@@ -137,7 +137,7 @@ TEST(ProbeDropManager, FailedStartsLeaveNoDrop) {
     run.Naming().SetSequenceNumber(5);
     c.prepare(run);
     EXPECT_EQ(ErrorOf([&] { c.start(run.Manager()); }), c.error.empty() ? "nothing raised" : c.error);
-    CProbeDrop::SetInformationDialog({});
+    CProbeDropInformation::SetEditDialog({});
     EXPECT_EQ(run.Manager().GetDataSetCount(), 0u);
     EXPECT_TRUE(run.receiver.events.empty());
     EXPECT_EQ(run.Naming().GetSequenceNumber(), 5u);

@@ -16,6 +16,7 @@
 #include "platform/gui_queue.h"
 #include "probes/ui/probe_configuration_manager_frame.h"
 #include "probes/ui/probe_drop_configuration_screens_qt.h"
+#include "probes/ui/probe_drop_frame.h"
 
 int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, const CProgramRun& hooks) {
   // The desktop's message boxes and documents for the core, for the whole run.
@@ -25,6 +26,7 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   RegisterProbeConfigurationScreens();
   RegisterProbeDropConfigurationScreens();
   RegisterLocationScreens();
+  RegisterProbeDropScreens();
 
   std::unique_ptr<CSystemNavigator> navigator;
   std::unique_ptr<CVerudUvizezDisplayEnvironment> environment;

@@ -1,0 +1,763 @@
+#include "probes/ui/probe_drop_frame.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "dataset/data_wrapper.h"
+#include "foundation/invalid_value.h"
+#include "foundation/ui/foundation_ui_text.h"
+#include "foundation/user_interaction.h"
+#include "location/location.h"
+#include "probes/probe_configuration.h"
+#include "probes/probe_drop.h"
+#include "probes/probe_drop_acquisition.h"
+#include "probes/probe_drop_information.h"
+#include "probes/probe_drop_processing.h"
+#include "probes/probe_drop_state_texts.h"
+#include "probes/ui/probe_drop_information_form.h"
+#include "units/formatter_time.h"
+#include "units/units_length.h"
+
+namespace {
+
+constexpr int kRowPitch = 35;
+constexpr int kValueOffset = 15;
+constexpr int kCustomFieldRows = 16;
+constexpr int kInformationRows = 11;
+constexpr int kListHeight = 200;
+constexpr int kShownListHeight = 300;
+
+QFont PixelFont(const char* family, int pixels, bool bold) {
+  QFont font{QString::fromLatin1(family)};
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  return font;
+}
+
+QLabel* MakeCaption(QWidget* parent, const char* text) {
+  auto* label = new QLabel(QString::fromLatin1(text), parent);
+  label->setFont(PixelFont("Tahoma", 11, true));
+  return label;
+}
+
+TEllipsisLabel* MakeValue(QWidget* parent, QFont font) {
+  auto* label = new TEllipsisLabel(parent);
+  label->setFont(font);
+  return label;
+}
+
+// The position part of the panel: exactly 0.0 is shown as missing too, as is the invalid value of a drop
+// without a fix.
+bool IsMissingPosition(double value) { return value == 0.0 || value == InvalidValue; }
+
+}  // namespace
+
+// ---- TEllipsisLabel
+
+void TEllipsisLabel::SetFullText(const QString& text) {
+  fullText = text;
+  setToolTip(text);
+  Elide();
+}
+
+void TEllipsisLabel::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  Elide();
+}
+
+void TEllipsisLabel::Elide() { setText(QFontMetrics(font()).elidedText(fullText, Qt::ElideRight, width())); }
+
+// ---- CProbeDropTableModel
+
+QVariant CProbeDropTableModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  if (role == Qt::DisplayRole) return frame.GetCellText(index.row(), index.column());
+  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+  return {};
+}
+
+QVariant CProbeDropTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal) return {};
+  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return frame.GetColumnHeading(section);
+  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+  return {};
+}
+
+void CProbeDropTableModel::SetColumnCount(int count) {
+  count = std::max(count, 0);
+  if (count > columns) {
+    beginInsertColumns({}, columns, count - 1);
+    columns = count;
+    endInsertColumns();
+  } else if (count < columns) {
+    beginRemoveColumns({}, count, columns - 1);
+    columns = count;
+    endRemoveColumns();
+  }
+}
+
+void CProbeDropTableModel::GrowRows(int count) {
+  if (count <= rows) return;
+  beginInsertRows({}, rows, count - 1);
+  rows = count;
+  endInsertRows();
+}
+
+void CProbeDropTableModel::SetRows(int count) {
+  count = std::max(count, 0);
+  if (count > rows) {
+    GrowRows(count);
+  } else if (count < rows) {
+    beginRemoveRows({}, count, rows - 1);
+    rows = count;
+    endRemoveRows();
+  }
+  if (rows > 0 && columns > 0) emit dataChanged(index(0, 0), index(rows - 1, columns - 1));
+}
+
+void CProbeDropTableModel::HeadingsChanged() {
+  if (columns > 0) emit headerDataChanged(Qt::Horizontal, 0, columns - 1);
+}
+
+// ---- TProbeDropFrame: construction
+
+TProbeDropFrame::TProbeDropFrame(CProbeDrop& drop, QWidget* parent)
+    : TSystemElementFrame(&drop, parent), drop(drop) {
+  setObjectName(QStringLiteral("TProbeDropFrame"));
+  resize(800, 700);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  BuildMenus();
+  BuildTop();
+  layout->addWidget(PanelTop);
+  auto* body = new QHBoxLayout;
+  body->setContentsMargins(0, 0, 0, 0);
+  body->setSpacing(0);
+  BuildInformationPanel();
+  BuildMain();
+  body->addWidget(PanelLeft);
+  body->addWidget(PanelMain, 1);
+  layout->addLayout(body, 1);
+  LayoutInformationPanel();
+  MenuKeepUp->setChecked(true);
+  dataMode = 1;
+  UseMetricUnits();
+}
+
+TProbeDropFrame::~TProbeDropFrame() = default;
+
+void TProbeDropFrame::BuildTop() {
+  PanelTop = new QLabel(this);
+  PanelTop->setObjectName(QStringLiteral("PanelTop"));
+  PanelTop->setFixedHeight(44);
+  // The right margin keeps a long state text clear of the exit button.
+  PanelTop->setContentsMargins(5, 5, 170, 5);
+  PanelTop->setFont(PixelFont("Tahoma", 19, true));
+  PanelTop->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  PanelTop->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(PanelTop, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PopupMenu->popup(PanelTop->mapToGlobal(at)); });
+  ButtonExit = new QPushButton(QStringLiteral("Exit Probe Drop"), PanelTop);
+  ButtonExit->setObjectName(QStringLiteral("ButtonExit"));
+  ButtonExit->setFont(PixelFont("Tahoma", 13, true));
+  ButtonExit->setGeometry(width() - 150 - 10, 5, 150, 33);
+  ButtonExit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+  ButtonExit->setIconSize(QSize(24, 24));
+  connect(ButtonExit, &QPushButton::clicked, this, &TProbeDropFrame::ButtonExitClick);
+}
+
+void TProbeDropFrame::BuildInformationPanel() {
+  PanelLeft = new QWidget(this);
+  PanelLeft->setObjectName(QStringLiteral("PanelLeft"));
+  PanelLeft->setFixedWidth(250);
+  auto* leftLayout = new QVBoxLayout(PanelLeft);
+  leftLayout->setContentsMargins(0, 0, 0, 0);
+  ScrollBox = new QScrollArea(PanelLeft);
+  ScrollBox->setFrameShape(QFrame::NoFrame);
+  ScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  ScrollBox->setWidgetResizable(false);
+  ScrollContent = new QWidget;
+  ScrollContent->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(ScrollContent, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PopupMenu->popup(ScrollContent->mapToGlobal(at)); });
+  leftLayout->addWidget(ScrollBox);
+
+  const QFont valueFont = PixelFont("Tahoma", 11, false);
+  QWidget* box = ScrollContent;
+  auto row = [&](QLabel*& caption, TEllipsisLabel*& value, const char* text) {
+    caption = MakeCaption(box, text);
+    value = MakeValue(box, valueFont);
+  };
+  row(LabelProbeTypeNameLabel, LabelProbeTypeName, "Probe Type");
+  row(LabelDateTimeLabel, LabelDateTime, "Date/Time (UTC)/Duration of Drop");
+  row(LabelFileNameLabel, LabelFileName, "Probe Drop File");
+  row(LabelProbeSerialNumberLabel, LabelProbeSerialNumber, "Probe Serial Number");
+  row(LabelLatitudeLabel, LabelLatitude, "Latitude");
+  row(LabelLongitudeLabel, LabelLongitude, "Longitude");
+  row(LabelOceanDepthLabel, LabelOceanDepth, "Ocean Depth");
+  row(LabelOperatorNameLabel, LabelOperatorName, "Operator Name");
+  row(LabelSequenceNumberLabel, LabelSequenceNumber, "Sequence Number");
+  row(LabelDAQDescriptionLabel, LabelDAQDescription, "Device Description");
+  row(LabelDAQNameLabel, LabelDAQName, "Device Name/Serial Number");
+  for (int i = 0; i < kCustomFieldRows; ++i) {
+    LabelCustomFieldLabel[i] = MakeValue(box, PixelFont("Tahoma", 11, true));
+    LabelCustomFieldLabel[i]->SetFullText(QStringLiteral("Custom Field %1").arg(i + 1));
+    LabelCustomField[i] = MakeValue(box, valueFont);
+  }
+  LabelMemoLabel = MakeCaption(box, "Memo");
+  Memo = new QPlainTextEdit(box);
+  Memo->setReadOnly(true);
+  Memo->setFrameShape(QFrame::NoFrame);
+  Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo->setFont(PixelFont("Segoe UI", 12, false));
+  Memo->setFocusPolicy(Qt::NoFocus);
+  Memo->resize(Memo->width(), 89);
+  ScrollBox->setWidget(ScrollContent);
+}
+
+void TProbeDropFrame::BuildMain() {
+  PanelMain = new QWidget(this);
+  PanelMain->setObjectName(QStringLiteral("PanelMain"));
+  auto* layout = new QVBoxLayout(PanelMain);
+  layout->setContentsMargins(0, 0, 0, 0);
+  SplitterMain = new QSplitter(Qt::Vertical, PanelMain);
+  SplitterMain->setHandleWidth(5);
+  SplitterMain->setChildrenCollapsible(false);
+  GraphView = new QWidget(SplitterMain);  // the graph's place until the displays put theirs in
+  GraphView->setObjectName(QStringLiteral("GraphView"));
+  GraphView->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(GraphView, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PopupMenu->popup(GraphView->mapToGlobal(at)); });
+  ListView = new QTableView(SplitterMain);
+  ListView->setObjectName(QStringLiteral("ListView"));
+  ListModel = new CProbeDropTableModel(*this, ListView);
+  ListView->setModel(ListModel);
+  ListView->setSelectionBehavior(QAbstractItemView::SelectRows);
+  ListView->setSelectionMode(QAbstractItemView::SingleSelection);
+  ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ListView->verticalHeader()->hide();
+  ListView->horizontalHeader()->setTextElideMode(Qt::ElideRight);
+  ListView->verticalHeader()->setDefaultSectionSize(QFontMetrics(PixelFont("Segoe UI", 11, false)).height() +
+                                                    4);
+  ListView->setFont(PixelFont("Segoe UI", 11, false));
+  ListView->setWordWrap(false);
+  ListView->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(ListView, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PopupMenuListView->popup(ListView->viewport()->mapToGlobal(at)); });
+  connect(ListView, &QAbstractItemView::doubleClicked, this, &TProbeDropFrame::ListViewDblClick);
+  connect(ListView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) {
+            if (current.isValid()) ListViewSelectItem(current.row());
+          });
+  ListView->installEventFilter(this);
+  SplitterMain->addWidget(GraphView);
+  SplitterMain->addWidget(ListView);
+  SplitterMain->setStretchFactor(0, 1);
+  SplitterMain->setStretchFactor(1, 0);
+  SplitterMain->setSizes({700 - 44 - kListHeight - 5, kListHeight});
+  layout->addWidget(SplitterMain);
+}
+
+void TProbeDropFrame::BuildMenus() {
+  PopupMenu = new QMenu(this);
+  MenuHideGraphicalDisplay = PopupMenu->addAction(QStringLiteral("Hide Graphical Display"));
+  MenuHideTabularDisplay = PopupMenu->addAction(QStringLiteral("Hide Tabular Display"));
+  MenuHideProbeDropInformation = PopupMenu->addAction(QStringLiteral("Hide Probe Drop Info"));
+  PopupMenu->addSeparator();
+  MenuEditProbeDropInformation = PopupMenu->addAction(QStringLiteral("Edit Probe Drop Information..."));
+  MenuEditProbeConfiguration = PopupMenu->addAction(QStringLiteral("Edit Probe Configuration..."));
+  MenuSaveToFile = PopupMenu->addAction(QStringLiteral("Save Probe Drop To File..."));
+  MenuSaveToFile->setVisible(false);
+  PopupMenu->addSeparator();
+  MenuDisplayOriginalData = PopupMenu->addAction(QStringLiteral("Data: Original "));
+  MenuDisplayNoiseReducedData = PopupMenu->addAction(QStringLiteral("Data: Noise Reduced"));
+  MenuDisplayAveragedData = PopupMenu->addAction(QStringLiteral("Data: Averaged"));
+  PopupMenu->addSeparator();
+  MenuUnitsMetric = PopupMenu->addAction(QStringLiteral("Units: Metric"));
+  MenuUnitsEnglish = PopupMenu->addAction(QStringLiteral("Units: English"));
+  for (QAction* item : {MenuDisplayOriginalData, MenuDisplayNoiseReducedData, MenuDisplayAveragedData,
+                        MenuUnitsMetric, MenuUnitsEnglish})
+    item->setCheckable(true);
+  MenuDisplayOriginalData->setChecked(true);
+  MenuUnitsMetric->setChecked(true);
+  connect(MenuHideGraphicalDisplay, &QAction::triggered, this,
+          &TProbeDropFrame::MenuHideGraphicalDisplayClick);
+  connect(MenuHideTabularDisplay, &QAction::triggered, this, &TProbeDropFrame::MenuHideTabularDisplayClick);
+  connect(MenuHideProbeDropInformation, &QAction::triggered, this,
+          &TProbeDropFrame::MenuHideProbeDropInformationClick);
+  connect(MenuEditProbeDropInformation, &QAction::triggered, this,
+          &TProbeDropFrame::MenuEditProbeDropInformationClick);
+  connect(MenuEditProbeConfiguration, &QAction::triggered, this,
+          &TProbeDropFrame::MenuEditProbeConfigurationClick);
+  connect(MenuSaveToFile, &QAction::triggered, this, [this] { SaveProbeDropToFile(); });
+  connect(MenuDisplayOriginalData, &QAction::triggered, this, [this] { MenuDataModeClick(1); });
+  connect(MenuDisplayNoiseReducedData, &QAction::triggered, this, [this] { MenuDataModeClick(2); });
+  connect(MenuDisplayAveragedData, &QAction::triggered, this, [this] { MenuDataModeClick(3); });
+  connect(MenuUnitsMetric, &QAction::triggered, this, [this] { MenuUnitsClick(false); });
+  connect(MenuUnitsEnglish, &QAction::triggered, this, [this] { MenuUnitsClick(true); });
+
+  PopupMenuListView = new QMenu(this);
+  MenuSetLaunchTime = PopupMenuListView->addAction(QStringLiteral("Set Launch Time..."));
+  MenuResetLaunchTime = PopupMenuListView->addAction(QStringLiteral("Reset Launch Time..."));
+  PopupMenuListView->addSeparator();
+  MenuKeepUp = PopupMenuListView->addAction(QStringLiteral("Stay At Last Record"));
+  MenuKeepUp->setCheckable(true);
+  connect(MenuSetLaunchTime, &QAction::triggered, this, &TProbeDropFrame::MenuSetLaunchTimeClick);
+  connect(MenuResetLaunchTime, &QAction::triggered, this, &TProbeDropFrame::MenuResetLaunchTimeClick);
+}
+
+void TProbeDropFrame::LayoutInformationPanel() {
+  ScrollBox->verticalScrollBar()->setValue(0);
+  const int width = PanelLeft->width() - 30;
+  int top = 0;
+  auto place = [&](QWidget* caption, QWidget* value) {
+    caption->setGeometry(2, top, width, 15);
+    value->setGeometry(2, top + kValueOffset, width, 15);
+    top += kRowPitch;
+  };
+  place(LabelProbeTypeNameLabel, LabelProbeTypeName);
+  place(LabelDateTimeLabel, LabelDateTime);
+  place(LabelFileNameLabel, LabelFileName);
+  place(LabelProbeSerialNumberLabel, LabelProbeSerialNumber);
+  place(LabelLatitudeLabel, LabelLatitude);
+  place(LabelLongitudeLabel, LabelLongitude);
+  place(LabelOceanDepthLabel, LabelOceanDepth);
+  place(LabelOperatorNameLabel, LabelOperatorName);
+  place(LabelSequenceNumberLabel, LabelSequenceNumber);
+  place(LabelDAQDescriptionLabel, LabelDAQDescription);
+  place(LabelDAQNameLabel, LabelDAQName);
+  firstCustomFieldTop = top;
+  for (int i = 0; i < kCustomFieldRows; ++i) place(LabelCustomFieldLabel[i], LabelCustomField[i]);
+  LabelMemoLabel->setGeometry(2, top, width, 15);
+  Memo->setGeometry(2, top + kValueOffset, width, Memo->height());
+  memoTop = Memo->y();
+  SetScrollRange(memoTop + Memo->height() + 5);
+}
+
+void TProbeDropFrame::SetScrollRange(int range) {
+  ScrollContent->setFixedSize(PanelLeft->width() - 20, range);
+}
+
+int TProbeDropFrame::GetInformationScrollRange() const { return ScrollContent->height(); }
+
+void TProbeDropFrame::resizeEvent(QResizeEvent* event) {
+  TSystemElementFrame::resizeEvent(event);
+  ButtonExit->move(PanelTop->width() - ButtonExit->width() - 10, 5);
+}
+
+bool TProbeDropFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ListView && event->type() == QEvent::Resize) LimitTableHeight();
+  return TSystemElementFrame::eventFilter(watched, event);
+}
+
+// While graph and table share the area the table is at most 300 pixels high.
+void TProbeDropFrame::LimitTableHeight() {
+  const bool both = !GraphView->isHidden() && !ListView->isHidden();
+  ListView->setMaximumHeight(both ? kShownListHeight : QWIDGETSIZE_MAX);
+}
+
+void TProbeDropFrame::SetGraphView(QWidget* view) {
+  if (!view || view == GraphView) return;
+  const QList<int> sizes = SplitterMain->sizes();
+  const bool hidden = GraphView->isHidden();
+  QWidget* old = SplitterMain->replaceWidget(0, view);
+  if (old) old->deleteLater();
+  GraphView = view;
+  GraphView->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(GraphView, &QWidget::customContextMenuRequested, this,
+          [this, view](const QPoint& at) { PopupMenu->popup(view->mapToGlobal(at)); });
+  GraphView->setHidden(hidden);
+  SplitterMain->setSizes(sizes);
+}
+
+// ---- Headings and formats
+
+QString TProbeDropFrame::Heading(ProbeDropQuantity quantity) const {
+  return ToQString(GetProbeDropHeading(quantity, IsEnglishUnits()));
+}
+
+QString TProbeDropFrame::Cell(ProbeDropCell cell, double value) const {
+  return ToQString(FormatProbeDropCell(cell, value, IsEnglishUnits()));
+}
+
+QString TProbeDropFrame::FormatValue1(double value) { return ToQString(FormatProbeDropValue(value, 1)); }
+QString TProbeDropFrame::FormatValue2(double value) { return ToQString(FormatProbeDropValue(value, 2)); }
+QString TProbeDropFrame::FormatValue3(double value) { return ToQString(FormatProbeDropValue(value, 3)); }
+QString TProbeDropFrame::FormatValue6(double value) { return ToQString(FormatProbeDropValue(value, 6)); }
+QString TProbeDropFrame::FormatTime1(double seconds) { return ToQString(FormatProbeDropTime(seconds, 1)); }
+QString TProbeDropFrame::FormatTime2(double seconds) { return ToQString(FormatProbeDropTime(seconds, 2)); }
+QString TProbeDropFrame::FormatTime3(double seconds) { return ToQString(FormatProbeDropTime(seconds, 3)); }
+
+// ---- Rows and columns
+
+int TProbeDropFrame::GetRecordCount() {
+  CDataWrapper* times = drop.GetDataWrapper(0);
+  return times ? static_cast<int>(times->GetRecordCount()) : 0;
+}
+
+QString TProbeDropFrame::GetAcquisitionTimeText(int row) {
+  CDataWrapper* times = drop.GetDataWrapper(0);
+  if (!times || row < 0 || static_cast<unsigned>(row) >= times->GetRecordCount()) return {};
+  return FormatTime1(times->GetValueAt(static_cast<unsigned>(row)));
+}
+
+void TProbeDropFrame::SynchroniseColumns() {
+  const int count = std::max(GetColumnCount(), 0);
+  ListModel->SetColumnCount(count);
+  ListModel->HeadingsChanged();
+  for (int i = 0; i < count; ++i) {
+    const int width = i <= 2 ? 110 : (i == 7 || i == 8) ? 125 : 135;
+    ListView->setColumnWidth(i, width);
+  }
+  ListView->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+}
+
+void TProbeDropFrame::UpdateListCount() {
+  const int n = GetRecordCount();
+  ListModel->SetRows(n <= 0 ? 0 : n);
+}
+
+int TProbeDropFrame::SelectedRow() const {
+  const QModelIndexList rows = ListView->selectionModel()->selectedRows();
+  return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+bool TProbeDropFrame::IsStayingAtLastRecord() const { return MenuKeepUp->isChecked(); }
+
+void TProbeDropFrame::SelectLastRecord() {
+  const int last = ListModel->rowCount() - 1;
+  if (last < 0) return;
+  ListView->selectRow(last);
+  ListView->scrollTo(ListModel->index(last, 0), QAbstractItemView::EnsureVisible);
+  SelectRecord(last);
+}
+
+void TProbeDropFrame::OnNewData() {
+  SynchroniseColumns();
+  const int n = GetRecordCount();
+  if (n <= 0)
+    ListModel->SetRows(0);
+  else
+    ListModel->GrowRows(n);
+  if (MenuKeepUp->isChecked() && ListModel->rowCount() > 0) SelectLastRecord();
+  ShowPosition();
+}
+
+void TProbeDropFrame::Refresh() {
+  SynchroniseColumns();
+  UpdateListCount();
+  if (MenuKeepUp->isChecked() && ListModel->rowCount() > 0) {
+    SelectLastRecord();
+  } else if (const int row = SelectedRow(); row >= 0) {
+    SelectRecord(row);
+  }
+  ShowProbeDropInformation();
+  ShowPosition();
+  if (GraphView) GraphView->update();
+}
+
+// ---- Information panel
+
+void TProbeDropFrame::SetInformationText(TEllipsisLabel* label, const QString& text) {
+  label->SetFullText(text.isEmpty() ? missingText : text);
+}
+
+void TProbeDropFrame::ShowProbeDropInformation() {
+  CProbeConfiguration& probe = drop.GetProbeConfiguration();
+  const CProbeDropProcessing& processing = drop.GetProcessing();
+  CProbeDropInformation& information = drop.GetInformation();
+
+  SetInformationText(LabelProbeTypeName, ToQString(probe.GetShortProbeName()));
+  SetInformationText(LabelProbeSerialNumber, ToQString(information.GetProbeSerialNumber()));
+  SetInformationText(LabelFileName, ToQString(information.GetFileName()));
+  SetInformationText(LabelOperatorName, ToQString(information.GetOperatorName()));
+  SetInformationText(LabelSequenceNumber, ToQString(information.GetSequenceNumber()));
+
+  const double duration = processing.GetDropDuration();
+  const std::string dateTime =
+      duration > 0
+          ? JoinInformationTexts({information.GetDropDateText(), information.GetDropTimeOfDayText(),
+                                  CFormatterMinsSecs().Format(duration)})
+          : JoinInformationTexts({information.GetDropDateText(), information.GetDropTimeOfDayText()});
+  SetInformationText(LabelDateTime, ToQString(dateTime));
+  SetInformationText(
+      LabelDAQDescription,
+      ToQString(JoinInformationTexts({information.GetDeviceTypeName(), information.GetDevicePartNumber()})));
+  SetInformationText(
+      LabelDAQName,
+      ToQString(JoinInformationTexts({information.GetDeviceName(), information.GetDeviceSerialNumber()})));
+
+  const CCustomFieldManager& fields = information.GetCustomFields();
+  const int count = static_cast<int>(fields.GetCount());
+  for (int i = 0; i < kCustomFieldRows; ++i) {
+    const bool shown = i < count;
+    if (shown) {
+      LabelCustomFieldLabel[i]->SetFullText(ToQString(fields.GetName(static_cast<unsigned>(i))));
+      SetInformationText(LabelCustomField[i], ToQString(fields.GetValue(static_cast<unsigned>(i))));
+    }
+    LabelCustomFieldLabel[i]->setVisible(shown);
+    LabelCustomField[i]->setVisible(shown);
+  }
+
+  const int k = std::min(count, kCustomFieldRows);
+  LabelMemoLabel->move(LabelMemoLabel->x(), firstCustomFieldTop + kRowPitch * k);
+  Memo->move(Memo->x(), LabelMemoLabel->y() + kValueOffset);
+  Memo->clear();
+  if (information.GetMemoLineCount() == 0) {
+    LabelMemoLabel->hide();
+    Memo->hide();
+    SetScrollRange(firstCustomFieldTop + kRowPitch * k);
+  } else {
+    LabelMemoLabel->show();
+    Memo->show();
+    for (int i = 0; i < information.GetMemoLineCount(); ++i)
+      Memo->appendPlainText(ToQString(information.GetMemoLine(i)));
+    SetScrollRange(memoTop + Memo->height() + 10);
+  }
+}
+
+void TProbeDropFrame::ShowPosition() {
+  const CProbeDropInformation& information = drop.GetInformation();
+  auto angle = [this](TEllipsisLabel* label, double value) {
+    label->SetFullText(IsMissingPosition(value)
+                           ? missingText
+                           : ToQString(FormatLatLonDMS(value) + " (" + FormatLatLonDecimal(value) + ")"));
+  };
+  angle(LabelLatitude, information.GetLatitude());
+  angle(LabelLongitude, information.GetLongitude());
+  const double depth = information.GetOceanDepth();
+  LabelOceanDepth->SetFullText(IsMissingPosition(depth)
+                                   ? missingText
+                                   : ToQString(FormatDepthNumber(depth) + " m (" +
+                                               FormatDepthNumber(CFeet().ConvertFromBase(depth)) + " ft)"));
+}
+
+// ---- State texts
+
+QString TProbeDropFrame::GetStateText(CProbeDropAcquisition& acquisition) {
+  switch (acquisition.GetState()) {
+    case StateVerifyingLaunch:
+      return GetVerifyingLaunchText(acquisition);
+    case StateTerminated:
+      return GetTerminationText(acquisition);
+    case StateError:
+      return GetErrorText(acquisition);
+    default:
+      return ToQString(GetFixedStateText(acquisition.GetState()));
+  }
+}
+
+QString TProbeDropFrame::GetErrorText(CProbeDropAcquisition& acquisition) {
+  // The family's text for the code that put the drop into the error state, so the operator learns why.
+  return ToQString(GetErrorStateText(acquisition.GetTerminationCodeText()));
+}
+
+QString TProbeDropFrame::GetVerifyingLaunchText(CProbeDropAcquisition&) {
+  return QStringLiteral("Verifying launch...");
+}
+
+QString TProbeDropFrame::GetTerminationText(CProbeDrop& ended) {
+  return ToQString(::GetTerminationText(ended.GetInformation()));
+}
+
+// ---- Menus and events
+
+void TProbeDropFrame::ButtonExitClick() { drop.RequestRemove(); }
+
+void TProbeDropFrame::MenuHideGraphicalDisplayClick() {
+  if (!GraphView->isHidden()) {
+    GraphView->hide();
+    SplitterMain->handle(1)->hide();
+    MenuHideTabularDisplay->setEnabled(false);
+    MenuHideGraphicalDisplay->setText(QStringLiteral("Show Graphical Data"));
+  } else {
+    GraphView->show();
+    SplitterMain->handle(1)->show();
+    MenuHideTabularDisplay->setEnabled(true);
+    MenuHideGraphicalDisplay->setText(QStringLiteral("Hide Graphical Data"));
+    const int total = SplitterMain->height();
+    SplitterMain->setSizes({std::max(total - kShownListHeight, 1), kShownListHeight});
+  }
+  LimitTableHeight();
+}
+
+void TProbeDropFrame::MenuHideTabularDisplayClick() {
+  if (!ListView->isHidden()) {
+    ListView->hide();
+    SplitterMain->handle(1)->hide();
+    MenuHideGraphicalDisplay->setEnabled(false);
+    MenuHideTabularDisplay->setText(QStringLiteral("Show Tabular Data"));
+  } else {
+    ListView->show();
+    SplitterMain->handle(1)->show();
+    MenuHideGraphicalDisplay->setEnabled(true);
+    MenuHideTabularDisplay->setText(QStringLiteral("Hide Tabular Data"));
+  }
+  LimitTableHeight();
+}
+
+void TProbeDropFrame::MenuHideProbeDropInformationClick() {
+  if (!PanelLeft->isHidden()) {
+    PanelLeft->hide();
+    MenuHideProbeDropInformation->setText(QStringLiteral("Display Probe Drop Info"));
+  } else {
+    PanelLeft->show();
+    MenuHideProbeDropInformation->setText(QStringLiteral("Hide Probe Drop Info"));
+  }
+}
+
+void TProbeDropFrame::MenuEditProbeDropInformationClick() {
+  if (drop.EditInformation()) Refresh();
+}
+
+void TProbeDropFrame::MenuEditProbeConfigurationClick() {
+  if (drop.EditProbeConfiguration()) Refresh();
+}
+
+void TProbeDropFrame::MenuDataModeClick(int mode) {
+  MenuDisplayOriginalData->setChecked(mode == 1);
+  MenuDisplayNoiseReducedData->setChecked(mode == 2);
+  MenuDisplayAveragedData->setChecked(mode == 3);
+  dataMode = mode;
+  ShowDefaultGraph();
+  UpdateListCount();
+}
+
+void TProbeDropFrame::MenuUnitsClick(bool english) {
+  MenuUnitsMetric->setChecked(!english);
+  MenuUnitsEnglish->setChecked(english);
+  if (english)
+    UseEnglishUnits();
+  else
+    UseMetricUnits();
+  Refresh();
+}
+
+void TProbeDropFrame::MenuSetLaunchTimeClick() {
+  const int row = SelectedRow();
+  if (row < 0) return;
+  const QString time = GetAcquisitionTimeText(row);
+  if (time.isEmpty()) return;
+  if (!ConfirmYesNo("Set the launch time to the record at " + ToAnsiString(time) + " seconds")) return;
+  drop.SetLaunchRecord(row);
+  Refresh();
+  SelectRecord(row);
+}
+
+void TProbeDropFrame::MenuResetLaunchTimeClick() {
+  if (SelectedRow() < 0 || !AskYesNo("Reset the launch time?")) return;
+  drop.ResetLaunch();
+  Refresh();
+  if (const int row = SelectedRow(); row >= 0) SelectRecord(row);
+}
+
+void TProbeDropFrame::ListViewDblClick() { MenuKeepUp->setChecked(true); }
+
+void TProbeDropFrame::ListViewSelectItem(int row) {
+  const int count = ListModel->rowCount();
+  if (count <= 0 || row < 0) return;
+  MenuKeepUp->setChecked(row == count - 1);
+}
+
+void TProbeDropFrame::ApplyDropConfiguration(CProbeDropConfiguration& configuration) {
+  if (!configuration.ShowsGraphicalDisplay()) {
+    GraphView->show();
+    MenuHideGraphicalDisplayClick();
+  } else if (!configuration.ShowsTabularDisplay()) {
+    ListView->show();
+    MenuHideTabularDisplayClick();
+  }
+  PanelLeft->setVisible(!configuration.ShowsInformation());
+  MenuHideProbeDropInformationClick();
+  if (configuration.UsesSecondDataFormat())
+    MenuDisplayAveragedData->trigger();
+  else
+    MenuDisplayOriginalData->trigger();
+  if (configuration.UsesSecondDisplayUnits())
+    MenuUnitsEnglish->trigger();
+  else
+    MenuUnitsMetric->trigger();
+}
+
+// ---- CExitButtonHandler
+
+CExitButtonHandler::CExitButtonHandler(CProbeDropAcquisition& acquisition, QPushButton* button)
+    : acquisition(acquisition), button(button), shownRunning(!acquisition.IsActive()) {
+  QObject::disconnect(button, &QPushButton::clicked, nullptr, nullptr);
+  connect(button, &QPushButton::clicked, this, &CExitButtonHandler::OnClick);
+  Update();
+}
+
+void CExitButtonHandler::Update() {
+  const bool running = acquisition.IsActive();
+  if (running == shownRunning) return;
+  button->setText(running ? QStringLiteral("End Probe Drop") : QStringLiteral("Exit Probe Drop"));
+  button->setIcon(
+      button->style()->standardIcon(running ? QStyle::SP_MediaStop : QStyle::SP_DialogCloseButton));
+  shownRunning = running;
+}
+
+void CExitButtonHandler::OnClick() {
+  if (!acquisition.IsActive()) {
+    acquisition.RequestClose();
+    return;
+  }
+  acquisition.TerminateByOperator();
+  acquisition.RefreshFrame();
+  Update();
+}
+
+// ---- TProbeDropAcquisitionFrame
+
+TProbeDropAcquisitionFrame::TProbeDropAcquisitionFrame(CProbeDropAcquisition& acquisition, QWidget* parent)
+    : TProbeDropFrame(acquisition, parent), acquisition(acquisition), exitButton(acquisition, ButtonExit) {
+  ApplyDropConfiguration(acquisition.GetConfiguration());
+  ShowState();
+}
+
+void TProbeDropAcquisitionFrame::ShowState() {
+  PanelTop->setText(GetStateText(acquisition));
+  PanelTop->setToolTip(PanelTop->text());
+  exitButton.Update();
+}
+
+void TProbeDropAcquisitionFrame::OnNewData() {
+  TProbeDropFrame::OnNewData();
+  ShowState();
+}
+
+void TProbeDropAcquisitionFrame::Refresh() {
+  TProbeDropFrame::Refresh();
+  ShowState();
+}
+
+// ---- Registration
+
+void RegisterProbeDropScreens() {
+  CScreenRegistry::RegisterFrame(CProbeDrop::kFrameKind, [](CSystemElement* element) -> CElementFrame* {
+    TProbeDropFrame* frame = nullptr;
+    if (auto* acquisition = dynamic_cast<CProbeDropAcquisition*>(element))
+      frame = new TProbeDropAcquisitionFrame(*acquisition);
+    else if (auto* drop = dynamic_cast<CProbeDrop*>(element))
+      frame = new TProbeDropFrame(*drop);
+    if (frame) frame->Refresh();
+    return frame;
+  });
+  CProbeDropInformation::SetEditDialog(&EditProbeDropInformation);
+}

@@ -1,0 +1,296 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QLabel>
+#include <QString>
+#include <array>
+
+#include "framework/ui/system_element_form.h"
+#include "probes/probe_drop_columns.h"
+
+class CProbeDrop;
+class CProbeDropAcquisition;
+class CProbeDropConfiguration;
+class QAction;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QSplitter;
+class QTableView;
+class TProbeDropFrame;
+
+// A fixed-size label that shows its text cut with an ellipsis where it does not fit, and the whole text as
+// its hint.
+class TEllipsisLabel : public QLabel {
+  Q_OBJECT
+ public:
+  explicit TEllipsisLabel(QWidget* parent = nullptr) : QLabel(parent) {}
+  void SetFullText(const QString& text);
+  QString GetFullText() const { return fullText; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void Elide();
+  QString fullText;
+};
+
+// The drop table as an owner-data list: the model holds only the row and column counts the view last set;
+// every heading and cell is asked of the frame when it is drawn.
+class CProbeDropTableModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit CProbeDropTableModel(TProbeDropFrame& frame, QObject* parent = nullptr)
+      : QAbstractTableModel(parent), frame(frame) {}
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows; }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : columns; }
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+  void SetColumnCount(int count);
+  // Appends rows up to count; never removes any.
+  void GrowRows(int count);
+  // Exactly count rows, every visible cell asked again.
+  void SetRows(int count);
+  void HeadingsChanged();
+
+ private:
+  TProbeDropFrame& frame;
+  int rows = 0;
+  int columns = 0;
+};
+
+// The view of one probe drop: a state bar with the exit button on top, the drop's information on the left,
+// and on the right the place of the drop's graph above its table of records. Every probe family derives its
+// drop view from it and fills the table (record count, columns, cells) and the default graph; the table's
+// headings and cell formats come from one shared vocabulary. The graph view belongs to the displays, which
+// put theirs in with SetGraphView; until then the place stays empty. GUI thread only.
+class TProbeDropFrame : public TSystemElementFrame {
+  Q_OBJECT
+ public:
+  explicit TProbeDropFrame(CProbeDrop& drop, QWidget* parent = nullptr);
+  ~TProbeDropFrame() override;
+
+  CProbeDrop& GetDrop() const { return drop; }
+
+  // A data-set update: new columns, new rows, the newest record when staying at the last one, the position.
+  void OnNewData() override;
+  // A change of the drop: columns, rows, the selection, the information panel and the position anew.
+  void Refresh() override;
+
+  // Called after every selection the view makes itself.
+  virtual void SelectRecord(int row) {}
+  virtual void ShowProbeDropInformation();
+  virtual void ShowPosition();
+  virtual void SaveProbeDropToFile() {}
+  // The records of the drop's acquisition-time column (data element 0); 0 without one.
+  virtual int GetRecordCount();
+  virtual int GetColumnCount() { return 0; }
+  virtual QString GetColumnHeading(int column) { return {}; }
+  virtual QString GetCellText(int row, int column) { return {}; }
+  virtual QString GetStateText(CProbeDropAcquisition& acquisition);
+  virtual QString GetErrorText(CProbeDropAcquisition& acquisition);
+  virtual QString GetVerifyingLaunchText(CProbeDropAcquisition& acquisition);
+  virtual QString GetTerminationText(CProbeDrop& drop);
+  // The acquisition time of the row as minutes, seconds and tenths; empty without an acquisition-time
+  // column or for a row not below its record count.
+  virtual QString GetAcquisitionTimeText(int row);
+  virtual void ShowDefaultGraph() {}
+
+  // The display choices of a drop configuration: graph, table, information panel, data mode and units.
+  void ApplyDropConfiguration(CProbeDropConfiguration& configuration);
+  // Puts the graph view of the drop into its place (the frame takes it); it shares the view's menu.
+  void SetGraphView(QWidget* view);
+  QWidget* GetGraphView() const { return GraphView; }
+
+  bool IsDataModeOriginal() const { return dataMode == 1; }
+  bool IsDataModeNoiseReduced() const { return dataMode == 2; }
+  bool IsDataModeAveraged() const { return dataMode == 3; }
+  int GetDataMode() const { return dataMode; }
+  bool IsEnglishUnits() const { return displayUnits == 2; }
+  void UseMetricUnits() { displayUnits = 1; }
+  void UseEnglishUnits() { displayUnits = 2; }
+  bool IsStayingAtLastRecord() const;
+
+  // ---- The shared column headings, in the units the view shows.
+  QString GetAcquisitionTimeHeading() const { return Heading(ProbeDropQuantity::AcquisitionTime); }
+  QString GetDropTimeHeading() const { return Heading(ProbeDropQuantity::DropTime); }
+  QString GetDepthHeading() const { return Heading(ProbeDropQuantity::Depth); }
+  QString GetResistanceHeading() const { return Heading(ProbeDropQuantity::Resistance); }
+  QString GetTemperatureHeading() const { return Heading(ProbeDropQuantity::Temperature); }
+  QString GetConductivityHeading() const { return Heading(ProbeDropQuantity::Conductivity); }
+  QString GetSoundVelocityHeading() const { return Heading(ProbeDropQuantity::SoundVelocity); }
+  QString GetFrequencyHeading() const { return Heading(ProbeDropQuantity::Frequency); }
+  QString GetDensityHeading() const { return Heading(ProbeDropQuantity::Density); }
+  QString GetSalinityHeading() const { return Heading(ProbeDropQuantity::Salinity); }
+  QString GetInputPowerHeading() const { return Heading(ProbeDropQuantity::InputPower); }
+  QString GetSignalPowerHeading() const { return Heading(ProbeDropQuantity::SignalPower); }
+  QString GetNorthSouthVelocityHeading() const { return Heading(ProbeDropQuantity::NorthSouthVelocity); }
+  QString GetEastWestVelocityHeading() const { return Heading(ProbeDropQuantity::EastWestVelocity); }
+  QString GetVelocityErrorHeading() const { return Heading(ProbeDropQuantity::VelocityError); }
+  QString GetRotationHeading() const { return Heading(ProbeDropQuantity::Rotation); }
+  QString GetChannelPowerTHeading() const { return Heading(ProbeDropQuantity::ChannelPowerT); }
+  QString GetChannelPowerEHeading() const { return Heading(ProbeDropQuantity::ChannelPowerE); }
+  QString GetChannelPowerHHeading() const { return Heading(ProbeDropQuantity::ChannelPowerH); }
+  QString GetDecelerationHeading() const { return Heading(ProbeDropQuantity::Deceleration); }
+
+  // ---- Number and cell formats; a cell takes its value in the base unit.
+  static QString FormatValue1(double value);
+  static QString FormatValue2(double value);
+  static QString FormatValue3(double value);
+  static QString FormatValue6(double value);
+  static QString FormatTime1(double seconds);
+  static QString FormatTime2(double seconds);
+  static QString FormatTime3(double seconds);
+  QString FormatFrequencyCell(double value) const { return Cell(ProbeDropCell::Frequency, value); }
+  QString FormatDepthCell(double value) const { return Cell(ProbeDropCell::Depth, value); }
+  QString FormatResistanceCell(double value) const { return Cell(ProbeDropCell::Resistance, value); }
+  QString FormatTemperatureCell(double value) const { return Cell(ProbeDropCell::Temperature, value); }
+  QString FormatConductivityCell(double value) const { return Cell(ProbeDropCell::Conductivity, value); }
+  QString FormatSoundVelocityCell(double value) const { return Cell(ProbeDropCell::SoundVelocity, value); }
+  QString FormatSalinityCell(double value) const { return Cell(ProbeDropCell::Salinity, value); }
+  QString FormatDensityCell(double value) const { return Cell(ProbeDropCell::Density, value); }
+
+  // The text shown for a missing value.
+  const QString missingText = QStringLiteral("//");
+
+  // The state bar (its caption), the exit button and the three areas.
+  QLabel* PanelTop;
+  QPushButton* ButtonExit;
+  QWidget* PanelLeft;
+  QScrollArea* ScrollBox;
+  QWidget* ScrollContent;
+  QWidget* PanelMain;
+  QSplitter* SplitterMain;
+  QWidget* GraphView;
+  QTableView* ListView;
+  CProbeDropTableModel* ListModel;
+
+  // Information panel: caption and value label of each row.
+  QLabel* LabelProbeTypeNameLabel;
+  TEllipsisLabel* LabelProbeTypeName;
+  QLabel* LabelDateTimeLabel;
+  TEllipsisLabel* LabelDateTime;
+  QLabel* LabelFileNameLabel;
+  TEllipsisLabel* LabelFileName;
+  QLabel* LabelProbeSerialNumberLabel;
+  TEllipsisLabel* LabelProbeSerialNumber;
+  QLabel* LabelLatitudeLabel;
+  TEllipsisLabel* LabelLatitude;
+  QLabel* LabelLongitudeLabel;
+  TEllipsisLabel* LabelLongitude;
+  QLabel* LabelOceanDepthLabel;
+  TEllipsisLabel* LabelOceanDepth;
+  QLabel* LabelOperatorNameLabel;
+  TEllipsisLabel* LabelOperatorName;
+  QLabel* LabelSequenceNumberLabel;
+  TEllipsisLabel* LabelSequenceNumber;
+  QLabel* LabelDAQDescriptionLabel;
+  TEllipsisLabel* LabelDAQDescription;
+  QLabel* LabelDAQNameLabel;
+  TEllipsisLabel* LabelDAQName;
+  std::array<TEllipsisLabel*, 16> LabelCustomFieldLabel{};
+  std::array<TEllipsisLabel*, 16> LabelCustomField{};
+  QLabel* LabelMemoLabel;
+  QPlainTextEdit* Memo;
+
+  QMenu* PopupMenu;
+  QAction* MenuHideGraphicalDisplay;
+  QAction* MenuHideTabularDisplay;
+  QAction* MenuHideProbeDropInformation;
+  QAction* MenuEditProbeDropInformation;
+  QAction* MenuEditProbeConfiguration;
+  QAction* MenuSaveToFile;
+  QAction* MenuDisplayOriginalData;
+  QAction* MenuDisplayNoiseReducedData;
+  QAction* MenuDisplayAveragedData;
+  QAction* MenuUnitsMetric;
+  QAction* MenuUnitsEnglish;
+  QMenu* PopupMenuListView;
+  QAction* MenuSetLaunchTime;
+  QAction* MenuResetLaunchTime;
+  QAction* MenuKeepUp;
+
+  // The vertical scroll range of the information panel, as the last layout or fill left it.
+  int GetInformationScrollRange() const;
+  int GetFirstCustomFieldTop() const { return firstCustomFieldTop; }
+
+ public slots:
+  void ButtonExitClick();
+  void MenuHideGraphicalDisplayClick();
+  void MenuHideTabularDisplayClick();
+  void MenuHideProbeDropInformationClick();
+  void MenuEditProbeDropInformationClick();
+  void MenuEditProbeConfigurationClick();
+  void MenuDataModeClick(int mode);
+  void MenuUnitsClick(bool english);
+  void MenuSetLaunchTimeClick();
+  void MenuResetLaunchTimeClick();
+  void ListViewDblClick();
+  void ListViewSelectItem(int row);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // The row the table has selected, -1 for none.
+  int SelectedRow() const;
+
+ private:
+  QString Heading(ProbeDropQuantity quantity) const;
+  QString Cell(ProbeDropCell cell, double value) const;
+  void BuildTop();
+  void BuildInformationPanel();
+  void BuildMain();
+  void BuildMenus();
+  void LayoutInformationPanel();
+  void SetInformationText(TEllipsisLabel* label, const QString& text);
+  void SynchroniseColumns();
+  void UpdateListCount();
+  void SelectLastRecord();
+  void SetScrollRange(int range);
+  void LimitTableHeight();
+
+  CProbeDrop& drop;
+  int displayUnits = 1;
+  int dataMode = 1;
+  int firstCustomFieldTop = 0;
+  int memoTop = 0;
+};
+
+// Binds a live drop's exit button to its acquisition: "End Probe Drop" ends the running drop, "Exit Probe
+// Drop" asks to close the drop once it has ended.
+class CExitButtonHandler : public QObject {
+  Q_OBJECT
+ public:
+  CExitButtonHandler(CProbeDropAcquisition& acquisition, QPushButton* button);
+  // Caption and image after the acquisition's running state, when it changed since last shown.
+  void Update();
+  void OnClick();
+
+ private:
+  CProbeDropAcquisition& acquisition;
+  QPushButton* button;
+  bool shownRunning;
+};
+
+// The view of a live drop whose family has no view of its own: the drop view with the state bar and the exit
+// button following the acquisition.
+class TProbeDropAcquisitionFrame : public TProbeDropFrame {
+  Q_OBJECT
+ public:
+  TProbeDropAcquisitionFrame(CProbeDropAcquisition& acquisition, QWidget* parent = nullptr);
+  void OnNewData() override;
+  void Refresh() override;
+  CExitButtonHandler& GetExitButtonHandler() { return exitButton; }
+
+ protected:
+  void ShowState();
+
+ private:
+  CProbeDropAcquisition& acquisition;
+  CExitButtonHandler exitButton;
+};
+
+// Registers the drop view (frame kind "ProbeDrop") and the drop information dialog.
+void RegisterProbeDropScreens();

@@ -1,0 +1,81 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+#include <string>
+
+#include "probes/probe_drop_custom_fields.h"
+
+class CProbeDropInformation;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTreeWidget;
+class TFrameLocationLatitude;
+class TFrameLocationLongitude;
+class TFrameLocationOceanDepth;
+
+// The modal dialog "Probe Drop Information": probe serial number, operator name, sequence number, position
+// and ocean depth, memo and the values of the custom fields of one drop. Nothing reaches the information
+// before OK, custom-field values included. A position value the operator left as it was keeps its exact value
+// (the boxes show it rounded); an empty position box means "not known"; the depth offset, which the dialog
+// does not show, is never touched. OK with an unreadable number names the box and keeps the dialog open.
+class TProbeDropInformationForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TProbeDropInformationForm(CProbeDropInformation& information, QWidget* parent = nullptr);
+  ~TProbeDropInformationForm() override;
+
+  void FixProbeSerialNumber();
+  // Load, show modally, and on OK store; true on OK.
+  bool EditWithSequenceNumber();
+  bool EditWithSequenceNumberFixed();
+
+  void LoadFromInformation();
+  void FillCustomFieldList();
+  // Stores the entries; false, with nothing stored and the message naming the box, for an unreadable number.
+  bool StoreToInformation(std::string& problem);
+
+  QGroupBox* GroupBoxBasicInfo;
+  QLabel* LabelProbeSerialNumberLabel;
+  QLineEdit* EditProbeSerialNumber;
+  QLabel* LabelOperatorNameLabel;
+  QLineEdit* EditOperatorName;
+  QLabel* LabelSequenceNumberLabel;
+  QLineEdit* EditSequenceNumber;
+  QGroupBox* GroupBoxLocation;
+  TFrameLocationLatitude* FrameLatitude;
+  TFrameLocationLongitude* FrameLongitude;
+  TFrameLocationOceanDepth* FrameOceanDepth;
+  QGroupBox* GroupBoxCustomFields;
+  QTreeWidget* ListViewCustomFields;
+  QGroupBox* GroupBoxMemo;
+  QPlainTextEdit* Memo;
+  QPushButton* ButtonCustomFields;
+  QPushButton* ButtonOK;
+  QPushButton* ButtonCancel;
+
+ public slots:
+  void ButtonCustomFieldsClick();
+  void ListViewCustomFieldsDblClick();
+  void ButtonOKClick();
+
+ private:
+  bool Edit(bool sequenceNumberEditable);
+  void SetSequenceNumberEditable(bool editable);
+
+  CProbeDropInformation& information;
+  // The fields being edited; the information takes them on OK.
+  CCustomFieldManager customFields;
+  // What the position boxes showed when loaded, to tell an untouched value from an edited one.
+  QString loadedLatitude;
+  QString loadedLongitude;
+  QString loadedDepth;
+  int loadedLatitudeHemisphere = 0;
+  int loadedLongitudeHemisphere = 0;
+};
+
+// The dialog in one of its four forms; true when the operator closed it with OK.
+bool EditProbeDropInformation(CProbeDropInformation& information, bool serialNumberEditable,
+                              bool sequenceNumberEditable);

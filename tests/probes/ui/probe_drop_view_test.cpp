@@ -1,0 +1,380 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTableView>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_fakes.h"
+#include "foundation/invalid_value.h"
+#include "foundation/scripted_dialogs.h"
+#include "foundation/ui/modal_script.h"
+#include "framework/ui/system_element_form.h"
+#include "probes/probe_drop_fake_family.h"
+#include "probes/probe_drop_manager.h"
+#include "probes/ui/probe_drop_frame.h"
+#include "probes/ui/probe_drop_information_form.h"
+
+using fake_family::CFakeFamilyConfiguration;
+using fake_family::CFakeLiveDrop;
+
+namespace {
+
+// The program without a main window: the fake family's T-7 configuration, one unit, the drop screens
+// registered over a workspace and the operator's answers scripted.
+struct CViewRun {
+  CViewRun() {
+    app_test::UseFreshDocumentsFolder();
+    RegisterFrameworkScreens(&workspace);
+    RegisterProbeDropScreens();
+    run.application.GetProbeConfigurationManager()->AddConfiguration(probe);
+    run.application.GetDataAcquisitionDeviceStore()->GetManager().AddElement(
+        std::make_shared<app_test::CFakeUnit>("Unit 1"));
+  }
+  ~CViewRun() {
+    CProbeDropInformation::SetEditDialog({});
+    CScreenRegistry::Clear();
+  }
+  // A drop started on the unit by the drop manager, which opens its view.
+  std::shared_ptr<CFakeLiveDrop> StartDrop() {
+    std::int32_t id = 0;
+    run.application.GetProbeDropManager()->StartProbeDropOnDevice("T7", "Unit 1", id, false);
+    return probe->created.empty() ? nullptr : probe->created.back().lock();
+  }
+  void ProcessPostedMessages() {
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  }
+
+  fake_family::CTestUtcClock utc{fake_family::kMarch7th2024};
+  pelagon_test::CScriptedDialogs dialogs;
+  QMdiArea workspace;
+  app_test::CHeadlessRun run;
+  std::shared_ptr<CFakeFamilyConfiguration> probe =
+      std::make_shared<CFakeFamilyConfiguration>(fake_family::T7Row());
+};
+
+TProbeDropAcquisitionFrame* ViewOf(CProbeDrop& drop) {
+  return dynamic_cast<TProbeDropAcquisitionFrame*>(drop.GetFrame());
+}
+
+QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+TEST(ProbeDropView, ALiveDropShowsItsStatesAndEndsFromItsExitButton) {
+  CViewRun view;
+  std::shared_ptr<CFakeLiveDrop> drop = view.StartDrop();
+  ASSERT_TRUE(drop);
+  TProbeDropAcquisitionFrame* frame = ViewOf(*drop);
+  ASSERT_NE(frame, nullptr) << "the manager opens the drop's view";
+  EXPECT_EQ(frame->PanelTop->text(), "Initializing system...");
+  EXPECT_EQ(frame->ButtonExit->text(), "End Probe Drop");
+
+  // The processing's phases, tick by tick, as the state bar shows them.
+  struct Tick {
+    std::int32_t phase;
+    const char* shown;
+  };
+  const Tick ticks[] = {
+      {CProbeDropProcessing::PhaseAwaitingLaunch, "Waiting for launch..."},
+      {CProbeDropProcessing::PhaseVerifyingLaunch, "Verifying launch..."},
+      {CProbeDropProcessing::PhaseLaunched, "Probe drop in progress"},
+  };
+  for (const Tick& tick : ticks) {
+    drop->processing.phase = tick.phase;
+    drop->processing.records += 5;
+    drop->OnTick();
+    EXPECT_EQ(frame->PanelTop->text(), tick.shown);
+    EXPECT_EQ(frame->ButtonExit->text(), "End Probe Drop");
+  }
+
+  // States the families' units set, as the next notification shows them.
+  struct State {
+    void (CProbeDropAcquisition::*set)();
+    const char* shown;
+  };
+  const State states[] = {
+      {&CProbeDropAcquisition::ResetState, "Initializing system..."},
+      {&CProbeDropAcquisition::SetInitializingState, "Initializing system..."},
+      {&CProbeDropAcquisition::SetSpentCanisterState, "Spent canister - Load new probe into launcher"},
+      {&CProbeDropAcquisition::SetLoadProbeState, "Load probe into launcher"},
+      {&CProbeDropAcquisition::SetTestingProbeState, "Testing probe..."},
+      {&CProbeDropAcquisition::SetWaitingForDataState, "Waiting for data..."},
+      {&CProbeDropAcquisition::SetInProgressState, "Probe drop in progress"},
+  };
+  for (const State& state : states) {
+    (drop.get()->*state.set)();
+    frame->OnNewData();
+    EXPECT_EQ(frame->PanelTop->text(), state.shown);
+  }
+  drop->SetErrorState(kTerminationCodeAcquisitionError);
+  EXPECT_EQ(frame->GetStateText(*drop), "Probe drop error: ");
+  drop->SetInProgressState();
+
+  // The exit button ends the running drop, then offers to close it.
+  frame->ButtonExit->click();
+  EXPECT_EQ(drop->GetState(), StateTerminated);
+  EXPECT_EQ(frame->PanelTop->text(), "Probe drop terminated: by operator");
+  EXPECT_EQ(frame->ButtonExit->text(), "Exit Probe Drop");
+  EXPECT_EQ(view.run.application.GetDataSetManager()->GetDataSetCount(), 1u);
+
+  view.dialogs.answers = {true};
+  frame->ButtonExit->click();
+  const std::string name = drop->GetName();
+  std::weak_ptr<CFakeLiveDrop> gone = drop;
+  drop.reset();
+  view.ProcessPostedMessages();
+  EXPECT_EQ(view.dialogs.shown, std::vector<std::string>{"dontask: Close " + name + "?"});
+  EXPECT_EQ(view.run.application.GetDataSetManager()->GetDataSetCount(), 0u);
+  EXPECT_TRUE(gone.expired());
+}
+
+TEST(ProbeDropView, TerminationTextsNameTheReasonAndTheUnitsOwnMessage) {
+  struct Case {
+    void (*end)(CProbeDropInformation&);
+    const char* shown;
+  };
+  const Case cases[] = {
+      {[](CProbeDropInformation&) {}, "Probe drop terminated: "},
+      {[](CProbeDropInformation& i) { i.SetTerminatedNoData(); },
+       "Probe drop terminated: no data from probe"},
+      {[](CProbeDropInformation& i) { i.SetTerminatedTerminalDepth(); },
+       "Probe drop terminated: probe has exceeded terminal depth"},
+      {[](CProbeDropInformation& i) { i.SetTerminatedMaxDuration(); },
+       "Probe drop terminated: probe drop exceeded maximum duration"},
+      {[](CProbeDropInformation& i) { i.SetTerminatedByOperator(); }, "Probe drop terminated: by operator"},
+      {[](CProbeDropInformation& i) { i.SetTerminatedAcquisitionError(); },
+       "Probe drop terminated: data acquisition error"},
+      {[](CProbeDropInformation& i) { i.SetTerminatedWithMessage(""); },
+       "Probe drop terminated: system error"},
+      {[](CProbeDropInformation& i) { i.SetTerminatedWithMessage("DSP did not answer"); },
+       "Probe drop terminated: system error - DSP did not answer"},
+      {[](CProbeDropInformation& i) { i.SetTerminatedLaunchTimeExpired(); },
+       "Probe drop terminated: launch time expired"},
+  };
+  CViewRun view;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    fake_family::CFakeDrop drop(&view.run.application, *view.probe);
+    c.end(drop.information);
+    TProbeDropFrame frame(drop);
+    EXPECT_EQ(frame.GetTerminationText(drop), c.shown);
+  }
+
+  // A unit that ends a live drop with its message: the state bar says why.
+  std::shared_ptr<CFakeLiveDrop> drop = view.StartDrop();
+  ASSERT_TRUE(drop);
+  drop->TerminateWithMessage("probe wire broke at 312 m");
+  EXPECT_EQ(ViewOf(*drop)->PanelTop->text(),
+            "Probe drop terminated: system error - probe wire broke at 312 m");
+  EXPECT_EQ(ViewOf(*drop)->ButtonExit->text(), "Exit Probe Drop");
+  view.run.application.GetProbeDropManager()->PostCloseProbeDrop(drop->GetId());
+  drop.reset();
+  view.ProcessPostedMessages();
+}
+
+TEST(ProbeDropView, TheInformationPanelShowsTheDropsInformation) {
+  CViewRun view;
+  fake_family::CFakeDrop drop(&view.run.application, *view.probe);
+  CProbeDropInformation& information = drop.information;
+  information.SetProbeSerialNumber("1234567");
+  information.SetDropDate(2019, 5, 1);
+  information.SetDropTime(12, 30, 0);
+  information.SetDeviceName("Unit 1");
+  information.SetDeviceSerialNumber("000042");
+  information.SetPositionAndDepth(-12.5, InvalidValue, 0.0, 0.0);
+  TProbeDropFrame frame(drop);
+  frame.Refresh();
+
+  EXPECT_EQ(frame.LabelProbeSerialNumber->GetFullText(), "1234567");
+  EXPECT_EQ(frame.LabelProbeSerialNumber->toolTip(), "1234567");
+  EXPECT_EQ(frame.LabelOperatorName->GetFullText(), "//");
+  EXPECT_EQ(frame.LabelDateTime->GetFullText(), "2019/05/01 - 12:30:00");
+  EXPECT_EQ(frame.LabelDAQDescription->GetFullText(), "//");
+  EXPECT_EQ(frame.LabelDAQName->GetFullText(), "Unit 1 - 000042");
+  EXPECT_EQ(frame.LabelLatitude->GetFullText(), Text("-12°30'00.000\" (-12.50000000)"));
+  EXPECT_EQ(frame.LabelLongitude->GetFullText(), "//") << "no position is shown as missing, not as a number";
+  EXPECT_EQ(frame.LabelOceanDepth->GetFullText(), "//");
+  information.SetPositionAndDepth(1.0, 2.0, 100.0, 0.0);
+  frame.OnNewData();
+  EXPECT_EQ(frame.LabelOceanDepth->GetFullText(), "100.00 m (328.08 ft)");
+
+  // Custom-field rows and the memo below the last shown row.
+  struct Case {
+    int fields;
+    int memoLines;
+    int shownRows;
+  };
+  const Case cases[] = {{3, 2, 3}, {0, 0, 0}, {20, 1, 16}, {16, 0, 16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.fields << " fields, " << c.memoLines << " memo lines");
+    information.GetCustomFields() = CCustomFieldManager();
+    for (int i = 0; i < c.fields; ++i)
+      information.GetCustomFields().AddField("Field " + std::to_string(i + 1), "",
+                                             "Value " + std::to_string(i + 1));
+    information.ClearMemo();
+    for (int i = 0; i < c.memoLines; ++i) information.AddMemoLine("line " + std::to_string(i + 1));
+    frame.Refresh();
+    for (int i = 0; i < 16; ++i) {
+      EXPECT_EQ(!frame.LabelCustomFieldLabel[i]->isHidden(), i < c.shownRows) << "row " << i + 1;
+      EXPECT_EQ(!frame.LabelCustomField[i]->isHidden(), i < c.shownRows) << "row " << i + 1;
+    }
+    if (c.shownRows > 0) {
+      EXPECT_EQ(frame.LabelCustomFieldLabel[0]->GetFullText(), "Field 1");
+      EXPECT_EQ(frame.LabelCustomField[c.shownRows - 1]->GetFullText(),
+                "Value " + QString::number(c.shownRows));
+    }
+    EXPECT_EQ(frame.LabelMemoLabel->y(), frame.GetFirstCustomFieldTop() + 35 * c.shownRows);
+    EXPECT_EQ(frame.Memo->y(), frame.LabelMemoLabel->y() + 15);
+    EXPECT_EQ(frame.Memo->isHidden(), c.memoLines == 0);
+    EXPECT_EQ(frame.LabelMemoLabel->isHidden(), c.memoLines == 0);
+    EXPECT_EQ(frame.Memo->document()->blockCount(), std::max(c.memoLines, 1));
+    if (c.memoLines == 0) {
+      EXPECT_EQ(frame.GetInformationScrollRange(), frame.GetFirstCustomFieldTop() + 35 * c.shownRows);
+    }
+  }
+}
+
+// A family view with three columns over the fake processing's records, as the probe families build theirs.
+class TTableFrame : public TProbeDropAcquisitionFrame {
+ public:
+  explicit TTableFrame(CFakeLiveDrop& drop) : TProbeDropAcquisitionFrame(drop), drop(drop) {}
+  int GetRecordCount() override { return static_cast<int>(drop.processing.records); }
+  int GetColumnCount() override { return 3; }
+  QString GetColumnHeading(int column) override {
+    return column == 0   ? GetAcquisitionTimeHeading()
+           : column == 1 ? GetDepthHeading()
+                         : GetTemperatureHeading();
+  }
+  QString GetCellText(int row, int column) override {
+    return column == 0   ? FormatTime1(row * 0.1)
+           : column == 1 ? FormatDepthCell(row * 10.0)
+                         : FormatTemperatureCell(20.0);
+  }
+  void SelectRecord(int row) override { selected.push_back(row); }
+  // Rows from 4 on have no acquisition time.
+  QString GetAcquisitionTimeText(int row) override { return row < 4 ? FormatTime1(row * 0.1) : QString(); }
+  CFakeLiveDrop& drop;
+  std::vector<int> selected;
+};
+
+TEST(ProbeDropView, TheTableFollowsTheRecordsTheUnitsAndTheMenus) {
+  CViewRun view;
+  std::shared_ptr<CFakeLiveDrop> drop = view.StartDrop();
+  ASSERT_TRUE(drop);
+  TTableFrame frame(*drop);
+  QTableView* table = frame.ListView;
+  drop->processing.records = 4;
+  frame.OnNewData();
+  EXPECT_EQ(table->model()->rowCount(), 4);
+  EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), "Depth (m)");
+  EXPECT_EQ(table->model()->index(3, 1).data().toString(), "30.00");
+  EXPECT_EQ(table->columnWidth(0), 110);
+  EXPECT_EQ(frame.selected.back(), 3) << "staying at the last record";
+
+  // The operator picks an earlier row: the view stays there while records arrive.
+  table->selectRow(1);
+  EXPECT_FALSE(frame.IsStayingAtLastRecord());
+  drop->processing.records = 6;
+  table->setColumnWidth(0, 40);
+  frame.OnNewData();
+  EXPECT_EQ(table->model()->rowCount(), 6);
+  EXPECT_EQ(table->selectionModel()->selectedRows().front().row(), 1);
+  EXPECT_EQ(table->columnWidth(0), 110) << "widths snap back at the next notification";
+  table->selectRow(5);
+  EXPECT_TRUE(frame.IsStayingAtLastRecord());
+
+  frame.MenuUnitsEnglish->trigger();
+  EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), "Depth (ft)");
+  EXPECT_EQ(table->model()->headerData(2, Qt::Horizontal).toString(), Text("Temperature (°F)"));
+  EXPECT_EQ(table->model()->index(1, 2).data().toString(), "68.000");
+  EXPECT_FALSE(frame.MenuUnitsMetric->isChecked());
+
+  // Graph and table are never hidden together.
+  frame.MenuHideGraphicalDisplayClick();
+  EXPECT_TRUE(frame.GetGraphView()->isHidden());
+  EXPECT_FALSE(frame.MenuHideTabularDisplay->isEnabled());
+  EXPECT_EQ(frame.MenuHideGraphicalDisplay->text(), "Show Graphical Data");
+  frame.MenuHideGraphicalDisplayClick();
+  EXPECT_FALSE(frame.GetGraphView()->isHidden());
+  EXPECT_EQ(frame.MenuHideGraphicalDisplay->text(), "Hide Graphical Data");
+  frame.MenuHideTabularDisplayClick();
+  EXPECT_TRUE(table->isHidden());
+  EXPECT_FALSE(frame.MenuHideGraphicalDisplay->isEnabled());
+  frame.MenuHideProbeDropInformationClick();
+  EXPECT_TRUE(frame.PanelLeft->isHidden());
+  EXPECT_EQ(frame.MenuHideProbeDropInformation->text(), "Display Probe Drop Info");
+
+  // A drop configuration that wants neither graph nor table, nor the information, in averaged English units.
+  CProbeDropConfiguration& configuration = drop->GetConfiguration();
+  configuration.SetShowGraphicalDisplay(false);
+  configuration.SetShowTabularDisplay(false);
+  configuration.SetShowInformation(false);
+  configuration.UseSecondDataFormat();
+  configuration.UseSecondDisplayUnits();
+  TTableFrame configured(*drop);
+  EXPECT_TRUE(configured.GetGraphView()->isHidden());
+  EXPECT_FALSE(configured.ListView->isHidden());
+  EXPECT_TRUE(configured.PanelLeft->isHidden());
+  EXPECT_TRUE(configured.IsDataModeAveraged());
+  EXPECT_TRUE(configured.IsEnglishUnits());
+
+  drop->TerminateByOperator();
+  view.run.application.GetProbeDropManager()->PostCloseProbeDrop(drop->GetId());
+  drop.reset();
+  view.ProcessPostedMessages();
+}
+
+TEST(ProbeDropView, LaunchTimeAndInformationFromTheMenus) {
+  CViewRun view;
+  std::shared_ptr<CFakeLiveDrop> drop = view.StartDrop();
+  ASSERT_TRUE(drop);
+  TTableFrame frame(*drop);
+  drop->processing.records = 6;
+  frame.OnNewData();
+
+  // Set and reset the launch record on a chosen row; a row without an acquisition time asks nothing.
+  frame.ListView->selectRow(3);
+  view.dialogs.answers = {false, true};
+  frame.MenuSetLaunchTime->trigger();
+  EXPECT_EQ(drop->processing.launchIndex, -1) << "declined";
+  frame.MenuSetLaunchTime->trigger();
+  EXPECT_EQ(drop->processing.launchIndex, 3);
+  EXPECT_EQ(frame.selected.back(), 3);
+  frame.ListView->selectRow(4);
+  frame.MenuSetLaunchTime->trigger();
+  view.dialogs.answers = {true};
+  const int reprocessed = drop->processing.reprocessed;
+  frame.MenuResetLaunchTime->trigger();
+  EXPECT_EQ(drop->processing.reprocessed, reprocessed + 1);
+  EXPECT_EQ(view.dialogs.shown,
+            (std::vector<std::string>{"yesno: Set the launch time to the record at 00:00.3 seconds",
+                                      "yesno: Set the launch time to the record at 00:00.3 seconds",
+                                      "yesno: Reset the launch time?"}));
+
+  // The information dialog from the view, with the sequence number fixed; the panel shows what was stored.
+  bool sequenceEnabled = true;
+  ModalScript script;
+  script.Then<TProbeDropInformationForm>([&](TProbeDropInformationForm* form) {
+    sequenceEnabled = form->EditSequenceNumber->isEnabled();
+    form->EditOperatorName->setText("Bob");
+    form->ButtonOK->click();
+  });
+  frame.MenuEditProbeDropInformation->trigger();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_FALSE(sequenceEnabled);
+  EXPECT_EQ(frame.LabelOperatorName->GetFullText(), "Bob");
+
+  drop->TerminateByOperator();
+  view.run.application.GetProbeDropManager()->PostCloseProbeDrop(drop->GetId());
+  drop.reset();
+  view.ProcessPostedMessages();
+}
+
+}  // namespace
