@@ -14,9 +14,10 @@ CVerudUvizezApplicationImpl::CVerudUvizezApplicationImpl(CSystemNavigator& navig
       probeDropDataSets(&navigator),
       probeDropConfigurationManager(this),
       displayEnvironment(environment),
+      displayFactory(&probeDropDataSets),
       locationInputNavigator("Location Input"),
       messagingManager(&navigator),
-      displayManager(&navigator) {
+      displayManager(&navigator, &displayFactory) {
   displayManager.SetName("Displays");
   messagingManager.SetName("Messaging");
   probeDropDataSets.SetName("Probe Drops");

@@ -12,6 +12,11 @@ CDisplayScreens* SetDisplayScreens(CDisplayScreens* screens) {
 
 CDisplayScreens* GetDisplayScreens() { return displayScreens; }
 
+CElementFrame* CDisplay::CreateFrame() {
+  CDisplayContainerView* container = CreateContainerFrame();
+  return container ? container->AsElementFrame() : nullptr;
+}
+
 void CDisplay::Show() { ShowWith(DefaultPlacement::FrameSize); }
 
 void CDisplay::ShowFullSize() { ShowWith(DefaultPlacement::FillWorkspace); }
@@ -24,7 +29,7 @@ void CDisplay::ShowWith(DefaultPlacement placement) {
   CDisplayContainerView* container = CreateContainerFrame();
   if (!container) return;
   viewControl = container;
-  ShowFrameInHostForm(container, placement);
+  ShowFrameInHostForm(container->AsElementFrame(), placement);
   // Without a host form the window machinery has deleted the container, which detached itself.
   if (viewControl) viewControl->LoadDataSets();
 }

@@ -31,8 +31,13 @@ class CDisplayViewFrame {
 
 // The element frame a display shows in its window: its view above the list of data sets. It tells the
 // display through CDisplay::DetachViewControl when it is destroyed.
-class CDisplayContainerView : public CElementFrame {
+class CDisplayContainerView {
  public:
+  virtual ~CDisplayContainerView() = default;
+  // The same object as the window machinery holds it.
+  virtual CElementFrame* AsElementFrame() = 0;
+  // Redraws the view.
+  virtual void Refresh() = 0;
   // Adopts the view (once; a second view is ignored and stays the caller's).
   virtual void SetDisplayFrame(CDisplayViewFrame* frame) = 0;
   virtual CDisplayViewFrame* GetDisplayFrame() const = 0;
@@ -57,8 +62,8 @@ class CDisplay : public CDataSetMessageHandler {
   virtual void ShowFullSize();
   void ShowFillingWorkspace() override { ShowFullSize(); }
   // The window machinery's frame; not remembered as the view control.
-  CElementFrame* CreateFrame() override { return CreateContainerFrame(); }
-  CElementFrame* CreateAlternateFrame() override { return CreateContainerFrame(); }
+  CElementFrame* CreateFrame() override;
+  CElementFrame* CreateAlternateFrame() override { return CreateFrame(); }
 
   void OnDataSetAdded(int id) override;
   void OnDataSetRemoved(int id) override;

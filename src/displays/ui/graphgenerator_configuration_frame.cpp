@@ -1,0 +1,3 @@
+#include "displays/ui/graphgenerator_configuration_frame.h"
+
+void ShowGraphConfiguration(CGraphGeneratorDisplay&) {}
