@@ -183,14 +183,20 @@ TEST(GraphFrame, ShiftDragZoomsPlainDragPansWheelZooms) {
 TEST(GraphFrame, PrintsOnePdfPageAndKeepsTheScreenLayout) {
   GraphFrame graph;
   pelagon_test::CScriptedDialogs dialogs;
-  const double screenOrigin = graph.Configuration().GetHorizontalScale().PixelOrigin;
+  auto layout = [&graph] {
+    const CAxisScale& h = graph.Configuration().GetHorizontalScale();
+    const CAxisScale& v = graph.Configuration().GetVerticalScale();
+    return std::vector<double>{h.PixelOrigin, h.PixelExtent, v.PixelOrigin, v.PixelExtent};
+  };
+  const std::vector<double> screen = layout();
+  ASSERT_EQ(screen, (std::vector<double>{66, 324, 267, 257}));
   QTemporaryDir folder;
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setPageSize(QPageSize(QPageSize::A4));
   printer.setOutputFileName(folder.filePath("graph.pdf"));
   ASSERT_TRUE(graph.frame->PrintTo(printer));
-  EXPECT_EQ(graph.Configuration().GetHorizontalScale().PixelOrigin, screenOrigin);
+  EXPECT_EQ(layout(), screen);
   EXPECT_TRUE(dialogs.shown.empty());
 
   // A printer that cannot start leaves the screen's layout too, and says so.
@@ -198,7 +204,7 @@ TEST(GraphFrame, PrintsOnePdfPageAndKeepsTheScreenLayout) {
   broken.setOutputFormat(QPrinter::PdfFormat);
   broken.setOutputFileName(folder.filePath("missing/folder/graph.pdf"));
   EXPECT_FALSE(graph.frame->PrintTo(broken));
-  EXPECT_EQ(graph.Configuration().GetHorizontalScale().PixelOrigin, screenOrigin);
+  EXPECT_EQ(layout(), screen);
   EXPECT_EQ(dialogs.shown, std::vector<std::string>{"message: Error, graph cannot be painted."});
 
   const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
