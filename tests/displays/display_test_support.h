@@ -71,17 +71,16 @@ class CTableWrapper : public CDataWrapper {
   double GetValueAtTime(const double* time) const override {
     const double key = *time;
     if (key == GetMissingValue() || key < 0) return GetMissingValue();
-    for (unsigned r = 0; r < Count(); ++r) {
-      const double k = set->keys[r];
-      if (k < key) continue;
-      if (k - key > GetGapTolerance()) return GetMissingValue();
-      if (r == 0 || k == key) return Column()[r];
-      const double a = Column()[r - 1], b = Column()[r];
-      if (a == GetMissingValue() || b == GetMissingValue()) return GetMissingValue();
-      const double k0 = set->keys[r - 1];
-      return a + (b - a) * (key - k0) / (k - k0);
-    }
-    return GetMissingValue();
+    const auto found = std::lower_bound(set->keys.begin(), set->keys.end(), key);
+    if (found == set->keys.end()) return GetMissingValue();
+    const unsigned r = static_cast<unsigned>(found - set->keys.begin());
+    const double k = *found;
+    if (k - key > GetGapTolerance()) return GetMissingValue();
+    if (r == 0 || k == key) return Column()[r];
+    const double a = Column()[r - 1], b = Column()[r];
+    if (a == GetMissingValue() || b == GetMissingValue()) return GetMissingValue();
+    const double k0 = set->keys[r - 1];
+    return a + (b - a) * (key - k0) / (k - k0);
   }
   double GetLastValue() const override { return Count() ? Column().back() : GetMissingValue(); }
   double GetMaximum() const override { return Extreme(true); }
