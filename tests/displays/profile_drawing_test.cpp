@@ -17,7 +17,7 @@ namespace DataId = VerudUvizez::DataId;
 
 std::string DataFile(const std::string& name) {
   const char* root = std::getenv("PELAGON_TEST_DATA");
-  return std::string(root ? root : "tests") + "/displays/data/" + name;
+  return std::string(root ? root : PELAGON_TEST_DATA_DIR) + "/displays/data/" + name;
 }
 
 // The small fixed drop: depth and temperature of six records one second apart.
