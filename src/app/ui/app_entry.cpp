@@ -74,5 +74,6 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   navigator.reset();
   CVerudUvizezDataAcquisitionDevicesImpl::SetSelectForm({});
   UnregisterProbeConfigurationScreens();
+  UnregisterDisplayScreens();
   return exitCode;
 }
