@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <cstdlib>
+
 #include "dataset/artifacts_data_id.h"
 #include "displays/display_test_support.h"
 #include "displays/graph/graphgenerator.h"
@@ -82,4 +84,11 @@ TEST(GraphConfiguration, AxisControlsWriteAtOnce) {
   EXPECT_FALSE(c.GetDisplay());
   frame.CursorButtons[3]->setChecked(true);
   EXPECT_EQ(display.GetCursorMode(), 3u);
+  if (const char* path = std::getenv("PELAGON_CONFIG_SCREENSHOT")) {
+    frame.PageControl->setCurrentIndex(1);
+    frame.resize(760, 620);
+    frame.show();
+    QApplication::processEvents();
+    frame.grab().save(QString::fromLocal8Bit(path));
+  }
 }
