@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMdiArea>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QProcess>
@@ -21,6 +22,7 @@
 #include "displays/ui/graphgenerator_frame.h"
 #include "displays/veruduvizez_display_factory.h"
 #include "foundation/scripted_dialogs.h"
+#include "framework/ui/system_element_form.h"
 
 namespace {
 
@@ -277,4 +279,41 @@ TEST(GraphFrame, SharedPictureFollowsTheLargestWindow) {
     QApplication::processEvents();
     graph.frame->grab().save(QString::fromLocal8Bit(path));
   }
+}
+
+// Opening a graph display puts its container with the graph into a window of the workspace; closing the
+// window lets the display forget it, and opening again makes a new one.
+TEST(GraphFrame, DisplayOpensAndClosesItsWindow) {
+  QMdiArea workspace;
+  workspace.resize(900, 700);
+  workspace.show();
+  RegisterFrameworkScreens(&workspace);
+  RegisterDisplayScreens();
+  {
+    GraphFrame graph;
+    graph.display.SetName("Graphical Temperature");
+    graph.display.Show();
+    QApplication::processEvents();
+    ASSERT_TRUE(graph.display.GetViewControl());
+    EXPECT_TRUE(graph.display.IsWindowOpen());
+    auto* container = dynamic_cast<TDisplayContainerFrame*>(graph.display.GetViewControl());
+    ASSERT_TRUE(container);
+    EXPECT_TRUE(dynamic_cast<TGraphGeneratorFrame*>(container->GetDisplayFrame()));
+    EXPECT_EQ(container->ListView->topLevelItemCount(), 1);
+    CDisplayContainerView* first = graph.display.GetViewControl();
+    graph.display.Show();  // open already: brought to the front, no second container
+    EXPECT_EQ(graph.display.GetViewControl(), first);
+    // New records reach the graph through the container while the window is open.
+    graph.drop.AddRecord(6, {{DataId::Depth, 100}, {DataId::Temperature, 6}});
+    graph.manager.Updated(&graph.drop);
+    graph.display.DestroyWindow();
+    QApplication::processEvents();
+    EXPECT_FALSE(graph.display.GetViewControl());
+    graph.display.Show();
+    QApplication::processEvents();
+    EXPECT_TRUE(graph.display.GetViewControl());
+  }
+  QApplication::processEvents();
+  UnregisterDisplayScreens();
+  CScreenRegistry::Clear();
 }
