@@ -317,3 +317,40 @@ TEST(GraphFrame, DisplayOpensAndClosesItsWindow) {
   UnregisterDisplayScreens();
   CScreenRegistry::Clear();
 }
+
+// The list follows the manager: rows by position, the selection kept or moved to the last row, a second
+// selection event for the same data set only resets the remembered one, rows of unknown ids ignored.
+TEST(GraphFrame, ContainerRowsFollowTheManager) {
+  RegisterDisplayScreens();
+  GraphFrame graph;
+  CTableDataSet second("Drop 2"), third("Drop 3");
+  graph.manager.Add(&second);
+  graph.manager.Add(&third);
+  std::unique_ptr<CDisplayContainerView> container(graph.display.CreateContainerFrame());
+  auto* frame = dynamic_cast<TDisplayContainerFrame*>(container.get());
+  ASSERT_TRUE(frame);
+  frame->LoadDataSets();
+  ASSERT_EQ(frame->ListView->topLevelItemCount(), 3);
+  QTreeWidgetItem* last = frame->ListView->topLevelItem(2);
+  frame->ListView->setCurrentItem(last);
+  EXPECT_EQ(graph.display.GetCurrentDataSet(), third.GetId());
+  frame->ListViewSelectItem(last, true);  // the same data set again: nothing but the reset
+  EXPECT_EQ(graph.display.GetCurrentDataSet(), third.GetId());
+  graph.display.SetCurrentDataSet(second.GetId());
+  frame->ListViewSelectItem(last, true);
+  EXPECT_EQ(graph.display.GetCurrentDataSet(), third.GetId());
+
+  graph.manager.sets.pop_back();  // the manager holds two now: the selection moves to the last row
+  frame->LoadDataSets();
+  ASSERT_EQ(frame->ListView->topLevelItemCount(), 2);
+  EXPECT_EQ(frame->ListView->selectedItems().value(0), frame->ListView->topLevelItem(1));
+  EXPECT_EQ(graph.display.GetCurrentDataSet(), second.GetId());
+
+  frame->AddDataSet(987654);  // no such data set
+  frame->OnDataSetUpdated(987654);
+  frame->RemoveDataSet(987654);
+  EXPECT_EQ(frame->ListView->topLevelItemCount(), 2);
+  frame->AddDataSet(graph.drop.GetId());  // has a row already: rewritten, not doubled
+  EXPECT_EQ(frame->ListView->topLevelItemCount(), 2);
+  UnregisterDisplayScreens();
+}
