@@ -13,8 +13,9 @@ CVerudUvizezApplicationImpl::CVerudUvizezApplicationImpl(CSystemNavigator& navig
       probeDropManager(&navigator, this),
       probeDropConfigurationManager(this),
       displayEnvironment(environment),
+      displayFactory(&probeDropManager),
       messagingManager(&navigator),
-      displayManager(&navigator) {
+      displayManager(&navigator, &displayFactory) {
   displayManager.SetName("Displays");
   messagingManager.SetName("Messaging");
   probeDropManager.SetName("Probe Drops");

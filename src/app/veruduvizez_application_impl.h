@@ -8,6 +8,8 @@
 #include "app/veruduvizez_application.h"
 #include "app/veruduvizez_data_acquisition_devices.h"
 #include "dataset/data_set_manager.h"
+#include "displays/display_manager.h"
+#include "displays/veruduvizez_display_factory.h"
 #include "foundation/sockets_session.h"
 #include "location/location_input_drop_position.h"
 #include "location/location_input_navigator.h"
@@ -88,10 +90,11 @@ class CVerudUvizezApplicationImpl : public CVerudUvizezApplication {
   CProbeDropConfigurationManager probeDropConfigurationManager;  // 5
                                                         // 6 host remote application: none yet
   CVerudUvizezDisplayEnvironment& displayEnvironment;   // 7
-                                                        // 8 messaging factory, 9 display factory: none yet
+                                                        // 8 messaging factory: none yet
+  CVerudUvizezDisplayFactory displayFactory;            // 9 display factory
   CLocationInputNavigator locationInputNavigator;       // 10 location input navigator
   CPendingNavigableCollection messagingManager;         // 11 messaging manager
-  CPendingNavigableCollection displayManager;           // 12 display manager
+  CDisplayManager displayManager;                       // 12 display manager
 
   std::vector<Slot> stores;
   CLocationInputDropPosition locationPosition{*locationInputNavigator.GetLocationInput()};

@@ -10,6 +10,7 @@
 #include "app/ui/veruduvizez_mainform.h"
 #include "app/veruduvizez_application_surface.h"
 #include "devices/ui/comm_screens_qt.h"
+#include "displays/ui/display_screens_qt.h"
 #include "foundation/error.h"
 #include "foundation/ui/foundation_qt_user_interaction.h"
 #include "location/ui/location_frame.h"
@@ -27,6 +28,7 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   RegisterProbeDropConfigurationScreens();
   RegisterLocationScreens();
   RegisterProbeDropScreens();
+  RegisterDisplayScreens();
 
   std::unique_ptr<CSystemNavigator> navigator;
   std::unique_ptr<CVerudUvizezDisplayEnvironment> environment;
@@ -74,5 +76,6 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   navigator.reset();
   CVerudUvizezDataAcquisitionDevicesImpl::SetSelectForm({});
   UnregisterProbeConfigurationScreens();
+  UnregisterDisplayScreens();
   return exitCode;
 }

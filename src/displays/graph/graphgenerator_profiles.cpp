@@ -1,0 +1,645 @@
+#include "displays/graph/graphgenerator_profiles.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <memory>
+
+#include "dataset/data_set.h"
+#include "dataset/data_wrapper.h"
+#include "displays/display_helper.h"
+#include "foundation/text_codec.h"
+
+namespace {
+
+using WrapperPtr = std::unique_ptr<CDataWrapper>;
+
+WrapperPtr WrapperOf(CDataSet& dataSet, const CDataArtifacts* artifact) {
+  if (!artifact) return nullptr;
+  return WrapperPtr(dataSet.NewDataWrapper(artifact->GetDataId()));
+}
+
+bool IsMissing(const CDataWrapper& wrapper, double value) { return value == wrapper.GetMissingValue(); }
+
+bool OutsideAbsolute(const CDataArtifacts& artifact, double value) {
+  return value < artifact.AbsoluteMinimum() || value > artifact.AbsoluteMaximum();
+}
+
+using HPos = CProfileConfiguration::EHAxisLabelPosition;
+
+bool IsBottom1(HPos p) { return p == HPos::hapBottom1Center || p == HPos::hapBottom1Right || p == HPos::hapBottom1Left; }
+bool IsBottom2(HPos p) { return p == HPos::hapBottom2Center || p == HPos::hapBottom2Right || p == HPos::hapBottom2Left; }
+bool IsTop1(HPos p) { return p == HPos::hapTop1Center || p == HPos::hapTop1Right || p == HPos::hapTop1Left; }
+bool IsTop2(HPos p) { return p == HPos::hapTop2Center || p == HPos::hapTop2Right || p == HPos::hapTop2Left; }
+
+bool CollidesWithDrawn(const std::vector<CAxisPoints>& points, double position, double size) {
+  for (const CAxisPoints& point : points) {
+    const double p = point.Spare;
+    if (p == kNoValue) continue;
+    if (p - size - 2 <= position && position <= p + size + 2) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+CProfile::~CProfile() {
+  mConfiguration.GetFlightColors().ReleaseAll();
+  mConfiguration.GetFlightLineStyles().ReleaseAll();
+}
+
+// ---- Entries
+
+void CProfile::AddDataSet(CDataSet& dataSet) {
+  const int id = dataSet.GetId();
+  if (FindEntry(id) != mEntries.end()) return;
+  CProfileData entry;
+  entry.mDataSetId = static_cast<std::uint32_t>(id);
+  entry.mName = dataSet.GetName();
+  entry.mColor = mConfiguration.GetFlightColors().Assign(entry.mName, id);
+  entry.mLineStyle = mConfiguration.GetFlightLineStyles().Assign(entry.mName, id);
+  mEntries.push_back(entry);
+  // Names in the order of their characters (Windows-1252 decoded), whatever the locale.
+  mEntries.sort([](const CProfileData& a, const CProfileData& b) { return Cp1252ToUtf8(a.mName) < Cp1252ToUtf8(b.mName); });
+}
+
+void CProfile::RemoveDataSet(int id) {
+  auto it = FindEntry(id);
+  if (it == mEntries.end()) return;
+  mConfiguration.GetFlightColors().ReleaseHolder(id);
+  mConfiguration.GetFlightLineStyles().ReleaseHolder(id);
+  mEntries.erase(it);
+}
+
+void CProfile::ClearDataSets() {
+  mEntries.clear();
+  mConfiguration.GetFlightColors().ReleaseAll();
+  mConfiguration.GetFlightLineStyles().ReleaseAll();
+}
+
+bool CProfile::ShowDataSet(int id) {
+  auto it = FindEntry(id);
+  if (it == mEntries.end()) return false;
+  it->mShown = true;
+  return true;
+}
+
+bool CProfile::HideDataSet(int id) {
+  auto it = FindEntry(id);
+  if (it == mEntries.end()) return false;
+  it->mShown = false;
+  return true;
+}
+
+CProfile::EntryList::iterator CProfile::FindEntry(int id) {
+  return std::find_if(mEntries.begin(), mEntries.end(),
+                      [id](const CProfileData& e) { return e.mDataSetId == static_cast<std::uint32_t>(id); });
+}
+
+CProfile::EntryList::const_iterator CProfile::FindEntry(int id) const {
+  return std::find_if(mEntries.begin(), mEntries.end(),
+                      [id](const CProfileData& e) { return e.mDataSetId == static_cast<std::uint32_t>(id); });
+}
+
+TColor CProfile::GetDataSetColor(int id) const {
+  auto it = FindEntry(id);
+  return it == mEntries.end() ? mConfiguration.GetDefaultColor() : it->mColor;
+}
+
+// ---- Layout and curves
+
+void CProfile::SetPlotRectangle(int left, int top, int right, int bottom) {
+  const double width = static_cast<double>(right) - left;
+  const double height = static_cast<double>(bottom) - top;
+  mConfiguration.SetVerticalPixelExtent(height);
+  mConfiguration.SetVerticalPixelOrigin(bottom);
+  double extent = width;
+  double origin = left;
+  switch (mConfiguration.GetHorizontalAxisPosition()) {
+    case HPos::hapBottom1Right:
+    case HPos::hapBottom2Right:
+    case HPos::hapTop1Right:
+    case HPos::hapTop2Right:
+      extent = 0.48 * width;
+      origin = left + 0.52 * width;
+      break;
+    case HPos::hapBottom1Left:
+    case HPos::hapBottom2Left:
+    case HPos::hapTop1Left:
+    case HPos::hapTop2Left:
+      extent = 0.48 * width;
+      break;
+    default:
+      break;
+  }
+  mConfiguration.SetHorizontalPixelExtent(extent);
+  mConfiguration.SetHorizontalPixelOrigin(origin);
+}
+
+// The end of a curve's record walk (the walk stops before it). With data after the termination shown the
+// walk takes every record, the last one included.
+std::uint32_t CProfile::CurveEnd(const CDataWrapper& wrapper) const {
+  return mConfiguration.GetDisplayDataAfterTermination() ? wrapper.GetRecordCount() : wrapper.GetWindowEndIndex();
+}
+
+void CProfile::DrawDataSet(CCanvas& canvas, CDataSet& dataSet) {
+  if (!mConfiguration.GetDisplay() || !mConfiguration.GetHorizontalData()) return;
+  auto entry = FindEntry(dataSet.GetId());
+  if (entry == mEntries.end() || !entry->mShown) return;
+  WrapperPtr wrapper = WrapperOf(dataSet, mConfiguration.GetHorizontalData());
+  if (!wrapper || wrapper->GetRecordCount() <= 1) return;
+  mConfiguration.GetLineStyle(static_cast<std::uint32_t>(entry->mLineStyle)).Reset();
+  const std::uint32_t first = mConfiguration.GetDisplayDataPriorToLaunch() ? 0u : wrapper->GetWindowStartIndex();
+  const std::uint32_t end = CurveEnd(*wrapper);
+  DrawRecords(canvas, dataSet, first, end);
+  entry->mLastDrawnIndex = end;
+}
+
+void CProfile::DrawNewRecords(CCanvas& canvas, CDataSet& dataSet) {
+  if (!mConfiguration.GetDisplay() || !mConfiguration.GetHorizontalData()) return;
+  auto entry = FindEntry(dataSet.GetId());
+  if (entry == mEntries.end() || !entry->mShown) return;
+  WrapperPtr wrapper = WrapperOf(dataSet, mConfiguration.GetHorizontalData());
+  if (!wrapper || wrapper->GetRecordCount() <= 1) return;
+  const bool drawnBefore = entry->mLastDrawnIndex != kRecordIndexNone;
+  if (!drawnBefore)
+    entry->mLastDrawnIndex = mConfiguration.GetDisplayDataPriorToLaunch() ? 0u : wrapper->GetWindowStartIndex();
+  const std::uint32_t first = entry->mLastDrawnIndex;
+  const std::uint32_t end = CurveEnd(*wrapper);
+  std::uint32_t start;
+  if (end > first)
+    // The pass begins again at the last record drawn before, so that the new piece joins it; the style
+    // forgets whatever other curve it drew meanwhile.
+    start = (drawnBefore && first > 0) ? first - 1 : first;
+  else
+    start = end - 1;
+  mConfiguration.GetLineStyle(static_cast<std::uint32_t>(entry->mLineStyle)).Reset();
+  DrawRecords(canvas, dataSet, start, end);
+  entry->mLastDrawnIndex = end;
+}
+
+void CProfile::DrawRecords(CCanvas& canvas, CDataSet& dataSet, std::uint32_t first, std::uint32_t end) {
+  if (!mConfiguration.GetDisplay()) return;
+  auto entry = FindEntry(dataSet.GetId());
+  if (entry == mEntries.end() || !entry->mShown) return;
+  const CDataArtifacts* hd = mConfiguration.GetHorizontalData();
+  const CDataArtifacts* vd = mConfiguration.GetVerticalData();
+  if (!hd || !vd) return;
+  WrapperPtr h = WrapperOf(dataSet, hd);
+  if (!h || h->GetRecordCount() == 0) return;
+  WrapperPtr v = WrapperOf(dataSet, vd);
+  if (!v || v->GetRecordCount() == 0) return;
+  const CLocator* hl = mConfiguration.GetHorizontalLocator();
+  const CLocator* vl = mConfiguration.GetVerticalLocator();
+  if (!hl || !vl) return;
+
+  CGraphGeneratorLineStyle& style = mConfiguration.GetLineStyle(static_cast<std::uint32_t>(entry->mLineStyle));
+  CCanvasSentinel sentinel(canvas);
+  canvas.Pen.Color = entry->mColor;
+  canvas.Brush.Style = TBrushStyle::Solid;
+  canvas.Pen.Style = TPenStyle::Solid;
+  style.PrepareCanvas(canvas);
+
+  const double hmin = hd->AbsoluteMinimum(), hmax = hd->AbsoluteMaximum();
+  const double vmin = vd->AbsoluteMinimum(), vmax = vd->AbsoluteMaximum();
+  const CAxisScale& hs = mConfiguration.GetHorizontalScale();
+  const CAxisScale& vs = mConfiguration.GetVerticalScale();
+  CClippingRegion clip(canvas, hs, vs);
+
+  h->MoveTo(first);
+  h->SetWindowEndIndex(end);
+  for (std::uint32_t i = first; !h->IsAtWindowEnd() && !h->IsAtEnd(); h->MoveNext(), ++i) {
+    const double x = h->GetValue();
+    if (IsMissing(*h, x) || x < hmin || x > hmax) continue;
+    const double key = h->GetTime();
+    if (key == kNoValue) continue;
+    const double y = v->GetValueAtTime(&key);
+    if (IsMissing(*v, y) || y < vmin || y > vmax) continue;
+    const double px = hl->ValueToPixel(x, hs);
+    if (px == kNoValue) continue;
+    const double py = vl->ValueToPixel(y, vs);
+    if (py == kNoValue) continue;
+    style.DrawPoint(canvas, *h, *v, i, key, px, py);
+  }
+}
+
+// ---- Axes
+
+std::string CProfile::AxisTitle(const std::string& axisTitle) const {
+  std::string text = mConfiguration.GetName();
+  if (!text.empty()) text += " - ";
+  text += axisTitle;
+  if (!mConfiguration.GetDisplay()) text += " (Not Visible)";
+  return text;
+}
+
+void CProfile::DrawAxes(CCanvas& canvas, const TPlotRect& rectangle, int currentDataSetId) {
+  const HPos hpos = mConfiguration.GetHorizontalAxisPosition();
+  const auto vpos = mConfiguration.GetVerticalAxisPosition();
+  const bool hLines = mConfiguration.GetDisplayHorizontalScaleLines();
+  const bool vLines = mConfiguration.GetDisplayVerticalScaleLines();
+  if (hpos == HPos::hapHidden && vpos == CProfileConfiguration::vapHidden && !hLines && !vLines) return;
+  const CDataArtifacts* hd = mConfiguration.GetHorizontalData();
+  const CDataArtifacts* vd = mConfiguration.GetVerticalData();
+  if (!hd || !vd) return;
+
+  CCanvasSentinel sentinel(canvas);
+  const TColor color = GetDataSetColor(currentDataSetId);
+  canvas.Pen.Color = color;
+  canvas.Font.Color = color;
+  canvas.Brush.Style = TBrushStyle::Solid;
+
+  CAxisScale h, v;
+  mConfiguration.GetHorizontalDisplayScale(h);
+  mConfiguration.GetVerticalDisplayScale(v);
+  std::vector<CAxisPoints> labels, lines;
+
+  if (hpos != HPos::hapHidden || hLines) {
+    hd->GetTicks(h.Minimum, h.Maximum, 0.0, labels, lines);
+    canvas.Pen.Color = sentinel.GetPenColor();
+    DrawHorizontalScaleLines(canvas, h, v, lines);
+    canvas.Pen.Color = canvas.Font.Color;
+    DrawHorizontalAxisLabels(canvas, h, v, labels);
+    DrawHorizontalAxisTitle(canvas, h, v);
+  }
+  if (vpos != CProfileConfiguration::vapHidden || vLines) {
+    labels.clear();
+    lines.clear();
+    vd->GetTicks(v.Minimum, v.Maximum, 0.0, labels, lines);
+    canvas.Pen.Color = sentinel.GetPenColor();
+    DrawVerticalScaleLines(canvas, h, v, lines);
+    canvas.Pen.Color = canvas.Font.Color;
+    DrawVerticalAxisLabels(canvas, h, v, labels, rectangle);
+    DrawVerticalAxisTitle(canvas, h, v, rectangle);
+  }
+}
+
+void CProfile::DrawHorizontalScaleLines(CCanvas& canvas, const CAxisScale& h, const CAxisScale& v,
+                                        const std::vector<CAxisPoints>& points) {
+  const CLocator* locator = mConfiguration.GetHorizontalLocator();
+  if (!mConfiguration.GetDisplayHorizontalScaleLines() || points.empty() || !locator) return;
+  const double bottom = v.PixelOrigin, top = v.PixelOrigin - v.PixelExtent;
+  for (const CAxisPoints& point : points) {
+    if (point.Value < h.Minimum || point.Value > h.Maximum) continue;
+    const double px = locator->ValueToPixel(point.Value, h);
+    if (px == kNoValue) continue;
+    canvas.MoveTo(Px(px), Px(bottom));
+    canvas.LineTo(Px(px), Px(top));
+  }
+}
+
+void CProfile::DrawVerticalScaleLines(CCanvas& canvas, const CAxisScale& h, const CAxisScale& v,
+                                      const std::vector<CAxisPoints>& points) {
+  const CLocator* locator = mConfiguration.GetVerticalLocator();
+  if (!mConfiguration.GetDisplayVerticalScaleLines() || points.empty() || !locator) return;
+  const double left = h.PixelOrigin, right = h.PixelOrigin + h.PixelExtent;
+  for (const CAxisPoints& point : points) {
+    if (point.Value < v.Minimum || point.Value > v.Maximum) continue;
+    const double py = locator->ValueToPixel(point.Value, v);
+    if (py == kNoValue) continue;
+    canvas.MoveTo(Px(left), Px(py));
+    canvas.LineTo(Px(right), Px(py));
+  }
+}
+
+void CProfile::DrawHorizontalAxisLabels(CCanvas& canvas, const CAxisScale& h, const CAxisScale& v,
+                                        std::vector<CAxisPoints>& points) {
+  const HPos pos = mConfiguration.GetHorizontalAxisPosition();
+  const CLocator* locator = mConfiguration.GetHorizontalLocator();
+  if (pos == HPos::hapHidden || !locator) return;
+  const double s = canvas.Font.Size, half = s * 0.5;
+  const double bottom = v.PixelOrigin, top = v.PixelOrigin - v.PixelExtent;
+  double lineY, tickY;
+  if (IsBottom1(pos)) {
+    lineY = bottom + half;
+    tickY = bottom + 2 * half;
+  } else if (IsBottom2(pos)) {
+    lineY = bottom + 5 * s;
+    tickY = bottom + 5 * s + half;
+  } else if (IsTop1(pos)) {
+    lineY = top - half;
+    tickY = top - 5 * half;
+  } else if (IsTop2(pos)) {
+    lineY = top - 5 * s;
+    tickY = top - 7 * s;
+  } else {
+    return;  // a position no table row names
+  }
+  canvas.MoveTo(Px(h.PixelOrigin), Px(lineY));
+  canvas.LineTo(Px(h.PixelOrigin + h.PixelExtent), Px(lineY));
+  for (CAxisPoints& point : points) {
+    if (point.Value < h.Minimum || point.Value > h.Maximum) continue;
+    const double px = locator->ValueToPixel(point.Value, h);
+    if (px == kNoValue) continue;
+    const std::string text = mConfiguration.FormatHorizontalDisplayValue(point.Offset);
+    const int w = canvas.TextWidth(text);
+    if (CollidesWithDrawn(points, px, w)) continue;
+    point.Spare = px;
+    canvas.MoveTo(Px(px), Px(lineY));
+    canvas.LineTo(Px(px), Px(tickY));
+    canvas.TextOut(Px(px - w * 0.5), Px(tickY), text);
+  }
+}
+
+void CProfile::DrawVerticalAxisLabels(CCanvas& canvas, const CAxisScale& h, const CAxisScale& v,
+                                      std::vector<CAxisPoints>& points, const TPlotRect& rectangle) {
+  const auto pos = mConfiguration.GetVerticalAxisPosition();
+  const CLocator* locator = mConfiguration.GetVerticalLocator();
+  if (pos == CProfileConfiguration::vapHidden || !locator) return;
+  if (pos != CProfileConfiguration::vapLeft && pos != CProfileConfiguration::vapRight) return;
+  const bool left = pos == CProfileConfiguration::vapLeft;
+  const double half = canvas.Font.Size * 0.5;
+  const double axisX = left ? rectangle.Left - half : rectangle.Right + half;
+  const double bottom = v.PixelOrigin, top = v.PixelOrigin - v.PixelExtent;
+  canvas.MoveTo(Px(axisX), Px(bottom));
+  canvas.LineTo(Px(axisX), Px(top));
+  for (CAxisPoints& point : points) {
+    if (point.Value < v.Minimum || point.Value > v.Maximum) continue;
+    const double py = locator->ValueToPixel(point.Value, v);
+    if (py == kNoValue) continue;
+    const std::string text = mConfiguration.FormatVerticalDisplayValue(point.Offset);
+    const int height = canvas.TextHeight(text);
+    const int width = canvas.TextWidth(text);
+    if (CollidesWithDrawn(points, py, height)) continue;
+    point.Spare = py;
+    const double tickX = left ? axisX - half : axisX + half;
+    canvas.MoveTo(Px(axisX), Px(py));
+    canvas.LineTo(Px(tickX), Px(py));
+    canvas.TextOut(Px(left ? tickX - width : tickX), Px(py - height * 0.5), text);
+  }
+}
+
+void CProfile::DrawHorizontalAxisTitle(CCanvas& canvas, const CAxisScale& h, const CAxisScale& v) {
+  const HPos pos = mConfiguration.GetHorizontalAxisPosition();
+  if (pos == HPos::hapHidden) return;
+  const std::string text = AxisTitle(mConfiguration.GetHorizontalAxisTitle());
+  const double s = canvas.Font.Size;
+  const double bottom = v.PixelOrigin, top = v.PixelOrigin - v.PixelExtent;
+  double y;
+  if (IsBottom1(pos))
+    y = bottom + 5 * s * 0.5;
+  else if (IsBottom2(pos))
+    y = bottom + 7 * s;
+  else if (IsTop1(pos))
+    y = top - 8 * s * 0.5;
+  else if (IsTop2(pos))
+    y = top - 8.5 * s;
+  else
+    return;
+  const double x = h.PixelOrigin + h.PixelExtent * 0.5 - canvas.TextWidth(text) / 2;
+  canvas.TextOut(Px(x), Px(y), text);
+}
+
+void CProfile::DrawVerticalAxisTitle(CCanvas& canvas, const CAxisScale&, const CAxisScale& v,
+                                     const TPlotRect& rectangle) {
+  const auto pos = mConfiguration.GetVerticalAxisPosition();
+  if (pos != CProfileConfiguration::vapLeft && pos != CProfileConfiguration::vapRight) return;
+  const std::string text = AxisTitle(mConfiguration.GetVerticalAxisTitle());
+  const double s = canvas.Font.Size;
+  const double w = canvas.TextWidth(text);
+  const double middle = v.PixelOrigin - v.PixelExtent * 0.5;
+  if (pos == CProfileConfiguration::vapRight) {
+    CVerticalFontDown font(canvas);
+    canvas.TextOut(Px(rectangle.Right + 8 * s), Px(middle - w * 0.5), text);
+  } else {
+    CVerticalFontUp font(canvas);
+    canvas.TextOut(Px(rectangle.Left - 8 * s), Px(middle + w * 0.5), text);
+  }
+}
+
+// ---- Scaling
+
+void CProfile::ZoomOut() {
+  CProfileConfiguration& c = mConfiguration;
+  const double hmin = c.GetHorizontalMinimum(), hmax = c.GetHorizontalMaximum();
+  const double dh = std::fabs(hmax - hmin) * 0.5;
+  c.SetHorizontalMinimum(hmin - dh);
+  c.SetHorizontalMaximum(hmax + dh);
+  const double vmin = c.GetVerticalMinimum(), vmax = c.GetVerticalMaximum();
+  const double dv = std::fabs(vmax - vmin) * 0.5;
+  c.SetVerticalMinimum(vmin - dv);
+  c.SetVerticalMaximum(vmax + dv);
+}
+
+void CProfile::ZoomToRectangle(int left, int top, int right, int bottom) {
+  CProfileConfiguration& c = mConfiguration;
+  const CLocator* hl = c.GetHorizontalLocator();
+  const CLocator* vl = c.GetVerticalLocator();
+  if (!c.GetDisplay() || !hl || !vl) return;
+  if (right < left) std::swap(left, right);
+  if (bottom < top) std::swap(top, bottom);
+  const CAxisScale hs = c.GetHorizontalScale();
+  double a = hl->PixelToValue(left, hs), b = hl->PixelToValue(right, hs);
+  if (a == kNoValue && b == kNoValue) return;
+  if (a == kNoValue) a = hs.Minimum;
+  if (b == kNoValue) b = hs.Maximum;
+  if (b < a) std::swap(a, b);
+  c.SetHorizontalMinimum(a);
+  c.SetHorizontalMaximum(b);
+  const CAxisScale vs = c.GetVerticalScale();
+  double lo = vl->PixelToValue(top, vs), hi = vl->PixelToValue(bottom, vs);
+  if (lo == kNoValue) lo = vs.Minimum;
+  if (hi == kNoValue) hi = vs.Maximum;
+  if (hi < lo) std::swap(lo, hi);
+  c.SetVerticalMinimum(lo);
+  c.SetVerticalMaximum(hi);
+}
+
+void CProfile::Pan(int xFrom, int xTo, int yFrom, int yTo) {
+  CProfileConfiguration& c = mConfiguration;
+  const CLocator* hl = c.GetHorizontalLocator();
+  const CLocator* vl = c.GetVerticalLocator();
+  if (!hl || !vl) return;
+  const double hmin = c.GetHorizontalMinimum(), hmax = c.GetHorizontalMaximum();
+  const double vmin = c.GetVerticalMinimum(), vmax = c.GetVerticalMaximum();
+  auto usable = [](double value, double low, double high) { return value != kNoValue && !(value < low || value > high); };
+  const double a = hl->PixelToValue(xFrom, c.GetHorizontalScale());
+  if (!usable(a, hmin, hmax)) return;
+  const double b = hl->PixelToValue(xTo, c.GetHorizontalScale());
+  if (!usable(b, hmin, hmax)) return;
+  const double cv = vl->PixelToValue(yFrom, c.GetVerticalScale());
+  if (!usable(cv, vmin, vmax)) return;
+  const double d = vl->PixelToValue(yTo, c.GetVerticalScale());
+  if (!usable(d, vmin, vmax)) return;
+  const double dh = a - b, dv = cv - d;
+  const double ends[4] = {hmin + dh, hmax + dh, vmin + dv, vmax + dv};
+  if (!c.IsValidHorizontalMinimum(ends[0]) || !c.IsValidHorizontalMaximum(ends[1]) ||
+      !c.IsValidVerticalMinimum(ends[2]) || !c.IsValidVerticalMaximum(ends[3]))
+    return;
+  c.SetHorizontalMinimum(ends[0]);
+  c.SetHorizontalMaximum(ends[1]);
+  c.SetVerticalMinimum(ends[2]);
+  c.SetVerticalMaximum(ends[3]);
+}
+
+void CProfile::ZoomAt(int x, int y, double factor) {
+  CProfileConfiguration& c = mConfiguration;
+  const CLocator* hl = c.GetHorizontalLocator();
+  const CLocator* vl = c.GetVerticalLocator();
+  if (!hl || !vl) return;
+  const double hmin = c.GetHorizontalMinimum(), hmax = c.GetHorizontalMaximum();
+  const double vmin = c.GetVerticalMinimum(), vmax = c.GetVerticalMaximum();
+  const double vx = hl->PixelToValue(x, c.GetHorizontalScale());
+  if (vx == kNoValue || vx < hmin || vx > hmax) return;
+  const double vy = vl->PixelToValue(y, c.GetVerticalScale());
+  if (vy == kNoValue || vy < vmin || vy > vmax) return;
+  // An axis without width has no place under the mouse to keep.
+  if (hmax != hmin) {
+    const double p = (vx - hmin) / (hmax - hmin);
+    const double w = std::fabs(hmax - hmin);
+    c.SetHorizontalMinimum(hmin - w * (factor * p));
+    c.SetHorizontalMaximum(hmax + w * (factor * (1 - p)));
+  }
+  if (vmax != vmin) {
+    const double p = (vy - vmin) / (vmax - vmin);
+    const double w = std::fabs(vmax - vmin);
+    c.SetVerticalMinimum(vmin - w * (factor * p));
+    c.SetVerticalMaximum(vmax + w * (factor * (1 - p)));
+  }
+}
+
+void CProfile::ScaleToDataSet(CDataSet& dataSet) {
+  auto entry = FindEntry(dataSet.GetId());
+  if (entry == mEntries.end() || !entry->mShown) return;
+  CProfileConfiguration& c = mConfiguration;
+  WrapperPtr h = WrapperOf(dataSet, c.GetHorizontalData());
+  if (!h) return;
+  // A column without any value answers its missing value, which is no extreme.
+  const double hmin = h->GetMinimum();
+  if (!IsMissing(*h, hmin) && c.IsValidHorizontalMinimum(hmin) &&
+      (c.GetHorizontalMinimum() == kNoValue || c.GetHorizontalMinimum() > hmin))
+    c.SetHorizontalMinimum(hmin);
+  const double hmax = h->GetMaximum();
+  if (!IsMissing(*h, hmax) && c.IsValidHorizontalMaximum(hmax) &&
+      (c.GetHorizontalMaximum() == kNoValue || c.GetHorizontalMaximum() < hmax))
+    c.SetHorizontalMaximum(hmax);
+  WrapperPtr v = WrapperOf(dataSet, c.GetVerticalData());
+  if (!v) return;
+  const double vmin = v->GetMinimum();
+  if (!IsMissing(*v, vmin) && c.IsValidVerticalMinimum(vmin) &&
+      (c.GetVerticalMinimum() == kNoValue || c.GetVerticalMinimum() > vmin))
+    c.SetVerticalMinimum(vmin);
+  const double vmax = v->GetMaximum();
+  if (!IsMissing(*v, vmax) && c.IsValidVerticalMaximum(vmax) &&
+      (c.GetVerticalMaximum() == kNoValue || c.GetVerticalMaximum() < vmax))
+    c.SetVerticalMaximum(vmax);
+}
+
+// ---- Read-out
+
+std::string CProfile::FormatLastHorizontalValue(CDataSet& dataSet) const {
+  WrapperPtr h = WrapperOf(dataSet, mConfiguration.GetHorizontalData());
+  if (!h || h->GetRecordCount() == 0) return kNoValueText;
+  const double value = h->GetLastValue();
+  if (IsMissing(*h, value)) return kNoValueText;
+  return mConfiguration.FormatHorizontalValue(value);
+}
+
+std::string CProfile::FormatLastVerticalValue(CDataSet& dataSet) const {
+  WrapperPtr v = WrapperOf(dataSet, mConfiguration.GetVerticalData());
+  if (!v || v->GetRecordCount() == 0) return kNoValueText;
+  const double value = v->GetLastValue();
+  if (IsMissing(*v, value)) return kNoValueText;
+  return mConfiguration.FormatVerticalValue(value);
+}
+
+bool CProfile::FindClosestPoint(CDataSet& dataSet, int x, int y, double& hv, double& vv) const {
+  return FindPoint(dataSet, Search::Closest, x, y, hv, vv);
+}
+
+bool CProfile::FindPointAlongVerticalLine(CDataSet& dataSet, int x, double& hv, double& vv) const {
+  return FindPoint(dataSet, Search::AlongVertical, x, 0, hv, vv);
+}
+
+bool CProfile::FindPointAlongHorizontalLine(CDataSet& dataSet, int y, double& hv, double& vv) const {
+  return FindPoint(dataSet, Search::AlongHorizontal, 0, y, hv, vv);
+}
+
+bool CProfile::FindPoint(CDataSet& dataSet, Search search, int x, int y, double& hv, double& vv) const {
+  const CProfileConfiguration& c = mConfiguration;
+  const CLocator* hl = c.GetHorizontalLocator();
+  const CLocator* vl = c.GetVerticalLocator();
+  const CDataArtifacts* hd = c.GetHorizontalData();
+  const CDataArtifacts* vd = c.GetVerticalData();
+  if (!hl || !vl || !hd || !vd) return false;
+  WrapperPtr h = WrapperOf(dataSet, hd);
+  WrapperPtr v = WrapperOf(dataSet, vd);
+  if (!h || !v) return false;
+  if (c.GetDisplayDataPriorToLaunch())
+    h->MoveToFirst();
+  else
+    h->MoveToWindowStart();
+  if (c.GetDisplayDataAfterTermination())
+    h->ClearWindowEnd();
+  else
+    h->ApplyWindowEnd();
+
+  const CAxisScale& hs = c.GetHorizontalScale();
+  const CAxisScale& vs = c.GetVerticalScale();
+  const double left = hs.PixelOrigin, right = hs.PixelOrigin + hs.PixelExtent;
+  const double bottom = vs.PixelOrigin, top = vs.PixelOrigin - vs.PixelExtent;
+  const bool testH = search != Search::AlongHorizontal;
+  const bool testV = search != Search::AlongVertical;
+  double best = DBL_MAX;
+  std::uint32_t found = kRecordIndexNone;
+  for (; !h->IsAtWindowEnd() && !h->IsAtEnd(); h->MoveNext()) {
+    double px = 0, py = 0;
+    if (testH) {
+      const double value = h->GetValue();
+      if (IsMissing(*h, value) || OutsideAbsolute(*hd, value)) continue;
+      px = hl->ValueToPixel(value, hs);
+      if (px == kNoValue || px < left || px > right) continue;
+    }
+    if (testV) {
+      const double key = h->GetTime();
+      if (IsMissing(*h, key)) continue;
+      const double value = v->GetValueAtTime(&key);
+      if (IsMissing(*v, value) || OutsideAbsolute(*vd, value)) continue;
+      py = vl->ValueToPixel(value, vs);
+      if (py == kNoValue || py < top || py > bottom) continue;
+    }
+    double distance;
+    if (search == Search::Closest)
+      distance = std::sqrt((x - px) * (x - px) + (y - py) * (y - py));
+    else if (search == Search::AlongVertical)
+      distance = std::fabs(x - px);
+    else
+      distance = std::fabs(y - py);
+    if (distance <= best) {
+      best = distance;
+      found = h->GetCurrentIndex();
+    }
+  }
+  if (found == kRecordIndexNone) return false;
+  const double foundH = h->GetValueAt(found);
+  const double key = h->GetTimeAt(found);
+  const double foundV = v->GetValueAtTime(&key);
+  if (IsMissing(*h, foundH) || IsMissing(*h, key) || IsMissing(*v, foundV)) return false;
+  hv = foundH;
+  vv = foundV;
+  return true;
+}
+
+void CProfile::DrawHighlight(CCanvas& canvas, CDataSet& dataSet, double hv, double vv) {
+  const CProfileConfiguration& c = mConfiguration;
+  if (hv == kNoValue || vv == kNoValue || !c.GetDisplay()) return;
+  const CDataArtifacts* hd = c.GetHorizontalData();
+  const CDataArtifacts* vd = c.GetVerticalData();
+  if (!hd || OutsideAbsolute(*hd, hv) || !vd || OutsideAbsolute(*vd, vv)) return;
+  auto entry = FindEntry(dataSet.GetId());
+  if (entry == mEntries.end() || !entry->mShown) return;
+  const CLocator* hl = c.GetHorizontalLocator();
+  const CLocator* vl = c.GetVerticalLocator();
+  if (!hl || !vl) return;
+  const CAxisScale& hs = c.GetHorizontalScale();
+  const CAxisScale& vs = c.GetVerticalScale();
+  const double px = hl->ValueToPixel(hv, hs);
+  if (px == kNoValue || px < hs.PixelOrigin || px > hs.PixelOrigin + hs.PixelExtent) return;
+  const double py = vl->ValueToPixel(vv, vs);
+  if (py == kNoValue || py < vs.PixelOrigin - vs.PixelExtent || py > vs.PixelOrigin) return;
+  CCanvasSentinel sentinel(canvas);
+  canvas.Pen.Color = entry->mColor;
+  canvas.Pen.Style = TPenStyle::Solid;
+  canvas.Brush.Color = canvas.Pen.Color;
+  canvas.Ellipse(Px(px - 3), Px(py - 3), Px(px + 4), Px(py + 4));
+}

@@ -1,0 +1,74 @@
+#pragma once
+#include <QImage>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include "displays/display.h"
+#include "framework/ui/system_element_form.h"
+
+// The base of a display's view. All views share one composition picture, made with the first view and
+// freed with the last; it grows with the largest view that asks for it.
+class TDisplayFrame : public QWidget, public CDisplayViewFrame {
+  Q_OBJECT
+
+ public:
+  explicit TDisplayFrame(QWidget* parent = nullptr);
+  ~TDisplayFrame() override;
+
+  void EnableDrawing() { mDrawingEnabled = true; }
+  void DisableDrawing() { mDrawingEnabled = false; }
+  bool IsDrawingEnabled() const { return mDrawingEnabled; }
+
+  // The shared picture, at least width by height pixels.
+  static QImage* GetSharedBitmap(int width = 0, int height = 0);
+  static int GetFrameCount() { return sFrameCount; }
+
+ private:
+  bool mDrawingEnabled = true;
+  static QImage* sSharedBitmap;
+  static int sFrameCount;
+};
+
+// The window of a display: its view above the list of data sets. Selecting a row makes that data set the
+// display's current one; in a graph each row has a check box that shows or hides the data set.
+class TDisplayContainerFrame : public TSystemElementFrame, public CDisplayContainerView {
+  Q_OBJECT
+
+ public:
+  TDisplayContainerFrame(CDisplay* display, CDataSetManager* manager, QWidget* parent = nullptr);
+  ~TDisplayContainerFrame() override;
+
+  CElementFrame* AsElementFrame() override { return this; }
+  void OnNewData() override;
+  void Refresh() override;
+
+  void SetDisplayFrame(CDisplayViewFrame* frame) override;
+  CDisplayViewFrame* GetDisplayFrame() const override { return mDisplayFrame; }
+  void EnableDataSetCheckBoxes() override;
+  void LoadDataSets() override;
+  void SelectDataSet(int id) override;
+  void AddDataSet(int id) override;
+  void RemoveDataSet(int id) override;
+  void OnDataSetUpdated(int id) override;
+  void OnDataSetChanged(int id) override;
+  virtual void SetDataSetItem(QTreeWidgetItem* row, CDataSet& dataSet);
+  virtual void UpdateDataSetItem(QTreeWidgetItem* row, CDataSet& dataSet) { SetDataSetItem(row, dataSet); }
+
+  void ListViewSelectItem(QTreeWidgetItem* row, bool selected);
+  void ListViewItemChecked(QTreeWidgetItem* row);
+
+  QSplitter* Splitter;
+  QTreeWidget* ListView;
+
+ private:
+  QTreeWidgetItem* RowOf(int id) const;
+  QTreeWidgetItem* NewRow(int id);
+
+  int mLastSelectedId = -1;
+  CDisplay* mDisplay;
+  CDataSetManager* mDataSetManager;
+  CDisplayViewFrame* mDisplayFrame = nullptr;
+  bool checkBoxes = false;
+  bool filling = false;
+};

@@ -1,0 +1,106 @@
+#include "displays/ui/display_qt_canvas.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPalette>
+
+#include "foundation/text_codec.h"
+
+QColor CanvasColor(TColor color) {
+  const auto bits = static_cast<std::uint32_t>(color);
+  if (bits & 0xFF000000u) {
+    // A system colour: the screens' own palette decides.
+    if (color == clBtnFace) return QApplication::palette().color(QPalette::Button);
+    return QApplication::palette().color(QPalette::Window);
+  }
+  return QColor(static_cast<int>(bits & 0xFF), static_cast<int>((bits >> 8) & 0xFF), static_cast<int>((bits >> 16) & 0xFF));
+}
+
+TColor FromCanvasColor(const QColor& color) {
+  return static_cast<TColor>(static_cast<std::uint32_t>(color.red()) | (static_cast<std::uint32_t>(color.green()) << 8) |
+                             (static_cast<std::uint32_t>(color.blue()) << 16));
+}
+
+QString CanvasText(const std::string& text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
+
+CQtCanvas::CQtCanvas(QPaintDevice* device) : painter(device) { painter.setRenderHint(QPainter::Antialiasing, false); }
+
+CQtCanvas::~CQtCanvas() {
+  if (painter.isActive()) painter.end();
+}
+
+QFont CQtCanvas::CurrentFont() const {
+  QFont font(QString::fromStdString(Font.Name));
+  // The screens' 96 dots per inch, whatever the device says.
+  font.setPixelSize(-Font.Height());
+  font.setBold(Font.Bold);
+  font.setItalic(Font.Italic);
+  return font;
+}
+
+void CQtCanvas::ApplyPen() {
+  QPen pen(CanvasColor(Pen.Color));
+  pen.setWidth(Pen.Width <= 1 ? 0 : Pen.Width);
+  pen.setStyle(Pen.Style == TPenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
+  painter.setPen(pen);
+  painter.setCompositionMode(Pen.Mode == TPenMode::Not ? QPainter::RasterOp_NotDestination
+                                                       : QPainter::CompositionMode_SourceOver);
+}
+
+void CQtCanvas::ApplyBrush() {
+  if (Brush.Style == TBrushStyle::Clear)
+    painter.setBrush(Qt::NoBrush);
+  else
+    painter.setBrush(CanvasColor(Brush.Color));
+}
+
+void CQtCanvas::DrawLine(int x1, int y1, int x2, int y2) {
+  ApplyPen();
+  painter.drawLine(x1, y1, x2, y2);
+}
+
+void CQtCanvas::Rectangle(int left, int top, int right, int bottom) {
+  if (right <= left || bottom <= top) return;
+  ApplyPen();
+  ApplyBrush();
+  painter.drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
+}
+
+void CQtCanvas::Ellipse(int left, int top, int right, int bottom) {
+  if (right <= left || bottom <= top) return;
+  ApplyPen();
+  ApplyBrush();
+  painter.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
+}
+
+void CQtCanvas::FillRect(int left, int top, int right, int bottom) {
+  if (Brush.Style == TBrushStyle::Clear || right <= left || bottom <= top) return;
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter.fillRect(QRect(left, top, right - left, bottom - top), CanvasColor(Brush.Color));
+}
+
+void CQtCanvas::DrawText(int x, int y, const std::string& text) {
+  const QString qtext = CanvasText(text);
+  const QFont font = CurrentFont();
+  const QFontMetrics metrics(font);
+  painter.save();
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter.translate(x, y);
+  if (Font.Escapement != 0) painter.rotate(-Font.Escapement / 10.0);
+  const QRect box(0, 0, metrics.horizontalAdvance(qtext), metrics.height());
+  if (Brush.Style == TBrushStyle::Solid) painter.fillRect(box, CanvasColor(Brush.Color));
+  painter.setFont(font);
+  painter.setPen(CanvasColor(Font.Color));
+  painter.drawText(QPoint(0, metrics.ascent()), qtext);
+  painter.restore();
+}
+
+int CQtCanvas::TextWidth(const std::string& text) { return QFontMetrics(CurrentFont()).horizontalAdvance(CanvasText(text)); }
+
+int CQtCanvas::TextHeight(const std::string& text) { return QFontMetrics(CurrentFont()).height(); }
+
+void CQtCanvas::SetClipRect(int left, int top, int right, int bottom) {
+  painter.setClipRect(QRect(left, top, std::max(0, right - left), std::max(0, bottom - top)));
+}
+
+void CQtCanvas::ClearClip() { painter.setClipping(false); }

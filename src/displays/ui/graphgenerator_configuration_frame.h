@@ -1,0 +1,137 @@
+#pragma once
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include <memory>
+
+#include "displays/display_canvas.h"
+#include "displays/graph/graphgenerator.h"
+
+// A drop-down list of named colours with a custom entry that opens a colour chooser.
+class TColorBox : public QComboBox {
+  Q_OBJECT
+
+ public:
+  TColorBox(bool systemColors, QWidget* parent);
+  void SetColor(TColor color);
+  TColor GetColor() const;
+
+ signals:
+  void ColorChanged();
+
+ private:
+  void AddColor(const QString& name, TColor color);
+  int previous = 0;
+  bool choosing = false;
+};
+
+// The editor of one graph display: colours, cursor and highlight modes, and its profiles with every setting
+// of the selected one. Each control writes its setting the moment it changes; the dialog has only "Close".
+class TGraphGeneratorConfigurationFrame : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TGraphGeneratorConfigurationFrame(CGraphGeneratorDisplay* display, QWidget* parent = nullptr);
+  ~TGraphGeneratorConfigurationFrame() override;
+
+  bool Execute();
+  virtual void LoadFromDisplay();
+  virtual void Apply() {}
+
+  // The list index of a stored label position and back.
+  static int HorizontalPositionToIndex(int value);
+  static int HorizontalPositionFromIndex(int index);
+  static int VerticalPositionToIndex(int value);
+  static int VerticalPositionFromIndex(int index);
+
+  void ButtonAddProfileClick();
+  void ButtonRemoveProfileClick();
+  void ButtonRenameProfileClick();
+
+  // One axis group's controls.
+  struct AxisControls {
+    QComboBox* Data;
+    QComboBox* Position;
+    QLineEdit* Minimum;
+    QLineEdit* Maximum;
+    QLabel* UnitsMinimum;
+    QLabel* UnitsMaximum;
+    QComboBox* Formats;
+    QComboBox* Conversions;
+    QCheckBox* ScaleLines;
+    QList<QLabel*> Labels;
+  };
+
+  QTabWidget* PageControl;
+  TColorBox* ColorBoxGutter;
+  TColorBox* ColorBoxBackground;
+  TColorBox* ColorBoxScaleLines;
+  TColorBox* ColorBoxCursor;
+  QRadioButton* CursorButtons[4];     // by cursor mode 0..3
+  QRadioButton* HighlightButtons[4];  // by highlight mode 0..3
+  QLabel* LabelSelectedProfileLabel;
+  QLabel* LabelSelectedProfile;
+  QTreeWidget* ListView;
+  QPushButton* ButtonAddProfile;
+  QPushButton* ButtonRemoveProfile;
+  QPushButton* ButtonRenameProfile;
+  QComboBox* ComboBoxCurrentFlightColorName;
+  TColorBox* ColorBoxCurrentFlightColor;
+  QComboBox* ComboBoxCurrentFlightLineStyleName;
+  QComboBox* ComboBoxCurrentFlightLineStyle;
+  QComboBox* ComboBoxDefaultColorName;
+  TColorBox* ColorBoxDefaultColor;
+  QComboBox* ComboBoxDefaultLineStyleName;
+  QComboBox* ComboBoxDefaultLineStyle;
+  AxisControls Horizontal;
+  AxisControls Vertical;
+  QCheckBox* CheckBoxDisplay;
+  QCheckBox* CheckBoxAutomaticallyScale;
+  QCheckBox* CheckBoxDisplayDataPriorLaunch;
+  QCheckBox* CheckBoxDisplayDataAfterTermination;
+
+  std::shared_ptr<CProfile> GetCurrentProfile() const { return currentProfile; }
+
+ private:
+  QWidget* BuildDisplayOptions();
+  QWidget* BuildProfiles();
+  QWidget* BuildAxisGroup(const QString& title, AxisControls& axis, QWidget* parent);
+  void FillDataList(QComboBox* list);
+  void FillProfileList();
+  QTreeWidgetItem* AddProfileRow(CProfile& profile);
+  void ListViewSelectItem(QTreeWidgetItem* row);
+  void LoadProfile(CProfile& profile);
+  void LoadAxis(CProfile& profile, bool vertical);
+  void WriteRange(bool vertical);
+  void RangeEdited(bool vertical, bool maximum);
+  void DataChanged(bool vertical);
+  void PositionChanged(bool vertical);
+  void FormatChanged(bool vertical);
+  void ConversionChanged(bool vertical);
+  std::shared_ptr<CProfile> SelectedRowProfile() const;
+  CProfileData* CurrentDropEntry(QComboBox* names) const;
+  void ShowCurrentDropColor();
+  void ShowCurrentDropLineStyle();
+  void StoreCurrentDropColor();
+  void StoreCurrentDropLineStyle();
+  void ShowDefaultColor();
+  void ShowDefaultLineStyle();
+  void StoreDefaultColor();
+  void StoreDefaultLineStyle();
+  void EnableProfileControls(bool enable);
+
+  bool writingRange[4] = {false, false, false, false};
+  bool loading = false;
+  CGraphGeneratorDisplay* display;
+  std::shared_ptr<CProfile> currentProfile;
+};
+
+// Shows the graph's configuration dialog ("Graph Generator Configuration") and returns when it closes.
+void ShowGraphConfiguration(CGraphGeneratorDisplay& display);

@@ -1,0 +1,375 @@
+#include "displays/ui/graphgenerator_frame.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QFileDialog>
+#include <QMouseEvent>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "dataset/data_set.h"
+#include "displays/ui/display_qt_canvas.h"
+#include "foundation/user_interaction.h"
+
+namespace {
+
+constexpr const char* kPrintError = "Error, graph cannot be painted.";
+
+TShiftState ShiftOf(Qt::KeyboardModifiers modifiers) {
+  TShiftState shift;
+  shift.Shift = modifiers & Qt::ShiftModifier;
+  shift.Ctrl = modifiers & Qt::ControlModifier;
+  return shift;
+}
+
+// The status box: shows the frame's status picture.
+class TStatusBox : public QWidget {
+ public:
+  TStatusBox(const QImage* picture, QWidget* parent) : QWidget(parent), picture(picture) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    if (!picture->isNull()) p.drawImage(0, 0, *picture);
+  }
+
+ private:
+  const QImage* picture;
+};
+
+}  // namespace
+
+// ---- Paint box
+
+TGraphPaintBox::TGraphPaintBox(TGraphGeneratorFrame* frame, QWidget* parent) : QWidget(parent), frame(frame) {
+  setMouseTracking(true);
+  setCursor(Qt::CrossCursor);
+  // Every picture reaches the screen whole: no background is painted first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  resize(651, 624);
+}
+
+void TGraphPaintBox::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (!Picture.isNull()) p.drawImage(0, 0, Picture);
+}
+
+void TGraphPaintBox::mousePressEvent(QMouseEvent* event) {
+  TMouseButton button = event->button() == Qt::LeftButton    ? TMouseButton::Left
+                        : event->button() == Qt::RightButton ? TMouseButton::Right
+                                                             : TMouseButton::Middle;
+  const QPoint p = event->position().toPoint();
+  frame->PaintBoxMouseDown(button, ShiftOf(event->modifiers()), p.x(), p.y());
+}
+
+void TGraphPaintBox::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  frame->PaintBoxMouseMove(ShiftOf(event->modifiers()), p.x(), p.y());
+}
+
+void TGraphPaintBox::mouseReleaseEvent(QMouseEvent* event) {
+  TMouseButton button = event->button() == Qt::LeftButton    ? TMouseButton::Left
+                        : event->button() == Qt::RightButton ? TMouseButton::Right
+                                                             : TMouseButton::Middle;
+  const QPoint p = event->position().toPoint();
+  frame->PaintBoxMouseUp(button, ShiftOf(event->modifiers()), p.x(), p.y());
+}
+
+void TGraphPaintBox::contextMenuEvent(QContextMenuEvent* event) {
+  frame->PopupMenuPopup();
+  frame->PopupMenu->popup(event->globalPos());
+}
+
+void TGraphPaintBox::resizeEvent(QResizeEvent*) { frame->FrameResize(); }
+
+// ---- Frame
+
+TGraphGeneratorFrame::TGraphGeneratorFrame(CGraphGeneratorDisplay* display, CDataSetManager* manager, QWidget* parent)
+    : TDisplayFrame(parent),
+      mSelectionNone(this),
+      mSelectionZoom(this),
+      mSelectionPan(this),
+      mSelectionMode(&mSelectionPan),
+      mDataSetManager(manager),
+      mDisplay(display),
+      painter(*display, *manager) {
+  resize(651, 679);
+  QFont bold = font();
+  bold.setBold(true);
+  setFont(bold);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  LabelInstructions = new QLabel(QStringLiteral("Right click anywhere for all options"), this);
+  LabelInstructions->setAlignment(Qt::AlignCenter);
+  LabelInstructions->setFixedHeight(13);
+  LabelInstructions->setAutoFillBackground(true);
+  QPalette palette = LabelInstructions->palette();
+  palette.setColor(QPalette::Window, Qt::black);
+  palette.setColor(QPalette::WindowText, Qt::white);
+  LabelInstructions->setPalette(palette);
+  QFont italic(QStringLiteral("Tahoma"));
+  italic.setPixelSize(11);
+  italic.setItalic(true);
+  LabelInstructions->setFont(italic);
+  layout->addWidget(LabelInstructions);
+  PaintBox = new TGraphPaintBox(this, this);
+  layout->addWidget(PaintBox, 1);
+  PaintBoxStatus = new TStatusBox(&mStatusBitmap, this);
+  PaintBoxStatus->setFixedHeight(42);
+  layout->addWidget(PaintBoxStatus);
+
+  PopupMenu = new QMenu(this);
+  PopupMenu->addAction(QStringLiteral("Default Scaling"), this, [this] { PopupMenuDefaultScalingClick(); });
+  PopupMenu->addAction(QStringLiteral("Automatic Scaling"), this, [this] { PopupMenuAutoScaleClick(); });
+  PopupMenu->addAction(QStringLiteral("Maximum Scaling"), this, [this] { PopupMenuMaximumScaleClick(); });
+  PopupMenu->addAction(QStringLiteral("Zoom Out"), this, [this] { PopupMenuZoomOutClick(); });
+  PopupMenu->addSeparator();
+  PopupMenu->addAction(QStringLiteral("Save to .bmp ..."), this, [this] { PopupMenuSaveToBitmapClick(); });
+  PopupMenu->addAction(QStringLiteral("Print..."), this, [this] { PopupMenuPrintClick(); });
+  PopupMenu->addSeparator();
+  PopupMenu->addAction(QStringLiteral("Configure..."), this, [this] { PopupMenuPropertiesClick(); });
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+TGraphGeneratorFrame::~TGraphGeneratorFrame() = default;
+
+QPoint TGraphGeneratorFrame::CursorInPaintBox() const { return PaintBox->mapFromGlobal(QCursor::pos()); }
+
+void TGraphGeneratorFrame::FrameResize() {
+  const int width = PaintBox->width(), height = PaintBox->height();
+  if (width <= 0 || height <= 0) return;
+  mPlotRect = painter.ComputePlotRectangle(width, height, TCanvasFont().Height());
+  mPlotBitmap = QImage(width, height, QImage::Format_RGB32);
+  const QSize statusSize(std::max(1, PaintBoxStatus->width()), std::max(1, PaintBoxStatus->height()));
+  mStatusBitmap = QImage(statusSize, QImage::Format_RGB32);
+  painter.SetPlotRectangle(mPlotRect);
+  RefreshAll();
+}
+
+void TGraphGeneratorFrame::Compose(const QPoint& p, bool withSelection) {
+  if (mPlotBitmap.isNull()) return;
+  QImage* shared = GetSharedBitmap(mPlotBitmap.width(), mPlotBitmap.height());
+  if (!shared) return;
+  {
+    CQtCanvas composition(shared);
+    composition.Painter().drawImage(0, 0, mPlotBitmap);
+    painter.DrawCursor(composition, mPlotRect, p.x(), p.y());
+    CQtCanvas status(&mStatusBitmap);
+    painter.DrawStatus(composition, status, mStatusBitmap.width(), mStatusBitmap.height(), p.x(), p.y());
+    if (withSelection) mSelectionMode->Draw(composition, p.x(), p.y());
+  }
+  ShowPictures();
+}
+
+void TGraphGeneratorFrame::ShowPictures() {
+  QImage* shared = GetSharedBitmap();
+  if (!shared || mPlotBitmap.isNull()) return;
+  PaintBox->Picture = shared->copy(0, 0, mPlotBitmap.width(), mPlotBitmap.height());
+  PaintBox->update();
+  PaintBoxStatus->update();
+}
+
+void TGraphGeneratorFrame::RefreshAll() {
+  if (!IsDrawingEnabled() || mPlotBitmap.isNull()) return;
+  const QPoint p = CursorInPaintBox();
+  {
+    CQtCanvas plot(&mPlotBitmap);
+    painter.ClearBitmap(plot, mPlotBitmap.width(), mPlotBitmap.height());
+    painter.DrawPlot(plot, mPlotRect);
+  }
+  Compose(p, false);
+}
+
+void TGraphGeneratorFrame::ShowNewRecords() {
+  if (!IsDrawingEnabled() || mPopupShown || mPlotBitmap.isNull()) return;
+  {
+    CQtCanvas plot(&mPlotBitmap);
+    painter.DrawNewRecords(plot);
+  }
+  Compose(CursorInPaintBox(), true);
+}
+
+void TGraphGeneratorFrame::OnDataSetUpdated(int id) {
+  if (!IsDrawingEnabled() || mPlotBitmap.isNull() || !mDataSetManager->GetDataSetById(id)) return;
+  {
+    CQtCanvas plot(&mPlotBitmap);
+    painter.DrawNewRecords(plot, id);
+  }
+  Compose(CursorInPaintBox(), true);
+}
+
+void TGraphGeneratorFrame::PanProfiles(int xFrom, int xTo, int yFrom, int yTo) {
+  painter.PanProfiles(xFrom, xTo, yFrom, yTo);
+  RefreshAll();
+}
+
+void TGraphGeneratorFrame::ZoomProfilesToRectangle(const CProfile::TPlotRect& rectangle) {
+  painter.ZoomProfilesToRectangle(rectangle);
+  RefreshAll();
+}
+
+void TGraphGeneratorFrame::PaintBoxMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == TMouseButton::Right) {
+    mMouseDown = false;
+    return;
+  }
+  if (button != TMouseButton::Left) return;
+  mMouseDown = true;
+  if (mPopupShown) {
+    mPopupShown = false;
+  } else {
+    if (shift.Shift)
+      mSelectionMode = &mSelectionZoom;
+    else if (shift.Ctrl)
+      mSelectionMode = &mSelectionPan;
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    CQtCanvas canvas(&scratch);
+    mSelectionMode->OnMouseDown(canvas, x, y, button, shift);
+  }
+  setFocus();
+}
+
+void TGraphGeneratorFrame::PaintBoxMouseMove(TShiftState shift, int x, int y) {
+  mPopupShown = false;
+  if (mPlotBitmap.isNull()) return;
+  // A pan step redraws the plot first; the band of a zoom is drawn over the fresh composition.
+  if (mMouseDown && mSelectionMode == &mSelectionPan) {
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    CQtCanvas canvas(&scratch);
+    mSelectionMode->OnMouseMove(canvas, x, y, shift);
+    setFocus();
+  }
+  QImage* shared = GetSharedBitmap(mPlotBitmap.width(), mPlotBitmap.height());
+  {
+    CQtCanvas composition(shared);
+    composition.Painter().drawImage(0, 0, mPlotBitmap);
+    if (mMouseDown && mSelectionMode != &mSelectionPan) {
+      mSelectionMode->OnMouseMove(composition, x, y, shift);
+      setFocus();
+    }
+    painter.DrawCursor(composition, mPlotRect, x, y);
+    CQtCanvas status(&mStatusBitmap);
+    painter.DrawStatus(composition, status, mStatusBitmap.width(), mStatusBitmap.height(), x, y);
+  }
+  ShowPictures();
+}
+
+void TGraphGeneratorFrame::PaintBoxMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (!mMouseDown) return;
+  QImage scratch(1, 1, QImage::Format_RGB32);
+  {
+    CQtCanvas canvas(&scratch);
+    mSelectionMode->OnMouseUp(canvas, x, y, button, shift);
+  }
+  ResetSelectionMode();
+  mMouseDown = false;
+}
+
+void TGraphGeneratorFrame::FrameMouseWheel(const QPoint& screenPosition, bool up) {
+  const QPoint p = PaintBox->mapFromGlobal(screenPosition);
+  painter.ZoomAt(p.x(), p.y(), up);
+  RefreshAll();
+}
+
+void TGraphGeneratorFrame::wheelEvent(QWheelEvent* event) {
+  const int delta = event->angleDelta().y();
+  if (delta == 0) return;
+  FrameMouseWheel(event->globalPosition().toPoint(), delta > 0);
+  event->accept();
+}
+
+void TGraphGeneratorFrame::PopupMenuDefaultScalingClick() {
+  painter.DefaultScaling();
+  RefreshAll();
+}
+
+void TGraphGeneratorFrame::PopupMenuAutoScaleClick() {
+  painter.AutomaticScaling();
+  RefreshAll();
+}
+
+void TGraphGeneratorFrame::PopupMenuMaximumScaleClick() {
+  painter.MaximumScaling();
+  RefreshAll();
+}
+
+void TGraphGeneratorFrame::PopupMenuZoomOutClick() {
+  painter.ZoomOut();
+  RefreshAll();
+}
+
+QString TGraphGeneratorFrame::BitmapFileName(const QString& chosen) {
+  if (chosen.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive)) return chosen;
+  return chosen + QStringLiteral(".bmp");
+}
+
+bool TGraphGeneratorFrame::SavePlotToBitmap(const QString& fileName) {
+  return !mPlotBitmap.isNull() && mPlotBitmap.save(BitmapFileName(fileName), "BMP");
+}
+
+void TGraphGeneratorFrame::PopupMenuSaveToBitmapClick() {
+  const QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("Save"), QString(),
+                                                      QStringLiteral("Bitmap (*.bmp)"));
+  if (chosen.isEmpty()) return;
+  if (!SavePlotToBitmap(chosen))
+    ::ShowMessage("The picture could not be written to " + chosen.toStdString() + ".");
+}
+
+bool TGraphGeneratorFrame::PrintTo(QPrinter& printer) {
+  printer.setDocName(QStringLiteral("Tarnell"));
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  // The profiles lend their layout to the page and get the frame's back on every path.
+  struct Restore {
+    TGraphGeneratorFrame* frame;
+    ~Restore() {
+      frame->painter.SetPlotRectangle(frame->mPlotRect);
+      frame->RefreshAll();
+      QApplication::restoreOverrideCursor();
+    }
+  } restore{this};
+  try {
+    const QRectF page = printer.pageLayout().fullRect(QPageLayout::Millimeter);
+    if (page.width() <= 0 || page.height() <= 0) throw std::runtime_error("no page");
+    const int height = static_cast<int>(std::trunc(page.height() / page.width() * 1000.0));
+    QImage picture(1000, height, QImage::Format_RGB32);
+    const CProfile::TPlotRect rectangle = CGraphGeneratorPainter::PrintPlotRectangle(1000, height, TCanvasFont().Height());
+    painter.SetPlotRectangle(rectangle);
+    {
+      CQtCanvas canvas(&picture);
+      painter.ClearBitmap(canvas, picture.width(), picture.height());
+      painter.DrawPlot(canvas, rectangle);
+    }
+    QPainter pagePainter;
+    if (!pagePainter.begin(&printer)) throw std::runtime_error("no printer");
+    const QRect target = printer.pageLayout().fullRectPixels(printer.resolution());
+    pagePainter.drawImage(QRect(0, 0, target.width(), target.height()), picture);
+    pagePainter.end();
+    return true;
+  } catch (...) {
+    ::ShowMessage(kPrintError);
+    return false;
+  }
+}
+
+void TGraphGeneratorFrame::PopupMenuPrintClick() {
+  QPrinter printer;
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  PrintTo(printer);
+}
+
+void TGraphGeneratorFrame::PopupMenuPropertiesClick() {
+  mDisplay->Configure();
+  ApplyConfiguration();
+  FrameResize();
+}

@@ -1,0 +1,110 @@
+#pragma once
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPrinter>
+#include <QWidget>
+
+#include "displays/graph/graphgenerator_painter.h"
+#include "displays/graph/graphgenerator_selectionmode.h"
+#include "displays/ui/display_frame.h"
+
+class TGraphGeneratorFrame;
+
+// The paint box: shows the composed picture and hands the mouse to the frame.
+class TGraphPaintBox : public QWidget {
+  Q_OBJECT
+
+ public:
+  TGraphPaintBox(TGraphGeneratorFrame* frame, QWidget* parent);
+  QImage Picture;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  TGraphGeneratorFrame* frame;
+};
+
+// The view of a graph display: the plot with its gutter and axes, the cursor lines and highlighted points,
+// the status box of values under the cursor, and the mouse gestures and menu that rescale, zoom, pan,
+// save a picture and print.
+class TGraphGeneratorFrame : public TDisplayFrame, public CGraphGeneratorSelectionFrame {
+  Q_OBJECT
+
+ public:
+  TGraphGeneratorFrame(CGraphGeneratorDisplay* display, CDataSetManager* manager, QWidget* parent = nullptr);
+  ~TGraphGeneratorFrame() override;
+
+  // ---- Hooks of the view
+  void RefreshAll() override;
+  void ShowNewRecords() override;
+  void ApplyConfiguration() override { ResetSelectionMode(); }
+  void SelectDataSet(int) override { RefreshAll(); }
+  void OnDataSetUpdated(int id) override;
+  void OnDataSetChanged(int) override { RefreshAll(); }
+
+  // ---- For the selection modes
+  CProfile::TPlotRect GetPlotRectangle() const override { return mPlotRect; }
+  void PanProfiles(int xFrom, int xTo, int yFrom, int yTo) override;
+  void ZoomProfilesToRectangle(const CProfile::TPlotRect& rectangle) override;
+  void ResetSelectionMode() { mSelectionMode = &mSelectionPan; }
+  CGraphGeneratorSelectionMode* GetSelectionMode() const { return mSelectionMode; }
+
+  // ---- Events
+  void FrameResize();
+  void PaintBoxMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  void PaintBoxMouseMove(TShiftState shift, int x, int y);
+  void PaintBoxMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  void FrameMouseWheel(const QPoint& screenPosition, bool up);
+  void PopupMenuPopup() { mPopupShown = true; }
+
+  // ---- Menu commands
+  void PopupMenuDefaultScalingClick();
+  void PopupMenuAutoScaleClick();
+  void PopupMenuMaximumScaleClick();
+  void PopupMenuZoomOutClick();
+  void PopupMenuSaveToBitmapClick();
+  void PopupMenuPrintClick();
+  void PopupMenuPropertiesClick();
+
+  // Writes the plot picture as a Windows bitmap; ".bmp" is added when the name lacks it. False when the
+  // file could not be written.
+  bool SavePlotToBitmap(const QString& fileName);
+  // Prints the plot on one page of the printer; false (with the message shown) when it could not.
+  bool PrintTo(QPrinter& printer);
+  static QString BitmapFileName(const QString& chosen);
+
+  const QImage& GetPlotBitmap() const { return mPlotBitmap; }
+  const QImage& GetStatusBitmap() const { return mStatusBitmap; }
+  TGraphPaintBox* PaintBox;
+  QWidget* PaintBoxStatus;
+  QLabel* LabelInstructions;
+  QMenu* PopupMenu;
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  QPoint CursorInPaintBox() const;
+  void Compose(const QPoint& p, bool withSelection);
+  void ShowPictures();
+
+  QImage mPlotBitmap;
+  QImage mStatusBitmap;
+  bool mPopupShown = false;
+  bool mMouseDown = false;
+  CProfile::TPlotRect mPlotRect;
+  CGraphGeneratorSelectionModeNone mSelectionNone;
+  CGraphGeneratorSelectionModeZoom mSelectionZoom;
+  CGraphGeneratorSelectionModePan mSelectionPan;
+  CGraphGeneratorSelectionMode* mSelectionMode;
+  CDataSetManager* mDataSetManager;
+  CGraphGeneratorDisplay* mDisplay;
+  CGraphGeneratorPainter painter;
+};

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "dataset/artifacts_data_id.h"
+#include "displays/display_test_support.h"
+#include "displays/graph/graphgenerator_profiles.h"
+#include "displays/veruduvizez_display_factory.h"
+
+namespace {
+
+namespace DataId = VerudUvizez::DataId;
+
+// Temperature 0 to 100 across x 0..100, depth 0 to 100 down y 0..100.
+struct Scaled {
+  CVerudUvizezGraphGeneratorFactory factory;
+  CProfile profile{&factory};
+  CProfileConfiguration& c = profile.GetConfiguration();
+  Scaled() {
+    c.SetVerticalData(DataId::Depth);
+    c.SetHorizontalMinimum(0);
+    c.SetHorizontalMaximum(100);
+    c.SetVerticalMinimum(0);
+    c.SetVerticalMaximum(100);
+    profile.SetPlotRectangle(0, 0, 100, 100);
+  }
+  std::vector<double> Ends() const {
+    return {c.GetHorizontalMinimum(), c.GetHorizontalMaximum(), c.GetVerticalMinimum(), c.GetVerticalMaximum()};
+  }
+};
+
+void ExpectEnds(const std::vector<double>& actual, const std::vector<double>& expected, const char* name) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (std::size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 1e-9) << name << " end " << i;
+}
+
+}  // namespace
+
+TEST(ProfileScaling, ZoomAndPanGestures) {
+  struct Case {
+    const char* name;
+    std::function<void(CProfile&)> act;
+    std::vector<double> ends;
+  };
+  const std::vector<Case> cases = {
+      {"zoom out doubles about the middle, cut to the absolute range", [](CProfile& p) { p.ZoomOut(); },
+       {-50, 150, -50, 150}},
+      {"wheel up in the middle", [](CProfile& p) { p.ZoomInAt(50, 50); }, {5, 95, 5, 95}},
+      {"wheel up at the left end", [](CProfile& p) { p.ZoomInAt(0, 50); }, {0, 90, 5, 95}},
+      {"wheel down in the middle", [](CProfile& p) { p.ZoomOutAt(50, 50); }, {-5, 105, -5, 105}},
+      {"wheel over the gutter", [](CProfile& p) { p.ZoomInAt(150, 50); }, {0, 100, 0, 100}},
+      {"zoom to a rectangle", [](CProfile& p) { p.ZoomToRectangle(60, 80, 20, 40); }, {20, 60, 40, 80}},
+      {"a rectangle whose sides both lie off the axis", [](CProfile& p) { p.ZoomToRectangle(-20, 10, -5, 20); },
+       {0, 100, 0, 100}},
+      {"pan: the data follow the mouse", [](CProfile& p) { p.Pan(50, 60, 50, 40); }, {-10, 90, 10, 110}},
+  };
+  for (const Case& c : cases) {
+    Scaled s;
+    c.act(s.profile);
+    ExpectEnds(s.Ends(), c.ends, c.name);
+  }
+  // A pan step that would push one end past the absolute range (temperature -200 to 200) moves no end.
+  Scaled wide;
+  wide.c.SetHorizontalMinimum(-190);
+  wide.c.SetHorizontalMaximum(190);
+  wide.profile.Pan(10, 90, 50, 50);
+  ExpectEnds(wide.Ends(), {-190, 190, 0, 100}, "pan past the absolute range");
+}
+
+TEST(ProfileScaling, AnAxisWithoutRangeDrawsNothingAndNeverDivides) {
+  CVerudUvizezGraphGeneratorFactory factory;
+  CProfile profile(&factory);
+  CProfileConfiguration& c = profile.GetConfiguration();
+  c.SetHorizontalData(DataId::Resistance);  // no range: 0 to 0
+  c.SetVerticalData(DataId::Depth);
+  profile.SetPlotRectangle(0, 0, 100, 100);
+  CTableDataSet drop("Drop");
+  for (int i = 0; i < 4; ++i) drop.AddRecord(i, {{DataId::Depth, i * 10.0}, {DataId::Resistance, 0.0}});
+  profile.AddDataSet(drop);
+  CRecordingCanvas canvas;
+  profile.DrawDataSet(canvas, drop);
+  profile.DrawAxes(canvas, {0, 0, 100, 100}, drop.GetId());
+  bool clipped = false;
+  for (const std::string& call : canvas.calls) {
+    if (call.rfind("clip ", 0) == 0) clipped = true;
+    if (call == "noclip") clipped = false;
+    EXPECT_FALSE(clipped && call.rfind("line", 0) == 0) << call;
+    EXPECT_EQ(call.find("nan"), std::string::npos) << call;
+  }
+  profile.ZoomInAt(50, 50);
+  profile.ZoomToRectangle(10, 10, 60, 60);
+  profile.Pan(10, 20, 10, 20);
+  profile.ZoomOut();
+  profile.ScaleToDataSet(drop);
+  EXPECT_EQ(c.GetHorizontalMinimum(), 0);
+  EXPECT_EQ(c.GetHorizontalMaximum(), 0);
+  EXPECT_TRUE(std::isfinite(c.GetVerticalMinimum()) && std::isfinite(c.GetVerticalMaximum()));
+  double h = 0, v = 0;
+  EXPECT_FALSE(profile.FindClosestPoint(drop, 50, 50, h, v));
+  EXPECT_EQ(c.FormatHorizontalPixel(50), "//");
+}
+
+TEST(ProfileScaling, ScaleToDataAndFindPoints) {
+  Scaled s;
+  CTableDataSet drop("Drop");
+  const double temperature[] = {12, 30, 30, 5};
+  for (int i = 0; i < 4; ++i) drop.AddRecord(i, {{DataId::Depth, 10.0 * (i + 1)}, {DataId::Temperature, temperature[i]}});
+  CTableDataSet empty("Empty");
+  empty.AddRecord(0, {{DataId::Depth, 1.0}});
+  empty.columns[DataId::Temperature] = {InvalidValue};
+  s.profile.AddDataSet(drop);
+  s.profile.AddDataSet(empty);
+
+  s.c.ClearScaling();
+  s.profile.ScaleToDataSet(empty);  // a column without values gives no extreme
+  EXPECT_EQ(s.c.GetHorizontalMinimum(), -9999999.0);
+  s.profile.ScaleToDataSet(drop);
+  ExpectEnds(s.Ends(), {5, 30, 1, 40}, "scaled to the data");
+
+  s.c.SetHorizontalMinimum(0);
+  s.c.SetHorizontalMaximum(100);
+  s.c.SetVerticalMinimum(0);
+  s.c.SetVerticalMaximum(100);
+  double h = 0, v = 0;
+  // Records 1 and 2 (30 at depth 20 and 30) lie equally far from x 30: the later one wins.
+  ASSERT_TRUE(s.profile.FindPointAlongVerticalLine(drop, 30, h, v));
+  EXPECT_EQ(h, 30);
+  EXPECT_EQ(v, 30);
+  ASSERT_TRUE(s.profile.FindClosestPoint(drop, 6, 39, h, v));
+  EXPECT_EQ(h, 5);
+  EXPECT_EQ(v, 40);
+  ASSERT_TRUE(s.profile.FindPointAlongHorizontalLine(drop, 11, h, v));
+  EXPECT_EQ(v, 10);
+  EXPECT_EQ(s.profile.FormatLastHorizontalValue(drop), "5");
+  EXPECT_EQ(s.profile.FormatLastHorizontalValue(empty), "//");
+  s.profile.HideDataSet(drop.GetId());
+  CRecordingCanvas canvas;
+  s.profile.DrawHighlight(canvas, drop, 5, 40);
+  EXPECT_TRUE(canvas.calls.empty());
+  s.profile.ShowDataSet(drop.GetId());
+  s.profile.DrawHighlight(canvas, drop, 5, 40);
+  EXPECT_EQ(canvas.calls, std::vector<std::string>{"ellipse 2,37,9,44 pen=800000/1 brush=800000"});
+}

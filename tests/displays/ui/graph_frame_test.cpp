@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMouseEvent>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "dataset/artifacts_data_id.h"
+#include "displays/display_test_support.h"
+#include "displays/graph/graphgenerator.h"
+#include "displays/ui/display_frame.h"
+#include "displays/ui/display_screens_qt.h"
+#include "displays/ui/graphgenerator_frame.h"
+#include "displays/veruduvizez_display_factory.h"
+#include "foundation/scripted_dialogs.h"
+#include "framework/ui/system_element_form.h"
+
+namespace {
+
+namespace DataId = VerudUvizez::DataId;
+
+struct TRgb {
+  int r, g, b;
+};
+
+// A Windows bitmap read by hand: the file and info headers, then rows of 24 or 32 bits, bottom row first
+// (top row first for a negative height), each row padded to four bytes.
+struct CBmpPicture {
+  int width = 0, height = 0;
+  std::vector<TRgb> pixels;
+
+  bool Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u16 = [&](std::size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(data[at])) |
+                                            (static_cast<unsigned>(static_cast<unsigned char>(data[at + 1])) << 8); };
+    auto u32 = [&](std::size_t at) { return u16(at) | (u16(at + 2) << 16); };
+    if (data.size() < 54 || data[0] != 'B' || data[1] != 'M') return false;
+    const std::size_t offset = u32(10);
+    width = static_cast<int>(u32(18));
+    const int rawHeight = static_cast<int>(u32(22));
+    const unsigned bits = u16(28);
+    const unsigned compression = u32(30);
+    if ((bits != 24 && bits != 32) || (compression != 0 && compression != 3)) return false;
+    height = std::abs(rawHeight);
+    const std::size_t stride = ((bits * width + 31) / 32) * 4;
+    if (data.size() < offset + stride * height) return false;
+    pixels.resize(static_cast<std::size_t>(width) * height);
+    for (int row = 0; row < height; ++row) {
+      const int y = rawHeight > 0 ? height - 1 - row : row;
+      for (int x = 0; x < width; ++x) {
+        const std::size_t at = offset + row * stride + x * (bits / 8);
+        pixels[y * width + x] = {static_cast<unsigned char>(data[at + 2]), static_cast<unsigned char>(data[at + 1]),
+                                 static_cast<unsigned char>(data[at])};
+      }
+    }
+    return true;
+  }
+  TRgb At(int x, int y) const { return pixels[y * width + x]; }
+};
+
+// A graph of the small fixed drop (temperature against depth), shown in a frame whose plot is 400 by 300.
+struct GraphFrame {
+  CVerudUvizezGraphGeneratorFactory factory;
+  CTestDataSetManager manager;
+  CTableDataSet drop{"Drop 1"};
+  CGraphGeneratorDisplay display{&manager, &factory};
+  std::unique_ptr<TGraphGeneratorFrame> frame;
+
+  GraphFrame() {
+    const double depth[] = {0, 20, 40, 60, 80, 100};
+    const double temperature[] = {20, 18, 15, 10, 8, 7};
+    for (int i = 0; i < 6; ++i) drop.AddRecord(i, {{DataId::Depth, depth[i]}, {DataId::Temperature, temperature[i]}});
+    manager.Add(&drop);
+    auto profile = std::make_shared<CProfile>(&factory);
+    profile->GetConfiguration().SetVerticalData(DataId::Depth);
+    profile->GetConfiguration().SetVerticalMaximum(100);
+    profile->GetConfiguration().SetName("T");
+    display.AddProfile(profile);
+    frame = std::make_unique<TGraphGeneratorFrame>(&display, &manager);
+    frame->resize(400, 13 + 300 + 42);
+    frame->show();
+    QApplication::processEvents();
+  }
+  CProfileConfiguration& Configuration() { return (*display.ProfilesBegin())->GetConfiguration(); }
+
+  void Mouse(QEvent::Type type, QPoint at, Qt::KeyboardModifiers modifiers) {
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), frame->PaintBox->mapToGlobal(QPointF(at)), button, buttons, modifiers);
+    QApplication::sendEvent(frame->PaintBox, &event);
+  }
+  void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers) {
+    Mouse(QEvent::MouseButtonPress, from, modifiers);
+    Mouse(QEvent::MouseMove, (from + to) / 2, modifiers);
+    Mouse(QEvent::MouseMove, to, modifiers);
+    Mouse(QEvent::MouseButtonRelease, to, modifiers);
+  }
+};
+
+// Plot: x 66..390 for -2..30 degrees, y 10..267 for 0..100 metres.
+double TemperatureAt(int x, double low = -2, double high = 30) { return low + (x - 66) / 324.0 * (high - low); }
+double DepthAt(int y, double low = 0, double high = 100) { return low + (y - 10) / 257.0 * (high - low); }
+
+bool IsNavy(TRgb p) { return p.r == 0 && p.g == 0 && p.b == 128; }
+
+}  // namespace
+
+TEST(GraphFrame, PlotSavedAsBitmapReadsBackWithItsCurve) {
+  GraphFrame graph;
+  ASSERT_EQ(graph.frame->PaintBox->size(), QSize(400, 300));
+  QTemporaryDir folder;
+  ASSERT_TRUE(graph.frame->SavePlotToBitmap(folder.filePath("graph")));
+  CBmpPicture picture;
+  ASSERT_TRUE(picture.Load(folder.filePath("graph.bmp").toStdString()));
+  EXPECT_EQ(picture.width, 400);
+  EXPECT_EQ(picture.height, 300);
+  // The points where curve segments begin (from the recorded calls), in the drop's colour (navy); the
+  // first lies under the plot's black frame.
+  for (auto [x, y] : std::vector<std::pair<int, int>>{{268, 61}, {238, 112}, {187, 164}, {167, 215}})
+    EXPECT_TRUE(IsNavy(picture.At(x, y))) << x << "," << y;
+  const TRgb frame = picture.At(288, 10);
+  EXPECT_EQ(frame.r + frame.g + frame.b, 0);
+  const TRgb background = picture.At(300, 200);
+  EXPECT_EQ(background.r + background.g + background.b, 3 * 255);
+  const TRgb gutter = picture.At(3, 3);
+  EXPECT_EQ(gutter.r, 200);
+  EXPECT_EQ(gutter.b, 200);
+}
+
+TEST(GraphFrame, BitmapNamesGetOneExtension) {
+  struct Case {
+    const char* chosen;
+    const char* file;
+  };
+  for (const Case& c : std::vector<Case>{{"graph", "graph.bmp"},
+                                         {"graph.bmp", "graph.bmp"},
+                                         {"graph.BMP", "graph.BMP"},
+                                         {"graph.bmp.txt", "graph.bmp.txt.bmp"},
+                                         {"dir.bmp/graph", "dir.bmp/graph.bmp"}})
+    EXPECT_EQ(TGraphGeneratorFrame::BitmapFileName(c.chosen).toStdString(), c.file) << c.chosen;
+}
+
+TEST(GraphFrame, ShiftDragZoomsPlainDragPansWheelZooms) {
+  GraphFrame graph;
+  CProfileConfiguration& c = graph.Configuration();
+  graph.Drag({100, 50}, {200, 150}, Qt::ShiftModifier);
+  EXPECT_NEAR(c.GetHorizontalMinimum(), TemperatureAt(100), 1e-9);
+  EXPECT_NEAR(c.GetHorizontalMaximum(), TemperatureAt(200), 1e-9);
+  EXPECT_NEAR(c.GetVerticalMinimum(), DepthAt(50), 1e-9);
+  EXPECT_NEAR(c.GetVerticalMaximum(), DepthAt(150), 1e-9);
+  EXPECT_EQ(graph.frame->GetSelectionMode()->GetName(), "Pan");
+
+  // A band smaller than 5 by 5 pixels zooms nothing.
+  const double low = c.GetHorizontalMinimum();
+  graph.Drag({100, 50}, {104, 120}, Qt::ShiftModifier);
+  EXPECT_EQ(c.GetHorizontalMinimum(), low);
+
+  // A plain drag 30 pixels to the right moves the data with the mouse.
+  c.ApplyDefaultScaling();
+  c.SetVerticalMaximum(100);
+  graph.Drag({200, 100}, {230, 100}, Qt::NoModifier);
+  EXPECT_NEAR(c.GetHorizontalMinimum(), -2 - 30 / 324.0 * 32, 1e-9);
+  EXPECT_NEAR(c.GetHorizontalMaximum(), 30 - 30 / 324.0 * 32, 1e-9);
+  EXPECT_NEAR(c.GetVerticalMinimum(), 0, 1e-9);
+
+  // The wheel zooms in about the pointer by a tenth of the range.
+  c.ApplyDefaultScaling();
+  c.SetVerticalMaximum(100);
+  const QPoint middle(66 + 162, 10 + 128);
+  graph.frame->FrameMouseWheel(graph.frame->PaintBox->mapToGlobal(middle), true);
+  EXPECT_NEAR(c.GetHorizontalMaximum() - c.GetHorizontalMinimum(), 32 * 0.9, 1e-9);
+  EXPECT_NEAR(c.GetVerticalMaximum() - c.GetVerticalMinimum(), 90, 1e-9);
+}
+
+TEST(GraphFrame, PrintsOnePdfPageAndKeepsTheScreenLayout) {
+  GraphFrame graph;
+  pelagon_test::CScriptedDialogs dialogs;
+  auto layout = [&graph] {
+    const CAxisScale& h = graph.Configuration().GetHorizontalScale();
+    const CAxisScale& v = graph.Configuration().GetVerticalScale();
+    return std::vector<double>{h.PixelOrigin, h.PixelExtent, v.PixelOrigin, v.PixelExtent};
+  };
+  const std::vector<double> screen = layout();
+  ASSERT_EQ(screen, (std::vector<double>{66, 324, 267, 257}));
+  QTemporaryDir folder;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setOutputFileName(folder.filePath("graph.pdf"));
+  ASSERT_TRUE(graph.frame->PrintTo(printer));
+  EXPECT_EQ(layout(), screen);
+  EXPECT_TRUE(dialogs.shown.empty());
+
+  // A printer that cannot start leaves the screen's layout too, and says so.
+  QPrinter broken(QPrinter::HighResolution);
+  broken.setOutputFormat(QPrinter::PdfFormat);
+  broken.setOutputFileName(folder.filePath("missing/folder/graph.pdf"));
+  EXPECT_FALSE(graph.frame->PrintTo(broken));
+  EXPECT_EQ(layout(), screen);
+  EXPECT_EQ(dialogs.shown, std::vector<std::string>{"message: Error, graph cannot be painted."});
+
+  const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+  if (tool.isEmpty()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed: the printed page was not looked at";
+  QProcess process;
+  process.start(tool, {QStringLiteral("-r"), QStringLiteral("72"), folder.filePath("graph.pdf"), folder.filePath("page")});
+  ASSERT_TRUE(process.waitForFinished(60000));
+  ASSERT_EQ(process.exitCode(), 0);
+  std::ifstream in(folder.filePath("page-1.ppm").toStdString(), std::ios::binary);
+  ASSERT_TRUE(in.is_open()) << "pdftoppm made more than one page or none";
+  std::string magic;
+  int width = 0, height = 0, maximum = 0;
+  in >> magic >> width >> height >> maximum;
+  in.get();
+  ASSERT_EQ(magic, "P6");
+  // A4 at 72 dots per inch, the picture stretched over the whole page.
+  EXPECT_NEAR(width, 595, 1);
+  EXPECT_NEAR(height, 842, 1);
+  std::string rgb(static_cast<std::size_t>(width) * height * 3, '\0');
+  in.read(rgb.data(), static_cast<std::streamsize>(rgb.size()));
+  int curve = 0, gutter = 0;
+  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+    const int r = static_cast<unsigned char>(rgb[i]), g = static_cast<unsigned char>(rgb[i + 1]),
+              b = static_cast<unsigned char>(rgb[i + 2]);
+    if (b > r + 60 && b > g + 60) ++curve;
+    if (r == 200 && g == 200 && b == 200) ++gutter;
+  }
+  EXPECT_GT(curve, 20) << "no curve on the printed page";
+  EXPECT_GT(gutter, 1000) << "no gutter on the printed page";
+}
+
+TEST(GraphFrame, ContainerListsDataSetsWithCheckBoxes) {
+  RegisterDisplayScreens();
+  GraphFrame graph;
+  CTableDataSet second("Drop 2");
+  second.AddRecord(0, {{DataId::Depth, 1}, {DataId::Temperature, 1}});
+  graph.manager.Add(&second);
+  std::unique_ptr<CDisplayContainerView> container(graph.display.CreateContainerFrame());
+  ASSERT_TRUE(container);
+  auto* frame = dynamic_cast<TDisplayContainerFrame*>(container.get());
+  ASSERT_TRUE(frame);
+  frame->LoadDataSets();
+  ASSERT_EQ(frame->ListView->topLevelItemCount(), 2);
+  EXPECT_EQ(graph.display.GetCurrentDataSet(), graph.drop.GetId());
+  QTreeWidgetItem* row = frame->ListView->topLevelItem(1);
+  EXPECT_EQ(row->checkState(0), Qt::Checked);
+  row->setCheckState(0, Qt::Unchecked);
+  auto profile = *graph.display.ProfilesBegin();
+  EXPECT_FALSE(profile->FindEntry(second.GetId())->mShown);
+  row->setCheckState(0, Qt::Checked);
+  EXPECT_TRUE(profile->FindEntry(second.GetId())->mShown);
+  frame->ListView->setCurrentItem(row);
+  EXPECT_EQ(graph.display.GetCurrentDataSet(), second.GetId());
+  UnregisterDisplayScreens();
+}
+
+TEST(GraphFrame, SharedPictureFollowsTheLargestWindow) {
+  GraphFrame graph;
+  QImage* shared = TDisplayFrame::GetSharedBitmap(6000, 50);
+  ASSERT_TRUE(shared);
+  EXPECT_GE(shared->width(), 6000);
+  graph.frame->resize(6000, 400);
+  QApplication::processEvents();
+  EXPECT_EQ(graph.frame->GetPlotBitmap().width(), 6000);
+  if (const char* path = std::getenv("PELAGON_GRAPH_SCREENSHOT")) {
+    graph.frame->resize(640, 480);
+    QApplication::processEvents();
+    graph.frame->RefreshAll();
+    graph.frame->PaintBoxMouseMove({}, 250, 120);
+    QApplication::processEvents();
+    graph.frame->grab().save(QString::fromLocal8Bit(path));
+  }
+}
+
+// Opening a graph display puts its container with the graph into a window of the workspace; closing the
+// window lets the display forget it, and opening again makes a new one.
+TEST(GraphFrame, DisplayOpensAndClosesItsWindow) {
+  QMdiArea workspace;
+  workspace.resize(900, 700);
+  workspace.show();
+  RegisterFrameworkScreens(&workspace);
+  RegisterDisplayScreens();
+  {
+    GraphFrame graph;
+    graph.display.SetName("Graphical Temperature");
+    graph.display.Show();
+    QApplication::processEvents();
+    ASSERT_TRUE(graph.display.GetViewControl());
+    EXPECT_TRUE(graph.display.IsWindowOpen());
+    auto* container = dynamic_cast<TDisplayContainerFrame*>(graph.display.GetViewControl());
+    ASSERT_TRUE(container);
+    EXPECT_TRUE(dynamic_cast<TGraphGeneratorFrame*>(container->GetDisplayFrame()));
+    EXPECT_EQ(container->ListView->topLevelItemCount(), 1);
+    CDisplayContainerView* first = graph.display.GetViewControl();
+    graph.display.Show();  // open already: brought to the front, no second container
+    EXPECT_EQ(graph.display.GetViewControl(), first);
+    // New records reach the graph through the container while the window is open.
+    graph.drop.AddRecord(6, {{DataId::Depth, 100}, {DataId::Temperature, 6}});
+    graph.manager.Updated(&graph.drop);
+    graph.display.DestroyWindow();
+    QApplication::processEvents();
+    EXPECT_FALSE(graph.display.GetViewControl());
+    graph.display.Show();
+    QApplication::processEvents();
+    EXPECT_TRUE(graph.display.GetViewControl());
+  }
+  QApplication::processEvents();
+  UnregisterDisplayScreens();
+  CScreenRegistry::Clear();
+}
+
+// The list follows the manager: rows by position, the selection kept or moved to the last row, a second
+// selection event for the same data set only resets the remembered one, rows of unknown ids ignored.
+TEST(GraphFrame, ContainerRowsFollowTheManager) {
+  RegisterDisplayScreens();
+  GraphFrame graph;
+  CTableDataSet second("Drop 2"), third("Drop 3");
+  graph.manager.Add(&second);
+  graph.manager.Add(&third);
+  std::unique_ptr<CDisplayContainerView> container(graph.display.CreateContainerFrame());
+  auto* frame = dynamic_cast<TDisplayContainerFrame*>(container.get());
+  ASSERT_TRUE(frame);
+  frame->LoadDataSets();
+  ASSERT_EQ(frame->ListView->topLevelItemCount(), 3);
+  QTreeWidgetItem* last = frame->ListView->topLevelItem(2);
+  frame->ListView->setCurrentItem(last);
+  EXPECT_EQ(graph.display.GetCurrentDataSet(), third.GetId());
+  frame->ListViewSelectItem(last, true);  // the same data set again: nothing but the reset
+  EXPECT_EQ(graph.display.GetCurrentDataSet(), third.GetId());
+  graph.display.SetCurrentDataSet(second.GetId());
+  frame->ListViewSelectItem(last, true);
+  EXPECT_EQ(graph.display.GetCurrentDataSet(), third.GetId());
+
+  graph.manager.sets.pop_back();  // the manager holds two now: the selection moves to the last row
+  frame->LoadDataSets();
+  ASSERT_EQ(frame->ListView->topLevelItemCount(), 2);
+  EXPECT_EQ(frame->ListView->selectedItems().value(0), frame->ListView->topLevelItem(1));
+  EXPECT_EQ(graph.display.GetCurrentDataSet(), second.GetId());
+
+  frame->AddDataSet(987654);  // no such data set
+  frame->OnDataSetUpdated(987654);
+  frame->RemoveDataSet(987654);
+  EXPECT_EQ(frame->ListView->topLevelItemCount(), 2);
+  frame->AddDataSet(graph.drop.GetId());  // has a row already: rewritten, not doubled
+  EXPECT_EQ(frame->ListView->topLevelItemCount(), 2);
+  UnregisterDisplayScreens();
+}
