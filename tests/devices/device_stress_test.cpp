@@ -401,6 +401,7 @@ TEST_F(QueuedDeviceStress, ANewPeerGetsOnlyWholeStringsAndAResetIsReported) {
     }
     fault.clear();
     const std::vector<int> numbers = WholeStrings(got, fault);
+    std::printf("the new peer got %zu bytes, from string %d\n", got.size(), numbers.empty() ? -1 : numbers.front());
     EXPECT_EQ(fault, "");
     ASSERT_FALSE(numbers.empty()) << "nothing reached the new peer without another Send";
     EXPECT_EQ(numbers.back(), kStrings - 1);
@@ -410,8 +411,10 @@ TEST_F(QueuedDeviceStress, ANewPeerGetsOnlyWholeStringsAndAResetIsReported) {
     if (c.orderly) {
       EXPECT_TRUE(lines.empty());
     } else {
-      ASSERT_FALSE(lines.empty()) << "the reset was passed over";
-      EXPECT_EQ(lines[0], "connection reset by peer");
+      EXPECT_FALSE(lines.empty()) << "the reset was passed over";
+      if (!lines.empty()) {
+        EXPECT_EQ(lines[0], "connection reset by peer");
+      }
       EXPECT_TRUE(HasLineStartingWith(lines, "bytes sent on the connection that cannot be vouched for: "));
       for (const std::string& line : lines) std::printf("reported: %s\n", line.c_str());
     }
