@@ -92,6 +92,15 @@ void CWin32Device::ReportFailure(std::shared_ptr<CError> error) {
   owner.Post(DEVICE_MSG_ERROR);
 }
 
+void CWin32Device::NotifyOwner(std::uint32_t message, std::uint32_t wParam) {
+  CMessageHandlerToken owner;
+  {
+    std::lock_guard<std::mutex> guard(mutex_);
+    owner = owner_;
+  }
+  owner.Post(message, wParam);
+}
+
 bool CWin32Device::ContinueWrite(int fd) {
   std::lock_guard<std::mutex> guard(mutex_);
   while (written_ < pending_.size()) {

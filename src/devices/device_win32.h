@@ -46,12 +46,15 @@ class CWin32Device : public CDevice, public CParser, public CMultiThreaded {
  protected:
   void StartThread();
   void StopThread();
+  // Makes error the device's error (GetNextError, GetState "error") and tells the owner (1125).
+  void ReportFailure(std::shared_ptr<CError> error);
+  // Posts a notification to the owner's window.
+  void NotifyOwner(std::uint32_t message, std::uint32_t wParam = 0);
 
  private:
   // Writes what is pending; false when the line takes no more now. Records a failure.
   bool ContinueWrite(int fd);
   void ReportReadFailure(int err);
-  void ReportFailure(std::shared_ptr<CError> error);
 
   CThread thread_;
   COverlapped readOverlapped_;
