@@ -140,23 +140,27 @@ bool CSocket::StartReader() {
 void CSocket::StopReader() {
   std::thread reader;
   {
-    // Under the socket lock, so that a reader that lost its connection either acts before this or sees
-    // its stop (OnConnectionLost runs under that lock).
     platform::ScopedLock socketGuard(socketLock_);
-    std::lock_guard<std::mutex> guard(readerMutex_);
-    if (readerStop_) readerStop_->Set();
-    readerStop_.reset();
-    if (reader_.joinable()) {
-      if (reader_.get_id() == std::this_thread::get_id()) {
-        // A parser that closes its own device: the reader returns once the parser does.
-        retired_.push_back(std::move(reader_));
-      } else {
-        reader = std::move(reader_);
-      }
-    }
+    reader = TakeReader();
   }
   if (reader.joinable()) reader.join();
   JoinRetiredReaders();
+}
+
+std::thread CSocket::TakeReader() {
+  // Under the socket lock, so that a reader that lost its connection either acts before this or sees its
+  // stop (OnConnectionLost runs under that lock).
+  platform::ScopedLock socketGuard(socketLock_);
+  std::lock_guard<std::mutex> guard(readerMutex_);
+  if (readerStop_) readerStop_->Set();
+  readerStop_.reset();
+  if (!reader_.joinable()) return {};
+  if (reader_.get_id() == std::this_thread::get_id()) {
+    // A parser that closes its own device: the reader returns once the parser does.
+    retired_.push_back(std::move(reader_));
+    return {};
+  }
+  return std::move(reader_);
 }
 
 void CSocket::JoinRetiredReaders() {
@@ -291,17 +295,25 @@ bool CSocketClient::Connect(unsigned timeoutMs, const platform::EventHandle& abo
 
 void CSocketClient::Close() {
   closes_.fetch_add(1);
-  ClosingEvent().Set();
-  StopReader();
+  ClosingEvent().Set();  // writers waiting with the socket lock let go of it
+  int fd;
+  std::thread reader;
   {
+    // The descriptor and its reader are taken together: a Connect either finished before (and both are
+    // taken here) or finds the Close and gives up.
     platform::ScopedLock guard(SocketLock());
-    if (socket_ != -1) platform::CloseSocket(socket_);
+    fd = socket_;
     socket_ = -1;
     SetReceiveSocket(-1);
     SetSendSocket(-1);
     connected_.store(false);
+    reader = TakeReader();
     ClosingEvent().Reset();
   }
+  // The reader ends before its descriptor is closed, so it never reads from a reused number.
+  if (reader.joinable()) reader.join();
+  JoinRetiredReaders();
+  platform::CloseSocket(fd);
 }
 
 void CSocketClient::OnConnectionLost() {

@@ -64,6 +64,11 @@ class CSocket : public CDevice, public CParser {
   // Ends the reader thread and waits until it has ended: it is never left running. Called on the reader
   // thread itself (a parser closing its own device), the reader is told to end and is joined later.
   void StopReader();
+  // Tells the reader to end and hands its thread over for joining (nothing when there is none, or when
+  // called on the reader itself). Takes the socket lock.
+  std::thread TakeReader();
+  // Joins the readers that ended their own connection, except the calling thread.
+  void JoinRetiredReaders();
   void SetReceiveSocket(int fd);
   void SetSendSocket(int fd);
   // Guards the socket descriptors against the reader thread closing them during a write.
@@ -75,8 +80,6 @@ class CSocket : public CDevice, public CParser {
   void ReaderLoop(int fd, std::shared_ptr<platform::Event> stop, std::shared_ptr<CParseBuffer> buffer);
   // The parser failed on the reader thread.
   void ReportParserFailure(std::exception_ptr failure);
-  // Joins the readers that ended their own connection, except the calling thread.
-  void JoinRetiredReaders();
 
   platform::RecursiveLock socketLock_;
   int receiveSocket_ = -1;

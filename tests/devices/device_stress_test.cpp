@@ -349,6 +349,9 @@ int ListenerFd(std::uint16_t& port) {
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  // Small receive buffers: the killed peer holds little, so most of the data is still queued at the device.
+  const int size = 64 * 1024;
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
   ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
   ::listen(fd, 4);
   socklen_t length = sizeof a;
@@ -360,7 +363,7 @@ int ListenerFd(std::uint16_t& port) {
 // A peer killed mid-transfer (a reset) or closing in order, then a new peer: what was queued goes to the new
 // peer without another Send, as whole strings only; a reset is reported with what cannot be vouched for.
 TEST_F(QueuedDeviceStress, ANewPeerGetsOnlyWholeStringsAndAResetIsReported) {
-  constexpr int kStrings = 128;  // 8 MB
+  constexpr int kStrings = 384;  // 24 MB: more than the first connection's buffers take
   const struct {
     const char* name;
     bool orderly;
@@ -393,7 +396,7 @@ TEST_F(QueuedDeviceStress, ANewPeerGetsOnlyWholeStringsAndAResetIsReported) {
     ASSERT_GE(peer, 0);
     std::string got;
     std::string fault;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 400; ++i) {
       got += device_test::ReceiveAtLeast(peer, kStrings * kStringSize, 100);
       const std::vector<int> numbers = WholeStrings(got, fault);
       if (!numbers.empty() && numbers.back() == kStrings - 1 && fault.empty()) break;
