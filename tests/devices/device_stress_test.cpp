@@ -396,13 +396,15 @@ TEST_F(QueuedDeviceStress, ANewPeerGetsOnlyWholeStringsAndAResetIsReported) {
     ASSERT_GE(peer, 0);
     std::string got;
     std::string fault;
+    const std::string lastHead = NumberedString(kStrings - 1).substr(0, 8);
     for (int i = 0; i < 400; ++i) {
       got += device_test::ReceiveAtLeast(peer, kStrings * kStringSize, 100);
-      const std::vector<int> numbers = WholeStrings(got, fault);
-      if (!numbers.empty() && numbers.back() == kStrings - 1 && fault.empty()) break;
+      // Until the last string has come whole (checked in full below).
+      if (got.size() >= kStringSize && got.size() % kStringSize == 0 &&
+          got.compare(got.size() - kStringSize, lastHead.size(), lastHead) == 0)
+        break;
       driver_.ProcessPending();
     }
-    fault.clear();
     const std::vector<int> numbers = WholeStrings(got, fault);
     std::printf("the new peer got %zu bytes, from string %d\n", got.size(), numbers.empty() ? -1 : numbers.front());
     EXPECT_EQ(fault, "");
