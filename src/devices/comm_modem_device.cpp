@@ -14,6 +14,8 @@
 namespace {
 
 constexpr const char* kNoCarrier = "NO CARRIER";
+// How often a connected session looks whether the far end has hung up.
+constexpr std::uint32_t kHangUpCheckMs = 100;
 constexpr const char* kFailures[] = {"NO CARRIER", "BUSY", "NO ANSWER", "NO DIALTONE", "ERROR"};
 
 std::mutex& TimingsMutex() {
@@ -93,10 +95,12 @@ bool CModem::CanDial() const {
 }
 
 bool CModem::Open() {
-  if (sessionRunning_.load() && !closeRequest_.IsSet()) return true;  // dialling or connected
+  // Dialling or connected; a session that is hanging up is waited for, then the modem dials anew.
+  if (sessionRunning_.load() && !sessionEnding_.load() && !closeRequest_.IsSet()) return true;
   JoinSession();  // a session that ended, or the hang-up of one that was closed
   if (!CanDial()) return false;
   closeRequest_.Reset();
+  sessionEnding_.store(false);
   sessionRunning_.store(true);
   try {
     session_ = std::thread([this] { RunSession(true); });
@@ -129,12 +133,14 @@ void CModem::RunSession(bool dial) {
   if (dial) {
     if (Dial(GetModemTimings().dialWaitMs)) {
       NotifyOwner(DEVICE_MSG_STATE, DEVICE_STATE_STARTED);
-      // Connected until the owner closes the device.
-      platform::WaitAny({platform::Waitable::ForEvent(closeRequest_)}, platform::kInfinite);
+      // Connected until the owner closes the device or the far end hangs up (then the next Open dials anew).
+      while (platform::WaitAny({platform::Waitable::ForEvent(closeRequest_)}, kHangUpCheckMs) != 0 && !HasHungUp()) {
+      }
     } else if (!closeRequest_.IsSet()) {
       ReportFailure(std::make_shared<CModemDialError>(GetLastResult()));
     }
   }
+  sessionEnding_.store(true);
   HangUp();
   sessionRunning_.store(false);
 }

@@ -104,5 +104,6 @@ class CModem : public CWin32Device {
   std::string pending_;  // bytes of an unfinished result line (the modem's thread)
   platform::Event closeRequest_{platform::EventMode::ManualReset};
   std::atomic<bool> sessionRunning_{false};
+  std::atomic<bool> sessionEnding_{false};  // the session has left its dial or connection
   std::thread session_;  // created and joined on the owner's thread
 };

@@ -167,6 +167,10 @@ TEST_F(CommModem, AFarEndHangUpIsReportedClosed) {
   ASSERT_TRUE(device.Write("bye", 3, true, 2000));
   EXPECT_TRUE(WaitUntil([&] { return !device.IsOpen(); }));
   EXPECT_FALSE(device.Write("more", 4, true, 200));
+  // The port is let go of by itself; the next Open dials again.
+  EXPECT_TRUE(modem.Heard("ATH\r"));
+  ASSERT_TRUE(device.Open());
+  EXPECT_TRUE(WaitUntil([&] { return device.IsOpen(); }));
   device.Close();
 }
 
