@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <mutex>
 #include <poll.h>
+#include <system_error>
 #include <unistd.h>
 
 #include "devices/comm_io.h"
@@ -13,6 +14,8 @@
 namespace {
 
 constexpr const char* kNoCarrier = "NO CARRIER";
+// How often a connected session looks whether the far end has hung up.
+constexpr std::uint32_t kHangUpCheckMs = 100;
 constexpr const char* kFailures[] = {"NO CARRIER", "BUSY", "NO ANSWER", "NO DIALTONE", "ERROR"};
 
 std::mutex& TimingsMutex() {
@@ -60,6 +63,10 @@ void CModemLineWatch::Reset() {
   hungUp_.store(false);
 }
 
+void CModemDialError::AddOwnMessages() const {
+  AddMessage("modem dial failed: " + (result_.empty() ? std::string("no answer") : result_));
+}
+
 // The engine hands what it reads to the watch, which passes it on to the parser (or drops it).
 CModem::CModem(const CModemConfiguration& configuration)
     : CWin32Device(&watch_), watch_(nullptr), own_(configuration) {}
@@ -71,43 +78,115 @@ bool CModem::HasHungUp() {
   return watch_.HungUp() || GetState(state);
 }
 
-CModem::~CModem() { Close(); }
+CModem::~CModem() {
+  Close();
+  JoinSession();
+  ClosePort();
+}
+
+std::string CModem::GetLastResult() const {
+  std::lock_guard<std::mutex> guard(resultMutex_);
+  return lastResult_;
+}
+
+bool CModem::CanDial() const {
+  const std::uint32_t modem = own_.GetModem();
+  return modem != kCommUnset && own_.GetModems().count(modem) != 0 && IsDialableNumber(own_.GetPhoneNumber());
+}
+
+bool CModem::Open() {
+  // Dialling or connected; a session that is hanging up is waited for, then the modem dials anew.
+  if (sessionRunning_.load() && !sessionEnding_.load() && !closeRequest_.IsSet()) return true;
+  JoinSession();  // a session that ended, or the hang-up of one that was closed
+  if (!CanDial()) return false;
+  closeRequest_.Reset();
+  sessionEnding_.store(false);
+  sessionRunning_.store(true);
+  try {
+    session_ = std::thread([this] { RunSession(true); });
+  } catch (const std::system_error&) {
+    sessionRunning_.store(false);
+    return false;
+  }
+  return true;
+}
+
+void CModem::Close() {
+  closeRequest_.Set();
+  if (session_.joinable() || fd_.load() == -1) return;
+  // A port opened by a direct Dial: its hang-up runs on the modem's thread as well.
+  sessionRunning_.store(true);
+  try {
+    session_ = std::thread([this] { RunSession(false); });
+  } catch (const std::system_error&) {
+    sessionRunning_.store(false);
+    HangUp();
+  }
+}
+
+void CModem::JoinSession() {
+  if (session_.joinable()) session_.join();
+  sessionRunning_.store(false);
+}
+
+void CModem::RunSession(bool dial) {
+  if (dial) {
+    if (Dial(GetModemTimings().dialWaitMs)) {
+      NotifyOwner(DEVICE_MSG_STATE, DEVICE_STATE_STARTED);
+      // Connected until the owner closes the device or the far end hangs up (then the next Open dials anew).
+      while (platform::WaitAny({platform::Waitable::ForEvent(closeRequest_)}, kHangUpCheckMs) != 0 && !HasHungUp()) {
+      }
+    } else if (!closeRequest_.IsSet()) {
+      ReportFailure(std::make_shared<CModemDialError>(GetLastResult()));
+    }
+  }
+  sessionEnding_.store(true);
+  HangUp();
+  sessionRunning_.store(false);
+}
 
 bool CModem::Dial(std::uint32_t waitMs) {
   if (IsOpen()) return true;
   ClosePort();  // a call the far end ended leaves the port open until now
-  lastResult_.clear();
-  const std::uint32_t modem = own_.GetModem();
-  if (modem == kCommUnset || own_.GetModems().count(modem) == 0) return false;
-  if (!IsDialableNumber(own_.GetPhoneNumber())) return false;
+  {
+    std::lock_guard<std::mutex> guard(resultMutex_);
+    lastResult_.clear();
+  }
+  if (!CanDial()) return false;
   int fd = -1;
-  if (platform::OpenSerialPort(platform::ComPortPath(static_cast<int>(modem)), fd) != 0) return false;
+  if (platform::OpenSerialPort(platform::ComPortPath(static_cast<int>(own_.GetModem())), fd) != 0) return false;
   if (platform::ApplySerialSettings(fd, platform::SerialLineSettings()) != 0) {
     platform::CloseSerialPort(fd);
     return false;
   }
   platform::FlushSerial(fd, true, true);
-  fd_ = fd;
+  fd_.store(fd);
   pending_.clear();
   watch_.Reset();
   SendCommand("ATD" + own_.GetPhoneNumber() + "\r");
   const std::uint32_t start = platform::GetTickCount();
   for (;;) {
-    const std::string line = ReadResultLine(start, waitMs);
-    if (line.empty()) break;  // the wait ran out
+    const std::string line = ReadResultLine(start, waitMs, &closeRequest_);
+    if (line.empty()) break;  // the wait ran out, or the device is closing
     if (StartsWith(line, "CONNECT")) {
-      lastResult_ = line;
-      connected_ = true;
+      {
+        std::lock_guard<std::mutex> guard(resultMutex_);
+        lastResult_ = line;
+      }
       // Data that came right behind the result line (after its line end) goes first.
       if (!pending_.empty() && pending_[0] == '\n') pending_.erase(0, 1);
       if (!pending_.empty()) watch_.Parse(pending_.data(), static_cast<unsigned>(pending_.size()));
       pending_.clear();
+      connected_.store(true);
       StartThread();
       return true;
     }
     for (const char* failure : kFailures) {
       if (StartsWith(line, failure)) {
-        lastResult_ = line;
+        {
+          std::lock_guard<std::mutex> guard(resultMutex_);
+          lastResult_ = line;
+        }
         ClosePort();
         return false;
       }
@@ -121,7 +200,8 @@ bool CModem::Dial(std::uint32_t waitMs) {
   return false;
 }
 
-std::string CModem::ReadResultLine(std::uint32_t start, std::uint32_t waitMs) {
+std::string CModem::ReadResultLine(std::uint32_t start, std::uint32_t waitMs, const platform::Event* abort) {
+  const int fd = fd_.load();
   for (;;) {
     const std::size_t end = pending_.find_first_of("\r\n");
     if (end != std::string::npos) {
@@ -131,9 +211,15 @@ std::string CModem::ReadResultLine(std::uint32_t start, std::uint32_t waitMs) {
       continue;
     }
     const std::uint32_t left = CommRemainingMs(start, waitMs);
-    if (left == 0 || !platform::PollReady(fd_, POLLIN, static_cast<int>(left))) return "";
+    if (left == 0) return "";
+    if (abort != nullptr) {
+      if (platform::WaitAny({platform::Waitable::ForEvent(*abort), platform::Waitable::ForFd(fd, POLLIN)}, left) != 1)
+        return "";
+    } else if (!platform::PollReady(fd, POLLIN, static_cast<int>(left))) {
+      return "";
+    }
     char chunk[256];
-    const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
     if (n <= 0) return "";
     pending_.append(chunk, static_cast<std::size_t>(n));
@@ -142,15 +228,15 @@ std::string CModem::ReadResultLine(std::uint32_t start, std::uint32_t waitMs) {
 
 void CModem::SendCommand(const std::string& command) {
   platform::Event never(platform::EventMode::ManualReset);
-  CommWriteAll(fd_, command.data(), static_cast<unsigned>(command.size()), kCommUnwaitedWriteLimitMs, never,
+  CommWriteAll(fd_.load(), command.data(), static_cast<unsigned>(command.size()), kCommUnwaitedWriteLimitMs, never,
                CommWriteKind::Stream);
 }
 
-void CModem::Close() {
-  if (fd_ == -1) return;
+void CModem::HangUp() {
+  if (fd_.load() == -1) return;
   StopThread();
   const CModemTimings timings = GetModemTimings();
-  if (connected_ && !HasHungUp()) {
+  if (connected_.load() && !HasHungUp()) {
     // Back to command mode: a quiet time, the escape, another quiet time.
     platform::SleepMs(timings.escapeGuardMs);
     SendCommand("+++");
@@ -161,6 +247,7 @@ void CModem::Close() {
            CommRemainingMs(start, timings.hangUpWaitMs) > 0) {
     }
   }
+  connected_.store(false);
   SendCommand("ATH\r");
   pending_.clear();
   const std::uint32_t start = platform::GetTickCount();
@@ -173,9 +260,9 @@ void CModem::Close() {
 }
 
 void CModem::ClosePort() {
-  if (fd_ == -1) return;
+  if (fd_.load() == -1) return;
   StopThread();
-  platform::CloseSerialPort(fd_);
-  fd_ = -1;
-  connected_ = false;
+  platform::CloseSerialPort(fd_.load());
+  fd_.store(-1);
+  connected_.store(false);
 }

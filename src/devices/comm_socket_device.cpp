@@ -5,8 +5,11 @@
 #include <cerrno>
 #include <poll.h>
 #include <sys/socket.h>
+#include <system_error>
 
 #include "devices/comm_io.h"
+#include "devices/device_queued.h"
+#include "platform/clock.h"
 #include "platform/socket.h"
 
 namespace {
@@ -36,21 +39,68 @@ int NewDatagramSocket() {
 
 // ---- CSocket
 
-CSocket::CSocket() : parseBuffer_(this, kParseBufferSize) {}
-CSocket::CSocket(CParser* parser) : parseBuffer_(parser ? parser : this, kParseBufferSize) {}
+CSocket::CSocket() : target_(this) {}
+CSocket::CSocket(CParser* parser) : target_(parser ? parser : this) {}
 
-CSocket::~CSocket() { StopReader(); }
+unsigned CSocket::GetParseBufferData() {
+  std::lock_guard<std::mutex> guard(readerMutex_);
+  return parseBuffer_ ? parseBuffer_->GetLength() : 0;
+}
+
+CSocket::~CSocket() {
+  StopReader();
+  std::lock_guard<std::mutex> guard(readerMutex_);
+  for (std::thread& thread : retired_) {
+    if (thread.get_id() == std::this_thread::get_id()) {
+      thread.detach();  // the device is destroyed by its own parser: the reader returns at once
+    } else {
+      thread.join();
+    }
+  }
+  retired_.clear();
+}
 
 bool CSocket::Write(const char* data, unsigned count, bool wait, unsigned timeoutMs) {
   platform::ScopedLock guard(socketLock_);
   const std::uint32_t limit = wait ? timeoutMs : std::min<std::uint32_t>(timeoutMs, kCommUnwaitedWriteLimitMs);
-  return CommWriteAll(sendSocket_, data, count, limit, stop_,
+  return CommWriteAll(sendSocket_, data, count, limit, closing_,
                       IsDatagram() ? CommWriteKind::Datagram : CommWriteKind::Socket);
 }
 
 bool CSocket::WriteAndWaitReply(const char* data, unsigned count, const platform::EventHandle& reply,
                                 unsigned timeoutMs) {
-  return Write(data, count, true, platform::kInfinite) && CommWaitReply(reply, stop_, timeoutMs);
+  const std::uint32_t start = platform::GetTickCount();
+  return Write(data, count, true, timeoutMs) && CommWaitReply(reply, closing_, CommRemainingMs(start, timeoutMs));
+}
+
+bool CSocket::GetNextError(std::shared_ptr<CError>& error) {
+  std::lock_guard<std::mutex> guard(errorMutex_);
+  if (errors_.empty()) return false;
+  error = std::move(errors_.front());
+  errors_.pop_front();
+  return true;
+}
+
+bool CSocket::GetState(int& state) {
+  std::lock_guard<std::mutex> guard(errorMutex_);
+  if (errors_.empty()) return false;
+  state = DEVICE_STATE_ERROR;
+  return true;
+}
+
+void CSocket::SetNotificationTarget(const CMessageHandlerToken& token) {
+  std::lock_guard<std::mutex> guard(errorMutex_);
+  owner_ = token;
+}
+
+void CSocket::ReportParserFailure(std::exception_ptr failure) {
+  CMessageHandlerToken owner;
+  {
+    std::lock_guard<std::mutex> guard(errorMutex_);
+    errors_.push_back(DeviceErrorOf(failure));
+    owner = owner_;
+  }
+  owner.Post(DEVICE_MSG_ERROR);
 }
 
 void CSocket::SetReceiveSocket(int fd) {
@@ -63,65 +113,123 @@ void CSocket::SetSendSocket(int fd) {
   sendSocket_ = fd;
 }
 
-void CSocket::StartReader() {
-  StopReader();
-  int fd;
-  {
-    platform::ScopedLock guard(socketLock_);
-    fd = receiveSocket_;
+bool CSocket::StartReader() {
+  platform::ScopedLock socketGuard(socketLock_);
+  if (receiveSocket_ == -1) return false;
+  const int fd = receiveSocket_;
+  std::lock_guard<std::mutex> guard(readerMutex_);
+  if (reader_.joinable()) {
+    // Not stopped by the caller: it is stopped now and joined later, never overwritten while it runs.
+    if (readerStop_) readerStop_->Set();
+    retired_.push_back(std::move(reader_));
   }
-  if (fd == -1) return;
-  stop_.Reset();
-  parseBuffer_.Clear();
+  auto stop = std::make_shared<platform::Event>(platform::EventMode::ManualReset);
+  auto buffer = std::make_shared<CParseBuffer>(target_, kParseBufferSize);
   readerRunning_.store(true);
-  reader_ = std::thread([this, fd] { ReaderLoop(fd); });
+  try {
+    reader_ = std::thread([this, fd, stop, buffer] { ReaderLoop(fd, stop, buffer); });
+  } catch (const std::system_error&) {
+    readerRunning_.store(false);
+    return false;
+  }
+  readerStop_ = std::move(stop);
+  parseBuffer_ = std::move(buffer);
+  return true;
 }
 
 void CSocket::StopReader() {
-  stop_.Set();
-  if (reader_.joinable()) {
-    // A parser that closes its own device from the reader thread must not wait for itself: the thread is
-    // joined by the next StopReader from another thread or by the destructor.
-    if (reader_.get_id() == std::this_thread::get_id()) return;
-    reader_.join();
+  std::thread reader;
+  {
+    platform::ScopedLock socketGuard(socketLock_);
+    reader = TakeReader();
   }
-  stop_.Reset();
+  if (reader.joinable()) reader.join();
+  JoinRetiredReaders();
 }
 
-void CSocket::ReaderLoop(int fd) {
+std::thread CSocket::TakeReader() {
+  // Under the socket lock, so that a reader that lost its connection either acts before this or sees its
+  // stop (OnConnectionLost runs under that lock).
+  platform::ScopedLock socketGuard(socketLock_);
+  std::lock_guard<std::mutex> guard(readerMutex_);
+  if (readerStop_) readerStop_->Set();
+  readerStop_.reset();
+  if (!reader_.joinable()) return {};
+  if (reader_.get_id() == std::this_thread::get_id()) {
+    // A parser that closes its own device: the reader returns once the parser does.
+    retired_.push_back(std::move(reader_));
+    return {};
+  }
+  return std::move(reader_);
+}
+
+void CSocket::JoinRetiredReaders() {
+  std::vector<std::thread> ending;
+  {
+    std::lock_guard<std::mutex> guard(readerMutex_);
+    for (auto it = retired_.begin(); it != retired_.end();) {
+      if (it->get_id() == std::this_thread::get_id()) {
+        ++it;
+      } else {
+        ending.push_back(std::move(*it));
+        it = retired_.erase(it);
+      }
+    }
+  }
+  for (std::thread& thread : ending) thread.join();
+}
+
+void CSocket::ReaderLoop(int fd, std::shared_ptr<platform::Event> stop, std::shared_ptr<CParseBuffer> buffer) {
   char chunk[kReceiveChunk];
+  bool lost = false;
   for (;;) {
     const int ready =
-        platform::WaitAny({platform::Waitable::ForEvent(stop_), platform::Waitable::ForFd(fd, POLLIN)},
+        platform::WaitAny({platform::Waitable::ForEvent(*stop), platform::Waitable::ForFd(fd, POLLIN)},
                           platform::kInfinite);
     if (ready != 1) break;
+    ssize_t n;
     if (IsDatagram()) {
       // MSG_TRUNC gives the datagram's real length: one larger than a receive is dropped whole, and
       // receiving goes on.
-      const ssize_t n = ::recv(fd, chunk, sizeof chunk, MSG_TRUNC);
+      n = ::recv(fd, chunk, sizeof chunk, MSG_TRUNC);
       if (n < 0) {
         if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNREFUSED) continue;
-        OnConnectionLost();
+        lost = true;
         break;
       }
       if (static_cast<std::size_t>(n) > sizeof chunk) {
         droppedDatagrams_.fetch_add(1);
         continue;
       }
-      parseBuffer_.Append(chunk, static_cast<unsigned>(n));
-      parseBuffer_.Parse();
     } else {
-      const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+      n = ::recv(fd, chunk, sizeof chunk, 0);
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
       if (n <= 0) {
-        OnConnectionLost();
+        lost = true;
         break;
       }
-      parseBuffer_.Append(chunk, static_cast<unsigned>(n));
-      parseBuffer_.Parse();
     }
+    try {
+      buffer->Append(chunk, static_cast<unsigned>(n));
+      buffer->Parse();
+    } catch (...) {
+      ReportParserFailure(std::current_exception());
+      buffer->Clear();
+      if (!IsDatagram()) {
+        lost = true;
+        break;
+      }
+    }
+    // A parser that closed its own device: this reader ends here, touching no descriptor any more.
+    if (stop->IsSet()) break;
   }
-  readerRunning_.store(false);
+  if (lost) {
+    platform::ScopedLock guard(socketLock_);
+    if (!stop->IsSet()) OnConnectionLost();
+  }
+  std::lock_guard<std::mutex> guard(readerMutex_);
+  // A reader started meanwhile (by a parser that reconnected) keeps the flag for itself.
+  if (!readerStop_ || readerStop_ == stop) readerRunning_.store(false);
 }
 
 // ---- CSocketClient
@@ -141,6 +249,7 @@ bool CSocketClient::Connect(unsigned timeoutMs, const platform::EventHandle& abo
     std::atomic<bool>& flag;
     ~ClearConnecting() { flag.store(false); }
   } clear{connecting_};
+  const unsigned closes = closes_.load();
 
   // A reader that ended with a lost connection is joined before a new one starts.
   StopReader();
@@ -163,25 +272,48 @@ bool CSocketClient::Connect(unsigned timeoutMs, const platform::EventHandle& abo
     platform::CloseSocket(fd);
     return false;
   }
-  {
-    platform::ScopedLock guard(SocketLock());
-    socket_ = fd;
-    SetReceiveSocket(fd);
-    SetSendSocket(fd);
-    connected_.store(true);
+  // The socket and its reader are taken on under the lock that Close takes: a Close that came during the
+  // attempt wins, and no reader ever starts on a descriptor that Close has closed.
+  platform::ScopedLock guard(SocketLock());
+  if (closes_.load() != closes) {
+    platform::CloseSocket(fd);
+    return false;
   }
-  StartReader();
+  socket_ = fd;
+  SetReceiveSocket(fd);
+  SetSendSocket(fd);
+  if (!StartReader()) {
+    socket_ = -1;
+    SetReceiveSocket(-1);
+    SetSendSocket(-1);
+    platform::CloseSocket(fd);
+    return false;
+  }
+  connected_.store(true);
   return true;
 }
 
 void CSocketClient::Close() {
-  StopReader();
-  platform::ScopedLock guard(SocketLock());
-  if (socket_ != -1) platform::CloseSocket(socket_);
-  socket_ = -1;
-  SetReceiveSocket(-1);
-  SetSendSocket(-1);
-  connected_.store(false);
+  closes_.fetch_add(1);
+  ClosingEvent().Set();  // writers waiting with the socket lock let go of it
+  int fd;
+  std::thread reader;
+  {
+    // The descriptor and its reader are taken together: a Connect either finished before (and both are
+    // taken here) or finds the Close and gives up.
+    platform::ScopedLock guard(SocketLock());
+    fd = socket_;
+    socket_ = -1;
+    SetReceiveSocket(-1);
+    SetSendSocket(-1);
+    connected_.store(false);
+    reader = TakeReader();
+    ClosingEvent().Reset();
+  }
+  // The reader ends before its descriptor is closed, so it never reads from a reused number.
+  if (reader.joinable()) reader.join();
+  JoinRetiredReaders();
+  platform::CloseSocket(fd);
 }
 
 void CSocketClient::OnConnectionLost() {
@@ -243,8 +375,10 @@ bool CSocketUDP::Open() {
 }
 
 void CSocketUDP::Close() {
+  ClosingEvent().Set();
   StopReader();
   platform::ScopedLock guard(SocketLock());
+  ClosingEvent().Reset();
   SetReceiveSocket(-1);
   SetSendSocket(-1);
   if (!open_) return;
@@ -278,8 +412,10 @@ bool CUDPInSocket::Open() {
 }
 
 void CUDPInSocket::Close() {
+  ClosingEvent().Set();
   StopReader();
   platform::ScopedLock guard(SocketLock());
+  ClosingEvent().Reset();
   SetReceiveSocket(-1);
   SetSendSocket(-1);
   platform::CloseSocket(socket_);
@@ -309,7 +445,9 @@ bool CUDPOutSocket::Open() {
 }
 
 void CUDPOutSocket::Close() {
+  ClosingEvent().Set();
   platform::ScopedLock guard(SocketLock());
+  ClosingEvent().Reset();
   SetReceiveSocket(-1);
   SetSendSocket(-1);
   platform::CloseSocket(socket_);

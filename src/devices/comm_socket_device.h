@@ -1,7 +1,12 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "devices/comm_socket_configuration.h"
 #include "devices/device.h"
@@ -10,7 +15,12 @@
 
 // The byte-stream channels of the socket configurations (kinds 3, 7, 9 and 10). A reader thread of the
 // device receives in chunks of up to 1024 bytes and hands them to the parser through a 4096-byte parse
-// buffer; writes go out on the caller's thread. Every failure shows as a false result; nothing is thrown.
+// buffer; writes go out on the caller's thread. Every failure of a call shows as a false result; nothing is
+// thrown. What the parser throws on the reader thread becomes the device's error (GetNextError, GetState
+// "error", 1125 to the owner): a stream ends its connection, a datagram socket drops what it held and goes on.
+//
+// A writer holds the socket lock while it waits for room, so Close first sets its closing event, which ends
+// every such wait, and only then takes the lock; the event stays set until the descriptors are gone.
 class CSocket : public CDevice, public CParser {
  public:
   static constexpr unsigned kReceiveChunk = 1024;
@@ -23,12 +33,17 @@ class CSocket : public CDevice, public CParser {
   // Hands every byte to the socket before it returns (the caller's buffer is never used afterwards); true
   // only when all were accepted. wait off still waits for room, but at most timeoutMs or 2000 ms.
   bool Write(const char* data, unsigned count, bool wait, unsigned timeoutMs) override;
+  // timeoutMs bounds the write and the wait for the reply together.
   bool WriteAndWaitReply(const char* data, unsigned count, const platform::EventHandle& reply,
                          unsigned timeoutMs) override;
   void Reserved1() override {}
   void Reserved2() override {}
+  bool GetNextError(std::shared_ptr<CError>& error) override;
+  // "error" once the parser has failed, until the errors are taken; false (no state) otherwise.
+  bool GetState(int& state) override;
+  void SetNotificationTarget(const CMessageHandlerToken& token) override;
   // The bytes held in the parse buffer that the parser has not taken.
-  unsigned GetParseBufferData() override { return parseBuffer_.GetLength(); }
+  unsigned GetParseBufferData() override;
   // The device's own parser part takes nothing: its bytes stay in the parse buffer until it is full.
   unsigned Parse(const char* data, unsigned count) override { return 0; }
 
@@ -37,30 +52,50 @@ class CSocket : public CDevice, public CParser {
   bool IsReaderRunning() const { return readerRunning_.load(); }
 
  protected:
-  // Called on the reader thread when a stream ends or fails.
+  // Called on the reader thread, with the socket lock held, when a stream ends or fails, unless the device
+  // is closing that reader.
   virtual void OnConnectionLost() {}
   // A datagram socket keeps receiving after a failed receive; a stream ends.
   virtual bool IsDatagram() const = 0;
 
-  void StartReader();
-  // Ends the reader thread and waits until it has ended: it is never left running.
+  // Starts a reader, with a parse buffer of its own, on the receive socket; false when there is none or no
+  // thread could be made. The caller has stopped the reader before.
+  bool StartReader();
+  // Ends the reader thread and waits until it has ended: it is never left running. Called on the reader
+  // thread itself (a parser closing its own device), the reader is told to end and is joined later.
   void StopReader();
+  // Tells the reader to end and hands its thread over for joining (nothing when there is none, or when
+  // called on the reader itself). Takes the socket lock.
+  std::thread TakeReader();
+  // Joins the readers that ended their own connection, except the calling thread.
+  void JoinRetiredReaders();
   void SetReceiveSocket(int fd);
   void SetSendSocket(int fd);
   // Guards the socket descriptors against the reader thread closing them during a write.
   platform::RecursiveLock& SocketLock() { return socketLock_; }
+  // Set while a Close runs: ends the waits of writers, who hold the socket lock meanwhile.
+  platform::Event& ClosingEvent() { return closing_; }
 
  private:
-  void ReaderLoop(int fd);
+  void ReaderLoop(int fd, std::shared_ptr<platform::Event> stop, std::shared_ptr<CParseBuffer> buffer);
+  // The parser failed on the reader thread.
+  void ReportParserFailure(std::exception_ptr failure);
 
   platform::RecursiveLock socketLock_;
   int receiveSocket_ = -1;
   int sendSocket_ = -1;
-  platform::Event stop_{platform::EventMode::ManualReset};
+  platform::Event closing_{platform::EventMode::ManualReset};
+  std::mutex readerMutex_;  // guards what follows up to readerRunning_
   std::thread reader_;
+  std::shared_ptr<platform::Event> readerStop_;  // the current reader's own stop; never reset
+  std::shared_ptr<CParseBuffer> parseBuffer_;     // the current reader's
+  std::vector<std::thread> retired_;
   std::atomic<bool> readerRunning_{false};
   std::atomic<unsigned> droppedDatagrams_{0};
-  CParseBuffer parseBuffer_;
+  std::mutex errorMutex_;  // guards the errors and the owner
+  std::deque<std::shared_ptr<CError>> errors_;
+  CMessageHandlerToken owner_;
+  CParser* target_;  // what the parse buffers hand the bytes to
 };
 
 // A stream connected to the configured address and port.
@@ -89,6 +124,7 @@ class CSocketClient : public CSocket {
   int socket_ = -1;
   std::atomic<bool> connected_{false};
   std::atomic<bool> connecting_{false};
+  std::atomic<unsigned> closes_{0};  // counts Close calls, so that a Connect under way sees one
 };
 
 class CSocketTCPIP : public CSocketClient {

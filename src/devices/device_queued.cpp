@@ -7,13 +7,51 @@ CQueuedDevice::CQueuedDevice(CParser* parser) : parser_(parser ? parser : this),
 CQueuedDevice::~CQueuedDevice() { thread_.Stop(); }
 
 bool CQueuedDevice::Open() {
-  if (thread_.IsRunning()) return true;
+  if (open_.load()) return true;
+  // A worker that stopped by itself has ended or is ending: it is joined before a new one starts.
+  thread_.Stop();
+  DiscardQueued();
   bytesQueued_.store(0);
   bytesRead_ = 0;
   bytesWritten_ = 0;
   ResetWriteRequest();
+  {
+    CLockSentinel guard(lock_);
+    open_.store(true);
+  }
   thread_.Start();
-  return true;
+  if (thread_.IsRunning()) return true;
+  open_.store(false);
+  return false;
+}
+
+void CQueuedDevice::Close() {
+  {
+    CLockSentinel guard(lock_);
+    open_.store(false);
+  }
+  thread_.Stop();
+  DiscardQueued();
+}
+
+void CQueuedDevice::RewindPartialString() {
+  CLockSentinel guard(lock_);
+  if (writeOffset_ > 0 && writeOffset_ < current_.size()) writeOffset_ = 0;
+}
+
+void CQueuedDevice::DiscardQueued() {
+  std::size_t discarded = 0;
+  {
+    CLockSentinel guard(lock_);
+    if (writeOffset_ < current_.size()) discarded += current_.size() - writeOffset_;
+    for (const std::string& queued : writeQueue_) discarded += queued.size();
+    writeQueue_.clear();
+    current_.clear();
+    writeOffset_ = 0;
+  }
+  if (discarded == 0) return;
+  bytesDiscarded_.fetch_add(discarded);
+  QueueText("communication closed: " + std::to_string(discarded) + " queued bytes not sent were discarded");
 }
 
 bool CQueuedDevice::Write(const char* data, unsigned count, bool, unsigned) {
@@ -25,8 +63,9 @@ bool CQueuedDevice::WriteAndWaitReply(const char* data, unsigned count, const pl
 }
 
 bool CQueuedDevice::Send(const std::string& bytes) {
-  if (bytes.empty() || !IsOpen()) return false;
+  if (bytes.empty()) return false;
   CLockSentinel guard(lock_);
+  if (!open_.load()) return false;
   writeQueue_.push_back(bytes);
   SetWriteRequest();  // when this raises, the string stays queued for the next Send to signal
   bytesQueued_.fetch_add(static_cast<unsigned>(bytes.size()));
@@ -112,13 +151,24 @@ void CQueuedDevice::RefuseOpen(std::shared_ptr<CError> error) {
 }
 
 void CQueuedDevice::DoWork() {
+  struct Rewind {
+    CQueuedDevice& device;
+    ~Rewind() { device.RewindPartialString(); }
+  } rewind{*this};
   try {
     RunConnection();
   } catch (const std::shared_ptr<CNonFatalError>& error) {
     QueueError(std::make_shared<CError>(*error));
   } catch (const std::shared_ptr<CError>& error) {
+    if (StopsOnError()) {
+      // Refused before the owner hears of the error, so that no Send after it is taken.
+      {
+        CLockSentinel guard(lock_);
+        open_.store(false);
+      }
+      RequestStop();
+    }
     QueueError(error);
-    if (StopsOnError()) RequestStop();
   } catch (const std::exception& e) {
     QueueError(std::make_shared<CDeviceWorkerError>(e.what()));
   } catch (...) {
@@ -126,4 +176,25 @@ void CQueuedDevice::DoWork() {
   }
 }
 
-void CQueuedDevice::OnThreadEnd() { Report(DEVICE_STATE_DISABLED); }
+void CQueuedDevice::OnThreadEnd() {
+  {
+    CLockSentinel guard(lock_);
+    open_.store(false);
+  }
+  DiscardQueued();
+  Report(DEVICE_STATE_DISABLED);
+}
+
+std::shared_ptr<CError> DeviceErrorOf(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::shared_ptr<CNonFatalError>& error) {
+    return std::make_shared<CError>(*error);
+  } catch (const std::shared_ptr<CError>& error) {
+    return error;
+  } catch (const std::exception& e) {
+    return std::make_shared<CDeviceWorkerError>(e.what());
+  } catch (...) {
+    return std::make_shared<CDeviceWorkerError>("unknown exception");
+  }
+}

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -15,15 +16,21 @@
 // the state and the byte counters, the notifications forwarded to the owner) and the worker thread that
 // runs one connection after another. The engines supply the connection itself (RunConnection).
 //
-// Constructed and destroyed on the GUI thread. A concrete device calls Close in its own destructor, before
-// anything the worker uses is gone.
+// Constructed and destroyed on the GUI thread. The most-derived device class calls Close in its own
+// destructor, before anything the worker uses (its virtual operations included) is gone.
+//
+// The write queue belongs to one opening: Close, and a worker that stops by itself, discard what is still
+// queued and say how much in a text. A connection that ends halfway through a string sends that string again
+// whole on the next one, so that no peer receives the tail of a string whose head went elsewhere.
 class CQueuedDevice : public CDevice, public CParser, public CMessageHandler, public CMultiThreaded {
  public:
   ~CQueuedDevice() override;
 
+  // Starts the worker (again, when it stopped by itself on an error); false when no thread could be made.
   bool Open() override;
-  void Close() override { thread_.Stop(); }
-  bool IsOpen() override { return thread_.IsRunning(); }
+  void Close() override;
+  // False from Close on, and once the worker has stopped by itself (an error it cannot recover from).
+  bool IsOpen() override { return open_.load(); }
   bool Write(const char* data, unsigned count, bool wait, unsigned timeoutMs) override;
   bool WriteAndWaitReply(const char* data, unsigned count, const platform::EventHandle& reply,
                          unsigned timeoutMs) override;
@@ -39,6 +46,9 @@ class CQueuedDevice : public CDevice, public CParser, public CMessageHandler, pu
   unsigned GetBytesRead() override { return bytesRead_; }
   unsigned GetBytesWritten() override { return bytesWritten_; }
   unsigned GetBytesQueued() override { return bytesQueued_.load(); }
+
+  // Bytes of strings that were queued but never sent, discarded at a Close or at the worker's end.
+  unsigned long long GetBytesDiscarded() const { return bytesDiscarded_.load(); }
 
   // Its own parser part: the received bytes are counted and dropped.
   unsigned Parse(const char* data, unsigned count) override { return count; }
@@ -74,7 +84,8 @@ class CQueuedDevice : public CDevice, public CParser, public CMessageHandler, pu
     QueueStateText(state);
   }
   // Takes a completed write of the channel (reporting its bytes, when there are any) and starts the next
-  // piece. Nothing while the write still runs.
+  // piece. Nothing while the write still runs. A new connection calls it once at its start, so that what
+  // was queued before goes out without waiting for the next Send.
   template <class Channel>
   void ContinueWriting(Channel& channel) {
     unsigned count = 0;
@@ -86,6 +97,10 @@ class CQueuedDevice : public CDevice, public CParser, public CMessageHandler, pu
   template <class E>
   [[noreturn]] void FailWait() {
     const int err = errno;
+    {
+      CLockSentinel guard(lock_);
+      open_.store(false);
+    }
     RequestStop();
     errno = err;
     ThrowError<E>();
@@ -113,6 +128,11 @@ class CQueuedDevice : public CDevice, public CParser, public CMessageHandler, pu
   CParser* parser_;
 
  private:
+  // After a connection: a string it sent only part of is sent again from its start on the next one.
+  void RewindPartialString();
+  // Drops what is still queued; a text says how many bytes were never sent.
+  void DiscardQueued();
+
   CThread thread_;
   CLock lock_;
   std::deque<std::string> writeQueue_;
@@ -124,6 +144,8 @@ class CQueuedDevice : public CDevice, public CParser, public CMessageHandler, pu
   unsigned bytesRead_ = 0;
   unsigned bytesWritten_ = 0;
   std::atomic<unsigned> bytesQueued_{0};
+  std::atomic<unsigned long long> bytesDiscarded_{0};
+  std::atomic<bool> open_{false};  // changed under lock_, so that Send sees it with the queue
   int state_ = DEVICE_STATE_DISABLED;
 };
 
@@ -138,3 +160,7 @@ class CDeviceWorkerError : public CError {
  private:
   std::string what_;
 };
+
+// What a parser (or other code a device's thread calls) threw, as the device's error: an error of the
+// system keeps its lines, anything else becomes CDeviceWorkerError.
+std::shared_ptr<CError> DeviceErrorOf(std::exception_ptr failure);

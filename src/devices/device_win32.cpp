@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "devices/comm_io.h"
+#include "devices/device_queued.h"
 #include "devices/device_winapi.h"
 #include "platform/clock.h"
 
@@ -22,7 +24,32 @@ void CWin32Device::StartThread() {
   thread_.Start();
 }
 
-void CWin32Device::StopThread() { thread_.Stop(); }
+void CWin32Device::StopThread() {
+  thread_.Stop();
+  std::size_t discarded = 0;
+  CMessageHandlerToken owner;
+  {
+    std::lock_guard<std::mutex> guard(mutex_);
+    discarded = pending_.size() - written_;
+    pending_.clear();
+    written_ = 0;
+    if (discarded != 0) writeError_ = ECANCELED;  // a writer still waiting for them hears they failed
+    writtenTotal_ = queuedTotal_;                  // and later writes wait only for their own bytes
+    writeDone_.Set();
+    if (discarded == 0) return;
+    texts_.push_back("communication closed: " + std::to_string(discarded) + " queued bytes not sent were discarded");
+    owner = owner_;
+  }
+  owner.Post(DEVICE_MSG_TEXT);
+}
+
+bool CWin32Device::GetNextText(std::string& text) {
+  std::lock_guard<std::mutex> guard(mutex_);
+  if (texts_.empty()) return false;
+  text = std::move(texts_.front());
+  texts_.pop_front();
+  return true;
+}
 
 void CWin32Device::OnThreadStart() { parseBuffer_.Clear(); }
 
@@ -47,16 +74,31 @@ bool CWin32Device::GetState(int& state) {
 }
 
 void CWin32Device::ReportReadFailure(int err) {
-  CMessageHandlerToken owner;
   try {
     ThrowErrno<CReadFileError>(err);
   } catch (const std::shared_ptr<CNonFatalError>& error) {
+    ReportFailure(std::make_shared<CError>(*error));
+  }
+}
+
+void CWin32Device::ReportFailure(std::shared_ptr<CError> error) {
+  CMessageHandlerToken owner;
+  {
     std::lock_guard<std::mutex> guard(mutex_);
-    readError_ = std::make_shared<CError>(*error);
+    readError_ = std::move(error);
     readFailed_ = true;
     owner = owner_;
   }
   owner.Post(DEVICE_MSG_ERROR);
+}
+
+void CWin32Device::NotifyOwner(std::uint32_t message, std::uint32_t wParam) {
+  CMessageHandlerToken owner;
+  {
+    std::lock_guard<std::mutex> guard(mutex_);
+    owner = owner_;
+  }
+  owner.Post(message, wParam);
 }
 
 bool CWin32Device::ContinueWrite(int fd) {
@@ -120,8 +162,9 @@ bool CWin32Device::Write(const char* data, unsigned count, bool wait, unsigned t
 
 bool CWin32Device::WriteAndWaitReply(const char* data, unsigned count, const platform::EventHandle& reply,
                                      unsigned timeoutMs) {
-  if (!Write(data, count, true, platform::kInfinite)) return false;
-  return thread_.WaitForHandle(reply, timeoutMs);
+  const std::uint32_t start = platform::GetTickCount();
+  if (!Write(data, count, true, timeoutMs)) return false;
+  return thread_.WaitForHandle(reply, CommRemainingMs(start, timeoutMs));
 }
 
 void CWin32Device::DoWork() {
@@ -162,7 +205,14 @@ void CWin32Device::DoWork() {
     }
     readOverlapped_.Clear();
     parseBuffer_.Commit(static_cast<unsigned>(n));
-    parseBuffer_.Parse();
+    try {
+      parseBuffer_.Parse();
+    } catch (...) {
+      // Nothing the parser throws leaves this thread: it is the device's error, and reading ends.
+      parseBuffer_.Clear();
+      ReportFailure(DeviceErrorOf(std::current_exception()));
+      thread_.RequestStop();
+    }
     return;
   }
 }

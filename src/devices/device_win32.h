@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -12,8 +13,10 @@
 // communication configurations supply it): a reader thread keeps one read outstanding into the parse buffer
 // and hands what arrives to the parser; writes are copied at once, so the caller's buffer is free when Write
 // returns, and go out in order, finished by the reader thread when the line cannot take them at once.
-// A failed read stops the reader and is reported: GetNextError gives it, GetState gives "error", and the
-// owner's window gets 1125.
+// A failed read, or a parser that throws, stops the reader and is reported: GetNextError gives it, GetState
+// gives "error", and the owner's window gets 1125. Stopping the thread (at Close) discards what was not
+// yet written and says how much in a text (GetNextText; 1128 to the owner), so a reopened port never sends
+// old bytes.
 class CWin32Device : public CDevice, public CParser, public CMultiThreaded {
  public:
   CWin32Device();
@@ -21,11 +24,13 @@ class CWin32Device : public CDevice, public CParser, public CMultiThreaded {
   ~CWin32Device() override;
 
   bool Write(const char* data, unsigned count, bool wait, unsigned timeoutMs) override;
+  // timeoutMs bounds the write and the wait for the reply together (a line held off by CTS or Xoff too).
   bool WriteAndWaitReply(const char* data, unsigned count, const platform::EventHandle& reply,
                          unsigned timeoutMs) override;
   void Reserved1() override {}
   void Reserved2() override {}
   bool GetNextError(std::shared_ptr<CError>& error) override;
+  bool GetNextText(std::string& text) override;
   bool GetState(int& state) override;
   void SetNotificationTarget(const CMessageHandlerToken& token) override;
   unsigned GetParseBufferData() override { return parseBuffer_.GetLength(); }
@@ -41,6 +46,10 @@ class CWin32Device : public CDevice, public CParser, public CMultiThreaded {
  protected:
   void StartThread();
   void StopThread();
+  // Makes error the device's error (GetNextError, GetState "error") and tells the owner (1125).
+  void ReportFailure(std::shared_ptr<CError> error);
+  // Posts a notification to the owner's window.
+  void NotifyOwner(std::uint32_t message, std::uint32_t wParam = 0);
 
  private:
   // Writes what is pending; false when the line takes no more now. Records a failure.
@@ -58,6 +67,7 @@ class CWin32Device : public CDevice, public CParser, public CMultiThreaded {
   int writeError_ = 0;
   std::shared_ptr<CError> readError_;
   bool readFailed_ = false;
+  std::deque<std::string> texts_;
   CMessageHandlerToken owner_;
   platform::Event writeWake_{platform::EventMode::AutoReset};   // a write waits for the reader to finish it
   platform::Event writeDone_{platform::EventMode::ManualReset};  // set while nothing is pending

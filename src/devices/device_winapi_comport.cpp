@@ -34,8 +34,9 @@ void CCOMPortError::AddOwnMessages() const {
 
 std::string CWinAPICOMPort::GetTypeName() { return DeviceTexts::kTypeSerialPort; }
 
-void CWinAPICOMPort::Open(const platform::EventHandle&) {
+void CWinAPICOMPort::Open(const platform::EventHandle& stopEvent) {
   if (fd_ >= 0) return;
+  stop_ = stopEvent;
   int fd = -1;
   if (const int err = platform::OpenSerialPort(settings_.GetDevicePath(), fd); err != 0) {
     ThrowError<CCOMPortError>(settings_, err);
@@ -135,9 +136,7 @@ bool CWinAPICOMPort::GetReadResult(unsigned& count) {
     if (n > 0) {
       total += static_cast<unsigned>(n);
       // The read ends when the buffer is full or the line has been quiet for the read interval.
-      if (total == CWinAPIBuffer::kSize ||
-          !platform::PollReady(fd_, POLLIN, static_cast<int>(settings_.GetReadIntervalTimeout())))
-        break;
+      if (total == CWinAPIBuffer::kSize || !NextByteWithinInterval()) break;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -151,6 +150,16 @@ bool CWinAPICOMPort::GetReadResult(unsigned& count) {
   readOverlapped_.Clear();
   count = total;
   return true;
+}
+
+bool CWinAPICOMPort::NextByteWithinInterval() const {
+  // The largest interval means "take what is there and return at once", as the system's read time-outs
+  // define it; any other interval is cut short by the stop event.
+  const unsigned interval = settings_.GetReadIntervalTimeout();
+  if (interval == kReadIntervalReturnAtOnce) return platform::PollReady(fd_, POLLIN, 0);
+  if (!stop_.IsAlive()) return platform::PollReady(fd_, POLLIN, static_cast<int>(std::min(interval, 60000u)));
+  return platform::WaitAny({platform::Waitable::ForHandle(stop_), platform::Waitable::ForFd(fd_, POLLIN)}, interval) ==
+         1;
 }
 
 bool CWinAPICOMPort::GetWriteResult(unsigned& count) {

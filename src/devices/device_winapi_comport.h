@@ -3,6 +3,9 @@
 
 #include "devices/device_winapi.h"
 
+// A read interval that returns what the line holds at once, without waiting for more.
+inline constexpr unsigned kReadIntervalReturnAtOnce = 0xFFFFFFFFu;
+
 // The settings of one COM port, as a plain record copied by value. At most one flow-control kind is active:
 // RTS/CTS (mode 1 to 3) or Xon/Xoff (either flag).
 class CWinAPICOMPortConfiguration {
@@ -133,12 +136,15 @@ class CWinAPICOMPort : public CWinAPICommunication {
 
  private:
   void CheckHandle() const;
+  // Whether the line delivers another byte within the read interval (before a stop).
+  bool NextByteWithinInterval() const;
   void Purge(bool input, bool output);
   bool WaitFor(CWinAPIOverlapped& record, CWinAPIEvent& cancel, unsigned timeoutMs);
   // Moves what the pending write has left; true when all of it went out. Raises on a failure.
   bool ContinueWrite();
 
   int fd_ = -1;
+  platform::EventHandle stop_;  // the stop event given to Open: it ends the wait for the line's next byte
   CWinAPIBuffer readBuffer_;
   CWinAPIBuffer writeBuffer_;
   CWinAPIOverlapped readOverlapped_;

@@ -17,6 +17,8 @@ void CWinAPIDevice::EventLoop(CWinAPICommunication& communication) {
   Report(DEVICE_STATE_STARTED);
   CWinAPIBuffer received;
   communication.StartRead();
+  // What was queued before this cycle (or left by the last one) goes out without waiting for a Send.
+  ContinueWriting(communication);
   bool running = true;
   while (running) {
     const int result = platform::WaitAny({platform::Waitable::ForHandle(stop),

@@ -108,9 +108,11 @@ bool CWinAPISocketCommon::ContinueSend() {
     if (n < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN) break;
+      if (errno == ECONNRESET || errno == EPIPE) ThrowReset(errno);
       ThrowError<E>(errno);
     }
     done += static_cast<unsigned>(n);
+    sent_ += static_cast<unsigned long long>(n);
   }
   writeOverlapped_.SetProgress(done);
   return done == length;
@@ -131,6 +133,14 @@ bool CWinAPISocketCommon::GetWriteResult(unsigned& count) {
     writeOverlapped_.SetCompleted(writeBuffer_.GetLength());
   }
   return TakeCompletion(writeOverlapped_, count);
+}
+
+void CWinAPISocketCommon::ThrowReset(int err) {
+  unsigned long long acknowledged = 0;
+  if (fd_ < 0 || platform::BytesAcknowledged(fd_, acknowledged) != 0) acknowledged = 0;
+  // The count includes the handshake's sequence number on some systems: never more than was sent.
+  acknowledged = std::min(acknowledged, sent_);
+  ThrowError<CSocketConnectionResetError>(err, sent_, sent_ - acknowledged);
 }
 
 void CWinAPISocketCommon::AddNote(const std::string& note) {

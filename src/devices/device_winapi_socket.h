@@ -113,8 +113,12 @@ class CWinAPISocketCommon : public CWinAPISocket {
   // Checks before a send; raises when it cannot go.
   virtual void BeforeSend() {}
   void AddNote(const std::string& note);
+  // The connection was reset (err ECONNRESET or EPIPE): raises CSocketConnectionResetError with what was
+  // sent on it.
+  [[noreturn]] void ThrowReset(int err);
 
   int fd_ = -1;
+  unsigned long long sent_ = 0;  // bytes this connection handed to the system
   CWinAPISocketEvent closeEvent_;
   CWinAPISocketBuffer readBuffer_;
   CWinAPISocketBuffer writeBuffer_;

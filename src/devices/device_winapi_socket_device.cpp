@@ -50,6 +50,8 @@ void CWinAPISocketDevice::EventLoop(CWinAPISocket& socket) {
   }
   std::string note;
   while (socket.TakeNote(note)) QueueText(note);
+  // What was queued before this connection (or left by the last one) goes out without waiting for a Send.
+  ContinueWriting(socket);
   bool running = true;
   while (running) {
     const int result = platform::WaitAny(

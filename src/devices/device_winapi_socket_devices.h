@@ -6,7 +6,9 @@
 #include "devices/device_winapi_socket_udp.h"
 
 // One socket device kind: it keeps the configured copy of its settings (which GetConfiguration gives out
-// for changes) and takes an active copy at every Open, from which its worker builds the sockets.
+// for changes) and takes an active copy at every Open, from which its worker builds the sockets. Each class
+// below stops the worker in its own destructor, while the worker still sees the whole device; a class
+// derived from one of them does the same.
 template <class Configuration, class Socket, bool BindsLocally>
 class CWinAPISocketDeviceOf : public CWinAPISocketDevice {
  public:
@@ -83,16 +85,19 @@ class CWinAPIUDPSocketDevice
     : public CWinAPISocketDeviceOf<CWinAPIUDPSocketConfiguration, CWinAPIUDPSocket, true> {
  public:
   using CWinAPISocketDeviceOf::CWinAPISocketDeviceOf;
+  ~CWinAPIUDPSocketDevice() override { Close(); }
 };
 
 class CWinAPITCPHostSocketDevice
     : public CWinAPISocketDeviceOf<CWinAPITCPHostSocketConfiguration, CWinAPITCPHostSocket, true> {
  public:
   using CWinAPISocketDeviceOf::CWinAPISocketDeviceOf;
+  ~CWinAPITCPHostSocketDevice() override { Close(); }
 };
 
 class CWinAPITCPClientSocketDevice
     : public CWinAPISocketDeviceOf<CWinAPITCPClientSocketConfiguration, CWinAPITCPClientSocket, false> {
  public:
   using CWinAPISocketDeviceOf::CWinAPISocketDeviceOf;
+  ~CWinAPITCPClientSocketDevice() override { Close(); }
 };

@@ -17,3 +17,9 @@ void CSocketPortError::AddOwnMessages() const {
     AddMessage("socket port out of range: " + std::to_string(port_));
   }
 }
+
+void CSocketConnectionResetError::AddOwnMessages() const {
+  CTCPIPSocketError::AddOwnMessages();
+  AddMessage("bytes sent on the connection that cannot be vouched for: " + std::to_string(sent_) + " (" +
+             std::to_string(unacknowledged_) + " never acknowledged)");
+}

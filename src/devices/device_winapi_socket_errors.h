@@ -47,6 +47,26 @@ PELAGON_TCPIP_SOCKET_ERROR(CWriteSocketWaitFailedError, "write socket wait faile
 
 #undef PELAGON_TCPIP_SOCKET_ERROR
 
+// The peer reset the connection (or it broke): what was sent on it is not known to have arrived. Sent is
+// every byte this connection handed to the system, unacknowledged the part of them the peer's system never
+// confirmed; what the peer's program had not yet read when it reset is lost as well, so the device can
+// vouch for none of the sent bytes.
+class CSocketConnectionResetError : public CTCPIPSocketError {
+ public:
+  CSocketConnectionResetError(int code, unsigned long long sent, unsigned long long unacknowledged)
+      : CTCPIPSocketError(code), sent_(sent), unacknowledged_(unacknowledged) {}
+  std::string GetDescription() const override { return "connection reset by peer"; }
+  unsigned long long GetBytesSent() const { return sent_; }
+  unsigned long long GetBytesUnacknowledged() const { return unacknowledged_; }
+
+ protected:
+  void AddOwnMessages() const override;
+
+ private:
+  unsigned long long sent_;
+  unsigned long long unacknowledged_;
+};
+
 // The attempt to connect failed (refused, unreachable, timed out): recoverable, with the attempt's code.
 class CSocketNetworkEventsError : public CNonFatalSocketError {
  public:

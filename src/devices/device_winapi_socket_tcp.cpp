@@ -93,6 +93,7 @@ bool CWinAPITCPSocket::GetReadResult(unsigned& count) {
   } while (n < 0 && errno == EINTR);
   if (n < 0) {
     if (errno == EAGAIN) return false;
+    if (errno == ECONNRESET) ThrowReset(errno);
     ThrowError<CReadOverlappedIOFailedError>(errno);
   }
   // A receive of 0 bytes: the peer closed the connection in order, which the close event reports.
@@ -109,7 +110,14 @@ bool CWinAPITCPSocket::IsClosedByPeer() {
     return true;
   }
   if (!closeEvent_.IsSelected()) return false;
-  if (!(platform::PollNow(fd_, POLLRDHUP) & (POLLRDHUP | POLLHUP | POLLERR))) return false;
+  const short ready = platform::PollNow(fd_, POLLRDHUP);
+  if (!(ready & (POLLRDHUP | POLLHUP | POLLERR))) return false;
+  // A reset is no orderly close: it is raised with what was sent.
+  if (ready & POLLERR) {
+    int pending = 0;
+    if (platform::TakeSocketError(fd_, pending) == 0 && (pending == ECONNRESET || pending == EPIPE))
+      ThrowReset(pending);
+  }
   unsigned waiting = 0;
   if (platform::BytesReadable(fd_, waiting) != 0 || waiting == 0) return true;
   // Data still waits in front of the close: it is received first, and its last receive (0 bytes) reports

@@ -94,6 +94,9 @@ bool GuiQueue::CheckGuiThread(const char* operation) const {
 }
 
 Receiver* GuiQueue::Find(ReceiverId id) const {
+  // Locked also on the GUI thread: a DestroyReceiver called elsewhere (a caller's fault, but it happens)
+  // may change the registry meanwhile.
+  std::lock_guard<std::mutex> guard(mutex_);
   const auto it = registry_.find(id);
   return it == registry_.end() ? nullptr : it->second;
 }
@@ -295,9 +298,20 @@ DispatchResult GuiQueue::DispatchOneDueTimer() {
   const ReceiverId id = due->receiver;
   const std::uint32_t timerId = due->timerId;
   NotifyTimersChanged();
+  const std::uint64_t next = due->dueMs;
   Receiver* receiver = Find(id);
   if (receiver == nullptr) return DispatchResult::Dropped;
   Deliver(*receiver, kTimerMessage, timerId, 0);
+  // A target that took the whole period (or more) would make the timer due again at once and take every
+  // turn: its next tick is counted from now instead. A target that restarted or stopped its timer is left
+  // as it decided.
+  const std::uint64_t after = clock_->NowMs();
+  const auto it = std::find_if(timers_.begin(), timers_.end(),
+                               [&](const Timer& t) { return t.receiver == id && t.timerId == timerId; });
+  if (it != timers_.end() && it->dueMs == next && next <= after) {
+    it->dueMs = after + it->periodMs;
+    NotifyTimersChanged();
+  }
   return DispatchResult::Delivered;
 }
 

@@ -126,7 +126,8 @@ class GuiQueue {
   // Takes the oldest message and delivers it. Before the handler runs, a wake is requested when more
   // messages wait, so that a nested loop (a modal dialog opened by the handler) carries on with them.
   DispatchResult DispatchOne();
-  // Delivers one tick of the timer that is most overdue; a timer late by several periods ticks once.
+  // Delivers one tick of the timer that is most overdue; a timer late by several periods ticks once, and
+  // when its target ran past the next deadline, that deadline is counted from the target's end.
   DispatchResult DispatchOneDueTimer();
   // Requests a wake when messages wait (a driver that stops draining early calls this).
   void WakeIfPending();

@@ -1,5 +1,7 @@
 #include "platform/serial_port.h"
 
+#include "platform/serial_rate.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -94,7 +96,9 @@ int OpenSerialPort(const std::string& path, int& fd) {
 
 int FillTermios(const SerialLineSettings& s, termios& tio) {
   speed_t speed{};
-  if (!SpeedOf(s.baudRate, speed)) return EINVAL;
+  if (s.baudRate <= 0) return EINVAL;
+  // A rate without a constant keeps a placeholder here; ApplySerialSettings sets the exact rate after.
+  if (!SpeedOf(s.baudRate, speed)) speed = B38400;
   tcflag_t size = 0;
   switch (s.byteSize) {
     case 5: size = CS5; break;
@@ -107,7 +111,8 @@ int FillTermios(const SerialLineSettings& s, termios& tio) {
                                         IXANY | INPCK);
   tio.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   tio.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
+  // CIBAUD cleared: the input runs at the output's rate, also after an earlier rate set apart from it.
+  tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS | CIBAUD);
   tio.c_cflag |= size | CLOCAL | CREAD;
   switch (s.parity) {
     case 1: tio.c_cflag |= PARENB | PARODD; break;
@@ -133,6 +138,10 @@ int ApplySerialSettings(int fd, const SerialLineSettings& s) {
   if (tcgetattr(fd, &tio) != 0) return errno;
   if (const int err = FillTermios(s, tio); err != 0) return err;
   if (tcsetattr(fd, TCSANOW, &tio) != 0) return errno;
+  speed_t speed{};
+  if (!SpeedOf(s.baudRate, speed)) {
+    if (const int err = SetSerialRate(fd, static_cast<unsigned>(s.baudRate)); err != 0) return err;
+  }
   switch (s.rtsMode) {
     case 0: SetRts(fd, false); break;
     case 1: SetRts(fd, true); break;

@@ -33,12 +33,14 @@ struct SerialLineSettings {
 int OpenSerialPort(const std::string& path, int& fd);
 
 // Raw 8-bit line with the given settings. Returns 0 or an errno value (EINVAL for a baud rate or byte size the
-// line cannot take). Modem-control lines (RTS) are set where the device has them; a pseudo-terminal has none.
+// line cannot take). A rate without a termios constant (14400, 28800 …) is set exactly through the kernel's
+// arbitrary-rate interface. Modem-control lines (RTS) are set where the device has them; a pseudo-terminal has none.
 // One and a half stop bits is set as two (what a UART gives for 1.5 at five data bits).
 int ApplySerialSettings(int fd, const SerialLineSettings& settings);
 
 // The termios fields for the settings, over what tio holds (what the driver had): 0, or EINVAL for a baud
-// rate or byte size the line cannot take.
+// rate of 0 or less or a byte size the line cannot take. A rate without a termios constant gets 38400 here,
+// which ApplySerialSettings then replaces with the exact rate.
 int FillTermios(const SerialLineSettings& settings, struct termios& tio);
 
 // Bytes waiting in the input queue; 0 or an errno value.

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <linux/tcp.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -71,6 +72,14 @@ int BytesReadable(int fd, unsigned& count) {
   int n = 0;
   if (ioctl(fd, FIONREAD, &n) != 0) return errno;
   count = n < 0 ? 0u : static_cast<unsigned>(n);
+  return 0;
+}
+
+int BytesAcknowledged(int fd, unsigned long long& count) {
+  tcp_info info{};
+  socklen_t length = sizeof info;
+  if (getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) return errno;
+  count = info.tcpi_bytes_acked;
   return 0;
 }
 

@@ -32,5 +32,7 @@ int AcceptSocket(int fd, sockaddr_in& remote, int& accepted);
 int LocalAddressOf(int fd, sockaddr_in& local);
 // Bytes waiting to be received.
 int BytesReadable(int fd, unsigned& count);
+// Bytes of a TCP connection's stream that the peer has acknowledged (still known after a reset).
+int BytesAcknowledged(int fd, unsigned long long& count);
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <future>
 #include <memory>
 #include <condition_variable>
 #include <fcntl.h>
@@ -15,6 +17,7 @@
 #include "platform/serial_port.h"
 #include "support/test_home.h"
 #include "device_test_support.h"
+#include "platform/headless_driver.h"
 
 
 namespace {
@@ -142,6 +145,7 @@ TEST_F(CommModem, DialsConnectsCarriesDataAndHangsUp) {
   ScriptedModem modem(pty_.PeerEnd(), Answer::Connect);
   CModem device(&parser_, *configuration_);
   ASSERT_TRUE(device.Open());
+  ASSERT_TRUE(WaitUntil([&] { return device.IsOpen(); }));
   EXPECT_EQ(device.GetLastResult(), "CONNECT 9600");
   EXPECT_TRUE(modem.Heard("ATD5551234\r"));
   EXPECT_TRUE(device.IsOpen());
@@ -159,9 +163,14 @@ TEST_F(CommModem, AFarEndHangUpIsReportedClosed) {
   ScriptedModem modem(pty_.PeerEnd(), Answer::ConnectThenHangUp);
   CModem device(&parser_, *configuration_);
   ASSERT_TRUE(device.Open());
+  ASSERT_TRUE(WaitUntil([&] { return device.IsOpen(); }));
   ASSERT_TRUE(device.Write("bye", 3, true, 2000));
   EXPECT_TRUE(WaitUntil([&] { return !device.IsOpen(); }));
   EXPECT_FALSE(device.Write("more", 4, true, 200));
+  // The port is let go of by itself; the next Open dials again.
+  EXPECT_TRUE(modem.Heard("ATH\r"));
+  ASSERT_TRUE(device.Open());
+  EXPECT_TRUE(WaitUntil([&] { return device.IsOpen(); }));
   device.Close();
 }
 
@@ -169,13 +178,38 @@ TEST_F(CommModem, DialsThatDoNotConnect) {
   for (Answer answer : {Answer::Busy, Answer::Silent}) {
     ScriptedModem modem(pty_.PeerEnd(), answer);
     CModem device(&parser_, *configuration_);
-    EXPECT_FALSE(device.Open());
+    device_test::Recorder owner;
+    device.SetNotificationTarget(owner.GetToken());
+    EXPECT_TRUE(device.Open()) << "the dial has started";
+    platform::HeadlessDriver driver;
+    ASSERT_TRUE(driver.RunUntil([&] { return owner.Count(DEVICE_MSG_ERROR) == 1; }, 10000));
     EXPECT_FALSE(device.IsOpen());
     EXPECT_EQ(device.GetLastResult(), answer == Answer::Busy ? "BUSY" : "") << "modem heard: " << modem.All();
+    EXPECT_EQ(device_test::TakeErrorLines(device),
+              std::vector<std::string>{answer == Answer::Busy ? "modem dial failed: BUSY" : "modem dial failed: no answer"});
     if (answer == Answer::Silent) {
       EXPECT_TRUE(modem.Heard("ATH\r")) << "the unanswered call is hung up";
     }
   }
+}
+
+// Dialling and hanging up take their time on the modem's own thread: Open and Close return at once, also
+// with the real dial wait, and Close cuts a dial short and hangs up.
+TEST_F(CommModem, OpenAndCloseReturnAtOnceWhileTheModemTakesItsTime) {
+  CModemTimings timings = GetModemTimings();
+  timings.dialWaitMs = 45000;
+  SetModemTimings(timings);
+  ScriptedModem modem(pty_.PeerEnd(), Answer::Silent);
+  CModem device(&parser_, *configuration_);
+  const auto returns = [](const std::function<void()>& call) {
+    auto done = std::async(std::launch::async, call);
+    return done.wait_for(std::chrono::seconds(15)) == std::future_status::ready;
+  };
+  EXPECT_TRUE(returns([&] { EXPECT_TRUE(device.Open()); })) << "Open waited for the dial";
+  EXPECT_TRUE(modem.Heard("ATD5551234\r"));
+  EXPECT_TRUE(returns([&] { device.Close(); })) << "Close waited for the hang-up";
+  EXPECT_FALSE(device.IsOpen());
+  EXPECT_TRUE(modem.Heard("ATH\r")) << "the dial cut short is hung up";
 }
 
 TEST_F(CommModem, RefusesWithoutModemOrWithANumberThatIsNoNumber) {

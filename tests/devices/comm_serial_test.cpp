@@ -104,11 +104,15 @@ TEST(CommSerialErrors, LinesOfTheChannelErrors) {
   EXPECT_EQ(CCheckRXBufferFailedError(5).Lines().at(1), "windows error id: 5");
   EXPECT_EQ(CNotOpenedError().Lines(),
             std::vector<std::string>{"serial error: communication has not been established"});
+  // Raised as the recoverable kind, with its own line; anything else (or nothing) fails.
+  std::vector<std::string> lines;
   try {
     ThrowError<CWriteOverlappedIOFailedError>();
   } catch (const std::shared_ptr<CNonFatalError>& error) {
-    EXPECT_EQ(error->Lines(), std::vector<std::string>{"serial write overlapped io failed"});
+    lines = error->Lines();
+  } catch (...) {
   }
+  EXPECT_EQ(lines, std::vector<std::string>{"serial write overlapped io failed"});
 }
 
 }  // namespace

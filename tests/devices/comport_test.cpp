@@ -192,7 +192,7 @@ TEST(COMPortLine, TermiosForByteSizeParityStopBitsAndFlowControl) {
   }
   platform::SerialLineSettings bad;
   termios tio{};
-  bad.baudRate = 12345;
+  bad.baudRate = 0;
   EXPECT_EQ(platform::FillTermios(bad, tio), EINVAL);
   bad.baudRate = 9600;
   bad.byteSize = 9;
@@ -204,28 +204,48 @@ class COMPortDeviceTest : public ::testing::Test {
   platform::HeadlessDriver driver_;
 };
 
-TEST_F(COMPortDeviceTest, AMissingPortIsReportedAndStopsTheWorker) {
-  const std::string missing = pelagon_test::MakeTempDir() + "/gone";
-  setenv("PELAGON_COM63", missing.c_str(), 1);
-  CWinAPICOMPortDeviceConfiguration configuration;
-  configuration.SetPort(63);
-  Recorder owner;
-  std::unique_ptr<CDevice> device(configuration.CreateDevice());
-  ASSERT_TRUE(device->Open());
-  device->SetNotificationTarget(owner.GetToken());
-  ASSERT_TRUE(driver_.RunUntil(
-      [&] { return owner.States().size() >= 3 && owner.Count(DEVICE_MSG_TEXT) >= 2; }, kWait));
-  EXPECT_EQ(owner.States(), (std::vector<std::uint32_t>{2, 5, 1}));
-  EXPECT_EQ(owner.Count(DEVICE_MSG_ERROR), 1u);
-  EXPECT_TRUE(device->IsOpen());
-  const auto texts = device_test::TakeTexts(*device);
-  ASSERT_EQ(texts.size(), 2u);
-  EXPECT_EQ(texts[0], "Serial (COM) Port communication starting... configuration: COM63,9600,8,None,1,No flow control");
-  EXPECT_EQ(texts[1], "communication disabled");
-  const auto lines = device_test::TakeErrorLines(*device);
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), "\\\\.\\COM63");
-  device->Close();
+// A port that cannot be opened (missing, or busy with another user) is reported, stops the worker, and from
+// then on the device is closed: nothing more is taken to send. A later Open tries again.
+TEST_F(COMPortDeviceTest, AFailedOpenIsReportedStopsTheWorkerAndRefusesToSend) {
+  device_test::PtyPair pty;
+  ASSERT_TRUE(pty.Ok()) << "socat did not start";
+  int holder = -1;
+  ASSERT_EQ(platform::OpenSerialPort(pty.DeviceEnd(), holder), 0);
+  const struct {
+    const char* name;
+    std::string path;
+  } cases[] = {{"missing", pelagon_test::MakeTempDir() + "/gone"}, {"busy", pty.DeviceEnd()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    setenv("PELAGON_COM63", c.path.c_str(), 1);
+    CWinAPICOMPortDeviceConfiguration configuration;
+    configuration.SetPort(63);
+    Recorder owner;
+    std::unique_ptr<CDevice> device(configuration.CreateDevice());
+    ASSERT_TRUE(device->Open());
+    device->SetNotificationTarget(owner.GetToken());
+    ASSERT_TRUE(driver_.RunUntil([&] { return owner.Count(DEVICE_MSG_ERROR) == 1; }, kWait));
+    EXPECT_FALSE(device->IsOpen()) << "closed as soon as the owner hears of the error";
+    EXPECT_FALSE(device->Send("not to be queued"));
+    EXPECT_EQ(device->GetBytesQueued(), 0u);
+    ASSERT_TRUE(driver_.RunUntil(
+        [&] { return owner.States().size() >= 3 && owner.Count(DEVICE_MSG_TEXT) >= 2; }, kWait));
+    EXPECT_EQ(owner.States(), (std::vector<std::uint32_t>{2, 5, 1}));
+    const auto texts = device_test::TakeTexts(*device);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0],
+              "Serial (COM) Port communication starting... configuration: COM63,9600,8,None,1,No flow control");
+    EXPECT_EQ(texts[1], "communication disabled");
+    const auto lines = device_test::TakeErrorLines(*device);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "\\\\.\\COM63");
+
+    ASSERT_TRUE(device->Open()) << "a later Open starts the worker again";
+    ASSERT_TRUE(driver_.RunUntil([&] { return owner.Count(DEVICE_MSG_ERROR) == 2; }, kWait));
+    EXPECT_FALSE(device->IsOpen());
+    device->Close();
+  }
+  platform::CloseSerialPort(holder);
   unsetenv("PELAGON_COM63");
 }
 
@@ -326,7 +346,9 @@ TEST_F(COMPortDeviceTest, AHangUpEndsTheCycleAndAMissingPortThenStopsTheWorker) 
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "windows api error: get overlapped result failed");
   EXPECT_EQ(lines.back(), "\\\\.\\COM65");
-  EXPECT_TRUE(device->IsOpen());
+  EXPECT_FALSE(device->IsOpen());
+  EXPECT_FALSE(device->Send("late"));
+  EXPECT_EQ(device->GetBytesQueued(), 0u);
   device->Close();
   platform::SetComPortPath(65, "");
   SetDeviceReconnectPeriodMs(5000);

@@ -1,5 +1,8 @@
 #include "device_test_support.h"
 
+#include <fstream>
+#include <sstream>
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -116,11 +119,20 @@ std::uint16_t FreeLoopbackPort(int type) {
 }
 
 bool UdpPortIsFree(std::uint16_t port) {
-  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a = Loopback(port);
-  const bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  ::close(fd);
-  return free;
+  // Read from the kernel's table rather than probed with a bind of our own, which would make a device that
+  // binds at that moment fail.
+  std::ifstream table("/proc/net/udp");
+  std::string line;
+  char wanted[8];
+  std::snprintf(wanted, sizeof wanted, ":%04X", port);
+  std::getline(table, line);  // the heading
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string slot, local;
+    fields >> slot >> local;
+    if (local.size() >= 5 && local.compare(local.size() - 5, 5, wanted) == 0) return false;
+  }
+  return true;
 }
 
 int ConnectLoopback(std::uint16_t port, int timeoutMs) {

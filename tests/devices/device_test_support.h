@@ -69,7 +69,7 @@ class LoopbackListener {
 
 // A port on 127.0.0.1 that was free a moment ago (for a device that must listen or bind there itself).
 std::uint16_t FreeLoopbackPort(int type);
-// Whether a UDP socket could bind to 127.0.0.1:port now.
+// Whether no UDP socket is bound to the port now (any address).
 bool UdpPortIsFree(std::uint16_t port);
 // A TCP connection to 127.0.0.1:port, or -1.
 int ConnectLoopback(std::uint16_t port, int timeoutMs);

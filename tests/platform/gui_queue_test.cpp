@@ -349,3 +349,53 @@ TEST_F(GuiQueueTimerTest, ChangingTheClockKeepsTheTimeLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+// A target that takes longer than its period (the clock moves while it runs): its next tick counts from the
+// target's end, so the loop is never taken by that timer alone; a target on time keeps its rhythm.
+TEST_F(GuiQueueTimerTest, ASlowTargetsNextTickCountsFromItsEnd) {
+  Recorder r(queue, journal);
+  const struct {
+    std::uint64_t takes;  // what the target costs, on the queue's clock
+    std::uint64_t nextDue;
+  } cases[] = {{15, 1010 + 15 + 10}, {10, 1010 + 10 + 10}, {3, 1010 + 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.takes);
+    clock.Set(1000);
+    ASSERT_EQ(queue.SetTimer(r.Id(), 1, 10), 1u);
+    r.onMessage = [&](std::uint32_t) { clock.Advance(c.takes); };
+    clock.Advance(10);
+    ASSERT_EQ(queue.DispatchOneDueTimer(), DispatchResult::Delivered);
+    ASSERT_TRUE(queue.NextTimerDue().has_value());
+    EXPECT_EQ(*queue.NextTimerDue(), c.nextDue);
+    EXPECT_EQ(queue.DispatchOneDueTimer(), DispatchResult::Empty) << "due again at once";
+    queue.KillTimer(r.Id(), 1);
+  }
+}
+
+// A receiver destroyed off the GUI thread (a caller's fault) while the GUI thread delivers to many others:
+// the registry is read under its lock (AddressSanitizer and ThreadSanitizer see the race otherwise).
+TEST_F(GuiQueueTest, AReceiverDestroyedOffTheGuiThreadDoesNotRaceTheDelivery) {
+  std::vector<std::unique_ptr<Recorder>> receivers;
+  for (int i = 0; i < 64; ++i) receivers.push_back(std::make_unique<Recorder>(queue, journal));
+  std::vector<ReceiverId> ids;
+  for (const auto& r : receivers) ids.push_back(r->Id());
+  std::atomic<bool> go{false};
+  std::thread other([&] {
+    while (!go.load()) std::this_thread::yield();
+    // Ids only: the receiver objects stay alive on the GUI thread.
+    for (int i = 0; i < 32; ++i) queue.DestroyReceiver(ids[static_cast<std::size_t>(2 * i)]);
+  });
+  std::size_t delivered = 0;
+  for (int round = 0; round < 200; ++round) {
+    for (const ReceiverId id : ids) queue.Post(id, 1, 0, 0);
+    if (round == 5) go.store(true);
+    delivered += driver.ProcessPending();
+  }
+  other.join();
+  delivered += driver.ProcessPending();
+  EXPECT_GE(delivered, 200u * 32u) << "the receivers left alive get everything";
+}
+
+}  // namespace

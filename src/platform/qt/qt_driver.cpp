@@ -78,8 +78,10 @@ void QtDriver::Drain() {
 }
 
 void QtDriver::RunDueTimers() {
-  while (queue_.DispatchOneDueTimer() != DispatchResult::Empty) {
-  }
+  // Posted messages go before ticks, and one tick per turn of the event loop: a timer whose target is
+  // slow never starves the messages or Qt's own events.
+  Drain();
+  queue_.DispatchOneDueTimer();
   ArmTimer();
 }
 

@@ -159,6 +159,38 @@ TEST_F(QtDriverTest, ALateTimerTicksOnceWithoutCatchingUp) {
   queue.KillTimer(r.Id(), 1);
 }
 
+// A 10 ms timer whose target takes 15 ms: posted messages and Qt's own events still get their turn, in
+// between its ticks. The target stops its timer after a bounded number of ticks, so that the test ends
+// also when they do not.
+TEST_F(QtDriverTest, ASlowTimerDoesNotStarveMessagesOrQtEvents) {
+  Recorder r(queue, journal);
+  constexpr int kMaxTicks = 100;
+  int ticks = 0;
+  int ticksBeforeMessages = -1;
+  int ticksBeforeQtEvent = -1;
+  r.onMessage = [&](std::uint32_t m) {
+    if (m == platform::kTimerMessage) {
+      const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(15);
+      while (std::chrono::steady_clock::now() < end) {
+      }
+      if (++ticks == 2) {
+        // Posted while the timer keeps the loop busy.
+        for (std::int32_t i = 0; i < 3; ++i) r.Post(1024, 0, i);
+        QTimer::singleShot(0, [&] { ticksBeforeQtEvent = ticks; });
+      }
+      if (ticks == kMaxTicks) queue.KillTimer(r.Id(), 1);
+    } else if (m == 1024 && ticksBeforeMessages < 0) {
+      ticksBeforeMessages = ticks;
+    }
+  };
+  ASSERT_EQ(queue.SetTimer(r.Id(), 1, 10), 1u);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ticksBeforeMessages >= 0 && ticksBeforeQtEvent >= 0; }, 20000));
+  queue.KillTimer(r.Id(), 1);
+  EXPECT_EQ(CountMessage(journal, 1024), 3u);
+  EXPECT_LE(ticksBeforeMessages, 3) << "messages waited for " << ticksBeforeMessages << " ticks";
+  EXPECT_LE(ticksBeforeQtEvent, 4) << "a Qt event waited for " << ticksBeforeQtEvent << " ticks";
+}
+
 TEST_F(QtDriverTest, AnExceptionInAHandlerDoesNotStopTheLoop) {
   HookCapture hook;
   Recorder r(queue, journal);
