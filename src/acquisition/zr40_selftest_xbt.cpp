@@ -36,6 +36,8 @@ void CZR40SelfTestXBTTask::Attempts(CZR40TaskControl& control, CZR40Transport& t
   for (int attempt = 0; attempt < 5; ++attempt) {
     MeasureOnce(control, transport, forProbe);
     if (EvaluateResult()) return;
+    // An attempt the end cut short is not followed by another.
+    if (control.IsEnding(master_)) ThrowTaskError(CZR40TaskIsEndingError(*this), *this);
   }
   target_.Post(kOutOfRange);
   ThrowError<CXBTLoopResistanceOutOfRange>(*this);
