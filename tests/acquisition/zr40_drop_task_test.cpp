@@ -17,6 +17,7 @@
 #include "acquisition/zr40_ethernet.h"
 #include "drop_task_fakes.h"
 #include "foundation/invalid_value.h"
+#include "foundation/log.h"
 #include "unit_simulator.h"
 #include "zr40_unit_fixture.h"
 
@@ -302,10 +303,6 @@ TEST_F(DropTaskTest, AFullHostRingDropsAndCountsRecordsInsteadOfOverwritingThem)
          std::chrono::steady_clock::now() < deadline)
     std::this_thread::yield();
   ASSERT_TRUE(RunUntil([&] { return drop->Count() >= CFrequencyProbeDropTask::kRingSize + 10; }));
-  auto* task = dynamic_cast<CFrequencyProbeDropTask*>(bench.unit.latest.get());
-  ASSERT_NE(task, nullptr);
-  EXPECT_GT(task->GetOverrunCount(), 0u);
-  ASSERT_TRUE(RunUntil([&] { return LogHas(bench.unit.GetLog(), "host ring overrun"); }));
 
   // The first ring's worth are the unit's first records; every later one is a later record of the unit.
   const auto unitRecords = bench.sim.Records();
@@ -319,6 +316,29 @@ TEST_F(DropTaskTest, AFullHostRingDropsAndCountsRecordsInsteadOfOverwritingThem)
     if (i < CFrequencyProbeDropTask::kRingSize) { EXPECT_EQ(next, i); }
     ++next;
   }
+  auto* task = dynamic_cast<CFrequencyProbeDropTask*>(bench.unit.latest.get());
+  ASSERT_NE(task, nullptr);
+  EXPECT_GT(task->GetOverrunCount(), 0u);
+  ASSERT_TRUE(RunUntil([&] { return LogHas(bench.unit.GetLog(), "host ring overrun"); }));
+}
+
+// Launch reports the unit keeps posting until the acceptance reaches it: only the first one after the
+// probe's data is complete is taken; a drop gone by then ends the task quietly.
+TEST_F(DropTaskTest, AnXCTDAirLaunchIsAcceptedOnce) {
+  CLog log;
+  auto drop = std::make_shared<CFakeXCTDAirDrop>();
+  drop->completeAfter = 1;
+  CPelagonXCTDTSKAirProbeDropTask task(drop, &log);
+  task.HandleMessage(CXCTDTSKAirProbeDropTask::kLaunchDetected, 0, 0);
+  EXPECT_EQ(drop->launchesTaken, 0);  // the probe's data is not complete yet
+  drop->received.push_back({0, 0});
+  for (int i = 0; i < 3; ++i) task.HandleMessage(CXCTDTSKAirProbeDropTask::kLaunchDetected, 0, 0);
+  EXPECT_EQ(drop->launchesTaken, 1);
+  EXPECT_EQ(std::count(drop->phases.begin(), drop->phases.end(), "xctd air probe launch detected"), 1);
+  EXPECT_FALSE(task.IsEndRequested());
+  drop.reset();
+  task.HandleMessage(CXCTDTSKAirProbeDropTask::kWaitingForLaunch, 0, 0);
+  EXPECT_TRUE(task.IsEndRequested());
 }
 
 TEST(DropTaskDecoding, FrequencyRecordsAndSignallingNaN) {
