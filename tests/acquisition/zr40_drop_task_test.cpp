@@ -322,6 +322,60 @@ TEST_F(DropTaskTest, AFullHostRingDropsAndCountsRecordsInsteadOfOverwritingThem)
   ASSERT_TRUE(RunUntil([&] { return LogHas(bench.unit.GetLog(), "host ring overrun"); }));
 }
 
+// A task that fails ends its drop with the failure's text, unless the drop has already ended for it, and
+// the unit is free again.
+TEST_F(DropTaskTest, AFailingTaskEndsItsDropWithTheError) {
+  struct Case {
+    const char* name;
+    std::function<void(unitsim::Scenario&)> scenario;
+    std::function<std::shared_ptr<CFakeDrop>()> make;
+    std::string termination;  // a line the drop's termination text holds; empty: none given
+    std::string logged;       // a line of the unit's log
+  };
+  unitsim::WireFault silentReads;
+  silentReads.kind = unitsim::WireFault::Kind::Silent;
+  silentReads.opcode = 2;
+  silentReads.after_records = 5;
+  silentReads.count = 100;
+  const std::vector<Case> cases = {
+      {"XCTD air thresholds read back changed", [](unitsim::Scenario& s) { s.threshold_mismatch = true; },
+       [] { return std::make_shared<CFakeXCTDAirDrop>(); }, "Failed to transfer signal threshold information to zr40",
+       "Failed to transfer signal threshold information to zr40"},
+      {"XCP records no longer answered", [&](unitsim::Scenario& s) { s.faults = {silentReads}; },
+       [] { return std::make_shared<CFakeXCPDrop>(); }, "socket error: read socket wait timeout",
+       "socket error: read socket wait timeout"},
+      {"XBT loop resistance out of range", [](unitsim::Scenario& s) { s.loop_resistance = 60000; },
+       [] { return std::make_shared<CFakeXBTDrop>(); }, "", "xbt loop resistance out of range"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bench bench(50);
+    unitsim::Scenario scenario;
+    c.scenario(scenario);
+    bench.sim.SetScenario(scenario);
+    Connect(bench);
+    bench.sim.SetLauncherLoaded(false);
+    std::shared_ptr<CFakeDrop> drop = c.make();
+    drop->endAfter = std::numeric_limits<std::size_t>::max();
+    ASSERT_FALSE(drop->Start(bench.unit, drop).IsEmpty());
+    ASSERT_TRUE(RunUntil([&] { return LogHas(bench.unit.GetLog(), c.logged) && Idle(bench); }));
+    if (c.termination.empty()) {
+      EXPECT_EQ(drop->termination, "");
+    } else {
+      EXPECT_NE(drop->termination.find(c.termination), std::string::npos) << drop->termination;
+    }
+    EXPECT_FALSE(LogHas(bench.unit.GetLog(), "probe drop: ended"));
+    if (auto xbt = std::dynamic_pointer_cast<CFakeXBTDrop>(drop)) {
+      EXPECT_EQ(xbt->loopResistance, 60000);
+      EXPECT_FALSE(Has(bench.sim.DspCodes(), 8));
+    }
+    if (auto air = std::dynamic_pointer_cast<CFakeXCTDAirDrop>(drop)) {
+      EXPECT_EQ(air->states, std::vector<std::string>{"initializing"});
+      EXPECT_FALSE(Has(bench.sim.DspCodes(), 35));
+    }
+  }
+}
+
 // Launch reports the unit keeps posting until the acceptance reaches it: only the first one after the
 // probe's data is complete is taken; a drop gone by then ends the task quietly.
 TEST_F(DropTaskTest, AnXCTDAirLaunchIsAcceptedOnce) {
