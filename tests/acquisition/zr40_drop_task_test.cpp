@@ -49,7 +49,9 @@ class CWatchedUnit : public CZR40Ethernet {
  public:
   CWatchedUnit() : CZR40Ethernet(nullptr) {}
   std::shared_ptr<CZR40Task> CreateXSVProbeDropTask(std::weak_ptr<CFrequencyProbeAcquisitionBridge> bridge) override {
-    latest = CZR40Ethernet::CreateXSVProbeDropTask(std::move(bridge));
+    // Some units read each record with one block read.
+    latest = blockReads ? std::make_shared<CPelagonXSVRecordAcqProbeDropTask>(std::move(bridge), &GetLog())
+                        : CZR40Ethernet::CreateXSVProbeDropTask(std::move(bridge));
     return latest;
   }
   std::shared_ptr<CZR40Task> CreateXBTAirProbeDropTask(
@@ -58,6 +60,7 @@ class CWatchedUnit : public CZR40Ethernet {
     return latest;
   }
   std::shared_ptr<CZR40Task> latest;
+  bool blockReads = false;
 };
 
 // One simulated unit and the Ethernet unit connected to it.
@@ -91,6 +94,8 @@ struct FamilyCase {
   bool launchedLamp;  // the launched lamp state follows the drop's launch
   const char* startLine;
   const char* endLine;
+  const char* extraLine = nullptr;  // one more line the unit's log must hold
+  bool blockReads = false;
 };
 
 const std::vector<std::string> kLauncher = {"Waiting for launcher to be emptied", "Waiting for launcher to be loaded"};
@@ -106,10 +111,14 @@ std::vector<FamilyCase> Families() {
        {"waiting for launcher to be emptied", "waiting for launcher to be loaded", "starting self test for xbt probes",
         "Starting Deep Blue calibration", "Starting Deep Blue data acquisition",
         "Performing Deep Blue data acquisition"},
-       true, "Deep Blue probe drop: starting", "Deep Blue probe drop: ended"},
+       true, "Deep Blue probe drop: starting", "Deep Blue probe drop: ended",
+       "self test for xbt probes ended - test passed - loop resistance = 20000"},
       {"XSV", [] { return std::make_shared<CFakeFrequencyDrop>(true); }, 10,
        Join(kLauncher, {"Starting XSV-02 data acquisition", "Performing XSV-02 data acquisition"}), true,
        "XSV-02 probe drop: starting", "XSV-02 probe drop: ended"},
+      {"XSV read in blocks", [] { return std::make_shared<CFakeFrequencyDrop>(true); }, 10,
+       Join(kLauncher, {"Starting XSV-02 data acquisition", "Performing XSV-02 data acquisition"}), true,
+       "XSV-02 probe drop: starting", "XSV-02 probe drop: ended", nullptr, true},
       {"air-launched XBT", [] { return std::make_shared<CFakeFrequencyDrop>(false); }, 28,
        {"Starting  data acquisition", "Performing  data acquisition"}, false,
        "XBT air-launched probe drop: starting", "XBT air-launched probe drop: ended"},
@@ -146,6 +155,7 @@ TEST_F(DropTaskTest, EachFamilyRunsFromLauncherCheckToItsEndWithEveryRecordInOrd
   for (const FamilyCase& family : Families()) {
     SCOPED_TRACE(family.name);
     Bench bench(50);
+    bench.unit.blockReads = family.blockReads;
     Connect(bench);
     std::shared_ptr<CFakeDrop> drop = family.make();
     CEventToken token = drop->Start(bench.unit, drop);
@@ -162,6 +172,12 @@ TEST_F(DropTaskTest, EachFamilyRunsFromLauncherCheckToItsEndWithEveryRecordInOrd
     EXPECT_EQ(LogCount(bench.unit.GetLog(), family.startLine), 1);
     EXPECT_EQ(LogCount(bench.unit.GetLog(), family.endLine), 1);
     EXPECT_FALSE(LogHas(bench.unit.GetLog(), "overrun"));
+    if (family.extraLine) {
+      EXPECT_EQ(LogCount(bench.unit.GetLog(), family.extraLine), 1);
+    }
+    const auto commands = bench.sim.Commands();
+    EXPECT_EQ(std::any_of(commands.begin(), commands.end(), [](const auto& c) { return c.bytes[0] == 11; }),
+              family.blockReads);
     if (auto air = std::dynamic_pointer_cast<CFakeXCTDAirDrop>(drop)) { EXPECT_EQ(air->launchesTaken, 1); }
   }
 }
