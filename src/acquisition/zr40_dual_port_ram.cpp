@@ -114,7 +114,8 @@ bool CDualPortRAMTask::PollRecords(CZR40TaskControl& control, CZR40Transport& tr
   // The write index read before the loop (with the ring pointers) is the first one to compare with.
   bool previousValid = ringLimit_ > ringStart_;
   auto count = [&](const std::shared_ptr<CError>& error) {
-    loopError_ = error;
+    // A copy of its own: the posted error is read on the GUI thread while the task may still use this one.
+    loopError_ = std::make_shared<CError>(*error);
     control.PostError(error);
     ++errors;
   };
