@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <utility>
 
 // The screens as the core sees them. The core owns these interfaces; the Qt screens implement them and
 // register their factories at start-up, tests register scripted ones or none. Without a registered factory
@@ -63,6 +64,11 @@ class CPopupMenuPresenter {
  public:
   virtual ~CPopupMenuPresenter() = default;
   virtual void Popup(const std::vector<std::string>& captions, std::function<void(int)> chosen) = 0;
+  // As Popup, with the entries whose flag is false shown but disabled.
+  virtual void PopupWithStates(const std::vector<std::string>& captions, const std::vector<bool>& enabled,
+                               std::function<void(int)> chosen) {
+    Popup(captions, std::move(chosen));
+  }
 };
 
 class CScreenRegistry {

@@ -134,6 +134,10 @@ namespace {
 class CQtPopupMenuPresenter : public CPopupMenuPresenter {
  public:
   void Popup(const std::vector<std::string>& captions, std::function<void(int)> chosen) override {
+    PopupWithStates(captions, {}, std::move(chosen));
+  }
+  void PopupWithStates(const std::vector<std::string>& captions, const std::vector<bool>& enabled,
+                       std::function<void(int)> chosen) override {
     QMenu menu;
     for (std::size_t i = 0; i < captions.size(); ++i) {
       if (captions[i] == "-") {
@@ -142,6 +146,7 @@ class CQtPopupMenuPresenter : public CPopupMenuPresenter {
       }
       QAction* action = menu.addAction(ToQt(captions[i]));
       action->setData(static_cast<int>(i));
+      if (i < enabled.size()) action->setEnabled(enabled[i]);
     }
     if (QAction* picked = menu.exec(QCursor::pos())) chosen(picked->data().toInt());
   }
