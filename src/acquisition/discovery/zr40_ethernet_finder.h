@@ -73,6 +73,9 @@ class CZR40EthernetFinder : public CTimerTarget {
   void SetLocalAddress(std::string address) { localAddress = std::move(address); }
   // The port the socket is bound to while a search runs; 0 when none runs.
   std::uint16_t GetBoundPort() const;
+  // The socket of the running search (-1 when none), for a caller that waits until answers are waiting.
+  int GetSocketDescriptor() const { return socket; }
+  const ZR40Discovery::Request& GetRequest() const { return request; }
 
   // The operator's discovery dialog (its screens register it); without one nothing is shown.
   static void ShowDialog(CZR40EthernetFinder& finder, CZR40EthernetManager& manager);
