@@ -30,6 +30,7 @@ QLabel* MakeBoldLabel(QWidget* parent, const char* caption, int x, int y, int wi
   bold.setBold(true);
   bold.setPixelSize(11);
   label->setFont(bold);
+  label->adjustSize();  // the desktop's font may be wider than the one these sizes were made for
   return label;
 }
 
@@ -170,6 +171,9 @@ TZR40EthernetFinderProgressDisplay::TZR40EthernetFinderProgressDisplay(CZR40Ethe
   setFixedSize(260, 103);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   LabelFound = new QLabel(this);
+  QFont small = LabelFound->font();
+  small.setPixelSize(11);
+  setFont(small);
   LabelFound->setGeometry(12, 14, 240, 16);
   ProgressBar = new QProgressBar(this);
   ProgressBar->setGeometry(12, 36, 240, 17);

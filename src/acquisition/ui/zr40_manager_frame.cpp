@@ -22,7 +22,7 @@ TZR40ManagerFrame::TZR40ManagerFrame(CZR40ManagerFrame* callbacks, QWidget* pare
   ListView->setGeometry(10, 10, 553, 117);
   ListView->setColumnCount(2);
   ListView->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Type")});
-  ListView->setColumnWidth(0, 150);
+  ListView->setColumnWidth(0, 220);
   PlaceButton(ButtonRemove, 10);
   PlaceButton(ButtonRename, 50);
   PlaceButton(ButtonSetDefault, 90);
@@ -56,6 +56,7 @@ TZR40ManagerFrame::TZR40ManagerFrame(CZR40ManagerFrame* callbacks, QWidget* pare
   LabelNetworksLabel->setWordWrap(true);
   QFont normal = LabelNetworksLabel->font();
   normal.setBold(false);
+  normal.setPixelSize(11);
   LabelNetworksLabel->setFont(normal);
   LabelNetworksLabel->setGeometry(8, 153, 527, 30);
   ListViewNetworks = new QTreeWidget(GroupBoxZR40AdditionalSearch);
@@ -100,6 +101,8 @@ QCheckBox* TZR40ManagerFrame::MakeCheckBox(const char* caption, int y) {
   auto* box = new QCheckBox(QString::fromLatin1(caption), GroupBoxZR40AdditionalSearch);
   QFont normal = box->font();
   normal.setBold(false);
+  box->setFont(normal);
+  normal.setPixelSize(11);
   box->setFont(normal);
   box->setGeometry(8, y, 535, 17);
   return box;

@@ -48,7 +48,7 @@ class TZR40StatusFrame : public TSystemElementFrame {
   QLabel* LabelBTScaleFactor;
 
  protected:
-  QLabel* AddLabel(QWidget* parent, const char* text, int x, int y, int width = 110);
+  QLabel* AddLabel(QWidget* parent, const char* text, int x, int y, int width = 114);
 
  private:
   CZR40Impl* unit;
