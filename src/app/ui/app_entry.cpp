@@ -5,6 +5,8 @@
 
 #include <QApplication>
 
+#include "acquisition/ui/zr40_manager_frame.h"
+#include "acquisition/ui/zr40_status_frames.h"
 #include "app/ui/probe_device_select_form.h"
 #include "app/ui/veruduvizez_displayenvironment_vcl.h"
 #include "app/ui/veruduvizez_mainform.h"
@@ -29,6 +31,8 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   RegisterLocationScreens();
   RegisterProbeDropScreens();
   RegisterDisplayScreens();
+  RegisterZR40ManagerScreens();
+  RegisterZR40StatusFrames();
 
   std::unique_ptr<CSystemNavigator> navigator;
   std::unique_ptr<CVerudUvizezDisplayEnvironment> environment;
