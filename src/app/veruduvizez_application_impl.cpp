@@ -15,10 +15,10 @@ CVerudUvizezApplicationImpl::CVerudUvizezApplicationImpl(CSystemNavigator& navig
       probeDropConfigurationManager(this),
       displayEnvironment(environment),
       locationInputNavigator("Location Input"),
-      messagingManager(&navigator),
+      messagingManager(&navigator, messagingFactory),
       displayManager(&navigator) {
   displayManager.SetName("Displays");
-  messagingManager.SetName("Messaging");
+  messagingManager.SetName(MessagingManagerTexts::kName);
   probeDropDataSets.SetName("Probe Drops");
   stores.push_back({MakeComponentStore(probeConfigurationManager), "probeconfig/", "probeconfig.cfg", false, false});
   stores.push_back(

@@ -9,6 +9,8 @@
 #include "app/veruduvizez_data_acquisition_devices.h"
 #include "dataset/data_set_manager.h"
 #include "foundation/sockets_session.h"
+#include "messaging/formats/veruduvizez_messaging_factory.h"
+#include "messaging/messaging_manager.h"
 #include "probes/probe_configuration_manager.h"
 #include "probes/probe_drop_configuration_manager.h"
 
@@ -80,9 +82,10 @@ class CVerudUvizezApplicationImpl : public CVerudUvizezApplication {
   CProbeDropConfigurationManager probeDropConfigurationManager;  // 5
                                                         // 6 host remote application: none yet
   CVerudUvizezDisplayEnvironment& displayEnvironment;   // 7
-                                                        // 8 messaging factory, 9 display factory: none yet
+  CVerudUvizezMessagingFactory messagingFactory;        // 8 messaging factory
+                                                        // 9 display factory: none yet
   CPendingElement locationInputNavigator;               // 10 location input navigator
-  CPendingNavigableCollection messagingManager;         // 11 messaging manager
+  CMessagingManager messagingManager;                   // 11 messaging manager
   CPendingNavigableCollection displayManager;           // 12 display manager
 
   std::vector<Slot> stores;

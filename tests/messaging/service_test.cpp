@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "foundation/met_file_io.h"
+#include "foundation/scripted_dialogs.h"
+#include "messaging/messaging_test_support.h"
+
+namespace {
+
+using messaging_test::Fixture;
+
+// What a service writes it reads back: ports as nested records (with their own keys), the folder and the
+// three flags; a flag holding anything but 1, or missing, reads as off.
+TEST(MessagingService, SettingsRoundTripAndFlagValues) {
+  Fixture f;
+  auto serial = f.format->AddSerialPort();
+  serial->SetTXDelay(100);
+  f.format->AddTCPIPPort()->SetAutoUse();
+  f.format->SetAutoSaveFolder("");  // also turns auto-save off
+  f.format->SetSelectPortsAtStart(true);
+  std::ostringstream written(std::ios::binary);
+  f.format->WriteTo(written);
+
+  messaging_test::CTestFormat read(&f.drops);
+  std::istringstream in(written.str(), std::ios::binary);
+  read.ReadFrom(in);
+  std::vector<std::string> names;
+  for (auto it = read.TransportsBegin(); it != read.TransportsEnd(); ++it) names.push_back((*it)->GetName());
+  EXPECT_EQ(names, (std::vector<std::string>{"Serial Port 1", "TCPIP 1"}));
+  EXPECT_EQ(read.FindTransport("Serial Port 1")->GetTXDelay(), 100u);
+  EXPECT_EQ(read.FindTransport("Serial Port 1")->GetDeviceConfiguration()->GetTypeId(), 1);
+  EXPECT_TRUE(read.FindTransport("TCPIP 1")->GetAutoUse());
+  EXPECT_FALSE(read.GetAutoSave());
+  EXPECT_TRUE(read.GetSelectPortsAtStart());
+  EXPECT_FALSE(read.GetTransmitAtEnd());
+
+  struct Case {
+    int stored;
+    bool expected;
+  } cases[] = {{1, true}, {2, false}, {0, false}};
+  for (const Case& c : cases) {
+    std::ostringstream records(std::ios::binary);
+    MetFileIO::WriteElement<int>(records, c.stored, "MSGAUTOSAV");
+    MetFileIO::WriteElement<int>(records, c.stored, "MSGTXATEND");
+    messaging_test::CTestFormat service(&f.drops);
+    std::istringstream stream(records.str(), std::ios::binary);
+    service.ReadFrom(stream);
+    EXPECT_EQ(service.GetAutoSave(), c.expected);
+    EXPECT_EQ(service.GetTransmitAtEnd(), c.expected);
+  }
+  messaging_test::CTestFormat empty(&f.drops);
+  std::istringstream nothing(std::string(), std::ios::binary);
+  empty.ReadFrom(nothing);
+  EXPECT_FALSE(empty.GetAutoSave());  // a new service has it on; a file without the key turns it off
+}
+
+// Default names take the smallest free number of their kind; a port with launches is not removed.
+TEST(MessagingService, PortNamesAndRefusedRemoval) {
+  Fixture f;
+  pelagon_test::CScriptedDialogs dialogs;
+  EXPECT_EQ(f.format->AddSerialPort()->GetName(), "Serial Port 1");
+  EXPECT_EQ(f.format->AddSerialPort()->GetName(), "Serial Port 2");
+  EXPECT_EQ(f.format->AddTCPIPPort()->GetName(), "TCPIP 1");
+  EXPECT_EQ(f.format->AddUDPPort()->GetName(), "UDP 1");
+  EXPECT_TRUE(f.format->RemoveTransport("Serial Port 1"));
+  EXPECT_EQ(f.format->AddSerialPort()->GetName(), "Serial Port 1");
+  f.format->FindTransport("TCPIP 1")->SetName("tcpip 2");
+  EXPECT_EQ(f.format->AddTCPIPPort()->GetName(), "TCPIP 1");
+  EXPECT_EQ(f.format->AddTCPIPPort()->GetName(), "TCPIP 2");  // names compare exactly
+
+  f.format->FindTransport("UDP 1")->SetAutoUse();
+  auto drop = f.AddDrop("Drop 5");
+  EXPECT_FALSE(f.format->RemoveTransport("UDP 1"));
+  EXPECT_EQ(dialogs.shown.back(), "message: This port cannot be removed while it is transmitting data.");
+  f.drops.RemoveById(drop->GetId());
+  EXPECT_TRUE(f.format->RemoveTransport("UDP 1"));
+  EXPECT_FALSE(f.format->RemoveTransport("UDP 1"));
+}
+
+// The log of a real-time drop, in order: begin, position (the drop does not take it from the GPS), the
+// assigned ports, end.
+TEST(MessagingService, RealTimeSessionLogLines) {
+  Fixture f;
+  auto port = f.format->AddUDPPort();
+  port->SetAutoUse();
+  auto drop = std::make_shared<messaging_test::CDrop>("Drop 6");
+  drop->partNumber = "0815";
+  drop->latitude = 45.5;
+  drop->longitude = -12.25;
+  f.drops.AddElement(drop);
+  f.drops.RemoveById(drop->GetId());
+  const std::string log = messaging_test::LogText(f.format->GetLog());
+  const std::string lines[] = {
+      "begin generating messages for real-time launch: P/N(0815) Drop 6",
+      "Launch Latitude: 45 30.00000N  Longitude: 12 15.00000W",
+      "messages for launch Drop 6 to be transmitted on transmission port: UDP 1",
+      "this transmission port has communication settings: " + port->GetCommunicationSettingsText(),
+      "end generating messages for real-time launch: Drop 6"};
+  std::size_t at = 0;
+  for (const std::string& line : lines) {
+    const std::size_t found = log.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << "\n" << log;
+    at = found;
+  }
+  EXPECT_EQ(port->GetLaunchCount(), 0u);
+}
+
+TEST(MessagingService, PendingTransmissionsAndIgnoredDataSets) {
+  Fixture f;
+  std::ostringstream none;
+  EXPECT_FALSE(f.format->DescribePendingTransmissions(none));
+  EXPECT_EQ(none.str(), "");
+  auto a = f.format->AddTCPIPPort(), b = f.format->AddUDPPort();
+  a->SetAutoUse();
+  b->SetAutoUse();
+  auto drop = f.AddDrop("Drop 8");
+  std::ostringstream lines;
+  EXPECT_TRUE(f.format->DescribePendingTransmissions(lines));
+  EXPECT_EQ(lines.str(),
+            "Buoy: on transmission port TCPIP 1, Test Format being transmitted for launch(es) Drop 8\r\n"
+            "Buoy: on transmission port UDP 1, Test Format being transmitted for launch(es) Drop 8\r\n");
+
+  // A data set the format makes no session for is ignored by every notification.
+  auto other = std::make_shared<CStubDataSet>("Not a drop");
+  f.drops.AddElement(other);
+  EXPECT_FALSE(f.format->FindSession(other->GetId()));
+  other->NotifyUpdated();
+  f.driver.ProcessPending();
+  EXPECT_EQ(f.format->GetSessions().size(), 1u);
+}
+
+}  // namespace
