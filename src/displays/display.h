@@ -3,9 +3,11 @@
 
 #include "dataset/data_set_manager.h"
 
-// What a display's open window (its container frame) hears from the display, on the GUI thread.
-class CDisplayView : public CElementFrame {
+// What a display's open window (its container frame, which is also its element frame) hears from the
+// display, on the GUI thread.
+class CDisplayView {
  public:
+  virtual ~CDisplayView() = default;
   virtual void OnDataSetAdded(int id) {}
   virtual void OnDataSetRemoved(int id) {}
   virtual void OnDataSetUpdated(int id) {}
