@@ -29,14 +29,18 @@ TBasicTextMessagingConfigurationForm::TBasicTextMessagingConfigurationForm(CBasi
   setFixedSize(644, 469);
   QFont tahoma("Tahoma");
   tahoma.setPixelSize(11);
+  tahoma.setBold(false);  // the controls inside the bold group box stay plain
   setFont(tahoma);
   auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
   GroupBoxDataDestinations = new QGroupBox("Data Transmission", this);
   QFont bold = GroupBoxDataDestinations->font();
   bold.setBold(true);
   GroupBoxDataDestinations->setFont(bold);
   layout->addWidget(GroupBoxDataDestinations, 1);
   auto* group = new QGridLayout(GroupBoxDataDestinations);
+  group->setContentsMargins(4, 4, 4, 4);
+  group->setHorizontalSpacing(4);
   auto plain = [&](QWidget* widget) {
     widget->setFont(tahoma);
     return widget;
@@ -100,6 +104,7 @@ TBasicTextMessagingConfigurationForm::TBasicTextMessagingConfigurationForm(CBasi
   group->addWidget(plain(LabelAutoSaveFileInformation), 7, 0);
   for (QLabel* label : {LabelInstructions2}) label->setTextFormat(Qt::PlainText);
   ButtonClose = new QPushButton("Close", this);
+  ButtonClose->setFont(tahoma);
   auto* bottom = new QHBoxLayout;
   bottom->addStretch(1);
   bottom->addWidget(ButtonClose);

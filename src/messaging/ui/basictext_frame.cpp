@@ -97,7 +97,6 @@ TBasicTextMessagingFrame::TBasicTextMessagingFrame(CBasicTextMessaging& messagin
   bold.setBold(true);
   GroupBoxDataTransmissionPorts->setFont(bold);
   TransportsFrame = new TBasicTextTransportsFrame(messaging, GroupBoxDataTransmissionPorts);
-  TransportsFrame->setFont(QFont("Tahoma"));
   auto* groupLayout = new QVBoxLayout(GroupBoxDataTransmissionPorts);
   groupLayout->setContentsMargins(2, 2, 2, 2);
   groupLayout->addWidget(TransportsFrame);

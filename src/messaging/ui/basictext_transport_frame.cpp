@@ -11,12 +11,14 @@ TBasicTextTransportsFrame::TBasicTextTransportsFrame(CBasicTextMessaging& messag
   resize(844, 208);
   QFont tahoma("Tahoma");
   tahoma.setPixelSize(12);
+  tahoma.setBold(false);
   setFont(tahoma);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   ListViewTransports = new QTreeWidget(this);
   QFont listFont("Tahoma");
   listFont.setPixelSize(13);
+  listFont.setBold(false);
   ListViewTransports->setFont(listFont);
   ListViewTransports->setRootIsDecorated(false);
   ListViewTransports->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -52,8 +52,9 @@ TBasicTextMessagingTransportSelectionForm::TBasicTextMessagingTransportSelection
   ListViewTransports->setColumnWidth(1, 60);
   ListViewTransports->setColumnWidth(2, 220);
   layout->addWidget(ListViewTransports, 4, 0, 1, 2);
+  // Two lines, as a check box does not wrap its text.
   CheckBoxDoNotShow = new QCheckBox(ToQString("Disable selection of transmission ports when starting " +
-                                              messaging.GetDataSetKindPluralName() + " for this messaging service"),
+                                              messaging.GetDataSetKindPluralName() + "\nfor this messaging service"),
                                     this);
   layout->addWidget(CheckBoxDoNotShow, 5, 0, 1, 2);
   auto* buttons = new QHBoxLayout;
