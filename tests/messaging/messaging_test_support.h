@@ -22,6 +22,13 @@ inline std::string ReadFile(const std::string& path) {
 // The text of a log's file.
 inline std::string LogText(CLog& log) { return ReadFile(log.GetFileName()); }
 
+// The lines a log keeps for its display, one per line (the GUI queue must have run since they were written).
+inline std::string LogDisplayText(CLog& log) {
+  std::string text, line;
+  for (std::size_t i = 0; log.GetLine(i, line); ++i) text += line + "\n";
+  return text;
+}
+
 // A data-set manager with one test format following it, and the GUI queue driven by the test.
 struct Fixture {
   Fixture() : format(std::make_shared<CTestFormat>(&drops)) {

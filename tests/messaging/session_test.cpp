@@ -1,3 +1,6 @@
+#include <csignal>
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include "foundation/paths.h"
@@ -141,6 +144,37 @@ TEST(AutoSave, NamesAndFolders) {
         "Cannot create folder for automatically saving data: " + blocker + "/sub/", std::string("Data will not be saved."),
         std::string("Cannot create file containing automatically saved data: ")})
     EXPECT_NE(log.find(line), std::string::npos) << line;
+}
+
+// A write of the auto-save file that fails (here: the file-size limit) is counted and logged, and the file is
+// given up; the records still reach the ports.
+TEST(AutoSave, WriteFailureIsCountedAndLogged) {
+  Fixture f;
+  auto port = f.format->AddUDPPort();
+  port->SetAutoUse();
+  auto drop = f.AddDrop("Drop 10");
+  auto session = std::dynamic_pointer_cast<CBasicTextDataSetSession>(f.format->FindSession(drop->GetId()));
+  const std::string path = session->GetFileName();
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 64;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  drop->samples.assign(40, 12345.678);
+  drop->NotifyUpdated();
+  f.driver.ProcessPending();
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(session->GetAutoSaveErrorCount(), 1u);
+  EXPECT_EQ(port->GetRecordsQueued(), 41);
+  f.AddSamples(*drop, {1.0});  // nothing more is tried
+  EXPECT_EQ(session->GetAutoSaveErrorCount(), 1u);
+  EXPECT_LE(ReadFile(path).size(), 64u);
+  // The log's own file was over the limit too: its display keeps the line.
+  f.driver.ProcessPending();
+  EXPECT_NE(messaging_test::LogDisplayText(f.format->GetLog()).find("Cannot write automatically saved data: " + path),
+            std::string::npos);
 }
 
 TEST(DataSetSession, DescriptionAndPositionTexts) {

@@ -266,6 +266,37 @@ TEST(TransmissionPort, DisableDoesNotWaitForABlockedWrite) {
   ::close(listener);
 }
 
+// Counts the ports' reports of records sent.
+struct CounterReports : CTransportsFrameInterface {
+  void UpdateTransportStatus(CMessagingTransport&) override {}
+  void UpdateTransportCounters(CMessagingTransport&) override { ++reports; }
+  void UpdateTransportQueued(CMessagingTransport&) override {}
+  void UpdateTransportLaunches(CMessagingTransport&) override {}
+  int reports = 0;
+};
+
+// With a delay after every record a batch lasts seconds; the sent counts come at most once a second and at
+// the end, and add up to every record.
+TEST(TransmissionPort, StatisticsComeAtMostOnceASecond) {
+  Fixture f;
+  const int receiver = device_test::UdpSocket("127.0.0.1");
+  auto port = f.format->AddUDPPort();
+  port->SetDeviceConfiguration(UdpTo(LocalPort(receiver)));
+  port->SetTXDelay(300);
+  CounterReports counters;
+  port->SetTransportsFrame(&counters);
+  for (int i = 0; i < 8; ++i) port->QueueRecord("record " + std::to_string(i) + "\r\n");
+  port->Enable();
+  ASSERT_TRUE(f.driver.RunUntil([&] { return port->GetRecordsSent() == 8; }, 20000));
+  EXPECT_EQ(port->GetBytesSent(), 8 * 10);
+  EXPECT_GE(counters.reports, 2);  // the batch took more than a second
+  EXPECT_LT(counters.reports, 8);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(device_test::ReceiveDatagram(receiver, 5000), "record " + std::to_string(i) + "\r\n");
+  port->ClearTransportsFrame();
+  port->Disable();
+  ::close(receiver);
+}
+
 // A port's settings block: what is written is read back; a stored delay beyond 5000 ms is cut to 5000; a
 // "UDP_SOCKET" block gives a UDP out configuration; no configuration record keeps the port disabled.
 TEST(TransmissionPort, SettingsBlockRoundTrip) {
