@@ -46,6 +46,23 @@ void CMessagingManagerFrame::OnAdd() {
   frame->ListView->setFocus();
 }
 
+void CMessagingManagerFrame::OnRemove() {
+  QTreeWidget* list = GetFrame()->ListView;
+  QTreeWidgetItem* row = list->currentItem();
+  if (!row || !row->isSelected()) return;
+  const int index = list->indexOfTopLevelItem(row);
+  QTreeWidgetItem* neighbour = list->topLevelItem(index + 1);
+  if (!neighbour && index > 0) neighbour = list->topLevelItem(index - 1);
+  const int neighbourId = neighbour ? neighbour->data(0, Qt::UserRole).toInt() : 0;
+  const int count = list->topLevelItemCount();
+  Base::OnRemove();
+  if (list->topLevelItemCount() < count && neighbourId != 0) {
+    frame->SelectId(neighbourId);
+    list->scrollToItem(list->currentItem());
+  }
+  list->setFocus();
+}
+
 void CMessagingManagerFrame::OnConfigure() {
   Base::OnConfigure();
   FillTypes();

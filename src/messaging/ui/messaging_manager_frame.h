@@ -20,6 +20,8 @@ class CMessagingManagerFrame : public CNavigableSystemComponentListFrame<CMessag
 
   void FillList() override;
   void OnAdd() override;
+  // The row below the removed one, else the one above, becomes the selected row.
+  void OnRemove() override;
   void OnConfigure() override;
   void OnRename() override;
   void OnMakeDefault() override { OnSetUpDefaultSet(); }

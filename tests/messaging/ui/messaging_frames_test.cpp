@@ -254,12 +254,23 @@ TEST(MessagingManagerFrame, RowsWithTypeAndReplaceQuestion) {
     bool replaced = false;
   } factory;
   CMessagingManager manager(&s.navigator, factory);
-  manager.AddElement(std::make_shared<CTestFormat>(&s.drops));
+  for (const char* name : {"", "B", "C"}) {
+    auto service = std::make_shared<CTestFormat>(&s.drops);
+    service->SetName(name);
+    manager.AddElement(service);
+  }
   CMessagingManagerFrame frame(&manager);
   frame.FillList();
-  QTreeWidgetItem* row = frame.GetFrame()->ListView->topLevelItem(0);
+  QTreeWidget* list = frame.GetFrame()->ListView;
+  QTreeWidgetItem* row = list->topLevelItem(0);
   EXPECT_EQ(row->text(0), "Test Format (default)");
   EXPECT_EQ(row->text(1), "Test Format");
+  // Removing the middle row selects the one below it.
+  dialogs.answers = {true};
+  frame.GetFrame()->SelectId(manager.GetElementId("B"));
+  frame.OnRemove();
+  ASSERT_EQ(list->topLevelItemCount(), 2);
+  EXPECT_EQ(list->currentItem()->text(0), "C");
   frame.OnMakeDefault();
   EXPECT_EQ(dialogs.shown.back(), std::string("yesno: ") + MessagingManagerTexts::kReplaceQuestion);
   EXPECT_FALSE(factory.replaced);
