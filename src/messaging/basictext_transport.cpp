@@ -99,7 +99,7 @@ struct CMessagingTransport::Run : public CParser {
       // before the wait, however long it lasts.
       if (reopen || !device.IsOpen()) {
         report();
-        if (!Reopen(device)) break;
+        if (!Reopen(device) || Stopped()) break;
       }
       reopen = false;
       Entry entry;
