@@ -199,8 +199,8 @@ TEST(TransmissionPort, TcpPeerLostMidRecordReportsItAndResumesWhenBack) {
   for (const std::string& record : after) port->QueueRecord(record, "Drop 9");
   // The peer reads a little of the long record and goes away, listener and all.
   EXPECT_EQ(device_test::ReceiveAtLeast(first, 65536, 10000).size() >= 65536, true);
-  CloseWithReset(first);
   ::close(listener);
+  CloseWithReset(first);
   ASSERT_TRUE(f.driver.RunUntil([&] { return port->GetRecordsFailed() == 1; }, 15000));
   EXPECT_EQ(port->GetBytesFailed(), static_cast<int>(big.size()));
   EXPECT_TRUE(port->HasQueuedData());  // the later records wait for the peer
