@@ -102,4 +102,11 @@ void TDisplayContainerFrame::OnDataSetChanged(int id) {
 
 void TDisplayContainerFrame::OnCurrentDataSetChanged(int id) {
   if (viewFrame) viewFrame->SetCurrentDataSet(id);
+  // The row of the data set shown in front is the selected one, however it became current.
+  QTreeWidgetItem* row = FindRow(id);
+  if (row && !row->isSelected()) {
+    ListView->clearSelection();
+    ListView->setCurrentItem(row);
+    row->setSelected(true);
+  }
 }

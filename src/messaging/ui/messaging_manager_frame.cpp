@@ -114,6 +114,7 @@ void RegisterMessagingScreens() {
     container->SetMessagingFrame(view);
     if (!service->GetSessions().empty() && service->GetCurrentDataSet() == CDisplay::kNoDataSet)
       service->SetCurrentDataSet(static_cast<int>(service->GetSessions().begin()->first));
+    if (QTreeWidgetItem* row = container->FindRow(service->GetCurrentDataSet())) row->setSelected(true);
     return container;
   });
 }

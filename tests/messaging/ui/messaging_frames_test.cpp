@@ -83,6 +83,8 @@ TEST(MessageFrame, RowsSelectionAndSendingSelected) {
   Shown s;
   CBasicTextSession& session = s.Session(*s.second);
   ASSERT_EQ(s.view->ListView->model()->rowCount(), 10);
+  EXPECT_EQ(s.container->ListView->selectedItems().size(), 1);  // the drop shown is the selected row
+  EXPECT_EQ(TDisplayContainerFrame::RowId(s.container->ListView->selectedItems().front()), s.second->GetId());
   session.AddBinaryRecord("x", "a\tb\r\n");
   s.second->NotifyUpdated();
   QCoreApplication::processEvents();
