@@ -132,19 +132,23 @@ struct CMessagingTransport::Run : public CParser {
   }
 
   void Main() {
+    // The end is reported only once the device is closed and gone, so that the port's join never waits for a
+    // close (a serial port may take long to drain).
+    target.Post(Work() ? kClosed : kOpenFailed, generation, 0);
+  }
+
+  // True when the device was open and the worker ended normally.
+  bool Work() {
     std::unique_ptr<CDeviceConfiguration> configuration;
     {
       CLockSentinel guard(shared->lock);
       if (shared->configuration) configuration.reset(shared->configuration->Clone());
     }
-    std::unique_ptr<CDevice> device;
     try {
+      std::unique_ptr<CDevice> device;
       if (configuration) device.reset(configuration->CreateDevice(this));
       std::uint32_t delay = shared->Delay();
-      if (!device || !device->Open()) {
-        target.Post(kOpenFailed, generation, 0);
-        return;
-      }
+      if (!device || !device->Open()) return false;
       target.Post(kOpened, generation, 0);
       bool reopen = false;
       SendQueuedData(*device, delay, reopen);
@@ -156,11 +160,11 @@ struct CMessagingTransport::Run : public CParser {
         delay = std::min(shared->Delay(), kMaxTXDelay);
         SendQueuedData(*device, delay, reopen);
       }
-      target.Post(kClosed, generation, 0);
       device->Close();
+      return true;
     } catch (...) {
       // Nothing may leave the worker: a device that throws ends it as a failed port.
-      target.Post(kOpenFailed, generation, 0);
+      return false;
     }
   }
 };
