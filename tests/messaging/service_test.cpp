@@ -2,6 +2,7 @@
 
 #include "foundation/met_file_io.h"
 #include "foundation/scripted_dialogs.h"
+#include "messaging/messaging_screens.h"
 #include "messaging/messaging_test_support.h"
 
 namespace {
@@ -126,6 +127,52 @@ TEST(MessagingService, PendingTransmissionsAndIgnoredDataSets) {
   other->NotifyUpdated();
   f.driver.ProcessPending();
   EXPECT_EQ(f.format->GetSessions().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Screens whose port selection removes the drop while the form would be open.
+struct RemovingSelection : CMessagingScreens {
+  CSystemComponentFrame* CreateManagerFrame(CMessagingManager&) override { return nullptr; }
+  void ShowManagerDialog(CMessagingManager&) override {}
+  void RunConfigurationForm(CBasicTextMessaging&) override {}
+  void SelectTransports(CBasicTextMessaging& service, CBasicTextSession& session) override {
+    ++shown;
+    if (removeId != 0) drops->RemoveById(removeId);
+    else session.AddTransport(service.FindTransport("UDP 1"));
+  }
+  CNavigableDataSetManager* drops = nullptr;
+  int removeId = 0;
+  int shown = 0;
+};
+
+// With the port choice at the start on, the selection decides the ports; a drop removed while it was asked
+// for gets no session. A service made during the run logs from the start.
+TEST(MessagingService, PortChoiceAtStartAndDropRemovedMeanwhile) {
+  Fixture f;
+  RemovingSelection screens;
+  screens.drops = &f.drops;
+  CMessagingScreens* previous = SetMessagingScreens(&screens);
+  f.format->AddTCPIPPort()->SetAutoUse();
+  f.format->AddUDPPort();
+  f.format->SetSelectPortsAtStart(true);
+  auto chosen = f.AddDrop("Drop 11");
+  EXPECT_EQ(f.format->FindSession(chosen->GetId())->GetTransportsText(), "UDP 1");
+  auto drop = std::make_shared<messaging_test::CDrop>("Drop 12");
+  screens.removeId = drop->GetId();
+  f.drops.AddElement(drop);
+  EXPECT_EQ(screens.shown, 2);
+  EXPECT_FALSE(f.format->FindSession(static_cast<std::uint32_t>(drop->GetId())));
+  EXPECT_EQ(f.format->GetSessions().size(), 1u);
+  SetMessagingScreens(previous);
+
+  messaging_test::CTestFormat made(&f.drops);
+  made.SetName("Made now");
+  made.OnCreated();
+  made.AddUDPPort();
+  EXPECT_NE(messaging_test::LogText(made.GetLog()).find("adding new transmission port: UDP 1"), std::string::npos);
 }
 
 }  // namespace
