@@ -14,10 +14,10 @@ CVerudUvizezApplicationImpl::CVerudUvizezApplicationImpl(CSystemNavigator& navig
       probeDropConfigurationManager(this),
       displayEnvironment(environment),
       displayFactory(&probeDropManager),
-      messagingManager(&navigator),
+      messagingManager(&navigator, messagingFactory),
       displayManager(&navigator, &displayFactory) {
   displayManager.SetName("Displays");
-  messagingManager.SetName("Messaging");
+  messagingManager.SetName(MessagingManagerTexts::kName);
   probeDropManager.SetName("Probe Drops");
   stores.push_back({MakeComponentStore(probeConfigurationManager), "probeconfig/", "probeconfig.cfg", false, false});
   stores.push_back(

@@ -47,10 +47,10 @@ void CDisplay::OnDataSetRemoved(int id) {
     return;
   }
   // The manager still holds the data set that goes: the first other one becomes current.
-  int next = -1;
+  int next = kNoDataSet;
   if (CDataSetManager* manager = GetDataSetManager()) {
     const unsigned count = manager->GetDataSetCount();
-    for (unsigned i = 0; i < count && next == -1; ++i) {
+    for (unsigned i = 0; i < count && next == kNoDataSet; ++i) {
       const CDataSet* dataSet = manager->GetDataSetAt(i);
       if (dataSet && dataSet->GetId() != id) next = dataSet->GetId();
     }

@@ -54,6 +54,9 @@ class CDisplayContainerView {
 // front, and passes every notification to its open container.
 class CDisplay : public CDataSetMessageHandler {
  public:
+  // The current data set while there is none.
+  static constexpr int kNoDataSet = -1;
+
   CDisplay() = default;
 
   std::string GetCaption() override { return GetName(); }
@@ -85,7 +88,7 @@ class CDisplay : public CDataSetMessageHandler {
  private:
   void ShowWith(DefaultPlacement placement);
 
-  int currentDataSet = -1;
+  int currentDataSet = kNoDataSet;
   CDisplayContainerView* viewControl = nullptr;
 };
 

@@ -122,9 +122,13 @@ void TDisplayContainerFrame::EnableDataSetCheckBoxes() {
   filling = false;
 }
 
+int TDisplayContainerFrame::RowId(const QTreeWidgetItem* row) {
+  return row ? row->data(0, Qt::UserRole).toInt() : CDisplay::kNoDataSet;
+}
+
 QTreeWidgetItem* TDisplayContainerFrame::RowOf(int id) const {
   for (int i = 0; i < ListView->topLevelItemCount(); ++i)
-    if (ListView->topLevelItem(i)->data(0, Qt::UserRole).toInt() == id) return ListView->topLevelItem(i);
+    if (RowId(ListView->topLevelItem(i)) == id) return ListView->topLevelItem(i);
   return nullptr;
 }
 

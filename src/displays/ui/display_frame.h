@@ -58,11 +58,14 @@ class TDisplayContainerFrame : public TSystemElementFrame, public CDisplayContai
   void ListViewSelectItem(QTreeWidgetItem* row, bool selected);
   void ListViewItemChecked(QTreeWidgetItem* row);
 
+  // The row of a data set (null when none) and the data-set id a row stands for.
+  QTreeWidgetItem* RowOf(int id) const;
+  static int RowId(const QTreeWidgetItem* row);
+
   QSplitter* Splitter;
   QTreeWidget* ListView;
 
  private:
-  QTreeWidgetItem* RowOf(int id) const;
   QTreeWidgetItem* NewRow(int id);
 
   int mLastSelectedId = -1;
