@@ -13,10 +13,11 @@ CVerudUvizezApplicationImpl::CVerudUvizezApplicationImpl(CSystemNavigator& navig
       probeDropManager(&navigator, this),
       probeDropConfigurationManager(this),
       displayEnvironment(environment),
-      messagingManager(&navigator),
+      messagingFactory(&probeDropManager),
+      messagingManager(&navigator, messagingFactory),
       displayManager(&navigator) {
   displayManager.SetName("Displays");
-  messagingManager.SetName("Messaging");
+  messagingManager.SetName(MessagingManagerTexts::kName);
   probeDropManager.SetName("Probe Drops");
   stores.push_back({MakeComponentStore(probeConfigurationManager), "probeconfig/", "probeconfig.cfg", false, false});
   stores.push_back(

@@ -12,6 +12,8 @@
 #include "location/location_input_drop_position.h"
 #include "location/location_input_navigator.h"
 #include "probes/drop_position_source.h"
+#include "messaging/formats/veruduvizez_messaging_factory.h"
+#include "messaging/messaging_manager.h"
 #include "probes/probe_configuration_manager.h"
 #include "probes/probe_drop_configuration_manager.h"
 #include "probes/probe_drop_manager.h"
@@ -88,9 +90,10 @@ class CVerudUvizezApplicationImpl : public CVerudUvizezApplication {
   CProbeDropConfigurationManager probeDropConfigurationManager;  // 5
                                                         // 6 host remote application: none yet
   CVerudUvizezDisplayEnvironment& displayEnvironment;   // 7
-                                                        // 8 messaging factory, 9 display factory: none yet
+  CVerudUvizezMessagingFactory messagingFactory;        // 8 messaging factory
+                                                        // 9 display factory: none yet
   CLocationInputNavigator locationInputNavigator;       // 10 location input navigator
-  CPendingNavigableCollection messagingManager;         // 11 messaging manager
+  CMessagingManager messagingManager;                   // 11 messaging manager
   CPendingNavigableCollection displayManager;           // 12 display manager
 
   std::vector<Slot> stores;

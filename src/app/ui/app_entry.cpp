@@ -13,6 +13,7 @@
 #include "foundation/error.h"
 #include "foundation/ui/foundation_qt_user_interaction.h"
 #include "location/ui/location_frame.h"
+#include "messaging/ui/messaging_manager_frame.h"
 #include "platform/gui_queue.h"
 #include "probes/ui/probe_configuration_manager_frame.h"
 #include "probes/ui/probe_drop_configuration_screens_qt.h"
@@ -27,6 +28,7 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   RegisterProbeDropConfigurationScreens();
   RegisterLocationScreens();
   RegisterProbeDropScreens();
+  RegisterMessagingScreens();
 
   std::unique_ptr<CSystemNavigator> navigator;
   std::unique_ptr<CVerudUvizezDisplayEnvironment> environment;

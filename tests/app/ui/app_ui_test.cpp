@@ -445,6 +445,8 @@ TEST(ProgramRun, ConfigurationDialogShowsTheConfigurationListsAndTheProgramGoesO
     fronts.push_back(dialog->FrontSection());
     dialog->ButtonProbeDropConfiguration->click();
     fronts.push_back(dialog->FrontSection());
+    dialog->ButtonDataMessaging->click();
+    fronts.push_back(dialog->FrontSection());
     dialog->close();
   });
   CProgramRun hooks;
@@ -456,7 +458,7 @@ TEST(ProgramRun, ConfigurationDialogShowsTheConfigurationListsAndTheProgramGoesO
   };
   EXPECT_EQ(RunPelagon(*qApp, {}, hooks), 0);
   EXPECT_TRUE(script.Finished());
-  EXPECT_EQ(fronts, (std::vector<int>{0, 1}));
+  EXPECT_EQ(fronts, (std::vector<int>{0, 1, 4}));
   EXPECT_TRUE(fs::exists(config + "probedropconfig/probedropconfig.cfg"));
   EXPECT_TRUE(fs::exists(config + "locationinput.cfg"));
 }

@@ -1,0 +1,232 @@
+#include "messaging/basictext_session.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "dataset/data_set.h"
+#include "foundation/paths.h"
+#include "foundation/text_codec.h"
+#include "messaging/basictext.h"
+#include "messaging/messaging_screens.h"
+
+namespace {
+// One counter for the whole program: keys of sessions without a data set, from the top down.
+std::uint32_t sessionCounter = 0xFFFFFFFFu;
+}  // namespace
+
+// ---- CBasicTextSession
+
+CBasicTextSession::CBasicTextSession(CBasicTextMessaging* service) : key(sessionCounter--), service(service) {}
+
+CBasicTextSession::~CBasicTextSession() { UnassignAllTransports(); }
+
+std::uint32_t CBasicTextSession::PeekNextKey() { return sessionCounter; }
+
+void CBasicTextSession::TransmitAllRecords() {
+  for (const auto& port : transports) port->QueueRecords(records, GetName());
+}
+
+void CBasicTextSession::WriteRecords(std::ostream& stream) {
+  if (!stream.good()) return;
+  for (const CBasicTextRecord& record : records)
+    stream.write(record.GetBytes().data(), static_cast<std::streamsize>(record.GetBytes().size()));
+}
+
+void CBasicTextSession::SelectAllRecords(bool selected) {
+  for (CBasicTextRecord& record : records) record.SetSelected(selected);
+}
+
+void CBasicTextSession::SelectRecord(bool selected, std::size_t index) {
+  if (index < records.size()) records[index].SetSelected(selected);
+}
+
+void CBasicTextSession::TransmitSelectedRecords() {
+  for (const CBasicTextRecord& record : records)
+    if (record.IsSelected()) TransmitRecord(record);
+}
+
+void CBasicTextSession::TransmitRecord(const CBasicTextRecord& record) {
+  for (const auto& port : transports) port->QueueRecord(record.GetBytes(), GetName());
+}
+
+void CBasicTextSession::AddTransport(const std::shared_ptr<CMessagingTransport>& port) {
+  if (!port || HasTransport(port->GetName())) return;
+  transports.push_back(port);
+  port->AddLaunch(GetName());
+}
+
+void CBasicTextSession::RemoveTransport(const std::string& portName) {
+  auto it = std::find_if(transports.begin(), transports.end(),
+                         [&portName](const auto& port) { return port->GetName() == portName; });
+  if (it == transports.end()) return;
+  (*it)->RemoveLaunch(GetName());
+  transports.erase(it);
+}
+
+bool CBasicTextSession::HasTransport(const std::string& portName) const {
+  return std::any_of(transports.begin(), transports.end(),
+                     [&portName](const auto& port) { return port->GetName() == portName; });
+}
+
+void CBasicTextSession::UnassignAllTransports() {
+  // Called from the destructor too, where GetName no longer reaches a derived session.
+  for (const auto& port : transports) port->RemoveLaunch(name);
+  transports.clear();
+}
+
+std::string CBasicTextSession::GetTransportsText() const {
+  std::string text;
+  for (const auto& port : transports) {
+    if (!text.empty()) text += ", ";
+    text += port->GetName();
+  }
+  return text;
+}
+
+// ---- CBasicTextDataSetSession
+
+CBasicTextDataSetSession::CBasicTextDataSetSession(CBasicTextMessaging* service, CDataSet* dataSet)
+    : CBasicTextSession(service), dataSet(dataSet), service(service), transmitAtEnd(service->GetTransmitAtEnd()) {
+  SetKey(static_cast<std::uint32_t>(dataSet->GetId()));
+  SetName(dataSet->GetName());
+  int status = 0;
+  dataSet->GetAttributeInt(MessagingAttributes::kAcquisitionStatus, &status);
+  realTime = status != MessagingAttributes::kAcquisitionEnded;
+  dataSetName = dataSet->GetName();
+  if (!realTime) return;
+  if (service->GetAutoSave()) OpenAutoSaveFile();
+  CMessagingScreens* screens = GetMessagingScreens();
+  if (service->GetSelectPortsAtStart() && screens)
+    screens->SelectTransports(*service, *this);
+  else
+    service->AssignAutoUseTransports(*this);
+}
+
+CBasicTextDataSetSession::~CBasicTextDataSetSession() {
+  if (autoSaveFile.is_open()) autoSaveFile.close();
+}
+
+bool CBasicTextDataSetSession::IsAcquisitionRunning() {
+  int status = 0;
+  dataSet->GetAttributeInt(MessagingAttributes::kAcquisitionStatus, &status);
+  return status != MessagingAttributes::kAcquisitionEnded;
+}
+
+void CBasicTextDataSetSession::Reset() {
+  // The first rebuild after records went out keeps what went out, for the comparison.
+  if (sentBeforeReset.empty() && std::max(transmittedCount, savedCount) > 0) sentBeforeReset = records;
+  CBasicTextSession::Reset();
+}
+
+void CBasicTextDataSetSession::CheckRebuiltRecords() {
+  if (sentBeforeReset.empty()) return;
+  const std::size_t out = std::min<std::size_t>(std::max(transmittedCount, savedCount), sentBeforeReset.size());
+  const std::size_t compared = std::min(out, records.size());
+  bool same = true;
+  for (std::size_t i = 0; i < compared && same; ++i) same = records[i] == sentBeforeReset[i];
+  if (same) {
+    if (records.size() >= out) sentBeforeReset.clear();
+    return;
+  }
+  sentBeforeReset.clear();
+  service->GetLog().Write("messages for launch " + dataSetName +
+                          " were rebuilt with other content: they are transmitted again from the first record");
+  transmittedCount = 0;
+  savedCount = 0;
+  if (autoSaveFile.is_open()) {
+    autoSaveFile.close();
+    OpenAutoSaveFile();
+  }
+}
+
+void CBasicTextDataSetSession::QueueNewRecords() {
+  while (transmittedCount < records.size()) TransmitRecord(records[transmittedCount++]);
+}
+
+void CBasicTextDataSetSession::TransmitNewRecords() {
+  const bool running = IsAcquisitionRunning();
+  CheckRebuiltRecords();
+  if (!(realTime && running && transmitAtEnd)) QueueNewRecords();
+  SaveNewRecords();
+}
+
+void CBasicTextDataSetSession::OpenAutoSaveFile() {
+  CLog& log = service->GetLog();
+  const std::string folder = service->GetAutoSaveFolder();
+  bool folderReady = true;
+  if (!FolderExists(folder)) {
+    log.Write("Folder for automatically saving data does not exist: " + folder);
+    if (CreateFolder(folder)) {
+      log.Write("Created folder for automatically saving data: " + folder);
+    } else {
+      log.Write("Cannot create folder for automatically saving data: " + folder);
+      log.Write("Data will not be saved.");
+      folderReady = false;
+    }
+  }
+  if (folderReady) {
+    // The drop's name reaches the file system only through the one name-to-file function, and the file of an
+    // earlier drop of the same name is never emptied: a free name is taken instead.
+    const std::string stem = folder + NameToFileName(dataSetName);
+    const std::string extension = service->GetSavedMessagesExtension();
+    autoSavePath = stem + extension;
+    for (int n = 2; FileExists(autoSavePath); ++n) autoSavePath = stem + " [" + std::to_string(n) + "]" + extension;
+    autoSaveFile.open(autoSavePath, std::ios::binary | std::ios::out | std::ios::trunc);
+  }
+  if (folderReady && autoSaveFile.is_open() && autoSaveFile.good())
+    log.Write("Created file for automatically saving data: " + autoSavePath);
+  else
+    log.Write("Cannot create file containing automatically saved data: " + autoSavePath);
+}
+
+void CBasicTextDataSetSession::SaveNewRecords() {
+  if (!autoSaveFile.is_open()) return;
+  while (savedCount < records.size()) {
+    const std::string& bytes = records[savedCount].GetBytes();
+    autoSaveFile.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!autoSaveFile.good()) break;
+    ++savedCount;
+  }
+  autoSaveFile.flush();
+  if (autoSaveFile.good()) return;
+  ++autoSaveErrors;
+  CLog& log = service->GetLog();
+  log.Write("Cannot write automatically saved data: " + autoSavePath);
+  log.Write("Data will not be saved.");
+  autoSaveFile.close();
+}
+
+std::string CBasicTextDataSetSession::GetDescriptionText() {
+  std::string partNumber;
+  dataSet->GetAttributeString(MessagingAttributes::kPartNumber, &partNumber);
+  return "P/N(" + partNumber + ") ";
+}
+
+std::string CBasicTextDataSetSession::FormatPosition(double value, bool latitude) {
+  if (value == 0.0) return {};
+  const double a = std::fabs(value);
+  double degrees = std::floor(a);
+  // Minutes are rounded as they are printed; a carry goes into the degrees, never "60.00000".
+  double minutes = std::round((a - degrees) * 60.0 * 100000.0) / 100000.0;
+  if (minutes >= 60.0) {
+    degrees += 1.0;
+    minutes -= 60.0;
+  }
+  const char hemisphere = latitude ? (value > 0 ? 'N' : 'S') : (value > 0 ? 'E' : 'W');
+  char text[64];
+  std::snprintf(text, sizeof text, "%.0f %.5f%c", degrees, minutes, hemisphere);
+  return text;
+}
+
+std::string CBasicTextDataSetSession::PositionText(int attribute, bool latitude) {
+  double value = 0.0;
+  dataSet->GetAttributeDouble(attribute, &value);
+  if (dataSet->IsMissing(&value)) return {};
+  return FormatPosition(value, latitude);
+}
+
+std::string CBasicTextDataSetSession::GetLatitudeText() { return PositionText(MessagingAttributes::kLatitude, true); }
+std::string CBasicTextDataSetSession::GetLongitudeText() {
+  return PositionText(MessagingAttributes::kLongitude, false);
+}

@@ -1,0 +1,145 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "messaging/basictext_record.h"
+#include "messaging/basictext_transport.h"
+
+class CBasicTextMessaging;
+class CDataSet;
+
+// The data-set attributes the messaging framework reads.
+namespace MessagingAttributes {
+inline constexpr int kAcquisitionStatus = 101270;  // 4 while the acquisition runs, 5 otherwise
+inline constexpr int kAcquisitionEnded = 5;
+inline constexpr int kPositionFromGpsAtLaunch = 3020;
+inline constexpr int kPartNumber = 1004;
+inline constexpr int kLatitude = 1018;
+inline constexpr int kLongitude = 1019;
+}  // namespace MessagingAttributes
+
+// One message stream of a messaging service: a named, keyed queue of records and the ports they go to.
+// GUI thread only; queueing on a port copies the bytes into the port's own queue.
+class CBasicTextSession {
+ public:
+  using Records = std::deque<CBasicTextRecord>;
+  using Transports = std::vector<std::shared_ptr<CMessagingTransport>>;
+
+  explicit CBasicTextSession(CBasicTextMessaging* service);
+  virtual ~CBasicTextSession();
+  CBasicTextSession(const CBasicTextSession&) = delete;
+  CBasicTextSession& operator=(const CBasicTextSession&) = delete;
+
+  virtual void Reset() { records.clear(); }
+  virtual void Update() {}
+  virtual void WriteHeader() {}
+  virtual void TransmitNewRecords() {}
+  virtual void TransmitAllRecords();
+  virtual void WriteRecords(std::ostream& stream);
+  virtual bool IsRealTime() { return false; }
+  virtual bool IsAcquisitionRunning() { return false; }
+  virtual std::string GetName() { return name; }
+  virtual std::string GetDescriptionText() { return "None"; }
+  virtual std::string GetFileName() { return {}; }
+  virtual std::string GetLatitudeText() { return {}; }
+  virtual std::string GetLongitudeText() { return {}; }
+  virtual bool IsLaunched() { return false; }
+
+  void SetName(const std::string& text) { name = text; }
+  void SetKey(std::uint32_t value) { key = value; }
+  std::uint32_t GetKey() const { return key; }
+  bool IsPositionLogged() const { return positionLogged; }
+  void SetPositionLogged() { positionLogged = true; }
+  Records& GetRecords() { return records; }
+  void AddRecord(const std::string& bytes) { records.emplace_back(bytes); }
+  void AddBinaryRecord(const std::string& bytes, const std::string& displayText) {
+    records.emplace_back(bytes, displayText);
+  }
+  void AddLineEndRecord() { records.emplace_back(std::string("\r\n")); }
+  void SelectAllRecords(bool selected);
+  void SelectRecord(bool selected, std::size_t index);
+  void TransmitSelectedRecords();
+  void TransmitRecord(const CBasicTextRecord& record);
+  void AddTransport(const std::shared_ptr<CMessagingTransport>& port);
+  void RemoveTransport(const std::string& portName);
+  bool HasTransport(const std::string& portName) const;
+  void UnassignAllTransports();
+  Transports::const_iterator TransportsBegin() const { return transports.begin(); }
+  Transports::const_iterator TransportsEnd() const { return transports.end(); }
+  std::string GetTransportsText() const;
+  CBasicTextMessaging* GetService() const { return service; }
+
+  // The next key the session counter gives (tests).
+  static std::uint32_t PeekNextKey();
+
+ protected:
+  Records records;
+
+ private:
+  std::uint32_t key;
+  std::string name;
+  Transports transports;
+  CBasicTextMessaging* service;
+  bool positionLogged = false;
+};
+
+// The session of one data set (a probe drop). A session made while its data set was being acquired is
+// real-time: it takes its ports at once, queues each batch of new records on them exactly once (or, with
+// transmit-at-end, all of them when the acquisition has ended) and appends them to its auto-save file.
+//
+// Records that a format rebuilds (Reset, then Update) are compared with those that already went out: when
+// they are the same, only the records beyond them go out; when the rebuild changed them, the whole new
+// message goes out again from its first record, into a new auto-save file, so that no message ever mixes
+// records of two builds.
+class CBasicTextDataSetSession : public CBasicTextSession {
+ public:
+  CBasicTextDataSetSession(CBasicTextMessaging* service, CDataSet* dataSet);
+  ~CBasicTextDataSetSession() override;
+
+  void Reset() override;
+  void WriteHeader() override {}
+  void TransmitNewRecords() override;
+  bool IsRealTime() override { return realTime; }
+  bool IsAcquisitionRunning() override;
+  std::string GetName() override { return dataSetName; }
+  std::string GetDescriptionText() override;
+  std::string GetFileName() override { return autoSavePath; }
+  std::string GetLatitudeText() override;
+  std::string GetLongitudeText() override;
+  bool IsLaunched() override { return false; }
+
+  void QueueNewRecords();
+  CDataSet* GetDataSet() const { return dataSet; }
+  std::uint32_t GetTransmittedCount() const { return transmittedCount; }
+  std::uint32_t GetSavedCount() const { return savedCount; }
+  // Failed writes of the auto-save file (after the first one the file is given up).
+  std::uint32_t GetAutoSaveErrorCount() const { return autoSaveErrors; }
+
+  // Degrees, minutes with five decimals and the hemisphere letter ("45 30.00000N"); empty for 0.
+  static std::string FormatPosition(double value, bool latitude);
+
+ protected:
+  void OpenAutoSaveFile();
+  void SaveNewRecords();
+
+ private:
+  std::string PositionText(int attribute, bool latitude);
+  void CheckRebuiltRecords();
+
+  CDataSet* dataSet;
+  CBasicTextMessaging* service;
+  std::string dataSetName;
+  std::string autoSavePath;
+  std::ofstream autoSaveFile;
+  bool transmitAtEnd;
+  bool realTime = false;
+  std::uint32_t transmittedCount = 0;
+  std::uint32_t savedCount = 0;
+  std::uint32_t autoSaveErrors = 0;
+  Records sentBeforeReset;  // the records of the build that went out, while a rebuild is checked
+};

@@ -1,0 +1,124 @@
+#include "messaging/ui/messaging_manager_frame.h"
+
+#include "foundation/ui/foundation_ui_text.h"
+#include "foundation/user_interaction.h"
+#include "framework/screen_registry.h"
+#include "messaging/messaging_screens.h"
+#include "messaging/ui/basictext_configuration_form.h"
+#include "messaging/ui/basictext_container_frame.h"
+#include "messaging/ui/basictext_frame.h"
+#include "messaging/ui/basictext_transport_selection_form.h"
+
+TMessagingManagerFrame::TMessagingManagerFrame(CNavigableSystemComponentFrame* navigableCallbacks,
+                                               CSystemComponentFrame* callbacks, QWidget* parent)
+    : TNavigableSystemComponentFrame(navigableCallbacks, callbacks, parent) {
+  resize(700, 352);
+  ListView->setGeometry(10, 10, 555, 332);
+  ListView->setColumnCount(2);
+  ListView->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Type")});
+  ListView->setColumnWidth(0, 150);
+  QPushButton* buttons[] = {ButtonAdd,     ButtonRemove,  ButtonConfigure, ButtonRename,
+                            ButtonSetDefault, ButtonDefault, ButtonMoveUp,    ButtonMoveDown};
+  for (int i = 0; i < 8; ++i) buttons[i]->setGeometry(570, 10 + 40 * i, 125, 38);
+}
+
+void CMessagingManagerFrame::FillTypes() {
+  for (int i = 0; i < frame->ListView->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* row = frame->ListView->topLevelItem(i);
+    if (auto service = manager->FindById(row->data(0, Qt::UserRole).toInt()))
+      row->setText(1, ToQString(service->GetTypeName()));
+  }
+}
+
+void CMessagingManagerFrame::FillList() {
+  Base::FillList();
+  FillTypes();
+  if (frame->ListView->topLevelItemCount() > 0) {
+    // The last service of the manager's list is the selected row after a fill.
+    auto last = std::prev(manager->End());
+    frame->SelectId((*last)->GetId());
+  }
+}
+
+void CMessagingManagerFrame::OnAdd() {
+  Base::OnAdd();
+  FillTypes();
+  frame->ListView->setFocus();
+}
+
+void CMessagingManagerFrame::OnRemove() {
+  QTreeWidget* list = GetFrame()->ListView;
+  QTreeWidgetItem* row = list->currentItem();
+  if (!row || !row->isSelected()) return;
+  const int index = list->indexOfTopLevelItem(row);
+  QTreeWidgetItem* neighbour = list->topLevelItem(index + 1);
+  if (!neighbour && index > 0) neighbour = list->topLevelItem(index - 1);
+  const int neighbourId = neighbour ? neighbour->data(0, Qt::UserRole).toInt() : 0;
+  const int count = list->topLevelItemCount();
+  Base::OnRemove();
+  if (list->topLevelItemCount() < count && neighbourId != 0) {
+    frame->SelectId(neighbourId);
+    list->scrollToItem(list->currentItem());
+  }
+  list->setFocus();
+}
+
+void CMessagingManagerFrame::OnConfigure() {
+  Base::OnConfigure();
+  FillTypes();
+  frame->ListView->setFocus();
+}
+
+void CMessagingManagerFrame::OnRename() {
+  Base::OnRename();
+  FillTypes();
+  frame->ListView->setFocus();
+}
+
+bool CMessagingManagerFrame::ConfirmReplaceWithDefaultSet() {
+  return ::AskYesNo(MessagingManagerTexts::kReplaceQuestion);
+}
+
+namespace {
+
+class CQtMessagingScreens : public CMessagingScreens {
+ public:
+  CSystemComponentFrame* CreateManagerFrame(CMessagingManager& manager) override {
+    return new CMessagingManagerFrame(&manager);
+  }
+  void ShowManagerDialog(CMessagingManager& manager) override {
+    CMessagingManagerFrame frame(&manager);
+    frame.ShowInCloseDialog();
+  }
+  void RunConfigurationForm(CBasicTextMessaging& service) override {
+    TBasicTextMessagingConfigurationForm form(service);
+    form.Execute();
+  }
+  void SelectTransports(CBasicTextMessaging& service, CBasicTextSession& session) override {
+    ::SelectTransports(service, session);
+  }
+};
+
+CQtMessagingScreens screens;
+
+}  // namespace
+
+void RegisterMessagingScreens() {
+  SetMessagingScreens(&screens);
+  CScreenRegistry::RegisterFrame(BasicTextTexts::kContainerFrameKind, [](CSystemElement* element) -> CElementFrame* {
+    auto* service = dynamic_cast<CBasicTextMessaging*>(element);
+    if (!service) return nullptr;
+    auto* container = new TBasicTextMessagingContainerFrame(service, service->GetDataSetManager());
+    auto* view = new TBasicTextMessagingFrame(*service, service->GetDataSetManager());
+    container->SetDisplayFrame(view);
+    container->SetMessagingFrame(view);
+    if (!service->GetSessions().empty() && service->GetCurrentDataSet() == CDisplay::kNoDataSet)
+      service->SetCurrentDataSet(static_cast<int>(service->GetSessions().begin()->first));
+    if (QTreeWidgetItem* row = container->FindRow(service->GetCurrentDataSet())) row->setSelected(true);
+    return container;
+  });
+}
+
+void UnregisterMessagingScreens() {
+  if (GetMessagingScreens() == &screens) SetMessagingScreens(nullptr);
+}

@@ -1,0 +1,200 @@
+#include <csignal>
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include "foundation/paths.h"
+#include "foundation/scripted_dialogs.h"
+#include "messaging/messaging_test_support.h"
+#include "support/test_home.h"
+
+namespace {
+
+using messaging_test::CDrop;
+using messaging_test::Fixture;
+using messaging_test::ReadFile;
+
+// Sessions without a data set take their keys from one counter that counts down.
+TEST(MessageSession, CounterKeysSelectionAndPortAssignment) {
+  Fixture f;
+  const std::uint32_t next = CBasicTextSession::PeekNextKey();
+  CBasicTextSession a(f.format.get()), b(f.format.get());
+  EXPECT_EQ(a.GetKey(), next);
+  EXPECT_EQ(b.GetKey(), next - 1);
+  EXPECT_EQ(a.GetDescriptionText(), "None");
+
+  auto p1 = f.format->AddTCPIPPort(), p2 = f.format->AddUDPPort();
+  a.SetName("Launch A");
+  a.AddTransport(p1);
+  a.AddTransport(p2);
+  a.AddTransport(p1);  // once only
+  EXPECT_EQ(a.GetTransportsText(), "TCPIP 1, UDP 1");
+  EXPECT_EQ(p1->GetLaunchesText(), "Launch A");
+  for (const char* bytes : {"r0", "r1", "r2", "r3", "r4", "r5"}) a.AddRecord(bytes);
+  a.SelectRecord(true, 2);
+  a.SelectRecord(true, 5);
+  a.SelectRecord(true, 6);  // beyond the records: ignored
+  a.TransmitSelectedRecords();
+  EXPECT_EQ(p1->GetRecordsQueued(), 2);
+  EXPECT_EQ(p2->GetBytesQueued(), 4u);
+  a.TransmitAllRecords();
+  EXPECT_EQ(p1->GetRecordsQueued(), 8);
+  EXPECT_EQ(p2->GetBytesQueued(), 16u);
+  a.RemoveTransport("TCPIP 1");
+  EXPECT_EQ(p1->GetLaunchCount(), 0u);
+  EXPECT_EQ(a.GetTransportsText(), "UDP 1");
+
+  CBasicTextRecord plain("bytes"), shown("\x01\x02", "1 2");
+  EXPECT_EQ(plain.GetDisplayText(), "bytes");
+  EXPECT_EQ(shown.GetDisplayText(), "1 2");
+}
+
+// A real-time drop's records reach its ports exactly once; with transmit-at-end they wait until the
+// acquisition has ended, while the auto-save file gets them at once. A drop opened from a file is no
+// real-time session: no ports, no file.
+TEST(DataSetSession, RealTimeTransmitAtEndAndFileDrops) {
+  for (const bool atEnd : {false, true}) {
+    SCOPED_TRACE(atEnd);
+    Fixture f;
+    f.format->SetTransmitAtEnd(atEnd);
+    auto port = f.format->AddTCPIPPort();
+    port->SetAutoUse();
+    f.format->AddUDPPort();  // not for automatic use
+    auto drop = f.AddDrop("Drop 1");
+    auto session = std::dynamic_pointer_cast<CBasicTextDataSetSession>(f.format->FindSession(drop->GetId()));
+    ASSERT_TRUE(session);
+    EXPECT_TRUE(session->IsRealTime());
+    EXPECT_EQ(session->GetKey(), static_cast<std::uint32_t>(drop->GetId()));
+    EXPECT_EQ(session->GetTransportsText(), "TCPIP 1");
+    f.AddSamples(*drop, {1.0, 2.0});
+    f.AddSamples(*drop, {3.0});
+    EXPECT_EQ(port->GetRecordsQueued(), atEnd ? 0 : 4);
+    EXPECT_EQ(ReadFile(session->GetFileName()), "DROP Drop 1\r\n0,1.00\r\n1,2.00\r\n2,3.00\r\n");
+    f.EndAcquisition(*drop);
+    f.EndAcquisition(*drop);
+    EXPECT_EQ(port->GetRecordsQueued(), 4);
+    EXPECT_EQ(port->GetBytesQueued(), static_cast<std::uint32_t>(f.SessionBytes(drop->GetId()).size()));
+  }
+  Fixture f;
+  f.format->AddTCPIPPort()->SetAutoUse();
+  auto stored = f.AddDrop("Stored", 5);
+  auto session = f.format->FindSession(stored->GetId());
+  EXPECT_FALSE(session->IsRealTime());
+  EXPECT_EQ(session->GetTransportsText(), "");
+  EXPECT_EQ(session->GetFileName(), "");
+}
+
+// A session rebuilt with the same content sends nothing again; rebuilt with other content (a setting changed
+// during the drop), the whole new message goes out again and into a new file: no message mixes two builds.
+TEST(DataSetSession, RebuiltRecordsNeverMixTwoBuilds) {
+  Fixture f;
+  auto port = f.format->AddTCPIPPort();
+  port->SetAutoUse();
+  auto drop = f.AddDrop("Drop 2");
+  f.AddSamples(*drop, {1.0, 2.0});
+  auto session = f.format->FindSession(drop->GetId());
+  const std::string firstFile = session->GetFileName();
+  f.format->ResetAllSessions();
+  f.AddSamples(*drop, {3.0});
+  EXPECT_EQ(port->GetRecordsQueued(), 4);
+  EXPECT_EQ(ReadFile(firstFile), "DROP Drop 2\r\n0,1.00\r\n1,2.00\r\n2,3.00\r\n");
+
+  f.format->decimals = 3;
+  f.format->ResetAllSessions();
+  f.AddSamples(*drop, {4.0});
+  EXPECT_EQ(port->GetRecordsQueued(), 4 + 5);
+  EXPECT_EQ(port->GetBytesQueued(), static_cast<std::uint32_t>(
+                                        std::string("DROP Drop 2\r\n0,1.00\r\n1,2.00\r\n2,3.00\r\n").size() +
+                                        f.SessionBytes(drop->GetId()).size()));
+  EXPECT_EQ(ReadFile(firstFile), "DROP Drop 2\r\n0,1.00\r\n1,2.00\r\n2,3.00\r\n");
+  EXPECT_NE(session->GetFileName(), firstFile);
+  EXPECT_EQ(ReadFile(session->GetFileName()), "DROP Drop 2\r\n0,1.000\r\n1,2.000\r\n2,3.000\r\n3,4.000\r\n");
+  EXPECT_NE(messaging_test::LogText(f.format->GetLog()).find("messages for launch Drop 2 were rebuilt"),
+            std::string::npos);
+}
+
+// Auto-save files: the earlier drop's file of the same name is kept and a free name taken; a drop name that
+// holds a folder separator stays inside the folder; a folder that cannot be made is logged.
+TEST(AutoSave, NamesAndFolders) {
+  Fixture f;
+  const std::string folder = pelagon_test::MakeTempDir("autosave") + "/";
+  f.format->SetAutoSaveFolder(folder);
+  auto first = f.AddDrop("T5/20");
+  f.AddSamples(*first, {1.0});
+  const std::string firstPath = f.format->FindSession(first->GetId())->GetFileName();
+  EXPECT_EQ(GetFolderOfPath(firstPath), folder);
+  f.drops.RemoveById(first->GetId());
+  auto second = f.AddDrop("T5/20");
+  f.AddSamples(*second, {2.0});
+  const std::string secondPath = f.format->FindSession(second->GetId())->GetFileName();
+  EXPECT_NE(secondPath, firstPath);
+  EXPECT_EQ(GetFolderOfPath(secondPath), folder);
+  EXPECT_EQ(ReadFile(firstPath), "DROP T5/20\r\n0,1.00\r\n");
+  EXPECT_EQ(ReadFile(secondPath), "DROP T5/20\r\n0,2.00\r\n");
+
+  // A folder below a regular file cannot be made.
+  const std::string blocker = folder + "plain";
+  std::ofstream(blocker) << "x";
+  f.format->SetAutoSaveFolder(blocker + "/sub/");
+  auto third = f.AddDrop("Drop 3");
+  EXPECT_EQ(f.format->FindSession(third->GetId())->GetFileName(), "");
+  const std::string log = messaging_test::LogText(f.format->GetLog());
+  for (const std::string& line :
+       {"Folder for automatically saving data does not exist: " + blocker + "/sub/",
+        "Cannot create folder for automatically saving data: " + blocker + "/sub/", std::string("Data will not be saved."),
+        std::string("Cannot create file containing automatically saved data: ")})
+    EXPECT_NE(log.find(line), std::string::npos) << line;
+}
+
+// A write of the auto-save file that fails (here: the file-size limit) is counted and logged, and the file is
+// given up; the records still reach the ports.
+TEST(AutoSave, WriteFailureIsCountedAndLogged) {
+  Fixture f;
+  auto port = f.format->AddUDPPort();
+  port->SetAutoUse();
+  auto drop = f.AddDrop("Drop 10");
+  auto session = std::dynamic_pointer_cast<CBasicTextDataSetSession>(f.format->FindSession(drop->GetId()));
+  const std::string path = session->GetFileName();
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 64;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  drop->samples.assign(40, 12345.678);
+  drop->NotifyUpdated();
+  f.driver.ProcessPending();
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(session->GetAutoSaveErrorCount(), 1u);
+  EXPECT_EQ(port->GetRecordsQueued(), 41);
+  f.AddSamples(*drop, {1.0});  // nothing more is tried
+  EXPECT_EQ(session->GetAutoSaveErrorCount(), 1u);
+  EXPECT_LE(ReadFile(path).size(), 64u);
+  // The log's own file was over the limit too: its display keeps the line.
+  f.driver.ProcessPending();
+  EXPECT_NE(messaging_test::LogDisplayText(f.format->GetLog()).find("Cannot write automatically saved data: " + path),
+            std::string::npos);
+}
+
+TEST(DataSetSession, DescriptionAndPositionTexts) {
+  struct Case {
+    double value;
+    bool latitude;
+    const char* text;
+  } cases[] = {{45.5, true, "45 30.00000N"},  {-12.25, true, "12 15.00000S"}, {-0.5, false, "0 30.00000W"},
+               {10.99999999, true, "11 0.00000N"}, {0.0, true, ""},           {170.125, false, "170 7.50000E"}};
+  for (const Case& c : cases) EXPECT_EQ(CBasicTextDataSetSession::FormatPosition(c.value, c.latitude), c.text);
+
+  Fixture f;
+  auto drop = f.AddDrop("Drop 4", 5);
+  drop->partNumber = "123";
+  drop->latitude = InvalidValue;  // missing
+  drop->longitude = -0.5;
+  auto session = f.format->FindSession(drop->GetId());
+  EXPECT_EQ(session->GetDescriptionText(), "P/N(123) ");
+  EXPECT_EQ(session->GetLatitudeText(), "");
+  EXPECT_EQ(session->GetLongitudeText(), "0 30.00000W");
+}
+
+}  // namespace

@@ -1,0 +1,285 @@
+#include <cstdlib>
+#include <fstream>
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "foundation/paths.h"
+#include "foundation/scripted_dialogs.h"
+#include "foundation/ui/foundation_ui_text.h"
+#include "framework/system_navigator.h"
+#include "messaging/test_format.h"
+#include "messaging/ui/basictext_configuration_form.h"
+#include "messaging/ui/basictext_container_frame.h"
+#include "messaging/ui/basictext_frame.h"
+#include "messaging/ui/basictext_transport_frame.h"
+#include "messaging/ui/basictext_transport_selection_form.h"
+#include "messaging/ui/messaging_manager_frame.h"
+#include "support/test_home.h"
+
+namespace {
+
+using messaging_test::CDrop;
+using messaging_test::CTestFormat;
+
+// A service with two drops (the second one current) and two ports, shown in its container frame.
+struct Shown {
+  Shown() : format(std::make_shared<CTestFormat>(&drops)) {
+    format->SetName("Buoy");
+    format->OpenLog();
+    tcp = format->AddTCPIPPort();
+    tcp->SetAutoUse();
+    udp = format->AddUDPPort();
+    first = Add("Drop 1", {1.0, 2.0});
+    second = Add("Drop 2", {3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0});
+    second->samples.push_back(11.0);
+    second->NotifyUpdated();
+    // The service's window, made as the program makes it, inside a plain host widget.
+    RegisterMessagingScreens();
+    TScreenParent parent(&host);
+    format->ShowInParent(&parent);
+    container = dynamic_cast<TBasicTextMessagingContainerFrame*>(format->GetFrame());
+    view = dynamic_cast<TBasicTextMessagingFrame*>(container->GetDisplayFrame());
+    host.resize(1000, 700);
+    container->resize(1000, 700);
+    container->Refresh();
+    format->SetCurrentDataSet(second->GetId());
+    QCoreApplication::processEvents();
+  }
+  ~Shown() { format.reset(); }
+  std::shared_ptr<CDrop> Add(const std::string& name, std::initializer_list<double> samples) {
+    auto drop = std::make_shared<CDrop>(name);
+    drop->samples = samples;
+    drops.AddElement(drop);
+    return drop;
+  }
+  CBasicTextSession& Session(CDrop& drop) { return *format->FindSession(static_cast<std::uint32_t>(drop.GetId())); }
+
+  QWidget host;
+  CSystemNavigator navigator;
+  CNavigableDataSetManager drops{&navigator};
+  std::shared_ptr<CTestFormat> format;
+  std::shared_ptr<CMessagingTransport> tcp, udp;
+  std::shared_ptr<CDrop> first, second;
+  TBasicTextMessagingContainerFrame* container;
+  TBasicTextMessagingFrame* view;
+};
+
+// When PELAGON_SCREENSHOT_DIR is set (by hand, under Xvfb), the widget is saved there as a picture.
+void Screenshot(QWidget& widget, const char* name) {
+  const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR");
+  if (!folder) return;
+  widget.show();
+  QTest::qWait(200);
+  widget.grab().save(QString(folder) + "/" + name + ".png");
+}
+
+// The message frame lists the current drop's records on one line each; a shift-selection marks exactly
+// those records, and "Send only selected records" queues them on the session's ports; news of another drop
+// leave the list alone.
+TEST(MessageFrame, RowsSelectionAndSendingSelected) {
+  Shown s;
+  CBasicTextSession& session = s.Session(*s.second);
+  ASSERT_EQ(s.view->ListView->model()->rowCount(), 10);
+  EXPECT_EQ(s.container->ListView->selectedItems().size(), 1);  // the drop shown is the selected row
+  EXPECT_EQ(TDisplayContainerFrame::RowId(s.container->ListView->selectedItems().front()), s.second->GetId());
+  session.AddBinaryRecord("x", "a\tb\r\n");
+  s.second->NotifyUpdated();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(s.view->ListView->model()->rowCount(), 11);
+  EXPECT_EQ(s.view->RowText(10), "a b  ");
+  EXPECT_EQ(s.view->RowText(0), "DROP Drop 2  ");
+
+  const int before = s.tcp->GetRecordsQueued();
+  QItemSelection range(s.view->ListView->model()->index(3, 0), s.view->ListView->model()->index(7, 0));
+  s.view->ListView->selectionModel()->select(range, QItemSelectionModel::ClearAndSelect);
+  EXPECT_FALSE(s.view->IsAutoScroll());
+  s.container->MenuSendSelectedMessagesClick();
+  EXPECT_EQ(s.tcp->GetRecordsQueued() - before, 5);
+  for (std::size_t i = 0; i < session.GetRecords().size(); ++i)
+    EXPECT_EQ(session.GetRecords()[i].IsSelected(), i >= 3 && i <= 7) << i;
+
+  s.first->samples.push_back(9.0);
+  s.first->NotifyUpdated();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(s.view->ListView->model()->rowCount(), 11);
+  Screenshot(s.host, "container_frame");
+}
+
+// The ports table: a row per port, the first selected; closing a port that still has data is refused; its
+// data is cleared only after a Yes.
+TEST(TransportsFrame, RowsDisableRefusalAndClearing) {
+  Shown s;
+  pelagon_test::CScriptedDialogs dialogs;
+  QTreeWidget* list = s.view->TransportsFrame->ListViewTransports;
+  ASSERT_EQ(list->topLevelItemCount(), 2);
+  EXPECT_TRUE(list->topLevelItem(0)->isSelected());
+  QTreeWidgetItem* row = list->topLevelItem(0);
+  EXPECT_EQ(row->text(TBasicTextTransportsFrame::kName), "TCPIP 1");
+  const QString queued = QString::number(s.tcp->GetBytesQueued());
+  EXPECT_EQ(row->text(TBasicTextTransportsFrame::kBytesQueued), queued);
+  EXPECT_EQ(row->text(TBasicTextTransportsFrame::kLaunches), "Drop 1, Drop 2");
+  EXPECT_EQ(row->text(TBasicTextTransportsFrame::kStatus), "port disabled");
+
+  s.tcp->SetDeviceConfiguration(CreateDeviceConfiguration(3));  // no address: it cannot open, and stays "running"
+  s.tcp->Enable();
+  s.view->TransportsFrame->PopupMenuTransmissionPortsPopup();
+  EXPECT_EQ(s.view->TransportsFrame->MenuItemEnable->text(), "Disable");
+  s.view->TransportsFrame->MenuItemEnableClick();
+  EXPECT_EQ(dialogs.shown.back(), std::string("message: ") + TransportsFrameTexts::kStillTransmitting);
+  EXPECT_TRUE(s.tcp->IsEnabled());
+
+  dialogs.answers = {false, true};
+  s.view->TransportsFrame->MenuItemClearAllDataClick();
+  EXPECT_TRUE(s.tcp->HasQueuedData());
+  s.view->TransportsFrame->MenuItemClearAllDataClick();
+  EXPECT_EQ(row->text(TBasicTextTransportsFrame::kBytesQueued), "0");
+  s.view->TransportsFrame->MenuItemEnableClick();
+  EXPECT_FALSE(s.tcp->IsEnabled());
+}
+
+// The container's rows: the kind's identifier column, a port toggled from the submenu is assigned and
+// shown at once; "Save all to File" writes one file per drop and says how many.
+TEST(ContainerFrame, ColumnsPortToggleAndSaveAll) {
+  Shown s;
+  pelagon_test::CScriptedDialogs dialogs;
+  EXPECT_EQ(s.container->ListView->headerItem()->text(0), "Probe Drop Identifier");
+  QTreeWidgetItem* row = s.container->FindRow(s.first->GetId());
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->text(TBasicTextMessagingContainerFrame::kPorts), "TCPIP 1");
+  EXPECT_EQ(ToAnsiString(row->text(TBasicTextMessagingContainerFrame::kFileName)),
+            s.Session(*s.first).GetFileName());
+  ASSERT_EQ(s.container->MenuSendOnTransmissionPort->actions().size(), 2);
+  s.container->ListView->clearSelection();
+  row->setSelected(true);
+  QAction* udpItem = s.container->MenuSendOnTransmissionPort->actions().at(1);
+  udpItem->setText("&UDP 1");
+  s.container->MenuTransportClick(udpItem);
+  EXPECT_EQ(row->text(TBasicTextMessagingContainerFrame::kPorts), "TCPIP 1, UDP 1");
+  s.container->MenuTransportClick(udpItem);
+  EXPECT_EQ(row->text(TBasicTextMessagingContainerFrame::kPorts), "TCPIP 1");
+
+  const std::string folder = pelagon_test::MakeTempDir("saveall");
+  dialogs.inputs = {folder + "/ /"};
+  s.container->MenuSendAllToFileClick();
+  EXPECT_EQ(dialogs.shown.back(), "message: Saved 2 .msg_txt files to: \n\n" + folder + "/");
+  std::ifstream saved(folder + "/Drop 1.msg_txt", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "DROP Drop 1\r\n0,1.00\r\n1,2.00\r\n");
+}
+
+// The delay dialog stores 0 to 5000 and refuses everything else; a rename to another port's name is
+// refused with its message.
+TEST(ConfigurationForm, DelayEntryRenameAndAutoSaveControls) {
+  Shown s;
+  pelagon_test::CScriptedDialogs dialogs;
+  struct Case {
+    const char* text;
+    bool stored;
+  } cases[] = {{"0", true}, {"5000", true}, {"5001", false}, {"9999", false}, {"", false}};
+  static int invalid;
+  TBasicTextMessagingTXDelayForm::ShowInvalidValue = [] { ++invalid; };
+  for (const Case& c : cases) {
+    invalid = 0;
+    TBasicTextMessagingTXDelayForm form(*s.udp);
+    static const char* entered;
+    static int runs;
+    entered = c.text;
+    runs = 0;
+    form.RunModal = [](TBasicTextMessagingTXDelayForm& f) {
+      if (runs++ > 0) return static_cast<int>(QDialog::Rejected);
+      f.EditTXDelay->setText(entered);
+      return static_cast<int>(QDialog::Accepted);
+    };
+    EXPECT_EQ(form.Execute(), c.stored) << c.text;
+    EXPECT_EQ(invalid, c.stored ? 0 : 1) << c.text;
+    if (c.stored) {
+      EXPECT_EQ(std::to_string(s.udp->GetTXDelay()), c.text);
+    }
+  }
+
+  TBasicTextMessagingConfigurationForm form(*s.format);
+  form.LoadSettings();
+  EXPECT_EQ(form.ListViewTransports->topLevelItem(1)->text(TBasicTextMessagingConfigurationForm::kDelay), "5000");
+  EXPECT_EQ(form.ButtonEnableDisable->text(), "Enable");
+  dialogs.inputs = {std::string("UDP 1"), std::string("Shore")};
+  form.ButtonRenameClick();
+  EXPECT_NE(std::find(dialogs.shown.begin(), dialogs.shown.end(), "message: The name UDP 1 already exists"),
+            dialogs.shown.end());
+  EXPECT_TRUE(s.format->HasTransport("Shore"));
+  EXPECT_EQ(form.ListViewTransports->topLevelItem(0)->text(0), "Shore");
+  form.CheckBoxAutomaticallySave->setChecked(false);
+  EXPECT_FALSE(s.format->GetAutoSave());
+  EXPECT_FALSE(form.ButtonSelectAutoSaveDirectory->isEnabled());
+  form.ListViewTransports->topLevelItem(1)->setCheckState(0, Qt::Checked);
+  EXPECT_TRUE(s.udp->GetAutoUse());
+  Screenshot(form, "configuration_form");
+}
+
+// The selection form offers the automatic-use ports checked; OK assigns the checked ones and can switch
+// the question off; Cancel assigns none.
+TEST(TransportSelectionForm, PreselectionOkAndCancel) {
+  Shown s;
+  for (const bool ok : {true, false}) {
+    CBasicTextSession session(s.format.get());
+    session.SetName("Drop 9");
+    TBasicTextMessagingTransportSelectionForm form(*s.format, session);
+    form.ShowTransports();
+    ASSERT_EQ(form.ListViewTransports->topLevelItemCount(), 2);
+    EXPECT_EQ(form.ListViewTransports->topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(form.ListViewTransports->topLevelItem(1)->checkState(0), Qt::Unchecked);
+    s.format->SetSelectPortsAtStart(true);
+    form.CheckBoxDoNotShow->setChecked(true);
+    form.RunModal = ok ? [](TBasicTextMessagingTransportSelectionForm& f) {
+      f.ListViewTransports->topLevelItem(1)->setCheckState(0, Qt::Checked);
+      return static_cast<int>(QDialog::Accepted);
+    }
+                       : [](TBasicTextMessagingTransportSelectionForm&) { return static_cast<int>(QDialog::Rejected); };
+    form.Execute();
+    EXPECT_EQ(session.GetTransportsText(), ok ? "TCPIP 1, UDP 1" : "");
+    EXPECT_EQ(s.format->GetSelectPortsAtStart(), !ok);
+    if (ok) Screenshot(form, "selection_form");
+  }
+}
+
+TEST(MessagingManagerFrame, RowsWithTypeAndReplaceQuestion) {
+  Shown s;
+  pelagon_test::CScriptedDialogs dialogs;
+  struct CFactory : CMessagingFactory {
+    void CreateDefaultSet() override {}
+    void ReplaceWithDefaultSet(CMessagingManager&) override { replaced = true; }
+    void GetTypes(CNewElementDialog&) override {}
+    std::shared_ptr<CMessaging> CreateByTypeId(int) override { return nullptr; }
+    std::shared_ptr<CMessaging> CreateByFileType(const std::string&) override { return nullptr; }
+    bool replaced = false;
+  } factory;
+  CMessagingManager manager(&s.navigator, factory);
+  for (const char* name : {"", "B", "C"}) {
+    auto service = std::make_shared<CTestFormat>(&s.drops);
+    service->SetName(name);
+    manager.AddElement(service);
+  }
+  CMessagingManagerFrame frame(&manager);
+  frame.FillList();
+  QTreeWidget* list = frame.GetFrame()->ListView;
+  QTreeWidgetItem* row = list->topLevelItem(0);
+  EXPECT_EQ(row->text(0), "Test Format (default)");
+  EXPECT_EQ(row->text(1), "Test Format");
+  // Removing the middle row selects the one below it.
+  dialogs.answers = {true};
+  frame.GetFrame()->SelectId(manager.GetElementId("B"));
+  frame.OnRemove();
+  ASSERT_EQ(list->topLevelItemCount(), 2);
+  EXPECT_EQ(list->currentItem()->text(0), "C");
+  frame.OnMakeDefault();
+  EXPECT_EQ(dialogs.shown.back(), std::string("yesno: ") + MessagingManagerTexts::kReplaceQuestion);
+  EXPECT_FALSE(factory.replaced);
+  dialogs.answers = {true};
+  frame.OnSetUpDefaultSet();
+  EXPECT_TRUE(factory.replaced);
+  Screenshot(*frame.GetFrame(), "manager_frame");
+}
+
+}  // namespace
