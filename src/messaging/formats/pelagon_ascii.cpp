@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/met_file_io.h"
-#include "messaging/messaging_screens.h"
+#include "messaging/formats/profile_screens.h"
 
 CPelagonASCIIMessaging::CPelagonASCIIMessaging() {
   SetDefaults();
@@ -44,7 +44,7 @@ bool CPelagonASCIIMessaging::SetInvalidDataText(const std::string& text) {
 
 bool CPelagonASCIIMessaging::Configure() {
   LogBeginConfiguration();
-  if (CMessagingScreens* screens = GetMessagingScreens()) screens->RunConfigurationForm(*this);
+  if (CProfileMessagingScreens* screens = GetProfileMessagingScreens()) screens->RunASCIIConfigurationForm(*this);
   // Every message the service holds is rebuilt with the settings as they now are.
   ResetAllSessions();
   RefreshFrame();

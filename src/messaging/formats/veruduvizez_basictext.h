@@ -6,6 +6,7 @@
 
 // Words shared by the profile formats.
 namespace ProfileMessageTexts {
+inline constexpr const char* kContainerFrameKind = "VerudUvizezBasicTextMessagingContainer";
 inline constexpr const char* kDataSetIdCaption = "probe drop ID";
 inline constexpr const char* kKindName = "Probe Drop";
 inline constexpr const char* kKindPluralName = "Probe Drops";
@@ -19,4 +20,17 @@ class CVerudUvizezBasicTextMessaging : public CBasicTextMessaging {
   int GetInvalidInteger() override { return -1; }
   bool IsInvalidDouble(double value) override { return value == InvalidValue; }
   bool IsInvalidInteger(int value) override { return value == -1; }
+  // The list of the service's probe drops with their drop attributes, beside the records.
+  CElementFrame* CreateContainerFrame() override {
+    CElementFrame* frame = CreateRegisteredFrame(ProfileMessageTexts::kContainerFrameKind);
+    return frame ? frame : CBasicTextMessaging::CreateContainerFrame();
+  }
 };
+
+// The texts of a probe drop's row in the profile formats' list of drops.
+std::string DropIdColumnText(CDataSet& dataSet);
+std::string SerialNumberColumnText(CDataSet& dataSet);
+std::string DropStatusColumnText(CDataSet& dataSet);
+std::string DropDateTimeColumnText(CDataSet& dataSet);
+std::string ProbeTypeColumnText(CDataSet& dataSet);
+std::string FileNameColumnText(CDataSet& dataSet);
