@@ -281,7 +281,16 @@ TEST(AsciiTransmission, XbpSavesAndShownPoints) {
     EXPECT_EQ(static_cast<std::size_t>(lines.end() - heading - 1), c.lines);
   }
   {
+    // The data format does not turn the XBP lines into a header alone.
     Fixture fixture;
+    fixture.service->SetXBPDisplayReducedByTen();
+    fixture.service->SetDataFormatInflectionPoints();
+    auto drop = fixture.Add(MakeDrop(Family::XBP));
+    EXPECT_EQ(fixture.Records(*drop), ReadGolden("ascii_xbp_reduced.txt"));
+  }
+  {
+    Fixture fixture;
+    fixture.service->SetDataFormatInflectionPoints();
     auto drop = MakeDrop(Family::XBP);
     std::vector<double> time, deceleration;
     for (int i = 0; i < 30; ++i) {

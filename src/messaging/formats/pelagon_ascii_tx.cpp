@@ -366,12 +366,13 @@ void CPelagonASCIITXSessionXBP::Reset() {
   CPelagonASCIITXSession::Reset();
 }
 
-// With inflection points shown, the header follows the launch and all points follow once the drop has
-// ended, from the first point on, so no point is passed over while the drop is still running.
+// The XBP display mode alone decides the lines (a drop without a temperature profile has no use for the
+// data format). With inflection points shown, the header follows the launch and all points follow once the
+// drop has ended, from the first point on, so no point is passed over while the drop is still running.
 void CPelagonASCIITXSessionXBP::Update() {
   xbp.Update();
-  if (TX()->IsDataFormatInflectionPoints() || TX()->IsXBPDisplayReducedByTen()) {
-    CPelagonASCIITXSession::Update();
+  if (TX()->IsXBPDisplayReducedByTen()) {
+    UpdateSamples();
     return;
   }
   int launch = -1;
