@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QPixmap>
+#include <cstdlib>
 #include <memory>
 
 #include "dataset/data_set_manager.h"
@@ -99,8 +101,14 @@ TEST(AsciiForm, PagesAndCaptions) {
   Fixture fixture;
   TPelagonASCIIMessagingConfigurationForm form(*fixture.service);
   EXPECT_EQ(form.Pages->currentWidget(), form.GroupBoxMessageGeneration);
+  if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR")) {
+    form.LoadSettings();
+    form.grab().save(QString(folder) + "/ascii_form.png");
+  }
   form.ComboBoxDisplay->setCurrentIndex(1);
   EXPECT_EQ(form.Pages->currentWidget(), form.GroupBoxDataDestinations);
+  if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR"))
+    form.grab().save(QString(folder) + "/ascii_form_transmission.png");
   form.ComboBoxDisplay->setCurrentIndex(0);
   EXPECT_EQ(form.Pages->currentWidget(), form.GroupBoxMessageGeneration);
   EXPECT_EQ(form.windowTitle(), "Pelagon Standard ASCII Transmission Messaging");
