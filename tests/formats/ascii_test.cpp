@@ -16,6 +16,7 @@
 #include "formats/fake_drops.h"
 #include "framework/system_navigator.h"
 #include "messaging/formats/pelagon_ascii_tx.h"
+#include "messaging/formats/profile_screens.h"
 #include "messaging/formats/veruduvizez_messaging_factory.h"
 #include "platform/headless_driver.h"
 
@@ -326,6 +327,29 @@ TEST(AsciiTransmission, SessionByFamily) {
   both->bools[2001] = true;  // XSV comes before XCP
   fixture.Add(both);
   EXPECT_TRUE(std::dynamic_pointer_cast<CPelagonASCIITXSessionXSV>(fixture.Session(*both)));
+}
+
+}  // namespace
+
+namespace {
+
+class CSwitchToEnglish : public CProfileMessagingScreens {
+ public:
+  void RunASCIIConfigurationForm(CPelagonASCIIMessaging& service) override { service.SetEnglishUnits(); }
+};
+
+// Closing the configuration form rebuilds every message the service holds with the new settings.
+TEST(AsciiTransmission, ConfigureRebuildsEverySession) {
+  Fixture fixture;
+  auto drop = fixture.Add(MakeDrop(Family::XBT));
+  CSwitchToEnglish screens;
+  CProfileMessagingScreens* previous = SetProfileMessagingScreens(&screens);
+  EXPECT_TRUE(fixture.service->Configure());
+  SetProfileMessagingScreens(previous);
+  const std::string text = fixture.Records(*drop);
+  EXPECT_NE(text.find("//Display Units    :  English\r\n"), std::string::npos);
+  EXPECT_EQ(text.find("Metric"), std::string::npos);
+  EXPECT_EQ(SplitLines(text).back(), "19.8,70.34,5006.23");
 }
 
 }  // namespace
