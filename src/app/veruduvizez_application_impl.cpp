@@ -13,6 +13,7 @@ CVerudUvizezApplicationImpl::CVerudUvizezApplicationImpl(CSystemNavigator& navig
       probeDropManager(&navigator, this),
       probeDropConfigurationManager(this),
       displayEnvironment(environment),
+      messagingFactory(&probeDropManager),
       displayFactory(&probeDropManager),
       messagingManager(&navigator, messagingFactory),
       displayManager(&navigator, &displayFactory) {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "dataset/data_set.h"
 #include "foundation/paths.h"
 #include "foundation/text_codec.h"
 #include "messaging/basictext.h"
 #include "messaging/messaging_screens.h"
+#include "units/number_text.h"
 
 namespace {
 // One counter for the whole program: keys of sessions without a data set, from the top down.
@@ -214,9 +214,8 @@ std::string CBasicTextDataSetSession::FormatPosition(double value, bool latitude
     minutes -= 60.0;
   }
   const char hemisphere = latitude ? (value > 0 ? 'N' : 'S') : (value > 0 ? 'E' : 'W');
-  char text[64];
-  std::snprintf(text, sizeof text, "%.0f %.5f%c", degrees, minutes, hemisphere);
-  return text;
+  // The C locale's point whatever the user's locale: these texts go into messages and logs.
+  return FormatFixed(degrees, 0) + " " + FormatFixed(minutes, 5) + hemisphere;
 }
 
 std::string CBasicTextDataSetSession::PositionText(int attribute, bool latitude) {

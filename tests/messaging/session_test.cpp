@@ -1,4 +1,7 @@
+#include <clocale>
 #include <csignal>
+#include <cstdio>
+#include <locale>
 #include <sys/resource.h>
 
 #include <gtest/gtest.h>
@@ -182,9 +185,27 @@ TEST(DataSetSession, DescriptionAndPositionTexts) {
     double value;
     bool latitude;
     const char* text;
-  } cases[] = {{45.5, true, "45 30.00000N"},  {-12.25, true, "12 15.00000S"}, {-0.5, false, "0 30.00000W"},
-               {10.99999999, true, "11 0.00000N"}, {0.0, true, ""},           {170.125, false, "170 7.50000E"}};
-  for (const Case& c : cases) EXPECT_EQ(CBasicTextDataSetSession::FormatPosition(c.value, c.latitude), c.text);
+    const char* locale;  // the process locale while the text is made
+  } cases[] = {{45.5, true, "45 30.00000N", "C"},         {-12.25, true, "12 15.00000S", "C"},
+               {-0.5, false, "0 30.00000W", "C"},         {10.99999999, true, "11 0.00000N", "C"},
+               {0.0, true, "", "C"},                      {170.125, false, "170 7.50000E", "C"},
+               {-45.5125, true, "45 30.75000S", "de_DE.UTF-8"}};
+  for (const Case& c : cases) {
+    const std::string savedC = std::setlocale(LC_ALL, nullptr);
+    const std::locale savedCpp;
+    ASSERT_NE(std::setlocale(LC_ALL, c.locale), nullptr) << c.locale << " is not generated";
+    std::locale::global(std::locale(c.locale));
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    const std::string printed = probe;
+    const std::string text = CBasicTextDataSetSession::FormatPosition(c.value, c.latitude);
+    std::locale::global(savedCpp);
+    std::setlocale(LC_ALL, savedC.c_str());
+    if (std::string(c.locale) != "C") {
+      EXPECT_EQ(printed, "1,5") << c.locale << " did not take effect";
+    }
+    EXPECT_EQ(text, c.text) << c.value << " under " << c.locale;
+  }
 
   Fixture f;
   auto drop = f.AddDrop("Drop 4", 5);

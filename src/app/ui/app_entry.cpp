@@ -16,6 +16,7 @@
 #include "foundation/error.h"
 #include "foundation/ui/foundation_qt_user_interaction.h"
 #include "location/ui/location_frame.h"
+#include "messaging/formats/ui/profile_forms.h"
 #include "messaging/ui/messaging_manager_frame.h"
 #include "platform/gui_queue.h"
 #include "probes/ui/probe_configuration_manager_frame.h"
@@ -35,6 +36,7 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   RegisterZR40ManagerScreens();
   RegisterZR40StatusFrames();
   RegisterMessagingScreens();
+  RegisterProfileMessagingScreens();
 
   std::unique_ptr<CSystemNavigator> navigator;
   std::unique_ptr<CVerudUvizezDisplayEnvironment> environment;

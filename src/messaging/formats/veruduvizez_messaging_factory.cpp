@@ -1,21 +1,38 @@
 #include "messaging/formats/veruduvizez_messaging_factory.h"
 
-#include <vector>
-
 #include "foundation/paths.h"
 #include "foundation/user_interaction.h"
 #include "framework/screen_registry.h"
+#include "messaging/formats/pelagon_ascii_tx.h"
 #include "messaging/messaging_constants.h"
 #include "messaging/messaging_manager.h"
 
 namespace {
-std::vector<CVerudUvizezMessagingFactory::Type>& Types() {
+
+std::vector<CVerudUvizezMessagingFactory::Type>& RegisteredTypes() {
   static std::vector<CVerudUvizezMessagingFactory::Type> types;
   return types;
 }
+
+template <class Service>
+CVerudUvizezMessagingFactory::Type TypeOf(CDataSetManager* manager) {
+  return {Service::MessagingTypeId(), Service::MessagingTypeName(), Service::MessagingFileType(),
+          [manager] { return std::make_shared<Service>(manager); }};
+}
+
 }  // namespace
 
-void CVerudUvizezMessagingFactory::RegisterType(const Type& type) { Types().push_back(type); }
+CVerudUvizezMessagingFactory::CVerudUvizezMessagingFactory(CDataSetManager* dataSetManager)
+    : dataSetManager(dataSetManager) {}
+
+std::vector<CVerudUvizezMessagingFactory::Type> CVerudUvizezMessagingFactory::GetTypeList() const {
+  // The order the operator sees; formats not listed here are not built yet.
+  std::vector<Type> types = {TypeOf<CPelagonASCIITXMessaging>(dataSetManager)};
+  for (const Type& type : RegisteredTypes()) types.push_back(type);
+  return types;
+}
+
+void CVerudUvizezMessagingFactory::RegisterType(const Type& type) { RegisteredTypes().push_back(type); }
 
 void CVerudUvizezMessagingFactory::CreateDefaultSet() { ::ShowMessage(MessagingTexts::kNoDefaultSet); }
 
@@ -24,27 +41,29 @@ void CVerudUvizezMessagingFactory::ReplaceWithDefaultSet(CMessagingManager& mana
     const std::string name = (*manager.Begin())->GetName();
     if (!manager.RemoveWithFile(name)) break;
   }
-  for (const Type& type : Types()) {
+  for (const Type& type : GetTypeList()) {
     if (type.id != kDefaultTypeId) continue;
     if (std::shared_ptr<CMessaging> service = CreateByTypeId(type.id)) {
       service->SetName(type.name);
       manager.AddElement(service);
     }
+    break;
   }
 }
 
 void CVerudUvizezMessagingFactory::GetTypes(CNewElementDialog& form) {
-  for (const Type& type : Types()) form.AddType(type.name, type.id);
+  for (const Type& type : GetTypeList()) form.AddType(type.name, type.id);
 }
 
 std::shared_ptr<CMessaging> CVerudUvizezMessagingFactory::CreateByTypeId(int typeId) {
-  for (const Type& type : Types())
-    if (type.id == typeId && type.create) return type.create();
+  for (const Type& type : GetTypeList())
+    if (type.id == typeId) return type.create ? type.create() : nullptr;
   return nullptr;
 }
 
 std::shared_ptr<CMessaging> CVerudUvizezMessagingFactory::CreateByFileType(const std::string& path) {
-  for (const Type& type : Types())
-    if (type.create && HasFileExtension(path, type.fileType)) return type.create();
+  const std::string extension = GetFileExtension(path);
+  for (const Type& type : GetTypeList())
+    if (!extension.empty() && extension == type.fileType) return type.create ? type.create() : nullptr;
   return nullptr;
 }

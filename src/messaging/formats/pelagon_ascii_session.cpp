@@ -1,0 +1,208 @@
+#include "messaging/formats/pelagon_ascii_session.h"
+
+#include <algorithm>
+
+#include "dataset/data_set.h"
+#include "dataset/data_wrapper.h"
+#include "messaging/formats/pelagon_ascii.h"
+#include "units/units_length.h"
+#include "units/units_speed.h"
+
+using namespace ProfileChannels;
+
+CPelagonASCIISession::CPelagonASCIISession(CPelagonASCIIMessaging* service, CDataSet* dataSet)
+    : CBasicTextDataSetSession(service, dataSet),
+      dataSet(dataSet),
+      service(service),
+      lineHelper(std::make_unique<CBasicTextSessionHelper>(*dataSet, *service, *this)) {
+  ReloadTextSettings();
+}
+
+CPelagonASCIISession::~CPelagonASCIISession() = default;
+
+void CPelagonASCIISession::ReloadTextSettings() {
+  headerWritten = false;
+  reducedWritten = false;
+  nextLine = -1;
+  launchIndex = -1;
+  lineHelper->LoadServiceSettings();
+  reducedPoints.clear();
+}
+
+void CPelagonASCIISession::Reset() {
+  CBasicTextDataSetSession::Reset();
+  ReloadTextSettings();
+}
+
+void CPelagonASCIISession::Update() {
+  if (service->IsDataFormatInflectionPoints())
+    UpdateReduced();
+  else
+    UpdateSamples();
+}
+
+void CPelagonASCIISession::WriteHeader() {
+  CBasicTextSessionHelper helper(*dataSet, *service, *this);
+  WriteHeaderBlock(helper);
+}
+
+void CPelagonASCIISession::WriteHeaderOnce() {
+  if (headerWritten) return;
+  WriteHeader();
+  headerWritten = true;
+}
+
+bool CPelagonASCIISession::IsLaunched() {
+  if (launchIndex == -1) dataSet->GetAttributeInt(ProfileAttributes::kLaunchIndex, &launchIndex);
+  return launchIndex != -1;
+}
+
+std::uint32_t CPelagonASCIISession::GetPointCount() {
+  if (service->IsDataFormatInflectionPoints()) return static_cast<std::uint32_t>(reducedPoints.size());
+  CDataWrapper* depth = dataSet->GetDataWrapper(kDepth);
+  return depth ? depth->GetRecordCount() : 0;
+}
+
+double CPelagonASCIISession::GetTolerance() { return service->GetToleranceTemperature(); }
+
+bool CPelagonASCIISession::IncludesPreLaunchData() { return service->IncludePreLaunchData(); }
+
+void CPelagonASCIISession::UpdateSamples() {
+  if (nextLine == -1) {
+    int launch = -1;
+    dataSet->GetAttributeInt(ProfileAttributes::kLaunchIndex, &launch);
+    if (launch == -1) return;
+    nextLine = IncludesPreLaunchData() ? 0 : static_cast<std::uint32_t>(launch);
+  }
+  const std::uint32_t count = GetPointCount();
+  if (count == 0) return;
+  WriteHeaderOnce();
+  int lastData = -1;
+  dataSet->GetAttributeInt(ProfileAttributes::kLastDataIndex, &lastData);
+  std::uint32_t last = count - 1;
+  if (lastData != -1 && static_cast<std::uint32_t>(lastData) < count) last = static_cast<std::uint32_t>(lastData);
+  while (static_cast<std::uint32_t>(nextLine) <= last) {
+    WriteDataLine(*lineHelper, static_cast<std::uint32_t>(nextLine));
+    ++nextLine;
+  }
+}
+
+// The levels are chosen once the drop's launch and end are both known; until then the session holds its
+// header and tries again at the next update, so a drop followed live gets its lines when it ends.
+void CPelagonASCIISession::UpdateReduced() {
+  if (reducedWritten) return;
+  WriteHeaderOnce();
+  const int missing = dataSet->GetMissingIndex();
+  int last = missing, launch = missing;
+  dataSet->GetAttributeInt(ProfileAttributes::kLastDataIndex, &last);
+  dataSet->GetAttributeInt(ProfileAttributes::kLaunchIndex, &launch);
+  if (last == missing || launch == missing) return;
+  std::unique_ptr<CDataWrapper> main(dataSet->NewDataWrapper(GetMainChannelId()));
+  std::unique_ptr<CDataWrapper> depth(dataSet->NewDataWrapper(kDepth));
+  if (!main || !depth) return;
+  double start = main->GetTimeAt(static_cast<unsigned>(launch));
+  double end = main->GetTimeAt(static_cast<unsigned>(last));
+  if (dataSet->IsMissing(&start) || dataSet->IsMissing(&end)) return;
+  depth->SetWindowStart(&start);
+  depth->SetWindowEnd(&end);
+  main->SetWindowStart(&start);
+  main->SetWindowEnd(&end);
+  const std::uint32_t maximum = std::clamp(service->GetMaximumInflectionPoints(),
+                                           CPelagonASCIIMessaging::kMinimumInflectionPoints,
+                                           CPelagonASCIIMessaging::kMaximumInflectionPoints);
+  std::vector<unsigned> levels;
+  levels.reserve(maximum);
+  main->SelectLevels(depth.get(), levels, static_cast<unsigned>(launch), static_cast<unsigned>(last), maximum,
+                     GetTolerance());
+  reducedPoints.assign(levels.begin(), levels.end());
+  for (nextLine = 0; static_cast<std::size_t>(nextLine) < reducedPoints.size(); ++nextLine)
+    WriteDataLine(*lineHelper, reducedPoints[static_cast<std::size_t>(nextLine)]);
+  reducedWritten = true;
+}
+
+bool CPelagonASCIISession::GetValue(std::uint32_t index, int channel, double& value) {
+  CDataWrapper* column = dataSet->GetDataWrapper(channel);
+  if (!column) {
+    value = service->GetInvalidDouble();
+    return false;
+  }
+  value = column->GetValueAt(index);
+  if (column->IsMissing(&value)) {
+    value = service->GetInvalidDouble();
+    return false;
+  }
+  return true;
+}
+
+bool CPelagonASCIISession::GetVelocityValue(std::uint32_t index, int channel, double& value) {
+  if (!GetValue(index, channel, value)) return false;
+  value = service->IsEnglishUnits() ? CFeetPerSecond().ConvertFromBase(value)
+                                    : CCentimetersPerSecond().ConvertFromBase(value);
+  return true;
+}
+
+bool CPelagonASCIISession::GetLengthValue(std::uint32_t index, int channel, double& value) {
+  if (!GetValue(index, channel, value)) return false;
+  if (service->IsEnglishUnits()) value = CFeet().ConvertFromBase(value);
+  return true;
+}
+
+bool CPelagonASCIISession::GetDepth(std::uint32_t index, double& value) {
+  return GetLengthValue(index, kDepthCustom, value);
+}
+
+bool CPelagonASCIISession::GetDropTime(std::uint32_t index, double& value) { return GetValue(index, kDropTime, value); }
+
+bool CPelagonASCIISession::GetTemperatureValue(std::uint32_t index, int channel, double& value) {
+  if (!GetValue(index, channel, value)) return false;
+  if (service->IsEnglishUnits()) value = CFahrenheit().ConvertFromBase(value);
+  return true;
+}
+
+bool CPelagonASCIISession::GetTemperature(std::uint32_t index, double& value) {
+  const int channel = service->IsDataFormatNoiseReduced() ? kTemperatureNoiseReduced
+                      : service->IsDataFormatAveraged()   ? kTemperatureAveraged
+                                                          : kTemperature;
+  return GetTemperatureValue(index, channel, value);
+}
+
+bool CPelagonASCIISession::GetCalibratedTemperature(std::uint32_t index, double& value) {
+  const int channel = service->IsDataFormatNoiseReduced() ? kTemperatureCalNoiseReduced
+                      : service->IsDataFormatAveraged()   ? kTemperatureCalAveraged
+                                                          : kTemperatureCal;
+  return GetTemperatureValue(index, channel, value);
+}
+
+bool CPelagonASCIISession::GetConductivity(std::uint32_t index, double& value) {
+  const int channel = service->IsDataFormatNoiseReduced() ? kConductivityNoiseReduced
+                      : service->IsDataFormatAveraged()   ? kConductivityAveraged
+                                                          : kConductivity;
+  return GetValue(index, channel, value);
+}
+
+bool CPelagonASCIISession::GetSoundVelocity(std::uint32_t index, double& value) {
+  const int channel = service->IsDataFormatNoiseReduced() ? kSoundVelocityNoiseReduced
+                      : service->IsDataFormatAveraged()   ? kSoundVelocityAveraged
+                                                          : kSoundVelocity;
+  if (!GetValue(index, channel, value)) return false;
+  if (service->IsEnglishUnits()) value = CFeetPerSecond().ConvertFromBase(value);
+  return true;
+}
+
+bool CPelagonASCIISession::GetResistance(std::uint32_t index, double& value) {
+  return GetValue(index, kResistance, value);
+}
+
+bool CPelagonASCIISession::GetCalibratedResistance(std::uint32_t index, double& value) {
+  return GetValue(index, kResistanceCal, value);
+}
+
+bool CPelagonASCIISession::GetFrequency(std::uint32_t index, double& value) { return GetValue(index, kFrequency, value); }
+
+bool CPelagonASCIISession::GetSalinity(std::uint32_t index, double& value) {
+  return GetValue(index, service->IsDataFormatAveraged() ? kSalinityAveraged : kSalinity, value);
+}
+
+bool CPelagonASCIISession::GetDensity(std::uint32_t index, double& value) {
+  return GetValue(index, service->IsDataFormatAveraged() ? kDensityAveraged : kDensity, value);
+}

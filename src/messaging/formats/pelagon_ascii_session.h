@@ -1,0 +1,103 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "messaging/basictext_helper.h"
+#include "messaging/basictext_session.h"
+
+class CDataSet;
+class CPelagonASCIIMessaging;
+
+// The probe-drop attributes and data channels that the profile formats read.
+namespace ProfileAttributes {
+inline constexpr int kXBT = 2000, kXSV = 2001, kXCTD = 2002, kXCP = 2003, kXBP = 2004, kXBTAir = 2005;
+inline constexpr int kProbeModel = 1001, kProbeTypeName = 1002, kSerialNumber = 1003, kRawDataFile = 1005;
+inline constexpr int kDropDateTime = 1006, kDropId = 1007, kTerminalDepth = 1008;
+inline constexpr int kLaunchIndex = 1009, kLastDataIndex = 1010;
+inline constexpr int kYear = 1011, kMonth = 1012, kDay = 1013, kHour = 1014, kMinute = 1015, kSecond = 1016;
+inline constexpr int kSequenceNumber = 1017, kLatitude = 1018, kLongitude = 1019;
+inline constexpr int kDepthCoefficient1 = 1021;  // to 1024
+inline constexpr int kAssumedSalinity = 1026;
+inline constexpr int kMemoCount = 1027, kMemoLine = 1028;
+inline constexpr int kInfoFieldCount = 1029, kInfoFieldName = 1030, kInfoFieldValue = 1031;
+inline constexpr int kProbeFamily = 1033;
+inline constexpr int kTemperatureCoefficient1 = 1101;  // to 1103
+inline constexpr int kResistanceCoefficient1 = 1205;   // to 1207
+inline constexpr int kThermistorText = 1208;
+inline constexpr int kStateSummary = 1300;
+}  // namespace ProfileAttributes
+
+namespace ProfileChannels {
+inline constexpr int kDropTime = 1, kDepth = 3, kDepthCustom = 5, kResistance = 6, kTemperature = 9;
+inline constexpr int kConductivity = 10, kSoundVelocity = 11, kSalinity = 12, kDensity = 13, kFrequency = 14;
+inline constexpr int kTemperatureNoiseReduced = 15, kTemperatureAveraged = 16, kConductivityAveraged = 17;
+inline constexpr int kConductivityNoiseReduced = 19, kSoundVelocityNoiseReduced = 20, kSoundVelocityAveraged = 23;
+inline constexpr int kSalinityAveraged = 24, kDensityAveraged = 25, kResistanceCal = 32, kTemperatureCal = 33;
+inline constexpr int kTemperatureCalAveraged = 34, kTemperatureCalNoiseReduced = 35;
+inline constexpr int kVelocityNorthSouth = 4001, kVelocityEastWest = 4002, kVelocityError = 4003;
+inline constexpr int kRotation = 4005;
+inline constexpr int kXBPDeceleration = 5000, kXBPReducedDeceleration = 5010, kXBPReducedDropTime = 5013;
+inline constexpr int kXBPReducedDepth = 5014;
+}  // namespace ProfileChannels
+
+// The session mechanics of the ASCII family: the header once the drop has launched, then one data line per
+// record as the drop grows, or, with the Inflection Points data format, one line per significant level of
+// the whole profile once the drop has ended. Derived sessions write the header and the lines; the value
+// accessors pick the channel that the data format asks for and convert it to the service's units.
+class CPelagonASCIISession : public CBasicTextDataSetSession {
+ public:
+  CPelagonASCIISession(CPelagonASCIIMessaging* service, CDataSet* dataSet);
+  ~CPelagonASCIISession() override;
+
+  void Reset() override;
+  void Update() override;
+  void WriteHeader() override;
+  bool IsLaunched() override;
+
+  virtual void WriteHeaderBlock(CBasicTextHelper& helper) = 0;
+  virtual void WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) = 0;
+  virtual std::uint32_t GetPointCount();
+  virtual int GetMainChannelId() { return ProfileChannels::kTemperature; }
+  virtual double GetTolerance();
+  // Whether the data lines start at the drop's first record instead of its launch record.
+  virtual bool IncludesPreLaunchData();
+
+  bool GetValue(std::uint32_t index, int channel, double& value);
+  bool GetVelocityValue(std::uint32_t index, int channel, double& value);
+  bool GetLengthValue(std::uint32_t index, int channel, double& value);
+  bool GetDepth(std::uint32_t index, double& value);
+  bool GetDropTime(std::uint32_t index, double& value);
+  bool GetTemperatureValue(std::uint32_t index, int channel, double& value);
+  bool GetTemperature(std::uint32_t index, double& value);
+  bool GetCalibratedTemperature(std::uint32_t index, double& value);
+  bool GetConductivity(std::uint32_t index, double& value);
+  bool GetSoundVelocity(std::uint32_t index, double& value);
+  bool GetResistance(std::uint32_t index, double& value);
+  bool GetCalibratedResistance(std::uint32_t index, double& value);
+  bool GetFrequency(std::uint32_t index, double& value);
+  bool GetSalinity(std::uint32_t index, double& value);
+  bool GetDensity(std::uint32_t index, double& value);
+
+  CDataSet* GetDataSet() const { return dataSet; }
+  CPelagonASCIIMessaging* GetASCIIService() const { return service; }
+  const std::vector<std::uint32_t>& GetReducedPoints() const { return reducedPoints; }
+
+ protected:
+  void UpdateSamples();
+  void UpdateReduced();
+  void ReloadTextSettings();
+  bool IsHeaderWritten() const { return headerWritten; }
+  void WriteHeaderOnce();
+  CBasicTextHelper& GetLineHelper() { return *lineHelper; }
+
+ private:
+  CDataSet* dataSet;
+  CPelagonASCIIMessaging* service;
+  std::vector<std::uint32_t> reducedPoints;
+  std::unique_ptr<CBasicTextSessionHelper> lineHelper;
+  bool headerWritten = false;
+  bool reducedWritten = false;
+  std::int64_t nextLine = -1;
+  int launchIndex = -1;
+};

@@ -1,0 +1,423 @@
+#include "messaging/formats/pelagon_ascii_tx.h"
+
+#include <iomanip>
+#include <locale>
+#include <sstream>
+
+#include "dataset/data_set.h"
+#include "dataset/data_set_manager.h"
+#include "units/units_length.h"
+
+using namespace ProfileAttributes;
+
+namespace {
+
+// Numbers as the C library writes them in the "C" locale, whatever the user's locale is.
+std::string Fixed(double value, int decimals) {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text << std::fixed << std::setprecision(decimals) << value;
+  return text.str();
+}
+
+std::string ZeroFilled(int value, int width) {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text << std::setw(width) << std::setfill('0') << value;
+  return text.str();
+}
+
+int IntAttribute(CDataSet& dataSet, int id) {
+  int value = 0;
+  dataSet.GetAttributeInt(id, &value);
+  return value;
+}
+
+double DoubleAttribute(CDataSet& dataSet, int id) {
+  double value = 0.0;
+  dataSet.GetAttributeDouble(id, &value);
+  return value;
+}
+
+std::string TextAttribute(CDataSet& dataSet, int id) {
+  std::string value;
+  dataSet.GetAttributeString(id, &value);
+  return value;
+}
+
+bool BoolAttribute(CDataSet& dataSet, int id) {
+  bool value = false;
+  dataSet.GetAttributeBool(id, &value);
+  return value;
+}
+
+// "D M.mmmmmH": whole degrees, minutes with five decimals and the hemisphere; empty when missing or 0.
+std::string LaunchPositionText(CDataSet& dataSet, int id, char positive, char negative) {
+  double value = 0.0;
+  dataSet.GetAttributeDouble(id, &value);
+  if (dataSet.IsMissing(&value) || value == 0.0) return {};
+  const double a = value < 0 ? -value : value;
+  const double degrees = static_cast<double>(static_cast<long long>(a));
+  return Fixed(degrees, 0) + " " + Fixed((a - degrees) * 60.0, 5) + (value > 0 ? positive : negative);
+}
+
+// Three integer attributes joined by a separator, each zero-filled; all zeros when any of them is -1.
+std::string DateTimeText(CDataSet& dataSet, const int (&ids)[3], const int (&widths)[3], char separator) {
+  int values[3];
+  bool unset = false;
+  for (int i = 0; i < 3; ++i) {
+    values[i] = IntAttribute(dataSet, ids[i]);
+    if (values[i] == -1) unset = true;
+  }
+  std::string text;
+  for (int i = 0; i < 3; ++i) {
+    if (i) text += separator;
+    text += ZeroFilled(unset ? 0 : values[i], widths[i]);
+  }
+  return text;
+}
+
+}  // namespace
+
+// ---- Service
+
+CPelagonASCIITXMessaging::CPelagonASCIITXMessaging(CDataSetManager* manager) : manager(manager) { Follow(manager); }
+
+CPelagonASCIITXMessaging::~CPelagonASCIITXMessaging() { DestroyWindow(); }
+
+CBasicTextMessaging::SessionPtr CPelagonASCIITXMessaging::CreateSession(std::uint32_t dataSetId) {
+  CDataSet* dataSet = manager ? manager->GetDataSetById(static_cast<int>(dataSetId)) : nullptr;
+  if (!dataSet) return nullptr;
+  if (BoolAttribute(*dataSet, kXBT)) return std::make_shared<CPelagonASCIITXSessionXBT>(this, dataSet);
+  if (BoolAttribute(*dataSet, kXBTAir)) return std::make_shared<CPelagonASCIITXSessionXBTAir>(this, dataSet);
+  if (BoolAttribute(*dataSet, kXSV)) return std::make_shared<CPelagonASCIITXSessionXSV>(this, dataSet);
+  if (BoolAttribute(*dataSet, kXCTD)) return std::make_shared<CPelagonASCIITXSessionXCTD>(this, dataSet);
+  if (BoolAttribute(*dataSet, kXCP)) return std::make_shared<CPelagonASCIITXSessionXCP>(this, dataSet);
+  if (BoolAttribute(*dataSet, kXBP)) return std::make_shared<CPelagonASCIITXSessionXBP>(this, dataSet);
+  return nullptr;
+}
+
+// ---- Header
+
+CPelagonASCIITXSession::CPelagonASCIITXSession(CPelagonASCIITXMessaging* service, CDataSet* dataSet)
+    : CPelagonASCIISession(service, dataSet), txService(service) {}
+
+std::string CPelagonASCIITXSession::GetUnitsText() {
+  return txService->IsEnglishUnits() ? "English" : "Metric";
+}
+
+void CPelagonASCIITXSession::WriteHeaderBlock(CBasicTextHelper& helper) {
+  CDataSet& dataSet = *GetDataSet();
+  CPelagonASCIITXMessaging& service = *txService;
+  const std::string prefix = service.GetSectionPrefix();
+  const std::string comment = service.GetCommentPrefix();
+  const bool english = service.IsEnglishUnits();
+  auto prefixed = [&](const char* label, const std::string& value) { helper.WriteLine(prefix + label + value); };
+
+  helper.WriteLine(service.GetBannerText());
+  helper.WriteLine(comment);
+  prefixed("Date of Launch:  ", DateTimeText(dataSet, {kMonth, kDay, kYear}, {2, 2, 4}, '/'));
+  prefixed("Time of Launch:  ", DateTimeText(dataSet, {kHour, kMinute, kSecond}, {2, 2, 2}, ':'));
+  prefixed("Sequence #    :  ", TextAttribute(dataSet, kSequenceNumber));
+  prefixed("Latitude      :  ", LaunchPositionText(dataSet, kLatitude, 'N', 'S'));
+  prefixed("Longitude     :  ", LaunchPositionText(dataSet, kLongitude, 'E', 'W'));
+  prefixed("Serial #      :  ", TextAttribute(dataSet, kSerialNumber));
+  WriteInfoFields(helper);
+  helper.WriteLine(comment);
+  helper.WriteLine("// Here are the contents of the memo fields.");
+  helper.WriteLine(comment);
+  WriteMemo(helper);
+  helper.WriteLine(comment);
+  helper.WriteLine("// Here is some probe information for this drop.");
+  helper.WriteLine(comment);
+  prefixed("Probe Type       :  ", TextAttribute(dataSet, kProbeTypeName));
+
+  double terminal = DoubleAttribute(dataSet, kTerminalDepth);
+  // A depth that is not known is written as such, never as a number of metres.
+  if (service.IsInvalidDouble(terminal))
+    prefixed("Terminal Depth   :  ", service.GetInvalidDataText());
+  else if (english)
+    prefixed("Terminal Depth   :  ", Fixed(CFeet().ConvertFromBase(terminal), 0) + " ft");
+  else
+    prefixed("Terminal Depth   :  ", Fixed(terminal, 0) + " m");
+  prefixed("Depth Equation   :  ", "Standard");
+  static const char* const depthLabels[] = {"Depth Coeff. 1   :  ", "Depth Coeff. 2   :  ", "Depth Coeff. 3   :  ",
+                                            "Depth Coeff. 4   :  "};
+  for (int i = 0; i < 4; ++i) {
+    const double value = DoubleAttribute(dataSet, kDepthCoefficient1 + i);
+    prefixed(depthLabels[i], value == 0.0 ? std::string("0.0")
+                                          : Fixed(english ? CFeet().ConvertFromBase(value) : value, 6));
+  }
+
+  if (BoolAttribute(dataSet, kXBT) && service.IncludeCalibrationCoefficients()) {
+    static const std::pair<const char*, int> coefficients[] = {
+        {"Temperature Calibration Coeff. 1 :  ", kTemperatureCoefficient1},
+        {"Temperature Calibration Coeff. 2 :  ", kTemperatureCoefficient1 + 1},
+        {"Temperature Calibration Coeff. 3 :  ", kTemperatureCoefficient1 + 2},
+        {"Resistance Calibration Coeff. 1 :  ", kResistanceCoefficient1},
+        {"Resistance Calibration Coeff. 2 :  ", kResistanceCoefficient1 + 1},
+        {"Resistance Calibration Coeff. 3 :  ", kResistanceCoefficient1 + 2}};
+    for (const auto& [label, id] : coefficients) {
+      const double value = DoubleAttribute(dataSet, id);
+      if (value == 0.0 || service.IsInvalidDouble(value)) continue;
+      helper.WriteLine(std::string(label) + Fixed(value, 6));
+    }
+    helper.WriteLine("Thermistor Serial Number    :  " + TextAttribute(dataSet, kThermistorText));
+  }
+  prefixed("Pressure Pt Correction:  ", "N/A");
+  helper.WriteLine(comment);
+  if (service.IsExportDataFile()) {
+    prefixed("Raw Data Filename:  ", TextAttribute(dataSet, kRawDataFile));
+    helper.WriteLine(comment);
+  }
+  prefixed("Display Units    :  ", GetUnitsText());
+  helper.WriteLine(comment);
+}
+
+void CPelagonASCIITXSession::WriteInfoFields(CBasicTextHelper& helper) {
+  CDataSet& dataSet = *GetDataSet();
+  const int count = IntAttribute(dataSet, kInfoFieldCount);
+  for (int i = 0; i < count; ++i) {
+    std::string name, value;
+    dataSet.GetIndexedAttributeString(kInfoFieldName, i, &name);
+    dataSet.GetIndexedAttributeString(kInfoFieldValue, i, &value);
+    if (name.size() < 14) name.append(14 - name.size(), ' ');
+    helper.WriteLine(txService->GetSectionPrefix() + name + txService->GetLabelSeparator() + value);
+  }
+}
+
+void CPelagonASCIITXSession::WriteMemo(CBasicTextHelper& helper) {
+  CDataSet& dataSet = *GetDataSet();
+  const int count = IntAttribute(dataSet, kMemoCount);
+  for (int i = 0; i < count; ++i) {
+    std::string line;
+    dataSet.GetIndexedAttributeString(kMemoLine, i, &line);
+    helper.WriteLine(txService->GetSectionPrefix() + line);
+  }
+}
+
+std::string CPelagonASCIITXSession::GetDataReductionNote() {
+  CPelagonASCIITXMessaging& service = *txService;
+  std::string note = "// This " + TextAttribute(*GetDataSet(), kProbeFamily) + " export file ";
+  if (service.IsDataFormatNoiseReduced())
+    note += "has been noise reduced.";
+  else if (service.IsDataFormatAveraged())
+    note += "has been averaged.";
+  else
+    note += "has not been noise reduced or averaged.";
+  if (service.IncludeCalibrationIdentifier()) {
+    if (service.IsXBTCalibratedOnly())
+      note += " Showing Calibrated Temperature";
+    else if (service.IsXBTCalibratedAndUncalibrated())
+      note += " Showing Both Calibrated and Uncalibrated Temperature";
+  }
+  return note;
+}
+
+void CPelagonASCIITXSession::WriteHeaderEnd(CBasicTextHelper& helper, bool salinityLine, const char* metricHeading,
+                                            const char* englishHeading) {
+  CPelagonASCIITXMessaging& service = *txService;
+  helper.WriteLine(GetDataReductionNote());
+  helper.WriteLine(service.GetCommentPrefix());
+  if (salinityLine) {
+    helper.WriteLine("// Sound velocity derived with assumed salinity: " +
+                     Fixed(DoubleAttribute(*GetDataSet(), kAssumedSalinity), 2) + " ppt");
+    helper.WriteLine(service.GetCommentPrefix());
+  }
+  helper.WriteLine(service.GetSectionPrefix() + (service.IsEnglishUnits() ? englishHeading : metricHeading));
+}
+
+void CPelagonASCIITXSession::WriteValues(CBasicTextHelper& helper,
+                                         std::initializer_list<std::pair<double, int>> values, const char* tail) {
+  const std::string separator = txService->GetValueSeparator();
+  helper.ClearLine();
+  bool first = true;
+  for (const auto& [value, decimals] : values) {
+    if (!first) helper.AppendString(separator);
+    first = false;
+    helper.AppendDoubleFixed(value, decimals);
+  }
+  if (tail) {
+    helper.AppendString(separator);
+    helper.AppendText(tail);
+  }
+  helper.AppendLineTerminator();
+  helper.EmitLine();
+}
+
+// ---- Sessions by probe family
+
+namespace {
+constexpr const char* kXBTBothMetric =
+    "Depth (m)  - Temperature (\xB0" "C) - Temperature Calibrated (\xB0" "C) - Sound Velocity (m/s)";
+constexpr const char* kXBTBothEnglish =
+    "Depth (ft)  - Temperature (\xB0" "F) - Temperature Calibrated (\xB0" "F) - Sound Velocity (ft/s)";
+constexpr const char* kXBTMetric = "Depth (m)  - Temperature (\xB0" "C) - Sound Velocity (m/s)";
+constexpr const char* kXBTEnglish = "Depth (ft)  - Temperature (\xB0" "F) - Sound Velocity (ft/s)";
+constexpr const char* kXSVMetric = "Depth (m)  - Sound Velocity (m/s)";
+constexpr const char* kXSVEnglish = "Depth (ft)  - Sound Velocity (ft/s)";
+constexpr const char* kXCTDMetric =
+    "Depth (m) - Temperature (\xB0" "C) - Conductivity (mS/cm) - Salinity (ppt) - Sound Velocity (m/s) - "
+    "Density (kg/m\xB3) - Status";
+constexpr const char* kXCTDEnglish =
+    "Depth (ft) - Temperature (\xB0" "F) - Conductivity (mS/cm) - Salinity (ppt) - Sound Velocity (ft/s) - "
+    "Density (kg/m\xB3) - Status";
+constexpr const char* kXCPMetric =
+    "Depth (m) - Temperature (\xB0" "C) - Velocity N/S (cm/sec) - Velocity E/W (cm/sec) - Velocity Error (cm/sec) - "
+    "Probe Rotation (Hz)";
+constexpr const char* kXCPEnglish =
+    "Depth (ft) - Temperature (\xB0" "F) - Velocity N/S (ft/sec) - Velocity E/W (ft/sec) - Velocity Error (ft/sec) - "
+    "Probe Rotation (Hz)";
+constexpr const char* kXBPMetric = "Depth (m)  - Deceleration (g)";
+constexpr const char* kXBPEnglish = "Depth (ft)  - Deceleration (g)";
+}  // namespace
+
+void CPelagonASCIITXSessionXBT::WriteHeaderBlock(CBasicTextHelper& helper) {
+  CPelagonASCIITXSession::WriteHeaderBlock(helper);
+  if (TX()->IsXBTCalibratedAndUncalibrated())
+    WriteHeaderEnd(helper, true, kXBTBothMetric, kXBTBothEnglish);
+  else
+    WriteHeaderEnd(helper, true, kXBTMetric, kXBTEnglish);
+}
+
+void CPelagonASCIITXSessionXBT::WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) {
+  double depth, temperature, calibrated, soundVelocity;
+  GetDepth(index, depth);
+  GetTemperature(index, temperature);
+  GetCalibratedTemperature(index, calibrated);
+  GetSoundVelocity(index, soundVelocity);
+  if (TX()->IsXBTCalibratedAndUncalibrated())
+    WriteValues(helper, {{depth, 1}, {temperature, 2}, {calibrated, 2}, {soundVelocity, 2}});
+  else if (TX()->IsXBTCalibratedOnly())
+    WriteValues(helper, {{depth, 1}, {calibrated, 2}, {soundVelocity, 2}});
+  else
+    WriteValues(helper, {{depth, 1}, {temperature, 2}, {soundVelocity, 2}});
+}
+
+void CPelagonASCIITXSessionXBTAir::WriteHeaderBlock(CBasicTextHelper& helper) {
+  CPelagonASCIITXSession::WriteHeaderBlock(helper);
+  WriteHeaderEnd(helper, true, kXBTMetric, kXBTEnglish);
+}
+
+void CPelagonASCIITXSessionXBTAir::WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) {
+  double depth, temperature, soundVelocity;
+  GetDepth(index, depth);
+  GetTemperature(index, temperature);
+  GetSoundVelocity(index, soundVelocity);
+  WriteValues(helper, {{depth, 1}, {temperature, 2}, {soundVelocity, 2}});
+}
+
+double CPelagonASCIITXSessionXSV::GetTolerance() { return TX()->GetToleranceSoundVelocity(); }
+
+void CPelagonASCIITXSessionXSV::WriteHeaderBlock(CBasicTextHelper& helper) {
+  CPelagonASCIITXSession::WriteHeaderBlock(helper);
+  WriteHeaderEnd(helper, false, kXSVMetric, kXSVEnglish);
+}
+
+void CPelagonASCIITXSessionXSV::WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) {
+  double depth, soundVelocity;
+  GetDepth(index, depth);
+  GetSoundVelocity(index, soundVelocity);
+  WriteValues(helper, {{depth, 1}, {soundVelocity, 2}});
+}
+
+void CPelagonASCIITXSessionXCTD::WriteHeaderBlock(CBasicTextHelper& helper) {
+  CPelagonASCIITXSession::WriteHeaderBlock(helper);
+  WriteHeaderEnd(helper, false, kXCTDMetric, kXCTDEnglish);
+}
+
+void CPelagonASCIITXSessionXCTD::WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) {
+  double depth, temperature, conductivity, salinity, soundVelocity, density;
+  GetDepth(index, depth);
+  GetTemperature(index, temperature);
+  GetConductivity(index, conductivity);
+  GetSalinity(index, salinity);
+  GetSoundVelocity(index, soundVelocity);
+  GetDensity(index, density);
+  WriteValues(helper,
+              {{depth, 4}, {temperature, 2}, {conductivity, 2}, {salinity, 2}, {soundVelocity, 2}, {density, 2}},
+              "0000");
+}
+
+void CPelagonASCIITXSessionXCP::WriteHeaderBlock(CBasicTextHelper& helper) {
+  CPelagonASCIITXSession::WriteHeaderBlock(helper);
+  WriteHeaderEnd(helper, false, kXCPMetric, kXCPEnglish);
+}
+
+void CPelagonASCIITXSessionXCP::WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) {
+  double depth, temperature, north, east, error, rotation;
+  GetDepth(index, depth);
+  GetTemperature(index, temperature);
+  GetVelocityValue(index, ProfileChannels::kVelocityNorthSouth, north);
+  GetVelocityValue(index, ProfileChannels::kVelocityEastWest, east);
+  GetVelocityValue(index, ProfileChannels::kVelocityError, error);
+  GetValue(index, ProfileChannels::kRotation, rotation);
+  WriteValues(helper, {{depth, 2}, {temperature, 2}, {north, 2}, {east, 2}, {error, 2}, {rotation, 2}});
+}
+
+// ---- XBP
+
+CPelagonASCIITXSessionXBP::CPelagonASCIITXSessionXBP(CPelagonASCIITXMessaging* service, CDataSet* dataSet)
+    : CPelagonASCIITXSession(service, dataSet), xbp(*this, *service, *dataSet) {}
+
+void CPelagonASCIITXSessionXBP::Reset() {
+  xbp.Reset();
+  pointsWritten = false;
+  CPelagonASCIITXSession::Reset();
+}
+
+// The XBP display mode alone decides the lines (a drop without a temperature profile has no use for the
+// data format). With inflection points shown, the header follows the launch and all points follow once the
+// drop has ended, from the first point on, so no point is passed over while the drop is still running.
+void CPelagonASCIITXSessionXBP::Update() {
+  xbp.Update();
+  if (TX()->IsXBPDisplayReducedByTen()) {
+    UpdateSamples();
+    return;
+  }
+  int launch = -1;
+  GetDataSet()->GetAttributeInt(kLaunchIndex, &launch);
+  if (launch == -1 || GetPointCount() == 0) return;
+  WriteHeaderOnce();
+  if (!xbp.IsComputed() || pointsWritten) return;
+  for (std::uint32_t point : xbp.GetPoints()) WriteReducedLine(GetLineHelper(), point);
+  pointsWritten = true;
+}
+
+void CPelagonASCIITXSessionXBP::WriteRecords(std::ostream& stream) { xbp.SaveToFile(stream); }
+
+std::uint32_t CPelagonASCIITXSessionXBP::GetPointCount() { return xbp.GetDecelerationPointCount(); }
+
+void CPelagonASCIITXSessionXBP::WriteHeaderBlock(CBasicTextHelper& helper) {
+  WriteXBPHeader(helper, TX()->GetXBPDisplayMode());
+}
+
+void CPelagonASCIITXSessionXBP::WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) {
+  xbp.WriteDisplayLine(helper, index);
+}
+
+void CPelagonASCIITXSessionXBP::WriteXBPHeader(CBasicTextHelper& helper, std::uint32_t mode) {
+  CPelagonASCIITXSession::WriteHeaderBlock(helper);
+  if (mode == 1)
+    helper.WriteLine("// This XBP export file has been data reduced by a factor of 10.");
+  else if (mode == 2)
+    helper.WriteLine("// No data reduction has been performed on the data in this XBP export file.");
+  else
+    helper.WriteLine("// This XBP export file displays only the inflection points.");
+  helper.WriteLine(TX()->GetCommentPrefix());
+  helper.WriteLine(TX()->GetSectionPrefix() + (TX()->IsEnglishUnits() ? kXBPEnglish : kXBPMetric));
+}
+
+void CPelagonASCIITXSessionXBP::WriteReducedLine(CBasicTextHelper& helper, std::uint32_t index) {
+  double depth, deceleration;
+  GetLengthValue(index, ProfileChannels::kXBPReducedDepth, depth);
+  GetValue(index, ProfileChannels::kXBPReducedDeceleration, deceleration);
+  WriteValues(helper, {{depth, 4}, {deceleration, 6}});
+}
+
+void CPelagonASCIITXSessionXBP::WriteCompleteLine(CBasicTextHelper& helper, std::uint32_t index) {
+  double depth, deceleration;
+  GetLengthValue(index, ProfileChannels::kDepth, depth);
+  GetValue(index, ProfileChannels::kXBPDeceleration, deceleration);
+  WriteValues(helper, {{depth, 4}, {deceleration, 6}});
+}

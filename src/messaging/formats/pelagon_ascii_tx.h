@@ -1,0 +1,125 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "messaging/formats/pelagon_ascii.h"
+#include "messaging/formats/pelagon_ascii_session.h"
+#include "messaging/formats/pelagon_ascii_xbp.h"
+
+class CDataSetManager;
+
+// "Pelagon Standard ASCII Transmission" (type 6003): each probe drop as a commented header and one
+// comma-separated line per sample or inflection point. The six text operations shape every line, so a
+// derived service changes the layout by answering them otherwise.
+class CPelagonASCIITXMessaging : public CPelagonASCIIMessaging {
+ public:
+  static int MessagingTypeId() { return 6003; }
+  static std::string MessagingTypeName() { return "Pelagon Standard ASCII Transmission"; }
+  static std::string MessagingFileType() { return ".msg_pelagonascii"; }
+
+  explicit CPelagonASCIITXMessaging(CDataSetManager* manager);
+  ~CPelagonASCIITXMessaging() override;
+
+  std::string GetFileExtension() override { return MessagingFileType(); }
+  std::string GetTypeName() override { return MessagingTypeName(); }
+  CDataSetManager* GetDataSetManager() override { return manager; }
+  std::string GetSavedMessagesExtension() override { return ".txt"; }
+  SessionPtr CreateSession(std::uint32_t dataSetId) override;
+
+  virtual bool IsExportDataFile() { return false; }
+  virtual std::string GetBannerText() { return "// This is a Pelagon Transmission"; }
+  virtual std::string GetSectionPrefix() { return "//"; }
+  virtual std::string GetLabelSeparator() { return ":  "; }
+  virtual std::string GetValueSeparator() { return ","; }
+  virtual std::string GetCommentPrefix() { return "//"; }
+
+ private:
+  CDataSetManager* manager;
+};
+
+// The header block that every probe family of the transmission shares.
+class CPelagonASCIITXSession : public CPelagonASCIISession {
+ public:
+  CPelagonASCIITXSession(CPelagonASCIITXMessaging* service, CDataSet* dataSet);
+
+  void WriteHeaderBlock(CBasicTextHelper& helper) override;
+  void WriteInfoFields(CBasicTextHelper& helper);
+  void WriteMemo(CBasicTextHelper& helper);
+  std::string GetUnitsText();
+  std::string GetDataReductionNote();
+
+ protected:
+  CPelagonASCIITXMessaging* TX() const { return txService; }
+  // The end of the header of the five families with the note: the note, a comment line, the salinity line
+  // (XBT families) and the column heading.
+  void WriteHeaderEnd(CBasicTextHelper& helper, bool salinityLine, const char* metricHeading,
+                      const char* englishHeading);
+  // Values in fixed notation, joined by the value separator, the line terminator at the end.
+  void WriteValues(CBasicTextHelper& helper, std::initializer_list<std::pair<double, int>> values,
+                   const char* tail = nullptr);
+
+ private:
+  CPelagonASCIITXMessaging* txService;
+};
+
+class CPelagonASCIITXSessionXBT : public CPelagonASCIITXSession {
+ public:
+  using CPelagonASCIITXSession::CPelagonASCIITXSession;
+  void WriteHeaderBlock(CBasicTextHelper& helper) override;
+  void WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) override;
+};
+
+class CPelagonASCIITXSessionXBTAir : public CPelagonASCIITXSession {
+ public:
+  using CPelagonASCIITXSession::CPelagonASCIITXSession;
+  void WriteHeaderBlock(CBasicTextHelper& helper) override;
+  void WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) override;
+};
+
+class CPelagonASCIITXSessionXSV : public CPelagonASCIITXSession {
+ public:
+  using CPelagonASCIITXSession::CPelagonASCIITXSession;
+  void WriteHeaderBlock(CBasicTextHelper& helper) override;
+  void WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) override;
+  int GetMainChannelId() override { return ProfileChannels::kSoundVelocity; }
+  double GetTolerance() override;
+};
+
+class CPelagonASCIITXSessionXCTD : public CPelagonASCIITXSession {
+ public:
+  using CPelagonASCIITXSession::CPelagonASCIITXSession;
+  void WriteHeaderBlock(CBasicTextHelper& helper) override;
+  void WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) override;
+};
+
+// Its lines always start at the launch record; the service's own pre-launch setting stays as the operator
+// set it.
+class CPelagonASCIITXSessionXCP : public CPelagonASCIITXSession {
+ public:
+  using CPelagonASCIITXSession::CPelagonASCIITXSession;
+  void WriteHeaderBlock(CBasicTextHelper& helper) override;
+  void WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) override;
+  bool IncludesPreLaunchData() override { return false; }
+};
+
+// The shown lines are the inflection points of the deceleration profile (all of them once the drop has
+// ended) or the reduced-by-ten records; Save to File writes the drop anew by the save mode.
+class CPelagonASCIITXSessionXBP : public CPelagonASCIITXSession, public CPelagonASCIIXBPSession {
+ public:
+  CPelagonASCIITXSessionXBP(CPelagonASCIITXMessaging* service, CDataSet* dataSet);
+
+  void Reset() override;
+  void Update() override;
+  void WriteRecords(std::ostream& stream) override;
+  void WriteHeaderBlock(CBasicTextHelper& helper) override;
+  void WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) override;
+  std::uint32_t GetPointCount() override;
+  void WriteXBPHeader(CBasicTextHelper& helper, std::uint32_t mode) override;
+  void WriteReducedLine(CBasicTextHelper& helper, std::uint32_t index) override;
+  void WriteCompleteLine(CBasicTextHelper& helper, std::uint32_t index) override;
+
+ private:
+  CPelagonASCIIXBPHelper xbp;
+  bool pointsWritten = false;
+};

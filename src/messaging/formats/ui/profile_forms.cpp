@@ -1,0 +1,364 @@
+#include "messaging/formats/ui/profile_forms.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QLocale>
+#include <QPalette>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "dataset/data_set.h"
+#include "foundation/text_codec.h"
+#include "foundation/ui/foundation_ui_text.h"
+#include "messaging/formats/profile_screens.h"
+#include "messaging/formats/veruduvizez_basictext.h"
+#include "messaging/ui/basictext_frame.h"
+
+namespace {
+
+void ReplaceAll(std::string& text, const std::string& placeholder, const std::string& value) {
+  for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
+    text.replace(at, placeholder.size(), value);
+}
+
+template <class Widget>
+void Replace(Widget* widget, const std::string& placeholder, const std::string& value) {
+  std::string text = ToAnsiString(widget->text());
+  ReplaceAll(text, placeholder, value);
+  widget->setText(QString::fromStdString(Cp1252ToUtf8(text)));
+}
+
+QGroupBox* Group(const char* caption, QWidget* parent, int x, int y, int w, int h) {
+  auto* box = new QGroupBox(caption, parent);
+  box->setGeometry(x, y, w, h);
+  QFont bold = box->font();
+  bold.setBold(true);
+  box->setFont(bold);
+  return box;
+}
+
+template <class Control>
+Control* Place(Control* control, int x, int y, int w, int h) {
+  QFont plain = control->font();
+  plain.setBold(false);
+  control->setFont(plain);
+  control->setGeometry(x, y, w, h);
+  return control;
+}
+
+void Mark(QLineEdit* edit, bool valid) {
+  QPalette palette = edit->palette();
+  palette.setColor(QPalette::Base, valid ? QPalette().color(QPalette::Base) : QColor(Qt::red));
+  edit->setPalette(palette);
+  edit->setProperty("invalid", !valid);
+}
+
+// The field's number in the user's locale; false when it is not one or lies outside the range.
+bool ReadNumber(const QLineEdit* edit, double low, double high, double& value) {
+  bool ok = false;
+  value = QLocale().toDouble(edit->text().trimmed(), &ok);
+  return ok && value >= low && value <= high;
+}
+
+bool ReadCount(const QLineEdit* edit, std::uint32_t& value) {
+  bool ok = false;
+  value = QLocale().toUInt(edit->text().trimmed(), &ok);
+  return ok && value >= CPelagonASCIIMessaging::kMinimumInflectionPoints &&
+         value <= CPelagonASCIIMessaging::kMaximumInflectionPoints;
+}
+
+// The text as Windows-1252 bytes; false when a character has no such byte or the text would break the
+// messages.
+bool ReadInvalidText(const QLineEdit* edit, std::string& text) {
+  const std::string utf8 = edit->text().toStdString();
+  text = Utf8ToCp1252(utf8);
+  return Cp1252ToUtf8(text) == utf8 && CPelagonASCIIMessaging::IsAcceptableInvalidDataText(text);
+}
+
+// Enough digits to give the value back exactly, in the user's locale.
+QString NumberText(double value) { return QLocale().toString(value, 'g', QLocale::FloatingPointShortest); }
+
+}  // namespace
+
+// ---- Transmission page
+
+TVerudUvizezBasicTextMessagingConfigurationForm::TVerudUvizezBasicTextMessagingConfigurationForm(
+    CBasicTextMessaging& service, QWidget* parent)
+    : TBasicTextMessagingConfigurationForm(service, parent) {
+  CheckBoxSelectAtAcquisitionStart->setText("Select transmission ports when starting a real-time <data acquisition>.");
+  Replace(LabelAutoSaveFileInformation, "<basic text file>", service.GetTypeName());
+  setWindowTitle(QString::fromStdString(Cp1252ToUtf8(service.GetTypeName() + " Messaging")));
+  Replace(LabelAutoSaveFileInformation, "<data set id>", service.GetDataSetIdCaption());
+  Replace(LabelAutoSaveFileInformation, "<extension>", service.GetSavedMessagesExtension());
+  for (QWidget* widget : std::initializer_list<QWidget*>{LabelInstructions2})
+    Replace(static_cast<QLabel*>(widget), "<data acquisitions>", service.GetDataSetKindPluralName());
+  Replace(CheckBoxAutomaticallySave, "<data acquisitions>", service.GetDataSetKindPluralName());
+  Replace(CheckBoxTransmitAtEnd, "<data acquisitions>", service.GetDataSetKindPluralName());
+  Replace(CheckBoxSelectAtAcquisitionStart, "<data acquisition>", service.GetDataSetKindName());
+}
+
+// ---- List of drops
+
+std::string TVerudUvizezBasicTextMessagingContainerFrame::GetDataSetIdColumnText(CDataSet* d) {
+  return DropIdColumnText(*d);
+}
+std::string TVerudUvizezBasicTextMessagingContainerFrame::GetSerialNumberColumnText(CDataSet* d) {
+  return SerialNumberColumnText(*d);
+}
+std::string TVerudUvizezBasicTextMessagingContainerFrame::GetStatusColumnText(CDataSet* d) {
+  return DropStatusColumnText(*d);
+}
+std::string TVerudUvizezBasicTextMessagingContainerFrame::GetLaunchTimeColumnText(CDataSet* d) {
+  return DropDateTimeColumnText(*d);
+}
+std::string TVerudUvizezBasicTextMessagingContainerFrame::GetPartNumberColumnText(CDataSet* d) {
+  return ProbeTypeColumnText(*d);
+}
+std::string TVerudUvizezBasicTextMessagingContainerFrame::GetFileNameColumnText(CDataSet* d) {
+  return FileNameColumnText(*d);
+}
+
+// ---- ASCII form
+
+TPelagonASCIIMessagingConfigurationForm::TPelagonASCIIMessagingConfigurationForm(CPelagonASCIIMessaging& service,
+                                                                                 QWidget* parent)
+    : TVerudUvizezBasicTextMessagingConfigurationForm(service, parent), service(service) {
+  setFixedSize(637, 497);
+  ListViewTransports->setFixedSize(508, 209);  // room for the buttons in the narrower window
+  auto* formLayout = static_cast<QVBoxLayout*>(layout());
+  formLayout->removeWidget(GroupBoxDataDestinations);
+  ComboBoxDisplay = new QComboBox(this);
+  ComboBoxDisplay->setFixedSize(191, 21);
+  ComboBoxDisplay->addItems({"Message Generation", "Message Transmission"});
+  Pages = new QStackedWidget(this);
+  GroupBoxMessageGeneration = new QGroupBox("Message Generation");
+  QFont bold = GroupBoxMessageGeneration->font();
+  bold.setBold(true);
+  GroupBoxMessageGeneration->setFont(bold);
+  Pages->addWidget(GroupBoxMessageGeneration);
+  Pages->addWidget(GroupBoxDataDestinations);
+  formLayout->insertWidget(0, ComboBoxDisplay);
+  formLayout->insertWidget(1, Pages, 1);
+
+  QWidget* page = GroupBoxMessageGeneration;
+  QGroupBox* format = Group("Data Format", page, 9, 21, 250, 106);
+  RadioButtonOriginal = Place(new QRadioButton("Original ", format), 12, 18, 220, 20);
+  RadioButtonAveraged = Place(new QRadioButton("Averaged", format), 12, 39, 220, 20);
+  RadioButtonNoiseReduced = Place(new QRadioButton("Noise Reduced", format), 12, 60, 220, 20);
+  RadioButtonInflectionPoints = Place(new QRadioButton("Inflection Points", format), 12, 81, 220, 20);
+  RadioButtonOriginal->setChecked(true);
+
+  QGroupBox* units = Group("Units", page, 268, 21, 350, 106);
+  RadioButtonUnitsMetric = Place(new QRadioButton("Metric", units), 12, 18, 220, 20);
+  RadioButtonUnitsEnglish = Place(new QRadioButton("English", units), 12, 39, 220, 20);
+  RadioButtonUnitsMetric->setChecked(true);
+
+  QGroupBox* message = Group("Message Format", page, 9, 128, 250, 135);
+  Place(new QLabel("Line ending", message), 12, 18, 220, 16);
+  ComboBoxLineEnding = Place(new QComboBox(message), 12, 35, 180, 21);
+  ComboBoxLineEnding->addItems({"<CR><LF> (\\r\\n)", "<LF> (\\n)"});
+  Place(new QLabel("Invalid data indicator", message), 12, 60, 220, 16);
+  EditInvalidDataIndicator = Place(new QLineEdit(message), 12, 77, 80, 21);
+  EditInvalidDataIndicator->setMaxLength(static_cast<int>(CPelagonASCIIMessaging::kInvalidDataTextLength));
+  CheckBoxIncludePreLaunchData = Place(new QCheckBox("Include pre-launch data", message), 12, 105, 220, 20);
+
+  QGroupBox* xbt = Group("XBT - Temperature Data", page, 268, 128, 350, 135);
+  RadioButtonUncalibratedTemp = Place(new QRadioButton("Generate XBT uncalibrated data", xbt), 12, 18, 330, 20);
+  RadioButtonCalibratedTemp = Place(new QRadioButton("Generate XBT calibrated data", xbt), 12, 39, 330, 20);
+  RadioButtonBothTemps = Place(new QRadioButton("Generate both calibrated and uncalibrated", xbt), 12, 60, 330, 20);
+  RadioButtonUncalibratedTemp->setChecked(true);
+  CheckBoxIncludeCalIdentifier = Place(new QCheckBox("Include a \"Calibration\" identifier", xbt), 12, 85, 330, 20);
+  CheckBoxIncludeCalCoeff = Place(new QCheckBox("Include thermistor characterization data", xbt), 12, 106, 330, 20);
+  CheckBoxIncludeCalIdentifier->setChecked(true);
+  CheckBoxIncludeCalCoeff->setChecked(true);
+
+  QGroupBox* inflection = Group("Inflection Points", page, 9, 262, 250, 159);
+  Place(new QLabel("Maximum number of points", inflection), 12, 18, 220, 16);
+  EditMaximumNumberOfPoints = Place(new QLineEdit(inflection), 12, 35, 60, 21);
+  // Digits only; three of them, so that the whole accepted range can be typed.
+  EditMaximumNumberOfPoints->setValidator(
+      new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), EditMaximumNumberOfPoints));
+  Place(new QLabel("Tolerance (Temperature)", inflection), 12, 62, 220, 16);
+  EditToleranceTemperature = Place(new QLineEdit(inflection), 12, 79, 60, 21);
+  Place(new QLabel("Tolerance (Sound Velocity)", inflection), 12, 106, 220, 16);
+  EditToleranceSoundVelocity = Place(new QLineEdit(inflection), 12, 123, 60, 21);
+
+  QGroupBox* display = Group("XBP - Display/Transmit", page, 268, 262, 350, 68);
+  RadioButtonXBPDisplayInflectionPoints = Place(new QRadioButton("Display inflection points", display), 12, 18, 330, 20);
+  RadioButtonXBPDisplayReducedByTen =
+      Place(new QRadioButton("Display reduced-by-10 data set ", display), 12, 40, 330, 20);
+  RadioButtonXBPDisplayInflectionPoints->setChecked(true);
+
+  QGroupBox* write = Group("XBP - Save to file", page, 268, 332, 350, 89);
+  RadioButtonWriteInflectionPoints = Place(new QRadioButton("Save to file inflection points", write), 12, 18, 330, 20);
+  RadioButtonXBPWriteReducedByTen =
+      Place(new QRadioButton("Save to file reduced-by-ten data set", write), 12, 40, 330, 20);
+  RadioButtonXBPComplete = Place(new QRadioButton("Save to file complete data set", write), 12, 62, 330, 20);
+  RadioButtonWriteInflectionPoints->setChecked(true);
+
+  connect(ComboBoxDisplay, &QComboBox::currentIndexChanged, this, [this] { ComboBoxDisplayChange(); });
+  connect(EditMaximumNumberOfPoints, &QLineEdit::textChanged, this, [this] { EditMaximumNumberOfPointsChange(); });
+  connect(EditToleranceTemperature, &QLineEdit::textChanged, this, [this] { EditToleranceTemperatureChange(); });
+  connect(EditToleranceSoundVelocity, &QLineEdit::textChanged, this, [this] { EditToleranceSoundVelocityChange(); });
+  connect(EditInvalidDataIndicator, &QLineEdit::textChanged, this, [this] { EditInvalidDataIndicatorChange(); });
+  ComboBoxDisplay->setCurrentIndex(0);
+  ComboBoxLineEnding->setCurrentIndex(0);
+  Pages->setCurrentWidget(GroupBoxMessageGeneration);
+}
+
+void TPelagonASCIIMessagingConfigurationForm::ComboBoxDisplayChange() {
+  Pages->setCurrentWidget(ComboBoxDisplay->currentIndex() == 0 ? static_cast<QWidget*>(GroupBoxMessageGeneration)
+                                                                : GroupBoxDataDestinations);
+}
+
+bool TPelagonASCIIMessagingConfigurationForm::IsMarkedInvalid(const QLineEdit* edit) {
+  return edit->property("invalid").toBool();
+}
+
+void TPelagonASCIIMessagingConfigurationForm::EditMaximumNumberOfPointsChange() {
+  std::uint32_t value;
+  Mark(EditMaximumNumberOfPoints, ReadCount(EditMaximumNumberOfPoints, value));
+}
+
+void TPelagonASCIIMessagingConfigurationForm::EditToleranceTemperatureChange() {
+  double value;
+  Mark(EditToleranceTemperature, ReadNumber(EditToleranceTemperature, 0.0001, 5.0, value));
+}
+
+void TPelagonASCIIMessagingConfigurationForm::EditToleranceSoundVelocityChange() {
+  double value;
+  Mark(EditToleranceSoundVelocity, ReadNumber(EditToleranceSoundVelocity, 0.01, 500.0, value));
+}
+
+void TPelagonASCIIMessagingConfigurationForm::EditInvalidDataIndicatorChange() {
+  std::string text;
+  Mark(EditInvalidDataIndicator, ReadInvalidText(EditInvalidDataIndicator, text));
+}
+
+void TPelagonASCIIMessagingConfigurationForm::LoadSettings() {
+  TVerudUvizezBasicTextMessagingConfigurationForm::LoadSettings();
+  if (service.IsDataFormatNoiseReduced())
+    RadioButtonNoiseReduced->setChecked(true);
+  else if (service.IsDataFormatAveraged())
+    RadioButtonAveraged->setChecked(true);
+  else if (service.IsDataFormatInflectionPoints())
+    RadioButtonInflectionPoints->setChecked(true);
+  else
+    RadioButtonOriginal->setChecked(true);
+  (service.IsEnglishUnits() ? RadioButtonUnitsEnglish : RadioButtonUnitsMetric)->setChecked(true);
+  if (service.IsXBTUncalibratedOnly()) RadioButtonUncalibratedTemp->setChecked(true);
+  if (service.IsXBTCalibratedOnly()) RadioButtonCalibratedTemp->setChecked(true);
+  if (service.IsXBTCalibratedAndUncalibrated()) RadioButtonBothTemps->setChecked(true);
+  CheckBoxIncludeCalIdentifier->setChecked(service.IncludeCalibrationIdentifier());
+  CheckBoxIncludeCalCoeff->setChecked(service.IncludeCalibrationCoefficients());
+  (service.IsXBPSaveReducedByTen() ? RadioButtonXBPWriteReducedByTen
+   : service.IsXBPSaveComplete()   ? RadioButtonXBPComplete
+                                   : RadioButtonWriteInflectionPoints)
+      ->setChecked(true);
+  (service.IsXBPDisplayReducedByTen() ? RadioButtonXBPDisplayReducedByTen : RadioButtonXBPDisplayInflectionPoints)
+      ->setChecked(true);
+  ComboBoxLineEnding->setCurrentIndex(service.IsLineEndingLF() ? 1 : 0);
+  CheckBoxIncludePreLaunchData->setChecked(service.IncludePreLaunchData());
+  loadedInvalidText = QString::fromStdString(Cp1252ToUtf8(service.GetInvalidDataText()));
+  EditInvalidDataIndicator->setText(loadedInvalidText);
+  loadedPoints = QLocale().toString(service.GetMaximumInflectionPoints());
+  EditMaximumNumberOfPoints->setText(loadedPoints);
+  loadedTemperature = NumberText(service.GetToleranceTemperature());
+  EditToleranceTemperature->setText(loadedTemperature);
+  loadedSoundVelocity = NumberText(service.GetToleranceSoundVelocity());
+  EditToleranceSoundVelocity->setText(loadedSoundVelocity);
+}
+
+void TPelagonASCIIMessagingConfigurationForm::StoreSettings() {
+  TVerudUvizezBasicTextMessagingConfigurationForm::StoreSettings();
+  if (RadioButtonOriginal->isChecked())
+    service.SetDataFormatOriginal();
+  else if (RadioButtonNoiseReduced->isChecked())
+    service.SetDataFormatNoiseReduced();
+  else if (RadioButtonAveraged->isChecked())
+    service.SetDataFormatAveraged();
+  else if (RadioButtonInflectionPoints->isChecked())
+    service.SetDataFormatInflectionPoints();
+  if (RadioButtonUnitsMetric->isChecked())
+    service.SetMetricUnits();
+  else if (RadioButtonUnitsEnglish->isChecked())
+    service.SetEnglishUnits();
+  if (RadioButtonUncalibratedTemp->isChecked())
+    service.SetXBTUncalibratedOnly();
+  else if (RadioButtonCalibratedTemp->isChecked())
+    service.SetXBTCalibratedOnly();
+  else if (RadioButtonBothTemps->isChecked())
+    service.SetXBTCalibratedAndUncalibrated();
+  if (CheckBoxIncludeCalCoeff->isChecked())
+    service.SetIncludeCalibrationCoefficients();
+  else
+    service.ClearIncludeCalibrationCoefficients();
+  if (CheckBoxIncludeCalIdentifier->isChecked())
+    service.SetIncludeCalibrationIdentifier();
+  else
+    service.ClearIncludeCalibrationIdentifier();
+  if (RadioButtonXBPDisplayInflectionPoints->isChecked())
+    service.SetXBPDisplayInflectionPoints();
+  else if (RadioButtonXBPDisplayReducedByTen->isChecked())
+    service.SetXBPDisplayReducedByTen();
+  if (RadioButtonWriteInflectionPoints->isChecked())
+    service.SetXBPSaveInflectionPoints();
+  else if (RadioButtonXBPWriteReducedByTen->isChecked())
+    service.SetXBPSaveReducedByTen();
+  else if (RadioButtonXBPComplete->isChecked())
+    service.SetXBPSaveComplete();
+  if (ComboBoxLineEnding->currentIndex() == 1)
+    service.SetLineEndingLF();
+  else
+    service.SetLineEndingCRLF();
+  if (CheckBoxIncludePreLaunchData->isChecked())
+    service.SetIncludePreLaunchData();
+  else
+    service.ClearIncludePreLaunchData();
+  // A field is stored only when the operator changed it and it holds an accepted value; otherwise the
+  // setting keeps its value exactly.
+  std::string text;
+  if (EditInvalidDataIndicator->text() != loadedInvalidText && ReadInvalidText(EditInvalidDataIndicator, text))
+    service.SetInvalidDataText(text);
+  std::uint32_t count;
+  if (EditMaximumNumberOfPoints->text() != loadedPoints && ReadCount(EditMaximumNumberOfPoints, count))
+    service.SetMaximumInflectionPoints(count);
+  double value;
+  if (EditToleranceTemperature->text() != loadedTemperature &&
+      ReadNumber(EditToleranceTemperature, 0.0001, 5.0, value))
+    service.SetToleranceTemperature(value);
+  if (EditToleranceSoundVelocity->text() != loadedSoundVelocity &&
+      ReadNumber(EditToleranceSoundVelocity, 0.01, 500.0, value))
+    service.SetToleranceSoundVelocity(value);
+}
+
+// ---- Registration
+
+namespace {
+
+class CQtProfileMessagingScreens : public CProfileMessagingScreens {
+ public:
+  void RunASCIIConfigurationForm(CPelagonASCIIMessaging& service) override {
+    TPelagonASCIIMessagingConfigurationForm form(service);
+    form.Execute();
+  }
+  CDisplayContainerView* CreateContainerFrame(CBasicTextMessaging& service) override {
+    auto* container = new TVerudUvizezBasicTextMessagingContainerFrame(&service, service.GetDataSetManager());
+    auto* view = new TBasicTextMessagingFrame(service, service.GetDataSetManager());
+    container->SetDisplayFrame(view);
+    container->SetMessagingFrame(view);
+    return container;
+  }
+};
+
+CQtProfileMessagingScreens screens;
+
+}  // namespace
+
+void RegisterProfileMessagingScreens() {
+  SetProfileMessagingScreens(&screens);
+}
+
+void UnregisterProfileMessagingScreens() {
+  if (GetProfileMessagingScreens() == &screens) SetProfileMessagingScreens(nullptr);
+}

@@ -1,0 +1,88 @@
+#pragma once
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <string>
+
+#include "messaging/formats/pelagon_ascii.h"
+#include "messaging/ui/basictext_configuration_form.h"
+#include "messaging/ui/basictext_container_frame.h"
+
+// The transmission page of a profile format, its captions worded with the format's own names.
+class TVerudUvizezBasicTextMessagingConfigurationForm : public TBasicTextMessagingConfigurationForm {
+  Q_OBJECT
+
+ public:
+  explicit TVerudUvizezBasicTextMessagingConfigurationForm(CBasicTextMessaging& service, QWidget* parent = nullptr);
+};
+
+// The list of a profile format's probe drops, one row per drop with its drop attributes.
+class TVerudUvizezBasicTextMessagingContainerFrame : public TBasicTextMessagingContainerFrame {
+  Q_OBJECT
+
+ public:
+  using TBasicTextMessagingContainerFrame::TBasicTextMessagingContainerFrame;
+  std::string GetDataSetIdColumnText(CDataSet* dataSet) override;
+  std::string GetSerialNumberColumnText(CDataSet* dataSet) override;
+  std::string GetStatusColumnText(CDataSet* dataSet) override;
+  std::string GetLaunchTimeColumnText(CDataSet* dataSet) override;
+  std::string GetPartNumberColumnText(CDataSet* dataSet) override;
+  std::string GetFileNameColumnText(CDataSet* dataSet) override;
+};
+
+// The ASCII family's settings on a "Message Generation" page beside the transmission page; a drop-down
+// list brings one of them to the front. Closing the form in any way stores the controls; a setting whose
+// control the operator did not change keeps its stored value exactly.
+class TPelagonASCIIMessagingConfigurationForm : public TVerudUvizezBasicTextMessagingConfigurationForm {
+  Q_OBJECT
+
+ public:
+  explicit TPelagonASCIIMessagingConfigurationForm(CPelagonASCIIMessaging& service, QWidget* parent = nullptr);
+
+  void LoadSettings() override;
+  void StoreSettings() override;
+  void ComboBoxDisplayChange();
+  void EditMaximumNumberOfPointsChange();
+  void EditToleranceTemperatureChange();
+  void EditToleranceSoundVelocityChange();
+  void EditInvalidDataIndicatorChange();
+  // Whether the field shows the red background of a value that will not be stored.
+  static bool IsMarkedInvalid(const QLineEdit* edit);
+
+  QComboBox* ComboBoxDisplay;
+  QStackedWidget* Pages;
+  QGroupBox* GroupBoxMessageGeneration;
+  QRadioButton* RadioButtonOriginal;
+  QRadioButton* RadioButtonAveraged;
+  QRadioButton* RadioButtonNoiseReduced;
+  QRadioButton* RadioButtonInflectionPoints;
+  QRadioButton* RadioButtonUnitsMetric;
+  QRadioButton* RadioButtonUnitsEnglish;
+  QComboBox* ComboBoxLineEnding;
+  QLineEdit* EditInvalidDataIndicator;
+  QCheckBox* CheckBoxIncludePreLaunchData;
+  QRadioButton* RadioButtonUncalibratedTemp;
+  QRadioButton* RadioButtonCalibratedTemp;
+  QRadioButton* RadioButtonBothTemps;
+  QCheckBox* CheckBoxIncludeCalIdentifier;
+  QCheckBox* CheckBoxIncludeCalCoeff;
+  QLineEdit* EditMaximumNumberOfPoints;
+  QLineEdit* EditToleranceTemperature;
+  QLineEdit* EditToleranceSoundVelocity;
+  QRadioButton* RadioButtonXBPDisplayInflectionPoints;
+  QRadioButton* RadioButtonXBPDisplayReducedByTen;
+  QRadioButton* RadioButtonWriteInflectionPoints;
+  QRadioButton* RadioButtonXBPWriteReducedByTen;
+  QRadioButton* RadioButtonXBPComplete;
+
+ private:
+  CPelagonASCIIMessaging& service;
+  QString loadedPoints, loadedTemperature, loadedSoundVelocity, loadedInvalidText;
+};
+
+// Registers the profile formats' configuration form and their list of drops.
+void RegisterProfileMessagingScreens();
+void UnregisterProfileMessagingScreens();

@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+
+#include "foundation/invalid_value.h"
+#include "messaging/basictext.h"
+
+// Words shared by the profile formats.
+namespace ProfileMessageTexts {
+inline constexpr const char* kDataSetIdCaption = "probe drop ID";
+inline constexpr const char* kKindName = "Probe Drop";
+inline constexpr const char* kKindPluralName = "Probe Drops";
+}  // namespace ProfileMessageTexts
+
+// The base of every format that turns a probe drop into messages: a missing number is the program-wide
+// invalid value (compared by equality, so never a NaN) and a missing integer is -1.
+class CVerudUvizezBasicTextMessaging : public CBasicTextMessaging {
+ public:
+  double GetInvalidDouble() override { return InvalidValue; }
+  int GetInvalidInteger() override { return -1; }
+  bool IsInvalidDouble(double value) override { return value == InvalidValue; }
+  bool IsInvalidInteger(int value) override { return value == -1; }
+  // The list of the service's probe drops with their drop attributes, beside the records.
+  CDisplayContainerView* CreateContainerFrame() override;
+};
+
+// The texts of a probe drop's row in the profile formats' list of drops.
+std::string DropIdColumnText(CDataSet& dataSet);
+std::string SerialNumberColumnText(CDataSet& dataSet);
+std::string DropStatusColumnText(CDataSet& dataSet);
+std::string DropDateTimeColumnText(CDataSet& dataSet);
+std::string ProbeTypeColumnText(CDataSet& dataSet);
+std::string FileNameColumnText(CDataSet& dataSet);

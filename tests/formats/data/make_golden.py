@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Writes the ASCII transmission golden files from the layout tables alone (no code of the program).
+
+The drops are the ones tests/formats/fake_drops.h builds; the numbers go through Python's %-formatting,
+which rounds as C printf does in the "C" locale. Run from this folder: python3 make_golden.py
+"""
+import math
+
+N, LAUNCH, LAST = 12, 2, 10
+FEET, FEET_SPEED = 3.280839895, 3.28084
+DEG, CUBE = "\xb0", "\xb3"
+
+def channel(ident, i):
+    table = {
+        5: lambda: i * 0.6 + 0.04,
+        9: lambda: None if i == 5 else 25.0 - i * 0.37,
+        33: lambda: 25.1 - i * 0.37,
+        11: lambda: 1530.0 - i * 0.41,
+        10: lambda: 50.0 + i * 0.013,
+        12: lambda: 35.0 + i * 0.011,
+        13: lambda: 1024.0 + i * 0.021,
+        4001: lambda: 0.123 + i * 0.01,
+        4002: lambda: -0.05 * i,
+        4003: lambda: 0.002 * i,
+        4005: lambda: 15.0 + 0.1 * i,
+        5010: lambda: 0.5 + i * 0.0123,
+        5014: lambda: i * 1.5 + 0.01,
+    }
+    return table[ident]()
+
+def fmt(value, decimals, invalid="-99"):
+    return invalid if value is None else "%.*f" % (decimals, value)
+
+def position(value, pos, neg):
+    if value == 0:
+        return ""
+    a = abs(value)
+    d = float(math.floor(a))
+    return "%.0f %.5f%s" % (d, (a - d) * 60.0, pos if value > 0 else neg)
+
+def header(family, probe_type, english, xbt_cal_block):
+    unit = "English" if english else "Metric"
+    lines = ["// This is a Pelagon Transmission", "//",
+             "//Date of Launch:  07/04/2019", "//Time of Launch:  09:05:07",
+             "//Sequence #    :  17",
+             "//Latitude      :  " + position(12.5761315, "N", "S"),
+             "//Longitude     :  " + position(-33.5, "E", "W"),
+             "//Serial #      :  1234567",
+             "//" + "Ship".ljust(14) + ":  Explorer",
+             "//" + "Cruise Number!".ljust(14) + ":  C-7",
+             "//", "// Here are the contents of the memo fields.", "//",
+             "//Calm sea", "//Second cast",
+             "//", "// Here is some probe information for this drop.", "//",
+             "//Probe Type       :  " + probe_type,
+             "//Terminal Depth   :  " + ("%.0f ft" % (760.0 * FEET) if english else "%.0f m" % 760.0),
+             "//Depth Equation   :  Standard"]
+    for n, c in enumerate([6.691, -0.00225, 0.0, 0.0], 1):
+        text = "0.0" if c == 0 else "%.6f" % (c * FEET if english else c)
+        lines.append("//Depth Coeff. %d   :  %s" % (n, text))
+    if xbt_cal_block:
+        for label, value in [("Temperature Calibration Coeff. 1 :  ", 0.001234),
+                             ("Temperature Calibration Coeff. 2 :  ", 0.0),
+                             ("Temperature Calibration Coeff. 3 :  ", None),
+                             ("Resistance Calibration Coeff. 1 :  ", 1.5),
+                             ("Resistance Calibration Coeff. 2 :  ", 2.25),
+                             ("Resistance Calibration Coeff. 3 :  ", 0.0)]:
+            if value:
+                lines.append(label + "%.6f" % value)
+        lines.append("Thermistor Serial Number    :  TH-42")
+    lines += ["//Pressure Pt Correction:  N/A", "//", "//Display Units    :  " + unit, "//"]
+    return lines
+
+def note(family, tempcal):
+    text = "// This " + family + " export file has not been noise reduced or averaged."
+    return text + {0: "", 1: " Showing Calibrated Temperature",
+                   2: " Showing Both Calibrated and Uncalibrated Temperature"}[tempcal]
+
+def values(i, english):
+    depth = channel(5, i)
+    t, tc, sv = channel(9, i), channel(33, i), channel(11, i)
+    if english:
+        depth = depth * FEET
+        t = None if t is None else t * 1.8 + 32.0
+        tc = tc * 1.8 + 32.0
+        sv = sv * FEET_SPEED
+    return depth, t, tc, sv
+
+def xbt(english, tempcal, air=False):
+    u = ("ft", "F", "ft/s") if english else ("m", "C", "m/s")
+    lines = header("XBT", "AXBT" if air else "T-7", english, not air)
+    lines += [note("XBT", tempcal), "//",  # the phrase follows the settings alone
+              "// Sound velocity derived with assumed salinity: 35.00 ppt", "//"]
+    if tempcal == 2 and not air:
+        lines.append("//Depth (%s)  - Temperature (%s%s) - Temperature Calibrated (%s%s) - Sound Velocity (%s)"
+                     % (u[0], DEG, u[1], DEG, u[1], u[2]))
+    else:
+        lines.append("//Depth (%s)  - Temperature (%s%s) - Sound Velocity (%s)" % (u[0], DEG, u[1], u[2]))
+    for i in range(LAUNCH, LAST + 1):
+        d, t, tc, sv = values(i, english)
+        if air or tempcal == 0:
+            cols = [fmt(d, 1), fmt(t, 2), fmt(sv, 2)]
+        elif tempcal == 1:
+            cols = [fmt(d, 1), fmt(tc, 2), fmt(sv, 2)]
+        else:
+            cols = [fmt(d, 1), fmt(t, 2), fmt(tc, 2), fmt(sv, 2)]
+        lines.append(",".join(cols))
+    return lines
+
+def xsv():
+    lines = header("XSV", "XSV-01", False, False)
+    lines += [note("XSV", 0), "//", "//Depth (m)  - Sound Velocity (m/s)"]
+    for i in range(LAUNCH, LAST + 1):
+        lines.append(",".join([fmt(channel(5, i), 1), fmt(channel(11, i), 2)]))
+    return lines
+
+def xctd():
+    lines = header("XCTD", "XCTD-1", False, False)
+    lines += [note("XCTD", 0), "//",
+              "//Depth (m) - Temperature (%sC) - Conductivity (mS/cm) - Salinity (ppt) - Sound Velocity (m/s) - "
+              "Density (kg/m%s) - Status" % (DEG, CUBE)]
+    for i in range(LAUNCH, LAST + 1):
+        cols = [fmt(channel(5, i), 4)] + [fmt(channel(c, i), 2) for c in (9, 10, 12, 11, 13)] + ["0000"]
+        lines.append(",".join(cols))
+    return lines
+
+def xcp():
+    lines = header("XCP", "XCP", False, False)
+    lines += [note("XCP", 0), "//",
+              "//Depth (m) - Temperature (%sC) - Velocity N/S (cm/sec) - Velocity E/W (cm/sec) - "
+              "Velocity Error (cm/sec) - Probe Rotation (Hz)" % DEG]
+    for i in range(LAUNCH, LAST + 1):
+        cols = [fmt(channel(5, i), 2), fmt(channel(9, i), 2)]
+        cols += [fmt(channel(c, i) * 100.0, 2) for c in (4001, 4002, 4003)]
+        cols.append(fmt(channel(4005, i), 2))
+        lines.append(",".join(cols))
+    return lines
+
+def xbp():
+    # Reduced-by-ten display: 8 reduced records, launch 1, last 6.
+    lines = header("XBP", "XBP", False, False)
+    lines += ["// This XBP export file has been data reduced by a factor of 10.", "//",
+              "//Depth (m)  - Deceleration (g)"]
+    for i in range(1, 7):
+        lines.append(",".join([fmt(channel(5014, i), 4), fmt(channel(5010, i), 6)]))
+    return lines
+
+def write(name, lines, terminator="\r\n"):
+    with open(name, "wb") as out:
+        out.write("".join(line + terminator for line in lines).encode("cp1252"))
+
+write("ascii_xbt.txt", xbt(False, 0))
+write("ascii_xbt_english_both_lf.txt", xbt(True, 2), "\n")
+write("ascii_xbt_calibrated.txt", xbt(False, 1))
+write("ascii_xbt_air.txt", xbt(False, 1, air=True))
+write("ascii_xsv.txt", xsv())
+write("ascii_xctd.txt", xctd())
+write("ascii_xcp.txt", xcp())
+write("ascii_xbp_reduced.txt", xbp())

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QMdiArea>
+#include <QPixmap>
+#include <cstdlib>
+#include <memory>
+
+#include "dataset/data_set_manager.h"
+#include "formats/fake_drops.h"
+#include "framework/screen_registry.h"
+#include "framework/system_navigator.h"
+#include "framework/ui/system_element_form.h"
+#include "messaging/formats/pelagon_ascii_tx.h"
+#include "messaging/formats/ui/profile_forms.h"
+#include "messaging/ui/messaging_manager_frame.h"
+
+namespace {
+
+struct Fixture {
+  Fixture() : service(std::make_unique<CPelagonASCIITXMessaging>(&drops)) {
+    service->SetName("ASCII");
+    service->GetAutoSaveFolder();  // the transmission page fills in the default folder
+  }
+  CSystemNavigator navigator;
+  CNavigableDataSetManager drops{&navigator};
+  std::unique_ptr<CPelagonASCIITXMessaging> service;
+};
+
+// Loading shows the stored settings (the data-format buttons by value, not by position); storing without
+// any edit leaves every stored value exactly as it was, a tolerance of 0.123 included.
+TEST(AsciiForm, UnchangedFormKeepsEverySetting) {
+  Fixture fixture;
+  CPelagonASCIITXMessaging& s = *fixture.service;
+  s.SetDataFormatNoiseReduced();
+  s.SetEnglishUnits();
+  s.SetXBTCalibratedAndUncalibrated();
+  s.SetXBPSaveComplete();
+  s.SetLineEndingLF();
+  s.SetMaximumInflectionPoints(120);
+  s.SetToleranceTemperature(0.123);
+  s.SetToleranceSoundVelocity(0.0001);
+  s.SetInvalidDataText("");
+  std::ostringstream before(std::ios::binary);
+  s.WriteTo(before);
+
+  TPelagonASCIIMessagingConfigurationForm form(s);
+  form.LoadSettings();
+  EXPECT_TRUE(form.RadioButtonNoiseReduced->isChecked());
+  EXPECT_TRUE(form.RadioButtonUnitsEnglish->isChecked());
+  EXPECT_TRUE(form.RadioButtonBothTemps->isChecked());
+  EXPECT_TRUE(form.RadioButtonXBPComplete->isChecked());
+  EXPECT_EQ(form.ComboBoxLineEnding->currentIndex(), 1);
+  EXPECT_EQ(form.EditMaximumNumberOfPoints->text(), "120");
+  EXPECT_EQ(form.EditToleranceTemperature->text(), QLocale().toString(0.123, 'g', QLocale::FloatingPointShortest));
+  form.StoreSettings();
+  std::ostringstream after(std::ios::binary);
+  s.WriteTo(after);
+  EXPECT_EQ(after.str(), before.str());
+
+  form.RadioButtonAveraged->setChecked(true);
+  form.StoreSettings();
+  EXPECT_TRUE(s.IsDataFormatAveraged());
+}
+
+// Number fields turn red outside their ranges and keep the old value; accepted values are stored; an
+// invalid-data text that would break the columns is refused likewise.
+TEST(AsciiForm, FieldsOutsideTheirRangesKeepTheOldValue) {
+  struct Case {
+    QLineEdit* TPelagonASCIIMessagingConfigurationForm::*field;
+    QString text;
+    bool stored;
+  };
+  const Case cases[] = {
+      {&TPelagonASCIIMessagingConfigurationForm::EditMaximumNumberOfPoints, "1", false},
+      {&TPelagonASCIIMessagingConfigurationForm::EditMaximumNumberOfPoints, "501", false},
+      {&TPelagonASCIIMessagingConfigurationForm::EditMaximumNumberOfPoints, "500", true},
+      {&TPelagonASCIIMessagingConfigurationForm::EditToleranceTemperature, QLocale().toString(0.00001), false},
+      {&TPelagonASCIIMessagingConfigurationForm::EditToleranceTemperature, QLocale().toString(5.0), true},
+      {&TPelagonASCIIMessagingConfigurationForm::EditToleranceSoundVelocity, "600", false},
+      {&TPelagonASCIIMessagingConfigurationForm::EditToleranceSoundVelocity, "x", false},
+      {&TPelagonASCIIMessagingConfigurationForm::EditToleranceSoundVelocity, QLocale().toString(0.01), true},
+      {&TPelagonASCIIMessagingConfigurationForm::EditInvalidDataIndicator, "9,9", false},
+      {&TPelagonASCIIMessagingConfigurationForm::EditInvalidDataIndicator, "NA", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    Fixture fixture;
+    CPelagonASCIITXMessaging& s = *fixture.service;
+    std::ostringstream before(std::ios::binary);
+    s.WriteTo(before);
+    TPelagonASCIIMessagingConfigurationForm form(s);
+    form.LoadSettings();
+    (form.*c.field)->setText(c.text);
+    EXPECT_EQ(TPelagonASCIIMessagingConfigurationForm::IsMarkedInvalid(form.*c.field), !c.stored);
+    form.StoreSettings();
+    std::ostringstream after(std::ios::binary);
+    s.WriteTo(after);
+    EXPECT_EQ(after.str() != before.str(), c.stored);
+  }
+}
+
+// The page selector brings either page to the front; the captions carry the format's own words.
+TEST(AsciiForm, PagesAndCaptions) {
+  Fixture fixture;
+  TPelagonASCIIMessagingConfigurationForm form(*fixture.service);
+  EXPECT_EQ(form.Pages->currentWidget(), form.GroupBoxMessageGeneration);
+  if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR")) {
+    form.LoadSettings();
+    form.grab().save(QString(folder) + "/ascii_form.png");
+  }
+  form.ComboBoxDisplay->setCurrentIndex(1);
+  EXPECT_EQ(form.Pages->currentWidget(), form.GroupBoxDataDestinations);
+  if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR"))
+    form.grab().save(QString(folder) + "/ascii_form_transmission.png");
+  form.ComboBoxDisplay->setCurrentIndex(0);
+  EXPECT_EQ(form.Pages->currentWidget(), form.GroupBoxMessageGeneration);
+  EXPECT_EQ(form.windowTitle(), "Pelagon Standard ASCII Transmission Messaging");
+  EXPECT_EQ(form.LabelAutoSaveFileInformation->text(),
+            "Automatically-saved Pelagon Standard ASCII Transmission files use the  for the file name, plus the "
+            "extension .txt.");
+  EXPECT_EQ(form.CheckBoxSelectAtAcquisitionStart->text(),
+            "Select transmission ports when starting a real-time Probe Drop.");
+  EXPECT_EQ(form.CheckBoxAutomaticallySave->text(), "Automatically save messages for real-time Probe Drops.");
+  EXPECT_EQ(form.ComboBoxLineEnding->itemText(0), "<CR><LF> (\\r\\n)");
+}
+
+// The list of drops shows each drop's attributes.
+TEST(AsciiForm, ListOfDropsShowsDropAttributes) {
+  Fixture fixture;
+  auto drop = formats_test::MakeDrop(formats_test::Family::XBT);
+  drop->texts[1007] = "T5/20 0017";
+  drop->texts[1006] = "07/04/2019 09:05:07";
+  drop->texts[1001] = "T-7 (part 1234)";
+  drop->ints[1300] = 1302;
+  fixture.drops.AddElement(drop);
+  {
+    TVerudUvizezBasicTextMessagingContainerFrame frame(fixture.service.get(), &fixture.drops);
+    EXPECT_EQ(frame.GetDataSetIdColumnText(drop.get()), "T5/20 0017");
+    EXPECT_EQ(frame.GetSerialNumberColumnText(drop.get()), "1234567");
+    EXPECT_EQ(frame.GetStatusColumnText(drop.get()), "Drop In Progress");
+    drop->ints[1300] = 1309;
+    EXPECT_EQ(frame.GetStatusColumnText(drop.get()), "Terminated");
+    EXPECT_EQ(frame.GetLaunchTimeColumnText(drop.get()), "07/04/2019 09:05:07");
+    EXPECT_EQ(frame.GetPartNumberColumnText(drop.get()), "T-7 (part 1234)");
+    EXPECT_EQ(frame.GetFileNameColumnText(drop.get()), "T7_00017.RDF");
+  }
+
+  // Opened as the program opens it, the service's window lists the drop with those texts in their columns
+  // (the file column shows the session's own file, which the framework's frame fills).
+  QMdiArea workspace;
+  RegisterFrameworkScreens(&workspace);
+  RegisterMessagingScreens();
+  RegisterProfileMessagingScreens();
+  fixture.service->Show();
+  QCoreApplication::processEvents();
+  auto* shown = dynamic_cast<TVerudUvizezBasicTextMessagingContainerFrame*>(fixture.service->GetViewControl());
+  ASSERT_NE(shown, nullptr);
+  QTreeWidgetItem* row = shown->RowOf(drop->GetId());
+  ASSERT_NE(row, nullptr);
+  using Column = TBasicTextMessagingContainerFrame::Column;
+  const std::pair<Column, const char*> columns[] = {
+      {Column::kDataSetId, "T5/20 0017"},          {Column::kSerialNumber, "1234567"},
+      {Column::kStatus, "Terminated"},             {Column::kLaunchTime, "07/04/2019 09:05:07"},
+      {Column::kPartNumber, "T-7 (part 1234)"}};
+  for (const auto& [column, text] : columns) EXPECT_EQ(row->text(column), text) << "column " << column;
+  EXPECT_TRUE(row->isSelected());
+  fixture.service.reset();
+  UnregisterProfileMessagingScreens();
+  UnregisterMessagingScreens();
+  CScreenRegistry::Clear();
+}
+
+}  // namespace
