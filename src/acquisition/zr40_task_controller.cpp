@@ -198,8 +198,10 @@ bool CZR40TaskControllerImpl::RunNextTasks() {
       Post(kTaskStarting);
       task->Run(*this, transport_);
       {
+        // Handed over, not copied: the last reference must go on the GUI thread, where tasks with a
+        // message window have to be destroyed.
         CLockSentinel sentinel(lock_);
-        finished_.push_back(task);
+        finished_.push_back(std::move(task));
       }
       Post(kTaskFinished);
     } catch (...) {
