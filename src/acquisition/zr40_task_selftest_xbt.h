@@ -69,8 +69,9 @@ class CZR40SelfTestXBTTask : public CZR40DSPTask, public CDualPortRAMProcessor {
   void Post(std::uint32_t message) { target_.Post(message); }
 
   std::uint32_t count_ = 0;
-  double lower_ = 0;
-  double upper_ = 0;
+  // Until the first attempt sets them, the limits are those of the self test.
+  double lower_ = 18000.0;
+  double upper_ = 22000.0;
   bool passed_ = false;
   mutable CLock lock_;
   double readings_[kReadings] = {};
