@@ -9,6 +9,7 @@
 #include "app/ui/veruduvizez_displayenvironment_vcl.h"
 #include "app/ui/veruduvizez_mainform.h"
 #include "app/veruduvizez_application_surface.h"
+#include "acquisition/ui/zr40_firmware_update_form.h"
 #include "devices/ui/comm_screens_qt.h"
 #include "foundation/error.h"
 #include "foundation/ui/foundation_qt_user_interaction.h"
@@ -27,6 +28,7 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   RegisterProbeDropConfigurationScreens();
   RegisterLocationScreens();
   RegisterProbeDropScreens();
+  RegisterFirmwareUpdateScreens();
 
   std::unique_ptr<CSystemNavigator> navigator;
   std::unique_ptr<CVerudUvizezDisplayEnvironment> environment;
