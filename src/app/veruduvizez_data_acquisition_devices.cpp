@@ -12,11 +12,6 @@ constexpr const char* kChooseAnother = "Would you like to select a different ZR4
 
 std::string GetDataAcquisitionUnitFolder() { return GetConfigFolder() + "zr40/"; }
 
-CDataAcquisitionUnitManager::CDataAcquisitionUnitManager(CSystemNavigator* navigator)
-    : CNavigableSystemComponent<CDataAcquisitionUnit>(navigator) {
-  SetName("Data Acquisition Devices");
-}
-
 void CVerudUvizezDataAcquisitionDevicesImpl::SetSelectForm(SelectForm form) { g_selectForm = std::move(form); }
 
 CVerudUvizezDataAcquisitionDevicesImpl::CVerudUvizezDataAcquisitionDevicesImpl(CSystemNavigator* navigator)

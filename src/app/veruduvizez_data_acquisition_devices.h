@@ -5,51 +5,11 @@
 #include <string>
 #include <utility>
 
-#include "acquisition/xbp_probe_drop_device.h"
-#include "acquisition/xbt_probe_drop_device.h"
-#include "acquisition/xcp_probe_drop_device.h"
-#include "acquisition/xctd_air_probe_drop_device.h"
-#include "acquisition/xctd_probe_drop_device.h"
+#include "acquisition/management/zr40_manager.h"
+#include "app/data_acquisition_unit.h"
 #include "framework/navigable_system_component.h"
-#include "probes/frequency_probe_drop_device.h"
 
 class CSystemComponentFrame;
-
-// What the application asks of one acquisition unit: its identity and the states it last reported. The
-// units of the acquisition area implement it. A unit is also the device of every probe family, so a drop
-// of any family takes it as its own kind of device.
-class CDataAcquisitionUnit : public CSystemElement,
-                             public CXBTProbeDropDevice,
-                             public CXCPProbeDropDevice,
-                             public CXBPProbeDropDevice,
-                             public CXCTDTSKProbeDropDevice,
-                             public CXCTDTSKAirProbeDropDevice,
-                             public CFrequencyProbeDropDevice {
- public:
-  std::string GetDeviceName() const { return GetName(); }
-  virtual std::string GetDeviceTypeName() { return GetTypeName(); }
-  virtual std::string GetPartNumberText() = 0;
-  virtual std::string GetSerialNumberText() = 0;
-  virtual bool HasCurrentFirmware() = 0;
-  virtual bool IsCommunicationEnabled() = 0;
-  virtual bool IsCommunicationEstablished() = 0;
-  virtual bool IsForegroundTaskActive() = 0;
-  virtual bool IsSwitchInProgram() = 0;
-  virtual std::string GetCommunicationText() = 0;
-  virtual std::string GetReadinessText() = 0;
-};
-
-// The manager of the acquisition units, with its own settings file and one file per unit. Until the
-// acquisition area brings the unit kinds it knows none, so it loads no unit file and finds no unit; the
-// unit files that lie in its folder are left alone.
-class CDataAcquisitionUnitManager : public CNavigableSystemComponent<CDataAcquisitionUnit> {
- public:
-  explicit CDataAcquisitionUnitManager(CSystemNavigator* navigator);
-  // The start-up search for connected units; units found join the list.
-  virtual void AutoDetectUnits() {}
-  ElementPtr NewElement(int kindId) override { return nullptr; }
-  ElementPtr NewElementFromFile(std::string path) override { return nullptr; }
-};
 
 // Reports a configuration file that could not be read and was left out: the path and the reason.
 using CFileProblemReport = std::function<void(const std::string& path, const std::string& reason)>;
@@ -188,7 +148,7 @@ class CVerudUvizezDataAcquisitionDevicesImpl : public CVerudUvizezDataAcquisitio
   // The unit of that name when the checks accept it (or one chosen instead in the dialog), or null.
   virtual CDataAcquisitionUnit* SelectDevice(std::string name);
   virtual CDataAcquisitionUnit* FindDevice(std::string name);
-  virtual CDataAcquisitionUnitManager& GetManager() { return manager; }
+  virtual CZR40Manager& GetManager() { return manager; }
   std::string GetCaption() override { return "Data Acquisition Devices"; }
   std::string GetIconName() override { return "VERUDUVIZEZDAQICON"; }
   CElementFrame* CreateFrame() override { return nullptr; }
@@ -206,7 +166,7 @@ class CVerudUvizezDataAcquisitionDevicesImpl : public CVerudUvizezDataAcquisitio
   bool AskSwitchToRun(CDataAcquisitionUnit& unit);
 
   CSystemNavigator* navigator;
-  CDataAcquisitionUnitManager manager;
+  CZR40Manager manager;
 };
 
 // The units' folder below the configuration folder, and the manager's file in it.

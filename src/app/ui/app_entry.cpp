@@ -5,11 +5,13 @@
 
 #include <QApplication>
 
+#include "acquisition/ui/zr40_firmware_update_form.h"
+#include "acquisition/ui/zr40_manager_frame.h"
+#include "acquisition/ui/zr40_status_frames.h"
 #include "app/ui/probe_device_select_form.h"
 #include "app/ui/veruduvizez_displayenvironment_vcl.h"
 #include "app/ui/veruduvizez_mainform.h"
 #include "app/veruduvizez_application_surface.h"
-#include "acquisition/ui/zr40_firmware_update_form.h"
 #include "devices/ui/comm_screens_qt.h"
 #include "foundation/error.h"
 #include "foundation/ui/foundation_qt_user_interaction.h"
@@ -29,6 +31,8 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   RegisterLocationScreens();
   RegisterProbeDropScreens();
   RegisterFirmwareUpdateScreens();
+  RegisterZR40ManagerScreens();
+  RegisterZR40StatusFrames();
 
   std::unique_ptr<CSystemNavigator> navigator;
   std::unique_ptr<CVerudUvizezDisplayEnvironment> environment;

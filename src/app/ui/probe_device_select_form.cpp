@@ -54,7 +54,7 @@ TOceanDeviceSelectForm::TOceanDeviceSelectForm(CVerudUvizezDataAcquisitionDevice
 
 void TOceanDeviceSelectForm::LoadDevices() {
   ListView->clear();
-  CDataAcquisitionUnitManager& manager = devices.GetManager();
+  auto& manager = devices.GetManager();
   for (auto it = manager.Begin(); it != manager.End(); ++it) {
     CDataAcquisitionUnit& unit = **it;
     auto* item = new QTreeWidgetItem(ListView);

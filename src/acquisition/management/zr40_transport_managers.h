@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CError;
+
+// The interfaces through which the code that finds units of one transport, and the units themselves,
+// reach the unit manager. The Ethernet one (CZR40EthernetManager) lives with the Ethernet unit.
+
+// Legacy USB units (ARS Technologies driver), known by a device number 0 to 7.
+class CZR40USBARSTechManager {
+ public:
+  virtual ~CZR40USBARSTechManager() = default;
+  virtual void AddLegacyUSBUnit(std::string serial, std::uint8_t deviceNumber) = 0;
+  virtual void OnLegacyUSBDeviceAbsent(std::uint8_t deviceNumber) = 0;
+  virtual void AddLogLine(const char* text) = 0;
+  virtual void AddLogLine(const std::string& text) = 0;
+  virtual void AddLogError(std::shared_ptr<CError> error) = 0;
+
+  // The legacy driver library exists only for 32-bit Windows: never here.
+  static bool IsSupported() { return false; }
+  // Probes device numbers 0 to 7 when the legacy driver library is loaded; it never is here.
+  void AddAvailableUnits() {}
+};
+
+// Silicon Labs USB units, known by a device index.
+class CZR40SiliconLabsUSBManager {
+ public:
+  virtual ~CZR40SiliconLabsUSBManager() = default;
+  virtual void AddUSBUnit(std::string serial, int deviceIndex) = 0;
+  virtual bool IsUSBDeviceIndexInUse(int deviceIndex) = 0;
+  virtual void RefreshUSBUnit(std::string name) = 0;
+  virtual void AddLogLine(const char* text) = 0;
+  virtual void AddLogLine(const std::string& text) = 0;
+  virtual void AddLogError(std::shared_ptr<CError> error) = 0;
+};
+
+class CZR40;
+
+// ZR60-family units on a serial port, added by the operator.
+class CZR40SerialPortManager {
+ public:
+  virtual ~CZR40SerialPortManager() = default;
+  virtual bool AddSerialPortUnit() = 0;
+  virtual void OnSerialPortUnitTaskFinished(std::string name, CZR40* unit) = 0;
+  virtual void AddLogLine(const char* text) = 0;
+  virtual void AddLogLine(const std::string& text) = 0;
+  virtual void AddLogError(std::shared_ptr<CError> error) = 0;
+};

@@ -1,0 +1,75 @@
+#pragma once
+#include <string>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTreeWidget>
+
+#include "acquisition/management/zr40_manager.h"
+#include "framework/ui/system_component_list.h"
+
+class CZR40ManagerFrame;
+
+// The manager's list with its buttons, the start-up discovery options and the networks to search.
+class TZR40ManagerFrame : public TSystemComponentFrame {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* kLegacySuffix = " (only available on the 32-bit version of Windows)";
+
+  explicit TZR40ManagerFrame(CZR40ManagerFrame* callbacks, QWidget* parent = nullptr);
+
+  void LoadOptions();
+  void FillNetworkList();
+  void ButtonSearchNowClick();
+  void ButtonEnableDisableClick();
+
+  QPushButton* ButtonEnableDisable;
+  QPushButton* ButtonSearchNow;
+  QLabel* LabelAvailableZR40sInstructions;
+  QGroupBox* GroupBoxZR40AdditionalSearch;
+  QCheckBox* CheckBoxSearchForZR40USBs;
+  QCheckBox* CheckBoxSearchForZR40LegacyUSBs;
+  QCheckBox* CheckBoxSearchExistingZR40Ethernets;
+  QCheckBox* CheckBoxSearchZR40HardcodedAddresses;
+  QCheckBox* CheckBoxSearchForZR60Serial;
+  QCheckBox* CheckBoxPerformSelfTest;
+  QLabel* LabelNetworksLabel;
+  QTreeWidget* ListViewNetworks;
+
+ private:
+  void ListViewNetworksItemChecked(QTreeWidgetItem* row);
+  QCheckBox* MakeCheckBox(const char* caption, int y);
+
+  CZR40ManagerFrame* callbacks;
+  bool fillingNetworks = false;
+};
+
+// The manager's list frame: rows of units with their type, the options reloaded before each dialog, and
+// the rows a search adds while the list is open.
+class CZR40ManagerFrame : public CSystemComponentListFrame<CDataAcquisitionUnit, CZR40Manager, TZR40ManagerFrame>,
+                          public CZR40ManagerFrameRows {
+  using Base = CSystemComponentListFrame<CDataAcquisitionUnit, CZR40Manager, TZR40ManagerFrame>;
+
+ public:
+  explicit CZR40ManagerFrame(CZR40Manager* manager);
+
+  CZR40Manager& GetManager() { return *manager; }
+  TZR40ManagerFrame* GetManagerFrame() { return static_cast<TZR40ManagerFrame*>(GetFrame()); }
+  std::string GetSelectedName() { return manager->GetElementName(GetFrame()->SelectedId()); }
+
+  void FillList() override;
+  void ShowInCloseDialog() override;
+  bool ShowInOKCancelDialog() override;
+  void OnAdd() override;
+  void OnRemove() override;
+  void AddRow(CDataAcquisitionUnit& unit) override;
+  void RefreshRow(CDataAcquisitionUnit& unit) override;
+
+ protected:
+  TZR40ManagerFrame* CreateFrameWidget() override { return new TZR40ManagerFrame(this); }
+};
+
+// Registers the manager's list frames and the discovery dialog.
+void RegisterZR40ManagerScreens();

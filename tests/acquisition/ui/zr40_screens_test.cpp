@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QTest>
+
+#include "acquisition/discovery/zr40_ethernet_finder.h"
+#include "acquisition/management/zr40_manager.h"
+#include "acquisition/management/zr40_popup_menus.h"
+#include "acquisition/ui/zr40_ethernet_finder_form.h"
+#include "acquisition/ui/zr40_manager_frame.h"
+#include "acquisition/ui/zr40_status_frames.h"
+#include "acquisition/zr40_timing.h"
+#include "acquisition/zr60/zr60_ethernet.h"
+#include "foundation/program_folders.h"
+#include "framework/framework_fakes.h"
+#include "framework/screen_registry.h"
+#include "framework/system_navigator.h"
+#include "platform/socket.h"
+#include "support/test_home.h"
+#include "unit_simulator.h"
+
+namespace {
+
+
+
+CZR40EthernetFinderRecord LoopbackRecord(std::uint8_t last) {
+  std::uint8_t bytes[112] = {};
+  bytes[0] = 1;
+  bytes[1] = 1;
+  const std::uint8_t mac[6] = {0x00, 0x50, 0xC2, 0x00, 0x00, last};
+  const std::uint8_t ip[4] = {127, 0, 0, 1};
+  const std::uint8_t mask[4] = {255, 0, 0, 0};
+  for (int i = 0; i < 6; ++i) bytes[14 + i] = mac[i];
+  for (int i = 0; i < 4; ++i) bytes[20 + i] = ip[i], bytes[24 + i] = mask[i], bytes[28 + i] = ip[i];
+  CZR40EthernetFinderRecord record;
+  record.Parse(bytes);
+  return record;
+}
+
+// Keeps the captions and states of the last menu shown and picks nothing.
+struct RecordingPresenter : CPopupMenuPresenter {
+  void Popup(const std::vector<std::string>& c, std::function<void(int)>) override {
+    captions = c;
+    enabled.assign(c.size(), true);
+  }
+  void PopupWithStates(const std::vector<std::string>& c, const std::vector<bool>& e,
+                       std::function<void(int)>) override {
+    captions = c;
+    enabled = e;
+  }
+  std::vector<std::string> captions;
+  std::vector<bool> enabled;
+};
+
+class ScreensTest : public ::testing::Test {
+ protected:
+  ScreensTest() {
+    manager.SetConfigurationFolder(folder);
+    RegisterZR40StatusFrames();
+    RegisterZR40ManagerScreens();
+  }
+  ~ScreensTest() override { CScreenRegistry::Clear(); }
+
+  ZR40Timing::CScaleGuard timing{1, 200};
+  std::string folder = pelagon_test::MakeTempDir("screens") + "/";
+  CSystemNavigator navigator;
+  CZR40Manager manager{&navigator};
+};
+
+TEST_F(ScreensTest, TheStatusFrameShowsAConnectedUnitItsIdentityAndItsSelfTests) {
+  unitsim::SimulatorOptions options;
+  options.port = 0;
+  options.time_scale = 50;
+  options.max_run_seconds = 60;
+  unitsim::UnitSimulator sim(options);
+  manager.SetEthernetUnitPort(sim.Start());
+  manager.OnZR40UnitFound(LoopbackRecord(0x42));
+  auto unit = std::dynamic_pointer_cast<CZR40Ethernet>(manager.FindByName("00-50-C2-00-00-42"));
+  ASSERT_TRUE(unit);
+  std::unique_ptr<CElementFrame> created(unit->CreateFrame());
+  auto* frame = dynamic_cast<TZR40EthernetStatusFrame*>(created.get());
+  ASSERT_TRUE(frame);
+  const auto shown = [frame](QWidget* w) { return w->isVisibleTo(frame); };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return unit->IsCommunicationEstablished() && unit->GetName() == "ZR40_eNet_004711"; },
+                              60000));
+  frame->UpdateStatus();
+  EXPECT_EQ(frame->LabelSerialNumber->text(), "004711");
+  EXPECT_EQ(frame->LabelManufactureDate->text(), "2021/06/15");
+  EXPECT_EQ(frame->LabelBTScaleFactor->text(), "1.00");
+  EXPECT_EQ(frame->LabelIPAddress->text(), "127.0.0.1");
+  EXPECT_EQ(frame->LabelSubnetMask->text(), "255.0.0.0");
+  EXPECT_EQ(frame->LabelDHCPEnabled->text(), "false");
+  EXPECT_EQ(frame->LabelEthernetFirmwareVersion->text(), "2.1.7.0");
+  EXPECT_EQ(frame->LabelMode->text(), "Run");
+  EXPECT_TRUE(shown(frame->ImageCommEnabledGood) && !shown(frame->ImageCommEnabledBad));
+  EXPECT_TRUE(shown(frame->ImageCommEstablishedGood) && !shown(frame->ImageCommEstablishedBad));
+
+  // Self tests: established and not run, failed, passed; then communication off.
+  struct Row {
+    const char* what;
+    int result;  // -1 not run, 0 failed, 1 passed
+    bool disable;
+    bool passedImage, notPerformed;
+  } rows[] = {{"not run", -1, false, false, true},
+              {"failed", 0, false, false, false},
+              {"passed", 1, false, true, false},
+              {"communication off", 1, true, false, false}};
+  for (const Row& row : rows) {
+    if (row.result >= 0) unit->SetSelfTestXBTResult(row.result == 1);
+    if (row.disable) {
+      ASSERT_TRUE(manager.DisableUnit(unit->GetName()));
+    }
+    frame->UpdateStatus();
+    EXPECT_EQ(shown(frame->ImageSelfTestXBTPassed), row.passedImage) << row.what;
+    EXPECT_EQ(shown(frame->ImageSelfTestXBTFailed), !row.passedImage) << row.what;
+    EXPECT_EQ(shown(frame->LabelSelfTestXBTNotPerformed), row.notPerformed) << row.what;
+  }
+  EXPECT_TRUE(shown(frame->ImageCommEnabledBad) && !shown(frame->ImageCommEnabledGood));
+  EXPECT_TRUE(shown(frame->LabelSelfTestNonXBTNotPerformed) == false);
+}
+
+TEST_F(ScreensTest, TheManagerFrameListsUnitsWithTypesKeepsOptionsAndMovesTheSelectionOnRemoval) {
+  for (int kind : {CZR40Ethernet::kPartNumberValue, CZR60Ethernet::kPartNumberValue, CZR40Ethernet::kPartNumberValue}) {
+    auto unit = manager.NewElement(kind);
+    unit->SetName(kind == CZR60Ethernet::kPartNumberValue ? "B" : "A");
+    manager.AddElement(unit);
+  }
+  manager.GetEthernetFinder().CheckNetwork("absent network");
+  CZR40ManagerFrame list(&manager);
+  TZR40ManagerFrame* frame = list.GetManagerFrame();
+  list.FillList();
+  QTreeWidget* rows = frame->ListView;
+  ASSERT_EQ(rows->topLevelItemCount(), 3);
+  EXPECT_EQ(rows->topLevelItem(0)->text(0), "A (default)");
+  EXPECT_EQ(rows->topLevelItem(0)->text(1), "ZR40 Ethernet");
+  EXPECT_EQ(rows->topLevelItem(1)->text(0), "A [2]");
+  EXPECT_EQ(rows->topLevelItem(2)->text(1), "ZRC60 Ethernet");
+  // Filling the networks list does not change the finder's networks.
+  frame->FillNetworkList();
+  EXPECT_EQ(manager.GetEthernetFinder().GetCheckedNetworks(), std::list<std::string>{"absent network"});
+  // Legacy USB cannot be used here: the box says why, stays off and leaves the option alone.
+  EXPECT_FALSE(frame->CheckBoxSearchForZR40LegacyUSBs->isEnabled());
+  EXPECT_FALSE(frame->CheckBoxSearchForZR40LegacyUSBs->isChecked());
+  EXPECT_TRUE(frame->CheckBoxSearchForZR40LegacyUSBs->text().endsWith(" (only available on the 32-bit version of Windows)"));
+  // Options take effect on the click.
+  frame->CheckBoxPerformSelfTest->click();
+  EXPECT_FALSE(manager.GetSelfTestNewUnits());
+  frame->CheckBoxSearchZR40HardcodedAddresses->click();
+  EXPECT_TRUE(manager.GetEthernetFinder().GetSearchBuiltInAddresses());
+
+  ScriptedUser user;
+  frame->SelectId(manager.GetElementId("B"));
+  list.OnRemove();
+  EXPECT_EQ(user.questions, std::vector<std::string>{"Remove B?"});
+  ASSERT_EQ(rows->topLevelItemCount(), 2);
+  EXPECT_EQ(rows->currentItem()->text(0), "A [2]") << "removing the bottom row selects the row above";
+  frame->SelectId(manager.GetElementId("A"));
+  list.OnRemove();
+  EXPECT_EQ(rows->currentItem()->text(0), "A [2]") << "removing another row selects the row below";
+  EXPECT_EQ(manager.GetElementCount(), 1u);
+}
+
+TEST_F(ScreensTest, PopupMenusOfferOnlyWhatTheUnitCanDoNow) {
+  auto presenter = std::make_shared<RecordingPresenter>();
+  CScreenRegistry::SetPopupMenuPresenter(presenter);
+  // Nothing listens on this port: communication is enabled but never established.
+  int fd = -1;
+  platform::CreateSocket(SOCK_STREAM, fd);
+  platform::BindSocket(fd, platform::MakeAddress("127.0.0.1", 0));
+  sockaddr_in local{};
+  platform::LocalAddressOf(fd, local);
+  platform::CloseSocket(fd);
+  manager.SetEthernetUnitPort(ntohs(local.sin_port));
+  manager.OnZR40UnitFound(LoopbackRecord(0x43));
+  auto unit = manager.FindByName("00-50-C2-00-00-43");
+  ASSERT_TRUE(unit);
+  CSystemNavigatorElement* node = unit.get();
+  manager.ShowChildPopupMenu(node);
+  EXPECT_EQ(presenter->captions,
+            (std::vector<std::string>{"Disable", "Remove", "Rename", "-", "Update Firmware...", "Verify Firmware...",
+                                      "Perform self-test for XBT probes", "Perform self-test for non-XBT probes"}));
+  EXPECT_EQ(presenter->enabled, (std::vector<bool>{true, true, true, true, false, false, false, false}));
+  ASSERT_TRUE(manager.DisableUnit(unit->GetName()));
+  manager.ShowChildPopupMenu(node);
+  EXPECT_EQ(presenter->captions.front(), "Enable");
+
+  SetProgramTitle("pelagon");
+  CZR40ManagerPopupMenu lowerCase(&manager);
+  EXPECT_EQ(lowerCase.GetCaption(CZR40ManagerPopupMenu::AddSerialPortUnit), "Add ZR60 Serial/USB Port...");
+  SetProgramTitle("Pelagon");
+  CZR40ManagerPopupMenu menu(&manager);
+  EXPECT_EQ(menu.GetCaption(CZR40ManagerPopupMenu::AddSerialPortUnit), "Add ZRC60 Serial/USB Port...");
+  SetProgramTitle("");
+  manager.ShowPopupMenu();
+  EXPECT_EQ(presenter->captions.size(), 4u);
+  EXPECT_EQ(presenter->enabled, (std::vector<bool>{false, true, false, true}));
+}
+
+TEST_F(ScreensTest, TheDiscoveryDialogBuildsItsListAndLeavesTheStoredOptionsAlone) {
+  ScriptedUser user;
+  CZR40EthernetFinder& finder = manager.GetEthernetFinder();
+  TZR40EthernetFinderForm form(finder, manager);
+  EXPECT_TRUE(form.CheckBoxSearchExistingZR40s->isChecked());
+  EXPECT_FALSE(form.CheckBoxSearchHardcodedZR40IPaddresses->isChecked());
+  struct Typed {
+    const char* text;
+    bool added;
+  } typed[] = {{"010.000.000.005", true}, {"1.2.3", false}, {"1.2.3.256", false}, {"10.0.0.5", true}};
+  for (const Typed& t : typed) EXPECT_EQ(form.AddIndividualIPAddress(t.text), t.added) << t.text;
+  EXPECT_EQ(user.messages, (std::vector<std::string>{"The IP address entered is not valid",
+                                                     "The IP address entered is not valid"}));
+  form.CheckBoxSearchExistingZR40s->setChecked(false);
+  form.CheckBoxSearchHardcodedZR40IPaddresses->setChecked(true);
+  std::list<std::string> list = form.BuildSearchList();
+  std::list<std::string> expected;
+  CZR40EthernetFinder::AddBuiltInAddresses(expected);
+  expected.push_back("10.0.0.5");
+  expected.push_back("10.0.0.5");
+  EXPECT_EQ(list, expected);
+  EXPECT_TRUE(finder.GetSearchExistingUnits());
+  EXPECT_FALSE(finder.GetSearchBuiltInAddresses());
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+#include <sys/socket.h>
+
+#include <fstream>
+#include <iterator>
+#include <list>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "acquisition/management/zr40_manager.h"
+#include "acquisition/zr40_timing.h"
+#include "acquisition/zr60/zr60_ethernet.h"
+#include "foundation/paths.h"
+#include "framework/system_navigator.h"
+#include "platform/socket.h"
+#include "support/record_bytes.h"
+#include "support/test_home.h"
+#include "unit_simulator.h"
+#include "zr40_discovery_fixture.h"
+#include "zr40_unit_fixture.h"
+
+namespace {
+
+using zr40_test::LogHas;
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+CZR40EthernetFinderRecord RecordOf(std::array<std::uint8_t, 6> mac, std::array<std::uint8_t, 4> ip,
+                                   std::uint8_t addressMode = 1) {
+  CZR40EthernetFinderRecord record;
+  record.Parse(zr40_test::Answer(ZR40Discovery::BuildRequest(1), mac, ip, "ZR40", addressMode).data());
+  return record;
+}
+
+// A port on loopback where nothing listens: units enabled here keep trying to connect, harmlessly.
+std::uint16_t ClosedLoopbackPort() {
+  int fd = -1;
+  platform::CreateSocket(SOCK_STREAM, fd);
+  platform::BindSocket(fd, platform::MakeAddress("127.0.0.1", 0));
+  sockaddr_in local{};
+  platform::LocalAddressOf(fd, local);
+  platform::CloseSocket(fd);
+  return ntohs(local.sin_port);
+}
+
+class ManagerTest : public ::testing::Test {
+ protected:
+  ManagerTest() {
+    manager.SetConfigurationFolder(folder);
+    manager.SetEthernetUnitPort(ClosedLoopbackPort());
+    manager.GetEthernetFinder().SetLocalAddress("127.0.0.1");
+    manager.GetEthernetFinder().SetLocalPort(0);
+  }
+
+  ZR40Timing::CScaleGuard timing{1, 200};
+  zr40_test::DiscoveryClock clock;
+  std::string folder = pelagon_test::MakeTempDir("zr40") + "/";
+  CSystemNavigator navigator;
+  CZR40Manager manager{&navigator};
+};
+
+TEST_F(ManagerTest, TheManagerFileIsWrittenAndReadBackByteForByte) {
+  auto unit = manager.NewElement(CZR40Ethernet::kPartNumberValue);
+  ASSERT_TRUE(unit);
+  unit->SetName("Unit A");
+  manager.AddElement(unit);
+  manager.SetSearchZR40USB(false);
+  manager.SetSelfTestNewUnits(false);
+  manager.GetEthernetFinder().SetSearchBuiltInAddresses(true);
+  manager.SaveAll();
+  const std::string path = folder + "zr40.cfg";
+  ASSERT_TRUE(WriteSystemElementFile(manager, path));
+  const std::string bytes = FileBytes(path);
+  // The collection's own records, then the manager's, the finder's nested in the last one.
+  const std::string tail = Record("SYSEMANDEF", "Unit A") + Record("DSPLYORDER", "Unit A") +
+                           Record("ZR60SERIAL", "\x01") + Record("ZR40SASUSB", std::string(1, '\0')) +
+                           Record("ZR40SASLEG", std::string(1, '\0')) + Record("ZR40SLFCHK", std::string(1, '\0')) +
+                           Record("ZR40ETHFDR", Record("ZR40XSERCH", "\x01") + Record("ZR40HSERCH", "\x01"));
+  ASSERT_NE(bytes.find("<TNX>SYSEMANDEF"), std::string::npos);
+  EXPECT_EQ(bytes.substr(bytes.find("<TNX>SYSEMANDEF")), tail);
+
+  // A second run reads the file and the unit files, and writes the same bytes again.
+  CSystemNavigator otherNavigator;
+  CZR40Manager reader(&otherNavigator);
+  reader.SetConfigurationFolder(folder);
+  reader.LoadFromFile(path);
+  reader.LoadAll();
+  EXPECT_FALSE(reader.GetSearchZR40USB());
+  EXPECT_TRUE(reader.GetSearchZR60Serial());
+  EXPECT_FALSE(reader.GetSelfTestNewUnits());
+  EXPECT_TRUE(reader.GetEthernetFinder().GetSearchBuiltInAddresses());
+  ASSERT_TRUE(reader.FindByName("Unit A"));
+  EXPECT_EQ(reader.FindByName("Unit A")->GetTypeName(), "ZR40 Ethernet");
+  const std::string again = folder + "again.cfg";
+  ASSERT_TRUE(WriteSystemElementFile(reader, again));
+  EXPECT_EQ(FileBytes(again), bytes);
+}
+
+TEST_F(ManagerTest, StoredOptionBytes) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool serial, usb, legacy, selfTest;
+  } cases[] = {
+      {"no records keep the defaults", "", true, true, false, true},
+      {"byte 2 is not true", Record("ZR40SASUSB", "\x02"), true, false, false, true},
+      {"zeros", Record("ZR60SERIAL", std::string(1, '\0')) + Record("ZR40SLFCHK", std::string(1, '\0')), false, true,
+       false, false},
+  };
+  for (const Case& c : cases) {
+    CSystemNavigator otherNavigator;
+    CZR40Manager reader(&otherNavigator);
+    std::istringstream stream(c.bytes, std::ios::binary);
+    reader.ReadFrom(stream);
+    EXPECT_EQ(reader.GetSearchZR60Serial(), c.serial) << c.what;
+    EXPECT_EQ(reader.GetSearchZR40USB(), c.usb) << c.what;
+    EXPECT_EQ(reader.GetSearchZR40LegacyUSB(), c.legacy) << c.what;
+    EXPECT_EQ(reader.GetSelfTestNewUnits(), c.selfTest) << c.what;
+  }
+}
+
+TEST_F(ManagerTest, TheKindsItCreates) {
+  struct KindCase {
+    int kind;
+    const char* typeName;  // null: no unit
+  } kinds[] = {{8062743, "ZR40 Ethernet"}, {8064973, "ZRC60 Ethernet"}, {806319, nullptr},
+               {9140673, nullptr},         {8062744, nullptr},          {9999999, nullptr}};
+  for (const KindCase& c : kinds) {
+    auto unit = manager.NewElement(c.kind);
+    EXPECT_EQ(unit ? unit->GetTypeName() : std::string("none"), c.typeName ? c.typeName : "none") << c.kind;
+  }
+  struct FileCase {
+    const char* path;
+    const char* typeName;
+  } files[] = {{"/x/A.zr40_806274_3", "ZR40 Ethernet"}, {"/x/B.ZRC60_Ethernet", "ZRC60 Ethernet"},
+               {"/x/C.zrc60_ethernet", nullptr},    {"/x/zr40.cfg", nullptr},
+               {"/x/D.zr40_914067_3", nullptr},     {"/x.zr40_806274_3/E", nullptr}};
+  for (const FileCase& c : files) {
+    auto unit = manager.NewElementFromFile(c.path);
+    EXPECT_EQ(unit ? unit->GetTypeName() : std::string("none"), c.typeName ? c.typeName : "none") << c.path;
+  }
+}
+
+TEST_F(ManagerTest, DiscoveryReportsAddOrUpdateOneUnitPerMACAddress) {
+  manager.OnZR40UnitFound(RecordOf({0, 1, 2, 3, 4, 5}, {127, 0, 0, 5}));
+  ASSERT_EQ(manager.GetElementCount(), 1u);
+  auto unit = std::dynamic_pointer_cast<CZR40Ethernet>(manager.FindByName("00-01-02-03-04-05"));
+  ASSERT_TRUE(unit);
+  EXPECT_TRUE(unit->IsCommunicationEnabled());
+  EXPECT_EQ(unit->GetIPAddress(), "127.0.0.5");
+  EXPECT_FALSE(unit->IsDHCPEnabled());
+
+  // The same unit through the other model's report, at another address and with DHCP.
+  manager.OnZR60UnitFound(RecordOf({0, 1, 2, 3, 4, 5}, {127, 0, 0, 6}, 0));
+  ASSERT_EQ(manager.GetElementCount(), 1u);
+  EXPECT_EQ(unit->GetTypeName(), "ZR40 Ethernet");
+  EXPECT_EQ(unit->GetIPAddress(), "127.0.0.6");
+  EXPECT_TRUE(unit->IsDHCPEnabled());
+  EXPECT_TRUE(unit->IsCommunicationEnabled());
+  clock.driver.ProcessPending();
+  EXPECT_TRUE(LogHas(manager.GetLog(),
+                     "ethernet daq 00-01-02-03-04-05 (00-01-02-03-04-05) moved from ip address 127.0.0.5 to ip "
+                     "address 127.0.0.6"));
+
+  manager.OnZR60UnitFound(RecordOf({0, 1, 2, 3, 4, 6}, {127, 0, 0, 7}));
+  ASSERT_EQ(manager.GetElementCount(), 2u);
+  EXPECT_EQ(manager.FindByName("00-01-02-03-04-06")->GetTypeName(), "ZRC60 Ethernet");
+  std::list<std::string> addresses{"127.0.0.7"};
+  manager.GetUnitIPAddresses(addresses);
+  EXPECT_EQ(addresses, (std::list<std::string>{"127.0.0.7", "127.0.0.6"}));
+
+  // By-name operations and the serial number lookup.
+  unit->GetInformation().SetSerialNumber(123);
+  EXPECT_EQ(manager.FindBySerialNumber("000123"), unit);
+  EXPECT_FALSE(manager.FindBySerialNumber("0"));
+  EXPECT_FALSE(manager.EnableUnit("nobody"));
+  EXPECT_FALSE(manager.DisableUnit("nobody"));
+  EXPECT_FALSE(manager.ConfigureElement("nobody"));
+  EXPECT_FALSE(manager.IsAnyForegroundTaskActive());
+  EXPECT_TRUE(manager.DisableUnit(unit->GetName()));
+  EXPECT_FALSE(unit->IsCommunicationEnabled());
+  manager.SetSelfTestNewUnits(false);
+  EXPECT_FALSE(unit->IsSelfTestOnConnect());
+}
+
+TEST_F(ManagerTest, ANameTheUnitReportsNeverLeavesTheUnitFolder) {
+  manager.OnZR60UnitFound(RecordOf({0, 1, 2, 3, 4, 7}, {127, 0, 0, 8}));
+  auto unit = std::dynamic_pointer_cast<CZR60Ethernet>(manager.FindByName("00-01-02-03-04-07"));
+  ASSERT_TRUE(unit);
+  // Before the identity is known a finished task leaves the name as it is.
+  manager.OnUnitTaskFinished(unit->GetName());
+  EXPECT_EQ(unit->GetName(), "00-01-02-03-04-07");
+  unit->GetInformation().SetPartNumber("806497-3");
+  unit->GetInformation().SetZR60SerialNumber("../../escaped");
+  manager.OnUnitTaskFinished(unit->GetName());
+  EXPECT_EQ(unit->GetName(), "ZRC60_eNet_../../escaped");
+  const std::string path = manager.GetElementFilePath(unit->GetName());
+  ASSERT_EQ(path.compare(0, folder.size(), folder), 0);
+  EXPECT_EQ(path.find('/', folder.size()), std::string::npos) << path;
+  EXPECT_TRUE(FileExists(path));
+  // A name the operator gave stays.
+  ASSERT_TRUE(manager.RenameElement(unit->GetName(), "Deck unit"));
+  manager.OnUnitTaskFinished("Deck unit");
+  EXPECT_EQ(unit->GetName(), "Deck unit");
+}
+
+TEST_F(ManagerTest, AUnitFoundOnLoopbackIsAddedConnectedNamedDisabledAndRemoved) {
+  unitsim::SimulatorOptions options;
+  options.port = 0;
+  options.discovery_port = 0;
+  options.time_scale = 50;
+  options.max_run_seconds = 60;
+  unitsim::UnitSimulator sim(options);
+  manager.SetEthernetUnitPort(sim.Start());
+  CZR40EthernetFinder& finder = manager.GetEthernetFinder();
+  finder.SetTargetPort(sim.DiscoveryPort());
+  finder.Search({"127.0.0.1"});
+  clock.Tick(finder, true);
+  ASSERT_EQ(manager.GetElementCount(), 1u);
+  auto unit = std::dynamic_pointer_cast<CZR40Ethernet>(manager.FindByName("00-50-C2-1A-0B-42"));
+  ASSERT_TRUE(unit);
+  EXPECT_TRUE(unit->IsCommunicationEnabled());
+  ASSERT_TRUE(clock.driver.RunUntil(
+      [&] { return unit->IsCommunicationEstablished() && unit->GetName() == "ZR40_eNet_004711"; }, 60000));
+  EXPECT_EQ(unit->GetSerialNumberText(), "004711");
+  EXPECT_EQ(unit->GetIPAddress(), "127.0.0.1");
+  EXPECT_TRUE(FileExists(folder + "ZR40_eNet_004711.zr40_806274_3"));
+  EXPECT_TRUE(LogHas(manager.GetLog(), "found ethernet daq:  00-50-C2-1A-0B-42 127.0.0.1"));
+
+  EXPECT_TRUE(manager.DisableUnit("ZR40_eNet_004711"));
+  EXPECT_FALSE(unit->IsCommunicationEnabled());
+  EXPECT_TRUE(manager.RemoveWithFile("ZR40_eNet_004711"));
+  EXPECT_EQ(manager.GetElementCount(), 0u);
+  EXPECT_FALSE(FileExists(folder + "ZR40_eNet_004711.zr40_806274_3"));
+  for (int tick = 2; tick <= 5; ++tick) clock.Tick(finder, false);
+  EXPECT_FALSE(finder.IsSearching());
+}
+
+}  // namespace
