@@ -80,6 +80,7 @@ TEST_F(ScreensTest, TheStatusFrameShowsAConnectedUnitItsIdentityAndItsSelfTests)
   options.max_run_seconds = 60;
   unitsim::UnitSimulator sim(options);
   manager.SetEthernetUnitPort(sim.Start());
+  manager.SetSelfTestNewUnits(false);  // the rows below set the results themselves
   manager.OnZR40UnitFound(LoopbackRecord(0x42));
   auto unit = std::dynamic_pointer_cast<CZR40Ethernet>(manager.FindByName("00-50-C2-00-00-42"));
   ASSERT_TRUE(unit);
