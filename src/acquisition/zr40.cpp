@@ -7,8 +7,11 @@
 #include "acquisition/xctd_air_probe_drop_task.h"
 #include "acquisition/xctd_probe_drop_task.h"
 #include "acquisition/zr40_errors.h"
+#include "acquisition/zr40_selftest_xbt.h"
 #include "acquisition/zr40_task_ack.h"
 #include "acquisition/zr40_task_dsp.h"
+#include "acquisition/zr40_task_firmwareupdate_pelagon.h"
+#include "acquisition/zr40_task_selftest_nonxbt.h"
 #include "acquisition/zr40_task_idle.h"
 #include "acquisition/zr40_task_switch.h"
 #include "acquisition/zr40_task_systeminfo.h"
@@ -68,6 +71,7 @@ std::string CZR40Impl::GetCommunicationText() {
 
 std::string CZR40Impl::GetReadinessText() {
   if (!IsCommunicationEstablished()) return "Not ready - no communication";
+  if (firmwareUpdateIncomplete_ && !IsForegroundTaskActive()) return "Not ready - firmware update incomplete";
   return IsForegroundTaskActive() ? "Probe drop in progress" : "Ready to perform probe drop";
 }
 
@@ -161,6 +165,7 @@ void CZR40Impl::CheckReadyForProbeDrop() {
   if (!IsCommunicationEnabled()) ThrowError<CZR40ErrorCommNotEnabled>();
   if (!IsCommunicationEstablished()) ThrowError<CZR40ErrorCommNotEstablished>();
   if (IsForegroundTaskActive()) ThrowError<CZR40ErrorDropInProgress>();
+  if (firmwareUpdateIncomplete_) ThrowError<CZR40ErrorFirmwareUpdateIncomplete>();
   if (IsFirmwareCheckEnabled() && !HasCurrentFirmware()) ThrowError<CZR40ErrorOldFirmware>();
   if (IsSwitchInProgram()) ThrowError<CZR40ErrorInProgramMode>();
 }
@@ -248,10 +253,21 @@ std::shared_ptr<CZR40Task> CZR40Impl::CreateXCTDTestDeviceDropTask(std::weak_ptr
 std::shared_ptr<CZR40Task> CZR40Impl::CreateXCTDAirProbeDropTask(std::weak_ptr<CXCTDTSKAirAcquisitionBridge> bridge) {
   return std::make_shared<CPelagonXCTDTSKAirProbeDropTask>(std::move(bridge), &log_);
 }
-std::shared_ptr<CZR40Task> CZR40Impl::CreateSelfTestXBTTask() { return {}; }
-std::shared_ptr<CZR40Task> CZR40Impl::CreateSelfTestNonXBTTask() { return {}; }
-std::shared_ptr<CZR40Task> CZR40Impl::CreateFirmwareUpdateTask() { return {}; }
-std::shared_ptr<CZR40Task> CZR40Impl::CreateFirmwareVerifyTask() { return {}; }
+std::shared_ptr<CZR40Task> CZR40Impl::CreateSelfTestXBTTask() { return std::make_shared<CDezodorOelfTestXBTTask>(this); }
+std::shared_ptr<CZR40Task> CZR40Impl::CreateSelfTestNonXBTTask() {
+  return std::make_shared<CDezodorOelfTestNonXBTTask>(this);
+}
+std::shared_ptr<CZR40Task> CZR40Impl::CreateFirmwareUpdateTask() {
+  return std::make_shared<CPelagonFirmwareUpdateTask>(this);
+}
+std::shared_ptr<CZR40Task> CZR40Impl::CreateFirmwareVerifyTask() {
+  return std::make_shared<CPelagonFirmwareVerifyTask>(this);
+}
+
+void CZR40Impl::SetFirmwareUpdateIncomplete(bool on) {
+  firmwareUpdateIncomplete_ = on;
+  RefreshFrame();
+}
 
 // ---- maintenance requests
 

@@ -74,7 +74,11 @@ class CZR40Impl : public CZR40, public CZR40TaskControllerEventHandler {
   bool IsForegroundTaskActive() override { return taskMode_ == ForegroundTaskActive; }
   bool IsSwitchInRun() override { return switchMode_ == SwitchRun; }
   bool IsSwitchInProgram() override { return switchMode_ == SwitchProgram; }
-  bool HasCurrentFirmware() override { return information_.IsFirmwareCurrent(); }
+  bool HasCurrentFirmware() override { return !firmwareUpdateIncomplete_ && information_.IsFirmwareCurrent(); }
+  // Set when an update stopped after it had begun to change the program memory; cleared when a later
+  // update or verification finds the whole file in it.
+  void SetFirmwareUpdateIncomplete(bool on);
+  bool IsFirmwareUpdateIncomplete() const { return firmwareUpdateIncomplete_; }
   bool IsReadyForProbeDrop() override { return IsCommunicationEstablished() && !IsForegroundTaskActive(); }
   void StartFirmwareUpdate() override;
   void StartFirmwareVerify() override;
@@ -201,6 +205,7 @@ class CZR40Impl : public CZR40, public CZR40TaskControllerEventHandler {
   int xbtSelfTest_ = SelfTestNotRun;
   int nonXbtSelfTest_ = SelfTestNotRun;
   bool firmwareCheck_ = false;
+  bool firmwareUpdateIncomplete_ = false;
   bool established_ = false;
   bool selfTestsAtConnect_ = false;
 };

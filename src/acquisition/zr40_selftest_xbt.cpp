@@ -1,8 +1,12 @@
 #include "acquisition/zr40_selftest_xbt.h"
 
+#include <chrono>
+#include <cmath>
 #include <sstream>
 
+#include "acquisition/zr40.h"
 #include "acquisition/zr40_protocol.h"
+#include "acquisition/zr40_timing.h"
 #include "foundation/log.h"
 #include "foundation/message_handler.h"
 
@@ -12,10 +16,43 @@ std::string Number(double value) {
   text << value;
   return text.str();
 }
+
+// A reading is judged only when it is a number: NaN is never "in range".
+enum class Judgement { InRange, TooLow, TooHigh, NotANumber };
+
+Judgement Judge(double reading, double lower, double upper) {
+  if (std::isnan(reading)) return Judgement::NotANumber;
+  if (reading < lower) return Judgement::TooLow;
+  if (reading > upper) return Judgement::TooHigh;
+  return Judgement::InRange;
+}
+
+// The ring loop's control for one attempt: its waits end the loop once the attempt's time is up, so a unit
+// that stops delivering readings cannot hold the test (or the drop) forever. Everything else, the master's
+// end included, is the task's own control.
+class CAttemptControl : public CZR40TaskControl {
+ public:
+  CAttemptControl(CZR40TaskControl& inner, std::uint32_t limitMs)
+      : inner_(inner),
+        deadline_(std::chrono::steady_clock::now() + std::chrono::milliseconds(ZR40Timing::Timeout(limitMs))) {}
+  bool Sleep(std::uint32_t ms) override { return inner_.Sleep(ms); }
+  bool WaitUnlessEnding(CZR40Task& task, std::uint32_t ms) override {
+    if (std::chrono::steady_clock::now() >= deadline_) return false;
+    return inner_.WaitUnlessEnding(task, ms);
+  }
+  bool WaitForObject(CZR40Task& task, CEvent& event) override { return inner_.WaitForObject(task, event); }
+  bool IsEnding(CZR40Task& task) override { return inner_.IsEnding(task); }
+  void PostError(std::shared_ptr<CError> error) override { inner_.PostError(std::move(error)); }
+
+ private:
+  CZR40TaskControl& inner_;
+  std::chrono::steady_clock::time_point deadline_;
+};
+
 }  // namespace
 
 CXBTLoopResistanceOutOfRange::CXBTLoopResistanceOutOfRange(const CZR40SelfTestXBTTask& task)
-    : lower_(task.GetLowerLimit()), upper_(task.GetUpperLimit()), resistance_(task.GetLoopResistance()) {}
+    : CXBTLoopResistanceOutOfRange(task.GetLowerLimit(), task.GetUpperLimit(), task.GetLoopResistance()) {}
 
 void CXBTLoopResistanceOutOfRange::AddOwnMessages() const {
   AddMessage("xbt loop resistance out of range");
@@ -33,7 +70,7 @@ void CZR40SelfTestXBTTask::MeasureLoopResistance(CZR40TaskControl& control, CZR4
 }
 
 void CZR40SelfTestXBTTask::Attempts(CZR40TaskControl& control, CZR40Transport& transport, bool forProbe) {
-  for (int attempt = 0; attempt < 5; ++attempt) {
+  for (std::uint32_t attempt = 0; attempt < kAttempts; ++attempt) {
     MeasureOnce(control, transport, forProbe);
     if (EvaluateResult()) return;
     // An attempt the end cut short is not followed by another.
@@ -94,7 +131,8 @@ void CZR40SelfTestXBTTask::AcquireMeasurements(CZR40TaskControl& control, CZR40T
   }
   if (started == 0) return;
   target_.Post(kAcquiring);
-  if (!ram.RunValueRecordLoop(control, transport, *this) && ram.GetLoopError()) throw ram.GetLoopError();
+  CAttemptControl attempt(control, kAttemptTimeLimitMs);
+  if (!ram.RunValueRecordLoop(attempt, transport, *this) && ram.GetLoopError()) throw ram.GetLoopError();
 }
 
 bool CZR40SelfTestXBTTask::ProcessRecord(const std::vector<std::uint16_t>& record) {
@@ -132,7 +170,7 @@ bool CZR40SelfTestXBTTask::EvaluateResult() {
   const double lower = GetLowerLimit(), upper = GetUpperLimit();
   bool passed = count >= kReadings;
   for (std::uint32_t i = 5; passed && i < kReadings; ++i)
-    if (readings[i] < lower || readings[i] > upper) passed = false;
+    if (Judge(readings[i], lower, upper) != Judgement::InRange) passed = false;
   passed_ = passed;
   return passed;
 }
@@ -145,17 +183,19 @@ bool CZR40SelfTestXBTTask::ReportResult(CLog& log) {
   const double lower = GetLowerLimit(), upper = GetUpperLimit();
   log.Write("loop resistance lower limit: " + Number(lower));
   log.Write("loop resistance upper limit: " + Number(upper));
-  bool outOfRange = false;
   for (std::uint32_t i = 0; i < count; ++i) {
     const char* verdict = " loop resistance in range";
-    if (readings[i] < lower) verdict = " loop resistance too low";
-    else if (readings[i] > upper) verdict = " loop resistance too high";
-    if (i >= 5 && (readings[i] < lower || readings[i] > upper)) outOfRange = true;
+    switch (Judge(readings[i], lower, upper)) {
+      case Judgement::TooLow: verdict = " loop resistance too low"; break;
+      case Judgement::TooHigh: verdict = " loop resistance too high"; break;
+      case Judgement::NotANumber: verdict = " loop resistance not a number"; break;
+      case Judgement::InRange: break;
+    }
     log.Write(Number(readings[i]) + verdict);
   }
   std::string last = "self test for xbt probes ended - ";
   if (count < kReadings) last += "test failed - not enough measurements";
-  else if (!outOfRange) last += "test passed";
+  else if (passed) last += "test passed";
   else last += "test failed - measurements were out of range";
   log.Write(last);
   return passed;
@@ -175,3 +215,37 @@ void CZR40SelfTestXBTTask::ReportStartingAcquisition(CLog& log) {
   log.Write("self test for xbt probes - starting acquisition");
 }
 void CZR40SelfTestXBTTask::ReportAcquiring(CLog& log) { log.Write("self test for xbt probes - acquiring data"); }
+
+CDezodorOelfTestXBTTask::CDezodorOelfTestXBTTask(CZR40Impl* unit)
+    : CMessageHandler(), CZR40SelfTestXBTTask(static_cast<CMessageHandler&>(*this)), unit_(unit) {}
+
+void CDezodorOelfTestXBTTask::HandleMessage(std::uint32_t message, std::uint32_t, std::int32_t) {
+  CLog& log = unit_->GetLog();
+  switch (message) {
+    case kInitializing: ReportInitializing(log); break;
+    case kStartingCalibration: ReportStartingCalibration(log); break;
+    case kEndingCalibration: ReportEndingCalibration(log); break;
+    case kInitializingDualPortRAM: ReportInitializingDualPortRAM(log); break;
+    case kStartingAcquisition: ReportStartingAcquisition(log); break;
+    case kAcquiring: ReportAcquiring(log); break;
+    default: break;
+  }
+}
+
+void CDezodorOelfTestXBTTask::OnEnded(CZR40TaskControl& control) {
+  CZR40SelfTestXBTTask::OnEnded(control);
+  unit_->SetSelfTestXBTResult(ReportResult(unit_->GetLog()));
+}
+
+void CDezodorOelfTestXBTTask::OnAborted() {
+  // Only a test that measured and was judged out of range has a report; an interrupted one (a lost
+  // connection, communication switched off) leaves the result as it was.
+  const auto error = GetAbortError();
+  if (!error) return;
+  bool outOfRange = false;
+  for (const std::string& line : *error)
+    if (line == "xbt loop resistance out of range") outOfRange = true;
+  if (!outOfRange) return;
+  ReportResult(unit_->GetLog());
+  unit_->SetSelfTestXBTResult(false);
+}

@@ -9,14 +9,17 @@
 #include "acquisition/zr40_task_dsp.h"
 #include "foundation/error.h"
 #include "foundation/lock.h"
+#include "foundation/message_handler.h"
 
 class CLog;
-class CMessageHandler;
+class CZR40Impl;
 class CZR40SelfTestXBTTask;
 
 // No attempt gave readings 6 to 10 within the limits.
 class CXBTLoopResistanceOutOfRange : public CError {
  public:
+  CXBTLoopResistanceOutOfRange(double lower, double upper, double resistance)
+      : lower_(lower), upper_(upper), resistance_(resistance) {}
   explicit CXBTLoopResistanceOutOfRange(const CZR40SelfTestXBTTask& task);
 
  protected:
@@ -33,7 +36,8 @@ class CXBTLoopResistanceOutOfRange : public CError {
 // that task's control and transport: the XBT self test (Run: DSP 0, 18000 to 22000 ohms) or the XBT drop
 // (MeasureLoopResistance: DSP 1, 2000 to 48000 ohms). Progress goes as messages 2224 to 2229 (2323 after the
 // last failed attempt) to the given window. The measurement ends when the task it is given as its master is
-// ending, so a drop that is ended during the measurement frees the unit at once.
+// ending, so a drop that is ended during the measurement frees the unit at once. A reading that is not a
+// number is never within the limits.
 class CZR40SelfTestXBTTask : public CZR40DSPTask, public CDualPortRAMProcessor {
  public:
   static constexpr std::uint32_t kInitializing = 2224;
@@ -44,6 +48,9 @@ class CZR40SelfTestXBTTask : public CZR40DSPTask, public CDualPortRAMProcessor {
   static constexpr std::uint32_t kAcquiring = 2229;
   static constexpr std::uint32_t kOutOfRange = 2323;
   static constexpr std::uint32_t kReadings = 10;
+  static constexpr std::uint32_t kAttempts = 5;
+  // Milliseconds (a time-out of the unit's) after which an attempt without its ten readings gives up.
+  static constexpr std::uint32_t kAttemptTimeLimitMs = 15000;
 
   // master: the task whose end (or the controller's stop) ends the measurement; null = this one.
   explicit CZR40SelfTestXBTTask(CMessageHandler& target, CZR40DSPTask* master = nullptr)
@@ -84,8 +91,23 @@ class CZR40SelfTestXBTTask : public CZR40DSPTask, public CDualPortRAMProcessor {
   CZR40DSPTask& master_;
   mutable CLock lock_;
   std::uint32_t count_ = 0;
-  double lower_ = 0;
-  double upper_ = 0;
+  // Until the first attempt sets them, the limits are those of the self test.
+  double lower_ = 18000.0;
+  double upper_ = 22000.0;
   std::array<double, kReadings> readings_{};
   std::atomic<bool> passed_{false};
+};
+
+// The operator's XBT self test on a unit: progress lines in the unit's log, then the report and the unit's
+// XBT self-test result, passed or failed. It is its own master, so an end request for it ends the measurement.
+class CDezodorOelfTestXBTTask : public CMessageHandler, public CZR40SelfTestXBTTask {
+ public:
+  explicit CDezodorOelfTestXBTTask(CZR40Impl* unit);
+  void OnEnded(CZR40TaskControl& control) override;
+  // A failed test is recorded as failed, with its report, not left as it was.
+  void OnAborted() override;
+  void HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) override;
+
+ private:
+  CZR40Impl* unit_;
 };

@@ -12,8 +12,9 @@ int ReadRunProgramSwitch(CZR40TaskControl&, CZR40Transport& transport, CZR40Task
   std::uint32_t writeCount = kCommandLength;
   std::uint32_t readCount = kStatusLength;
   transport.Transact(request.data(), writeCount, 5000, response, readCount, 500);
-  if (readCount == 0)
-    throw std::shared_ptr<CError>(std::make_shared<CZR40CommandFailedError>(task, response, 0, kPingStatus));
+  // The switch is in the last byte: a cut-off reply has no position, it must not read as Run.
+  if (readCount < kStatusLength)
+    throw std::shared_ptr<CError>(std::make_shared<CZR40CommandFailedError>(task, response, readCount, kPingStatus));
   return (response[31] & kProgramBit) ? 2 : 1;
 }
 

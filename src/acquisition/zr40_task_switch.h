@@ -7,7 +7,7 @@
 class CZR40Impl;
 
 // One read of the unit's Run/Program switch with the ping command (5000 ms to write, 500 ms to read):
-// 1 Run, 2 Program (bit 0x40 of status byte 31; a short reply reads as Run). A unit that does not answer
+// 1 Run, 2 Program (bit 0x40 of status byte 31). A unit that does not answer, or answers short,
 // raises CZR40CommandFailedError; transport errors pass unchanged.
 int ReadRunProgramSwitch(CZR40TaskControl& control, CZR40Transport& transport, CZR40Task& task);
 bool IsRunProgramSwitchInRun(CZR40TaskControl& control, CZR40Transport& transport, CZR40Task& task);

@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include <utility>
 
 // The screens as the core sees them. The core owns these interfaces; the Qt screens implement them and
 // register their factories at start-up, tests register scripted ones or none. Without a registered factory

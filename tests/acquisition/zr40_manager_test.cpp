@@ -225,8 +225,16 @@ TEST_F(ManagerTest, AUnitFoundOnLoopbackIsAddedConnectedNamedDisabledAndRemoved)
   auto unit = std::dynamic_pointer_cast<CZR40Ethernet>(manager.FindByName("00-50-C2-1A-0B-42"));
   ASSERT_TRUE(unit);
   EXPECT_TRUE(unit->IsCommunicationEnabled());
+  // Connected, named, and through the self tests it runs on connection (the unit may not be disabled
+  // while one runs).
   ASSERT_TRUE(clock.driver.RunUntil(
-      [&] { return unit->IsCommunicationEstablished() && unit->GetName() == "ZR40_eNet_004711"; }, 60000));
+      [&] {
+        return unit->IsCommunicationEstablished() && unit->GetName() == "ZR40_eNet_004711" &&
+               unit->HasSelfTestXBTRun() && unit->GetTaskMode() == CZR40Impl::IdleTaskActive;
+      },
+      60000));
+  EXPECT_TRUE(unit->IsSelfTestXBTPassed());
+  EXPECT_TRUE(unit->IsSelfTestNonXBTPassed());
   EXPECT_EQ(unit->GetSerialNumberText(), "004711");
   EXPECT_EQ(unit->GetIPAddress(), "127.0.0.1");
   EXPECT_TRUE(FileExists(folder + "ZR40_eNet_004711.zr40_806274_3"));

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 
+#include "acquisition/ui/zr40_firmware_update_form.h"
 #include "acquisition/ui/zr40_manager_frame.h"
 #include "acquisition/ui/zr40_status_frames.h"
 #include "app/ui/probe_device_select_form.h"
@@ -33,6 +34,7 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   RegisterLocationScreens();
   RegisterProbeDropScreens();
   RegisterDisplayScreens();
+  RegisterFirmwareUpdateScreens();
   RegisterZR40ManagerScreens();
   RegisterZR40StatusFrames();
   RegisterMessagingScreens();

@@ -7,12 +7,15 @@
 #include <vector>
 
 #include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
 #include <QTest>
 
 #include "acquisition/discovery/zr40_ethernet_finder.h"
 #include "acquisition/management/zr40_manager.h"
 #include "acquisition/management/zr40_popup_menus.h"
 #include "acquisition/ui/zr40_ethernet_finder_form.h"
+#include "acquisition/ui/zr40_firmware_update_form.h"
 #include "acquisition/ui/zr40_manager_frame.h"
 #include "acquisition/ui/zr40_status_frames.h"
 #include "acquisition/zr40_timing.h"
@@ -50,10 +53,12 @@ struct RecordingPresenter : CPopupMenuPresenter {
     enabled.assign(c.size(), true);
   }
   void PopupWithStates(const std::vector<std::string>& c, const std::vector<bool>& e,
-                       std::function<void(int)>) override {
+                       std::function<void(int)> chosen) override {
     captions = c;
     enabled = e;
+    pick = std::move(chosen);
   }
+  std::function<void(int)> pick;
   std::vector<std::string> captions;
   std::vector<bool> enabled;
 };
@@ -80,6 +85,7 @@ TEST_F(ScreensTest, TheStatusFrameShowsAConnectedUnitItsIdentityAndItsSelfTests)
   options.max_run_seconds = 60;
   unitsim::UnitSimulator sim(options);
   manager.SetEthernetUnitPort(sim.Start());
+  manager.SetSelfTestNewUnits(false);  // the rows below set the results themselves
   manager.OnZR40UnitFound(LoopbackRecord(0x42));
   auto unit = std::dynamic_pointer_cast<CZR40Ethernet>(manager.FindByName("00-50-C2-00-00-42"));
   ASSERT_TRUE(unit);
@@ -200,6 +206,55 @@ TEST_F(ScreensTest, PopupMenusOfferOnlyWhatTheUnitCanDoNow) {
   manager.ShowPopupMenu();
   EXPECT_EQ(presenter->captions.size(), 4u);
   EXPECT_EQ(presenter->enabled, (std::vector<bool>{false, true, false, true}));
+}
+
+TEST_F(ScreensTest, AConnectedUnitOffersItsMaintenanceAndRunsTheChosenSelfTest) {
+  auto presenter = std::make_shared<RecordingPresenter>();
+  CScreenRegistry::SetPopupMenuPresenter(presenter);
+  unitsim::SimulatorOptions options;
+  options.port = 0;
+  options.time_scale = 50;
+  options.max_run_seconds = 60;
+  unitsim::UnitSimulator sim(options);
+  manager.SetEthernetUnitPort(sim.Start());
+  manager.SetSelfTestNewUnits(false);
+  manager.OnZR40UnitFound(LoopbackRecord(0x44));
+  auto found = manager.FindByName("00-50-C2-00-00-44");
+  ASSERT_TRUE(found);
+  auto* unit = dynamic_cast<CZR40Impl*>(found.get());
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return unit->IsCommunicationEstablished() && unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }, 60000));
+  CSystemNavigatorElement* node = found.get();
+  manager.ShowChildPopupMenu(node);
+  ASSERT_EQ(presenter->captions.size(), 8u);
+  EXPECT_EQ(presenter->enabled, (std::vector<bool>(8, true)));
+  ASSERT_TRUE(presenter->pick);
+  presenter->pick(7);  // "Perform self-test for non-XBT probes"
+  ASSERT_TRUE(QTest::qWaitFor([&] { return unit->HasSelfTestNonXBTRun(); }, 60000));
+  EXPECT_TRUE(unit->IsSelfTestNonXBTPassed());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }, 60000));
+  EXPECT_TRUE(manager.DisableUnit(unit->GetName()));
+}
+
+TEST_F(ScreensTest, TheFirmwareProgressWindowShowsTheStepAndItsBytes) {
+  TPelagonFirmwareUpdateTaskForm form;
+  form.ShowProgramStep(48);
+  form.ShowProgramProgress(32);
+  TPelagonFirmwareUpdateTaskFormQt window;
+  window.Show(form.GetState());
+  EXPECT_EQ(window.windowTitle(), "ZR40 Firmware Update");
+  const auto labels = window.findChildren<QLabel*>();
+  ASSERT_EQ(labels.size(), 2);
+  EXPECT_EQ(labels[0]->text(), "32 of 48 program memory bytes");
+  EXPECT_EQ(labels[1]->text(), "Programming ZR40 program memory... (step 2 of 3)");
+  const auto bars = window.findChildren<QProgressBar*>();
+  ASSERT_EQ(bars.size(), 2);
+  EXPECT_EQ(bars[0]->minimum(), 1);
+  EXPECT_EQ(bars[0]->maximum(), 48);
+  EXPECT_EQ(bars[0]->value(), 32);
+  EXPECT_EQ(bars[1]->maximum(), 4);
+  EXPECT_EQ(bars[1]->value(), 2);
+  EXPECT_FALSE(window.isVisible());  // shown only from the Program-mode confirmation on
 }
 
 TEST_F(ScreensTest, TheDiscoveryDialogBuildsItsListAndLeavesTheStoredOptionsAlone) {

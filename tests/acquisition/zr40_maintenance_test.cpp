@@ -1,0 +1,368 @@
+// Self tests and firmware update/verification of a unit, against the simulated unit on a loopback port, as
+// the operator sees them: the unit's log, its results, the message boxes, prompts and progress window.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "acquisition/zr40_ethernet.h"
+#include "acquisition/zr40_task_firmwareupdate_pelagon.h"
+#include "foundation/scripted_dialogs.h"
+#include "unit_simulator.h"
+#include "zr40_firmware_test_support.h"
+#include "zr40_unit_fixture.h"
+
+using namespace zr40_test;
+
+namespace {
+
+unitsim::SimulatorOptions Options() {
+  unitsim::SimulatorOptions options;
+  options.port = 0;
+  options.time_scale = 50;
+  options.max_run_seconds = 100;
+  return options;
+}
+
+// The operator at the firmware screens: chooses a file, answers the switch prompts by setting the
+// simulated unit's switch (or cancels), and watches the progress window.
+class COperator : public CFirmwareUpdateScreens {
+ public:
+  class CView : public CFirmwareUpdateProgressView {
+   public:
+    explicit CView(COperator& owner) : owner_(owner) {}
+    void Show(const CFirmwareUpdateProgressState& state) override { owner_.states.push_back(state); }
+
+   private:
+    COperator& owner_;
+  };
+  explicit COperator(unitsim::UnitSimulator& sim) : sim_(sim), previous_(SetFirmwareUpdateScreens(this)) {}
+  ~COperator() override { SetFirmwareUpdateScreens(previous_); }
+  std::unique_ptr<CFirmwareUpdateProgressView> CreateProgressView() override { return std::make_unique<CView>(*this); }
+  bool AskSwitchChange(const std::string& text) override {
+    prompts.push_back(text);
+    if (cancelPrompts) return false;
+    sim_.SetProgramSwitch(text == "Set the Run/Program switch to Program mode");
+    return true;
+  }
+  std::string ChooseFile(const std::string& title, const std::string& filter, const std::string& name,
+                         const std::string& folder) override {
+    dialogs.push_back(title + "|" + filter + "|" + name);
+    return file;
+  }
+
+  std::string file;
+  bool cancelPrompts = false;
+  std::vector<std::string> prompts;
+  std::vector<std::string> dialogs;
+  std::vector<CFirmwareUpdateProgressState> states;
+
+ private:
+  unitsim::UnitSimulator& sim_;
+  CFirmwareUpdateScreens* previous_;
+};
+
+std::size_t CountOpcode(const unitsim::UnitSimulator& sim, std::uint8_t opcode) {
+  const auto commands = sim.Commands();
+  return static_cast<std::size_t>(std::count_if(commands.begin(), commands.end(),
+                                                [&](const auto& command) { return command.bytes[0] == opcode; }));
+}
+
+class MaintenanceTest : public UnitTestBase {
+ protected:
+  MaintenanceTest() {
+    unit.SetName("Sim unit");
+    unit.SetIPAddress("127.0.0.1");
+    unit.GetEthernetTransport().SetPort(sim.Start());
+  }
+  ~MaintenanceTest() override { unit.DisableCommunication(); }
+  void Connect() {
+    unit.EnableCommunication();
+    ASSERT_TRUE(RunUntil([&] {
+      return unit.GetTaskMode() == CZR40Impl::IdleTaskActive && unit.GetInformation().HasSerialNumber();
+    }));
+  }
+  // Lines of the unit's log that begin with the text, in order.
+  std::vector<std::string> Lines(const std::string& prefix) {
+    std::vector<std::string> lines;
+    for (const std::string& line : LogLines(unit.GetLog())) {
+      const auto at = line.find(prefix);
+      if (at != std::string::npos) lines.push_back(line.substr(at));
+    }
+    return lines;
+  }
+  bool FlashHolds(const CGeneratedFirmware& firmware) {
+    for (const auto& block : firmware.blocks)
+      if (sim.Flash(block.load, block.bytes.size()) != block.bytes) return false;
+    return true;
+  }
+  void WaitForIdle() { ASSERT_TRUE(RunUntil([&] { return unit.GetTaskMode() == CZR40Impl::IdleTaskActive; })); }
+  void Update(const std::string& path) {
+    WaitForIdle();
+    const int ends = LogCount(unit.GetLog(), "end of task");
+    op.file = path;
+    unit.StartFirmwareUpdate();
+    ASSERT_TRUE(RunUntil([&] { return LogCount(unit.GetLog(), "end of task") > ends; }));
+  }
+  void Verify(const std::string& path) {
+    WaitForIdle();
+    const int ends = LogCount(unit.GetLog(), "end of task");
+    op.file = path;
+    unit.StartFirmwareVerify();
+    ASSERT_TRUE(RunUntil([&] { return LogCount(unit.GetLog(), "end of task") > ends; }));
+  }
+
+  unitsim::UnitSimulator sim{Options()};
+  CZR40Ethernet unit{nullptr};
+  pelagon_test::CScriptedDialogs dialogs;
+  COperator op{sim};
+  CTemporaryFolder folder;
+};
+
+TEST_F(MaintenanceTest, AFirmwareUpdateIsWrittenIntoTheUnitAndVerifiedByteForByte) {
+  Connect();
+  // 40 records that cross from the first 64 KiB page into the second.
+  const CGeneratedFirmware firmware = GenerateFirmware(0xFC00, 40, 11, true);
+  dialogs.answers = {true};
+  Update(folder.Write("zr40.ldr", firmware.text));
+
+  EXPECT_TRUE(FlashHolds(firmware));
+  EXPECT_EQ(CountOpcode(sim, 5), 1u);
+  EXPECT_EQ(CountOpcode(sim, 6), 40u);
+  EXPECT_EQ(CountOpcode(sim, 8), 40u);
+  EXPECT_EQ(dialogs.shown, (std::vector<std::string>{
+                               "yesno: You are about to update the ZR40 firmware\n\nAre you sure you want to do this?",
+                               "message: ZR40 firmware update successful"}));
+  EXPECT_EQ(op.dialogs,
+            (std::vector<std::string>{"Select ZR40 firmware update file|ZR40 firmware files (*.ldr)|*.LDR|zr40.ldr"}));
+  EXPECT_EQ(op.prompts, (std::vector<std::string>{"Set the Run/Program switch to Program mode",
+                                                  "Set the Run/Program switch to Run mode"}));
+  const std::vector<std::string> lines = Lines("zr40 firmware update - ");
+  ASSERT_GE(lines.size(), 12u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
+            (std::vector<std::string>{"zr40 firmware update - initiated",
+                                      "zr40 firmware update - operator selected file - " + op.file,
+                                      "zr40 firmware update - daq is in run mode, it needs to be in program mode"}));
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()),
+            (std::vector<std::string>{"zr40 firmware update - erasing zr40 program memory",
+                                      "zr40 firmware update - erase zr40 program memory success",
+                                      "zr40 firmware update - programming zr40 program memory",
+                                      "zr40 firmware update - program zr40 program memory success",
+                                      "zr40 firmware update - verifying zr40 program memory",
+                                      "zr40 firmware update - verify zr40 program memory success",
+                                      "zr40 firmware update - daq is in program mode, it needs to be in run mode",
+                                      "zr40 firmware update - zr40 program memory programming success",
+                                      "zr40 firmware update - end of task"}));
+
+  // Progress through the whole erase, program and verify: the steps in turn, each byte bar up to the total.
+  std::uint32_t total = 0;
+  for (const auto& block : firmware.blocks) total += static_cast<std::uint32_t>(block.bytes.size());
+  ASSERT_FALSE(op.states.empty());
+  std::vector<std::uint32_t> overall;
+  for (const auto& state : op.states)
+    if (overall.empty() || overall.back() != state.overallPosition) overall.push_back(state.overallPosition);
+  EXPECT_EQ(overall, (std::vector<std::uint32_t>{0, 1, 2, 3}));
+  auto last = [&](std::uint32_t step) {
+    CFirmwareUpdateProgressState found;
+    for (const auto& state : op.states)
+      if (state.overallPosition == step && state.visible) found = state;
+    return found;
+  };
+  EXPECT_EQ(last(1).overallText, "Erasing ZR40 program memory... (step 1 of 3)");
+  EXPECT_EQ(last(2).overallText, "Programming ZR40 program memory... (step 2 of 3)");
+  EXPECT_EQ(last(2).position, total);
+  EXPECT_EQ(last(2).maximum, total);
+  EXPECT_EQ(last(2).progressText, std::to_string(total) + " of " + std::to_string(total) + " program memory bytes");
+  EXPECT_EQ(last(3).overallText, "Verifying ZR40 program memory... (step 3 of 3)");
+  EXPECT_EQ(last(3).position, total);
+  EXPECT_FALSE(op.states.back().visible);  // hidden after the success
+
+  // The identity is read again, and the unit is ready.
+  ASSERT_TRUE(RunUntil([&] { return LogCount(unit.GetLog(), "zr40 board serial number = 004711") == 2; }));
+  EXPECT_FALSE(unit.IsFirmwareUpdateIncomplete());
+
+  // Verifying the same file finds it; no erase, no programming.
+  dialogs.shown.clear();
+  Verify(op.file);
+  EXPECT_EQ(CountOpcode(sim, 5), 1u);
+  EXPECT_EQ(CountOpcode(sim, 6), 40u);
+  EXPECT_EQ(CountOpcode(sim, 8), 80u);
+  EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"message: ZR40 firmware verification successful"}));
+  EXPECT_EQ(LogCount(unit.GetLog(), "zr40 firmware verification - zr40 program memory verification success"), 1);
+}
+
+TEST_F(MaintenanceTest, AFileThatCannotBeThisUnitsFirmwareIsRefusedBeforeAnythingIsErased) {
+  Connect();
+  sim.SetProgramSwitch(true);
+  const CGeneratedFirmware installed = GenerateFirmware(0x1000, 6, 3);
+  dialogs.answers = {true};
+  Update(folder.Write("good.ldr", installed.text));
+  ASSERT_TRUE(FlashHolds(installed));
+  const std::size_t commands = sim.Commands().size();
+
+  std::string damaged = GenerateFirmware(0x1000, 6, 4).text;
+  damaged[20] = damaged[20] == '0' ? '1' : '0';  // one data digit changed: its checksum no longer holds
+  std::string truncated = GenerateFirmware(0x1000, 6, 4).text;
+  truncated.resize(truncated.rfind(":00000001FF"));
+  const struct {
+    const char* what;
+    std::string text;
+    const char* error;
+  } cases[] = {
+      {"damaged", damaged, "zr40 firmware update - invalid firmware record error"},
+      {"truncated", truncated, "zr40 firmware update - invalid firmware record error"},
+      {"too large", GenerateFirmware(0x0, 45000, 5).text, "more data than the unit's program memory"},
+      {"another unit's", GenerateFirmware(0x200000, 2, 5).text, "it is not firmware for this unit"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dialogs.shown.clear();
+    dialogs.answers = {true};
+    Update(folder.Write(std::string(c.what) + ".ldr", c.text));
+    EXPECT_TRUE(LogHas(unit.GetLog(), c.error));
+    EXPECT_EQ(dialogs.shown.size(), 1u);  // the confirmation only: no failure box, no success box
+  }
+  // No flash command reached the unit: it holds the installed firmware.
+  const auto later = sim.Commands();
+  for (std::size_t i = commands; i < later.size(); ++i) {
+    EXPECT_NE(later[i].bytes[0], 5) << i;
+    EXPECT_NE(later[i].bytes[0], 6) << i;
+    EXPECT_NE(later[i].bytes[0], 8) << i;
+  }
+  EXPECT_TRUE(FlashHolds(installed));
+  EXPECT_FALSE(unit.IsFirmwareUpdateIncomplete());
+}
+
+TEST_F(MaintenanceTest, AConnectionLostDuringProgrammingLeavesTheUnitNeedingANewUpdate) {
+  Connect();
+  sim.SetProgramSwitch(true);
+  unitsim::WireFault close;
+  close.kind = unitsim::WireFault::Kind::Close;
+  close.opcode = 6;
+  sim.AddFault(close);
+  dialogs.answers = {true};
+  Update(folder.Write("zr40.ldr", GenerateFirmware(0, 10, 9).text));
+
+  EXPECT_EQ(dialogs.shown.back(),
+            "message: The ZR40 firmware update failed because the\nprogram memory write operation failed. See the\nlog "
+            "display/file for more information.");
+  EXPECT_EQ(LogCount(unit.GetLog(), "zr40 firmware update - program zr40 program memory failed"), 2);  // hook, error
+  EXPECT_EQ(LogCount(unit.GetLog(), "zr40 program memory programming success"), 0);
+  EXPECT_TRUE(LogHas(unit.GetLog(), "perform the firmware update again"));
+  EXPECT_TRUE(unit.IsFirmwareUpdateIncomplete());
+  EXPECT_FALSE(unit.HasCurrentFirmware());
+  // The unit comes back, but is not offered for drops until it has been updated.
+  ASSERT_TRUE(RunUntil([&] {
+    return LogCount(unit.GetLog(), "Communication opened") == 2 && unit.GetTaskMode() == CZR40Impl::IdleTaskActive;
+  }));
+  EXPECT_EQ(unit.GetReadinessText(), "Not ready - firmware update incomplete");
+  EXPECT_THROW(unit.CheckReadyForProbeDrop(), std::shared_ptr<CError>);
+
+  const CGeneratedFirmware firmware = GenerateFirmware(0, 10, 9);
+  dialogs.answers = {true};
+  Update(op.file);
+  EXPECT_TRUE(FlashHolds(firmware));
+  EXPECT_FALSE(unit.IsFirmwareUpdateIncomplete());
+  WaitForIdle();
+  EXPECT_EQ(unit.GetReadinessText(), "Ready to perform probe drop");
+}
+
+TEST_F(MaintenanceTest, AFailedVerifySaysSoAndWhatToDo) {
+  Connect();
+  sim.SetProgramSwitch(true);
+  dialogs.answers = {true};
+  Update(folder.Write("installed.ldr", GenerateFirmware(0x4000, 8, 1).text));
+  dialogs.shown.clear();
+  Verify(folder.Write("other.ldr", GenerateFirmware(0x4000, 8, 2).text));
+  EXPECT_EQ(dialogs.shown,
+            (std::vector<std::string>{
+                "message: The ZR40 firmware update failed because the\nprogram memory verify operation failed. See "
+                "the\nlog display/file for more information."}));
+  const auto lines = Lines("zr40 firmware verification - ");
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[lines.size() - 2],
+            "zr40 firmware verification - the unit's program memory does not hold the chosen firmware file - update "
+            "the firmware with it");
+  EXPECT_TRUE(LogHas(unit.GetLog(), "zr40 firmware update - verify zr40 program memory failed - 0000 4000   32 "));
+  EXPECT_EQ(LogCount(unit.GetLog(), "zr40 firmware verification successful"), 0);
+}
+
+TEST_F(MaintenanceTest, CancellingAtTheSwitchPromptOrTheQuestionSendsNothingToTheUnit) {
+  Connect();
+  const std::size_t commands = CountOpcode(sim, 5) + CountOpcode(sim, 6) + CountOpcode(sim, 8);
+  op.cancelPrompts = true;
+  dialogs.answers = {true};
+  Update(folder.Write("zr40.ldr", GenerateFirmware(0, 3, 1).text));
+  EXPECT_EQ(op.prompts, (std::vector<std::string>{"Set the Run/Program switch to Program mode"}));
+  EXPECT_TRUE(op.states.empty());  // the window was never shown
+  dialogs.answers = {false};
+  Update(op.file);
+  EXPECT_EQ(LogCount(unit.GetLog(), "zr40 firmware update - operator cancelled"), 1);
+  EXPECT_EQ(CountOpcode(sim, 5) + CountOpcode(sim, 6) + CountOpcode(sim, 8), commands);
+  EXPECT_FALSE(unit.IsFirmwareUpdateIncomplete());
+}
+
+TEST_F(MaintenanceTest, SelfTestsReportTheirResultToTheOperator) {
+  Connect();
+  ASSERT_TRUE(unit.StartSelfTestXBT());
+  ASSERT_TRUE(RunUntil([&] { return unit.HasSelfTestXBTRun(); }));
+  EXPECT_TRUE(unit.IsSelfTestXBTPassed());
+  const auto xbt = Lines("self test for xbt probes");
+  ASSERT_FALSE(xbt.empty());
+  EXPECT_EQ(xbt.front(), "self test for xbt probes - initializing");
+  EXPECT_EQ(LogCount(unit.GetLog(), "self test for xbt probes ended - test passed - loop resistance = 20000"), 1);
+  EXPECT_EQ(LogCount(unit.GetLog(), "20000 loop resistance in range"), 10);
+  EXPECT_EQ(xbt.back(), "self test for xbt probes ended - test passed");
+
+  ASSERT_TRUE(RunUntil([&] { return unit.GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+  ASSERT_TRUE(unit.StartSelfTestNonXBT());
+  ASSERT_TRUE(RunUntil([&] { return LogHas(unit.GetLog(), "ending self-test for non-xbt probes"); }));
+  EXPECT_TRUE(unit.IsSelfTestNonXBTPassed());
+  EXPECT_EQ(Lines("self-test for non-xbt probes status - ").back(),
+            "self-test for non-xbt probes status - signal acquired, self-test passed");
+  EXPECT_EQ(LogCount(unit.GetLog(), "self-test for non-xbt probes successful"), 1);
+  EXPECT_FALSE(sim.DspRunning());
+}
+
+TEST_F(MaintenanceTest, FailedSelfTestsAreRecordedAsFailed) {
+  unitsim::Scenario scenario;
+  scenario.loop_resistance = 30000.0;
+  scenario.self_test_fails = true;
+  sim.SetScenario(scenario);
+  Connect();
+  ASSERT_TRUE(unit.StartSelfTestXBT());
+  ASSERT_TRUE(RunUntil([&] { return unit.HasSelfTestXBTRun(); }));
+  EXPECT_FALSE(unit.IsSelfTestXBTPassed());
+  EXPECT_EQ(LogCount(unit.GetLog(), "self test for xbt probes - initializing"), 5);
+  EXPECT_EQ(LogCount(unit.GetLog(), "30000 loop resistance too high"), 10);
+  EXPECT_EQ(LogCount(unit.GetLog(), "self test for xbt probes ended - test failed - measurements were out of range"), 1);
+  EXPECT_TRUE(LogHas(unit.GetLog(), "xbt loop resistance out of range"));
+
+  ASSERT_TRUE(RunUntil([&] { return unit.GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+  ASSERT_TRUE(unit.StartSelfTestNonXBT());
+  ASSERT_TRUE(RunUntil([&] { return unit.HasSelfTestNonXBTRun(); }));
+  EXPECT_FALSE(unit.IsSelfTestNonXBTPassed());
+  EXPECT_EQ(LogCount(unit.GetLog(), "self-test for non-xbt probes failed"), 1);
+}
+
+// A unit that starts its acquisition but never delivers a reading (its clock stands still) does not hold the
+// XBT self test: each attempt gives up after its time, and the test ends failed with its report.
+TEST_F(MaintenanceTest, AnXBTSelfTestWithoutReadingsGivesUpAndFails) {
+  ZR40Timing::CScaleGuard faster{1, 50};
+  unitsim::SimulatorOptions options = Options();
+  options.time_scale = 0;
+  unitsim::UnitSimulator still(options);
+  unit.GetEthernetTransport().SetPort(still.Start());
+  Connect();
+  ASSERT_TRUE(unit.StartSelfTestXBT());
+  ASSERT_TRUE(RunUntil([&] { return unit.HasSelfTestXBTRun(); }));
+  EXPECT_FALSE(unit.IsSelfTestXBTPassed());
+  EXPECT_EQ(LogCount(unit.GetLog(), "self test for xbt probes - acquiring data"), 5);
+  EXPECT_EQ(LogCount(unit.GetLog(), "self test for xbt probes ended - test failed - not enough measurements"), 1);
+  EXPECT_TRUE(LogHas(unit.GetLog(), "xbt loop resistance out of range"));
+  unit.DisableCommunication();
+}
+
+}  // namespace
