@@ -21,12 +21,7 @@ CFrequencyRawRecord DecodeFrequencyRecord(const std::vector<std::uint16_t>& word
 
 void CFrequencyProbeDropTask::RunWithLauncherCheck(CZR40TaskControl& control, CZR40Transport& transport) {
   try {
-    HoldDSP(transport);
-    DisableLaunchLamp(transport);
-    EnableReloadLamp(transport);
-    CLauncherCheck(*this, *this).Run(control, transport);
-    if (control.IsEnding(*this)) ThrowTaskIsEnding(*this);
-    DisableReloadLamp(transport);
+    CLauncherCheck(*this, *this).RunWithLamps(control, transport);
     Post(kAcquisitionStarted);
     HoldDSP(transport);
     ReleaseDSP(transport);

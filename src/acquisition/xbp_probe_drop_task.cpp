@@ -18,12 +18,7 @@ void CXBPProbeDropTask::Run(CZR40TaskControl& control, CZR40Transport& transport
 }
 
 void CXBPProbeDropTask::Sequence(CZR40TaskControl& control, CZR40Transport& transport) {
-  HoldDSP(transport);
-  DisableLaunchLamp(transport);
-  EnableReloadLamp(transport);
-  CLauncherCheck(*this, *this).Run(control, transport);
-  if (control.IsEnding(*this)) ThrowTaskIsEnding(*this);
-  DisableReloadLamp(transport);
+  CLauncherCheck(*this, *this).RunWithLamps(control, transport);
   Post(kAcquisitionStarted);
   SendXBPCommand32(transport);
   if (control.IsEnding(*this)) ThrowTaskIsEnding(*this);

@@ -18,12 +18,7 @@ void CXBTProbeDropTask::Run(CZR40TaskControl& control, CZR40Transport& transport
 }
 
 void CXBTProbeDropTask::Sequence(CZR40TaskControl& control, CZR40Transport& transport) {
-  HoldDSP(transport);
-  DisableLaunchLamp(transport);
-  EnableReloadLamp(transport);
-  CLauncherCheck(*this, *this).Run(control, transport);
-  if (control.IsEnding(*this)) ThrowTaskIsEnding(*this);
-  DisableReloadLamp(transport);
+  CLauncherCheck(*this, *this).RunWithLamps(control, transport);
   loopTest_.MeasureLoopResistance(control, transport);
   Post(kTestResult);
   control.WaitUnlessEnding(*this, 1000);

@@ -24,12 +24,7 @@ void CXCTDTSKProbeDropTask::Run(CZR40TaskControl& control, CZR40Transport& trans
 
 void CXCTDTSKProbeDropTask::Sequence(CZR40TaskControl& control, CZR40Transport& transport) {
   if (!skipLauncherChecks_) {
-    HoldDSP(transport);
-    DisableLaunchLamp(transport);
-    EnableReloadLamp(transport);
-    CLauncherCheck(*this, *this).Run(control, transport);
-    if (control.IsEnding(*this)) ThrowTaskIsEnding(*this);
-    DisableReloadLamp(transport);
+    CLauncherCheck(*this, *this).RunWithLamps(control, transport);
   }
   Post(kInitializingProbe);
   HoldDSP(transport);
