@@ -92,33 +92,18 @@ void CFrequencyProbeDropTask::HandleMessage(std::uint32_t message, std::uint32_t
 
 // ---- application side
 
-std::shared_ptr<CFrequencyProbeAcquisitionBridge> CPelagonFrequencyProbeDropTask::Bridge() {
-  std::shared_ptr<CFrequencyProbeAcquisitionBridge> bridge = bridge_.lock();
-  if (!bridge) RequestEnd();
-  return bridge;
-}
-
 void CPelagonFrequencyProbeDropTask::ReportProgress(const std::string& text) {
-  if (auto bridge = Bridge()) {
-    bridge->AddProbeLoadPhase(text);
-    log_->Write(text);
-  }
+  ReportDropPhase(bridge_, *this, *log_, text);
 }
 
 void CPelagonFrequencyProbeDropTask::OnWaitingForLauncherEmptied() {
-  if (auto bridge = Bridge()) {
-    bridge->SetStateSpentCanister();
-    bridge->AddProbeLoadPhase("Waiting for launcher to be emptied");
-    log_->Write("Waiting for launcher to be emptied");
-  }
+  ReportDropPhase(bridge_, *this, *log_, "Waiting for launcher to be emptied",
+                  &CFrequencyProbeAcquisitionBridge::SetStateSpentCanister);
 }
 
 void CPelagonFrequencyProbeDropTask::OnWaitingForLauncherLoaded() {
-  if (auto bridge = Bridge()) {
-    bridge->SetStateLoadProbe();
-    bridge->AddProbeLoadPhase("Waiting for launcher to be loaded");
-    log_->Write("Waiting for launcher to be loaded");
-  }
+  ReportDropPhase(bridge_, *this, *log_, "Waiting for launcher to be loaded",
+                  &CFrequencyProbeAcquisitionBridge::SetStateLoadProbe);
 }
 
 void CPelagonFrequencyProbeDropTask::OnAcquisitionStarted() {
@@ -126,22 +111,14 @@ void CPelagonFrequencyProbeDropTask::OnAcquisitionStarted() {
 }
 
 void CPelagonFrequencyProbeDropTask::OnAcquisitionRunning() {
-  if (auto bridge = Bridge()) {
-    const std::string text = "Performing " + probeText_ + " data acquisition";
-    bridge->SetStateWaitingForLaunch();
-    bridge->AddProbeLoadPhase(text);
-    log_->Write(text);
-  }
+  ReportDropPhase(bridge_, *this, *log_, "Performing " + probeText_ + " data acquisition",
+                  &CFrequencyProbeAcquisitionBridge::SetStateWaitingForLaunch);
 }
 
 void CPelagonFrequencyProbeDropTask::OnRecord(const CFrequencyRawRecord& record) {
   if (auto bridge = Bridge()) {
     bridge->AddRawRecord(record);
-    counter_.Increment();
-    if (bridge->IsEnded())
-      RequestEnd();
-    else if (bridge->HasLaunched())
-      NoteLaunchSeen();
+    if (CountDropRecord(*bridge, counter_, *this) && bridge->HasLaunched()) NoteLaunchSeen();
   }
 }
 

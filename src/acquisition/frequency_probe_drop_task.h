@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/zr40_drop_task_common.h"
 #include "acquisition/zr40_host_ring.h"
 #include "acquisition/zr40_measurement_counter.h"
 #include "acquisition/zr40_task_dsp.h"
@@ -76,7 +77,7 @@ class CPelagonFrequencyProbeDropTask : public CFrequencyProbeDropTask {
   virtual void ReportProgress(const std::string& text);
 
  protected:
-  std::shared_ptr<CFrequencyProbeAcquisitionBridge> Bridge();
+  std::shared_ptr<CFrequencyProbeAcquisitionBridge> Bridge() { return LockDropOrEnd(bridge_, *this); }
 
   CLog* log_;
   CZR40MeasurementCounter counter_;

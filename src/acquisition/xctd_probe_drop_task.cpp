@@ -86,21 +86,6 @@ void CXCTDTSKProbeDropTask::HandleMessage(std::uint32_t message, std::uint32_t w
 
 // ---- application side
 
-std::shared_ptr<CXCTDTSKAcquisitionBridge> CPelagonXCTDTSKProbeDropTask::Bridge() {
-  std::shared_ptr<CXCTDTSKAcquisitionBridge> bridge = bridge_.lock();
-  if (!bridge) RequestEnd();
-  return bridge;
-}
-
-template <class SetState>
-void CPelagonXCTDTSKProbeDropTask::Progress(SetState setState, const std::string& text) {
-  if (auto bridge = Bridge()) {
-    ((*bridge).*setState)();
-    bridge->AddProbeLoadPhase(text);
-    log_->Write(text);
-  }
-}
-
 bool CPelagonXCTDTSKProbeDropTask::OnStarted(CZR40TaskControl& control) {
   if (auto bridge = bridge_.lock()) dropText_ = bridge->GetDropText();
   log_->Write(dropText_ + " probe drop: starting");
@@ -128,10 +113,8 @@ void CPelagonXCTDTSKProbeDropTask::OnAcquisitionStarted() {
 void CPelagonXCTDTSKProbeDropTask::OnFrame(std::uint32_t frame) {
   if (auto bridge = Bridge()) {
     bridge->AddFrame(frame);
-    counter_.Increment();
-    if (bridge->IsEnded())
-      RequestEnd();
-    else if (bridge->IsWaitingForLaunch())
+    if (!CountDropRecord(*bridge, counter_, *this)) return;
+    if (bridge->IsWaitingForLaunch())
       NoteProbeReady();
     else if (bridge->HasLaunched())
       NoteLaunchSeen();
