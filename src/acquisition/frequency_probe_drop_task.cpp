@@ -19,16 +19,20 @@ CFrequencyRawRecord DecodeFrequencyRecord(const std::vector<std::uint16_t>& word
                              WordsToDouble(words[4], words[5]), words[6], words[7]);
 }
 
+void CFrequencyProbeDropTask::StartAcquisition(CZR40TaskControl& control, CZR40Transport& transport) {
+  Post(kAcquisitionStarted);
+  HoldDSP(transport);
+  ReleaseDSP(transport);
+  if (!control.WaitUnlessEnding(*this, 500)) ThrowTaskIsEnding(*this);
+  SendProbeCommand(control, transport);
+  if (!control.WaitUnlessEnding(*this, 500)) ThrowTaskIsEnding(*this);
+  Post(kAcquisitionRunning);
+}
+
 void CFrequencyProbeDropTask::RunWithLauncherCheck(CZR40TaskControl& control, CZR40Transport& transport) {
   try {
     CLauncherCheck(*this, *this).RunWithLamps(control, transport);
-    Post(kAcquisitionStarted);
-    HoldDSP(transport);
-    ReleaseDSP(transport);
-    if (!control.WaitUnlessEnding(*this, 500)) ThrowTaskIsEnding(*this);
-    SendProbeCommand(control, transport);
-    if (!control.WaitUnlessEnding(*this, 500)) ThrowTaskIsEnding(*this);
-    Post(kAcquisitionRunning);
+    StartAcquisition(control, transport);
     EnableLaunchLamp(transport);
     launchLamp_ = true;
     RunRecordLoop(control, transport, *this, *this);
@@ -39,13 +43,7 @@ void CFrequencyProbeDropTask::RunWithLauncherCheck(CZR40TaskControl& control, CZ
 
 void CFrequencyProbeDropTask::RunWithoutLauncherCheck(CZR40TaskControl& control, CZR40Transport& transport) {
   try {
-    Post(kAcquisitionStarted);
-    HoldDSP(transport);
-    ReleaseDSP(transport);
-    if (!control.WaitUnlessEnding(*this, 500)) ThrowTaskIsEnding(*this);
-    SendProbeCommand(control, transport);
-    if (!control.WaitUnlessEnding(*this, 500)) ThrowTaskIsEnding(*this);
-    Post(kAcquisitionRunning);
+    StartAcquisition(control, transport);
     RunRecordLoop(control, transport, *this, *this);
   } catch (const std::shared_ptr<CError>& error) {
     ThrowTaskError(*error, *this);

@@ -57,6 +57,9 @@ class CFrequencyProbeDropTask : public CZR40DSPTask, public CMessageHandler, pub
   std::uint32_t GetOverrunCount() const { return ring_.GetOverrunCount(); }
 
  private:
+  // The DSP restarted with the probe's command, with or without a launcher check before it.
+  void StartAcquisition(CZR40TaskControl& control, CZR40Transport& transport);
+
   std::atomic<bool> launchSeen_{false};
   bool launchLamp_ = false;  // worker thread only
   CHostRing<CFrequencyRawRecord, kRingSize> ring_;
