@@ -19,21 +19,20 @@ CFrequencyRawRecord DecodeFrequencyRecord(const std::vector<std::uint16_t>& word
                              WordsToDouble(words[4], words[5]), words[6], words[7]);
 }
 
+void CFrequencyProbeDropTask::StartAcquisition(CZR40TaskControl& control, CZR40Transport& transport) {
+  Post(kAcquisitionStarted);
+  HoldDSP(transport);
+  ReleaseDSP(transport);
+  if (!control.WaitUnlessEnding(*this, 500)) ThrowTaskIsEnding(*this);
+  SendProbeCommand(control, transport);
+  if (!control.WaitUnlessEnding(*this, 500)) ThrowTaskIsEnding(*this);
+  Post(kAcquisitionRunning);
+}
+
 void CFrequencyProbeDropTask::RunWithLauncherCheck(CZR40TaskControl& control, CZR40Transport& transport) {
   try {
-    HoldDSP(transport);
-    DisableLaunchLamp(transport);
-    EnableReloadLamp(transport);
-    CLauncherCheck(*this, *this).Run(control, transport);
-    if (control.IsEnding(*this)) ThrowTaskIsEnding(*this);
-    DisableReloadLamp(transport);
-    Post(kAcquisitionStarted);
-    HoldDSP(transport);
-    ReleaseDSP(transport);
-    if (!control.WaitUnlessEnding(*this, 500)) ThrowTaskIsEnding(*this);
-    SendProbeCommand(control, transport);
-    if (!control.WaitUnlessEnding(*this, 500)) ThrowTaskIsEnding(*this);
-    Post(kAcquisitionRunning);
+    CLauncherCheck(*this, *this).RunWithLamps(control, transport);
+    StartAcquisition(control, transport);
     EnableLaunchLamp(transport);
     launchLamp_ = true;
     RunRecordLoop(control, transport, *this, *this);
@@ -44,13 +43,7 @@ void CFrequencyProbeDropTask::RunWithLauncherCheck(CZR40TaskControl& control, CZ
 
 void CFrequencyProbeDropTask::RunWithoutLauncherCheck(CZR40TaskControl& control, CZR40Transport& transport) {
   try {
-    Post(kAcquisitionStarted);
-    HoldDSP(transport);
-    ReleaseDSP(transport);
-    if (!control.WaitUnlessEnding(*this, 500)) ThrowTaskIsEnding(*this);
-    SendProbeCommand(control, transport);
-    if (!control.WaitUnlessEnding(*this, 500)) ThrowTaskIsEnding(*this);
-    Post(kAcquisitionRunning);
+    StartAcquisition(control, transport);
     RunRecordLoop(control, transport, *this, *this);
   } catch (const std::shared_ptr<CError>& error) {
     ThrowTaskError(*error, *this);
@@ -97,33 +90,18 @@ void CFrequencyProbeDropTask::HandleMessage(std::uint32_t message, std::uint32_t
 
 // ---- application side
 
-std::shared_ptr<CFrequencyProbeAcquisitionBridge> CPelagonFrequencyProbeDropTask::Bridge() {
-  std::shared_ptr<CFrequencyProbeAcquisitionBridge> bridge = bridge_.lock();
-  if (!bridge) RequestEnd();
-  return bridge;
-}
-
 void CPelagonFrequencyProbeDropTask::ReportProgress(const std::string& text) {
-  if (auto bridge = Bridge()) {
-    bridge->AddProbeLoadPhase(text);
-    log_->Write(text);
-  }
+  ReportDropPhase(bridge_, *this, *log_, text);
 }
 
 void CPelagonFrequencyProbeDropTask::OnWaitingForLauncherEmptied() {
-  if (auto bridge = Bridge()) {
-    bridge->SetStateSpentCanister();
-    bridge->AddProbeLoadPhase("Waiting for launcher to be emptied");
-    log_->Write("Waiting for launcher to be emptied");
-  }
+  ReportDropPhase(bridge_, *this, *log_, "Waiting for launcher to be emptied",
+                  &CFrequencyProbeAcquisitionBridge::SetStateSpentCanister);
 }
 
 void CPelagonFrequencyProbeDropTask::OnWaitingForLauncherLoaded() {
-  if (auto bridge = Bridge()) {
-    bridge->SetStateLoadProbe();
-    bridge->AddProbeLoadPhase("Waiting for launcher to be loaded");
-    log_->Write("Waiting for launcher to be loaded");
-  }
+  ReportDropPhase(bridge_, *this, *log_, "Waiting for launcher to be loaded",
+                  &CFrequencyProbeAcquisitionBridge::SetStateLoadProbe);
 }
 
 void CPelagonFrequencyProbeDropTask::OnAcquisitionStarted() {
@@ -131,22 +109,14 @@ void CPelagonFrequencyProbeDropTask::OnAcquisitionStarted() {
 }
 
 void CPelagonFrequencyProbeDropTask::OnAcquisitionRunning() {
-  if (auto bridge = Bridge()) {
-    const std::string text = "Performing " + probeText_ + " data acquisition";
-    bridge->SetStateWaitingForLaunch();
-    bridge->AddProbeLoadPhase(text);
-    log_->Write(text);
-  }
+  ReportDropPhase(bridge_, *this, *log_, "Performing " + probeText_ + " data acquisition",
+                  &CFrequencyProbeAcquisitionBridge::SetStateWaitingForLaunch);
 }
 
 void CPelagonFrequencyProbeDropTask::OnRecord(const CFrequencyRawRecord& record) {
   if (auto bridge = Bridge()) {
     bridge->AddRawRecord(record);
-    counter_.Increment();
-    if (bridge->IsEnded())
-      RequestEnd();
-    else if (bridge->HasLaunched())
-      NoteLaunchSeen();
+    if (CountDropRecord(*bridge, counter_, *this) && bridge->HasLaunched()) NoteLaunchSeen();
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/zr40_drop_task_common.h"
 #include "acquisition/zr40_host_ring.h"
 #include "acquisition/zr40_measurement_counter.h"
 #include "acquisition/zr40_task_dsp.h"
@@ -56,6 +57,9 @@ class CFrequencyProbeDropTask : public CZR40DSPTask, public CMessageHandler, pub
   std::uint32_t GetOverrunCount() const { return ring_.GetOverrunCount(); }
 
  private:
+  // The DSP restarted with the probe's command, with or without a launcher check before it.
+  void StartAcquisition(CZR40TaskControl& control, CZR40Transport& transport);
+
   std::atomic<bool> launchSeen_{false};
   bool launchLamp_ = false;  // worker thread only
   CHostRing<CFrequencyRawRecord, kRingSize> ring_;
@@ -76,7 +80,7 @@ class CPelagonFrequencyProbeDropTask : public CFrequencyProbeDropTask {
   virtual void ReportProgress(const std::string& text);
 
  protected:
-  std::shared_ptr<CFrequencyProbeAcquisitionBridge> Bridge();
+  std::shared_ptr<CFrequencyProbeAcquisitionBridge> Bridge() { return LockDropOrEnd(bridge_, *this); }
 
   CLog* log_;
   CZR40MeasurementCounter counter_;

@@ -18,12 +18,7 @@ void CXBPProbeDropTask::Run(CZR40TaskControl& control, CZR40Transport& transport
 }
 
 void CXBPProbeDropTask::Sequence(CZR40TaskControl& control, CZR40Transport& transport) {
-  HoldDSP(transport);
-  DisableLaunchLamp(transport);
-  EnableReloadLamp(transport);
-  CLauncherCheck(*this, *this).Run(control, transport);
-  if (control.IsEnding(*this)) ThrowTaskIsEnding(*this);
-  DisableReloadLamp(transport);
+  CLauncherCheck(*this, *this).RunWithLamps(control, transport);
   Post(kAcquisitionStarted);
   SendXBPCommand32(transport);
   if (control.IsEnding(*this)) ThrowTaskIsEnding(*this);
@@ -86,12 +81,6 @@ void CXBPProbeDropTask::HandleMessage(std::uint32_t message, std::uint32_t wPara
 
 // ---- application side
 
-std::shared_ptr<CXBPAcquisitionBridge> CPelagonXBPProbeDropTask::Bridge() {
-  std::shared_ptr<CXBPAcquisitionBridge> bridge = bridge_.lock();
-  if (!bridge) RequestEnd();
-  return bridge;
-}
-
 bool CPelagonXBPProbeDropTask::OnStarted(CZR40TaskControl&) {
   log_->Write("XBP probe drop: starting");
   return true;
@@ -100,34 +89,22 @@ bool CPelagonXBPProbeDropTask::OnStarted(CZR40TaskControl&) {
 void CPelagonXBPProbeDropTask::OnEnded(CZR40TaskControl&) { log_->Write("XBP probe drop: ended"); }
 
 void CPelagonXBPProbeDropTask::OnWaitingForLauncherEmptied() {
-  if (auto bridge = Bridge()) {
-    bridge->SetStateSpentCanister();
-    bridge->AddProbeLoadPhase("Waiting for launcher to be emptied");
-    log_->Write("Waiting for launcher to be emptied");
-  }
+  ReportDropPhase(bridge_, *this, *log_, "Waiting for launcher to be emptied",
+                  &CXBPAcquisitionBridge::SetStateSpentCanister);
 }
 
 void CPelagonXBPProbeDropTask::OnWaitingForLauncherLoaded() {
-  if (auto bridge = Bridge()) {
-    bridge->SetStateLoadProbe();
-    bridge->AddProbeLoadPhase("Waiting for launcher to be loaded");
-    log_->Write("Waiting for launcher to be loaded");
-  }
+  ReportDropPhase(bridge_, *this, *log_, "Waiting for launcher to be loaded",
+                  &CXBPAcquisitionBridge::SetStateLoadProbe);
 }
 
 void CPelagonXBPProbeDropTask::OnAcquisitionStarted() {
-  if (auto bridge = Bridge()) {
-    bridge->AddProbeLoadPhase("Starting XBP data acquisition");
-    log_->Write("Starting XBP data acquisition");
-  }
+  ReportDropPhase(bridge_, *this, *log_, "Starting XBP data acquisition");
 }
 
 void CPelagonXBPProbeDropTask::OnAcquisitionRunning() {
-  if (auto bridge = Bridge()) {
-    bridge->SetStateWaitingForLaunch();
-    bridge->AddProbeLoadPhase("Performing XBP data acquisition");
-    log_->Write("Performing XBP data acquisition");
-  }
+  ReportDropPhase(bridge_, *this, *log_, "Performing XBP data acquisition",
+                  &CXBPAcquisitionBridge::SetStateWaitingForLaunch);
 }
 
 void CPelagonXBPProbeDropTask::OnPacket(const std::uint32_t* words, std::uint32_t count) {
@@ -135,10 +112,6 @@ void CPelagonXBPProbeDropTask::OnPacket(const std::uint32_t* words, std::uint32_
     CXBPRawRecord packet;
     packet.Unpack(words, count);
     bridge->AddPacket(packet);
-    counter_.Increment();
-    if (bridge->IsEnded())
-      RequestEnd();
-    else if (bridge->HasLaunched())
-      NoteLaunchSeen();
+    if (CountDropRecord(*bridge, counter_, *this) && bridge->HasLaunched()) NoteLaunchSeen();
   }
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "acquisition/xbp_probe_drop_device.h"
+#include "acquisition/zr40_drop_task_common.h"
 #include "acquisition/zr40_fifo.h"
 #include "acquisition/zr40_host_ring.h"
 #include "acquisition/zr40_measurement_counter.h"
@@ -78,7 +79,7 @@ class CPelagonXBPProbeDropTask : public CXBPProbeDropTask {
   void OnPacket(const std::uint32_t* words, std::uint32_t count) override;
 
  private:
-  std::shared_ptr<CXBPAcquisitionBridge> Bridge();
+  std::shared_ptr<CXBPAcquisitionBridge> Bridge() { return LockDropOrEnd(bridge_, *this); }
 
   CLog* log_;
   CZR40MeasurementCounter counter_;

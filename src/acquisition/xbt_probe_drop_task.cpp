@@ -18,12 +18,7 @@ void CXBTProbeDropTask::Run(CZR40TaskControl& control, CZR40Transport& transport
 }
 
 void CXBTProbeDropTask::Sequence(CZR40TaskControl& control, CZR40Transport& transport) {
-  HoldDSP(transport);
-  DisableLaunchLamp(transport);
-  EnableReloadLamp(transport);
-  CLauncherCheck(*this, *this).Run(control, transport);
-  if (control.IsEnding(*this)) ThrowTaskIsEnding(*this);
-  DisableReloadLamp(transport);
+  CLauncherCheck(*this, *this).RunWithLamps(control, transport);
   loopTest_.MeasureLoopResistance(control, transport);
   Post(kTestResult);
   control.WaitUnlessEnding(*this, 1000);
@@ -100,12 +95,6 @@ void CXBTProbeDropTask::HandleMessage(std::uint32_t message, std::uint32_t wPara
 
 // ---- application side
 
-std::shared_ptr<CXBTAcquisitionBridge> CPelagonXBTProbeDropTask::Bridge() {
-  std::shared_ptr<CXBTAcquisitionBridge> bridge = bridge_.lock();
-  if (!bridge) RequestEnd();
-  return bridge;
-}
-
 bool CPelagonXBTProbeDropTask::OnStarted(CZR40TaskControl& control) {
   if (auto bridge = bridge_.lock()) dropText_ = bridge->GetDropText();
   log_->Write(dropText_ + " probe drop: starting");
@@ -115,19 +104,13 @@ bool CPelagonXBTProbeDropTask::OnStarted(CZR40TaskControl& control) {
 void CPelagonXBTProbeDropTask::OnEnded(CZR40TaskControl&) { log_->Write(dropText_ + " probe drop: ended"); }
 
 void CPelagonXBTProbeDropTask::OnWaitingForLauncherEmptied() {
-  if (auto bridge = Bridge()) {
-    bridge->SetStateSpentCanister();
-    bridge->AddProbeLoadPhase("waiting for launcher to be emptied");
-    log_->Write("waiting for launcher to be emptied");
-  }
+  ReportDropPhase(bridge_, *this, *log_, "waiting for launcher to be emptied",
+                  &CXBTAcquisitionBridge::SetStateSpentCanister);
 }
 
 void CPelagonXBTProbeDropTask::OnWaitingForLauncherLoaded() {
-  if (auto bridge = Bridge()) {
-    bridge->SetStateLoadProbe();
-    bridge->AddProbeLoadPhase("waiting for launcher to be loaded");
-    log_->Write("waiting for launcher to be loaded");
-  }
+  ReportDropPhase(bridge_, *this, *log_, "waiting for launcher to be loaded",
+                  &CXBTAcquisitionBridge::SetStateLoadProbe);
 }
 
 void CPelagonXBTProbeDropTask::OnTestStarted() {
@@ -154,12 +137,8 @@ void CPelagonXBTProbeDropTask::OnCalibrationStarted() { WriteLog("Starting " + d
 void CPelagonXBTProbeDropTask::OnAcquisitionStarted() { WriteLog("Starting " + dropText_ + " data acquisition"); }
 
 void CPelagonXBTProbeDropTask::OnAcquisitionRunning() {
-  if (auto bridge = Bridge()) {
-    const std::string text = "Performing " + dropText_ + " data acquisition";
-    bridge->SetStateWaitingForLaunch();
-    bridge->AddProbeLoadPhase(text);
-    log_->Write(text);
-  }
+  ReportDropPhase(bridge_, *this, *log_, "Performing " + dropText_ + " data acquisition",
+                  &CXBTAcquisitionBridge::SetStateWaitingForLaunch);
 }
 
 void CPelagonXBTProbeDropTask::OnAcquisitionFailedToStart() {
@@ -173,17 +152,8 @@ void CPelagonXBTProbeDropTask::OnAcquisitionFailedToStart() {
 void CPelagonXBTProbeDropTask::OnSample(double value) {
   if (auto bridge = Bridge()) {
     bridge->AddSample(value);
-    counter_.Increment();
-    if (bridge->IsEnded())
-      RequestEnd();
-    else if (bridge->HasLaunched())
-      SetLaunchSeen();
+    if (CountDropRecord(*bridge, counter_, *this) && bridge->HasLaunched()) SetLaunchSeen();
   }
 }
 
-void CPelagonXBTProbeDropTask::WriteLog(const std::string& text) {
-  if (auto bridge = Bridge()) {
-    bridge->AddProbeLoadPhase(text);
-    log_->Write(text);
-  }
-}
+void CPelagonXBTProbeDropTask::WriteLog(const std::string& text) { ReportDropPhase(bridge_, *this, *log_, text); }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "acquisition/xbt_probe_drop_device.h"
+#include "acquisition/zr40_drop_task_common.h"
 #include "acquisition/zr40_host_ring.h"
 #include "acquisition/zr40_measurement_counter.h"
 #include "acquisition/zr40_selftest_xbt.h"
@@ -96,7 +97,7 @@ class CPelagonXBTProbeDropTask : public CXBTProbeDropTask {
   const CZR40MeasurementCounter& GetCounter() const { return counter_; }
 
  private:
-  std::shared_ptr<CXBTAcquisitionBridge> Bridge();
+  std::shared_ptr<CXBTAcquisitionBridge> Bridge() { return LockDropOrEnd(bridge_, *this); }
 
   CLog* log_;
   CZR40MeasurementCounter counter_;

@@ -53,22 +53,10 @@ bool CPelagonXCPProbeDropTask::OnStarted(CZR40TaskControl& control) {
 void CPelagonXCPProbeDropTask::OnEnded(CZR40TaskControl&) { log_->Write("XCP probe drop: ended"); }
 
 void CPelagonXCPProbeDropTask::OnRecord(const XCPTaskRecord& record) {
-  std::shared_ptr<CXCPAcquisitionBridge> bridge = bridge_.lock();
-  if (!bridge) {
-    RequestEnd();
-    return;
+  if (auto bridge = LockDropOrEnd(bridge_, *this)) {
+    bridge->AddRecord(CXCPRawRecord(record.sampleIndex, record.values));
+    CountDropRecord(*bridge, counter_, *this);
   }
-  bridge->AddRecord(CXCPRawRecord(record.sampleIndex, record.values));
-  counter_.Increment();
-  if (bridge->IsEnded()) RequestEnd();
 }
 
-void CPelagonXCPProbeDropTask::WriteLog(const std::string& text) {
-  std::shared_ptr<CXCPAcquisitionBridge> bridge = bridge_.lock();
-  if (!bridge) {
-    RequestEnd();
-    return;
-  }
-  bridge->AddProbeLoadPhase(text);
-  log_->Write(text);
-}
+void CPelagonXCPProbeDropTask::WriteLog(const std::string& text) { ReportDropPhase(bridge_, *this, *log_, text); }

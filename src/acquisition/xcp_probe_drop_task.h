@@ -6,6 +6,7 @@
 
 #include "acquisition/xcp_probe_drop_device.h"
 #include "acquisition/xcp_raw_record.h"
+#include "acquisition/zr40_drop_task_common.h"
 #include "acquisition/zr40_host_ring.h"
 #include "acquisition/zr40_measurement_counter.h"
 #include "acquisition/zr40_task_dsp.h"

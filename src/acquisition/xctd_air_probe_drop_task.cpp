@@ -128,12 +128,6 @@ CPelagonXCTDTSKAirProbeDropTask::CPelagonXCTDTSKAirProbeDropTask(std::weak_ptr<C
   }
 }
 
-std::shared_ptr<CXCTDTSKAirAcquisitionBridge> CPelagonXCTDTSKAirProbeDropTask::Bridge() {
-  std::shared_ptr<CXCTDTSKAirAcquisitionBridge> bridge = bridge_.lock();
-  if (!bridge) RequestEnd();
-  return bridge;
-}
-
 bool CPelagonXCTDTSKAirProbeDropTask::OnStarted(CZR40TaskControl& control) {
   log_->Write("XCTD Air probe drop: starting");
   return CXCTDTSKAirProbeDropTask::OnStarted(control);
@@ -142,10 +136,7 @@ bool CPelagonXCTDTSKAirProbeDropTask::OnStarted(CZR40TaskControl& control) {
 void CPelagonXCTDTSKAirProbeDropTask::OnEnded(CZR40TaskControl&) { log_->Write("XCTD Air probe drop: ended"); }
 
 void CPelagonXCTDTSKAirProbeDropTask::ReportProgress(const std::string& text) {
-  if (auto bridge = Bridge()) {
-    bridge->AddProbeLoadPhase(text);
-    log_->Write(text);
-  }
+  ReportDropPhase(bridge_, *this, *log_, text);
 }
 
 void CPelagonXCTDTSKAirProbeDropTask::OnInitializing() {
@@ -183,7 +174,6 @@ void CPelagonXCTDTSKAirProbeDropTask::OnLaunchDetected() {
 void CPelagonXCTDTSKAirProbeDropTask::OnFrame(std::uint32_t frame) {
   if (auto bridge = Bridge()) {
     bridge->AddFrame(frame);
-    counter_.Increment();
-    if (bridge->IsEnded()) RequestEnd();
+    CountDropRecord(*bridge, counter_, *this);
   }
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "acquisition/xctd_air_probe_drop_device.h"
+#include "acquisition/zr40_drop_task_common.h"
 #include "acquisition/zr40_host_ring.h"
 #include "acquisition/zr40_measurement_counter.h"
 #include "acquisition/zr40_task_dsp.h"
@@ -89,7 +90,7 @@ class CPelagonXCTDTSKAirProbeDropTask : public CXCTDTSKAirProbeDropTask {
   void ReportProgress(const std::string& text) override;
 
  private:
-  std::shared_ptr<CXCTDTSKAirAcquisitionBridge> Bridge();
+  std::shared_ptr<CXCTDTSKAirAcquisitionBridge> Bridge() { return LockDropOrEnd(bridge_, *this); }
 
   CLog* log_;
   CZR40MeasurementCounter counter_;

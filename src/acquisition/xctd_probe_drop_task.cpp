@@ -24,12 +24,7 @@ void CXCTDTSKProbeDropTask::Run(CZR40TaskControl& control, CZR40Transport& trans
 
 void CXCTDTSKProbeDropTask::Sequence(CZR40TaskControl& control, CZR40Transport& transport) {
   if (!skipLauncherChecks_) {
-    HoldDSP(transport);
-    DisableLaunchLamp(transport);
-    EnableReloadLamp(transport);
-    CLauncherCheck(*this, *this).Run(control, transport);
-    if (control.IsEnding(*this)) ThrowTaskIsEnding(*this);
-    DisableReloadLamp(transport);
+    CLauncherCheck(*this, *this).RunWithLamps(control, transport);
   }
   Post(kInitializingProbe);
   HoldDSP(transport);
@@ -91,21 +86,6 @@ void CXCTDTSKProbeDropTask::HandleMessage(std::uint32_t message, std::uint32_t w
 
 // ---- application side
 
-std::shared_ptr<CXCTDTSKAcquisitionBridge> CPelagonXCTDTSKProbeDropTask::Bridge() {
-  std::shared_ptr<CXCTDTSKAcquisitionBridge> bridge = bridge_.lock();
-  if (!bridge) RequestEnd();
-  return bridge;
-}
-
-template <class SetState>
-void CPelagonXCTDTSKProbeDropTask::Progress(SetState setState, const std::string& text) {
-  if (auto bridge = Bridge()) {
-    ((*bridge).*setState)();
-    bridge->AddProbeLoadPhase(text);
-    log_->Write(text);
-  }
-}
-
 bool CPelagonXCTDTSKProbeDropTask::OnStarted(CZR40TaskControl& control) {
   if (auto bridge = bridge_.lock()) dropText_ = bridge->GetDropText();
   log_->Write(dropText_ + " probe drop: starting");
@@ -133,10 +113,8 @@ void CPelagonXCTDTSKProbeDropTask::OnAcquisitionStarted() {
 void CPelagonXCTDTSKProbeDropTask::OnFrame(std::uint32_t frame) {
   if (auto bridge = Bridge()) {
     bridge->AddFrame(frame);
-    counter_.Increment();
-    if (bridge->IsEnded())
-      RequestEnd();
-    else if (bridge->IsWaitingForLaunch())
+    if (!CountDropRecord(*bridge, counter_, *this)) return;
+    if (bridge->IsWaitingForLaunch())
       NoteProbeReady();
     else if (bridge->HasLaunched())
       NoteLaunchSeen();

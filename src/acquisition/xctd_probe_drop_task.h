@@ -5,6 +5,7 @@
 #include <string>
 
 #include "acquisition/xctd_probe_drop_device.h"
+#include "acquisition/zr40_drop_task_common.h"
 #include "acquisition/zr40_host_ring.h"
 #include "acquisition/zr40_measurement_counter.h"
 #include "acquisition/zr40_task_dsp.h"
@@ -80,9 +81,10 @@ class CPelagonXCTDTSKProbeDropTask : public CXCTDTSKProbeDropTask {
   void OnFrame(std::uint32_t frame) override;
 
  private:
-  std::shared_ptr<CXCTDTSKAcquisitionBridge> Bridge();
-  template <class SetState>
-  void Progress(SetState setState, const std::string& text);
+  std::shared_ptr<CXCTDTSKAcquisitionBridge> Bridge() { return LockDropOrEnd(bridge_, *this); }
+  void Progress(void (CXCTDTSKAcquisitionBridge::*setState)(), const std::string& text) {
+    ReportDropPhase(bridge_, *this, *log_, text, setState);
+  }
 
   CLog* log_;
   CZR40MeasurementCounter counter_;

@@ -28,6 +28,15 @@ void CLauncherCheck::Run(CZR40TaskControl& control, CZR40Transport& transport) {
   }
 }
 
+void CLauncherCheck::RunWithLamps(CZR40TaskControl& control, CZR40Transport& transport) {
+  owner_.HoldDSP(transport);
+  owner_.DisableLaunchLamp(transport);
+  owner_.EnableReloadLamp(transport);
+  Run(control, transport);
+  if (control.IsEnding(owner_)) ThrowTaskIsEnding(owner_);
+  owner_.DisableReloadLamp(transport);
+}
+
 void CLauncherCheck::CheckBtoCStatus(CZR40TaskControl& control, CZR40Transport& transport) {
   owner_.SendBtoCStatusCommand(control, transport);
   if (!control.WaitUnlessEnding(owner_, 500)) ThrowError<CErrorBtoCWaitEnded>();

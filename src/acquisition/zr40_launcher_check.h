@@ -40,6 +40,9 @@ class CLauncherCheck {
 
   // Every failure leaves as a CZR40TaskError of the owner.
   void Run(CZR40TaskControl& control, CZR40Transport& transport);
+  // The check as a drop starts it: DSP held, launch lamp off and reload lamp on while the operator works,
+  // reload lamp off once the launcher is loaded. Ending the task during the check ends the drop's sequence.
+  void RunWithLamps(CZR40TaskControl& control, CZR40Transport& transport);
   void CheckBtoCStatus(CZR40TaskControl& control, CZR40Transport& transport);
   void WaitForLauncherEmpty(CZR40TaskControl& control, CZR40Transport& transport);
   void WaitForLauncherLoaded(CZR40TaskControl& control, CZR40Transport& transport);

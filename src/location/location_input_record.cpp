@@ -306,51 +306,43 @@ bool CLocationInputRecord::ParseRMA() {
 void CLocationInputRecord::Merge(const CLocationInputRecord& record) {
   const boost::posix_time::ptime now = LocationInputNow();
   const bool withPosition = record.hasPosition;
+  // What each sentence carries: its position (when it had one), its time of day, its date.
+  auto takePosition = [&] {
+    if (!withPosition) return;
+    latitude = record.latitude;
+    longitude = record.longitude;
+  };
+  auto takeTime = [&] {
+    hour = record.hour;
+    minute = record.minute;
+    second = record.second;
+  };
+  auto takeDate = [&] {
+    year = record.year;
+    month = record.month;
+    day = record.day;
+  };
   switch (record.kind) {
     case kGGA:
-      if (withPosition) {
-        latitude = record.latitude;
-        longitude = record.longitude;
-        altitude = record.altitude;
-      }
-      hour = record.hour;
-      minute = record.minute;
-      second = record.second;
+      takePosition();
+      if (withPosition) altitude = record.altitude;
+      takeTime();
       break;
     case kGLL:
-      if (withPosition) {
-        latitude = record.latitude;
-        longitude = record.longitude;
-      }
-      hour = record.hour;
-      minute = record.minute;
-      second = record.second;
+      takePosition();
+      takeTime();
       break;
     case kRMA:
-      if (withPosition) {
-        latitude = record.latitude;
-        longitude = record.longitude;
-      }
+      takePosition();
       break;
     case kRMC:
-      if (withPosition) {
-        latitude = record.latitude;
-        longitude = record.longitude;
-      }
-      year = record.year;
-      month = record.month;
-      day = record.day;
-      hour = record.hour;
-      minute = record.minute;
-      second = record.second;
+      takePosition();
+      takeDate();
+      takeTime();
       break;
     case kZDA:
-      year = record.year;
-      month = record.month;
-      day = record.day;
-      hour = record.hour;
-      minute = record.minute;
-      second = record.second;
+      takeDate();
+      takeTime();
       break;
     case kDBT:
       depthFeet = record.depthFeet;

@@ -57,7 +57,34 @@ class CFakeDrop {
   bool Launched() const { return received.size() >= launchAfter; }
 };
 
-class CFakeXBTDrop : public CFakeDrop, public CXBTAcquisitionBridge {
+// What the XBT, XCP, XBP and XCTD bridges ask alike, kept on the fake drop.
+template <class Bridge>
+class CFakeDropOf : public CFakeDrop, public Bridge {
+ public:
+  void AddProbeLoadPhase(std::string text) override { phases.push_back(std::move(text)); }
+  void TerminateWithMessage(std::string text) override {
+    termination = std::move(text);
+    ended = true;
+  }
+  bool IsEnded() override { return Ended(); }
+  void SetDeviceInformation(std::string name, std::string type, std::string part, std::string serial) override {
+    device = {name, type, part, serial};
+  }
+};
+
+// ... and the launch and launcher states of the drops that leave a launcher.
+template <class Bridge>
+class CFakeLauncherDropOf : public CFakeDropOf<Bridge> {
+ public:
+  bool HasLaunched() override { return this->Launched(); }
+  void SetStateSpentCanister() override { this->states.push_back("spent canister"); }
+  void SetStateLoadProbe() override { this->states.push_back("load probe"); }
+  void SetStateWaitingForLaunch() override { this->states.push_back("waiting for launch"); }
+  void SetStateInProgress() override { this->states.push_back("in progress"); }
+  void SetStateTerminated() override { this->states.push_back("terminated"); }
+};
+
+class CFakeXBTDrop : public CFakeLauncherDropOf<CXBTAcquisitionBridge> {
  public:
   CEventToken Start(CZR40Impl& unit, const std::shared_ptr<CFakeDrop>& self) override {
     return unit.StartXBTProbeDrop(std::dynamic_pointer_cast<CXBTAcquisitionBridge>(self));
@@ -71,34 +98,19 @@ class CFakeXBTDrop : public CFakeDrop, public CXBTAcquisitionBridge {
       termination = "broken wire";
     }
   }
-  void AddProbeLoadPhase(std::string text) override { phases.push_back(std::move(text)); }
-  void TerminateWithMessage(std::string text) override {
-    termination = std::move(text);
-    ended = true;
-  }
-  bool IsEnded() override { return Ended(); }
-  bool HasLaunched() override { return Launched(); }
   void SetStateInitializing() override { states.push_back("initializing"); }
-  void SetStateSpentCanister() override { states.push_back("spent canister"); }
-  void SetStateLoadProbe() override { states.push_back("load probe"); }
   void SetStateTestingProbe() override { states.push_back("testing probe"); }
-  void SetStateWaitingForLaunch() override { states.push_back("waiting for launch"); }
-  void SetStateInProgress() override { states.push_back("in progress"); }
-  void SetStateTerminated() override { states.push_back("terminated"); }
   void SetLoopResistance(double ohms) override {
     loopResistance = ohms;
     ended = true;
   }
   std::string GetDropText() override { return "Deep Blue"; }
-  void SetDeviceInformation(std::string name, std::string type, std::string part, std::string serial) override {
-    device = {name, type, part, serial};
-  }
   bool endOnBrokenWire = false;
   bool inWater = false;
   double loopResistance = 0;
 };
 
-class CFakeXCPDrop : public CFakeDrop, public CXCPAcquisitionBridge {
+class CFakeXCPDrop : public CFakeDropOf<CXCPAcquisitionBridge> {
  public:
   CEventToken Start(CZR40Impl& unit, const std::shared_ptr<CFakeDrop>& self) override {
     return unit.StartXCPProbeDrop(std::dynamic_pointer_cast<CXCPAcquisitionBridge>(self));
@@ -111,15 +123,6 @@ class CFakeXCPDrop : public CFakeDrop, public CXCPAcquisitionBridge {
       words.insert(words.end(), pair.begin(), pair.end());
     }
     received.push_back(std::move(words));
-  }
-  void AddProbeLoadPhase(std::string text) override { phases.push_back(std::move(text)); }
-  void TerminateWithMessage(std::string text) override {
-    termination = std::move(text);
-    ended = true;
-  }
-  bool IsEnded() override { return Ended(); }
-  void SetDeviceInformation(std::string name, std::string type, std::string part, std::string serial) override {
-    device = {name, type, part, serial};
   }
 };
 
@@ -175,7 +178,7 @@ class CFakeFrequencyDrop : public CFakeDrop, public CFrequencyProbeAcquisitionBr
   bool xsv_;
 };
 
-class CFakeXBPDrop : public CFakeDrop, public CXBPAcquisitionBridge {
+class CFakeXBPDrop : public CFakeLauncherDropOf<CXBPAcquisitionBridge> {
  public:
   CEventToken Start(CZR40Impl& unit, const std::shared_ptr<CFakeDrop>& self) override {
     return unit.StartXBPProbeDrop(std::dynamic_pointer_cast<CXBPAcquisitionBridge>(self));
@@ -195,50 +198,21 @@ class CFakeXBPDrop : public CFakeDrop, public CXBPAcquisitionBridge {
     }
     return {};
   }
-  void AddProbeLoadPhase(std::string text) override { phases.push_back(std::move(text)); }
-  void TerminateWithMessage(std::string text) override {
-    termination = std::move(text);
-    ended = true;
-  }
-  bool IsEnded() override { return Ended(); }
-  bool HasLaunched() override { return Launched(); }
-  void SetStateSpentCanister() override { states.push_back("spent canister"); }
-  void SetStateLoadProbe() override { states.push_back("load probe"); }
-  void SetStateWaitingForLaunch() override { states.push_back("waiting for launch"); }
-  void SetStateInProgress() override { states.push_back("in progress"); }
-  void SetStateTerminated() override { states.push_back("terminated"); }
-  void SetDeviceInformation(std::string name, std::string type, std::string part, std::string serial) override {
-    device = {name, type, part, serial};
-  }
   std::vector<std::vector<double>> packets;
 };
 
 template <class Bridge>
-class CFakeXCTDDropOf : public CFakeDrop, public Bridge {
+class CFakeXCTDDropOf : public CFakeLauncherDropOf<Bridge> {
  public:
   void AddFrame(std::uint32_t frame) override {
-    received.push_back({static_cast<std::uint16_t>(frame >> 16), static_cast<std::uint16_t>(frame & 0xFFFFu)});
+    this->received.push_back(
+        {static_cast<std::uint16_t>(frame >> 16), static_cast<std::uint16_t>(frame & 0xFFFFu)});
   }
-  void AddProbeLoadPhase(std::string text) override { phases.push_back(std::move(text)); }
-  void TerminateWithMessage(std::string text) override {
-    termination = std::move(text);
-    ended = true;
-  }
-  bool IsEnded() override { return Ended(); }
   // The drop waits for the launch until it has seen launchAfter frames, then is in progress.
-  bool IsWaitingForLaunch() override { return !Launched(); }
-  bool HasLaunched() override { return Launched(); }
-  void ResetState() override { states.push_back("reset"); }
-  void SetStateSpentCanister() override { states.push_back("spent canister"); }
-  void SetStateLoadProbe() override { states.push_back("load probe"); }
-  void SetStateInitializing() override { states.push_back("initializing"); }
-  void SetStateWaitingForData() override { states.push_back("waiting for data"); }
-  void SetStateWaitingForLaunch() override { states.push_back("waiting for launch"); }
-  void SetStateInProgress() override { states.push_back("in progress"); }
-  void SetStateTerminated() override { states.push_back("terminated"); }
-  void SetDeviceInformation(std::string name, std::string type, std::string part, std::string serial) override {
-    device = {name, type, part, serial};
-  }
+  bool IsWaitingForLaunch() override { return !this->Launched(); }
+  void ResetState() override { this->states.push_back("reset"); }
+  void SetStateInitializing() override { this->states.push_back("initializing"); }
+  void SetStateWaitingForData() override { this->states.push_back("waiting for data"); }
 };
 
 class CFakeXCTDDrop : public CFakeXCTDDropOf<CXCTDTSKAcquisitionBridge> {

@@ -6,21 +6,15 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 #include "support/test_home.h"
-
-extern char** environ;
 
 namespace device_test {
 
@@ -187,35 +181,6 @@ std::string ReceiveDatagram(int fd, int timeoutMs) {
 
 void CloseFd(int fd) {
   if (fd >= 0) ::close(fd);
-}
-
-PtyPair::PtyPair() {
-  dir_ = pelagon_test::MakeTempDir("pty");
-  deviceEnd_ = dir_ + "/device";
-  peerEnd_ = dir_ + "/peer";
-  const std::string a = "pty,raw,echo=0,link=" + deviceEnd_;
-  const std::string b = "pty,raw,echo=0,link=" + peerEnd_;
-  const char* argv[] = {"socat", a.c_str(), b.c_str(), nullptr};
-  if (posix_spawnp(&pid_, "socat", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-    pid_ = -1;
-    return;
-  }
-  for (int i = 0; i < 250 && !ok_; ++i) {
-    struct stat st {};
-    ok_ = ::stat(deviceEnd_.c_str(), &st) == 0 && ::stat(peerEnd_.c_str(), &st) == 0;
-    if (!ok_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-}
-
-PtyPair::~PtyPair() { Stop(); }
-
-void PtyPair::Stop() {
-  if (pid_ > 0) {
-    ::kill(pid_, SIGTERM);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-  }
 }
 
 std::vector<std::string> SttyWords(const std::string& path) {

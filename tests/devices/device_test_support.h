@@ -9,6 +9,7 @@
 #include "devices/device.h"
 #include "foundation/message_handler.h"
 #include "platform/headless_driver.h"
+#include "support/loopback_peers.h"
 
 namespace device_test {
 
@@ -84,22 +85,7 @@ void CloseFd(int fd);
 
 // ---- a socat pseudo-terminal pair: the device opens one end, the test the other
 
-class PtyPair {
- public:
-  PtyPair();   // starts socat; Ok() tells whether both ends appeared
-  ~PtyPair();  // stops it
-  void Stop();  // ends socat now: both pseudo-terminals hang up
-  bool Ok() const { return ok_; }
-  const std::string& DeviceEnd() const { return deviceEnd_; }
-  const std::string& PeerEnd() const { return peerEnd_; }
-
- private:
-  pid_t pid_ = -1;
-  bool ok_ = false;
-  std::string dir_;
-  std::string deviceEnd_;
-  std::string peerEnd_;
-};
+using pelagon_test::PtyPair;
 
 // The words of "stty -F path -a", split at blanks and ";" (none when it failed).
 std::vector<std::string> SttyWords(const std::string& path);

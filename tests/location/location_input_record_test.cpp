@@ -7,20 +7,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/nmea_sentence.h"
+
 namespace {
 
 using boost::posix_time::ptime;
 using boost::posix_time::seconds;
 using boost::posix_time::time_from_string;
 
-// "$" + body + "*" + the two hex digits of the XOR of the body's bytes (NMEA 0183 checksum).
-std::string Sentence(const std::string& body) {
-  unsigned sum = 0;
-  for (unsigned char c : body) sum ^= c;
-  char hex[3];
-  std::snprintf(hex, sizeof hex, "%02X", sum);
-  return "$" + body + "*" + hex;
-}
+using pelagon_test::Sentence;
 
 // Feeds the bytes; true when the last one completed a sentence (and no earlier one did).
 bool Feed(CLocationInputRecord& record, const std::string& bytes) {

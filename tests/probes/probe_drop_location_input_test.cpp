@@ -1,54 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cstdio>
+#include <cstdint>
 #include <string>
 
 #include "devices/comm_socket_configuration.h"
 #include "foundation/invalid_value.h"
 #include "location/location_input.h"
 #include "probes/probe_drop_test_run.h"
+#include "support/loopback_peers.h"
+#include "support/nmea_sentence.h"
 
 namespace {
 
-// A UDP port on 127.0.0.1 that was free a moment ago.
-std::uint16_t FreeUdpPort() {
-  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  std::uint16_t port = 0;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-    port = ntohs(address.sin_port);
-  ::close(fd);
-  return port;
-}
+using pelagon_test::FreeUdpPort;
 
 bool SendDatagram(std::uint16_t port, const std::string& datagram) {
-  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  to.sin_port = htons(port);
-  const bool sent = ::sendto(fd, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) ==
-                    static_cast<ssize_t>(datagram.size());
-  ::close(fd);
-  return sent;
+  return pelagon_test::UdpSender("127.0.0.1").SendTo(port, datagram);
 }
 
-std::string Sentence(const std::string& body) {
-  unsigned sum = 0;
-  for (unsigned char c : body) sum ^= c;
-  char hex[3];
-  std::snprintf(hex, sizeof hex, "%02X", sum);
-  return "$" + body + "*" + hex + "\r\n";
-}
+// A sentence as a receiver sends it, line end included.
+std::string Sentence(const std::string& body) { return pelagon_test::Sentence(body) + "\r\n"; }
 
 TEST(LiveDropWithLocationInput, PositionsArrivingOverUdpBecomeTheLaunchPosition) {
   drop_test::CDropRun run;

@@ -16,20 +16,14 @@
 
 #include "devices/device.h"
 #include "location/location_input_navigator.h"
+#include "support/nmea_sentence.h"
 
 namespace {
 
 using boost::posix_time::seconds;
 using boost::posix_time::time_from_string;
 
-// "$" + body + "*" + the XOR checksum of the body in two hex digits.
-std::string Sentence(const std::string& body) {
-  unsigned sum = 0;
-  for (unsigned char c : body) sum ^= c;
-  char hex[3];
-  std::snprintf(hex, sizeof hex, "%02X", sum);
-  return "$" + body + "*" + hex;
-}
+using pelagon_test::Sentence;
 
 class OpenDevice : public CDevice {
  public:

@@ -1,0 +1,41 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "acquisition/zr40_measurement_counter.h"
+#include "acquisition/zr40_task.h"
+#include "foundation/log.h"
+
+// The application side of every drop task holds its drop weakly: the drop may end and go while the unit
+// still runs the task. These are the steps the families' notifications share on the GUI thread.
+
+// The drop, or nothing once it is gone; a task whose drop is gone is asked to end.
+template <class Bridge>
+std::shared_ptr<Bridge> LockDropOrEnd(const std::weak_ptr<Bridge>& bridge, CZR40Task& task) {
+  std::shared_ptr<Bridge> drop = bridge.lock();
+  if (!drop) task.RequestEnd();
+  return drop;
+}
+
+// Puts the drop into a state (when one is given), adds the text as a probe-load phase and writes it to the
+// unit's log.
+template <class Bridge>
+void ReportDropPhase(const std::weak_ptr<Bridge>& bridge, CZR40Task& task, CLog& log, const std::string& text,
+                     std::type_identity_t<void (Bridge::*)()> setState = nullptr) {
+  if (auto drop = LockDropOrEnd(bridge, task)) {
+    if (setState) ((*drop).*setState)();
+    drop->AddProbeLoadPhase(text);
+    log.Write(text);
+  }
+}
+
+// Counts a record the drop has just taken and asks the task to end once the drop has ended. True while the
+// drop runs on.
+template <class Bridge>
+bool CountDropRecord(Bridge& drop, CZR40MeasurementCounter& counter, CZR40Task& task) {
+  counter.Increment();
+  if (!drop.IsEnded()) return true;
+  task.RequestEnd();
+  return false;
+}
