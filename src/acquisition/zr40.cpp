@@ -1,5 +1,11 @@
 #include "acquisition/zr40.h"
 
+#include "acquisition/frequency_probe_drop_task.h"
+#include "acquisition/xbp_probe_drop_task.h"
+#include "acquisition/xbt_probe_drop_task.h"
+#include "acquisition/xcp_probe_drop_task.h"
+#include "acquisition/xctd_air_probe_drop_task.h"
+#include "acquisition/xctd_probe_drop_task.h"
 #include "acquisition/zr40_errors.h"
 #include "acquisition/zr40_task_ack.h"
 #include "acquisition/zr40_task_dsp.h"
@@ -213,26 +219,34 @@ CEventToken CZR40Impl::StartXCTDAirProbeDrop(std::weak_ptr<CXCTDTSKAirAcquisitio
   return StartDrop(std::move(bridge), [this](auto b) { return CreateXCTDAirProbeDropTask(std::move(b)); });
 }
 
-// The drop tasks of the families and the maintenance tasks come with their own areas.
-std::shared_ptr<CZR40Task> CZR40Impl::CreateXBTProbeDropTask(std::weak_ptr<CXBTAcquisitionBridge>) { return {}; }
-std::shared_ptr<CZR40Task> CZR40Impl::CreateXSVProbeDropTask(std::weak_ptr<CFrequencyProbeAcquisitionBridge>) {
-  return {};
+// The drop tasks of the families; the maintenance tasks come with their own area.
+std::shared_ptr<CZR40Task> CZR40Impl::CreateXBTProbeDropTask(std::weak_ptr<CXBTAcquisitionBridge> bridge) {
+  return std::make_shared<CPelagonXBTProbeDropTask>(std::move(bridge), &log_);
 }
-std::shared_ptr<CZR40Task> CZR40Impl::CreateXBTAirProbeDropTask(std::weak_ptr<CFrequencyProbeAcquisitionBridge>) {
-  return {};
+std::shared_ptr<CZR40Task> CZR40Impl::CreateXSVProbeDropTask(std::weak_ptr<CFrequencyProbeAcquisitionBridge> bridge) {
+  return std::make_shared<CPelagonXSVProbeDropTask>(std::move(bridge), &log_);
 }
-std::shared_ptr<CZR40Task> CZR40Impl::CreateXCPProbeDropTask(std::weak_ptr<CXCPAcquisitionBridge>) { return {}; }
-std::shared_ptr<CZR40Task> CZR40Impl::CreateXBPProbeDropTask(std::weak_ptr<CXBPAcquisitionBridge>) { return {}; }
-std::shared_ptr<CZR40Task> CZR40Impl::CreateXCTDProbeDropTask(std::weak_ptr<CXCTDTSKAcquisitionBridge>,
-                                                              std::uint8_t) {
-  return {};
+std::shared_ptr<CZR40Task> CZR40Impl::CreateXBTAirProbeDropTask(
+    std::weak_ptr<CFrequencyProbeAcquisitionBridge> bridge) {
+  return std::make_shared<CPelagonXBTAirProbeDropTask>(std::move(bridge), &log_);
 }
-std::shared_ptr<CZR40Task> CZR40Impl::CreateXCTDTestDeviceDropTask(std::weak_ptr<CXCTDTSKAcquisitionBridge>,
-                                                                   std::uint8_t) {
-  return {};
+std::shared_ptr<CZR40Task> CZR40Impl::CreateXCPProbeDropTask(std::weak_ptr<CXCPAcquisitionBridge> bridge) {
+  return std::make_shared<CPelagonXCPProbeDropTask>(std::move(bridge), &log_);
 }
-std::shared_ptr<CZR40Task> CZR40Impl::CreateXCTDAirProbeDropTask(std::weak_ptr<CXCTDTSKAirAcquisitionBridge>) {
-  return {};
+std::shared_ptr<CZR40Task> CZR40Impl::CreateXBPProbeDropTask(std::weak_ptr<CXBPAcquisitionBridge> bridge) {
+  return std::make_shared<CPelagonXBPProbeDropTask>(std::move(bridge), &log_);
+}
+std::shared_ptr<CZR40Task> CZR40Impl::CreateXCTDProbeDropTask(std::weak_ptr<CXCTDTSKAcquisitionBridge> bridge,
+                                                              std::uint8_t skipLauncherChecks) {
+  return std::make_shared<CPelagonXCTDTSKProbeDropTaskForProbes>(std::move(bridge), &log_, skipLauncherChecks != 0);
+}
+std::shared_ptr<CZR40Task> CZR40Impl::CreateXCTDTestDeviceDropTask(std::weak_ptr<CXCTDTSKAcquisitionBridge> bridge,
+                                                                   std::uint8_t skipLauncherChecks) {
+  return std::make_shared<CPelagonXCTDTSKProbeDropTaskForTestDevice>(std::move(bridge), &log_,
+                                                                     skipLauncherChecks != 0);
+}
+std::shared_ptr<CZR40Task> CZR40Impl::CreateXCTDAirProbeDropTask(std::weak_ptr<CXCTDTSKAirAcquisitionBridge> bridge) {
+  return std::make_shared<CPelagonXCTDTSKAirProbeDropTask>(std::move(bridge), &log_);
 }
 std::shared_ptr<CZR40Task> CZR40Impl::CreateSelfTestXBTTask() { return {}; }
 std::shared_ptr<CZR40Task> CZR40Impl::CreateSelfTestNonXBTTask() { return {}; }

@@ -198,8 +198,9 @@ bool CZR40TaskControllerImpl::RunNextTasks() {
       Post(kTaskStarting);
       task->Run(*this, transport_);
       {
+        // Handed over whole: the GUI thread must hold the last reference, since a task may own a window.
         CLockSentinel sentinel(lock_);
-        finished_.push_back(task);
+        finished_.push_back(std::move(task));
       }
       Post(kTaskFinished);
     } catch (...) {

@@ -1,0 +1,114 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "acquisition/zr40_host_ring.h"
+#include "acquisition/zr40_measurement_counter.h"
+#include "acquisition/zr40_task_dsp.h"
+#include "foundation/message_handler.h"
+#include "probes/frequency_probe_drop_device.h"
+
+class CLog;
+
+// The unit's eight-word record of a frequency probe as a raw record: frequency, input and signal power
+// (singles, high word first) and two words carried unchanged. A single that is a signalling not-a-number
+// makes the whole record invalid (the record's invalid values), never a measurement of 0.
+CFrequencyRawRecord DecodeFrequencyRecord(const std::vector<std::uint16_t>& words);
+
+// The unit side of a drop of a frequency-output probe (XSV, air-launched XBT): lamps and launcher check
+// where the probe leaves a launcher, the probe's DSP command, then every record of the unit's ring to the
+// GUI thread until the task is ended.
+class CFrequencyProbeDropTask : public CZR40DSPTask, public CMessageHandler, public CDualPortRAMProcessor {
+ public:
+  static constexpr std::uint32_t kRecord = 2124;
+  static constexpr std::uint32_t kAcquisitionStarted = 2125;
+  static constexpr std::uint32_t kAcquisitionRunning = 2126;
+  static constexpr std::uint32_t kRingSize = 20;
+
+  bool Succeeded() override { return false; }
+  bool OnStarted(CZR40TaskControl&) override { return true; }
+  void Run(CZR40TaskControl& control, CZR40Transport& transport) override { RunWithLauncherCheck(control, transport); }
+  void OnEnded(CZR40TaskControl&) override {}
+
+  void RunWithLauncherCheck(CZR40TaskControl& control, CZR40Transport& transport);
+  void RunWithoutLauncherCheck(CZR40TaskControl& control, CZR40Transport& transport);
+  virtual void OnRecord(const CFrequencyRawRecord& record) {}
+  virtual void OnWaitingForLauncherEmptied() {}
+  virtual void OnWaitingForLauncherLoaded() {}
+  virtual void OnAcquisitionStarted() {}
+  virtual void OnAcquisitionRunning() {}
+  virtual void SendProbeCommand(CZR40TaskControl& control, CZR40Transport& transport) = 0;
+  virtual void RunRecordLoop(CZR40TaskControl& control, CZR40Transport& transport, CZR40DSPTask& owner,
+                             CDualPortRAMProcessor& processor);
+
+  bool ProcessRecord(const std::vector<std::uint16_t>& record) override;
+  std::uint32_t GetWordsPerRecord() override { return 8; }
+  std::uint32_t GetRecordStride() override { return 8; }
+  void OnPoll(CZR40TaskControl& control, CZR40Transport& transport) override { UpdateLamps(control, transport); }
+  void UpdateLamps(CZR40TaskControl& control, CZR40Transport& transport);
+  void HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) override;
+
+  void NoteLaunchSeen() { launchSeen_ = true; }
+  void TakeRingEntry(std::uint32_t index);
+  std::uint32_t GetOverrunCount() const { return ring_.GetOverrunCount(); }
+
+ private:
+  std::atomic<bool> launchSeen_{false};
+  bool launchLamp_ = false;  // worker thread only
+  CHostRing<CFrequencyRawRecord, kRingSize> ring_;
+};
+
+// Feeds the live drop's frequency bridge, its probe-load phases and the unit's log on the GUI thread.
+class CPelagonFrequencyProbeDropTask : public CFrequencyProbeDropTask {
+ public:
+  CPelagonFrequencyProbeDropTask(std::weak_ptr<CFrequencyProbeAcquisitionBridge> bridge, CLog* log)
+      : log_(log), counter_(*log), bridge_(std::move(bridge)) {}
+
+  void OnAborted() override { TerminateDropOnAbort(bridge_, *this); }
+  void OnRecord(const CFrequencyRawRecord& record) override;
+  void OnWaitingForLauncherEmptied() override;
+  void OnWaitingForLauncherLoaded() override;
+  void OnAcquisitionStarted() override;
+  void OnAcquisitionRunning() override;
+  virtual void ReportProgress(const std::string& text);
+
+ protected:
+  std::shared_ptr<CFrequencyProbeAcquisitionBridge> Bridge();
+
+  CLog* log_;
+  CZR40MeasurementCounter counter_;
+  std::string probeText_;
+  std::weak_ptr<CFrequencyProbeAcquisitionBridge> bridge_;
+};
+
+class CPelagonXBTAirProbeDropTask : public CPelagonFrequencyProbeDropTask {
+ public:
+  using CPelagonFrequencyProbeDropTask::CPelagonFrequencyProbeDropTask;
+  bool OnStarted(CZR40TaskControl& control) override;
+  void OnEnded(CZR40TaskControl& control) override;
+  std::string GetName() const override { return "XBT air-launched probe drop"; }
+  void Run(CZR40TaskControl& control, CZR40Transport& transport) override {
+    RunWithoutLauncherCheck(control, transport);
+  }
+  void SendProbeCommand(CZR40TaskControl&, CZR40Transport& transport) override { SendXBTAirCommand(transport); }
+};
+
+class CPelagonXSVProbeDropTask : public CPelagonFrequencyProbeDropTask {
+ public:
+  using CPelagonFrequencyProbeDropTask::CPelagonFrequencyProbeDropTask;
+  bool OnStarted(CZR40TaskControl& control) override;
+  void OnEnded(CZR40TaskControl& control) override;
+  std::string GetName() const override { return "XSV probe drop"; }
+  void SendProbeCommand(CZR40TaskControl&, CZR40Transport& transport) override { SendXSVCommand(transport); }
+};
+
+// The XSV drop of the units that read each record with one block read.
+class CPelagonXSVRecordAcqProbeDropTask : public CPelagonXSVProbeDropTask {
+ public:
+  using CPelagonXSVProbeDropTask::CPelagonXSVProbeDropTask;
+  void RunRecordLoop(CZR40TaskControl& control, CZR40Transport& transport, CZR40DSPTask& owner,
+                     CDualPortRAMProcessor& processor) override;
+};

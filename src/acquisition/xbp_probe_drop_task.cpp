@@ -1,0 +1,144 @@
+#include "acquisition/xbp_probe_drop_task.h"
+
+#include <algorithm>
+
+#include "acquisition/xbp_raw_record.h"
+#include "acquisition/zr40_dual_port_ram.h"
+#include "acquisition/zr40_launcher_check.h"
+#include "foundation/log.h"
+
+void CXBPProbeDropTask::Run(CZR40TaskControl& control, CZR40Transport& transport) {
+  control_ = &control;
+  transport_ = &transport;
+  try {
+    Sequence(control, transport);
+  } catch (const std::shared_ptr<CError>& error) {
+    ThrowTaskError(*error, *this);
+  }
+}
+
+void CXBPProbeDropTask::Sequence(CZR40TaskControl& control, CZR40Transport& transport) {
+  HoldDSP(transport);
+  DisableLaunchLamp(transport);
+  EnableReloadLamp(transport);
+  CLauncherCheck(*this, *this).Run(control, transport);
+  if (control.IsEnding(*this)) ThrowTaskIsEnding(*this);
+  DisableReloadLamp(transport);
+  Post(kAcquisitionStarted);
+  SendXBPCommand32(transport);
+  if (control.IsEnding(*this)) ThrowTaskIsEnding(*this);
+  CDualPortRAMTask ram(*this);
+  std::uint16_t discarded = 0;
+  ram.ReadWord(transport, 0x3FFF, discarded);
+  ram.ReadWord(transport, 0x3FFF, discarded);
+  if (control.IsEnding(*this)) ThrowTaskIsEnding(*this);
+  HoldDSP(transport);
+  ReleaseDSP(transport);
+  if (!control.WaitUnlessEnding(*this, 500)) ThrowTaskIsEnding(*this);
+  StartXBPMode(control, transport);
+  SendXBPCommand34(transport);
+  ram.WriteWord(transport, 0x3FFE, 0);
+  if (!control.WaitUnlessEnding(*this, 3000)) ThrowTaskIsEnding(*this);
+  EnableLaunchLamp(transport);
+  launchLamp_ = true;
+  Post(kAcquisitionRunning);
+  CFIFOTask fifo(*this);
+  fifo.RunFIFOLoop(control, transport, *this);
+}
+
+void CXBPProbeDropTask::ProcessFIFOData(const std::uint8_t* bytes, std::uint32_t count) {
+  // Only the words a read brought are handed on; a read that brought none hands on nothing.
+  const std::uint32_t words = std::min<std::uint32_t>(count, CFIFOTask::kBlockSize) / 2;
+  if (words > 0) {
+    std::uint32_t index = 0;
+    auto convert = [&](XBPBlock& block) {
+      for (std::uint32_t i = 0; i < words; ++i)
+        block.words[i] = static_cast<std::uint32_t>(bytes[2 * i]) | (static_cast<std::uint32_t>(bytes[2 * i + 1]) << 8);
+      block.count = words;
+    };
+    if (ring_.Store(convert, index)) Post(kPacket, index);
+  }
+  if (control_ && transport_) UpdateLamps(*control_, *transport_);
+}
+
+void CXBPProbeDropTask::UpdateLamps(CZR40TaskControl& control, CZR40Transport& transport) {
+  ring_.ReportOverruns(control, *this);
+  if (launchLamp_ && launchSeen_) {
+    SetLaunchedLampState(transport);
+    launchLamp_ = false;
+  }
+}
+
+void CXBPProbeDropTask::TakeRingEntry(std::uint32_t index) {
+  if (ring_.Take(index, staging_)) OnPacket(staging_.words.data(), staging_.count);
+}
+
+void CXBPProbeDropTask::HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t) {
+  switch (message) {
+    case CLauncherCheck::kWaitingForLauncherEmptied: OnWaitingForLauncherEmptied(); break;
+    case CLauncherCheck::kWaitingForLauncherLoaded: OnWaitingForLauncherLoaded(); break;
+    case kPacket: TakeRingEntry(wParam); break;
+    case kAcquisitionStarted: OnAcquisitionStarted(); break;
+    case kAcquisitionRunning: OnAcquisitionRunning(); break;
+    default: break;
+  }
+}
+
+// ---- application side
+
+std::shared_ptr<CXBPAcquisitionBridge> CPelagonXBPProbeDropTask::Bridge() {
+  std::shared_ptr<CXBPAcquisitionBridge> bridge = bridge_.lock();
+  if (!bridge) RequestEnd();
+  return bridge;
+}
+
+bool CPelagonXBPProbeDropTask::OnStarted(CZR40TaskControl&) {
+  log_->Write("XBP probe drop: starting");
+  return true;
+}
+
+void CPelagonXBPProbeDropTask::OnEnded(CZR40TaskControl&) { log_->Write("XBP probe drop: ended"); }
+
+void CPelagonXBPProbeDropTask::OnWaitingForLauncherEmptied() {
+  if (auto bridge = Bridge()) {
+    bridge->SetStateSpentCanister();
+    bridge->AddProbeLoadPhase("Waiting for launcher to be emptied");
+    log_->Write("Waiting for launcher to be emptied");
+  }
+}
+
+void CPelagonXBPProbeDropTask::OnWaitingForLauncherLoaded() {
+  if (auto bridge = Bridge()) {
+    bridge->SetStateLoadProbe();
+    bridge->AddProbeLoadPhase("Waiting for launcher to be loaded");
+    log_->Write("Waiting for launcher to be loaded");
+  }
+}
+
+void CPelagonXBPProbeDropTask::OnAcquisitionStarted() {
+  if (auto bridge = Bridge()) {
+    bridge->AddProbeLoadPhase("Starting XBP data acquisition");
+    log_->Write("Starting XBP data acquisition");
+  }
+}
+
+void CPelagonXBPProbeDropTask::OnAcquisitionRunning() {
+  if (auto bridge = Bridge()) {
+    bridge->SetStateWaitingForLaunch();
+    bridge->AddProbeLoadPhase("Performing XBP data acquisition");
+    log_->Write("Performing XBP data acquisition");
+  }
+}
+
+void CPelagonXBPProbeDropTask::OnPacket(const std::uint32_t* words, std::uint32_t count) {
+  if (auto bridge = Bridge()) {
+    CXBPRawRecord packet;
+    packet.Unpack(words, count);
+    bridge->AddPacket(packet);
+    counter_.Increment();
+    if (bridge->IsEnded())
+      RequestEnd();
+    else if (bridge->HasLaunched())
+      NoteLaunchSeen();
+  }
+}

@@ -1,0 +1,74 @@
+#include "acquisition/xcp_probe_drop_task.h"
+
+#include "acquisition/zr40_protocol.h"
+#include "foundation/log.h"
+
+void CXCPProbeDropTask::Run(CZR40TaskControl& control, CZR40Transport& transport) {
+  try {
+    Post(kAcquisitionStarted);
+    HoldDSP(transport);
+    ReleaseDSP(transport);
+    control.WaitUnlessEnding(*this, 500);
+    SendXCPCommand(transport);
+    if (!control.WaitUnlessEnding(*this, 500)) ThrowTaskIsEnding(*this);
+    Post(kAcquisitionRunning);
+    CDualPortRAMTask ram(*this);
+    RunRecordLoopOrFail(ram, control, transport, *this);
+  } catch (const std::shared_ptr<CError>& error) {
+    ThrowTaskError(*error, *this);
+  }
+}
+
+bool CXCPProbeDropTask::ProcessRecord(const std::vector<std::uint16_t>& record) {
+  if (record.size() < GetWordsPerRecord()) return false;
+  std::uint32_t index = 0;
+  auto decode = [&](XCPTaskRecord& entry) {
+    entry.sampleIndex = static_cast<std::int32_t>(CombineWords(record[0], record[1]));
+    for (std::size_t k = 0; k < entry.values.size(); ++k)
+      entry.values[k] = WordsToDouble(record[2 + 2 * k], record[3 + 2 * k]);
+  };
+  if (ring_.Store(decode, index)) Post(kRecord, index);
+  return true;
+}
+
+void CXCPProbeDropTask::TakeRingEntry(std::uint32_t index) {
+  XCPTaskRecord record;
+  if (ring_.Take(index, record)) OnRecord(record);
+}
+
+void CXCPProbeDropTask::HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t) {
+  switch (message) {
+    case kRecord: TakeRingEntry(wParam); break;
+    case kAcquisitionStarted: OnAcquisitionStarted(); break;
+    case kAcquisitionRunning: OnAcquisitionRunning(); break;
+    default: break;
+  }
+}
+
+bool CPelagonXCPProbeDropTask::OnStarted(CZR40TaskControl& control) {
+  log_->Write("XCP probe drop: starting");
+  return CXCPProbeDropTask::OnStarted(control);
+}
+
+void CPelagonXCPProbeDropTask::OnEnded(CZR40TaskControl&) { log_->Write("XCP probe drop: ended"); }
+
+void CPelagonXCPProbeDropTask::OnRecord(const XCPTaskRecord& record) {
+  std::shared_ptr<CXCPAcquisitionBridge> bridge = bridge_.lock();
+  if (!bridge) {
+    RequestEnd();
+    return;
+  }
+  bridge->AddRecord(CXCPRawRecord(record.sampleIndex, record.values));
+  counter_.Increment();
+  if (bridge->IsEnded()) RequestEnd();
+}
+
+void CPelagonXCPProbeDropTask::WriteLog(const std::string& text) {
+  std::shared_ptr<CXCPAcquisitionBridge> bridge = bridge_.lock();
+  if (!bridge) {
+    RequestEnd();
+    return;
+  }
+  bridge->AddProbeLoadPhase(text);
+  log_->Write(text);
+}

@@ -1,0 +1,100 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "acquisition/zr40_dual_port_ram.h"
+#include "acquisition/zr40_task.h"
+#include "foundation/error.h"
+#include "foundation/lock.h"
+
+// Records the worker had to drop because the GUI thread had not yet taken the slot they would have gone to.
+class CZR40HostRingOverrunError : public CError {
+ public:
+  CZR40HostRingOverrunError(std::uint32_t dropped, std::string taskName)
+      : dropped_(dropped), taskName_(std::move(taskName)) {}
+
+ protected:
+  void AddOwnMessages() const override;
+
+ private:
+  std::uint32_t dropped_;
+  std::string taskName_;
+};
+
+// The bounded hand-over of a drop task's records from the unit's worker thread to the GUI thread. The worker
+// stores a record and posts its slot; the GUI thread takes the slot when the message arrives. A slot not yet
+// taken is never written again: when the worker comes round to it, the new record is dropped and counted
+// instead, so the drop never receives a record in place of another.
+template <class T, std::size_t N>
+class CHostRing {
+ public:
+  static constexpr std::uint32_t kSize = static_cast<std::uint32_t>(N);
+
+  // Worker thread. Fills the next slot under the lock; false (nothing written, one more overrun) when that
+  // slot still waits for the GUI thread.
+  template <class Fill>
+  bool Store(Fill&& fill, std::uint32_t& index) {
+    CLockSentinel sentinel(lock_);
+    if (pending_[write_]) {
+      ++overruns_;
+      return false;
+    }
+    fill(entries_[write_]);
+    pending_[write_] = true;
+    index = write_;
+    write_ = write_ + 1 == kSize ? 0 : write_ + 1;
+    return true;
+  }
+
+  // GUI thread. Copies the slot and frees it; false when the slot holds nothing to take.
+  bool Take(std::uint32_t index, T& out) {
+    CLockSentinel sentinel(lock_);
+    if (index >= kSize || !pending_[index]) return false;
+    out = entries_[index];
+    pending_[index] = false;
+    return true;
+  }
+
+  std::uint32_t GetOverrunCount() const {
+    CLockSentinel sentinel(lock_);
+    return overruns_;
+  }
+
+  // Worker thread: hands the records dropped since the last report to the unit's log, as one error.
+  void ReportOverruns(CZR40TaskControl& control, const CZR40Task& task) {
+    const std::uint32_t now = GetOverrunCount();
+    if (now == reported_) return;
+    control.PostError(std::make_shared<CZR40HostRingOverrunError>(now - reported_, task.GetName()));
+    reported_ = now;
+  }
+
+ private:
+  mutable CLock lock_;
+  std::array<T, N> entries_{};
+  std::array<bool, N> pending_{};
+  std::uint32_t write_ = 0;
+  std::uint32_t overruns_ = 0;
+  std::uint32_t reported_ = 0;  // worker thread only
+};
+
+// Ends the drop behind the bridge with the text of the error that aborted its task. Nothing is said when the
+// task was asked to end (the error is then the end itself) or the drop has already ended.
+template <class Bridge>
+void TerminateDropOnAbort(const std::weak_ptr<Bridge>& bridge, const CZR40Task& task) {
+  std::shared_ptr<Bridge> drop = bridge.lock();
+  std::shared_ptr<CError> error = task.GetAbortError();
+  if (!drop || !error || task.IsEndRequested() || drop->IsEnded()) return;
+  drop->TerminateWithMessage(GetErrorText(*error));
+}
+
+// Runs the unit's record loop (word by word, or one block per record); a loop that ended on repeated
+// failures fails the task with the last of them, so that the drop hears of it.
+inline void RunRecordLoopOrFail(CDualPortRAMTask& ram, CZR40TaskControl& control, CZR40Transport& transport,
+                                CDualPortRAMProcessor& processor, bool blocks = false) {
+  const bool ok = blocks ? ram.RunBlockRecordLoop(control, transport, processor)
+                         : ram.RunValueRecordLoop(control, transport, processor);
+  if (!ok && ram.GetLoopError()) throw ram.GetLoopError();
+}

@@ -1,0 +1,91 @@
+#pragma once
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "acquisition/zr40_dual_port_ram.h"
+#include "acquisition/zr40_task_dsp.h"
+#include "foundation/error.h"
+#include "foundation/lock.h"
+
+class CLog;
+class CMessageHandler;
+class CZR40SelfTestXBTTask;
+
+// No attempt gave readings 6 to 10 within the limits.
+class CXBTLoopResistanceOutOfRange : public CError {
+ public:
+  explicit CXBTLoopResistanceOutOfRange(const CZR40SelfTestXBTTask& task);
+
+ protected:
+  void AddOwnMessages() const override;
+
+ private:
+  double lower_;
+  double upper_;
+  double resistance_;
+};
+
+// The XBT loop-resistance measurement: the unit measures the probe loop ten times and the last five readings
+// are judged against the limits. It lives inside the task that uses it and runs on that task's thread with
+// that task's control and transport: the XBT self test (Run: DSP 0, 18000 to 22000 ohms) or the XBT drop
+// (MeasureLoopResistance: DSP 1, 2000 to 48000 ohms). Progress goes as messages 2224 to 2229 (2323 after the
+// last failed attempt) to the given window. The measurement ends when the task it is given as its master is
+// ending, so a drop that is ended during the measurement frees the unit at once.
+class CZR40SelfTestXBTTask : public CZR40DSPTask, public CDualPortRAMProcessor {
+ public:
+  static constexpr std::uint32_t kInitializing = 2224;
+  static constexpr std::uint32_t kStartingCalibration = 2225;
+  static constexpr std::uint32_t kEndingCalibration = 2226;
+  static constexpr std::uint32_t kInitializingDualPortRAM = 2227;
+  static constexpr std::uint32_t kStartingAcquisition = 2228;
+  static constexpr std::uint32_t kAcquiring = 2229;
+  static constexpr std::uint32_t kOutOfRange = 2323;
+  static constexpr std::uint32_t kReadings = 10;
+
+  // master: the task whose end (or the controller's stop) ends the measurement; null = this one.
+  explicit CZR40SelfTestXBTTask(CMessageHandler& target, CZR40DSPTask* master = nullptr)
+      : target_(target), master_(master ? *master : *this) {}
+
+  bool Succeeded() override { return passed_; }
+  bool OnStarted(CZR40TaskControl&) override { return true; }
+  void Run(CZR40TaskControl& control, CZR40Transport& transport) override;
+  void OnEnded(CZR40TaskControl&) override {}
+  std::string GetName() const override { return "self test for xbt probes"; }
+
+  void MeasureLoopResistance(CZR40TaskControl& control, CZR40Transport& transport);
+
+  double GetLoopResistance() const;
+  double GetLowerLimit() const;
+  double GetUpperLimit() const;
+  std::uint32_t GetMeasurements(std::array<double, kReadings>& readings) const;
+  bool EvaluateResult();
+  bool ReportResult(CLog& log);
+  void ReportInitializing(CLog& log);
+  void ReportStartingCalibration(CLog& log);
+  void ReportEndingCalibration(CLog& log);
+  void ReportInitializingDualPortRAM(CLog& log);
+  void ReportStartingAcquisition(CLog& log);
+  void ReportAcquiring(CLog& log);
+
+  bool ProcessRecord(const std::vector<std::uint16_t>& record) override;
+  std::uint32_t GetWordsPerRecord() override { return 2; }
+  std::uint32_t GetRecordStride() override { return 2; }
+  std::uint32_t GetPollInterval() override { return 100; }
+
+ private:
+  void MeasureOnce(CZR40TaskControl& control, CZR40Transport& transport, bool forProbe);
+  void AcquireMeasurements(CZR40TaskControl& control, CZR40Transport& transport);
+  void Attempts(CZR40TaskControl& control, CZR40Transport& transport, bool forProbe);
+
+  CMessageHandler& target_;
+  CZR40DSPTask& master_;
+  mutable CLock lock_;
+  std::uint32_t count_ = 0;
+  double lower_ = 0;
+  double upper_ = 0;
+  std::array<double, kReadings> readings_{};
+  std::atomic<bool> passed_{false};
+};
