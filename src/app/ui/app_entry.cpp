@@ -17,6 +17,7 @@
 #include "probes/ui/probe_configuration_manager_frame.h"
 #include "probes/ui/probe_drop_configuration_screens_qt.h"
 #include "probes/ui/probe_drop_frame.h"
+#include "probes/xbt/ui/probe_xbt_drop_frame.h"
 
 int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, const CProgramRun& hooks) {
   // The desktop's message boxes and documents for the core, for the whole run.
@@ -27,6 +28,7 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   RegisterProbeDropConfigurationScreens();
   RegisterLocationScreens();
   RegisterProbeDropScreens();
+  RegisterXBTProbeDropScreens();
 
   std::unique_ptr<CSystemNavigator> navigator;
   std::unique_ptr<CVerudUvizezDisplayEnvironment> environment;

@@ -86,6 +86,11 @@ void CXBTModelProbeDrop::SetInformation(CProbeDropFile& reader) {
   information.SetLaunchTimeFromOffset(processing.GetDropDuration());
 }
 
+CElementFrame* CXBTModelProbeDrop::CreateFrame() {
+  if (CElementFrame* frame = CreateRegisteredFrame("XBTProbeDrop")) return frame;
+  return CProbeDrop::CreateFrame();
+}
+
 void CXBTModelProbeDrop::GetAttributeDouble(int id, double* out) {
   CXBTModelProbeConfiguration& c = *modelConfiguration;
   switch (id) {

@@ -56,6 +56,8 @@ class CXBTModelProbeDrop : public virtual CProbeDrop {
   bool EditThermistorCalibrationWithError(int lookupResult);
 
   void SetInformation(CProbeDropFile& reader) override;
+  // The XBT view (the live one for a live drop) once the screens register it, else the common drop view.
+  CElementFrame* CreateFrame() override;
   void GetAttributeDouble(int id, double* out) override;
   void GetAttributeBool(int id, bool* out) override;
 
