@@ -17,6 +17,7 @@
 #include "probes/ui/probe_configuration_manager_frame.h"
 #include "probes/ui/probe_drop_configuration_screens_qt.h"
 #include "probes/ui/probe_drop_frame.h"
+#include "probes/xbt/ui/probe_xbt_configuration_form.h"
 #include "probes/xbt/ui/probe_xbt_drop_frame.h"
 
 int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, const CProgramRun& hooks) {
@@ -29,6 +30,7 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   RegisterLocationScreens();
   RegisterProbeDropScreens();
   RegisterXBTProbeDropScreens();
+  RegisterXBTProbeConfigurationScreens();
 
   std::unique_ptr<CSystemNavigator> navigator;
   std::unique_ptr<CVerudUvizezDisplayEnvironment> environment;
