@@ -17,6 +17,7 @@
 #include "probes/ui/probe_configuration_manager_frame.h"
 #include "probes/ui/probe_drop_configuration_screens_qt.h"
 #include "probes/ui/probe_drop_frame.h"
+#include "probes/xbt/ui/probe_xbt_calibration_form.h"
 #include "probes/xbt/ui/probe_xbt_configuration_form.h"
 #include "probes/xbt/ui/probe_xbt_drop_frame.h"
 
@@ -31,6 +32,7 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   RegisterProbeDropScreens();
   RegisterXBTProbeDropScreens();
   RegisterXBTProbeConfigurationScreens();
+  RegisterXBTProbeCalibrationScreens();
 
   std::unique_ptr<CSystemNavigator> navigator;
   std::unique_ptr<CVerudUvizezDisplayEnvironment> environment;
