@@ -37,6 +37,7 @@ constexpr const char* kDoubleKeys[] = {"XBTTRMDPTH", "XBTDPTHCFA", "XBTDPTHCFB",
 constexpr const char* kCalibrationKeys[] = {"XBTTMPCALA", "XBTTMPCALB", "XBTTMPCALC",
                                             "XBTRESCALA", "XBTRESCALB", "XBTRESCALC"};
 CXBTModelProbeConfiguration::Editor editor = nullptr;
+CXBTModelProbeConfiguration::Editor readOnlyViewer = nullptr;
 }  // namespace
 
 CXBTProbeConfiguration::CXBTProbeConfiguration() { SetDefaults(); }
@@ -206,6 +207,14 @@ std::unique_ptr<CXBTModelProbeConfiguration> CXBTModelProbeConfiguration::CloneM
 std::unique_ptr<CProbeConfiguration> CXBTModelProbeConfiguration::Clone() { return CloneModel(); }
 
 void CXBTModelProbeConfiguration::SetEditor(Editor e) { editor = e; }
+void CXBTModelProbeConfiguration::SetReadOnlyViewer(Editor viewer) { readOnlyViewer = viewer; }
+
+int CXBTModelProbeConfiguration::ShowReadOnly() {
+  if (readOnlyViewer == nullptr) return 0;
+  // Shown on a copy, so that nothing the dialog does can reach this configuration.
+  auto copy = CloneModel();
+  return readOnlyViewer(*copy) ? 1 : 0;
+}
 
 bool CXBTModelProbeConfiguration::Configure() {
   if (editor == nullptr) return false;

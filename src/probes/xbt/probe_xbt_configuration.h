@@ -164,6 +164,9 @@ class CXBTModelProbeConfiguration : public CXBTProbeConfiguration {
   // nothing is edited and the answer is false.
   using Editor = bool (*)(CXBTModelProbeConfiguration& configuration);
   static void SetEditor(Editor editor);
+  // The same dialog with every input disabled; nothing changes.
+  int ShowReadOnly() override;
+  static void SetReadOnlyViewer(Editor viewer);
 
  private:
   const XBTModel& model;

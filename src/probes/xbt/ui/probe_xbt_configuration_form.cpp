@@ -280,6 +280,10 @@ void RegisterXBTProbeConfigurationScreens() {
     TXBTProbeConfigurationForm form(copy);
     return form.ExecuteEdit();
   });
+  CXBTModelProbeConfiguration::SetReadOnlyViewer([](CXBTModelProbeConfiguration& copy) {
+    TXBTProbeConfigurationForm form(copy);
+    return form.ExecuteReadOnly();
+  });
   CXBTModelProbeDrop::SetProcessingSettingsEditor([](CXBTModelProbeDrop&, CXBTModelProbeConfiguration& copy) {
     TXBTProbeConfigurationForm form(copy);
     return form.ExecuteForProbeDrop();
