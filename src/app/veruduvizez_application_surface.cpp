@@ -3,6 +3,8 @@
 #include <sstream>
 
 #include "foundation/program_folders.h"
+#include "probes/probe_configuration_manager.h"
+#include "probes/xbt/probe_xbt_configuration.h"
 
 // The identity settings of the build (cmake/identity.cmake); neutral texts when a build gives none.
 #ifndef PELAGON_PART_NUMBER
@@ -23,6 +25,15 @@ CVerudUvizezApplicationSurface::CVerudUvizezApplicationSurface(CSystemNavigator&
     : CVerudUvizezApplicationImpl(navigator, environment), dataAcquisitionDevices(&navigator) {}
 
 CVerudUvizezApplicationSurface::~CVerudUvizezApplicationSurface() = default;
+
+void CVerudUvizezApplicationSurface::CreateBuiltInProbeConfigurations() {
+  // The air-launched XBT model joins between T-11 and Grey Kelp once its family is built.
+  const XBTModel* xbtModels[] = {&XBTModels::T4,  &XBTModels::T5,       &XBTModels::T5_20,
+                                 &XBTModels::T6,  &XBTModels::T7,       &XBTModels::T10,
+                                 &XBTModels::T11, &XBTModels::GreyKelp, &XBTModels::EnhancedGreyKelp,
+                                 &XBTModels::LowTide};
+  for (const XBTModel* model : xbtModels) GetProbeConfigurationManager()->AddConfiguration(NewXBTPrototype(*model));
+}
 
 std::string CVerudUvizezApplicationSurface::GetPartNumber() { return PELAGON_PART_NUMBER; }
 

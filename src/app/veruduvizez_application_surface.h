@@ -22,8 +22,8 @@ class CVerudUvizezApplicationSurface : public CVerudUvizezApplicationImpl {
   std::string GetLicenceDocumentFile() override;
   std::string GetManualFile() override { return "pelagonmanual.pdf"; }
 
-  // The probe families bring their built-in configurations; until then there are none to add.
-  void CreateBuiltInProbeConfigurations() override {}
+  // The built-in configurations of the probe families, in their order of addition (the XBT models first).
+  void CreateBuiltInProbeConfigurations() override;
 
   CVerudUvizezDataAcquisitionDevices* GetDataAcquisitionDevices() override { return &dataAcquisitionDevices; }
   CVerudUvizezDataAcquisitionDevices* GetDataAcquisitionDeviceList() override { return &dataAcquisitionDevices; }

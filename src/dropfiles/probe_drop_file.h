@@ -30,4 +30,24 @@ class CProbeDropFile {
   virtual double GetLongitude() { return InvalidValue; }
   virtual double GetOceanDepth() { return InvalidValue; }
   virtual double GetDepthOffset() { return InvalidValue; }
+
+  // The stored values of an XBT drop, record by record (English units: temperatures in °F).
+  virtual bool HasResistance() { return true; }
+  virtual bool HasOnlyCalibratedTemperature() { return false; }
+  virtual bool HasOnlyUncalibratedTemperature() { return true; }
+  virtual unsigned GetRecordCount() { return 0; }
+  virtual double GetResistance(unsigned) { return InvalidValue; }
+  virtual double GetResistanceCal(unsigned) { return InvalidValue; }
+  virtual double GetTemperature(unsigned) { return InvalidValue; }
+  virtual double GetTemperatureCal(unsigned) { return InvalidValue; }
+  virtual double GetTerminalDepth() { return InvalidValue; }
+  // The linear and the quadratic coefficient of the stored fall-rate equation.
+  virtual double GetDropRateCoefficientA() { return InvalidValue; }
+  virtual double GetDropRateCoefficientB() { return InvalidValue; }
+  virtual double GetTemperatureCalibrationA() { return InvalidValue; }
+  virtual double GetTemperatureCalibrationB() { return InvalidValue; }
+  virtual double GetTemperatureCalibrationC() { return InvalidValue; }
+  virtual double GetResistanceCalibrationA() { return InvalidValue; }
+  virtual double GetResistanceCalibrationB() { return InvalidValue; }
+  virtual double GetResistanceCalibrationC() { return InvalidValue; }
 };

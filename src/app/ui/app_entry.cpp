@@ -23,6 +23,9 @@
 #include "probes/ui/probe_configuration_manager_frame.h"
 #include "probes/ui/probe_drop_configuration_screens_qt.h"
 #include "probes/ui/probe_drop_frame.h"
+#include "probes/xbt/ui/probe_xbt_calibration_form.h"
+#include "probes/xbt/ui/probe_xbt_configuration_form.h"
+#include "probes/xbt/ui/probe_xbt_drop_frame.h"
 
 int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, const CProgramRun& hooks) {
   // The desktop's message boxes and documents for the core, for the whole run.
@@ -39,6 +42,9 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   RegisterZR40StatusFrames();
   RegisterMessagingScreens();
   RegisterProfileMessagingScreens();
+  RegisterXBTProbeDropScreens();
+  RegisterXBTProbeConfigurationScreens();
+  RegisterXBTProbeCalibrationScreens();
 
   std::unique_ptr<CSystemNavigator> navigator;
   std::unique_ptr<CVerudUvizezDisplayEnvironment> environment;

@@ -18,9 +18,10 @@ using namespace app_test;
 
 namespace {
 
-// Gives the application the fake family's T-7 configuration and one unit.
+// Gives the application the fake family's T-7 configuration (named apart from the built-in T7) and one unit.
 std::shared_ptr<fake_family::CFakeFamilyConfiguration> AddFamilyAndUnit(CVerudUvizezApplication& application) {
   auto probe = std::make_shared<fake_family::CFakeFamilyConfiguration>(fake_family::T7Row());
+  probe->SetName("Test T7");
   application.GetProbeConfigurationManager()->AddConfiguration(probe);
   dynamic_cast<CVerudUvizezApplicationImpl&>(application).GetDataAcquisitionDeviceStore()->GetManager().AddElement(
       std::make_shared<CFakeUnit>("Unit 1"));
@@ -30,7 +31,7 @@ std::shared_ptr<fake_family::CFakeFamilyConfiguration> AddFamilyAndUnit(CVerudUv
 // The express start of the toolbar with the fake family's configuration and the unit.
 void PressExpressStart(TVerudUvizezMainForm& form) {
   form.ButtonDeviceProbeCfgRefreshClick();
-  form.ComboBoxProbeConfigurations->setCurrentText("T7");
+  form.ComboBoxProbeConfigurations->setCurrentText("Test T7");
   form.ComboBoxDevices->setCurrentText("Unit 1");
   form.ButtonNewDropWithInfoClick();
 }

@@ -1,0 +1,176 @@
+#pragma once
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "foundation/invalid_value.h"
+#include "probes/probe_configuration.h"
+
+// The constants of one XBT probe model: names, texts, ids, standard terminal depth and the two fall-rate
+// coefficient sets (depth = A + B*t + C*t*t in metres after t seconds).
+struct XBTModel {
+  std::string_view typeName;     // long name, also the type name
+  std::string_view shortName;
+  std::string_view designation;  // as the part-number text writes it
+  std::string_view extension;
+  std::string_view prefix;
+  std::string_view prototypeName;
+  std::string_view partNumber;  // six digits; its value is the probe type id
+  int modelId;                  // the boolean drop attribute a drop of this model answers
+  double terminalDepth;
+  double standard[3];
+  double igoss[3];
+};
+
+namespace XBTModels {
+extern const XBTModel T4, T5, T5_20, T6, T7, T10, T11, GreyKelp, EnhancedGreyKelp, LowTide;
+}
+
+// The settings of an XBT probe: custom terminal depth and fall-rate coefficients over the model's standard
+// ones, salinity, stored noise threshold, averaging window and the thermistor calibration of the probe. A
+// double that is not set holds the invalid value. GUI thread only.
+class CXBTProbeConfiguration : public CProbeConfiguration {
+ public:
+  static constexpr double kNoiseThreshold = 0.2;
+  static constexpr std::uint32_t kLaunchRecordCount = 30;
+
+  CXBTProbeConfiguration();
+  ~CXBTProbeConfiguration() override;
+
+  // Every stored value of the other configuration; the element name is not copied.
+  void CopySettings(const CXBTProbeConfiguration& other);
+
+  void WriteTo(std::ostream& stream) override;
+  // Stored values reach the members through the setters, so a damaged file cannot set a value the
+  // operator could not; a refused or missing value leaves its member as it was.
+  void ReadFrom(std::istream& stream) override;
+
+  std::string GetProbeFamilyName() override { return "XBT"; }
+  std::string GetAvailableDataText() override { return "Temperature"; }
+
+  double GetTerminalDepth() override;
+  bool UsesStandardTerminalDepth() override { return IsInvalidValue(customDepth); }
+  void UseStandardTerminalDepth() override { customDepth = InvalidValue; }
+  bool SetCustomTerminalDepth(double depth) override;
+
+  bool HasIGOSSFallRate() override { return HasDistinctIGOSSCoefficients(); }
+  bool UsesStandardFallRate() override { return UsesStandardCoefficients(); }
+  bool UsesIGOSSFallRate() override { return UsesIGOSSCoefficients(); }
+  void UseStandardFallRate() override { ClearCustomCoefficients(); }
+  void UseIGOSSFallRate() override { UseIGOSSCoefficients(); }
+  bool HasDistinctIGOSSCoefficients();
+  bool UsesStandardCoefficients();
+  bool UsesIGOSSCoefficients();
+  void UseIGOSSCoefficients();
+  void ClearCustomCoefficients();
+  bool SetCustomCoefficientA(double a) override { return SetCoefficient(custom[0], a); }
+  bool SetCustomCoefficientB(double b) override { return SetCoefficient(custom[1], b); }
+  bool SetCustomCoefficientC(double c) override { return SetCoefficient(custom[2], c); }
+  double GetFallRateCoefficientA() override { return Effective(0); }
+  double GetFallRateCoefficientB() override { return Effective(1); }
+  double GetFallRateCoefficientC() override { return Effective(2); }
+  virtual double GetIGOSSCoefficientA() = 0;
+  virtual double GetIGOSSCoefficientB() = 0;
+  virtual double GetIGOSSCoefficientC() = 0;
+
+  double GetSalinity() const { return salinity; }
+  bool SetSalinity(double value);
+  double GetStoredNoiseThreshold() const { return storedNoiseThreshold; }
+  bool SetNoiseThreshold(double value);
+  // The distance from the running median below which a temperature counts as no noise.
+  double GetNoiseThreshold() const { return kNoiseThreshold; }
+  double GetSampleRate() const { return sampleRate; }
+  std::uint32_t GetAveragingWindow() const { return averagingWindow; }
+  bool SetAveragingWindow(std::uint32_t window);
+  std::uint32_t GetAveragingLag() const { return averagingWindow / 2 + 1; }
+
+  double GetMinimumResistance() const { return 3000.0; }
+  double GetMaximumResistance() const { return 18600.0; }
+  static constexpr double kThermistorA = 0.001290123;
+  static constexpr double kThermistorB = 0.00023322529;
+  static constexpr double kThermistorC = 4.5791293e-07;
+  static constexpr double kThermistorD = 7.1625593e-08;
+  std::uint32_t GetLaunchRecordCount() const { return kLaunchRecordCount; }
+  std::uint32_t GetLaunchOffset() const { return 0; }
+
+  // Calibration points A, B, C of the probe's thermistor: temperatures in °C, resistances in ohms.
+  double GetTemperatureCalibrationA() const { return temperatureCal[0]; }
+  double GetTemperatureCalibrationB() const { return temperatureCal[1]; }
+  double GetTemperatureCalibrationC() const { return temperatureCal[2]; }
+  double GetResistanceCalibrationA() const { return resistanceCal[0]; }
+  double GetResistanceCalibrationB() const { return resistanceCal[1]; }
+  double GetResistanceCalibrationC() const { return resistanceCal[2]; }
+  bool SetTemperatureCalibrationA(double v) { return temperatureCal[0] = v, true; }
+  bool SetTemperatureCalibrationB(double v) { return temperatureCal[1] = v, true; }
+  bool SetTemperatureCalibrationC(double v) { return temperatureCal[2] = v, true; }
+  bool SetResistanceCalibrationA(double v) { return resistanceCal[0] = v, true; }
+  bool SetResistanceCalibrationB(double v) { return resistanceCal[1] = v, true; }
+  bool SetResistanceCalibrationC(double v) { return resistanceCal[2] = v, true; }
+
+  void SetDefaults();
+  void ResetToDefaults();
+
+ private:
+  bool SetCoefficient(double& member, double value);
+  double Effective(int i);
+
+  double customDepth = InvalidValue;
+  double custom[3] = {InvalidValue, InvalidValue, InvalidValue};
+  double salinity = 30.0;
+  double storedNoiseThreshold = 4.0;
+  std::uint32_t averagingWindow = 9;
+  double temperatureCal[3] = {InvalidValue, InvalidValue, InvalidValue};
+  double resistanceCal[3] = {InvalidValue, InvalidValue, InvalidValue};
+  double sampleRate = 10.0;
+};
+
+// One of the built-in XBT models; its drops are XBT drops of that model.
+class CXBTModelProbeConfiguration : public CXBTProbeConfiguration {
+ public:
+  explicit CXBTModelProbeConfiguration(const XBTModel& model);
+
+  const XBTModel& GetModel() const { return model; }
+
+  std::shared_ptr<CProbeDrop> CreateProbeDrop(CVerudUvizezApplication* application) override;
+  std::shared_ptr<CProbeDropAcquisition> CreateProbeDropAcquisition(
+      CVerudUvizezApplication* application, CProbeDropConfiguration& dropConfiguration) override;
+  std::unique_ptr<CProbeConfiguration> Clone() override;
+  std::unique_ptr<CXBTModelProbeConfiguration> CloneModel();
+
+  std::string GetTypeName() override { return std::string(model.typeName); }
+  std::string GetProbeName() override { return std::string(model.typeName); }
+  std::string GetShortProbeName() override { return std::string(model.shortName); }
+  std::string GetProbeDescription() override { return GetPartNumberText(); }
+  std::string GetProbeFileExtension() override { return std::string(model.extension); }
+  std::string GetFileNamePrefix() override { return std::string(model.prefix); }
+  std::string GetPartNumberText() override;
+  std::string GetPartNumber() const { return std::string(model.partNumber); }
+  int GetProbeTypeId() override;
+  double GetStandardTerminalDepth() override { return model.terminalDepth; }
+  double GetStandardCoefficientA() override { return model.standard[0]; }
+  double GetStandardCoefficientB() override { return model.standard[1]; }
+  double GetStandardCoefficientC() override { return model.standard[2]; }
+  double GetIGOSSCoefficientA() override { return model.igoss[0]; }
+  double GetIGOSSCoefficientB() override { return model.igoss[1]; }
+  double GetIGOSSCoefficientC() override { return model.igoss[2]; }
+
+  // The configuration dialog on a working copy, committed (name and settings) only when accepted.
+  bool Configure() override;
+  bool EditSettings() override { return Configure(); }
+
+  // The editor the configuration dialog runs on a configuration; the screens install it. Without one,
+  // nothing is edited and the answer is false.
+  using Editor = bool (*)(CXBTModelProbeConfiguration& configuration);
+  static void SetEditor(Editor editor);
+  // The same dialog with every input disabled; nothing changes.
+  int ShowReadOnly() override;
+  static void SetReadOnlyViewer(Editor viewer);
+
+ private:
+  const XBTModel& model;
+};
+
+// The ten built-in XBT configurations in their prototype order, each named with its prototype name.
+std::unique_ptr<CXBTModelProbeConfiguration> NewXBTPrototype(const XBTModel& model);

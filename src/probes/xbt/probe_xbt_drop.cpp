@@ -1,0 +1,240 @@
+#include "probes/xbt/probe_xbt_drop.h"
+
+#include "app/veruduvizez_application.h"
+#include "app/veruduvizez_data_acquisition_devices.h"
+#include "dropfiles/probe_drop_file.h"
+#include "foundation/user_interaction.h"
+#include "probes/xbt/probe_xbt_calibration_file.h"
+
+namespace {
+CXBTModelProbeDrop::DropEditor processingSettingsEditor = nullptr;
+CXBTModelProbeDrop::CalibrationEditor calibrationEditor = nullptr;
+constexpr double kFeet = 0.3048;
+}  // namespace
+
+void CXBTModelProbeDrop::SetProcessingSettingsEditor(DropEditor editor) { processingSettingsEditor = editor; }
+void CXBTModelProbeDrop::SetCalibrationEditor(CalibrationEditor editor) { calibrationEditor = editor; }
+
+CXBTModelProbeDrop::CXBTModelProbeDrop(CVerudUvizezApplication* application,
+                                       CXBTModelProbeConfiguration& configuration)
+    : CProbeDrop(application),
+      modelConfiguration(configuration.CloneModel()),
+      processing(modelConfiguration.get()) {}
+
+CXBTModelProbeDrop::~CXBTModelProbeDrop() = default;
+
+bool CXBTModelProbeDrop::CommitWorkingCopy(bool accepted, CXBTModelProbeConfiguration& workingCopy) {
+  if (!accepted) return false;
+  modelConfiguration->CopySettings(workingCopy);
+  Reprocess();
+  return true;
+}
+
+bool CXBTModelProbeDrop::Configure() {
+  if (!modelConfiguration->Configure()) return false;
+  Reprocess();
+  return true;
+}
+
+bool CXBTModelProbeDrop::EditProcessingSettings() {
+  if (processingSettingsEditor == nullptr) return false;
+  auto working = modelConfiguration->CloneModel();
+  return CommitWorkingCopy(processingSettingsEditor(*this, *working), *working);
+}
+
+bool CXBTModelProbeDrop::EditThermistorCalibration() {
+  if (calibrationEditor == nullptr) return false;
+  auto working = modelConfiguration->CloneModel();
+  return CommitWorkingCopy(calibrationEditor(*this, *working, CalibrationFound), *working);
+}
+
+bool CXBTModelProbeDrop::EditThermistorCalibrationWithError(int lookupResult) {
+  if (calibrationEditor == nullptr) return false;
+  auto working = modelConfiguration->CloneModel();
+  if (!calibrationEditor(*this, *working, lookupResult)) return false;
+  modelConfiguration->CopySettings(*working);
+  return true;
+}
+
+void CXBTModelProbeDrop::SetInformation(CProbeDropFile& reader) {
+  CProbeDrop::SetInformation(reader);
+  CXBTModelProbeConfiguration& c = *modelConfiguration;
+  double depth = reader.GetTerminalDepth();
+  double linear = reader.GetDropRateCoefficientA();
+  double quadratic = reader.GetDropRateCoefficientB();
+  if (!IsInvalidValue(depth) && !IsInvalidValue(linear) && !IsInvalidValue(quadratic)) {
+    if (reader.UsesFeet()) {
+      depth *= kFeet;
+      linear *= kFeet;
+      quadratic *= kFeet;
+    }
+    c.SetCustomTerminalDepth(depth);
+    c.SetCustomCoefficientB(linear);
+    c.SetCustomCoefficientC(quadratic);
+  }
+  const double calibration[] = {reader.GetTemperatureCalibrationA(), reader.GetTemperatureCalibrationB(),
+                                reader.GetTemperatureCalibrationC(), reader.GetResistanceCalibrationA(),
+                                reader.GetResistanceCalibrationB(), reader.GetResistanceCalibrationC()};
+  if (!IsInvalidValue(calibration[0])) c.SetTemperatureCalibrationA(calibration[0]);
+  if (!IsInvalidValue(calibration[1])) c.SetTemperatureCalibrationB(calibration[1]);
+  if (!IsInvalidValue(calibration[2])) c.SetTemperatureCalibrationC(calibration[2]);
+  if (!IsInvalidValue(calibration[3])) c.SetResistanceCalibrationA(calibration[3]);
+  if (!IsInvalidValue(calibration[4])) c.SetResistanceCalibrationB(calibration[4]);
+  if (!IsInvalidValue(calibration[5])) c.SetResistanceCalibrationC(calibration[5]);
+  processing.LoadFromDropFile(reader);
+  information.CopyFrom(reader);
+  information.SetLaunchTimeFromOffset(processing.GetDropDuration());
+}
+
+CElementFrame* CXBTModelProbeDrop::CreateFrame() {
+  if (CElementFrame* frame = CreateRegisteredFrame("XBTProbeDrop")) return frame;
+  return CProbeDrop::CreateFrame();
+}
+
+void CXBTModelProbeDrop::GetAttributeDouble(int id, double* out) {
+  CXBTModelProbeConfiguration& c = *modelConfiguration;
+  switch (id) {
+    case 1021: *out = c.GetFallRateCoefficientA(); break;
+    case 1022: *out = c.GetFallRateCoefficientB(); break;
+    case 1023: *out = c.GetFallRateCoefficientC(); break;
+    case 1024:
+    case 1025: *out = 0.0; break;
+    case 1026: *out = c.GetSalinity(); break;
+    case 1101: *out = c.GetTemperatureCalibrationA(); break;
+    case 1102: *out = c.GetTemperatureCalibrationB(); break;
+    case 1103: *out = c.GetTemperatureCalibrationC(); break;
+    case 1205: *out = c.GetResistanceCalibrationA(); break;
+    case 1206: *out = c.GetResistanceCalibrationB(); break;
+    case 1207: *out = c.GetResistanceCalibrationC(); break;
+    default: CProbeDrop::GetAttributeDouble(id, out); break;
+  }
+}
+
+void CXBTModelProbeDrop::GetAttributeBool(int id, bool* out) {
+  if (id == ProbeDropAttribute::ProbeKindXBT || id == modelConfiguration->GetModel().modelId)
+    *out = true;
+  else
+    CProbeDrop::GetAttributeBool(id, out);
+}
+
+// ---- Bridge
+
+void CXBTAcquisitionBridgeImpl::AddSample(double value) { acquisition->GetXBTProcessing().AddSample(value); }
+
+void CXBTAcquisitionBridgeImpl::AddProbeLoadPhase(std::string text) {
+  acquisition->GetInformation().AddProbeLoadPhase(text);
+  acquisition->RefreshFrame();
+}
+
+void CXBTAcquisitionBridgeImpl::TerminateWithMessage(std::string text) { acquisition->TerminateWithMessage(text); }
+bool CXBTAcquisitionBridgeImpl::IsEnded() { return !acquisition->IsActive(); }
+bool CXBTAcquisitionBridgeImpl::HasLaunched() { return acquisition->GetXBTProcessing().LastRecordLaunched(); }
+void CXBTAcquisitionBridgeImpl::SetStateInitializing() { acquisition->ResetState(); }
+void CXBTAcquisitionBridgeImpl::SetStateSpentCanister() { acquisition->SetSpentCanisterState(); }
+void CXBTAcquisitionBridgeImpl::SetStateLoadProbe() { acquisition->SetLoadProbeState(); }
+void CXBTAcquisitionBridgeImpl::SetStateTestingProbe() { acquisition->SetTestingProbeState(); }
+void CXBTAcquisitionBridgeImpl::SetStateWaitingForLaunch() { acquisition->SetWaitingForLaunchState(); }
+void CXBTAcquisitionBridgeImpl::SetStateInProgress() { acquisition->SetInProgressState(); }
+void CXBTAcquisitionBridgeImpl::SetStateTerminated() { acquisition->SetTerminatedState(); }
+void CXBTAcquisitionBridgeImpl::SetLoopResistance(double) { acquisition->FailLoopResistanceTest(); }
+std::string CXBTAcquisitionBridgeImpl::GetDropText() {
+  return acquisition->GetXBTConfiguration().GetPartNumberText();
+}
+
+void CXBTAcquisitionBridgeImpl::SetDeviceInformation(std::string name, std::string typeName,
+                                                     std::string partNumber, std::string serialNumber) {
+  CProbeDropInformation& information = acquisition->GetInformation();
+  information.SetDeviceName(name);
+  information.SetDeviceTypeName(typeName);
+  information.SetDevicePartNumber(partNumber);
+  information.SetDeviceSerialNumber(serialNumber);
+}
+
+// ---- Live drop
+
+void CXBTProbeDropDeviceBusyError::AddOwnMessages() const { AddMessage(CXBTProbeDropAcquisition::kBusyText); }
+
+CXBTProbeDropAcquisition::CXBTProbeDropAcquisition(CVerudUvizezApplication* application,
+                                                   CXBTModelProbeConfiguration& configuration,
+                                                   const CProbeDropConfiguration& dropConfiguration)
+    : CProbeDrop(application),
+      CXBTModelProbeDrop(application, configuration),
+      CProbeDropAcquisition(application, dropConfiguration) {}
+
+CXBTProbeDropAcquisition::~CXBTProbeDropAcquisition() {
+  endToken.Signal();
+  bridge.reset();
+}
+
+std::string CXBTProbeDropAcquisition::GetErrorText() {
+  return GetTerminationCode() == kLoopResistanceFailure ? "Loop resistance test failed." : std::string();
+}
+
+void CXBTProbeDropAcquisition::FailLoopResistanceTest() {
+  SetErrorState(kLoopResistanceFailure);
+  TerminateWithCode(kLoopResistanceFailure);
+}
+
+void CXBTProbeDropAcquisition::GetIndexedAttributeBool(int id, int index, bool* out) {
+  if (id == XBTAttribute::LoopResistanceFailed || id == XBTAttribute::LoopResistanceFailedToo)
+    *out = index == kLoopResistanceFailure;
+  else
+    CProbeDropAcquisition::GetIndexedAttributeBool(id, index, out);
+}
+
+bool CXBTProbeDropAcquisition::Start(bool askInformation) {
+  // The operator enters the probe serial number, which the calibration look-up needs.
+  if (&GetXBTConfiguration().GetModel() == &XBTModels::EnhancedGreyKelp) askInformation = true;
+  return CProbeDropAcquisition::Start(askInformation);
+}
+
+bool CXBTProbeDropAcquisition::CanStart() {
+  if (&GetXBTConfiguration().GetModel() != &XBTModels::EnhancedGreyKelp) return true;
+  CXBTProbeCalibration calibration;
+  const int result = ReadThermistorCalibration(GetInformation().GetProbeSerialNumber(), calibration);
+  if (result != CalibrationFound) return EditThermistorCalibrationWithError(result);
+  CXBTModelProbeConfiguration& c = GetXBTConfiguration();
+  c.SetTemperatureCalibrationA(calibration.TemperatureCalibrationA);
+  c.SetTemperatureCalibrationB(calibration.TemperatureCalibrationB);
+  c.SetTemperatureCalibrationC(calibration.TemperatureCalibrationC);
+  c.SetResistanceCalibrationA(calibration.ResistanceCalibrationA);
+  c.SetResistanceCalibrationB(calibration.ResistanceCalibrationB);
+  c.SetResistanceCalibrationC(calibration.ResistanceCalibrationC);
+  GetInformation().SetThermistorSerialNumber(calibration.ThermistorSerialNumber);
+  return EditThermistorCalibration();
+}
+
+bool CXBTProbeDropAcquisition::Connect(CXBTProbeDropDevice* device, bool throwWhenBusy) {
+  if (device == nullptr) return false;
+  bridge = std::make_shared<CXBTAcquisitionBridgeImpl>(this);
+  endToken = device->StartXBTProbeDrop(bridge);
+  if (!endToken.IsEmpty()) return true;
+  // A unit busy with another task runs nothing for this drop: a failed start, not a drop that waits forever.
+  bridge.reset();
+  if (throwWhenBusy) ThrowError<CXBTProbeDropDeviceBusyError>();
+  ShowMessage(kBusyText);
+  return false;
+}
+
+bool CXBTProbeDropAcquisition::ConnectSelectedDevice() {
+  CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
+  return devices != nullptr && Connect(devices->SelectXBTDevice(), false);
+}
+
+bool CXBTProbeDropAcquisition::ConnectNamedDevice(std::string name) {
+  CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
+  return devices != nullptr && Connect(devices->SelectXBTDevice(name), false);
+}
+
+void CXBTProbeDropAcquisition::ConnectNamedDeviceOrThrow(std::string name) {
+  CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
+  CXBTProbeDropDevice* device = devices != nullptr ? devices->FindXBTDevice(name) : nullptr;
+  if (device == nullptr) ThrowError<CProbeDropDeviceNotFoundError>(name);
+  device->CheckReadyForXBTProbeDrop();
+  Connect(device, true);
+}
+
+void CXBTProbeDropAcquisition::DisconnectDevice() {
+  endToken.Signal();
+  bridge.reset();
+}

@@ -1,0 +1,148 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "acquisition/xbt_probe_drop_device.h"
+#include "foundation/event.h"
+#include "probes/probe_drop.h"
+#include "probes/probe_drop_acquisition.h"
+#include "probes/probe_drop_errors.h"
+#include "probes/probe_drop_information.h"
+#include "probes/xbt/probe_xbt_configuration.h"
+#include "probes/xbt/probe_xbt_processing.h"
+
+// Drop attributes of the XBT family.
+namespace XBTAttribute {
+inline constexpr int FallRateCoefficientA = 1021;  // to 1023
+inline constexpr int FallRateCoefficientC = 1023;
+inline constexpr int Unused1024 = 1024;
+inline constexpr int Unused1025 = 1025;
+inline constexpr int Salinity = 1026;
+inline constexpr int TemperatureCalibrationA = 1101;  // to 1103
+inline constexpr int ResistanceCalibrationA = 1205;   // to 1207
+inline constexpr int LoopResistanceFailed = 1403;
+inline constexpr int LoopResistanceFailedToo = 1404;
+}  // namespace XBTAttribute
+
+// A stored or live XBT drop of one model: its own copy of the model's configuration, its information and
+// its processing over that configuration. GUI thread only.
+class CXBTModelProbeDrop : public virtual CProbeDrop {
+ public:
+  // The dialogs a drop runs on a working copy of its configuration; the screens install them. Each answers
+  // whether the operator accepted. Without one the dialog is not shown and the answer is false.
+  using DropEditor = bool (*)(CXBTModelProbeDrop& drop, CXBTModelProbeConfiguration& workingCopy);
+  using CalibrationEditor = bool (*)(CXBTModelProbeDrop& drop, CXBTModelProbeConfiguration& workingCopy,
+                                     int lookupResult);
+  static void SetProcessingSettingsEditor(DropEditor editor);
+  static void SetCalibrationEditor(CalibrationEditor editor);
+
+  CXBTModelProbeDrop(CVerudUvizezApplication* application, CXBTModelProbeConfiguration& configuration);
+  ~CXBTModelProbeDrop() override;
+
+  CProbeConfiguration& GetProbeConfiguration() override { return *modelConfiguration; }
+  CProbeDropProcessing& GetProcessing() override { return processing; }
+  CProbeDropInformation& GetInformation() override { return information; }
+  CXBTModelProbeConfiguration& GetXBTConfiguration() { return *modelConfiguration; }
+  CXBTProcessing& GetXBTProcessing() { return processing; }
+  const CXBTProcessing& GetXBTProcessing() const { return processing; }
+
+  // The full configuration dialog (name and settings), the drop-mode settings dialog and the thermistor
+  // calibration form: each edits a working copy that replaces the drop's configuration only when accepted,
+  // and then the records are processed anew.
+  bool Configure() override;
+  bool EditProcessingSettings();
+  bool EditThermistorCalibration();
+  // The calibration form after a failed look-up in the calibration file; nothing is processed anew.
+  bool EditThermistorCalibrationWithError(int lookupResult);
+
+  void SetInformation(CProbeDropFile& reader) override;
+  // The XBT view (the live one for a live drop) once the screens register it, else the common drop view.
+  CElementFrame* CreateFrame() override;
+  void GetAttributeDouble(int id, double* out) override;
+  void GetAttributeBool(int id, bool* out) override;
+
+ private:
+  bool CommitWorkingCopy(bool accepted, CXBTModelProbeConfiguration& workingCopy);
+
+  std::unique_ptr<CXBTModelProbeConfiguration> modelConfiguration;
+  CProbeDropInformation information;
+  CXBTProcessing processing;
+};
+
+class CXBTProbeDropAcquisition;
+
+// What the unit's XBT drop task tells a live drop, forwarded to that drop, its processing and information.
+class CXBTAcquisitionBridgeImpl : public CXBTAcquisitionBridge {
+ public:
+  explicit CXBTAcquisitionBridgeImpl(CXBTProbeDropAcquisition* acquisition) : acquisition(acquisition) {}
+  void AddSample(double value) override;
+  void AddProbeLoadPhase(std::string text) override;
+  void TerminateWithMessage(std::string text) override;
+  bool IsEnded() override;
+  bool HasLaunched() override;
+  void SetStateInitializing() override;
+  void SetStateSpentCanister() override;
+  void SetStateLoadProbe() override;
+  void SetStateTestingProbe() override;
+  void SetStateWaitingForLaunch() override;
+  void SetStateInProgress() override;
+  void SetStateTerminated() override;
+  void SetLoopResistance(double ohms) override;
+  std::string GetDropText() override;
+  void SetDeviceInformation(std::string name, std::string typeName, std::string partNumber,
+                            std::string serialNumber) override;
+
+ private:
+  CXBTProbeDropAcquisition* acquisition;  // the drop that owns this bridge
+};
+
+// A unit that accepted the drop's start while it was busy with another task: nothing would ever reach
+// the drop.
+class CXBTProbeDropDeviceBusyError : public CProbeDropError {
+ protected:
+  void AddOwnMessages() const override;
+};
+
+// The live XBT drop: starts the unit's XBT drop task through the bridge, ends it when acquisition ends or
+// the drop goes, and fails the drop when the probe fails its loop-resistance test.
+class CXBTProbeDropAcquisition : public CXBTModelProbeDrop, public CProbeDropAcquisition {
+ public:
+  static constexpr int kLoopResistanceFailure = 2000;
+  static constexpr const char* kBusyText = "The acquisition unit is busy with another task; the drop did not start.";
+
+  CXBTProbeDropAcquisition(CVerudUvizezApplication* application, CXBTModelProbeConfiguration& configuration,
+                           const CProbeDropConfiguration& dropConfiguration);
+  // Signals the unit's task to end, so that a drop closed while it runs does not leave the unit busy.
+  ~CXBTProbeDropAcquisition() override;
+
+  std::string GetErrorText();
+  std::string GetTerminationCodeText() override { return GetErrorText(); }
+  void FailLoopResistanceTest();
+  void GetIndexedAttributeBool(int id, int index, bool* out) override;
+  void GetAttributeInt(int id, int* out) override { CProbeDropAcquisition::GetAttributeInt(id, out); }
+  std::string GetDefaultName() override { return CProbeDropAcquisition::GetDefaultName(); }
+  bool Start(bool askInformation) override;
+  void StartWithConfiguredDevice() override { CProbeDropAcquisition::StartWithConfiguredDevice(); }
+  bool CanStart() override;
+  void TerminateNoData() override { CProbeDropAcquisition::TerminateNoData(); }
+  void TerminateAcquisitionError() override { CProbeDropAcquisition::TerminateAcquisitionError(); }
+  void TerminateWithCode(int code) override { CProbeDropAcquisition::TerminateWithCode(code); }
+  void TerminateWithMessage(const std::string& text) override { CProbeDropAcquisition::TerminateWithMessage(text); }
+  void TerminateByOperator() override { CProbeDropAcquisition::TerminateByOperator(); }
+  void TerminateAtTerminalDepth() override { CProbeDropAcquisition::TerminateAtTerminalDepth(); }
+  void TerminateAtMaximumDuration() override { CProbeDropAcquisition::TerminateAtMaximumDuration(); }
+
+  bool ConnectSelectedDevice() override;
+  bool ConnectNamedDevice(std::string name) override;
+  void ConnectNamedDeviceOrThrow(std::string name) override;
+  void DisconnectDevice() override;
+
+  bool IsConnected() const { return bridge != nullptr; }
+
+ private:
+  // False, with the operator told, when the unit queued nothing.
+  bool Connect(CXBTProbeDropDevice* device, bool throwWhenBusy);
+
+  CEventToken endToken;
+  std::shared_ptr<CXBTAcquisitionBridgeImpl> bridge;
+};

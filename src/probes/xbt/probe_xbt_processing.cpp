@@ -1,0 +1,289 @@
+#include "probes/xbt/probe_xbt_processing.h"
+
+#include <utility>
+
+#include "dropfiles/probe_drop_file.h"
+#include "probes/xbt/probe_xbt_configuration.h"
+
+namespace {
+double FahrenheitToCelsius(double v) { return (v - 32.0) * 0.555556; }
+}  // namespace
+
+CXBTProcessing::CXBTProcessing(CXBTProbeConfiguration* configuration) : configuration(configuration) { Clear(); }
+
+std::int32_t CXBTProcessing::GetState() const {
+  if (sampleCount == 0) return PhaseNoRecord;
+  // A profile ended before its launch was found is ended all the same.
+  if (terminationIndex != -1) return PhaseTerminated;
+  if (dataStartIndex == -1) return PhaseAwaitingLaunch;
+  if (launchIndex == -1) return PhaseVerifyingLaunch;
+  if (terminationIndex == -1) return PhaseLaunched;
+  return PhaseTerminated;
+}
+
+void CXBTProcessing::Clear() {
+  sampleCount = 0;
+  records.clear();
+  launchCandidates.clear();
+  medianQueue.clear();
+  averagingQueue.clear();
+  keepsStoredDepth = false;
+  Initialize();
+}
+
+void CXBTProcessing::Initialize() {
+  launchIndex = terminationIndex = dataStartIndex = -1;
+  launchRunCount = 0xFFFFFFFFu;
+  const std::uint32_t w = configuration->GetAveragingWindow();
+  // Setting the size empties every slot: a new pass never sees values of an earlier one.
+  temperatureAverager.SetWindowSize(w);
+  temperatureMedian.SetWindowSize(w);
+  temperatureCalAverager.SetWindowSize(w);
+  temperatureCalMedian.SetWindowSize(w);
+}
+
+void CXBTProcessing::AddSample(double resistance) {
+  if (IsTerminated()) return;
+  AddRecord(CXBTRecord(resistance));
+}
+
+bool CXBTProcessing::EndsAtTerminalDepth(const CXBTRecord& record) {
+  return !keepsStoredDepth && record.IsAtTerminalDepth(*configuration);
+}
+
+void CXBTProcessing::AddRecord(CXBTRecord record) {
+  if (IsTerminated()) return;
+  record.SetAcquisitionIndex(sampleCount, *configuration);
+  ++sampleCount;
+  switch (GetState()) {
+    case PhaseAwaitingLaunch:
+      ProcessWaitingForData(record);
+      break;
+    case PhaseVerifyingLaunch:
+      ProcessWaitingForLaunch(record);
+      break;
+    case PhaseLaunched:
+      ProcessLaunchedRecord(record);
+      if (EndsAtTerminalDepth(record)) TerminateAtLastRecord();
+      break;
+    default:
+      break;
+  }
+}
+
+void CXBTProcessing::ProcessWaitingForData(CXBTRecord& record) {
+  if (record.IsValidSample(*configuration)) {
+    dataStartIndex = static_cast<std::int32_t>(record.GetAcquisitionIndex());
+    VerifyLaunch(record);
+  } else {
+    records.push_back(record);
+  }
+}
+
+void CXBTProcessing::ProcessWaitingForLaunch(CXBTRecord& record) {
+  if (launchRunCount < configuration->GetLaunchRecordCount())
+    VerifyLaunch(record);
+  else
+    ProcessVerifiedRecord(record);
+}
+
+void CXBTProcessing::VerifyLaunch(CXBTRecord& record) {
+  if (record.IsValidSample(*configuration)) {
+    ++launchRunCount;
+    if (launchRunCount < configuration->GetLaunchRecordCount()) {
+      launchCandidates.push_back(record);
+      return;
+    }
+    while (!launchCandidates.empty()) {
+      CXBTRecord candidate = launchCandidates.front();
+      launchCandidates.pop_front();
+      ProcessVerifiedRecord(candidate);
+    }
+    ProcessVerifiedRecord(record);
+  } else {
+    dataStartIndex = -1;
+    launchRunCount = 0;
+    for (const CXBTRecord& candidate : launchCandidates) records.push_back(candidate);
+    launchCandidates.clear();
+    records.push_back(record);
+  }
+}
+
+void CXBTProcessing::ProcessVerifiedRecord(CXBTRecord& record) {
+  const std::int64_t start = static_cast<std::int64_t>(dataStartIndex) + configuration->GetLaunchOffset();
+  if (static_cast<std::int64_t>(record.GetAcquisitionIndex()) >= start) {
+    launchIndex = static_cast<std::int32_t>(start);
+    ProcessLaunchedRecord(record);
+  } else {
+    records.push_back(record);
+  }
+}
+
+void CXBTProcessing::ProcessLaunchedRecord(CXBTRecord& record) {
+  if (static_cast<std::int64_t>(record.GetAcquisitionIndex()) < launchIndex) return;
+  record.SetDropIndex(static_cast<std::int32_t>(record.GetAcquisitionIndex()) - launchIndex, *configuration);
+  record.ComputeTemperature(*configuration);
+  record.ComputeCalibratedValues(*configuration);
+  const double t = record.GetTemperature();
+  const double tc = record.GetTemperatureCal();
+  temperatureMedian.AddValue(t);
+  temperatureCalMedian.AddValue(tc);
+  medianQueue.push_back(record);
+  const std::size_t lag = configuration->GetAveragingLag();
+  if (medianQueue.size() <= lag) return;
+  NoiseReduceOldest();
+  if (averagingQueue.size() <= lag) return;
+  AverageOldest();
+}
+
+void CXBTProcessing::NoiseReduceOldest() {
+  CXBTRecord r = medianQueue.front();
+  medianQueue.pop_front();
+  r.ApplyNoiseReduction(temperatureMedian.GetValue(), *configuration);
+  r.ApplyNoiseReductionCal(temperatureCalMedian.GetValue(), *configuration);
+  const double nr = r.GetTemperatureNoiseReduced();
+  const double nrc = r.GetTemperatureCalNoiseReduced();
+  temperatureAverager.AddValue(nr);
+  temperatureCalAverager.AddValue(nrc);
+  averagingQueue.push_back(r);
+}
+
+void CXBTProcessing::AverageOldest() {
+  CXBTRecord r = averagingQueue.front();
+  averagingQueue.pop_front();
+  r.SetTemperatureAveraged(temperatureAverager);
+  r.SetTemperatureCalAveraged(temperatureCalAverager);
+  r.ComputeSoundVelocityAndDensity(*configuration);
+  records.push_back(r);
+}
+
+void CXBTProcessing::FlushPending(bool candidatesToo) {
+  while (!medianQueue.empty()) NoiseReduceOldest();
+  while (!averagingQueue.empty()) AverageOldest();
+  if (candidatesToo) {
+    for (const CXBTRecord& candidate : launchCandidates) records.push_back(candidate);
+    launchCandidates.clear();
+  }
+}
+
+void CXBTProcessing::TerminateAtLastRecord() {
+  if (IsTerminated() || sampleCount == 0) return;
+  terminationIndex = static_cast<std::int32_t>(sampleCount - 1);
+  // A drop that ends while its launch is being verified keeps that run's samples.
+  FlushPending(true);
+}
+
+double CXBTProcessing::GetAcquisitionDuration() const {
+  return records.empty() ? 0.0 : records.back().GetAcquisitionTime();
+}
+
+double CXBTProcessing::GetDropDuration() const {
+  if (records.empty()) return 0.0;
+  if (terminationIndex != -1 && static_cast<std::size_t>(terminationIndex) < records.size())
+    return records[static_cast<std::size_t>(terminationIndex)].GetDropTime();
+  return records.back().GetDropTime();
+}
+
+void CXBTProcessing::Reprocess() {
+  if (records.empty() && launchCandidates.empty()) return;
+  const bool wasTerminated = IsTerminated();
+  const bool keepStored = keepsStoredDepth;
+  FlushPending(true);
+  Records taken = std::move(records);
+  records.clear();
+  bool anyResistance = false;
+  for (const CXBTRecord& r : taken)
+    if (!CXBTRecord::IsInvalidValue(r.GetResistance())) anyResistance = true;
+  if (!anyResistance) {
+    ReprocessFromTemperatures(std::move(taken), wasTerminated);
+    return;
+  }
+  Clear();
+  keepsStoredDepth = keepStored;
+  std::size_t fed = 0;
+  for (; fed < taken.size() && !IsTerminated(); ++fed) AddSample(taken[fed].GetResistance());
+  FlushPending(false);
+  if (wasTerminated) TerminateAtLastRecord();
+  // Records beyond a new terminal depth are kept as samples past the end of the profile.
+  for (; fed < taken.size(); ++fed) {
+    CXBTRecord r(taken[fed].GetResistance());
+    r.SetAcquisitionIndex(sampleCount++, *configuration);
+    records.push_back(r);
+  }
+}
+
+// A profile rebuilt from stored temperatures has no resistance to start again from: it is rebuilt from
+// those temperatures, as when it was loaded.
+void CXBTProcessing::ReprocessFromTemperatures(Records taken, bool wasTerminated) {
+  Clear();
+  keepsStoredDepth = true;
+  launchIndex = dataStartIndex = 0;
+  launchRunCount = 0;
+  for (const CXBTRecord& old : taken) {
+    CXBTRecord r;
+    r.SetTemperature(old.GetTemperature());
+    r.SetTemperatureCal(old.GetTemperatureCal());
+    AddRecord(r);
+  }
+  FlushPending(false);
+  if (wasTerminated || !records.empty()) TerminateAtLastRecord();
+}
+
+void CXBTProcessing::SetLaunchRecord(std::int32_t a) {
+  if (a < 0 || records.empty() || static_cast<std::size_t>(a) >= records.size()) return;
+  const bool wasTerminated = IsTerminated();
+  const bool keepStored = keepsStoredDepth;
+  FlushPending(true);
+  Records taken = std::move(records);
+  records.clear();
+  Clear();
+  keepsStoredDepth = keepStored;
+  sampleCount = static_cast<std::uint32_t>(taken.size());
+  dataStartIndex = launchIndex = a;
+  for (CXBTRecord& r : taken) {
+    r.ClearDropValues();
+    if (static_cast<std::int64_t>(r.GetAcquisitionIndex()) < a) {
+      records.push_back(r);
+      continue;
+    }
+    ProcessLaunchedRecord(r);
+    if (terminationIndex == -1 && EndsAtTerminalDepth(r))
+      terminationIndex = static_cast<std::int32_t>(r.GetAcquisitionIndex());
+  }
+  FlushPending(false);
+  if (wasTerminated) TerminateAtLastRecord();
+}
+
+void CXBTProcessing::LoadFromDropFile(CProbeDropFile& reader) {
+  Clear();
+  // A stored profile is shown as it was stored, never cut at the terminal depth.
+  keepsStoredDepth = true;
+  const std::uint32_t n = reader.GetRecordCount();
+  if (reader.HasResistance()) {
+    for (std::uint32_t i = 0; i < n; ++i) {
+      CXBTRecord r;
+      r.SetResistance(reader.GetResistance(i));
+      r.SetResistanceCal(reader.GetResistanceCal(i));
+      AddRecord(r);
+    }
+  } else {
+    launchIndex = dataStartIndex = 0;
+    launchRunCount = 0;
+    const bool english = reader.UsesFeet();
+    for (std::uint32_t i = 0; i < n; ++i) {
+      CXBTRecord r;
+      if (!reader.HasOnlyCalibratedTemperature()) {
+        double t = reader.GetTemperature(i);
+        if (english && !::IsInvalidValue(t)) t = FahrenheitToCelsius(t);
+        r.SetTemperature(t);
+      }
+      if (!reader.HasOnlyUncalibratedTemperature()) {
+        double t = reader.GetTemperatureCal(i);
+        if (english && !::IsInvalidValue(t)) t = FahrenheitToCelsius(t);
+        r.SetTemperatureCal(t);
+      }
+      AddRecord(r);
+    }
+  }
+  TerminateAtLastRecord();
+}

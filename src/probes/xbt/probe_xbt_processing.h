@@ -1,0 +1,80 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+
+#include "probes/probe_drop_filters.h"
+#include "probes/probe_drop_processing.h"
+#include "probes/xbt/probe_xbt_record.h"
+
+class CXBTProbeConfiguration;
+
+// Turns the raw thermistor resistances of one XBT drop into its profile: numbers every sample, finds the
+// launch from a run of in-range resistances, gives each launched sample its drop time, depths and
+// temperatures, rejects noise against a running median, smooths by a running mean and ends the profile at
+// the terminal depth or when told to. The configuration is not owned and outlives the processing.
+// GUI thread only.
+class CXBTProcessing : public CProbeDropProcessing {
+ public:
+  using Records = std::deque<CXBTRecord>;
+
+  explicit CXBTProcessing(CXBTProbeConfiguration* configuration);
+
+  void AddSample(double resistance);
+  void AddRecord(CXBTRecord record);
+
+  void Clear() override;
+  void Initialize() override;
+  void TerminateAtLastRecord() override;
+  // Every record processed anew from its resistances (from its stored temperatures when it has none).
+  void Reprocess() override;
+  void ResetLaunch() override { Reprocess(); }
+  void SetLaunchRecord(std::int32_t index) override;
+  void LoadFromDropFile(CProbeDropFile& reader) override;
+  bool IsWaitingForData() const override { return GetState() <= PhaseAwaitingLaunch; }
+  bool IsLaunched() const override { return GetState() == PhaseLaunched; }
+  bool IsTerminated() const override { return GetState() == PhaseTerminated; }
+  double GetAcquisitionDuration() const override;
+  double GetDropDuration() const override;
+  std::uint32_t GetRecordCount() const override { return static_cast<std::uint32_t>(records.size()); }
+  std::uint32_t GetRawRecordCount() const override { return sampleCount; }
+  std::int32_t GetLaunchIndex() const override { return launchIndex; }
+  std::int32_t GetTerminationIndex() const override { return terminationIndex; }
+  std::int32_t GetState() const override;
+
+  bool LastRecordLaunched() const { return !records.empty() && records.back().HasDropIndex(); }
+  bool HasTerminationIndex() const { return terminationIndex != -1; }
+  bool IsWaitingForLaunch() const { return GetState() == PhaseVerifyingLaunch; }
+  std::uint32_t GetVerificationCount() const { return launchRunCount; }
+  const Records& GetRecordContainer() const { return records; }
+
+ private:
+  void ProcessWaitingForData(CXBTRecord& record);
+  void ProcessWaitingForLaunch(CXBTRecord& record);
+  void VerifyLaunch(CXBTRecord& record);
+  void ProcessVerifiedRecord(CXBTRecord& record);
+  void ProcessLaunchedRecord(CXBTRecord& record);
+  void NoiseReduceOldest();
+  void AverageOldest();
+  // Empties the lag queues into the records; with candidates, also the samples of a run still being
+  // verified (unprocessed), so that no sample received is lost.
+  void FlushPending(bool candidatesToo);
+  void ReprocessFromTemperatures(Records taken, bool wasTerminated);
+  bool EndsAtTerminalDepth(const CXBTRecord& record);
+
+  CXBTProbeConfiguration* configuration;
+  std::uint32_t sampleCount = 0;
+  std::int32_t launchIndex = -1;
+  std::int32_t terminationIndex = -1;
+  std::int32_t dataStartIndex = -1;
+  std::uint32_t launchRunCount = 0xFFFFFFFFu;
+  Records records;
+  Records launchCandidates;
+  Records medianQueue;
+  Records averagingQueue;
+  CAveragingBasic temperatureAverager;
+  CAveragingBasic temperatureCalAverager;
+  CMedianCalculator temperatureMedian;
+  CMedianCalculator temperatureCalMedian;
+  // A profile rebuilt from a stored drop keeps every stored record, also those beyond the terminal depth.
+  bool keepsStoredDepth = false;
+};

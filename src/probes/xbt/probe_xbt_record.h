@@ -1,0 +1,97 @@
+#pragma once
+#include <cstdint>
+
+#include "foundation/invalid_value.h"
+
+class CAveragingBasic;
+class CXBTProbeConfiguration;
+
+// One XBT sample with every value derived from it. A plain value; a double not computed holds the invalid
+// value, an index not set holds -1.
+class CXBTRecord {
+ public:
+  CXBTRecord() { Reset(); }
+  explicit CXBTRecord(double resistance) : CXBTRecord() { this->resistance = resistance; }
+
+  void Reset();
+  // Back to the form before the launch: acquisition values, resistances and temperatures stay.
+  void ClearDropValues();
+
+  void SetResistance(double v) { resistance = v; }
+  void SetResistanceCal(double v) { resistanceCal = v; }
+  void SetTemperature(double v) {
+    resistance = InvalidValue;
+    temperature = v;
+  }
+  void SetTemperatureCal(double v) {
+    resistanceCal = InvalidValue;
+    temperatureCal = v;
+  }
+  void SetTemperatureAveraged(const CAveragingBasic& filter);
+  void SetTemperatureCalAveraged(const CAveragingBasic& filter);
+
+  void SetAcquisitionIndex(std::uint32_t n, CXBTProbeConfiguration& configuration);
+  void SetDropIndex(std::int32_t n, CXBTProbeConfiguration& configuration);
+  void ComputeTemperature(CXBTProbeConfiguration& configuration);
+  void ComputeCalibratedValues(CXBTProbeConfiguration& configuration);
+  void ApplyNoiseReduction(double median, CXBTProbeConfiguration& configuration);
+  void ApplyNoiseReductionCal(double median, CXBTProbeConfiguration& configuration);
+  void ComputeSoundVelocityAndDensity(CXBTProbeConfiguration& configuration);
+
+  bool HasDropIndex() const { return dropIndex != -1; }
+  bool IsValidSample(const CXBTProbeConfiguration& configuration) const { return IsResistanceInRange(configuration); }
+  bool IsResistanceInRange(const CXBTProbeConfiguration& configuration) const;
+  static bool IsResistanceValueInRange(double value, const CXBTProbeConfiguration& configuration);
+  bool IsAtTerminalDepth(CXBTProbeConfiguration& configuration) const;
+  bool IsAcquisitionTimeBefore(double time) const { return acquisitionTime < time; }
+  static bool IsInvalidValue(double value) { return IsInvalidOrAlternate(value); }
+
+  // The temperature by the thermistor equation of the default coefficients.
+  static double ThermistorTemperature(double ohms);
+
+  std::uint32_t GetAcquisitionIndex() const { return acquisitionIndex; }
+  std::int32_t GetDropIndex() const { return dropIndex; }
+  double GetAcquisitionTime() const { return acquisitionTime; }
+  double GetDropTime() const { return dropTime; }
+  double GetDepth() const { return depth; }
+  double GetDepthIGOSS() const { return depthIGOSS; }
+  double GetDepthCustom() const { return depthCustom; }
+  double GetResistance() const { return resistance; }
+  double GetResistanceCal() const { return resistanceCal; }
+  double GetTemperature() const { return temperature; }
+  double GetTemperatureNoiseReduced() const { return temperatureNoiseReduced; }
+  double GetTemperatureAveraged() const { return temperatureAveraged; }
+  double GetTemperatureCal() const { return temperatureCal; }
+  double GetTemperatureCalNoiseReduced() const { return temperatureCalNoiseReduced; }
+  double GetTemperatureCalAveraged() const { return temperatureCalAveraged; }
+  double GetSoundVelocity() const { return soundVelocity; }
+  double GetSoundVelocityAveraged() const { return soundVelocityAveraged; }
+  double GetSalinity() const { return salinity; }
+  double GetSalinityAveraged() const { return salinity; }
+  double GetDensity() const { return density; }
+  double GetDensityAveraged() const { return densityAveraged; }
+
+  bool operator==(const CXBTRecord&) const = default;
+
+ private:
+  std::uint32_t acquisitionIndex;
+  std::int32_t dropIndex;
+  double acquisitionTime;
+  double dropTime;
+  double depth;
+  double depthIGOSS;
+  double depthCustom;
+  double resistance;
+  double resistanceCal;
+  double temperature;
+  double temperatureNoiseReduced;
+  double temperatureAveraged;
+  double temperatureCal;
+  double temperatureCalNoiseReduced;
+  double temperatureCalAveraged;
+  double soundVelocity;
+  double soundVelocityAveraged;
+  double salinity;
+  double density;
+  double densityAveraged;
+};

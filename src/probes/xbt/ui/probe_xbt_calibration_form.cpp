@@ -1,0 +1,157 @@
+#include "probes/xbt/ui/probe_xbt_calibration_form.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QMessageBox>
+#include <QVBoxLayout>
+
+#include "probes/probe_drop_information.h"
+#include "probes/xbt/probe_xbt_calibration_file.h"
+#include "probes/xbt/probe_xbt_configuration.h"
+#include "probes/xbt/probe_xbt_drop.h"
+
+TXBTProbeCalibrationForm::TXBTProbeCalibrationForm(CXBTProbeConfiguration& configuration,
+                                                   CProbeDropInformation& information, QWidget* parent)
+    : QDialog(parent), configuration(configuration), information(information) {
+  setWindowTitle(QStringLiteral("Enhanced Grey Kelp Calibration"));
+  auto* layout = new QVBoxLayout(this);
+  auto* grid = new QGridLayout;
+  grid->addWidget(new QLabel(QStringLiteral("<b>Temperature</b>"), this), 0, 1);
+  grid->addWidget(new QLabel(QStringLiteral("<b>Resistance</b>"), this), 0, 2);
+  const char* rows[] = {"Coefficient A", "Coefficient B", "Coefficient C"};
+  for (int i = 0; i < 3; ++i) {
+    auto* heading = new QLabel(QStringLiteral("<b>%1</b>").arg(QString::fromLatin1(rows[i])), this);
+    heading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(heading, i + 1, 0);
+    EditTempCal[i] = new QLineEdit(this);
+    EditResCal[i] = new QLineEdit(this);
+    grid->addWidget(EditTempCal[i], i + 1, 1);
+    grid->addWidget(EditResCal[i], i + 1, 2);
+    connect(EditTempCal[i], &QLineEdit::textChanged, this, [this, i] { Store(i); });
+    connect(EditResCal[i], &QLineEdit::textChanged, this, [this, i] { Store(3 + i); });
+  }
+  const QString lightGreen = QStringLiteral("QLineEdit { background: rgb(221, 255, 221); }");
+  EditTempCal[1]->setStyleSheet(lightGreen);
+  EditResCal[1]->setStyleSheet(lightGreen);
+  layout->addLayout(grid);
+  LabelLoadCalFileResultsLabel = new QLabel(this);
+  LabelLoadCalFileResultsLabel->setWordWrap(true);
+  layout->addWidget(LabelLoadCalFileResultsLabel);
+  auto* buttons = new QHBoxLayout;
+  ButtonClear = new QPushButton(QStringLiteral("Clear"), this);
+  ButtonOK = new QPushButton(QStringLiteral("OK"), this);
+  ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  ButtonOK->setDefault(true);
+  buttons->addWidget(ButtonClear);
+  buttons->addStretch();
+  buttons->addWidget(ButtonOK);
+  buttons->addWidget(ButtonCancel);
+  layout->addLayout(buttons);
+  connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ButtonClear, &QPushButton::clicked, this, [this] {
+    for (QLineEdit* edit : EditTempCal) edit->clear();
+    for (QLineEdit* edit : EditResCal) edit->clear();
+  });
+}
+
+void TXBTProbeCalibrationForm::Store(int field) {
+  double v = 0;
+  if (!ReadNumber(field < 3 ? EditTempCal[field] : EditResCal[field - 3], v)) return;
+  switch (field) {
+    case 0: configuration.SetTemperatureCalibrationA(v); break;
+    case 1: configuration.SetTemperatureCalibrationB(v); break;
+    case 2: configuration.SetTemperatureCalibrationC(v); break;
+    case 3: configuration.SetResistanceCalibrationA(v); break;
+    case 4: configuration.SetResistanceCalibrationB(v); break;
+    default: configuration.SetResistanceCalibrationC(v); break;
+  }
+}
+
+QString TXBTProbeCalibrationForm::GetCaptionText() const {
+  const std::string name = configuration.GetName();
+  return name.empty() ? QStringLiteral("Enhanced Grey Kelp")
+                      : QStringLiteral("Enhanced Grey Kelp - ") + QString::fromStdString(name);
+}
+
+bool TXBTProbeCalibrationForm::ReadNumber(const QLineEdit* edit, double& value) {
+  bool ok = false;
+  const double v = QLocale().toDouble(edit->text().trimmed(), &ok);
+  if (ok) value = v;
+  return ok;
+}
+
+void TXBTProbeCalibrationForm::ShowCoefficients() {
+  const double values[] = {configuration.GetTemperatureCalibrationA(), configuration.GetTemperatureCalibrationB(),
+                           configuration.GetTemperatureCalibrationC(), configuration.GetResistanceCalibrationA(),
+                           configuration.GetResistanceCalibrationB(), configuration.GetResistanceCalibrationC()};
+  for (int i = 0; i < 6; ++i) {
+    if (IsInvalidValue(values[i])) continue;
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    (i < 3 ? EditTempCal[i] : EditResCal[i - 3])->setText(locale.toString(values[i], 'g', 15));
+  }
+}
+
+QString TXBTProbeCalibrationForm::CheckFields() {
+  QString list;
+  double t = 0;
+  if (!ReadNumber(EditTempCal[1], t)) {
+    list += QStringLiteral("Temperature Coefficient B\n");
+  } else if (t == 0.0) {
+    // No calibration: the resistance goes to 0 as well, and the form shows the value now in effect.
+    configuration.SetResistanceCalibrationB(0.0);
+    EditResCal[1]->setText(QStringLiteral("0"));
+  } else if (!(t >= 14.95 && t <= 15.05)) {
+    list += QStringLiteral("Temperature Coefficient B\n");
+  }
+  double r = 0;
+  if (!ReadNumber(EditResCal[1], r)) list += QStringLiteral("Resistance Coefficient B\n");
+  return list;
+}
+
+QString TXBTProbeCalibrationForm::InvalidInputText(const QString& list) {
+  return QStringLiteral("The following fields have invalid input:\n\n") + list +
+         QStringLiteral("\nTo continue without calibration coefficients, \nenter zeros in the invalid fields.");
+}
+
+void TXBTProbeCalibrationForm::accept() {
+  const QString list = CheckFields();
+  if (!list.isEmpty()) {
+    QMessageBox::critical(this, windowTitle(), InvalidInputText(list));
+    return;
+  }
+  QDialog::accept();
+}
+
+bool TXBTProbeCalibrationForm::EditAfterLoadFailure(int code) {
+  LabelLoadCalFileResultsLabel->setStyleSheet(QStringLiteral("color: red;"));
+  if (code == CalibrationFileNotFound || code == CalibrationReadError || code == CalibrationSerialNotFound)
+    LabelLoadCalFileResultsLabel->setText(QString::fromStdString(ThermistorCalibrationMessage(code)));
+  setWindowTitle(GetCaptionText());
+  return exec() == QDialog::Accepted;
+}
+
+bool TXBTProbeCalibrationForm::EditCoefficients() {
+  setWindowTitle(GetCaptionText());
+  const std::string serial = information.GetProbeSerialNumber();
+  if (serial.empty()) {
+    LabelLoadCalFileResultsLabel->setStyleSheet(QStringLiteral("color: red;"));
+    LabelLoadCalFileResultsLabel->setText(
+        QStringLiteral("        Probe serial number not found in thermistor calibration file."));
+  } else {
+    LabelLoadCalFileResultsLabel->setStyleSheet(QStringLiteral("color: blue;"));
+    LabelLoadCalFileResultsLabel->setText(QStringLiteral("                Probe Serial Number: ") +
+                                          QString::fromStdString(serial));
+  }
+  ShowCoefficients();
+  return exec() == QDialog::Accepted;
+}
+
+void RegisterXBTProbeCalibrationScreens() {
+  CXBTModelProbeDrop::SetCalibrationEditor([](CXBTModelProbeDrop& drop, CXBTModelProbeConfiguration& copy, int code) {
+    TXBTProbeCalibrationForm form(copy, drop.GetInformation());
+    return code == CalibrationFound ? form.EditCoefficients() : form.EditAfterLoadFailure(code);
+  });
+}

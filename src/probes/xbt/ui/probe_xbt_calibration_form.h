@@ -1,0 +1,49 @@
+#pragma once
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+
+class CProbeDropInformation;
+class CXBTProbeConfiguration;
+
+// The thermistor calibration of a drop's probe: temperature and resistance of calibration points A, B, C.
+// What the operator types that reads as a number is stored at once into the configuration given (the
+// drop's working copy).
+class TXBTProbeCalibrationForm : public QDialog {
+ public:
+  TXBTProbeCalibrationForm(CXBTProbeConfiguration& configuration, CProbeDropInformation& information,
+                           QWidget* parent = nullptr);
+
+  bool EditCoefficients();
+  // After a failed look-up in the calibration file; the operator's probe serial number stays.
+  bool EditAfterLoadFailure(int code);
+  void ShowCoefficients();
+  // The invalid fields, one per line; empty when the coefficients may be taken.
+  QString CheckFields();
+  QString GetCaptionText() const;
+  // The text of the message that lists invalid fields.
+  static QString InvalidInputText(const QString& list);
+
+  QLineEdit* EditTempCal[3];
+  QLineEdit* EditResCal[3];
+  QLabel* LabelLoadCalFileResultsLabel;
+  QPushButton* ButtonClear;
+  QPushButton* ButtonOK;
+  QPushButton* ButtonCancel;
+
+ protected:
+  void accept() override;
+
+ private:
+  static bool ReadNumber(const QLineEdit* edit, double& value);
+  // Stores the field's value (temperatures A, B, C, then resistances A, B, C) when its text reads.
+  void Store(int field);
+
+  CXBTProbeConfiguration& configuration;
+  CProbeDropInformation& information;
+};
+
+// Installs the form as the XBT drops' calibration editor.
+void RegisterXBTProbeCalibrationScreens();

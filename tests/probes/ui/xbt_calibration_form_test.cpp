@@ -1,0 +1,62 @@
+// The thermistor calibration form: typed values go to the configuration, point B is checked on OK.
+#include <gtest/gtest.h>
+
+#include "probes/probe_drop_information.h"
+#include "probes/xbt/probe_xbt_configuration.h"
+#include "probes/xbt/ui/probe_xbt_calibration_form.h"
+
+namespace {
+
+TEST(XBTCalibrationForm, PointBIsCheckedAndTypedValuesAreStored) {
+  struct Case {
+    const char* temperature;
+    const char* resistance;
+    QString list;
+  };
+  const Case cases[] = {
+      {"14.95", "7850", {}},
+      {"15.05", "7850", {}},
+      {"14.949", "7850", QStringLiteral("Temperature Coefficient B\n")},
+      {"15.051", "7850", QStringLiteral("Temperature Coefficient B\n")},
+      {"", "", QStringLiteral("Temperature Coefficient B\nResistance Coefficient B\n")},
+      {"0", "7850", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.temperature);
+    CXBTModelProbeConfiguration configuration(XBTModels::EnhancedGreyKelp);
+    CProbeDropInformation information;
+    TXBTProbeCalibrationForm form(configuration, information);
+    form.EditTempCal[1]->setText(QString::fromLatin1(c.temperature));
+    form.EditResCal[1]->setText(QString::fromLatin1(c.resistance));
+    EXPECT_EQ(form.CheckFields(), c.list);
+    if (QString::fromLatin1(c.temperature) == QStringLiteral("0")) {
+      // No calibration: the form shows the resistance now in effect.
+      EXPECT_EQ(configuration.GetResistanceCalibrationB(), 0.0);
+      EXPECT_EQ(form.EditResCal[1]->text(), QStringLiteral("0"));
+    } else if (c.list.isEmpty()) {
+      EXPECT_EQ(configuration.GetResistanceCalibrationB(), 7850.0);
+    }
+  }
+  EXPECT_EQ(TXBTProbeCalibrationForm::InvalidInputText(QStringLiteral("Temperature Coefficient B\n")),
+            QStringLiteral("The following fields have invalid input:\n\nTemperature Coefficient B\n\nTo continue "
+                           "without calibration coefficients, \nenter zeros in the invalid fields."));
+}
+
+TEST(XBTCalibrationForm, ShowsTheStoredCoefficientsAndClearsOnlyTheEdits) {
+  CXBTModelProbeConfiguration configuration(XBTModels::EnhancedGreyKelp);
+  configuration.SetName("EGK");
+  configuration.SetTemperatureCalibrationB(15.01);
+  configuration.SetResistanceCalibrationB(7851.505093);
+  CProbeDropInformation information;
+  TXBTProbeCalibrationForm form(configuration, information);
+  form.ShowCoefficients();
+  EXPECT_EQ(form.GetCaptionText(), QStringLiteral("Enhanced Grey Kelp - EGK"));
+  EXPECT_EQ(form.EditTempCal[1]->text(), QStringLiteral("15.01"));
+  EXPECT_EQ(form.EditResCal[1]->text(), QStringLiteral("7851.505093"));
+  EXPECT_EQ(form.EditTempCal[0]->text(), QString());
+  form.ButtonClear->click();
+  EXPECT_EQ(form.EditTempCal[1]->text(), QString());
+  EXPECT_EQ(configuration.GetTemperatureCalibrationB(), 15.01);
+}
+
+}  // namespace

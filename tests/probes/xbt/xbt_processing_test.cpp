@@ -1,0 +1,222 @@
+// The XBT processing pipeline: launch detection, lags, termination, reprocessing and stored drops.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "probes/xbt/probe_xbt_configuration.h"
+#include "probes/xbt/probe_xbt_processing.h"
+#include "xbt_test_support.h"
+
+namespace {
+
+using xbt_test::ResistanceFor;
+constexpr double kOpen = 1.0e6;  // an open loop: no valid sample
+
+// A smooth profile that cools with every sample, warm at the surface.
+double ProfileAt(std::size_t i) { return 22.0 - 0.01 * static_cast<double>(i); }
+
+struct Feed {
+  std::size_t invalid;  // samples before the probe is in the water
+  std::size_t valid;
+};
+
+void RunFeeds(CXBTProcessing& p, const std::vector<Feed>& feeds) {
+  std::size_t n = 0;
+  for (const Feed& f : feeds) {
+    for (std::size_t i = 0; i < f.invalid; ++i, ++n) p.AddSample(kOpen);
+    for (std::size_t i = 0; i < f.valid; ++i, ++n) p.AddSample(ResistanceFor(ProfileAt(n)));
+  }
+}
+
+TEST(XBTProcessing, LaunchIsFoundFromARunOfValidSamples) {
+  struct Case {
+    const char* name;
+    std::vector<Feed> feeds;
+    int state;
+    int launchIndex;
+    unsigned records;
+    unsigned raw;
+  };
+  const std::vector<Case> cases = {
+      {"first sample invalid", {{1, 0}}, 1, -1, 1, 1},
+      {"first sample valid", {{0, 1}}, 2, -1, 0, 1},
+      {"30 valid", {{0, 30}}, 2, -1, 0, 30},
+      {"31 valid confirm, 21 records at once", {{0, 31}}, 3, 0, 21, 31},
+      {"records trail the samples by 10", {{0, 51}}, 3, 0, 41, 51},
+      {"after a break 30 suffice", {{3, 10}, {1, 30}}, 3, 14, 34, 44},
+      {"after a break 29 do not", {{3, 10}, {1, 29}}, 2, -1, 14, 43},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CXBTModelProbeConfiguration configuration(XBTModels::T7);
+    CXBTProcessing p(&configuration);
+    EXPECT_EQ(p.GetState(), 0);
+    RunFeeds(p, c.feeds);
+    EXPECT_EQ(p.GetState(), c.state);
+    EXPECT_EQ(p.GetLaunchIndex(), c.launchIndex);
+    EXPECT_EQ(p.GetRecordCount(), c.records);
+    EXPECT_EQ(p.GetRawRecordCount(), c.raw);
+    const auto& records = p.GetRecordContainer();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      ASSERT_EQ(records[i].GetAcquisitionIndex(), i);
+      EXPECT_EQ(records[i].HasDropIndex(), c.launchIndex >= 0 && static_cast<int>(i) >= c.launchIndex);
+    }
+    p.TerminateAtLastRecord();
+    EXPECT_EQ(p.GetState(), 4);
+    // Every sample reaches the records at the end, also those of a run still being verified.
+    ASSERT_EQ(p.GetRecordCount(), p.GetRawRecordCount());
+    EXPECT_EQ(p.GetRecordContainer().back().GetAcquisitionIndex(), c.raw - 1);
+    p.GetDropDuration();
+  }
+}
+
+TEST(XBTProcessing, TerminationAtTheTerminalDepthAndByCall) {
+  CXBTModelProbeConfiguration configuration(XBTModels::T7);
+  CXBTRecord at(7000.0);
+  at.SetDropIndex(200, configuration);
+  configuration.SetCustomTerminalDepth(at.GetDepth());  // exactly the depth of drop index 200
+  CXBTProcessing p(&configuration);
+  RunFeeds(p, {{5, 400}});
+  EXPECT_EQ(p.GetState(), 4);
+  EXPECT_EQ(p.GetTerminationIndex(), 205);
+  EXPECT_EQ(p.GetRawRecordCount(), 206u);
+  EXPECT_EQ(p.GetRecordCount(), 206u);
+  EXPECT_NEAR(p.GetDropDuration(), 20.0, 1e-12);
+  const std::vector<CXBTRecord> before(p.GetRecordContainer().begin(), p.GetRecordContainer().end());
+  p.AddSample(7000.0);
+  p.TerminateAtLastRecord();
+  EXPECT_EQ(std::vector<CXBTRecord>(p.GetRecordContainer().begin(), p.GetRecordContainer().end()), before);
+
+  configuration.SetCustomTerminalDepth(kNoTerminationDepth);
+  CXBTProcessing endless(&configuration);
+  RunFeeds(endless, {{0, 20000}});
+  EXPECT_EQ(endless.GetState(), 3);
+
+  CXBTProcessing empty(&configuration);
+  empty.TerminateAtLastRecord();
+  EXPECT_EQ(empty.GetState(), 0);
+  EXPECT_EQ(empty.GetDropDuration(), 0.0);
+
+  CXBTProcessing waiting(&configuration);
+  RunFeeds(waiting, {{4, 0}});
+  waiting.TerminateAtLastRecord();
+  EXPECT_EQ(waiting.GetState(), 4);
+  EXPECT_TRUE(CXBTRecord::IsInvalidValue(waiting.GetDropDuration()));
+}
+
+// Noise reduction against the running median: a spike is left out, its neighbours pass, and the mean
+// around it holds only the others.
+TEST(XBTProcessing, ASpikeIsLeftOutOfTheNoiseReducedAndAveragedProfile) {
+  CXBTModelProbeConfiguration configuration(XBTModels::T7);
+  CXBTProcessing p(&configuration);
+  const std::size_t spike = 100;
+  for (std::size_t i = 0; i < 200; ++i) p.AddSample(ResistanceFor(i == spike ? 30.0 : 10.0));
+  p.TerminateAtLastRecord();
+  const auto& r = p.GetRecordContainer();
+  EXPECT_NEAR(r[spike].GetTemperature(), 30.0, 1e-9);
+  EXPECT_TRUE(CXBTRecord::IsInvalidValue(r[spike].GetTemperatureNoiseReduced()));
+  for (std::size_t i = 1; i < 200; ++i) {
+    if (i == spike) continue;
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(r[i].GetTemperatureNoiseReduced(), 10.0, 1e-9);
+    EXPECT_NEAR(r[i].GetTemperatureAveraged(), 10.0, 1e-9);
+    EXPECT_FALSE(CXBTRecord::IsInvalidValue(r[i].GetSoundVelocity()));
+    EXPECT_EQ(r[i].GetSalinity(), 30.0);
+  }
+}
+
+// Reprocessing without a change gives the very same records: every filter starts empty at every pass, so
+// the end of a profile does not leak into its beginning.
+TEST(XBTProcessing, ReprocessingReproducesTheRecords) {
+  struct Case {
+    const char* name;
+    std::vector<Feed> feeds;
+    bool terminate;
+  };
+  const std::vector<Case> cases = {
+      {"terminated drop", {{20, 2000}}, true},
+      {"drop in progress", {{20, 600}}, false},
+      {"launch being verified", {{7, 12}}, false},
+      {"broken runs", {{3, 10}, {2, 40}, {1, 300}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CXBTModelProbeConfiguration configuration(XBTModels::T7);
+    CXBTProcessing p(&configuration);
+    RunFeeds(p, c.feeds);
+    if (c.terminate) p.TerminateAtLastRecord();
+    const unsigned raw = p.GetRawRecordCount();
+    const std::vector<CXBTRecord> before(p.GetRecordContainer().begin(), p.GetRecordContainer().end());
+    p.Reprocess();
+    EXPECT_EQ(p.GetRawRecordCount(), raw);
+    EXPECT_EQ(p.GetState() == 4, c.terminate);
+    if (c.terminate) {
+      EXPECT_EQ(std::vector<CXBTRecord>(p.GetRecordContainer().begin(), p.GetRecordContainer().end()), before);
+    }
+    p.TerminateAtLastRecord();
+    EXPECT_EQ(p.GetRecordCount(), raw);
+  }
+  // A changed setting reaches every record; moving the launch renumbers the drop from there.
+  CXBTModelProbeConfiguration configuration(XBTModels::T7);
+  CXBTProcessing p(&configuration);
+  RunFeeds(p, {{10, 500}});
+  p.TerminateAtLastRecord();
+  configuration.SetSalinity(35.0);
+  p.Reprocess();
+  EXPECT_EQ(p.GetRecordContainer()[300].GetSalinity(), 35.0);
+  p.SetLaunchRecord(50);
+  EXPECT_EQ(p.GetLaunchIndex(), 50);
+  EXPECT_EQ(p.GetRecordContainer()[50].GetDropIndex(), 0);
+  EXPECT_FALSE(p.GetRecordContainer()[49].HasDropIndex());
+  EXPECT_EQ(p.GetRecordCount(), 510u);
+  p.SetLaunchRecord(510);
+  EXPECT_EQ(p.GetLaunchIndex(), 50);
+}
+
+// A stored drop is rebuilt as it was stored: never cut at the terminal depth, and a drop without
+// resistances keeps its temperatures, also when it is processed anew.
+TEST(XBTProcessing, StoredDropsAreRebuiltWhole) {
+  struct Case {
+    const char* name;
+    bool resistances;
+    bool feet;
+  };
+  const Case cases[] = {{"resistances", true, false}, {"temperatures", false, false}, {"°F", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CXBTModelProbeConfiguration configuration(XBTModels::T10);  // ends at 200 m, after about 34 s
+    xbt_test::CFakeDropFile file;
+    file.feet = c.feet;
+    const std::size_t n = 1000;  // 100 s, about 600 m
+    for (std::size_t i = 0; i < n; ++i) {
+      const double t = ProfileAt(i);
+      if (c.resistances) {
+        file.resistances.push_back(i < 40 ? kOpen : ResistanceFor(t));
+      } else {
+        file.temperatures.push_back(c.feet ? t / 0.555556 + 32.0 : t);
+      }
+    }
+    CXBTProcessing p(&configuration);
+    p.LoadFromDropFile(file);
+    EXPECT_EQ(p.GetState(), 4);
+    ASSERT_EQ(p.GetRecordCount(), n);
+    EXPECT_GT(p.GetRecordContainer().back().GetDepth(), 500.0);
+    for (int pass = 0; pass < 2; ++pass) {
+      SCOPED_TRACE(pass);
+      ASSERT_EQ(p.GetRecordCount(), n);
+      for (std::size_t i = 100; i < n; i += 97) {
+        EXPECT_NEAR(p.GetRecordContainer()[i].GetTemperature(), ProfileAt(i), 1e-5);
+        // The window of ten holds one more sample after a record than before it: half a step deeper.
+        EXPECT_NEAR(p.GetRecordContainer()[i].GetTemperatureAveraged(), ProfileAt(i) - 0.005, 1e-5);
+      }
+      if (!c.resistances) {
+        EXPECT_NEAR(p.GetRecordContainer()[25].GetDropTime(), 2.5, 1e-12);
+      }
+      p.Reprocess();
+    }
+  }
+}
+
+}  // namespace

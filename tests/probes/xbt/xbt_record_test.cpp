@@ -1,0 +1,110 @@
+// One XBT record: temperature by the thermistor equation, calibration, noise reduction and times.
+#include <gtest/gtest.h>
+
+#include "probes/xbt/probe_xbt_configuration.h"
+#include "probes/xbt/probe_xbt_record.h"
+#include "xbt_test_support.h"
+
+namespace {
+
+TEST(XBTRecord, TemperatureOnlyWithinTheResistanceRange) {
+  struct Case {
+    double ohms;
+    bool hasTemperature;
+    double celsius;
+  };
+  const Case cases[] = {
+      {7855.160757, true, 15.0}, {3000.0, true, 37.0696}, {18600.0, true, -2.5324},
+      {2999.9, false, 0},        {18600.1, false, 0},     {InvalidValue, false, 0},
+  };
+  CXBTModelProbeConfiguration c(XBTModels::T7);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.ohms);
+    CXBTRecord r(k.ohms);
+    EXPECT_EQ(r.IsValidSample(c), k.hasTemperature);
+    r.ComputeTemperature(c);
+    if (k.hasTemperature) {
+      EXPECT_NEAR(r.GetTemperature(), k.celsius, k.celsius == 15.0 ? 1e-9 : 1e-4);
+    } else {
+      EXPECT_TRUE(CXBTRecord::IsInvalidValue(r.GetTemperature()));
+    }
+  }
+  CXBTRecord rebuilt(7000.0);
+  rebuilt.SetTemperature(12.5);
+  EXPECT_FALSE(rebuilt.IsValidSample(c));
+  rebuilt.ComputeTemperature(c);
+  EXPECT_EQ(rebuilt.GetTemperature(), 12.5);
+  EXPECT_TRUE(CXBTRecord::IsInvalidValue(AlternateInvalidValue));
+}
+
+// Only calibration point B counts, and only for 14.95 to 15.05 °C (to the hundredth).
+TEST(XBTRecord, CalibrationByPointB) {
+  struct Case {
+    double tcal;
+    double rcal;
+    double ohms;
+    bool calibrated;
+    double expectedOhms;
+  };
+  const Case cases[] = {
+      {15.00, 7000.0, 7000.0, true, 7855.160757},
+      {15.004, 7000.0, 7000.0, true, 7855.160757},
+      {14.95, 7000.0, 7000.0, true, 7873.46797},
+      {15.05, 8000.0, 4000.0, true, 7836.901659 / 2},
+      {15.06, 7000.0, 7000.0, false, 0},
+      {0.0, 7000.0, 7000.0, false, 0},
+      {15.00, 2000.0, 7000.0, false, 0},  // calibration resistance out of range
+      {InvalidValue, 7000.0, 7000.0, false, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.tcal);
+    CXBTModelProbeConfiguration c(XBTModels::EnhancedGreyKelp);
+    c.SetTemperatureCalibrationB(k.tcal);
+    c.SetResistanceCalibrationB(k.rcal);
+    CXBTRecord r(k.ohms);
+    r.ComputeCalibratedValues(c);
+    if (k.calibrated) {
+      EXPECT_NEAR(r.GetResistanceCal(), k.expectedOhms, 1e-6);
+      EXPECT_NEAR(r.GetTemperatureCal(), CXBTRecord::ThermistorTemperature(k.expectedOhms), 1e-12);
+    } else {
+      EXPECT_TRUE(CXBTRecord::IsInvalidValue(r.GetResistanceCal()));
+      EXPECT_TRUE(CXBTRecord::IsInvalidValue(r.GetTemperatureCal()));
+    }
+  }
+  CXBTModelProbeConfiguration c(XBTModels::T7);
+  c.SetTemperatureCalibrationB(15.0);
+  c.SetResistanceCalibrationB(6500.0);
+  CXBTRecord r(6500.0);
+  r.ComputeCalibratedValues(c);
+  EXPECT_NEAR(r.GetTemperatureCal(), 15.0, 1e-9);
+}
+
+TEST(XBTRecord, NoiseReductionIsStrictlyBelowTheThreshold) {
+  CXBTModelProbeConfiguration c(XBTModels::T7);
+  c.SetNoiseThreshold(10.0);  // stored only: the test keeps its constant
+  struct Case {
+    double temperature;
+    double median;
+    bool passes;
+  };
+  const Case cases[] = {{0.0, 0.2, false}, {0.0, -0.2, false}, {0.0, 0.19999, true},
+                        {5.0, 5.0, true},  {5.0, 9.0, false},  {InvalidValue, 0.0, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.median);
+    CXBTRecord r;
+    r.SetTemperature(k.temperature);
+    r.ApplyNoiseReduction(k.median, c);
+    EXPECT_EQ(!CXBTRecord::IsInvalidValue(r.GetTemperatureNoiseReduced()), k.passes);
+    if (k.passes) {
+      EXPECT_EQ(r.GetTemperatureNoiseReduced(), k.temperature);
+    }
+  }
+  CXBTRecord r;
+  r.SetAcquisitionIndex(25, c);
+  EXPECT_EQ(r.GetAcquisitionTime(), 2.5);
+  r.SetAcquisitionIndex(0, c);
+  EXPECT_EQ(r.GetAcquisitionTime(), 0.0);
+  EXPECT_EQ(r.GetSalinity(), r.GetSalinityAveraged());
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+#pragma once
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "dropfiles/probe_drop_file.h"
+#include "probes/xbt/probe_xbt_configuration.h"
+#include "probes/xbt/probe_xbt_record.h"
+
+namespace xbt_test {
+
+// The thermistor resistance that gives a temperature by the default equation (Newton on ln R).
+inline double ResistanceFor(double celsius) {
+  double l = std::log(7855.160757);
+  for (int i = 0; i < 60; ++i) {
+    const double a = CXBTProbeConfiguration::kThermistorA, b = CXBTProbeConfiguration::kThermistorB;
+    const double c = CXBTProbeConfiguration::kThermistorC, d = CXBTProbeConfiguration::kThermistorD;
+    const double f = a + b * l + c * l * l + d * l * l * l - 1.0 / (celsius + 273.15);
+    const double df = b + 2 * c * l + 3 * d * l * l;
+    l -= f / df;
+  }
+  return std::exp(l);
+}
+
+// A stored drop as a reader gives it.
+class CFakeDropFile : public CProbeDropFile {
+ public:
+  int GetStoredProbeTypeId() override { return 105; }
+  std::string GetFileName() override { return "stored.rdf"; }
+  std::string GetSequenceNumber() override { return "1"; }
+  std::string GetProbeSerialNumber() override { return "123"; }
+  std::string GetDeviceTypeName() override { return "ZR40"; }
+  bool UsesFeet() override { return feet; }
+  bool HasResistance() override { return !resistances.empty(); }
+  bool HasOnlyCalibratedTemperature() override { return false; }
+  bool HasOnlyUncalibratedTemperature() override { return true; }
+  unsigned GetRecordCount() override {
+    return static_cast<unsigned>(resistances.empty() ? temperatures.size() : resistances.size());
+  }
+  double GetResistance(unsigned i) override { return resistances[i]; }
+  double GetTemperature(unsigned i) override { return temperatures[i]; }
+  double GetTerminalDepth() override { return terminalDepth; }
+  double GetDropRateCoefficientA() override { return linear; }
+  double GetDropRateCoefficientB() override { return quadratic; }
+
+  bool feet = false;
+  std::vector<double> resistances;
+  std::vector<double> temperatures;
+  double terminalDepth = InvalidValue;
+  double linear = InvalidValue;
+  double quadratic = InvalidValue;
+};
+
+}  // namespace xbt_test
