@@ -1,8 +1,11 @@
 #include "displays/veruduvizez_display_factory.h"
 
+#include <vector>
+
 #include "dataset/artifacts_channels.h"
 #include "dataset/artifacts_data_id.h"
 #include "displays/graph/graphgenerator.h"
+#include "displays/tables/datatabulator.h"
 #include "foundation/paths.h"
 
 namespace {
@@ -28,6 +31,27 @@ constexpr GraphKind kGraphKinds[] = {
     {3004, "Default Graphical Density vs. Depth", DataId::Density},
     {3005, "Default Graphical Sound Velocity vs. Depth", DataId::SoundVelocity},
 };
+
+struct TableKind {
+  int kindId;
+  const char* typeName;
+  std::vector<int> columns;
+};
+const TableKind kTableKinds[] = {
+    {2000, "Default Tabular Temperature", {3, 9}},
+    {2001, "Default Tabular Sound Velocity", {3, 11}},
+    {2002, "Default Tabular Temp.,Conductivity", {3, 9, 10}},
+    {2003, "Default Tabular Temp.,Cond,Salinity,Density", {3, 9, 10, 12, 13, 11}},
+    {2004, "Default Tabular VelocityNS,VelocityEW", {3, 4001, 4002}},
+    {2005, "Default Tabular Temp.,VelocityNS/EW", {3, 9, 4001, 4002}},
+    {2006, "Default Tabular Temp.,VelocityNS/EW/Error,Rot. Freq.", {3, 9, 4001, 4002, 4003, 4005}},
+};
+
+const TableKind* FindTableKind(int kindId) {
+  for (const TableKind& kind : kTableKinds)
+    if (kind.kindId == kindId) return &kind;
+  return nullptr;
+}
 
 struct DefaultDisplay {
   int kindId;
@@ -82,6 +106,52 @@ void CVerudUvizezGraphGeneratorFactory::BuildProfileVsDepth(CGraphGeneratorDispl
   display.AddProfile(profile);
 }
 
+void CVerudUvizezDataTabulatorFactory::GetDataColumnArtifacts(CSetOfDataArtifacts& set) {
+  for (const auto& artifact : graphs.GetDataArtifacts())
+    if (artifact) {
+      std::unique_ptr<CDataArtifacts> copy = artifact->Clone();
+      if (set.Add(copy.get())) copy.release();
+    }
+}
+
+void CVerudUvizezDataTabulatorFactory::GetBasisColumnArtifacts(CSetOfDataArtifacts& set) {
+  std::unique_ptr<CDataArtifacts> basis[] = {std::make_unique<A::CAcquisitionTime>(), std::make_unique<A::CDropTime>(),
+                                             std::make_unique<A::CDepth>(), std::make_unique<A::CDepthIGOSS>(),
+                                             std::make_unique<A::CDepthCustom>()};
+  for (auto& artifact : basis)
+    if (set.Add(artifact.get())) artifact.release();
+}
+
+void CVerudUvizezDataTabulatorFactory::GetRowHandlers(std::list<std::shared_ptr<CRowHandler>>& handlers) {
+  handlers.push_back(std::make_shared<CRowHandlerForAllRecords>());
+  handlers.push_back(std::make_shared<CRowHandlerForSpecificIntervals>());
+  handlers.push_back(std::make_shared<CRowHandlerForUserDefinedIntervals>());
+}
+
+CDisplayContainerView* CVerudUvizezDataTabulatorFactory::CreateContainerFrame(CSystemElement& display,
+                                                                              CDataSetManager& manager) {
+  CDisplayScreens* screens = GetDisplayScreens();
+  auto* asDisplay = dynamic_cast<CDisplay*>(&display);
+  return screens && asDisplay ? screens->CreateContainerFrame(*asDisplay, manager) : nullptr;
+}
+
+std::string GetDefaultTableName(int kindId) {
+  const TableKind* kind = FindTableKind(kindId);
+  return kind ? kind->typeName : "";
+}
+
+std::shared_ptr<CDisplay> CreateDefaultTable(int kindId, CVerudUvizezDataTabulatorFactory& factory,
+                                             CDataSetManager& manager) {
+  const TableKind* kind = FindTableKind(kindId);
+  if (!kind) return nullptr;
+  auto display = std::make_shared<CDataTabulatorDisplay>(manager, factory);
+  CDataTabulatorConfiguration& configuration = display->GetConfiguration();
+  configuration.SetBasisColumn(DataId::AcquisitionTime);
+  configuration.ClearDataColumns();
+  for (int id : kind->columns) configuration.AddDataColumn(id, 0);
+  return display;
+}
+
 void CVerudUvizezDisplayFactory::ReplaceWithDefaultSet(CSystemComponent<CDisplay>& displays) {
   while (displays.GetElementCount() > 0) {
     const std::string name = (*displays.Begin())->GetName();
@@ -97,9 +167,11 @@ void CVerudUvizezDisplayFactory::ReplaceWithDefaultSet(CSystemComponent<CDisplay
 
 void CVerudUvizezDisplayFactory::GetTypes(CNewElementDialog& form) {
   for (const GraphKind& kind : kGraphKinds) form.AddType(kind.typeName, kind.kindId);
+  for (const TableKind& kind : kTableKinds) form.AddType(kind.typeName, kind.kindId);
 }
 
 std::shared_ptr<CDisplay> CVerudUvizezDisplayFactory::CreateByTypeId(int kindId) {
+  if (FindTableKind(kindId)) return manager ? CreateDefaultTable(kindId, tabulatorFactory, *manager) : nullptr;
   for (const GraphKind& kind : kGraphKinds) {
     if (kind.kindId != kindId) continue;
     auto display = std::make_shared<CGraphGeneratorDisplay>(manager, &graphFactory);
@@ -112,5 +184,7 @@ std::shared_ptr<CDisplay> CVerudUvizezDisplayFactory::CreateByTypeId(int kindId)
 std::shared_ptr<CDisplay> CVerudUvizezDisplayFactory::CreateByFileType(const std::string& path) {
   if (::GetFileExtension(path) == CGraphGeneratorDisplay::FileExtension)
     return std::make_shared<CGraphGeneratorDisplay>(manager, &graphFactory);
+  if (manager && ::GetFileExtension(path) == CDataTabulatorDisplay::FileExtension)
+    return std::make_shared<CDataTabulatorDisplay>(*manager, tabulatorFactory);
   return nullptr;
 }
