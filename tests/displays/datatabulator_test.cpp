@@ -120,7 +120,7 @@ TEST(TabulatorColumnConfiguration, DefaultsWidthsAndRecords) {
 }
 
 // Intervals that are 0, negative, not a number or too small for the range are refused with a reason; the
-// interval in use stays and its rows come back with the next computation.
+// interval in use stays with its rows, never an empty table in silence.
 TEST(RowHandlers, SpecificIntervalsCountMultiplesAndRefuseWithAReason) {
   struct Case {
     double minimum, maximum, interval;
@@ -168,11 +168,16 @@ TEST(RowHandlers, SpecificIntervalsCountMultiplesAndRefuseWithAReason) {
   for (const Refused& r : refused) {
     EXPECT_NE(handler->WhyRefused(r.interval).find(r.reason), std::string::npos) << r.interval;
     handler->SetInterval(r.interval);
-    EXPECT_EQ(handler->GetRowCount(), 0);
+    EXPECT_EQ(handler->GetRowCount(), 10001) << "the interval in use keeps its rows";
     EXPECT_EQ(handler->GetInterval(), 10);
-    handler->SetDataSet(&drop);
-    EXPECT_EQ(handler->GetRowCount(), 10001) << "the interval in use comes back";
+    EXPECT_EQ(handler->GetBasisValue(10000), 100000);
   }
+
+  // A drop without a valid basis value has no range and no rows.
+  CTableDataSet empty("empty");
+  empty.AddRecord(0, {{DataId::Depth, InvalidValue}});
+  handler->SetDataSet(&empty);
+  EXPECT_EQ(handler->GetRowCount(), 0);
 }
 
 TEST(RowHandlers, LevelsRecordsAndAllRecordsFollowTheDrop) {
@@ -331,4 +336,24 @@ TEST(DataTabulatorDisplay, WrittenTableMatchesTheGoldenFile) {
   // A write that cannot happen answers false and leaves the former file whole.
   EXPECT_FALSE(WriteTableFile((folder / "missing" / "table.txt").string(), configuration, *rows, &drop));
   std::filesystem::remove_all(folder);
+}
+
+// A time column in minutes with a numeric layout shows minutes in the grid and in the file alike; with a time
+// layout both show the seconds the layout expects.
+TEST(TabulatorColumn, GridAndFileConvertByTheSameRule) {
+  Tables t;
+  CSetOfDataArtifacts offered;
+  t.factory.GetDataColumnArtifacts(offered);
+  CTabulatorColumnConfiguration configuration(offered.FindByDataId(DataId::AcquisitionTime));
+  const std::string timeText = CColumn(configuration, nullptr).FormatValue(90);
+  configuration.SetConversionId(18);
+  ASSERT_EQ(configuration.GetConversionId(), 18);
+  EXPECT_EQ(CColumn(configuration, nullptr).FormatValue(90), timeText);
+  configuration.SetFormatId(5);
+  configuration.SetWidth(6);
+  CColumn column(configuration, nullptr);
+  EXPECT_EQ(column.FormatValue(90), "1.50");
+  std::ostringstream field;
+  column.WriteValue(field, 90);
+  EXPECT_EQ(field.str(), "   1.50");
 }

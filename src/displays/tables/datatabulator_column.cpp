@@ -9,8 +9,13 @@
 #include "units/formatter.h"
 
 namespace {
-constexpr int MinutesConversionId = 18;
+// Time layouts take seconds; only numeric layouts (or none) show the converted value. The grid and the file
+// follow this one rule, so a "[min]" header never stands over seconds.
+bool Converts(const CTabulatorColumnConfiguration& configuration) {
+  auto formatter = configuration.GetFormatter();
+  return configuration.GetConversion() && (!formatter || formatter->IsNumeric());
 }
+}  // namespace
 
 CColumn::CColumn(const CTabulatorColumnConfiguration& configuration, CDataSet* dataSet)
     : configuration(configuration), field(static_cast<std::size_t>(configuration.GetWidth()) + 1, ' ') {
@@ -37,8 +42,7 @@ bool CColumn::IsMissing(double value) const {
 
 std::string CColumn::FormatValue(double value) const {
   if (IsMissing(value)) return configuration.GetMissingText();
-  auto conversion = configuration.GetConversion();
-  if (conversion && conversion->GetId() != MinutesConversionId) value = conversion->ConvertFromBase(value);
+  if (Converts(configuration)) value = configuration.GetConversion()->ConvertFromBase(value);
   auto formatter = configuration.GetFormatter();
   return formatter ? formatter->Format(value) : std::string();
 }
@@ -134,8 +138,7 @@ std::ostream& CColumn::WriteValue(std::ostream& stream, double value) {
   if (IsMissing(value)) {
     text = configuration.GetMissingText();
   } else {
-    // The file converts with every unit, minutes included, unlike the grid.
-    if (auto conversion = configuration.GetConversion()) value = conversion->ConvertFromBase(value);
+    if (Converts(configuration)) value = configuration.GetConversion()->ConvertFromBase(value);
     if (auto formatter = configuration.GetFormatter()) text = formatter->Format(value);
   }
   return stream << FitText(text);

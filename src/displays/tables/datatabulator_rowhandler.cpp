@@ -119,10 +119,15 @@ std::string CRowHandlerForSpecificIntervals::WhyRefused(double value) const {
 void CRowHandlerForSpecificIntervals::SetInterval(double value) {
   rowCount = 0;
   if (!basis) return;
-  if (!(value > 0) || !std::isfinite(value)) return;
   double minimum = 0, maximum = 0;
   GetRange(minimum, maximum);
-  if (std::fabs(maximum - minimum) / value > MaxIntervals) return;
+  // A data set without valid basis values has no range, and no rows (not one row at the missing value).
+  if (wrapper && (wrapper->IsMissing(&minimum) || wrapper->IsMissing(&maximum))) return;
+  if (!(value > 0) || !std::isfinite(value) || std::fabs(maximum - minimum) / value > MaxIntervals) {
+    // Refused: the interval in use keeps its rows over the current range.
+    if (value != interval && interval > 0 && std::isfinite(interval)) SetInterval(interval);
+    return;
+  }
   interval = value;
   // Whole multiples k * interval with minimum <= k * interval <= maximum.
   double lowK = std::ceil(minimum / interval);
