@@ -64,6 +64,16 @@ constexpr DefaultDisplay kDefaultSet[] = {
     {2003, "Tabular Verud Uvizez Data"},
 };
 
+// The drop list container of this application; the plain one when the table screens are not there.
+CDisplayContainerView* CreateDropContainer(CSystemElement& display, CDataSetManager& manager) {
+  auto* asDisplay = dynamic_cast<CDisplay*>(&display);
+  if (!asDisplay) return nullptr;
+  if (CDataTabulatorScreens* tables = GetDataTabulatorScreens())
+    return tables->CreateDropContainerFrame(*asDisplay, manager);
+  CDisplayScreens* screens = GetDisplayScreens();
+  return screens ? screens->CreateContainerFrame(*asDisplay, manager) : nullptr;
+}
+
 }  // namespace
 
 CVerudUvizezGraphGeneratorFactory::CVerudUvizezGraphGeneratorFactory() {
@@ -91,9 +101,7 @@ int CVerudUvizezGraphGeneratorFactory::GetDefaultVerticalDataId() { return Verud
 
 CDisplayContainerView* CVerudUvizezGraphGeneratorFactory::CreateContainerFrame(CSystemElement& display,
                                                                                CDataSetManager& manager) {
-  CDisplayScreens* screens = GetDisplayScreens();
-  auto* asDisplay = dynamic_cast<CDisplay*>(&display);
-  return screens && asDisplay ? screens->CreateContainerFrame(*asDisplay, manager) : nullptr;
+  return CreateDropContainer(display, manager);
 }
 
 void CVerudUvizezGraphGeneratorFactory::BuildProfileVsDepth(CGraphGeneratorDisplay& display, int dataId) {
@@ -130,9 +138,7 @@ void CVerudUvizezDataTabulatorFactory::GetRowHandlers(std::list<std::shared_ptr<
 
 CDisplayContainerView* CVerudUvizezDataTabulatorFactory::CreateContainerFrame(CSystemElement& display,
                                                                               CDataSetManager& manager) {
-  CDisplayScreens* screens = GetDisplayScreens();
-  auto* asDisplay = dynamic_cast<CDisplay*>(&display);
-  return screens && asDisplay ? screens->CreateContainerFrame(*asDisplay, manager) : nullptr;
+  return CreateDropContainer(display, manager);
 }
 
 std::string GetDefaultTableName(int kindId) {

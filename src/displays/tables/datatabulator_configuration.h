@@ -16,6 +16,7 @@ class CSystemElement;
 class CDataTabulatorConfiguration;
 class CDataTabulatorDisplay;
 class CDisplayViewFrame;
+class CDisplay;
 
 // What a data table asks of the application: the data it may show, the row handlers it offers, the one a new
 // table starts with and the frame its window lists the drops in.
@@ -34,6 +35,8 @@ class CDataTabulatorScreens {
  public:
   virtual ~CDataTabulatorScreens() = default;
   virtual CDisplayViewFrame* CreateTableFrame(CDataTabulatorDisplay& display, CDataSetManager& manager) = 0;
+  // The window of tables and graphs: the view above the list of probe drops.
+  virtual CDisplayContainerView* CreateDropContainerFrame(CDisplay& display, CDataSetManager& manager) = 0;
   // Each dialog edits a working copy and answers whether the operator accepted it.
   virtual bool ConfigureTable(CDataTabulatorConfiguration& configuration) = 0;
   virtual bool ConfigureIntervals(CRowHandlerForSpecificIntervals& handler) = 0;
