@@ -10,6 +10,7 @@
 #include "foundation/ui/foundation_ui_text.h"
 #include "foundation/user_interaction.h"
 #include "units/data_conversion.h"
+#include "units/formatter.h"
 
 namespace {
 
@@ -171,6 +172,27 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
   ListColumns = new QListWidget(this);
   layout->addWidget(ListColumns, 2, 2, 4, 1);
 
+  auto* editors = new QGridLayout;
+  ComboFormat = new QComboBox(this);
+  ComboUnit = new QComboBox(this);
+  EditWidth = new QSpinBox(this);
+  EditWidth->setRange(0, 50);
+  ButtonWidthDefault = new QPushButton(QStringLiteral("Set To Default"), this);
+  EditHeader = new QLineEdit(this);
+  EditMissingText = new QLineEdit(this);
+  editors->addWidget(new QLabel(QStringLiteral("Format:"), this), 0, 0);
+  editors->addWidget(ComboFormat, 0, 1, 1, 2);
+  editors->addWidget(new QLabel(QStringLiteral("Units:"), this), 1, 0);
+  editors->addWidget(ComboUnit, 1, 1, 1, 2);
+  editors->addWidget(new QLabel(QStringLiteral("Width:"), this), 2, 0);
+  editors->addWidget(EditWidth, 2, 1);
+  editors->addWidget(ButtonWidthDefault, 2, 2);
+  editors->addWidget(new QLabel(QStringLiteral("Header:"), this), 3, 0);
+  editors->addWidget(EditHeader, 3, 1, 1, 2);
+  editors->addWidget(new QLabel(QStringLiteral("Missing/Bad Data:"), this), 4, 0);
+  editors->addWidget(EditMissingText, 4, 1, 1, 2);
+  layout->addLayout(editors, 8, 0, 1, 3);
+
   layout->addWidget(new QLabel(QStringLiteral("Data Selector:"), this), 6, 0);
   ComboDataSelector = new QComboBox(this);
   for (const auto& handler : copy.GetRowHandlers())
@@ -210,14 +232,67 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
   connect(ComboDataSelector, &QComboBox::activated, this, [this] { SelectorChanged(); });
   connect(ButtonConfigureSelector, &QPushButton::clicked, this, [this] { copy.ConfigureRowHandler(); });
   connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(ListColumns, &QListWidget::currentRowChanged, this, [this] { LoadColumnEditors(); });
+  connect(ComboFormat, &QComboBox::activated, this, [this] {
+    copy.SetDataColumnFormatter(SelectedColumnId(), ComboFormat->currentData().toInt());
+    LoadColumnEditors();
+  });
+  connect(ComboUnit, &QComboBox::activated, this, [this] {
+    copy.SetDataColumnConversion(SelectedColumnId(), ComboUnit->currentData().toInt());
+    LoadColumnEditors();
+  });
+  connect(EditWidth, &QSpinBox::valueChanged, this, [this](int value) {
+    if (!loading) copy.SetDataColumnWidth(SelectedColumnId(), static_cast<unsigned>(value));
+  });
+  connect(ButtonWidthDefault, &QPushButton::clicked, this, [this] {
+    copy.SetDataColumnWidth(SelectedColumnId(), TabulatorNotSet);
+    LoadColumnEditors();
+  });
+  connect(EditHeader, &QLineEdit::textEdited, this,
+          [this](const QString& text) { copy.SetDataColumnHeader(SelectedColumnId(), ToAnsiString(text)); });
+  connect(EditMissingText, &QLineEdit::textEdited, this,
+          [this](const QString& text) { copy.SetDataColumnMissingText(SelectedColumnId(), ToAnsiString(text)); });
   FillColumns();
   SelectorChanged();
-  resize(560, 420);
+  resize(560, 600);
 }
 
 int TDataTabulatorConfigurationForm::SelectedColumnId() const {
   QListWidgetItem* item = ListColumns->currentItem();
   return item ? item->data(Qt::UserRole).toInt() : TabulatorNotSet;
+}
+
+void TDataTabulatorConfigurationForm::LoadColumnEditors() {
+  const int id = SelectedColumnId();
+  const bool has = copy.HasDataColumn(id);
+  loading = true;
+  ComboFormat->clear();
+  ComboUnit->clear();
+  if (has) {
+    CDataArtifacts::FormatterList formats;
+    copy.GetDataColumnFormatters(id, formats);
+    for (const auto& format : formats) ComboFormat->addItem(ToQString(format->GetName()), format->GetId());
+    ComboFormat->setCurrentIndex(ComboFormat->findData(copy.GetDataColumnFormatterId(id)));
+    CDataArtifacts::ConversionList units;
+    copy.GetDataColumnConversions(id, units);
+    for (const auto& unit : units) ComboUnit->addItem(ToQString(unit->GetName()), unit->GetId());
+    ComboUnit->setCurrentIndex(ComboUnit->findData(copy.GetDataColumnConversionId(id)));
+    EditWidth->setValue(copy.GetDataColumnWidth(id));
+    // Only texts the operator set are shown as such; the defaults stay computed.
+    auto it = copy.GetDataColumns().begin();
+    std::advance(it, copy.GetDataColumnIndex(id));
+    EditHeader->setText(it->HasDefaultHeader() ? QString() : ToQString(it->GetHeader()));
+    EditHeader->setPlaceholderText(ToQString(copy.GetDataColumnHeader(id)));
+    EditMissingText->setText(it->HasDefaultMissingText() ? QString() : ToQString(it->GetMissingText()));
+    EditMissingText->setPlaceholderText(ToQString(copy.GetDataColumnMissingText(id)));
+  } else {
+    EditHeader->clear();
+    EditMissingText->clear();
+  }
+  for (QWidget* editor : std::initializer_list<QWidget*>{ComboFormat, ComboUnit, EditWidth, ButtonWidthDefault,
+                                                          EditHeader, EditMissingText})
+    editor->setEnabled(has);
+  loading = false;
 }
 
 void TDataTabulatorConfigurationForm::FillColumns() {

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include "displays/tables/datatabulator_configuration.h"
 
@@ -62,6 +63,13 @@ class TDataTabulatorConfigurationForm : public QDialog {
   QPushButton* ButtonRemove;
   QPushButton* ButtonUp;
   QPushButton* ButtonDown;
+  // The selected data column's settings, written to the working copy as they change.
+  QComboBox* ComboFormat;
+  QComboBox* ComboUnit;
+  QSpinBox* EditWidth;
+  QPushButton* ButtonWidthDefault;
+  QLineEdit* EditHeader;
+  QLineEdit* EditMissingText;
   QComboBox* ComboDataSelector;
   QPushButton* ButtonConfigureSelector;
   QPushButton* ButtonOK;
@@ -70,6 +78,9 @@ class TDataTabulatorConfigurationForm : public QDialog {
  private:
   int SelectedColumnId() const;
   void SelectorChanged();
+  void LoadColumnEditors();
+
+  bool loading = false;
 
   CDataTabulatorConfiguration copy;
 };

@@ -280,3 +280,34 @@ TEST(TableFrame, ScreenshotWhenAsked) {
   workspace.area.grab().save(QString::fromLocal8Bit(path));
   display->DestroyWindow();
 }
+
+// The configuration form edits a working copy: the selected column's header, width and unit change there,
+// the table's own configuration only when the copy is handed back.
+TEST(TableForms, ConfigurationEditsAWorkingCopy) {
+  CTestDataSetManager manager;
+  CVerudUvizezGraphGeneratorFactory graphs;
+  CVerudUvizezDataTabulatorFactory tables(graphs);
+  auto display = std::dynamic_pointer_cast<CDataTabulatorDisplay>(CreateDefaultTable(2000, tables, manager));
+  CDataTabulatorConfiguration& original = display->GetConfiguration();
+  const std::string header = original.GetDataColumnHeader(DataId::Temperature);
+  TDataTabulatorConfigurationForm form(original);
+  ASSERT_EQ(form.ListColumns->count(), 2);
+  form.ListColumns->setCurrentRow(1);
+  ASSERT_TRUE(form.EditHeader->isEnabled());
+  EXPECT_EQ(form.EditHeader->text(), QString()) << "a default header is not shown as the operator's";
+  emit form.EditHeader->textEdited(QStringLiteral("T"));
+  form.EditWidth->setValue(7);
+  const int fahrenheit = form.ComboUnit->findText(QStringLiteral("Fahrenheit"), Qt::MatchContains);
+  if (fahrenheit >= 0) {
+    form.ComboUnit->setCurrentIndex(fahrenheit);
+    emit form.ComboUnit->activated(fahrenheit);
+  }
+  CDataTabulatorConfiguration& copy = form.WorkingCopy();
+  EXPECT_EQ(copy.GetDataColumnHeader(DataId::Temperature), "T");
+  EXPECT_EQ(copy.GetDataColumnWidth(DataId::Temperature), 7);
+  EXPECT_EQ(original.GetDataColumnHeader(DataId::Temperature), header);
+  form.ButtonWidthDefault->click();
+  EXPECT_EQ(copy.GetDataColumnWidth(DataId::Temperature), 2);
+  original = copy;
+  EXPECT_EQ(original.GetDataColumnHeader(DataId::Temperature), "T");
+}
