@@ -1,8 +1,11 @@
 #include "displays/veruduvizez_display_factory.h"
 
+#include <vector>
+
 #include "dataset/artifacts_channels.h"
 #include "dataset/artifacts_data_id.h"
 #include "displays/graph/graphgenerator.h"
+#include "displays/tables/datatabulator.h"
 #include "foundation/paths.h"
 
 namespace {
@@ -15,19 +18,54 @@ void Append(CGraphGeneratorProfileFactory::ArtifactList& list) {
   (list.push_back(std::make_shared<Channels>()), ...);
 }
 
-// The graph kinds made so far, with the data each plots against depth.
+// The default graphs by type id, and how each is built.
+enum class GraphBuild { OneVsDepth, TwoVsDepth, XCPVelocity, FourVsTime };
 struct GraphKind {
   int kindId;
   const char* typeName;
-  int dataId;
+  GraphBuild build;
+  int ids[4];
 };
 constexpr GraphKind kGraphKinds[] = {
-    {3000, "Default Graphical Temperature vs. Depth", DataId::Temperature},
-    {3002, "Default Graphical Cond. vs. Depth", DataId::Conductivity},
-    {3003, "Default Graphical Salinity vs. Depth", DataId::Salinity},
-    {3004, "Default Graphical Density vs. Depth", DataId::Density},
-    {3005, "Default Graphical Sound Velocity vs. Depth", DataId::SoundVelocity},
+    {3000, "Default Graphical Temperature vs. Depth", GraphBuild::OneVsDepth, {9}},
+    {3001, "Default Graphical Temp., Cond. vs. Depth", GraphBuild::TwoVsDepth, {9, 10}},
+    {3002, "Default Graphical Cond. vs. Depth", GraphBuild::OneVsDepth, {10}},
+    {3003, "Default Graphical Salinity vs. Depth", GraphBuild::OneVsDepth, {12}},
+    {3004, "Default Graphical Density vs. Depth", GraphBuild::OneVsDepth, {13}},
+    {3005, "Default Graphical Sound Velocity vs. Depth", GraphBuild::OneVsDepth, {11}},
+    {3006, "Default Graphical XCP Velocity vs. Depth", GraphBuild::XCPVelocity, {}},
+    {3007, "Default Graphical XCP Temp. Frequency/Channel Power vs. Time", GraphBuild::FourVsTime,
+     {4009, 4023, 4006, 4020}},
+    {3008, "Default Graphical XCP E-Field Frequency/Channel Power vs. Time", GraphBuild::FourVsTime,
+     {4010, 4024, 4007, 4021}},
+    {3009, "Default Graphical XCP H-Field Frequency/Channel Power vs. Time", GraphBuild::FourVsTime,
+     {4011, 4025, 4008, 4022}},
 };
+
+using Layout = CVerudUvizezGraphGeneratorFactory::ProfileLayout;
+using PC = CProfileConfiguration;
+constexpr int Depth = 3;
+
+struct TableKind {
+  int kindId;
+  const char* typeName;
+  std::vector<int> columns;
+};
+const TableKind kTableKinds[] = {
+    {2000, "Default Tabular Temperature", {3, 9}},
+    {2001, "Default Tabular Sound Velocity", {3, 11}},
+    {2002, "Default Tabular Temp.,Conductivity", {3, 9, 10}},
+    {2003, "Default Tabular Temp.,Cond,Salinity,Density", {3, 9, 10, 12, 13, 11}},
+    {2004, "Default Tabular VelocityNS,VelocityEW", {3, 4001, 4002}},
+    {2005, "Default Tabular Temp.,VelocityNS/EW", {3, 9, 4001, 4002}},
+    {2006, "Default Tabular Temp.,VelocityNS/EW/Error,Rot. Freq.", {3, 9, 4001, 4002, 4003, 4005}},
+};
+
+const TableKind* FindTableKind(int kindId) {
+  for (const TableKind& kind : kTableKinds)
+    if (kind.kindId == kindId) return &kind;
+  return nullptr;
+}
 
 struct DefaultDisplay {
   int kindId;
@@ -39,6 +77,16 @@ constexpr DefaultDisplay kDefaultSet[] = {
     {3005, "Graphical Sound Velocity"},
     {2003, "Tabular Verud Uvizez Data"},
 };
+
+// The drop list container of this application; the plain one when the table screens are not there.
+CDisplayContainerView* CreateDropContainer(CSystemElement& display, CDataSetManager& manager) {
+  auto* asDisplay = dynamic_cast<CDisplay*>(&display);
+  if (!asDisplay) return nullptr;
+  if (CDataTabulatorScreens* tables = GetDataTabulatorScreens())
+    return tables->CreateDropContainerFrame(*asDisplay, manager);
+  CDisplayScreens* screens = GetDisplayScreens();
+  return screens ? screens->CreateContainerFrame(*asDisplay, manager) : nullptr;
+}
 
 }  // namespace
 
@@ -67,19 +115,127 @@ int CVerudUvizezGraphGeneratorFactory::GetDefaultVerticalDataId() { return Verud
 
 CDisplayContainerView* CVerudUvizezGraphGeneratorFactory::CreateContainerFrame(CSystemElement& display,
                                                                                CDataSetManager& manager) {
-  CDisplayScreens* screens = GetDisplayScreens();
-  auto* asDisplay = dynamic_cast<CDisplay*>(&display);
-  return screens && asDisplay ? screens->CreateContainerFrame(*asDisplay, manager) : nullptr;
+  return CreateDropContainer(display, manager);
+}
+
+void CVerudUvizezGraphGeneratorFactory::Build(CGraphGeneratorDisplay& display, const std::vector<ProfileLayout>& layouts) {
+  std::vector<std::shared_ptr<CDataArtifacts>> found;
+  for (const ProfileLayout& layout : layouts) {
+    auto artifact = FindDataArtifact(layout.horizontalId);
+    if (!artifact || !FindDataArtifact(layout.verticalId)) return;
+    found.push_back(artifact);
+  }
+  display.ClearProfiles();
+  for (std::size_t i = 0; i < layouts.size(); ++i) {
+    const ProfileLayout& layout = layouts[i];
+    auto profile = std::make_shared<CProfile>(this);
+    CProfileConfiguration& c = profile->GetConfiguration();
+    c.SetHorizontalAxisPosition(static_cast<PC::EHAxisLabelPosition>(layout.horizontalPosition));
+    c.SetVerticalAxisPosition(static_cast<PC::EVAxisLabelPosition>(layout.verticalPosition));
+    c.SetHorizontalData(layout.horizontalId);
+    c.SetVerticalData(layout.verticalId);
+    c.SetName(layout.name ? std::string(layout.name) : found[i]->GetName() + " vs. Depth");
+    c.SetDisplayHorizontalScaleLines(layout.scaleLines);
+    c.SetDisplayVerticalScaleLines(layout.scaleLines);
+    CFlightColors& colours = c.GetFlightColors();
+    if (layout.colours == ProfileLayout::All) {
+      colours.SetAll(layout.colour);
+    } else {
+      if (layout.colours == ProfileLayout::Standard)
+        colours.SetStandardPalette();
+      else
+        colours.SetLightPalette();
+      if (layout.setSlot0) colours.SetColor(0, layout.colour);
+    }
+    display.AddProfile(profile);
+  }
 }
 
 void CVerudUvizezGraphGeneratorFactory::BuildProfileVsDepth(CGraphGeneratorDisplay& display, int dataId) {
-  display.ClearProfiles();
-  auto profile = std::make_shared<CProfile>(this);
-  CProfileConfiguration& c = profile->GetConfiguration();
-  c.SetHorizontalData(dataId);
-  c.SetVerticalData(VerudUvizez::DataId::Depth);
-  if (auto artifact = FindDataArtifact(dataId)) c.SetName(artifact->GetName() + " vs. Depth");
-  display.AddProfile(profile);
+  Build(display, {{dataId, Depth, nullptr, PC::hapBottom1Center, PC::vapLeft, true, Layout::Standard, false, 0}});
+}
+
+void CVerudUvizezGraphGeneratorFactory::BuildDefaultTwoProfilesVsDepth(CGraphGeneratorDisplay& display, int firstId,
+                                                                       int secondId) {
+  Build(display, {{firstId, Depth, nullptr, PC::hapBottom1Center, PC::vapLeft, true, Layout::Standard, false, 0},
+                  {secondId, Depth, nullptr, PC::hapBottom2Center, PC::vapHidden, false, Layout::Light, false, 0}});
+}
+
+void CVerudUvizezGraphGeneratorFactory::BuildTwoProfilesVsDepth(CGraphGeneratorDisplay& display, int firstId,
+                                                                int secondId) {
+  Build(display,
+        {{firstId, Depth, nullptr, PC::hapBottom1Center, PC::vapLeft, true, Layout::Standard, true, 0x800000},
+         {secondId, Depth, nullptr, PC::hapBottom2Center, PC::vapHidden, false, Layout::Light, true, 0x000080}});
+}
+
+void CVerudUvizezGraphGeneratorFactory::BuildFourProfilesVsDropTime(CGraphGeneratorDisplay& display, int a, int b,
+                                                                    int c, int d) {
+  const int time = VerudUvizez::DataId::AcquisitionTime;
+  Build(display, {{a, time, "Profile 1", PC::hapBottom1Left, PC::vapLeft, true, Layout::Standard, false, 0},
+                  {b, time, "Profile 2", PC::hapBottom2Left, PC::vapHidden, false, Layout::Light, false, 0},
+                  {c, time, "Profile 3", PC::hapBottom1Right, PC::vapRight, true, Layout::Standard, false, 0},
+                  {d, time, "Profile 4", PC::hapBottom2Right, PC::vapHidden, false, Layout::Light, false, 0}});
+}
+
+void CVerudUvizezGraphGeneratorFactory::BuildXCPVelocityVsDepth(CGraphGeneratorDisplay& display) {
+  Build(display, {{4001, Depth, nullptr, PC::hapBottom1Center, PC::vapLeft, true, Layout::Standard, true, 0xFF0000},
+                  {4002, Depth, nullptr, PC::hapBottom2Center, PC::vapHidden, false, Layout::Light, true, 0x000080},
+                  {4003, Depth, nullptr, PC::hapTop1Center, PC::vapHidden, false, Layout::All, false, 0xFF00FF}});
+}
+
+void CVerudUvizezGraphGeneratorFactory::BuildXCPVelocityTemperatureVsDepth(CGraphGeneratorDisplay& display) {
+  Build(display, {{4001, Depth, nullptr, PC::hapBottom1Center, PC::vapLeft, true, Layout::Standard, true, 0xFF0000},
+                  {4002, Depth, nullptr, PC::hapBottom2Center, PC::vapHidden, false, Layout::Light, true, 0x000080},
+                  {4003, Depth, nullptr, PC::hapTop2Center, PC::vapHidden, false, Layout::All, false, 0xFF00FF},
+                  {9, Depth, nullptr, PC::hapTop1Center, PC::vapHidden, false, Layout::All, false, 0x000000}});
+}
+
+void CVerudUvizezGraphGeneratorFactory::BuildTemperatureVsDepthBlack(CGraphGeneratorDisplay& display) {
+  Build(display, {{9, Depth, nullptr, PC::hapBottom1Center, PC::vapLeft, true, Layout::All, false, 0x000000}});
+}
+
+void CVerudUvizezDataTabulatorFactory::GetDataColumnArtifacts(CSetOfDataArtifacts& set) {
+  for (const auto& artifact : graphs.GetDataArtifacts())
+    if (artifact) {
+      std::unique_ptr<CDataArtifacts> copy = artifact->Clone();
+      if (set.Add(copy.get())) copy.release();
+    }
+}
+
+void CVerudUvizezDataTabulatorFactory::GetBasisColumnArtifacts(CSetOfDataArtifacts& set) {
+  std::unique_ptr<CDataArtifacts> basis[] = {std::make_unique<A::CAcquisitionTime>(), std::make_unique<A::CDropTime>(),
+                                             std::make_unique<A::CDepth>(), std::make_unique<A::CDepthIGOSS>(),
+                                             std::make_unique<A::CDepthCustom>()};
+  for (auto& artifact : basis)
+    if (set.Add(artifact.get())) artifact.release();
+}
+
+void CVerudUvizezDataTabulatorFactory::GetRowHandlers(std::list<std::shared_ptr<CRowHandler>>& handlers) {
+  handlers.push_back(std::make_shared<CRowHandlerForAllRecords>());
+  handlers.push_back(std::make_shared<CRowHandlerForSpecificIntervals>());
+  handlers.push_back(std::make_shared<CRowHandlerForUserDefinedIntervals>());
+}
+
+CDisplayContainerView* CVerudUvizezDataTabulatorFactory::CreateContainerFrame(CSystemElement& display,
+                                                                              CDataSetManager& manager) {
+  return CreateDropContainer(display, manager);
+}
+
+std::string GetDefaultTableName(int kindId) {
+  const TableKind* kind = FindTableKind(kindId);
+  return kind ? kind->typeName : "";
+}
+
+std::shared_ptr<CDisplay> CreateDefaultTable(int kindId, CVerudUvizezDataTabulatorFactory& factory,
+                                             CDataSetManager& manager) {
+  const TableKind* kind = FindTableKind(kindId);
+  if (!kind) return nullptr;
+  auto display = std::make_shared<CDataTabulatorDisplay>(manager, factory);
+  CDataTabulatorConfiguration& configuration = display->GetConfiguration();
+  configuration.SetBasisColumn(DataId::AcquisitionTime);
+  configuration.ClearDataColumns();
+  for (int id : kind->columns) configuration.AddDataColumn(id, 0);
+  return display;
 }
 
 void CVerudUvizezDisplayFactory::ReplaceWithDefaultSet(CSystemComponent<CDisplay>& displays) {
@@ -97,13 +253,21 @@ void CVerudUvizezDisplayFactory::ReplaceWithDefaultSet(CSystemComponent<CDisplay
 
 void CVerudUvizezDisplayFactory::GetTypes(CNewElementDialog& form) {
   for (const GraphKind& kind : kGraphKinds) form.AddType(kind.typeName, kind.kindId);
+  for (const TableKind& kind : kTableKinds) form.AddType(kind.typeName, kind.kindId);
 }
 
 std::shared_ptr<CDisplay> CVerudUvizezDisplayFactory::CreateByTypeId(int kindId) {
+  if (FindTableKind(kindId)) return manager ? CreateDefaultTable(kindId, tabulatorFactory, *manager) : nullptr;
   for (const GraphKind& kind : kGraphKinds) {
     if (kind.kindId != kindId) continue;
     auto display = std::make_shared<CGraphGeneratorDisplay>(manager, &graphFactory);
-    graphFactory.BuildProfileVsDepth(*display, kind.dataId);
+    const int* id = kind.ids;
+    switch (kind.build) {
+      case GraphBuild::OneVsDepth: graphFactory.BuildProfileVsDepth(*display, id[0]); break;
+      case GraphBuild::TwoVsDepth: graphFactory.BuildDefaultTwoProfilesVsDepth(*display, id[0], id[1]); break;
+      case GraphBuild::XCPVelocity: graphFactory.BuildXCPVelocityVsDepth(*display); break;
+      case GraphBuild::FourVsTime: graphFactory.BuildFourProfilesVsDropTime(*display, id[0], id[1], id[2], id[3]); break;
+    }
     return display;
   }
   return nullptr;
@@ -112,5 +276,7 @@ std::shared_ptr<CDisplay> CVerudUvizezDisplayFactory::CreateByTypeId(int kindId)
 std::shared_ptr<CDisplay> CVerudUvizezDisplayFactory::CreateByFileType(const std::string& path) {
   if (::GetFileExtension(path) == CGraphGeneratorDisplay::FileExtension)
     return std::make_shared<CGraphGeneratorDisplay>(manager, &graphFactory);
+  if (manager && ::GetFileExtension(path) == CDataTabulatorDisplay::FileExtension)
+    return std::make_shared<CDataTabulatorDisplay>(*manager, tabulatorFactory);
   return nullptr;
 }

@@ -1,9 +1,12 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "displays/display.h"
+#include "displays/display_canvas.h"
 #include "displays/graph/graphgenerator_factory.h"
+#include "displays/tables/datatabulator_configuration.h"
 
 class CGraphGeneratorDisplay;
 
@@ -18,15 +21,72 @@ class CVerudUvizezGraphGeneratorFactory : public CGraphGeneratorFactory {
   ArtifactList& GetSelectableDataArtifacts() override { return artifacts; }
   CDisplayContainerView* CreateContainerFrame(CSystemElement& display, CDataSetManager& manager) override;
 
-  // Replaces a graph's profiles by one of the data against depth, named after the data.
+  // Graph builders: each replaces every profile of a graph by a fixed arrangement, or leaves the graph as it
+  // was when one of its data ids is not graphable.
   void BuildProfileVsDepth(CGraphGeneratorDisplay& display, int dataId);
+  void BuildTemperatureVsDepth(CGraphGeneratorDisplay& d) { BuildProfileVsDepth(d, 9); }
+  void BuildTemperatureNoiseReducedVsDepth(CGraphGeneratorDisplay& d) { BuildProfileVsDepth(d, 15); }
+  void BuildTemperatureAveragedVsDepth(CGraphGeneratorDisplay& d) { BuildProfileVsDepth(d, 16); }
+  void BuildConductivityVsDepth(CGraphGeneratorDisplay& d) { BuildProfileVsDepth(d, 10); }
+  void BuildConductivityNoiseReducedVsDepth(CGraphGeneratorDisplay& d) { BuildProfileVsDepth(d, 19); }
+  void BuildConductivityAveragedVsDepth(CGraphGeneratorDisplay& d) { BuildProfileVsDepth(d, 17); }
+  void BuildSoundVelocityVsDepth(CGraphGeneratorDisplay& d) { BuildProfileVsDepth(d, 11); }
+  void BuildSoundVelocityNoiseReducedVsDepth(CGraphGeneratorDisplay& d) { BuildProfileVsDepth(d, 20); }
+  void BuildSoundVelocityAveragedVsDepth(CGraphGeneratorDisplay& d) { BuildProfileVsDepth(d, 23); }
+  void BuildSalinityVsDepth(CGraphGeneratorDisplay& d) { BuildProfileVsDepth(d, 12); }
+  void BuildSalinityAveragedVsDepth(CGraphGeneratorDisplay& d) { BuildProfileVsDepth(d, 24); }
+  void BuildDensityVsDepth(CGraphGeneratorDisplay& d) { BuildProfileVsDepth(d, 13); }
+  void BuildDensityAveragedVsDepth(CGraphGeneratorDisplay& d) { BuildProfileVsDepth(d, 25); }
+  void BuildDefaultTwoProfilesVsDepth(CGraphGeneratorDisplay& display, int firstId, int secondId);
+  void BuildTwoProfilesVsDepth(CGraphGeneratorDisplay& display, int firstId, int secondId);
+  void BuildTemperatureConductivityVsDepth(CGraphGeneratorDisplay& d) { BuildTwoProfilesVsDepth(d, 9, 10); }
+  void BuildTemperatureConductivityNoiseReducedVsDepth(CGraphGeneratorDisplay& d) { BuildTwoProfilesVsDepth(d, 15, 19); }
+  void BuildTemperatureConductivityAveragedVsDepth(CGraphGeneratorDisplay& d) { BuildTwoProfilesVsDepth(d, 16, 17); }
+  void BuildFourProfilesVsDropTime(CGraphGeneratorDisplay& display, int a, int b, int c, int d);
+  void BuildXCPVelocityVsDepth(CGraphGeneratorDisplay& display);
+  void BuildXCPVelocityTemperatureVsDepth(CGraphGeneratorDisplay& display);
+  void BuildTemperatureVsDepthBlack(CGraphGeneratorDisplay& display);
+
+  // One profile of an arrangement.
+  struct ProfileLayout {
+    int horizontalId;
+    int verticalId;
+    const char* name;  // null: "<data name> vs. Depth"
+    int horizontalPosition;
+    int verticalPosition;
+    bool scaleLines;
+    enum Colours { Standard, Light, All } colours;
+    bool setSlot0;
+    TColor colour;  // slot 0, or every slot for All
+  };
+  void Build(CGraphGeneratorDisplay& display, const std::vector<ProfileLayout>& layouts);
 
  private:
   ArtifactList artifacts;
 };
 
+// The application's table factory: the data a table may show (the graphable data), the five basis data
+// (times and depths), the three offered row handlers with All Records first in use.
+class CVerudUvizezDataTabulatorFactory : public CDataTabulatorFactory {
+ public:
+  explicit CVerudUvizezDataTabulatorFactory(CVerudUvizezGraphGeneratorFactory& graphs) : graphs(graphs) {}
+  void GetDataColumnArtifacts(CSetOfDataArtifacts& set) override;
+  void GetBasisColumnArtifacts(CSetOfDataArtifacts& set) override;
+  void GetRowHandlers(std::list<std::shared_ptr<CRowHandler>>& handlers) override;
+  int GetDefaultRowHandlerTypeId() override { return CRowHandlerForAllRecords::RowHandlerTypeId(); }
+  CDisplayContainerView* CreateContainerFrame(CSystemElement& display, CDataSetManager& manager) override;
+
+ private:
+  CVerudUvizezGraphGeneratorFactory& graphs;
+};
+
+// The default tables: type names by id (2000 to 2006) and a creator of each, ready configured.
+std::string GetDefaultTableName(int kindId);
+std::shared_ptr<CDisplay> CreateDefaultTable(int kindId, CVerudUvizezDataTabulatorFactory& factory,
+                                             CDataSetManager& manager);
+
 // The application's display factory: every display it makes shows the data sets of one manager. The
-// default displays and the table displays join it with the data tabulator.
+// default set holds three graphs and one table.
 class CVerudUvizezDisplayFactory : public CDisplayFactory {
  public:
   explicit CVerudUvizezDisplayFactory(CDataSetManager* manager) : manager(manager) {}
@@ -37,8 +97,10 @@ class CVerudUvizezDisplayFactory : public CDisplayFactory {
   std::shared_ptr<CDisplay> CreateByFileType(const std::string& path) override;
 
   CVerudUvizezGraphGeneratorFactory& GetGraphFactory() { return graphFactory; }
+  CVerudUvizezDataTabulatorFactory& GetTabulatorFactory() { return tabulatorFactory; }
 
  private:
   CDataSetManager* manager;
   CVerudUvizezGraphGeneratorFactory graphFactory;
+  CVerudUvizezDataTabulatorFactory tabulatorFactory{graphFactory};
 };

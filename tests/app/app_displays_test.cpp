@@ -12,7 +12,8 @@ using namespace app_test;
 TEST(StartupShutdown, DefaultDisplaysAreWrittenOnceAndComeBackUnchanged) {
   const std::string config = UseFreshDocumentsFolder();
   const char* const files[] = {"Graphical Temperature.display_graphgen", "Graphical Conductivity.display_graphgen",
-                               "Graphical Sound Velocity.display_graphgen", "displays.cfg"};
+                               "Graphical Sound Velocity.display_graphgen",
+                               "Tabular Verud Uvizez Data.display_datatab", "displays.cfg"};
   std::vector<std::string> first;
   {
     CHeadlessRun run;
@@ -27,5 +28,5 @@ TEST(StartupShutdown, DefaultDisplaysAreWrittenOnceAndComeBackUnchanged) {
   second.application.Startup();
   second.application.Shutdown();
   for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(ReadFile(config + "displays/" + files[i]), first[i]) << files[i];
-  EXPECT_EQ(std::distance(fs::directory_iterator(config + "displays"), fs::directory_iterator()), 4);
+  EXPECT_EQ(std::distance(fs::directory_iterator(config + "displays"), fs::directory_iterator()), 5);
 }

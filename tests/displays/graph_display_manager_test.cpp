@@ -143,7 +143,7 @@ TEST_F(DisplayManagerFiles, DisplaysAreSavedAndLoadedByteForByte) {
     manager.SetName("Displays");
     manager.SetConfigurationFolder(folder);
     manager.CreateDefaultSet();
-    ASSERT_EQ(manager.GetElementCount(), 3u);
+    ASSERT_EQ(manager.GetElementCount(), 4u);
     auto ocean = factory.CreateByTypeId(3003);
     ASSERT_TRUE(ocean);
     ocean->SetName("Ocean 1");
@@ -154,8 +154,9 @@ TEST_F(DisplayManagerFiles, DisplaysAreSavedAndLoadedByteForByte) {
     for (const auto& entry : std::filesystem::directory_iterator(folder))
       first[entry.path().filename().string()] = FileBytes(entry.path().string());
   }
-  EXPECT_EQ(first.size(), 5u);
+  EXPECT_EQ(first.size(), 6u);
   EXPECT_TRUE(first.count("Ocean 1.display_graphgen"));
+  EXPECT_TRUE(first.count("Tabular Verud Uvizez Data.display_datatab"));
   // A file of the right kind in capitals is no display.
   std::filesystem::copy_file(folder + "Ocean 1.display_graphgen", folder + "Capital.DISPLAY_GRAPHGEN");
 
@@ -166,7 +167,7 @@ TEST_F(DisplayManagerFiles, DisplaysAreSavedAndLoadedByteForByte) {
   manager.SetConfigurationFolder(folder);
   manager.LoadFromFile(folder + "displays.cfg");
   manager.LoadAll();
-  EXPECT_EQ(manager.GetElementCount(), 4u);
+  EXPECT_EQ(manager.GetElementCount(), 5u);
   EXPECT_TRUE(manager.FindByName("Ocean 1"));
   EXPECT_FALSE(manager.FindByName("Capital"));
   std::filesystem::remove(folder + "Capital.DISPLAY_GRAPHGEN");
@@ -179,7 +180,7 @@ TEST_F(DisplayManagerFiles, DisplaysAreSavedAndLoadedByteForByte) {
 
   // The default set replaces every display and deletes the files of those that go.
   manager.CreateDefaultSet();
-  EXPECT_EQ(manager.GetElementCount(), 3u);
+  EXPECT_EQ(manager.GetElementCount(), 4u);
   EXPECT_FALSE(FileExists(folder + "Ocean 1.display_graphgen"));
   EXPECT_TRUE(manager.Configure());
   EXPECT_EQ(manager.GetChildMenu()->GetCaptions(), (std::vector<std::string>{"Remove", "Rename", "-", "Configure..."}));

@@ -1,6 +1,7 @@
 #include "displays/ui/display_screens_qt.h"
 
 #include "displays/graph/graphgenerator.h"
+#include "displays/ui/datatabulator_frame.h"
 #include "displays/ui/display_frame.h"
 #include "displays/ui/display_manager_frame.h"
 #include "displays/ui/graphgenerator_configuration_frame.h"
@@ -33,8 +34,12 @@ CDisplayScreensQt screens;
 
 }  // namespace
 
-void RegisterDisplayScreens() { SetDisplayScreens(&screens); }
+void RegisterDisplayScreens() {
+  SetDisplayScreens(&screens);
+  RegisterDataTabulatorScreens();
+}
 
 void UnregisterDisplayScreens() {
+  UnregisterDataTabulatorScreens();
   if (GetDisplayScreens() == &screens) SetDisplayScreens(nullptr);
 }

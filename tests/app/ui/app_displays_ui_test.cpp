@@ -39,5 +39,6 @@ TEST(ProgramRun, DataDisplaysSectionListsTheDisplays) {
   EXPECT_TRUE(script.Finished());
   EXPECT_EQ(rows, (std::vector<std::string>{"Graphical Temperature (default) | Graph Generator",
                                             "Graphical Conductivity | Graph Generator",
-                                            "Graphical Sound Velocity | Graph Generator"}));
+                                            "Graphical Sound Velocity | Graph Generator",
+                                            "Tabular Verud Uvizez Data | Data Tabulator"}));
 }

@@ -1,0 +1,247 @@
+#include "displays/ui/datatabulator_frame.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "dataset/data_set.h"
+#include "displays/ui/datatabulator_forms.h"
+#include "displays/veruduvizez_display_container.h"
+#include "foundation/paths.h"
+#include "foundation/ui/foundation_file_dialogs.h"
+#include "foundation/ui/foundation_font_dialog.h"
+#include "foundation/ui/foundation_ui_text.h"
+#include "foundation/user_interaction.h"
+
+// ---- Model
+
+int TDataTabulatorModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : frame->GetShownRowCount();
+}
+
+int TDataTabulatorModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : frame->GetColumnCount();
+}
+
+QVariant TDataTabulatorModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  switch (role) {
+    case Qt::DisplayRole: return frame->CellText(index.column(), index.row());
+    case Qt::FontRole: return frame->TableFont();
+    case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
+    case Qt::BackgroundRole: return QColor(200, 200, 200);
+    default: return {};
+  }
+}
+
+QVariant TDataTabulatorModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+  return frame->HeaderText(section);
+}
+
+// ---- Frame
+
+TDataTabulatorFrame::TDataTabulatorFrame(CDataTabulatorDisplay* display, CDataSetManager* manager, QWidget* parent)
+    : TDisplayFrame(parent), mDisplay(display), mDataSetManager(manager) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  Grid = new QTableView(this);
+  mModel = new TDataTabulatorModel(this);
+  mModel->setParent(this);
+  Grid->setModel(mModel);
+  Grid->verticalHeader()->hide();
+  Grid->verticalHeader()->setDefaultSectionSize(16);
+  Grid->setShowGrid(true);
+  Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  Grid->horizontalHeader()->setSectionsMovable(true);
+  Grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  layout->addWidget(Grid);
+
+  PopupMenu = new QMenu(this);
+  MenuItemStayWithLast = PopupMenu->addAction(QStringLiteral("Stay with last row"));
+  MenuItemStayWithLast->setCheckable(true);
+  MenuItemStayWithLast->setChecked(true);
+  connect(MenuItemStayWithLast, &QAction::triggered, this, [this] { MenuItemStayWithLastClick(); });
+  MenuItemWriteToFile = PopupMenu->addAction(QStringLiteral("Write to File..."));
+  connect(MenuItemWriteToFile, &QAction::triggered, this, [this] { MenuItemWriteToFileClick(); });
+  MenuFont = PopupMenu->addAction(QStringLiteral("Set Font..."));
+  connect(MenuFont, &QAction::triggered, this, [this] { MenuFontClick(); });
+  PopupMenu->addSeparator();
+  MenuItemConfiguration = PopupMenu->addAction(QStringLiteral("Configure..."));
+  connect(MenuItemConfiguration, &QAction::triggered, this, [this] { MenuItemConfigurationClick(); });
+  connect(Grid, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PopupMenu->popup(Grid->viewport()->mapToGlobal(at)); });
+  connect(Grid, &QAbstractItemView::doubleClicked, this, [this] { MenuItemStayWithLastClick(); });
+  Rebuild();
+}
+
+TDataTabulatorFrame::~TDataTabulatorFrame() {
+  mCurrentRowHandler.reset();
+  mBasis.reset();
+  mColumns.clear();
+}
+
+CDataSet* TDataTabulatorFrame::CurrentDataSet() const {
+  if (!mDataSetManager || !mDisplay) return nullptr;
+  return mDataSetManager->GetDataSetById(mDisplay->GetCurrentDataSet());
+}
+
+void TDataTabulatorFrame::Rebuild() {
+  CDataTabulatorConfiguration& configuration = mDisplay->GetConfiguration();
+  CDataSet* dataSet = CurrentDataSet();
+  mModel->BeginReset();
+  mBasis = std::make_unique<CColumn>(configuration.GetBasisColumn(), dataSet);
+  mCurrentRowHandler = configuration.GetRowHandler();
+  mCurrentRowHandler->SetDataSet(dataSet);
+  mColumns.clear();
+  for (const auto& column : configuration.GetDataColumns()) mColumns.emplace_back(column, dataSet);
+  mTableFont = ToQFont(configuration.GetFont());
+  mShownRows = mCurrentRowHandler->GetRowCount();
+  mModel->EndReset();
+  QFontMetrics metrics(Grid->horizontalHeader()->font());
+  for (int c = 0; c < GetColumnCount(); ++c)
+    Grid->setColumnWidth(c, metrics.horizontalAdvance(HeaderText(c)) + 2 + 5 + 12);
+}
+
+void TDataTabulatorFrame::RefreshAll() {
+  CDataSet* dataSet = CurrentDataSet();
+  mModel->BeginReset();
+  if (mBasis) mBasis->SetDataSet(dataSet);
+  for (CColumn& column : mColumns) column.SetDataSet(dataSet);
+  mCurrentRowHandler = mDisplay->GetConfiguration().GetRowHandler();
+  mCurrentRowHandler->SetDataSet(dataSet);
+  mShownRows = mCurrentRowHandler->GetRowCount();
+  mModel->EndReset();
+}
+
+void TDataTabulatorFrame::ShowNewRecords() {
+  const int count = mCurrentRowHandler ? mCurrentRowHandler->GetRowCount() : 0;
+  if (count <= mShownRows) {
+    // Rows that exist may have new values.
+    if (mShownRows > 0) emit mModel->dataChanged(mModel->index(0, 0), mModel->index(mShownRows - 1, GetColumnCount() - 1));
+    return;
+  }
+  const int from = mShownRows;
+  mShownRows = count;
+  mModel->Grow(from, count - 1);
+  if (mStayWithLastRow) {
+    Grid->setCurrentIndex(mModel->index(count - 1, 0));
+    Grid->scrollToBottom();
+  }
+}
+
+QString TDataTabulatorFrame::CellText(int column, int row) const {
+  if (!mCurrentRowHandler || row < 0) return {};
+  if (column == 0) return mBasis ? ToQString(mBasis->FormatValue(mCurrentRowHandler->GetBasisValue(row))) : QString();
+  if (column > static_cast<int>(mColumns.size())) return {};
+  auto it = mColumns.begin();
+  std::advance(it, column - 1);
+  return ToQString(it->GetCellText(mCurrentRowHandler->GetRowKey(row)));
+}
+
+QString TDataTabulatorFrame::HeaderText(int column) const {
+  const CDataTabulatorConfiguration& configuration = mDisplay->GetConfiguration();
+  if (column == 0) return ToQString(configuration.GetBasisColumn().GetHeader());
+  auto it = configuration.GetDataColumns().begin();
+  if (column > static_cast<int>(configuration.GetDataColumns().size())) return {};
+  std::advance(it, column - 1);
+  return ToQString(it->GetHeader());
+}
+
+void TDataTabulatorFrame::MenuItemStayWithLastClick() {
+  mStayWithLastRow = !mStayWithLastRow;
+  MenuItemStayWithLast->setChecked(mStayWithLastRow);
+}
+
+bool TDataTabulatorFrame::WriteToFile(std::string path) {
+  if (path.empty() || !mCurrentRowHandler) return false;
+  SetFileExtension(path, ".txt");
+  if (FileExists(path) &&
+      !::AskYesNo(GetFileNameOfPath(path) + "\n\nalready exists. Should this file be overwritten?"))
+    return false;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool written = WriteTableFile(path, mDisplay->GetConfiguration(), *mCurrentRowHandler, CurrentDataSet());
+  QApplication::restoreOverrideCursor();
+  if (!written) ::ShowMessage("The table could not be written to " + path + ".");
+  return written;
+}
+
+void TDataTabulatorFrame::MenuItemWriteToFileClick() {
+  const std::string path = SelectFileToSave("Save As", "Text files (*.txt)|*.TXT", "");
+  if (!path.empty()) WriteToFile(path);
+}
+
+void TDataTabulatorFrame::MenuFontClick() {
+  if (!EditWithDialog(mDisplay->GetConfiguration().GetFont())) return;
+  mTableFont = ToQFont(mDisplay->GetConfiguration().GetFont());
+  Grid->viewport()->update();
+}
+
+void TDataTabulatorFrame::MenuItemConfigurationClick() {
+  // The dialog's result closes and reopens this window; that happens after the menu's handler has returned,
+  // never under it. A window closed meanwhile cancels the request.
+  QPointer<TDataTabulatorFrame> guard(this);
+  CDataTabulatorDisplay* display = mDisplay;
+  QTimer::singleShot(0, qApp, [guard, display] {
+    if (guard) display->Configure();
+  });
+}
+
+// ---- Drop container
+
+TVerudUvizezDisplayContainerFrame::TVerudUvizezDisplayContainerFrame(CDisplay* display, CDataSetManager* manager,
+                                                                     QWidget* parent)
+    : TDisplayContainerFrame(display, manager, parent) {
+  ListView->clear();
+  ListView->setColumnCount(6);
+  ListView->setHeaderLabels({QStringLiteral("Probe Drop ID"), QStringLiteral("Serial Number"),
+                             QStringLiteral("Date/Time of Drop"), QStringLiteral("Drop Status"),
+                             QStringLiteral("Probe Type"), QStringLiteral("File Name")});
+  const int widths[] = {100, 100, 150, 150, 150};
+  for (int c = 0; c < 5; ++c) ListView->setColumnWidth(c, widths[c]);
+  for (int c = 1; c < 5; ++c) ListView->headerItem()->setTextAlignment(c, Qt::AlignCenter);
+  ListView->header()->setStretchLastSection(true);
+}
+
+void TVerudUvizezDisplayContainerFrame::SetDataSetItem(QTreeWidgetItem* row, CDataSet& dataSet) {
+  row->setText(0, ToQString(DropIdColumnText(dataSet)));
+  row->setText(1, ToQString(SerialNumberColumnText(dataSet)));
+  row->setText(2, ToQString(DropDateTimeColumnText(dataSet)));
+  row->setText(3, ToQString(DropStatusColumnText(dataSet)));
+  row->setText(4, ToQString(ProbeTypeColumnText(dataSet)));
+  row->setText(5, ToQString(FileNameColumnText(dataSet)));
+  for (int c = 1; c < 5; ++c) row->setTextAlignment(c, Qt::AlignCenter);
+}
+
+// ---- Screens
+
+namespace {
+
+class CDataTabulatorScreensQt : public CDataTabulatorScreens {
+ public:
+  CDisplayViewFrame* CreateTableFrame(CDataTabulatorDisplay& display, CDataSetManager& manager) override {
+    return new TDataTabulatorFrame(&display, &manager);
+  }
+  CDisplayContainerView* CreateDropContainerFrame(CDisplay& display, CDataSetManager& manager) override {
+    return new TVerudUvizezDisplayContainerFrame(&display, &manager);
+  }
+  bool ConfigureTable(CDataTabulatorConfiguration& configuration) override {
+    return ShowTableConfiguration(configuration);
+  }
+  bool ConfigureIntervals(CRowHandlerForSpecificIntervals& handler) override { return ShowIntervalsForm(handler); }
+  bool ConfigureLevels(CRowHandlerForUserDefinedIntervals& handler) override { return ShowLevelsForm(handler); }
+};
+
+CDataTabulatorScreensQt tableScreens;
+
+}  // namespace
+
+void RegisterDataTabulatorScreens() { SetDataTabulatorScreens(&tableScreens); }
+
+void UnregisterDataTabulatorScreens() {
+  if (GetDataTabulatorScreens() == &tableScreens) SetDataTabulatorScreens(nullptr);
+}

@@ -1,0 +1,107 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QAction>
+#include <QMenu>
+#include <QTableView>
+#include <list>
+#include <memory>
+
+#include "displays/tables/datatabulator.h"
+#include "displays/tables/datatabulator_column.h"
+#include "displays/ui/display_frame.h"
+
+class TDataTabulatorFrame;
+
+// The grid's cells, formatted from the data each time they are asked for.
+class TDataTabulatorModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  explicit TDataTabulatorModel(TDataTabulatorFrame* frame) : QAbstractTableModel(nullptr), frame(frame) {}
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+  void BeginReset() { beginResetModel(); }
+  void EndReset() { endResetModel(); }
+  void Grow(int from, int to) {
+    beginInsertRows(QModelIndex(), from, to);
+    endInsertRows();
+  }
+
+ private:
+  TDataTabulatorFrame* frame;
+};
+
+// The view of a data table: the current data set of the display as a grid whose rows the row handler
+// chooses. It follows new records, can stay with the last row, writes the table to a text file, sets the
+// table's font and opens the configuration dialog.
+class TDataTabulatorFrame : public TDisplayFrame {
+  Q_OBJECT
+
+ public:
+  TDataTabulatorFrame(CDataTabulatorDisplay* display, CDataSetManager* manager, QWidget* parent = nullptr);
+  ~TDataTabulatorFrame() override;
+
+  // ---- Hooks of the view
+  void RefreshAll() override;
+  void ShowNewRecords() override;
+  void ApplyConfiguration() override { Rebuild(); }
+  void SelectDataSet(int) override { RefreshAll(); }
+  void OnDataSetUpdated(int) override { ShowNewRecords(); }
+  void OnDataSetChanged(int) override { RefreshAll(); }
+
+  // ---- Menu commands
+  void MenuItemStayWithLastClick();
+  void MenuItemWriteToFileClick();
+  void MenuFontClick();
+  // Opens the configuration once the menu has closed: an accepted edit replaces this window.
+  void MenuItemConfigurationClick();
+
+  // Writes the table to path (".txt" put in place of any extension); asks before an existing file is
+  // replaced and reports a write that failed. True when the file holds the table.
+  bool WriteToFile(std::string path);
+
+  bool StaysWithLastRow() const { return mStayWithLastRow; }
+  int GetShownRowCount() const { return mShownRows; }
+  QString CellText(int column, int row) const;
+  QString HeaderText(int column) const;
+  int GetColumnCount() const { return 1 + static_cast<int>(mColumns.size()); }
+  const QFont& TableFont() const { return mTableFont; }
+
+  QTableView* Grid;
+  QMenu* PopupMenu;
+  QAction* MenuItemStayWithLast;
+  QAction* MenuItemWriteToFile;
+  QAction* MenuFont;
+  QAction* MenuItemConfiguration;
+
+ private:
+  void Rebuild();
+  CDataSet* CurrentDataSet() const;
+
+  std::shared_ptr<CRowHandler> mCurrentRowHandler;
+  std::unique_ptr<CColumn> mBasis;
+  std::list<CColumn> mColumns;
+  CDataTabulatorDisplay* mDisplay;
+  CDataSetManager* mDataSetManager;
+  TDataTabulatorModel* mModel;
+  QFont mTableFont;
+  bool mStayWithLastRow = true;
+  int mShownRows = 0;
+};
+
+// The window of tables and graphs in this application: the view above the list of probe drops, six
+// columns per drop.
+class TVerudUvizezDisplayContainerFrame : public TDisplayContainerFrame {
+  Q_OBJECT
+
+ public:
+  TVerudUvizezDisplayContainerFrame(CDisplay* display, CDataSetManager* manager, QWidget* parent = nullptr);
+  void SetDataSetItem(QTreeWidgetItem* row, CDataSet& dataSet) override;
+};
+
+// Registers the table screens (view, configuration dialog, row handler forms, drop container).
+void RegisterDataTabulatorScreens();
+void UnregisterDataTabulatorScreens();

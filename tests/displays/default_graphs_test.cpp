@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "displays/display_test_support.h"
+#include "displays/graph/graphgenerator.h"
+#include "displays/veruduvizez_display_factory.h"
+
+namespace {
+
+// name, horizontal id, vertical id, horizontal position, vertical position, scale lines, slot 0, slot 1.
+struct P {
+  std::string name;
+  int h, v, hp, vp;
+  bool lines;
+  TColor slot0;
+  TColor slot1;  // -1: not checked
+};
+
+std::vector<P> Profiles(CGraphGeneratorDisplay& display) {
+  std::vector<P> result;
+  for (auto it = display.ProfilesBegin(); it != display.ProfilesEnd(); ++it) {
+    CProfileConfiguration& c = (*it)->GetConfiguration();
+    result.push_back({c.GetName(), c.GetHorizontalDataId(), c.GetVerticalDataId(), c.GetHorizontalAxisPosition(),
+                      c.GetVerticalAxisPosition(), c.GetDisplayHorizontalScaleLines(),
+                      c.GetFlightColors().GetEntry(0).GetColor(), c.GetFlightColors().GetEntry(1).GetColor()});
+  }
+  return result;
+}
+
+}  // namespace
+
+TEST(DefaultGraphs, ArrangementsOfTheTenGraphs) {
+  CTestDataSetManager manager;
+  CVerudUvizezDisplayFactory factory(&manager);
+  auto standard = [] {
+    CFlightColors c;
+    c.SetStandardPalette();
+    return c;
+  }();
+  auto light = [] {
+    CFlightColors c;
+    c.SetLightPalette();
+    return c;
+  }();
+  const TColor s0 = standard.GetEntry(0).GetColor(), s1 = standard.GetEntry(1).GetColor();
+  const TColor l0 = light.GetEntry(0).GetColor(), l1 = light.GetEntry(1).GetColor();
+  ASSERT_NE(s1, l1);
+  struct Case {
+    int kind;
+    std::vector<P> profiles;
+  } cases[] = {
+      {3000, {{"Temperature vs. Depth", 9, 3, 0, 0, true, s0, s1}}},
+      {3001, {{"Temperature vs. Depth", 9, 3, 0, 0, true, s0, s1}, {"Conductivity vs. Depth", 10, 3, 1, 2, false, l0, l1}}},
+      {3003, {{"Salinity vs. Depth", 12, 3, 0, 0, true, s0, s1}}},
+      {3005, {{"Sound Velocity vs. Depth", 11, 3, 0, 0, true, s0, s1}}},
+      {3006, {{"", 4001, 3, 0, 0, true, 0xFF0000, s1}, {"", 4002, 3, 1, 2, false, 0x000080, l1},
+              {"", 4003, 3, 6, 2, false, 0xFF00FF, 0xFF00FF}}},
+      {3007, {{"Profile 1", 4009, 0, 4, 0, true, s0, s1}, {"Profile 2", 4023, 0, 5, 2, false, l0, l1},
+              {"Profile 3", 4006, 0, 2, 1, true, s0, s1}, {"Profile 4", 4020, 0, 3, 2, false, l0, l1}}},
+      {3009, {{"Profile 1", 4011, 0, 4, 0, true, s0, s1}, {"Profile 2", 4025, 0, 5, 2, false, l0, l1},
+              {"Profile 3", 4008, 0, 2, 1, true, s0, s1}, {"Profile 4", 4022, 0, 3, 2, false, l0, l1}}},
+  };
+  for (const Case& c : cases) {
+    auto display = std::dynamic_pointer_cast<CGraphGeneratorDisplay>(factory.CreateByTypeId(c.kind));
+    ASSERT_TRUE(display) << c.kind;
+    const std::vector<P> got = Profiles(*display);
+    ASSERT_EQ(got.size(), c.profiles.size()) << c.kind;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      const P& want = c.profiles[i];
+      SCOPED_TRACE(std::to_string(c.kind) + " profile " + std::to_string(i));
+      if (!want.name.empty()) {
+        EXPECT_EQ(got[i].name, want.name);
+      }
+      EXPECT_EQ(got[i].h, want.h);
+      EXPECT_EQ(got[i].v, want.v);
+      EXPECT_EQ(got[i].hp, want.hp);
+      EXPECT_EQ(got[i].vp, want.vp);
+      EXPECT_EQ(got[i].lines, want.lines);
+      EXPECT_EQ(got[i].slot0, want.slot0);
+      EXPECT_EQ(got[i].slot1, want.slot1);
+    }
+  }
+}
+
+// A builder with an id that is not graphable leaves the graph as it was; running one twice gives its
+// profiles once; the probe drop view's two-quantity builder differs from 3001 only in slot 0.
+TEST(DefaultGraphs, BuildersReplaceProfilesOrLeaveTheGraph) {
+  CTestDataSetManager manager;
+  CVerudUvizezDisplayFactory factory(&manager);
+  CVerudUvizezGraphGeneratorFactory& graphs = factory.GetGraphFactory();
+  CGraphGeneratorDisplay display(&manager, &graphs);
+  graphs.BuildXCPVelocityTemperatureVsDepth(display);
+  ASSERT_EQ(display.GetProfileCount(), 4u);
+  graphs.BuildFourProfilesVsDropTime(display, 4009, 4023, 4006, 7);
+  EXPECT_EQ(display.GetProfileCount(), 4u);
+  EXPECT_EQ(Profiles(display)[3].h, 9);
+  EXPECT_EQ(Profiles(display)[3].slot0, 0x000000);
+  graphs.BuildTemperatureConductivityVsDepth(display);
+  graphs.BuildTemperatureConductivityVsDepth(display);
+  const std::vector<P> two = Profiles(display);
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_EQ(two[0].slot0, 0x800000);
+  EXPECT_EQ(two[1].slot0, 0x000080);
+  graphs.BuildTemperatureVsDepthBlack(display);
+  ASSERT_EQ(display.GetProfileCount(), 1u);
+  EXPECT_EQ(Profiles(display)[0].slot1, 0x000000);
+}

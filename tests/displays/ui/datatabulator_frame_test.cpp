@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QPointer>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <sstream>
+
+#include "dataset/artifacts_data_id.h"
+#include "displays/display_test_support.h"
+#include "displays/graph/graphgenerator.h"
+#include "displays/tables/datatabulator.h"
+#include "displays/ui/datatabulator_forms.h"
+#include "displays/ui/datatabulator_frame.h"
+#include "displays/ui/display_screens_qt.h"
+#include "displays/ui/graphgenerator_frame.h"
+#include "displays/veruduvizez_display_factory.h"
+#include "foundation/scripted_dialogs.h"
+#include "framework/ui/system_element_form.h"
+
+namespace {
+
+namespace DataId = VerudUvizez::DataId;
+
+void AddRecord(CTableDataSet& drop, int i) {
+  drop.AddRecord(i * 0.5, {{DataId::AcquisitionTime, i * 0.5}, {DataId::Depth, i * 6.5},
+                           {DataId::Temperature, 21.5 - i}});
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Screens of the framework and the displays in a workspace for the test's lifetime.
+struct Workspace {
+  QMdiArea area;
+  Workspace() {
+    area.resize(900, 700);
+    area.show();
+    RegisterFrameworkScreens(&area);
+    RegisterDisplayScreens();
+  }
+  ~Workspace() {
+    QApplication::processEvents();
+    UnregisterDisplayScreens();
+    CScreenRegistry::Clear();
+  }
+};
+
+TDataTabulatorFrame* TableFrameOf(CDisplay& display) {
+  auto* container = dynamic_cast<TDisplayContainerFrame*>(display.GetViewControl());
+  return container ? dynamic_cast<TDataTabulatorFrame*>(container->GetDisplayFrame()) : nullptr;
+}
+
+}  // namespace
+
+// The default set made in a fresh folder: every display opens for a small drop, the table with its rows.
+TEST(TableFrame, DefaultDisplaysOpenForASmallDrop) {
+  Workspace workspace;
+  CTestDataSetManager manager;
+  CTableDataSet drop("Drop 1");
+  for (int i = 0; i < 5; ++i) AddRecord(drop, i);
+  manager.Add(&drop);
+  CVerudUvizezDisplayFactory factory(&manager);
+  const std::pair<int, const char*> defaults[] = {{3000, "Graphical Temperature"}, {3002, "Graphical Conductivity"},
+                                                  {3005, "Graphical Sound Velocity"},
+                                                  {2003, "Tabular Verud Uvizez Data"}};
+  for (const auto& [kind, name] : defaults) {
+    auto display = factory.CreateByTypeId(kind);
+    ASSERT_TRUE(display) << kind;
+    display->SetName(name);
+    display->Show();
+    QApplication::processEvents();
+    auto* container = dynamic_cast<TVerudUvizezDisplayContainerFrame*>(display->GetViewControl());
+    ASSERT_TRUE(container) << name;
+    ASSERT_EQ(container->ListView->topLevelItemCount(), 1);
+    EXPECT_EQ(container->ListView->headerItem()->text(3), QStringLiteral("Drop Status"));
+    if (kind == 2003) {
+      TDataTabulatorFrame* table = TableFrameOf(*display);
+      ASSERT_TRUE(table);
+      EXPECT_EQ(table->GetShownRowCount(), 5);
+      EXPECT_EQ(table->GetColumnCount(), 7);
+      EXPECT_EQ(table->HeaderText(1), QStringLiteral("Depth [m]"));
+      EXPECT_EQ(table->CellText(1, 2), QStringLiteral("13.0"));
+      EXPECT_EQ(table->HeaderText(2), QString::fromUtf8("Temperature [°C]"));
+      EXPECT_EQ(table->CellText(2, 4), QStringLiteral("17.5"));
+      EXPECT_EQ(table->CellText(3, 0), QStringLiteral("//")) << "a column the drop lacks";
+    } else {
+      EXPECT_TRUE(dynamic_cast<TGraphGeneratorFrame*>(container->GetDisplayFrame())) << name;
+    }
+    display->DestroyWindow();
+  }
+}
+
+// A running drop: each notification adds the new rows at the bottom and, staying with the last row, selects
+// it; with that off the selection stays.
+TEST(TableFrame, FollowsARunningDropRowByRow) {
+  Workspace workspace;
+  CTestDataSetManager manager;
+  CTableDataSet drop("Drop 1");
+  for (int id : {DataId::AcquisitionTime, DataId::Depth, DataId::Temperature}) drop.columns[id];  // no records yet
+  manager.Add(&drop);
+  CVerudUvizezGraphGeneratorFactory graphs;
+  CVerudUvizezDataTabulatorFactory tables(graphs);
+  auto display = CreateDefaultTable(2000, tables, manager);
+  display->Show();
+  QApplication::processEvents();
+  TDataTabulatorFrame* frame = TableFrameOf(*display);
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->GetShownRowCount(), 0);
+  for (int i = 0; i < 6; ++i) {
+    AddRecord(drop, i);
+    manager.Updated(&drop);
+    ASSERT_EQ(frame->GetShownRowCount(), i + 1);
+    ASSERT_EQ(frame->Grid->model()->rowCount(), i + 1);
+    EXPECT_EQ(frame->Grid->currentIndex().row(), i);
+    EXPECT_EQ(frame->CellText(1, i), QString::number(i * 6.5, 'f', 1));
+  }
+  manager.Updated(&drop);  // nothing new: nothing moves
+  EXPECT_EQ(frame->GetShownRowCount(), 6);
+  frame->MenuItemStayWithLast->trigger();
+  EXPECT_FALSE(frame->StaysWithLastRow());
+  AddRecord(drop, 6);
+  manager.Updated(&drop);
+  EXPECT_EQ(frame->GetShownRowCount(), 7);
+  EXPECT_EQ(frame->Grid->currentIndex().row(), 5);
+  display->DestroyWindow();
+}
+
+// Write to File: ".txt" in place of another extension, a question before an existing file is replaced (no
+// means the file stays), and a write that fails is reported.
+TEST(TableFrame, WriteToFileAsksBeforeReplacingAndReportsAFailure) {
+  Workspace workspace;
+  pelagon_test::CScriptedDialogs dialogs;
+  CTestDataSetManager manager;
+  CTableDataSet drop("Drop 1");
+  for (int i = 0; i < 3; ++i) AddRecord(drop, i);
+  manager.Add(&drop);
+  CVerudUvizezGraphGeneratorFactory graphs;
+  CVerudUvizezDataTabulatorFactory tables(graphs);
+  auto display = CreateDefaultTable(2000, tables, manager);
+  display->Show();
+  QApplication::processEvents();
+  TDataTabulatorFrame* frame = TableFrameOf(*display);
+  ASSERT_TRUE(frame);
+
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pelagon_table_ui_test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string txt = (folder / "drop.txt").string();
+  ASSERT_TRUE(frame->WriteToFile((folder / "drop.dat").string()));
+  const std::string table = ReadAll(txt);
+  EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 5);
+  EXPECT_TRUE(dialogs.shown.empty());
+
+  std::ofstream(txt, std::ios::binary) << "keep me";
+  dialogs.answers = {false};
+  EXPECT_FALSE(frame->WriteToFile(txt));
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_NE(dialogs.shown[0].find("yesno: drop.txt"), std::string::npos);
+  EXPECT_EQ(ReadAll(txt), "keep me");
+  dialogs.answers = {true};
+  EXPECT_TRUE(frame->WriteToFile(txt));
+  EXPECT_EQ(ReadAll(txt), table);
+
+  dialogs.shown.clear();
+  EXPECT_FALSE(frame->WriteToFile((folder / "missing" / "drop.txt").string()));
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_NE(dialogs.shown[0].find("message: The table could not be written to"), std::string::npos);
+  display->DestroyWindow();
+  std::filesystem::remove_all(folder);
+}
+
+// "Configure..." from the table's own menu: the handler returns with the window whole; the accepted dialog
+// then replaces the window from the event loop.
+TEST(TableFrame, ConfigureFromItsMenuNeverDestroysTheWindowUnderTheMenu) {
+  Workspace workspace;
+  CTestDataSetManager manager;
+  CTableDataSet drop("Drop 1");
+  AddRecord(drop, 0);
+  manager.Add(&drop);
+  CVerudUvizezGraphGeneratorFactory graphs;
+  CVerudUvizezDataTabulatorFactory tables(graphs);
+  auto display = CreateDefaultTable(2000, tables, manager);
+  display->Show();
+  QApplication::processEvents();
+  QPointer<TDataTabulatorFrame> frame = TableFrameOf(*display);
+  ASSERT_TRUE(frame);
+  CDisplayContainerView* container = display->GetViewControl();
+
+  // Accepts the dialog once it shows (looked for on each pass of the event loop, a bounded number of times);
+  // armed before the menu command, so that a dialog opened under the menu would be accepted as well.
+  bool dialogSeen = false;
+  int passes = 0;
+  std::function<void()> acceptDialog = [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* form = dynamic_cast<TDataTabulatorConfigurationForm*>(widget); form && form->isVisible()) {
+        dialogSeen = true;
+        form->WorkingCopy().RemoveDataColumn(DataId::Temperature);
+        form->accept();
+        return;
+      }
+    if (++passes < 20) QTimer::singleShot(0, qApp, acceptDialog);
+  };
+  QTimer::singleShot(0, qApp, acceptDialog);
+
+  frame->MenuItemConfiguration->trigger();
+  ASSERT_TRUE(frame) << "the window under the menu is still there";
+  EXPECT_EQ(display->GetViewControl(), container);
+
+  for (int i = 0; i < 25 && !dialogSeen; ++i) QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_TRUE(dialogSeen);
+  EXPECT_FALSE(frame) << "the accepted edit replaced the window";
+  TDataTabulatorFrame* rebuilt = TableFrameOf(*display);
+  ASSERT_TRUE(rebuilt);
+  EXPECT_EQ(rebuilt->GetColumnCount(), 2);
+  display->DestroyWindow();
+}
+
+// The intervals form takes only what the handler accepts and says why otherwise.
+TEST(TableForms, IntervalsAreRefusedWithTheReason) {
+  pelagon_test::CScriptedDialogs dialogs;
+  CVerudUvizezGraphGeneratorFactory graphs;
+  CVerudUvizezDataTabulatorFactory tables(graphs);
+  CDataTabulatorConfiguration configuration(&tables);
+  configuration.SetBasisColumn(DataId::Depth);
+  auto handler = std::dynamic_pointer_cast<CRowHandlerForSpecificIntervals>(configuration.SetRowHandler(3));
+  ASSERT_TRUE(handler);
+  TSpecificIntervalsForm form(*handler);
+  struct Case {
+    const char* text;
+    const char* message;  // empty: taken
+  } cases[] = {{"0", "greater than 0"}, {"-5", "greater than 0"}, {"abc", "must be a number"},
+               {"0.000001", "more rows than the table can hold"}, {"2,5", ""}};
+  for (const Case& c : cases) {
+    dialogs.shown.clear();
+    form.EditInterval->setText(QString::fromLatin1(c.text));
+    const bool taken = form.TakeInterval();
+    EXPECT_EQ(taken, *c.message == 0) << c.text;
+    if (*c.message) {
+      ASSERT_EQ(dialogs.shown.size(), 1u) << c.text;
+      EXPECT_NE(dialogs.shown[0].find(c.message), std::string::npos) << dialogs.shown[0];
+    }
+  }
+  EXPECT_EQ(handler->GetInterval(), 2.5);
+  EXPECT_GT(handler->GetRowCount(), 0);
+
+  CRowHandlerForUserDefinedIntervals levels;
+  TUserDefinedLevelsForm levelsForm(levels);
+  levelsForm.EditLevels->setPlainText(QStringLiteral("30\n10\n\n20\n10"));
+  ASSERT_TRUE(levelsForm.TakeLevels());
+  EXPECT_EQ(levels.GetLevels(), (std::list<double>{10, 20, 30}));
+  levelsForm.EditLevels->setPlainText(QStringLiteral("5\nten"));
+  EXPECT_FALSE(levelsForm.TakeLevels());
+  EXPECT_EQ(levels.GetLevels(), (std::list<double>{10, 20, 30}));
+}
+
+// A picture of the table window for the notes, when asked for.
+TEST(TableFrame, ScreenshotWhenAsked) {
+  const char* path = std::getenv("PELAGON_TABLE_SCREENSHOT");
+  if (!path) GTEST_SKIP() << "PELAGON_TABLE_SCREENSHOT not set";
+  Workspace workspace;
+  CTestDataSetManager manager;
+  CTableDataSet drop("Drop 1");
+  for (int i = 0; i < 12; ++i) AddRecord(drop, i);
+  manager.Add(&drop);
+  CVerudUvizezDisplayFactory factory(&manager);
+  auto display = factory.CreateByTypeId(2003);
+  display->SetName("Tabular Verud Uvizez Data");
+  display->Show();
+  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  workspace.area.grab().save(QString::fromLocal8Bit(path));
+  display->DestroyWindow();
+}
+
+// The configuration form edits a working copy: the selected column's header, width and unit change there,
+// the table's own configuration only when the copy is handed back.
+TEST(TableForms, ConfigurationEditsAWorkingCopy) {
+  CTestDataSetManager manager;
+  CVerudUvizezGraphGeneratorFactory graphs;
+  CVerudUvizezDataTabulatorFactory tables(graphs);
+  auto display = std::dynamic_pointer_cast<CDataTabulatorDisplay>(CreateDefaultTable(2000, tables, manager));
+  CDataTabulatorConfiguration& original = display->GetConfiguration();
+  const std::string header = original.GetDataColumnHeader(DataId::Temperature);
+  TDataTabulatorConfigurationForm form(original);
+  ASSERT_EQ(form.ListColumns->count(), 2);
+  form.ListColumns->setCurrentRow(1);
+  ASSERT_TRUE(form.EditHeader->isEnabled());
+  EXPECT_EQ(form.EditHeader->text(), QString()) << "a default header is not shown as the operator's";
+  emit form.EditHeader->textEdited(QStringLiteral("T"));
+  form.EditWidth->setValue(7);
+  const int fahrenheit = form.ComboUnit->findText(QStringLiteral("Fahrenheit"), Qt::MatchContains);
+  if (fahrenheit >= 0) {
+    form.ComboUnit->setCurrentIndex(fahrenheit);
+    emit form.ComboUnit->activated(fahrenheit);
+  }
+  CDataTabulatorConfiguration& copy = form.WorkingCopy();
+  EXPECT_EQ(copy.GetDataColumnHeader(DataId::Temperature), "T");
+  EXPECT_EQ(copy.GetDataColumnWidth(DataId::Temperature), 7);
+  EXPECT_EQ(original.GetDataColumnHeader(DataId::Temperature), header);
+  form.ButtonWidthDefault->click();
+  EXPECT_EQ(copy.GetDataColumnWidth(DataId::Temperature), 2);
+  original = copy;
+  EXPECT_EQ(original.GetDataColumnHeader(DataId::Temperature), "T");
+}
