@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+// The drop list texts are those of every display's drop list.
+#include "displays/veruduvizez_display_container.h"
 #include "foundation/invalid_value.h"
 #include "messaging/basictext.h"
 
@@ -22,11 +24,3 @@ class CVerudUvizezBasicTextMessaging : public CBasicTextMessaging {
   // The list of the service's probe drops with their drop attributes, beside the records.
   CDisplayContainerView* CreateContainerFrame() override;
 };
-
-// The texts of a probe drop's row in the profile formats' list of drops.
-std::string DropIdColumnText(CDataSet& dataSet);
-std::string SerialNumberColumnText(CDataSet& dataSet);
-std::string DropStatusColumnText(CDataSet& dataSet);
-std::string DropDateTimeColumnText(CDataSet& dataSet);
-std::string ProbeTypeColumnText(CDataSet& dataSet);
-std::string FileNameColumnText(CDataSet& dataSet);
