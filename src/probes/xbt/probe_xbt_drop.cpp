@@ -5,6 +5,7 @@
 #include "dropfiles/probe_drop_file.h"
 #include "foundation/user_interaction.h"
 #include "probes/xbt/probe_xbt_calibration_file.h"
+#include "probes/xbt/probe_xbt_record_wrappers.h"
 
 namespace {
 CXBTModelProbeDrop::DropEditor processingSettingsEditor = nullptr;
@@ -28,6 +29,20 @@ bool CXBTModelProbeDrop::CommitWorkingCopy(bool accepted, CXBTModelProbeConfigur
   modelConfiguration->CopySettings(workingCopy);
   Reprocess();
   return true;
+}
+
+CDataWrapper* CXBTModelProbeDrop::NewDataWrapper(int dataId) {
+  return VerudUvizez::XBT::Wrappers::NewColumn(dataId, processing.GetRecordContainer());
+}
+
+CDataWrapper* CXBTModelProbeDrop::GetDataWrapper(int dataId) {
+  const int key = dataId == 20 ? 11 : dataId;  // both read the plain sound velocity
+  auto found = columns.find(key);
+  if (found != columns.end()) return found->second.get();
+  CDataWrapper* column = NewDataWrapper(key);
+  if (column == nullptr) return nullptr;
+  columns.emplace(key, column);
+  return column;
 }
 
 bool CXBTModelProbeDrop::Configure() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,9 @@ class CXBTModelProbeDrop : public virtual CProbeDrop {
   CElementFrame* CreateFrame() override;
   void GetAttributeDouble(int id, double* out) override;
   void GetAttributeBool(int id, bool* out) override;
+  // Columns over the processing's records by data element id; null for an id the family lacks.
+  CDataWrapper* NewDataWrapper(int dataId) override;
+  CDataWrapper* GetDataWrapper(int dataId) override;
 
  private:
   bool CommitWorkingCopy(bool accepted, CXBTModelProbeConfiguration& workingCopy);
@@ -67,6 +71,7 @@ class CXBTModelProbeDrop : public virtual CProbeDrop {
   std::unique_ptr<CXBTModelProbeConfiguration> modelConfiguration;
   CProbeDropInformation information;
   CXBTProcessing processing;
+  std::map<int, std::unique_ptr<CDataWrapper>> columns;  // kept for GetDataWrapper
 };
 
 class CXBTProbeDropAcquisition;
