@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -145,7 +146,11 @@ TEST(MessagingFactory, CreatesEveryServiceByTypeIdAndFileType) {
   CTypeList list;
   factory.GetTypes(list);
   ASSERT_FALSE(list.types.empty());
-  EXPECT_EQ(list.types.front(), (std::pair<int, std::string>{6003, "Pelagon Standard ASCII Transmission"}));
+  // The types built so far, in the order of the full list of fourteen.
+  const std::vector<std::pair<int, std::string>> expected = {{6002, "NMEA 0183"},
+                                                             {6003, "Pelagon Standard ASCII Transmission"}};
+  EXPECT_EQ(std::vector(list.types.begin(), list.types.begin() + std::min(list.types.size(), expected.size())),
+            expected);
   for (const auto& type : factory.GetTypeList()) {
     SCOPED_TRACE(type.name);
     auto byId = factory.CreateByTypeId(type.id);
