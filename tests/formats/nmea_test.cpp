@@ -11,6 +11,7 @@
 
 #include "dataset/data_set_manager.h"
 #include "formats/fake_drops.h"
+#include "formats/profile_drop.h"
 #include "framework/system_navigator.h"
 #include "messaging/formats/nmea0183.h"
 #include "platform/headless_driver.h"
@@ -18,67 +19,8 @@
 namespace {
 
 using formats_test::CFakeDrop;
-
-// A column whose window is set by time and which interpolates a value at a time, as the drops' columns do;
-// a missing record on either side of the time gives the missing value.
-class CTimedColumn : public CVectorWrapper {
- public:
-  CTimedColumn(std::vector<double> values, std::vector<double> times)
-      : CVectorWrapper(values, times), values(values), times(times) {}
-  CDataWrapper* Clone() const override { return new CTimedColumn(*this); }
-  bool SetWindowStart(const double* time) override {
-    unsigned i = 0;
-    while (i + 1 < times.size() && times[i] < *time) ++i;
-    SetWindowIndices(i, GetWindowEndIndex());
-    return true;
-  }
-  bool SetWindowEnd(const double* time) override {
-    unsigned i = static_cast<unsigned>(times.size() - 1);
-    while (i > 0 && times[i] > *time) --i;
-    SetWindowIndices(GetWindowStartIndex(), i);
-    return true;
-  }
-  double GetValueAtTime(const double* time) const override {
-    for (std::size_t i = 0; i + 1 < times.size(); ++i) {
-      if (*time < times[i] || *time > times[i + 1]) continue;
-      if (values[i] == GetMissingValue() || values[i + 1] == GetMissingValue()) return GetMissingValue();
-      return values[i] + (*time - times[i]) / (times[i + 1] - times[i]) * (values[i + 1] - values[i]);
-    }
-    return GetMissingValue();
-  }
-
- private:
-  std::vector<double> values, times;
-};
-
-void SetColumn(CFakeDrop& drop, int channel, std::vector<double> values, std::vector<double> times) {
-  drop.channels[channel] = std::make_unique<CTimedColumn>(std::move(values), std::move(times));
-}
-
-// The drop of the golden files (make_nmea_golden.py): 82 records 0.1 s apart, at the surface until the
-// launch at record 2, then 0.5 m deeper per record; temperature 20 - 0.01 d with record 22 missing, sound
-// velocity 1500 + 0.1 d with record 42 missing; terminal depth 30 m.
-std::shared_ptr<CFakeDrop> NmeaDrop(std::vector<int> trueAttributes) {
-  auto drop = std::make_shared<CFakeDrop>("T7_00042");
-  for (int id : {2000, 2001, 2002, 2003, 2004, 2005}) drop->bools[id] = false;
-  for (int id : trueAttributes) drop->bools[id] = true;
-  std::vector<double> time, depth, temperature, soundVelocity;
-  for (int j = 0; j < 82; ++j) {
-    const double d = j < 2 ? 0.0 : 0.5 * (j - 2);
-    time.push_back(0.1 * j);
-    depth.push_back(d);
-    temperature.push_back(j == 22 ? InvalidValue : 20.0 - 0.01 * d);
-    soundVelocity.push_back(j == 42 ? InvalidValue : 1500.0 + 0.1 * d);
-  }
-  SetColumn(*drop, 0, time, time);
-  SetColumn(*drop, 5, depth, time);
-  SetColumn(*drop, 9, temperature, time);
-  SetColumn(*drop, 11, soundVelocity, time);
-  drop->ints[1009] = 2;
-  drop->ints[1010] = 81;
-  drop->doubles[1008] = 30.0;
-  return drop;
-}
+using formats_test::ProfileDrop;
+using formats_test::SetColumn;
 
 // A drop of two records, 0 m and 10 m, with one temperature and one sound velocity throughout.
 std::shared_ptr<CFakeDrop> ConstantDrop(int kind, double temperature, double soundVelocity) {
@@ -174,7 +116,7 @@ TEST(Nmea0183, GoldenSentencesOfEachForm) {
     SCOPED_TRACE(c.golden);
     Fixture fixture;
     if (c.asXSV) fixture.service->SetTransmitAsXSV();
-    auto session = fixture.Add(NmeaDrop(c.attributes));
+    auto session = fixture.Add(ProfileDrop(c.attributes));
     ASSERT_TRUE(session);
     const auto sentences = Fixture::Sentences(*session);
     std::string bytes;
@@ -274,7 +216,7 @@ TEST(Nmea0183, ProbeTypeCodes) {
 // the end sentence comes only when the steps pass the terminal depth.
 TEST(Nmea0183, LiveDropGrowsStepByStep) {
   Fixture fixture;
-  auto drop = NmeaDrop({2000, 2104});
+  auto drop = ProfileDrop({2000, 2104});
   drop->ints[1009] = -1;
   drop->ints[1010] = -1;
   auto session = fixture.Add(drop);
@@ -286,7 +228,7 @@ TEST(Nmea0183, LiveDropGrowsStepByStep) {
   drop->NotifyUpdated();
   fixture.driver.ProcessPending();
   const auto all = Fixture::Sentences(*session);
-  EXPECT_EQ(all, Fixture::Sentences(*fixture.Add(NmeaDrop({2000, 2104}))));
+  EXPECT_EQ(all, Fixture::Sentences(*fixture.Add(ProfileDrop({2000, 2104}))));
   drop->NotifyUpdated();
   fixture.driver.ProcessPending();
   EXPECT_EQ(Fixture::Sentences(*session), all);
@@ -311,7 +253,7 @@ TEST(Nmea0183, SettingSavedLoadedAndApplied) {
     loaded.ReadFrom(in);
     EXPECT_EQ(loaded.GetTransmitAs(), value);
   }
-  auto session = fixture.Add(NmeaDrop({2002, 2113}));
+  auto session = fixture.Add(ProfileDrop({2002, 2113}));
   ASSERT_TRUE(session);
   EXPECT_EQ(ParseSentence(Fixture::Sentences(*session).at(0)).fields.at(0), "T-7___");
   fixture.service->SetTransmitAsXSV();

@@ -147,8 +147,12 @@ TEST(MessagingFactory, CreatesEveryServiceByTypeIdAndFileType) {
   factory.GetTypes(list);
   ASSERT_FALSE(list.types.empty());
   // The types built so far, in the order of the full list of fourteen.
-  const std::vector<std::pair<int, std::string>> expected = {{6002, "NMEA 0183"},
-                                                             {6003, "Pelagon Standard ASCII Transmission"}};
+  const std::vector<std::pair<int, std::string>> expected = {
+      {6000, "Velqaris Interface Design Specification v1.0"},
+      {6001, "ZR6 RS-232C External Interface"},
+      {6002, "NMEA 0183"},
+      {6003, "Pelagon Standard ASCII Transmission"},
+      {6004, "Pelagon Standard Binary"}};
   EXPECT_EQ(std::vector(list.types.begin(), list.types.begin() + std::min(list.types.size(), expected.size())),
             expected);
   for (const auto& type : factory.GetTypeList()) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the NMEA 0183 golden files from the sentence layout alone.
 
-The drop is the one of NmeaDrop() in ../nmea_test.cpp: records every 0.1 s, at the surface until the launch
+The drop is the one of ProfileDrop() in ../profile_drop.h: records every 0.1 s, at the surface until the launch
 (record 2), then 0.5 m deeper per record down to 40 m; temperature 20 - 0.01 * depth (record 22 missing),
 sound velocity 1500 + 0.1 * depth (record 42 missing); terminal depth 30 m.
 """
