@@ -6,6 +6,7 @@
 #include "dataset/data_set_manager.h"
 #include "dataset/data_wrapper.h"
 #include "foundation/met_file_io.h"
+#include "messaging/formats/profile_screens.h"
 #include "messaging/formats/pelagon_ascii_session.h"
 #include "units/number_text.h"
 #include "units/units_length.h"
@@ -48,6 +49,7 @@ CNMEA0183Messaging::~CNMEA0183Messaging() { DestroyWindow(); }
 
 bool CNMEA0183Messaging::Configure() {
   LogBeginConfiguration();
+  if (CProfileMessagingScreens* screens = GetProfileMessagingScreens()) screens->RunNMEA0183ConfigurationForm(*this);
   // Every drop's sentences are rebuilt with the setting as it now is.
   ResetAllSessions();
   RefreshFrame();

@@ -9,6 +9,7 @@
 #include "dataset/data_set_manager.h"
 #include "dataset/data_wrapper.h"
 #include "foundation/met_file_io.h"
+#include "messaging/formats/profile_screens.h"
 #include "messaging/formats/pelagon_ascii_session.h"
 #include "units/units_length.h"
 #include "units/units_speed.h"
@@ -40,6 +41,7 @@ CPelagonBinaryMessaging::~CPelagonBinaryMessaging() { DestroyWindow(); }
 
 bool CPelagonBinaryMessaging::Configure() {
   LogBeginConfiguration();
+  if (CProfileMessagingScreens* screens = GetProfileMessagingScreens()) screens->RunBinaryConfigurationForm(*this);
   // Every drop's words are rebuilt with the setting as it now is.
   ResetAllSessions();
   RefreshFrame();
