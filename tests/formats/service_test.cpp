@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -145,7 +146,15 @@ TEST(MessagingFactory, CreatesEveryServiceByTypeIdAndFileType) {
   CTypeList list;
   factory.GetTypes(list);
   ASSERT_FALSE(list.types.empty());
-  EXPECT_EQ(list.types.front(), (std::pair<int, std::string>{6003, "Pelagon Standard ASCII Transmission"}));
+  // The types built so far, in the order of the full list of fourteen.
+  const std::vector<std::pair<int, std::string>> expected = {
+      {6000, "Velqaris Interface Design Specification v1.0"},
+      {6001, "ZR6 RS-232C External Interface"},
+      {6002, "NMEA 0183"},
+      {6003, "Pelagon Standard ASCII Transmission"},
+      {6004, "Pelagon Standard Binary"}};
+  EXPECT_EQ(std::vector(list.types.begin(), list.types.begin() + std::min(list.types.size(), expected.size())),
+            expected);
   for (const auto& type : factory.GetTypeList()) {
     SCOPED_TRACE(type.name);
     auto byId = factory.CreateByTypeId(type.id);

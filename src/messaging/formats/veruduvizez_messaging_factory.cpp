@@ -3,6 +3,8 @@
 #include "foundation/paths.h"
 #include "foundation/user_interaction.h"
 #include "framework/screen_registry.h"
+#include "messaging/formats/nmea0183.h"
+#include "messaging/formats/pelagon_binary.h"
 #include "messaging/formats/pelagon_ascii_tx.h"
 #include "messaging/messaging_constants.h"
 #include "messaging/messaging_manager.h"
@@ -27,7 +29,11 @@ CVerudUvizezMessagingFactory::CVerudUvizezMessagingFactory(CDataSetManager* data
 
 std::vector<CVerudUvizezMessagingFactory::Type> CVerudUvizezMessagingFactory::GetTypeList() const {
   // The order the operator sees; formats not listed here are not built yet.
-  std::vector<Type> types = {TypeOf<CPelagonASCIITXMessaging>(dataSetManager)};
+  std::vector<Type> types = {TypeOf<CVELQARISMessaging>(dataSetManager),
+                             TypeOf<CZR6RS232Messaging>(dataSetManager),
+                             TypeOf<CNMEA0183Messaging>(dataSetManager),
+                             TypeOf<CPelagonASCIITXMessaging>(dataSetManager),
+                             TypeOf<CStandardBinaryMessaging>(dataSetManager)};
   for (const Type& type : RegisteredTypes()) types.push_back(type);
   return types;
 }

@@ -1,6 +1,7 @@
 #include "messaging/formats/ui/profile_forms.h"
 
 #include <QButtonGroup>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPalette>
@@ -332,6 +333,66 @@ void TPelagonASCIIMessagingConfigurationForm::StoreSettings() {
     service.SetToleranceSoundVelocity(value);
 }
 
+// ---- NMEA 0183 and binary services
+
+TTransmitXCTDAsConfigurationForm::TTransmitXCTDAsConfigurationForm(CBasicTextMessaging& service, const char* caption,
+                                                                   const char* fileKind, QWidget* parent)
+    : TBasicTextMessagingConfigurationForm(service, parent) {
+  setWindowTitle(caption);
+  // 70 px taller than the plain transmission page, for the added group below the folder controls.
+  setFixedSize(width(), 539);
+  LabelInstructions2->setText("Ports which are checked are automatically used for real-time probe drops.");
+  LabelAutoSaveFileInformation->setText(QString("Automatically-saved ") + fileKind +
+                                        " messaging files use the probe drop identifier for the file name, plus "
+                                        "the extension .txt.");
+  CheckBoxAutomaticallySave->setText("Automatically save messages for real-time prob drops.");
+  CheckBoxSelectAtAcquisitionStart->setText("Select transmission ports when starting a real-time probe drop");
+  GroupBoxTransmitXCTDAs = new QGroupBox("Transmit XCTD/XCP data as XBT/XSV data", GroupBoxDataDestinations);
+  GroupBoxTransmitXCTDAs->setFixedHeight(77);
+  auto* column = new QVBoxLayout(GroupBoxTransmitXCTDAs);
+  RadioButtonTransmitAsXBTData = new QRadioButton("Transmit as XBT data", GroupBoxTransmitXCTDAs);
+  RadioButtonTransmitAsXSVData = new QRadioButton("Transmit as XSV data", GroupBoxTransmitXCTDAs);
+  for (QRadioButton* button : {RadioButtonTransmitAsXBTData, RadioButtonTransmitAsXSVData}) {
+    QFont bold = button->font();
+    bold.setBold(true);
+    button->setFont(bold);
+    column->addWidget(button);
+  }
+  if (auto* grid = qobject_cast<QGridLayout*>(GroupBoxDataDestinations->layout()))
+    grid->addWidget(GroupBoxTransmitXCTDAs, grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+TTransmitXCTDAsConfigurationForm::TTransmitXCTDAsConfigurationForm(CNMEA0183Messaging& service, QWidget* parent)
+    : TTransmitXCTDAsConfigurationForm(service, "Pelagon NMEA0183 Messaging Configuration", "NMEA0183", parent) {
+  nmea = &service;
+}
+
+TTransmitXCTDAsConfigurationForm::TTransmitXCTDAsConfigurationForm(CPelagonBinaryMessaging& service,
+                                                                   QWidget* parent)
+    : TTransmitXCTDAsConfigurationForm(service, "Pelagon Binary Messaging Configuration", "Pelagon binary",
+                                       parent) {
+  binary = &service;
+  // The binary services always hold a running drop's words until it ends; the form does not offer it.
+  CheckBoxTransmitAtEnd->hide();
+}
+
+void TTransmitXCTDAsConfigurationForm::LoadSettings() {
+  TBasicTextMessagingConfigurationForm::LoadSettings();
+  const bool asXSV = nmea ? nmea->IsTransmitAsXSV() : binary->IsTransmitAsXSV();
+  (asXSV ? RadioButtonTransmitAsXSVData : RadioButtonTransmitAsXBTData)->setChecked(true);
+}
+
+void TTransmitXCTDAsConfigurationForm::StoreSettings() {
+  TBasicTextMessagingConfigurationForm::StoreSettings();
+  if (RadioButtonTransmitAsXBTData->isChecked()) {
+    if (nmea) nmea->SetTransmitAsXBT();
+    if (binary) binary->SetTransmitAsXBT();
+  } else if (RadioButtonTransmitAsXSVData->isChecked()) {
+    if (nmea) nmea->SetTransmitAsXSV();
+    if (binary) binary->SetTransmitAsXSV();
+  }
+}
+
 // ---- Registration
 
 namespace {
@@ -340,6 +401,14 @@ class CQtProfileMessagingScreens : public CProfileMessagingScreens {
  public:
   void RunASCIIConfigurationForm(CPelagonASCIIMessaging& service) override {
     TPelagonASCIIMessagingConfigurationForm form(service);
+    form.Execute();
+  }
+  void RunNMEA0183ConfigurationForm(CNMEA0183Messaging& service) override {
+    TTransmitXCTDAsConfigurationForm form(service);
+    form.Execute();
+  }
+  void RunBinaryConfigurationForm(CPelagonBinaryMessaging& service) override {
+    TTransmitXCTDAsConfigurationForm form(service);
     form.Execute();
   }
   CDisplayContainerView* CreateContainerFrame(CBasicTextMessaging& service) override {

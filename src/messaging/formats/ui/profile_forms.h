@@ -7,7 +7,9 @@
 #include <QStackedWidget>
 #include <string>
 
+#include "messaging/formats/nmea0183.h"
 #include "messaging/formats/pelagon_ascii.h"
+#include "messaging/formats/pelagon_binary.h"
 #include "messaging/ui/basictext_configuration_form.h"
 #include "messaging/ui/basictext_container_frame.h"
 
@@ -86,3 +88,25 @@ class TPelagonASCIIMessagingConfigurationForm : public TVerudUvizezBasicTextMess
 // Registers the profile formats' configuration form and their list of drops.
 void RegisterProfileMessagingScreens();
 void UnregisterProfileMessagingScreens();
+
+// The transmission page of the NMEA 0183 and binary services with the choice of how XCTD and XCP drops go
+// out. Closing the form in any way stores the choice; a stored value other than the two shows as XBT.
+class TTransmitXCTDAsConfigurationForm : public TBasicTextMessagingConfigurationForm {
+  Q_OBJECT
+
+ public:
+  TTransmitXCTDAsConfigurationForm(CNMEA0183Messaging& service, QWidget* parent = nullptr);
+  TTransmitXCTDAsConfigurationForm(CPelagonBinaryMessaging& service, QWidget* parent = nullptr);
+  void LoadSettings() override;
+  void StoreSettings() override;
+
+  QGroupBox* GroupBoxTransmitXCTDAs;
+  QRadioButton* RadioButtonTransmitAsXBTData;
+  QRadioButton* RadioButtonTransmitAsXSVData;
+
+ private:
+  TTransmitXCTDAsConfigurationForm(CBasicTextMessaging& service, const char* caption, const char* fileKind,
+                                   QWidget* parent);
+  CNMEA0183Messaging* nmea = nullptr;
+  CPelagonBinaryMessaging* binary = nullptr;
+};

@@ -1,0 +1,282 @@
+#include "messaging/formats/pelagon_binary.h"
+
+#include <cmath>
+#include <iomanip>
+#include <locale>
+#include <sstream>
+
+#include "dataset/data_set.h"
+#include "dataset/data_set_manager.h"
+#include "dataset/data_wrapper.h"
+#include "foundation/met_file_io.h"
+#include "messaging/formats/profile_screens.h"
+#include "messaging/formats/pelagon_ascii_session.h"
+#include "units/units_length.h"
+#include "units/units_speed.h"
+
+namespace {
+
+constexpr const char* kTransmitKey = "TRNMITXCTD";
+constexpr int kTimeChannel = 0;
+
+bool BoolAttribute(CDataSet& dataSet, int id) {
+  bool value = false;
+  dataSet.GetAttributeBool(id, &value);
+  return value;
+}
+
+bool IsMissing(double value) { return value == InvalidValue || !std::isfinite(value); }
+
+}  // namespace
+
+// ---- Services
+
+CPelagonBinaryMessaging::CPelagonBinaryMessaging(CDataSetManager* manager) : manager(manager) {
+  Follow(manager);
+  SetTransmitAtEnd(true);
+  SetTransmitAsXBT();
+}
+
+CPelagonBinaryMessaging::~CPelagonBinaryMessaging() { DestroyWindow(); }
+
+bool CPelagonBinaryMessaging::Configure() {
+  LogBeginConfiguration();
+  if (CProfileMessagingScreens* screens = GetProfileMessagingScreens()) screens->RunBinaryConfigurationForm(*this);
+  // Every drop's words are rebuilt with the setting as it now is.
+  ResetAllSessions();
+  RefreshFrame();
+  LogEndConfiguration();
+  return true;
+}
+
+void CPelagonBinaryMessaging::WriteTo(std::ostream& stream) {
+  CVerudUvizezBasicTextMessaging::WriteTo(stream);
+  MetFileIO::WriteElement<int>(stream, transmitAs, kTransmitKey);
+}
+
+void CPelagonBinaryMessaging::ReadFrom(std::istream& stream) {
+  CVerudUvizezBasicTextMessaging::ReadFrom(stream);
+  int value = transmitAs;
+  MetFileIO::CFileReader reader;
+  reader.AddElement<int>(kTransmitKey, &value);
+  reader.Read(stream);
+  transmitAs = value;
+}
+
+CBasicTextMessaging::SessionPtr CPelagonBinaryMessaging::CreateXSVSession(CDataSet* dataSet) {
+  return std::make_shared<CPelagonBinaryMessagingSessionXSV>(this, dataSet);
+}
+
+CBasicTextMessaging::SessionPtr CZR6RS232Messaging::CreateXSVSession(CDataSet* dataSet) {
+  return std::make_shared<CZR6RS232MessagingSessionXSV>(this, dataSet);
+}
+
+CBasicTextMessaging::SessionPtr CPelagonBinaryMessaging::CreateSession(std::uint32_t dataSetId) {
+  using namespace ProfileAttributes;
+  CDataSet* dataSet = manager ? manager->GetDataSetById(static_cast<int>(dataSetId)) : nullptr;
+  if (!dataSet) return nullptr;
+  bool asXSV = BoolAttribute(*dataSet, kXSV);
+  if (!BoolAttribute(*dataSet, kXBT) && !asXSV)
+    asXSV = (BoolAttribute(*dataSet, kXCTD) || BoolAttribute(*dataSet, kXCP)) && IsTransmitAsXSV();
+  if (asXSV) return CreateXSVSession(dataSet);
+  return std::make_shared<CPelagonBinaryMessagingSessionXBT>(this, dataSet);
+}
+
+// ---- Word session
+
+CPelagonBinaryMessagingSession::CPelagonBinaryMessagingSession(CPelagonBinaryMessaging* service, CDataSet* dataSet)
+    : CBasicTextDataSetSession(service, dataSet), binary(service) {
+  timeColumn.reset(dataSet->NewDataWrapper(kTimeChannel));
+  depthColumn.reset(dataSet->NewDataWrapper(ProfileChannels::kDepthCustom));
+  temperatureColumn.reset(dataSet->NewDataWrapper(ProfileChannels::kTemperature));
+  soundVelocityColumn.reset(dataSet->NewDataWrapper(ProfileChannels::kSoundVelocity));
+  ResetState();
+}
+
+CPelagonBinaryMessagingSession::~CPelagonBinaryMessagingSession() = default;
+
+void CPelagonBinaryMessagingSession::Reset() {
+  CBasicTextDataSetSession::Reset();
+  ResetState();
+}
+
+void CPelagonBinaryMessagingSession::ResetState() {
+  headerWritten = done = false;
+  wordCounter = 0;
+  launchIndex = lastDataIndex = -1;
+}
+
+void CPelagonBinaryMessagingSession::Update() {
+  if (done) return;
+  if (!CheckLaunch()) return;
+  ReadLastIndex();
+  if (!headerWritten) {
+    WriteHeader();
+    headerWritten = true;
+  }
+  GenerateWords();
+}
+
+bool CPelagonBinaryMessagingSession::CheckLaunch() {
+  if (launchIndex != -1) return true;
+  GetDataSet()->GetAttributeInt(ProfileAttributes::kLaunchIndex, &launchIndex);
+  if (launchIndex == -1) return false;
+  if (timeColumn) {
+    const double start = timeColumn->GetValueAt(static_cast<unsigned>(launchIndex));
+    for (CDataWrapper* column : {depthColumn.get(), temperatureColumn.get(), soundVelocityColumn.get()})
+      if (column) column->SetWindowStart(&start);
+  }
+  return true;
+}
+
+void CPelagonBinaryMessagingSession::ReadLastIndex() {
+  if (lastDataIndex != -1) return;
+  GetDataSet()->GetAttributeInt(ProfileAttributes::kLastDataIndex, &lastDataIndex);
+  if (!timeColumn) return;
+  const double end = lastDataIndex != -1 ? timeColumn->GetValueAt(static_cast<unsigned>(lastDataIndex))
+                                         : timeColumn->GetLastValue();
+  for (CDataWrapper* column : {depthColumn.get(), temperatureColumn.get(), soundVelocityColumn.get()})
+    if (column) column->SetWindowEnd(&end);
+}
+
+void CPelagonBinaryMessagingSession::GenerateWords() {
+  if (done) return;
+  const double maximum = GetMaximumDepth();
+  const double terminal = GetTerminalDepth();
+  auto depthOf = [](std::uint32_t n) { return CFeet().ConvertToBase(n * 2.0); };
+  // Bounded: the maximum never exceeds 2000 m, so at most 3281 words are written.
+  while (depthOf(wordCounter) < maximum) {
+    WriteWord(wordCounter, depthOf(wordCounter));
+    ++wordCounter;
+  }
+  if (depthOf(wordCounter) > terminal) done = true;
+}
+
+double CPelagonBinaryMessagingSession::GetMaximumDepth() {
+  if (!depthColumn) return kDepthLimit;
+  double depth = depthColumn->GetLastValue();
+  double terminal = kDepthLimit;
+  GetDataSet()->GetAttributeDouble(ProfileAttributes::kTerminalDepth, &terminal);
+  // A missing newest depth is no depth reached, never the missing marker taken as a depth.
+  if (IsMissing(depth)) depth = 0.0;
+  if (depth > terminal) depth = terminal;
+  return depth > kDepthLimit ? kDepthLimit : depth;
+}
+
+double CPelagonBinaryMessagingSession::GetTerminalDepth() {
+  double terminal = 1000.0;
+  GetDataSet()->GetAttributeDouble(ProfileAttributes::kTerminalDepth, &terminal);
+  return terminal;
+}
+
+double CPelagonBinaryMessagingSession::ValueAtDepth(const CDataWrapper* column, double depth) {
+  if (!depthColumn || !column) return InvalidValue;
+  double time = depthColumn->InterpolateAt(depth);
+  if (IsMissing(time)) return InvalidValue;
+  const double value = column->GetValueAtTime(&time);
+  return IsMissing(value) ? InvalidValue : value;
+}
+
+double CPelagonBinaryMessagingSession::GetTemperatureAtDepth(double depth) {
+  return ValueAtDepth(temperatureColumn.get(), depth);
+}
+
+double CPelagonBinaryMessagingSession::GetSoundVelocityAtDepth(double depth) {
+  return ValueAtDepth(soundVelocityColumn.get(), depth);
+}
+
+void CPelagonBinaryMessagingSession::EncodeWord(std::uint32_t sample, double value, double minimum, double maximum,
+                                                std::string& bytes) {
+  bytes.assign(4, '\0');
+  std::uint32_t code = 0;
+  if (value >= maximum)
+    code = 4095;
+  else if (value > minimum)
+    code = static_cast<std::uint32_t>((value - minimum) / (maximum - minimum) * 4095.0);
+  std::uint8_t b[4] = {static_cast<std::uint8_t>(((code >> 4) & 0xFE) | 0x01),
+                       static_cast<std::uint8_t>(((code << 3) & 0xF8) | 0x06),
+                       static_cast<std::uint8_t>((sample >> 4) & 0xFE), static_cast<std::uint8_t>((sample << 3) & 0xF8)};
+  int ones = 0;
+  for (std::uint8_t byte : b)
+    for (int bit = 0; bit < 8; ++bit) ones += (byte >> bit) & 1;
+  // Odd parity over the whole word.
+  if (ones % 2 == 0) b[3] |= 0x02;
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>(b[i]);
+}
+
+void CPelagonBinaryMessagingSession::FormatWord(std::uint32_t sample, double value, double minimum, double maximum,
+                                                std::string& bytes, std::string& display) {
+  EncodeWord(sample, value, minimum, maximum, bytes);
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  for (char byte : bytes)
+    text << std::uppercase << std::hex << std::setw(2) << std::setfill('0')
+         << static_cast<unsigned>(static_cast<unsigned char>(byte));
+  text << std::dec << std::setfill(' ') << std::setw(8) << sample << std::fixed << std::setprecision(2)
+       << std::setw(8) << value;
+  display = text.str();
+}
+
+void CPelagonBinaryMessagingSession::AddHeaderWord(const char* bytes, const char* display) {
+  AddBinaryRecord(std::string(bytes, 4), display);
+}
+
+// ---- XBT and XSV sessions
+
+void CPelagonBinaryMessagingSessionXBT::WriteHeader() {
+  static constexpr struct {
+    int attribute;
+    const char* bytes;
+    const char* display;
+  } kRows[] = {
+      {2100, "\x00\x00\x00\x04", "00000004     T-4"}, {2101, "\x00\x00\x00\x05", "00000005     T-5"},
+      {2102, "\x00\x00\x00\x05", "00000005     T-5"}, {2103, "\x00\x00\x00\x04", "00000004     T-6"},
+      {2104, "\x00\x00\x00\x07", "00000007     T-7"}, {2105, "\x00\x00\x00\x02", "00000002     T-10"},
+      {2106, "\x00\x00\x00\x04", "00000004     T-11"}, {2107, "\x00\x00\x00\x07", "00000007     T-7"},
+      {2108, "\x00\x00\x00\x07", "00000007     T-7"}, {2118, "\x00\x00\x00\x07", "00000007     T-7"},
+      {2112, "\x00\x00\x00\x07", "00000007     T-7"}, {2113, "\x00\x00\x00\x05", "00000005     T-5"},
+      {2114, "\x00\x00\x00\x07", "00000007     T-7"}, {2117, "\x00\x00\x00\x07", "00000007     T-7"},
+      {2003, "\x00\x00\x00\x05", "00000005     T-5"}};
+  for (const auto& row : kRows)
+    if (BoolAttribute(*GetDataSet(), row.attribute)) return AddHeaderWord(row.bytes, row.display);
+}
+
+void CPelagonBinaryMessagingSessionXBT::WriteWord(std::uint32_t sample, double depth) {
+  static constexpr double kLower = -3.333336, kUpper = 36.666696;
+  double value = GetTemperatureAtDepth(depth);
+  if (IsMissing(value) || value < kLower)
+    value = kLower;
+  else if (value >= kUpper)
+    value = kUpper;
+  std::string bytes, display;
+  FormatWord(sample, CFahrenheit().ConvertFromBase(value), 26.0, 98.0, bytes, display);
+  AddBinaryRecord(bytes, display);
+}
+
+void CPelagonBinaryMessagingSessionXSV::WriteHeader() {
+  static constexpr struct {
+    int attribute;
+    bool second;
+  } kRows[] = {{2109, false}, {2110, true},  {2111, false}, {2112, false},
+               {2113, true},  {2114, false}, {2117, false}, {2003, true}};
+  for (const auto& row : kRows) {
+    if (!BoolAttribute(*GetDataSet(), row.attribute)) continue;
+    if (row.second)
+      WriteXSV02Header();
+    else
+      WriteXSV01Header();
+    return;
+  }
+}
+
+void CPelagonBinaryMessagingSessionXSV::WriteWord(std::uint32_t sample, double depth) {
+  static constexpr double kLower = 4610.0 / 3.28084, kUpper = 5118.0 / 3.28084;
+  double value = GetSoundVelocityAtDepth(depth);
+  if (IsMissing(value) || value < kLower)
+    value = kLower;
+  else if (value >= kUpper)
+    value = kUpper;
+  std::string bytes, display;
+  FormatWord(sample, CFeetPerSecond().ConvertFromBase(value), 4610.0, 5118.0, bytes, display);
+  AddBinaryRecord(bytes, display);
+}

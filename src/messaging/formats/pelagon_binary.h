@@ -1,0 +1,145 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "messaging/basictext_session.h"
+#include "messaging/formats/veruduvizez_basictext.h"
+
+class CDataSet;
+class CDataSetManager;
+class CDataWrapper;
+
+// The binary real-time formats: one 4-byte word per 2 ft of depth. XCTD and XCP drops go out as XBT
+// (temperature) or XSV (sound velocity) words.
+class CPelagonBinaryMessaging : public CVerudUvizezBasicTextMessaging {
+ public:
+  static constexpr int kTransmitAsXBT = 1, kTransmitAsXSV = 2;
+
+  explicit CPelagonBinaryMessaging(CDataSetManager* manager);
+  ~CPelagonBinaryMessaging() override;
+
+  bool Configure() override;
+  void WriteTo(std::ostream& stream) override;
+  void ReadFrom(std::istream& stream) override;
+  CDataSetManager* GetDataSetManager() override { return manager; }
+  std::string GetSavedMessagesExtension() override { return ".txt"; }
+  SessionPtr CreateSession(std::uint32_t dataSetId) override;
+
+  void SetTransmitAsXBT() { transmitAs = kTransmitAsXBT; }
+  void SetTransmitAsXSV() { transmitAs = kTransmitAsXSV; }
+  bool IsTransmitAsXBT() const { return transmitAs == kTransmitAsXBT; }
+  bool IsTransmitAsXSV() const { return transmitAs == kTransmitAsXSV; }
+  std::int32_t GetTransmitAs() const { return transmitAs; }
+  void SetTransmitAs(std::int32_t value) { transmitAs = value; }
+
+ protected:
+  virtual SessionPtr CreateXSVSession(CDataSet* dataSet);
+
+ private:
+  CDataSetManager* manager;
+  std::int32_t transmitAs = kTransmitAsXBT;
+};
+
+class CVELQARISMessaging : public CPelagonBinaryMessaging {
+ public:
+  static int MessagingTypeId() { return 6000; }
+  static std::string MessagingTypeName() { return "Velqaris Interface Design Specification v1.0"; }
+  static std::string MessagingFileType() { return ".msg_velqaris"; }
+  using CPelagonBinaryMessaging::CPelagonBinaryMessaging;
+  std::string GetFileExtension() override { return MessagingFileType(); }
+  std::string GetTypeName() override { return MessagingTypeName(); }
+};
+
+class CZR6RS232Messaging : public CPelagonBinaryMessaging {
+ public:
+  static int MessagingTypeId() { return 6001; }
+  static std::string MessagingTypeName() { return "ZR6 RS-232C External Interface"; }
+  static std::string MessagingFileType() { return ".msg_zr6rs232"; }
+  using CPelagonBinaryMessaging::CPelagonBinaryMessaging;
+  std::string GetFileExtension() override { return MessagingFileType(); }
+  std::string GetTypeName() override { return MessagingTypeName(); }
+
+ protected:
+  SessionPtr CreateXSVSession(CDataSet* dataSet) override;
+};
+
+class CStandardBinaryMessaging : public CPelagonBinaryMessaging {
+ public:
+  static int MessagingTypeId() { return 6004; }
+  static std::string MessagingTypeName() { return "Pelagon Standard Binary"; }
+  static std::string MessagingFileType() { return ".msg_pelagonbinary"; }
+  using CPelagonBinaryMessaging::CPelagonBinaryMessaging;
+  std::string GetFileExtension() override { return MessagingFileType(); }
+  std::string GetTypeName() override { return MessagingTypeName(); }
+};
+
+// The word stream of one probe drop: a header word, then one data word per 2 ft of depth down to the
+// terminal depth. A data word holds a 12-bit value code, a 12-bit sample number and odd parity.
+class CPelagonBinaryMessagingSession : public CBasicTextDataSetSession {
+ public:
+  static constexpr double kDepthLimit = 2000.0;
+
+  CPelagonBinaryMessagingSession(CPelagonBinaryMessaging* service, CDataSet* dataSet);
+  ~CPelagonBinaryMessagingSession() override;
+
+  void Reset() override;
+  void Update() override;
+  bool IsLaunched() override { return launchIndex != -1; }
+  virtual void WriteWord(std::uint32_t sample, double depth) = 0;
+
+  double GetMaximumDepth();
+  double GetTerminalDepth();
+  // The value at the depth, or the invalid value when the drop has none there.
+  double GetTemperatureAtDepth(double depth);
+  double GetSoundVelocityAtDepth(double depth);
+
+  static void EncodeWord(std::uint32_t sample, double value, double minimum, double maximum, std::string& bytes);
+  static void FormatWord(std::uint32_t sample, double value, double minimum, double maximum, std::string& bytes,
+                         std::string& display);
+
+ protected:
+  void AddHeaderWord(const char* bytes, const char* display);
+  CPelagonBinaryMessaging* Binary() const { return binary; }
+
+ private:
+  void ResetState();
+  bool CheckLaunch();
+  void ReadLastIndex();
+  void GenerateWords();
+  double ValueAtDepth(const CDataWrapper* column, double depth);
+
+  CPelagonBinaryMessaging* binary;
+  std::unique_ptr<CDataWrapper> timeColumn, depthColumn, temperatureColumn, soundVelocityColumn;
+  bool headerWritten = false;
+  bool done = false;
+  std::uint32_t wordCounter = 0;
+  int lastDataIndex = -1;
+  int launchIndex = -1;
+};
+
+// Temperature words in degrees Fahrenheit over 26 to 98; the header word names the XBT model.
+class CPelagonBinaryMessagingSessionXBT : public CPelagonBinaryMessagingSession {
+ public:
+  using CPelagonBinaryMessagingSession::CPelagonBinaryMessagingSession;
+  void WriteHeader() override;
+  void WriteWord(std::uint32_t sample, double depth) override;
+};
+
+// Sound-velocity words in feet per second over 4610 to 5118; the header word names the XSV model.
+class CPelagonBinaryMessagingSessionXSV : public CPelagonBinaryMessagingSession {
+ public:
+  using CPelagonBinaryMessagingSession::CPelagonBinaryMessagingSession;
+  void WriteHeader() override;
+  void WriteWord(std::uint32_t sample, double depth) override;
+  virtual void WriteXSV01Header() { AddHeaderWord("\xFF\xFF\xFF\x03", "FFFFFF03  XSV-01"); }
+  virtual void WriteXSV02Header() { AddHeaderWord("\xFF\xFF\xFF\x06", "FFFFFF06  XSV-02"); }
+};
+
+// The legacy recorder's XSV header words.
+class CZR6RS232MessagingSessionXSV : public CPelagonBinaryMessagingSessionXSV {
+ public:
+  using CPelagonBinaryMessagingSessionXSV::CPelagonBinaryMessagingSessionXSV;
+  void WriteXSV01Header() override { AddHeaderWord("\x00\x00\x00\x03", "00000003  XSV-01"); }
+  void WriteXSV02Header() override { AddHeaderWord("\x00\x00\x00\x06", "00000006  XSV-02"); }
+};

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dataset/data_set_manager.h"
+#include "formats/fake_drops.h"
+#include "formats/profile_drop.h"
+#include "framework/system_navigator.h"
+#include "messaging/formats/pelagon_binary.h"
+#include "platform/headless_driver.h"
+
+namespace {
+
+using formats_test::CFakeDrop;
+using formats_test::ProfileDrop;
+using formats_test::SetColumn;
+
+// A data word read back by its bit table: byte 1 = code bits 11..5 and a 1; byte 2 = code bits 4..0 and
+// 1 1 0; byte 3 = sample bits 11..5 and a 0; byte 4 = sample bits 4..0, 0, parity, 0; odd ones overall.
+struct Word {
+  std::string error;
+  unsigned code = 0, sample = 0;
+};
+Word DecodeWord(const std::string& bytes) {
+  Word w;
+  if (bytes.size() != 4) {
+    w.error = "not 4 bytes";
+    return w;
+  }
+  unsigned b[4];
+  int ones = 0;
+  for (int i = 0; i < 4; ++i) {
+    b[i] = static_cast<unsigned char>(bytes[i]);
+    for (int bit = 0; bit < 8; ++bit) ones += (b[i] >> bit) & 1;
+  }
+  if ((b[0] & 1) != 1 || (b[1] & 7) != 6 || (b[2] & 1) != 0 || (b[3] & 5) != 0) w.error = "fixed bits";
+  if (ones % 2 != 1) w.error = "parity";
+  w.code = (b[0] >> 1) << 5 | (b[1] >> 3);
+  w.sample = (b[2] >> 1) << 5 | (b[3] >> 3);
+  return w;
+}
+
+std::string Hex(const std::string& bytes) {
+  std::ostringstream text;
+  for (unsigned char c : bytes) text << std::uppercase << std::hex << (c < 16 ? "0" : "") << unsigned(c);
+  return text.str();
+}
+
+struct Fixture {
+  template <class Service>
+  void Make() {
+    service = std::make_shared<Service>(&drops);
+    service->SetName("Binary");
+  }
+  ~Fixture() { service.reset(); }
+  std::shared_ptr<CBasicTextSession> Add(const std::shared_ptr<CFakeDrop>& drop) {
+    drops.AddElement(drop);
+    driver.ProcessPending();
+    return service->FindSession(static_cast<std::uint32_t>(drop->GetId()));
+  }
+
+  platform::HeadlessDriver driver;
+  CSystemNavigator navigator;
+  CNavigableDataSetManager drops{&navigator};
+  std::shared_ptr<CPelagonBinaryMessaging> service;
+};
+
+// Known words, and every word over a sweep of values and sample numbers decodes to its sample number,
+// the value's code over the range, the fixed bits and odd parity.
+TEST(BinaryWords, EncodeAndDecode) {
+  struct Case {
+    unsigned sample;
+    double value, minimum, maximum;
+    const char* hex;
+    const char* display;
+  };
+  const Case cases[] = {
+      {0, 60.5, 26.0, 98.0, "7B560002", "7B560002       0   60.50"},
+      {281, 60.5, 26.0, 98.0, "7B5610CA", "7B5610CA     281   60.50"},
+      {0, 26.0, 26.0, 98.0, "01060000", nullptr},
+      {0, 25.9999952, 26.0, 98.0, "01060000", "01060000       0   26.00"},
+      {0, 98.0000528, 26.0, 98.0, "FFFE0000", "FFFE0000       0   98.00"},
+      {0, 1500.0 * 3.28084, 4610.0, 5118.0, "9D6E0002", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string bytes, display;
+    CPelagonBinaryMessagingSession::FormatWord(c.sample, c.value, c.minimum, c.maximum, bytes, display);
+    EXPECT_EQ(Hex(bytes), c.hex) << c.value;
+    if (c.display) {
+      EXPECT_EQ(display, c.display);
+    }
+  }
+  for (unsigned sample : {0u, 1u, 31u, 32u, 1246u, 3280u, 4095u}) {
+    for (double value = 20.0; value <= 100.0; value += 0.37) {
+      std::string bytes;
+      CPelagonBinaryMessagingSession::EncodeWord(sample, value, 26.0, 98.0, bytes);
+      const Word w = DecodeWord(bytes);
+      ASSERT_EQ(w.error, "") << sample << " " << value;
+      EXPECT_EQ(w.sample, sample);
+      const double scaled = (value - 26.0) / 72.0 * 4095.0;
+      EXPECT_EQ(w.code, value <= 26.0 ? 0u : value >= 98.0 ? 4095u : unsigned(scaled)) << value;
+    }
+  }
+}
+
+// A drop's words: the header word of its model, then one word per 2 ft down to the terminal depth, each
+// carrying its sample number and the value at its depth; a missing value is the range minimum.
+TEST(BinaryWords, DropWordsFollowTheProfile) {
+  struct Case {
+    bool legacy;
+    std::vector<int> attributes;
+    int transmitAs;
+    const char* header;  // hex, or "" for no header word
+    bool soundVelocity;
+  };
+  const Case cases[] = {
+      {false, {2000, 2104}, 1, "00000007", false}, {false, {2000, 2103}, 1, "00000004", false},
+      {false, {2001, 2111}, 1, "FFFFFF03", true},  {true, {2001, 2111}, 1, "00000003", true},
+      {false, {2003}, 1, "00000005", false},       {false, {2003}, 2, "FFFFFF06", true},
+      {true, {2003}, 2, "00000006", true},         {false, {2002, 2113}, 5, "00000005", false},
+      {false, {2004}, 1, "", false},               {false, {2005}, 1, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.header << " legacy " << c.legacy << " setting " << c.transmitAs);
+    Fixture fixture;
+    if (c.legacy)
+      fixture.Make<CZR6RS232Messaging>();
+    else
+      fixture.Make<CStandardBinaryMessaging>();
+    fixture.service->SetTransmitAs(c.transmitAs);
+    auto session = fixture.Add(ProfileDrop(c.attributes));
+    ASSERT_TRUE(session);
+    const auto& records = session->GetRecords();
+    const std::size_t first = *c.header ? 1 : 0;
+    ASSERT_EQ(records.size(), first + 50);  // words 0 to 49 (29.87 m); word 50 lies beyond 30 m
+    if (first) {
+      EXPECT_EQ(Hex(records[0].GetBytes()), c.header);
+    }
+    for (std::size_t i = first; i < records.size(); ++i) {
+      const unsigned n = static_cast<unsigned>(i - first);
+      const Word w = DecodeWord(records[i].GetBytes());
+      ASSERT_EQ(w.error, "") << n;
+      EXPECT_EQ(w.sample, n);
+      const double depth = n * 0.6096;
+      const int record = 2 + static_cast<int>(depth / 0.5);  // the records around the depth: record, record + 1
+      const int missingRecord = c.soundVelocity ? 42 : 22;
+      if (record == missingRecord || record + 1 == missingRecord) {
+        EXPECT_EQ(w.code, 0u) << n;
+        continue;
+      }
+      const double scaled = c.soundVelocity ? ((1500.0 + 0.1 * depth) * 3.28084 - 4610.0) / 508.0 * 4095.0
+                                            : ((20.0 - 0.01 * depth) * 1.8 + 32.0 - 26.0) / 72.0 * 4095.0;
+      EXPECT_NEAR(w.code, std::floor(scaled), 1.0) << n;
+    }
+  }
+}
+
+// The setting is saved after the framework's records and loaded back as it was.
+TEST(BinaryWords, SettingSavedAndLoaded) {
+  Fixture fixture;
+  fixture.Make<CVELQARISMessaging>();
+  EXPECT_TRUE(fixture.service->GetTransmitAtEnd());
+  EXPECT_TRUE(fixture.service->IsTransmitAsXBT());
+  for (std::int32_t value : {2, 0, 3}) {
+    CStandardBinaryMessaging saved(&fixture.drops), loaded(&fixture.drops);
+    saved.SetTransmitAs(value);
+    std::ostringstream out(std::ios::binary);
+    saved.WriteTo(out);
+    const std::string record = std::string("<TNX>TRNMITXCTD\x04\0\0\0", 19) + char(value) + std::string(3, '\0');
+    EXPECT_EQ(out.str().substr(out.str().size() - record.size()), record);
+    std::istringstream in(out.str(), std::ios::binary);
+    loaded.ReadFrom(in);
+    EXPECT_EQ(loaded.GetTransmitAs(), value);
+  }
+}
+
+}  // namespace

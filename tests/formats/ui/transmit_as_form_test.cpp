@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <cstdlib>
+#include <memory>
+
+#include "dataset/data_set_manager.h"
+#include "framework/system_navigator.h"
+#include "messaging/formats/nmea0183.h"
+#include "messaging/formats/pelagon_binary.h"
+#include "messaging/formats/ui/profile_forms.h"
+
+namespace {
+
+struct Fixture {
+  CSystemNavigator navigator;
+  CNavigableDataSetManager drops{&navigator};
+};
+
+// The form shows the stored choice (any other value as XBT) and stores the checked button on close.
+TEST(TransmitXCTDAsForm, ShowsAndStoresTheChoice) {
+  struct Case {
+    int stored;
+    bool clickXSV;
+    bool shownXSV;
+    int after;
+  };
+  const Case cases[] = {{1, false, false, 1}, {2, false, true, 2}, {5, false, false, 1}, {1, true, false, 2},
+                        {2, true, true, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.stored << (c.clickXSV ? " click XSV" : ""));
+    Fixture fixture;
+    CNMEA0183Messaging nmea(&fixture.drops);
+    CStandardBinaryMessaging binary(&fixture.drops);
+    nmea.SetTransmitAs(c.stored);
+    binary.SetTransmitAs(c.stored);
+    TTransmitXCTDAsConfigurationForm nmeaForm(nmea), binaryForm(binary);
+    for (TTransmitXCTDAsConfigurationForm* form : {&nmeaForm, &binaryForm}) {
+      form->LoadSettings();
+      EXPECT_EQ(form->RadioButtonTransmitAsXSVData->isChecked(), c.shownXSV);
+      EXPECT_NE(form->RadioButtonTransmitAsXBTData->isChecked(), c.shownXSV);
+      if (c.clickXSV) form->RadioButtonTransmitAsXSVData->click();
+      form->StoreSettings();
+    }
+    EXPECT_EQ(nmea.GetTransmitAs(), c.after);
+    EXPECT_EQ(binary.GetTransmitAs(), c.after);
+  }
+  Fixture fixture;
+  CNMEA0183Messaging nmea(&fixture.drops);
+  CVELQARISMessaging binary(&fixture.drops);
+  TTransmitXCTDAsConfigurationForm nmeaForm(nmea), binaryForm(binary);
+  EXPECT_EQ(nmeaForm.windowTitle(), "Pelagon NMEA0183 Messaging Configuration");
+  EXPECT_EQ(binaryForm.windowTitle(), "Pelagon Binary Messaging Configuration");
+  EXPECT_TRUE(binaryForm.CheckBoxTransmitAtEnd->isHidden());
+  if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR")) {
+    nmeaForm.LoadSettings();
+    nmeaForm.grab().save(QString(folder) + "/nmea_form.png");
+  }
+  EXPECT_TRUE(nmeaForm.LabelAutoSaveFileInformation->text().startsWith("Automatically-saved NMEA0183 messaging"));
+}
+
+}  // namespace
