@@ -111,25 +111,13 @@ void CNMEA0183MessagingSession::Update() {
 }
 
 bool CNMEA0183MessagingSession::ReadLaunchIndex() {
-  if (launchIndex != -1) return true;
-  GetDataSet()->GetAttributeInt(ProfileAttributes::kLaunchIndex, &launchIndex);
-  if (launchIndex == -1) return false;
-  if (timeColumn) {
-    const double start = timeColumn->GetValueAt(static_cast<unsigned>(launchIndex));
-    for (CDataWrapper* column : {depthColumn.get(), temperatureColumn.get(), soundVelocityColumn.get()})
-      if (column) column->SetWindowStart(&start);
-  }
-  return true;
+  return ReadLaunchWindow(*GetDataSet(), launchIndex, timeColumn.get(),
+                          {depthColumn.get(), temperatureColumn.get(), soundVelocityColumn.get()});
 }
 
 void CNMEA0183MessagingSession::ReadLastIndex() {
-  if (lastDataIndex != -1) return;
-  GetDataSet()->GetAttributeInt(ProfileAttributes::kLastDataIndex, &lastDataIndex);
-  if (!timeColumn) return;
-  const double end = lastDataIndex != -1 ? timeColumn->GetValueAt(static_cast<unsigned>(lastDataIndex))
-                                         : timeColumn->GetLastValue();
-  for (CDataWrapper* column : {depthColumn.get(), temperatureColumn.get(), soundVelocityColumn.get()})
-    if (column) column->SetWindowEnd(&end);
+  ReadLastDataWindow(*GetDataSet(), lastDataIndex, timeColumn.get(),
+                     {depthColumn.get(), temperatureColumn.get(), soundVelocityColumn.get()});
 }
 
 void CNMEA0183MessagingSession::WriteHeader() {

@@ -118,25 +118,13 @@ void CPelagonBinaryMessagingSession::Update() {
 }
 
 bool CPelagonBinaryMessagingSession::CheckLaunch() {
-  if (launchIndex != -1) return true;
-  GetDataSet()->GetAttributeInt(ProfileAttributes::kLaunchIndex, &launchIndex);
-  if (launchIndex == -1) return false;
-  if (timeColumn) {
-    const double start = timeColumn->GetValueAt(static_cast<unsigned>(launchIndex));
-    for (CDataWrapper* column : {depthColumn.get(), temperatureColumn.get(), soundVelocityColumn.get()})
-      if (column) column->SetWindowStart(&start);
-  }
-  return true;
+  return ReadLaunchWindow(*GetDataSet(), launchIndex, timeColumn.get(),
+                          {depthColumn.get(), temperatureColumn.get(), soundVelocityColumn.get()});
 }
 
 void CPelagonBinaryMessagingSession::ReadLastIndex() {
-  if (lastDataIndex != -1) return;
-  GetDataSet()->GetAttributeInt(ProfileAttributes::kLastDataIndex, &lastDataIndex);
-  if (!timeColumn) return;
-  const double end = lastDataIndex != -1 ? timeColumn->GetValueAt(static_cast<unsigned>(lastDataIndex))
-                                         : timeColumn->GetLastValue();
-  for (CDataWrapper* column : {depthColumn.get(), temperatureColumn.get(), soundVelocityColumn.get()})
-    if (column) column->SetWindowEnd(&end);
+  ReadLastDataWindow(*GetDataSet(), lastDataIndex, timeColumn.get(),
+                     {depthColumn.get(), temperatureColumn.get(), soundVelocityColumn.get()});
 }
 
 void CPelagonBinaryMessagingSession::GenerateWords() {
