@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr const char* kTransmitKey = "TRNMITXCTD";
 constexpr int kTimeChannel = 0;
 
 bool BoolAttribute(CDataSet& dataSet, int id) {
@@ -39,39 +38,12 @@ std::string DepthField(double depth) {
 
 // ---- Service
 
-CNMEA0183Messaging::CNMEA0183Messaging(CDataSetManager* manager) : manager(manager) {
-  Follow(manager);
-  SetTransmitAsXBT();
-  SetTransmitAtEnd(true);
-}
-
-CNMEA0183Messaging::~CNMEA0183Messaging() { DestroyWindow(); }
-
-bool CNMEA0183Messaging::Configure() {
-  LogBeginConfiguration();
-  if (CProfileMessagingScreens* screens = GetProfileMessagingScreens()) screens->RunNMEA0183ConfigurationForm(*this);
-  // Every drop's sentences are rebuilt with the setting as it now is.
-  ResetAllSessions();
-  RefreshFrame();
-  LogEndConfiguration();
-  return true;
-}
-
-void CNMEA0183Messaging::WriteTo(std::ostream& stream) {
-  CVerudUvizezBasicTextMessaging::WriteTo(stream);
-  MetFileIO::WriteElement<int>(stream, transmitAs, kTransmitKey);
-}
-
-void CNMEA0183Messaging::ReadFrom(std::istream& stream) {
-  CVerudUvizezBasicTextMessaging::ReadFrom(stream);
-  int value = transmitAs;
-  MetFileIO::CFileReader reader;
-  reader.AddElement<int>(kTransmitKey, &value);
-  reader.Read(stream);
-  transmitAs = value;
+void CNMEA0183Messaging::RunConfigurationForm(CProfileMessagingScreens& screens) {
+  screens.RunNMEA0183ConfigurationForm(*this);
 }
 
 CBasicTextMessaging::SessionPtr CNMEA0183Messaging::CreateSession(std::uint32_t dataSetId) {
+  CDataSetManager* manager = GetDataSetManager();
   CDataSet* dataSet = manager ? manager->GetDataSetById(static_cast<int>(dataSetId)) : nullptr;
   if (!dataSet) return nullptr;
   return std::make_shared<CNMEA0183MessagingSession>(this, dataSet);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "messaging/basictext_session.h"
-#include "messaging/formats/veruduvizez_basictext.h"
+#include "messaging/formats/transmit_as_messaging.h"
 
 class CDataSet;
 class CDataSetManager;
@@ -12,39 +12,23 @@ class CDataWrapper;
 
 // "NMEA 0183": each probe drop as proprietary sentences: the probe type, one data sentence per 2 ft of
 // depth and an end sentence. XCTD and XCP drops go out as XBT (temperature) or XSV (sound velocity) data.
-class CNMEA0183Messaging : public CVerudUvizezBasicTextMessaging {
+class CNMEA0183Messaging : public CTransmitAsMessaging {
  public:
   static int MessagingTypeId() { return 6002; }
   static std::string MessagingTypeName() { return "NMEA 0183"; }
   static std::string MessagingFileType() { return ".msg_nmea0183"; }
-  static constexpr int kTransmitAsXBT = 1, kTransmitAsXSV = 2;
 
-  explicit CNMEA0183Messaging(CDataSetManager* manager);
-  ~CNMEA0183Messaging() override;
+  using CTransmitAsMessaging::CTransmitAsMessaging;
 
-  bool Configure() override;
-  void WriteTo(std::ostream& stream) override;
-  void ReadFrom(std::istream& stream) override;
   std::string GetFileExtension() override { return MessagingFileType(); }
   std::string GetTypeName() override { return MessagingTypeName(); }
-  CDataSetManager* GetDataSetManager() override { return manager; }
-  std::string GetSavedMessagesExtension() override { return ".txt"; }
   std::string GetDataSetIdCaption() override { return ProfileMessageTexts::kDataSetIdCaption; }
   std::string GetDataSetKindName() override { return ProfileMessageTexts::kKindName; }
   std::string GetDataSetKindPluralName() override { return "Probe Drops"; }
   SessionPtr CreateSession(std::uint32_t dataSetId) override;
 
-  void SetTransmitAsXBT() { transmitAs = kTransmitAsXBT; }
-  void SetTransmitAsXSV() { transmitAs = kTransmitAsXSV; }
-  bool IsTransmitAsXBT() const { return transmitAs == kTransmitAsXBT; }
-  bool IsTransmitAsXSV() const { return transmitAs == kTransmitAsXSV; }
-  // Any stored value is kept and written back; only 1 and 2 choose a form.
-  std::int32_t GetTransmitAs() const { return transmitAs; }
-  void SetTransmitAs(std::int32_t value) { transmitAs = value; }
-
- private:
-  CDataSetManager* manager;
-  std::int32_t transmitAs = kTransmitAsXBT;
+ protected:
+  void RunConfigurationForm(CProfileMessagingScreens& screens) override;
 };
 
 // The sentences of one probe drop.

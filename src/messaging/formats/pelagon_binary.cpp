@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr const char* kTransmitKey = "TRNMITXCTD";
 constexpr int kTimeChannel = 0;
 
 bool BoolAttribute(CDataSet& dataSet, int id) {
@@ -31,36 +30,8 @@ bool IsMissing(double value) { return value == InvalidValue || !std::isfinite(va
 
 // ---- Services
 
-CPelagonBinaryMessaging::CPelagonBinaryMessaging(CDataSetManager* manager) : manager(manager) {
-  Follow(manager);
-  SetTransmitAtEnd(true);
-  SetTransmitAsXBT();
-}
-
-CPelagonBinaryMessaging::~CPelagonBinaryMessaging() { DestroyWindow(); }
-
-bool CPelagonBinaryMessaging::Configure() {
-  LogBeginConfiguration();
-  if (CProfileMessagingScreens* screens = GetProfileMessagingScreens()) screens->RunBinaryConfigurationForm(*this);
-  // Every drop's words are rebuilt with the setting as it now is.
-  ResetAllSessions();
-  RefreshFrame();
-  LogEndConfiguration();
-  return true;
-}
-
-void CPelagonBinaryMessaging::WriteTo(std::ostream& stream) {
-  CVerudUvizezBasicTextMessaging::WriteTo(stream);
-  MetFileIO::WriteElement<int>(stream, transmitAs, kTransmitKey);
-}
-
-void CPelagonBinaryMessaging::ReadFrom(std::istream& stream) {
-  CVerudUvizezBasicTextMessaging::ReadFrom(stream);
-  int value = transmitAs;
-  MetFileIO::CFileReader reader;
-  reader.AddElement<int>(kTransmitKey, &value);
-  reader.Read(stream);
-  transmitAs = value;
+void CPelagonBinaryMessaging::RunConfigurationForm(CProfileMessagingScreens& screens) {
+  screens.RunBinaryConfigurationForm(*this);
 }
 
 CBasicTextMessaging::SessionPtr CPelagonBinaryMessaging::CreateXSVSession(CDataSet* dataSet) {
@@ -73,6 +44,7 @@ CBasicTextMessaging::SessionPtr CZR6RS232Messaging::CreateXSVSession(CDataSet* d
 
 CBasicTextMessaging::SessionPtr CPelagonBinaryMessaging::CreateSession(std::uint32_t dataSetId) {
   using namespace ProfileAttributes;
+  CDataSetManager* manager = GetDataSetManager();
   CDataSet* dataSet = manager ? manager->GetDataSetById(static_cast<int>(dataSetId)) : nullptr;
   if (!dataSet) return nullptr;
   bool asXSV = BoolAttribute(*dataSet, kXSV);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "messaging/basictext_session.h"
-#include "messaging/formats/veruduvizez_basictext.h"
+#include "messaging/formats/transmit_as_messaging.h"
 
 class CDataSet;
 class CDataSetManager;
@@ -12,33 +12,15 @@ class CDataWrapper;
 
 // The binary real-time formats: one 4-byte word per 2 ft of depth. XCTD and XCP drops go out as XBT
 // (temperature) or XSV (sound velocity) words.
-class CPelagonBinaryMessaging : public CVerudUvizezBasicTextMessaging {
+class CPelagonBinaryMessaging : public CTransmitAsMessaging {
  public:
-  static constexpr int kTransmitAsXBT = 1, kTransmitAsXSV = 2;
+  using CTransmitAsMessaging::CTransmitAsMessaging;
 
-  explicit CPelagonBinaryMessaging(CDataSetManager* manager);
-  ~CPelagonBinaryMessaging() override;
-
-  bool Configure() override;
-  void WriteTo(std::ostream& stream) override;
-  void ReadFrom(std::istream& stream) override;
-  CDataSetManager* GetDataSetManager() override { return manager; }
-  std::string GetSavedMessagesExtension() override { return ".txt"; }
   SessionPtr CreateSession(std::uint32_t dataSetId) override;
 
-  void SetTransmitAsXBT() { transmitAs = kTransmitAsXBT; }
-  void SetTransmitAsXSV() { transmitAs = kTransmitAsXSV; }
-  bool IsTransmitAsXBT() const { return transmitAs == kTransmitAsXBT; }
-  bool IsTransmitAsXSV() const { return transmitAs == kTransmitAsXSV; }
-  std::int32_t GetTransmitAs() const { return transmitAs; }
-  void SetTransmitAs(std::int32_t value) { transmitAs = value; }
-
  protected:
+  void RunConfigurationForm(CProfileMessagingScreens& screens) override;
   virtual SessionPtr CreateXSVSession(CDataSet* dataSet);
-
- private:
-  CDataSetManager* manager;
-  std::int32_t transmitAs = kTransmitAsXBT;
 };
 
 class CVELQARISMessaging : public CPelagonBinaryMessaging {

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+#include "messaging/formats/veruduvizez_basictext.h"
+
+class CDataSetManager;
+class CProfileMessagingScreens;
+
+// A profile format that sends XCTD and XCP drops as XBT (temperature) or XSV (sound velocity) data, by its
+// "TRNMITXCTD" setting. Any stored value is kept and written back; only 1 and 2 choose a form.
+class CTransmitAsMessaging : public CVerudUvizezBasicTextMessaging {
+ public:
+  static constexpr int kTransmitAsXBT = 1, kTransmitAsXSV = 2;
+
+  explicit CTransmitAsMessaging(CDataSetManager* manager);
+  ~CTransmitAsMessaging() override;
+
+  // Every drop's message is rebuilt with the setting as the form leaves it.
+  bool Configure() override;
+  void WriteTo(std::ostream& stream) override;
+  void ReadFrom(std::istream& stream) override;
+  CDataSetManager* GetDataSetManager() override { return manager; }
+  std::string GetSavedMessagesExtension() override { return ".txt"; }
+
+  void SetTransmitAsXBT() { transmitAs = kTransmitAsXBT; }
+  void SetTransmitAsXSV() { transmitAs = kTransmitAsXSV; }
+  bool IsTransmitAsXBT() const { return transmitAs == kTransmitAsXBT; }
+  bool IsTransmitAsXSV() const { return transmitAs == kTransmitAsXSV; }
+  std::int32_t GetTransmitAs() const { return transmitAs; }
+  void SetTransmitAs(std::int32_t value) { transmitAs = value; }
+
+ protected:
+  virtual void RunConfigurationForm(CProfileMessagingScreens& screens) = 0;
+
+ private:
+  CDataSetManager* manager;
+  std::int32_t transmitAs = kTransmitAsXBT;
+};
