@@ -130,7 +130,7 @@ std::vector<FamilyCase> Families() {
        "XCP probe drop: ended"},
       {"XBP", [] { return std::make_shared<CFakeXBPDrop>(); }, 34,
        Join(kLauncher, {"Starting XBP data acquisition", "Performing XBP data acquisition"}), true,
-       "XBP probe drop: starting", "XBP probe drop: ended", nullptr, false, 10},
+       "XBP probe drop: starting", "XBP probe drop: ended", nullptr, false, 2},
       {"XCTD", [] { return std::make_shared<CFakeXCTDDrop>(false, false); }, 13,
        Join(kLauncher, {"Initializing XCTD-1 probe", "Starting XCTD-1 data acquisition"}), true,
        "XCTD-1 probe drop: starting", "XCTD-1 probe drop: ended"},
