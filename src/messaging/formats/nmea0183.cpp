@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kTimeChannel = 0;
 
 bool BoolAttribute(CDataSet& dataSet, int id) {
   bool value = false;
@@ -52,11 +51,7 @@ CBasicTextMessaging::SessionPtr CNMEA0183Messaging::CreateSession(std::uint32_t 
 // ---- Session
 
 CNMEA0183MessagingSession::CNMEA0183MessagingSession(CNMEA0183Messaging* service, CDataSet* dataSet)
-    : CBasicTextDataSetSession(service, dataSet), nmea(service) {
-  timeColumn.reset(dataSet->NewDataWrapper(kTimeChannel));
-  depthColumn.reset(dataSet->NewDataWrapper(ProfileChannels::kDepthCustom));
-  temperatureColumn.reset(dataSet->NewDataWrapper(ProfileChannels::kTemperature));
-  soundVelocityColumn.reset(dataSet->NewDataWrapper(ProfileChannels::kSoundVelocity));
+    : CProfileColumnsSession(service, dataSet), nmea(service) {
   ResetState();
 }
 
@@ -70,26 +65,16 @@ void CNMEA0183MessagingSession::Reset() {
 void CNMEA0183MessagingSession::ResetState() {
   headerWritten = dataComplete = endWritten = false;
   step = 0;
-  launchIndex = lastDataIndex = -1;
+  ForgetWindow();
 }
 
 void CNMEA0183MessagingSession::Update() {
   if (dataComplete || endWritten) return;
-  if (!ReadLaunchIndex()) return;
-  ReadLastIndex();
+  if (!ReadLaunchWindow()) return;
+  ReadLastDataWindow();
   WriteHeader();
   WriteDataSentences();
   WriteEnd();
-}
-
-bool CNMEA0183MessagingSession::ReadLaunchIndex() {
-  return ReadLaunchWindow(*GetDataSet(), launchIndex, timeColumn.get(),
-                          {depthColumn.get(), temperatureColumn.get(), soundVelocityColumn.get()});
-}
-
-void CNMEA0183MessagingSession::ReadLastIndex() {
-  ReadLastDataWindow(*GetDataSet(), lastDataIndex, timeColumn.get(),
-                     {depthColumn.get(), temperatureColumn.get(), soundVelocityColumn.get()});
 }
 
 void CNMEA0183MessagingSession::WriteHeader() {

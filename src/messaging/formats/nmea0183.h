@@ -32,7 +32,7 @@ class CNMEA0183Messaging : public CTransmitAsMessaging {
 };
 
 // The sentences of one probe drop.
-class CNMEA0183MessagingSession : public CBasicTextDataSetSession {
+class CNMEA0183MessagingSession : public CProfileColumnsSession {
  public:
   static constexpr double kStepMetres = 0.6096;  // 2 ft
   static constexpr double kDepthLimit = 1000.0;
@@ -43,7 +43,6 @@ class CNMEA0183MessagingSession : public CBasicTextDataSetSession {
   void Reset() override;
   void Update() override;
   void WriteHeader() override;
-  bool IsLaunched() override { return launchIndex != -1; }
   virtual void WriteEnd();
 
   std::string GetProbeTypeCode();
@@ -58,8 +57,6 @@ class CNMEA0183MessagingSession : public CBasicTextDataSetSession {
 
  private:
   void ResetState();
-  bool ReadLaunchIndex();
-  void ReadLastIndex();
   void WriteDataSentences();
   // The time at which the profile reached the depth, or false when the drop has none there.
   bool TimeAtDepth(double depth, double& time) const;
@@ -67,11 +64,8 @@ class CNMEA0183MessagingSession : public CBasicTextDataSetSession {
   static bool ValueAtTime(const CDataWrapper* column, double time, double& value);
 
   CNMEA0183Messaging* nmea;
-  std::unique_ptr<CDataWrapper> timeColumn, depthColumn, temperatureColumn, soundVelocityColumn;
   bool headerWritten = false;
   bool dataComplete = false;
   bool endWritten = false;
   std::uint32_t step = 0;
-  int lastDataIndex = -1;
-  int launchIndex = -1;
 };

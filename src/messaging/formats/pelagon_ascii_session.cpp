@@ -8,30 +8,6 @@
 #include "units/units_length.h"
 #include "units/units_speed.h"
 
-bool ReadLaunchWindow(CDataSet& dataSet, int& launchIndex, CDataWrapper* time,
-                      std::initializer_list<CDataWrapper*> columns) {
-  if (launchIndex != -1) return true;
-  dataSet.GetAttributeInt(ProfileAttributes::kLaunchIndex, &launchIndex);
-  if (launchIndex == -1) return false;
-  if (time) {
-    const double start = time->GetValueAt(static_cast<unsigned>(launchIndex));
-    for (CDataWrapper* column : columns)
-      if (column) column->SetWindowStart(&start);
-  }
-  return true;
-}
-
-void ReadLastDataWindow(CDataSet& dataSet, int& lastDataIndex, CDataWrapper* time,
-                        std::initializer_list<CDataWrapper*> columns) {
-  if (lastDataIndex != -1) return;
-  dataSet.GetAttributeInt(ProfileAttributes::kLastDataIndex, &lastDataIndex);
-  if (!time) return;
-  const double end =
-      lastDataIndex != -1 ? time->GetValueAt(static_cast<unsigned>(lastDataIndex)) : time->GetLastValue();
-  for (CDataWrapper* column : columns)
-    if (column) column->SetWindowEnd(&end);
-}
-
 using namespace ProfileChannels;
 
 CPelagonASCIISession::CPelagonASCIISession(CPelagonASCIIMessaging* service, CDataSet* dataSet)

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -8,7 +7,6 @@
 #include "messaging/basictext_session.h"
 
 class CDataSet;
-class CDataWrapper;
 class CPelagonASCIIMessaging;
 
 // The probe-drop attributes and data channels that the profile formats read.
@@ -29,14 +27,6 @@ inline constexpr int kResistanceCoefficient1 = 1205;   // to 1207
 inline constexpr int kThermistorText = 1208;
 inline constexpr int kStateSummary = 1300;
 }  // namespace ProfileAttributes
-
-// The launch and last data indexes of a drop, read once each as the drop reaches them, with the window of the
-// profile columns following them (a profile starts at the launch and ends at the last data, or at the newest
-// time while the drop runs). The first answers false until the drop has a launch.
-bool ReadLaunchWindow(CDataSet& dataSet, int& launchIndex, CDataWrapper* time,
-                      std::initializer_list<CDataWrapper*> columns);
-void ReadLastDataWindow(CDataSet& dataSet, int& lastDataIndex, CDataWrapper* time,
-                        std::initializer_list<CDataWrapper*> columns);
 
 namespace ProfileChannels {
 inline constexpr int kDropTime = 1, kDepth = 3, kDepthCustom = 5, kResistance = 6, kTemperature = 9;

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kTimeChannel = 0;
 
 bool BoolAttribute(CDataSet& dataSet, int id) {
   bool value = false;
@@ -57,11 +56,7 @@ CBasicTextMessaging::SessionPtr CPelagonBinaryMessaging::CreateSession(std::uint
 // ---- Word session
 
 CPelagonBinaryMessagingSession::CPelagonBinaryMessagingSession(CPelagonBinaryMessaging* service, CDataSet* dataSet)
-    : CBasicTextDataSetSession(service, dataSet), binary(service) {
-  timeColumn.reset(dataSet->NewDataWrapper(kTimeChannel));
-  depthColumn.reset(dataSet->NewDataWrapper(ProfileChannels::kDepthCustom));
-  temperatureColumn.reset(dataSet->NewDataWrapper(ProfileChannels::kTemperature));
-  soundVelocityColumn.reset(dataSet->NewDataWrapper(ProfileChannels::kSoundVelocity));
+    : CProfileColumnsSession(service, dataSet), binary(service) {
   ResetState();
 }
 
@@ -75,28 +70,18 @@ void CPelagonBinaryMessagingSession::Reset() {
 void CPelagonBinaryMessagingSession::ResetState() {
   headerWritten = done = false;
   wordCounter = 0;
-  launchIndex = lastDataIndex = -1;
+  ForgetWindow();
 }
 
 void CPelagonBinaryMessagingSession::Update() {
   if (done) return;
-  if (!CheckLaunch()) return;
-  ReadLastIndex();
+  if (!ReadLaunchWindow()) return;
+  ReadLastDataWindow();
   if (!headerWritten) {
     WriteHeader();
     headerWritten = true;
   }
   GenerateWords();
-}
-
-bool CPelagonBinaryMessagingSession::CheckLaunch() {
-  return ReadLaunchWindow(*GetDataSet(), launchIndex, timeColumn.get(),
-                          {depthColumn.get(), temperatureColumn.get(), soundVelocityColumn.get()});
-}
-
-void CPelagonBinaryMessagingSession::ReadLastIndex() {
-  ReadLastDataWindow(*GetDataSet(), lastDataIndex, timeColumn.get(),
-                     {depthColumn.get(), temperatureColumn.get(), soundVelocityColumn.get()});
 }
 
 void CPelagonBinaryMessagingSession::GenerateWords() {

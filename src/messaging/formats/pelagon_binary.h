@@ -58,7 +58,7 @@ class CStandardBinaryMessaging : public CPelagonBinaryMessaging {
 
 // The word stream of one probe drop: a header word, then one data word per 2 ft of depth down to the
 // terminal depth. A data word holds a 12-bit value code, a 12-bit sample number and odd parity.
-class CPelagonBinaryMessagingSession : public CBasicTextDataSetSession {
+class CPelagonBinaryMessagingSession : public CProfileColumnsSession {
  public:
   static constexpr double kDepthLimit = 2000.0;
 
@@ -67,7 +67,6 @@ class CPelagonBinaryMessagingSession : public CBasicTextDataSetSession {
 
   void Reset() override;
   void Update() override;
-  bool IsLaunched() override { return launchIndex != -1; }
   virtual void WriteWord(std::uint32_t sample, double depth) = 0;
 
   double GetMaximumDepth();
@@ -86,18 +85,13 @@ class CPelagonBinaryMessagingSession : public CBasicTextDataSetSession {
 
  private:
   void ResetState();
-  bool CheckLaunch();
-  void ReadLastIndex();
   void GenerateWords();
   double ValueAtDepth(const CDataWrapper* column, double depth);
 
   CPelagonBinaryMessaging* binary;
-  std::unique_ptr<CDataWrapper> timeColumn, depthColumn, temperatureColumn, soundVelocityColumn;
   bool headerWritten = false;
   bool done = false;
   std::uint32_t wordCounter = 0;
-  int lastDataIndex = -1;
-  int launchIndex = -1;
 };
 
 // Temperature words in degrees Fahrenheit over 26 to 98; the header word names the XBT model.

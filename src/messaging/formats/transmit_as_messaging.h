@@ -1,11 +1,15 @@
 #pragma once
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
+#include "messaging/basictext_session.h"
 #include "messaging/formats/veruduvizez_basictext.h"
 
+class CDataSet;
 class CDataSetManager;
+class CDataWrapper;
 class CProfileMessagingScreens;
 
 // A profile format that sends XCTD and XCP drops as XBT (temperature) or XSV (sound velocity) data, by its
@@ -37,4 +41,23 @@ class CTransmitAsMessaging : public CVerudUvizezBasicTextMessaging {
  private:
   CDataSetManager* manager;
   std::int32_t transmitAs = kTransmitAsXBT;
+};
+
+// A session of these formats: the drop's time, depth, temperature and sound-velocity columns, windowed from
+// the launch to the last data once the drop reports them.
+class CProfileColumnsSession : public CBasicTextDataSetSession {
+ public:
+  ~CProfileColumnsSession() override;
+  bool IsLaunched() override { return launchIndex != -1; }
+
+ protected:
+  CProfileColumnsSession(CBasicTextMessaging* service, CDataSet* dataSet);
+  // False until the drop has a launch.
+  bool ReadLaunchWindow();
+  void ReadLastDataWindow();
+  void ForgetWindow() { launchIndex = lastDataIndex = -1; }
+
+  std::unique_ptr<CDataWrapper> timeColumn, depthColumn, temperatureColumn, soundVelocityColumn;
+  int launchIndex = -1;
+  int lastDataIndex = -1;
 };
