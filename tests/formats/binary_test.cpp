@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -52,9 +54,13 @@ std::string Hex(const std::string& bytes) {
 }
 
 struct Fixture {
-  template <class Service>
-  void Make() {
-    service = std::make_shared<Service>(&drops);
+  void Make(int typeId) {
+    if (typeId == CVELQARISMessaging::MessagingTypeId())
+      service = std::make_shared<CVELQARISMessaging>(&drops);
+    else if (typeId == CZR6RS232Messaging::MessagingTypeId())
+      service = std::make_shared<CZR6RS232Messaging>(&drops);
+    else
+      service = std::make_shared<CStandardBinaryMessaging>(&drops);
     service->SetName("Binary");
   }
   ~Fixture() { service.reset(); }
@@ -108,54 +114,96 @@ TEST(BinaryWords, EncodeAndDecode) {
   }
 }
 
-// A drop's words: the header word of its model, then one word per 2 ft down to the terminal depth, each
-// carrying its sample number and the value at its depth; a missing value is the range minimum.
+// A golden file: one record per line, its display text, which begins with the record's four bytes in
+// hexadecimal.
+std::vector<std::string> ReadGolden(const std::string& name) {
+  std::ifstream in(std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+std::string BytesOfLine(const std::string& line) {
+  std::string bytes;
+  for (std::size_t i = 0; i < 8 && i + 1 < line.size(); i += 2)
+    bytes += static_cast<char>(std::stoi(line.substr(i, 2), nullptr, 16));
+  return bytes;
+}
+
+// A drop of each probe type under each service: the header word of its model, then one word per 2 ft down
+// to the terminal depth, byte for byte and display text for display text as the golden file
+// (make_binary_golden.py has the same rows); each word also decodes to its sample number and the code of
+// the value at its depth, a missing value or an absent column giving the range minimum.
 TEST(BinaryWords, DropWordsFollowTheProfile) {
   struct Case {
-    bool legacy;
+    std::vector<int> services;
     std::vector<int> attributes;
     int transmitAs;
+    std::vector<int> absentChannels;
     const char* header;  // hex, or "" for no header word
     bool soundVelocity;
+    const char* golden;  // nullptr: no golden file for the row
   };
   const Case cases[] = {
-      {false, {2000, 2104}, 1, "00000007", false}, {false, {2000, 2103}, 1, "00000004", false},
-      {false, {2001, 2111}, 1, "FFFFFF03", true},  {true, {2001, 2111}, 1, "00000003", true},
-      {false, {2003}, 1, "00000005", false},       {false, {2003}, 2, "FFFFFF06", true},
-      {true, {2003}, 2, "00000006", true},         {false, {2002, 2113}, 5, "00000005", false},
-      {false, {2004}, 1, "", false},               {false, {2005}, 1, "", false},
+      {{6000, 6001, 6004}, {2000, 2104}, 1, {}, "00000007", false, "binary_t7.hex"},
+      {{6004}, {2000, 2103}, 1, {}, "00000004", false, nullptr},
+      {{6000, 6004}, {2001, 2111}, 1, {9}, "FFFFFF03", true, "binary_xsv01.hex"},
+      {{6001}, {2001, 2111}, 1, {9}, "00000003", true, "binary_xsv01_legacy.hex"},
+      {{6000, 6004}, {2002, 2113}, 1, {}, "00000005", false, "binary_t5.hex"},
+      {{6000, 6004}, {2002, 2113}, 2, {}, "FFFFFF06", true, "binary_xsv02.hex"},
+      {{6001}, {2002, 2113}, 2, {}, "00000006", true, "binary_xsv02_legacy.hex"},
+      {{6000, 6004}, {2002, 2113}, 5, {}, "00000005", false, "binary_t5.hex"},
+      {{6000, 6004}, {2003}, 1, {}, "00000005", false, "binary_t5.hex"},
+      {{6000, 6004}, {2003}, 2, {}, "FFFFFF06", true, "binary_xsv02.hex"},
+      {{6001}, {2003}, 2, {}, "00000006", true, "binary_xsv02_legacy.hex"},
+      {{6000, 6001, 6004}, {2005}, 1, {}, "", false, "binary_no_header.hex"},
+      {{6004}, {2004}, 1, {}, "", false, "binary_no_header.hex"},
+      {{6004}, {2004}, 1, {9, 11}, "", false, "binary_no_header_no_data.hex"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.header << " legacy " << c.legacy << " setting " << c.transmitAs);
-    Fixture fixture;
-    if (c.legacy)
-      fixture.Make<CZR6RS232Messaging>();
-    else
-      fixture.Make<CStandardBinaryMessaging>();
-    fixture.service->SetTransmitAs(c.transmitAs);
-    auto session = fixture.Add(ProfileDrop(c.attributes));
-    ASSERT_TRUE(session);
-    const auto& records = session->GetRecords();
-    const std::size_t first = *c.header ? 1 : 0;
-    ASSERT_EQ(records.size(), first + 50);  // words 0 to 49 (29.87 m); word 50 lies beyond 30 m
-    if (first) {
-      EXPECT_EQ(Hex(records[0].GetBytes()), c.header);
-    }
-    for (std::size_t i = first; i < records.size(); ++i) {
-      const unsigned n = static_cast<unsigned>(i - first);
-      const Word w = DecodeWord(records[i].GetBytes());
-      ASSERT_EQ(w.error, "") << n;
-      EXPECT_EQ(w.sample, n);
-      const double depth = n * 0.6096;
-      const int record = 2 + static_cast<int>(depth / 0.5);  // the records around the depth: record, record + 1
-      const int missingRecord = c.soundVelocity ? 42 : 22;
-      if (record == missingRecord || record + 1 == missingRecord) {
-        EXPECT_EQ(w.code, 0u) << n;
-        continue;
+    for (int serviceType : c.services) {
+      SCOPED_TRACE(testing::Message() << serviceType << " " << c.attributes.front() << " setting " << c.transmitAs
+                                      << " header " << c.header);
+      Fixture fixture;
+      fixture.Make(serviceType);
+      fixture.service->SetTransmitAs(c.transmitAs);
+      auto drop = ProfileDrop(c.attributes);
+      for (int channel : c.absentChannels) drop->channels.erase(channel);
+      auto session = fixture.Add(drop);
+      ASSERT_TRUE(session);
+      const auto& records = session->GetRecords();
+      if (c.golden) {
+        const std::vector<std::string> golden = ReadGolden(c.golden);
+        ASSERT_EQ(records.size(), golden.size());
+        for (std::size_t i = 0; i < records.size(); ++i) {
+          EXPECT_EQ(Hex(records[i].GetBytes()), Hex(BytesOfLine(golden[i]))) << "record " << i;
+          EXPECT_EQ(records[i].GetDisplayText(), golden[i]) << "record " << i;
+        }
       }
-      const double scaled = c.soundVelocity ? ((1500.0 + 0.1 * depth) * 3.28084 - 4610.0) / 508.0 * 4095.0
-                                            : ((20.0 - 0.01 * depth) * 1.8 + 32.0 - 26.0) / 72.0 * 4095.0;
-      EXPECT_NEAR(w.code, std::floor(scaled), 1.0) << n;
+      const std::size_t first = *c.header ? 1 : 0;
+      ASSERT_EQ(records.size(), first + 50);  // words 0 to 49 (29.87 m); word 50 lies beyond 30 m
+      if (first) {
+        EXPECT_EQ(Hex(records[0].GetBytes()), c.header);
+      }
+      const int channel = c.soundVelocity ? 11 : 9;
+      const bool absent =
+          std::find(c.absentChannels.begin(), c.absentChannels.end(), channel) != c.absentChannels.end();
+      for (std::size_t i = first; i < records.size(); ++i) {
+        const unsigned n = static_cast<unsigned>(i - first);
+        const Word w = DecodeWord(records[i].GetBytes());
+        ASSERT_EQ(w.error, "") << n;
+        EXPECT_EQ(w.sample, n);
+        const double depth = n * 0.6096;
+        const int record = 2 + static_cast<int>(depth / 0.5);  // the records around the depth: record, record + 1
+        const int missingRecord = c.soundVelocity ? 42 : 22;
+        if (absent || record == missingRecord || record + 1 == missingRecord) {
+          EXPECT_EQ(w.code, 0u) << n;
+          continue;
+        }
+        const double scaled = c.soundVelocity ? ((1500.0 + 0.1 * depth) * 3.28084 - 4610.0) / 508.0 * 4095.0
+                                              : ((20.0 - 0.01 * depth) * 1.8 + 32.0 - 26.0) / 72.0 * 4095.0;
+        EXPECT_NEAR(w.code, std::floor(scaled), 1.0) << n;
+      }
     }
   }
 }
@@ -163,7 +211,7 @@ TEST(BinaryWords, DropWordsFollowTheProfile) {
 // The setting is saved after the framework's records and loaded back as it was.
 TEST(BinaryWords, SettingSavedAndLoaded) {
   Fixture fixture;
-  fixture.Make<CVELQARISMessaging>();
+  fixture.Make(CVELQARISMessaging::MessagingTypeId());
   EXPECT_TRUE(fixture.service->GetTransmitAtEnd());
   EXPECT_TRUE(fixture.service->IsTransmitAsXBT());
   for (std::int32_t value : {2, 0, 3}) {

@@ -102,39 +102,63 @@ std::string ReadGolden(const std::string& name) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A stored drop gives the header, one sentence per 2 ft down to its terminal depth and the end sentence,
-// byte for byte as the golden file; every sentence passes the standard's checks; a missing temperature is
-// written as the form's default (-5.00), never as a number made from the missing marker.
-TEST(Nmea0183, GoldenSentencesOfEachForm) {
+// A stored drop of each probe type gives the header, one sentence per 2 ft down to its terminal depth and
+// the end sentence, byte for byte as the golden file (make_nmea_golden.py has the same rows); every sentence
+// passes the standard's checks; a missing value is written as its form's default, never as a number made
+// from the missing marker, and so is every value of a column the drop does not carry.
+TEST(Nmea0183, GoldenSentencesOfEachProbeType) {
   struct Case {
     const char* golden;
     std::vector<int> attributes;
-    bool asXSV;
+    int transmitAs;
+    std::vector<int> absentChannels;
+    bool soundVelocityForm;
   };
-  const Case cases[] = {{"nmea_xbt.txt", {2000, 2104}, false}, {"nmea_xctd_as_xsv.txt", {2002, 2113}, true}};
+  const Case cases[] = {
+      {"nmea_xbt.txt", {2000, 2104}, 1, {}, false},
+      {"nmea_xbt.txt", {2002, 2113}, 1, {}, false},
+      {"nmea_xbt.txt", {2003}, 1, {}, false},
+      {"nmea_xctd_as_xsv.txt", {2002, 2113}, 2, {}, true},
+      {"nmea_xsv.txt", {2001, 2110}, 1, {9}, true},
+      {"nmea_xsv.txt", {2003}, 2, {}, true},
+      {"nmea_axbt.txt", {2005}, 1, {}, false},
+      {"nmea_axbt.txt", {2002, 2113}, 5, {}, false},
+      {"nmea_xbp.txt", {2004}, 1, {9, 11}, false},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.golden);
+    SCOPED_TRACE(testing::Message() << c.golden << " " << c.attributes.front() << " setting " << c.transmitAs);
     Fixture fixture;
-    if (c.asXSV) fixture.service->SetTransmitAsXSV();
-    auto session = fixture.Add(ProfileDrop(c.attributes));
+    fixture.service->SetTransmitAs(c.transmitAs);
+    auto drop = ProfileDrop(c.attributes);
+    for (int channel : c.absentChannels) drop->channels.erase(channel);
+    auto session = fixture.Add(drop);
     ASSERT_TRUE(session);
     const auto sentences = Fixture::Sentences(*session);
-    std::string bytes;
-    for (const auto& s : sentences) bytes += s;
-    EXPECT_EQ(bytes, ReadGolden(c.golden));
     ASSERT_EQ(sentences.size(), 52u);  // header, steps 0 to 49 (29.87 m), end
+    const std::string golden = ReadGolden(c.golden);
+    std::size_t at = 0;
     for (std::size_t i = 0; i < sentences.size(); ++i) {
+      const std::size_t end = golden.find('\n', at);
+      EXPECT_EQ(sentences[i], golden.substr(at, end == std::string::npos ? end : end + 1 - at)) << "sentence " << i;
+      at = end == std::string::npos ? golden.size() : end + 1;
       const Parsed p = ParseSentence(sentences[i]);
       ASSERT_EQ(p.error, "") << sentences[i];
       const char* address = i == 0 ? "PQXPRO" : i + 1 == sentences.size() ? "PQXEND" : "PQXDAT";
       EXPECT_EQ(p.address, address);
       if (p.address != "PQXDAT") continue;
       ASSERT_EQ(p.fields.size(), 3u);
-      EXPECT_EQ(p.fields[1].empty(), c.asXSV) << sentences[i];
+      EXPECT_EQ(p.fields[1].empty(), c.soundVelocityForm) << sentences[i];
     }
-    // Steps 16 and 17 lie either side of the missing temperature record.
-    if (!c.asXSV) {
-      EXPECT_EQ(ParseSentence(sentences[17]).fields[1], "-5.00");
+    EXPECT_EQ(at, golden.size()) << "the golden file goes on";
+    // Steps 16 and 17 lie either side of the missing temperature record, steps 32 and 33 of the missing
+    // sound velocity.
+    const std::vector<std::string> step17 = ParseSentence(sentences[18]).fields;
+    const std::vector<std::string> step33 = ParseSentence(sentences[34]).fields;
+    if (c.soundVelocityForm) {
+      EXPECT_EQ(step33[2], "1400.00");
+    } else {
+      EXPECT_EQ(step17[1], "-5.00");
+      EXPECT_EQ(step33[2], "0000.00");
     }
   }
 }

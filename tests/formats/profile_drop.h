@@ -43,9 +43,9 @@ inline void SetColumn(CFakeDrop& drop, int channel, std::vector<double> values, 
   drop.channels[channel] = std::make_unique<CTimedColumn>(std::move(values), std::move(times));
 }
 
-// The drop of the NMEA golden files (make_nmea_golden.py) and of the binary words: 82 records 0.1 s apart, at the surface until the
-// launch at record 2, then 0.5 m deeper per record; temperature 20 - 0.01 d with record 22 missing, sound
-// velocity 1500 + 0.1 d with record 42 missing; terminal depth 30 m.
+// The drop of the NMEA and binary golden files (data/profile_drop.py models it): 82 records 0.1 s apart, at
+// the surface until the launch at record 2, then 0.5 m deeper per record; temperature 20 - 0.01 d with record
+// 22 missing, sound velocity 1500 + 0.1 d with record 42 missing; terminal depth 30 m.
 inline std::shared_ptr<CFakeDrop> ProfileDrop(std::vector<int> trueAttributes) {
   auto drop = std::make_shared<CFakeDrop>("T7_00042");
   for (int id : {2000, 2001, 2002, 2003, 2004, 2005}) drop->bools[id] = false;
