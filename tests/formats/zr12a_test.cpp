@@ -48,13 +48,15 @@ std::vector<std::string> Fields(const std::string& line) {
 struct ZrFile {
   bool accepted = false;
   std::string probeType, date, time, serial, sensitivity;
-  std::map<std::string, double> coefficients;          // XBT coefficient label → value
+  std::map<std::string, double> coefficients;           // XBT coefficient label → value
   std::map<std::string, std::vector<std::string>> xcp;  // XCP parameter label → value fields
   std::size_t columns = 0;
   std::vector<std::vector<std::string>> records;
 };
 
-bool BeginsWith(const std::string& line, const std::string& label) { return line.compare(0, label.size(), label) == 0; }
+bool BeginsWith(const std::string& line, const std::string& label) {
+  return line.compare(0, label.size(), label) == 0;
+}
 
 ZrFile ReadZr(const std::string& bytes) {
   std::vector<std::string> lines;
@@ -69,13 +71,17 @@ ZrFile ReadZr(const std::string& bytes) {
   ZrFile file;
   auto rest = [&](std::size_t i, const char* a, const char* b, std::string& out) {
     if (i >= lines.size()) return false;
-    if (BeginsWith(lines[i], a)) out = lines[i].substr(std::string(a).size());
-    else if (BeginsWith(lines[i], b)) out = lines[i].substr(std::string(b).size());
-    else return false;
+    if (BeginsWith(lines[i], a))
+      out = lines[i].substr(std::string(a).size());
+    else if (BeginsWith(lines[i], b))
+      out = lines[i].substr(std::string(b).size());
+    else
+      return false;
     return true;
   };
   if (!rest(0, " Probe Type = ", "Probe Type = ", file.probeType) ||
-      !rest(1, "       Date = ", "      Date = ", file.date) || !rest(2, "       Time = ", "      Time = ", file.time))
+      !rest(1, "       Date = ", "      Date = ", file.date) ||
+      !rest(2, "       Time = ", "      Time = ", file.time))
     return file;
   file.accepted = true;
   auto table = [&](std::size_t from, std::size_t columns) {
@@ -99,7 +105,7 @@ ZrFile ReadZr(const std::string& bytes) {
     static const char* const labels[] = {
         "Temperature Calibration Coeff. 1 :  ", "Temperature Calibration Coeff. 2 :  ",
         "Temperature Calibration Coeff. 3 :  ", "Resistance Calibration Coeff. 1 :  ",
-        "Resistance Calibration Coeff. 2 :  ", "Resistance Calibration Coeff. 3 :  "};
+        "Resistance Calibration Coeff. 2 :  ",  "Resistance Calibration Coeff. 3 :  "};
     for (; i < lines.size() && lines[i].find("Time") == std::string::npos; ++i)
       for (const char* label : labels)
         if (std::size_t at = lines[i].find(label); at != std::string::npos)
@@ -129,7 +135,8 @@ ZrFile ReadZr(const std::string& bytes) {
                                               [&](const char* l) { return BeginsWith(lines[i], l); });
       if (label != std::end(labels)) {
         std::string values = lines[i].substr(16);
-        std::replace_if(values.begin(), values.end(), [](char c) { return c == '(' || c == ')' || c == ','; }, ' ');
+        std::replace_if(
+            values.begin(), values.end(), [](char c) { return c == '(' || c == ')' || c == ','; }, ' ');
         file.xcp[*label] = Fields(values);
         continue;
       }
@@ -171,7 +178,8 @@ std::shared_ptr<CFakeDrop> ZrDrop(Family family) {
   switch (family) {
     case Family::XCTD:
       for (int i = 0; i < 12; ++i)
-        drop->indexedInts[{200, i}] = static_cast<int>(i == 3 ? 0x80000001u : (0x5A5A0000u | static_cast<unsigned>(i)));
+        drop->indexedInts[{200, i}] =
+            static_cast<int>(i == 3 ? 0x80000001u : (0x5A5A0000u | static_cast<unsigned>(i)));
       missing(5, 7, [](int i) { return i * 0.6 + 0.04; });
       missing(12, 8, [](int i) { return 35.0 + i * 0.011; });
       break;
@@ -190,12 +198,12 @@ std::shared_ptr<CFakeDrop> ZrDrop(Family family) {
       set(4016, [](int i) { return 0.001 * (i + 1); });
       set(4017, [](int) { return 123456789.0; });
       const std::pair<int, double> parameters[] = {
-          {4100, 27345.0},  {4101, -31000.5}, {4102, 0.123},   {4103, -0.0456}, {4134, 0.0123},
-          {4112, 1.1},      {4113, -2.2},     {4114, 3.3},     {4115, 0.5},     {4116, kUnset},
-          {4117, 0.7},      {4124, 10.25},    {4125, 11.5},    {4126, -12.75},  {4127, 0.001},
-          {4128, 0.002},    {4129, 0.003},    {4118, 1234567.891}, {4119, -0.000001}, {4120, 42.0},
-          {4121, 7.0},      {4122, 8.0},      {4123, 9.0},     {4130, 0.95},    {4131, -1.5},
-          {4132, 1.05},     {4133, 2.5},      {4110, 0.01},    {4111, -0.02}};
+          {4100, 27345.0}, {4101, -31000.5}, {4102, 0.123},       {4103, -0.0456},   {4134, 0.0123},
+          {4112, 1.1},     {4113, -2.2},     {4114, 3.3},         {4115, 0.5},       {4116, kUnset},
+          {4117, 0.7},     {4124, 10.25},    {4125, 11.5},        {4126, -12.75},    {4127, 0.001},
+          {4128, 0.002},   {4129, 0.003},    {4118, 1234567.891}, {4119, -0.000001}, {4120, 42.0},
+          {4121, 7.0},     {4122, 8.0},      {4123, 9.0},         {4130, 0.95},      {4131, -1.5},
+          {4132, 1.05},    {4133, 2.5},      {4110, 0.01},        {4111, -0.02}};
       for (const auto& [id, value] : parameters) drop->doubles[id] = value;
       drop->bools[4200] = true;
       drop->bools[4201] = false;
@@ -256,8 +264,8 @@ void MakeXcpUnset(CFakeDrop& drop) {
 
 const GoldenCase kGoldenCases[] = {
     {Family::XBT, "zr12a_xbt.dta", [](CZR12aDTAMessaging&, CFakeDrop&) {}, 5, 9},
-    {Family::XBT, "zr12a_xbt_calibrated.dta", [](CZR12aDTAMessaging& s, CFakeDrop&) { s.SetXBTCalibratedOnly(); }, 5,
-     9},
+    {Family::XBT, "zr12a_xbt_calibrated.dta",
+     [](CZR12aDTAMessaging& s, CFakeDrop&) { s.SetXBTCalibratedOnly(); }, 5, 9},
     {Family::XBT, "zr12a_xbt_both_english_lf.dta",
      [](CZR12aDTAMessaging& s, CFakeDrop&) {
        s.SetXBTCalibratedAndUncalibrated();
@@ -269,14 +277,16 @@ const GoldenCase kGoldenCases[] = {
     {Family::XBTAir, "zr12a_xbt_air.dta", [](CZR12aDTAMessaging&, CFakeDrop&) {}, 5, 9},
     {Family::XSV, "zr12a_xsv.dta", [](CZR12aDTAMessaging&, CFakeDrop&) {}, 4, 9},
     {Family::XCTD, "zr12a_xctd.dta", [](CZR12aDTAMessaging&, CFakeDrop&) {}, 7, 9},
-    {Family::XCP, "zr12a_xcp.dta", [](CZR12aDTAMessaging& s, CFakeDrop&) { s.SetIncludePreLaunchData(); }, 19, 11},
+    {Family::XCP, "zr12a_xcp.dta", [](CZR12aDTAMessaging& s, CFakeDrop&) { s.SetIncludePreLaunchData(); }, 19,
+     11},
     {Family::XCP, "zr12a_xcp_english_unset.dta",
      [](CZR12aDTAMessaging& s, CFakeDrop& d) {
        s.SetEnglishUnits();
        MakeXcpUnset(d);
      },
      19, 9},
-    {Family::XBP, "zr12a_xbp.dta", [](CZR12aDTAMessaging& s, CFakeDrop&) { s.SetXBPDisplayReducedByTen(); }, 1, 6},
+    {Family::XBP, "zr12a_xbp.dta", [](CZR12aDTAMessaging& s, CFakeDrop&) { s.SetXBPDisplayReducedByTen(); },
+     1, 6},
 };
 
 std::vector<std::string> Lines(const std::string& text, const std::string& terminator = "\r\n") {
@@ -370,17 +380,28 @@ TEST(Zr12aFile, DecimalYearOfTheLaunch) {
     const char* line;  // null: no Year line
   };
   const Case cases[] = {
-      {2019, 1, 1, "  Year         =    2019.000"},  {2019, 12, 31, "  Year         =    2019.997"},
-      {2020, 12, 31, "  Year         =    2020.997"}, {2019, 3, 1, "  Year         =    2019.162"},
-      {2020, 3, 1, "  Year         =    2020.164"},  {2020, 2, 29, "  Year         =    2020.161"},
-      {2000, 3, 1, "  Year         =    2000.164"},  {1900, 3, 1, "  Year         =    1900.162"},
-      {2019, 7, 4, "  Year         =    2019.504"},  {2019, 2, 29, nullptr},
-      {1900, 2, 29, nullptr},                          {2100, 2, 29, nullptr},
-      {2019, 4, 31, nullptr},                          {2019, 0, 10, nullptr},
-      {2019, 13, 1, nullptr},                          {2019, 1, 0, nullptr},
-      {2019, 1, 32, nullptr},                          {2019, -5, 1, nullptr},
-      {-1, 1, 1, nullptr},                             {2019, -1, 1, nullptr},
-      {2019, 1, -1, nullptr},                          {0, 0, 0, nullptr},
+      {2019, 1, 1, "  Year         =    2019.000"},
+      {2019, 12, 31, "  Year         =    2019.997"},
+      {2020, 12, 31, "  Year         =    2020.997"},
+      {2019, 3, 1, "  Year         =    2019.162"},
+      {2020, 3, 1, "  Year         =    2020.164"},
+      {2020, 2, 29, "  Year         =    2020.161"},
+      {2000, 3, 1, "  Year         =    2000.164"},
+      {1900, 3, 1, "  Year         =    1900.162"},
+      {2019, 7, 4, "  Year         =    2019.504"},
+      {2019, 2, 29, nullptr},
+      {1900, 2, 29, nullptr},
+      {2100, 2, 29, nullptr},
+      {2019, 4, 31, nullptr},
+      {2019, 0, 10, nullptr},
+      {2019, 13, 1, nullptr},
+      {2019, 1, 0, nullptr},
+      {2019, 1, 32, nullptr},
+      {2019, -5, 1, nullptr},
+      {-1, 1, 1, nullptr},
+      {2019, -1, 1, nullptr},
+      {2019, 1, -1, nullptr},
+      {0, 0, 0, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
@@ -391,7 +412,8 @@ TEST(Zr12aFile, DecimalYearOfTheLaunch) {
     drop->ints[1013] = c.day;
     fixture.Add(drop);
     const auto lines = Lines(fixture.Records(*drop));
-    const auto year = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return BeginsWith(l, "  Year"); });
+    const auto year = std::find_if(lines.begin(), lines.end(),
+                                   [](const std::string& l) { return BeginsWith(l, "  Year"); });
     if (c.line) {
       ASSERT_NE(year, lines.end());
       EXPECT_EQ(*year, c.line);
@@ -412,16 +434,16 @@ TEST(Zr12aFile, WideValuesKeepTheirNeighboursApart) {
     const char* text;
   };
   const Case cases[] = {
-      {Family::XBT, 6, 123456789012.0, 2, "123456789012"},   // resistance, 11 wide
-      {Family::XBT, 6, 12345678901.0, 2, "12345678901"},     // exactly 11
-      {Family::XBT, 1, 123456.7, 0, "123456.7"},              // time, the first column
-      {Family::XBT, 5, -12345678.9, 1, "-12345678.9"},        // depth after the time
-      {Family::XSV, 14, 1e9, 2, "1000000000.000"},            // frequency, 12 wide
-      {Family::XCTD, 5, 1234567.8, 3, "1234567.8"},           // depth after " *"
-      {Family::XCTD, 10, -123456.78, 5, "-123456.78"},        // conductivity, 9 wide
-      {Family::XCP, 4003, 1e7, 7, "1000000000.00"},           // velocity error in cm/s
-      {Family::XCP, 4007, -1e100, 10, "-1.000000e+100"},      // diagnostic power
-      {Family::XCP, 4009, 1e-300, 12, "1.00000e-300"},        // T Freq, 10 wide
+      {Family::XBT, 6, 123456789012.0, 2, "123456789012"},  // resistance, 11 wide
+      {Family::XBT, 6, 12345678901.0, 2, "12345678901"},    // exactly 11
+      {Family::XBT, 1, 123456.7, 0, "123456.7"},            // time, the first column
+      {Family::XBT, 5, -12345678.9, 1, "-12345678.9"},      // depth after the time
+      {Family::XSV, 14, 1e9, 2, "1000000000.000"},          // frequency, 12 wide
+      {Family::XCTD, 5, 1234567.8, 3, "1234567.8"},         // depth after " *"
+      {Family::XCTD, 10, -123456.78, 5, "-123456.78"},      // conductivity, 9 wide
+      {Family::XCP, 4003, 1e7, 7, "1000000000.00"},         // velocity error in cm/s
+      {Family::XCP, 4007, -1e100, 10, "-1.000000e+100"},    // diagnostic power
+      {Family::XCP, 4009, 1e-300, 12, "1.00000e-300"},      // T Freq, 10 wide
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -531,7 +553,8 @@ struct XBTRun : drop_test::CDropRun {
     drop->GetXBTConfiguration().SetTemperatureCalibrationB(15.0);
     drop->GetXBTConfiguration().SetResistanceCalibrationB(6500.0);
     for (int i = 0; i < 5; ++i) drop->GetXBTProcessing().AddSample(30000.0);
-    for (int i = 0; i < 200; ++i) drop->GetXBTProcessing().AddSample(xbt_test::ResistanceFor(25.0 - i * 0.05));
+    for (int i = 0; i < 200; ++i)
+      drop->GetXBTProcessing().AddSample(xbt_test::ResistanceFor(25.0 - i * 0.05));
     drop->GetXBTProcessing().TerminateAtLastRecord();
     drop->GetInformation().SetDropDate(2024, 3, 7);
     drop->GetInformation().SetDropTime(14, 5, 9);
@@ -607,8 +630,11 @@ TEST(Zr12aFile, XbtDropWrittenAndReadBack) {
       double rounding;
       bool fahrenheit;
     };
-    const Column columns[] = {{1, 0.05, false}, {5, 0.05, false}, {resistanceChannel, 0.5, false},
-                              {temperatureChannel, 0.005, false}, {temperatureChannel, 0.005, true}};
+    const Column columns[] = {{1, 0.05, false},
+                              {5, 0.05, false},
+                              {resistanceChannel, 0.5, false},
+                              {temperatureChannel, 0.005, false},
+                              {temperatureChannel, 0.005, true}};
     std::size_t missing = 0;
     for (std::size_t r = 0; r < file.records.size(); ++r) {
       const unsigned index = static_cast<unsigned>(launch) + static_cast<unsigned>(r);

@@ -108,7 +108,8 @@ std::string CZR12aDTASession::GetLaunchTimeText() {
 // names itself here, XBP included.
 std::string CZR12aDTASession::GetProbeTypeText() {
   CDataSet& dataSet = *GetDataSet();
-  if (BoolAttribute(dataSet, kXBT)) return TextAttribute(dataSet, kProbeFamily) + " " + TextAttribute(dataSet, kProbeTypeName);
+  if (BoolAttribute(dataSet, kXBT))
+    return TextAttribute(dataSet, kProbeFamily) + " " + TextAttribute(dataSet, kProbeTypeName);
   if (BoolAttribute(dataSet, kXBTAir)) return "AXBT";
   if (BoolAttribute(dataSet, kXSV)) return TextAttribute(dataSet, kProbeTypeName);
   if (BoolAttribute(dataSet, kXCTD)) return "TSK XCTD";
@@ -143,9 +144,10 @@ void CZR12aDTASessionXBT::WriteHeaderBlock(CBasicTextHelper& helper) {
   CZR12aDTASession::WriteHeaderBlock(helper);
   CZR12aDTAMessaging& service = *DTA();
   if (service.IncludeCalibrationIdentifier()) {
-    const char* phrase = service.IsXBTCalibratedOnly()             ? " Calibrated Temperature"
-                         : service.IsXBTCalibratedAndUncalibrated() ? " Both Calibrated and Uncalibrated Temperature"
-                                                                     : nullptr;
+    const char* phrase = service.IsXBTCalibratedOnly() ? " Calibrated Temperature"
+                         : service.IsXBTCalibratedAndUncalibrated()
+                             ? " Both Calibrated and Uncalibrated Temperature"
+                             : nullptr;
     if (phrase) {
       helper.WriteEmptyLine();
       helper.WriteLine(std::string("Operations       :  ") + phrase);

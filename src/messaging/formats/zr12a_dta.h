@@ -98,7 +98,8 @@ class CZR12aDTASessionXCP : public CZR12aDTASession {
   void WriteDepthCoefficientLine(CBasicTextHelper& helper, const char* label, const int (&attributes)[3]);
 
  private:
-  void WriteValuesLine(CBasicTextHelper& helper, const char* label, const int* attributes, int count, bool depth);
+  void WriteValuesLine(CBasicTextHelper& helper, const char* label, const int* attributes, int count,
+                       bool depth);
 };
 
 // The shown lines are the inflection points of the deceleration profile (all of them once the drop has

@@ -8,8 +8,8 @@
 
 namespace zr12a {
 
-std::string FieldText(CPelagonASCIIMessaging& service, double value, std::ios::fmtflags notation, int precision,
-                      bool showPoint) {
+std::string FieldText(CPelagonASCIIMessaging& service, double value, std::ios::fmtflags notation,
+                      int precision, bool showPoint) {
   if (service.IsInvalidDouble(value)) return service.GetInvalidDataText();
   std::ostringstream text;
   text.imbue(std::locale::classic());
@@ -20,7 +20,8 @@ std::string FieldText(CPelagonASCIIMessaging& service, double value, std::ios::f
   return text.str();
 }
 
-CFieldLine::CFieldLine(CBasicTextHelper& helper, CPelagonASCIIMessaging& service) : helper(helper), service(service) {
+CFieldLine::CFieldLine(CBasicTextHelper& helper, CPelagonASCIIMessaging& service)
+    : helper(helper), service(service) {
   helper.ClearLine();
 }
 

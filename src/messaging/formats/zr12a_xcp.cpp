@@ -12,7 +12,8 @@ namespace {
 constexpr const char* kXCPHeading =
     "    Time     Depth      Temp   North(v)   East(u)     Frot     Area      Verr";
 constexpr const char* kXCPDiagnosticHeading =
-    "        Sample     T Pwr         E Pwr         C Pwr        T Freq        E Freq        C Freq         E Dev"
+    "        Sample     T Pwr         E Pwr         C Pwr        T Freq        E Freq        C Freq         "
+    "E Dev"
     "         C Dev        Im Cor        Re Cor";
 
 double DoubleAttribute(CDataSet& dataSet, int id) {
@@ -65,7 +66,8 @@ void CZR12aDTASessionXCP::WriteThreeValueLine(CBasicTextHelper& helper, const ch
   WriteValuesLine(helper, label, attributes, 3, false);
 }
 
-void CZR12aDTASessionXCP::WriteTwoValueLine(CBasicTextHelper& helper, const char* label, const int (&attributes)[2]) {
+void CZR12aDTASessionXCP::WriteTwoValueLine(CBasicTextHelper& helper, const char* label,
+                                            const int (&attributes)[2]) {
   WriteValuesLine(helper, label, attributes, 2, false);
 }
 
@@ -101,7 +103,8 @@ void CZR12aDTASessionXCP::WriteHeaderBlock(CBasicTextHelper& helper) {
     line.Scientific(fz, 7, 15);
     line.End();
   }
-  const double re = DoubleAttribute(dataSet, kDeclinationReal), im = DoubleAttribute(dataSet, kDeclinationImaginary);
+  const double re = DoubleAttribute(dataSet, kDeclinationReal),
+               im = DoubleAttribute(dataSet, kDeclinationImaginary);
   if (re != kUnsetParameter && im != kUnsetParameter)
     helper.WriteLine("  Declination  =  (" + FixedText(re, 7) + "," + FixedText(im, 7) + ")");
   bool flag = false;
@@ -121,7 +124,8 @@ void CZR12aDTASessionXCP::WriteHeaderBlock(CBasicTextHelper& helper) {
   WriteThreeValueLine(helper, "  Gefp         = ", {kGefp1, kGefp1 + 1, kGefp1 + 2});
   WriteTwoValueLine(helper, "  Gevf Amp/Phs = ", {kGevfAmplitude, kGevfPhase});
   WriteTwoValueLine(helper, "  Gcvf Amp/Phs = ", {kGcvfAmplitude, kGcvfPhase});
-  WriteDepthCoefficientLine(helper, "  Depth Coef   = ", {kDepthCoefficient1, kDepthCoefficient1 + 1, kDepthCoefficient1 + 2});
+  WriteDepthCoefficientLine(
+      helper, "  Depth Coef   = ", {kDepthCoefficient1, kDepthCoefficient1 + 1, kDepthCoefficient1 + 2});
   WriteTwoValueLine(helper, "  Temp Correct = ", {kTemperatureCorrection1, kTemperatureCorrection2});
 
   helper.WriteEmptyLine();
@@ -160,10 +164,11 @@ void CZR12aDTASessionXCP::WriteDataLine(CBasicTextHelper& helper, std::uint32_t 
       return v;
     };
     line.Fixed(value(channels::kSampleCount), 0, 14);
-    for (int channel : {channels::kPowerT, channels::kPowerE, channels::kPowerC}) line.Scientific(value(channel), 6, 14);
+    for (int channel : {channels::kPowerT, channels::kPowerE, channels::kPowerC})
+      line.Scientific(value(channel), 6, 14);
     line.General(value(channels::kFrequencyT), 6, 10);
-    for (int channel : {channels::kFrequencyE, channels::kFrequencyC, channels::kDeviationE, channels::kDeviationC,
-                        channels::kCorrelationImaginary, channels::kCorrelationReal})
+    for (int channel : {channels::kFrequencyE, channels::kFrequencyC, channels::kDeviationE,
+                        channels::kDeviationC, channels::kCorrelationImaginary, channels::kCorrelationReal})
       line.General(value(channel), 6, 14);
   }
   line.End();
