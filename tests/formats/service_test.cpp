@@ -152,6 +152,7 @@ TEST(MessagingFactory, CreatesEveryServiceByTypeIdAndFileType) {
       {6001, "ZR6 RS-232C External Interface"},
       {6002, "NMEA 0183"},
       {6003, "Pelagon Standard ASCII Transmission"},
+      {9000, "ZR12a 4.x .dta file format"},
       {6004, "Pelagon Standard Binary"}};
   EXPECT_EQ(std::vector(list.types.begin(), list.types.begin() + std::min(list.types.size(), expected.size())),
             expected);

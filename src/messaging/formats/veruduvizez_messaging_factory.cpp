@@ -6,6 +6,7 @@
 #include "messaging/formats/nmea0183.h"
 #include "messaging/formats/pelagon_binary.h"
 #include "messaging/formats/pelagon_ascii_tx.h"
+#include "messaging/formats/zr12a_dta.h"
 #include "messaging/messaging_constants.h"
 #include "messaging/messaging_manager.h"
 
@@ -33,6 +34,7 @@ std::vector<CVerudUvizezMessagingFactory::Type> CVerudUvizezMessagingFactory::Ge
                              TypeOf<CZR6RS232Messaging>(dataSetManager),
                              TypeOf<CNMEA0183Messaging>(dataSetManager),
                              TypeOf<CPelagonASCIITXMessaging>(dataSetManager),
+                             TypeOf<CZR12aDTAMessaging>(dataSetManager),
                              TypeOf<CStandardBinaryMessaging>(dataSetManager)};
   for (const Type& type : RegisteredTypes()) types.push_back(type);
   return types;

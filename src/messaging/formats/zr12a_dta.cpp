@@ -1,0 +1,382 @@
+#include "messaging/formats/zr12a_dta.h"
+
+#include <iomanip>
+#include <locale>
+#include <memory>
+#include <sstream>
+
+#include "dataset/data_set.h"
+#include "dataset/data_set_manager.h"
+#include "messaging/basictext_helper.h"
+#include "messaging/formats/zr12a_fields.h"
+#include "units/units_length.h"
+
+using namespace ProfileAttributes;
+using zr12a::CFieldLine;
+
+namespace {
+
+inline constexpr int kXBPSensitivity = 5100;
+
+int IntAttribute(CDataSet& dataSet, int id) {
+  int value = 0;
+  dataSet.GetAttributeInt(id, &value);
+  return value;
+}
+
+double DoubleAttribute(CDataSet& dataSet, int id) {
+  double value = 0.0;
+  dataSet.GetAttributeDouble(id, &value);
+  return value;
+}
+
+std::string TextAttribute(CDataSet& dataSet, int id) {
+  std::string value;
+  dataSet.GetAttributeString(id, &value);
+  return value;
+}
+
+bool BoolAttribute(CDataSet& dataSet, int id) {
+  bool value = false;
+  dataSet.GetAttributeBool(id, &value);
+  return value;
+}
+
+// Three integer attributes, zero-filled and joined by the separator; all zeros when any of them is -1.
+std::string ZeroFilledTriple(CDataSet& dataSet, const int (&ids)[3], const int (&widths)[3], char separator) {
+  int values[3];
+  bool unset = false;
+  for (int i = 0; i < 3; ++i) {
+    values[i] = IntAttribute(dataSet, ids[i]);
+    if (values[i] == -1) unset = true;
+  }
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text << std::setfill('0');
+  for (int i = 0; i < 3; ++i) {
+    if (i) text << separator;
+    text << std::setw(widths[i]) << (unset ? 0 : values[i]);
+  }
+  return text.str();
+}
+
+// Celsius to Fahrenheit for a valid value; an invalid one stays invalid.
+double Fahrenheit(CPelagonASCIIMessaging& service, double celsius) {
+  return service.IsInvalidDouble(celsius) ? celsius : CFahrenheit().ConvertFromBase(celsius);
+}
+
+}  // namespace
+
+// ---- Service
+
+CZR12aDTAMessaging::CZR12aDTAMessaging(CDataSetManager* manager) : manager(manager) { Follow(manager); }
+
+CZR12aDTAMessaging::~CZR12aDTAMessaging() { DestroyWindow(); }
+
+CBasicTextMessaging::SessionPtr CZR12aDTAMessaging::CreateSession(std::uint32_t dataSetId) {
+  CDataSet* dataSet = manager ? manager->GetDataSetById(static_cast<int>(dataSetId)) : nullptr;
+  if (!dataSet) return nullptr;
+  if (BoolAttribute(*dataSet, kXBT)) return std::make_shared<CZR12aDTASessionXBT>(this, dataSet);
+  if (BoolAttribute(*dataSet, kXBTAir)) return std::make_shared<CZR12aDTASessionXBTAir>(this, dataSet);
+  if (BoolAttribute(*dataSet, kXSV)) return std::make_shared<CZR12aDTASessionXSV>(this, dataSet);
+  if (BoolAttribute(*dataSet, kXCTD)) return std::make_shared<CZR12aDTASessionXCTD>(this, dataSet);
+  if (BoolAttribute(*dataSet, kXCP)) return std::make_shared<CZR12aDTASessionXCP>(this, dataSet);
+  if (BoolAttribute(*dataSet, kXBP)) return std::make_shared<CZR12aDTASessionXBP>(this, dataSet);
+  return nullptr;
+}
+
+// ---- Common header
+
+CZR12aDTASession::CZR12aDTASession(CZR12aDTAMessaging* service, CDataSet* dataSet)
+    : CPelagonASCIISession(service, dataSet), dtaService(service) {}
+
+void CZR12aDTASession::WriteHeaderBlock(CBasicTextHelper& helper) {
+  helper.WriteLine(" Probe Type = " + GetProbeTypeText());
+  helper.WriteLine("       Date = " + GetLaunchDateText());
+  helper.WriteLine("       Time = " + GetLaunchTimeText());
+}
+
+std::string CZR12aDTASession::GetLaunchDateText() {
+  return ZeroFilledTriple(*GetDataSet(), {kYear, kMonth, kDay}, {4, 2, 2}, '/');
+}
+
+std::string CZR12aDTASession::GetLaunchTimeText() {
+  return ZeroFilledTriple(*GetDataSet(), {kHour, kMinute, kSecond}, {2, 2, 2}, ':');
+}
+
+// The reader of these files picks the probe section by this text, so every family that has a section
+// names itself here, XBP included.
+std::string CZR12aDTASession::GetProbeTypeText() {
+  CDataSet& dataSet = *GetDataSet();
+  if (BoolAttribute(dataSet, kXBT))
+    return TextAttribute(dataSet, kProbeFamily) + " " + TextAttribute(dataSet, kProbeTypeName);
+  if (BoolAttribute(dataSet, kXBTAir)) return "AXBT";
+  if (BoolAttribute(dataSet, kXSV)) return TextAttribute(dataSet, kProbeTypeName);
+  if (BoolAttribute(dataSet, kXCTD)) return "TSK XCTD";
+  if (BoolAttribute(dataSet, kXCP)) return TextAttribute(dataSet, kProbeFamily);
+  if (BoolAttribute(dataSet, kXBP)) return "XBP";
+  return {};
+}
+
+std::string CZR12aDTASession::FixedText(double value, int decimals) {
+  return zr12a::FieldText(*dtaService, value, std::ios::fixed, decimals, false);
+}
+
+// ---- XBT
+
+namespace {
+constexpr const char* kXBTHeading = "    Time     Depth   Resistance    (C)       (F) ";
+constexpr const char* kXBTCalibratedHeading = "    Time     Depth      Cal_Res  Cal_Temp(C) Cal_Temp(F) ";
+constexpr const char* kXBTBothHeading =
+    "    Time     Depth   Resistance   Cal_Res   Temp(C)  Cal_Temp(C)  Temp(F)  Cal_Temp(F) ";
+}  // namespace
+
+std::string CZR12aDTASessionXBT::GetCoefficientText(int attribute) {
+  const double value = DoubleAttribute(*GetDataSet(), attribute);
+  if (value == 0.0 || DTA()->IsInvalidDouble(value)) return "0.0";
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text << value;
+  return text.str();
+}
+
+void CZR12aDTASessionXBT::WriteHeaderBlock(CBasicTextHelper& helper) {
+  CZR12aDTASession::WriteHeaderBlock(helper);
+  CZR12aDTAMessaging& service = *DTA();
+  if (service.IncludeCalibrationIdentifier()) {
+    const char* phrase = service.IsXBTCalibratedOnly() ? " Calibrated Temperature"
+                         : service.IsXBTCalibratedAndUncalibrated()
+                             ? " Both Calibrated and Uncalibrated Temperature"
+                             : nullptr;
+    if (phrase) {
+      helper.WriteEmptyLine();
+      helper.WriteLine(std::string("Operations       :  ") + phrase);
+    }
+  }
+  if (service.IncludeCalibrationCoefficients()) {
+    static const std::pair<const char*, int> coefficients[] = {
+        {"Temperature Calibration Coeff. 1 :  ", kTemperatureCoefficient1},
+        {"Temperature Calibration Coeff. 2 :  ", kTemperatureCoefficient1 + 1},
+        {"Temperature Calibration Coeff. 3 :  ", kTemperatureCoefficient1 + 2},
+        {"Resistance Calibration Coeff. 1 :  ", kResistanceCoefficient1},
+        {"Resistance Calibration Coeff. 2 :  ", kResistanceCoefficient1 + 1},
+        {"Resistance Calibration Coeff. 3 :  ", kResistanceCoefficient1 + 2}};
+    helper.WriteEmptyLine();
+    for (const auto& [label, id] : coefficients) {
+      const std::string text = GetCoefficientText(id);
+      if (text != "0.0") helper.WriteLine(label + text);
+    }
+    helper.WriteLine("Thermistor Serial Number    :  " + TextAttribute(*GetDataSet(), kThermistorText));
+  }
+  helper.WriteEmptyLine();
+  // Calibrated values always stand under calibrated labels.
+  helper.WriteLine(service.IsXBTCalibratedAndUncalibrated() ? kXBTBothHeading
+                   : service.IsXBTCalibratedOnly()          ? kXBTCalibratedHeading
+                                                            : kXBTHeading);
+  helper.WriteEmptyLine();
+}
+
+void CZR12aDTASessionXBT::WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) {
+  using namespace ProfileChannels;
+  CZR12aDTAMessaging& service = *DTA();
+  double time, depth, resistance, calibratedResistance, temperature, calibrated;
+  GetDropTime(index, time);
+  GetDepth(index, depth);
+  GetResistance(index, resistance);
+  GetCalibratedResistance(index, calibratedResistance);
+  // Degrees Celsius whatever the units; the Fahrenheit columns follow from them.
+  GetValue(index,
+           service.IsDataFormatNoiseReduced() ? kTemperatureNoiseReduced
+           : service.IsDataFormatAveraged()   ? kTemperatureAveraged
+                                              : kTemperature,
+           temperature);
+  GetValue(index,
+           service.IsDataFormatNoiseReduced() ? kTemperatureCalNoiseReduced
+           : service.IsDataFormatAveraged()   ? kTemperatureCalAveraged
+                                              : kTemperatureCal,
+           calibrated);
+  CFieldLine line(helper, service);
+  line.Fixed(time, 1, 7);
+  line.Fixed(depth, 1, 10);
+  if (service.IsXBTCalibratedAndUncalibrated()) {
+    line.Fixed(resistance, 0, 11);
+    line.Fixed(calibratedResistance, 0, 11);
+    line.Fixed(temperature, 2, 10);
+    line.Fixed(calibrated, 2, 10);
+    line.Fixed(Fahrenheit(service, temperature), 2, 10);
+    line.Fixed(Fahrenheit(service, calibrated), 2, 10);
+  } else if (service.IsXBTCalibratedOnly()) {
+    line.Fixed(calibratedResistance, 0, 11);
+    line.Fixed(calibrated, 2, 10);
+    line.Fixed(Fahrenheit(service, calibrated), 2, 10);
+  } else {
+    line.Fixed(resistance, 0, 11);
+    line.Fixed(temperature, 2, 10);
+    line.Fixed(Fahrenheit(service, temperature), 2, 10);
+  }
+  line.End();
+}
+
+// ---- Air-launched XBT
+
+void CZR12aDTASessionXBTAir::WriteHeaderBlock(CBasicTextHelper& helper) {
+  CZR12aDTASession::WriteHeaderBlock(helper);
+  helper.WriteEmptyLine();
+  helper.WriteLine("    Time     Depth    Frequency    (C)       (F) ");
+  helper.WriteEmptyLine();
+}
+
+void CZR12aDTASessionXBTAir::WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) {
+  using namespace ProfileChannels;
+  CZR12aDTAMessaging& service = *DTA();
+  double time, depth, frequency, temperature;
+  GetDropTime(index, time);
+  GetDepth(index, depth);
+  GetFrequency(index, frequency);
+  GetValue(index,
+           service.IsDataFormatNoiseReduced() ? kTemperatureNoiseReduced
+           : service.IsDataFormatAveraged()   ? kTemperatureAveraged
+                                              : kTemperature,
+           temperature);
+  CFieldLine line(helper, service);
+  line.Fixed(time, 1, 7);
+  line.Fixed(depth, 1, 10);
+  line.Fixed(frequency, 3, 11);
+  line.Fixed(temperature, 2, 10);
+  line.Fixed(Fahrenheit(service, temperature), 2, 10);
+  line.End();
+}
+
+// ---- XSV
+
+double CZR12aDTASessionXSV::GetTolerance() { return DTA()->GetToleranceSoundVelocity(); }
+
+void CZR12aDTASessionXSV::WriteHeaderBlock(CBasicTextHelper& helper) {
+  CZR12aDTASession::WriteHeaderBlock(helper);
+  helper.WriteEmptyLine();
+  helper.WriteLine("    Time     Depth    Frequency    Speed Of Sound");
+  helper.WriteEmptyLine();
+}
+
+void CZR12aDTASessionXSV::WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) {
+  double time, depth, frequency, soundVelocity;
+  GetDropTime(index, time);
+  GetDepth(index, depth);
+  GetFrequency(index, frequency);
+  GetSoundVelocity(index, soundVelocity);
+  CFieldLine line(helper, *DTA());
+  line.Fixed(time, 1, 7);
+  line.Fixed(depth, 1, 10);
+  line.Fixed(frequency, 3, 12);
+  line.Fixed(soundVelocity, 3, 16);
+  line.End();
+}
+
+// ---- XCTD
+
+void CZR12aDTASessionXCTD::WriteHeaderBlock(CBasicTextHelper& helper) {
+  CZR12aDTASession::WriteHeaderBlock(helper);
+  helper.WriteEmptyLine();
+  helper.WriteLine("  Frame#             Data               CRC   Depth    Temp     Cond   Salinity");
+  helper.WriteEmptyLine();
+}
+
+void CZR12aDTASessionXCTD::WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) {
+  CZR12aDTAMessaging& service = *DTA();
+  CDataSet& dataSet = *GetDataSet();
+  std::int64_t frame = index;
+  if (!service.IncludePreLaunchData()) {
+    const int launch = IntAttribute(dataSet, kLaunchIndex);
+    if (launch == -1)
+      frame = 0;
+    else if (static_cast<std::int64_t>(index) >= launch)
+      frame = static_cast<std::int64_t>(index) - launch;
+  }
+  int word = 0;
+  dataSet.GetIndexedAttributeInt(zr12a::kXCTDFrameWord, static_cast<int>(index), &word);
+  const auto bits = static_cast<std::uint32_t>(word);
+  std::string digits(32, '0');
+  for (int p = 0; p < 32; ++p)
+    if ((bits >> (31 - p)) & 1u) digits[static_cast<std::size_t>(p)] = '1';
+
+  // A missing depth or salinity is written as missing, never as a plausible 0.
+  double depth, temperature, conductivity, salinity;
+  GetDepth(index, depth);
+  GetTemperature(index, temperature);
+  GetConductivity(index, conductivity);
+  GetSalinity(index, salinity);
+  CFieldLine line(helper, service);
+  line.Field(std::to_string(frame), 7);
+  line.Field(digits, 33);
+  line.Text(" *");
+  line.Fixed(depth, 1, 9);
+  line.Fixed(temperature, 2, 9);
+  line.Fixed(conductivity, 2, 9);
+  line.Fixed(salinity, 2, 9);
+  line.End();
+}
+
+// ---- XBP
+
+CZR12aDTASessionXBP::CZR12aDTASessionXBP(CZR12aDTAMessaging* service, CDataSet* dataSet)
+    : CZR12aDTASession(service, dataSet), xbp(*this, *service, *dataSet) {}
+
+void CZR12aDTASessionXBP::Reset() {
+  xbp.Reset();
+  pointsWritten = false;
+  CZR12aDTASession::Reset();
+}
+
+// The XBP display mode alone decides the lines. With inflection points shown, the header follows the
+// launch and all points follow once the drop has ended, so no point is passed over while it runs.
+void CZR12aDTASessionXBP::Update() {
+  xbp.Update();
+  if (DTA()->IsXBPDisplayReducedByTen()) {
+    UpdateSamples();
+    return;
+  }
+  if (IntAttribute(*GetDataSet(), kLaunchIndex) == -1 || GetPointCount() == 0) return;
+  WriteHeaderOnce();
+  if (!xbp.IsComputed() || pointsWritten) return;
+  for (std::uint32_t point : xbp.GetPoints()) WriteReducedLine(GetLineHelper(), point);
+  pointsWritten = true;
+}
+
+void CZR12aDTASessionXBP::WriteRecords(std::ostream& stream) { xbp.SaveToFile(stream); }
+
+std::uint32_t CZR12aDTASessionXBP::GetPointCount() { return xbp.GetDecelerationPointCount(); }
+
+void CZR12aDTASessionXBP::WriteHeaderBlock(CBasicTextHelper& helper) {
+  WriteXBPHeader(helper, DTA()->GetXBPDisplayMode());
+}
+
+void CZR12aDTASessionXBP::WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) {
+  xbp.WriteDisplayLine(helper, index);
+}
+
+// The reader takes the column heading by its two leading blanks and passes over one line after it, so the
+// heading has them and an empty line follows it.
+void CZR12aDTASessionXBP::WriteXBPHeader(CBasicTextHelper& helper, std::uint32_t mode) {
+  CZR12aDTASession::WriteHeaderBlock(helper);
+  CDataSet& dataSet = *GetDataSet();
+  helper.WriteLine("Serial Number = " + TextAttribute(dataSet, kSerialNumber));
+  helper.WriteLine("Sensitivity   = " + FixedText(DoubleAttribute(dataSet, kXBPSensitivity), 1));
+  helper.WriteLine(mode == 1   ? "Output Rate   = 1.60 ksps"
+                   : mode == 2 ? "Output Rate   = 16.0 ksps"
+                               : "Output Rate   = (inflection points)");
+  helper.WriteEmptyLine();
+  helper.WriteLine("  Deceleration (G's, 1G = 9.81m/s^2)");
+  helper.WriteEmptyLine();
+}
+
+void CZR12aDTASessionXBP::WriteReducedLine(CBasicTextHelper& helper, std::uint32_t index) {
+  double value;
+  GetValue(index, ProfileChannels::kXBPReducedDeceleration, value);
+  helper.WriteLine(FixedText(value, 6));
+}
+
+void CZR12aDTASessionXBP::WriteCompleteLine(CBasicTextHelper& helper, std::uint32_t index) {
+  double value;
+  GetValue(index, ProfileChannels::kXBPDeceleration, value);
+  helper.WriteLine(FixedText(value, 6));
+}

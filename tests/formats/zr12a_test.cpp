@@ -1,0 +1,663 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dataset/data_set_manager.h"
+#include "formats/fake_drops.h"
+#include "framework/system_navigator.h"
+#include "messaging/formats/zr12a_dta.h"
+#include "platform/headless_driver.h"
+#include "probes/probe_drop_test_run.h"
+#include "probes/xbt/probe_xbt_drop.h"
+#include "probes/xbt/xbt_test_support.h"
+
+namespace {
+
+using formats_test::CFakeDrop;
+using formats_test::Family;
+using formats_test::MakeDrop;
+
+constexpr double kUnset = 4294967295.0;
+
+std::string ReadGolden(const std::string& name) {
+  std::ifstream in(std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> fields;
+  for (std::string field; in >> field;) fields.push_back(field);
+  return fields;
+}
+
+// ---- A small reader of the file, written from what the older unit's data file reader expects: the three
+// labelled header lines, the section that the probe type names, and the table of white-space separated
+// fields with a fixed number of fields per record.
+struct ZrFile {
+  bool accepted = false;
+  std::string probeType, date, time, serial, sensitivity;
+  std::map<std::string, double> coefficients;           // XBT coefficient label → value
+  std::map<std::string, std::vector<std::string>> xcp;  // XCP parameter label → value fields
+  std::size_t columns = 0;
+  std::vector<std::vector<std::string>> records;
+};
+
+bool BeginsWith(const std::string& line, const std::string& label) {
+  return line.compare(0, label.size(), label) == 0;
+}
+
+ZrFile ReadZr(const std::string& bytes) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t end = bytes.find('\n', at);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    at = end + 1;
+  }
+  ZrFile file;
+  auto rest = [&](std::size_t i, const char* a, const char* b, std::string& out) {
+    if (i >= lines.size()) return false;
+    if (BeginsWith(lines[i], a))
+      out = lines[i].substr(std::string(a).size());
+    else if (BeginsWith(lines[i], b))
+      out = lines[i].substr(std::string(b).size());
+    else
+      return false;
+    return true;
+  };
+  if (!rest(0, " Probe Type = ", "Probe Type = ", file.probeType) ||
+      !rest(1, "       Date = ", "      Date = ", file.date) ||
+      !rest(2, "       Time = ", "      Time = ", file.time))
+    return file;
+  file.accepted = true;
+  auto table = [&](std::size_t from, std::size_t columns) {
+    file.columns = columns;
+    for (std::size_t i = from; i < lines.size(); ++i) {
+      std::vector<std::string> fields = Fields(lines[i]);
+      fields.resize(columns);
+      file.records.push_back(fields);
+    }
+  };
+  auto firstTableLine = [&](std::size_t from) {
+    for (std::size_t i = from; i < lines.size(); ++i) {
+      const auto fields = Fields(lines[i]);
+      if (!fields.empty() && BeginsWith(fields[0], "0.0")) return i;
+    }
+    return lines.size();
+  };
+  const std::string& type = file.probeType;
+  std::size_t i = 3;
+  if (type.find("T-") != std::string::npos || BeginsWith(type, "AXBT")) {
+    static const char* const labels[] = {
+        "Temperature Calibration Coeff. 1 :  ", "Temperature Calibration Coeff. 2 :  ",
+        "Temperature Calibration Coeff. 3 :  ", "Resistance Calibration Coeff. 1 :  ",
+        "Resistance Calibration Coeff. 2 :  ",  "Resistance Calibration Coeff. 3 :  "};
+    for (; i < lines.size() && lines[i].find("Time") == std::string::npos; ++i)
+      for (const char* label : labels)
+        if (std::size_t at = lines[i].find(label); at != std::string::npos)
+          file.coefficients[label] = std::strtod(lines[i].c_str() + at + std::string(label).size(), nullptr);
+    if (i < lines.size()) table(firstTableLine(i), 5);
+  } else if (BeginsWith(type, "XSV")) {
+    table(firstTableLine(i), 4);
+  } else if (BeginsWith(type, "XBP")) {
+    for (; i < lines.size(); ++i) {
+      if (BeginsWith(lines[i], "  Deceleration")) {
+        if (i + 2 <= lines.size()) table(i + 2, 1);
+        break;
+      }
+      if (BeginsWith(lines[i], "Serial Number = ")) file.serial = lines[i].substr(16);
+      if (BeginsWith(lines[i], "Sensitivity   = ")) file.sensitivity = lines[i].substr(16, 4);
+    }
+  } else if (type.find("TSK XCTD") != std::string::npos) {
+    table(i + 3, 7);
+  } else if (BeginsWith(type, "XCP")) {
+    static const char* const labels[] = {
+        "  Serial #     =", "  Latitude     =", "  Longitude    =", "  Year         =", "  Fh, Fz       =",
+        "  Declination  =", "  Tilt Correct =", "  True Heading =", "  Probe Area   =", "  Gcca         =",
+        "  Gccp         =", "  Gcora        =", "  Gcorp        =", "  Gefa         =", "  Gefp         =",
+        "  Gevf Amp/Phs =", "  Gcvf Amp/Phs =", "  Depth Coef   =", "  Temp Correct ="};
+    for (; i < lines.size(); ++i) {
+      const char* const* label = std::find_if(std::begin(labels), std::end(labels),
+                                              [&](const char* l) { return BeginsWith(lines[i], l); });
+      if (label != std::end(labels)) {
+        std::string values = lines[i].substr(16);
+        std::replace_if(
+            values.begin(), values.end(), [](char c) { return c == '(' || c == ')' || c == ','; }, ' ');
+        file.xcp[*label] = Fields(values);
+        continue;
+      }
+      const auto fields = Fields(lines[i]);
+      if (fields.size() >= 3 && fields[0] == "Time" && fields[1] == "Depth" && fields[2] == "Temp") {
+        table(i + 2, 19);
+        break;
+      }
+    }
+  }
+  return file;
+}
+
+// ---- The drops of the golden files (tests/formats/data/make_zr12a_golden.py computes the same numbers)
+
+std::vector<double> Channel(int records, double (*value)(int)) {
+  std::vector<double> values;
+  for (int i = 0; i < records; ++i) values.push_back(value(i));
+  return values;
+}
+
+// MakeDrop with a drop time that counts from the launch (record 2) and the values only this format writes:
+// resistances and frequencies; XCTD frame words with a
+// missing depth (record 7) and salinity (record 8); XCP diagnostics and parameters (one Gccp value unset)
+// with a missing north velocity (record 6); the XBP sensitivity.
+std::shared_ptr<CFakeDrop> ZrDrop(Family family) {
+  auto drop = MakeDrop(family);
+  const std::vector<double> time = Channel(12, [](int i) { return i * 0.1; });
+  auto set = [&](int id, double (*value)(int)) { drop->SetChannel(id, Channel(12, value), time); };
+  auto missing = [&](int id, int record, double (*value)(int)) {
+    std::vector<double> values = Channel(12, value);
+    values[static_cast<std::size_t>(record)] = InvalidValue;
+    drop->SetChannel(id, values, time);
+  };
+  if (family != Family::XBP) set(1, [](int i) { return (i - 2) * 0.1; });
+  set(6, [](int i) { return 4000.0 + i * 37.5; });
+  set(32, [](int i) { return 4010.0 + i * 37.5; });
+  set(14, [](int i) { return 1500.0 + i * 1.234; });
+  switch (family) {
+    case Family::XCTD:
+      for (int i = 0; i < 12; ++i)
+        drop->indexedInts[{200, i}] =
+            static_cast<int>(i == 3 ? 0x80000001u : (0x5A5A0000u | static_cast<unsigned>(i)));
+      missing(5, 7, [](int i) { return i * 0.6 + 0.04; });
+      missing(12, 8, [](int i) { return 35.0 + i * 0.011; });
+      break;
+    case Family::XCP: {
+      missing(4001, 6, [](int i) { return 0.123 + i * 0.01; });
+      set(4135, [](int i) { return 0.0012 + i * 0.00001; });
+      set(4136, [](int i) { return 1000.0 + i * 16.0; });
+      set(4006, [](int i) { return 1.5e-3 * (i + 1); });
+      set(4007, [](int i) { return 2.5e5 * (i + 1); });
+      set(4008, [](int i) { return -3.25e-7 * (i + 1); });
+      set(4009, [](int i) { return 283.5 + i; });
+      set(4010, [](int i) { return 12345.678 + i * 0.5; });
+      set(4011, [](int i) { return 0.000123 * (i + 1); });
+      set(4014, [](int i) { return 1.25 * (i + 1); });
+      set(4015, [](int i) { return -0.5 * i; });
+      set(4016, [](int i) { return 0.001 * (i + 1); });
+      set(4017, [](int) { return 123456789.0; });
+      const std::pair<int, double> parameters[] = {
+          {4100, 27345.0}, {4101, -31000.5}, {4102, 0.123},       {4103, -0.0456},   {4134, 0.0123},
+          {4112, 1.1},     {4113, -2.2},     {4114, 3.3},         {4115, 0.5},       {4116, kUnset},
+          {4117, 0.7},     {4124, 10.25},    {4125, 11.5},        {4126, -12.75},    {4127, 0.001},
+          {4128, 0.002},   {4129, 0.003},    {4118, 1234567.891}, {4119, -0.000001}, {4120, 42.0},
+          {4121, 7.0},     {4122, 8.0},      {4123, 9.0},         {4130, 0.95},      {4131, -1.5},
+          {4132, 1.05},    {4133, 2.5},      {4110, 0.01},        {4111, -0.02}};
+      for (const auto& [id, value] : parameters) drop->doubles[id] = value;
+      drop->bools[4200] = true;
+      drop->bools[4201] = false;
+      break;
+    }
+    case Family::XBP:
+      drop->doubles[5100] = 12.345;
+      break;
+    default:
+      break;
+  }
+  return drop;
+}
+
+// One ZR12A service following a data-set manager; the GUI queue is run by the test.
+struct Fixture {
+  Fixture() : service(std::make_shared<CZR12aDTAMessaging>(&drops)) { service->SetName("ZR12A"); }
+  ~Fixture() { service.reset(); }
+
+  std::shared_ptr<CFakeDrop> Add(std::shared_ptr<CFakeDrop> drop) {
+    drops.AddElement(drop);
+    driver.ProcessPending();
+    return drop;
+  }
+  void Updated(CFakeDrop& drop) {
+    drop.NotifyUpdated();
+    driver.ProcessPending();
+  }
+  std::shared_ptr<CBasicTextSession> Session(CDataSet& drop) {
+    return service->FindSession(static_cast<std::uint32_t>(drop.GetId()));
+  }
+  std::string Records(CDataSet& drop) {
+    std::string bytes;
+    if (auto session = Session(drop))
+      for (const CBasicTextRecord& record : session->GetRecords()) bytes += record.GetBytes();
+    return bytes;
+  }
+
+  platform::HeadlessDriver driver;
+  CSystemNavigator navigator;
+  CNavigableDataSetManager drops{&navigator};
+  std::shared_ptr<CZR12aDTAMessaging> service;
+};
+
+struct GoldenCase {
+  Family family;
+  const char* file;
+  void (*configure)(CZR12aDTAMessaging&, CFakeDrop&);
+  std::size_t columns;  // what the reader keeps per record
+  std::size_t records;
+};
+
+void MakeXcpUnset(CFakeDrop& drop) {
+  for (auto& [id, value] : drop.doubles)
+    if ((id >= 4100 && id <= 4134) || (id >= 1021 && id <= 1023)) value = kUnset;
+  drop.doubles[1018] = InvalidValue;
+}
+
+const GoldenCase kGoldenCases[] = {
+    {Family::XBT, "zr12a_xbt.dta", [](CZR12aDTAMessaging&, CFakeDrop&) {}, 5, 9},
+    {Family::XBT, "zr12a_xbt_calibrated.dta",
+     [](CZR12aDTAMessaging& s, CFakeDrop&) { s.SetXBTCalibratedOnly(); }, 5, 9},
+    {Family::XBT, "zr12a_xbt_both_english_lf.dta",
+     [](CZR12aDTAMessaging& s, CFakeDrop&) {
+       s.SetXBTCalibratedAndUncalibrated();
+       s.SetEnglishUnits();
+       s.SetLineEndingLF();
+       s.ClearIncludeCalibrationCoefficients();
+     },
+     5, 9},
+    {Family::XBTAir, "zr12a_xbt_air.dta", [](CZR12aDTAMessaging&, CFakeDrop&) {}, 5, 9},
+    {Family::XSV, "zr12a_xsv.dta", [](CZR12aDTAMessaging&, CFakeDrop&) {}, 4, 9},
+    {Family::XCTD, "zr12a_xctd.dta", [](CZR12aDTAMessaging&, CFakeDrop&) {}, 7, 9},
+    {Family::XCP, "zr12a_xcp.dta", [](CZR12aDTAMessaging& s, CFakeDrop&) { s.SetIncludePreLaunchData(); }, 19,
+     11},
+    {Family::XCP, "zr12a_xcp_english_unset.dta",
+     [](CZR12aDTAMessaging& s, CFakeDrop& d) {
+       s.SetEnglishUnits();
+       MakeXcpUnset(d);
+     },
+     19, 9},
+    {Family::XBP, "zr12a_xbp.dta", [](CZR12aDTAMessaging& s, CFakeDrop&) { s.SetXBPDisplayReducedByTen(); },
+     1, 6},
+};
+
+std::vector<std::string> Lines(const std::string& text, const std::string& terminator = "\r\n") {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find(terminator, at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+    at = end + terminator.size();
+  }
+  return lines;
+}
+
+// The file of each probe type, byte for byte as the layout tables give it (the golden files come from a
+// separate script), and read back by the reader's rules: the section its probe type names, every data
+// line a record with the family's number of fields.
+TEST(Zr12aFile, GoldenFileOfEachProbeTypeReadsBack) {
+  for (const GoldenCase& c : kGoldenCases) {
+    SCOPED_TRACE(c.file);
+    Fixture fixture;
+    auto drop = ZrDrop(c.family);
+    c.configure(*fixture.service, *drop);
+    fixture.Add(drop);
+    const std::string written = fixture.Records(*drop);
+    const std::string golden = ReadGolden(c.file);
+    EXPECT_EQ(written, golden);
+    if (written != golden) {
+      const std::string terminator = std::string(c.file).find("_lf") != std::string::npos ? "\n" : "\r\n";
+      const auto a = Lines(written, terminator), b = Lines(golden, terminator);
+      for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i]) {
+          ADD_FAILURE() << "first difference at line " << i + 1 << ":\n[" << a[i] << "]\n[" << b[i] << "]";
+          break;
+        }
+    }
+    const ZrFile file = ReadZr(written);
+    ASSERT_TRUE(file.accepted);
+    EXPECT_EQ(file.columns, c.columns);
+    EXPECT_EQ(file.records.size(), c.records);
+    EXPECT_EQ(file.date, "2019/07/04");
+    EXPECT_EQ(file.time, "09:05:07");
+  }
+}
+
+// What the reader takes from the sections: the XBT coefficients, the XBP serial number, sensitivity and
+// first value, the XCP parameters behind their 16-character labels, and missing values as the invalid-data
+// text (never a plausible 0) in the XCTD depth and salinity and the XCP velocity columns.
+TEST(Zr12aFile, SectionsAndMissingValuesReadBack) {
+  auto read = [](Family family, void (*configure)(CZR12aDTAMessaging&)) {
+    Fixture fixture;
+    configure(*fixture.service);
+    auto drop = fixture.Add(ZrDrop(family));
+    return ReadZr(fixture.Records(*drop));
+  };
+  const ZrFile xbt = read(Family::XBT, [](CZR12aDTAMessaging&) {});
+  EXPECT_EQ(xbt.coefficients.size(), 3u);
+  EXPECT_EQ(xbt.coefficients.at("Temperature Calibration Coeff. 1 :  "), 0.001234);
+  EXPECT_EQ(xbt.coefficients.at("Resistance Calibration Coeff. 2 :  "), 2.25);
+  EXPECT_EQ(xbt.records[3], (std::vector<std::string>{"0.3", "3.0", "4188", "-99", "-99"}));
+
+  const ZrFile xbp = read(Family::XBP, [](CZR12aDTAMessaging& s) { s.SetXBPDisplayReducedByTen(); });
+  EXPECT_EQ(xbp.serial, "1234567");
+  EXPECT_EQ(xbp.sensitivity, "12.3");
+  ASSERT_FALSE(xbp.records.empty());
+  EXPECT_EQ(xbp.records[0][0], "0.512300");  // record 1, the launch
+
+  const ZrFile xctd = read(Family::XCTD, [](CZR12aDTAMessaging& s) { s.SetInvalidDataText("NA"); });
+  ASSERT_EQ(xctd.records.size(), 9u);
+  EXPECT_EQ(xctd.records[1][1], "10000000000000000000000000000001");
+  EXPECT_EQ(xctd.records[5][3], "NA");  // record 7: depth
+  EXPECT_EQ(xctd.records[6][6], "NA");  // record 8: salinity
+  EXPECT_EQ(xctd.records[6][3], "4.8");
+
+  const ZrFile xcp = read(Family::XCP, [](CZR12aDTAMessaging& s) { s.SetInvalidDataText("NA"); });
+  ASSERT_EQ(xcp.records.size(), 9u);
+  EXPECT_EQ(xcp.records[4][3], "NA");  // record 6: north velocity
+  EXPECT_EQ(xcp.records[4][4], "-30.00");
+  EXPECT_EQ(xcp.xcp.at("  Declination  ="), (std::vector<std::string>{"0.1230000", "-0.0456000"}));
+  EXPECT_EQ(xcp.xcp.at("  Fh, Fz       ="), (std::vector<std::string>{"2.7345000e+04", "-3.1000500e+04"}));
+  EXPECT_EQ(xcp.xcp.at("  Gefa         =")[0], "1234567.891000000061");
+  EXPECT_EQ(xcp.xcp.at("  Tilt Correct ="), std::vector<std::string>{"T"});
+  EXPECT_EQ(xcp.xcp.count("  Gccp         ="), 0u);  // one of its values is unset
+  EXPECT_EQ(xcp.xcp.at("  Serial #     ="), std::vector<std::string>{"1234567"});
+}
+
+// The decimal year of the launch: leap years count, the last day of a year stays in it, and only real
+// calendar dates give a Year line.
+TEST(Zr12aFile, DecimalYearOfTheLaunch) {
+  struct Case {
+    int year, month, day;
+    const char* line;  // null: no Year line
+  };
+  const Case cases[] = {
+      {2019, 1, 1, "  Year         =    2019.000"},
+      {2019, 12, 31, "  Year         =    2019.997"},
+      {2020, 12, 31, "  Year         =    2020.997"},
+      {2019, 3, 1, "  Year         =    2019.162"},
+      {2020, 3, 1, "  Year         =    2020.164"},
+      {2020, 2, 29, "  Year         =    2020.161"},
+      {2000, 3, 1, "  Year         =    2000.164"},
+      {1900, 3, 1, "  Year         =    1900.162"},
+      {2019, 7, 4, "  Year         =    2019.504"},
+      {2019, 2, 29, nullptr},
+      {1900, 2, 29, nullptr},
+      {2100, 2, 29, nullptr},
+      {2019, 4, 31, nullptr},
+      {2019, 0, 10, nullptr},
+      {2019, 13, 1, nullptr},
+      {2019, 1, 0, nullptr},
+      {2019, 1, 32, nullptr},
+      {2019, -5, 1, nullptr},
+      {-1, 1, 1, nullptr},
+      {2019, -1, 1, nullptr},
+      {2019, 1, -1, nullptr},
+      {0, 0, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
+    Fixture fixture;
+    auto drop = ZrDrop(Family::XCP);
+    drop->ints[1011] = c.year;
+    drop->ints[1012] = c.month;
+    drop->ints[1013] = c.day;
+    fixture.Add(drop);
+    const auto lines = Lines(fixture.Records(*drop));
+    const auto year = std::find_if(lines.begin(), lines.end(),
+                                   [](const std::string& l) { return BeginsWith(l, "  Year"); });
+    if (c.line) {
+      ASSERT_NE(year, lines.end());
+      EXPECT_EQ(*year, c.line);
+    } else {
+      EXPECT_EQ(year, lines.end());
+    }
+  }
+}
+
+// A value wider than its column is written in full with a blank before it: it never joins the column
+// before it, and the line still reads back field by field.
+TEST(Zr12aFile, WideValuesKeepTheirNeighboursApart) {
+  struct Case {
+    Family family;
+    int channel;
+    double value;
+    std::size_t field;
+    const char* text;
+  };
+  const Case cases[] = {
+      {Family::XBT, 6, 123456789012.0, 2, "123456789012"},  // resistance, 11 wide
+      {Family::XBT, 6, 12345678901.0, 2, "12345678901"},    // exactly 11
+      {Family::XBT, 1, 123456.7, 0, "123456.7"},            // time, the first column
+      {Family::XBT, 5, -12345678.9, 1, "-12345678.9"},      // depth after the time
+      {Family::XSV, 14, 1e9, 2, "1000000000.000"},          // frequency, 12 wide
+      {Family::XCTD, 5, 1234567.8, 3, "1234567.8"},         // depth after " *"
+      {Family::XCTD, 10, -123456.78, 5, "-123456.78"},      // conductivity, 9 wide
+      {Family::XCP, 4003, 1e7, 7, "1000000000.00"},         // velocity error in cm/s
+      {Family::XCP, 4007, -1e100, 10, "-1.000000e+100"},    // diagnostic power
+      {Family::XCP, 4009, 1e-300, 12, "1.00000e-300"},      // T Freq, 10 wide
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Fixture fixture;
+    const bool xcp = c.family == Family::XCP;
+    if (xcp) fixture.service->SetIncludePreLaunchData();
+    auto drop = ZrDrop(c.family);
+    std::vector<double> values;
+    for (unsigned i = 0; i < 12; ++i) values.push_back(drop->GetDataWrapper(c.channel)->GetValueAt(i));
+    values[4] = c.value;
+    drop->SetChannel(c.channel, values, Channel(12, [](int i) { return i * 0.1; }));
+    fixture.Add(drop);
+    const ZrFile file = ReadZr(fixture.Records(*drop));
+    ASSERT_EQ(file.records.size(), xcp ? 11u : 9u);
+    const std::vector<std::string>& record = file.records[xcp ? 4 : 2];
+    EXPECT_EQ(record[c.field], c.text);
+    EXPECT_EQ(static_cast<std::size_t>(std::count_if(record.begin(), record.end(),
+                                                     [](const std::string& f) { return !f.empty(); })),
+              file.columns);
+  }
+}
+
+// One header per file on every path: the records (updates, a rebuild), Save to File, and each XBP mode.
+TEST(Zr12aFile, OneHeaderPerFileOnEveryPath) {
+  struct Case {
+    Family family;
+    void (*configure)(CZR12aDTAMessaging&);
+  };
+  const Case cases[] = {
+      {Family::XBT, [](CZR12aDTAMessaging&) {}},
+      {Family::XBT, [](CZR12aDTAMessaging& s) { s.SetDataFormatInflectionPoints(); }},
+      {Family::XBTAir, [](CZR12aDTAMessaging&) {}},
+      {Family::XSV, [](CZR12aDTAMessaging& s) { s.SetIncludePreLaunchData(); }},
+      {Family::XCTD, [](CZR12aDTAMessaging&) {}},
+      {Family::XCP, [](CZR12aDTAMessaging& s) { s.SetDataFormatInflectionPoints(); }},
+      {Family::XBP, [](CZR12aDTAMessaging&) {}},
+      {Family::XBP, [](CZR12aDTAMessaging& s) { s.SetXBPDisplayReducedByTen(); }},
+      {Family::XBP, [](CZR12aDTAMessaging& s) { s.SetXBPSaveReducedByTen(); }},
+      {Family::XBP, [](CZR12aDTAMessaging& s) { s.SetXBPSaveComplete(); }},
+  };
+  auto headers = [](const std::string& text) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(" Probe Type = "); at != std::string::npos;
+         at = text.find(" Probe Type = ", at + 1))
+      ++count;
+    return count;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.family));
+    Fixture fixture;
+    c.configure(*fixture.service);
+    auto drop = fixture.Add(ZrDrop(c.family));
+    fixture.Updated(*drop);
+    fixture.Updated(*drop);
+    const std::string records = fixture.Records(*drop);
+    EXPECT_EQ(headers(records), 1u);
+    EXPECT_GT(Lines(records).size(), 6u);
+    fixture.service->ResetAllSessions();
+    EXPECT_EQ(fixture.Records(*drop), records);
+    std::ostringstream saved(std::ios::binary);
+    fixture.Session(*drop)->WriteRecords(saved);
+    EXPECT_EQ(headers(saved.str()), 1u);
+    EXPECT_TRUE(BeginsWith(saved.str(), " Probe Type = "));
+  }
+}
+
+// The service's identity, and the session by the first probe kind that the drop answers.
+TEST(Zr12aFile, ServiceAndSessionByProbeKind) {
+  Fixture fixture;
+  EXPECT_EQ(CZR12aDTAMessaging::MessagingTypeId(), 9000);
+  EXPECT_EQ(fixture.service->GetTypeName(), "ZR12a 4.x .dta file format");
+  EXPECT_EQ(fixture.service->GetFileExtension(), ".msg_zr12adta");
+  EXPECT_EQ(fixture.service->GetSavedMessagesExtension(), ".dta");
+  EXPECT_EQ(fixture.service->GetInvalidDataText(), "-99");
+  auto both = ZrDrop(Family::XBT);
+  both->bools[2005] = true;
+  fixture.Add(both);
+  EXPECT_TRUE(std::dynamic_pointer_cast<CZR12aDTASessionXBT>(fixture.Session(*both)));
+  EXPECT_TRUE(BeginsWith(fixture.Records(*both), " Probe Type = XBT T-7\r\n"));
+  auto none = ZrDrop(Family::XSV);
+  none->bools.clear();
+  fixture.Add(none);
+  EXPECT_FALSE(fixture.Session(*none));
+  EXPECT_FALSE(fixture.service->CreateSession(987654));
+  auto unset = ZrDrop(Family::XSV);
+  unset->ints[1013] = -1;  // one part of the launch time unset zeroes that line only
+  unset->ints[1014] = 23;
+  fixture.Add(unset);
+  const auto lines = Lines(fixture.Records(*unset));
+  EXPECT_EQ(lines[1], "       Date = 0000/00/00");
+  EXPECT_EQ(lines[2], "       Time = 23:05:07");
+}
+
+}  // namespace
+
+// ---- The XBT drop of the probe family's own tests, written and read back.
+
+namespace {
+
+struct XBTRun : drop_test::CDropRun {
+  std::shared_ptr<CXBTModelProbeConfiguration> t7 = NewXBTPrototype(XBTModels::T7);
+
+  // As the XBT column tests make it: a calibrated thermistor, five out-of-range samples before the launch,
+  // then a cooling profile, ended.
+  std::shared_ptr<CXBTModelProbeDrop> ProcessedDrop() {
+    auto drop = std::dynamic_pointer_cast<CXBTModelProbeDrop>(t7->CreateProbeDrop(&App()));
+    drop->GetXBTConfiguration().SetTemperatureCalibrationB(15.0);
+    drop->GetXBTConfiguration().SetResistanceCalibrationB(6500.0);
+    for (int i = 0; i < 5; ++i) drop->GetXBTProcessing().AddSample(30000.0);
+    for (int i = 0; i < 200; ++i)
+      drop->GetXBTProcessing().AddSample(xbt_test::ResistanceFor(25.0 - i * 0.05));
+    drop->GetXBTProcessing().TerminateAtLastRecord();
+    drop->GetInformation().SetDropDate(2024, 3, 7);
+    drop->GetInformation().SetDropTime(14, 5, 9);
+    return drop;
+  }
+};
+
+// Every field of every data line reads back as the drop's own value, within the rounding of its column;
+// the header gives the probe, the launch date and time and the calibration coefficients.
+TEST(Zr12aFile, XbtDropWrittenAndReadBack) {
+  for (bool calibrated : {false, true}) {
+    SCOPED_TRACE(calibrated);
+    XBTRun run;
+    CSystemNavigator navigator;
+    CNavigableDataSetManager drops{&navigator};
+    auto service = std::make_shared<CZR12aDTAMessaging>(&drops);
+    service->SetName("ZR12A");
+    if (calibrated) service->SetXBTCalibratedOnly();
+    auto drop = run.ProcessedDrop();
+    drops.AddElement(drop);
+    run.driver.ProcessPending();
+    std::string bytes;
+    if (auto session = service->FindSession(static_cast<std::uint32_t>(drop->GetId())))
+      for (const CBasicTextRecord& record : session->GetRecords()) bytes += record.GetBytes();
+
+    const ZrFile file = ReadZr(bytes);
+    ASSERT_TRUE(file.accepted) << bytes.substr(0, 200);
+    std::string family, model;
+    drop->GetAttributeString(1033, &family);
+    drop->GetAttributeString(1002, &model);
+    EXPECT_EQ(file.probeType, family + " " + model);
+    EXPECT_NE(file.probeType.find("T-7"), std::string::npos);
+    int when[6];
+    for (int i = 0; i < 6; ++i) {
+      when[i] = 0;
+      drop->GetAttributeInt(1011 + i, &when[i]);
+    }
+    char date[32], time[32];
+    std::snprintf(date, sizeof date, "%04d/%02d/%02d", when[0], when[1], when[2]);
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d", when[3], when[4], when[5]);
+    EXPECT_EQ(file.date, date);
+    EXPECT_EQ(file.time, time);
+    EXPECT_EQ(file.date, "2024/03/07");
+    EXPECT_EQ(file.time, "14:05:09");
+    const std::pair<const char*, int> coefficients[] = {
+        {"Temperature Calibration Coeff. 1 :  ", 1101}, {"Temperature Calibration Coeff. 2 :  ", 1102},
+        {"Temperature Calibration Coeff. 3 :  ", 1103}, {"Resistance Calibration Coeff. 1 :  ", 1205},
+        {"Resistance Calibration Coeff. 2 :  ", 1206},  {"Resistance Calibration Coeff. 3 :  ", 1207}};
+    std::size_t present = 0;
+    for (const auto& [label, id] : coefficients) {
+      double value = 0.0;
+      drop->GetAttributeDouble(id, &value);
+      if (value == 0.0 || value == InvalidValue) {
+        EXPECT_EQ(file.coefficients.count(label), 0u) << label;
+        continue;
+      }
+      ++present;
+      ASSERT_EQ(file.coefficients.count(label), 1u) << label;
+      EXPECT_NEAR(file.coefficients.at(label), value, std::abs(value) * 1e-5) << label;
+    }
+    EXPECT_GT(present, 0u);
+
+    int launch = -1, last = -1;
+    drop->GetAttributeInt(1009, &launch);
+    drop->GetAttributeInt(1010, &last);
+    ASSERT_GE(launch, 0);
+    ASSERT_GT(last, launch + 100);
+    ASSERT_EQ(file.columns, 5u);
+    ASSERT_EQ(file.records.size(), static_cast<std::size_t>(last - launch + 1));
+    const int resistanceChannel = calibrated ? 32 : 6, temperatureChannel = calibrated ? 33 : 9;
+    struct Column {
+      int channel;
+      double rounding;
+      bool fahrenheit;
+    };
+    const Column columns[] = {{1, 0.05, false},
+                              {5, 0.05, false},
+                              {resistanceChannel, 0.5, false},
+                              {temperatureChannel, 0.005, false},
+                              {temperatureChannel, 0.005, true}};
+    std::size_t missing = 0;
+    for (std::size_t r = 0; r < file.records.size(); ++r) {
+      const unsigned index = static_cast<unsigned>(launch) + static_cast<unsigned>(r);
+      for (std::size_t k = 0; k < 5; ++k) {
+        SCOPED_TRACE(testing::Message() << "record " << index << " field " << k);
+        double value = drop->GetDataWrapper(columns[k].channel)->GetValueAt(index);
+        const std::string& text = file.records[r][k];
+        if (value == InvalidValue) {
+          EXPECT_EQ(text, "-99");
+          ++missing;
+          continue;
+        }
+        if (columns[k].fahrenheit) value = value * 1.8 + 32.0;
+        char* end = nullptr;
+        const double read = std::strtod(text.c_str(), &end);
+        ASSERT_TRUE(end && *end == '\0' && !text.empty()) << text;
+        EXPECT_NEAR(read, value, columns[k].rounding * (1 + 1e-9) + 1e-9) << text;
+      }
+    }
+    EXPECT_LT(missing, file.records.size());
+    service.reset();
+    run.driver.ProcessPending();
+  }
+}
+
+}  // namespace
