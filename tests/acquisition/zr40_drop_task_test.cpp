@@ -96,8 +96,8 @@ struct FamilyCase {
   const char* endLine;
   const char* extraLine = nullptr;  // one more line the unit's log must hold
   bool blockReads = false;
-  // Simulated seconds per real second. XBP writes many packets a second into a ring of 50: at a higher
-  // rate a busy test machine's GUI thread falls behind, which a real unit's rate never asks of it.
+  // Simulated seconds per real second. XBP writes many packets a second into a ring of 50, so it runs at
+  // real time: faster, a loaded test machine's GUI thread falls behind, which a real unit never asks of it.
   double timeScale = 50;
 };
 
@@ -130,7 +130,7 @@ std::vector<FamilyCase> Families() {
        "XCP probe drop: ended"},
       {"XBP", [] { return std::make_shared<CFakeXBPDrop>(); }, 34,
        Join(kLauncher, {"Starting XBP data acquisition", "Performing XBP data acquisition"}), true,
-       "XBP probe drop: starting", "XBP probe drop: ended", nullptr, false, 2},
+       "XBP probe drop: starting", "XBP probe drop: ended", nullptr, false, 1},
       {"XCTD", [] { return std::make_shared<CFakeXCTDDrop>(false, false); }, 13,
        Join(kLauncher, {"Initializing XCTD-1 probe", "Starting XCTD-1 data acquisition"}), true,
        "XCTD-1 probe drop: starting", "XCTD-1 probe drop: ended"},
