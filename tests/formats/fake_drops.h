@@ -42,12 +42,16 @@ class CFakeDrop : public CStubDataSet {
   void GetIndexedAttributeString(int id, int index, std::string* out) override {
     if (auto it = indexedTexts.find({id, index}); it != indexedTexts.end()) *out = it->second;
   }
+  void GetIndexedAttributeInt(int id, int index, int* out) override {
+    if (auto it = indexedInts.find({id, index}); it != indexedInts.end()) *out = it->second;
+  }
 
   std::map<int, bool> bools;
   std::map<int, int> ints;
   std::map<int, double> doubles;
   std::map<int, std::string> texts;
   std::map<std::pair<int, int>, std::string> indexedTexts;
+  std::map<std::pair<int, int>, int> indexedInts;
   std::map<int, std::unique_ptr<CVectorWrapper>> channels;
 };
 

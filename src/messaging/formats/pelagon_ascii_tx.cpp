@@ -196,7 +196,7 @@ void CPelagonASCIITXSession::WriteMemo(CBasicTextHelper& helper) {
   }
 }
 
-std::string CPelagonASCIITXSession::GetDataReductionNote() {
+std::string CPelagonASCIITXSession::GetDataReductionNote(bool calibratedColumns) {
   CPelagonASCIITXMessaging& service = *txService;
   std::string note = "// This " + TextAttribute(*GetDataSet(), kProbeFamily) + " export file ";
   if (service.IsDataFormatNoiseReduced())
@@ -205,7 +205,7 @@ std::string CPelagonASCIITXSession::GetDataReductionNote() {
     note += "has been averaged.";
   else
     note += "has not been noise reduced or averaged.";
-  if (service.IncludeCalibrationIdentifier()) {
+  if (calibratedColumns && service.IncludeCalibrationIdentifier()) {
     if (service.IsXBTCalibratedOnly())
       note += " Showing Calibrated Temperature";
     else if (service.IsXBTCalibratedAndUncalibrated())
@@ -215,9 +215,9 @@ std::string CPelagonASCIITXSession::GetDataReductionNote() {
 }
 
 void CPelagonASCIITXSession::WriteHeaderEnd(CBasicTextHelper& helper, bool salinityLine, const char* metricHeading,
-                                            const char* englishHeading) {
+                                            const char* englishHeading, bool calibratedColumns) {
   CPelagonASCIITXMessaging& service = *txService;
-  helper.WriteLine(GetDataReductionNote());
+  helper.WriteLine(GetDataReductionNote(calibratedColumns));
   helper.WriteLine(service.GetCommentPrefix());
   if (salinityLine) {
     helper.WriteLine("// Sound velocity derived with assumed salinity: " +
@@ -252,6 +252,9 @@ constexpr const char* kXBTBothMetric =
     "Depth (m)  - Temperature (\xB0" "C) - Temperature Calibrated (\xB0" "C) - Sound Velocity (m/s)";
 constexpr const char* kXBTBothEnglish =
     "Depth (ft)  - Temperature (\xB0" "F) - Temperature Calibrated (\xB0" "F) - Sound Velocity (ft/s)";
+constexpr const char* kXBTCalibratedMetric = "Depth (m)  - Calibrated Temperature (\xB0" "C) - Sound Velocity (m/s)";
+constexpr const char* kXBTCalibratedEnglish =
+    "Depth (ft)  - Calibrated Temperature (\xB0" "F) - Sound Velocity (ft/s)";
 constexpr const char* kXBTMetric = "Depth (m)  - Temperature (\xB0" "C) - Sound Velocity (m/s)";
 constexpr const char* kXBTEnglish = "Depth (ft)  - Temperature (\xB0" "F) - Sound Velocity (ft/s)";
 constexpr const char* kXSVMetric = "Depth (m)  - Sound Velocity (m/s)";
@@ -274,10 +277,13 @@ constexpr const char* kXBPEnglish = "Depth (ft)  - Deceleration (g)";
 
 void CPelagonASCIITXSessionXBT::WriteHeaderBlock(CBasicTextHelper& helper) {
   CPelagonASCIITXSession::WriteHeaderBlock(helper);
+  // Calibrated values always stand under a calibrated heading.
   if (TX()->IsXBTCalibratedAndUncalibrated())
-    WriteHeaderEnd(helper, true, kXBTBothMetric, kXBTBothEnglish);
+    WriteHeaderEnd(helper, true, kXBTBothMetric, kXBTBothEnglish, true);
+  else if (TX()->IsXBTCalibratedOnly())
+    WriteHeaderEnd(helper, true, kXBTCalibratedMetric, kXBTCalibratedEnglish, true);
   else
-    WriteHeaderEnd(helper, true, kXBTMetric, kXBTEnglish);
+    WriteHeaderEnd(helper, true, kXBTMetric, kXBTEnglish, true);
 }
 
 void CPelagonASCIITXSessionXBT::WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) {
