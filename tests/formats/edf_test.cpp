@@ -419,35 +419,36 @@ TEST(ExportDataFile, ReaderFindsWhatItLooksFor) {
             "Inflection Points (Tolerance = 1, Max No. of Points = 25)");
 }
 
-// The header's value texts (version 3), each case changing the drop or the settings of the default XBT
-// file.
+// The header's value texts, each case changing the drop or the settings of the default XBT file; what the
+// drop does not know is written as the invalid-data text, never as a number.
 TEST(ExportDataFile, HeaderValueTexts) {
-  using Setup = std::function<void(CFakeDrop&, CPelagonEDF3Messaging&)>;
+  using Setup = std::function<void(CFakeDrop&, CPelagonASCIIMessaging&)>;
   struct Case {
     const char* what;
     Setup setup;
     std::vector<std::string> present;
     std::vector<std::string> absent;
+    Version version = Version::V3;
   };
   const Case cases[] = {
-      {"missing terminal depth", [](CFakeDrop& d, CPelagonEDF3Messaging&) { d.doubles[1008] = InvalidValue; },
+      {"missing terminal depth", [](CFakeDrop& d, CPelagonASCIIMessaging&) { d.doubles[1008] = InvalidValue; },
        {"Terminal Depth   :  -99"}, {}},
-      {"termination disabled", [](CFakeDrop& d, CPelagonEDF3Messaging&) { d.doubles[1008] = 4294967295.0; },
+      {"termination disabled", [](CFakeDrop& d, CPelagonASCIIMessaging&) { d.doubles[1008] = 4294967295.0; },
        {"Terminal Depth   :  4294967295 m"}, {}},
-      {"English units", [](CFakeDrop&, CPelagonEDF3Messaging& s) { s.SetEnglishUnits(); },
+      {"English units", [](CFakeDrop&, CPelagonASCIIMessaging& s) { s.SetEnglishUnits(); },
        {"Terminal Depth   :  2493 ft", "Depth Coeff. 3   :  0.0", "Units            :  English",
         "Ocean Depth      :  14763.78 ft"},
        {}},
-      {"missing depth coefficient", [](CFakeDrop& d, CPelagonEDF3Messaging&) { d.doubles[1022] = InvalidValue; },
+      {"missing depth coefficient", [](CFakeDrop& d, CPelagonASCIIMessaging&) { d.doubles[1022] = InvalidValue; },
        {"Depth Coeff. 2   :  -99"}, {}},
       {"no launch time",
-       [](CFakeDrop& d, CPelagonEDF3Messaging&) {
+       [](CFakeDrop& d, CPelagonASCIIMessaging&) {
          d.ints[1012] = -1;
          d.ints[1016] = -1;
        },
        {"Date of Launch   :  00/00/0000", "Time of Launch   :  00:00:00"}, {}},
       {"no position, no ocean depth, a keel offset",
-       [](CFakeDrop& d, CPelagonEDF3Messaging&) {
+       [](CFakeDrop& d, CPelagonASCIIMessaging&) {
          d.doubles[1018] = 0.0;
          d.doubles[1019] = InvalidValue;
          d.doubles[2119] = InvalidValue;
@@ -456,31 +457,31 @@ TEST(ExportDataFile, HeaderValueTexts) {
        {"Latitude         :  ", "Longitude        :  ", "Offset from Surface/Keel :  2.50 m", "Num Info Fields  :  8"},
        {"Ocean Depth      :  4500.00 m"}},
       {"no information fields, no memo",
-       [](CFakeDrop& d, CPelagonEDF3Messaging&) {
+       [](CFakeDrop& d, CPelagonASCIIMessaging&) {
          d.ints[1029] = 0;
          d.ints[1027] = 0;
        },
        {"Num Info Fields  :  6"}, {"Ship             :  Explorer", "Calm sea"}},
       {"a long information field name",
-       [](CFakeDrop& d, CPelagonEDF3Messaging&) { d.indexedTexts[{1030, 0}] = "Seventeen chars!!"; },
+       [](CFakeDrop& d, CPelagonASCIIMessaging&) { d.indexedTexts[{1030, 0}] = "Seventeen chars!!"; },
        {"Seventeen chars!!:  Explorer"}, {}},
       {"no calibration coefficients",
-       [](CFakeDrop&, CPelagonEDF3Messaging& s) { s.ClearIncludeCalibrationCoefficients(); }, {},
+       [](CFakeDrop&, CPelagonASCIIMessaging& s) { s.ClearIncludeCalibrationCoefficients(); }, {},
        {"Temperature Calibration Coeff. 1 :  0.001234", "Thermistor Serial Number    :  TH-42"}},
       {"calibration unknown or zero",
-       [](CFakeDrop& d, CPelagonEDF3Messaging&) {
+       [](CFakeDrop& d, CPelagonASCIIMessaging&) {
          d.doubles[1101] = 0.0;
          d.doubles[1205] = InvalidValue;
          d.doubles[1206] = 0.0;
          d.texts[1208] = "";
        },
        {}, {"Temperature Calibration", "Resistance Calibration", "Thermistor"}},
-      {"missing salinity", [](CFakeDrop& d, CPelagonEDF3Messaging&) { d.doubles[1026] = InvalidValue; },
+      {"missing salinity", [](CFakeDrop& d, CPelagonASCIIMessaging&) { d.doubles[1026] = InvalidValue; },
        {"Salinity          :  -99"}, {}},
-      {"averaged", [](CFakeDrop&, CPelagonEDF3Messaging& s) { s.SetDataFormatAveraged(); },
+      {"averaged", [](CFakeDrop&, CPelagonASCIIMessaging& s) { s.SetDataFormatAveraged(); },
        {"Operations       :  Averaged"}, {}},
       {"noise reduced, calibration note off",
-       [](CFakeDrop&, CPelagonEDF3Messaging& s) {
+       [](CFakeDrop&, CPelagonASCIIMessaging& s) {
          s.SetDataFormatNoiseReduced();
          s.SetXBTCalibratedOnly();
          s.ClearIncludeCalibrationIdentifier();
@@ -488,22 +489,30 @@ TEST(ExportDataFile, HeaderValueTexts) {
        {"Operations       :  None", "Field2           :  Calibrated Resistance (ohms)",
         "Field4           :  Calibrated Temperature (\xB0" "C)"},
        {}},
-      {"both temperatures", [](CFakeDrop&, CPelagonEDF3Messaging& s) { s.SetXBTCalibratedAndUncalibrated(); },
+      {"both temperatures", [](CFakeDrop&, CPelagonASCIIMessaging& s) { s.SetXBTCalibratedAndUncalibrated(); },
        {"Operations       :   Both Calibrated and Uncalibrated Temperature"}, {}},
       {"inflection points",
-       [](CFakeDrop&, CPelagonEDF3Messaging& s) {
+       [](CFakeDrop&, CPelagonASCIIMessaging& s) {
          s.SetDataFormatInflectionPoints();
          s.SetXBTCalibratedOnly();
        },
        {"Operations       :  Inflection Points (Tolerance = 0.5, Max No. of Points = 25) Calibrated Temperature"},
        {}},
+      {"v2: missing terminal depth, depth coefficient and salinity",
+       [](CFakeDrop& d, CPelagonASCIIMessaging&) {
+         d.doubles[1008] = InvalidValue;
+         d.doubles[1022] = InvalidValue;
+         d.doubles[1026] = InvalidValue;
+       },
+       {"Terminal Depth   :  -99", "Depth Coeff. 2   :  -99", "// Sound velocity derived with assumed salinity: -99"},
+       {},
+       Version::V2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Fixture fixture(Version::V3);
-    auto& service = static_cast<CPelagonEDF3Messaging&>(*fixture.service);
+    Fixture fixture(c.version);
     auto drop = ExportDrop(Family::XBT);
-    c.setup(*drop, service);
+    c.setup(*drop, *fixture.service);
     fixture.Add(drop);
     const auto lines = SplitLines(fixture.Records(*drop));
     for (const std::string& line : c.present)

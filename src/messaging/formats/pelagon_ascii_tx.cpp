@@ -145,8 +145,9 @@ void CPelagonASCIITXSession::WriteHeaderBlock(CBasicTextHelper& helper) {
                                             "Depth Coeff. 4   :  "};
   for (int i = 0; i < 4; ++i) {
     const double value = DoubleAttribute(dataSet, kDepthCoefficient1 + i);
-    prefixed(depthLabels[i], value == 0.0 ? std::string("0.0")
-                                          : Fixed(english ? CFeet().ConvertFromBase(value) : value, 6));
+    prefixed(depthLabels[i], value == 0.0                    ? std::string("0.0")
+                             : service.IsInvalidDouble(value) ? service.GetInvalidDataText()
+                                                             : Fixed(english ? CFeet().ConvertFromBase(value) : value, 6));
   }
 
   if (BoolAttribute(dataSet, kXBT) && service.IncludeCalibrationCoefficients()) {
@@ -220,8 +221,10 @@ void CPelagonASCIITXSession::WriteHeaderEnd(CBasicTextHelper& helper, bool salin
   helper.WriteLine(GetDataReductionNote(calibratedColumns));
   helper.WriteLine(service.GetCommentPrefix());
   if (salinityLine) {
+    // A salinity the drop does not know is written as such, never as 0 ppt.
+    const double salinity = DoubleAttribute(*GetDataSet(), kAssumedSalinity);
     helper.WriteLine("// Sound velocity derived with assumed salinity: " +
-                     Fixed(DoubleAttribute(*GetDataSet(), kAssumedSalinity), 2) + " ppt");
+                     (service.IsInvalidDouble(salinity) ? service.GetInvalidDataText() : Fixed(salinity, 2) + " ppt"));
     helper.WriteLine(service.GetCommentPrefix());
   }
   helper.WriteLine(service.GetSectionPrefix() + (service.IsEnglishUnits() ? englishHeading : metricHeading));
