@@ -120,7 +120,9 @@ void AddExportData(CFakeDrop& drop, Family family) {
     drop.doubles[4102] = 0.98765432;
     drop.doubles[4103] = -0.156;
     for (int k = 0; k < 31; ++k)
-      drop.doubles[4104 + k] = k == 6 ? InvalidValue : k == 30 ? 0.0012 : (k + 1) * 0.123456789 * (k % 2 ? -1 : 1);
+      drop.doubles[4104 + k] = k == 6    ? InvalidValue
+                               : k == 30 ? 0.0012
+                                         : (k + 1) * 0.123456789 * (k % 2 ? -1 : 1);
     drop.bools[4200] = true;
     drop.bools[4201] = false;
   }
@@ -180,8 +182,8 @@ class CTestEdfReader {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       if (first) {
         generation = line.rfind("// This is a ZR40 EXPORT DATA FILE  (EDF)", 0) == 0 ? 2
-                     : line.rfind("// ZR40 EXPORT DATA FILE  (EDF)", 0) == 0     ? 3
-                                                                                  : 0;
+                     : line.rfind("// ZR40 EXPORT DATA FILE  (EDF)", 0) == 0         ? 3
+                                                                                     : 0;
         first = false;
         continue;
       }
@@ -192,8 +194,14 @@ class CTestEdfReader {
         temperatureKind = 33002;
       if (line.find(" Both Calibrated and Uncalibrated Temperature") != std::string::npos ||
           line.find("Field6") != std::string::npos ||
-          line.rfind("Depth (m)  - Temperature (\xB0" "C) - Temperature Calibrated (\xB0" "C) - Sound Velocity (m/s)", 0) == 0 ||
-          line.rfind("Depth (ft)  - Temperature (\xB0" "F) - Temperature Calibrated (\xB0" "F) - Sound Velocity (ft/s)", 0) == 0)
+          line.rfind("Depth (m)  - Temperature (\xB0"
+                     "C) - Temperature Calibrated (\xB0"
+                     "C) - Sound Velocity (m/s)",
+                     0) == 0 ||
+          line.rfind("Depth (ft)  - Temperature (\xB0"
+                     "F) - Temperature Calibrated (\xB0"
+                     "F) - Sound Velocity (ft/s)",
+                     0) == 0)
         temperatureKind = 33003;
     }
     ReadTable();
@@ -351,7 +359,11 @@ TEST(ExportDataFile, ReaderFindsWhatItLooksFor) {
     std::vector<Label> labels;
   };
   const Case cases[] = {
-      {"edf3_xbt.edf", 3, 5, 9, 0,
+      {"edf3_xbt.edf",
+       3,
+       5,
+       9,
+       0,
        {{"Salinity          :", "35.00 ppt"},
         {"Num Info Fields  :", "8"},
         {"Operations       :", "None"},
@@ -368,9 +380,19 @@ TEST(ExportDataFile, ReaderFindsWhatItLooksFor) {
       {"edf3_xbt_calibrated.edf", 3, 5, 9, 33002, {{"Operations       :", "Calibrated Temperature"}}},
       {"edf3_xbt_english_both_lf.edf", 3, 7, 9, 33003, {{"Units            :", "English"}}},
       {"edf3_xsv.edf", 3, 4, 9, 0, {}},
-      {"edf3_xctd.edf", 3, 9, 9, 0,
-       {{"Temperature1      :", "1.234000E-03"}, {"Temperature3      :", "-99"}, {"Conductivity3     :", "1.234568E+04"}}},
-      {"edf3_xcp.edf", 3, 8, 9, 0,
+      {"edf3_xctd.edf",
+       3,
+       9,
+       9,
+       0,
+       {{"Temperature1      :", "1.234000E-03"},
+        {"Temperature3      :", "-99"},
+        {"Conductivity3     :", "1.234568E+04"}}},
+      {"edf3_xcp.edf",
+       3,
+       8,
+       9,
+       0,
        {{"Fh               : ", "2.50000000e-05"},
         {"Declination Imag : ", "-0.156"},
         {"Gcca1            : ", "1.1111111"},
@@ -431,22 +453,30 @@ TEST(ExportDataFile, HeaderValueTexts) {
     Version version = Version::V3;
   };
   const Case cases[] = {
-      {"missing terminal depth", [](CFakeDrop& d, CPelagonASCIIMessaging&) { d.doubles[1008] = InvalidValue; },
-       {"Terminal Depth   :  -99"}, {}},
-      {"termination disabled", [](CFakeDrop& d, CPelagonASCIIMessaging&) { d.doubles[1008] = 4294967295.0; },
-       {"Terminal Depth   :  4294967295 m"}, {}},
-      {"English units", [](CFakeDrop&, CPelagonASCIIMessaging& s) { s.SetEnglishUnits(); },
+      {"missing terminal depth",
+       [](CFakeDrop& d, CPelagonASCIIMessaging&) { d.doubles[1008] = InvalidValue; },
+       {"Terminal Depth   :  -99"},
+       {}},
+      {"termination disabled",
+       [](CFakeDrop& d, CPelagonASCIIMessaging&) { d.doubles[1008] = 4294967295.0; },
+       {"Terminal Depth   :  4294967295 m"},
+       {}},
+      {"English units",
+       [](CFakeDrop&, CPelagonASCIIMessaging& s) { s.SetEnglishUnits(); },
        {"Terminal Depth   :  2493 ft", "Depth Coeff. 3   :  0.0", "Units            :  English",
         "Ocean Depth      :  14763.78 ft"},
        {}},
-      {"missing depth coefficient", [](CFakeDrop& d, CPelagonASCIIMessaging&) { d.doubles[1022] = InvalidValue; },
-       {"Depth Coeff. 2   :  -99"}, {}},
+      {"missing depth coefficient",
+       [](CFakeDrop& d, CPelagonASCIIMessaging&) { d.doubles[1022] = InvalidValue; },
+       {"Depth Coeff. 2   :  -99"},
+       {}},
       {"no launch time",
        [](CFakeDrop& d, CPelagonASCIIMessaging&) {
          d.ints[1012] = -1;
          d.ints[1016] = -1;
        },
-       {"Date of Launch   :  00/00/0000", "Time of Launch   :  00:00:00"}, {}},
+       {"Date of Launch   :  00/00/0000", "Time of Launch   :  00:00:00"},
+       {}},
       {"no position, no ocean depth, a keel offset",
        [](CFakeDrop& d, CPelagonASCIIMessaging&) {
          d.doubles[1018] = 0.0;
@@ -454,19 +484,25 @@ TEST(ExportDataFile, HeaderValueTexts) {
          d.doubles[2119] = InvalidValue;
          d.doubles[2120] = 2.5;
        },
-       {"Latitude         :  ", "Longitude        :  ", "Offset from Surface/Keel :  2.50 m", "Num Info Fields  :  8"},
+       {"Latitude         :  ", "Longitude        :  ", "Offset from Surface/Keel :  2.50 m",
+        "Num Info Fields  :  8"},
        {"Ocean Depth      :  4500.00 m"}},
       {"no information fields, no memo",
        [](CFakeDrop& d, CPelagonASCIIMessaging&) {
          d.ints[1029] = 0;
          d.ints[1027] = 0;
        },
-       {"Num Info Fields  :  6"}, {"Ship             :  Explorer", "Calm sea"}},
+       {"Num Info Fields  :  6"},
+       {"Ship             :  Explorer", "Calm sea"}},
       {"a long information field name",
-       [](CFakeDrop& d, CPelagonASCIIMessaging&) { d.indexedTexts[{1030, 0}] = "Seventeen chars!!"; },
-       {"Seventeen chars!!:  Explorer"}, {}},
+       [](CFakeDrop& d, CPelagonASCIIMessaging&) {
+         d.indexedTexts[{1030, 0}] = "Seventeen chars!!";
+       },
+       {"Seventeen chars!!:  Explorer"},
+       {}},
       {"no calibration coefficients",
-       [](CFakeDrop&, CPelagonASCIIMessaging& s) { s.ClearIncludeCalibrationCoefficients(); }, {},
+       [](CFakeDrop&, CPelagonASCIIMessaging& s) { s.ClearIncludeCalibrationCoefficients(); },
+       {},
        {"Temperature Calibration Coeff. 1 :  0.001234", "Thermistor Serial Number    :  TH-42"}},
       {"calibration unknown or zero",
        [](CFakeDrop& d, CPelagonASCIIMessaging&) {
@@ -475,11 +511,16 @@ TEST(ExportDataFile, HeaderValueTexts) {
          d.doubles[1206] = 0.0;
          d.texts[1208] = "";
        },
-       {}, {"Temperature Calibration", "Resistance Calibration", "Thermistor"}},
-      {"missing salinity", [](CFakeDrop& d, CPelagonASCIIMessaging&) { d.doubles[1026] = InvalidValue; },
-       {"Salinity          :  -99"}, {}},
-      {"averaged", [](CFakeDrop&, CPelagonASCIIMessaging& s) { s.SetDataFormatAveraged(); },
-       {"Operations       :  Averaged"}, {}},
+       {},
+       {"Temperature Calibration", "Resistance Calibration", "Thermistor"}},
+      {"missing salinity",
+       [](CFakeDrop& d, CPelagonASCIIMessaging&) { d.doubles[1026] = InvalidValue; },
+       {"Salinity          :  -99"},
+       {}},
+      {"averaged",
+       [](CFakeDrop&, CPelagonASCIIMessaging& s) { s.SetDataFormatAveraged(); },
+       {"Operations       :  Averaged"},
+       {}},
       {"noise reduced, calibration note off",
        [](CFakeDrop&, CPelagonASCIIMessaging& s) {
          s.SetDataFormatNoiseReduced();
@@ -487,16 +528,20 @@ TEST(ExportDataFile, HeaderValueTexts) {
          s.ClearIncludeCalibrationIdentifier();
        },
        {"Operations       :  None", "Field2           :  Calibrated Resistance (ohms)",
-        "Field4           :  Calibrated Temperature (\xB0" "C)"},
+        "Field4           :  Calibrated Temperature (\xB0"
+        "C)"},
        {}},
-      {"both temperatures", [](CFakeDrop&, CPelagonASCIIMessaging& s) { s.SetXBTCalibratedAndUncalibrated(); },
-       {"Operations       :   Both Calibrated and Uncalibrated Temperature"}, {}},
+      {"both temperatures",
+       [](CFakeDrop&, CPelagonASCIIMessaging& s) { s.SetXBTCalibratedAndUncalibrated(); },
+       {"Operations       :   Both Calibrated and Uncalibrated Temperature"},
+       {}},
       {"inflection points",
        [](CFakeDrop&, CPelagonASCIIMessaging& s) {
          s.SetDataFormatInflectionPoints();
          s.SetXBTCalibratedOnly();
        },
-       {"Operations       :  Inflection Points (Tolerance = 0.5, Max No. of Points = 25) Calibrated Temperature"},
+       {"Operations       :  Inflection Points (Tolerance = 0.5, Max No. of Points = 25) Calibrated "
+        "Temperature"},
        {}},
       {"v2: missing terminal depth, depth coefficient and salinity",
        [](CFakeDrop& d, CPelagonASCIIMessaging&) {
@@ -504,7 +549,8 @@ TEST(ExportDataFile, HeaderValueTexts) {
          d.doubles[1022] = InvalidValue;
          d.doubles[1026] = InvalidValue;
        },
-       {"Terminal Depth   :  -99", "Depth Coeff. 2   :  -99", "// Sound velocity derived with assumed salinity: -99"},
+       {"Terminal Depth   :  -99", "Depth Coeff. 2   :  -99",
+        "// Sound velocity derived with assumed salinity: -99"},
        {},
        Version::V2},
   };
@@ -518,9 +564,9 @@ TEST(ExportDataFile, HeaderValueTexts) {
     for (const std::string& line : c.present)
       EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
     for (const std::string& text : c.absent)
-      EXPECT_TRUE(std::none_of(lines.begin(), lines.end(),
-                               [&](const std::string& line) { return line.rfind(text, 0) == 0; }))
-          << text;
+      EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.rfind(text, 0) == 0;
+      })) << text;
   }
   // The memo section ends where the hardware section begins.
   Fixture fixture(Version::V3);
@@ -541,7 +587,9 @@ TEST(ExportDataFile, SessionByFamily) {
     both->bools[2005] = true;
     fixture.Add(both);
     // Only the XBT session writes calibrated temperatures.
-    EXPECT_NE(fixture.Records(*both).find("Calibrated Temperature (\xB0" "C)"), std::string::npos);
+    EXPECT_NE(fixture.Records(*both).find("Calibrated Temperature (\xB0"
+                                          "C)"),
+              std::string::npos);
   }
 }
 
@@ -556,7 +604,8 @@ struct HeaderPath {
 };
 
 std::string Banner(Version version) {
-  return version == Version::V3 ? "// ZR40 EXPORT DATA FILE  (EDF)" : "// This is a ZR40 EXPORT DATA FILE  (EDF)";
+  return version == Version::V3 ? "// ZR40 EXPORT DATA FILE  (EDF)"
+                                : "// This is a ZR40 EXPORT DATA FILE  (EDF)";
 }
 
 // Every path that writes a file writes its header once, before the first data line: a drop that grows, a
@@ -680,7 +729,8 @@ TEST(ExportDataFile, RealXbtDropReadBack) {
     drop->GetXBTConfiguration().SetTemperatureCalibrationB(15.0);
     drop->GetXBTConfiguration().SetResistanceCalibrationB(6500.0);
     for (int i = 0; i < 5; ++i) drop->GetXBTProcessing().AddSample(30000.0);
-    for (int i = 0; i < 200; ++i) drop->GetXBTProcessing().AddSample(xbt_test::ResistanceFor(25.0 - i * 0.05));
+    for (int i = 0; i < 200; ++i)
+      drop->GetXBTProcessing().AddSample(xbt_test::ResistanceFor(25.0 - i * 0.05));
     drop->GetXBTProcessing().TerminateAtLastRecord();
 
     CSystemNavigator navigator;
@@ -733,15 +783,17 @@ TEST(ExportDataFile, RealXbtDropReadBack) {
       double tolerance;
     };
     const double depthTolerance = c.version == Version::V3 ? 0.00005 : 0.05;
-    const Column columns[] = {{c.time, 1, 0.05},         {c.resistance, 6, 0.0005}, {c.depth, 5, depthTolerance},
-                              {c.temperature, 9, 0.005}, {c.calibrated, 33, 0.005}, {c.soundVelocity, 11, 0.005}};
+    const Column columns[] = {
+        {c.time, 1, 0.05},         {c.resistance, 6, 0.0005}, {c.depth, 5, depthTolerance},
+        {c.temperature, 9, 0.005}, {c.calibrated, 33, 0.005}, {c.soundVelocity, 11, 0.005}};
     for (const Column& column : columns) {
       if (column.index < 0) continue;
       SCOPED_TRACE(column.channel);
       CDataWrapper* values = drop->GetDataWrapper(column.channel);
       ASSERT_TRUE(values);
       for (std::size_t row = 0; row < reader.rows; ++row) {
-        const double expected = values->GetValueAt(static_cast<unsigned>(launch) + static_cast<unsigned>(row));
+        const double expected =
+            values->GetValueAt(static_cast<unsigned>(launch) + static_cast<unsigned>(row));
         const double read = reader.Cell(row, static_cast<std::size_t>(column.index));
         if (IsInvalidValue(expected)) {
           EXPECT_TRUE(IsInvalidValue(read)) << row;

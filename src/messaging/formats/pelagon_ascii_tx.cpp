@@ -145,9 +145,12 @@ void CPelagonASCIITXSession::WriteHeaderBlock(CBasicTextHelper& helper) {
                                             "Depth Coeff. 4   :  "};
   for (int i = 0; i < 4; ++i) {
     const double value = DoubleAttribute(dataSet, kDepthCoefficient1 + i);
-    prefixed(depthLabels[i], value == 0.0                    ? std::string("0.0")
-                             : service.IsInvalidDouble(value) ? service.GetInvalidDataText()
-                                                             : Fixed(english ? CFeet().ConvertFromBase(value) : value, 6));
+    if (value == 0.0)
+      prefixed(depthLabels[i], "0.0");
+    else if (service.IsInvalidDouble(value))
+      prefixed(depthLabels[i], service.GetInvalidDataText());
+    else
+      prefixed(depthLabels[i], Fixed(english ? CFeet().ConvertFromBase(value) : value, 6));
   }
 
   if (BoolAttribute(dataSet, kXBT) && service.IncludeCalibrationCoefficients()) {

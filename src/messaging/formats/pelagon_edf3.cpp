@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <utility>
-#include <vector>
 #include <iomanip>
 #include <locale>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "dataset/data_set.h"
 #include "dataset/data_set_manager.h"
@@ -136,11 +136,14 @@ std::string CPelagonEDF3Session::ValueText(double value, std::ios::fmtflags nota
 
 std::string CPelagonEDF3Session::LengthText(double metres, int decimals) {
   if (edfService->IsInvalidDouble(metres)) return edfService->GetInvalidDataText();
-  if (edfService->IsEnglishUnits()) return Number(CFeet().ConvertFromBase(metres), std::ios::fixed, decimals) + " ft";
+  if (edfService->IsEnglishUnits())
+    return Number(CFeet().ConvertFromBase(metres), std::ios::fixed, decimals) + " ft";
   return Number(metres, std::ios::fixed, decimals) + " m";
 }
 
-std::string CPelagonEDF3Session::GetUnitsText() { return edfService->IsEnglishUnits() ? "English" : "Metric"; }
+std::string CPelagonEDF3Session::GetUnitsText() {
+  return edfService->IsEnglishUnits() ? "English" : "Metric";
+}
 
 // A terminal depth the drop does not know is written as such, never as a number of metres.
 std::string CPelagonEDF3Session::GetTerminalDepthText() {
@@ -211,7 +214,8 @@ void CPelagonEDF3Session::WriteHeaderBlock(CBasicTextHelper& helper) {
   helper.WriteLine("Terminal Depth   :  " + GetTerminalDepthText());
   helper.WriteLine("Depth Equation   :  ");
   for (int i = 0; i < 4; ++i)
-    helper.WriteLine("Depth Coeff. " + std::to_string(i + 1) + "   :  " + GetDepthCoefficientText(kDepthCoefficient1 + i));
+    helper.WriteLine("Depth Coeff. " + std::to_string(i + 1) + "   :  " +
+                     GetDepthCoefficientText(kDepthCoefficient1 + i));
   WriteCalibrationBlock(helper);
   helper.WriteLine("// Launch Information");
   helper.WriteLine("Num Info Fields  :  " + GetInfoFieldCountText());
@@ -220,7 +224,8 @@ void CPelagonEDF3Session::WriteHeaderBlock(CBasicTextHelper& helper) {
   helper.WriteLine("Sequence Number  :  " + TextAttribute(dataSet, kSequenceNumber));
   helper.WriteLine("Latitude         :  " + GetLatitudeText());
   helper.WriteLine("Longitude        :  " + GetLongitudeText());
-  if (const std::string text = GetOceanDepthText(); !text.empty()) helper.WriteLine("Ocean Depth      :  " + text);
+  if (const std::string text = GetOceanDepthText(); !text.empty())
+    helper.WriteLine("Ocean Depth      :  " + text);
   if (const std::string text = GetKeelOffsetText(); !text.empty())
     helper.WriteLine("Offset from Surface/Keel :  " + text);
   helper.WriteLine("Serial Number    :  " + TextAttribute(dataSet, kSerialNumber));
@@ -292,7 +297,8 @@ void CPelagonEDF3Session::WriteFieldList(CBasicTextHelper& helper, std::initiali
 }
 
 void CPelagonEDF3Session::WriteValues(CBasicTextHelper& helper,
-                                      std::initializer_list<std::pair<double, int>> values, const char* tail) {
+                                      std::initializer_list<std::pair<double, int>> values,
+                                      const char* tail) {
   const std::string separator = edfService->GetValueSeparator();
   helper.ClearLine();
   bool first = true;
@@ -332,12 +338,13 @@ void CPelagonEDF3SessionXBT::WriteHeaderBlock(CBasicTextHelper& helper) {
   WriteInformationLine(helper);
   WriteSalinityLine(helper, service, *GetDataSet());
   WritePostProcessing(helper, true);
-  const std::string time = "Time (sec)", depth = "Depth " + Length(service), speed = "Sound Velocity " + Speed(service);
+  const std::string time = "Time (sec)", depth = "Depth " + Length(service),
+                    speed = "Sound Velocity " + Speed(service);
   const std::string temperature = "Temperature " + Temperature(service);
   const std::string calibrated = "Calibrated Temperature " + Temperature(service);
   if (service.IsXBTCalibratedAndUncalibrated())
-    WriteFieldList(helper, {time, "Resistance (ohms)", "Calibrated Resistance (ohms)", depth, temperature, calibrated,
-                            speed});
+    WriteFieldList(helper, {time, "Resistance (ohms)", "Calibrated Resistance (ohms)", depth, temperature,
+                            calibrated, speed});
   else if (service.IsXBTCalibratedOnly())
     WriteFieldList(helper, {time, "Calibrated Resistance (ohms)", depth, calibrated, speed});
   else
@@ -355,10 +362,16 @@ void CPelagonEDF3SessionXBT::WriteDataLine(CBasicTextHelper& helper, std::uint32
   GetCalibratedTemperature(index, calibrated);
   GetSoundVelocity(index, soundVelocity);
   if (EDF()->IsXBTCalibratedAndUncalibrated())
-    WriteValues(helper, {{time, 1}, {resistance, 3}, {calibratedResistance, 3}, {depth, 4}, {temperature, 2},
-                         {calibrated, 2}, {soundVelocity, 2}});
+    WriteValues(helper, {{time, 1},
+                         {resistance, 3},
+                         {calibratedResistance, 3},
+                         {depth, 4},
+                         {temperature, 2},
+                         {calibrated, 2},
+                         {soundVelocity, 2}});
   else if (EDF()->IsXBTCalibratedOnly())
-    WriteValues(helper, {{time, 1}, {calibratedResistance, 3}, {depth, 4}, {calibrated, 2}, {soundVelocity, 2}});
+    WriteValues(helper,
+                {{time, 1}, {calibratedResistance, 3}, {depth, 4}, {calibrated, 2}, {soundVelocity, 2}});
   else
     WriteValues(helper, {{time, 1}, {resistance, 3}, {depth, 4}, {temperature, 2}, {soundVelocity, 2}});
 }
@@ -391,8 +404,8 @@ void CPelagonEDF3SessionXSV::WriteHeaderBlock(CBasicTextHelper& helper) {
   CPelagonEDF3Messaging& service = *EDF();
   WriteInformationLine(helper);
   WritePostProcessing(helper);
-  WriteFieldList(helper,
-                 {"Time (sec)", "Frequency (Hz)", "Depth " + Length(service), "Sound Velocity " + Speed(service)});
+  WriteFieldList(helper, {"Time (sec)", "Frequency (Hz)", "Depth " + Length(service),
+                          "Sound Velocity " + Speed(service)});
   helper.WriteLine("// Data");
 }
 
@@ -413,16 +426,20 @@ void CPelagonEDF3SessionXCTD::WriteHeaderBlock(CBasicTextHelper& helper) {
   helper.WriteLine("// Calibration Coefficients - " + TextAttribute(dataSet, kProbeFamily));
   helper.WriteLine("Cal Coeff State   :  Original");
   static const std::pair<const char*, int> coefficients[] = {
-      {"Temperature1      :  ", kXCTDTemperatureCoefficient1},      {"Temperature2      :  ", kXCTDTemperatureCoefficient1 + 1},
-      {"Temperature3      :  ", kXCTDTemperatureCoefficient1 + 2},  {"Temperature4      :  ", kXCTDTemperatureCoefficient1 + 3},
-      {"Conductivity1     :  ", kXCTDConductivityCoefficient1},     {"Conductivity2     :  ", kXCTDConductivityCoefficient1 + 1},
-      {"Conductivity3     :  ", kXCTDConductivityCoefficient1 + 2}, {"Conductivity4     :  ", kXCTDConductivityCoefficient1 + 3}};
+      {"Temperature1      :  ", kXCTDTemperatureCoefficient1},
+      {"Temperature2      :  ", kXCTDTemperatureCoefficient1 + 1},
+      {"Temperature3      :  ", kXCTDTemperatureCoefficient1 + 2},
+      {"Temperature4      :  ", kXCTDTemperatureCoefficient1 + 3},
+      {"Conductivity1     :  ", kXCTDConductivityCoefficient1},
+      {"Conductivity2     :  ", kXCTDConductivityCoefficient1 + 1},
+      {"Conductivity3     :  ", kXCTDConductivityCoefficient1 + 2},
+      {"Conductivity4     :  ", kXCTDConductivityCoefficient1 + 3}};
   for (const auto& [label, id] : coefficients)
     helper.WriteLine(label + ValueText(DoubleAttribute(dataSet, id), std::ios::scientific, 6, true));
   WritePostProcessing(helper);
-  WriteFieldList(helper, {"Time (sec)", "Frame", "Depth " + Length(service), "Temperature " + Temperature(service),
-                          "Conductivity (mS/cm)", "Salinity (ppt)", "Sound Velocity " + Speed(service),
-                          "Density (kg/m\xB3)", "Status"});
+  WriteFieldList(helper, {"Time (sec)", "Frame", "Depth " + Length(service),
+                          "Temperature " + Temperature(service), "Conductivity (mS/cm)", "Salinity (ppt)",
+                          "Sound Velocity " + Speed(service), "Density (kg/m\xB3)", "Status"});
   helper.WriteLine("// Data");
 }
 
@@ -442,8 +459,12 @@ void CPelagonEDF3SessionXCTD::WriteDataLine(CBasicTextHelper& helper, std::uint3
   helper.AppendDoubleFixed(time, 3);
   helper.AppendString(separator);
   helper.AppendHexWidth(static_cast<std::uint32_t>(frame), 8);
-  for (const auto& [value, decimals] : Columns{{depth, 4}, {temperature, 2}, {conductivity, 2}, {salinity, 2},
-                                                {soundVelocity, 2}, {density, 2}}) {
+  for (const auto& [value, decimals] : Columns{{depth, 4},
+                                               {temperature, 2},
+                                               {conductivity, 2},
+                                               {salinity, 2},
+                                               {soundVelocity, 2},
+                                               {density, 2}}) {
     helper.AppendString(separator);
     helper.AppendDoubleFixed(value, decimals);
   }
@@ -477,8 +498,10 @@ void CPelagonEDF3SessionXCP::WriteHeaderBlock(CBasicTextHelper& helper) {
       "Gefvfa           : ", "Gefvfp           : ", "Probe Area       : "};
   int id = kXCPFirstCoefficient;
   for (const char* label : coefficients) line(label, id++, {});
-  helper.WriteLine(std::string("Tilt Correct     : ") + (BoolAttribute(dataSet, kXCPTiltCorrect) ? "T" : "F"));
-  helper.WriteLine(std::string("True Heading     : ") + (BoolAttribute(dataSet, kXCPTrueHeading) ? "T" : "F"));
+  helper.WriteLine(std::string("Tilt Correct     : ") +
+                   (BoolAttribute(dataSet, kXCPTiltCorrect) ? "T" : "F"));
+  helper.WriteLine(std::string("True Heading     : ") +
+                   (BoolAttribute(dataSet, kXCPTrueHeading) ? "T" : "F"));
   const bool english = service.IsEnglishUnits();
   const std::string velocity = english ? "(ft/sec)" : "(cm/sec)";
   std::vector<std::string> fields = {"Time (sec)",
@@ -490,8 +513,8 @@ void CPelagonEDF3SessionXCP::WriteHeaderBlock(CBasicTextHelper& helper) {
                                      "Probe Rotation (Hz)",
                                      "Probe Area"};
   if (IncludesPreLaunchData())
-    for (const char* name :
-         {"Sample", "T Pwr", "E Pwr", "C Pwr", "T Freq", "E Freq", "C Freq", "E Dev", "C Dev", "Im Cor", "Re Cor"})
+    for (const char* name : {"Sample", "T Pwr", "E Pwr", "C Pwr", "T Freq", "E Freq", "C Freq", "E Dev",
+                             "C Dev", "Im Cor", "Re Cor"})
       fields.emplace_back(name);
   for (std::size_t n = 0; n < fields.size(); ++n) {
     std::string label = "Field " + std::to_string(n + 1);
@@ -517,8 +540,14 @@ void CPelagonEDF3SessionXCP::WriteDataLine(CBasicTextHelper& helper, std::uint32
   if (GetValue(index, kXCPProbeArea, area)) area *= 10000.0;
   const std::string tab = service.GetValueSeparator();
   helper.ClearLine();
-  for (const auto& [value, decimals] : Columns{{time, 1}, {depth, 2}, {temperature, 3}, {north, 2}, {east, 2},
-                                                {error, 2}, {rotation, 2}, {area, 2}}) {
+  for (const auto& [value, decimals] : Columns{{time, 1},
+                                               {depth, 2},
+                                               {temperature, 3},
+                                               {north, 2},
+                                               {east, 2},
+                                               {error, 2},
+                                               {rotation, 2},
+                                               {area, 2}}) {
     helper.AppendDoubleFixed(value, decimals);
     helper.AppendString(tab);
   }
@@ -596,7 +625,8 @@ void CPelagonEDF3SessionXBP::WriteXBPHeader(CBasicTextHelper& helper, std::uint3
   helper.WriteLine("Num Data Fields   :  5");
   helper.WriteLine("Field 1          : Data Index");
   helper.WriteLine("Field 2          : Time (sec)");
-  helper.WriteLine(EDF()->IsEnglishUnits() ? "Field 3          : Depth (feet)" : "Field 3          : Depth (meters)");
+  helper.WriteLine(EDF()->IsEnglishUnits() ? "Field 3          : Depth (feet)"
+                                           : "Field 3          : Depth (meters)");
   helper.WriteLine("Field 4          : Voltage (mV)");
   helper.WriteLine("Field 5          : Deceleration (g)");
   if (mode == 1)
@@ -608,8 +638,8 @@ void CPelagonEDF3SessionXBP::WriteXBPHeader(CBasicTextHelper& helper, std::uint3
   helper.WriteLine("// Data");
 }
 
-void CPelagonEDF3SessionXBP::WriteXBPLine(CBasicTextHelper& helper, std::uint32_t index, double time, double depth,
-                                          double voltage, double deceleration) {
+void CPelagonEDF3SessionXBP::WriteXBPLine(CBasicTextHelper& helper, std::uint32_t index, double time,
+                                          double depth, double voltage, double deceleration) {
   const std::string tab = EDF()->GetValueSeparator();
   helper.ClearLine();
   helper.AppendInteger(index);
