@@ -152,6 +152,8 @@ TEST(MessagingFactory, CreatesEveryServiceByTypeIdAndFileType) {
       {6001, "ZR6 RS-232C External Interface"},
       {6002, "NMEA 0183"},
       {6003, "Pelagon Standard ASCII Transmission"},
+      {7002, "Pelagon 2.x Export Data Format (.edf)"},
+      {8000, "Pelagon 3.x Export Data Format (.edf)"},
       {9000, "ZR12a 4.x .dta file format"},
       {6004, "Pelagon Standard Binary"}};
   EXPECT_EQ(std::vector(list.types.begin(), list.types.begin() + std::min(list.types.size(), expected.size())),
@@ -176,7 +178,8 @@ TEST(MessagingFactory, CreatesEveryServiceByTypeIdAndFileType) {
     EXPECT_EQ(second.str(), first.str());
   }
   for (int id : {6009, 7000, 0}) EXPECT_FALSE(factory.CreateByTypeId(id)) << id;
-  for (const char* path : {"a.MSG_PELAGONASCII", "a.msg_pelagonasciix", "msg_pelagonascii", "a.msg_pelagonasci"})
+  for (const char* path : {"a.MSG_PELAGONASCII", "a.msg_pelagonasciix", "msg_pelagonascii", "a.msg_pelagonasci",
+                           "a.MSG_PELAGONEDF3", "a.msg_pelagonedf3x", "msg_pelagonedf3"})
     EXPECT_FALSE(factory.CreateByFileType(path)) << path;
 }
 

@@ -16,12 +16,13 @@ CNavigableDataSetManager* SharedDrops() {
   return &drops;
 }
 
-// The application's factory with the test format as its only type, the default one.
+// The test format as a type of the application's factory, after the built-in ones.
+constexpr int kTestTypeId = 90001;
 void RegisterTestType() {
   static bool done = false;
   if (done) return;
   done = true;
-  CVerudUvizezMessagingFactory::RegisterType({CVerudUvizezMessagingFactory::kDefaultTypeId, "Test Format", ".msg_test",
+  CVerudUvizezMessagingFactory::RegisterType({kTestTypeId, "Test Format", ".msg_test",
                                               [] { return std::make_shared<CTestFormat>(SharedDrops()); }});
 }
 
@@ -40,7 +41,7 @@ TEST(MessagingManager, FactoryFolderAndDefaultSet) {
     manager.SetName("Messaging");
     manager.SetConfigurationFolder(folder);
     EXPECT_EQ(manager.GetIconName(), "MESSAGINGMANAGERICON");
-    auto a = factory.CreateByTypeId(8000), b = factory.CreateByTypeId(8000);
+    auto a = factory.CreateByTypeId(kTestTypeId), b = factory.CreateByTypeId(kTestTypeId);
     a->SetName("Buoy");
     b->SetName("Buoy");
     manager.AddElement(a);
@@ -65,8 +66,9 @@ TEST(MessagingManager, FactoryFolderAndDefaultSet) {
 
     manager.CreateDefaultSet();
     ASSERT_EQ(manager.GetElementCount(), 1u);
-    EXPECT_EQ((*manager.Begin())->GetName(), "Test Format");
-    EXPECT_EQ(manager.GetDefaultElementName(), "Test Format");
+    EXPECT_EQ((*manager.Begin())->GetName(), "Pelagon 3.x Export Data Format (.edf)");
+    EXPECT_EQ((*manager.Begin())->GetFileExtension(), ".msg_pelagonedf3");
+    EXPECT_EQ(manager.GetDefaultElementName(), "Pelagon 3.x Export Data Format (.edf)");
     EXPECT_FALSE(FileExists(folder + "Buoy.msg_test"));
     EXPECT_FALSE(FileExists(folder + "Buoy [2].msg_test"));
   }

@@ -145,8 +145,12 @@ void CPelagonASCIITXSession::WriteHeaderBlock(CBasicTextHelper& helper) {
                                             "Depth Coeff. 4   :  "};
   for (int i = 0; i < 4; ++i) {
     const double value = DoubleAttribute(dataSet, kDepthCoefficient1 + i);
-    prefixed(depthLabels[i], value == 0.0 ? std::string("0.0")
-                                          : Fixed(english ? CFeet().ConvertFromBase(value) : value, 6));
+    if (value == 0.0)
+      prefixed(depthLabels[i], "0.0");
+    else if (service.IsInvalidDouble(value))
+      prefixed(depthLabels[i], service.GetInvalidDataText());
+    else
+      prefixed(depthLabels[i], Fixed(english ? CFeet().ConvertFromBase(value) : value, 6));
   }
 
   if (BoolAttribute(dataSet, kXBT) && service.IncludeCalibrationCoefficients()) {
@@ -196,7 +200,7 @@ void CPelagonASCIITXSession::WriteMemo(CBasicTextHelper& helper) {
   }
 }
 
-std::string CPelagonASCIITXSession::GetDataReductionNote() {
+std::string CPelagonASCIITXSession::GetDataReductionNote(bool calibratedColumns) {
   CPelagonASCIITXMessaging& service = *txService;
   std::string note = "// This " + TextAttribute(*GetDataSet(), kProbeFamily) + " export file ";
   if (service.IsDataFormatNoiseReduced())
@@ -205,7 +209,7 @@ std::string CPelagonASCIITXSession::GetDataReductionNote() {
     note += "has been averaged.";
   else
     note += "has not been noise reduced or averaged.";
-  if (service.IncludeCalibrationIdentifier()) {
+  if (calibratedColumns && service.IncludeCalibrationIdentifier()) {
     if (service.IsXBTCalibratedOnly())
       note += " Showing Calibrated Temperature";
     else if (service.IsXBTCalibratedAndUncalibrated())
@@ -215,13 +219,15 @@ std::string CPelagonASCIITXSession::GetDataReductionNote() {
 }
 
 void CPelagonASCIITXSession::WriteHeaderEnd(CBasicTextHelper& helper, bool salinityLine, const char* metricHeading,
-                                            const char* englishHeading) {
+                                            const char* englishHeading, bool calibratedColumns) {
   CPelagonASCIITXMessaging& service = *txService;
-  helper.WriteLine(GetDataReductionNote());
+  helper.WriteLine(GetDataReductionNote(calibratedColumns));
   helper.WriteLine(service.GetCommentPrefix());
   if (salinityLine) {
+    // A salinity the drop does not know is written as such, never as 0 ppt.
+    const double salinity = DoubleAttribute(*GetDataSet(), kAssumedSalinity);
     helper.WriteLine("// Sound velocity derived with assumed salinity: " +
-                     Fixed(DoubleAttribute(*GetDataSet(), kAssumedSalinity), 2) + " ppt");
+                     (service.IsInvalidDouble(salinity) ? service.GetInvalidDataText() : Fixed(salinity, 2) + " ppt"));
     helper.WriteLine(service.GetCommentPrefix());
   }
   helper.WriteLine(service.GetSectionPrefix() + (service.IsEnglishUnits() ? englishHeading : metricHeading));
@@ -252,6 +258,9 @@ constexpr const char* kXBTBothMetric =
     "Depth (m)  - Temperature (\xB0" "C) - Temperature Calibrated (\xB0" "C) - Sound Velocity (m/s)";
 constexpr const char* kXBTBothEnglish =
     "Depth (ft)  - Temperature (\xB0" "F) - Temperature Calibrated (\xB0" "F) - Sound Velocity (ft/s)";
+constexpr const char* kXBTCalibratedMetric = "Depth (m)  - Calibrated Temperature (\xB0" "C) - Sound Velocity (m/s)";
+constexpr const char* kXBTCalibratedEnglish =
+    "Depth (ft)  - Calibrated Temperature (\xB0" "F) - Sound Velocity (ft/s)";
 constexpr const char* kXBTMetric = "Depth (m)  - Temperature (\xB0" "C) - Sound Velocity (m/s)";
 constexpr const char* kXBTEnglish = "Depth (ft)  - Temperature (\xB0" "F) - Sound Velocity (ft/s)";
 constexpr const char* kXSVMetric = "Depth (m)  - Sound Velocity (m/s)";
@@ -274,10 +283,13 @@ constexpr const char* kXBPEnglish = "Depth (ft)  - Deceleration (g)";
 
 void CPelagonASCIITXSessionXBT::WriteHeaderBlock(CBasicTextHelper& helper) {
   CPelagonASCIITXSession::WriteHeaderBlock(helper);
+  // Calibrated values always stand under a calibrated heading.
   if (TX()->IsXBTCalibratedAndUncalibrated())
-    WriteHeaderEnd(helper, true, kXBTBothMetric, kXBTBothEnglish);
+    WriteHeaderEnd(helper, true, kXBTBothMetric, kXBTBothEnglish, true);
+  else if (TX()->IsXBTCalibratedOnly())
+    WriteHeaderEnd(helper, true, kXBTCalibratedMetric, kXBTCalibratedEnglish, true);
   else
-    WriteHeaderEnd(helper, true, kXBTMetric, kXBTEnglish);
+    WriteHeaderEnd(helper, true, kXBTMetric, kXBTEnglish, true);
 }
 
 void CPelagonASCIITXSessionXBT::WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) {

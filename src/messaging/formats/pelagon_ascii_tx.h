@@ -47,14 +47,15 @@ class CPelagonASCIITXSession : public CPelagonASCIISession {
   void WriteInfoFields(CBasicTextHelper& helper);
   void WriteMemo(CBasicTextHelper& helper);
   std::string GetUnitsText();
-  std::string GetDataReductionNote();
+  // The calibration phrase only for a session whose columns hold calibrated temperatures.
+  std::string GetDataReductionNote(bool calibratedColumns = false);
 
  protected:
   CPelagonASCIITXMessaging* TX() const { return txService; }
   // The end of the header of the five families with the note: the note, a comment line, the salinity line
   // (XBT families) and the column heading.
   void WriteHeaderEnd(CBasicTextHelper& helper, bool salinityLine, const char* metricHeading,
-                      const char* englishHeading);
+                      const char* englishHeading, bool calibratedColumns = false);
   // Values in fixed notation, joined by the value separator, the line terminator at the end.
   void WriteValues(CBasicTextHelper& helper, std::initializer_list<std::pair<double, int>> values,
                    const char* tail = nullptr);

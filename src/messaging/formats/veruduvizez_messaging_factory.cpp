@@ -7,6 +7,8 @@
 #include "messaging/formats/pelagon_binary.h"
 #include "messaging/formats/pelagon_ascii_tx.h"
 #include "messaging/formats/zr12a_dta.h"
+#include "messaging/formats/pelagon_edf2.h"
+#include "messaging/formats/pelagon_edf3.h"
 #include "messaging/messaging_constants.h"
 #include "messaging/messaging_manager.h"
 
@@ -34,6 +36,8 @@ std::vector<CVerudUvizezMessagingFactory::Type> CVerudUvizezMessagingFactory::Ge
                              TypeOf<CZR6RS232Messaging>(dataSetManager),
                              TypeOf<CNMEA0183Messaging>(dataSetManager),
                              TypeOf<CPelagonASCIITXMessaging>(dataSetManager),
+                             TypeOf<CPelagonEDF2Messaging>(dataSetManager),
+                             TypeOf<CPelagonEDF3Messaging>(dataSetManager),
                              TypeOf<CZR12aDTAMessaging>(dataSetManager),
                              TypeOf<CStandardBinaryMessaging>(dataSetManager)};
   for (const Type& type : RegisteredTypes()) types.push_back(type);
@@ -49,13 +53,10 @@ void CVerudUvizezMessagingFactory::ReplaceWithDefaultSet(CMessagingManager& mana
     const std::string name = (*manager.Begin())->GetName();
     if (!manager.RemoveWithFile(name)) break;
   }
-  for (const Type& type : GetTypeList()) {
-    if (type.id != kDefaultTypeId) continue;
-    if (std::shared_ptr<CMessaging> service = CreateByTypeId(type.id)) {
-      service->SetName(type.name);
-      manager.AddElement(service);
-    }
-    break;
+  // The default set: one export data file service, named by its type name.
+  if (std::shared_ptr<CMessaging> service = CreateByTypeId(kDefaultTypeId)) {
+    service->SetName(CPelagonEDF3Messaging::MessagingTypeName());
+    manager.AddElement(service);
   }
 }
 
