@@ -34,6 +34,8 @@ namespace {
 constexpr uint16_t kIdentityBase = 0x0400;
 constexpr uint16_t kRingStart = 0x4000;
 constexpr size_t kFifoCapacity = 4096;   // samples the unit holds for the host
+constexpr size_t kFifoBlockWords = 256;  // one FIFO read
+constexpr int kFifoAnswerWaitMs = 20;    // a block at the XBP rate takes 16 ms
 constexpr size_t kLogCapacity = 200000;  // records and commands kept for observation
 constexpr uint32_t kFlashPage = 4096;
 
@@ -326,7 +328,7 @@ struct UnitSimulator::Impl {
       case 3: {
         std::vector<uint8_t> reply;
         std::vector<uint16_t> block;
-        for (int i = 0; i < 256; ++i) {
+        for (size_t i = 0; i < kFifoBlockWords; ++i) {
           uint16_t v = 1;  // filler
           if (!fifo.empty()) {
             v = fifo.front();
@@ -427,9 +429,26 @@ struct UnitSimulator::Impl {
     return true;
   }
 
+  // The unit answers a FIFO read once it holds a whole block, or after a short while: answering at once with
+  // filler would make every read of a fast host a packet of its own, thousands a second on loopback.
+  void AwaitFifoBlock() {
+    if (options.time_scale <= 0) return;  // a manual clock only moves when the test moves it
+    const auto until = Clock::now() + std::chrono::milliseconds(kFifoAnswerWaitMs);
+    while (!stopping && Clock::now() < until) {
+      {
+        std::lock_guard lock(mutex);
+        if (!acquiring || !source || source->Kind() != RecordKind::Xbp) return;
+        Advance(NowLocked());
+        if (fifo.size() >= kFifoBlockWords) return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
   void Serve(const std::array<uint8_t, 40>& command) {
     std::vector<uint8_t> reply;
     std::optional<WireFault> fault;
+    if (command[0] == 3) AwaitFifoBlock();
     {
       std::lock_guard lock(mutex);
       const double now = NowLocked();
