@@ -369,45 +369,6 @@ void CPelagonASCIITXSessionXCP::WriteDataLine(CBasicTextHelper& helper, std::uin
 
 // ---- XBP
 
-CPelagonASCIITXSessionXBP::CPelagonASCIITXSessionXBP(CPelagonASCIITXMessaging* service, CDataSet* dataSet)
-    : CPelagonASCIITXSession(service, dataSet), xbp(*this, *service, *dataSet) {}
-
-void CPelagonASCIITXSessionXBP::Reset() {
-  xbp.Reset();
-  pointsWritten = false;
-  CPelagonASCIITXSession::Reset();
-}
-
-// The XBP display mode alone decides the lines (a drop without a temperature profile has no use for the
-// data format). With inflection points shown, the header follows the launch and all points follow once the
-// drop has ended, from the first point on, so no point is passed over while the drop is still running.
-void CPelagonASCIITXSessionXBP::Update() {
-  xbp.Update();
-  if (TX()->IsXBPDisplayReducedByTen()) {
-    UpdateSamples();
-    return;
-  }
-  int launch = -1;
-  GetDataSet()->GetAttributeInt(kLaunchIndex, &launch);
-  if (launch == -1 || GetPointCount() == 0) return;
-  WriteHeaderOnce();
-  if (!xbp.IsComputed() || pointsWritten) return;
-  for (std::uint32_t point : xbp.GetPoints()) WriteReducedLine(GetLineHelper(), point);
-  pointsWritten = true;
-}
-
-void CPelagonASCIITXSessionXBP::WriteRecords(std::ostream& stream) { xbp.SaveToFile(stream); }
-
-std::uint32_t CPelagonASCIITXSessionXBP::GetPointCount() { return xbp.GetDecelerationPointCount(); }
-
-void CPelagonASCIITXSessionXBP::WriteHeaderBlock(CBasicTextHelper& helper) {
-  WriteXBPHeader(helper, TX()->GetXBPDisplayMode());
-}
-
-void CPelagonASCIITXSessionXBP::WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) {
-  xbp.WriteDisplayLine(helper, index);
-}
-
 void CPelagonASCIITXSessionXBP::WriteXBPHeader(CBasicTextHelper& helper, std::uint32_t mode) {
   CPelagonASCIITXSession::WriteHeaderBlock(helper);
   if (mode == 1)

@@ -577,44 +577,6 @@ void CPelagonEDF3SessionXCP::WriteDataLine(CBasicTextHelper& helper, std::uint32
 
 // ---- XBP
 
-CPelagonEDF3SessionXBP::CPelagonEDF3SessionXBP(CPelagonEDF3Messaging* service, CDataSet* dataSet)
-    : CPelagonEDF3Session(service, dataSet), xbp(*this, *service, *dataSet) {}
-
-void CPelagonEDF3SessionXBP::Reset() {
-  xbp.Reset();
-  pointsWritten = false;
-  CPelagonEDF3Session::Reset();
-}
-
-// The XBP display mode alone decides the lines. With inflection points shown, the header follows the
-// launch and all points follow once the drop has ended, so no point is passed over while the drop runs.
-void CPelagonEDF3SessionXBP::Update() {
-  xbp.Update();
-  if (EDF()->IsXBPDisplayReducedByTen()) {
-    UpdateSamples();
-    return;
-  }
-  int launch = -1;
-  GetDataSet()->GetAttributeInt(kLaunchIndex, &launch);
-  if (launch == -1 || GetPointCount() == 0) return;
-  WriteHeaderOnce();
-  if (!xbp.IsComputed() || pointsWritten) return;
-  for (std::uint32_t point : xbp.GetPoints()) WriteReducedLine(GetLineHelper(), point);
-  pointsWritten = true;
-}
-
-void CPelagonEDF3SessionXBP::WriteRecords(std::ostream& stream) { xbp.SaveToFile(stream); }
-
-std::uint32_t CPelagonEDF3SessionXBP::GetPointCount() { return xbp.GetDecelerationPointCount(); }
-
-void CPelagonEDF3SessionXBP::WriteHeaderBlock(CBasicTextHelper& helper) {
-  WriteXBPHeader(helper, EDF()->GetXBPDisplayMode());
-}
-
-void CPelagonEDF3SessionXBP::WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) {
-  xbp.WriteDisplayLine(helper, index);
-}
-
 // The probe's deceleration coefficient is its sensitivity, the label under which the reader looks for it.
 void CPelagonEDF3SessionXBP::WriteXBPHeader(CBasicTextHelper& helper, std::uint32_t mode) {
   CPelagonEDF3Session::WriteHeaderBlock(helper);

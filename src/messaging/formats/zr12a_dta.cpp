@@ -318,42 +318,6 @@ void CZR12aDTASessionXCTD::WriteDataLine(CBasicTextHelper& helper, std::uint32_t
 
 // ---- XBP
 
-CZR12aDTASessionXBP::CZR12aDTASessionXBP(CZR12aDTAMessaging* service, CDataSet* dataSet)
-    : CZR12aDTASession(service, dataSet), xbp(*this, *service, *dataSet) {}
-
-void CZR12aDTASessionXBP::Reset() {
-  xbp.Reset();
-  pointsWritten = false;
-  CZR12aDTASession::Reset();
-}
-
-// The XBP display mode alone decides the lines. With inflection points shown, the header follows the
-// launch and all points follow once the drop has ended, so no point is passed over while it runs.
-void CZR12aDTASessionXBP::Update() {
-  xbp.Update();
-  if (DTA()->IsXBPDisplayReducedByTen()) {
-    UpdateSamples();
-    return;
-  }
-  if (IntAttribute(*GetDataSet(), kLaunchIndex) == -1 || GetPointCount() == 0) return;
-  WriteHeaderOnce();
-  if (!xbp.IsComputed() || pointsWritten) return;
-  for (std::uint32_t point : xbp.GetPoints()) WriteReducedLine(GetLineHelper(), point);
-  pointsWritten = true;
-}
-
-void CZR12aDTASessionXBP::WriteRecords(std::ostream& stream) { xbp.SaveToFile(stream); }
-
-std::uint32_t CZR12aDTASessionXBP::GetPointCount() { return xbp.GetDecelerationPointCount(); }
-
-void CZR12aDTASessionXBP::WriteHeaderBlock(CBasicTextHelper& helper) {
-  WriteXBPHeader(helper, DTA()->GetXBPDisplayMode());
-}
-
-void CZR12aDTASessionXBP::WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) {
-  xbp.WriteDisplayLine(helper, index);
-}
-
 // The reader takes the column heading by its two leading blanks and passes over one line after it, so the
 // heading has them and an empty line follows it.
 void CZR12aDTASessionXBP::WriteXBPHeader(CBasicTextHelper& helper, std::uint32_t mode) {
