@@ -10,6 +10,30 @@
 
 using namespace ProfileChannels;
 
+int ProfileAttributes::IntAttribute(CDataSet& dataSet, int id, int fallback) {
+  int value = fallback;
+  dataSet.GetAttributeInt(id, &value);
+  return value;
+}
+
+double ProfileAttributes::DoubleAttribute(CDataSet& dataSet, int id, double fallback) {
+  double value = fallback;
+  dataSet.GetAttributeDouble(id, &value);
+  return value;
+}
+
+std::string ProfileAttributes::TextAttribute(CDataSet& dataSet, int id) {
+  std::string value;
+  dataSet.GetAttributeString(id, &value);
+  return value;
+}
+
+bool ProfileAttributes::BoolAttribute(CDataSet& dataSet, int id) {
+  bool value = false;
+  dataSet.GetAttributeBool(id, &value);
+  return value;
+}
+
 CPelagonASCIISession::CPelagonASCIISession(CPelagonASCIIMessaging* service, CDataSet* dataSet)
     : CBasicTextDataSetSession(service, dataSet),
       dataSet(dataSet),

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "messaging/basictext_helper.h"
@@ -26,6 +27,12 @@ inline constexpr int kTemperatureCoefficient1 = 1101;  // to 1103
 inline constexpr int kResistanceCoefficient1 = 1205;   // to 1207
 inline constexpr int kThermistorText = 1208;
 inline constexpr int kStateSummary = 1300;
+
+// An attribute of the drop, or the fallback where the drop does not answer it.
+int IntAttribute(CDataSet& dataSet, int id, int fallback = 0);
+double DoubleAttribute(CDataSet& dataSet, int id, double fallback = 0.0);
+std::string TextAttribute(CDataSet& dataSet, int id);
+bool BoolAttribute(CDataSet& dataSet, int id);
 }  // namespace ProfileAttributes
 
 namespace ProfileChannels {
@@ -101,3 +108,18 @@ class CPelagonASCIISession : public CBasicTextDataSetSession {
   std::int64_t nextLine = -1;
   int launchIndex = -1;
 };
+
+// The format's session for the drop's probe family, by the first family attribute the drop answers true;
+// none for a missing drop or one of no family.
+template <class XBT, class XBTAir, class XSV, class XCTD, class XCP, class XBP, class Service>
+std::shared_ptr<CBasicTextSession> CreateProbeFamilySession(Service* service, CDataSet* dataSet) {
+  using namespace ProfileAttributes;
+  if (!dataSet) return nullptr;
+  if (BoolAttribute(*dataSet, kXBT)) return std::make_shared<XBT>(service, dataSet);
+  if (BoolAttribute(*dataSet, kXBTAir)) return std::make_shared<XBTAir>(service, dataSet);
+  if (BoolAttribute(*dataSet, kXSV)) return std::make_shared<XSV>(service, dataSet);
+  if (BoolAttribute(*dataSet, kXCTD)) return std::make_shared<XCTD>(service, dataSet);
+  if (BoolAttribute(*dataSet, kXCP)) return std::make_shared<XCP>(service, dataSet);
+  if (BoolAttribute(*dataSet, kXBP)) return std::make_shared<XBP>(service, dataSet);
+  return nullptr;
+}

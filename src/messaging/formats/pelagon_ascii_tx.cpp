@@ -27,30 +27,6 @@ std::string ZeroFilled(int value, int width) {
   return text.str();
 }
 
-int IntAttribute(CDataSet& dataSet, int id) {
-  int value = 0;
-  dataSet.GetAttributeInt(id, &value);
-  return value;
-}
-
-double DoubleAttribute(CDataSet& dataSet, int id) {
-  double value = 0.0;
-  dataSet.GetAttributeDouble(id, &value);
-  return value;
-}
-
-std::string TextAttribute(CDataSet& dataSet, int id) {
-  std::string value;
-  dataSet.GetAttributeString(id, &value);
-  return value;
-}
-
-bool BoolAttribute(CDataSet& dataSet, int id) {
-  bool value = false;
-  dataSet.GetAttributeBool(id, &value);
-  return value;
-}
-
 // "D M.mmmmmH": whole degrees, minutes with five decimals and the hemisphere; empty when missing or 0.
 std::string LaunchPositionText(CDataSet& dataSet, int id, char positive, char negative) {
   double value = 0.0;
@@ -87,14 +63,9 @@ CPelagonASCIITXMessaging::~CPelagonASCIITXMessaging() { DestroyWindow(); }
 
 CBasicTextMessaging::SessionPtr CPelagonASCIITXMessaging::CreateSession(std::uint32_t dataSetId) {
   CDataSet* dataSet = manager ? manager->GetDataSetById(static_cast<int>(dataSetId)) : nullptr;
-  if (!dataSet) return nullptr;
-  if (BoolAttribute(*dataSet, kXBT)) return std::make_shared<CPelagonASCIITXSessionXBT>(this, dataSet);
-  if (BoolAttribute(*dataSet, kXBTAir)) return std::make_shared<CPelagonASCIITXSessionXBTAir>(this, dataSet);
-  if (BoolAttribute(*dataSet, kXSV)) return std::make_shared<CPelagonASCIITXSessionXSV>(this, dataSet);
-  if (BoolAttribute(*dataSet, kXCTD)) return std::make_shared<CPelagonASCIITXSessionXCTD>(this, dataSet);
-  if (BoolAttribute(*dataSet, kXCP)) return std::make_shared<CPelagonASCIITXSessionXCP>(this, dataSet);
-  if (BoolAttribute(*dataSet, kXBP)) return std::make_shared<CPelagonASCIITXSessionXBP>(this, dataSet);
-  return nullptr;
+  return CreateProbeFamilySession<CPelagonASCIITXSessionXBT, CPelagonASCIITXSessionXBTAir,
+                                  CPelagonASCIITXSessionXSV, CPelagonASCIITXSessionXCTD,
+                                  CPelagonASCIITXSessionXCP, CPelagonASCIITXSessionXBP>(this, dataSet);
 }
 
 // ---- Header

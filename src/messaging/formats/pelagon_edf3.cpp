@@ -61,30 +61,6 @@ std::string Label(const std::string& name) {
   return label + ":  ";
 }
 
-int IntAttribute(CDataSet& dataSet, int id, int fallback = 0) {
-  int value = fallback;
-  dataSet.GetAttributeInt(id, &value);
-  return value;
-}
-
-double DoubleAttribute(CDataSet& dataSet, int id) {
-  double value = InvalidValue;
-  dataSet.GetAttributeDouble(id, &value);
-  return value;
-}
-
-std::string TextAttribute(CDataSet& dataSet, int id) {
-  std::string value;
-  dataSet.GetAttributeString(id, &value);
-  return value;
-}
-
-bool BoolAttribute(CDataSet& dataSet, int id) {
-  bool value = false;
-  dataSet.GetAttributeBool(id, &value);
-  return value;
-}
-
 // Three integer attributes, zero-filled and joined; all zeros when any of them is unknown (-1).
 std::string DateTimeText(CDataSet& dataSet, const int (&ids)[3], const int (&widths)[3], char separator) {
   int values[3];
@@ -111,14 +87,9 @@ CPelagonEDF3Messaging::~CPelagonEDF3Messaging() { DestroyWindow(); }
 
 CBasicTextMessaging::SessionPtr CPelagonEDF3Messaging::CreateSession(std::uint32_t dataSetId) {
   CDataSet* dataSet = manager ? manager->GetDataSetById(static_cast<int>(dataSetId)) : nullptr;
-  if (!dataSet) return nullptr;
-  if (BoolAttribute(*dataSet, kXBT)) return std::make_shared<CPelagonEDF3SessionXBT>(this, dataSet);
-  if (BoolAttribute(*dataSet, kXBTAir)) return std::make_shared<CPelagonEDF3SessionXBTAir>(this, dataSet);
-  if (BoolAttribute(*dataSet, kXSV)) return std::make_shared<CPelagonEDF3SessionXSV>(this, dataSet);
-  if (BoolAttribute(*dataSet, kXCTD)) return std::make_shared<CPelagonEDF3SessionXCTD>(this, dataSet);
-  if (BoolAttribute(*dataSet, kXCP)) return std::make_shared<CPelagonEDF3SessionXCP>(this, dataSet);
-  if (BoolAttribute(*dataSet, kXBP)) return std::make_shared<CPelagonEDF3SessionXBP>(this, dataSet);
-  return nullptr;
+  return CreateProbeFamilySession<CPelagonEDF3SessionXBT, CPelagonEDF3SessionXBTAir, CPelagonEDF3SessionXSV,
+                                  CPelagonEDF3SessionXCTD, CPelagonEDF3SessionXCP, CPelagonEDF3SessionXBP>(
+      this, dataSet);
 }
 
 // ---- Common header
@@ -147,11 +118,11 @@ std::string CPelagonEDF3Session::GetUnitsText() {
 
 // A terminal depth the drop does not know is written as such, never as a number of metres.
 std::string CPelagonEDF3Session::GetTerminalDepthText() {
-  return LengthText(DoubleAttribute(*GetDataSet(), kTerminalDepth), 0);
+  return LengthText(DoubleAttribute(*GetDataSet(), kTerminalDepth, InvalidValue), 0);
 }
 
 std::string CPelagonEDF3Session::GetDepthCoefficientText(int attribute) {
-  const double value = DoubleAttribute(*GetDataSet(), attribute);
+  const double value = DoubleAttribute(*GetDataSet(), attribute, InvalidValue);
   if (value == 0.0) return "0.0";
   if (edfService->IsInvalidDouble(value)) return edfService->GetInvalidDataText();
   return Number(edfService->IsEnglishUnits() ? CFeet().ConvertFromBase(value) : value, {}, 6);
@@ -166,13 +137,13 @@ std::string CPelagonEDF3Session::GetLaunchTimeText() {
 }
 
 std::string CPelagonEDF3Session::GetOceanDepthText() {
-  double value = DoubleAttribute(*GetDataSet(), kOceanDepth);
+  double value = DoubleAttribute(*GetDataSet(), kOceanDepth, InvalidValue);
   if (GetDataSet()->IsMissing(&value) || value == 0.0) return {};
   return LengthText(value, 2);
 }
 
 std::string CPelagonEDF3Session::GetKeelOffsetText() {
-  double value = DoubleAttribute(*GetDataSet(), kKeelOffset);
+  double value = DoubleAttribute(*GetDataSet(), kKeelOffset, InvalidValue);
   if (GetDataSet()->IsMissing(&value) || value == 0.0) return {};
   return LengthText(value, 2);
 }
@@ -248,7 +219,7 @@ void CPelagonEDF3Session::WriteCalibrationBlock(CBasicTextHelper& helper) {
       {"Resistance Calibration Coeff. 3 :  ", kResistanceCoefficient1 + 2}};
   // Only the coefficients that are known and not zero.
   for (const auto& [label, id] : coefficients) {
-    const double value = DoubleAttribute(dataSet, id);
+    const double value = DoubleAttribute(dataSet, id, InvalidValue);
     if (value == 0.0 || edfService->IsInvalidDouble(value)) continue;
     helper.WriteLine(label + Number(value, {}, 6));
   }
@@ -325,7 +296,7 @@ std::string Speed(CPelagonEDF3Messaging& service) { return service.IsEnglishUnit
 
 // The salinity label is the one the reader looks for ("Salinity" padded to 18, unlike the other labels).
 static void WriteSalinityLine(CBasicTextHelper& helper, CPelagonEDF3Messaging& service, CDataSet& dataSet) {
-  const double salinity = DoubleAttribute(dataSet, kAssumedSalinity);
+  const double salinity = DoubleAttribute(dataSet, kAssumedSalinity, InvalidValue);
   helper.WriteLine("Salinity          :  " + (service.IsInvalidDouble(salinity)
                                                   ? service.GetInvalidDataText()
                                                   : Number(salinity, std::ios::fixed, 2) + " ppt"));
@@ -435,7 +406,8 @@ void CPelagonEDF3SessionXCTD::WriteHeaderBlock(CBasicTextHelper& helper) {
       {"Conductivity3     :  ", kXCTDConductivityCoefficient1 + 2},
       {"Conductivity4     :  ", kXCTDConductivityCoefficient1 + 3}};
   for (const auto& [label, id] : coefficients)
-    helper.WriteLine(label + ValueText(DoubleAttribute(dataSet, id), std::ios::scientific, 6, true));
+    helper.WriteLine(label +
+                     ValueText(DoubleAttribute(dataSet, id, InvalidValue), std::ios::scientific, 6, true));
   WritePostProcessing(helper);
   WriteFieldList(helper, {"Time (sec)", "Frame", "Depth " + Length(service),
                           "Temperature " + Temperature(service), "Conductivity (mS/cm)", "Salinity (ppt)",
@@ -479,7 +451,7 @@ void CPelagonEDF3SessionXCP::WriteHeaderBlock(CBasicTextHelper& helper) {
   CPelagonEDF3Messaging& service = *EDF();
   CDataSet& dataSet = *GetDataSet();
   auto line = [&](const char* label, int id, std::ios::fmtflags notation) {
-    helper.WriteLine(label + ValueText(DoubleAttribute(dataSet, id), notation, 8));
+    helper.WriteLine(label + ValueText(DoubleAttribute(dataSet, id, InvalidValue), notation, 8));
   };
   helper.WriteLine("// Geomagetic Field Parameters");
   line("Fh               : ", kXCPFh, std::ios::scientific);
@@ -582,7 +554,8 @@ void CPelagonEDF3SessionXBP::WriteXBPHeader(CBasicTextHelper& helper, std::uint3
   CPelagonEDF3Session::WriteHeaderBlock(helper);
   CDataSet& dataSet = *GetDataSet();
   helper.WriteLine("// Calibration Coefficients - " + TextAttribute(dataSet, kProbeFamily));
-  helper.WriteLine("Probe Sensitivity:  " + ValueText(DoubleAttribute(dataSet, kXBPSensitivity), {}, 6));
+  helper.WriteLine("Probe Sensitivity:  " +
+                   ValueText(DoubleAttribute(dataSet, kXBPSensitivity, InvalidValue), {}, 6));
   helper.WriteLine("// Data Fields");
   helper.WriteLine("Num Data Fields   :  5");
   helper.WriteLine("Field 1          : Data Index");

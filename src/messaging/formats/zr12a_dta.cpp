@@ -18,30 +18,6 @@ namespace {
 
 inline constexpr int kXBPSensitivity = 5100;
 
-int IntAttribute(CDataSet& dataSet, int id) {
-  int value = 0;
-  dataSet.GetAttributeInt(id, &value);
-  return value;
-}
-
-double DoubleAttribute(CDataSet& dataSet, int id) {
-  double value = 0.0;
-  dataSet.GetAttributeDouble(id, &value);
-  return value;
-}
-
-std::string TextAttribute(CDataSet& dataSet, int id) {
-  std::string value;
-  dataSet.GetAttributeString(id, &value);
-  return value;
-}
-
-bool BoolAttribute(CDataSet& dataSet, int id) {
-  bool value = false;
-  dataSet.GetAttributeBool(id, &value);
-  return value;
-}
-
 // Three integer attributes, zero-filled and joined by the separator; all zeros when any of them is -1.
 std::string ZeroFilledTriple(CDataSet& dataSet, const int (&ids)[3], const int (&widths)[3], char separator) {
   int values[3];
@@ -75,14 +51,9 @@ CZR12aDTAMessaging::~CZR12aDTAMessaging() { DestroyWindow(); }
 
 CBasicTextMessaging::SessionPtr CZR12aDTAMessaging::CreateSession(std::uint32_t dataSetId) {
   CDataSet* dataSet = manager ? manager->GetDataSetById(static_cast<int>(dataSetId)) : nullptr;
-  if (!dataSet) return nullptr;
-  if (BoolAttribute(*dataSet, kXBT)) return std::make_shared<CZR12aDTASessionXBT>(this, dataSet);
-  if (BoolAttribute(*dataSet, kXBTAir)) return std::make_shared<CZR12aDTASessionXBTAir>(this, dataSet);
-  if (BoolAttribute(*dataSet, kXSV)) return std::make_shared<CZR12aDTASessionXSV>(this, dataSet);
-  if (BoolAttribute(*dataSet, kXCTD)) return std::make_shared<CZR12aDTASessionXCTD>(this, dataSet);
-  if (BoolAttribute(*dataSet, kXCP)) return std::make_shared<CZR12aDTASessionXCP>(this, dataSet);
-  if (BoolAttribute(*dataSet, kXBP)) return std::make_shared<CZR12aDTASessionXBP>(this, dataSet);
-  return nullptr;
+  return CreateProbeFamilySession<CZR12aDTASessionXBT, CZR12aDTASessionXBTAir, CZR12aDTASessionXSV,
+                                  CZR12aDTASessionXCTD, CZR12aDTASessionXCP, CZR12aDTASessionXBP>(this,
+                                                                                                  dataSet);
 }
 
 // ---- Common header
