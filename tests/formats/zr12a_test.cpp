@@ -14,26 +14,21 @@
 
 #include "dataset/data_set_manager.h"
 #include "formats/fake_drops.h"
+#include "formats/service_fixture.h"
 #include "framework/system_navigator.h"
 #include "messaging/formats/zr12a_dta.h"
 #include "platform/headless_driver.h"
-#include "probes/probe_drop_test_run.h"
-#include "probes/xbt/probe_xbt_drop.h"
-#include "probes/xbt/xbt_test_support.h"
+#include "probes/xbt/xbt_drop_run.h"
+#include "support/session_bytes.h"
 
 namespace {
 
 using formats_test::CFakeDrop;
 using formats_test::Family;
 using formats_test::MakeDrop;
+using formats_test::ReadGolden;
 
 constexpr double kUnset = 4294967295.0;
-
-std::string ReadGolden(const std::string& name) {
-  std::ifstream in(std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/" + name, std::ios::binary);
-  EXPECT_TRUE(in) << name;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::vector<std::string> Fields(const std::string& line) {
   std::istringstream in(line);
@@ -218,34 +213,11 @@ std::shared_ptr<CFakeDrop> ZrDrop(Family family) {
   return drop;
 }
 
-// One ZR12A service following a data-set manager; the GUI queue is run by the test.
-struct Fixture {
-  Fixture() : service(std::make_shared<CZR12aDTAMessaging>(&drops)) { service->SetName("ZR12A"); }
-  ~Fixture() { service.reset(); }
-
-  std::shared_ptr<CFakeDrop> Add(std::shared_ptr<CFakeDrop> drop) {
-    drops.AddElement(drop);
-    driver.ProcessPending();
-    return drop;
+struct Fixture : formats_test::CServiceFixture<CZR12aDTAMessaging> {
+  Fixture() {
+    service = std::make_shared<CZR12aDTAMessaging>(&drops);
+    service->SetName("ZR12A");
   }
-  void Updated(CFakeDrop& drop) {
-    drop.NotifyUpdated();
-    driver.ProcessPending();
-  }
-  std::shared_ptr<CBasicTextSession> Session(CDataSet& drop) {
-    return service->FindSession(static_cast<std::uint32_t>(drop.GetId()));
-  }
-  std::string Records(CDataSet& drop) {
-    std::string bytes;
-    if (auto session = Session(drop))
-      for (const CBasicTextRecord& record : session->GetRecords()) bytes += record.GetBytes();
-    return bytes;
-  }
-
-  platform::HeadlessDriver driver;
-  CSystemNavigator navigator;
-  CNavigableDataSetManager drops{&navigator};
-  std::shared_ptr<CZR12aDTAMessaging> service;
 };
 
 struct GoldenCase {
@@ -543,19 +515,10 @@ TEST(Zr12aFile, ServiceAndSessionByProbeKind) {
 
 namespace {
 
-struct XBTRun : drop_test::CDropRun {
-  std::shared_ptr<CXBTModelProbeConfiguration> t7 = NewXBTPrototype(XBTModels::T7);
-
-  // As the XBT column tests make it: a calibrated thermistor, five out-of-range samples before the launch,
-  // then a cooling profile, ended.
-  std::shared_ptr<CXBTModelProbeDrop> ProcessedDrop() {
-    auto drop = std::dynamic_pointer_cast<CXBTModelProbeDrop>(t7->CreateProbeDrop(&App()));
-    drop->GetXBTConfiguration().SetTemperatureCalibrationB(15.0);
-    drop->GetXBTConfiguration().SetResistanceCalibrationB(6500.0);
-    for (int i = 0; i < 5; ++i) drop->GetXBTProcessing().AddSample(30000.0);
-    for (int i = 0; i < 200; ++i)
-      drop->GetXBTProcessing().AddSample(xbt_test::ResistanceFor(25.0 - i * 0.05));
-    drop->GetXBTProcessing().TerminateAtLastRecord();
+// The XBT column tests' drop, launched at a known date and time.
+struct XBTRun : xbt_test::CXBTDropRun {
+  std::shared_ptr<CXBTModelProbeDrop> DatedDrop() {
+    auto drop = ProcessedDrop();
     drop->GetInformation().SetDropDate(2024, 3, 7);
     drop->GetInformation().SetDropTime(14, 5, 9);
     return drop;
@@ -573,12 +536,10 @@ TEST(Zr12aFile, XbtDropWrittenAndReadBack) {
     auto service = std::make_shared<CZR12aDTAMessaging>(&drops);
     service->SetName("ZR12A");
     if (calibrated) service->SetXBTCalibratedOnly();
-    auto drop = run.ProcessedDrop();
+    auto drop = run.DatedDrop();
     drops.AddElement(drop);
     run.driver.ProcessPending();
-    std::string bytes;
-    if (auto session = service->FindSession(static_cast<std::uint32_t>(drop->GetId())))
-      for (const CBasicTextRecord& record : session->GetRecords()) bytes += record.GetBytes();
+    const std::string bytes = SessionBytes(*service, *drop);
 
     const ZrFile file = ReadZr(bytes);
     ASSERT_TRUE(file.accepted) << bytes.substr(0, 200);
