@@ -1,6 +1,9 @@
 #include "messaging/formats/pelagon_ascii_session.h"
 
 #include <algorithm>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 
 #include "dataset/data_set.h"
 #include "dataset/data_wrapper.h"
@@ -32,6 +35,24 @@ bool ProfileAttributes::BoolAttribute(CDataSet& dataSet, int id) {
   bool value = false;
   dataSet.GetAttributeBool(id, &value);
   return value;
+}
+
+std::string ProfileAttributes::DateTimeText(CDataSet& dataSet, const int (&ids)[3], const int (&widths)[3],
+                                            char separator, int fallback) {
+  int values[3];
+  bool unset = false;
+  for (int i = 0; i < 3; ++i) {
+    values[i] = IntAttribute(dataSet, ids[i], fallback);
+    if (values[i] == -1) unset = true;
+  }
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text << std::setfill('0');
+  for (int i = 0; i < 3; ++i) {
+    if (i) text << separator;
+    text << std::setw(widths[i]) << (unset ? 0 : values[i]);
+  }
+  return text.str();
 }
 
 CPelagonASCIISession::CPelagonASCIISession(CPelagonASCIIMessaging* service, CDataSet* dataSet)

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dataset/data_set_manager.h"
 #include "messaging/basictext_helper.h"
 #include "messaging/basictext_session.h"
 
@@ -33,6 +34,10 @@ int IntAttribute(CDataSet& dataSet, int id, int fallback = 0);
 double DoubleAttribute(CDataSet& dataSet, int id, double fallback = 0.0);
 std::string TextAttribute(CDataSet& dataSet, int id);
 bool BoolAttribute(CDataSet& dataSet, int id);
+// Three integer attributes (a date or a time) zero-filled to their widths and joined by the separator; all
+// zeros when any of them is -1.
+std::string DateTimeText(CDataSet& dataSet, const int (&ids)[3], const int (&widths)[3], char separator,
+                         int fallback = 0);
 }  // namespace ProfileAttributes
 
 namespace ProfileChannels {
@@ -112,8 +117,10 @@ class CPelagonASCIISession : public CBasicTextDataSetSession {
 // The format's session for the drop's probe family, by the first family attribute the drop answers true;
 // none for a missing drop or one of no family.
 template <class XBT, class XBTAir, class XSV, class XCTD, class XCP, class XBP, class Service>
-std::shared_ptr<CBasicTextSession> CreateProbeFamilySession(Service* service, CDataSet* dataSet) {
+std::shared_ptr<CBasicTextSession> CreateProbeFamilySession(Service* service, CDataSetManager* manager,
+                                                            std::uint32_t dataSetId) {
   using namespace ProfileAttributes;
+  CDataSet* dataSet = manager ? manager->GetDataSetById(static_cast<int>(dataSetId)) : nullptr;
   if (!dataSet) return nullptr;
   if (BoolAttribute(*dataSet, kXBT)) return std::make_shared<XBT>(service, dataSet);
   if (BoolAttribute(*dataSet, kXBTAir)) return std::make_shared<XBTAir>(service, dataSet);

@@ -20,13 +20,6 @@ std::string Fixed(double value, int decimals) {
   return text.str();
 }
 
-std::string ZeroFilled(int value, int width) {
-  std::ostringstream text;
-  text.imbue(std::locale::classic());
-  text << std::setw(width) << std::setfill('0') << value;
-  return text.str();
-}
-
 // "D M.mmmmmH": whole degrees, minutes with five decimals and the hemisphere; empty when missing or 0.
 std::string LaunchPositionText(CDataSet& dataSet, int id, char positive, char negative) {
   double value = 0.0;
@@ -35,22 +28,6 @@ std::string LaunchPositionText(CDataSet& dataSet, int id, char positive, char ne
   const double a = value < 0 ? -value : value;
   const double degrees = static_cast<double>(static_cast<long long>(a));
   return Fixed(degrees, 0) + " " + Fixed((a - degrees) * 60.0, 5) + (value > 0 ? positive : negative);
-}
-
-// Three integer attributes joined by a separator, each zero-filled; all zeros when any of them is -1.
-std::string DateTimeText(CDataSet& dataSet, const int (&ids)[3], const int (&widths)[3], char separator) {
-  int values[3];
-  bool unset = false;
-  for (int i = 0; i < 3; ++i) {
-    values[i] = IntAttribute(dataSet, ids[i]);
-    if (values[i] == -1) unset = true;
-  }
-  std::string text;
-  for (int i = 0; i < 3; ++i) {
-    if (i) text += separator;
-    text += ZeroFilled(unset ? 0 : values[i], widths[i]);
-  }
-  return text;
 }
 
 }  // namespace
@@ -62,10 +39,10 @@ CPelagonASCIITXMessaging::CPelagonASCIITXMessaging(CDataSetManager* manager) : m
 CPelagonASCIITXMessaging::~CPelagonASCIITXMessaging() { DestroyWindow(); }
 
 CBasicTextMessaging::SessionPtr CPelagonASCIITXMessaging::CreateSession(std::uint32_t dataSetId) {
-  CDataSet* dataSet = manager ? manager->GetDataSetById(static_cast<int>(dataSetId)) : nullptr;
   return CreateProbeFamilySession<CPelagonASCIITXSessionXBT, CPelagonASCIITXSessionXBTAir,
                                   CPelagonASCIITXSessionXSV, CPelagonASCIITXSessionXCTD,
-                                  CPelagonASCIITXSessionXCP, CPelagonASCIITXSessionXBP>(this, dataSet);
+                                  CPelagonASCIITXSessionXCP, CPelagonASCIITXSessionXBP>(this, manager,
+                                                                                        dataSetId);
 }
 
 // ---- Header

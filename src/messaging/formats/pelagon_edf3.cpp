@@ -47,34 +47,11 @@ std::string Number(double value, std::ios::fmtflags notation, int precision, boo
   return text.str();
 }
 
-std::string ZeroFilled(int value, int width) {
-  std::ostringstream text;
-  text.imbue(std::locale::classic());
-  text << std::setw(width) << std::setfill('0') << value;
-  return text.str();
-}
-
 // "Field1           :  " and the like: the label padded to 17 characters, a colon and two blanks.
 std::string Label(const std::string& name) {
   std::string label = name;
   if (label.size() < 17) label.append(17 - label.size(), ' ');
   return label + ":  ";
-}
-
-// Three integer attributes, zero-filled and joined; all zeros when any of them is unknown (-1).
-std::string DateTimeText(CDataSet& dataSet, const int (&ids)[3], const int (&widths)[3], char separator) {
-  int values[3];
-  bool unknown = false;
-  for (int i = 0; i < 3; ++i) {
-    values[i] = IntAttribute(dataSet, ids[i], -1);
-    if (values[i] == -1) unknown = true;
-  }
-  std::string text;
-  for (int i = 0; i < 3; ++i) {
-    if (i) text += separator;
-    text += ZeroFilled(unknown ? 0 : values[i], widths[i]);
-  }
-  return text;
 }
 
 }  // namespace
@@ -86,10 +63,9 @@ CPelagonEDF3Messaging::CPelagonEDF3Messaging(CDataSetManager* manager) : manager
 CPelagonEDF3Messaging::~CPelagonEDF3Messaging() { DestroyWindow(); }
 
 CBasicTextMessaging::SessionPtr CPelagonEDF3Messaging::CreateSession(std::uint32_t dataSetId) {
-  CDataSet* dataSet = manager ? manager->GetDataSetById(static_cast<int>(dataSetId)) : nullptr;
   return CreateProbeFamilySession<CPelagonEDF3SessionXBT, CPelagonEDF3SessionXBTAir, CPelagonEDF3SessionXSV,
                                   CPelagonEDF3SessionXCTD, CPelagonEDF3SessionXCP, CPelagonEDF3SessionXBP>(
-      this, dataSet);
+      this, manager, dataSetId);
 }
 
 // ---- Common header
@@ -128,12 +104,13 @@ std::string CPelagonEDF3Session::GetDepthCoefficientText(int attribute) {
   return Number(edfService->IsEnglishUnits() ? CFeet().ConvertFromBase(value) : value, {}, 6);
 }
 
+// A part the drop does not answer counts as unknown (-1), which zeroes the whole date or time.
 std::string CPelagonEDF3Session::GetLaunchDateText() {
-  return DateTimeText(*GetDataSet(), {kMonth, kDay, kYear}, {2, 2, 4}, '/');
+  return DateTimeText(*GetDataSet(), {kMonth, kDay, kYear}, {2, 2, 4}, '/', -1);
 }
 
 std::string CPelagonEDF3Session::GetLaunchTimeText() {
-  return DateTimeText(*GetDataSet(), {kHour, kMinute, kSecond}, {2, 2, 2}, ':');
+  return DateTimeText(*GetDataSet(), {kHour, kMinute, kSecond}, {2, 2, 2}, ':', -1);
 }
 
 std::string CPelagonEDF3Session::GetOceanDepthText() {

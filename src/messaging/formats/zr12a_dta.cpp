@@ -18,24 +18,6 @@ namespace {
 
 inline constexpr int kXBPSensitivity = 5100;
 
-// Three integer attributes, zero-filled and joined by the separator; all zeros when any of them is -1.
-std::string ZeroFilledTriple(CDataSet& dataSet, const int (&ids)[3], const int (&widths)[3], char separator) {
-  int values[3];
-  bool unset = false;
-  for (int i = 0; i < 3; ++i) {
-    values[i] = IntAttribute(dataSet, ids[i]);
-    if (values[i] == -1) unset = true;
-  }
-  std::ostringstream text;
-  text.imbue(std::locale::classic());
-  text << std::setfill('0');
-  for (int i = 0; i < 3; ++i) {
-    if (i) text << separator;
-    text << std::setw(widths[i]) << (unset ? 0 : values[i]);
-  }
-  return text.str();
-}
-
 // Celsius to Fahrenheit for a valid value; an invalid one stays invalid.
 double Fahrenheit(CPelagonASCIIMessaging& service, double celsius) {
   return service.IsInvalidDouble(celsius) ? celsius : CFahrenheit().ConvertFromBase(celsius);
@@ -50,10 +32,9 @@ CZR12aDTAMessaging::CZR12aDTAMessaging(CDataSetManager* manager) : manager(manag
 CZR12aDTAMessaging::~CZR12aDTAMessaging() { DestroyWindow(); }
 
 CBasicTextMessaging::SessionPtr CZR12aDTAMessaging::CreateSession(std::uint32_t dataSetId) {
-  CDataSet* dataSet = manager ? manager->GetDataSetById(static_cast<int>(dataSetId)) : nullptr;
   return CreateProbeFamilySession<CZR12aDTASessionXBT, CZR12aDTASessionXBTAir, CZR12aDTASessionXSV,
-                                  CZR12aDTASessionXCTD, CZR12aDTASessionXCP, CZR12aDTASessionXBP>(this,
-                                                                                                  dataSet);
+                                  CZR12aDTASessionXCTD, CZR12aDTASessionXCP, CZR12aDTASessionXBP>(
+      this, manager, dataSetId);
 }
 
 // ---- Common header
@@ -68,11 +49,11 @@ void CZR12aDTASession::WriteHeaderBlock(CBasicTextHelper& helper) {
 }
 
 std::string CZR12aDTASession::GetLaunchDateText() {
-  return ZeroFilledTriple(*GetDataSet(), {kYear, kMonth, kDay}, {4, 2, 2}, '/');
+  return DateTimeText(*GetDataSet(), {kYear, kMonth, kDay}, {4, 2, 2}, '/');
 }
 
 std::string CZR12aDTASession::GetLaunchTimeText() {
-  return ZeroFilledTriple(*GetDataSet(), {kHour, kMinute, kSecond}, {2, 2, 2}, ':');
+  return DateTimeText(*GetDataSet(), {kHour, kMinute, kSecond}, {2, 2, 2}, ':');
 }
 
 // The reader of these files picks the probe section by this text, so every family that has a section
