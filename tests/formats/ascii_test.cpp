@@ -70,18 +70,7 @@ std::string WriteFamily(const GoldenCase& c) {
 TEST(AsciiTransmission, GoldenFileOfEachFamily) {
   for (const GoldenCase& c : kGoldenCases) {
     SCOPED_TRACE(c.file);
-    const std::string golden = ReadGolden(c.file);
-    const std::string written = WriteFamily(c);
-    EXPECT_EQ(written, golden);
-    if (written != golden) {
-      const bool lf = std::string(c.file).find("_lf") != std::string::npos;
-      auto a = SplitLines(written, lf ? "\n" : "\r\n"), b = SplitLines(golden, lf ? "\n" : "\r\n");
-      for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-        if (a[i] != b[i]) {
-          ADD_FAILURE() << "first difference at line " << i + 1 << ":\n" << a[i] << "\n" << b[i];
-          break;
-        }
-    }
+    formats_test::ExpectGolden(WriteFamily(c), c.file);
   }
 }
 

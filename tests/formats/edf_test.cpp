@@ -286,19 +286,7 @@ std::string Write(const GoldenCase& c) {
 TEST(ExportDataFile, GoldenFileOfEachFamily) {
   for (const GoldenCase& c : kGoldenCases) {
     SCOPED_TRACE(c.file);
-    const std::string golden = ReadGolden(c.file);
-    const std::string written = Write(c);
-    EXPECT_EQ(written, golden);
-    if (written == golden) continue;
-    const std::string terminator = std::string(c.file).find("_lf") != std::string::npos ? "\n" : "\r\n";
-    auto a = SplitLines(written, terminator), b = SplitLines(golden, terminator);
-    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
-      const std::string x = i < a.size() ? a[i] : "<none>", y = i < b.size() ? b[i] : "<none>";
-      if (x != y) {
-        ADD_FAILURE() << "first difference at line " << i + 1 << ":\n" << x << "\n" << y;
-        break;
-      }
-    }
+    formats_test::ExpectGolden(Write(c), c.file);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -58,6 +59,23 @@ inline std::vector<std::string> SplitLines(const std::string& text, const std::s
     at = end + terminator.size();
   }
   return lines;
+}
+
+// The written text is the golden file byte for byte; where not, the first line that differs is named too
+// (lines end with LF in the "_lf" files, with CR LF in the others).
+inline void ExpectGolden(const std::string& written, const std::string& file) {
+  const std::string golden = ReadGolden(file);
+  EXPECT_EQ(written, golden);
+  if (written == golden) return;
+  const std::string terminator = file.find("_lf") != std::string::npos ? "\n" : "\r\n";
+  const auto a = SplitLines(written, terminator), b = SplitLines(golden, terminator);
+  for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+    const std::string x = i < a.size() ? a[i] : "<none>", y = i < b.size() ? b[i] : "<none>";
+    if (x != y) {
+      ADD_FAILURE() << "first difference at line " << i + 1 << ":\n[" << x << "]\n[" << y << "]";
+      return;
+    }
+  }
 }
 
 }  // namespace formats_test

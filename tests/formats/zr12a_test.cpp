@@ -26,7 +26,7 @@ namespace {
 using formats_test::CFakeDrop;
 using formats_test::Family;
 using formats_test::MakeDrop;
-using formats_test::ReadGolden;
+using formats_test::SplitLines;
 
 constexpr double kUnset = 4294967295.0;
 
@@ -261,17 +261,6 @@ const GoldenCase kGoldenCases[] = {
      1, 6},
 };
 
-std::vector<std::string> Lines(const std::string& text, const std::string& terminator = "\r\n") {
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = text.find(terminator, at);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(at, end - at));
-    at = end + terminator.size();
-  }
-  return lines;
-}
-
 // The file of each probe type, byte for byte as the layout tables give it (the golden files come from a
 // separate script), and read back by the reader's rules: the section its probe type names, every data
 // line a record with the family's number of fields.
@@ -283,17 +272,7 @@ TEST(Zr12aFile, GoldenFileOfEachProbeTypeReadsBack) {
     c.configure(*fixture.service, *drop);
     fixture.Add(drop);
     const std::string written = fixture.Records(*drop);
-    const std::string golden = ReadGolden(c.file);
-    EXPECT_EQ(written, golden);
-    if (written != golden) {
-      const std::string terminator = std::string(c.file).find("_lf") != std::string::npos ? "\n" : "\r\n";
-      const auto a = Lines(written, terminator), b = Lines(golden, terminator);
-      for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-        if (a[i] != b[i]) {
-          ADD_FAILURE() << "first difference at line " << i + 1 << ":\n[" << a[i] << "]\n[" << b[i] << "]";
-          break;
-        }
-    }
+    formats_test::ExpectGolden(written, c.file);
     const ZrFile file = ReadZr(written);
     ASSERT_TRUE(file.accepted);
     EXPECT_EQ(file.columns, c.columns);
@@ -383,7 +362,7 @@ TEST(Zr12aFile, DecimalYearOfTheLaunch) {
     drop->ints[1012] = c.month;
     drop->ints[1013] = c.day;
     fixture.Add(drop);
-    const auto lines = Lines(fixture.Records(*drop));
+    const auto lines = SplitLines(fixture.Records(*drop));
     const auto year = std::find_if(lines.begin(), lines.end(),
                                    [](const std::string& l) { return BeginsWith(l, "  Year"); });
     if (c.line) {
@@ -472,7 +451,7 @@ TEST(Zr12aFile, OneHeaderPerFileOnEveryPath) {
     fixture.Updated(*drop);
     const std::string records = fixture.Records(*drop);
     EXPECT_EQ(headers(records), 1u);
-    EXPECT_GT(Lines(records).size(), 6u);
+    EXPECT_GT(SplitLines(records).size(), 6u);
     fixture.service->ResetAllSessions();
     EXPECT_EQ(fixture.Records(*drop), records);
     std::ostringstream saved(std::ios::binary);
@@ -504,7 +483,7 @@ TEST(Zr12aFile, ServiceAndSessionByProbeKind) {
   unset->ints[1013] = -1;  // one part of the launch time unset zeroes that line only
   unset->ints[1014] = 23;
   fixture.Add(unset);
-  const auto lines = Lines(fixture.Records(*unset));
+  const auto lines = SplitLines(fixture.Records(*unset));
   EXPECT_EQ(lines[1], "       Date = 0000/00/00");
   EXPECT_EQ(lines[2], "       Time = 23:05:07");
 }
