@@ -25,6 +25,16 @@ CHANNELS = {
     4005: lambda i: 15.0 + 0.1 * i,
 }
 
+# The XBT calibration coefficients under the labels the formats give them.
+XBT_CALIBRATION = [
+    ("Temperature Calibration Coeff. 1 :  ", 0.001234),
+    ("Temperature Calibration Coeff. 2 :  ", 0.0),
+    ("Temperature Calibration Coeff. 3 :  ", None),
+    ("Resistance Calibration Coeff. 1 :  ", 1.5),
+    ("Resistance Calibration Coeff. 2 :  ", 2.25),
+    ("Resistance Calibration Coeff. 3 :  ", 0.0),
+]
+
 XBP_CHANNELS = {
     5013: lambda i: i * 0.625,
     5014: lambda i: i * 1.5 + 0.01,

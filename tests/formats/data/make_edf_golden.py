@@ -6,7 +6,8 @@ tests/formats/edf_test.cpp (same formulas); numbers go through Python's %-format
 printf does in the "C" locale. Run from this folder: python3 make_edf_golden.py
 """
 import fake_drop
-from fake_drop import CUBE, DEG, FEET, FEET_SPEED, INVALID, LAST, LAUNCH, fixed, position, write
+from fake_drop import (CUBE, DEG, FEET, FEET_SPEED, INVALID, LAST, LAUNCH, XBT_CALIBRATION, fixed, position,
+                       write)
 
 # ---- The drop
 
@@ -70,10 +71,6 @@ def label(name):
 
 # ---- Version 3
 
-XBT_CAL = [("Temperature Calibration Coeff. 1 :  ", 0.001234), ("Temperature Calibration Coeff. 2 :  ", 0.0),
-           ("Temperature Calibration Coeff. 3 :  ", None), ("Resistance Calibration Coeff. 1 :  ", 1.5),
-           ("Resistance Calibration Coeff. 2 :  ", 2.25), ("Resistance Calibration Coeff. 3 :  ", 0.0)]
-
 def v3_header(probe_type, english, xbt):
     lines = ["// ZR40 EXPORT DATA FILE  (EDF)", "// File Information", "Raw Data Filename:  T7_00017.RDF",
              "// System Information", "Units            :  " + ("English" if english else "Metric"),
@@ -83,7 +80,7 @@ def v3_header(probe_type, english, xbt):
     for n, c in enumerate([6.691, -0.00225, 0.0, 0.0], 1):
         lines.append("Depth Coeff. %d   :  %s" % (n, "0.0" if c == 0 else general(length(c, english))))
     if xbt:
-        lines += [name + general(value) for name, value in XBT_CAL if value]
+        lines += [name + general(value) for name, value in XBT_CALIBRATION if value]
         lines.append("Thermistor Serial Number    :  TH-42")
     lines += ["// Launch Information", "Num Info Fields  :  8", "Date of Launch   :  07/04/2019",
               "Time of Launch   :  09:05:07", "Sequence Number  :  17",
@@ -233,7 +230,7 @@ def v2_header(probe_type, english, xbt):
     for n, c in enumerate([6.691, -0.00225, 0.0, 0.0], 1):
         lines.append("Depth Coeff. %d   :  %s" % (n, "0.0" if c == 0 else "%.6f" % length(c, english)))
     if xbt:
-        lines += [name + "%.6f" % value for name, value in XBT_CAL if value]
+        lines += [name + "%.6f" % value for name, value in XBT_CALIBRATION if value]
         lines.append("Thermistor Serial Number    :  TH-42")
     lines += ["Pressure Pt Correction:  N/A", "//", "Raw Data Filename:  T7_00017.RDF", "//",
               "Display Units    :  " + ("English" if english else "Metric"), "//"]

@@ -4,7 +4,8 @@
 The drops are the ones tests/formats/fake_drops.h builds; the numbers go through Python's %-formatting,
 which rounds as C printf does in the "C" locale. Run from this folder: python3 make_golden.py
 """
-from fake_drop import CUBE, DEG, FEET, FEET_SPEED, LAST, LAUNCH, channel, position, write, xbp_channel
+from fake_drop import (CUBE, DEG, FEET, FEET_SPEED, LAST, LAUNCH, XBT_CALIBRATION, channel, position, write,
+                       xbp_channel)
 from fake_drop import fixed as fmt
 
 def header(family, probe_type, english, xbt_cal_block):
@@ -27,12 +28,7 @@ def header(family, probe_type, english, xbt_cal_block):
         text = "0.0" if c == 0 else "%.6f" % (c * FEET if english else c)
         lines.append("//Depth Coeff. %d   :  %s" % (n, text))
     if xbt_cal_block:
-        for label, value in [("Temperature Calibration Coeff. 1 :  ", 0.001234),
-                             ("Temperature Calibration Coeff. 2 :  ", 0.0),
-                             ("Temperature Calibration Coeff. 3 :  ", None),
-                             ("Resistance Calibration Coeff. 1 :  ", 1.5),
-                             ("Resistance Calibration Coeff. 2 :  ", 2.25),
-                             ("Resistance Calibration Coeff. 3 :  ", 0.0)]:
+        for label, value in XBT_CALIBRATION:
             if value:
                 lines.append(label + "%.6f" % value)
         lines.append("Thermistor Serial Number    :  TH-42")

@@ -7,7 +7,7 @@ printf does in the "C" locale. Run from this folder: python3 make_zr12a_golden.p
 """
 
 import fake_drop
-from fake_drop import FEET, FEET_SPEED, INVALID, LAST, LAUNCH, write
+from fake_drop import FEET, FEET_SPEED, INVALID, LAST, LAUNCH, XBT_CALIBRATION, write
 
 UNSET = 4294967295.0
 
@@ -118,12 +118,7 @@ def xbt(tempcal, english=False, coefficients=True, identifier=True):
         lines += ["", "Operations       :  " + phrase]
     if coefficients:
         lines.append("")
-        for label, value in [("Temperature Calibration Coeff. 1 :  ", 0.001234),
-                             ("Temperature Calibration Coeff. 2 :  ", 0.0),
-                             ("Temperature Calibration Coeff. 3 :  ", None),
-                             ("Resistance Calibration Coeff. 1 :  ", 1.5),
-                             ("Resistance Calibration Coeff. 2 :  ", 2.25),
-                             ("Resistance Calibration Coeff. 3 :  ", 0.0)]:
+        for label, value in XBT_CALIBRATION:
             if value:
                 lines.append(label + "%g" % value)
         lines.append("Thermistor Serial Number    :  TH-42")
