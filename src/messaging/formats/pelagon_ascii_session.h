@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dataset/data_set_manager.h"
@@ -28,6 +30,15 @@ inline constexpr int kTemperatureCoefficient1 = 1101;  // to 1103
 inline constexpr int kResistanceCoefficient1 = 1205;   // to 1207
 inline constexpr int kThermistorText = 1208;
 inline constexpr int kStateSummary = 1300;
+
+// The XBT calibration coefficients under the labels the formats give them.
+inline constexpr std::pair<const char*, int> kXBTCalibrationCoefficients[] = {
+    {"Temperature Calibration Coeff. 1 :  ", kTemperatureCoefficient1},
+    {"Temperature Calibration Coeff. 2 :  ", kTemperatureCoefficient1 + 1},
+    {"Temperature Calibration Coeff. 3 :  ", kTemperatureCoefficient1 + 2},
+    {"Resistance Calibration Coeff. 1 :  ", kResistanceCoefficient1},
+    {"Resistance Calibration Coeff. 2 :  ", kResistanceCoefficient1 + 1},
+    {"Resistance Calibration Coeff. 3 :  ", kResistanceCoefficient1 + 2}};
 
 // An attribute of the drop, or the fallback where the drop does not answer it.
 int IntAttribute(CDataSet& dataSet, int id, int fallback = 0);
@@ -102,6 +113,10 @@ class CPelagonASCIISession : public CBasicTextDataSetSession {
   bool IsHeaderWritten() const { return headerWritten; }
   void WriteHeaderOnce();
   CBasicTextHelper& GetLineHelper() { return *lineHelper; }
+  // Values in fixed notation joined by the separator, then the tail (if any) after one more separator and
+  // the line terminator.
+  static void WriteSeparatedValues(CBasicTextHelper& helper, const std::string& separator,
+                                   std::initializer_list<std::pair<double, int>> values, const char* tail);
 
  private:
   CDataSet* dataSet;

@@ -102,14 +102,7 @@ void CPelagonASCIITXSession::WriteHeaderBlock(CBasicTextHelper& helper) {
   }
 
   if (BoolAttribute(dataSet, kXBT) && service.IncludeCalibrationCoefficients()) {
-    static const std::pair<const char*, int> coefficients[] = {
-        {"Temperature Calibration Coeff. 1 :  ", kTemperatureCoefficient1},
-        {"Temperature Calibration Coeff. 2 :  ", kTemperatureCoefficient1 + 1},
-        {"Temperature Calibration Coeff. 3 :  ", kTemperatureCoefficient1 + 2},
-        {"Resistance Calibration Coeff. 1 :  ", kResistanceCoefficient1},
-        {"Resistance Calibration Coeff. 2 :  ", kResistanceCoefficient1 + 1},
-        {"Resistance Calibration Coeff. 3 :  ", kResistanceCoefficient1 + 2}};
-    for (const auto& [label, id] : coefficients) {
+    for (const auto& [label, id] : kXBTCalibrationCoefficients) {
       const double value = DoubleAttribute(dataSet, id);
       if (value == 0.0 || service.IsInvalidDouble(value)) continue;
       helper.WriteLine(std::string(label) + Fixed(value, 6));
@@ -183,20 +176,7 @@ void CPelagonASCIITXSession::WriteHeaderEnd(CBasicTextHelper& helper, bool salin
 
 void CPelagonASCIITXSession::WriteValues(CBasicTextHelper& helper,
                                          std::initializer_list<std::pair<double, int>> values, const char* tail) {
-  const std::string separator = txService->GetValueSeparator();
-  helper.ClearLine();
-  bool first = true;
-  for (const auto& [value, decimals] : values) {
-    if (!first) helper.AppendString(separator);
-    first = false;
-    helper.AppendDoubleFixed(value, decimals);
-  }
-  if (tail) {
-    helper.AppendString(separator);
-    helper.AppendText(tail);
-  }
-  helper.AppendLineTerminator();
-  helper.EmitLine();
+  WriteSeparatedValues(helper, txService->GetValueSeparator(), values, tail);
 }
 
 // ---- Sessions by probe family

@@ -187,15 +187,8 @@ void CPelagonEDF3Session::WriteHeaderBlock(CBasicTextHelper& helper) {
 void CPelagonEDF3Session::WriteCalibrationBlock(CBasicTextHelper& helper) {
   CDataSet& dataSet = *GetDataSet();
   if (!BoolAttribute(dataSet, kXBT) || !edfService->IncludeCalibrationCoefficients()) return;
-  static const std::pair<const char*, int> coefficients[] = {
-      {"Temperature Calibration Coeff. 1 :  ", kTemperatureCoefficient1},
-      {"Temperature Calibration Coeff. 2 :  ", kTemperatureCoefficient1 + 1},
-      {"Temperature Calibration Coeff. 3 :  ", kTemperatureCoefficient1 + 2},
-      {"Resistance Calibration Coeff. 1 :  ", kResistanceCoefficient1},
-      {"Resistance Calibration Coeff. 2 :  ", kResistanceCoefficient1 + 1},
-      {"Resistance Calibration Coeff. 3 :  ", kResistanceCoefficient1 + 2}};
   // Only the coefficients that are known and not zero.
-  for (const auto& [label, id] : coefficients) {
+  for (const auto& [label, id] : kXBTCalibrationCoefficients) {
     const double value = DoubleAttribute(dataSet, id, InvalidValue);
     if (value == 0.0 || edfService->IsInvalidDouble(value)) continue;
     helper.WriteLine(label + Number(value, {}, 6));
@@ -247,20 +240,7 @@ void CPelagonEDF3Session::WriteFieldList(CBasicTextHelper& helper, std::initiali
 void CPelagonEDF3Session::WriteValues(CBasicTextHelper& helper,
                                       std::initializer_list<std::pair<double, int>> values,
                                       const char* tail) {
-  const std::string separator = edfService->GetValueSeparator();
-  helper.ClearLine();
-  bool first = true;
-  for (const auto& [value, decimals] : values) {
-    if (!first) helper.AppendString(separator);
-    first = false;
-    helper.AppendDoubleFixed(value, decimals);
-  }
-  if (tail) {
-    helper.AppendString(separator);
-    helper.AppendText(tail);
-  }
-  helper.AppendLineTerminator();
-  helper.EmitLine();
+  WriteSeparatedValues(helper, edfService->GetValueSeparator(), values, tail);
 }
 
 namespace {

@@ -106,15 +106,8 @@ void CZR12aDTASessionXBT::WriteHeaderBlock(CBasicTextHelper& helper) {
     }
   }
   if (service.IncludeCalibrationCoefficients()) {
-    static const std::pair<const char*, int> coefficients[] = {
-        {"Temperature Calibration Coeff. 1 :  ", kTemperatureCoefficient1},
-        {"Temperature Calibration Coeff. 2 :  ", kTemperatureCoefficient1 + 1},
-        {"Temperature Calibration Coeff. 3 :  ", kTemperatureCoefficient1 + 2},
-        {"Resistance Calibration Coeff. 1 :  ", kResistanceCoefficient1},
-        {"Resistance Calibration Coeff. 2 :  ", kResistanceCoefficient1 + 1},
-        {"Resistance Calibration Coeff. 3 :  ", kResistanceCoefficient1 + 2}};
     helper.WriteEmptyLine();
-    for (const auto& [label, id] : coefficients) {
+    for (const auto& [label, id] : kXBTCalibrationCoefficients) {
       const std::string text = GetCoefficientText(id);
       if (text != "0.0") helper.WriteLine(label + text);
     }
