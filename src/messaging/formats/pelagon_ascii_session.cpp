@@ -55,6 +55,29 @@ std::string ProfileAttributes::DateTimeText(CDataSet& dataSet, const int (&ids)[
   return text.str();
 }
 
+std::vector<std::pair<std::string, std::string>> ProfileAttributes::InfoFields(CDataSet& dataSet) {
+  std::vector<std::pair<std::string, std::string>> fields;
+  const int count = IntAttribute(dataSet, kInfoFieldCount);
+  for (int i = 0; i < count; ++i) {
+    std::string name, value;
+    dataSet.GetIndexedAttributeString(kInfoFieldName, i, &name);
+    dataSet.GetIndexedAttributeString(kInfoFieldValue, i, &value);
+    fields.emplace_back(std::move(name), std::move(value));
+  }
+  return fields;
+}
+
+std::vector<std::string> ProfileAttributes::MemoLines(CDataSet& dataSet) {
+  std::vector<std::string> lines;
+  const int count = IntAttribute(dataSet, kMemoCount);
+  for (int i = 0; i < count; ++i) {
+    std::string line;
+    dataSet.GetIndexedAttributeString(kMemoLine, i, &line);
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
 CPelagonASCIISession::CPelagonASCIISession(CPelagonASCIIMessaging* service, CDataSet* dataSet)
     : CBasicTextDataSetSession(service, dataSet),
       dataSet(dataSet),

@@ -49,6 +49,9 @@ bool BoolAttribute(CDataSet& dataSet, int id);
 // zeros when any of them is -1.
 std::string DateTimeText(CDataSet& dataSet, const int (&ids)[3], const int (&widths)[3], char separator,
                          int fallback = 0);
+// The drop's information fields (name and value) and its memo lines, in order.
+std::vector<std::pair<std::string, std::string>> InfoFields(CDataSet& dataSet);
+std::vector<std::string> MemoLines(CDataSet& dataSet);
 }  // namespace ProfileAttributes
 
 namespace ProfileChannels {

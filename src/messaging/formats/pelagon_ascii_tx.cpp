@@ -120,25 +120,15 @@ void CPelagonASCIITXSession::WriteHeaderBlock(CBasicTextHelper& helper) {
 }
 
 void CPelagonASCIITXSession::WriteInfoFields(CBasicTextHelper& helper) {
-  CDataSet& dataSet = *GetDataSet();
-  const int count = IntAttribute(dataSet, kInfoFieldCount);
-  for (int i = 0; i < count; ++i) {
-    std::string name, value;
-    dataSet.GetIndexedAttributeString(kInfoFieldName, i, &name);
-    dataSet.GetIndexedAttributeString(kInfoFieldValue, i, &value);
+  for (auto [name, value] : InfoFields(*GetDataSet())) {
     if (name.size() < 14) name.append(14 - name.size(), ' ');
     helper.WriteLine(txService->GetSectionPrefix() + name + txService->GetLabelSeparator() + value);
   }
 }
 
 void CPelagonASCIITXSession::WriteMemo(CBasicTextHelper& helper) {
-  CDataSet& dataSet = *GetDataSet();
-  const int count = IntAttribute(dataSet, kMemoCount);
-  for (int i = 0; i < count; ++i) {
-    std::string line;
-    dataSet.GetIndexedAttributeString(kMemoLine, i, &line);
+  for (const std::string& line : MemoLines(*GetDataSet()))
     helper.WriteLine(txService->GetSectionPrefix() + line);
-  }
 }
 
 std::string CPelagonASCIITXSession::GetDataReductionNote(bool calibratedColumns) {

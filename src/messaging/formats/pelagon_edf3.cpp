@@ -198,24 +198,11 @@ void CPelagonEDF3Session::WriteCalibrationBlock(CBasicTextHelper& helper) {
 }
 
 void CPelagonEDF3Session::WriteInfoFields(CBasicTextHelper& helper) {
-  CDataSet& dataSet = *GetDataSet();
-  const int count = IntAttribute(dataSet, kInfoFieldCount);
-  for (int i = 0; i < count; ++i) {
-    std::string name, value;
-    dataSet.GetIndexedAttributeString(kInfoFieldName, i, &name);
-    dataSet.GetIndexedAttributeString(kInfoFieldValue, i, &value);
-    helper.WriteLine(Label(name) + value);
-  }
+  for (const auto& [name, value] : InfoFields(*GetDataSet())) helper.WriteLine(Label(name) + value);
 }
 
 void CPelagonEDF3Session::WriteMemo(CBasicTextHelper& helper) {
-  CDataSet& dataSet = *GetDataSet();
-  const int count = IntAttribute(dataSet, kMemoCount);
-  for (int i = 0; i < count; ++i) {
-    std::string line;
-    dataSet.GetIndexedAttributeString(kMemoLine, i, &line);
-    helper.WriteLine(line);
-  }
+  for (const std::string& line : MemoLines(*GetDataSet())) helper.WriteLine(line);
 }
 
 // ---- Section pieces and data lines
