@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "dataset/data_set_manager.h"
-#include "foundation/met_file_io.h"
 #include "formats/fake_drops.h"
+#include "formats/service_fixture.h"
+#include "foundation/met_file_io.h"
 #include "framework/system_navigator.h"
 #include "messaging/formats/pelagon_ascii_tx.h"
 #include "messaging/formats/profile_screens.h"
@@ -25,55 +26,15 @@ namespace {
 using formats_test::CFakeDrop;
 using formats_test::Family;
 using formats_test::MakeDrop;
+using formats_test::ReadGolden;
+using formats_test::SplitLines;
 
-std::string ReadGolden(const std::string& name) {
-  std::ifstream in(std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/" + name, std::ios::binary);
-  EXPECT_TRUE(in) << name;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// One ASCII transmission service following a data-set manager; drops are added as the application adds
-// them and the GUI queue is run by the test.
-struct Fixture {
-  Fixture() : service(std::make_shared<CPelagonASCIITXMessaging>(&drops)) { service->SetName("ASCII"); }
-  ~Fixture() { service.reset(); }
-
-  std::shared_ptr<CFakeDrop> Add(std::shared_ptr<CFakeDrop> drop) {
-    drops.AddElement(drop);
-    driver.ProcessPending();
-    return drop;
+struct Fixture : formats_test::CServiceFixture<CPelagonASCIITXMessaging> {
+  Fixture() {
+    service = std::make_shared<CPelagonASCIITXMessaging>(&drops);
+    service->SetName("ASCII");
   }
-  void Updated(CFakeDrop& drop) {
-    drop.NotifyUpdated();
-    driver.ProcessPending();
-  }
-  std::shared_ptr<CBasicTextSession> Session(CFakeDrop& drop) {
-    return service->FindSession(static_cast<std::uint32_t>(drop.GetId()));
-  }
-  // The bytes of the session's records, in order (what the ports and the auto-save file receive).
-  std::string Records(CFakeDrop& drop) {
-    std::string bytes;
-    if (auto session = Session(drop))
-      for (const CBasicTextRecord& record : session->GetRecords()) bytes += record.GetBytes();
-    return bytes;
-  }
-
-  platform::HeadlessDriver driver;
-  CSystemNavigator navigator;
-  CNavigableDataSetManager drops{&navigator};
-  std::shared_ptr<CPelagonASCIITXMessaging> service;
 };
-
-std::vector<std::string> SplitLines(const std::string& text, const std::string& terminator = "\r\n") {
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = text.find(terminator, at);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(at, end - at));
-    at = end + terminator.size();
-  }
-  return lines;
-}
 
 struct GoldenCase {
   Family family;
@@ -109,18 +70,7 @@ std::string WriteFamily(const GoldenCase& c) {
 TEST(AsciiTransmission, GoldenFileOfEachFamily) {
   for (const GoldenCase& c : kGoldenCases) {
     SCOPED_TRACE(c.file);
-    const std::string golden = ReadGolden(c.file);
-    const std::string written = WriteFamily(c);
-    EXPECT_EQ(written, golden);
-    if (written != golden) {
-      const bool lf = std::string(c.file).find("_lf") != std::string::npos;
-      auto a = SplitLines(written, lf ? "\n" : "\r\n"), b = SplitLines(golden, lf ? "\n" : "\r\n");
-      for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-        if (a[i] != b[i]) {
-          ADD_FAILURE() << "first difference at line " << i + 1 << ":\n" << a[i] << "\n" << b[i];
-          break;
-        }
-    }
+    formats_test::ExpectGolden(WriteFamily(c), c.file);
   }
 }
 

@@ -17,13 +17,13 @@
 
 #include "dataset/data_set_manager.h"
 #include "formats/fake_drops.h"
+#include "formats/service_fixture.h"
 #include "framework/system_navigator.h"
 #include "messaging/formats/pelagon_edf2.h"
 #include "messaging/formats/pelagon_edf3.h"
 #include "platform/headless_driver.h"
-#include "probes/probe_drop_test_run.h"
-#include "probes/xbt/probe_xbt_drop.h"
-#include "probes/xbt/xbt_test_support.h"
+#include "probes/xbt/xbt_drop_run.h"
+#include "support/session_bytes.h"
 #include "support/test_home.h"
 
 namespace {
@@ -31,29 +31,14 @@ namespace {
 using formats_test::CFakeDrop;
 using formats_test::Family;
 using formats_test::MakeDrop;
+using formats_test::ReadGolden;
+using formats_test::SplitLines;
 
 enum class Version { V2, V3 };
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string ReadGolden(const std::string& name) {
-  const std::string path = std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/" + name;
-  EXPECT_TRUE(std::filesystem::exists(path)) << path;
-  return ReadFile(path);
-}
-
-std::vector<std::string> SplitLines(const std::string& text, const std::string& terminator = "\r\n") {
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = text.find(terminator, at);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(at, end - at));
-    at = end + terminator.size();
-  }
-  return lines;
 }
 
 std::size_t Count(const std::string& text, const std::string& what) {
@@ -134,8 +119,8 @@ std::shared_ptr<CFakeDrop> ExportDrop(Family family) {
   return drop;
 }
 
-// One export data file service following a data-set manager; the GUI queue is run by the test.
-struct Fixture {
+// The export data file service of either version.
+struct Fixture : formats_test::CServiceFixture<CPelagonASCIIMessaging> {
   explicit Fixture(Version version) {
     if (version == Version::V3)
       service = std::make_shared<CPelagonEDF3Messaging>(&drops);
@@ -143,31 +128,6 @@ struct Fixture {
       service = std::make_shared<CPelagonEDF2Messaging>(&drops);
     service->SetName("Export");
   }
-  ~Fixture() { service.reset(); }
-
-  std::shared_ptr<CFakeDrop> Add(std::shared_ptr<CFakeDrop> drop) {
-    drops.AddElement(drop);
-    driver.ProcessPending();
-    return drop;
-  }
-  void Updated(CFakeDrop& drop) {
-    drop.NotifyUpdated();
-    driver.ProcessPending();
-  }
-  std::shared_ptr<CBasicTextSession> Session(CFakeDrop& drop) {
-    return service->FindSession(static_cast<std::uint32_t>(drop.GetId()));
-  }
-  std::string Records(CFakeDrop& drop) {
-    std::string bytes;
-    if (auto session = Session(drop))
-      for (const CBasicTextRecord& record : session->GetRecords()) bytes += record.GetBytes();
-    return bytes;
-  }
-
-  platform::HeadlessDriver driver;
-  CSystemNavigator navigator;
-  CNavigableDataSetManager drops{&navigator};
-  std::shared_ptr<CPelagonASCIIMessaging> service;
 };
 
 // ---- A reader of export data files, written from what the export data file reader expects
@@ -326,19 +286,7 @@ std::string Write(const GoldenCase& c) {
 TEST(ExportDataFile, GoldenFileOfEachFamily) {
   for (const GoldenCase& c : kGoldenCases) {
     SCOPED_TRACE(c.file);
-    const std::string golden = ReadGolden(c.file);
-    const std::string written = Write(c);
-    EXPECT_EQ(written, golden);
-    if (written == golden) continue;
-    const std::string terminator = std::string(c.file).find("_lf") != std::string::npos ? "\n" : "\r\n";
-    auto a = SplitLines(written, terminator), b = SplitLines(golden, terminator);
-    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
-      const std::string x = i < a.size() ? a[i] : "<none>", y = i < b.size() ? b[i] : "<none>";
-      if (x != y) {
-        ADD_FAILURE() << "first difference at line " << i + 1 << ":\n" << x << "\n" << y;
-        break;
-      }
-    }
+    formats_test::ExpectGolden(Write(c), c.file);
   }
 }
 
@@ -722,16 +670,9 @@ TEST(ExportDataFile, RealXbtDropReadBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.calibrated == -1 ? (c.version == Version::V3 ? "v3" : "v2") : "v3 both");
-    drop_test::CDropRun run;
-    std::shared_ptr<CXBTModelProbeConfiguration> t7 = NewXBTPrototype(XBTModels::T7);
-    auto drop = std::dynamic_pointer_cast<CXBTModelProbeDrop>(t7->CreateProbeDrop(&run.App()));
+    xbt_test::CXBTDropRun run;
+    auto drop = run.ProcessedDrop();
     ASSERT_TRUE(drop);
-    drop->GetXBTConfiguration().SetTemperatureCalibrationB(15.0);
-    drop->GetXBTConfiguration().SetResistanceCalibrationB(6500.0);
-    for (int i = 0; i < 5; ++i) drop->GetXBTProcessing().AddSample(30000.0);
-    for (int i = 0; i < 200; ++i)
-      drop->GetXBTProcessing().AddSample(xbt_test::ResistanceFor(25.0 - i * 0.05));
-    drop->GetXBTProcessing().TerminateAtLastRecord();
 
     CSystemNavigator navigator;
     CNavigableDataSetManager drops{&navigator};
@@ -744,9 +685,7 @@ TEST(ExportDataFile, RealXbtDropReadBack) {
     c.configure(*service);
     drops.AddElement(drop);
     run.driver.ProcessPending();
-    std::string text;
-    if (auto session = service->FindSession(static_cast<std::uint32_t>(drop->GetId())))
-      for (const CBasicTextRecord& record : session->GetRecords()) text += record.GetBytes();
+    const std::string text = SessionBytes(*service, *drop);
 
     const CTestEdfReader reader(text);
     EXPECT_EQ(reader.generation, c.version == Version::V3 ? 3 : 2);

@@ -12,6 +12,7 @@
 #include "dataset/data_set_manager.h"
 #include "formats/fake_drops.h"
 #include "formats/profile_drop.h"
+#include "formats/service_fixture.h"
 #include "framework/system_navigator.h"
 #include "messaging/formats/nmea0183.h"
 #include "platform/headless_driver.h"
@@ -20,6 +21,7 @@ namespace {
 
 using formats_test::CFakeDrop;
 using formats_test::ProfileDrop;
+using formats_test::ReadGolden;
 using formats_test::SetColumn;
 
 // A drop of two records, 0 m and 10 m, with one temperature and one sound velocity throughout.
@@ -95,12 +97,6 @@ struct Fixture {
   CNavigableDataSetManager drops{&navigator};
   std::shared_ptr<CNMEA0183Messaging> service;
 };
-
-std::string ReadGolden(const std::string& name) {
-  std::ifstream in(std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/" + name, std::ios::binary);
-  EXPECT_TRUE(in) << name;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // A stored drop of each probe type gives the header, one sentence per 2 ft down to its terminal depth and
 // the end sentence, byte for byte as the golden file (make_nmea_golden.py has the same rows); every sentence

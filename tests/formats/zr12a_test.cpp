@@ -14,26 +14,21 @@
 
 #include "dataset/data_set_manager.h"
 #include "formats/fake_drops.h"
+#include "formats/service_fixture.h"
 #include "framework/system_navigator.h"
 #include "messaging/formats/zr12a_dta.h"
 #include "platform/headless_driver.h"
-#include "probes/probe_drop_test_run.h"
-#include "probes/xbt/probe_xbt_drop.h"
-#include "probes/xbt/xbt_test_support.h"
+#include "probes/xbt/xbt_drop_run.h"
+#include "support/session_bytes.h"
 
 namespace {
 
 using formats_test::CFakeDrop;
 using formats_test::Family;
 using formats_test::MakeDrop;
+using formats_test::SplitLines;
 
 constexpr double kUnset = 4294967295.0;
-
-std::string ReadGolden(const std::string& name) {
-  std::ifstream in(std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/" + name, std::ios::binary);
-  EXPECT_TRUE(in) << name;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::vector<std::string> Fields(const std::string& line) {
   std::istringstream in(line);
@@ -218,34 +213,11 @@ std::shared_ptr<CFakeDrop> ZrDrop(Family family) {
   return drop;
 }
 
-// One ZR12A service following a data-set manager; the GUI queue is run by the test.
-struct Fixture {
-  Fixture() : service(std::make_shared<CZR12aDTAMessaging>(&drops)) { service->SetName("ZR12A"); }
-  ~Fixture() { service.reset(); }
-
-  std::shared_ptr<CFakeDrop> Add(std::shared_ptr<CFakeDrop> drop) {
-    drops.AddElement(drop);
-    driver.ProcessPending();
-    return drop;
+struct Fixture : formats_test::CServiceFixture<CZR12aDTAMessaging> {
+  Fixture() {
+    service = std::make_shared<CZR12aDTAMessaging>(&drops);
+    service->SetName("ZR12A");
   }
-  void Updated(CFakeDrop& drop) {
-    drop.NotifyUpdated();
-    driver.ProcessPending();
-  }
-  std::shared_ptr<CBasicTextSession> Session(CDataSet& drop) {
-    return service->FindSession(static_cast<std::uint32_t>(drop.GetId()));
-  }
-  std::string Records(CDataSet& drop) {
-    std::string bytes;
-    if (auto session = Session(drop))
-      for (const CBasicTextRecord& record : session->GetRecords()) bytes += record.GetBytes();
-    return bytes;
-  }
-
-  platform::HeadlessDriver driver;
-  CSystemNavigator navigator;
-  CNavigableDataSetManager drops{&navigator};
-  std::shared_ptr<CZR12aDTAMessaging> service;
 };
 
 struct GoldenCase {
@@ -289,17 +261,6 @@ const GoldenCase kGoldenCases[] = {
      1, 6},
 };
 
-std::vector<std::string> Lines(const std::string& text, const std::string& terminator = "\r\n") {
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = text.find(terminator, at);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(at, end - at));
-    at = end + terminator.size();
-  }
-  return lines;
-}
-
 // The file of each probe type, byte for byte as the layout tables give it (the golden files come from a
 // separate script), and read back by the reader's rules: the section its probe type names, every data
 // line a record with the family's number of fields.
@@ -311,17 +272,7 @@ TEST(Zr12aFile, GoldenFileOfEachProbeTypeReadsBack) {
     c.configure(*fixture.service, *drop);
     fixture.Add(drop);
     const std::string written = fixture.Records(*drop);
-    const std::string golden = ReadGolden(c.file);
-    EXPECT_EQ(written, golden);
-    if (written != golden) {
-      const std::string terminator = std::string(c.file).find("_lf") != std::string::npos ? "\n" : "\r\n";
-      const auto a = Lines(written, terminator), b = Lines(golden, terminator);
-      for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-        if (a[i] != b[i]) {
-          ADD_FAILURE() << "first difference at line " << i + 1 << ":\n[" << a[i] << "]\n[" << b[i] << "]";
-          break;
-        }
-    }
+    formats_test::ExpectGolden(written, c.file);
     const ZrFile file = ReadZr(written);
     ASSERT_TRUE(file.accepted);
     EXPECT_EQ(file.columns, c.columns);
@@ -411,7 +362,7 @@ TEST(Zr12aFile, DecimalYearOfTheLaunch) {
     drop->ints[1012] = c.month;
     drop->ints[1013] = c.day;
     fixture.Add(drop);
-    const auto lines = Lines(fixture.Records(*drop));
+    const auto lines = SplitLines(fixture.Records(*drop));
     const auto year = std::find_if(lines.begin(), lines.end(),
                                    [](const std::string& l) { return BeginsWith(l, "  Year"); });
     if (c.line) {
@@ -500,7 +451,7 @@ TEST(Zr12aFile, OneHeaderPerFileOnEveryPath) {
     fixture.Updated(*drop);
     const std::string records = fixture.Records(*drop);
     EXPECT_EQ(headers(records), 1u);
-    EXPECT_GT(Lines(records).size(), 6u);
+    EXPECT_GT(SplitLines(records).size(), 6u);
     fixture.service->ResetAllSessions();
     EXPECT_EQ(fixture.Records(*drop), records);
     std::ostringstream saved(std::ios::binary);
@@ -532,7 +483,7 @@ TEST(Zr12aFile, ServiceAndSessionByProbeKind) {
   unset->ints[1013] = -1;  // one part of the launch time unset zeroes that line only
   unset->ints[1014] = 23;
   fixture.Add(unset);
-  const auto lines = Lines(fixture.Records(*unset));
+  const auto lines = SplitLines(fixture.Records(*unset));
   EXPECT_EQ(lines[1], "       Date = 0000/00/00");
   EXPECT_EQ(lines[2], "       Time = 23:05:07");
 }
@@ -543,19 +494,10 @@ TEST(Zr12aFile, ServiceAndSessionByProbeKind) {
 
 namespace {
 
-struct XBTRun : drop_test::CDropRun {
-  std::shared_ptr<CXBTModelProbeConfiguration> t7 = NewXBTPrototype(XBTModels::T7);
-
-  // As the XBT column tests make it: a calibrated thermistor, five out-of-range samples before the launch,
-  // then a cooling profile, ended.
-  std::shared_ptr<CXBTModelProbeDrop> ProcessedDrop() {
-    auto drop = std::dynamic_pointer_cast<CXBTModelProbeDrop>(t7->CreateProbeDrop(&App()));
-    drop->GetXBTConfiguration().SetTemperatureCalibrationB(15.0);
-    drop->GetXBTConfiguration().SetResistanceCalibrationB(6500.0);
-    for (int i = 0; i < 5; ++i) drop->GetXBTProcessing().AddSample(30000.0);
-    for (int i = 0; i < 200; ++i)
-      drop->GetXBTProcessing().AddSample(xbt_test::ResistanceFor(25.0 - i * 0.05));
-    drop->GetXBTProcessing().TerminateAtLastRecord();
+// The XBT column tests' drop, launched at a known date and time.
+struct XBTRun : xbt_test::CXBTDropRun {
+  std::shared_ptr<CXBTModelProbeDrop> DatedDrop() {
+    auto drop = ProcessedDrop();
     drop->GetInformation().SetDropDate(2024, 3, 7);
     drop->GetInformation().SetDropTime(14, 5, 9);
     return drop;
@@ -573,12 +515,10 @@ TEST(Zr12aFile, XbtDropWrittenAndReadBack) {
     auto service = std::make_shared<CZR12aDTAMessaging>(&drops);
     service->SetName("ZR12A");
     if (calibrated) service->SetXBTCalibratedOnly();
-    auto drop = run.ProcessedDrop();
+    auto drop = run.DatedDrop();
     drops.AddElement(drop);
     run.driver.ProcessPending();
-    std::string bytes;
-    if (auto session = service->FindSession(static_cast<std::uint32_t>(drop->GetId())))
-      for (const CBasicTextRecord& record : session->GetRecords()) bytes += record.GetBytes();
+    const std::string bytes = SessionBytes(*service, *drop);
 
     const ZrFile file = ReadZr(bytes);
     ASSERT_TRUE(file.accepted) << bytes.substr(0, 200);

@@ -13,13 +13,6 @@
 
 namespace {
 
-
-bool BoolAttribute(CDataSet& dataSet, int id) {
-  bool value = false;
-  dataSet.GetAttributeBool(id, &value);
-  return value;
-}
-
 // The terminal-depth attribute, 1000 m when the drop sets none.
 double TerminalDepthAttribute(CDataSet& dataSet) {
   double value = CNMEA0183MessagingSession::kDepthLimit;

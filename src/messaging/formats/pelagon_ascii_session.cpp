@@ -1,6 +1,9 @@
 #include "messaging/formats/pelagon_ascii_session.h"
 
 #include <algorithm>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 
 #include "dataset/data_set.h"
 #include "dataset/data_wrapper.h"
@@ -9,6 +12,71 @@
 #include "units/units_speed.h"
 
 using namespace ProfileChannels;
+
+int ProfileAttributes::IntAttribute(CDataSet& dataSet, int id, int fallback) {
+  int value = fallback;
+  dataSet.GetAttributeInt(id, &value);
+  return value;
+}
+
+double ProfileAttributes::DoubleAttribute(CDataSet& dataSet, int id, double fallback) {
+  double value = fallback;
+  dataSet.GetAttributeDouble(id, &value);
+  return value;
+}
+
+std::string ProfileAttributes::TextAttribute(CDataSet& dataSet, int id) {
+  std::string value;
+  dataSet.GetAttributeString(id, &value);
+  return value;
+}
+
+bool ProfileAttributes::BoolAttribute(CDataSet& dataSet, int id) {
+  bool value = false;
+  dataSet.GetAttributeBool(id, &value);
+  return value;
+}
+
+std::string ProfileAttributes::DateTimeText(CDataSet& dataSet, const int (&ids)[3], const int (&widths)[3],
+                                            char separator, int fallback) {
+  int values[3];
+  bool unset = false;
+  for (int i = 0; i < 3; ++i) {
+    values[i] = IntAttribute(dataSet, ids[i], fallback);
+    if (values[i] == -1) unset = true;
+  }
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text << std::setfill('0');
+  for (int i = 0; i < 3; ++i) {
+    if (i) text << separator;
+    text << std::setw(widths[i]) << (unset ? 0 : values[i]);
+  }
+  return text.str();
+}
+
+std::vector<std::pair<std::string, std::string>> ProfileAttributes::InfoFields(CDataSet& dataSet) {
+  std::vector<std::pair<std::string, std::string>> fields;
+  const int count = IntAttribute(dataSet, kInfoFieldCount);
+  for (int i = 0; i < count; ++i) {
+    std::string name, value;
+    dataSet.GetIndexedAttributeString(kInfoFieldName, i, &name);
+    dataSet.GetIndexedAttributeString(kInfoFieldValue, i, &value);
+    fields.emplace_back(std::move(name), std::move(value));
+  }
+  return fields;
+}
+
+std::vector<std::string> ProfileAttributes::MemoLines(CDataSet& dataSet) {
+  std::vector<std::string> lines;
+  const int count = IntAttribute(dataSet, kMemoCount);
+  for (int i = 0; i < count; ++i) {
+    std::string line;
+    dataSet.GetIndexedAttributeString(kMemoLine, i, &line);
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
 
 CPelagonASCIISession::CPelagonASCIISession(CPelagonASCIIMessaging* service, CDataSet* dataSet)
     : CBasicTextDataSetSession(service, dataSet),
@@ -44,6 +112,24 @@ void CPelagonASCIISession::Update() {
 void CPelagonASCIISession::WriteHeader() {
   CBasicTextSessionHelper helper(*dataSet, *service, *this);
   WriteHeaderBlock(helper);
+}
+
+void CPelagonASCIISession::WriteSeparatedValues(CBasicTextHelper& helper, const std::string& separator,
+                                                std::initializer_list<std::pair<double, int>> values,
+                                                const char* tail) {
+  helper.ClearLine();
+  bool first = true;
+  for (const auto& [value, decimals] : values) {
+    if (!first) helper.AppendString(separator);
+    first = false;
+    helper.AppendDoubleFixed(value, decimals);
+  }
+  if (tail) {
+    helper.AppendString(separator);
+    helper.AppendText(tail);
+  }
+  helper.AppendLineTerminator();
+  helper.EmitLine();
 }
 
 void CPelagonASCIISession::WriteHeaderOnce() {

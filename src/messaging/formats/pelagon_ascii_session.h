@@ -1,8 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "dataset/data_set_manager.h"
 #include "messaging/basictext_helper.h"
 #include "messaging/basictext_session.h"
 
@@ -26,6 +30,28 @@ inline constexpr int kTemperatureCoefficient1 = 1101;  // to 1103
 inline constexpr int kResistanceCoefficient1 = 1205;   // to 1207
 inline constexpr int kThermistorText = 1208;
 inline constexpr int kStateSummary = 1300;
+
+// The XBT calibration coefficients under the labels the formats give them.
+inline constexpr std::pair<const char*, int> kXBTCalibrationCoefficients[] = {
+    {"Temperature Calibration Coeff. 1 :  ", kTemperatureCoefficient1},
+    {"Temperature Calibration Coeff. 2 :  ", kTemperatureCoefficient1 + 1},
+    {"Temperature Calibration Coeff. 3 :  ", kTemperatureCoefficient1 + 2},
+    {"Resistance Calibration Coeff. 1 :  ", kResistanceCoefficient1},
+    {"Resistance Calibration Coeff. 2 :  ", kResistanceCoefficient1 + 1},
+    {"Resistance Calibration Coeff. 3 :  ", kResistanceCoefficient1 + 2}};
+
+// An attribute of the drop, or the fallback where the drop does not answer it.
+int IntAttribute(CDataSet& dataSet, int id, int fallback = 0);
+double DoubleAttribute(CDataSet& dataSet, int id, double fallback = 0.0);
+std::string TextAttribute(CDataSet& dataSet, int id);
+bool BoolAttribute(CDataSet& dataSet, int id);
+// Three integer attributes (a date or a time) zero-filled to their widths and joined by the separator; all
+// zeros when any of them is -1.
+std::string DateTimeText(CDataSet& dataSet, const int (&ids)[3], const int (&widths)[3], char separator,
+                         int fallback = 0);
+// The drop's information fields (name and value) and its memo lines, in order.
+std::vector<std::pair<std::string, std::string>> InfoFields(CDataSet& dataSet);
+std::vector<std::string> MemoLines(CDataSet& dataSet);
 }  // namespace ProfileAttributes
 
 namespace ProfileChannels {
@@ -90,6 +116,10 @@ class CPelagonASCIISession : public CBasicTextDataSetSession {
   bool IsHeaderWritten() const { return headerWritten; }
   void WriteHeaderOnce();
   CBasicTextHelper& GetLineHelper() { return *lineHelper; }
+  // Values in fixed notation joined by the separator, then the tail (if any) after one more separator and
+  // the line terminator.
+  static void WriteSeparatedValues(CBasicTextHelper& helper, const std::string& separator,
+                                   std::initializer_list<std::pair<double, int>> values, const char* tail);
 
  private:
   CDataSet* dataSet;
@@ -101,3 +131,20 @@ class CPelagonASCIISession : public CBasicTextDataSetSession {
   std::int64_t nextLine = -1;
   int launchIndex = -1;
 };
+
+// The format's session for the drop's probe family, by the first family attribute the drop answers true;
+// none for a missing drop or one of no family.
+template <class XBT, class XBTAir, class XSV, class XCTD, class XCP, class XBP, class Service>
+std::shared_ptr<CBasicTextSession> CreateProbeFamilySession(Service* service, CDataSetManager* manager,
+                                                            std::uint32_t dataSetId) {
+  using namespace ProfileAttributes;
+  CDataSet* dataSet = manager ? manager->GetDataSetById(static_cast<int>(dataSetId)) : nullptr;
+  if (!dataSet) return nullptr;
+  if (BoolAttribute(*dataSet, kXBT)) return std::make_shared<XBT>(service, dataSet);
+  if (BoolAttribute(*dataSet, kXBTAir)) return std::make_shared<XBTAir>(service, dataSet);
+  if (BoolAttribute(*dataSet, kXSV)) return std::make_shared<XSV>(service, dataSet);
+  if (BoolAttribute(*dataSet, kXCTD)) return std::make_shared<XCTD>(service, dataSet);
+  if (BoolAttribute(*dataSet, kXCP)) return std::make_shared<XCP>(service, dataSet);
+  if (BoolAttribute(*dataSet, kXBP)) return std::make_shared<XBP>(service, dataSet);
+  return nullptr;
+}

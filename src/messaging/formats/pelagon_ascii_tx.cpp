@@ -20,37 +20,6 @@ std::string Fixed(double value, int decimals) {
   return text.str();
 }
 
-std::string ZeroFilled(int value, int width) {
-  std::ostringstream text;
-  text.imbue(std::locale::classic());
-  text << std::setw(width) << std::setfill('0') << value;
-  return text.str();
-}
-
-int IntAttribute(CDataSet& dataSet, int id) {
-  int value = 0;
-  dataSet.GetAttributeInt(id, &value);
-  return value;
-}
-
-double DoubleAttribute(CDataSet& dataSet, int id) {
-  double value = 0.0;
-  dataSet.GetAttributeDouble(id, &value);
-  return value;
-}
-
-std::string TextAttribute(CDataSet& dataSet, int id) {
-  std::string value;
-  dataSet.GetAttributeString(id, &value);
-  return value;
-}
-
-bool BoolAttribute(CDataSet& dataSet, int id) {
-  bool value = false;
-  dataSet.GetAttributeBool(id, &value);
-  return value;
-}
-
 // "D M.mmmmmH": whole degrees, minutes with five decimals and the hemisphere; empty when missing or 0.
 std::string LaunchPositionText(CDataSet& dataSet, int id, char positive, char negative) {
   double value = 0.0;
@@ -59,22 +28,6 @@ std::string LaunchPositionText(CDataSet& dataSet, int id, char positive, char ne
   const double a = value < 0 ? -value : value;
   const double degrees = static_cast<double>(static_cast<long long>(a));
   return Fixed(degrees, 0) + " " + Fixed((a - degrees) * 60.0, 5) + (value > 0 ? positive : negative);
-}
-
-// Three integer attributes joined by a separator, each zero-filled; all zeros when any of them is -1.
-std::string DateTimeText(CDataSet& dataSet, const int (&ids)[3], const int (&widths)[3], char separator) {
-  int values[3];
-  bool unset = false;
-  for (int i = 0; i < 3; ++i) {
-    values[i] = IntAttribute(dataSet, ids[i]);
-    if (values[i] == -1) unset = true;
-  }
-  std::string text;
-  for (int i = 0; i < 3; ++i) {
-    if (i) text += separator;
-    text += ZeroFilled(unset ? 0 : values[i], widths[i]);
-  }
-  return text;
 }
 
 }  // namespace
@@ -86,15 +39,10 @@ CPelagonASCIITXMessaging::CPelagonASCIITXMessaging(CDataSetManager* manager) : m
 CPelagonASCIITXMessaging::~CPelagonASCIITXMessaging() { DestroyWindow(); }
 
 CBasicTextMessaging::SessionPtr CPelagonASCIITXMessaging::CreateSession(std::uint32_t dataSetId) {
-  CDataSet* dataSet = manager ? manager->GetDataSetById(static_cast<int>(dataSetId)) : nullptr;
-  if (!dataSet) return nullptr;
-  if (BoolAttribute(*dataSet, kXBT)) return std::make_shared<CPelagonASCIITXSessionXBT>(this, dataSet);
-  if (BoolAttribute(*dataSet, kXBTAir)) return std::make_shared<CPelagonASCIITXSessionXBTAir>(this, dataSet);
-  if (BoolAttribute(*dataSet, kXSV)) return std::make_shared<CPelagonASCIITXSessionXSV>(this, dataSet);
-  if (BoolAttribute(*dataSet, kXCTD)) return std::make_shared<CPelagonASCIITXSessionXCTD>(this, dataSet);
-  if (BoolAttribute(*dataSet, kXCP)) return std::make_shared<CPelagonASCIITXSessionXCP>(this, dataSet);
-  if (BoolAttribute(*dataSet, kXBP)) return std::make_shared<CPelagonASCIITXSessionXBP>(this, dataSet);
-  return nullptr;
+  return CreateProbeFamilySession<CPelagonASCIITXSessionXBT, CPelagonASCIITXSessionXBTAir,
+                                  CPelagonASCIITXSessionXSV, CPelagonASCIITXSessionXCTD,
+                                  CPelagonASCIITXSessionXCP, CPelagonASCIITXSessionXBP>(this, manager,
+                                                                                        dataSetId);
 }
 
 // ---- Header
@@ -154,14 +102,7 @@ void CPelagonASCIITXSession::WriteHeaderBlock(CBasicTextHelper& helper) {
   }
 
   if (BoolAttribute(dataSet, kXBT) && service.IncludeCalibrationCoefficients()) {
-    static const std::pair<const char*, int> coefficients[] = {
-        {"Temperature Calibration Coeff. 1 :  ", kTemperatureCoefficient1},
-        {"Temperature Calibration Coeff. 2 :  ", kTemperatureCoefficient1 + 1},
-        {"Temperature Calibration Coeff. 3 :  ", kTemperatureCoefficient1 + 2},
-        {"Resistance Calibration Coeff. 1 :  ", kResistanceCoefficient1},
-        {"Resistance Calibration Coeff. 2 :  ", kResistanceCoefficient1 + 1},
-        {"Resistance Calibration Coeff. 3 :  ", kResistanceCoefficient1 + 2}};
-    for (const auto& [label, id] : coefficients) {
+    for (const auto& [label, id] : kXBTCalibrationCoefficients) {
       const double value = DoubleAttribute(dataSet, id);
       if (value == 0.0 || service.IsInvalidDouble(value)) continue;
       helper.WriteLine(std::string(label) + Fixed(value, 6));
@@ -179,25 +120,15 @@ void CPelagonASCIITXSession::WriteHeaderBlock(CBasicTextHelper& helper) {
 }
 
 void CPelagonASCIITXSession::WriteInfoFields(CBasicTextHelper& helper) {
-  CDataSet& dataSet = *GetDataSet();
-  const int count = IntAttribute(dataSet, kInfoFieldCount);
-  for (int i = 0; i < count; ++i) {
-    std::string name, value;
-    dataSet.GetIndexedAttributeString(kInfoFieldName, i, &name);
-    dataSet.GetIndexedAttributeString(kInfoFieldValue, i, &value);
+  for (auto [name, value] : InfoFields(*GetDataSet())) {
     if (name.size() < 14) name.append(14 - name.size(), ' ');
     helper.WriteLine(txService->GetSectionPrefix() + name + txService->GetLabelSeparator() + value);
   }
 }
 
 void CPelagonASCIITXSession::WriteMemo(CBasicTextHelper& helper) {
-  CDataSet& dataSet = *GetDataSet();
-  const int count = IntAttribute(dataSet, kMemoCount);
-  for (int i = 0; i < count; ++i) {
-    std::string line;
-    dataSet.GetIndexedAttributeString(kMemoLine, i, &line);
+  for (const std::string& line : MemoLines(*GetDataSet()))
     helper.WriteLine(txService->GetSectionPrefix() + line);
-  }
 }
 
 std::string CPelagonASCIITXSession::GetDataReductionNote(bool calibratedColumns) {
@@ -235,20 +166,7 @@ void CPelagonASCIITXSession::WriteHeaderEnd(CBasicTextHelper& helper, bool salin
 
 void CPelagonASCIITXSession::WriteValues(CBasicTextHelper& helper,
                                          std::initializer_list<std::pair<double, int>> values, const char* tail) {
-  const std::string separator = txService->GetValueSeparator();
-  helper.ClearLine();
-  bool first = true;
-  for (const auto& [value, decimals] : values) {
-    if (!first) helper.AppendString(separator);
-    first = false;
-    helper.AppendDoubleFixed(value, decimals);
-  }
-  if (tail) {
-    helper.AppendString(separator);
-    helper.AppendText(tail);
-  }
-  helper.AppendLineTerminator();
-  helper.EmitLine();
+  WriteSeparatedValues(helper, txService->GetValueSeparator(), values, tail);
 }
 
 // ---- Sessions by probe family
@@ -368,45 +286,6 @@ void CPelagonASCIITXSessionXCP::WriteDataLine(CBasicTextHelper& helper, std::uin
 }
 
 // ---- XBP
-
-CPelagonASCIITXSessionXBP::CPelagonASCIITXSessionXBP(CPelagonASCIITXMessaging* service, CDataSet* dataSet)
-    : CPelagonASCIITXSession(service, dataSet), xbp(*this, *service, *dataSet) {}
-
-void CPelagonASCIITXSessionXBP::Reset() {
-  xbp.Reset();
-  pointsWritten = false;
-  CPelagonASCIITXSession::Reset();
-}
-
-// The XBP display mode alone decides the lines (a drop without a temperature profile has no use for the
-// data format). With inflection points shown, the header follows the launch and all points follow once the
-// drop has ended, from the first point on, so no point is passed over while the drop is still running.
-void CPelagonASCIITXSessionXBP::Update() {
-  xbp.Update();
-  if (TX()->IsXBPDisplayReducedByTen()) {
-    UpdateSamples();
-    return;
-  }
-  int launch = -1;
-  GetDataSet()->GetAttributeInt(kLaunchIndex, &launch);
-  if (launch == -1 || GetPointCount() == 0) return;
-  WriteHeaderOnce();
-  if (!xbp.IsComputed() || pointsWritten) return;
-  for (std::uint32_t point : xbp.GetPoints()) WriteReducedLine(GetLineHelper(), point);
-  pointsWritten = true;
-}
-
-void CPelagonASCIITXSessionXBP::WriteRecords(std::ostream& stream) { xbp.SaveToFile(stream); }
-
-std::uint32_t CPelagonASCIITXSessionXBP::GetPointCount() { return xbp.GetDecelerationPointCount(); }
-
-void CPelagonASCIITXSessionXBP::WriteHeaderBlock(CBasicTextHelper& helper) {
-  WriteXBPHeader(helper, TX()->GetXBPDisplayMode());
-}
-
-void CPelagonASCIITXSessionXBP::WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) {
-  xbp.WriteDisplayLine(helper, index);
-}
 
 void CPelagonASCIITXSessionXBP::WriteXBPHeader(CBasicTextHelper& helper, std::uint32_t mode) {
   CPelagonASCIITXSession::WriteHeaderBlock(helper);

@@ -104,23 +104,10 @@ class CPelagonASCIITXSessionXCP : public CPelagonASCIITXSession {
   bool IncludesPreLaunchData() override { return false; }
 };
 
-// The shown lines are the inflection points of the deceleration profile (all of them once the drop has
-// ended) or the reduced-by-ten records; Save to File writes the drop anew by the save mode.
-class CPelagonASCIITXSessionXBP : public CPelagonASCIITXSession, public CPelagonASCIIXBPSession {
+class CPelagonASCIITXSessionXBP : public CPelagonASCIIXBPSessionOf<CPelagonASCIITXSession> {
  public:
-  CPelagonASCIITXSessionXBP(CPelagonASCIITXMessaging* service, CDataSet* dataSet);
-
-  void Reset() override;
-  void Update() override;
-  void WriteRecords(std::ostream& stream) override;
-  void WriteHeaderBlock(CBasicTextHelper& helper) override;
-  void WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) override;
-  std::uint32_t GetPointCount() override;
+  using CPelagonASCIIXBPSessionOf::CPelagonASCIIXBPSessionOf;
   void WriteXBPHeader(CBasicTextHelper& helper, std::uint32_t mode) override;
   void WriteReducedLine(CBasicTextHelper& helper, std::uint32_t index) override;
   void WriteCompleteLine(CBasicTextHelper& helper, std::uint32_t index) override;
-
- private:
-  CPelagonASCIIXBPHelper xbp;
-  bool pointsWritten = false;
 };

@@ -3,9 +3,11 @@
 #include <ostream>
 #include <vector>
 
+#include "messaging/formats/pelagon_ascii.h"
+#include "messaging/formats/pelagon_ascii_session.h"
+
 class CBasicTextHelper;
 class CDataSet;
-class CPelagonASCIIMessaging;
 
 // What the shared XBP code asks of a format's XBP session.
 class CPelagonASCIIXBPSession {
@@ -52,4 +54,55 @@ class CPelagonASCIIXBPHelper {
   CPelagonASCIIXBPSession& session;
   CPelagonASCIIMessaging& service;
   CDataSet& dataSet;
+};
+
+// The XBP session of a format, on top of the format's own session (FamilySession): the shown lines are the
+// inflection points of the deceleration profile (all of them once the drop has ended) or the reduced-by-ten
+// records; Save to File writes the drop anew by the save mode. The format's XBP session writes only its
+// header and its lines.
+template <class FamilySession>
+class CPelagonASCIIXBPSessionOf : public FamilySession, public CPelagonASCIIXBPSession {
+ public:
+  template <class Service>
+  CPelagonASCIIXBPSessionOf(Service* service, CDataSet* dataSet)
+      : FamilySession(service, dataSet), xbp(*this, *service, *dataSet) {}
+
+  void Reset() override {
+    xbp.Reset();
+    pointsWritten = false;
+    FamilySession::Reset();
+  }
+
+  // The XBP display mode alone decides the lines (a drop without a temperature profile has no use for the
+  // data format). With inflection points shown, the header follows the launch and all points follow once
+  // the drop has ended, from the first point on, so no point is passed over while the drop is still running.
+  void Update() override {
+    xbp.Update();
+    if (this->GetASCIIService()->IsXBPDisplayReducedByTen()) {
+      this->UpdateSamples();
+      return;
+    }
+    int launch = -1;
+    this->GetDataSet()->GetAttributeInt(ProfileAttributes::kLaunchIndex, &launch);
+    if (launch == -1 || GetPointCount() == 0) return;
+    this->WriteHeaderOnce();
+    if (!xbp.IsComputed() || pointsWritten) return;
+    for (std::uint32_t point : xbp.GetPoints()) WriteReducedLine(this->GetLineHelper(), point);
+    pointsWritten = true;
+  }
+
+  void WriteRecords(std::ostream& stream) override { xbp.SaveToFile(stream); }
+  std::uint32_t GetPointCount() override { return xbp.GetDecelerationPointCount(); }
+
+  void WriteHeaderBlock(CBasicTextHelper& helper) override {
+    WriteXBPHeader(helper, this->GetASCIIService()->GetXBPDisplayMode());
+  }
+
+  void WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) override {
+    xbp.WriteDisplayLine(helper, index);
+  }
+
+ private:
+  CPelagonASCIIXBPHelper xbp;
+  bool pointsWritten = false;
 };

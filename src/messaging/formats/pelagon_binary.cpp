@@ -14,14 +14,9 @@
 #include "units/units_length.h"
 #include "units/units_speed.h"
 
+using ProfileAttributes::BoolAttribute;
+
 namespace {
-
-
-bool BoolAttribute(CDataSet& dataSet, int id) {
-  bool value = false;
-  dataSet.GetAttributeBool(id, &value);
-  return value;
-}
 
 bool IsMissing(double value) { return value == InvalidValue || !std::isfinite(value); }
 

@@ -47,58 +47,11 @@ std::string Number(double value, std::ios::fmtflags notation, int precision, boo
   return text.str();
 }
 
-std::string ZeroFilled(int value, int width) {
-  std::ostringstream text;
-  text.imbue(std::locale::classic());
-  text << std::setw(width) << std::setfill('0') << value;
-  return text.str();
-}
-
 // "Field1           :  " and the like: the label padded to 17 characters, a colon and two blanks.
 std::string Label(const std::string& name) {
   std::string label = name;
   if (label.size() < 17) label.append(17 - label.size(), ' ');
   return label + ":  ";
-}
-
-int IntAttribute(CDataSet& dataSet, int id, int fallback = 0) {
-  int value = fallback;
-  dataSet.GetAttributeInt(id, &value);
-  return value;
-}
-
-double DoubleAttribute(CDataSet& dataSet, int id) {
-  double value = InvalidValue;
-  dataSet.GetAttributeDouble(id, &value);
-  return value;
-}
-
-std::string TextAttribute(CDataSet& dataSet, int id) {
-  std::string value;
-  dataSet.GetAttributeString(id, &value);
-  return value;
-}
-
-bool BoolAttribute(CDataSet& dataSet, int id) {
-  bool value = false;
-  dataSet.GetAttributeBool(id, &value);
-  return value;
-}
-
-// Three integer attributes, zero-filled and joined; all zeros when any of them is unknown (-1).
-std::string DateTimeText(CDataSet& dataSet, const int (&ids)[3], const int (&widths)[3], char separator) {
-  int values[3];
-  bool unknown = false;
-  for (int i = 0; i < 3; ++i) {
-    values[i] = IntAttribute(dataSet, ids[i], -1);
-    if (values[i] == -1) unknown = true;
-  }
-  std::string text;
-  for (int i = 0; i < 3; ++i) {
-    if (i) text += separator;
-    text += ZeroFilled(unknown ? 0 : values[i], widths[i]);
-  }
-  return text;
 }
 
 }  // namespace
@@ -110,15 +63,9 @@ CPelagonEDF3Messaging::CPelagonEDF3Messaging(CDataSetManager* manager) : manager
 CPelagonEDF3Messaging::~CPelagonEDF3Messaging() { DestroyWindow(); }
 
 CBasicTextMessaging::SessionPtr CPelagonEDF3Messaging::CreateSession(std::uint32_t dataSetId) {
-  CDataSet* dataSet = manager ? manager->GetDataSetById(static_cast<int>(dataSetId)) : nullptr;
-  if (!dataSet) return nullptr;
-  if (BoolAttribute(*dataSet, kXBT)) return std::make_shared<CPelagonEDF3SessionXBT>(this, dataSet);
-  if (BoolAttribute(*dataSet, kXBTAir)) return std::make_shared<CPelagonEDF3SessionXBTAir>(this, dataSet);
-  if (BoolAttribute(*dataSet, kXSV)) return std::make_shared<CPelagonEDF3SessionXSV>(this, dataSet);
-  if (BoolAttribute(*dataSet, kXCTD)) return std::make_shared<CPelagonEDF3SessionXCTD>(this, dataSet);
-  if (BoolAttribute(*dataSet, kXCP)) return std::make_shared<CPelagonEDF3SessionXCP>(this, dataSet);
-  if (BoolAttribute(*dataSet, kXBP)) return std::make_shared<CPelagonEDF3SessionXBP>(this, dataSet);
-  return nullptr;
+  return CreateProbeFamilySession<CPelagonEDF3SessionXBT, CPelagonEDF3SessionXBTAir, CPelagonEDF3SessionXSV,
+                                  CPelagonEDF3SessionXCTD, CPelagonEDF3SessionXCP, CPelagonEDF3SessionXBP>(
+      this, manager, dataSetId);
 }
 
 // ---- Common header
@@ -147,32 +94,33 @@ std::string CPelagonEDF3Session::GetUnitsText() {
 
 // A terminal depth the drop does not know is written as such, never as a number of metres.
 std::string CPelagonEDF3Session::GetTerminalDepthText() {
-  return LengthText(DoubleAttribute(*GetDataSet(), kTerminalDepth), 0);
+  return LengthText(DoubleAttribute(*GetDataSet(), kTerminalDepth, InvalidValue), 0);
 }
 
 std::string CPelagonEDF3Session::GetDepthCoefficientText(int attribute) {
-  const double value = DoubleAttribute(*GetDataSet(), attribute);
+  const double value = DoubleAttribute(*GetDataSet(), attribute, InvalidValue);
   if (value == 0.0) return "0.0";
   if (edfService->IsInvalidDouble(value)) return edfService->GetInvalidDataText();
   return Number(edfService->IsEnglishUnits() ? CFeet().ConvertFromBase(value) : value, {}, 6);
 }
 
+// A part the drop does not answer counts as unknown (-1), which zeroes the whole date or time.
 std::string CPelagonEDF3Session::GetLaunchDateText() {
-  return DateTimeText(*GetDataSet(), {kMonth, kDay, kYear}, {2, 2, 4}, '/');
+  return DateTimeText(*GetDataSet(), {kMonth, kDay, kYear}, {2, 2, 4}, '/', -1);
 }
 
 std::string CPelagonEDF3Session::GetLaunchTimeText() {
-  return DateTimeText(*GetDataSet(), {kHour, kMinute, kSecond}, {2, 2, 2}, ':');
+  return DateTimeText(*GetDataSet(), {kHour, kMinute, kSecond}, {2, 2, 2}, ':', -1);
 }
 
 std::string CPelagonEDF3Session::GetOceanDepthText() {
-  double value = DoubleAttribute(*GetDataSet(), kOceanDepth);
+  double value = DoubleAttribute(*GetDataSet(), kOceanDepth, InvalidValue);
   if (GetDataSet()->IsMissing(&value) || value == 0.0) return {};
   return LengthText(value, 2);
 }
 
 std::string CPelagonEDF3Session::GetKeelOffsetText() {
-  double value = DoubleAttribute(*GetDataSet(), kKeelOffset);
+  double value = DoubleAttribute(*GetDataSet(), kKeelOffset, InvalidValue);
   if (GetDataSet()->IsMissing(&value) || value == 0.0) return {};
   return LengthText(value, 2);
 }
@@ -239,16 +187,9 @@ void CPelagonEDF3Session::WriteHeaderBlock(CBasicTextHelper& helper) {
 void CPelagonEDF3Session::WriteCalibrationBlock(CBasicTextHelper& helper) {
   CDataSet& dataSet = *GetDataSet();
   if (!BoolAttribute(dataSet, kXBT) || !edfService->IncludeCalibrationCoefficients()) return;
-  static const std::pair<const char*, int> coefficients[] = {
-      {"Temperature Calibration Coeff. 1 :  ", kTemperatureCoefficient1},
-      {"Temperature Calibration Coeff. 2 :  ", kTemperatureCoefficient1 + 1},
-      {"Temperature Calibration Coeff. 3 :  ", kTemperatureCoefficient1 + 2},
-      {"Resistance Calibration Coeff. 1 :  ", kResistanceCoefficient1},
-      {"Resistance Calibration Coeff. 2 :  ", kResistanceCoefficient1 + 1},
-      {"Resistance Calibration Coeff. 3 :  ", kResistanceCoefficient1 + 2}};
   // Only the coefficients that are known and not zero.
-  for (const auto& [label, id] : coefficients) {
-    const double value = DoubleAttribute(dataSet, id);
+  for (const auto& [label, id] : kXBTCalibrationCoefficients) {
+    const double value = DoubleAttribute(dataSet, id, InvalidValue);
     if (value == 0.0 || edfService->IsInvalidDouble(value)) continue;
     helper.WriteLine(label + Number(value, {}, 6));
   }
@@ -257,24 +198,11 @@ void CPelagonEDF3Session::WriteCalibrationBlock(CBasicTextHelper& helper) {
 }
 
 void CPelagonEDF3Session::WriteInfoFields(CBasicTextHelper& helper) {
-  CDataSet& dataSet = *GetDataSet();
-  const int count = IntAttribute(dataSet, kInfoFieldCount);
-  for (int i = 0; i < count; ++i) {
-    std::string name, value;
-    dataSet.GetIndexedAttributeString(kInfoFieldName, i, &name);
-    dataSet.GetIndexedAttributeString(kInfoFieldValue, i, &value);
-    helper.WriteLine(Label(name) + value);
-  }
+  for (const auto& [name, value] : InfoFields(*GetDataSet())) helper.WriteLine(Label(name) + value);
 }
 
 void CPelagonEDF3Session::WriteMemo(CBasicTextHelper& helper) {
-  CDataSet& dataSet = *GetDataSet();
-  const int count = IntAttribute(dataSet, kMemoCount);
-  for (int i = 0; i < count; ++i) {
-    std::string line;
-    dataSet.GetIndexedAttributeString(kMemoLine, i, &line);
-    helper.WriteLine(line);
-  }
+  for (const std::string& line : MemoLines(*GetDataSet())) helper.WriteLine(line);
 }
 
 // ---- Section pieces and data lines
@@ -299,20 +227,7 @@ void CPelagonEDF3Session::WriteFieldList(CBasicTextHelper& helper, std::initiali
 void CPelagonEDF3Session::WriteValues(CBasicTextHelper& helper,
                                       std::initializer_list<std::pair<double, int>> values,
                                       const char* tail) {
-  const std::string separator = edfService->GetValueSeparator();
-  helper.ClearLine();
-  bool first = true;
-  for (const auto& [value, decimals] : values) {
-    if (!first) helper.AppendString(separator);
-    first = false;
-    helper.AppendDoubleFixed(value, decimals);
-  }
-  if (tail) {
-    helper.AppendString(separator);
-    helper.AppendText(tail);
-  }
-  helper.AppendLineTerminator();
-  helper.EmitLine();
+  WriteSeparatedValues(helper, edfService->GetValueSeparator(), values, tail);
 }
 
 namespace {
@@ -325,7 +240,7 @@ std::string Speed(CPelagonEDF3Messaging& service) { return service.IsEnglishUnit
 
 // The salinity label is the one the reader looks for ("Salinity" padded to 18, unlike the other labels).
 static void WriteSalinityLine(CBasicTextHelper& helper, CPelagonEDF3Messaging& service, CDataSet& dataSet) {
-  const double salinity = DoubleAttribute(dataSet, kAssumedSalinity);
+  const double salinity = DoubleAttribute(dataSet, kAssumedSalinity, InvalidValue);
   helper.WriteLine("Salinity          :  " + (service.IsInvalidDouble(salinity)
                                                   ? service.GetInvalidDataText()
                                                   : Number(salinity, std::ios::fixed, 2) + " ppt"));
@@ -435,7 +350,8 @@ void CPelagonEDF3SessionXCTD::WriteHeaderBlock(CBasicTextHelper& helper) {
       {"Conductivity3     :  ", kXCTDConductivityCoefficient1 + 2},
       {"Conductivity4     :  ", kXCTDConductivityCoefficient1 + 3}};
   for (const auto& [label, id] : coefficients)
-    helper.WriteLine(label + ValueText(DoubleAttribute(dataSet, id), std::ios::scientific, 6, true));
+    helper.WriteLine(label +
+                     ValueText(DoubleAttribute(dataSet, id, InvalidValue), std::ios::scientific, 6, true));
   WritePostProcessing(helper);
   WriteFieldList(helper, {"Time (sec)", "Frame", "Depth " + Length(service),
                           "Temperature " + Temperature(service), "Conductivity (mS/cm)", "Salinity (ppt)",
@@ -479,7 +395,7 @@ void CPelagonEDF3SessionXCP::WriteHeaderBlock(CBasicTextHelper& helper) {
   CPelagonEDF3Messaging& service = *EDF();
   CDataSet& dataSet = *GetDataSet();
   auto line = [&](const char* label, int id, std::ios::fmtflags notation) {
-    helper.WriteLine(label + ValueText(DoubleAttribute(dataSet, id), notation, 8));
+    helper.WriteLine(label + ValueText(DoubleAttribute(dataSet, id, InvalidValue), notation, 8));
   };
   helper.WriteLine("// Geomagetic Field Parameters");
   line("Fh               : ", kXCPFh, std::ios::scientific);
@@ -577,50 +493,13 @@ void CPelagonEDF3SessionXCP::WriteDataLine(CBasicTextHelper& helper, std::uint32
 
 // ---- XBP
 
-CPelagonEDF3SessionXBP::CPelagonEDF3SessionXBP(CPelagonEDF3Messaging* service, CDataSet* dataSet)
-    : CPelagonEDF3Session(service, dataSet), xbp(*this, *service, *dataSet) {}
-
-void CPelagonEDF3SessionXBP::Reset() {
-  xbp.Reset();
-  pointsWritten = false;
-  CPelagonEDF3Session::Reset();
-}
-
-// The XBP display mode alone decides the lines. With inflection points shown, the header follows the
-// launch and all points follow once the drop has ended, so no point is passed over while the drop runs.
-void CPelagonEDF3SessionXBP::Update() {
-  xbp.Update();
-  if (EDF()->IsXBPDisplayReducedByTen()) {
-    UpdateSamples();
-    return;
-  }
-  int launch = -1;
-  GetDataSet()->GetAttributeInt(kLaunchIndex, &launch);
-  if (launch == -1 || GetPointCount() == 0) return;
-  WriteHeaderOnce();
-  if (!xbp.IsComputed() || pointsWritten) return;
-  for (std::uint32_t point : xbp.GetPoints()) WriteReducedLine(GetLineHelper(), point);
-  pointsWritten = true;
-}
-
-void CPelagonEDF3SessionXBP::WriteRecords(std::ostream& stream) { xbp.SaveToFile(stream); }
-
-std::uint32_t CPelagonEDF3SessionXBP::GetPointCount() { return xbp.GetDecelerationPointCount(); }
-
-void CPelagonEDF3SessionXBP::WriteHeaderBlock(CBasicTextHelper& helper) {
-  WriteXBPHeader(helper, EDF()->GetXBPDisplayMode());
-}
-
-void CPelagonEDF3SessionXBP::WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) {
-  xbp.WriteDisplayLine(helper, index);
-}
-
 // The probe's deceleration coefficient is its sensitivity, the label under which the reader looks for it.
 void CPelagonEDF3SessionXBP::WriteXBPHeader(CBasicTextHelper& helper, std::uint32_t mode) {
   CPelagonEDF3Session::WriteHeaderBlock(helper);
   CDataSet& dataSet = *GetDataSet();
   helper.WriteLine("// Calibration Coefficients - " + TextAttribute(dataSet, kProbeFamily));
-  helper.WriteLine("Probe Sensitivity:  " + ValueText(DoubleAttribute(dataSet, kXBPSensitivity), {}, 6));
+  helper.WriteLine("Probe Sensitivity:  " +
+                   ValueText(DoubleAttribute(dataSet, kXBPSensitivity, InvalidValue), {}, 6));
   helper.WriteLine("// Data Fields");
   helper.WriteLine("Num Data Fields   :  5");
   helper.WriteLine("Field 1          : Data Index");

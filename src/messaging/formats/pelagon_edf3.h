@@ -112,18 +112,9 @@ class CPelagonEDF3SessionXCP : public CPelagonEDF3Session {
   void WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) override;
 };
 
-// The shown lines are the inflection points of the deceleration profile (all of them once the drop has
-// ended) or the reduced-by-ten records; Save to File writes the drop anew by the save mode.
-class CPelagonEDF3SessionXBP : public CPelagonEDF3Session, public CPelagonASCIIXBPSession {
+class CPelagonEDF3SessionXBP : public CPelagonASCIIXBPSessionOf<CPelagonEDF3Session> {
  public:
-  CPelagonEDF3SessionXBP(CPelagonEDF3Messaging* service, CDataSet* dataSet);
-
-  void Reset() override;
-  void Update() override;
-  void WriteRecords(std::ostream& stream) override;
-  void WriteHeaderBlock(CBasicTextHelper& helper) override;
-  void WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) override;
-  std::uint32_t GetPointCount() override;
+  using CPelagonASCIIXBPSessionOf::CPelagonASCIIXBPSessionOf;
   void WriteXBPHeader(CBasicTextHelper& helper, std::uint32_t mode) override;
   void WriteReducedLine(CBasicTextHelper& helper, std::uint32_t index) override;
   void WriteCompleteLine(CBasicTextHelper& helper, std::uint32_t index) override;
@@ -131,7 +122,4 @@ class CPelagonEDF3SessionXBP : public CPelagonEDF3Session, public CPelagonASCIIX
  private:
   void WriteXBPLine(CBasicTextHelper& helper, std::uint32_t index, double time, double depth, double voltage,
                     double deceleration);
-
-  CPelagonASCIIXBPHelper xbp;
-  bool pointsWritten = false;
 };

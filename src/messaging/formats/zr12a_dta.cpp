@@ -18,48 +18,6 @@ namespace {
 
 inline constexpr int kXBPSensitivity = 5100;
 
-int IntAttribute(CDataSet& dataSet, int id) {
-  int value = 0;
-  dataSet.GetAttributeInt(id, &value);
-  return value;
-}
-
-double DoubleAttribute(CDataSet& dataSet, int id) {
-  double value = 0.0;
-  dataSet.GetAttributeDouble(id, &value);
-  return value;
-}
-
-std::string TextAttribute(CDataSet& dataSet, int id) {
-  std::string value;
-  dataSet.GetAttributeString(id, &value);
-  return value;
-}
-
-bool BoolAttribute(CDataSet& dataSet, int id) {
-  bool value = false;
-  dataSet.GetAttributeBool(id, &value);
-  return value;
-}
-
-// Three integer attributes, zero-filled and joined by the separator; all zeros when any of them is -1.
-std::string ZeroFilledTriple(CDataSet& dataSet, const int (&ids)[3], const int (&widths)[3], char separator) {
-  int values[3];
-  bool unset = false;
-  for (int i = 0; i < 3; ++i) {
-    values[i] = IntAttribute(dataSet, ids[i]);
-    if (values[i] == -1) unset = true;
-  }
-  std::ostringstream text;
-  text.imbue(std::locale::classic());
-  text << std::setfill('0');
-  for (int i = 0; i < 3; ++i) {
-    if (i) text << separator;
-    text << std::setw(widths[i]) << (unset ? 0 : values[i]);
-  }
-  return text.str();
-}
-
 // Celsius to Fahrenheit for a valid value; an invalid one stays invalid.
 double Fahrenheit(CPelagonASCIIMessaging& service, double celsius) {
   return service.IsInvalidDouble(celsius) ? celsius : CFahrenheit().ConvertFromBase(celsius);
@@ -74,15 +32,9 @@ CZR12aDTAMessaging::CZR12aDTAMessaging(CDataSetManager* manager) : manager(manag
 CZR12aDTAMessaging::~CZR12aDTAMessaging() { DestroyWindow(); }
 
 CBasicTextMessaging::SessionPtr CZR12aDTAMessaging::CreateSession(std::uint32_t dataSetId) {
-  CDataSet* dataSet = manager ? manager->GetDataSetById(static_cast<int>(dataSetId)) : nullptr;
-  if (!dataSet) return nullptr;
-  if (BoolAttribute(*dataSet, kXBT)) return std::make_shared<CZR12aDTASessionXBT>(this, dataSet);
-  if (BoolAttribute(*dataSet, kXBTAir)) return std::make_shared<CZR12aDTASessionXBTAir>(this, dataSet);
-  if (BoolAttribute(*dataSet, kXSV)) return std::make_shared<CZR12aDTASessionXSV>(this, dataSet);
-  if (BoolAttribute(*dataSet, kXCTD)) return std::make_shared<CZR12aDTASessionXCTD>(this, dataSet);
-  if (BoolAttribute(*dataSet, kXCP)) return std::make_shared<CZR12aDTASessionXCP>(this, dataSet);
-  if (BoolAttribute(*dataSet, kXBP)) return std::make_shared<CZR12aDTASessionXBP>(this, dataSet);
-  return nullptr;
+  return CreateProbeFamilySession<CZR12aDTASessionXBT, CZR12aDTASessionXBTAir, CZR12aDTASessionXSV,
+                                  CZR12aDTASessionXCTD, CZR12aDTASessionXCP, CZR12aDTASessionXBP>(
+      this, manager, dataSetId);
 }
 
 // ---- Common header
@@ -97,11 +49,11 @@ void CZR12aDTASession::WriteHeaderBlock(CBasicTextHelper& helper) {
 }
 
 std::string CZR12aDTASession::GetLaunchDateText() {
-  return ZeroFilledTriple(*GetDataSet(), {kYear, kMonth, kDay}, {4, 2, 2}, '/');
+  return DateTimeText(*GetDataSet(), {kYear, kMonth, kDay}, {4, 2, 2}, '/');
 }
 
 std::string CZR12aDTASession::GetLaunchTimeText() {
-  return ZeroFilledTriple(*GetDataSet(), {kHour, kMinute, kSecond}, {2, 2, 2}, ':');
+  return DateTimeText(*GetDataSet(), {kHour, kMinute, kSecond}, {2, 2, 2}, ':');
 }
 
 // The reader of these files picks the probe section by this text, so every family that has a section
@@ -154,15 +106,8 @@ void CZR12aDTASessionXBT::WriteHeaderBlock(CBasicTextHelper& helper) {
     }
   }
   if (service.IncludeCalibrationCoefficients()) {
-    static const std::pair<const char*, int> coefficients[] = {
-        {"Temperature Calibration Coeff. 1 :  ", kTemperatureCoefficient1},
-        {"Temperature Calibration Coeff. 2 :  ", kTemperatureCoefficient1 + 1},
-        {"Temperature Calibration Coeff. 3 :  ", kTemperatureCoefficient1 + 2},
-        {"Resistance Calibration Coeff. 1 :  ", kResistanceCoefficient1},
-        {"Resistance Calibration Coeff. 2 :  ", kResistanceCoefficient1 + 1},
-        {"Resistance Calibration Coeff. 3 :  ", kResistanceCoefficient1 + 2}};
     helper.WriteEmptyLine();
-    for (const auto& [label, id] : coefficients) {
+    for (const auto& [label, id] : kXBTCalibrationCoefficients) {
       const std::string text = GetCoefficientText(id);
       if (text != "0.0") helper.WriteLine(label + text);
     }
@@ -317,42 +262,6 @@ void CZR12aDTASessionXCTD::WriteDataLine(CBasicTextHelper& helper, std::uint32_t
 }
 
 // ---- XBP
-
-CZR12aDTASessionXBP::CZR12aDTASessionXBP(CZR12aDTAMessaging* service, CDataSet* dataSet)
-    : CZR12aDTASession(service, dataSet), xbp(*this, *service, *dataSet) {}
-
-void CZR12aDTASessionXBP::Reset() {
-  xbp.Reset();
-  pointsWritten = false;
-  CZR12aDTASession::Reset();
-}
-
-// The XBP display mode alone decides the lines. With inflection points shown, the header follows the
-// launch and all points follow once the drop has ended, so no point is passed over while it runs.
-void CZR12aDTASessionXBP::Update() {
-  xbp.Update();
-  if (DTA()->IsXBPDisplayReducedByTen()) {
-    UpdateSamples();
-    return;
-  }
-  if (IntAttribute(*GetDataSet(), kLaunchIndex) == -1 || GetPointCount() == 0) return;
-  WriteHeaderOnce();
-  if (!xbp.IsComputed() || pointsWritten) return;
-  for (std::uint32_t point : xbp.GetPoints()) WriteReducedLine(GetLineHelper(), point);
-  pointsWritten = true;
-}
-
-void CZR12aDTASessionXBP::WriteRecords(std::ostream& stream) { xbp.SaveToFile(stream); }
-
-std::uint32_t CZR12aDTASessionXBP::GetPointCount() { return xbp.GetDecelerationPointCount(); }
-
-void CZR12aDTASessionXBP::WriteHeaderBlock(CBasicTextHelper& helper) {
-  WriteXBPHeader(helper, DTA()->GetXBPDisplayMode());
-}
-
-void CZR12aDTASessionXBP::WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) {
-  xbp.WriteDisplayLine(helper, index);
-}
 
 // The reader takes the column heading by its two leading blanks and passes over one line after it, so the
 // heading has them and an empty line follows it.

@@ -102,23 +102,10 @@ class CZR12aDTASessionXCP : public CZR12aDTASession {
                        bool depth);
 };
 
-// The shown lines are the inflection points of the deceleration profile (all of them once the drop has
-// ended) or the reduced-by-ten records; Save to File writes the drop anew by the save mode.
-class CZR12aDTASessionXBP : public CZR12aDTASession, public CPelagonASCIIXBPSession {
+class CZR12aDTASessionXBP : public CPelagonASCIIXBPSessionOf<CZR12aDTASession> {
  public:
-  CZR12aDTASessionXBP(CZR12aDTAMessaging* service, CDataSet* dataSet);
-
-  void Reset() override;
-  void Update() override;
-  void WriteRecords(std::ostream& stream) override;
-  void WriteHeaderBlock(CBasicTextHelper& helper) override;
-  void WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) override;
-  std::uint32_t GetPointCount() override;
+  using CPelagonASCIIXBPSessionOf::CPelagonASCIIXBPSessionOf;
   void WriteXBPHeader(CBasicTextHelper& helper, std::uint32_t mode) override;
   void WriteReducedLine(CBasicTextHelper& helper, std::uint32_t index) override;
   void WriteCompleteLine(CBasicTextHelper& helper, std::uint32_t index) override;
-
- private:
-  CPelagonASCIIXBPHelper xbp;
-  bool pointsWritten = false;
 };

@@ -16,12 +16,6 @@ constexpr const char* kXCPDiagnosticHeading =
     "E Dev"
     "         C Dev        Im Cor        Re Cor";
 
-double DoubleAttribute(CDataSet& dataSet, int id) {
-  double value = 0.0;
-  dataSet.GetAttributeDouble(id, &value);
-  return value;
-}
-
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 }  // namespace

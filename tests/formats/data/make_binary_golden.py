@@ -7,6 +7,7 @@ bytes in hexadecimal, then for a data word its sample number (8 wide) and the va
 decimals), for a header word its model. Cases that give the same records share a file; the script checks
 they agree. Run from this folder: python3 make_binary_golden.py
 """
+from fake_drop import write_cases
 from profile_drop import steps, value_at_depth
 
 ALL = ("temperature", "sound velocity")
@@ -94,12 +95,4 @@ CASES = [
 ]
 
 if __name__ == "__main__":
-    written = {}
-    for name, legacy, attributes, setting, columns in CASES:
-        text = records(legacy, attributes, setting, columns)
-        if name in written:
-            assert written[name] == text, name
-            continue
-        written[name] = text
-        with open(name, "w", newline="") as f:
-            f.write(text)
+    write_cases(CASES, records)

@@ -5,49 +5,40 @@ The drops are those of tests/formats/fake_drops.h with the additions of AddExpor
 tests/formats/edf_test.cpp (same formulas); numbers go through Python's %-formatting, which rounds as C
 printf does in the "C" locale. Run from this folder: python3 make_edf_golden.py
 """
-import math
-
-N, LAUNCH, LAST = 12, 2, 10
-FEET, FEET_SPEED = 3.280839895, 3.28084
-DEG, CUBE = "\xb0", "\xb3"
-INVALID = "-99"
+import fake_drop
+from fake_drop import (CUBE, DEG, FEET, FEET_SPEED, INVALID, LAST, LAUNCH, XBT_CALIBRATION, fixed, position,
+                       write)
 
 # ---- The drop
 
+# AddExportData's channels.
+ADDITIONS = {
+    5: lambda i: None if i == 7 else i * 0.6 + 0.04,
+    6: lambda i: 4000.0 + i * 12.3456,
+    32: lambda i: 4001.5 + i * 12.3456,
+    11: lambda i: None if i == 3 else 1530.0 - i * 0.41,
+    12: lambda i: None if i == 8 else 35.0 + i * 0.011,
+    14: lambda i: 1500.0 + i * 3.21,
+    4001: lambda i: None if i == 9 else 0.123 + i * 0.01,
+    4135: lambda i: None if i == 4 else 0.0012 + i * 0.00001,
+    4136: lambda i: i * 100.0,
+    4006: lambda i: 1.5e-3 * (i + 1),
+    4007: lambda i: None if i == 6 else (-1.234567e-100 if i == 7 else -2.5e5 * (i + 1)),
+    4008: lambda i: 123456.0 + i,
+    4009: lambda i: 1000.0 + i * 1.1111,
+    4010: lambda i: 2000.0 + i * 2.2222,
+    4011: lambda i: 3000.5 - i,
+    4014: lambda i: 0.5 * i,
+    4015: lambda i: -0.25 * i,
+    4016: lambda i: 0.0123 * i,
+    4017: lambda i: 0.98 - 0.01 * i,
+}
+
 def channel(ident, i):
-    table = {
-        1: lambda: i * 0.1,
-        5: lambda: None if i == 7 else i * 0.6 + 0.04,
-        6: lambda: 4000.0 + i * 12.3456,
-        9: lambda: None if i == 5 else 25.0 - i * 0.37,
-        32: lambda: 4001.5 + i * 12.3456,
-        33: lambda: 25.1 - i * 0.37,
-        11: lambda: None if i == 3 else 1530.0 - i * 0.41,
-        10: lambda: 50.0 + i * 0.013,
-        12: lambda: None if i == 8 else 35.0 + i * 0.011,
-        13: lambda: 1024.0 + i * 0.021,
-        14: lambda: 1500.0 + i * 3.21,
-        4001: lambda: None if i == 9 else 0.123 + i * 0.01,
-        4002: lambda: -0.05 * i,
-        4003: lambda: 0.002 * i,
-        4005: lambda: 15.0 + 0.1 * i,
-        4135: lambda: None if i == 4 else 0.0012 + i * 0.00001,
-        4136: lambda: i * 100.0,
-        4006: lambda: 1.5e-3 * (i + 1),
-        4007: lambda: None if i == 6 else (-1.234567e-100 if i == 7 else -2.5e5 * (i + 1)),
-        4008: lambda: 123456.0 + i,
-        4009: lambda: 1000.0 + i * 1.1111,
-        4010: lambda: 2000.0 + i * 2.2222,
-        4011: lambda: 3000.5 - i,
-        4014: lambda: 0.5 * i,
-        4015: lambda: -0.25 * i,
-        4016: lambda: 0.0123 * i,
-        4017: lambda: 0.98 - 0.01 * i,
-    }
-    return table[ident]()
+    return fake_drop.channel(ident, i, ADDITIONS)
 
 def xbp_channel(ident, i):
-    return {5013: i * 0.625, 5014: i * 1.5 + 0.01, 5011: 1000.0 + i * 7.5, 5010: 0.5 + i * 0.0123}[ident]
+    return fake_drop.xbp_channel(ident, i, {5011: lambda i: 1000.0 + i * 7.5})
 
 def frame_word(i):
     return 0 if i == 3 else (0x80000001 + i) & 0xFFFFFFFF
@@ -63,18 +54,8 @@ def xcp_coefficient(k):  # attribute 4104 + k
 
 # ---- Numbers
 
-def fixed(value, decimals):
-    return INVALID if value is None else "%.*f" % (decimals, value)
-
 def general(value, precision=6):
     return INVALID if value is None else "%.*g" % (precision, value)
-
-def position(value, pos, neg):
-    if value == 0:
-        return ""
-    a = abs(value)
-    d = float(math.floor(a))
-    return "%.0f %.5f%s" % (d, (a - d) * 60.0, pos if value > 0 else neg)
 
 def length(value, english):
     return value * FEET if english and value is not None else value
@@ -90,10 +71,6 @@ def label(name):
 
 # ---- Version 3
 
-XBT_CAL = [("Temperature Calibration Coeff. 1 :  ", 0.001234), ("Temperature Calibration Coeff. 2 :  ", 0.0),
-           ("Temperature Calibration Coeff. 3 :  ", None), ("Resistance Calibration Coeff. 1 :  ", 1.5),
-           ("Resistance Calibration Coeff. 2 :  ", 2.25), ("Resistance Calibration Coeff. 3 :  ", 0.0)]
-
 def v3_header(probe_type, english, xbt):
     lines = ["// ZR40 EXPORT DATA FILE  (EDF)", "// File Information", "Raw Data Filename:  T7_00017.RDF",
              "// System Information", "Units            :  " + ("English" if english else "Metric"),
@@ -103,7 +80,7 @@ def v3_header(probe_type, english, xbt):
     for n, c in enumerate([6.691, -0.00225, 0.0, 0.0], 1):
         lines.append("Depth Coeff. %d   :  %s" % (n, "0.0" if c == 0 else general(length(c, english))))
     if xbt:
-        lines += [name + general(value) for name, value in XBT_CAL if value]
+        lines += [name + general(value) for name, value in XBT_CALIBRATION if value]
         lines.append("Thermistor Serial Number    :  TH-42")
     lines += ["// Launch Information", "Num Info Fields  :  8", "Date of Launch   :  07/04/2019",
               "Time of Launch   :  09:05:07", "Sequence Number  :  17",
@@ -253,7 +230,7 @@ def v2_header(probe_type, english, xbt):
     for n, c in enumerate([6.691, -0.00225, 0.0, 0.0], 1):
         lines.append("Depth Coeff. %d   :  %s" % (n, "0.0" if c == 0 else "%.6f" % length(c, english)))
     if xbt:
-        lines += [name + "%.6f" % value for name, value in XBT_CAL if value]
+        lines += [name + "%.6f" % value for name, value in XBT_CALIBRATION if value]
         lines.append("Thermistor Serial Number    :  TH-42")
     lines += ["Pressure Pt Correction:  N/A", "//", "Raw Data Filename:  T7_00017.RDF", "//",
               "Display Units    :  " + ("English" if english else "Metric"), "//"]
@@ -321,10 +298,6 @@ def v2_xbp():
     for i in range(1, 7):
         lines.append("\t".join(["%.4f" % xbp_channel(5014, i), "%.6f" % xbp_channel(5010, i)]))
     return lines
-
-def write(name, lines, terminator="\r\n"):
-    with open(name, "wb") as out:
-        out.write("".join(line + terminator for line in lines).encode("cp1252"))
 
 write("edf3_xbt.edf", v3_xbt())
 write("edf3_xbt_calibrated.edf", v3_xbt(tempcal=1))

@@ -4,39 +4,9 @@
 The drops are the ones tests/formats/fake_drops.h builds; the numbers go through Python's %-formatting,
 which rounds as C printf does in the "C" locale. Run from this folder: python3 make_golden.py
 """
-import math
-
-N, LAUNCH, LAST = 12, 2, 10
-FEET, FEET_SPEED = 3.280839895, 3.28084
-DEG, CUBE = "\xb0", "\xb3"
-
-def channel(ident, i):
-    table = {
-        5: lambda: i * 0.6 + 0.04,
-        9: lambda: None if i == 5 else 25.0 - i * 0.37,
-        33: lambda: 25.1 - i * 0.37,
-        11: lambda: 1530.0 - i * 0.41,
-        10: lambda: 50.0 + i * 0.013,
-        12: lambda: 35.0 + i * 0.011,
-        13: lambda: 1024.0 + i * 0.021,
-        4001: lambda: 0.123 + i * 0.01,
-        4002: lambda: -0.05 * i,
-        4003: lambda: 0.002 * i,
-        4005: lambda: 15.0 + 0.1 * i,
-        5010: lambda: 0.5 + i * 0.0123,
-        5014: lambda: i * 1.5 + 0.01,
-    }
-    return table[ident]()
-
-def fmt(value, decimals, invalid="-99"):
-    return invalid if value is None else "%.*f" % (decimals, value)
-
-def position(value, pos, neg):
-    if value == 0:
-        return ""
-    a = abs(value)
-    d = float(math.floor(a))
-    return "%.0f %.5f%s" % (d, (a - d) * 60.0, pos if value > 0 else neg)
+from fake_drop import (CUBE, DEG, FEET, FEET_SPEED, LAST, LAUNCH, XBT_CALIBRATION, channel, position, write,
+                       xbp_channel)
+from fake_drop import fixed as fmt
 
 def header(family, probe_type, english, xbt_cal_block):
     unit = "English" if english else "Metric"
@@ -58,12 +28,7 @@ def header(family, probe_type, english, xbt_cal_block):
         text = "0.0" if c == 0 else "%.6f" % (c * FEET if english else c)
         lines.append("//Depth Coeff. %d   :  %s" % (n, text))
     if xbt_cal_block:
-        for label, value in [("Temperature Calibration Coeff. 1 :  ", 0.001234),
-                             ("Temperature Calibration Coeff. 2 :  ", 0.0),
-                             ("Temperature Calibration Coeff. 3 :  ", None),
-                             ("Resistance Calibration Coeff. 1 :  ", 1.5),
-                             ("Resistance Calibration Coeff. 2 :  ", 2.25),
-                             ("Resistance Calibration Coeff. 3 :  ", 0.0)]:
+        for label, value in XBT_CALIBRATION:
             if value:
                 lines.append(label + "%.6f" % value)
         lines.append("Thermistor Serial Number    :  TH-42")
@@ -144,12 +109,8 @@ def xbp():
     lines += ["// This XBP export file has been data reduced by a factor of 10.", "//",
               "//Depth (m)  - Deceleration (g)"]
     for i in range(1, 7):
-        lines.append(",".join([fmt(channel(5014, i), 4), fmt(channel(5010, i), 6)]))
+        lines.append(",".join([fmt(xbp_channel(5014, i), 4), fmt(xbp_channel(5010, i), 6)]))
     return lines
-
-def write(name, lines, terminator="\r\n"):
-    with open(name, "wb") as out:
-        out.write("".join(line + terminator for line in lines).encode("cp1252"))
 
 write("ascii_xbt.txt", xbt(False, 0))
 write("ascii_xbt_english_both_lf.txt", xbt(True, 2), "\n")

@@ -5,6 +5,7 @@ Every case is a drop of profile_drop.py with some probe attributes true, the ser
 and the columns the drop carries. Cases that give the same sentences share a file; the script checks they
 agree. Run from this folder: python3 make_nmea_golden.py
 """
+from fake_drop import write_cases
 from profile_drop import steps, value_at_depth
 
 ALL = ("temperature", "sound velocity")
@@ -97,12 +98,4 @@ CASES = [
 ]
 
 if __name__ == "__main__":
-    written = {}
-    for name, attributes, setting, columns in CASES:
-        text = sentences(attributes, setting, columns)
-        if name in written:
-            assert written[name] == text, name
-            continue
-        written[name] = text
-        with open(name, "w", newline="") as f:
-            f.write(text)
+    write_cases(CASES, sentences)

@@ -6,34 +6,26 @@ tests/formats/zr12a_test.cpp (same formulas). Numbers go through Python's %-form
 printf does in the "C" locale. Run from this folder: python3 make_zr12a_golden.py
 """
 
-N, LAUNCH, LAST = 12, 2, 10
-FEET, FEET_SPEED = 3.280839895, 3.28084
+import fake_drop
+from fake_drop import FEET, FEET_SPEED, INVALID, LAST, LAUNCH, XBT_CALIBRATION, write
+
 UNSET = 4294967295.0
-INVALID = "-99"
 
 
 # ---- The drops
 
+# ZrDrop's additions; its drop time counts from the launch.
+ADDITIONS = {
+    1: lambda i: (i - LAUNCH) * 0.1,
+    6: lambda i: 4000.0 + i * 37.5,
+    32: lambda i: 4010.0 + i * 37.5,
+    14: lambda i: 1500.0 + i * 1.234,
+}
+
+
 def base(ident, i):
-    """MakeDrop's channels; None is the missing value."""
-    table = {
-        1: lambda: (i - LAUNCH) * 0.1,  # ZrDrop: the drop time counts from the launch
-        5: lambda: i * 0.6 + 0.04,
-        9: lambda: None if i == 5 else 25.0 - i * 0.37,
-        33: lambda: 25.1 - i * 0.37,
-        11: lambda: 1530.0 - i * 0.41,
-        10: lambda: 50.0 + i * 0.013,
-        12: lambda: 35.0 + i * 0.011,
-        4001: lambda: 0.123 + i * 0.01,
-        4002: lambda: -0.05 * i,
-        4003: lambda: 0.002 * i,
-        4005: lambda: 15.0 + 0.1 * i,
-        # ZrDrop's additions
-        6: lambda: 4000.0 + i * 37.5,
-        32: lambda: 4010.0 + i * 37.5,
-        14: lambda: 1500.0 + i * 1.234,
-    }
-    return table[ident]()
+    """MakeDrop's channels with ZrDrop's additions; None is the missing value."""
+    return fake_drop.channel(ident, i, ADDITIONS)
 
 
 def xctd_channel(ident, i):
@@ -126,12 +118,7 @@ def xbt(tempcal, english=False, coefficients=True, identifier=True):
         lines += ["", "Operations       :  " + phrase]
     if coefficients:
         lines.append("")
-        for label, value in [("Temperature Calibration Coeff. 1 :  ", 0.001234),
-                             ("Temperature Calibration Coeff. 2 :  ", 0.0),
-                             ("Temperature Calibration Coeff. 3 :  ", None),
-                             ("Resistance Calibration Coeff. 1 :  ", 1.5),
-                             ("Resistance Calibration Coeff. 2 :  ", 2.25),
-                             ("Resistance Calibration Coeff. 3 :  ", 0.0)]:
+        for label, value in XBT_CALIBRATION:
             if value:
                 lines.append(label + "%g" % value)
         lines.append("Thermistor Serial Number    :  TH-42")
@@ -244,11 +231,6 @@ def xbp():
     for i in range(1, 7):
         lines.append("%.6f" % (0.5 + i * 0.0123))
     return lines
-
-
-def write(name, lines, terminator="\r\n"):
-    with open(name, "wb") as out:
-        out.write("".join(line + terminator for line in lines).encode("cp1252"))
 
 
 if __name__ == "__main__":

@@ -1,12 +1,12 @@
 // The columns of an XBT drop: every quantity read back through the drop's wrappers, the column view's
 // key search, window and cursor rules, and a message format reading a real drop through them.
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "dataset/data_set_manager.h"
 #include "framework/system_navigator.h"
@@ -15,27 +15,12 @@
 #include "probes/probe_drop_test_run.h"
 #include "probes/xbt/probe_xbt_drop.h"
 #include "probes/xbt/probe_xbt_record_wrappers.h"
-#include "xbt_test_support.h"
+#include "probes/xbt/xbt_drop_run.h"
+#include "support/session_bytes.h"
 
 namespace {
 
 using namespace VerudUvizez::XBT::Wrappers;
-
-struct XBTColumnRun : drop_test::CDropRun {
-  std::shared_ptr<CXBTModelProbeConfiguration> t7 = NewXBTPrototype(XBTModels::T7);
-
-  // A processed drop with a calibrated thermistor: a few samples before the launch (out of range), then a
-  // cooling profile, ended unless asked otherwise.
-  std::shared_ptr<CXBTModelProbeDrop> ProcessedDrop(bool end = true, int launched = 200) {
-    auto drop = std::dynamic_pointer_cast<CXBTModelProbeDrop>(t7->CreateProbeDrop(&App()));
-    drop->GetXBTConfiguration().SetTemperatureCalibrationB(15.0);
-    drop->GetXBTConfiguration().SetResistanceCalibrationB(6500.0);
-    for (int i = 0; i < 5; ++i) drop->GetXBTProcessing().AddSample(30000.0);
-    for (int i = 0; i < launched; ++i) drop->GetXBTProcessing().AddSample(xbt_test::ResistanceFor(25.0 - i * 0.05));
-    if (end) drop->GetXBTProcessing().TerminateAtLastRecord();
-    return drop;
-  }
-};
 
 struct ColumnCase {
   int askedId;
@@ -69,7 +54,7 @@ const ColumnCase kColumns[] = {
 // Every column answers its own field of every record, keyed by acquisition time, new and kept alike, and
 // follows records appended after it was made.
 TEST(XBTColumns, EveryQuantityOfARealDropReadsBack) {
-  XBTColumnRun run;
+  xbt_test::CXBTDropRun run;
   auto drop = run.ProcessedDrop();
   const auto& records = drop->GetXBTProcessing().GetRecordContainer();
   ASSERT_GT(records.size(), 100u);
@@ -128,7 +113,7 @@ TEST(XBTColumns, EveryQuantityOfARealDropReadsBack) {
 
 // Records at 1, 3, 5 and 10 s with temperatures 10, 20, missing and 40.
 struct ViewFixture {
-  XBTColumnRun run;
+  xbt_test::CXBTDropRun run;
   std::deque<CXBTRecord> records;
   ViewFixture() {
     const double keys[] = {1.0, 3.0, 5.0, 10.0};
@@ -240,7 +225,7 @@ TEST(XBTColumnView, WindowsCursorAndClones) {
 TEST(XBTColumns, AsciiTransmissionWritesTheDropsDataLines) {
   for (bool inflection : {false, true}) {
     SCOPED_TRACE(inflection);
-    XBTColumnRun run;
+    xbt_test::CXBTDropRun run;
     CSystemNavigator navigator;
     CNavigableDataSetManager drops{&navigator};
     auto service = std::make_shared<CPelagonASCIITXMessaging>(&drops);
@@ -250,9 +235,7 @@ TEST(XBTColumns, AsciiTransmissionWritesTheDropsDataLines) {
     drops.AddElement(drop);
     run.driver.ProcessPending();
 
-    std::string bytes;
-    if (auto session = service->FindSession(static_cast<std::uint32_t>(drop->GetId())))
-      for (const CBasicTextRecord& record : session->GetRecords()) bytes += record.GetBytes();
+    const std::string bytes = SessionBytes(*service, *drop);
     std::vector<std::string> data;
     for (std::size_t at = 0; at < bytes.size();) {
       std::size_t end = bytes.find("\r\n", at);
