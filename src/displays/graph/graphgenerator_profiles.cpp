@@ -498,31 +498,43 @@ void CProfile::ZoomAt(int x, int y, double factor) {
   }
 }
 
+namespace {
+
+// One end of one axis of a profile configuration, as its operations name it.
+struct AxisEnd {
+  bool (CProfileConfiguration::*valid)(double) const;
+  double (CProfileConfiguration::*get)() const;
+  bool (CProfileConfiguration::*set)(const double&);
+  bool lower;  // the minimum: widened downwards
+};
+
+// Widens the end to the column's extreme when that is a real value the axis allows. A column without any
+// value answers its missing value, which is no extreme.
+void WidenTo(CProfileConfiguration& c, const CDataWrapper& column, double extreme, const AxisEnd& end) {
+  if (IsMissing(column, extreme) || !(c.*end.valid)(extreme)) return;
+  const double current = (c.*end.get)();
+  if (current == kNoValue || (end.lower ? current > extreme : current < extreme)) (c.*end.set)(extreme);
+}
+
+}  // namespace
+
 void CProfile::ScaleToDataSet(CDataSet& dataSet) {
   auto entry = FindEntry(dataSet.GetId());
   if (entry == mEntries.end() || !entry->mShown) return;
   CProfileConfiguration& c = mConfiguration;
+  using C = CProfileConfiguration;
   WrapperPtr h = WrapperOf(dataSet, c.GetHorizontalData());
   if (!h) return;
-  // A column without any value answers its missing value, which is no extreme.
-  const double hmin = h->GetMinimum();
-  if (!IsMissing(*h, hmin) && c.IsValidHorizontalMinimum(hmin) &&
-      (c.GetHorizontalMinimum() == kNoValue || c.GetHorizontalMinimum() > hmin))
-    c.SetHorizontalMinimum(hmin);
-  const double hmax = h->GetMaximum();
-  if (!IsMissing(*h, hmax) && c.IsValidHorizontalMaximum(hmax) &&
-      (c.GetHorizontalMaximum() == kNoValue || c.GetHorizontalMaximum() < hmax))
-    c.SetHorizontalMaximum(hmax);
+  WidenTo(c, *h, h->GetMinimum(),
+          {&C::IsValidHorizontalMinimum, &C::GetHorizontalMinimum, &C::SetHorizontalMinimum, true});
+  WidenTo(c, *h, h->GetMaximum(),
+          {&C::IsValidHorizontalMaximum, &C::GetHorizontalMaximum, &C::SetHorizontalMaximum, false});
   WrapperPtr v = WrapperOf(dataSet, c.GetVerticalData());
   if (!v) return;
-  const double vmin = v->GetMinimum();
-  if (!IsMissing(*v, vmin) && c.IsValidVerticalMinimum(vmin) &&
-      (c.GetVerticalMinimum() == kNoValue || c.GetVerticalMinimum() > vmin))
-    c.SetVerticalMinimum(vmin);
-  const double vmax = v->GetMaximum();
-  if (!IsMissing(*v, vmax) && c.IsValidVerticalMaximum(vmax) &&
-      (c.GetVerticalMaximum() == kNoValue || c.GetVerticalMaximum() < vmax))
-    c.SetVerticalMaximum(vmax);
+  WidenTo(c, *v, v->GetMinimum(),
+          {&C::IsValidVerticalMinimum, &C::GetVerticalMinimum, &C::SetVerticalMinimum, true});
+  WidenTo(c, *v, v->GetMaximum(),
+          {&C::IsValidVerticalMaximum, &C::GetVerticalMaximum, &C::SetVerticalMaximum, false});
 }
 
 // ---- Read-out
