@@ -5,7 +5,7 @@
 
 #include "acquisition/zr40_information.h"
 #include "acquisition/zr40_task_controller.h"
-#include "app/data_acquisition_unit.h"
+#include "acquisition/data_acquisition_unit.h"
 #include "foundation/event.h"
 #include "foundation/log.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/veruduvizez_data_acquisition_devices.h"
+#include "acquisition/management/veruduvizez_data_acquisition_devices.h"
 #include "foundation/error.h"
 #include "foundation/paths.h"
 #include "foundation/text_codec.h"

@@ -1,4 +1,4 @@
-#include "app/veruduvizez_application.h"
+#include "framework/veruduvizez_application.h"
 
 #include <filesystem>
 #include <system_error>

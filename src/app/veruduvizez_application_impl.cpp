@@ -1,7 +1,7 @@
 #include "app/veruduvizez_application_impl.h"
 
-#include "app/veruduvizez_displayenvironment.h"
-#include "app/veruduvizez_errors.h"
+#include "framework/veruduvizez_displayenvironment.h"
+#include "framework/veruduvizez_errors.h"
 #include "dataset/artifacts_channels.h"
 #include "dataset/data_set.h"
 #include "foundation/paths.h"

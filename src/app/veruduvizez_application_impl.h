@@ -5,8 +5,8 @@
 
 #include "app/app_component_store.h"
 #include "app/app_pending_managers.h"
-#include "app/veruduvizez_application.h"
-#include "app/veruduvizez_data_acquisition_devices.h"
+#include "framework/veruduvizez_application.h"
+#include "app/veruduvizez_data_acquisition_devices_impl.h"
 #include "dataset/data_set_manager.h"
 #include "displays/display_manager.h"
 #include "displays/veruduvizez_display_factory.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "app/veruduvizez_application_impl.h"
-#include "app/veruduvizez_data_acquisition_devices.h"
+#include "app/veruduvizez_data_acquisition_devices_impl.h"
 
 // The application object that the program entry creates: the composition root with the program's identity,
 // the built-in probe configurations and the list of data acquisition devices.

@@ -1,4 +1,4 @@
-#include "app/veruduvizez_data_acquisition_devices.h"
+#include "app/veruduvizez_data_acquisition_devices_impl.h"
 
 #include "app/app_configuration_files.h"
 #include "foundation/paths.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/veruduvizez_displayenvironment.h"
+#include "framework/veruduvizez_displayenvironment.h"
 
 // A display environment without a screen: it records every message and question and answers from a
 // script. An unscripted question answers No, an unscripted dialog is cancelled.

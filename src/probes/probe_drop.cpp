@@ -1,6 +1,6 @@
 #include "probes/probe_drop.h"
 
-#include "app/veruduvizez_application.h"
+#include "framework/veruduvizez_application.h"
 #include "dataset/artifacts_interface.h"
 #include "foundation/invalid_value.h"
 #include "foundation/text_codec.h"

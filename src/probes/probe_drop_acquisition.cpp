@@ -1,7 +1,7 @@
 #include "probes/probe_drop_acquisition.h"
 
-#include "app/veruduvizez_application.h"
-#include "app/veruduvizez_data_acquisition_devices.h"
+#include "framework/veruduvizez_application.h"
+#include "acquisition/management/veruduvizez_data_acquisition_devices.h"
 #include "foundation/invalid_value.h"
 #include "probes/drop_position_source.h"
 #include "probes/probe_configuration.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/probe_drop_activity.h"
+#include "framework/probe_drop_activity.h"
 #include "foundation/timer.h"
 #include "probes/probe_drop.h"
 #include "probes/probe_drop_configuration.h"

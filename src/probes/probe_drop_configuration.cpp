@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "app/veruduvizez_application.h"
+#include "framework/veruduvizez_application.h"
 #include "probes/probe_drop_configuration_manager.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "app/veruduvizez_application.h"
-#include "app/veruduvizez_displayenvironment.h"
-#include "app/veruduvizez_errors.h"
+#include "framework/veruduvizez_application.h"
+#include "framework/veruduvizez_displayenvironment.h"
+#include "framework/veruduvizez_errors.h"
 #include "foundation/paths.h"
 
 CProbeDropConfigurationManager::CProbeDropConfigurationManager(CVerudUvizezApplication* application)

@@ -1,8 +1,8 @@
 #include "probes/probe_drop_manager.h"
 
-#include "app/veruduvizez_application.h"
-#include "app/veruduvizez_data_acquisition_devices.h"
-#include "app/veruduvizez_errors.h"
+#include "framework/veruduvizez_application.h"
+#include "acquisition/management/veruduvizez_data_acquisition_devices.h"
+#include "framework/veruduvizez_errors.h"
 #include "foundation/user_interaction.h"
 #include "probes/probe_configuration.h"
 #include "probes/probe_configuration_manager.h"

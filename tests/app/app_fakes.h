@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "app/probe_drop_activity.h"
+#include "framework/probe_drop_activity.h"
 #include "app/veruduvizez_application_surface.h"
-#include "app/veruduvizez_data_acquisition_devices.h"
+#include "app/veruduvizez_data_acquisition_devices_impl.h"
 #include "app/veruduvizez_displayenvironment_scripted.h"
 #include "dataset/data_set.h"
 #include "foundation/invalid_value.h"

@@ -7,7 +7,7 @@
 
 #include "app/app_configuration_files.h"
 #include "app/rtf_text.h"
-#include "app/veruduvizez_errors.h"
+#include "framework/veruduvizez_errors.h"
 #include "app_fakes.h"
 #include "dataset/artifacts_channels.h"
 #include "foundation/met_file_io.h"

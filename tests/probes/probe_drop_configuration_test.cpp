@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/veruduvizez_errors.h"
+#include "framework/veruduvizez_errors.h"
 #include "framework/framework_fakes.h"
 #include "probe_drop_configuration_fakes.h"
 #include "probes/probe_drop_errors.h"

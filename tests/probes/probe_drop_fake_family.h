@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/veruduvizez_application.h"
-#include "app/veruduvizez_data_acquisition_devices.h"
+#include "framework/veruduvizez_application.h"
+#include "acquisition/management/veruduvizez_data_acquisition_devices.h"
 #include "probes/drop_position_source.h"
 #include "probes/probe_configuration_test_fakes.h"
 #include "probes/probe_drop.h"

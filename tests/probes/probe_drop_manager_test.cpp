@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/veruduvizez_errors.h"
+#include "framework/veruduvizez_errors.h"
 #include "foundation/error.h"
 #include "foundation/scripted_dialogs.h"
 #include "probes/probe_drop_test_run.h"

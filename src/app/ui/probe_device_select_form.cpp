@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/ui/foundation_dialog_owner.h"
-#include "app/veruduvizez_data_acquisition_devices.h"
+#include "app/veruduvizez_data_acquisition_devices_impl.h"
 #include "foundation/ui/foundation_ui_text.h"
 
 TOceanDeviceSelectForm::TOceanDeviceSelectForm(CVerudUvizezDataAcquisitionDevicesImpl& devices, QWidget* parent)

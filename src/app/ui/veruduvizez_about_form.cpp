@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/rtf_text.h"
-#include "app/veruduvizez_application.h"
+#include "framework/veruduvizez_application.h"
 #include "foundation/ui/foundation_ui_text.h"
 
 namespace {

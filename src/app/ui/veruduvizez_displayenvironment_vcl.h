@@ -1,5 +1,5 @@
 #pragma once
-#include "app/veruduvizez_displayenvironment.h"
+#include "framework/veruduvizez_displayenvironment.h"
 
 // The display environment on the screen: program-modal message boxes captioned with the program title, and
 // the dialogs of the probe drop configurations, each made and freed within its call.

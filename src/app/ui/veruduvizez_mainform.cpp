@@ -19,8 +19,8 @@
 
 #include "app/ui/veruduvizez_about_form.h"
 #include "app/ui/veruduvizez_configuration_form.h"
-#include "app/veruduvizez_application.h"
-#include "app/veruduvizez_errors.h"
+#include "framework/veruduvizez_application.h"
+#include "framework/veruduvizez_errors.h"
 #include "foundation/paths.h"
 #include "foundation/program_folders.h"
 #include "foundation/ui/foundation_ui_text.h"

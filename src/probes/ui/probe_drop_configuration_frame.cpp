@@ -5,8 +5,8 @@
 #include <QComboBox>
 #include <QLabel>
 
-#include "app/veruduvizez_application.h"
-#include "app/veruduvizez_data_acquisition_devices.h"
+#include "framework/veruduvizez_application.h"
+#include "acquisition/management/veruduvizez_data_acquisition_devices.h"
 #include "foundation/ui/foundation_runtime_dialogs.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "probes/probe_drop_configuration.h"

@@ -1,7 +1,7 @@
 #include "probes/xbt/probe_xbt_drop.h"
 
-#include "app/veruduvizez_application.h"
-#include "app/veruduvizez_data_acquisition_devices.h"
+#include "framework/veruduvizez_application.h"
+#include "acquisition/management/veruduvizez_data_acquisition_devices.h"
 #include "dropfiles/probe_drop_file.h"
 #include "foundation/user_interaction.h"
 #include "probes/xbt/probe_xbt_calibration_file.h"

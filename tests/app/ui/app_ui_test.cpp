@@ -27,7 +27,7 @@
 #include "location/location_input.h"
 #include "location/ui/location_input_frames.h"
 #include "app/ui/veruduvizez_mainform.h"
-#include "app/veruduvizez_errors.h"
+#include "framework/veruduvizez_errors.h"
 #include "foundation/message_handler.h"
 #include "foundation/program_folders.h"
 #include "foundation/scripted_dialogs.h"

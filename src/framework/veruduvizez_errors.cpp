@@ -1,4 +1,4 @@
-#include "app/veruduvizez_errors.h"
+#include "framework/veruduvizez_errors.h"
 
 namespace VerudUvizez {
 
