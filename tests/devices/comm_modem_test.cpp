@@ -117,7 +117,7 @@ bool WaitUntil(const std::function<bool()>& done) {
 class CommModem : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(pty_.Ok()) << "socat could not make the pseudo-terminals";
+    ASSERT_TRUE(pty_.Ok()) << pty_.Problem();
     platform::SetComPortPath(kModemPort, pty_.DeviceEnd());
     SetModemEnumerator([] { return CModemList{{kModemPort, "Test modem"}}; });
     CModemTimings timings;

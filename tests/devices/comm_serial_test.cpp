@@ -49,7 +49,7 @@ TEST(CommSerialDevice, LineSettingsFollowTheFirstFlowControlKindThatApplies) {
 // both; the port carries bytes both ways (a socat pseudo-terminal pair stands in for the line).
 TEST(CommSerialDevice, SimpleKindAppliesEverySettingAndCarriesBytes) {
   device_test::PtyPair pty;  // socat stops with it, also when an assertion ends the test early
-  ASSERT_TRUE(pty.Ok()) << "socat could not make the pseudo-terminals";
+  ASSERT_TRUE(pty.Ok()) << pty.Problem();
   const std::string far = pty.PeerEnd(), line = pty.DeviceEnd();
   const std::string dir = pelagon_test::MakeTempDir("serial");
   platform::SetComPortPath(kPort, line);

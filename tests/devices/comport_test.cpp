@@ -13,6 +13,7 @@
 #include "devices/device_winapi_comport_device.h"
 #include "foundation/met_file_io.h"
 #include "platform/serial_port.h"
+#include "support/hang_watchdog.h"
 #include "support/test_home.h"
 
 namespace {
@@ -119,7 +120,7 @@ TEST(COMPort, ClosedPortRefusesEveryHandleOperation) {
 
 TEST(COMPort, DirectUseOnAPseudoTerminal) {
   device_test::PtyPair pty;
-  ASSERT_TRUE(pty.Ok()) << "socat did not start";
+  ASSERT_TRUE(pty.Ok()) << pty.Problem();
   platform::SetComPortPath(62, pty.DeviceEnd());
   CWinAPICOMPortConfiguration record;
   record.SetPort(62);
@@ -208,7 +209,7 @@ class COMPortDeviceTest : public ::testing::Test {
 // then on the device is closed: nothing more is taken to send. A later Open tries again.
 TEST_F(COMPortDeviceTest, AFailedOpenIsReportedStopsTheWorkerAndRefusesToSend) {
   device_test::PtyPair pty;
-  ASSERT_TRUE(pty.Ok()) << "socat did not start";
+  ASSERT_TRUE(pty.Ok()) << pty.Problem();
   int holder = -1;
   ASSERT_EQ(platform::OpenSerialPort(pty.DeviceEnd(), holder), 0);
   const struct {
@@ -263,8 +264,10 @@ TEST_F(COMPortDeviceTest, TalksToAPseudoTerminalWithItsLineSettings) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.baud);
+    const std::string at = " (" + std::to_string(c.baud) + " baud case)";
+    pelagon_test::Step("socat's pseudo-terminals" + at);
     device_test::PtyPair pty;
-    ASSERT_TRUE(pty.Ok()) << "socat did not start";
+    ASSERT_TRUE(pty.Ok()) << pty.Problem();
     setenv("PELAGON_COM64", pty.DeviceEnd().c_str(), 1);
     CWinAPICOMPortDeviceConfiguration configuration;
     configuration.SetPort(64);
@@ -277,36 +280,44 @@ TEST_F(COMPortDeviceTest, TalksToAPseudoTerminalWithItsLineSettings) {
     device_test::CollectingParser parser;
     Recorder owner;
     std::unique_ptr<CDevice> device(configuration.CreateDevice(&parser));
+    pelagon_test::Step("the device to open the port" + at);
     ASSERT_TRUE(device->Open());
     device->SetNotificationTarget(owner.GetToken());
-    ASSERT_TRUE(driver_.RunUntil([&] { return owner.States().size() >= 2; }, kWait));
+    ASSERT_TRUE(driver_.RunUntil([&] { return owner.States().size() >= 2; }, kWait)) << "starting, started";
     ASSERT_EQ(owner.States(), (std::vector<std::uint32_t>{2, 3}));
 
     // A pseudo-terminal keeps 8 data bits and no parity whatever it is asked (the kernel forces them); those
     // two are checked on the termios record below.
+    pelagon_test::Step("stty on the device's end" + at);
     const std::vector<std::string> stty = device_test::SttyWords(pty.DeviceEnd());
     for (const auto& word : c.stty)
       EXPECT_NE(std::find(stty.begin(), stty.end(), word), stty.end()) << word;
 
+    pelagon_test::Step("the peer's end to take bytes" + at);
     const int peer = ::open(pty.PeerEnd().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     ASSERT_GE(peer, 0);
     const std::string fromPeer = "$GPZDA,from the peer*00\r\n";
     ASSERT_EQ(::write(peer, fromPeer.data(), fromPeer.size()), static_cast<ssize_t>(fromPeer.size()));
-    ASSERT_TRUE(driver_.RunUntil([&] { return parser.Bytes().size() >= fromPeer.size(); }, kWait));
+    pelagon_test::Step("the peer's sentence at the device" + at);
+    ASSERT_TRUE(driver_.RunUntil([&] { return parser.Bytes().size() >= fromPeer.size(); }, kWait))
+        << "the device's parser has " << parser.Bytes().size() << " of " << fromPeer.size() << " bytes";
     EXPECT_EQ(parser.Bytes(), fromPeer);
 
     // Longer than one buffer: it goes out whole.
     std::string fromDevice;
     for (int i = 0; i < 10000; ++i) fromDevice += static_cast<char>('A' + i % 26);
+    pelagon_test::Step("the device's 10000 bytes at the peer" + at);
     ASSERT_TRUE(device->Send(fromDevice));
     EXPECT_EQ(device_test::ReceiveAtLeast(peer, fromDevice.size(), 10000), fromDevice);
     ASSERT_TRUE(driver_.RunUntil(
         [&] { return device->GetBytesWritten() == fromDevice.size() && device->GetBytesRead() == fromPeer.size(); },
-        kWait));
+        kWait))
+        << "written " << device->GetBytesWritten() << ", read " << device->GetBytesRead();
     EXPECT_EQ(device->GetBytesQueued(), fromDevice.size());
     EXPECT_EQ(owner.LastTotal(DEVICE_MSG_BYTES_WRITTEN), static_cast<std::int32_t>(fromDevice.size()));
     EXPECT_EQ(owner.LastTotal(DEVICE_MSG_BYTES_READ), static_cast<std::int32_t>(fromPeer.size()));
 
+    pelagon_test::Step("the device to close" + at);
     device->Close();
     driver_.RunUntil([&] { return owner.States().size() >= 5; }, kWait);
     EXPECT_EQ(owner.States(), (std::vector<std::uint32_t>{2, 3, 4, 5, 1}));
@@ -317,6 +328,7 @@ TEST_F(COMPortDeviceTest, TalksToAPseudoTerminalWithItsLineSettings) {
     EXPECT_EQ(texts.back(), "communication disabled");
     ::close(peer);
     unsetenv("PELAGON_COM64");
+    pelagon_test::Step("socat to end" + at);
   }
 }
 
@@ -329,7 +341,7 @@ namespace {
 TEST_F(COMPortDeviceTest, AHangUpEndsTheCycleAndAMissingPortThenStopsTheWorker) {
   SetDeviceReconnectPeriodMs(200);
   device_test::PtyPair pty;
-  ASSERT_TRUE(pty.Ok()) << "socat did not start";
+  ASSERT_TRUE(pty.Ok()) << pty.Problem();
   platform::SetComPortPath(65, pty.DeviceEnd());
   CWinAPICOMPortDeviceConfiguration configuration;
   configuration.SetPort(65);

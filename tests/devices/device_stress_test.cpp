@@ -139,7 +139,7 @@ TEST(SocketChannelStress, WriteAndWaitReplyKeepsItsTimeOutWhileWriting) {
 
 TEST(SerialDeviceStress, WriteAndWaitReplyKeepsItsTimeOutWhileTheLineIsHeldOff) {
   device_test::PtyPair pty;
-  ASSERT_TRUE(pty.Ok()) << "socat did not start";
+  ASSERT_TRUE(pty.Ok()) << pty.Problem();
   constexpr int kPort = 71;
   platform::SetComPortPath(kPort, pty.DeviceEnd());
   CSerialPortConfigurationSimple configuration;
@@ -189,7 +189,7 @@ TEST(DeviceParserStress, WhatAParserThrowsIsTheDevicesError) {
   {
     SCOPED_TRACE("serial port");
     device_test::PtyPair pty;
-    ASSERT_TRUE(pty.Ok()) << "socat did not start";
+    ASSERT_TRUE(pty.Ok()) << pty.Problem();
     constexpr int kPort = 72;
     platform::SetComPortPath(kPort, pty.DeviceEnd());
     CSerialPortConfigurationSimple configuration;
@@ -462,7 +462,7 @@ TEST_F(QueuedDeviceStress, CloseDiscardsWhatIsQueuedSoAReopenSendsNothingOld) {
     SCOPED_TRACE(c.name);
     constexpr int kPort = 73;
     device_test::PtyPair first;
-    ASSERT_TRUE(first.Ok()) << "socat did not start";
+    ASSERT_TRUE(first.Ok()) << first.Problem();
     platform::SetComPortPath(kPort, first.DeviceEnd());
     std::unique_ptr<CDevice> device;
     if (c.queuedEngine) {
@@ -491,7 +491,7 @@ TEST_F(QueuedDeviceStress, CloseDiscardsWhatIsQueuedSoAReopenSendsNothingOld) {
     first.Stop();
 
     device_test::PtyPair second;
-    ASSERT_TRUE(second.Ok()) << "socat did not start";
+    ASSERT_TRUE(second.Ok()) << second.Problem();
     platform::SetComPortPath(kPort, second.DeviceEnd());
     const int far = ::open(second.PeerEnd().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     ASSERT_GE(far, 0);
@@ -568,7 +568,7 @@ TEST_F(QueuedDeviceStress, SendRacingCloseIsSafeAndRefusedOnceClosed) {
 // waiting for more, and never waits without the stop event.
 TEST(COMPortStress, TheLargestReadIntervalReturnsWhatCame) {
   device_test::PtyPair pty;
-  ASSERT_TRUE(pty.Ok()) << "socat did not start";
+  ASSERT_TRUE(pty.Ok()) << pty.Problem();
   constexpr int kPort = 74;
   platform::SetComPortPath(kPort, pty.DeviceEnd());
   CWinAPICOMPortConfiguration settings;
@@ -600,7 +600,7 @@ TEST(COMPortStress, TheLargestReadIntervalReturnsWhatCame) {
 // Every rate the serial screens offer opens a port, and the line then runs at exactly that rate.
 TEST(SerialRates, EveryOfferedRateOpensAndIsApplied) {
   device_test::PtyPair pty;
-  ASSERT_TRUE(pty.Ok()) << "socat did not start";
+  ASSERT_TRUE(pty.Ok()) << pty.Problem();
   constexpr int kPort = 75;
   platform::SetComPortPath(kPort, pty.DeviceEnd());
   // The rates of the serial configuration screen.

@@ -184,7 +184,8 @@ void CloseFd(int fd) {
 }
 
 std::vector<std::string> SttyWords(const std::string& path) {
-  const std::string command = "stty -F '" + path + "' -a 2>/dev/null";
+  // Bounded: a stty that hangs on the terminal ends after 10 s with no words, which the test reports.
+  const std::string command = "timeout 10 stty -F '" + path + "' -a 2>/dev/null";
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return {};
   std::string out;

@@ -135,7 +135,7 @@ class PtyDevice : public FdDevice {
 
 TEST(Win32Device, AWriteThatFailsAtOnceIsNotReportedWritten) {
   device_test::PtyPair pty;
-  ASSERT_TRUE(pty.Ok()) << "socat did not start";
+  ASSERT_TRUE(pty.Ok()) << pty.Problem();
   PtyDevice device(pty.DeviceEnd());
   ASSERT_TRUE(device.Open());
   EXPECT_TRUE(device.Write("before", 6, true, kWait));

@@ -148,7 +148,7 @@ TEST(TransmissionPort, SerialTcpAndUdpCarryTheAutoSavedBytes) {
       ::close(receiver);
     } else {
       device_test::PtyPair pty;
-      ASSERT_TRUE(pty.Ok()) << "socat could not make the pseudo-terminals";
+      ASSERT_TRUE(pty.Ok()) << pty.Problem();
       platform::SetComPortPath(kComPort, pty.DeviceEnd());
       const int peer = ::open(pty.PeerEnd().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
       ASSERT_GE(peer, 0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/hang_watchdog.h"
 #include "support/sanitizer_defaults.h"
 #include "support/test_home.h"
 
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "C");
   pelagon_test::UseTemporaryHome();
   ::testing::InitGoogleTest(&argc, argv);
+  pelagon_test::InstallHangWatchdog();
   return RUN_ALL_TESTS();
 }

@@ -24,12 +24,16 @@ class UdpSender {
 // A socat pair of pseudo-terminals: the device opens one end, the test the other.
 class PtyPair {
  public:
-  PtyPair();   // starts socat; Ok() tells whether both ends appeared
+  // Starts socat and waits (bounded) until it carries bytes: socat makes the links before it sets the
+  // terminals raw and before it reads either end, so links alone are not enough. Ok() tells whether it is
+  // ready; Problem() says what did not happen.
+  PtyPair();
   ~PtyPair();  // stops it
   PtyPair(const PtyPair&) = delete;
   PtyPair& operator=(const PtyPair&) = delete;
   void Stop();  // ends socat now: both pseudo-terminals hang up
   bool Ok() const { return ok_; }
+  const std::string& Problem() const { return problem_; }
   const std::string& DeviceEnd() const { return deviceEnd_; }
   const std::string& PeerEnd() const { return peerEnd_; }
 
@@ -38,6 +42,8 @@ class PtyPair {
   bool ok_ = false;
   std::string deviceEnd_;
   std::string peerEnd_;
+  std::string log_;
+  std::string problem_;
 };
 
 }  // namespace pelagon_test

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/qt/guarded_application.h"
+#include "support/hang_watchdog.h"
 #include "support/sanitizer_defaults.h"
 #include "support/test_home.h"
 
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
   // QApplication has just set the locale from the environment; numbers stay in the C locale.
   std::setlocale(LC_NUMERIC, "C");
   ::testing::InitGoogleTest(&argc, argv);
+  pelagon_test::InstallHangWatchdog();
   return RUN_ALL_TESTS();
 }
