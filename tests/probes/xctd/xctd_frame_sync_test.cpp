@@ -41,22 +41,6 @@ std::vector<std::uint32_t> RunSync(const std::vector<std::uint32_t>& words, bool
   return out;
 }
 
-// Frame bits with the true frames known; the test is void if another window passes the frame test.
-struct Stream {
-  Bits bits;
-  std::vector<std::size_t> frameEnds;
-};
-Stream Build(const Bits& prefix, const std::vector<std::uint32_t>& frames, const Bits& suffix = {}) {
-  Stream s{prefix, {}};
-  for (std::uint32_t f : frames) {
-    AppendWord(s.bits, f);
-    if (ReferenceValid(f)) s.frameEnds.push_back(s.bits.size());
-  }
-  s.bits.insert(s.bits.end(), suffix.begin(), suffix.end());
-  return s;
-}
-bool OnlyTrueFrames(const Stream& s) { return ValidWindowEnds(s.bits) == s.frameEnds; }
-
 TEST(XCTDFrameSync, IdleAndSilentLines) {
   for (std::uint32_t w : RunSync(std::vector<std::uint32_t>(6, 0xFFFFFFFFu))) EXPECT_EQ(w, 0xFFFFFFFFu);
   for (std::uint32_t w : RunSync(std::vector<std::uint32_t>(6, 0u))) EXPECT_EQ(w, 0u);
@@ -72,105 +56,75 @@ void ExpectDelivered(const std::vector<std::uint32_t>& out, const std::vector<st
 }
 
 TEST(XCTDFrameSync, AlignedFramesComeOutTwoWordsLaterAfterResetOrIdleLine) {
-  for (std::uint32_t seed = 1;; ++seed) {
-    const auto frames = SmoothFrames(40, seed);
-    Bits idle;
-    for (int i = 0; i < 3; ++i) AppendWord(idle, 0xFFFFFFFFu);
-    const Stream fresh = Build({}, frames), afterIdle = Build(idle, frames);
-    if (!OnlyTrueFrames(fresh) || !OnlyTrueFrames(afterIdle)) continue;
+  const Stream fresh = CleanStream({}, 40);
+  auto out = RunSync(ToWords(fresh.bits));
+  EXPECT_EQ(out[0], 0u);
+  EXPECT_EQ(out[1], 0u);
+  ExpectDelivered(out, fresh.frames, 0, 2);
 
-    auto out = RunSync(ToWords(fresh.bits));
-    EXPECT_EQ(out[0], 0u);
-    EXPECT_EQ(out[1], 0u);
-    ExpectDelivered(out, frames, 0, 2);
-
-    out = RunSync(ToWords(afterIdle.bits));
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(out[i], 0xFFFFFFFFu);
-    EXPECT_EQ(out[3], 0u);
-    EXPECT_EQ(out[4], 0u);
-    ExpectDelivered(out, frames, 3, 2);
-    break;
-  }
+  Bits idle;
+  for (int i = 0; i < 3; ++i) AppendWord(idle, 0xFFFFFFFFu);
+  const Stream afterIdle = CleanStream(idle, 40);
+  out = RunSync(ToWords(afterIdle.bits));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(out[i], 0xFFFFFFFFu);
+  EXPECT_EQ(out[3], 0u);
+  EXPECT_EQ(out[4], 0u);
+  ExpectDelivered(out, afterIdle.frames, 3, 2);
 }
 
 TEST(XCTDFrameSync, StreamDelayedByAnyBitCountComesOutOneWordLater) {
   for (int shift = 1; shift < 32; ++shift) {
     SCOPED_TRACE(shift);
-    for (std::uint32_t seed = 1;; ++seed) {
-      Bits prefix;
-      for (int i = 0; i < shift; ++i) prefix.push_back(((seed >> (i % 8)) ^ i) & 1);
-      const auto frames = SmoothFrames(30, seed);
-      const Stream s = Build(prefix, frames);
-      if (!OnlyTrueFrames(s)) continue;
-      const auto out = RunSync(ToWords(s.bits));
-      for (int i = 0; i < 3; ++i) EXPECT_EQ(out[i], 0u);
-      ExpectDelivered(out, frames, 0, 3);
-      break;
-    }
+    Bits prefix;
+    for (int i = 0; i < shift; ++i) prefix.push_back((i * 5 + shift) % 3 == 0);
+    const Stream s = CleanStream(prefix, 30);
+    const auto out = RunSync(ToWords(s.bits));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(out[i], 0u);
+    ExpectDelivered(out, s.frames, 0, 3);
   }
 }
 
 TEST(XCTDFrameSync, ABadFrameLosesItsTwoPredecessorsAndItsSuccessor) {
-  for (std::uint32_t seed = 1;; ++seed) {
-    auto frames = SmoothFrames(20, seed);
-    frames[8] ^= 1u;  // CRC broken
-    const Stream s = Build({}, frames);
-    if (!OnlyTrueFrames(s)) continue;
-    const auto out = RunSync(ToWords(s.bits));
-    ExpectDelivered(out, frames, 0, 2, {6, 7, 8, 9});
-    EXPECT_EQ(out[12], frames[10]);
-    break;
-  }
+  const Stream s = CleanStream({}, 20, [](int i, std::uint32_t w) { return i == 8 ? w ^ 1u : w; });
+  const auto out = RunSync(ToWords(s.bits));
+  ExpectDelivered(out, s.frames, 0, 2, {6, 7, 8, 9});
+  EXPECT_EQ(out[12], s.frames[10]);
 }
 
 TEST(XCTDFrameSync, ContinuityCheckDropsAJumpAndTheTwoFramesBeforeIt) {
-  for (std::uint32_t seed = 1;; ++seed) {
-    auto frames = SmoothFrames(20, seed);
-    frames[10] = Frame(((frames[10] >> 18) & 0xFFF) + 300, (frames[10] >> 6) & 0xFFF);
-    const Stream s = Build({}, frames);
-    if (!OnlyTrueFrames(s)) continue;
-    ExpectDelivered(RunSync(ToWords(s.bits), true), frames, 0, 2, {8, 9, 10});
-    ExpectDelivered(RunSync(ToWords(s.bits), false), frames, 0, 2);
-    break;
-  }
+  const Stream s = CleanStream({}, 20, [](int i, std::uint32_t w) {
+    return i == 10 ? Frame(((w >> 18) & 0xFFF) + 400, (w >> 6) & 0xFFF) : w;
+  });
+  ExpectDelivered(RunSync(ToWords(s.bits), true), s.frames, 0, 2, {8, 9, 10});
+  ExpectDelivered(RunSync(ToWords(s.bits), false), s.frames, 0, 2);
 }
 
 TEST(XCTDFrameSync, TheLastTwoFramesBeforeAnIdleLineAreLost) {
-  for (std::uint32_t seed = 1;; ++seed) {
-    const auto frames = SmoothFrames(5000, seed);
-    Bits idle;
-    AppendWord(idle, 0xFFFFFFFFu);
-    AppendWord(idle, 0xFFFFFFFFu);
-    const Stream s = Build({}, frames, idle);
-    if (!OnlyTrueFrames(s)) continue;
-    const auto out = RunSync(ToWords(s.bits));
-    std::size_t delivered = 0;
-    for (std::uint32_t w : out) delivered += ReferenceValid(w) ? 1 : 0;
-    EXPECT_EQ(delivered, 4998u);
-    EXPECT_EQ(out[out.size() - 2], 0xFFFFFFFFu);
-    break;
-  }
+  Bits idle;
+  AppendWord(idle, 0xFFFFFFFFu);
+  AppendWord(idle, 0xFFFFFFFFu);
+  const Stream s = CleanStream({}, 5000, idle);
+  const auto out = RunSync(ToWords(s.bits));
+  std::size_t delivered = 0;
+  for (std::uint32_t w : out) delivered += ReferenceValid(w) ? 1 : 0;
+  EXPECT_EQ(delivered, 4998u);
+  EXPECT_EQ(out[out.size() - 2], 0xFFFFFFFFu);
 }
 
 TEST(XCTDFrameSync, AFullQueueLosesItsOldestEntriesAndStillCountsThem) {
-  for (std::uint32_t seed = 1;; ++seed) {
-    const auto frames = SmoothFrames(4, seed);
-    Bits idle;
-    AppendWord(idle, 0xFFFFFFFFu);
-    const Stream s = Build({}, frames, idle);
-    if (!OnlyTrueFrames(s)) continue;
-    CXCTDTSKFrameSyncEmptyDebugger debugger;
-    CXCTDTSKFrameSync sync(&debugger);
-    EXPECT_EQ(sync.TakeFrame(), 0u);  // empty: nothing changes
-    EXPECT_EQ(sync.GetQueuedCount(), 0u);
-    for (std::uint32_t w : ToWords(s.bits)) sync.AddWord(w);  // no takes: F0, F1 queued, then three idle words
-    EXPECT_EQ(sync.GetQueuedCount(), 5u);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(sync.TakeFrame(), 0xFFFFFFFFu);
-    EXPECT_EQ(sync.TakeFrame(), 0u);
-    sync.Reset();
-    EXPECT_EQ(sync.GetQueuedCount(), 0u);
-    break;
-  }
+  Bits idle;
+  AppendWord(idle, 0xFFFFFFFFu);
+  const Stream s = CleanStream({}, 4, idle);
+  CXCTDTSKFrameSyncEmptyDebugger debugger;
+  CXCTDTSKFrameSync sync(&debugger);
+  EXPECT_EQ(sync.TakeFrame(), 0u);  // empty: nothing changes
+  EXPECT_EQ(sync.GetQueuedCount(), 0u);
+  for (std::uint32_t w : ToWords(s.bits)) sync.AddWord(w);  // no takes: F0, F1 queued, then three idle words
+  EXPECT_EQ(sync.GetQueuedCount(), 5u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(sync.TakeFrame(), 0xFFFFFFFFu);
+  EXPECT_EQ(sync.TakeFrame(), 0u);
+  sync.Reset();
+  EXPECT_EQ(sync.GetQueuedCount(), 0u);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,15 +56,50 @@ inline std::uint32_t Frame(std::uint32_t c, std::uint32_t t) {
   return w | ReferenceCRC(w);
 }
 
-// Smooth frames (neighbours differ by far less than 256 counts) from a seed.
-inline std::vector<std::uint32_t> SmoothFrames(int n, std::uint32_t seed) {
+// A bit stream of frames between a prefix and a suffix, with the bit positions where each valid frame ends.
+struct Stream {
+  Bits bits;
   std::vector<std::uint32_t> frames;
-  std::uint32_t x = seed * 2654435761u + 1;
+  std::vector<std::size_t> frameEnds;
+};
+
+// n frames chosen one by one so that no 32-bit window but the valid frames themselves passes the frame
+// test (about one window in 256 would by chance, which changes what a synchroniser delivers). Counts move
+// smoothly (neighbours differ by less than 64); shape may then alter frame i (break its CRC, make a jump).
+template <class Shape>
+Stream CleanStream(const Bits& prefix, int n, Shape shape, const Bits& suffix = {}) {
+  Stream s{prefix, {}, {}};
+  // No window ending after bit `from` is valid but the frames'.
+  auto clean = [&](std::size_t from, const Stream& st) {
+    std::uint32_t reg = 0;
+    const std::size_t begin = from >= 31 ? from - 31 : 0;
+    for (std::size_t i = begin; i < st.bits.size(); ++i) {
+      reg = (reg << 1) | (st.bits[i] ? 1u : 0u);
+      if (i + 1 <= from || i < begin + 31 || !ReferenceValid(reg)) continue;
+      if (std::find(st.frameEnds.begin(), st.frameEnds.end(), i + 1) == st.frameEnds.end()) return false;
+    }
+    return true;
+  };
   for (int i = 0; i < n; ++i) {
-    x = x * 1103515245u + 12345u;
-    frames.push_back(Frame(1000 + (x >> 16) % 60, 2000 + (x >> 8) % 60));
+    const std::size_t start = s.bits.size();
+    for (std::uint32_t k = 0;; ++k) {
+      const std::uint32_t w = shape(i, Frame(1000 + (i * 7 + k) % 64, 2000 + (i * 5 + 3 * k) % 64));
+      AppendWord(s.bits, w);
+      const bool valid = ReferenceValid(w);
+      if (valid) s.frameEnds.push_back(s.bits.size());
+      if (i == n - 1) s.bits.insert(s.bits.end(), suffix.begin(), suffix.end());
+      if (clean(start, s)) {
+        s.frames.push_back(w);
+        break;
+      }
+      s.bits.resize(start);
+      if (valid) s.frameEnds.pop_back();
+    }
   }
-  return frames;
+  return s;
+}
+inline Stream CleanStream(const Bits& prefix, int n, const Bits& suffix = {}) {
+  return CleanStream(prefix, n, [](int, std::uint32_t w) { return w; }, suffix);
 }
 
 }  // namespace xctd_test
@@ -89,8 +125,8 @@ struct ProbeEEPROM {
   std::string terminalDepth = "1000";
   // D, C, B, A of depth, temperature, conductivity (rows 4-15).
   std::string rows[12] = {"+00000000+00", "-47030000-04", "+34254320+00", "+00000000+00",
-                          "+00000000+00", "+00000000+00", "+10000000+01", "+00000000+00",
-                          "+00000000+00", "+00000000+00", "+10000000+01", "+00000000+00"};
+                          "+00000000+00", "+00000000+00", "+10000000+00", "+00000000+00",
+                          "+00000000+00", "+00000000+00", "+10000000+00", "+00000000+00"};
 
   // The 39 character frames (addresses 4-6 and 12-47) in address order.
   std::vector<std::uint32_t> Frames() const {
