@@ -26,6 +26,7 @@
 #include "probes/xbt/ui/probe_xbt_calibration_form.h"
 #include "probes/xbt/ui/probe_xbt_configuration_form.h"
 #include "probes/xbt/ui/probe_xbt_drop_frame.h"
+#include "probes/xctd/ui/probe_xctdtsk_drop_frame.h"
 
 int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, const CProgramRun& hooks) {
   // The desktop's message boxes and documents for the core, for the whole run.
@@ -45,6 +46,7 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   RegisterXBTProbeDropScreens();
   RegisterXBTProbeConfigurationScreens();
   RegisterXBTProbeCalibrationScreens();
+  RegisterXCTDProbeDropScreens();
 
   std::unique_ptr<CSystemNavigator> navigator;
   std::unique_ptr<CVerudUvizezDisplayEnvironment> environment;

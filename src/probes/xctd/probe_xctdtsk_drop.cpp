@@ -224,10 +224,7 @@ std::string CXCTDTSKProbeDropAcquisition::GetRemainingLaunchTimeText() const {
   return boost::posix_time::to_simple_string(boost::posix_time::seconds(GetRemainingLaunchSeconds()));
 }
 
-CElementFrame* CXCTDTSKProbeDropAcquisition::CreateFrame() {
-  if (CElementFrame* frame = CreateRegisteredFrame("XCTDProbeDropAcquisition")) return frame;
-  return CXCTDTSKProbeDrop::CreateFrame();
-}
+CElementFrame* CXCTDTSKProbeDropAcquisition::CreateFrame() { return CXCTDTSKProbeDrop::CreateFrame(); }
 
 void CXCTDTSKProbeDropAcquisition::GetIndexedAttributeBool(int id, int index, bool* out) {
   if (id == XCTDAttribute::CalibrationFailed)
