@@ -26,6 +26,7 @@
 #include "probes/xbt/ui/probe_xbt_calibration_form.h"
 #include "probes/xbt/ui/probe_xbt_configuration_form.h"
 #include "probes/xbt/ui/probe_xbt_drop_frame.h"
+#include "probes/xctd/ui/probe_xctdtsk_calibration_form.h"
 #include "probes/xctd/ui/probe_xctdtsk_drop_frame.h"
 
 int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, const CProgramRun& hooks) {
@@ -47,6 +48,7 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   RegisterXBTProbeConfigurationScreens();
   RegisterXBTProbeCalibrationScreens();
   RegisterXCTDProbeDropScreens();
+  RegisterXCTDProbeCalibrationScreens();
 
   std::unique_ptr<CSystemNavigator> navigator;
   std::unique_ptr<CVerudUvizezDisplayEnvironment> environment;

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include "dropfiles/probe_drop_file.h"
 #include "probes/xctd/probe_xctdtsk_configuration.h"
+#include "probes/xctd/probe_xctdtsk_debug_file.h"
 #include "probes/xctd/probe_xctdtsk_processing.h"
 #include "xctd_test_support.h"
 
@@ -251,6 +256,77 @@ TEST(XCTDProcessingLoad, ValuesOnlyFile) {
   EXPECT_EQ(r[50].GetSalinity(), 34.5);
   EXPECT_NEAR(r[51].GetSalinity(), ComputeSalinityPSS78(12.0, 40.0, 153.0), 1e-12);
   EXPECT_EQ(r[51].GetDepth(), 153.0);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+TEST(XCTDDebugFile, EmptyImageAndFrameLines) {
+  CXCTDTSK01ProbeConfiguration configuration;
+  CXCTDTSKSeaProcessing processing(&configuration);
+  processing.AddFrameWord(Frame(1, 2));
+  std::ostringstream out;
+  WriteXCTDDebugText(processing, out);
+  const auto lines = Lines(out.str());
+  ASSERT_GE(lines.size(), 70u);
+  EXPECT_EQ(lines[0], "****************** EEPROM Bytes");
+  EXPECT_EQ(lines[2], "????????????");
+  EXPECT_EQ(lines[43], "????????????");
+  EXPECT_EQ(lines[46], "****************** EEPROM Data");
+  EXPECT_EQ(lines[47], "          Serial Number: ????????");
+  EXPECT_EQ(lines[48], "         Terminal Depth: //");
+  EXPECT_EQ(lines[60], "         Conductivity L: //");
+  EXPECT_EQ(lines[61], "          Analog Frame0: ffffffff");
+  EXPECT_EQ(lines[70], "****************** Raw XCTD Frames");
+  // No record yet: the nine first columns only; raw and frame equal on a sea drop.
+  const std::uint32_t w = Frame(1, 2);
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08X", w);
+  const std::string& frame = lines[72];
+  EXPECT_EQ(frame.substr(0, 26), std::string("       0 ") + hex + " " + hex);
+  EXPECT_EQ(frame.size(), 8u + 1 + 8 + 1 + 8 + 33 + 33 + 3 + 3);
+  EXPECT_EQ(frame.substr(frame.size() - 6), " 00 00");
+}
+
+TEST(XCTDDebugFile, RecordsFromTheFirstDataFrameAndAFailedWrite) {
+  CXCTDTSK01ProbeConfiguration configuration;
+  CXCTDTSKSeaProcessing processing(&configuration);
+  for (std::uint32_t f : ProbeEEPROM{}.Transmission()) processing.AddFrameWord(f);
+  for (int i = 0; i < 40; ++i) processing.AddFrameWord(Water(i));
+  processing.TerminateAtLastRecord();
+  std::ostringstream out;
+  WriteXCTDDebugText(processing, out);
+  const auto lines = Lines(out.str());
+  EXPECT_EQ(lines[48], "         Terminal Depth: 1000.00000000");
+  EXPECT_EQ(lines[50], "                Depth B: 3.42543200");
+  EXPECT_EQ(lines[61], "          Analog Frame0: 00000007(7)");
+  const std::string& eeprom = lines[72];  // an EEPROM frame: address 04, no record
+  EXPECT_EQ(eeprom.substr(eeprom.size() - 6), " 04 00");
+  const std::string& first = lines[72 + 73];
+  EXPECT_GT(first.size(), 200u);
+  EXPECT_NE(first.find(" 14.9999"), std::string::npos) << first;  // 15 °C by the thermistor equation
+
+  // A path through a regular file cannot be created: reported, nothing written.
+  const std::string blocker = testing::TempDir() + "xctd_debug_blocker";
+  { std::ofstream(blocker) << "x"; }
+  EXPECT_FALSE(WriteXCTDDebugFile(processing, blocker + "/drop.xctd_debug"));
+  const std::string path = testing::TempDir() + "drop.xctd_debug";
+  EXPECT_TRUE(WriteXCTDDebugFile(processing, path));
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, out.str());
 }
 
 }  // namespace
