@@ -27,6 +27,7 @@
 #include "probes/xbt/ui/probe_xbt_configuration_form.h"
 #include "probes/xbt/ui/probe_xbt_drop_frame.h"
 #include "probes/xctd/ui/probe_xctdtsk_calibration_form.h"
+#include "probes/xctd/ui/probe_xctdtsk_configuration_form.h"
 #include "probes/xctd/ui/probe_xctdtsk_drop_frame.h"
 
 int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, const CProgramRun& hooks) {
@@ -49,6 +50,7 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   RegisterXBTProbeCalibrationScreens();
   RegisterXCTDProbeDropScreens();
   RegisterXCTDProbeCalibrationScreens();
+  RegisterXCTDProbeConfigurationScreens();
 
   std::unique_ptr<CSystemNavigator> navigator;
   std::unique_ptr<CVerudUvizezDisplayEnvironment> environment;
