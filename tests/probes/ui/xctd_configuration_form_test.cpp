@@ -18,8 +18,8 @@ TEST(XCTDConfigurationForm, MinimumConductivityRoundTrips) {
     CXCTDTSK01ProbeConfiguration c;
     ASSERT_TRUE(c.SetMinimumConductivity(k.stored));
     TXCTDTSKProbeConfigurationForm form(c);
-    EXPECT_EQ(form.ComboBoxMinimumConductivityToDetectLaunch->count(), k.stored == 15.0 || k.stored == 40.0 ? 41 : 42);
     form.LoadFromConfiguration();
+    EXPECT_EQ(form.ComboBoxMinimumConductivityToDetectLaunch->count(), k.stored == 15.0 || k.stored == 40.0 ? 41 : 42);
     EXPECT_EQ(form.ComboBoxMinimumConductivityToDetectLaunch->currentText().toStdString(), k.shown);
     form.StoreToConfiguration();
     EXPECT_EQ(c.GetMinimumConductivity(), k.afterOK);
