@@ -282,7 +282,8 @@ TEST(XCTDDebugFile, EmptyImageAndFrameLines) {
   const auto lines = Lines(out.str());
   ASSERT_GE(lines.size(), 70u);
   EXPECT_EQ(lines[0], "****************** EEPROM Bytes");
-  EXPECT_EQ(lines[2], "????????????");
+  EXPECT_EQ(lines[2], "1002????????");  // the one frame, in the EEPROM phase, is taken as characters 0-3
+  EXPECT_EQ(lines[3], "????????????");
   EXPECT_EQ(lines[43], "????????????");
   EXPECT_EQ(lines[46], "****************** EEPROM Data");
   EXPECT_EQ(lines[47], "          Serial Number: ????????");
@@ -316,7 +317,7 @@ TEST(XCTDDebugFile, RecordsFromTheFirstDataFrameAndAFailedWrite) {
   EXPECT_EQ(eeprom.substr(eeprom.size() - 6), " 04 00");
   const std::string& first = lines[72 + 73];
   EXPECT_GT(first.size(), 200u);
-  EXPECT_NE(first.find(" 14.9999"), std::string::npos) << first;  // 15 °C by the thermistor equation
+  EXPECT_NE(first.find(" 14.999897 "), std::string::npos) << first;  // 15 °C by the thermistor equation
 
   // A path through a regular file cannot be created: reported, nothing written.
   const std::string blocker = testing::TempDir() + "xctd_debug_blocker";

@@ -256,7 +256,8 @@ TEST(XCTDSalinity, AgreesWithTheTeos10ToolboxOverAGrid) {
 //   SA = gsw.SR_from_SP(S); CT = gsw.CT_from_t(SA, T / 1.00024, p); gsw.rho(SA, CT, p), gsw.sound_speed(SA, CT, p)
 // with p in dbar by each formula's own depth rule (density: depth x 1.008; sound velocity: depth x 3.2808 x
 // 0.3048). TEOS-10 is a different equation of state: the tolerances are the known spread between the two
-// (a few hundredths of a kg/m3, a few tenths of a m/s), which a wrong pressure rule or unit exceeds.
+// (a few hundredths of a kg/m3; Chen and Millero lie up to 0.8 m/s above at 2000 m), which a wrong pressure
+// rule or unit exceeds many times over.
 TEST(XCTDDerived, DensityAndSoundVelocityAgreeWithTeos10) {
   struct Case {
     double salinity, temperature, depth, density, soundVelocity;
@@ -314,7 +315,7 @@ TEST(XCTDDerived, DensityAndSoundVelocityAgreeWithTeos10) {
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.salinity << " " << k.temperature << " " << k.depth);
     EXPECT_NEAR(ComputeDensityEOS80(k.temperature, k.depth, k.salinity), k.density, 0.02);
-    EXPECT_NEAR(ComputeSoundVelocityChenMillero(k.temperature, k.depth, k.salinity), k.soundVelocity, 0.6);
+    EXPECT_NEAR(ComputeSoundVelocityChenMillero(k.temperature, k.depth, k.salinity), k.soundVelocity, 1.0);
   }
 }
 
