@@ -19,3 +19,11 @@ add_executable(fuzz_bufr_decoder ${CMAKE_SOURCE_DIR}/tests/fuzz/bufr_decoder_fuz
 target_include_directories(fuzz_bufr_decoder PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(fuzz_bufr_decoder PRIVATE ${PELAGON_FUZZ_FLAGS})
 target_link_options(fuzz_bufr_decoder PRIVATE ${PELAGON_FUZZ_FLAGS})
+
+add_executable(fuzz_xctd_stream
+  ${CMAKE_SOURCE_DIR}/tests/fuzz/xctd_stream_fuzz.cpp
+  ${CMAKE_SOURCE_DIR}/src/probes/xctd/probe_xctdtsk_frame_sync.cpp
+  ${CMAKE_SOURCE_DIR}/src/probes/xctd/probe_xctdtsk_eeprom.cpp)
+target_include_directories(fuzz_xctd_stream PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(fuzz_xctd_stream PRIVATE ${PELAGON_FUZZ_FLAGS})
+target_link_options(fuzz_xctd_stream PRIVATE ${PELAGON_FUZZ_FLAGS})

@@ -5,6 +5,7 @@
 #include "foundation/program_folders.h"
 #include "probes/probe_configuration_manager.h"
 #include "probes/xbt/probe_xbt_configuration.h"
+#include "probes/xctd/probe_xctdtsk_configuration.h"
 
 // The identity settings of the build (cmake/identity.cmake); neutral texts when a build gives none.
 #ifndef PELAGON_PART_NUMBER
@@ -33,6 +34,10 @@ void CVerudUvizezApplicationSurface::CreateBuiltInProbeConfigurations() {
                                  &XBTModels::T11, &XBTModels::GreyKelp, &XBTModels::EnhancedGreyKelp,
                                  &XBTModels::LowTide};
   for (const XBTModel* model : xbtModels) GetProbeConfigurationManager()->AddConfiguration(NewXBTPrototype(*model));
+  const XCTDTSKModel* xctdModels[] = {&XCTDTSKModels::XCTD01, &XCTDTSKModels::TestDevice, &XCTDTSKModels::XCTD01Air,
+                                      &XCTDTSKModels::XCTD02, &XCTDTSKModels::XCTD03};
+  for (const XCTDTSKModel* model : xctdModels)
+    GetProbeConfigurationManager()->AddConfiguration(NewXCTDTSKPrototype(*model));
 }
 
 std::string CVerudUvizezApplicationSurface::GetPartNumber() { return PELAGON_PART_NUMBER; }

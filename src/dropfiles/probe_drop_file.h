@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "foundation/invalid_value.h"
@@ -50,4 +51,18 @@ class CProbeDropFile {
   virtual double GetResistanceCalibrationA() { return InvalidValue; }
   virtual double GetResistanceCalibrationB() { return InvalidValue; }
   virtual double GetResistanceCalibrationC() { return InvalidValue; }
+
+  // The stored values of an XCTD drop, row by row (GetRecordCount rows). Raw data: one 32-bit word per row,
+  // either slices of the probe's bit stream (HasRawXCTDFrames false: frames already) or unsynchronised
+  // (true). Without raw data, engineering values (English units when UsesFeet: depth and sound velocity in
+  // feet, temperature in °F).
+  virtual bool HasRawData() { return false; }
+  virtual bool HasRawXCTDFrames() { return false; }
+  virtual std::uint32_t GetRawWord(unsigned) { return 0; }
+  virtual double GetDepthValue(unsigned) { return InvalidValue; }
+  virtual double GetTemperatureValue(unsigned) { return InvalidValue; }
+  virtual double GetConductivityValue(unsigned) { return InvalidValue; }
+  virtual double GetSalinityValue(unsigned) { return InvalidValue; }
+  virtual double GetSoundVelocityValue(unsigned) { return InvalidValue; }
+  virtual double GetDensityValue(unsigned) { return InvalidValue; }
 };

@@ -389,7 +389,8 @@ TEST_F(DropTaskTest, AFailingTaskEndsItsDropWithTheError) {
       EXPECT_FALSE(Has(bench.sim.DspCodes(), 8));
     }
     if (auto air = std::dynamic_pointer_cast<CFakeXCTDAirDrop>(drop)) {
-      EXPECT_EQ(air->states, std::vector<std::string>{"initializing"});
+      // The drop hears of the failed transfer itself, not only through the task's end.
+      EXPECT_EQ(air->states, (std::vector<std::string>{"initializing", "threshold transfer failed"}));
       EXPECT_FALSE(Has(bench.sim.DspCodes(), 35));
     }
   }

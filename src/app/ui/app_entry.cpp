@@ -26,6 +26,9 @@
 #include "probes/xbt/ui/probe_xbt_calibration_form.h"
 #include "probes/xbt/ui/probe_xbt_configuration_form.h"
 #include "probes/xbt/ui/probe_xbt_drop_frame.h"
+#include "probes/xctd/ui/probe_xctdtsk_calibration_form.h"
+#include "probes/xctd/ui/probe_xctdtsk_configuration_form.h"
+#include "probes/xctd/ui/probe_xctdtsk_drop_frame.h"
 
 int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, const CProgramRun& hooks) {
   // The desktop's message boxes and documents for the core, for the whole run.
@@ -45,6 +48,9 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   RegisterXBTProbeDropScreens();
   RegisterXBTProbeConfigurationScreens();
   RegisterXBTProbeCalibrationScreens();
+  RegisterXCTDProbeDropScreens();
+  RegisterXCTDProbeCalibrationScreens();
+  RegisterXCTDProbeConfigurationScreens();
 
   std::unique_ptr<CSystemNavigator> navigator;
   std::unique_ptr<CVerudUvizezDisplayEnvironment> environment;

@@ -1,0 +1,358 @@
+#include "probes/xctd/probe_xctdtsk_drop.h"
+
+#include <boost/date_time/posix_time/posix_time_types.hpp>
+#include <boost/date_time/posix_time/time_formatters.hpp>
+
+#include "app/veruduvizez_application.h"
+#include "app/veruduvizez_data_acquisition_devices.h"
+#include "dropfiles/probe_drop_file.h"
+#include "foundation/paths.h"
+#include "foundation/user_interaction.h"
+#include "probes/xctd/probe_xctdtsk_record_wrappers.h"
+
+namespace {
+std::unique_ptr<CXCTDTSKProcessing> NewProcessing(CXCTDTSKProbeConfiguration* configuration) {
+  if (&configuration->GetModel() == &XCTDTSKModels::XCTD01Air)
+    return std::make_unique<CXCTDTSKAirProcessing>(configuration);
+  return std::make_unique<CXCTDTSKSeaProcessing>(configuration);
+}
+}  // namespace
+
+const char* const CXCTDTSKProbeDropAcquisition::kCalibrationQuestion =
+    "There were problems acquiring calibration data from the XCTD probe.\n\nTry initializing probe again?";
+const char* const CXCTDTSKProbeDropAcquisition::kLaunchQuestion =
+    "               The time given to launch the XCTD probe has expired.\n"
+    " The probe may still be launched, but the battery inside the probe may\n"
+    "die before the probe can reach terminal depth, resulting in loss of data.\n\n"
+    "                     Proceed with launching the probe anyway?\n";
+
+CXCTDTSKProbeDrop::CXCTDTSKProbeDrop(CVerudUvizezApplication* application,
+                                     const CXCTDTSKProbeConfiguration& source)
+    : CProbeDrop(application), configuration(source.CloneXCTD()), processing(NewProcessing(configuration.get())) {}
+
+CXCTDTSKProbeDrop::~CXCTDTSKProbeDrop() = default;
+
+bool CXCTDTSKProbeDrop::EditProbeCalibration() {
+  if (!configuration->EditCalibration()) return false;
+  processing->Reprocess();
+  NotifyChanged();
+  return true;
+}
+
+bool CXCTDTSKProbeDrop::Configure() {
+  if (!configuration->Configure()) return false;
+  Reprocess();
+  return true;
+}
+
+void CXCTDTSKProbeDrop::SetInformation(CProbeDropFile& reader) {
+  CProbeDrop::SetInformation(reader);
+  // The stored drop's terminal depth replaces every earlier setting of the copy.
+  configuration->SetDefaults();
+  double depth = reader.GetTerminalDepth();
+  if (!IsInvalidValue(depth)) {
+    if (reader.UsesFeet()) depth *= 0.3048;
+    configuration->SetCustomTerminalDepth(depth);
+  }
+  const bool raw = reader.HasRawData() && reader.HasRawXCTDFrames();
+  if (!raw) information.CopyFrom(reader);
+  processing->Initialize();
+  processing->LoadFromDropFile(reader);
+  if (raw) {
+    information.SetFileName(reader.GetFileName());
+    information.SetProbeSerialNumber(processing->GetEEPROMImage().GetSerialNumber());
+    information.SetProbeTypeName(configuration->GetTypeName());
+    information.SetProbePartNumber(configuration->GetPartNumber());
+    SetName(GetFileNameOfPath(reader.GetFileName()));
+  } else {
+    information.SetLaunchTimeFromOffset(processing->GetDropDuration());
+  }
+}
+
+CElementFrame* CXCTDTSKProbeDrop::CreateFrame() {
+  if (CElementFrame* frame = CreateRegisteredFrame("XCTDProbeDrop")) return frame;
+  return CProbeDrop::CreateFrame();
+}
+
+CDataWrapper* CXCTDTSKProbeDrop::NewDataWrapper(int dataId) {
+  return VerudUvizez::XCTDTSK::Wrappers::NewColumn(dataId == 20 ? 11 : dataId, processing->GetRecordList());
+}
+
+CDataWrapper* CXCTDTSKProbeDrop::GetDataWrapper(int dataId) {
+  const int key = dataId == 20 ? 11 : dataId;  // both read the plain sound velocity
+  auto found = columns.find(key);
+  if (found != columns.end()) return found->second.get();
+  CDataWrapper* column = NewDataWrapper(key);
+  if (column == nullptr) return nullptr;
+  columns.emplace(key, column);
+  return column;
+}
+
+void CXCTDTSKProbeDrop::GetIndexedAttributeInt(int id, int index, int* out) {
+  if (id != XCTDAttribute::RawFrame) return CProbeDrop::GetIndexedAttributeInt(id, index, out);
+  std::uint32_t frame = static_cast<std::uint32_t>(*out);
+  processing->GetRecordRawFrame(index, frame);
+  *out = static_cast<int>(frame);
+}
+
+void CXCTDTSKProbeDrop::GetAttributeDouble(int id, double* out) {
+  CXCTDTSKProbeConfiguration& c = *configuration;
+  if (id >= 1021 && id <= 1023)
+    *out = c.GetProbeDepthCoefficient(id - 1021);
+  else if (id == 1024)
+    *out = c.GetProbeDepthCoefficient(3);
+  else if (id >= 1101 && id <= 1104)
+    *out = c.GetProbeTemperatureCoefficient(id - 1101);
+  else if (id >= 1201 && id <= 1204)
+    *out = c.GetProbeConductivityCoefficient(id - 1201);
+  else
+    CProbeDrop::GetAttributeDouble(id, out);
+}
+
+void CXCTDTSKProbeDrop::GetAttributeBool(int id, bool* out) {
+  if (id == XCTDAttribute::ProbeKindXCTD || id == configuration->GetModel().modelId)
+    *out = true;
+  else
+    CProbeDrop::GetAttributeBool(id, out);
+}
+
+// ---- Bridge
+
+void CXCTDTSKAcquisitionBridgeImpl::AddFrame(std::uint32_t frame) { acquisition->AddRawWord(frame); }
+void CXCTDTSKAcquisitionBridgeImpl::AddProbeLoadPhase(std::string text) { acquisition->AddProbeLoadPhase(text); }
+void CXCTDTSKAcquisitionBridgeImpl::TerminateWithMessage(std::string text) { acquisition->TerminateWithMessage(text); }
+bool CXCTDTSKAcquisitionBridgeImpl::IsEnded() { return !acquisition->IsActive(); }
+bool CXCTDTSKAcquisitionBridgeImpl::IsWaitingForLaunch() {
+  return !acquisition->IsAirLaunched() && acquisition->GetState() == StateWaitingForLaunch;
+}
+bool CXCTDTSKAcquisitionBridgeImpl::HasLaunched() {
+  return !acquisition->IsAirLaunched() && acquisition->GetState() == StateInProgress;
+}
+void CXCTDTSKAcquisitionBridgeImpl::ResetState() { acquisition->ResetState(); }
+void CXCTDTSKAcquisitionBridgeImpl::SetStateSpentCanister() { acquisition->SetSpentCanisterState(); }
+void CXCTDTSKAcquisitionBridgeImpl::SetStateLoadProbe() { acquisition->SetLoadProbeState(); }
+void CXCTDTSKAcquisitionBridgeImpl::SetStateInitializing() { acquisition->SetInitializingState(); }
+void CXCTDTSKAcquisitionBridgeImpl::SetStateWaitingForData() { acquisition->SetWaitingForDataState(); }
+void CXCTDTSKAcquisitionBridgeImpl::SetStateWaitingForLaunch() { acquisition->SetWaitingForLaunchState(); }
+void CXCTDTSKAcquisitionBridgeImpl::SetStateInProgress() { acquisition->SetInProgressState(); }
+void CXCTDTSKAcquisitionBridgeImpl::SetStateTerminated() { acquisition->SetTerminatedState(); }
+std::string CXCTDTSKAcquisitionBridgeImpl::GetDropText() {
+  return acquisition->IsAirLaunched() ? std::string() : acquisition->GetXCTDConfiguration().GetNameWithPartNumber();
+}
+void CXCTDTSKAcquisitionBridgeImpl::SetDeviceInformation(std::string name, std::string typeName,
+                                                         std::string partNumber, std::string serialNumber) {
+  CProbeDropInformation& information = acquisition->GetInformation();
+  information.SetDeviceName(name);
+  information.SetDeviceTypeName(typeName);
+  information.SetDevicePartNumber(partNumber);
+  information.SetDeviceSerialNumber(serialNumber);
+}
+void CXCTDTSKAcquisitionBridgeImpl::SetStateInitializingAir() { acquisition->SetInitializingState(); }
+void CXCTDTSKAcquisitionBridgeImpl::NotifyThresholdTransferFailed() {
+  acquisition->TerminateThresholdTransferFailed();
+}
+void CXCTDTSKAcquisitionBridgeImpl::SetStateWaitingForLaunchAir() { acquisition->SetWaitingForLaunchState(); }
+void CXCTDTSKAcquisitionBridgeImpl::SetLaunchDetected() {
+  if (auto* air = dynamic_cast<CXCTDTSKAirProcessing*>(&acquisition->GetXCTDProcessing())) air->SignalLaunch();
+}
+bool CXCTDTSKAcquisitionBridgeImpl::HasCompleteProbeData() {
+  return !acquisition->GetXCTDProcessing().IsEEPROMIncomplete();
+}
+namespace {
+const CXCTDTSK01AirProbeConfiguration* AirConfiguration(CXCTDTSKProbeDropAcquisition* acquisition) {
+  return dynamic_cast<const CXCTDTSK01AirProbeConfiguration*>(&acquisition->GetXCTDConfiguration());
+}
+}  // namespace
+unsigned CXCTDTSKAcquisitionBridgeImpl::GetInitialSignalLevel() {
+  const auto* air = AirConfiguration(acquisition);
+  return air ? air->GetInitialSignalLevel() : 5;
+}
+unsigned CXCTDTSKAcquisitionBridgeImpl::GetLaunchReductionFactor() {
+  const auto* air = AirConfiguration(acquisition);
+  return air ? air->GetLaunchReductionFactor() : 100;
+}
+unsigned CXCTDTSKAcquisitionBridgeImpl::GetLaunchTone() {
+  const auto* air = AirConfiguration(acquisition);
+  return air ? air->GetLaunchTone() : 5;
+}
+
+// ---- Live drop
+
+void CXCTDTSKProbeDropDeviceBusyError::AddOwnMessages() const {
+  AddMessage(CXCTDTSKProbeDropAcquisition::kBusyText);
+}
+
+CXCTDTSKProbeDropAcquisition::CXCTDTSKProbeDropAcquisition(CVerudUvizezApplication* application,
+                                                           const CXCTDTSKProbeConfiguration& configuration,
+                                                           const CProbeDropConfiguration& dropConfiguration)
+    : CProbeDrop(application),
+      CXCTDTSKProbeDrop(application, configuration),
+      CProbeDropAcquisition(application, dropConfiguration) {}
+
+CXCTDTSKProbeDropAcquisition::~CXCTDTSKProbeDropAcquisition() {
+  endToken.Signal();
+  bridge.reset();
+}
+
+void CXCTDTSKProbeDropAcquisition::AddRawWord(std::uint32_t word) { GetXCTDProcessing().AddFrameWord(word); }
+
+void CXCTDTSKProbeDropAcquisition::AddProbeLoadPhase(const std::string& text) {
+  GetInformation().AddProbeLoadPhase(text);
+  RefreshFrame();
+}
+
+bool CXCTDTSKProbeDropAcquisition::IsCalibrationAcquired() {
+  return IsAirLaunched() || GetXCTDProcessing().GetFrameState() != CXCTDTSKProcessing::EEPROMFailed;
+}
+
+void CXCTDTSKProbeDropAcquisition::ManualLaunch() {
+  if (!IsAirLaunched()) return;
+  static_cast<CXCTDTSKAirProcessing&>(GetXCTDProcessing()).SignalLaunch();
+  RefreshFrame();
+  NotifyChanged();
+}
+
+std::string CXCTDTSKProbeDropAcquisition::GetErrorText() {
+  switch (GetTerminationCode()) {
+    case kThresholdTransferFailure: return IsAirLaunched() ? kThresholdText : std::string();
+    case kCalibrationFailure: return kCalibrationText;
+    default: return {};
+  }
+}
+
+std::string CXCTDTSKProbeDropAcquisition::GetRemainingLaunchTimeText() const {
+  return boost::posix_time::to_simple_string(boost::posix_time::seconds(GetRemainingLaunchSeconds()));
+}
+
+CElementFrame* CXCTDTSKProbeDropAcquisition::CreateFrame() { return CXCTDTSKProbeDrop::CreateFrame(); }
+
+void CXCTDTSKProbeDropAcquisition::GetIndexedAttributeBool(int id, int index, bool* out) {
+  if (id == XCTDAttribute::CalibrationFailed)
+    *out = index == kCalibrationFailure;
+  else
+    CProbeDropAcquisition::GetIndexedAttributeBool(id, index, out);
+}
+
+void CXCTDTSKProbeDropAcquisition::GetAttributeBool(int id, bool* out) { CXCTDTSKProbeDrop::GetAttributeBool(id, out); }
+
+bool CXCTDTSKProbeDropAcquisition::Connect(CXCTDTSKProbeDropDevice* seaDevice, CXCTDTSKAirProbeDropDevice* airDevice,
+                                           std::uint8_t restart, bool throwWhenBusy) {
+  if (seaDevice == nullptr && airDevice == nullptr) return false;
+  bridge = std::make_shared<CXCTDTSKAcquisitionBridgeImpl>(this);
+  if (airDevice != nullptr)
+    endToken = airDevice->StartXCTDAirProbeDrop(bridge);
+  else if (IsTestDevice())
+    endToken = seaDevice->StartXCTDTestDeviceDrop(bridge, restart);
+  else
+    endToken = seaDevice->StartXCTDProbeDrop(bridge, restart);
+  if (!endToken.IsEmpty()) return true;
+  // A unit busy with another task runs nothing for this drop: a failed start, not a drop that waits forever.
+  bridge.reset();
+  if (throwWhenBusy) ThrowError<CXCTDTSKProbeDropDeviceBusyError>();
+  ShowMessage(kBusyText);
+  return false;
+}
+
+bool CXCTDTSKProbeDropAcquisition::ConnectSelectedDevice() {
+  CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
+  if (devices == nullptr) return false;
+  if (IsAirLaunched()) return Connect(nullptr, devices->SelectXCTDAirDevice(), 0, false);
+  return Connect(IsTestDevice() ? devices->SelectXCTDTestDevice() : devices->SelectXCTDDevice(), nullptr, 0, false);
+}
+
+bool CXCTDTSKProbeDropAcquisition::ConnectNamedDevice(std::string name) {
+  CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
+  if (devices == nullptr) return false;
+  if (IsAirLaunched()) return Connect(nullptr, devices->SelectXCTDAirDevice(name), 0, false);
+  return Connect(IsTestDevice() ? devices->SelectXCTDTestDevice(name) : devices->SelectXCTDDevice(name), nullptr, 0,
+                 false);
+}
+
+void CXCTDTSKProbeDropAcquisition::ConnectNamedDeviceOrThrow(std::string name) {
+  CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
+  if (IsAirLaunched()) {
+    CXCTDTSKAirProbeDropDevice* device = devices != nullptr ? devices->FindXCTDAirDevice(name) : nullptr;
+    if (device == nullptr) ThrowError<CProbeDropDeviceNotFoundError>(name);
+    device->CheckReadyForXCTDAirProbeDrop();
+    Connect(nullptr, device, 0, true);
+    return;
+  }
+  CXCTDTSKProbeDropDevice* device = nullptr;
+  if (devices != nullptr) device = IsTestDevice() ? devices->FindXCTDTestDevice(name) : devices->FindXCTDDevice(name);
+  if (device == nullptr) ThrowError<CProbeDropDeviceNotFoundError>(name);
+  device->CheckReadyForXCTDProbeDrop();
+  Connect(device, nullptr, 0, true);
+}
+
+bool CXCTDTSKProbeDropAcquisition::ConnectDevice() {
+  if (IsAirLaunched()) return ConnectConfiguredDevice();
+  CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
+  if (devices == nullptr) return false;
+  const std::string name = GetInformation().GetDeviceName();
+  CXCTDTSKProbeDropDevice* device = IsTestDevice() ? devices->FindXCTDTestDevice(name) : devices->FindXCTDDevice(name);
+  return Connect(device, nullptr, 1, false);
+}
+
+void CXCTDTSKProbeDropAcquisition::DisconnectDevice() {
+  endToken.Signal();
+  bridge.reset();
+}
+
+void CXCTDTSKProbeDropAcquisition::ResetProcessing() {
+  CProbeDropAcquisition::ResetProcessing();
+  serialCopied = false;
+  lastRawCount = 0;
+  noGrowthTicks = 0;
+  // Every attempt gets the whole launch time, unless the operator already chose to go on past it.
+  if (!proceededPastLaunchLimit) launchWaitTicks = 0;
+}
+
+void CXCTDTSKProbeDropAcquisition::PollProcessing() {
+  const int phaseBefore = GetXCTDProcessing().GetState();
+  CProbeDropAcquisition::PollProcessing();
+  if (!IsActive()) return;
+  CXCTDTSKProcessing& processing = GetXCTDProcessing();
+
+  // The word store holds the longest drop; a full store ends the drop instead of dropping words unseen.
+  if (processing.IsFull()) {
+    processing.TerminateAtLastRecord();
+    TerminateAtMaximumDuration();
+    return;
+  }
+  // A unit that stops sending ends the drop after the no-data limit, whatever the phase.
+  const std::uint32_t raw = processing.GetRawRecordCount();
+  if (raw > lastRawCount) {
+    lastRawCount = raw;
+    noGrowthTicks = 0;
+  } else if (++noGrowthTicks > kNoDataTickLimit) {
+    processing.TerminateAtLastRecord();
+    TerminateNoData();
+    return;
+  }
+
+  if (IsCalibrationAcquired()) {
+    const CXCTDTSKEEPROMImage& image = processing.GetEEPROMImage();
+    if (!serialCopied && image.HasSerialNumber()) {
+      GetInformation().SetProbeSerialNumber(image.GetSerialNumber());
+      serialCopied = true;
+    }
+  } else {
+    TerminateWithCode(kCalibrationFailure);
+    if (GetConfiguration().IsInteractive() && ::AskYesNo(kCalibrationQuestion)) Restart();
+    return;
+  }
+  if (!IsLoadProbeState(GetState()) && phaseBefore < CProbeDropProcessing::PhaseLaunched &&
+      GetXCTDProcessing().GetState() < CProbeDropProcessing::PhaseLaunched)
+    CheckLaunchTime();
+}
+
+void CXCTDTSKProbeDropAcquisition::CheckLaunchTime() {
+  if (IsAirLaunched()) return;
+  ++launchWaitTicks;
+  if (GetRemainingLaunchSeconds() != 0 || !GetConfiguration().IsInteractive()) return;
+  TerminateLaunchTimeExpired();
+  if (::AskYesNo(kLaunchQuestion)) {
+    proceededPastLaunchLimit = true;
+    Restart();
+  }
+}

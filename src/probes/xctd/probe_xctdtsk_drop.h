@@ -1,0 +1,175 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "acquisition/xctd_air_probe_drop_device.h"
+#include "acquisition/xctd_probe_drop_device.h"
+#include "foundation/event.h"
+#include "probes/probe_drop.h"
+#include "probes/probe_drop_acquisition.h"
+#include "probes/probe_drop_errors.h"
+#include "probes/probe_drop_information.h"
+#include "probes/xctd/probe_xctdtsk_configuration.h"
+#include "probes/xctd/probe_xctdtsk_processing.h"
+
+// Drop attributes of the XCTD family.
+namespace XCTDAttribute {
+inline constexpr int RawFrame = 200;                // indexed by record
+inline constexpr int FallRateCoefficientA = 1021;   // to 1023; 1024 is depth D
+inline constexpr int TemperatureCoefficientA = 1101;  // to 1104
+inline constexpr int ConductivityCoefficientA = 1201;  // to 1204
+inline constexpr int CalibrationFailed = 1405;      // indexed by termination code
+inline constexpr int ProbeKindXCTD = 2002;
+}  // namespace XCTDAttribute
+
+// A stored or live XCTD drop of one model: its own copy of the model's configuration (the probe's EEPROM
+// coefficients go only there), its information, and the model's processing (sea or air) over that copy.
+// GUI thread only.
+class CXCTDTSKProbeDrop : public virtual CProbeDrop {
+ public:
+  CXCTDTSKProbeDrop(CVerudUvizezApplication* application, const CXCTDTSKProbeConfiguration& configuration);
+  ~CXCTDTSKProbeDrop() override;
+
+  CProbeConfiguration& GetProbeConfiguration() override { return *configuration; }
+  CProbeDropProcessing& GetProcessing() override { return *processing; }
+  CProbeDropInformation& GetInformation() override { return information; }
+  CXCTDTSKProbeConfiguration& GetXCTDConfiguration() { return *configuration; }
+  CXCTDTSKProcessing& GetXCTDProcessing() { return *processing; }
+  const CXCTDTSKProcessing& GetXCTDProcessing() const { return *processing; }
+  bool IsAirLaunched() const { return &configuration->GetModel() == &XCTDTSKModels::XCTD01Air; }
+
+  // The calibration dialog on the drop's configuration; when accepted every record is processed anew.
+  bool EditProbeCalibration();
+  bool Configure() override;
+
+  void SetInformation(CProbeDropFile& reader) override;
+  CElementFrame* CreateFrame() override;
+  CDataWrapper* NewDataWrapper(int dataId) override;
+  CDataWrapper* GetDataWrapper(int dataId) override;
+  void GetIndexedAttributeInt(int id, int index, int* out) override;
+  void GetAttributeDouble(int id, double* out) override;
+  void GetAttributeBool(int id, bool* out) override;
+
+ private:
+  std::unique_ptr<CXCTDTSKProbeConfiguration> configuration;
+  CProbeDropInformation information;
+  std::unique_ptr<CXCTDTSKProcessing> processing;
+  std::map<int, std::unique_ptr<CDataWrapper>> columns;  // kept for GetDataWrapper
+};
+
+class CXCTDTSKProbeDropAcquisition;
+
+// What the unit's XCTD tasks (sea, test device and air) tell a live drop.
+class CXCTDTSKAcquisitionBridgeImpl : public CXCTDTSKAirAcquisitionBridge {
+ public:
+  explicit CXCTDTSKAcquisitionBridgeImpl(CXCTDTSKProbeDropAcquisition* acquisition) : acquisition(acquisition) {}
+  void AddFrame(std::uint32_t frame) override;
+  void AddProbeLoadPhase(std::string text) override;
+  void TerminateWithMessage(std::string text) override;
+  bool IsEnded() override;
+  bool IsWaitingForLaunch() override;
+  bool HasLaunched() override;
+  void ResetState() override;
+  void SetStateSpentCanister() override;
+  void SetStateLoadProbe() override;
+  void SetStateInitializing() override;
+  void SetStateWaitingForData() override;
+  void SetStateWaitingForLaunch() override;
+  void SetStateInProgress() override;
+  void SetStateTerminated() override;
+  std::string GetDropText() override;
+  void SetDeviceInformation(std::string name, std::string typeName, std::string partNumber,
+                            std::string serialNumber) override;
+  void SetStateInitializingAir() override;
+  void NotifyThresholdsTransferred() override {}
+  void NotifyThresholdTransferFailed() override;
+  void SetStateWaitingForLaunchAir() override;
+  void SetLaunchDetected() override;
+  bool HasCompleteProbeData() override;
+  unsigned GetInitialSignalLevel() override;
+  unsigned GetLaunchReductionFactor() override;
+  unsigned GetLaunchTone() override;
+
+ private:
+  CXCTDTSKProbeDropAcquisition* acquisition;  // the drop that owns this bridge
+};
+
+// A unit that accepted the drop's start while busy with another task: nothing would ever reach the drop.
+class CXCTDTSKProbeDropDeviceBusyError : public CProbeDropError {
+ protected:
+  void AddOwnMessages() const override;
+};
+
+// The live XCTD drop (sea, test device or air by its model): starts the unit's XCTD task through the
+// bridge, hands it every word, copies the probe's serial number, ends the drop when the calibration data
+// did not come, at the launch time limit (sea), when the unit sends nothing, or when the word store is full.
+class CXCTDTSKProbeDropAcquisition : public CXCTDTSKProbeDrop, public CProbeDropAcquisition {
+ public:
+  static constexpr int kCalibrationFailure = 10001;
+  static constexpr int kThresholdTransferFailure = 10000;
+  static constexpr int kLaunchTimeLimitSeconds = 300;
+  static constexpr int kNoDataTickLimit = 600;
+  static constexpr const char* kBusyText = "The acquisition unit is busy with another task; the drop did not start.";
+  static constexpr const char* kThresholdText = "Failed to transfer XCTD Air signal thresholds";
+  static constexpr const char* kCalibrationText = "XCTD calibration data not acquired";
+  static const char* const kCalibrationQuestion;
+  static const char* const kLaunchQuestion;
+
+  CXCTDTSKProbeDropAcquisition(CVerudUvizezApplication* application, const CXCTDTSKProbeConfiguration& configuration,
+                               const CProbeDropConfiguration& dropConfiguration);
+  ~CXCTDTSKProbeDropAcquisition() override;
+
+  void AddRawWord(std::uint32_t word);
+  void AddProbeLoadPhase(const std::string& text);
+  bool IsCalibrationAcquired();
+  // Air: the launch the operator sees; sea: nothing.
+  void ManualLaunch();
+  void TerminateThresholdTransferFailed() { TerminateWithCode(kThresholdTransferFailure); }
+  std::string GetErrorText();
+  // Whole seconds left before the launch time limit (negative past it) and the same as "hh:mm:ss".
+  int GetRemainingLaunchSeconds() const { return kLaunchTimeLimitSeconds - launchWaitTicks; }
+  std::string GetRemainingLaunchTimeText() const;
+
+  CElementFrame* CreateFrame() override;
+  std::string GetTerminationCodeText() override { return GetErrorText(); }
+  void GetIndexedAttributeBool(int id, int index, bool* out) override;
+  void GetAttributeBool(int id, bool* out) override;
+  void GetAttributeInt(int id, int* out) override { CProbeDropAcquisition::GetAttributeInt(id, out); }
+  std::string GetDefaultName() override { return CProbeDropAcquisition::GetDefaultName(); }
+  bool Start(bool askInformation) override { return CProbeDropAcquisition::Start(askInformation); }
+  void StartWithConfiguredDevice() override { CProbeDropAcquisition::StartWithConfiguredDevice(); }
+  void TerminateNoData() override { CProbeDropAcquisition::TerminateNoData(); }
+  void TerminateAcquisitionError() override { CProbeDropAcquisition::TerminateAcquisitionError(); }
+  void TerminateWithCode(int code) override { CProbeDropAcquisition::TerminateWithCode(code); }
+  void TerminateWithMessage(const std::string& text) override { CProbeDropAcquisition::TerminateWithMessage(text); }
+  void TerminateByOperator() override { CProbeDropAcquisition::TerminateByOperator(); }
+  void TerminateAtTerminalDepth() override { CProbeDropAcquisition::TerminateAtTerminalDepth(); }
+  void TerminateAtMaximumDuration() override { CProbeDropAcquisition::TerminateAtMaximumDuration(); }
+
+  bool ConnectSelectedDevice() override;
+  bool ConnectNamedDevice(std::string name) override;
+  void ConnectNamedDeviceOrThrow(std::string name) override;
+  void DisconnectDevice() override;
+  // A restart: sea drops reconnect the unit they ran on, without its launcher checks.
+  bool ConnectDevice() override;
+  void PollProcessing() override;
+  void ResetProcessing() override;
+
+  bool IsConnected() const { return bridge != nullptr; }
+  bool IsTestDevice() { return &GetXCTDConfiguration().GetModel() == &XCTDTSKModels::TestDevice; }
+
+ private:
+  // False, with the operator told, when no unit took the drop.
+  bool Connect(CXCTDTSKProbeDropDevice* seaDevice, CXCTDTSKAirProbeDropDevice* airDevice, std::uint8_t restart,
+               bool throwWhenBusy);
+  void CheckLaunchTime();
+
+  CEventToken endToken;
+  std::shared_ptr<CXCTDTSKAcquisitionBridgeImpl> bridge;
+  bool serialCopied = false;
+  int launchWaitTicks = 0;
+  bool proceededPastLaunchLimit = false;
+  std::uint32_t lastRawCount = 0;
+  int noGrowthTicks = 0;
+};

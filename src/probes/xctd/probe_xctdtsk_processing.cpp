@@ -1,0 +1,314 @@
+#include "probes/xctd/probe_xctdtsk_processing.h"
+
+#include "dropfiles/probe_drop_file.h"
+#include "units/units_length.h"
+#include "probes/xctd/probe_xctdtsk_configuration.h"
+
+CXCTDTSKProcessing::CXCTDTSKProcessing(CXCTDTSKProbeConfiguration* configuration, FrameState initialFrameState)
+    : configuration(configuration), frameState(initialFrameState), initialFrameState(initialFrameState) {
+  rawWords.reserve(kCapacity);
+  frames.reserve(kCapacity);
+  records.reserve(kCapacity);
+  Clear();
+}
+
+CXCTDTSKProcessing::~CXCTDTSKProcessing() = default;
+
+void CXCTDTSKProcessing::Clear() {
+  image.Clear();
+  rawWords.clear();
+  frames.clear();
+  sync.Reset();
+  firstDataIndex = -1;
+  stateCounter = 0;
+  probeCoefficientsTaken = false;
+  ClearRecords();
+}
+
+void CXCTDTSKProcessing::InitializeState() {
+  stateCounter = 0;
+  launchIndex = terminationIndex = -1;
+  frameState = initialFrameState;
+  temperatureWindow.SetWindowSize(configuration->GetNoiseReductionWindow());
+  conductivityWindow.SetWindowSize(configuration->GetNoiseReductionWindow());
+  temperatureAveraging.SetWindowSize(configuration->GetAveragingWindow());
+  conductivityAveraging.SetWindowSize(configuration->GetAveragingWindow());
+}
+
+void CXCTDTSKProcessing::Initialize() { InitializeState(); }
+
+void CXCTDTSKProcessing::ClearRecords() {
+  records.clear();
+  noiseQueue.clear();
+  averagingQueue.clear();
+  recordCounter = 0;
+  InitializeState();
+}
+
+bool CXCTDTSKProcessing::AddFrameWord(std::uint32_t word) {
+  if (IsFull()) return false;
+  if (!UsesFrameSynchronisation()) {
+    // A damaged frame counts as lost, as the synchroniser's output would give it.
+    const std::uint32_t frame =
+        word == XCTDTSKFrame::kGap || word == 0 || XCTDTSKFrame::IsValidFrame(word) ? word : 0u;
+    rawWords.push_back(word);
+    frames.push_back(frame);
+    DispatchFrame(frame);
+    return true;
+  }
+  sync.AddWord(word);
+  const std::uint32_t frame = sync.TakeFrame();
+  rawWords.push_back(word);
+  frames.push_back(frame);
+  if (sync.GetQueuedCount() > 0) DispatchFrame(frame);
+  return true;
+}
+
+void CXCTDTSKProcessing::DispatchFrame(std::uint32_t frame) {
+  const bool gap = frame == XCTDTSKFrame::kGap;
+  switch (frameState) {
+    case WaitingForGap:
+      if (gap) frameState = WaitingForSignal;
+      break;
+    case WaitingForSignal:
+      // 0 is the synchroniser's "nothing yet" while it locks on, not the probe's first frame.
+      if (!gap && frame != 0) {
+        frameState = ReadingEEPROM;
+        stateCounter = 1;
+        image.AddFrame(frame);
+      }
+      break;
+    case ReadingEEPROM:
+      if (gap) {
+        ClearRecords();
+        break;
+      }
+      image.AddFrame(frame);
+      if (++stateCounter > kEEPROMFrames - 1) {
+        stateCounter = 0;
+        if (image.IsIncomplete()) {
+          frameState = EEPROMIncomplete;
+        } else {
+          probeCoefficientsTaken = configuration->LoadProbeCoefficients(image);
+          frameState = Data;
+        }
+      }
+      break;
+    case EEPROMIncomplete:
+      if (gap) {
+        stateCounter = 0;
+        frameState = WaitingForSignal;
+      } else if (++stateCounter >= kFailedFrames) {
+        stateCounter = 0;
+        frameState = EEPROMFailed;
+      }
+      break;
+    case EEPROMFailed:
+      if (gap && ++stateCounter >= kRestartGaps) frameState = WaitingForSignal;
+      break;
+    case Data:
+      if (!gap || recordCounter > kGapRecordsAfter) {
+        AddRecordFromFrame(frame);
+      } else if (++stateCounter >= kRestartGaps) {
+        ClearRecords();
+        stateCounter = 0;
+        frameState = WaitingForSignal;
+      }
+      break;
+  }
+}
+
+void CXCTDTSKProcessing::AddRecordFromFrame(std::uint32_t frame) {
+  CXCTDTSKRecord record(frame);
+  ProcessRecord(record);
+  if (UsesFrameSynchronisation() && record.IsDeeperThan(kContinuityDepth)) sync.EnableContinuityCheck();
+  if (firstDataIndex == -1) firstDataIndex = static_cast<std::int32_t>(frames.size()) - 1;
+}
+
+void CXCTDTSKProcessing::ProcessRecord(CXCTDTSKRecord& record) {
+  record.SetFrameIndex(static_cast<std::int32_t>(recordCounter), *configuration);
+  record.ConvertRawFrame(*configuration);
+  DetectLaunch(record);
+  ++recordCounter;
+  PushThroughFilters(record);
+  if (record.IsAtTerminalDepth(*configuration)) TerminateAtLastRecord();
+}
+
+void CXCTDTSKProcessing::DetectLaunch(CXCTDTSKRecord& record) {
+  if (launchIndex != -1) {
+    if (record.GetFrameIndex() >= launchIndex) record.SetDropFrame(record.GetFrameIndex() - launchIndex, *configuration);
+    return;
+  }
+  if (IsLaunchRecord(record)) {
+    record.SetDropFrame(0, *configuration);
+    launchIndex = record.GetFrameIndex();
+  }
+}
+
+bool CXCTDTSKProcessing::IsLaunchRecord(const CXCTDTSKRecord& record) const {
+  return record.IsAboveLaunchConductivity(*configuration);
+}
+
+void CXCTDTSKProcessing::PushThroughFilters(CXCTDTSKRecord record) {
+  temperatureWindow.AddValue(record.GetTemperature());
+  conductivityWindow.AddValue(record.GetConductivity());
+  noiseQueue.push_back(record);
+  if (noiseQueue.size() < configuration->GetNoiseReductionLag()) return;
+  NoiseFilterOldest();
+  if (averagingQueue.size() < configuration->GetAveragingLag()) return;
+  AverageOldest();
+}
+
+void CXCTDTSKProcessing::NoiseFilterOldest() {
+  CXCTDTSKRecord r = noiseQueue.front();
+  noiseQueue.pop_front();
+  r.ApplyTemperatureNoiseFilter(temperatureWindow);
+  r.ApplyConductivityNoiseFilter(conductivityWindow);
+  temperatureAveraging.AddValue(r.GetTemperatureNoiseReduced());
+  conductivityAveraging.AddValue(r.GetConductivityNoiseReduced());
+  averagingQueue.push_back(r);
+}
+
+void CXCTDTSKProcessing::AverageOldest() {
+  CXCTDTSKRecord r = averagingQueue.front();
+  averagingQueue.pop_front();
+  r.SetAveragedTemperature(temperatureAveraging);
+  r.SetAveragedConductivity(conductivityAveraging);
+  r.ComputeDerived();
+  records.push_back(r);
+}
+
+void CXCTDTSKProcessing::FlushFilters() {
+  while (!noiseQueue.empty()) NoiseFilterOldest();
+  while (!averagingQueue.empty()) AverageOldest();
+}
+
+void CXCTDTSKProcessing::TerminateAtLastRecord() {
+  if (IsTerminated() || recordCounter == 0) return;
+  terminationIndex = static_cast<std::int32_t>(recordCounter) - 1;
+  FlushFilters();
+}
+
+std::int32_t CXCTDTSKProcessing::GetState() const {
+  if (recordCounter == 0) return PhaseNoRecord;
+  if (launchIndex == -1) return PhaseAwaitingLaunch;
+  if (terminationIndex == -1) return PhaseLaunched;
+  return PhaseTerminated;
+}
+
+double CXCTDTSKProcessing::GetAcquisitionDuration() const {
+  return records.empty() ? 0.0 : records.back().GetAcquisitionTime();
+}
+
+double CXCTDTSKProcessing::GetDropDuration() const {
+  if (records.empty() || terminationIndex < 0 || static_cast<std::size_t>(terminationIndex) >= records.size())
+    return 0.0;
+  return records[static_cast<std::size_t>(terminationIndex)].GetDropTime();
+}
+
+void CXCTDTSKProcessing::GetRecordRawFrame(std::int32_t index, std::uint32_t& out) const {
+  if (index >= 0 && static_cast<std::size_t>(index) < records.size()) out = records[index].GetRawFrame();
+}
+
+void CXCTDTSKProcessing::Reprocess() {
+  if (!records.empty()) Rerun(-1);
+}
+
+void CXCTDTSKProcessing::SetLaunchRecord(std::int32_t index) {
+  if (records.empty() || index < 0 || static_cast<std::uint32_t>(index) >= recordCounter) return;
+  Rerun(index);
+}
+
+// Every record through the steps again; a launch index other than -1 is set beforehand. The word stream's
+// phase stays where it was, so that a live drop goes on taking frames.
+void CXCTDTSKProcessing::Rerun(std::int32_t launch) {
+  const bool wasTerminated = IsTerminated();
+  FlushFilters();
+  Records working;
+  working.swap(records);
+  const FrameState keptFrameState = frameState;
+  const std::int32_t keptCounter = stateCounter;
+  ClearRecords();
+  frameState = keptFrameState;
+  stateCounter = keptCounter;
+  records.reserve(kCapacity);
+  if (launch != -1) launchIndex = launch;
+  for (CXCTDTSKRecord& r : working) {
+    r.ResetDerived();
+    ProcessRecord(r);
+  }
+  FlushFilters();
+  if (wasTerminated) TerminateAtLastRecord();
+}
+
+void CXCTDTSKProcessing::LoadFromDropFile(CProbeDropFile& reader) {
+  if (reader.HasRawData() && reader.HasRawXCTDFrames())
+    LoadRawWords(reader);
+  else if (reader.HasRawData())
+    LoadSynchronisedWords(reader);
+  else
+    LoadValues(reader);
+}
+
+void CXCTDTSKProcessing::LoadRawWords(CProbeDropFile& reader) {
+  Clear();
+  const unsigned n = reader.GetRecordCount();
+  for (unsigned i = 0; i < n && AddFrameWord(reader.GetRawWord(i)); ++i) {
+  }
+  TerminateAtLastRecord();
+}
+
+void CXCTDTSKProcessing::LoadSynchronisedWords(CProbeDropFile& reader) {
+  Clear();
+  const unsigned n = reader.GetRecordCount();
+  for (unsigned i = 0; i < n && !IsFull(); ++i) {
+    const std::uint32_t word = reader.GetRawWord(i);
+    sync.AddWord(word);
+    frames.push_back(sync.TakeFrame());
+    rawWords.push_back(word);
+    if (sync.GetQueuedCount() > 0) {
+      CXCTDTSKRecord record(word);
+      ProcessRecord(record);
+    }
+  }
+  TerminateAtLastRecord();
+}
+
+void CXCTDTSKProcessing::LoadValues(CProbeDropFile& reader) {
+  Clear();
+  launchIndex = 0;
+  firstDataIndex = 0;
+  const unsigned n = reader.GetRecordCount();
+  const bool feet = reader.UsesFeet();
+  auto base = [feet](double v, bool temperature) {
+    if (!feet || IsInvalidValue(v)) return v;
+    return temperature ? CFahrenheit().ConvertToBase(v) : CFeet().ConvertToBase(v);
+  };
+  for (unsigned i = 0; i < n; ++i) {
+    CXCTDTSKRecord r;
+    r.SetFromValues(static_cast<std::int32_t>(i), reader.GetRawWord(i), base(reader.GetDepthValue(i), false),
+                    base(reader.GetTemperatureValue(i), true), reader.GetConductivityValue(i),
+                    reader.GetSalinityValue(i), base(reader.GetSoundVelocityValue(i), false),
+                    reader.GetDensityValue(i), *configuration);
+    PushThroughFilters(r);
+  }
+  recordCounter = n;
+  TerminateAtLastRecord();
+}
+
+// ---- Air
+
+void CXCTDTSKAirProcessing::Initialize() {
+  CXCTDTSKProcessing::Initialize();
+  signalledLaunchFrame = -1;
+}
+
+bool CXCTDTSKAirProcessing::IsLaunchRecord(const CXCTDTSKRecord& record) const {
+  return IsLaunchSignalled() && record.GetFrameIndex() >= signalledLaunchFrame;
+}
+
+bool CXCTDTSKAirProcessing::SignalLaunch() {
+  if (signalledLaunchFrame != -1 || GetState() != PhaseAwaitingLaunch || frameState != Data) return false;
+  signalledLaunchFrame = noiseQueue.empty() ? 0 : noiseQueue.back().GetFrameIndex();
+  return true;
+}

@@ -1,0 +1,47 @@
+#pragma once
+#include <QComboBox>
+#include <QDialog>
+#include <QString>
+
+class CXCTDTSKProbeConfiguration;
+class CXCTDTSK01AirProbeConfiguration;
+class QPushButton;
+class TProbeDepthConfigurationFrame;
+
+// The XCTD configuration dialog: the terminal depth frame and, for ship-launched models, the launch-detect
+// minimum conductivity (0-40 mS/cm), for the air-launched model its three signal levels ("0.01"-"1.00"). A
+// stored value that no list item carries is shown as an extra item, so that OK keeps it unless the operator
+// picks another.
+class TXCTDTSKProbeConfigurationForm : public QDialog {
+ public:
+  explicit TXCTDTSKProbeConfigurationForm(CXCTDTSKProbeConfiguration& configuration, QWidget* parent = nullptr);
+
+  QString BuildCaption(bool readOnly) const;
+  void LoadFromConfiguration();
+  void StoreToConfiguration();
+  void ButtonSetDefaultsClick();
+  // Edit: the dialog on the configuration, stored on OK. ShowReadOnly: every input disabled, nothing stored.
+  bool Edit();
+  bool ShowReadOnly();
+
+  TProbeDepthConfigurationFrame* DepthFrame;
+  QComboBox* ComboBoxMinimumConductivityToDetectLaunch = nullptr;
+  QComboBox* ComboBoxInitialSignalLevel = nullptr;
+  QComboBox* ComboBoxLaunchReductionFactor = nullptr;
+  QComboBox* ComboBoxLaunchTone = nullptr;
+  QPushButton* ButtonSetDefaults;
+  QPushButton* ButtonOK;
+  QPushButton* ButtonCancel;
+
+ private:
+  void SetInputsEnabled(bool on);
+
+  CXCTDTSKProbeConfiguration& configuration;
+  CXCTDTSK01AirProbeConfiguration* air;
+};
+
+// Selects the item carrying the number; a number no item carries is added as its own item (text given).
+void SelectOrAddItem(QComboBox* box, int number, const QString& text);
+
+// Installs the dialog as the XCTD configurations' editor.
+void RegisterXCTDProbeConfigurationScreens();

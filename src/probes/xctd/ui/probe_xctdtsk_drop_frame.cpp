@@ -1,0 +1,260 @@
+#include "probes/xctd/ui/probe_xctdtsk_drop_frame.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFont>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "foundation/file_filter.h"
+#include "foundation/ui/foundation_save_dialog.h"
+#include "foundation/user_interaction.h"
+#include "framework/screen_registry.h"
+#include "probes/xctd/probe_xctdtsk_debug_file.h"
+#include "probes/xctd/probe_xctdtsk_drop.h"
+
+namespace {
+QLabel* LiveLabel(QWidget* parent, int pixelHeight, const QColor& colour, const QString& text = {}) {
+  auto* label = new QLabel(text, parent);
+  QFont font = label->font();
+  font.setBold(true);
+  font.setPixelSize(pixelHeight);
+  label->setFont(font);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  label->setPalette(palette);
+  label->setFixedWidth(250);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  return label;
+}
+void SetColour(QLabel* label, const QColor& colour) {
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  label->setPalette(palette);
+}
+const QColor kNavy(0, 0, 128);
+const QColor kMaroon(128, 0, 0);
+const QColor kGreen(0, 128, 0);
+const QColor kOrange(255, 165, 0);
+const char* const kGraphNames[6] = {"Temperature, Conductivity", "Temperature", "Conductivity",
+                                    "Sound Velocity",            "Density",     "Salinity"};
+}  // namespace
+
+// ---- Columns
+
+void CXCTDDropColumns::AddMenuItems() {
+  QMenu* menu = frame.PopupMenu;
+  MenuEditProbeCalibration = menu->addAction(QStringLiteral("Edit Probe Calibration..."));
+  QObject::connect(MenuEditProbeCalibration, &QAction::triggered, &frame, [this] {
+    if (drop.EditProbeCalibration()) frame.Refresh();
+  });
+  frame.MenuSaveToFile->setVisible(true);
+  menu->addSeparator();
+  QMenu* graphs = menu->addMenu(QStringLiteral("Graphical Display"));
+  GraphGroup = new QActionGroup(&frame);
+  for (int i = 0; i < 6; ++i) {
+    MenuGraphicalDisplay[i] = graphs->addAction(QString::fromLatin1(kGraphNames[i]));
+    MenuGraphicalDisplay[i]->setCheckable(true);
+    GraphGroup->addAction(MenuGraphicalDisplay[i]);
+    QObject::connect(MenuGraphicalDisplay[i], &QAction::triggered, &frame, [this] { frame.ShowDefaultGraph(); });
+  }
+  MenuGraphicalDisplay[0]->setChecked(true);
+  MenuGraphicalDisplayDefaultScaling = menu->addAction(QStringLiteral("Set Default Scaling"));
+}
+
+int CXCTDDropColumns::GetGraphChoice() const {
+  for (int i = 0; i < 6; ++i)
+    if (MenuGraphicalDisplay[i] && MenuGraphicalDisplay[i]->isChecked()) return i;
+  return 0;
+}
+
+int CXCTDDropColumns::GetRecordCount() const {
+  const int n = static_cast<int>(drop.GetXCTDProcessing().GetRecordList().size());
+  return n < kMinimumRecords ? 0 : n;
+}
+
+QString CXCTDDropColumns::GetColumnHeading(int column) const {
+  switch (column) {
+    case 0: return frame.GetAcquisitionTimeHeading();
+    case 1: return frame.GetDropTimeHeading();
+    case 2: return frame.GetDepthHeading();
+    case 3: return frame.GetTemperatureHeading();
+    case 4: return frame.GetConductivityHeading();
+    case 5: return frame.GetSoundVelocityHeading();
+    case 6: return frame.GetDensityHeading();
+    case 7: return frame.GetSalinityHeading();
+    default: return {};
+  }
+}
+
+QString CXCTDDropColumns::Missing(double value, const QString& text) const {
+  return CXCTDTSKRecord::IsMissing(value) ? frame.missingText : text;
+}
+
+QString CXCTDDropColumns::GetDepthCell(const CXCTDTSKRecord& r) const {
+  return r.HasDepth() ? frame.FormatDepthCell(r.GetDepth()) : frame.missingText;
+}
+
+QString CXCTDDropColumns::GetTemperatureCell(const CXCTDTSKRecord& r) const {
+  const double t = frame.IsDataModeNoiseReduced() ? r.GetTemperatureNoiseReduced()
+                   : frame.IsDataModeAveraged()   ? r.GetTemperatureAveraged()
+                                                  : r.GetTemperature();
+  return Missing(t, frame.FormatTemperatureCell(t));
+}
+
+QString CXCTDDropColumns::GetConductivityCell(const CXCTDTSKRecord& r) const {
+  const double c = frame.IsDataModeNoiseReduced() ? r.GetConductivityNoiseReduced()
+                   : frame.IsDataModeAveraged()   ? r.GetConductivityAveraged()
+                                                  : r.GetConductivity();
+  return Missing(c, frame.FormatConductivityCell(c));
+}
+
+QString CXCTDDropColumns::GetCellText(int row, int column) const {
+  const auto& records = drop.GetXCTDProcessing().GetRecordList();
+  if (row < 0 || static_cast<std::size_t>(row) >= records.size()) return {};
+  const CXCTDTSKRecord& r = records[static_cast<std::size_t>(row)];
+  const bool averaged = frame.IsDataModeAveraged();
+  switch (column) {
+    case 0: return Missing(r.GetAcquisitionTime(), TProbeDropFrame::FormatTime2(r.GetAcquisitionTime()));
+    case 1: return r.HasDepth() ? Missing(r.GetDropTime(), TProbeDropFrame::FormatTime2(r.GetDropTime())) : frame.missingText;
+    case 2: return GetDepthCell(r);
+    case 3: return GetTemperatureCell(r);
+    case 4: return GetConductivityCell(r);
+    case 5: {
+      const double v = averaged ? r.GetSoundVelocityAveraged() : r.GetSoundVelocity();
+      return Missing(v, frame.FormatSoundVelocityCell(v));
+    }
+    case 6: {
+      const double v = averaged ? r.GetDensityAveraged() : r.GetDensity();
+      return Missing(v, frame.FormatDensityCell(v));
+    }
+    case 7: {
+      const double v = averaged ? r.GetSalinityAveraged() : r.GetSalinity();
+      return Missing(v, frame.FormatSalinityCell(v));
+    }
+    default: return {};
+  }
+}
+
+void CXCTDDropColumns::SaveProbeDropToFile() {
+  MetFileIO::CFileFilter filter;
+  filter.Add(MetFileIO::CFileFilterElement(GetXCTDDebugFileExtension(), GetXCTDDebugFileDescription()));
+  const std::string path =
+      SelectFileToSaveWithFilter(drop.GetTypeName(), filter, drop.GetInformation().GetFileName());
+  if (path.empty()) return;
+  if (!WriteXCTDDebugFile(drop.GetXCTDProcessing(), path)) ShowMessage("The XCTD debug file could not be written: " + path);
+}
+
+// ---- Views
+
+TXCTDTSKProbeDropFrame::TXCTDTSKProbeDropFrame(CXCTDTSKProbeDrop& drop, QWidget* parent)
+    : TProbeDropFrame(drop, parent), columns(*this, drop) {
+  columns.AddMenuItems();
+}
+
+TXCTDTSKProbeDropAcquisitionFrame::TXCTDTSKProbeDropAcquisitionFrame(CXCTDTSKProbeDropAcquisition& acquisition,
+                                                                     QWidget* parent)
+    : TProbeDropAcquisitionFrame(acquisition, parent), xctdAcquisition(acquisition), columns(*this, acquisition) {
+  columns.AddMenuItems();
+  LabelRecordCountLabel = LiveLabel(PanelLeft, 13, Qt::black, QStringLiteral("Record Count"));
+  LabelRecordCount = LiveLabel(PanelLeft, 24, Qt::black);
+  LabelDepthLabel = LiveLabel(PanelLeft, 13, Qt::black, QStringLiteral("Depth"));
+  LabelDepth = LiveLabel(PanelLeft, 24, Qt::black);
+  LabelTemperatureLabel = LiveLabel(PanelLeft, 13, kNavy, QStringLiteral("Temperature"));
+  LabelTemperature = LiveLabel(PanelLeft, 24, kNavy);
+  LabelConductivityLabel = LiveLabel(PanelLeft, 13, kMaroon, QStringLiteral("Conductivity"));
+  LabelConductivity = LiveLabel(PanelLeft, 24, kMaroon);
+  LabelLaunchTimerLabel = LiveLabel(PanelLeft, 15, Qt::black, QStringLiteral("Launch Time Expires in:"));
+  LabelLaunchTimer = LiveLabel(PanelLeft, 24, kGreen, QStringLiteral("x:xx"));
+  LabelLaunchTimerLabel->setToolTip(QStringLiteral("Launch Probe Before Time Expires"));
+  LabelLaunchTimer->setToolTip(QStringLiteral("Launch Probe Before Time Expires"));
+  if (auto* layout = qobject_cast<QVBoxLayout*>(PanelLeft->layout())) {
+    QLabel* labels[] = {LabelRecordCountLabel, LabelRecordCount,       LabelDepthLabel,      LabelDepth,
+                        LabelTemperatureLabel, LabelTemperature,       LabelConductivityLabel, LabelConductivity,
+                        LabelLaunchTimerLabel, LabelLaunchTimer};
+    for (int i = 0; i < 10; ++i) layout->insertWidget(i, labels[i]);
+  }
+  ButtonLaunch = new QPushButton(QStringLiteral("Manual Launch"), PanelTop);
+  QFont font = ButtonLaunch->font();
+  font.setBold(true);
+  font.setPixelSize(13);
+  ButtonLaunch->setFont(font);
+  ButtonLaunch->setFixedSize(150, 33);
+  QObject::connect(ButtonLaunch, &QPushButton::clicked, this, [this] { ButtonLaunchClick(); });
+  if (auto* layout = PanelTop->layout()) layout->addWidget(ButtonLaunch);
+  LabelRecordCount->setText(missingText);
+  LabelDepth->setText(missingText);
+  LabelTemperature->setText(missingText);
+  LabelConductivity->setText(missingText);
+  ApplyDropConfiguration(acquisition.GetConfiguration());
+  Refresh();
+}
+
+void TXCTDTSKProbeDropAcquisitionFrame::OnNewData() {
+  TProbeDropAcquisitionFrame::OnNewData();
+  UpdateAcquisitionPanel();
+}
+
+void TXCTDTSKProbeDropAcquisitionFrame::Refresh() {
+  TProbeDropAcquisitionFrame::Refresh();
+  if (LabelDepthLabel == nullptr) return;  // the base constructor's refresh
+  LabelDepthLabel->setText(GetDepthHeading());
+  LabelTemperatureLabel->setText(GetTemperatureHeading());
+  LabelConductivityLabel->setText(GetConductivityHeading());
+  UpdateAcquisitionPanel();
+}
+
+void TXCTDTSKProbeDropAcquisitionFrame::ButtonLaunchClick() {
+  if (xctdAcquisition.IsActive()) xctdAcquisition.ManualLaunch();
+  xctdAcquisition.RefreshFrame();
+}
+
+void TXCTDTSKProbeDropAcquisitionFrame::UpdateAcquisitionPanel() {
+  const CXCTDTSKProcessing& processing = xctdAcquisition.GetXCTDProcessing();
+  const auto& records = processing.GetRecordList();
+  LabelRecordCount->setText(QStringLiteral("%1 / %2").arg(records.size()).arg(processing.GetRawWords().size()));
+  if (!records.empty()) {
+    const CXCTDTSKRecord& newest = records.back();
+    LabelDepth->setText(columns.GetDepthCell(newest));
+    LabelTemperature->setText(columns.GetTemperatureCell(newest));
+    LabelConductivity->setText(columns.GetConductivityCell(newest));
+  }
+  const bool air = xctdAcquisition.IsAirLaunched();
+  const int remaining = xctdAcquisition.GetRemainingLaunchSeconds();
+  LabelLaunchTimer->setText(QString::fromStdString(xctdAcquisition.GetRemainingLaunchTimeText()));
+  if (xctdAcquisition.IsPrelaunch() && !air) {
+    LabelLaunchTimerLabel->setVisible(true);
+    LabelLaunchTimer->setVisible(true);
+    if (remaining < 60) {
+      LabelLaunchTimer->setVisible(remaining % 2 != 0);  // blinks once a second
+      SetColour(LabelLaunchTimer, kOrange);
+    }
+    if (remaining < 30) SetColour(LabelLaunchTimer, Qt::red);
+    if (remaining < 5) LabelLaunchTimer->setVisible(true);
+  } else {
+    LabelLaunchTimer->setVisible(false);
+    LabelLaunchTimerLabel->setVisible(false);
+  }
+  ButtonLaunch->setVisible(air);
+  if (remaining < 0 && !air) {
+    LabelLaunchTimer->setText(QStringLiteral("Expired (Potential Data Loss)"));
+    QFont font = LabelLaunchTimer->font();
+    font.setPointSize(11);
+    LabelLaunchTimer->setFont(font);
+    LabelLaunchTimer->setVisible(true);
+    LabelLaunchTimerLabel->setVisible(true);
+  }
+}
+
+void RegisterXCTDProbeDropScreens() {
+  CScreenRegistry::RegisterFrame("XCTDProbeDrop", [](CSystemElement* element) -> CElementFrame* {
+    TProbeDropFrame* frame = nullptr;
+    if (auto* acquisition = dynamic_cast<CXCTDTSKProbeDropAcquisition*>(element))
+      frame = new TXCTDTSKProbeDropAcquisitionFrame(*acquisition);
+    else if (auto* drop = dynamic_cast<CXCTDTSKProbeDrop*>(element))
+      frame = new TXCTDTSKProbeDropFrame(*drop);
+    if (frame) frame->Refresh();
+    return frame;
+  });
+}

@@ -1,0 +1,253 @@
+// XCTD drops from start to termination: the live drop, its bridge, processing and the format services
+// against the unit's XCTD tasks and the simulated unit on a loopback port, many times faster than real time.
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "acquisition/zr40_ethernet.h"
+#include "dataset/data_set_manager.h"
+#include "framework/system_navigator.h"
+#include "messaging/formats/nmea0183.h"
+#include "messaging/formats/pelagon_ascii_tx.h"
+#include "messaging/formats/pelagon_edf3.h"
+#include "messaging/formats/zr12a_dta.h"
+#include "probes/probe_drop_configuration_fakes.h"
+#include "probes/xctd/probe_xctdtsk_drop.h"
+#include "support/session_bytes.h"
+#include "unit_simulator.h"
+#include "zr40_unit_fixture.h"
+
+namespace {
+
+using zr40_test::UnitTestBase;
+
+// Gentle segments: between two frames the profile moves far less than the noise.
+const std::vector<unitsim::ProfilePoint> kProfile = {
+    {0, 20.0, 50.0}, {150, 18.0, 48.0}, {300, 12.0, 42.0}, {600, 8.0, 38.0}, {1200, 4.0, 33.0}};
+constexpr double kNoise = 0.01;
+constexpr double kTerminalDepth = 400.0;
+
+unitsim::ProfilePoint ProfileAt(double depth) {
+  for (std::size_t i = 1; i < kProfile.size(); ++i) {
+    if (depth <= kProfile[i].depth) {
+      const auto& a = kProfile[i - 1];
+      const auto& b = kProfile[i];
+      const double f = (depth - a.depth) / (b.depth - a.depth);
+      return {depth, a.temperature + f * (b.temperature - a.temperature),
+              a.conductivity + f * (b.conductivity - a.conductivity)};
+    }
+  }
+  return kProfile.back();
+}
+
+// The standard fall rate, which the simulator follows and the probe's EEPROM carries.
+double DepthAfter(double t) { return 3.425432 * t - 0.0004703 * t * t; }
+
+std::vector<std::string> DataLines(const std::string& bytes, const std::string& terminator = "\r\n") {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t end = bytes.find(terminator, at);
+    if (end == std::string::npos) end = bytes.size();
+    lines.push_back(bytes.substr(at, end - at));
+    at = end + terminator.size();
+  }
+  return lines;
+}
+
+class XCTDDropEndToEnd : public UnitTestBase {
+ protected:
+  struct Bench {
+    drop_config_test::CTestRun run;
+    std::unique_ptr<unitsim::UnitSimulator> sim;
+    std::shared_ptr<CZR40Ethernet> unit;
+  };
+
+  void StartUnit(Bench& bench, const unitsim::Scenario& scenario, double timeScale) {
+    unitsim::SimulatorOptions options;
+    options.port = 0;
+    options.time_scale = timeScale;
+    options.max_run_seconds = 120;
+    options.ring_records = 4096;
+    bench.sim = std::make_unique<unitsim::UnitSimulator>(options);
+    bench.sim->SetScenario(scenario);
+    bench.unit = std::make_shared<CZR40Ethernet>(nullptr);
+    bench.unit->SetName("Sim unit");
+    bench.unit->SetIPAddress("127.0.0.1");
+    bench.unit->GetEthernetTransport().SetPort(bench.sim->Start());
+    bench.run.application.GetDataAcquisitionDeviceStore()->GetManager().AddElement(bench.unit);
+    bench.unit->EnableCommunication();
+    ASSERT_TRUE(RunUntil([&] {
+      return bench.unit->GetTaskMode() == CZR40Impl::IdleTaskActive && bench.unit->GetInformation().HasSerialNumber();
+    }));
+  }
+
+  std::shared_ptr<CXCTDTSKProbeDropAcquisition> StartDrop(Bench& bench, const XCTDTSKModel& model) {
+    CProbeDropConfiguration configuration(&bench.run.application);
+    configuration.SetDeviceName("Sim unit");
+    auto probe = NewXCTDTSKPrototype(model);
+    probe->SetCustomTerminalDepth(kTerminalDepth);
+    auto drop = std::dynamic_pointer_cast<CXCTDTSKProbeDropAcquisition>(
+        probe->CreateProbeDropAcquisition(&bench.run.application, configuration));
+    if (drop) drop->StartWithConfiguredDevice();
+    return drop;
+  }
+
+  // Every record in the water holds the profile's values at its depth, within the noise (five standard
+  // deviations) and half a count of the frame's resolution; `offset` is how many frames the drop's launch
+  // lies behind the probe's entry into the water.
+  void ExpectProfile(const CXCTDTSKProcessing& processing, int firstInWater) {
+    std::size_t compared = 0;
+    for (const CXCTDTSKRecord& r : processing.GetRecordList()) {
+      if (r.GetFrameIndex() < firstInWater || CXCTDTSKRecord::IsMissing(r.GetTemperature())) continue;
+      const double depth = DepthAfter((r.GetFrameIndex() - firstInWater) / 25.0);
+      if (depth > kTerminalDepth) break;
+      SCOPED_TRACE(depth);
+      const unitsim::ProfilePoint p = ProfileAt(depth);
+      EXPECT_NEAR(r.GetTemperature(), p.temperature, 5 * kNoise + 0.01);
+      EXPECT_NEAR(r.GetConductivity(), p.conductivity, 5 * kNoise + 0.0074);
+      ++compared;
+    }
+    EXPECT_GT(compared, 2500u);
+  }
+
+  // The drop through the ASCII, export data file, NMEA and ZR12A services: each writes the drop's data lines.
+  void ExpectOutputs(Bench& bench, const std::shared_ptr<CXCTDTSKProbeDropAcquisition>& drop) {
+    CSystemNavigator navigator;
+    CNavigableDataSetManager drops{&navigator};
+    auto ascii = std::make_shared<CPelagonASCIITXMessaging>(&drops);
+    auto edf = std::make_shared<CPelagonEDF3Messaging>(&drops);
+    auto nmea = std::make_shared<CNMEA0183Messaging>(&drops);
+    auto zr12a = std::make_shared<CZR12aDTAMessaging>(&drops);
+    drops.AddElement(drop);
+    driver.ProcessPending();
+    const CXCTDTSKProcessing& processing = drop->GetXCTDProcessing();
+    const std::size_t profile =
+        static_cast<std::size_t>(processing.GetTerminationIndex() - processing.GetLaunchIndex() + 1);
+
+    auto count = [](const std::vector<std::string>& lines, auto predicate) {
+      std::size_t n = 0;
+      for (const auto& l : lines) n += predicate(l) ? 1 : 0;
+      return n;
+    };
+    const auto asciiLines = DataLines(SessionBytes(*ascii, *drop));
+    EXPECT_GE(count(asciiLines, [](const std::string& l) { return !l.empty() && l[0] != '/' && l.find(',') != std::string::npos; }),
+              profile);
+    const auto edfLines = DataLines(SessionBytes(*edf, *drop));
+    EXPECT_GE(edfLines.size(), profile);
+    const auto nmeaLines = DataLines(SessionBytes(*nmea, *drop));
+    EXPECT_GT(count(nmeaLines, [](const std::string& l) { return !l.empty() && l[0] == '$'; }), 10u);
+    // ZR12A writes each record's frame word as 32 binary digits: the records' own words.
+    const auto zrLines = DataLines(SessionBytes(*zr12a, *drop));
+    std::string launchFrame;
+    const std::uint32_t word = processing.GetRecordList()[processing.GetLaunchIndex()].GetRawFrame();
+    for (int bit = 31; bit >= 0; --bit) launchFrame += ((word >> bit) & 1u) ? '1' : '0';
+    EXPECT_GT(count(zrLines, [&](const std::string& l) { return l.find(launchFrame) != std::string::npos; }), 0u);
+    ascii.reset();
+    edf.reset();
+    nmea.reset();
+    zr12a.reset();
+    driver.ProcessPending();
+  }
+};
+
+TEST_F(XCTDDropEndToEnd, AnXCTD01SeaDropAgainstTheSimulatedUnit) {
+  Bench bench;
+  unitsim::Scenario scenario;
+  scenario.profile = kProfile;
+  scenario.noise = kNoise;
+  scenario.launch_delay_seconds = 2.0;
+  StartUnit(bench, scenario, 25);
+  auto drop = StartDrop(bench, XCTDTSKModels::XCTD01);
+  ASSERT_TRUE(drop);
+  ASSERT_TRUE(RunUntil([&] { return drop->GetState() == StateTerminated; }, 60000));
+  ASSERT_TRUE(RunUntil([&] { return bench.unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+
+  const CXCTDTSKProcessing& processing = drop->GetXCTDProcessing();
+  EXPECT_EQ(drop->GetTerminationCode(), 0);
+  EXPECT_EQ(processing.GetState(), CXCTDTSKProcessing::PhaseTerminated);
+  // The EEPROM image came whole, its serial number reached the information and its coefficients the drop.
+  EXPECT_TRUE(processing.HasProbeCoefficients());
+  EXPECT_EQ(drop->GetInformation().GetProbeSerialNumber(), "12345678");
+  EXPECT_FALSE(drop->GetXCTDConfiguration().UsesStandardFallRate());
+  EXPECT_EQ(drop->GetXCTDConfiguration().GetDepthCoefficient(1), 3.425432);
+  // Launch at the first frame of at least 15 mS/cm: the first in the water, 77 frames after the start.
+  const auto& records = processing.GetRecordList();
+  const int launch = processing.GetLaunchIndex();
+  ASSERT_GT(launch, 0);
+  EXPECT_LT(records[launch - 1].GetConductivity(), 15.0);
+  EXPECT_GE(records[launch].GetConductivity(), 15.0);
+  EXPECT_EQ(processing.GetFirstDataFrameIndex(), 73);
+  ExpectProfile(processing, launch);
+  // Terminated at the first record at or below the terminal depth.
+  const int end = processing.GetTerminationIndex();
+  EXPECT_GE(records[end].GetDepth(), kTerminalDepth);
+  EXPECT_LT(records[end - 1].GetDepth(), kTerminalDepth);
+  EXPECT_FALSE(CXCTDTSKRecord::IsMissing(records[end - 100].GetSalinityAveraged()));
+  ExpectOutputs(bench, drop);
+  bench.unit->DisableCommunication();
+}
+
+TEST_F(XCTDDropEndToEnd, AnAirLaunchedDropAgainstTheSimulatedUnit) {
+  Bench bench;
+  unitsim::Scenario scenario;
+  scenario.profile = kProfile;
+  scenario.noise = kNoise;
+  scenario.launch_delay_seconds = 5.0;
+  // The air task's ring holds 50 words: a slower clock keeps the host ahead of the probe's bit stream.
+  StartUnit(bench, scenario, 10);
+  auto drop = StartDrop(bench, XCTDTSKModels::XCTD01Air);
+  ASSERT_TRUE(drop);
+  ASSERT_TRUE(RunUntil([&] { return drop->GetState() == StateTerminated; }, 60000));
+
+  const CXCTDTSKProcessing& processing = drop->GetXCTDProcessing();
+  EXPECT_EQ(drop->GetTerminationCode(), 0);
+  EXPECT_EQ(processing.GetState(), CXCTDTSKProcessing::PhaseTerminated);
+  EXPECT_TRUE(processing.HasProbeCoefficients());
+  EXPECT_EQ(drop->GetInformation().GetProbeSerialNumber(), "12345678");
+  // The unit reports the launch some frames after the probe enters the water: the launch is the newest
+  // frame at that moment; the probe's real entry is its first frame of at least 15 mS/cm.
+  const auto& records = processing.GetRecordList();
+  int firstInWater = -1;
+  for (const auto& r : records)
+    if (!CXCTDTSKRecord::IsMissing(r.GetConductivity()) && r.GetConductivity() >= 15.0) {
+      firstInWater = r.GetFrameIndex();
+      break;
+    }
+  ASSERT_GE(firstInWater, 0);
+  // The unit's report and the words travel separately: the launch lies within two seconds of the entry.
+  EXPECT_NEAR(processing.GetLaunchIndex(), firstInWater, 50);
+  ExpectProfile(processing, firstInWater);
+  EXPECT_TRUE(records[processing.GetTerminationIndex()].IsAtTerminalDepth(drop->GetXCTDConfiguration()));
+  ExpectOutputs(bench, drop);
+  bench.unit->DisableCommunication();
+}
+
+// The unit stops answering mid-drop: the drop ends with the unit's reason, and every record that came is kept.
+TEST_F(XCTDDropEndToEnd, ADropCutByTheUnitKeepsItsRecords) {
+  Bench bench;
+  unitsim::Scenario scenario;
+  scenario.profile = kProfile;
+  unitsim::WireFault silent;
+  silent.kind = unitsim::WireFault::Kind::Silent;
+  silent.opcode = 2;
+  silent.after_records = 1500;
+  silent.count = 100;
+  scenario.faults = {silent};
+  StartUnit(bench, scenario, 25);
+  auto drop = StartDrop(bench, XCTDTSKModels::XCTD01);
+  ASSERT_TRUE(drop);
+  ASSERT_TRUE(RunUntil([&] { return drop->GetState() == StateTerminated; }, 60000));
+  const CXCTDTSKProcessing& processing = drop->GetXCTDProcessing();
+  EXPECT_EQ(drop->GetTerminationCode(), kTerminationCodeMessage);
+  EXPECT_NE(drop->GetInformation().GetTerminationMessage().find("socket error"), std::string::npos)
+      << drop->GetInformation().GetTerminationMessage();
+  EXPECT_GT(processing.GetRawRecordCount(), 1000u);
+  EXPECT_EQ(processing.GetRecordList().size(), processing.GetRecordCount());
+  EXPECT_EQ(processing.GetRecordCount() + 73, processing.GetRawRecordCount());
+  bench.unit->DisableCommunication();
+}
+
+}  // namespace

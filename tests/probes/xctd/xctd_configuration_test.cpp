@@ -1,0 +1,240 @@
+// XCTD probe configurations: the three coefficient tiers, ranges, settings files, EEPROM coefficients and
+// the five models.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#include "foundation/file_filter.h"
+#include "probes/xctd/probe_xctdtsk_configuration.h"
+#include "probes/xctd/probe_xctdtsk_eeprom.h"
+#include "xctd_test_support.h"
+
+using namespace xctd_test;
+
+namespace {
+
+std::string Written(CXCTDTSKProbeConfiguration& c) {
+  std::ostringstream out(std::ios::binary);
+  c.WriteTo(out);
+  return out.str();
+}
+void ReadInto(CXCTDTSKProbeConfiguration& c, const std::string& bytes) {
+  std::istringstream in(bytes, std::ios::binary);
+  c.ReadFrom(in);
+}
+// A tagged double record built by hand: "<TNX>", the key, length 8, the value's bytes little-endian.
+std::string DoubleRecord(const char* key, double v) {
+  std::string r = std::string("<TNX>") + key + std::string("\x08\0\0\0", 4);
+  unsigned char b[8];
+  std::memcpy(b, &v, 8);
+  for (unsigned char x : b) r += static_cast<char>(x);
+  return r;
+}
+std::string U32Record(const char* key, std::uint32_t v) {
+  std::string r = std::string("<TNX>") + key + std::string("\x04\0\0\0", 4);
+  for (int i = 0; i < 4; ++i) r += static_cast<char>((v >> (8 * i)) & 0xFF);
+  return r;
+}
+
+TEST(XCTDModels, IdentityDepthsAndFallRates) {
+  struct Row {
+    const XCTDTSKModel* model;
+    const char* element;
+    const char* type;
+    const char* shortName;
+    const char* extension;
+    const char* prefix;
+    int typeId;
+    double terminalDepth;
+    bool rawFiles;
+  };
+  const Row rows[] = {
+      {&XCTDTSKModels::XCTD01, "XCTD-01", "XCTD-01 TSK", "XCTD-01", ".probe_xctd01", "C3_", 111, 1000, true},
+      {&XCTDTSKModels::TestDevice, "XCTD-01 (Test Device)", "XCTD-01 Test Device", "XCTD-01 (Test Device)",
+       ".probe_xctdtestdevice", "TS_", 112, 1000, true},
+      {&XCTDTSKModels::XCTD01Air, "AXCTD-01 (Air-launched)", "AXCTD-01 TSK Air-launched", "AXCTD", ".probe_xctd01air",
+       "AC_", 122, 1000, false},
+      {&XCTDTSKModels::XCTD02, "XCTD-02", "XCTD-02 TSK", "XCTD-02", ".probe_xctd02", "C4_", 113, 1850, false},
+      {&XCTDTSKModels::XCTD03, "XCTD-03", "XCTD-03 TSK", "XCTD-03", ".probe_xctd03", "C5_", 114, 1000, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.element);
+    auto c = NewXCTDTSKPrototype(*r.model);
+    EXPECT_EQ(c->GetName(), r.element);
+    EXPECT_EQ(c->GetTypeName(), r.type);
+    EXPECT_EQ(c->GetShortProbeName(), r.shortName);
+    EXPECT_EQ(c->GetProbeFileExtension(), r.extension);
+    EXPECT_EQ(c->GetFileExtension(), r.extension);
+    EXPECT_EQ(c->GetFileNamePrefix(), r.prefix);
+    EXPECT_EQ(c->GetProbeTypeId(), r.typeId);
+    EXPECT_EQ(c->GetNameWithPartNumber(), std::string(r.type) + " (part number " + c->GetPartNumber() + ")");
+    EXPECT_EQ(c->GetProbeFamilyName(), "XCTD");
+    EXPECT_EQ(c->GetAvailableDataText(), "Temperature, Conductivity");
+    EXPECT_EQ(c->GetTerminalDepth(), r.terminalDepth);
+    EXPECT_NEAR(c->GetDepthCoefficient(1) * 100 + c->GetDepthCoefficient(2) * 10000, 337.8402, 1e-9);
+    EXPECT_EQ(c->HandlesFileExtension(".raw_xctd"), r.rawFiles);
+    EXPECT_FALSE(c->HandlesFileExtension(".RAW_XCTD"));
+    MetFileIO::CFileFilter filter;
+    c->AddFileFilters(filter);
+    EXPECT_EQ(filter.Elements().size(), r.rawFiles ? 2u : 1u);
+    auto clone = c->CloneXCTD();
+    EXPECT_EQ(&clone->GetModel(), r.model);
+    EXPECT_EQ(clone->GetName(), r.element);
+  }
+}
+
+TEST(XCTDConfiguration, SettersRefuseOutOfRangeValues) {
+  CXCTDTSK01ProbeConfiguration c;
+  EXPECT_EQ(c.GetMinimumConductivity(), 15.0);
+  struct Case {
+    double value;
+    bool accepted;
+  };
+  for (const Case& k : {Case{100, true}, Case{0, true}, Case{100.5, false}, Case{-1, false}}) {
+    CXCTDTSK01ProbeConfiguration m;
+    EXPECT_EQ(m.SetMinimumConductivity(k.value), k.accepted) << k.value;
+    EXPECT_EQ(m.GetMinimumConductivity(), k.accepted ? k.value : 15.0);
+  }
+  for (const Case& k : {Case{-100, false}, Case{-99.9, true}, Case{4294967295.0, true}, Case{InvalidValue, false}}) {
+    CXCTDTSK01ProbeConfiguration m;
+    EXPECT_EQ(m.SetCustomTerminalDepth(k.value), k.accepted) << k.value;
+  }
+  CXCTDTSK01ProbeConfiguration off;
+  off.SetCustomTerminalDepth(4294967295.0);
+  EXPECT_TRUE(off.IsTerminationDisabled());
+  for (const Case& k : {Case{100, false}, Case{-100, false}, Case{99.999, true}, Case{-99.999, true}}) {
+    CXCTDTSK01ProbeConfiguration m;
+    EXPECT_EQ(m.SetCustomDepthCoefficient(0, k.value), k.accepted) << k.value;
+  }
+  CXCTDTSK01ProbeConfiguration m;
+  m.SetCustomDepthCoefficient(0, 1.0);
+  EXPECT_TRUE(m.SetCustomDepthCoefficient(0, InvalidValue));  // unsets
+  EXPECT_EQ(m.GetDepthCoefficient(0), 0.0);
+}
+
+TEST(XCTDConfiguration, EachCoefficientFallsThroughCustomProbeStandard) {
+  CXCTDTSK01ProbeConfiguration c;
+  c.SetCustomDepthCoefficient(0, 1.5);
+  EXPECT_EQ(c.GetDepthCoefficient(0), 1.5);
+  EXPECT_EQ(c.GetDepthCoefficient(1), 3.425432);
+  c.SetProbeDepthCoefficient(1, 3.5);
+  EXPECT_EQ(c.GetDepthCoefficient(1), 3.5);
+  c.SetCustomDepthCoefficient(1, 3.6);
+  EXPECT_EQ(c.GetDepthCoefficient(1), 3.6);
+  EXPECT_EQ(c.GetFallRateCoefficientB(), 3.5);  // the fall-rate text shows probe-or-standard
+  EXPECT_EQ(c.GetTemperatureCoefficient(1), 1.0);
+  EXPECT_EQ(c.GetConductivityCoefficient(3), 0.0);
+
+  CXCTDTSK01ProbeConfiguration f;
+  EXPECT_FALSE(f.SetFallRateCoefficients(1, 2, 300));
+  EXPECT_TRUE(f.UsesStandardFallRate());
+  EXPECT_TRUE(f.SetFallRateCoefficients(1, 2, 3));
+  EXPECT_FALSE(f.UsesStandardFallRate());
+  EXPECT_EQ(f.GetDepthCoefficient(3), 0.0);
+  f.UseStandardFallRate();
+  EXPECT_TRUE(f.UsesStandardFallRate());
+}
+
+TEST(XCTDConfiguration, SettingsFileWritesOnlySetValuesAndReadsThroughTheSetters) {
+  CXCTDTSK01ProbeConfiguration fresh;
+  const std::string bare = Written(fresh);
+  EXPECT_EQ(bare.find("XCTD"), std::string::npos);
+
+  CXCTDTSK01ProbeConfiguration c;
+  c.SetMinimumConductivity(12.5);
+  c.SetCustomTerminalDepth(800);
+  c.SetCustomConductivityCoefficient(3, 0.25);
+  c.SetProbeTemperatureCoefficient(0, 0.75);  // never stored
+  const std::string bytes = Written(c);
+  EXPECT_NE(bytes.find(DoubleRecord("XCTDMINCND", 12.5)), std::string::npos);
+  EXPECT_NE(bytes.find(DoubleRecord("XCTDTDEPTH", 800)), std::string::npos);
+  EXPECT_NE(bytes.find(DoubleRecord("XCTDCUSTCD", 0.25)), std::string::npos);
+  EXPECT_EQ(bytes.size(), bare.size() + 3 * 27);
+
+  CXCTDTSK01ProbeConfiguration back;
+  ReadInto(back, bytes);
+  EXPECT_EQ(back.GetMinimumConductivity(), 12.5);
+  EXPECT_EQ(back.GetTerminalDepth(), 800);
+  EXPECT_EQ(back.GetConductivityCoefficient(3), 0.25);
+  EXPECT_EQ(back.GetTemperatureCoefficient(0), 0.0);
+
+  // Damaged values are not taken; absent keys leave values alone; 55 mS/cm is within the setter's range.
+  CXCTDTSK01ProbeConfiguration damaged;
+  damaged.SetCustomTerminalDepth(700);
+  ReadInto(damaged, bare + DoubleRecord("XCTDMINCND", 150) + DoubleRecord("XCTDCUSTDA", 1e9) +
+                        DoubleRecord("XCTDCUSTTB", -500));
+  EXPECT_EQ(damaged.GetMinimumConductivity(), 15.0);
+  EXPECT_EQ(damaged.GetDepthCoefficient(0), 0.0);
+  EXPECT_EQ(damaged.GetTemperatureCoefficient(1), 1.0);
+  EXPECT_EQ(damaged.GetTerminalDepth(), 700);
+  ReadInto(damaged, bare + DoubleRecord("XCTDMINCND", 55));
+  EXPECT_EQ(damaged.GetMinimumConductivity(), 55.0);
+}
+
+TEST(XCTDConfiguration, AirSignalLevels) {
+  CXCTDTSK01AirProbeConfiguration c;
+  const std::string bytes = Written(c);
+  EXPECT_NE(bytes.find(U32Record("XCTDAIRISL", 5) + U32Record("XCTDAIRLRF", 100) + U32Record("XCTDAIRLTN", 5)),
+            std::string::npos);
+  for (std::uint32_t v : {0u, 101u}) {
+    c.SetLaunchTone(v);
+    EXPECT_EQ(c.GetLaunchTone(), 5u);
+  }
+  c.SetLaunchTone(1);
+  c.SetInitialSignalLevel(100);
+  CXCTDTSK01AirProbeConfiguration back;
+  ReadInto(back, Written(c));
+  EXPECT_EQ(back.GetLaunchTone(), 1u);
+  EXPECT_EQ(back.GetInitialSignalLevel(), 100u);
+  ReadInto(back, bytes.substr(0, bytes.find("<TNX>XCTDAIRISL")) + U32Record("XCTDAIRLTN", 250));
+  EXPECT_EQ(back.GetLaunchTone(), 1u);  // out of range: not taken
+  EXPECT_EQ(back.GetInitialSignalLevel(), 100u);
+  back.SetDefaults();
+  EXPECT_EQ(back.GetLaunchTone(), 5u);
+  EXPECT_EQ(back.GetInitialSignalLevel(), 5u);
+  EXPECT_EQ(back.GetLaunchReductionFactor(), 100u);
+}
+
+TEST(XCTDConfiguration, ProbeCoefficientsFromTheEEPROMAreRangeChecked) {
+  struct Case {
+    const char* name;
+    int row;  // 0-11 of ProbeEEPROM::rows
+    const char* text;
+    bool depthTaken, temperatureTaken, conductivityTaken;
+  };
+  const Case cases[] = {
+      {"valid", 0, "+00000000+00", true, true, true},
+      {"depth D out of range", 0, "+10000000+03", false, true, true},
+      {"temperature A huge", 7, "-99999999+99", true, false, true},
+      {"conductivity B at 100", 10, "+10000000+02", true, true, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ProbeEEPROM probe;
+    probe.rows[2] = "+35000000+00";   // depth B
+    probe.rows[7] = "+12500000-01";   // temperature A 0.125
+    probe.rows[11] = "+50000000-01";  // conductivity A 0.5
+    probe.rows[k.row] = k.text;
+    CXCTDTSKEEPROMImage image;
+    for (std::uint32_t f : probe.Transmission()) image.AddFrame(f);
+    CXCTDTSK01ProbeConfiguration c;
+    EXPECT_EQ(c.LoadProbeCoefficients(image), k.depthTaken && k.temperatureTaken && k.conductivityTaken);
+    EXPECT_EQ(c.GetDepthCoefficient(1), k.depthTaken ? 3.5 : 3.425432);
+    EXPECT_DOUBLE_EQ(c.GetTemperatureCoefficient(0), k.temperatureTaken ? 0.125 : 0.0);
+    EXPECT_DOUBLE_EQ(c.GetConductivityCoefficient(0), k.conductivityTaken ? 0.5 : 0.0);
+  }
+  // An incomplete group is not taken either.
+  CXCTDTSKEEPROMImage partial;
+  auto frames = ProbeEEPROM{}.Frames();
+  for (std::uint32_t f : frames)
+    if (CXCTDTSKEEPROMImage::GetCharacterAddress(f) != 20) partial.AddFrame(f);  // row 6: depth B
+  CXCTDTSK01ProbeConfiguration c;
+  c.SetProbeDepthCoefficient(1, 3.3);
+  EXPECT_FALSE(c.LoadProbeCoefficients(partial));
+  EXPECT_EQ(c.GetDepthCoefficient(1), 3.3);
+  EXPECT_EQ(c.GetTemperatureCoefficient(1), 1.0);
+}
+
+}  // namespace
