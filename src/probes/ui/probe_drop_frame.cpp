@@ -174,9 +174,12 @@ TProbeDropFrame::TProbeDropFrame(CProbeDrop& drop, QWidget* parent)
 
 // The graph view draws with the display and the manager: it goes before them.
 TProbeDropFrame::~TProbeDropFrame() {
-  delete graphFrame;
-  graphFrame = nullptr;
+  // The table's resizes while the graph goes must not reach this half-destroyed frame.
+  ListView->removeEventFilter(this);
   GraphView = nullptr;
+  TGraphGeneratorFrame* graph = graphFrame;
+  graphFrame = nullptr;
+  delete graph;
 }
 
 void TProbeDropFrame::CreateGraphView() {
@@ -401,7 +404,7 @@ bool TProbeDropFrame::eventFilter(QObject* watched, QEvent* event) {
 
 // While graph and table share the area the table is at most 300 pixels high.
 void TProbeDropFrame::LimitTableHeight() {
-  const bool both = !GraphView->isHidden() && !ListView->isHidden();
+  const bool both = GraphView && !GraphView->isHidden() && !ListView->isHidden();
   ListView->setMaximumHeight(both ? kShownListHeight : QWIDGETSIZE_MAX);
 }
 
