@@ -91,13 +91,15 @@ TEST(XBTDropView, TheLiveViewShowsTheNewestRecordAndTheLaunchVerification) {
   EXPECT_EQ(frame.LabelTemperatureCal->text(), QString());  // only Enhanced Grey Kelp shows it
 }
 
-// The pixels of the first curve colour (navy) on the graph's plot picture.
+// The pixels of the drop's curve colour on the graph's plot picture.
 int CurvePixels(const TProbeDropFrame& frame) {
   const QImage& plot = frame.GetGraphFrame()->GetPlotBitmap();
+  const TColor c = (*frame.GetGraphDisplay().ProfilesBegin())->GetDataSetColor(frame.GetDrop().GetId());
+  const QRgb curve = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
   int count = 0;
   for (int y = 0; y < plot.height(); ++y)
     for (int x = 0; x < plot.width(); ++x)
-      if (plot.pixel(x, y) == qRgb(0, 0, 128)) ++count;
+      if (plot.pixel(x, y) == curve) ++count;
   return count;
 }
 
@@ -195,10 +197,11 @@ TEST(XBTDropView, TheLiveGraphGrowsWithTheDrop) {
   auto drop = std::dynamic_pointer_cast<CXBTProbeDropAcquisition>(
       probe->CreateProbeDropAcquisition(&run.application, configuration));
   TXBTProbeDropAcquisitionFrame frame(*drop);
-  frame.resize(1000, 800);
-  frame.show();
-  Settle();
   ASSERT_NE(frame.GetGraphFrame(), nullptr);
+  // The plot picture at a paint box size of its own: the view is not shown.
+  frame.GetGraphFrame()->PaintBox->resize(600, 500);
+  frame.GetGraphFrame()->FrameResize();
+  ASSERT_FALSE(frame.GetGraphFrame()->GetPlotBitmap().isNull());
   EXPECT_EQ(frame.GetGraphDisplay().GetProfileCount(), 1u);
   const int empty = CurvePixels(frame);
   for (int i = 0; i < 200; ++i) drop->GetXBTProcessing().AddSample(Ohms(20.0 - i * 0.05));
