@@ -45,18 +45,6 @@ struct Graph {
   }
 };
 
-// The lines drawn while the plot is clipped (the curves), in the colour given.
-std::vector<std::string> CurveLines(const CRecordingCanvas& canvas, const char* color) {
-  std::vector<std::string> result;
-  bool clipped = false;
-  for (const std::string& call : canvas.calls) {
-    if (call.rfind("clip ", 0) == 0) clipped = true;
-    if (call == "noclip") clipped = false;
-    if (clipped && call.rfind("line ", 0) == 0 && call.find(std::string("pen=") + color) != std::string::npos)
-      result.push_back(call);
-  }
-  return result;
-}
 
 }  // namespace
 

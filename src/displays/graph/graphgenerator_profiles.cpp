@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "dataset/data_set.h"
 #include "dataset/data_wrapper.h"
 #include "displays/display_helper.h"
 #include "foundation/text_codec.h"
+#include "probes/probe_drop.h"
 
 namespace {
 
@@ -20,6 +22,33 @@ WrapperPtr WrapperOf(CDataSet& dataSet, const CDataArtifacts* artifact) {
 }
 
 bool IsMissing(const CDataWrapper& wrapper, double value) { return value == wrapper.GetMissingValue(); }
+
+// A drop names its launch and termination records by index (-1 while it has none); a data set that does not
+// leaves the attribute alone, and its columns' time window stands for them.
+constexpr int kNotAnswered = std::numeric_limits<int>::min();
+
+int DropIndex(CDataSet& dataSet, int attribute) {
+  int index = kNotAnswered;
+  dataSet.GetAttributeInt(attribute, &index);
+  return index;
+}
+
+// The first record after the launch: none (the record count) before the drop has launched.
+std::uint32_t LaunchStart(CDataSet& dataSet, const CDataWrapper& wrapper) {
+  const int launch = DropIndex(dataSet, ProbeDropAttribute::LaunchIndex);
+  if (launch == kNotAnswered) return wrapper.GetWindowStartIndex();
+  const std::uint32_t count = wrapper.GetRecordCount();
+  return launch < 0 ? count : std::min(static_cast<std::uint32_t>(launch), count);
+}
+
+// Where a walk up to the termination stops: after the termination record, or after the newest record while
+// the drop runs.
+std::uint32_t TerminationEnd(CDataSet& dataSet, const CDataWrapper& wrapper) {
+  const int termination = DropIndex(dataSet, ProbeDropAttribute::TerminationIndex);
+  if (termination == kNotAnswered) return wrapper.GetWindowEndIndex();
+  const std::uint32_t count = wrapper.GetRecordCount();
+  return termination < 0 ? count : std::min(static_cast<std::uint32_t>(termination) + 1u, count);
+}
 
 bool OutsideAbsolute(const CDataArtifacts& artifact, double value) {
   return value < artifact.AbsoluteMinimum() || value > artifact.AbsoluteMaximum();
@@ -138,8 +167,13 @@ void CProfile::SetPlotRectangle(int left, int top, int right, int bottom) {
 
 // The end of a curve's record walk (the walk stops before it). With data after the termination shown the
 // walk takes every record, the last one included.
-std::uint32_t CProfile::CurveEnd(const CDataWrapper& wrapper) const {
-  return mConfiguration.GetDisplayDataAfterTermination() ? wrapper.GetRecordCount() : wrapper.GetWindowEndIndex();
+std::uint32_t CProfile::CurveEnd(CDataSet& dataSet, const CDataWrapper& wrapper) const {
+  return mConfiguration.GetDisplayDataAfterTermination() ? wrapper.GetRecordCount()
+                                                         : TerminationEnd(dataSet, wrapper);
+}
+
+std::uint32_t CProfile::CurveStart(CDataSet& dataSet, const CDataWrapper& wrapper) const {
+  return mConfiguration.GetDisplayDataPriorToLaunch() ? 0u : LaunchStart(dataSet, wrapper);
 }
 
 void CProfile::DrawDataSet(CCanvas& canvas, CDataSet& dataSet) {
@@ -149,8 +183,8 @@ void CProfile::DrawDataSet(CCanvas& canvas, CDataSet& dataSet) {
   WrapperPtr wrapper = WrapperOf(dataSet, mConfiguration.GetHorizontalData());
   if (!wrapper || wrapper->GetRecordCount() <= 1) return;
   mConfiguration.GetLineStyle(static_cast<std::uint32_t>(entry->mLineStyle)).Reset();
-  const std::uint32_t first = mConfiguration.GetDisplayDataPriorToLaunch() ? 0u : wrapper->GetWindowStartIndex();
-  const std::uint32_t end = CurveEnd(*wrapper);
+  const std::uint32_t first = CurveStart(dataSet, *wrapper);
+  const std::uint32_t end = CurveEnd(dataSet, *wrapper);
   DrawRecords(canvas, dataSet, first, end);
   entry->mLastDrawnIndex = end;
 }
@@ -161,11 +195,13 @@ void CProfile::DrawNewRecords(CCanvas& canvas, CDataSet& dataSet) {
   if (entry == mEntries.end() || !entry->mShown) return;
   WrapperPtr wrapper = WrapperOf(dataSet, mConfiguration.GetHorizontalData());
   if (!wrapper || wrapper->GetRecordCount() <= 1) return;
-  const bool drawnBefore = entry->mLastDrawnIndex != kRecordIndexNone;
-  if (!drawnBefore)
-    entry->mLastDrawnIndex = mConfiguration.GetDisplayDataPriorToLaunch() ? 0u : wrapper->GetWindowStartIndex();
+  // A launch found since the last pass starts the curve afresh at the launch record.
+  const std::uint32_t from = CurveStart(dataSet, *wrapper);
+  const bool drawnBefore = entry->mLastDrawnIndex != kRecordIndexNone && entry->mLastDrawnIndex > from;
+  if (!drawnBefore) entry->mLastDrawnIndex = from;
   const std::uint32_t first = entry->mLastDrawnIndex;
-  const std::uint32_t end = CurveEnd(*wrapper);
+  const std::uint32_t end = CurveEnd(dataSet, *wrapper);
+  if (end <= from) return;  // nothing of the curve yet (the drop has not launched)
   std::uint32_t start;
   if (end > first)
     // The pass begins again at the last record drawn before, so that the new piece joins it; the style
@@ -577,14 +613,8 @@ bool CProfile::FindPoint(CDataSet& dataSet, Search search, int x, int y, double&
   WrapperPtr h = WrapperOf(dataSet, hd);
   WrapperPtr v = WrapperOf(dataSet, vd);
   if (!h || !v) return false;
-  if (c.GetDisplayDataPriorToLaunch())
-    h->MoveToFirst();
-  else
-    h->MoveToWindowStart();
-  if (c.GetDisplayDataAfterTermination())
-    h->ClearWindowEnd();
-  else
-    h->ApplyWindowEnd();
+  h->MoveTo(CurveStart(dataSet, *h));
+  h->SetWindowEndIndex(CurveEnd(dataSet, *h));
 
   const CAxisScale& hs = c.GetHorizontalScale();
   const CAxisScale& vs = c.GetVerticalScale();

@@ -88,7 +88,9 @@ class CProfile {
   struct PointAxis;
   enum class Search { Closest, AlongVertical, AlongHorizontal };
   bool FindPoint(CDataSet& dataSet, Search search, int x, int y, double& horizontalValue, double& verticalValue) const;
-  std::uint32_t CurveEnd(const CDataWrapper& wrapper) const;
+  // The records a curve takes: from the first (or the launch) to the last (or the termination).
+  std::uint32_t CurveStart(CDataSet& dataSet, const CDataWrapper& wrapper) const;
+  std::uint32_t CurveEnd(CDataSet& dataSet, const CDataWrapper& wrapper) const;
   std::string AxisTitle(const std::string& axisTitle) const;
   void DrawHorizontalScaleLines(CCanvas& canvas, const CAxisScale& h, const CAxisScale& v,
                                 const std::vector<CAxisPoints>& points);

@@ -1,6 +1,7 @@
 #include "probes/ui/probe_drop_frame.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -17,7 +18,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "dataset/data_set_manager.h"
 #include "dataset/data_wrapper.h"
+#include "displays/graph/graphgenerator.h"
+#include "displays/ui/graphgenerator_frame.h"
+#include "displays/veruduvizez_display_factory.h"
 #include "foundation/invalid_value.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "foundation/user_interaction.h"
@@ -31,6 +36,7 @@
 #include "probes/ui/probe_drop_information_form.h"
 #include "units/formatter_time.h"
 #include "units/units_length.h"
+#include "units/units_speed.h"
 
 namespace {
 
@@ -40,6 +46,12 @@ constexpr int kCustomFieldRows = 16;
 constexpr int kInformationRows = 11;
 constexpr int kListHeight = 200;
 constexpr int kShownListHeight = 300;
+constexpr double kDepthAxisTop = -25.0;
+// The depth axis of a probe that never ends at a depth: below the deepest terminal depth offered (2000 m).
+constexpr double kEndlessDepthAxisMaximum = 2100.0;
+namespace DataId {
+constexpr int Depth = 3, Temperature = 9, SoundVelocity = 11;
+}
 
 QFont PixelFont(const char* family, int pixels, bool bold) {
   QFont font{QString::fromLatin1(family)};
@@ -153,13 +165,37 @@ TProbeDropFrame::TProbeDropFrame(CProbeDrop& drop, QWidget* parent)
   body->addWidget(PanelLeft);
   body->addWidget(PanelMain, 1);
   layout->addLayout(body, 1);
+  CreateGraphView();
   LayoutInformationPanel();
   MenuKeepUp->setChecked(true);
   dataMode = 1;
   UseMetricUnits();
 }
 
-TProbeDropFrame::~TProbeDropFrame() = default;
+// The graph view draws with the display and the manager: it goes before them.
+TProbeDropFrame::~TProbeDropFrame() {
+  // The table's resizes while the graph goes must not reach this half-destroyed frame.
+  ListView->removeEventFilter(this);
+  GraphView = nullptr;
+  TGraphGeneratorFrame* graph = graphFrame;
+  graphFrame = nullptr;
+  delete graph;
+}
+
+void TProbeDropFrame::CreateGraphView() {
+  dataSetManager = std::make_unique<CSingleDataSetManager>(&drop);
+  graphFactory = std::make_unique<CVerudUvizezGraphGeneratorFactory>();
+  graphDisplay = std::make_unique<CGraphGeneratorDisplay>(dataSetManager.get(), graphFactory.get());
+  const QColor face = palette().color(QPalette::Button);
+  graphDisplay->SetGutterColor(static_cast<TColor>(face.red() | face.green() << 8 | face.blue() << 16));
+  graphDisplay->SetCurrentDataSet(drop.GetId());
+  graphFrame = new TGraphGeneratorFrame(graphDisplay.get(), dataSetManager.get());
+  graphFrame->setObjectName(QStringLiteral("GraphView"));
+  graphFrame->LabelInstructions->hide();
+  // The plot's and the status box's menu is the view's.
+  graphFrame->PopupMenu = PopupMenu;
+  SetGraphView(graphFrame);
+}
 
 void TProbeDropFrame::BuildTop() {
   PanelTop = new QLabel(this);
@@ -368,7 +404,7 @@ bool TProbeDropFrame::eventFilter(QObject* watched, QEvent* event) {
 
 // While graph and table share the area the table is at most 300 pixels high.
 void TProbeDropFrame::LimitTableHeight() {
-  const bool both = !GraphView->isHidden() && !ListView->isHidden();
+  const bool both = GraphView && !GraphView->isHidden() && !ListView->isHidden();
   ListView->setMaximumHeight(both ? kShownListHeight : QWIDGETSIZE_MAX);
 }
 
@@ -377,6 +413,7 @@ void TProbeDropFrame::SetGraphView(QWidget* view) {
   const QList<int> sizes = SplitterMain->sizes();
   const bool hidden = GraphView->isHidden();
   QWidget* old = SplitterMain->replaceWidget(0, view);
+  if (old == graphFrame) graphFrame = nullptr;
   if (old) old->deleteLater();
   GraphView = view;
   GraphView->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -384,6 +421,166 @@ void TProbeDropFrame::SetGraphView(QWidget* view) {
           [this, view](const QPoint& at) { PopupMenu->popup(view->mapToGlobal(at)); });
   GraphView->setHidden(hidden);
   SplitterMain->setSizes(sizes);
+}
+
+// ---- The graph
+
+void TProbeDropFrame::RedrawGraph() {
+  if (graphFrame) graphFrame->RefreshAll();
+}
+
+void TProbeDropFrame::ShowGraph(void (CVerudUvizezGraphGeneratorFactory::*original)(CGraphGeneratorDisplay&),
+                                void (CVerudUvizezGraphGeneratorFactory::*noiseReduced)(CGraphGeneratorDisplay&),
+                                void (CVerudUvizezGraphGeneratorFactory::*averaged)(CGraphGeneratorDisplay&)) {
+  auto build = dataMode == 2 ? noiseReduced : dataMode == 3 ? averaged : original;
+  (graphFactory.get()->*build)(*graphDisplay);
+  ApplyAxisRanges();
+}
+
+using GF = CVerudUvizezGraphGeneratorFactory;
+
+void TProbeDropFrame::ShowTemperatureGraph() {
+  ShowGraph(&GF::BuildTemperatureVsDepth, &GF::BuildTemperatureNoiseReducedVsDepth, &GF::BuildTemperatureAveragedVsDepth);
+}
+void TProbeDropFrame::ShowConductivityGraph() {
+  ShowGraph(&GF::BuildConductivityVsDepth, &GF::BuildConductivityNoiseReducedVsDepth,
+            &GF::BuildConductivityAveragedVsDepth);
+}
+void TProbeDropFrame::ShowSoundVelocityGraph() {
+  ShowGraph(&GF::BuildSoundVelocityVsDepth, &GF::BuildSoundVelocityNoiseReducedVsDepth,
+            &GF::BuildSoundVelocityAveragedVsDepth);
+}
+void TProbeDropFrame::ShowSalinityGraph() {
+  ShowGraph(&GF::BuildSalinityVsDepth, &GF::BuildSalinityVsDepth, &GF::BuildSalinityAveragedVsDepth);
+}
+void TProbeDropFrame::ShowDensityGraph() {
+  ShowGraph(&GF::BuildDensityVsDepth, &GF::BuildDensityVsDepth, &GF::BuildDensityAveragedVsDepth);
+}
+void TProbeDropFrame::ShowXCTDGraph() {
+  ShowGraph(&GF::BuildTemperatureConductivityVsDepth, &GF::BuildTemperatureConductivityNoiseReducedVsDepth,
+            &GF::BuildTemperatureConductivityAveragedVsDepth);
+}
+void TProbeDropFrame::ShowXCPVelocityGraph() {
+  ShowGraph(&GF::BuildXCPVelocityVsDepth, &GF::BuildXCPVelocityVsDepth, &GF::BuildXCPVelocityVsDepth);
+}
+void TProbeDropFrame::ShowXCPVelocityAndTemperatureGraph() {
+  ShowGraph(&GF::BuildXCPVelocityTemperatureVsDepth, &GF::BuildXCPVelocityTemperatureVsDepth,
+            &GF::BuildXCPVelocityTemperatureVsDepth);
+}
+void TProbeDropFrame::ShowXCPTemperatureGraph() {
+  ShowGraph(&GF::BuildTemperatureVsDepthBlack, &GF::BuildTemperatureVsDepthBlack, &GF::BuildTemperatureVsDepthBlack);
+}
+void TProbeDropFrame::ShowXCPRotationGraph() {
+  graphFactory->BuildProfileVsDepth(*graphDisplay, 4005);
+  ApplyAxisRanges();
+}
+void TProbeDropFrame::ShowXBPDecelerationGraph() {
+  graphFactory->BuildProfileVsDepth(*graphDisplay, 5010);
+  ApplyAxisRanges();
+}
+
+double TProbeDropFrame::GetDepthAxisMaximum() const {
+  const double depth = drop.GetProbeConfiguration().GetTerminalDepth();
+  if (!(depth >= 0.0) || depth > 1.0e6 || drop.GetProbeConfiguration().IsTerminationDisabled())
+    return kEndlessDepthAxisMaximum;
+  const long n = static_cast<long>(depth);
+  return static_cast<double>(n - n % 100 + 100);
+}
+
+void TProbeDropFrame::ApplyAxisRanges() {
+  if (!graphFrame) return;
+  const CProfile::TPlotRect rectangle = graphFrame->GetPlotRectangle();
+  const double maximum = GetDepthAxisMaximum();
+  for (auto it = graphDisplay->ProfilesBegin(); it != graphDisplay->ProfilesEnd(); ++it) {
+    CProfile& profile = **it;
+    profile.SetPlotRectangle(rectangle.Left, rectangle.Top, rectangle.Right, rectangle.Bottom);
+    profile.GetConfiguration().SetVerticalMinimum(kDepthAxisTop);
+    profile.GetConfiguration().SetVerticalMaximum(maximum);
+    profile.GetConfiguration().SetName(std::string());
+  }
+  ApplyUnitConversions();
+}
+
+void TProbeDropFrame::ResetDepthAxes() {
+  if (!graphDisplay) return;
+  const double maximum = GetDepthAxisMaximum();
+  for (auto it = graphDisplay->ProfilesBegin(); it != graphDisplay->ProfilesEnd(); ++it) {
+    CProfileConfiguration& c = (*it)->GetConfiguration();
+    c.ApplyDefaultScaling();
+    c.SetVerticalMinimum(kDepthAxisTop);
+    c.SetVerticalMaximum(maximum);
+  }
+  RedrawGraph();
+}
+
+void TProbeDropFrame::ApplyUnitConversions() {
+  if (!graphDisplay) return;
+  const bool english = IsEnglishUnits();
+  const int temperature = english ? CFahrenheit().GetId() : CCelsius().GetId();
+  const int speed = english ? CFeetPerSecond().GetId() : CMetersPerSecond().GetId();
+  const int length = english ? CFeet().GetId() : CMeters().GetId();
+  for (auto it = graphDisplay->ProfilesBegin(); it != graphDisplay->ProfilesEnd(); ++it) {
+    CProfileConfiguration& c = (*it)->GetConfiguration();
+    if (c.GetHorizontalDataId() == DataId::Temperature) c.SetHorizontalConversion(temperature);
+    if (c.GetHorizontalDataId() == DataId::SoundVelocity) c.SetHorizontalConversion(speed);
+    if (c.GetVerticalDataId() == DataId::Depth) c.SetVerticalConversion(length);
+  }
+  RedrawGraph();
+}
+
+void TProbeDropFrame::UseMetricUnits() {
+  displayUnits = 1;
+  ApplyUnitConversions();
+}
+
+void TProbeDropFrame::UseEnglishUnits() {
+  displayUnits = 2;
+  ApplyUnitConversions();
+}
+
+QMenu* TProbeDropFrame::AddGraphMenu(const QString& title, const std::vector<GraphChoice>& choices) {
+  QMenu* menu = PopupMenu->addMenu(title);
+  graphItems = new QActionGroup(this);
+  graphItems->setExclusive(true);
+  graphChoices.clear();
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    QAction* item = menu->addAction(choices[i].caption);
+    item->setCheckable(true);
+    graphItems->addAction(item);
+    graphChoices.push_back(choices[i].show);
+    connect(item, &QAction::triggered, this, [this, item, i] {
+      graphChoices[i]();
+      item->setChecked(true);
+    });
+  }
+  if (QAction* first = GetGraphItem(0)) first->setChecked(true);
+  return menu;
+}
+
+QAction* TProbeDropFrame::AddDefaultScalingItem() {
+  QAction* item = PopupMenu->addAction(QStringLiteral("Set Default Scaling"));
+  connect(item, &QAction::triggered, this, &TProbeDropFrame::ResetDepthAxes);
+  return item;
+}
+
+QAction* TProbeDropFrame::GetGraphItem(int index) const {
+  if (!graphItems || index < 0 || index >= graphItems->actions().size()) return nullptr;
+  return graphItems->actions().at(index);
+}
+
+void TProbeDropFrame::ShowCheckedGraph() {
+  if (graphChoices.empty()) {
+    ShowTemperatureGraph();
+    return;
+  }
+  const QList<QAction*> items = graphItems->actions();
+  for (int i = 0; i < items.size(); ++i) {
+    if (items[i]->isChecked()) {
+      graphChoices[static_cast<std::size_t>(i)]();
+      return;
+    }
+  }
+  graphChoices.front()();
 }
 
 // ---- Headings and formats
@@ -457,6 +654,7 @@ void TProbeDropFrame::OnNewData() {
     ListModel->GrowRows(n);
   if (MenuKeepUp->isChecked() && ListModel->rowCount() > 0) SelectLastRecord();
   ShowPosition();
+  if (graphFrame) graphFrame->ShowNewRecords();
 }
 
 void TProbeDropFrame::Refresh() {
@@ -469,7 +667,7 @@ void TProbeDropFrame::Refresh() {
   }
   ShowProbeDropInformation();
   ShowPosition();
-  if (GraphView) GraphView->update();
+  RedrawGraph();
 }
 
 // ---- Information panel
@@ -756,7 +954,10 @@ void RegisterProbeDropScreens() {
       frame = new TProbeDropAcquisitionFrame(*acquisition);
     else if (auto* drop = dynamic_cast<CProbeDrop*>(element))
       frame = new TProbeDropFrame(*drop);
-    if (frame) frame->Refresh();
+    if (frame) {
+      frame->ShowDefaultGraph();
+      frame->Refresh();
+    }
     return frame;
   });
   CProbeDropInformation::SetEditDialog(&EditProbeDropInformation);

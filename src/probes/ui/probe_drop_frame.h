@@ -3,20 +3,28 @@
 #include <QLabel>
 #include <QString>
 #include <array>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "framework/ui/system_element_form.h"
 #include "probes/probe_drop_columns.h"
 
+class CGraphGeneratorDisplay;
 class CProbeDrop;
 class CProbeDropAcquisition;
 class CProbeDropConfiguration;
+class CSingleDataSetManager;
+class CVerudUvizezGraphGeneratorFactory;
 class QAction;
+class QActionGroup;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QSplitter;
 class QTableView;
+class TGraphGeneratorFrame;
 class TProbeDropFrame;
 
 // A fixed-size label that shows its text cut with an ellipsis where it does not fit, and the whole text as
@@ -62,10 +70,11 @@ class CProbeDropTableModel : public QAbstractTableModel {
 };
 
 // The view of one probe drop: a state bar with the exit button on top, the drop's information on the left,
-// and on the right the place of the drop's graph above its table of records. Every probe family derives its
-// drop view from it and fills the table (record count, columns, cells) and the default graph; the table's
-// headings and cell formats come from one shared vocabulary. The graph view belongs to the displays, which
-// put theirs in with SetGraphView; until then the place stays empty. GUI thread only.
+// and on the right the drop's graph above its table of records. Every probe family derives its drop view
+// from it and fills the table (record count, columns, cells) and chooses the default graph; the table's
+// headings and cell formats come from one shared vocabulary. The graph is a graph display over the drop
+// alone, drawn by the displays' graph view; the Show...Graph operations replace its profiles, all against
+// depth, in the view's data mode and units. GUI thread only.
 class TProbeDropFrame : public TSystemElementFrame {
   Q_OBJECT
  public:
@@ -96,7 +105,8 @@ class TProbeDropFrame : public TSystemElementFrame {
   // The acquisition time of the row as minutes, seconds and tenths; empty without an acquisition-time
   // column or for a row not below its record count.
   virtual QString GetAcquisitionTimeText(int row);
-  virtual void ShowDefaultGraph() {}
+  // The family's graph; the temperature graph in the base.
+  virtual void ShowDefaultGraph() { ShowTemperatureGraph(); }
 
   // The display choices of a drop configuration: graph, table, information panel, data mode and units.
   void ApplyDropConfiguration(CProbeDropConfiguration& configuration);
@@ -104,13 +114,47 @@ class TProbeDropFrame : public TSystemElementFrame {
   void SetGraphView(QWidget* view);
   QWidget* GetGraphView() const { return GraphView; }
 
+  // ---- The graph
+  void ShowTemperatureGraph();
+  void ShowConductivityGraph();
+  void ShowSoundVelocityGraph();
+  void ShowSalinityGraph();
+  void ShowDensityGraph();
+  void ShowXCTDGraph();
+  void ShowXCPVelocityGraph();
+  void ShowXCPVelocityAndTemperatureGraph();
+  void ShowXCPTemperatureGraph();
+  void ShowXCPRotationGraph();
+  void ShowXBPDecelerationGraph();
+  // "Set Default Scaling": every profile at its default scaling with the depth axis from -25 m to below the
+  // terminal depth.
+  void ResetDepthAxes();
+  // The terminal depth cut down to whole hundreds, plus 100 (metres).
+  double GetDepthAxisMaximum() const;
+  CGraphGeneratorDisplay& GetGraphDisplay() const { return *graphDisplay; }
+  TGraphGeneratorFrame* GetGraphFrame() const { return graphFrame; }
+  CVerudUvizezGraphGeneratorFactory& GetGraphFactory() const { return *graphFactory; }
+
+  // A family's graph menu: a submenu of radio items, the first checked, each showing its graph and checking
+  // itself; ShowCheckedGraph shows the graph of the checked item (of the first when none is).
+  struct GraphChoice {
+    QString caption;
+    std::function<void()> show;
+  };
+  QMenu* AddGraphMenu(const QString& title, const std::vector<GraphChoice>& choices);
+  // The "Set Default Scaling" item, appended to the view's menu.
+  QAction* AddDefaultScalingItem();
+  void ShowCheckedGraph();
+  QAction* GetGraphItem(int index) const;
+
   bool IsDataModeOriginal() const { return dataMode == 1; }
   bool IsDataModeNoiseReduced() const { return dataMode == 2; }
   bool IsDataModeAveraged() const { return dataMode == 3; }
   int GetDataMode() const { return dataMode; }
   bool IsEnglishUnits() const { return displayUnits == 2; }
-  void UseMetricUnits() { displayUnits = 1; }
-  void UseEnglishUnits() { displayUnits = 2; }
+  // The units of the table and of the graph's temperature, sound velocity and depth axes.
+  void UseMetricUnits();
+  void UseEnglishUnits();
   bool IsStayingAtLastRecord() const;
 
   // ---- The shared column headings, in the units the view shows.
@@ -250,12 +294,26 @@ class TProbeDropFrame : public TSystemElementFrame {
   void SelectLastRecord();
   void SetScrollRange(int range);
   void LimitTableHeight();
+  void CreateGraphView();
+  // By data mode: the builder of the original, noise-reduced or averaged data.
+  void ShowGraph(void (CVerudUvizezGraphGeneratorFactory::*original)(CGraphGeneratorDisplay&),
+                 void (CVerudUvizezGraphGeneratorFactory::*noiseReduced)(CGraphGeneratorDisplay&),
+                 void (CVerudUvizezGraphGeneratorFactory::*averaged)(CGraphGeneratorDisplay&));
+  void ApplyAxisRanges();
+  void ApplyUnitConversions();
+  void RedrawGraph();
 
   CProbeDrop& drop;
   int displayUnits = 1;
   int dataMode = 1;
   int firstCustomFieldTop = 0;
   int memoTop = 0;
+  std::unique_ptr<CSingleDataSetManager> dataSetManager;
+  std::unique_ptr<CVerudUvizezGraphGeneratorFactory> graphFactory;
+  std::unique_ptr<CGraphGeneratorDisplay> graphDisplay;
+  TGraphGeneratorFrame* graphFrame = nullptr;
+  QActionGroup* graphItems = nullptr;
+  std::vector<std::function<void()>> graphChoices;
 };
 
 // Binds a live drop's exit button to its acquisition: "End Probe Drop" ends the running drop, "Exit Probe

@@ -64,7 +64,12 @@ void CXBTProcessing::AddRecord(CXBTRecord record) {
       break;
     case PhaseLaunched:
       ProcessLaunchedRecord(record);
-      if (EndsAtTerminalDepth(record)) TerminateAtLastRecord();
+      if (markingTermination) {
+        if (markedTermination == -1 && record.IsAtTerminalDepth(*configuration))
+          markedTermination = static_cast<std::int32_t>(record.GetAcquisitionIndex());
+      } else if (EndsAtTerminalDepth(record)) {
+        TerminateAtLastRecord();
+      }
       break;
     default:
       break;
@@ -200,15 +205,23 @@ void CXBTProcessing::Reprocess() {
   }
   Clear();
   keepsStoredDepth = keepStored;
-  std::size_t fed = 0;
-  for (; fed < taken.size() && !IsTerminated(); ++fed) AddSample(taken[fed].GetResistance());
+  // Every record is processed again, also those beyond a new terminal depth: a changed terminal depth moves
+  // only the end of the profile and loses nothing.
+  markingTermination = true;
+  for (const CXBTRecord& r : taken) AddSample(r.GetResistance());
+  EndReprocessing(wasTerminated);
+}
+
+void CXBTProcessing::EndReprocessing(bool wasTerminated) {
+  markingTermination = false;
+  const std::int32_t marked = markedTermination;
+  markedTermination = -1;
   FlushPending(false);
-  if (wasTerminated) TerminateAtLastRecord();
-  // Records beyond a new terminal depth are kept as samples past the end of the profile.
-  for (; fed < taken.size(); ++fed) {
-    CXBTRecord r(taken[fed].GetResistance());
-    r.SetAcquisitionIndex(sampleCount++, *configuration);
-    records.push_back(r);
+  if (marked != -1) {
+    terminationIndex = marked;
+    FlushPending(true);
+  } else if (wasTerminated) {
+    TerminateAtLastRecord();
   }
 }
 
@@ -219,14 +232,14 @@ void CXBTProcessing::ReprocessFromTemperatures(Records taken, bool wasTerminated
   keepsStoredDepth = true;
   launchIndex = dataStartIndex = 0;
   launchRunCount = 0;
+  markingTermination = true;
   for (const CXBTRecord& old : taken) {
     CXBTRecord r;
     r.SetTemperature(old.GetTemperature());
     r.SetTemperatureCal(old.GetTemperatureCal());
     AddRecord(r);
   }
-  FlushPending(false);
-  if (wasTerminated || !records.empty()) TerminateAtLastRecord();
+  EndReprocessing(wasTerminated || !taken.empty());
 }
 
 void CXBTProcessing::SetLaunchRecord(std::int32_t a) {

@@ -59,6 +59,8 @@ class CXBTProcessing : public CProbeDropProcessing {
   // verified (unprocessed), so that no sample received is lost.
   void FlushPending(bool candidatesToo);
   void ReprocessFromTemperatures(Records taken, bool wasTerminated);
+  // Ends the profile at the record marked at the terminal depth, else (when it was ended before) at the last.
+  void EndReprocessing(bool wasTerminated);
   bool EndsAtTerminalDepth(const CXBTRecord& record);
 
   CXBTProbeConfiguration* configuration;
@@ -77,4 +79,8 @@ class CXBTProcessing : public CProbeDropProcessing {
   CMedianCalculator temperatureCalMedian;
   // A profile rebuilt from a stored drop keeps every stored record, also those beyond the terminal depth.
   bool keepsStoredDepth = false;
+  // While a drop is processed anew every record goes through: the terminal depth only marks the record
+  // that ends the profile (-1 until one reaches it).
+  bool markingTermination = false;
+  std::int32_t markedTermination = -1;
 };

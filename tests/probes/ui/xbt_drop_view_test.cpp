@@ -1,12 +1,17 @@
 // The XBT drop views: columns by calibration mode, cell texts, missing values and the live readouts.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMenu>
 #include <memory>
 #include <string>
 
 #include "app/app_fakes.h"
+#include "displays/graph/graphgenerator.h"
+#include "displays/ui/graphgenerator_frame.h"
 #include "probes/xbt/probe_xbt_drop.h"
 #include "probes/xbt/ui/probe_xbt_drop_frame.h"
+#include "units/units_length.h"
 
 namespace {
 
@@ -84,6 +89,128 @@ TEST(XBTDropView, TheLiveViewShowsTheNewestRecordAndTheLaunchVerification) {
   EXPECT_EQ(frame.LabelTemperature->text(), QStringLiteral("8.000"));
   EXPECT_NE(frame.LabelDepth->text(), QStringLiteral("//"));
   EXPECT_EQ(frame.LabelTemperatureCal->text(), QString());  // only Enhanced Grey Kelp shows it
+}
+
+// The pixels of the drop's curve colour on the graph's plot picture.
+int CurvePixels(const TProbeDropFrame& frame) {
+  const QImage& plot = frame.GetGraphFrame()->GetPlotBitmap();
+  const TColor c = (*frame.GetGraphDisplay().ProfilesBegin())->GetDataSetColor(frame.GetDrop().GetId());
+  const QRgb curve = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+  int count = 0;
+  for (int y = 0; y < plot.height(); ++y)
+    for (int x = 0; x < plot.width(); ++x)
+      if (plot.pixel(x, y) == curve) ++count;
+  return count;
+}
+
+void Settle() {
+  for (int i = 0; i < 10; ++i) QApplication::processEvents();
+}
+
+// Every XBT view has its graph: temperature against depth at first; the "Graphical Display" items and the
+// data modes choose the curve, the units the axes, "Set Default Scaling" the depth range below the terminal
+// depth; hiding the graphical display hides the graph itself.
+TEST(XBTDropView, TheGraphShowsTheChosenProfileInTheViewsUnits) {
+  app_test::CHeadlessRun run;
+  auto probe = NewXBTPrototype(XBTModels::T7);
+  auto drop = std::dynamic_pointer_cast<CXBTModelProbeDrop>(probe->CreateProbeDrop(&run.application));
+  for (int i = 0; i < 3; ++i) drop->GetXBTProcessing().AddSample(1.0e6);
+  for (int i = 0; i < 300; ++i) drop->GetXBTProcessing().AddSample(Ohms(20.0 - i * 0.03));
+  drop->GetXBTProcessing().TerminateAtLastRecord();
+  TXBTProbeDropFrame frame(*drop);
+  frame.resize(1000, 800);
+  frame.show();
+  Settle();
+  frame.Refresh();
+  ASSERT_NE(frame.GetGraphFrame(), nullptr);
+  EXPECT_EQ(frame.GetGraphView(), frame.GetGraphFrame());
+  CGraphGeneratorDisplay& graph = frame.GetGraphDisplay();
+  ASSERT_EQ(graph.GetProfileCount(), 1u);
+  auto profile = [&graph]() -> CProfileConfiguration& { return (*graph.ProfilesBegin())->GetConfiguration(); };
+  EXPECT_EQ(profile().GetHorizontalDataId(), 9);
+  EXPECT_EQ(profile().GetVerticalDataId(), 3);
+  EXPECT_EQ(profile().GetVerticalMinimum(), -25.0);
+  EXPECT_EQ(profile().GetVerticalMaximum(), 800.0) << "T-7 ends at 760 m";
+  EXPECT_GT(CurvePixels(frame), 100) << "the drop's curve is drawn";
+
+  QMenu* graphs = frame.GetColumns().MenuDataInGraphicalDisplay;
+  ASSERT_NE(graphs, nullptr);
+  EXPECT_EQ(graphs->title(), QStringLiteral("Graphical Display"));
+  ASSERT_EQ(graphs->actions().size(), 3);
+  EXPECT_TRUE(graphs->actions()[0]->isChecked());
+  struct Case {
+    int item;
+    const char* caption;
+    int original, averaged;
+  };
+  const Case cases[] = {{1, "Sound Velocity", 11, 23}, {2, "Density", 13, 25}, {0, "Temperature", 9, 16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    frame.MenuDisplayOriginalData->trigger();
+    QAction* item = graphs->actions()[c.item];
+    EXPECT_EQ(item->text(), QString::fromLatin1(c.caption));
+    item->trigger();
+    EXPECT_EQ(profile().GetHorizontalDataId(), c.original);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(graphs->actions()[i]->isChecked(), i == c.item);
+    frame.MenuDisplayAveragedData->trigger();  // the data mode keeps the kind of graph
+    EXPECT_EQ(profile().GetHorizontalDataId(), c.averaged);
+    EXPECT_EQ(profile().GetVerticalMaximum(), 800.0);
+  }
+  frame.MenuDisplayOriginalData->trigger();
+
+  frame.MenuUnitsEnglish->trigger();
+  EXPECT_EQ(profile().GetVerticalConversion()->GetId(), CFeet().GetId());
+  EXPECT_EQ(profile().GetHorizontalConversion()->GetId(), CFahrenheit().GetId());
+  frame.MenuUnitsMetric->trigger();
+  EXPECT_EQ(profile().GetVerticalConversion()->GetId(), CMeters().GetId());
+  EXPECT_EQ(profile().GetHorizontalConversion()->GetId(), CCelsius().GetId());
+
+  const double temperatureMinimum = profile().GetHorizontalMinimum();
+  profile().SetVerticalMinimum(100.0);
+  profile().SetVerticalMaximum(300.0);
+  profile().SetHorizontalMinimum(temperatureMinimum + 5.0);
+  ASSERT_NE(frame.GetColumns().MenuGraphicalDisplayDefaultScaling, nullptr);
+  EXPECT_EQ(frame.GetColumns().MenuGraphicalDisplayDefaultScaling->text(), QStringLiteral("Set Default Scaling"));
+  frame.GetColumns().MenuGraphicalDisplayDefaultScaling->trigger();
+  EXPECT_EQ(profile().GetVerticalMinimum(), -25.0);
+  EXPECT_EQ(profile().GetVerticalMaximum(), 800.0);
+  EXPECT_EQ(profile().GetHorizontalMinimum(), temperatureMinimum);
+
+  // The depth axis ends below the terminal depth, cut down to whole hundreds.
+  const std::pair<double, double> depths[] = {{760.0, 800.0}, {800.0, 900.0}, {1830.0, 1900.0}, {150.5, 200.0}};
+  for (const auto& [terminal, axis] : depths) {
+    ASSERT_TRUE(drop->GetXBTConfiguration().SetCustomTerminalDepth(terminal)) << terminal;
+    EXPECT_EQ(frame.GetDepthAxisMaximum(), axis) << terminal;
+  }
+
+  frame.MenuHideGraphicalDisplay->trigger();
+  EXPECT_TRUE(frame.GetGraphFrame()->isHidden());
+  frame.MenuHideGraphicalDisplay->trigger();
+  EXPECT_FALSE(frame.GetGraphFrame()->isHidden());
+}
+
+// The live view draws the records as they arrive.
+TEST(XBTDropView, TheLiveGraphGrowsWithTheDrop) {
+  app_test::CHeadlessRun run;
+  auto probe = NewXBTPrototype(XBTModels::T7);
+  CProbeDropConfiguration configuration(&run.application);
+  auto drop = std::dynamic_pointer_cast<CXBTProbeDropAcquisition>(
+      probe->CreateProbeDropAcquisition(&run.application, configuration));
+  TXBTProbeDropAcquisitionFrame frame(*drop);
+  ASSERT_NE(frame.GetGraphFrame(), nullptr);
+  // The plot picture at a paint box size of its own: the view is not shown.
+  frame.GetGraphFrame()->PaintBox->resize(600, 500);
+  frame.GetGraphFrame()->FrameResize();
+  ASSERT_FALSE(frame.GetGraphFrame()->GetPlotBitmap().isNull());
+  EXPECT_EQ(frame.GetGraphDisplay().GetProfileCount(), 1u);
+  const int empty = CurvePixels(frame);
+  for (int i = 0; i < 200; ++i) drop->GetXBTProcessing().AddSample(Ohms(20.0 - i * 0.05));
+  frame.OnNewData();
+  const int some = CurvePixels(frame);
+  EXPECT_GT(some, empty + 20);
+  for (int i = 200; i < 400; ++i) drop->GetXBTProcessing().AddSample(Ohms(20.0 - i * 0.05));
+  frame.OnNewData();
+  EXPECT_GT(CurvePixels(frame), some + 20);
 }
 
 }  // namespace

@@ -219,4 +219,57 @@ TEST(XBTProcessing, StoredDropsAreRebuiltWhole) {
   }
 }
 
+// A drop processed anew after its terminal depth changed keeps every record with its values; only the end of
+// the profile moves, to the first record at the new depth, and back to the last record when the new depth
+// lies beyond the drop.
+TEST(XBTProcessing, ANewTerminalDepthMovesOnlyTheTermination) {
+  enum Source { Live, StoredResistances, StoredTemperatures };
+  const std::pair<const char*, Source> cases[] = {
+      {"processed drop", Live}, {"stored resistances", StoredResistances}, {"stored temperatures", StoredTemperatures}};
+  for (const auto& [name, source] : cases) {
+    SCOPED_TRACE(name);
+    CXBTModelProbeConfiguration configuration(XBTModels::T7);  // 760 m: deeper than the drop
+    CXBTProcessing p(&configuration);
+    xbt_test::CFakeDropFile file;
+    for (std::size_t i = 0; i < 1005; ++i) {
+      if (source == StoredTemperatures)
+        file.temperatures.push_back(ProfileAt(i));
+      else
+        file.resistances.push_back(i < 5 ? kOpen : ResistanceFor(ProfileAt(i)));
+    }
+    if (source == Live) {
+      RunFeeds(p, {{5, 1000}});
+      p.TerminateAtLastRecord();
+    } else {
+      p.LoadFromDropFile(file);
+    }
+    const std::vector<CXBTRecord> before(p.GetRecordContainer().begin(), p.GetRecordContainer().end());
+    ASSERT_EQ(before.size(), 1005u);
+    ASSERT_EQ(p.GetTerminationIndex(), 1004);
+    ASSERT_LT(before.back().GetDepth(), 760.0);
+
+    configuration.SetCustomTerminalDepth(300.0);
+    p.Reprocess();
+    ASSERT_EQ(p.GetRecordCount(), 1005u);
+    std::int32_t expected = -1;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      const CXBTRecord& r = p.GetRecordContainer()[i];
+      EXPECT_EQ(r.GetTemperature(), before[i].GetTemperature()) << i;
+      EXPECT_EQ(r.GetDepth(), before[i].GetDepth()) << i;
+      if (expected == -1 && r.GetDepth() >= 300.0 && !CXBTRecord::IsInvalidValue(r.GetDepth()))
+        expected = static_cast<std::int32_t>(i);
+    }
+    ASSERT_GT(expected, 0);
+    EXPECT_EQ(p.GetTerminationIndex(), expected);
+    EXPECT_EQ(p.GetState(), 4);
+    EXPECT_EQ(p.GetDropDuration(), p.GetRecordContainer()[static_cast<std::size_t>(expected)].GetDropTime());
+
+    configuration.SetCustomTerminalDepth(1000.0);
+    p.Reprocess();
+    EXPECT_EQ(p.GetRecordCount(), 1005u);
+    EXPECT_EQ(p.GetTerminationIndex(), 1004);
+    EXPECT_EQ(p.GetRecordContainer().back().GetTemperature(), before.back().GetTemperature());
+  }
+}
+
 }  // namespace

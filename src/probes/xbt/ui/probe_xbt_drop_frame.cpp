@@ -34,6 +34,13 @@ void CXBTDropColumns::AddMenuItems() {
   QObject::connect(EditThermistorCharacterization, &QAction::triggered, &frame,
                    [this] { drop.EditThermistorCalibration(); });
   menu->addSeparator();
+  TProbeDropFrame* view = &frame;
+  MenuDataInGraphicalDisplay = frame.AddGraphMenu(
+      QStringLiteral("Graphical Display"),
+      {{QStringLiteral("Temperature"), [view] { view->ShowTemperatureGraph(); }},
+       {QStringLiteral("Sound Velocity"), [view] { view->ShowSoundVelocityGraph(); }},
+       {QStringLiteral("Density"), [view] { view->ShowDensityGraph(); }}});
+  MenuGraphicalDisplayDefaultScaling = frame.AddDefaultScalingItem();
   MenuDisplayUncalibratedData = menu->addAction(QStringLiteral("Data: Uncalibrated"));
   MenuDisplayCalibratedData = menu->addAction(QStringLiteral("Data: Calibrated"));
   MenuDisplayBothCalData = menu->addAction(QStringLiteral("Data: Both Calibrated and Uncalibrated"));
@@ -152,11 +159,13 @@ QString CXBTDropColumns::GetCellText(int row, int column) const {
 TXBTProbeDropFrame::TXBTProbeDropFrame(CXBTModelProbeDrop& drop, QWidget* parent)
     : TProbeDropFrame(drop, parent), columns(*this, drop) {
   columns.AddMenuItems();
+  ShowDefaultGraph();
 }
 
 TXBTProbeDropAcquisitionFrame::TXBTProbeDropAcquisitionFrame(CXBTProbeDropAcquisition& acquisition, QWidget* parent)
     : TProbeDropAcquisitionFrame(acquisition, parent), xbtAcquisition(acquisition), columns(*this, acquisition) {
   columns.AddMenuItems();
+  ShowDefaultGraph();
   LabelDepthLabel = LiveLabel(PanelLeft, 13, Qt::black);
   LabelDepth = LiveLabel(PanelLeft, 24, Qt::black);
   LabelTemperatureLabel = LiveLabel(PanelLeft, 13, QColor(0, 0, 128));

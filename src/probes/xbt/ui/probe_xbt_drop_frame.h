@@ -8,6 +8,7 @@ class CXBTModelProbeDrop;
 class CXBTProbeDropAcquisition;
 class CXBTRecord;
 class QAction;
+class QMenu;
 
 // The columns, cells and calibration menus of an XBT drop's table, shared by the stored and the live view.
 // CalibrationMode: 1 uncalibrated data, 2 calibrated data, 3 both.
@@ -30,6 +31,8 @@ class CXBTDropColumns {
   bool IsEnhancedGreyKelp() const;
 
   QAction* EditThermistorCharacterization = nullptr;
+  QMenu* MenuDataInGraphicalDisplay = nullptr;
+  QAction* MenuGraphicalDisplayDefaultScaling = nullptr;
   QAction* MenuDisplayUncalibratedData = nullptr;
   QAction* MenuDisplayCalibratedData = nullptr;
   QAction* MenuDisplayBothCalData = nullptr;
@@ -53,6 +56,8 @@ class TXBTProbeDropFrame : public TProbeDropFrame {
   int GetColumnCount() override { return columns.GetColumnCount(); }
   QString GetColumnHeading(int column) override { return columns.GetColumnHeading(column); }
   QString GetCellText(int row, int column) override { return columns.GetCellText(row, column); }
+  // The graph of the checked "Graphical Display" item.
+  void ShowDefaultGraph() override { ShowCheckedGraph(); }
   CXBTDropColumns& GetColumns() { return columns; }
 
  private:
@@ -69,6 +74,7 @@ class TXBTProbeDropAcquisitionFrame : public TProbeDropAcquisitionFrame {
   QString GetColumnHeading(int column) override { return columns.GetColumnHeading(column); }
   QString GetCellText(int row, int column) override { return columns.GetCellText(row, column); }
   QString GetVerifyingLaunchText(CProbeDropAcquisition& acquisition) override;
+  void ShowDefaultGraph() override { ShowCheckedGraph(); }
   void OnNewData() override;
   void Refresh() override;
   CXBTDropColumns& GetColumns() { return columns; }
