@@ -92,16 +92,20 @@ TEST(MainWindow, DeviceListKeepsTheStoredDefaultOrShowsTheFirst) {
 TEST(MainWindow, DropStartErrorsAreShownAndCancellationIsSilent) {
   MainWindowRun run;
   pelagon_test::CScriptedDialogs dialogs;
+  // Every message shown is compared, so a second message (or one shown for a cancellation) cannot hide
+  // behind the expected last one.
+  const std::string noUnits = "message: " + GetErrorText(VerudUvizez::CNoDataAcquisitionDevicesError());
   run.form.ButtonNewDropWithInfoClick();
-  ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(dialogs.shown[0], "message: " + GetErrorText(VerudUvizez::CNoDataAcquisitionDevicesError()));
+  EXPECT_EQ(dialogs.shown, std::vector<std::string>{noUnits});
   run.application.GetDataAcquisitionDeviceStore()->GetManager().AddElement(std::make_shared<CFakeUnit>("Unit"));
   run.form.ButtonDeviceProbeCfgRefreshClick();
   run.form.ButtonNewDropWithInfoClick();  // units, but no probe configuration to pick
-  ASSERT_EQ(dialogs.shown.size(), 2u);
-  EXPECT_EQ(dialogs.shown[1], "message: Unknown error ");
+  EXPECT_EQ(dialogs.shown, (std::vector<std::string>{noUnits, "message: Unknown error "}));
+  // The operator cancels the drop configuration dialog: nothing more is shown.
+  const int editsBefore = run.environment.edits;
   run.form.ButtonNewDropClick();
-  EXPECT_EQ(dialogs.shown.back(), "message: Unknown error ");
+  EXPECT_EQ(run.environment.edits, editsBefore + 1) << "the cancelled dialog was reached";
+  EXPECT_EQ(dialogs.shown, (std::vector<std::string>{noUnits, "message: Unknown error "}));
 }
 
 TEST(MainWindow, RefusesToCloseWhileADropIsInProgress) {

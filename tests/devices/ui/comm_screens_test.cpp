@@ -196,7 +196,9 @@ TEST(CommSerialScreens, ApplyFrameRunsTheKindsFormThroughTheRegisteredScreens) {
   SetCommScreens(nullptr);
 }
 
-TEST(CommSocketScreens, OctetAndPortKeysStayInRange) {
+// Keys are filtered to digits; a number out of range stays as typed and OK refuses it by a message.
+TEST(CommSocketScreens, OctetAndPortKeysAreDigitsAndOkJudgesTheRange) {
+  RecordingDialogs dialogs;
   CSocketConfigurationTCPIP c;
   TDeviceConfigurationSocketBasicFrame frame(&c);
   frame.FillFromConfiguration();
@@ -204,7 +206,9 @@ TEST(CommSocketScreens, OctetAndPortKeysStayInRange) {
   frame.Edit1->setText("25");
   frame.Edit1->setCursorPosition(2);
   QTest::keyClick(frame.Edit1, '6');
-  EXPECT_EQ(frame.Edit1->text(), "");
+  EXPECT_EQ(frame.Edit1->text(), "256");
+  EXPECT_FALSE(frame.StoreToConfiguration());
+  EXPECT_EQ(dialogs.messages.size(), 1u);
   frame.Edit1->setText("25");
   frame.Edit1->setCursorPosition(2);
   QTest::keyClick(frame.Edit1, '5');

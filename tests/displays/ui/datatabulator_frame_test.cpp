@@ -263,24 +263,6 @@ TEST(TableForms, IntervalsAreRefusedWithTheReason) {
   EXPECT_EQ(levels.GetLevels(), (std::list<double>{10, 20, 30}));
 }
 
-// A picture of the table window for the notes, when asked for.
-TEST(TableFrame, ScreenshotWhenAsked) {
-  const char* path = std::getenv("PELAGON_TABLE_SCREENSHOT");
-  if (!path) GTEST_SKIP() << "PELAGON_TABLE_SCREENSHOT not set";
-  Workspace workspace;
-  CTestDataSetManager manager;
-  CTableDataSet drop("Drop 1");
-  for (int i = 0; i < 12; ++i) AddRecord(drop, i);
-  manager.Add(&drop);
-  CVerudUvizezDisplayFactory factory(&manager);
-  auto display = factory.CreateByTypeId(2003);
-  display->SetName("Tabular Verud Uvizez Data");
-  display->Show();
-  for (int i = 0; i < 20; ++i) QApplication::processEvents();
-  workspace.area.grab().save(QString::fromLocal8Bit(path));
-  display->DestroyWindow();
-}
-
 // The configuration form edits a working copy: the selected column's header, width and unit change there,
 // the table's own configuration only when the copy is handed back.
 TEST(TableForms, ConfigurationEditsAWorkingCopy) {
