@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QCoreApplication>
 #include <QTreeWidget>
 
 #include "app/app_fakes.h"
@@ -87,6 +88,20 @@ TEST(MainWindow, DeviceListKeepsTheStoredDefaultOrShowsTheFirst) {
   run.form.ComboBoxDevices->setCurrentIndex(0);
   run.form.ComboBoxDevicesChange();
   EXPECT_EQ(manager.GetDefaultElementName(), "Alpha");
+}
+
+// A unit added or removed in the navigator reaches the toolbar's list without a press of Refresh.
+TEST(MainWindow, DeviceListFollowsTheUnitsWithoutRefresh) {
+  MainWindowRun run;
+  auto& manager = run.application.GetDataAcquisitionDeviceStore()->GetManager();
+  auto unit = std::make_shared<CFakeUnit>("Alpha");
+  manager.AddElement(unit);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(run.form.ComboBoxDevices->count(), 1);
+  EXPECT_EQ(run.form.ComboBoxDevices->currentText(), "Alpha");
+  manager.RemoveElement("Alpha");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(run.form.ComboBoxDevices->count(), 0);
 }
 
 TEST(MainWindow, DropStartErrorsAreShownAndCancellationIsSilent) {
