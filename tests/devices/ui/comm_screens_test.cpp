@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -95,6 +98,22 @@ TEST(CommSerialScreens, DeluxeFormRoundTripsEveryValue) {
   form.ComboBoxRTSControl->setCurrentIndex(0);
   ASSERT_TRUE(form.StoreToConfiguration());
   EXPECT_TRUE(c.HasNoFlowControl());
+}
+
+// The Xon/Xoff group and its check boxes get the room their texts need, whatever the font.
+TEST(CommSerialScreens, XonXoffGroupIsNotSquashed) {
+  CSerialPortConfigurationDeluxe c;
+  TSerialPortDeluxeConfigurationForm form(&c);
+  form.show();
+  QCoreApplication::processEvents();
+  QGroupBox* group = form.GroupBoxXonXoffConfiguration;
+  EXPECT_GE(group->height(), group->minimumSizeHint().height());
+  EXPECT_GE(group->width(), group->minimumSizeHint().width());
+  const QWidget* const parts[] = {form.CheckBoxXonXoffContinueTX, form.ComboBoxXonCharacter, form.LabelXoffCharacter};
+  for (const QWidget* w : parts) {
+    EXPECT_GE(w->width(), w->minimumSizeHint().width());
+    EXPECT_GE(w->height(), w->minimumSizeHint().height());
+  }
 }
 
 TEST(CommSerialScreens, DefaultsFillTheDeluxeForm) {
