@@ -9,6 +9,8 @@
 #include <functional>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "dataset/artifacts_data_id.h"
 #include "displays/display_test_support.h"
@@ -225,8 +227,9 @@ TEST(TableFrame, ConfigureFromItsMenuNeverDestroysTheWindowUnderTheMenu) {
   display->DestroyWindow();
 }
 
-// The intervals form takes only what the handler accepts and says why otherwise.
-TEST(TableForms, IntervalsAreRefusedWithTheReason) {
+// "Data Selector" shows the basis, its allowed range and unit, and takes only an interval in that range that
+// the handler accepts; each refusal says why and keeps the form open.
+TEST(TableForms, DataSelectorRefusesWithTheReason) {
   pelagon_test::CScriptedDialogs dialogs;
   CVerudUvizezGraphGeneratorFactory graphs;
   CVerudUvizezDataTabulatorFactory tables(graphs);
@@ -235,11 +238,21 @@ TEST(TableForms, IntervalsAreRefusedWithTheReason) {
   auto handler = std::dynamic_pointer_cast<CRowHandlerForSpecificIntervals>(configuration.SetRowHandler(3));
   ASSERT_TRUE(handler);
   TSpecificIntervalsForm form(*handler);
+  EXPECT_EQ(form.windowTitle(), "Data Selector");
+  EXPECT_EQ(form.LabelDataType->text(), "Depth");
+  EXPECT_EQ(form.LabelRange->text(), "0 - 1000");
+  EXPECT_EQ(form.LabelUnits->text(), "meters");
+  EXPECT_EQ(form.EditInterval->text(), "") << "an interval never given is not shown as -1e+07";
   struct Case {
     const char* text;
     const char* message;  // empty: taken
-  } cases[] = {{"0", "greater than 0"}, {"-5", "greater than 0"}, {"abc", "must be a number"},
-               {"0.000001", "more rows than the table can hold"}, {"2,5", ""}};
+  } cases[] = {{"", "The interval field is empty, please enter a value."},
+               {"abc", "The interval field contains an invalid value, please re-enter."},
+               {"-1", "The interval entered is less than the minimum allowed value, please re-enter."},
+               {"1000.5", "The interval entered is greater than the maximum allowed value, please re-enter."},
+               {"0", "greater than 0"},
+               {"0.000001", "more rows than the table can hold"},
+               {"2,5", ""}};
   for (const Case& c : cases) {
     dialogs.shown.clear();
     form.EditInterval->setText(QString::fromLatin1(c.text));
@@ -252,15 +265,53 @@ TEST(TableForms, IntervalsAreRefusedWithTheReason) {
   }
   EXPECT_EQ(handler->GetInterval(), 2.5);
   EXPECT_GT(handler->GetRowCount(), 0);
+}
 
-  CRowHandlerForUserDefinedIntervals levels;
-  TUserDefinedLevelsForm levelsForm(levels);
-  levelsForm.EditLevels->setPlainText(QStringLiteral("30\n10\n\n20\n10"));
-  ASSERT_TRUE(levelsForm.TakeLevels());
-  EXPECT_EQ(levels.GetLevels(), (std::list<double>{10, 20, 30}));
-  levelsForm.EditLevels->setPlainText(QStringLiteral("5\nten"));
-  EXPECT_FALSE(levelsForm.TakeLevels());
-  EXPECT_EQ(levels.GetLevels(), (std::list<double>{10, 20, 30}));
+// Levels are added one at a time, listed in order without repeats, removed or cleared; the handler gets the
+// list on OK only, and a level typed but not added stops OK with a message.
+TEST(TableForms, UserDefinedLevelsAddRemoveClear) {
+  pelagon_test::CScriptedDialogs dialogs;
+  CVerudUvizezGraphGeneratorFactory graphs;
+  CVerudUvizezDataTabulatorFactory tables(graphs);
+  CDataTabulatorConfiguration configuration(&tables);
+  configuration.SetBasisColumn(DataId::Depth);
+  auto handler = std::dynamic_pointer_cast<CRowHandlerForUserDefinedIntervals>(configuration.SetRowHandler(4));
+  ASSERT_TRUE(handler);
+  handler->GetLevels() = {30, 30, 20};
+  TUserDefinedLevelsForm form(*handler);
+  const auto listed = [&form] {
+    QStringList lines;
+    for (int i = 0; i < form.ListBox->count(); ++i) lines << form.ListBox->item(i)->text();
+    return lines.join(QLatin1Char(' '));
+  };
+  EXPECT_EQ(listed(), "20 30") << "repeats go when the dialog opens";
+  EXPECT_EQ(form.LabelRange->text(), "0 - 1000");
+  for (const char* level : {"10", "5", "7.5"}) {
+    form.EditEntry->setText(QString::fromLatin1(level));
+    EXPECT_TRUE(form.ButtonAddClick()) << level;
+    EXPECT_EQ(form.EditEntry->text(), "");
+  }
+  EXPECT_EQ(listed(), "5 7.5 10 20 30");
+  form.EditEntry->setText(QStringLiteral("5"));
+  EXPECT_FALSE(form.ButtonAddClick());
+  EXPECT_EQ(form.EditEntry->text(), "5") << "a level already listed changes nothing";
+  form.EditEntry->setText(QStringLiteral("2000"));
+  EXPECT_FALSE(form.ButtonAddClick());
+  EXPECT_EQ(dialogs.shown,
+            std::vector<std::string>{
+                "message: The interval entered is greater than the maximum allowed value, please re-enter."});
+  form.ListBox->setCurrentRow(1);
+  form.ButtonRemoveClick();
+  EXPECT_EQ(listed(), "5 10 20 30");
+  EXPECT_EQ(handler->GetLevels(), (std::list<double>{30, 30, 20})) << "nothing reaches the handler before OK";
+  EXPECT_FALSE(form.TakeLevels()) << "2000 is still typed";
+  form.EditEntry->clear();
+  ASSERT_TRUE(form.TakeLevels());
+  EXPECT_EQ(handler->GetLevels(), (std::list<double>{5, 10, 20, 30}));
+  form.ButtonClearClick();
+  EXPECT_EQ(form.ListBox->count(), 0);
+  ASSERT_TRUE(form.TakeLevels());
+  EXPECT_TRUE(handler->GetLevels().empty());
 }
 
 // The configuration form edits a working copy: the selected column's header, width and unit change there,
