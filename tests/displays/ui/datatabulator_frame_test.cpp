@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QImage>
 #include <QMdiArea>
@@ -25,6 +27,12 @@
 #include "framework/ui/system_element_form.h"
 
 namespace {
+
+// When PELAGON_SCREENSHOT_DIR is set (by hand), the widget is saved there as a picture for the notes.
+void SaveScreenshot(QWidget& widget, const char* name) {
+  if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR"))
+    widget.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name) + ".png");
+}
 
 namespace DataId = VerudUvizez::DataId;
 
@@ -262,6 +270,10 @@ TEST(TableForms, DataSelectorRefusesWithTheReason) {
       ASSERT_EQ(dialogs.shown.size(), 1u) << c.text;
       EXPECT_NE(dialogs.shown[0].find(c.message), std::string::npos) << dialogs.shown[0];
     }
+    if (std::string(c.text) == "1000.5") {
+      form.show();
+      SaveScreenshot(form, "tabulator_data_selector_refused");
+    }
   }
   EXPECT_EQ(handler->GetInterval(), 2.5);
   EXPECT_GT(handler->GetRowCount(), 0);
@@ -304,6 +316,8 @@ TEST(TableForms, UserDefinedLevelsAddRemoveClear) {
   form.ButtonRemoveClick();
   EXPECT_EQ(listed(), "5 10 20 30");
   EXPECT_EQ(handler->GetLevels(), (std::list<double>{30, 30, 20})) << "nothing reaches the handler before OK";
+  form.show();
+  SaveScreenshot(form, "tabulator_user_defined_levels");
   EXPECT_FALSE(form.TakeLevels()) << "2000 is still typed";
   form.EditEntry->clear();
   ASSERT_TRUE(form.TakeLevels());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +26,12 @@
 #include "location/ui/location_frame.h"
 
 namespace {
+
+// When PELAGON_SCREENSHOT_DIR is set (by hand), the widget is saved there as a picture for the notes.
+void SaveScreenshot(QWidget& widget, const char* name) {
+  if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR"))
+    widget.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name) + ".png");
+}
 
 // Runs the messages the frames post to themselves, and those that their handling posts in turn.
 void Settle() {
@@ -383,6 +391,7 @@ TEST(LocationScreens, OkRefusesTypedValuesOutOfRange) {
       Settle();
       dialog->OkButton()->click();
       openAfterOk = dialog->isVisible();
+      if (std::string(c.name) == "latitude 95.5") SaveScreenshot(*dialog, "location_latitude_refused");
     });
     EXPECT_FALSE(location.EditInDialog());
     EXPECT_TRUE(openAfterOk);
