@@ -278,10 +278,6 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
   layout->addWidget(new QLabel(QStringLiteral("Available Data:"), this), 1, 0);
   layout->addWidget(new QLabel(QStringLiteral("Data Columns:"), this), 1, 2);
   ListAvailable = new QListWidget(this);
-  for (auto it = copy.GetDataArtifacts().Begin(); it != copy.GetDataArtifacts().End(); ++it) {
-    auto* item = new QListWidgetItem(ToQString((*it)->GetName()), ListAvailable);
-    item->setData(Qt::UserRole, (*it)->GetDataId());
-  }
   layout->addWidget(ListAvailable, 2, 0, 4, 1);
   ButtonAdd = new QPushButton(QStringLiteral("Add >>"), this);
   ButtonRemove = new QPushButton(QStringLiteral("<< Remove"), this);
@@ -423,6 +419,20 @@ void TDataTabulatorConfigurationForm::FillColumns() {
     auto* item = new QListWidgetItem(ToQString(column.GetDataName()), ListColumns);
     item->setData(Qt::UserRole, column.GetDataId());
   }
+  FillAvailableData();
+}
+
+// Only what is not a column yet: an element added leaves the list, a removed one comes back in its offered
+// place; the selection keeps its row (the last row when that is past the end).
+void TDataTabulatorConfigurationForm::FillAvailableData() {
+  const int row = ListAvailable->currentRow();
+  ListAvailable->clear();
+  for (auto it = copy.GetDataArtifacts().Begin(); it != copy.GetDataArtifacts().End(); ++it) {
+    if (copy.HasDataColumn((*it)->GetDataId())) continue;
+    auto* item = new QListWidgetItem(ToQString((*it)->GetName()), ListAvailable);
+    item->setData(Qt::UserRole, (*it)->GetDataId());
+  }
+  if (ListAvailable->count() > 0) ListAvailable->setCurrentRow(std::clamp(row, 0, ListAvailable->count() - 1));
 }
 
 void TDataTabulatorConfigurationForm::SelectorChanged() {

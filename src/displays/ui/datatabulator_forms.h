@@ -75,6 +75,7 @@ class TDataTabulatorConfigurationForm : public QDialog {
                                            QWidget* parent = nullptr);
   CDataTabulatorConfiguration& WorkingCopy() { return copy; }
   void FillColumns();
+  void FillAvailableData();
 
   QComboBox* ComboBasis;
   QListWidget* ListAvailable;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include <QApplication>
+#include <algorithm>
 #include <QImage>
 #include <QMdiArea>
 #include <QPointer>
@@ -102,6 +103,8 @@ TEST(TableFrame, DefaultDisplaysOpenForASmallDrop) {
       EXPECT_EQ(table->HeaderText(2), QString::fromUtf8("Temperature [°C]"));
       EXPECT_EQ(table->CellText(2, 4), QStringLiteral("17.5"));
       EXPECT_EQ(table->CellText(3, 0), QStringLiteral("//")) << "a column the drop lacks";
+      EXPECT_EQ(table->LabelTitle->text(), QStringLiteral("Data Tabulator"));
+      EXPECT_EQ(table->LabelDirections->text(), QStringLiteral("Click the right mouse button to access options"));
     } else {
       EXPECT_TRUE(dynamic_cast<TGraphGeneratorFrame*>(container->GetDisplayFrame())) << name;
     }
@@ -357,4 +360,27 @@ TEST(TableForms, ConfigurationEditsAWorkingCopy) {
   EXPECT_EQ(copy.GetDataColumnWidth(DataId::Temperature), 2);
   original = copy;
   EXPECT_EQ(original.GetDataColumnHeader(DataId::Temperature), "T");
+  // "Available Data" offers only what is not a column yet.
+  const auto available = [&form] {
+    std::vector<int> ids;
+    for (int i = 0; i < form.ListAvailable->count(); ++i) ids.push_back(form.ListAvailable->item(i)->data(Qt::UserRole).toInt());
+    return ids;
+  };
+  const auto offers = [&](int id) {
+    const std::vector<int> ids = available();
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+  };
+  EXPECT_FALSE(offers(DataId::Temperature));
+  const std::size_t before = available().size();
+  ASSERT_GT(before, 0u);
+  const int firstOffered = available().front();
+  form.ListAvailable->setCurrentRow(0);
+  form.ButtonAdd->click();
+  EXPECT_FALSE(offers(firstOffered));
+  EXPECT_EQ(available().size(), before - 1);
+  EXPECT_TRUE(copy.HasDataColumn(firstOffered));
+  for (int r = 0; r < form.ListColumns->count(); ++r)
+    if (form.ListColumns->item(r)->data(Qt::UserRole).toInt() == firstOffered) form.ListColumns->setCurrentRow(r);
+  form.ButtonRemove->click();
+  EXPECT_TRUE(offers(firstOffered));
 }
