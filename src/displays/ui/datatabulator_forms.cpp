@@ -42,12 +42,6 @@ QHBoxLayout* Buttons(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel) {
   return row;
 }
 
-std::string UnitText(const CDataArtifacts* basis, const std::shared_ptr<CDataConversion>& conversion) {
-  std::string text = basis ? basis->GetName() : std::string();
-  if (conversion) text += " [" + conversion->GetLabel() + "]";
-  return text;
-}
-
 }  // namespace
 
 bool ParseOperatorNumber(const QString& text, double& value) {
