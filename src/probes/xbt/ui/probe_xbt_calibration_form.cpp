@@ -71,13 +71,18 @@ bool TXBTProbeCalibrationForm::StoreTypedValues() {
     if (!v) return RefuseTypedField(edit, std::string(kFields[field]) + " must be a number.");
     values[field] = *v;
   }
-  using Setter = bool (CXBTProbeConfiguration::*)(double);
-  static const Setter kSetters[] = {
-      &CXBTProbeConfiguration::SetTemperatureCalibrationA, &CXBTProbeConfiguration::SetTemperatureCalibrationB,
-      &CXBTProbeConfiguration::SetTemperatureCalibrationC, &CXBTProbeConfiguration::SetResistanceCalibrationA,
-      &CXBTProbeConfiguration::SetResistanceCalibrationB, &CXBTProbeConfiguration::SetResistanceCalibrationC};
-  for (int field = 0; field < 6; ++field)
-    if (typed[field]) (configuration.*kSetters[field])(values[field]);
+  for (int field = 0; field < 6; ++field) {
+    if (!typed[field]) continue;
+    const double v = values[field];
+    switch (field) {
+      case 0: configuration.SetTemperatureCalibrationA(v); break;
+      case 1: configuration.SetTemperatureCalibrationB(v); break;
+      case 2: configuration.SetTemperatureCalibrationC(v); break;
+      case 3: configuration.SetResistanceCalibrationA(v); break;
+      case 4: configuration.SetResistanceCalibrationB(v); break;
+      default: configuration.SetResistanceCalibrationC(v); break;
+    }
+  }
   return true;
 }
 
