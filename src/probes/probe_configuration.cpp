@@ -20,7 +20,19 @@ std::string CProbeConfiguration::GetFallRateEquationText() {
 }
 
 bool CProbeConfiguration::SetCustomFallRateCoefficients(double a, double b, double c) {
-  return SetCustomCoefficientA(a) && SetCustomCoefficientB(b) && SetCustomCoefficientC(c);
+  const bool wasStandard = UsesStandardFallRate();
+  double oldA = 0, oldB = 0, oldC = 0;
+  GetFallRateCoefficients(oldA, oldB, oldC);
+  if (SetCustomCoefficientA(a) && SetCustomCoefficientB(b) && SetCustomCoefficientC(c)) return true;
+  // A refused value leaves the equation as it was, never one built of old and new coefficients.
+  if (wasStandard) {
+    UseStandardFallRate();
+  } else {
+    SetCustomCoefficientA(oldA);
+    SetCustomCoefficientB(oldB);
+    SetCustomCoefficientC(oldC);
+  }
+  return false;
 }
 
 void CProbeConfiguration::GetFallRateCoefficients(double& a, double& b, double& c) {

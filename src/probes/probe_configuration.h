@@ -67,7 +67,7 @@ class CProbeConfiguration : public CSystemElement {
   virtual bool UsesIGOSSFallRate() = 0;
   virtual void UseStandardFallRate() = 0;
   virtual void UseIGOSSFallRate() = 0;
-  // A, then B, then C; false at the first refusal, the ones already set staying set.
+  // All three or none: a refused value leaves the coefficients in use as they were (false).
   virtual bool SetCustomFallRateCoefficients(double a, double b, double c);
   virtual bool SetCustomCoefficientA(double a) = 0;
   virtual bool SetCustomCoefficientB(double b) = 0;

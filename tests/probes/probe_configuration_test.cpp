@@ -57,16 +57,33 @@ TEST(ProbeConfiguration, FallRateEquationText) {
   EXPECT_EQ(standard.GetFallRateEquationText(), "0 + 6.691\xB7t - 0.00225\xB7t\xB2");
 }
 
-TEST(ProbeConfiguration, CoefficientsStopAtTheFirstRefusal) {
+// A refused coefficient leaves the equation in use as it was: never half old, half new.
+TEST(ProbeConfiguration, RefusedCoefficientsChangeNothing) {
+  struct Case {
+    const char* name;
+    double a, b, c;
+  };
+  const Case refused[] = {{"C refused", 1.0, 7.0, 500.0}, {"B refused", 1.0, -200.0, 0.0}, {"A refused", -200.0, 8.0, 0.0}};
+  for (const Case& k : refused) {
+    SCOPED_TRACE(k.name);
+    CTestProbeConfiguration standard(T4());
+    EXPECT_FALSE(standard.SetCustomFallRateCoefficients(k.a, k.b, k.c));
+    EXPECT_TRUE(standard.UsesStandardFallRate());
+    double a = 0, b = 0, c = 0;
+    standard.GetFallRateCoefficients(a, b, c);
+    EXPECT_EQ(a, CTestProbeConfiguration::kStandard[0]);
+    EXPECT_EQ(b, CTestProbeConfiguration::kStandard[1]);
+    EXPECT_EQ(c, CTestProbeConfiguration::kStandard[2]);
+
+    CTestProbeConfiguration custom(T4());
+    ASSERT_TRUE(custom.SetCustomFallRateCoefficients(0.5, 6.0, -0.002));
+    EXPECT_FALSE(custom.SetCustomFallRateCoefficients(k.a, k.b, k.c));
+    custom.GetFallRateCoefficients(a, b, c);
+    EXPECT_EQ(a, 0.5);
+    EXPECT_EQ(b, 6.0);
+    EXPECT_EQ(c, -0.002);
+  }
   CTestProbeConfiguration configuration(T4());
-  EXPECT_FALSE(configuration.SetCustomFallRateCoefficients(1.0, 7.0, 500.0));
-  double a = 0, b = 0, c = 0;
-  configuration.GetFallRateCoefficients(a, b, c);
-  EXPECT_EQ(a, 1.0);
-  EXPECT_EQ(b, 7.0);
-  EXPECT_EQ(c, CTestProbeConfiguration::kStandard[2]);
-  EXPECT_FALSE(configuration.SetCustomFallRateCoefficients(-200.0, 8.0, 0.0));
-  EXPECT_EQ(configuration.GetFallRateCoefficientB(), 7.0);  // nothing after a refused A
   EXPECT_TRUE(configuration.SetCustomFallRateCoefficients(0.0, 6.472, -0.00216));
   EXPECT_TRUE(configuration.UsesIGOSSFallRate());
 }

@@ -1,5 +1,8 @@
 #include "app/ui/veruduvizez_mainform.h"
 
+#include <QAbstractItemModel>
+#include <QMetaObject>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -162,9 +165,29 @@ void TVerudUvizezMainForm::AttachApplication(CVerudUvizezApplication* app, CSyst
   navigator->AddRoot(application);
   application->RefreshNavigator();
   TreeView->expandAll();
+  // The toolbar's lists follow the navigator: a unit or probe configuration added, removed or renamed there
+  // is in the lists without a press of Refresh.
+  QAbstractItemModel* model = TreeView->model();
+  connect(model, &QAbstractItemModel::rowsInserted, this, [this] { ScheduleListReload(); });
+  connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { ScheduleListReload(); });
+  connect(model, &QAbstractItemModel::dataChanged, this, [this] { ScheduleListReload(); });
+  connect(model, &QAbstractItemModel::modelReset, this, [this] { ScheduleListReload(); });
   if (!application->IsDropSiteEnabled()) EditDropSite->hide();
   LoadProbeConfigurationList();
   LoadDeviceList();
+}
+
+void TVerudUvizezMainForm::ScheduleListReload() {
+  if (listReloadPending) return;
+  listReloadPending = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        listReloadPending = false;
+        LoadProbeConfigurationList();
+        LoadDeviceList();
+      },
+      Qt::QueuedConnection);
 }
 
 void TVerudUvizezMainForm::LoadProbeConfigurationList() {

@@ -72,6 +72,8 @@ class TVerudUvizezMainForm : public QMainWindow {
   void BuildMenus();
   void LoadProbeConfigurationList();
   void LoadDeviceList();
+  // Reloads both toolbar lists once the current change of the navigator is over (coalesced).
+  void ScheduleListReload();
   static void FillComboBox(const std::list<std::string>& names, const std::string& selected, QComboBox* box);
   void StartNewDrop();
   template <class Start>
@@ -81,6 +83,7 @@ class TVerudUvizezMainForm : public QMainWindow {
   CVerudUvizezApplication* application = nullptr;
   QWidget* TreeHolder = nullptr;
   QMdiArea* MDIClient = nullptr;
+  bool listReloadPending = false;
 };
 
 // The text shown when the window refuses to close.

@@ -1,5 +1,7 @@
 #include "devices/ui/comm_serial_screens.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
@@ -265,6 +267,11 @@ TSerialPortDeluxeConfigurationForm::TSerialPortDeluxeConfigurationForm(CSerialPo
           &TSerialPortDeluxeConfigurationForm::RadioButtonFlowControlXonXoffClick);
   RadioButtonFlowControlNone->setChecked(true);
   RadioButtonFlowControlNoneClick();
+  // The designed 320 x 490 pixels squash the Xon/Xoff group (and cut its long check box) with a font wider
+  // than the one it was drawn for: the dialog takes at least what its layout needs.
+  outer->activate();
+  const QSize needed = outer->totalMinimumSize().expandedTo(outer->sizeHint());
+  setFixedSize(std::max(320, needed.width()), std::max(490, needed.height()));
 }
 
 void TSerialPortDeluxeConfigurationForm::EnableRTSCTSControls(bool enable) {

@@ -57,7 +57,9 @@ TDeviceConfigurationSocketBasicFrame::TDeviceConfigurationSocketBasicFrame(CSock
     edit->setMaxLength(3);
     *octets[i] = edit;
     addressRow->addWidget(edit);
-    new CNumericKeyFilter(edit, false, false, 0, 255);
+    // Digits only while typing; the range is judged on OK (CheckEntries), so "256" is refused by a
+    // message instead of being emptied under the operator's fingers.
+    new CNumericKeyFilter(edit, false, false);
     if (i < 3) {
       auto* dot = Label(".", this, false);
       addressRow->addWidget(dot);
@@ -71,7 +73,7 @@ TDeviceConfigurationSocketBasicFrame::TDeviceConfigurationSocketBasicFrame(CSock
   portRow->addWidget(portLabel);
   EditPort = new QLineEdit(this);
   portRow->addWidget(EditPort);
-  new CNumericKeyFilter(EditPort, false, false, 0, 65535);
+  new CNumericKeyFilter(EditPort, false, false);
 }
 
 bool TDeviceConfigurationSocketBasicFrame::eventFilter(QObject* watched, QEvent* event) {

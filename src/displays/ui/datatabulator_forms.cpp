@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -41,12 +42,6 @@ QHBoxLayout* Buttons(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel) {
   return row;
 }
 
-std::string UnitText(const CDataArtifacts* basis, const std::shared_ptr<CDataConversion>& conversion) {
-  std::string text = basis ? basis->GetName() : std::string();
-  if (conversion) text += " [" + conversion->GetLabel() + "]";
-  return text;
-}
-
 }  // namespace
 
 bool ParseOperatorNumber(const QString& text, double& value) {
@@ -57,18 +52,94 @@ bool ParseOperatorNumber(const QString& text, double& value) {
   return ok && std::isfinite(value);
 }
 
+// ---- the two handler dialogs
+
+namespace {
+
+constexpr const char* kEmptyText = "The interval field is empty, please enter a value.";
+constexpr const char* kInvalidText = "The interval field contains an invalid value, please re-enter.";
+constexpr const char* kBelowText = "The interval entered is less than the minimum allowed value, please re-enter.";
+constexpr const char* kAboveText = "The interval entered is greater than the maximum allowed value, please re-enter.";
+
+QLabel* BoldLabel(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  QFont font = label->font();
+  font.setBold(true);
+  label->setFont(font);
+  return label;
+}
+
+// The allowed range in the base unit: the basis element's default range, never below 0.
+void AllowedRange(const CDataArtifacts& basis, double& minimum, double& maximum) {
+  minimum = std::max(0.0, basis.DefaultMinimum());
+  maximum = basis.DefaultMaximum();
+}
+
+// "Type of data:", "Range:" and "Units:" with their values, filled from the handler's basis.
+QGridLayout* BasisLabels(QWidget* parent, const CDataArtifacts* basis, const std::shared_ptr<CDataConversion>& conversion,
+                         QLabel*& type, QLabel*& range, QLabel*& units) {
+  auto* grid = new QGridLayout;
+  type = new QLabel(parent);
+  range = new QLabel(parent);
+  units = new QLabel(parent);
+  grid->addWidget(BoldLabel(QStringLiteral("Type of data:"), parent), 0, 0);
+  grid->addWidget(type, 0, 1);
+  grid->addWidget(BoldLabel(QStringLiteral("Range:"), parent), 1, 0);
+  grid->addWidget(range, 1, 1);
+  grid->addWidget(BoldLabel(QStringLiteral("Units:"), parent), 2, 0);
+  grid->addWidget(units, 2, 1);
+  grid->setColumnStretch(1, 1);
+  if (basis) {
+    type->setText(ToQString(basis->GetName()));
+    if (conversion) {
+      double minimum = 0, maximum = 0;
+      AllowedRange(*basis, minimum, maximum);
+      range->setText(NumberText(conversion->ConvertFromBase(minimum)) + QStringLiteral(" - ") +
+                     NumberText(conversion->ConvertFromBase(maximum)));
+    }
+  }
+  if (conversion) units->setText(ToQString(conversion->GetName()));
+  return grid;
+}
+
+// Reads an interval or level typed in the shown unit and gives it in the base unit, checked against the
+// allowed range. A refusal says why (nothing without a basis, where no range exists) and focuses the edit.
+bool ReadBasisValue(QLineEdit* edit, const CDataArtifacts* basis, const std::shared_ptr<CDataConversion>& conversion,
+                    double& base) {
+  const auto refuse = [edit](const char* text) {
+    if (text) ::ShowMessage(text);
+    edit->setFocus();
+    edit->selectAll();
+    return false;
+  };
+  if (edit->text().trimmed().isEmpty()) return refuse(kEmptyText);
+  double value = 0;
+  if (!ParseOperatorNumber(edit->text(), value)) return refuse(kInvalidText);
+  base = ToBase(conversion, value);
+  if (!basis) return refuse(nullptr);
+  double minimum = 0, maximum = 0;
+  AllowedRange(*basis, minimum, maximum);
+  if (base < minimum) return refuse(kBelowText);
+  if (base > maximum) return refuse(kAboveText);
+  return true;
+}
+
+}  // namespace
+
 // ---- Specific Intervals
 
 TSpecificIntervalsForm::TSpecificIntervalsForm(CRowHandlerForSpecificIntervals& handler, QWidget* parent)
     : QDialog(parent), handler(handler) {
-  setWindowTitle(QStringLiteral("Specific Intervals"));
+  setWindowTitle(QStringLiteral("Data Selector"));
   auto* layout = new QVBoxLayout(this);
-  LabelInterval = new QLabel(
-      ToQString("Interval of " + UnitText(handler.GetBasisArtifacts(), handler.GetBasisConversion()) + ":"), this);
+  layout->addWidget(BoldLabel(QStringLiteral("Enter the desired interval"), this));
+  layout->addLayout(BasisLabels(this, handler.GetBasisArtifacts(), handler.GetBasisConversion(), LabelDataType,
+                                LabelRange, LabelUnits));
   EditInterval = new QLineEdit(this);
+  // An interval never given (the invalid value) is shown as nothing rather than as -1e+07.
   const double interval = handler.GetInterval();
-  if (interval > 0) EditInterval->setText(NumberText(FromBase(handler.GetBasisConversion(), interval)));
-  layout->addWidget(LabelInterval);
+  if (interval > 0 && handler.GetBasisConversion())
+    EditInterval->setText(NumberText(FromBase(handler.GetBasisConversion(), interval)));
   layout->addWidget(EditInterval);
   layout->addLayout(Buttons(this, ButtonOK, ButtonCancel));
   connect(ButtonOK, &QPushButton::clicked, this, [this] {
@@ -77,15 +148,13 @@ TSpecificIntervalsForm::TSpecificIntervalsForm(CRowHandlerForSpecificIntervals& 
 }
 
 bool TSpecificIntervalsForm::TakeInterval() {
-  double value = 0;
-  if (!ParseOperatorNumber(EditInterval->text(), value)) {
-    ::ShowMessage("The interval must be a number.");
-    return false;
-  }
-  const double base = ToBase(handler.GetBasisConversion(), value);
+  double base = 0;
+  if (!ReadBasisValue(EditInterval, handler.GetBasisArtifacts(), handler.GetBasisConversion(), base)) return false;
+  // The handler refuses more: no interval of 0, and none that would make more rows than a table holds.
   const std::string reason = handler.WhyRefused(base);
   if (!reason.empty()) {
     ::ShowMessage(reason);
+    EditInterval->setFocus();
     return false;
   }
   handler.SetInterval(base);
@@ -100,36 +169,83 @@ bool ShowIntervalsForm(CRowHandlerForSpecificIntervals& handler) {
 // ---- User Defined Levels
 
 TUserDefinedLevelsForm::TUserDefinedLevelsForm(CRowHandlerForUserDefinedIntervals& handler, QWidget* parent)
-    : QDialog(parent), handler(handler) {
+    : QDialog(parent), handler(handler), levels(handler.GetLevels().begin(), handler.GetLevels().end()) {
   setWindowTitle(QStringLiteral("User Defined Levels"));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(
-      ToQString("Levels of " + UnitText(handler.GetBasisArtifacts(), handler.GetBasisConversion()) + ", one a line:"),
-      this));
-  EditLevels = new QPlainTextEdit(this);
-  QStringList lines;
-  for (double level : handler.GetLevels()) lines << NumberText(FromBase(handler.GetBasisConversion(), level));
-  EditLevels->setPlainText(lines.join(QLatin1Char('\n')));
-  layout->addWidget(EditLevels);
+  layout->addWidget(BoldLabel(QStringLiteral("Enter the desired interval"), this));
+  layout->addLayout(BasisLabels(this, handler.GetBasisArtifacts(), handler.GetBasisConversion(), LabelDataType,
+                                LabelRange, LabelUnits));
+  auto* entryRow = new QHBoxLayout;
+  EditEntry = new QLineEdit(this);
+  ButtonAdd = new QPushButton(QStringLiteral("Add"), this);
+  entryRow->addWidget(EditEntry, 1);
+  entryRow->addWidget(ButtonAdd);
+  layout->addLayout(entryRow);
+  auto* listRow = new QHBoxLayout;
+  ListBox = new QListWidget(this);
+  ListBox->setMinimumSize(189, 100);
+  auto* listButtons = new QVBoxLayout;
+  ButtonRemove = new QPushButton(QStringLiteral("Remove"), this);
+  ButtonClear = new QPushButton(QStringLiteral("Clear"), this);
+  listButtons->addWidget(ButtonRemove);
+  listButtons->addWidget(ButtonClear);
+  listButtons->addStretch();
+  listRow->addWidget(ListBox, 1);
+  listRow->addLayout(listButtons);
+  layout->addLayout(listRow);
   layout->addLayout(Buttons(this, ButtonOK, ButtonCancel));
+  // Enter in the entry adds the level; OK is not the default here.
+  ButtonOK->setDefault(false);
+  ButtonOK->setAutoDefault(false);
+  ButtonAdd->setDefault(true);
+  connect(ButtonAdd, &QPushButton::clicked, this, [this] { ButtonAddClick(); });
+  connect(ButtonRemove, &QPushButton::clicked, this, [this] { ButtonRemoveClick(); });
+  connect(ButtonClear, &QPushButton::clicked, this, [this] { ButtonClearClick(); });
   connect(ButtonOK, &QPushButton::clicked, this, [this] {
     if (TakeLevels()) accept();
   });
+  RefreshLevelList();
+}
+
+void TUserDefinedLevelsForm::RefreshLevelList() {
+  std::sort(levels.begin(), levels.end());
+  levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+  ListBox->clear();
+  for (double level : levels) ListBox->addItem(NumberText(FromBase(handler.GetBasisConversion(), level)));
+}
+
+bool TUserDefinedLevelsForm::ButtonAddClick() {
+  double base = 0;
+  if (!ReadBasisValue(EditEntry, handler.GetBasisArtifacts(), handler.GetBasisConversion(), base)) return false;
+  if (std::find(levels.begin(), levels.end(), base) != levels.end()) return false;  // already listed
+  levels.push_back(base);
+  RefreshLevelList();
+  EditEntry->clear();
+  EditEntry->setFocus();
+  return true;
+}
+
+void TUserDefinedLevelsForm::ButtonRemoveClick() {
+  const int row = ListBox->currentRow();
+  if (row < 0 || row >= static_cast<int>(levels.size())) return;
+  levels.erase(levels.begin() + row);
+  RefreshLevelList();
+}
+
+void TUserDefinedLevelsForm::ButtonClearClick() {
+  levels.clear();
+  ListBox->clear();
 }
 
 bool TUserDefinedLevelsForm::TakeLevels() {
-  std::list<double> levels;
-  const QStringList lines = EditLevels->toPlainText().split(QLatin1Char('\n'));
-  for (const QString& line : lines) {
-    if (line.trimmed().isEmpty()) continue;
-    double value = 0;
-    if (!ParseOperatorNumber(line, value)) {
-      ::ShowMessage("\"" + ToAnsiString(line.trimmed()) + "\" is not a level.");
-      return false;
-    }
-    levels.push_back(ToBase(handler.GetBasisConversion(), value));
+  // A level typed but not added would be lost without a word: the operator adds or clears it first.
+  if (!EditEntry->text().trimmed().isEmpty()) {
+    ::ShowMessage("The level \"" + ToAnsiString(EditEntry->text().trimmed()) +
+                  "\" has not been added: press Add to add it, or clear the field.");
+    EditEntry->setFocus();
+    return false;
   }
-  handler.GetLevels() = levels;
+  handler.GetLevels().assign(levels.begin(), levels.end());
   handler.NormaliseLevels();
   return true;
 }
@@ -156,10 +272,6 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
   layout->addWidget(new QLabel(QStringLiteral("Available Data:"), this), 1, 0);
   layout->addWidget(new QLabel(QStringLiteral("Data Columns:"), this), 1, 2);
   ListAvailable = new QListWidget(this);
-  for (auto it = copy.GetDataArtifacts().Begin(); it != copy.GetDataArtifacts().End(); ++it) {
-    auto* item = new QListWidgetItem(ToQString((*it)->GetName()), ListAvailable);
-    item->setData(Qt::UserRole, (*it)->GetDataId());
-  }
   layout->addWidget(ListAvailable, 2, 0, 4, 1);
   ButtonAdd = new QPushButton(QStringLiteral("Add >>"), this);
   ButtonRemove = new QPushButton(QStringLiteral("<< Remove"), this);
@@ -301,6 +413,20 @@ void TDataTabulatorConfigurationForm::FillColumns() {
     auto* item = new QListWidgetItem(ToQString(column.GetDataName()), ListColumns);
     item->setData(Qt::UserRole, column.GetDataId());
   }
+  FillAvailableData();
+}
+
+// Only what is not a column yet: an element added leaves the list, a removed one comes back in its offered
+// place; the selection keeps its row (the last row when that is past the end).
+void TDataTabulatorConfigurationForm::FillAvailableData() {
+  const int row = ListAvailable->currentRow();
+  ListAvailable->clear();
+  for (auto it = copy.GetDataArtifacts().Begin(); it != copy.GetDataArtifacts().End(); ++it) {
+    if (copy.HasDataColumn((*it)->GetDataId())) continue;
+    auto* item = new QListWidgetItem(ToQString((*it)->GetName()), ListAvailable);
+    item->setData(Qt::UserRole, (*it)->GetDataId());
+  }
+  if (ListAvailable->count() > 0) ListAvailable->setCurrentRow(std::clamp(row, 0, ListAvailable->count() - 1));
 }
 
 void TDataTabulatorConfigurationForm::SelectorChanged() {

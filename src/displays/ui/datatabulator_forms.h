@@ -7,11 +7,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <vector>
 
 #include "displays/tables/datatabulator_configuration.h"
 
-// The interval of Specific Intervals, in the basis column's unit. OK takes only an interval the handler
-// accepts; any other answer stays in the form with a message that says why.
+// "Data Selector": the interval of Specific Intervals, in the basis column's unit, with the type of data, the
+// allowed range and the unit shown. OK takes only an interval in range that the handler accepts; any other
+// answer stays in the form with a message that says why.
 class TSpecificIntervalsForm : public QDialog {
   Q_OBJECT
 
@@ -20,7 +22,9 @@ class TSpecificIntervalsForm : public QDialog {
   // Checks the edit; true (handler changed) when the interval was taken.
   bool TakeInterval();
 
-  QLabel* LabelInterval;
+  QLabel* LabelDataType;
+  QLabel* LabelRange;
+  QLabel* LabelUnits;
   QLineEdit* EditInterval;
   QPushButton* ButtonOK;
   QPushButton* ButtonCancel;
@@ -29,20 +33,36 @@ class TSpecificIntervalsForm : public QDialog {
   CRowHandlerForSpecificIntervals& handler;
 };
 
-// The levels of User Defined Levels, one per line, in the basis column's unit.
+// "User Defined Levels": levels added one at a time (Add, or Enter in the entry), listed in ascending order
+// in the basis column's unit, removed or cleared; the handler gets the list on OK only.
 class TUserDefinedLevelsForm : public QDialog {
   Q_OBJECT
 
  public:
   explicit TUserDefinedLevelsForm(CRowHandlerForUserDefinedIntervals& handler, QWidget* parent = nullptr);
+  // The entry, checked like an interval, joins the list; false (with the reason, if any) when it did not.
+  bool ButtonAddClick();
+  void ButtonRemoveClick();
+  void ButtonClearClick();
+  // Hands the list to the handler; false while the entry still holds a level not added.
   bool TakeLevels();
 
-  QPlainTextEdit* EditLevels;
+  QLabel* LabelDataType;
+  QLabel* LabelRange;
+  QLabel* LabelUnits;
+  QLineEdit* EditEntry;
+  QPushButton* ButtonAdd;
+  QListWidget* ListBox;
+  QPushButton* ButtonRemove;
+  QPushButton* ButtonClear;
   QPushButton* ButtonOK;
   QPushButton* ButtonCancel;
 
  private:
+  void RefreshLevelList();
+
   CRowHandlerForUserDefinedIntervals& handler;
+  std::vector<double> levels;  // base unit, ascending, no repeats once refreshed
 };
 
 // The table's configuration on a working copy: basis column, data columns and their order, the data
@@ -55,6 +75,7 @@ class TDataTabulatorConfigurationForm : public QDialog {
                                            QWidget* parent = nullptr);
   CDataTabulatorConfiguration& WorkingCopy() { return copy; }
   void FillColumns();
+  void FillAvailableData();
 
   QComboBox* ComboBasis;
   QListWidget* ListAvailable;

@@ -1,5 +1,9 @@
 #include "displays/ui/datatabulator_frame.h"
 
+#include <QFont>
+
+#include <QPalette>
+
 #include <QApplication>
 #include <QColor>
 #include <QContextMenuEvent>
@@ -49,6 +53,24 @@ TDataTabulatorFrame::TDataTabulatorFrame(CDataTabulatorDisplay* display, CDataSe
     : TDisplayFrame(parent), mDisplay(display), mDataSetManager(manager) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  // The title and the hint line tell a newcomer where the table's options are (the right mouse button).
+  LabelTitle = new QLabel(QStringLiteral("Data Tabulator"), this);
+  LabelDirections = new QLabel(QStringLiteral("Click the right mouse button to access options"), this);
+  for (QLabel* label : {LabelTitle, LabelDirections}) {
+    label->setAlignment(Qt::AlignCenter);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    font.setItalic(true);
+    label->setFont(font);
+    label->setMinimumHeight(13);
+    layout->addWidget(label);
+  }
   Grid = new QTableView(this);
   mModel = new TDataTabulatorModel(this);
   mModel->setParent(this);

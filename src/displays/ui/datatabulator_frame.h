@@ -1,4 +1,5 @@
 #pragma once
+#include <QLabel>
 #include <QAbstractTableModel>
 #include <QAction>
 #include <QMenu>
@@ -70,6 +71,8 @@ class TDataTabulatorFrame : public TDisplayFrame {
   int GetColumnCount() const { return 1 + static_cast<int>(mColumns.size()); }
   const QFont& TableFont() const { return mTableFont; }
 
+  QLabel* LabelTitle;
+  QLabel* LabelDirections;
   QTableView* Grid;
   QMenu* PopupMenu;
   QAction* MenuItemStayWithLast;

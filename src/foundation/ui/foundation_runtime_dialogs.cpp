@@ -44,7 +44,9 @@ CRuntimeControlDialog::CRuntimeControlDialog(QWidget* control, const std::string
   if (buttons == Buttons::OkCancel) {
     ok_ = MakeButton(this, "OK", cancel_->x() - kButtonGap, bottom);
     ok_->setDefault(true);
-    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ok_, &QPushButton::clicked, this, [this] {
+      if (!confirmCheck_ || confirmCheck_()) accept();
+    });
     setTabOrder(cancel_, ok_);
   }
 
@@ -67,7 +69,12 @@ void CRuntimeControlDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 bool ShowControlInOkCancelDialog(QWidget* control, const std::string& caption) {
+  return ShowControlInOkCancelDialog(control, caption, nullptr);
+}
+
+bool ShowControlInOkCancelDialog(QWidget* control, const std::string& caption, std::function<bool()> confirmCheck) {
   auto dialog = std::make_unique<CRuntimeControlDialog>(control, caption, CRuntimeControlDialog::Buttons::OkCancel);
+  dialog->SetConfirmCheck(std::move(confirmCheck));
   return dialog->exec() == QDialog::Accepted;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include <QDialog>
@@ -17,6 +18,8 @@ class CRuntimeControlDialog : public QDialog {
 
   QPushButton* OkButton() const { return ok_; }
   QPushButton* CancelButton() const { return cancel_; }
+  // Runs before OK closes the dialog: false (the check has told the operator why) keeps it open.
+  void SetConfirmCheck(std::function<bool()> check) { confirmCheck_ = std::move(check); }
 
  protected:
   // No button is the dialog's cancel button: Escape does not close it.
@@ -26,9 +29,12 @@ class CRuntimeControlDialog : public QDialog {
   QPointer<QWidget> control_;
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;
+  std::function<bool()> confirmCheck_;
 };
 
 // Shows the control in a dialog with OK and Cancel; true when it closed with OK. The control leaves without a parent.
 bool ShowControlInOkCancelDialog(QWidget* control, const std::string& caption);
+// The same, with a check of the control's typed values that OK runs first; false keeps the dialog open.
+bool ShowControlInOkCancelDialog(QWidget* control, const std::string& caption, std::function<bool()> confirmCheck);
 // Shows the control in a dialog with a single Close button. The control leaves without a parent.
 void ShowControlInCloseDialog(QWidget* control, const std::string& caption);

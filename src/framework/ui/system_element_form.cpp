@@ -1,5 +1,7 @@
 #include "framework/ui/system_element_form.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QCursor>
 #include <QIcon>
@@ -92,10 +94,25 @@ void TSystemElementForm::AttachFrame(CElementFrame* frame, DefaultPlacement plac
     } else {
       move(left < 0 ? 0 : left, top < 0 ? 0 : top);
       SetClientSize(width < 0 ? frameSize.width() : width, height < 0 ? frameSize.height() : height);
+      KeepInsideWorkspace();
     }
   }
   frame->Refresh();
   trackPlacement = true;
+}
+
+// A placement stored on a larger screen (or a workspace since made smaller) would put the window partly or
+// wholly out of reach: it is moved, and if need be shrunk, into the workspace's visible area.
+void TSystemElementForm::KeepInsideWorkspace() {
+  if (!workspace) return;
+  const QSize area = workspace->viewport()->size();
+  if (area.width() <= 0 || area.height() <= 0) return;
+  QRect place = geometry();
+  place.setWidth(std::min(place.width(), area.width()));
+  place.setHeight(std::min(place.height(), area.height()));
+  place.moveLeft(std::clamp(place.left(), 0, area.width() - place.width()));
+  place.moveTop(std::clamp(place.top(), 0, area.height() - place.height()));
+  if (place != geometry()) setGeometry(place);
 }
 
 bool TSystemElementForm::IsNormalState() const {

@@ -48,6 +48,8 @@ class TSystemElementForm : public QMdiSubWindow, public CElementHostForm {
   void SetCaption(const std::string& text) override;
   void AttachFrame(CElementFrame* frame, DefaultPlacement placement) override;
   bool IsNormalState() const override;
+  // Moves (and if need be shrinks) the form into the workspace's visible area.
+  void KeepInsideWorkspace();
   bool IsMinimized() const override { return isMinimized(); }
   void RestoreNormal() override { showNormal(); }
   void ShowAndRaise() override;

@@ -15,6 +15,7 @@
 #include "foundation/user_interaction.h"
 #include "foundation/invalid_value.h"
 #include "foundation/ui/foundation_gui_controls.h"
+#include "foundation/ui/foundation_typed_numbers.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "location/location.h"
 
@@ -195,35 +196,59 @@ void TFrameLocationElement::PostToSelf(int message, long long parameter) {
       this, [this, message, parameter] { HandleMessage(message, parameter); }, Qt::QueuedConnection);
 }
 
+// Half-typed entries are normal ("9" on the way to "95.5"; "95" on the way to "9.5" after a slip): nothing the
+// operator typed is cleared here. The other form follows only while the entry is a valid angle, and is emptied
+// otherwise so that it never shows an angle that is not the one typed; OK judges the entry (ReadTypedValue).
 void TFrameLocationElement::OnDecimalEdited() {
-  double x = GetDoubleFromControl(EditLocation);
-  if (!IsValidMagnitude(x)) {
-    EditLocation->clear();
-    x = 0;
+  const double x = GetDoubleFromControl(EditLocation);
+  if (IsValidMagnitude(x)) {
+    ShowDMS(x);
+    return;
   }
-  ShowDMS(x);
+  updating = true;
+  for (QLineEdit* edit : {EditLocationDegrees, EditLocationMinutes, EditLocationSeconds}) edit->clear();
+  updating = false;
 }
 
 void TFrameLocationElement::OnDMSEdited() {
-  double d = GetDoubleFromControl(EditLocationDegrees);
-  double m = GetDoubleFromControl(EditLocationMinutes);
-  double s = GetDoubleFromControl(EditLocationSeconds);
-  // Written as negated comparisons so that an unreadable (NaN) part counts as out of range too.
-  if (!(m >= 0 && m < 60)) {
-    EditLocationMinutes->clear();
-    m = 0;
+  const double d = GetDoubleFromControl(EditLocationDegrees);
+  const double m = GetDoubleFromControl(EditLocationMinutes);
+  const double s = GetDoubleFromControl(EditLocationSeconds);
+  const auto blank = [](const QLineEdit* edit) { return edit->text().trimmed().isEmpty(); };
+  // An empty part counts as 0; a part that does not read or is out of range leaves no decimal angle.
+  const double dd = blank(EditLocationDegrees) ? 0 : d;
+  const double mm = blank(EditLocationMinutes) ? 0 : m;
+  const double ss = blank(EditLocationSeconds) ? 0 : s;
+  // Written as negated comparisons so that an unreadable (NaN or invalid-input) part counts as out of range too;
+  // the full maximum only with zero minutes and seconds.
+  const double limit = (mm == 0 && ss == 0) ? GetMaximum() : GetMaximum() - 1;
+  if (!(mm >= 0 && mm < 60) || !(ss >= 0 && ss < 60) || !(dd >= 0 && dd <= limit)) {
+    updating = true;
+    EditLocation->clear();
+    updating = false;
+    return;
   }
-  if (!(s >= 0 && s < 60)) {
-    EditLocationSeconds->clear();
-    s = 0;
+  ShowDecimal(dd + mm / 60 + ss / 3600);
+}
+
+bool TFrameLocationElement::ReadTypedValue(double& value) {
+  const std::string field = ToAnsiString(LabelLocation->text());
+  const bool decimalBlank = EditLocation->text().trimmed().isEmpty();
+  bool dmsTyped = false;
+  for (const QLineEdit* edit : {EditLocationDegrees, EditLocationMinutes, EditLocationSeconds})
+    dmsTyped = dmsTyped || !edit->text().trimmed().isEmpty();
+  if (decimalBlank && !dmsTyped) {
+    value = InvalidDoubleInput;  // nothing typed at all
+    return true;
   }
-  // The full maximum only with zero minutes and seconds.
-  const double limit = (m == 0 && s == 0) ? GetMaximum() : GetMaximum() - 1;
-  if (!(d >= 0 && d <= limit)) {
-    EditLocationDegrees->clear();
-    d = 0;
-  }
-  ShowDecimal(d + m / 60 + s / 3600);
+  if (decimalBlank)  // degrees, minutes and seconds that make no angle
+    return RefuseTypedField(EditLocationDegrees, field + " must be an angle from 0 to " +
+                                                     std::to_string(static_cast<int>(GetMaximum())) +
+                                                     " degrees, with minutes and seconds below 60.");
+  double magnitude = 0;
+  if (!ReadTypedNumber(EditLocation, field, GetMinimum(), GetMaximum(), magnitude)) return false;
+  value = ApplyHemisphere(magnitude);
+  return true;
 }
 
 // ---- latitude and longitude

@@ -26,6 +26,9 @@ class TFrameLocationElement : public QWidget {
   // The decimal entry signed by the hemisphere, not compared with the range; InvalidDoubleInput when the
   // decimal edit is empty or unreadable.
   double GetValue() const;
+  // When the operator confirms: true with the signed angle (InvalidDoubleInput when nothing is typed at all);
+  // a text that is not an angle in range is refused with a message naming the field, and false.
+  bool ReadTypedValue(double& value);
   void Reset();
   void Disable() { SetControlsEnabled(false); }
   void Enable() { SetControlsEnabled(true); }

@@ -9,6 +9,7 @@
 #include "foundation/invalid_value.h"
 #include "foundation/ui/foundation_gui_controls.h"
 #include "foundation/ui/foundation_runtime_dialogs.h"
+#include "foundation/ui/foundation_typed_numbers.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "framework/screen_registry.h"
 #include "location/ui/location_element_frame.h"
@@ -54,7 +55,9 @@ void TLocationFrame::Build() {
   LabelAltitudeUnits = new QLabel(QStringLiteral("meters"), this);
   LabelAltitudeUnits->setGeometry(190, 111, 40, 13);
   LabelAltitudeUnits->setFont(regular);
-  new CNumericKeyFilter(EditAltitude, true, true, CLocation::kMinAltitude, CLocation::kMaxAltitude);
+  // Only the characters are filtered while typing; the range is judged on OK (CheckTypedValues), so a
+  // half-typed altitude is never cleared.
+  new CNumericKeyFilter(EditAltitude, true, true);
 
   setTabOrder(Latitude, Longitude);
   setTabOrder(Longitude, EditAltitude);
@@ -76,6 +79,13 @@ void TLocationFrame::ApplyToLocation() {
   if (longitude != InvalidDoubleInput) target->SetLongitude(longitude);
   const double altitude = GetDoubleFromControl(EditAltitude);
   if (altitude != InvalidDoubleInput) target->SetAltitude(altitude);
+}
+
+bool TLocationFrame::CheckTypedValues() {
+  double value = 0;
+  if (!Latitude->ReadTypedValue(value) || !Longitude->ReadTypedValue(value)) return false;
+  if (EditAltitude->text().trimmed().isEmpty()) return true;
+  return ReadTypedNumber(EditAltitude, "Altitude", CLocation::kMinAltitude, CLocation::kMaxAltitude, value);
 }
 
 void TLocationFrame::SetLocation(const CLocation& location) {
@@ -113,7 +123,8 @@ void RegisterLocationScreens() {
   SetLocationDialogEditor([](CLocation& location) {
     auto* frame = new TLocationFrame(&location);
     frame->ShowLocation();
-    const bool ok = ShowControlInOkCancelDialog(frame, location.GetWindowTitle());
+    const bool ok =
+        ShowControlInOkCancelDialog(frame, location.GetWindowTitle(), [frame] { return frame->CheckTypedValues(); });
     if (ok) frame->ApplyToLocation();
     delete frame;
     return ok;

@@ -21,6 +21,9 @@ class CVerudUvizezBasicTextMessaging : public CBasicTextMessaging {
   int GetInvalidInteger() override { return -1; }
   bool IsInvalidDouble(double value) override { return value == InvalidValue; }
   bool IsInvalidInteger(int value) override { return value == -1; }
+  // Every profile format names its files by the probe drop's identifier; without this the forms read
+  // "files use the  for the file name".
+  std::string GetDataSetIdCaption() override { return ProfileMessageTexts::kDataSetIdCaption; }
   // The list of the service's probe drops with their drop attributes, beside the records.
   CDisplayContainerView* CreateContainerFrame() override;
 };

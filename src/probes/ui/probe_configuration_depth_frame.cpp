@@ -12,6 +12,8 @@ namespace {
 
 // The list's object of the "No termination" item: the no-termination depth read as a signed 32-bit number.
 constexpr int kNoTerminationObject = -1;
+// The object of the item that shows a loaded depth no other item carries.
+constexpr int kKeptDepthObject = -2;
 
 QFont TahomaPixels(int pixels, bool bold) {
   QFont font(QStringLiteral("Tahoma"));
@@ -60,13 +62,19 @@ void TProbeDepthConfigurationFrame::LoadFromConfiguration() {
   LabelDefaultTerminalDepth->adjustSize();
   CheckBoxCustomDepth->setChecked(!configuration.UsesStandardTerminalDepth());
   CheckBoxCustomDepthClick();
-  // The depth cut to a whole number and read as the list's 32-bit object; a depth no list item carries
-  // leaves the selection as it was.
-  const double depth = std::trunc(configuration.GetTerminalDepth());
-  if (std::isfinite(depth) && std::fabs(depth) < 9.0e18) {
-    const auto low = static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(depth)));
-    SelectItemByObject(static_cast<std::int32_t>(low), ComboBoxCustomDepth);
+  const double depth = configuration.GetTerminalDepth();
+  if (const int kept = ComboBoxCustomDepth->findData(kKeptDepthObject); kept >= 0) ComboBoxCustomDepth->removeItem(kept);
+  int object = 0;
+  if (depth == kNoTerminationDepth) {
+    object = kNoTerminationObject;
+  } else if (depth == std::trunc(depth) && depth >= 100 && depth <= 2500 && std::fmod(depth, 10) == 0) {
+    object = static_cast<int>(depth);
+  } else {
+    keptDepth = depth;
+    object = kKeptDepthObject;
+    AddListItem(ComboBoxCustomDepth, QString::fromStdString(GeneralValueText(depth)), kKeptDepthObject);
   }
+  SelectItemByObject(object, ComboBoxCustomDepth);
 }
 
 bool TProbeDepthConfigurationFrame::StoreToConfiguration() {
@@ -75,6 +83,7 @@ bool TProbeDepthConfigurationFrame::StoreToConfiguration() {
     return true;
   }
   const int object = GetSelectedComboBoxObject(ComboBoxCustomDepth);
+  if (object == kKeptDepthObject) return configuration.SetCustomTerminalDepth(keptDepth);
   return configuration.SetCustomTerminalDepth(static_cast<double>(static_cast<std::uint32_t>(object)));
 }
 

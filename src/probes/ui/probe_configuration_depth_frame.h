@@ -32,4 +32,7 @@ class TProbeDepthConfigurationFrame : public QWidget {
 
  private:
   CProbeConfiguration& configuration;
+  // A loaded depth that no list item carries (one from a stored drop, or a standard depth such as 457.2 m)
+  // gets an item of its own, so that OK keeps it instead of storing a depth nobody chose.
+  double keptDepth = 0.0;
 };

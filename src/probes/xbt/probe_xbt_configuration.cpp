@@ -54,6 +54,10 @@ void CXBTProbeConfiguration::CopySettings(const CXBTProbeConfiguration& other) {
   storedNoiseThreshold = other.storedNoiseThreshold;
   averagingWindow = other.averagingWindow;
   sampleRate = other.sampleRate;
+  for (int i = 0; i < 4; ++i) {
+    limitOverride[i] = other.limitOverride[i];
+    thermistorOverride[i] = other.thermistorOverride[i];
+  }
 }
 
 void CXBTProbeConfiguration::WriteTo(std::ostream& stream) {
@@ -180,6 +184,7 @@ void CXBTProbeConfiguration::ResetToDefaults() {
   SetDefaults();
   sampleRate = 10.0;
   for (int i = 0; i < 3; ++i) temperatureCal[i] = resistanceCal[i] = InvalidValue;
+  for (int i = 0; i < 4; ++i) limitOverride[i] = thermistorOverride[i] = InvalidValue;
 }
 
 // ---- Models

@@ -86,8 +86,22 @@ class CXBTProbeConfiguration : public CProbeConfiguration {
   bool SetAveragingWindow(std::uint32_t window);
   std::uint32_t GetAveragingLag() const { return averagingWindow / 2 + 1; }
 
-  double GetMinimumResistance() const { return 3000.0; }
-  double GetMaximumResistance() const { return 18600.0; }
+  // The resistance limits and thermistor coefficients in use: an override where one is set, else the
+  // class's default, which a derived configuration (another thermistor) may replace.
+  double GetMinimumResistance() const { return Override(limitOverride[0], GetDefaultMinimumResistance()); }
+  double GetMaximumResistance() const { return Override(limitOverride[1], GetDefaultMaximumResistance()); }
+  double GetThermistorCoefficientA() const { return Override(thermistorOverride[0], GetDefaultThermistorCoefficientA()); }
+  double GetThermistorCoefficientB() const { return Override(thermistorOverride[1], GetDefaultThermistorCoefficientB()); }
+  double GetThermistorCoefficientC() const { return Override(thermistorOverride[2], GetDefaultThermistorCoefficientC()); }
+  double GetThermistorCoefficientD() const { return Override(thermistorOverride[3], GetDefaultThermistorCoefficientD()); }
+  virtual double GetDefaultMinimumResistance() const { return 3000.0; }
+  virtual double GetDefaultMaximumResistance() const { return 18600.0; }
+  virtual double GetDefaultMinimumTemperature() const { return -3.0; }
+  virtual double GetDefaultMaximumTemperature() const { return 40.0; }
+  virtual double GetDefaultThermistorCoefficientA() const { return kThermistorA; }
+  virtual double GetDefaultThermistorCoefficientB() const { return kThermistorB; }
+  virtual double GetDefaultThermistorCoefficientC() const { return kThermistorC; }
+  virtual double GetDefaultThermistorCoefficientD() const { return kThermistorD; }
   static constexpr double kThermistorA = 0.001290123;
   static constexpr double kThermistorB = 0.00023322529;
   static constexpr double kThermistorC = 4.5791293e-07;
@@ -115,6 +129,7 @@ class CXBTProbeConfiguration : public CProbeConfiguration {
  private:
   bool SetCoefficient(double& member, double value);
   double Effective(int i);
+  static double Override(double value, double fallback) { return IsInvalidValue(value) ? fallback : value; }
 
   double customDepth = InvalidValue;
   double custom[3] = {InvalidValue, InvalidValue, InvalidValue};
@@ -124,6 +139,10 @@ class CXBTProbeConfiguration : public CProbeConfiguration {
   double temperatureCal[3] = {InvalidValue, InvalidValue, InvalidValue};
   double resistanceCal[3] = {InvalidValue, InvalidValue, InvalidValue};
   double sampleRate = 10.0;
+  // Copied with the configuration but never stored: minimum and maximum resistance, minimum and maximum
+  // temperature; thermistor coefficients A to D.
+  double limitOverride[4] = {InvalidValue, InvalidValue, InvalidValue, InvalidValue};
+  double thermistorOverride[4] = {InvalidValue, InvalidValue, InvalidValue, InvalidValue};
 };
 
 // One of the built-in XBT models; its drops are XBT drops of that model.

@@ -13,17 +13,23 @@ constexpr double kNominalResistance[] = {7873.46797,  7869.802672, 7866.139302, 
                                          7858.818346, 7855.160757, 7851.505093, 7847.851352,
                                          7844.199533, 7840.549636, 7836.901659};
 
-double Equation(double ohms) {
+double Equation(double ohms, double a, double b, double c, double d) {
   const double l = std::log(ohms);
-  return 1.0 / (CXBTProbeConfiguration::kThermistorA + CXBTProbeConfiguration::kThermistorB * l +
-                CXBTProbeConfiguration::kThermistorC * l * l + CXBTProbeConfiguration::kThermistorD * l * l * l) -
-         273.15;
+  return 1.0 / (a + b * l + c * l * l + d * l * l * l) - 273.15;
+}
+
+double Equation(double ohms, const CXBTProbeConfiguration& k) {
+  return Equation(ohms, k.GetThermistorCoefficientA(), k.GetThermistorCoefficientB(), k.GetThermistorCoefficientC(),
+                  k.GetThermistorCoefficientD());
 }
 
 double Depth(double a, double b, double c, double t) { return a + b * t + c * t * t; }
 }  // namespace
 
-double CXBTRecord::ThermistorTemperature(double ohms) { return Equation(ohms); }
+double CXBTRecord::ThermistorTemperature(double ohms) {
+  return Equation(ohms, CXBTProbeConfiguration::kThermistorA, CXBTProbeConfiguration::kThermistorB,
+                  CXBTProbeConfiguration::kThermistorC, CXBTProbeConfiguration::kThermistorD);
+}
 
 void CXBTRecord::Reset() {
   acquisitionIndex = 0xFFFFFFFFu;
@@ -72,7 +78,7 @@ bool CXBTRecord::IsAtTerminalDepth(CXBTProbeConfiguration& c) const {
 }
 
 void CXBTRecord::ComputeTemperature(CXBTProbeConfiguration& c) {
-  if (IsResistanceInRange(c)) temperature = Equation(resistance);
+  if (IsResistanceInRange(c)) temperature = Equation(resistance, c);
 }
 
 void CXBTRecord::ComputeCalibratedValues(CXBTProbeConfiguration& c) {
@@ -84,7 +90,7 @@ void CXBTRecord::ComputeCalibratedValues(CXBTProbeConfiguration& c) {
   if (!(k >= kFirstCalibrationRow && k <= kFirstCalibrationRow + 10)) return;
   const double nominal = kNominalResistance[static_cast<int>(k) - kFirstCalibrationRow];
   resistanceCal = resistance * nominal / rcal;
-  temperatureCal = Equation(resistanceCal);
+  temperatureCal = Equation(resistanceCal, c);
 }
 
 void CXBTRecord::ApplyNoiseReduction(double median, CXBTProbeConfiguration& c) {

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QCoreApplication>
 #include <QTreeWidget>
 
 #include "app/app_fakes.h"
@@ -89,19 +90,37 @@ TEST(MainWindow, DeviceListKeepsTheStoredDefaultOrShowsTheFirst) {
   EXPECT_EQ(manager.GetDefaultElementName(), "Alpha");
 }
 
+// A unit added or removed in the navigator reaches the toolbar's list without a press of Refresh.
+TEST(MainWindow, DeviceListFollowsTheUnitsWithoutRefresh) {
+  MainWindowRun run;
+  auto& manager = run.application.GetDataAcquisitionDeviceStore()->GetManager();
+  auto unit = std::make_shared<CFakeUnit>("Alpha");
+  manager.AddElement(unit);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(run.form.ComboBoxDevices->count(), 1);
+  EXPECT_EQ(run.form.ComboBoxDevices->currentText(), "Alpha");
+  manager.RemoveElement("Alpha");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(run.form.ComboBoxDevices->count(), 0);
+}
+
 TEST(MainWindow, DropStartErrorsAreShownAndCancellationIsSilent) {
   MainWindowRun run;
   pelagon_test::CScriptedDialogs dialogs;
+  // Every message shown is compared, so a second message (or one shown for a cancellation) cannot hide
+  // behind the expected last one.
+  const std::string noUnits = "message: " + GetErrorText(VerudUvizez::CNoDataAcquisitionDevicesError());
   run.form.ButtonNewDropWithInfoClick();
-  ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(dialogs.shown[0], "message: " + GetErrorText(VerudUvizez::CNoDataAcquisitionDevicesError()));
+  EXPECT_EQ(dialogs.shown, std::vector<std::string>{noUnits});
   run.application.GetDataAcquisitionDeviceStore()->GetManager().AddElement(std::make_shared<CFakeUnit>("Unit"));
   run.form.ButtonDeviceProbeCfgRefreshClick();
   run.form.ButtonNewDropWithInfoClick();  // units, but no probe configuration to pick
-  ASSERT_EQ(dialogs.shown.size(), 2u);
-  EXPECT_EQ(dialogs.shown[1], "message: Unknown error ");
+  EXPECT_EQ(dialogs.shown, (std::vector<std::string>{noUnits, "message: Unknown error "}));
+  // The operator cancels the drop configuration dialog: nothing more is shown.
+  const int editsBefore = run.environment.edits;
   run.form.ButtonNewDropClick();
-  EXPECT_EQ(dialogs.shown.back(), "message: Unknown error ");
+  EXPECT_EQ(run.environment.edits, editsBefore + 1) << "the cancelled dialog was reached";
+  EXPECT_EQ(dialogs.shown, (std::vector<std::string>{noUnits, "message: Unknown error "}));
 }
 
 TEST(MainWindow, RefusesToCloseWhileADropIsInProgress) {

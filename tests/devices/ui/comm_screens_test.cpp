@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -95,6 +98,22 @@ TEST(CommSerialScreens, DeluxeFormRoundTripsEveryValue) {
   form.ComboBoxRTSControl->setCurrentIndex(0);
   ASSERT_TRUE(form.StoreToConfiguration());
   EXPECT_TRUE(c.HasNoFlowControl());
+}
+
+// The Xon/Xoff group and its check boxes get the room their texts need, whatever the font.
+TEST(CommSerialScreens, XonXoffGroupIsNotSquashed) {
+  CSerialPortConfigurationDeluxe c;
+  TSerialPortDeluxeConfigurationForm form(&c);
+  form.show();
+  QCoreApplication::processEvents();
+  QGroupBox* group = form.GroupBoxXonXoffConfiguration;
+  EXPECT_GE(group->height(), group->minimumSizeHint().height());
+  EXPECT_GE(group->width(), group->minimumSizeHint().width());
+  const QWidget* const parts[] = {form.CheckBoxXonXoffContinueTX, form.ComboBoxXonCharacter, form.LabelXoffCharacter};
+  for (const QWidget* w : parts) {
+    EXPECT_GE(w->width(), w->minimumSizeHint().width());
+    EXPECT_GE(w->height(), w->minimumSizeHint().height());
+  }
 }
 
 TEST(CommSerialScreens, DefaultsFillTheDeluxeForm) {
@@ -196,7 +215,9 @@ TEST(CommSerialScreens, ApplyFrameRunsTheKindsFormThroughTheRegisteredScreens) {
   SetCommScreens(nullptr);
 }
 
-TEST(CommSocketScreens, OctetAndPortKeysStayInRange) {
+// Keys are filtered to digits; a number out of range stays as typed and OK refuses it by a message.
+TEST(CommSocketScreens, OctetAndPortKeysAreDigitsAndOkJudgesTheRange) {
+  RecordingDialogs dialogs;
   CSocketConfigurationTCPIP c;
   TDeviceConfigurationSocketBasicFrame frame(&c);
   frame.FillFromConfiguration();
@@ -204,7 +225,9 @@ TEST(CommSocketScreens, OctetAndPortKeysStayInRange) {
   frame.Edit1->setText("25");
   frame.Edit1->setCursorPosition(2);
   QTest::keyClick(frame.Edit1, '6');
-  EXPECT_EQ(frame.Edit1->text(), "");
+  EXPECT_EQ(frame.Edit1->text(), "256");
+  EXPECT_FALSE(frame.StoreToConfiguration());
+  EXPECT_EQ(dialogs.messages.size(), 1u);
   frame.Edit1->setText("25");
   frame.Edit1->setCursorPosition(2);
   QTest::keyClick(frame.Edit1, '5');

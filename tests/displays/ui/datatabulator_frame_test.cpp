@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QApplication>
+#include <algorithm>
 #include <QImage>
 #include <QMdiArea>
 #include <QPointer>
@@ -9,6 +12,8 @@
 #include <functional>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "dataset/artifacts_data_id.h"
 #include "displays/display_test_support.h"
@@ -23,6 +28,12 @@
 #include "framework/ui/system_element_form.h"
 
 namespace {
+
+// When PELAGON_SCREENSHOT_DIR is set (by hand), the widget is saved there as a picture for the notes.
+void SaveScreenshot(QWidget& widget, const char* name) {
+  if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR"))
+    widget.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name) + ".png");
+}
 
 namespace DataId = VerudUvizez::DataId;
 
@@ -92,6 +103,8 @@ TEST(TableFrame, DefaultDisplaysOpenForASmallDrop) {
       EXPECT_EQ(table->HeaderText(2), QString::fromUtf8("Temperature [°C]"));
       EXPECT_EQ(table->CellText(2, 4), QStringLiteral("17.5"));
       EXPECT_EQ(table->CellText(3, 0), QStringLiteral("//")) << "a column the drop lacks";
+      EXPECT_EQ(table->LabelTitle->text(), QStringLiteral("Data Tabulator"));
+      EXPECT_EQ(table->LabelDirections->text(), QStringLiteral("Click the right mouse button to access options"));
     } else {
       EXPECT_TRUE(dynamic_cast<TGraphGeneratorFrame*>(container->GetDisplayFrame())) << name;
     }
@@ -225,8 +238,9 @@ TEST(TableFrame, ConfigureFromItsMenuNeverDestroysTheWindowUnderTheMenu) {
   display->DestroyWindow();
 }
 
-// The intervals form takes only what the handler accepts and says why otherwise.
-TEST(TableForms, IntervalsAreRefusedWithTheReason) {
+// "Data Selector" shows the basis, its allowed range and unit, and takes only an interval in that range that
+// the handler accepts; each refusal says why and keeps the form open.
+TEST(TableForms, DataSelectorRefusesWithTheReason) {
   pelagon_test::CScriptedDialogs dialogs;
   CVerudUvizezGraphGeneratorFactory graphs;
   CVerudUvizezDataTabulatorFactory tables(graphs);
@@ -235,11 +249,21 @@ TEST(TableForms, IntervalsAreRefusedWithTheReason) {
   auto handler = std::dynamic_pointer_cast<CRowHandlerForSpecificIntervals>(configuration.SetRowHandler(3));
   ASSERT_TRUE(handler);
   TSpecificIntervalsForm form(*handler);
+  EXPECT_EQ(form.windowTitle(), "Data Selector");
+  EXPECT_EQ(form.LabelDataType->text(), "Depth");
+  EXPECT_EQ(form.LabelRange->text(), "0 - 1000");
+  EXPECT_EQ(form.LabelUnits->text(), "meters");
+  EXPECT_EQ(form.EditInterval->text(), "") << "an interval never given is not shown as -1e+07";
   struct Case {
     const char* text;
     const char* message;  // empty: taken
-  } cases[] = {{"0", "greater than 0"}, {"-5", "greater than 0"}, {"abc", "must be a number"},
-               {"0.000001", "more rows than the table can hold"}, {"2,5", ""}};
+  } cases[] = {{"", "The interval field is empty, please enter a value."},
+               {"abc", "The interval field contains an invalid value, please re-enter."},
+               {"-1", "The interval entered is less than the minimum allowed value, please re-enter."},
+               {"1000.5", "The interval entered is greater than the maximum allowed value, please re-enter."},
+               {"0", "greater than 0"},
+               {"0.000001", "more rows than the table can hold"},
+               {"2,5", ""}};
   for (const Case& c : cases) {
     dialogs.shown.clear();
     form.EditInterval->setText(QString::fromLatin1(c.text));
@@ -249,36 +273,62 @@ TEST(TableForms, IntervalsAreRefusedWithTheReason) {
       ASSERT_EQ(dialogs.shown.size(), 1u) << c.text;
       EXPECT_NE(dialogs.shown[0].find(c.message), std::string::npos) << dialogs.shown[0];
     }
+    if (std::string(c.text) == "1000.5") {
+      form.show();
+      SaveScreenshot(form, "tabulator_data_selector_refused");
+    }
   }
   EXPECT_EQ(handler->GetInterval(), 2.5);
   EXPECT_GT(handler->GetRowCount(), 0);
-
-  CRowHandlerForUserDefinedIntervals levels;
-  TUserDefinedLevelsForm levelsForm(levels);
-  levelsForm.EditLevels->setPlainText(QStringLiteral("30\n10\n\n20\n10"));
-  ASSERT_TRUE(levelsForm.TakeLevels());
-  EXPECT_EQ(levels.GetLevels(), (std::list<double>{10, 20, 30}));
-  levelsForm.EditLevels->setPlainText(QStringLiteral("5\nten"));
-  EXPECT_FALSE(levelsForm.TakeLevels());
-  EXPECT_EQ(levels.GetLevels(), (std::list<double>{10, 20, 30}));
 }
 
-// A picture of the table window for the notes, when asked for.
-TEST(TableFrame, ScreenshotWhenAsked) {
-  const char* path = std::getenv("PELAGON_TABLE_SCREENSHOT");
-  if (!path) GTEST_SKIP() << "PELAGON_TABLE_SCREENSHOT not set";
-  Workspace workspace;
-  CTestDataSetManager manager;
-  CTableDataSet drop("Drop 1");
-  for (int i = 0; i < 12; ++i) AddRecord(drop, i);
-  manager.Add(&drop);
-  CVerudUvizezDisplayFactory factory(&manager);
-  auto display = factory.CreateByTypeId(2003);
-  display->SetName("Tabular Verud Uvizez Data");
-  display->Show();
-  for (int i = 0; i < 20; ++i) QApplication::processEvents();
-  workspace.area.grab().save(QString::fromLocal8Bit(path));
-  display->DestroyWindow();
+// Levels are added one at a time, listed in order without repeats, removed or cleared; the handler gets the
+// list on OK only, and a level typed but not added stops OK with a message.
+TEST(TableForms, UserDefinedLevelsAddRemoveClear) {
+  pelagon_test::CScriptedDialogs dialogs;
+  CVerudUvizezGraphGeneratorFactory graphs;
+  CVerudUvizezDataTabulatorFactory tables(graphs);
+  CDataTabulatorConfiguration configuration(&tables);
+  configuration.SetBasisColumn(DataId::Depth);
+  auto handler = std::dynamic_pointer_cast<CRowHandlerForUserDefinedIntervals>(configuration.SetRowHandler(4));
+  ASSERT_TRUE(handler);
+  handler->GetLevels() = {30, 30, 20};
+  TUserDefinedLevelsForm form(*handler);
+  const auto listed = [&form] {
+    QStringList lines;
+    for (int i = 0; i < form.ListBox->count(); ++i) lines << form.ListBox->item(i)->text();
+    return lines.join(QLatin1Char(' '));
+  };
+  EXPECT_EQ(listed(), "20 30") << "repeats go when the dialog opens";
+  EXPECT_EQ(form.LabelRange->text(), "0 - 1000");
+  for (const char* level : {"10", "5", "7.5"}) {
+    form.EditEntry->setText(QString::fromLatin1(level));
+    EXPECT_TRUE(form.ButtonAddClick()) << level;
+    EXPECT_EQ(form.EditEntry->text(), "");
+  }
+  EXPECT_EQ(listed(), "5 7.5 10 20 30");
+  form.EditEntry->setText(QStringLiteral("5"));
+  EXPECT_FALSE(form.ButtonAddClick());
+  EXPECT_EQ(form.EditEntry->text(), "5") << "a level already listed changes nothing";
+  form.EditEntry->setText(QStringLiteral("2000"));
+  EXPECT_FALSE(form.ButtonAddClick());
+  EXPECT_EQ(dialogs.shown,
+            std::vector<std::string>{
+                "message: The interval entered is greater than the maximum allowed value, please re-enter."});
+  form.ListBox->setCurrentRow(1);
+  form.ButtonRemoveClick();
+  EXPECT_EQ(listed(), "5 10 20 30");
+  EXPECT_EQ(handler->GetLevels(), (std::list<double>{30, 30, 20})) << "nothing reaches the handler before OK";
+  form.show();
+  SaveScreenshot(form, "tabulator_user_defined_levels");
+  EXPECT_FALSE(form.TakeLevels()) << "2000 is still typed";
+  form.EditEntry->clear();
+  ASSERT_TRUE(form.TakeLevels());
+  EXPECT_EQ(handler->GetLevels(), (std::list<double>{5, 10, 20, 30}));
+  form.ButtonClearClick();
+  EXPECT_EQ(form.ListBox->count(), 0);
+  ASSERT_TRUE(form.TakeLevels());
+  EXPECT_TRUE(handler->GetLevels().empty());
 }
 
 // The configuration form edits a working copy: the selected column's header, width and unit change there,
@@ -310,4 +360,27 @@ TEST(TableForms, ConfigurationEditsAWorkingCopy) {
   EXPECT_EQ(copy.GetDataColumnWidth(DataId::Temperature), 2);
   original = copy;
   EXPECT_EQ(original.GetDataColumnHeader(DataId::Temperature), "T");
+  // "Available Data" offers only what is not a column yet.
+  const auto available = [&form] {
+    std::vector<int> ids;
+    for (int i = 0; i < form.ListAvailable->count(); ++i) ids.push_back(form.ListAvailable->item(i)->data(Qt::UserRole).toInt());
+    return ids;
+  };
+  const auto offers = [&](int id) {
+    const std::vector<int> ids = available();
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+  };
+  EXPECT_FALSE(offers(DataId::Temperature));
+  const std::size_t before = available().size();
+  ASSERT_GT(before, 0u);
+  const int firstOffered = available().front();
+  form.ListAvailable->setCurrentRow(0);
+  form.ButtonAdd->click();
+  EXPECT_FALSE(offers(firstOffered));
+  EXPECT_EQ(available().size(), before - 1);
+  EXPECT_TRUE(copy.HasDataColumn(firstOffered));
+  for (int r = 0; r < form.ListColumns->count(); ++r)
+    if (form.ListColumns->item(r)->data(Qt::UserRole).toInt() == firstOffered) form.ListColumns->setCurrentRow(r);
+  form.ButtonRemove->click();
+  EXPECT_TRUE(offers(firstOffered));
 }

@@ -6,8 +6,11 @@
 #include <QPixmap>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "dataset/data_set_manager.h"
+#include "foundation/scripted_dialogs.h"
 #include "formats/fake_drops.h"
 #include "framework/screen_registry.h"
 #include "framework/system_navigator.h"
@@ -53,7 +56,7 @@ TEST(AsciiForm, UnchangedFormKeepsEverySetting) {
   EXPECT_TRUE(form.RadioButtonXBPComplete->isChecked());
   EXPECT_EQ(form.ComboBoxLineEnding->currentIndex(), 1);
   EXPECT_EQ(form.EditMaximumNumberOfPoints->text(), "120");
-  EXPECT_EQ(form.EditToleranceTemperature->text(), QLocale().toString(0.123, 'g', QLocale::FloatingPointShortest));
+  EXPECT_EQ(form.EditToleranceTemperature->text(), "0.123");
   form.StoreSettings();
   std::ostringstream after(std::ios::binary);
   s.WriteTo(after);
@@ -76,11 +79,11 @@ TEST(AsciiForm, FieldsOutsideTheirRangesKeepTheOldValue) {
       {&TPelagonASCIIMessagingConfigurationForm::EditMaximumNumberOfPoints, "1", false},
       {&TPelagonASCIIMessagingConfigurationForm::EditMaximumNumberOfPoints, "501", false},
       {&TPelagonASCIIMessagingConfigurationForm::EditMaximumNumberOfPoints, "500", true},
-      {&TPelagonASCIIMessagingConfigurationForm::EditToleranceTemperature, QLocale().toString(0.00001), false},
-      {&TPelagonASCIIMessagingConfigurationForm::EditToleranceTemperature, QLocale().toString(5.0), true},
+      {&TPelagonASCIIMessagingConfigurationForm::EditToleranceTemperature, QStringLiteral("0.00001"), false},
+      {&TPelagonASCIIMessagingConfigurationForm::EditToleranceTemperature, QStringLiteral("5"), true},
       {&TPelagonASCIIMessagingConfigurationForm::EditToleranceSoundVelocity, "600", false},
       {&TPelagonASCIIMessagingConfigurationForm::EditToleranceSoundVelocity, "x", false},
-      {&TPelagonASCIIMessagingConfigurationForm::EditToleranceSoundVelocity, QLocale().toString(0.01), true},
+      {&TPelagonASCIIMessagingConfigurationForm::EditToleranceSoundVelocity, QStringLiteral("0.01"), true},
       {&TPelagonASCIIMessagingConfigurationForm::EditInvalidDataIndicator, "9,9", false},
       {&TPelagonASCIIMessagingConfigurationForm::EditInvalidDataIndicator, "NA", true},
   };
@@ -101,6 +104,45 @@ TEST(AsciiForm, FieldsOutsideTheirRangesKeepTheOldValue) {
   }
 }
 
+// Closing the dialog judges the changed fields: a refused one is named and the dialog stays open; a
+// half-typed tolerance is never dropped in silence.
+TEST(AsciiForm, ClosingRefusesFieldsOutsideTheirRanges) {
+  struct Case {
+    QLineEdit* TPelagonASCIIMessagingConfigurationForm::*field;
+    QString text;
+    const char* message;  // nullptr: closes
+  };
+  const Case cases[] = {
+      {&TPelagonASCIIMessagingConfigurationForm::EditMaximumNumberOfPoints, "1",
+       "message: Maximum number of points must be a whole number from 2 to 500."},
+      {&TPelagonASCIIMessagingConfigurationForm::EditMaximumNumberOfPoints, "2.5",
+       "message: Maximum number of points must be a whole number from 2 to 500."},
+      {&TPelagonASCIIMessagingConfigurationForm::EditToleranceTemperature, "0.00001",
+       "message: Tolerance (Temperature) must be a number from 0.0001 to 5."},
+      {&TPelagonASCIIMessagingConfigurationForm::EditToleranceSoundVelocity, "x",
+       "message: Tolerance (Sound Velocity) must be a number from 0.01 to 500."},
+      {&TPelagonASCIIMessagingConfigurationForm::EditInvalidDataIndicator, "9,9",
+       "message: Invalid data indicator must be a text without commas, tabs or line breaks."},
+      {&TPelagonASCIIMessagingConfigurationForm::EditToleranceSoundVelocity, "0.5", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    pelagon_test::CScriptedDialogs dialogs;
+    Fixture fixture;
+    TPelagonASCIIMessagingConfigurationForm form(*fixture.service);
+    form.LoadSettings();
+    form.show();
+    (form.*c.field)->setText(c.text);
+    form.done(TBasicTextMessagingConfigurationForm::kCloseResult);
+    EXPECT_EQ(form.isVisible(), c.message != nullptr);
+    if (c.message) {
+      EXPECT_EQ(dialogs.shown, std::vector<std::string>{c.message});
+    } else {
+      EXPECT_TRUE(dialogs.shown.empty());
+    }
+  }
+}
+
 // The page selector brings either page to the front; the captions carry the format's own words.
 TEST(AsciiForm, PagesAndCaptions) {
   Fixture fixture;
@@ -118,7 +160,7 @@ TEST(AsciiForm, PagesAndCaptions) {
   EXPECT_EQ(form.Pages->currentWidget(), form.GroupBoxMessageGeneration);
   EXPECT_EQ(form.windowTitle(), "Pelagon Standard ASCII Transmission Messaging");
   EXPECT_EQ(form.LabelAutoSaveFileInformation->text(),
-            "Automatically-saved Pelagon Standard ASCII Transmission files use the  for the file name, plus the "
+            "Automatically-saved Pelagon Standard ASCII Transmission files use the probe drop ID for the file name, plus the "
             "extension .txt.");
   EXPECT_EQ(form.CheckBoxSelectAtAcquisitionStart->text(),
             "Select transmission ports when starting a real-time Probe Drop.");

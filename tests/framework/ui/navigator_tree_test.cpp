@@ -131,6 +131,36 @@ TEST_F(ElementFormUi, StoredPlacementIsAppliedAndKeptWhenClosed) {
   EXPECT_EQ(std::vector<int>({l, t, w, h}), std::vector<int>({30, 40, 522, 300}));
 }
 
+// A placement stored on a larger screen is brought back into the workspace (1000 x 700), shrunk where it
+// cannot fit, so no window opens out of reach.
+TEST_F(ElementFormUi, StoredPlacementOutsideTheWorkspaceIsBroughtIn) {
+  struct Case {
+    int left, top, width, height;
+  };
+  const Case cases[] = {{3000, 2000, 400, 300}, {800, 600, 400, 300}, {-50, 10, 5000, 4000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.left);
+    CNode element("Far");
+    std::string records;
+    const std::pair<const char*, int> values[] = {
+        {"SYSELMNTXP", c.left}, {"SYSELMNTYP", c.top}, {"SYSELMNTDW", c.width}, {"SYSELMNTDH", c.height}};
+    for (const auto& [key, value] : values) {
+      records += std::string("<TNX>") + key + std::string("\x04\0\0\0", 4);
+      for (int byte = 0; byte < 4; ++byte)
+        records += static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * byte)) & 0xFF);
+    }
+    std::istringstream stored(records, std::ios::binary);
+    element.ReadFrom(stored);
+    element.Show();
+    auto* form = dynamic_cast<TSystemElementForm*>(element.GetHostForm());
+    ASSERT_NE(form, nullptr);
+    const QRect area(QPoint(0, 0), workspace.viewport()->size());
+    EXPECT_TRUE(area.contains(form->geometry())) << form->geometry().x() << "," << form->geometry().y() << " "
+                                                 << form->geometry().width() << "x" << form->geometry().height();
+    element.DestroyWindow();
+  }
+}
+
 TEST_F(ElementFormUi, FillWorkspaceWithoutAPlacementAndClosingByTheUser) {
   CNode element("Sample");
   element.ShowFillingWorkspace();

@@ -33,10 +33,10 @@ TEST(ProbeDepthFrame, LoadShowsTheConfiguration) {
   };
   const Case cases[] = {{1000.0, -1, "1000 meters", false, "1000"},
                         {1850.0, -1, "1850 meters", false, "1850"},
-                        {457.2, -1, "457.2 meters", false, "1500"},  // no item: the selection stays
+                        {457.2, -1, "457.2 meters", false, "457.2"},  // no item: shown as it is
                         {1000.0, kNoTerminationDepth, "1000 meters", true, "No termination"},
                         {1000.0, 2500.0, "1000 meters", true, "2500"},
-                        {1000.0, 1234.5, "1000 meters", true, "1500"}};
+                        {1000.0, 1234.5, "1000 meters", true, "1234.5"}};
   for (const Case& c : cases) {
     CTestProbeConfiguration configuration(Xctd01(), c.standard);
     if (c.custom >= 0) configuration.SetCustomTerminalDepth(c.custom);
@@ -70,12 +70,18 @@ TEST(ProbeDepthFrame, StoreWritesTheChoiceBack) {
   EXPECT_TRUE(configuration.UsesStandardTerminalDepth());
   EXPECT_EQ(configuration.GetTerminalDepth(), 1000.0);
 
-  // A depth the list does not hold is stored as the item still shown.
+  // A stored depth the list does not hold survives an untouched OK; reloading does not pile up items.
   configuration.SetCustomTerminalDepth(1234.5);
   TProbeDepthConfigurationFrame fresh(configuration);
   fresh.LoadFromConfiguration();
+  fresh.LoadFromConfiguration();
+  EXPECT_EQ(fresh.ComboBoxCustomDepth->count(), 243);
   EXPECT_TRUE(fresh.StoreToConfiguration());
-  EXPECT_EQ(configuration.GetTerminalDepth(), 1500.0);
+  EXPECT_EQ(configuration.GetTerminalDepth(), 1234.5);
+  // Choosing a listed depth instead stores that one.
+  fresh.ComboBoxCustomDepth->setCurrentIndex(fresh.ComboBoxCustomDepth->findText("800"));
+  EXPECT_TRUE(fresh.StoreToConfiguration());
+  EXPECT_EQ(configuration.GetTerminalDepth(), 800.0);
 }
 
 TEST(ProbeDepthFrame, ReadOnlyDisplayLocksTheCheckBoxOnly) {

@@ -1,13 +1,16 @@
-// The thermistor calibration form: typed values go to the configuration, point B is checked on OK.
+// The thermistor calibration form: typed values are checked on OK and only then stored.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
+#include "foundation/scripted_dialogs.h"
 #include "probes/probe_drop_information.h"
 #include "probes/xbt/probe_xbt_configuration.h"
 #include "probes/xbt/ui/probe_xbt_calibration_form.h"
 
 namespace {
 
-TEST(XBTCalibrationForm, PointBIsCheckedAndTypedValuesAreStored) {
+TEST(XBTCalibrationForm, PointBIsChecked) {
   struct Case {
     const char* temperature;
     const char* resistance;
@@ -30,12 +33,10 @@ TEST(XBTCalibrationForm, PointBIsCheckedAndTypedValuesAreStored) {
     form.EditResCal[1]->setText(QString::fromLatin1(c.resistance));
     EXPECT_EQ(form.CheckFields(), c.list);
     if (QString::fromLatin1(c.temperature) == QStringLiteral("0")) {
-      // No calibration: the form shows the resistance now in effect.
-      EXPECT_EQ(configuration.GetResistanceCalibrationB(), 0.0);
+      // No calibration: the form shows the resistance OK will store.
       EXPECT_EQ(form.EditResCal[1]->text(), QStringLiteral("0"));
-    } else if (c.list.isEmpty()) {
-      EXPECT_EQ(configuration.GetResistanceCalibrationB(), 7850.0);
     }
+    EXPECT_TRUE(IsInvalidValue(configuration.GetResistanceCalibrationB()));  // nothing stored before OK
   }
   EXPECT_EQ(TXBTProbeCalibrationForm::InvalidInputText(QStringLiteral("Temperature Coefficient B\n")),
             QStringLiteral("The following fields have invalid input:\n\nTemperature Coefficient B\n\nTo continue "
@@ -57,6 +58,34 @@ TEST(XBTCalibrationForm, ShowsTheStoredCoefficientsAndClearsOnlyTheEdits) {
   form.ButtonClear->click();
   EXPECT_EQ(form.EditTempCal[1]->text(), QString());
   EXPECT_EQ(configuration.GetTemperatureCalibrationB(), 15.01);
+}
+
+// A point that does not read as a number is named on OK, the form stays open and nothing at all is stored.
+TEST(XBTCalibrationForm, TypedValuesAreStoredOnlyWhenAllRead) {
+  pelagon_test::CScriptedDialogs dialogs;
+  CXBTModelProbeConfiguration configuration(XBTModels::EnhancedGreyKelp);
+  CProbeDropInformation information;
+  information.SetProbeSerialNumber("1234");
+  TXBTProbeCalibrationForm form(configuration, information);
+  bool openAfterRefusal = false;
+  QTimer::singleShot(0, &form, [&] {
+    form.EditTempCal[1]->setText(QStringLiteral("15.01"));
+    form.EditResCal[1]->setText(QStringLiteral("7851.5"));
+    form.EditTempCal[0]->setText(QStringLiteral("2.5x"));
+    form.ButtonOK->click();
+    openAfterRefusal = form.isVisible();
+    EXPECT_TRUE(IsInvalidValue(configuration.GetTemperatureCalibrationB()));
+    form.EditTempCal[0]->setText(QStringLiteral("2.5"));
+    form.ButtonOK->click();
+  });
+  ASSERT_TRUE(form.EditCoefficients());
+  EXPECT_TRUE(openAfterRefusal);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0], "message: Temperature Coefficient A must be a number.");
+  EXPECT_EQ(configuration.GetTemperatureCalibrationA(), 2.5);
+  EXPECT_EQ(configuration.GetTemperatureCalibrationB(), 15.01);
+  EXPECT_EQ(configuration.GetResistanceCalibrationB(), 7851.5);
+  EXPECT_TRUE(IsInvalidValue(configuration.GetTemperatureCalibrationC()));
 }
 
 }  // namespace

@@ -1,12 +1,21 @@
-// The XBT probe configuration dialog: what it shows, what typing stores and what OK applies.
+// The XBT probe configuration dialog: what it shows, what OK checks and stores, and what it refuses.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include <QTimer>
+
+#include "foundation/scripted_dialogs.h"
 #include "probes/xbt/probe_xbt_configuration.h"
 #include "probes/xbt/ui/probe_xbt_configuration_form.h"
 
 namespace {
 
-bool Red(QLineEdit* edit) { return edit->property("invalid").toBool(); }
+// When PELAGON_SCREENSHOT_DIR is set (by hand), the widget is saved there as a picture for the notes.
+void SaveScreenshot(QWidget& widget, const char* name) {
+  if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR"))
+    widget.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name) + ".png");
+}
 
 TEST(XBTConfigurationForm, ShowsTheConfiguration) {
   CXBTModelProbeConfiguration t7(XBTModels::T7);
@@ -16,8 +25,7 @@ TEST(XBTConfigurationForm, ShowsTheConfiguration) {
   EXPECT_EQ(form.GetCaptionText(true), QStringLiteral("XBT Probe Configuration - Ship (Read-only)"));
   EXPECT_EQ(form.LabelDefaultTerminalDepth->text(), QStringLiteral("760 meters"));
   EXPECT_FALSE(form.CheckBoxCustomDepth->isChecked());
-  EXPECT_EQ(form.ComboBoxCustomTerminalDepth->currentText(), QStringLiteral("1500"));
-  EXPECT_EQ(form.ComboBoxCustomTerminalDepth->count(), 21);
+  EXPECT_EQ(form.ComboBoxCustomTerminalDepth->currentText(), QStringLiteral("760"));
   EXPECT_EQ(form.LabelIGOSSDepthEquation->text(), QString::fromUtf8("0 + 6.691\u2219t - 0.00225\u2219t\u00B2"));
   EXPECT_EQ(form.EditSalinity->text(), QStringLiteral("30.0"));
   EXPECT_EQ(form.EditNoiseThreshold->text(), QStringLiteral("4.0"));
@@ -28,6 +36,32 @@ TEST(XBTConfigurationForm, ShowsTheConfiguration) {
   t5Form.ShowConfiguration();
   EXPECT_EQ(t5Form.LabelIGOSSDepthEquation->text(), QStringLiteral("N/A"));
   EXPECT_FALSE(t5Form.LabelIGOSSDepthEquation->isEnabled());
+  EXPECT_FALSE(t5Form.LabelIGOSSDepthEquationLabel->isEnabled());
+  EXPECT_TRUE(form.LabelIGOSSDepthEquationLabel->isEnabled());
+}
+
+// Without a custom depth the list shows the model's own depth, so ticking the box and OK keeps it.
+TEST(XBTConfigurationForm, TickingCustomDepthKeepsTheModelsDepth) {
+  struct Case {
+    const XBTModel* model;
+    QString shown;
+    double stored;
+  };
+  const Case cases[] = {{&XBTModels::T10, QStringLiteral("200"), 200.0},
+                        {&XBTModels::LowTide, QStringLiteral("1000"), 1000.0},
+                        {&XBTModels::T7, QStringLiteral("760"), 760.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    CXBTModelProbeConfiguration configuration(*c.model);
+    ASSERT_EQ(configuration.GetStandardTerminalDepth(), c.stored);
+    TXBTProbeConfigurationForm form(configuration);
+    form.ShowConfiguration();
+    EXPECT_EQ(form.ComboBoxCustomTerminalDepth->currentText(), c.shown);
+    form.CheckBoxCustomDepth->setChecked(true);
+    form.ApplyToConfiguration();
+    EXPECT_FALSE(configuration.UsesStandardTerminalDepth());
+    EXPECT_EQ(configuration.GetTerminalDepth(), c.stored);
+  }
 }
 
 // A custom terminal depth that the list does not hold (one taken from a stored drop) is shown and kept as
@@ -57,49 +91,99 @@ TEST(XBTConfigurationForm, TerminalDepthChoices) {
   }
 }
 
-TEST(XBTConfigurationForm, TypedValuesPassTheSetters) {
+// Typing stores nothing; OK reads every field, and a refused one is named while the dialog stays open and the
+// configuration keeps all its values (also the coefficients typed before the refused field).
+TEST(XBTConfigurationForm, TypedValuesAreCheckedOnOk) {
   struct Case {
     const char* name;
     QLineEdit* TXBTProbeConfigurationForm::*edit;
     const char* text;
-    bool red;
+    const char* refusal;  // nullptr: accepted
   };
+  const char* const kWindow = "Averaging Window must be a whole number from 1 to 21.";
   const Case cases[] = {
-      {"window 9.7", &TXBTProbeConfigurationForm::EditAveragingWindow, "9.7", false},
-      {"window 8", &TXBTProbeConfigurationForm::EditAveragingWindow, "8", true},
-      {"window 0", &TXBTProbeConfigurationForm::EditAveragingWindow, "0", true},
-      {"window 21", &TXBTProbeConfigurationForm::EditAveragingWindow, "21", false},
-      {"window huge", &TXBTProbeConfigurationForm::EditAveragingWindow, "1e30", true},
-      {"salinity 100.1", &TXBTProbeConfigurationForm::EditSalinity, "100.1", true},
-      {"salinity 0", &TXBTProbeConfigurationForm::EditSalinity, "0", false},
-      {"noise 10.5", &TXBTProbeConfigurationForm::EditNoiseThreshold, "10.5", true},
-      {"noise letters", &TXBTProbeConfigurationForm::EditNoiseThreshold, "abc", true},
+      {"window 9.7", &TXBTProbeConfigurationForm::EditAveragingWindow, "9.7", kWindow},
+      {"window 8", &TXBTProbeConfigurationForm::EditAveragingWindow, "8",
+       "Averaging Window must be an odd whole number from 1 to 21."},
+      {"window 0", &TXBTProbeConfigurationForm::EditAveragingWindow, "0", kWindow},
+      {"window 21", &TXBTProbeConfigurationForm::EditAveragingWindow, "21", nullptr},
+      {"window huge", &TXBTProbeConfigurationForm::EditAveragingWindow, "1e30", kWindow},
+      {"salinity 150", &TXBTProbeConfigurationForm::EditSalinity, "150",
+       "Salinity (ppt) must be a number from 0 to 100."},
+      {"salinity 100.1", &TXBTProbeConfigurationForm::EditSalinity, "100.1",
+       "Salinity (ppt) must be a number from 0 to 100."},
+      {"salinity empty", &TXBTProbeConfigurationForm::EditSalinity, "", "Salinity (ppt) must be a number from 0 to 100."},
+      {"salinity 0", &TXBTProbeConfigurationForm::EditSalinity, "0", nullptr},
+      {"noise 10.5", &TXBTProbeConfigurationForm::EditNoiseThreshold, "10.5",
+       "Noise Threshold must be a number from 0 to 10."},
+      {"noise letters", &TXBTProbeConfigurationForm::EditNoiseThreshold, "abc",
+       "Noise Threshold must be a number from 0 to 10."},
+      {"noise 1.5x", &TXBTProbeConfigurationForm::EditNoiseThreshold, "1.5x",
+       "Noise Threshold must be a number from 0 to 10."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    pelagon_test::CScriptedDialogs dialogs;
     CXBTModelProbeConfiguration configuration(XBTModels::T7);
     TXBTProbeConfigurationForm form(configuration);
-    form.ShowConfiguration();
-    (form.*c.edit)->setText(QString::fromLatin1(c.text));
-    EXPECT_EQ(Red(form.*c.edit), c.red);
+    bool openAfterRefusal = false;
+    QTimer::singleShot(0, &form, [&] {
+      form.CheckBoxCalculateCustom->setChecked(true);
+      form.EditCustomDepthCoefficient[1]->setText(QStringLiteral("7"));
+      (form.*c.edit)->setText(QString::fromLatin1(c.text));
+      EXPECT_EQ(configuration.GetFallRateCoefficientB(), 6.472);  // typing stored nothing
+      form.ButtonOK->click();
+      openAfterRefusal = form.isVisible();
+      if (std::string(c.name) == "salinity 150") SaveScreenshot(form, "xbt_configuration_salinity_refused");
+      if (openAfterRefusal) form.ButtonCancel->click();
+    });
+    EXPECT_EQ(form.ExecuteEdit(), c.refusal == nullptr);
+    if (c.refusal) {
+      EXPECT_TRUE(openAfterRefusal);
+      ASSERT_EQ(dialogs.shown.size(), 1u);
+      EXPECT_EQ(dialogs.shown[0], std::string("message: ") + c.refusal);
+      EXPECT_TRUE(configuration.UsesStandardCoefficients());
+      EXPECT_EQ(configuration.GetSalinity(), 30.0);
+      EXPECT_EQ(configuration.GetAveragingWindow(), 9u);
+    } else {
+      EXPECT_FALSE(openAfterRefusal);
+      EXPECT_TRUE(dialogs.shown.empty());
+      EXPECT_EQ(configuration.GetFallRateCoefficientB(), 7.0);
+    }
   }
+}
+
+// A refused coefficient leaves the stored equation whole: A and B typed before a refused C are not stored.
+TEST(XBTConfigurationForm, RefusedCoefficientStoresNoneOfThem) {
+  pelagon_test::CScriptedDialogs dialogs;
   CXBTModelProbeConfiguration configuration(XBTModels::T7);
   TXBTProbeConfigurationForm form(configuration);
-  form.ShowConfiguration();
-  form.EditAveragingWindow->setText(QStringLiteral("9.7"));
-  EXPECT_EQ(configuration.GetAveragingWindow(), 9u);
-  form.CheckBoxCalculateCustom->setChecked(true);
-  form.EditCustomDepthCoefficient[1]->setText(QStringLiteral("100"));
-  EXPECT_EQ(configuration.GetFallRateCoefficientB(), 100.0);
-  form.EditCustomDepthCoefficient[1]->setText(QStringLiteral("100.5"));
-  EXPECT_TRUE(Red(form.EditCustomDepthCoefficient[1]));
-  EXPECT_EQ(configuration.GetFallRateCoefficientB(), 100.0);
-  form.EditCustomDepthCoefficient[2]->setText(QString());
-  form.EditSalinity->setText(QStringLiteral("x"));
-  EXPECT_EQ(form.CheckFields(), QStringLiteral("Custom Coefficient C\nSalinity (ppt)\n"));
-  form.CheckBoxCalculateCustom->setChecked(false);
-  EXPECT_EQ(form.CheckFields(), QStringLiteral("Salinity (ppt)\n"));
-  form.ApplyToConfiguration();
+  QTimer::singleShot(0, &form, [&] {
+    form.CheckBoxCalculateCustom->setChecked(true);
+    form.EditCustomDepthCoefficient[0]->setText(QStringLiteral("1"));
+    form.EditCustomDepthCoefficient[1]->setText(QStringLiteral("7"));
+    form.EditCustomDepthCoefficient[2]->setText(QStringLiteral("100.5"));
+    EXPECT_EQ(form.LabelCustomEquation->text(), QString::fromUtf8("1 + 7\u2219t + 100.5\u2219t\u00B2"));
+    form.ButtonOK->click();
+    EXPECT_TRUE(form.isVisible());
+    form.EditCustomDepthCoefficient[2]->setText(QStringLiteral("-0.002"));
+    form.ButtonOK->click();
+  });
+  ASSERT_TRUE(form.ExecuteEdit());
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0], "message: Custom Coefficient C must be a number from -100 to 100.");
+  EXPECT_EQ(configuration.GetFallRateCoefficientA(), 1.0);
+  EXPECT_EQ(configuration.GetFallRateCoefficientB(), 7.0);
+  EXPECT_EQ(configuration.GetFallRateCoefficientC(), -0.002);
+
+  // Unchecking custom coefficients returns to the standard ones even when the edits hold text.
+  TXBTProbeConfigurationForm again(configuration);
+  QTimer::singleShot(0, &again, [&] {
+    again.CheckBoxCalculateCustom->setChecked(false);
+    again.EditCustomDepthCoefficient[0]->setText(QStringLiteral("x"));
+    again.ButtonOK->click();
+  });
+  ASSERT_TRUE(again.ExecuteEdit());
   EXPECT_TRUE(configuration.UsesStandardCoefficients());
 }
 

@@ -1,6 +1,8 @@
 // One XBT record: temperature by the thermistor equation, calibration, noise reduction and times.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "probes/xbt/probe_xbt_configuration.h"
 #include "probes/xbt/probe_xbt_record.h"
 #include "xbt_test_support.h"
@@ -35,6 +37,35 @@ TEST(XBTRecord, TemperatureOnlyWithinTheResistanceRange) {
   rebuilt.ComputeTemperature(c);
   EXPECT_EQ(rebuilt.GetTemperature(), 12.5);
   EXPECT_TRUE(CXBTRecord::IsInvalidValue(AlternateInvalidValue));
+}
+
+// Another thermistor: a derived configuration replaces the default coefficients and limits, and the records
+// take them (the air-launched probes carry such a thermistor).
+TEST(XBTRecord, DerivedConfigurationReplacesTheThermistorDefaults) {
+  struct OtherThermistor : CXBTModelProbeConfiguration {
+    OtherThermistor() : CXBTModelProbeConfiguration(XBTModels::T7) {}
+    double GetDefaultMinimumResistance() const override { return 2000.0; }
+    double GetDefaultThermistorCoefficientA() const override { return 0.00128; }
+    double GetDefaultThermistorCoefficientB() const override { return 0.00024; }
+    double GetDefaultThermistorCoefficientC() const override { return 4.0e-07; }
+    double GetDefaultThermistorCoefficientD() const override { return 8.0e-08; }
+  };
+  OtherThermistor c;
+  EXPECT_EQ(c.GetMinimumResistance(), 2000.0);
+  EXPECT_EQ(c.GetMaximumResistance(), 18600.0);
+  EXPECT_EQ(c.GetThermistorCoefficientC(), 4.0e-07);
+  for (const double ohms : {2500.0, 7855.160757}) {
+    SCOPED_TRACE(ohms);
+    CXBTRecord r(ohms);
+    ASSERT_TRUE(r.IsValidSample(c));
+    r.ComputeTemperature(c);
+    const double l = std::log(ohms);
+    EXPECT_NEAR(r.GetTemperature(), 1.0 / (0.00128 + 0.00024 * l + 4.0e-07 * l * l + 8.0e-08 * l * l * l) - 273.15,
+                1e-9);
+  }
+  auto copy = c.Clone();
+  EXPECT_EQ(static_cast<CXBTProbeConfiguration&>(*copy).GetThermistorCoefficientA(),
+            CXBTProbeConfiguration::kThermistorA);  // a model clone is a plain model again
 }
 
 // Only calibration point B counts, and only for 14.95 to 15.05 °C (to the hundredth).

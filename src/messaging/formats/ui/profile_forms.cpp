@@ -7,9 +7,12 @@
 #include <QPalette>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <cmath>
+#include <optional>
 
 #include "dataset/data_set.h"
 #include "foundation/text_codec.h"
+#include "foundation/ui/foundation_typed_numbers.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "messaging/formats/profile_screens.h"
 #include "messaging/formats/veruduvizez_basictext.h"
@@ -54,18 +57,23 @@ void Mark(QLineEdit* edit, bool valid) {
   edit->setProperty("invalid", !valid);
 }
 
-// The field's number in the user's locale; false when it is not one or lies outside the range.
+constexpr double kTemperatureTolerance[] = {0.0001, 5.0};
+constexpr double kSoundVelocityTolerance[] = {0.01, 500.0};
+
+// The field's number (C locale); false when it is not one or lies outside the range.
 bool ReadNumber(const QLineEdit* edit, double low, double high, double& value) {
-  bool ok = false;
-  value = QLocale().toDouble(edit->text().trimmed(), &ok);
-  return ok && value >= low && value <= high;
+  const std::optional<double> number = ParseTypedNumber(edit->text());
+  value = number.value_or(0.0);
+  return number && value >= low && value <= high;
 }
 
 bool ReadCount(const QLineEdit* edit, std::uint32_t& value) {
-  bool ok = false;
-  value = QLocale().toUInt(edit->text().trimmed(), &ok);
-  return ok && value >= CPelagonASCIIMessaging::kMinimumInflectionPoints &&
-         value <= CPelagonASCIIMessaging::kMaximumInflectionPoints;
+  const std::optional<double> number = ParseTypedNumber(edit->text());
+  if (!number || *number != std::trunc(*number) || *number < CPelagonASCIIMessaging::kMinimumInflectionPoints ||
+      *number > CPelagonASCIIMessaging::kMaximumInflectionPoints)
+    return false;
+  value = static_cast<std::uint32_t>(*number);
+  return true;
 }
 
 // The text as Windows-1252 bytes; false when a character has no such byte or the text would break the
@@ -76,8 +84,8 @@ bool ReadInvalidText(const QLineEdit* edit, std::string& text) {
   return Cp1252ToUtf8(text) == utf8 && CPelagonASCIIMessaging::IsAcceptableInvalidDataText(text);
 }
 
-// Enough digits to give the value back exactly, in the user's locale.
-QString NumberText(double value) { return QLocale().toString(value, 'g', QLocale::FloatingPointShortest); }
+// Enough digits to give the value back exactly, in the C locale the fields are read in.
+QString NumberText(double value) { return QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest); }
 
 }  // namespace
 
@@ -223,17 +231,41 @@ void TPelagonASCIIMessagingConfigurationForm::EditMaximumNumberOfPointsChange() 
 
 void TPelagonASCIIMessagingConfigurationForm::EditToleranceTemperatureChange() {
   double value;
-  Mark(EditToleranceTemperature, ReadNumber(EditToleranceTemperature, 0.0001, 5.0, value));
+  Mark(EditToleranceTemperature, ReadNumber(EditToleranceTemperature, kTemperatureTolerance[0], kTemperatureTolerance[1], value));
 }
 
 void TPelagonASCIIMessagingConfigurationForm::EditToleranceSoundVelocityChange() {
   double value;
-  Mark(EditToleranceSoundVelocity, ReadNumber(EditToleranceSoundVelocity, 0.01, 500.0, value));
+  Mark(EditToleranceSoundVelocity, ReadNumber(EditToleranceSoundVelocity, kSoundVelocityTolerance[0], kSoundVelocityTolerance[1], value));
 }
 
 void TPelagonASCIIMessagingConfigurationForm::EditInvalidDataIndicatorChange() {
   std::string text;
   Mark(EditInvalidDataIndicator, ReadInvalidText(EditInvalidDataIndicator, text));
+}
+
+bool TPelagonASCIIMessagingConfigurationForm::CheckTypedValues() {
+  // Only fields the operator changed are judged, as only those are stored.
+  std::string text;
+  if (EditInvalidDataIndicator->text() != loadedInvalidText && !ReadInvalidText(EditInvalidDataIndicator, text))
+    return RefuseTypedField(EditInvalidDataIndicator,
+                            "Invalid data indicator must be a text without commas, tabs or line breaks.");
+  std::uint32_t count;
+  if (EditMaximumNumberOfPoints->text() != loadedPoints && !ReadCount(EditMaximumNumberOfPoints, count))
+    return RefuseTypedField(EditMaximumNumberOfPoints,
+                            TypedRangeMessage("Maximum number of points", CPelagonASCIIMessaging::kMinimumInflectionPoints,
+                                              CPelagonASCIIMessaging::kMaximumInflectionPoints, true));
+  double value;
+  if (EditToleranceTemperature->text() != loadedTemperature &&
+      !ReadNumber(EditToleranceTemperature, kTemperatureTolerance[0], kTemperatureTolerance[1], value))
+    return RefuseTypedField(EditToleranceTemperature, TypedRangeMessage("Tolerance (Temperature)", kTemperatureTolerance[0],
+                                                                        kTemperatureTolerance[1]));
+  if (EditToleranceSoundVelocity->text() != loadedSoundVelocity &&
+      !ReadNumber(EditToleranceSoundVelocity, kSoundVelocityTolerance[0], kSoundVelocityTolerance[1], value))
+    return RefuseTypedField(EditToleranceSoundVelocity,
+                            TypedRangeMessage("Tolerance (Sound Velocity)", kSoundVelocityTolerance[0],
+                                              kSoundVelocityTolerance[1]));
+  return true;
 }
 
 void TPelagonASCIIMessagingConfigurationForm::LoadSettings() {
@@ -262,7 +294,7 @@ void TPelagonASCIIMessagingConfigurationForm::LoadSettings() {
   CheckBoxIncludePreLaunchData->setChecked(service.IncludePreLaunchData());
   loadedInvalidText = QString::fromStdString(Cp1252ToUtf8(service.GetInvalidDataText()));
   EditInvalidDataIndicator->setText(loadedInvalidText);
-  loadedPoints = QLocale().toString(service.GetMaximumInflectionPoints());
+  loadedPoints = QString::number(service.GetMaximumInflectionPoints());
   EditMaximumNumberOfPoints->setText(loadedPoints);
   loadedTemperature = NumberText(service.GetToleranceTemperature());
   EditToleranceTemperature->setText(loadedTemperature);
@@ -326,10 +358,10 @@ void TPelagonASCIIMessagingConfigurationForm::StoreSettings() {
     service.SetMaximumInflectionPoints(count);
   double value;
   if (EditToleranceTemperature->text() != loadedTemperature &&
-      ReadNumber(EditToleranceTemperature, 0.0001, 5.0, value))
+      ReadNumber(EditToleranceTemperature, kTemperatureTolerance[0], kTemperatureTolerance[1], value))
     service.SetToleranceTemperature(value);
   if (EditToleranceSoundVelocity->text() != loadedSoundVelocity &&
-      ReadNumber(EditToleranceSoundVelocity, 0.01, 500.0, value))
+      ReadNumber(EditToleranceSoundVelocity, kSoundVelocityTolerance[0], kSoundVelocityTolerance[1], value))
     service.SetToleranceSoundVelocity(value);
 }
 

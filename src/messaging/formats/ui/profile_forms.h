@@ -46,6 +46,7 @@ class TPelagonASCIIMessagingConfigurationForm : public TVerudUvizezBasicTextMess
 
   void LoadSettings() override;
   void StoreSettings() override;
+  bool CheckTypedValues() override;
   void ComboBoxDisplayChange();
   void EditMaximumNumberOfPointsChange();
   void EditToleranceTemperatureChange();

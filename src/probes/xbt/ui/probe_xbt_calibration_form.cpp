@@ -5,7 +5,10 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QVBoxLayout>
+#include <optional>
+#include <string>
 
+#include "foundation/ui/foundation_typed_numbers.h"
 #include "probes/probe_drop_information.h"
 #include "probes/xbt/probe_xbt_calibration_file.h"
 #include "probes/xbt/probe_xbt_configuration.h"
@@ -28,8 +31,6 @@ TXBTProbeCalibrationForm::TXBTProbeCalibrationForm(CXBTProbeConfiguration& confi
     EditResCal[i] = new QLineEdit(this);
     grid->addWidget(EditTempCal[i], i + 1, 1);
     grid->addWidget(EditResCal[i], i + 1, 2);
-    connect(EditTempCal[i], &QLineEdit::textChanged, this, [this, i] { Store(i); });
-    connect(EditResCal[i], &QLineEdit::textChanged, this, [this, i] { Store(3 + i); });
   }
   const QString lightGreen = QStringLiteral("QLineEdit { background: rgb(221, 255, 221); }");
   EditTempCal[1]->setStyleSheet(lightGreen);
@@ -56,17 +57,33 @@ TXBTProbeCalibrationForm::TXBTProbeCalibrationForm(CXBTProbeConfiguration& confi
   });
 }
 
-void TXBTProbeCalibrationForm::Store(int field) {
-  double v = 0;
-  if (!ReadNumber(field < 3 ? EditTempCal[field] : EditResCal[field - 3], v)) return;
-  switch (field) {
-    case 0: configuration.SetTemperatureCalibrationA(v); break;
-    case 1: configuration.SetTemperatureCalibrationB(v); break;
-    case 2: configuration.SetTemperatureCalibrationC(v); break;
-    case 3: configuration.SetResistanceCalibrationA(v); break;
-    case 4: configuration.SetResistanceCalibrationB(v); break;
-    default: configuration.SetResistanceCalibrationC(v); break;
+bool TXBTProbeCalibrationForm::StoreTypedValues() {
+  static const char* const kFields[] = {"Temperature Coefficient A", "Temperature Coefficient B",
+                                        "Temperature Coefficient C", "Resistance Coefficient A",
+                                        "Resistance Coefficient B", "Resistance Coefficient C"};
+  double values[6];
+  bool typed[6];
+  for (int field = 0; field < 6; ++field) {
+    QLineEdit* edit = field < 3 ? EditTempCal[field] : EditResCal[field - 3];
+    typed[field] = !edit->text().trimmed().isEmpty();
+    if (!typed[field]) continue;  // an empty point other than B stays as it was
+    const std::optional<double> v = ParseTypedNumber(edit->text());
+    if (!v) return RefuseTypedField(edit, std::string(kFields[field]) + " must be a number.");
+    values[field] = *v;
   }
+  for (int field = 0; field < 6; ++field) {
+    if (!typed[field]) continue;
+    const double v = values[field];
+    switch (field) {
+      case 0: configuration.SetTemperatureCalibrationA(v); break;
+      case 1: configuration.SetTemperatureCalibrationB(v); break;
+      case 2: configuration.SetTemperatureCalibrationC(v); break;
+      case 3: configuration.SetResistanceCalibrationA(v); break;
+      case 4: configuration.SetResistanceCalibrationB(v); break;
+      default: configuration.SetResistanceCalibrationC(v); break;
+    }
+  }
+  return true;
 }
 
 QString TXBTProbeCalibrationForm::GetCaptionText() const {
@@ -75,20 +92,13 @@ QString TXBTProbeCalibrationForm::GetCaptionText() const {
                       : QStringLiteral("Enhanced Grey Kelp - ") + QString::fromStdString(name);
 }
 
-bool TXBTProbeCalibrationForm::ReadNumber(const QLineEdit* edit, double& value) {
-  bool ok = false;
-  const double v = QLocale().toDouble(edit->text().trimmed(), &ok);
-  if (ok) value = v;
-  return ok;
-}
-
 void TXBTProbeCalibrationForm::ShowCoefficients() {
   const double values[] = {configuration.GetTemperatureCalibrationA(), configuration.GetTemperatureCalibrationB(),
                            configuration.GetTemperatureCalibrationC(), configuration.GetResistanceCalibrationA(),
                            configuration.GetResistanceCalibrationB(), configuration.GetResistanceCalibrationC()};
   for (int i = 0; i < 6; ++i) {
     if (IsInvalidValue(values[i])) continue;
-    QLocale locale;
+    QLocale locale = QLocale::c();  // read back by the C-locale parser on OK
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     (i < 3 ? EditTempCal[i] : EditResCal[i - 3])->setText(locale.toString(values[i], 'g', 15));
   }
@@ -96,18 +106,16 @@ void TXBTProbeCalibrationForm::ShowCoefficients() {
 
 QString TXBTProbeCalibrationForm::CheckFields() {
   QString list;
-  double t = 0;
-  if (!ReadNumber(EditTempCal[1], t)) {
+  const std::optional<double> t = ParseTypedNumber(EditTempCal[1]->text());
+  if (!t) {
     list += QStringLiteral("Temperature Coefficient B\n");
-  } else if (t == 0.0) {
-    // No calibration: the resistance goes to 0 as well, and the form shows the value now in effect.
-    configuration.SetResistanceCalibrationB(0.0);
+  } else if (*t == 0.0) {
+    // No calibration: the resistance goes to 0 as well, and the form shows the value OK will store.
     EditResCal[1]->setText(QStringLiteral("0"));
-  } else if (!(t >= 14.95 && t <= 15.05)) {
+  } else if (!(*t >= 14.95 && *t <= 15.05)) {
     list += QStringLiteral("Temperature Coefficient B\n");
   }
-  double r = 0;
-  if (!ReadNumber(EditResCal[1], r)) list += QStringLiteral("Resistance Coefficient B\n");
+  if (!ParseTypedNumber(EditResCal[1]->text())) list += QStringLiteral("Resistance Coefficient B\n");
   return list;
 }
 
@@ -122,6 +130,7 @@ void TXBTProbeCalibrationForm::accept() {
     QMessageBox::critical(this, windowTitle(), InvalidInputText(list));
     return;
   }
+  if (!StoreTypedValues()) return;
   QDialog::accept();
 }
 

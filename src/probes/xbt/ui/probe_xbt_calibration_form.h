@@ -9,8 +9,8 @@ class CProbeDropInformation;
 class CXBTProbeConfiguration;
 
 // The thermistor calibration of a drop's probe: temperature and resistance of calibration points A, B, C.
-// What the operator types that reads as a number is stored at once into the configuration given (the
-// drop's working copy).
+// The typed values are checked and stored together into the configuration given (the drop's working copy)
+// when the operator confirms.
 class TXBTProbeCalibrationForm : public QDialog {
  public:
   TXBTProbeCalibrationForm(CXBTProbeConfiguration& configuration, CProbeDropInformation& information,
@@ -37,9 +37,9 @@ class TXBTProbeCalibrationForm : public QDialog {
   void accept() override;
 
  private:
-  static bool ReadNumber(const QLineEdit* edit, double& value);
-  // Stores the field's value (temperatures A, B, C, then resistances A, B, C) when its text reads.
-  void Store(int field);
+  // Reads the six fields (an empty one other than point B is left as stored); a text that is not a number
+  // is refused by name and nothing is stored. Otherwise stores them and true.
+  bool StoreTypedValues();
 
   CXBTProbeConfiguration& configuration;
   CProbeDropInformation& information;

@@ -3,16 +3,18 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QMessageBox>
 #include <QVBoxLayout>
 #include <cmath>
+#include <optional>
 
 #include "probes/xbt/probe_xbt_configuration.h"
+#include "foundation/ui/foundation_typed_numbers.h"
 #include "probes/xbt/probe_xbt_drop.h"
 
 namespace {
 constexpr int kNoTerminationItem = -1;
+const char* const kCoefficientCaptions[] = {"Custom Coefficient A", "Custom Coefficient B", "Custom Coefficient C"};
 
 QString G(double v) { return QString::asprintf("%g", v); }
 }  // namespace
@@ -41,15 +43,16 @@ TXBTProbeConfigurationForm::TXBTProbeConfigurationForm(CXBTProbeConfiguration& c
   LabelStandardDepthEquation = new QLabel(rateBox);
   rateForm->addRow(QStringLiteral("Standard Depth ="), LabelStandardDepthEquation);
   LabelIGOSSDepthEquation = new QLabel(rateBox);
-  rateForm->addRow(QStringLiteral("IGOSS Depth ="), LabelIGOSSDepthEquation);
+  LabelIGOSSDepthEquationLabel = new QLabel(QStringLiteral("IGOSS Depth ="), rateBox);
+  rateForm->addRow(LabelIGOSSDepthEquationLabel, LabelIGOSSDepthEquation);
   CheckBoxCalculateCustom = new QCheckBox(QStringLiteral("Calculate depth using custom coefficients"), rateBox);
   rateForm->addRow(CheckBoxCalculateCustom);
-  const char* captions[] = {"Custom Coefficient A", "Custom Coefficient B", "Custom Coefficient C"};
   for (int i = 0; i < 3; ++i) {
     EditCustomDepthCoefficient[i] = new QLineEdit(rateBox);
     EditCustomDepthCoefficient[i]->setEnabled(false);
-    rateForm->addRow(QString::fromLatin1(captions[i]), EditCustomDepthCoefficient[i]);
-    connect(EditCustomDepthCoefficient[i], &QLineEdit::textChanged, this, [this, i] { CoefficientChanged(i); });
+    rateForm->addRow(QString::fromLatin1(kCoefficientCaptions[i]), EditCustomDepthCoefficient[i]);
+    // Only the preview follows the typing; the coefficient is stored on OK.
+    connect(EditCustomDepthCoefficient[i], &QLineEdit::textChanged, this, [this] { ShowCustomEquationPreview(); });
   }
   LabelCustomEquation = new QLabel(rateBox);
   rateForm->addRow(QStringLiteral("Custom Depth ="), LabelCustomEquation);
@@ -64,22 +67,6 @@ TXBTProbeConfigurationForm::TXBTProbeConfigurationForm(CXBTProbeConfiguration& c
   settingsForm->addRow(QStringLiteral("Noise Threshold"), EditNoiseThreshold);
   settingsForm->addRow(QStringLiteral("Averaging Window"), EditAveragingWindow);
   layout->addWidget(settingsBox);
-  connect(EditSalinity, &QLineEdit::textChanged, this, [this] {
-    double v = 0;
-    if (!filling) SetValid(EditSalinity, ReadNumber(EditSalinity, v) && this->configuration.SetSalinity(v));
-  });
-  connect(EditNoiseThreshold, &QLineEdit::textChanged, this, [this] {
-    double v = 0;
-    if (!filling)
-      SetValid(EditNoiseThreshold, ReadNumber(EditNoiseThreshold, v) && this->configuration.SetNoiseThreshold(v));
-  });
-  connect(EditAveragingWindow, &QLineEdit::textChanged, this, [this] {
-    double v = 0;
-    if (filling) return;
-    const bool read = ReadNumber(EditAveragingWindow, v) && v >= 0 && v < 4294967296.0;
-    SetValid(EditAveragingWindow,
-             read && this->configuration.SetAveragingWindow(static_cast<std::uint32_t>(std::trunc(v))));
-  });
 
   auto* buttons = new QHBoxLayout;
   ButtonSetDefault = new QPushButton(QStringLiteral("Set Defaults"), this);
@@ -118,31 +105,14 @@ QString TXBTProbeConfigurationForm::FormatDepthEquation(double a, double b, doub
          bullet + QLatin1Char('t') + squared;
 }
 
-bool TXBTProbeConfigurationForm::ReadNumber(const QLineEdit* edit, double& value) {
-  bool ok = false;
-  const double v = QLocale().toDouble(edit->text().trimmed(), &ok);
-  if (ok) value = v;
-  return ok;
-}
-
-void TXBTProbeConfigurationForm::SetValid(QLineEdit* edit, bool valid) {
-  edit->setStyleSheet(valid ? QString() : QStringLiteral("QLineEdit { background: red; }"));
-  edit->setProperty("invalid", !valid);
-}
-
-void TXBTProbeConfigurationForm::CoefficientChanged(int i) {
-  if (filling) return;
-  double v = 0;
-  bool accepted = ReadNumber(EditCustomDepthCoefficient[i], v);
-  if (accepted) {
-    accepted = i == 0 ? configuration.SetCustomCoefficientA(v)
-               : i == 1 ? configuration.SetCustomCoefficientB(v)
-                        : configuration.SetCustomCoefficientC(v);
+void TXBTProbeConfigurationForm::ShowCustomEquationPreview() {
+  double values[3];
+  for (int i = 0; i < 3; ++i) {
+    const std::optional<double> v = ParseTypedNumber(EditCustomDepthCoefficient[i]->text());
+    if (!v) return;  // the label keeps the last equation that reads
+    values[i] = *v;
   }
-  SetValid(EditCustomDepthCoefficient[i], accepted);
-  LabelCustomEquation->setText(FormatDepthEquation(configuration.GetFallRateCoefficientA(),
-                                                   configuration.GetFallRateCoefficientB(),
-                                                   configuration.GetFallRateCoefficientC()));
+  LabelCustomEquation->setText(FormatDepthEquation(values[0], values[1], values[2]));
 }
 
 void TXBTProbeConfigurationForm::CheckBoxCalculateCustomClick() {
@@ -172,15 +142,17 @@ void TXBTProbeConfigurationForm::SelectDepth(double depth) {
 }
 
 void TXBTProbeConfigurationForm::ShowConfiguration() {
-  filling = true;
   LabelDefaultTerminalDepth->setText(G(configuration.GetStandardTerminalDepth()) + QStringLiteral(" meters"));
   CheckBoxCustomDepth->setChecked(!configuration.UsesStandardTerminalDepth());
   ComboBoxCustomTerminalDepth->setEnabled(CheckBoxCustomDepth->isChecked() && CheckBoxCustomDepth->isEnabled());
-  if (!configuration.UsesStandardTerminalDepth()) SelectDepth(configuration.GetTerminalDepth());
+  // Without a custom depth the list shows the standard one, so that ticking the box and OK keeps the depth
+  // the probe is made for (200 m for a T-10) rather than an unrelated 1500 m.
+  SelectDepth(configuration.GetTerminalDepth());
   LabelStandardDepthEquation->setText(FormatDepthEquation(configuration.GetStandardCoefficientA(),
                                                           configuration.GetStandardCoefficientB(),
                                                           configuration.GetStandardCoefficientC()));
   const bool distinct = configuration.HasDistinctIGOSSCoefficients();
+  LabelIGOSSDepthEquationLabel->setEnabled(distinct);
   LabelIGOSSDepthEquation->setEnabled(distinct);
   LabelIGOSSDepthEquation->setText(distinct ? FormatDepthEquation(configuration.GetIGOSSCoefficientA(),
                                                                   configuration.GetIGOSSCoefficientB(),
@@ -190,16 +162,11 @@ void TXBTProbeConfigurationForm::ShowConfiguration() {
   CheckBoxCalculateCustomClick();
   const double coefficients[] = {configuration.GetFallRateCoefficientA(), configuration.GetFallRateCoefficientB(),
                                  configuration.GetFallRateCoefficientC()};
-  for (int i = 0; i < 3; ++i) {
-    EditCustomDepthCoefficient[i]->setText(G(coefficients[i]));
-    SetValid(EditCustomDepthCoefficient[i], true);
-  }
+  for (int i = 0; i < 3; ++i) EditCustomDepthCoefficient[i]->setText(G(coefficients[i]));
   LabelCustomEquation->setText(FormatDepthEquation(coefficients[0], coefficients[1], coefficients[2]));
   EditSalinity->setText(QString::asprintf("%.01f", configuration.GetSalinity()));
   EditNoiseThreshold->setText(QString::asprintf("%.01f", configuration.GetStoredNoiseThreshold()));
   EditAveragingWindow->setText(QString::asprintf("%u", configuration.GetAveragingWindow()));
-  for (QLineEdit* edit : {EditSalinity, EditNoiseThreshold, EditAveragingWindow}) SetValid(edit, true);
-  filling = false;
 }
 
 void TXBTProbeConfigurationForm::ApplyToConfiguration() {
@@ -218,38 +185,40 @@ void TXBTProbeConfigurationForm::ApplyToConfiguration() {
   if (!CheckBoxCalculateCustom->isChecked()) configuration.ClearCustomCoefficients();
 }
 
-QString TXBTProbeConfigurationForm::CheckFields() const {
-  QString list;
-  double v = 0;
-  if (CheckBoxCalculateCustom->isChecked()) {
-    const char* captions[] = {"Custom Coefficient A", "Custom Coefficient B", "Custom Coefficient C"};
+bool TXBTProbeConfigurationForm::StoreTypedValues() {
+  const bool custom = CheckBoxCalculateCustom->isChecked();
+  double coefficients[3] = {0, 0, 0};
+  if (custom)
     for (int i = 0; i < 3; ++i)
-      if (!ReadNumber(EditCustomDepthCoefficient[i], v)) list += QString::fromLatin1(captions[i]) + QLatin1Char('\n');
-  }
-  if (!ReadNumber(EditSalinity, v)) list += QStringLiteral("Salinity (ppt)\n");
-  if (!ReadNumber(EditNoiseThreshold, v)) list += QStringLiteral("Noise Threshold\n");
-  if (!ReadNumber(EditAveragingWindow, v)) list += QStringLiteral("Averaging Window\n");
-  return list;
+      if (!ReadTypedNumber(EditCustomDepthCoefficient[i], kCoefficientCaptions[i], -100, 100, coefficients[i]))
+        return false;
+  double salinity = 0, noise = 0;
+  long long window = 0;
+  if (!ReadTypedNumber(EditSalinity, "Salinity (ppt)", 0, 100, salinity) ||
+      !ReadTypedNumber(EditNoiseThreshold, "Noise Threshold", 0, 10, noise) ||
+      !ReadTypedInteger(EditAveragingWindow, "Averaging Window", 1, 21, window))
+    return false;
+  if (window % 2 == 0)
+    return RefuseTypedField(EditAveragingWindow, "Averaging Window must be an odd whole number from 1 to 21.");
+  // Every value is known to be accepted now, so the configuration never holds a part of them.
+  if (custom) configuration.SetCustomFallRateCoefficients(coefficients[0], coefficients[1], coefficients[2]);
+  configuration.SetSalinity(salinity);
+  configuration.SetNoiseThreshold(noise);
+  configuration.SetAveragingWindow(static_cast<std::uint32_t>(window));
+  return true;
 }
 
 void TXBTProbeConfigurationForm::accept() {
-  if (validating) {
-    const QString list = CheckFields();
-    if (!list.isEmpty()) {
-      QMessageBox::critical(this, windowTitle(),
-                            QStringLiteral("The following fields have invalid input:\n\n") + list);
-      return;
-    }
-  }
+  if (storing && !StoreTypedValues()) return;
   QDialog::accept();
 }
 
 bool TXBTProbeConfigurationForm::ExecuteEdit() {
   setWindowTitle(GetCaptionText(false));
   ShowConfiguration();
-  validating = true;
+  storing = true;
   const bool ok = exec() == QDialog::Accepted;
-  validating = false;
+  storing = false;
   if (ok) ApplyToConfiguration();
   return ok;
 }
@@ -270,7 +239,9 @@ bool TXBTProbeConfigurationForm::ExecuteForProbeDrop() {
   ShowConfiguration();
   CheckBoxCustomDepth->setEnabled(false);
   ComboBoxCustomTerminalDepth->setEnabled(false);
+  storing = true;
   const bool ok = exec() == QDialog::Accepted;
+  storing = false;
   CheckBoxCustomDepth->setEnabled(true);
   return ok;
 }

@@ -10,7 +10,8 @@
 class CXBTProbeConfiguration;
 
 // The dialog of one XBT probe configuration: terminal depth, fall-rate equation, salinity, noise threshold
-// and averaging window. Each value a setter accepts is stored as it is typed.
+// and averaging window. Typed values are read and checked together when the operator confirms: a refused one
+// is named, the dialog stays open and nothing is stored.
 class TXBTProbeConfigurationForm : public QDialog {
  public:
   explicit TXBTProbeConfigurationForm(CXBTProbeConfiguration& configuration, QWidget* parent = nullptr);
@@ -23,8 +24,9 @@ class TXBTProbeConfigurationForm : public QDialog {
 
   void ShowConfiguration();
   void ApplyToConfiguration();
-  // The captions of the fields that do not read as numbers, each followed by a line break.
-  QString CheckFields() const;
+  // Reads every editable field; the first refused one is named in a message, focused, and false comes back
+  // with nothing stored. Otherwise stores them all and true.
+  bool StoreTypedValues();
   QString GetCaptionText(bool readOnly) const;
   static QString FormatDepthEquation(double a, double b, double c);
 
@@ -32,6 +34,7 @@ class TXBTProbeConfigurationForm : public QDialog {
   QCheckBox* CheckBoxCustomDepth;
   QComboBox* ComboBoxCustomTerminalDepth;
   QLabel* LabelStandardDepthEquation;
+  QLabel* LabelIGOSSDepthEquationLabel;
   QLabel* LabelIGOSSDepthEquation;
   QCheckBox* CheckBoxCalculateCustom;
   QLineEdit* EditCustomDepthCoefficient[3];
@@ -47,15 +50,12 @@ class TXBTProbeConfigurationForm : public QDialog {
   void accept() override;
 
  private:
-  static bool ReadNumber(const QLineEdit* edit, double& value);
-  void SetValid(QLineEdit* edit, bool valid);
-  void CoefficientChanged(int i);
+  void ShowCustomEquationPreview();
   void CheckBoxCalculateCustomClick();
   void SelectDepth(double depth);
 
   CXBTProbeConfiguration& configuration;
-  bool filling = false;
-  bool validating = false;
+  bool storing = false;
 };
 
 // Installs the dialog as the XBT configurations' and drops' editor.
