@@ -19,6 +19,7 @@ class TSystemNavigatorTree;
 // The program's main window: the navigator tree on the left, the MDI workspace of the element windows,
 // the drop-start toolbar and the menus. Every command goes to the application; the window only gathers
 // what the operator typed or picked. Until an application is attached every command does nothing.
+class CVerudUvizezApplicationImpl;
 class TVerudUvizezMainForm : public QMainWindow {
   Q_OBJECT
 
@@ -68,6 +69,8 @@ class TVerudUvizezMainForm : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // At exit: logs what the transmission ports still hold and lets the operator wait for it (bounded).
+  void WaitForUnsentTransmissions(CVerudUvizezApplicationImpl& impl);
   void BuildToolBar(QWidget* top);
   void BuildMenus();
   void LoadProbeConfigurationList();
@@ -84,5 +87,6 @@ class TVerudUvizezMainForm : public QMainWindow {
 };
 
 // The text shown when the window refuses to close.
+inline constexpr int kExitTransmissionWaitMs = 30000;
 inline constexpr const char* kDropsInProgressText =
     "There are probe drops in progress.\n\nThese probe drops must be ended before Pelagon can exit.";
