@@ -14,12 +14,12 @@ class QToolButton;
 class QWidget;
 class CSystemNavigator;
 class CVerudUvizezApplication;
+class CVerudUvizezApplicationImpl;
 class TSystemNavigatorTree;
 
 // The program's main window: the navigator tree on the left, the MDI workspace of the element windows,
 // the drop-start toolbar and the menus. Every command goes to the application; the window only gathers
 // what the operator typed or picked. Until an application is attached every command does nothing.
-class CVerudUvizezApplicationImpl;
 class TVerudUvizezMainForm : public QMainWindow {
   Q_OBJECT
 
@@ -86,7 +86,8 @@ class TVerudUvizezMainForm : public QMainWindow {
   QMdiArea* MDIClient = nullptr;
 };
 
-// The text shown when the window refuses to close.
+// The longest the program waits at exit, when the operator asks it to, for the ports' unsent bytes.
 inline constexpr int kExitTransmissionWaitMs = 30000;
+// The text shown when the window refuses to close.
 inline constexpr const char* kDropsInProgressText =
     "There are probe drops in progress.\n\nThese probe drops must be ended before Pelagon can exit.";
