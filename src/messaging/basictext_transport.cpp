@@ -181,6 +181,9 @@ CMessagingTransport::CMessagingTransport(CLog& log)
 CMessagingTransport::~CMessagingTransport() {
   frame_ = nullptr;
   Disable();
+}
+
+void CMessagingTransport::LogLostRecords() {
   std::size_t records = 0;
   std::uint32_t bytes = 0;
   {

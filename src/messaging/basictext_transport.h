@@ -111,6 +111,9 @@ class CMessagingTransport : public CMessageHandler {
   // Records refused because the queue was full.
   std::int32_t GetRecordsDropped() const { return recordsDropped_; }
   std::uint32_t GetRecordsInQueue() const;
+  // When its service lets it go (the log belongs to the service and may be gone by the port's own end): logs
+  // the records still queued, which are lost.
+  void LogLostRecords();
   // At the program's end: logs what is still queued; answers the bytes.
   std::uint32_t LogUnsentAtExit();
 
