@@ -109,6 +109,16 @@ void CZR40FirmwareFileUnsuitableError::AddOwnMessages() const {
   AddMessage("zr40 firmware update - unsuitable firmware file - " + reason_);
 }
 
+namespace {
+
+// The program memory size is our assumption about the unit, not its answer: the messages name it.
+std::string ProgramMemoryText(std::uint32_t size) {
+  if (size % 0x100000 == 0) return "taken as " + std::to_string(size / 0x100000) + " MiB";
+  return "taken as " + std::to_string(size) + " bytes";
+}
+
+}  // namespace
+
 void CZR40FirmwareRecordManager::ReadFile(std::string path) {
   std::ifstream in(path);
   if (!in.is_open()) ThrowError<CFileNoOpenError>(path);
@@ -125,7 +135,8 @@ void CZR40FirmwareRecordManager::ReadFile(std::string path) {
       total += record.GetDataLength();
       // Stop at once rather than read an oversized file to its end.
       if (total > programMemorySize_)
-        ThrowError<CZR40FirmwareFileUnsuitableError>("the file holds more data than the unit's program memory");
+        ThrowError<CZR40FirmwareFileUnsuitableError>("the file holds more data than the unit's program memory (" +
+                                                     ProgramMemoryText(programMemorySize_) + ")");
       records_.push_back(record);
     }
   }
@@ -137,7 +148,8 @@ void CZR40FirmwareRecordManager::CheckFitsTheUnit() const {
   for (const CZR40FirmwareRecord& record : records_)
     if (static_cast<std::uint64_t>(record.GetLoadAddress()) + record.GetDataLength() > programMemorySize_)
       ThrowError<CZR40FirmwareFileUnsuitableError>(
-          "the file holds data outside the unit's program memory; it is not firmware for this unit");
+          "the file holds data outside the unit's program memory (" + ProgramMemoryText(programMemorySize_) +
+          "); it is not firmware for this unit");
 }
 
 std::uint32_t CZR40FirmwareRecordManager::GetTotalDataBytes() const {

@@ -1,11 +1,16 @@
 #include "app/veruduvizez_application_impl.h"
 
+#include <vector>
+
+#include "framework/probe_drop_activity.h"
 #include "framework/veruduvizez_displayenvironment.h"
 #include "framework/veruduvizez_errors.h"
 #include "dataset/artifacts_channels.h"
 #include "dataset/data_set.h"
 #include "foundation/paths.h"
 #include "foundation/program_folders.h"
+#include "foundation/whole_file.h"
+#include "messaging/basictext.h"
 
 CVerudUvizezApplicationImpl::CVerudUvizezApplicationImpl(CSystemNavigator& navigator,
                                                          CVerudUvizezDisplayEnvironment& environment)
@@ -67,6 +72,48 @@ bool CVerudUvizezApplicationImpl::SetDefaultDataAcquisitionDeviceName(std::strin
   return GetDataAcquisitionDevices()->SetDefaultDeviceName(name);
 }
 
+namespace {
+
+template <class Visit>
+void ForEachTransport(CMessagingManager& manager, Visit visit) {
+  for (auto it = manager.Begin(); it != manager.End(); ++it) {
+    auto* service = dynamic_cast<CBasicTextMessaging*>(it->get());
+    if (!service) continue;
+    for (auto port = service->TransportsBegin(); port != service->TransportsEnd(); ++port)
+      if (*port) visit(**port);
+  }
+}
+
+}  // namespace
+
+std::uint32_t CVerudUvizezApplicationImpl::GetUnsentTransmissionBytes() {
+  std::uint32_t total = 0;
+  ForEachTransport(messagingManager, [&total](CMessagingTransport& port) { total += port.GetBytesQueued(); });
+  return total;
+}
+
+std::uint32_t CVerudUvizezApplicationImpl::LogUnsentTransmissions(std::string& summary) {
+  std::uint32_t total = 0;
+  summary.clear();
+  ForEachTransport(messagingManager, [&](CMessagingTransport& port) {
+    const std::uint32_t bytes = port.LogUnsentAtExit();
+    if (bytes == 0) return;
+    total += bytes;
+    summary += port.GetName() + ": " + std::to_string(bytes) + " bytes\n";
+  });
+  return total;
+}
+
+void CVerudUvizezApplicationImpl::EndProbeDropsInProgress() {
+  std::vector<std::int32_t> ids;
+  for (unsigned i = 0; i < probeDropManager.GetDataSetCount(); ++i) {
+    CDataSet* set = probeDropManager.GetDataSetAt(i);
+    auto* live = dynamic_cast<const CProbeDropActivity*>(set);
+    if (set && live && live->IsDropInProgress()) ids.push_back(set->GetId());
+  }
+  for (std::int32_t id : ids) probeDropManager.StopProbeDrop(id);
+}
+
 bool CVerudUvizezApplicationImpl::IsProbeDropInProgress() { return probeDropManager.AreProbeDropsInProgress(); }
 
 void CVerudUvizezApplicationImpl::RefreshNavigator() {
@@ -93,6 +140,7 @@ void CVerudUvizezApplicationImpl::LoadSlot(Slot& slot, const std::string& config
     ++unreadable;
     ReportUnreadableFile(path, reason);
   };
+  const bool settingsFileStored = FileExists(file);
   if (FolderExists(folder)) {
     slot.store->SetConfigurationFolder(folder);
     LoadSettingsFile(slot.store->Manager(), file, report);
@@ -102,10 +150,16 @@ void CVerudUvizezApplicationImpl::LoadSlot(Slot& slot, const std::string& config
     slot.store->SetConfigurationFolder(folder);
   }
   // A default set written now could take the name of a file that was left out and overwrite it.
-  if (slot.defaultsWhenEmpty && slot.store->GetElementCount() == 0 && unreadable == 0) {
+  if (!slot.defaultsWhenEmpty || unreadable != 0) return;
+  // The settings file goes last: without it the next start knows the default set may not be whole. A start
+  // cut short before it was written, or one of earlier versions that wrote it first, is completed here.
+  if (slot.store->GetElementCount() == 0) {
     slot.store->CreateDefaultSet();
-    WriteSettingsFile(slot.store->Manager(), file);
     slot.store->SaveAll();
+    WriteSettingsFile(slot.store->Manager(), file);
+  } else if (slot.store->CompleteDefaultSet(settingsFileStored) > 0) {
+    slot.store->SaveAll();
+    WriteSettingsFile(slot.store->Manager(), file);
   }
 }
 
@@ -121,6 +175,8 @@ void CVerudUvizezApplicationImpl::SaveSlot(Slot& slot, const std::string& config
 void CVerudUvizezApplicationImpl::Startup() {
   CreateBuiltInProbeConfigurations();
   const std::string configFolder = GetConfigFolder();
+  // Each save that a kill cut short left its temporary file beside the file it was to replace.
+  RemoveStaleWholeFileTemporaries(configFolder);
   for (Slot& slot : stores) LoadSlot(slot, configFolder);
   const CFileProblemReport report = [this](const std::string& path, const std::string& reason) {
     ReportUnreadableFile(path, reason);

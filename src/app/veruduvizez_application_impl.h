@@ -43,6 +43,12 @@ class CVerudUvizezApplicationImpl : public CVerudUvizezApplication {
   void GetDefaultDataAcquisitionDeviceName(std::string& name) override;
   bool SetDefaultDataAcquisitionDeviceName(std::string name) override;
 
+  // Bytes that the transmission ports still hold unsent.
+  std::uint32_t GetUnsentTransmissionBytes();
+  // Logs each port's unsent bytes; answers the total and a line per port ("TCPIP 1: 1200 bytes").
+  std::uint32_t LogUnsentTransmissions(std::string& summary);
+  // Ends every drop whose acquisition still runs, as its operator's stop would (shut-down on a signal).
+  void EndProbeDropsInProgress();
   bool IsProbeDropInProgress() override;
   // The drop-site text of the main window, appended to the names of new drops while its input is enabled.
   void SetDropSiteText(std::string text) override { probeDropConfigurationManager.GetNaming().SetDropSiteSuffix(text); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -98,6 +99,10 @@ class CDisplayFactory {
  public:
   virtual ~CDisplayFactory() = default;
   virtual void ReplaceWithDefaultSet(CSystemComponent<CDisplay>& manager) = 0;
+  // Adds the displays of the default set that wanted names and the manager lacks; answers how many.
+  virtual unsigned AddMissingDefaults(CSystemComponent<CDisplay>&, const std::function<bool(const std::string&)>&) {
+    return 0;
+  }
   virtual void GetTypes(CNewElementDialog& form) = 0;
   virtual std::shared_ptr<CDisplay> CreateByTypeId(int kindId) = 0;
   virtual std::shared_ptr<CDisplay> CreateByFileType(const std::string& path) = 0;

@@ -92,6 +92,8 @@ class CVerudUvizezDisplayFactory : public CDisplayFactory {
   explicit CVerudUvizezDisplayFactory(CDataSetManager* manager) : manager(manager) {}
 
   void ReplaceWithDefaultSet(CSystemComponent<CDisplay>& displays) override;
+  unsigned AddMissingDefaults(CSystemComponent<CDisplay>& displays,
+                              const std::function<bool(const std::string&)>& wanted) override;
   void GetTypes(CNewElementDialog& form) override;
   std::shared_ptr<CDisplay> CreateByTypeId(int kindId) override;
   std::shared_ptr<CDisplay> CreateByFileType(const std::string& path) override;

@@ -1,12 +1,16 @@
 #include "foundation/whole_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -46,7 +50,49 @@ void SyncFolder(const std::string& folder) {
   close(fd);
 }
 
+// The writing process of a temporary file named by CreateTemporary; 0 when the name is none of ours.
+pid_t TemporaryOwner(const std::string& name) {
+  const std::string::size_type mark = name.rfind(".~");
+  if (mark == std::string::npos || mark == 0) return 0;
+  const char* first = name.data() + mark + 2;
+  const char* last = name.data() + name.size();
+  long pid = 0;
+  auto [afterPid, error] = std::from_chars(first, last, pid);
+  if (error != std::errc() || afterPid == first || afterPid == last || *afterPid != '-' || pid <= 0) return 0;
+  unsigned long counter = 0;
+  auto [end, counterError] = std::from_chars(afterPid + 1, last, counter);
+  if (counterError != std::errc() || end == afterPid + 1 || end != last) return 0;
+  return static_cast<pid_t>(pid);
+}
+
+bool IsProcessGone(pid_t pid) { return pid > 0 && pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH; }
+
 }  // namespace
+
+unsigned RemoveStaleWholeFileTemporaries(const std::string& folder, int depth) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return 0;
+  std::vector<std::string> files;
+  std::vector<std::string> folders;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string path = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + name;
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) continue;
+    if (S_ISDIR(info.st_mode))
+      folders.push_back(path);
+    else if (S_ISREG(info.st_mode) && IsProcessGone(TemporaryOwner(name)))
+      files.push_back(path);
+  }
+  closedir(dir);
+  unsigned removed = 0;
+  for (const std::string& path : files)
+    if (unlink(path.c_str()) == 0) ++removed;
+  if (depth > 0)
+    for (const std::string& path : folders) removed += RemoveStaleWholeFileTemporaries(path, depth - 1);
+  return removed;
+}
 
 bool WriteWholeFile(const std::string& path, const std::function<bool(std::ostream&)>& write) {
   if (path.empty()) return false;

@@ -13,3 +13,8 @@
 // abandons the new file (an exception is passed on after the temporary file is removed). An existing target
 // keeps its permission bits. Answers true when the target now holds the new bytes.
 bool WriteWholeFile(const std::string& path, const std::function<bool(std::ostream&)>& write);
+
+// Removes the temporary files of this writer that a killed process left in folder and in its sub-folders
+// (down to depth levels): files named "<name>.~<pid>-<n>" whose process is gone. A running program's files
+// are left alone. Answers how many were removed.
+unsigned RemoveStaleWholeFileTemporaries(const std::string& folder, int depth = 2);

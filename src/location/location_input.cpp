@@ -75,6 +75,8 @@ CLocationInputPosition CLocationInput::GetCurrentPosition(std::int32_t maxAge) {
 std::string CLocationInput::GetUDPSender() { return impl->GetUDPSender(); }
 void CLocationInput::SetUDPSender(const std::string& address) { impl->SetUDPSender(address); }
 std::uint32_t CLocationInput::GetDroppedSentenceCount() { return impl->GetDroppedSentenceCount(); }
+std::uint32_t CLocationInput::GetChecksumRefusedCount() { return impl->GetChecksumRefusedCount(); }
+std::int32_t CLocationInput::GetFixAgeSeconds() { return impl->GetFixAgeSeconds(); }
 CSerialPortConfigurationDeluxe& CLocationInput::GetSerialConfiguration() { return impl->GetSerialConfiguration(); }
 CUDPInSocketConfiguration& CLocationInput::GetUDPConfiguration() { return impl->GetUDPConfiguration(); }
 void CLocationInput::SetDeviceFactory(DeviceFactory factory) { impl->SetDeviceFactory(std::move(factory)); }

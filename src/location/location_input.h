@@ -116,6 +116,9 @@ class CLocationInput {
   void SetUDPSender(const std::string& address);
   // Sentences dropped because the hand-over queue was full.
   std::uint32_t GetDroppedSentenceCount();
+  std::uint32_t GetChecksumRefusedCount();
+  // Seconds since the latest position came; -1 when none came since the input was made.
+  std::int32_t GetFixAgeSeconds();
 
   CSerialPortConfigurationDeluxe& GetSerialConfiguration();
   CUDPInSocketConfiguration& GetUDPConfiguration();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include <boost/date_time/posix_time/posix_time.hpp>
+
 #include "foundation/met_file_io.h"
 #include "location/location_input_udp.h"
 #include "location/location_log.h"
@@ -65,9 +67,14 @@ unsigned CLocationInputImpl::Parse(const char* data, unsigned count) {
     if (workingRecord.PutCharacter(data[i])) {
       QueueReceivedRecord();
       workingRecord.Clear();
+    } else if (workingRecord.FailedChecksum()) {
+      ++checksumRefused;
+      workingRecord.Clear();
     }
   }
-  Post(kBytesReceived, count);
+  pendingBytes += count;
+  // One message at a time: a flood must not pile messages up in the GUI queue.
+  if (!inputPosted.exchange(true)) Post(kRecordQueued);
   return count;
 }
 
@@ -81,7 +88,6 @@ void CLocationInputImpl::QueueReceivedRecord() {
     receivedQueue[(queueHead + queueCount) % kRingSize] = workingRecord;
     ++queueCount;
   }
-  Post(kRecordQueued);
 }
 
 // ---- GUI thread
@@ -93,7 +99,6 @@ void CLocationInputImpl::HandleMessage(std::uint32_t message, std::uint32_t wPar
       break;
     case kBytesReceived:
       bytesReceived += wParam;
-      ReportDropped();
       break;
     case kSenderSeen:
       OnSenderSeen(wParam, lParam != 0);
@@ -104,19 +109,22 @@ void CLocationInputImpl::HandleMessage(std::uint32_t message, std::uint32_t wPar
 }
 
 void CLocationInputImpl::OnReceivedRecord() {
-  CLocationInputRecord record;
-  bool taken = false;
-  {
-    CLockSentinel guard(lock);
-    if (queueCount > 0) {
+  // Cleared before the queue is emptied: input that comes after this point posts again.
+  inputPosted = false;
+  bytesReceived += pendingBytes.exchange(0);
+  for (;;) {
+    CLocationInputRecord record;
+    {
+      CLockSentinel guard(lock);
+      if (queueCount == 0) break;
       record = receivedQueue[queueHead];
       queueHead = (queueHead + 1) % kRingSize;
       --queueCount;
-      taken = true;
     }
+    AcceptRecordLogged(record);
   }
-  if (taken) AcceptRecordLogged(record);
   owner.Post(LocationInputMessages::kRecordsAccepted);
+  ReportDroppedAtMostOnceASecond();
 }
 
 bool CLocationInputImpl::AcceptRecord(const CLocationInputRecord& record) {
@@ -139,13 +147,34 @@ bool CLocationInputImpl::AcceptRecordLogged(const CLocationInputRecord& record) 
   return false;
 }
 
-void CLocationInputImpl::ReportDropped() {
+bool CLocationInputImpl::ReportDropped() {
+  bool logged = false;
   const std::uint32_t now = dropped.load();
-  if (now == droppedLogged) return;
-  WriteLocationLog("NMEA input: " + std::to_string(now - droppedLogged) +
-                   " sentences dropped, they came faster than they could be handled (" + std::to_string(now) +
-                   " in all)");
-  droppedLogged = now;
+  if (now != droppedLogged) {
+    WriteLocationLog("NMEA input: " + std::to_string(now - droppedLogged) +
+                     " sentences dropped, they came faster than they could be handled (" + std::to_string(now) +
+                     " in all)");
+    droppedLogged = now;
+    logged = true;
+  }
+  const std::uint32_t refused = checksumRefused.load();
+  if (refused != checksumRefusedLogged) {
+    WriteLocationLog("NMEA input: " + std::to_string(refused - checksumRefusedLogged) +
+                     " sentences refused for a bad checksum (" + std::to_string(refused) + " in all)");
+    checksumRefusedLogged = refused;
+    logged = true;
+  }
+  return logged;
+}
+
+void CLocationInputImpl::ReportDroppedAtMostOnceASecond() {
+  // The first report goes out at once; while the timer runs, the rest wait for its tick.
+  if (reportTimer.IsRunning()) return;
+  if (ReportDropped()) reportTimer.Start(1000);
+}
+
+void CLocationInputImpl::CReportTimerTarget::OnTimer() {
+  if (!owner.ReportDropped()) owner.reportTimer.Stop();
 }
 
 void CLocationInputImpl::OnSenderSeen(std::uint32_t sender, bool accepted) {
@@ -214,6 +243,8 @@ bool CLocationInputImpl::Enable() {
 void CLocationInputImpl::Disable() {
   if (!device) return;
   DeleteDevice();
+  reportTimer.Stop();
+  ReportDropped();
   ClearRecords();
   bytesReceived = 0;
   owner.Post(LocationInputMessages::kDisabled);
@@ -315,6 +346,17 @@ bool CLocationInputImpl::GetLatestRecord(CLocationInputRecord& record, std::int3
   if (!YoungEnough([&] { return latestFix.IsYoungerThan(maxAge); })) return false;
   record = latestFix;
   return true;
+}
+
+std::int32_t CLocationInputImpl::GetFixAgeSeconds() {
+  const boost::posix_time::ptime stamp = latestFix.GetPositionTimeStamp();
+  if (!latestFix.HasPosition() || stamp.is_special()) return -1;
+  try {
+    const boost::posix_time::time_duration age = LocationInputNow() - stamp;
+    return age.is_negative() ? 0 : static_cast<std::int32_t>(std::min<long>(age.total_seconds(), 0x7FFFFFFF));
+  } catch (...) {
+    return -1;
+  }
 }
 
 CLocationInputPosition CLocationInputImpl::GetCurrentPosition(std::int32_t maxAge) {

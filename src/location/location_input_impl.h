@@ -11,13 +11,16 @@
 #include "devices/device_serial_configuration.h"
 #include "foundation/lock.h"
 #include "foundation/message_handler.h"
+#include "foundation/timer.h"
 #include "location/location_input.h"
 #include "location/location_input_record.h"
 
 // The location input behind its facade. The device's worker thread runs Parse only: it assembles sentences in
 // the working record and appends each complete one to the received queue (a FIFO of 25 records under the
-// lock; a sentence that finds it full is dropped and counted). The GUI thread takes them out in order, one per
-// posted message, and does everything else.
+// lock; a sentence that finds it full is dropped and counted; one refused for its checksum is counted). At
+// most one message is on its way to the GUI thread at a time, however fast input comes: the GUI thread takes
+// every queued record out, in order, and does everything else. Dropped and refused sentences are logged at
+// once, then at most once a second while more come.
 class CLocationInputImpl : public CParser, public CMessageHandler {
  public:
   static constexpr std::uint32_t kRingSize = 25;
@@ -55,6 +58,9 @@ class CLocationInputImpl : public CParser, public CMessageHandler {
   std::string GetUDPSender() const { return udpSender; }
   void SetUDPSender(const std::string& address) { udpSender = address; }
   std::uint32_t GetDroppedSentenceCount() const { return dropped.load(); }
+  std::uint32_t GetChecksumRefusedCount() const { return checksumRefused.load(); }
+  // Seconds since a position was last merged; -1 when none was.
+  std::int32_t GetFixAgeSeconds();
   CSerialPortConfigurationDeluxe& GetSerialConfiguration() { return serialConfiguration; }
   CUDPInSocketConfiguration& GetUDPConfiguration() { return udpConfiguration; }
   void SetDeviceFactory(CLocationInput::DeviceFactory factory) { deviceFactory = std::move(factory); }
@@ -68,7 +74,14 @@ class CLocationInputImpl : public CParser, public CMessageHandler {
   bool AcceptRecord(const CLocationInputRecord& record);
   // AcceptRecord with a failure of the clock logged and the sentence dropped.
   bool AcceptRecordLogged(const CLocationInputRecord& record);
-  void ReportDropped();
+  // Logs what was dropped or refused since the last report; true when it logged anything.
+  bool ReportDropped();
+  void ReportDroppedAtMostOnceASecond();
+  struct CReportTimerTarget : CTimerTarget {
+    explicit CReportTimerTarget(CLocationInputImpl& owner) : owner(owner) {}
+    void OnTimer() override;
+    CLocationInputImpl& owner;
+  };
   void OnSenderSeen(std::uint32_t sender, bool accepted);
   CDevice* CreateDevice();
   void DeleteDevice();
@@ -91,7 +104,13 @@ class CLocationInputImpl : public CParser, public CMessageHandler {
   CLock lock;
   CMessageHandlerToken owner;
   std::atomic<std::uint32_t> dropped{0};
+  std::atomic<std::uint32_t> checksumRefused{0};
+  std::atomic<std::uint32_t> pendingBytes{0};
+  std::atomic<bool> inputPosted{false};
   std::uint32_t droppedLogged = 0;
+  std::uint32_t checksumRefusedLogged = 0;
+  CReportTimerTarget reportTarget{*this};
+  CTimerWithTarget reportTimer{reportTarget};
   std::uint32_t firstSender = 0xFFFFFFFFu;  // network order; none yet
   std::vector<std::uint32_t> sendersNamed;
   std::vector<std::uint32_t> ignoredNamed;

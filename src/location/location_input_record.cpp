@@ -2,6 +2,7 @@
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -27,6 +28,13 @@ std::int32_t LeadingInt(std::string_view field, std::size_t count) {
   for (std::size_t i = 0; i < count && i < field.size() && IsDigit(field[i]); ++i) value = value * 10 + (field[i] - '0');
   return value;
 }
+
+// Field ranges: the deepest ocean is under 11 km; an altitude or a transducer offset beyond these is no reading.
+constexpr double kMaxDepthMeters = 12000.0;
+constexpr double kMetersPerFoot = 0.3048;
+constexpr double kMetersPerFathom = 1.8288;
+constexpr double kMaxAltitudeMeters = 100000.0;
+constexpr double kMaxDepthOffsetMeters = 1000.0;
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -57,6 +65,36 @@ double ParseNumber(std::string_view field) {
   return result.ec == std::errc() ? value : 0.0;
 }
 
+bool ParseNumberInRange(std::string_view field, double low, double high, double& value) {
+  field = Bare(field);
+  std::size_t i = 0;
+  while (i < field.size() && field[i] == ' ') ++i;
+  field.remove_prefix(i);
+  value = 0.0;
+  if (field.empty()) return true;
+  // Digits with at most one point and a leading sign: no exponent, no "nan" or "inf".
+  bool digit = false;
+  bool point = false;
+  for (std::size_t k = 0; k < field.size(); ++k) {
+    const char c = field[k];
+    if (IsDigit(c))
+      digit = true;
+    else if (c == '.' && !point)
+      point = true;
+    else if (!((c == '-' || c == '+') && k == 0))
+      return false;
+  }
+  if (!digit || field.size() > 24) return false;
+  const char* first = field.data();
+  if (*first == '+') ++first;
+  double parsed = 0.0;
+  const auto result = std::from_chars(first, field.data() + field.size(), parsed, std::chars_format::fixed);
+  if (result.ec != std::errc() || result.ptr != field.data() + field.size() || !std::isfinite(parsed)) return false;
+  if (parsed < low || parsed > high) return false;
+  value = parsed;
+  return true;
+}
+
 bool ParseCoordinate(std::string_view number, std::string_view hemisphere, char positive, char negative,
                      double maxDegrees, double& value) {
   hemisphere = Bare(hemisphere);
@@ -85,6 +123,7 @@ bool ParseCoordinate(std::string_view number, std::string_view hemisphere, char 
 // ---- Assembly
 
 void CLocationInputRecord::StartSentence() {
+  checksumFailed = false;
   text.fill('\0');
   text[0] = '$';
   position = 1;
@@ -120,7 +159,10 @@ bool CLocationInputRecord::IsChecksumValid() const {
 }
 
 bool CLocationInputRecord::ParseSentence() {
-  if (!IsChecksumValid()) return false;
+  if (!IsChecksumValid()) {
+    checksumFailed = true;
+    return false;
+  }
   return ParseDBT() || ParseDPT() || ParseGGA() || ParseGLL() || ParseZDA() || ParseRMC() || ParseRMA();
 }
 
@@ -150,10 +192,15 @@ bool CLocationInputRecord::ParseDBT() {
   if (!HasIdentity("DBT")) return false;
   const Fields f = SplitFields();
   if (f.count < 6) return false;
+  double feet = 0.0, meters = 0.0, fathoms = 0.0;
+  if (!nmea::ParseNumberInRange(f[1], 0.0, kMaxDepthMeters / kMetersPerFoot, feet) ||
+      !nmea::ParseNumberInRange(f[3], 0.0, kMaxDepthMeters, meters) ||
+      !nmea::ParseNumberInRange(f[5], 0.0, kMaxDepthMeters / kMetersPerFathom, fathoms))
+    return false;
   kind = kDBT;
-  depthFeet = nmea::ParseNumber(f[1]);
-  depthMeters = nmea::ParseNumber(f[3]);
-  depthFathoms = nmea::ParseNumber(f[5]);
+  depthFeet = feet;
+  depthMeters = meters;
+  depthFathoms = fathoms;
   return true;
 }
 
@@ -161,9 +208,13 @@ bool CLocationInputRecord::ParseDPT() {
   if (!HasIdentity("DPT")) return false;
   const Fields f = SplitFields();
   if (f.count < 3) return false;
+  double meters = 0.0, offset = 0.0;
+  if (!nmea::ParseNumberInRange(f[1], 0.0, kMaxDepthMeters, meters) ||
+      !nmea::ParseNumberInRange(f[2], -kMaxDepthOffsetMeters, kMaxDepthOffsetMeters, offset))
+    return false;
   kind = kDPT;
-  depthMeters = nmea::ParseNumber(f[1]);
-  depthOffset = nmea::ParseNumber(f[2]);
+  depthMeters = meters;
+  depthOffset = offset;
   return true;
 }
 
@@ -171,21 +222,40 @@ namespace {
 
 struct TimeOfDay {
   bool present = false;
+  bool valid = true;  // false: a time is there but is no time of day
   std::int32_t hour = 0, minute = 0, second = 0;
 };
+
+bool AllDigits(std::string_view field) {
+  for (char c : field)
+    if (!IsDigit(c)) return false;
+  return true;
+}
 
 TimeOfDay ReadTimeOfDay(std::string_view field) {
   TimeOfDay time;
   field = Bare(field);
-  if (field.size() < 6) return time;
+  if (field.size() < 6) {
+    time.valid = field.empty();
+    return time;
+  }
   time.present = true;
   time.hour = LeadingInt(field.substr(0, 2), 2);
   time.minute = LeadingInt(field.substr(2, 2), 2);
   time.second = LeadingInt(field.substr(4, 2), 2);
+  time.valid = AllDigits(field.substr(0, 6)) && time.hour <= 23 && time.minute <= 59 && time.second <= 60;
   return time;
 }
 
 std::int32_t FullYear(std::int32_t twoDigits) { return twoDigits >= 80 ? 1900 + twoDigits : 2000 + twoDigits; }
+
+bool IsCalendarDay(std::int32_t year, std::int32_t month, std::int32_t day) {
+  if (year < 1980 || year > 2079 || month < 1 || month > 12 || day < 1) return false;
+  static constexpr std::int32_t kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (day > kDays[month - 1]) return false;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month != 2 || day <= 28 || leap;
+}
 
 }  // namespace
 
@@ -199,14 +269,18 @@ bool CLocationInputRecord::ParseGGA() {
   if (fix && (!nmea::ParseCoordinate(f[2], f[3], 'N', 'S', 90.0, lat) ||
               !nmea::ParseCoordinate(f[4], f[5], 'E', 'W', 180.0, lon)))
     return false;
+  double alt = 0.0;
+  if (fix && !nmea::ParseNumberInRange(f[9], -kMaxAltitudeMeters, kMaxAltitudeMeters, alt)) return false;
+  const TimeOfDay time = ReadTimeOfDay(f[1]);
+  if (!time.valid) return false;
   kind = kGGA;
   hasPosition = fix;
   latitude = lat;
   longitude = lon;
   latitudeLetter = f[3].empty() ? 0 : f[3][0];
   longitudeLetter = f[5].empty() ? 0 : f[5][0];
-  altitude = fix ? nmea::ParseNumber(f[9]) : 0.0;
-  if (const TimeOfDay t = ReadTimeOfDay(f[1]); t.present) {
+  altitude = alt;
+  if (const TimeOfDay t = time; t.present) {
     hour = t.hour;
     minute = t.minute;
     second = t.second;
@@ -224,13 +298,15 @@ bool CLocationInputRecord::ParseGLL() {
   if (fix && (!nmea::ParseCoordinate(f[1], f[2], 'N', 'S', 90.0, lat) ||
               !nmea::ParseCoordinate(f[3], f[4], 'E', 'W', 180.0, lon)))
     return false;
+  const TimeOfDay time = ReadTimeOfDay(f[5]);
+  if (!time.valid) return false;
   kind = kGLL;
   hasPosition = fix;
   latitude = lat;
   longitude = lon;
   latitudeLetter = f[2].empty() ? 0 : f[2][0];
   longitudeLetter = f[4].empty() ? 0 : f[4][0];
-  if (const TimeOfDay t = ReadTimeOfDay(f[5]); t.present) {
+  if (const TimeOfDay t = time; t.present) {
     hour = t.hour;
     minute = t.minute;
     second = t.second;
@@ -242,16 +318,23 @@ bool CLocationInputRecord::ParseZDA() {
   if (!HasIdentity("ZDA")) return false;
   const Fields f = SplitFields();
   if (f.count < 6) return false;
+  const TimeOfDay time = ReadTimeOfDay(f[1]);
+  if (!time.valid) return false;
+  const std::string_view dd = Bare(f[2]), mm = Bare(f[3]), yyyy = Bare(f[4]);
+  const bool dated = !dd.empty() || !mm.empty() || !yyyy.empty();
+  const std::int32_t d = LeadingInt(dd, 2), m = LeadingInt(mm, 2), y = LeadingInt(yyyy, 4);
+  if (dated && (!AllDigits(dd) || !AllDigits(mm) || !AllDigits(yyyy) || dd.size() > 2 || mm.size() > 2 ||
+                yyyy.size() != 4 || !IsCalendarDay(y, m, d)))
+    return false;
   kind = kZDA;
   if (Bare(f[1]).size() == 9) {
-    const TimeOfDay t = ReadTimeOfDay(f[1]);
-    hour = t.hour;
-    minute = t.minute;
-    second = t.second;
+    hour = time.hour;
+    minute = time.minute;
+    second = time.second;
   }
-  day = LeadingInt(f[2], 2);
-  month = LeadingInt(f[3], 2);
-  year = LeadingInt(f[4], 4);
+  day = d;
+  month = m;
+  year = y;
   return true;
 }
 
@@ -265,21 +348,32 @@ bool CLocationInputRecord::ParseRMC() {
   if (fix && (!nmea::ParseCoordinate(f[3], f[4], 'N', 'S', 90.0, lat) ||
               !nmea::ParseCoordinate(f[5], f[6], 'E', 'W', 180.0, lon)))
     return false;
+  const TimeOfDay time = ReadTimeOfDay(f[1]);
+  if (!time.valid) return false;
+  const std::string_view date = Bare(f[9]);
+  std::int32_t d = 0, m = 0, y = 0;
+  if (!date.empty()) {
+    if (date.size() != 6 || !AllDigits(date)) return false;
+    d = LeadingInt(date.substr(0, 2), 2);
+    m = LeadingInt(date.substr(2, 2), 2);
+    y = FullYear(LeadingInt(date.substr(4, 2), 2));
+    if (!IsCalendarDay(y, m, d)) return false;
+  }
   kind = kRMC;
   hasPosition = fix;
   latitude = lat;
   longitude = lon;
   latitudeLetter = f[4].empty() ? 0 : f[4][0];
   longitudeLetter = f[6].empty() ? 0 : f[6][0];
-  if (const TimeOfDay t = ReadTimeOfDay(f[1]); t.present) {
+  if (const TimeOfDay t = time; t.present) {
     hour = t.hour;
     minute = t.minute;
     second = t.second;
   }
-  if (const std::string_view date = Bare(f[9]); date.size() >= 6) {
-    day = LeadingInt(date.substr(0, 2), 2);
-    month = LeadingInt(date.substr(2, 2), 2);
-    year = FullYear(LeadingInt(date.substr(4, 2), 2));
+  if (!date.empty()) {
+    day = d;
+    month = m;
+    year = y;
   }
   return true;
 }
@@ -288,16 +382,18 @@ bool CLocationInputRecord::ParseRMA() {
   if (!HasIdentity("RMA")) return false;
   const Fields f = SplitFields();
   if (f.count < 6) return false;
+  const std::string_view status = Bare(f[1]);
+  const bool fix = status.empty() || status[0] != 'V';
   double lat = 0.0, lon = 0.0;
-  if (!nmea::ParseCoordinate(f[2], f[3], 'N', 'S', 90.0, lat) ||
-      !nmea::ParseCoordinate(f[4], f[5], 'E', 'W', 180.0, lon))
+  if (fix && (!nmea::ParseCoordinate(f[2], f[3], 'N', 'S', 90.0, lat) ||
+              !nmea::ParseCoordinate(f[4], f[5], 'E', 'W', 180.0, lon)))
     return false;
   kind = kRMA;
-  hasPosition = true;
+  hasPosition = fix;
   latitude = lat;
   longitude = lon;
-  latitudeLetter = f[3][0];
-  longitudeLetter = f[5][0];
+  latitudeLetter = f[3].empty() ? 0 : f[3][0];
+  longitudeLetter = f[5].empty() ? 0 : f[5][0];
   return true;
 }
 

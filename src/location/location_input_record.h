@@ -20,6 +20,10 @@
 // - A sentence whose position is malformed is rejected: a coordinate that is not digits with one ".", whose
 //   minutes are 60 or more, that lies out of range, or whose hemisphere is not exactly "N"/"S" or "E"/"W".
 // - A two-digit year 80 to 99 is 1980 to 1999, 00 to 79 is 2000 to 2079.
+// - A value outside its field's range refuses the whole sentence: a number that is not finite, a depth below 0
+//   or beyond any ocean, an altitude or depth offset beyond reason, a time that is no time of day (hour 0-23,
+//   minute 0-59, second 0-60), a date that is no calendar day or whose year lies outside 1980 to 2079.
+// - RMA status "V" reports no fix, as RMC's does.
 class CLocationInputRecord {
  public:
   enum Kind : std::int32_t { kNone = 0, kGGA = 1, kGLL = 2, kRMA = 3, kRMC = 4, kZDA = 5, kDBT = 6, kDPT = 7 };
@@ -31,6 +35,8 @@ class CLocationInputRecord {
 
   // True exactly when this character completed a sentence that passed the checksum and a parser.
   bool PutCharacter(char c);
+  // True when the last complete sentence was refused for its checksum; cleared by the next "$".
+  bool FailedChecksum() const { return checksumFailed; }
 
   // Copies what the record's kind carries into this record (the latest fix) and stamps it with the clock.
   // May throw what the clock throws.
@@ -98,6 +104,7 @@ class CLocationInputRecord {
   char latitudeLetter = 0;
   char longitudeLetter = 0;
   bool hasPosition = false;
+  bool checksumFailed = false;
   std::array<char, kTextSize> text{};
   std::int32_t position = 0;
   boost::posix_time::ptime timeStamp;          // not-a-date-time until merged
@@ -119,4 +126,6 @@ bool ParseCoordinate(std::string_view number, std::string_view hemisphere, char 
 // A decimal number: leading blanks skipped, stops at the first character that cannot continue it; 0 when
 // there are no digits.
 double ParseNumber(std::string_view field);
+// A field that must be empty (then value is 0) or a finite decimal number within [low, high].
+bool ParseNumberInRange(std::string_view field, double low, double high, double& value);
 }  // namespace nmea

@@ -52,8 +52,10 @@ void CLocationUDPInput::ReaderLoop(int fd) {
     const int ready =
         platform::WaitAny({platform::Waitable::ForEvent(stop_), platform::Waitable::ForFd(fd, POLLIN)}, platform::kInfinite);
     if (ready != 1) return;  // stop, or the wait itself failed
-    // Every datagram that is waiting now, then wait again.
-    for (;;) {
+    // The datagrams waiting now, a bounded number, then wait again; a stop is seen between any two of them,
+    // so that a flood does not hold Close up.
+    for (int taken = 0; taken < kDatagramsPerWait; ++taken) {
+      if (stop_.IsSet()) return;
       sockaddr_in from{};
       socklen_t fromLength = sizeof from;
       const ssize_t n =

@@ -40,6 +40,7 @@ class CLocationUDPInput : public CDevice {
   unsigned GetRejectedDatagrams() const { return rejected_.load(); }
 
  private:
+  static constexpr int kDatagramsPerWait = 256;
   void ReaderLoop(int fd);
 
   CUDPInSocketConfiguration own_;

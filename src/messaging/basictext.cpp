@@ -32,6 +32,8 @@ class CTransportElement : public MetFileIO::CFileElement {
 CBasicTextMessaging::~CBasicTextMessaging() {
   DestroyWindow();
   if (followed) followed->UnregisterHandler(this);
+  for (const TransportPtr& port : transports)
+    if (port) port->LogLostRecords();
   transports.clear();
   sessions.clear();
 }
@@ -242,6 +244,7 @@ bool CBasicTextMessaging::RemoveTransport(const std::string& name) {
     return false;
   }
   LogTransportRemoved(**it);
+  (*it)->LogLostRecords();
   transports.erase(it);
   return true;
 }

@@ -68,8 +68,10 @@ struct CMessagingTransport::Run : public CParser {
     return platform::WaitAny({platform::Waitable::ForHandle(stop.GetHandle())}, ms) != 0;
   }
 
-  // Close and open again until it works or a stop comes; false when stopped.
+  // Close and open again until it works or a stop comes; false when stopped. The first failed attempt
+  // tells the port that its peer cannot be reached.
   bool Reopen(CDevice& device) {
+    bool told = false;
     for (;;) {
       if (Stopped()) return false;
       device.Close();
@@ -77,6 +79,8 @@ struct CMessagingTransport::Run : public CParser {
         target.Post(kReopened, generation, 0);
         return true;
       }
+      if (!told) target.Post(kUnreachable, generation, 0);
+      told = true;
       if (!Pause(MessagingTiming::ReopenPeriodMs())) return false;
     }
   }
@@ -177,6 +181,19 @@ CMessagingTransport::CMessagingTransport(CLog& log)
 CMessagingTransport::~CMessagingTransport() {
   frame_ = nullptr;
   Disable();
+}
+
+void CMessagingTransport::LogLostRecords() {
+  std::size_t records = 0;
+  std::uint32_t bytes = 0;
+  {
+    CLockSentinel guard(shared_->lock);
+    records = shared_->queue.size();
+    bytes = shared_->bytesInQueue;
+  }
+  if (records > 0)
+    log_.Write("transmission port " + name_ + " removed with " + std::to_string(records) + " records (" +
+               std::to_string(bytes) + " bytes) not sent: they are lost");
 }
 
 bool CMessagingTransport::MatchTransportName(const std::shared_ptr<CMessagingTransport>& port,
@@ -284,8 +301,41 @@ int CMessagingTransport::RunningWorkers() { return runningWorkers.load(); }
 
 void CMessagingTransport::Wake() { shared_->wake.Set(); }
 
+bool CMessagingTransport::Fits(std::uint32_t size, const std::string& launch) {
+  std::uint32_t held = 0;
+  {
+    CLockSentinel guard(shared_->lock);
+    held = shared_->bytesInQueue;
+  }
+  const std::uint32_t limit = MessagingTiming::MaxBytesQueued();
+  if (size <= limit && held <= limit - size) return true;
+  ++recordsDropped_;
+  log_.Write("transmission port " + name_ + " queue full (" + std::to_string(held) + " bytes unsent): record " +
+             std::to_string(nextRecordNumber_++) + " (" + std::to_string(size) + " bytes)" +
+             (launch.empty() ? std::string() : " of launch " + launch) + " dropped, " +
+             std::to_string(recordsDropped_) + " dropped in all");
+  return false;
+}
+
+std::uint32_t CMessagingTransport::LogUnsentAtExit() {
+  const std::uint32_t bytes = GetBytesQueued();
+  if (bytes > 0)
+    log_.Write("transmission port " + name_ + " has " + std::to_string(GetRecordsInQueue()) + " records (" +
+               std::to_string(bytes) + " bytes) not sent at exit");
+  return bytes;
+}
+
+std::uint32_t CMessagingTransport::GetRecordsInQueue() const {
+  CLockSentinel guard(shared_->lock);
+  return static_cast<std::uint32_t>(shared_->queue.size());
+}
+
 void CMessagingTransport::QueueRecord(const std::string& bytes, const std::string& launch) {
   const auto size = static_cast<std::uint32_t>(bytes.size());
+  if (!Fits(size, launch)) {
+    if (frame_) frame_->UpdateTransportCounters(*this);
+    return;
+  }
   {
     CLockSentinel guard(shared_->lock);
     shared_->queue.push_back(Entry{bytes, nextRecordNumber_++, launch});
@@ -298,16 +348,17 @@ void CMessagingTransport::QueueRecord(const std::string& bytes, const std::strin
 }
 
 void CMessagingTransport::QueueRecords(const std::deque<CBasicTextRecord>& records, const std::string& launch) {
-  {
+  std::int32_t queued = 0;
+  for (const CBasicTextRecord& record : records) {
+    const auto size = static_cast<std::uint32_t>(record.GetBytes().size());
+    if (!Fits(size, launch)) continue;
     CLockSentinel guard(shared_->lock);
-    for (const CBasicTextRecord& record : records) {
-      const auto size = static_cast<std::uint32_t>(record.GetBytes().size());
-      shared_->queue.push_back(Entry{record.GetBytes(), nextRecordNumber_++, launch});
-      shared_->bytesInQueue += size;
-      bytesQueuedTotal_ += static_cast<std::int32_t>(size);
-    }
+    shared_->queue.push_back(Entry{record.GetBytes(), nextRecordNumber_++, launch});
+    shared_->bytesInQueue += size;
+    bytesQueuedTotal_ += static_cast<std::int32_t>(size);
+    ++queued;
   }
-  recordsQueued_ += static_cast<std::int32_t>(records.size());
+  recordsQueued_ += queued;
   Wake();
   if (frame_) frame_->UpdateTransportQueued(*this);
 }
@@ -435,7 +486,20 @@ void CMessagingTransport::HandleMessage(std::uint32_t message, std::uint32_t wPa
       break;
     }
     case kReopened:
-      if (wParam == generation_) log_.Write("transmission port " + name_ + " reopened");
+      if (wParam != generation_) return;
+      log_.Write("transmission port " + name_ + " reopened");
+      if (status_ == TransportTexts::kPeerUnreachable) {
+        status_ = TransportTexts::kPortEnabled;
+        if (frame_) frame_->UpdateTransportStatus(*this);
+      }
+      break;
+    case kUnreachable:
+      if (wParam != generation_) return;
+      status_ = TransportTexts::kPeerUnreachable;
+      if (frame_) frame_->UpdateTransportStatus(*this);
+      log_.Write("transmission port " + name_ + ": peer unreachable (" + GetCommunicationSettingsText() +
+                 "), retrying every " + std::to_string(MessagingTiming::ReopenPeriodMs()) + " ms; " +
+                 std::to_string(GetBytesQueued()) + " bytes wait");
       break;
     case kReceived:
       bytesReceived_ += static_cast<std::int32_t>(wParam);

@@ -32,6 +32,7 @@ namespace TransportTexts {
 inline constexpr const char* kPortDisabled = "port disabled";
 inline constexpr const char* kPortEnabled = "port enabled";
 inline constexpr const char* kPortError = "port not enabled: error";
+inline constexpr const char* kPeerUnreachable = "peer unreachable";
 inline constexpr const char* kCannotConfigure = "The configuration of this port cannot be changed while transmitting data.";
 inline constexpr const char* kChangesLater =
     "Any changes to the port configuration will take effect\nafter disabling, and then re-enabling the port.";
@@ -45,7 +46,8 @@ inline constexpr const char* kChangesLater =
 // the delay and the configuration (held apart from the port, so that a worker still finishing a write can
 // outlive it) and reports by messages posted to the port. A write that fails is counted, reported with the
 // record it concerned, and the device is reopened before the next record, which waits in the queue until the
-// peer is back. Disable never waits long for a blocked write: the worker is left to end by itself within its
+// peer is back; while it retries, the port's state reads "peer unreachable" and the log says so once. The
+// queue holds at most MessagingTiming::MaxBytesQueued(); a port destroyed with records still queued logs how many it lost. Disable never waits long for a blocked write: the worker is left to end by itself within its
 // write limit, and what it reports then no longer touches a port that was enabled again.
 class CMessagingTransport : public CMessageHandler {
  public:
@@ -58,8 +60,10 @@ class CMessagingTransport : public CMessageHandler {
     kReceived = 1129,      // bytes
     kRecordFailed = 1130,  // a description of the failed record waits in the shared state
     kReopened = 1131,      // the device was opened again after a failure
+    kUnreachable = 1132,   // wParam: the worker's generation; the device could not be opened again
   };
   static constexpr std::uint32_t kMaxTXDelay = 5000;
+
 
   explicit CMessagingTransport(CLog& log);
   ~CMessagingTransport() override;
@@ -104,6 +108,14 @@ class CMessagingTransport : public CMessageHandler {
   std::int32_t GetRecordsQueued() const { return recordsQueued_; }
   std::int32_t GetBytesQueuedTotal() const { return bytesQueuedTotal_; }
   std::int32_t GetBytesReceived() const { return bytesReceived_; }
+  // Records refused because the queue was full.
+  std::int32_t GetRecordsDropped() const { return recordsDropped_; }
+  std::uint32_t GetRecordsInQueue() const;
+  // When its service lets it go (the log belongs to the service and may be gone by the port's own end): logs
+  // the records still queued, which are lost.
+  void LogLostRecords();
+  // At the program's end: logs what is still queued; answers the bytes.
+  std::uint32_t LogUnsentAtExit();
 
   void AddLaunch(const std::string& name);
   void RemoveLaunch(const std::string& name);
@@ -134,6 +146,8 @@ class CMessagingTransport : public CMessageHandler {
   void LogTXDelayChanged(std::uint32_t oldDelay, std::uint32_t newDelay);
   void Wake();
   void EndWorker(std::uint32_t generation);
+  // False, with the record counted and logged as dropped, when it does not fit in the queue.
+  bool Fits(std::uint32_t size, const std::string& launch);
 
   bool autoUse_ = false;
   std::string name_;
@@ -152,5 +166,6 @@ class CMessagingTransport : public CMessageHandler {
   std::int32_t recordsQueued_ = 0;
   std::int32_t bytesQueuedTotal_ = 0;
   std::int32_t bytesReceived_ = 0;
+  std::int32_t recordsDropped_ = 0;
   std::uint32_t nextRecordNumber_ = 1;
 };

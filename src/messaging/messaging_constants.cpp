@@ -11,6 +11,9 @@ std::atomic<std::uint32_t> statusRefreshMs{3000};
 namespace MessagingTiming {
 std::uint32_t WriteLimitMs() { return writeLimitMs.load(); }
 void SetWriteLimitMs(std::uint32_t ms) { writeLimitMs.store(ms); }
+std::atomic<std::uint32_t> maxBytesQueued{64u * 1024u * 1024u};
+std::uint32_t MaxBytesQueued() { return maxBytesQueued.load(); }
+void SetMaxBytesQueued(std::uint32_t bytes) { maxBytesQueued.store(bytes); }
 std::uint32_t ReopenPeriodMs() { return reopenPeriodMs.load(); }
 void SetReopenPeriodMs(std::uint32_t ms) { reopenPeriodMs.store(ms); }
 std::uint32_t StatusRefreshMs() { return statusRefreshMs.load(); }

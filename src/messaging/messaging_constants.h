@@ -20,4 +20,7 @@ void SetReopenPeriodMs(std::uint32_t ms);
 // Refresh period of the port status in the configuration form (3000 ms).
 std::uint32_t StatusRefreshMs();
 void SetStatusRefreshMs(std::uint32_t ms);
+// The most a transmission port holds unsent (64 MiB); a record that would go beyond is dropped and logged.
+std::uint32_t MaxBytesQueued();
+void SetMaxBytesQueued(std::uint32_t bytes);
 }  // namespace MessagingTiming

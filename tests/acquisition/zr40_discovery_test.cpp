@@ -1,6 +1,8 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <array>
+#include <ctime>
 #include <list>
 #include <memory>
 #include <sstream>
@@ -50,10 +52,11 @@ class FinderTest : public ::testing::Test {
     finder.SetLocalAddress("127.0.0.1");
     finder.SetLocalPort(0);
   }
-  // Sends one datagram from a fresh loopback socket to the finder's socket.
-  void SendToFinder(const std::vector<std::uint8_t>& bytes) {
+  // Sends one datagram from a fresh loopback socket (on the given loopback address) to the finder's socket.
+  void SendToFinder(const std::vector<std::uint8_t>& bytes, const std::string& from = "127.0.0.1") {
     int fd = -1;
     ASSERT_EQ(platform::CreateSocket(SOCK_DGRAM, fd), 0);
+    ASSERT_EQ(platform::BindSocket(fd, platform::MakeAddress(from, 0)), 0);
     const sockaddr_in to = platform::MakeAddress("127.0.0.1", finder.GetBoundPort());
     ASSERT_EQ(::sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to),
               static_cast<ssize_t>(bytes.size()));
@@ -177,6 +180,63 @@ TEST_F(FinderTest, DatagramsThatAreNoAnswerAreDroppedCountedAndDoNotHideTheAnswe
   EXPECT_EQ(finder.GetDroppedCount(), 4u);
   finder.StopSearch();
   EXPECT_EQ(manager.Count("dropped 4 discovery datagrams that were no answer to this search"), 1);
+}
+
+TEST_F(FinderTest, OnlyAnswersFromTheAddressTheyReportAreAcceptedAndEachSearchDrawsItsNumber) {
+  finder.SetTargetPort(9);
+  finder.Search({"127.0.0.1"});
+  ASSERT_NE(finder.GetBoundPort(), 0);
+  const ZR40Discovery::Request request = finder.GetRequest();
+  struct Case {
+    const char* from;
+    std::array<std::uint8_t, 4> reported;
+    bool accepted;
+  } cases[] = {
+      {"127.0.0.2", {127, 0, 0, 1}, false},  // a third party moving the unit at 127.0.0.1
+      {"127.0.0.1", {10, 1, 2, 3}, false},
+      {"127.0.0.3", {127, 0, 0, 3}, true},
+  };
+  for (const Case& c : cases) SendToFinder(Answer(request, {1, 2, 3, 4, 5, 6}, c.reported), c.from);
+  clock.Tick(finder, true);
+  ASSERT_EQ(manager.found.size(), 1u);
+  EXPECT_EQ(manager.found[0].second.GetIPAddress(), "127.0.0.3");
+  EXPECT_EQ(finder.GetDroppedCount(), 2u);
+  finder.StopSearch();
+
+  // The number is no function of the clock: of a few searches within a second or two, one at least differs
+  // from what the time would give.
+  bool differs = false;
+  for (int i = 0; i < 4 && !differs; ++i) {
+    const std::int64_t before = std::time(nullptr);
+    finder.Search({"127.0.0.1"});
+    const std::int64_t after = std::time(nullptr);
+    const ZR40Discovery::Request drawn = finder.GetRequest();
+    finder.StopSearch();
+    differs = drawn != ZR40Discovery::BuildRequest(ZR40Discovery::TransactionNumber(before)) &&
+              drawn != ZR40Discovery::BuildRequest(ZR40Discovery::TransactionNumber(after));
+  }
+  EXPECT_TRUE(differs);
+}
+
+TEST_F(FinderTest, AnAddressThatIsEmptyOrDoesNotConvertIsNeverATargetAndNothingBroadcasts) {
+  finder.SetTargetPort(9);
+  // A unit added without an address answers an empty one.
+  manager.unitAddresses = {"", "not an address", "255.255.255.255", "0.0.0.0", "127.0.0.1"};
+  finder.SearchForUnits();
+  ASSERT_TRUE(finder.IsSearching());
+  EXPECT_EQ(finder.GetTargets(), std::list<std::string>{"127.0.0.1"});
+  EXPECT_EQ(manager.Count("ethernet daq search skips \"\": not a unit or network address"), 1);
+  EXPECT_EQ(manager.Count("ethernet daq search skips \"255.255.255.255\": not a unit or network address"), 1);
+  int broadcast = -1;
+  socklen_t size = sizeof broadcast;
+  ASSERT_EQ(::getsockopt(finder.GetSocketDescriptor(), SOL_SOCKET, SO_BROADCAST, &broadcast, &size), 0);
+  EXPECT_EQ(broadcast, 0);
+  finder.StopSearch();
+
+  manager.unitAddresses = {""};
+  finder.SearchForUnits();
+  EXPECT_FALSE(finder.IsSearching());
+  EXPECT_EQ(manager.Count("ethernet daq search disabled"), 1);
 }
 
 TEST_F(FinderTest, WhatASearchIsGivenAndWhenItRefuses) {

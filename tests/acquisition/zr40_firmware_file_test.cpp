@@ -75,10 +75,11 @@ TEST(ZR40FirmwareFile, DamagedTruncatedEmptyOversizedAndForeignFilesAreRefused) 
       {"no data at all", ela + eof, 0x100000,
        "zr40 firmware update - unsuitable firmware file - the file holds no firmware data"},
       {"more data than the program memory", GenerateFirmware(0, 5, 7).text, 100,
-       "zr40 firmware update - unsuitable firmware file - the file holds more data than the unit's program memory"},
+       "zr40 firmware update - unsuitable firmware file - the file holds more data than the unit's program memory "
+       "(taken as 100 bytes)"},
       {"data outside the program memory (another unit's)", ":020000040010EA\n" + data + eof, 0x100000,
-       "zr40 firmware update - unsuitable firmware file - the file holds data outside the unit's program memory; it "
-       "is not firmware for this unit"},
+       "zr40 firmware update - unsuitable firmware file - the file holds data outside the unit's program memory "
+       "(taken as 1 MiB); it is not firmware for this unit"},
   };
   CTemporaryFolder folder;
   for (const Case& c : cases) {

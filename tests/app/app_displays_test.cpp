@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "app/app_fakes.h"
@@ -29,4 +32,55 @@ TEST(StartupShutdown, DefaultDisplaysAreWrittenOnceAndComeBackUnchanged) {
   second.application.Shutdown();
   for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(ReadFile(config + "displays/" + files[i]), first[i]) << files[i];
   EXPECT_EQ(std::distance(fs::directory_iterator(config + "displays"), fs::directory_iterator()), 5);
+}
+
+// A pid that no process holds any more: a child that has ended and been reaped.
+static pid_t GonePid() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return child;
+}
+
+// Whatever a first start that was killed part-way left, the next start completes the default set and
+// clears the temporaries of the saves that were cut short.
+TEST(StartupShutdown, AStartCutShortLeavesNoIncompleteDefaultSetAndNoTemporaries) {
+  const std::string displays = "displays/";
+  const char* const defaults[] = {"Graphical Temperature.display_graphgen", "Graphical Conductivity.display_graphgen",
+                                  "Graphical Sound Velocity.display_graphgen",
+                                  "Tabular Verud Uvizez Data.display_datatab"};
+  struct Case {
+    const char* what;
+    bool keepSettingsFile;
+    int displayFilesKept;
+  } cases[] = {
+      {"settings file naming displays whose files were never written", true, 1},
+      {"some display files, no settings file", false, 2},
+      {"only the settings file", true, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string config = UseFreshDocumentsFolder();
+    {
+      CHeadlessRun run;
+      run.application.Startup();
+    }
+    for (int i = c.displayFilesKept; i < 4; ++i) fs::remove(config + displays + defaults[i]);
+    if (!c.keepSettingsFile) fs::remove(config + displays + "displays.cfg");
+    const std::string gone = std::to_string(GonePid());
+    const std::string stale[] = {config + displays + "displays.cfg.~" + gone + "-0",
+                                 config + displays + defaults[0] + std::string(".~") + gone + "-7",
+                                 config + "locationinput.cfg.~" + gone + "-12"};
+    for (const std::string& path : stale) WriteFile(path, "half");
+    const std::string running = config + displays + "displays.cfg.~1-3";  // pid 1 is always there
+    WriteFile(running, "a running program's");
+    {
+      CHeadlessRun run;
+      run.application.Startup();
+      for (const char* file : defaults) EXPECT_TRUE(fs::exists(config + displays + file)) << c.what << ": " << file;
+      EXPECT_TRUE(fs::exists(config + displays + "displays.cfg")) << c.what;
+      for (const std::string& path : stale) EXPECT_FALSE(fs::exists(path)) << c.what << ": " << path;
+      EXPECT_TRUE(fs::exists(running)) << c.what;
+    }
+  }
 }

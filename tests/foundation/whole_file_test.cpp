@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -103,3 +105,42 @@ TEST(WriteWholeFile, NewFilesAndPlacesThatCannotHoldOne) {
 }
 
 }  // namespace
+
+namespace {
+
+pid_t GonePid() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return child;
+}
+
+}  // namespace
+
+// Only our own naming, and only of a process that is gone, is removed; sub-folders are searched too.
+TEST(WriteWholeFile, StaleTemporariesOfGoneProcessesAreRemovedAtStart) {
+  const std::string folder = pelagon_test::MakeTempDir("stale") + "/";
+  fs::create_directories(folder + "sub");
+  const std::string gone = std::to_string(GonePid());
+  const std::string mine = std::to_string(getpid());
+  struct Case {
+    std::string name;
+    bool removed;
+  } cases[] = {
+      {"a.cfg.~" + gone + "-0", true},
+      {"sub/b.display_graphgen.~" + gone + "-41", true},
+      {"a.cfg.~" + mine + "-3", false},  // a save of this run
+      {"a.cfg.~1-3", false},             // a live process's
+      {"a.cfg", false},
+      {"notes.~txt", false},
+      {"a.cfg.~" + gone + "-", false},
+      {"a.cfg.~" + gone + "-2x", false},
+      {"a.cfg.~-" + gone + "-2", false},
+      {".~" + gone + "-2", false},
+  };
+  for (const Case& c : cases) std::ofstream(folder + c.name) << "x";
+  EXPECT_EQ(RemoveStaleWholeFileTemporaries(folder), 2u);
+  for (const Case& c : cases) EXPECT_EQ(!fs::exists(folder + c.name), c.removed) << c.name;
+  EXPECT_EQ(RemoveStaleWholeFileTemporaries(folder + "missing/"), 0u);
+}

@@ -94,6 +94,30 @@ std::vector<SentenceCase> Cases() {
        false});
   add({"minutes of 60 are rejected", Sentence("GPGGA,123519,4860.000,N,01131.000,E,1,08,0.9,545.4,M,,M,,"), false});
   add({"latitude above 90 is rejected", Sentence("GPGGA,123519,9100.000,N,01131.000,E,1,08,0.9,545.4,M,,M,,"), false});
+  // A valid checksum does not make a value valid: a value outside its field's range refuses the sentence.
+  add({"RMA status V: accepted, no position", Sentence("GPRMA,V,3352.000,S,15112.000,E,,,,,,"), true, R::kRMA, false});
+  add({"DPT depth nan", Sentence("SDDPT,nan,0.5"), false});
+  add({"DPT depth inf", Sentence("SDDPT,inf,0.5"), false});
+  add({"DPT negative depth", Sentence("SDDPT,-12.3,0.5"), false});
+  add({"DPT depth 1e22", Sentence("SDDPT,1e22,0.5"), false});
+  add({"DPT depth of 23 digits", Sentence("SDDPT,10000000000000000000000,0.5"), false});
+  add({"DPT offset nan", Sentence("SDDPT,12.3,nan"), false});
+  add({"DPT offset 1e22", Sentence("SDDPT,12.3,1e22"), false});
+  add({"DPT negative offset (keel) is a reading", Sentence("SDDPT,12.3,-1.5"), true, R::kDPT, false, kAny, kAny,
+       kAny, -1, -1, -1, -1, -1, -1, kAny, 12.3, kAny, -1.5});
+  add({"DBT depth nan", Sentence("SDDBT,40.4,f,nan,M,6.7,F"), false});
+  add({"DBT negative feet", Sentence("SDDBT,-40.4,f,12.3,M,6.7,F"), false});
+  add({"GGA infinite altitude", Sentence("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,inf,M,46.9,M,,"), false});
+  add({"GGA time 99:61:99", Sentence("GPGGA,996199,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"), false});
+  add({"GLL time 24:00:00", Sentence("GPGLL,4916.45,N,12311.12,W,240000,A"), false});
+  add({"RMC time 12:60:00", Sentence("GPRMC,126000,A,3751.65,S,14507.36,E,000.0,360.0,130998,011.3,E"), false});
+  add({"RMC date 99-99-99", Sentence("GPRMC,081836,A,3751.65,S,14507.36,E,000.0,360.0,999999,011.3,E"), false});
+  add({"RMC 30 February", Sentence("GPRMC,081836,A,3751.65,S,14507.36,E,000.0,360.0,300298,011.3,E"), false});
+  add({"ZDA date 9999-99-99", Sentence("GPZDA,201530.00,99,99,9999,00,00"), false});
+  add({"ZDA year 9999", Sentence("GPZDA,201530.00,04,07,9999,00,00"), false});
+  add({"ZDA 29 February of a leap year", Sentence("GPZDA,201530.00,29,02,2024,00,00"), true, R::kZDA, false, kAny,
+       kAny, kAny, 20, 15, 30, 2024, 2, 29});
+  add({"ZDA time 99:61:99", Sentence("GPZDA,996199.00,04,07,2002,00,00"), false});
   add({"bad checksum", "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*48", false});
   add({"non-hex checksum", "$SDDPT,12.3,0.5*6G", false});
   add({"talker must be letters", Sentence("G1DPT,12.3,0.5"), false});

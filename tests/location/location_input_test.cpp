@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <cstdio>
@@ -22,8 +24,11 @@
 #include "devices/device.h"
 #include "devices/device_serial_configuration.h"
 #include "foundation/message_handler.h"
+#include "location/location_input_udp.h"
 #include "location/location_log.h"
 #include "location/location_test_support.h"
+#include "platform/clock.h"
+#include "platform/event.h"
 #include "platform/headless_driver.h"
 #include "platform/serial_port.h"
 #include "support/record_bytes.h"
@@ -401,3 +406,121 @@ TEST_F(LocationInputTest, PositionsArriveOverASerialPortPair) {
 }
 
 }  // namespace
+
+namespace {
+
+// The input under a flood, with the GUI queue's timers on a clock the test moves.
+class LocationInputFloodTest : public ::testing::Test {
+ protected:
+  LocationInputFloodTest() {
+    SetLocationLogSink([this](const std::string& line) { log.push_back(line); });
+    input.SetDeviceFactory([this](CDeviceConfiguration&, CParser* parser) { return device = new FakeDevice(parser, &made); });
+    input.SetSerialInput();
+  }
+  ~LocationInputFloodTest() override { SetLocationLogSink(nullptr); }
+  std::size_t LogLinesWith(const std::string& part) const {
+    std::size_t n = 0;
+    for (const std::string& line : log) n += line.find(part) != std::string::npos;
+    return n;
+  }
+
+  platform::ManualClock clock{1000};
+  platform::HeadlessDriver driver{platform::GuiQueue::Instance(), &clock};
+  Owner owner;
+  CLocationInput input{&owner};
+  FakeDevice* device = nullptr;
+  int made = 0;
+  std::vector<std::string> log;
+};
+
+}  // namespace
+
+// However fast sentences come, one message at a time waits in the GUI queue; dropped sentences and those
+// refused for their checksum are counted and logged at once, then at most once a second.
+TEST_F(LocationInputFloodTest, PostsAreCoalescedAndDropsAndBadChecksumsAreLoggedOnceASecond) {
+  ASSERT_TRUE(input.Enable());
+  std::string bad = kGGA;
+  bad.back() = bad.back() == '0' ? '1' : '0';
+  for (int round = 0; round < 5; ++round) {
+    for (int i = 0; i < 100; ++i) device->Receive(Numbered(i % 50) + "\r\n" + bad + "\r\n");
+    driver.ProcessPending();
+  }
+  EXPECT_EQ(owner.Count(LocationInputMessages::kRecordsAccepted), 5u) << "one notification per round, not per sentence";
+  EXPECT_EQ(input.GetRecordCount(), 5u * 25u);
+  EXPECT_EQ(input.GetDroppedSentenceCount(), 5u * 75u);
+  EXPECT_EQ(input.GetChecksumRefusedCount(), 500u);
+  EXPECT_EQ(input.GetBytesReceived(), 500u * (Numbered(0).size() + bad.size() + 4));
+  EXPECT_EQ(LogLinesWith("sentences dropped"), 1u);
+  EXPECT_EQ(LogLinesWith("NMEA input: 75 sentences dropped"), 1u) << "the first report goes out at once";
+  EXPECT_EQ(LogLinesWith("100 sentences refused for a bad checksum (100 in all)"), 1u);
+  clock.Advance(1000);
+  driver.ProcessPending();
+  EXPECT_EQ(LogLinesWith("300 sentences dropped, they came faster than they could be handled (375 in all)"), 1u);
+  EXPECT_EQ(LogLinesWith("400 sentences refused for a bad checksum (500 in all)"), 1u);
+  clock.Advance(1000);
+  driver.ProcessPending();
+  EXPECT_EQ(log.size(), 4u) << "nothing new, nothing logged";
+  // A quiet second later the next drop is reported at once again.
+  for (int i = 0; i < 30; ++i) device->Receive(Numbered(i));
+  driver.ProcessPending();
+  EXPECT_EQ(LogLinesWith("NMEA input: 5 sentences dropped"), 1u);
+  input.Disable();
+}
+
+// A stop is seen between datagrams: Close does not wait for a flood that is already queued.
+TEST(LocationUDPInput, CloseIsSeenBetweenQueuedDatagrams) {
+  const std::uint16_t port = location_test::FreeUdpPort();
+  ASSERT_NE(port, 0);
+  class CHeldParser : public CParser {
+   public:
+    unsigned Parse(const char*, unsigned count) override {
+      if (++calls == 1) {
+        inFirst.Set();
+        platform::WaitAny({platform::Waitable::ForEvent(release)}, kWait);
+      }
+      return count;
+    }
+    std::atomic<int> calls{0};
+    platform::Event inFirst{platform::EventMode::ManualReset};
+    platform::Event release{platform::EventMode::ManualReset};
+  } parser;
+  CUDPInSocketConfiguration configuration;
+  configuration.ParseIPAddress("127.0.0.1");
+  configuration.SetPort(port);
+  CLocationUDPInput udp(configuration, "", &parser, nullptr);
+  ASSERT_TRUE(udp.Open());
+  location_test::UdpSender sender("127.0.0.1");
+  ASSERT_TRUE(sender.SendTo(port, kGGA));
+  ASSERT_EQ(platform::WaitAny({platform::Waitable::ForEvent(parser.inFirst)}, kWait), 0);
+  for (int i = 0; i < 50; ++i) ASSERT_TRUE(sender.SendTo(port, kGGA));  // queued behind the held one
+  std::thread closer([&] { udp.Close(); });
+  // Close has set its stop by the time the held datagram is let go (a generous real wait: no timing is
+  // asserted, only what the reader did next).
+  platform::SleepMs(300);
+  parser.release.Set();
+  closer.join();
+  EXPECT_EQ(parser.calls.load(), 1) << "the reader looked at its stop before the next datagram";
+}
+
+// The age of the latest position, not of the latest sentence: void sentences keep coming, the fix ages.
+TEST_F(LocationInputTest, TheFixAgesWhileVoidSentencesComeAndIsNoFixPastTheLaunchLimit) {
+  UseFakeDevice();
+  input.EnableRMA();
+  ASSERT_TRUE(input.Enable());
+  boost::posix_time::ptime now = boost::posix_time::time_from_string("2026-12-17 10:00:00");
+  SetLocationInputClock([&now] { return now; });
+  EXPECT_EQ(input.GetFixAgeSeconds(), -1);
+  device->Receive(kGGA);
+  driver.ProcessPending();
+  EXPECT_EQ(input.GetFixAgeSeconds(), 0);
+  for (int second = 1; second <= 12; ++second) {
+    now += boost::posix_time::seconds(1);
+    device->Receive(Sentence("GPGGA,002153.000,,,,,0,00,99.99,,,,,,"));
+    device->Receive(Sentence("GPRMA,V,3352.000,S,15112.000,E,,,,,,"));
+    driver.ProcessPending();
+  }
+  EXPECT_EQ(input.GetFixAgeSeconds(), 12);
+  EXPECT_FALSE(input.GetCurrentPosition().valid) << "an RMA with status V gave no position";
+  CLocationInputRecord latest;
+  EXPECT_TRUE(input.GetLatestRecord(latest, 60)) << "the sentences themselves are young";
+}

@@ -224,6 +224,81 @@ TEST(TransmissionPort, TcpPeerLostMidRecordReportsItAndResumesWhenBack) {
   ::close(listener);
 }
 
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// A shore peer that is gone shows at the port ("peer unreachable") and in the log once, however often the
+// port retries; once it is back the port is "port enabled" again and the waiting record goes out.
+TEST(TransmissionPort, AGonePeerShowsAsUnreachableAndIsLoggedOnceWhileRetrying) {
+  ShortWaits waits;
+  Fixture f;
+  int listener = ListenOn(0);
+  ASSERT_GE(listener, 0);
+  const std::uint16_t tcpPort = LocalPort(listener);
+  auto port = f.format->AddTCPIPPort();
+  port->SetDeviceConfiguration(TcpTo(tcpPort));
+  port->Enable();
+  const int first = AcceptWithin(listener, 10000);
+  ASSERT_GE(first, 0);
+  ASSERT_TRUE(f.driver.RunUntil([&] { return port->GetStatusMessage() == "port enabled"; }, 10000));
+  ::close(listener);
+  CloseWithReset(first);
+  // Writes into a reset connection fail at the latest on the second record.
+  for (int i = 0; i < 3 && port->GetStatusMessage() != "peer unreachable"; ++i) {
+    port->QueueRecord("record " + std::to_string(i) + "\r\n");
+    f.driver.RunUntil([&] { return port->GetStatusMessage() == "peer unreachable"; }, 2000);
+  }
+  ASSERT_EQ(port->GetStatusMessage(), "peer unreachable");
+  // Many retries at 50 ms go by.
+  f.driver.RunUntil([] { return false; }, 500);
+  std::string log = messaging_test::LogText(f.format->GetLog());
+  EXPECT_EQ(Occurrences(log, "transmission port TCPIP 1: peer unreachable (IP Address: 127.0.0.1"), 1u) << log;
+
+  listener = ListenOn(tcpPort);
+  ASSERT_GE(listener, 0);
+  const int second = AcceptWithin(listener, 10000);
+  ASSERT_GE(second, 0);
+  ASSERT_TRUE(f.driver.RunUntil([&] { return port->GetStatusMessage() == "port enabled" && !port->HasQueuedData(); }, 10000));
+  log = messaging_test::LogText(f.format->GetLog());
+  EXPECT_EQ(Occurrences(log, "peer unreachable"), 1u);
+  EXPECT_EQ(Occurrences(log, "transmission port TCPIP 1 reopened"), 1u);
+  port->Disable();
+  ::close(second);
+  ::close(listener);
+}
+
+// The queue has a bound: a record beyond it is dropped, counted and logged; records still queued when a port
+// goes are logged with their count.
+TEST(TransmissionPort, TheQueueIsBoundedAndWhatIsLostIsLogged) {
+  struct Limit {
+    Limit() { MessagingTiming::SetMaxBytesQueued(100); }
+    ~Limit() { MessagingTiming::SetMaxBytesQueued(64u * 1024u * 1024u); }
+  } limit;
+  Fixture f;
+  auto port = f.format->AddTCPIPPort();  // never enabled: everything stays queued
+  const std::string forty(38, 'r');
+  for (int i = 0; i < 3; ++i) port->QueueRecord(forty + "\r\n", "Drop 3");
+  EXPECT_EQ(port->GetBytesQueued(), 80u);
+  EXPECT_EQ(port->GetRecordsInQueue(), 2u);
+  EXPECT_EQ(port->GetRecordsDropped(), 1);
+  port->QueueRecord(std::string(20, 's'));
+  EXPECT_EQ(port->GetBytesQueued(), 100u) << "a record that just fits is taken";
+  std::string log = messaging_test::LogText(f.format->GetLog());
+  EXPECT_NE(log.find("transmission port TCPIP 1 queue full (80 bytes unsent): record 3 (40 bytes) of launch Drop 3 "
+                     "dropped, 1 dropped in all"),
+            std::string::npos)
+      << log;
+  ASSERT_TRUE(f.format->RemoveTransport(port->GetName()));
+  port.reset();
+  log = messaging_test::LogText(f.format->GetLog());
+  EXPECT_NE(log.find("transmission port TCPIP 1 removed with 3 records (100 bytes) not sent: they are lost"),
+            std::string::npos)
+      << log;
+}
+
 // The "closed" report of a worker that was replaced before it was handled leaves the new worker running.
 TEST(TransmissionPort, LateClosedReportLeavesNewerWorkerRunning) {
   ShortWaits waits;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <ctime>
+#include <cstring>
 #include <memory>
+#include <random>
 #include <sstream>
 
+#include <arpa/inet.h>
 #include <sys/socket.h>
 
 #include "acquisition/zr40_ethernet.h"
@@ -50,6 +52,20 @@ template <class Error>
 [[noreturn]] void ThrowSocketError(int code) {
   errno = code;
   throw std::shared_ptr<CError>(std::make_shared<Error>());
+}
+
+// A target is a unit's or a network's own address: a text that does not convert, the "any" address and the
+// all-ones broadcast (what an empty or bad address would turn into) are never sent to.
+bool IsTargetAddress(const std::string& text) {
+  in_addr address{};
+  if (::inet_pton(AF_INET, text.c_str(), &address) != 1) return false;
+  return address.s_addr != htonl(INADDR_ANY) && address.s_addr != htonl(INADDR_BROADCAST);
+}
+
+// Anyone on the network can answer a search, so the number that ties an answer to it must not be guessable.
+std::uint16_t UnpredictableTransactionNumber() {
+  std::random_device source;
+  return static_cast<std::uint16_t>(std::uniform_int_distribution<unsigned>(0, 32766)(source));
 }
 
 }  // namespace
@@ -110,8 +126,17 @@ void CZR40EthernetFinder::Search(const std::list<std::string>& given) {
   droppedCount = 0;
   targets.clear();
   foundUnits.clear();
-  for (const std::string& address : given)
+  for (const std::string& address : given) {
+    if (!IsTargetAddress(address)) {
+      Log("ethernet daq search skips \"" + address + "\": not a unit or network address");
+      continue;
+    }
     if (std::find(targets.begin(), targets.end(), address) == targets.end()) targets.push_back(address);
+  }
+  if (targets.empty()) {
+    Log("ethernet daq search disabled");
+    return;
+  }
   Log("starting search for ethernet daqs");
   for (const std::string& address : targets) Log("performing ethernet daq search on ip address " + address);
   try {
@@ -143,14 +168,19 @@ void CZR40EthernetFinder::OpenSocket() {
   if (socket >= 0) return;
   CZR40EthernetFinderSocketSentinel sentinel;
   if (const int error = sentinel.Create(); error != 0 || !sentinel.IsValid()) ThrowSocketError<CSocketCreateError>(error);
-  // platform sockets are non-blocking from their creation; broadcast targets need the permission.
+  // platform sockets are non-blocking from their creation; only the broadcast address of a network the
+  // operator checked needs the permission to broadcast.
+  const std::list<std::string> broadcasts = CheckedNetworkBroadcastAddresses();
+  const bool broadcast = std::any_of(targets.begin(), targets.end(), [&broadcasts](const std::string& target) {
+    return std::find(broadcasts.begin(), broadcasts.end(), target) != broadcasts.end();
+  });
   const int on = 1;
-  if (::setsockopt(sentinel.Get(), SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0)
+  if (broadcast && ::setsockopt(sentinel.Get(), SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0)
     ThrowSocketError<CSocketSetNonBlockingError>(errno);
   if (const int error = platform::BindSocket(sentinel.Get(), platform::MakeAddress(localAddress, localPort)); error != 0)
     ThrowSocketError<CSocketBindError>(error);
   socket = sentinel.Release();
-  request = ZR40Discovery::BuildRequest(ZR40Discovery::TransactionNumber(static_cast<std::int64_t>(std::time(nullptr))));
+  request = ZR40Discovery::BuildRequest(UnpredictableTransactionNumber());
 }
 
 void CZR40EthernetFinder::CloseSocket() {
@@ -203,7 +233,10 @@ int CZR40EthernetFinder::ReceiveResponse() {
   if (socket < 0) return -1;
   // Room for more than an answer: MSG_TRUNC gives the datagram's real length, so a longer one is seen.
   std::uint8_t buffer[ZR40Discovery::kResponseSize + 16] = {};
-  const ssize_t received = ::recvfrom(socket, buffer, sizeof buffer, MSG_TRUNC, nullptr, nullptr);
+  sockaddr_in sender{};
+  socklen_t senderSize = sizeof sender;
+  const ssize_t received =
+      ::recvfrom(socket, buffer, sizeof buffer, MSG_TRUNC, reinterpret_cast<sockaddr*>(&sender), &senderSize);
   if (received < 0) {
     const int error = errno;
     if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR) return -1;
@@ -214,6 +247,13 @@ int CZR40EthernetFinder::ReceiveResponse() {
     // Our own request, looped back by a broadcast to our own network, is no answer but no fault either.
     const bool ownRequest = size == ZR40Discovery::kRequestSize && std::equal(request.begin(), request.end(), buffer);
     if (!ownRequest) ++droppedCount;
+    return 0;
+  }
+  // An answer speaks for the unit at the address it reports: one from elsewhere could move a known unit
+  // to any address.
+  if (senderSize < sizeof sender || sender.sin_family != AF_INET ||
+      std::memcmp(&sender.sin_addr.s_addr, buffer + ZR40Discovery::kResponseAddressOffset, 4) != 0) {
+    ++droppedCount;
     return 0;
   }
   CZR40EthernetFinderRecord record;
@@ -257,11 +297,17 @@ void CZR40EthernetFinder::AddBuiltInAddresses(std::list<std::string>& list) {
 }
 
 void CZR40EthernetFinder::AddCheckedNetworkAddresses(std::list<std::string>& list) const {
-  if (checkedNetworks.empty()) return;
+  list.splice(list.end(), CheckedNetworkBroadcastAddresses());
+}
+
+std::list<std::string> CZR40EthernetFinder::CheckedNetworkBroadcastAddresses() const {
+  std::list<std::string> list;
+  if (checkedNetworks.empty()) return list;
   std::list<CNetworkInterfaceCard> cards;
   GetNetworkInterfaceCards(&cards);
   for (const CNetworkInterfaceCard& card : cards)
     if (IsNetworkChecked(card.FriendlyName) && !card.BroadcastAddress.empty()) list.push_back(card.BroadcastAddress);
+  return list;
 }
 
 void CZR40EthernetFinder::Write(std::ostream& stream) const {

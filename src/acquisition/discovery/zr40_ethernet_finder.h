@@ -19,8 +19,12 @@ class CZR40EthernetManager;
 // local port and address the socket is bound to (3040 on every local address unless set otherwise). Tests
 // bind a free loopback port and send to a simulated unit on 127.0.0.1 only.
 //
+// A target that is not an address (empty, unconvertible, the all-ones broadcast) is skipped and logged; the
+// socket may broadcast only when a checked network's broadcast address is among the targets. The request's
+// transaction number is drawn at random for each search.
+//
 // A datagram that is not an answer to the running search (too short, too long, wrong packet type or
-// transaction number) is dropped, counted and does not stop the reading of the tick; the end of the search
+// transaction number, or sent from another address than the one it reports) is dropped, counted and does not stop the reading of the tick; the end of the search
 // logs the count.
 class CZR40EthernetFinder : public CTimerTarget {
  public:
@@ -89,6 +93,7 @@ class CZR40EthernetFinder : public CTimerTarget {
   // 1: an answer was accepted; 0: a datagram was dropped; -1: nothing is waiting.
   int ReceiveResponse();
   void AddCheckedNetworkAddresses(std::list<std::string>& list) const;
+  std::list<std::string> CheckedNetworkBroadcastAddresses() const;
   void Log(const std::string& text);
 
   int tickCount = 0;

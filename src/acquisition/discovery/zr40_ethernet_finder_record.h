@@ -10,6 +10,7 @@ namespace ZR40Discovery {
 inline constexpr std::uint16_t kPort = 3040;
 inline constexpr std::size_t kRequestSize = 4;
 inline constexpr std::size_t kResponseSize = 112;
+inline constexpr std::size_t kResponseAddressOffset = 20;
 using Request = std::array<std::uint8_t, kRequestSize>;
 
 // The transaction number of a search that starts at that time (seconds since 1970): 0 to 32766.

@@ -8,6 +8,7 @@
 #include "acquisition/ui/zr40_firmware_update_form.h"
 #include "acquisition/ui/zr40_manager_frame.h"
 #include "acquisition/ui/zr40_status_frames.h"
+#include "app/app_signal_shutdown.h"
 #include "app/ui/probe_device_select_form.h"
 #include "app/ui/veruduvizez_displayenvironment_vcl.h"
 #include "app/ui/veruduvizez_mainform.h"
@@ -15,6 +16,7 @@
 #include "devices/ui/comm_screens_qt.h"
 #include "displays/ui/display_screens_qt.h"
 #include "foundation/error.h"
+#include "foundation/log.h"
 #include "foundation/ui/foundation_qt_user_interaction.h"
 #include "location/ui/location_frame.h"
 #include "messaging/formats/ui/profile_forms.h"
@@ -29,6 +31,21 @@
 #include "probes/xctd/ui/probe_xctdtsk_calibration_form.h"
 #include "probes/xctd/ui/probe_xctdtsk_configuration_form.h"
 #include "probes/xctd/ui/probe_xctdtsk_drop_frame.h"
+
+namespace {
+
+// The program's own log ("Pelagon_<date>_<time>.log"); kept to the end of the process, as its message window
+// must not outlive the GUI queue.
+CLog& ProgramLog() {
+  static CLog* log = new CLog;
+  if (!log->IsOpen()) {
+    log->Open("Pelagon", 100);
+    log->OpenFile();
+  }
+  return *log;
+}
+
+}  // namespace
 
 int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, const CProgramRun& hooks) {
   // The desktop's message boxes and documents for the core, for the whole run.
@@ -56,6 +73,7 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   std::unique_ptr<CVerudUvizezDisplayEnvironment> environment;
   std::unique_ptr<CVerudUvizezApplicationSurface> application;
   std::unique_ptr<TVerudUvizezMainForm> mainForm;
+  std::unique_ptr<CSignalShutdown> signalShutdown;
   platform::DispatchExceptionHook previousHook;
   bool hookInstalled = false;
   int exitCode = 0;
@@ -77,9 +95,18 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
     mainForm->AttachApplication(application.get(), navigator.get());
     application->OpenCommandLineFile(arguments);
     if (hooks.beforeLoop) hooks.beforeLoop(*application, *mainForm);
+    // SIGTERM and SIGINT take the same way out as the window's close: drops ended, configuration written.
+    CVerudUvizezApplicationSurface* running = application.get();
+    signalShutdown = std::make_unique<CSignalShutdown>(CSignalShutdown::Hooks{
+        [running] { return running->IsProbeDropInProgress(); }, [running] { running->EndProbeDropsInProgress(); },
+        [&gui] { gui.quit(); }, [](const std::string& line) { ProgramLog().Write(line); }});
+    signalShutdown->Install();
     gui.setQuitOnLastWindowClosed(true);
     gui.exec();
+    std::string unsent;
+    if (signalShutdown->IsShuttingDown()) application->LogUnsentTransmissions(unsent);
     application->Shutdown();
+    if (signalShutdown->IsShuttingDown()) ProgramLog().Write("configuration written, program ends");
   } catch (...) {
     // Shown once, with the error's own text; nothing is saved after a failure.
     const std::string text = GetExceptionText(std::current_exception());
@@ -91,6 +118,7 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   }
   // The window goes first (it shows the navigator's tree), then the environment, the application and the
   // navigator, in that order.
+  signalShutdown.reset();
   mainForm.reset();
   if (hookInstalled) platform::SetDispatchExceptionHook(previousHook);
   environment.reset();

@@ -6,6 +6,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -23,6 +26,7 @@
 #include "app/ui/veruduvizez_about_form.h"
 #include "app/ui/veruduvizez_configuration_form.h"
 #include "framework/veruduvizez_application.h"
+#include "app/veruduvizez_application_impl.h"
 #include "framework/veruduvizez_errors.h"
 #include "foundation/paths.h"
 #include "foundation/program_folders.h"
@@ -331,5 +335,22 @@ void TVerudUvizezMainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  if (auto* impl = dynamic_cast<CVerudUvizezApplicationImpl*>(application)) WaitForUnsentTransmissions(*impl);
   event->accept();
+}
+
+void TVerudUvizezMainForm::WaitForUnsentTransmissions(CVerudUvizezApplicationImpl& impl) {
+  std::string summary;
+  const std::uint32_t unsent = impl.LogUnsentTransmissions(summary);
+  if (unsent == 0) return;
+  const std::string question = std::to_string(unsent) + " bytes have not been sent yet:\n" + summary +
+                               "\nWait up to " + std::to_string(kExitTransmissionWaitMs / 1000) +
+                               " seconds for them before the program ends?";
+  if (!::AskYesNo(question)) return;
+  // The ports' workers report through the GUI queue, so events keep flowing while the program waits.
+  QElapsedTimer waited;
+  waited.start();
+  while (impl.GetUnsentTransmissionBytes() > 0 && waited.elapsed() < kExitTransmissionWaitMs)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+  if (impl.GetUnsentTransmissionBytes() > 0) impl.LogUnsentTransmissions(summary);
 }

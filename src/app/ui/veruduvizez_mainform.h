@@ -14,6 +14,7 @@ class QToolButton;
 class QWidget;
 class CSystemNavigator;
 class CVerudUvizezApplication;
+class CVerudUvizezApplicationImpl;
 class TSystemNavigatorTree;
 
 // The program's main window: the navigator tree on the left, the MDI workspace of the element windows,
@@ -68,6 +69,8 @@ class TVerudUvizezMainForm : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // At exit: logs what the transmission ports still hold and lets the operator wait for it (bounded).
+  void WaitForUnsentTransmissions(CVerudUvizezApplicationImpl& impl);
   void BuildToolBar(QWidget* top);
   void BuildMenus();
   void LoadProbeConfigurationList();
@@ -86,6 +89,8 @@ class TVerudUvizezMainForm : public QMainWindow {
   bool listReloadPending = false;
 };
 
+// The longest the program waits at exit, when the operator asks it to, for the ports' unsent bytes.
+inline constexpr int kExitTransmissionWaitMs = 30000;
 // The text shown when the window refuses to close.
 inline constexpr const char* kDropsInProgressText =
     "There are probe drops in progress.\n\nThese probe drops must be ended before Pelagon can exit.";

@@ -10,11 +10,13 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "foundation/ui/foundation_file_dialogs.h"
 #include "foundation/ui/foundation_runtime_dialogs.h"
 #include "foundation/ui/foundation_ui_text.h"
+#include "location/location_input.h"
 #include "location/location_input_navigator.h"
 #include "location/location_input_texts.h"
 #include "platform/socket.h"
@@ -226,13 +228,14 @@ TLocationInputFrame::TLocationInputFrame(CLocationInputNavigator* navigator, QWi
   };
   row(0, "Latitude", LabelLatitude);
   row(1, "Longitude", LabelLongitude);
-  row(2, "Ocean Depth", LabelDepth);
-  row(3, "Altitude", LabelAltitude);
-  row(4, "Date", LabelDate);
-  row(5, "Time", LabelTime);
-  row(6, "Last Message", LabelMessage);
-  row(7, "Message Count", LabelRecordCount);
-  row(8, "Bytes Received", LabelBytesReceived);
+  row(2, "Fix Age", LabelFixAge);
+  row(3, "Ocean Depth", LabelDepth);
+  row(4, "Altitude", LabelAltitude);
+  row(5, "Date", LabelDate);
+  row(6, "Time", LabelTime);
+  row(7, "Last Message", LabelMessage);
+  row(8, "Message Count", LabelRecordCount);
+  row(9, "Bytes Received", LabelBytesReceived);
   grid->setColumnStretch(1, 1);
   layout->addWidget(location);
 
@@ -257,6 +260,11 @@ TLocationInputFrame::TLocationInputFrame(CLocationInputNavigator* navigator, QWi
   ListBoxGPSMessages->setUniformItemSizes(true);
   listLayout->addWidget(ListBoxGPSMessages);
   layout->addWidget(list, 1);
+
+  // The fix ages while nothing comes: the view follows it without new input.
+  auto* ageTimer = new QTimer(this);
+  connect(ageTimer, &QTimer::timeout, this, [this] { UpdateLocation(); });
+  ageTimer->start(1000);
 }
 
 void TLocationInputFrame::OnNewData() {
@@ -288,10 +296,17 @@ void TLocationInputFrame::UpdateStatus() {
 }
 
 void TLocationInputFrame::UpdateLocation() {
+  // The position is shown only while a drop would take it; void sentences keep the record young, not the fix.
+  const std::int32_t age = input->GetFixAgeSeconds();
+  const bool current = IsLocationInputFixCurrent(age, kLaunchPositionMaxAgeSeconds);
+  LabelFixAge->setText(ToQString(LocationInputFixAgeText(age, kLaunchPositionMaxAgeSeconds)));
   if (input->GetLatestRecord(record, 60)) {
     const bool gga = input->IsGGAEnabled(), gll = input->IsGLLEnabled(), rma = input->IsRMAEnabled(),
                rmc = input->IsRMCEnabled(), zda = input->IsZDAEnabled();
-    if (gga || gll || rma || rmc) {
+    if (!current) {
+      LabelLatitude->setText("no fix");
+      LabelLongitude->setText("no fix");
+    } else if (gga || gll || rma || rmc) {
       LabelLatitude->setText(ToQString(LocationInputAngleText(record.GetLatitude())));
       LabelLongitude->setText(ToQString(LocationInputAngleText(record.GetLongitude())));
     }

@@ -79,7 +79,7 @@ class CLocationInputMessagesModel : public QAbstractListModel {
 };
 
 // The live view of the location input: the latest fix, the communication status and the newest sentences.
-// It changes only when the navigator passes a notification on.
+// It changes when the navigator passes a notification on, and once a second as the fix ages.
 class TLocationInputFrame : public TSystemElementFrame {
   Q_OBJECT
  public:
@@ -90,6 +90,7 @@ class TLocationInputFrame : public TSystemElementFrame {
 
   QLabel* LabelLatitude;
   QLabel* LabelLongitude;
+  QLabel* LabelFixAge;
   QLabel* LabelDepth;
   QLabel* LabelAltitude;
   QLabel* LabelDate;

@@ -283,6 +283,8 @@ void TBasicTextMessagingConfigurationForm::ButtonEnableDisableClick() {
     port->Disable();
   else
     port->Enable();
+  // The button shows the new state at once: a second click must not undo the first.
+  if (QTreeWidgetItem* row = FindTransportItem(*port)) UpdateEnableButton(row, *port);
 }
 
 void TBasicTextMessagingConfigurationForm::ButtonRemoveClick() {

@@ -12,6 +12,7 @@
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "devices/device.h"
@@ -143,6 +144,32 @@ TEST_F(LiveViewTest, ShowsTheLatestFixTheListAndNAWhenItIsStale) {
   frame.Refresh();
   EXPECT_EQ(frame.LabelRecordCount->text(), "0");
   EXPECT_TRUE(rows->data(rows->index(0, 0)).toString().isEmpty());
+}
+
+
+// Void sentences keep the record young but not the fix: the view shows the fix's age and "no fix" once it is
+// as old as a drop accepts at launch.
+TEST_F(LiveViewTest, VoidSentencesShowTheFixAgeAndNoFixPastTheLaunchLimit) {
+  Play("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n");
+  EXPECT_EQ(frame.LabelFixAge->text(), "0 s");
+  EXPECT_EQ(frame.LabelLatitude->text(), Text("48.11730000 (48\xB0" "07'02.280\")"));
+  for (int second = 1; second <= 15; ++second) {
+    now += seconds(1);
+    Play(Sentence("GPGGA,123520,,,,,0,00,99.99,,,,,,") + "\r\n");
+    if (second == 9) {
+      EXPECT_EQ(frame.LabelFixAge->text(), "9 s");
+      EXPECT_EQ(frame.LabelLatitude->text(), Text("48.11730000 (48\xB0" "07'02.280\")"));
+    }
+  }
+  EXPECT_EQ(frame.LabelFixAge->text(), "no fix (last 15 s ago)");
+  EXPECT_EQ(frame.LabelLatitude->text(), "no fix");
+  EXPECT_EQ(frame.LabelLongitude->text(), "no fix");
+  EXPECT_EQ(frame.LabelMessage->text(), QString::fromStdString(Sentence("GPGGA,123520,,,,,0,00,99.99,,,,,,")));
+  if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR")) {
+    frame.show();
+    QTest::qWait(200);
+    frame.grab().save(QString(folder) + "/location_stale_fix.png");
+  }
 }
 
 }  // namespace

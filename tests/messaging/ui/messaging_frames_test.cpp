@@ -1,3 +1,8 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -12,6 +17,8 @@
 #include "foundation/ui/foundation_ui_text.h"
 #include "framework/system_navigator.h"
 #include "framework/ui/system_element_form.h"
+#include "devices/comm_socket_configuration.h"
+#include "messaging/messaging_constants.h"
 #include "messaging/test_format.h"
 #include "messaging/ui/basictext_configuration_form.h"
 #include "messaging/ui/basictext_container_frame.h"
@@ -143,6 +150,55 @@ TEST(TransportsFrame, RowsDisableRefusalAndClearing) {
   EXPECT_EQ(row->text(TBasicTextTransportsFrame::kBytesQueued), "0");
   s.view->TransportsFrame->MenuItemEnableClick();
   EXPECT_FALSE(s.tcp->IsEnabled());
+}
+
+// A port whose peer is gone reads "peer unreachable" in the ports table; the configuration form's button
+// shows a port's new state as soon as it is clicked.
+TEST(TransportsFrame, AnUnreachablePeerShowsInThePortStateAndTheButtonFollowsAClickAtOnce) {
+  MessagingTiming::SetReopenPeriodMs(50);
+  Shown s;
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  socklen_t length = sizeof address;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  auto configuration = std::make_shared<CSocketConfigurationTCPIP>();
+  configuration->SetIPAddress(127, 0, 0, 1);
+  configuration->SetPort(ntohs(address.sin_port));
+  s.tcp->SetDeviceConfiguration(configuration);
+  s.tcp->Enable();
+  QTreeWidget* list = s.view->TransportsFrame->ListViewTransports;
+  QTreeWidgetItem* row = list->topLevelItem(0);
+  auto waitFor = [&](const QString& status) {
+    for (int i = 0; i < 1000 && row->text(TBasicTextTransportsFrame::kStatus) != status; ++i) QTest::qWait(10);
+    return row->text(TBasicTextTransportsFrame::kStatus) == status;
+  };
+  ASSERT_TRUE(waitFor("port enabled"));
+  const int peer = ::accept(listener, nullptr, nullptr);
+  ::close(listener);
+  linger hard{1, 0};
+  ::setsockopt(peer, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+  ::close(peer);
+  for (int i = 0; i < 3 && row->text(TBasicTextTransportsFrame::kStatus) != "peer unreachable"; ++i) {
+    s.tcp->QueueRecord("shore message " + std::to_string(i) + "\r\n");
+    waitFor("peer unreachable");
+  }
+  EXPECT_EQ(row->text(TBasicTextTransportsFrame::kStatus), "peer unreachable");
+  Screenshot(s.host, "port_peer_unreachable");
+
+  TBasicTextMessagingConfigurationForm form(*s.format);
+  form.LoadSettings();
+  form.ListViewTransports->setCurrentItem(form.ListViewTransports->topLevelItem(0));
+  form.ListViewTransports->topLevelItem(0)->setSelected(true);
+  EXPECT_EQ(form.ButtonEnableDisable->text(), "Disable");
+  form.ButtonEnableDisableClick();
+  EXPECT_EQ(form.ButtonEnableDisable->text(), "Enable") << "no refresh period passed";
+  EXPECT_EQ(form.ListViewTransports->topLevelItem(0)->text(TBasicTextMessagingConfigurationForm::kStatus), "Disabled");
+  s.tcp->ClearQueue();
+  MessagingTiming::SetReopenPeriodMs(5000);
 }
 
 // The container's rows: the kind's identifier column, a port toggled from the submenu is assigned and

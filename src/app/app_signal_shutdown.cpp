@@ -1,0 +1,121 @@
+#include "app/app_signal_shutdown.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <utility>
+
+namespace {
+
+// Written by the signal handler: only async-signal-safe calls touch it.
+std::atomic<int> g_pipeWrite{-1};
+
+extern "C" void OnShutdownSignal(int signal) {
+  const int saved = errno;
+  const int fd = g_pipeWrite.load();
+  if (fd >= 0) {
+    const unsigned char number = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t written = ::write(fd, &number, 1);
+  }
+  errno = saved;
+}
+
+}  // namespace
+
+std::string SignalName(int signal) {
+  if (signal == SIGTERM) return "SIGTERM";
+  if (signal == SIGINT) return "SIGINT";
+  return "signal " + std::to_string(signal);
+}
+
+CSignalShutdown::CSignalShutdown(Hooks hooks, std::uint32_t pollMs, std::uint32_t dropLimitMs)
+    : hooks(std::move(hooks)), pollMs(pollMs), dropLimitMs(dropLimitMs) {}
+
+CSignalShutdown::~CSignalShutdown() {
+  if (installed) {
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    ::sigaction(SIGTERM, &plain, nullptr);
+    ::sigaction(SIGINT, &plain, nullptr);
+    const int writeEnd = g_pipeWrite.exchange(-1);
+    if (writeEnd >= 0) ::close(writeEnd);
+  }
+  stop.Set();
+  if (watcher.joinable()) watcher.join();
+  if (pipeRead >= 0) ::close(pipeRead);
+}
+
+bool CSignalShutdown::Install() {
+  if (installed || g_pipeWrite.load() >= 0) return false;
+  int ends[2] = {-1, -1};
+  if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  pipeRead = ends[0];
+  g_pipeWrite.store(ends[1]);
+  struct sigaction action {};
+  action.sa_handler = OnShutdownSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  if (::sigaction(SIGTERM, &action, nullptr) != 0 || ::sigaction(SIGINT, &action, nullptr) != 0) {
+    g_pipeWrite.store(-1);
+    ::close(ends[1]);
+    return false;
+  }
+  installed = true;
+  watcher = std::thread([this] { Watch(); });
+  return true;
+}
+
+void CSignalShutdown::Watch() {
+  for (;;) {
+    const int ready = platform::WaitAny(
+        {platform::Waitable::ForEvent(stop), platform::Waitable::ForFd(pipeRead, POLLIN)}, platform::kInfinite);
+    if (ready != 1) return;
+    unsigned char numbers[16];
+    const ssize_t n = ::read(pipeRead, numbers, sizeof numbers);
+    for (ssize_t i = 0; i < n; ++i) Post(kSignalMessage, numbers[i]);
+  }
+}
+
+void CSignalShutdown::HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t) {
+  if (message != kSignalMessage) return;
+  const std::string name = SignalName(static_cast<int>(wParam));
+  if (shuttingDown) {
+    if (hooks.log) hooks.log(name + " received again: shutting down without waiting for the drops");
+    Finish("at once");
+    return;
+  }
+  shuttingDown = true;
+  const bool drops = hooks.dropsInProgress && hooks.dropsInProgress();
+  if (hooks.log)
+    hooks.log(name + " received: shutting down" + (drops ? ", ending the drops in progress first" : ""));
+  if (!drops) {
+    Finish("");
+    return;
+  }
+  if (hooks.endDrops) hooks.endDrops();
+  waitedMs = 0;
+  timer.Start(pollMs);
+}
+
+void CSignalShutdown::OnTimer() {
+  waitedMs += pollMs;
+  const bool drops = hooks.dropsInProgress && hooks.dropsInProgress();
+  if (!drops) {
+    Finish("the drops in progress have ended");
+  } else if (waitedMs >= dropLimitMs) {
+    Finish("the drops in progress did not end within " + std::to_string(dropLimitMs / 1000) + " s");
+  }
+}
+
+void CSignalShutdown::Finish(const std::string& how) {
+  timer.Stop();
+  if (finished) return;
+  finished = true;
+  if (hooks.log && !how.empty()) hooks.log("shutting down: " + how);
+  if (hooks.quit) hooks.quit();
+}

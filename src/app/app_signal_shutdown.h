@@ -1,0 +1,60 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "foundation/message_handler.h"
+#include "foundation/timer.h"
+#include "platform/event.h"
+
+// SIGTERM and SIGINT end the program the orderly way, as closing the main window does, in a bounded time.
+// The signal handler only writes the signal's number into a pipe (nothing else is safe there); a watcher
+// thread hands it to the GUI thread, which logs it, ends the drops in progress, waits for them to end (at
+// most the drop time limit, checked every poll period) and then asks the program to quit, so that its
+// shut-down writes the configuration. A second signal while that runs ends the wait at once.
+class CSignalShutdown : public CMessageHandler, private CTimerTarget {
+ public:
+  struct Hooks {
+    std::function<bool()> dropsInProgress;
+    std::function<void()> endDrops;
+    std::function<void()> quit;
+    std::function<void(const std::string&)> log;
+  };
+  static constexpr std::uint32_t kSignalMessage = 0x5A51;
+  static constexpr std::uint32_t kDefaultPollMs = 100;
+  static constexpr std::uint32_t kDefaultDropLimitMs = 10000;
+
+  explicit CSignalShutdown(Hooks hooks, std::uint32_t pollMs = kDefaultPollMs,
+                           std::uint32_t dropLimitMs = kDefaultDropLimitMs);
+  ~CSignalShutdown() override;
+  CSignalShutdown(const CSignalShutdown&) = delete;
+  CSignalShutdown& operator=(const CSignalShutdown&) = delete;
+
+  // Installs the handlers of SIGTERM and SIGINT (one instance at a time); false when that failed.
+  bool Install();
+  bool IsShuttingDown() const { return shuttingDown; }
+
+  void HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) override;
+
+ private:
+  void OnTimer() override;
+  void Finish(const std::string& how);
+  void Watch();
+
+  Hooks hooks;
+  std::uint32_t pollMs;
+  std::uint32_t dropLimitMs;
+  std::uint32_t waitedMs = 0;
+  bool shuttingDown = false;
+  bool finished = false;
+  bool installed = false;
+  int pipeRead = -1;
+  platform::Event stop{platform::EventMode::ManualReset};
+  std::thread watcher;
+  CTimerWithTarget timer{*this};
+};
+
+// The signal name as logged: "SIGTERM", "SIGINT", else "signal <n>".
+std::string SignalName(int signal);
