@@ -1,8 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "foundation/event.h"
+#include "probes/probe_drop_lost_records.h"
 
 class CXBPRawRecord;
 
@@ -14,6 +16,9 @@ class CXBPAcquisitionBridge {
   virtual void AddProbeLoadPhase(std::string text) = 0;
   virtual void TerminateWithMessage(std::string text) = 0;
   virtual bool IsEnded() = 0;
+  // Records of the drop lost on their way (the unit's ring lapped, the host ring full, a break too long):
+  // counted in the drop's information and log.
+  virtual void AddLostRecords(std::uint32_t count) { AddProbeLoadPhase(LostRecordsText(count)); }
   virtual bool HasLaunched() = 0;
   virtual void SetStateSpentCanister() = 0;
   virtual void SetStateLoadProbe() = 0;

@@ -46,7 +46,13 @@ void CXBTProbeDropTask::Sequence(CZR40TaskControl& control, CZR40Transport& tran
     DisableReloadLamp(transport);
     EnableLaunchLamp(transport);
     launchedLampPending_ = true;
-    RunRecordLoopOrFail(ram, control, transport, *this);
+    try {
+      RunRecordLoopOrFail(ram, control, transport, *this);
+    } catch (...) {
+      ring_.ReportOverruns(control, *this, true);
+      throw;
+    }
+    ring_.ReportOverruns(control, *this, true);
     HoldDSP(transport);
   } else {
     Post(kAcquisitionFailedToStart);
@@ -101,7 +107,14 @@ bool CPelagonXBTProbeDropTask::OnStarted(CZR40TaskControl& control) {
   return CXBTProbeDropTask::OnStarted(control);
 }
 
-void CPelagonXBTProbeDropTask::OnEnded(CZR40TaskControl&) { log_->Write(dropText_ + " probe drop: ended"); }
+void CPelagonXBTProbeDropTask::OnEnded(CZR40TaskControl&) {
+  if (auto bridge = bridge_.lock()) TellLostRecords(*bridge, *this);
+  log_->Write(dropText_ + " probe drop: ended");
+}
+
+void CPelagonXBTProbeDropTask::OnUnitUnreachable(const std::string& reason) {
+  if (auto bridge = bridge_.lock()) bridge->AddProbeLoadPhase(UnitUnreachableText(reason));
+}
 
 void CPelagonXBTProbeDropTask::OnWaitingForLauncherEmptied() {
   ReportDropPhase(bridge_, *this, *log_, "waiting for launcher to be emptied",

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/event.h"
+#include "probes/probe_drop_lost_records.h"
 
 // The way back from the unit's XCTD drop task into the live XCTD drop; called on the GUI thread only.
 class CXCTDTSKAcquisitionBridge {
@@ -14,6 +15,9 @@ class CXCTDTSKAcquisitionBridge {
   virtual void AddProbeLoadPhase(std::string text) = 0;
   virtual void TerminateWithMessage(std::string text) = 0;
   virtual bool IsEnded() = 0;
+  // Records of the drop lost on their way (the unit's ring lapped, the host ring full, a break too long):
+  // counted in the drop's information and log.
+  virtual void AddLostRecords(std::uint32_t count) { AddProbeLoadPhase(LostRecordsText(count)); }
   virtual bool IsWaitingForLaunch() = 0;
   virtual bool HasLaunched() = 0;
   virtual void ResetState() = 0;

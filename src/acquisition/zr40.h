@@ -174,8 +174,17 @@ class CZR40Impl : public CZR40, public CZR40TaskControllerEventHandler {
   bool HasSelfTestNonXBTRun() const { return nonXbtSelfTest_ != SelfTestNotRun; }
   bool IsSelfTestXBTPassed() const { return xbtSelfTest_ == SelfTestPassed; }
   bool IsSelfTestNonXBTPassed() const { return nonXbtSelfTest_ == SelfTestPassed; }
-  void NotifyCommunicationEstablished() {}
-  void NotifyCommunicationLost() {}
+  void NotifyCommunicationEstablished() {
+    if (established_) return;
+    established_ = true;
+    RefreshFrame();
+  }
+  // The unit stopped answering: not established until the controller has connected again.
+  void NotifyCommunicationLost() {
+    if (!established_) return;
+    established_ = false;
+    RefreshFrame();
+  }
   int GetTaskMode() const { return taskMode_; }
   int GetSwitchMode() const { return switchMode_; }
 

@@ -30,11 +30,23 @@ void ReportDropPhase(const std::weak_ptr<Bridge>& bridge, CZR40Task& task, CLog&
   }
 }
 
+// What a drop waiting for its unit shows while the unit cannot be reached.
+inline std::string UnitUnreachableText(const std::string& reason) {
+  return "unit cannot be reached (" + reason + "), trying again";
+}
+
+// Tells the drop of the task's lost records it has not heard of yet.
+template <class Bridge>
+void TellLostRecords(Bridge& drop, CZR40Task& task) {
+  if (const std::uint32_t lost = task.TakeUntoldLostRecords(); lost > 0) drop.AddLostRecords(lost);
+}
+
 // Counts a record the drop has just taken and asks the task to end once the drop has ended. True while the
 // drop runs on.
 template <class Bridge>
 bool CountDropRecord(Bridge& drop, CZR40MeasurementCounter& counter, CZR40Task& task) {
   counter.Increment();
+  TellLostRecords(drop, task);
   if (!drop.IsEnded()) return true;
   task.RequestEnd();
   return false;

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "platform/clock.h"
+#include "acquisition/zr40_timing.h"
+
 #include "acquisition/zr40_errors.h"
 #include "acquisition/zr40_protocol.h"
 #include "acquisition/zr40_task_dsp.h"
@@ -15,6 +18,20 @@ constexpr std::uint32_t kResponseSize = 2048;
 
 void CZR40RingOverrunError::AddOwnMessages() const {
   AddMessage("zr40 ring overrun: " + std::to_string(lost_) + " records were overwritten before they were read");
+}
+
+void CZR40RingPointerError::AddOwnMessages() const {
+  AddMessage("zr40 ring pointers out of range: start " + std::to_string(start_) + ", limit " +
+             std::to_string(limit_) + ", write index " + std::to_string(writeIndex_));
+}
+
+void CZR40LinkLostError::AddOwnMessages() const {
+  AddMessage("link to the unit lost for " + std::to_string(seconds_) + " s; " + std::to_string(abandoned_) +
+             " records not read");
+}
+
+void CZR40LinkResumedError::AddOwnMessages() const {
+  AddMessage("link to the unit back; reading goes on where it left off");
 }
 
 void CDualPortRAMValueRetriever::Retrieve(CZR40Transport& transport, CDualPortRAMTask& task,
@@ -102,6 +119,19 @@ bool CDualPortRAMTask::RunBlockRecordLoop(CZR40TaskControl& control, CZR40Transp
   return PollRecords(control, transport, processor, retriever);
 }
 
+bool CDualPortRAMTask::RingIsValid(std::uint32_t stride) const {
+  return ringLimit_ > ringStart_ && writeIndex_ >= ringStart_ && writeIndex_ < ringLimit_ &&
+         (stride == 0 || (writeIndex_ - ringStart_) % stride == 0);
+}
+
+std::uint32_t CDualPortRAMTask::PendingRecords(std::uint32_t stride) const {
+  if (stride == 0 || !RingIsValid(stride)) return 0;
+  const std::uint32_t slots = (ringLimit_ - ringStart_ + stride - 1) / stride;
+  const std::uint32_t read = (readIndex_ - ringStart_) / stride;
+  const std::uint32_t write = (writeIndex_ - ringStart_) / stride;
+  return (write + slots - read) % slots;
+}
+
 bool CDualPortRAMTask::PollRecords(CZR40TaskControl& control, CZR40Transport& transport,
                                    CDualPortRAMProcessor& processor, CDualPortRAMRetriever& retriever) {
   const std::uint32_t words = processor.GetWordsPerRecord();
@@ -111,20 +141,73 @@ bool CDualPortRAMTask::PollRecords(CZR40TaskControl& control, CZR40Transport& tr
   std::vector<std::uint16_t> record(words, 0);
   std::uint32_t errors = 0;
   bool goOn = true;
+  auto badRing = [&] {
+    loopError_ = std::make_shared<CZR40RingPointerError>(ringStart_, ringLimit_, writeIndex_);
+    control.PostError(loopError_);
+    return false;
+  };
   // The write index read before the loop (with the ring pointers) is the first one to compare with.
-  bool previousValid = ringLimit_ > ringStart_;
+  if (!RingIsValid(stride)) return badRing();
+  bool bridging = false;
+  bool linkLost = false;
+  std::uint32_t brokenSince = 0;
+  const std::uint32_t loopStart = platform::GetTickCount();
+  std::uint32_t processed = 0;
   auto count = [&](const std::shared_ptr<CError>& error) {
     // A copy of its own: the posted error is read on the GUI thread while the task may still use this one.
     loopError_ = std::make_shared<CError>(*error);
     control.PostError(error);
     ++errors;
   };
+  // A broken link: told once, bridged while the ring can hold what the unit writes meanwhile. False ends
+  // the loop (the break lasted too long, or the task is ending).
+  auto bridge = [&](const std::shared_ptr<CError>& error) {
+    if (!bridging) {
+      bridging = true;
+      brokenSince = platform::GetTickCount();
+      control.PostError(error);
+    }
+    const std::uint32_t broken = platform::GetTickCount() - brokenSince;
+    if (broken >= ZR40Timing::Timeout(kLinkBridgeMs)) {
+      // The records the unit held unread, and those it wrote while it could not be read, at the rate the
+      // loop saw before the break.
+      const std::uint32_t before = brokenSince - loopStart;
+      const std::uint64_t during =
+          before == 0 ? 0 : static_cast<std::uint64_t>(processed) * broken / before;
+      const std::uint32_t abandoned =
+          PendingRecords(stride) + static_cast<std::uint32_t>(during > 0xFFFFFFF ? 0xFFFFFFF : during);
+      lostRecords_ += abandoned;
+      owner_.AddLostRecords(abandoned);
+      // Not posted: it ends the loop, and whoever ran the loop reports it.
+      loopError_ = std::make_shared<CZR40LinkLostError>((broken + 999) / 1000, abandoned);
+      linkLost = true;
+      return false;
+    }
+    if (!transport.IsOpen()) {
+      try {
+        transport.Open();
+      } catch (const std::shared_ptr<CNonFatalError>&) {
+      } catch (const std::shared_ptr<CError>&) {
+      }
+    }
+    if (!transport.IsOpen()) return control.WaitUnlessEnding(owner_, interval);
+    return !control.IsEnding(owner_);
+  };
   while (goOn && errors < kMaxLoopErrors) {
+    const std::uint32_t abandonedBefore = transport.GetAbandonedReplyCount();
+    const bool wasOpen = transport.IsOpen();
+    auto linkBroken = [&] {
+      return bridging || (wasOpen && !transport.IsOpen()) || transport.GetAbandonedReplyCount() != abandonedBefore;
+    };
     try {
       const std::uint32_t previousWriteIndex = writeIndex_;
       ReadWriteIndex(transport);
-      CheckForLap(control, stride, previousWriteIndex, previousValid);
-      previousValid = true;
+      if (!RingIsValid(stride)) return badRing();
+      if (bridging) {
+        bridging = false;
+        control.PostError(std::make_shared<CZR40LinkResumedError>());
+      }
+      CheckForLap(control, stride, previousWriteIndex);
       if (readIndex_ == writeIndex_) {
         processor.OnPoll(control, transport);
         goOn = control.WaitUnlessEnding(owner_, interval);
@@ -135,12 +218,17 @@ bool CDualPortRAMTask::PollRecords(CZR40TaskControl& control, CZR40Transport& tr
         retriever.Retrieve(transport, *this, record, static_cast<std::uint16_t>(readIndex_));
       } catch (const std::shared_ptr<CError>& error) {
         // What a failed fetch left in the record is no record: the same index is fetched again.
+        if (linkBroken()) {
+          goOn = bridge(error);
+          continue;
+        }
         count(error);
         fetched = false;
       }
       goOn = !control.IsEnding(owner_);
       if (goOn && fetched) {
         goOn = processor.ProcessRecord(record);
+        ++processed;
         if (goOn) {
           readIndex_ += stride;
           if (readIndex_ >= ringLimit_) readIndex_ = ringStart_;
@@ -148,15 +236,28 @@ bool CDualPortRAMTask::PollRecords(CZR40TaskControl& control, CZR40Transport& tr
       }
       processor.OnPoll(control, transport);
     } catch (const std::shared_ptr<CError>& error) {
+      if (linkBroken()) {
+        goOn = bridge(error);
+        continue;
+      }
       count(error);
     }
   }
-  return errors < kMaxLoopErrors;
+  if (!linkLost && errors < kMaxLoopErrors && !owner_.IsEndRequested() && control.IsEnding(owner_)) {
+    // The controller stopped under the loop: no normal end, whoever waits for the records must hear why,
+    // and of the records left unread.
+    const std::uint32_t abandoned = PendingRecords(stride);
+    lostRecords_ += abandoned;
+    owner_.AddLostRecords(abandoned);
+    loopError_ = std::make_shared<CZR40CommunicationStoppedError>();
+    return false;
+  }
+  return !linkLost && errors < kMaxLoopErrors;
 }
 
-void CDualPortRAMTask::CheckForLap(CZR40TaskControl& control, std::uint32_t stride, std::uint32_t previousWriteIndex,
-                                   bool previousValid) {
-  if (!previousValid || stride == 0 || ringLimit_ <= ringStart_) return;
+void CDualPortRAMTask::CheckForLap(CZR40TaskControl& control, std::uint32_t stride,
+                                   std::uint32_t previousWriteIndex) {
+  if (stride == 0 || ringLimit_ <= ringStart_) return;
   const std::uint32_t slots = (ringLimit_ - ringStart_ + stride - 1) / stride;
   auto slotOf = [&](std::uint32_t address, std::uint32_t& slot) {
     if (address < ringStart_ || address >= ringLimit_ || (address - ringStart_) % stride != 0) return false;
@@ -174,6 +275,7 @@ void CDualPortRAMTask::CheckForLap(CZR40TaskControl& control, std::uint32_t stri
   const std::uint32_t lost = pending + written - (slots - 1);
   readIndex_ = ringStart_ + ((now + 1) % slots) * stride;
   lostRecords_ += lost;
+  owner_.AddLostRecords(lost);
   ++laps_;
   control.PostError(std::make_shared<CZR40RingOverrunError>(lost));
 }

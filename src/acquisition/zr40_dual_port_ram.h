@@ -50,13 +50,21 @@ class CDualPortRAMRecordRetriever : public CDualPortRAMRetriever {
 // here. Every failure of a word operation is a CZR40TaskError of the owner.
 //
 // Inside the loop a failed fetch is posted, counted and retried at the same index: the record is never
-// processed. The third failure in the loop's life ends it. A unit that laps the host (its write index passes
+// processed. The third failure in the loop's life ends it. A failure of the link itself (the connection
+// closed, or a reply given up at its time-out) is not counted: the loop connects again and goes on where it
+// left off for as long as the unit's ring can hold what it writes meanwhile (kLinkBridgeMs), and ends with
+// a CZR40LinkLostError naming the records it abandoned when the break lasts longer (those unread at the
+// break, and those the unit wrote during it at the rate seen before). Ring pointers or a write
+// index outside the ring end the loop at once with a CZR40RingPointerError: slots read from such a ring
+// would be never-written or stale words. A unit that laps the host (its write index passes
 // records not yet read) is detected when the host sees the write index move past its read index: the lost
 // records are counted, posted as an error for the unit's log, and reading goes on with the oldest record
 // still in the ring. A lap of a whole ring or more between two looks cannot be seen.
 class CDualPortRAMTask {
  public:
   static constexpr std::uint32_t kMaxLoopErrors = 3;
+  // The unit's ring holds at least this long of any family's records (512 records at up to 25 a second).
+  static constexpr std::uint32_t kLinkBridgeMs = 10000;
 
   explicit CDualPortRAMTask(CZR40DSPTask& owner) : owner_(owner) {}
   virtual ~CDualPortRAMTask() = default;
@@ -87,8 +95,10 @@ class CDualPortRAMTask {
   std::uint32_t GetLapCount() const { return laps_; }
 
  private:
-  void CheckForLap(CZR40TaskControl& control, std::uint32_t stride, std::uint32_t previousWriteIndex,
-                   bool previousValid);
+  bool RingIsValid(std::uint32_t stride) const;
+  // The records between the read index and the last write index seen.
+  std::uint32_t PendingRecords(std::uint32_t stride) const;
+  void CheckForLap(CZR40TaskControl& control, std::uint32_t stride, std::uint32_t previousWriteIndex);
 
   CZR40DSPTask& owner_;
   std::uint32_t readIndex_ = 0;
@@ -98,6 +108,37 @@ class CDualPortRAMTask {
   std::shared_ptr<CError> loopError_;
   std::uint32_t lostRecords_ = 0;
   std::uint32_t laps_ = 0;
+};
+
+// The ring pointers (words 1 to 3) do not describe a ring of the loop's records.
+class CZR40RingPointerError : public CError {
+ public:
+  CZR40RingPointerError(std::uint32_t start, std::uint32_t limit, std::uint32_t writeIndex)
+      : start_(start), limit_(limit), writeIndex_(writeIndex) {}
+
+ protected:
+  void AddOwnMessages() const override;
+
+ private:
+  std::uint32_t start_, limit_, writeIndex_;
+};
+
+// The link to the unit stayed broken longer than its ring can bridge.
+class CZR40LinkLostError : public CError {
+ public:
+  CZR40LinkLostError(std::uint32_t seconds, std::uint32_t abandoned) : seconds_(seconds), abandoned_(abandoned) {}
+
+ protected:
+  void AddOwnMessages() const override;
+
+ private:
+  std::uint32_t seconds_, abandoned_;
+};
+
+// For the unit's log: a link break was bridged.
+class CZR40LinkResumedError : public CError {
+ protected:
+  void AddOwnMessages() const override;
 };
 
 // The unit overwrote records of its ring before the host had read them.

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "foundation/error.h"
 
@@ -48,3 +49,8 @@ class CZR40ErrorInCommandFailed : public CError {
   std::uint32_t writeCount_;
   std::uint32_t readCount_;
 };
+
+// What a failure of the unit or its link means to the operator, in a few words that fit a drop's state bar
+// ("connection refused", "closed by the unit", "no answer within the time-out"); the failure's full lines
+// stay in the unit's log. Falls back to the first line that is not a code or a task name.
+std::string DescribeUnitFailure(const CError& error);

@@ -96,6 +96,7 @@ void CZR40EthernetTransport::Open() {
   const int on = 1;
   setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   fd_ = guard.Release();
+  reconnectPending_ = false;
 }
 
 void CZR40EthernetTransport::Close() {
@@ -203,10 +204,35 @@ void CZR40EthernetTransport::ClearReadBuffer() {
   }
 }
 
+void CZR40EthernetTransport::Resynchronize() {
+  CountAbandonedReply();
+  Close();
+  reconnectPending_ = true;
+  Open();
+}
+
 std::uint32_t CZR40EthernetTransport::TransactOnce(const std::uint8_t* command, std::uint32_t& writeCount,
                                                    std::uint32_t writeTimeoutMs, std::uint8_t* response,
                                                    std::uint32_t& readCount, std::uint32_t readTimeoutMs) {
-  return ExchangeOnce(command, writeCount, writeTimeoutMs, response, readCount, readTimeoutMs);
+  const std::uint32_t asked = readCount;
+  // A new connection that could not be made after a dropped one is tried again by the next command.
+  if (reconnectPending_) Open();
+  try {
+    ExchangeOnce(command, writeCount, writeTimeoutMs, response, readCount, readTimeoutMs);
+  } catch (const std::shared_ptr<CNonFatalError>&) {
+    if (IsOpen()) Resynchronize();
+    throw;
+  }
+  if (readCount < asked && IsOpen()) {
+    // Cut off at the time-out: the rest may still come. The short reply is the caller's to judge; a new
+    // connection that cannot be made leaves the transport closed for the controller to open again.
+    try {
+      Resynchronize();
+    } catch (const std::shared_ptr<CNonFatalError>&) {
+    } catch (const std::shared_ptr<CError>&) {
+    }
+  }
+  return readCount;
 }
 
 std::uint32_t CZR40EthernetTransport::Transact(const std::uint8_t* command, std::uint32_t& writeCount,

@@ -11,7 +11,9 @@
 //
 // A reply is read until the expected number of bytes has come or the time-out has passed, so a reply split
 // over several TCP segments arrives whole; a time-out with nothing received is a recoverable error, and the
-// whole exchange is then tried once more. The connect has a time-out of its own, and every wait (connect,
+// whole exchange is then tried once more. Nothing in a reply names its command, so once a reply is given up
+// (a time-out, or a reply cut off at its time-out) whatever is still on its way would be read as the next
+// command's: the connection is dropped and made again at once, and the retry goes out on the new one. The connect has a time-out of its own, and every wait (connect,
 // read, write) also ends when CancelIO is called from another thread. A unit that closes the connection, or
 // a connection that fails, leaves the transport closed, so that its controller connects again.
 //
@@ -53,9 +55,17 @@ class CZR40EthernetTransport : public CZR40Transport {
   void SetConnectTimeout(std::uint32_t ms) { connectTimeoutMs_.store(ms); }
 
  private:
+  std::uint32_t ExchangeAttempt(const std::uint8_t* command, std::uint32_t& writeCount,
+                                std::uint32_t writeTimeoutMs, std::uint8_t* response, std::uint32_t& readCount,
+                                std::uint32_t readTimeoutMs) override {
+    return TransactOnce(command, writeCount, writeTimeoutMs, response, readCount, readTimeoutMs);
+  }
   void CheckOpen() const;
+  // The reply to the command just sent will not be read: a new connection, so that it never is.
+  void Resynchronize();
 
   int fd_ = -1;
+  bool reconnectPending_ = false;  // controller thread
   platform::Event cancel_{platform::EventMode::ManualReset};
   mutable std::mutex addressLock_;
   std::string address_;

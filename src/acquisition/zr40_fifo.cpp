@@ -1,24 +1,61 @@
 #include "acquisition/zr40_fifo.h"
 
+#include <memory>
+#include <string>
+
 #include "acquisition/zr40_task_dsp.h"
 #include "acquisition/zr40_transport.h"
 
 using namespace ZR40Protocol;
+
+void CZR40FIFOBlocksLostError::AddOwnMessages() const {
+  AddMessage("zr40 fifo: " + std::to_string(lost_) + " blocks lost with replies that did not come in time");
+}
 
 CFIFOTask::CFIFOTask(CZR40DSPTask& owner) : owner_(owner), request_(ReadFIFOCommand()) {}
 
 std::uint32_t CFIFOTask::ReadFIFO(CZR40Transport& transport, std::uint8_t* buffer) {
   std::uint32_t writeCount = kCommandLength;
   std::uint32_t readCount = kBlockSize;
-  WithTaskErrors(owner_, [&] {
-    transport.Transact(request_.data(), writeCount, kDefaultTimeoutMs, buffer, readCount, kDefaultTimeoutMs);
-  });
+  const std::uint32_t abandoned = transport.GetAbandonedReplyCount();
+  auto countLost = [&] {
+    const std::uint32_t lost = transport.GetAbandonedReplyCount() - abandoned;
+    lostBlocks_ += lost;
+    owner_.AddLostRecords(lost);
+    return lost;
+  };
+  try {
+    WithTaskErrors(owner_, [&] {
+      transport.Transact(request_.data(), writeCount, kDefaultTimeoutMs, buffer, readCount, kDefaultTimeoutMs);
+    });
+  } catch (...) {
+    countLost();
+    throw;
+  }
+  // A reply cut off at its time-out counts among the given-up ones; a whole reply after a given-up one is
+  // the retry's own block.
+  cutOff_ = countLost() > 0 && readCount < kBlockSize;
   return readCount > kBlockSize ? kBlockSize : readCount;
 }
 
 void CFIFOTask::RunFIFOLoop(CZR40TaskControl& control, CZR40Transport& transport, CFIFOProcessor& processor) {
-  do {
-    const std::uint32_t received = ReadFIFO(transport, data_);
-    processor.ProcessFIFOData(data_, received);
-  } while (!control.IsEnding(owner_));
+  auto reportLost = [&] {
+    if (lostBlocks_ == reportedBlocks_) return;
+    control.PostError(std::make_shared<CZR40FIFOBlocksLostError>(lostBlocks_ - reportedBlocks_));
+    reportedBlocks_ = lostBlocks_;
+  };
+  try {
+    do {
+      const std::uint32_t received = ReadFIFO(transport, data_);
+      if (cutOff_) continue;
+      reportLost();
+      processor.ProcessFIFOData(data_, received);
+    } while (!control.IsEnding(owner_));
+  } catch (...) {
+    reportLost();
+    throw;
+  }
+  reportLost();
+  // The controller stopped under the loop: no normal end, the drop must hear why.
+  if (!owner_.IsEndRequested()) ThrowError<CZR40CommunicationStoppedError>();
 }

@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "acquisition/zr40_drop_task_common.h"
 #include "acquisition/zr40_dual_port_ram.h"
+#include "acquisition/zr40_errors.h"
 #include "acquisition/zr40_task.h"
 #include "foundation/error.h"
 #include "foundation/lock.h"
@@ -40,8 +42,10 @@ class CHostRing {
     CLockSentinel sentinel(lock_);
     if (pending_[write_]) {
       ++overruns_;
+      storedSinceOverrun_ = false;
       return false;
     }
+    storedSinceOverrun_ = true;
     fill(entries_[write_]);
     pending_[write_] = true;
     index = write_;
@@ -63,10 +67,22 @@ class CHostRing {
     return overruns_;
   }
 
-  // Worker thread: hands the records dropped since the last report to the unit's log, as one error.
-  void ReportOverruns(CZR40TaskControl& control, const CZR40Task& task) {
-    const std::uint32_t now = GetOverrunCount();
-    if (now == reported_) return;
+  // Worker thread: hands the records dropped since the last report to the task's lost records and, once
+  // a run of drops is over (the GUI thread has made room again) or when final, to the unit's log as one
+  // error.
+  void ReportOverruns(CZR40TaskControl& control, CZR40Task& task, bool final = false) {
+    std::uint32_t now = 0;
+    bool over = false;
+    {
+      CLockSentinel sentinel(lock_);
+      now = overruns_;
+      over = storedSinceOverrun_;
+    }
+    if (now != counted_) {
+      task.AddLostRecords(now - counted_);
+      counted_ = now;
+    }
+    if (now == reported_ || (!over && !final)) return;
     control.PostError(std::make_shared<CZR40HostRingOverrunError>(now - reported_, task.GetName()));
     reported_ = now;
   }
@@ -77,17 +93,21 @@ class CHostRing {
   std::array<bool, N> pending_{};
   std::uint32_t write_ = 0;
   std::uint32_t overruns_ = 0;
+  bool storedSinceOverrun_ = true;
+  std::uint32_t counted_ = 0;   // worker thread only
   std::uint32_t reported_ = 0;  // worker thread only
 };
 
-// Ends the drop behind the bridge with the text of the error that aborted its task. Nothing is said when the
-// task was asked to end (the error is then the end itself) or the drop has already ended.
+// Ends the drop behind the bridge with what the error that aborted its task means, in words (the whole
+// error is in the unit's log). Nothing is said when the task was asked to end (the error is then the end
+// itself) or the drop has already ended.
 template <class Bridge>
-void TerminateDropOnAbort(const std::weak_ptr<Bridge>& bridge, const CZR40Task& task) {
+void TerminateDropOnAbort(const std::weak_ptr<Bridge>& bridge, CZR40Task& task) {
   std::shared_ptr<Bridge> drop = bridge.lock();
   std::shared_ptr<CError> error = task.GetAbortError();
+  if (drop) TellLostRecords(*drop, task);
   if (!drop || !error || task.IsEndRequested() || drop->IsEnded()) return;
-  drop->TerminateWithMessage(GetErrorText(*error));
+  drop->TerminateWithMessage(DescribeUnitFailure(*error));
 }
 
 // Runs the unit's record loop (word by word, or one block per record); a loop that ended on repeated

@@ -132,7 +132,10 @@ void CZR40SelfTestXBTTask::AcquireMeasurements(CZR40TaskControl& control, CZR40T
   if (started == 0) return;
   target_.Post(kAcquiring);
   CAttemptControl attempt(control, kAttemptTimeLimitMs);
-  if (!ram.RunValueRecordLoop(attempt, transport, *this) && ram.GetLoopError()) throw ram.GetLoopError();
+  if (!ram.RunValueRecordLoop(attempt, transport, *this) && ram.GetLoopError()) {
+    // This attempt's readings failed (the loop has posted why); the next attempt measures again.
+    if (control.IsEnding(master_)) throw ram.GetLoopError();
+  }
 }
 
 bool CZR40SelfTestXBTTask::ProcessRecord(const std::vector<std::uint16_t>& record) {

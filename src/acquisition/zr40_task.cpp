@@ -7,6 +7,8 @@
 
 void CZR40TaskError::AddOwnMessages() const { AddMessage("zr40 command error: " + taskName_); }
 
+void CZR40CommunicationStoppedError::AddOwnMessages() const { AddMessage("communication with the unit stopped"); }
+
 void CZR40TaskIsEndingError::AddOwnMessages() const { AddMessage("zr40 task is ending: " + taskName_); }
 
 CZR40CommandFailedError::CZR40CommandFailedError(const CZR40Task& task, const std::uint8_t* response,

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -51,6 +52,9 @@ class CZR40Task {
   virtual void Run(CZR40TaskControl& control, CZR40Transport& transport) = 0;
   // GUI thread, after Run returned.
   virtual void OnEnded(CZR40TaskControl& control) = 0;
+  // GUI thread, while the task waits to run: the unit cannot be reached (the reason in words), and the
+  // controller keeps trying. Said once per outage.
+  virtual void OnUnitUnreachable(const std::string& reason) {}
   // Called on the controller thread too: must be safe there.
   virtual std::string GetName() const = 0;
 
@@ -64,7 +68,21 @@ class CZR40Task {
   std::shared_ptr<CError> GetAbortError() const { return abortError_; }
   void SetAbortError(std::shared_ptr<CError> error) { abortError_ = std::move(error); }
 
+  // Records of the task's acquisition that never reached it: overwritten in the unit's ring, dropped at the
+  // host ring, in a FIFO block whose reply was given up, or abandoned when the link broke. Any thread.
+  void AddLostRecords(std::uint32_t count) { lostRecords_ += count; }
+  std::uint32_t GetLostRecordCount() const { return lostRecords_.load(); }
+  // GUI thread: the lost records not yet told to the drop, as told from now on.
+  std::uint32_t TakeUntoldLostRecords() {
+    const std::uint32_t now = lostRecords_.load();
+    const std::uint32_t untold = now - toldLostRecords_;
+    toldLostRecords_ = now;
+    return untold;
+  }
+
  private:
+  std::atomic<std::uint32_t> lostRecords_{0};
+  std::uint32_t toldLostRecords_ = 0;
   CEventManualReset endEvent_;
   std::shared_ptr<CError> abortError_;
 };
@@ -93,6 +111,12 @@ class CZR40TaskIsEndingError : public CError {
 
  private:
   std::string taskName_;
+};
+
+// The unit's controller stopped (communication disabled, the unit removed) before or while the task ran.
+class CZR40CommunicationStoppedError : public CError {
+ protected:
+  void AddOwnMessages() const override;
 };
 
 // A command whose response was missing or wrong, with up to 16 of the bytes that came back.

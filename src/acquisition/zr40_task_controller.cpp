@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "acquisition/zr40_errors.h"
 #include "acquisition/zr40_timing.h"
 #include "acquisition/zr40_transport.h"
 
@@ -37,12 +38,16 @@ std::shared_ptr<CError> CurrentFailure() {
   }
 }
 
+// The reason given to tasks that a stop leaves unrun.
+std::shared_ptr<CError> Stopped() { return std::make_shared<CZR40CommunicationStoppedError>(); }
+
 }  // namespace
 
 CZR40TaskControllerImpl::CZR40TaskControllerImpl(CZR40Transport& transport, CZR40TaskControllerEventHandler& handler)
     : transport_(transport), handler_(handler) {}
 
-CZR40TaskControllerImpl::~CZR40TaskControllerImpl() { Stop(); }
+// The owner is being destroyed: nothing is delivered to it any more.
+CZR40TaskControllerImpl::~CZR40TaskControllerImpl() { StopThread(); }
 
 void CZR40TaskControllerImpl::Start() {
   if (thread_.IsHeld()) return;
@@ -52,12 +57,45 @@ void CZR40TaskControllerImpl::Start() {
   thread_.Start([this] { ThreadProcedure(); });
 }
 
-void CZR40TaskControllerImpl::Stop() {
+void CZR40TaskControllerImpl::StopThread() {
   if (!thread_.IsHeld()) return;
   stop_.Set();
   // A connect or transfer under way ends now rather than at its time-out.
   transport_.CancelIO();
   thread_.Join();
+}
+
+void CZR40TaskControllerImpl::Stop() {
+  if (!thread_.IsHeld()) return;
+  StopThread();
+  DeliverQueued();
+  // Added after the thread had ended on a failure, before the stop: never run.
+  DropPendingTasks(lastError_ ? std::make_shared<CError>(*lastError_) : Stopped());
+  DeliverQueued();
+}
+
+void CZR40TaskControllerImpl::DeliverQueued() {
+  // What the thread left for the GUI thread is told before the stop returns: a unit that is being removed
+  // would never hear of it, and its drops would wait for an end that never comes. The messages already
+  // posted find their queues empty.
+  for (;;) {
+    bool errors = false, finished = false, aborted = false;
+    {
+      CLockSentinel sentinel(lock_);
+      errors = !errors_.empty();
+      finished = !finished_.empty();
+      aborted = !aborted_.empty();
+      names_.clear();
+    }
+    if (errors)
+      HandleMessage(kErrorRecorded, 0, 0);
+    else if (finished)
+      HandleMessage(kTaskFinished, 0, 0);
+    else if (aborted)
+      HandleMessage(kTaskAborted, 0, 0);
+    else
+      return;
+  }
 }
 
 bool CZR40TaskControllerImpl::AddTask(std::shared_ptr<CZR40Task> task) {
@@ -133,30 +171,42 @@ void CZR40TaskControllerImpl::PostAborted(std::shared_ptr<CZR40Task> task, bool 
 
 void CZR40TaskControllerImpl::ThreadProcedure() {
   // A short pause before the first connection attempt (too short to need scaling); a stop cuts it short.
-  if (platform::WaitAny({platform::Waitable::ForHandle(stop_.GetHandle())}, 100) != platform::kWaitTimeout) return;
-  if (!OpenCommunication()) return;
+  if (platform::WaitAny({platform::Waitable::ForHandle(stop_.GetHandle())}, 100) != platform::kWaitTimeout) {
+    DropPendingTasks(Stopped());
+    return;
+  }
+  if (!OpenCommunication()) {
+    if (IsStopping()) DropPendingTasks(Stopped());
+    return;
+  }
   try {
     while (RunNextTasks()) {
-      // Tasks still pending at a stop stay pending for the next start.
+      // Tasks still pending at a stop are ended with it: run at a later start they would act for a drop
+      // that has gone on without them.
       if (IsStopping() || !WaitForWork()) {
         transport_.Close();
         Post(kClosed);
+        DropPendingTasks(Stopped());
         return;
       }
     }
+    if (IsStopping()) DropPendingTasks(Stopped());
   } catch (...) {
     std::shared_ptr<CError> error = CurrentFailure();
     try {
       transport_.Close();
     } catch (...) {
     }
-    DropPendingTasks();
+    DropPendingTasks(error);
     RecordError(std::move(error));
     Post(kGaveUp);
   }
 }
 
 bool CZR40TaskControllerImpl::OpenCommunication() {
+  // The unit's log and the waiting tasks hear of an outage once, and of a new reason; "Communication
+  // opened" says when the unit is back.
+  std::string told;
   for (;;) {
     if (IsStopping()) return false;
     try {
@@ -164,13 +214,22 @@ bool CZR40TaskControllerImpl::OpenCommunication() {
       Post(kOpened);
       return true;
     } catch (const std::shared_ptr<CNonFatalError>& error) {
-      RecordError(std::make_shared<CError>(*error));
+      std::string reason = DescribeUnitFailure(*error);
+      if (reason != told) {
+        told = reason;
+        RecordError(std::make_shared<CError>(*error));
+        {
+          CLockSentinel sentinel(lock_);
+          unreachable_ = std::move(reason);
+        }
+        Post(kUnreachable);
+      }
       if (!Sleep(5000)) return false;
     } catch (...) {
       // A connect cut short by Stop is no failure of the unit.
       if (IsStopping()) return false;
       std::shared_ptr<CError> error = CurrentFailure();
-      DropPendingTasks();
+      DropPendingTasks(error);
       RecordError(std::move(error));
       Post(kGaveUp);
       return false;
@@ -224,8 +283,12 @@ std::shared_ptr<CZR40Task> CZR40TaskControllerImpl::PopTask() {
   return task;
 }
 
-void CZR40TaskControllerImpl::DropPendingTasks() {
-  while (std::shared_ptr<CZR40Task> task = PopTask()) PostAborted(std::move(task), true);
+void CZR40TaskControllerImpl::DropPendingTasks(const std::shared_ptr<CError>& reason) {
+  while (std::shared_ptr<CZR40Task> task = PopTask()) {
+    // Each task its own copy: the GUI thread reads it while the next one is made.
+    if (reason) task->SetAbortError(std::make_shared<CError>(*reason));
+    PostAborted(std::move(task), true);
+  }
 }
 
 void CZR40TaskControllerImpl::DrainThreadMessages() {
@@ -285,6 +348,17 @@ void CZR40TaskControllerImpl::HandleMessage(std::uint32_t message, std::uint32_t
     case kClosed:
       handler_.OnCommunicationClosed();
       return;
+    case kUnreachable: {
+      std::string reason;
+      std::deque<std::shared_ptr<CZR40Task>> waiting;
+      {
+        CLockSentinel sentinel(lock_);
+        reason = unreachable_;
+        waiting = pending_;
+      }
+      for (const auto& task : waiting) task->OnUnitUnreachable(reason);
+      return;
+    }
     case kTaskStarting: {
       std::string name;
       if (!TakeOldest(names_, name)) return;

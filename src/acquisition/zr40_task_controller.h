@@ -49,7 +49,9 @@ class CZR40TaskController {
 // only while one item is appended or taken.
 //
 // Waits of the worker include its stop event, and Stop also cancels a transfer under way, so Stop returns
-// promptly even while the unit does not answer or cannot be reached. A transport found closed (the unit
+// promptly even while the unit does not answer or cannot be reached. Tasks left unrun by a stop or by a
+// fatal error are reported aborted with that reason, and Stop delivers what the thread left before it
+// returns. A transport found closed (the unit
 // closed the connection) is reported as closed and opened again before the next task runs.
 class CZR40TaskControllerImpl : public CZR40TaskController, public CZR40TaskControl, public CMessageHandler {
  public:
@@ -61,6 +63,7 @@ class CZR40TaskControllerImpl : public CZR40TaskController, public CZR40TaskCont
   static constexpr std::uint32_t kOpened = 1129;
   static constexpr std::uint32_t kClosed = 1130;
   static constexpr std::uint32_t kTaskStarting = 1131;
+  static constexpr std::uint32_t kUnreachable = 1132;
   // The oldest entries of the task-error table go beyond this many.
   static constexpr std::size_t kMaxTaskErrors = 256;
   static constexpr const char* kNotEnabledText = "The task cannot be performed because the ZR40 is not enabled.";
@@ -92,12 +95,14 @@ class CZR40TaskControllerImpl : public CZR40TaskController, public CZR40TaskCont
     bool counted;  // accepted by AddTask, so it counts as outstanding
   };
 
+  void StopThread();
   void ThreadProcedure();
   bool OpenCommunication();
   bool RunNextTasks();
   bool WaitForWork();
   std::shared_ptr<CZR40Task> PopTask();
-  void DropPendingTasks();
+  void DropPendingTasks(const std::shared_ptr<CError>& reason);
+  void DeliverQueued();
   void RecordError(std::shared_ptr<CError> error);
   void PostAborted(std::shared_ptr<CZR40Task> task, bool counted);
   static void DrainThreadMessages();
@@ -115,12 +120,13 @@ class CZR40TaskControllerImpl : public CZR40TaskController, public CZR40TaskCont
   CZR40TaskControllerEventHandler& handler_;
   platform::Thread thread_;
 
-  CLock lock_;  // guards the five queues only
+  CLock lock_;  // guards the five queues and the unreachable reason only
   std::deque<std::shared_ptr<CZR40Task>> pending_;
   std::deque<std::shared_ptr<CZR40Task>> finished_;
   std::deque<Aborted> aborted_;
   std::deque<std::string> names_;
   std::deque<std::shared_ptr<CError>> errors_;
+  std::string unreachable_;  // why the unit cannot be reached, for the tasks that wait
 
   CEventManualReset stop_;
   CEventAutoReset work_;

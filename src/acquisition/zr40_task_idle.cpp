@@ -11,6 +11,13 @@ bool CZR40IdleTask::OnStarted(CZR40TaskControl&) {
 
 void CZR40IdleTask::OnEnded(CZR40TaskControl&) { unit_->GetLog().Write("ending idle task"); }
 
+// A unit that does not answer its ping is no longer in touch: the connection is dropped, so that the
+// controller reports it closed and connects again.
+void CZR40IdleTask::LoseConnection(CZR40Transport& transport) {
+  Post(kNoAnswer, 0);
+  transport.Close();
+}
+
 void CZR40IdleTask::Run(CZR40TaskControl& control, CZR40Transport& transport) {
   HoldDSPOnly(control, transport);
   HoldDSP(transport);
@@ -27,11 +34,11 @@ void CZR40IdleTask::Run(CZR40TaskControl& control, CZR40Transport& transport) {
         Post(kAnswered, 2);
       }
     } catch (const std::shared_ptr<CError>&) {
-      Post(kNoAnswer, 0);
-      if (!transport.IsOpen()) return;
+      LoseConnection(transport);
+      return;
     } catch (const std::shared_ptr<CNonFatalError>&) {
-      Post(kNoAnswer, 0);
-      if (!transport.IsOpen()) return;
+      LoseConnection(transport);
+      return;
     }
   }
 }

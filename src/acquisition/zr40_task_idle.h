@@ -10,8 +10,8 @@ class CZR40Impl;
 // What runs on a unit while nothing else needs it: parks the unit (DSP held, lamps off), then reads the
 // Run/Program switch every 5000 ms while it is in Run and every 1000 ms while it is in Program, and reports
 // each answer (or its absence) to its own handler on the GUI thread, which keeps the unit's switch mode and
-// logs the changes of link and switch. When the connection itself is gone the task ends, so that the
-// controller can connect again.
+// logs the changes of link and switch. A ping left unanswered (after the transport's own retry) marks the
+// link lost and drops the connection; the task ends, so that the controller connects again.
 class CZR40IdleTask : public CZR40DSPTask, public CMessageHandler {
  public:
   static constexpr std::uint32_t kAnswered = 2325;     // wParam 1 Run, 2 Program
@@ -27,6 +27,8 @@ class CZR40IdleTask : public CZR40DSPTask, public CMessageHandler {
   void HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) override;
 
  private:
+  void LoseConnection(CZR40Transport& transport);
+
   CZR40Impl* unit_;
   std::uint32_t lastMessage_ = 2324;
   std::uint32_t lastSwitch_ = 0;

@@ -20,14 +20,14 @@ std::uint32_t CZR40Transport::ExchangeRepeatingOnce(const std::uint8_t* command,
   const std::uint32_t readAsked = readCount;
   std::shared_ptr<CNonFatalError> first;
   try {
-    return ExchangeOnce(command, writeCount, writeTimeoutMs, response, readCount, readTimeoutMs);
+    return ExchangeAttempt(command, writeCount, writeTimeoutMs, response, readCount, readTimeoutMs);
   } catch (const std::shared_ptr<CNonFatalError>& error) {
     first = error;
   }
   writeCount = writeAsked;
   readCount = readAsked;
   try {
-    return ExchangeOnce(command, writeCount, writeTimeoutMs, response, readCount, readTimeoutMs);
+    return ExchangeAttempt(command, writeCount, writeTimeoutMs, response, readCount, readTimeoutMs);
   } catch (const std::shared_ptr<CNonFatalError>& second) {
     // The first attempt's lines come first, then the second's own; raised as a plain error so that a
     // handler of recoverable errors does not try a third time.

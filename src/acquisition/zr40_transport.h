@@ -36,6 +36,11 @@ class CZR40Transport {
   // Controller thread or before the controller starts: waits are no longer cut short.
   virtual void ClearCancel() {}
 
+  // Exchanges whose reply the transport gave up on after the command went out (a time-out, a reply cut off
+  // at its time-out): the unit may have acted on them, and a destructive read (the FIFO) lost its data.
+  // Controller thread.
+  std::uint32_t GetAbandonedReplyCount() const { return abandonedReplies_; }
+
   std::uint8_t GetControlByteShadow() const { return controlByteShadow_; }
   void SetControlByteShadow(std::uint8_t value) { controlByteShadow_ = value; }
 
@@ -43,13 +48,21 @@ class CZR40Transport {
   // Clear, write, read: one attempt of an exchange, storing each count only when its step succeeded.
   std::uint32_t ExchangeOnce(const std::uint8_t* command, std::uint32_t& writeCount, std::uint32_t writeTimeoutMs,
                              std::uint8_t* response, std::uint32_t& readCount, std::uint32_t readTimeoutMs);
+  // One attempt as ExchangeRepeatingOnce makes it; a transport that must do more per attempt overrides it.
+  virtual std::uint32_t ExchangeAttempt(const std::uint8_t* command, std::uint32_t& writeCount,
+                                        std::uint32_t writeTimeoutMs, std::uint8_t* response,
+                                        std::uint32_t& readCount, std::uint32_t readTimeoutMs) {
+    return ExchangeOnce(command, writeCount, writeTimeoutMs, response, readCount, readTimeoutMs);
+  }
   // The exchange, run once more with the same arguments when the first attempt raised a non-fatal error. A
   // second non-fatal error takes over the first one's lines and is raised as a plain CError; other errors
   // pass at once.
   std::uint32_t ExchangeRepeatingOnce(const std::uint8_t* command, std::uint32_t& writeCount,
                                       std::uint32_t writeTimeoutMs, std::uint8_t* response, std::uint32_t& readCount,
                                       std::uint32_t readTimeoutMs);
+  void CountAbandonedReply() { ++abandonedReplies_; }
 
  private:
+  std::uint32_t abandonedReplies_ = 0;
   std::uint8_t controlByteShadow_ = kInitialControlByte;
 };

@@ -5,6 +5,7 @@
 
 #include "foundation/event.h"
 #include "foundation/invalid_value.h"
+#include "probes/probe_drop_lost_records.h"
 
 // One raw record of a frequency-coded probe (XSV, air-launched XBT) as the unit delivers it: the frequency,
 // the input and signal powers (linear) and two words carried unchanged.
@@ -42,6 +43,9 @@ class CFrequencyProbeAcquisitionBridge {
   virtual void AddProbeLoadPhase(const std::string& text) = 0;
   virtual void TerminateWithMessage(const std::string& text) = 0;
   virtual bool IsEnded() = 0;
+  // Records of the drop lost on their way (the unit's ring lapped, the host ring full, a break too long):
+  // counted in the drop's information and log.
+  virtual void AddLostRecords(std::uint32_t count) { AddProbeLoadPhase(LostRecordsText(count)); }
   virtual bool HasLaunched() = 0;
   virtual void SetStateSpentCanister() = 0;
   virtual void SetStateLoadProbe() = 0;

@@ -8,6 +8,7 @@
 #include <boost/date_time/gregorian/gregorian_types.hpp>
 
 #include "dropfiles/probe_drop_file.h"
+#include "probes/probe_drop_lost_records.h"
 #include "foundation/invalid_value.h"
 #include "probes/probe_configuration.h"
 #include "probes/probe_drop_times.h"
@@ -164,4 +165,10 @@ void CProbeDropInformation::CopyFrom(CProbeDropFile& reader) {
   const int lines = reader.GetMemoLineCount();
   ClearMemo();
   for (int j = 0; j < lines; ++j) AddMemoLine(reader.GetMemoLine(j));
+}
+
+void CProbeDropInformation::AddLostRecords(std::uint32_t count) {
+  if (count == 0) return;
+  lostRecords += count;
+  phases.push_back(LostRecordsText(count));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -86,6 +87,9 @@ class CProbeDropInformation {
   std::string GetMemoLine(int index) const;
 
   void AddProbeLoadPhase(const std::string& text) { phases.push_back(text); }
+  // Records of the drop that never reached it: counted, and a line in the drop's log.
+  void AddLostRecords(std::uint32_t count);
+  std::uint32_t GetLostRecordCount() const { return lostRecords; }
   const std::vector<std::string>& GetProbeLoadPhases() const { return phases; }
 
   CCustomFieldManager& GetCustomFields() { return customFields; }
@@ -150,6 +154,7 @@ class CProbeDropInformation {
   std::string devicePartNumber;
   std::string deviceSerialNumber;
   int terminationReason = TerminationNone;
+  std::uint32_t lostRecords = 0;
   CCustomFieldManager customFields;
   std::vector<std::string> memoLines;
   std::vector<std::string> phases;

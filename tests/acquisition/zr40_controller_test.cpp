@@ -168,34 +168,75 @@ TEST_F(TaskControllerTest, WaitsOfATaskAskedToEndAndOfAStoppingController) {
   EXPECT_EQ(results, (std::vector<bool>{false, true, true, true}));
 }
 
-TEST_F(TaskControllerTest, StopCutsTheRunningTaskShortAndKeepsPendingTasksForTheNextStart) {
+// A stop cuts the running task short and ends the pending ones with the reason, before Stop returns: run
+// at a later start they would act for a drop that went on without them.
+TEST_F(TaskControllerTest, StopCutsTheRunningTaskShortAndEndsPendingTasksWithTheReason) {
   controller.Start();
   ASSERT_TRUE(RunUntil([&] { return Contains(handler.events, "opened"); }));
   auto waiting = Task("A");
   waiting->run = [](CZR40TaskControl& control, CZR40Task& self) {
     if (!control.WaitUnlessEnding(self, 600000)) ThrowTaskIsEnding(self);
   };
+  auto pending = Task("B");
   controller.AddTask(waiting);
-  controller.AddTask(Task("B"));
+  controller.AddTask(pending);
   ASSERT_TRUE(RunUntil([&] { return Contains(handler.events, "name A"); }));
   controller.Stop();
-  driver.ProcessPending();
   EXPECT_FALSE(controller.IsRunning());
+  EXPECT_FALSE(controller.IsTaskRunning());
   EXPECT_TRUE(Contains(handler.events, "error zr40 task is ending: A "));
-  EXPECT_FALSE(Contains(Log(), "B run begins"));
+  EXPECT_TRUE(Contains(Log(), "A aborted"));
+  EXPECT_TRUE(Contains(Log(), "B aborted"));
+  ASSERT_TRUE(pending->GetAbortError());
+  EXPECT_EQ(GetErrorText(*pending->GetAbortError()), "communication with the unit stopped ");
+  driver.ProcessPending();
   controller.Start();
-  ASSERT_TRUE(RunUntil([&] { return Contains(Log(), "B ended"); }));
+  ASSERT_TRUE(RunUntil([&] { return std::count(handler.events.begin(), handler.events.end(), "opened") == 2; }));
   controller.Stop();
   driver.ProcessPending();
+  EXPECT_FALSE(Contains(Log(), "B run begins"));
   EXPECT_EQ(std::count(handler.events.begin(), handler.events.end(), "closed"), 2);
 }
 
-TEST_F(TaskControllerTest, RecoverableOpenFailuresAreRetriedAndNumberedInOrder) {
-  transport.openFailures = 2;
+// Tasks a fatal failure of the controller leaves unrun carry that failure, so their drops end with it.
+TEST_F(TaskControllerTest, TasksDroppedByAFatalFailureCarryIt) {
+  // The connection goes and cannot be made again: the controller gives up.
+  class CBreakingTransport : public CFakeUnitTransport {
+   public:
+    void Open() override {
+      if (broken.load()) ThrowError<CFakeTransportError>();
+      CFakeUnitTransport::Open();
+    }
+    std::atomic<bool> broken{false};
+  } breaking;
+  CRecordingHandler events;
+  CZR40TaskControllerImpl gaveUp(breaking, events);
+  events.controller = &gaveUp;
+  gaveUp.Start();
+  ASSERT_TRUE(RunUntil([&] { return Contains(events.events, "opened"); }));
+  std::atomic<bool> release{false};
+  auto first = Task("A");
+  first->run = [&](CZR40TaskControl& control, CZR40Task&) {
+    while (!release.load()) control.Sleep(1);
+    breaking.broken = true;
+    breaking.Close();
+  };
+  auto pending = Task("B");
+  gaveUp.AddTask(first);
+  gaveUp.AddTask(pending);
+  release = true;
+  ASSERT_TRUE(RunUntil([&] { return Contains(Log(), "B aborted"); }));
+  ASSERT_TRUE(pending->GetAbortError());
+  EXPECT_EQ(GetErrorText(*pending->GetAbortError()), "fake transport failure ");
+  EXPECT_FALSE(Contains(Log(), "B run begins"));
+}
+
+TEST_F(TaskControllerTest, RecoverableOpenFailuresAreRetriedToldOnceAndNumberedInOrder) {
+  transport.openFailures = 3;
   controller.Start();
   ASSERT_TRUE(RunUntil([&] { return Contains(handler.events, "opened"); }));
-  ASSERT_EQ(handler.sequences.size(), 2u);
-  EXPECT_EQ(handler.sequences[1], handler.sequences[0] + 1);
+  // Three failed attempts for the same reason: one error.
+  ASSERT_EQ(handler.sequences.size(), 1u);
   EXPECT_EQ(handler.events[0], "error fake unit not reachable ");
   // An error posted during a run is numbered on its own; the task still finishes.
   auto posting = Task("A");
@@ -204,10 +245,11 @@ TEST_F(TaskControllerTest, RecoverableOpenFailuresAreRetriedAndNumberedInOrder) 
   };
   controller.AddTask(posting);
   ASSERT_TRUE(RunUntil([&] { return Contains(Log(), "A ended"); }));
-  EXPECT_EQ(handler.sequences.size(), 3u);
+  ASSERT_EQ(handler.sequences.size(), 2u);
+  EXPECT_EQ(handler.sequences[1], handler.sequences[0] + 1);
   EXPECT_FALSE(controller.GetTaskError(0xFFFFFFF0u));
-  controller.RemoveTaskError(handler.sequences[2]);
-  EXPECT_FALSE(controller.GetTaskError(handler.sequences[2]));
+  controller.RemoveTaskError(handler.sequences[1]);
+  EXPECT_FALSE(controller.GetTaskError(handler.sequences[1]));
 }
 
 TEST_F(TaskControllerTest, AConnectionTheUnitClosedIsReportedAndOpenedAgainBeforeTheNextTask) {

@@ -339,6 +339,19 @@ TEST_F(DropTaskTest, AFullHostRingDropsAndCountsRecordsInsteadOfOverwritingThem)
   ASSERT_NE(task, nullptr);
   EXPECT_GT(task->GetOverrunCount(), 0u);
   ASSERT_TRUE(RunUntil([&] { return LogHas(bench.unit.GetLog(), "host ring overrun"); }));
+  // The drop hears how many it lost; the unit's log says it once per run of losses, not once per record.
+  auto told = [&] {
+    std::uint64_t lost = 0;
+    for (const auto& phase : drop->phases)
+      if (phase.find(" lost between the unit and the drop") != std::string::npos) lost += std::stoull(phase);
+    return lost;
+  };
+  ASSERT_TRUE(RunUntil([&] { return told() > 0; }));
+  int lines = 0;
+  for (const auto& line : LogLines(bench.unit.GetLog()))
+    if (line.find("host ring overrun") != std::string::npos) ++lines;
+  EXPECT_LE(lines, 3);
+  EXPECT_LE(told(), task->GetOverrunCount());
 }
 
 // A task that fails ends its drop with the failure's text, unless the drop has already ended for it, and
@@ -361,7 +374,7 @@ TEST_F(DropTaskTest, AFailingTaskEndsItsDropWithTheError) {
        [] { return std::make_shared<CFakeXCTDAirDrop>(); }, "Failed to transfer signal threshold information to zr40",
        "Failed to transfer signal threshold information to zr40"},
       {"XCP records no longer answered", [&](unitsim::Scenario& s) { s.faults = {silentReads}; },
-       [] { return std::make_shared<CFakeXCPDrop>(); }, "socket error: read socket wait timeout",
+       [] { return std::make_shared<CFakeXCPDrop>(); }, "link to the unit lost for ",
        "socket error: read socket wait timeout"},
       {"XBT loop resistance out of range", [](unitsim::Scenario& s) { s.loop_resistance = 60000; },
        [] { return std::make_shared<CFakeXBTDrop>(); }, "", "xbt loop resistance out of range"},

@@ -19,6 +19,7 @@
 #include "support/test_home.h"
 #include "unit_simulator.h"
 #include "zr40_discovery_fixture.h"
+#include "foundation/scripted_dialogs.h"
 #include "zr40_unit_fixture.h"
 
 namespace {
@@ -247,6 +248,24 @@ TEST_F(ManagerTest, AUnitFoundOnLoopbackIsAddedConnectedNamedDisabledAndRemoved)
   EXPECT_FALSE(FileExists(folder + "ZR40_eNet_004711.zr40_806274_3"));
   for (int tick = 2; tick <= 5; ++tick) clock.Tick(finder, false);
   EXPECT_FALSE(finder.IsSearching());
+}
+
+}  // namespace
+
+namespace {
+
+// A unit with a drop running is not removed: the operator is told why and nothing is asked.
+TEST_F(ManagerTest, AUnitWithADropRunningIsNotRemoved) {
+  pelagon_test::CScriptedDialogs dialogs;
+  dialogs.answers = {true};
+  manager.OnZR60UnitFound(RecordOf({0, 1, 2, 3, 4, 9}, {127, 0, 0, 9}));
+  auto unit = std::dynamic_pointer_cast<CZR40Impl>(manager.FindByName("00-01-02-03-04-09"));
+  ASSERT_TRUE(unit);
+  unit->EndIdleForForegroundTask();  // as a drop's start leaves it
+  ASSERT_TRUE(unit->IsForegroundTaskActive());
+  EXPECT_FALSE(manager.RemoveInteractive(unit->GetName()));
+  EXPECT_TRUE(manager.FindByName("00-01-02-03-04-09"));
+  EXPECT_EQ(dialogs.shown, std::vector<std::string>{std::string("message: ") + CZR40Manager::kBusyMessage});
 }
 
 }  // namespace

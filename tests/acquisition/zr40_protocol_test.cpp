@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -10,6 +11,8 @@
 #include "acquisition/zr40_fifo.h"
 #include "acquisition/zr40_protocol.h"
 #include "acquisition/zr40_task_dsp.h"
+#include "devices/comm_serial_errors.h"
+#include "devices/device_winapi_socket_errors.h"
 #include "fake_unit_transport.h"
 
 using namespace zr40_test;
@@ -306,6 +309,42 @@ TEST(DualPortRAM, TheThirdFailureEndsTheLoopAndIsReported) {
   EXPECT_TRUE(processor.records.empty());
 }
 
+TEST(DualPortRAM, RingPointersOutsideTheRingEndTheLoopWithAnErrorNeverWithSamples) {
+  struct Case {
+    const char* name;
+    std::uint16_t start, limit, write;
+    std::uint16_t laterWrite;  // 0: the write index stays in the ring
+    std::size_t records;       // records delivered before the bad pointer was seen
+  } cases[] = {
+      {"limit not above start", 100, 100, 110, 0, 0},
+      {"limit below start", 200, 100, 150, 0, 0},
+      {"write index past the limit", 100, 200, 250, 0, 0},
+      {"write index before the start", 100, 200, 40, 0, 0},
+      {"write index between two records", 100, 200, 105, 0, 0},
+      {"write index leaves the ring later", 100, 200, 104, 0xFFF0, 1},
+  };
+  for (const Case& c : cases) {
+    CFakeUnitTransport transport;
+    CFakeControl control;
+    CTestDSPTask task;
+    transport.SetWord(1, c.start);
+    transport.SetWord(2, c.limit);
+    transport.SetWord(3, c.write);
+    CRecordingProcessor processor(2, 2);
+    processor.stopAfter = 5;
+    processor.onRecord = [&] {
+      if (c.laterWrite != 0) transport.SetWord(3, c.laterWrite);
+    };
+    CDualPortRAMTask memory(task);
+    EXPECT_FALSE(memory.RunValueRecordLoop(control, transport, processor)) << c.name;
+    EXPECT_EQ(processor.records.size(), c.records) << c.name;
+    ASSERT_TRUE(memory.GetLoopError()) << c.name;
+    EXPECT_EQ(GetErrorText(*memory.GetLoopError()).rfind("zr40 ring pointers out of range: start ", 0), 0u)
+        << c.name;
+    ASSERT_EQ(control.posted.size(), 1u) << c.name;
+  }
+}
+
 TEST(DualPortRAM, ALapOfTheHostIsDetectedCountedAndReadingResumesAtTheOldestRecord) {
   // Eight two-word slots at 100..115. Three records wait; while the host processes the first, the unit
   // writes six more: the write index runs past the host's read index.
@@ -356,7 +395,10 @@ TEST(FIFOTask, AShortReadHandsOnOnlyTheBytesThatCame) {
   CTestDSPTask task;
   int reads = 0;
   transport.SetHook([&](const CFakeUnitTransport::Bytes&) {
-    if (++reads == 3) control.ending = true;
+    if (++reads == 3) {  // the task is asked to end
+      control.ending = true;
+      task.RequestEnd();
+    }
     return reads == 2 ? 10 : reads == 3 ? 0 : -1;
   });
   CRecordingFIFO processor;
@@ -415,3 +457,36 @@ TEST(ZR40Transport, ARecoverableFailureRepeatsTheExchangeOnce) {
 }
 
 }  // namespace
+
+namespace {
+class CNamedTask : public CZR40Task {
+ public:
+  bool Succeeded() override { return true; }
+  bool OnStarted(CZR40TaskControl&) override { return true; }
+  void Run(CZR40TaskControl&, CZR40Transport&) override {}
+  void OnEnded(CZR40TaskControl&) override {}
+  std::string GetName() const override { return "xbt probe drop"; }
+};
+}  // namespace
+
+// A drop's state bar says what happened to the unit in words: no error codes, no transport of another kind.
+TEST(ZR40Errors, AUnitFailureIsDescribedInAFewWords) {
+  CNamedTask task;
+  struct Case {
+    std::shared_ptr<CError> error;
+    std::string text;
+  } cases[] = {
+      {std::make_shared<CRemoteSocketClosedError>(), "connection closed by the unit"},
+      {std::make_shared<CZR40TaskError>(CReadSocketWaitTimeoutError(), task),
+       "no answer from the unit within the time-out"},
+      {std::make_shared<CSocketNetworkEventsError>(ECONNREFUSED), "connection refused"},
+      {std::make_shared<CNotOpenedError>(), "not connected to the unit"},
+      {std::make_shared<CZR40TaskError>(CZR40LinkLostError(3, 12), task),
+       "link to the unit lost for 3 s; 12 records not read"},
+      {std::make_shared<CZR40TaskError>(CZR40CommunicationStoppedError(), task), "communication with the unit stopped"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DescribeUnitFailure(*c.error), c.text) << GetErrorText(*c.error);
+    EXPECT_LE(c.text.size(), 60u);
+  }
+}

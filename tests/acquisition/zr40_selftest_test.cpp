@@ -1,4 +1,5 @@
 // The judgement of the XBT loop readings and the non-XBT status lines, fed directly.
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -9,6 +10,7 @@
 
 #include "acquisition/zr40_task_selftest_nonxbt.h"
 #include "acquisition/zr40_selftest_xbt.h"
+#include "fake_unit_transport.h"
 #include "zr40_unit_fixture.h"
 
 using namespace zr40_test;
@@ -79,6 +81,47 @@ TEST_F(ZR40XBTSelfTest, TheLastFiveReadingsDecideAndTheReportAgrees) {
   EXPECT_EQ(LogCount(log, "20000.5 loop resistance in range"), 1);
   EXPECT_EQ(LogCount(log, "nan loop resistance not a number"), 1);
   EXPECT_EQ(test.GetLoopResistance(), 20000.0);
+}
+
+// Waits pass at once; the posted errors are kept.
+class CPassingControl : public CZR40TaskControl {
+ public:
+  bool Sleep(std::uint32_t) override { return true; }
+  bool WaitUnlessEnding(CZR40Task&, std::uint32_t) override { return true; }
+  bool WaitForObject(CZR40Task&, CEvent&) override { return true; }
+  bool IsEnding(CZR40Task&) override { return false; }
+  void PostError(std::shared_ptr<CError> error) override { posted.push_back(GetErrorText(*error)); }
+  std::vector<std::string> posted;
+};
+
+// The first attempt's readings cannot be read (every word read of the ring answers short): that attempt
+// fails, the next one measures and passes.
+TEST_F(ZR40XBTSelfTest, AnAttemptWhoseRecordLoopFailsIsFollowedByTheNext) {
+  CFakeUnitTransport transport;
+  CPassingControl control;
+  CJudgedTest test;
+  constexpr std::uint16_t kStart = 0x4000;
+  std::atomic<int> starts{0};
+  transport.SetHook([&](const CFakeUnitTransport::Bytes& command) {
+    if (command[0] == 4 && command[3] == 8 && command[1] == 9) {  // DSP 9: the readings start
+      ++starts;
+      transport.SetWord(1, kStart);
+      transport.SetWord(2, kStart + 64);
+      for (std::uint16_t i = 0; i < 10; ++i) {
+        transport.SetWord(static_cast<std::uint16_t>(kStart + 2 * i), Words(20000.f)[0]);
+        transport.SetWord(static_cast<std::uint16_t>(kStart + 2 * i + 1), Words(20000.f)[1]);
+      }
+      transport.SetWord(3, kStart + 20);
+    }
+    const std::uint16_t address = static_cast<std::uint16_t>(command[3] | command[4] << 8);
+    if (command[0] == 2 && address >= kStart && starts == 1) return 1;
+    return -1;
+  });
+  test.Run(control, transport);
+  EXPECT_EQ(starts, 2);
+  EXPECT_TRUE(test.EvaluateResult());
+  ASSERT_EQ(control.posted.size(), CDualPortRAMTask::kMaxLoopErrors);
+  EXPECT_NE(control.posted[0].find("read count = 1"), std::string::npos) << control.posted[0];
 }
 
 TEST_F(ZR40XBTSelfTest, TheOutOfRangeErrorNamesTheReadingAndTheLimits) {

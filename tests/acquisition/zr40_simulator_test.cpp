@@ -8,9 +8,11 @@
 
 #include "acquisition/zr40_dual_port_ram.h"
 #include "acquisition/zr40_ethernet.h"
+#include "acquisition/zr40_fifo.h"
 #include "acquisition/zr40_protocol.h"
 #include "acquisition/zr40_task_dsp.h"
 #include "unit_simulator.h"
+#include "drop_task_fakes.h"
 #include "zr40_unit_fixture.h"
 
 using namespace zr40_test;
@@ -119,6 +121,24 @@ TEST_F(EthernetUnitTest, AConnectionTheUnitDropsIsOpenedAgain) {
   EXPECT_EQ(LogCount(unit.GetLog(), "lost communication with the zr40"), 1);
   EXPECT_TRUE(unit.IsCommunicationEstablished());
   EXPECT_EQ(LogCount(unit.GetLog(), "zr40 board serial number = 004711"), 2);
+}
+
+TEST_F(EthernetUnitTest, UnansweredIdlePingsMarkTheLinkLostAndConnectAgain) {
+  Connect();
+  const std::size_t pings = Pings();
+  ASSERT_TRUE(RunUntil([&] { return Pings() > pings + 1; }));
+  unitsim::WireFault silent;
+  silent.kind = unitsim::WireFault::Kind::Silent;
+  silent.opcode = 7;
+  silent.count = 2;  // the ping and the transport's retry of it
+  sim.AddFault(silent);
+  // Marked lost, the connection dropped and made again: the unit is asked who it is once more.
+  ASSERT_TRUE(RunUntil([&] {
+    return LogCount(unit.GetLog(), "Communication opened") == 2 && unit.IsCommunicationEstablished();
+  }));
+  EXPECT_EQ(LogCount(unit.GetLog(), "lost communication with the zr40"), 1);
+  EXPECT_EQ(LogCount(unit.GetLog(), "Communication closed"), 1);
+  ASSERT_TRUE(RunUntil([&] { return unit.GetTaskMode() == CZR40Impl::IdleTaskActive; }));
 }
 
 // Runs a task on a controller of its own over an Ethernet transport to the simulator.
@@ -264,6 +284,72 @@ TEST_F(SimulatorTaskTest, LateSplitShortAndMissingReplies) {
   }
 }
 
+// Starts the XBP FIFO and reads blocks until it has the number asked for.
+class CFIFOReadTask : public CZR40DSPTask, public CFIFOProcessor {
+ public:
+  explicit CFIFOReadTask(std::size_t wanted) : wanted_(wanted) {}
+  bool OnStarted(CZR40TaskControl&) override { return true; }
+  void Run(CZR40TaskControl& control, CZR40Transport& transport) override {
+    SendDSPCommand(transport, 34);
+    CFIFOTask fifo(*this);
+    fifo.RunFIFOLoop(control, transport, *this);
+    lost = fifo.GetLostBlockCount();
+  }
+  void ProcessFIFOData(const std::uint8_t* bytes, std::uint32_t count) override {
+    std::vector<std::uint16_t> block;
+    for (std::uint32_t i = 0; i + 1 < count; i += 2) block.push_back(static_cast<std::uint16_t>(bytes[i] | bytes[i + 1] << 8));
+    blocks.push_back(block);
+    if (blocks.size() >= wanted_) RequestEnd();
+  }
+  std::string GetName() const override { return "fifo"; }
+  std::vector<std::vector<std::uint16_t>> blocks;
+  std::uint32_t lost = 0;
+
+ private:
+  std::size_t wanted_;
+};
+
+// A FIFO read takes its block out of the unit: a reply that comes too late, or only in part, is a lost block,
+// counted and told; it never passes for the next read's block.
+TEST_F(SimulatorTaskTest, FIFOBlocksOfLateOrSplitRepliesAreCountedLostNeverMixedIn) {
+  ZR40Timing::CScaleGuard timing(1, 100);  // replies are awaited 100 ms
+  using Kind = unitsim::WireFault::Kind;
+  for (Kind kind : {Kind::Late, Kind::Split}) {
+    unitsim::UnitSimulator sim(Options(1));  // a block every 16 ms
+    unitsim::Scenario scenario;
+    for (std::uint64_t after : {2000, 5000, 9000}) {
+      unitsim::WireFault fault;
+      fault.kind = kind;
+      fault.opcode = 3;
+      fault.after_records = after;
+      fault.delay_ms = 150;
+      scenario.faults.push_back(fault);
+    }
+    sim.SetScenario(scenario);
+    controller.Stop();
+    events = {};
+    events.owner = &controller;
+    Open(sim);
+    auto task = std::make_shared<CFIFOReadTask>(60);
+    controller.AddTask(task);
+    ASSERT_TRUE(RunUntil([&] { return events.done == 1; }, 30000));
+    ASSERT_EQ(sim.FaultsApplied(), 3);
+    EXPECT_EQ(task->lost, 3u);
+    EXPECT_EQ(task->GetLostRecordCount(), 3u);
+    // What the unit sent, less the three lost blocks, in order.
+    const auto written = sim.Records();
+    EXPECT_EQ(written.size(), task->blocks.size() + 3);
+    std::size_t next = 0;
+    for (const auto& block : task->blocks) {
+      while (next < written.size() && written[next] != block) ++next;
+      ASSERT_LT(next, written.size()) << "a block the unit never sent";
+      ++next;
+    }
+    ASSERT_FALSE(events.errors.empty());
+    EXPECT_NE(events.errors.back().find("blocks lost with replies that did not come in time"), std::string::npos);
+  }
+}
+
 // Waits on the transport (a reply that never comes) or on its own waits, for as long as it is let.
 class CStuckTask : public CZR40Task {
  public:
@@ -341,14 +427,42 @@ TEST(EthernetUnitUnreachable, TheAddressChangesWhileTheControllerKeepsTryingToCo
   unit.EnableCommunication();
   int changes = 0;
   // Discovery may move a unit while its thread connects: the address is read and written under a lock.
+  // The thread tries again every 5 ms: some hundred attempts, told in the unit's log once.
   ASSERT_TRUE(driver.RunUntil(
       [&] {
         unit.SetIPAddress(++changes % 2 ? "127.0.0.1" : "127.0.0.2");
-        return LogCount(unit.GetLog(), "socket error: network events") >= 5;
+        return changes >= 200;
       },
       20000));
   unit.DisableCommunication();
   EXPECT_EQ(unit.GetIPAddress().rfind("127.0.0.", 0), 0u);
+  EXPECT_EQ(LogCount(unit.GetLog(), "socket error: network events"), 1);
+}
+
+// A drop waiting for a unit that cannot be reached says so, and why, while the unit keeps trying; a stop
+// ends it with the reason.
+TEST(EthernetUnitUnreachable, AWaitingDropIsToldWhyAndEndedByTheStop) {
+  platform::HeadlessDriver driver;
+  ZR40Timing::CScaleGuard timing(1, 1000);
+  std::uint16_t unusedPort = 0;
+  {
+    unitsim::UnitSimulator probe(Options(1));
+    unusedPort = probe.Start();
+  }
+  CZR40Ethernet unit(nullptr);
+  unit.SetName("Away");
+  unit.SetIPAddress("127.0.0.1");
+  unit.GetEthernetTransport().SetPort(unusedPort);
+  unit.EnableCommunication();
+  auto drop = std::make_shared<drop_fakes::CFakeXBTDrop>();
+  ASSERT_FALSE(drop->Start(unit, drop).IsEmpty());
+  ASSERT_TRUE(driver.RunUntil([&] { return !drop->phases.empty(); }, 20000));
+  EXPECT_EQ(drop->phases[0], "unit cannot be reached (connection refused), trying again");
+  ASSERT_TRUE(driver.RunUntil([&] { return LogCount(unit.GetLog(), "Connection refused") >= 1; }, 20000));
+  unit.DisableCommunication();
+  driver.ProcessPending();
+  EXPECT_EQ(drop->termination, "communication with the unit stopped");
+  EXPECT_EQ(drop->phases.size(), 1u);
 }
 
 TEST(EthernetUnitSettings, KindTextsAndStoredAddresses) {

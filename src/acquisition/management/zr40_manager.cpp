@@ -181,6 +181,18 @@ bool CZR40Manager::ConfigureElement(std::string name) {
   return element->Configure();
 }
 
+bool CZR40Manager::RefuseWhileAcquiring(const std::string& name) {
+  ElementPtr element = FindByName(name);
+  if (!element || !element->IsForegroundTaskActive()) return false;
+  ::ShowMessage(kBusyMessage);
+  return true;
+}
+
+bool CZR40Manager::RemoveInteractive(std::string name) {
+  if (RefuseWhileAcquiring(name)) return false;
+  return CNavigableSystemComponent<CDataAcquisitionUnit>::RemoveInteractive(name);
+}
+
 // ---- Own operations
 
 void CZR40Manager::SwitchOn(CZR40& unit) {

@@ -80,6 +80,10 @@ class CZR40Manager : public CNavigableSystemComponent<CDataAcquisitionUnit>,
   ElementPtr NewElement(int kindId) override;
   ElementPtr NewElementFromFile(std::string path) override;
   bool ConfigureElement(std::string name) override;
+  // A unit with a drop running is not removed: the operator is told why, as when disabling it.
+  bool RemoveInteractive(std::string name) override;
+  // True (and the operator told) when the named unit is acquiring.
+  bool RefuseWhileAcquiring(const std::string& name);
 
   // ---- Own operations
   virtual bool EnableUnit(std::string name);

@@ -207,6 +207,7 @@ void CZR40ManagerFrame::OnAdd() {
 void CZR40ManagerFrame::OnRemove() {
   const std::string name = GetSelectedName();
   if (name.empty()) return;
+  if (manager->RefuseWhileAcquiring(name)) return;
   if (!ConfirmYesNo("Remove " + name + "?")) return;
   const int id = manager->GetElementId(name);
   if (manager->RemoveWithFile(name)) {

@@ -136,6 +136,10 @@ void CXBTModelProbeDrop::GetAttributeBool(int id, bool* out) {
 
 void CXBTAcquisitionBridgeImpl::AddSample(double value) { acquisition->GetXBTProcessing().AddSample(value); }
 
+void CXBTAcquisitionBridgeImpl::AddLostRecords(std::uint32_t count) {
+  acquisition->GetInformation().AddLostRecords(count);
+}
+
 void CXBTAcquisitionBridgeImpl::AddProbeLoadPhase(std::string text) {
   acquisition->GetInformation().AddProbeLoadPhase(text);
   acquisition->RefreshFrame();

@@ -82,6 +82,7 @@ class CXBTAcquisitionBridgeImpl : public CXBTAcquisitionBridge {
   explicit CXBTAcquisitionBridgeImpl(CXBTProbeDropAcquisition* acquisition) : acquisition(acquisition) {}
   void AddSample(double value) override;
   void AddProbeLoadPhase(std::string text) override;
+  void AddLostRecords(std::uint32_t count) override;
   void TerminateWithMessage(std::string text) override;
   bool IsEnded() override;
   bool HasLaunched() override;

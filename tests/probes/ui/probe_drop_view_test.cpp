@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTableView>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,6 +175,24 @@ TEST(ProbeDropView, TerminationTextsNameTheReasonAndTheUnitsOwnMessage) {
   EXPECT_EQ(ViewOf(*drop)->PanelTop->text(),
             "Probe drop terminated: system error - probe wire broke at 312 m");
   EXPECT_EQ(ViewOf(*drop)->ButtonExit->text(), "Exit Probe Drop");
+  view.run.application.GetProbeDropManager()->PostCloseProbeDrop(drop->GetId());
+  drop.reset();
+  view.ProcessPostedMessages();
+
+  // A link to the unit lost for longer than its ring can bridge: the reason in words, whole on the bar.
+  drop = view.StartDrop();
+  ASSERT_TRUE(drop);
+  drop->TerminateWithMessage("link to the unit lost for 3 s; 37 records not read");
+  TProbeDropAcquisitionFrame* frame = ViewOf(*drop);
+  const QString shown = frame->PanelTop->text();
+  EXPECT_EQ(shown, "Probe drop terminated: system error - link to the unit lost for 3 s; 37 records not read");
+  if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR")) {
+    QWidget* window = frame->window();
+    window->resize(900, 420);
+    window->show();
+    view.ProcessPostedMessages();
+    window->grab().save(QString(folder) + "/state_bar_link_lost.png");
+  }
   view.run.application.GetProbeDropManager()->PostCloseProbeDrop(drop->GetId());
   drop.reset();
   view.ProcessPostedMessages();

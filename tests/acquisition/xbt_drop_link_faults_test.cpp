@@ -1,0 +1,158 @@
+// XBT drops against the simulated unit while its link misbehaves: late and split replies, a connection the
+// unit closes, a unit that stops answering for a while or for good. Every record the drop holds is compared
+// with what the unit wrote.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "acquisition/zr40_ethernet.h"
+#include "acquisition/zr40_protocol.h"
+#include "probes/probe_drop_configuration_fakes.h"
+#include "probes/xbt/probe_xbt_drop.h"
+#include "unit_simulator.h"
+#include "zr40_unit_fixture.h"
+
+namespace {
+
+using Kind = unitsim::WireFault::Kind;
+
+class XBTDropLinkFaults : public ::testing::Test {
+ protected:
+  // Waits a thousandfold shorter; replies awaited 100 ms, a broken link bridged for 1 s.
+  ZR40Timing::CScaleGuard timing{1, 100};
+  platform::HeadlessDriver driver;
+
+  struct Outcome {
+    std::shared_ptr<CXBTProbeDropAcquisition> drop;
+    std::vector<std::vector<std::uint16_t>> written;
+    int connections = 0;
+  };
+
+  // One T-7 drop to 500 m with the faults armed once the records run.
+  void RunDrop(const std::vector<unitsim::WireFault>& faults, Outcome& outcome, bool unitAnswersAfter = true) {
+    unitsim::SimulatorOptions options;
+    options.port = 0;
+    options.time_scale = 50;
+    options.max_run_seconds = 100;
+    options.ring_records = 1536;  // 150 s of records: 3 s of real time at this scale
+    unitsim::UnitSimulator sim(options);
+    unitsim::Scenario scenario;
+    scenario.launch_delay_seconds = 1.0;
+    scenario.terminal_depth = 500;
+    scenario.faults = faults;
+    sim.SetScenario(scenario);
+
+    drop_config_test::CTestRun run;
+    auto unit = std::make_shared<CZR40Ethernet>(nullptr);
+    unit->SetName("Sim unit");
+    unit->SetIPAddress("127.0.0.1");
+    unit->GetEthernetTransport().SetPort(sim.Start());
+    run.application.GetDataAcquisitionDeviceStore()->GetManager().AddElement(unit);
+    unit->EnableCommunication();
+    ASSERT_TRUE(driver.RunUntil(
+        [&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive && unit->GetInformation().HasSerialNumber(); },
+        20000));
+    CProbeDropConfiguration configuration(&run.application);
+    configuration.SetDeviceName("Sim unit");
+    auto created = NewXBTPrototype(XBTModels::T7)->CreateProbeDropAcquisition(&run.application, configuration);
+    outcome.drop = std::dynamic_pointer_cast<CXBTProbeDropAcquisition>(created);
+    ASSERT_TRUE(outcome.drop);
+    outcome.drop->StartWithConfiguredDevice();
+    ASSERT_TRUE(driver.RunUntil([&] { return outcome.drop->GetState() == StateTerminated; }, 60000));
+    if (unitAnswersAfter) {
+      ASSERT_TRUE(driver.RunUntil([&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }, 20000));
+    }
+    log = LogLines(unit->GetLog());
+    unit->DisableCommunication();
+    outcome.written = sim.Records();
+    outcome.connections = sim.Connections();
+  }
+
+  static std::vector<std::string> LogLines(CLog& log) { return zr40_test::LogLines(log); }
+  int LogMatches(const std::string& text) const {
+    int count = 0;
+    for (const auto& line : log)
+      if (line.find(text) != std::string::npos) ++count;
+    return count;
+  }
+
+  std::vector<std::string> log;
+};
+
+unitsim::WireFault Fault(Kind kind, int opcode, std::uint64_t after, int count, int delayMs) {
+  unitsim::WireFault fault;
+  fault.kind = kind;
+  fault.opcode = opcode;
+  fault.after_records = after;
+  fault.count = count;
+  fault.delay_ms = delayMs;
+  return fault;
+}
+
+// Each record the drop holds is the unit's record at the same place: none shifted, mixed or left out.
+void ExpectRecordsAsWritten(CXBTProbeDropAcquisition& drop, const std::vector<std::vector<std::uint16_t>>& written,
+                            const std::string& name) {
+  const auto& records = drop.GetXBTProcessing().GetRecordContainer();
+  ASSERT_GT(records.size(), 400u) << name;
+  ASSERT_LE(records.size(), written.size()) << name;
+  std::size_t i = 0;
+  for (const CXBTRecord& record : records) {
+    ASSERT_EQ(record.GetResistance(), WordsToDouble(written[i][0], written[i][1])) << name << " record " << i;
+    ++i;
+  }
+}
+
+TEST_F(XBTDropLinkFaults, LateSplitAndBrokenRepliesNeverShiftTheRecordsAndAShortBreakIsBridged) {
+  struct Case {
+    const char* name;
+    std::vector<unitsim::WireFault> faults;
+  } cases[] = {
+      // Word reads answered after their time-out, now and then, while the records run.
+      {"late word replies",
+       {Fault(Kind::Late, 2, 150, 2, 150), Fault(Kind::Late, 2, 300, 1, 150), Fault(Kind::Late, 2, 450, 3, 150)}},
+      // Word replies in two halves, the second after the time-out.
+      {"split word replies", {Fault(Kind::Split, 2, 150, 1, 150), Fault(Kind::Split, 2, 400, 2, 150)}},
+      // The unit drops the connection in the middle of the profile.
+      {"connection closed by the unit", {Fault(Kind::Close, 0, 300, 1, 0)}},
+      // The unit does not answer for four commands: half a second.
+      {"unit silent for a while", {Fault(Kind::Silent, 0, 300, 4, 0)}},
+  };
+  for (const Case& c : cases) {
+    Outcome outcome;
+    RunDrop(c.faults, outcome);
+    if (HasFatalFailure()) return;
+    auto& drop = *outcome.drop;
+    EXPECT_EQ(drop.GetTerminationCode(), 0) << c.name;
+    EXPECT_EQ(drop.GetInformation().GetTerminationReason(), TerminationTerminalDepth) << c.name;
+    ExpectRecordsAsWritten(drop, outcome.written, c.name);
+    EXPECT_EQ(drop.GetInformation().GetLostRecordCount(), 0u) << c.name;
+    EXPECT_GE(outcome.connections, 2) << c.name;  // the stream was brought back in step on a new connection
+  }
+}
+
+TEST_F(XBTDropLinkFaults, ABreakLongerThanTheRingCanBridgeEndsTheDropWithTheRecordsLost) {
+  Outcome outcome;
+  RunDrop({Fault(Kind::Silent, 0, 300, 100000, 0)}, outcome, false);
+  if (HasFatalFailure()) return;
+  auto& drop = *outcome.drop;
+  CProbeDropInformation& information = drop.GetInformation();
+  EXPECT_EQ(information.GetTerminationReason(), TerminationWithMessage);
+  EXPECT_NE(information.GetTerminationMessage().find("link to the unit lost"), std::string::npos)
+      << information.GetTerminationMessage();
+  EXPECT_GT(information.GetLostRecordCount(), 0u);
+  bool told = false;
+  for (const auto& phase : information.GetProbeLoadPhases())
+    told = told || phase.find("lost between the unit and the drop") != std::string::npos;
+  EXPECT_TRUE(told);
+  // The records that did arrive are the unit's, in order.
+  const auto& records = drop.GetXBTProcessing().GetRecordContainer();
+  ASSERT_GT(records.size(), 250u);
+  for (std::size_t i = 0; i < records.size(); ++i)
+    ASSERT_EQ(records[i].GetResistance(), WordsToDouble(outcome.written[i][0], outcome.written[i][1])) << i;
+  // The break is logged when the drop gives up, once.
+  EXPECT_EQ(LogMatches("link to the unit lost"), 1);
+}
+
+}  // namespace
