@@ -209,6 +209,7 @@ void CProfile::DrawRecords(CCanvas& canvas, CDataSet& dataSet, std::uint32_t fir
   const CAxisScale& vs = mConfiguration.GetVerticalScale();
   CClippingRegion clip(canvas, hs, vs);
 
+  style.BeginPass();
   h->MoveTo(first);
   h->SetWindowEndIndex(end);
   for (std::uint32_t i = first; !h->IsAtWindowEnd() && !h->IsAtEnd(); h->MoveNext(), ++i) {
@@ -224,6 +225,7 @@ void CProfile::DrawRecords(CCanvas& canvas, CDataSet& dataSet, std::uint32_t fir
     if (py == kNoValue) continue;
     style.DrawPoint(canvas, *h, *v, i, key, px, py);
   }
+  style.Finish(canvas);
 }
 
 // ---- Axes
