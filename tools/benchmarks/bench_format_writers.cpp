@@ -28,7 +28,7 @@ using formats_test::Family;
 constexpr int kRecords = 20000;
 
 struct Channels {
-  std::vector<double> time, depth, resistance, temperature;
+  std::vector<double> time, depth, resistance, temperature, soundVelocity;
 };
 
 const Channels& Values() {
@@ -39,6 +39,7 @@ const Channels& Values() {
       c.depth.push_back(i * 0.6 + 0.04 * (i % 7));
       c.resistance.push_back(4000.0 + i * 0.375 + (i % 13) * 0.031);
       c.temperature.push_back(25.0 - i * 0.00107 + (i % 11) * 0.0013);
+      c.soundVelocity.push_back(1530.0 - i * 0.0041 + (i % 5) * 0.0017);
     }
     return c;
   }();
@@ -54,6 +55,7 @@ std::shared_ptr<CFakeDrop> Drop() {
   drop->SetChannel(6, c.resistance, c.time);
   drop->SetChannel(9, c.temperature, c.time);
   drop->SetChannel(33, c.temperature, c.time);
+  drop->SetChannel(11, c.soundVelocity, c.time);
   drop->ints[1009] = 2;
   drop->ints[1010] = kRecords - 2;
   return drop;
@@ -85,21 +87,21 @@ using BareLines = void (*)(std::FILE* out);
 void ZrLines(std::FILE* out) {
   const Channels& c = Values();
   for (int i = 2; i < kRecords - 1; ++i)
-    std::fprintf(out, "%7.1f%10.1f%11.0f%10.2f%10.2f\r\n", c.time[i] - c.time[2], c.depth[i], c.resistance[i],
+    std::fprintf(out, "%7.1f%10.1f%11.0f%10.2f%10.2f\r\n", c.time[i], c.depth[i], c.resistance[i],
                  c.temperature[i], c.temperature[i] * 1.8 + 32.0);
 }
 
 void AsciiLines(std::FILE* out) {
   const Channels& c = Values();
   for (int i = 2; i < kRecords - 1; ++i)
-    std::fprintf(out, "%.2f, %.2f, %.2f\r\n", c.time[i], c.depth[i], c.temperature[i]);
+    std::fprintf(out, "%.1f,%.2f,%.2f\r\n", c.depth[i], c.temperature[i], c.soundVelocity[i]);
 }
 
 void EdfLines(std::FILE* out) {
   const Channels& c = Values();
   for (int i = 2; i < kRecords - 1; ++i)
-    std::fprintf(out, "%.2f\t%.2f\t%.2f\t%.2f\t%.2f\r\n", c.time[i], c.depth[i], c.temperature[i],
-                 c.temperature[i], c.resistance[i]);
+    std::fprintf(out, "%.1f\t%.3f\t%.4f\t%.2f\t%.2f\r\n", c.time[i], c.resistance[i], c.depth[i], c.temperature[i],
+                 c.soundVelocity[i]);
 }
 
 // The bare lines must appear in the writer's output as they are.
@@ -114,7 +116,16 @@ bool SameLines(const std::string& written, BareLines lines) {
   const std::size_t at = written.find(bare.substr(0, bare.find('\n') + 1));
   if (at == std::string::npos) {
     std::fprintf(stderr, "first bare line not written: %s", bare.substr(0, bare.find('\n') + 1).c_str());
-    std::fprintf(stderr, "writer's data begin:\n%s\n", written.substr(0, 1500).c_str());
+    const std::string first = bare.substr(0, bare.find('\r'));
+    const std::size_t found = written.find(first);
+    std::fprintf(stderr, "without its terminator at %zu, followed by %02x %02x; before it: %02x %02x\n", found,
+                 found == std::string::npos ? 0 : static_cast<unsigned char>(written[found + first.size()]),
+                 found == std::string::npos ? 0 : static_cast<unsigned char>(written[found + first.size() + 1]),
+                 found == std::string::npos || found < 2 ? 0 : static_cast<unsigned char>(written[found - 2]),
+                 found == std::string::npos || found < 2 ? 0 : static_cast<unsigned char>(written[found - 1]));
+    const std::size_t firstMissing = written.find("\r\n1.2");
+    const std::size_t data = firstMissing == std::string::npos || firstMissing < 300 ? 0 : firstMissing - 300;
+    std::fprintf(stderr, "writer's last lines:\n%s\n", written.substr(data).c_str());
     return false;
   }
   return written.compare(at, bare.size(), bare) == 0;
@@ -148,12 +159,19 @@ void BM_Bare(benchmark::State& state, BareLines lines) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_Writer<CZR12aDTAMessaging>, ZR12A, ZrLines)->Name("BM_ZR12A")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Bare, ZR12A, ZrLines)->Name("BM_BareZR12A")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Writer<CPelagonASCIITXMessaging>, ASCII, AsciiLines)->Name("BM_ASCII")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Bare, ASCII, AsciiLines)->Name("BM_BareASCII")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Writer<CPelagonEDF3Messaging>, EDF, EdfLines)->Name("BM_ExportDataFile")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Bare, EDF, EdfLines)->Name("BM_BareExportDataFile")->Unit(benchmark::kMillisecond);
+void BM_ZR12A(benchmark::State& state) { BM_Writer<CZR12aDTAMessaging>(state, ZrLines); }
+void BM_BareZR12A(benchmark::State& state) { BM_Bare(state, ZrLines); }
+void BM_ASCII(benchmark::State& state) { BM_Writer<CPelagonASCIITXMessaging>(state, AsciiLines); }
+void BM_BareASCII(benchmark::State& state) { BM_Bare(state, AsciiLines); }
+void BM_ExportDataFile(benchmark::State& state) { BM_Writer<CPelagonEDF3Messaging>(state, EdfLines); }
+void BM_BareExportDataFile(benchmark::State& state) { BM_Bare(state, EdfLines); }
+
+BENCHMARK(BM_ZR12A)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareZR12A)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ASCII)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareASCII)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportDataFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareExportDataFile)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");

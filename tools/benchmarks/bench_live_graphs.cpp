@@ -1,6 +1,7 @@
 // The GUI thread's work per one-second tick of a live drop (ten new records) with sixteen graph displays
-// open on it, at 3,000, 18,000 and 36,000 records: the new records drawn into every plot, every status box
-// read out under the cursor, and the windows painted. It must stay flat in the drop's length.
+// and two tables open on it, at 3,000, 18,000 and 36,000 records: the new records drawn into every plot,
+// every status box read out under the cursor, the tables' new rows, and the windows painted. It must stay
+// flat in the drop's length (BM_LiveTickGraphs: the graphs alone).
 //
 // Beside it the bare program of the same work: sixteen plot pictures each get the ten new segments as
 // one polyline and sixteen status pictures their three lines of text. Run with
@@ -16,13 +17,17 @@
 #include <QApplication>
 #include <QCursor>
 #include <QImage>
+#include <QMdiArea>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
 #include "dataset/artifacts_data_id.h"
 #include "displays/display_test_support.h"
 #include "displays/graph/graphgenerator.h"
+#include "displays/ui/display_screens_qt.h"
 #include "displays/ui/graphgenerator_frame.h"
+#include "framework/screen_registry.h"
+#include "framework/ui/system_element_form.h"
 #include "displays/veruduvizez_display_factory.h"
 
 namespace {
@@ -46,9 +51,22 @@ struct LiveDrop {
   CTableDataSet drop{"Drop 1"};
   std::vector<std::unique_ptr<CGraphGeneratorDisplay>> displays;
   std::vector<std::unique_ptr<TGraphGeneratorFrame>> frames;
+  QMdiArea area;
+  std::unique_ptr<CVerudUvizezDisplayFactory> tableFactory;
+  std::vector<std::shared_ptr<CDisplay>> tables;
   int records = 0;
 
+  ~LiveDrop() {
+    for (auto& table : tables) table->DestroyWindow();
+    QApplication::processEvents();
+    UnregisterDisplayScreens();
+    CScreenRegistry::Clear();
+  }
   explicit LiveDrop(int count) {
+    area.resize(900, 700);
+    area.show();
+    RegisterFrameworkScreens(&area);
+    RegisterDisplayScreens();
     for (int i = 0; i < count; ++i) AddRecord();
     manager.Add(&drop);
     for (int g = 0; g < kGraphs; ++g) {
@@ -65,6 +83,14 @@ struct LiveDrop {
       displays.push_back(std::move(display));
       frames.push_back(std::move(frame));
     }
+    tableFactory = std::make_unique<CVerudUvizezDisplayFactory>(&manager);
+    for (int t = 0; t < 2; ++t) {
+      auto table = tableFactory->CreateByTypeId(2003);
+      if (!table) continue;
+      table->SetName(t == 0 ? "Table 1" : "Table 2");
+      table->Show();
+      tables.push_back(table);
+    }
     QApplication::processEvents();
     // The cursor rests over the first graph's plot.
     QCursor::setPos(frames[0]->PaintBox->mapToGlobal(QPoint(300, 250)));
@@ -77,14 +103,20 @@ struct LiveDrop {
   }
 };
 
-void BM_LiveTick(benchmark::State& state) {
+void Tick(benchmark::State& state, bool withTables) {
   LiveDrop live(static_cast<int>(state.range(0)));
+  if (live.tables.size() != 2) state.SkipWithError("the tables did not open");
   for (auto _ : state) {
     for (int i = 0; i < kRecordsPerTick; ++i) live.AddRecord();
     for (auto& frame : live.frames) frame->OnDataSetUpdated(live.drop.GetId());
+    if (withTables)
+      for (auto& table : live.tables) table->OnDataSetUpdated(live.drop.GetId());
     QApplication::processEvents();
   }
 }
+
+void BM_LiveTick(benchmark::State& state) { Tick(state, true); }
+void BM_LiveTickGraphs(benchmark::State& state) { Tick(state, false); }
 
 // The bare program: the same pictures, the new segments as one polyline per plot, three status lines.
 struct BareDrop {
@@ -107,7 +139,7 @@ struct BareDrop {
   }
 };
 
-void BM_BareLiveTick(benchmark::State& state) {
+void BM_BareLiveTickGraphs(benchmark::State& state) {
   BareDrop bare(static_cast<int>(state.range(0)));
   QFont bold(QStringLiteral("Tahoma"));
   bold.setPixelSize(11);
@@ -146,7 +178,8 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_LiveTick)->Apply(Sizes);
-BENCHMARK(BM_BareLiveTick)->Apply(Sizes);
+BENCHMARK(BM_LiveTickGraphs)->Apply(Sizes);
+BENCHMARK(BM_BareLiveTickGraphs)->Apply(Sizes);
 
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -7,19 +7,22 @@
 
 BM_Name[/args] is paired with BM_BareName[/args], repetition by repetition (interleaved runs on a loaded
 machine: a ratio of one repetition compares two runs made close together); min/median/max of the ratios.
+Times are the CPU time of the benchmark's thread (the work is single-threaded; on a loaded machine the
+wall time mostly measures waiting); --real uses the wall time instead.
 """
 import json
 import statistics
 import sys
 from collections import defaultdict
 
+field = "real_time" if "--real" in sys.argv else "cpu_time"
 runs = defaultdict(dict)
-for path in sys.argv[1:]:
+for path in [a for a in sys.argv[1:] if not a.startswith("--")]:
     with open(path) as f:
         for b in json.load(f)["benchmarks"]:
             if b.get("run_type") != "iteration":
                 continue
-            runs[b["run_name"]][b.get("repetition_index", 0)] = b["real_time"]
+            runs[b["run_name"]][b.get("repetition_index", 0)] = b[field]
 for name in sorted(runs):
     head, _, args = name.partition("/")
     if not head.startswith("BM_") or head.startswith("BM_Bare"):
