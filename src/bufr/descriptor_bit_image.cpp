@@ -81,20 +81,36 @@ void CDescriptorBitImage::AppendOneBit() {
 }
 
 void CDescriptorBitImage::AppendZeroBits(std::uint32_t n) {
-  for (std::uint32_t i = 0; i < n; ++i) AppendZeroBit();
+  for (; n > 64; n -= 64) AppendBits(0, 64);
+  AppendBits(0, n);
 }
 
 void CDescriptorBitImage::AppendOneBits(std::uint32_t n) {
-  for (std::uint32_t i = 0; i < n; ++i) AppendOneBit();
+  for (; n > 64; n -= 64) AppendBits(~std::uint64_t{0}, 64);
+  AppendBits(~std::uint64_t{0}, n);
 }
 
+// As many bits at a time as the byte being filled takes: a whole byte when the image is on an octet.
 void CDescriptorBitImage::AppendBits(std::uint64_t value, std::uint32_t n) {
-  for (std::uint32_t i = n; i > 0; --i) {
-    const std::uint32_t bit = i - 1;
-    if (bit < 64 && ((value >> bit) & 1u))
-      AppendOneBit();
-    else
-      AppendZeroBit();
+  // A field wider than the value begins with zeros.
+  if (n > 64) {
+    AppendZeroBits(n - 64);
+    n = 64;
+  }
+  while (n > 0) {
+    const std::uint32_t space = 8 - bitsUsed_;
+    const std::uint32_t take = n < space ? n : space;
+    const std::uint32_t ones = (1u << take) - 1;
+    const std::uint32_t chunk = static_cast<std::uint32_t>(value >> (n - take)) & ones;
+    const std::uint32_t shift = space - take;
+    std::uint8_t& byte = bytes_.back();
+    byte = static_cast<std::uint8_t>((byte & ~(ones << shift)) | (chunk << shift));
+    n -= take;
+    bitsUsed_ += take;
+    if (bitsUsed_ == 8) {
+      bytes_.push_back(0);
+      bitsUsed_ = 0;
+    }
   }
 }
 
@@ -124,10 +140,14 @@ bool CDescriptorBitImage::ReadBitsAt(std::uint64_t& value, std::uint32_t positio
   value = 0;
   const std::uint64_t end = static_cast<std::uint64_t>(position) + n;
   if (end > GetBitCount()) return false;
-  for (std::uint32_t i = 0; i < n; ++i) {
-    int bit = 0;
-    GetBit(position + i, bit);
-    value = (value << 1) | static_cast<std::uint64_t>(bit);
+  // A byte's worth at a time.
+  while (n > 0) {
+    const std::uint32_t space = 8 - position % 8;
+    const std::uint32_t take = n < space ? n : space;
+    const std::uint32_t bits = (static_cast<std::uint32_t>(bytes_[position / 8]) >> (space - take)) & ((1u << take) - 1);
+    value = (value << take) | bits;
+    position += take;
+    n -= take;
   }
   return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -73,6 +74,14 @@ class CCanvas {
   }
 
   virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
+  // The segments joining `count` points in turn, each as DrawLine draws it, in the current pen; the pen
+  // moves to the last point.
+  void DrawPolyline(const int* xs, const int* ys, std::size_t count) {
+    if (count == 0) return;
+    if (count >= 2) DrawSegments(xs, ys, count);
+    penX = xs[count - 1];
+    penY = ys[count - 1];
+  }
   // Outline in the pen, inside in the brush (nothing inside with a clear brush).
   virtual void Rectangle(int left, int top, int right, int bottom) = 0;
   virtual void Ellipse(int left, int top, int right, int bottom) = 0;
@@ -86,6 +95,12 @@ class CCanvas {
   virtual void ClearClip() = 0;
   // False when the canvas cannot turn its font: text then stays level.
   virtual bool CanTurnFont() const { return true; }
+
+ protected:
+  // A canvas that can draw many segments in one call overrides this.
+  virtual void DrawSegments(const int* xs, const int* ys, std::size_t count) {
+    for (std::size_t i = 1; i < count; ++i) DrawLine(xs[i - 1], ys[i - 1], xs[i], ys[i]);
+  }
 
  private:
   int penX = 0;

@@ -1,16 +1,29 @@
 #include "messaging/basictext_helper.h"
 
-#include <iomanip>
-#include <locale>
+#include <charconv>
 
 #include "dataset/data_set.h"
+#include "foundation/number_text.h"
 #include "messaging/basictext.h"
 
 CBasicTextHelper::CBasicTextHelper(CDataSet& dataSet, CBasicTextMessaging& messaging)
     : dataSet(dataSet), messaging(messaging) {
-  line.imbue(std::locale::classic());
   LoadServiceSettings();
 }
+
+void CBasicTextHelper::Put(std::string_view text) {
+  if (width > 0 && text.size() < static_cast<std::size_t>(width)) line.append(width - text.size(), ' ');
+  width = 0;
+  line.append(text);
+}
+
+void CBasicTextHelper::PutInteger(std::int64_t value) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  Put(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
+}
+
+void CBasicTextHelper::AppendInteger(std::uint32_t value) { PutInteger(value); }
 
 void CBasicTextHelper::LoadServiceSettings() {
   lineTerminator = messaging.GetLineTerminator();
@@ -18,14 +31,12 @@ void CBasicTextHelper::LoadServiceSettings() {
 }
 
 void CBasicTextHelper::ClearLine() {
-  line.str(std::string());
   line.clear();
   textField.clear();
 }
 
 void CBasicTextHelper::FlushLine() {
-  const std::string text = line.str();
-  OutputLine(text);
+  OutputLine(line);
   ClearLine();
 }
 
@@ -37,28 +48,30 @@ void CBasicTextHelper::WriteEmptyLine() {
 
 void CBasicTextHelper::WriteLine(const std::string& text) {
   ClearLine();
-  line << text;
+  Put(text);
   AppendLineTerminator();
   FlushLine();
 }
 
 void CBasicTextHelper::WriteTextLine(const char* text) {
   ClearLine();
-  line << text;
+  Put(text);
   AppendLineTerminator();
   FlushLine();
 }
 
 void CBasicTextHelper::WriteLabelValueLine(const char* label, const std::string& value) {
   ClearLine();
-  line << label << value;
+  Put(label);
+  Put(value);
   AppendLineTerminator();
   FlushLine();
 }
 
 void CBasicTextHelper::WriteLabelIntegerLine(const char* label, std::int32_t value) {
   ClearLine();
-  line << label << value;
+  Put(label);
+  PutInteger(value);
   AppendLineTerminator();
   FlushLine();
 }
@@ -66,7 +79,7 @@ void CBasicTextHelper::WriteLabelIntegerLine(const char* label, std::int32_t val
 void CBasicTextHelper::WriteLabelDoubleFieldLine(const char* label, int attribute) {
   ClearLine();
   ResetNumberFormat();
-  line << label;
+  Put(label);
   AppendDouble(DoubleAttribute(attribute));
   AppendLineTerminator();
   FlushLine();
@@ -75,7 +88,7 @@ void CBasicTextHelper::WriteLabelDoubleFieldLine(const char* label, int attribut
 void CBasicTextHelper::WriteLabelDoubleFieldFixedLine(const char* label, int attribute, int precision) {
   ClearLine();
   SetFixedPrecision(precision);
-  line << label;
+  Put(label);
   AppendDouble(DoubleAttribute(attribute));
   AppendLineTerminator();
   FlushLine();
@@ -85,8 +98,8 @@ void CBasicTextHelper::WriteLabelDoubleFieldFixedWidthLine(const char* label, in
                                                            int width) {
   ClearLine();
   SetFixedPrecision(precision);
-  line << label;
-  line.width(width);
+  Put(label);
+  this->width = width;
   AppendDouble(DoubleAttribute(attribute));
   AppendLineTerminator();
   FlushLine();
@@ -95,8 +108,8 @@ void CBasicTextHelper::WriteLabelDoubleFieldFixedWidthLine(const char* label, in
 void CBasicTextHelper::WriteLabelDoubleFieldScientificLine(const char* label, int attribute) {
   ClearLine();
   ResetNumberFormat();
-  line << label;
-  line.setf(std::ios::scientific, std::ios::floatfield);
+  Put(label);
+  notation = 'e';
   AppendDouble(DoubleAttribute(attribute));
   AppendLineTerminator();
   FlushLine();
@@ -106,7 +119,7 @@ void CBasicTextHelper::WriteLabelDoubleFieldScientificPrecisionLine(const char* 
                                                                     int precision) {
   ClearLine();
   SetScientificPrecision(precision);
-  line << label;
+  Put(label);
   AppendDouble(DoubleAttribute(attribute));
   AppendLineTerminator();
   FlushLine();
@@ -116,45 +129,56 @@ void CBasicTextHelper::WriteLabelTextFieldLine(const char* label, int attribute)
   ClearLine();
   textField.clear();
   dataSet.GetAttributeString(attribute, &textField);
-  line << label << textField;
+  Put(label);
+  Put(textField);
   AppendLineTerminator();
   FlushLine();
 }
 
 void CBasicTextHelper::WriteLabelBoolFieldLine(const char* label, int attribute) {
   ClearLine();
-  line << label;
+  Put(label);
   AppendBoolField(attribute);
   AppendLineTerminator();
   FlushLine();
 }
 
-void CBasicTextHelper::AppendStringWidth(const std::string& text, int width) {
-  line.width(width);
-  line << text;
+void CBasicTextHelper::AppendStringWidth(std::string_view text, int width) {
+  this->width = width;
+  Put(text);
 }
 
 void CBasicTextHelper::AppendIntegerWidth(std::uint32_t value, int width) {
-  line.width(width);
-  line << value;
+  this->width = width;
+  PutInteger(value);
 }
 
+// Upper-case digits, zeros in front; the upper case goes off afterwards.
 void CBasicTextHelper::AppendHexWidth(std::uint32_t value, int width) {
-  line << std::hex << std::uppercase << std::setfill('0') << std::setw(width) << value;
-  line << std::dec << std::nouppercase << std::setfill(' ');
+  char digits[16];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value, 16);
+  const std::size_t size = static_cast<std::size_t>(result.ptr - digits);
+  for (char* d = digits; d != result.ptr; ++d)
+    if (*d >= 'a' && *d <= 'f') *d = static_cast<char>(*d - 'a' + 'A');
+  this->width = 0;
+  if (width > 0 && size < static_cast<std::size_t>(width)) line.append(width - size, '0');
+  line.append(digits, size);
+  upperCase = false;
 }
 
 void CBasicTextHelper::AppendDouble(double value) {
   if (messaging.IsInvalidDouble(value)) {
-    line << invalidDataText;
+    Put(invalidDataText);
     return;
   }
   // Outside fixed notation a precision below 1 means the default of 6, not one digit.
-  const std::streamsize precision = line.precision();
-  const bool fixed = (line.flags() & std::ios::floatfield) == std::ios::fixed;
-  if (!fixed && precision < 1) line.precision(6);
-  line << value;
-  line.precision(precision);
+  const int digits = notation != 'f' && precision < 1 ? 6 : precision;
+  char buffer[400];
+  if (digits > 64) {
+    Put(StreamDoubleText(value, notation, digits, showPoint, upperCase));
+    return;
+  }
+  Put(std::string_view(buffer, FormatStreamDouble(buffer, sizeof buffer, value, notation, digits, showPoint, upperCase)));
 }
 
 void CBasicTextHelper::AppendDoubleFixed(double value, int precision) {
@@ -164,18 +188,18 @@ void CBasicTextHelper::AppendDoubleFixed(double value, int precision) {
 
 void CBasicTextHelper::AppendDoubleFixedWidth(double value, int precision, int width) {
   SetFixedPrecision(precision);
-  line.width(width);
+  this->width = width;
   AppendDouble(value);
 }
 
 void CBasicTextHelper::AppendDoubleWidth(double value, int width) {
-  line.width(width);
+  this->width = width;
   AppendDouble(value);
 }
 
 void CBasicTextHelper::AppendDoubleScientificWidth(double value, int precision, int width) {
   SetScientificPrecision(precision);
-  line.width(width);
+  this->width = width;
   AppendDouble(value);
 }
 
@@ -186,19 +210,22 @@ void CBasicTextHelper::AppendDoubleFieldFixed(int attribute, int precision) {
 void CBasicTextHelper::AppendBoolField(int attribute) {
   bool value = false;
   dataSet.GetAttributeBool(attribute, &value);
-  line << (value ? "T" : "F");
+  Put(value ? "T" : "F");
 }
 
-void CBasicTextHelper::ResetNumberFormat() { line.unsetf(std::ios::floatfield | std::ios::showpoint); }
-
-void CBasicTextHelper::SetFixedPrecision(int precision) {
-  line.setf(std::ios::fixed, std::ios::floatfield);
-  line.precision(precision);
+void CBasicTextHelper::ResetNumberFormat() {
+  notation = 'g';
+  showPoint = false;
 }
 
-void CBasicTextHelper::SetScientificPrecision(int precision) {
-  line.setf(std::ios::scientific, std::ios::floatfield);
-  line.precision(precision);
+void CBasicTextHelper::SetFixedPrecision(int value) {
+  notation = 'f';
+  precision = value;
+}
+
+void CBasicTextHelper::SetScientificPrecision(int value) {
+  notation = 'e';
+  precision = value;
 }
 
 double CBasicTextHelper::DoubleAttribute(int attribute) {

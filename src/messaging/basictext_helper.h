@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <ostream>
-#include <sstream>
 #include <string>
+#include <string_view>
 
 class CBasicTextMessaging;
 class CBasicTextSession;
@@ -10,8 +10,9 @@ class CDataSet;
 
 // Builds the lines of a text message: pieces (texts, numbers, attributes of the data set) go into a line
 // buffer whose number format runs on from piece to piece and line to line, as a standard stream's does in
-// the classic locale; the service gives the line terminator, the text written for an invalid value and the
-// test of what is invalid. Each finished line goes to OutputLine. GUI thread only.
+// the classic locale (a width set applies to the next piece alone); the service gives the line terminator,
+// the text written for an invalid value and the test of what is invalid. Each finished line goes to
+// OutputLine. Numbers are formatted into the buffer directly, without a stream. GUI thread only.
 class CBasicTextHelper {
  public:
   CBasicTextHelper(CDataSet& dataSet, CBasicTextMessaging& messaging);
@@ -24,7 +25,7 @@ class CBasicTextHelper {
   void ClearLine();
   void FlushLine();
   void EmitLine() { FlushLine(); }
-  void AppendLineTerminator() { line << lineTerminator; }
+  void AppendLineTerminator() { Put(lineTerminator); }
 
   void WriteEmptyLine();
   void WriteLine(const std::string& text);
@@ -39,11 +40,11 @@ class CBasicTextHelper {
   void WriteLabelTextFieldLine(const char* label, int attribute);
   void WriteLabelBoolFieldLine(const char* label, int attribute);
 
-  void AppendChar(char c) { line << c; }
-  void AppendText(const char* text) { line << text; }
-  void AppendString(const std::string& text) { line << text; }
-  void AppendStringWidth(const std::string& text, int width);
-  void AppendInteger(std::uint32_t value) { line << value; }
+  void AppendChar(char c) { Put(std::string_view(&c, 1)); }
+  void AppendText(const char* text) { Put(text); }
+  void AppendString(std::string_view text) { Put(text); }
+  void AppendStringWidth(std::string_view text, int width);
+  void AppendInteger(std::uint32_t value);
   void AppendIntegerWidth(std::uint32_t value, int width);
   void AppendHexWidth(std::uint32_t value, int width);
   void AppendDouble(double value);
@@ -57,21 +58,30 @@ class CBasicTextHelper {
   void ResetNumberFormat();
   void SetFixedPrecision(int precision);
   void SetScientificPrecision(int precision);
-  void SetPrecision(int precision) { line.precision(precision); }
-  void SetUppercase() { line.setf(std::ios::uppercase); }
-  void ClearUppercase() { line.unsetf(std::ios::uppercase); }
-  void SetShowPoint() { line.setf(std::ios::showpoint); }
+  void SetPrecision(int value) { precision = value; }
+  void SetUppercase() { upperCase = true; }
+  void ClearUppercase() { upperCase = false; }
+  void SetShowPoint() { showPoint = true; }
 
  protected:
   virtual void OutputLine(const std::string& text) = 0;
 
  private:
   double DoubleAttribute(int attribute);
+  // The piece, right-aligned in the width set before it (which it uses up).
+  void Put(std::string_view text);
+  void PutInteger(std::int64_t value);
 
   std::string lineTerminator;
   std::string invalidDataText;
   std::string textField;
-  std::ostringstream line;
+  std::string line;
+  // The stream's number format: 'g' when neither fixed nor scientific.
+  char notation = 'g';
+  bool showPoint = false;
+  bool upperCase = false;
+  int precision = 6;
+  int width = 0;
   CDataSet& dataSet;
   CBasicTextMessaging& messaging;
 };

@@ -1,6 +1,7 @@
 #include "probes/probe_drop_filters.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/invalid_value.h"
 
@@ -52,14 +53,31 @@ void CAveragingBasic::SetWindowSize(unsigned n) {
 
 void CAveragingBasic::Reset() {
   count_ = 0;
+  valid_ = 0;
   value_ = InvalidValue;
   std::fill(window_.begin(), window_.end(), InvalidValue);
+}
+
+void CAveragingBasic::Store(double value, double result) {
+  double& slot = window_[count_ % window_.size()];
+  valid_ += static_cast<std::size_t>(!IsInvalidValue(value)) - static_cast<std::size_t>(!IsInvalidValue(slot));
+  slot = value;
+  value_ = result;
+  ++count_;
 }
 
 void CAveragingBasic::AddValue(const double& value) {
   const std::size_t size = window_.size();
   if (size == 0) return;
-  window_[count_ % size] = value;
+  // An invalid value into a window without a valid one (a filter of a value the drop does not have)
+  // leaves the result invalid.
+  if (valid_ == 0 && IsInvalidValue(value)) {
+    Store(value, InvalidValue);
+    return;
+  }
+  double& slot = window_[count_ % size];
+  valid_ += static_cast<std::size_t>(!IsInvalidValue(value)) - static_cast<std::size_t>(!IsInvalidValue(slot));
+  slot = value;
   value_ = Compute();
   ++count_;
 }
@@ -67,6 +85,40 @@ void CAveragingBasic::AddValue(const double& value) {
 double CAveragingBasic::Compute() { return MeanOf(SumValid(window_, window_.size())); }
 
 double CMedianCalculator::Compute() { return SortedUpperMedian(Window(), Window().size(), work_); }
+
+void CMedianCalculator::Reset() {
+  CAveragingBasic::Reset();
+  sorted_.clear();
+  zeros_ = 0;
+}
+
+void CMedianCalculator::AddValue(const double& value) {
+  if (Window().empty()) return;
+  // Zeros and NaN (which is never kept sorted) send the median to the sort.
+  auto unordered = [](double v) { return !(v < 0.0 || v > 0.0); };
+  const double old = Window()[NextSlot()];
+  if (!IsInvalidValue(old)) {
+    if (unordered(old)) --zeros_;
+    if (!std::isnan(old)) sorted_.erase(std::lower_bound(sorted_.begin(), sorted_.end(), old));
+  }
+  if (!IsInvalidValue(value)) {
+    if (unordered(value)) ++zeros_;
+    if (!std::isnan(value)) sorted_.insert(std::upper_bound(sorted_.begin(), sorted_.end(), value), value);
+  }
+  if (zeros_ == 0) {
+    Store(value, sorted_.empty() ? InvalidValue : sorted_[sorted_.size() / 2]);
+    return;
+  }
+  // The window as it will stand, sorted as before.
+  work_.clear();
+  const std::size_t next = NextSlot();
+  for (std::size_t i = 0; i < Window().size(); ++i) {
+    const double v = i == next ? value : Window()[i];
+    if (!IsInvalidValue(v)) work_.push_back(v);
+  }
+  std::sort(work_.begin(), work_.end());
+  Store(value, work_.empty() ? InvalidValue : work_[work_.size() / 2]);
+}
 
 CStatistics::CStatistics() : sum_(InvalidValue), median_(InvalidValue), mean_(InvalidValue) {}
 

@@ -35,21 +35,35 @@ class CAveragingBasic : public CAveraging {
 
  protected:
   const std::vector<double>& Window() const { return window_; }
+  // The slot the next value goes into, the value it replaces being window_[slot].
+  std::size_t NextSlot() const { return static_cast<std::size_t>(count_ % window_.size()); }
+  // Stores the value in the next slot with its result already known.
+  void Store(double value, double result);
+  std::size_t ValidCount() const { return valid_; }
 
  private:
   std::uint64_t count_ = 0;
   double value_;
   std::vector<double> window_;
+  std::size_t valid_ = 0;  // valid values in the window
 };
 
-// The median of the valid values in the window; of an even number of them, the upper middle one.
+// The median of the valid values in the window; of an even number of them, the upper middle one. The
+// valid values are kept sorted as they come and go, one insertion and one removal per value.
 class CMedianCalculator : public CAveragingBasic {
  public:
   CMedianCalculator() = default;
+  void Reset() override;
+  void AddValue(const double& value) override;
   double Compute() override;
 
  private:
   std::vector<double> work_;
+  std::vector<double> sorted_;
+  // Zeros of either sign compare equal, so which one a sort puts in the middle depends on the order of
+  // the window: while the window holds one (or a NaN), the median is taken by sorting the window as it
+  // stands.
+  std::size_t zeros_ = 0;
 };
 
 // A window that answers both the median and the mean of the values added since the last SetWindowSize.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -103,3 +104,50 @@ TEST(BitImage, SixtyFourBitValuesAndStreamsRoundTrip) {
 }
 
 }  // namespace
+
+// Fields written and read a byte's worth at a time land on exactly the bits a bit-by-bit copy gives, at
+// every alignment and width (wider than the value included), and read back.
+TEST(BitImage, FieldsAtEveryAlignmentMatchBitByBitWriting) {
+  std::mt19937_64 random(37);
+  CDescriptorBitImage fast, slow;
+  struct Field {
+    std::uint32_t position, width;
+    std::uint64_t value;
+  };
+  std::vector<Field> fields;
+  for (int i = 0; i < 3000; ++i) {
+    const std::uint32_t width = static_cast<std::uint32_t>(random() % 71);
+    const std::uint64_t value = random() >> (random() % 64);
+    fields.push_back({fast.GetBitCount(), width, value});
+    switch (random() % 4) {
+      case 0:
+        fast.AppendZeroBits(width);
+        for (std::uint32_t b = 0; b < width; ++b) slow.AppendZeroBit();
+        fields.back().value = 0;
+        break;
+      case 1:
+        fast.AppendOneBits(width);
+        for (std::uint32_t b = 0; b < width; ++b) slow.AppendOneBit();
+        fields.back().value = width >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << width) - 1;
+        break;
+      default:
+        fast.AppendBits(value, width);
+        for (std::uint32_t b = width; b > 0; --b) {
+          if (b - 1 < 64 && ((value >> (b - 1)) & 1u))
+            slow.AppendOneBit();
+          else
+            slow.AppendZeroBit();
+        }
+        if (width < 64) fields.back().value &= (std::uint64_t{1} << width) - 1;
+        break;
+    }
+    ASSERT_EQ(fast.GetBitCount(), slow.GetBitCount()) << "field " << i;
+  }
+  ASSERT_EQ(fast.GetBytes(), slow.GetBytes());
+  for (const Field& f : fields) {
+    if (f.width == 0 || f.width > 64) continue;
+    std::uint64_t read = 0;
+    ASSERT_TRUE(fast.ReadBitsAt(read, f.position, f.width));
+    EXPECT_EQ(read, f.value) << "at " << f.position << " width " << f.width;
+  }
+}

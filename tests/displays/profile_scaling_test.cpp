@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "dataset/artifacts_data_id.h"
 #include "displays/display_test_support.h"
@@ -140,4 +141,72 @@ TEST(ProfileScaling, ScaleToDataAndFindPoints) {
   s.profile.ShowDataSet(drop.GetId());
   s.profile.DrawHighlight(canvas, drop, 5, 40);
   EXPECT_EQ(canvas.calls, std::vector<std::string>{"ellipse 2,37,9,44 pen=800000/1 brush=800000"});
+}
+
+// The read-out goes on from its last search while records only arrive; whatever else changes (cursor,
+// window, scale, records replaced, another data set searched) it must answer what a search of the whole
+// drop does.
+TEST(ProfileScaling, ReadOutFollowsALiveDropAsAFullSearchDoes) {
+  for (int search = 0; search < 3; ++search) {
+    Scaled live;
+    CTableDataSet drop("Drop");
+    CTableDataSet other("Other");
+    auto add = [&drop](int count) {
+      for (int i = 0; i < count; ++i) {
+        const double n = static_cast<double>(drop.keys.size());
+        drop.AddRecord(n, {{DataId::Depth, std::fmod(n * 7.0, 97.0)}, {DataId::Temperature, std::fmod(n * 13.0, 89.0)}});
+      }
+    };
+    add(5);
+    other.AddRecord(0, {{DataId::Depth, 50.0}, {DataId::Temperature, 50.0}});
+    live.profile.AddDataSet(drop);
+    live.profile.AddDataSet(other);
+    auto find = [search](CProfile& profile, CTableDataSet& set, int x, int y, double& h, double& v) {
+      if (search == 0) return profile.FindClosestPoint(set, x, y, h, v);
+      if (search == 1) return profile.FindPointAlongVerticalLine(set, x, h, v);
+      return profile.FindPointAlongHorizontalLine(set, y, h, v);
+    };
+    struct Step {
+      const char* name;
+      std::function<void()> act;
+      int x, y;
+    };
+    const std::vector<Step> steps = {
+        {"first search", [] {}, 40, 60},
+        {"records arrive", [&] { add(20); }, 40, 60},
+        {"more records", [&] { add(3); }, 40, 60},
+        {"the cursor moves", [] {}, 70, 20},
+        {"records arrive again", [&] { add(9); }, 70, 20},
+        {"another data set is searched", [&] { double h, v; find(live.profile, other, 70, 20, h, v); add(1); }, 70, 20},
+        {"the window starts later", [&] { drop.SetWindow(6, static_cast<unsigned>(-1)); }, 70, 20},
+        {"the window ends", [&] { drop.SetWindow(6, 30); }, 70, 20},
+        {"the window opens again", [&] { drop.SetWindow(0, static_cast<unsigned>(-1)); }, 70, 20},
+        {"the records are replaced (the last key too)",
+         [&] {
+           for (double& t : drop.columns[DataId::Temperature]) t = 100.0 - t;
+           drop.keys.back() += 0.5;
+         },
+         70, 20},
+        {"the scale changes", [&] { live.c.SetHorizontalMaximum(80); }, 70, 20},
+        {"the drop shrinks",
+         [&] {
+           drop.keys.resize(10);
+           for (auto& [id, column] : drop.columns) column.resize(10);
+         },
+         70, 20},
+        {"and grows again", [&] { add(4); }, 70, 20},
+    };
+    for (const Step& step : steps) {
+      step.act();
+      Scaled fresh;
+      fresh.c.SetHorizontalMaximum(live.c.GetHorizontalMaximum());
+      fresh.profile.AddDataSet(drop);
+      double h1 = 0, v1 = 0, h2 = 0, v2 = 0;
+      const bool a = find(live.profile, drop, step.x, step.y, h1, v1);
+      const bool b = find(fresh.profile, drop, step.x, step.y, h2, v2);
+      ASSERT_EQ(a, b) << step.name << ", search " << search;
+      EXPECT_EQ(h1, h2) << step.name << ", search " << search;
+      EXPECT_EQ(v1, v2) << step.name << ", search " << search;
+    }
+  }
 }

@@ -1,6 +1,7 @@
 #include "probes/probe_drop_filters.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <memory>
 #include <random>
@@ -220,6 +221,52 @@ TEST(ProbeDropFiltersTest, LongStreamsMatchAPlainReference) {
       ASSERT_EQ(median.GetValue(), expectedMedian) << "record " << n;
       ASSERT_EQ(statistics.GetMean(), expectedMean) << "record " << n;
       ASSERT_EQ(statistics.GetMedian(), expectedMedian) << "record " << n;
+    }
+  }
+}
+
+// The median kept sorted value by value must answer exactly what sorting the window in slot order
+// answers, bit for bit: signed zeros (equal in a sort, different in a file), long runs of missing values
+// (a filter of a value the drop lacks) and a new window size in the middle of the stream.
+TEST(ProbeDropFiltersTest, SortedWindowAnswersTheSortBitForBit) {
+  std::mt19937 random(37);
+  std::uniform_real_distribution<double> value(-2.0, 30.0);
+  std::uniform_int_distribution<int> kind(0, 19);
+  for (unsigned window : {2u, 7u, 24u}) {
+    SCOPED_TRACE(testing::Message() << "window " << window);
+    CMedianCalculator median;
+    CAveragingBasic mean;
+    median.SetWindowSize(window);
+    mean.SetWindowSize(window);
+    std::vector<double> slots(window + window % 2, I);
+    std::size_t count = 0;
+    for (int n = 0; n < 2000; ++n) {
+      if (n == 1000) {
+        window += 3;
+        median.SetWindowSize(window);
+        mean.SetWindowSize(window);
+        slots.assign(window + window % 2, I);
+        count = 0;
+      }
+      const int k = kind(random);
+      const bool missingRun = (n / 100) % 3 == 1;
+      const double v = missingRun || k == 0 ? I : k == 1 ? 0.0 : k == 2 ? -0.0 : value(random);
+      median.AddValue(v);
+      mean.AddValue(v);
+      slots[count++ % slots.size()] = v;
+      std::vector<double> valid;
+      double sum = I;
+      for (double x : slots) {
+        if (x == I) continue;
+        valid.push_back(x);
+        sum = valid.size() == 1 ? x : sum + x;
+      }
+      std::sort(valid.begin(), valid.end());
+      const double expectedMedian = valid.empty() ? I : valid[valid.size() / 2];
+      const double expectedMean = valid.empty() ? I : sum / static_cast<double>(valid.size());
+      ASSERT_EQ(std::signbit(median.GetValue()), std::signbit(expectedMedian)) << "record " << n;
+      ASSERT_EQ(median.GetValue(), expectedMedian) << "record " << n;
+      ASSERT_EQ(mean.GetValue(), expectedMean) << "record " << n;
     }
   }
 }

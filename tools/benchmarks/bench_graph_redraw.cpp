@@ -1,5 +1,7 @@
 // Graph drawing speed: the full redraw of a profile of 10,000 records into a 1000 by 800 picture (it must fit
 // in one display frame, 16 ms) and the incremental drawing of one new record while a drop runs (under 1 ms).
+// The bare program of the redraw clears the same picture and draws the same points as one drawPolyline in
+// the same pen; compare with tools/benchmarks/ratios.py.
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -7,6 +9,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
+#include <vector>
 #include <benchmark/benchmark.h>
 
 #include "dataset/artifacts_data_id.h"
@@ -59,6 +63,25 @@ void BM_RedrawProfile10000(benchmark::State& state) {
   }
 }
 
+void BM_BareRedrawProfile10000(benchmark::State& state) {
+  Drop drop(10000);
+  CProfile& profile = **drop.display.ProfilesBegin();
+  const CProfileConfiguration& c = profile.GetConfiguration();
+  std::vector<QPoint> points;
+  for (int i = 0; i < drop.records; ++i) {
+    const double h = drop.drop.columns[DataId::Temperature][i], v = drop.drop.columns[DataId::Depth][i];
+    points.emplace_back(Px(c.GetHorizontalLocator()->ValueToPixel(h, c.GetHorizontalScale())),
+                        Px(c.GetVerticalLocator()->ValueToPixel(v, c.GetVerticalScale())));
+  }
+  for (auto _ : state) {
+    QPainter painter(&drop.picture);
+    painter.fillRect(drop.picture.rect(), Qt::white);
+    painter.setClipRect(QRect(drop.rect.Left, drop.rect.Top, drop.rect.Right - drop.rect.Left, drop.rect.Bottom - drop.rect.Top));
+    painter.setPen(QPen(QColor(0, 0, 128), 0));
+    painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+  }
+}
+
 void BM_DrawOneNewRecord(benchmark::State& state) {
   Drop drop(10000);
   {
@@ -75,6 +98,7 @@ void BM_DrawOneNewRecord(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_RedrawProfile10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareRedrawProfile10000)->Unit(benchmark::kMillisecond);
 // A fixed count keeps every new record within the depth axis (the drop stays above 10,000 m).
 BENCHMARK(BM_DrawOneNewRecord)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 

@@ -80,8 +80,9 @@ void CGraphGeneratorPainter::DrawCursor(CCanvas& canvas, const TPlotRect& r, int
   }
 }
 
-void CGraphGeneratorPainter::DrawStatus(CCanvas& composition, CCanvas& status, int statusWidth, int statusHeight, int x,
+void CGraphGeneratorPainter::DrawStatus(CCanvas* composition, CCanvas& status, int statusWidth, int statusHeight, int x,
                                         int y) {
+  highlights.clear();
   static const char* const kLabels[3] = {"Cursor: ", "Last Value: ", "Closest Value: "};
   int lineY[3];
   lineY[0] = 2;
@@ -119,7 +120,8 @@ void CGraphGeneratorPainter::DrawStatus(CCanvas& composition, CCanvas& status, i
       else if (highlight == CGraphGeneratorDisplay::hmAlongHorizontalLine)
         found = p.FindPointAlongHorizontalLine(*current, y, hv, vv);
       if (found) {
-        p.DrawHighlight(composition, *current, hv, vv);
+        if (composition) p.DrawHighlight(*composition, *current, hv, vv);
+        highlights.push_back({&p, currentId, hv, vv});
         texts[2][0] = c.FormatHorizontalValue(hv);
         texts[2][1] = c.FormatVerticalValue(vv);
       }
@@ -137,6 +139,17 @@ void CGraphGeneratorPainter::DrawStatus(CCanvas& composition, CCanvas& status, i
       next[line] = status.PenX() + 4;
     }
   });
+}
+
+void CGraphGeneratorPainter::DrawHighlights(CCanvas& composition) {
+  for (const Highlight& h : highlights) {
+    CDataSet* dataSet = manager.GetDataSetById(h.dataSetId);
+    if (!dataSet) continue;
+    // Only a profile the display still holds.
+    ForEachProfile([&](CProfile& p) {
+      if (&p == h.profile) p.DrawHighlight(composition, *dataSet, h.horizontal, h.vertical);
+    });
+  }
 }
 
 void CGraphGeneratorPainter::DrawNewRecords(CCanvas& plot) {

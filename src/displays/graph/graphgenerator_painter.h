@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "displays/display_canvas.h"
 #include "displays/graph/graphgenerator.h"
 
@@ -22,7 +24,13 @@ class CGraphGeneratorPainter {
   void ClearBitmap(CCanvas& canvas, int width, int height);
   void DrawPlot(CCanvas& canvas, const TPlotRect& rectangle);
   void DrawCursor(CCanvas& canvas, const TPlotRect& rectangle, int x, int y);
-  void DrawStatus(CCanvas& composition, CCanvas& status, int statusWidth, int statusHeight, int x, int y);
+  void DrawStatus(CCanvas& composition, CCanvas& status, int statusWidth, int statusHeight, int x, int y) {
+    DrawStatus(&composition, status, statusWidth, statusHeight, x, y);
+  }
+  // Without a composition the highlighted points are only kept, for DrawHighlights to draw.
+  void DrawStatus(CCanvas* composition, CCanvas& status, int statusWidth, int statusHeight, int x, int y);
+  // The highlighted points the last status found, over a composition made since.
+  void DrawHighlights(CCanvas& composition);
   // The records that arrived since the last pass, for every data set (or for that one), onto the plot.
   void DrawNewRecords(CCanvas& plot);
   void DrawNewRecords(CCanvas& plot, int dataSetId);
@@ -49,6 +57,13 @@ class CGraphGeneratorPainter {
     for (auto it = display.ProfilesBegin(); it != display.ProfilesEnd(); ++it) f(**it);
   }
 
+  struct Highlight {
+    const CProfile* profile;
+    int dataSetId;
+    double horizontal, vertical;
+  };
+
   CGraphGeneratorDisplay& display;
   CDataSetManager& manager;
+  std::vector<Highlight> highlights;
 };

@@ -1,6 +1,7 @@
 #include "displays/graph/graphgenerator_profiles.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -177,6 +178,8 @@ std::uint32_t CProfile::CurveStart(CDataSet& dataSet, const CDataWrapper& wrappe
 }
 
 void CProfile::DrawDataSet(CCanvas& canvas, CDataSet& dataSet) {
+  // A whole redraw follows a change of the data or the scales: the next read-out searches afresh.
+  mReadOut.valid = false;
   if (!mConfiguration.GetDisplay() || !mConfiguration.GetHorizontalData()) return;
   auto entry = FindEntry(dataSet.GetId());
   if (entry == mEntries.end() || !entry->mShown) return;
@@ -242,6 +245,7 @@ void CProfile::DrawRecords(CCanvas& canvas, CDataSet& dataSet, std::uint32_t fir
   const CAxisScale& vs = mConfiguration.GetVerticalScale();
   CClippingRegion clip(canvas, hs, vs);
 
+  style.BeginPass();
   h->MoveTo(first);
   h->SetWindowEndIndex(end);
   for (std::uint32_t i = first; !h->IsAtWindowEnd() && !h->IsAtEnd(); h->MoveNext(), ++i) {
@@ -257,6 +261,7 @@ void CProfile::DrawRecords(CCanvas& canvas, CDataSet& dataSet, std::uint32_t fir
     if (py == kNoValue) continue;
     style.DrawPoint(canvas, *h, *v, i, key, px, py);
   }
+  style.Finish(canvas);
 }
 
 // ---- Axes
@@ -615,6 +620,8 @@ bool CProfile::FindPoint(CDataSet& dataSet, Search search, int x, int y, double&
   if (!h || !v) return false;
   h->MoveTo(CurveStart(dataSet, *h));
   h->SetWindowEndIndex(CurveEnd(dataSet, *h));
+  const std::uint32_t count = h->GetRecordCount();
+  const std::uint32_t start = h->IsAtEnd() ? kRecordIndexNone : h->GetCurrentIndex();
 
   const CAxisScale& hs = c.GetHorizontalScale();
   const CAxisScale& vs = c.GetVerticalScale();
@@ -624,6 +631,40 @@ bool CProfile::FindPoint(CDataSet& dataSet, Search search, int x, int y, double&
   const bool testV = search != Search::AlongVertical;
   double best = DBL_MAX;
   std::uint32_t found = kRecordIndexNone;
+  ReadOut now;
+  now.valid = true;
+  now.dataSetId = dataSet.GetId();
+  now.search = search;
+  now.x = x;
+  now.y = y;
+  now.parts[0] = hl;
+  now.parts[1] = vl;
+  now.parts[2] = hd;
+  now.parts[3] = vd;
+  now.hs = hs;
+  now.vs = vs;
+  now.priorToLaunch = c.GetDisplayDataPriorToLaunch();
+  now.afterTermination = c.GetDisplayDataAfterTermination();
+  now.windowEnd = h->GetWindowEnd();
+  now.windowEndIndex = h->GetWindowEndIndex();
+  now.start = start;
+  const ReadOut& last = mReadOut;
+  auto sameScale = [](const CAxisScale& a, const CAxisScale& b) {
+    return a.Minimum == b.Minimum && a.Maximum == b.Maximum && a.PixelExtent == b.PixelExtent &&
+           a.PixelOrigin == b.PixelOrigin;
+  };
+  // A live curve's end moves on with every record; while it only moves on and records are only added, the
+  // records searched before are still the first ones of this search.
+  if (last.valid && start != kRecordIndexNone && last.dataSetId == now.dataSetId && last.search == search &&
+      last.x == x && last.y == y && std::equal(std::begin(last.parts), std::end(last.parts), now.parts) &&
+      sameScale(last.hs, hs) && sameScale(last.vs, vs) && last.priorToLaunch == now.priorToLaunch &&
+      last.afterTermination == now.afterTermination && last.windowEnd == now.windowEnd &&
+      last.start == start &&
+      last.end >= start && last.end <= count && last.end <= now.windowEndIndex && (last.end == start || h->GetTimeAt(last.end - 1) == last.lastKey)) {
+    best = last.best;
+    found = last.found;
+    h->MoveTo(last.end);
+  }
   for (; !h->IsAtWindowEnd() && !h->IsAtEnd(); h->MoveNext()) {
     double px = 0, py = 0;
     if (testH) {
@@ -652,6 +693,11 @@ bool CProfile::FindPoint(CDataSet& dataSet, Search search, int x, int y, double&
       found = h->GetCurrentIndex();
     }
   }
+  now.end = start == kRecordIndexNone ? count : h->IsAtEnd() ? count : h->GetCurrentIndex();
+  now.lastKey = now.end > 0 ? h->GetTimeAt(now.end - 1) : 0;
+  now.best = best;
+  now.found = found;
+  mReadOut = now;
   if (found == kRecordIndexNone) return false;
   const double foundH = h->GetValueAt(found);
   const double key = h->GetTimeAt(found);

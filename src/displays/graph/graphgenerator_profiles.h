@@ -91,6 +91,23 @@ class CProfile {
   // The records a curve takes: from the first (or the launch) to the last (or the termination).
   std::uint32_t CurveStart(CDataSet& dataSet, const CDataWrapper& wrapper) const;
   std::uint32_t CurveEnd(CDataSet& dataSet, const CDataWrapper& wrapper) const;
+  // The last read-out search: while the cursor, the scales and the window stay and records only arrive at
+  // the end, the next search goes on from where this one stopped instead of walking the drop again.
+  struct ReadOut {
+    bool valid = false;
+    int dataSetId = -1;
+    Search search = Search::Closest;
+    int x = 0, y = 0;
+    const void* parts[4] = {};  // the locators and data of both axes
+    CAxisScale hs, vs;
+    bool priorToLaunch = false, afterTermination = false;
+    double windowEnd = 0;
+    std::uint32_t windowEndIndex = 0;
+    std::uint32_t start = 0, end = 0;
+    double lastKey = 0;  // of the record before `end`, to notice records replaced under the search
+    double best = 0;
+    std::uint32_t found = 0;
+  };
   std::string AxisTitle(const std::string& axisTitle) const;
   void DrawHorizontalScaleLines(CCanvas& canvas, const CAxisScale& h, const CAxisScale& v,
                                 const std::vector<CAxisPoints>& points);
@@ -105,4 +122,5 @@ class CProfile {
 
   EntryList mEntries;
   CProfileConfiguration mConfiguration;
+  mutable ReadOut mReadOut;
 };

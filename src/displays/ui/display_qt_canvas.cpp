@@ -39,6 +39,11 @@ QFont CQtCanvas::CurrentFont() const {
 }
 
 void CQtCanvas::ApplyPen() {
+  if (penApplied && appliedPen.Width == Pen.Width && appliedPen.Color == Pen.Color && appliedPen.Mode == Pen.Mode &&
+      appliedPen.Style == Pen.Style)
+    return;
+  appliedPen = Pen;
+  penApplied = true;
   QPen pen(CanvasColor(Pen.Color));
   pen.setWidth(Pen.Width <= 1 ? 0 : Pen.Width);
   pen.setStyle(Pen.Style == TPenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
@@ -59,6 +64,15 @@ void CQtCanvas::DrawLine(int x1, int y1, int x2, int y2) {
   painter.drawLine(x1, y1, x2, y2);
 }
 
+// One call for the whole run. Separate segments rather than a polyline: a polyline's joins fall on other
+// pixels than the lines drawn one by one, and pictures must not change with the way they are drawn.
+void CQtCanvas::DrawSegments(const int* xs, const int* ys, std::size_t count) {
+  ApplyPen();
+  segments.clear();
+  for (std::size_t i = 1; i < count; ++i) segments.emplace_back(xs[i - 1], ys[i - 1], xs[i], ys[i]);
+  painter.drawLines(segments.data(), static_cast<int>(segments.size()));
+}
+
 void CQtCanvas::Rectangle(int left, int top, int right, int bottom) {
   if (right <= left || bottom <= top) return;
   ApplyPen();
@@ -76,6 +90,7 @@ void CQtCanvas::Ellipse(int left, int top, int right, int bottom) {
 void CQtCanvas::FillRect(int left, int top, int right, int bottom) {
   if (Brush.Style == TBrushStyle::Clear || right <= left || bottom <= top) return;
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  penApplied = false;
   painter.fillRect(QRect(left, top, right - left, bottom - top), CanvasColor(Brush.Color));
 }
 

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QString>
+#include <vector>
 
 #include "displays/display_canvas.h"
 
@@ -26,12 +27,21 @@ class CQtCanvas : public CCanvas {
   void SetClipRect(int left, int top, int right, int bottom) override;
   void ClearClip() override;
 
-  QPainter& Painter() { return painter; }
+  // Whoever draws on the painter directly may change its pen.
+  QPainter& Painter() {
+    penApplied = false;
+    return painter;
+  }
   QFont CurrentFont() const;
 
  private:
+  void DrawSegments(const int* xs, const int* ys, std::size_t count) override;
   void ApplyPen();
   void ApplyBrush();
 
   QPainter painter;
+  // The pen last handed to the painter: a line in the same pen sets nothing again.
+  TCanvasPen appliedPen;
+  bool penApplied = false;
+  std::vector<QLine> segments;
 };

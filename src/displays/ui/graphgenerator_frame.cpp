@@ -58,10 +58,7 @@ TGraphPaintBox::TGraphPaintBox(TGraphGeneratorFrame* frame, QWidget* parent) : Q
   resize(651, 624);
 }
 
-void TGraphPaintBox::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  if (!Picture.isNull()) p.drawImage(0, 0, Picture);
-}
+void TGraphPaintBox::paintEvent(QPaintEvent*) { frame->PaintComposition(this); }
 
 void TGraphPaintBox::mousePressEvent(QMouseEvent* event) {
   TMouseButton button = event->button() == Qt::LeftButton    ? TMouseButton::Left
@@ -158,23 +155,26 @@ void TGraphGeneratorFrame::FrameResize() {
 
 void TGraphGeneratorFrame::Compose(const QPoint& p, bool withSelection) {
   if (mPlotBitmap.isNull()) return;
-  QImage* shared = GetSharedBitmap(mPlotBitmap.width(), mPlotBitmap.height());
-  if (!shared) return;
+  mOverlay = {p, withSelection ? Band::OverCursor : Band::None, mSelectionMode};
   {
-    CQtCanvas composition(shared);
-    composition.Painter().drawImage(0, 0, mPlotBitmap);
-    painter.DrawCursor(composition, mPlotRect, p.x(), p.y());
     CQtCanvas status(&mStatusBitmap);
-    painter.DrawStatus(composition, status, mStatusBitmap.width(), mStatusBitmap.height(), p.x(), p.y());
-    if (withSelection) mSelectionMode->Draw(composition, p.x(), p.y());
+    painter.DrawStatus(nullptr, status, mStatusBitmap.width(), mStatusBitmap.height(), p.x(), p.y());
   }
   ShowPictures();
 }
 
+void TGraphGeneratorFrame::PaintComposition(QPaintDevice* device) {
+  if (mPlotBitmap.isNull()) return;
+  CQtCanvas composition(device);
+  composition.Painter().drawImage(0, 0, mPlotBitmap);
+  const int x = mOverlay.point.x(), y = mOverlay.point.y();
+  if (mOverlay.band == Band::UnderCursor) mOverlay.mode->Draw(composition, x, y);
+  painter.DrawCursor(composition, mPlotRect, x, y);
+  painter.DrawHighlights(composition);
+  if (mOverlay.band == Band::OverCursor) mOverlay.mode->Draw(composition, x, y);
+}
+
 void TGraphGeneratorFrame::ShowPictures() {
-  QImage* shared = GetSharedBitmap();
-  if (!shared || mPlotBitmap.isNull()) return;
-  PaintBox->Picture = shared->copy(0, 0, mPlotBitmap.width(), mPlotBitmap.height());
   PaintBox->update();
   PaintBoxStatus->update();
 }
@@ -249,17 +249,18 @@ void TGraphGeneratorFrame::PaintBoxMouseMove(TShiftState shift, int x, int y) {
     mSelectionMode->OnMouseMove(canvas, x, y, shift);
     setFocus();
   }
-  QImage* shared = GetSharedBitmap(mPlotBitmap.width(), mPlotBitmap.height());
+  mOverlay = {QPoint(x, y), Band::None, mSelectionMode};
+  if (mMouseDown && mSelectionMode != &mSelectionPan) {
+    // The mode follows the mouse here; its band is drawn with the composition.
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    CQtCanvas canvas(&scratch);
+    mSelectionMode->OnMouseMove(canvas, x, y, shift);
+    mOverlay.band = Band::UnderCursor;
+    setFocus();
+  }
   {
-    CQtCanvas composition(shared);
-    composition.Painter().drawImage(0, 0, mPlotBitmap);
-    if (mMouseDown && mSelectionMode != &mSelectionPan) {
-      mSelectionMode->OnMouseMove(composition, x, y, shift);
-      setFocus();
-    }
-    painter.DrawCursor(composition, mPlotRect, x, y);
     CQtCanvas status(&mStatusBitmap);
-    painter.DrawStatus(composition, status, mStatusBitmap.width(), mStatusBitmap.height(), x, y);
+    painter.DrawStatus(nullptr, status, mStatusBitmap.width(), mStatusBitmap.height(), x, y);
   }
   ShowPictures();
 }

@@ -11,13 +11,12 @@
 
 class TGraphGeneratorFrame;
 
-// The paint box: shows the composed picture and hands the mouse to the frame.
+// The paint box: shows the frame's composition and hands the mouse to the frame.
 class TGraphPaintBox : public QWidget {
   Q_OBJECT
 
  public:
   TGraphPaintBox(TGraphGeneratorFrame* frame, QWidget* parent);
-  QImage Picture;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -91,12 +90,25 @@ class TGraphGeneratorFrame : public TDisplayFrame, public CGraphGeneratorSelecti
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  friend class TGraphPaintBox;
+  // What goes over the plot picture when the paint box is painted: the cursor lines, the highlighted
+  // points and the selection band (under or over the cursor). Kept rather than drawn into a copy of the
+  // plot, so that a new record costs no copy of the whole picture.
+  enum class Band { None, UnderCursor, OverCursor };
+  struct Overlay {
+    QPoint point;
+    Band band = Band::None;
+    CGraphGeneratorSelectionMode* mode = nullptr;
+  };
+
   QPoint CursorInPaintBox() const;
   void Compose(const QPoint& p, bool withSelection);
   void ShowPictures();
+  void PaintComposition(QPaintDevice* device);
 
   QImage mPlotBitmap;
   QImage mStatusBitmap;
+  Overlay mOverlay;
   bool mPopupShown = false;
   bool mMouseDown = false;
   CProfile::TPlotRect mPlotRect;

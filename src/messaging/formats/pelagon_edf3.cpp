@@ -10,6 +10,7 @@
 
 #include "dataset/data_set.h"
 #include "dataset/data_set_manager.h"
+#include "foundation/number_text.h"
 #include "messaging/basictext_helper.h"
 #include "units/units_length.h"
 
@@ -38,13 +39,9 @@ const char* const kDegree = "\xB0";
 using Columns = std::initializer_list<std::pair<double, int>>;
 
 std::string Number(double value, std::ios::fmtflags notation, int precision, bool upperCase = false) {
-  std::ostringstream text;
-  text.imbue(std::locale::classic());
-  text.setf(notation, std::ios::floatfield);
-  if (upperCase) text.setf(std::ios::uppercase);
-  text.precision(precision);
-  text << value;
-  return text.str();
+  const std::ios::fmtflags field = notation & std::ios::floatfield;
+  const char letter = field == std::ios::fixed ? 'f' : field == std::ios::scientific ? 'e' : 'g';
+  return StreamDoubleText(value, letter, precision, false, upperCase);
 }
 
 // "Field1           :  " and the like: the label padded to 17 characters, a colon and two blanks.

@@ -1,8 +1,6 @@
 #include "messaging/formats/zr12a_fields.h"
 
-#include <locale>
-#include <sstream>
-
+#include "foundation/number_text.h"
 #include "messaging/basictext_helper.h"
 #include "messaging/formats/pelagon_ascii.h"
 
@@ -11,13 +9,9 @@ namespace zr12a {
 std::string FieldText(CPelagonASCIIMessaging& service, double value, std::ios::fmtflags notation,
                       int precision, bool showPoint) {
   if (service.IsInvalidDouble(value)) return service.GetInvalidDataText();
-  std::ostringstream text;
-  text.imbue(std::locale::classic());
-  text.setf(notation, std::ios::floatfield);
-  if (showPoint) text.setf(std::ios::showpoint);
-  text.precision(precision);
-  text << value;
-  return text.str();
+  const std::ios::fmtflags field = notation & std::ios::floatfield;
+  const char letter = field == std::ios::fixed ? 'f' : field == std::ios::scientific ? 'e' : 'g';
+  return StreamDoubleText(value, letter, precision, showPoint);
 }
 
 CFieldLine::CFieldLine(CBasicTextHelper& helper, CPelagonASCIIMessaging& service)
@@ -25,7 +19,7 @@ CFieldLine::CFieldLine(CBasicTextHelper& helper, CPelagonASCIIMessaging& service
   helper.ClearLine();
 }
 
-void CFieldLine::Field(const std::string& text, int width) {
+void CFieldLine::Field(std::string_view text, int width) {
   if (started && width > 0 && text.size() >= static_cast<std::size_t>(width)) {
     helper.AppendChar(' ');
     helper.AppendString(text);
@@ -40,17 +34,25 @@ void CFieldLine::Text(const std::string& text) {
   started = true;
 }
 
-void CFieldLine::Fixed(double value, int decimals, int width) {
-  Field(FieldText(service, value, std::ios::fixed, decimals, false), width);
+void CFieldLine::Number(double value, char notation, int precision, bool showPoint, int width) {
+  if (service.IsInvalidDouble(value)) {
+    Field(service.GetInvalidDataText(), width);
+    return;
+  }
+  char buffer[400];
+  if (precision > 64) {
+    Field(StreamDoubleText(value, notation, precision, showPoint), width);
+    return;
+  }
+  Field(std::string_view(buffer, FormatStreamDouble(buffer, sizeof buffer, value, notation, precision, showPoint, false)),
+        width);
 }
 
-void CFieldLine::Scientific(double value, int decimals, int width) {
-  Field(FieldText(service, value, std::ios::scientific, decimals, true), width);
-}
+void CFieldLine::Fixed(double value, int decimals, int width) { Number(value, 'f', decimals, false, width); }
 
-void CFieldLine::General(double value, int digits, int width) {
-  Field(FieldText(service, value, std::ios::fmtflags{}, digits, true), width);
-}
+void CFieldLine::Scientific(double value, int decimals, int width) { Number(value, 'e', decimals, true, width); }
+
+void CFieldLine::General(double value, int digits, int width) { Number(value, 'g', digits, true, width); }
 
 void CFieldLine::End() {
   helper.AppendLineTerminator();

@@ -1,6 +1,7 @@
 #pragma once
 #include <ios>
 #include <string>
+#include <string_view>
 
 class CBasicTextHelper;
 class CPelagonASCIIMessaging;
@@ -36,7 +37,7 @@ class CFieldLine {
  public:
   CFieldLine(CBasicTextHelper& helper, CPelagonASCIIMessaging& service);
 
-  void Field(const std::string& text, int width);
+  void Field(std::string_view text, int width);
   void Text(const std::string& text);
   void Fixed(double value, int decimals, int width);
   void Scientific(double value, int decimals, int width);
@@ -47,6 +48,8 @@ class CFieldLine {
  private:
   CBasicTextHelper& helper;
   CPelagonASCIIMessaging& service;
+  void Number(double value, char notation, int precision, bool showPoint, int width);
+
   bool started = false;
 };
 

@@ -1,6 +1,7 @@
 #include "probes/xbt/probe_xbt_processing.h"
 
 #include <utility>
+#include <vector>
 
 #include "dropfiles/probe_drop_file.h"
 #include "probes/xbt/probe_xbt_configuration.h"
@@ -142,8 +143,7 @@ void CXBTProcessing::ProcessLaunchedRecord(CXBTRecord& record) {
 }
 
 void CXBTProcessing::NoiseReduceOldest() {
-  CXBTRecord r = medianQueue.front();
-  medianQueue.pop_front();
+  CXBTRecord& r = medianQueue.front();
   r.ApplyNoiseReduction(temperatureMedian.GetValue(), *configuration);
   r.ApplyNoiseReductionCal(temperatureCalMedian.GetValue(), *configuration);
   const double nr = r.GetTemperatureNoiseReduced();
@@ -151,15 +151,16 @@ void CXBTProcessing::NoiseReduceOldest() {
   temperatureAverager.AddValue(nr);
   temperatureCalAverager.AddValue(nrc);
   averagingQueue.push_back(r);
+  medianQueue.pop_front();
 }
 
 void CXBTProcessing::AverageOldest() {
-  CXBTRecord r = averagingQueue.front();
-  averagingQueue.pop_front();
+  CXBTRecord& r = averagingQueue.front();
   r.SetTemperatureAveraged(temperatureAverager);
   r.SetTemperatureCalAveraged(temperatureCalAverager);
   r.ComputeSoundVelocityAndDensity(*configuration);
   records.push_back(r);
+  averagingQueue.pop_front();
 }
 
 void CXBTProcessing::FlushPending(bool candidatesToo) {
@@ -194,21 +195,24 @@ void CXBTProcessing::Reprocess() {
   const bool wasTerminated = IsTerminated();
   const bool keepStored = keepsStoredDepth;
   FlushPending(true);
-  Records taken = std::move(records);
-  records.clear();
+  // Only the inputs of the records are kept while the profile is rebuilt, never a second profile.
   bool anyResistance = false;
-  for (const CXBTRecord& r : taken)
+  for (const CXBTRecord& r : records)
     if (!CXBTRecord::IsInvalidValue(r.GetResistance())) anyResistance = true;
   if (!anyResistance) {
-    ReprocessFromTemperatures(std::move(taken), wasTerminated);
+    ReprocessFromTemperatures(wasTerminated);
     return;
   }
+  std::vector<double> resistances;
+  resistances.reserve(records.size());
+  for (const CXBTRecord& r : records) resistances.push_back(r.GetResistance());
   Clear();
+  Records().swap(records);
   keepsStoredDepth = keepStored;
   // Every record is processed again, also those beyond a new terminal depth: a changed terminal depth moves
   // only the end of the profile and loses nothing.
   markingTermination = true;
-  for (const CXBTRecord& r : taken) AddSample(r.GetResistance());
+  for (double resistance : resistances) AddSample(resistance);
   EndReprocessing(wasTerminated);
 }
 
@@ -227,19 +231,23 @@ void CXBTProcessing::EndReprocessing(bool wasTerminated) {
 
 // A profile rebuilt from stored temperatures has no resistance to start again from: it is rebuilt from
 // those temperatures, as when it was loaded.
-void CXBTProcessing::ReprocessFromTemperatures(Records taken, bool wasTerminated) {
+void CXBTProcessing::ReprocessFromTemperatures(bool wasTerminated) {
+  std::vector<std::pair<double, double>> temperatures;
+  temperatures.reserve(records.size());
+  for (const CXBTRecord& old : records) temperatures.emplace_back(old.GetTemperature(), old.GetTemperatureCal());
   Clear();
+  Records().swap(records);
   keepsStoredDepth = true;
   launchIndex = dataStartIndex = 0;
   launchRunCount = 0;
   markingTermination = true;
-  for (const CXBTRecord& old : taken) {
+  for (const auto& [temperature, calibrated] : temperatures) {
     CXBTRecord r;
-    r.SetTemperature(old.GetTemperature());
-    r.SetTemperatureCal(old.GetTemperatureCal());
+    r.SetTemperature(temperature);
+    r.SetTemperatureCal(calibrated);
     AddRecord(r);
   }
-  EndReprocessing(wasTerminated || !taken.empty());
+  EndReprocessing(wasTerminated || !temperatures.empty());
 }
 
 void CXBTProcessing::SetLaunchRecord(std::int32_t a) {

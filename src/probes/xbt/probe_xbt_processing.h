@@ -58,7 +58,7 @@ class CXBTProcessing : public CProbeDropProcessing {
   // Empties the lag queues into the records; with candidates, also the samples of a run still being
   // verified (unprocessed), so that no sample received is lost.
   void FlushPending(bool candidatesToo);
-  void ReprocessFromTemperatures(Records taken, bool wasTerminated);
+  void ReprocessFromTemperatures(bool wasTerminated);
   // Ends the profile at the record marked at the terminal depth, else (when it was ended before) at the last.
   void EndReprocessing(bool wasTerminated);
   bool EndsAtTerminalDepth(const CXBTRecord& record);

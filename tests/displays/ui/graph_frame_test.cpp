@@ -12,12 +12,14 @@
 
 #include <cmath>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "dataset/artifacts_data_id.h"
 #include "displays/display_test_support.h"
 #include "displays/graph/graphgenerator.h"
 #include "displays/ui/display_frame.h"
+#include "displays/ui/display_qt_canvas.h"
 #include "displays/ui/display_screens_qt.h"
 #include "displays/ui/graphgenerator_frame.h"
 #include "displays/veruduvizez_display_factory.h"
@@ -353,4 +355,51 @@ TEST(GraphFrame, ContainerRowsFollowTheManager) {
   frame->AddDataSet(graph.drop.GetId());  // has a row already: rewritten, not doubled
   EXPECT_EQ(frame->ListView->topLevelItemCount(), 2);
   UnregisterDisplayScreens();
+}
+
+// A curve's run of segments drawn in one call puts every pixel where the segments drawn one by one put
+// it (saved pictures must not change with the way they are drawn), and a pen set once is the pen of the
+// lines that follow, also after a fill changed the painter's mode.
+TEST(GraphFrame, CanvasRunsDrawTheSegmentsPixelForPixel) {
+  std::mt19937 random(37);
+  std::uniform_int_distribution<int> step(-25, 25), far(-60, 360);
+  for (int trial = 0; trial < 40; ++trial) {
+    std::vector<int> xs, ys;
+    int x = 150, y = 150;
+    for (int i = 0; i < 60; ++i) {
+      const bool jump = trial % 4 == 0 && i % 7 == 0;
+      x = jump ? far(random) : x + step(random);
+      y = jump ? far(random) : y + step(random);
+      xs.push_back(x);
+      ys.push_back(y);
+    }
+    QImage run(300, 300, QImage::Format_RGB32), single(300, 300, QImage::Format_RGB32);
+    const bool invert = trial % 2 == 1;
+    {
+      CQtCanvas canvas(&run);
+      canvas.Brush.Color = clWhite;
+      canvas.FillRect(0, 0, 300, 300);
+      canvas.SetClipRect(10, 10, 290, 280);
+      canvas.Pen.Color = 0x800000;
+      canvas.Pen.Mode = invert ? TPenMode::Not : TPenMode::Copy;
+      canvas.DrawLine(0, 0, 15, 15);  // the pen is handed over before the fill below changes the mode
+      canvas.FillRect(20, 20, 40, 40);
+      canvas.DrawPolyline(xs.data(), ys.data(), xs.size());
+      EXPECT_EQ(canvas.PenX(), xs.back());
+    }
+    {
+      QPainter painter(&single);
+      painter.fillRect(QRect(0, 0, 300, 300), Qt::white);
+      painter.setClipRect(QRect(10, 10, 280, 270));
+      const auto mode = invert ? QPainter::RasterOp_NotDestination : QPainter::CompositionMode_SourceOver;
+      painter.setPen(QPen(QColor(0, 0, 128), 0));
+      painter.setCompositionMode(mode);
+      painter.drawLine(0, 0, 15, 15);
+      painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+      painter.fillRect(QRect(20, 20, 20, 20), Qt::white);
+      painter.setCompositionMode(mode);
+      for (std::size_t i = 1; i < xs.size(); ++i) painter.drawLine(xs[i - 1], ys[i - 1], xs[i], ys[i]);
+    }
+    ASSERT_EQ(run, single) << "trial " << trial;
+  }
 }
