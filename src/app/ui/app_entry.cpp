@@ -13,6 +13,7 @@
 #include "app/ui/veruduvizez_mainform.h"
 #include "app/veruduvizez_application_surface.h"
 #include "devices/ui/comm_screens_qt.h"
+#include "dropfiles/ui/probe_drop_file_progressdisplay_vcl.h"
 #include "displays/ui/display_screens_qt.h"
 #include "foundation/error.h"
 #include "foundation/ui/foundation_qt_user_interaction.h"
@@ -45,6 +46,7 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   RegisterXBTProbeDropScreens();
   RegisterXBTProbeConfigurationScreens();
   RegisterXBTProbeCalibrationScreens();
+  RegisterProbeDropFileScreens();
 
   std::unique_ptr<CSystemNavigator> navigator;
   std::unique_ptr<CVerudUvizezDisplayEnvironment> environment;
@@ -93,5 +95,6 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   CVerudUvizezDataAcquisitionDevicesImpl::SetSelectForm({});
   UnregisterProbeConfigurationScreens();
   UnregisterDisplayScreens();
+  UnregisterProbeDropFileScreens();
   return exitCode;
 }
