@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dropfiles/probe_drop_file_factory.h"
+#include "dropfiles/probe_drop_file_pelagon_edf.h"
 #include "dropfiles/probe_drop_file_zr12a_log.h"
 
 namespace {
@@ -264,6 +265,42 @@ TEST(ProbeDropFileInterface, Defaults) {
   std::uint32_t y = 5, m = 5, d = 5;
   EXPECT_FALSE(bare.GetDropDate(y, m, d));
   EXPECT_EQ(y, 5u);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace PelagonEDF;
+
+// The export data file header labels: exact blanks, the alternative labels of version 2 files and of the
+// XBT coefficients, matching only at the start of lines and only before the data.
+TEST(EdfHeaderFields, LabelsMatchExactly) {
+  EXPECT_EQ(HeaderElements().size(), 72u);
+  EXPECT_EQ(std::string(HeaderElements()[NumDataFields].label).size(), 19u);
+  EXPECT_EQ(std::string(HeaderElements()[NumInfoFields].label).size(), 18u);
+  EXPECT_EQ(std::string(HeaderElements()[SurfaceOffset].label).size(), 28u);
+  EXPECT_EQ(GetFormatVersion("// This is a ZR40 EXPORT DATA FILE  (EDF)"), 2);
+  EXPECT_EQ(GetFormatVersion("// ZR40 EXPORT DATA FILE  (EDF)"), 3);
+  EXPECT_EQ(GetFormatVersion("// ZR40 EXPORT DATA FILE (EDF)"), 0);
+
+  CHeaderFields fields;
+  fields.Match({"Latitude      :  12 30.00N", "Temperature Calibration Coeff. 2 :  0.5",
+                "Depth Coeff. 2   :  6.691", "Num Data Fields  :  4", "Salinity         :  35",
+                "Serial Number    :   ", "Serial #      :  998", "Tilt Correct     : T ", "True Heading     : T",
+                "// Data Fields", "Probe Type       :  T-7"});
+  EXPECT_EQ(fields.AsPosition(Latitude), 12.5);
+  EXPECT_TRUE(IsInvalidValue(fields.AsPosition(Longitude)));
+  EXPECT_EQ(fields.AsDouble(Temperature2), 0.5);
+  EXPECT_EQ(fields.AsDouble(DepthCoeff2), 6.691);
+  EXPECT_EQ(fields.AsDouble(XCPDepthCoeff2), 6.691);
+  EXPECT_EQ(fields.Text(NumDataFields), "");
+  EXPECT_TRUE(IsInvalidValue(fields.AsDouble(Salinity)));
+  EXPECT_EQ(fields.Text(SerialNumber), "998");
+  EXPECT_FALSE(fields.AsBoolean(TiltCorrect));
+  EXPECT_TRUE(fields.AsBoolean(TrueHeading));
+  EXPECT_EQ(fields.Text(ProbeType), "");  // after the data begins
+  EXPECT_EQ(fields.Listing().substr(0, 26), "       Raw Data Filename:\n");
 }
 
 }  // namespace
