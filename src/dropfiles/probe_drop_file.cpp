@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "dropfiles/probe_drop_file_factory.h"
+#include "dropfiles/probe_drop_file_pelagon_rawxctd.h"
 #include "dropfiles/probe_drop_file_zr12a_log.h"
 
 bool HoldsRawXCPData(CProbeDropFile& reader) {
@@ -22,7 +23,7 @@ namespace ProbeDropFileKinds {
 const Kind kRawDataFile{".rdf", "Pelagon Ocean Probe Raw Data File"};
 const Kind kRawDataFileList{".rdffilelist", "Pelagon Ocean Probe Raw Data File List"};
 const Kind kExportDataFile{".edf", "ZR40 Export Data File"};
-const Kind kRawXCTDFile{".raw_xctd", "Pelagon raw XCTD data"};
+const Kind kRawXCTDFile{CPelagonRawXCTDTSKFile::FileExtension(), CPelagonRawXCTDTSKFile::FileDescription()};
 const Kind kSEAS2000Binary{".bin", "SEAS2000 Binary XBT File"};
 const Kind kBUFRMessage{".bufr", "WMO BUFR Message"};
 
@@ -53,6 +54,7 @@ std::unique_ptr<CProbeDropFile> MakeProbeDropFileReader(const std::string& path)
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   // The readers of raw data, export data, SEAS 2000 and BUFR files come with their own formats.
   if (extension == CZR12aDataFile::FileExtension()) return std::make_unique<CZR12aDataFile>();
+  if (extension == CPelagonRawXCTDTSKFile::FileExtension()) return std::make_unique<CPelagonRawXCTDTSKFile>();
   return nullptr;
 }
 

@@ -163,6 +163,9 @@ int ProbeTypeIdFromName(const std::string& name) {
 
 int ResolveProbeTypeId(CProbeDropFile& reader) {
   std::string name = reader.GetProbeTypeName();
+  // Normalising would make it the sea model, whose processing takes the words without the frame
+  // synchroniser that air-launched frames need.
+  if (name == kXCTD01Air) return kIdXCTD01Air;
   NormalizeProbeName(name);
   return ProbeTypeIdFromName(name);
 }

@@ -6,9 +6,12 @@
 #include <sstream>
 #include <string>
 
+#include "dropfiles/probe_drop_file_constants.h"
 #include "dropfiles/probe_drop_file_factory.h"
 #include "dropfiles/probe_drop_file_pelagon_edf.h"
+#include "dropfiles/probe_drop_file_pelagon_rawxctd.h"
 #include "dropfiles/probe_drop_file_zr12a_log.h"
+#include "probes/probe_configuration_types.h"
 
 namespace {
 
@@ -301,6 +304,42 @@ TEST(EdfHeaderFields, LabelsMatchExactly) {
   EXPECT_TRUE(fields.AsBoolean(TrueHeading));
   EXPECT_EQ(fields.Text(ProbeType), "");  // after the data begins
   EXPECT_EQ(fields.Listing().substr(0, 26), "       Raw Data Filename:\n");
+}
+
+}  // namespace
+
+namespace {
+
+std::string RawLine(const std::string& firstField) {
+  std::string line = firstField + "," + std::string(32, '0') + "," + std::string(32, '1') + "," +
+                     std::string(31, '0') + "1,";
+  return line;
+}
+
+// Raw XCTD files: one word per line of the raw form, an all-ones word included; the file resolves to the
+// air-launched XCTD-01, whose processing synchronises the frames.
+TEST(RawXctdReader, WordsAndProbeType) {
+  CPelagonRawXCTDTSKFile reader;
+  const std::string lines = RawLine(std::string(31, '0') + "1") + "\r\n" + RawLine(std::string(32, '1')) + "\n" +
+                            "too short,\n" + RawLine("1" + std::string(31, '0')) + "\n" +
+                            RawLine(std::string(32, '1')).replace(65, 1, ";") + "\n";
+  reader.ReadBytes("drop.raw_xctd", lines);
+  ASSERT_EQ(reader.GetPointCount(), 3u);
+  EXPECT_EQ(reader.GetXCTDFrameAt(0), 1);
+  EXPECT_EQ(reader.GetXCTDFrameAt(1), 0xFFFFFFFFll);
+  EXPECT_EQ(reader.GetXCTDFrameAt(2), 0x80000000ll);
+  EXPECT_EQ(reader.GetXCTDFrameAt(3), -1);
+  EXPECT_TRUE(reader.HasRawXCTDFrames());
+  EXPECT_TRUE(reader.AreXCTDFramesSynchronized());
+  EXPECT_EQ(reader.GetProbeTypeName(), "XCTD-01 TSK Air-launched");
+  EXPECT_EQ(ResolveProbeTypeId(reader), kBuiltInProbeTypes[21].probeTypeId);  // AXCTD-01 (Air-launched)
+
+  auto missing = MakeProbeDropFileReader("/nonexistent/x.RAW_XCTD");
+  ASSERT_NE(missing, nullptr);
+  CProbeDropFile::CProgressDisplay progress;
+  missing->Read(progress, "/nonexistent/x.RAW_XCTD");
+  EXPECT_EQ(missing->GetPointCount(), 0u);
+  EXPECT_EQ(missing->GetFileName(), "/nonexistent/x.RAW_XCTD");
 }
 
 }  // namespace
