@@ -15,6 +15,10 @@ namespace zr12a_reader {
 
 namespace {
 
+// The program writes missing values as the ASCII family's invalid-data text; as a number it would read as
+// a real -99.
+constexpr const char* kWrittenInvalidText = "-99";
+
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 bool BeginsWith(const std::string& line, const char* label) {
@@ -32,7 +36,11 @@ class CValueReader {
     double read = 0.0;
     const std::size_t used = ReadLeadingNumber(text.data() + at, text.data() + text.size(), read);
     if (used == 0) return Fail();
+    const std::size_t start = text.find_first_not_of(" \t\r", at);
     at += used;
+    // The program writes a missing value as its invalid-data text; it is no value.
+    if (text.compare(start, at - start, kWrittenInvalidText) == 0 && (at == text.size() || IsSpace(text[at])))
+      return true;
     value = read;
     return true;
   }
@@ -184,10 +192,6 @@ bool HeaderValue(const std::string& line, const char* label, const char* shorter
     return false;
   return true;
 }
-
-// The program writes missing values as the ASCII family's invalid-data text; as a number it would read as
-// a real -99.
-constexpr const char* kWrittenInvalidText = "-99";
 
 // The first line of an XBT or XSV table: the first non-empty line that opens with a number, so that records
 // before the launch (negative times) are kept.
