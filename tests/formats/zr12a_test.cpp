@@ -701,7 +701,9 @@ TEST(Zr12aFileReader, GoldenFilesReadBackEqualToTheirDrops) {
         }
       }
     }
-    if (c.family != Family::XBP && c.family != Family::XSV) EXPECT_GT(missing, 0u);
+    if (c.family != Family::XBP && c.family != Family::XSV) {
+      EXPECT_GT(missing, 0u);
+    }
     if (c.family == Family::XCTD)
       for (int r = 0; r <= c.last - c.first; ++r) {
         const int i = c.first + r;
