@@ -42,11 +42,9 @@ void CVerudUvizezApplicationImpl::StartProbeDrop(std::string probeConfigurationN
   probeDropManager.StartProbeDropOnDevice(probeConfigurationName, deviceName, id, ask);
 }
 
-void CVerudUvizezApplicationImpl::OpenProbeDropFiles() {}
+void CVerudUvizezApplicationImpl::OpenProbeDropFiles() { probeDropManager.OpenProbeDropFiles(); }
 
-void CVerudUvizezApplicationImpl::OpenProbeDropFile(std::string path) {
-  displayEnvironment.ShowMessage("Error reading file: \n\nno reader for the file " + path);
-}
+void CVerudUvizezApplicationImpl::OpenProbeDropFile(std::string path) { probeDropManager.OpenProbeDropFile(path); }
 
 void CVerudUvizezApplicationImpl::GetProbeConfigurationNames(std::list<std::string>& names) {
   probeConfigurationManager.GetElementNames(names);

@@ -1,68 +1,207 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "foundation/invalid_value.h"
 
-// A stored drop as its reader gives it: the drop information and the probe type it holds. The readers of the
-// stored-drop formats implement it; a drop copies its information from one when it is opened.
+// A stored probe drop read back from its file. A reader reads its file once (Read) and then answers one
+// question per quantity; every answer has a default here, and each reader answers what its format holds.
+// Values are in the file's own units (see UsesImperialUnits); a double the file does not hold, or a point
+// at or beyond GetPointCount, answers the invalid value. Getters never fail and never touch the file.
 class CProbeDropFile {
  public:
+  // What a reader reports to while it reads: a caption, a count against a maximum, the busy cursor and the
+  // operator's cancel. This base shows nothing and never cancels.
+  class CProgressDisplay {
+   public:
+    virtual ~CProgressDisplay() = default;
+    virtual void Hide() {}
+    virtual void Show() {}
+    virtual bool ShouldContinue() { return true; }
+    virtual void BeginWait() {}
+    virtual void EndWait() {}
+    virtual void SetCaption(const std::string&) {}
+    virtual void SetMaximum(int) {}
+    virtual void SetPosition(std::uint32_t) {}
+    virtual void SetRefreshStep(std::uint32_t) {}
+    virtual void Advance(std::uint32_t) {}
+    virtual void Increment() {}
+    virtual void Refresh() {}
+  };
+
   virtual ~CProbeDropFile() = default;
 
-  // The probe configuration type id that the stored probe type stands for.
-  virtual int GetStoredProbeTypeId() = 0;
-
-  // True when the stored depths are in feet.
-  virtual bool UsesFeet() { return false; }
+  virtual void Read(CProgressDisplay& progress, const std::string& path) = 0;
+  virtual void WriteDebugDump(CProgressDisplay& progress, const std::string& path) = 0;
+  virtual bool IsCalibratedTemperatureOnly() { return false; }
+  virtual bool IsUncalibratedTemperatureOnly() { return true; }
+  // Lengths, temperatures and speeds of the file are in feet, degrees Fahrenheit and feet per second
+  // (XCP velocities: feet per second instead of cm/s); the consumers convert.
+  virtual bool UsesImperialUnits() { return false; }
+  virtual std::string GetKindExtension() = 0;
+  virtual std::string GetKindDescription() = 0;
   virtual std::string GetFileName() = 0;
+  virtual std::string GetProbeTypeName() = 0;
   virtual std::string GetSequenceNumber() = 0;
   virtual std::string GetProbeSerialNumber() = 0;
-  virtual std::string GetDeviceTypeName() = 0;
-  // False when the file holds no date (or no time).
-  virtual bool GetDropDate(unsigned short& year, unsigned short& month, unsigned short& day) { return false; }
-  virtual bool GetDropTime(int& hours, int& minutes, int& seconds) { return false; }
-  virtual int GetCustomFieldCount() { return 0; }
-  virtual std::string GetCustomFieldValue(int index) { return {}; }
-  virtual std::string GetCustomFieldName(int index) { return {}; }
+  virtual std::string GetDeviceTypeName() { return {}; }
+  // False, outputs untouched, when the file holds no date (or time) or it does not parse.
+  virtual bool GetDropDate(std::uint32_t&, std::uint32_t&, std::uint32_t&) { return false; }
+  virtual std::string GetDropDateText() { return {}; }
+  virtual bool GetDropTime(std::uint32_t&, std::uint32_t&, std::uint32_t&) { return false; }
+  virtual std::string GetDropTimeText() { return {}; }
+  virtual int GetInformationFieldCount() { return 0; }
+  virtual std::string GetInformationFieldValue(int) { return {}; }
+  virtual std::string GetInformationFieldLabel(int) { return {}; }
   virtual int GetMemoLineCount() { return 0; }
-  virtual std::string GetMemoLine(int index) { return {}; }
+  virtual std::string GetMemoLine(int) { return {}; }
+  virtual std::uint32_t GetPointCount() { return 0; }
+  virtual std::uint32_t GetColumnCount() { return 0; }
+  virtual double GetValue(int, int) { return InvalidValue; }
   virtual double GetLatitude() { return InvalidValue; }
   virtual double GetLongitude() { return InvalidValue; }
   virtual double GetOceanDepth() { return InvalidValue; }
   virtual double GetDepthOffset() { return InvalidValue; }
-
-  // The stored values of an XBT drop, record by record (English units: temperatures in °F).
-  virtual bool HasResistance() { return true; }
-  virtual bool HasOnlyCalibratedTemperature() { return false; }
-  virtual bool HasOnlyUncalibratedTemperature() { return true; }
-  virtual unsigned GetRecordCount() { return 0; }
-  virtual double GetResistance(unsigned) { return InvalidValue; }
-  virtual double GetResistanceCal(unsigned) { return InvalidValue; }
-  virtual double GetTemperature(unsigned) { return InvalidValue; }
-  virtual double GetTemperatureCal(unsigned) { return InvalidValue; }
   virtual double GetTerminalDepth() { return InvalidValue; }
-  // The linear and the quadratic coefficient of the stored fall-rate equation.
-  virtual double GetDropRateCoefficientA() { return InvalidValue; }
-  virtual double GetDropRateCoefficientB() { return InvalidValue; }
-  virtual double GetTemperatureCalibrationA() { return InvalidValue; }
-  virtual double GetTemperatureCalibrationB() { return InvalidValue; }
-  virtual double GetTemperatureCalibrationC() { return InvalidValue; }
-  virtual double GetResistanceCalibrationA() { return InvalidValue; }
-  virtual double GetResistanceCalibrationB() { return InvalidValue; }
-  virtual double GetResistanceCalibrationC() { return InvalidValue; }
-
-  // The stored values of an XCTD drop, row by row (GetRecordCount rows). Raw data: one 32-bit word per row,
-  // either slices of the probe's bit stream (HasRawXCTDFrames false: frames already) or unsynchronised
-  // (true). Without raw data, engineering values (English units when UsesFeet: depth and sound velocity in
-  // feet, temperature in °F).
-  virtual bool HasRawData() { return false; }
+  // The linear and the quadratic coefficient of an XBT-like fall-rate equation.
+  virtual double GetDepthCoefficientB() { return InvalidValue; }
+  virtual double GetDepthCoefficientC() { return InvalidValue; }
+  virtual double GetTemperatureCalibrationCoefficient1() { return InvalidValue; }
+  virtual double GetTemperatureCalibrationCoefficient2() { return InvalidValue; }
+  virtual double GetTemperatureCalibrationCoefficient3() { return InvalidValue; }
+  virtual double GetResistanceCalibrationCoefficient1() { return InvalidValue; }
+  virtual double GetResistanceCalibrationCoefficient2() { return InvalidValue; }
+  virtual double GetResistanceCalibrationCoefficient3() { return InvalidValue; }
+  // The XBT points carry raw and calibrated resistance, else temperatures.
+  virtual bool HasResistanceData() { return true; }
+  // Spare slots no reader fills and nothing reads.
+  virtual bool GetSpareFlagA() { return true; }
+  virtual bool IsMessageFile() { return false; }
+  virtual bool GetSpareFlagB() { return false; }
+  virtual double GetXBTOffset() { return InvalidValue; }
+  virtual double GetXBTScale() { return InvalidValue; }
+  virtual double GetDepthAt(int) { return InvalidValue; }
+  virtual double GetResistanceAt(int) { return InvalidValue; }
+  virtual double GetCalibratedResistanceAt(int) { return InvalidValue; }
+  virtual double GetTemperatureAt(int) { return InvalidValue; }
+  virtual double GetCalibratedTemperatureAt(int) { return InvalidValue; }
+  virtual double GetSoundVelocityAt(int) { return InvalidValue; }
+  virtual double GetRawSampleAt(int) { return InvalidValue; }
+  virtual double GetAirXBTFrequencyAt(int) { return InvalidValue; }
+  virtual double GetXSVFrequencyAt(int) { return InvalidValue; }
+  virtual double GetXSVSoundVelocityAt(int) { return InvalidValue; }
+  // Raw 32-bit XCTD frame words instead of processed values; synchronized: whole, aligned frames that
+  // need no frame synchroniser.
   virtual bool HasRawXCTDFrames() { return false; }
-  virtual std::uint32_t GetRawWord(unsigned) { return 0; }
-  virtual double GetDepthValue(unsigned) { return InvalidValue; }
-  virtual double GetTemperatureValue(unsigned) { return InvalidValue; }
-  virtual double GetConductivityValue(unsigned) { return InvalidValue; }
-  virtual double GetSalinityValue(unsigned) { return InvalidValue; }
-  virtual double GetSoundVelocityValue(unsigned) { return InvalidValue; }
-  virtual double GetDensityValue(unsigned) { return InvalidValue; }
+  virtual bool AreXCTDFramesSynchronized() { return false; }
+  // The frame word (0 to 0xFFFFFFFF), or -1 when the point has none.
+  virtual std::int64_t GetXCTDFrameAt(int) { return -1; }
+  virtual double GetXCTDDepthAt(int) { return InvalidValue; }
+  virtual double GetXCTDTemperatureAt(int) { return InvalidValue; }
+  virtual double GetXCTDConductivityAt(int) { return InvalidValue; }
+  virtual double GetXCTDSalinityAt(int) { return InvalidValue; }
+  virtual double GetXCTDSoundVelocityAt(int) { return InvalidValue; }
+  virtual double GetXCTDDensityAt(int) { return InvalidValue; }
+  virtual double GetXCTDDepthCoefficient1() { return InvalidValue; }
+  virtual double GetXCTDDepthCoefficient2() { return InvalidValue; }
+  virtual double GetXCTDDepthCoefficient3() { return InvalidValue; }
+  virtual double GetXCTDDepthCoefficient4() { return InvalidValue; }
+  virtual double GetXCTDTemperatureCoefficient1() { return InvalidValue; }
+  virtual double GetXCTDTemperatureCoefficient2() { return InvalidValue; }
+  virtual double GetXCTDTemperatureCoefficient3() { return InvalidValue; }
+  virtual double GetXCTDTemperatureCoefficient4() { return InvalidValue; }
+  virtual double GetXCTDConductivityCoefficient1() { return InvalidValue; }
+  virtual double GetXCTDConductivityCoefficient2() { return InvalidValue; }
+  virtual double GetXCTDConductivityCoefficient3() { return InvalidValue; }
+  virtual double GetXCTDConductivityCoefficient4() { return InvalidValue; }
+  virtual double GetZR20DepthCoefficient1() { return InvalidValue; }
+  virtual double GetZR20DepthCoefficient2() { return InvalidValue; }
+  virtual double GetZR20DepthCoefficient3() { return InvalidValue; }
+  virtual double GetZR20TemperatureCoefficient1() { return InvalidValue; }
+  virtual double GetZR20TemperatureCoefficient2() { return InvalidValue; }
+  virtual double GetZR20TemperatureCoefficient3() { return InvalidValue; }
+  virtual double GetZR20ConductivityCoefficient1() { return InvalidValue; }
+  virtual double GetZR20ConductivityCoefficient2() { return InvalidValue; }
+  virtual double GetZR20ConductivityCoefficient3() { return InvalidValue; }
+  virtual double GetZR20Channel1At(int) { return InvalidValue; }
+  virtual double GetZR20Channel2At(int) { return InvalidValue; }
+  virtual double GetZR20Channel3At(int) { return InvalidValue; }
+  virtual double GetZR20Channel4At(int) { return InvalidValue; }
+  virtual double GetZR20Channel5At(int) { return InvalidValue; }
+  // The XBP loader takes decelerations when there are, else voltages.
+  virtual bool HasXBPDecelerationData() { return true; }
+  virtual bool HasXBPVoltageData() { return true; }
+  virtual double GetXBPDecelerationAt(int) { return InvalidValue; }
+  virtual double GetXBPVoltageAt(int) { return InvalidValue; }
+  virtual double GetXBPProbeSensitivity() { return InvalidValue; }
+  virtual double GetXBPCircuitGain() { return InvalidValue; }
+  virtual double GetXBPACScaleFactor() { return InvalidValue; }
+  virtual double GetXBPAtoDBitsUsed() { return InvalidValue; }
+  virtual double GetXBPSampleRate() { return InvalidValue; }
+  virtual bool IsXCPTrueHeading() { return false; }
+  virtual bool IsXCPTiltCorrected() { return false; }
+  virtual double GetSpareValueA() { return InvalidValue; }
+  virtual double GetSpareValueB() { return InvalidValue; }
+  virtual double GetXCPYear() { return InvalidValue; }
+  virtual double GetXCPFh() { return InvalidValue; }
+  virtual double GetXCPFz() { return InvalidValue; }
+  virtual double GetXCPProbeArea() { return InvalidValue; }
+  virtual double GetXCPDeclinationReal() { return InvalidValue; }
+  virtual double GetXCPDeclinationImag() { return InvalidValue; }
+  virtual double GetXCPGcca1() { return InvalidValue; }
+  virtual double GetXCPGcca2() { return InvalidValue; }
+  virtual double GetXCPGcca3() { return InvalidValue; }
+  virtual double GetXCPGccp1() { return InvalidValue; }
+  virtual double GetXCPGccp2() { return InvalidValue; }
+  virtual double GetXCPGccp3() { return InvalidValue; }
+  virtual double GetXCPGcora1() { return InvalidValue; }
+  virtual double GetXCPGcora2() { return InvalidValue; }
+  virtual double GetXCPGcora3() { return InvalidValue; }
+  virtual double GetXCPGcorp1() { return InvalidValue; }
+  virtual double GetXCPGcorp2() { return InvalidValue; }
+  virtual double GetXCPGcorp3() { return InvalidValue; }
+  virtual double GetXCPGefa1() { return InvalidValue; }
+  virtual double GetXCPGefa2() { return InvalidValue; }
+  virtual double GetXCPGefa3() { return InvalidValue; }
+  virtual double GetXCPGefp1() { return InvalidValue; }
+  virtual double GetXCPGefp2() { return InvalidValue; }
+  virtual double GetXCPGefp3() { return InvalidValue; }
+  virtual double GetXCPGefvfa() { return InvalidValue; }
+  virtual double GetXCPGefvfp() { return InvalidValue; }
+  virtual double GetXCPGccvfa() { return InvalidValue; }
+  virtual double GetXCPGccvfp() { return InvalidValue; }
+  virtual double GetXCPDepthCoefficient1() { return InvalidValue; }
+  virtual double GetXCPDepthCoefficient2() { return InvalidValue; }
+  virtual double GetXCPDepthCoefficient3() { return InvalidValue; }
+  virtual double GetXCPTemperatureCorrection1() { return InvalidValue; }
+  virtual double GetXCPTemperatureCorrection2() { return InvalidValue; }
+  virtual int GetXCPSampleAt(int) { return 0; }
+  virtual double GetXCPTimeAt(int) { return InvalidValue; }
+  virtual double GetXCPDepthAt(int) { return InvalidValue; }
+  virtual double GetXCPTemperatureAt(int) { return InvalidValue; }
+  virtual double GetXCPVelocityNorthAt(int) { return InvalidValue; }
+  virtual double GetXCPVelocityEastAt(int) { return InvalidValue; }
+  virtual double GetXCPProbeRotationAt(int) { return InvalidValue; }
+  virtual double GetXCPProbeAreaAt(int) { return InvalidValue; }
+  virtual double GetXCPVelocityErrorAt(int) { return InvalidValue; }
+  virtual double GetXCPTPowerAt(int) { return InvalidValue; }
+  virtual double GetXCPEPowerAt(int) { return InvalidValue; }
+  virtual double GetXCPCPowerAt(int) { return InvalidValue; }
+  virtual double GetXCPTFrequencyAt(int) { return InvalidValue; }
+  virtual double GetXCPEFrequencyAt(int) { return InvalidValue; }
+  virtual double GetXCPCFrequencyAt(int) { return InvalidValue; }
+  virtual double GetXCPEDeviationAt(int) { return InvalidValue; }
+  virtual double GetXCPCDeviationAt(int) { return InvalidValue; }
+  virtual double GetXCPImaginaryCorrelationAt(int) { return InvalidValue; }
+  virtual double GetXCPRealCorrelationAt(int) { return InvalidValue; }
+  // The numbers of the point's cells: at most values.size() and at most GetColumnCount of them.
+  virtual void GetPointValues(int, std::span<double>) {}
 };
+
+// The program's invalid value, and the test every consumer applies to each double it reads.
+inline double GetMissingValue() { return InvalidValue; }
+inline bool IsMissingValue(const double& value) { return value == InvalidValue; }
+
+// True when the reader's XCP points are raw channels without processed values.
+bool HoldsRawXCPData(CProbeDropFile& reader);

@@ -142,7 +142,7 @@ void CProbeDropInformation::CopyFrom(CProbeDropFile& reader) {
   const double longitude = reader.GetLongitude();
   double oceanDepth = reader.GetOceanDepth();
   double depthOffset = reader.GetDepthOffset();
-  if (reader.UsesFeet()) {
+  if (reader.UsesImperialUnits()) {
     const CFeet feet;
     // A missing depth stays missing rather than becoming a tiny number of metres.
     if (!IsInvalidValue(oceanDepth)) oceanDepth = feet.ConvertToBase(oceanDepth);
@@ -150,17 +150,19 @@ void CProbeDropInformation::CopyFrom(CProbeDropFile& reader) {
   }
   if (!IsInvalidValue(latitude) && !IsInvalidValue(longitude))
     SetPositionAndDepth(latitude, longitude, oceanDepth, depthOffset);
-  unsigned short year = 0, month = 0, day = 0;
-  if (reader.GetDropDate(year, month, day)) SetDropDate(year, month, day);
-  int hours = 0, minutes = 0, seconds = 0;
-  if (reader.GetDropTime(hours, minutes, seconds)) SetDropTime(hours, minutes, seconds);
+  std::uint32_t year = 0, month = 0, day = 0;
+  if (reader.GetDropDate(year, month, day))
+    SetDropDate(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
+  std::uint32_t hours = 0, minutes = 0, seconds = 0;
+  if (reader.GetDropTime(hours, minutes, seconds))
+    SetDropTime(static_cast<int>(hours), static_cast<int>(minutes), static_cast<int>(seconds));
   fileName = reader.GetFileName();
   probeSerialNumber = reader.GetProbeSerialNumber();
   sequenceNumber = reader.GetSequenceNumber();
   deviceTypeName = reader.GetDeviceTypeName();
-  for (int i = 0; i < reader.GetCustomFieldCount(); ++i) {
-    const std::string value = reader.GetCustomFieldValue(i);
-    customFields.AddField(reader.GetCustomFieldName(i), value, value);
+  for (int i = 0; i < reader.GetInformationFieldCount(); ++i) {
+    const std::string value = reader.GetInformationFieldValue(i);
+    customFields.AddField(reader.GetInformationFieldLabel(i), value, value);
   }
   const int lines = reader.GetMemoLineCount();
   ClearMemo();

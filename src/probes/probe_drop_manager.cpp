@@ -3,12 +3,20 @@
 #include "framework/veruduvizez_application.h"
 #include "acquisition/management/veruduvizez_data_acquisition_devices.h"
 #include "framework/veruduvizez_errors.h"
+#include "dropfiles/probe_drop_file_constants.h"
+#include "dropfiles/probe_drop_file_factory.h"
+#include "dropfiles/probe_drop_file_open.h"
+#include "foundation/error.h"
 #include "foundation/user_interaction.h"
 #include "probes/probe_configuration.h"
 #include "probes/probe_configuration_manager.h"
 #include "probes/probe_drop.h"
 #include "probes/probe_drop_acquisition.h"
 #include "probes/probe_drop_configuration_manager.h"
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
 
 namespace A = ProbeDropAttribute;
 
@@ -41,6 +49,58 @@ void CProbeDropManagerImpl::OpenAndRegister(const std::shared_ptr<CProbeDrop>& d
   // The view opens before any display or messaging service hears of the drop.
   drop->Show();
   AddElement(drop);
+}
+
+void CProbeDropManagerImpl::OpenProbeDropFiles() {
+  if (opening) return;
+  std::vector<std::string> paths;
+  if (!ShowOpenProbeDropFilesDialog(paths)) return;
+  for (const std::string& path : paths) OpenProbeDropFile(path);
+}
+
+void CProbeDropManagerImpl::OpenProbeDropFile(const std::string& path) {
+  if (opening) return;
+  opening = true;
+  std::string reason;
+  try {
+    reason = TryOpenProbeDropFile(path);
+  } catch (...) {
+    reason = GetExceptionText(std::current_exception());
+  }
+  opening = false;
+  if (!reason.empty()) ShowMessage("Error reading file: \n\n" + path + "\n\n" + reason);
+}
+
+std::string CProbeDropManagerImpl::TryOpenProbeDropFile(const std::string& path) {
+  std::unique_ptr<CProbeDropFile::CProgressDisplay> progress = MakeProbeDropFileProgressDisplay();
+  if (!MakeProbeDropFileReader(path)) {
+    // Kinds the dialog offers whose reader the program does not have.
+    std::string extension = GetProbeDropFileExtension(path);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    using namespace ProbeDropFileKinds;
+    for (const Kind* kind : {&kRawDataFile, &kExportDataFile, &kSEAS2000Binary, &kBUFRMessage})
+      if (extension == kind->extension) return "Files of the kind \"" + kind->description + "\" cannot be opened.";
+    return {};
+  }
+  std::unique_ptr<CProbeDropFile> reader = CreateProbeDropFileReader(path, *progress);
+  if (!reader) return {};
+  const int probeTypeId = ResolveProbeTypeId(*reader);
+  std::shared_ptr<CProbeConfiguration> configuration =
+      application->GetProbeConfigurationManager()->FindByTypeId(probeTypeId);
+  if (!configuration) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error) || !std::ifstream(path)) return "The file cannot be read.";
+    const std::string name = reader->GetProbeTypeName();
+    if (name.empty()) return "The file is damaged or not a " + reader->GetKindDescription() + ": it names no probe type.";
+    return "No probe configuration for the probe type \"" + name + "\".";
+  }
+  std::shared_ptr<CProbeDrop> drop = configuration->CreateProbeDrop(application);
+  if (!drop) return {};
+  progress->BeginWait();
+  drop->SetInformation(*reader);
+  progress->EndWait();
+  OpenAndRegister(drop);
+  return {};
 }
 
 void CProbeDropManagerImpl::StartProbeDrop(bool editInformation) {

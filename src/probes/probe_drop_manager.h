@@ -61,9 +61,10 @@ class CProbeDropManagerImpl : public CProbeDropManager, public CNavigableDataSet
                                         const std::string& dropConfigurationName, const std::string& deviceName,
                                         std::int32_t& id) override;
   void StopProbeDrop(std::int32_t id) override;
-  // Stored drops come with their readers; until then no file is opened.
-  void OpenProbeDropFiles() override {}
-  void OpenProbeDropFile(const std::string&) override {}
+  // Opens each chosen stored drop in turn; a file that cannot be opened is named with its reason and the
+  // others still open.
+  void OpenProbeDropFiles() override;
+  void OpenProbeDropFile(const std::string& path) override;
   void PostCloseProbeDrop(std::int32_t id) override;
   void PostCloseProbeDropByName(const std::string& name) override;
   void PostConfirmCloseProbeDrop(std::int32_t id) override;
@@ -91,6 +92,11 @@ class CProbeDropManagerImpl : public CProbeDropManager, public CNavigableDataSet
   void GuardedStart(const std::shared_ptr<CProbeDropAcquisition>& drop, std::int32_t& id);
   void OpenAndRegister(const std::shared_ptr<CProbeDrop>& drop);
   bool ReadThree(std::int32_t id, int firstAttribute, std::int32_t& a, std::int32_t& b, std::int32_t& c);
+  // Opens the stored drop; the reason when it could not be opened, empty when it was opened or the file is
+  // of no kind or its read was cancelled.
+  std::string TryOpenProbeDropFile(const std::string& path);
+
+  bool opening = false;  // a read lets the GUI run: no second open meanwhile
 
   CVerudUvizezApplication* application;  // not owned
 };

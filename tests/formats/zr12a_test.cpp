@@ -16,6 +16,8 @@
 #include "formats/fake_drops.h"
 #include "formats/service_fixture.h"
 #include "framework/system_navigator.h"
+#include "dropfiles/probe_drop_file_constants.h"
+#include "dropfiles/probe_drop_file_zr12a_log.h"
 #include "messaging/formats/zr12a_dta.h"
 #include "platform/headless_driver.h"
 #include "probes/xbt/xbt_drop_run.h"
@@ -595,6 +597,216 @@ TEST(Zr12aFile, XbtDropWrittenAndReadBack) {
       }
     }
     EXPECT_LT(missing, file.records.size());
+    service.reset();
+    run.driver.ProcessPending();
+  }
+}
+
+}  // namespace
+
+// ---- Read back by the program's own reader
+
+namespace {
+
+// The golden file of each probe type, read by the ZR12A data file reader: every written record, value by
+// value, equals the drop that wrote it within the decimals its column prints; missing values read back
+// missing. The "both temperatures" XBT layout keeps all its columns and the XBP column reads as deceleration.
+TEST(Zr12aFileReader, GoldenFilesReadBackEqualToTheirDrops) {
+  using Getter = double (CZR12aDataFile::*)(int);
+  struct Column {
+    Getter getter;
+    int channel;
+    double scale;     // file units per drop unit
+    double rounding;  // half the last printed decimal
+  };
+  struct Case {
+    const char* file;
+    Family family;
+    int first, last;  // the records written
+    const char* probeType;
+    std::vector<Column> columns;
+  };
+  constexpr double kFoot = 1.0 / 0.3048;
+  const Case cases[] = {
+      {"zr12a_xbt.dta", Family::XBT, 2, 10, "T-7",
+       {{&CZR12aDataFile::GetDepthAt, 5, 1, 0.05},
+        {&CZR12aDataFile::GetResistanceAt, 6, 1, 0.5},
+        {&CZR12aDataFile::GetTemperatureAt, 9, 1, 0.005}}},
+      {"zr12a_xbt_calibrated.dta", Family::XBT, 2, 10, "T-7",
+       {{&CZR12aDataFile::GetCalibratedResistanceAt, 32, 1, 0.5},
+        {&CZR12aDataFile::GetCalibratedTemperatureAt, 33, 1, 0.005}}},
+      {"zr12a_xbt_both_english_lf.dta", Family::XBT, 2, 10, "T-7",
+       {{&CZR12aDataFile::GetDepthAt, 5, kFoot, 0.05},
+        {&CZR12aDataFile::GetResistanceAt, 6, 1, 0.5},
+        {&CZR12aDataFile::GetCalibratedResistanceAt, 32, 1, 0.5},
+        {&CZR12aDataFile::GetTemperatureAt, 9, 1, 0.005},
+        {&CZR12aDataFile::GetCalibratedTemperatureAt, 33, 1, 0.005}}},
+      {"zr12a_xbt_air.dta", Family::XBTAir, 2, 10, "AXBT",
+       {{&CZR12aDataFile::GetDepthAt, 5, 1, 0.05},
+        {&CZR12aDataFile::GetAirXBTFrequencyAt, 14, 1, 0.0005},
+        {&CZR12aDataFile::GetTemperatureAt, 9, 1, 0.005}}},
+      {"zr12a_xsv.dta", Family::XSV, 2, 10, "XSV-01",
+       {{&CZR12aDataFile::GetDepthAt, 5, 1, 0.05}, {&CZR12aDataFile::GetXSVFrequencyAt, 14, 1, 0.0005}}},
+      {"zr12a_xctd.dta", Family::XCTD, 2, 10, "XCTD-01",
+       {{&CZR12aDataFile::GetXCTDDepthAt, 5, 1, 0.05},
+        {&CZR12aDataFile::GetXCTDTemperatureAt, 9, 1, 0.005},
+        {&CZR12aDataFile::GetXCTDConductivityAt, 10, 1, 0.005},
+        {&CZR12aDataFile::GetXCTDSalinityAt, 12, 1, 0.005}}},
+      {"zr12a_xcp.dta", Family::XCP, 0, 10, "XCP",
+       {{&CZR12aDataFile::GetXCPTimeAt, 1, 1, 0.05},
+        {&CZR12aDataFile::GetXCPDepthAt, 5, 1, 0.005},
+        {&CZR12aDataFile::GetXCPTemperatureAt, 9, 1, 0.0005},
+        {&CZR12aDataFile::GetXCPVelocityNorthAt, 4001, 100, 0.005},
+        {&CZR12aDataFile::GetXCPVelocityEastAt, 4002, 100, 0.005},
+        {&CZR12aDataFile::GetXCPProbeRotationAt, 4005, 1, 0.005},
+        {&CZR12aDataFile::GetXCPVelocityErrorAt, 4003, 100, 0.005},
+        {&CZR12aDataFile::GetXCPTPowerAt, 4006, 1, 5e-8},
+        {&CZR12aDataFile::GetXCPTFrequencyAt, 4009, 1, 0.0005},
+        {&CZR12aDataFile::GetXCPEDeviationAt, 4014, 1, 5e-5},
+        {&CZR12aDataFile::GetXCPRealCorrelationAt, 4017, 1, 500}}},
+      {"zr12a_xcp_english_unset.dta", Family::XCP, 2, 10, "XCP",
+       {{&CZR12aDataFile::GetXCPTimeAt, 1, 1, 0.05},
+        {&CZR12aDataFile::GetXCPDepthAt, 5, kFoot, 0.005},
+        {&CZR12aDataFile::GetXCPVelocityNorthAt, 4001, kFoot, 0.005}}},
+      {"zr12a_xbp.dta", Family::XBP, 1, 6, "XBP", {{&CZR12aDataFile::GetXBPDecelerationAt, 5010, 1, 5e-7}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    CZR12aDataFile reader;
+    CProbeDropFile::CProgressDisplay progress;
+    const std::string path = std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/" + c.file;
+    reader.Read(progress, path);
+    EXPECT_EQ(reader.GetFileName(), path);
+    EXPECT_EQ(reader.GetProbeTypeName(), c.probeType);
+    EXPECT_GT(ResolveProbeTypeId(reader), 1);
+    std::uint32_t y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    ASSERT_TRUE(reader.GetDropDate(y, mo, d));
+    ASSERT_TRUE(reader.GetDropTime(h, mi, s));
+    EXPECT_EQ(std::vector<std::uint32_t>({y, mo, d, h, mi, s}), std::vector<std::uint32_t>({2019, 7, 4, 9, 5, 7}));
+    ASSERT_EQ(reader.GetPointCount(), static_cast<std::uint32_t>(c.last - c.first + 1));
+    auto drop = ZrDrop(c.family);
+    if (c.family == Family::XCP) drop->SetChannel(1, Channel(12, [](int i) { return (i - 2) * 0.1; }));
+    for (int r = 0; r <= c.last - c.first; ++r) {
+      const unsigned index = static_cast<unsigned>(c.first + r);
+      for (const Column& column : c.columns) {
+        SCOPED_TRACE(testing::Message() << "record " << index << " channel " << column.channel);
+        const double expected = drop->GetDataWrapper(column.channel)->GetValueAt(index);
+        const double read = (reader.*column.getter)(r);
+        if (expected == InvalidValue) {
+          EXPECT_TRUE(IsMissingValue(read));
+        } else {
+          EXPECT_NEAR(read, expected * column.scale, column.rounding * (1 + 1e-9) + 1e-12);
+        }
+      }
+    }
+    if (c.family == Family::XCTD)
+      for (int r = 0; r <= c.last - c.first; ++r) {
+        const int i = c.first + r;
+        EXPECT_EQ(reader.GetXCTDFrameAt(r),
+                  i == 3 ? 0x80000001 : static_cast<std::int64_t>(0x5A5A0000u | static_cast<unsigned>(i)));
+      }
+    // Nine records are too few to tell feet from metres by the depth ten records after the first.
+    EXPECT_FALSE(reader.UsesImperialUnits());
+  }
+}
+
+// The header values of the sections: XBT calibration coefficients, XBP serial number and sensitivity, the
+// XCP parameter block (an unset group stays missing).
+TEST(Zr12aFileReader, SectionHeadersReadBack) {
+  auto read = [](const char* name) {
+    auto reader = std::make_unique<CZR12aDataFile>();
+    CProbeDropFile::CProgressDisplay progress;
+    reader->Read(progress, std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/" + name);
+    return reader;
+  };
+  auto xbt = read("zr12a_xbt.dta");
+  EXPECT_EQ(xbt->GetTemperatureCalibrationCoefficient1(), 0.001234);
+  EXPECT_TRUE(IsMissingValue(xbt->GetTemperatureCalibrationCoefficient2()));
+  EXPECT_EQ(xbt->GetResistanceCalibrationCoefficient1(), 1.5);
+  EXPECT_EQ(xbt->GetResistanceCalibrationCoefficient2(), 2.25);
+  EXPECT_TRUE(xbt->IsUncalibratedTemperatureOnly());
+  auto both = read("zr12a_xbt_both_english_lf.dta");
+  EXPECT_EQ(both->GetColumnCount(), 8u);
+  EXPECT_FALSE(both->IsUncalibratedTemperatureOnly());
+  EXPECT_FALSE(both->IsCalibratedTemperatureOnly());
+  EXPECT_TRUE(read("zr12a_xbt_calibrated.dta")->IsCalibratedTemperatureOnly());
+
+  auto xbp = read("zr12a_xbp.dta");
+  EXPECT_EQ(xbp->GetProbeSerialNumber(), "1234567");
+  EXPECT_NEAR(xbp->GetXBPProbeSensitivity(), 12.3, 1e-12);
+  EXPECT_TRUE(xbp->HasXBPDecelerationData());
+
+  auto xcp = read("zr12a_xcp.dta");
+  EXPECT_EQ(xcp->GetProbeSerialNumber(), "1234567");
+  EXPECT_NEAR(xcp->GetLatitude(), 12.57613, 1e-9);
+  EXPECT_EQ(xcp->GetLongitude(), -33.5);
+  EXPECT_EQ(xcp->GetXCPFh(), 27345.0);
+  EXPECT_EQ(xcp->GetXCPFz(), -31000.5);
+  EXPECT_EQ(xcp->GetXCPDeclinationReal(), 0.123);
+  EXPECT_EQ(xcp->GetXCPDeclinationImag(), -0.0456);
+  EXPECT_TRUE(xcp->IsXCPTiltCorrected());
+  EXPECT_FALSE(xcp->IsXCPTrueHeading());
+  EXPECT_EQ(xcp->GetXCPProbeArea(), 0.0123);
+  EXPECT_EQ(xcp->GetXCPGcca3(), 3.3);
+  EXPECT_TRUE(IsMissingValue(xcp->GetXCPGccp1()));  // unset: no line
+  EXPECT_EQ(xcp->GetXCPGefa1(), 1234567.891);
+  EXPECT_EQ(xcp->GetXCPGefvfa(), 1.05);
+  EXPECT_EQ(xcp->GetXCPGccvfp(), -1.5);
+  EXPECT_EQ(xcp->GetXCPDepthCoefficient2(), -0.00225);
+  EXPECT_EQ(xcp->GetXCPTemperatureCorrection2(), -0.02);
+  EXPECT_EQ(xcp->GetXCPSampleAt(0), 1000);
+  EXPECT_FALSE(HoldsRawXCPData(*xcp));
+  auto unset = read("zr12a_xcp_english_unset.dta");
+  EXPECT_TRUE(IsMissingValue(unset->GetLatitude()));  // written as the invalid-data text
+  EXPECT_EQ(unset->GetLongitude(), -33.5);
+  EXPECT_TRUE(IsMissingValue(unset->GetXCPGcca1()));
+  EXPECT_EQ(unset->GetXCPProbeArea(), 0.0);
+}
+
+// A written XBT drop opens again as an XBT drop with the same records, coefficients and launch time; an
+// empty invalid-data text no longer shifts the columns.
+TEST(Zr12aFileReader, XbtDropOpensAgainWhole) {
+  for (const char* invalidText : {"-99", ""}) {
+    SCOPED_TRACE(invalidText);
+    XBTRun run;
+    CSystemNavigator navigator;
+    CNavigableDataSetManager drops{&navigator};
+    auto service = std::make_shared<CZR12aDTAMessaging>(&drops);
+    service->SetName("ZR12A");
+    service->SetInvalidDataText(invalidText);
+    service->SetIncludePreLaunchData();
+    service->SetXBTCalibratedAndUncalibrated();
+    auto drop = run.DatedDrop();
+    drops.AddElement(drop);
+    run.driver.ProcessPending();
+    const std::string bytes = SessionBytes(*service, *drop);
+
+    CZR12aDataFile reader;
+    CProbeDropFile::CProgressDisplay progress;
+    reader.ReadBytes(progress, "T7.dta", bytes);
+    ASSERT_EQ(ResolveProbeTypeId(reader), 105);
+    auto opened = std::dynamic_pointer_cast<CXBTModelProbeDrop>(run.t7->CreateProbeDrop(&run.App()));
+    opened->SetInformation(reader);
+    CXBTProcessing& before = drop->GetXBTProcessing();
+    CXBTProcessing& after = opened->GetXBTProcessing();
+    ASSERT_EQ(after.GetRecordCount(), before.GetRecordCount());
+    for (std::uint32_t i = 0; i < before.GetRecordCount(); ++i) {
+      SCOPED_TRACE(i);
+      const double r0 = before.GetRecordContainer()[i].GetResistance(), r1 = after.GetRecordContainer()[i].GetResistance();
+      if (IsInvalidValue(r0))
+        EXPECT_TRUE(IsInvalidValue(r1));
+      else
+        EXPECT_NEAR(r1, r0, 0.5 + 1e-9);
+      const double c0 = before.GetRecordContainer()[i].GetResistanceCal(), c1 = after.GetRecordContainer()[i].GetResistanceCal();
+      // The opened drop calibrates the read resistance again: its rounding, times the calibration's slope.
+      if (IsInvalidValue(c0))
+        EXPECT_TRUE(IsInvalidValue(c1));
+      else
+        EXPECT_NEAR(c1, c0, 1.0);
+    }
+    EXPECT_EQ(opened->GetXBTConfiguration().GetTemperatureCalibrationB(), 15.0);
+    EXPECT_EQ(opened->GetXBTConfiguration().GetResistanceCalibrationB(), 6500.0);
+    EXPECT_EQ(opened->GetInformation().GetDropDateText(), drop->GetInformation().GetDropDateText());
     service.reset();
     run.driver.ProcessPending();
   }

@@ -163,27 +163,31 @@ TEST(DropTimes, CalendarPartsKeepTheLaunchOffsetAndRefuseBadDates) {
 
 class CStoredDrop : public CProbeDropFile {
  public:
-  int GetStoredProbeTypeId() override { return 105; }
-  bool UsesFeet() override { return feet; }
+  void Read(CProgressDisplay&, const std::string&) override {}
+  void WriteDebugDump(CProgressDisplay&, const std::string&) override {}
+  std::string GetKindExtension() override { return ".edf"; }
+  std::string GetKindDescription() override { return "stored"; }
+  std::string GetProbeTypeName() override { return "T-7"; }
+  bool UsesImperialUnits() override { return feet; }
   std::string GetFileName() override { return "C:\\data\\T7_00012.EDF"; }
   std::string GetSequenceNumber() override { return "00012"; }
   std::string GetProbeSerialNumber() override { return "998"; }
   std::string GetDeviceTypeName() override { return "ZR40"; }
-  bool GetDropDate(unsigned short& y, unsigned short& m, unsigned short& d) override {
+  bool GetDropDate(std::uint32_t& y, std::uint32_t& m, std::uint32_t& d) override {
     y = 2019;
     m = 3;
     d = 14;
     return true;
   }
-  bool GetDropTime(int& h, int& m, int& s) override {
+  bool GetDropTime(std::uint32_t& h, std::uint32_t& m, std::uint32_t& s) override {
     h = 7;
     m = 59;
     s = 2;
     return true;
   }
-  int GetCustomFieldCount() override { return 1; }
-  std::string GetCustomFieldName(int) override { return "Ship"; }
-  std::string GetCustomFieldValue(int) override { return "Stored"; }
+  int GetInformationFieldCount() override { return 1; }
+  std::string GetInformationFieldLabel(int) override { return "Ship"; }
+  std::string GetInformationFieldValue(int) override { return "Stored"; }
   double GetLatitude() override { return latitude; }
   double GetLongitude() override { return 20.0; }
   double GetOceanDepth() override { return 1000.0; }

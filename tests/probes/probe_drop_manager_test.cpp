@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "framework/veruduvizez_errors.h"
+#include "dropfiles/probe_drop_file_open.h"
 #include "foundation/error.h"
 #include "foundation/scripted_dialogs.h"
 #include "probes/probe_drop_test_run.h"
@@ -163,6 +166,49 @@ TEST(ProbeDropManager, ApplicationStartsAreTheManagersAndAllUnitsAreCheckedFirst
   EXPECT_EQ(run.Manager().GetDataSetCount(), 2u);
   EXPECT_EQ(stored->GetDeviceName(), "Unit 1");
   EXPECT_TRUE(run.App().IsProbeDropInProgress());
+}
+
+}  // namespace
+
+// ---- Stored drops
+
+namespace {
+
+// One File > Open choice of several files: a damaged file and a kind without a reader are named with their
+// reasons, a file of no kind is passed over, and every other file opens as a drop.
+TEST(ProbeDropManager, StoredDropsOpenFileByFile) {
+  CDropRun run;
+  pelagon_test::CScriptedDialogs dialogs;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pelagon_open_batch";
+  std::filesystem::create_directories(folder);
+  const std::string data = std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/";
+  std::filesystem::copy_file(data + "zr12a_xbt.dta", folder / "first.dta",
+                             std::filesystem::copy_options::overwrite_existing);
+  std::ofstream(folder / "damaged.dta") << " Probe Type = T-7\r\n\x01\x02garbage";
+  std::filesystem::copy_file(data + "zr12a_xbt_calibrated.dta", folder / "THIRD.DTA",
+                             std::filesystem::copy_options::overwrite_existing);
+  const std::vector<std::string> chosen = {(folder / "first.dta").string(), (folder / "damaged.dta").string(),
+                                           (folder / "notes.txt").string(), (folder / "export.edf").string(),
+                                           (folder / "missing.dta").string(), (folder / "THIRD.DTA").string()};
+  std::string title;
+  SetProbeDropFileScreens({[&](const std::string& t, const std::string&, std::vector<std::string>& paths) {
+                             title = t;
+                             paths = chosen;
+                             return true;
+                           },
+                           {}});
+  run.App().OpenProbeDropFiles();
+  SetProbeDropFileScreens({});
+  EXPECT_EQ(title, "Select Probe Drop Files");
+  ASSERT_EQ(run.Manager().GetDataSetCount(), 2u);
+  EXPECT_EQ(run.receiver.events.size(), 2u);
+  ASSERT_EQ(dialogs.shown.size(), 3u);
+  EXPECT_EQ(dialogs.shown[0], "message: Error reading file: \n\n" + chosen[1] +
+                                  "\n\nThe file is damaged or not a ZR12a Data File: it names no probe type.");
+  EXPECT_EQ(dialogs.shown[1], "message: Error reading file: \n\n" + chosen[3] +
+                                  "\n\nFiles of the kind \"ZR40 Export Data File\" cannot be opened.");
+  EXPECT_EQ(dialogs.shown[2], "message: Error reading file: \n\n" + chosen[4] + "\n\nThe file cannot be read.");
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "app/ui/veruduvizez_mainform.h"
 #include "app/veruduvizez_application_surface.h"
 #include "devices/ui/comm_screens_qt.h"
+#include "dropfiles/ui/probe_drop_file_progressdisplay_vcl.h"
 #include "displays/ui/display_screens_qt.h"
 #include "foundation/error.h"
 #include "foundation/log.h"
@@ -68,6 +69,7 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   RegisterXCTDProbeDropScreens();
   RegisterXCTDProbeCalibrationScreens();
   RegisterXCTDProbeConfigurationScreens();
+  RegisterProbeDropFileScreens();
 
   std::unique_ptr<CSystemNavigator> navigator;
   std::unique_ptr<CVerudUvizezDisplayEnvironment> environment;
@@ -127,5 +129,6 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   CVerudUvizezDataAcquisitionDevicesImpl::SetSelectForm({});
   UnregisterProbeConfigurationScreens();
   UnregisterDisplayScreens();
+  UnregisterProbeDropFileScreens();
   return exitCode;
 }

@@ -8,7 +8,11 @@ namespace zr12a {
 
 std::string FieldText(CPelagonASCIIMessaging& service, double value, std::ios::fmtflags notation,
                       int precision, bool showPoint) {
-  if (service.IsInvalidDouble(value)) return service.GetInvalidDataText();
+  if (service.IsInvalidDouble(value)) {
+    // An empty field would shift the later columns of the line when the file is read back.
+    std::string text = service.GetInvalidDataText();
+    return text.empty() ? std::string(kEmptyInvalidDataText) : text;
+  }
   const std::ios::fmtflags field = notation & std::ios::floatfield;
   const char letter = field == std::ios::fixed ? 'f' : field == std::ios::scientific ? 'e' : 'g';
   return StreamDoubleText(value, letter, precision, showPoint);

@@ -26,7 +26,10 @@ inline constexpr int kDeviationE = 4014, kDeviationC = 4015, kCorrelationImagina
 inline constexpr int kEffectiveArea = 4135, kSampleCount = 4136;
 }  // namespace channels
 
-// The service's invalid-data text for an invalid value, else the value in the notation (fixed, scientific
+// What a missing value is written as when the invalid-data text is empty: the ASCII family's default.
+inline constexpr const char* kEmptyInvalidDataText = "-99";
+
+// The service's invalid-data text (kEmptyInvalidDataText when that is empty) for an invalid value, else the value in the notation (fixed, scientific
 // or general: 0) with the precision, as the C library writes it in the "C" locale.
 std::string FieldText(CPelagonASCIIMessaging& service, double value, std::ios::fmtflags notation,
                       int precision, bool showPoint);

@@ -75,10 +75,10 @@ void CXBTModelProbeDrop::SetInformation(CProbeDropFile& reader) {
   CProbeDrop::SetInformation(reader);
   CXBTModelProbeConfiguration& c = *modelConfiguration;
   double depth = reader.GetTerminalDepth();
-  double linear = reader.GetDropRateCoefficientA();
-  double quadratic = reader.GetDropRateCoefficientB();
+  double linear = reader.GetDepthCoefficientB();
+  double quadratic = reader.GetDepthCoefficientC();
   if (!IsInvalidValue(depth) && !IsInvalidValue(linear) && !IsInvalidValue(quadratic)) {
-    if (reader.UsesFeet()) {
+    if (reader.UsesImperialUnits()) {
       depth *= kFeet;
       linear *= kFeet;
       quadratic *= kFeet;
@@ -87,9 +87,9 @@ void CXBTModelProbeDrop::SetInformation(CProbeDropFile& reader) {
     c.SetCustomCoefficientB(linear);
     c.SetCustomCoefficientC(quadratic);
   }
-  const double calibration[] = {reader.GetTemperatureCalibrationA(), reader.GetTemperatureCalibrationB(),
-                                reader.GetTemperatureCalibrationC(), reader.GetResistanceCalibrationA(),
-                                reader.GetResistanceCalibrationB(), reader.GetResistanceCalibrationC()};
+  const double calibration[] = {reader.GetTemperatureCalibrationCoefficient1(), reader.GetTemperatureCalibrationCoefficient2(),
+                                reader.GetTemperatureCalibrationCoefficient3(), reader.GetResistanceCalibrationCoefficient1(),
+                                reader.GetResistanceCalibrationCoefficient2(), reader.GetResistanceCalibrationCoefficient3()};
   if (!IsInvalidValue(calibration[0])) c.SetTemperatureCalibrationA(calibration[0]);
   if (!IsInvalidValue(calibration[1])) c.SetTemperatureCalibrationB(calibration[1]);
   if (!IsInvalidValue(calibration[2])) c.SetTemperatureCalibrationC(calibration[2]);

@@ -279,27 +279,27 @@ void CXBTProcessing::LoadFromDropFile(CProbeDropFile& reader) {
   Clear();
   // A stored profile is shown as it was stored, never cut at the terminal depth.
   keepsStoredDepth = true;
-  const std::uint32_t n = reader.GetRecordCount();
-  if (reader.HasResistance()) {
+  const std::uint32_t n = reader.GetPointCount();
+  if (reader.HasResistanceData()) {
     for (std::uint32_t i = 0; i < n; ++i) {
       CXBTRecord r;
-      r.SetResistance(reader.GetResistance(i));
-      r.SetResistanceCal(reader.GetResistanceCal(i));
+      r.SetResistance(reader.GetResistanceAt(static_cast<int>(i)));
+      r.SetResistanceCal(reader.GetCalibratedResistanceAt(static_cast<int>(i)));
       AddRecord(r);
     }
   } else {
     launchIndex = dataStartIndex = 0;
     launchRunCount = 0;
-    const bool english = reader.UsesFeet();
+    const bool english = reader.UsesImperialUnits();
     for (std::uint32_t i = 0; i < n; ++i) {
       CXBTRecord r;
-      if (!reader.HasOnlyCalibratedTemperature()) {
-        double t = reader.GetTemperature(i);
+      if (!reader.IsCalibratedTemperatureOnly()) {
+        double t = reader.GetTemperatureAt(static_cast<int>(i));
         if (english && !::IsInvalidValue(t)) t = FahrenheitToCelsius(t);
         r.SetTemperature(t);
       }
-      if (!reader.HasOnlyUncalibratedTemperature()) {
-        double t = reader.GetTemperatureCal(i);
+      if (!reader.IsUncalibratedTemperatureOnly()) {
+        double t = reader.GetCalibratedTemperatureAt(static_cast<int>(i));
         if (english && !::IsInvalidValue(t)) t = FahrenheitToCelsius(t);
         r.SetTemperatureCal(t);
       }

@@ -51,10 +51,10 @@ void CXCTDTSKProbeDrop::SetInformation(CProbeDropFile& reader) {
   configuration->SetDefaults();
   double depth = reader.GetTerminalDepth();
   if (!IsInvalidValue(depth)) {
-    if (reader.UsesFeet()) depth *= 0.3048;
+    if (reader.UsesImperialUnits()) depth *= 0.3048;
     configuration->SetCustomTerminalDepth(depth);
   }
-  const bool raw = reader.HasRawData() && reader.HasRawXCTDFrames();
+  const bool raw = reader.HasRawXCTDFrames() && !reader.AreXCTDFramesSynchronized();
   if (!raw) information.CopyFrom(reader);
   processing->Initialize();
   processing->LoadFromDropFile(reader);

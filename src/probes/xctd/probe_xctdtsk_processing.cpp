@@ -241,10 +241,18 @@ void CXCTDTSKProcessing::Rerun(std::int32_t launch) {
   if (wasTerminated) TerminateAtLastRecord();
 }
 
+namespace {
+// A point without a frame word reads as an empty word, which no frame test passes.
+std::uint32_t FrameWordAt(CProbeDropFile& reader, unsigned index) {
+  const std::int64_t word = reader.GetXCTDFrameAt(static_cast<int>(index));
+  return word < 0 ? 0u : static_cast<std::uint32_t>(word);
+}
+}  // namespace
+
 void CXCTDTSKProcessing::LoadFromDropFile(CProbeDropFile& reader) {
-  if (reader.HasRawData() && reader.HasRawXCTDFrames())
+  if (reader.HasRawXCTDFrames() && !reader.AreXCTDFramesSynchronized())
     LoadRawWords(reader);
-  else if (reader.HasRawData())
+  else if (reader.HasRawXCTDFrames())
     LoadSynchronisedWords(reader);
   else
     LoadValues(reader);
@@ -252,17 +260,17 @@ void CXCTDTSKProcessing::LoadFromDropFile(CProbeDropFile& reader) {
 
 void CXCTDTSKProcessing::LoadRawWords(CProbeDropFile& reader) {
   Clear();
-  const unsigned n = reader.GetRecordCount();
-  for (unsigned i = 0; i < n && AddFrameWord(reader.GetRawWord(i)); ++i) {
+  const unsigned n = reader.GetPointCount();
+  for (unsigned i = 0; i < n && AddFrameWord(FrameWordAt(reader, i)); ++i) {
   }
   TerminateAtLastRecord();
 }
 
 void CXCTDTSKProcessing::LoadSynchronisedWords(CProbeDropFile& reader) {
   Clear();
-  const unsigned n = reader.GetRecordCount();
+  const unsigned n = reader.GetPointCount();
   for (unsigned i = 0; i < n && !IsFull(); ++i) {
-    const std::uint32_t word = reader.GetRawWord(i);
+    const std::uint32_t word = FrameWordAt(reader, i);
     sync.AddWord(word);
     frames.push_back(sync.TakeFrame());
     rawWords.push_back(word);
@@ -278,18 +286,18 @@ void CXCTDTSKProcessing::LoadValues(CProbeDropFile& reader) {
   Clear();
   launchIndex = 0;
   firstDataIndex = 0;
-  const unsigned n = reader.GetRecordCount();
-  const bool feet = reader.UsesFeet();
+  const unsigned n = reader.GetPointCount();
+  const bool feet = reader.UsesImperialUnits();
   auto base = [feet](double v, bool temperature) {
     if (!feet || IsInvalidValue(v)) return v;
     return temperature ? CFahrenheit().ConvertToBase(v) : CFeet().ConvertToBase(v);
   };
   for (unsigned i = 0; i < n; ++i) {
     CXCTDTSKRecord r;
-    r.SetFromValues(static_cast<std::int32_t>(i), reader.GetRawWord(i), base(reader.GetDepthValue(i), false),
-                    base(reader.GetTemperatureValue(i), true), reader.GetConductivityValue(i),
-                    reader.GetSalinityValue(i), base(reader.GetSoundVelocityValue(i), false),
-                    reader.GetDensityValue(i), *configuration);
+    r.SetFromValues(static_cast<std::int32_t>(i), FrameWordAt(reader, i), base(reader.GetXCTDDepthAt(i), false),
+                    base(reader.GetXCTDTemperatureAt(i), true), reader.GetXCTDConductivityAt(i),
+                    reader.GetXCTDSalinityAt(i), base(reader.GetXCTDSoundVelocityAt(i), false),
+                    reader.GetXCTDDensityAt(i), *configuration);
     PushThroughFilters(r);
   }
   recordCounter = n;

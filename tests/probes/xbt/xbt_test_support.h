@@ -25,23 +25,27 @@ inline double ResistanceFor(double celsius) {
 // A stored drop as a reader gives it.
 class CFakeDropFile : public CProbeDropFile {
  public:
-  int GetStoredProbeTypeId() override { return 105; }
+  void Read(CProgressDisplay&, const std::string&) override {}
+  void WriteDebugDump(CProgressDisplay&, const std::string&) override {}
+  std::string GetKindExtension() override { return ".rdf"; }
+  std::string GetKindDescription() override { return "stored"; }
+  std::string GetProbeTypeName() override { return "T-7"; }
   std::string GetFileName() override { return "stored.rdf"; }
   std::string GetSequenceNumber() override { return "1"; }
   std::string GetProbeSerialNumber() override { return "123"; }
   std::string GetDeviceTypeName() override { return "ZR40"; }
-  bool UsesFeet() override { return feet; }
-  bool HasResistance() override { return !resistances.empty(); }
-  bool HasOnlyCalibratedTemperature() override { return false; }
-  bool HasOnlyUncalibratedTemperature() override { return true; }
-  unsigned GetRecordCount() override {
-    return static_cast<unsigned>(resistances.empty() ? temperatures.size() : resistances.size());
+  bool UsesImperialUnits() override { return feet; }
+  bool HasResistanceData() override { return !resistances.empty(); }
+  bool IsCalibratedTemperatureOnly() override { return false; }
+  bool IsUncalibratedTemperatureOnly() override { return true; }
+  std::uint32_t GetPointCount() override {
+    return static_cast<std::uint32_t>(resistances.empty() ? temperatures.size() : resistances.size());
   }
-  double GetResistance(unsigned i) override { return resistances[i]; }
-  double GetTemperature(unsigned i) override { return temperatures[i]; }
+  double GetResistanceAt(int i) override { return resistances[static_cast<std::size_t>(i)]; }
+  double GetTemperatureAt(int i) override { return temperatures[static_cast<std::size_t>(i)]; }
   double GetTerminalDepth() override { return terminalDepth; }
-  double GetDropRateCoefficientA() override { return linear; }
-  double GetDropRateCoefficientB() override { return quadratic; }
+  double GetDepthCoefficientB() override { return linear; }
+  double GetDepthCoefficientC() override { return quadratic; }
 
   bool feet = false;
   std::vector<double> resistances;

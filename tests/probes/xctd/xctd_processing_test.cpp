@@ -231,16 +231,20 @@ TEST(XCTDAirProcessing, SynchronisedEEPROMAndSignalledLaunch) {
 // A stored drop of engineering values.
 class ValuesFile : public CProbeDropFile {
  public:
-  int GetStoredProbeTypeId() override { return 111; }
+  void Read(CProgressDisplay&, const std::string&) override {}
+  void WriteDebugDump(CProgressDisplay&, const std::string&) override {}
+  std::string GetKindExtension() override { return ".edf"; }
+  std::string GetKindDescription() override { return "test"; }
+  std::string GetProbeTypeName() override { return "XCTD-01"; }
   std::string GetFileName() override { return "stored.edf"; }
   std::string GetSequenceNumber() override { return "1"; }
   std::string GetProbeSerialNumber() override { return "1"; }
   std::string GetDeviceTypeName() override { return "ZR40"; }
-  unsigned GetRecordCount() override { return 100; }
-  double GetDepthValue(unsigned i) override { return 3.0 * i; }
-  double GetTemperatureValue(unsigned) override { return 12.0; }
-  double GetConductivityValue(unsigned) override { return 40.0; }
-  double GetSalinityValue(unsigned i) override { return i == 50 ? 34.5 : InvalidValue; }
+  std::uint32_t GetPointCount() override { return 100; }
+  double GetXCTDDepthAt(int i) override { return 3.0 * i; }
+  double GetXCTDTemperatureAt(int) override { return 12.0; }
+  double GetXCTDConductivityAt(int) override { return 40.0; }
+  double GetXCTDSalinityAt(int i) override { return i == 50 ? 34.5 : InvalidValue; }
 };
 
 TEST(XCTDProcessingLoad, ValuesOnlyFile) {

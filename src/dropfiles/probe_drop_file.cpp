@@ -1,0 +1,67 @@
+#include "dropfiles/probe_drop_file.h"
+
+#include <cctype>
+
+#include "dropfiles/probe_drop_file_factory.h"
+#include "dropfiles/probe_drop_file_pelagon_rawxctd.h"
+#include "dropfiles/probe_drop_file_zr12a_log.h"
+
+bool HoldsRawXCPData(CProbeDropFile& reader) {
+  // Fewer than nine points leave the test below comparing missing values; decide by the processed depths.
+  if (reader.GetPointCount() < 9) {
+    for (std::uint32_t i = 0; i < reader.GetPointCount(); ++i)
+      if (!IsMissingValue(reader.GetXCPDepthAt(static_cast<int>(i)))) return false;
+    return true;
+  }
+  if (reader.GetXCPDepthAt(1) != reader.GetXCPDepthAt(7)) return false;
+  if (reader.GetXCPTimeAt(1) == reader.GetXCPTimeAt(7)) return true;
+  return reader.GetXCPTimeAt(0) == 0.0 && reader.GetXCPTimeAt(8) == 0.8;
+}
+
+namespace ProbeDropFileKinds {
+
+const Kind kRawDataFile{".rdf", "Pelagon Ocean Probe Raw Data File"};
+const Kind kRawDataFileList{".rdffilelist", "Pelagon Ocean Probe Raw Data File List"};
+const Kind kExportDataFile{".edf", "ZR40 Export Data File"};
+const Kind kRawXCTDFile{CPelagonRawXCTDTSKFile::FileExtension(), CPelagonRawXCTDTSKFile::FileDescription()};
+const Kind kSEAS2000Binary{".bin", "SEAS2000 Binary XBT File"};
+const Kind kBUFRMessage{".bufr", "WMO BUFR Message"};
+
+}  // namespace ProbeDropFileKinds
+
+std::string GetProbeDropFileExtension(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const std::size_t dot = path.rfind('.');
+  if (dot == std::string::npos || dot < nameStart) return {};
+  return path.substr(dot);
+}
+
+void BuildProbeDropFileFilter(MetFileIO::CFileFilter& filter) {
+  using namespace ProbeDropFileKinds;
+  const Kind zr12a{CZR12aDataFile::FileExtension(), CZR12aDataFile::FileDescription()};
+  for (const Kind& kind :
+       {kExportDataFile, zr12a, kRawDataFile, kRawDataFileList, kRawXCTDFile, kBUFRMessage, kSEAS2000Binary}) {
+    MetFileIO::CFileFilterElement element;
+    element.SetExtension(kind.extension.substr(1));
+    element.SetDescription(kind.description);
+    filter.Add(element);
+  }
+}
+
+std::unique_ptr<CProbeDropFile> MakeProbeDropFileReader(const std::string& path) {
+  std::string extension = GetProbeDropFileExtension(path);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  // The readers of raw data, export data, SEAS 2000 and BUFR files come with their own formats.
+  if (extension == CZR12aDataFile::FileExtension()) return std::make_unique<CZR12aDataFile>();
+  if (extension == CPelagonRawXCTDTSKFile::FileExtension()) return std::make_unique<CPelagonRawXCTDTSKFile>();
+  return nullptr;
+}
+
+std::unique_ptr<CProbeDropFile> CreateProbeDropFileReader(const std::string& path,
+                                                          CProbeDropFile::CProgressDisplay& progress) {
+  std::unique_ptr<CProbeDropFile> reader = MakeProbeDropFileReader(path);
+  if (reader) reader->Read(progress, path);
+  if (!progress.ShouldContinue()) reader.reset();
+  return reader;
+}

@@ -1,0 +1,164 @@
+#include "dropfiles/probe_drop_file_pelagon.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// A digit group as an unsigned 32-bit number; none when it does not fit.
+std::optional<std::uint32_t> ReadGroup(const std::string& group) {
+  std::uint32_t value = 0;
+  const auto [end, error] = std::from_chars(group.data(), group.data() + group.size(), value);
+  if (error != std::errc() || end != group.data() + group.size()) return std::nullopt;
+  return value;
+}
+
+bool IsLeapYear(std::uint32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+std::uint32_t DaysInMonth(std::uint32_t year, std::uint32_t month) {
+  static constexpr std::uint32_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return kDays[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
+}
+
+}  // namespace
+
+std::size_t ReadLeadingNumber(const char* begin, const char* end, double& value) {
+  const char* p = begin;
+  while (p < end && IsSpace(*p)) ++p;
+  const char* start = p;
+  if (p < end && (*p == '+' || *p == '-')) ++p;
+  const char* digits = p;
+  while (p < end && IsDigit(*p)) ++p;
+  bool any = p > digits;
+  if (p < end && *p == '.') {
+    const char* fraction = ++p;
+    while (p < end && IsDigit(*p)) ++p;
+    any = any || p > fraction;
+  }
+  if (!any) return 0;
+  // An exponent counts only when digits follow it.
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    const char* q = p + 1;
+    if (q < end && (*q == '+' || *q == '-')) ++q;
+    if (q < end && IsDigit(*q)) {
+      while (q < end && IsDigit(*q)) ++q;
+      p = q;
+    }
+  }
+  // from_chars takes no leading "+".
+  const char* number = *start == '+' ? start + 1 : start;
+  double parsed = 0.0;
+  const auto [stop, error] = std::from_chars(number, p, parsed, std::chars_format::general);
+  if (error != std::errc() || stop != p || !std::isfinite(parsed)) return 0;
+  value = parsed;
+  return static_cast<std::size_t>(p - begin);
+}
+
+void SplitDigitGroups(const std::string& text, std::string& first, std::string& second, std::string& third) {
+  std::string* groups[3] = {&first, &second, &third};
+  int current = 0;
+  for (char c : text) {
+    if (IsDigit(c)) {
+      groups[current]->push_back(c);
+    } else if (++current > 2) {
+      return;
+    }
+  }
+}
+
+bool ParseDateGroups(const std::string& yearGroup, const std::string& monthGroup, const std::string& dayGroup,
+                     std::uint32_t& year, std::uint32_t& month, std::uint32_t& day) {
+  if (yearGroup.empty() || monthGroup.empty() || dayGroup.empty()) return false;
+  const auto y = ReadGroup(yearGroup), m = ReadGroup(monthGroup), d = ReadGroup(dayGroup);
+  if (!y || !m || !d) return false;
+  std::uint32_t fullYear = *y;
+  if (fullYear < 80 || fullYear > 2050) return false;
+  if (fullYear < 100) fullYear += 1900;
+  // Month 0, day 0 or 31 February would reach the drop as a date that does not exist.
+  if (*m < 1 || *m > 12) return false;
+  if (*d < 1 || *d > DaysInMonth(fullYear, *m)) return false;
+  year = fullYear;
+  month = *m;
+  day = *d;
+  return true;
+}
+
+bool ParseTimeGroups(const std::string& hourGroup, const std::string& minuteGroup,
+                     const std::string& secondGroup, std::uint32_t& hour, std::uint32_t& minute,
+                     std::uint32_t& second) {
+  if (hourGroup.empty() || minuteGroup.empty() || secondGroup.empty()) return false;
+  const auto h = ReadGroup(hourGroup), m = ReadGroup(minuteGroup), s = ReadGroup(secondGroup);
+  if (!h || !m || !s || *h > 23 || *m > 59 || *s > 59) return false;
+  hour = *h;
+  minute = *m;
+  second = *s;
+  return true;
+}
+
+bool ParseDateText(const std::string& text, std::uint32_t& year, std::uint32_t& month, std::uint32_t& day) {
+  std::string m, d, y;
+  SplitDigitGroups(text, m, d, y);
+  return ParseDateGroups(y, m, d, year, month, day);
+}
+
+bool ParseDateTextYearFirst(const std::string& text, std::uint32_t& year, std::uint32_t& month,
+                            std::uint32_t& day) {
+  std::string y, m, d;
+  SplitDigitGroups(text, y, m, d);
+  return ParseDateGroups(y, m, d, year, month, day);
+}
+
+bool ParseTimeText(const std::string& text, std::uint32_t& hour, std::uint32_t& minute, std::uint32_t& second) {
+  std::string h, m, s;
+  SplitDigitGroups(text, h, m, s);
+  return ParseTimeGroups(h, m, s, hour, minute, second);
+}
+
+bool ParseLatLonText(const std::string& text, double& degrees) {
+  if (text.empty() || text.find("NOT") != std::string::npos || text.find("INVAL") != std::string::npos)
+    return false;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end && IsSpace(*p)) ++p;
+  bool negative = false;
+  if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  if (p == end || !IsDigit(*p)) return false;
+  const char* wholeStart = p;
+  while (p < end && IsDigit(*p)) ++p;
+  double value = 0.0;
+  if (p < end && *p == '.') {
+    // Decimal degrees.
+    if (ReadLeadingNumber(wholeStart, end, value) == 0) return false;
+    p = wholeStart;
+    while (p < end && (IsDigit(*p) || *p == '.')) ++p;
+  } else {
+    double whole = 0.0;
+    ReadLeadingNumber(wholeStart, p, whole);
+    value = whole;
+    // One or more separators, then the minutes.
+    const char* q = p;
+    while (q < end && (IsSpace(*q) || *q == ':' || *q == '\'' || *q == '\xB0')) ++q;
+    if (q > p && q < end && IsDigit(*q)) {
+      double minutes = 0.0;
+      const std::size_t used = ReadLeadingNumber(q, end, minutes);
+      if (used == 0 || minutes >= 60.0) return false;
+      value += minutes / 60.0;
+      p = q + used;
+    }
+  }
+  while (p < end && IsSpace(*p)) ++p;
+  if (p < end) {
+    const char hemisphere = *p;
+    if (hemisphere == 'S' || hemisphere == 's' || hemisphere == 'W' || hemisphere == 'w') negative = !negative;
+  }
+  if (value > 180.0) return false;
+  degrees = negative ? -value : value;
+  return true;
+}

@@ -1,0 +1,148 @@
+#include "dropfiles/probe_drop_file_pelagon_edf.h"
+
+#include <iomanip>
+#include <sstream>
+
+#include "dropfiles/probe_drop_file_pelagon.h"
+#include "foundation/invalid_value.h"
+
+namespace PelagonEDF {
+
+namespace {
+constexpr ElementKind S = ElementKind::String, U = ElementKind::UInt, D = ElementKind::Double,
+                      B = ElementKind::Boolean;
+
+bool BeginsWith(const std::string& line, const std::string& label) {
+  return line.size() >= label.size() && line.compare(0, label.size(), label) == 0;
+}
+}  // namespace
+
+const std::array<ElementDescription, FieldCount>& HeaderElements() {
+  static const std::array<ElementDescription, FieldCount> elements{{
+      {"Raw Data Filename:", "", S},
+      {"Units            :", "", S},
+      {"Probe Type       :", "", S},
+      {"Depth Equation   :", "", S},
+      {"Serial Number    :", "Serial #      :", S},
+      {"Date of Launch   :", "Date of Launch:", S},
+      {"Time of Launch   :", "Time of Launch:", S},
+      {"ZR40 Device      :", "", S},
+      {"Operations       :", "", S},
+      {"Depth Coeff. 1   :", "", D},
+      {"Depth Coeff. 2   :", "", D},
+      {"Depth Coeff. 3   :", "", D},
+      {"Depth Coeff. 4   :", "", D},
+      {"Temperature1      :", "Temperature Calibration Coeff. 1 :", D},
+      {"Temperature2      :", "Temperature Calibration Coeff. 2 :", D},
+      {"Temperature3      :", "Temperature Calibration Coeff. 3 :", D},
+      {"Temperature4      :", "", D},
+      {"Resistance Calibration Coeff. 1 :", "", D},
+      {"Resistance Calibration Coeff. 2 :", "", D},
+      {"Resistance Calibration Coeff. 3 :", "", D},
+      {"Conductivity1     :", "", D},
+      {"Conductivity2     :", "", D},
+      {"Conductivity3     :", "", D},
+      {"Conductivity4     :", "", D},
+      {"Terminal Depth   :", "", D},
+      {"Num Info Fields  :", "", U},
+      {"Num Data Fields   :", "", U},
+      {"Salinity          :", "", D},
+      {"Sequence Number  :", "Sequence #    :", S},
+      {"Latitude         :  ", "Latitude      :", D},
+      {"Longitude        :  ", "Longitude     :", D},
+      {"Ocean Depth      :  ", "", D},
+      {"Offset from Surface/Keel :  ", "", D},
+      {"Probe Sensitivity:", "", D},
+      {"Circuit Gain     :", "", D},
+      {"AC Scale Factor  :", "", D},
+      {"A-to-D Bits Used :", "", D},
+      {"Sample Rate      :", "", D},
+      {"Gcca1            : ", "", D},
+      {"Gcca2            : ", "", D},
+      {"Gcca3            : ", "", D},
+      {"Gccp1            : ", "", D},
+      {"Gccp2            : ", "", D},
+      {"Gccp3            : ", "", D},
+      {"Gcora1           : ", "", D},
+      {"Gcora2           : ", "", D},
+      {"Gcora3           : ", "", D},
+      {"Gcorp1           : ", "", D},
+      {"Gcorp2           : ", "", D},
+      {"Gcorp3           : ", "", D},
+      {"Gefa1            : ", "", D},
+      {"Gefa2            : ", "", D},
+      {"Gefa3            : ", "", D},
+      {"Gefp1            : ", "", D},
+      {"Gefp2            : ", "", D},
+      {"Gefp3            : ", "", D},
+      {"Gccvfa           : ", "", D},
+      {"Gccvfp           : ", "", D},
+      {"Gefvfa           : ", "", D},
+      {"Gefvfp           : ", "", D},
+      {"Fh               : ", "", D},
+      {"Fz               : ", "", D},
+      {"Declination Real : ", "", D},
+      {"Declination Imag : ", "", D},
+      {"Probe Area       : ", "", D},
+      {"Depth Coeff. 1   :  ", "", D},
+      {"Depth Coeff. 2   :  ", "", D},
+      {"Depth Coeff. 3   :  ", "", D},
+      {"Temp Correction 1: ", "", D},
+      {"Temp Correction 2: ", "", D},
+      {"Tilt Correct     : ", "", B},
+      {"True Heading     : ", "", B},
+  }};
+  return elements;
+}
+
+int GetFormatVersion(const std::string& line) {
+  if (BeginsWith(line, "// This is a ZR40 EXPORT DATA FILE  (EDF)")) return 2;
+  if (BeginsWith(line, "// ZR40 EXPORT DATA FILE  (EDF)")) return 3;
+  return 0;
+}
+
+bool FindLabelValue(const std::vector<std::string>& lines, const std::string& label, std::string& value) {
+  if (label.empty()) return false;
+  for (const std::string& line : lines) {
+    if (BeginsWith(line, "// Data")) return false;
+    if (!BeginsWith(line, label)) continue;
+    const std::size_t start = line.find_first_not_of(' ', label.size());
+    if (start == std::string::npos) return false;
+    value = line.substr(start);
+    return true;
+  }
+  return false;
+}
+
+void CHeaderFields::Match(const std::vector<std::string>& lines) {
+  const auto& elements = HeaderElements();
+  for (int field = 0; field < FieldCount; ++field) {
+    std::string value;
+    if (FindLabelValue(lines, elements[field].label, value) ||
+        FindLabelValue(lines, elements[field].alternativeLabel, value))
+      values[field] = value;
+  }
+}
+
+double CHeaderFields::AsDouble(Field field) const {
+  double value = InvalidValue;
+  const std::string& text = values[field];
+  ReadLeadingNumber(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+double CHeaderFields::AsPosition(Field field) const {
+  double value = InvalidValue;
+  ParseLatLonText(values[field], value);
+  return value;
+}
+
+std::string CHeaderFields::Listing() const {
+  std::ostringstream out;
+  const auto& elements = HeaderElements();
+  for (int field = 0; field < FieldCount; ++field)
+    out << std::setw(25) << elements[field].label << values[field] << '\n';
+  return out.str();
+}
+
+}  // namespace PelagonEDF

@@ -1,0 +1,65 @@
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+// The labelled header fields of an export data file (".edf", versions 2 and 3): each element knows its label
+// (and an alternative label) and, once matched against the header lines, holds the text behind it.
+namespace PelagonEDF {
+
+enum class ElementKind { String, UInt, Double, Boolean };
+
+// The header fields, in the order in which they are matched and listed.
+enum Field {
+  RawDataFilename, Units, ProbeType, DepthEquation, SerialNumber, DateOfLaunch, TimeOfLaunch, Device, Operations,
+  DepthCoeff1, DepthCoeff2, DepthCoeff3, DepthCoeff4, Temperature1, Temperature2, Temperature3, Temperature4,
+  ResistanceCoeff1, ResistanceCoeff2, ResistanceCoeff3, Conductivity1, Conductivity2, Conductivity3,
+  Conductivity4, TerminalDepth, NumInfoFields, NumDataFields, Salinity, SequenceNumber, Latitude, Longitude,
+  OceanDepth, SurfaceOffset, ProbeSensitivity, CircuitGain, ACScaleFactor, AtoDBitsUsed, SampleRate, Gcca1,
+  Gcca2, Gcca3, Gccp1, Gccp2, Gccp3, Gcora1, Gcora2, Gcora3, Gcorp1, Gcorp2, Gcorp3, Gefa1, Gefa2, Gefa3, Gefp1,
+  Gefp2, Gefp3, Gccvfa, Gccvfp, Gefvfa, Gefvfp, Fh, Fz, DeclinationReal, DeclinationImag, ProbeArea,
+  XCPDepthCoeff1, XCPDepthCoeff2, XCPDepthCoeff3, TempCorrection1, TempCorrection2, TiltCorrect, TrueHeading,
+  FieldCount
+};
+
+struct ElementDescription {
+  const char* label;
+  const char* alternativeLabel;  // empty when none
+  ElementKind kind;
+};
+
+// The element of each field, in field order.
+const std::array<ElementDescription, FieldCount>& HeaderElements();
+
+// The format version a first line announces: 2, 3, or 0 when it is no export data file banner.
+int GetFormatVersion(const std::string& line);
+
+// The value text behind label: the first line (before the first "// Data" line) that begins with the label,
+// from its first non-blank character after the label. False, value untouched, when there is none or only
+// blanks follow the label there.
+bool FindLabelValue(const std::vector<std::string>& lines, const std::string& label, std::string& value);
+
+// The header field values of one file.
+class CHeaderFields {
+ public:
+  // Matches every element against the header lines, in field order; an element that matches nothing keeps
+  // an empty text.
+  void Match(const std::vector<std::string>& lines);
+  void Reset() { values.fill({}); }
+
+  const std::string& Text(Field field) const { return values[field]; }
+  // The number at the start of the text; the invalid value when there is none.
+  double AsDouble(Field field) const;
+  // True only for exactly "T".
+  bool AsBoolean(Field field) const { return values[field] == "T"; }
+  // Position texts through the position parser; the invalid value when it is refused.
+  double AsPosition(Field field) const;
+
+  // One line per element: the label right-aligned in 25 characters and the value text.
+  std::string Listing() const;
+
+ private:
+  std::array<std::string, FieldCount> values;
+};
+
+}  // namespace PelagonEDF

@@ -1,0 +1,534 @@
+#include "dropfiles/probe_drop_file_zr12a_log.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <locale>
+#include <sstream>
+
+#include "dropfiles/probe_drop_file_constants.h"
+#include "dropfiles/probe_drop_file_pelagon.h"
+#include "foundation/whole_file.h"
+
+namespace zr12a_reader {
+
+namespace {
+
+// The program writes missing values as the ASCII family's invalid-data text; as a number it would read as
+// a real -99.
+constexpr const char* kWrittenInvalidText = "-99";
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+bool BeginsWith(const std::string& line, const char* label) {
+  const std::size_t n = std::strlen(label);
+  return line.size() >= n && line.compare(0, n, label) == 0;
+}
+
+// Formatted extraction from a value text: numbers and words one after the other; once one fails, every
+// later one reads nothing.
+class CValueReader {
+ public:
+  explicit CValueReader(std::string text) : text(std::move(text)) {}
+  bool Number(double& value) {
+    if (failed) return false;
+    double read = 0.0;
+    const std::size_t used = ReadLeadingNumber(text.data() + at, text.data() + text.size(), read);
+    if (used == 0) return Fail();
+    const std::size_t start = text.find_first_not_of(" \t\r", at);
+    at += used;
+    // The program writes a missing value as its invalid-data text; it is no value.
+    if (text.compare(start, at - start, kWrittenInvalidText) == 0 && (at == text.size() || IsSpace(text[at])))
+      return true;
+    value = read;
+    return true;
+  }
+  bool Word(std::string& word) {
+    if (failed) return false;
+    while (at < text.size() && IsSpace(text[at])) ++at;
+    if (at == text.size()) return Fail();
+    const std::size_t start = at;
+    while (at < text.size() && !IsSpace(text[at])) ++at;
+    word = text.substr(start, at - start);
+    return true;
+  }
+
+ private:
+  bool Fail() {
+    failed = true;
+    return false;
+  }
+  std::string text;
+  std::size_t at = 0;
+  bool failed = false;
+};
+
+// The value text behind the label, or nothing when the line does not begin with it.
+bool ValueText(const std::string& line, const char* label, std::string& value) {
+  if (!BeginsWith(line, label)) return false;
+  value = line.substr(std::strlen(label));
+  return true;
+}
+
+}  // namespace
+
+bool CLineSource::ReadLine(std::string& line) {
+  if (failed || at >= bytes.size()) {
+    failed = true;
+    return false;
+  }
+  std::size_t end = bytes.find('\n', at);
+  if (end == std::string::npos) end = bytes.size();
+  line.assign(bytes, at, end - at);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  at = end + 1;
+  return true;
+}
+
+std::vector<std::string> SplitFields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && IsSpace(line[i])) ++i;
+    if (i == line.size()) break;
+    const std::size_t start = i;
+    while (i < line.size() && !IsSpace(line[i])) ++i;
+    fields.push_back(line.substr(start, i - start));
+  }
+  return fields;
+}
+
+bool FindLineByField(CLineSource& in, std::string& line, const std::string& key, std::uint32_t position) {
+  std::string candidate;
+  while (in.ReadLine(candidate)) {
+    if (candidate.empty()) continue;
+    const std::vector<std::string> fields = SplitFields(candidate);
+    if (position < fields.size() && fields[position].compare(0, key.size(), key) == 0 &&
+        fields[position].size() >= key.size()) {
+      line = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::uint32_t ReadFieldTable(CLineSource& in, std::vector<std::string>& fields, const std::string& firstLine,
+                             std::uint32_t fieldsPerLine) {
+  if (in.Failed()) return 0;
+  std::uint32_t count = 0;
+  std::string line = firstLine;
+  do {
+    ++count;
+    std::vector<std::string> lineFields = SplitFields(line);
+    lineFields.resize(fieldsPerLine);
+    std::move(lineFields.begin(), lineFields.end(), std::back_inserter(fields));
+  } while (in.ReadLine(line));
+  return count;
+}
+
+bool ParseLabelledString(const std::string& line, const char* label, std::string& value) {
+  std::string text;
+  if (!ValueText(line, label, text)) return false;
+  CValueReader(text).Word(value);
+  return true;
+}
+
+bool ParseLabelledDouble(const std::string& line, const char* label, double& value) {
+  std::string text;
+  if (!ValueText(line, label, text)) return false;
+  CValueReader(text).Number(value);
+  return true;
+}
+
+bool ParseLabelledDoublePair(const std::string& line, const char* label, double& first, double& second) {
+  std::string text;
+  if (!ValueText(line, label, text)) return false;
+  CValueReader in(text);
+  if (in.Number(first)) in.Number(second);
+  return true;
+}
+
+bool ParseLabelledDoubleTriple(const std::string& line, const char* label, double& first, double& second,
+                               double& third) {
+  std::string text;
+  if (!ValueText(line, label, text)) return false;
+  CValueReader in(text);
+  if (in.Number(first) && in.Number(second)) in.Number(third);
+  return true;
+}
+
+bool ParseLabelledFlag(const std::string& line, const char* label, bool& value) {
+  std::string text;
+  if (!ValueText(line, label, text)) return false;
+  std::string word;
+  CValueReader(text).Word(word);
+  value = word == "T";
+  return true;
+}
+
+bool ParseLabelledComplex(const std::string& line, const char* label, double& real, double& imaginary) {
+  std::string text;
+  if (!ValueText(line, label, text)) return false;
+  std::replace_if(text.begin(), text.end(), [](char c) { return c == '(' || c == ')' || c == ','; }, ' ');
+  CValueReader in(text);
+  if (in.Number(real)) in.Number(imaginary);
+  return true;
+}
+
+}  // namespace zr12a_reader
+
+using namespace zr12a_reader;
+
+namespace {
+
+// The text behind whichever of the two labels begins the line.
+bool HeaderValue(const std::string& line, const char* label, const char* shorterLabel, std::string& value) {
+  if (BeginsWith(line, label))
+    value = line.substr(std::strlen(label));
+  else if (BeginsWith(line, shorterLabel))
+    value = line.substr(std::strlen(shorterLabel));
+  else
+    return false;
+  return true;
+}
+
+// The first line of an XBT or XSV table: the first non-empty line that opens with a number, so that records
+// before the launch (negative times) are kept.
+bool FindFirstTableLine(CLineSource& in, std::string& line) {
+  std::string candidate;
+  while (in.ReadLine(candidate)) {
+    const std::vector<std::string> fields = SplitFields(candidate);
+    if (fields.empty()) continue;
+    double value = 0.0;
+    const std::string& first = fields[0];
+    if (ReadLeadingNumber(first.data(), first.data() + first.size(), value) == first.size()) {
+      line = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+CZR12aDataFile::CZR12aDataFile() = default;
+CZR12aDataFile::~CZR12aDataFile() = default;
+
+void CZR12aDataFile::Read(CProgressDisplay& progress, const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::string bytes;
+  if (file) bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  ReadBytes(progress, path, std::move(bytes));
+}
+
+void CZR12aDataFile::ReadBytes(CProgressDisplay& progress, const std::string& path, std::string bytes) {
+  progress.BeginWait();
+  CLineSource in(std::move(bytes));
+  std::string probeLine, dateLine, timeLine, probeType, date, time;
+  if (!in.ReadLine(probeLine) || !HeaderValue(probeLine, " Probe Type = ", "Probe Type = ", probeType)) return;
+  if (!in.ReadLine(dateLine) || !HeaderValue(dateLine, "       Date = ", "      Date = ", date)) return;
+  if (!in.ReadLine(timeLine) || !HeaderValue(timeLine, "       Time = ", "      Time = ", time)) return;
+  FileNameStr = path;
+  ProbeTypeStr = probeType;
+  NormalizeProbeName(ProbeTypeStr);
+  DateOfLaunchStr = date;
+  TimeOfLaunchStr = time;
+  const char* name = ProbeTypeStr.c_str();
+  if (IsXBTProbeName(name))
+    ReadXBTSection(in);
+  else if (IsXSVProbeName(name))
+    ReadXSVSection(in);
+  else if (IsXBPProbeName(name))
+    ReadXBPSection(in);
+  else if (IsXCTDTSKProbeName(name))
+    ReadXCTDSection(in);
+  else if (IsXCPProbeName(name))
+    ReadXCPSection(in);
+  progress.EndWait();
+}
+
+// ---- Sections
+
+void CZR12aDataFile::ReadXBTSection(CLineSource& in) {
+  struct Coefficient {
+    const char* label;
+    double* member;
+  };
+  const Coefficient coefficients[] = {
+      {"Temperature Calibration Coeff. 1 :  ", &TemperatureCalibrationCoefficient1},
+      {"Temperature Calibration Coeff. 2 :  ", &TemperatureCalibrationCoefficient2},
+      {"Temperature Calibration Coeff. 3 :  ", &TemperatureCalibrationCoefficient3},
+      {"Resistance Calibration Coeff. 1 :  ", &ResistanceCalibrationCoefficient1},
+      {"Resistance Calibration Coeff. 2 :  ", &ResistanceCalibrationCoefficient2},
+      {"Resistance Calibration Coeff. 3 :  ", &ResistanceCalibrationCoefficient3},
+  };
+  std::string line;
+  for (;;) {
+    if (!in.ReadLine(line)) return;
+    for (const Coefficient& c : coefficients) {
+      const std::size_t at = line.find(c.label);
+      if (at == std::string::npos) continue;
+      // An unreadable coefficient stays missing: a zero would be applied as a real calibration.
+      const std::size_t from = at + std::strlen(c.label);
+      ReadLeadingNumber(line.data() + from, line.data() + line.size(), *c.member);
+    }
+    if (line.find("Time") != std::string::npos) break;
+  }
+  // The column heading tells which temperatures the table holds.
+  const bool calibrated = line.find("Cal_Res") != std::string::npos;
+  const bool raw = line.find("Resistance") != std::string::npos;
+  std::uint32_t columns = 5;
+  if (calibrated && raw) {
+    xbtLayout = XBTLayout::Both;
+    xbtColumns = {2, 3, 4, 5};
+    columns = 8;
+  } else if (calibrated) {
+    xbtLayout = XBTLayout::Calibrated;
+    xbtColumns = {-1, 2, -1, 3};
+  }
+  std::string first;
+  if (!FindFirstTableLine(in, first)) return;
+  ColumnCount = columns;
+  RecordCount = ReadFieldTable(in, DataFields, first, columns);
+}
+
+void CZR12aDataFile::ReadXSVSection(CLineSource& in) {
+  std::string first;
+  if (!FindFirstTableLine(in, first)) return;
+  ColumnCount = 4;
+  RecordCount = ReadFieldTable(in, DataFields, first, 4);
+}
+
+void CZR12aDataFile::ReadXBPSection(CLineSource& in) {
+  if (in.Failed()) return;
+  std::string line;
+  while (in.ReadLine(line)) {
+    if (line.empty()) continue;
+    if (BeginsWith(line, "  Deceleration")) {
+      std::string first;
+      if (!in.ReadLine(first) || !in.ReadLine(first)) return;
+      ColumnCount = 1;
+      RecordCount = ReadFieldTable(in, DataFields, first, 1);
+      return;
+    }
+    if (BeginsWith(line, "Serial Number = "))
+      SerialNumberStr = line.substr(16);
+    else if (BeginsWith(line, "Sensitivity   = "))
+      // The whole value: four characters would cut a sensitivity of 100 or more.
+      SensitivityStr = line.substr(16);
+  }
+}
+
+void CZR12aDataFile::ReadXCTDSection(CLineSource& in) {
+  std::string first;
+  for (int i = 0; i < 4; ++i) in.ReadLine(first);
+  if (in.Failed()) first.clear();
+  const std::vector<std::string> fields = SplitFields(first);
+  FirstDepthIsZero = !fields.empty() && fields[std::min<std::size_t>(fields.size(), 4) - 1] == "0.0";
+  ColumnCount = 7;
+  RecordCount = ReadFieldTable(in, DataFields, first, 7);
+}
+
+void CZR12aDataFile::ReadXCPSection(CLineSource& in) {
+  if (in.Failed()) return;
+  std::string line;
+  while (in.ReadLine(line)) {
+    if (line.empty()) continue;
+    if (ParseLabelledString(line, "  Serial #     =", SerialNumberStr) ||
+        ParseLabelledDouble(line, "  Latitude     =", Latitude) ||
+        ParseLabelledDouble(line, "  Longitude    =", Longitude) ||
+        ParseLabelledDouble(line, "  Year         =", Year) ||
+        ParseLabelledDoublePair(line, "  Fh, Fz       =", Fh, Fz) ||
+        ParseLabelledComplex(line, "  Declination  =", DeclinationReal, DeclinationImag) ||
+        ParseLabelledFlag(line, "  Tilt Correct =", TiltCorrection) ||
+        ParseLabelledFlag(line, "  True Heading =", TrueHeading) ||
+        ParseLabelledDouble(line, "  Probe Area   =", ProbeArea) ||
+        ParseLabelledDoubleTriple(line, "  Gcca         =", Gcca[0], Gcca[1], Gcca[2]) ||
+        ParseLabelledDoubleTriple(line, "  Gccp         =", Gccp[0], Gccp[1], Gccp[2]) ||
+        ParseLabelledDoubleTriple(line, "  Gcora        =", Gcora[0], Gcora[1], Gcora[2]) ||
+        ParseLabelledDoubleTriple(line, "  Gcorp        =", Gcorp[0], Gcorp[1], Gcorp[2]) ||
+        ParseLabelledDoubleTriple(line, "  Gefa         =", Gefa[0], Gefa[1], Gefa[2]) ||
+        ParseLabelledDoubleTriple(line, "  Gefp         =", Gefp[0], Gefp[1], Gefp[2]) ||
+        ParseLabelledDoublePair(line, "  Gevf Amp/Phs =", GevfAmplitude, GevfPhase) ||
+        ParseLabelledDoublePair(line, "  Gcvf Amp/Phs =", GcvfAmplitude, GcvfPhase) ||
+        ParseLabelledDoubleTriple(line, "  Depth Coef   =", DepthCoefficient[0], DepthCoefficient[1],
+                                  DepthCoefficient[2]) ||
+        ParseLabelledDoublePair(line, "  Temp Correct =", TempCorrection1, TempCorrection2))
+      continue;
+    const std::vector<std::string> fields = SplitFields(line);
+    if (fields.size() >= 3 && fields[0] == "Time" && fields[1] == "Depth" && fields[2] == "Temp") {
+      std::string first;
+      if (!in.ReadLine(first) || !in.ReadLine(first)) first.clear();
+      ColumnCount = 19;
+      RecordCount = ReadFieldTable(in, DataFields, first, 19);
+      return;
+    }
+  }
+}
+
+// ---- Getters
+
+bool CZR12aDataFile::UsesImperialUnits() {
+  struct Rule {
+    bool (*applies)(const char*);
+    double (CZR12aDataFile::*depth)(int);
+    double threshold;
+  };
+  const Rule rules[] = {{IsXBTProbeName, &CZR12aDataFile::GetDepthAt, 10.0},
+                        {IsXSVProbeName, &CZR12aDataFile::GetXSVDepth, 10.0},
+                        {IsXCTDTSKProbeName, &CZR12aDataFile::GetXCTDDepthAt, 2.0},
+                        {IsXCPProbeName, &CZR12aDataFile::GetXCPDepthAt, 25.0}};
+  for (const Rule& rule : rules) {
+    if (!rule.applies(ProbeTypeStr.c_str())) continue;
+    // The first record that has a depth above 0; a missing depth is no depth (the invalid value is a
+    // tiny positive number).
+    for (std::uint32_t k = 0; k < RecordCount; ++k) {
+      const double depth = (this->*rule.depth)(static_cast<int>(k));
+      if (IsMissingValue(depth) || !(depth > 0.0)) continue;
+      const double later = (this->*rule.depth)(static_cast<int>(k + 9));
+      if (!IsMissingValue(later) && later > rule.threshold) return true;
+      break;
+    }
+  }
+  return false;
+}
+
+bool CZR12aDataFile::GetDropDate(std::uint32_t& year, std::uint32_t& month, std::uint32_t& day) {
+  return ParseDateTextYearFirst(DateOfLaunchStr, year, month, day);
+}
+
+bool CZR12aDataFile::GetDropTime(std::uint32_t& hour, std::uint32_t& minute, std::uint32_t& second) {
+  return ParseTimeText(TimeOfLaunchStr, hour, minute, second);
+}
+
+bool CZR12aDataFile::GetFieldText(std::uint32_t record, std::uint32_t column, std::string& text) const {
+  if (column >= ColumnCount && ColumnCount != 0) return false;
+  const std::uint64_t position = std::uint64_t{record} * ColumnCount + column;
+  if (position >= DataFields.size()) return false;
+  text = DataFields[position];
+  return true;
+}
+
+bool CZR12aDataFile::GetFieldValue(std::uint32_t record, std::uint32_t column, double& value) const {
+  std::string text;
+  if (!GetFieldText(record, column, text) || text == kWrittenInvalidText) return false;
+  double read = InvalidValue;
+  ReadLeadingNumber(text.data(), text.data() + text.size(), read);
+  if (IsMissingValue(read)) return false;
+  value = read;
+  return true;
+}
+
+double CZR12aDataFile::GetValue(int point, int column) {
+  double value = InvalidValue;
+  if (point < 0 || column < 0) return value;
+  if (!GetFieldValue(static_cast<std::uint32_t>(point), static_cast<std::uint32_t>(column), value))
+    return InvalidValue;
+  return value;
+}
+
+std::int64_t CZR12aDataFile::GetXCTDFrameAt(int point) {
+  std::string text;
+  if (point < 0 || !GetFieldText(static_cast<std::uint32_t>(point), 1, text) || text.size() < 32) return -1;
+  std::uint32_t word = 0;
+  for (std::size_t p = 0; p < 32; ++p) {
+    if (text[p] == '1')
+      word |= 1u << (31 - p);
+    else if (text[p] != '0')
+      return -1;
+  }
+  return word;
+}
+
+double CZR12aDataFile::GetXBPProbeSensitivity() {
+  double value = InvalidValue;
+  ReadLeadingNumber(SensitivityStr.data(), SensitivityStr.data() + SensitivityStr.size(), value);
+  return value;
+}
+
+int CZR12aDataFile::GetXCPSampleAt(int point) {
+  const double value = GetValue(point, 8);
+  if (IsMissingValue(value) || !(value > -2147483648.0 && value < 2147483648.0)) return 0;
+  return static_cast<int>(value);
+}
+
+void CZR12aDataFile::GetPointValues(int point, std::span<double> values) {
+  if (point < 0 || ColumnCount == 0) return;
+  const std::size_t count = std::min<std::size_t>(values.size(), ColumnCount);
+  for (std::size_t c = 0; c < count; ++c) {
+    values[c] = InvalidValue;
+    GetFieldValue(static_cast<std::uint32_t>(point), static_cast<std::uint32_t>(c), values[c]);
+  }
+}
+
+// ---- Writing frame and listing
+
+void CZR12aDataFile::WriteBody(std::ostream&, CProgressDisplay&) {}
+
+bool CZR12aDataFile::Write(const std::string& path) {
+  CProgressDisplay progress;
+  return Write(path, progress);
+}
+
+bool CZR12aDataFile::Write(const std::string& path, CProgressDisplay& progress) {
+  return WriteWholeFile(path, [&](std::ostream& out) {
+    WriteBody(out, progress);
+    return static_cast<bool>(out);
+  });
+}
+
+std::string CZR12aDataFile::DebugListing() {
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  auto line = [&](const char* label, const auto& value) {
+    out.width(25);
+    out << label;
+    out.width(0);
+    out << value << '\n';
+  };
+  line("ProbeTypeStr: ", ProbeTypeStr);
+  line("DateOfLaunchStr: ", DateOfLaunchStr);
+  line("TimeOfLaunchStr: ", TimeOfLaunchStr);
+  line("SerialNumberStr: ", SerialNumberStr);
+  line("XCP Latitude: ", Latitude);
+  line("XCP Longitude: ", Longitude);
+  line("XCP Year: ", Year);
+  line("XCP Fh: ", Fh);
+  line("XCP Fz: ", Fz);
+  line("XCP DeclinationReal: ", DeclinationReal);
+  line("XCP DeclinationImag: ", DeclinationImag);
+  line("XCP ProbeArea: ", ProbeArea);
+  const std::pair<const char*, const double*> groups[] = {{"Gcca", Gcca},   {"Gccp", Gccp}, {"Gcora", Gcora},
+                                                          {"Gcorp", Gcorp}, {"Gefa", Gefa}, {"Gefp", Gefp}};
+  for (const auto& [name, values] : groups)
+    for (int i = 0; i < 3; ++i)
+      line(("XCP " + std::string(name) + std::to_string(i + 1) + ": ").c_str(), values[i]);
+  line("XCP GevfAmplitude: ", GevfAmplitude);
+  line("XCP GevfPhase: ", GevfPhase);
+  line("XCP GcvfAmplitude: ", GcvfAmplitude);
+  line("XCP GcvfPhase: ", GcvfPhase);
+  line("XCP DepthCoefficient1: ", DepthCoefficient[0]);
+  line("XCP DepthCoefficient2: ", DepthCoefficient[1]);
+  line("XCP DepthCoefficient3: ", DepthCoefficient[2]);
+  line("XCP TempCorrection1: ", TempCorrection1);
+  line("XCP TempCorrection2: ", TempCorrection2);
+  out << std::boolalpha;
+  line("XCP TrueHeading: ", TrueHeading);
+  line("XCP TiltCorrection: ", TiltCorrection);
+  const std::size_t perLine = GetColumnCount() == 0 ? 1 : GetColumnCount();
+  for (std::size_t i = 0; i < DataFields.size(); ++i) {
+    out.width(20);
+    out << DataFields[i];
+    if ((i + 1) % perLine == 0) out << '\n';
+  }
+  return out.str();
+}
+
+void CZR12aDataFile::WriteDebugDump(CProgressDisplay&, const std::string& path) {
+  const std::string listing = DebugListing();
+  WriteWholeFile(path, [&](std::ostream& out) {
+    out << listing;
+    return static_cast<bool>(out);
+  });
+}

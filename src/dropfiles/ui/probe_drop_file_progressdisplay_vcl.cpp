@@ -1,0 +1,139 @@
+#include "dropfiles/ui/probe_drop_file_progressdisplay_vcl.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "dropfiles/probe_drop_file_open.h"
+#include "foundation/ui/foundation_file_dialogs.h"
+
+class TProbeDropFileProgressDisplayVCLForm : public QDialog {
+ public:
+  TProbeDropFileProgressDisplayVCLForm()
+      : QDialog(QApplication::activeWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setWindowTitle("File Progress");
+    setFixedSize(364, 164);
+    setModal(false);
+    LabelCaption = new QLabel(this);
+    LabelCaption->setGeometry(11, 36, 344, 13);
+    LabelProgress = new QLabel(this);
+    LabelProgress->setGeometry(12, 54, 344, 13);
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setGeometry(12, 73, 344, 23);
+    ProgressBar->setTextVisible(false);
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(0);
+    ButtonCancel = new QPushButton("Cancel", this);
+    ButtonCancel->setGeometry(281, 131, 75, 25);
+  }
+  QLabel* LabelCaption;
+  QLabel* LabelProgress;
+  QProgressBar* ProgressBar;
+  QPushButton* ButtonCancel;
+};
+
+namespace {
+void ProcessMessages() { QCoreApplication::processEvents(); }
+}  // namespace
+
+CProbeDropFileProgressDisplayVCL::CProbeDropFileProgressDisplayVCL()
+    : form(std::make_unique<TProbeDropFileProgressDisplayVCLForm>()) {
+  QObject::connect(form->ButtonCancel, &QPushButton::clicked, [this] {
+    continueFlag = false;
+    ProcessMessages();
+  });
+}
+
+CProbeDropFileProgressDisplayVCL::~CProbeDropFileProgressDisplayVCL() {
+  if (busy) QApplication::restoreOverrideCursor();
+}
+
+QDialog* CProbeDropFileProgressDisplayVCL::Window() const { return form.get(); }
+QLabel* CProbeDropFileProgressDisplayVCL::ProgressLabel() const { return form->LabelProgress; }
+QPushButton* CProbeDropFileProgressDisplayVCL::CancelButton() const { return form->ButtonCancel; }
+
+void CProbeDropFileProgressDisplayVCL::Hide() {
+  form->hide();
+  ProcessMessages();
+}
+
+void CProbeDropFileProgressDisplayVCL::Show() {
+  form->show();
+  ProcessMessages();
+}
+
+void CProbeDropFileProgressDisplayVCL::BeginWait() {
+  if (!busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+  busy = true;
+  ProcessMessages();
+}
+
+void CProbeDropFileProgressDisplayVCL::EndWait() {
+  if (busy) QApplication::restoreOverrideCursor();
+  busy = false;
+  ProcessMessages();
+}
+
+void CProbeDropFileProgressDisplayVCL::SetCaption(const std::string& text) {
+  form->LabelCaption->setText(QString::fromLatin1(text.c_str()));
+  ProcessMessages();
+}
+
+void CProbeDropFileProgressDisplayVCL::SetMaximum(int maximum) {
+  form->ProgressBar->setMaximum(maximum < 0 ? 0 : maximum);
+  ProcessMessages();
+}
+
+void CProbeDropFileProgressDisplayVCL::SetPosition(std::uint32_t value) {
+  count = value;
+  RefreshWhenDue();
+}
+
+void CProbeDropFileProgressDisplayVCL::Advance(std::uint32_t value) {
+  count += value;
+  RefreshWhenDue();
+}
+
+void CProbeDropFileProgressDisplayVCL::Increment() {
+  ++count;
+  RefreshWhenDue();
+}
+
+void CProbeDropFileProgressDisplayVCL::RefreshWhenDue() {
+  if (count == 0) {
+    nextRefresh = refreshStep;
+    Refresh();
+  } else if (count >= nextRefresh) {
+    nextRefresh = count + refreshStep;
+    Refresh();
+  }
+}
+
+std::string CProbeDropFileProgressDisplayVCL::ProgressText(std::uint32_t count, int maximum) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%u of %d (%.0f%%)", count, maximum,
+                static_cast<double>(count) / maximum * 100.0);
+  return text;
+}
+
+void CProbeDropFileProgressDisplayVCL::Refresh() {
+  const int maximum = form->ProgressBar->maximum();
+  if (maximum != 0) form->LabelProgress->setText(QString::fromLatin1(ProgressText(count, maximum).c_str()));
+  form->ProgressBar->setValue(static_cast<int>(std::min<std::uint32_t>(count, static_cast<std::uint32_t>(maximum))));
+  ProcessMessages();
+}
+
+void RegisterProbeDropFileScreens() {
+  SetProbeDropFileScreens(
+      {[](const std::string& title, const std::string& filter, std::vector<std::string>& paths) {
+         return SelectFilesToOpen(title, paths, filter);
+       },
+       [] { return std::make_unique<CProbeDropFileProgressDisplayVCL>(); }});
+}
+
+void UnregisterProbeDropFileScreens() { SetProbeDropFileScreens({}); }

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include "app/app_fakes.h"
+#include "app/ui/app_entry.h"
+#include "app/ui/veruduvizez_mainform.h"
+#include "dropfiles/probe_drop_file_open.h"
+#include "dropfiles/ui/probe_drop_file_progressdisplay_vcl.h"
+#include "foundation/ui/modal_script.h"
+
+namespace {
+
+TEST(ProbeDropFileProgress, CountsCancelAndCursor) {
+  EXPECT_EQ(CProbeDropFileProgressDisplayVCL::ProgressText(250, 1000), "250 of 1000 (25%)");
+  EXPECT_EQ(CProbeDropFileProgressDisplayVCL::ProgressText(1, 3), "1 of 3 (33%)");
+
+  auto display = std::make_unique<CProbeDropFileProgressDisplayVCL>();
+  EXPECT_EQ(display->Window()->windowTitle(), "File Progress");
+  display->SetMaximum(5000);
+  display->SetRefreshStep(1000);
+  display->SetPosition(0);
+  EXPECT_EQ(display->ProgressLabel()->text(), "0 of 5000 (0%)");
+  display->Advance(999);
+  EXPECT_EQ(display->ProgressLabel()->text(), "0 of 5000 (0%)");  // not yet due
+  display->Advance(1);
+  EXPECT_EQ(display->ProgressLabel()->text(), "1000 of 5000 (20%)");
+  display->Increment();
+  EXPECT_EQ(display->ProgressLabel()->text(), "1000 of 5000 (20%)");
+  display->SetMaximum(0);
+  display->Refresh();
+  EXPECT_EQ(display->ProgressLabel()->text(), "1000 of 5000 (20%)");  // no maximum: the text stays
+
+  EXPECT_TRUE(display->ShouldContinue());
+  display->CancelButton()->click();
+  EXPECT_FALSE(display->ShouldContinue());
+
+  display->BeginWait();
+  EXPECT_NE(QApplication::overrideCursor(), nullptr);
+  display.reset();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // restored though EndWait never came
+}
+
+// The screen as the operator sees it when the test runs under an X server; the window itself otherwise.
+void SaveScreenshot(QWidget& window, const char* name) {
+  const char* folder = std::getenv("PELAGON_OPEN_SCREENSHOT_DIR");
+  if (!folder) return;
+  QPixmap shot;
+  if (QScreen* screen = QGuiApplication::primaryScreen(); screen && QGuiApplication::platformName() == "xcb")
+    shot = screen->grabWindow(0);
+  if (shot.isNull()) shot = window.grab();
+  shot.save(QString::fromLocal8Bit(folder) + "/" + name);
+}
+
+struct OpenRun {
+  std::vector<std::string> chosen;
+  std::vector<QString> messages;
+  unsigned drops = 0;
+  QStringList windows;
+};
+
+// File > Open in the running program: the chosen files open one after the other into their family's drop
+// view; a damaged one is named with its reason in a message and does not keep the others from opening.
+OpenRun RunFileOpen(std::vector<std::string> chosen, const char* screenshot) {
+  OpenRun result;
+  result.chosen = chosen;
+  CProgramRun hooks;
+  hooks.beforeLoop = [&](CVerudUvizezApplication& application, TVerudUvizezMainForm& form) {
+    QTimer::singleShot(0, &form, [&] {
+      RegisterProbeDropFileScreens();
+      SetProbeDropFileScreens({[&](const std::string&, const std::string&, std::vector<std::string>& paths) {
+                                 paths = result.chosen;
+                                 return true;
+                               },
+                               [] { return std::make_unique<CProbeDropFileProgressDisplayVCL>(); }});
+      ModalScript script;
+      for (std::size_t i = 0; i < chosen.size(); ++i)
+        script.Then<QMessageBox>([&](QMessageBox* box) {
+          result.messages.push_back(box->text());
+          if (screenshot) SaveScreenshot(*box, "open_batch_message.png");
+          box->accept();
+        });
+      form.MenuFileOpenClick();
+      result.drops = application.GetDataSetManager()->GetDataSetCount();
+      for (QMdiSubWindow* window : form.Workspace()->subWindowList()) result.windows << window->windowTitle();
+      if (screenshot) {
+        if (!form.Workspace()->subWindowList().isEmpty()) form.Workspace()->subWindowList().front()->showMaximized();
+        QApplication::processEvents();
+        SaveScreenshot(form, screenshot);
+      }
+      UnregisterProbeDropFileScreens();
+      form.close();
+    });
+  };
+  RunPelagon(*qApp, {}, hooks);
+  return result;
+}
+
+TEST(ProbeDropFileOpen, AZr12aFileOpensIntoItsDropView) {
+  app_test::UseFreshDocumentsFolder();
+  const std::string path = std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/zr12a_xbt.dta";
+  const OpenRun run = RunFileOpen({path}, "open_zr12a_drop.png");
+  EXPECT_TRUE(run.messages.empty());
+  EXPECT_EQ(run.drops, 1u);
+  EXPECT_FALSE(run.windows.isEmpty());
+}
+
+TEST(ProbeDropFileOpen, ABatchWithADamagedFileOpensTheOthers) {
+  app_test::UseFreshDocumentsFolder();
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pelagon_open_ui_batch";
+  std::filesystem::create_directories(folder);
+  const std::string data = std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/";
+  std::ofstream(folder / "damaged.dta") << "Probe Tpye = T-7\r\n";
+  const OpenRun run = RunFileOpen(
+      {data + "zr12a_xbt.dta", (folder / "damaged.dta").string(), data + "zr12a_xbt_calibrated.dta"},
+      "open_batch.png");
+  ASSERT_EQ(run.messages.size(), 1u);
+  EXPECT_TRUE(run.messages[0].contains("damaged.dta"));
+  EXPECT_TRUE(run.messages[0].contains("names no probe type"));
+  EXPECT_EQ(run.drops, 2u);
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace

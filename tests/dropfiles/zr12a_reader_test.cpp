@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "dropfiles/probe_drop_file_constants.h"
+#include "dropfiles/probe_drop_file_factory.h"
+#include "dropfiles/probe_drop_file_pelagon_edf.h"
+#include "dropfiles/probe_drop_file_pelagon_rawxctd.h"
+#include "dropfiles/probe_drop_file_zr12a_log.h"
+#include "probes/probe_configuration_types.h"
+
+namespace {
+
+using namespace zr12a_reader;
+
+std::unique_ptr<CZR12aDataFile> ReadText(const std::string& text) {
+  auto reader = std::make_unique<CZR12aDataFile>();
+  CProbeDropFile::CProgressDisplay progress;
+  reader->ReadBytes(progress, "x.dta", text);
+  return reader;
+}
+
+const std::string kHeader = " Probe Type = T-7\r\n       Date = 2019/05/06\r\n       Time = 13:04:05\r\n";
+
+TEST(Zr12aReader, HeaderLines) {
+  struct Case {
+    std::string text;
+    bool accepted;
+    const char* type;
+    const char* date;
+  };
+  const Case cases[] = {
+      {kHeader, true, "T-7", "2019/05/06"},
+      {"Probe Type = T-7\n      Date = 2019/05/06\n       Time = 13:04:05\n", true, "T-7", "2019/05/06"},
+      {"  Probe Type = T-7\n       Date = 2019/05/06\n       Time = 13:04:05\n", false, "", ""},
+      {" Probe Type = T-7\n       Date = 2019/05/06\n", false, "", ""},
+      {" Probe Type = XCTD-01 TSK\n       Date =  2019/05/06\n       Time = 13:04:05\n", true, "XCTD-01",
+       " 2019/05/06"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto reader = ReadText(c.text);
+    EXPECT_EQ(reader->GetFileName(), c.accepted ? "x.dta" : "");
+    EXPECT_EQ(reader->GetProbeTypeName(), c.type);
+    EXPECT_EQ(reader->GetDropDateText(), c.date);
+  }
+  std::uint32_t y = 0, m = 0, d = 0;
+  EXPECT_FALSE(ReadText(cases[4].text)->GetDropDate(y, m, d));  // the blank after "=" stays
+}
+
+TEST(Zr12aReader, TableReading) {
+  CLineSource in("\n   title line\n   0.1 x\n\n   0.05 1 2 3 4 5 6\n1 2 3\n\n9");
+  std::string line;
+  ASSERT_TRUE(FindLineByField(in, line, "0.0", 0));
+  EXPECT_EQ(line, "   0.05 1 2 3 4 5 6");
+  std::vector<std::string> fields;
+  EXPECT_EQ(ReadFieldTable(in, fields, line, 4), 4u);
+  EXPECT_EQ(fields, (std::vector<std::string>{"0.05", "1", "2", "3", "1", "2", "3", "", "", "", "", "", "9", "",
+                                               "", ""}));
+  EXPECT_EQ(ReadFieldTable(in, fields, line, 4), 0u);  // the stream has failed
+  CLineSource two("a b\n");
+  EXPECT_FALSE(FindLineByField(two, line, "b", 2));
+}
+
+// Field values, the binary frame word (an all-ones word is a word, not "none") and the record values,
+// which never write past the caller's array.
+TEST(Zr12aReader, FieldsFrameWordsAndRecordValues) {
+  auto reader = ReadText(" Probe Type = TSK XCTD\n       Date = 2019/05/06\n       Time = 13:04:05\n\nhead\n\n"
+                         "0 00000000000000000000000000000101 * 0.0 12.5* 1,5 -99\n"
+                         "1 11111111111111111111111111111111 * 1e3 abc\n"
+                         "2 10000000000000000000000000000000 * -3 x y z\n"
+                         "3 0101 *\n"
+                         "4 000000000000000 0000000000000000 *\n");
+  ASSERT_EQ(reader->GetPointCount(), 5u);
+  EXPECT_TRUE(reader->AreXCTDFramesSynchronized());
+  EXPECT_EQ(reader->GetXCTDFrameAt(0), 5);
+  EXPECT_EQ(reader->GetXCTDFrameAt(1), 0xFFFFFFFFll);
+  EXPECT_EQ(reader->GetXCTDFrameAt(2), 0x80000000ll);
+  EXPECT_EQ(reader->GetXCTDFrameAt(3), -1);
+  EXPECT_EQ(reader->GetXCTDFrameAt(4), -1);
+  EXPECT_EQ(reader->GetXCTDFrameAt(5), -1);
+  EXPECT_EQ(reader->GetXCTDDepthAt(0), 0.0);
+  EXPECT_EQ(reader->GetXCTDTemperatureAt(0), 12.5);
+  EXPECT_EQ(reader->GetXCTDConductivityAt(0), 1.0);
+  EXPECT_TRUE(IsMissingValue(reader->GetXCTDSalinityAt(0)));  // the invalid-data text
+  EXPECT_EQ(reader->GetXCTDDepthAt(1), 1000.0);
+  EXPECT_TRUE(IsMissingValue(reader->GetXCTDTemperatureAt(1)));
+  EXPECT_EQ(reader->GetXCTDDepthAt(2), -3.0);
+  EXPECT_TRUE(IsMissingValue(reader->GetValue(0, 7)));
+  EXPECT_TRUE(IsMissingValue(reader->GetValue(-1, 0)));
+
+  std::array<double, 3> three{1, 1, 1};
+  reader->GetPointValues(0, three);
+  EXPECT_EQ(three[0], 0.0);
+  EXPECT_EQ(three[1], 101.0);  // the frame word's digits read as a number
+  EXPECT_TRUE(IsMissingValue(three[2]));
+  std::array<double, 10> ten;
+  ten.fill(42.0);
+  reader->GetPointValues(4, ten);
+  EXPECT_EQ(ten[7], 42.0);
+}
+
+// An unreadable XBT coefficient stays missing instead of becoming a zero calibration.
+TEST(Zr12aReader, XbtCoefficients) {
+  auto reader = ReadText(kHeader +
+                         "Temperature Calibration Coeff. 2 :  1.5e-3\n"
+                         "Resistance Calibration Coeff. 1 :  abc\n"
+                         "    Time     Depth   Resistance    (C)       (F) \n"
+                         "Resistance Calibration Coeff. 3 :  7\n\n"
+                         "   -0.1   0.0   4000  25.00  77.00\n"
+                         "    0.0   0.0   4000  25.00  77.00\n");
+  EXPECT_EQ(reader->GetTemperatureCalibrationCoefficient2(), 0.0015);
+  EXPECT_TRUE(IsMissingValue(reader->GetResistanceCalibrationCoefficient1()));
+  EXPECT_TRUE(IsMissingValue(reader->GetResistanceCalibrationCoefficient3()));
+  EXPECT_EQ(reader->GetPointCount(), 2u);  // the record before the launch is kept
+  EXPECT_EQ(reader->GetResistanceAt(1), 4000.0);
+}
+
+// Feet are told by how fast the depth grows; a missing depth is never taken as the first depth.
+TEST(Zr12aReader, DepthUnitTest) {
+  auto table = [](double step, bool missingFirst) {
+    std::ostringstream text;
+    text << kHeader << "    Time     Depth\n\n";
+    for (int i = 0; i < 20; ++i) {
+      const double depth = i < 2 ? 0.0 : (i - 1) * step;
+      text << "0.0 " << ((missingFirst && i == 0) ? std::string("x") : std::to_string(depth)) << " 4000 20 68\n";
+    }
+    return text.str();
+  };
+  EXPECT_FALSE(ReadText(table(0.65, false))->UsesImperialUnits());
+  EXPECT_TRUE(ReadText(table(2.13, false))->UsesImperialUnits());
+  EXPECT_FALSE(ReadText(table(1.0, false))->UsesImperialUnits());  // exactly 10.0
+  // Taking the missing first depth as record k would look at record 9 (8.8) instead of record 11 (11.0).
+  EXPECT_TRUE(ReadText(table(1.1, false))->UsesImperialUnits());
+  EXPECT_TRUE(ReadText(table(1.1, true))->UsesImperialUnits());
+  EXPECT_FALSE(ReadText(kHeader)->UsesImperialUnits());
+}
+
+TEST(Zr12aReader, XcpParameterLines) {
+  double a = InvalidValue, b = InvalidValue, c = InvalidValue;
+  EXPECT_TRUE(ParseLabelledDoubleTriple("  Gcca         =1.5 2.5", "  Gcca         =", a, b, c));
+  EXPECT_EQ(a, 1.5);
+  EXPECT_EQ(b, 2.5);
+  EXPECT_TRUE(IsMissingValue(c));
+  a = b = InvalidValue;
+  EXPECT_TRUE(ParseLabelledDoubleTriple("  Gcca         = 1 x 3", "  Gcca         =", a, b, c));
+  EXPECT_EQ(a, 1.0);
+  EXPECT_TRUE(IsMissingValue(b));
+  EXPECT_FALSE(ParseLabelledDoubleTriple("Gcca         = 1", "  Gcca         =", a, b, c));
+  EXPECT_FALSE(ParseLabelledDoubleTriple("  Gcca", "  Gcca         =", a, b, c));
+  double fh = 0, fz = 9;
+  EXPECT_TRUE(ParseLabelledDoublePair("  Fh, Fz       =1.0,2.0", "  Fh, Fz       =", fh, fz));
+  EXPECT_EQ(fh, 1.0);
+  EXPECT_EQ(fz, 9.0);
+  EXPECT_TRUE(ParseLabelledComplex("  Declination  =  (0.5,-0.25)", "  Declination  =", fh, fz));
+  EXPECT_EQ(fh, 0.5);
+  EXPECT_EQ(fz, -0.25);
+  std::string serial = "old";
+  EXPECT_TRUE(ParseLabelledString("  Serial #     =", "  Serial #     =", serial));
+  EXPECT_EQ(serial, "old");
+  EXPECT_TRUE(ParseLabelledString("  Serial #     = 123 456", "  Serial #     =", serial));
+  EXPECT_EQ(serial, "123");
+  for (const char* value : {"F", "t", "True", ""}) {
+    bool flag = true;
+    EXPECT_TRUE(ParseLabelledFlag(std::string("  Tilt Correct =") + value, "  Tilt Correct =", flag));
+    EXPECT_FALSE(flag) << value;
+  }
+  bool flag = false;
+  EXPECT_TRUE(ParseLabelledFlag("  True Heading = T", "  True Heading =", flag));
+  EXPECT_TRUE(flag);
+}
+
+// A damaged XCP file: the block as far as read, no table without its heading, and a short file is not taken
+// for raw data.
+TEST(Zr12aReader, XcpSectionAndRawTest) {
+  auto reader = ReadText(" Probe Type = XCP\n       Date = 2019/05/06\n       Time = 13:04:05\n"
+                         "  Probe Area   = abc\n  Year         =2019.5\n  Time Depth Temperature\n");
+  EXPECT_EQ(reader->GetXCPProbeArea(), 0.0);
+  EXPECT_EQ(reader->GetXCPYear(), 2019.5);
+  EXPECT_EQ(reader->GetColumnCount(), 0u);
+  auto shortFile = ReadText(" Probe Type = XCP\n       Date = 2019/05/06\n       Time = 13:04:05\n"
+                            "  Time Depth Temp\n\n0.0 1.0 20\n0.1 1.6 20\n");
+  EXPECT_EQ(shortFile->GetPointCount(), 2u);
+  EXPECT_FALSE(HoldsRawXCPData(*shortFile));
+}
+
+TEST(Zr12aReader, DebugListing) {
+  CZR12aDataFile fresh;
+  const std::string listing = fresh.DebugListing();
+  EXPECT_EQ(listing.substr(0, 26), std::string(11, ' ') + "ProbeTypeStr: \n");
+  EXPECT_NE(listing.find("          XCP ProbeArea: 0\n"), std::string::npos);
+  EXPECT_NE(listing.find("        XCP TrueHeading: false\n"), std::string::npos);
+  EXPECT_NE(listing.find("     XCP TiltCorrection: true\n"), std::string::npos);
+  auto reader = ReadText(" Probe Type = XSV-01\n       Date = 2019/05/06\n       Time = 13:04:05\n"
+                         "0.0 1 2 3\n0.1 4.68 -0.00063 2019\n");
+  const std::string table = reader->DebugListing();
+  EXPECT_NE(table.find(std::string(16, ' ') + "4.68" + std::string(12, ' ') + "-0.00063" + std::string(16, ' ') +
+                       "2019\n"),
+            std::string::npos);
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "zr12a_listing.txt";
+  CProbeDropFile::CProgressDisplay progress;
+  reader->WriteDebugDump(progress, path.string());
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), table);
+  std::filesystem::remove(path);
+  EXPECT_FALSE(reader->Write("/nonexistent-folder/x.dta"));
+}
+
+// The reader of each extension (compared lower-cased, only the part after the name's last point).
+TEST(ProbeDropFileFactory, ReaderByExtension) {
+  struct Case {
+    const char* path;
+    bool reader;
+  };
+  const Case cases[] = {{"/data/DROP.DTA", true}, {"/data/drop.dta", true}, {"/a.b/name", false},
+                        {"x.rdffilelist", false}, {"msg.bufr.txt", false},   {"x.dta.bak", false}};
+  for (const Case& c : cases) EXPECT_EQ(MakeProbeDropFileReader(c.path) != nullptr, c.reader) << c.path;
+  EXPECT_EQ(GetProbeDropFileExtension("/a.b/name"), "");
+  EXPECT_EQ(GetProbeDropFileExtension("c:\\a.b\\n.EDF"), ".EDF");
+
+  MetFileIO::CFileFilter filter;
+  BuildProbeDropFileFilter(filter);
+  std::vector<std::string> descriptions;
+  for (const auto& element : filter.Elements()) descriptions.push_back(element.GetDescription());
+  EXPECT_EQ(descriptions, (std::vector<std::string>{"ZR40 Export Data File", "ZR12a Data File",
+                                                     "Pelagon Ocean Probe Raw Data File",
+                                                     "Pelagon Ocean Probe Raw Data File List",
+                                                     "Pelagon raw XCTD data", "WMO BUFR Message",
+                                                     "SEAS2000 Binary XBT File"}));
+  EXPECT_EQ(filter.Elements()[1].GetFilterText().substr(0, 23), "ZR12a Data File (*.dta)");
+
+  // A cancelled read gives no reader.
+  struct Cancelled : CProbeDropFile::CProgressDisplay {
+    bool ShouldContinue() override { return false; }
+  } cancelled;
+  EXPECT_EQ(CreateProbeDropFileReader("/nonexistent/x.dta", cancelled), nullptr);
+  CProbeDropFile::CProgressDisplay shown;
+  auto missing = CreateProbeDropFileReader("/nonexistent/x.dta", shown);
+  ASSERT_NE(missing, nullptr);
+  EXPECT_EQ(missing->GetProbeTypeName(), "");
+}
+
+// What a reader answers for what its file does not hold.
+TEST(ProbeDropFileInterface, Defaults) {
+  struct Bare : CProbeDropFile {
+    void Read(CProgressDisplay&, const std::string&) override {}
+    void WriteDebugDump(CProgressDisplay&, const std::string&) override {}
+    std::string GetKindExtension() override { return {}; }
+    std::string GetKindDescription() override { return {}; }
+    std::string GetFileName() override { return {}; }
+    std::string GetProbeTypeName() override { return {}; }
+    std::string GetSequenceNumber() override { return {}; }
+    std::string GetProbeSerialNumber() override { return {}; }
+  } bare;
+  EXPECT_EQ(bare.GetPointCount(), 0u);
+  EXPECT_EQ(bare.GetXCTDFrameAt(0), -1);
+  EXPECT_EQ(bare.GetXCPSampleAt(0), 0);
+  EXPECT_TRUE(bare.IsUncalibratedTemperatureOnly());
+  EXPECT_TRUE(bare.HasResistanceData());
+  EXPECT_TRUE(bare.HasXBPDecelerationData());
+  EXPECT_FALSE(bare.UsesImperialUnits());
+  EXPECT_TRUE(IsMissingValue(bare.GetLatitude()));
+  EXPECT_TRUE(IsMissingValue(bare.GetXCPRealCorrelationAt(3)));
+  std::uint32_t y = 5, m = 5, d = 5;
+  EXPECT_FALSE(bare.GetDropDate(y, m, d));
+  EXPECT_EQ(y, 5u);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace PelagonEDF;
+
+// The export data file header labels: exact blanks, the alternative labels of version 2 files and of the
+// XBT coefficients, matching only at the start of lines and only before the data.
+TEST(EdfHeaderFields, LabelsMatchExactly) {
+  EXPECT_EQ(HeaderElements().size(), 72u);
+  EXPECT_EQ(std::string(HeaderElements()[NumDataFields].label).size(), 19u);
+  EXPECT_EQ(std::string(HeaderElements()[NumInfoFields].label).size(), 18u);
+  EXPECT_EQ(std::string(HeaderElements()[SurfaceOffset].label).size(), 28u);
+  EXPECT_EQ(GetFormatVersion("// This is a ZR40 EXPORT DATA FILE  (EDF)"), 2);
+  EXPECT_EQ(GetFormatVersion("// ZR40 EXPORT DATA FILE  (EDF)"), 3);
+  EXPECT_EQ(GetFormatVersion("// ZR40 EXPORT DATA FILE (EDF)"), 0);
+
+  CHeaderFields fields;
+  fields.Match({"Latitude      :  12 30.00N", "Temperature Calibration Coeff. 2 :  0.5",
+                "Depth Coeff. 2   :  6.691", "Num Data Fields  :  4", "Salinity         :  35",
+                "Serial Number    :   ", "Serial #      :  998", "Tilt Correct     : T ", "True Heading     : T",
+                "// Data Fields", "Probe Type       :  T-7"});
+  EXPECT_EQ(fields.AsPosition(Latitude), 12.5);
+  EXPECT_TRUE(IsInvalidValue(fields.AsPosition(Longitude)));
+  EXPECT_EQ(fields.AsDouble(Temperature2), 0.5);
+  EXPECT_EQ(fields.AsDouble(DepthCoeff2), 6.691);
+  EXPECT_EQ(fields.AsDouble(XCPDepthCoeff2), 6.691);
+  EXPECT_EQ(fields.Text(NumDataFields), "");
+  EXPECT_TRUE(IsInvalidValue(fields.AsDouble(Salinity)));
+  EXPECT_EQ(fields.Text(SerialNumber), "998");
+  EXPECT_FALSE(fields.AsBoolean(TiltCorrect));
+  EXPECT_TRUE(fields.AsBoolean(TrueHeading));
+  EXPECT_EQ(fields.Text(ProbeType), "");  // after the data begins
+  EXPECT_EQ(fields.Listing().substr(0, 26), "       Raw Data Filename:\n");
+}
+
+}  // namespace
+
+namespace {
+
+std::string RawLine(const std::string& firstField) {
+  std::string line = firstField + "," + std::string(32, '0') + "," + std::string(32, '1') + "," +
+                     std::string(31, '0') + "1,";
+  return line;
+}
+
+// Raw XCTD files: one word per line of the raw form, an all-ones word included; the file resolves to the
+// air-launched XCTD-01, whose processing synchronises the frames.
+TEST(RawXctdReader, WordsAndProbeType) {
+  CPelagonRawXCTDTSKFile reader;
+  const std::string lines = RawLine(std::string(31, '0') + "1") + "\r\n" + RawLine(std::string(32, '1')) + "\n" +
+                            "too short,\n" + RawLine("1" + std::string(31, '0')) + "\n" +
+                            RawLine(std::string(32, '1')).replace(65, 1, ";") + "\n";
+  reader.ReadBytes("drop.raw_xctd", lines);
+  ASSERT_EQ(reader.GetPointCount(), 3u);
+  EXPECT_EQ(reader.GetXCTDFrameAt(0), 1);
+  EXPECT_EQ(reader.GetXCTDFrameAt(1), 0xFFFFFFFFll);
+  EXPECT_EQ(reader.GetXCTDFrameAt(2), 0x80000000ll);
+  EXPECT_EQ(reader.GetXCTDFrameAt(3), -1);
+  EXPECT_TRUE(reader.HasRawXCTDFrames());
+  EXPECT_TRUE(reader.AreXCTDFramesSynchronized());
+  EXPECT_EQ(reader.GetProbeTypeName(), "XCTD-01 TSK Air-launched");
+  EXPECT_EQ(ResolveProbeTypeId(reader), kBuiltInProbeTypes[21].probeTypeId);  // AXCTD-01 (Air-launched)
+
+  auto missing = MakeProbeDropFileReader("/nonexistent/x.RAW_XCTD");
+  ASSERT_NE(missing, nullptr);
+  CProbeDropFile::CProgressDisplay progress;
+  missing->Read(progress, "/nonexistent/x.RAW_XCTD");
+  EXPECT_EQ(missing->GetPointCount(), 0u);
+  EXPECT_EQ(missing->GetFileName(), "/nonexistent/x.RAW_XCTD");
+}
+
+}  // namespace
