@@ -177,16 +177,17 @@ TEST(ApplicationDrops, StartsRaiseTheStartErrors) {
 
 TEST(ApplicationDrops, CommandLineFileOpensOnlyAnExistingFile) {
   CHeadlessRun run;
+  pelagon_test::CScriptedDialogs dialogs;
   const std::string folder = pelagon_test::MakeTempDir("cmd");
   const std::string file = folder + "/drop.edf";
   WriteFile(file, "x");
   run.application.OpenCommandLineFile({});
   run.application.OpenCommandLineFile({folder + "/missing.edf"});
   run.application.OpenCommandLineFile({folder});
-  EXPECT_TRUE(run.environment.messages.empty());
+  EXPECT_TRUE(dialogs.shown.empty());
   run.application.OpenCommandLineFile({file, folder + "/other"});
-  ASSERT_EQ(run.environment.messages.size(), 1u);
-  EXPECT_EQ(run.environment.messages[0].rfind("Error reading file: \n\n", 0), 0u);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].rfind("message: Error reading file: \n\n" + file, 0), 0u);
 }
 
 // ---- Start-up and shut-down over the configuration folder
