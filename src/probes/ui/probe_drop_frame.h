@@ -295,7 +295,7 @@ class TProbeDropFrame : public TSystemElementFrame {
   void SetScrollRange(int range);
   void LimitTableHeight();
   void CreateGraphView();
-  // By data mode: the builder of the original, noise-reduced or averaged data.
+  // By data mode: the builder of the unfiltered, noise-reduced or averaged data.
   void ShowGraph(void (CVerudUvizezGraphGeneratorFactory::*original)(CGraphGeneratorDisplay&),
                  void (CVerudUvizezGraphGeneratorFactory::*noiseReduced)(CGraphGeneratorDisplay&),
                  void (CVerudUvizezGraphGeneratorFactory::*averaged)(CGraphGeneratorDisplay&));
