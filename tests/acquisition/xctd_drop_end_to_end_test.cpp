@@ -225,7 +225,8 @@ TEST_F(XCTDDropEndToEnd, AnAirLaunchedDropAgainstTheSimulatedUnit) {
   bench.unit->DisableCommunication();
 }
 
-// The unit stops answering mid-drop: the drop ends with the unit's reason, and every record that came is kept.
+// The unit stops answering mid-drop for longer than a break is bridged: the drop ends with the reason, and every
+// record that came is kept.
 TEST_F(XCTDDropEndToEnd, ADropCutByTheUnitKeepsItsRecords) {
   Bench bench;
   unitsim::Scenario scenario;
@@ -242,8 +243,10 @@ TEST_F(XCTDDropEndToEnd, ADropCutByTheUnitKeepsItsRecords) {
   ASSERT_TRUE(RunUntil([&] { return drop->GetState() == StateTerminated; }, 60000));
   const CXCTDTSKProcessing& processing = drop->GetXCTDProcessing();
   EXPECT_EQ(drop->GetTerminationCode(), kTerminationCodeMessage);
-  EXPECT_NE(drop->GetInformation().GetTerminationMessage().find("socket error"), std::string::npos)
-      << drop->GetInformation().GetTerminationMessage();
+  // Longer than the unit's ring can bridge: the reason says so and counts what was not read.
+  const std::string reason = drop->GetInformation().GetTerminationMessage();
+  EXPECT_NE(reason.find("link to the unit lost"), std::string::npos) << reason;
+  EXPECT_NE(reason.find("records not read"), std::string::npos) << reason;
   EXPECT_GT(processing.GetRawRecordCount(), 1000u);
   EXPECT_EQ(processing.GetRecordList().size(), processing.GetRecordCount());
   EXPECT_EQ(processing.GetRecordCount() + 73, processing.GetRawRecordCount());

@@ -6,13 +6,17 @@
 
 namespace zr12a {
 
+namespace {
+// An empty field would shift the later columns of the line when the file is read back.
+std::string InvalidFieldText(CPelagonASCIIMessaging& service) {
+  std::string text = service.GetInvalidDataText();
+  return text.empty() ? std::string(kEmptyInvalidDataText) : text;
+}
+}  // namespace
+
 std::string FieldText(CPelagonASCIIMessaging& service, double value, std::ios::fmtflags notation,
                       int precision, bool showPoint) {
-  if (service.IsInvalidDouble(value)) {
-    // An empty field would shift the later columns of the line when the file is read back.
-    std::string text = service.GetInvalidDataText();
-    return text.empty() ? std::string(kEmptyInvalidDataText) : text;
-  }
+  if (service.IsInvalidDouble(value)) return InvalidFieldText(service);
   const std::ios::fmtflags field = notation & std::ios::floatfield;
   const char letter = field == std::ios::fixed ? 'f' : field == std::ios::scientific ? 'e' : 'g';
   return StreamDoubleText(value, letter, precision, showPoint);
@@ -40,7 +44,7 @@ void CFieldLine::Text(const std::string& text) {
 
 void CFieldLine::Number(double value, char notation, int precision, bool showPoint, int width) {
   if (service.IsInvalidDouble(value)) {
-    Field(service.GetInvalidDataText(), width);
+    Field(InvalidFieldText(service), width);
     return;
   }
   char buffer[400];
