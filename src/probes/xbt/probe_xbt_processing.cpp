@@ -281,11 +281,20 @@ void CXBTProcessing::LoadFromDropFile(CProbeDropFile& reader) {
   keepsStoredDepth = true;
   const std::uint32_t n = reader.GetPointCount();
   if (reader.HasResistanceData()) {
+    // The file knows where the probe was launched (its first stored depth); a drop too short for the launch
+    // check to confirm would otherwise open without depths or temperatures.
+    std::int32_t storedLaunch = -1;
     for (std::uint32_t i = 0; i < n; ++i) {
       CXBTRecord r;
       r.SetResistance(reader.GetResistanceAt(static_cast<int>(i)));
       r.SetResistanceCal(reader.GetCalibratedResistanceAt(static_cast<int>(i)));
+      if (storedLaunch == -1 && !::IsInvalidValue(reader.GetDepthAt(static_cast<int>(i))))
+        storedLaunch = static_cast<std::int32_t>(i);
       AddRecord(r);
+    }
+    if (storedLaunch != -1 && storedLaunch != launchIndex) {
+      FlushPending(true);
+      SetLaunchRecord(storedLaunch);
     }
   } else {
     launchIndex = dataStartIndex = 0;

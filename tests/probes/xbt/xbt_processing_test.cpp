@@ -219,6 +219,28 @@ TEST(XBTProcessing, StoredDropsAreRebuiltWhole) {
   }
 }
 
+// A stored drop of a few seconds is too short for the launch check to confirm its launch: the launch is the
+// file's first stored depth, so the drop opens with depths and temperatures.
+TEST(XBTProcessing, AShortStoredDropOpensAtItsStoredLaunch) {
+  CXBTModelProbeConfiguration configuration(XBTModels::T7);
+  xbt_test::CFakeDropFile file;
+  constexpr std::size_t launch = 6, n = 30;
+  for (std::size_t i = 0; i < n; ++i) {
+    file.resistances.push_back(i < launch ? kOpen : ResistanceFor(ProfileAt(i)));
+    file.depths.push_back(i < launch ? InvalidValue : 0.65 * static_cast<double>(i - launch));
+  }
+  CXBTProcessing p(&configuration);
+  p.LoadFromDropFile(file);
+  ASSERT_EQ(p.GetRecordCount(), n);
+  EXPECT_EQ(p.GetLaunchIndex(), static_cast<std::int32_t>(launch));
+  for (std::size_t i = launch; i < n; ++i) {
+    const CXBTRecord& r = p.GetRecordContainer()[i];
+    EXPECT_FALSE(CXBTRecord::IsInvalidValue(r.GetDepth())) << i;
+    EXPECT_NEAR(r.GetTemperature(), ProfileAt(i), 1e-5) << i;
+  }
+  EXPECT_TRUE(CXBTRecord::IsInvalidValue(p.GetRecordContainer()[launch - 1].GetDepth()));
+}
+
 // A drop processed anew after its terminal depth changed keeps every record with its values; only the end of
 // the profile moves, to the first record at the new depth, and back to the last record when the new depth
 // lies beyond the drop.

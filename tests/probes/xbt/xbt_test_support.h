@@ -43,6 +43,7 @@ class CFakeDropFile : public CProbeDropFile {
   }
   double GetResistanceAt(int i) override { return resistances[static_cast<std::size_t>(i)]; }
   double GetTemperatureAt(int i) override { return temperatures[static_cast<std::size_t>(i)]; }
+  double GetDepthAt(int i) override { return depths.empty() ? InvalidValue : depths[static_cast<std::size_t>(i)]; }
   double GetTerminalDepth() override { return terminalDepth; }
   double GetDepthCoefficientB() override { return linear; }
   double GetDepthCoefficientC() override { return quadratic; }
@@ -50,6 +51,7 @@ class CFakeDropFile : public CProbeDropFile {
   bool feet = false;
   std::vector<double> resistances;
   std::vector<double> temperatures;
+  std::vector<double> depths;  // empty: the file stores none
   double terminalDepth = InvalidValue;
   double linear = InvalidValue;
   double quadratic = InvalidValue;
