@@ -95,7 +95,8 @@ CBasicTextDataSetSession::CBasicTextDataSetSession(CBasicTextMessaging* service,
   realTime = status != MessagingAttributes::kAcquisitionEnded;
   dataSetName = dataSet->GetName();
   if (!realTime) return;
-  if (service->GetAutoSave()) OpenAutoSaveFile();
+  // The file is made with the first record to save: a start that the unit fails leaves no empty file behind.
+  autoSavePending = service->GetAutoSave();
   CMessagingScreens* screens = GetMessagingScreens();
   if (service->GetSelectPortsAtStart() && screens)
     screens->SelectTransports(*service, *this);
@@ -181,6 +182,10 @@ void CBasicTextDataSetSession::OpenAutoSaveFile() {
 }
 
 void CBasicTextDataSetSession::SaveNewRecords() {
+  if (autoSavePending && savedCount < records.size()) {
+    autoSavePending = false;
+    OpenAutoSaveFile();
+  }
   if (!autoSaveFile.is_open()) return;
   while (savedCount < records.size()) {
     const std::string& bytes = records[savedCount].GetBytes();

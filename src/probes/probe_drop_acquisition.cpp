@@ -96,7 +96,21 @@ void CProbeDropAcquisition::TakeSequenceNumber() {
   if (sequenceTaken) return;
   sequenceTaken = true;
   CProbeDropNaming* naming = NamingOf(application);
-  if (naming && naming->IsIncrementAtInitiation()) naming->IncrementSequenceNumber();
+  if (naming && naming->IsIncrementAtInitiation()) {
+    naming->IncrementSequenceNumber();
+    advancedSequence = naming->GetSequenceNumber();
+  }
+}
+
+// A run that the unit fails before it sends a record made no drop: its number goes back, unless a later
+// drop has taken the next one since.
+void CProbeDropAcquisition::GiveBackSequenceNumber() {
+  CProbeDropNaming* naming = NamingOf(application);
+  if (naming && advancedSequence != 0 && naming->GetSequenceNumber() == advancedSequence) {
+    naming->SetSequenceNumber(advancedSequence - 1);
+    sequenceTaken = false;
+  }
+  advancedSequence = 0;
 }
 
 void CProbeDropAcquisition::ApplyDropName() {
@@ -220,7 +234,11 @@ void CProbeDropAcquisition::EndAcquisition() {
 void CProbeDropAcquisition::Terminate(const int* code) {
   // Only the termination that ended the run sets its code: a later one must not turn an operator's end into
   // a failure, nor a failure into an other one.
-  if (code && !terminated) terminationCode = *code;
+  if (code && !terminated) {
+    terminationCode = *code;
+    if (timer.IsRunning() && GetProcessing().GetRecordCount() == 0)
+      GiveBackSequenceNumber();
+  }
   terminated = true;
   EndAcquisition();
 }

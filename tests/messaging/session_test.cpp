@@ -149,6 +149,23 @@ TEST(AutoSave, NamesAndFolders) {
     EXPECT_NE(log.find(line), std::string::npos) << line;
 }
 
+// A drop whose start the unit fails sends no record: it leaves no empty file behind. The file is made with
+// the first record.
+TEST(AutoSave, TheFileIsMadeWithTheFirstRecord) {
+  Fixture f;
+  const std::string folder = pelagon_test::MakeTempDir("autosave-first") + "/";
+  f.format->SetAutoSaveFolder(folder);
+  f.format->headerBeforeData = false;
+  auto drop = f.AddDrop("Drop 4");
+  f.driver.ProcessPending();
+  auto session = f.format->FindSession(drop->GetId());
+  ASSERT_NE(session, nullptr);
+  EXPECT_EQ(session->GetFileName(), "");
+  EXPECT_FALSE(FileExists(folder + "Drop 4" + f.format->GetSavedMessagesExtension()));
+  f.AddSamples(*drop, {1.0});
+  EXPECT_EQ(ReadFile(session->GetFileName()), "DROP Drop 4\r\n0,1.00\r\n");
+}
+
 // A write of the auto-save file that fails (here: the file-size limit) is counted and logged, and the file is
 // given up; the records still reach the ports.
 TEST(AutoSave, WriteFailureIsCountedAndLogged) {
@@ -157,7 +174,6 @@ TEST(AutoSave, WriteFailureIsCountedAndLogged) {
   port->SetAutoUse();
   auto drop = f.AddDrop("Drop 10");
   auto session = std::dynamic_pointer_cast<CBasicTextDataSetSession>(f.format->FindSession(drop->GetId()));
-  const std::string path = session->GetFileName();
   rlimit old{};
   ::getrlimit(RLIMIT_FSIZE, &old);
   const auto previous = std::signal(SIGXFSZ, SIG_IGN);
@@ -170,6 +186,8 @@ TEST(AutoSave, WriteFailureIsCountedAndLogged) {
   ::setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, previous);
   EXPECT_EQ(session->GetAutoSaveErrorCount(), 1u);
+  const std::string path = session->GetFileName();
+  ASSERT_NE(path, "");
   EXPECT_EQ(port->GetRecordsQueued(), 41);
   f.AddSamples(*drop, {1.0});  // nothing more is tried
   EXPECT_EQ(session->GetAutoSaveErrorCount(), 1u);

@@ -66,6 +66,7 @@ class CTestSession : public CBasicTextDataSetSession {
 class CTestFormat : public CBasicTextMessaging {
  public:
   explicit CTestFormat(CDataSetManager* manager) : manager(manager) { Follow(manager); }
+  bool headerBeforeData = true;  // false: like the formats that write nothing before the first data
   std::string GetTypeName() override { return "Test Format"; }
   std::string GetFileExtension() override { return ".msg_test"; }
   std::string GetDataSetKindName() override { return "Probe Drop"; }
@@ -91,7 +92,8 @@ inline CTestSession::CTestSession(CTestFormat* format, CDrop* drop)
     : CBasicTextDataSetSession(format, drop), drop(drop), format(format), helper(*drop, *format, *this) {}
 
 inline void CTestSession::Update() {
-  if (GetRecords().empty()) helper.WriteLine("DROP " + GetName());
+  if (GetRecords().empty() && (format->headerBeforeData || !drop->samples.empty()))
+    helper.WriteLine("DROP " + GetName());
   for (; written < drop->samples.size(); ++written) {
     helper.ClearLine();
     helper.AppendInteger(static_cast<std::uint32_t>(written));

@@ -262,6 +262,49 @@ TEST(LiveDrop, RefusedStartsLeaveTheDropIdleAndTheSequenceNumberUntaken) {
   }
 }
 
+// A start the unit fails before its first record made no drop: the number goes back for the next drop,
+// unless records came or another drop has taken the next number since.
+TEST(LiveDrop, AStartFailedBeforeAnyRecordGivesItsSequenceNumberBack) {
+  struct Case {
+    const char* name;
+    std::function<void(CDropRun&, CFakeLiveDrop&)> fails;
+    std::uint32_t expected;
+  };
+  const Case cases[] = {
+      {"unit error at once", [](CDropRun&, CFakeLiveDrop& d) { d.TerminateWithMessage("wsa send failed"); }, 7},
+      {"error state, then its code",
+       [](CDropRun&, CFakeLiveDrop& d) {
+         d.SetErrorState(2000);
+         d.TerminateWithCode(2000);
+       },
+       7},
+      {"records came first",
+       [](CDropRun&, CFakeLiveDrop& d) {
+         d.processing.records = 2;
+         d.TerminateAcquisitionError();
+       },
+       8},
+      {"operator's end", [](CDropRun&, CFakeLiveDrop& d) { d.TerminateByOperator(); }, 8},
+      {"a later drop took the next number",
+       [](CDropRun& r, CFakeLiveDrop& d) {
+         r.Naming().IncrementSequenceNumber();
+         d.TerminateAcquisitionError();
+       },
+       9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CDropRun run;
+    run.Naming().SetIncrementAtInitiation();
+    run.Naming().SetSequenceNumber(7);
+    auto drop = run.NewDrop(*run.Configuration());
+    ASSERT_TRUE(drop->Start(false));
+    ASSERT_EQ(run.Naming().GetSequenceNumber(), 8u);
+    c.fails(run, *drop);
+    EXPECT_EQ(run.Naming().GetSequenceNumber(), c.expected);
+  }
+}
+
 TEST(LiveDrop, StartPreparesTheInformationAndNamesTheDrop) {
   CDropRun run;
   run.Naming().SetModeProbeTypeSequence();
