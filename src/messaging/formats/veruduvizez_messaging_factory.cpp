@@ -12,6 +12,7 @@
 #include "messaging/formats/pelagon_edf3.h"
 #include "messaging/messaging_constants.h"
 #include "messaging/messaging_manager.h"
+#include "seas2000/seas2000_messaging.h"
 
 namespace {
 
@@ -41,7 +42,8 @@ std::vector<CVerudUvizezMessagingFactory::Type> CVerudUvizezMessagingFactory::Ge
                              TypeOf<CPelagonEDF3Messaging>(dataSetManager),
                              TypeOf<CZR12aDTAMessaging>(dataSetManager),
                              TypeOf<CStandardBinaryMessaging>(dataSetManager),
-                             TypeOf<CWMOFM63Messaging>(dataSetManager)};
+                             TypeOf<CWMOFM63Messaging>(dataSetManager),
+                             TypeOf<CSEAS2000Messaging>(dataSetManager)};
   for (const Type& type : RegisteredTypes()) types.push_back(type);
   return types;
 }
