@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -261,4 +262,50 @@ TEST(SEAS2000Binary, DamagedFilesAreRefusedWithAReason) {
   EXPECT_FALSE(file.BuildMessage(pelagon_test::TemporaryHome() + "/no such file.bin"));
   EXPECT_EQ(file.GetError(), "The file cannot be opened.");
   EXPECT_EQ(file.GetMessageType(), -1);
+}
+
+// Each probe model's instrument code reads back as that model; XCTD-03 is not taken for a T-4, and a code the
+// system has no model for reads back as none.
+TEST(SEAS2000Binary, InstrumentCodesReadBackAsTheirModel) {
+  class CModelSource : public CDescriptorDataSource {
+   public:
+    explicit CModelSource(int type) : type(type) {}
+    bool IsInstrumentType1() override { return type == 1; }
+    bool IsInstrumentType2() override { return type == 2; }
+    bool IsInstrumentType3() override { return type == 3; }
+    bool IsInstrumentType4() override { return type == 4; }
+    bool IsInstrumentType5() override { return type == 5; }
+    bool IsInstrumentType6() override { return type == 6; }
+    bool IsInstrumentType7() override { return type == 7; }
+    bool IsInstrumentType8() override { return type == 8; }
+    bool IsInstrumentType9() override { return type == 9; }
+    bool IsInstrumentType10() override { return type == 10; }
+    bool IsInstrumentType11() override { return type == 11; }
+    bool IsInstrumentType12() override { return type == 12; }
+    bool IsInstrumentType13() override { return type == 13; }
+    bool IsInstrumentType14() override { return type == 14; }
+    bool IsInstrumentType15() override { return type == 15; }
+    bool IsInstrumentType16() override { return type == 16; }
+    int type;
+  };
+  using F = CSEAS2000BinaryXBTFile;
+  constexpr bool (F::*kQuestions[])() = {
+      &F::IsInstrumentType1,  &F::IsInstrumentType2,  &F::IsInstrumentType3,  &F::IsInstrumentType4,
+      &F::IsInstrumentType5,  &F::IsInstrumentType6,  &F::IsInstrumentType7,  &F::IsInstrumentType8,
+      &F::IsInstrumentType9,  &F::IsInstrumentType10, &F::IsInstrumentType11, &F::IsInstrumentType12,
+      &F::IsInstrumentType13, &F::IsInstrumentType14, &F::IsInstrumentType15, &F::IsInstrumentType16};
+  const std::uint64_t codes[] = {0, 1, 2, 11, 31, 32, 41, 42, 61, 71, 51, 52, 21, 741, 742, 743, 744};
+  for (int type = 1; type <= 16; ++type) {
+    SCOPED_TRACE(type);
+    CModelSource source(type);
+    const std::string bytes = Message(2, &source);
+    EXPECT_EQ(Fields(bytes, 2).at("instrument"), codes[type]);
+    CSEAS2000BinaryXBTFile file;
+    CDescriptorGroup group;
+    ASSERT_TRUE(file.ReadBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), group));
+    for (int other = 1; other <= 16; ++other) {
+      const bool read = (file.*kQuestions[other - 1])();
+      EXPECT_EQ(read, other == type && type != 16) << "question " << other;
+    }
+  }
 }
