@@ -42,7 +42,7 @@ constexpr const char* kSRPType1Items[] = {
     kNames[0],  kNames[1],  kNames[2],  kNames[3],  kNames[4],  kNames[5],  kNames[6],  kNames[7], kNames[8],
     kNames[9],  kNames[10], kNames[11], kNames[12], kNames[13], kNames[14], kNames[15], kNames[17]};
 
-// WMO code table 1770 by probe model: the original fall-rate equation's entry and the IGOSS one.
+// WMO code table 1770 by probe model: the standard fall-rate equation's entry and the IGOSS one.
 struct ProbeCodeRow {
   int model;
   int code, igossCode;

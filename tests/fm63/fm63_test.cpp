@@ -21,7 +21,7 @@ namespace {
 
 // A drop as a real one records it: pre-launch records, then 10 samples a second while the probe falls at
 // the IGOSS T-7 rate, down to the terminal depth or to where the wire broke.
-struct DropSpec {
+struct DropPlan {
   int model = 2104;  // T-7
   bool igoss = true;
   bool xsv = false;
@@ -38,33 +38,33 @@ struct DropSpec {
 
 constexpr int kPreLaunch = 3;
 
-std::shared_ptr<CFakeDrop> MakeDrop(const DropSpec& spec) {
+std::shared_ptr<CFakeDrop> MakeDrop(const DropPlan& plan) {
   auto drop = std::make_shared<CFakeDrop>("XBT_0042");
   for (int id = 2000; id <= 2004; ++id) drop->bools[id] = false;
-  drop->bools[spec.xsv ? 2001 : 2000] = true;
-  for (int id = 2100; id <= 2118; ++id) drop->bools[id] = id == spec.model;
-  drop->bools[2200] = spec.igoss;
-  drop->doubles[1018] = spec.latitude;
-  drop->doubles[1019] = spec.longitude;
-  drop->doubles[1008] = spec.terminalDepth;
-  drop->doubles[2119] = spec.oceanDepth;
-  for (int i = 0; i < 6; ++i) drop->ints[1011 + i] = spec.date[i];
-  drop->texts[3001] = spec.unit;
+  drop->bools[plan.xsv ? 2001 : 2000] = true;
+  for (int id = 2100; id <= 2118; ++id) drop->bools[id] = id == plan.model;
+  drop->bools[2200] = plan.igoss;
+  drop->doubles[1018] = plan.latitude;
+  drop->doubles[1019] = plan.longitude;
+  drop->doubles[1008] = plan.terminalDepth;
+  drop->doubles[2119] = plan.oceanDepth;
+  for (int i = 0; i < 6; ++i) drop->ints[1011 + i] = plan.date[i];
+  drop->texts[3001] = plan.unit;
   std::vector<double> time, depth, value;
   for (int i = 0; i < kPreLaunch; ++i) {
     time.push_back(-0.1 * (kPreLaunch - i));
     depth.push_back(0.0);
-    value.push_back(spec.value(0.0));
+    value.push_back(plan.value(0.0));
   }
-  for (double t = 0.0; t <= spec.seconds + 1e-9; t += 0.1) {
+  for (double t = 0.0; t <= plan.seconds + 1e-9; t += 0.1) {
     const double z = 6.691 * t - 0.00225 * t * t;
     time.push_back(t);
     depth.push_back(z);
-    value.push_back(spec.value(z));
+    value.push_back(plan.value(z));
   }
   drop->SetChannel(1, time);
   drop->SetChannel(3, depth, time);
-  drop->SetChannel(spec.xsv ? 11 : 9, value, time);
+  drop->SetChannel(plan.xsv ? 11 : 9, value, time);
   drop->ints[1009] = kPreLaunch;
   drop->ints[1010] = static_cast<int>(time.size()) - 1;
   return drop;
@@ -72,7 +72,7 @@ std::shared_ptr<CFakeDrop> MakeDrop(const DropSpec& spec) {
 
 struct FM63Fixture : formats_test::CServiceFixture<CWMOFM63Messaging> {
   FM63Fixture() { service = std::make_shared<CWMOFM63Messaging>(&drops); }
-  std::string Message(const DropSpec& spec) { return Records(*Add(MakeDrop(spec))); }
+  std::string Message(const DropPlan& plan) { return Records(*Add(MakeDrop(plan))); }
 };
 
 std::vector<std::string> Groups(const std::string& text) {
@@ -109,34 +109,34 @@ TEST(FM63Message, RealDropsDecodeGroupByGroup) {
   struct Case {
     const char* name;
     bool fm63xi;
-    DropSpec spec;
+    DropPlan plan;
     const char* identifier;
     const char* instrument;
     const char* recorder;
     int quadrant;
   };
-  DropSpec polar;  // Weddell Sea winter water: a thin surface layer above sub-zero water
+  DropPlan polar;  // Weddell Sea winter water: a thin surface layer above sub-zero water
   polar.model = 2101;
   polar.igoss = false;
   polar.latitude = -65.4321;
   polar.longitude = -45.6789;
   polar.unit = "ZR60 Serial";
   polar.value = [](double z) { return z < 40 ? 0.8 - z * 0.01 : -1.8 + 2.2 * std::exp(-(z - 40) / 150.0) - 0.0004 * z; };
-  DropSpec northEast;
+  DropPlan northEast;
   northEast.latitude = 12.345678;
   northEast.longitude = 150.0;
   northEast.model = 2100;
   northEast.igoss = false;
-  DropSpec sound;
+  DropPlan sound;
   sound.xsv = true;
   sound.model = 2110;
   sound.value = [](double z) { return 1540.0 - 0.05 * z + (z > 500 ? 0.02 * (z - 500) : 0.0); };
-  DropSpec full;  // down to the probe's rating: section 2 closes with 00000
+  DropPlan full;  // down to the probe's rating: section 2 closes with 00000
   full.seconds = 125.0;
   const Case cases[] = {
       {"reached terminal depth", true, full, "JJVV", "042", "06", 7},
-      {"north-west JJVV", true, DropSpec{}, "JJVV", "042", "06", 7},
-      {"north-west JJYY", false, DropSpec{}, "JJYY", "042", "06", 7},
+      {"north-west JJVV", true, DropPlan{}, "JJVV", "042", "06", 7},
+      {"north-west JJYY", false, DropPlan{}, "JJYY", "042", "06", 7},
       {"polar south-west JJVV", true, polar, "JJVV", "011", "//", 5},
       {"polar south-west JJYY", false, polar, "JJYY", "011", "//", 5},
       {"north-east T-4", true, northEast, "JJVV", "001", "06", 1},
@@ -148,33 +148,33 @@ TEST(FM63Message, RealDropsDecodeGroupByGroup) {
     c.fm63xi ? f.service->SetCodeFM63XI() : f.service->SetCodeFM63X();
     f.service->SetShipCallSign("WTEC");
     f.service->SetTolerance(0.1);
-    auto drop = f.Add(MakeDrop(c.spec));
+    auto drop = f.Add(MakeDrop(c.plan));
     const Report r = Decode(f.Records(*drop));
     for (const std::string& error : r.errors) ADD_FAILURE() << error;
     EXPECT_EQ(r.identifier, c.identifier);
-    EXPECT_EQ(r.day, c.spec.date[2]);
-    EXPECT_EQ(r.month, c.spec.date[1]);
-    EXPECT_EQ(r.yearDigit, c.spec.date[0] % 10);
-    EXPECT_EQ(r.hour, c.spec.date[3]);
-    EXPECT_EQ(r.minute, c.spec.date[4]);  // the seconds are not rounded in
+    EXPECT_EQ(r.day, c.plan.date[2]);
+    EXPECT_EQ(r.month, c.plan.date[1]);
+    EXPECT_EQ(r.yearDigit, c.plan.date[0] % 10);
+    EXPECT_EQ(r.hour, c.plan.date[3]);
+    EXPECT_EQ(r.minute, c.plan.date[4]);  // the seconds are not rounded in
     EXPECT_EQ(r.quadrant, c.quadrant);
     ASSERT_TRUE(r.latitude && r.longitude);
     const double resolution = c.fm63xi ? 0.0005 + 1e-9 : 0.5 / 60 + 1e-9;
-    EXPECT_NEAR(*r.latitude, c.spec.latitude, resolution);
-    EXPECT_NEAR(*r.longitude, c.spec.longitude, resolution);
+    EXPECT_NEAR(*r.latitude, c.plan.latitude, resolution);
+    EXPECT_NEAR(*r.longitude, c.plan.longitude, resolution);
     EXPECT_EQ(r.k1, 8);
     EXPECT_EQ(r.instrument, c.instrument);
     EXPECT_EQ(r.recorder, c.recorder);
     EXPECT_GE(r.levels.size(), 3u);
     EXPECT_LE(r.levels.size(), 25u);
-    ExpectLevelsFromDrop(r, *drop, c.spec.xsv);
-    EXPECT_EQ(r.bottomGroup, c.spec.seconds > 120);
+    ExpectLevelsFromDrop(r, *drop, c.plan.xsv);
+    EXPECT_EQ(r.bottomGroup, c.plan.seconds > 120);
     EXPECT_TRUE(r.section3);
     if (r.bottomGroup)
       EXPECT_FALSE(r.waterDepth);
     else
       EXPECT_EQ(r.waterDepth, 4321);
-    if (c.spec.model == 2101) {
+    if (c.plan.model == 2101) {
       int below = 0;
       for (const auto& level : r.levels) below += level.value < 0;
       EXPECT_GE(below, 3) << "the sub-zero water is in the report";
@@ -268,10 +268,10 @@ TEST(FM63Message, PositionGroups) {
     for (bool xi : {false, true}) {
       FM63Fixture f;
       xi ? f.service->SetCodeFM63XI() : f.service->SetCodeFM63X();
-      DropSpec spec;
-      spec.latitude = c.latitude;
-      spec.longitude = c.longitude;
-      const auto g = Groups(f.Message(spec));
+      DropPlan plan;
+      plan.latitude = c.latitude;
+      plan.longitude = c.longitude;
+      const auto g = Groups(f.Message(plan));
       ASSERT_GE(g.size(), 5u);
       EXPECT_EQ(g[3], xi ? c.xi1 : c.x1);
       EXPECT_EQ(g[4], xi ? c.xi2 : c.x2);
@@ -292,9 +292,9 @@ TEST(FM63Message, DateAndTimeGroups) {
   };
   for (const Case& c : cases) {
     FM63Fixture f;
-    DropSpec spec;
-    for (int i = 0; i < 5; ++i) spec.date[i] = c.date[i];
-    const auto g = Groups(f.Message(spec));
+    DropPlan plan;
+    for (int i = 0; i < 5; ++i) plan.date[i] = c.date[i];
+    const auto g = Groups(f.Message(plan));
     ASSERT_GE(g.size(), 3u);
     EXPECT_EQ(g[1], c.dateGroup);
     EXPECT_EQ(g[2], c.timeGroup);
@@ -313,10 +313,10 @@ TEST(FM63Message, InstrumentCodes) {
                         {2114, false, "743"}, {2118, true, "///"},  {0, false, "///"}};
   for (const Case& c : cases) {
     FM63Fixture f;
-    DropSpec spec;
-    spec.model = c.model;
-    spec.igoss = c.igoss;
-    const auto g = Groups(f.Message(spec));
+    DropPlan plan;
+    plan.model = c.model;
+    plan.igoss = c.igoss;
+    const auto g = Groups(f.Message(plan));
     ASSERT_GE(g.size(), 7u);
     EXPECT_EQ(g[6], std::string(c.code) + "06") << c.model;
   }
@@ -342,10 +342,10 @@ TEST(FM63Message, SectionsThreeAndFour) {
     f.service->SetSection3Included(c.section3);
     f.service->SetSection4Group99999(c.group99999);
     f.service->SetShipCallSign(c.callSign);
-    DropSpec spec;
-    spec.oceanDepth = c.oceanDepth;
-    if (!c.section3) spec.seconds = 125;  // reaches the terminal depth
-    const auto g = Groups(f.Message(spec));
+    DropPlan plan;
+    plan.oceanDepth = c.oceanDepth;
+    if (!c.section3) plan.seconds = 125;  // reaches the terminal depth
+    const auto g = Groups(f.Message(plan));
     ASSERT_GE(g.size(), c.tail.size());
     EXPECT_EQ(std::vector<std::string>(g.end() - static_cast<long>(c.tail.size()), g.end()), c.tail) << c.callSign;
   }
@@ -358,7 +358,7 @@ TEST(FM63Message, LineLayoutAndListing) {
       FM63Fixture f;
       f.service->SetGroupsPerLine(perLine);
       crlf ? f.service->SetLineEndCRLF() : f.service->SetLineEndLF();
-      auto drop = f.Add(MakeDrop(DropSpec{}));
+      auto drop = f.Add(MakeDrop(DropPlan{}));
       const auto session = f.Session(*drop);
       const std::string end = crlf ? "\r\n" : "\n";
       const auto all = Groups(f.Records(*drop));
@@ -380,7 +380,7 @@ TEST(FM63Message, LineLayoutAndListing) {
   FM63Fixture f;
   f.service->SetSignificantLevelListingIncluded(true);
   f.service->SetMaximumLevels(4);
-  auto drop = f.Add(MakeDrop(DropSpec{}));
+  auto drop = f.Add(MakeDrop(DropPlan{}));
   const auto& records = f.Session(*drop)->GetRecords();
   std::size_t at = 0;
   while (at < records.size() && records[at].GetBytes() != "\n") ++at;
@@ -391,7 +391,7 @@ TEST(FM63Message, LineLayoutAndListing) {
 
 TEST(FM63Message, BuiltOnceWhenTheDropHasEnded) {
   FM63Fixture f;
-  auto live = MakeDrop(DropSpec{});
+  auto live = MakeDrop(DropPlan{});
   const int last = live->ints[1010];
   live->ints[1010] = -1;
   f.Add(live);
@@ -408,12 +408,12 @@ TEST(FM63Message, BuiltOnceWhenTheDropHasEnded) {
   f.service->ResetAllSessions();
   EXPECT_EQ(f.Records(*live).substr(0, 11), "JJVV 08039 ");
 
-  auto noDepth = MakeDrop(DropSpec{});
+  auto noDepth = MakeDrop(DropPlan{});
   noDepth->channels.erase(3);
   f.Add(noDepth);
   f.Updated(*noDepth);
   EXPECT_EQ(f.Records(*noDepth), "") << "no depth column, no message";
-  auto noLaunch = MakeDrop(DropSpec{});
+  auto noLaunch = MakeDrop(DropPlan{});
   noLaunch->ints[1009] = -1;
   f.Add(noLaunch);
   EXPECT_EQ(f.Records(*noLaunch), "");
