@@ -227,3 +227,23 @@ TEST(SEAS2000Text, SettingsAndIdentity) {
   EXPECT_EQ(items[23].GetValue(), "1");
   EXPECT_EQ(items[24].GetValue(), "6");
 }
+
+// A depth that does not fit its five places is written as nines, never spilling into the next field; such a
+// profile has no two-metre part.
+TEST(SEAS2000Text, OverlongDepthKeepsItsField) {
+  SEASFixture f;
+  auto drop = std::make_shared<CFakeDrop>("deep");
+  std::vector<double> depth, temperature;
+  for (int i = 0; i < 10; ++i) {
+    depth.push_back(i * 1500.0);  // the last, 13500 m, is ten times too deep for the field
+    temperature.push_back(10.0 - i);
+  }
+  drop->SetChannel(3, depth);
+  drop->SetChannel(9, temperature);
+  drop->ints[1009] = 0;
+  drop->ints[1010] = 9;
+  f.service->SetNDCType1();
+  f.Add(drop);
+  const std::string message = f.Records(*drop);
+  EXPECT_NE(message.find("INFPTS: 2\r\n    0 100099999  100\r\n\r\n\r\nXBT: 9\r\n"), std::string::npos) << message;
+}
