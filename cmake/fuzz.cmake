@@ -42,3 +42,11 @@ foreach(target zr12a_reader raw_xctd_reader drop_text_parsers)
   target_compile_options(fuzz_${target} PRIVATE ${PELAGON_FUZZ_FLAGS})
   target_link_options(fuzz_${target} PRIVATE ${PELAGON_FUZZ_FLAGS})
 endforeach()
+
+add_executable(fuzz_seas2000_binary_reader ${CMAKE_SOURCE_DIR}/tests/fuzz/seas2000_binary_reader_fuzz.cpp
+  ${PELAGON_FUZZ_BUFR_SOURCES}
+  ${CMAKE_SOURCE_DIR}/src/seas2000/seas2000_binary_file.cpp
+  ${CMAKE_SOURCE_DIR}/src/seas2000/seas2000_binary_message.cpp)
+target_include_directories(fuzz_seas2000_binary_reader PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(fuzz_seas2000_binary_reader PRIVATE ${PELAGON_FUZZ_FLAGS})
+target_link_options(fuzz_seas2000_binary_reader PRIVATE ${PELAGON_FUZZ_FLAGS})

@@ -21,6 +21,8 @@
 #include "foundation/ui/foundation_qt_user_interaction.h"
 #include "location/ui/location_frame.h"
 #include "messaging/formats/ui/profile_forms.h"
+#include "fm63/ui/fm63_configuration_form.h"
+#include "seas2000/ui/seas2000_forms.h"
 #include "messaging/ui/messaging_manager_frame.h"
 #include "platform/gui_queue.h"
 #include "probes/ui/probe_configuration_manager_frame.h"
@@ -63,6 +65,8 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   RegisterZR40StatusFrames();
   RegisterMessagingScreens();
   RegisterProfileMessagingScreens();
+  RegisterWMOFM63Screens();
+  RegisterSEAS2000Screens();
   RegisterXBTProbeDropScreens();
   RegisterXBTProbeConfigurationScreens();
   RegisterXBTProbeCalibrationScreens();

@@ -1,5 +1,6 @@
 #include "messaging/formats/veruduvizez_messaging_factory.h"
 
+#include "fm63/fm63_messaging.h"
 #include "foundation/paths.h"
 #include "foundation/user_interaction.h"
 #include "framework/screen_registry.h"
@@ -11,6 +12,7 @@
 #include "messaging/formats/pelagon_edf3.h"
 #include "messaging/messaging_constants.h"
 #include "messaging/messaging_manager.h"
+#include "seas2000/seas2000_messaging.h"
 
 namespace {
 
@@ -39,7 +41,9 @@ std::vector<CVerudUvizezMessagingFactory::Type> CVerudUvizezMessagingFactory::Ge
                              TypeOf<CPelagonEDF2Messaging>(dataSetManager),
                              TypeOf<CPelagonEDF3Messaging>(dataSetManager),
                              TypeOf<CZR12aDTAMessaging>(dataSetManager),
-                             TypeOf<CStandardBinaryMessaging>(dataSetManager)};
+                             TypeOf<CStandardBinaryMessaging>(dataSetManager),
+                             TypeOf<CWMOFM63Messaging>(dataSetManager),
+                             TypeOf<CSEAS2000Messaging>(dataSetManager)};
   for (const Type& type : RegisteredTypes()) types.push_back(type);
   return types;
 }

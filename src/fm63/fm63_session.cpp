@@ -1,0 +1,365 @@
+#include "fm63/fm63_session.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "dataset/data_set.h"
+#include "dataset/data_wrapper.h"
+#include "fm63/fm63_messaging.h"
+#include "foundation/number_text.h"
+
+using namespace FM63Attributes;
+
+namespace {
+
+// A whole number, zero-filled to the width (more digits when it needs them).
+std::string Digits(long long value, int width) {
+  char buffer[32];
+  FormatC(buffer, sizeof buffer, "%0*lld", width, value);
+  return buffer;
+}
+
+// Nearest whole number, an exact half to the even neighbour.
+long long RoundHalfEven(double value) { return static_cast<long long>(std::nearbyint(value)); }
+
+bool InRange(int value, int low, int high) {
+  return static_cast<unsigned>(value) >= static_cast<unsigned>(low) &&
+         static_cast<unsigned>(value) <= static_cast<unsigned>(high);
+}
+
+std::string TwoDigitsOrSlashes(int value, int low, int high) {
+  return InRange(value, low, high) ? Digits(value, 2) : "//";
+}
+
+bool LatitudeInRange(double latitude) { return latitude >= -90.0 && latitude <= 90.0; }
+bool LongitudeInRange(double longitude) { return longitude >= -180.0 && longitude <= 180.0; }
+
+// Degrees and whole minutes of a magnitude; 59.5 minutes and more carry into the next degree.
+std::string DegreesMinutes(double magnitude, int degreeWidth) {
+  long long degrees = static_cast<long long>(std::floor(magnitude));
+  long long minutes = RoundHalfEven((magnitude - static_cast<double>(degrees)) * 60.0);
+  if (minutes >= 60) {
+    ++degrees;
+    minutes = 0;
+  }
+  return Digits(degrees, degreeWidth) + Digits(minutes, 2);
+}
+
+struct InstrumentRow {
+  int model;
+  const char* code;
+  const char* igossCode;
+};
+
+// WMO code table 1770 by probe model; the first model the drop answers decides.
+constexpr InstrumentRow kInstruments[] = {
+    {2100, "001", "002"}, {2101, "011", "011"}, {2102, "011", "011"}, {2103, "031", "032"},
+    {2104, "041", "042"}, {2105, "061", "061"}, {2106, "071", "071"}, {2107, "051", "052"},
+    {2108, "021", "021"}, {2112, "741", "741"}, {2113, "742", "742"}, {2114, "743", "743"},
+    {2109, "XSV", "XSV"}, {2110, "XSV", "XSV"}, {2111, "XSV", "XSV"},
+};
+
+constexpr const char* kRecorderZR40 = "06";
+constexpr const char* kRecorderUnitName = "ZR40";
+
+}  // namespace
+
+CWMOFM63Session::CWMOFM63Session(CWMOFM63Messaging* messaging, CDataSet* dataSet)
+    : CBasicTextDataSetSession(messaging, dataSet), dataSet(dataSet), messaging(messaging) {
+  ClearState();
+}
+
+CWMOFM63Session::~CWMOFM63Session() = default;
+
+void CWMOFM63Session::Reset() {
+  CBasicTextDataSetSession::Reset();
+  ClearState();
+}
+
+void CWMOFM63Session::Update() {
+  if (!messageBuilt) messageBuilt = BuildMessage();
+}
+
+void CWMOFM63Session::ClearState() {
+  messageBuilt = false;
+  dropHeaderRead = false;
+  const int m = dataSet->GetMissingIndex();
+  year = month = day = hour = minute = m;
+  latitude = longitude = terminalDepth = dataSet->GetMissingValue();
+}
+
+void CWMOFM63Session::ReadDropHeader() {
+  dataSet->GetAttributeDouble(kTerminalDepth, &terminalDepth);
+  dataSet->GetAttributeDouble(kLatitude, &latitude);
+  dataSet->GetAttributeDouble(kLongitude, &longitude);
+  dataSet->GetAttributeInt(kYear, &year);
+  dataSet->GetAttributeInt(kYear + 1, &month);
+  dataSet->GetAttributeInt(kYear + 2, &day);
+  dataSet->GetAttributeInt(kYear + 3, &hour);
+  dataSet->GetAttributeInt(kYear + 4, &minute);
+}
+
+bool CWMOFM63Session::IsXSV() {
+  bool xsv = false;
+  dataSet->GetAttributeBool(kXSV, &xsv);
+  return xsv;
+}
+
+bool CWMOFM63Session::BuildMessage() {
+  const int m = dataSet->GetMissingIndex();
+  int last = m;
+  dataSet->GetAttributeInt(kTerminationIndex, &last);
+  if (last == m) return false;
+  int first = m;
+  dataSet->GetAttributeInt(kLaunchIndex, &first);
+  if (first == m) return false;
+  if (!dropHeaderRead) {
+    ReadDropHeader();
+    dropHeaderRead = true;
+  }
+  std::unique_ptr<CDataWrapper> value(dataSet->NewDataWrapper(IsXSV() ? kSoundVelocity : kTemperature));
+  if (!value) return false;
+  std::unique_ptr<CDataWrapper> depth(dataSet->NewDataWrapper(kDepth));
+  if (!depth) return false;
+  double time = value->GetTimeAt(static_cast<unsigned>(first));
+  if (dataSet->IsMissing(&time)) return false;
+  time = value->GetTimeAt(static_cast<unsigned>(last));
+  if (dataSet->IsMissing(&time)) return false;
+
+  const unsigned maximum = messaging->GetMaximumLevels();
+  Levels levels;
+  levels.reserve(maximum);
+  value->SelectLevels(depth.get(), levels, static_cast<unsigned>(first), static_cast<unsigned>(last), maximum,
+                      messaging->GetTolerance());
+
+  Groups groups;
+  BuildSection1(groups);
+  const bool reached = BuildSection2(groups, levels, *depth, *value);
+  if (messaging->IsSection3Included()) BuildSection3(groups, reached);
+  BuildSection4(groups);
+  WriteGroupLines(groups);
+  if (messaging->IsSignificantLevelListingIncluded()) WriteLevelListing(levels, *depth, *value);
+  return true;
+}
+
+void CWMOFM63Session::WriteGroupLines(const Groups& groups) {
+  const std::string lineEnd = messaging->GetLineEnd();
+  const std::uint32_t perLine = messaging->GetGroupsPerLine();
+  std::string line;
+  std::uint32_t count = 0;
+  for (const std::string& group : groups) {
+    line += group;
+    if (++count < perLine) {
+      line += ' ';
+    } else {
+      line += lineEnd;
+      AddRecord(line);
+      line.clear();
+      count = 0;
+    }
+  }
+  if (!line.empty()) AddRecord(line);
+}
+
+void CWMOFM63Session::WriteLevelListing(const Levels& levels, CDataWrapper& depth, CDataWrapper& value) {
+  const std::string lineEnd = messaging->GetLineEnd();
+  AddRecord(lineEnd);
+  for (unsigned index : levels) {
+    char buffer[96];
+    FormatC(buffer, sizeof buffer, "%4u%8.2f%8.2f", index, depth.GetValueAt(index), value.GetValueAt(index));
+    AddRecord(buffer + lineEnd);
+  }
+}
+
+// ---- Section 1
+
+void CWMOFM63Session::BuildSection1(Groups& groups) {
+  groups.push_back(MakeIdentifierGroup());
+  groups.push_back(MakeDateGroup());
+  groups.push_back(MakeTimeGroup());
+  groups.push_back(MakeLatitudeGroup());
+  groups.push_back(MakeLongitudeGroup());
+}
+
+std::string CWMOFM63Session::MakeIdentifierGroup() {
+  if (IsXSV()) return "VELO";
+  return messaging->IsCodeFM63X() ? "JJYY" : "JJVV";
+}
+
+std::string CWMOFM63Session::MakeDateGroup() const {
+  const std::string yearDigit = InRange(year, 1900, 5000) ? std::to_string(year).substr(3) : "/";
+  return TwoDigitsOrSlashes(day, 1, 31) + TwoDigitsOrSlashes(month, 1, 12) + yearDigit;
+}
+
+std::string CWMOFM63Session::MakeTimeGroup() const {
+  return TwoDigitsOrSlashes(hour, 0, 23) + TwoDigitsOrSlashes(minute, 0, 59) + "/";
+}
+
+// A drop whose information holds no position carries 0 and 0 (or no value at all): that is no place to
+// report, so the message says the position is not known.
+bool CWMOFM63Session::HasPosition() const {
+  if (dataSet->IsMissing(&latitude) || dataSet->IsMissing(&longitude)) return false;
+  return !(latitude == 0.0 && longitude == 0.0);
+}
+
+std::string CWMOFM63Session::MakeQuadrantText() const {
+  if (!HasPosition()) return "/";
+  if (!LatitudeInRange(latitude) || !LongitudeInRange(longitude)) return "/";
+  if (latitude >= 0 && longitude >= 0) return "1";
+  if (latitude < 0 && longitude >= 0) return "3";
+  if (latitude < 0 && longitude < 0) return "5";
+  if (latitude >= 0 && longitude < 0) return "7";
+  return "/";
+}
+
+std::string CWMOFM63Session::MakeLatitudeTextFM63X(double value) {
+  if (!LatitudeInRange(value)) return "////";
+  return DegreesMinutes(std::fabs(value), 2);
+}
+
+std::string CWMOFM63Session::MakeLatitudeTextFM63XI(double value) {
+  if (!LatitudeInRange(value)) return "/////";
+  return Digits(RoundHalfEven(std::fabs(value) * 1000.0), 5);
+}
+
+std::string CWMOFM63Session::MakeLongitudeTextFM63X(double value) {
+  if (!LongitudeInRange(value)) return "/////";
+  return DegreesMinutes(std::fabs(value), 3);
+}
+
+std::string CWMOFM63Session::MakeLongitudeTextFM63XI(double value) {
+  if (!LongitudeInRange(value)) return "//////";
+  return Digits(RoundHalfEven(std::fabs(value) * 1000.0), 6);
+}
+
+std::string CWMOFM63Session::MakeLatitudeGroup() const {
+  const bool x = messaging->IsCodeFM63X();
+  if (!HasPosition() || !LatitudeInRange(latitude)) return x ? "/////" : "//////";
+  return MakeQuadrantText() + (x ? MakeLatitudeTextFM63X(latitude) : MakeLatitudeTextFM63XI(latitude));
+}
+
+std::string CWMOFM63Session::MakeLongitudeGroup() const {
+  const bool x = messaging->IsCodeFM63X();
+  if (!HasPosition()) return x ? "/////" : "//////";
+  return x ? MakeLongitudeTextFM63X(longitude) : MakeLongitudeTextFM63XI(longitude);
+}
+
+// ---- Section 2
+
+bool CWMOFM63Session::BuildSection2(Groups& groups, const Levels& levels, CDataWrapper& depth, CDataWrapper& value) {
+  groups.push_back("88888");
+  groups.push_back(MakeInstrumentRecorderGroup());
+  BuildLevelGroups(groups, levels, depth, value);
+  return AppendTerminalDepthGroup(groups, levels, depth);
+}
+
+std::string CWMOFM63Session::MakeInstrumentRecorderGroup() { return MakeInstrumentGroup() + MakeRecorderCode(); }
+
+std::string CWMOFM63Session::MakeInstrumentGroup() {
+  bool igoss = false;
+  dataSet->GetAttributeBool(kUsesIGOSSFallRate, &igoss);
+  for (const InstrumentRow& row : kInstruments) {
+    bool model = false;
+    dataSet->GetAttributeBool(row.model, &model);
+    if (model) return igoss ? row.igossCode : row.code;
+  }
+  return "///";
+}
+
+// Code table 4770 names the recorder; the code is known for the ZR40 alone, so drops from any other unit or
+// from a file that names none say "not known".
+std::string CWMOFM63Session::MakeRecorderCode() {
+  std::string unit;
+  dataSet->GetAttributeString(kDeviceTypeName, &unit);
+  return unit.find(kRecorderUnitName) != std::string::npos ? kRecorderZR40 : "//";
+}
+
+bool CWMOFM63Session::AppendTerminalDepthGroup(Groups& groups, const Levels& levels, CDataWrapper& depth) {
+  if (levels.empty()) return false;
+  if (dataSet->IsMissing(&terminalDepth)) return false;
+  const double deepest = depth.GetValueAt(levels.back());
+  if (dataSet->IsMissing(&deepest) || deepest < terminalDepth) return false;
+  groups.push_back("00000");
+  return true;
+}
+
+void CWMOFM63Session::BuildLevelGroups(Groups& groups, const Levels& levels, CDataWrapper& depth,
+                                       CDataWrapper& value) {
+  double boundary = 100.0, offset = 0.0;
+  for (unsigned index : levels) {
+    const double z = depth.GetValueAt(index);
+    if (dataSet->IsMissing(&z)) continue;
+    const double v = value.GetValueAt(index);
+    if (dataSet->IsMissing(&v)) continue;
+    if (z >= boundary) {
+      while (z >= boundary) {
+        boundary += 100.0;
+        offset += 100.0;
+      }
+      groups.push_back(MakeHundredsGroup(offset));
+    }
+    groups.push_back(MakeLevelGroup(z - offset, v));
+  }
+}
+
+std::string CWMOFM63Session::MakeLevelGroup(double depthInHundred, double value) {
+  return MakeDepthDigits(depthInHundred) + (IsXSV() ? MakeSoundVelocityDigits(value) : MakeTemperatureDigits(value));
+}
+
+std::string CWMOFM63Session::MakeDepthDigits(double value) {
+  if (!(value >= 0.0 && value < 100.0)) return "//";
+  return Digits(static_cast<long long>(std::floor(value)), 2);
+}
+
+// Tenths of a degree; below zero the code form adds 500 to the tenths of the magnitude (-1.5 gives 515).
+// A value whose three digits cannot hold it is written as not known.
+std::string CWMOFM63Session::MakeTemperatureDigits(double value) {
+  if (!(value > -50.0 && value < 100.0)) return "///";
+  const long long tenths = RoundHalfEven(std::fabs(value) * 10.0);
+  if (value >= 0.0) return tenths > 999 ? "///" : Digits(tenths, 3);
+  if (tenths == 0) return "000";
+  return tenths > 499 ? "///" : Digits(500 + tenths, 3);
+}
+
+std::string CWMOFM63Session::MakeSoundVelocityDigits(double value) {
+  if (!(value >= 1000.0 && value < 2000.0)) return "///";
+  const long long whole = RoundHalfEven(value);
+  if (whole >= 2000) return "///";
+  return Digits(whole, 4).substr(1);
+}
+
+std::string CWMOFM63Session::MakeHundredsGroup(double offset) {
+  if (!(offset >= 0.0 && offset < 10000.0)) return "999//";
+  return "999" + Digits(static_cast<long long>(offset / 100.0), 2);
+}
+
+// ---- Sections 3 and 4
+
+std::string CWMOFM63Session::MakeWaterDepthGroup() {
+  double sea = dataSet->GetMissingValue();
+  dataSet->GetAttributeDouble(kOceanDepth, &sea);
+  if (dataSet->IsMissing(&sea) || !(sea > 0.0) || !(sea < 99999.5)) return {};
+  return "1" + Digits(RoundHalfEven(sea), 4);
+}
+
+// The depth group is the total water depth; a probe's rating says nothing of the sea floor, so without a
+// known depth of the sea the group is left out.
+void CWMOFM63Session::BuildSection3(Groups& groups, bool endedWithTerminalGroup) {
+  groups.push_back("66666");
+  if (!endedWithTerminalGroup) {
+    const std::string water = MakeWaterDepthGroup();
+    if (!water.empty()) groups.push_back(water);
+  }
+  groups.push_back("/////");
+}
+
+void CWMOFM63Session::BuildSection4(Groups& groups) {
+  std::string callSign;
+  // A control byte would break or add lines of a message that goes out on the ports.
+  for (char c : messaging->GetShipCallSign())
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) callSign += c;
+  while (callSign.size() < 5) callSign += '/';
+  if (messaging->IsSection4Group99999()) groups.push_back("99999");
+  groups.push_back(callSign);
+}

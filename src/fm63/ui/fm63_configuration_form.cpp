@@ -1,0 +1,226 @@
+#include "fm63/ui/fm63_configuration_form.h"
+
+#include <QLocale>
+#include <QPalette>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+#include <cmath>
+#include <optional>
+
+#include "foundation/text_codec.h"
+#include "foundation/ui/foundation_typed_numbers.h"
+
+namespace {
+
+template <class Control>
+Control* Place(Control* control, int x, int y, int w, int h) {
+  QFont plain = control->font();
+  plain.setBold(false);
+  control->setFont(plain);
+  control->setGeometry(x, y, w, h);
+  return control;
+}
+
+QGroupBox* Group(const char* caption, QWidget* parent, int x, int y, int w, int h) {
+  auto* box = new QGroupBox(caption, parent);
+  box->setGeometry(x, y, w, h);
+  QFont bold = box->font();
+  bold.setBold(true);
+  box->setFont(bold);
+  return box;
+}
+
+void Mark(QLineEdit* edit, bool valid) {
+  QPalette palette = edit->palette();
+  palette.setColor(QPalette::Base, valid ? QPalette().color(QPalette::Base) : QColor(Qt::red));
+  edit->setPalette(palette);
+  edit->setProperty("invalid", !valid);
+}
+
+bool ReadTolerance(const QLineEdit* edit, double& value) {
+  const std::optional<double> number = ParseTypedNumber(edit->text());
+  value = number.value_or(0.0);
+  return number && value >= CWMOFM63Messaging::kMinimumTolerance && value <= CWMOFM63Messaging::kMaximumTolerance;
+}
+
+bool ReadWhole(const QLineEdit* edit, int low, int high, std::uint32_t& value) {
+  const std::optional<double> number = ParseTypedNumber(edit->text());
+  if (!number || *number != std::trunc(*number) || *number < low || *number > high) return false;
+  value = static_cast<std::uint32_t>(*number);
+  return true;
+}
+
+// The call sign as Windows-1252 bytes; false when a character has no such byte or would break the message.
+bool ReadCallSign(const QLineEdit* edit, std::string& text) {
+  const std::string utf8 = edit->text().toStdString();
+  text = Utf8ToCp1252(utf8);
+  return Cp1252ToUtf8(text) == utf8 && CWMOFM63Messaging::IsAcceptableCallSign(text);
+}
+
+// Enough digits to give the value back exactly, so that opening and closing the dialog changes nothing.
+QString NumberText(double value) { return QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest); }
+
+}  // namespace
+
+TWMOFM63MessagingConfigurationForm::TWMOFM63MessagingConfigurationForm(CWMOFM63Messaging& service, QWidget* parent)
+    : TVerudUvizezBasicTextMessagingConfigurationForm(service, parent), service(service) {
+  setFixedSize(643, 497);
+  ListViewTransports->setFixedSize(508, 209);
+  auto* formLayout = static_cast<QVBoxLayout*>(layout());
+  formLayout->removeWidget(GroupBoxDataDestinations);
+  ComboBoxDisplay = new QComboBox(this);
+  ComboBoxDisplay->setFixedSize(191, 21);
+  ComboBoxDisplay->addItems({"Message Generation", "Message Transmission"});
+  Pages = new QStackedWidget(this);
+  GroupBoxMessageGeneration = new QGroupBox("Message Generation");
+  QFont bold = GroupBoxMessageGeneration->font();
+  bold.setBold(true);
+  GroupBoxMessageGeneration->setFont(bold);
+  Pages->addWidget(GroupBoxMessageGeneration);
+  Pages->addWidget(GroupBoxDataDestinations);
+  formLayout->insertWidget(0, ComboBoxDisplay);
+  formLayout->insertWidget(1, Pages, 1);
+
+  QWidget* page = GroupBoxMessageGeneration;
+  GroupBoxMessageFormat = Group("Message Format", page, 10, 20, 250, 262);
+  QWidget* format = GroupBoxMessageFormat;
+  RadioButtonCodeFM63XJJYY = Place(new QRadioButton("Code FM 63-X (JJYY) message", format), 10, 22, 233, 17);
+  RadioButtonCodeFM63XIJJVV = Place(new QRadioButton("Code FM 63-XI (JJVV) message", format), 10, 46, 229, 17);
+  RadioButtonCodeFM63XJJYY->setChecked(true);
+  CheckBoxIncludeSection3 = Place(new QCheckBox("Include section 3", format), 10, 72, 217, 17);
+  CheckBoxIncludeSignificantLevelListing =
+      Place(new QCheckBox("Include significant level listing", format), 10, 93, 217, 17);
+  CheckBoxSection4IdentifierGroup = Place(new QCheckBox("In section 4, use group 99999", format), 10, 114, 217, 17);
+  LabelShipCallSignLabel = Place(new QLabel("Ship call sign", format), 10, 135, 145, 13);
+  EditShipCallSign = Place(new QLineEdit(format), 10, 150, 145, 21);
+  EditShipCallSign->setMaxLength(10);
+  Place(new QLabel("Number of code groups per line", format), 10, 175, 230, 13);
+  EditGroupsPerLine = Place(new QLineEdit(format), 10, 190, 145, 21);
+  EditGroupsPerLine->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,2}"), EditGroupsPerLine));
+  Place(new QLabel("End of line sequence", format), 10, 216, 200, 13);
+  ComboBoxEndOfLine = Place(new QComboBox(format), 10, 232, 145, 21);
+  ComboBoxEndOfLine->addItems({"<LF> (\\n)", "<CR><LF> (\\r\\n)"});
+
+  GroupBoxInflectionPoints = Group("Significant levels", page, 10, 287, 250, 115);
+  QWidget* levels = GroupBoxInflectionPoints;
+  Place(new QLabel("Maximum number of levels", levels), 10, 25, 200, 13);
+  EditMaximumNumberOfPoints = Place(new QLineEdit(levels), 10, 40, 145, 21);
+  EditMaximumNumberOfPoints->setValidator(
+      new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), EditMaximumNumberOfPoints));
+  Place(new QLabel("Tolerance", levels), 10, 69, 100, 13);
+  EditTolerance = Place(new QLineEdit(levels), 10, 84, 145, 21);
+  // Room for every digit of a stored tolerance, which is shown in full.
+  EditTolerance->setMaxLength(24);
+
+  connect(ComboBoxDisplay, &QComboBox::currentIndexChanged, this, [this] { ComboBoxDisplayChange(); });
+  connect(EditTolerance, &QLineEdit::textChanged, this, [this] { EditToleranceChange(); });
+  connect(EditGroupsPerLine, &QLineEdit::textChanged, this, [this] { EditGroupsPerLineChange(); });
+  connect(CheckBoxSection4IdentifierGroup, &QCheckBox::toggled, this, [this] { UpdateShipCallSignLabel(); });
+  ComboBoxDisplay->setCurrentIndex(0);
+  ComboBoxEndOfLine->setCurrentIndex(0);
+  Pages->setCurrentWidget(GroupBoxMessageGeneration);
+}
+
+void TWMOFM63MessagingConfigurationForm::ComboBoxDisplayChange() {
+  Pages->setCurrentWidget(ComboBoxDisplay->currentIndex() != 0 ? static_cast<QWidget*>(GroupBoxDataDestinations)
+                                                                : GroupBoxMessageGeneration);
+}
+
+void TWMOFM63MessagingConfigurationForm::UpdateShipCallSignLabel() {
+  LabelShipCallSignLabel->setText(CheckBoxSection4IdentifierGroup->isChecked() ? "Group 99999" : "Ship Call Sign");
+}
+
+bool TWMOFM63MessagingConfigurationForm::IsMarkedInvalid(const QLineEdit* edit) {
+  return edit->property("invalid").toBool();
+}
+
+void TWMOFM63MessagingConfigurationForm::EditToleranceChange() {
+  double value;
+  Mark(EditTolerance, ReadTolerance(EditTolerance, value));
+}
+
+void TWMOFM63MessagingConfigurationForm::EditGroupsPerLineChange() {
+  std::uint32_t value;
+  Mark(EditGroupsPerLine, ReadWhole(EditGroupsPerLine, kMinimumGroupsPerLine, kMaximumGroupsPerLine, value));
+}
+
+bool TWMOFM63MessagingConfigurationForm::CheckTypedValues() {
+  // Only fields the operator changed are judged, as only those are stored.
+  std::string text;
+  if (EditShipCallSign->text() != loadedCallSign && !ReadCallSign(EditShipCallSign, text))
+    return RefuseTypedField(EditShipCallSign, "Ship call sign must be printable characters only.");
+  std::uint32_t count;
+  if (EditGroupsPerLine->text() != loadedGroups &&
+      !ReadWhole(EditGroupsPerLine, kMinimumGroupsPerLine, kMaximumGroupsPerLine, count))
+    return RefuseTypedField(EditGroupsPerLine, TypedRangeMessage("Number of code groups per line", kMinimumGroupsPerLine,
+                                                                 kMaximumGroupsPerLine, true));
+  if (EditMaximumNumberOfPoints->text() != loadedLevels &&
+      !ReadWhole(EditMaximumNumberOfPoints, kMinimumLevels, kMaximumLevels, count))
+    return RefuseTypedField(EditMaximumNumberOfPoints,
+                            TypedRangeMessage("Maximum number of levels", kMinimumLevels, kMaximumLevels, true));
+  double value;
+  if (EditTolerance->text() != loadedTolerance && !ReadTolerance(EditTolerance, value))
+    return RefuseTypedField(EditTolerance, TypedRangeMessage("Tolerance", CWMOFM63Messaging::kMinimumTolerance,
+                                                             CWMOFM63Messaging::kMaximumTolerance));
+  return true;
+}
+
+void TWMOFM63MessagingConfigurationForm::LoadSettings() {
+  TVerudUvizezBasicTextMessagingConfigurationForm::LoadSettings();
+  (service.IsCodeFM63X() ? RadioButtonCodeFM63XJJYY : RadioButtonCodeFM63XIJJVV)->setChecked(true);
+  ComboBoxEndOfLine->setCurrentIndex(service.IsLineEndCRLF() ? 1 : 0);
+  CheckBoxIncludeSection3->setChecked(service.IsSection3Included());
+  CheckBoxSection4IdentifierGroup->setChecked(service.IsSection4Group99999());
+  UpdateShipCallSignLabel();
+  CheckBoxIncludeSignificantLevelListing->setChecked(service.IsSignificantLevelListingIncluded());
+  loadedCallSign = QString::fromStdString(Cp1252ToUtf8(service.GetShipCallSign()));
+  EditShipCallSign->setText(loadedCallSign);
+  loadedLevels = QString::number(service.GetMaximumLevels());
+  EditMaximumNumberOfPoints->setText(loadedLevels);
+  loadedGroups = QString::number(service.GetGroupsPerLine());
+  EditGroupsPerLine->setText(loadedGroups);
+  loadedTolerance = NumberText(service.GetTolerance());
+  EditTolerance->setText(loadedTolerance);
+}
+
+void TWMOFM63MessagingConfigurationForm::StoreSettings() {
+  TVerudUvizezBasicTextMessagingConfigurationForm::StoreSettings();
+  RadioButtonCodeFM63XJJYY->isChecked() ? service.SetCodeFM63X() : service.SetCodeFM63XI();
+  ComboBoxEndOfLine->currentIndex() == 1 ? service.SetLineEndCRLF() : service.SetLineEndLF();
+  service.SetSection3Included(CheckBoxIncludeSection3->isChecked());
+  service.SetSection4Group99999(CheckBoxSection4IdentifierGroup->isChecked());
+  service.SetSignificantLevelListingIncluded(CheckBoxIncludeSignificantLevelListing->isChecked());
+  // A field is stored only when the operator changed it and it holds an accepted value; otherwise the
+  // setting keeps its value exactly.
+  std::string text;
+  if (EditShipCallSign->text() != loadedCallSign && ReadCallSign(EditShipCallSign, text)) service.SetShipCallSign(text);
+  std::uint32_t count;
+  if (EditMaximumNumberOfPoints->text() != loadedLevels &&
+      ReadWhole(EditMaximumNumberOfPoints, kMinimumLevels, kMaximumLevels, count))
+    service.SetMaximumLevels(count);
+  if (EditGroupsPerLine->text() != loadedGroups &&
+      ReadWhole(EditGroupsPerLine, kMinimumGroupsPerLine, kMaximumGroupsPerLine, count))
+    service.SetGroupsPerLine(count);
+  double value;
+  if (EditTolerance->text() != loadedTolerance && ReadTolerance(EditTolerance, value)) service.SetTolerance(value);
+}
+
+namespace {
+
+class CQtWMOFM63Screens : public CWMOFM63Screens {
+ public:
+  void RunConfigurationForm(CWMOFM63Messaging& service) override {
+    TWMOFM63MessagingConfigurationForm form(service);
+    form.Execute();
+  }
+};
+
+CQtWMOFM63Screens screens;
+
+}  // namespace
+
+void RegisterWMOFM63Screens() { SetWMOFM63Screens(&screens); }
+
+void UnregisterWMOFM63Screens() {
+  if (GetWMOFM63Screens() == &screens) SetWMOFM63Screens(nullptr);
+}

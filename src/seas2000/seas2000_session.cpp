@@ -1,0 +1,390 @@
+#include "seas2000/seas2000_session.h"
+
+#include <cmath>
+#include <iterator>
+#include <memory>
+
+#include "dataset/data_set.h"
+#include "dataset/data_wrapper.h"
+#include "foundation/invalid_value.h"
+#include "foundation/number_text.h"
+#include "seas2000/seas2000_messaging.h"
+#include "bufr/code_tables.h"
+
+namespace {
+
+namespace Attribute {
+constexpr int kProbeSerialNumber = 1003, kTerminalDepth = 1008, kLaunchIndex = 1009, kTerminationIndex = 1010;
+constexpr int kYear = 1011, kSequenceNumber = 1017, kLatitude = 1018, kLongitude = 1019;
+constexpr int kDepthCoefficient2 = 1022, kDepthCoefficient3 = 1023;
+constexpr int kCustomFieldCount = 1029, kCustomFieldName = 1030, kCustomFieldValue = 1031;
+constexpr int kOceanDepth = 2119, kUsesIGOSSFallRate = 2200, kDeviceTypeName = 3001;
+constexpr int kDepth = 3, kTemperature = 9;
+}  // namespace Attribute
+
+constexpr const char* kLineEnd = "\r\n";
+// Temperatures the data parts can state; a colder or missing value is written as the field's nines.
+constexpr double kColdest = -5.0, kWarmest = 40.0;
+constexpr double kDeepestTwoMetreProfile = 5000.0;
+constexpr unsigned kMaximumInflectionPoints = 200;
+constexpr double kInflectionTolerance = 0.1;
+
+using namespace SEAS2000Items;
+
+constexpr const char* kNDCType1Items[] = {
+    kNames[0], kNames[1], kNames[2], kNames[3],  kNames[4],  kNames[5],  kNames[6], kNames[8],
+    kNames[9], kNames[12], kNames[13], kNames[14], kNames[15], kNames[16], kNames[17]};
+constexpr const char* kType2Items[] = {
+    kNames[0],  kNames[1],  kNames[2],  kNames[3],  kNames[4],  kNames[5],  kNames[6],  kNames[8],
+    kNames[9],  kNames[12], kNames[13], kNames[14], kNames[18], kNames[19], kNames[15], kNames[17],
+    kNames[20], kNames[21], kNames[7],  kNames[22], kNames[23], kNames[24], kNames[16]};
+constexpr const char* kSRPType1Items[] = {
+    kNames[0],  kNames[1],  kNames[2],  kNames[3],  kNames[4],  kNames[5],  kNames[6],  kNames[7], kNames[8],
+    kNames[9],  kNames[10], kNames[11], kNames[12], kNames[13], kNames[14], kNames[15], kNames[17]};
+
+// WMO code table 1770 by probe model: the standard fall-rate equation's entry and the IGOSS one.
+struct ProbeCodeRow {
+  int model;
+  int code, igossCode;
+};
+constexpr ProbeCodeRow kProbeCodes[] = {
+    {2100, 1, 2},   {2101, 11, 11}, {2108, 21, 21}, {2103, 31, 32},
+    {2104, 41, 42}, {2107, 51, 52}, {2105, 61, 61}, {2106, 71, 71},
+};
+constexpr int kUnlistedProbeCode = 1;
+
+std::string Number(const char* format, double value) {
+  char buffer[64];
+  FormatC(buffer, sizeof buffer, format, value);
+  return buffer;
+}
+
+// A control byte in an item would break or add lines of a message that goes out on the ports.
+std::string Printable(const std::string& text) {
+  std::string out = text;
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  return out;
+}
+
+// Collects fields into lines of a fixed number of fields, one record per line.
+class CLineWriter {
+ public:
+  CLineWriter(CBasicTextSession& session, unsigned perLine) : session(session), perLine(perLine) {}
+  ~CLineWriter() { Flush(); }
+  void Add(const std::string& field) {
+    line += field;
+    if (++count == perLine) Flush();
+  }
+  void Flush() {
+    if (line.empty()) return;
+    session.AddRecord(line + kLineEnd);
+    line.clear();
+    count = 0;
+  }
+
+ private:
+  CBasicTextSession& session;
+  unsigned perLine;
+  std::string line;
+  unsigned count = 0;
+};
+
+bool IsMissingValue(CDataSet& dataSet, double value) { return dataSet.IsMissing(&value) || std::isnan(value); }
+
+// Hundredths (or thousandths) of a degree in a field of the width; nines for a value the field cannot state.
+std::string TemperatureField(CDataSet& dataSet, double value, double scale, int width, bool clampWarm) {
+  const std::string nines(static_cast<std::size_t>(width), '9');
+  if (IsMissingValue(dataSet, value) || value < kColdest) return nines;
+  if (value > kWarmest) {
+    if (!clampWarm) return nines;
+    value = kWarmest;
+  }
+  char buffer[32];
+  FormatC(buffer, sizeof buffer, "%*.0f", width, value * scale);
+  return buffer;
+}
+
+// Decimetres in five places; nines for a depth that is missing or does not fit.
+std::string DepthField(CDataSet& dataSet, double depth) {
+  if (IsMissingValue(dataSet, depth) || depth < 0.0 || depth * 10.0 >= 99999.5) return "99999";
+  return Number("%5.0f", depth * 10.0);
+}
+
+}  // namespace
+
+CSEAS2000Session::CSEAS2000Session(CSEAS2000Messaging* service, CDataSet* dataSet)
+    : CBasicTextDataSetSession(service, dataSet), dataSet(dataSet), service(service) {
+  for (int i = 0; i < 25; ++i)
+    if (i != 9 && i != 14) items.emplace_back(kNames[i]);
+  items.emplace_back(kNames[9], "1");
+  items.emplace_back(kNames[14], "6");
+}
+
+CSEAS2000Session::~CSEAS2000Session() = default;
+
+void CSEAS2000Session::Reset() {
+  CBasicTextDataSetSession::Reset();
+  dataWritten = headerWritten = itemsInitialised = false;
+}
+
+void CSEAS2000Session::Update() {
+  WriteHeaderWhenReady();
+  WriteDataWhenReady();
+}
+
+void CSEAS2000Session::Reinitialize() {
+  dataWritten = headerWritten = itemsInitialised = false;
+  CBasicTextDataSetSession::Reset();
+  WriteHeaderWhenReady();
+  WriteDataWhenReady();
+}
+
+void CSEAS2000Session::Rebuild() {
+  dataWritten = headerWritten = false;
+  CBasicTextDataSetSession::Reset();
+  WriteHeaderWhenReady();
+  Update();
+}
+
+int CSEAS2000Session::Index(int attribute) {
+  int index = -1;
+  dataSet->GetAttributeInt(attribute, &index);
+  return index;
+}
+
+void CSEAS2000Session::WriteHeaderWhenReady() {
+  if (headerWritten || Index(Attribute::kLaunchIndex) == -1) return;
+  BuildHeader();
+  headerWritten = true;
+}
+
+void CSEAS2000Session::WriteDataWhenReady() {
+  if (dataWritten || Index(Attribute::kTerminationIndex) == -1 || Index(Attribute::kLaunchIndex) == -1) return;
+  WriteDataParts();
+  dataWritten = true;
+}
+
+// ---- Items
+
+CSEAS2000Session::Items::iterator CSEAS2000Session::FindItem(const std::string& name) {
+  for (auto it = items.begin(); it != items.end(); ++it)
+    if (it->GetName() == name) return it;
+  return items.end();
+}
+
+bool CSEAS2000Session::SetItemValue(const std::string& name, const std::string& value) {
+  auto it = FindItem(name);
+  if (it == items.end()) return false;
+  it->SetValue(value);
+  return true;
+}
+
+void CSEAS2000Session::ClearItemValues() {
+  for (CSEAS2000DataElement& item : items) item.ClearValue();
+}
+
+bool CSEAS2000Session::EditItems() {
+  CSEAS2000Screens* screens = GetSEAS2000Screens();
+  return screens && screens->EditItems(*this);
+}
+
+void CSEAS2000Session::WriteItem(const std::string& name) {
+  auto it = FindItem(name);
+  if (it == items.end()) return;
+  AddRecord(" " + it->GetName() + ": " + Printable(it->GetValue()) + kLineEnd);
+}
+
+void CSEAS2000Session::WriteItemList(const char* const* names, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) WriteItem(names[i]);
+  AddLineEndRecord();
+}
+
+void CSEAS2000Session::BuildHeader() {
+  BuildHeaderText();
+  switch (service->GetMessageType()) {
+    case 1: WriteItemList(kNDCType1Items, std::size(kNDCType1Items)); break;
+    case 3: WriteItemList(kSRPType1Items, std::size(kSRPType1Items)); break;
+    default: WriteItemList(kType2Items, std::size(kType2Items)); break;
+  }
+}
+
+std::string CSEAS2000Session::PositionText(double value, bool latitude) {
+  char buffer[48];
+  FormatC(buffer, sizeof buffer, "%07.3f", std::fabs(value));
+  const char letter = value >= 0.0 ? (latitude ? 'N' : 'E') : (latitude ? 'S' : 'W');
+  return std::string(buffer) + " " + letter;
+}
+
+// Empty when the drop has no valid date and time: a made-up date is worse than none.
+std::string CSEAS2000Session::DateTimeText(int year, int month, int day, int hour, int minute) {
+  if (year < 0 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 ||
+      minute < 0 || minute > 59)
+    return {};
+  char buffer[48];
+  FormatC(buffer, sizeof buffer, "%02d/%02d/%04d %02d:%02d GMT", day, month, year, hour, minute);
+  return buffer;
+}
+
+void CSEAS2000Session::BuildHeaderText() {
+  if (itemsInitialised) return;
+  ClearItemValues();
+  int fields = 0;
+  dataSet->GetAttributeInt(Attribute::kCustomFieldCount, &fields);
+  for (int i = 0; i < fields; ++i) {
+    std::string name;
+    dataSet->GetIndexedAttributeString(Attribute::kCustomFieldName, i, &name);
+    if (name.empty()) continue;
+    auto it = FindItem(name);
+    if (it == items.end()) continue;
+    std::string value = it->GetValue();
+    dataSet->GetIndexedAttributeString(Attribute::kCustomFieldValue, i, &value);
+    it->SetValue(value);
+  }
+  auto text = [this](const char* item, int attribute) {
+    auto it = FindItem(item);
+    if (it == items.end()) return;
+    std::string value = it->GetValue();
+    dataSet->GetAttributeString(attribute, &value);
+    it->SetValue(value);
+  };
+  auto real = [this](int attribute, double preset) {
+    double value = preset;
+    dataSet->GetAttributeDouble(attribute, &value);
+    return value;
+  };
+  text(kNames[7], Attribute::kSequenceNumber);
+  text(kNames[12], Attribute::kProbeSerialNumber);
+  // A drop whose information holds no position carries 0 and 0: no place to report.
+  const double latitude = real(Attribute::kLatitude, 0.0), longitude = real(Attribute::kLongitude, 0.0);
+  const bool hasPosition = !dataSet->IsMissing(&latitude) && !dataSet->IsMissing(&longitude) &&
+                           !(latitude == 0.0 && longitude == 0.0);
+  SetItemValue(kNames[5], hasPosition ? PositionText(latitude, true) : "");
+  SetItemValue(kNames[6], hasPosition ? PositionText(longitude, false) : "");
+  // The sea's depth where the drop knows it; the probe's rated depth says nothing of the sea floor.
+  const double sea = real(Attribute::kOceanDepth, 0.0);
+  SetItemValue(kNames[15], !dataSet->IsMissing(&sea) && sea > 0.0 ? Number("%4g", sea) + " M" : "");
+  SetItemValue(kNames[10], Number("%g", real(Attribute::kDepthCoefficient2, 0.0)));
+  SetItemValue(kNames[11], Number("%g", real(Attribute::kDepthCoefficient3, 0.0)));
+  int when[5] = {-1, -1, -1, -1, -1};
+  for (int i = 0; i < 5; ++i) dataSet->GetAttributeInt(Attribute::kYear + i, &when[i]);
+  SetItemValue(kNames[4], DateTimeText(when[0], when[1], when[2], when[3], when[4]));
+
+  if (FindItem(kNames[8]) != items.end() && FindItem(kNames[9]) != items.end()) {
+    bool igoss = false;
+    dataSet->GetAttributeBool(Attribute::kUsesIGOSSFallRate, &igoss);
+    int code = kUnlistedProbeCode;
+    for (const ProbeCodeRow& row : kProbeCodes) {
+      bool model = false;
+      dataSet->GetAttributeBool(row.model, &model);
+      if (model) {
+        code = igoss ? row.igossCode : row.code;
+        break;
+      }
+    }
+    std::string name;
+    CodeTableMeaning(code_tables::k022067, static_cast<std::uint64_t>(code), name);
+    SetItemValue(kNames[8], name);
+    SetItemValue(kNames[9], std::to_string(code));
+  }
+  // The recorder code names the unit; for any other than the ZR40 it is not known.
+  std::string unit;
+  dataSet->GetAttributeString(Attribute::kDeviceTypeName, &unit);
+  const bool zr40 = unit.find("ZR40") != std::string::npos;
+  SetItemValue(kNames[13], zr40 ? kRecorderType : "");
+  SetItemValue(kNames[14], zr40 ? kRecorderCode : "");
+  itemsInitialised = true;
+}
+
+// ---- Data parts
+
+void CSEAS2000Session::WriteDataParts() {
+  const std::uint32_t type = service->GetMessageType();
+  if (type == 3 || type == 4) {
+    WriteXBTPart(false);
+    return;
+  }
+  WriteInflectionPointsPart();
+  AddLineEndRecord();
+  WriteTwoMeterPart();
+  AddLineEndRecord();
+  WriteXBTPart(true);
+}
+
+void CSEAS2000Session::WriteXBTPart(bool ndc) {
+  std::unique_ptr<CDataWrapper> temperature(dataSet->NewDataWrapper(Attribute::kTemperature));
+  if (!temperature) return;
+  const int first = Index(Attribute::kLaunchIndex), last = Index(Attribute::kTerminationIndex);
+  const int count = last > first ? last - first : 0;
+  AddRecord("XBT: " + std::to_string(count) + kLineEnd);
+  CLineWriter lines(*this, 20);
+  for (int i = first; i < first + count; ++i)
+    lines.Add(TemperatureField(*dataSet, temperature->GetValueAt(static_cast<unsigned>(i)), ndc ? 100.0 : 1000.0,
+                               ndc ? 4 : 5, true));
+}
+
+// Temperature every 2 m of depth, interpolated linearly between the records around each level.
+void CSEAS2000Session::WriteTwoMeterPart() {
+  std::unique_ptr<CDataWrapper> depth(dataSet->NewDataWrapper(Attribute::kDepth));
+  std::unique_ptr<CDataWrapper> temperature(dataSet->NewDataWrapper(Attribute::kTemperature));
+  if (!depth || !temperature) return;
+  const int first = Index(Attribute::kLaunchIndex), last = Index(Attribute::kTerminationIndex);
+  if (first < 0 || last < first) return;
+  const unsigned from = static_cast<unsigned>(first), to = static_cast<unsigned>(last);
+  bool any = false;
+  double deepest = 0.0;
+  for (unsigned i = from; i <= to; ++i) {
+    const double z = depth->GetValueAt(i);
+    if (IsMissingValue(*dataSet, z)) continue;
+    if (!any || z > deepest) deepest = z;
+    any = true;
+  }
+  if (!any || deepest < 0.0 || deepest > kDeepestTwoMetreProfile) return;
+  // Every level down to the deepest depth, the deepest itself when it is a whole multiple of 2 m: the
+  // count announces exactly the pairs that follow.
+  const int levels = static_cast<int>(std::floor(deepest * 0.5));
+  char count[32];
+  FormatC(count, sizeof count, "TWOMETER:%5d", levels);
+  AddRecord(std::string(count) + kLineEnd);
+  CLineWriter lines(*this, 8);
+  unsigned cursor = from;
+  for (int level = 1; level <= levels; ++level) {
+    const double d = 2.0 * level;
+    // The first record at or below the level, and the last valid record before it.
+    unsigned below = cursor;
+    while (below <= to && (IsMissingValue(*dataSet, depth->GetValueAt(below)) || depth->GetValueAt(below) < d))
+      ++below;
+    double t = InvalidValue;
+    if (below <= to) {
+      const double zb = depth->GetValueAt(below), tb = temperature->GetValueAt(below);
+      unsigned above = below;
+      while (above > from && IsMissingValue(*dataSet, depth->GetValueAt(above - 1))) --above;
+      if (zb == d || above == from) {
+        t = tb;
+      } else {
+        const double za = depth->GetValueAt(above - 1), ta = temperature->GetValueAt(above - 1);
+        if (!IsMissingValue(*dataSet, ta) && !IsMissingValue(*dataSet, tb) && zb > za)
+          t = ta + (d - za) / (zb - za) * (tb - ta);
+      }
+      cursor = below;
+    }
+    lines.Add(DepthField(*dataSet, d) + TemperatureField(*dataSet, t, 100.0, 5, false));
+  }
+}
+
+void CSEAS2000Session::WriteInflectionPointsPart() {
+  std::unique_ptr<CDataWrapper> depth(dataSet->NewDataWrapper(Attribute::kDepth));
+  std::unique_ptr<CDataWrapper> temperature(dataSet->NewDataWrapper(Attribute::kTemperature));
+  if (!depth || !temperature) return;
+  const int first = Index(Attribute::kLaunchIndex), last = Index(Attribute::kTerminationIndex);
+  if (first < 0 || last < 0) return;
+  std::vector<unsigned> levels;
+  levels.reserve(kMaximumInflectionPoints);
+  temperature->SelectLevels(depth.get(), levels, static_cast<unsigned>(first), static_cast<unsigned>(last),
+                            kMaximumInflectionPoints, kInflectionTolerance);
+  AddRecord("INFPTS: " + std::to_string(levels.size()) + kLineEnd);
+  CLineWriter lines(*this, 8);
+  for (unsigned i : levels)
+    lines.Add(DepthField(*dataSet, depth->GetValueAt(i)) +
+              TemperatureField(*dataSet, temperature->GetValueAt(i), 100.0, 5, false));
+}

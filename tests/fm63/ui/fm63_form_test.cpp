@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dataset/data_set_manager.h"
+#include "fm63/ui/fm63_configuration_form.h"
+#include "foundation/scripted_dialogs.h"
+#include "framework/system_navigator.h"
+
+namespace {
+
+struct Fixture {
+  Fixture() : service(std::make_unique<CWMOFM63Messaging>(&drops)) {
+    service->SetName("Bathy");
+    service->GetAutoSaveFolder();
+  }
+  std::string Settings() {
+    std::ostringstream out(std::ios::binary);
+    service->WriteTo(out);
+    return out.str();
+  }
+  CSystemNavigator navigator;
+  CNavigableDataSetManager drops{&navigator};
+  std::unique_ptr<CWMOFM63Messaging> service;
+};
+
+}  // namespace
+
+// A new service shows its defaults; the call-sign label follows the 99999 box; the pages switch.
+TEST(FM63Form, DefaultsLabelAndPages) {
+  Fixture fixture;
+  TWMOFM63MessagingConfigurationForm form(*fixture.service);
+  form.LoadSettings();
+  EXPECT_TRUE(form.RadioButtonCodeFM63XJJYY->isChecked());
+  EXPECT_TRUE(form.CheckBoxIncludeSection3->isChecked());
+  EXPECT_FALSE(form.CheckBoxIncludeSignificantLevelListing->isChecked());
+  EXPECT_FALSE(form.CheckBoxSection4IdentifierGroup->isChecked());
+  EXPECT_EQ(form.LabelShipCallSignLabel->text(), "Ship Call Sign");
+  EXPECT_EQ(form.EditShipCallSign->text(), "");
+  EXPECT_EQ(form.EditMaximumNumberOfPoints->text(), "25");
+  EXPECT_EQ(form.EditGroupsPerLine->text(), "6");
+  EXPECT_EQ(form.ComboBoxEndOfLine->currentText(), "<LF> (\\n)");
+  EXPECT_EQ(form.EditTolerance->text(), "0.5");
+  EXPECT_EQ(form.windowTitle(), "WMO FM63-X / FM63-XI (JJYY/JJVV)  Message Messaging");
+  form.CheckBoxSection4IdentifierGroup->setChecked(true);
+  EXPECT_EQ(form.LabelShipCallSignLabel->text(), "Group 99999");
+  form.CheckBoxSection4IdentifierGroup->setChecked(false);
+  EXPECT_EQ(form.LabelShipCallSignLabel->text(), "Ship Call Sign");
+  if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR")) {
+    form.EditShipCallSign->setText("WTEC");
+    form.RadioButtonCodeFM63XIJJVV->setChecked(true);
+    form.grab().save(QString(folder) + "/fm63_form.png");
+  }
+  form.ComboBoxDisplay->setCurrentIndex(1);
+  EXPECT_EQ(form.Pages->currentWidget(), form.GroupBoxDataDestinations);
+  form.ComboBoxDisplay->setCurrentIndex(0);
+  EXPECT_EQ(form.Pages->currentWidget(), form.GroupBoxMessageGeneration);
+}
+
+// Opening and closing the dialog without an edit changes no setting, a tolerance of 0.25 included; edits
+// of the boxes and fields are stored.
+TEST(FM63Form, UnchangedFormKeepsEverySettingEditsAreStored) {
+  Fixture fixture;
+  CWMOFM63Messaging& s = *fixture.service;
+  s.SetTolerance(0.25);
+  s.SetCodeFM63XI();
+  s.SetLineEndCRLF();
+  s.SetShipCallSign("KDUX7");
+  const std::string before = fixture.Settings();
+  {
+    TWMOFM63MessagingConfigurationForm form(s);
+    form.LoadSettings();
+    EXPECT_EQ(form.EditTolerance->text(), "0.25");
+    EXPECT_TRUE(form.RadioButtonCodeFM63XIJJVV->isChecked());
+    EXPECT_EQ(form.ComboBoxEndOfLine->currentIndex(), 1);
+    form.StoreSettings();
+  }
+  EXPECT_EQ(fixture.Settings(), before);
+  TWMOFM63MessagingConfigurationForm form(s);
+  form.LoadSettings();
+  form.RadioButtonCodeFM63XJJYY->setChecked(true);
+  form.ComboBoxEndOfLine->setCurrentIndex(0);
+  form.CheckBoxIncludeSection3->setChecked(false);
+  form.CheckBoxSection4IdentifierGroup->setChecked(true);
+  form.CheckBoxIncludeSignificantLevelListing->setChecked(true);
+  form.EditShipCallSign->setText("12345");
+  form.EditGroupsPerLine->setText("10");
+  form.EditMaximumNumberOfPoints->setText("40");
+  form.EditTolerance->setText("5");
+  form.StoreSettings();
+  EXPECT_TRUE(s.IsCodeFM63X());
+  EXPECT_FALSE(s.IsLineEndCRLF());
+  EXPECT_FALSE(s.IsSection3Included());
+  EXPECT_TRUE(s.IsSection4Group99999());
+  EXPECT_TRUE(s.IsSignificantLevelListingIncluded());
+  EXPECT_EQ(s.GetShipCallSign(), "12345");
+  EXPECT_EQ(s.GetGroupsPerLine(), 10u);
+  EXPECT_EQ(s.GetMaximumLevels(), 40u);
+  EXPECT_EQ(s.GetTolerance(), 5.0);
+}
+
+// Closing judges the changed fields: a refused one is named, the dialog stays open, nothing is stored.
+TEST(FM63Form, ClosingRefusesFieldsOutsideTheirRanges) {
+  struct Case {
+    QLineEdit* TWMOFM63MessagingConfigurationForm::*field;
+    QString text;
+    const char* message;  // nullptr: closes
+  };
+  using F = TWMOFM63MessagingConfigurationForm;
+  const Case cases[] = {
+      {&F::EditTolerance, "5.01", "message: Tolerance must be a number from 0.0001 to 5."},
+      {&F::EditTolerance, "abc", "message: Tolerance must be a number from 0.0001 to 5."},
+      {&F::EditTolerance, "", "message: Tolerance must be a number from 0.0001 to 5."},
+      {&F::EditGroupsPerLine, "0", "message: Number of code groups per line must be a whole number from 1 to 30."},
+      {&F::EditGroupsPerLine, "31", "message: Number of code groups per line must be a whole number from 1 to 30."},
+      {&F::EditMaximumNumberOfPoints, "", "message: Maximum number of levels must be a whole number from 2 to 999."},
+      {&F::EditTolerance, "0.0001", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    pelagon_test::CScriptedDialogs dialogs;
+    Fixture fixture;
+    const std::string before = fixture.Settings();
+    TWMOFM63MessagingConfigurationForm form(*fixture.service);
+    form.LoadSettings();
+    form.show();
+    (form.*c.field)->setText(c.text);
+    if (c.field != &F::EditMaximumNumberOfPoints) {
+      EXPECT_EQ(TWMOFM63MessagingConfigurationForm::IsMarkedInvalid(form.*c.field), c.message != nullptr);
+    }
+    form.done(TBasicTextMessagingConfigurationForm::kCloseResult);
+    EXPECT_EQ(form.isVisible(), c.message != nullptr);
+    if (c.message) {
+      EXPECT_EQ(dialogs.shown, std::vector<std::string>{c.message});
+      form.StoreSettings();
+      EXPECT_EQ(fixture.Settings(), before);
+    } else {
+      EXPECT_TRUE(dialogs.shown.empty());
+    }
+  }
+}

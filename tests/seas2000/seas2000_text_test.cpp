@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "formats/fake_drops.h"
+#include "formats/service_fixture.h"
+#include "foundation/invalid_value.h"
+#include "foundation/met_file_io.h"
+#include "messaging/formats/veruduvizez_messaging_factory.h"
+#include "seas2000/seas2000_messaging.h"
+#include "seas2000/seas2000_session.h"
+
+using formats_test::CFakeDrop;
+
+namespace {
+
+// The drop of the golden files (data/make_golden.py has the same formulas): a polar T-7 profile whose
+// temperature is a straight line in depth, one missing temperature, launched at record 3, ended at 38.
+std::shared_ptr<CFakeDrop> TextDrop() {
+  auto drop = std::make_shared<CFakeDrop>("T7_00017");
+  std::vector<double> time, depth, temperature;
+  for (int i = 0; i < 40; ++i) {
+    time.push_back(i * 0.1);
+    depth.push_back(std::max(0.0, (i - 3) * 1.7));
+    temperature.push_back(1.0 - 0.09 * depth.back());
+  }
+  temperature[20] = InvalidValue;
+  drop->SetChannel(1, time);
+  drop->SetChannel(3, depth, time);
+  drop->SetChannel(9, temperature, time);
+  drop->ints[1009] = 3;
+  drop->ints[1010] = 38;
+  const std::pair<const char*, const char*> fields[] = {
+      {"SEAS Version", "942"}, {"Ship Name", "Ronald"}, {"ship name", "x"},  {"Call Sign", "AAAA"},
+      {"Call Sign", "WTEC"},   {"Drop No", "99"},       {"SEAS ID", "PELAGON-1"}, {"SOOP Line", "PX30"},
+      {"", "y"},               {"Ship Name ", "z"}};
+  drop->ints[1029] = static_cast<int>(std::size(fields));
+  for (int i = 0; i < drop->ints[1029]; ++i) {
+    drop->indexedTexts[{1030, i}] = fields[i].first;
+    drop->indexedTexts[{1031, i}] = fields[i].second;
+  }
+  drop->texts[1017] = "17";
+  drop->texts[1003] = "1234567";
+  drop->texts[3001] = "ZR40 Ethernet";
+  drop->doubles[1018] = -33.8766;
+  drop->doubles[1019] = 151.2;
+  drop->doubles[1008] = 760.0;
+  drop->doubles[2119] = 4321.0;
+  drop->doubles[1022] = 6.691;
+  drop->doubles[1023] = -0.00225;
+  const int when[] = {2019, 3, 5, 7, 9, 41};
+  for (int i = 0; i < 6; ++i) drop->ints[1011 + i] = when[i];
+  for (int id = 2100; id <= 2118; ++id) drop->bools[id] = id == 2104;
+  drop->bools[2200] = true;
+  return drop;
+}
+
+std::string Golden(const std::string& name) {
+  std::ifstream in(std::string(PELAGON_TEST_DATA_DIR) + "/seas2000/data/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct SEASFixture : formats_test::CServiceFixture<CSEAS2000Messaging> {
+  SEASFixture() { service = std::make_shared<CSEAS2000Messaging>(&drops); }
+  CSEAS2000Session& Session(CDataSet& drop) {
+    return *std::dynamic_pointer_cast<CSEAS2000Session>(formats_test::CServiceFixture<CSEAS2000Messaging>::Session(drop));
+  }
+  std::string Item(CDataSet& drop, const std::string& name) {
+    auto& session = Session(drop);
+    auto it = session.FindItem(name);
+    return it == session.GetItems().end() ? "<none>" : it->GetValue();
+  }
+};
+
+}  // namespace
+
+TEST(SEAS2000Text, MessagesOfEveryTypeMatchTheGoldenFiles) {
+  struct Case {
+    std::uint32_t type;
+    const char* golden;
+  };
+  const Case cases[] = {{1, "seas_ndc1.txt"}, {2, "seas_ndc2.txt"}, {3, "seas_srp1.txt"},
+                        {4, "seas_srp2.txt"}, {7, "seas_ndc2.txt"}, {0, "seas_ndc2.txt"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    SEASFixture f;
+    std::stringstream settings(std::ios::in | std::ios::out | std::ios::binary);
+    MetFileIO::WriteElement<unsigned int>(settings, c.type, "SEASMSGTYP");
+    f.service->ReadFrom(settings);
+    auto drop = f.Add(TextDrop());
+    const std::string golden = Golden(c.golden);
+    EXPECT_EQ(f.Records(*drop), golden);
+  }
+}
+
+TEST(SEAS2000Text, HeaderWhenLaunchedDataWhenEnded) {
+  SEASFixture f;
+  auto drop = TextDrop();
+  drop->ints[1009] = -1;
+  drop->ints[1010] = -1;
+  f.Add(drop);
+  EXPECT_EQ(f.Records(*drop), "");
+  drop->ints[1010] = 38;
+  f.Updated(*drop);
+  EXPECT_EQ(f.Records(*drop), "") << "an end without a launch writes nothing";
+  drop->ints[1010] = -1;
+  drop->ints[1009] = 3;
+  f.Updated(*drop);
+  const std::string header = f.Records(*drop);
+  EXPECT_EQ(header.substr(0, 20), " SEAS Version: 942\r\n");
+  EXPECT_EQ(header.substr(header.size() - 4), "\r\n\r\n");
+  EXPECT_EQ(header.find("INFPTS"), std::string::npos);
+  drop->ints[1010] = 38;
+  f.Updated(*drop);
+  const std::string all = f.Records(*drop);
+  EXPECT_EQ(all, Golden("seas_ndc2.txt"));
+  f.Updated(*drop);
+  EXPECT_EQ(f.Records(*drop), all);
+}
+
+// Edits stand through a rebuild and a new configuration; a re-initialisation or a reset takes the drop's
+// values again.
+TEST(SEAS2000Text, EditsSurviveRebuildAndConfiguration) {
+  SEASFixture f;
+  auto drop = f.Add(TextDrop());
+  auto& session = f.Session(*drop);
+  EXPECT_FALSE(session.SetItemValue("ship name", "ABC"));
+  EXPECT_TRUE(session.SetItemValue("Ship Name", "ABC"));
+  session.Rebuild();
+  EXPECT_NE(f.Records(*drop).find(" Ship Name: ABC\r\n"), std::string::npos);
+  f.service->SetSRPType1();
+  f.service->Configure();
+  EXPECT_NE(f.Records(*drop).find(" Ship Name: ABC\r\n"), std::string::npos);
+  EXPECT_NE(f.Records(*drop).find(" Acoeff: 6.691\r\n"), std::string::npos) << "written in the new layout";
+  session.Reinitialize();
+  EXPECT_NE(f.Records(*drop).find(" Ship Name: Ronald\r\n"), std::string::npos);
+  session.SetItemValue("Ship Name", "ABC");
+  session.Reset();
+  session.Update();
+  EXPECT_EQ(f.Item(*drop, "Ship Name"), "Ronald");
+}
+
+// What the drop does not know is left empty or written as the field's nines, never made up.
+TEST(SEAS2000Text, UnknownValuesAreNotMadeUp) {
+  SEASFixture f;
+  auto drop = TextDrop();
+  for (int i = 0; i < 6; ++i) drop->ints[1011 + i] = -1;
+  drop->doubles.erase(2119);
+  drop->texts[3001] = "ZR60 Serial";
+  drop->doubles[1018] = 0.0;
+  drop->doubles[1019] = 0.0;
+  drop->indexedTexts[{1031, 7}] = "PX30\r\n XBT: 0";
+  f.Add(drop);
+  EXPECT_EQ(f.Item(*drop, "Date/Time(dd/mm/yyyy)"), "");
+  EXPECT_EQ(f.Item(*drop, "Bottom Depth"), "") << "the probe's rating is no sea depth";
+  EXPECT_EQ(f.Item(*drop, "Recorder Type"), "");
+  EXPECT_EQ(f.Item(*drop, "Recorder Code"), "");
+  EXPECT_EQ(f.Item(*drop, "Latitude(ddd.ddd)"), "");
+  const std::string message = f.Records(*drop);
+  EXPECT_NE(message.find(" SOOP Line: PX30   XBT: 0\r\n"), std::string::npos) << "no line break from an item";
+  EXPECT_NE(message.find(" Date/Time(dd/mm/yyyy): \r\n"), std::string::npos);
+}
+
+TEST(SEAS2000Text, ValueTexts) {
+  const std::pair<double, const char*> latitudes[] = {
+      {-33.8766, "033.877 S"}, {0.0, "000.000 N"}, {5.5, "005.500 N"}, {12.3456, "012.346 N"}};
+  for (auto [v, text] : latitudes) EXPECT_EQ(CSEAS2000Session::PositionText(v, true), text);
+  const std::pair<double, const char*> longitudes[] = {
+      {-0.0004, "000.000 W"}, {179.9996, "180.000 E"}, {-0.0, "000.000 E"}};
+  for (auto [v, text] : longitudes) EXPECT_EQ(CSEAS2000Session::PositionText(v, false), text);
+  EXPECT_EQ(CSEAS2000Session::DateTimeText(2019, 3, 5, 7, 9), "05/03/2019 07:09 GMT");
+  EXPECT_EQ(CSEAS2000Session::DateTimeText(-1, -1, -1, -1, -1), "");
+  EXPECT_EQ(CSEAS2000Session::DateTimeText(2019, 13, 5, 7, 9), "");
+}
+
+// The two-metre count announces exactly the pairs that follow, a level at the deepest depth included.
+TEST(SEAS2000Text, TwoMetreCountMatchesItsPairs) {
+  SEASFixture f;
+  auto drop = std::make_shared<CFakeDrop>("ten");
+  std::vector<double> depth, temperature;
+  for (int i = 0; i <= 20; ++i) {
+    depth.push_back(i * 0.5);
+    temperature.push_back(41.0 - i);  // above 40 at first: nines in the two-metre part, 40 in the XBT part
+  }
+  drop->SetChannel(3, depth);
+  drop->SetChannel(9, temperature);
+  drop->ints[1009] = 0;
+  drop->ints[1010] = 20;
+  f.service->SetSRPType2();
+  f.Add(drop);
+  f.service->SetNDCType1();
+  f.Session(*drop).Rebuild();
+  const std::string message = f.Records(*drop);
+  const std::string expected = "TWOMETER:    5\r\n   20 3700   40 3300   60 2900   80 2500  100 2100\r\n\r\nXBT: 20\r\n";
+  EXPECT_NE(message.find(expected), std::string::npos) << message;
+  EXPECT_NE(message.find("XBT: 20\r\n400040003900"), std::string::npos);
+}
+
+TEST(SEAS2000Text, SettingsAndIdentity) {
+  SEASFixture f;
+  EXPECT_TRUE(f.service->IsNDCType2());
+  EXPECT_TRUE(f.service->GetTransmitAtEnd());
+  f.service->SetSRPType1();
+  std::stringstream stream(std::ios::in | std::ios::out | std::ios::binary);
+  f.service->WriteTo(stream);
+  EXPECT_NE(stream.str().find(std::string("<TNX>SEASMSGTYP\x04\0\0\0\x03\0\0\0", 23)), std::string::npos);
+  CSEAS2000Messaging back(nullptr);
+  back.ReadFrom(stream);
+  EXPECT_TRUE(back.IsSRPType1());
+  CVerudUvizezMessagingFactory factory(nullptr);
+  auto made = factory.CreateByTypeId(6006);
+  ASSERT_TRUE(std::dynamic_pointer_cast<CSEAS2000Messaging>(made));
+  EXPECT_EQ(made->GetTypeName(), "SEAS2000 XBT Profile Format");
+  EXPECT_TRUE(std::dynamic_pointer_cast<CSEAS2000Messaging>(factory.CreateByFileType("x.msg_seas2000")));
+  EXPECT_EQ(f.service->GetSavedMessagesExtension(), ".srp");
+  // A fresh session holds the 25 items, the two codes preset.
+  auto drop = std::make_shared<CFakeDrop>("new");
+  f.Add(drop);
+  const auto& items = f.Session(*drop).GetItems();
+  ASSERT_EQ(items.size(), 25u);
+  EXPECT_EQ(items[23].GetName(), "Probe Code");
+  EXPECT_EQ(items[23].GetValue(), "1");
+  EXPECT_EQ(items[24].GetValue(), "6");
+}
+
+// A depth that does not fit its five places is written as nines, never spilling into the next field; such a
+// profile has no two-metre part.
+TEST(SEAS2000Text, OverlongDepthKeepsItsField) {
+  SEASFixture f;
+  auto drop = std::make_shared<CFakeDrop>("deep");
+  std::vector<double> depth, temperature;
+  for (int i = 0; i < 10; ++i) {
+    depth.push_back(i * 1500.0);  // the last, 13500 m, is ten times too deep for the field
+    temperature.push_back(10.0 - i);
+  }
+  drop->SetChannel(3, depth);
+  drop->SetChannel(9, temperature);
+  drop->ints[1009] = 0;
+  drop->ints[1010] = 9;
+  f.service->SetNDCType1();
+  f.Add(drop);
+  const std::string message = f.Records(*drop);
+  EXPECT_NE(message.find("INFPTS: 2\r\n    0 100099999  100\r\n\r\n\r\nXBT: 9\r\n"), std::string::npos) << message;
+}

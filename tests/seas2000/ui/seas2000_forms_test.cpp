@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "dataset/data_set_manager.h"
+#include "formats/fake_drops.h"
+#include "framework/system_navigator.h"
+#include "seas2000/ui/seas2000_forms.h"
+
+namespace {
+
+struct Fixture {
+  Fixture() : service(std::make_unique<CSEAS2000Messaging>(&drops)) {
+    service->SetName("SEAS");
+    service->GetAutoSaveFolder();
+  }
+  std::shared_ptr<formats_test::CFakeDrop> Add() {
+    auto drop = formats_test::MakeDrop(formats_test::Family::XBT);
+    drops.AddElement(drop);
+    QCoreApplication::processEvents();
+    return drop;
+  }
+  CSEAS2000Session& Session(CDataSet& drop) {
+    return *std::dynamic_pointer_cast<CSEAS2000Session>(service->FindSession(static_cast<std::uint32_t>(drop.GetId())));
+  }
+  CSystemNavigator navigator;
+  CNavigableDataSetManager drops{&navigator};
+  std::unique_ptr<CSEAS2000Messaging> service;
+};
+
+std::string Save(QWidget& widget, const char* name) {
+  if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR")) widget.grab().save(QString(folder) + "/" + name);
+  return name;
+}
+
+}  // namespace
+
+// A new service shows NDC type 2; a type button sets the type at once; the pages switch.
+TEST(SEAS2000Forms, ConfigurationSetsTheTypeAtOnce) {
+  Fixture fixture;
+  TSEAS2000MessagingConfigurationForm form(*fixture.service);
+  EXPECT_EQ(form.windowTitle(), "SEAS2000 Configuration");
+  EXPECT_TRUE(form.RadioButtonNDCType2->isChecked());
+  EXPECT_EQ(form.Pages->currentWidget(), form.GroupBoxMessageGeneration);
+  form.LoadSettings();
+  Save(form, "seas2000_form.png");
+  form.RadioButtonSRPType2->click();
+  EXPECT_TRUE(fixture.service->IsSRPType2());
+  form.RadioButtonNDCType1->click();
+  EXPECT_TRUE(fixture.service->IsNDCType1());
+  form.ComboBoxDisplay->setCurrentIndex(1);
+  EXPECT_EQ(form.Pages->currentWidget(), form.GroupBoxDataDestinations);
+  EXPECT_EQ(form.GroupBoxDataDestinations->title(), "Message Transmission");
+  Save(form, "seas2000_form_transmission.png");
+}
+
+// The editor works on a copy: Cancel leaves the session's items as they were, OK hands the edits over.
+TEST(SEAS2000Forms, ItemEditorCancelCancels) {
+  Fixture fixture;
+  auto drop = fixture.Add();
+  CSEAS2000Session& session = fixture.Session(*drop);
+  {
+    TSEAS2000SessionForm form(session);
+    EXPECT_EQ(form.windowTitle(), "SEAS2000 XBT Probe Drop Info");
+    ASSERT_EQ(form.ListView->topLevelItemCount(), 25);
+    EXPECT_EQ(form.ListView->topLevelItem(1)->text(0), "Ship Name");
+    form.EditRow(form.ListView->topLevelItem(1), "ABC");
+    EXPECT_EQ(form.ListView->topLevelItem(1)->text(1), "ABC");
+    form.show();
+    Save(form, "seas2000_items.png");
+    form.reject();
+  }
+  EXPECT_NE(session.FindItem("Ship Name")->GetValue(), "ABC");
+  TSEAS2000SessionForm form(session);
+  form.EditRow(form.ListView->topLevelItem(1), "ABC");
+  form.ApplyToSession();
+  EXPECT_EQ(session.FindItem("Ship Name")->GetValue(), "ABC");
+  session.Rebuild();
+  std::string bytes;
+  for (const auto& record : session.GetRecords()) bytes += record.GetBytes();
+  EXPECT_NE(bytes.find(" Ship Name: ABC\r\n"), std::string::npos);
+}
+
+TEST(SEAS2000Forms, ContainerMenu) {
+  Fixture fixture;
+  TSEAS2000MessagingContainerFrame frame(fixture.service.get(), &fixture.drops);
+  QStringList captions;
+  for (QAction* action : frame.PopupMenu->actions()) captions << (action->isSeparator() ? "-" : action->text());
+  EXPECT_EQ(captions, QStringList({"Select Transmission Port", "-", "Display Probe Drop Information...",
+                                   "Re-initialize data from probe drop", "Regenerate Message", "Send all records",
+                                   "Send only selected records", "Save to File...", "Save all to File"}));
+  frame.MenuDisplayInfoClick();  // no row: nothing
+  frame.MenuItemReinitializeDataClick();
+}
