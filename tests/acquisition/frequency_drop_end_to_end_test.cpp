@@ -120,6 +120,12 @@ class FrequencyDropEndToEnd : public UnitTestBase {
     driver.ProcessPending();
   }
 
+  // Records lost between unit and drop would shift every later depth.
+  static void ExpectNoRecordLost(CProbeDrop& drop) {
+    for (const std::string& phase : drop.GetInformation().GetProbeLoadPhases())
+      EXPECT_EQ(phase.find("lost between the unit and the drop"), std::string::npos) << phase;
+  }
+
   drop_config_test::CTestRun run;
   std::unique_ptr<unitsim::UnitSimulator> sim;
   std::shared_ptr<CZR40Ethernet> unit;
@@ -131,14 +137,16 @@ TEST_F(FrequencyDropEndToEnd, AnAirLaunchedXBTDropAgainstTheSimulatedUnit) {
   scenario.noise = 0.01;
   scenario.launch_delay_seconds = 3.0;
   // The host ring holds 20 records: a clock the GUI thread keeps up with even on a busy machine.
-  StartUnit(scenario, 20);
+  StartUnit(scenario, 10);
   CXBTAirProbeConfiguration probe;
+  ASSERT_TRUE(probe.SetCustomTerminalDepth(400.0));
   auto drop = StartDrop<CXBTAirProbeDropAcquisition>(probe);
   ASSERT_TRUE(drop);
   ASSERT_TRUE(RunUntil([&] { return drop->GetState() == StateTerminated; }, 60000));
   ASSERT_TRUE(RunUntil([&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }));
   EXPECT_EQ(drop->GetTerminationCode(), 0);
   EXPECT_EQ(drop->GetInformation().GetDeviceName(), "Sim unit");
+  ExpectNoRecordLost(*drop);
 
   const CXBTAirProcessing& processing = drop->GetXBTAirProcessing();
   ASSERT_TRUE(processing.IsTerminated());
@@ -157,11 +165,11 @@ TEST_F(FrequencyDropEndToEnd, AnAirLaunchedXBTDropAgainstTheSimulatedUnit) {
     EXPECT_NEAR(r.GetTemperature(), ProfileAt(r.GetDepth()).temperature, 5 * 0.01 + 0.001);
     ++compared;
   }
-  EXPECT_GT(compared, 5000u);
-  // Terminated at the first record at 800 m.
+  EXPECT_GT(compared, 2500u);
+  // Terminated at the first record at the terminal depth.
   const std::int32_t end = processing.GetTerminationIndex();
-  EXPECT_GE(records[end].GetDepth(), 800.0);
-  EXPECT_LT(records[end - 1].GetDepth(), 800.0);
+  EXPECT_GE(records[end].GetDepth(), 400.0);
+  EXPECT_LT(records[end - 1].GetDepth(), 400.0);
   EXPECT_EQ(static_cast<std::size_t>(end + 1), records.size());
   EXPECT_FALSE(IsInvalidValue(records[end - 20].GetSoundVelocityAveraged()));
   ExpectOutputs(drop, false);
@@ -173,13 +181,14 @@ TEST_F(FrequencyDropEndToEnd, AnXSVDropAgainstTheSimulatedUnit) {
   scenario.profile = kProfile;
   scenario.noise = 0.5;
   scenario.launch_delay_seconds = 2.0;
-  StartUnit(scenario, 20);
+  StartUnit(scenario, 10);
   auto probe = NewXSVPrototype(XSVModels::XSV01);
   auto drop = StartDrop<CXSVProbeDropAcquisition>(*probe);
   ASSERT_TRUE(drop);
   ASSERT_TRUE(RunUntil([&] { return drop->GetState() == StateTerminated; }, 60000));
   ASSERT_TRUE(RunUntil([&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }));
   EXPECT_EQ(drop->GetTerminationCode(), 0);
+  ExpectNoRecordLost(*drop);
 
   const CXSVProcessing& processing = drop->GetXSVProcessing();
   ASSERT_TRUE(processing.IsTerminated());
