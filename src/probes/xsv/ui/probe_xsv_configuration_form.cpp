@@ -10,6 +10,8 @@
 namespace {
 using Mode = CXSVProbeConfiguration::EditMode;
 constexpr int kNoTerminationItem = -1;
+// Left edge of the values, clear of the bold captions in the fonts this platform offers for Tahoma.
+constexpr int kValueColumn = 180;
 const char* const kCoefficientCaptions[] = {"Custom Coefficient A", "Custom Coefficient B", "Custom Coefficient C"};
 
 QString G(double v) { return QString::asprintf("%g", v); }
@@ -36,12 +38,12 @@ TXSVProbeConfigurationForm::TXSVProbeConfigurationForm(CXSVProbeConfiguration& c
   depthBox->setGeometry(0, 0, 381, 111);
   BoldLabel(QStringLiteral("Default Terminal Depth"), depthBox, 15, 23);
   LabelDefaultTerminalDepth = new QLabel(depthBox);
-  LabelDefaultTerminalDepth->setGeometry(160, 23, 200, 16);
+  LabelDefaultTerminalDepth->setGeometry(kValueColumn, 23, 190, 16);
   CheckBoxCustomDepth = new QCheckBox(QStringLiteral("Use custom terminal depth"), depthBox);
   CheckBoxCustomDepth->setGeometry(15, 56, 259, 17);
   LabelCustomTerminalDepthLabel = BoldLabel(QStringLiteral("Custom Terminal Depth"), depthBox, 15, 82);
   ComboBoxCustomTerminalDepth = new QComboBox(depthBox);
-  ComboBoxCustomTerminalDepth->setGeometry(160, 78, 135, 24);
+  ComboBoxCustomTerminalDepth->setGeometry(kValueColumn, 78, 135, 24);
   for (int depth = 100; depth <= 2000; depth += 100) ComboBoxCustomTerminalDepth->addItem(QString::number(depth), depth);
   ComboBoxCustomTerminalDepth->addItem(QStringLiteral("No termination"), kNoTerminationItem);
   ComboBoxCustomTerminalDepth->setCurrentIndex(ComboBoxCustomTerminalDepth->findData(1500));
@@ -50,20 +52,20 @@ TXSVProbeConfigurationForm::TXSVProbeConfigurationForm(CXSVProbeConfiguration& c
   rateBox->setGeometry(0, 111, 381, 188);
   BoldLabel(QStringLiteral("Standard Depth ="), rateBox, 15, 24);
   LabelStandardDepthEquation = new QLabel(rateBox);
-  LabelStandardDepthEquation->setGeometry(160, 24, 200, 16);
+  LabelStandardDepthEquation->setGeometry(kValueColumn, 24, 190, 16);
   CheckBoxCalculateCustom = new QCheckBox(QStringLiteral("Calculate depth using custom coefficients"), rateBox);
   CheckBoxCalculateCustom->setGeometry(15, 51, 259, 17);
   const int tops[] = {78, 102, 127};
   for (int i = 0; i < 3; ++i) {
     LabelCustomDepthCoefficientLabel[i] = BoldLabel(QString::fromLatin1(kCoefficientCaptions[i]), rateBox, 15, tops[i] + 3);
     EditCustomDepthCoefficient[i] = new QLineEdit(rateBox);
-    EditCustomDepthCoefficient[i]->setGeometry(160, tops[i], 80, 21);
+    EditCustomDepthCoefficient[i]->setGeometry(kValueColumn, tops[i], 80, 21);
     // Only the preview follows the typing; the coefficient is stored on OK.
     connect(EditCustomDepthCoefficient[i], &QLineEdit::textChanged, this, [this] { ShowCustomEquationPreview(); });
   }
   LabelCustomEquationLabel = BoldLabel(QStringLiteral("Custom Depth ="), rateBox, 15, 159);
   LabelCustomEquation = new QLabel(rateBox);
-  LabelCustomEquation->setGeometry(160, 159, 200, 16);
+  LabelCustomEquation->setGeometry(kValueColumn, 159, 190, 16);
   QFont bold = LabelCustomEquation->font();
   bold.setBold(true);
   LabelCustomEquation->setFont(bold);
