@@ -5,7 +5,9 @@
 #include "foundation/program_folders.h"
 #include "probes/probe_configuration_manager.h"
 #include "probes/xbt/probe_xbt_configuration.h"
+#include "probes/xbtair/probe_xbtair_configuration.h"
 #include "probes/xctd/probe_xctdtsk_configuration.h"
+#include "probes/xsv/probe_xsv_configuration.h"
 
 // The identity settings of the build (cmake/identity.cmake); neutral texts when a build gives none.
 #ifndef PELAGON_PART_NUMBER
@@ -28,16 +30,21 @@ CVerudUvizezApplicationSurface::CVerudUvizezApplicationSurface(CSystemNavigator&
 CVerudUvizezApplicationSurface::~CVerudUvizezApplicationSurface() = default;
 
 void CVerudUvizezApplicationSurface::CreateBuiltInProbeConfigurations() {
-  // The air-launched XBT model joins between T-11 and Grey Kelp once its family is built.
+  // The air-launched XBT joins between T-11 and Grey Kelp.
   const XBTModel* xbtModels[] = {&XBTModels::T4,  &XBTModels::T5,       &XBTModels::T5_20,
                                  &XBTModels::T6,  &XBTModels::T7,       &XBTModels::T10,
                                  &XBTModels::T11, &XBTModels::GreyKelp, &XBTModels::EnhancedGreyKelp,
                                  &XBTModels::LowTide};
-  for (const XBTModel* model : xbtModels) GetProbeConfigurationManager()->AddConfiguration(NewXBTPrototype(*model));
+  for (const XBTModel* model : xbtModels) {
+    GetProbeConfigurationManager()->AddConfiguration(NewXBTPrototype(*model));
+    if (model == &XBTModels::T11) GetProbeConfigurationManager()->AddConfiguration(NewXBTAirPrototype());
+  }
   const XCTDTSKModel* xctdModels[] = {&XCTDTSKModels::XCTD01, &XCTDTSKModels::TestDevice, &XCTDTSKModels::XCTD01Air,
                                       &XCTDTSKModels::XCTD02, &XCTDTSKModels::XCTD03};
   for (const XCTDTSKModel* model : xctdModels)
     GetProbeConfigurationManager()->AddConfiguration(NewXCTDTSKPrototype(*model));
+  for (const XSVModel* model : {&XSVModels::XSV01, &XSVModels::XSV02, &XSVModels::XSV03})
+    GetProbeConfigurationManager()->AddConfiguration(NewXSVPrototype(*model));
 }
 
 std::string CVerudUvizezApplicationSurface::GetPartNumber() { return PELAGON_PART_NUMBER; }

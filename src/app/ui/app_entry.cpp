@@ -31,9 +31,12 @@
 #include "probes/xbt/ui/probe_xbt_calibration_form.h"
 #include "probes/xbt/ui/probe_xbt_configuration_form.h"
 #include "probes/xbt/ui/probe_xbt_drop_frame.h"
+#include "probes/xbtair/ui/probe_xbtair_drop_frame.h"
 #include "probes/xctd/ui/probe_xctdtsk_calibration_form.h"
 #include "probes/xctd/ui/probe_xctdtsk_configuration_form.h"
 #include "probes/xctd/ui/probe_xctdtsk_drop_frame.h"
+#include "probes/xsv/ui/probe_xsv_configuration_form.h"
+#include "probes/xsv/ui/probe_xsv_drop_frame.h"
 
 namespace {
 
@@ -73,6 +76,9 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   RegisterXCTDProbeDropScreens();
   RegisterXCTDProbeCalibrationScreens();
   RegisterXCTDProbeConfigurationScreens();
+  RegisterXBTAirProbeScreens();
+  RegisterXSVProbeDropScreens();
+  RegisterXSVProbeConfigurationScreens();
   RegisterProbeDropFileScreens();
 
   std::unique_ptr<CSystemNavigator> navigator;

@@ -1,0 +1,110 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QPalette>
+#include <QString>
+#include <QVBoxLayout>
+
+#include "probes/ui/probe_drop_frame.h"
+
+// The value a list cell shows in the view's data mode: noise-reduced, averaged, or as measured.
+inline double ValueByDataMode(const TProbeDropFrame& frame, double plain, double noiseReduced, double averaged) {
+  if (frame.IsDataModeNoiseReduced()) return noiseReduced;
+  if (frame.IsDataModeAveraged()) return averaged;
+  return plain;
+}
+
+// The views of a frequency-coded family's drop, stored and live. Columns is the family's table: its Drop,
+// Acquisition and Record types; a constructor from the frame and the drop; AddMenuItems, GetRecordCount,
+// GetColumnCount, GetColumnHeading, GetCellText, ShowDefaultGraph; for the live readouts GetNewestRecord
+// (null while none is finished), GetDepthCell, GetReadoutCell and GetReadoutHeading.
+template <class Columns>
+class TFrequencyProbeDropFrame : public TProbeDropFrame {
+ public:
+  explicit TFrequencyProbeDropFrame(typename Columns::Drop& drop, QWidget* parent = nullptr)
+      : TProbeDropFrame(drop, parent), columns(*this, drop) {
+    columns.AddMenuItems();
+    ShowDefaultGraph();
+  }
+  int GetRecordCount() override { return columns.GetRecordCount(); }
+  int GetColumnCount() override { return columns.GetColumnCount(); }
+  QString GetColumnHeading(int column) override { return columns.GetColumnHeading(column); }
+  QString GetCellText(int row, int column) override { return columns.GetCellText(row, column); }
+  void ShowDefaultGraph() override { columns.ShowDefaultGraph(); }
+  Columns& GetColumns() { return columns; }
+
+ private:
+  Columns columns;
+};
+
+// The live view: the same table with the state bar, the exit button and two large readouts of the newest
+// finished record (its depth and the family's quantity); both show the missing-value text until one is.
+template <class Columns>
+class TFrequencyProbeDropAcquisitionFrame : public TProbeDropAcquisitionFrame {
+ public:
+  explicit TFrequencyProbeDropAcquisitionFrame(typename Columns::Acquisition& acquisition, QWidget* parent = nullptr)
+      : TProbeDropAcquisitionFrame(acquisition, parent), columns(*this, acquisition) {
+    columns.AddMenuItems();
+    ShowDefaultGraph();
+    const QColor navy(0, 0, 128);
+    LabelDepthLabel = LiveLabel(13, Qt::black);
+    LabelDepth = LiveLabel(24, Qt::black);
+    LabelValueLabel = LiveLabel(13, navy);
+    LabelValue = LiveLabel(24, navy);
+    if (auto* layout = qobject_cast<QVBoxLayout*>(PanelLeft->layout())) {
+      QLabel* labels[] = {LabelDepthLabel, LabelDepth, LabelValueLabel, LabelValue};
+      for (int i = 0; i < 4; ++i) layout->insertWidget(i, labels[i]);
+    }
+    LabelDepth->setText(missingText);
+    LabelValue->setText(missingText);
+    Refresh();
+  }
+  int GetRecordCount() override { return columns.GetRecordCount(); }
+  int GetColumnCount() override { return columns.GetColumnCount(); }
+  QString GetColumnHeading(int column) override { return columns.GetColumnHeading(column); }
+  QString GetCellText(int row, int column) override { return columns.GetCellText(row, column); }
+  void ShowDefaultGraph() override { columns.ShowDefaultGraph(); }
+  void OnNewData() override {
+    TProbeDropAcquisitionFrame::OnNewData();
+    UpdateLiveValues();
+  }
+  void Refresh() override {
+    TProbeDropAcquisitionFrame::Refresh();
+    if (LabelDepthLabel == nullptr) return;  // the base constructor's refresh
+    LabelDepthLabel->setText(GetDepthHeading());
+    LabelValueLabel->setText(columns.GetReadoutHeading());
+    UpdateLiveValues();
+  }
+  Columns& GetColumns() { return columns; }
+
+  QLabel* LabelDepthLabel = nullptr;
+  QLabel* LabelDepth = nullptr;
+  QLabel* LabelValueLabel = nullptr;
+  QLabel* LabelValue = nullptr;
+
+ private:
+  QLabel* LiveLabel(int pixelHeight, const QColor& colour) {
+    auto* label = new QLabel(PanelLeft);
+    QFont font = label->font();
+    font.setFamily(QStringLiteral("Tahoma"));
+    font.setBold(true);
+    font.setPixelSize(pixelHeight);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->setFixedWidth(250);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+  }
+  void UpdateLiveValues() {
+    if (const auto* newest = columns.GetNewestRecord()) {
+      LabelDepth->setText(columns.GetDepthCell(*newest));
+      LabelValue->setText(columns.GetReadoutCell(*newest));
+    }
+    ShowState();
+  }
+
+  Columns columns;
+};

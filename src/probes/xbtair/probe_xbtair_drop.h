@@ -1,0 +1,78 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "probes/frequency/probe_frequency_acquisition.h"
+#include "probes/probe_drop.h"
+#include "probes/probe_drop_information.h"
+#include "probes/xbtair/probe_xbtair_configuration.h"
+#include "probes/xbtair/probe_xbtair_processing.h"
+
+// Drop attributes of the air-launched XBT.
+namespace XBTAirAttribute {
+inline constexpr int FallRateCoefficientA = 1021;  // to 1023; 1024 is always 0
+inline constexpr int ProbeKindXBTAir = 2005;
+}  // namespace XBTAirAttribute
+
+// A stored or live air-launched XBT drop: its own copy of the configuration, its information and its
+// processing over that copy. GUI thread only.
+class CXBTAirProbeDrop : public virtual CProbeDrop {
+ public:
+  using Configuration = CXBTAirProbeConfiguration;
+
+  CXBTAirProbeDrop(CVerudUvizezApplication* application, const CXBTAirProbeConfiguration& configuration);
+  ~CXBTAirProbeDrop() override;
+
+  CProbeConfiguration& GetProbeConfiguration() override { return *configuration; }
+  CProbeDropProcessing& GetProcessing() override { return processing; }
+  CProbeDropInformation& GetInformation() override { return information; }
+  CXBTAirProbeConfiguration& GetXBTAirConfiguration() { return *configuration; }
+  CXBTAirProcessing& GetXBTAirProcessing() { return processing; }
+  const CXBTAirProcessing& GetXBTAirProcessing() const { return processing; }
+
+  // The configuration dialog on a working copy of the drop's configuration; when accepted the copy
+  // replaces it and every record is processed anew.
+  bool Configure() override;
+
+  void SetInformation(CProbeDropFile& reader) override;
+  CElementFrame* CreateFrame() override;
+  CDataWrapper* NewDataWrapper(int dataId) override;
+  CDataWrapper* GetDataWrapper(int dataId) override;
+  void GetAttributeDouble(int id, double* out) override;
+  void GetAttributeBool(int id, bool* out) override;
+
+  // The live drop's part: records from the unit and what its task asks.
+  void AddFrequencyRecord(const CFrequencyRawRecord& record) { processing.AddRawRecord(record); }
+  bool HasLaunchedForUnit() const { return processing.HasLaunched(); }
+  std::string GetFrequencyDropText() { return {}; }
+  static CFrequencyProbeDropDevice* SelectDevice(CVerudUvizezDataAcquisitionDevices& devices) {
+    return devices.SelectXBTAirDevice();
+  }
+  static CFrequencyProbeDropDevice* SelectDevice(CVerudUvizezDataAcquisitionDevices& devices, std::string name) {
+    return devices.SelectXBTAirDevice(std::move(name));
+  }
+  static CFrequencyProbeDropDevice* FindDevice(CVerudUvizezDataAcquisitionDevices& devices, std::string name) {
+    return devices.FindXBTAirDevice(std::move(name));
+  }
+  static void CheckReady(CFrequencyProbeDropDevice& device) { device.CheckReadyForXBTAirProbeDrop(); }
+  static CEventToken StartOn(CFrequencyProbeDropDevice& device, std::weak_ptr<CFrequencyProbeAcquisitionBridge> bridge) {
+    return device.StartXBTAirProbeDrop(std::move(bridge));
+  }
+
+  static constexpr const char* kFrameKind = "XBTAirProbeDrop";
+
+ private:
+  std::unique_ptr<CXBTAirProbeConfiguration> configuration;
+  CProbeDropInformation information;
+  CXBTAirProcessing processing;
+  std::map<int, std::unique_ptr<CDataWrapper>> columns;  // kept for GetDataWrapper
+};
+
+// The live air-launched XBT drop.
+class CXBTAirProbeDropAcquisition : public CFrequencyProbeDropAcquisition<CXBTAirProbeDrop> {
+ public:
+  CXBTAirProbeDropAcquisition(CVerudUvizezApplication* application, const CXBTAirProbeConfiguration& configuration,
+                              const CProbeDropConfiguration& dropConfiguration)
+      : CProbeDrop(application), CFrequencyProbeDropAcquisition(application, configuration, dropConfiguration) {}
+};

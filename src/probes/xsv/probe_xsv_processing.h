@@ -1,0 +1,28 @@
+#pragma once
+#include "probes/frequency/probe_frequency_processing.h"
+#include "probes/xsv/probe_xsv_configuration.h"
+#include "probes/xsv/probe_xsv_record.h"
+
+// The XSV profile: sound velocity from each record's frequency, the launch at the first record inside the
+// frequency window, the noise test against the running median of the sound velocities (100 m/s by
+// default) and the running mean of those that passed. A stored drop's rows without frequency carry their
+// sound velocity, which is kept with the record and taken again whenever the records are processed anew.
+class CXSVProcessing : public CFrequencyProcessing<CXSVRecord, CXSVProbeConfiguration> {
+ public:
+  explicit CXSVProcessing(CXSVProbeConfiguration& configuration) : CFrequencyProcessing(configuration) { Clear(); }
+
+  // A stored row with a sound velocity and no frequency: launches without the window test.
+  void ProcessRecordWithSoundVelocity(const CFrequencyRawRecord& raw, double soundVelocity);
+  // The stored drop's rows; ends the profile at the last row. Velocities in feet per second are converted
+  // with the velocity unit; a missing velocity stays missing.
+  void LoadFromDropFile(CProbeDropFile& reader) override;
+
+ protected:
+  void ComputeMeasurement(CXSVRecord& record) override { record.ComputeSoundVelocity(configuration); }
+  double GetMedianInput(const CXSVRecord& record) const override { return record.GetSoundVelocity(); }
+  void TestNoise(CXSVRecord& record, double median) override { record.AcceptSoundVelocity(median, configuration); }
+  double GetAveragerInput(const CXSVRecord& record) const override { return record.GetSoundVelocityNoiseReduced(); }
+  void Finish(CXSVRecord& record, const CAveragingBasic& averager) override { record.SetSoundVelocityAveraged(averager); }
+  void Replay(const CXSVRecord& record) override;
+  bool HasNoRecord() const override { return GetRecordQueue().empty(); }
+};

@@ -1,0 +1,230 @@
+#include "probes/xsv/ui/probe_xsv_configuration_form.h"
+
+#include <QGroupBox>
+#include <cmath>
+#include <optional>
+
+#include "foundation/ui/foundation_typed_numbers.h"
+#include "probes/xbt/ui/probe_xbt_configuration_form.h"
+
+namespace {
+using Mode = CXSVProbeConfiguration::EditMode;
+constexpr int kNoTerminationItem = -1;
+// Left edge of the values, clear of the bold captions in the fonts this platform offers for Tahoma.
+constexpr int kValueColumn = 180;
+const char* const kCoefficientCaptions[] = {"Custom Coefficient A", "Custom Coefficient B", "Custom Coefficient C"};
+
+QString G(double v) { return QString::asprintf("%g", v); }
+QLabel* BoldLabel(const QString& text, QWidget* parent, int x, int y) {
+  auto* label = new QLabel(text, parent);
+  QFont font = label->font();
+  font.setBold(true);
+  label->setFont(font);
+  label->move(x, y);
+  return label;
+}
+}  // namespace
+
+TXSVProbeConfigurationForm::TXSVProbeConfigurationForm(CXSVProbeConfiguration& configuration, QWidget* parent)
+    : QDialog(parent), configuration(configuration) {
+  setWindowTitle(QStringLiteral("XSV Probe Configuration"));
+  setFixedSize(381, 341);
+  QFont tahoma = font();
+  tahoma.setFamily(QStringLiteral("Tahoma"));
+  tahoma.setPointSize(8);
+  setFont(tahoma);
+
+  auto* depthBox = new QGroupBox(QStringLiteral("Terminal Depth"), this);
+  depthBox->setGeometry(0, 0, 381, 111);
+  BoldLabel(QStringLiteral("Default Terminal Depth"), depthBox, 15, 23);
+  LabelDefaultTerminalDepth = new QLabel(depthBox);
+  LabelDefaultTerminalDepth->setGeometry(kValueColumn, 23, 190, 16);
+  CheckBoxCustomDepth = new QCheckBox(QStringLiteral("Use custom terminal depth"), depthBox);
+  CheckBoxCustomDepth->setGeometry(15, 56, 259, 17);
+  LabelCustomTerminalDepthLabel = BoldLabel(QStringLiteral("Custom Terminal Depth"), depthBox, 15, 82);
+  ComboBoxCustomTerminalDepth = new QComboBox(depthBox);
+  ComboBoxCustomTerminalDepth->setGeometry(kValueColumn, 78, 135, 24);
+  for (int depth = 100; depth <= 2000; depth += 100) ComboBoxCustomTerminalDepth->addItem(QString::number(depth), depth);
+  ComboBoxCustomTerminalDepth->addItem(QStringLiteral("No termination"), kNoTerminationItem);
+  ComboBoxCustomTerminalDepth->setCurrentIndex(ComboBoxCustomTerminalDepth->findData(1500));
+
+  auto* rateBox = new QGroupBox(QStringLiteral("Drop Rate Equation"), this);
+  rateBox->setGeometry(0, 111, 381, 188);
+  BoldLabel(QStringLiteral("Standard Depth ="), rateBox, 15, 24);
+  LabelStandardDepthEquation = new QLabel(rateBox);
+  LabelStandardDepthEquation->setGeometry(kValueColumn, 24, 190, 16);
+  CheckBoxCalculateCustom = new QCheckBox(QStringLiteral("Calculate depth using custom coefficients"), rateBox);
+  CheckBoxCalculateCustom->setGeometry(15, 51, 259, 17);
+  const int tops[] = {78, 102, 127};
+  for (int i = 0; i < 3; ++i) {
+    LabelCustomDepthCoefficientLabel[i] = BoldLabel(QString::fromLatin1(kCoefficientCaptions[i]), rateBox, 15, tops[i] + 3);
+    EditCustomDepthCoefficient[i] = new QLineEdit(rateBox);
+    EditCustomDepthCoefficient[i]->setGeometry(kValueColumn, tops[i], 80, 21);
+    // Only the preview follows the typing; the coefficient is stored on OK.
+    connect(EditCustomDepthCoefficient[i], &QLineEdit::textChanged, this, [this] { ShowCustomEquationPreview(); });
+  }
+  LabelCustomEquationLabel = BoldLabel(QStringLiteral("Custom Depth ="), rateBox, 15, 159);
+  LabelCustomEquation = new QLabel(rateBox);
+  LabelCustomEquation->setGeometry(kValueColumn, 159, 190, 16);
+  QFont bold = LabelCustomEquation->font();
+  bold.setBold(true);
+  LabelCustomEquation->setFont(bold);
+
+  ButtonSetDefault = new QPushButton(QStringLiteral("Set Default"), this);
+  ButtonSetDefault->setGeometry(142, 308, 75, 25);
+  ButtonOK = new QPushButton(QStringLiteral("OK"), this);
+  ButtonOK->setGeometry(220, 308, 75, 25);
+  ButtonOK->setDefault(true);
+  ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  ButtonCancel->setGeometry(298, 308, 75, 25);
+  connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+  // The controls go back to the model's standard values; the configuration changes only on OK.
+  connect(ButtonSetDefault, &QPushButton::clicked, this, [this] {
+    CheckBoxCustomDepth->setChecked(false);
+    SelectDepth(this->configuration.GetStandardTerminalDepth());
+    CheckBoxCalculateCustom->setChecked(false);
+    ShowCoefficients(this->configuration.GetStandardCoefficientA(), this->configuration.GetStandardCoefficientB(),
+                     this->configuration.GetStandardCoefficientC());
+    UpdateEnabled();
+  });
+  connect(CheckBoxCustomDepth, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });
+  connect(CheckBoxCalculateCustom, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });
+}
+
+QString TXSVProbeConfigurationForm::ComposeCaption(bool readOnly) const {
+  QString text = QStringLiteral("XSV Probe Configuration");
+  const std::string name = configuration.GetName();
+  if (!name.empty()) text += QStringLiteral(" - ") + QString::fromStdString(name);
+  if (readOnly) text += QStringLiteral(" (Read-only)");
+  return text;
+}
+
+// A depth that no item carries (a stored custom depth such as 850 m) is shown as it is in an item of its
+// own, rather than replaced by a depth OK would then store.
+void TXSVProbeConfigurationForm::SelectDepth(double depth) {
+  QVariant key;
+  if (depth == kNoTerminationDepth)
+    key = kNoTerminationItem;
+  else if (depth == std::trunc(depth) && depth >= 100 && depth <= 2000 && std::fmod(depth, 100) == 0)
+    key = static_cast<int>(depth);
+  if (key.isValid()) {
+    ComboBoxCustomTerminalDepth->setCurrentIndex(ComboBoxCustomTerminalDepth->findData(key));
+    return;
+  }
+  int index = ComboBoxCustomTerminalDepth->findData(depth);
+  if (index < 0) {
+    ComboBoxCustomTerminalDepth->addItem(G(depth), depth);
+    index = ComboBoxCustomTerminalDepth->count() - 1;
+  }
+  ComboBoxCustomTerminalDepth->setCurrentIndex(index);
+}
+
+void TXSVProbeConfigurationForm::UpdateEnabled() {
+  const bool readOnly = mode == Mode::ReadOnly;
+  const bool depthEditable = mode == Mode::Full;
+  CheckBoxCustomDepth->setEnabled(depthEditable);
+  const bool customDepth = CheckBoxCustomDepth->isChecked();
+  LabelCustomTerminalDepthLabel->setEnabled(customDepth);
+  ComboBoxCustomTerminalDepth->setEnabled(customDepth && depthEditable);
+  CheckBoxCalculateCustom->setEnabled(!readOnly);
+  ButtonSetDefault->setEnabled(!readOnly);
+  const bool custom = CheckBoxCalculateCustom->isChecked();
+  for (int i = 0; i < 3; ++i) {
+    LabelCustomDepthCoefficientLabel[i]->setEnabled(custom);
+    // Nothing typed in the read-only view can reach a configuration.
+    EditCustomDepthCoefficient[i]->setEnabled(custom && !readOnly);
+  }
+  LabelCustomEquationLabel->setEnabled(custom);
+  LabelCustomEquation->setEnabled(custom);
+}
+
+void TXSVProbeConfigurationForm::ShowCoefficients(double a, double b, double c) {
+  const double values[] = {a, b, c};
+  for (int i = 0; i < 3; ++i) EditCustomDepthCoefficient[i]->setText(G(values[i]));
+  LabelCustomEquation->setText(TXBTProbeConfigurationForm::FormatDepthEquation(a, b, c));
+}
+
+void TXSVProbeConfigurationForm::ShowCustomEquationPreview() {
+  double values[3];
+  for (int i = 0; i < 3; ++i) {
+    const std::optional<double> v = ParseTypedNumber(EditCustomDepthCoefficient[i]->text());
+    const bool readable = v && CXSVProbeConfiguration::IsValidCoefficient(*v);
+    // A value OK would refuse is marked as the operator types; it is never stored here.
+    EditCustomDepthCoefficient[i]->setStyleSheet(readable ? QString() : QStringLiteral("background-color: red;"));
+    if (!readable) return;  // the label keeps the last equation that reads
+    values[i] = *v;
+  }
+  LabelCustomEquation->setText(TXBTProbeConfigurationForm::FormatDepthEquation(values[0], values[1], values[2]));
+}
+
+void TXSVProbeConfigurationForm::LoadFromConfiguration() {
+  LabelDefaultTerminalDepth->setText(G(configuration.GetStandardTerminalDepth()) + QStringLiteral(" meters"));
+  CheckBoxCustomDepth->setChecked(!configuration.UsesStandardTerminalDepth());
+  SelectDepth(configuration.GetTerminalDepth());
+  LabelStandardDepthEquation->setText(TXBTProbeConfigurationForm::FormatDepthEquation(
+      configuration.GetStandardCoefficientA(), configuration.GetStandardCoefficientB(),
+      configuration.GetStandardCoefficientC()));
+  CheckBoxCalculateCustom->setChecked(!configuration.UsesStandardCoefficients());
+  ShowCoefficients(configuration.GetFallRateCoefficientA(), configuration.GetFallRateCoefficientB(),
+                   configuration.GetFallRateCoefficientC());
+  for (int i = 0; i < 3; ++i) loadedText[i] = EditCustomDepthCoefficient[i]->text();
+  UpdateEnabled();
+}
+
+bool TXSVProbeConfigurationForm::StoreToConfiguration() {
+  const bool custom = CheckBoxCalculateCustom->isChecked();
+  double values[3] = {0, 0, 0};
+  bool changed[3] = {false, false, false};
+  if (custom) {
+    for (int i = 0; i < 3; ++i) {
+      changed[i] = EditCustomDepthCoefficient[i]->text() != loadedText[i];
+      if (!changed[i]) continue;
+      if (!ReadTypedNumber(EditCustomDepthCoefficient[i], kCoefficientCaptions[i], -100, 100, values[i])) return false;
+      // The range excludes -100 itself.
+      if (!CXSVProbeConfiguration::IsValidCoefficient(values[i]))
+        return RefuseTypedField(EditCustomDepthCoefficient[i],
+                                std::string(kCoefficientCaptions[i]) + " must be greater than -100 and at most 100.");
+    }
+  }
+  // Every value is known to be accepted now, so the configuration never holds a part of them.
+  if (mode == Mode::Full) {
+    if (CheckBoxCustomDepth->isChecked()) {
+      const QVariant item = ComboBoxCustomTerminalDepth->currentData();
+      if (item.isValid()) {
+        const double depth = item.typeId() == QMetaType::Int && item.toInt() == kNoTerminationItem ? kNoTerminationDepth
+                                                                                                   : item.toDouble();
+        configuration.SetCustomTerminalDepth(depth);
+      }
+    } else {
+      configuration.UseStandardTerminalDepth();
+    }
+  }
+  if (!custom) {
+    configuration.UseStandardCoefficients();
+    return true;
+  }
+  if (changed[0]) configuration.SetCustomCoefficientA(values[0]);
+  if (changed[1]) configuration.SetCustomCoefficientB(values[1]);
+  if (changed[2]) configuration.SetCustomCoefficientC(values[2]);
+  return true;
+}
+
+void TXSVProbeConfigurationForm::accept() {
+  if (mode != Mode::ReadOnly && !StoreToConfiguration()) return;
+  QDialog::accept();
+}
+
+bool TXSVProbeConfigurationForm::Execute(CXSVProbeConfiguration::EditMode editMode) {
+  mode = editMode;
+  setWindowTitle(ComposeCaption(mode == Mode::ReadOnly));
+  LoadFromConfiguration();
+  return exec() == QDialog::Accepted;
+}
+
+void RegisterXSVProbeConfigurationScreens() {
+  CXSVProbeConfiguration::SetEditor([](CXSVProbeConfiguration& configuration, CXSVProbeConfiguration::EditMode mode) {
+    TXSVProbeConfigurationForm form(configuration);
+    return form.Execute(mode);
+  });
+}

@@ -1,0 +1,143 @@
+// The live drops of the frequency-coded families on units that the test plays: the busy unit refused, the
+// missing unit named, and the bridge between the unit's task and the drop (states, records, the end).
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "foundation/scripted_dialogs.h"
+#include "platform/event.h"
+#include "probes/frequency/frequency_test_support.h"
+#include "probes/probe_drop_test_run.h"
+#include "probes/xbtair/probe_xbtair_drop.h"
+#include "probes/xsv/probe_xsv_drop.h"
+
+namespace {
+
+using frequency_test::AXBTFrequencyFor;
+
+// A unit that takes frequency-probe drops: it keeps the bridge the drop gave it and answers a token on an
+// event the test can look at.
+class CFrequencyUnit : public app_test::CFakeUnit {
+ public:
+  using CFakeUnit::CFakeUnit;
+  CEventToken StartXSVProbeDrop(std::weak_ptr<CFrequencyProbeAcquisitionBridge> b) override { return Take(b); }
+  CEventToken StartXBTAirProbeDrop(std::weak_ptr<CFrequencyProbeAcquisitionBridge> b) override { return Take(b); }
+
+  std::weak_ptr<CFrequencyProbeAcquisitionBridge> bridge;
+  std::unique_ptr<platform::Event> end;
+
+ private:
+  CEventToken Take(std::weak_ptr<CFrequencyProbeAcquisitionBridge> b) {
+    bridge = b;
+    if (auto live = b.lock()) live->SetDeviceInformation(GetName(), GetTypeName(), "806274-3", "4711");
+    end = std::make_unique<platform::Event>(platform::EventMode::ManualReset);
+    return CEventToken(end->Handle());
+  }
+};
+
+struct FrequencyLiveDropTest : ::testing::Test {
+  drop_test::CDropRun run;
+  std::shared_ptr<CFrequencyUnit> unit = std::make_shared<CFrequencyUnit>("Freq unit");
+  FrequencyLiveDropTest() { run.App().GetDataAcquisitionDeviceStore()->GetManager().AddElement(unit); }
+
+  template <class Drop, class Probe>
+  std::shared_ptr<Drop> NewDrop(Probe& probe, const std::string& unitName) {
+    CProbeDropConfiguration configuration(&run.App());
+    configuration.SetDeviceName(unitName);
+    return std::dynamic_pointer_cast<Drop>(probe.CreateProbeDropAcquisition(&run.App(), configuration));
+  }
+};
+
+// A unit busy with another task queues nothing: the start fails, with the reason, instead of a drop that
+// waits ten minutes for data that never comes.
+TEST_F(FrequencyLiveDropTest, ABusyUnitRefusesTheStart) {
+  auto probe = NewXSVPrototype(XSVModels::XSV01);
+  auto drop = NewDrop<CXSVProbeDropAcquisition>(*probe, "Unit 1");  // answers every start with an empty token
+  try {
+    drop->StartWithConfiguredDevice();
+    ADD_FAILURE() << "started on a busy unit";
+  } catch (const std::shared_ptr<CError>& error) {
+    EXPECT_EQ(error->Lines().front(), CFrequencyProbeDropDeviceBusyError::kText);
+  }
+  EXPECT_FALSE(drop->IsConnected());
+  EXPECT_FALSE(drop->IsTimerRunning());
+
+  pelagon_test::CScriptedDialogs dialogs;
+  CXBTAirProbeConfiguration air;
+  auto interactive = NewDrop<CXBTAirProbeDropAcquisition>(air, "Unit 1");
+  EXPECT_FALSE(interactive->Start(false));
+  EXPECT_FALSE(interactive->IsConnected());
+  ASSERT_FALSE(dialogs.shown.empty());
+  EXPECT_EQ(dialogs.shown.back(), std::string("message: ") + CFrequencyProbeDropDeviceBusyError::kText);
+}
+
+TEST_F(FrequencyLiveDropTest, AMissingUnitIsNamed) {
+  CXBTAirProbeConfiguration air;
+  auto drop = NewDrop<CXBTAirProbeDropAcquisition>(air, "Nobody");
+  try {
+    drop->StartWithConfiguredDevice();
+    ADD_FAILURE() << "started without a unit";
+  } catch (const std::shared_ptr<CError>& error) {
+    EXPECT_EQ(error->Lines().front(), "probe device not found; device name: Nobody");
+  }
+  EXPECT_FALSE(drop->IsConnected());
+}
+
+// The unit's task reports through the bridge: identity, launcher states, phases and records; the drop ends
+// at the terminal depth, records after it change nothing, the task's end event is set and the bridge gone.
+TEST_F(FrequencyLiveDropTest, AnAirLaunchedXBTDropThroughItsBridge) {
+  CXBTAirProbeConfiguration air;
+  ASSERT_TRUE(air.SetCustomTerminalDepth(20.0));
+  auto drop = NewDrop<CXBTAirProbeDropAcquisition>(air, "Freq unit");
+  drop->StartWithConfiguredDevice();
+  auto bridge = unit->bridge.lock();
+  ASSERT_TRUE(bridge);
+  EXPECT_EQ(drop->GetInformation().GetDeviceName(), "Freq unit");
+  EXPECT_EQ(bridge->GetDropText(), "");
+  bridge->SetStateWaitingForLaunch();
+  bridge->AddProbeLoadPhase("Performing AXBT data acquisition");
+  EXPECT_EQ(drop->GetState(), StateWaitingForLaunch);
+  EXPECT_EQ(drop->GetInformation().GetProbeLoadPhases().back(), "Performing AXBT data acquisition");
+  for (int i = 0; i < 5; ++i) bridge->AddRawRecord(CFrequencyRawRecord(4294967295.0));
+  EXPECT_FALSE(bridge->HasLaunched());
+  bridge->AddRawRecord(CFrequencyRawRecord(1300.0));
+  EXPECT_TRUE(bridge->HasLaunched());
+  run.Tick();
+  EXPECT_EQ(drop->GetState(), StateInProgress);
+  EXPECT_FALSE(bridge->IsEnded());
+  // 20 m after about 12.5 s of fall.
+  for (int i = 0; i < 200; ++i) bridge->AddRawRecord(CFrequencyRawRecord(AXBTFrequencyFor(15.0)));
+  const CXBTAirProcessing& processing = drop->GetXBTAirProcessing();
+  ASSERT_TRUE(processing.IsTerminated());
+  const std::uint32_t raw = processing.GetRawRecordCount();
+  EXPECT_LT(raw, 5u + 1u + 200u);
+  run.Tick();
+  EXPECT_EQ(drop->GetState(), StateTerminated);
+  EXPECT_EQ(drop->GetInformation().GetTerminationReason(), 2);
+  EXPECT_TRUE(unit->end->IsSet());
+  EXPECT_FALSE(drop->IsConnected());
+  EXPECT_TRUE(bridge->IsEnded());
+  bridge->AddRawRecord(CFrequencyRawRecord(2000.0));
+  EXPECT_EQ(processing.GetRawRecordCount(), raw);
+}
+
+// A unit's text ends the drop with it; the XSV drop text names its model; a second connect cuts off the
+// first task.
+TEST_F(FrequencyLiveDropTest, AnXSVDropEndsWithTheUnitsMessageAndReconnectsCleanly) {
+  auto probe = NewXSVPrototype(XSVModels::XSV03);
+  auto drop = NewDrop<CXSVProbeDropAcquisition>(*probe, "Freq unit");
+  drop->StartWithConfiguredDevice();
+  std::weak_ptr<CFrequencyProbeAcquisitionBridge> first = unit->bridge;
+  ASSERT_FALSE(first.expired());
+  EXPECT_EQ(first.lock()->GetDropText(), probe->GetTypeDescription());
+  drop->ConnectNamedDeviceOrThrow("Freq unit");
+  EXPECT_TRUE(first.expired());
+  auto bridge = unit->bridge.lock();
+  ASSERT_TRUE(bridge);
+  bridge->TerminateWithMessage("unit fault");
+  EXPECT_TRUE(bridge->IsEnded());
+  EXPECT_EQ(drop->GetTerminationCode(), kTerminationCodeMessage);
+}
+
+}  // namespace

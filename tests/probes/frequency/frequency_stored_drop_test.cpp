@@ -1,0 +1,119 @@
+// XSV and air-launched XBT drops written as ZR12A data files and opened again through the drop-file
+// readers and the built-in configuration of their probe type; the opened XSV drop processed anew after a
+// configuration change keeps every record and its sound velocity.
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/app_fakes.h"
+#include "dataset/data_set_manager.h"
+#include "dropfiles/probe_drop_file_constants.h"
+#include "dropfiles/probe_drop_file_factory.h"
+#include "framework/system_navigator.h"
+#include "messaging/formats/zr12a_dta.h"
+#include "platform/headless_driver.h"
+#include "probes/frequency/frequency_test_support.h"
+#include "probes/probe_configuration_manager.h"
+#include "probes/xbtair/probe_xbtair_drop.h"
+#include "probes/xsv/probe_xsv_drop.h"
+#include "support/session_bytes.h"
+
+namespace {
+
+using frequency_test::AXBTFrequencyFor;
+using frequency_test::XSVFrequencyFor;
+
+struct StoredDropTest : ::testing::Test {
+  platform::HeadlessDriver driver;
+  app_test::CHeadlessRun run;
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / "pelagon_frequency_stored";
+
+  StoredDropTest() {
+    driver.ProcessPending();
+    run.application.CreateBuiltInProbeConfigurations();
+    std::filesystem::create_directories(folder);
+  }
+  ~StoredDropTest() override { std::filesystem::remove_all(folder); }
+
+  // The drop's ZR12A data file, written by the format service, then read back into a drop of the probe
+  // type the file names.
+  std::shared_ptr<CProbeDrop> WriteAndOpen(const std::shared_ptr<CProbeDrop>& drop, const std::string& name) {
+    CSystemNavigator navigator;
+    CNavigableDataSetManager drops{&navigator};
+    auto zr12a = std::make_shared<CZR12aDTAMessaging>(&drops);
+    drops.AddElement(drop);
+    driver.ProcessPending();
+    const std::string path = (folder / (name + ".dta")).string();
+    {
+      std::ofstream out(path, std::ios::binary);
+      out << SessionBytes(*zr12a, *drop);
+    }
+    zr12a.reset();
+    driver.ProcessPending();
+    CProbeDropFile::CProgressDisplay progress;
+    std::unique_ptr<CProbeDropFile> reader = CreateProbeDropFileReader(path, progress);
+    if (!reader) return nullptr;
+    auto configuration = run.application.GetProbeConfigurationManager()->FindByTypeId(ResolveProbeTypeId(*reader));
+    if (!configuration) return nullptr;
+    std::shared_ptr<CProbeDrop> opened = configuration->CreateProbeDrop(&run.application);
+    opened->SetInformation(*reader);
+    return opened;
+  }
+};
+
+TEST_F(StoredDropTest, AnXSVDropComesBackAndKeepsItsSoundVelocitiesWhenProcessedAnew) {
+  auto probe = NewXSVPrototype(XSVModels::XSV02);
+  auto drop = std::dynamic_pointer_cast<CXSVProbeDrop>(probe->CreateProbeDrop(&run.application));
+  for (int i = 0; i < 20; ++i) drop->GetXSVProcessing().AddRawRecord(CFrequencyRawRecord(0.0));
+  for (int i = 0; i < 400; ++i)
+    drop->GetXSVProcessing().AddRawRecord(CFrequencyRawRecord(XSVFrequencyFor(1480.0 + 10.0 * std::sin(i / 40.0))));
+  drop->GetXSVProcessing().TerminateAtLastRecord();
+
+  auto opened = std::dynamic_pointer_cast<CXSVProbeDrop>(WriteAndOpen(drop, "xsv"));
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(&opened->GetXSVConfiguration().GetModel(), &XSVModels::XSV02);
+  CXSVProcessing& processing = opened->GetXSVProcessing();
+  const auto& records = processing.GetRecordQueue();
+  ASSERT_EQ(records.size(), 400u);  // the file holds the profile from its launch on
+  EXPECT_EQ(processing.GetLaunchIndex(), 0);
+  for (std::size_t i = 0; i < records.size(); ++i)
+    ASSERT_NEAR(records[i].GetSoundVelocity(), drop->GetXSVProcessing().GetRecordQueue()[20 + i].GetSoundVelocity(),
+                0.01)
+        << i;
+
+  std::vector<double> before;
+  for (const CXSVRecord& r : records) before.push_back(r.GetSoundVelocity());
+  ASSERT_TRUE(opened->GetXSVConfiguration().SetCustomCoefficientB(6.0));
+  ASSERT_TRUE(opened->GetXSVConfiguration().SetCustomTerminalDepth(100.0));
+  processing.Reprocess();
+  ASSERT_EQ(records.size(), before.size());
+  for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i].GetSoundVelocity(), before[i]) << i;
+  EXPECT_TRUE(processing.IsTerminated());
+  EXPECT_GE(records[processing.GetTerminationIndex()].GetDepth(), 100.0);
+}
+
+TEST_F(StoredDropTest, AnAirLaunchedXBTDropComesBack) {
+  CXBTAirProbeConfiguration probe;
+  auto drop = std::dynamic_pointer_cast<CXBTAirProbeDrop>(probe.CreateProbeDrop(&run.application));
+  for (int i = 0; i < 10; ++i) drop->GetXBTAirProcessing().AddRawRecord(CFrequencyRawRecord(0.0));
+  for (int i = 0; i < 300; ++i)
+    drop->GetXBTAirProcessing().AddRawRecord(CFrequencyRawRecord(AXBTFrequencyFor(20.0 - i * 0.02)));
+  drop->GetXBTAirProcessing().TerminateAtLastRecord();
+
+  auto opened = std::dynamic_pointer_cast<CXBTAirProbeDrop>(WriteAndOpen(drop, "axbt"));
+  ASSERT_TRUE(opened);
+  const auto& records = opened->GetXBTAirProcessing().GetRecordQueue();
+  ASSERT_EQ(records.size(), 300u);
+  const auto& original = drop->GetXBTAirProcessing().GetRecordQueue();
+  for (std::size_t i = 0; i < records.size(); i += 37) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(records[i].GetTemperature(), original[10 + i].GetTemperature(), 0.006);
+    EXPECT_NEAR(records[i].GetDepth(), original[10 + i].GetDepth(), 0.06);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// The XSV and air-launched XBT drop views: columns, cells by data mode and units, the graph menu, the live
+// readouts; and pictures of both live views.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
+#include <cstdlib>
+#include <memory>
+
+#include "app/app_fakes.h"
+#include "probes/frequency/frequency_test_support.h"
+#include "probes/xbtair/probe_xbtair_drop.h"
+#include "probes/xbt/ui/probe_xbt_configuration_form.h"
+#include "probes/xbtair/ui/probe_xbtair_drop_frame.h"
+#include "probes/xsv/probe_xsv_drop.h"
+#include "probes/xsv/ui/probe_xsv_drop_frame.h"
+
+namespace {
+
+using frequency_test::AXBTFrequencyFor;
+using frequency_test::XSVFrequencyFor;
+
+void SaveScreenshot(QWidget& widget, const char* name) {
+  if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR")) {
+    widget.resize(1100, 700);
+    widget.show();
+    widget.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name) + ".png");
+  }
+}
+
+template <class Drop, class Probe>
+std::shared_ptr<Drop> NewLiveDrop(app_test::CHeadlessRun& run, Probe& probe) {
+  CProbeDropConfiguration configuration(&run.application);
+  return std::dynamic_pointer_cast<Drop>(probe.CreateProbeDropAcquisition(&run.application, configuration));
+}
+
+TEST(XSVDropView, ColumnsCellsModesAndUnits) {
+  app_test::CHeadlessRun run;
+  auto probe = NewXSVPrototype(XSVModels::XSV01);
+  auto drop = NewLiveDrop<CXSVProbeDropAcquisition>(run, *probe);
+  CXSVProcessing& processing = drop->GetXSVProcessing();
+  TXSVProbeDropFrame frame(*drop);
+  for (int i = 0; i < 5; ++i) processing.AddRawRecord(CFrequencyRawRecord(200.0, 70368744177664.0, 1e12, 0, 0));
+  for (int i = 0; i < 5; ++i) drop->AddFrequencyRecord(CFrequencyRawRecord(XSVFrequencyFor(1450.0)));
+  EXPECT_EQ(frame.GetRecordCount(), 0);  // ten records, none through both queues
+  drop->AddFrequencyRecord(CFrequencyRawRecord(XSVFrequencyFor(1450.0)));
+  EXPECT_EQ(frame.GetRecordCount(), 1);
+  ASSERT_EQ(frame.GetColumnCount(), 7);
+  const char* headings[] = {"Acquisition Time (mm:ss.x)", "Drop Time (mm:ss.x)", "Depth (m)", "Frequency (Hz)",
+                            "Sound Velocity (m/sec)",     "Input Power (dBFS)",  "Signal Power (dBFS)"};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(frame.GetColumnHeading(i).toStdString(), headings[i]) << i;
+  EXPECT_EQ(frame.GetColumnHeading(7), QString());
+  // Before the launch: no drop time, depth or sound velocity; the powers are shown.
+  EXPECT_EQ(frame.GetCellText(0, 1), QStringLiteral("//"));
+  EXPECT_EQ(frame.GetCellText(0, 2), QStringLiteral("//"));
+  EXPECT_EQ(frame.GetCellText(0, 3), QStringLiteral("200.00"));
+  EXPECT_EQ(frame.GetCellText(0, 4), QStringLiteral("//"));
+  EXPECT_EQ(frame.GetCellText(0, 5), QStringLiteral("0.0"));
+  EXPECT_EQ(frame.GetCellText(0, 7), QString());
+  EXPECT_EQ(frame.GetCellText(1, 0), QString());
+
+  // A spike in a steady run: shown as measured, missing in the noise-reduced mode.
+  for (int i = 0; i < 30; ++i)
+    drop->AddFrequencyRecord(CFrequencyRawRecord(XSVFrequencyFor(i == 10 ? 1555.0 : 1450.0)));
+  processing.TerminateAtLastRecord();
+  frame.Refresh();
+  const int spike = 21;
+  frame.MenuDataModeClick(1);
+  EXPECT_EQ(frame.GetCellText(spike, 4), QStringLiteral("1555.0"));
+  frame.MenuDataModeClick(2);
+  EXPECT_EQ(frame.GetCellText(spike, 4), QStringLiteral("//"));
+  EXPECT_EQ(frame.GetCellText(spike - 1, 4), QStringLiteral("1450.0"));
+  frame.MenuDataModeClick(3);
+  EXPECT_EQ(frame.GetCellText(spike, 4), QStringLiteral("1450.0"));
+  frame.MenuDataModeClick(1);
+  frame.MenuUnitsClick(true);
+  EXPECT_EQ(frame.GetColumnHeading(2), QStringLiteral("Depth (ft)"));
+  EXPECT_EQ(frame.GetColumnHeading(4), QStringLiteral("Sound Velocity (ft/sec)"));
+  EXPECT_EQ(frame.GetCellText(spike - 1, 4), QStringLiteral("4757.2"));
+}
+
+TEST(XSVDropView, LiveReadoutsFollowTheNewestFinishedRecord) {
+  app_test::CHeadlessRun run;
+  auto probe = NewXSVPrototype(XSVModels::XSV02);
+  auto drop = NewLiveDrop<CXSVProbeDropAcquisition>(run, *probe);
+  TXSVProbeDropAcquisitionFrame frame(*drop);
+  EXPECT_EQ(frame.LabelDepth->text(), QStringLiteral("//"));
+  EXPECT_EQ(frame.LabelValue->text(), QStringLiteral("//"));
+  EXPECT_EQ(frame.LabelValueLabel->text(), QStringLiteral("Sound Velocity (m/sec)"));
+  for (int i = 0; i < 10; ++i) drop->AddFrequencyRecord(CFrequencyRawRecord(XSVFrequencyFor(1480.0)));
+  frame.OnNewData();
+  EXPECT_EQ(frame.LabelValue->text(), QStringLiteral("//"));
+  for (int i = 0; i < 1500; ++i)
+    drop->AddFrequencyRecord(CFrequencyRawRecord(XSVFrequencyFor(1480.0 + 20.0 * std::sin(i / 100.0))));
+  frame.OnNewData();
+  EXPECT_NE(frame.LabelDepth->text(), QStringLiteral("//"));
+  EXPECT_NE(frame.LabelValue->text(), QStringLiteral("//"));
+  frame.MenuUnitsClick(true);
+  frame.Refresh();
+  EXPECT_EQ(frame.LabelDepthLabel->text(), QStringLiteral("Depth (ft)"));
+  EXPECT_EQ(frame.LabelValueLabel->text(), QStringLiteral("Sound Velocity (ft/sec)"));
+  frame.MenuUnitsClick(false);
+  SaveScreenshot(frame, "xsv_live_view");
+}
+
+TEST(XBTAirDropView, ColumnsGraphChoiceAndLiveReadouts) {
+  app_test::CHeadlessRun run;
+  CXBTAirProbeConfiguration probe;
+  auto drop = NewLiveDrop<CXBTAirProbeDropAcquisition>(run, probe);
+  TXBTAirProbeDropAcquisitionFrame frame(*drop);
+  ASSERT_EQ(frame.GetColumnCount(), 9);
+  EXPECT_EQ(frame.GetColumnHeading(4).toStdString(), "Temperature (\u00B0C)");
+  EXPECT_EQ(frame.GetColumnHeading(8), QStringLiteral("Signal Power (dBFS)"));
+  EXPECT_EQ(frame.LabelValueLabel->text().toStdString(), "Temperature (\u00B0C)");
+  // Fewer than nine records: nothing finished, the readouts stay missing.
+  for (int i = 0; i < 8; ++i) drop->AddFrequencyRecord(CFrequencyRawRecord(i < 3 ? 1000.0 : AXBTFrequencyFor(20.0)));
+  frame.OnNewData();
+  EXPECT_EQ(frame.LabelDepth->text(), QStringLiteral("//"));
+  EXPECT_EQ(frame.LabelValue->text(), QStringLiteral("//"));
+  for (int i = 0; i < 1200; ++i) drop->AddFrequencyRecord(CFrequencyRawRecord(AXBTFrequencyFor(20.0 - i * 0.01)));
+  frame.OnNewData();
+  EXPECT_EQ(frame.GetCellText(0, 1), QStringLiteral("//"));
+  EXPECT_EQ(frame.GetCellText(0, 4), QStringLiteral("//"));
+  EXPECT_EQ(frame.GetCellText(0, 3), QStringLiteral("1000.00"));
+  EXPECT_EQ(frame.GetCellText(3, 2), QStringLiteral("0.00"));
+  EXPECT_EQ(frame.GetCellText(3, 4), QStringLiteral("20.000"));
+  EXPECT_NE(frame.LabelValue->text(), QStringLiteral("//"));
+  // The graph menu: Temperature first and checked; Density chosen is the default graph from then on.
+  ASSERT_NE(frame.GetColumns().MenuGraphicalDisplay, nullptr);
+  const auto items = frame.GetColumns().MenuGraphicalDisplay->actions();
+  ASSERT_EQ(items.size(), 3);
+  EXPECT_EQ(items[0]->text(), QStringLiteral("Temperature"));
+  EXPECT_TRUE(items[0]->isChecked());
+  items[2]->trigger();
+  EXPECT_TRUE(items[2]->isChecked());
+  EXPECT_FALSE(items[0]->isChecked());
+  SaveScreenshot(frame, "axbt_live_view");
+
+  TXBTAirProbeDropFrame stored(*drop);
+  EXPECT_EQ(stored.GetRecordCount(), frame.GetRecordCount());
+  EXPECT_EQ(stored.GetCellText(3, 4), QStringLiteral("20.000"));
+}
+
+// The air-launched XBT's configuration dialog is the XBT dialog on a working copy: OK takes the name and
+// settings, Cancel nothing.
+TEST(XBTAirConfigurationDialog, WorksOnACopy) {
+  RegisterXBTAirProbeScreens();
+  CXBTAirProbeConfiguration configuration;
+  configuration.SetName("Air");
+  for (bool accept : {false, true}) {
+    QTimer::singleShot(0, [accept] {
+      auto* form = dynamic_cast<TXBTProbeConfigurationForm*>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      EXPECT_EQ(form->LabelDefaultTerminalDepth->text(), QStringLiteral("800 meters"));
+      form->EditSalinity->setText(QStringLiteral("35"));
+      if (accept)
+        form->ButtonOK->click();
+      else
+        form->ButtonCancel->click();
+    });
+    EXPECT_EQ(configuration.Configure(), accept);
+    EXPECT_EQ(configuration.GetSalinity(), accept ? 35.0 : 30.0);
+    EXPECT_EQ(configuration.GetName(), "Air");
+  }
+  CXBTAirProbeConfiguration::SetEditor(nullptr);
+}
+
+}  // namespace
