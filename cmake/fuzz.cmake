@@ -42,3 +42,10 @@ foreach(target zr12a_reader raw_xctd_reader drop_text_parsers)
   target_compile_options(fuzz_${target} PRIVATE ${PELAGON_FUZZ_FLAGS})
   target_link_options(fuzz_${target} PRIVATE ${PELAGON_FUZZ_FLAGS})
 endforeach()
+
+add_executable(fuzz_xbp_packet
+  ${CMAKE_SOURCE_DIR}/tests/fuzz/xbp_packet_fuzz.cpp
+  ${CMAKE_SOURCE_DIR}/src/acquisition/xbp_raw_record.cpp)
+target_include_directories(fuzz_xbp_packet PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(fuzz_xbp_packet PRIVATE ${PELAGON_FUZZ_FLAGS})
+target_link_options(fuzz_xbp_packet PRIVATE ${PELAGON_FUZZ_FLAGS})

@@ -4,6 +4,7 @@
 
 #include "foundation/program_folders.h"
 #include "probes/probe_configuration_manager.h"
+#include "probes/xbp/probe_xbp_configuration.h"
 #include "probes/xbt/probe_xbt_configuration.h"
 #include "probes/xctd/probe_xctdtsk_configuration.h"
 
@@ -38,6 +39,7 @@ void CVerudUvizezApplicationSurface::CreateBuiltInProbeConfigurations() {
                                       &XCTDTSKModels::XCTD02, &XCTDTSKModels::XCTD03};
   for (const XCTDTSKModel* model : xctdModels)
     GetProbeConfigurationManager()->AddConfiguration(NewXCTDTSKPrototype(*model));
+  GetProbeConfigurationManager()->AddConfiguration(std::make_shared<CXBPProbeConfiguration>());
 }
 
 std::string CVerudUvizezApplicationSurface::GetPartNumber() { return PELAGON_PART_NUMBER; }
