@@ -69,6 +69,20 @@ void CXBPProbeDrop::GetAttributeBool(int id, bool* out) {
     CProbeDrop::GetAttributeBool(id, out);
 }
 
+void CXBPProbeDrop::GetAttributeInt(int id, int* out) {
+  const bool launch = id == ProbeDropAttribute::LaunchIndex;
+  if (!launch && id != ProbeDropAttribute::TerminationIndex) return CProbeDrop::GetAttributeInt(id, out);
+  const std::int32_t index = launch ? processing.GetLaunchIndex() : processing.GetTerminationIndex();
+  const auto rows = static_cast<std::int64_t>(processing.GetReducedRecordList().size());
+  const std::int64_t step = configuration->GetReductionStep();
+  *out = -1;
+  if (index < 0 || rows == 0) return;
+  // The first reduced row at or after the launch; the last at or before the termination.
+  const std::int64_t row = launch ? (index + step - 1) / step : index / step;
+  if (row < rows) *out = static_cast<int>(row);
+  else if (!launch) *out = static_cast<int>(rows - 1);
+}
+
 // ---- Bridge
 
 void CXBPAcquisitionBridgeImpl::AddPacket(const CXBPRawRecord& packet) { acquisition->AddPacket(packet); }
@@ -118,6 +132,13 @@ bool CXBPProbeDropAcquisition::StartDropManually() {
   SetInProgressState();
   RefreshFrame();
   return true;
+}
+
+void CXBPProbeDropAcquisition::GetAttributeInt(int id, int* out) {
+  if (id == ProbeDropAttribute::LaunchIndex || id == ProbeDropAttribute::TerminationIndex)
+    CXBPProbeDrop::GetAttributeInt(id, out);
+  else
+    CProbeDropAcquisition::GetAttributeInt(id, out);
 }
 
 bool CXBPProbeDropAcquisition::CanStart() {

@@ -40,6 +40,9 @@ class CXBPProbeDrop : public virtual CProbeDrop {
   CDataWrapper* GetDataWrapper(int dataId) override;
   void GetAttributeDouble(int id, double* out) override;
   void GetAttributeBool(int id, bool* out) override;
+  // The launch and termination indexes count the rows the drop shows and writes (views, message formats,
+  // SetLaunchRecord): the reduced records. -1 while unset.
+  void GetAttributeInt(int id, int* out) override;
 
   CProbeConfiguration& GetProbeConfiguration() override { return *configuration; }
   CProbeDropProcessing& GetProcessing() override { return processing; }
@@ -97,6 +100,7 @@ class CXBPProbeDropAcquisition : public CXBPProbeDrop, public CProbeDropAcquisit
   bool StartDropManually();
 
   CElementFrame* CreateFrame() override { return CXBPProbeDrop::CreateFrame(); }
+  void GetAttributeInt(int id, int* out) override;
   // The calibration dialog, where the screens installed one.
   bool CanStart() override;
   bool ConnectSelectedDevice() override;
