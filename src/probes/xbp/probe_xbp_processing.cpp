@@ -5,8 +5,8 @@
 #include "probes/xbp/probe_xbp_configuration.h"
 
 CXBPProcessing::CXBPProcessing(CXBPProbeConfiguration* configuration) : configuration(configuration) {
-  // The records grow in blocks as samples come (a deque never moves what it holds), so a stored drop or a
-  // drop that ends early never holds the space of the longest acquisition.
+  // The records grow in chunks as samples come, so a stored drop or a drop that ends early never holds the
+  // space of the longest acquisition.
   Initialize();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 
 #include "probes/probe_drop_processing.h"
+#include "probes/xbp/probe_chunked_records.h"
 #include "probes/xbp/probe_xbp_record.h"
 
 class CXBPProbeConfiguration;
@@ -16,7 +16,7 @@ class CXBPRawRecord;
 // copy, not owned. GUI thread only.
 class CXBPProcessing : public CProbeDropProcessing {
  public:
-  using Records = std::deque<CXBPRecord>;
+  using Records = CChunkedRecords<CXBPRecord>;
 
   explicit CXBPProcessing(CXBPProbeConfiguration* configuration);
   ~CXBPProcessing() override;

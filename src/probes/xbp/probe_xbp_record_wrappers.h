@@ -1,12 +1,11 @@
 #pragma once
-#include <deque>
-
+#include "probes/xbp/probe_chunked_records.h"
 #include "probes/xbp/probe_record_field_column.h"
 #include "probes/xbp/probe_xbp_record.h"
 
 namespace VerudUvizez::XBP::Wrappers {
 
-using Records = std::deque<CXBPRecord>;
+using Records = CChunkedRecords<CXBPRecord>;
 
 // Every XBP column is keyed by acquisition time.
 class CXBP : public VerudUvizez::Wrappers::CRecordColumn<CXBPRecord, Records> {
