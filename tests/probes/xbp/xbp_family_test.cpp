@@ -372,6 +372,11 @@ TEST_F(XBPProcessing, ColumnsOverBothRecordLists) {
   EXPECT_EQ(NewColumn(9, processing.GetRecordList(), processing.GetReducedRecordList()), nullptr);
   CDeceleration deceleration(processing.GetReducedRecordList());
   EXPECT_DOUBLE_EQ(deceleration.GetValueAt(0), 1.0);
+  // A sample lost in a gap reads as missing, never as the marker's tiny number.
+  processing.AddVoltage(InvalidValue);
+  CDeceleration full(processing.GetRecordList());
+  EXPECT_EQ(full.GetValueAt(400), full.GetMissingValue());
+  EXPECT_EQ(CVoltage(processing.GetRecordList()).GetValueAt(400), full.GetMissingValue());
   CDropTime dropTime(processing.GetRecordList());
   EXPECT_EQ(dropTime.GetValueAt(0), dropTime.GetMissingValue());
   EXPECT_EQ(dropTime.GetValueAt(399), 200.0 / 16000.0);
