@@ -50,3 +50,9 @@ add_executable(fuzz_seas2000_binary_reader ${CMAKE_SOURCE_DIR}/tests/fuzz/seas20
 target_include_directories(fuzz_seas2000_binary_reader PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(fuzz_seas2000_binary_reader PRIVATE ${PELAGON_FUZZ_FLAGS})
 target_link_options(fuzz_seas2000_binary_reader PRIVATE ${PELAGON_FUZZ_FLAGS})
+add_executable(fuzz_xbp_packet
+  ${CMAKE_SOURCE_DIR}/tests/fuzz/xbp_packet_fuzz.cpp
+  ${CMAKE_SOURCE_DIR}/src/acquisition/xbp_raw_record.cpp)
+target_include_directories(fuzz_xbp_packet PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(fuzz_xbp_packet PRIVATE ${PELAGON_FUZZ_FLAGS})
+target_link_options(fuzz_xbp_packet PRIVATE ${PELAGON_FUZZ_FLAGS})

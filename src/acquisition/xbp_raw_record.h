@@ -17,6 +17,10 @@ class CXBPRawRecord {
   static double DecodeSample(std::uint32_t word);
 
   const std::vector<double>& GetSamples() const { return samples_; }
+  std::uint32_t GetSampleCount() const { return static_cast<std::uint32_t>(samples_.size()); }
+  // The sample at an index below GetSampleCount.
+  double GetSample(std::uint32_t index) const { return samples_[index]; }
+  std::uint32_t GetGapWordCount() const { return static_cast<std::uint32_t>(plain_.size()); }
   const std::vector<std::uint32_t>& GetPlainValues() const { return plain_; }
   double GetPlainValueSum() const { return plainSum_; }
 

@@ -32,6 +32,8 @@
 #include "probes/xbt/ui/probe_xbt_configuration_form.h"
 #include "probes/xbt/ui/probe_xbt_drop_frame.h"
 #include "probes/xbtair/ui/probe_xbtair_drop_frame.h"
+#include "probes/xbp/ui/probe_xbp_drop_frame.h"
+#include "probes/xbp/ui/probe_xbp_forms.h"
 #include "probes/xctd/ui/probe_xctdtsk_calibration_form.h"
 #include "probes/xctd/ui/probe_xctdtsk_configuration_form.h"
 #include "probes/xctd/ui/probe_xctdtsk_drop_frame.h"
@@ -79,6 +81,8 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   RegisterXBTAirProbeScreens();
   RegisterXSVProbeDropScreens();
   RegisterXSVProbeConfigurationScreens();
+  RegisterXBPProbeDropScreens();
+  RegisterXBPProbeConfigurationScreens();
   RegisterProbeDropFileScreens();
 
   std::unique_ptr<CSystemNavigator> navigator;

@@ -44,7 +44,11 @@ bool CPelagonASCIIXBPHelper::ComputeInflectionPoints(std::vector<std::uint32_t>&
   std::vector<unsigned> levels;
   levels.reserve(kMaximumPoints);
   const unsigned count = deceleration->GetRecordCount();
-  if (count > 0) deceleration->SelectLevels(time.get(), levels, 0, count - 1, kMaximumPoints, kTolerance);
+  // Records before the launch have no drop time: the levels start at the first that has one.
+  unsigned first = 0;
+  for (double t = time->GetValueAt(first); first < count && time->IsMissing(&t); t = time->GetValueAt(++first)) {
+  }
+  if (first < count) deceleration->SelectLevels(time.get(), levels, first, count - 1, kMaximumPoints, kTolerance);
   list.assign(levels.begin(), levels.end());
   return true;
 }

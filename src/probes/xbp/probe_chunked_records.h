@@ -1,0 +1,69 @@
+#pragma once
+#include <cstddef>
+#include <vector>
+
+// A record sequence that grows at its end in large chunks: nothing it holds ever moves (no reallocation
+// copies a long drop, as a vector would), and a drop of half a million records takes a few dozen
+// allocations rather than the one per handful of records of a deque. Indexed like a vector.
+template <class T, std::size_t ChunkSize = 16384>
+class CChunkedRecords {
+ public:
+  class const_iterator;
+  class iterator {
+   public:
+    iterator(CChunkedRecords* owner, std::size_t index) : owner(owner), index(index) {}
+    T& operator*() const { return (*owner)[index]; }
+    T* operator->() const { return &(*owner)[index]; }
+    iterator& operator++() {
+      ++index;
+      return *this;
+    }
+    bool operator==(const iterator& other) const { return index == other.index; }
+
+   private:
+    CChunkedRecords* owner;
+    std::size_t index;
+  };
+  class const_iterator {
+   public:
+    const_iterator(const CChunkedRecords* owner, std::size_t index) : owner(owner), index(index) {}
+    const T& operator*() const { return (*owner)[index]; }
+    const T* operator->() const { return &(*owner)[index]; }
+    const_iterator& operator++() {
+      ++index;
+      return *this;
+    }
+    bool operator==(const const_iterator& other) const { return index == other.index; }
+
+   private:
+    const CChunkedRecords* owner;
+    std::size_t index;
+  };
+
+  void push_back(const T& value) {
+    if (count % ChunkSize == 0) {
+      chunks.emplace_back();
+      chunks.back().reserve(ChunkSize);
+    }
+    chunks.back().push_back(value);
+    ++count;
+  }
+  void clear() {
+    chunks.clear();
+    count = 0;
+  }
+  std::size_t size() const { return count; }
+  bool empty() const { return count == 0; }
+  T& operator[](std::size_t i) { return chunks[i / ChunkSize][i % ChunkSize]; }
+  const T& operator[](std::size_t i) const { return chunks[i / ChunkSize][i % ChunkSize]; }
+  T& back() { return (*this)[count - 1]; }
+  const T& back() const { return (*this)[count - 1]; }
+  iterator begin() { return {this, 0}; }
+  iterator end() { return {this, count}; }
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, count}; }
+
+ private:
+  std::vector<std::vector<T>> chunks;
+  std::size_t count = 0;
+};

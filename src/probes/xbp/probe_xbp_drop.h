@@ -1,0 +1,121 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "acquisition/xbp_probe_drop_device.h"
+#include "foundation/event.h"
+#include "probes/probe_drop.h"
+#include "probes/probe_drop_acquisition.h"
+#include "probes/probe_drop_information.h"
+#include "probes/xbp/probe_xbp_configuration.h"
+#include "probes/xbp/probe_xbp_processing.h"
+
+// Drop attributes of the XBP family.
+namespace XBPAttribute {
+inline constexpr int FallRateCoefficientA = 1021;  // to 1023; 1024 answers 0
+inline constexpr int Sensitivity = 5100;
+}  // namespace XBPAttribute
+
+// A stored or live XBP drop: deceleration and voltage against depth. It holds its own copy of the XBP
+// configuration, its information and its processing over that copy, and hands out the columns of the full
+// and of the reduced records. GUI thread only.
+class CXBPProbeDrop : public virtual CProbeDrop {
+ public:
+  CXBPProbeDrop(CVerudUvizezApplication* application, const CXBPProbeConfiguration& configuration);
+  ~CXBPProbeDrop() override;
+
+  // The calibration dialog on the drop's configuration; true when accepted.
+  virtual bool EditCalibration();
+  // The dialog, then, when accepted, every record processed anew and the displays told.
+  virtual bool EditCalibrationAndReprocess();
+  // The depth equation dialog, then the same.
+  virtual bool EditConfigurationAndReprocess();
+  bool EditProbeConfiguration() override { return EditConfigurationAndReprocess(); }
+  bool Configure() override { return EditConfigurationAndReprocess(); }
+
+  void SetInformation(CProbeDropFile& reader) override;
+  CElementFrame* CreateFrame() override;
+  CDataWrapper* NewDataWrapper(int dataId) override;
+  CDataWrapper* GetDataWrapper(int dataId) override;
+  void GetAttributeDouble(int id, double* out) override;
+  void GetAttributeBool(int id, bool* out) override;
+  // The launch and termination indexes count the rows the drop shows and writes (views, message formats,
+  // SetLaunchRecord): the reduced records. -1 while unset.
+  void GetAttributeInt(int id, int* out) override;
+
+  CProbeConfiguration& GetProbeConfiguration() override { return *configuration; }
+  CProbeDropProcessing& GetProcessing() override { return processing; }
+  CProbeDropInformation& GetInformation() override { return information; }
+  CXBPProbeConfiguration& GetXBPConfiguration() { return *configuration; }
+  const CXBPProbeConfiguration& GetXBPConfiguration() const { return *configuration; }
+  CXBPProcessing& GetXBPProcessing() { return processing; }
+  const CXBPProcessing& GetXBPProcessing() const { return processing; }
+
+  static constexpr const char* kFrameKind = "XBPProbeDrop";
+
+ private:
+  std::unique_ptr<CXBPProbeConfiguration> configuration;
+  CProbeDropInformation information;
+  CXBPProcessing processing;
+  std::map<int, std::unique_ptr<CDataWrapper>> columns;  // kept for GetDataWrapper
+};
+
+class CXBPProbeDropAcquisition;
+
+// What the unit's XBP task tells a live drop.
+class CXBPAcquisitionBridgeImpl : public CXBPAcquisitionBridge {
+ public:
+  explicit CXBPAcquisitionBridgeImpl(CXBPProbeDropAcquisition* acquisition) : acquisition(acquisition) {}
+  void AddPacket(const CXBPRawRecord& packet) override;
+  void AddProbeLoadPhase(std::string text) override;
+  void TerminateWithMessage(std::string text) override;
+  bool IsEnded() override;
+  bool HasLaunched() override;
+  void SetStateSpentCanister() override;
+  void SetStateLoadProbe() override;
+  void SetStateWaitingForLaunch() override;
+  void SetStateInProgress() override;
+  void SetStateTerminated() override;
+  void SetDeviceInformation(std::string name, std::string typeName, std::string partNumber,
+                            std::string serialNumber) override;
+
+ private:
+  CXBPProbeDropAcquisition* acquisition;  // the drop that owns this bridge
+};
+
+// The live XBP drop: the calibration dialog before the start, the unit's XBP task through the bridge, every
+// packet into the processing, the operator's launch ("Start Probe Drop"), and the end at the terminal depth,
+// when the store of the longest acquisition is full (launched or not), by the operator, or when the unit's
+// task fails (its reason as the drop's message).
+class CXBPProbeDropAcquisition : public CXBPProbeDrop, public CProbeDropAcquisition {
+ public:
+  CXBPProbeDropAcquisition(CVerudUvizezApplication* application, const CXBPProbeConfiguration& configuration,
+                           const CProbeDropConfiguration& dropConfiguration);
+  ~CXBPProbeDropAcquisition() override;
+
+  void AddPacket(const CXBPRawRecord& packet);
+  void AddProbeLoadPhase(const std::string& text);
+  // The operator's launch at the newest record; true when it was set now (records had come, none launched).
+  bool StartDropManually();
+
+  CElementFrame* CreateFrame() override { return CXBPProbeDrop::CreateFrame(); }
+  void GetAttributeInt(int id, int* out) override;
+  // The calibration dialog, where the screens installed one.
+  bool CanStart() override;
+  bool ConnectSelectedDevice() override;
+  bool ConnectNamedDevice(std::string name) override;
+  void ConnectNamedDeviceOrThrow(std::string name) override;
+  void DisconnectDevice() override;
+  void PollProcessing() override;
+  void ResetProcessing() override;
+
+  bool IsConnected() const { return bridge != nullptr; }
+  const CEventToken& GetEndToken() const { return endToken; }
+
+ private:
+  bool Connect(CXBPProbeDropDevice* device, bool throwWhenBusy);
+
+  CEventToken endToken;
+  std::shared_ptr<CXBPAcquisitionBridgeImpl> bridge;
+};

@@ -1,0 +1,135 @@
+#include "probes/xbp/probe_xbp_processing.h"
+
+#include "acquisition/xbp_raw_record.h"
+#include "dropfiles/probe_drop_file.h"
+#include "probes/xbp/probe_xbp_configuration.h"
+
+CXBPProcessing::CXBPProcessing(CXBPProbeConfiguration* configuration) : configuration(configuration) {
+  // The records grow in chunks as samples come, so a stored drop or a drop that ends early never holds the
+  // space of the longest acquisition.
+  Initialize();
+}
+
+CXBPProcessing::~CXBPProcessing() = default;
+
+std::uint32_t CXBPProcessing::GetCapacity() const { return configuration->GetCapacity(); }
+
+bool CXBPProcessing::IsFull() const { return records.size() >= GetCapacity(); }
+
+std::int32_t CXBPProcessing::GetState() const {
+  if (records.empty()) return PhaseNoRecord;
+  if (launchIndex == -1) return PhaseAwaitingLaunch;
+  if (terminationIndex == -1) return PhaseLaunched;
+  return PhaseTerminated;
+}
+
+void CXBPProcessing::AddPacket(const CXBPRawRecord& packet) {
+  const std::uint32_t n = packet.GetSampleCount();
+  for (std::uint32_t i = 0; i < n && !IsTerminated() && !IsFull(); ++i) AddVoltage(packet.GetSample(i));
+}
+
+void CXBPProcessing::AddVoltage(double value) {
+  if (IsTerminated() || IsFull()) return;
+  CXBPRecord record;
+  record.SetVoltage(value, *configuration);
+  AddRecord(record);
+}
+
+void CXBPProcessing::AddDeceleration(double value) {
+  if (IsTerminated() || IsFull()) return;
+  CXBPRecord record;
+  record.SetDeceleration(value, *configuration);
+  AddRecord(record);
+}
+
+void CXBPProcessing::AddRecord(CXBPRecord& record) {
+  const auto a = static_cast<std::uint32_t>(records.size());
+  record.SetAcquisitionIndex(a, *configuration);
+  if (launchIndex != -1) record.SetDropIndex(static_cast<std::int32_t>(a) - launchIndex, *configuration);
+  records.push_back(record);
+  if (a % configuration->GetReductionStep() == 0) reduced.push_back(record);
+  if (terminationIndex == -1 && (record.IsAtTerminalDepth(*configuration) || IsFull()))
+    terminationIndex = static_cast<std::int32_t>(a);
+}
+
+void CXBPProcessing::StartAtLastRecord() {
+  if (launchIndex != -1 || GetState() != PhaseAwaitingLaunch) return;
+  launchIndex = storedLaunchIndex = static_cast<std::int32_t>(records.size() - 1);
+}
+
+void CXBPProcessing::Clear() {
+  records.clear();
+  reduced.clear();
+  Initialize();
+}
+
+void CXBPProcessing::Initialize() {
+  launchIndex = storedLaunchIndex;
+  terminationIndex = -1;
+}
+
+void CXBPProcessing::TerminateAtLastRecord() {
+  if (terminationIndex == -1 && !records.empty()) terminationIndex = static_cast<std::int32_t>(records.size() - 1);
+}
+
+void CXBPProcessing::Reprocess() {
+  UpdateDecelerations();
+  UpdateDropValues();
+  UpdateReducedRecords();
+}
+
+void CXBPProcessing::ProcessAll() {
+  launchIndex = storedLaunchIndex;
+  Reprocess();
+}
+
+void CXBPProcessing::SetLaunchRecord(std::int32_t index) {
+  if (records.empty() || index < 0 || static_cast<std::size_t>(index) >= reduced.size()) return;
+  launchIndex = static_cast<std::int32_t>(reduced[static_cast<std::size_t>(index)].GetAcquisitionIndex());
+  Reprocess();
+}
+
+void CXBPProcessing::UpdateDecelerations() {
+  for (CXBPRecord& record : records) record.UpdateDeceleration(*configuration);
+}
+
+void CXBPProcessing::UpdateDropValues() {
+  for (CXBPRecord& record : records) record.ClearDropValues();
+  if (launchIndex == -1) return;
+  std::int32_t n = 0;
+  for (std::size_t i = static_cast<std::size_t>(launchIndex); i < records.size(); ++i)
+    records[i].SetDropIndex(n++, *configuration);
+}
+
+void CXBPProcessing::UpdateReducedRecords() {
+  std::size_t r = 0;
+  for (std::size_t i = 0; i < records.size() && r < reduced.size(); ++i)
+    if (records[i].GetAcquisitionIndex() == reduced[r].GetAcquisitionIndex()) reduced[r++] = records[i];
+}
+
+void CXBPProcessing::LoadFromDropFile(CProbeDropFile& reader) {
+  const bool voltages = reader.HasXBPVoltageData();
+  if (!voltages && !reader.HasXBPDecelerationData()) return;
+  Clear();
+  storedLaunchIndex = launchIndex = 0;
+  const std::uint32_t count = reader.GetPointCount();
+  for (std::uint32_t i = 0; i < count && !IsFull() && !IsTerminated(); ++i) {
+    double value = voltages ? reader.GetXBPVoltageAt(static_cast<int>(i)) : reader.GetXBPDecelerationAt(static_cast<int>(i));
+    if (IsMissingValue(value)) value = InvalidValue;
+    if (voltages)
+      AddVoltage(value);
+    else
+      AddDeceleration(value);
+  }
+  TerminateAtLastRecord();
+}
+
+double CXBPProcessing::GetAcquisitionDuration() const {
+  return records.empty() ? 0.0 : records.back().GetAcquisitionTime();
+}
+
+double CXBPProcessing::GetDropDuration() const {
+  if (records.empty() || terminationIndex == -1) return 0.0;
+  const double t = records[static_cast<std::size_t>(terminationIndex)].GetDropTime();
+  return CXBPRecord::IsMissing(t) ? 0.0 : t;
+}

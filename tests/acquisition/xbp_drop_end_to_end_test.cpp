@@ -1,0 +1,292 @@
+// An XBP drop from start to termination: the live drop, its bridge and processing against the unit's XBP
+// task and the simulated unit on a loopback port at 16,000 samples a second (run four times faster than real
+// time), then the format services writing the drop.
+#include <sys/resource.h>
+
+#include <cmath>
+#include <cstdint>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "acquisition/zr40_ethernet.h"
+#include "dataset/data_set_manager.h"
+#include "framework/system_navigator.h"
+#include "messaging/formats/nmea0183.h"
+#include "messaging/formats/pelagon_ascii_tx.h"
+#include "messaging/formats/pelagon_edf3.h"
+#include "messaging/formats/zr12a_dta.h"
+#include "probes/probe_drop_configuration_fakes.h"
+#include "probes/xbp/probe_xbp_drop.h"
+#include "support/session_bytes.h"
+#include "unit_simulator.h"
+#include "zr40_unit_fixture.h"
+
+namespace {
+
+using zr40_test::UnitTestBase;
+
+// Deceleration in g against depth, as the scenario gives it.
+const std::vector<unitsim::ProfilePoint> kProfile = {
+    {0, 0, 0, 0, 2.0}, {50, 0, 0, 0, 3.5}, {120, 0, 0, 0, 6.0}, {250, 0, 0, 0, 4.0}};
+constexpr double kLaunchDelay = 3.0;
+constexpr double kRate = 16000.0;
+
+double ScenarioDeceleration(double depth) {
+  for (std::size_t i = 1; i < kProfile.size(); ++i)
+    if (depth <= kProfile[i].depth) {
+      const auto& a = kProfile[i - 1];
+      const auto& b = kProfile[i];
+      return a.extra + (depth - a.depth) / (b.depth - a.depth) * (b.extra - a.extra);
+    }
+  return kProfile.back().extra;
+}
+double StandardDepth(double t) { return 6.301 * t - 0.00216 * t * t; }
+
+// One sample the unit wrote, decoded from the word layout apart from the code under test: its value (NaN for
+// the invalid samples of a gap) and the unit's sample number (-1 inside a gap).
+struct Written {
+  double value;
+  std::int64_t sample;
+};
+
+// Every sample of the FIFO blocks the simulator wrote, in order: a gap marker (0) and the count of lost
+// samples after it make two invalid samples and move the sample number on by that count; 1 is filler.
+std::vector<Written> WrittenSamples(const std::vector<std::vector<std::uint16_t>>& blocks, int& gaps) {
+  std::vector<Written> out;
+  std::int64_t next = 0;
+  bool afterMarker = false;
+  gaps = 0;
+  for (const auto& block : blocks)
+    for (std::uint16_t w : block) {
+      if (afterMarker) {
+        out.push_back({NAN, -1});
+        next += w;
+        afterMarker = false;
+        ++gaps;
+      } else if (w == 0) {
+        out.push_back({NAN, -1});
+        afterMarker = true;
+      } else if (w != 1) {
+        std::int32_t m = (w >> 2) & 0x3FFF;
+        if (m >= 0x2000) m -= 0x4000;
+        const int shift = (3 - (w & 3)) * 2;
+        std::int32_t v = m * (1 << shift);
+        if (m < 0) v += (1 << shift) - 1;
+        out.push_back({static_cast<double>(v), next++});
+      }
+    }
+  return out;
+}
+
+std::vector<std::string> Lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t end = bytes.find("\r\n", at);
+    if (end == std::string::npos) end = bytes.size();
+    lines.push_back(bytes.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+long PeakResidentKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+class XBPDropEndToEnd : public UnitTestBase {};
+
+TEST_F(XBPDropEndToEnd, AManuallyStartedDropAgainstTheSimulatedUnit) {
+  drop_config_test::CTestRun run;
+  unitsim::SimulatorOptions options;
+  options.port = 0;
+  options.time_scale = 4;
+  options.max_run_seconds = 120;
+  unitsim::UnitSimulator sim(options);
+  unitsim::Scenario scenario;
+  scenario.profile = kProfile;
+  scenario.launch_delay_seconds = kLaunchDelay;
+  sim.SetScenario(scenario);
+  auto unit = std::make_shared<CZR40Ethernet>(nullptr);
+  unit->SetName("Sim unit");
+  unit->SetIPAddress("127.0.0.1");
+  unit->GetEthernetTransport().SetPort(sim.Start());
+  run.application.GetDataAcquisitionDeviceStore()->GetManager().AddElement(unit);
+  unit->EnableCommunication();
+  ASSERT_TRUE(RunUntil(
+      [&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive && unit->GetInformation().HasSerialNumber(); }));
+
+  const long memoryBefore = PeakResidentKilobytes();
+  CProbeDropConfiguration configuration(&run.application);
+  configuration.SetDeviceName("Sim unit");
+  CXBPProbeConfiguration probe;
+  auto drop = std::dynamic_pointer_cast<CXBPProbeDropAcquisition>(
+      probe.CreateProbeDropAcquisition(&run.application, configuration));
+  ASSERT_TRUE(drop);
+  drop->StartWithConfiguredDevice();
+  const CXBPProcessing& processing = drop->GetXBPProcessing();
+  // "Start Probe Drop" once the samples of the launch have come.
+  ASSERT_TRUE(RunUntil([&] { return processing.GetRecordCount() >= kLaunchDelay * kRate; }, 60000));
+  EXPECT_EQ(drop->GetState(), StateWaitingForLaunch);
+  ASSERT_TRUE(drop->StartDropManually());
+  ASSERT_TRUE(RunUntil([&] { return drop->GetState() == StateTerminated; }, 90000));
+  const long memoryAfter = PeakResidentKilobytes();
+  ASSERT_TRUE(RunUntil([&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+
+  EXPECT_EQ(drop->GetTerminationCode(), 0);
+  EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationTerminalDepth);
+  const auto& phases = drop->GetInformation().GetProbeLoadPhases();
+  ASSERT_GE(phases.size(), 2u);
+  EXPECT_EQ(phases[phases.size() - 2], "Starting XBP data acquisition");
+  EXPECT_EQ(phases.back(), "Performing XBP data acquisition");
+
+  // Every sample the unit wrote reached a record, in order, up to the termination.
+  int gaps = 0;
+  const std::vector<Written> written = WrittenSamples(sim.Records(), gaps);
+  const auto& records = processing.GetRecordList();
+  const auto end = static_cast<std::size_t>(processing.GetTerminationIndex());
+  ASSERT_GE(written.size(), end + 1);
+  EXPECT_EQ(records.size(), end + 1);
+  const double gain = probe.GetGain();
+  std::size_t mismatches = 0;
+  for (std::size_t i = 0; i <= end; ++i) {
+    const CXBPRecord& r = records[i];
+    if (std::isnan(written[i].value)) {
+      mismatches += r.GetVoltage() == AlternateInvalidValue ? 0 : 1;
+      continue;
+    }
+    mismatches += r.GetVoltage() == written[i].value && r.GetDeceleration() == gain * written[i].value ? 0 : 1;
+  }
+  EXPECT_EQ(mismatches, 0u);
+  std::cout << "XBP drop: " << records.size() << " records, " << gaps << " gap markers, "
+            << processing.GetReducedRecordList().size() << " reduced records; peak resident memory "
+            << memoryBefore / 1024 << " MiB before the drop, " << memoryAfter / 1024 << " MiB after it\n";
+
+  // Depth from the operator's launch by the standard equation; deceleration as the scenario gives it at the
+  // sample's true depth (the unit's sample number counts the lost samples of a gap too).
+  const std::size_t launch = static_cast<std::size_t>(processing.GetLaunchIndex());
+  ASSERT_GE(written[launch].sample, 0);
+  const std::int64_t launchSample = static_cast<std::int64_t>(kLaunchDelay * kRate);
+  bool gapAfterLaunch = false;
+  std::size_t compared = 0;
+  for (std::size_t i = launch + 1; i <= end; ++i) {
+    const CXBPRecord& r = records[i];
+    if (written[i].sample < 0) {
+      gapAfterLaunch = true;
+      continue;
+    }
+    EXPECT_NEAR(r.GetDepth(), StandardDepth((i - launch) / kRate), 1e-9);
+    if (!gapAfterLaunch && gaps == 0) {
+      EXPECT_EQ(static_cast<std::int64_t>(i - launch), written[i].sample - written[launch].sample);
+    }
+    const double depth = StandardDepth((written[i].sample - launchSample) / kRate);
+    if (depth > 1.0) {
+      EXPECT_NEAR(r.GetDeceleration(), ScenarioDeceleration(depth), 0.002) << i;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 400000u);
+  // The press came within one packet of the probe's launch when no sample was lost before it.
+  if (gaps == 0) {
+    EXPECT_LE(std::llabs(written[launch].sample - launchSample), 256);
+  }
+  // Terminated at the first record at 200 m, about 32.1 s after the launch, the store never reserved whole.
+  EXPECT_GE(records[end].GetDepth(), 200.0);
+  EXPECT_LT(records[end - 1].GetDepth(), 200.0);
+  EXPECT_NEAR(processing.GetDropDuration(), 32.09, 0.01);
+  EXPECT_GE(sim.RecordCount(), 35u * 16000u);
+
+  // The reduced profile: every 80th record, 200 a second.
+  const auto& reduced = processing.GetReducedRecordList();
+  EXPECT_EQ(reduced.size(), end / 80 + 1);
+  for (std::size_t k = 0; k < reduced.size(); k += 997) EXPECT_EQ(reduced[k], records[k * 80]);
+
+  // The XBP files of the format services, written from the reduced profile.
+  CSystemNavigator navigator;
+  CNavigableDataSetManager drops{&navigator};
+  auto ascii = std::make_shared<CPelagonASCIITXMessaging>(&drops);
+  auto edf = std::make_shared<CPelagonEDF3Messaging>(&drops);
+  auto nmea = std::make_shared<CNMEA0183Messaging>(&drops);
+  auto zr12a = std::make_shared<CZR12aDTAMessaging>(&drops);
+  zr12a->SetXBPDisplayReducedByTen();  // a line per reduced record, not only the inflection points
+  drops.AddElement(drop);
+  driver.ProcessPending();
+  const std::string asciiText = SessionBytes(*ascii, *drop);
+  const std::string edfText = SessionBytes(*edf, *drop);
+  const std::string zrText = SessionBytes(*zr12a, *drop);
+  EXPECT_NE(asciiText.find("XBP"), std::string::npos) << asciiText.substr(0, 400);
+  // The inflection points of the deceleration profile, from the launch to the end.
+  // The scenario's profile bends at 50 m and 120 m: those are its inflection points, with the launch and
+  // the terminal depth.
+  std::vector<std::pair<double, double>> points;
+  for (const std::string& line : Lines(asciiText))
+    if (!line.empty() && line[0] != '/') points.emplace_back(std::stod(line), std::stod(line.substr(line.find(',') + 1)));
+  const std::pair<double, double> expected[] = {{0.0, 2.0}, {50.0, 3.5}, {120.0, 6.0}, {200.0, ScenarioDeceleration(200.0)}};
+  if (gaps == 0) {
+    ASSERT_EQ(points.size(), 4u) << asciiText;
+    for (std::size_t k = 0; k < 4; ++k) {
+      EXPECT_NEAR(points[k].first, expected[k].first, 0.2) << k;
+      EXPECT_NEAR(points[k].second, expected[k].second, 0.01) << k;
+    }
+  } else {
+    // Samples lost in a gap are not counted as time: the bends come a little shallower, and a lost sample is
+    // never a point of its own.
+    ASSERT_GE(points.size(), 4u) << asciiText;
+    for (const auto& [depth, deceleration] : points) EXPECT_TRUE(deceleration >= 1.99 && deceleration <= 6.01) << asciiText;
+  }
+  EXPECT_GT(Lines(edfText).size(), 20u) << edfText.substr(0, 400);
+  EXPECT_NE(zrText.find("Sensitivity   = 10.0"), std::string::npos) << zrText.substr(0, 400);
+  EXPECT_GT(Lines(zrText).size(), reduced.size() / 10) << zrText.substr(0, 900) << "\n---\n" << asciiText.substr(0, 600);
+  ascii.reset();
+  edf.reset();
+  nmea.reset();
+  zr12a.reset();
+  driver.ProcessPending();
+  unit->DisableCommunication();
+}
+
+// The unit stops answering mid-drop for longer than a break is bridged: the unit's task fails, and the drop
+// hears of it and ends with the reason instead of waiting in its state for ever; every sample that came is kept.
+TEST_F(XBPDropEndToEnd, AFailedUnitTaskEndsTheDrop) {
+  drop_config_test::CTestRun run;
+  unitsim::SimulatorOptions options;
+  options.port = 0;
+  options.time_scale = 4;
+  options.max_run_seconds = 60;
+  unitsim::UnitSimulator sim(options);
+  unitsim::Scenario scenario;
+  scenario.profile = kProfile;
+  unitsim::WireFault silent;
+  silent.kind = unitsim::WireFault::Kind::Silent;
+  silent.opcode = 3;
+  silent.after_records = 40000;
+  silent.count = 100;
+  scenario.faults = {silent};
+  sim.SetScenario(scenario);
+  auto unit = std::make_shared<CZR40Ethernet>(nullptr);
+  unit->SetName("Sim unit");
+  unit->SetIPAddress("127.0.0.1");
+  unit->GetEthernetTransport().SetPort(sim.Start());
+  run.application.GetDataAcquisitionDeviceStore()->GetManager().AddElement(unit);
+  unit->EnableCommunication();
+  ASSERT_TRUE(RunUntil(
+      [&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive && unit->GetInformation().HasSerialNumber(); }));
+  CProbeDropConfiguration configuration(&run.application);
+  configuration.SetDeviceName("Sim unit");
+  CXBPProbeConfiguration probe;
+  auto drop = std::dynamic_pointer_cast<CXBPProbeDropAcquisition>(
+      probe.CreateProbeDropAcquisition(&run.application, configuration));
+  drop->StartWithConfiguredDevice();
+  ASSERT_TRUE(RunUntil([&] { return drop->GetState() == StateTerminated; }, 60000));
+  EXPECT_EQ(drop->GetTerminationCode(), kTerminationCodeMessage);
+  EXPECT_FALSE(drop->GetInformation().GetTerminationMessage().empty());
+  EXPECT_GE(drop->GetXBPProcessing().GetRecordCount(), 30000u);
+  unit->DisableCommunication();
+}
+
+}  // namespace

@@ -1,0 +1,289 @@
+// XBP drops, stored and live: attributes and columns, filling from a stored drop, and the live drop against a
+// unit that hands it packets through the bridge.
+#include <memory>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "acquisition/xbp_raw_record.h"
+#include "dropfiles/probe_drop_file_open.h"
+#include "foundation/scripted_dialogs.h"
+#include "probes/probe_drop_errors.h"
+#include "probes/probe_drop_test_run.h"
+#include "probes/xbp/probe_xbp_drop.h"
+#include "xbp_test_support.h"
+
+namespace {
+
+// A unit that queues an XBP drop task (a token on an event of its own) unless it is busy.
+class CXBPUnit : public app_test::CFakeUnit {
+ public:
+  using CFakeUnit::CFakeUnit;
+  CEventToken StartXBPProbeDrop(std::weak_ptr<CXBPAcquisitionBridge> b) override {
+    ++starts;
+    if (busyWithTask || b.expired()) return {};
+    bridge = b;
+    b.lock()->SetDeviceInformation(GetName(), GetTypeName(), GetPartNumberText(), GetSerialNumberText());
+    endEvent.Reset();
+    return CEventToken(endEvent.GetHandle());
+  }
+  // One FIFO packet of `count` samples of the value, as the task hands it on.
+  bool SendPacket(std::uint32_t count, std::uint32_t word = 0x0007) {
+    auto b = bridge.lock();
+    if (!b) return false;
+    std::vector<std::uint32_t> words(count, word);
+    CXBPRawRecord packet;
+    packet.Unpack(words.data(), count);
+    b->AddPacket(packet);
+    return !b->IsEnded();
+  }
+  bool busyWithTask = false;
+  int starts = 0;
+  std::weak_ptr<CXBPAcquisitionBridge> bridge;
+  CEventManualReset endEvent;
+};
+
+struct XBPRun : drop_test::CDropRun {
+  std::shared_ptr<CXBPUnit> unit = std::make_shared<CXBPUnit>("XBP unit");
+  CXBPProbeConfiguration probe;
+  pelagon_test::CScriptedDialogs dialogs;
+  XBPRun() { App().GetDataAcquisitionDeviceStore()->GetManager().AddElement(unit); }
+  std::shared_ptr<CXBPProbeDropAcquisition> LiveDrop(const std::string& device = "XBP unit") {
+    auto configuration = Configuration();
+    configuration->SetDeviceName(device);
+    CProbeDropConfiguration copy(&App(), *configuration);
+    return std::static_pointer_cast<CXBPProbeDropAcquisition>(probe.CreateProbeDropAcquisition(&App(), copy));
+  }
+};
+
+TEST(XBPDrop, AttributesAndColumns) {
+  XBPRun run;
+  run.probe.SetSensitivity(9.5);
+  run.probe.SetFallRateCoefficients(1.0, 6.0, -0.002);
+  auto drop = std::dynamic_pointer_cast<CXBPProbeDrop>(run.probe.CreateProbeDrop(&run.App()));
+  ASSERT_TRUE(drop);
+  struct DoubleCase {
+    int id;
+    double value;
+  };
+  for (const DoubleCase& c : {DoubleCase{1021, 1.0}, DoubleCase{1022, 6.0}, DoubleCase{1023, -0.002},
+                              DoubleCase{1024, 0.0}, DoubleCase{5100, 9.5}}) {
+    double value = -1.0;
+    drop->GetAttributeDouble(c.id, &value);
+    EXPECT_EQ(value, c.value) << c.id;
+  }
+  for (auto [id, expected] : {std::pair{2004, true}, std::pair{2002, false}, std::pair{2000, false}}) {
+    bool value = !expected;
+    drop->GetAttributeBool(id, &value);
+    EXPECT_EQ(value, expected) << id;
+  }
+  // The drop keeps a copy of the configuration.
+  run.probe.SetSensitivity(11.0);
+  double sensitivity = 0.0;
+  drop->GetAttributeDouble(5100, &sensitivity);
+  EXPECT_EQ(sensitivity, 9.5);
+  CDataWrapper* full = drop->GetDataWrapper(5000);
+  CDataWrapper* reduced = drop->GetDataWrapper(5010);
+  ASSERT_TRUE(full && reduced);
+  EXPECT_NE(full, reduced);
+  EXPECT_EQ(full->GetDataId(), 5010);
+  EXPECT_EQ(reduced->GetDataId(), 5010);
+  EXPECT_EQ(drop->GetDataWrapper(5000), full);
+  EXPECT_EQ(drop->GetDataWrapper(9), nullptr);
+}
+
+TEST(XBPDrop, AStoredDropTakesItsSettingsAndRecords) {
+  struct Case {
+    const char* name;
+    bool feet;
+    double sensitivity, depth, linear;
+    double expectedSensitivity, expectedDepth, expectedB;
+  };
+  const Case cases[] = {
+      {"metres", false, 9.5, 300.0, 6.2, 9.5, 300.0, 6.2},
+      {"feet", true, 9.5, 1000.0, 20.0, 9.5, 304.8, 6.096},
+      {"sensitivity 0 keeps the default", false, 0.0, 300.0, 6.2, 10.0, 300.0, 6.2},
+      {"missing values", false, InvalidValue, InvalidValue, InvalidValue, 10.0, 200.0, 6.301},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    XBPRun run;
+    xbp_test::CFakeDropFile file;
+    file.feet = c.feet;
+    file.sensitivity = c.sensitivity;
+    file.terminalDepth = c.depth;
+    file.linear = c.linear;
+    file.voltages.assign(32000, -524.288);
+    auto drop = std::dynamic_pointer_cast<CXBPProbeDrop>(run.probe.CreateProbeDrop(&run.App()));
+    drop->SetInformation(file);
+    const CXBPProbeConfiguration& configuration = drop->GetXBPConfiguration();
+    EXPECT_EQ(configuration.GetSensitivity(), c.expectedSensitivity);
+    EXPECT_NEAR(const_cast<CXBPProbeConfiguration&>(configuration).GetTerminalDepth(), c.expectedDepth, 1e-9);
+    EXPECT_NEAR(const_cast<CXBPProbeConfiguration&>(configuration).GetFallRateCoefficientB(), c.expectedB, 1e-9);
+    EXPECT_TRUE(std::isfinite(configuration.GetGain()));
+    const CXBPProcessing& processing = drop->GetXBPProcessing();
+    EXPECT_EQ(processing.GetState(), 4);
+    EXPECT_EQ(processing.GetLaunchIndex(), 0);
+    EXPECT_DOUBLE_EQ(processing.GetRecordList()[0].GetDeceleration(), 10.0 / c.expectedSensitivity);
+  }
+}
+
+// A ZR12A data file of an XBP drop opens through File > Open as an XBP drop: decelerations, the stored
+// sensitivity, launched at its first record and ended at its last.
+TEST(XBPDrop, AZR12AFileOpensAsAnXBPDrop) {
+  XBPRun run;
+  run.App().GetProbeConfigurationManager()->AddConfiguration(std::make_shared<CXBPProbeConfiguration>());
+  const std::string path = std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/zr12a_xbp.dta";
+  SetProbeDropFileScreens({[&](const std::string&, const std::string&, std::vector<std::string>& paths) {
+                             paths = {path};
+                             return true;
+                           },
+                           {}});
+  run.App().OpenProbeDropFiles();
+  SetProbeDropFileScreens({});
+  EXPECT_TRUE(run.dialogs.shown.empty()) << (run.dialogs.shown.empty() ? "" : run.dialogs.shown.front());
+  ASSERT_EQ(run.Manager().GetDataSetCount(), 1u);
+  auto* drop = dynamic_cast<CXBPProbeDrop*>(run.Manager().GetDataSetAt(0));
+  ASSERT_TRUE(drop);
+  EXPECT_EQ(drop->GetXBPConfiguration().GetSensitivity(), 12.3);
+  const CXBPProcessing& processing = drop->GetXBPProcessing();
+  ASSERT_GT(processing.GetRecordCount(), 5u);
+  EXPECT_EQ(processing.GetState(), 4);
+  EXPECT_EQ(processing.GetTerminationIndex(), static_cast<std::int32_t>(processing.GetRecordCount()) - 1);
+  EXPECT_DOUBLE_EQ(processing.GetRecordList()[0].GetDeceleration(), 0.5123);
+  EXPECT_DOUBLE_EQ(processing.GetRecordList()[1].GetDeceleration(), 0.5246);
+}
+
+TEST(XBPDrop, CalibrationReprocessesOnlyWhenAccepted) {
+  XBPRun run;
+  static bool accept = false;
+  CXBPProbeConfiguration::SetCalibrationEditor([](CXBPProbeConfiguration& c) {
+    c.SetSensitivity(5.0);
+    return accept;
+  });
+  xbp_test::CFakeDropFile file;
+  file.voltages.assign(100, -524.288);
+  auto drop = std::dynamic_pointer_cast<CXBPProbeDrop>(run.probe.CreateProbeDrop(&run.App()));
+  drop->SetInformation(file);
+  accept = true;
+  EXPECT_TRUE(drop->EditCalibrationAndReprocess());
+  EXPECT_DOUBLE_EQ(drop->GetXBPProcessing().GetRecordList()[50].GetDeceleration(), 2.0);
+  EXPECT_DOUBLE_EQ(drop->GetXBPProcessing().GetReducedRecordList()[0].GetDeceleration(), 2.0);
+  CXBPProbeConfiguration::SetCalibrationEditor(nullptr);
+}
+
+TEST(XBPLiveDrop, FromTheUnitsPhasesToTheTerminalDepth) {
+  XBPRun run;
+  auto drop = run.LiveDrop();
+  ASSERT_TRUE(drop->Start(false));
+  run.Manager().AddElement(drop);
+  EXPECT_EQ(drop->GetState(), StateInitializing);
+  EXPECT_EQ(drop->GetInformation().GetDeviceName(), "XBP unit");
+  auto bridge = run.unit->bridge.lock();
+  ASSERT_TRUE(bridge);
+  bridge->SetStateSpentCanister();
+  bridge->AddProbeLoadPhase("Waiting for launcher to be emptied");
+  EXPECT_EQ(drop->GetState(), StateSpentCanister);
+  bridge->SetStateWaitingForLaunch();
+  EXPECT_EQ(drop->GetState(), StateWaitingForLaunch);
+  EXPECT_EQ(drop->GetInformation().GetProbeLoadPhases().back(), "Waiting for launcher to be emptied");
+  // "Start Probe Drop" before any sample changes nothing; the button may be pressed again later.
+  EXPECT_FALSE(drop->StartDropManually());
+  EXPECT_FALSE(bridge->HasLaunched());
+  EXPECT_TRUE(run.unit->SendPacket(256));
+  run.Tick();
+  EXPECT_EQ(drop->GetState(), StateWaitingForLaunch);
+  EXPECT_TRUE(drop->StartDropManually());
+  EXPECT_EQ(drop->GetState(), StateInProgress);
+  EXPECT_TRUE(bridge->HasLaunched());
+  EXPECT_EQ(drop->GetXBPProcessing().GetLaunchIndex(), 255);
+  EXPECT_FALSE(drop->StartDropManually());
+  bridge.reset();
+  // 200 m after about 32.1 s at 16000 samples a second; packets after the end are not taken, and the drop
+  // ends at the next tick.
+  int packets = 0;
+  while (run.unit->SendPacket(256) && packets < 3000) {
+    ++packets;
+    if (drop->GetXBPProcessing().IsTerminated() && packets % 100 == 0) run.Tick();
+  }
+  EXPECT_EQ(drop->GetState(), StateTerminated);
+  EXPECT_EQ(drop->GetTerminationCode(), 0);
+  EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationTerminalDepth);
+  EXPECT_FALSE(drop->IsConnected());
+  EXPECT_TRUE(run.unit->endEvent.IsSet());
+  const CXBPProcessing& processing = drop->GetXBPProcessing();
+  EXPECT_EQ(processing.GetRecordCount(), static_cast<std::uint32_t>(processing.GetTerminationIndex() + 1));
+  EXPECT_NEAR(processing.GetDropDuration(), 32.09, 0.01);
+  EXPECT_FALSE(run.unit->SendPacket(256));  // the bridge is gone
+}
+
+TEST(XBPLiveDrop, TheStoreOfTheLongestAcquisitionEndsAnUnlaunchedDrop) {
+  XBPRun run;
+  run.probe.SetMaximumDuration(1);
+  auto drop = run.LiveDrop();
+  ASSERT_TRUE(drop->Start(false));
+  for (int i = 0; i < 3760 && run.unit->SendPacket(256); ++i) {
+  }
+  EXPECT_EQ(drop->GetXBPProcessing().GetRecordCount(), 960000u);
+  run.Tick();
+  EXPECT_EQ(drop->GetState(), StateTerminated);
+  EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationMaxDuration);
+  EXPECT_FALSE(drop->IsConnected());
+}
+
+TEST(XBPLiveDrop, UnitsThatCannotTakeTheDrop) {
+  {
+    XBPRun run;
+    run.unit->busyWithTask = true;
+    auto drop = run.LiveDrop();
+    EXPECT_FALSE(drop->Start(false));
+    EXPECT_EQ(drop->GetState(), StateIdle);
+    EXPECT_FALSE(drop->IsConnected());
+    ASSERT_FALSE(run.dialogs.shown.empty());
+    EXPECT_NE(run.dialogs.shown.back().find("busy"), std::string::npos);
+    EXPECT_THROW(drop->StartWithConfiguredDevice(), std::shared_ptr<CError>);
+  }
+  {
+    XBPRun run;
+    auto drop = run.LiveDrop();
+    try {
+      drop->ConnectNamedDeviceOrThrow("Nowhere");
+      FAIL();
+    } catch (const std::shared_ptr<CError>& error) {
+      EXPECT_EQ(GetErrorText(*error), "probe device not found; device name: Nowhere ");
+    }
+  }
+  {
+    // The calibration dialog comes before the unit: Cancel starts nothing.
+    XBPRun run;
+    CXBPProbeConfiguration::SetCalibrationEditor([](CXBPProbeConfiguration&) { return false; });
+    auto drop = run.LiveDrop();
+    EXPECT_FALSE(drop->Start(false));
+    EXPECT_EQ(run.unit->starts, 0);
+    CXBPProbeConfiguration::SetCalibrationEditor(nullptr);
+  }
+}
+
+TEST(XBPLiveDrop, AFailedUnitTaskEndsTheDropWithItsReasonAndARestartWaitsForANewLaunch) {
+  XBPRun run;
+  auto drop = run.LiveDrop();
+  ASSERT_TRUE(drop->Start(false));
+  run.unit->SendPacket(100);
+  drop->StartDropManually();
+  auto first = run.unit->bridge;
+  drop->Restart();
+  EXPECT_TRUE(first.expired());
+  EXPECT_EQ(run.unit->starts, 2);
+  EXPECT_EQ(drop->GetXBPProcessing().GetLaunchIndex(), -1);
+  run.unit->SendPacket(100);
+  EXPECT_EQ(drop->GetXBPProcessing().GetState(), 1);
+  run.unit->bridge.lock()->TerminateWithMessage("unit cannot be reached");
+  EXPECT_EQ(drop->GetState(), StateTerminated);
+  EXPECT_EQ(drop->GetTerminationCode(), kTerminationCodeMessage);
+  EXPECT_EQ(drop->GetInformation().GetTerminationMessage(), "unit cannot be reached");
+  EXPECT_TRUE(run.unit->bridge.expired());
+}
+
+}  // namespace

@@ -1,0 +1,392 @@
+// The XBP family's core: the configuration and its file, the unit's packets, records, processing and columns.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "acquisition/xbp_raw_record.h"
+#include "foundation/scripted_dialogs.h"
+#include "probes/probe_drop_configuration_fakes.h"
+#include "probes/xbp/probe_xbp_configuration.h"
+#include "probes/xbp/probe_xbp_processing.h"
+#include "probes/xbp/probe_xbp_record.h"
+#include "probes/xbp/probe_xbp_record_wrappers.h"
+#include "xbp_test_support.h"
+
+namespace {
+
+using drop_config_test::Bytes;
+using drop_config_test::ReadInto;
+using drop_config_test::Records;
+
+TEST(XBPConfiguration, DefaultsGainAndFixedTexts) {
+  CXBPProbeConfiguration c;
+  EXPECT_EQ(c.GetGain(), -0.0019073486328125);
+  // 1 g is a sample value of -524.288.
+  EXPECT_DOUBLE_EQ(c.GetGain() * -524.288, 1.0);
+  EXPECT_EQ(c.GetReductionStep(), 80u);
+  EXPECT_EQ(c.GetCapacity(), 4800000u);
+  EXPECT_EQ(c.GetTerminalDepth(), 200.0);
+  EXPECT_TRUE(c.UsesStandardFallRate());
+  EXPECT_EQ(c.GetNameWithPartNumber(), "XBP (part number 000118)");
+  EXPECT_EQ(c.GetProbeTypeId(), 118);
+  EXPECT_EQ(c.GetProbeFileExtension(), ".probe_xbp");
+  EXPECT_EQ(c.GetFileNamePrefix(), "BP_");
+  EXPECT_EQ(c.GetAvailableDataText(), "Deceleration");
+  ASSERT_TRUE(c.SetSensitivity(9.5));
+  EXPECT_DOUBLE_EQ(c.GetGain(), -0.002007735402960526);
+  EXPECT_DOUBLE_EQ(c.GetGain(), -1000.0 * 2.0 / (9.5 * 0.2 * 524288.0));
+}
+
+TEST(XBPConfiguration, SettersKeepTheirRanges) {
+  struct Case {
+    const char* what;
+    bool (*set)(CXBPProbeConfiguration&);
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"depth 10000", [](CXBPProbeConfiguration& c) { return c.SetCustomTerminalDepth(10000.0); }, true},
+      {"depth 10000.5", [](CXBPProbeConfiguration& c) { return c.SetCustomTerminalDepth(10000.5); }, false},
+      {"depth -1", [](CXBPProbeConfiguration& c) { return c.SetCustomTerminalDepth(-1.0); }, false},
+      {"duration 0", [](CXBPProbeConfiguration& c) { return c.SetMaximumDuration(0); }, false},
+      {"duration 11", [](CXBPProbeConfiguration& c) { return c.SetMaximumDuration(11); }, false},
+      {"duration 10", [](CXBPProbeConfiguration& c) { return c.SetMaximumDuration(10); }, true},
+      // A sensitivity of 0 would make the gain infinite.
+      {"sensitivity 0", [](CXBPProbeConfiguration& c) { return c.SetSensitivity(0.0); }, false},
+      {"sensitivity 100", [](CXBPProbeConfiguration& c) { return c.SetSensitivity(100.0); }, true},
+      {"sensitivity NaN", [](CXBPProbeConfiguration& c) { return c.SetSensitivity(std::nan("")); }, false},
+      {"coefficient 100.5", [](CXBPProbeConfiguration& c) { return c.SetFallRateCoefficientC(100.5); }, false},
+  };
+  for (const Case& k : cases) {
+    CXBPProbeConfiguration c;
+    const std::string before = Bytes(c);
+    EXPECT_EQ(k.set(c), k.accepted) << k.what;
+    if (!k.accepted) {
+      EXPECT_EQ(Bytes(c), before) << k.what;
+    }
+    EXPECT_TRUE(std::isfinite(c.GetGain())) << k.what;
+  }
+  CXBPProbeConfiguration c;
+  EXPECT_FALSE(c.SetFallRateCoefficients(1.0, 200.0, 0.5));
+  EXPECT_EQ(c.GetFallRateCoefficientA(), 1.0);
+  EXPECT_EQ(c.GetFallRateCoefficientB(), 6.301);
+  EXPECT_EQ(c.GetFallRateCoefficientC(), -0.00216);
+  c.SetCustomTerminalDepth(200.0);
+  EXPECT_TRUE(c.UsesStandardTerminalDepth());
+}
+
+TEST(XBPConfiguration, FileKeysInOrderAndReadBack) {
+  CXBPProbeConfiguration c;
+  c.SetName("Mine");
+  c.SetSensitivity(9.7);
+  c.SetFallRateCoefficients(1.5, 6.2, -0.002);
+  c.SetCustomTerminalDepth(350.0);
+  c.SetMaximumDuration(3);
+  const auto records = Records(Bytes(c));
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : records)
+    if (key.rfind("XBPCFG", 0) == 0) keys.push_back(key + ":" + std::to_string(value.size()));
+  const std::vector<std::string> expected = {"XBPCFGGAIN:8", "XBPCFGDTHA:8", "XBPCFGDTHB:8", "XBPCFGDTHC:8",
+                                             "XBPCFGDTHT:8", "XBPCFGSENS:8", "XBPCFGCIRG:8", "XBPCFGACSF:8",
+                                             "XBPCFGBITS:4", "XBPCFGSRAT:4", "XBPCFGMXDR:4", "XBPCFGRDCT:4"};
+  EXPECT_EQ(keys, expected);
+  EXPECT_EQ(records.back().first, "XBPCFGRDCT");
+  CXBPProbeConfiguration back;
+  ReadInto(back, Bytes(c));
+  EXPECT_TRUE(back.LastLoadSucceeded());
+  EXPECT_EQ(Bytes(back), Bytes(c));
+  // A file without the sensitivity keeps 10.0 and takes the stored gain unchanged.
+  std::string without;
+  for (const auto& [key, value] : records) {
+    if (key == "XBPCFGSENS") continue;
+    std::uint32_t n = static_cast<std::uint32_t>(value.size());
+    without += "<TNX>" + key + std::string(reinterpret_cast<const char*>(&n), 4) + value;
+  }
+  CXBPProbeConfiguration partial;
+  ReadInto(partial, without);
+  EXPECT_EQ(partial.GetSensitivity(), 10.0);
+  EXPECT_EQ(partial.GetGain(), c.GetGain());
+}
+
+// A damaged file is refused with a message and taken in nothing: no drop could be processed with it, and
+// a sample rate times a duration past 32 bits would ask for a huge store.
+TEST(XBPConfiguration, DamagedFilesAreRefused) {
+  auto withKey = [](const std::string& key, std::uint32_t value) {
+    CXBPProbeConfiguration c;
+    std::string bytes = Bytes(c);
+    const std::size_t at = bytes.find(key);
+    std::memcpy(bytes.data() + at + 14, &value, 4);
+    return bytes;
+  };
+  auto withDouble = [](const std::string& key, double value) {
+    CXBPProbeConfiguration c;
+    std::string bytes = Bytes(c);
+    const std::size_t at = bytes.find(key);
+    std::memcpy(bytes.data() + at + 14, &value, 8);
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"sample rate 0", withKey("XBPCFGSRAT", 0), "sample rate"},
+      {"sample rate overflows the store", withKey("XBPCFGSRAT", 4000000000u), "sample rate"},
+      {"reduced rate 0", withKey("XBPCFGRDCT", 0), "reduced rate"},
+      {"reduced rate above the sample rate", withKey("XBPCFGRDCT", 16001), "reduced rate"},
+      {"duration 0", withKey("XBPCFGMXDR", 0), "maximum duration"},
+      {"duration 4000000", withKey("XBPCFGMXDR", 4000000), "maximum duration"},
+      {"sensitivity 0", withDouble("XBPCFGSENS", 0.0), "sensitivity"},
+      {"infinite gain", withDouble("XBPCFGGAIN", INFINITY), "gain"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    pelagon_test::CScriptedDialogs dialogs;
+    CXBPProbeConfiguration c;
+    c.SetSensitivity(9.1);
+    ReadInto(c, k.bytes);
+    EXPECT_FALSE(c.LastLoadSucceeded());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_NE(dialogs.shown[0].find(k.reason), std::string::npos) << dialogs.shown[0];
+    EXPECT_EQ(c.GetSensitivity(), 9.1);
+    EXPECT_EQ(c.GetSampleRate(), 16000u);
+  }
+}
+
+TEST(XBPRawRecord, FloatingScaleWords) {
+  using xbp_test::SampleWord;
+  struct Case {
+    std::uint32_t word;
+    double value;
+  };
+  const Case cases[] = {
+      {0x0004, 64.0},  {0x0007, 1.0},    {0xFFFC, -1.0},  {0xFFF8, -65.0},         {0x0003, 0.0},
+      {0x0005, 16.0},  {0x0006, 4.0},    {0xFFFD, -1.0},  {0xFFFE, -1.0},          {0xFFFF, -1.0},
+      {SampleWord(8191, 0), 8191.0 * 64}, {SampleWord(-8192, 0), -8192.0 * 64 + 63}, {SampleWord(-3, 1), -48.0 + 15},
+      {SampleWord(-3, 2), -12.0 + 3},     {SampleWord(-3, 3), -3.0},
+  };
+  for (const Case& c : cases) {
+    CXBPRawRecord packet;
+    packet.Unpack(&c.word, 1);
+    ASSERT_EQ(packet.GetSampleCount(), 1u) << std::hex << c.word;
+    EXPECT_EQ(packet.GetSample(0), c.value) << std::hex << c.word;
+  }
+}
+
+TEST(XBPRawRecord, GapMarkersFillerAndTheWordLimit) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint32_t> words;
+    std::vector<double> samples;
+    std::uint32_t gapCount;
+    double gapSum;
+  };
+  const double I = InvalidValue;
+  const Case cases[] = {
+      {"marker, gap word, sample", {0, 5, 0x0004}, {I, I, 64.0}, 1, 5.0},
+      {"filler is no sample", {1, 0x0007, 1}, {1.0}, 0, 0.0},
+      {"marker last", {0x0007, 0}, {1.0, I}, 0, 0.0},
+      {"two gaps", {0, 7, 0, 0xFFFF}, {I, I, I, I}, 2, 7.0 + 0xFFFF},
+      {"a marker after a marker is its gap word", {0, 0, 0x0004}, {I, I, 64.0}, 1, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CXBPRawRecord packet;
+    packet.Unpack(c.words.data(), static_cast<std::uint32_t>(c.words.size()));
+    std::vector<double> samples(packet.GetSamples());
+    ASSERT_EQ(samples.size(), c.samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) EXPECT_EQ(samples[i], c.samples[i]) << i;
+    EXPECT_EQ(packet.GetGapWordCount(), c.gapCount);
+    EXPECT_EQ(packet.GetPlainValueSum(), c.gapSum);
+  }
+  std::vector<std::uint32_t> many(300, 0x0007);
+  CXBPRawRecord packet;
+  packet.Unpack(many.data(), 300);
+  EXPECT_EQ(packet.GetSampleCount(), 256u);
+}
+
+TEST(XBPRecord, ValuesFromTheConfiguration) {
+  CXBPProbeConfiguration c;
+  CXBPRecord r;
+  EXPECT_FALSE(r.IsLaunched());
+  EXPECT_EQ(r.GetDropTime(), InvalidValue);
+  EXPECT_FALSE(r.IsAtTerminalDepth(c));
+  r.SetAcquisitionIndex(16000, c);
+  EXPECT_EQ(r.GetAcquisitionTime(), 1.0);
+  r.SetDropIndex(800, c);
+  EXPECT_EQ(r.GetDropTime(), 0.05);
+  EXPECT_NEAR(r.GetDepth(), 0.3150446, 1e-12);
+  c.SetFallRateCoefficients(1.0, 10.0, 0.0);
+  r.SetDropIndex(800, c);
+  EXPECT_NEAR(r.GetCustomDepth(), 1.5, 1e-12);
+  EXPECT_NEAR(r.GetDepth(), 0.3150446, 1e-12);
+  // Terminal depth by the standard equation only, reached when equal.
+  c.SetCustomTerminalDepth(r.GetDepth());
+  EXPECT_TRUE(r.IsAtTerminalDepth(c));
+  // A gain of 2 (the gain is a settings value): voltage and deceleration follow each other.
+  std::string bytes = Bytes(c);
+  const double two = 2.0;
+  std::memcpy(bytes.data() + bytes.find("XBPCFGGAIN") + 14, &two, 8);
+  ReadInto(c, bytes);
+  ASSERT_EQ(c.GetGain(), 2.0);
+  r.SetVoltage(0.5, c);
+  EXPECT_EQ(r.GetDeceleration(), 1.0);
+  r.SetDeceleration(3.0, c);
+  EXPECT_EQ(r.GetVoltage(), 1.5);
+  r.SetVoltage(InvalidValue, c);
+  EXPECT_EQ(r.GetDeceleration(), AlternateInvalidValue);
+  EXPECT_EQ(r.GetVoltage(), AlternateInvalidValue);
+  // A cleared value stays cleared when the decelerations are computed again.
+  r.UpdateDeceleration(c);
+  EXPECT_EQ(r.GetDeceleration(), AlternateInvalidValue);
+  EXPECT_EQ(CXBPRecord::QuadraticDepth(120.0, 6.301, -0.00216), 6.301 * 120.0 - 0.00216 * 14400.0);
+}
+
+struct XBPProcessing : ::testing::Test {
+  CXBPProbeConfiguration configuration;
+  CXBPProcessing processing{&configuration};
+  void Add(std::uint32_t n, double voltage = -524.288) {
+    for (std::uint32_t i = 0; i < n; ++i) processing.AddVoltage(voltage);
+  }
+};
+
+TEST_F(XBPProcessing, ReducedRecordsTimesAndTheManualLaunch) {
+  EXPECT_EQ(processing.GetState(), 0);
+  processing.StartAtLastRecord();
+  EXPECT_EQ(processing.GetState(), 0);
+  Add(1001);
+  EXPECT_EQ(processing.GetState(), 1);
+  const auto& reduced = processing.GetReducedRecordList();
+  ASSERT_EQ(reduced.size(), 13u);  // 0, 80, ..., 960
+  EXPECT_EQ(reduced[1].GetAcquisitionIndex(), 80u);
+  EXPECT_EQ(reduced[2].GetAcquisitionIndex(), 160u);
+  EXPECT_DOUBLE_EQ(processing.GetRecordList()[5].GetDeceleration(), 1.0);
+  processing.StartAtLastRecord();  // the launch at index 1000
+  EXPECT_EQ(processing.GetLaunchIndex(), 1000);
+  EXPECT_TRUE(processing.HasLaunchRecord());
+  EXPECT_EQ(processing.GetState(), 3);
+  processing.StartAtLastRecord();  // a second press changes nothing
+  EXPECT_EQ(processing.GetLaunchIndex(), 1000);
+  // The launch record's own drop values come with the next recomputation; later records as they arrive.
+  EXPECT_FALSE(processing.GetRecordList()[1000].IsLaunched());
+  Add(800);
+  const CXBPRecord& r = processing.GetRecordList()[1800];
+  EXPECT_EQ(r.GetDropIndex(), 800);
+  EXPECT_NEAR(r.GetDepth(), 0.3150446, 1e-12);
+  processing.ProcessAll();
+  EXPECT_EQ(processing.GetRecordList()[1000].GetDropIndex(), 0);
+  EXPECT_EQ(processing.GetDropDuration(), 0.0);
+  EXPECT_EQ(processing.GetAcquisitionDuration(), 1800.0 / 16000.0);
+}
+
+TEST_F(XBPProcessing, TerminalDepthByTheStandardEquationEndsTheDrop) {
+  // Custom coefficients that reach 200 m far earlier do not end the drop.
+  configuration.SetFallRateCoefficients(0.0, 60.0, 0.0);
+  Add(10);
+  processing.StartAtLastRecord();
+  Add(600000);
+  const std::int32_t end = processing.GetTerminationIndex();
+  ASSERT_GT(end, 0);
+  EXPECT_EQ(processing.GetState(), 4);
+  const auto& records = processing.GetRecordList();
+  EXPECT_GE(records[end].GetDepth(), 200.0);
+  EXPECT_LT(records[end - 1].GetDepth(), 200.0);
+  EXPECT_NEAR(records[end].GetDropTime(), 32.09, 0.01);
+  EXPECT_EQ(records.size(), static_cast<std::size_t>(end) + 1);  // nothing taken after the end
+  EXPECT_EQ(processing.GetDropDuration(), records[end].GetDropTime());
+}
+
+TEST_F(XBPProcessing, TheStoreStaysBoundedBeforeTheLaunch) {
+  configuration.SetMaximumDuration(1);
+  Add(configuration.GetCapacity() + 5000);
+  EXPECT_EQ(processing.GetRecordCount(), 960000u);
+  EXPECT_TRUE(processing.IsFull());
+  EXPECT_EQ(processing.GetTerminationIndex(), 959999);
+  EXPECT_EQ(processing.GetState(), 1);
+}
+
+TEST_F(XBPProcessing, ACalibrationChangeReachesEveryRecordAndSetLaunchRecordMovesTheLaunch) {
+  Add(400, -524.288);
+  processing.AddVoltage(InvalidValue);
+  configuration.SetSensitivity(5.0);
+  processing.SetLaunchRecord(5);  // reduced record 5: index 400
+  EXPECT_EQ(processing.GetLaunchIndex(), 400);
+  EXPECT_EQ(processing.LastRecordLaunched(), -1);
+  EXPECT_DOUBLE_EQ(processing.GetRecordList()[0].GetDeceleration(), 2.0);
+  EXPECT_DOUBLE_EQ(processing.GetReducedRecordList()[1].GetDeceleration(), 2.0);
+  EXPECT_EQ(processing.GetRecordList()[400].GetDeceleration(), AlternateInvalidValue);
+  EXPECT_EQ(processing.GetRecordList()[400].GetDropIndex(), 0);
+  EXPECT_EQ(processing.GetReducedRecordList()[5].GetDropIndex(), 0);
+  processing.SetLaunchRecord(6);  // beyond the reduced records
+  EXPECT_EQ(processing.GetLaunchIndex(), 400);
+}
+
+TEST_F(XBPProcessing, StoredDrops) {
+  xbp_test::CFakeDropFile file;
+  file.voltages.assign(10, -524.288);
+  file.voltages[3] = InvalidValue;
+  processing.LoadFromDropFile(file);
+  EXPECT_EQ(processing.GetRecordCount(), 10u);
+  EXPECT_EQ(processing.GetLaunchIndex(), 0);
+  EXPECT_EQ(processing.GetTerminationIndex(), 9);
+  EXPECT_EQ(processing.GetState(), 4);
+  EXPECT_EQ(processing.GetRecordList()[3].GetDeceleration(), AlternateInvalidValue);
+  EXPECT_EQ(processing.GetDropDuration(), 9.0 / 16000.0);
+  xbp_test::CFakeDropFile decelerations;
+  decelerations.decelerations = {1.0, 2.0, 4.0};
+  processing.LoadFromDropFile(decelerations);
+  EXPECT_EQ(processing.GetRecordCount(), 3u);
+  EXPECT_DOUBLE_EQ(processing.GetRecordList()[2].GetVoltage(), 4.0 / configuration.GetGain());
+  xbp_test::CFakeDropFile empty;
+  processing.LoadFromDropFile(empty);
+  EXPECT_EQ(processing.GetRecordCount(), 3u);
+}
+
+TEST_F(XBPProcessing, ColumnsOverBothRecordLists) {
+  Add(200);
+  processing.StartAtLastRecord();
+  Add(200);
+  using namespace VerudUvizez::XBP::Wrappers;
+  struct Case {
+    int id;
+    int reports;
+    unsigned count;
+  };
+  const Case cases[] = {{0, 0, 400},      {1, 1, 400},      {3, 3, 400},      {5, 5, 400},
+                        {5000, 5010, 400}, {5001, 5011, 400}, {5010, 5010, 5},  {5011, 5011, 5},
+                        {5012, 0, 5},     {5013, 1, 5},     {5014, 3, 5},     {5015, 5, 5}};
+  for (const Case& c : cases) {
+    std::unique_ptr<CDataWrapper> column(NewColumn(c.id, processing.GetRecordList(), processing.GetReducedRecordList()));
+    ASSERT_TRUE(column) << c.id;
+    EXPECT_EQ(column->GetDataId(), c.reports) << c.id;
+    EXPECT_EQ(column->GetRecordCount(), c.count) << c.id;
+    std::unique_ptr<CDataWrapper> copy(column->Clone());
+    EXPECT_EQ(copy->GetDataId(), c.reports);
+  }
+  EXPECT_EQ(NewColumn(9, processing.GetRecordList(), processing.GetReducedRecordList()), nullptr);
+  CDeceleration deceleration(processing.GetReducedRecordList());
+  EXPECT_DOUBLE_EQ(deceleration.GetValueAt(0), 1.0);
+  // A sample lost in a gap reads as missing, never as the marker's tiny number.
+  processing.AddVoltage(InvalidValue);
+  CDeceleration full(processing.GetRecordList());
+  EXPECT_EQ(full.GetValueAt(400), full.GetMissingValue());
+  EXPECT_EQ(CVoltage(processing.GetRecordList()).GetValueAt(400), full.GetMissingValue());
+  CDropTime dropTime(processing.GetRecordList());
+  EXPECT_EQ(dropTime.GetValueAt(0), dropTime.GetMissingValue());
+  EXPECT_EQ(dropTime.GetValueAt(399), 200.0 / 16000.0);
+  // The depth column answers the time at which a depth is reached.
+  CDepth depth(processing.GetRecordList());
+  const double from = 200.0 / 16000.0, to = 399.0 / 16000.0;
+  ASSERT_TRUE(depth.SetWindowStart(&from));
+  ASSERT_TRUE(depth.SetWindowEnd(&to));
+  const double t = depth.MapValueToTime(processing.GetRecordList()[300].GetDepth());
+  EXPECT_NEAR(t, 300.0 / 16000.0, 1e-9);
+}
+
+}  // namespace

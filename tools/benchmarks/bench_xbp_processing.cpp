@@ -1,0 +1,191 @@
+// Samples per second through the XBP path of a live drop: each FIFO packet unpacked from its 256 words,
+// every sample made a record (acquisition and drop times, both depths, deceleration) with every 80th kept
+// in the reduced records, up to the terminal depth; and the recomputation of a whole drop after a
+// calibration change. The probe delivers 16,000 samples a second: the rate divided by 16,000 is the multiple
+// of real time (it must stay above 50 on one core).
+//
+// Beside them the bare program of the same work: the words decoded and the records written into one
+// array reserved for the longest drop (fresh memory for each drop, as the program's drops have). Before timing, its records are checked against the processing's (a difference is
+// reported as an error). BM_XBPDrop (run alone, --benchmark_filter=XBPDrop) makes one drop to the terminal
+// depth, for /usr/bin/time -v to take the peak memory.
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "acquisition/xbp_raw_record.h"
+#include "probes/xbp/probe_xbp_configuration.h"
+#include "probes/xbp/probe_xbp_processing.h"
+
+namespace {
+
+// The words of a drop: 3 s before the launch, then 34 s of decelerations around 3 g, as the unit packs them
+// (scale 3 for values that fit 14 bits), with a gap marker every 500 packets.
+std::vector<std::vector<std::uint32_t>> Packets() {
+  std::vector<std::vector<std::uint32_t>> packets;
+  const std::size_t total = 37 * 16000;
+  std::vector<std::uint32_t> packet;
+  for (std::size_t i = 0; i < total; ++i) {
+    const double g = i < 48000 ? 0.0 : 3.0 + std::sin(static_cast<double>(i) * 1e-4);
+    const auto value = static_cast<std::int32_t>(std::lround(g * -524.288));
+    packet.push_back((static_cast<std::uint32_t>(value) & 0x3FFFu) << 2 | 3u);
+    if (packet.size() == 256) {
+      if (packets.size() % 500 == 499) {
+        packet[100] = 0;
+        packet[101] = 17;
+      }
+      packets.push_back(packet);
+      packet.clear();
+    }
+  }
+  return packets;
+}
+
+constexpr std::size_t kLaunchPacket = 48000 / 256;
+
+void RunDrop(const std::vector<std::vector<std::uint32_t>>& packets, CXBPProcessing& processing) {
+  CXBPRawRecord raw;
+  for (std::size_t p = 0; p < packets.size() && !processing.IsTerminated(); ++p) {
+    raw.Unpack(packets[p].data(), static_cast<std::uint32_t>(packets[p].size()));
+    processing.AddPacket(raw);
+    if (p == kLaunchPacket) processing.StartAtLastRecord();
+  }
+}
+
+std::size_t SamplesOf(const CXBPProcessing& processing) { return processing.GetRecordCount(); }
+
+void BM_XBPLivePackets(benchmark::State& state) {
+  const auto packets = Packets();
+  CXBPProbeConfiguration configuration;
+  std::size_t samples = 0;
+  for (auto _ : state) {
+    CXBPProcessing processing(&configuration);
+    RunDrop(packets, processing);
+    samples = SamplesOf(processing);
+    benchmark::DoNotOptimize(processing.GetTerminationIndex());
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * samples));
+  state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(state.iterations() * samples) / 16000.0,
+                                                     benchmark::Counter::kIsRate);
+}
+
+// The bare program: one array of the same records, nothing else.
+struct BareRecord {
+  std::uint32_t index;
+  std::int32_t drop;
+  double acquisitionTime, dropTime, depth, customDepth, deceleration, voltage;
+};
+
+std::size_t BareDrop(const std::vector<std::vector<std::uint32_t>>& packets, std::vector<BareRecord>& records,
+                     std::vector<BareRecord>& reduced, double gain) {
+  records.clear();
+  reduced.clear();
+  std::int64_t launch = -1;
+  for (std::size_t p = 0; p < packets.size(); ++p) {
+    bool after = false;
+    for (std::uint32_t w : packets[p]) {
+      double v;
+      if (after) {
+        v = InvalidValue;
+        after = false;
+      } else if (w == 0) {
+        v = InvalidValue;
+        after = true;
+      } else if (w == 1) {
+        continue;
+      } else {
+        std::int32_t m = static_cast<std::int32_t>((w >> 2) & 0x3FFF);
+        if (m & 0x2000) m -= 0x4000;
+        const int shift = static_cast<int>(3 - (w & 3)) * 2;
+        std::int32_t x = m * (1 << shift);
+        if (m < 0) x |= (1 << shift) - 1;
+        v = x;
+      }
+      const auto a = static_cast<std::uint32_t>(records.size());
+      BareRecord r{a, -1, a / 16000.0, InvalidValue, InvalidValue, InvalidValue, 0, 0};
+      if (v == InvalidValue)
+        r.deceleration = r.voltage = AlternateInvalidValue;
+      else
+        r.voltage = v, r.deceleration = gain * v;
+      if (launch >= 0) {
+        r.drop = static_cast<std::int32_t>(a - launch);
+        const double t = r.drop / 16000.0;
+        r.dropTime = t;
+        r.depth = 0.0 + 6.301 * t + -0.00216 * t * t;
+        r.customDepth = 0.0 + 6.301 * t + -0.00216 * t * t;
+      }
+      records.push_back(r);
+      if (a % 80 == 0) reduced.push_back(r);
+      if (launch >= 0 && r.depth >= 200.0) return a;
+    }
+    if (p == kLaunchPacket) launch = static_cast<std::int64_t>(records.size()) - 1;
+  }
+  return records.size() - 1;
+}
+
+void BM_BareXBPLivePackets(benchmark::State& state) {
+  const auto packets = Packets();
+  CXBPProbeConfiguration configuration;
+  std::vector<BareRecord> records, reduced;
+  records.reserve(4800000);
+  reduced.reserve(60000);
+  // The bare records must be the processing's.
+  {
+    CXBPProcessing processing(&configuration);
+    RunDrop(packets, processing);
+    const std::size_t end = BareDrop(packets, records, reduced, configuration.GetGain());
+    bool same = end == static_cast<std::size_t>(processing.GetTerminationIndex()) && reduced.size() ==
+                                                                                        processing.GetReducedRecordList().size();
+    for (std::size_t i = 0; same && i <= end; ++i) {
+      const CXBPRecord& r = processing.GetRecordList()[i];
+      same = r.GetVoltage() == records[i].voltage && r.GetDeceleration() == records[i].deceleration &&
+             r.GetDepth() == records[i].depth && r.GetDropIndex() == records[i].drop;
+    }
+    if (!same) state.SkipWithError("the bare records differ from the processing's");
+  }
+  std::size_t samples = 0;
+  for (auto _ : state) {
+    // Fresh memory for each drop, as a drop of the program has: the first touch of its pages counts.
+    std::vector<BareRecord> fresh, freshReduced;
+    fresh.reserve(4800000);
+    freshReduced.reserve(60000);
+    samples = BareDrop(packets, fresh, freshReduced, configuration.GetGain()) + 1;
+    benchmark::DoNotOptimize(fresh.data());
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * samples));
+}
+
+void BM_XBPReprocess(benchmark::State& state) {
+  const auto packets = Packets();
+  CXBPProbeConfiguration configuration;
+  CXBPProcessing processing(&configuration);
+  RunDrop(packets, processing);
+  double sensitivity = 9.0;
+  for (auto _ : state) {
+    configuration.SetSensitivity(sensitivity);
+    sensitivity = sensitivity == 9.0 ? 11.0 : 9.0;
+    processing.Reprocess();
+    benchmark::DoNotOptimize(processing.GetReducedRecordList().back());
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * processing.GetRecordCount()));
+}
+
+void BM_XBPDrop(benchmark::State& state) {
+  const auto packets = Packets();
+  CXBPProbeConfiguration configuration;
+  for (auto _ : state) {
+    CXBPProcessing processing(&configuration);
+    RunDrop(packets, processing);
+    benchmark::DoNotOptimize(processing.GetTerminationIndex());
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_XBPLivePackets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareXBPLivePackets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XBPReprocess)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XBPDrop)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
