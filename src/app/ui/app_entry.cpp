@@ -19,6 +19,7 @@
 #include "foundation/error.h"
 #include "foundation/log.h"
 #include "foundation/ui/foundation_qt_user_interaction.h"
+#include "geomag/ui/magnetic_field_form.h"
 #include "location/ui/location_frame.h"
 #include "messaging/formats/ui/profile_forms.h"
 #include "messaging/ui/messaging_manager_frame.h"
@@ -32,6 +33,7 @@
 #include "probes/xctd/ui/probe_xctdtsk_calibration_form.h"
 #include "probes/xctd/ui/probe_xctdtsk_configuration_form.h"
 #include "probes/xctd/ui/probe_xctdtsk_drop_frame.h"
+#include "probes/xcp/ui/probe_xcp_calibration_frame.h"
 
 namespace {
 
@@ -70,6 +72,8 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   RegisterXCTDProbeCalibrationScreens();
   RegisterXCTDProbeConfigurationScreens();
   RegisterProbeDropFileScreens();
+  RegisterXCPCalibrationScreens();
+  RegisterMagneticFieldScreens();
 
   std::unique_ptr<CSystemNavigator> navigator;
   std::unique_ptr<CVerudUvizezDisplayEnvironment> environment;
