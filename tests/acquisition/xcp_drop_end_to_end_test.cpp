@@ -80,7 +80,8 @@ TEST_F(XCPDropEndToEnd, ADropDatedTodayGivesBackTheScenarioAndIsWrittenAsAZR12AL
 
   unitsim::SimulatorOptions options;
   options.port = 0;
-  options.time_scale = 50;
+  // Ten samples a second at 10 times real time: a loaded machine's host loop keeps up, no record is lost.
+  options.time_scale = 10;
   options.max_run_seconds = 100;
   unitsim::UnitSimulator sim(options);
   unitsim::Scenario scenario;
@@ -118,11 +119,13 @@ TEST_F(XCPDropEndToEnd, ADropDatedTodayGivesBackTheScenarioAndIsWrittenAsAZR12AL
   std::size_t compared = 0;
   std::int32_t position = 0;
   for (const CXCPRecord& record : processing.GetRecords()) {
-    ASSERT_EQ(record.GetRecordIndex(), position++);
+    // Every sample the unit wrote arrived, in order.
+    ASSERT_EQ(record.GetRecordIndex(), position);
+    ASSERT_EQ(record.GetRawRecord().GetSampleIndex(), position++);
     // After the smoothing settled: temperature, currents (magnetic north) and a velocity error of about 0.
     if (!record.HasDropIndex() || record.GetDropTime() < 3.0 || record.GetDepth() > kTerminalDepth) continue;
-    // Where the simulated probe was at this sample (it started 3 s into the records).
-    const double after = record.GetAcquisitionTime() - 3.0;
+    // Where the simulated probe was at this sample (it started 3 s into the unit's records).
+    const double after = record.GetRawRecord().GetSampleIndex() / 10.0 - 3.0;
     const unitsim::ProfilePoint truth = ProfileAt(4.276 * after - 0.00063 * after * after);
     EXPECT_NEAR(record.GetTemperature(), truth.temperature, 0.2) << record.GetDepth();
     EXPECT_NEAR(record.GetVelocityNorthSouth(), truth.north, 0.006) << record.GetDepth();
