@@ -56,3 +56,22 @@ add_executable(fuzz_xbp_packet
 target_include_directories(fuzz_xbp_packet PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(fuzz_xbp_packet PRIVATE ${PELAGON_FUZZ_FLAGS})
 target_link_options(fuzz_xbp_packet PRIVATE ${PELAGON_FUZZ_FLAGS})
+set(PELAGON_FUZZ_GEOMAG_SOURCES
+  ${CMAKE_SOURCE_DIR}/src/geomag/geomag_synthesis.cpp
+  ${CMAKE_SOURCE_DIR}/src/geomag/magnetic_model_file.cpp
+  ${CMAKE_SOURCE_DIR}/src/geomag/magnetic_field_error.cpp
+  ${CMAKE_SOURCE_DIR}/src/foundation/number_text.cpp)
+add_executable(fuzz_magnetic_model_file ${CMAKE_SOURCE_DIR}/tests/fuzz/magnetic_model_file_fuzz.cpp
+  ${PELAGON_FUZZ_GEOMAG_SOURCES})
+target_include_directories(fuzz_magnetic_model_file PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(fuzz_magnetic_model_file PRIVATE ${PELAGON_FUZZ_FLAGS})
+target_link_options(fuzz_magnetic_model_file PRIVATE ${PELAGON_FUZZ_FLAGS})
+
+add_executable(fuzz_xcp_calibration_files ${CMAKE_SOURCE_DIR}/tests/fuzz/xcp_calibration_files_fuzz.cpp
+  ${CMAKE_SOURCE_DIR}/src/probes/xcp/probe_xcp_calibration.cpp
+  ${CMAKE_SOURCE_DIR}/src/foundation/met_file_io.cpp
+  ${CMAKE_SOURCE_DIR}/src/foundation/font.cpp
+  ${CMAKE_SOURCE_DIR}/src/foundation/number_text.cpp)
+target_include_directories(fuzz_xcp_calibration_files PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(fuzz_xcp_calibration_files PRIVATE ${PELAGON_FUZZ_FLAGS})
+target_link_options(fuzz_xcp_calibration_files PRIVATE ${PELAGON_FUZZ_FLAGS})

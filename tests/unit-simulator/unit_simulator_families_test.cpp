@@ -62,6 +62,15 @@ double AxbtTemperature(double f) {
   return t;
 }
 
+// The temperature of an XCP probe with the factory calibration from its temperature channel's frequency.
+double XcpTemperature(double f) {
+  const double k[] = {-99.0687286644, 1.13422688945, -0.00654532084971, 2.13113005561e-05, -3.48347929616e-08,
+                      2.33466947038e-11};
+  double t = 0;
+  for (int i = 5; i >= 0; --i) t = t * f + k[i];
+  return t;
+}
+
 int32_t XbpValue(uint16_t w) {
   const int32_t m = static_cast<int16_t>(w) >> 2;
   return m * (1 << (6 - 2 * (w & 3)));
@@ -127,7 +136,8 @@ TEST(UnitSimulatorFamilies, EachFamilyFillsTheRingWithItsRecords) {
         for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(uint32_t(got[i][0]) << 16 | got[i][1], i);
         EXPECT_LT(WordsToDouble(got[0][12], got[0][13]), 13.0);  // H frequency: not spinning yet
         EXPECT_GE(WordsToDouble(late[12], late[13]), 13.0);
-        EXPECT_NEAR(WordsToDouble(late[14], late[15]), 0.5, 1e-6);  // E deviation from the current
+        EXPECT_NEAR(XcpTemperature(WordsToDouble(late[8], late[9])), 12.0, 0.001);
+        EXPECT_GT(WordsToDouble(late[14], late[15]), 0.0);  // E deviation, made from the current
         break;
       case 13:
       case 37: {

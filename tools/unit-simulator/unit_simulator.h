@@ -59,6 +59,7 @@ struct ProfilePoint {
   double conductivity = 0;    // mS/cm (XCTD)
   double sound_velocity = 0;  // m/s (XSV)
   double extra = 0;           // XCP: east current in m/s; XBP: deceleration in g
+  double north = 0;           // XCP: north current in m/s
 };
 
 // A fault on the wire. It arms once the running acquisition has written `after_records` records (XBP:
@@ -94,13 +95,18 @@ struct Scenario {
   bool threshold_mismatch = false;  // XCTD air threshold words (64-73) read back changed
   bool self_test_fails = false;     // non-XBT self test stays "waiting for data"
   int ignore_start_commands = 0;    // that many DSP 9 are ignored (word 1 stays 0)
+  // XCP: the horizontal and vertical geomagnetic field at the drop (nT) that the probe's electrodes and
+  // compass see; the samples are made so that a probe with the factory calibration reads the profile's
+  // temperature and currents (magnetic north).
+  double xcp_fh = 27000.0;
+  double xcp_fz = 40000.0;
   std::vector<WireFault> faults;    // armed when the scenario is set
 };
 
 // Scenario text: one "key = value" per line, "#" starts a comment. Keys: launch_delay, noise, seed,
 // fall_rate (a b), terminal_depth, broken_wire_depth, loop_resistance, reload_seconds, lap_at_record,
-// threshold_mismatch (yes/no), self_test (pass/fail), ignore_start, point (depth temperature
-// [conductivity [sound_velocity [extra]]]), fault (late|silent|split|short|close [opcode=N] [after=N]
+// threshold_mismatch (yes/no), self_test (pass/fail), ignore_start, xcp_field (Fh Fz in nT), point (depth
+// temperature [conductivity [sound_velocity [extra [north]]]]), fault (late|silent|split|short|close [opcode=N] [after=N]
 // [count=N] [delay_ms=N]). Throws std::runtime_error naming the line on bad input.
 Scenario ParseScenario(const std::string& text);
 Scenario LoadScenarioFile(const std::string& path);

@@ -136,6 +136,58 @@ constexpr uint32_t kGapFrame = 0xFFFFFFFFu;
 
 }  // namespace
 
+// The factory calibration of an XCP probe and the published processing scheme, run backwards.
+double detail::XcpTemperatureFrequency(double temperature) {
+  static const double c[6] = {-99.0687286644,      1.13422688945,      -0.00654532084971,
+                              2.13113005561e-05,   -3.48347929616e-08, 2.33466947038e-11};
+  const auto t = [&](double f) {
+    double v = 0;
+    for (int k = 5; k >= 0; --k) v = v * f + c[k];
+    return v;
+  };
+  // Rising over 150-600 Hz (about -25 to 130 degrees C).
+  double low = 150.0, high = 600.0;
+  for (int i = 0; i < 80; ++i) {
+    const double mid = (low + high) / 2.0;
+    (t(mid) < temperature ? low : high) = mid;
+  }
+  return (low + high) / 2.0;
+}
+
+detail::XcpChannels detail::XcpChannelsFor(double temperature, double north, double east, double fall_rate,
+                                           double fh_nt, double fz_nt) {
+  const double pi = 3.141592653589793, k = pi / 180.0, f = 16.0;
+  const double fh = fh_nt * 1e-9, fz = fz_nt * 1e-9;
+  const double p = -0.25 * pi / 180.0;  // phase gain correction at the reference frequency
+  const double gcca = 1813.0 * 1.0099;
+  const double gccp = (-179.2832 + 0.0058 * f - 0.0011 * f * f) * k + p;
+  const double gefa = 25268.0;
+  const double gefp = (19.82 - 1.22 * f + 0.025 * f * f) * k + p;
+  const double gcora = 918.0;
+  const double gcorp = (-170.4116 - 0.0121 * f - 0.0105 * f * f) * k + p;
+  const double gcvfa = 500.0, gevfa = 500.0, scale = 0.0519, c1 = 0.97, c2 = -0.02;
+  XcpChannels out;
+  out.temperature_frequency = XcpTemperatureFrequency(temperature);
+  // The compass: an effective area of 0.03 m2.
+  const double sigma_h = 0.03 * gcvfa * gcca * fh * 2.0 * pi * f;
+  // The correction and fall terms the processing adds; the electrodes must supply the rest.
+  const double k2 = gcora * sigma_h / (gcvfa * gcca * gefa * (1.0 + c1) * scale * fz);
+  const double cp = gcorp - gccp - gefp;
+  const double k3 = (1.0 + c2) * fh * fall_rate / ((1.0 + c1) * fz);
+  const double wx = north - (k2 * -std::cos(cp) + k3);
+  const double wy = east - k2 * std::sin(cp);
+  // k1 (-cos e, sin e) with k1 = -sigma_e / L1: (sigma_e / L1)(cos e, -sin e).
+  const double l1 = gevfa * gefa * (1.0 + c1) * scale * fz;
+  const double sigma_e = std::hypot(wx, wy) * l1;
+  const double e = std::atan2(-wy, wx);
+  const double phi = e + gefp;
+  out.e_deviation = sigma_e * sigma_e;
+  out.h_deviation = sigma_h * sigma_h;
+  out.real = sigma_e * sigma_h * std::cos(phi);
+  out.quadrature = sigma_e * sigma_h * std::sin(phi);
+  return out;
+}
+
 double ThermistorResistance(double temperature_c) {
   const double target = 1.0 / (temperature_c + 273.15);
   double l = std::log(7855.0);
@@ -273,7 +325,7 @@ ProfilePoint RecordSource::At(double depth) const {
   const double w = (depth - lo->depth) / (hi->depth - lo->depth);
   auto mix = [w](double x, double y) { return x + (y - x) * w; };
   return {depth, mix(lo->temperature, hi->temperature), mix(lo->conductivity, hi->conductivity),
-          mix(lo->sound_velocity, hi->sound_velocity), mix(lo->extra, hi->extra)};
+          mix(lo->sound_velocity, hi->sound_velocity), mix(lo->extra, hi->extra), mix(lo->north, hi->north)};
 }
 
 double RecordSource::Noise() { return scenario_.noise > 0 ? scenario_.noise * normal_(random_) : 0.0; }
@@ -343,18 +395,21 @@ std::vector<uint16_t> RecordSource::Next() {
       const bool spinning = in_water;
       const bool signal = after < 0 || in_water;
       const double power = signal ? 1.0e-3 : 0.0;
+      const XcpChannels c = XcpChannelsFor(p.temperature + Noise(), p.north, p.extra,
+                                           spinning ? fall_a_ + 2.0 * fall_b_ * after : 0.0, scenario_.xcp_fh,
+                                           scenario_.xcp_fz);
       words.push_back(High(static_cast<uint32_t>(n)));
       words.push_back(Low(static_cast<uint32_t>(n)));
       PushFloat(words, 1.0e-3);
       PushFloat(words, power);
       PushFloat(words, power);
-      PushFloat(words, 1000.0 + 20.0 * (p.temperature + Noise()));  // stand-in temperature frequency
+      PushFloat(words, c.temperature_frequency);
       PushFloat(words, spinning ? 16.0 : 5.0);
       PushFloat(words, spinning ? 16.0 : 5.0);
-      PushFloat(words, spinning ? p.extra + Noise() : 0.0);
-      PushFloat(words, spinning ? 1.0 : 0.0);
-      PushFloat(words, 0.0);
-      PushFloat(words, spinning ? 1.0 : 0.0);
+      PushFloat(words, spinning ? c.e_deviation : 0.0);
+      PushFloat(words, spinning ? c.h_deviation : 0.0);
+      PushFloat(words, spinning ? c.quadrature : 0.0);
+      PushFloat(words, spinning ? c.real : 0.0);
       words.resize(32, 0);
       break;
     }

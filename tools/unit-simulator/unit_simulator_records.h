@@ -12,6 +12,22 @@ namespace unitsim::detail {
 
 enum class RecordKind { LoopResistance, Xbt, Xcp, Xsv, Axbt, Xctd, XctdAir, Xbp };
 
+// What an XCP unit reports for a probe with the factory calibration turning at 16 Hz: the temperature
+// channel's frequency for a temperature (the calibration's fifth-degree polynomial, inverted), and the
+// deviations (as the unit sends them: squares) and correlation parts that give the horizontal current
+// (north, east in m/s, magnetic north) at a fall rate in a field of Fh and Fz nT, with a correction power
+// of 1 (no velocity error).
+struct XcpChannels {
+  double temperature_frequency = 0;
+  double e_deviation = 0;
+  double h_deviation = 0;
+  double quadrature = 0;
+  double real = 0;
+};
+XcpChannels XcpChannelsFor(double temperature, double north, double east, double fall_rate, double fh_nt,
+                           double fz_nt);
+double XcpTemperatureFrequency(double temperature);
+
 class RecordSource {
  public:
   RecordSource(RecordKind kind, const Scenario& scenario);

@@ -133,11 +133,14 @@ Scenario ParseScenario(const std::string& text) {
       s.self_test_fails = !in.YesNo("pass", "fail");
     else if (key == "ignore_start")
       s.ignore_start_commands = static_cast<int>(in.Number(key));
-    else if (key == "point") {
+    else if (key == "xcp_field") {
+      s.xcp_fh = in.Number("Fh");
+      s.xcp_fz = in.Number("Fz");
+    } else if (key == "point") {
       ProfilePoint p;
       p.depth = in.Number("depth");
       p.temperature = in.Number("temperature");
-      double* optional[] = {&p.conductivity, &p.sound_velocity, &p.extra};
+      double* optional[] = {&p.conductivity, &p.sound_velocity, &p.extra, &p.north};
       for (double* field : optional) {
         if (in.words >> std::ws, in.words.eof()) break;
         *field = in.Number("a profile value");

@@ -19,6 +19,7 @@
 #include "foundation/error.h"
 #include "foundation/log.h"
 #include "foundation/ui/foundation_qt_user_interaction.h"
+#include "geomag/ui/magnetic_field_form.h"
 #include "location/ui/location_frame.h"
 #include "messaging/formats/ui/profile_forms.h"
 #include "fm63/ui/fm63_configuration_form.h"
@@ -39,6 +40,7 @@
 #include "probes/xctd/ui/probe_xctdtsk_drop_frame.h"
 #include "probes/xsv/ui/probe_xsv_configuration_form.h"
 #include "probes/xsv/ui/probe_xsv_drop_frame.h"
+#include "probes/xcp/ui/probe_xcp_calibration_frame.h"
 
 namespace {
 
@@ -84,6 +86,8 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   RegisterXBPProbeDropScreens();
   RegisterXBPProbeConfigurationScreens();
   RegisterProbeDropFileScreens();
+  RegisterXCPCalibrationScreens();
+  RegisterMagneticFieldScreens();
 
   std::unique_ptr<CSystemNavigator> navigator;
   std::unique_ptr<CVerudUvizezDisplayEnvironment> environment;

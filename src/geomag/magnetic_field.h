@@ -1,0 +1,104 @@
+#pragma once
+#include <complex>
+#include <string>
+
+#include "geomag/magnetic_model_file.h"
+
+// The geomagnetic field at an XCP drop: horizontal intensity, vertical component and declination at the
+// drop's position and date, computed from one of the shipped models (IGRF-14 by default, or WMM2025) or
+// entered by the operator as three components. The model files lie in "magneticfield/" beside the program.
+//
+// A computation checks everything (position, date against the years the loaded model file covers, the model
+// file itself) before it changes anything: on failure the object keeps its position, date and field
+// together. Errors are CMagneticFieldError. GUI thread only.
+class CMagneticField {
+ public:
+  CMagneticField();
+
+  void Calculate(double latitude, double longitude, double altitude, int year, int month, int day);
+  // Checks the month, the day and the year against the current model file's years, then stores the date.
+  void SetDate(int year, int month, int day);
+  void SetLatitude(double latitude) {
+    latitude_ = latitude;
+    hasPosition_ = true;
+  }
+  void SetLongitude(double longitude) {
+    longitude_ = longitude;
+    hasPosition_ = true;
+  }
+  // Whether a position was given (set or computed at): 0° N 0° E is a position like any other.
+  bool HasPosition() const { return hasPosition_; }
+  // False, changing nothing, when a component lies outside ±80000 nT or the horizontal part is zero (no
+  // direction can be taken from it).
+  bool SetCustomValues(double x, double y, double z);
+  void UseIGRFModel();
+  void UseWMMModel();
+  bool IsIGRFModel() const { return modelFileName_ == kIGRFFileName; }
+  bool IsWMMModel() const { return modelFileName_ == kWMMFileName; }
+  bool ShowDialog();
+
+  std::string GetModelFilePath() const;
+  std::string GetModelName() const { return modelName_; }
+  void ReadModelTable(CMagneticModelTable& table) const;
+  // The years the current model file serves (first to last year of its models); throws like ReadModelTable.
+  void GetModelYears(double& first, double& last) const;
+
+  int GetDateYear() const { return dateYear_; }
+  int GetDateMonth() const { return dateMonth_; }
+  int GetDateDay() const { return dateDay_; }
+  double GetYear() const { return decimalYear_; }
+  double GetLatitude() const { return latitude_; }
+  double GetLongitude() const { return longitude_; }
+  double GetAltitude() const { return altitude_; }
+  double GetNorthComponent() const { return x_; }
+  double GetEastComponent() const { return y_; }
+  double GetHorizontalIntensity() const { return h_; }
+  double GetVerticalIntensity() const { return z_; }
+  double GetTotalIntensity() const { return f_; }
+  double GetDeclinationDegrees() const { return declination_; }
+  std::complex<double> GetDeclination() const { return direction_; }
+  static double GetMaximumComponent() { return 80000.0; }
+  static double GetMinimumComponent() { return -80000.0; }
+
+  std::string GetNorthComponentText() const { return FormatComponent(x_); }
+  std::string GetEastComponentText() const { return FormatComponent(y_); }
+  std::string GetVerticalComponentText() const { return FormatComponent(z_); }
+  std::string GetHorizontalComponentText() const { return FormatComponent(h_); }
+  std::string GetDeclinationText() const;
+  static std::string FormatComponent(double value);
+
+  // The folder the model files are read from: "magneticfield/" beside the program unless a test set
+  // another (an empty text returns to it).
+  static std::string GetModelFolder();
+  static void SetModelFolder(const std::string& folder);
+
+  static constexpr const char* kIGRFModelName = "IGRF14";
+  static constexpr const char* kIGRFFileName = "IGRF14.COF";
+  static constexpr const char* kWMMModelName = "WMM";
+  static constexpr const char* kWMMFileName = "WMM2025.COF";
+
+ private:
+  void StoreField(double x, double y, double z);
+
+  int dateYear_ = 0;
+  int dateMonth_ = 0;
+  int dateDay_ = 0;
+  double x_ = 0.0;
+  double y_ = 0.0;
+  double z_ = 0.0;
+  double h_ = 0.0;
+  double f_ = 0.0;
+  double decimalYear_ = 0.0;
+  double latitude_ = 0.0;
+  double longitude_ = 0.0;
+  double altitude_ = 0.0;
+  double declination_ = 0.0;
+  std::complex<double> direction_{0.0, 0.0};
+  std::string modelName_;
+  std::string modelFileName_;
+  bool hasPosition_ = false;
+};
+
+// How the dialog is shown: pelagon_ui installs the Qt form; without one ShowDialog answers false.
+using MagneticFieldDialogHook = bool (*)(CMagneticField& field);
+void SetMagneticFieldDialogHook(MagneticFieldDialogHook hook);

@@ -1,0 +1,326 @@
+#include "geomag/ui/magnetic_field_form.h"
+
+#include <cmath>
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "foundation/ui/foundation_hyperlink_label.h"
+#include "foundation/ui/foundation_message_boxes.h"
+#include "foundation/ui/foundation_typed_numbers.h"
+#include "foundation/ui/foundation_ui_text.h"
+#include "geomag/magnetic_field_error.h"
+#include "location/location.h"
+#include "location/location_manager.h"
+#include "location/ui/location_frame.h"
+
+namespace {
+
+QFont Bold(QFont font) {
+  font.setBold(true);
+  return font;
+}
+
+bool IsInside(const QWidget* widget, const QWidget* container) {
+  for (; widget; widget = widget->parentWidget())
+    if (widget == container) return true;
+  return false;
+}
+
+}  // namespace
+
+TMagneticFieldForm::TMagneticFieldForm(CMagneticField* field, QWidget* parent)
+    : QDialog(parent), field_(field), working_(*field) {
+  setWindowTitle(QStringLiteral("Geomagnetic Field"));
+  setFixedSize(580, 478);
+
+  Calendar = new QCalendarWidget(this);
+  Calendar->setGeometry(11, 11, 225, 160);
+  Calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+
+  PanelLocation = new QWidget(this);
+  PanelLocation->setGeometry(250, 11, 320, 160);
+  LocationFrame = new TLocationFrame(PanelLocation);
+  LocationFrame->setGeometry(0, 0, 320, 135);
+  LabelEnterFromLocationDatabase = new CClickableLabel(PanelLocation);
+  LabelEnterFromLocationDatabase->setText(QStringLiteral("Enter From Location Database"));
+  LabelEnterFromLocationDatabase->setAlignment(Qt::AlignCenter);
+  LabelEnterFromLocationDatabase->setGeometry(0, 135, 320, 25);
+  linkHandler_ = new CHyperlinkLabelHandler(LabelEnterFromLocationDatabase);
+  connect(LabelEnterFromLocationDatabase, &CClickableLabel::clicked, this,
+          [this] { LabelEnterFromLocationDatabaseClick(); });
+
+  ButtonComputeMagneticField = new QPushButton(QStringLiteral("Compute Magnetic Field"), this);
+  ButtonComputeMagneticField->setGeometry(11, 193, 163, 25);
+  connect(ButtonComputeMagneticField, &QPushButton::clicked, this, [this] { ButtonComputeMagneticFieldClick(); });
+
+  RadioButtonGeoMagComputeIGRF =
+      new QRadioButton(QStringLiteral("Compute from location and date using IGRF-14 model"), this);
+  RadioButtonGeoMagComputeWMM = new QRadioButton(
+      QStringLiteral("Compute from location and date using World Magnetic Model (WMM2025)"), this);
+  RadioButtonGeoMagEnterCustomValues = new QRadioButton(QStringLiteral("Enter custom values"), this);
+  int y = 226;
+  for (QRadioButton* radio : {RadioButtonGeoMagComputeIGRF, RadioButtonGeoMagComputeWMM,
+                              RadioButtonGeoMagEnterCustomValues}) {
+    radio->setGeometry(11, y, 560, 19);
+    radio->setFont(Bold(radio->font()));
+    y += 23;
+  }
+  connect(RadioButtonGeoMagComputeIGRF, &QRadioButton::clicked, this, [this] { RadioButtonGeoMagComputeIGRFClick(); });
+  connect(RadioButtonGeoMagComputeWMM, &QRadioButton::clicked, this, [this] { RadioButtonGeoMagComputeWMMClick(); });
+  connect(RadioButtonGeoMagEnterCustomValues, &QRadioButton::clicked, this,
+          [this] { RadioButtonGeoMagEnterCustomValuesClick(); });
+
+  const char* captions[5] = {"North-South Component (Fx)", "East-West Component (Fy)", "Vertical Component (Fz)",
+                             "Horizontal Component (Fh)", "Declination"};
+  const char* units[5] = {"nT", "nT", "nT", "nT", "degrees"};
+  QLineEdit** edits[5] = {&EditNorthSouth, &EditEastWest, &EditVertical, &EditHorizontal, &EditDeclination};
+  for (int i = 0; i < 5; ++i) {
+    const int rowY = 300 + 26 * i;
+    captions_[i] = new QLabel(QString::fromLatin1(captions[i]), this);
+    captions_[i]->setFont(Bold(captions_[i]->font()));
+    captions_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    captions_[i]->setGeometry(11, rowY, 233, 21);
+    *edits[i] = new QLineEdit(this);
+    (*edits[i])->setGeometry(250, rowY, 100, 21);
+    (*edits[i])->setAutoFillBackground(true);
+    auto* unit = new QLabel(QString::fromLatin1(units[i]), this);
+    unit->setFont(Bold(unit->font()));
+    unit->setGeometry(355, rowY, 60, 21);
+  }
+  EditHorizontal->setEnabled(false);
+  EditDeclination->setEnabled(false);
+  for (QLineEdit* edit : {EditNorthSouth, EditEastWest, EditVertical}) {
+    connect(edit, &QLineEdit::textChanged, this, [this, edit] { CustomEditChange(edit); });
+  }
+
+  ButtonOK = new QPushButton(QStringLiteral("OK"), this);
+  ButtonOK->setGeometry(416, 444, 75, 25);
+  ButtonOK->setDefault(true);
+  ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  ButtonCancel->setGeometry(497, 444, 75, 25);
+  connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  // Leaving the location panel after changing the position clears values that belong to the old one.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    if (IsInside(old, PanelLocation) && !IsInside(now, PanelLocation)) PanelLocationExit();
+  });
+
+  ShowFieldLocation();
+  ShowFieldValues();
+  ShowFieldDate(QDate::currentDate());
+  // The mode the field is in: its model, or custom values when it names no model file.
+  if (working_.IsWMMModel()) {
+    RadioButtonGeoMagComputeWMM->setChecked(true);
+    SetComputeMode(true);
+  } else if (working_.IsIGRFModel()) {
+    RadioButtonGeoMagComputeIGRF->setChecked(true);
+    SetComputeMode(true);
+  } else {
+    RadioButtonGeoMagEnterCustomValues->setChecked(true);
+    SetComputeMode(false);
+  }
+}
+
+TMagneticFieldForm::~TMagneticFieldForm() = default;
+
+void TMagneticFieldForm::ShowFieldLocation() {
+  CLocation location;
+  if (working_.HasPosition()) {
+    location.SetPositionWithEllipsoidHeight(working_.GetLatitude(), working_.GetLongitude(), working_.GetAltitude());
+  }
+  LocationFrame->SetLocation(location);
+}
+
+void TMagneticFieldForm::ShowFieldValues() {
+  updating_ = true;
+  // A field never computed nor entered has no values to show.
+  const bool hasValues = working_.GetHorizontalIntensity() > 0.0;
+  EditNorthSouth->setText(hasValues ? ToQString(working_.GetNorthComponentText()) : QString());
+  EditEastWest->setText(hasValues ? ToQString(working_.GetEastComponentText()) : QString());
+  EditVertical->setText(hasValues ? ToQString(working_.GetVerticalComponentText()) : QString());
+  EditHorizontal->setText(hasValues ? ToQString(working_.GetHorizontalComponentText()) : QString());
+  EditDeclination->setText(hasValues ? ToQString(working_.GetDeclinationText()) : QString());
+  for (QLineEdit* edit : {EditNorthSouth, EditEastWest, EditVertical}) UpdateEditColor(edit);
+  updating_ = false;
+}
+
+void TMagneticFieldForm::ShowFieldDate(const QDate& defaultDate) {
+  UpdateCalendarRange();
+  if (working_.GetDateYear() > 0 && working_.GetDateMonth() > 0 && working_.GetDateDay() > 0) {
+    Calendar->setSelectedDate(QDate(working_.GetDateYear(), working_.GetDateMonth(), working_.GetDateDay()));
+  } else {
+    Calendar->setSelectedDate(defaultDate);
+  }
+}
+
+void TMagneticFieldForm::UpdateCalendarRange() {
+  double first = 0.0;
+  double last = 0.0;
+  try {
+    working_.GetModelYears(first, last);
+  } catch (const CMagneticFieldError&) {
+    Calendar->setDateRange(QDate(1900, 1, 1), QDate(2100, 12, 31));  // the computation will say what is wrong
+    return;
+  }
+  // Decimal years: the 31st of December of year Y is Y + 1.
+  const int firstYear = static_cast<int>(first);
+  const int lastYear = static_cast<int>(last) - (last == static_cast<int>(last) ? 1 : 0);
+  Calendar->setDateRange(QDate(firstYear, 1, 1), QDate(lastYear, 12, 31));
+}
+
+bool TMagneticFieldForm::ReadFieldValue(const QLineEdit* edit, double& value) const {
+  const std::optional<double> parsed = ParseTypedNumber(edit->text());
+  if (!parsed) return false;
+  value = *parsed;
+  return value > CMagneticField::GetMinimumComponent() && value < CMagneticField::GetMaximumComponent();
+}
+
+void TMagneticFieldForm::UpdateEditColor(QLineEdit* edit) {
+  double value = 0.0;
+  QPalette palette = edit->palette();
+  if (!ReadFieldValue(edit, value)) {
+    palette.setColor(QPalette::Base, Qt::red);
+  } else {
+    palette.setColor(QPalette::Base, QApplication::palette().color(edit->isEnabled() ? QPalette::Base : QPalette::Button));
+  }
+  edit->setPalette(palette);
+}
+
+bool TMagneticFieldForm::ListInvalidFields(QString& list) const {
+  const QLineEdit* edits[5] = {EditNorthSouth, EditEastWest, EditVertical, EditHorizontal, EditDeclination};
+  bool allValid = true;
+  for (int i = 0; i < 5; ++i) {
+    double value = 0.0;
+    if (ReadFieldValue(edits[i], value)) continue;
+    allValid = false;
+    list += captions_[i]->text() + QLatin1Char('\n');
+  }
+  return allValid;
+}
+
+bool TMagneticFieldForm::Validate() {
+  QString list;
+  if (ListInvalidFields(list)) return true;
+  QMessageBox::critical(this, FoundationUi::ProgramTitleText(),
+                        QStringLiteral("The following fields have invalid input:\n\n") + list);
+  return false;
+}
+
+void TMagneticFieldForm::accept() {
+  if (!Validate()) return;
+  *field_ = working_;
+  QDialog::accept();
+}
+
+bool TMagneticFieldForm::Execute() {
+  ShowFieldLocation();
+  ShowFieldValues();
+  return exec() == QDialog::Accepted;
+}
+
+void TMagneticFieldForm::ClearOutputs() {
+  for (QLineEdit* edit : {EditNorthSouth, EditEastWest, EditVertical, EditHorizontal, EditDeclination})
+    edit->clear();
+}
+
+void TMagneticFieldForm::SetComputeMode(bool compute) {
+  ButtonComputeMagneticField->setEnabled(compute);
+  Calendar->setEnabled(compute);
+  PanelLocation->setEnabled(compute);
+  LocationFrame->setEnabled(compute);
+  for (QLineEdit* edit : {EditNorthSouth, EditEastWest, EditVertical}) {
+    edit->setEnabled(!compute);
+    UpdateEditColor(edit);
+  }
+}
+
+void TMagneticFieldForm::ButtonComputeMagneticFieldClick() {
+  const QDate date = Calendar->selectedDate();
+  // Typed latitude, longitude and altitude are judged here, where they are used.
+  if (!LocationFrame->CheckTypedValues()) return;
+  CLocation location;
+  LocationFrame->GetLocation(location);
+  try {
+    working_.Calculate(location.GetLatitude(), location.GetLongitude(), location.GetEllipsoidHeight(), date.year(),
+                       date.month(), date.day());
+  } catch (const CMagneticFieldError& error) {
+    FoundationUi::ShowMessageBox(QStringLiteral("Error calculating magnetic field: ") +
+                                 ToQString(error.GetMessage()));
+    return;
+  }
+  ShowFieldValues();
+}
+
+void TMagneticFieldForm::RadioButtonGeoMagComputeIGRFClick() {
+  ClearOutputs();
+  working_.UseIGRFModel();
+  SetComputeMode(true);
+  UpdateCalendarRange();
+}
+
+void TMagneticFieldForm::RadioButtonGeoMagComputeWMMClick() {
+  ClearOutputs();
+  working_.UseWMMModel();
+  SetComputeMode(true);
+  UpdateCalendarRange();
+}
+
+void TMagneticFieldForm::RadioButtonGeoMagEnterCustomValuesClick() { SetComputeMode(false); }
+
+void TMagneticFieldForm::CustomEditChange(QLineEdit* edit) {
+  if (updating_) return;
+  UpdateEditColor(edit);
+  if (edit->isEnabled()) ApplyCustomValues();
+}
+
+void TMagneticFieldForm::ApplyCustomValues() {
+  double x = 0.0;
+  double y = 0.0;
+  double z = 0.0;
+  if (!ReadFieldValue(EditNorthSouth, x) || !ReadFieldValue(EditEastWest, y) || !ReadFieldValue(EditVertical, z))
+    return;
+  // No direction can be taken from a field without a horizontal part.
+  if (!working_.SetCustomValues(x, y, z)) {
+    EditHorizontal->clear();
+    EditDeclination->clear();
+    return;
+  }
+  EditHorizontal->setText(ToQString(working_.GetHorizontalComponentText()));
+  EditDeclination->setText(ToQString(working_.GetDeclinationText()));
+}
+
+void TMagneticFieldForm::LabelEnterFromLocationDatabaseClick() {
+  CLocation location;
+  if (!SelectStoredLocation(location)) return;
+  LocationFrame->SetLocation(location);
+  PanelLocationExit();
+}
+
+void TMagneticFieldForm::PanelLocationExit() {
+  CLocation location;
+  LocationFrame->GetLocation(location);
+  // The panel shows 8 decimals of a degree and centimetres: what it reads back within that is the same place.
+  if (working_.HasPosition() && std::fabs(location.GetLatitude() - working_.GetLatitude()) < 1e-7 &&
+      std::fabs(location.GetLongitude() - working_.GetLongitude()) < 1e-7 &&
+      std::fabs(location.GetEllipsoidHeight() - working_.GetAltitude()) < 0.01) {
+    return;
+  }
+  if (RadioButtonGeoMagEnterCustomValues->isChecked()) return;
+  ClearOutputs();
+}
+
+void RegisterMagneticFieldScreens() {
+  SetMagneticFieldDialogHook([](CMagneticField& field) {
+    TMagneticFieldForm form(&field);
+    return form.Execute();
+  });
+}

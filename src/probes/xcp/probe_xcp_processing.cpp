@@ -1,0 +1,222 @@
+#include "probes/xcp/probe_xcp_processing.h"
+
+#include <utility>
+
+#include "dropfiles/probe_drop_file.h"
+#include "foundation/invalid_value.h"
+#include "probes/xcp/probe_xcp_configuration.h"
+#include "units/units_length.h"
+#include "units/units_speed.h"
+
+CXCPProcessing::CXCPProcessing(CXCPProbeConfiguration& configuration, CMagneticField& field)
+    : field_(field), configuration_(configuration) {
+  Clear();
+}
+
+void CXCPProcessing::Clear() {
+  records_.clear();
+  Initialize();
+}
+
+void CXCPProcessing::Initialize() {
+  smoothed_ = CXCPRawRecord();
+  reason_ = kNone;
+  sampleCount_ = 0;
+  noSignalRun_ = 0;
+  launchCandidate_ = -1;
+  verificationCount_ = 0;
+  launchIndex_ = -1;
+  terminationIndex_ = -1;
+}
+
+std::int32_t CXCPProcessing::GetState() const {
+  if (sampleCount_ == 0) return PhaseNoRecord;
+  if (launchCandidate_ == -1) return PhaseAwaitingLaunch;
+  if (launchIndex_ == -1) return PhaseVerifyingLaunch;
+  if (terminationIndex_ == -1) return PhaseLaunched;
+  return PhaseTerminated;
+}
+
+void CXCPProcessing::FlushVerification() {
+  for (std::uint32_t i = 0; i < verificationCount_; ++i) records_.push_back(verification_[i]);
+  verificationCount_ = 0;
+  launchCandidate_ = -1;
+}
+
+void CXCPProcessing::TerminateAtLastRecord() {
+  reason_ = kEndedAtLastRecord;
+  if (IsTerminated()) return;
+  // An unconfirmed launch is no launch: its held records are kept as pre-launch records.
+  if (GetState() == PhaseVerifyingLaunch) FlushVerification();
+  if (sampleCount_ > 0) {
+    terminationIndex_ = static_cast<std::int32_t>(sampleCount_ - 1);
+  }
+}
+
+void CXCPProcessing::ProcessRecord(const CXCPRawRecord& raw) {
+  if (IsTerminated()) return;
+  smoothed_.Smooth(raw, configuration_);
+  CXCPRecord record(raw, smoothed_);
+  record.SetRecordIndex(static_cast<std::int32_t>(sampleCount_), configuration_);
+  record.ComputeTemperature(configuration_);
+  if (launchIndex_ != -1) {
+    ProcessAfterLaunch(record);
+  } else {
+    switch (GetState()) {
+      case PhaseNoRecord:
+      case PhaseAwaitingLaunch:
+        ProcessBeforeLaunch(record);
+        break;
+      case PhaseVerifyingLaunch:
+        VerifyLaunch(record);
+        break;
+      default:
+        break;
+    }
+  }
+  ++sampleCount_;
+}
+
+void CXCPProcessing::ProcessBeforeLaunch(CXCPRecord& record) {
+  if (record.HasMinimumRotation(configuration_)) {
+    launchCandidate_ = record.GetRecordIndex();
+    VerifyLaunch(record);
+    return;
+  }
+  records_.push_back(record);
+}
+
+void CXCPProcessing::VerifyLaunch(CXCPRecord& record) {
+  if (!record.HasMinimumRotation(configuration_)) {
+    FlushVerification();
+    records_.push_back(record);
+    return;
+  }
+  verification_[verificationCount_++] = record;
+  if (verificationCount_ < kVerificationRecords) return;
+  launchIndex_ = launchCandidate_;
+  const std::uint32_t held = verificationCount_;
+  verificationCount_ = 0;
+  for (std::uint32_t i = 0; i < held; ++i) ProcessAfterLaunch(verification_[i]);
+}
+
+void CXCPProcessing::ProcessAfterLaunch(CXCPRecord& record) {
+  if (launchIndex_ == -1) return;
+  // Records before a launch the operator chose stay in the list as pre-launch records.
+  if (record.GetRecordIndex() < launchIndex_ || IsTerminated()) {
+    records_.push_back(record);
+    return;
+  }
+  record.ComputeProfile(record.GetRecordIndex() - launchIndex_, field_, configuration_);
+  if (record.ReachedTerminalDepth(configuration_)) {
+    reason_ = kEndedAtTerminalDepth;
+    terminationIndex_ = record.GetRecordIndex() - 1;
+  } else if (record.GetSmoothedRecord().HasFieldSignals(configuration_.GetMinimumSignalPower())) {
+    noSignalRun_ = 0;
+  } else if (++noSignalRun_ >= kNoSignalRecords) {
+    reason_ = kEndedNoSignal;
+    terminationIndex_ = record.GetRecordIndex() - 1;
+  }
+  records_.push_back(record);
+}
+
+void CXCPProcessing::Replay(std::deque<CXCPRecord>& records) {
+  for (const CXCPRecord& record : records) ProcessRecord(record.GetRawRecord());
+}
+
+void CXCPProcessing::ProcessNewRecords() {
+  if (records_.empty() && verificationCount_ == 0) return;
+  const bool terminated = IsTerminated();
+  FlushVerification();
+  std::deque<CXCPRecord> moved = std::move(records_);
+  Clear();
+  Replay(moved);
+  if (terminated) TerminateAtLastRecord();
+}
+
+void CXCPProcessing::SetLaunchRecord(std::int32_t position) {
+  if (GetState() == PhaseVerifyingLaunch) FlushVerification();
+  if (records_.empty() || position < 0 || static_cast<std::uint32_t>(position) >= records_.size()) return;
+  const bool terminated = IsTerminated();
+  std::deque<CXCPRecord> moved = std::move(records_);
+  Clear();
+  launchCandidate_ = launchIndex_ = moved[static_cast<std::size_t>(position)].GetRecordIndex();
+  Replay(moved);
+  if (terminated) TerminateAtLastRecord();
+}
+
+double CXCPProcessing::GetAcquisitionDuration() const {
+  return records_.empty() ? 0.0 : records_.back().GetAcquisitionTime();
+}
+
+double CXCPProcessing::GetDropDuration() const {
+  if (records_.empty() || terminationIndex_ < 0 || static_cast<std::size_t>(terminationIndex_) >= records_.size())
+    return 0.0;
+  const double t = records_[static_cast<std::size_t>(terminationIndex_)].GetDropTime();
+  return IsInvalidValue(t) ? 0.0 : t;
+}
+
+void CXCPProcessing::LoadFromDropFile(CProbeDropFile& reader) {
+  if (!HoldsRawXCPData(reader)) {
+    LoadProcessedValues(reader);
+    return;
+  }
+  Clear();
+  const int rows = static_cast<int>(reader.GetPointCount());
+  for (int i = 0; i < rows; ++i) {
+    const double values[CXCPRawRecord::kValues] = {
+        reader.GetXCPTPowerAt(i),     reader.GetXCPEPowerAt(i),     reader.GetXCPCPowerAt(i),
+        reader.GetXCPTFrequencyAt(i), reader.GetXCPEFrequencyAt(i), reader.GetXCPCFrequencyAt(i),
+        reader.GetXCPEDeviationAt(i), reader.GetXCPCDeviationAt(i), reader.GetXCPImaginaryCorrelationAt(i),
+        reader.GetXCPRealCorrelationAt(i)};
+    bool complete = true;
+    std::array<double, CXCPRawRecord::kValues> channels{};
+    for (int k = 0; k < CXCPRawRecord::kValues; ++k) {
+      complete = complete && !IsInvalidValue(values[k]);
+      channels[static_cast<std::size_t>(k)] = values[k];
+    }
+    ProcessRecord(complete ? CXCPRawRecord(reader.GetXCPSampleAt(i), channels) : CXCPRawRecord());
+  }
+  if (!IsTerminated()) {
+    if (GetState() == PhaseVerifyingLaunch) FlushVerification();
+    if (sampleCount_ > 0) {
+      terminationIndex_ = static_cast<std::int32_t>(sampleCount_ - 1);
+    }
+  }
+}
+
+void CXCPProcessing::LoadProcessedValues(CProbeDropFile& reader) {
+  Clear();
+  sampleCount_ = 0;
+  launchIndex_ = 0;
+  launchCandidate_ = 0;
+  const bool english = reader.UsesImperialUnits();
+  const CFeet feet;
+  const CFahrenheit fahrenheit;
+  const CFeetPerSecond feetPerSecond;
+  const CCentimetersPerSecond centimetresPerSecond;
+  const auto convert = [](const CDataConversion& unit, double v) {
+    return IsInvalidValue(v) ? v : unit.ConvertToBase(v);
+  };
+  const int rows = static_cast<int>(reader.GetPointCount());
+  for (int i = 0; i < rows; ++i) {
+    double depth = reader.GetXCPDepthAt(i);
+    double temperature = reader.GetXCPTemperatureAt(i);
+    double north = reader.GetXCPVelocityNorthAt(i);
+    double east = reader.GetXCPVelocityEastAt(i);
+    double error = reader.GetXCPVelocityErrorAt(i);
+    const double rotation = reader.GetXCPProbeRotationAt(i);
+    const CDataConversion& velocityUnit = english ? static_cast<const CDataConversion&>(feetPerSecond)
+                                                  : static_cast<const CDataConversion&>(centimetresPerSecond);
+    if (english) {
+      depth = convert(feet, depth);
+      temperature = convert(fahrenheit, temperature);
+    }
+    north = convert(velocityUnit, north);
+    east = convert(velocityUnit, east);
+    error = convert(velocityUnit, error);
+    records_.emplace_back(i, depth, temperature, north, east, error, rotation, configuration_);
+  }
+  sampleCount_ = static_cast<std::uint32_t>(rows);
+  TerminateAtLastRecord();
+}

@@ -1,0 +1,74 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+#include <QWidget>
+
+#include "probes/xcp/probe_xcp_calibration.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The 34 editable coefficients of an XCP calibration and its serial number, with the factory file, the older
+// unit's file, the two default sets and Revert acting on a working copy. Each edit shows its value with 12
+// significant digits; an edit the operator did not change gives back the working copy's value exactly, so
+// that confirming a calibration never rounds it. Numbers are read in the C locale.
+class TXCPCalibrationFrame : public QWidget {
+ public:
+  explicit TXCPCalibrationFrame(CXCPCalibration* target, QWidget* parent = nullptr);
+
+  void ShowCalibration();
+  // True when every numeric edit reads; otherwise the error box listing the invalid fields, and false.
+  bool Validate();
+  // One line per invalid edit ("<label>[ <column>]\n"), in the checking order; true when there is none.
+  bool ListInvalidFields(QString& list) const;
+  // The edits into the working copy, then (all valid) the working copy into the target.
+  bool ApplyToCalibration();
+  void HideProbeSerialNumber();
+
+  void ButtonReadFromFactoryFileClick();
+  void ButtonReadFromZR12aXCPCALClick();
+  void ButtonFactoryDefaultClick();
+  void ButtonUWAPLDefaultClick();
+  void ButtonRevertClick();
+  // The file buttons with the path already chosen (the buttons ask for it first).
+  void ReadFactoryFile(const std::string& path);
+  void ReadZR12aFile(const std::string& path);
+
+  const CXCPCalibration& GetWorkingCopy() const { return working_; }
+  QLineEdit* Edit(int index) const { return edits_[index]; }
+  static constexpr int kEdits = 34;
+  QLabel* LabelProbeSerialNumber;
+  QLineEdit* EditProbeSerialNumber;
+  QPushButton* ButtonReadFromFactoryFile;
+  QPushButton* ButtonReadFromZR12aXCPCAL;
+  QPushButton* ButtonFactoryDefault;
+  QPushButton* ButtonUWAPLDefault;
+  QPushButton* ButtonRevert;
+
+ private:
+  void EditChange(int index);
+  void RestoreEditColor(int index);
+  bool ReadEditValue(int index, double& value) const;
+
+  CXCPCalibration* target_;
+  const CXCPCalibration previous_;
+  CXCPCalibration working_;
+  QLineEdit* edits_[kEdits];
+  QLabel* rowLabels_[kEdits];
+  QString shown_[kEdits];
+};
+
+class TXCPCalibrationForm : public QDialog {
+ public:
+  explicit TXCPCalibrationForm(CXCPCalibration* calibration, QWidget* parent = nullptr);
+  bool Execute();
+  void accept() override;
+
+  TXCPCalibrationFrame* Frame;
+  QPushButton* ButtonOK;
+  QPushButton* ButtonCancel;
+};
+
+// Installs the dialog behind CXCPCalibration::ShowDialog.
+void RegisterXCPCalibrationScreens();

@@ -1,0 +1,159 @@
+// An XCP drop dated today from the unit's XCP task to the stored log: the simulated unit on a loopback port
+// (many times faster than real time) sends samples made for the scenario's temperatures and currents in the
+// geomagnetic field at the drop's position and date; the unit task hands them to the XCP processing through
+// its bridge; the records must give back the scenario, and the drop is written as a ZR12A XCP log.
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "acquisition/xcp_probe_drop_device.h"
+#include "acquisition/xcp_raw_record.h"
+#include "acquisition/zr40_ethernet.h"
+#include "foundation/invalid_value.h"
+#include "geomag/magnetic_field.h"
+#include "probes/xcp/probe_xcp_configuration.h"
+#include "probes/xcp/probe_xcp_processing.h"
+#include "probes/xcp/probe_xcp_zr12a_log.h"
+#include "support/test_home.h"
+#include "unit_simulator.h"
+#include "zr40_unit_fixture.h"
+
+namespace {
+
+using zr40_test::UnitTestBase;
+
+// Temperature falls and the current turns with depth, gently: between two samples the profile moves far
+// less than the smoothing lags behind.
+const std::vector<unitsim::ProfilePoint> kProfile = {
+    {0, 20.0, 0, 0, -0.10, 0.20}, {100, 15.0, 0, 0, 0.05, 0.15}, {300, 10.0, 0, 0, 0.30, 0.10}};
+constexpr double kTerminalDepth = 150.0;
+
+unitsim::ProfilePoint ProfileAt(double depth) {
+  for (std::size_t i = 1; i < kProfile.size(); ++i) {
+    if (depth <= kProfile[i].depth) {
+      const auto& a = kProfile[i - 1];
+      const auto& b = kProfile[i];
+      const double f = (depth - a.depth) / (b.depth - a.depth);
+      unitsim::ProfilePoint p;
+      p.depth = depth;
+      p.temperature = a.temperature + f * (b.temperature - a.temperature);
+      p.extra = a.extra + f * (b.extra - a.extra);
+      p.north = a.north + f * (b.north - a.north);
+      return p;
+    }
+  }
+  return kProfile.back();
+}
+
+// The live drop's side of the bridge: every sample straight into the processing.
+class CProcessingBridge : public CXCPAcquisitionBridge {
+ public:
+  explicit CProcessingBridge(CXCPProcessing& processing) : processing_(processing) {}
+  void AddRecord(const CXCPRawRecord& record) override { processing_.ProcessRecord(record); }
+  void AddProbeLoadPhase(std::string text) override { phases.push_back(std::move(text)); }
+  void TerminateWithMessage(std::string text) override { termination = std::move(text); }
+  bool IsEnded() override { return processing_.IsTerminated(); }
+  void SetDeviceInformation(std::string, std::string, std::string, std::string) override {}
+  std::vector<std::string> phases;
+  std::string termination;
+
+ private:
+  CXCPProcessing& processing_;
+};
+
+class XCPDropEndToEnd : public UnitTestBase {};
+
+TEST_F(XCPDropEndToEnd, ADropDatedTodayGivesBackTheScenarioAndIsWrittenAsAZR12ALog) {
+  CMagneticField::SetModelFolder(pelagon_test::TestDataDir() + "/../data/geomag/");
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm today{};
+  gmtime_r(&now, &today);
+  CMagneticField field;
+  field.Calculate(36.6, -121.9, 0.0, today.tm_year + 1900, today.tm_mon + 1, today.tm_mday);
+
+  unitsim::SimulatorOptions options;
+  options.port = 0;
+  // Ten samples a second at 10 times real time: a loaded machine's host loop keeps up, no record is lost.
+  options.time_scale = 10;
+  options.max_run_seconds = 100;
+  unitsim::UnitSimulator sim(options);
+  unitsim::Scenario scenario;
+  scenario.profile = kProfile;
+  scenario.launch_delay_seconds = 3.0;
+  scenario.xcp_fh = field.GetHorizontalIntensity();
+  scenario.xcp_fz = field.GetVerticalIntensity();
+  sim.SetScenario(scenario);
+  CZR40Ethernet unit(nullptr);
+  unit.SetName("Sim unit");
+  unit.SetIPAddress("127.0.0.1");
+  unit.GetEthernetTransport().SetPort(sim.Start());
+  unit.EnableCommunication();
+  ASSERT_TRUE(RunUntil([&] {
+    return unit.GetTaskMode() == CZR40Impl::IdleTaskActive && unit.GetInformation().HasSerialNumber();
+  }));
+
+  CXCPProbeConfigurationSea configuration;
+  // The simulated probe falls as 4.276 t - 0.00063 t^2 from the surface.
+  ASSERT_TRUE(configuration.SetCustomFallRateCoefficients(0.0, 4.276, -0.00063));
+  ASSERT_TRUE(configuration.SetCustomTerminalDepth(kTerminalDepth));
+  configuration.GetCalibration().SetProbeSerialNumber("1234567");
+  CXCPProcessing processing(configuration, field);
+  auto bridge = std::make_shared<CProcessingBridge>(processing);
+  ASSERT_FALSE(unit.StartXCPProbeDrop(bridge).IsEmpty());
+  ASSERT_TRUE(RunUntil([&] { return processing.IsTerminated(); }, 60000));
+  unit.DisableCommunication();
+
+  EXPECT_TRUE(processing.IsEndedAtTerminalDepth());
+  EXPECT_EQ(bridge->termination, "");
+  // The launch: the first of 50 samples whose smoothed rotation reached 13 Hz, a few samples after the
+  // probe started to turn 3 s into the records.
+  EXPECT_GE(processing.GetLaunchIndex(), 30);
+  EXPECT_LE(processing.GetLaunchIndex(), 40);
+  std::size_t compared = 0;
+  std::int32_t position = 0;
+  for (const CXCPRecord& record : processing.GetRecords()) {
+    // Every sample the unit wrote arrived, in order.
+    ASSERT_EQ(record.GetRecordIndex(), position);
+    ASSERT_EQ(record.GetRawRecord().GetSampleIndex(), position++);
+    // After the smoothing settled: temperature, currents (magnetic north) and a velocity error of about 0.
+    if (!record.HasDropIndex() || record.GetDropTime() < 3.0 || record.GetDepth() > kTerminalDepth) continue;
+    // Where the simulated probe was at this sample (it started 3 s into the unit's records).
+    const double after = record.GetRawRecord().GetSampleIndex() / 10.0 - 3.0;
+    const unitsim::ProfilePoint truth = ProfileAt(4.276 * after - 0.00063 * after * after);
+    EXPECT_NEAR(record.GetTemperature(), truth.temperature, 0.2) << record.GetDepth();
+    EXPECT_NEAR(record.GetVelocityNorthSouth(), truth.north, 0.006) << record.GetDepth();
+    EXPECT_NEAR(record.GetVelocityEastWest(), truth.extra, 0.006) << record.GetDepth();
+    EXPECT_LT(record.GetVelocityError(), 0.01);
+    EXPECT_NEAR(record.GetEffectiveArea(), 0.03, 1e-4);
+    ++compared;
+  }
+  EXPECT_GT(compared, 250u);
+
+  const std::string path = pelagon_test::MakeTempDir("xcplog") + "/CP_00001.dta";
+  char date[48];
+  std::snprintf(date, sizeof date, "%04d/%02d/%02d", today.tm_year + 1900, today.tm_mon + 1, today.tm_mday);
+  CXCPZR12aDataFile file(date, "12:00:00", configuration, field, processing.GetRecords());
+  ASSERT_TRUE(file.Write(path));
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  const std::string text = bytes.str();
+  std::size_t lines = 0;
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
+  EXPECT_EQ(lines, 26 + processing.GetRecordCount());
+  EXPECT_NE(text.find("  Serial #     = 1234567\r\n"), std::string::npos);
+  EXPECT_NE(text.find(std::string("       Date = ") + date + "\r\n"), std::string::npos);
+  char fh[64];
+  std::snprintf(fh, sizeof fh, "%15.8e", field.GetHorizontalIntensity() * 1e-9);
+  EXPECT_NE(text.find(std::string("  Fh, Fz       = ") + fh), std::string::npos);
+  CMagneticField::SetModelFolder("");
+}
+
+}  // namespace

@@ -1,0 +1,267 @@
+#include "geomag/magnetic_model_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "geomag/geomag_synthesis.h"
+#include "geomag/geomag_test_support.h"
+#include "geomag/magnetic_field.h"
+#include "geomag/magnetic_field_error.h"
+#include "support/test_home.h"
+
+namespace {
+
+std::string Pad(std::string line) {
+  line.resize(80, ' ');
+  return line + "\n";
+}
+
+std::string Header(const char* name, double epoch, int degree, int sv, double first, double last) {
+  char buffer[128];
+  std::snprintf(buffer, sizeof buffer, "%11s%9.2f%3d%3d%3d%8.2f%8.2f%7.1f%7.1f%17s%4d", name, epoch, degree, sv, 0,
+                first, last, -1.0, 600.0, name, 0);
+  return Pad(buffer);
+}
+
+std::string Coefficient(int n, int m, double g, double h, double gd, double hd) {
+  char buffer[128];
+  std::snprintf(buffer, sizeof buffer, "%2d%3d%10.2f%10.2f%10.2f%10.2f%31s%4d", n, m, g, h, gd, hd, "TEST", 1);
+  return Pad(buffer);
+}
+
+// A degree-1 dipole model: g10, g11, h11.
+std::string Dipole(const char* name, double epoch, int sv = 1) {
+  return Header(name, epoch, 1, sv, epoch, epoch + 5.0) + Coefficient(1, 0, -29000.0, 0.0, 10.0, 0.0) +
+         Coefficient(1, 1, -1500.0, 4500.0, 5.0, -20.0);
+}
+
+std::string MessageOf(const std::string& text) {
+  try {
+    CMagneticModelTable table;
+    ReadModelTableFromText(text, "model.cof", table);
+  } catch (const CMagneticFieldError& error) {
+    return error.GetMessage();
+  }
+  return "";
+}
+
+TEST(MagneticModelFile, HeaderScanFillsTheTable) {
+  const std::string text = Header("IGRF2015", 2015.0, 13, 8, 2015.0, 2020.0);
+  CMagneticModelTable table;
+  ReadModelTableFromText(text, "x", table);
+  ASSERT_EQ(table.models.size(), 1u);
+  const CMagneticModelHeader& model = table.models[0];
+  EXPECT_EQ(model.name, "IGRF2015");
+  EXPECT_EQ(model.epoch, 2015.0);
+  EXPECT_EQ(model.degree, 13);
+  EXPECT_EQ(model.svDegree, 8);
+  EXPECT_EQ(model.firstYear, 2015.0);
+  EXPECT_EQ(model.lastYear, 2020.0);
+  EXPECT_EQ(model.minimumAltitude, -1.0);
+  EXPECT_EQ(model.maximumAltitude, 600.0);
+  EXPECT_EQ(model.position, 81u);
+}
+
+TEST(MagneticModelFile, DamagedFilesAreRefusedWithTheLine) {
+  const std::string good = Dipole("DIP2020", 2020.0);
+  std::string longName = Pad("   NINECHARS  2020.00  1  1  0 2020.00 2025.00   -1.0  600.0");
+  std::string many;
+  for (int i = 0; i < 31; ++i) many += Header("M", 1900.0 + i, 1, 0, 1900.0 + i, 1901.0 + i);
+  const struct {
+    const char* what;
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"short line", good + std::string(79, 'x') + "\n", "corrupt record in model file at line 4"},
+      {"long line", good + std::string(81, 'x') + "\n", "corrupt record in model file at line 4"},
+      {"empty line", good + "\n", "corrupt record in model file at line 4"},
+      {"no final line feed", good.substr(0, good.size() - 1), "corrupt record in model file at line 3"},
+      {"no header", good.substr(81), "no models found in: model.cof"},
+      {"name over 8", longName, "corrupt record in model file at line 1"},
+      {"degree 14", Header("BIG", 2020.0, 14, 0, 2020.0, 2025.0), "corrupt record in model file at line 1"},
+      {"unreadable epoch", Pad("   NAME  20x0.00  1  1  0 2020.00 2025.00   -1.0  600.0"),
+       "corrupt record in model file at line 1"},
+      {"31 models", many, "corrupt record in model file at line 31"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MessageOf(c.text), c.message) << c.what;
+  // CR LF line ends read as one line feed.
+  std::string crlf;
+  for (const char ch : good) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  EXPECT_EQ(MessageOf(crlf), "");
+}
+
+TEST(MagneticModelFile, CoefficientBlockInReadingOrderAndOutOfSequence) {
+  const std::string text = Dipole("DIP2020", 2020.0);
+  CMagneticModelTable table;
+  ReadModelTableFromText(text, "x", table);
+  CMagneticCoefficientSet main{}, rates{};
+  EXPECT_EQ(ReadModelCoefficientsFromText(text, true, table.models[0].position, 1, main), 0);
+  EXPECT_EQ(ReadModelCoefficientsFromText(text, false, table.models[0].position, 1, rates), 0);
+  EXPECT_EQ(main[1], -29000.0);
+  EXPECT_EQ(main[2], -1500.0);
+  EXPECT_EQ(main[3], 4500.0);
+  EXPECT_EQ(rates[1], 10.0);
+  EXPECT_EQ(rates[3], -20.0);
+
+  const std::string jump = Header("J", 2020.0, 2, 0, 2020.0, 2025.0) + Coefficient(1, 0, 1, 0, 0, 0) +
+                           Coefficient(1, 1, 2, 3, 0, 0) + Coefficient(2, 0, 4, 0, 0, 0) + Coefficient(2, 2, 5, 6, 0, 0) +
+                           Coefficient(2, 2, 5, 6, 0, 0);
+  CMagneticCoefficientSet set{};
+  set.fill(7.0);
+  int line = 0;
+  EXPECT_EQ(ReadModelCoefficientsFromText(jump, true, 81, 2, set, &line), -2);
+  EXPECT_EQ(line, 5);
+  EXPECT_EQ(set[4], 4.0);
+}
+
+class MagneticFieldFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = pelagon_test::MakeTempDir("geomag") + "/";
+    CMagneticField::SetModelFolder(folder_);
+  }
+  void TearDown() override { CMagneticField::SetModelFolder(""); }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(folder_ + name, std::ios::binary) << text;
+  }
+  std::string folder_;
+};
+
+TEST_F(MagneticFieldFiles, ACorruptCoefficientBlockFailsTheComputationAndKeepsTheField) {
+  // The block of the second model jumps an order: the computation that needs it must not report the
+  // stale coefficients of an earlier one as a field.
+  std::string broken = Header("B", 2025.0, 1, 1, 2025.0, 2030.0) + Coefficient(1, 0, -29000.0, 0, 0, 0) +
+                       Coefficient(1, 2, 1, 1, 0, 0);
+  Write(CMagneticField::kIGRFFileName, Dipole("A", 2020.0, 0) + broken);
+  CMagneticField field;
+  ASSERT_TRUE(field.SetCustomValues(20000.0, 1000.0, 45000.0));
+  field.UseIGRFModel();
+  try {
+    field.Calculate(10.0, 10.0, 0.0, 2026, 1, 1);
+    ADD_FAILURE() << "computed from a corrupt block";
+  } catch (const CMagneticFieldError& error) {
+    EXPECT_EQ(error.GetMessage(), "corrupt record in model file at line 6");
+  }
+  EXPECT_EQ(field.GetNorthComponent(), 20000.0);
+  EXPECT_EQ(field.GetLatitude(), 0.0);
+  EXPECT_EQ(field.GetDateYear(), 0);
+}
+
+TEST_F(MagneticFieldFiles, LastModelWithoutSecularVariationAndOneModelFiles) {
+  // Selecting past the last model's end stays on the table; a last model without rates holds still.
+  Write(CMagneticField::kIGRFFileName, Dipole("A", 2020.0, 0) + Dipole("B", 2025.0, 0));
+  Write(CMagneticField::kWMMFileName, Dipole("W", 2025.0, 1));
+  CMagneticField igrf;
+  igrf.Calculate(0.0, 0.0, 0.0, 2029, 12, 31);  // 2030.0: the end of the last model
+  CMagneticField later;
+  later.Calculate(0.0, 0.0, 0.0, 2025, 6, 1);
+  EXPECT_NEAR(igrf.GetNorthComponent(), later.GetNorthComponent(), 1e-9);
+  CMagneticField wmm;
+  wmm.UseWMMModel();
+  wmm.Calculate(0.0, 0.0, 0.0, 2029, 12, 31);
+  EXPECT_GT(wmm.GetHorizontalIntensity(), 0.0);
+}
+
+TEST_F(MagneticFieldFiles, MissingFileAndCustomValues) {
+  CMagneticField field;
+  EXPECT_EQ(field.GetModelFilePath(), folder_ + "IGRF14.COF");
+  try {
+    field.Calculate(10.0, 10.0, 0.0, 2026, 1, 1);
+    ADD_FAILURE();
+  } catch (const CMagneticFieldError& error) {
+    EXPECT_EQ(error.GetMessage(), "error opening model file: " + folder_ + "IGRF14.COF");
+  }
+  field.UseWMMModel();
+  EXPECT_EQ(field.GetModelFilePath(), folder_ + "WMM2025.COF");
+  ASSERT_TRUE(field.SetCustomValues(20000.0, 1000.0, 45000.0));
+  try {
+    field.Calculate(10.0, 10.0, 0.0, 2026, 1, 1);
+    ADD_FAILURE();
+  } catch (const CMagneticFieldError& error) {
+    EXPECT_EQ(error.GetMessage(), "the model name was not specified.");
+  }
+}
+
+TEST(MagneticField, PositionChecksInOrderLeaveTheObjectAlone) {
+  CMagneticField::SetModelFolder(geomag_test::ShippedModelFolder());
+  const struct {
+    double lat, lon, alt;
+    int y, m, d;
+    const char* message;
+  } cases[] = {
+      {90.0001, 0, 0, 2026, 1, 1, "Magnetic field location error, latitude out of range. latitude = 90.0001"},
+      {95.123456789, 0, 0, 2026, 1, 1, "Magnetic field location error, latitude out of range. latitude = 95.123457"},
+      {89.9995, 0, 0, 2026, 1, 1, "Magnetic field location error, to close to north or south pole. latitude = 89.9995"},
+      {-90.0, 0, 0, 2026, 1, 1, "Magnetic field location error, to close to north or south pole. latitude = -90"},
+      {0, -180.5, 0, 2026, 1, 1, "Magnetic field location error, longitude out of range. longitude = -180.5"},
+      {0, 0, 150000, 2026, 1, 1, "Magnetic field location error, altitude out of range. altitude = 1.5e+05"},
+      {0, 0, -1000.5, 2026, 1, 1, "Magnetic field location error, altitude out of range. altitude = -1e+03"},
+      {0, 0, 0, 2026, 13, 1, "Magnetic field date error, month out of range. month = 13"},
+      {0, 0, 0, 2026, 1, 0, "Magnetic field date error, day out of range. day = 0"},
+      {0, 0, 0, -5, 1, 1, "Magnetic field date error, year out of range. year = -5"},
+  };
+  for (const auto& c : cases) {
+    CMagneticField field;
+    field.Calculate(10.0, 20.0, 5.0, 2026, 3, 1);
+    const double x = field.GetNorthComponent();
+    try {
+      field.Calculate(c.lat, c.lon, c.alt, c.y, c.m, c.d);
+      ADD_FAILURE() << c.message;
+    } catch (const CMagneticFieldError& error) {
+      EXPECT_EQ(error.GetMessage(), c.message);
+    }
+    EXPECT_EQ(field.GetLatitude(), 10.0);
+    EXPECT_EQ(field.GetNorthComponent(), x);
+    EXPECT_EQ(field.GetDateMonth(), 3);
+  }
+  // The bounds themselves compute.
+  CMagneticField field;
+  field.Calculate(89.998, 180.0, 100000.0, 2026, 1, 1);
+  field.Calculate(-89.998, -180.0, -1000.0, 2026, 1, 1);
+  CMagneticField::SetModelFolder("");
+}
+
+TEST(MagneticField, CustomValuesAndTexts) {
+  CMagneticField field;
+  EXPECT_EQ(field.GetDeclination(), std::complex<double>(0.0, 0.0));
+  EXPECT_TRUE(field.SetCustomValues(80000.0, 0.0, 0.0));
+  EXPECT_EQ(field.GetHorizontalIntensity(), 80000.0);
+  EXPECT_EQ(field.GetDeclinationText(), "0.0");
+  EXPECT_EQ(field.GetDeclination(), std::complex<double>(1.0, 0.0));
+  EXPECT_FALSE(field.SetCustomValues(80000.5, 0.0, 0.0));
+  EXPECT_FALSE(field.SetCustomValues(0.0, 0.0, 40000.0));  // no horizontal direction
+  EXPECT_EQ(field.GetHorizontalIntensity(), 80000.0);
+  ASSERT_TRUE(field.SetCustomValues(0.0, 20000.0, 0.0));
+  EXPECT_EQ(field.GetDeclinationText(), "90.0");
+  ASSERT_TRUE(field.SetCustomValues(-20000.0, 0.0, 0.0));
+  EXPECT_EQ(field.GetDeclinationText(), "180.0");
+  ASSERT_TRUE(field.SetCustomValues(20000.0, 1000.0, 45000.0));
+  EXPECT_EQ(field.GetHorizontalComponentText(), "20025");
+  EXPECT_EQ(field.GetDeclinationText(), "2.9");
+  EXPECT_EQ(field.GetYear(), 0.0);
+  EXPECT_EQ(CMagneticField::FormatComponent(27543.21), "27543.2");
+  EXPECT_EQ(CMagneticField::FormatComponent(1234567.0), "1.23457e+06");
+  EXPECT_EQ(CMagneticField::FormatComponent(0.0), "0");
+}
+
+TEST(MagneticField, DecimalYear) {
+  EXPECT_DOUBLE_EQ(MagneticDecimalYear(2016, 3, 1), 2016.0 + 61.0 / 366.0);
+  EXPECT_EQ(MagneticDecimalYear(2019, 12, 31), 2020.0);
+  EXPECT_DOUBLE_EQ(MagneticDecimalYear(2019, 1, 1), 2019.0 + 1.0 / 365.0);
+  EXPECT_DOUBLE_EQ(MagneticDecimalYear(2019, 2, 31), 2019.0 + 62.0 / 365.0);
+}
+
+TEST(MagneticFieldError, MessagesKeepOnlyTheLastAndStartEmpty) {
+  CMagneticFieldError error;
+  EXPECT_EQ(error.GetMessage(), "");
+  error.SetDayOutOfRange(0);
+  error.SetOpenFailed("");
+  EXPECT_EQ(error.GetMessage(), "the model name was not specified.");
+  error.SetAltitudeOutOfRange(100000.5);
+  EXPECT_EQ(error.GetMessage(), "Magnetic field location error, altitude out of range. altitude = 1e+05");
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+#include "geomag/ui/magnetic_field_form.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+
+#include "foundation/ui/modal_script.h"
+#include "geomag/geomag_test_support.h"
+#include "geomag/magnetic_field.h"
+#include "location/ui/location_element_frame.h"
+#include "location/ui/location_frame.h"
+
+namespace {
+
+// When PELAGON_SCREENSHOT_DIR is set (by hand), the widget is saved there as a picture.
+void SaveScreenshot(QWidget& widget, const char* name) {
+  if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR"))
+    widget.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name) + ".png");
+}
+
+class MagneticFieldForm : public ::testing::Test {
+ protected:
+  void SetUp() override { CMagneticField::SetModelFolder(geomag_test::ShippedModelFolder()); }
+  void TearDown() override { CMagneticField::SetModelFolder(""); }
+};
+
+TEST_F(MagneticFieldForm, ANewFieldListsEveryOutputAndOKStaysOpen) {
+  CMagneticField field;
+  TMagneticFieldForm form(&field);
+  QString list;
+  EXPECT_FALSE(form.ListInvalidFields(list));
+  EXPECT_EQ(list, "North-South Component (Fx)\nEast-West Component (Fy)\nVertical Component (Fz)\n"
+                  "Horizontal Component (Fh)\nDeclination\n");
+  QString message;
+  ModalScript script;
+  script.Then<QMessageBox>([&](QMessageBox* box) {
+    message = box->text();
+    box->accept();
+  });
+  form.accept();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_TRUE(message.startsWith("The following fields have invalid input:\n\nNorth-South Component (Fx)\n"));
+  EXPECT_NE(form.result(), QDialog::Accepted);
+  EXPECT_TRUE(form.RadioButtonGeoMagComputeIGRF->isChecked());
+  EXPECT_EQ(form.RadioButtonGeoMagComputeIGRF->text(), "Compute from location and date using IGRF-14 model");
+}
+
+TEST_F(MagneticFieldForm, ComputeThenOKGivesTheFieldBackAndCancelLeavesIt) {
+  for (const bool ok : {false, true}) {
+    CMagneticField field;
+    ASSERT_TRUE(field.SetCustomValues(20000.0, 1000.0, 45000.0));
+    field.UseIGRFModel();
+    TMagneticFieldForm form(&field);
+    form.Calendar->setSelectedDate(QDate(2025, 12, 31));
+    form.LocationFrame->Latitude->SetValue(45.0);
+    form.LocationFrame->Longitude->SetValue(7.0);
+    form.LocationFrame->EditAltitude->setText("0");
+    form.ButtonComputeMagneticFieldClick();
+    // 45° N 7° E at the geoid: within a nanotesla of the value at the ellipsoid.
+    EXPECT_NEAR(form.EditNorthSouth->text().toDouble(), 22935.4, 1.0);
+    QString list;
+    EXPECT_TRUE(form.ListInvalidFields(list)) << list.toStdString();
+    SaveScreenshot(form, "magnetic_field_computed");
+    if (ok) {
+      form.accept();
+      EXPECT_NEAR(field.GetNorthComponent(), 22935.4, 1.0);  // altitude 0 above the geoid
+      EXPECT_EQ(field.GetDateYear(), 2025);
+    } else {
+      form.reject();
+      EXPECT_EQ(field.GetNorthComponent(), 20000.0);
+      EXPECT_EQ(field.GetDateYear(), 0);
+    }
+  }
+}
+
+TEST_F(MagneticFieldForm, CustomValuesIncludingZeroDeclination) {
+  CMagneticField field;
+  TMagneticFieldForm form(&field);
+  form.RadioButtonGeoMagEnterCustomValues->click();
+  EXPECT_TRUE(form.EditNorthSouth->isEnabled());
+  EXPECT_FALSE(form.Calendar->isEnabled());
+  form.EditNorthSouth->setText("20000");
+  form.EditEastWest->setText("1000");
+  form.EditVertical->setText("45000");
+  EXPECT_EQ(form.EditHorizontal->text(), "20025");
+  EXPECT_EQ(form.EditDeclination->text(), "2.9");
+  form.EditEastWest->setText("abc");
+  EXPECT_EQ(form.EditDeclination->text(), "2.9");
+  // A field on the agonic line: declination 0.0 is a value.
+  form.EditEastWest->setText("0");
+  EXPECT_EQ(form.EditDeclination->text(), "0.0");
+  QString list;
+  EXPECT_TRUE(form.ListInvalidFields(list)) << list.toStdString();
+  SaveScreenshot(form, "magnetic_field_custom");
+  form.accept();
+  EXPECT_EQ(field.GetEastComponent(), 0.0);
+  EXPECT_EQ(field.GetHorizontalIntensity(), 20000.0);
+}
+
+TEST_F(MagneticFieldForm, EquatorAndPrimeMeridianAreShownAsTheyAre) {
+  CMagneticField field;
+  field.Calculate(0.0, 10.0, 0.0, 2026, 1, 1);
+  TMagneticFieldForm form(&field);
+  CLocation shown;
+  form.LocationFrame->GetLocation(shown);
+  EXPECT_EQ(shown.GetLatitude(), 0.0);
+  EXPECT_EQ(shown.GetLongitude(), 10.0);
+  // Leaving the panel without a change keeps the computed values.
+  form.PanelLocationExit();
+  EXPECT_FALSE(form.EditNorthSouth->text().isEmpty());
+}
+
+TEST_F(MagneticFieldForm, ModelsOfferTheirOwnYearsAndErrorsAreShown) {
+  CMagneticField field;
+  field.UseWMMModel();
+  TMagneticFieldForm form(&field);
+  EXPECT_TRUE(form.RadioButtonGeoMagComputeWMM->isChecked());
+  EXPECT_EQ(form.Calendar->minimumDate(), QDate(2025, 1, 1));
+  EXPECT_EQ(form.Calendar->maximumDate(), QDate(2029, 12, 31));
+  form.RadioButtonGeoMagComputeIGRF->click();
+  EXPECT_EQ(form.Calendar->minimumDate(), QDate(1900, 1, 1));
+  EXPECT_EQ(form.Calendar->maximumDate(), QDate(2029, 12, 31));
+
+  form.LocationFrame->Latitude->SetValue(89.9999);
+  QString message;
+  ModalScript script;
+  script.Then<QMessageBox>([&](QMessageBox* box) {
+    message = box->text();
+    box->accept();
+  });
+  form.ButtonComputeMagneticFieldClick();
+  EXPECT_EQ(message, "Error calculating magnetic field: Magnetic field location error, to close to north or south "
+                     "pole. latitude = 89.9999");
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+#include "probes/xcp/probe_xcp_calibration.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+
+#include "foundation/invalid_value.h"
+
+namespace {
+
+TEST(XCPCalibration, DefaultSetsKeepTheSerialNumber) {
+  CXCPCalibration c;
+  EXPECT_EQ(c.ProbeSerialNumber, "");
+  EXPECT_EQ(c.Gcca1, 1813.0);
+  EXPECT_EQ(c.Gccp1, -179.2832);
+  EXPECT_EQ(c.DepthCoefficient1, 12.18);
+  EXPECT_EQ(c.PhaseGainCorrection1, -0.004363323129985824);
+  c.SetProbeSerialNumber("01234");
+  c.SetUWAPLDefaults();
+  EXPECT_EQ(c.ProbeSerialNumber, "01234");
+  const struct {
+    double value, expected;
+  } apl[] = {
+      {c.Gcca1, 1809.877761},       {c.Gefa2, 107.99111272898},    {c.Gevfa, 494.66},
+      {c.DepthCoefficient1, 12.18}, {c.DepthCoefficient2, 4.377},  {c.DepthCoefficient3, -0.00044},
+      {c.TemperatureCorrection2, -0.000075}, {c.PhaseGainCorrection1, 0.5445427266222308},
+      {c.PhaseGainCorrection2, -0.08028514559173915}, {c.ProbeArea, 580.0}, {c.TemperatureCoefficient4, 2.13113005561e-05},
+  };
+  for (const auto& v : apl) EXPECT_EQ(v.value, v.expected);
+}
+
+TEST(XCPCalibration, FactoryFileKeepsSignsAndExponents) {
+  const struct {
+    const char* text;
+    bool ok;
+    const char* serial = "";
+    double gcca1 = 0, gcora1 = 0, gefa1 = 0, gevfa = 0, gcvfa = 0;
+  } cases[] = {
+      {"SN01234,1809.877761,898.89564739,23866.12044581,494.66,500.0\nrest ignored", true, "01234", 1809.877761,
+       898.89564739, 23866.12044581, 494.66, 500.0},
+      // A minus sign or an exponent is part of the number, not a separator.
+      {"SN7,-5,1.5e-3,+2,3,4", true, "7", -5.0, 0.0015, 2.0, 3.0, 4.0},
+      {"SN01234 1809.877761 898.89564739 23866.12044581 494.66 500.0", false},
+      {"SN01234,1,2,3,4", false},
+      {"SN01234,1,2.5.1,3,4,5", false},
+      {"SN01234,1,-99,3,4,5", false},
+      {"SNONLY", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    CXCPCalibration cal;
+    cal.SetProbeSerialNumber("keep");
+    const CXCPCalibration before = cal;
+    EXPECT_EQ(cal.ReadFactoryText(c.text), c.ok) << c.text;
+    if (!c.ok) {
+      EXPECT_TRUE(cal == before) << c.text;
+      continue;
+    }
+    EXPECT_EQ(cal.ProbeSerialNumber, c.serial);
+    EXPECT_EQ(cal.Gcca1, c.gcca1);
+    EXPECT_EQ(cal.Gcora1, c.gcora1);
+    EXPECT_EQ(cal.Gefa1, c.gefa1);
+    EXPECT_EQ(cal.Gevfa, c.gevfa);
+    EXPECT_EQ(cal.Gcvfa, c.gcvfa);
+    EXPECT_EQ(cal.Gefa2, before.Gefa2);
+  }
+}
+
+TEST(XCPCalibration, OlderUnitFile) {
+  std::ostringstream numbers;
+  for (int i = 1; i <= 29; ++i) numbers << i * 1.5 << (i % 5 ? " " : "\n");
+  const std::string all = numbers.str();
+  CXCPCalibration cal;
+  cal.SetProbeSerialNumber("S");
+  ASSERT_TRUE(cal.ReadZR12aCalibrationText(all));
+  EXPECT_EQ(cal.ProbeArea, 1.5);
+  EXPECT_EQ(cal.Gcca1, 3.0);
+  EXPECT_EQ(cal.Gcora1, 12.0);
+  EXPECT_EQ(cal.Gefa1, 21.0);
+  EXPECT_EQ(cal.Gevfp, 31.5);  // 21st
+  EXPECT_EQ(cal.Gcvfp, 34.5);  // 23rd
+  EXPECT_EQ(cal.DepthCoefficient1, 36.0);
+  EXPECT_EQ(cal.TemperatureCorrection2, 42.0);
+  EXPECT_EQ(cal.ProbeSerialNumber, "S");
+  EXPECT_EQ(cal.TemperatureCoefficient1, -99.0687286644);
+
+  const CXCPCalibration before;
+  for (const std::string& bad : {std::string("1 2 3"), all.substr(0, all.rfind("42")) /* 27 numbers */,
+                                 "-99 " + all, std::string("1 2 x 4")}) {
+    CXCPCalibration c;
+    EXPECT_FALSE(c.ReadZR12aCalibrationText(bad)) << bad;
+    EXPECT_TRUE(c == before);
+  }
+  EXPECT_FALSE(cal.ReadZR12aCalibrationFile("/nonexistent/XCP.CAL"));
+  EXPECT_FALSE(cal.ReadFactoryFile("/nonexistent/probe.cal"));
+}
+
+TEST(XCPCalibration, SettingsRunRoundTripsBitForBit) {
+  CXCPCalibration written;
+  written.SetUWAPLDefaults();
+  written.SetProbeSerialNumber("12345");
+  std::ostringstream out(std::ios::binary);
+  written.Write(out);
+  const std::string run = out.str();
+  ASSERT_EQ(run.size(), 1077u);
+  EXPECT_EQ(run.substr(0, 19), std::string("<TNX>XCPCLGCCA1\x08\x00\x00\x00", 19));
+  double first = 0;
+  std::memcpy(&first, run.data() + 19, 8);
+  EXPECT_EQ(first, 1809.877761);
+
+  CXCPCalibration read;
+  read.DepthOffset = 1.0;
+  read.Gefa2 = 99.0;
+  std::istringstream in(run, std::ios::binary);
+  read.Read(in);
+  EXPECT_EQ(read.ProbeSerialNumber, "12345");
+  EXPECT_EQ(read.Gefa2, 107.99111272898);
+  EXPECT_EQ(read.DepthOffset, 1.0);
+  read.DepthOffset = written.DepthOffset;
+  EXPECT_TRUE(read == written);
+
+  // A zero coefficient is a value, not a missing one.
+  CXCPCalibration zeros;
+  zeros.SetGcca2(0.0);
+  CXCPCalibration target;
+  target.SetGcca2(5.0);
+  std::ostringstream zout(std::ios::binary);
+  zeros.Write(zout);
+  std::istringstream zin(zout.str(), std::ios::binary);
+  target.Read(zin);
+  EXPECT_EQ(target.Gcca2, 0.0);
+}
+
+TEST(XCPCalibration, FormatValue) {
+  EXPECT_EQ(FormatCalibrationValue(1813.0), "1813");
+  EXPECT_EQ(FormatCalibrationValue(23866.12044581), "23866.1204458");
+  EXPECT_EQ(FormatCalibrationValue(2.13113005561e-05), "2.13113005561e-05");
+  EXPECT_EQ(FormatCalibrationValue(107.99111272898), "107.991112729");
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include "probes/xcp/probe_xcp_processing.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/invalid_value.h"
+#include "geomag/magnetic_field.h"
+#include "probes/xcp/probe_xcp_configuration.h"
+
+namespace {
+
+// With a smoothing constant of 0.1 s the smoothed record follows the samples, so each sample decides alone.
+class XCPProcessingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(config.SetSmoothingTimeConstant(0.1));
+    ASSERT_TRUE(field.SetCustomValues(27000.0, 1000.0, 40000.0));
+  }
+  static CXCPRawRecord Sample(std::int32_t index, double rotation, double fieldPower = 1e-3) {
+    return CXCPRawRecord(index, {1e-3, fieldPower, fieldPower, 1500.0, rotation, rotation, 1e-6, 1e-2, 1e-9, 2e-9});
+  }
+  void Feed(int count, double rotation, double fieldPower = 1e-3) {
+    for (int i = 0; i < count; ++i) processing.ProcessRecord(Sample(next++, rotation, fieldPower));
+  }
+  void ExpectPositionsAreIndexes() {
+    for (std::uint32_t i = 0; i < processing.GetRecordCount(); ++i)
+      ASSERT_EQ(processing.GetRecord(i).GetRecordIndex(), static_cast<std::int32_t>(i));
+  }
+  CXCPProbeConfigurationSea config;
+  CMagneticField field;
+  CXCPProcessing processing{config, field};
+  std::int32_t next = 0;
+};
+
+TEST_F(XCPProcessingTest, LaunchIsConfirmedAfterFiftyTurningSamples) {
+  Feed(10, 5.0);
+  EXPECT_EQ(processing.GetState(), CXCPProcessing::PhaseAwaitingLaunch);
+  Feed(49, 16.0);
+  EXPECT_EQ(processing.GetState(), CXCPProcessing::PhaseVerifyingLaunch);
+  EXPECT_EQ(processing.GetRecordCount(), 10u);  // 49 held
+  Feed(1, 5.0);                                 // a false launch
+  EXPECT_EQ(processing.GetState(), CXCPProcessing::PhaseAwaitingLaunch);
+  EXPECT_EQ(processing.GetRecordCount(), 60u);
+  Feed(50, 16.0);
+  EXPECT_EQ(processing.GetState(), CXCPProcessing::PhaseLaunched);
+  EXPECT_EQ(processing.GetLaunchIndex(), 60);
+  EXPECT_EQ(processing.GetRecord(60).GetDropIndex(), 0);
+  EXPECT_EQ(processing.GetRecord(109).GetDropTime(), 4.9);
+  EXPECT_FALSE(processing.GetRecord(59).HasDropIndex());
+  ExpectPositionsAreIndexes();
+}
+
+TEST_F(XCPProcessingTest, SignalLossEndsAfter150SamplesWithoutBothFields) {
+  Feed(50, 16.0);
+  Feed(149, 16.0, 1e-7);  // E and H at -70 dB: below the -60 dB threshold
+  Feed(1, 16.0);
+  EXPECT_EQ(processing.GetState(), CXCPProcessing::PhaseLaunched);
+  Feed(149, 16.0, 1e-7);
+  EXPECT_EQ(processing.GetState(), CXCPProcessing::PhaseLaunched);
+  Feed(1, 16.0, 1e-7);
+  EXPECT_TRUE(processing.IsTerminated());
+  EXPECT_TRUE(processing.IsEndedNoSignal());
+  EXPECT_EQ(processing.GetTerminationIndex(), next - 2);
+  Feed(5, 16.0);  // ignored
+  EXPECT_EQ(processing.GetRecordCount(), static_cast<std::uint32_t>(next - 5));
+}
+
+TEST_F(XCPProcessingTest, TerminalDepthKeepsTheRecordThatReachedIt) {
+  ASSERT_TRUE(config.SetCustomTerminalDepth(50.0));  // 12.18 + 4.276 t - 0.00063 t^2 reaches 50 m at t ≈ 8.9 s
+  Feed(200, 16.0);
+  ASSERT_TRUE(processing.IsEndedAtTerminalDepth());
+  const std::int32_t end = processing.GetTerminationIndex();
+  EXPECT_EQ(processing.GetRecordCount(), static_cast<std::uint32_t>(end + 2));
+  EXPECT_LT(processing.GetRecord(end).GetDepth(), 50.0);
+  EXPECT_GE(processing.GetRecord(end + 1).GetDepth(), 50.0);
+  EXPECT_DOUBLE_EQ(processing.GetDropDuration(), processing.GetRecord(end).GetDropTime());
+  processing.TerminateAtLastRecord();
+  EXPECT_EQ(processing.GetTerminationIndex(), end);
+}
+
+TEST_F(XCPProcessingTest, EndingDuringVerificationKeepsTheHeldRecords) {
+  Feed(5, 5.0);
+  Feed(30, 16.0);
+  processing.TerminateAtLastRecord();
+  EXPECT_EQ(processing.GetRecordCount(), 35u);
+  EXPECT_EQ(processing.GetTerminationIndex(), 34);
+  EXPECT_EQ(processing.GetDropDuration(), 0.0);
+  ExpectPositionsAreIndexes();
+}
+
+TEST_F(XCPProcessingTest, ChosenLaunchKeepsTheRecordsBeforeIt) {
+  Feed(20, 5.0);
+  Feed(60, 16.0);
+  ASSERT_EQ(processing.GetLaunchIndex(), 20);
+  processing.SetLaunchRecord(10);
+  EXPECT_EQ(processing.GetRecordCount(), 80u);
+  EXPECT_EQ(processing.GetLaunchIndex(), 10);
+  EXPECT_FALSE(processing.GetRecord(9).HasDropIndex());
+  EXPECT_EQ(processing.GetRecord(10).GetDropIndex(), 0);
+  EXPECT_EQ(processing.GetRecord(30).GetDropTime(), 2.0);
+  ExpectPositionsAreIndexes();
+  processing.SetLaunchRecord(80);  // past the end: nothing changes
+  EXPECT_EQ(processing.GetLaunchIndex(), 10);
+  processing.ProcessNewRecords();  // a rebuild finds the launch from the samples again
+  EXPECT_EQ(processing.GetLaunchIndex(), 20);
+  EXPECT_EQ(processing.GetRecordCount(), 80u);
+}
+
+}  // namespace
