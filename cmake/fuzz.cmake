@@ -42,3 +42,10 @@ foreach(target zr12a_reader raw_xctd_reader drop_text_parsers)
   target_compile_options(fuzz_${target} PRIVATE ${PELAGON_FUZZ_FLAGS})
   target_link_options(fuzz_${target} PRIVATE ${PELAGON_FUZZ_FLAGS})
 endforeach()
+
+add_executable(fuzz_zr60_frame_reader
+  ${CMAKE_SOURCE_DIR}/tests/fuzz/zr60_frame_reader_fuzz.cpp
+  ${CMAKE_SOURCE_DIR}/src/acquisition/zr60/zr60_task_record_processing.cpp)
+target_include_directories(fuzz_zr60_frame_reader PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(fuzz_zr60_frame_reader PRIVATE ${PELAGON_FUZZ_FLAGS})
+target_link_options(fuzz_zr60_frame_reader PRIVATE ${PELAGON_FUZZ_FLAGS})
