@@ -264,7 +264,7 @@ TEST_F(SerialUnitTest, AFirmwareUpdateAsksFirstAndFreesThePortForTheProgrammer) 
     unit->StartFirmwareUpdate();
     ASSERT_TRUE(RunUntil([&] { return dialogs.shown.size() == 3; }));
     EXPECT_FALSE(unit->IsCommunicationEnabled());
-    EXPECT_TRUE(sim->UpdateRequested());
+    EXPECT_TRUE(RunUntil([&] { return sim->UpdateRequested(); }));
     EXPECT_EQ(dialogs.shown,
               (std::vector<std::string>{std::string("yesno: ") + CZR60FirmwareUpdateTask::kQuestion,
                                         std::string("message: ") + CZR60FirmwareUpdateTask::kProgramModeMessage,
