@@ -1,5 +1,6 @@
 // The ZR60 stream tasks: the queues between the controller thread and the GUI thread, the read loop over a
 // scripted transport, and the XCP drop task from DSP command to the drop's records.
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -10,12 +11,14 @@
 #include <gtest/gtest.h>
 
 #include "acquisition/zr60/zr60_task.h"
+#include "acquisition/zr60/zr60_ethernet.h"
 #include "acquisition/zr60/zr60_task_xcp.h"
 #include "devices/device_winapi.h"
 #include "acquisition/zr40_protocol.h"
 #include "drop_task_fakes.h"
 #include "foundation/log.h"
 #include "platform/clock.h"
+#include "unit_simulator.h"
 #include "zr40_unit_fixture.h"
 
 using namespace zr40_test;
@@ -277,6 +280,40 @@ TEST_F(Zr60TaskTest, TheRawRecordCarriesTheIndexAndTheTenChannels) {
   drop.reset();
   unit.transport.Add(XcpFrame(6, 0.0f));
   ASSERT_TRUE(RunUntil([&] { return unit.GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+}
+
+}  // namespace
+
+namespace {
+
+// The ZRC60 on Ethernet runs its XCP drops on the frame stream too, over its TCP connection; an XCTD drop
+// stays on the shared task (word by word, DSP 13).
+TEST_F(Zr60TaskTest, AZrc60OnEthernetStreamsItsXcpFramesOverTcp) {
+  unitsim::SimulatorOptions options;
+  options.port = 0;
+  options.time_scale = 20;
+  options.max_run_seconds = 100;
+  unitsim::UnitSimulator sim(options);
+  CZR60Ethernet unit(nullptr);
+  unit.SetName("ZRC60 on Ethernet");
+  unit.SetIPAddress("127.0.0.1");
+  unit.GetEthernetTransport().SetPort(sim.Start());
+  unit.EnableCommunication();
+  ASSERT_TRUE(RunUntil([&] {
+    return unit.GetTaskMode() == CZR40Impl::IdleTaskActive && unit.GetInformation().HasSerialNumber();
+  }));
+  auto drop = std::make_shared<drop_fakes::CFakeXCPDrop>();
+  CEventToken token = drop->Start(unit, drop);
+  ASSERT_FALSE(token.IsEmpty());
+  ASSERT_TRUE(RunUntil([&] { return drop->Count() >= 200; }, 60000));
+  token.Signal();
+  ASSERT_TRUE(RunUntil([&] { return unit.GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+  EXPECT_EQ(drop->CompareWithUnit(sim.Records()), "");
+  const auto codes = sim.DspCodes();
+  EXPECT_NE(std::find(codes.begin(), codes.end(), 101), codes.end());
+  EXPECT_EQ(std::find(codes.begin(), codes.end(), 27), codes.end());
+  EXPECT_EQ(LogCount(unit.GetLog(), "closing zrc60 xcp probe drop"), 1);
+  unit.DisableCommunication();
 }
 
 }  // namespace
