@@ -7,6 +7,7 @@
 #include <QRegularExpressionValidator>
 
 #include "acquisition/serial/zr40_serialport.h"
+#include "acquisition/usb/zr40_usb_siliconlabs.h"
 #include "foundation/ui/foundation_runtime_dialogs.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "foundation/user_interaction.h"
@@ -97,6 +98,23 @@ void TZR40SerialPortStatusFrame::UpdateStatus() {
   LabelBaudRate->setText(QString::number(serialUnit->GetBaudRate()));
 }
 
+TZR40USBSiliconLabsStatusFrame::TZR40USBSiliconLabsStatusFrame(CZR40SiliconLabsUSB* unit, QWidget* parent)
+    : TZR40StatusFrame(unit, parent) {
+  resize(338, 450);
+  GroupBoxUSBSettings = new QGroupBox(QStringLiteral("USB driver status"), TabSheetStatus);
+  GroupBoxUSBSettings->setGeometry(3, GroupBoxXBT->y() + GroupBoxXBT->height() + 1, 323, 70);
+  QFont font = GroupBoxUSBSettings->font();
+  font.setBold(true);
+  font.setPixelSize(11);
+  GroupBoxUSBSettings->setFont(font);
+  AddLabel(GroupBoxUSBSettings, "USBXpress version", 5, 25, 130);
+  LabelUSBXpressVersion = AddLabel(GroupBoxUSBSettings, "", 140, 25, 150);
+  AddLabel(GroupBoxUSBSettings, "USBXPress driver ver.", 5, 45, 130);
+  LabelUSBXpressDriverVersion = AddLabel(GroupBoxUSBSettings, "", 140, 45, 150);
+  LabelUSBXpressVersion->setText(ToQString(CZR40SiliconLabsUSB::GetUSBXpressDLLVersionText()));
+  LabelUSBXpressDriverVersion->setText(ToQString(CZR40SiliconLabsUSB::GetUSBXpressDriverVersionText()));
+}
+
 namespace {
 
 class CQtSerialPortScreens : public CZR40SerialPortScreens {
@@ -124,5 +142,9 @@ void RegisterZR40SerialPortScreens() {
   CScreenRegistry::RegisterFrame(CZR40SerialPort::kFrameKind, [](CSystemElement* element) -> CElementFrame* {
     auto* unit = dynamic_cast<CZR40SerialPort*>(element);
     return unit ? new TZR40SerialPortStatusFrame(unit) : nullptr;
+  });
+  CScreenRegistry::RegisterFrame(CZR40SiliconLabsUSB::kFrameKind, [](CSystemElement* element) -> CElementFrame* {
+    auto* unit = dynamic_cast<CZR40SiliconLabsUSB*>(element);
+    return unit ? new TZR40USBSiliconLabsStatusFrame(unit) : nullptr;
   });
 }

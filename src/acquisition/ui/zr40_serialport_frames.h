@@ -52,5 +52,19 @@ class TZR40SerialPortStatusFrame : public TZR40StatusFrame {
   CZR40SerialPort* serialUnit;
 };
 
-// Registers the serial-port unit's status frame and configuration dialog.
+class CZR40SiliconLabsUSB;
+
+// The ZR40 USB unit's status: the unit's status and the versions of the USB library and driver, read once.
+class TZR40USBSiliconLabsStatusFrame : public TZR40StatusFrame {
+  Q_OBJECT
+
+ public:
+  explicit TZR40USBSiliconLabsStatusFrame(CZR40SiliconLabsUSB* unit, QWidget* parent = nullptr);
+
+  QGroupBox* GroupBoxUSBSettings = nullptr;
+  QLabel* LabelUSBXpressVersion = nullptr;
+  QLabel* LabelUSBXpressDriverVersion = nullptr;
+};
+
+// Registers the serial-port unit's status frame and configuration dialog, and the USB unit's status frame.
 void RegisterZR40SerialPortScreens();
