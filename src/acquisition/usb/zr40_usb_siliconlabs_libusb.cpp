@@ -47,20 +47,26 @@ struct Transfer {
 
 void LIBUSB_CALL OnTransferDone(libusb_transfer* transfer) { *static_cast<int*>(transfer->user_data) = 1; }
 
+// libusb itself starts with the first search: a program that never looks for a USB unit never touches it.
 class CLibusbUSBXpress : public CUSBXpressLibrary {
  public:
-  explicit CLibusbUSBXpress(libusb_context* context) : context_(context) {}
+  CLibusbUSBXpress() = default;
   ~CLibusbUSBXpress() override {
     for (auto& [handle, device] : open_) {
       libusb_release_interface(device->handle, 0);
       libusb_close(device->handle);
     }
     if (list_) libusb_free_device_list(list_, 1);
-    libusb_exit(context_);
+    if (context_) libusb_exit(context_);
   }
 
   std::uint32_t GetNumDevices(std::uint32_t& count) override {
     std::lock_guard<std::mutex> guard(lock_);
+    count = 0;
+    if (!context_ && libusb_init(&context_) != 0) {
+      context_ = nullptr;
+      return kIOFailed;
+    }
     if (list_) libusb_free_device_list(list_, 1);
     list_ = nullptr;
     const ssize_t n = libusb_get_device_list(context_, &list_);
@@ -281,7 +287,7 @@ class CLibusbUSBXpress : public CUSBXpressLibrary {
     return device.in != 0 && device.out != 0;
   }
 
-  libusb_context* context_;
+  libusb_context* context_ = nullptr;
   std::mutex lock_;
   libusb_device** list_ = nullptr;
   std::size_t listSize_ = 0;
@@ -291,11 +297,7 @@ class CLibusbUSBXpress : public CUSBXpressLibrary {
 
 }  // namespace
 
-std::unique_ptr<CUSBXpressLibrary> CreateLibusbUSBXpressLibrary() {
-  libusb_context* context = nullptr;
-  if (libusb_init(&context) != 0) return nullptr;
-  return std::make_unique<CLibusbUSBXpress>(context);
-}
+std::unique_ptr<CUSBXpressLibrary> CreateLibusbUSBXpressLibrary() { return std::make_unique<CLibusbUSBXpress>(); }
 
 #else
 
