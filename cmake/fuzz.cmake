@@ -75,3 +75,9 @@ add_executable(fuzz_xcp_calibration_files ${CMAKE_SOURCE_DIR}/tests/fuzz/xcp_cal
 target_include_directories(fuzz_xcp_calibration_files PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(fuzz_xcp_calibration_files PRIVATE ${PELAGON_FUZZ_FLAGS})
 target_link_options(fuzz_xcp_calibration_files PRIVATE ${PELAGON_FUZZ_FLAGS})
+add_executable(fuzz_zr60_frame_reader
+  ${CMAKE_SOURCE_DIR}/tests/fuzz/zr60_frame_reader_fuzz.cpp
+  ${CMAKE_SOURCE_DIR}/src/acquisition/zr60/zr60_task_record_processing.cpp)
+target_include_directories(fuzz_zr60_frame_reader PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(fuzz_zr60_frame_reader PRIVATE ${PELAGON_FUZZ_FLAGS})
+target_link_options(fuzz_zr60_frame_reader PRIVATE ${PELAGON_FUZZ_FLAGS})

@@ -13,7 +13,10 @@
 #include "acquisition/zr40_timing.h"
 #include "acquisition/zr60/zr60_ethernet.h"
 #include "foundation/paths.h"
+#include "acquisition/serial/zr40_serialport.h"
+#include "acquisition/usb/zr40_usb_siliconlabs.h"
 #include "framework/system_navigator.h"
+#include "platform/serial_port.h"
 #include "platform/socket.h"
 #include "support/record_bytes.h"
 #include "support/test_home.h"
@@ -129,8 +132,9 @@ TEST_F(ManagerTest, TheKindsItCreates) {
   struct KindCase {
     int kind;
     const char* typeName;  // null: no unit
-  } kinds[] = {{8062743, "ZR40 Ethernet"}, {8064973, "ZRC60 Ethernet"}, {806319, nullptr},
-               {9140673, nullptr},         {8062744, nullptr},          {9999999, nullptr}};
+  } kinds[] = {{8062743, "ZR40 Ethernet"}, {8064973, "ZRC60 Ethernet"}, {806319, "ZR40 USB"},
+               {9140673, nullptr},         {8062744, "ZR60 Serial Port"}, {8065363, "ZR60 Serial Port"},
+               {9999999, nullptr}};
   for (const KindCase& c : kinds) {
     auto unit = manager.NewElement(c.kind);
     EXPECT_EQ(unit ? unit->GetTypeName() : std::string("none"), c.typeName ? c.typeName : "none") << c.kind;
@@ -139,8 +143,9 @@ TEST_F(ManagerTest, TheKindsItCreates) {
     const char* path;
     const char* typeName;
   } files[] = {{"/x/A.zr40_806274_3", "ZR40 Ethernet"}, {"/x/B.ZRC60_Ethernet", "ZRC60 Ethernet"},
-               {"/x/C.zrc60_ethernet", nullptr},    {"/x/zr40.cfg", nullptr},
-               {"/x/D.zr40_914067_3", nullptr},     {"/x.zr40_806274_3/E", nullptr}};
+               {"/x/C.zrc60_ethernet", nullptr}, {"/x/G.zr40_806319", "ZR40 USB"},    {"/x/zr40.cfg", nullptr},
+               {"/x/D.zr40_914067_3", nullptr},     {"/x.zr40_806274_3/E", nullptr},
+               {"/x/F.zr40_serialport", "ZR60 Serial Port"}};
   for (const FileCase& c : files) {
     auto unit = manager.NewElementFromFile(c.path);
     EXPECT_EQ(unit ? unit->GetTypeName() : std::string("none"), c.typeName ? c.typeName : "none") << c.path;
@@ -266,6 +271,78 @@ TEST_F(ManagerTest, AUnitWithADropRunningIsNotRemoved) {
   EXPECT_FALSE(manager.RemoveInteractive(unit->GetName()));
   EXPECT_TRUE(manager.FindByName("00-01-02-03-04-09"));
   EXPECT_EQ(dialogs.shown, std::vector<std::string>{std::string("message: ") + CZR40Manager::kBusyMessage});
+}
+
+}  // namespace
+
+namespace {
+
+// Confirms or cancels the serial-port unit's dialog, storing a port when it confirms.
+class ScriptedSerialScreens : public CZR40SerialPortScreens {
+ public:
+  ScriptedSerialScreens() : previous_(SetZR40SerialPortScreens(this)) {}
+  ~ScriptedSerialScreens() override { SetZR40SerialPortScreens(previous_); }
+  bool ShowConfiguration(CZR40SerialPort& unit, const std::string& caption) override {
+    captions.push_back(caption);
+    if (confirm) unit.SetPortNumber(port);
+    return confirm;
+  }
+  bool confirm = true;
+  std::uint32_t port = 5;
+  std::vector<std::string> captions;
+
+ private:
+  CZR40SerialPortScreens* previous_;
+};
+
+TEST_F(ManagerTest, SerialPortUnitsAreNamedByModelThenByFamilyPortAndSerialNumber) {
+  platform::SetComPortPath(5, "/nonexistent/serial-5");
+  ScriptedSerialScreens screens;
+  screens.confirm = false;
+  EXPECT_FALSE(manager.AddSerialPortUnit());
+  EXPECT_EQ(manager.GetElementCount(), 0u);
+  screens.confirm = true;
+  for (const char* taken : {"ZR60 Serial Port1", "ZR60 Serial Port2"}) {
+    auto other = std::make_shared<CZR40SerialPort>(&manager);
+    other->SetName(taken);
+    manager.AddElement(other);
+  }
+  ASSERT_TRUE(manager.AddSerialPortUnit());
+  auto unit = std::dynamic_pointer_cast<CZR40SerialPort>(manager.FindByName("ZR60 Serial Port3"));
+  ASSERT_TRUE(unit);
+  EXPECT_TRUE(unit->IsCommunicationEnabled());
+  unit->DisableCommunication();
+  struct Case {
+    const char* part;
+    const char* name;
+  } cases[] = {{"806452-3", "ZRR60_com5_S-17"}, {"806521-3", "ZRC60_com5_S-17"}, {"123", "ZR60_com5_S-17"}};
+  unit->GetInformation().SetZR60SerialNumber("S-17");
+  for (const Case& c : cases) {
+    unit->GetInformation().SetPartNumber(c.part);
+    manager.OnSerialPortUnitTaskFinished(unit->GetName(), unit.get());
+    EXPECT_EQ(unit->GetName(), c.name) << c.part;
+  }
+  platform::SetComPortPath(5, "");
+}
+
+TEST_F(ManagerTest, AUSBReportBindsAKnownUnitThatIsOffAndAddsANewOne) {
+  auto known = std::make_shared<CZR40SiliconLabsUSB>();
+  known->SetName("Known USB");
+  known->GetInformation().SetSerialNumber(1234);
+  manager.AddElement(known);
+  manager.AddUSBUnit("001234", 3);
+  EXPECT_EQ(known->GetDeviceIndex(), 3);
+  EXPECT_TRUE(known->IsCommunicationEnabled());
+  EXPECT_TRUE(manager.IsUSBDeviceIndexInUse(3));
+  manager.AddUSBUnit("001234", 4);  // running: keeps its device
+  EXPECT_EQ(known->GetDeviceIndex(), 3);
+  manager.AddUSBUnit("000077", 6);
+  auto added = std::dynamic_pointer_cast<CZR40SiliconLabsUSB>(manager.FindByName("ZR40_USB_000077"));
+  ASSERT_TRUE(added);
+  EXPECT_EQ(added->GetDeviceIndex(), 6);
+  EXPECT_TRUE(added->IsCommunicationEnabled());
+  known->DisableCommunication();
+  added->DisableCommunication();
 }
 
 }  // namespace

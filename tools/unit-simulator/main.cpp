@@ -24,7 +24,9 @@ void Usage() {
       "  --run-seconds N       stop by itself after N real seconds (3600)\n"
       "  --ring-records N      records in the ring (512)\n"
       "  --program             start with the Run/Program switch in Program\n"
-      "  --launcher-empty      start with the launcher empty\n",
+      "  --launcher-empty      start with the launcher empty\n"
+      "  --serial PATH         a ZR60 on a serial line: the simulator's end of a pseudo-terminal pair\n"
+      "                        (socat -d -d pty,raw,echo=0 pty,raw,echo=0); no TCP port then\n",
       stderr);
 }
 
@@ -71,6 +73,8 @@ int main(int argc, char** argv) {
       program = true;
     else if (arg == "--launcher-empty")
       launcher_empty = true;
+    else if (arg == "--serial" && value != nullptr)
+      options.serial_device = argv[++i];
     else {
       Usage();
       return arg == "--help" ? 0 : 2;
@@ -82,7 +86,10 @@ int main(int argc, char** argv) {
     sim.SetProgramSwitch(program);
     sim.SetLauncherLoaded(!launcher_empty);
     const uint16_t port = sim.Start();
-    std::printf("unit simulator listening on %s:%u", options.address.c_str(), port);
+    if (options.serial_device.empty())
+      std::printf("unit simulator listening on %s:%u", options.address.c_str(), port);
+    else
+      std::printf("ZR60 unit simulator on %s", options.serial_device.c_str());
     if (options.discovery_port >= 0) std::printf(", discovery on UDP %u", sim.DiscoveryPort());
     std::printf(" (time x%g, stops after %g s)\n", options.time_scale, options.max_run_seconds);
     std::fflush(stdout);

@@ -1,4 +1,5 @@
 #include "unit_simulator.h"
+#include "unit_simulator_zr60.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -91,6 +92,9 @@ struct UnitSimulator::Impl {
   int starts_to_ignore = 0;
   std::deque<uint16_t> fifo;
   uint64_t fifo_dropped = 0;
+  int group = 1;           // frames per ring record (ZR60 XCTD record acquisition: 10)
+  bool streaming = false;  // ZR60 XCP: every record also goes out as a frame
+  size_t streamed = 0;
 
   std::optional<double> reload_start;
   bool reload_from_loaded = false;
@@ -110,6 +114,8 @@ struct UnitSimulator::Impl {
   uint16_t port = 0, discovery_port = 0;
   std::atomic<int> connections{0};
   std::vector<uint8_t> pending_input;
+  bool serial = false;
+  std::atomic<bool> update_requested{false};
 
   double NowLocked() const {
     if (options.time_scale <= 0) return clock_offset;
@@ -162,25 +168,34 @@ struct UnitSimulator::Impl {
     const int stride = source->Stride();
     const uint32_t start = ring_start, limit = ring_limit;
     uint64_t target = due;
-    while (source->Produced() < target) {
+    while (source->Produced() + static_cast<uint64_t>(group) <= target) {
       if (!lapped && scenario.lap_at_record >= 0 &&
           source->Produced() == static_cast<uint64_t>(scenario.lap_at_record)) {
         lapped = true;  // a whole ring at once: the write index comes round to where it was
         lap_extra += static_cast<uint64_t>(options.ring_records);
         target += static_cast<uint64_t>(options.ring_records);
       }
-      const std::vector<uint16_t> record = source->Next();
+      std::vector<uint16_t> record = source->Next();
+      for (int g = 1; g < group; ++g) {
+        const std::vector<uint16_t> more = source->Next();
+        record.resize(static_cast<size_t>(stride * g));
+        record.insert(record.end(), more.begin(), more.begin() + stride);
+      }
+      const int span = stride * group;
       uint32_t w = words[3];
-      if (w < start || w + stride > limit) w = start;
-      for (int i = 0; i < stride; ++i) words[w + i] = record[i];
-      w += stride;
+      if (w < start || w + span > limit) w = start;
+      for (int i = 0; i < span; ++i) words[w + i] = record[i];
+      w += span;
       if (w >= limit) w = start;
       words[3] = static_cast<uint16_t>(w);
       if (records.size() < kLogCapacity) records.push_back(record);
     }
   }
 
-  void StartAcquisition(RecordKind kind, double now) {
+  void StartAcquisition(RecordKind kind, double now, int frames_per_record = 1) {
+    group = frames_per_record;
+    streaming = false;
+    streamed = 0;
     source.emplace(kind, scenario);
     acquiring = true;
     launched = false;
@@ -194,7 +209,7 @@ struct UnitSimulator::Impl {
     if (kind != RecordKind::Xbp) {
       const int stride = source->Stride();
       ring_start = kRingStart;
-      ring_limit = kRingStart + static_cast<uint32_t>(options.ring_records * stride);
+      ring_limit = kRingStart + static_cast<uint32_t>(options.ring_records * stride * group);
       words[1] = static_cast<uint16_t>(ring_start);
       words[2] = static_cast<uint16_t>(ring_limit);
       words[3] = static_cast<uint16_t>(ring_start);
@@ -269,8 +284,17 @@ struct UnitSimulator::Impl {
         StartAcquisition(RecordKind::Xcp, now);
         break;
       case 13:
-      case 37:
         StartAcquisition(RecordKind::Xctd, now);
+        break;
+      case 37:
+        StartAcquisition(RecordKind::Xctd, now, options.zr60 ? 10 : 1);
+        break;
+      case 40:
+        StartAcquisition(RecordKind::Xctd, now, 10);
+        break;
+      case 101:
+        StartAcquisition(RecordKind::Xcp, now);
+        streaming = true;
         break;
       case 35:
         StartAcquisition(RecordKind::XctdAir, now);
@@ -413,7 +437,8 @@ struct UnitSimulator::Impl {
     size_t sent = 0;
     const auto until = Clock::now() + std::chrono::milliseconds(2000);
     while (sent < size && conn_fd >= 0) {
-      const ssize_t n = ::send(conn_fd, data + sent, size - sent, MSG_NOSIGNAL);
+      const ssize_t n = serial ? ::write(conn_fd, data + sent, size - sent)
+                               : ::send(conn_fd, data + sent, size - sent, MSG_NOSIGNAL);
       if (n > 0) {
         sent += static_cast<size_t>(n);
         continue;
@@ -454,6 +479,10 @@ struct UnitSimulator::Impl {
       const double now = NowLocked();
       Advance(now);
       if (commands.size() < kLogCapacity) commands.push_back({command, now});
+      if (streaming) {  // any command ends the stream
+        streaming = false;
+        acquiring = false;
+      }
       reply = Process(command, now);
       fault = PickFault(command[0]);
     }
@@ -522,10 +551,16 @@ struct UnitSimulator::Impl {
       const int conn_index = conn_fd >= 0 ? count : -1;
       if (conn_fd >= 0) fds[count++] = {conn_fd, POLLIN, 0};
       ::poll(fds, static_cast<nfds_t>(count), 2);
+      std::vector<uint8_t> frames;
       {
         std::lock_guard lock(mutex);
         Advance(NowLocked());
+        for (; streaming && streamed < records.size(); ++streamed) {
+          const std::vector<uint8_t> frame = Zr60XcpFrame(records[streamed]);
+          frames.insert(frames.end(), frame.begin(), frame.end());
+        }
       }
+      if (!frames.empty() && conn_fd >= 0) SendAll(frames.data(), frames.size());
       if (fds[1].revents & POLLIN) {
         const int fd = ::accept(listen_fd, nullptr, nullptr);
         if (fd >= 0) {
@@ -541,12 +576,15 @@ struct UnitSimulator::Impl {
       }
       if (udp_index >= 0 && (fds[udp_index].revents & POLLIN)) AnswerDiscovery();
       if (conn_index >= 0 && (fds[conn_index].revents & (POLLIN | POLLHUP | POLLERR))) {
-        const ssize_t n = ::recv(conn_fd, buffer.data(), buffer.size(), 0);
+        const ssize_t n = serial ? ::read(conn_fd, buffer.data(), buffer.size())
+                                 : ::recv(conn_fd, buffer.data(), buffer.size(), 0);
         if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
           CloseFd(conn_fd);
           continue;
         }
         if (n > 0) pending_input.insert(pending_input.end(), buffer.begin(), buffer.begin() + n);
+        if (TakeUpdateCommand(pending_input)) update_requested = true;
+        if (update_requested) pending_input.clear();  // the boot loader waits for its programmer
         size_t used = 0;
         while (pending_input.size() - used >= 40 && conn_fd >= 0 && !stopping) {
           std::array<uint8_t, 40> command;
@@ -594,8 +632,16 @@ uint16_t UnitSimulator::Start() {
     return std::pair<int, uint16_t>(fd, ntohs(a.sin_port));
   };
   try {
-    std::tie(d.listen_fd, d.port) = open_socket(SOCK_STREAM, d.options.port);
-    if (::listen(d.listen_fd, 4) != 0) throw SystemError("listen");
+    if (!d.options.serial_device.empty()) {
+      d.conn_fd = OpenSerialLine(d.options.serial_device);
+      if (d.conn_fd < 0) throw SystemError("open " + d.options.serial_device);
+      d.serial = true;
+      d.options.zr60 = true;
+      d.port = 0;
+    } else {
+      std::tie(d.listen_fd, d.port) = open_socket(SOCK_STREAM, d.options.port);
+      if (::listen(d.listen_fd, 4) != 0) throw SystemError("listen");
+    }
     if (d.options.discovery_port >= 0)
       std::tie(d.udp_fd, d.discovery_port) =
           open_socket(SOCK_DGRAM, static_cast<uint16_t>(d.options.discovery_port));
@@ -746,6 +792,7 @@ std::vector<uint8_t> UnitSimulator::Flash(uint32_t address, size_t count) const 
 }
 
 int UnitSimulator::Connections() const { return impl_->connections; }
+bool UnitSimulator::UpdateRequested() const { return impl_->update_requested; }
 
 int UnitSimulator::FaultsApplied() const {
   std::lock_guard lock(impl_->mutex);

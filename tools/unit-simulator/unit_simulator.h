@@ -135,6 +135,12 @@ struct SimulatorOptions {
   std::array<uint8_t, 4> gateway{127, 0, 0, 1};
   bool dhcp = false;
   std::string model_text = "ZR40";  // "ZRC60..." makes the host see a ZRC60
+  // A ZR60 on a serial line: the path of the simulator's end of a pseudo-terminal pair; no TCP port is
+  // opened then (Start returns 0). A ZR60 also answers DSP 40 and 37 with 20-word XCTD records (ten frames
+  // as high/low pairs, fetched with one block read) and DSP 101 with the XCP frame stream: one 64-byte
+  // frame per record, sent as the records come, until the next command arrives.
+  std::string serial_device;
+  bool zr60 = false;
 };
 
 // What the unit received, in order.
@@ -186,6 +192,7 @@ class UnitSimulator {
   uint64_t RecordCount() const;
   std::vector<uint8_t> Flash(uint32_t address, size_t count) const;
   int Connections() const;  // connections accepted so far
+  bool UpdateRequested() const;  // a ZR60 got "update\r\n": it answers nothing more
   int FaultsApplied() const;
 
   struct Impl;

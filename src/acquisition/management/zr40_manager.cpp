@@ -6,6 +6,10 @@
 
 #include "acquisition/management/daq_creator.h"
 #include "acquisition/management/zr40_popup_menus.h"
+#include "acquisition/serial/zr40_serialport.h"
+#include "acquisition/usb/zr40_usb_siliconlabs.h"
+#include "acquisition/usb/zr40_usb_siliconlabs_devicedriver.h"
+#include "acquisition/usb/zr40_usb_siliconlabs_finder.h"
 #include "acquisition/zr60/zr60_ethernet.h"
 #include "foundation/error.h"
 #include "foundation/met_file_io.h"
@@ -62,6 +66,8 @@ CZR40Manager::CZR40Manager(CSystemNavigator* navigator)
   ethernetFinder = std::make_unique<CZR40EthernetFinder>(this);
   log.Open("zr40s", 100);
   log.OpenFile();
+  LoadSiliconLabsUSBLibrary();
+  usbFinder = std::make_unique<CZR40SiliconLabsUSBFinder>(*this);
   log.WriteSoftwareVersion();
 }
 
@@ -71,9 +77,12 @@ CZR40Manager::~CZR40Manager() {
   unitPopupMenu.reset();
   managerPopupMenu.reset();
   ethernetFinder.reset();
+  usbFinder.reset();
   // Every unit stops talking before the manager's log and interfaces go: a unit's last reports reach them.
   for (auto& element : elements)
     if (CZR40* unit = AsUnit(element)) unit->DisableCommunication();
+  // No unit thread is inside the USB library any more.
+  UnloadSiliconLabsUSBLibrary();
   for (auto& element : elements) element->DestroyWindow();
   elements.clear();
 }
@@ -270,8 +279,9 @@ void CZR40Manager::SearchLegacyUSBUnits() {
   });
 }
 
-// The USB finder comes with the USB unit class; until then there is nothing to search with.
-void CZR40Manager::SearchSiliconLabsUSBUnits() {}
+void CZR40Manager::SearchSiliconLabsUSBUnits() {
+  Guarded([this] { usbFinder->Search(); });
+}
 
 void CZR40Manager::SearchEthernetUnits() {
   Guarded([this] { ethernetFinder->SearchForUnits(); });
@@ -339,7 +349,16 @@ void CZR40Manager::OnLegacyUSBDeviceAbsent(std::uint8_t deviceNumber) {
 void CZR40Manager::AddUSBUnit(std::string serial, int deviceIndex) {
   ElementPtr known = FindBySerialNumber(serial);
   if (!known) known = FindByName(serial);
-  if (known) return;  // re-binding a known USB unit comes with the USB unit class
+  if (known) {
+    // A known USB unit that is off takes the device it answered on; one that runs keeps its own.
+    auto* usb = dynamic_cast<CZR40SiliconLabsUSB*>(known.get());
+    if (usb && !usb->IsCommunicationEnabled()) {
+      usb->SetDeviceIndex(deviceIndex);
+      SwitchOn(*usb);
+      RefreshUnitRow(usb->GetName());
+    }
+    return;
+  }
   std::shared_ptr<CZR40> unit = CreateSiliconLabsUSBUnit(deviceIndex);
   if (!unit) return;
   unit->SetName("ZR40_USB_" + serial);
@@ -434,15 +453,39 @@ void CZR40Manager::GetUnitIPAddresses(std::list<std::string>& addresses) {
 
 // ---- Serial port
 
+std::shared_ptr<CZR40> CZR40Manager::CreateSiliconLabsUSBUnit(int deviceIndex) {
+  return deviceIndex < 0 ? std::make_shared<CZR40SiliconLabsUSB>() : std::make_shared<CZR40SiliconLabsUSB>(deviceIndex);
+}
+
+std::shared_ptr<CZR40> CZR40Manager::CreateSerialPortUnit() { return std::make_shared<CZR40SerialPort>(this); }
+
 bool CZR40Manager::AddSerialPortUnit() {
   std::shared_ptr<CZR40> unit = CreateSerialPortUnit();
   if (!unit || !unit->Configure()) return false;
+  if (auto* serial = dynamic_cast<CZR40SerialPort*>(unit.get())) {
+    const std::string model = serial->GetTypeName();
+    for (int n = 1; n <= 9999; ++n) {
+      const std::string name = model + std::to_string(n);
+      if (NameExists(name)) continue;
+      unit->SetName(name);
+      break;
+    }
+  }
   SwitchOn(*unit);
   ElementPtr added = AddElement(unit);
   if (added) AddUnitRow(added->GetName());
   return true;
 }
 
-void CZR40Manager::OnSerialPortUnitTaskFinished(std::string name, CZR40* unit) {
-  // Serial-port units come with their own class; nothing to name before then.
+void CZR40Manager::OnSerialPortUnitTaskFinished(std::string name, CZR40*) {
+  auto* unit = dynamic_cast<CZR40SerialPort*>(FindByName(name).get());
+  if (!unit) return;
+  const std::string part = unit->GetPartNumberText();
+  std::string prefix = "ZR60_";
+  if (part == "806452-3" || part == "806488-3")
+    prefix = "ZRR60_";
+  else if (IsZRC60PartNumber(part))
+    prefix = "ZRC60_";
+  RenameElement(name, prefix + "com" + std::to_string(unit->GetPortNumber()) + "_" + unit->GetSerialNumberDisplayText());
+  RefreshUnitRow(unit->GetName());
 }

@@ -14,6 +14,7 @@
 
 class CDAQCreator;
 class CZR40Manager;
+class CZR40SiliconLabsUSBFinder;
 class CZR40PopupMenu;
 class CZR40ManagerPopupMenu;
 
@@ -93,6 +94,7 @@ class CZR40Manager : public CNavigableSystemComponent<CDataAcquisitionUnit>,
   bool IsAnyForegroundTaskActive();
   CLog& GetLog() { return log; }
   CZR40EthernetFinder& GetEthernetFinder() { return *ethernetFinder; }
+  CZR40SiliconLabsUSBFinder& GetUSBFinder() { return *usbFinder; }
   void AutoDetectUnits();
   void SearchLegacyUSBUnits();
   void SearchSiliconLabsUSBUnits();
@@ -139,10 +141,10 @@ class CZR40Manager : public CNavigableSystemComponent<CDataAcquisitionUnit>,
   void AddLogError(std::shared_ptr<CError> error) override;
 
  protected:
-  // The unit classes of the USB and serial-port transports; none is built yet, so these give no unit.
-  virtual std::shared_ptr<CZR40> CreateSiliconLabsUSBUnit(int deviceIndex) { return nullptr; }
+  // The unit classes of the USB transports; the legacy one cannot be used here, so it gives no unit.
+  virtual std::shared_ptr<CZR40> CreateSiliconLabsUSBUnit(int deviceIndex);
   virtual std::shared_ptr<CZR40> CreateLegacyUSBUnit(std::uint8_t deviceNumber) { return nullptr; }
-  virtual std::shared_ptr<CZR40> CreateSerialPortUnit() { return nullptr; }
+  virtual std::shared_ptr<CZR40> CreateSerialPortUnit();
 
  private:
   static CZR40* AsUnit(const ElementPtr& element) { return dynamic_cast<CZR40*>(element.get()); }
@@ -161,5 +163,6 @@ class CZR40Manager : public CNavigableSystemComponent<CDataAcquisitionUnit>,
   std::unique_ptr<CZR40PopupMenu> unitPopupMenu;
   std::unique_ptr<CZR40ManagerPopupMenu> managerPopupMenu;
   std::unique_ptr<CZR40EthernetFinder> ethernetFinder;
+  std::unique_ptr<CZR40SiliconLabsUSBFinder> usbFinder;
   std::uint16_t ethernetUnitPort;
 };

@@ -117,10 +117,7 @@ CZR40ManagerPopupMenu::CZR40ManagerPopupMenu(CZR40Manager* manager) : manager(ma
   captions = {"Find ZR40 USBs...", "Find Ethernet DAQs...", serialCaption, "Configuration..."};
 }
 
-// The USB searches and the serial-port units are not built yet: their entries stay disabled.
-bool CZR40ManagerPopupMenu::IsEntryEnabled(Entry entry) const {
-  return entry != FindUSBUnits && entry != AddSerialPortUnit;
-}
+bool CZR40ManagerPopupMenu::IsEntryEnabled(Entry) const { return true; }
 
 void CZR40ManagerPopupMenu::Show() {
   CPopupMenuPresenter* presenter = CScreenRegistry::GetPopupMenuPresenter();

@@ -1,5 +1,6 @@
 #include "acquisition/zr60/zr60_ethernet.h"
 
+#include "acquisition/zr60/zr60_task_xcp.h"
 #include "foundation/program_folders.h"
 #include "foundation/user_interaction.h"
 
@@ -11,4 +12,8 @@ std::string CZR60Ethernet::ModelText() {
 
 void CZR60Ethernet::StartFirmwareUpdate() {
   ::AskOkCancel("Firmware updates for the ZRC60 can only be\n\nperformed using USB or serial communication.");
+}
+
+std::shared_ptr<CZR40Task> CZR60Ethernet::CreateXCPProbeDropTask(std::weak_ptr<CXCPAcquisitionBridge> bridge) {
+  return std::make_shared<CZrc60PelagonXcpTask>(std::move(bridge), &GetLog());
 }

@@ -27,4 +27,6 @@ class CZR60Ethernet : public CZR40Ethernet {
   std::string GetModelPartNumber() override { return GetInformation().GetPartNumber(); }
   std::string GetModelText() override { return ModelText(); }
   std::string GetDisplaySerialNumber() override { return GetInformation().GetZR60SerialNumber(); }
+  // XCP drops read the unit's frame stream; every other family runs the shared tasks.
+  std::shared_ptr<CZR40Task> CreateXCPProbeDropTask(std::weak_ptr<CXCPAcquisitionBridge> bridge) override;
 };

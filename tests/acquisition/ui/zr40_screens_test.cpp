@@ -205,7 +205,7 @@ TEST_F(ScreensTest, PopupMenusOfferOnlyWhatTheUnitCanDoNow) {
   SetProgramTitle("");
   manager.ShowPopupMenu();
   EXPECT_EQ(presenter->captions.size(), 4u);
-  EXPECT_EQ(presenter->enabled, (std::vector<bool>{false, true, false, true}));
+  EXPECT_EQ(presenter->enabled, (std::vector<bool>{true, true, true, true}));
 }
 
 TEST_F(ScreensTest, AConnectedUnitOffersItsMaintenanceAndRunsTheChosenSelfTest) {

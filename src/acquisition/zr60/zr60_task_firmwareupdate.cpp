@@ -1,0 +1,60 @@
+#include "acquisition/zr60/zr60_task_firmwareupdate.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <thread>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "acquisition/serial/zr40_serialport.h"
+#include "acquisition/zr40_transport.h"
+#include "foundation/user_interaction.h"
+#include "platform/serial_port.h"
+
+extern char** environ;
+
+bool CZR60FirmwareUpdateTask::OnStarted(CZR40TaskControl&) {
+  if (!::AskYesNo(kQuestion)) return false;
+  if (unit_->GetDeviceTypeName() == "ZRC60 Serial Port") {
+    unit_->GetLog().Write(std::string(kName) + " - " + kProgramModeLog);
+    ::ShowMessage(kProgramModeMessage);
+  }
+  return true;
+}
+
+void CZR60FirmwareUpdateTask::Run(CZR40TaskControl&, CZR40Transport& transport) {
+  static const std::uint8_t kCommand[] = {'u', 'p', 'd', 'a', 't', 'e', '\r', '\n'};
+  WithTaskErrors(*this, [&] { transport.Write(kCommand, sizeof kCommand, 100); });
+}
+
+void CZR60FirmwareUpdateTask::OnEnded(CZR40TaskControl&) {
+  unit_->DisableCommunication();
+  if (!StartProgrammer(platform::ComPortPath(static_cast<int>(unit_->GetPortNumber())))) {
+    ::ShowMessage(kLaunchFailure);
+    return;
+  }
+  if (unit_->GetDeviceTypeName() == "ZRR60 Serial Port") {
+    ::ShowMessage(kZRR60Message);
+    return;
+  }
+  unit_->GetLog().Write(std::string(kName) + " - " + kRunModeLog);
+  ::ShowMessage(kRunModeMessage);
+}
+
+bool CZR60FirmwareUpdateTask::StartProgrammer(const std::string& devicePath) {
+  const char* program = std::getenv(kProgrammerVariable);
+  if (!program || !*program) return false;
+  std::string path = program;
+  std::string argument = devicePath;
+  char* argv[] = {path.data(), argument.data(), nullptr};
+  pid_t child = 0;
+  if (::posix_spawn(&child, path.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+  // Not waited for: a thread of its own reaps it whenever it ends.
+  std::thread([child] {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return true;
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+
+#include "acquisition/zr40_task.h"
+
+class CZR40SerialPort;
+
+// The firmware of a ZR60 on a serial port is written by an outside flash programmer, not by Pelagon: the
+// task asks the operator, puts the unit into its update mode ("update\r\n"), frees the serial port and
+// starts the programmer.
+//
+// Every question is asked on the GUI thread before the task is queued, so a No refuses the task: nothing is
+// sent and no programmer starts. The programmer is the program named by PELAGON_ZR60_FLASH_PROGRAMMER,
+// started detached with the unit's serial device as its one argument; nothing is waited for. Without it,
+// or when it cannot start, the operator is told to start one by hand.
+class CZR60FirmwareUpdateTask : public CZR40Task {
+ public:
+  static constexpr const char* kName = "ZR60 Firmware Update";
+  static constexpr const char* kQuestion = "You are about to update the ZR60 firmware\n\nAre you sure you want to do this?";
+  static constexpr const char* kProgramModeLog = "daq is in run mode, it needs to be in program mode";
+  static constexpr const char* kProgramModeMessage = "Set the Run/Program switch to Program mode";
+  static constexpr const char* kRunModeLog = "daq is in program mode, it needs to be in run mode";
+  static constexpr const char* kRunModeMessage =
+      "When programming is complete, set the Run/Program switch back to Run mode\n\nthen power cycle the ZRC60 DAQ "
+      "and restart the Pelagon software.";
+  static constexpr const char* kZRR60Message =
+      "When finished, power cycle the ZRR60 DAQ and restart\n\nthe Pelagon software to complete firmware update.";
+  static constexpr const char* kLaunchFailure =
+      "LM Flash Programmer failed to launch. Please start the application manually.\n\nWhen finished, power cycle "
+      "the ZR60 DAQ to complete firmware update.";
+  static constexpr const char* kProgrammerVariable = "PELAGON_ZR60_FLASH_PROGRAMMER";
+
+  explicit CZR60FirmwareUpdateTask(CZR40SerialPort* unit) : unit_(unit) {}
+
+  bool Succeeded() override { return true; }
+  bool OnStarted(CZR40TaskControl& control) override;
+  void Run(CZR40TaskControl& control, CZR40Transport& transport) override;
+  void OnEnded(CZR40TaskControl& control) override;
+  std::string GetName() const override { return kName; }
+
+  // Starts the programmer detached; false when it is not set or cannot start. Tests replace it.
+  virtual bool StartProgrammer(const std::string& devicePath);
+
+ private:
+  CZR40SerialPort* unit_;
+};

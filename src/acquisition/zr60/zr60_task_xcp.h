@@ -1,0 +1,39 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "acquisition/xcp_probe_drop_device.h"
+#include "acquisition/zr40_measurement_counter.h"
+#include "acquisition/zr60/zr60_task.h"
+
+// An XCP drop on a ZR60 unit: the DSP held, DSP command 101, then every 64-byte frame of the stream (12
+// payload words: the sample index, ten singles, one unused word) becomes a record for the GUI thread until
+// the task is ended. Nothing is sent to the unit at the end.
+class CZrc60XcpProbeDropTask : public CZrc60Task, public CZrc60RecordProcessor {
+ public:
+  static constexpr std::uint32_t kRecordWords = 12;
+
+  void Run(CZR40TaskControl& control, CZR40Transport& transport) override;
+  std::string GetName() const override { return "zrc60 xcp probe drop"; }
+  void ProcessRecord(std::vector<CRecordValue>& words) override { PostRecord(words); }
+  std::uint32_t GetRecordWordCount() override { return kRecordWords; }
+};
+
+// The application's side: each record to the drop's bridge as a raw XCP record, each text to its list of
+// probe-load phases and the unit log. The drop is held weakly; once it is gone the task ends itself.
+class CZrc60PelagonXcpTask : public CZrc60XcpProbeDropTask {
+ public:
+  CZrc60PelagonXcpTask(std::weak_ptr<CXCPAcquisitionBridge> bridge, CLog* log)
+      : log_(log), counter_(*log), bridge_(std::move(bridge)) {}
+
+  void OnRecord(std::vector<CRecordValue>& words) override;
+  void OnText(std::string text) override;
+  CLog& GetLog() override { return *log_; }
+  void OnAborted() override;
+
+ private:
+  CLog* log_;
+  CZR40MeasurementCounter counter_;
+  std::weak_ptr<CXCPAcquisitionBridge> bridge_;
+};

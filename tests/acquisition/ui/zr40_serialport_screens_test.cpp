@@ -1,0 +1,199 @@
+// The serial-port unit's configuration dialog and status frame, the USB unit's status frame, and the
+// manager's menu with its USB and serial entries. With PELAGON_SCREENSHOT_DIR set (by hand) each is saved as
+// a picture.
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "acquisition/management/zr40_manager.h"
+#include "acquisition/serial/zr40_serialport.h"
+#include "acquisition/ui/zr40_manager_frame.h"
+#include "acquisition/ui/zr40_serialport_frames.h"
+#include "acquisition/ui/zr40_status_frames.h"
+#include "acquisition/usb/zr40_usb_siliconlabs.h"
+#include "acquisition/zr40_timing.h"
+#include "foundation/program_folders.h"
+#include "foundation/scripted_dialogs.h"
+#include "framework/screen_registry.h"
+#include "framework/system_navigator.h"
+#include "support/test_home.h"
+
+namespace {
+
+void SaveScreenshot(QWidget& widget, const char* name) {
+  if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR"))
+    widget.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name) + ".png");
+}
+
+// Runs steps on the modal dialog once it is shown: each step gets the dialog and the frame in it.
+void OnDialog(std::function<void(QDialog&, TZR40SerialPortConfigurationFrame&)> step) {
+  QTimer::singleShot(0, [step] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(dialog);
+    auto* frame = dialog->findChild<TZR40SerialPortConfigurationFrame*>();
+    ASSERT_TRUE(frame);
+    step(*dialog, *frame);
+  });
+}
+
+QPushButton* Button(QDialog& dialog, const char* text) {
+  for (QPushButton* button : dialog.findChildren<QPushButton*>())
+    if (button->text() == QLatin1String(text)) return button;
+  return nullptr;
+}
+
+class SerialScreensTest : public ::testing::Test {
+ protected:
+  SerialScreensTest() { RegisterZR40SerialPortScreens(); }
+  ~SerialScreensTest() override {
+    SetZR40SerialPortScreens(nullptr);
+    CScreenRegistry::Clear();
+  }
+  ZR40Timing::CScaleGuard timing{1, 200};
+};
+
+TEST_F(SerialScreensTest, TheFrameShowsTheUnitsPortAndBaudRate) {
+  CZR40SerialPort unit(nullptr);
+  unit.SetPortNumber(7);
+  unit.SetBaudRate(9600);
+  TZR40SerialPortConfigurationFrame frame;
+  ASSERT_EQ(frame.ComboBoxSerialPort->count(), 100);
+  EXPECT_EQ(frame.ComboBoxSerialPort->itemText(0), "COM1");
+  EXPECT_EQ(frame.ComboBoxSerialPort->itemText(99), "COM100");
+  EXPECT_EQ(frame.EditBaudRate->maxLength(), 7);
+  frame.LoadFromUnit(unit);
+  EXPECT_EQ(frame.ComboBoxSerialPort->currentIndex(), 6);
+  EXPECT_EQ(frame.EditBaudRate->text(), "9600");
+  SaveScreenshot(frame, "zr60_serial_configuration");
+
+  CZR40SerialPort none(nullptr);
+  std::istringstream file(std::string("<TNX>ZR40SRPORT") + std::string("\x04\0\0\0\0\0\0\0", 8));
+  none.ReadFrom(file);
+  EXPECT_EQ(none.GetPortNumber(), 0u);
+  frame.LoadFromUnit(none);
+  EXPECT_EQ(frame.ComboBoxSerialPort->currentIndex(), -1);
+}
+
+// A baud rate that does not parse or lies out of range is refused with a message naming the field; the
+// dialog stays open and nothing reaches the unit until both fields are good.
+TEST_F(SerialScreensTest, OkChecksBothFieldsBeforeAnythingIsStored) {
+  pelagon_test::CScriptedDialogs dialogs;
+  CZR40SerialPort unit(nullptr);
+  unit.SetPortNumber(2);
+  unit.SetBaudRate(4800);
+  SetProgramTitle("Zedezodora");
+  std::vector<std::string> captions;
+  OnDialog([&](QDialog& dialog, TZR40SerialPortConfigurationFrame& frame) {
+    captions.push_back(dialog.windowTitle().toStdString());
+    frame.ComboBoxSerialPort->setCurrentIndex(9);
+    for (const char* bad : {"", "0"}) {
+      frame.EditBaudRate->setText(QString::fromLatin1(bad));
+      QTest::mouseClick(Button(dialog, "OK"), Qt::LeftButton);
+      EXPECT_TRUE(dialog.isVisible()) << bad;
+      EXPECT_EQ(unit.GetPortNumber(), 2u);
+    }
+    frame.ComboBoxSerialPort->setCurrentIndex(-1);
+    frame.EditBaudRate->setText("19200");
+    QTest::mouseClick(Button(dialog, "OK"), Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible());
+    frame.ComboBoxSerialPort->setCurrentIndex(9);
+    QTest::mouseClick(Button(dialog, "OK"), Qt::LeftButton);
+  });
+  EXPECT_TRUE(unit.Configure());
+  SetProgramTitle("");
+  EXPECT_EQ(captions, std::vector<std::string>{"Add ZRR60 Serial Port..."});
+  EXPECT_EQ(dialogs.shown, (std::vector<std::string>{
+                               std::string("message: ") + TZR40SerialPortConfigurationFrame::kBadBaudRate,
+                               std::string("message: ") + TZR40SerialPortConfigurationFrame::kBadBaudRate,
+                               std::string("message: ") + TZR40SerialPortConfigurationFrame::kBadPort}));
+  EXPECT_EQ(unit.GetPortNumber(), 10u);
+  EXPECT_EQ(unit.GetBaudRate(), 19200u);
+
+  OnDialog([](QDialog& dialog, TZR40SerialPortConfigurationFrame& frame) {
+    frame.EditBaudRate->setText("300");
+    QTest::mouseClick(Button(dialog, "Cancel"), Qt::LeftButton);
+  });
+  EXPECT_FALSE(unit.Configure());
+  EXPECT_EQ(unit.GetBaudRate(), 19200u);
+}
+
+TEST_F(SerialScreensTest, TheStatusFramesShowWhatTheUnitsAdd) {
+  CZR40SerialPort unit(nullptr);
+  unit.SetName("ZRC60_com3_ZRC60-0001");
+  unit.SetPortNumber(3);
+  unit.GetInformation().SetPartNumber("806497-3");
+  unit.GetInformation().SetZR60SerialNumber("ZRC60-0001");
+  unit.SetFirmwareVersionText("3.1.4.1");
+  TZR40SerialPortStatusFrame frame(&unit);
+  EXPECT_EQ(frame.LabelComport->text(), "COM 3");
+  EXPECT_EQ(frame.LabelBaudRate->text(), "115200");
+  EXPECT_EQ(frame.LabelPartNumber->text(), "806497-3");
+  EXPECT_EQ(frame.LabelSerialNumber->text(), "ZRC60-0001");
+  EXPECT_EQ(frame.LabelSerialPortFirmwareVersion->text(), "3.1.4.1");
+  EXPECT_EQ(frame.GroupBoxSerialPortStatus->title(), "Serialport Status");
+  bool firmwareDate = false;
+  for (QLabel* label : frame.GroupBoxBasicParameters->findChildren<QLabel*>())
+    firmwareDate = firmwareDate || label->text() == "Firmware date";
+  EXPECT_TRUE(firmwareDate);
+  frame.resize(338, 520);
+  SaveScreenshot(frame, "zr60_serial_status");
+
+  CZR40SiliconLabsUSB usb;
+  usb.SetName("ZR40_USB_004711");
+  TZR40USBSiliconLabsStatusFrame usbFrame(&usb);
+  EXPECT_EQ(usbFrame.GroupBoxUSBSettings->title(), "USB driver status");
+  EXPECT_FALSE(usbFrame.LabelUSBXpressVersion->text().isEmpty());
+  usbFrame.resize(338, 450);
+  SaveScreenshot(usbFrame, "zr40_usb_status");
+}
+
+// The manager's menu as the operator sees it: every entry enabled, the serial entry captioned by program.
+TEST_F(SerialScreensTest, TheManagersMenuOffersTheUSBSearchAndTheSerialPort) {
+  struct MenuPresenter : CPopupMenuPresenter {
+    void Popup(const std::vector<std::string>& c, std::function<void(int)> chosen) override {
+      PopupWithStates(c, {}, std::move(chosen));
+    }
+    void PopupWithStates(const std::vector<std::string>& c, const std::vector<bool>& e,
+                         std::function<void(int)>) override {
+      captions = c;
+      enabled = e;
+      QMenu menu;
+      for (std::size_t i = 0; i < c.size(); ++i) {
+        QAction* action = menu.addAction(QString::fromStdString(c[i]));
+        if (i < e.size()) action->setEnabled(e[i]);
+      }
+      menu.adjustSize();
+      SaveScreenshot(menu, "zr40_manager_menu");
+    }
+    std::vector<std::string> captions;
+    std::vector<bool> enabled;
+  };
+  auto presenter = std::make_shared<MenuPresenter>();
+  CScreenRegistry::SetPopupMenuPresenter(presenter);
+  SetProgramTitle("Pelagon");
+  std::string folder = pelagon_test::MakeTempDir("serial screens") + "/";
+  CSystemNavigator navigator;
+  CZR40Manager manager(&navigator);
+  manager.SetConfigurationFolder(folder);
+  manager.ShowPopupMenu();
+  SetProgramTitle("");
+  EXPECT_EQ(presenter->captions, (std::vector<std::string>{"Find ZR40 USBs...", "Find Ethernet DAQs...",
+                                                           "Add ZRC60 Serial/USB Port...", "Configuration..."}));
+  EXPECT_EQ(presenter->enabled, (std::vector<bool>{true, true, true, true}));
+}
+
+}  // namespace

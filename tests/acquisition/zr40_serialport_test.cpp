@@ -1,0 +1,277 @@
+// The serial-port unit: identity by part number, its settings and their bytes, and whole sessions with the
+// simulated ZR60 on a socat serial pair (connect sequence, XCP and XCTD drops, firmware update).
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "acquisition/serial/zr40_serialport.h"
+#include "acquisition/zr60/zr60_task_firmwareupdate.h"
+#include "acquisition/zr40_protocol.h"
+#include "drop_task_fakes.h"
+#include "foundation/program_folders.h"
+#include "foundation/scripted_dialogs.h"
+#include "platform/serial_port.h"
+#include "pty_keepers.h"
+#include "support/loopback_peers.h"
+#include "unit_simulator.h"
+#include "zr40_unit_fixture.h"
+
+using namespace zr40_test;
+
+namespace {
+
+constexpr int kPort = 73;
+
+class RecordingManager : public CZR40SerialPortManager {
+ public:
+  bool AddSerialPortUnit() override { return false; }
+  void OnSerialPortUnitTaskFinished(std::string name, CZR40*) override { finished.push_back(name); }
+  void AddLogLine(const char*) override {}
+  void AddLogLine(const std::string&) override {}
+  void AddLogError(std::shared_ptr<CError>) override {}
+  std::vector<std::string> finished;
+};
+
+std::string Bytes(std::initializer_list<int> values) {
+  std::string bytes;
+  for (int v : values) bytes.push_back(static_cast<char>(v));
+  return bytes;
+}
+
+TEST(SerialPortUnit, TypeAndModelFollowThePartNumberExactly) {
+  struct Case {
+    const char* part;
+    const char* type;
+    const char* model;
+  } cases[] = {
+      {"806497-3", "ZRC60 Serial Port", "ZRC60 Serial Port (part number 806497-3)"},
+      {"806521-3", "ZRC60 Serial Port", "ZRC60 Serial Port (part number 806521-3)"},
+      {"806452-3", "ZRR60 Serial Port", "ZRR60 Serial Port (part number 806452-3)"},
+      {"806488-3", "ZRR60 Serial Port", "ZRR60 Serial Port (part number 806488-3)"},
+      {"806521-3 ", "ZR60 Serial Port", "ZR60 Serial Port (custom)"},
+      {"", "ZR60 Serial Port", "ZR60 Serial Port (custom)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CZR40SerialPort::TypeNameFor(c.part), c.type) << c.part;
+    EXPECT_EQ(CZR40SerialPort::ModelTextFor(c.part), c.model) << c.part;
+  }
+  struct Title {
+    const char* title;
+    const char* caption;
+  } titles[] = {{"Pelagon", "Add ZRC60 Serial/USB Port..."},
+                {"Zedezodora", "Add ZRR60 Serial Port..."},
+                {"pelagon", "Add ZR60 Serial/USB Port..."}};
+  for (const Title& t : titles) {
+    SetProgramTitle(t.title);
+    EXPECT_EQ(CZR40SerialPort::AddCaption(), t.caption) << t.title;
+  }
+  SetProgramTitle("");
+}
+
+TEST(SerialPortUnit, OutOfRangeSettingsAreIgnored) {
+  CZR40SerialPort unit(nullptr);
+  struct Case {
+    std::uint32_t port, baud, wantPort, wantBaud;
+  } cases[] = {{0, 0, 1, 115200}, {101, 10000001, 1, 115200}, {100, 10000000, 100, 10000000}, {7, 9600, 7, 9600}};
+  for (const Case& c : cases) {
+    unit.SetPortNumber(c.port);
+    unit.SetBaudRate(c.baud);
+    EXPECT_EQ(unit.GetPortNumber(), c.wantPort) << c.port;
+    EXPECT_EQ(unit.GetBaudRate(), c.wantBaud) << c.baud;
+  }
+}
+
+TEST(SerialPortUnit, ItsSettingsAreStoredAndReadBack) {
+  CZR40SerialPort unit(nullptr);
+  std::ostringstream out;
+  unit.WriteTo(out);
+  const std::string bytes = out.str();
+  EXPECT_NE(bytes.find(std::string("<TNX>ZR40SRPORT") + Bytes({4, 0, 0, 0, 1, 0, 0, 0})), std::string::npos);
+  EXPECT_NE(bytes.find(std::string("<TNX>ZR40SRBAUD") + Bytes({4, 0, 0, 0, 0x00, 0xC2, 0x01, 0x00})),
+            std::string::npos);
+
+  CZR40SerialPort copy(nullptr);
+  copy.SetPortNumber(9);
+  copy.SetBaudRate(4800);
+  std::istringstream in(bytes);
+  copy.ReadFrom(in);
+  EXPECT_EQ(copy.GetPortNumber(), 1u);
+  EXPECT_EQ(copy.GetBaudRate(), 115200u);
+
+  CZR40SerialPort untouched(nullptr);
+  untouched.SetPortNumber(5);
+  std::istringstream none(std::string("<TNX>OTHERKEYXX") + Bytes({1, 0, 0, 0, 1}));
+  untouched.ReadFrom(none);
+  EXPECT_EQ(untouched.GetPortNumber(), 5u);
+  EXPECT_EQ(untouched.GetBaudRate(), 115200u);
+}
+
+class SerialUnitTest : public UnitTestBase {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pair.Ok()) << pair.Problem();
+    platform::SetComPortPath(kPort, pair.DeviceEnd());
+    keepers = pelagon_test::KeepPtyEnds(pair);
+  }
+  void TearDown() override {
+    unit.reset();
+    if (sim) sim->Stop();
+    platform::SetComPortPath(kPort, "");
+  }
+  void StartUnit(double timeScale = 50) {
+    unitsim::SimulatorOptions options;
+    options.serial_device = pair.PeerEnd();
+    options.time_scale = timeScale;
+    options.max_run_seconds = 120;
+    options.ring_records = 256;
+    options.firmware_version = {3, 1, 4, 1};
+    sim = std::make_unique<unitsim::UnitSimulator>(options);
+    unitsim::Identity identity;
+    identity.family_part_number = "806536";
+    identity.zr60_serial_number = "ZRC60-0001";
+    sim->SetIdentity(identity);
+    sim->Start();
+    unit = std::make_shared<CZR40SerialPort>(&manager);
+    unit->SetName("Serial unit");
+    unit->SetPortNumber(kPort);
+  }
+  void Connect() {
+    unit->EnableCommunication();
+    ASSERT_TRUE(RunUntil([&] {
+      return unit->GetTaskMode() == CZR40Impl::IdleTaskActive && unit->GetInformation().HasSerialNumber();
+    }));
+  }
+  pelagon_test::PtyPair pair;
+  pelagon_test::PtyKeepers keepers;
+  std::unique_ptr<unitsim::UnitSimulator> sim;
+  RecordingManager manager;
+  std::shared_ptr<CZR40SerialPort> unit;
+};
+
+// Enabled, the unit opens its port with its settings, asks the firmware version first, then its identity,
+// and tells the manager after each task.
+TEST_F(SerialUnitTest, TheConnectSequenceOverASerialLine) {
+  StartUnit();
+  Connect();
+  EXPECT_TRUE(LogHas(unit->GetLog(), "ZR60 Serial Port configuration: COM73,115200,8,None,1,No flow control"));
+  const auto commands = sim->Commands();
+  ASSERT_FALSE(commands.empty());
+  EXPECT_EQ(commands.front().bytes[0], 9);
+  EXPECT_EQ(unit->GetFirmwareVersionText(), "3.1.4.1");
+  EXPECT_EQ(unit->GetInformation().GetPartNumber(), "806497-3");
+  EXPECT_EQ(unit->GetTypeName(), "ZRC60 Serial Port");
+  EXPECT_EQ(unit->GetModelText(), "ZRC60 Serial Port (part number 806497-3)");
+  EXPECT_EQ(unit->GetSerialNumberDisplayText(), "ZRC60-0001");
+  EXPECT_TRUE(unit->IsCommunicationEstablished());
+  EXPECT_FALSE(manager.finished.empty());
+}
+
+TEST_F(SerialUnitTest, AMissingPortIsLoggedAndNeverEstablished) {
+  platform::SetComPortPath(kPort, "/nonexistent/tty");
+  auto alone = std::make_shared<CZR40SerialPort>(&manager);
+  alone->SetName("Lonely unit");
+  alone->SetPortNumber(kPort);
+  alone->EnableCommunication();
+  ASSERT_TRUE(RunUntil([&] { return LogHas(alone->GetLog(), "/nonexistent/tty"); }));
+  EXPECT_TRUE(alone->IsCommunicationEnabled());
+  EXPECT_FALSE(alone->IsCommunicationEstablished());
+  alone->DisableCommunication();
+}
+
+TEST_F(SerialUnitTest, AnXcpDropOverTheSerialLineGetsEveryFrameInOrder) {
+  StartUnit(20);
+  Connect();
+  auto drop = std::make_shared<drop_fakes::CFakeXCPDrop>();
+  CEventToken token = drop->Start(*unit, drop);
+  ASSERT_FALSE(token.IsEmpty());
+  ASSERT_TRUE(RunUntil([&] { return drop->Count() >= 300; }, 60000));
+  token.Signal();
+  ASSERT_TRUE(RunUntil([&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+  EXPECT_EQ(drop->CompareWithUnit(sim->Records()), "");
+  EXPECT_EQ(drop->phases,
+            (std::vector<std::string>{"Starting XCP data acquisition", "Performing XCP data acquisition"}));
+  const auto codes = sim->DspCodes();
+  EXPECT_NE(std::find(codes.begin(), codes.end(), 101), codes.end());
+  EXPECT_EQ(LogCount(unit->GetLog(), "closing zrc60 xcp probe drop"), 1);
+}
+
+TEST_F(SerialUnitTest, XctdDropsFetchTwentyWordRecordsWithOneBlockReadEach) {
+  for (bool testDevice : {false, true}) {
+    SCOPED_TRACE(testDevice ? "test device" : "probe");
+    StartUnit(50);
+    Connect();
+    auto drop = std::make_shared<drop_fakes::CFakeXCTDDrop>(testDevice, true);
+    drop->endAfter = 400;
+    CEventToken token = drop->Start(*unit, drop);
+    ASSERT_FALSE(token.IsEmpty());
+    ASSERT_TRUE(RunUntil([&] { return drop->Count() >= 400 && unit->GetTaskMode() == CZR40Impl::IdleTaskActive; },
+                         60000));
+    // The unit's records, ten frames each, in the order it wrote them.
+    std::vector<drop_fakes::Words> frames;
+    for (const auto& record : sim->Records())
+      for (std::size_t i = 0; i + 1 < record.size() && i < 20; i += 2) frames.push_back({record[i], record[i + 1]});
+    EXPECT_EQ(drop->CompareWithUnit(frames), "");
+    const auto codes = sim->DspCodes();
+    EXPECT_NE(std::find(codes.begin(), codes.end(), testDevice ? 37 : 40), codes.end());
+    EXPECT_EQ(std::find(codes.begin(), codes.end(), testDevice ? 40 : 13), codes.end());
+    const auto commands = sim->Commands();
+    EXPECT_TRUE(std::any_of(commands.begin(), commands.end(),
+                            [](const auto& c) { return c.bytes[0] == 11 && c.bytes[5] == 20; }));
+    unit.reset();
+    sim->Stop();
+  }
+}
+
+// A No refuses the whole update; a Yes sends "update" and frees the port before the programmer starts.
+TEST_F(SerialUnitTest, AFirmwareUpdateAsksFirstAndFreesThePortForTheProgrammer) {
+  StartUnit();
+  Connect();
+  ::unsetenv(CZR60FirmwareUpdateTask::kProgrammerVariable);
+  {
+    pelagon_test::CScriptedDialogs dialogs;
+    dialogs.answers = {false};
+    unit->StartFirmwareUpdate();
+    driver.ProcessPending();
+    EXPECT_EQ(dialogs.shown, (std::vector<std::string>{std::string("yesno: ") + CZR60FirmwareUpdateTask::kQuestion}));
+    EXPECT_TRUE(unit->IsCommunicationEnabled());
+    EXPECT_EQ(unit->GetTaskMode(), CZR40Impl::IdleTaskActive);
+    EXPECT_FALSE(sim->UpdateRequested());
+  }
+  struct Case {
+    const char* programmer;  // null: none set
+    const char* lastMessage;
+  } cases[] = {{"/bin/true", CZR60FirmwareUpdateTask::kRunModeMessage},
+               {nullptr, CZR60FirmwareUpdateTask::kLaunchFailure},
+               {"/nonexistent/programmer", CZR60FirmwareUpdateTask::kLaunchFailure}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.programmer ? c.programmer : "none");
+    if (!unit->IsCommunicationEnabled()) {
+      sim->Stop();
+      StartUnit();
+      Connect();
+    }
+    if (c.programmer)
+      ::setenv(CZR60FirmwareUpdateTask::kProgrammerVariable, c.programmer, 1);
+    else
+      ::unsetenv(CZR60FirmwareUpdateTask::kProgrammerVariable);
+    pelagon_test::CScriptedDialogs dialogs;
+    dialogs.answers = {true};
+    unit->StartFirmwareUpdate();
+    ASSERT_TRUE(RunUntil([&] { return dialogs.shown.size() == 3; }));
+    EXPECT_FALSE(unit->IsCommunicationEnabled());
+    EXPECT_TRUE(RunUntil([&] { return sim->UpdateRequested(); }));
+    EXPECT_EQ(dialogs.shown,
+              (std::vector<std::string>{std::string("yesno: ") + CZR60FirmwareUpdateTask::kQuestion,
+                                        std::string("message: ") + CZR60FirmwareUpdateTask::kProgramModeMessage,
+                                        std::string("message: ") + c.lastMessage}));
+    EXPECT_TRUE(LogHas(unit->GetLog(), "ZR60 Firmware Update - daq is in run mode, it needs to be in program mode"));
+  }
+  ::unsetenv(CZR60FirmwareUpdateTask::kProgrammerVariable);
+}
+
+}  // namespace
