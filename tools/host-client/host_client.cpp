@@ -89,12 +89,21 @@ bool ReadSome(int fd, std::string& into, int timeoutMs) {
 }
 }  // namespace
 
-TcpLink::TcpLink(const std::string& address, std::uint16_t port, int timeoutMs) {
+TcpLink::TcpLink(const std::string& address, std::uint16_t port, int timeoutMs, const std::string& source) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   // The service may not listen yet: a bounded number of tries until the deadline.
   for (int attempt = 0; attempt < 200 && std::chrono::steady_clock::now() < deadline; ++attempt) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return;
+    if (!source.empty()) {
+      sockaddr_in from{};
+      from.sin_family = AF_INET;
+      ::inet_pton(AF_INET, source.c_str(), &from.sin_addr);
+      if (::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
+        ::close(fd);
+        return;
+      }
+    }
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(port);

@@ -43,7 +43,8 @@ class Link {
 // TCP to address:port (loopback in tests).
 class TcpLink : public Link {
  public:
-  TcpLink(const std::string& address, std::uint16_t port, int timeoutMs = 5000);
+  // source: the local address to connect from (another loopback address, say); empty for any.
+  TcpLink(const std::string& address, std::uint16_t port, int timeoutMs = 5000, const std::string& source = "");
   ~TcpLink() override;
   bool IsConnected() const { return fd_ >= 0; }
   bool Write(const std::string& bytes) override;
