@@ -3,20 +3,12 @@
 #include <algorithm>
 
 #include "devices/device_configuration.h"
-#include "devices/device_socket_configuration.h"
 #include "hostremote/hostremote_application.h"
 #include "hostremote/hostremote_error.h"
 #include "hostremote/hostremote_session.h"
 
-CHostRemoteConfiguration::CHostRemoteConfiguration(CHostRemoteSession& session)
-    : session_(session),
-      udp_(NewDeviceConfiguration(kUDP)),
-      tcpHost_(NewDeviceConfiguration(kTCPHost)),
-      tcpClient_(NewDeviceConfiguration(kTCPClient)),
-      comPort_(NewDeviceConfiguration(kCOMPort)) {
-  // A new service listens on this computer only; every interface only when the operator says so.
-  for (CDeviceConfiguration* bound : {udp_.get(), tcpHost_.get()})
-    if (auto* socket = dynamic_cast<CSocketConfiguration*>(bound)) socket->SetIPAddress(127, 0, 0, 1);
+CHostRemoteConfiguration::CHostRemoteConfiguration(CHostRemoteSession& session) : session_(session) {
+  CreateHostRemoteLinkConfigurations(udp_, tcpHost_, tcpClient_, comPort_);
 }
 
 CHostRemoteConfiguration::~CHostRemoteConfiguration() = default;

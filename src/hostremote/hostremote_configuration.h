@@ -7,6 +7,14 @@
 class CDeviceConfiguration;
 class CHostRemoteSession;
 
+// The four link settings of a new configuration: UDP, TCP host, TCP client and COM port. The two that bind
+// take 127.0.0.1: a new service listens on this computer only, on every interface only when the operator
+// says so.
+void CreateHostRemoteLinkConfigurations(std::unique_ptr<CDeviceConfiguration>& udp,
+                                        std::unique_ptr<CDeviceConfiguration>& tcpHost,
+                                        std::unique_ptr<CDeviceConfiguration>& tcpClient,
+                                        std::unique_ptr<CDeviceConfiguration>& comPort);
+
 // The settings of one host remote service: the link (communication type and one device configuration for
 // each of the four kinds, so that every link keeps its settings across a change of type), the protocol
 // version, the checksum switch, the intervals, the units and the probe drop configuration the host drives.

@@ -34,7 +34,8 @@ constexpr NameId kAccepted[] = {
     {"T-10", kT10},       {"T-11", kT11},         {"T-11 (Fine Structure)", kT11},
     {"T-11 FS", kT11},    {"Grey Kelp", kGreyKelp}, {"Enhanced Grey Kelp", kEnhancedGreyKelp},
     {"Low Tide", kLowTide}, {"XSV-01", kXSV1},    {"SSXSV", kXSV1},
-    {"UIXSV", kXSV1},     {"XCTD-1", kXCTD1},     {"XCTD-01", kXCTD1},
+    {"UIXSV", kXSV1},     {"XSV-02", kXSV2},      {"XSV-03", kXSV3},
+    {"XCTD-1", kXCTD1},   {"XCTD-01", kXCTD1},
     {"XCTD-2", kXCTD2},   {"XCTD-02", kXCTD2},    {"XCTD-3", kXCTD3},
     // The name the offered list and the replies give the XCTD-3, so that a host can send it back.
     {"XCTD-03", kXCTD3},  {"DXCTD-1", kXCTD1},    {"DXCTD-2", kXCTD2},
