@@ -24,7 +24,10 @@ unsigned CHostRemoteParser::Parse(const char* data, unsigned count) {
 void CHostRemoteParser::ProcessCharacters(char byte) {
   const unsigned char c = static_cast<unsigned char>(byte);
   if (c == '\r') {
-    if (!buffer_.empty()) buffer_ += '\r';
+    if (buffer_.empty()) return;
+    buffer_ += '\r';
+    // CR counts toward the limit too: a run of them must not grow the buffer without end.
+    if (buffer_.size() >= kCapacity) buffer_.clear();
   } else if (c == '\n') {
     if (buffer_.empty()) return;
     buffer_ += '\n';
