@@ -20,6 +20,9 @@
 #include "hostremote_fakes.h"
 #include "platform/gui_queue.h"
 #include "platform/headless_driver.h"
+#include "support/loopback_peers.h"
+#include "hostremote_rig.h"
+#include <poll.h>
 
 namespace {
 
@@ -127,6 +130,60 @@ TEST(HostRemoteLink, APeerNotOnTheAllowedListIsRefusedAndLogged) {
     return false;
   }));
   EXPECT_TRUE(rig.LogHas("remote ip info -> ip address: 127.0.0.3"));
+}
+
+// A UDP socket bound to a loopback address of its own; sends to 127.0.0.1 and waits (bounded) for an answer.
+class UdpHost {
+ public:
+  explicit UdpHost(const char* source) {
+    fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    ::inet_pton(AF_INET, source, &from.sin_addr);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof from);
+  }
+  ~UdpHost() { ::close(fd_); }
+  std::string Ask(std::uint16_t port, const std::string& sentence, int timeoutMs) {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::sendto(fd_, sentence.data(), sentence.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, timeoutMs) != 1) return {};
+    char buffer[1024];
+    const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+TEST(HostRemoteLink, UDPAnswersOnlyAnAllowedPeer) {
+  LinkRig rig;
+  const std::uint16_t port = pelagon_test::FreeUdpPort();
+  ASSERT_NE(port, 0);
+  CHostRemoteConfiguration& configuration = rig.service.GetConfiguration();
+  configuration.SetCommunicationType(CHostRemoteConfiguration::kUDP);
+  dynamic_cast<CSocketConfiguration*>(configuration.GetCommunicationDeviceConfiguration())->SetPort(port);
+  configuration.SetAllowedHosts({"127.0.0.3"});
+  rig.service.EnableCommunication();
+  const std::string question = hostremote_test::Host("QST,PROTOCOL");
+  // The service may not be bound yet: a few datagrams, none of them answered.
+  EXPECT_TRUE(rig.Host([&] {
+    UdpHost stranger("127.0.0.2");
+    for (int attempt = 0; attempt < 10; ++attempt)
+      if (!stranger.Ask(port, question, 100).empty()) return false;
+    return true;
+  }));
+  ASSERT_TRUE(rig.driver.RunUntil([&] { return rig.LogHas("host remote -> refused host ip address: 127.0.0.2"); }, 5000));
+  EXPECT_TRUE(rig.Host([&] {
+    UdpHost host("127.0.0.3");
+    for (int attempt = 0; attempt < 50; ++attempt)
+      if (host.Ask(port, question, 100).find("STA,PROTOCOL,3.1") != std::string::npos) return true;
+    return false;
+  }));
 }
 
 TEST(HostRemoteLink, EnablingFailuresLeaveALogLine) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ TEST(HostRemoteParser, FramingAndDispatch) {
       {"LF without CR", true, "$ZR40HOST,IHR*73\n", {"CER,NACMD,73,IHR"}},
       {"unknown word", true, Host("XYZ"), {"CER,NACMD," + Xor("ZR40HOST,XYZ") + ",XYZ"}},
       {"too long, then a good one", true, "$" + std::string(600, 'A') + "\r\n" + Host("QST,UNITS"), {"STA,UNITS,METRIC"}},
+      {"a run of CR past the limit, then a good one", true,
+       "$ZR40HOST,QST,UNITS" + std::string(600, '\r') + "*0F\r\n" + Host("QST,UNITS"), {"STA,UNITS,METRIC"}},
       {"TAB and NUL dropped", true, "$ZR40HOST,QST,\tUN\0ITS*0F\r\n"s, {"STA,UNITS,METRIC"}},
       {"bad argument", true, Host("QST,NOPE"), {"CER,INVAL," + Xor("ZR40HOST,QST,NOPE") + ",$ZR40HOST,QST,NOPE*" + Xor("ZR40HOST,QST,NOPE")}},
   };
@@ -147,6 +150,39 @@ TEST(HostRemoteService, StartingADropForTheHost) {
   EXPECT_NE(lines[0].find("op error -> error code:120 error id:0"), std::string::npos);
   EXPECT_NE(lines[1].find("$ZR40REMOTE,OER,0078,0000"), std::string::npos);
   EXPECT_NE(lines[2].find("op error -> error code:120 error id:0"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Nothing a task raises leaves the GUI thread's handler: the host is told and the log keeps it.
+TEST(HostRemoteService, ATaskThatThrowsIsAnsweredAndLogged) {
+  struct CThrowingTask : CHostRemoteTask {
+    explicit CThrowingTask(int kind) : kind(kind) {}
+    void Run(CHostRemoteSession&, CHostRemoteApplication&) override {
+      if (kind == 0) throw std::runtime_error("broken task");
+      if (kind == 1) throw std::shared_ptr<CError>(new CError());
+      throw 47;
+    }
+    int kind;
+  };
+  const struct {
+    int kind;
+    const char* reply;
+  } cases[] = {{0, "OER,0079,0003"}, {1, "OER,0079,0002"}, {2, "OER,0079,0003"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    hostremote_test::Rig rig;
+    rig.ToWaitingForHost();
+    rig.service.QueueTask(std::make_shared<CThrowingTask>(c.kind));
+    rig.driver.ProcessPending();
+    EXPECT_EQ(rig.Sent(), std::vector<std::string>{c.reply});
+    EXPECT_TRUE(rig.LogHas(std::string("op error -> error code:121 error id:") + c.reply[12]));
+    // The machine goes on.
+    rig.Feed(hostremote_test::Host("QST,UNITS"));
+    EXPECT_EQ(rig.Sent(), std::vector<std::string>{"STA,UNITS,METRIC"});
+  }
 }
 
 }  // namespace
