@@ -22,6 +22,7 @@ CVerudUvizezApplicationImpl::CVerudUvizezApplicationImpl(CSystemNavigator& navig
       displayFactory(&probeDropManager),
       messagingManager(&navigator, messagingFactory),
       displayManager(&navigator, &displayFactory) {
+  messagingFactory.SetHostRemoteApplication(&hostRemoteApplication);
   displayManager.SetName("Displays");
   messagingManager.SetName(MessagingManagerTexts::kName);
   probeDropManager.SetName("Probe Drops");

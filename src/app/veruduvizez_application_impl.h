@@ -11,6 +11,7 @@
 #include "displays/display_manager.h"
 #include "displays/veruduvizez_display_factory.h"
 #include "foundation/sockets_session.h"
+#include "hostremote/veruduvizez_hostremote_application.h"
 #include "location/location_input_drop_position.h"
 #include "location/location_input_navigator.h"
 #include "messaging/formats/veruduvizez_messaging_factory.h"
@@ -96,7 +97,7 @@ class CVerudUvizezApplicationImpl : public CVerudUvizezApplication {
   CProbeDropManagerImpl probeDropManager;               // 3 probe drop manager
   CProbeConfigurationManager probeConfigurationManager;          // 4
   CProbeDropConfigurationManager probeDropConfigurationManager;  // 5
-                                                        // 6 host remote application: none yet
+  CVerudUvizezHostRemoteApplication hostRemoteApplication{*this};  // 6 host remote application
   CVerudUvizezDisplayEnvironment& displayEnvironment;   // 7
   CVerudUvizezMessagingFactory messagingFactory;        // 8 messaging factory
   CVerudUvizezDisplayFactory displayFactory;            // 9 display factory

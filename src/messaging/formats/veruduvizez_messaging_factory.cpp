@@ -3,6 +3,7 @@
 #include "fm63/fm63_messaging.h"
 #include "foundation/paths.h"
 #include "foundation/user_interaction.h"
+#include "hostremote/hostremote_messaging.h"
 #include "framework/screen_registry.h"
 #include "messaging/formats/nmea0183.h"
 #include "messaging/formats/pelagon_binary.h"
@@ -44,6 +45,12 @@ std::vector<CVerudUvizezMessagingFactory::Type> CVerudUvizezMessagingFactory::Ge
                              TypeOf<CStandardBinaryMessaging>(dataSetManager),
                              TypeOf<CWMOFM63Messaging>(dataSetManager),
                              TypeOf<CSEAS2000Messaging>(dataSetManager)};
+  if (CHostRemoteApplication* application = hostRemoteApplication) {
+    CDataSetManager* manager = dataSetManager;
+    types.push_back({CHostRemoteMessaging::MessagingTypeId(), CHostRemoteMessaging::MessagingTypeName(),
+                     CHostRemoteMessaging::MessagingFileType(),
+                     [application, manager] { return std::make_shared<CHostRemoteMessaging>(*application, manager); }});
+  }
   for (const Type& type : RegisteredTypes()) types.push_back(type);
   return types;
 }

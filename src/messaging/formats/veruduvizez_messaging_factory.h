@@ -7,6 +7,7 @@
 #include "messaging/messaging.h"
 
 class CDataSetManager;
+class CHostRemoteApplication;
 
 // The application's messaging factory: creates every messaging service by type id or by the private file
 // type of its element file, each with the data-set manager it follows, and lists the types for the "New"
@@ -33,9 +34,13 @@ class CVerudUvizezMessagingFactory : public CMessagingFactory {
   // The types in the order the "New" dialog lists them.
   std::vector<Type> GetTypeList() const;
 
+  // The host remote services' way to drops, configurations and units; without it they are not offered.
+  void SetHostRemoteApplication(CHostRemoteApplication* application) { hostRemoteApplication = application; }
+
   // Adds a type after the built-in ones (test formats).
   static void RegisterType(const Type& type);
 
  private:
   CDataSetManager* dataSetManager;
+  CHostRemoteApplication* hostRemoteApplication = nullptr;
 };

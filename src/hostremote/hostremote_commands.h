@@ -1,0 +1,83 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hostremote/hostremote_commandset.h"
+#include "hostremote/hostremote_error.h"
+#include "hostremote/hostremote_task.h"
+
+// A command's task: the work the command read from its sentence, run on the GUI thread. A protocol error
+// raised by the work answers the sentence itself (CER ISCMD, CER INVAL or OER) and is logged.
+class CHostRemoteCommandTask : public CHostRemoteTask {
+ public:
+  using Work = std::function<void(CHostRemoteSession&, CHostRemoteApplication&)>;
+  CHostRemoteCommandTask(CHostRemoteParserRecord record, Work work) : record_(std::move(record)), work_(std::move(work)) {}
+  void Run(CHostRemoteSession& session, CHostRemoteApplication& application) override;
+  const CHostRemoteParserRecord* GetRecord() const override { return &record_; }
+
+ private:
+  CHostRemoteParserRecord record_;
+  Work work_;
+};
+
+// The common part of the commands: the word, the task processor, and the argument reader, which gives the
+// task's work or nothing for arguments that are missing or invalid (then CER INVAL answers).
+class CHostRemoteCommandBase : public CHostRemoteCommand {
+ public:
+  CHostRemoteCommandBase(CHostRemoteTaskProcessor& processor, const char* word) : processor_(processor), word_(word) {}
+  void Execute(const CHostRemoteParserRecord& record) override;
+  std::string GetCommandWord() override { return word_; }
+
+ protected:
+  // args: the fields from 2 up to the one before the checksum field.
+  virtual std::optional<CHostRemoteCommandTask::Work> ReadArguments(const std::vector<std::string>& args) = 0;
+
+ private:
+  CHostRemoteTaskProcessor& processor_;
+  const char* word_;
+};
+
+#define HOSTREMOTE_COMMAND(Name, Word)                                                                   \
+  class Name : public CHostRemoteCommandBase {                                                           \
+   public:                                                                                               \
+    explicit Name(CHostRemoteTaskProcessor& processor) : CHostRemoteCommandBase(processor, Word) {}      \
+                                                                                                         \
+   protected:                                                                                            \
+    std::optional<CHostRemoteCommandTask::Work> ReadArguments(const std::vector<std::string>& args) override; \
+  };
+
+HOSTREMOTE_COMMAND(CHostRemoteIHRCommand, "IHR")
+HOSTREMOTE_COMMAND(CHostRemoteINICommandZR40, "INI")
+HOSTREMOTE_COMMAND(CHostRemoteIPDCommand, "IPD")
+HOSTREMOTE_COMMAND(CHostRemoteQSTCommandZR40, "QST")
+HOSTREMOTE_COMMAND(CHostRemoteSCCCommand, "SCC")
+HOSTREMOTE_COMMAND(CHostRemoteSDSCommand, "SDS")
+HOSTREMOTE_COMMAND(CHostRemoteSDUCommand, "SDU")
+HOSTREMOTE_COMMAND(CHostRemoteSHRCommand, "SHR")
+HOSTREMOTE_COMMAND(CHostRemoteSPTCommand, "SPT")
+HOSTREMOTE_COMMAND(CHostRemoteSSUCommand, "SSU")
+HOSTREMOTE_COMMAND(CHostRemoteSTDCommand, "STD")
+HOSTREMOTE_COMMAND(CHostRemoteSTSCommand, "STS")
+HOSTREMOTE_COMMAND(CHostRemoteTDRCommand, "TDR")
+HOSTREMOTE_COMMAND(CHostRemoteTPDCommand, "TPD")
+
+#undef HOSTREMOTE_COMMAND
+
+// Argument numbers: an optional sign is refused, digits only, an empty field gives the preset.
+namespace HostRemoteArgs {
+std::optional<std::uint32_t> Unsigned(const std::string& field, std::optional<std::uint32_t> emptyValue);
+std::optional<double> NonNegative(const std::string& field, std::optional<double> emptyValue);
+std::optional<double> Number(const std::string& field);
+}  // namespace HostRemoteArgs
+
+// The real-time and stored-record transfers of XBT, XSV and XCTD drops.
+enum class HostRemoteFamily { XBT, XSV, XCTD };
+std::unique_ptr<CHostRemoteDataTransfer> CreateHostRemoteRTDProcessing(CHostRemoteSession& session,
+                                                                       std::int32_t dropId, HostRemoteFamily family);
+std::unique_ptr<CHostRemoteDataTransfer> CreateHostRemoteTDRProcessing(CHostRemoteSession& session,
+                                                                       std::int32_t dropId, HostRemoteFamily family,
+                                                                       std::int32_t first, std::int32_t last);

@@ -1,0 +1,107 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDeviceConfiguration;
+class CHostRemoteSession;
+
+// The four link settings of a new configuration: UDP, TCP host, TCP client and COM port. The two that bind
+// take 127.0.0.1: a new service listens on this computer only, on every interface only when the operator
+// says so.
+void CreateHostRemoteLinkConfigurations(std::unique_ptr<CDeviceConfiguration>& udp,
+                                        std::unique_ptr<CDeviceConfiguration>& tcpHost,
+                                        std::unique_ptr<CDeviceConfiguration>& tcpClient,
+                                        std::unique_ptr<CDeviceConfiguration>& comPort);
+
+// The settings of one host remote service: the link (communication type and one device configuration for
+// each of the four kinds, so that every link keeps its settings across a change of type), the protocol
+// version, the checksum switch, the intervals, the units and the probe drop configuration the host drives.
+// Every setter that changes something tells the session.
+class CHostRemoteConfiguration {
+ public:
+  enum : std::uint32_t { kNone = 0, kUDP = 11, kTCPHost = 12, kTCPClient = 13, kCOMPort = 14 };
+
+  explicit CHostRemoteConfiguration(CHostRemoteSession& session);
+  ~CHostRemoteConfiguration();
+  CHostRemoteConfiguration(const CHostRemoteConfiguration&) = delete;
+  CHostRemoteConfiguration& operator=(const CHostRemoteConfiguration&) = delete;
+
+  std::uint32_t GetCommunicationType() const { return communicationType_; }
+  bool SetCommunicationType(std::uint32_t type);
+  // The device configuration of the current type; null for type 0.
+  CDeviceConfiguration* GetCommunicationDeviceConfiguration() const;
+  // The device configuration of a type; null for one that is none of the four.
+  CDeviceConfiguration* GetDeviceConfiguration(std::uint32_t type) const;
+
+  std::uint32_t GetProtocolVersion() const { return protocolVersion_; }
+  // Takes 15, 16, 17, 20, 30 and 31 only.
+  bool SetProtocolVersion(std::uint32_t version);
+  bool IsChecksumEnabled() const { return checksumEnabled_; }
+  void SetChecksumEnabled(bool on);
+  bool IsCommunicationEnabledAtStartup() const { return enableAtStartup_; }
+  void SetCommunicationEnabledAtStartup(bool on);
+  bool IsMinimizeMainWindowAtStartup() const { return minimizeAtStartup_; }
+  void SetMinimizeMainWindowAtStartup(bool on);
+
+  // Seconds; each setter takes 0 to 9999 and refuses the rest.
+  std::uint32_t GetLaunchInterval() const { return launchInterval_; }
+  bool SetLaunchInterval(std::uint32_t seconds);
+  std::int32_t GetWaitInterval() const { return static_cast<std::int32_t>(waitInterval_); }
+  bool SetWaitInterval(double seconds);
+  std::uint32_t GetTransferDelay() const { return transferDelay_; }
+  bool SetTransferDelay(std::uint32_t value);
+  // The RCA period while waiting for the host, 0 to 299 seconds.
+  std::uint32_t GetRCAInterval() const { return rcaInterval_; }
+  bool SetRCAInterval(std::uint32_t seconds);
+  // Metres between two real-time records; 0 sends none. Takes 0 to below 10000.
+  double GetDepthInterval() const { return depthInterval_; }
+  bool SetDepthInterval(double metres);
+  bool IsEnglishUnits() const { return englishUnits_; }
+  void SetEnglishUnits();
+  void SetMetricUnits();
+
+  const std::string& GetProbeDropConfigurationName() const { return dropConfigurationName_; }
+  void SetProbeDropConfigurationName(const std::string& name);
+  // Names the service's own probe drop configuration when none is named, and has the application create
+  // it when it does not exist.
+  void EnsureProbeDropConfiguration();
+  // The acquisition unit chosen in the probe drop configuration; empty when it has none.
+  std::string GetDeviceName();
+  // The probe configuration chosen in the probe drop configuration; empty when it has none.
+  std::string GetProbeConfigurationName();
+
+  // The probe configuration that the host's probe settings change: one of the host's own, named after the
+  // probe drop configuration and the probe type, made from the built-in configuration of the type and chosen
+  // in the probe drop configuration. An empty type keeps the type of the configuration chosen now. Raises
+  // CHostRemoteOperationalError (100, 1) when it cannot be made, (100, 2) when it cannot be chosen.
+  std::string MakeHostProbeConfiguration(const std::string& probeTypeName);
+
+  // Host addresses (dotted IPv4) that may drive the service over TCP or UDP; empty lets every peer in.
+  const std::vector<std::string>& GetAllowedHosts() const { return allowedHosts_; }
+  void SetAllowedHosts(std::vector<std::string> hosts);
+  bool IsHostAllowed(const std::string& address) const;
+
+ private:
+  void Changed();
+
+  CHostRemoteSession& session_;
+  std::uint32_t communicationType_ = kNone;
+  std::unique_ptr<CDeviceConfiguration> udp_;
+  std::unique_ptr<CDeviceConfiguration> tcpHost_;
+  std::unique_ptr<CDeviceConfiguration> tcpClient_;
+  std::unique_ptr<CDeviceConfiguration> comPort_;
+  std::uint32_t protocolVersion_ = 31;
+  bool checksumEnabled_ = true;
+  bool enableAtStartup_ = false;
+  bool minimizeAtStartup_ = false;
+  std::uint32_t launchInterval_ = 0;
+  double waitInterval_ = 0.0;
+  std::uint32_t transferDelay_ = 0;
+  std::uint32_t rcaInterval_ = 5;
+  double depthInterval_ = 0.0;
+  bool englishUnits_ = false;
+  std::string dropConfigurationName_;
+  std::vector<std::string> allowedHosts_;
+};

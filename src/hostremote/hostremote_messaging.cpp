@@ -1,0 +1,354 @@
+#include "hostremote/hostremote_messaging.h"
+
+#include "devices/device.h"
+#include "devices/device_configuration.h"
+#include "devices/device_socket_configuration.h"
+#include "hostremote/hostremote_application.h"
+#include "hostremote/hostremote_commandset.h"
+#include "hostremote/hostremote_devices.h"
+#include "hostremote/hostremote_error.h"
+#include "hostremote/hostremote_parser.h"
+#include "hostremote/hostremote_response.h"
+#include "hostremote/hostremote_state.h"
+
+CHostRemoteMessaging::CHostRemoteMessaging(CHostRemoteApplication& application, CDataSetManager* dataSetManager)
+    : timer_(*this),
+      dataSetManager_(dataSetManager),
+      ring_(kTaskCapacity),
+      application_(application),
+      configuration_(*this) {
+  state_ = std::make_shared<CHostRemoteStartupState>(*this);
+}
+
+CHostRemoteMessaging::~CHostRemoteMessaging() {
+  CloseWindow();
+  timer_.Stop();
+  // The device's worker feeds the parser, which uses the command set: it goes first.
+  device_.reset();
+  parser_.reset();
+  commandSet_.reset();
+  std::lock_guard<std::mutex> guard(lock_);
+  ring_.clear();
+}
+
+// ---- Element ----
+
+void CHostRemoteMessaging::OnCreated() {
+  if (timer_.IsRunning()) return;
+  configuration_.EnsureProbeDropConfiguration();
+  if (!log_.IsOpen()) log_.Open(CSystemElement::GetName(), 100);
+  if (configuration_.IsCommunicationEnabledAtStartup()) TryEnableCommunication();
+  timer_.Start();
+}
+
+bool CHostRemoteMessaging::Configure() { return true; }
+
+void CHostRemoteMessaging::WriteTo(std::ostream& stream) { CSystemElement::WriteTo(stream); }
+
+void CHostRemoteMessaging::ReadFrom(std::istream& stream) {
+  CSystemElement::ReadFrom(stream);
+  OnCreated();
+}
+
+// ---- Session ----
+
+void CHostRemoteMessaging::SendSentence(const std::string& text) {
+  if (!device_) return;
+  device_->Send(text);
+  Log(text);
+}
+
+void CHostRemoteMessaging::SendResponse(CHostRemoteResponse& reply) {
+  if (!device_ || !commandSet_) return;
+  const std::string sentence = reply.BuildSentence(*commandSet_);
+  device_->Send(sentence);
+  Log(sentence);
+}
+
+void CHostRemoteMessaging::LogLines(const CError& error) { LogError(log_, error); }
+
+void CHostRemoteMessaging::HandleHostRemoteError(const std::shared_ptr<CHostRemoteError>& error) {
+  if (!error) return;
+  error->SendReply(*this);
+  LogLines(*error);
+}
+
+void CHostRemoteMessaging::HandleError(const std::shared_ptr<CError>& error) {
+  if (error) LogLines(*error);
+}
+
+void CHostRemoteMessaging::LogHostRemoteError(const CHostRemoteError& error) { LogLines(error); }
+
+void CHostRemoteMessaging::Refresh() { RefreshFrame(); }
+
+void CHostRemoteMessaging::ConfigurationChanged() {
+  // The configuration is built before the first state: its defaults reach no state.
+  if (state_) state_->OnConfigurationChanged();
+  Refresh();
+}
+
+void CHostRemoteMessaging::Log(const std::string& text) {
+  std::string line = text;
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  log_.Write(line);
+  ++loggedLines_;
+  NotifyFrameUpdated();
+}
+
+void CHostRemoteMessaging::GetStateName(std::string& name) {
+  if (state_) name = state_->GetName();
+}
+
+bool CHostRemoteMessaging::IsDeviceOpen() { return device_ && device_->IsOpen(); }
+
+void CHostRemoteMessaging::ChangeState(std::shared_ptr<CHostRemoteState> state) {
+  if (!state) return;
+  log_.Write("state change -> old state = " + (state_ ? state_->GetName() : std::string()) +
+             ", new state = " + state->GetName());
+  state_ = std::move(state);
+}
+
+void CHostRemoteMessaging::Tick() {
+  if (!state_) return;
+  try {
+    ChangeState(state_->OnTick());
+  } catch (const std::shared_ptr<CHostRemoteError>& error) {
+    if (error) LogLines(*error);
+  } catch (const std::shared_ptr<CError>& error) {
+    if (error) LogLines(*error);
+  }
+}
+
+void CHostRemoteMessaging::OnIHR() {
+  if (state_) ChangeState(state_->OnIHR());
+}
+void CHostRemoteMessaging::OnSHR() {
+  if (state_) ChangeState(state_->OnSHR());
+}
+void CHostRemoteMessaging::OnIPD() {
+  if (state_) ChangeState(state_->OnIPD());
+}
+void CHostRemoteMessaging::OnTPD() {
+  if (state_) ChangeState(state_->OnTPD());
+}
+void CHostRemoteMessaging::RequestDataTransfer(std::int32_t first, std::int32_t last) {
+  if (state_) state_->OnDataTransferRequest(first, last);
+}
+
+bool CHostRemoteMessaging::StartProbeDrop(std::int32_t& dropId) {
+  std::shared_ptr<CHostRemoteError> failure;
+  try {
+    std::int32_t status = HostRemoteUnitStatus::kUnknown;
+    if (!application_.GetDeviceStatus(configuration_.GetDeviceName(), status))
+      failure = std::make_shared<CHostRemoteOperationalError>(116, 0);
+    else if (application_.IsDeviceBusy(status))
+      failure = std::make_shared<CHostRemoteOperationalError>(120, 0);
+    else if (!application_.IsDeviceReady(status))
+      failure = std::make_shared<CHostRemoteOperationalError>(121, 0);
+    else {
+      if (commandSet_) {
+        commandSet_->SendSTAProbeCfgAtStart(*this);
+        commandSet_->SendSTADeviceStatus(*this);
+      }
+      application_.StartProbeDrop(configuration_.GetProbeDropConfigurationName(), dropId);
+      if (commandSet_) commandSet_->SendProbeDropLLS(*this, dropId);
+      return true;
+    }
+  } catch (const std::shared_ptr<CHostRemoteError>& error) {
+    failure = error ? std::make_shared<CHostRemoteOperationalError>(121, 1, *error)
+                    : std::make_shared<CHostRemoteOperationalError>(121, 1);
+  } catch (const std::shared_ptr<CError>& error) {
+    failure = error ? std::make_shared<CHostRemoteOperationalError>(121, 2, *error)
+                    : std::make_shared<CHostRemoteOperationalError>(121, 2);
+  } catch (...) {
+    failure = std::make_shared<CHostRemoteOperationalError>(121, 3);
+  }
+  HandleHostRemoteError(failure);
+  return false;
+}
+
+std::uint32_t CHostRemoteMessaging::GetBytesRead() { return device_ ? device_->GetBytesRead() : 0; }
+std::uint32_t CHostRemoteMessaging::GetBytesWritten() { return device_ ? device_->GetBytesWritten() : 0; }
+std::uint32_t CHostRemoteMessaging::GetBytesQueued() { return device_ ? device_->GetBytesQueued() : 0; }
+
+// ---- Task queue ----
+
+void CHostRemoteMessaging::QueueTask(std::shared_ptr<CHostRemoteTask> task) {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (ring_.full()) {
+    // Counted here, reported on the GUI thread: the host hears of it and the log keeps it.
+    if (dropped_++ == 0) Post(kTasksDroppedMessage);
+    return;
+  }
+  ring_.push_back(std::move(task));
+  Post(kRunTaskMessage);
+}
+
+void CHostRemoteMessaging::ReportDroppedTasks() {
+  std::uint32_t dropped = 0;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    dropped = dropped_;
+    dropped_ = 0;
+  }
+  if (dropped == 0) return;
+  log_.Write("host remote -> task queue full, " + std::to_string(dropped) + " tasks dropped");
+  if (commandSet_) commandSet_->SendOER(*this, kTasksDroppedCode, static_cast<std::int32_t>(dropped));
+}
+
+void CHostRemoteMessaging::RunNextTask() {
+  std::shared_ptr<CHostRemoteTask> task;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (ring_.empty()) return;
+    task = std::move(ring_.front());
+    ring_.pop_front();
+  }
+  // Nothing a task raises leaves the GUI thread's handler: it is logged and the host hears of it.
+  try {
+    task->Run(*this, application_);
+  } catch (const std::shared_ptr<CHostRemoteError>& error) {
+    if (error) HandleHostRemoteError(error);
+  } catch (const std::shared_ptr<CError>& error) {
+    HandleHostRemoteError(error ? std::make_shared<CHostRemoteOperationalError>(121, 2, *error)
+                                : std::make_shared<CHostRemoteOperationalError>(121, 2));
+  } catch (const std::exception& error) {
+    log_.Write(std::string("host remote -> task failed: ") + error.what());
+    HandleHostRemoteError(std::make_shared<CHostRemoteOperationalError>(121, 3));
+  } catch (...) {
+    HandleHostRemoteError(std::make_shared<CHostRemoteOperationalError>(121, 3));
+  }
+}
+
+void CHostRemoteMessaging::ReportDeviceError() {
+  if (!device_) return;
+  std::shared_ptr<CError> error;
+  if (!device_->GetNextError(error) || !error) return;
+  LogLines(*error);
+  RefreshFrame();
+}
+
+void CHostRemoteMessaging::ReportDeviceText() {
+  if (!device_) return;
+  std::string text;
+  if (device_->GetNextText(text)) log_.Write(text);
+}
+
+void CHostRemoteMessaging::HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) {
+  switch (message) {
+    case WM_TIMER:
+      Tick();
+      RefreshFrame();
+      break;
+    case DEVICE_MSG_STATE:
+      RefreshFrame();
+      break;
+    case DEVICE_MSG_ERROR:
+      ReportDeviceError();
+      break;
+    case DEVICE_MSG_BYTES_READ:
+    case DEVICE_MSG_BYTES_WRITTEN:
+      NotifyFrameUpdated();
+      break;
+    case DEVICE_MSG_TEXT:
+      ReportDeviceText();
+      break;
+    case kRunTaskMessage:
+      RunNextTask();
+      break;
+    case kTasksDroppedMessage:
+      ReportDroppedTasks();
+      break;
+    default:
+      break;
+  }
+  CMessageHandler::HandleMessage(message, wParam, lParam);
+}
+
+// ---- Communication ----
+
+void CHostRemoteMessaging::EnableCommunication() {
+  if (IsCommunicationEnabled()) throw std::shared_ptr<CError>(new CHostRemoteCommAlreadyEnabledError());
+  CDeviceConfiguration* deviceConfiguration = configuration_.GetCommunicationDeviceConfiguration();
+  if (!deviceConfiguration) throw std::shared_ptr<CError>(new CHostRemoteCommInvalidCfgError());
+  loggedLines_ = 0;
+  std::unique_ptr<CHostRemoteCommandSet> commandSet =
+      CreateHostRemoteCommandSet(configuration_.GetProtocolVersion(), *this);
+  auto parser = std::make_unique<CHostRemoteParser>(*this, commandSet.get());
+  std::unique_ptr<CDevice> device;
+  const std::vector<std::string>& allowed = configuration_.GetAllowedHosts();
+  auto* socket = dynamic_cast<CSocketConfiguration*>(deviceConfiguration);
+  if (socket && deviceConfiguration->GetTypeId() == CHostRemoteConfiguration::kTCPHost)
+    device = std::make_unique<CHostRemoteTCPHostDevice>(*socket, parser.get(), allowed);
+  else if (socket && deviceConfiguration->GetTypeId() == CHostRemoteConfiguration::kUDP)
+    device = std::make_unique<CHostRemoteUDPDevice>(*socket, parser.get(), allowed);
+  else
+    device.reset(deviceConfiguration->CreateDevice(parser.get()));
+  const std::string description = deviceConfiguration->GetDescription();
+  if (!device) throw std::shared_ptr<CError>(new CHostRemoteCommInvalidDeviceError(description));
+  // Notices go to this window from the start, so that a refused open leaves its reason in the log.
+  device->SetNotificationTarget(GetToken());
+  if (!device->Open()) {
+    std::shared_ptr<CError> reason;
+    while (device->GetNextError(reason))
+      if (reason) LogLines(*reason);
+    device.reset();
+    throw std::shared_ptr<CError>(new CHostRemoteCommCannotOpenError(description));
+  }
+  device_.reset();
+  device_ = std::move(device);
+  parser_ = std::move(parser);
+  commandSet_ = std::move(commandSet);
+  RefreshFrame();
+}
+
+void CHostRemoteMessaging::AttachDevice(std::unique_ptr<CDevice> device) {
+  loggedLines_ = 0;
+  std::unique_ptr<CHostRemoteCommandSet> commandSet =
+      CreateHostRemoteCommandSet(configuration_.GetProtocolVersion(), *this);
+  auto parser = std::make_unique<CHostRemoteParser>(*this, commandSet.get());
+  device_.reset();
+  device_ = std::move(device);
+  parser_ = std::move(parser);
+  commandSet_ = std::move(commandSet);
+}
+
+void CHostRemoteMessaging::TryEnableCommunication() {
+  try {
+    EnableCommunication();
+  } catch (const std::shared_ptr<CHostRemoteError>& error) {
+    if (error) LogLines(*error);
+  } catch (const std::shared_ptr<CError>& error) {
+    if (error) LogLines(*error);
+  }
+}
+
+void CHostRemoteMessaging::DisableCommunication() {
+  if (!device_) return;
+  device_->Close();
+  RefreshFrame();
+}
+
+std::int32_t CHostRemoteMessaging::GetCommunicationStatus() {
+  int state = DEVICE_STATE_DISABLED;
+  if (device_) device_->GetState(state);
+  return state;
+}
+
+bool CHostRemoteMessaging::IsCommunicationEnabled() {
+  return device_ && GetCommunicationStatus() != DEVICE_STATE_DISABLED;
+}
+
+bool CHostRemoteMessaging::IsCommunicationUp() { return device_ && GetCommunicationStatus() == DEVICE_STATE_STARTED; }
+
+std::string CHostRemoteMessaging::GetCommunicationStatusText() {
+  if (!device_) return DeviceTexts::kDisabled;
+  std::string text;
+  device_->GetStateText(GetCommunicationStatus(), text);
+  return text;
+}
+
+std::string CHostRemoteMessaging::GetCommunicationDescription() {
+  CDeviceConfiguration* deviceConfiguration = configuration_.GetCommunicationDeviceConfiguration();
+  return deviceConfiguration ? deviceConfiguration->GetDescription() : std::string();
+}

@@ -1,0 +1,67 @@
+#include "hostremote/hostremote_parser.h"
+
+#include <memory>
+
+#include "hostremote/hostremote_commandset.h"
+#include "hostremote/hostremote_configuration.h"
+#include "hostremote/hostremote_session.h"
+#include "hostremote/hostremote_task.h"
+
+CHostRemoteParser::CHostRemoteParser(CHostRemoteSession& session, CHostRemoteCommandSet* commandSet)
+    : CHostRemoteParser(session.GetTaskProcessor(), commandSet, session.GetConfiguration().IsChecksumEnabled()) {}
+
+CHostRemoteParser::CHostRemoteParser(CHostRemoteTaskProcessor& processor, CHostRemoteCommandSet* commandSet,
+                                     bool checksumEnabled)
+    : checksumEnabled_(checksumEnabled), processor_(processor), commandSet_(commandSet) {
+  buffer_.reserve(kCapacity);
+}
+
+unsigned CHostRemoteParser::Parse(const char* data, unsigned count) {
+  for (unsigned i = 0; i < count; ++i) ProcessCharacters(data[i]);
+  return count;
+}
+
+void CHostRemoteParser::ProcessCharacters(char byte) {
+  const unsigned char c = static_cast<unsigned char>(byte);
+  if (c == '\r') {
+    if (buffer_.empty()) return;
+    buffer_ += '\r';
+    // CR counts toward the limit too: a run of them must not grow the buffer without end.
+    if (buffer_.size() >= kCapacity) buffer_.clear();
+  } else if (c == '\n') {
+    if (buffer_.empty()) return;
+    buffer_ += '\n';
+    ProcessSentence();
+    buffer_.clear();
+  } else if (c < 0x20 || c > 0x7E) {
+    return;
+  } else if (c == '$') {
+    buffer_.clear();
+    buffer_ += '$';
+  } else if (!buffer_.empty()) {
+    buffer_ += static_cast<char>(c);
+    // A fixed limit, whatever capacity the string has grown to.
+    if (buffer_.size() >= kCapacity) buffer_.clear();
+  }
+}
+
+void CHostRemoteParser::ProcessSentence() {
+  if (!CHostRemoteParserRecord::IsWellFormed(buffer_)) return QueueNotACommand();
+  if (checksumEnabled_ && !CHostRemoteParserRecord::IsChecksumValid(buffer_)) return QueueChecksumError();
+  if (!commandSet_ || !CHostRemoteParserRecord::HasTalker(buffer_, commandSet_->GetHostTalker()))
+    return QueueNotACommand();
+  CHostRemoteCommand* command = commandSet_->FindCommand(CHostRemoteParserRecord::GetCommandWord(buffer_));
+  if (!command) return QueueNotACommand();
+  processor_.QueueTask(std::make_shared<CHostRemoteMessageReceivedTask>(buffer_));
+  command->Execute(CHostRemoteParserRecord(buffer_));
+}
+
+void CHostRemoteParser::QueueNotACommand() {
+  processor_.QueueTask(std::make_shared<CHostRemoteNotACmdErrorTask>(
+      CHostRemoteParserRecord(buffer_, CHostRemoteParserRecord::kNotACommand)));
+}
+
+void CHostRemoteParser::QueueChecksumError() {
+  processor_.QueueTask(std::make_shared<CHostRemoteChecksumErrorTask>(
+      CHostRemoteParserRecord(buffer_, CHostRemoteParserRecord::kChecksumError)));
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+#include "devices/device.h"
+
+class CHostRemoteCommandSet;
+class CHostRemoteSession;
+class CHostRemoteTaskProcessor;
+
+// Frames the bytes the host remote device receives into sentences and dispatches each: an accepted sentence
+// queues a message-received task and its command's task; a rejected one that ends in LF queues an error
+// task. Runs on the device's worker thread; the task processor is its only hand-over to the GUI thread.
+// A sentence begins at "$" (which also restarts one) and ends at the first LF; bytes that are not printable
+// ASCII are dropped, CR is kept; a sentence that reaches kCapacity characters (CR included) is dropped
+// without a reply.
+class CHostRemoteParser : public CParser {
+ public:
+  static constexpr std::size_t kCapacity = 512;
+
+  // The checksum switch is read once, here. commandSet may be null (a version without a set).
+  CHostRemoteParser(CHostRemoteSession& session, CHostRemoteCommandSet* commandSet);
+  // For tests and the fuzzer: the parts the parser uses, without a session.
+  CHostRemoteParser(CHostRemoteTaskProcessor& processor, CHostRemoteCommandSet* commandSet, bool checksumEnabled);
+
+  unsigned Parse(const char* data, unsigned count) override;
+  void ProcessCharacters(char byte);
+  void ProcessSentence();
+  void QueueNotACommand();
+  void QueueChecksumError();
+
+ private:
+  std::string buffer_;
+  bool checksumEnabled_;
+  CHostRemoteTaskProcessor& processor_;
+  CHostRemoteCommandSet* commandSet_;
+};

@@ -1,0 +1,207 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "hostremote/hostremote_parser_record.h"
+
+class CHostRemoteApplication;
+class CHostRemoteCommandSet;
+class CHostRemoteSession;
+
+// The base of every reply: the reply supplies its body, the base frames it as
+// talker + "," + body + "*" + checksum + CR LF with the command set's reply talker.
+class CHostRemoteResponse {
+ public:
+  virtual ~CHostRemoteResponse() = default;
+  std::string BuildSentence(CHostRemoteCommandSet& commandSet);
+  virtual std::string GetBody() = 0;
+};
+
+// Number texts of the replies, in the C locale: "%g" for doubles, plain decimal for integers.
+namespace HostRemoteText {
+std::string Double(double value);
+std::string Int(long long value);
+// "%04X" of the value's 32 bits.
+std::string Hex4(std::int32_t value);
+// "%04u" of the value's 32 bits.
+std::string Unsigned4(std::int32_t value);
+}  // namespace HostRemoteText
+
+// A reply whose body is fixed when it is made.
+class CHostRemoteTextResponse : public CHostRemoteResponse {
+ public:
+  explicit CHostRemoteTextResponse(std::string body) : body_(std::move(body)) {}
+  std::string GetBody() override { return body_; }
+
+ private:
+  std::string body_;
+};
+
+class CHostRemoteRCAResponse : public CHostRemoteTextResponse {
+ public:
+  CHostRemoteRCAResponse() : CHostRemoteTextResponse("RCA") {}
+};
+
+// The CER replies: "CER,<code>,<checksum the service computed>,<quote>".
+class CHostRemoteCERResponse : public CHostRemoteResponse {
+ public:
+  CHostRemoteCERResponse(const char* code, CHostRemoteParserRecord record) : code_(code), record_(std::move(record)) {}
+  std::string GetBody() override;
+
+ protected:
+  virtual std::string Quote() const { return record_.GetBody(); }
+  const char* code_;
+  CHostRemoteParserRecord record_;
+};
+class CHostRemoteCmdSequenceError : public CHostRemoteCERResponse {
+ public:
+  explicit CHostRemoteCmdSequenceError(CHostRemoteParserRecord record) : CHostRemoteCERResponse("ISCMD", std::move(record)) {}
+};
+class CHostRemoteChecksumErrorResponse : public CHostRemoteCERResponse {
+ public:
+  explicit CHostRemoteChecksumErrorResponse(CHostRemoteParserRecord record)
+      : CHostRemoteCERResponse("CHKSM", std::move(record)) {}
+};
+class CHostRemoteNotACmdErrorResponse : public CHostRemoteCERResponse {
+ public:
+  explicit CHostRemoteNotACmdErrorResponse(CHostRemoteParserRecord record)
+      : CHostRemoteCERResponse("NACMD", std::move(record)) {}
+
+ protected:
+  std::string Quote() const override;
+};
+class CHostRemoteInvalidArgsErrorResponse : public CHostRemoteCERResponse {
+ public:
+  explicit CHostRemoteInvalidArgsErrorResponse(CHostRemoteParserRecord record)
+      : CHostRemoteCERResponse("INVAL", std::move(record)) {}
+
+ protected:
+  std::string Quote() const override;
+};
+
+// "OER,<code %04X>,<value %04u>".
+class CHostRemoteOERResponse : public CHostRemoteResponse {
+ public:
+  CHostRemoteOERResponse(std::int32_t code, std::int32_t value) : code_(code), value_(value) {}
+  std::string GetBody() override;
+
+ protected:
+  std::int32_t code_;
+  std::int32_t value_;
+};
+// The OER of a failed drop: its failure code, or -1 and -1 when the drop gives none.
+class CHostRemoteProbeDropOERResponse : public CHostRemoteOERResponse {
+ public:
+  CHostRemoteProbeDropOERResponse(CHostRemoteSession& session, std::int32_t dropId);
+};
+
+// STA replies that read the session's settings, the probe drop configuration and its unit when built.
+class CHostRemoteSTAAllStatusResponseZR40 : public CHostRemoteResponse {
+ public:
+  explicit CHostRemoteSTAAllStatusResponseZR40(CHostRemoteSession& session) : session_(session) {}
+  std::string GetBody() override;
+
+ private:
+  CHostRemoteSession& session_;
+};
+class CHostRemoteSTAAllStatusResponseZR30 : public CHostRemoteResponse {
+ public:
+  explicit CHostRemoteSTAAllStatusResponseZR30(CHostRemoteSession& session) : session_(session) {}
+  std::string GetBody() override;
+
+ private:
+  CHostRemoteSession& session_;
+};
+class CHostRemoteSTADeviceStatusResponse : public CHostRemoteResponse {
+ public:
+  CHostRemoteSTADeviceStatusResponse(CHostRemoteSession& session, bool zr40) : session_(session), zr40_(zr40) {}
+  std::string GetBody() override;
+
+ private:
+  CHostRemoteSession& session_;
+  bool zr40_;
+};
+class CHostRemoteSTADeviceStatusResponseZR40 : public CHostRemoteSTADeviceStatusResponse {
+ public:
+  explicit CHostRemoteSTADeviceStatusResponseZR40(CHostRemoteSession& session)
+      : CHostRemoteSTADeviceStatusResponse(session, true) {}
+};
+class CHostRemoteSTADeviceStatusResponseZR30 : public CHostRemoteSTADeviceStatusResponse {
+ public:
+  explicit CHostRemoteSTADeviceStatusResponseZR30(CHostRemoteSession& session)
+      : CHostRemoteSTADeviceStatusResponse(session, false) {}
+};
+
+// The one-item STA replies, chosen by their item word.
+class CHostRemoteSTAItemResponse : public CHostRemoteResponse {
+ public:
+  enum class Item { Transfer, LastError, Drop, LoadLaunch, Probe, Protocol, Units, Version };
+  CHostRemoteSTAItemResponse(CHostRemoteSession& session, Item item) : session_(session), item_(item) {}
+  std::string GetBody() override;
+
+ private:
+  CHostRemoteSession& session_;
+  Item item_;
+};
+
+// "LLS,<word>,<launch interval>", of no drop or of a drop's stage.
+class CHostRemoteLLSResponse : public CHostRemoteResponse {
+ public:
+  explicit CHostRemoteLLSResponse(CHostRemoteSession& session);
+  CHostRemoteLLSResponse(CHostRemoteSession& session, std::int32_t dropId);
+  std::string GetBody() override { return body_; }
+
+ private:
+  std::string body_;
+};
+// "PDS,<word>" of a drop's stage.
+class CHostRemotePDSResponse : public CHostRemoteResponse {
+ public:
+  CHostRemotePDSResponse(CHostRemoteSession& session, std::int32_t dropId);
+  std::string GetBody() override { return body_; }
+
+ private:
+  std::string body_;
+};
+// "RTD,<depth>,<value>" or "RTD,<depth>,<temperature>,<conductivity>"; values already in the host's units.
+class CHostRemoteRTDResponse : public CHostRemoteResponse {
+ public:
+  CHostRemoteRTDResponse(double depth, double value) : depth_(depth), a_(value), b_(-9999.0), three_(false) {}
+  CHostRemoteRTDResponse(double depth, double temperature, double conductivity)
+      : depth_(depth), a_(temperature), b_(conductivity), three_(true) {}
+  std::string GetBody() override;
+
+ private:
+  double depth_, a_, b_;
+  bool three_;
+};
+class CHostRemoteDXIResponse : public CHostRemoteResponse {
+ public:
+  CHostRemoteDXIResponse(CHostRemoteSession& session, std::int32_t dropId);
+  std::string GetBody() override { return body_; }
+
+ private:
+  std::string body_;
+};
+class CHostRemoteDRAResponse : public CHostRemoteResponse {
+ public:
+  CHostRemoteDRAResponse(CHostRemoteSession& session, std::int32_t dropId);
+  std::string GetBody() override { return body_; }
+
+ private:
+  std::string body_;
+};
+class CHostRemoteNTDResponse : public CHostRemoteResponse {
+ public:
+  explicit CHostRemoteNTDResponse(CHostRemoteApplication& application);
+  std::string GetBody() override { return body_; }
+
+ private:
+  std::string body_;
+};
+
+// The value a missing record value is written as.
+inline constexpr const char* kHostRemoteInvalid = "INVALID";
+// Drop-stage words of LLS and PDS.
+const char* HostRemoteLLSWord(std::int32_t stage);
+const char* HostRemotePDSWord(std::int32_t stage);

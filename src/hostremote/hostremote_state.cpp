@@ -1,0 +1,228 @@
+#include "hostremote/hostremote_state.h"
+
+#include "hostremote/hostremote_application.h"
+#include "hostremote/hostremote_commandset.h"
+#include "hostremote/hostremote_configuration.h"
+#include "hostremote/hostremote_error.h"
+#include "hostremote/hostremote_session.h"
+
+void CHostRemoteState::OutOfSequence() {
+  throw std::shared_ptr<CHostRemoteError>(new CHostRemoteOutOfSequenceError());
+}
+
+void CHostRemoteState::OnDataTransferRequest(std::int32_t, std::int32_t) { OutOfSequence(); }
+std::shared_ptr<CHostRemoteState> CHostRemoteState::OnIHR() { OutOfSequence(); }
+std::shared_ptr<CHostRemoteState> CHostRemoteState::OnSHR() { OutOfSequence(); }
+std::shared_ptr<CHostRemoteState> CHostRemoteState::OnIPD() { OutOfSequence(); }
+std::shared_ptr<CHostRemoteState> CHostRemoteState::OnTPD() { OutOfSequence(); }
+
+void CHostRemoteState::CountTick() {
+  const std::uint32_t period = GetPeriod();
+  if (period == 0) return;
+  if (++ticks_ < period) return;
+  ticks_ = 0;
+  SendPeriodicMessage();
+}
+
+namespace {
+template <class State, class... Args>
+std::shared_ptr<CHostRemoteState> Make(CHostRemoteSession& session, Args... args) {
+  return std::make_shared<State>(session, args...);
+}
+}  // namespace
+
+// ---- Connection states ----
+
+std::shared_ptr<CHostRemoteState> CHostRemoteStartupState::OnTick() {
+  if (session_.GetConfiguration().IsMinimizeMainWindowAtStartup()) session_.GetApplication().MinimizeMainWindow();
+  return Make<CHostRemoteDisabledState>(session_);
+}
+
+std::shared_ptr<CHostRemoteState> CHostRemoteDisabledState::OnTick() {
+  if (session_.GetCommunication().IsCommunicationUp()) return Make<CHostRemoteWaitForHostState>(session_);
+  return nullptr;
+}
+
+std::shared_ptr<CHostRemoteState> CHostRemoteWaitForHostState::OnTick() {
+  if (!session_.GetCommunication().IsCommunicationUp()) return Make<CHostRemoteDisabledState>(session_);
+  CountTick();
+  return nullptr;
+}
+
+std::shared_ptr<CHostRemoteState> CHostRemoteWaitForHostState::OnIHR() { return Make<CHostRemoteIdleState>(session_); }
+
+void CHostRemoteWaitForHostState::SendPeriodicMessage() {
+  if (auto* set = session_.GetCommandSet()) set->SendPeriodicRCA(session_);
+}
+
+// The RCA has its own interval: the launch interval, 0 by default, would leave a waiting service silent.
+std::uint32_t CHostRemoteWaitForHostState::GetPeriod() { return session_.GetConfiguration().GetRCAInterval(); }
+
+std::shared_ptr<CHostRemoteState> CHostRemoteIdleState::OnTick() {
+  if (!session_.GetCommunication().IsCommunicationUp()) return Make<CHostRemoteDisabledState>(session_);
+  CountTick();
+  return nullptr;
+}
+
+std::shared_ptr<CHostRemoteState> CHostRemoteIdleState::OnSHR() { return Make<CHostRemoteWaitForHostState>(session_); }
+
+std::shared_ptr<CHostRemoteState> CHostRemoteIdleState::OnIPD() {
+  std::int32_t dropId = -1;
+  if (session_.StartProbeDrop(dropId)) return Make<CHostRemoteLoadState>(session_, dropId);
+  return nullptr;
+}
+
+void CHostRemoteIdleState::SendPeriodicMessage() {
+  if (auto* set = session_.GetCommandSet()) set->SendLLS(session_);
+}
+
+std::uint32_t CHostRemoteIdleState::GetPeriod() { return session_.GetConfiguration().GetLaunchInterval(); }
+
+// ---- Drop states ----
+
+void CHostRemoteDropState::LogStage(std::int32_t code, std::int32_t stage) {
+  session_.LogHostRemoteError(CHostRemoteOperationalError(code, stage));
+}
+
+std::shared_ptr<CHostRemoteState> CHostRemoteDropState::OnTick() {
+  std::int32_t stage = -1;
+  if (!session_.GetApplication().GetProbeDropStage(dropId_, stage)) {
+    LogStage(103, stage);
+    return Make<CHostRemoteIdleState>(session_);
+  }
+  CHostRemoteCommandSet* set = session_.GetCommandSet();
+  if (stage == HostRemoteStage::kFailed) {
+    if (set) {
+      set->SendProbeDropOER(session_, dropId_);
+      set->SendProbeDropLLS(session_, dropId_);
+    }
+    return Make<CHostRemoteTerminationState>(session_, dropId_);
+  }
+  if (stage == HostRemoteStage::kEnded || stage == HostRemoteStage::kIdle) {
+    SendEnd();
+    return Make<CHostRemoteTerminationState>(session_, dropId_);
+  }
+  if (stage < HostRemoteStage::kInitializing || stage > HostRemoteStage::kCollecting) {
+    LogStage(102, stage);
+    return nullptr;
+  }
+  return OnStage(stage);
+}
+
+void CHostRemoteDropState::SendEnd() {
+  if (auto* set = session_.GetCommandSet()) set->SendProbeDropLLS(session_, dropId_);
+}
+
+std::shared_ptr<CHostRemoteState> CHostRemoteDropState::OnTPD() {
+  session_.GetApplication().StopProbeDrop(dropId_);
+  return nullptr;
+}
+
+void CHostRemoteDropState::SendPeriodicMessage() {
+  if (auto* set = session_.GetCommandSet()) set->SendProbeDropLLS(session_, dropId_);
+}
+
+std::uint32_t CHostRemoteDropState::GetPeriod() { return session_.GetConfiguration().GetLaunchInterval(); }
+
+std::shared_ptr<CHostRemoteState> CHostRemoteLoadState::OnStage(std::int32_t stage) {
+  if (stage <= HostRemoteStage::kLoadProbe) {
+    CountTick();
+    return nullptr;
+  }
+  return Make<CHostRemoteDetectState>(session_, dropId_);
+}
+
+CHostRemoteDetectState::CHostRemoteDetectState(CHostRemoteSession& session, std::int32_t dropId)
+    : CHostRemoteDropState(session, dropId) {
+  if (auto* set = session_.GetCommandSet()) set->SendProbeDropLLS(session_, dropId_);
+}
+
+std::shared_ptr<CHostRemoteState> CHostRemoteDetectState::OnStage(std::int32_t stage) {
+  if (stage <= HostRemoteStage::kTesting) {
+    CountTick();
+    return nullptr;
+  }
+  return Make<CHostRemoteLaunchState>(session_, dropId_);
+}
+
+CHostRemoteLaunchState::CHostRemoteLaunchState(CHostRemoteSession& session, std::int32_t dropId)
+    : CHostRemoteDropState(session, dropId) {
+  CHostRemoteCommandSet* set = session_.GetCommandSet();
+  if (set) set->SendProbeDropLLS(session_, dropId_);
+  bool xctd = false;
+  session_.GetApplication().IsXCTDProbeDrop(dropId_, xctd);
+  if (xctd && set) set->SendDXI(session_, dropId_);
+}
+
+std::uint32_t CHostRemoteLaunchState::GetPeriod() {
+  const std::int32_t wait = session_.GetConfiguration().GetWaitInterval();
+  return wait > 0 ? static_cast<std::uint32_t>(wait) : 0;
+}
+
+std::shared_ptr<CHostRemoteState> CHostRemoteLaunchState::OnStage(std::int32_t stage) {
+  if (stage <= HostRemoteStage::kAwaitingLaunch) {
+    CountTick();
+    return nullptr;
+  }
+  return Make<CHostRemoteAcquisitionState>(session_, dropId_);
+}
+
+CHostRemoteAcquisitionState::CHostRemoteAcquisitionState(CHostRemoteSession& session, std::int32_t dropId)
+    : CHostRemoteDropState(session, dropId) {
+  if (CHostRemoteCommandSet* set = session_.GetCommandSet()) {
+    transfer_ = set->CreateRTDProcessing(session_, dropId_);
+    set->SendPDS(session_, dropId_);
+  }
+}
+
+CHostRemoteAcquisitionState::~CHostRemoteAcquisitionState() = default;
+
+std::shared_ptr<CHostRemoteState> CHostRemoteAcquisitionState::OnStage(std::int32_t stage) {
+  if (stage < HostRemoteStage::kCollecting) LogStage(102, stage);
+  CountTick();
+  if (stage == HostRemoteStage::kCollecting && transfer_) transfer_->Process();
+  return nullptr;
+}
+
+void CHostRemoteAcquisitionState::SendEnd() {
+  // The records that arrived since the last tick go out before the end is reported.
+  if (transfer_) transfer_->Process();
+  if (auto* set = session_.GetCommandSet()) {
+    set->SendPDS(session_, dropId_);
+    set->SendDRA(session_, dropId_);
+    set->SendProbeDropLLS(session_, dropId_);
+  }
+}
+
+std::shared_ptr<CHostRemoteState> CHostRemoteTerminationState::OnTick() {
+  std::int32_t stage = -1;
+  if (!session_.GetApplication().GetProbeDropStage(dropId_, stage)) {
+    LogStage(103, stage);
+    return Make<CHostRemoteIdleState>(session_);
+  }
+  if (stage == HostRemoteStage::kIdle) return Make<CHostRemoteIdleState>(session_);
+  if (stage == HostRemoteStage::kEnded || stage == HostRemoteStage::kFailed) {
+    CountTick();
+    return nullptr;
+  }
+  LogStage(102, stage);
+  return nullptr;
+}
+
+std::shared_ptr<CHostRemoteState> CHostRemoteTerminationState::OnSHR() {
+  session_.GetApplication().CloseEndedProbeDrop(dropId_);
+  return Make<CHostRemoteWaitForHostState>(session_);
+}
+
+std::shared_ptr<CHostRemoteState> CHostRemoteTerminationState::OnIPD() {
+  session_.GetApplication().CloseEndedProbeDrop(dropId_);
+  std::int32_t dropId = -1;
+  if (session_.StartProbeDrop(dropId)) return Make<CHostRemoteLoadState>(session_, dropId);
+  return nullptr;
+}
+
+void CHostRemoteTerminationState::OnDataTransferRequest(std::int32_t first, std::int32_t last) {
+  CHostRemoteCommandSet* set = session_.GetCommandSet();
+  if (!set) return;
+  if (auto transfer = set->CreateTDRProcessingRange(session_, dropId_, first, last)) transfer->Process();
+}

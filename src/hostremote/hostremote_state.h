@@ -1,0 +1,156 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CHostRemoteDataTransfer;
+class CHostRemoteSession;
+
+// One state of the host remote protocol machine. Every event reaches the current state on the GUI thread;
+// an operation returns the next state, or null to stay. A command the state does not accept raises
+// CHostRemoteOutOfSequenceError before any other effect. The tick count serves the periodic message: with a
+// period p the state sends it at every p-th counted tick after it was entered.
+class CHostRemoteState {
+ public:
+  explicit CHostRemoteState(CHostRemoteSession& session) : session_(session) {}
+  virtual ~CHostRemoteState() = default;
+
+  virtual void OnConfigurationChanged() {}
+  virtual void SendPeriodicMessage() {}
+  virtual void OnDataTransferRequest(std::int32_t first, std::int32_t last);
+  virtual std::shared_ptr<CHostRemoteState> OnTick() = 0;
+  virtual std::shared_ptr<CHostRemoteState> OnIHR();
+  virtual std::shared_ptr<CHostRemoteState> OnSHR();
+  virtual std::shared_ptr<CHostRemoteState> OnIPD();
+  virtual std::shared_ptr<CHostRemoteState> OnTPD();
+  virtual std::string GetName() = 0;
+  virtual std::uint32_t GetPeriod() { return 0; }
+
+  void CountTick();
+  std::uint32_t GetTickCount() const { return ticks_; }
+
+ protected:
+  [[noreturn]] static void OutOfSequence();
+  CHostRemoteSession& session_;
+
+ private:
+  std::uint32_t ticks_ = 0;
+};
+
+// Before the first tick. Host commands are out of sequence until a host can be served.
+class CHostRemoteStartupState : public CHostRemoteState {
+ public:
+  using CHostRemoteState::CHostRemoteState;
+  std::shared_ptr<CHostRemoteState> OnTick() override;
+  void OnDataTransferRequest(std::int32_t, std::int32_t) override { OutOfSequence(); }
+  std::string GetName() override { return "start-up"; }
+};
+
+// While the link is not up.
+class CHostRemoteDisabledState : public CHostRemoteState {
+ public:
+  using CHostRemoteState::CHostRemoteState;
+  std::shared_ptr<CHostRemoteState> OnTick() override;
+  std::string GetName() override { return "disabled"; }
+};
+
+// Link up, no host announced: RCA every RCA interval; IHR leads to idle.
+class CHostRemoteWaitForHostState : public CHostRemoteState {
+ public:
+  using CHostRemoteState::CHostRemoteState;
+  std::shared_ptr<CHostRemoteState> OnTick() override;
+  std::shared_ptr<CHostRemoteState> OnIHR() override;
+  void SendPeriodicMessage() override;
+  std::uint32_t GetPeriod() override;
+  std::string GetName() override { return "waiting for host"; }
+};
+
+// The host announced itself: LLS every launch interval; IPD starts a drop, SHR says goodbye.
+class CHostRemoteIdleState : public CHostRemoteState {
+ public:
+  using CHostRemoteState::CHostRemoteState;
+  std::shared_ptr<CHostRemoteState> OnTick() override;
+  std::shared_ptr<CHostRemoteState> OnSHR() override;
+  std::shared_ptr<CHostRemoteState> OnIPD() override;
+  void SendPeriodicMessage() override;
+  std::uint32_t GetPeriod() override;
+  std::string GetName() override { return "idle"; }
+};
+
+// The states that follow one drop by its stage.
+class CHostRemoteDropState : public CHostRemoteState {
+ public:
+  CHostRemoteDropState(CHostRemoteSession& session, std::int32_t dropId) : CHostRemoteState(session), dropId_(dropId) {}
+  std::shared_ptr<CHostRemoteState> OnTick() override;
+  std::shared_ptr<CHostRemoteState> OnTPD() override;
+  void SendPeriodicMessage() override;
+  std::uint32_t GetPeriod() override;
+  std::int32_t GetDropId() const { return dropId_; }
+
+ protected:
+  // The state's answer to a readable stage other than 7, 8 and 1.
+  virtual std::shared_ptr<CHostRemoteState> OnStage(std::int32_t stage) = 0;
+  // What the state sends when the drop ends (7) or goes idle (1).
+  virtual void SendEnd();
+  void LogStage(std::int32_t code, std::int32_t stage);
+  std::int32_t dropId_;
+};
+
+class CHostRemoteLoadState : public CHostRemoteDropState {
+ public:
+  using CHostRemoteDropState::CHostRemoteDropState;
+  std::string GetName() override { return "load"; }
+
+ protected:
+  std::shared_ptr<CHostRemoteState> OnStage(std::int32_t stage) override;
+};
+
+class CHostRemoteDetectState : public CHostRemoteDropState {
+ public:
+  CHostRemoteDetectState(CHostRemoteSession& session, std::int32_t dropId);
+  std::string GetName() override { return "detect"; }
+
+ protected:
+  std::shared_ptr<CHostRemoteState> OnStage(std::int32_t stage) override;
+};
+
+class CHostRemoteLaunchState : public CHostRemoteDropState {
+ public:
+  CHostRemoteLaunchState(CHostRemoteSession& session, std::int32_t dropId);
+  std::string GetName() override { return "launch"; }
+  std::uint32_t GetPeriod() override;
+
+ protected:
+  std::shared_ptr<CHostRemoteState> OnStage(std::int32_t stage) override;
+};
+
+class CHostRemoteAcquisitionState : public CHostRemoteDropState {
+ public:
+  CHostRemoteAcquisitionState(CHostRemoteSession& session, std::int32_t dropId);
+  ~CHostRemoteAcquisitionState() override;
+  std::string GetName() override { return "acquisition"; }
+  std::uint32_t GetPeriod() override { return 0; }
+  void SendPeriodicMessage() override {}
+
+ protected:
+  std::shared_ptr<CHostRemoteState> OnStage(std::int32_t stage) override;
+  void SendEnd() override;
+
+ private:
+  std::unique_ptr<CHostRemoteDataTransfer> transfer_;
+};
+
+// After the drop ended or failed: LLS every launch interval; the host may fetch records, start a new drop
+// or say goodbye. A finished drop, ended or failed, is closed when the host moves on.
+class CHostRemoteTerminationState : public CHostRemoteDropState {
+ public:
+  using CHostRemoteDropState::CHostRemoteDropState;
+  std::shared_ptr<CHostRemoteState> OnTick() override;
+  std::shared_ptr<CHostRemoteState> OnSHR() override;
+  std::shared_ptr<CHostRemoteState> OnIPD() override;
+  void OnDataTransferRequest(std::int32_t first, std::int32_t last) override;
+  std::string GetName() override { return "termination"; }
+
+ protected:
+  std::shared_ptr<CHostRemoteState> OnStage(std::int32_t) override { return nullptr; }
+};

@@ -1,0 +1,163 @@
+// The host remote application on the application's own managers: probe type names, configurations the host
+// may change, and the factory that offers the service.
+#include <list>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "hostremote/hostremote_messaging.h"
+#include "hostremote/veruduvizez_hostremote_application.h"
+#include "messaging/formats/veruduvizez_messaging_factory.h"
+#include "probes/probe_configuration.h"
+#include "probes/probe_configuration_manager.h"
+#include "probes/probe_drop_configuration_fakes.h"
+#include "hostremote_rig.h"
+
+namespace {
+
+struct AppRig {
+  AppRig() { run.application.CreateBuiltInProbeConfigurations(); }
+  drop_config_test::CTestRun run;
+  CVerudUvizezHostRemoteApplication host{run.application};
+};
+
+TEST(HostRemoteApplication, ProbeTypeNames) {
+  AppRig rig;
+  const struct {
+    const char* name;
+    const char* givenBack;  // "" when the name is refused
+  } cases[] = {
+      {"T-4", "T-4"},
+      {"SSXBT", "T-4"},
+      {"UIXBT", "T-4"},
+      {"T-11", "T-11 (Fine Structure)"},
+      {"T-11 FS", "T-11 (Fine Structure)"},
+      {"T-11 (Fine Structure)", "T-11 (Fine Structure)"},
+      {"SSXSV", "XSV-01"},
+      {"SSCTD", "XCTD-01"},
+      {"XCTD-3", "XCTD-03"},
+      {"XCTD-03", "XCTD-03"},  // the name the host is given is taken back
+      {"XCTD-04", ""},         // no probe configuration of that type exists
+      {"t-4", ""},
+      {" T-4", ""},
+      {"T-4 ", ""},
+      {"T-5/20", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::int32_t id = -5;
+    const bool accepted = rig.host.GetProbeTypeCode(c.name, id);
+    EXPECT_EQ(accepted, *c.givenBack != '\0');
+    EXPECT_EQ(rig.host.IsProbeTypeName(c.name), accepted);
+    if (!accepted) {
+      EXPECT_EQ(id, -5);
+      continue;
+    }
+    std::string name = "unchanged";
+    EXPECT_TRUE(rig.host.GetProbeTypeNameOfCode(id, name));
+    EXPECT_EQ(name, c.givenBack);
+  }
+  std::list<std::string> offered;
+  rig.host.GetProbeTypeNames(offered);
+  // Every offered name is accepted back, and the XCTD-04 is not offered.
+  EXPECT_EQ(offered.size(), 16u);
+  for (const std::string& name : offered) EXPECT_TRUE(rig.host.IsProbeTypeName(name)) << name;
+  EXPECT_EQ(std::count(offered.begin(), offered.end(), "XCTD-04"), 0);
+  std::string name = "unchanged";
+  EXPECT_FALSE(rig.host.GetProbeTypeNameOfCode(103, name));  // T-5/20 has no host name
+  EXPECT_EQ(name, "unchanged");
+}
+
+TEST(HostRemoteApplication, ConfigurationsByName) {
+  AppRig rig;
+  EXPECT_TRUE(rig.host.CreateProbeDropConfiguration("Host"));
+  EXPECT_FALSE(rig.host.CreateProbeDropConfiguration("Host"));
+  EXPECT_TRUE(rig.host.CreateProbeConfiguration("Host-T-5", "T-5"));
+  EXPECT_TRUE(rig.host.CreateProbeConfiguration("Host-T-5", "no such type"));  // exists: kept as it is
+  EXPECT_FALSE(rig.host.CreateProbeConfiguration("Other", "no such type"));
+  EXPECT_FALSE(rig.host.ProbeConfigurationExists("Other"));
+  std::string type;
+  EXPECT_TRUE(rig.host.GetProbeTypeName("Host-T-5", type));
+  EXPECT_EQ(type, "T-5");
+  // Refused values are failures, not successes.
+  EXPECT_FALSE(rig.host.SetTerminalDepth("Host-T-5", -10.0));
+  EXPECT_FALSE(rig.host.SetTerminalDepth("no such configuration", 100.0));
+  std::int32_t kind = -1;
+  EXPECT_TRUE(rig.host.SetIGOSSFallRateEquation("T7"));
+  EXPECT_TRUE(rig.host.GetFallRateEquation("T7", kind));
+  EXPECT_EQ(kind, 2);
+  double a = 0, b = 0, c = 0;
+  EXPECT_TRUE(rig.host.GetFallRateCoefficients("T7", a, b, c));
+  EXPECT_DOUBLE_EQ(b, 6.691);
+  EXPECT_DOUBLE_EQ(c, -0.00225);
+  EXPECT_TRUE(rig.host.SetDefaultFallRateEquation("T7"));
+  EXPECT_TRUE(rig.host.GetFallRateEquation("T7", kind));
+  EXPECT_EQ(kind, 0);
+  // Unknown drops: false, outputs untouched.
+  std::int32_t stage = -1;
+  EXPECT_FALSE(rig.host.GetProbeDropStage(12345, stage));
+  EXPECT_EQ(stage, -1);
+  EXPECT_FALSE(rig.host.StopProbeDrop(12345));
+  EXPECT_EQ(rig.host.GetApplicationVersion(), "7.5.0");
+  for (std::int32_t status : {5, -1}) {
+    EXPECT_FALSE(rig.host.IsDeviceStatusUnknown(status) || rig.host.IsDeviceIOFailure(status) ||
+                 rig.host.IsDeviceBusy(status) || rig.host.IsDeviceStandby(status) || rig.host.IsDeviceReady(status));
+  }
+}
+
+// The host's probe settings change a probe configuration of the host's own, never one the operator uses.
+TEST(HostRemoteApplication, SPTChangesOnlyTheHostsOwnProbeConfiguration) {
+  AppRig rig;
+  platform::HeadlessDriver driver;
+  CHostRemoteMessaging service(rig.host, nullptr);
+  service.SetName("Host Remote");
+  service.OnCreated();
+  rig.host.SetProbeConfigurationName("Host Remote", "T7");
+  auto owned = std::make_unique<hostremote_test::CFakeDevice>();
+  hostremote_test::CFakeDevice* device = owned.get();
+  service.AttachDevice(std::move(owned));
+  auto feed = [&](const std::string& body) {
+    const std::string sentence = hostremote_test::Host(body);
+    service.GetParser()->Parse(sentence.data(), static_cast<unsigned>(sentence.size()));
+    driver.ProcessPending();
+    std::vector<std::string> bodies;
+    for (const std::string& s : device->sent) bodies.push_back(hostremote_test::BodyOf(s));
+    device->sent.clear();
+    return bodies;
+  };
+  auto builtIn = rig.run.application.GetProbeConfigurationManager()->FindByName("T7");
+  ASSERT_TRUE(builtIn);
+  const double builtInDepth = builtIn->GetTerminalDepth();
+  EXPECT_EQ(feed("SPT,,CUSTOM,6.5,-0.002,500"),
+            std::vector<std::string>{"STA,PROBE,T-7,CUSTOM,6.5,-0.002,500"});
+  std::string chosen;
+  rig.host.GetProbeConfigurationName("Host Remote", chosen);
+  EXPECT_EQ(chosen, "Host Remote-T-7");
+  EXPECT_EQ(builtIn->GetTerminalDepth(), builtInDepth);
+  EXPECT_TRUE(builtIn->UsesStandardFallRate());
+  // A field that is refused changes nothing at all.
+  EXPECT_EQ(feed("SPT,T-5,CUSTOM,,,").front().substr(0, 10), "CER,INVAL,");
+  rig.host.GetProbeConfigurationName("Host Remote", chosen);
+  EXPECT_EQ(chosen, "Host Remote-T-7");
+  EXPECT_EQ(feed("SPT,T-5,IGOSS,,,DEFAULT").size(), 1u);
+  rig.host.GetProbeConfigurationName("Host Remote", chosen);
+  EXPECT_EQ(chosen, "Host Remote-T-5");
+}
+
+TEST(HostRemoteApplication, TheFactoryOffersTheService) {
+  AppRig rig;
+  CVerudUvizezMessagingFactory factory;
+  EXPECT_EQ(factory.CreateByTypeId(6005), nullptr);
+  factory.SetHostRemoteApplication(&rig.host);
+  platform::HeadlessDriver driver;
+  std::shared_ptr<CMessaging> service = factory.CreateByTypeId(6005);
+  ASSERT_NE(service, nullptr);
+  EXPECT_EQ(service->GetTypeName(), "Pelagon Host Remote Protcol");
+  EXPECT_EQ(service->GetFileExtension(), ".msg_pelagonhostremote");
+  EXPECT_NE(factory.CreateByFileType("Host.msg_pelagonhostremote"), nullptr);
+  std::ostringstream pending;
+  EXPECT_FALSE(service->DescribePendingTransmissions(pending));
+  EXPECT_TRUE(pending.str().empty());
+}
+
+}  // namespace

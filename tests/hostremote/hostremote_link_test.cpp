@@ -1,0 +1,219 @@
+// The link to the host: who may connect, what enabling reports, and what reaches the log.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "devices/device.h"
+#include "devices/device_serial_configuration.h"
+#include "devices/device_socket_configuration.h"
+#include "host_client.h"
+#include "hostremote/hostremote_error.h"
+#include "hostremote/hostremote_messaging.h"
+#include "hostremote_fakes.h"
+#include "platform/gui_queue.h"
+#include "platform/headless_driver.h"
+#include "support/loopback_peers.h"
+#include "hostremote_rig.h"
+#include <poll.h>
+
+namespace {
+
+using hostremote_test::CFakeApplication;
+
+std::uint16_t FreeTcpPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  std::uint16_t port = 0;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    port = ntohs(address.sin_port);
+  ::close(fd);
+  return port;
+}
+
+struct LinkRig {
+  LinkRig() {
+    SetDeviceReconnectPeriodMs(50);
+    app.dropConfigurations["Host 1"] = {"T7", "Unit 1"};
+    service.SetName("Host 1");
+    service.GetConfiguration().SetProbeDropConfigurationName("Host 1");
+    service.OnCreated();
+  }
+  ~LinkRig() {
+    service.DisableCommunication();
+    SetDeviceReconnectPeriodMs(5000);
+  }
+  bool LogHas(const std::string& text) {
+    driver.ProcessPending();
+    std::string line;
+    for (std::size_t i = 0; service.GetLog().GetLine(i, line); ++i)
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+  // Runs the host's part in its own thread while the GUI thread runs here.
+  bool Host(const std::function<bool()>& part) {
+    std::atomic<bool> finished{false};
+    bool ok = false;
+    std::thread host([&] {
+      ok = part();
+      finished = true;
+    });
+    driver.RunUntil([&] { return finished.load(); }, 20000);
+    host.join();
+    return ok;
+  }
+
+  platform::HeadlessDriver driver;
+  CFakeApplication app;
+  CHostRemoteMessaging service{app, nullptr};
+};
+
+TEST(HostRemoteLink, ANewServiceListensOnThisComputerOnly) {
+  LinkRig rig;
+  for (std::uint32_t type : {CHostRemoteConfiguration::kTCPHost, CHostRemoteConfiguration::kUDP}) {
+    auto* socket = dynamic_cast<CSocketConfiguration*>(rig.service.GetConfiguration().GetDeviceConfiguration(type));
+    ASSERT_NE(socket, nullptr);
+    EXPECT_EQ(socket->GetIPAddressText(), "127.0.0.1");
+  }
+  const std::uint16_t port = FreeTcpPort();
+  rig.service.GetConfiguration().SetCommunicationType(CHostRemoteConfiguration::kTCPHost);
+  dynamic_cast<CSocketConfiguration*>(rig.service.GetConfiguration().GetCommunicationDeviceConfiguration())
+      ->SetPort(port);
+  rig.service.EnableCommunication();
+  // Another loopback address of this computer is not where the service listens.
+  EXPECT_TRUE(rig.Host([&] { return !hostclient::TcpLink("127.0.0.2", port, 300).IsConnected(); }));
+  EXPECT_TRUE(rig.Host([&] {
+    hostclient::TcpLink link("127.0.0.1", port, 5000);
+    hostclient::HostClient client(link);
+    return client.Send("QST,PROTOCOL") && client.WaitForBody("STA,PROTOCOL,3.1", 5000);
+  }));
+}
+
+TEST(HostRemoteLink, APeerNotOnTheAllowedListIsRefusedAndLogged) {
+  LinkRig rig;
+  const std::uint16_t port = FreeTcpPort();
+  CHostRemoteConfiguration& configuration = rig.service.GetConfiguration();
+  configuration.SetCommunicationType(CHostRemoteConfiguration::kTCPHost);
+  auto* socket = dynamic_cast<CSocketConfiguration*>(configuration.GetCommunicationDeviceConfiguration());
+  socket->SetIPAddress(0, 0, 0, 0);  // every interface: the list alone decides
+  socket->SetPort(port);
+  configuration.SetAllowedHosts({"127.0.0.3"});
+  rig.service.EnableCommunication();
+  // From 127.0.0.2: connected by the system, then closed by the service before it reads a sentence.
+  EXPECT_TRUE(rig.Host([&] {
+    hostclient::TcpLink link("127.0.0.1", port, 5000, "127.0.0.2");
+    if (!link.IsConnected()) return false;
+    hostclient::HostClient client(link);
+    client.Send("QST,PROTOCOL");
+    return !client.WaitForBody("STA,", 1000);
+  }));
+  ASSERT_TRUE(rig.driver.RunUntil([&] { return rig.LogHas("host remote -> refused host ip address: 127.0.0.2"); }, 5000));
+  EXPECT_EQ(rig.service.GetLoggedLineCount(), 0u);
+  // From 127.0.0.3, once the service listens again.
+  EXPECT_TRUE(rig.Host([&] {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      hostclient::TcpLink link("127.0.0.1", port, 2000, "127.0.0.3");
+      hostclient::HostClient client(link);
+      if (client.Send("QST,PROTOCOL") && client.WaitForBody("STA,PROTOCOL,3.1", 500)) return true;
+    }
+    return false;
+  }));
+  EXPECT_TRUE(rig.LogHas("remote ip info -> ip address: 127.0.0.3"));
+}
+
+// A UDP socket bound to a loopback address of its own; sends to 127.0.0.1 and waits (bounded) for an answer.
+class UdpHost {
+ public:
+  explicit UdpHost(const char* source) {
+    fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    ::inet_pton(AF_INET, source, &from.sin_addr);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof from);
+  }
+  ~UdpHost() { ::close(fd_); }
+  std::string Ask(std::uint16_t port, const std::string& sentence, int timeoutMs) {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::sendto(fd_, sentence.data(), sentence.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, timeoutMs) != 1) return {};
+    char buffer[1024];
+    const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+TEST(HostRemoteLink, UDPAnswersOnlyAnAllowedPeer) {
+  LinkRig rig;
+  const std::uint16_t port = pelagon_test::FreeUdpPort();
+  ASSERT_NE(port, 0);
+  CHostRemoteConfiguration& configuration = rig.service.GetConfiguration();
+  configuration.SetCommunicationType(CHostRemoteConfiguration::kUDP);
+  dynamic_cast<CSocketConfiguration*>(configuration.GetCommunicationDeviceConfiguration())->SetPort(port);
+  configuration.SetAllowedHosts({"127.0.0.3"});
+  rig.service.EnableCommunication();
+  const std::string question = hostremote_test::Host("QST,PROTOCOL");
+  // The service may not be bound yet: a few datagrams, none of them answered.
+  EXPECT_TRUE(rig.Host([&] {
+    UdpHost stranger("127.0.0.2");
+    for (int attempt = 0; attempt < 10; ++attempt)
+      if (!stranger.Ask(port, question, 100).empty()) return false;
+    return true;
+  }));
+  ASSERT_TRUE(rig.driver.RunUntil([&] { return rig.LogHas("host remote -> refused host ip address: 127.0.0.2"); }, 5000));
+  EXPECT_TRUE(rig.Host([&] {
+    UdpHost host("127.0.0.3");
+    for (int attempt = 0; attempt < 50; ++attempt)
+      if (host.Ask(port, question, 100).find("STA,PROTOCOL,3.1") != std::string::npos) return true;
+    return false;
+  }));
+}
+
+TEST(HostRemoteLink, EnablingFailuresLeaveALogLine) {
+  LinkRig rig;
+  // No communication type.
+  EXPECT_THROW(rig.service.EnableCommunication(), std::shared_ptr<CError>);
+  EXPECT_EQ(rig.service.GetCommunicationStatusText(), "disabled");
+  EXPECT_EQ(rig.service.GetCommunicationStatus(), 1);
+  rig.service.TryEnableCommunication();
+  EXPECT_TRUE(rig.LogHas("communication error -> no communication type configured"));
+  // A serial port that cannot be opened: the port opens on the device's worker, whose reason reaches the log.
+  const std::string path = std::string(::getenv("HOME") ? ::getenv("HOME") : "/tmp") + "/no-such-port";
+  setenv("PELAGON_COM48", path.c_str(), 1);
+  CHostRemoteConfiguration& configuration = rig.service.GetConfiguration();
+  configuration.SetCommunicationType(CHostRemoteConfiguration::kCOMPort);
+  dynamic_cast<CSerialPortConfiguration*>(configuration.GetCommunicationDeviceConfiguration())->SetPort(48);
+  rig.service.TryEnableCommunication();
+  EXPECT_TRUE(rig.driver.RunUntil([&] { return rig.LogHas("No such file or directory"); }, 5000));
+  EXPECT_TRUE(rig.LogHas(path));
+  EXPECT_FALSE(rig.service.IsCommunicationUp());
+  EXPECT_EQ(rig.service.GetLoggedLineCount(), 0u);
+  rig.service.DisableCommunication();
+  unsetenv("PELAGON_COM48");
+  // Enabled twice.
+  const std::uint16_t port = FreeTcpPort();
+  configuration.SetCommunicationType(CHostRemoteConfiguration::kTCPHost);
+  dynamic_cast<CSocketConfiguration*>(configuration.GetCommunicationDeviceConfiguration())->SetPort(port);
+  rig.service.EnableCommunication();
+  EXPECT_TRUE(rig.driver.RunUntil([&] { return rig.service.IsCommunicationEnabled(); }, 5000));
+  EXPECT_THROW(rig.service.EnableCommunication(), std::shared_ptr<CError>);
+}
+
+}  // namespace

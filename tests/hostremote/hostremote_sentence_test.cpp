@@ -1,0 +1,167 @@
+// The sentence layer: checksums, the rules that read a received sentence, and the framing of replies.
+// Expected checksums were computed by hand (XOR of the covered bytes) and agree with the protocol's examples.
+#include <list>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "hostremote/hostremote_checksum.h"
+#include "hostremote/hostremote_commandset.h"
+#include "hostremote/hostremote_parser_record.h"
+#include "hostremote/hostremote_response.h"
+#include "hostremote_fakes.h"
+
+namespace {
+
+// An independent checksum for the tests: the XOR of the bytes, two upper-case hex digits.
+std::string Xor(const std::string& text) {
+  unsigned v = 0;
+  for (unsigned char c : text) v ^= c;
+  static const char* kHex = "0123456789ABCDEF";
+  return std::string{kHex[(v >> 4) & 15], kHex[v & 15]};
+}
+
+TEST(HostRemoteChecksum, Vectors) {
+  const struct {
+    const char* text;
+    const char* checksum;
+  } cases[] = {
+      {"ZR40HOST,IHR", "73"},        {"ZR40HOST,QST,ALL", "1B"}, {"ZR40HOST,QST,UNITS", "0F"},
+      {"ZR40HOST,SPT,T-4,,,,", "16"}, {"abc", "60"},             {"", "00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(HostRemoteChecksum(c.text), c.checksum);
+    EXPECT_EQ(Xor(c.text), c.checksum);
+  }
+  EXPECT_EQ(FormatChecksumHex(0x0F), "0F");
+  EXPECT_EQ(FormatChecksumHex(255), "FF");
+  EXPECT_EQ(HostRemoteChecksumOfSubstring("$ZR40HOST,IHR*", 1, 12), "73");
+  EXPECT_EQ(HostRemoteChecksumOfSubstring("abc", 5, 3), "00");
+}
+
+TEST(HostRemoteParserRecord, ReadsSentences) {
+  const std::string crlf = "\r\n";
+  const struct {
+    std::string text;
+    int result;
+    const char* talker;
+    const char* word;
+    const char* body;
+    const char* field;
+    std::size_t fields;
+  } cases[] = {
+      {"$ZR40HOST,IHR*73" + crlf, 0, "$ZR40HOST", "IHR", "IHR", "73", 3},
+      {"$ZR40HOST,IHR*74" + crlf, 101, "$ZR40HOST", "IHR", "IHR", "74", 3},
+      {"$ZR40HOST,IHR*73\n", 100, "$ZR40HOST", "IHR", "IHR", "73", 3},
+      {"$ZR40HOST,IHR*0f" + crlf, 101, "$ZR40HOST", "IHR", "IHR", "0f", 3},
+      {"$ZR40HOST,SPT,T-4,,,,*16" + crlf, 0, "$ZR40HOST", "SPT", "SPT,T-4,,,,", "16", 8},
+      {"$ZR40HOST,QST,ALL*1B" + crlf, 0, "$ZR40HOST", "QST", "QST,ALL", "1B", 4},
+      {"$ZR40HOSTIHR*73" + crlf, 101, "", "", "", "73", 2},  // no ",": no talker, word or body
+      {"$ZR40HOST,IHRX,1*00" + crlf, 101, "$ZR40HOST", "", "IHRX,1", "00", 4},  // four letters
+      {"$ZR40HOST,IH*10" + crlf, 101, "$ZR40HOST", "", "IH", "10", 3},          // two letters
+      {"$AB*CD,IHR*00" + crlf, 101, "$AB*CD", "IHR", "", "00", 4},             // "*" before ","
+      {"$ZR40,IHR*73" + crlf, 100, "$ZR40", "IHR", "IHR", "73", 3},            // 14 characters
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const CHostRemoteParserRecord record(c.text);
+    EXPECT_EQ(record.GetResult(), c.result);
+    EXPECT_EQ(record.ExtractTalker(), c.talker);
+    EXPECT_EQ(record.GetCommandWord(), c.word);
+    EXPECT_EQ(record.GetBody(), c.body);
+    EXPECT_EQ(record.ExtractChecksumField(), c.field);
+    std::list<std::string> fields;
+    record.GetFields(fields);
+    EXPECT_EQ(fields.size(), c.fields);
+    EXPECT_EQ(fields.back(), std::string(c.field) + (c.text.back() == '\n' && c.text[c.text.size() - 2] == '\r' ? crlf : "\n"));
+  }
+  const CHostRemoteParserRecord empty;
+  EXPECT_EQ(empty.GetResult(), 1);
+  EXPECT_EQ(empty.GetBody(), "");
+  EXPECT_EQ(empty.GetCommandWord(), "");
+  EXPECT_EQ(empty.ComputeChecksum(), "");
+  std::list<std::string> none;
+  empty.GetFields(none);
+  EXPECT_TRUE(none.empty());
+}
+
+TEST(HostRemoteParserRecord, ChecksumCoversUpToTheFirstStarAndReadsAfterTheLast) {
+  // "*" in the body: the computed checksum covers "ZR40HOST,QST,A"; the received one follows the last "*".
+  const std::string covered = "ZR40HOST,QST,A";
+  const CHostRemoteParserRecord good("$" + covered + "*B*" + Xor(covered) + "\r\n");
+  EXPECT_TRUE(good.IsChecksumValid());
+  const CHostRemoteParserRecord bad("$" + covered + "*B*" + Xor(covered + "*B") + "\r\n");
+  EXPECT_FALSE(bad.IsChecksumValid());
+}
+
+TEST(HostRemoteResponse, FramesBodiesWithTheVersionsTalker) {
+  hostremote_test::CRecordingProcessor processor;
+  auto v31 = CreateHostRemoteCommandSet(31, processor);
+  auto v20 = CreateHostRemoteCommandSet(20, processor);
+  const struct {
+    CHostRemoteCommandSet* set;
+    const char* body;
+    const char* sentence;
+  } cases[] = {
+      {v31.get(), "CER", "$ZR40REMOTE,CER*70\r\n"},
+      {v31.get(), "", "$ZR40REMOTE,*24\r\n"},
+      {v31.get(), "RCA", "$ZR40REMOTE,RCA*74\r\n"},
+      {v31.get(), "LLS,INACTIVE,5", "$ZR40REMOTE,LLS,INACTIVE,5*49\r\n"},
+      {v31.get(), "PDS,TERMINATED", "$ZR40REMOTE,PDS,TERMINATED*52\r\n"},
+      {v31.get(), "OER,0078,0000", "$ZR40REMOTE,OER,0078,0000*73\r\n"},
+      {v31.get(), "CER,ISCMD,,", "$ZR40REMOTE,CER,ISCMD,,*0C\r\n"},
+      {v20.get(), "RCA", "$ZR30REMOTE,RCA*73\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    CHostRemoteTextResponse reply(c.body);
+    const std::string sentence = reply.BuildSentence(*c.set);
+    EXPECT_EQ(sentence, c.sentence);
+    // What a receiver computes over the sent text agrees with what was written.
+    EXPECT_EQ(CHostRemoteParserRecord(sentence).GetResult(), 0);
+  }
+}
+
+TEST(HostRemoteResponse, NumberAndErrorBodies) {
+  EXPECT_EQ(HostRemoteText::Double(6.472), "6.472");
+  EXPECT_EQ(HostRemoteText::Double(-0.00216), "-0.00216");
+  EXPECT_EQ(HostRemoteText::Double(760.0), "760");
+  EXPECT_EQ(HostRemoteText::Double(1234567.0), "1.23457e+06");
+  EXPECT_EQ(CHostRemoteOERResponse(120, 0).GetBody(), "OER,0078,0000");
+  EXPECT_EQ(CHostRemoteOERResponse(-1, -1).GetBody(), "OER,FFFFFFFF,4294967295");
+  const CHostRemoteParserRecord record("$ZR40HOST,STD,32,3,2019,14,7,9*50\r\n");
+  EXPECT_EQ(CHostRemoteInvalidArgsErrorResponse(record).GetBody(), "CER,INVAL,50,$ZR40HOST,STD,32,3,2019,14,7,9*50");
+  EXPECT_EQ(CHostRemoteCmdSequenceError(record).GetBody(), "CER,ISCMD,50,STD,32,3,2019,14,7,9");
+  EXPECT_EQ(CHostRemoteNotACmdErrorResponse(record).GetBody(), "CER,NACMD,50,STD");
+  EXPECT_EQ(CHostRemoteCmdSequenceError(CHostRemoteParserRecord()).GetBody(), "CER,ISCMD,,");
+  EXPECT_EQ(CHostRemoteRTDResponse(2.5, -9999.0).GetBody(), "RTD,2.5,INVALID");
+  EXPECT_EQ(CHostRemoteRTDResponse(5, 18.25, -9999.0).GetBody(), "RTD,5,18.25,INVALID");
+}
+
+TEST(HostRemoteCommandSet, VersionsAndLookUp) {
+  hostremote_test::CRecordingProcessor processor;
+  for (std::uint32_t v : {0u, 14u, 18u, 21u, 32u, 310u}) EXPECT_EQ(CreateHostRemoteCommandSet(v, processor), nullptr) << v;
+  const char* words[] = {"IHR", "INI", "IPD", "QST", "SCC", "SDS", "SDU",
+                         "SHR", "SPT", "SSU", "STD", "STS", "TDR", "TPD"};
+  for (std::uint32_t v : {15u, 16u, 17u, 20u, 30u, 31u}) {
+    SCOPED_TRACE(v);
+    auto set = CreateHostRemoteCommandSet(v, processor);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->GetHostTalker(), v >= 30 ? "$ZR40HOST" : "$ZR30HOST");
+    EXPECT_EQ(set->GetCommandMap().size(), v == 31 ? 14u : 0u);
+    for (const char* word : words) {
+      CHostRemoteCommand* command = set->FindCommand(word);
+      EXPECT_EQ(command != nullptr, v == 31) << word;
+      if (command) {
+        EXPECT_EQ(command->GetCommandWord(), word);
+      }
+    }
+    EXPECT_EQ(set->FindCommand("ihr"), nullptr);
+    EXPECT_EQ(set->FindCommand("IHR "), nullptr);
+    EXPECT_EQ(set->FindCommand(""), nullptr);
+  }
+}
+
+}  // namespace

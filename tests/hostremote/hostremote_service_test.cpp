@@ -1,0 +1,188 @@
+// The host remote service with a link the test plays: sentences are fed to its parser as the device's worker
+// would, tasks run on the (headless) GUI thread, and what the service sends is read back from the fake link.
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "foundation/log.h"
+#include "hostremote/hostremote_messaging.h"
+#include "hostremote/hostremote_parser.h"
+#include "hostremote/hostremote_state.h"
+#include "hostremote_fakes.h"
+#include "hostremote_rig.h"
+#include "platform/gui_queue.h"
+#include "platform/headless_driver.h"
+
+namespace {
+
+using namespace std::string_literals;
+using namespace hostremote_test;
+
+TEST(HostRemoteParser, FramingAndDispatch) {
+  const std::string ihr = Host("IHR");
+  const std::string lowerCase = "$ZR40HOST,QST,UNITS*0f\r\n";
+  const std::string foreignBadSum = "$ZR30HOST,IHR*00\r\n";
+  const std::string echoed = "$ZR40REMOTE,RCA*74\r\n";
+  const struct {
+    const char* name;
+    bool checksum;
+    std::string input;
+    std::vector<std::string> replies;
+  } cases[] = {
+      {"good sentence", true, ihr, {"STA,ALL,READY,T-7,DEFAULT,6.472,-0.00216,760,0,0,0,0,METRIC"}},
+      {"noise before it", true, "xx\r\n\r\nnoise" + ihr, {"STA,ALL,READY,T-7,DEFAULT,6.472,-0.00216,760,0,0,0,0,METRIC"}},
+      {"cut short by a new $", true, "$ZR40HOST,QS" + Host("QST,UNITS"), {"STA,UNITS,METRIC"}},
+      {"lone LF", true, "\n", {}},
+      {"lower-case checksum, checked", true, lowerCase, {"CER,CHKSM,0F,QST,UNITS"}},
+      {"lower-case checksum, not checked", false, lowerCase, {"STA,UNITS,METRIC"}},
+      {"foreign talker, bad sum, checked", true, foreignBadSum, {"CER,CHKSM,74,IHR"}},
+      {"foreign talker, bad sum, not checked", false, foreignBadSum, {"CER,NACMD,74,IHR"}},
+      {"own talker echoed", true, echoed, {"CER,NACMD,74,RCA"}},
+      {"LF without CR", true, "$ZR40HOST,IHR*73\n", {"CER,NACMD,73,IHR"}},
+      {"unknown word", true, Host("XYZ"), {"CER,NACMD," + Xor("ZR40HOST,XYZ") + ",XYZ"}},
+      {"too long, then a good one", true, "$" + std::string(600, 'A') + "\r\n" + Host("QST,UNITS"), {"STA,UNITS,METRIC"}},
+      {"a run of CR past the limit, then a good one", true,
+       "$ZR40HOST,QST,UNITS" + std::string(600, '\r') + "*0F\r\n" + Host("QST,UNITS"), {"STA,UNITS,METRIC"}},
+      {"TAB and NUL dropped", true, "$ZR40HOST,QST,\tUN\0ITS*0F\r\n"s, {"STA,UNITS,METRIC"}},
+      {"bad argument", true, Host("QST,NOPE"), {"CER,INVAL," + Xor("ZR40HOST,QST,NOPE") + ",$ZR40HOST,QST,NOPE*" + Xor("ZR40HOST,QST,NOPE")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig(c.checksum);
+    rig.ToWaitingForHost();
+    rig.Feed(c.input);
+    EXPECT_EQ(rig.Sent(), c.replies);
+  }
+  // Byte by byte gives the same as in one piece.
+  Rig rig;
+  rig.ToWaitingForHost();
+  for (char c : ihr) rig.Feed(std::string(1, c));
+  EXPECT_EQ(rig.Sent().size(), 1u);
+  EXPECT_EQ(rig.State(), "idle");
+}
+
+// Every sentence, accepted or not, reaches the log; replies too.
+TEST(HostRemoteService, LogsSentencesAndStateChanges) {
+  Rig rig;
+  rig.ToWaitingForHost();
+  rig.Feed(Host("IHR"));
+  EXPECT_TRUE(rig.LogHas("$ZR40HOST,IHR*73"));
+  EXPECT_TRUE(rig.LogHas("$ZR40REMOTE,STA,ALL,"));
+  EXPECT_TRUE(rig.LogHas("state change -> old state = waiting for host, new state = idle"));
+}
+
+TEST(HostRemoteService, FullQueueAnswersAndLogsTheDrop) {
+  Rig rig;
+  rig.ToWaitingForHost();
+  // Thirty rejected sentences before the GUI thread runs any task: one error task each.
+  for (int i = 0; i < 30; ++i) {
+    const std::string bad = "$ZR40HOST,XYZ*00\r\n";
+    rig.service.GetParser()->Parse(bad.data(), static_cast<unsigned>(bad.size()));
+  }
+  rig.driver.ProcessPending();
+  const std::vector<std::string> sent = rig.Sent();
+  ASSERT_EQ(sent.size(), 26u);
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "CER,CHKSM," + Xor("ZR40HOST,XYZ") + ",XYZ"), 25);
+  EXPECT_EQ(sent.back(), "OER,007A,0005");
+  EXPECT_TRUE(rig.LogHas("host remote -> task queue full, 5 tasks dropped"));
+}
+
+TEST(HostRemoteService, FloodOfBadInputIsAnsweredOrDroppedWithinBounds) {
+  Rig rig;
+  rig.ToWaitingForHost();
+  std::mt19937 random(47);
+  std::size_t answered = 0;
+  for (int round = 0; round < 200; ++round) {
+    std::string junk;
+    const int length = static_cast<int>(random() % 700);
+    for (int i = 0; i < length; ++i) {
+      const unsigned r = random() % 100;
+      junk += r < 5 ? '$' : r < 10 ? '\n' : r < 12 ? '*' : static_cast<char>(random() % 256);
+    }
+    rig.Feed(junk);
+    answered += rig.Sent().size();
+  }
+  // Whatever came in, the machine still answers a good sentence and stands where it stood.
+  rig.Feed(Host("QST,UNITS"));
+  EXPECT_EQ(rig.Sent(), std::vector<std::string>{"STA,UNITS,METRIC"});
+  EXPECT_EQ(rig.State(), "waiting for host");
+  EXPECT_GT(answered, 0u);
+}
+
+TEST(HostRemoteService, StartingADropForTheHost) {
+  const struct {
+    const char* name;
+    std::int32_t status;
+    bool throws;
+    std::vector<std::string> replies;
+    const char* state;
+  } cases[] = {
+      {"ready", 4, false, {"STA,PROBE,T-7,DEFAULT,6.472,-0.00216,760", "STA,ZR40,READY", "LLS,LOAD,0"}, "load"},
+      {"no status", 0, false, {"OER,0074,0000"}, "idle"},
+      {"busy", 2, false, {"OER,0078,0000"}, "idle"},
+      {"standby", 3, false, {"OER,0079,0000"}, "idle"},
+      {"the start throws", 4, true, {"STA,PROBE,T-7,DEFAULT,6.472,-0.00216,760", "STA,ZR40,READY", "OER,0079,0002"}, "idle"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.ToIdle();
+    rig.app.unitStatus = c.status;
+    rig.app.startThrows = c.throws;
+    rig.Feed(Host("IPD,0"));
+    EXPECT_EQ(rig.Sent(), c.replies);
+    EXPECT_EQ(rig.State(), c.state);
+  }
+  // The operational error is logged before and after its OER.
+  Rig rig;
+  rig.ToIdle();
+  rig.app.unitStatus = 2;
+  rig.Feed(Host("IPD,0"));
+  std::vector<std::string> lines;
+  for (const std::string& line : rig.LogLines())
+    if (line.find("op error") != std::string::npos || line.find("OER") != std::string::npos) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_NE(lines[0].find("op error -> error code:120 error id:0"), std::string::npos);
+  EXPECT_NE(lines[1].find("$ZR40REMOTE,OER,0078,0000"), std::string::npos);
+  EXPECT_NE(lines[2].find("op error -> error code:120 error id:0"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Nothing a task raises leaves the GUI thread's handler: the host is told and the log keeps it.
+TEST(HostRemoteService, ATaskThatThrowsIsAnsweredAndLogged) {
+  struct CThrowingTask : CHostRemoteTask {
+    explicit CThrowingTask(int kind) : kind(kind) {}
+    void Run(CHostRemoteSession&, CHostRemoteApplication&) override {
+      if (kind == 0) throw std::runtime_error("broken task");
+      if (kind == 1) throw std::shared_ptr<CError>(new CError());
+      throw 47;
+    }
+    int kind;
+  };
+  const struct {
+    int kind;
+    const char* reply;
+  } cases[] = {{0, "OER,0079,0003"}, {1, "OER,0079,0002"}, {2, "OER,0079,0003"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    hostremote_test::Rig rig;
+    rig.ToWaitingForHost();
+    rig.service.QueueTask(std::make_shared<CThrowingTask>(c.kind));
+    rig.driver.ProcessPending();
+    EXPECT_EQ(rig.Sent(), std::vector<std::string>{c.reply});
+    EXPECT_TRUE(rig.LogHas(std::string("op error -> error code:121 error id:") + c.reply[12]));
+    // The machine goes on.
+    rig.Feed(hostremote_test::Host("QST,UNITS"));
+    EXPECT_EQ(rig.Sent(), std::vector<std::string>{"STA,UNITS,METRIC"});
+  }
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// The protocol machine through the service: ticks, host commands in every state, and a drop followed by its
+// stage, against a fake application whose drop the test moves.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "hostremote/hostremote_state.h"
+#include "hostremote_rig.h"
+
+namespace {
+
+using namespace hostremote_test;
+using Bodies = std::vector<std::string>;
+
+TEST(HostRemoteStates, ConnectionStatesFollowTheLink) {
+  Rig rig;
+  rig.service.GetConfiguration().SetMinimizeMainWindowAtStartup(true);
+  EXPECT_EQ(rig.State(), "start-up");
+  rig.device->state = DEVICE_STATE_STARTING;
+  rig.Tick();
+  EXPECT_EQ(rig.State(), "disabled");
+  EXPECT_EQ(rig.app.minimized, 1);
+  rig.Tick(3);
+  EXPECT_EQ(rig.State(), "disabled");
+  rig.device->state = DEVICE_STATE_STARTED;
+  rig.Tick();
+  EXPECT_EQ(rig.State(), "waiting for host");
+  // The RCA has its own interval (5 s by default): at the 5th and 10th tick.
+  std::vector<int> rcaTicks;
+  for (int t = 1; t <= 11; ++t) {
+    rig.Tick();
+    for (const std::string& body : rig.Sent())
+      if (body == "RCA") rcaTicks.push_back(t);
+  }
+  EXPECT_EQ(rcaTicks, (std::vector<int>{5, 10}));
+  rig.Feed(Host("IHR"));
+  rig.Sent();
+  rig.Feed(Host("SSU,3"));
+  EXPECT_EQ(rig.Sent(), (Bodies{"STA,LOADLAUNCH,3", "LLS,INACTIVE,3"}));
+  rig.Tick(3);
+  EXPECT_EQ(rig.Sent(), Bodies{"LLS,INACTIVE,3"});
+  rig.device->state = DEVICE_STATE_ENDED;
+  rig.Tick();
+  EXPECT_EQ(rig.State(), "disabled");
+  rig.device->state = DEVICE_STATE_STARTED;
+  rig.Tick();
+  EXPECT_EQ(rig.State(), "waiting for host");  // the host must announce itself again
+}
+
+TEST(HostRemoteStates, CommandsInEveryState) {
+  const std::string iscmd = "CER,ISCMD,";
+  auto seq = [&](const std::string& body) { return iscmd + Xor("ZR40HOST," + body) + "," + body; };
+  const struct {
+    const char* state;
+    const char* command;
+    Bodies replies;
+    const char* after;
+  } cases[] = {
+      // Before a host can be served, commands have no effect: they are refused, never answered as done.
+      {"start-up", "IHR", {seq("IHR")}, "start-up"},
+      {"start-up", "SHR", {seq("SHR")}, "start-up"},
+      {"disabled", "IHR", {seq("IHR")}, "disabled"},
+      {"disabled", "IPD,0", {seq("IPD,0")}, "disabled"},
+      {"disabled", "TDR,1,2", {"PTD,1,2", "CER,ISCMD,,"}, "disabled"},
+      {"waiting for host", "SHR", {seq("SHR")}, "waiting for host"},
+      {"waiting for host", "TPD", {seq("TPD")}, "waiting for host"},
+      {"waiting for host", "IHR", {"STA,ALL,READY,T-7,DEFAULT,6.472,-0.00216,760,0,0,0,0,METRIC"}, "idle"},
+      {"idle", "IHR", {seq("IHR")}, "idle"},
+      {"idle", "TPD", {seq("TPD")}, "idle"},
+      {"idle", "SHR", {"RCA"}, "waiting for host"},
+      {"idle", "TDR,1,2", {"PTD,1,2", "CER,ISCMD,,"}, "idle"},
+      {"load", "IHR", {seq("IHR")}, "load"},
+      {"load", "IPD,0", {seq("IPD,0")}, "load"},
+      {"load", "TPD", {}, "load"},
+      {"termination", "IHR", {seq("IHR")}, "termination"},
+      {"termination", "SHR", {"RCA"}, "waiting for host"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.state) + " " + c.command);
+    Rig rig;
+    const std::string target = c.state;
+    if (target == "disabled") {
+      rig.device->state = DEVICE_STATE_STARTING;
+      rig.Tick();
+    } else if (target != "start-up") {
+      rig.ToIdle();
+      if (target == "waiting for host") rig.Feed(Host("SHR"));
+      if (target == "load" || target == "termination") rig.Feed(Host("IPD,0"));
+      if (target == "termination") {
+        rig.app.drops.begin()->second.stage = 7;
+        rig.Tick();
+      }
+      rig.Sent();
+    }
+    ASSERT_EQ(rig.State(), target);
+    rig.Feed(Host(c.command));
+    EXPECT_EQ(rig.Sent(), c.replies);
+    EXPECT_EQ(rig.State(), c.after);
+  }
+}
+
+TEST(HostRemoteStates, ADropFollowedByItsStage) {
+  struct Step {
+    std::int32_t stage;
+    Bodies replies;
+    const char* state;
+  };
+  const struct {
+    const char* name;
+    bool xctd;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"collecting at the first look: one state per tick",
+       false,
+       {{6, {"LLS,ACQUISITION,0"}, "detect"},
+        {6, {"LLS,ACQUISITION,0"}, "launch"},
+        {6, {"PDS,LAUNCH"}, "acquisition"},
+        {7, {"PDS,TERMINATED", "DRA,0,1,1,2000,0,0,0,", "LLS,INACTIVE,0"}, "termination"},
+        {7, {}, "termination"}}},
+      {"an XCTD drop gets DXI on launch",
+       true,
+       {{4, {"LLS,DETECT,0"}, "detect"},
+        {5, {"LLS,LAUNCH,0", "DXI,123456,1000,0,1,2,3,4,5,6,7,8,9,10,11"}, "launch"}}},
+      {"failure during acquisition: OER and LLS, no PDS or DRA",
+       false,
+       {{6, {"LLS,ACQUISITION,0"}, "detect"},
+        {6, {"LLS,ACQUISITION,0"}, "launch"},
+        {6, {"PDS,LAUNCH"}, "acquisition"},
+        {8, {"OER,00C8,0000", "LLS,INACTIVE,0"}, "termination"}}},
+      {"a drop that can no longer be read", false, {{-1, {}, "idle"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.ToIdle();
+    rig.Feed(Host("IPD,0"));
+    rig.Sent();
+    auto& drop = rig.app.drops.begin()->second;
+    drop.xctd = c.xctd;
+    drop.xbt = !c.xctd;
+    for (const Step& step : c.steps) {
+      if (step.stage < 0)
+        drop.closed = true;
+      else
+        drop.stage = step.stage;
+      if (step.stage == 8) drop.failure = 200;
+      rig.Tick();
+      EXPECT_EQ(rig.Sent(), step.replies) << step.state;
+      EXPECT_EQ(rig.State(), step.state);
+    }
+  }
+}
+
+TEST(HostRemoteStates, RealTimeRecordsAndStoredRecords) {
+  Rig rig;
+  rig.ToIdle();
+  rig.Feed(Host("SDS,0,2.5"));
+  rig.Feed(Host("IPD,0"));
+  auto& drop = rig.app.drops.begin()->second;
+  drop.stage = 6;
+  rig.Tick(3);
+  ASSERT_EQ(rig.State(), "acquisition");
+  rig.Sent();
+  drop.first = 1;
+  drop.depth = {0.0, 0.5, 1.0, 2.4, 2.5, 3.0, 7.6};
+  drop.temperature = {20, 20, 19.5, 19.25, 19, 18.5, 18};
+  rig.Tick();
+  // Each record that reaches the next 2.5 m step; one that passes several steps moves past all of them.
+  EXPECT_EQ(rig.Sent(), (Bodies{"RTD,2.5,19", "RTD,7.6,18"}));
+  drop.depth.push_back(10.0);
+  drop.temperature.push_back(17.0);
+  drop.last = 7;
+  drop.stage = 7;
+  rig.Tick();
+  EXPECT_EQ(rig.Sent(), (Bodies{"RTD,10,17", "PDS,TERMINATED", "DRA,7,1,1,2000,0,0,0,", "LLS,INACTIVE,0"}));
+  // Records 2 and 3 counted from the launch record, then a reversed range that runs past the end.
+  rig.Feed(Host("TDR,2,3"));
+  const Bodies stored = rig.Sent();
+  ASSERT_EQ(stored.size(), 3u);
+  EXPECT_EQ(stored[0], "PTD,2,3");
+  EXPECT_EQ(stored[1], "2,0.2,INVALID,1.00,19.50,INVALID");
+  EXPECT_EQ(stored[2], "3,0.3,INVALID,2.40,19.25,INVALID");
+  rig.Feed(Host("TDR,9,6"));
+  const Bodies tail = rig.Sent();
+  ASSERT_EQ(tail.size(), 3u);
+  EXPECT_EQ(tail[1].substr(0, 2), "6,");
+  EXPECT_EQ(tail[2].substr(0, 2), "7,");
+}
+
+TEST(HostRemoteStates, StopAndCloseForTheHost) {
+  Rig rig;
+  rig.ToIdle();
+  rig.Feed(Host("IPD,0"));
+  auto& drop = rig.app.drops.begin()->second;
+  rig.Feed(Host("TPD"));
+  EXPECT_TRUE(drop.stopped);
+  EXPECT_EQ(rig.State(), "load");
+  // A failed drop is closed when the host says goodbye, as an ended one is.
+  drop.stage = 8;
+  drop.failure = 200;
+  rig.Tick();
+  ASSERT_EQ(rig.State(), "termination");
+  rig.Feed(Host("SHR"));
+  EXPECT_TRUE(drop.closed);
+  EXPECT_EQ(rig.State(), "waiting for host");
+}
+
+}  // namespace
