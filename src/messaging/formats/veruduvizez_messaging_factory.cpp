@@ -1,5 +1,6 @@
 #include "messaging/formats/veruduvizez_messaging_factory.h"
 
+#include "bufr/wmobufr_messaging.h"
 #include "foundation/paths.h"
 #include "foundation/user_interaction.h"
 #include "framework/screen_registry.h"
@@ -39,7 +40,8 @@ std::vector<CVerudUvizezMessagingFactory::Type> CVerudUvizezMessagingFactory::Ge
                              TypeOf<CPelagonEDF2Messaging>(dataSetManager),
                              TypeOf<CPelagonEDF3Messaging>(dataSetManager),
                              TypeOf<CZR12aDTAMessaging>(dataSetManager),
-                             TypeOf<CStandardBinaryMessaging>(dataSetManager)};
+                             TypeOf<CStandardBinaryMessaging>(dataSetManager),
+                             TypeOf<CWMOBUFRXBTMessaging>(dataSetManager)};
   for (const Type& type : RegisteredTypes()) types.push_back(type);
   return types;
 }
