@@ -155,7 +155,9 @@ bool CWMOBUFRSession::ValueAtTime(CDataWrapper* wrapper, double t, double& v) {
 
 bool CWMOBUFRSession::GetPointCount(std::uint32_t& count) {
   if (firstIndex == -1 || lastIndex == -1 || lastIndex < firstIndex) return false;
-  count = static_cast<std::uint32_t>(lastIndex - firstIndex);
+  // The record at the termination index is the drop's last data record: it is a point too, or every message
+  // (and every drop opened again from one) would end one record short.
+  count = static_cast<std::uint32_t>(lastIndex - firstIndex) + 1;
   return true;
 }
 

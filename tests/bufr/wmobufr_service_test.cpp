@@ -66,7 +66,7 @@ std::shared_ptr<CFakeDrop> BufrDrop(int kind, std::uint32_t points, const std::s
   drop->SetChannel(3, depth, time);
   drop->SetChannel(9, temperature, time);
   drop->ints[1009] = 2;
-  drop->ints[1010] = static_cast<int>(2 + points);
+  drop->ints[1010] = static_cast<int>(1 + points);  // the last point's record
   return drop;
 }
 
@@ -178,7 +178,7 @@ TEST(BufrSession, BuildsOnceBothIndexesAreKnown) {
   auto session = f.BufrSession(*drop);
   ASSERT_TRUE(session);
   EXPECT_TRUE(session->GetRecords().empty());
-  drop->ints[1010] = 72;
+  drop->ints[1010] = 71;
   drop->ints[1009] = -1;
   f.Updated(*drop);
   EXPECT_TRUE(session->GetRecords().empty());
@@ -186,7 +186,7 @@ TEST(BufrSession, BuildsOnceBothIndexesAreKnown) {
   f.Updated(*drop);
   const std::string bytes = f.Records(*drop);
   ASSERT_FALSE(bytes.empty());
-  EXPECT_EQ(bytes.size(), 47u + (1175 + 55 * 70 + 7) / 8) << "points = last index - first index";
+  EXPECT_EQ(bytes.size(), 47u + (1175 + 55 * 70 + 7) / 8) << "points from the launch record through the termination record";
   EXPECT_EQ(Octets3(bytes, 4), bytes.size());
   // Records of 32 octets, the last one the rest, each with its hexadecimal text.
   const auto& records = session->GetRecords();
