@@ -8,6 +8,7 @@
 #include "acquisition/ui/zr40_firmware_update_form.h"
 #include "acquisition/ui/zr40_manager_frame.h"
 #include "acquisition/ui/zr40_status_frames.h"
+#include "bufr/ui/wmobufr_display_frame.h"
 #include "app/app_signal_shutdown.h"
 #include "app/ui/probe_device_select_form.h"
 #include "app/ui/veruduvizez_displayenvironment_vcl.h"
@@ -63,6 +64,7 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   RegisterZR40StatusFrames();
   RegisterMessagingScreens();
   RegisterProfileMessagingScreens();
+  RegisterWMOBUFRScreens();
   RegisterXBTProbeDropScreens();
   RegisterXBTProbeConfigurationScreens();
   RegisterXBTProbeCalibrationScreens();
