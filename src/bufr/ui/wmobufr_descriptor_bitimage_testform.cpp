@@ -27,7 +27,7 @@ TDescriptorBitImageTestForm::TDescriptorBitImageTestForm(QWidget* parent) : QDia
   setFixedSize(743, 668);
   auto button = [this](const char* text, int x, int y) {
     auto* b = new QPushButton(text, this);
-    b->setGeometry(x, y, 100, 25);
+    b->setGeometry(x, y, 105, 25);
     return b;
   };
   auto edit = [this](const char* text, int x, int y, int width, int maxLength) {

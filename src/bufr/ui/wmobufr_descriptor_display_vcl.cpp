@@ -354,7 +354,7 @@ TVCLTableDescriptorDisplayFrame::TVCLTableDescriptorDisplayFrame(CCodeTableDescr
   ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ListView->verticalHeader()->hide();
   ListView->setColumnWidth(0, 75);
-  ListView->setColumnWidth(1, 75);
+  ListView->setColumnWidth(1, 95);
   ListView->setColumnWidth(2, 350);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
