@@ -15,6 +15,8 @@ target_compile_options(fuzz_settings_reader PRIVATE ${PELAGON_FUZZ_FLAGS})
 target_link_options(fuzz_settings_reader PRIVATE ${PELAGON_FUZZ_FLAGS})
 
 file(GLOB PELAGON_FUZZ_BUFR_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/bufr/*.cpp)
+# The BUFR messaging service and its session stand on the messaging framework; the decoders need none of it.
+list(FILTER PELAGON_FUZZ_BUFR_SOURCES EXCLUDE REGEX "/wmobufr_[a-z_]*\\.cpp$")
 add_executable(fuzz_bufr_decoder ${CMAKE_SOURCE_DIR}/tests/fuzz/bufr_decoder_fuzz.cpp ${PELAGON_FUZZ_BUFR_SOURCES})
 target_include_directories(fuzz_bufr_decoder PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(fuzz_bufr_decoder PRIVATE ${PELAGON_FUZZ_FLAGS})
@@ -96,3 +98,11 @@ add_executable(fuzz_hostremote_parser
 target_include_directories(fuzz_hostremote_parser PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(fuzz_hostremote_parser PRIVATE ${PELAGON_FUZZ_FLAGS})
 target_link_options(fuzz_hostremote_parser PRIVATE ${PELAGON_FUZZ_FLAGS})
+add_executable(fuzz_bufr_message_file ${CMAKE_SOURCE_DIR}/tests/fuzz/bufr_message_file_fuzz.cpp
+  ${PELAGON_FUZZ_BUFR_SOURCES}
+  ${CMAKE_SOURCE_DIR}/src/bufr/wmobufr_message.cpp
+  ${CMAKE_SOURCE_DIR}/src/bufr/wmobufr_message_file.cpp
+  ${CMAKE_SOURCE_DIR}/src/foundation/whole_file.cpp)
+target_include_directories(fuzz_bufr_message_file PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(fuzz_bufr_message_file PRIVATE ${PELAGON_FUZZ_FLAGS})
+target_link_options(fuzz_bufr_message_file PRIVATE ${PELAGON_FUZZ_FLAGS})

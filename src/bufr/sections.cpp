@@ -89,6 +89,12 @@ void CWMOBUFRSection3::Reset() {
   CSequenceDescriptor::Reset();
 }
 
+void CWMOBUFRSection3::Bind(const CDescriptorGroup* data) {
+  data_ = data;
+  for (const CDescriptorPtr& field : fields_)
+    if (auto* count = dynamic_cast<CWMOBUFRSection3DataCount*>(field.get())) count->Bind(data);
+}
+
 CWMOBUFRSection4::CWMOBUFRSection4(const CDescriptorGroup* data) : data_(data) { CWMOBUFRSection4::Reset(); }
 
 void CWMOBUFRSection4::Reset() {
@@ -98,6 +104,17 @@ void CWMOBUFRSection4::Reset() {
   if (data_)
     for (const CDescriptorPtr& member : *data_) fields_.Add(member);
   CSequenceDescriptor::Reset();
+}
+
+void CWMOBUFRSection4::Bind(const CDescriptorGroup* data) {
+  data_ = data;
+  const CDescriptorPtr length = fields_.GetAt(0);
+  const CDescriptorPtr reserved = fields_.GetAt(1);
+  fields_.Clear();
+  if (length) fields_.Add(length);
+  if (reserved) fields_.Add(reserved);
+  if (data_)
+    for (const CDescriptorPtr& member : *data_) fields_.Add(member);
 }
 
 void CWMOBUFRSection5::Encode(CDescriptorBitImage& image) const {

@@ -161,6 +161,8 @@ class CWMOBUFRSection3 : public CWMOBUFRSection {
   std::string GetName() const override { return "WMO BUFR section 3"; }
   CDescriptorPtr Clone() const override { return std::make_shared<CWMOBUFRSection3>(*this); }
   const CDescriptorGroup* GetSecondaryChildrenConst() const override { return data_; }
+  // Lists and counts another data group (a copied message binds its own).
+  void Bind(const CDescriptorGroup* data);
 
  private:
   const CDescriptorGroup* data_;
@@ -177,6 +179,8 @@ class CWMOBUFRSection4 : public CWMOBUFRSection {
   bool IsEditable() const override { return true; }
   bool IsConfigurable() const override { return true; }
   const CDescriptorGroup* GetSecondaryChildrenConst() const override { return data_; }
+  // Carries another data group's members (a copied message binds its own), keeping length and reserved octet.
+  void Bind(const CDescriptorGroup* data);
 
  private:
   const CDescriptorGroup* data_;

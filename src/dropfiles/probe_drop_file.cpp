@@ -4,6 +4,7 @@
 
 #include "dropfiles/probe_drop_file_factory.h"
 #include "dropfiles/probe_drop_file_pelagon_rawxctd.h"
+#include "dropfiles/probe_drop_file_wmobufrmsg.h"
 #include "dropfiles/probe_drop_file_zr12a_log.h"
 
 bool HoldsRawXCPData(CProbeDropFile& reader) {
@@ -55,6 +56,7 @@ std::unique_ptr<CProbeDropFile> MakeProbeDropFileReader(const std::string& path)
   // The readers of raw data, export data, SEAS 2000 and BUFR files come with their own formats.
   if (extension == CZR12aDataFile::FileExtension()) return std::make_unique<CZR12aDataFile>();
   if (extension == CPelagonRawXCTDTSKFile::FileExtension()) return std::make_unique<CPelagonRawXCTDTSKFile>();
+  if (extension == CPelagonWMOBUFRXBTFile::FileExtension()) return std::make_unique<CPelagonWMOBUFRXBTFile>();
   return nullptr;
 }
 

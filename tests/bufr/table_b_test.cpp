@@ -81,8 +81,9 @@ TEST(TableB, DatePartsAreMissingWhenAbsentOrOutOfRange) {
       {"minute 60", std::make_shared<CFXY004005>(), true, 60, "Missing"},
       {"year 4094", std::make_shared<CFXY004001>(), true, 4094, "4094"},
       {"year 4095", std::make_shared<CFXY004001>(), true, 4095, "Missing"},
-      {"non-coordinate month 0", std::make_shared<CFXY026022>(), true, 0, "0"},
-      {"non-coordinate day 32", std::make_shared<CFXY026023>(), true, 32, "Missing"},
+      // The non-coordinate date of 3 15 004 is the instrument's, never the drop's.
+      {"non-coordinate month", std::make_shared<CFXY026022>(), true, 5, "Missing"},
+      {"non-coordinate day", std::make_shared<CFXY026023>(), true, 12, "Missing"},
   };
   for (const Case& c : cases) {
     StubDrop drop;

@@ -9,6 +9,7 @@
 #include "acquisition/ui/zr40_manager_frame.h"
 #include "acquisition/ui/zr40_status_frames.h"
 #include "acquisition/ui/zr40_serialport_frames.h"
+#include "bufr/ui/wmobufr_display_frame.h"
 #include "app/app_signal_shutdown.h"
 #include "app/ui/probe_device_select_form.h"
 #include "app/ui/veruduvizez_displayenvironment_vcl.h"
@@ -76,6 +77,7 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   RegisterProfileMessagingScreens();
   RegisterWMOFM63Screens();
   RegisterSEAS2000Screens();
+  RegisterWMOBUFRScreens();
   RegisterXBTProbeDropScreens();
   RegisterXBTProbeConfigurationScreens();
   RegisterXBTProbeCalibrationScreens();

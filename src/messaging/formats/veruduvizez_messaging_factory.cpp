@@ -1,5 +1,6 @@
 #include "messaging/formats/veruduvizez_messaging_factory.h"
 
+#include "bufr/wmobufr_messaging.h"
 #include "fm63/fm63_messaging.h"
 #include "foundation/paths.h"
 #include "foundation/user_interaction.h"
@@ -44,7 +45,8 @@ std::vector<CVerudUvizezMessagingFactory::Type> CVerudUvizezMessagingFactory::Ge
                              TypeOf<CZR12aDTAMessaging>(dataSetManager),
                              TypeOf<CStandardBinaryMessaging>(dataSetManager),
                              TypeOf<CWMOFM63Messaging>(dataSetManager),
-                             TypeOf<CSEAS2000Messaging>(dataSetManager)};
+                             TypeOf<CSEAS2000Messaging>(dataSetManager),
+                             TypeOf<CWMOBUFRXBTMessaging>(dataSetManager)};
   if (CHostRemoteApplication* application = hostRemoteApplication) {
     CDataSetManager* manager = dataSetManager;
     types.push_back({CHostRemoteMessaging::MessagingTypeId(), CHostRemoteMessaging::MessagingTypeName(),

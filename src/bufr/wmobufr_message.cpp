@@ -1,0 +1,70 @@
+#include "bufr/wmobufr_message.h"
+
+#include "bufr/sections.h"
+#include "bufr/table_d.h"
+
+CWMOBUFRMessage::CWMOBUFRMessage(const CWMOBUFRMessage& other) : CSequenceDescriptor(other) {
+  for (const CDescriptorPtr& member : other.data_) data_.Add(member->Clone());
+  for (const CDescriptorPtr& part : other.descriptors_) {
+    CDescriptorPtr copy = part->Clone();
+    // The copied sections still point at the source's groups; bind them to this message's own.
+    if (auto* section0 = dynamic_cast<CWMOBUFRSection0*>(copy.get())) section0->Bind(&descriptors_);
+    if (auto* section3 = dynamic_cast<CWMOBUFRSection3*>(copy.get())) section3->Bind(&data_);
+    if (auto* section4 = dynamic_cast<CWMOBUFRSection4*>(copy.get())) section4->Bind(&data_);
+    descriptors_.Add(copy);
+  }
+}
+
+CWMOBUFRMessage::~CWMOBUFRMessage() {
+  // Sections refer to the groups; release the data first, then the parts.
+  data_.Clear();
+  descriptors_.Clear();
+}
+
+void CWMOBUFRMessage::Reset() {
+  data_.Clear();
+  descriptors_.Clear();
+}
+
+void CWMOBUFRMessage::ResetParts() {
+  for (const CDescriptorPtr& part : descriptors_) part->Reset();
+}
+
+void CWMOBUFRMessage::Encode(CDescriptorBitImage& image) const {
+  for (const CDescriptorPtr& part : descriptors_) part->Encode(image);
+}
+
+void CWMOBUFRMessage::Decode(CDescriptorBitImage& image) {
+  for (const CDescriptorPtr& part : descriptors_) part->Decode(image);
+}
+
+std::vector<std::uint8_t> CWMOBUFRMessage::EncodeOctets() const {
+  CDescriptorBitImage image;
+  Encode(image);
+  return ImageOctets(image);
+}
+
+std::vector<std::uint8_t> ImageOctets(const CDescriptorBitImage& image) {
+  const std::vector<std::uint8_t>& bytes = image.GetBytes();
+  const std::size_t count = (static_cast<std::size_t>(image.GetBitCount()) + 7) / 8;
+  return std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(count, bytes.size())));
+}
+
+void BuildWMOBUFRXBTMessage(CDescriptorGroup& messageGroup, CDescriptorGroup& dataGroup) {
+  dataGroup.Add(std::make_shared<CFXY315004>());
+  messageGroup.Add(std::make_shared<CWMOBUFRSection0>(&messageGroup));
+  auto section1 = std::make_shared<CWMOBUFRSection1>();
+  messageGroup.Add(section1);
+  messageGroup.Add(std::make_shared<CWMOBUFRSection3>(&dataGroup));
+  messageGroup.Add(std::make_shared<CWMOBUFRSection4>(&dataGroup));
+  messageGroup.Add(std::make_shared<CWMOBUFRSection5>());
+  for (const CDescriptorPtr& part : messageGroup) part->Reset();
+  // A message on the oceanographic master table 10 names tables no standard decoder holds.
+  section1->GetField(14)->SetValue(WMOBUFRXBTDefaults::kMasterTable);
+  section1->GetField(22)->SetValue(WMOBUFRXBTDefaults::kMasterTableVersion);
+  section1->GetField(23)->SetValue(WMOBUFRXBTDefaults::kLocalTablesVersion);
+}
+
+void BuildWMOBUFRXBTMessage(CWMOBUFRMessage& message) {
+  BuildWMOBUFRXBTMessage(message.GetDescriptors(), message.GetDataGroup());
+}

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPixmap>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "bufr/profile_sequence.h"
+#include "bufr/sections.h"
+#include "bufr/table_b.h"
+#include "bufr/ui/wmobufr_descriptor_bitimage_testform.h"
+#include "bufr/ui/wmobufr_descriptor_display_vcl.h"
+#include "bufr/ui/wmobufr_descriptorgroup_frame.h"
+#include "bufr/ui/wmobufr_display_frame.h"
+#include "bufr/wmobufr_messaging.h"
+#include "dataset/data_set_manager.h"
+#include "framework/system_navigator.h"
+#include "support/test_home.h"
+
+namespace {
+
+struct Fixture {
+  Fixture() : service(std::make_unique<CWMOBUFRXBTMessaging>(&drops)) { service->SetName("BUFR"); }
+  CSystemNavigator navigator;
+  CNavigableDataSetManager drops{&navigator};
+  std::unique_ptr<CWMOBUFRXBTMessaging> service;
+};
+
+// With PELAGON_SCREENSHOTS set, the widget as drawn goes to a PNG of that name there.
+void Screenshot(QWidget& widget, const char* name) {
+  const char* folder = std::getenv("PELAGON_SCREENSHOTS");
+  if (!folder) return;
+  widget.show();
+  QApplication::processEvents();
+  widget.grab().save(QString(folder) + "/" + name + ".png");
+}
+
+int RowOfName(TDescriptorGroupFrame& frame, const std::string& name) {
+  for (std::uint32_t i = 0; i < frame.GetMemberCount(); ++i)
+    if (frame.GetMemberAt(i)->GetName() == name) return static_cast<int>(i);
+  return -1;
+}
+
+TEST(BufrGroupFrame, RowsLabelAndNavigation) {
+  Fixture f;
+  TDescriptorGroupFrame frame(f.service->GetGroupSelector());
+  frame.resize(900, 500);
+  frame.Refresh();
+  EXPECT_EQ(frame.LabelDescriptor->text(), "(Default)");
+  EXPECT_FALSE(frame.ButtonNavigateUp->isEnabled());
+  ASSERT_EQ(frame.GetMemberCount(), 5u);
+  CDescriptorPtr section4 = frame.GetMemberAt(3);
+  frame.NavigateInto(section4->GetId());
+  CDescriptorPtr sequence = frame.GetMemberAt(2);
+  frame.NavigateInto(sequence->GetId());
+  EXPECT_EQ(frame.LabelDescriptor->text().toStdString(),
+            "(Default) >> WMO BUFR section 4 >> " + sequence->GetName());
+  EXPECT_TRUE(frame.ButtonNavigateUp->isEnabled());
+  // Cells: F, X and Y zero-filled; a sequence's bit image is "(sequence)", an element's as wide as its bits.
+  CDescriptorPtr wmoId = frame.GetMemberAt(1);
+  EXPECT_EQ(frame.CellText(*wmoId, 1), "0");
+  EXPECT_EQ(frame.CellText(*wmoId, 2), "01");
+  EXPECT_EQ(frame.CellText(*wmoId, 3), "011");
+  EXPECT_EQ(frame.CellText(*wmoId, 7).size(), wmoId->GetWidth());
+  const int date = RowOfName(frame, frame.GetMemberAt(10)->GetName());
+  EXPECT_EQ(frame.CellText(*frame.GetMemberAt(static_cast<std::uint32_t>(date)), 7), "(sequence)");
+  Screenshot(frame, "descriptor_group_frame");
+  frame.NavigateUp();
+  frame.NavigateUp();
+  EXPECT_EQ(frame.LabelDescriptor->text(), "(Default)");
+  EXPECT_EQ(frame.CellText(*frame.GetMemberAt(0), 1), "") << "a section has no F";
+
+  TWMOBUFRConfigurationForm form(*f.service);
+  for (std::uint32_t i = 0; i < form.Frame->GetMemberCount(); ++i)
+    EXPECT_TRUE(form.Frame->GetMemberAt(i)->IsConfigurable());
+  EXPECT_EQ(form.Frame->GetMemberCount(), 2u) << "sections 1 and 4";
+}
+
+TEST(BufrValueEditors, IntegerFloatTextAndCodeTable) {
+  // An integer of width w accepts 0 to 2^w - 2; its missing value and text are refused and store nothing.
+  CFXY001103 lloyds;  // 24 bits
+  TVCLIntegerDescriptorDisplayFrame integer(lloyds);
+  EXPECT_TRUE(integer.CheckBoxIsMissing->isChecked());
+  EXPECT_FALSE(integer.EditValue->isEnabled());
+  integer.CheckBoxIsMissing->click();
+  EXPECT_TRUE(integer.EditValue->isEnabled());
+  std::string problem;
+  struct Case {
+    const char* text;
+    bool valid;
+  };
+  for (const Case& c : {Case{"0", true}, Case{"16777214", true}, Case{"16777215", false}, Case{"", false},
+                        Case{"12a", false}, Case{"-1", false}}) {
+    integer.EditValue->setText(c.text);
+    EXPECT_EQ(integer.Validate(problem), c.valid) << c.text;
+    EXPECT_EQ(integer.EditValue->styleSheet().isEmpty(), c.valid) << c.text;
+  }
+  integer.EditValue->setText("9123456");
+  integer.Store();
+  EXPECT_EQ(lloyds.GetValue(), 9123456u);
+  Screenshot(integer, "integer_editor");
+
+  CFXY022177 height;  // launcher height, metres
+  TVCLFloatDescriptorDisplayFrame real(height);
+  real.CheckBoxIsMissing->click();
+  real.EditValue->setText(real.LabelMax->text());
+  EXPECT_TRUE(real.Validate(problem)) << real.LabelMax->text().toStdString();
+  real.EditValue->setText("1e9");
+  EXPECT_FALSE(real.Validate(problem));
+  EXPECT_NE(problem.find("must be a number"), std::string::npos);
+  real.EditValue->setText("12");
+  real.Store();
+  double v = 0.0;
+  ASSERT_TRUE(height.GetValue(v));
+  EXPECT_NEAR(v, 12.0, 1e-9);
+  Screenshot(real, "float_editor");
+
+  CFXY001011 ship;  // 9 characters
+  TVCLTextDescriptorDisplayFrame text(ship);
+  text.CheckBoxIsMissing->click();
+  text.EditText->setText("VRX");
+  EXPECT_EQ(text.LabelMax->text(), QString::number(ship.GetLength()));
+  EXPECT_EQ(text.LabelCharactersRemaining->text(), QString::number(ship.GetLength() - 3));
+  text.Store();
+  EXPECT_EQ(ship.GetText(), "VRX");
+  Screenshot(text, "text_editor");
+
+  CFXY022067 instrument;
+  instrument.SetCode(42);
+  TVCLTableDescriptorDisplayFrame table(instrument);
+  EXPECT_EQ(table.GetSelectedCode(), 42u);
+  const QModelIndex selected = table.ListView->selectionModel()->selectedRows().value(0);
+  ASSERT_TRUE(selected.isValid());
+  EXPECT_EQ(table.ListView->model()->data(table.ListView->model()->index(selected.row(), 0)).toString(), "42");
+  EXPECT_EQ(table.ListView->model()->data(table.ListView->model()->index(selected.row(), 1)).toString(),
+            "0000101010");
+  table.ListView->selectRow(0);
+  table.Store();
+  EXPECT_NE(instrument.GetCode(), 42u);
+  table.resize(534, 361);
+  Screenshot(table, "code_table_editor");
+  CFXY002002 wind;
+  TVCLTableDescriptorDisplayFrame flags(wind);
+  EXPECT_EQ(flags.ListView->model()->headerData(0, Qt::Horizontal).toString(), "Bit Number");
+}
+
+TEST(BufrValueEditors, ProfilePointsShowBothTemperatureScales) {
+  CFXY315005 profile;
+  struct Source : CDescriptorDataSource {
+    bool GetPointCount(std::uint32_t& n) override { return n = 3, true; }
+    bool GetDepthAtPoint(double& v, std::uint32_t i) override { return i != 1 && (v = i * 1.5, true); }
+    bool GetTemperatureAtPoint(double& v, std::uint32_t) override { return v = 15.0, true; }
+  } source;
+  profile.PullValue(source);
+  TFXY0315005VCLDisplayFrame frame(profile);
+  frame.Refresh();
+  QAbstractItemModel* model = frame.ListView->model();
+  ASSERT_EQ(model->rowCount(), 3);
+  EXPECT_EQ(model->data(model->index(1, 0)).toString(), "//");
+  EXPECT_EQ(model->data(model->index(2, 1)).toString(), "288.15");
+  EXPECT_EQ(model->data(model->index(2, 2)).toString(), "15.00");
+  frame.ListView->selectRow(2);
+  frame.SetInvalid(false);
+  EXPECT_EQ(model->data(model->index(2, 1)).toString(), "//");
+  EXPECT_EQ(model->data(model->index(0, 1)).toString(), "288.15");
+  frame.ListView->clearSelection();
+  frame.SetInvalid(true);  // nothing selected: nothing changes
+  EXPECT_EQ(model->data(model->index(0, 0)).toString(), "0.00");
+}
+
+TEST(BufrDisplayFrame, CommandsWorkOnTheServicesMessage) {
+  Fixture f;
+  TWMOBUFRMessagingFrame screen(*f.service, &f.drops);
+  screen.resize(1000, 600);
+  EXPECT_EQ(screen.PageControl1->tabText(0), "BUFR Descriptors");
+  EXPECT_EQ(screen.PageControl1->tabText(1), "BUFR Image");
+  EXPECT_EQ(screen.PageControl1->currentIndex(), 0);
+  screen.RefreshAll();
+  TWMOBUFRDisplayFrame& display = *screen.DisplayFrame;
+  display.PopupMenuPopup();
+  EXPECT_FALSE(display.MenuItemDisplaySpecial->isEnabled()) << "no row selected";
+  Screenshot(screen, "bufr_messaging_frame");
+
+  const std::string folder = pelagon_test::MakeTempDir("bufrscreens");
+  display.WriteBUFRFile(folder + "/default.bufr");
+  const std::vector<std::uint8_t> octets = f.service->GetMessage()->EncodeOctets();
+  std::ifstream in(folder + "/default.bufr", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            std::string(octets.begin(), octets.end()));
+
+  // Values read from a file, then reset: every part back to its reset value, the message whole.
+  auto section1 = std::dynamic_pointer_cast<CWMOBUFRSection1>(
+      f.service->GetMessage()->GetDescriptors().FindByFXY(NonTableFXY(2)));
+  section1->GetField(15)->SetValue(74);
+  display.WriteBUFRFile(folder + "/centre74.bufr");
+  section1->GetField(15)->SetValue(1);
+  display.SetDescriptorValuesFromFile(folder + "/centre74.bufr");
+  EXPECT_EQ(section1->GetField(15)->GetValue(), 74u);
+  display.MenuItemResetDescriptorValuesClick();
+  EXPECT_EQ(section1->GetField(15)->GetValue(), 0u);
+  EXPECT_EQ(f.service->GetMessage()->EncodeOctets().size(), 194u);
+
+  display.WriteDescriptorInfoFile(folder + "/default.bufr.txt");
+  std::ifstream info(folder + "/default.bufr.txt", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(info)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1) << "CR LF line ends";
+  EXPECT_EQ(text.find("\n\n"), std::string::npos);
+}
+
+TEST(BufrBitImageTestForm, LogsTheStateAfterEachStep) {
+  TDescriptorBitImageTestForm form;
+  EXPECT_EQ(form.StateText(), "00000 00");
+  form.ButtonAddBit1Click();
+  EXPECT_EQ(form.StateText(), "00001 80");
+  for (int i = 0; i < 7; ++i) form.ButtonAddBit0Click();
+  EXPECT_EQ(form.StateText(), "00008 8000");
+  form.ButtonClearClick();
+  form.EditAddWord8Bit->setText("0xFF");
+  form.ButtonAddWord8BitClick();
+  EXPECT_EQ(form.StateText(), "00008 FF00");
+  form.EditAddWord8Bit->setText("0x");
+  form.ButtonAddWord8BitClick();
+  EXPECT_EQ(form.StateText(), "00008 FF00");
+  EXPECT_TRUE(form.Memo->toPlainText().endsWith("Add Word8bit error  00008 FF00"));
+  form.ButtonClearClick();
+  form.EditAddWord32Bit->setText("0x5");
+  form.EditAddWord32BitCount->setText("3");
+  form.ButtonAddWord32BitClick();
+  EXPECT_EQ(form.StateText(), "00003 A0");
+  form.ButtonClearDisplayClick();
+  EXPECT_EQ(form.Memo->toPlainText(), "Bit Image State     00003 A0");
+  Screenshot(form, "bit_image_test_form");
+}
+
+}  // namespace
