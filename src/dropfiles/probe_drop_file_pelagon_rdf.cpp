@@ -200,11 +200,12 @@ void CFile::ReadDirectory(CProgressDisplay& progress) {
   if (!Fits(contents, directoryOffset, 2)) return;
   entryCount = ReadUInt16(contents.data() + directoryOffset);
   if (entryCount == 0) return;
-  directory.assign(entryCount, CDirectoryEntry{});
+  // Only the entries that lie in the file are kept; those a damaged count announces beyond it would be
+  // empty entries that no element finds (the dump still lists them).
   for (std::size_t i = 0; i < entryCount; ++i) {
     const std::uint64_t at = std::uint64_t{directoryOffset} + 2 + CDirectoryEntry::GetSize() * i;
     if (!Fits(contents, at, CDirectoryEntry::GetSize())) break;
-    directory[i].Parse(contents.data() + at);
+    directory.emplace_back().Parse(contents.data() + at);
   }
   for (CFileElement* element : elements) element->Read(directory, contents, progress);
 }
@@ -223,6 +224,7 @@ void CFile::WriteDirectoryDump(std::ostream& out, CProgressDisplay& progress) {
   WriteTagNames(out, names);
   out << kEndl << kEndl;
   Directory sorted = directory;
+  sorted.resize(entryCount);
   std::sort(sorted.begin(), sorted.end(), CDirectoryEntry::LessByOffset);
   CDirectoryEntry::WriteHeader(out);
   out << kEndl;

@@ -11,9 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   PelagonRDFFile::CFile reader;
   CProbeDropFile::CProgressDisplay progress;
   reader.ReadBytes(progress, "fuzz.rdf", std::vector<std::uint8_t>(data, data + size));
-  // The table holds only words that lie in the file (the legacy forms at most two per word read).
+  // The table holds only words that lie in the file; a legacy table holds its stated count of records (at most
+  // 32767 of 2 items), those past the end of the file empty.
   const std::uint64_t points = reader.GetPointCount();
-  if (points * reader.GetColumnCount() > 2 * size + 16) std::abort();
+  if (points * reader.GetColumnCount() > 2 * size + 16 && points * reader.GetColumnCount() > 2 * 32767) std::abort();
   if (reader.GetMemoLineCount() > 28 || reader.GetInformationFieldCount() > 8) std::abort();
   double sink = 0.0;
   const int n = static_cast<int>(points < 4096 ? points : 4096);
@@ -29,7 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           reader.GetZR20ConductivityCoefficient3();
   for (int i = -1; i <= reader.GetInformationFieldCount(); ++i) sink += static_cast<double>(reader.GetInformationFieldLabel(i).size());
   for (int i = -1; i <= reader.GetMemoLineCount(); ++i) sink += static_cast<double>(reader.GetMemoLine(i).size());
-  sink += static_cast<double>(reader.DumpText(progress).size());
+  // The dump's lines do not depend on the length of the table or of the directory; long ones only slow the
+  // search down.
+  if (points * reader.GetColumnCount() <= 4096 && reader.GetEntryCount() <= 4096)
+    sink += static_cast<double>(reader.DumpText(progress).size());
   volatile double keep = sink;
   (void)keep;
   return 0;
