@@ -35,10 +35,14 @@ set(PELAGON_FUZZ_DROPFILE_SOURCES
   ${CMAKE_SOURCE_DIR}/src/dropfiles/probe_drop_file_constants.cpp
   ${CMAKE_SOURCE_DIR}/src/dropfiles/probe_drop_file_pelagon.cpp
   ${CMAKE_SOURCE_DIR}/src/dropfiles/probe_drop_file_pelagon_rawxctd.cpp
+  ${CMAKE_SOURCE_DIR}/src/dropfiles/probe_drop_file_pelagon_edf.cpp
+  ${CMAKE_SOURCE_DIR}/src/dropfiles/probe_drop_file_pelagon_edf_file.cpp
+  ${CMAKE_SOURCE_DIR}/src/dropfiles/probe_drop_file_pelagon_rdf.cpp
+  ${CMAKE_SOURCE_DIR}/src/dropfiles/probe_drop_file_pelagon_rdf_elements.cpp
   ${CMAKE_SOURCE_DIR}/src/dropfiles/probe_drop_file_zr12a_log.cpp
   ${CMAKE_SOURCE_DIR}/src/foundation/file_filter.cpp
   ${CMAKE_SOURCE_DIR}/src/foundation/whole_file.cpp)
-foreach(target zr12a_reader raw_xctd_reader drop_text_parsers)
+foreach(target zr12a_reader raw_xctd_reader drop_text_parsers edf_reader rdf_reader)
   add_executable(fuzz_${target} ${CMAKE_SOURCE_DIR}/tests/fuzz/${target}_fuzz.cpp ${PELAGON_FUZZ_DROPFILE_SOURCES})
   target_include_directories(fuzz_${target} PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(fuzz_${target} PRIVATE ${PELAGON_FUZZ_FLAGS})

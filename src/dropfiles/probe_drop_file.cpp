@@ -3,7 +3,9 @@
 #include <cctype>
 
 #include "dropfiles/probe_drop_file_factory.h"
+#include "dropfiles/probe_drop_file_pelagon_edf_file.h"
 #include "dropfiles/probe_drop_file_pelagon_rawxctd.h"
+#include "dropfiles/probe_drop_file_pelagon_rdf.h"
 #include "dropfiles/probe_drop_file_wmobufrmsg.h"
 #include "dropfiles/probe_drop_file_zr12a_log.h"
 
@@ -53,8 +55,10 @@ void BuildProbeDropFileFilter(MetFileIO::CFileFilter& filter) {
 std::unique_ptr<CProbeDropFile> MakeProbeDropFileReader(const std::string& path) {
   std::string extension = GetProbeDropFileExtension(path);
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  // The readers of raw data, export data, SEAS 2000 and BUFR files come with their own formats.
+  // The readers of SEAS 2000 and BUFR files come with their own formats.
   if (extension == CZR12aDataFile::FileExtension()) return std::make_unique<CZR12aDataFile>();
+  if (extension == CPelagonEDFFile::FileExtension()) return std::make_unique<CPelagonEDFFile>();
+  if (extension == PelagonRDFFile::CFile::FileExtension()) return std::make_unique<PelagonRDFFile::CFile>();
   if (extension == CPelagonRawXCTDTSKFile::FileExtension()) return std::make_unique<CPelagonRawXCTDTSKFile>();
   if (extension == CPelagonWMOBUFRXBTFile::FileExtension()) return std::make_unique<CPelagonWMOBUFRXBTFile>();
   return nullptr;

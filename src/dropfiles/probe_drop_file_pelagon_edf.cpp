@@ -101,12 +101,37 @@ int GetFormatVersion(const std::string& line) {
   return 0;
 }
 
+bool MatchLabel(const std::string& line, const std::string& label, std::size_t& end) {
+  const std::size_t colon = label.find(':');
+  if (colon == std::string::npos) {
+    if (!BeginsWith(line, label)) return false;
+    end = label.size();
+    return true;
+  }
+  std::size_t stemLength = colon;
+  while (stemLength > 0 && label[stemLength - 1] == ' ') --stemLength;
+  if (line.compare(0, stemLength, label, 0, stemLength) != 0 || line.size() < stemLength) return false;
+  std::size_t p = stemLength;
+  while (p < line.size() && line[p] == ' ') ++p;
+  const std::size_t restLength = label.size() - colon;
+  if (line.compare(p, restLength, label, colon, restLength) != 0 || line.size() < p + restLength) return false;
+  end = p + restLength;
+  return true;
+}
+
+bool IsInvalidDataText(const std::string& text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  const std::string trimmed = end == std::string::npos ? std::string() : text.substr(0, end + 1);
+  return trimmed == "-99" || trimmed == "//";
+}
+
 bool FindLabelValue(const std::vector<std::string>& lines, const std::string& label, std::string& value) {
   if (label.empty()) return false;
   for (const std::string& line : lines) {
     if (BeginsWith(line, "// Data")) return false;
-    if (!BeginsWith(line, label)) continue;
-    const std::size_t start = line.find_first_not_of(' ', label.size());
+    std::size_t labelEnd = 0;
+    if (!MatchLabel(line, label, labelEnd)) continue;
+    const std::size_t start = line.find_first_not_of(' ', labelEnd);
     if (start == std::string::npos) return false;
     value = line.substr(start);
     return true;
@@ -127,6 +152,7 @@ void CHeaderFields::Match(const std::vector<std::string>& lines) {
 double CHeaderFields::AsDouble(Field field) const {
   double value = InvalidValue;
   const std::string& text = values[field];
+  if (IsInvalidDataText(text)) return value;
   ReadLeadingNumber(text.data(), text.data() + text.size(), value);
   return value;
 }

@@ -34,6 +34,13 @@ const std::array<ElementDescription, FieldCount>& HeaderElements();
 // The format version a first line announces: 2, 3, or 0 when it is no export data file banner.
 int GetFormatVersion(const std::string& line);
 
+// Whether a line begins with a label; the run of blanks before the label's colon may be of any length, so
+// files written with either spacing of a label read alike. end: where the label ends in the line.
+bool MatchLabel(const std::string& line, const std::string& label, std::size_t& end);
+
+// The texts the exporting side writes for a value it does not have: its invalid-data text ("-99") or "//".
+bool IsInvalidDataText(const std::string& text);
+
 // The value text behind label: the first line (before the first "// Data" line) that begins with the label,
 // from its first non-blank character after the label. False, value untouched, when there is none or only
 // blanks follow the label there.
@@ -48,7 +55,8 @@ class CHeaderFields {
   void Reset() { values.fill({}); }
 
   const std::string& Text(Field field) const { return values[field]; }
-  // The number at the start of the text; the invalid value when there is none.
+  // The number at the start of the text; the invalid value when there is none or it is the invalid-data
+  // text.
   double AsDouble(Field field) const;
   // True only for exactly "T".
   bool AsBoolean(Field field) const { return values[field] == "T"; }

@@ -78,7 +78,7 @@ std::string CProbeDropManagerImpl::TryOpenProbeDropFile(const std::string& path)
     std::string extension = GetProbeDropFileExtension(path);
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     using namespace ProbeDropFileKinds;
-    for (const Kind* kind : {&kRawDataFile, &kExportDataFile, &kSEAS2000Binary, &kBUFRMessage})
+    for (const Kind* kind : {&kRawDataFileList, &kSEAS2000Binary, &kBUFRMessage})
       if (extension == kind->extension) return "Files of the kind \"" + kind->description + "\" cannot be opened.";
     return {};
   }

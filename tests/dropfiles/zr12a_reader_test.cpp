@@ -276,8 +276,8 @@ namespace {
 
 using namespace PelagonEDF;
 
-// The export data file header labels: exact blanks, the alternative labels of version 2 files and of the
-// XBT coefficients, matching only at the start of lines and only before the data.
+// The export data file header labels: any run of blanks before the colon, the alternative labels of version 2
+// files and of the XBT coefficients, matching only at the start of lines and only before the data.
 TEST(EdfHeaderFields, LabelsMatchExactly) {
   EXPECT_EQ(HeaderElements().size(), 72u);
   EXPECT_EQ(std::string(HeaderElements()[NumDataFields].label).size(), 19u);
@@ -297,8 +297,9 @@ TEST(EdfHeaderFields, LabelsMatchExactly) {
   EXPECT_EQ(fields.AsDouble(Temperature2), 0.5);
   EXPECT_EQ(fields.AsDouble(DepthCoeff2), 6.691);
   EXPECT_EQ(fields.AsDouble(XCPDepthCoeff2), 6.691);
-  EXPECT_EQ(fields.Text(NumDataFields), "");
-  EXPECT_TRUE(IsInvalidValue(fields.AsDouble(Salinity)));
+  // Either spacing of a label before its colon matches: the writer's (17) and the reader's own (18).
+  EXPECT_EQ(fields.Text(NumDataFields), "4");
+  EXPECT_EQ(fields.AsDouble(Salinity), 35.0);
   EXPECT_EQ(fields.Text(SerialNumber), "998");
   EXPECT_FALSE(fields.AsBoolean(TiltCorrect));
   EXPECT_TRUE(fields.AsBoolean(TrueHeading));

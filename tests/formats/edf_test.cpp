@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "dataset/data_set_manager.h"
+#include "dropfiles/probe_drop_file_factory.h"
+#include "dropfiles/probe_drop_file_pelagon_edf_file.h"
 #include "formats/fake_drops.h"
 #include "formats/service_fixture.h"
 #include "framework/system_navigator.h"
@@ -290,8 +292,8 @@ TEST(ExportDataFile, GoldenFileOfEachFamily) {
   }
 }
 
-// What the export data file reader looks for is where it looks: its labels (the three where the writer's
-// own layout would differ: "Num Data Fields   :", "Salinity          :", "Probe Sensitivity:"), the
+// What the export data file reader looks for is where it looks: its labels ("Num Data Fields" and "Salinity"
+// as the writer's layout gives them, and "Probe Sensitivity:"), the
 // version from the banner, the data table after its anchor with the same number of values on every row
 // (a wide value never runs into its neighbour), and the temperature kind from the field names.
 TEST(ExportDataFile, ReaderFindsWhatItLooksFor) {
@@ -312,7 +314,7 @@ TEST(ExportDataFile, ReaderFindsWhatItLooksFor) {
        5,
        9,
        0,
-       {{"Salinity          :", "35.00 ppt"},
+       {{"Salinity         :", "35.00 ppt"},
         {"Num Info Fields  :", "8"},
         {"Operations       :", "None"},
         {"Terminal Depth   :", "760 m"},
@@ -368,10 +370,9 @@ TEST(ExportDataFile, ReaderFindsWhatItLooksFor) {
       EXPECT_EQ(reader.temperatureKind, c.temperatureKind);
     }
     for (const Label& label : c.labels) EXPECT_EQ(reader.Value(label.label), label.value) << label.label;
-    // The count of data fields, under the reader's own label (listing only: its search ends at "// Data
-    // Fields").
+    // The count of data fields (listing only: the label search ends at "// Data Fields").
     if (c.generation == 3 && std::string(c.file).find("xcp") == std::string::npos) {
-      const std::string count = "Num Data Fields   :  " + std::to_string(c.columns);
+      const std::string count = "Num Data Fields  :  " + std::to_string(c.columns);
       EXPECT_NE(std::find(reader.lines.begin(), reader.lines.end(), count), reader.lines.end()) << count;
     }
   }
@@ -463,7 +464,7 @@ TEST(ExportDataFile, HeaderValueTexts) {
        {"Temperature Calibration", "Resistance Calibration", "Thermistor"}},
       {"missing salinity",
        [](CFakeDrop& d, CPelagonASCIIMessaging&) { d.doubles[1026] = InvalidValue; },
-       {"Salinity          :  -99"},
+       {"Salinity         :  -99"},
        {}},
       {"averaged",
        [](CFakeDrop&, CPelagonASCIIMessaging& s) { s.SetDataFormatAveraged(); },
@@ -703,7 +704,7 @@ TEST(ExportDataFile, RealXbtDropReadBack) {
       EXPECT_EQ(reader.Value("Units            :"), "Metric");
       double salinity = InvalidValue;
       drop->GetAttributeDouble(1026, &salinity);
-      EXPECT_NEAR(reader.Number("Salinity          :"), salinity, 0.005);
+      EXPECT_NEAR(reader.Number("Salinity         :"), salinity, 0.005);
       EXPECT_EQ(reader.Number("Resistance Calibration Coeff. 2 :"), 6500.0);
     } else {
       EXPECT_EQ(reader.Value("Serial #      :"), serial);
@@ -744,6 +745,305 @@ TEST(ExportDataFile, RealXbtDropReadBack) {
     service.reset();
     run.driver.ProcessPending();
   }
+}
+
+// ---- Every export data file the writers produce, read back by the export data file reader
+
+// A column of the file as the reader answers it, and the drop channel it must equal: value × scale + offset
+// (the file's units), within the writer's rounding.
+struct ReadBackColumn {
+  const char* what;
+  std::function<double(CProbeDropFile&, int)> get;
+  int channel;
+  double tolerance;
+  double scale = 1.0, offset = 0.0;
+};
+
+struct ReadBackCase {
+  const char* what;
+  Version version;
+  Family family;
+  Configure configure;
+  bool english;
+  int temperatureKind;
+  std::vector<ReadBackColumn> columns;
+};
+
+double Feet(double metres) { return metres / 0.3048; }
+
+// Versions 2 and 3, each probe family, metric and English, uncalibrated, calibrated and both temperatures:
+// the file is written by the export service, opened through File > Open's reader factory, and every header
+// field, information field, memo line and record equals the drop that wrote it.
+TEST(ExportDataFile, EveryExportReadsBackEqualToItsDrop) {
+  using R = CProbeDropFile;
+  const auto depth = [](R& r, int i) { return r.GetDepthAt(i); };
+  const auto temperature = [](R& r, int i) { return r.GetTemperatureAt(i); };
+  const auto calibrated = [](R& r, int i) { return r.GetCalibratedTemperatureAt(i); };
+  const auto resistance = [](R& r, int i) { return r.GetResistanceAt(i); };
+  const auto calibratedResistance = [](R& r, int i) { return r.GetCalibratedResistanceAt(i); };
+  const auto soundVelocity = [](R& r, int i) { return r.GetSoundVelocityAt(i); };
+  const double f = 1 / 0.3048;
+  const std::vector<ReadBackColumn> xbt3 = {{"resistance", resistance, 6, 0.0005},
+                                           {"depth", depth, 5, 0.00005},
+                                           {"temperature", temperature, 9, 0.005},
+                                           {"sound velocity", soundVelocity, 11, 0.005}};
+  const std::vector<ReadBackColumn> xbtCalibrated3 = {{"calibrated resistance", calibratedResistance, 32, 0.0005},
+                                                     {"depth", depth, 5, 0.00005},
+                                                     {"calibrated temperature", calibrated, 33, 0.005},
+                                                     {"sound velocity", soundVelocity, 11, 0.005}};
+  const std::vector<ReadBackColumn> xbtBothEnglish3 = {
+      {"resistance", resistance, 6, 0.0005},
+      {"calibrated resistance", calibratedResistance, 32, 0.0005},
+      {"depth", depth, 5, 0.00005, f},
+      {"temperature", temperature, 9, 0.005, 1.8, 32},
+      {"calibrated temperature", calibrated, 33, 0.005, 1.8, 32},
+      {"sound velocity", soundVelocity, 11, 0.005, f}};
+  const std::vector<ReadBackColumn> xbt2 = {{"depth", depth, 5, 0.05},
+                                           {"temperature", temperature, 9, 0.005},
+                                           {"sound velocity", soundVelocity, 11, 0.005}};
+  const std::vector<ReadBackColumn> xbtCalibrated2 = {{"depth", depth, 5, 0.05},
+                                                     {"calibrated temperature", calibrated, 33, 0.005},
+                                                     {"sound velocity", soundVelocity, 11, 0.005}};
+  const std::vector<ReadBackColumn> xbtBothEnglish2 = {{"depth", depth, 5, 0.05, f},
+                                                      {"temperature", temperature, 9, 0.005, 1.8, 32},
+                                                      {"calibrated temperature", calibrated, 33, 0.005, 1.8, 32},
+                                                      {"sound velocity", soundVelocity, 11, 0.005, f}};
+  const std::vector<ReadBackColumn> air3 = {{"frequency", [](R& r, int i) { return r.GetAirXBTFrequencyAt(i); }, 14, 0.0005},
+                                           {"depth", depth, 5, 0.00005},
+                                           {"temperature", temperature, 9, 0.005},
+                                           {"sound velocity", soundVelocity, 11, 0.005}};
+  const auto xsvVelocity = [](R& r, int i) { return r.GetXSVSoundVelocityAt(i); };
+  const std::vector<ReadBackColumn> xsv3 = {{"frequency", [](R& r, int i) { return r.GetXSVFrequencyAt(i); }, 14, 0.0005},
+                                           {"depth", depth, 5, 0.005},
+                                           {"sound velocity", xsvVelocity, 11, 0.005},
+                                           {"sound velocity (generic)", soundVelocity, 11, 0.005}};
+  const std::vector<ReadBackColumn> xsv2 = {{"depth", depth, 5, 0.05}, {"sound velocity", xsvVelocity, 11, 0.005}};
+  const std::vector<ReadBackColumn> xctd = {
+      {"depth", [](R& r, int i) { return r.GetXCTDDepthAt(i); }, 5, 0.00005},
+      {"temperature", [](R& r, int i) { return r.GetXCTDTemperatureAt(i); }, 9, 0.005},
+      {"conductivity", [](R& r, int i) { return r.GetXCTDConductivityAt(i); }, 10, 0.005},
+      {"salinity", [](R& r, int i) { return r.GetXCTDSalinityAt(i); }, 12, 0.005},
+      {"sound velocity", [](R& r, int i) { return r.GetXCTDSoundVelocityAt(i); }, 11, 0.005},
+      {"density", [](R& r, int i) { return r.GetXCTDDensityAt(i); }, 13, 0.005}};
+  std::vector<ReadBackColumn> xctd2 = xctd;
+  xctd2[0].tolerance = 0.005;
+  const std::vector<ReadBackColumn> xcp = {
+      {"depth", [](R& r, int i) { return r.GetXCPDepthAt(i); }, 5, 0.005},
+      {"temperature", [](R& r, int i) { return r.GetXCPTemperatureAt(i); }, 9, 0.0005},
+      {"velocity north", [](R& r, int i) { return r.GetXCPVelocityNorthAt(i); }, 4001, 0.005, 100},
+      {"velocity east", [](R& r, int i) { return r.GetXCPVelocityEastAt(i); }, 4002, 0.005, 100},
+      {"velocity error", [](R& r, int i) { return r.GetXCPVelocityErrorAt(i); }, 4003, 0.005, 100},
+      {"rotation", [](R& r, int i) { return r.GetXCPProbeRotationAt(i); }, 4005, 0.005}};
+  std::vector<ReadBackColumn> xcp3 = xcp;
+  xcp3.push_back({"time", [](R& r, int i) { return r.GetXCPTimeAt(i); }, 1, 0.05});
+  xcp3.push_back({"probe area", [](R& r, int i) { return r.GetXCPProbeAreaAt(i); }, 4135, 0.005, 10000});
+  std::vector<ReadBackColumn> xcpPreLaunch = xcp3;
+  xcpPreLaunch.push_back({"sample", [](R& r, int i) { return static_cast<double>(r.GetXCPSampleAt(i)); }, 4136, 0.5});
+  xcpPreLaunch.push_back({"T power", [](R& r, int i) { return r.GetXCPTPowerAt(i); }, 4006, 1e-9});
+  xcpPreLaunch.push_back({"C power", [](R& r, int i) { return r.GetXCPCPowerAt(i); }, 4008, 0.5});
+  xcpPreLaunch.push_back({"T frequency", [](R& r, int i) { return r.GetXCPTFrequencyAt(i); }, 4009, 0.0005});
+  xcpPreLaunch.push_back({"E deviation", [](R& r, int i) { return r.GetXCPEDeviationAt(i); }, 4014, 0.0005});
+  xcpPreLaunch.push_back({"real correlation", [](R& r, int i) { return r.GetXCPRealCorrelationAt(i); }, 4017, 0.0005});
+  const auto deceleration = [](R& r, int i) { return r.GetXBPDecelerationAt(i); };
+  const std::vector<ReadBackColumn> xbp3 = {{"depth", depth, 5014, 0.000005},
+                                           {"voltage", [](R& r, int i) { return r.GetXBPVoltageAt(i); }, 5011, 0.5},
+                                           {"deceleration", deceleration, 5010, 0.0000005}};
+  const std::vector<ReadBackColumn> xbp2 = {{"depth", depth, 5014, 0.00005}, {"deceleration", deceleration, 5010, 0.0000005}};
+  const auto english = [](CPelagonASCIIMessaging& s) { s.SetEnglishUnits(); };
+  const auto both = [](CPelagonASCIIMessaging& s) { s.SetXBTCalibratedAndUncalibrated(); };
+  constexpr int U = CPelagonEDFFile::TemperatureUncalibrated, C = CPelagonEDFFile::TemperatureCalibrated,
+                B = CPelagonEDFFile::TemperatureBoth;
+  const ReadBackCase cases[] = {
+      {"v3 XBT", Version::V3, Family::XBT, Defaults, false, U, xbt3},
+      {"v3 XBT calibrated", Version::V3, Family::XBT, CalibratedOnly, false, C, xbtCalibrated3},
+      {"v3 XBT both, English", Version::V3, Family::XBT, EnglishBothLF, true, B, xbtBothEnglish3},
+      {"v3 XBT both, identifier off", Version::V3, Family::XBT,
+       [](CPelagonASCIIMessaging& s) {
+         s.SetXBTCalibratedAndUncalibrated();
+         s.ClearIncludeCalibrationIdentifier();
+       },
+       false, B, {}},
+      {"v3 air XBT", Version::V3, Family::XBTAir, CalibratedOnly, false, U, air3},
+      {"v3 XSV", Version::V3, Family::XSV, Defaults, false, U, xsv3},
+      {"v3 XCTD", Version::V3, Family::XCTD, Defaults, false, U, xctd},
+      {"v3 XCP", Version::V3, Family::XCP, Defaults, false, U, xcp3},
+      {"v3 XCP pre-launch", Version::V3, Family::XCP, PreLaunch, false, U, xcpPreLaunch},
+      {"v3 XBP", Version::V3, Family::XBP, ReducedByTen, false, U, xbp3},
+      {"v3 XBP English", Version::V3, Family::XBP,
+       [](CPelagonASCIIMessaging& s) {
+         s.SetXBPDisplayReducedByTen();
+         s.SetEnglishUnits();
+       },
+       true, U, {{"depth", depth, 5014, 0.000005, f}}},
+      {"v2 XBT", Version::V2, Family::XBT, Defaults, false, U, xbt2},
+      {"v2 XBT calibrated", Version::V2, Family::XBT, CalibratedOnly, false, C, xbtCalibrated2},
+      {"v2 XBT both, English", Version::V2, Family::XBT, EnglishBothLF, true, B, xbtBothEnglish2},
+      {"v2 air XBT", Version::V2, Family::XBTAir, CalibratedOnly, false, U, xbt2},
+      {"v2 XSV", Version::V2, Family::XSV, Defaults, false, U, xsv2},
+      {"v2 XSV English", Version::V2, Family::XSV, english, true, U, {{"depth", depth, 5, 0.05, f}}},
+      {"v2 XCTD", Version::V2, Family::XCTD, Defaults, false, U, xctd2},
+      {"v2 XCP", Version::V2, Family::XCP, Defaults, false, U, xcp},
+      {"v2 XBP", Version::V2, Family::XBP, ReducedByTen, false, U, xbp2},
+      {"v2 XBT both", Version::V2, Family::XBT, both, false, B, {}},
+  };
+  const std::string folder = pelagon_test::MakeTempDir("edfread");
+  for (const ReadBackCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture fixture(c.version);
+    c.configure(*fixture.service);
+    auto drop = fixture.Add(ExportDrop(c.family));
+    const std::string path = folder + "/drop.EDF";
+    {
+      std::ofstream out(path, std::ios::binary);
+      out << fixture.Records(*drop);
+    }
+    CProbeDropFile::CProgressDisplay progress;
+    std::unique_ptr<CProbeDropFile> reader = CreateProbeDropFileReader(path, progress);
+    ASSERT_TRUE(reader);
+    auto& edf = dynamic_cast<CPelagonEDFFile&>(*reader);
+    const bool v3 = c.version == Version::V3;
+    EXPECT_EQ(edf.GetFormatGeneration(), v3 ? 3 : 2);
+    EXPECT_EQ(edf.GetTemperatureKind(), c.temperatureKind);
+    EXPECT_EQ(reader->UsesImperialUnits(), c.english);
+    EXPECT_EQ(reader->HasResistanceData(), v3);
+
+    // Header fields.
+    EXPECT_EQ(reader->GetProbeTypeName(), drop->texts[1002]);
+    EXPECT_EQ(reader->GetProbeSerialNumber(), "1234567");
+    EXPECT_EQ(reader->GetSequenceNumber(), "17");
+    EXPECT_EQ(reader->GetFileName(), path);
+    std::uint32_t a = 0, b = 0, d = 0;
+    ASSERT_TRUE(reader->GetDropDate(a, b, d));
+    EXPECT_EQ(a * 10000 + b * 100 + d, 20190704u);
+    ASSERT_TRUE(reader->GetDropTime(a, b, d));
+    EXPECT_EQ(a * 10000 + b * 100 + d, 90507u);
+    EXPECT_NEAR(reader->GetLatitude(), 12.5761315, 1e-7);
+    EXPECT_NEAR(reader->GetLongitude(), -33.5, 1e-9);
+    EXPECT_NEAR(reader->GetTerminalDepth(), c.english ? Feet(760.0) : 760.0, 0.5);
+    EXPECT_NEAR(reader->GetDepthCoefficientB(), c.english ? Feet(-0.00225) : -0.00225, 5e-7);
+    EXPECT_EQ(reader->GetDepthCoefficientC(), 0.0);
+    if (v3) {
+      EXPECT_NEAR(reader->GetOceanDepth(), c.english ? Feet(4500.0) : 4500.0, 0.005);
+      EXPECT_EQ(reader->GetDeviceTypeName(), "ZR40 S/N 1001");
+    }
+    ASSERT_EQ(reader->GetInformationFieldCount(), 2);
+    EXPECT_EQ(reader->GetInformationFieldLabel(0), "Ship");
+    EXPECT_EQ(reader->GetInformationFieldValue(0), "Explorer");
+    EXPECT_EQ(reader->GetInformationFieldLabel(1), "Cruise Number!");
+    EXPECT_EQ(reader->GetInformationFieldValue(1), "C-7");
+    ASSERT_EQ(reader->GetMemoLineCount(), 2);
+    EXPECT_EQ(reader->GetMemoLine(0), "Calm sea");
+    EXPECT_EQ(reader->GetMemoLine(1), "Second cast");
+    if (c.family == Family::XBT) {
+      EXPECT_EQ(reader->GetTemperatureCalibrationCoefficient1(), 0.001234);
+      EXPECT_TRUE(IsMissingValue(reader->GetTemperatureCalibrationCoefficient2()));  // zero: not written
+      EXPECT_EQ(reader->GetResistanceCalibrationCoefficient2(), 2.25);
+    }
+    if (c.family == Family::XCTD && v3) {
+      EXPECT_EQ(reader->GetXCTDTemperatureCoefficient1(), 0.001234);
+      EXPECT_EQ(reader->GetXCTDTemperatureCoefficient2(), 0.0);
+      EXPECT_TRUE(IsMissingValue(reader->GetXCTDTemperatureCoefficient3()));  // written as the invalid-data text
+      EXPECT_NEAR(reader->GetXCTDConductivityCoefficient3(), 12345.678, 0.01);
+    }
+    if (c.family == Family::XCP && v3) {
+      EXPECT_EQ(reader->GetXCPFh(), 2.5e-5);
+      EXPECT_EQ(reader->GetXCPDeclinationImag(), -0.156);
+      EXPECT_NEAR(reader->GetXCPGcca1(), 9 * 0.123456789, 1e-7);
+      EXPECT_TRUE(IsMissingValue(reader->GetXCPTemperatureCorrection1()));
+      EXPECT_EQ(reader->GetXCPProbeArea(), 0.0012);
+      EXPECT_TRUE(reader->IsXCPTiltCorrected());
+      EXPECT_FALSE(reader->IsXCPTrueHeading());
+    }
+    if (c.family == Family::XBP) {
+      EXPECT_EQ(reader->HasXBPVoltageData(), v3);
+      if (v3) {
+        EXPECT_NEAR(reader->GetXBPProbeSensitivity(), 0.0123457, 1e-9);
+      }
+    }
+
+    // Records: the drop's records from its launch to its end.
+    int launch = 0, last = 0;
+    drop->GetAttributeInt(1009, &launch);
+    drop->GetAttributeInt(1010, &last);
+    if (c.configure == PreLaunch) launch = 0;  // the records before the launch are written too
+    ASSERT_EQ(reader->GetPointCount(), static_cast<std::uint32_t>(last - launch + 1));
+    for (const ReadBackColumn& column : c.columns) {
+      SCOPED_TRACE(column.what);
+      CDataWrapper* values = drop->GetDataWrapper(column.channel);
+      ASSERT_TRUE(values);
+      for (int row = 0; row <= last - launch; ++row) {
+        const double value = values->GetValueAt(static_cast<unsigned>(launch + row));
+        const double read = column.get(*reader, row);
+        if (IsInvalidValue(value)) {
+          EXPECT_TRUE(IsMissingValue(read)) << row;
+        } else {
+          // Half a unit of the last written decimal, and the binary error of the decimal text.
+          EXPECT_NEAR(read, value * column.scale + column.offset, column.tolerance * (1 + 1e-9) + 1e-12) << row;
+        }
+      }
+    }
+    if (c.family == Family::XCTD) {
+      for (int row = 0; row <= last - launch; ++row) {
+        auto word = drop->indexedInts.find({200, launch + row});
+        std::int64_t expected = -1;
+        if (v3) expected = word == drop->indexedInts.end() ? 0 : static_cast<std::uint32_t>(word->second);
+        EXPECT_EQ(reader->GetXCTDFrameAt(row), expected) << row;
+      }
+    }
+  }
+}
+
+// What a reader of export data files must not take for data: the anchor rule swallowing the field list, a
+// label search past the data, loose texts deciding the temperatures, and labels of either spacing.
+TEST(ExportDataFile, ReaderKeepsToTheFilesLayout) {
+  const std::string text =
+      "// ZR40 EXPORT DATA FILE  (EDF)\r\n"
+      "Probe Type       :  T-7\r\n"
+      "Salinity          :  35.5 ppt\r\n"
+      "Temperature Calibration Coeff. 1 :  0.5\r\n"
+      "// Post-Processing\r\n"
+      "Operations       :  None\r\n"
+      "//\r\n"
+      "// Data Fields\r\n"
+      "Num Data Fields  :  5\r\n"
+      "Field1           :  Time (sec)\r\n"
+      "Field2           :  Resistance (ohms)\r\n"
+      "Field3           :  Depth (m)\r\n"
+      "Field4           :  Temperature (\xB0" "C)\r\n"
+      "Field5           :  Sound Velocity (m/s)\r\n"
+      "Field6           :  Comment\r\n"
+      "// Data\r\n"
+      "0.1\t4000.5\t1.2\t24.26\t1529.18\r\n"
+      "\r\n"
+      "0.2\t-99\t//\t24.00\r\n"
+      "Latitude         :  12 30.00N\r\n";
+  CPelagonEDFFile reader;
+  CProbeDropFile::CProgressDisplay progress;
+  reader.ReadText(progress, "x.edf", text);
+  EXPECT_EQ(reader.GetTemperatureKind(), CPelagonEDFFile::TemperatureUncalibrated);
+  EXPECT_EQ(reader.Text(PelagonEDF::Salinity), "35.5 ppt");
+  EXPECT_EQ(reader.Text(PelagonEDF::NumDataFields), "");  // after "// Data Fields"
+  EXPECT_TRUE(IsMissingValue(reader.GetLatitude()));
+  ASSERT_EQ(reader.GetPointCount(), 3u);
+  ASSERT_EQ(reader.GetColumnCount(), 5u);
+  EXPECT_EQ(reader.GetDepthAt(0), 1.2);
+  EXPECT_TRUE(IsMissingValue(reader.GetResistanceAt(1)));
+  EXPECT_TRUE(IsMissingValue(reader.GetDepthAt(1)));
+  EXPECT_TRUE(IsMissingValue(reader.GetSoundVelocityAt(1)));  // a short row
+  EXPECT_EQ(reader.GetTemperatureAt(1), 24.0);
+  EXPECT_TRUE(IsMissingValue(reader.GetValue(2, 0)));  // the trailing label line is a row of text
+  const std::string dump = reader.DumpText();
+  EXPECT_NE(dump.find("       Probe Type       :T-7\n"), std::string::npos);
+  EXPECT_NE(dump.find("Offset from Surface/Keel :  \n"), std::string::npos);
+  EXPECT_NE(dump.find("            0.2            -99             //          24.00" + std::string(15, ' ') + "\n"),
+            std::string::npos);
+  EXPECT_EQ(dump.substr(dump.size() - 22), "30.00N" + std::string(15, ' ') + "\n");
+  // A file that is none: no banner, no table, nothing found.
+  CPelagonEDFFile none;
+  none.ReadText(progress, "none.edf", "hello\n\nworld");
+  EXPECT_EQ(none.GetFormatGeneration(), 0);
+  EXPECT_EQ(none.GetPointCount(), 0u);
+  EXPECT_EQ(none.GetProbeTypeName(), "");
 }
 
 }  // namespace

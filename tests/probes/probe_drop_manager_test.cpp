@@ -174,8 +174,9 @@ TEST(ProbeDropManager, ApplicationStartsAreTheManagersAndAllUnitsAreCheckedFirst
 
 namespace {
 
-// One File > Open choice of several files: a damaged file and a kind without a reader are named with their
-// reasons, a file of no kind is passed over, and every other file opens as a drop.
+// One File > Open choice of several files: damaged files (a ZR12A file, a raw data file) and a kind without a
+// reader are named with their reasons, a file of no kind is passed over, and every other file (an export data
+// file among them) opens as a drop.
 TEST(ProbeDropManager, StoredDropsOpenFileByFile) {
   CDropRun run;
   pelagon_test::CScriptedDialogs dialogs;
@@ -187,9 +188,14 @@ TEST(ProbeDropManager, StoredDropsOpenFileByFile) {
   std::ofstream(folder / "damaged.dta") << " Probe Type = T-7\r\n\x01\x02garbage";
   std::filesystem::copy_file(data + "zr12a_xbt_calibrated.dta", folder / "THIRD.DTA",
                              std::filesystem::copy_options::overwrite_existing);
-  const std::vector<std::string> chosen = {(folder / "first.dta").string(), (folder / "damaged.dta").string(),
-                                           (folder / "notes.txt").string(), (folder / "export.edf").string(),
-                                           (folder / "missing.dta").string(), (folder / "THIRD.DTA").string()};
+  std::filesystem::copy_file(data + "edf3_xbt.edf", folder / "export.edf",
+                             std::filesystem::copy_options::overwrite_existing);
+  // A raw data file whose directory lies outside the file.
+  std::ofstream(folder / "cut.rdf", std::ios::binary) << std::string("SRDF\xff\xff\x00\x00", 8) << "0123456789";
+  const std::vector<std::string> chosen = {(folder / "first.dta").string(),  (folder / "damaged.dta").string(),
+                                           (folder / "notes.txt").string(),  (folder / "export.edf").string(),
+                                           (folder / "missing.dta").string(), (folder / "THIRD.DTA").string(),
+                                           (folder / "cut.rdf").string(),    (folder / "files.rdffilelist").string()};
   std::string title;
   SetProbeDropFileScreens({[&](const std::string& t, const std::string&, std::vector<std::string>& paths) {
                              title = t;
@@ -200,14 +206,17 @@ TEST(ProbeDropManager, StoredDropsOpenFileByFile) {
   run.App().OpenProbeDropFiles();
   SetProbeDropFileScreens({});
   EXPECT_EQ(title, "Select Probe Drop Files");
-  ASSERT_EQ(run.Manager().GetDataSetCount(), 2u);
-  EXPECT_EQ(run.receiver.events.size(), 2u);
-  ASSERT_EQ(dialogs.shown.size(), 3u);
+  ASSERT_EQ(run.Manager().GetDataSetCount(), 3u);
+  EXPECT_EQ(run.receiver.events.size(), 3u);
+  ASSERT_EQ(dialogs.shown.size(), 4u);
   EXPECT_EQ(dialogs.shown[0], "message: Error reading file: \n\n" + chosen[1] +
                                   "\n\nThe file is damaged or not a ZR12a Data File: it names no probe type.");
-  EXPECT_EQ(dialogs.shown[1], "message: Error reading file: \n\n" + chosen[3] +
-                                  "\n\nFiles of the kind \"ZR40 Export Data File\" cannot be opened.");
-  EXPECT_EQ(dialogs.shown[2], "message: Error reading file: \n\n" + chosen[4] + "\n\nThe file cannot be read.");
+  EXPECT_EQ(dialogs.shown[1], "message: Error reading file: \n\n" + chosen[4] + "\n\nThe file cannot be read.");
+  EXPECT_EQ(dialogs.shown[2], "message: Error reading file: \n\n" + chosen[6] +
+                                  "\n\nThe file is damaged or not a Pelagon Ocean Probe Raw Data File: it names no "
+                                  "probe type.");
+  EXPECT_EQ(dialogs.shown[3], "message: Error reading file: \n\n" + chosen[7] +
+                                  "\n\nFiles of the kind \"Pelagon Ocean Probe Raw Data File List\" cannot be opened.");
   std::filesystem::remove_all(folder);
 }
 

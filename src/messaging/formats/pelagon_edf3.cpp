@@ -213,10 +213,9 @@ void CPelagonEDF3Session::WritePostProcessing(CBasicTextHelper& helper, bool cal
   helper.WriteLine(GetOperationsText(calibratedColumns));
 }
 
-// The reader finds the count under "Num Data Fields   :" (three blanks), unlike the other labels.
 void CPelagonEDF3Session::WriteFieldList(CBasicTextHelper& helper, std::initializer_list<std::string> names) {
   helper.WriteLine("// Data Fields");
-  helper.WriteLine("Num Data Fields   :  " + std::to_string(names.size()));
+  helper.WriteLine(Label("Num Data Fields") + std::to_string(names.size()));
   int n = 0;
   for (const std::string& name : names) helper.WriteLine(Label("Field" + std::to_string(++n)) + name);
 }
@@ -235,10 +234,9 @@ std::string Temperature(CPelagonEDF3Messaging& service) {
 std::string Speed(CPelagonEDF3Messaging& service) { return service.IsEnglishUnits() ? "(ft/s)" : "(m/s)"; }
 }  // namespace
 
-// The salinity label is the one the reader looks for ("Salinity" padded to 18, unlike the other labels).
 static void WriteSalinityLine(CBasicTextHelper& helper, CPelagonEDF3Messaging& service, CDataSet& dataSet) {
   const double salinity = DoubleAttribute(dataSet, kAssumedSalinity, InvalidValue);
-  helper.WriteLine("Salinity          :  " + (service.IsInvalidDouble(salinity)
+  helper.WriteLine(Label("Salinity") + (service.IsInvalidDouble(salinity)
                                                   ? service.GetInvalidDataText()
                                                   : Number(salinity, std::ios::fixed, 2) + " ppt"));
 }
@@ -498,7 +496,7 @@ void CPelagonEDF3SessionXBP::WriteXBPHeader(CBasicTextHelper& helper, std::uint3
   helper.WriteLine("Probe Sensitivity:  " +
                    ValueText(DoubleAttribute(dataSet, kXBPSensitivity, InvalidValue), {}, 6));
   helper.WriteLine("// Data Fields");
-  helper.WriteLine("Num Data Fields   :  5");
+  helper.WriteLine(Label("Num Data Fields") + "5");
   helper.WriteLine("Field 1          : Data Index");
   helper.WriteLine("Field 2          : Time (sec)");
   helper.WriteLine(EDF()->IsEnglishUnits() ? "Field 3          : Depth (feet)"

@@ -96,7 +96,7 @@ def units(english):
     return ("(ft)", DEG + "F", "(ft/s)") if english else ("(m)", DEG + "C", "(m/s)")
 
 def field_list(names):
-    lines = ["// Data Fields", "Num Data Fields   :  %d" % len(names)]
+    lines = ["// Data Fields", "Num Data Fields  :  %d" % len(names)]
     return lines + [label("Field%d" % n) + name for n, name in enumerate(names, 1)]
 
 def operations(tempcal=0):
@@ -106,7 +106,7 @@ def operations(tempcal=0):
 def v3_xbt(english=False, tempcal=0):
     d, t, v = units(english)
     lines = v3_header("T-7", english, True)
-    lines += ["// Information - XBT", "Salinity          :  35.00 ppt", "// Post-Processing", operations(tempcal)]
+    lines += ["// Information - XBT", "Salinity         :  35.00 ppt", "// Post-Processing", operations(tempcal)]
     temp, cal = "Temperature (%s)" % t, "Calibrated Temperature (%s)" % t
     if tempcal == 2:
         names = ["Time (sec)", "Resistance (ohms)", "Calibrated Resistance (ohms)", "Depth " + d, temp, cal,
@@ -129,7 +129,7 @@ def v3_xbt(english=False, tempcal=0):
 def v3_xbt_air():
     d, t, v = units(False)
     lines = v3_header("AXBT", False, False)
-    lines += ["// Information - XBT", "Salinity          :  35.00 ppt", "// Post-Processing", operations()]
+    lines += ["// Information - XBT", "Salinity         :  35.00 ppt", "// Post-Processing", operations()]
     lines += field_list(["Time (sec)", "Frequency (Hz)", "Depth " + d, "Temperature (%s)" % t,
                          "Sound Velocity " + v]) + ["// Data"]
     for i in range(LAUNCH, LAST + 1):
@@ -205,7 +205,7 @@ def v3_xcp(prelaunch):
 def v3_xbp():
     lines = v3_header("XBP", False, False)
     lines += ["// Calibration Coefficients - XBP", "Probe Sensitivity:  %g" % 0.0123456789, "// Data Fields",
-              "Num Data Fields   :  5", "Field 1          : Data Index", "Field 2          : Time (sec)",
+              "Num Data Fields  :  5", "Field 1          : Data Index", "Field 2          : Time (sec)",
               "Field 3          : Depth (meters)", "Field 4          : Voltage (mV)",
               "Field 5          : Deceleration (g)",
               "// This XBP export file has been data reduced by a factor of 10.", "// Data"]

@@ -1,0 +1,362 @@
+#include "dropfiles/probe_drop_file_pelagon_edf_file.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iomanip>
+#include <iterator>
+#include <locale>
+#include <sstream>
+
+#include "dropfiles/probe_drop_file_constants.h"
+#include "dropfiles/probe_drop_file_pelagon.h"
+#include "foundation/whole_file.h"
+
+using namespace PelagonEDF;
+
+namespace {
+
+bool BeginsWith(const std::string& line, const char* text) { return line.rfind(text, 0) == 0; }
+bool Contains(const std::string& line, const char* text) { return line.find(text) != std::string::npos; }
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+std::vector<std::string> Tokens(const std::string& line) {
+  std::vector<std::string> tokens;
+  std::size_t p = 0;
+  while (p < line.size()) {
+    while (p < line.size() && IsSpace(line[p])) ++p;
+    const std::size_t start = p;
+    while (p < line.size() && !IsSpace(line[p])) ++p;
+    if (p > start) tokens.emplace_back(line, start, p - start);
+  }
+  return tokens;
+}
+
+// A text file larger than this is no export data file.
+constexpr std::uint64_t kMaximumFileSize = 256ull << 20;
+
+}  // namespace
+
+// ---- Read
+
+void CPelagonEDFFile::Read(CProgressDisplay& progress, const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return;
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (!in.eof() && in.fail()) return;
+  ReadText(progress, path, text);
+}
+
+void CPelagonEDFFile::ReadText(CProgressDisplay& progress, const std::string& path, const std::string& text) {
+  if (text.size() > kMaximumFileSize) return;
+  progress.SetCaption("Reading file....");
+  progress.SetMaximum(static_cast<int>(text.size()));
+  progress.SetRefreshStep(1000);
+  progress.SetPosition(0);
+  progress.Show();
+  filePath = path;
+  std::vector<std::string> lines;
+  std::size_t p = 0;
+  bool first = true;
+  while (p < text.size()) {
+    if (!first && !progress.ShouldContinue()) break;
+    std::size_t end = text.find('\n', p);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(p, end - p);
+    p = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (first) {
+      formatGeneration = GetFormatVersion(line);
+      first = false;
+      continue;
+    }
+    const std::uint32_t length = static_cast<std::uint32_t>(line.size());
+    if (!line.empty()) {
+      TestLine(line);
+      lines.push_back(std::move(line));
+    }
+    progress.Advance(length);
+  }
+  // The column names decide; the post-processing line only when the file names no temperature column.
+  if (calibratedColumn || uncalibratedColumn)
+    temperatureKind = calibratedColumn && uncalibratedColumn ? TemperatureBoth
+                      : calibratedColumn                     ? TemperatureCalibrated
+                                                             : TemperatureUncalibrated;
+  else if (operationsKind != 0)
+    temperatureKind = operationsKind;
+  if (progress.ShouldContinue()) ParseLines(progress, lines);
+  progress.Hide();
+}
+
+void CPelagonEDFFile::TestLine(const std::string& line) {
+  if (Contains(line, "Units            :  Metric")) unitsSystem = UnitsMetric;
+  else if (Contains(line, "Units            :  English")) unitsSystem = UnitsEnglish;
+  if (Contains(line, "Display Units    :  Metric")) unitsSystem = UnitsMetric;
+  else if (Contains(line, "Display Units    :  English")) unitsSystem = UnitsEnglish;
+  auto name = [&](const std::string& text) {
+    if (BeginsWith(text, "Calibrated Temperature") || BeginsWith(text, "Temperature Calibrated"))
+      calibratedColumn = true;
+    else if (BeginsWith(text, "Temperature ("))
+      uncalibratedColumn = true;
+  };
+  if (BeginsWith(line, "Field")) {
+    // "Field4           :  Calibrated Temperature (°C)"
+    const std::size_t colon = line.find(':');
+    if (colon != std::string::npos) {
+      const std::size_t start = line.find_first_not_of(' ', colon + 1);
+      if (start != std::string::npos) name(line.substr(start));
+    }
+  } else if (BeginsWith(line, "Depth (")) {
+    // "Depth (m)  - Temperature (°C) - Temperature Calibrated (°C) - Sound Velocity (m/s)"
+    for (std::size_t at = line.find(" - "); at != std::string::npos; at = line.find(" - ", at + 3))
+      name(line.substr(at + 3));
+  } else if (Contains(line, " Both Calibrated and Uncalibrated Temperature")) {
+    operationsKind = TemperatureBoth;
+  } else if (Contains(line, " Calibrated Temperature")) {
+    operationsKind = TemperatureCalibrated;
+  }
+}
+
+void CPelagonEDFFile::ParseLines(CProgressDisplay& progress, const std::vector<std::string>& lines) {
+  header.Match(lines);
+  ReadMemo(lines);
+  ReadInformationFields(lines);
+  ReadDataTable(progress, lines);
+}
+
+// Version 3: between "// Memo" and the next comment line. Version 2: after the line that announces the memo
+// fields and the "//" line below it, up to the next comment line.
+bool CPelagonEDFFile::ReadMemo(const std::vector<std::string>& lines) {
+  std::size_t start = lines.size();
+  for (std::size_t i = 0; i < lines.size() && start == lines.size(); ++i) {
+    if (BeginsWith(lines[i], "// Memo")) {
+      start = i + 1;
+    } else if (lines[i] == "// Here are the contents of the memo fields.") {
+      start = i + 1;
+      if (start < lines.size() && lines[start] == "//") ++start;
+    }
+  }
+  std::size_t end = start;
+  while (end < lines.size() && !BeginsWith(lines[end], "//")) ++end;
+  if (end >= lines.size()) return false;
+  memoLines.insert(memoLines.end(), lines.begin() + static_cast<std::ptrdiff_t>(start),
+                   lines.begin() + static_cast<std::ptrdiff_t>(end));
+  return true;
+}
+
+// The lines after the serial number line up to the next comment line; name and value are split where the
+// exporting side put them (the first ":  "), else at the last colon.
+bool CPelagonEDFFile::ReadInformationFields(const std::vector<std::string>& lines) {
+  const auto& elements = HeaderElements();
+  std::size_t start = lines.size();
+  for (const char* label : {elements[SerialNumber].label, elements[SerialNumber].alternativeLabel}) {
+    for (std::size_t i = 0, end = 0; i < lines.size(); ++i)
+      if (MatchLabel(lines[i], label, end)) {
+        start = i + 1;
+        break;
+      }
+    if (start != lines.size()) break;
+  }
+  std::size_t end = start;
+  while (end < lines.size() && !BeginsWith(lines[end], "//")) ++end;
+  if (start >= lines.size() || end >= lines.size()) return false;
+  for (std::size_t i = start; i < end; ++i) {
+    const std::string& line = lines[i];
+    std::size_t colon = line.find(":  ");
+    if (colon == std::string::npos) colon = line.rfind(':');
+    if (colon == std::string::npos) continue;
+    const std::size_t nameEnd = line.find_last_not_of(' ', colon == 0 ? 0 : colon - 1);
+    infoNames.push_back(colon == 0 || nameEnd == std::string::npos ? std::string() : line.substr(0, nameEnd + 1));
+    const std::size_t valueStart = line.find_first_not_of(' ', colon + 1);
+    infoValues.push_back(valueStart == std::string::npos ? std::string() : line.substr(valueStart));
+  }
+  return true;
+}
+
+// Where the rows begin. Version 3: after "// Data" (never "// Data Fields"). Version 2: after the column
+// heading, which follows the last comment line before it. Otherwise: two lines after the first comment or
+// "Field" line that a "Depth" heading or a "// Data" line follows.
+std::size_t CPelagonEDFFile::FindFirstDataRow(const std::vector<std::string>& lines) const {
+  if (formatGeneration == 3) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (BeginsWith(lines[i], "// Data") && !BeginsWith(lines[i], "// Data Fields")) return i + 1;
+  } else if (formatGeneration == 2) {
+    for (std::size_t i = lines.size(); i-- > 1;)
+      if (BeginsWith(lines[i], "Depth") && BeginsWith(lines[i - 1], "//")) return i + 1;
+  }
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+    if ((BeginsWith(lines[i], "//") || BeginsWith(lines[i], "Field")) &&
+        (BeginsWith(lines[i + 1], "Depth") || BeginsWith(lines[i + 1], "// Data")))
+      return i + 2;
+  return lines.size();
+}
+
+bool CPelagonEDFFile::ReadDataTable(CProgressDisplay& progress, const std::vector<std::string>& lines) {
+  const std::size_t first = FindFirstDataRow(lines);
+  if (first >= lines.size()) return false;
+  const std::vector<std::string> firstTokens = Tokens(lines[first]);
+  if (firstTokens.empty()) return false;
+  columnCount = static_cast<std::uint32_t>(firstTokens.size());
+  const std::size_t count = lines.size() - first;
+  rows.reserve(count);
+  progress.SetCaption("Reading probe data....");
+  progress.SetRefreshStep(100);
+  progress.SetMaximum(static_cast<int>(count));
+  progress.SetPosition(0);
+  for (std::size_t i = first; i < lines.size() && progress.ShouldContinue(); ++i) {
+    std::vector<std::string> tokens = Tokens(lines[i]);
+    if (tokens.size() > columnCount) tokens.resize(columnCount);
+    rows.push_back(std::move(tokens));
+    progress.Increment();
+  }
+  progress.SetPosition(static_cast<std::uint32_t>(count));
+  progress.Refresh();
+  return true;
+}
+
+// ---- Getters
+
+std::string CPelagonEDFFile::GetListItem(const std::vector<std::string>& list, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return {};
+  return list[static_cast<std::size_t>(index)];
+}
+
+bool CPelagonEDFFile::GetDropDate(std::uint32_t& year, std::uint32_t& month, std::uint32_t& day) {
+  return ParseDateText(Text(DateOfLaunch), year, month, day);
+}
+
+bool CPelagonEDFFile::GetDropTime(std::uint32_t& hour, std::uint32_t& minute, std::uint32_t& second) {
+  return ParseTimeText(Text(TimeOfLaunch), hour, minute, second);
+}
+
+std::string CPelagonEDFFile::GetCell(int record, int column) const {
+  if (record < 0 || column < 0 || static_cast<std::size_t>(record) >= rows.size()) return {};
+  const std::vector<std::string>& row = rows[static_cast<std::size_t>(record)];
+  if (static_cast<std::size_t>(column) >= row.size()) return {};
+  return row[static_cast<std::size_t>(column)];
+}
+
+double CPelagonEDFFile::GetValue(int record, int column) {
+  const std::string cell = GetCell(record, column);
+  double value = GetMissingValue();
+  if (IsInvalidDataText(cell)) return value;
+  ReadLeadingNumber(cell.data(), cell.data() + cell.size(), value);
+  return value;
+}
+
+void CPelagonEDFFile::GetPointValues(int point, std::span<double> values) {
+  for (std::size_t i = 0; i < values.size() && i < columnCount; ++i) values[i] = GetValue(point, static_cast<int>(i));
+}
+
+bool CPelagonEDFFile::IsXSV() const { return IsXSVProbeName(Text(ProbeType).c_str()); }
+
+double CPelagonEDFFile::Generation3Column(int r, int column) {
+  return formatGeneration == 3 ? GetValue(r, column) : GetMissingValue();
+}
+
+// XBT columns. Version 3: time, resistance and/or calibrated resistance, depth, temperature and/or calibrated
+// temperature, sound velocity. Version 2: depth, temperature and/or calibrated temperature, sound velocity.
+double CPelagonEDFFile::GetDepthAt(int r) {
+  if (formatGeneration == 2) return GetValue(r, 0);
+  if (formatGeneration == 3) return GetValue(r, IsBoth() ? 3 : 2);
+  return GetMissingValue();
+}
+
+double CPelagonEDFFile::GetResistanceAt(int r) {
+  if (formatGeneration != 3 || IsCalibratedTemperatureOnly()) return GetMissingValue();
+  return GetValue(r, 1);
+}
+
+double CPelagonEDFFile::GetCalibratedResistanceAt(int r) {
+  if (formatGeneration != 3 || IsUncalibratedTemperatureOnly()) return GetMissingValue();
+  return GetValue(r, IsBoth() ? 2 : 1);
+}
+
+double CPelagonEDFFile::GetTemperatureAt(int r) {
+  if (IsCalibratedTemperatureOnly()) return GetMissingValue();
+  if (formatGeneration == 2) return GetValue(r, 1);
+  if (formatGeneration == 3) return GetValue(r, IsBoth() ? 4 : 3);
+  return GetMissingValue();
+}
+
+double CPelagonEDFFile::GetCalibratedTemperatureAt(int r) {
+  if (IsUncalibratedTemperatureOnly()) return GetMissingValue();
+  if (formatGeneration == 2) return GetValue(r, IsBoth() ? 2 : 1);
+  if (formatGeneration == 3) return GetValue(r, IsBoth() ? 5 : 3);
+  return GetMissingValue();
+}
+
+double CPelagonEDFFile::GetSoundVelocityAt(int r) {
+  if (IsXSV()) return GetXSVSoundVelocityAt(r);
+  if (formatGeneration == 2) return GetValue(r, IsBoth() ? 3 : 2);
+  if (formatGeneration == 3) return GetValue(r, IsBoth() ? 6 : 4);
+  return GetMissingValue();
+}
+
+// XSV rows: version 3 time, frequency, depth, sound velocity; version 2 depth, sound velocity.
+double CPelagonEDFFile::GetXSVSoundVelocityAt(int r) {
+  if (formatGeneration == 2) return GetValue(r, 1);
+  if (formatGeneration == 3) return GetValue(r, 3);
+  return GetMissingValue();
+}
+
+double CPelagonEDFFile::XCTDColumn(int r, int offset) {
+  if (formatGeneration == 2) return GetValue(r, offset);
+  if (formatGeneration == 3) return GetValue(r, 2 + offset);
+  return GetMissingValue();
+}
+
+// The frame word of version 3 XCTD rows, written in hexadecimal.
+std::int64_t CPelagonEDFFile::GetXCTDFrameAt(int r) {
+  if (formatGeneration != 3) return -1;
+  std::string cell = GetCell(r, 1);
+  std::size_t p = 0;
+  if (p < cell.size() && cell[p] == '+') ++p;
+  if (cell.compare(p, 2, "0x") == 0 || cell.compare(p, 2, "0X") == 0) p += 2;
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(cell.data() + p, cell.data() + cell.size(), value, 16);
+  if (error != std::errc() || end == cell.data() + p || value > 0xFFFFFFFFull) return -1;
+  return static_cast<std::int64_t>(value);
+}
+
+double CPelagonEDFFile::GetXBPDecelerationAt(int r) {
+  if (formatGeneration == 2) return GetValue(r, 1);
+  if (formatGeneration == 3) return GetValue(r, 4);
+  return GetMissingValue();
+}
+
+// XCP rows: version 3 time, depth, temperature, velocities north, east and error, rotation, probe area, then
+// the raw channels; version 2 has no time column.
+double CPelagonEDFFile::XCPColumn(int r, int offset) {
+  return GetValue(r, formatGeneration == 2 ? offset : offset + 1);
+}
+
+int CPelagonEDFFile::GetXCPSampleAt(int r) {
+  const double value = GetValue(r, 8);
+  if (IsMissingValue(value) || !(std::fabs(value) < 2147483647.0)) return 0;
+  return static_cast<int>(value);
+}
+
+// ---- Dump
+
+std::string CPelagonEDFFile::DumpText() const {
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  out << header.Listing() << '\n';
+  const std::size_t perLine = columnCount == 0 ? 1 : columnCount;
+  std::size_t n = 0;
+  for (const std::vector<std::string>& row : rows)
+    for (std::size_t c = 0; c < perLine; ++c) {
+      out << std::setw(15) << (c < row.size() ? row[c] : std::string());
+      if (++n % perLine == 0) out << '\n';
+    }
+  return out.str();
+}
+
+void CPelagonEDFFile::WriteDebugDump(CProgressDisplay&, const std::string& path) {
+  const std::string text = DumpText();
+  WriteWholeFile(path, [&](std::ostream& out) {
+    out << text;
+    return static_cast<bool>(out);
+  });
+}

@@ -1,0 +1,199 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dropfiles/probe_drop_file.h"
+#include "dropfiles/probe_drop_file_pelagon_edf.h"
+
+// The export data file (".edf", versions 2 and 3) read back: a labelled text header, the information fields,
+// the memo and a table of tab- or blank-separated values, whose columns depend on the version, the probe
+// family and the temperatures the file holds.
+//
+// Tolerance rules, stated once: lines end at a line feed (a carriage return before it is dropped); empty lines
+// do not count. A label matches whatever the run of blanks before its colon. A cell or header value written as
+// the invalid-data text ("-99") or "//" is missing, as is one that does not begin with a number. Which
+// temperatures the file holds is decided from its column names only (the field list of version 3, the column
+// heading of version 2), falling back on the post-processing line. Nothing here fails or throws; a file that
+// cannot be read leaves the reader empty.
+class CPelagonEDFFile : public CProbeDropFile {
+ public:
+  static constexpr int UnitsMetric = 1, UnitsEnglish = 2;
+  static constexpr int TemperatureUncalibrated = 33001, TemperatureCalibrated = 33002, TemperatureBoth = 33003;
+
+  static std::string FileExtension() { return ".edf"; }
+  static std::string FileDescription() { return "ZR40 Export Data File"; }
+
+  void Read(CProgressDisplay& progress, const std::string& path) override;
+  // The same read of a file's text already in memory (fuzzing, tests); path names it.
+  void ReadText(CProgressDisplay& progress, const std::string& path, const std::string& text);
+  void WriteDebugDump(CProgressDisplay& progress, const std::string& path) override;
+  std::string DumpText() const;
+
+  bool IsCalibratedTemperatureOnly() override { return temperatureKind == TemperatureCalibrated; }
+  bool IsUncalibratedTemperatureOnly() override { return temperatureKind == TemperatureUncalibrated; }
+  bool UsesImperialUnits() override { return unitsSystem == UnitsEnglish; }
+  std::string GetKindExtension() override { return FileExtension(); }
+  std::string GetKindDescription() override { return FileDescription(); }
+  std::string GetFileName() override { return filePath; }
+  std::string GetProbeTypeName() override { return Text(PelagonEDF::ProbeType); }
+  std::string GetSequenceNumber() override { return Text(PelagonEDF::SequenceNumber); }
+  std::string GetProbeSerialNumber() override { return Text(PelagonEDF::SerialNumber); }
+  std::string GetDeviceTypeName() override { return Text(PelagonEDF::Device); }
+  bool GetDropDate(std::uint32_t& year, std::uint32_t& month, std::uint32_t& day) override;
+  std::string GetDropDateText() override { return Text(PelagonEDF::DateOfLaunch); }
+  bool GetDropTime(std::uint32_t& hour, std::uint32_t& minute, std::uint32_t& second) override;
+  std::string GetDropTimeText() override { return Text(PelagonEDF::TimeOfLaunch); }
+  int GetInformationFieldCount() override { return static_cast<int>(infoNames.size()); }
+  std::string GetInformationFieldValue(int index) override { return GetListItem(infoValues, index); }
+  std::string GetInformationFieldLabel(int index) override { return GetListItem(infoNames, index); }
+  int GetMemoLineCount() override { return static_cast<int>(memoLines.size()); }
+  std::string GetMemoLine(int index) override { return GetListItem(memoLines, index); }
+  std::uint32_t GetPointCount() override { return static_cast<std::uint32_t>(rows.size()); }
+  std::uint32_t GetColumnCount() override { return columnCount; }
+  double GetValue(int record, int column) override;
+  double GetLatitude() override { return header.AsPosition(PelagonEDF::Latitude); }
+  double GetLongitude() override { return header.AsPosition(PelagonEDF::Longitude); }
+  double GetOceanDepth() override { return Number(PelagonEDF::OceanDepth); }
+  double GetDepthOffset() override { return Number(PelagonEDF::SurfaceOffset); }
+  double GetTerminalDepth() override { return Number(PelagonEDF::TerminalDepth); }
+  double GetDepthCoefficientB() override { return Number(PelagonEDF::DepthCoeff2); }
+  double GetDepthCoefficientC() override { return Number(PelagonEDF::DepthCoeff3); }
+  double GetTemperatureCalibrationCoefficient1() override { return Number(PelagonEDF::Temperature1); }
+  double GetTemperatureCalibrationCoefficient2() override { return Number(PelagonEDF::Temperature2); }
+  double GetTemperatureCalibrationCoefficient3() override { return Number(PelagonEDF::Temperature3); }
+  double GetResistanceCalibrationCoefficient1() override { return Number(PelagonEDF::ResistanceCoeff1); }
+  double GetResistanceCalibrationCoefficient2() override { return Number(PelagonEDF::ResistanceCoeff2); }
+  double GetResistanceCalibrationCoefficient3() override { return Number(PelagonEDF::ResistanceCoeff3); }
+  bool HasResistanceData() override { return formatGeneration != 2; }
+  double GetDepthAt(int r) override;
+  double GetResistanceAt(int r) override;
+  double GetCalibratedResistanceAt(int r) override;
+  double GetTemperatureAt(int r) override;
+  double GetCalibratedTemperatureAt(int r) override;
+  double GetSoundVelocityAt(int r) override;
+  double GetAirXBTFrequencyAt(int r) override { return Generation3Column(r, 1); }
+  double GetXSVFrequencyAt(int r) override { return Generation3Column(r, 1); }
+  double GetXSVSoundVelocityAt(int r) override;
+  std::int64_t GetXCTDFrameAt(int r) override;
+  double GetXCTDDepthAt(int r) override { return XCTDColumn(r, 0); }
+  double GetXCTDTemperatureAt(int r) override { return XCTDColumn(r, 1); }
+  double GetXCTDConductivityAt(int r) override { return XCTDColumn(r, 2); }
+  double GetXCTDSalinityAt(int r) override { return XCTDColumn(r, 3); }
+  double GetXCTDSoundVelocityAt(int r) override { return XCTDColumn(r, 4); }
+  double GetXCTDDensityAt(int r) override { return XCTDColumn(r, 5); }
+  double GetXCTDDepthCoefficient1() override { return Number(PelagonEDF::DepthCoeff1); }
+  double GetXCTDDepthCoefficient2() override { return Number(PelagonEDF::DepthCoeff2); }
+  double GetXCTDDepthCoefficient3() override { return Number(PelagonEDF::DepthCoeff3); }
+  double GetXCTDDepthCoefficient4() override { return Number(PelagonEDF::DepthCoeff4); }
+  double GetXCTDTemperatureCoefficient1() override { return Number(PelagonEDF::Temperature1); }
+  double GetXCTDTemperatureCoefficient2() override { return Number(PelagonEDF::Temperature2); }
+  double GetXCTDTemperatureCoefficient3() override { return Number(PelagonEDF::Temperature3); }
+  double GetXCTDTemperatureCoefficient4() override { return Number(PelagonEDF::Temperature4); }
+  double GetXCTDConductivityCoefficient1() override { return Number(PelagonEDF::Conductivity1); }
+  double GetXCTDConductivityCoefficient2() override { return Number(PelagonEDF::Conductivity2); }
+  double GetXCTDConductivityCoefficient3() override { return Number(PelagonEDF::Conductivity3); }
+  double GetXCTDConductivityCoefficient4() override { return Number(PelagonEDF::Conductivity4); }
+  // Version 3 rows: index, time, depth, voltage, deceleration; version 2 rows: depth, deceleration.
+  bool HasXBPDecelerationData() override { return true; }
+  bool HasXBPVoltageData() override { return formatGeneration == 3; }
+  double GetXBPDecelerationAt(int r) override;
+  double GetXBPVoltageAt(int r) override { return Generation3Column(r, 3); }
+  double GetXBPProbeSensitivity() override { return Number(PelagonEDF::ProbeSensitivity); }
+  double GetXBPCircuitGain() override { return Number(PelagonEDF::CircuitGain); }
+  double GetXBPACScaleFactor() override { return Number(PelagonEDF::ACScaleFactor); }
+  double GetXBPAtoDBitsUsed() override { return Number(PelagonEDF::AtoDBitsUsed); }
+  double GetXBPSampleRate() override { return Number(PelagonEDF::SampleRate); }
+  bool IsXCPTrueHeading() override { return header.AsBoolean(PelagonEDF::TrueHeading); }
+  bool IsXCPTiltCorrected() override { return header.AsBoolean(PelagonEDF::TiltCorrect); }
+  double GetXCPFh() override { return Number(PelagonEDF::Fh); }
+  double GetXCPFz() override { return Number(PelagonEDF::Fz); }
+  double GetXCPProbeArea() override { return Number(PelagonEDF::ProbeArea); }
+  double GetXCPDeclinationReal() override { return Number(PelagonEDF::DeclinationReal); }
+  double GetXCPDeclinationImag() override { return Number(PelagonEDF::DeclinationImag); }
+  double GetXCPGcca1() override { return Number(PelagonEDF::Gcca1); }
+  double GetXCPGcca2() override { return Number(PelagonEDF::Gcca2); }
+  double GetXCPGcca3() override { return Number(PelagonEDF::Gcca3); }
+  double GetXCPGccp1() override { return Number(PelagonEDF::Gccp1); }
+  double GetXCPGccp2() override { return Number(PelagonEDF::Gccp2); }
+  double GetXCPGccp3() override { return Number(PelagonEDF::Gccp3); }
+  double GetXCPGcora1() override { return Number(PelagonEDF::Gcora1); }
+  double GetXCPGcora2() override { return Number(PelagonEDF::Gcora2); }
+  double GetXCPGcora3() override { return Number(PelagonEDF::Gcora3); }
+  double GetXCPGcorp1() override { return Number(PelagonEDF::Gcorp1); }
+  double GetXCPGcorp2() override { return Number(PelagonEDF::Gcorp2); }
+  double GetXCPGcorp3() override { return Number(PelagonEDF::Gcorp3); }
+  double GetXCPGefa1() override { return Number(PelagonEDF::Gefa1); }
+  double GetXCPGefa2() override { return Number(PelagonEDF::Gefa2); }
+  double GetXCPGefa3() override { return Number(PelagonEDF::Gefa3); }
+  double GetXCPGefp1() override { return Number(PelagonEDF::Gefp1); }
+  double GetXCPGefp2() override { return Number(PelagonEDF::Gefp2); }
+  double GetXCPGefp3() override { return Number(PelagonEDF::Gefp3); }
+  double GetXCPGefvfa() override { return Number(PelagonEDF::Gefvfa); }
+  double GetXCPGefvfp() override { return Number(PelagonEDF::Gefvfp); }
+  double GetXCPGccvfa() override { return Number(PelagonEDF::Gccvfa); }
+  double GetXCPGccvfp() override { return Number(PelagonEDF::Gccvfp); }
+  double GetXCPDepthCoefficient1() override { return Number(PelagonEDF::XCPDepthCoeff1); }
+  double GetXCPDepthCoefficient2() override { return Number(PelagonEDF::XCPDepthCoeff2); }
+  double GetXCPDepthCoefficient3() override { return Number(PelagonEDF::XCPDepthCoeff3); }
+  double GetXCPTemperatureCorrection1() override { return Number(PelagonEDF::TempCorrection1); }
+  double GetXCPTemperatureCorrection2() override { return Number(PelagonEDF::TempCorrection2); }
+  int GetXCPSampleAt(int r) override;
+  double GetXCPTimeAt(int r) override { return formatGeneration == 2 ? GetMissingValue() : GetValue(r, 0); }
+  double GetXCPDepthAt(int r) override { return XCPColumn(r, 0); }
+  double GetXCPTemperatureAt(int r) override { return XCPColumn(r, 1); }
+  double GetXCPVelocityNorthAt(int r) override { return XCPColumn(r, 2); }
+  double GetXCPVelocityEastAt(int r) override { return XCPColumn(r, 3); }
+  double GetXCPVelocityErrorAt(int r) override { return XCPColumn(r, 4); }
+  double GetXCPProbeRotationAt(int r) override { return XCPColumn(r, 5); }
+  double GetXCPProbeAreaAt(int r) override { return GetValue(r, 7); }
+  double GetXCPTPowerAt(int r) override { return GetValue(r, 9); }
+  double GetXCPEPowerAt(int r) override { return GetValue(r, 10); }
+  double GetXCPCPowerAt(int r) override { return GetValue(r, 11); }
+  double GetXCPTFrequencyAt(int r) override { return GetValue(r, 12); }
+  double GetXCPEFrequencyAt(int r) override { return GetValue(r, 13); }
+  double GetXCPCFrequencyAt(int r) override { return GetValue(r, 14); }
+  double GetXCPEDeviationAt(int r) override { return GetValue(r, 15); }
+  double GetXCPCDeviationAt(int r) override { return GetValue(r, 16); }
+  double GetXCPImaginaryCorrelationAt(int r) override { return GetValue(r, 17); }
+  double GetXCPRealCorrelationAt(int r) override { return GetValue(r, 18); }
+  void GetPointValues(int point, std::span<double> values) override;
+
+  // What the read found, for the dump and for tests.
+  int GetFormatGeneration() const { return formatGeneration; }
+  int GetTemperatureKind() const { return temperatureKind; }
+  int GetUnitsSystem() const { return unitsSystem; }
+  const std::string& Text(PelagonEDF::Field field) const { return header.Text(field); }
+  // The cell's text; empty beyond the row (a row shorter than the first) or the table.
+  std::string GetCell(int record, int column) const;
+
+ private:
+  static std::string GetListItem(const std::vector<std::string>& list, int index);
+  void TestLine(const std::string& line);
+  void ParseLines(CProgressDisplay& progress, const std::vector<std::string>& lines);
+  bool ReadMemo(const std::vector<std::string>& lines);
+  bool ReadInformationFields(const std::vector<std::string>& lines);
+  bool ReadDataTable(CProgressDisplay& progress, const std::vector<std::string>& lines);
+  std::size_t FindFirstDataRow(const std::vector<std::string>& lines) const;
+  double Number(PelagonEDF::Field field) const { return header.AsDouble(field); }
+  bool IsBoth() const { return temperatureKind == TemperatureBoth; }
+  bool IsXSV() const;
+  double Generation3Column(int r, int column);
+  double XCTDColumn(int r, int offset);
+  double XCPColumn(int r, int offset);
+
+  int unitsSystem = UnitsMetric;
+  int temperatureKind = TemperatureUncalibrated;
+  std::vector<std::string> memoLines;
+  std::vector<std::string> infoValues;
+  std::vector<std::string> infoNames;
+  // The table's rows, each cut to the column count; a shorter row holds fewer cells.
+  std::vector<std::vector<std::string>> rows;
+  std::string filePath;
+  PelagonEDF::CHeaderFields header;
+  std::uint32_t columnCount = 0;
+  int formatGeneration = 0;
+  // What the column names and the post-processing line say about the temperatures.
+  bool calibratedColumn = false, uncalibratedColumn = false;
+  int operationsKind = 0;
+};
