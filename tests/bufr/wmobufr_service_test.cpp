@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -267,7 +268,8 @@ TEST(BufrSession, AnswersTheDropsValues) {
   for (const ModelCase& c : models) {
     for (int m = 2100; m <= 2118; ++m) drop->bools[m] = m == c.model;
     drop->bools[2200] = c.igoss;
-    bool (CWMOBUFRSession::*tests[])() = {
+    // std::function, not a plain array of member pointers: g++'s bounds check misreads calls through such arrays.
+    const std::function<bool(CWMOBUFRSession&)> tests[] = {
         &CWMOBUFRSession::IsInstrumentType1,  &CWMOBUFRSession::IsInstrumentType2,  &CWMOBUFRSession::IsInstrumentType3,
         &CWMOBUFRSession::IsInstrumentType4,  &CWMOBUFRSession::IsInstrumentType5,  &CWMOBUFRSession::IsInstrumentType6,
         &CWMOBUFRSession::IsInstrumentType7,  &CWMOBUFRSession::IsInstrumentType8,  &CWMOBUFRSession::IsInstrumentType9,
@@ -275,7 +277,7 @@ TEST(BufrSession, AnswersTheDropsValues) {
         &CWMOBUFRSession::IsInstrumentType13, &CWMOBUFRSession::IsInstrumentType14, &CWMOBUFRSession::IsInstrumentType15,
         &CWMOBUFRSession::IsInstrumentType16};
     for (int t = 1; t <= 16; ++t)
-      EXPECT_EQ(((*session).*tests[t - 1])(), t == c.test) << "model " << c.model << " test " << t;
+      EXPECT_EQ(tests[t - 1](*session), t == c.test) << "model " << c.model << " test " << t;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -289,7 +290,8 @@ TEST(SEAS2000Binary, InstrumentCodesReadBackAsTheirModel) {
     int type;
   };
   using F = CSEAS2000BinaryXBTFile;
-  constexpr bool (F::*kQuestions[])() = {
+  // std::function, not a plain array of member pointers: g++'s bounds check misreads calls through such arrays.
+  const std::function<bool(F&)> kQuestions[] = {
       &F::IsInstrumentType1,  &F::IsInstrumentType2,  &F::IsInstrumentType3,  &F::IsInstrumentType4,
       &F::IsInstrumentType5,  &F::IsInstrumentType6,  &F::IsInstrumentType7,  &F::IsInstrumentType8,
       &F::IsInstrumentType9,  &F::IsInstrumentType10, &F::IsInstrumentType11, &F::IsInstrumentType12,
@@ -304,7 +306,7 @@ TEST(SEAS2000Binary, InstrumentCodesReadBackAsTheirModel) {
     CDescriptorGroup group;
     ASSERT_TRUE(file.ReadBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), group));
     for (int other = 1; other <= 16; ++other) {
-      const bool read = (file.*kQuestions[other - 1])();
+      const bool read = kQuestions[other - 1](file);
       EXPECT_EQ(read, other == type && type != 16) << "question " << other;
     }
   }
