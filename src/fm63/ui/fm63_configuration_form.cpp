@@ -66,20 +66,10 @@ TWMOFM63MessagingConfigurationForm::TWMOFM63MessagingConfigurationForm(CWMOFM63M
     : TVerudUvizezBasicTextMessagingConfigurationForm(service, parent), service(service) {
   setFixedSize(643, 497);
   ListViewTransports->setFixedSize(508, 209);
-  auto* formLayout = static_cast<QVBoxLayout*>(layout());
-  formLayout->removeWidget(GroupBoxDataDestinations);
-  ComboBoxDisplay = new QComboBox(this);
-  ComboBoxDisplay->setFixedSize(191, 21);
-  ComboBoxDisplay->addItems({"Message Generation", "Message Transmission"});
-  Pages = new QStackedWidget(this);
-  GroupBoxMessageGeneration = new QGroupBox("Message Generation");
-  QFont bold = GroupBoxMessageGeneration->font();
-  bold.setBold(true);
-  GroupBoxMessageGeneration->setFont(bold);
-  Pages->addWidget(GroupBoxMessageGeneration);
-  Pages->addWidget(GroupBoxDataDestinations);
-  formLayout->insertWidget(0, ComboBoxDisplay);
-  formLayout->insertWidget(1, Pages, 1);
+  const TPages pages = AddMessageGenerationPage();
+  ComboBoxDisplay = pages.display;
+  Pages = pages.pages;
+  GroupBoxMessageGeneration = pages.generation;
 
   QWidget* page = GroupBoxMessageGeneration;
   GroupBoxMessageFormat = Group("Message Format", page, 10, 20, 250, 262);

@@ -25,20 +25,10 @@ TSEAS2000MessagingConfigurationForm::TSEAS2000MessagingConfigurationForm(CSEAS20
   setFixedSize(643, 493);
   ListViewTransports->setFixedSize(508, 209);
   GroupBoxDataDestinations->setTitle("Message Transmission");
-  auto* formLayout = static_cast<QVBoxLayout*>(layout());
-  formLayout->removeWidget(GroupBoxDataDestinations);
-  ComboBoxDisplay = new QComboBox(this);
-  ComboBoxDisplay->setFixedSize(191, 21);
-  ComboBoxDisplay->addItems({"Message Generation", "Message Transmission"});
-  Pages = new QStackedWidget(this);
-  GroupBoxMessageGeneration = new QGroupBox("Message Generation");
-  QFont bold = GroupBoxMessageGeneration->font();
-  bold.setBold(true);
-  GroupBoxMessageGeneration->setFont(bold);
-  Pages->addWidget(GroupBoxMessageGeneration);
-  Pages->addWidget(GroupBoxDataDestinations);
-  formLayout->insertWidget(0, ComboBoxDisplay);
-  formLayout->insertWidget(1, Pages, 1);
+  const TPages pages = AddMessageGenerationPage();
+  ComboBoxDisplay = pages.display;
+  Pages = pages.pages;
+  GroupBoxMessageGeneration = pages.generation;
 
   auto* column = new QVBoxLayout(GroupBoxMessageGeneration);
   auto label = [&](const char* text, int indent = 0) {

@@ -127,6 +127,23 @@ std::string TVerudUvizezBasicTextMessagingContainerFrame::GetFileNameColumnText(
   return FileNameColumnText(*d);
 }
 
+TVerudUvizezBasicTextMessagingConfigurationForm::TPages
+TVerudUvizezBasicTextMessagingConfigurationForm::AddMessageGenerationPage() {
+  auto* formLayout = static_cast<QVBoxLayout*>(layout());
+  formLayout->removeWidget(GroupBoxDataDestinations);
+  TPages made{new QComboBox(this), new QStackedWidget(this), new QGroupBox("Message Generation")};
+  made.display->setFixedSize(191, 21);
+  made.display->addItems({"Message Generation", "Message Transmission"});
+  QFont bold = made.generation->font();
+  bold.setBold(true);
+  made.generation->setFont(bold);
+  made.pages->addWidget(made.generation);
+  made.pages->addWidget(GroupBoxDataDestinations);
+  formLayout->insertWidget(0, made.display);
+  formLayout->insertWidget(1, made.pages, 1);
+  return made;
+}
+
 // ---- ASCII form
 
 TPelagonASCIIMessagingConfigurationForm::TPelagonASCIIMessagingConfigurationForm(CPelagonASCIIMessaging& service,
@@ -134,20 +151,10 @@ TPelagonASCIIMessagingConfigurationForm::TPelagonASCIIMessagingConfigurationForm
     : TVerudUvizezBasicTextMessagingConfigurationForm(service, parent), service(service) {
   setFixedSize(637, 497);
   ListViewTransports->setFixedSize(508, 209);  // room for the buttons in the narrower window
-  auto* formLayout = static_cast<QVBoxLayout*>(layout());
-  formLayout->removeWidget(GroupBoxDataDestinations);
-  ComboBoxDisplay = new QComboBox(this);
-  ComboBoxDisplay->setFixedSize(191, 21);
-  ComboBoxDisplay->addItems({"Message Generation", "Message Transmission"});
-  Pages = new QStackedWidget(this);
-  GroupBoxMessageGeneration = new QGroupBox("Message Generation");
-  QFont bold = GroupBoxMessageGeneration->font();
-  bold.setBold(true);
-  GroupBoxMessageGeneration->setFont(bold);
-  Pages->addWidget(GroupBoxMessageGeneration);
-  Pages->addWidget(GroupBoxDataDestinations);
-  formLayout->insertWidget(0, ComboBoxDisplay);
-  formLayout->insertWidget(1, Pages, 1);
+  const TPages pages = AddMessageGenerationPage();
+  ComboBoxDisplay = pages.display;
+  Pages = pages.pages;
+  GroupBoxMessageGeneration = pages.generation;
 
   QWidget* page = GroupBoxMessageGeneration;
   QGroupBox* format = Group("Data Format", page, 9, 21, 250, 106);

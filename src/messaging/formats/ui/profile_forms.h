@@ -19,6 +19,16 @@ class TVerudUvizezBasicTextMessagingConfigurationForm : public TBasicTextMessagi
 
  public:
   explicit TVerudUvizezBasicTextMessagingConfigurationForm(CBasicTextMessaging& service, QWidget* parent = nullptr);
+
+ protected:
+  struct TPages {
+    QComboBox* display;
+    QStackedWidget* pages;
+    QGroupBox* generation;
+  };
+  // Puts the transmission page behind a "Message Generation" page for the format's own settings, the two
+  // chosen with a drop-down list; the caller fills the generation group.
+  TPages AddMessageGenerationPage();
 };
 
 // The list of a profile format's probe drops, one row per drop with its drop attributes.
