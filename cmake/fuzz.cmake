@@ -40,6 +40,10 @@ set(PELAGON_FUZZ_DROPFILE_SOURCES
   ${CMAKE_SOURCE_DIR}/src/dropfiles/probe_drop_file_pelagon_rdf.cpp
   ${CMAKE_SOURCE_DIR}/src/dropfiles/probe_drop_file_pelagon_rdf_elements.cpp
   ${CMAKE_SOURCE_DIR}/src/dropfiles/probe_drop_file_zr12a_log.cpp
+  ${CMAKE_SOURCE_DIR}/src/dropfiles/probe_drop_file_wmobufrmsg.cpp
+  ${PELAGON_FUZZ_BUFR_SOURCES}
+  ${CMAKE_SOURCE_DIR}/src/bufr/wmobufr_message.cpp
+  ${CMAKE_SOURCE_DIR}/src/bufr/wmobufr_message_file.cpp
   ${CMAKE_SOURCE_DIR}/src/foundation/file_filter.cpp
   ${CMAKE_SOURCE_DIR}/src/foundation/whole_file.cpp)
 foreach(target zr12a_reader raw_xctd_reader drop_text_parsers edf_reader rdf_reader)
