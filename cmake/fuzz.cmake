@@ -17,7 +17,13 @@ target_link_options(fuzz_settings_reader PRIVATE ${PELAGON_FUZZ_FLAGS})
 file(GLOB PELAGON_FUZZ_BUFR_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/bufr/*.cpp)
 # The BUFR messaging service and its session stand on the messaging framework; the decoders need none of it.
 list(FILTER PELAGON_FUZZ_BUFR_SOURCES EXCLUDE REGEX "/wmobufr_[a-z_]*\\.cpp$")
-add_executable(fuzz_bufr_decoder ${CMAKE_SOURCE_DIR}/tests/fuzz/bufr_decoder_fuzz.cpp ${PELAGON_FUZZ_BUFR_SOURCES})
+# Sources that several targets exercise are compiled once, into libraries of instrumented objects.
+add_library(pelagon_fuzz_bufr STATIC ${PELAGON_FUZZ_BUFR_SOURCES})
+target_include_directories(pelagon_fuzz_bufr PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(pelagon_fuzz_bufr PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+  -fno-omit-frame-pointer)
+add_executable(fuzz_bufr_decoder ${CMAKE_SOURCE_DIR}/tests/fuzz/bufr_decoder_fuzz.cpp)
+target_link_libraries(fuzz_bufr_decoder PRIVATE pelagon_fuzz_bufr)
 target_include_directories(fuzz_bufr_decoder PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(fuzz_bufr_decoder PRIVATE ${PELAGON_FUZZ_FLAGS})
 target_link_options(fuzz_bufr_decoder PRIVATE ${PELAGON_FUZZ_FLAGS})
@@ -41,22 +47,27 @@ set(PELAGON_FUZZ_DROPFILE_SOURCES
   ${CMAKE_SOURCE_DIR}/src/dropfiles/probe_drop_file_pelagon_rdf_elements.cpp
   ${CMAKE_SOURCE_DIR}/src/dropfiles/probe_drop_file_zr12a_log.cpp
   ${CMAKE_SOURCE_DIR}/src/dropfiles/probe_drop_file_wmobufrmsg.cpp
-  ${PELAGON_FUZZ_BUFR_SOURCES}
   ${CMAKE_SOURCE_DIR}/src/bufr/wmobufr_message.cpp
   ${CMAKE_SOURCE_DIR}/src/bufr/wmobufr_message_file.cpp
   ${CMAKE_SOURCE_DIR}/src/foundation/file_filter.cpp
   ${CMAKE_SOURCE_DIR}/src/foundation/whole_file.cpp)
+add_library(pelagon_fuzz_dropfiles STATIC ${PELAGON_FUZZ_DROPFILE_SOURCES})
+target_include_directories(pelagon_fuzz_dropfiles PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(pelagon_fuzz_dropfiles PRIVATE -fsanitize=fuzzer-no-link,address,undefined
+  -fno-sanitize-recover=all -fno-omit-frame-pointer)
+target_link_libraries(pelagon_fuzz_dropfiles PUBLIC pelagon_fuzz_bufr)
 foreach(target zr12a_reader raw_xctd_reader drop_text_parsers edf_reader rdf_reader)
-  add_executable(fuzz_${target} ${CMAKE_SOURCE_DIR}/tests/fuzz/${target}_fuzz.cpp ${PELAGON_FUZZ_DROPFILE_SOURCES})
+  add_executable(fuzz_${target} ${CMAKE_SOURCE_DIR}/tests/fuzz/${target}_fuzz.cpp)
+  target_link_libraries(fuzz_${target} PRIVATE pelagon_fuzz_dropfiles)
   target_include_directories(fuzz_${target} PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(fuzz_${target} PRIVATE ${PELAGON_FUZZ_FLAGS})
   target_link_options(fuzz_${target} PRIVATE ${PELAGON_FUZZ_FLAGS})
 endforeach()
 
 add_executable(fuzz_seas2000_binary_reader ${CMAKE_SOURCE_DIR}/tests/fuzz/seas2000_binary_reader_fuzz.cpp
-  ${PELAGON_FUZZ_BUFR_SOURCES}
   ${CMAKE_SOURCE_DIR}/src/seas2000/seas2000_binary_file.cpp
   ${CMAKE_SOURCE_DIR}/src/seas2000/seas2000_binary_message.cpp)
+target_link_libraries(fuzz_seas2000_binary_reader PRIVATE pelagon_fuzz_bufr)
 target_include_directories(fuzz_seas2000_binary_reader PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(fuzz_seas2000_binary_reader PRIVATE ${PELAGON_FUZZ_FLAGS})
 target_link_options(fuzz_seas2000_binary_reader PRIVATE ${PELAGON_FUZZ_FLAGS})
@@ -106,11 +117,8 @@ add_executable(fuzz_hostremote_parser
 target_include_directories(fuzz_hostremote_parser PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(fuzz_hostremote_parser PRIVATE ${PELAGON_FUZZ_FLAGS})
 target_link_options(fuzz_hostremote_parser PRIVATE ${PELAGON_FUZZ_FLAGS})
-add_executable(fuzz_bufr_message_file ${CMAKE_SOURCE_DIR}/tests/fuzz/bufr_message_file_fuzz.cpp
-  ${PELAGON_FUZZ_BUFR_SOURCES}
-  ${CMAKE_SOURCE_DIR}/src/bufr/wmobufr_message.cpp
-  ${CMAKE_SOURCE_DIR}/src/bufr/wmobufr_message_file.cpp
-  ${CMAKE_SOURCE_DIR}/src/foundation/whole_file.cpp)
+add_executable(fuzz_bufr_message_file ${CMAKE_SOURCE_DIR}/tests/fuzz/bufr_message_file_fuzz.cpp)
+target_link_libraries(fuzz_bufr_message_file PRIVATE pelagon_fuzz_dropfiles)
 target_include_directories(fuzz_bufr_message_file PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(fuzz_bufr_message_file PRIVATE ${PELAGON_FUZZ_FLAGS})
 target_link_options(fuzz_bufr_message_file PRIVATE ${PELAGON_FUZZ_FLAGS})
