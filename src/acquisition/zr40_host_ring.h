@@ -53,6 +53,13 @@ class CHostRing {
     return true;
   }
 
+  // Whether the next Store has a free slot. Only the GUI thread frees slots, so the answer holds for the
+  // worker until it stores.
+  bool HasRoom() const {
+    CLockSentinel sentinel(lock_);
+    return !pending_[write_];
+  }
+
   // GUI thread. Copies the slot and frees it; false when the slot holds nothing to take.
   bool Take(std::uint32_t index, T& out) {
     CLockSentinel sentinel(lock_);
