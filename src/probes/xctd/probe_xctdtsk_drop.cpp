@@ -341,6 +341,7 @@ void CXCTDTSKProbeDropAcquisition::PollProcessing() {
     if (!serialCopied && image.HasSerialNumber()) {
       GetInformation().SetProbeSerialNumber(image.GetSerialNumber());
       serialCopied = true;
+      RefreshFrame();  // the information panel shows it while the drop runs
     }
   } else {
     TerminateWithCode(kCalibrationFailure);

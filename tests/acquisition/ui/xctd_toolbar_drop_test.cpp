@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
+#include <QMdiSubWindow>
 #include <QTimer>
 
 #include "acquisition/zr40_ethernet.h"
@@ -64,6 +66,8 @@ TEST(XCTDProgramRun, AToolbarDropRunsInItsLiveViewWithItsGraph) {
   int liveCurve = 0, endCurve = 0;
   std::size_t recordsWhileRunning = 0;
   bool ended = false;
+  bool maximised = false;
+  std::string serialWhileRunning;
   int terminationCode = -1, terminationReason = -1;
   double endDepth = 0.0;
   CProgramRun hooks;
@@ -106,12 +110,18 @@ TEST(XCTDProgramRun, AToolbarDropRunsInItsLiveViewWithItsGraph) {
       }
       auto* view = dynamic_cast<TXCTDTSKProbeDropAcquisitionFrame*>(drop->GetFrame());
       if (view == nullptr) return;
+      if (!maximised) {
+        for (QWidget* w = view; w != nullptr; w = w->parentWidget())
+          if (auto* window = qobject_cast<QMdiSubWindow*>(w)) window->showMaximized();
+        maximised = true;
+      }
       const std::size_t records = drop->GetXCTDProcessing().GetRecordList().size();
       if (liveProfiles.empty() && records > 1200) {
         for (auto it = view->GetGraphDisplay().ProfilesBegin(); it != view->GetGraphDisplay().ProfilesEnd(); ++it)
           liveProfiles.push_back((*it)->GetConfiguration().GetHorizontalDataId());
         liveCurve = CurvePixels(*view);
         recordsWhileRunning = records;
+        serialWhileRunning = view->LabelProbeSerialNumber->GetFullText().toStdString();
         SaveScreenshot(form, "xctd_toolbar_drop_running");
       }
       if (drop->GetState() == StateTerminated && unit->GetTaskMode() == CZR40Impl::IdleTaskActive) {
@@ -137,6 +147,7 @@ TEST(XCTDProgramRun, AToolbarDropRunsInItsLiveViewWithItsGraph) {
   EXPECT_GT(liveCurve, 50) << "the live graph draws the records";
   EXPECT_GT(endCurve, liveCurve) << "and goes on to the end";
   EXPECT_GT(recordsWhileRunning, 0u);
+  EXPECT_EQ(serialWhileRunning, "12345678") << "the probe's serial number from its EEPROM, while the drop runs";
   EXPECT_EQ(terminationCode, 0);
   EXPECT_EQ(terminationReason, TerminationTerminalDepth);
   EXPECT_GE(endDepth, 300.0);
