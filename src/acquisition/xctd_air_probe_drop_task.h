@@ -57,6 +57,8 @@ class CXCTDTSKAirProbeDropTask : public CZR40DSPTask, public CDualPortRAMProcess
 
   bool TransferSignalThresholds(CZR40TaskControl& control, CZR40Transport& transport);
   bool ProcessRecord(const std::vector<std::uint16_t>& record) override;
+  // The ring is full while the GUI thread catches up: the words wait in the unit rather than being lost.
+  bool CanTakeRecord() override { return ring_.HasRoom(); }
   std::uint32_t GetWordsPerRecord() override { return 2; }
   std::uint32_t GetRecordStride() override { return 2; }
   void OnPoll(CZR40TaskControl& control, CZR40Transport& transport) override { CheckLaunch(control, transport); }

@@ -42,6 +42,9 @@ class CXCTDTSKProbeDropTask : public CZR40DSPTask, public CDualPortRAMProcessor,
                              CDualPortRAMProcessor& processor);
 
   bool ProcessRecord(const std::vector<std::uint16_t>& record) override;
+  // The ring is full while the GUI thread catches up: the words wait in the unit rather than being lost.
+  // A record holds one frame word per two unit words (ten on a ZR60 in record-acquisition mode).
+  bool CanTakeRecord() override { return ring_.HasRoom(GetWordsPerRecord() / 2); }
   std::uint32_t GetWordsPerRecord() override { return 2; }
   std::uint32_t GetRecordStride() override { return 2; }
   void OnPoll(CZR40TaskControl& control, CZR40Transport& transport) override { UpdateLamps(control, transport); }

@@ -213,6 +213,12 @@ bool CDualPortRAMTask::PollRecords(CZR40TaskControl& control, CZR40Transport& tr
         goOn = control.WaitUnlessEnding(owner_, interval);
         continue;
       }
+      if (!processor.CanTakeRecord()) {
+        // The host is behind: the unit's ring holds the records meanwhile (a lap is still noticed above).
+        processor.OnPoll(control, transport);
+        goOn = control.WaitUnlessEnding(owner_, kHostBusyWaitMs);
+        continue;
+      }
       bool fetched = true;
       try {
         retriever.Retrieve(transport, *this, record, static_cast<std::uint16_t>(readIndex_));

@@ -20,6 +20,9 @@ class CDualPortRAMProcessor {
   virtual void OnPoll(CZR40TaskControl& control, CZR40Transport& transport) {}
   // Takes one record's words; false ends the loop.
   virtual bool ProcessRecord(const std::vector<std::uint16_t>& record) = 0;
+  // False while the host has nowhere to put one more record: the loop leaves the records in the unit's ring
+  // and fetches them once there is room again.
+  virtual bool CanTakeRecord() { return true; }
   virtual std::uint32_t GetWordsPerRecord() = 0;
   // The words by which the read index moves on after a record.
   virtual std::uint32_t GetRecordStride() = 0;
@@ -65,6 +68,8 @@ class CDualPortRAMTask {
   static constexpr std::uint32_t kMaxLoopErrors = 3;
   // The unit's ring holds at least this long of any family's records (512 records at up to 25 a second).
   static constexpr std::uint32_t kLinkBridgeMs = 10000;
+  // How long the loop leaves the unit's records where they are while the host has no room for one more.
+  static constexpr std::uint32_t kHostBusyWaitMs = 10;
 
   explicit CDualPortRAMTask(CZR40DSPTask& owner) : owner_(owner) {}
   virtual ~CDualPortRAMTask() = default;

@@ -53,6 +53,16 @@ class CHostRing {
     return true;
   }
 
+  // Whether the next `count` Stores have free slots. Only the GUI thread frees slots, so the answer holds
+  // for the worker until it stores.
+  bool HasRoom(std::uint32_t count = 1) const {
+    if (count > kSize) return false;
+    CLockSentinel sentinel(lock_);
+    for (std::uint32_t k = 0; k < count; ++k)
+      if (pending_[(write_ + k) % kSize]) return false;
+    return true;
+  }
+
   // GUI thread. Copies the slot and frees it; false when the slot holds nothing to take.
   bool Take(std::uint32_t index, T& out) {
     CLockSentinel sentinel(lock_);

@@ -196,14 +196,28 @@ TEST_F(XCTDDropEndToEnd, AnAirLaunchedDropAgainstTheSimulatedUnit) {
   scenario.profile = kProfile;
   scenario.noise = kNoise;
   scenario.launch_delay_seconds = 5.0;
-  // The air task's ring holds 50 words: a slower clock keeps the host ahead of the probe's bit stream.
-  StartUnit(bench, scenario, 10);
+  // At 25 times real time the unit writes more words between two of its polls than the air task's host ring
+  // holds: the words wait in the unit's ring until the GUI thread has made room.
+  StartUnit(bench, scenario, 25);
   auto drop = StartDrop(bench, XCTDTSKModels::XCTD01Air);
   ASSERT_TRUE(drop);
   ASSERT_TRUE(RunUntil([&] { return drop->GetState() == StateTerminated; }, 60000));
 
   const CXCTDTSKProcessing& processing = drop->GetXCTDProcessing();
   EXPECT_EQ(drop->GetTerminationCode(), 0);
+  // Not one word lost or out of place: the drop's words are the unit's, in order, from the first.
+  const auto unitRecords = bench.sim->Records();
+  const auto& words = processing.GetRawWords();
+  ASSERT_LE(words.size(), unitRecords.size());
+  std::size_t mismatches = 0;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::uint32_t unitWord =
+        unitRecords[i].size() >= 2 ? (std::uint32_t{unitRecords[i][0]} << 16) | unitRecords[i][1] : 0u;
+    if (words[i] != unitWord && ++mismatches <= 3) ADD_FAILURE() << "word " << i << " is not the unit's";
+  }
+  EXPECT_EQ(mismatches, 0u);
+  for (const std::string& phase : drop->GetInformation().GetProbeLoadPhases())
+    EXPECT_EQ(phase.find("lost"), std::string::npos) << phase;
   EXPECT_EQ(processing.GetState(), CXCTDTSKProcessing::PhaseTerminated);
   EXPECT_TRUE(processing.HasProbeCoefficients());
   EXPECT_EQ(drop->GetInformation().GetProbeSerialNumber(), "12345678");

@@ -59,6 +59,10 @@ class CWatchedUnit : public CZR40Ethernet {
     latest = CZR40Ethernet::CreateXBTAirProbeDropTask(std::move(bridge));
     return latest;
   }
+  std::shared_ptr<CZR40Task> CreateXCTDAirProbeDropTask(std::weak_ptr<CXCTDTSKAirAcquisitionBridge> bridge) override {
+    latest = CZR40Ethernet::CreateXCTDAirProbeDropTask(std::move(bridge));
+    return latest;
+  }
   std::shared_ptr<CZR40Task> latest;
   bool blockReads = false;
 };
@@ -352,6 +356,37 @@ TEST_F(DropTaskTest, AFullHostRingDropsAndCountsRecordsInsteadOfOverwritingThem)
     if (line.find("host ring overrun") != std::string::npos) ++lines;
   EXPECT_LE(lines, 3);
   EXPECT_LE(told(), task->GetOverrunCount());
+}
+
+// The XCTD tasks' ring on the host: while the GUI thread does not take the words, the worker leaves them in
+// the unit's ring once its own is full, and fetches them when there is room again: the drop gets every word
+// of the unit, in order, and nothing is counted lost.
+TEST_F(DropTaskTest, AFullHostRingLeavesXCTDWordsInTheUnit) {
+  Bench bench(50);
+  Connect(bench);
+  auto drop = std::make_shared<CFakeXCTDAirDrop>();
+  drop->endAfter = std::numeric_limits<std::size_t>::max();
+  ASSERT_FALSE(drop->Start(bench.unit, drop).IsEmpty());
+  ASSERT_TRUE(RunUntil([&] { return !drop->received.empty(); }));
+  // The GUI thread stays away until the unit has written three times the host ring's worth.
+  const std::uint64_t start = bench.sim.RecordCount();
+  const std::size_t ring = CXCTDTSKAirProbeDropTask::kRingSize;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (bench.sim.RecordCount() < start + 3 * ring && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::yield();
+  ASSERT_TRUE(RunUntil([&] { return drop->Count() >= start + 3 * ring; }));
+
+  const auto unitRecords = bench.sim.Records();
+  ASSERT_LE(drop->received.size(), unitRecords.size());
+  for (std::size_t i = 0; i < drop->received.size(); ++i) {
+    ASSERT_GE(unitRecords[i].size(), 2u);
+    ASSERT_EQ(drop->received[i], (Words{unitRecords[i][0], unitRecords[i][1]})) << "word " << i;
+  }
+  auto* task = dynamic_cast<CXCTDTSKAirProbeDropTask*>(bench.unit.latest.get());
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(task->GetOverrunCount(), 0u);
+  for (const auto& phase : drop->phases) EXPECT_EQ(phase.find("lost"), std::string::npos) << phase;
+  EXPECT_FALSE(LogHas(bench.unit.GetLog(), "host ring overrun"));
 }
 
 // A task that fails ends its drop with the failure's text, unless the drop has already ended for it, and

@@ -176,6 +176,8 @@ TProbeDropFrame::TProbeDropFrame(CProbeDrop& drop, QWidget* parent)
 TProbeDropFrame::~TProbeDropFrame() {
   // The table's resizes while the graph goes must not reach this half-destroyed frame.
   ListView->removeEventFilter(this);
+  // Nor its headers' questions while QWidget hides the children of a frame still shown.
+  ListView->setModel(nullptr);
   GraphView = nullptr;
   TGraphGeneratorFrame* graph = graphFrame;
   graphFrame = nullptr;

@@ -54,7 +54,9 @@ void CXCTDTSKProbeDrop::SetInformation(CProbeDropFile& reader) {
     if (reader.UsesImperialUnits()) depth *= 0.3048;
     configuration->SetCustomTerminalDepth(depth);
   }
-  const bool raw = reader.HasRawXCTDFrames() && !reader.AreXCTDFramesSynchronized();
+  const bool raw = reader.HasRawXCTDFrames() && reader.AreXCTDFramesSynchronized();
+  // A raw file that did not open, or holds no word, would otherwise open as an empty drop.
+  if (raw && reader.GetPointCount() == 0) ThrowError<CXCTDTSKRawFileEmptyError>();
   if (!raw) information.CopyFrom(reader);
   processing->Initialize();
   processing->LoadFromDropFile(reader);
@@ -114,6 +116,10 @@ void CXCTDTSKProbeDrop::GetAttributeBool(int id, bool* out) {
     *out = true;
   else
     CProbeDrop::GetAttributeBool(id, out);
+}
+
+void CXCTDTSKRawFileEmptyError::AddOwnMessages() const {
+  AddMessage("The file cannot be read or holds no raw XCTD words.");
 }
 
 // ---- Bridge
@@ -335,6 +341,7 @@ void CXCTDTSKProbeDropAcquisition::PollProcessing() {
     if (!serialCopied && image.HasSerialNumber()) {
       GetInformation().SetProbeSerialNumber(image.GetSerialNumber());
       serialCopied = true;
+      RefreshFrame();  // the information panel shows it while the drop runs
     }
   } else {
     TerminateWithCode(kCalibrationFailure);

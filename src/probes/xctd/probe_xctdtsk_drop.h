@@ -60,6 +60,12 @@ class CXCTDTSKProbeDrop : public virtual CProbeDrop {
 
 class CXCTDTSKProbeDropAcquisition;
 
+// A raw XCTD file that could not be read or held no word.
+class CXCTDTSKRawFileEmptyError : public CProbeDropError {
+ protected:
+  void AddOwnMessages() const override;
+};
+
 // What the unit's XCTD tasks (sea, test device and air) tell a live drop.
 class CXCTDTSKAcquisitionBridgeImpl : public CXCTDTSKAirAcquisitionBridge {
  public:

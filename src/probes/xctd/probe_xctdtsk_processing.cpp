@@ -250,7 +250,9 @@ std::uint32_t FrameWordAt(CProbeDropFile& reader, unsigned index) {
 }  // namespace
 
 void CXCTDTSKProcessing::LoadFromDropFile(CProbeDropFile& reader) {
-  if (reader.HasRawXCTDFrames() && !reader.AreXCTDFramesSynchronized())
+  // A raw XCTD file holds the unit's stream as it came: each word takes the live path (an air processing
+  // synchronises it). Stored words of earlier versions are frames already, taken after the synchroniser.
+  if (reader.HasRawXCTDFrames() && reader.AreXCTDFramesSynchronized())
     LoadRawWords(reader);
   else if (reader.HasRawXCTDFrames())
     LoadSynchronisedWords(reader);

@@ -2,13 +2,18 @@
 // launch timer and the manual launch button; and a picture of the live view.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMenu>
 #include <QPushButton>
 #include <QWidget>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/app_fakes.h"
+#include "displays/graph/graphgenerator.h"
+#include "displays/ui/graphgenerator_frame.h"
 #include "probes/xctd/probe_xctdtsk_drop.h"
 #include "probes/xctd/probe_xctdtsk_frame_sync.h"
 #include "probes/xctd/ui/probe_xctdtsk_drop_frame.h"
@@ -72,6 +77,111 @@ TEST(XCTDDropView, LivePanelTimerAndLaunchButton) {
   EXPECT_FALSE(airFrame.ButtonLaunch->isHidden());
   EXPECT_TRUE(airFrame.LabelLaunchTimer->isHidden());
   EXPECT_TRUE(airFrame.LabelLaunchTimerLabel->isHidden());
+}
+
+// The data ids of the graph's profiles, in order.
+std::vector<int> ProfileIds(TProbeDropFrame& frame) {
+  std::vector<int> ids;
+  CGraphGeneratorDisplay& graph = frame.GetGraphDisplay();
+  for (auto it = graph.ProfilesBegin(); it != graph.ProfilesEnd(); ++it)
+    ids.push_back((*it)->GetConfiguration().GetHorizontalDataId());
+  return ids;
+}
+
+// The pixels of the drop's first curve colour on the graph's plot picture.
+int CurvePixels(const TProbeDropFrame& frame) {
+  const QImage& plot = frame.GetGraphFrame()->GetPlotBitmap();
+  const TColor c = (*frame.GetGraphDisplay().ProfilesBegin())->GetDataSetColor(frame.GetDrop().GetId());
+  const QRgb curve = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+  int count = 0;
+  for (int y = 0; y < plot.height(); ++y)
+    for (int x = 0; x < plot.width(); ++x)
+      if (plot.pixel(x, y) == curve) ++count;
+  return count;
+}
+
+// The view opens on temperature and conductivity against depth; each "Graphical Display" item shows its
+// profile and ticks itself alone, the data modes keep the kind of graph, and "Set Default Scaling" brings the
+// depth axis back to -25 m and below the terminal depth.
+TEST(XCTDDropView, TheGraphMenuChoosesTheProfile) {
+  app_test::CHeadlessRun run;
+  auto probe = NewXCTDTSKPrototype(XCTDTSKModels::XCTD01);
+  auto drop = std::dynamic_pointer_cast<CXCTDTSKProbeDrop>(probe->CreateProbeDrop(&run.application));
+  ASSERT_TRUE(drop);
+  for (std::uint32_t f : ProbeEEPROM{}.Transmission()) drop->GetXCTDProcessing().AddFrameWord(f);
+  for (int i = 0; i < 600; ++i)
+    drop->GetXCTDProcessing().AddFrameWord(XCTDTSKFrame::MakeFrame(2048 - i, 2048 + i / 2));
+  drop->GetXCTDProcessing().TerminateAtLastRecord();
+  TXCTDTSKProbeDropFrame frame(*drop);
+  frame.resize(1000, 800);
+  frame.show();
+  for (int i = 0; i < 10; ++i) QApplication::processEvents();
+  frame.Refresh();
+  ASSERT_NE(frame.GetGraphFrame(), nullptr);
+  EXPECT_EQ(ProfileIds(frame), (std::vector<int>{9, 10}));
+  EXPECT_GT(CurvePixels(frame), 100) << "the drop's temperature curve is drawn";
+
+  QMenu* graphs = frame.GetColumns().MenuGraphicalDisplay;
+  ASSERT_NE(graphs, nullptr);
+  EXPECT_EQ(graphs->title(), QStringLiteral("Graphical Display"));
+  ASSERT_EQ(graphs->actions().size(), 6);
+  EXPECT_TRUE(graphs->actions()[0]->isChecked());
+  struct Case {
+    int item;
+    const char* caption;
+    std::vector<int> original, noiseReduced, averaged;
+  };
+  const Case cases[] = {
+      {1, "Temperature", {9}, {15}, {16}},        {2, "Conductivity", {10}, {19}, {17}},
+      {3, "Sound Velocity", {11}, {20}, {23}},    {4, "Density", {13}, {13}, {25}},
+      {5, "Salinity", {12}, {12}, {24}},          {0, "Temperature, Conductivity", {9, 10}, {15, 19}, {16, 17}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    frame.MenuDisplayOriginalData->trigger();
+    QAction* item = graphs->actions()[c.item];
+    EXPECT_EQ(item->text(), QString::fromLatin1(c.caption));
+    item->trigger();
+    EXPECT_EQ(ProfileIds(frame), c.original);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(graphs->actions()[i]->isChecked(), i == c.item) << i;
+    frame.MenuDisplayNoiseReducedData->trigger();
+    EXPECT_EQ(ProfileIds(frame), c.noiseReduced);
+    frame.MenuDisplayAveragedData->trigger();
+    EXPECT_EQ(ProfileIds(frame), c.averaged);
+  }
+  frame.MenuDisplayOriginalData->trigger();
+
+  CProfileConfiguration& depth = (*frame.GetGraphDisplay().ProfilesBegin())->GetConfiguration();
+  EXPECT_EQ(depth.GetVerticalMaximum(), 1100.0) << "XCTD-01 ends at 1000 m";
+  depth.SetVerticalMinimum(100.0);
+  depth.SetVerticalMaximum(300.0);
+  ASSERT_NE(frame.GetColumns().MenuGraphicalDisplayDefaultScaling, nullptr);
+  EXPECT_EQ(frame.GetColumns().MenuGraphicalDisplayDefaultScaling->text(), QStringLiteral("Set Default Scaling"));
+  frame.GetColumns().MenuGraphicalDisplayDefaultScaling->trigger();
+  CProfileConfiguration& reset = (*frame.GetGraphDisplay().ProfilesBegin())->GetConfiguration();
+  EXPECT_EQ(reset.GetVerticalMinimum(), -25.0);
+  EXPECT_EQ(reset.GetVerticalMaximum(), 1100.0);
+}
+
+// The live view has the same graph, and draws the records as they arrive.
+TEST(XCTDDropView, TheLiveGraphGrowsWithTheDrop) {
+  app_test::CHeadlessRun run;
+  CProbeDropConfiguration configuration(&run.application);
+  auto drop = NewDrop(run, XCTDTSKModels::XCTD01, configuration);
+  TXCTDTSKProbeDropAcquisitionFrame frame(*drop);
+  ASSERT_NE(frame.GetGraphFrame(), nullptr);
+  EXPECT_EQ(ProfileIds(frame), (std::vector<int>{9, 10}));
+  frame.GetGraphFrame()->PaintBox->resize(600, 500);
+  frame.GetGraphFrame()->FrameResize();
+  ASSERT_FALSE(frame.GetGraphFrame()->GetPlotBitmap().isNull());
+  const int empty = CurvePixels(frame);
+  Feed(*drop, 300);
+  frame.OnNewData();
+  const int some = CurvePixels(frame);
+  EXPECT_GT(some, empty + 20);
+  for (int i = 0; i < 300; ++i) drop->AddRawWord(XCTDTSKFrame::MakeFrame(2000 - i, 2000 - i));
+  frame.OnNewData();
+  EXPECT_GT(CurvePixels(frame), some + 20);
 }
 
 // A picture of a live sea drop a few hundred records in, for a person to look at (PELAGON_SCREENSHOT_DIR).

@@ -1,7 +1,6 @@
 #include "probes/xctd/ui/probe_xctdtsk_drop_frame.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QFont>
 #include <QMenu>
 #include <QPushButton>
@@ -37,8 +36,6 @@ const QColor kNavy(0, 0, 128);
 const QColor kMaroon(128, 0, 0);
 const QColor kGreen(0, 128, 0);
 const QColor kOrange(255, 165, 0);
-const char* const kGraphNames[6] = {"Temperature, Conductivity", "Temperature", "Conductivity",
-                                    "Sound Velocity",            "Density",     "Salinity"};
 }  // namespace
 
 // ---- Columns
@@ -51,22 +48,16 @@ void CXCTDDropColumns::AddMenuItems() {
   });
   frame.MenuSaveToFile->setVisible(true);
   menu->addSeparator();
-  QMenu* graphs = menu->addMenu(QStringLiteral("Graphical Display"));
-  GraphGroup = new QActionGroup(&frame);
-  for (int i = 0; i < 6; ++i) {
-    MenuGraphicalDisplay[i] = graphs->addAction(QString::fromLatin1(kGraphNames[i]));
-    MenuGraphicalDisplay[i]->setCheckable(true);
-    GraphGroup->addAction(MenuGraphicalDisplay[i]);
-    QObject::connect(MenuGraphicalDisplay[i], &QAction::triggered, &frame, [this] { frame.ShowDefaultGraph(); });
-  }
-  MenuGraphicalDisplay[0]->setChecked(true);
-  MenuGraphicalDisplayDefaultScaling = menu->addAction(QStringLiteral("Set Default Scaling"));
-}
-
-int CXCTDDropColumns::GetGraphChoice() const {
-  for (int i = 0; i < 6; ++i)
-    if (MenuGraphicalDisplay[i] && MenuGraphicalDisplay[i]->isChecked()) return i;
-  return 0;
+  TProbeDropFrame* view = &frame;
+  MenuGraphicalDisplay = frame.AddGraphMenu(
+      QStringLiteral("Graphical Display"),
+      {{QStringLiteral("Temperature, Conductivity"), [view] { view->ShowXCTDGraph(); }},
+       {QStringLiteral("Temperature"), [view] { view->ShowTemperatureGraph(); }},
+       {QStringLiteral("Conductivity"), [view] { view->ShowConductivityGraph(); }},
+       {QStringLiteral("Sound Velocity"), [view] { view->ShowSoundVelocityGraph(); }},
+       {QStringLiteral("Density"), [view] { view->ShowDensityGraph(); }},
+       {QStringLiteral("Salinity"), [view] { view->ShowSalinityGraph(); }}});
+  MenuGraphicalDisplayDefaultScaling = frame.AddDefaultScalingItem();
 }
 
 int CXCTDDropColumns::GetRecordCount() const {
@@ -151,12 +142,14 @@ void CXCTDDropColumns::SaveProbeDropToFile() {
 TXCTDTSKProbeDropFrame::TXCTDTSKProbeDropFrame(CXCTDTSKProbeDrop& drop, QWidget* parent)
     : TProbeDropFrame(drop, parent), columns(*this, drop) {
   columns.AddMenuItems();
+  ShowDefaultGraph();
 }
 
 TXCTDTSKProbeDropAcquisitionFrame::TXCTDTSKProbeDropAcquisitionFrame(CXCTDTSKProbeDropAcquisition& acquisition,
                                                                      QWidget* parent)
     : TProbeDropAcquisitionFrame(acquisition, parent), xctdAcquisition(acquisition), columns(*this, acquisition) {
   columns.AddMenuItems();
+  ShowDefaultGraph();
   LabelRecordCountLabel = LiveLabel(PanelLeft, 13, Qt::black, QStringLiteral("Record Count"));
   LabelRecordCount = LiveLabel(PanelLeft, 24, Qt::black);
   LabelDepthLabel = LiveLabel(PanelLeft, 13, Qt::black, QStringLiteral("Depth"));

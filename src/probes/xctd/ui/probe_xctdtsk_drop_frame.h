@@ -8,7 +8,7 @@ class CXCTDTSKProbeDrop;
 class CXCTDTSKProbeDropAcquisition;
 class CXCTDTSKRecord;
 class QAction;
-class QActionGroup;
+class QMenu;
 class QPushButton;
 
 // The table, menus and debug-file command of an XCTD drop's view, shared by the stored and the live view.
@@ -29,12 +29,11 @@ class CXCTDDropColumns {
   QString GetConductivityCell(const CXCTDTSKRecord& record) const;
   // The save dialog, then the debug file; the operator hears of a file that could not be written.
   void SaveProbeDropToFile();
-  // The graph the ticked item names (temperature and conductivity when none is).
-  int GetGraphChoice() const;
 
   QAction* MenuEditProbeCalibration = nullptr;
-  QActionGroup* GraphGroup = nullptr;
-  QAction* MenuGraphicalDisplay[6] = {};
+  // Temperature and conductivity (ticked at first), temperature, conductivity, sound velocity, density and
+  // salinity, each against depth.
+  QMenu* MenuGraphicalDisplay = nullptr;
   QAction* MenuGraphicalDisplayDefaultScaling = nullptr;
 
  private:
@@ -52,6 +51,8 @@ class TXCTDTSKProbeDropFrame : public TProbeDropFrame {
   QString GetColumnHeading(int column) override { return columns.GetColumnHeading(column); }
   QString GetCellText(int row, int column) override { return columns.GetCellText(row, column); }
   void SaveProbeDropToFile() override { columns.SaveProbeDropToFile(); }
+  // The graph of the ticked "Graphical Display" item.
+  void ShowDefaultGraph() override { ShowCheckedGraph(); }
   CXCTDDropColumns& GetColumns() { return columns; }
 
  private:
@@ -68,6 +69,7 @@ class TXCTDTSKProbeDropAcquisitionFrame : public TProbeDropAcquisitionFrame {
   QString GetColumnHeading(int column) override { return columns.GetColumnHeading(column); }
   QString GetCellText(int row, int column) override { return columns.GetCellText(row, column); }
   void SaveProbeDropToFile() override { columns.SaveProbeDropToFile(); }
+  void ShowDefaultGraph() override { ShowCheckedGraph(); }
   void OnNewData() override;
   void Refresh() override;
   void ButtonLaunchClick();

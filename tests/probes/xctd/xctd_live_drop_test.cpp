@@ -1,0 +1,266 @@
+// Live XCTD drops against a unit that hands them words through the bridge: a busy unit, a unit that stops
+// sending, the full word store, the test device's configuration and the launch time after a restart; and a
+// raw XCTD file opened through File > Open.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dropfiles/probe_drop_file_open.h"
+#include "foundation/scripted_dialogs.h"
+#include "probes/probe_drop_test_run.h"
+#include "probes/xctd/probe_xctdtsk_drop.h"
+#include "xctd_test_support.h"
+
+namespace {
+
+using namespace xctd_test;
+
+// A unit that queues an XCTD drop task (a token on an event of its own) unless it is busy, and records the
+// start flag of each start.
+class CXCTDUnit : public app_test::CFakeUnit {
+ public:
+  using CFakeUnit::CFakeUnit;
+  CEventToken StartXCTDProbeDrop(std::weak_ptr<CXCTDTSKAcquisitionBridge> b, std::uint8_t restart) override {
+    return Take(b, restart);
+  }
+  CEventToken StartXCTDTestDeviceDrop(std::weak_ptr<CXCTDTSKAcquisitionBridge> b, std::uint8_t restart) override {
+    ++testDeviceStarts;
+    return Take(b, restart);
+  }
+  // Words as the task hands them on; false once the drop has ended or let its bridge go.
+  bool Send(const std::vector<std::uint32_t>& words) {
+    auto b = bridge.lock();
+    if (!b) return false;
+    for (std::uint32_t w : words) b->AddFrame(w);
+    return !b->IsEnded();
+  }
+  bool Send(std::uint32_t word, int count) { return Send(std::vector<std::uint32_t>(count, word)); }
+
+  bool busyWithTask = false;
+  std::vector<int> startFlags;
+  int testDeviceStarts = 0;
+  std::weak_ptr<CXCTDTSKAcquisitionBridge> bridge;
+  CEventManualReset endEvent;
+
+ private:
+  CEventToken Take(std::weak_ptr<CXCTDTSKAcquisitionBridge> b, std::uint8_t restart) {
+    startFlags.push_back(restart);
+    if (busyWithTask || b.expired()) return {};
+    bridge = b;
+    b.lock()->SetDeviceInformation(GetName(), GetTypeName(), GetPartNumberText(), GetSerialNumberText());
+    endEvent.Reset();
+    return CEventToken(endEvent.GetHandle());
+  }
+};
+
+// 15 °C; in air (10 mS/cm) or in the water (30 mS/cm).
+const std::uint32_t kAir = Frame(683, 2048);
+const std::uint32_t kWater = Frame(2048, 2048);
+
+struct XCTDRun : drop_test::CDropRun {
+  std::shared_ptr<CXCTDUnit> unit = std::make_shared<CXCTDUnit>("XCTD unit");
+  pelagon_test::CScriptedDialogs dialogs;
+  XCTDRun() { App().GetDataAcquisitionDeviceStore()->GetManager().AddElement(unit); }
+  std::shared_ptr<CXCTDTSKProbeDropAcquisition> LiveDrop(CXCTDTSKProbeConfiguration& probe) {
+    auto configuration = Configuration();
+    configuration->SetDeviceName("XCTD unit");
+    CProbeDropConfiguration copy(&App(), *configuration);
+    return std::dynamic_pointer_cast<CXCTDTSKProbeDropAcquisition>(probe.CreateProbeDropAcquisition(&App(), copy));
+  }
+  std::shared_ptr<CXCTDTSKProbeDropAcquisition> LiveDrop(const XCTDTSKModel& model = XCTDTSKModels::XCTD01) {
+    return LiveDrop(*NewXCTDTSKPrototype(model));
+  }
+};
+
+// A unit busy with another task takes nothing: the start fails and says why, instead of a drop that waits for
+// words that never come.
+TEST(XCTDLiveDrop, ABusyUnitIsAFailedStart) {
+  XCTDRun run;
+  run.unit->busyWithTask = true;
+  for (const XCTDTSKModel* model : {&XCTDTSKModels::XCTD01, &XCTDTSKModels::TestDevice}) {
+    SCOPED_TRACE(model->typeName);
+    auto drop = run.LiveDrop(*model);
+    run.dialogs.shown.clear();
+    EXPECT_FALSE(drop->Start(false));
+    EXPECT_EQ(drop->GetState(), StateIdle);
+    EXPECT_FALSE(drop->IsConnected());
+    EXPECT_FALSE(drop->IsTimerRunning());
+    ASSERT_EQ(run.dialogs.shown.size(), 1u);
+    EXPECT_EQ(run.dialogs.shown[0], std::string("message: ") + CXCTDTSKProbeDropAcquisition::kBusyText);
+    try {
+      drop->StartWithConfiguredDevice();
+      ADD_FAILURE() << "an unattended start on a busy unit must fail";
+    } catch (const std::shared_ptr<CError>& error) {
+      EXPECT_EQ(GetErrorText(*error).find(CXCTDTSKProbeDropAcquisition::kBusyText), 0u);
+    }
+    EXPECT_FALSE(drop->IsTimerRunning());
+  }
+  EXPECT_EQ(run.unit->testDeviceStarts, 2);
+}
+
+// A unit that stops sending ends the drop after the no-data limit whatever the phase, also after records
+// have come; a unit that keeps sending does not.
+TEST(XCTDLiveDrop, AUnitThatStopsSendingEndsTheDrop) {
+  XCTDRun run;
+  auto drop = run.LiveDrop();
+  ASSERT_TRUE(drop->Start(false));
+  run.unit->Send(ProbeEEPROM{}.Transmission());
+  run.unit->Send(kAir, 40);
+  run.unit->Send(kWater, 60);
+  run.Tick();
+  ASSERT_EQ(drop->GetXCTDProcessing().GetState(), CXCTDTSKProcessing::PhaseLaunched);
+  const std::size_t words = drop->GetXCTDProcessing().GetRawWords().size();
+  // A word now and then keeps it going.
+  for (int i = 0; i < 3; ++i) {
+    run.Tick(CXCTDTSKProbeDropAcquisition::kNoDataTickLimit - 1);
+    run.unit->Send(kWater, 1);
+  }
+  run.Tick();  // the last word
+  run.Tick(CXCTDTSKProbeDropAcquisition::kNoDataTickLimit);
+  EXPECT_TRUE(drop->IsActive());
+  run.Tick();
+  EXPECT_EQ(drop->GetState(), StateTerminated);
+  EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationNoData);
+  EXPECT_FALSE(drop->IsConnected());
+  EXPECT_TRUE(run.unit->endEvent.IsSet());
+  // Every word that came is kept, and every record is in the list.
+  EXPECT_EQ(drop->GetXCTDProcessing().GetRawWords().size(), words + 3);
+  EXPECT_EQ(drop->GetXCTDProcessing().GetRecordList().size(), drop->GetXCTDProcessing().GetRecordCount());
+}
+
+// The word store holds fifteen minutes: when it is full the drop ends at its longest duration with every
+// record kept, rather than running on and storing nothing.
+TEST(XCTDLiveDrop, AFullWordStoreEndsTheDropAtItsLongestDuration) {
+  XCTDRun run;
+  auto drop = run.LiveDrop();
+  ASSERT_TRUE(drop->Start(false));
+  run.unit->Send(ProbeEEPROM{}.Transmission());
+  const int left = static_cast<int>(CXCTDTSKProcessing::kCapacity) - 73;
+  for (int sent = 0; sent < left; sent += 1000) {
+    run.unit->Send(kAir, std::min(1000, left - sent));  // in the launcher: never launched
+    run.Tick();
+  }
+  ASSERT_TRUE(drop->GetXCTDProcessing().IsFull());
+  run.Tick();
+  EXPECT_EQ(drop->GetState(), StateTerminated);
+  EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationMaxDuration);
+  EXPECT_FALSE(drop->IsConnected());
+  const CXCTDTSKProcessing& processing = drop->GetXCTDProcessing();
+  EXPECT_EQ(processing.GetRecordList().size(), static_cast<std::size_t>(left));
+  EXPECT_EQ(processing.GetTerminationIndex(), left - 1);
+}
+
+// The test device's drop processes with the configuration it shows: the copy of the configuration it was made
+// from, whose edits (here a custom conductivity coefficient and terminal depth) reach its records.
+TEST(XCTDLiveDrop, TheTestDeviceProcessesWithTheConfigurationItShows) {
+  XCTDRun run;
+  auto probe = NewXCTDTSKPrototype(XCTDTSKModels::TestDevice);
+  ASSERT_TRUE(probe->SetCustomTerminalDepth(20.0));
+  auto drop = run.LiveDrop(*probe);
+  ASSERT_TRUE(drop->IsTestDevice());
+  EXPECT_EQ(drop->GetXCTDConfiguration().GetTerminalDepth(), 20.0);
+  ASSERT_TRUE(drop->GetXCTDConfiguration().SetCustomConductivityCoefficient(1, 1.5));
+  ASSERT_TRUE(drop->Start(false));
+  EXPECT_EQ(run.unit->testDeviceStarts, 1);
+  run.unit->Send(ProbeEEPROM{}.Transmission());
+  run.unit->Send(kWater, 400);
+  run.Tick();
+  const CXCTDTSKProcessing& processing = drop->GetXCTDProcessing();
+  ASSERT_TRUE(processing.IsTerminated());
+  const CXCTDTSKRecord& last = processing.GetRecordList()[static_cast<std::size_t>(processing.GetTerminationIndex())];
+  EXPECT_GE(last.GetDepth(), 20.0);
+  EXPECT_LT(last.GetDepth(), 20.2);
+  EXPECT_NEAR(processing.GetRecordList()[0].GetConductivity(), 45.0, 1e-9) << "30 mS/cm raw, times 1.5";
+  EXPECT_EQ(drop->GetState(), StateTerminated);
+}
+
+// After a calibration failure the operator tries again: the new attempt gets the whole launch time, not what
+// the first one left.
+TEST(XCTDLiveDrop, ARestartAfterACalibrationFailureGetsTheWholeLaunchTime) {
+  XCTDRun run;
+  auto drop = run.LiveDrop();
+  ASSERT_TRUE(drop->Start(false));
+  run.Tick(200);
+  EXPECT_EQ(drop->GetRemainingLaunchSeconds(), 100);
+  // EEPROM frames that never complete the image, then the 300 frames of a failed calibration.
+  run.unit->Send(Frame(1, 2), 73 + CXCTDTSKProcessing::kFailedFrames);
+  ASSERT_EQ(drop->GetXCTDProcessing().GetFrameState(), CXCTDTSKProcessing::EEPROMFailed);
+  run.dialogs.answers = {true};
+  run.Tick();
+  ASSERT_FALSE(run.dialogs.shown.empty());
+  EXPECT_EQ(run.dialogs.shown.back(), std::string("yesno: ") + CXCTDTSKProbeDropAcquisition::kCalibrationQuestion);
+  EXPECT_EQ(run.unit->startFlags, (std::vector<int>{0, 1}));  // the restart skips the launcher checks
+  EXPECT_TRUE(drop->IsActive());
+  EXPECT_EQ(drop->GetRemainingLaunchSeconds(), 300);
+  EXPECT_EQ(drop->GetRemainingLaunchTimeText(), "00:05:00");
+  run.Tick(10);
+  EXPECT_EQ(drop->GetRemainingLaunchSeconds(), 290);
+}
+
+// The raw XCTD file of an air drop, as the unit's words came: an idle line, the EEPROM and the data frames
+// at an offset of 13 bits. File > Open makes it an air-launched XCTD drop whose words pass the frame
+// synchroniser: the EEPROM image, the probe's serial number and coefficients, and the records' values.
+TEST(XCTDStoredDrop, ARawXCTDFileOpensAsAnAirLaunchedDrop) {
+  XCTDRun run;
+  for (const XCTDTSKModel* model : {&XCTDTSKModels::XCTD01, &XCTDTSKModels::XCTD01Air})
+    run.App().GetProbeConfigurationManager()->AddConfiguration(NewXCTDTSKPrototype(*model));
+  ProbeEEPROM eeprom;
+  eeprom.serial = "87654321";
+  eeprom.rows[2] = "+35000000+00";  // depth B
+  Bits bits(64 + 13, true);
+  for (std::uint32_t f : eeprom.Transmission()) AppendWord(bits, f);
+  for (int i = 0; i < 200; ++i) AppendWord(bits, Frame(2048 + i % 3, 1024 + i));
+  const std::vector<std::uint32_t> words = ToWords(bits);
+  std::string text = "header line\r\n";
+  for (std::uint32_t w : words) {
+    std::string field;
+    for (int b = 31; b >= 0; --b) field += ((w >> b) & 1u) ? '1' : '0';
+    text += field + "," + std::string(32, '0') + "," + std::string(32, '0') + "," + field + ",\r\n";
+  }
+  const std::string path = testing::TempDir() + "bay_17.raw_xctd";
+  { std::ofstream(path, std::ios::binary) << text; }
+
+  std::vector<std::string> chosen = {path, testing::TempDir() + "missing.raw_xctd"};
+  SetProbeDropFileScreens({[&](const std::string&, const std::string&, std::vector<std::string>& paths) {
+                             paths = chosen;
+                             return true;
+                           },
+                           {}});
+  run.App().OpenProbeDropFiles();
+  SetProbeDropFileScreens({});
+  // The missing file is refused with a message; the other one opens.
+  ASSERT_EQ(run.dialogs.shown.size(), 1u);
+  EXPECT_NE(run.dialogs.shown[0].find("missing.raw_xctd"), std::string::npos) << run.dialogs.shown[0];
+  EXPECT_NE(run.dialogs.shown[0].find("holds no raw XCTD words"), std::string::npos) << run.dialogs.shown[0];
+  ASSERT_EQ(run.Manager().GetDataSetCount(), 1u);
+  auto* drop = dynamic_cast<CXCTDTSKProbeDrop*>(run.Manager().GetDataSetAt(0));
+  ASSERT_TRUE(drop);
+  EXPECT_TRUE(drop->IsAirLaunched());
+  EXPECT_EQ(drop->GetName(), "bay_17.raw_xctd");
+  EXPECT_EQ(drop->GetInformation().GetFileName(), path);
+  EXPECT_EQ(drop->GetInformation().GetProbeSerialNumber(), "87654321");
+
+  const CXCTDTSKProcessing& processing = drop->GetXCTDProcessing();
+  EXPECT_EQ(processing.GetRawWords(), words);
+  EXPECT_TRUE(processing.HasProbeCoefficients());
+  EXPECT_EQ(drop->GetXCTDConfiguration().GetDepthCoefficient(1), 3.5);
+  // Every data frame but the last two (still in the synchroniser when the words end) is a record, in order.
+  const auto& records = processing.GetRecordList();
+  ASSERT_EQ(records.size(), 198u);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(records[i].GetRawFrame(), Frame(2048 + i % 3, 1024 + static_cast<std::uint32_t>(i)));
+  }
+  EXPECT_NEAR(records[0].GetConductivity(), 30.0, 1e-9);
+  EXPECT_NEAR(records[100].GetConductivity(), 30.0 + 15.0 / 1024, 1e-9);
+  // No launch was signalled in the file: the operator sets it, and the depths follow the probe's fall rate.
+  EXPECT_EQ(processing.GetLaunchIndex(), -1);
+  drop->GetProcessing().SetLaunchRecord(50);
+  EXPECT_EQ(processing.GetLaunchIndex(), 50);
+  EXPECT_NEAR(processing.GetRecordList()[75].GetDepth(), 3.5 * 1.0 - 0.0004703, 1e-9);
+}
+
+}  // namespace
