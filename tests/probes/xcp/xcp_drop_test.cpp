@@ -280,3 +280,26 @@ TEST(XCPDrop, AWrittenLogOpensAgainAsAnXCPDrop) {
 }
 
 }  // namespace
+
+namespace {
+
+// Both XCP configurations are built in, and each makes drops of its own kind.
+TEST(XCPDrop, SeaAndAirConfigurationsAreBuiltIn) {
+  drop_config_test::CTestRun run;
+  run.application.CreateBuiltInProbeConfigurations();
+  const struct {
+    int typeId;
+    const char* name;
+    const char* typeName;
+  } cases[] = {{119, "XCP", "XCP"}, {120, "AXCP (Air-launched)", "AXCP Air-launched"}};
+  for (const auto& c : cases) {
+    auto configuration = run.application.GetProbeConfigurationManager()->FindByTypeId(c.typeId);
+    ASSERT_TRUE(configuration) << c.typeId;
+    EXPECT_EQ(configuration->GetName(), c.name);
+    auto drop = std::dynamic_pointer_cast<CXCPProbeDrop>(configuration->CreateProbeDrop(&run.application));
+    ASSERT_TRUE(drop);
+    EXPECT_EQ(drop->GetXCPConfiguration().GetTypeName(), c.typeName);
+  }
+}
+
+}  // namespace
