@@ -223,3 +223,46 @@ TEST(XCPConfigurationForm, ReadOnlyAndCancelChangeNothing) {
 }
 
 }  // namespace
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <fstream>
+
+#include "foundation/scripted_dialogs.h"
+#include "foundation/ui/modal_script.h"
+#include "support/test_home.h"
+
+namespace {
+
+// "Save Probe Drop To File..." offers the ZR12a data file only; a path that cannot be written is told to the
+// operator instead of passing in silence.
+TEST(XCPDropView, SavingOffersTheZR12aFileAndTellsOfAFailure) {
+  app_test::CHeadlessRun run;
+  CProbeDropConfiguration configuration(&run.application);
+  auto drop = LiveDrop(run, configuration, 80);
+  TXCPProbeDropFrame frame(*drop);
+  const std::string folder = pelagon_test::MakeTempDir("xcpsave") + "/";
+  std::ofstream(folder + "plain") << "x";
+  for (const std::string& name : {std::string("saved"), std::string("plain/saved")}) {
+    pelagon_test::CScriptedDialogs dialogs;
+    ModalScript script;
+    script.Then<QFileDialog>([&](QFileDialog* dialog) {
+      EXPECT_EQ(dialog->nameFilters().size(), 1);
+      EXPECT_TRUE(dialog->nameFilters().value(0).contains(QStringLiteral("ZR12a Data File")));
+      dialog->setDirectory(QString::fromStdString(folder));
+      dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QString::fromStdString(folder + name));
+      AcceptDialog(dialog);
+    });
+    frame.MenuSaveToFile->trigger();
+    EXPECT_TRUE(script.Finished());
+    if (name == "saved") {
+      EXPECT_TRUE(std::ifstream(folder + "saved.dta").good());
+      EXPECT_TRUE(dialogs.shown.empty());
+    } else {
+      ASSERT_EQ(dialogs.shown.size(), 1u);
+      EXPECT_NE(dialogs.shown[0].find("could not be written"), std::string::npos) << dialogs.shown[0];
+    }
+  }
+}
+
+}  // namespace
