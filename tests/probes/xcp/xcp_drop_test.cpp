@@ -71,8 +71,8 @@ struct XCPRun : drop_test::CDropRun {
     });
     SetMagneticFieldDialogHook([](CMagneticField& field) {
       ++answers.fieldShown;
-      field.SetLatitude(10.5);
       field.SetCustomValues(27000.0, 1000.0, 40000.0);
+      field.SetLatitude(10.5);
       return answers.field;
     });
   }
@@ -240,6 +240,36 @@ TEST(XCPLiveDrop, ARestartReplacesTheBridgeAndCopiesTheSerialNumberAgain) {
   EXPECT_EQ(drop->GetState(), StateTerminated);
   EXPECT_EQ(drop->GetInformation().GetTerminationMessage(), "unit cannot be reached");
   EXPECT_TRUE(run.unit->bridge.expired());
+}
+
+// The view's steps: the field step rebuilds every record (the currents follow the declination) only when
+// accepted; the calibration step takes the calibration's serial number only when it has one.
+TEST(XCPDrop, TheFieldAndCalibrationStepsRebuildOnlyWhenAccepted) {
+  XCPRun run;
+  run.probe.SetTrueNorth(true);
+  auto drop = run.LiveDrop();
+  ASSERT_TRUE(drop->GetMagneticField().SetCustomValues(27000.0, 0.0, 40000.0));
+  CXCPProcessing& processing = drop->GetXCPProcessing();
+  for (std::int32_t i = 0; i < 120; ++i)
+    processing.ProcessRecord(CXCPRawRecord(i, {1e-3, 1e-3, 1e-3, 1500.0, 16.0, 16.0, 1e-6, 1e-2, 1e-9, 2e-9}));
+  const double before = processing.GetRecord(100).GetVelocityEastWest();
+  ASSERT_FALSE(CXCPRecord::IsInvalid(before));
+  answers.field = false;
+  EXPECT_FALSE(drop->EditGeomagneticFieldAndReprocess());
+  EXPECT_EQ(processing.GetRecord(100).GetVelocityEastWest(), before);
+  answers.field = true;  // the dialog turns the field about 2 degrees east of true north
+  EXPECT_TRUE(drop->EditGeomagneticFieldAndReprocess());
+  EXPECT_EQ(drop->GetInformation().GetLatitude(), 10.5);
+  EXPECT_NE(processing.GetRecord(100).GetVelocityEastWest(), before);
+  EXPECT_EQ(processing.GetRecordCount(), 120u);
+
+  drop->GetInformation().SetProbeSerialNumber("on the box");
+  SetXCPCalibrationDialogHook([](CXCPCalibration& calibration) {
+    calibration.SetProbeSerialNumber("");
+    return true;
+  });
+  EXPECT_TRUE(drop->EditCalibration());
+  EXPECT_EQ(drop->GetInformation().GetProbeSerialNumber(), "on the box");
 }
 
 // The drop written as a ZR12A log opens again through File > Open as an XCP drop with its records, options
