@@ -5,6 +5,7 @@
 #include "foundation/program_folders.h"
 #include "probes/probe_configuration_manager.h"
 #include "probes/xbp/probe_xbp_configuration.h"
+#include "probes/xcp/probe_xcp_configuration.h"
 #include "probes/xbt/probe_xbt_configuration.h"
 #include "probes/xbtair/probe_xbtair_configuration.h"
 #include "probes/xctd/probe_xctdtsk_configuration.h"
@@ -47,6 +48,8 @@ void CVerudUvizezApplicationSurface::CreateBuiltInProbeConfigurations() {
   for (const XSVModel* model : {&XSVModels::XSV01, &XSVModels::XSV02, &XSVModels::XSV03})
     GetProbeConfigurationManager()->AddConfiguration(NewXSVPrototype(*model));
   GetProbeConfigurationManager()->AddConfiguration(std::make_shared<CXBPProbeConfiguration>());
+  GetProbeConfigurationManager()->AddConfiguration(std::make_shared<CXCPProbeConfigurationSea>());
+  GetProbeConfigurationManager()->AddConfiguration(std::make_shared<CXCPProbeConfigurationAir>());
 }
 
 std::string CVerudUvizezApplicationSurface::GetPartNumber() { return PELAGON_PART_NUMBER; }

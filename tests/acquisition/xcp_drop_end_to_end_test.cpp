@@ -16,6 +16,15 @@
 #include "acquisition/xcp_probe_drop_device.h"
 #include "acquisition/xcp_raw_record.h"
 #include "acquisition/zr40_ethernet.h"
+#include "dataset/data_set_manager.h"
+#include "dropfiles/probe_drop_file_open.h"
+#include "framework/system_navigator.h"
+#include "messaging/formats/pelagon_edf3.h"
+#include "probes/probe_configuration_manager.h"
+#include "probes/probe_drop_configuration_fakes.h"
+#include "probes/probe_drop_manager.h"
+#include "probes/xcp/probe_xcp_drop.h"
+#include "support/session_bytes.h"
 #include "foundation/invalid_value.h"
 #include "geomag/magnetic_field.h"
 #include "probes/xcp/probe_xcp_configuration.h"
@@ -153,6 +162,143 @@ TEST_F(XCPDropEndToEnd, ADropDatedTodayGivesBackTheScenarioAndIsWrittenAsAZR12AL
   char fh[64];
   std::snprintf(fh, sizeof fh, "%15.8e", field.GetHorizontalIntensity() * 1e-9);
   EXPECT_NE(text.find(std::string("  Fh, Fz       = ") + fh), std::string::npos);
+  CMagneticField::SetModelFolder("");
+}
+
+// The operator's dialogs before a live drop: the calibration as it is, the field computed at the drop's
+// position for today.
+std::tm Today() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm today{};
+  gmtime_r(&now, &today);
+  return today;
+}
+bool AcceptCalibration(CXCPCalibration&) { return true; }
+bool ComputeFieldForToday(CMagneticField& field) {
+  const std::tm today = Today();
+  field.Calculate(36.6, -121.9, 0.0, today.tm_year + 1900, today.tm_mon + 1, today.tm_mday);
+  return true;
+}
+
+// The live drops of both XCP configurations against the simulated unit, from the operator's start (the two
+// dialogs) to the terminal depth; then written as a ZR12A log and as an export data file, and both files
+// opened again through File > Open as drops of the same kind.
+TEST_F(XCPDropEndToEnd, LiveSeaAndAirDropsAreWrittenAndOpenAgain) {
+  CMagneticField::SetModelFolder(pelagon_test::TestDataDir() + "/../data/geomag/");
+  SetXCPCalibrationDialogHook(&AcceptCalibration);
+  SetMagneticFieldDialogHook(&ComputeFieldForToday);
+  CMagneticField field;
+  ComputeFieldForToday(field);
+  for (const int typeId : {119, 120}) {
+    SCOPED_TRACE(typeId);
+    drop_config_test::CTestRun run;
+    run.application.CreateBuiltInProbeConfigurations();
+    unitsim::SimulatorOptions options;
+    options.port = 0;
+    options.time_scale = 10;
+    options.max_run_seconds = 100;
+    unitsim::UnitSimulator sim(options);
+    unitsim::Scenario scenario;
+    scenario.profile = kProfile;
+    scenario.launch_delay_seconds = 3.0;
+    scenario.xcp_fh = field.GetHorizontalIntensity();
+    scenario.xcp_fz = field.GetVerticalIntensity();
+    sim.SetScenario(scenario);
+    auto unit = std::make_shared<CZR40Ethernet>(nullptr);
+    unit->SetName("Sim unit");
+    unit->SetIPAddress("127.0.0.1");
+    unit->GetEthernetTransport().SetPort(sim.Start());
+    run.application.GetDataAcquisitionDeviceStore()->GetManager().AddElement(unit);
+    unit->EnableCommunication();
+    ASSERT_TRUE(RunUntil(
+        [&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive && unit->GetInformation().HasSerialNumber(); }));
+
+    auto probe = std::dynamic_pointer_cast<CXCPProbeConfiguration>(
+        run.application.GetProbeConfigurationManager()->FindByTypeId(typeId));
+    ASSERT_TRUE(probe);
+    ASSERT_TRUE(probe->SetCustomFallRateCoefficients(0.0, 4.276, -0.00063));
+    ASSERT_TRUE(probe->SetCustomTerminalDepth(kTerminalDepth));
+    probe->GetCalibration().SetProbeSerialNumber("1234567");
+    CProbeDropConfiguration configuration(&run.application);
+    configuration.SetDeviceName("Sim unit");
+    auto drop = std::dynamic_pointer_cast<CXCPProbeDropAcquisition>(
+        probe->CreateProbeDropAcquisition(&run.application, configuration));
+    ASSERT_TRUE(drop);
+    ASSERT_TRUE(drop->Start(false));
+    ASSERT_TRUE(RunUntil([&] { return drop->GetState() == StateTerminated; }, 60000));
+    ASSERT_TRUE(RunUntil([&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+
+    EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationTerminalDepth);
+    EXPECT_EQ(drop->GetInformation().GetProbeSerialNumber(), "1234567");
+    EXPECT_EQ(drop->GetInformation().GetDeviceName(), "Sim unit");
+    const CXCPProcessing& processing = drop->GetXCPProcessing();
+    EXPECT_TRUE(processing.IsEndedAtTerminalDepth());
+    EXPECT_GE(processing.GetLaunchIndex(), 30);
+    EXPECT_LE(processing.GetLaunchIndex(), 40);
+    std::size_t compared = 0;
+    std::int32_t position = 0;
+    for (const CXCPRecord& record : processing.GetRecords()) {
+      ASSERT_EQ(record.GetRecordIndex(), position);
+      ASSERT_EQ(record.GetRawRecord().GetSampleIndex(), position++);
+      if (!record.HasDropIndex() || record.GetDropTime() < 3.0 || record.GetDepth() > kTerminalDepth) continue;
+      const double after = record.GetRawRecord().GetSampleIndex() / 10.0 - 3.0;
+      const unitsim::ProfilePoint truth = ProfileAt(4.276 * after - 0.00063 * after * after);
+      EXPECT_NEAR(record.GetTemperature(), truth.temperature, 0.2) << record.GetDepth();
+      EXPECT_NEAR(record.GetVelocityNorthSouth(), truth.north, 0.006) << record.GetDepth();
+      EXPECT_NEAR(record.GetVelocityEastWest(), truth.extra, 0.006) << record.GetDepth();
+      ++compared;
+    }
+    EXPECT_GT(compared, 250u);
+
+    // The two files: the ZR12A log and the export data file of the default format service.
+    const std::string folder = pelagon_test::MakeTempDir("xcplive");
+    const std::string log = folder + "/CP_00001.dta";
+    ASSERT_TRUE(drop->WriteZR12aDataFile(log));
+    CSystemNavigator navigator;
+    CNavigableDataSetManager drops{&navigator};
+    auto edf = std::make_shared<CPelagonEDF3Messaging>(&drops);
+    drops.AddElement(drop);
+    driver.ProcessPending();
+    const std::string edfText = SessionBytes(*edf, *drop);
+    const std::string export_ = folder + "/CP_00001.edf";
+    std::ofstream(export_, std::ios::binary) << edfText;
+    edf.reset();
+    unit->DisableCommunication();
+
+    for (const std::string& path : {log, export_}) {
+      SCOPED_TRACE(path);
+      // The older unit's log names every XCP drop "XCP": only the export data file tells an air drop.
+      if (typeId == 120 && path == log) continue;
+      SetProbeDropFileScreens({[&](const std::string&, const std::string&, std::vector<std::string>& paths) {
+                                 paths = {path};
+                                 return true;
+                               },
+                               {}});
+      auto& manager = static_cast<CProbeDropManagerImpl&>(*run.application.GetProbeDropManager());
+      const unsigned before = manager.GetDataSetCount();
+      run.application.OpenProbeDropFiles();
+      SetProbeDropFileScreens({});
+      ASSERT_EQ(manager.GetDataSetCount(), before + 1);
+      auto* stored = dynamic_cast<CXCPProbeDrop*>(manager.GetDataSetAt(before));
+      ASSERT_TRUE(stored);
+      EXPECT_EQ(stored->GetXCPConfiguration().GetProbeTypeId(), typeId);
+      EXPECT_EQ(stored->GetXCPConfiguration().GetCalibration().ProbeSerialNumber, "1234567");
+      const CXCPProcessing& reopened = stored->GetXCPProcessing();
+      ASSERT_GT(reopened.GetRecordCount(), 250u);
+      // Temperatures come back as written, a record for every line.
+      for (std::uint32_t i = 0; i < reopened.GetRecordCount(); i += 37) {
+        const CXCPRecord& record = reopened.GetRecord(i);
+        if (!record.HasDropIndex()) continue;
+        const std::int32_t at = processing.GetLaunchIndex() + record.GetDropIndex();
+        ASSERT_LT(static_cast<std::uint32_t>(at), processing.GetRecordCount());
+        EXPECT_NEAR(record.GetTemperature(), processing.GetRecord(static_cast<std::uint32_t>(at)).GetTemperature(),
+                    0.01)
+            << i;
+      }
+    }
+  }
+  SetXCPCalibrationDialogHook(nullptr);
+  SetMagneticFieldDialogHook(nullptr);
   CMagneticField::SetModelFolder("");
 }
 

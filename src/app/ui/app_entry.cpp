@@ -37,6 +37,8 @@
 #include "probes/xbtair/ui/probe_xbtair_drop_frame.h"
 #include "probes/xbp/ui/probe_xbp_drop_frame.h"
 #include "probes/xbp/ui/probe_xbp_forms.h"
+#include "probes/xcp/ui/probe_xcp_configuration_form.h"
+#include "probes/xcp/ui/probe_xcp_drop_frame.h"
 #include "probes/xctd/ui/probe_xctdtsk_calibration_form.h"
 #include "probes/xctd/ui/probe_xctdtsk_configuration_form.h"
 #include "probes/xctd/ui/probe_xctdtsk_drop_frame.h"
@@ -92,6 +94,8 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   RegisterProbeDropFileScreens();
   RegisterXCPCalibrationScreens();
   RegisterMagneticFieldScreens();
+  RegisterXCPProbeDropScreens();
+  RegisterXCPProbeConfigurationScreens();
 
   std::unique_ptr<CSystemNavigator> navigator;
   std::unique_ptr<CVerudUvizezDisplayEnvironment> environment;

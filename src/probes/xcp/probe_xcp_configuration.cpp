@@ -7,6 +7,7 @@
 #include "dropfiles/probe_drop_file.h"
 #include "foundation/invalid_value.h"
 #include "foundation/met_file_io.h"
+#include "probes/xcp/probe_xcp_drop.h"
 #include "units/units_length.h"
 
 namespace {
@@ -212,3 +213,12 @@ std::unique_ptr<CXCPProbeConfiguration> CloneAs(const T& source) {
 
 std::unique_ptr<CXCPProbeConfiguration> CXCPProbeConfigurationSea::CloneXCP() const { return CloneAs(*this); }
 std::unique_ptr<CXCPProbeConfiguration> CXCPProbeConfigurationAir::CloneXCP() const { return CloneAs(*this); }
+
+std::shared_ptr<CProbeDrop> CXCPProbeConfiguration::CreateProbeDrop(CVerudUvizezApplication* application) {
+  return std::make_shared<CXCPProbeDrop>(application, *this, CXCPProbeDrop::Settings::Defaults);
+}
+
+std::shared_ptr<CProbeDropAcquisition> CXCPProbeConfiguration::CreateProbeDropAcquisition(
+    CVerudUvizezApplication* application, CProbeDropConfiguration& dropConfiguration) {
+  return std::make_shared<CXCPProbeDropAcquisition>(application, *this, dropConfiguration);
+}

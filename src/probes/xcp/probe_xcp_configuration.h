@@ -37,12 +37,11 @@ class CXCPProbeConfiguration : public CProbeConfiguration {
   std::string GetFileNamePrefix() override { return "CP_"; }
   int GetProbeTypeId() override;
   std::unique_ptr<CProbeConfiguration> Clone() override { return CloneXCP(); }
-  // The XCP drops arrive with their own family; until then this type makes none.
-  std::shared_ptr<CProbeDrop> CreateProbeDrop(CVerudUvizezApplication*) override { return nullptr; }
-  std::shared_ptr<CProbeDropAcquisition> CreateProbeDropAcquisition(CVerudUvizezApplication*,
-                                                                    CProbeDropConfiguration&) override {
-    return nullptr;
-  }
+  // A stored drop of this configuration's class (at its defaults, filled from its file) or a live drop on a
+  // copy of this configuration.
+  std::shared_ptr<CProbeDrop> CreateProbeDrop(CVerudUvizezApplication* application) override;
+  std::shared_ptr<CProbeDropAcquisition> CreateProbeDropAcquisition(CVerudUvizezApplication* application,
+                                                                    CProbeDropConfiguration& dropConfiguration) override;
 
   double GetTerminalDepth() override { return terminalDepth_; }
   double GetStandardTerminalDepth() override { return kStandardTerminalDepth; }
@@ -115,7 +114,7 @@ class CXCPProbeConfiguration : public CProbeConfiguration {
 
 class CXCPProbeConfigurationSea final : public CXCPProbeConfiguration {
  public:
-  CXCPProbeConfigurationSea() = default;
+  CXCPProbeConfigurationSea() { SetName("XCP"); }
   std::unique_ptr<CXCPProbeConfiguration> CloneXCP() const override;
   std::string GetTypeName() override { return "XCP"; }
   std::string GetProbeFileExtension() override { return ".probe_xcpsea"; }
@@ -124,7 +123,7 @@ class CXCPProbeConfigurationSea final : public CXCPProbeConfiguration {
 
 class CXCPProbeConfigurationAir final : public CXCPProbeConfiguration {
  public:
-  CXCPProbeConfigurationAir() = default;
+  CXCPProbeConfigurationAir() { SetName("AXCP (Air-launched)"); }
   std::unique_ptr<CXCPProbeConfiguration> CloneXCP() const override;
   std::string GetTypeName() override { return "AXCP Air-launched"; }
   std::string GetProbeFileExtension() override { return ".probe_xcpair"; }

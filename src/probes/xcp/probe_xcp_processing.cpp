@@ -44,8 +44,9 @@ void CXCPProcessing::FlushVerification() {
 }
 
 void CXCPProcessing::TerminateAtLastRecord() {
-  reason_ = kEndedAtLastRecord;
+  // A profile that already ended keeps the reason it ended for (the live drop's end calls this too).
   if (IsTerminated()) return;
+  reason_ = kEndedAtLastRecord;
   // An unconfirmed launch is no launch: its held records are kept as pre-launch records.
   if (GetState() == PhaseVerifyingLaunch) FlushVerification();
   if (sampleCount_ > 0) {

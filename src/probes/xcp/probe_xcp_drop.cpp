@@ -1,0 +1,256 @@
+#include "probes/xcp/probe_xcp_drop.h"
+
+#include <cstdint>
+
+#include "acquisition/management/veruduvizez_data_acquisition_devices.h"
+#include "dropfiles/probe_drop_file.h"
+#include "foundation/invalid_value.h"
+#include "foundation/user_interaction.h"
+#include "framework/veruduvizez_application.h"
+#include "geomag/magnetic_field_error.h"
+#include "probes/probe_drop_errors.h"
+#include "probes/xbp/probe_unit_start.h"
+#include "probes/xcp/probe_xcp_record_wrappers.h"
+#include "probes/xcp/probe_xcp_zr12a_log.h"
+
+namespace {
+
+std::unique_ptr<CXCPProbeConfiguration> DropSettings(const CXCPProbeConfiguration& source,
+                                                     CXCPProbeDrop::Settings settings) {
+  std::unique_ptr<CXCPProbeConfiguration> copy = source.CloneXCP();
+  if (settings == CXCPProbeDrop::Settings::Defaults) {
+    copy->SetDefaults();
+    copy->GetCalibration() = CXCPCalibration();
+  }
+  return copy;
+}
+
+}  // namespace
+
+CXCPProbeDrop::CXCPProbeDrop(CVerudUvizezApplication* application, const CXCPProbeConfiguration& source,
+                             Settings settings)
+    : CProbeDrop(application), configuration(DropSettings(source, settings)), processing(*configuration, field) {}
+
+CXCPProbeDrop::~CXCPProbeDrop() = default;
+
+void CXCPProbeDrop::ReprocessAndNotify() {
+  processing.ProcessNewRecords();
+  NotifyChanged();
+}
+
+bool CXCPProbeDrop::Configure() {
+  if (!configuration->Configure()) return false;
+  ReprocessAndNotify();
+  return true;
+}
+
+bool CXCPProbeDrop::EditCalibration() {
+  CXCPCalibration& calibration = configuration->GetCalibration();
+  if (!calibration.ShowDialog()) return false;
+  if (!calibration.ProbeSerialNumber.empty() && calibration.ProbeSerialNumber != information.GetProbeSerialNumber())
+    information.SetProbeSerialNumber(calibration.ProbeSerialNumber);
+  ReprocessAndNotify();
+  return true;
+}
+
+bool CXCPProbeDrop::EditGeomagneticField() {
+  field.SetLatitude(information.GetLatitude());
+  field.SetLongitude(information.GetLongitude());
+  if (!field.ShowDialog()) return false;
+  information.SetPosition(field.GetLatitude(), field.GetLongitude());
+  return true;
+}
+
+bool CXCPProbeDrop::EditGeomagneticFieldAndReprocess() {
+  if (!EditGeomagneticField()) return false;
+  information.SetPosition(field.GetLatitude(), field.GetLongitude());
+  ReprocessAndNotify();
+  return true;
+}
+
+void CXCPProbeDrop::SetInformation(CProbeDropFile& reader) {
+  double latitude = reader.GetLatitude();
+  double longitude = reader.GetLongitude();
+  if (IsInvalidValue(latitude)) latitude = 0.0;
+  if (IsInvalidValue(longitude)) longitude = 0.0;
+  std::uint32_t year = 0, month = 0, day = 0;
+  if (!reader.GetDropDate(year, month, day)) year = month = day = 0;
+  std::string fieldFailure;
+  try {
+    field.Calculate(latitude, longitude, 0.0, static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
+  } catch (const CMagneticFieldError& error) {
+    fieldFailure = error.GetMessage();
+  }
+  CProbeDrop::SetInformation(reader);
+  configuration->LoadFromProbeDropFile(reader);
+  processing.LoadFromDropFile(reader);
+  information.SetLaunchTimeFromOffset(processing.GetDropDuration());
+  // A zero field gives no velocities: the drop opens, but the operator must hear why its currents are missing.
+  if (!fieldFailure.empty())
+    ShowMessage("The geomagnetic field of the drop \"" + GetName() + "\" could not be computed: " + fieldFailure +
+                " The velocities stay missing until the field is set with \"Edit Geomagnetic Field...\".");
+}
+
+CElementFrame* CXCPProbeDrop::CreateFrame() {
+  if (CElementFrame* frame = CreateRegisteredFrame(kFrameKind)) return frame;
+  return CProbeDrop::CreateFrame();
+}
+
+bool CXCPProbeDrop::WriteZR12aDataFile(const std::string& path) const {
+  CXCPZR12aDataFile file(information.GetDropDateText(), information.GetDropTimeOfDayText(), *configuration, field,
+                         processing.GetRecords());
+  return file.Write(path);
+}
+
+CDataWrapper* CXCPProbeDrop::NewDataWrapper(int dataId) {
+  return VerudUvizez::XCP::Wrappers::NewColumn(dataId, processing.GetRecords());
+}
+
+CDataWrapper* CXCPProbeDrop::GetDataWrapper(int dataId) {
+  const int entry = dataId == 5 ? 3 : dataId;
+  auto found = columns.find(entry);
+  if (found != columns.end()) return found->second.get();
+  CDataWrapper* column = NewDataWrapper(entry);
+  if (column == nullptr) return nullptr;
+  columns.emplace(entry, column);
+  return column;
+}
+
+void CXCPProbeDrop::GetAttributeDouble(int id, double* out) {
+  const CXCPCalibration& c = configuration->GetCalibration();
+  // The calibration's temperature polynomial, its correction and the gains, in attribute order from 4104.
+  const double gains[] = {c.TemperatureCoefficient1, c.TemperatureCoefficient2, c.TemperatureCoefficient3,
+                          c.TemperatureCoefficient4, c.TemperatureCoefficient5, c.TemperatureCoefficient6,
+                          c.TemperatureCorrection1,  c.TemperatureCorrection2,  c.Gcca1,
+                          c.Gcca2,                   c.Gcca3,                   c.Gccp1,
+                          c.Gccp2,                   c.Gccp3,                   c.Gefa1,
+                          c.Gefa2,                   c.Gefa3,                   c.Gefp1,
+                          c.Gefp2,                   c.Gefp3,                   c.Gcora1,
+                          c.Gcora2,                  c.Gcora3,                  c.Gcorp1,
+                          c.Gcorp2,                  c.Gcorp3,                  c.Gcvfa,
+                          c.Gcvfp,                   c.Gevfa,                   c.Gevfp,
+                          c.ProbeArea};
+  static_assert(sizeof gains / sizeof gains[0] == XCPAttribute::ProbeArea - XCPAttribute::TemperatureCoefficient1 + 1);
+  if (id >= XCPAttribute::TemperatureCoefficient1 && id <= XCPAttribute::ProbeArea) {
+    *out = gains[id - XCPAttribute::TemperatureCoefficient1];
+    return;
+  }
+  switch (id) {
+    case XCPAttribute::DepthCoefficient1: *out = c.DepthCoefficient1; break;
+    case XCPAttribute::DepthCoefficient1 + 1: *out = c.DepthCoefficient2; break;
+    case XCPAttribute::DepthCoefficient1 + 2: *out = c.DepthCoefficient3; break;
+    case XCPAttribute::DepthCoefficient1 + 3: *out = 0.0; break;
+    case XCPAttribute::HorizontalIntensity: *out = field.GetHorizontalIntensity() * 1e-9; break;
+    case XCPAttribute::VerticalIntensity: *out = field.GetVerticalIntensity() * 1e-9; break;
+    case XCPAttribute::DeclinationReal: *out = field.GetDeclination().real(); break;
+    case XCPAttribute::DeclinationImaginary: *out = field.GetDeclination().imag(); break;
+    default: CProbeDrop::GetAttributeDouble(id, out); break;
+  }
+}
+
+void CXCPProbeDrop::GetAttributeBool(int id, bool* out) {
+  switch (id) {
+    case XCPAttribute::ProbeKindXCP: *out = true; break;
+    case XCPAttribute::TiltCorrection: *out = configuration->IsTiltCorrectionEnabled(); break;
+    case XCPAttribute::TrueNorth: *out = configuration->UsesTrueNorth(); break;
+    default: CProbeDrop::GetAttributeBool(id, out); break;
+  }
+}
+
+// ---- Bridge
+
+void CXCPAcquisitionBridgeImpl::AddRecord(const CXCPRawRecord& record) { acquisition->AddRecord(record); }
+void CXCPAcquisitionBridgeImpl::AddProbeLoadPhase(std::string text) { acquisition->AddProbeLoadPhase(text); }
+void CXCPAcquisitionBridgeImpl::TerminateWithMessage(std::string text) { acquisition->TerminateWithMessage(text); }
+bool CXCPAcquisitionBridgeImpl::IsEnded() { return !acquisition->IsActive(); }
+bool CXCPAcquisitionBridgeImpl::HasLaunched() { return acquisition->GetXCPProcessing().GetLaunchIndex() >= 0; }
+void CXCPAcquisitionBridgeImpl::SetDeviceInformation(std::string name, std::string typeName, std::string partNumber,
+                                                     std::string serialNumber) {
+  CProbeDropInformation& information = acquisition->GetInformation();
+  information.SetDeviceName(name);
+  information.SetDeviceTypeName(typeName);
+  information.SetDevicePartNumber(partNumber);
+  information.SetDeviceSerialNumber(serialNumber);
+}
+
+// ---- Live drop
+
+CXCPProbeDropAcquisition::CXCPProbeDropAcquisition(CVerudUvizezApplication* application,
+                                                   const CXCPProbeConfiguration& configuration,
+                                                   const CProbeDropConfiguration& dropConfiguration)
+    : CProbeDrop(application),
+      CXCPProbeDrop(application, configuration, Settings::Copy),
+      CProbeDropAcquisition(application, dropConfiguration) {}
+
+CXCPProbeDropAcquisition::~CXCPProbeDropAcquisition() {
+  // The unit's task would otherwise keep the unit busy after the drop is gone.
+  endToken.Signal();
+  bridge.reset();
+}
+
+void CXCPProbeDropAcquisition::AddRecord(const CXCPRawRecord& record) { GetXCPProcessing().ProcessRecord(record); }
+
+void CXCPProbeDropAcquisition::AddProbeLoadPhase(const std::string& text) {
+  GetInformation().AddProbeLoadPhase(text);
+  RefreshFrame();
+}
+
+bool CXCPProbeDropAcquisition::CanStart() { return EditCalibration() && EditGeomagneticField(); }
+
+bool CXCPProbeDropAcquisition::Connect(CXCPProbeDropDevice* device, bool throwWhenBusy) {
+  if (device == nullptr) return false;
+  return ProbeUnitStart::Connect(this, bridge, endToken,
+                                 [device](const std::shared_ptr<CXCPAcquisitionBridgeImpl>& b) {
+                                   return device->StartXCPProbeDrop(b);
+                                 },
+                                 throwWhenBusy);
+}
+
+bool CXCPProbeDropAcquisition::ConnectSelectedDevice() {
+  CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
+  return devices != nullptr && Connect(devices->SelectXCPDevice(), false);
+}
+
+bool CXCPProbeDropAcquisition::ConnectNamedDevice(std::string name) {
+  CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
+  return devices != nullptr && Connect(devices->SelectXCPDevice(name), false);
+}
+
+void CXCPProbeDropAcquisition::ConnectNamedDeviceOrThrow(std::string name) {
+  CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
+  CXCPProbeDropDevice* device = devices != nullptr ? devices->FindXCPDevice(name) : nullptr;
+  if (device == nullptr) ThrowError<CProbeDropDeviceNotFoundError>(name);
+  device->CheckReadyForXCPProbeDrop();
+  Connect(device, true);
+}
+
+void CXCPProbeDropAcquisition::DisconnectDevice() {
+  endToken.Signal();
+  bridge.reset();
+}
+
+void CXCPProbeDropAcquisition::PollProcessing() {
+  const CXCPProcessing& processing = GetXCPProcessing();
+  // No wait count for missing data and no verifying state: the processing's own rules end the profile.
+  if (processing.GetState() == CProbeDropProcessing::PhaseAwaitingLaunch ||
+      processing.GetState() == CProbeDropProcessing::PhaseVerifyingLaunch)
+    SetWaitingForLaunchState();
+  else if (processing.GetState() == CProbeDropProcessing::PhaseLaunched)
+    SetInProgressState();
+  if (!launchAnnounced && processing.GetLaunchIndex() >= 0) {
+    launchAnnounced = true;
+    OnLaunchDetected();
+  }
+  switch (processing.GetTerminationReason()) {
+    case CXCPProcessing::kEndedAtLastRecord: TerminateByOperator(); break;
+    case CXCPProcessing::kEndedAtTerminalDepth: TerminateAtTerminalDepth(); break;
+    case CXCPProcessing::kEndedNoSignal: TerminateNoData(); break;
+    default: break;
+  }
+}
+
+void CXCPProbeDropAcquisition::ResetProcessing() {
+  CProbeDropAcquisition::ResetProcessing();
+  launchAnnounced = false;
+  GetInformation().SetProbeSerialNumber(GetXCPConfiguration().GetCalibration().ProbeSerialNumber);
+}

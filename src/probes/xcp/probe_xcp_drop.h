@@ -1,0 +1,138 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "acquisition/xcp_probe_drop_device.h"
+#include "foundation/event.h"
+#include "geomag/magnetic_field.h"
+#include "probes/probe_drop.h"
+#include "probes/probe_drop_acquisition.h"
+#include "probes/probe_drop_information.h"
+#include "probes/xcp/probe_xcp_configuration.h"
+#include "probes/xcp/probe_xcp_processing.h"
+
+// Drop attributes of the XCP family.
+namespace XCPAttribute {
+inline constexpr int DepthCoefficient1 = 1021;  // to 1023; 1024 answers 0
+inline constexpr int HorizontalIntensity = 4100;  // tesla
+inline constexpr int VerticalIntensity = 4101;    // tesla
+inline constexpr int DeclinationReal = 4102;
+inline constexpr int DeclinationImaginary = 4103;
+inline constexpr int TemperatureCoefficient1 = 4104;  // to 4109, then the calibration's gains to 4134
+inline constexpr int ProbeArea = 4134;
+inline constexpr int ProbeKindXCP = 2003;
+inline constexpr int TiltCorrection = 4200;
+inline constexpr int TrueNorth = 4201;
+}  // namespace XCPAttribute
+
+// A stored or live XCP drop: temperature and the two current components against depth. It holds its own
+// copy of the XCP configuration (with the probe's calibration), its information, the geomagnetic field at
+// its position and its processing over those, and hands out the columns of its records. Sea and air drops
+// differ only by the class of that configuration. GUI thread only.
+class CXCPProbeDrop : public virtual CProbeDrop {
+ public:
+  // A live drop works on a copy of the configuration that made it; a stored drop starts from the defaults of
+  // that configuration's class and takes what its file gives.
+  enum class Settings { Copy, Defaults };
+  CXCPProbeDrop(CVerudUvizezApplication* application, const CXCPProbeConfiguration& configuration,
+                Settings settings);
+  ~CXCPProbeDrop() override;
+
+  // The calibration dialog on the drop's configuration; when accepted the calibration's probe serial number
+  // (when it has one) becomes the drop's, and every record is processed anew.
+  virtual bool EditCalibration();
+  // The field at the drop's position, confirmed by the operator; the position the dialog leaves becomes the
+  // drop's. Nothing is reprocessed.
+  virtual bool EditGeomagneticField();
+  // The same, then every record processed anew and the displays told.
+  virtual bool EditGeomagneticFieldAndReprocess();
+  bool Configure() override;
+  bool EditProbeConfiguration() override { return Configure(); }
+
+  // Loads the drop from a stored file. A field that cannot be computed for the file's position and date is
+  // told to the operator: the drop still opens, its velocities missing until the field is set.
+  void SetInformation(CProbeDropFile& reader) override;
+  CElementFrame* CreateFrame() override;
+  // The drop as the older ZR12A unit's XCP log; false when the file could not be written.
+  bool WriteZR12aDataFile(const std::string& path) const;
+  CDataWrapper* NewDataWrapper(int dataId) override;
+  // Ids 3 and 5 (depth, depth by custom coefficients) answer one and the same column.
+  CDataWrapper* GetDataWrapper(int dataId) override;
+  void GetAttributeDouble(int id, double* out) override;
+  void GetAttributeBool(int id, bool* out) override;
+
+  CProbeConfiguration& GetProbeConfiguration() override { return *configuration; }
+  CProbeDropProcessing& GetProcessing() override { return processing; }
+  CProbeDropInformation& GetInformation() override { return information; }
+  const CProbeDropInformation& GetXCPInformation() const { return information; }
+  CXCPProbeConfiguration& GetXCPConfiguration() { return *configuration; }
+  const CXCPProbeConfiguration& GetXCPConfiguration() const { return *configuration; }
+  CXCPProcessing& GetXCPProcessing() { return processing; }
+  const CXCPProcessing& GetXCPProcessing() const { return processing; }
+  CMagneticField& GetMagneticField() { return field; }
+  const CMagneticField& GetMagneticField() const { return field; }
+
+  static constexpr const char* kFrameKind = "XCPProbeDrop";
+
+ private:
+  void ReprocessAndNotify();
+
+  std::unique_ptr<CXCPProbeConfiguration> configuration;
+  CProbeDropInformation information;
+  CMagneticField field;
+  CXCPProcessing processing;
+  std::map<int, std::unique_ptr<CDataWrapper>> columns;  // kept for GetDataWrapper
+};
+
+class CXCPProbeDropAcquisition;
+
+// What the unit's XCP task tells a live drop.
+class CXCPAcquisitionBridgeImpl : public CXCPAcquisitionBridge {
+ public:
+  explicit CXCPAcquisitionBridgeImpl(CXCPProbeDropAcquisition* acquisition) : acquisition(acquisition) {}
+  void AddRecord(const CXCPRawRecord& record) override;
+  void AddProbeLoadPhase(std::string text) override;
+  void TerminateWithMessage(std::string text) override;
+  bool IsEnded() override;
+  bool HasLaunched();
+  void SetDeviceInformation(std::string name, std::string typeName, std::string partNumber,
+                            std::string serialNumber) override;
+
+ private:
+  CXCPProbeDropAcquisition* acquisition;  // the drop that owns this bridge
+};
+
+// The live XCP drop: the calibration and geomagnetic-field dialogs before the start, the unit's XCP task
+// through the bridge, every sample into the processing, and the end at the terminal depth, when the probe's
+// signal is lost, or by the operator. A confirmed launch advances the drop naming's sequence like every
+// other family's, so successive XCP drops get names of their own.
+class CXCPProbeDropAcquisition : public CXCPProbeDrop, public CProbeDropAcquisition {
+ public:
+  CXCPProbeDropAcquisition(CVerudUvizezApplication* application, const CXCPProbeConfiguration& configuration,
+                           const CProbeDropConfiguration& dropConfiguration);
+  ~CXCPProbeDropAcquisition() override;
+
+  void AddRecord(const CXCPRawRecord& record);
+  void AddProbeLoadPhase(const std::string& text);
+
+  CElementFrame* CreateFrame() override { return CXCPProbeDrop::CreateFrame(); }
+  // The calibration, then the geomagnetic field: both must be confirmed.
+  bool CanStart() override;
+  bool ConnectSelectedDevice() override;
+  bool ConnectNamedDevice(std::string name) override;
+  void ConnectNamedDeviceOrThrow(std::string name) override;
+  void DisconnectDevice() override;
+  void PollProcessing() override;
+  void ResetProcessing() override;
+
+  bool IsConnected() const { return bridge != nullptr; }
+  const CEventToken& GetEndToken() const { return endToken; }
+
+ private:
+  bool Connect(CXCPProbeDropDevice* device, bool throwWhenBusy);
+
+  CEventToken endToken;
+  std::shared_ptr<CXCPAcquisitionBridgeImpl> bridge;
+  bool launchAnnounced = false;
+};

@@ -1,0 +1,235 @@
+#include "probes/xcp/ui/probe_xcp_configuration_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include "foundation/ui/foundation_gui_controls.h"
+#include "foundation/invalid_value.h"
+#include "foundation/ui/foundation_ui_text.h"
+#include "probes/xcp/probe_xcp_configuration.h"
+#include "probes/xcp/ui/probe_xcp_calibration_frame.h"
+#include "probes/xctd/ui/probe_xctdtsk_configuration_form.h"
+
+namespace {
+
+QString Printf(const char* format, double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, format, value);
+  return QString::fromLatin1(buffer);
+}
+
+// A setting as its list's item value: the setting times the list's factor, cut toward zero, low 32 bits.
+int ItemValue(double setting, double factor) {
+  const double scaled = setting * factor;
+  if (!(std::fabs(scaled) < 9.2e18)) return 0;
+  return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::int64_t>(scaled)));
+}
+
+QLabel* BoldLabel(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  QFont font = label->font();
+  font.setBold(true);
+  label->setFont(font);
+  return label;
+}
+
+}  // namespace
+
+TProbeConfigurationXCPForm::TProbeConfigurationXCPForm(CXCPProbeConfiguration& configuration,
+                                                       CXCPCalibration& calibration, QWidget* parent)
+    : QDialog(parent), configuration(configuration), calibration(calibration) {
+  setWindowTitle(QStringLiteral("XCP Probe Configuration"));
+  resize(782, 485);
+  auto* layout = new QVBoxLayout(this);
+  PageControl1 = new QTabWidget(this);
+  layout->addWidget(PageControl1);
+  TabSheetStandard = new QWidget;
+  TabSheetCalibration = new QWidget;
+  PageControl1->addTab(TabSheetStandard, QStringLiteral("General"));
+  PageControl1->addTab(TabSheetCalibration, QStringLiteral("Default Probe Calibration"));
+
+  auto* general = new QVBoxLayout(TabSheetStandard);
+  GroupBoxTerminalDepth = new QGroupBox(QStringLiteral("Terminal Depth "), TabSheetStandard);
+  auto* depth = new QFormLayout(GroupBoxTerminalDepth);
+  LabelDefaultTerminalDepthLabel = BoldLabel(QStringLiteral("Default Terminal Depth"), GroupBoxTerminalDepth);
+  LabelDefaultTerminalDepth = new QLabel(GroupBoxTerminalDepth);
+  depth->addRow(LabelDefaultTerminalDepthLabel, LabelDefaultTerminalDepth);
+  CheckBoxCustomDepth = new QCheckBox(QStringLiteral("Use custom terminal depth"), GroupBoxTerminalDepth);
+  depth->addRow(CheckBoxCustomDepth);
+  LabelCustomTerminalDepthLabel = BoldLabel(QStringLiteral("Custom Terminal Depth"), GroupBoxTerminalDepth);
+  ComboBoxCustomTerminalDepth = new QComboBox(GroupBoxTerminalDepth);
+  depth->addRow(LabelCustomTerminalDepthLabel, ComboBoxCustomTerminalDepth);
+  general->addWidget(GroupBoxTerminalDepth);
+
+  GroupBoxProcessingOptions = new QGroupBox(QStringLiteral("XCP Processing Options"), TabSheetStandard);
+  auto* options = new QFormLayout(GroupBoxProcessingOptions);
+  CheckBoxTiltCorrection = new QCheckBox(QStringLiteral("Enable tilt correction"), GroupBoxProcessingOptions);
+  CheckBoxTrueHeading =
+      new QCheckBox(QStringLiteral("Use true north instead of magnetic north"), GroupBoxProcessingOptions);
+  CheckBoxReverseCoilFix = new QCheckBox(QStringLiteral("Enable reverse coil fix"), GroupBoxProcessingOptions);
+  options->addRow(CheckBoxTiltCorrection);
+  options->addRow(CheckBoxTrueHeading);
+  options->addRow(CheckBoxReverseCoilFix);
+  LabelMinimumSignalLevelLabel = new QLabel(QStringLiteral("Minimum Signal Level (dBFS)"), GroupBoxProcessingOptions);
+  ComboBoxMinimumSignalLevel = new QComboBox(GroupBoxProcessingOptions);
+  LabelMinimumSignalLevel = new QLabel(GroupBoxProcessingOptions);
+  auto* level = new QHBoxLayout;
+  level->addWidget(ComboBoxMinimumSignalLevel);
+  level->addWidget(LabelMinimumSignalLevel);
+  options->addRow(LabelMinimumSignalLevelLabel, level);
+  LabelMinimumProbeRotation = new QLabel(QStringLiteral("Minimum Probe Rotation (Hz)"), GroupBoxProcessingOptions);
+  ComboBoxMinimumProbeRotation = new QComboBox(GroupBoxProcessingOptions);
+  options->addRow(LabelMinimumProbeRotation, ComboBoxMinimumProbeRotation);
+  LabelMaximumErrorLabel = new QLabel(QStringLiteral("Maximum Velocity Error (cm/sec)"), GroupBoxProcessingOptions);
+  ComboBoxMaximumError = new QComboBox(GroupBoxProcessingOptions);
+  options->addRow(LabelMaximumErrorLabel, ComboBoxMaximumError);
+  LabelSmoothingTimeConstant = new QLabel(QStringLiteral("Smoothing Time Constant"), GroupBoxProcessingOptions);
+  ComboBoxSmoothingTimeConstant = new QComboBox(GroupBoxProcessingOptions);
+  options->addRow(LabelSmoothingTimeConstant, ComboBoxSmoothingTimeConstant);
+  LabelSalinityLabel = new QLabel(QStringLiteral("Salinity (ppm)"), GroupBoxProcessingOptions);
+  ComboBoxSalinity = new QComboBox(GroupBoxProcessingOptions);
+  options->addRow(LabelSalinityLabel, ComboBoxSalinity);
+  QFont bold = GroupBoxProcessingOptions->font();
+  bold.setBold(true);
+  GroupBoxTerminalDepth->setFont(bold);
+  GroupBoxProcessingOptions->setFont(bold);
+  for (QWidget* child : GroupBoxTerminalDepth->findChildren<QWidget*>()) child->setFont(QDialog::font());
+  for (QWidget* child : GroupBoxProcessingOptions->findChildren<QWidget*>()) child->setFont(QDialog::font());
+  LabelDefaultTerminalDepthLabel->setFont(bold);
+  LabelCustomTerminalDepthLabel->setFont(bold);
+  general->addWidget(GroupBoxProcessingOptions);
+  general->addStretch();
+
+  CalibrationFrame = new TXCPCalibrationFrame(&calibration, TabSheetCalibration);
+  auto* calibrationLayout = new QVBoxLayout(TabSheetCalibration);
+  calibrationLayout->addWidget(CalibrationFrame);
+  CalibrationFrame->HideProbeSerialNumber();
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  ButtonOK = new QPushButton(QStringLiteral("OK"), this);
+  ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  ButtonOK->setDefault(true);
+  buttons->addWidget(ButtonOK);
+  buttons->addWidget(ButtonCancel);
+  layout->addLayout(buttons);
+  connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  for (int k = 10; k <= 80; k += 10) AddListItem(ComboBoxMinimumSignalLevel, Printf("%.01f", -k), k);
+  SelectItemByObject(40, ComboBoxMinimumSignalLevel);
+  for (int n = 10; n <= 16; ++n) AddListItem(ComboBoxMinimumProbeRotation, Printf("%.0f", n), n);
+  SelectItemByObject(13, ComboBoxMinimumProbeRotation);
+  for (int k = 10; k <= 100; k += 10) AddListItem(ComboBoxSmoothingTimeConstant, Printf("%.01f", k * 0.01), k);
+  SelectItemByObject(50, ComboBoxSmoothingTimeConstant);
+  for (int n = 100; n <= 2000; n += 100) AddComboItemNumber(ComboBoxCustomTerminalDepth, n);
+  AddListItem(ComboBoxCustomTerminalDepth, QStringLiteral("No termination"), -1);
+  SelectItemByObject(1500, ComboBoxCustomTerminalDepth);
+  for (int k = 10; k <= 100; k += 5) AddListItem(ComboBoxMaximumError, Printf("%.01f", k * 0.1), k);
+  SelectItemByObject(100, ComboBoxMaximumError);
+  for (int n = 15; n <= 60; ++n) AddComboItemNumber(ComboBoxSalinity, n);
+  SelectItemByObject(30, ComboBoxSalinity);
+
+  connect(CheckBoxCustomDepth, &QCheckBox::toggled, this, [this] { CheckBoxCustomDepthClick(); });
+  connect(ComboBoxMinimumSignalLevel, &QComboBox::currentIndexChanged, this,
+          [this] { ComboBoxMinimumSignalLevelChange(); });
+  CheckBoxCustomDepthClick();
+}
+
+void TProbeConfigurationXCPForm::CheckBoxCustomDepthClick() {
+  const bool on = CheckBoxCustomDepth->isChecked();
+  LabelCustomTerminalDepthLabel->setEnabled(on);
+  ComboBoxCustomTerminalDepth->setEnabled(on);
+}
+
+void TProbeConfigurationXCPForm::ComboBoxMinimumSignalLevelChange() {
+  const int k = GetSelectedComboBoxObject(ComboBoxMinimumSignalLevel);
+  if (k == InvalidIntegerInput) return;
+  LabelMinimumSignalLevel->setText(Printf("%g", std::pow(10.0, -k * 0.1)));
+}
+
+void TProbeConfigurationXCPForm::LoadFromConfiguration() {
+  CalibrationFrame->ShowCalibration();
+  CheckBoxTiltCorrection->setChecked(configuration.IsTiltCorrectionEnabled());
+  CheckBoxTrueHeading->setChecked(configuration.UsesTrueNorth());
+  CheckBoxReverseCoilFix->setChecked(configuration.IsReverseCoilFixEnabled());
+  LabelDefaultTerminalDepth->setText(Printf("%g meters", CXCPProbeConfiguration::StandardTerminalDepth()));
+  CheckBoxCustomDepth->setChecked(!configuration.UsesStandardTerminalDepth());
+  CheckBoxCustomDepthClick();
+  // Values off a list's grid (from a file or the host) show as an extra item, so OK keeps them.
+  const double level = configuration.GetMinimumSignalLevel();
+  SelectOrAddItem(ComboBoxMinimumSignalLevel, ItemValue(level, -1.0), Printf("%.01f", level));
+  const double rotation = configuration.GetMinimumProbeRotation();
+  SelectOrAddItem(ComboBoxMinimumProbeRotation, ItemValue(rotation, 1.0), Printf("%.0f", rotation));
+  const double smoothing = configuration.GetSmoothingTimeConstant();
+  SelectOrAddItem(ComboBoxSmoothingTimeConstant, ItemValue(smoothing, 100.0), Printf("%.02f", smoothing));
+  const double terminal = configuration.GetTerminalDepth();
+  SelectOrAddItem(ComboBoxCustomTerminalDepth, ItemValue(terminal, 1.0), Printf("%.0f", terminal));
+  const double error = configuration.GetMaximumVelocityError();
+  SelectOrAddItem(ComboBoxMaximumError, ItemValue(error, 1000.0), Printf("%.01f", error * 100.0));
+  const double salinity = configuration.GetSalinity();
+  SelectOrAddItem(ComboBoxSalinity, ItemValue(salinity, 1.0), Printf("%.0f", salinity));
+  LabelMinimumSignalLevel->setText(Printf("%g", configuration.GetMinimumSignalPower()));
+}
+
+void TProbeConfigurationXCPForm::StoreToConfiguration() {
+  CalibrationFrame->ApplyToCalibration();
+  configuration.SetTiltCorrection(CheckBoxTiltCorrection->isChecked());
+  configuration.SetTrueNorth(CheckBoxTrueHeading->isChecked());
+  configuration.SetReverseCoilFix(CheckBoxReverseCoilFix->isChecked());
+  if (CheckBoxCustomDepth->isChecked())
+    configuration.SetCustomTerminalDepth(
+        static_cast<double>(static_cast<std::uint32_t>(GetSelectedComboBoxObject(ComboBoxCustomTerminalDepth))));
+  else
+    configuration.UseStandardTerminalDepth();
+  configuration.SetMinimumSignalLevel(-GetSelectedComboBoxObject(ComboBoxMinimumSignalLevel));
+  configuration.SetMinimumProbeRotation(GetSelectedComboBoxObject(ComboBoxMinimumProbeRotation));
+  configuration.SetMaximumVelocityError(GetSelectedComboBoxObject(ComboBoxMaximumError) * 0.001);
+  configuration.SetSmoothingTimeConstant(GetSelectedComboBoxObject(ComboBoxSmoothingTimeConstant) * 0.01);
+  configuration.SetSalinity(GetSelectedComboBoxObject(ComboBoxSalinity));
+}
+
+void TProbeConfigurationXCPForm::accept() {
+  // The calibration frame names the entries that do not read; the dialog stays open with them as typed.
+  if (!readOnly && !CalibrationFrame->Validate()) return;
+  QDialog::accept();
+}
+
+bool TProbeConfigurationXCPForm::Execute() {
+  readOnly = false;
+  setWindowTitle(QStringLiteral("XCP Probe Configuration - ") + ToQString(configuration.GetName()));
+  LoadFromConfiguration();
+  if (exec() != QDialog::Accepted) return false;
+  StoreToConfiguration();
+  return true;
+}
+
+bool TProbeConfigurationXCPForm::ExecuteReadOnly() {
+  readOnly = true;
+  setWindowTitle(QStringLiteral("XCP Probe Configuration - ") + ToQString(configuration.GetName()) +
+                 QStringLiteral(" (Read-only)"));
+  TabSheetStandard->setEnabled(false);
+  TabSheetCalibration->setEnabled(false);
+  LoadFromConfiguration();
+  exec();
+  TabSheetStandard->setEnabled(true);
+  TabSheetCalibration->setEnabled(true);
+  return true;
+}
+
+void RegisterXCPProbeConfigurationScreens() {
+  CXCPProbeConfiguration::SetEditor([](CXCPProbeConfiguration& configuration, bool readOnly) {
+    TProbeConfigurationXCPForm form(configuration, configuration.GetCalibration());
+    return readOnly ? form.ExecuteReadOnly() : form.Execute();
+  });
+}

@@ -1,0 +1,335 @@
+// XCP drops, stored and live: attributes and columns, the start dialogs, the live drop against a unit that
+// hands it samples through the bridge, and a drop written as a ZR12A log and opened again through File > Open.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "acquisition/xcp_raw_record.h"
+#include "dropfiles/probe_drop_file_open.h"
+#include "foundation/scripted_dialogs.h"
+#include "probes/probe_drop_errors.h"
+#include "probes/probe_drop_test_run.h"
+#include "probes/xcp/probe_xcp_drop.h"
+#include "support/test_home.h"
+
+namespace {
+
+// A unit that queues an XCP drop task (a token on an event of its own) unless it is busy.
+class CXCPUnit : public app_test::CFakeUnit {
+ public:
+  using CFakeUnit::CFakeUnit;
+  CEventToken StartXCPProbeDrop(std::weak_ptr<CXCPAcquisitionBridge> b) override {
+    ++starts;
+    if (busyWithTask || b.expired()) return {};
+    bridge = b;
+    b.lock()->SetDeviceInformation(GetName(), GetTypeName(), GetPartNumberText(), GetSerialNumberText());
+    endEvent.Reset();
+    return CEventToken(endEvent.GetHandle());
+  }
+  // Samples turning at the rotation, both field channels at the power; false once the drop has ended or
+  // the bridge is gone.
+  bool Send(int count, double rotation, double fieldPower = 1e-3) {
+    for (int i = 0; i < count; ++i) {
+      auto b = bridge.lock();
+      if (!b) return false;
+      b->AddRecord(
+          CXCPRawRecord(next++, {1e-3, fieldPower, fieldPower, 1500.0, rotation, rotation, 1e-6, 1e-2, 1e-9, 2e-9}));
+      if (b->IsEnded()) return false;
+    }
+    return true;
+  }
+  bool busyWithTask = false;
+  int starts = 0;
+  std::int32_t next = 0;
+  std::weak_ptr<CXCPAcquisitionBridge> bridge;
+  CEventManualReset endEvent;
+};
+
+// The dialogs before a start: the calibration takes a serial number, the field its custom values.
+struct Answers {
+  bool calibration = true;
+  bool field = true;
+  int calibrationShown = 0;
+  int fieldShown = 0;
+};
+Answers answers;
+
+struct XCPRun : drop_test::CDropRun {
+  std::shared_ptr<CXCPUnit> unit = std::make_shared<CXCPUnit>("XCP unit");
+  CXCPProbeConfigurationSea probe;
+  pelagon_test::CScriptedDialogs dialogs;
+  XCPRun() {
+    answers = Answers();
+    App().GetDataAcquisitionDeviceStore()->GetManager().AddElement(unit);
+    probe.SetSmoothingTimeConstant(0.1);
+    SetXCPCalibrationDialogHook([](CXCPCalibration& calibration) {
+      ++answers.calibrationShown;
+      calibration.SetProbeSerialNumber("P-42");
+      return answers.calibration;
+    });
+    SetMagneticFieldDialogHook([](CMagneticField& field) {
+      ++answers.fieldShown;
+      field.SetCustomValues(27000.0, 1000.0, 40000.0);
+      field.SetLatitude(10.5);
+      return answers.field;
+    });
+  }
+  ~XCPRun() {
+    SetXCPCalibrationDialogHook(nullptr);
+    SetMagneticFieldDialogHook(nullptr);
+  }
+  std::shared_ptr<CXCPProbeDropAcquisition> LiveDrop(const std::string& device = "XCP unit") {
+    auto configuration = Configuration();
+    configuration->SetDeviceName(device);
+    CProbeDropConfiguration copy(&App(), *configuration);
+    return std::static_pointer_cast<CXCPProbeDropAcquisition>(probe.CreateProbeDropAcquisition(&App(), copy));
+  }
+};
+
+TEST(XCPDrop, AttributesAndColumns) {
+  XCPRun run;
+  run.probe.SetTiltCorrection(true);
+  auto drop = run.LiveDrop();
+  ASSERT_TRUE(drop->GetMagneticField().SetCustomValues(27000.0, 0.0, 40000.0));
+  double value = -1.0;
+  drop->GetAttributeDouble(1024, &value);
+  EXPECT_EQ(value, 0.0);
+  drop->GetAttributeDouble(1022, &value);
+  EXPECT_EQ(value, 4.276);
+  // Tesla, not nanotesla.
+  drop->GetAttributeDouble(4100, &value);
+  EXPECT_DOUBLE_EQ(value, 27000e-9);
+  drop->GetAttributeDouble(4101, &value);
+  EXPECT_DOUBLE_EQ(value, 40000e-9);
+  drop->GetAttributeDouble(4102, &value);
+  EXPECT_DOUBLE_EQ(value, 1.0);
+  drop->GetAttributeDouble(4103, &value);
+  EXPECT_NEAR(value, 0.0, 1e-15);
+  const CXCPCalibration& c = drop->GetXCPConfiguration().GetCalibration();
+  const std::pair<int, double> gains[] = {{4104, c.TemperatureCoefficient1}, {4111, c.TemperatureCorrection2},
+                                          {4112, c.Gcca1},                   {4123, c.Gefp3},
+                                          {4129, c.Gcorp3},                  {4133, c.Gevfp},
+                                          {4134, c.ProbeArea}};
+  for (const auto& [id, expected] : gains) {
+    drop->GetAttributeDouble(id, &value);
+    EXPECT_EQ(value, expected) << id;
+  }
+  bool flag = false;
+  for (const auto& [id, expected] : {std::pair{2003, true}, {4200, true}, {4201, false}, {2004, false}}) {
+    drop->GetAttributeBool(id, &flag);
+    EXPECT_EQ(flag, expected) << id;
+  }
+  EXPECT_NE(drop->GetDataWrapper(3), nullptr);
+  EXPECT_EQ(drop->GetDataWrapper(3), drop->GetDataWrapper(5));
+  EXPECT_EQ(drop->GetDataWrapper(4000), nullptr);
+  EXPECT_EQ(drop->GetDataWrapper(4004), nullptr);
+}
+
+TEST(XCPLiveDrop, StartDialogsComeFirstAndEitherCancelStartsNothing) {
+  for (const auto& [calibration, field] : {std::pair{false, true}, {true, false}}) {
+    XCPRun run;
+    answers.calibration = calibration;
+    answers.field = field;
+    auto drop = run.LiveDrop();
+    EXPECT_FALSE(drop->Start(false));
+    EXPECT_EQ(run.unit->starts, 0);
+    EXPECT_EQ(drop->GetState(), StateIdle);
+    EXPECT_EQ(answers.fieldShown, calibration ? 1 : 0);
+  }
+}
+
+TEST(XCPLiveDrop, FromTheLaunchToTheTerminalDepth) {
+  XCPRun run;
+  run.Naming().SetIncrementAtLaunch();
+  const std::uint32_t sequence = run.Naming().GetSequenceNumber();
+  ASSERT_TRUE(run.probe.SetCustomTerminalDepth(50.0));
+  auto drop = run.LiveDrop();
+  ASSERT_TRUE(drop->Start(false));
+  run.Manager().AddElement(drop);
+  EXPECT_EQ(drop->GetState(), StateInitializing);
+  EXPECT_EQ(drop->GetInformation().GetDeviceName(), "XCP unit");
+  // The calibration the operator confirmed names the probe; the field is the one the dialog left.
+  EXPECT_EQ(drop->GetInformation().GetProbeSerialNumber(), "P-42");
+  EXPECT_DOUBLE_EQ(drop->GetMagneticField().GetHorizontalIntensity(), std::hypot(27000.0, 1000.0));
+  auto bridge = run.unit->bridge.lock();
+  ASSERT_TRUE(bridge);
+  bridge->AddProbeLoadPhase("Starting XCP data acquisition");
+  EXPECT_EQ(drop->GetInformation().GetProbeLoadPhases().back(), "Starting XCP data acquisition");
+  EXPECT_TRUE(run.unit->Send(10, 5.0));
+  run.Tick();
+  EXPECT_EQ(drop->GetState(), StateWaitingForLaunch);
+  // While the launch is verified the drop stays waiting and has not launched.
+  EXPECT_TRUE(run.unit->Send(30, 16.0));
+  run.Tick();
+  EXPECT_EQ(drop->GetState(), StateWaitingForLaunch);
+  auto* impl = dynamic_cast<CXCPAcquisitionBridgeImpl*>(bridge.get());
+  ASSERT_TRUE(impl);
+  EXPECT_FALSE(impl->HasLaunched());
+  EXPECT_EQ(run.Naming().GetSequenceNumber(), sequence);
+  EXPECT_TRUE(run.unit->Send(20, 16.0));
+  run.Tick();
+  EXPECT_EQ(drop->GetState(), StateInProgress);
+  EXPECT_TRUE(impl->HasLaunched());
+  // A confirmed launch advances the sequence like every other family's, once.
+  EXPECT_EQ(run.Naming().GetSequenceNumber(), sequence + 1);
+  bridge.reset();
+  run.unit->Send(200, 16.0);  // 50 m after about 9 s
+  EXPECT_TRUE(drop->GetXCPProcessing().IsEndedAtTerminalDepth());
+  run.Tick();
+  EXPECT_FALSE(run.unit->Send(1, 16.0));  // the bridge is gone
+  EXPECT_EQ(drop->GetState(), StateTerminated);
+  EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationTerminalDepth);
+  EXPECT_EQ(run.Naming().GetSequenceNumber(), sequence + 1);
+  EXPECT_FALSE(drop->IsConnected());
+  EXPECT_TRUE(run.unit->endEvent.IsSet());
+  const CXCPProcessing& processing = drop->GetXCPProcessing();
+  EXPECT_EQ(processing.GetLaunchIndex(), 10);
+  for (std::uint32_t i = 0; i < processing.GetRecordCount(); ++i)
+    ASSERT_EQ(processing.GetRecord(i).GetRecordIndex(), static_cast<std::int32_t>(i));
+}
+
+TEST(XCPLiveDrop, SignalLostEndsTheDropWithNoData) {
+  XCPRun run;
+  auto drop = run.LiveDrop();
+  ASSERT_TRUE(drop->Start(false));
+  EXPECT_TRUE(run.unit->Send(60, 16.0));
+  run.unit->Send(150, 16.0, 1e-9);
+  run.Tick();
+  EXPECT_EQ(drop->GetState(), StateTerminated);
+  EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationNoData);
+}
+
+TEST(XCPLiveDrop, UnitsThatCannotTakeTheDrop) {
+  {
+    // A busy unit answers no task: the start fails and says so instead of waiting for ever.
+    XCPRun run;
+    run.unit->busyWithTask = true;
+    auto drop = run.LiveDrop();
+    EXPECT_FALSE(drop->Start(false));
+    EXPECT_EQ(drop->GetState(), StateIdle);
+    EXPECT_FALSE(drop->IsConnected());
+    ASSERT_FALSE(run.dialogs.shown.empty());
+    EXPECT_NE(run.dialogs.shown.back().find("busy"), std::string::npos);
+    EXPECT_THROW(drop->StartWithConfiguredDevice(), std::shared_ptr<CError>);
+  }
+  {
+    XCPRun run;
+    auto drop = run.LiveDrop();
+    try {
+      drop->ConnectNamedDeviceOrThrow("Nowhere");
+      FAIL();
+    } catch (const std::shared_ptr<CError>& error) {
+      EXPECT_EQ(GetErrorText(*error), "probe device not found; device name: Nowhere ");
+    }
+  }
+}
+
+TEST(XCPLiveDrop, ARestartReplacesTheBridgeAndCopiesTheSerialNumberAgain) {
+  XCPRun run;
+  auto drop = run.LiveDrop();
+  ASSERT_TRUE(drop->Start(false));
+  auto first = run.unit->bridge;
+  drop->GetInformation().SetProbeSerialNumber("typed");
+  drop->Restart();
+  EXPECT_TRUE(first.expired());
+  EXPECT_EQ(run.unit->starts, 2);
+  EXPECT_EQ(drop->GetInformation().GetProbeSerialNumber(), "P-42");
+  run.unit->bridge.lock()->TerminateWithMessage("unit cannot be reached");
+  EXPECT_EQ(drop->GetState(), StateTerminated);
+  EXPECT_EQ(drop->GetInformation().GetTerminationMessage(), "unit cannot be reached");
+  EXPECT_TRUE(run.unit->bridge.expired());
+}
+
+// The view's steps: the field step rebuilds every record (the currents follow the declination) only when
+// accepted; the calibration step takes the calibration's serial number only when it has one.
+TEST(XCPDrop, TheFieldAndCalibrationStepsRebuildOnlyWhenAccepted) {
+  XCPRun run;
+  run.probe.SetTrueNorth(true);
+  auto drop = run.LiveDrop();
+  ASSERT_TRUE(drop->GetMagneticField().SetCustomValues(27000.0, 0.0, 40000.0));
+  CXCPProcessing& processing = drop->GetXCPProcessing();
+  for (std::int32_t i = 0; i < 120; ++i)
+    processing.ProcessRecord(CXCPRawRecord(i, {1e-3, 1e-3, 1e-3, 1500.0, 16.0, 16.0, 1e-6, 1e-2, 1e-9, 2e-9}));
+  const double before = processing.GetRecord(100).GetVelocityEastWest();
+  ASSERT_FALSE(CXCPRecord::IsInvalid(before));
+  answers.field = false;
+  EXPECT_FALSE(drop->EditGeomagneticFieldAndReprocess());
+  EXPECT_EQ(processing.GetRecord(100).GetVelocityEastWest(), before);
+  answers.field = true;  // the dialog turns the field about 2 degrees east of true north
+  EXPECT_TRUE(drop->EditGeomagneticFieldAndReprocess());
+  EXPECT_EQ(drop->GetInformation().GetLatitude(), 10.5);
+  EXPECT_NE(processing.GetRecord(100).GetVelocityEastWest(), before);
+  EXPECT_EQ(processing.GetRecordCount(), 120u);
+
+  drop->GetInformation().SetProbeSerialNumber("on the box");
+  SetXCPCalibrationDialogHook([](CXCPCalibration& calibration) {
+    calibration.SetProbeSerialNumber("");
+    return true;
+  });
+  EXPECT_TRUE(drop->EditCalibration());
+  EXPECT_EQ(drop->GetInformation().GetProbeSerialNumber(), "on the box");
+}
+
+// The drop written as a ZR12A log opens again through File > Open as an XCP drop with its records, options
+// and calibration; its file has no date, so the field cannot be computed and the operator is told.
+TEST(XCPDrop, AWrittenLogOpensAgainAsAnXCPDrop) {
+  XCPRun run;
+  run.App().GetProbeConfigurationManager()->AddConfiguration(std::make_shared<CXCPProbeConfigurationSea>());
+  run.probe.SetTrueNorth(true);
+  auto drop = run.LiveDrop();
+  ASSERT_TRUE(drop->Start(false));
+  run.unit->Send(120, 16.0);
+  drop->TerminateByOperator();
+  const std::string path = pelagon_test::MakeTempDir("xcpdrop") + "/CP_00001.dta";
+  ASSERT_TRUE(drop->WriteZR12aDataFile(path));
+  EXPECT_FALSE(drop->WriteZR12aDataFile(path + "/inside-a-file.dta"));
+
+  SetProbeDropFileScreens({[&](const std::string&, const std::string&, std::vector<std::string>& paths) {
+                             paths = {path};
+                             return true;
+                           },
+                           {}});
+  run.dialogs.shown.clear();
+  CMagneticField::SetModelFolder(pelagon_test::MakeTempDir("nomodels") + "/");
+  run.App().OpenProbeDropFiles();
+  CMagneticField::SetModelFolder("");
+  SetProbeDropFileScreens({});
+  ASSERT_EQ(run.Manager().GetDataSetCount(), 1u);
+  auto* stored = dynamic_cast<CXCPProbeDrop*>(run.Manager().GetDataSetAt(0));
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->GetXCPProcessing().GetRecordCount(), drop->GetXCPProcessing().GetRecordCount());
+  EXPECT_TRUE(stored->GetXCPConfiguration().UsesTrueNorth());
+  EXPECT_EQ(stored->GetXCPConfiguration().GetCalibration().ProbeSerialNumber, "P-42");
+  bool isXCP = false;
+  stored->GetAttributeBool(2003, &isXCP);
+  EXPECT_TRUE(isXCP);
+  ASSERT_EQ(run.dialogs.shown.size(), 1u);
+  EXPECT_NE(run.dialogs.shown[0].find("geomagnetic field"), std::string::npos) << run.dialogs.shown[0];
+}
+
+}  // namespace
+
+namespace {
+
+// Both XCP configurations are built in, and each makes drops of its own kind.
+TEST(XCPDrop, SeaAndAirConfigurationsAreBuiltIn) {
+  drop_config_test::CTestRun run;
+  run.application.CreateBuiltInProbeConfigurations();
+  const struct {
+    int typeId;
+    const char* name;
+    const char* typeName;
+  } cases[] = {{119, "XCP", "XCP"}, {120, "AXCP (Air-launched)", "AXCP Air-launched"}};
+  for (const auto& c : cases) {
+    auto configuration = run.application.GetProbeConfigurationManager()->FindByTypeId(c.typeId);
+    ASSERT_TRUE(configuration) << c.typeId;
+    EXPECT_EQ(configuration->GetName(), c.name);
+    auto drop = std::dynamic_pointer_cast<CXCPProbeDrop>(configuration->CreateProbeDrop(&run.application));
+    ASSERT_TRUE(drop);
+    EXPECT_EQ(drop->GetXCPConfiguration().GetTypeName(), c.typeName);
+  }
+}
+
+}  // namespace
