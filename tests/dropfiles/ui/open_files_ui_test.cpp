@@ -22,6 +22,7 @@
 #include "app/ui/veruduvizez_mainform.h"
 #include "dropfiles/probe_drop_file_open.h"
 #include "dropfiles/ui/probe_drop_file_progressdisplay_vcl.h"
+#include "framework/ui/navigator_tree.h"
 #include "foundation/ui/modal_script.h"
 
 namespace {
@@ -57,11 +58,12 @@ TEST(ProbeDropFileProgress, CountsCancelAndCursor) {
 }
 
 // The screen as the operator sees it when the test runs under an X server; the window itself otherwise.
-void SaveScreenshot(QWidget& window, const char* name) {
+void SaveScreenshot(QWidget& window, const char* name, bool wholeScreen = true) {
   const char* folder = std::getenv("PELAGON_OPEN_SCREENSHOT_DIR");
   if (!folder) return;
   QPixmap shot;
-  if (QScreen* screen = QGuiApplication::primaryScreen(); screen && QGuiApplication::platformName() == "xcb")
+  if (QScreen* screen = QGuiApplication::primaryScreen();
+      wholeScreen && screen && QGuiApplication::platformName() == "xcb")
     shot = screen->grabWindow(0);
   if (shot.isNull()) shot = window.grab();
   shot.save(QString::fromLocal8Bit(folder) + "/" + name);
@@ -72,7 +74,25 @@ struct OpenRun {
   std::vector<QString> messages;
   unsigned drops = 0;
   QStringList windows;
+  QStringList dropNodes;  // the navigator's nodes under "Probe Drops"
 };
+
+QStringList ProbeDropNodes(TSystemNavigatorTree* tree) {
+  QStringList nodes;
+  QAbstractItemModel* model = tree->model();
+  const QModelIndex root = model->index(0, 0);
+  for (int row = 0; row < model->rowCount(root); ++row) {
+    const QModelIndex manager = model->index(row, 0, root);
+    if (manager.data().toString() != "Probe Drops") continue;
+    // What the view lays out, not only what its model answers: a row the view missed has no place in it.
+    tree->scrollToTop();
+    for (int drop = 0; drop < model->rowCount(manager); ++drop) {
+      const QModelIndex index = model->index(drop, 0, manager);
+      if (tree->isExpanded(manager) && !tree->visualRect(index).isEmpty()) nodes << index.data().toString();
+    }
+  }
+  return nodes;
+}
 
 // File > Open in the running program: the chosen files open one after the other into their family's drop
 // view; a damaged one is named with its reason in a message and does not keep the others from opening.
@@ -92,15 +112,19 @@ OpenRun RunFileOpen(std::vector<std::string> chosen, const char* screenshot) {
       for (std::size_t i = 0; i < chosen.size(); ++i)
         script.Then<QMessageBox>([&](QMessageBox* box) {
           result.messages.push_back(box->text());
-          if (screenshot) SaveScreenshot(*box, "open_batch_message.png");
+          // The box as it draws itself: the window manager may not have mapped it yet.
+          if (screenshot) SaveScreenshot(*box, "open_batch_message.png", false);
           box->accept();
         });
       form.MenuFileOpenClick();
       result.drops = application.GetDataSetManager()->GetDataSetCount();
       for (QMdiSubWindow* window : form.Workspace()->subWindowList()) result.windows << window->windowTitle();
+      result.dropNodes = ProbeDropNodes(form.TreeView);
       if (screenshot) {
         if (!form.Workspace()->subWindowList().isEmpty()) form.Workspace()->subWindowList().front()->showMaximized();
-        QApplication::processEvents();
+        // The views lay themselves out and repaint on posted events and zero timers: let them before the
+        // screen is taken.
+        for (int round = 0; round < 10; ++round) QApplication::processEvents(QEventLoop::AllEvents, 20);
         SaveScreenshot(form, screenshot);
       }
       UnregisterProbeDropFileScreens();
@@ -120,6 +144,17 @@ TEST(ProbeDropFileOpen, AZr12aFileOpensIntoItsDropView) {
   EXPECT_FALSE(run.windows.isEmpty());
 }
 
+// A file opened twice gives two drops, each with its node and its window.
+TEST(ProbeDropFileOpen, TheSameFileOpenedTwiceGivesTwoDrops) {
+  app_test::UseFreshDocumentsFolder();
+  const std::string path = std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/zr12a_xbt.dta";
+  const std::string xsv = std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/zr12a_xsv.dta";
+  const OpenRun run = RunFileOpen({path, path, xsv}, nullptr);
+  EXPECT_EQ(run.drops, 3u);
+  EXPECT_EQ(run.dropNodes.size(), 3) << run.dropNodes.join(", ").toStdString();
+  EXPECT_EQ(run.windows.size(), 3) << run.windows.join(", ").toStdString();
+}
+
 TEST(ProbeDropFileOpen, ABatchWithADamagedFileOpensTheOthers) {
   app_test::UseFreshDocumentsFolder();
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pelagon_open_ui_batch";
@@ -133,6 +168,9 @@ TEST(ProbeDropFileOpen, ABatchWithADamagedFileOpensTheOthers) {
   EXPECT_TRUE(run.messages[0].contains("damaged.dta"));
   EXPECT_TRUE(run.messages[0].contains("names no probe type"));
   EXPECT_EQ(run.drops, 2u);
+  // Each opened drop has its own node in the navigator, apart from its window.
+  EXPECT_EQ(run.dropNodes.size(), 2) << run.dropNodes.join(", ").toStdString();
+  EXPECT_EQ(run.windows.size(), 2);
   std::filesystem::remove_all(folder);
 }
 
