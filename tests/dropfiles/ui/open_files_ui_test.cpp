@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,11 +17,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 #include <QTimer>
 
 #include "app/app_fakes.h"
 #include "app/ui/app_entry.h"
 #include "app/ui/veruduvizez_mainform.h"
+#include "displays/ui/graphgenerator_frame.h"
 #include "dropfiles/probe_drop_file_open.h"
 #include "dropfiles/ui/probe_drop_file_progressdisplay_vcl.h"
 #include "framework/ui/navigator_tree.h"
@@ -75,6 +79,9 @@ struct OpenRun {
   unsigned drops = 0;
   QStringList windows;
   QStringList dropNodes;  // the navigator's nodes under "Probe Drops"
+  // Per window: whether it shows a graph, and the rows of its largest table.
+  std::vector<bool> graphs;
+  std::vector<int> tableRows;
 };
 
 QStringList ProbeDropNodes(TSystemNavigatorTree* tree) {
@@ -118,7 +125,14 @@ OpenRun RunFileOpen(std::vector<std::string> chosen, const char* screenshot) {
         });
       form.MenuFileOpenClick();
       result.drops = application.GetDataSetManager()->GetDataSetCount();
-      for (QMdiSubWindow* window : form.Workspace()->subWindowList()) result.windows << window->windowTitle();
+      for (QMdiSubWindow* window : form.Workspace()->subWindowList()) {
+        result.windows << window->windowTitle();
+        result.graphs.push_back(window->findChild<TGraphGeneratorFrame*>() != nullptr);
+        int rows = 0;
+        for (QTableView* table : window->findChildren<QTableView*>())
+          if (table->model()) rows = std::max(rows, table->model()->rowCount());
+        result.tableRows.push_back(rows);
+      }
       result.dropNodes = ProbeDropNodes(form.TreeView);
       if (screenshot) {
         if (!form.Workspace()->subWindowList().isEmpty()) form.Workspace()->subWindowList().front()->showMaximized();
@@ -142,6 +156,46 @@ TEST(ProbeDropFileOpen, AZr12aFileOpensIntoItsDropView) {
   EXPECT_TRUE(run.messages.empty());
   EXPECT_EQ(run.drops, 1u);
   EXPECT_FALSE(run.windows.isEmpty());
+}
+
+// The stored drops of each family open into their family's drop view, with its graph and its table of the
+// records read (XBP: the reduced records, one per ten; XCTD: the view lists a drop from its 100th record, so
+// that file is a longer one written here).
+TEST(ProbeDropFileOpen, EachFamilyOpensIntoItsView) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pelagon_open_ui_families";
+  std::filesystem::create_directories(folder);
+  {
+    std::ofstream xctd(folder / "xctd_150.dta", std::ios::binary);
+    xctd << " Probe Type = TSK XCTD\r\n       Date = 2019/07/04\r\n       Time = 09:05:07\r\n\r\n"
+         << "  Frame#             Data               CRC   Depth    Temp     Cond   Salinity\r\n\r\n";
+    for (int i = 0; i < 150; ++i) {
+      char line[128];
+      std::snprintf(line, sizeof line, "%7d %32s *%9.1f%9.2f%9.2f%9.2f\r\n", i, "00000000000000000000000000000000",
+                    i * 0.137, 20.0 - i * 0.01, 48.0 - i * 0.01, 35.0);
+      xctd << line;
+    }
+  }
+  const std::string data = std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/";
+  struct Case {
+    std::string path;
+    int records;
+  };
+  const Case cases[] = {{data + "zr12a_xbt.dta", 9},
+                        {data + "zr12a_xbt_air.dta", 9},
+                        {data + "zr12a_xsv.dta", 9},
+                        {(folder / "xctd_150.dta").string(), 150},
+                        {data + "zr12a_xbp.dta", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    app_test::UseFreshDocumentsFolder();
+    const std::string shot = "open_family_" + std::filesystem::path(c.path).filename().string() + ".png";
+    const OpenRun run = RunFileOpen({c.path}, shot.c_str());
+    EXPECT_TRUE(run.messages.empty()) << (run.messages.empty() ? "" : run.messages[0].toStdString());
+    ASSERT_EQ(run.windows.size(), 1);
+    EXPECT_TRUE(run.graphs[0]);
+    EXPECT_GE(run.tableRows[0], c.records);
+  }
+  std::filesystem::remove_all(folder);
 }
 
 // A file opened twice gives two drops, each with its node and its window.
