@@ -1,6 +1,7 @@
 #include "dropfiles/probe_drop_file_zr12a_log.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -369,29 +370,78 @@ void CZR12aDataFile::ReadXCPSection(CLineSource& in) {
 
 // ---- Getters
 
+// The file does not say whether it is in metres or in feet; what it holds does. Sea water carries sound at
+// 1400 to 1600 m/s (4600 to 5250 ft/s) and is -2.5 to 40 degrees Celsius (27.5 to 104 Fahrenheit); failing
+// those, the depth gained per second (per frame for XCTD) is set against the probe model's fall rate in
+// metres: a file in feet gains 3.28 times as much. Each boundary lies between the metric and the imperial
+// value, so a drop may differ from its model's rate by a factor of 1.8 either way. A file that shows none
+// of these is taken as metric.
 bool CZR12aDataFile::UsesImperialUnits() {
-  struct Rule {
-    bool (*applies)(const char*);
-    double (CZR12aDataFile::*depth)(int);
-    double threshold;
-  };
-  const Rule rules[] = {{IsXBTProbeName, &CZR12aDataFile::GetDepthAt, 10.0},
-                        {IsXSVProbeName, &CZR12aDataFile::GetXSVDepth, 10.0},
-                        {IsXCTDTSKProbeName, &CZR12aDataFile::GetXCTDDepthAt, 2.0},
-                        {IsXCPProbeName, &CZR12aDataFile::GetXCPDepthAt, 25.0}};
-  for (const Rule& rule : rules) {
-    if (!rule.applies(ProbeTypeStr.c_str())) continue;
-    // The first record that has a depth above 0; a missing depth is no depth (the invalid value is a
-    // tiny positive number).
+  constexpr double kFeetPerMetre = 1.0 / 0.3048;
+  const double boundary = std::sqrt(kFeetPerMetre);
+  const std::string& name = ProbeTypeStr;
+  const auto begins = [&](const char* prefix) { return name.rfind(prefix, 0) == 0; };
+  const bool xbt = IsXBTProbeName(name.c_str()), xsv = !xbt && IsXSVProbeName(name.c_str()),
+             xctd = !xbt && !xsv && IsXCTDTSKProbeName(name.c_str()),
+             xcp = !xbt && !xsv && !xctd && IsXCPProbeName(name.c_str());
+  if (!xbt && !xsv && !xctd && !xcp) return false;
+
+  // A sound velocity (XSV) or a temperature (XCTD, XCP) outside the range both units share decides.
+  if (xsv || xctd || xcp) {
+    const int column = xsv ? 3 : xctd ? 4 : 2;
     for (std::uint32_t k = 0; k < RecordCount; ++k) {
-      const double depth = (this->*rule.depth)(static_cast<int>(k));
-      if (IsMissingValue(depth) || !(depth > 0.0)) continue;
-      const double later = (this->*rule.depth)(static_cast<int>(k + 9));
-      if (!IsMissingValue(later) && later > rule.threshold) return true;
-      break;
+      const double value = GetValue(static_cast<int>(k), column);
+      if (IsMissingValue(value)) continue;
+      if (xsv) {
+        if (value > 1000.0) return value > 1500.0 * boundary;
+      } else if (value < 27.5 || value > 40.0) {
+        return value > 40.0;
+      }
     }
   }
-  return false;
+
+  // The standard fall rates of the models, metres per second (XCTD: per frame at 25 frames a second).
+  int clockColumn = 0, depthColumn = 1;
+  double metresPerTick = 6.5;
+  if (xbt && begins(ProbeNames::kT11))
+    metresPerTick = 1.78;
+  else if (xbt && (begins(ProbeNames::kAXBT) || begins(ProbeNames::kXBTAir)))
+    metresPerTick = 1.61;
+  else if (xsv)
+    metresPerTick = begins(ProbeNames::kXSV03) ? 1.43 : 5.5;
+  else if (xctd) {
+    depthColumn = 3;
+    metresPerTick = 3.43 / 25.0;
+  } else if (xcp)
+    metresPerTick = 4.3;
+
+  // From the first to the last record that has a clock and a depth below the surface: records before the
+  // launch have none, and frame numbers may count from before it.
+  bool found = false;
+  double firstClock = 0, firstDepth = 0, lastClock = 0, lastDepth = 0;
+  for (std::uint32_t k = 0; k < RecordCount; ++k) {
+    const double clock = GetValue(static_cast<int>(k), clockColumn);
+    const double depth = GetValue(static_cast<int>(k), depthColumn);
+    if (IsMissingValue(clock) || IsMissingValue(depth) || !(depth > 0.0) || !std::isfinite(clock) ||
+        !std::isfinite(depth))
+      continue;
+    if (!found) {
+      firstClock = clock;
+      firstDepth = depth;
+      found = true;
+    }
+    lastClock = clock;
+    lastDepth = depth;
+  }
+  if (!found) return false;
+  double rate = 0.0;
+  if (lastClock > firstClock)
+    rate = (lastDepth - firstDepth) / (lastClock - firstClock);
+  else if (firstClock > 0.0)
+    rate = firstDepth / firstClock;
+  else
+    return false;
+  return rate > metresPerTick * boundary;
 }
 
 bool CZR12aDataFile::GetDropDate(std::uint32_t& year, std::uint32_t& month, std::uint32_t& day) {

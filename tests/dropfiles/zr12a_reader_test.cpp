@@ -120,23 +120,24 @@ TEST(Zr12aReader, XbtCoefficients) {
   EXPECT_EQ(reader->GetResistanceAt(1), 4000.0);
 }
 
-// Feet are told by how fast the depth grows; a missing depth is never taken as the first depth.
+// Feet are told by how fast the depth grows per second of the time column (records at 10 a second here);
+// a missing depth, records before the launch and a table without a clock are never taken as evidence.
 TEST(Zr12aReader, DepthUnitTest) {
-  auto table = [](double step, bool missingFirst) {
+  auto table = [](double step, bool missingFirst, bool clock = true) {
     std::ostringstream text;
     text << kHeader << "    Time     Depth\n\n";
     for (int i = 0; i < 20; ++i) {
       const double depth = i < 2 ? 0.0 : (i - 1) * step;
-      text << "0.0 " << ((missingFirst && i == 0) ? std::string("x") : std::to_string(depth)) << " 4000 20 68\n";
+      text << (clock ? std::to_string((i - 1) * 0.1) : std::string("0.0")) << " "
+           << ((missingFirst && i == 2) ? std::string("x") : std::to_string(depth)) << " 4000 20 68\n";
     }
     return text.str();
   };
   EXPECT_FALSE(ReadText(table(0.65, false))->UsesImperialUnits());
   EXPECT_TRUE(ReadText(table(2.13, false))->UsesImperialUnits());
-  EXPECT_FALSE(ReadText(table(1.0, false))->UsesImperialUnits());  // exactly 10.0
-  // Taking the missing first depth as record k would look at record 9 (8.8) instead of record 11 (11.0).
-  EXPECT_TRUE(ReadText(table(1.1, false))->UsesImperialUnits());
-  EXPECT_TRUE(ReadText(table(1.1, true))->UsesImperialUnits());
+  EXPECT_FALSE(ReadText(table(0.65, true))->UsesImperialUnits());
+  EXPECT_TRUE(ReadText(table(2.13, true))->UsesImperialUnits());
+  EXPECT_FALSE(ReadText(table(2.13, false, false))->UsesImperialUnits());
   EXPECT_FALSE(ReadText(kHeader)->UsesImperialUnits());
 }
 

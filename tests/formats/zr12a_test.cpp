@@ -705,8 +705,10 @@ TEST(Zr12aFileReader, GoldenFilesReadBackEqualToTheirDrops) {
         EXPECT_EQ(reader.GetXCTDFrameAt(r),
                   i == 3 ? 0x80000001 : static_cast<std::int64_t>(0x5A5A0000u | static_cast<unsigned>(i)));
       }
-    // Nine records are too few to tell feet from metres by the depth ten records after the first.
-    EXPECT_FALSE(reader.UsesImperialUnits());
+    // The unit follows from what the file holds. The golden AXBT drop falls 6 m/s, as fast as a sea XBT:
+    // for an AXBT (1.6 m/s) that is a file in feet.
+    const bool imperial = std::string(c.file).find("english") != std::string::npos || c.family == Family::XBTAir;
+    EXPECT_EQ(reader.UsesImperialUnits(), imperial);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "dataset/data_set.h"
 #include "dataset/data_set_manager.h"
+#include "dropfiles/probe_drop_file_constants.h"
 #include "messaging/basictext_helper.h"
 #include "messaging/formats/zr12a_fields.h"
 #include "units/units_length.h"
@@ -65,7 +66,11 @@ std::string CZR12aDTASession::GetProbeTypeText() {
   if (BoolAttribute(dataSet, kXBTAir)) return "AXBT";
   if (BoolAttribute(dataSet, kXSV)) return TextAttribute(dataSet, kProbeTypeName);
   if (BoolAttribute(dataSet, kXCTD)) return "TSK XCTD";
-  if (BoolAttribute(dataSet, kXCP)) return TextAttribute(dataSet, kProbeFamily);
+  if (BoolAttribute(dataSet, kXCP)) {
+    // The family name alone would open an air-launched drop again as a sea XCP.
+    const std::string model = TextAttribute(dataSet, kProbeTypeName);
+    return model == ProbeNames::kAXCPAir ? model : TextAttribute(dataSet, kProbeFamily);
+  }
   if (BoolAttribute(dataSet, kXBP)) return "XBP";
   return {};
 }

@@ -1,5 +1,6 @@
 #include "probes/xcp/probe_xcp_zr12a_log.h"
 
+#include "dropfiles/probe_drop_file_constants.h"
 #include "foundation/number_text.h"
 #include "geomag/magnetic_field.h"
 #include "probes/xcp/probe_xcp_configuration.h"
@@ -45,7 +46,9 @@ void CXCPZR12aDataFile::WriteHeader(std::ostream& out) const {
   const CXCPCalibration& cal = configuration_.GetCalibration();
   std::string text;
   const auto line = [&](const std::string& content) { text += content + kEnd; };
-  line(" Probe Type = XCP");
+  // The reader tells the air-launched model from the sea one by this name alone.
+  const bool air = dynamic_cast<const CXCPProbeConfigurationAir*>(&configuration_) != nullptr;
+  line(std::string(" Probe Type = ") + (air ? ProbeNames::kAXCPAir : ProbeNames::kXCP));
   line("       Date = " + dateText_);
   line("       Time = " + timeText_);
   line("");

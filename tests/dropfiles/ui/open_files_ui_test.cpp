@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,13 +17,16 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 #include <QTimer>
 
 #include "app/app_fakes.h"
 #include "app/ui/app_entry.h"
 #include "app/ui/veruduvizez_mainform.h"
+#include "displays/ui/graphgenerator_frame.h"
 #include "dropfiles/probe_drop_file_open.h"
 #include "dropfiles/ui/probe_drop_file_progressdisplay_vcl.h"
+#include "framework/ui/navigator_tree.h"
 #include "foundation/ui/modal_script.h"
 
 namespace {
@@ -57,11 +62,12 @@ TEST(ProbeDropFileProgress, CountsCancelAndCursor) {
 }
 
 // The screen as the operator sees it when the test runs under an X server; the window itself otherwise.
-void SaveScreenshot(QWidget& window, const char* name) {
+void SaveScreenshot(QWidget& window, const char* name, bool wholeScreen = true) {
   const char* folder = std::getenv("PELAGON_OPEN_SCREENSHOT_DIR");
   if (!folder) return;
   QPixmap shot;
-  if (QScreen* screen = QGuiApplication::primaryScreen(); screen && QGuiApplication::platformName() == "xcb")
+  if (QScreen* screen = QGuiApplication::primaryScreen();
+      wholeScreen && screen && QGuiApplication::platformName() == "xcb")
     shot = screen->grabWindow(0);
   if (shot.isNull()) shot = window.grab();
   shot.save(QString::fromLocal8Bit(folder) + "/" + name);
@@ -72,7 +78,28 @@ struct OpenRun {
   std::vector<QString> messages;
   unsigned drops = 0;
   QStringList windows;
+  QStringList dropNodes;  // the navigator's nodes under "Probe Drops"
+  // Per window: whether it shows a graph, and the rows of its largest table.
+  std::vector<bool> graphs;
+  std::vector<int> tableRows;
 };
+
+QStringList ProbeDropNodes(TSystemNavigatorTree* tree) {
+  QStringList nodes;
+  QAbstractItemModel* model = tree->model();
+  const QModelIndex root = model->index(0, 0);
+  for (int row = 0; row < model->rowCount(root); ++row) {
+    const QModelIndex manager = model->index(row, 0, root);
+    if (manager.data().toString() != "Probe Drops") continue;
+    // What the view lays out, not only what its model answers: a row the view missed has no place in it.
+    tree->scrollToTop();
+    for (int drop = 0; drop < model->rowCount(manager); ++drop) {
+      const QModelIndex index = model->index(drop, 0, manager);
+      if (tree->isExpanded(manager) && !tree->visualRect(index).isEmpty()) nodes << index.data().toString();
+    }
+  }
+  return nodes;
+}
 
 // File > Open in the running program: the chosen files open one after the other into their family's drop
 // view; a damaged one is named with its reason in a message and does not keep the others from opening.
@@ -92,15 +119,26 @@ OpenRun RunFileOpen(std::vector<std::string> chosen, const char* screenshot) {
       for (std::size_t i = 0; i < chosen.size(); ++i)
         script.Then<QMessageBox>([&](QMessageBox* box) {
           result.messages.push_back(box->text());
-          if (screenshot) SaveScreenshot(*box, "open_batch_message.png");
+          // The box as it draws itself: the window manager may not have mapped it yet.
+          if (screenshot) SaveScreenshot(*box, "open_batch_message.png", false);
           box->accept();
         });
       form.MenuFileOpenClick();
       result.drops = application.GetDataSetManager()->GetDataSetCount();
-      for (QMdiSubWindow* window : form.Workspace()->subWindowList()) result.windows << window->windowTitle();
+      for (QMdiSubWindow* window : form.Workspace()->subWindowList()) {
+        result.windows << window->windowTitle();
+        result.graphs.push_back(window->findChild<TGraphGeneratorFrame*>() != nullptr);
+        int rows = 0;
+        for (QTableView* table : window->findChildren<QTableView*>())
+          if (table->model()) rows = std::max(rows, table->model()->rowCount());
+        result.tableRows.push_back(rows);
+      }
+      result.dropNodes = ProbeDropNodes(form.TreeView);
       if (screenshot) {
         if (!form.Workspace()->subWindowList().isEmpty()) form.Workspace()->subWindowList().front()->showMaximized();
-        QApplication::processEvents();
+        // The views lay themselves out and repaint on posted events and zero timers: let them before the
+        // screen is taken.
+        for (int round = 0; round < 10; ++round) QApplication::processEvents(QEventLoop::AllEvents, 20);
         SaveScreenshot(form, screenshot);
       }
       UnregisterProbeDropFileScreens();
@@ -120,6 +158,57 @@ TEST(ProbeDropFileOpen, AZr12aFileOpensIntoItsDropView) {
   EXPECT_FALSE(run.windows.isEmpty());
 }
 
+// The stored drops of each family open into their family's drop view, with its graph and its table of the
+// records read (XBP: the reduced records, one per ten; XCTD: the view lists a drop from its 100th record, so
+// that file is a longer one written here).
+TEST(ProbeDropFileOpen, EachFamilyOpensIntoItsView) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pelagon_open_ui_families";
+  std::filesystem::create_directories(folder);
+  {
+    std::ofstream xctd(folder / "xctd_150.dta", std::ios::binary);
+    xctd << " Probe Type = TSK XCTD\r\n       Date = 2019/07/04\r\n       Time = 09:05:07\r\n\r\n"
+         << "  Frame#             Data               CRC   Depth    Temp     Cond   Salinity\r\n\r\n";
+    for (int i = 0; i < 150; ++i) {
+      char line[128];
+      std::snprintf(line, sizeof line, "%7d %32s *%9.1f%9.2f%9.2f%9.2f\r\n", i, "00000000000000000000000000000000",
+                    i * 0.137, 20.0 - i * 0.01, 48.0 - i * 0.01, 35.0);
+      xctd << line;
+    }
+  }
+  const std::string data = std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/";
+  struct Case {
+    std::string path;
+    int records;
+  };
+  const Case cases[] = {{data + "zr12a_xbt.dta", 9},
+                        {data + "zr12a_xbt_air.dta", 9},
+                        {data + "zr12a_xsv.dta", 9},
+                        {(folder / "xctd_150.dta").string(), 150},
+                        {data + "zr12a_xbp.dta", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    app_test::UseFreshDocumentsFolder();
+    const std::string shot = "open_family_" + std::filesystem::path(c.path).filename().string() + ".png";
+    const OpenRun run = RunFileOpen({c.path}, shot.c_str());
+    EXPECT_TRUE(run.messages.empty()) << (run.messages.empty() ? "" : run.messages[0].toStdString());
+    ASSERT_EQ(run.windows.size(), 1);
+    EXPECT_TRUE(run.graphs[0]);
+    EXPECT_GE(run.tableRows[0], c.records);
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// A file opened twice gives two drops, each with its node and its window.
+TEST(ProbeDropFileOpen, TheSameFileOpenedTwiceGivesTwoDrops) {
+  app_test::UseFreshDocumentsFolder();
+  const std::string path = std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/zr12a_xbt.dta";
+  const std::string xsv = std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/zr12a_xsv.dta";
+  const OpenRun run = RunFileOpen({path, path, xsv}, nullptr);
+  EXPECT_EQ(run.drops, 3u);
+  EXPECT_EQ(run.dropNodes.size(), 3) << run.dropNodes.join(", ").toStdString();
+  EXPECT_EQ(run.windows.size(), 3) << run.windows.join(", ").toStdString();
+}
+
 TEST(ProbeDropFileOpen, ABatchWithADamagedFileOpensTheOthers) {
   app_test::UseFreshDocumentsFolder();
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pelagon_open_ui_batch";
@@ -133,6 +222,9 @@ TEST(ProbeDropFileOpen, ABatchWithADamagedFileOpensTheOthers) {
   EXPECT_TRUE(run.messages[0].contains("damaged.dta"));
   EXPECT_TRUE(run.messages[0].contains("names no probe type"));
   EXPECT_EQ(run.drops, 2u);
+  // Each opened drop has its own node in the navigator, apart from its window.
+  EXPECT_EQ(run.dropNodes.size(), 2) << run.dropNodes.join(", ").toStdString();
+  EXPECT_EQ(run.windows.size(), 2);
   std::filesystem::remove_all(folder);
 }
 
