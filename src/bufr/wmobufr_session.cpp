@@ -130,8 +130,7 @@ void CWMOBUFRSession::EncodeAndQueue() {
       record.clear();
     }
   }
-  // A message that fills its last record exactly leaves no empty record behind.
-  if (!record.empty()) AddBinaryRecord(record, HexText(record));
+  AddBinaryRecord(record, HexText(record));
 }
 
 // ---- Data source
