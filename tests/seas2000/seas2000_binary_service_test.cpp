@@ -297,3 +297,27 @@ TEST(SEAS2000BinaryService, BinFilesOpenAsDrops) {
   EXPECT_EQ(refused->GetInformationFieldCount(), 0);
   EXPECT_NE(refused->GetReadError().find("2000 bytes long"), std::string::npos) << refused->GetReadError();
 }
+
+// Which fields the descriptor page offers for editing and for defaults, by the layout's table.
+TEST(SEAS2000BinaryService, EditableAndConfigurableFields) {
+  Fixture<CSEAS2000BinaryType2Messaging> f;
+  const struct {
+    std::int32_t fxy;
+    bool editable, configurable;
+  } table[] = {{1011, true, true},   {48211, false, false}, {48216, false, false}, {5001, true, false},
+               {6001, true, false},  {1080, true, true},    {5036, true, true},    {48304, true, true},
+               {4001, false, false}, {4005, false, false},  {1200, true, true},    {1201, true, true},
+               {48302, true, false}, {48201, true, true},   {48300, true, false},  {48303, true, true},
+               {33003, true, true},  {48305, true, true},   {1012, true, false},   {1013, true, false},
+               {22067, true, true},  {22068, true, true},   {2002, true, true},    {11001, true, false},
+               {11002, true, false}, {12004, true, false},  {2030, true, true},    {22004, true, false},
+               {22031, true, false}, {22063, true, true},   {100000, false, false}, {31200, false, false},
+               {22042, false, false}};
+  const CDescriptorGroup& group = f.service->GetMessage()->GetDescriptors();
+  for (const auto& row : table) {
+    const CDescriptorPtr d = group.FindByFXY(row.fxy);
+    ASSERT_TRUE(d) << row.fxy;
+    EXPECT_EQ(d->IsEditable(), row.editable) << row.fxy;
+    EXPECT_EQ(d->IsConfigurable(), row.configurable) << row.fxy;
+  }
+}
