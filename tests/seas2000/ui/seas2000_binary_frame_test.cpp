@@ -47,9 +47,9 @@ void SetShipName(CWMOBUFRMessaging& service, const std::string& name) {
   std::dynamic_pointer_cast<CTextDescriptor>(service.GetMessage()->GetDescriptors().FindByFXY(1200))->SetText(name);
 }
 
-// With PELAGON_SCREENSHOTS set, the widget as drawn goes to a PNG of that name there.
+// With PELAGON_SCREENSHOT_DIR set, the widget as drawn goes to a PNG of that name there.
 void Screenshot(QWidget& widget, const char* name) {
-  const char* folder = std::getenv("PELAGON_SCREENSHOTS");
+  const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR");
   if (!folder) return;
   widget.show();
   QApplication::processEvents();
