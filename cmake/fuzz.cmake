@@ -47,6 +47,9 @@ set(PELAGON_FUZZ_DROPFILE_SOURCES
   ${CMAKE_SOURCE_DIR}/src/dropfiles/probe_drop_file_pelagon_rdf_elements.cpp
   ${CMAKE_SOURCE_DIR}/src/dropfiles/probe_drop_file_zr12a_log.cpp
   ${CMAKE_SOURCE_DIR}/src/dropfiles/probe_drop_file_wmobufrmsg.cpp
+  ${CMAKE_SOURCE_DIR}/src/dropfiles/probe_drop_file_seas2000bin.cpp
+  ${CMAKE_SOURCE_DIR}/src/seas2000/seas2000_binary_file.cpp
+  ${CMAKE_SOURCE_DIR}/src/seas2000/seas2000_binary_message.cpp
   ${CMAKE_SOURCE_DIR}/src/bufr/wmobufr_message.cpp
   ${CMAKE_SOURCE_DIR}/src/bufr/wmobufr_message_file.cpp
   ${CMAKE_SOURCE_DIR}/src/foundation/file_filter.cpp
@@ -64,10 +67,8 @@ foreach(target zr12a_reader raw_xctd_reader drop_text_parsers edf_reader rdf_rea
   target_link_options(fuzz_${target} PRIVATE ${PELAGON_FUZZ_FLAGS})
 endforeach()
 
-add_executable(fuzz_seas2000_binary_reader ${CMAKE_SOURCE_DIR}/tests/fuzz/seas2000_binary_reader_fuzz.cpp
-  ${CMAKE_SOURCE_DIR}/src/seas2000/seas2000_binary_file.cpp
-  ${CMAKE_SOURCE_DIR}/src/seas2000/seas2000_binary_message.cpp)
-target_link_libraries(fuzz_seas2000_binary_reader PRIVATE pelagon_fuzz_bufr)
+add_executable(fuzz_seas2000_binary_reader ${CMAKE_SOURCE_DIR}/tests/fuzz/seas2000_binary_reader_fuzz.cpp)
+target_link_libraries(fuzz_seas2000_binary_reader PRIVATE pelagon_fuzz_dropfiles)
 target_include_directories(fuzz_seas2000_binary_reader PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(fuzz_seas2000_binary_reader PRIVATE ${PELAGON_FUZZ_FLAGS})
 target_link_options(fuzz_seas2000_binary_reader PRIVATE ${PELAGON_FUZZ_FLAGS})

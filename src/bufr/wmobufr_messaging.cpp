@@ -85,9 +85,13 @@ CBasicTextMessaging::SessionPtr CWMOBUFRMessaging::CreateSession(std::uint32_t d
   for (int kind : {kXBT, kXCTD, kXCP}) {
     bool is = false;
     dataSet->GetAttributeBool(kind, &is);
-    if (is) return std::make_shared<CWMOBUFRSession>(this, dataSet);
+    if (is) return NewSession(dataSet);
   }
   return nullptr;
+}
+
+CBasicTextMessaging::SessionPtr CWMOBUFRMessaging::NewSession(CDataSet* dataSet) {
+  return std::make_shared<CWMOBUFRSession>(this, dataSet);
 }
 
 CWMOBUFRXBTMessaging::CWMOBUFRXBTMessaging(CDataSetManager* manager)

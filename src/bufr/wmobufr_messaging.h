@@ -7,6 +7,7 @@
 #include "bufr/wmobufr_message.h"
 #include "messaging/formats/veruduvizez_basictext.h"
 
+class CDataSet;
 class CDataSetManager;
 class CDescriptorGroupSelector;
 class CDescriptorGroupSelectorBasic;
@@ -40,6 +41,10 @@ class CWMOBUFRMessaging : public CVerudUvizezBasicTextMessaging {
   virtual std::shared_ptr<const CWMOBUFRMessage> GetSharedMessage() const = 0;
   virtual CDescriptorGroupSelectorBasic* GetGroupSelector() = 0;
   virtual const CDescriptorGroupSelectorBasic* GetGroupSelector() const = 0;
+
+ protected:
+  // The session of a drop of a kind the service serves.
+  virtual SessionPtr NewSession(CDataSet* dataSet);
 
  private:
   CDataSetManager* manager;

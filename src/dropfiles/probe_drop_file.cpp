@@ -6,6 +6,7 @@
 #include "dropfiles/probe_drop_file_pelagon_edf_file.h"
 #include "dropfiles/probe_drop_file_pelagon_rawxctd.h"
 #include "dropfiles/probe_drop_file_pelagon_rdf.h"
+#include "dropfiles/probe_drop_file_seas2000bin.h"
 #include "dropfiles/probe_drop_file_wmobufrmsg.h"
 #include "dropfiles/probe_drop_file_zr12a_log.h"
 
@@ -27,7 +28,8 @@ const Kind kRawDataFile{".rdf", "Pelagon Ocean Probe Raw Data File"};
 const Kind kRawDataFileList{".rdffilelist", "Pelagon Ocean Probe Raw Data File List"};
 const Kind kExportDataFile{".edf", "ZR40 Export Data File"};
 const Kind kRawXCTDFile{CPelagonRawXCTDTSKFile::FileExtension(), CPelagonRawXCTDTSKFile::FileDescription()};
-const Kind kSEAS2000Binary{".bin", "SEAS2000 Binary XBT File"};
+const Kind kSEAS2000Binary{CSEAS2000BinaryXBTProbeDropFile::FileExtension(),
+                           CSEAS2000BinaryXBTProbeDropFile::FileDescription()};
 const Kind kBUFRMessage{".bufr", "WMO BUFR Message"};
 
 }  // namespace ProbeDropFileKinds
@@ -61,6 +63,8 @@ std::unique_ptr<CProbeDropFile> MakeProbeDropFileReader(const std::string& path)
   if (extension == PelagonRDFFile::CFile::FileExtension()) return std::make_unique<PelagonRDFFile::CFile>();
   if (extension == CPelagonRawXCTDTSKFile::FileExtension()) return std::make_unique<CPelagonRawXCTDTSKFile>();
   if (extension == CPelagonWMOBUFRXBTFile::FileExtension()) return std::make_unique<CPelagonWMOBUFRXBTFile>();
+  if (extension == CSEAS2000BinaryXBTProbeDropFile::FileExtension())
+    return std::make_unique<CSEAS2000BinaryXBTProbeDropFile>();
   return nullptr;
 }
 

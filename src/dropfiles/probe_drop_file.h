@@ -78,6 +78,8 @@ class CProbeDropFile {
   // Spare slots no reader fills and nothing reads.
   virtual bool GetSpareFlagA() { return true; }
   virtual bool IsMessageFile() { return false; }
+  // Why the last Read took nothing from the file; empty when it read or when the reader does not tell.
+  virtual std::string GetReadError() { return {}; }
   virtual bool GetSpareFlagB() { return false; }
   virtual double GetXBTOffset() { return InvalidValue; }
   virtual double GetXBTScale() { return InvalidValue; }

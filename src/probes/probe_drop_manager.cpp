@@ -91,6 +91,7 @@ std::string CProbeDropManagerImpl::TryOpenProbeDropFile(const std::string& path)
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error) || !std::ifstream(path)) return "The file cannot be read.";
     const std::string name = reader->GetProbeTypeName();
+    if (const std::string why = reader->GetReadError(); name.empty() && !why.empty()) return why;
     if (name.empty()) return "The file is damaged or not a " + reader->GetKindDescription() + ": it names no probe type.";
     return "No probe configuration for the probe type \"" + name + "\".";
   }

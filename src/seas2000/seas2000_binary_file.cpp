@@ -11,21 +11,13 @@
 #include "seas2000/seas2000_binary_message.h"
 
 namespace {
-constexpr std::uint32_t kMaximumPoints = 9999;
 constexpr std::size_t kLongestFile = SEAS2000Binary::kType2Bytes;
 }  // namespace
 
 CSEAS2000BinaryXBTFile::CSEAS2000BinaryXBTFile() { Clear(); }
 
 void CSEAS2000BinaryXBTFile::Clear() {
-  latitude = longitude = totalWaterDepth = InvalidValue;
-  year = month = day = hour = minute = sequenceNumber = seasVersion = lloydsNumber = -1;
-  wmoId.clear();
-  shipName.clear();
-  probeSerial.clear();
-  instrument = 0;
-  recorderZR40 = false;
-  temperatures.clear();
+  CWMOBUFRMessageFile::Clear();
   messageType = -1;
   SetPointCount(SEAS2000Binary::kTemperatureCount);
 }
@@ -36,7 +28,7 @@ bool CSEAS2000BinaryXBTFile::Real(double stored, double& out) {
   return true;
 }
 
-bool CSEAS2000BinaryXBTFile::Whole(std::int64_t stored, std::uint32_t& out) {
+bool CSEAS2000BinaryXBTFile::Whole(std::int32_t stored, std::uint32_t& out) {
   if (stored < 0) return false;
   out = static_cast<std::uint32_t>(stored);
   return true;
@@ -48,36 +40,20 @@ bool CSEAS2000BinaryXBTFile::Text(const std::string& stored, std::string& out) {
   return true;
 }
 
-void CSEAS2000BinaryXBTFile::SetPointCount(std::uint32_t count) {
-  if (count > kMaximumPoints) return;
-  temperatures.assign(count, InvalidValue);
-}
-
-bool CSEAS2000BinaryXBTFile::GetPointCount(std::uint32_t& count) {
-  count = static_cast<std::uint32_t>(temperatures.size());
-  return true;
-}
-
-bool CSEAS2000BinaryXBTFile::GetTimeAtPoint(double& time, std::uint32_t point) {
-  if (point >= temperatures.size()) return false;
-  time = point * 0.1;
-  return true;
+bool CSEAS2000BinaryXBTFile::GetSEASVersion(std::uint32_t& value) {
+  std::uint32_t stored = 0;
+  CWMOBUFRMessageFile::GetSEASVersion(stored);
+  return Whole(static_cast<std::int32_t>(stored), value);
 }
 
 bool CSEAS2000BinaryXBTFile::GetTemperatureAtPoint(double& value, std::uint32_t point) {
-  if (point >= temperatures.size() || temperatures[point] == InvalidValue) return false;
-  value = temperatures[point];
+  const double stored = GetTemperatureValue(point);
+  if (stored == InvalidValue) return false;
+  value = stored;
   return true;
 }
 
-// The point nearest the time: the message's times are sums of 0.1 s steps, a hair off the tenths.
-void CSEAS2000BinaryXBTFile::SetTemperatureAtTime(double value, double time) {
-  if (!(time >= 0.0)) return;
-  const double index = std::nearbyint(time * 10.0);
-  if (index < static_cast<double>(temperatures.size())) temperatures[static_cast<std::size_t>(index)] = value;
-}
-
-bool CSEAS2000BinaryXBTFile::ReadFile(const std::string& path, CDescriptorGroup& group) {
+bool CSEAS2000BinaryXBTFile::ReadFile(std::string path, CDescriptorGroup& group) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "The file cannot be opened.";

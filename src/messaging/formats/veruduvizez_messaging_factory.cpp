@@ -14,6 +14,7 @@
 #include "messaging/formats/pelagon_edf3.h"
 #include "messaging/messaging_constants.h"
 #include "messaging/messaging_manager.h"
+#include "seas2000/seas2000_binary_messaging.h"
 #include "seas2000/seas2000_messaging.h"
 
 namespace {
@@ -46,7 +47,9 @@ std::vector<CVerudUvizezMessagingFactory::Type> CVerudUvizezMessagingFactory::Ge
                              TypeOf<CStandardBinaryMessaging>(dataSetManager),
                              TypeOf<CWMOFM63Messaging>(dataSetManager),
                              TypeOf<CSEAS2000Messaging>(dataSetManager),
-                             TypeOf<CWMOBUFRXBTMessaging>(dataSetManager)};
+                             TypeOf<CWMOBUFRXBTMessaging>(dataSetManager),
+                             TypeOf<CSEAS2000BinaryType1Messaging>(dataSetManager),
+                             TypeOf<CSEAS2000BinaryType2Messaging>(dataSetManager)};
   if (CHostRemoteApplication* application = hostRemoteApplication) {
     CDataSetManager* manager = dataSetManager;
     types.push_back({CHostRemoteMessaging::MessagingTypeId(), CHostRemoteMessaging::MessagingTypeName(),

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "dataset/data_set_manager.h"
+#include "seas2000/ui/seas2000_binary_display_frame.h"
 #include "foundation/text_codec.h"
 #include "messaging/ui/basictext_frame.h"
 
@@ -217,8 +218,13 @@ CQtSEAS2000Screens screens;
 
 }  // namespace
 
-void RegisterSEAS2000Screens() { SetSEAS2000Screens(&screens); }
+// The binary services' screens come with the text service's.
+void RegisterSEAS2000Screens() {
+  SetSEAS2000Screens(&screens);
+  RegisterSEAS2000BinaryScreens();
+}
 
 void UnregisterSEAS2000Screens() {
   if (GetSEAS2000Screens() == &screens) SetSEAS2000Screens(nullptr);
+  UnregisterSEAS2000BinaryScreens();
 }

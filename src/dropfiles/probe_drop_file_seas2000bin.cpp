@@ -1,0 +1,8 @@
+#include "dropfiles/probe_drop_file_seas2000bin.h"
+
+void CSEAS2000BinaryXBTProbeDropFile::AddIdentificationItems(std::vector<std::string>& labels,
+                                                             std::vector<std::string>& values) {
+  CPelagonWMOBUFRFile::AddIdentificationItems(labels, values);
+  labels.push_back("SEAS2000 Message Type");
+  values.push_back(std::to_string(file.GetMessageType()));
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "dropfiles/probe_drop_file_wmobufrmsg.h"
+#include "seas2000/seas2000_binary_file.h"
+
+// ".bin": one SEAS 2000 binary XBT message (type 1 or 2) opened as a drop. Besides the identification items
+// it lists the message type ("SEAS2000 Message Type"). A file that is not a whole message of its type gives
+// no probe type, no points and no items, and its reason (GetReadError).
+class CSEAS2000BinaryXBTProbeDropFile : public CPelagonWMOBUFRFile {
+ public:
+  static std::string FileExtension() { return ".bin"; }
+  static std::string FileDescription() { return "SEAS2000 Binary XBT File"; }
+
+  std::string GetKindExtension() override { return FileExtension(); }
+  std::string GetKindDescription() override { return FileDescription(); }
+  std::string GetReadError() override { return file.GetError(); }
+  // A store that read nothing still holds its 1579 empty points: they are no drop's.
+  std::uint32_t GetPointCount() override { return file.GetMessageType() < 0 ? 0 : CPelagonWMOBUFRFile::GetPointCount(); }
+  CWMOBUFRMessageFile* GetMessageFile() override { return &file; }
+  const CWMOBUFRMessageFile* GetMessageFile() const override { return &file; }
+  void AddIdentificationItems(std::vector<std::string>& labels, std::vector<std::string>& values) override;
+
+ private:
+  CSEAS2000BinaryXBTFile file;
+};

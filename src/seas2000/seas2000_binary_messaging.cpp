@@ -1,0 +1,60 @@
+#include "seas2000/seas2000_binary_messaging.h"
+
+#include <limits>
+
+#include "bufr/wmobufr_session.h"
+#include "seas2000/seas2000_binary_message.h"
+
+namespace {
+CSEAS2000BinaryScreens* registeredScreens = nullptr;
+
+// A SEAS 2000 binary message is one unit on the ports and in saved files: one record, never cut.
+class CSEAS2000BinarySession : public CWMOBUFRSession {
+ public:
+  using CWMOBUFRSession::CWMOBUFRSession;
+
+ protected:
+  std::size_t GetRecordOctets() const override { return std::numeric_limits<std::size_t>::max(); }
+};
+}  // namespace
+
+CSEAS2000BinaryScreens* SetSEAS2000BinaryScreens(CSEAS2000BinaryScreens* screens) {
+  CSEAS2000BinaryScreens* previous = registeredScreens;
+  registeredScreens = screens;
+  return previous;
+}
+
+CSEAS2000BinaryScreens* GetSEAS2000BinaryScreens() { return registeredScreens; }
+
+CDisplayViewFrame* CSEAS2000BinaryMessaging::CreateViewFrame() {
+  if (CSEAS2000BinaryScreens* screens = GetSEAS2000BinaryScreens()) return screens->CreateMessagingFrame(*this);
+  return CWMOBUFRMessaging::CreateViewFrame();
+}
+
+CDisplayContainerView* CSEAS2000BinaryMessaging::CreateContainerFrame() {
+  if (CSEAS2000BinaryScreens* screens = GetSEAS2000BinaryScreens()) return screens->CreateContainerFrame(*this);
+  return CWMOBUFRMessaging::CreateContainerFrame();
+}
+
+CBasicTextMessaging::SessionPtr CSEAS2000BinaryMessaging::NewSession(CDataSet* dataSet) {
+  return std::make_shared<CSEAS2000BinarySession>(this, dataSet);
+}
+
+template <int Type>
+CSEAS2000BinaryTypeMessaging<Type>::CSEAS2000BinaryTypeMessaging(CDataSetManager* manager)
+    : CSEAS2000BinaryMessaging(manager), message(std::make_shared<CWMOBUFRMessage>()) {
+  if (Type == 1)
+    BuildSEAS2000BinaryType1Message(message->GetDescriptors());
+  else
+    BuildSEAS2000BinaryType2Message(message->GetDescriptors());
+  selector = std::make_unique<CDescriptorGroupSelectorBasic>(message);
+}
+
+template <int Type>
+CSEAS2000BinaryTypeMessaging<Type>::~CSEAS2000BinaryTypeMessaging() {
+  selector.reset();
+  message.reset();
+}
+
+template class CSEAS2000BinaryTypeMessaging<1>;
+template class CSEAS2000BinaryTypeMessaging<2>;

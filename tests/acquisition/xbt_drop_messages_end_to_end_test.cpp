@@ -1,0 +1,304 @@
+// A real XBT drop on the simulated unit, in polar water below zero, south and west: its FM 63 report, its
+// SEAS 2000 text and binary messages read back with decoders written from the code forms and layouts, and
+// the binary message opened again as a drop through the stored-drop path.
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "acquisition/zr40_ethernet.h"
+#include "dataset/data_wrapper.h"
+#include "fm63/fm63_decoder.h"
+#include "fm63/fm63_messaging.h"
+#include "probes/drop_position_source.h"
+#include "probes/probe_drop_configuration_fakes.h"
+#include "probes/probe_drop_manager.h"
+#include "probes/xbt/probe_xbt_drop.h"
+#include "seas2000/seas2000_binary_layout.h"
+#include "seas2000/seas2000_binary_messaging.h"
+#include "seas2000/seas2000_messaging.h"
+#include "support/session_bytes.h"
+#include "support/test_home.h"
+#include "unit_simulator.h"
+#include "zr40_unit_fixture.h"
+
+namespace {
+
+using zr40_test::UnitTestBase;
+
+// Cold surface water over sub-zero water.
+const std::vector<unitsim::ProfilePoint> kProfile = {{0, 1.5}, {150, -1.7}, {400, -0.6}, {900, -0.9}};
+
+double ProfileTemperature(double depth) {
+  for (std::size_t i = 1; i < kProfile.size(); ++i) {
+    if (depth <= kProfile[i].depth) {
+      const auto& a = kProfile[i - 1];
+      const auto& b = kProfile[i];
+      return a.temperature + (b.temperature - a.temperature) * (depth - a.depth) / (b.depth - a.depth);
+    }
+  }
+  return kProfile.back().temperature;
+}
+
+// Away from the profile's corners and the end of the drop, where a reduced or averaged value may round them.
+bool Comparable(double depth) {
+  for (const auto& p : kProfile)
+    if (std::fabs(depth - p.depth) < 15.0) return false;
+  return depth > 15.0 && depth < 745.0;
+}
+
+class CFixedPosition : public CDropPositionSource {
+ public:
+  bool IsEnabled() override { return true; }
+  bool GetPosition(double& latitude, double& longitude, double& oceanDepth, double& depthOffset, double) override {
+    latitude = -65.4321;
+    longitude = -45.6789;
+    oceanDepth = 3850.0;
+    depthOffset = 0.0;
+    return true;
+  }
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+// The values of a part of fixed-width fields after its title line, as many as its count says.
+std::vector<std::string> PartFields(const std::vector<std::string>& lines, const std::string& title, int width,
+                                    int& count) {
+  std::vector<std::string> fields;
+  count = -1;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind(title, 0) != 0) continue;
+    count = std::stoi(lines[i].substr(title.size()));
+    for (std::size_t j = i + 1; j < lines.size() && !lines[j].empty(); ++j)
+      for (std::size_t at = 0; at + width <= lines[j].size(); at += static_cast<std::size_t>(width))
+        fields.push_back(lines[j].substr(at, static_cast<std::size_t>(width)));
+    break;
+  }
+  return fields;
+}
+
+std::string HeaderValue(const std::vector<std::string>& lines, const std::string& name) {
+  for (const std::string& line : lines)
+    if (line.rfind(" " + name + ": ", 0) == 0) return line.substr(name.size() + 3);
+  return "<none>";
+}
+
+class XBTDropMessagesEndToEnd : public UnitTestBase {};
+
+TEST_F(XBTDropMessagesEndToEnd, PolarDropMessagesReadBackAndReopen) {
+  unitsim::SimulatorOptions options;
+  options.port = 0;
+  options.time_scale = 50;
+  options.max_run_seconds = 100;
+  unitsim::UnitSimulator sim(options);
+  unitsim::Scenario scenario;
+  scenario.profile = kProfile;
+  scenario.fall_a = 6.472;
+  scenario.fall_b = -0.00216;
+  scenario.launch_delay_seconds = 2.0;
+  sim.SetScenario(scenario);
+
+  drop_config_test::CTestRun run;
+  run.application.CreateBuiltInProbeConfigurations();
+  CFixedPosition position;
+  run.application.SetDropPositionSource(&position);
+  auto& drops = static_cast<CProbeDropManagerImpl&>(*run.application.GetProbeDropManager());
+  auto fm63 = std::make_shared<CWMOFM63Messaging>(&drops);
+  fm63->SetName("FM 63");
+  fm63->SetCodeFM63XI();
+  fm63->SetShipCallSign("WTEC");
+  auto text = std::make_shared<CSEAS2000Messaging>(&drops);
+  text->SetName("SEAS text");
+  auto binary = std::make_shared<CSEAS2000BinaryType2Messaging>(&drops);
+  binary->SetName("SEAS binary");
+
+  auto unit = std::make_shared<CZR40Ethernet>(nullptr);
+  unit->SetName("Sim unit");
+  unit->SetIPAddress("127.0.0.1");
+  unit->GetEthernetTransport().SetPort(sim.Start());
+  run.application.GetDataAcquisitionDeviceStore()->GetManager().AddElement(unit);
+  unit->EnableCommunication();
+  ASSERT_TRUE(RunUntil([&] {
+    return unit->GetTaskMode() == CZR40Impl::IdleTaskActive && unit->GetInformation().HasSerialNumber();
+  }));
+
+  CProbeDropConfiguration configuration(&run.application);
+  configuration.SetDeviceName("Sim unit");
+  auto t7 = NewXBTPrototype(XBTModels::T7);
+  auto drop = std::dynamic_pointer_cast<CXBTProbeDropAcquisition>(
+      t7->CreateProbeDropAcquisition(&run.application, configuration));
+  ASSERT_TRUE(drop);
+  drop->StartWithConfiguredDevice();
+  drops.AddElement(drop);
+  ASSERT_TRUE(RunUntil([&] { return drop->GetState() == StateTerminated; }, 60000));
+  ASSERT_TRUE(RunUntil([&] {
+    return !SessionBytes(*fm63, *drop).empty() && SessionBytes(*text, *drop).find("XBT: ") != std::string::npos &&
+           !SessionBytes(*binary, *drop).empty();
+  }));
+  ASSERT_TRUE(RunUntil([&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+
+  int first = -1, last = -1;
+  drop->GetAttributeInt(1009, &first);
+  drop->GetAttributeInt(1010, &last);
+  ASSERT_GT(last - first, 1000);
+  int when[5] = {};
+  for (int i = 0; i < 5; ++i) drop->GetAttributeInt(1011 + i, &when[i]);
+  std::unique_ptr<CDataWrapper> depth(drop->NewDataWrapper(3)), temperature(drop->NewDataWrapper(9)),
+      time(drop->NewDataWrapper(0));
+  ASSERT_TRUE(depth && temperature && time);
+  const auto at = [](const std::unique_ptr<CDataWrapper>& w, int i) { return w->GetValueAt(static_cast<unsigned>(i)); };
+
+  // FM 63-XI, group by group.
+  {
+    SCOPED_TRACE("FM 63");
+    const fm63_test::Report r = fm63_test::Decode(SessionBytes(*fm63, *drop));
+    for (const std::string& error : r.errors) ADD_FAILURE() << error;
+    EXPECT_EQ(r.identifier, "JJVV");
+    EXPECT_EQ(r.day, when[2]);
+    EXPECT_EQ(r.month, when[1]);
+    EXPECT_EQ(r.yearDigit, when[0] % 10);
+    EXPECT_EQ(r.hour, when[3]);
+    EXPECT_EQ(r.minute, when[4]);
+    EXPECT_EQ(r.quadrant, 5) << "south and west";
+    ASSERT_TRUE(r.latitude && r.longitude);
+    EXPECT_NEAR(*r.latitude, -65.4321, 0.0005 + 1e-9);
+    EXPECT_NEAR(*r.longitude, -45.6789, 0.0005 + 1e-9);
+    EXPECT_EQ(r.k1, 8);
+    EXPECT_EQ(r.instrument, "041") << "a T-7 on its own fall rate";
+    EXPECT_EQ(r.recorder, "06") << "a ZR40";
+    ASSERT_GE(r.levels.size(), 4u) << "the surface, the corners and the end";
+    int below = 0, compared = 0, previous = -1;
+    for (const auto& level : r.levels) {
+      EXPECT_GT(level.depth, previous);
+      previous = level.depth;
+      ASSERT_TRUE(level.known) << level.depth;
+      below += level.value < 0;
+      // Significant levels lie on the profile's corners, where the processed profile rounds them a little.
+      if (level.depth > 15 && level.depth < 745) {
+        EXPECT_NEAR(level.value, ProfileTemperature(level.depth), 0.25) << level.depth;
+        ++compared;
+      }
+    }
+    EXPECT_GE(below, 3) << "the sub-zero water is in the report";
+    EXPECT_GE(compared, 2);
+    EXPECT_TRUE(r.bottomGroup) << "the drop reached the probe's terminal depth";
+    EXPECT_TRUE(r.section3);
+    EXPECT_EQ(r.callSign, "WTEC/");
+  }
+
+  // SEAS 2000 text, NDC type 2: the header's position and the profile parts.
+  {
+    SCOPED_TRACE("SEAS text");
+    const std::vector<std::string> lines = Lines(SessionBytes(*text, *drop));
+    EXPECT_EQ(HeaderValue(lines, "Latitude(ddd.ddd)"), "065.432 S");
+    EXPECT_EQ(HeaderValue(lines, "Longitude(ddd.ddd)"), "045.679 W");
+    EXPECT_EQ(HeaderValue(lines, "Recorder Code"), "6");
+    EXPECT_EQ(HeaderValue(lines, "Bottom Depth"), "3850 M") << "the sea's depth, not the probe's";
+    char date[64];
+    std::snprintf(date, sizeof date, "%02d/%02d/%04d %02d:%02d GMT", when[2], when[1], when[0], when[3], when[4]);
+    EXPECT_EQ(HeaderValue(lines, "Date/Time(dd/mm/yyyy)"), date);
+    int count = 0;
+    const std::vector<std::string> xbt = PartFields(lines, "XBT: ", 4, count);
+    EXPECT_EQ(count, last - first);
+    ASSERT_EQ(static_cast<int>(xbt.size()), count);
+    int compared = 0, below = 0;
+    for (int i = 0; i < count; ++i) {
+      const double value = std::stoi(xbt[static_cast<std::size_t>(i)]) / 100.0;
+      below += value < 0;
+      ASSERT_NEAR(value, at(temperature, first + i), 0.005 + 1e-9) << i;
+      if (Comparable(at(depth, first + i))) {
+        ASSERT_NEAR(value, ProfileTemperature(at(depth, first + i)), 0.02) << i;
+        ++compared;
+      }
+    }
+    EXPECT_GT(compared, 900);
+    EXPECT_GT(below, 100);
+    const std::vector<std::string> pairs = PartFields(lines, "TWOMETER:", 10, count);
+    ASSERT_EQ(static_cast<int>(pairs.size()), count);
+    ASSERT_GE(count, 370);
+    for (int level = 1; level <= count; ++level) {
+      const std::string& pair = pairs[static_cast<std::size_t>(level - 1)];
+      ASSERT_EQ(std::stoi(pair.substr(0, 5)), 20 * level) << "decimetres: " << pair;
+      if (Comparable(2.0 * level)) {
+        ASSERT_NEAR(std::stoi(pair.substr(5)) / 100.0, ProfileTemperature(2.0 * level), 0.02) << pair;
+      }
+    }
+  }
+
+  // SEAS 2000 binary, type 2, at the layout's bits.
+  const std::string message = SessionBytes(*binary, *drop);
+  {
+    SCOPED_TRACE("SEAS binary");
+    using namespace seas2000_test;
+    ASSERT_EQ(message.size(), 2460u);
+    const auto f = Fields(message, 2);
+    EXPECT_EQ(f.at("new type"), 2u);
+    EXPECT_EQ(f.at("latitude"), 9000000u - 6543210u);
+    EXPECT_EQ(f.at("longitude"), 18000000u - 4567890u);
+    EXPECT_EQ(f.at("year"), static_cast<unsigned>(when[0]));
+    EXPECT_EQ(f.at("month"), static_cast<unsigned>(when[1]));
+    EXPECT_EQ(f.at("day"), static_cast<unsigned>(when[2]));
+    EXPECT_EQ(f.at("hour"), static_cast<unsigned>(when[3]));
+    EXPECT_EQ(f.at("minute"), static_cast<unsigned>(when[4]));
+    EXPECT_EQ(f.at("instrument"), 41u);
+    EXPECT_EQ(f.at("recorder"), 6u);
+    EXPECT_EQ(f.at("water depth"), 3850u);
+    ASSERT_NEAR(at(time, first + 1) - at(time, first), 0.1, 1e-6) << "ten records a second";
+    int compared = 0;
+    for (int k = 0; k < 1579; ++k) {
+      const std::uint64_t raw = Bits(message, kFirstTemperatureBit[2] + 12 * k, 12);
+      if (first + k > last) {
+        ASSERT_EQ(raw, 0xFFFu) << k;
+        continue;
+      }
+      const double value = (static_cast<double>(raw) - 400.0) / 100.0;
+      ASSERT_NEAR(value, at(temperature, first + k), 0.0100001) << k;
+      if (Comparable(at(depth, first + k))) {
+        ASSERT_NEAR(value, ProfileTemperature(at(depth, first + k)), 0.02) << k;
+        ++compared;
+      }
+    }
+    EXPECT_GT(compared, 900);
+  }
+
+  // The binary message saved as ".bin" opens as a T-7 drop with the message's temperatures.
+  const std::string path = pelagon_test::MakeTempDir("seasopen") + "/polar.bin";
+  std::ofstream(path, std::ios::binary) << message;
+  const std::size_t before = drops.GetDataSetCount();
+  drops.OpenProbeDropFile(path);
+  ASSERT_EQ(drops.GetDataSetCount(), before + 1);
+  CDataSet* opened = nullptr;
+  for (int id = 0; id < 1000 && !opened; ++id)
+    if (CDataSet* d = drops.GetDataSetById(id); d && d != drop.get()) opened = d;
+  ASSERT_TRUE(opened);
+  bool xbt = false;
+  opened->GetAttributeBool(2000, &xbt);
+  EXPECT_TRUE(xbt);
+  double latitude = 0.0;
+  opened->GetAttributeDouble(1018, &latitude);
+  EXPECT_NEAR(latitude, -65.4321, 1e-5);
+  std::unique_ptr<CDataWrapper> reopened(opened->NewDataWrapper(9));
+  ASSERT_TRUE(reopened);
+  ASSERT_GE(reopened->GetRecordCount(), 1000u);
+  for (unsigned k : {100u, 500u, 1000u})
+    EXPECT_NEAR(reopened->GetValueAt(k), at(temperature, first + static_cast<int>(k)), 0.0100001) << k;
+
+  run.application.SetDropPositionSource(nullptr);
+  unit->DisableCommunication();
+}
+
+}  // namespace
