@@ -197,9 +197,8 @@ bool CZR40ManagerFrame::ShowInOKCancelDialog() {
 }
 
 void CZR40ManagerFrame::OnAdd() {
-  auto unit = manager->NewElementInteractive();
+  auto unit = manager->AddUnitInteractive();
   if (!unit) return;
-  unit->Configure();
   AddRow(*unit);
   frame->ListView->setFocus();
 }

@@ -189,9 +189,10 @@ TEST_F(ScreensTest, PopupMenusOfferOnlyWhatTheUnitCanDoNow) {
   CSystemNavigatorElement* node = unit.get();
   manager.ShowChildPopupMenu(node);
   EXPECT_EQ(presenter->captions,
-            (std::vector<std::string>{"Disable", "Remove", "Rename", "-", "Update Firmware...", "Verify Firmware...",
-                                      "Perform self-test for XBT probes", "Perform self-test for non-XBT probes"}));
-  EXPECT_EQ(presenter->enabled, (std::vector<bool>{true, true, true, true, false, false, false, false}));
+            (std::vector<std::string>{"Disable", "Remove", "Rename", "Configure...", "-", "Update Firmware...",
+                                      "Verify Firmware...", "Perform self-test for XBT probes",
+                                      "Perform self-test for non-XBT probes"}));
+  EXPECT_EQ(presenter->enabled, (std::vector<bool>{true, true, true, true, true, false, false, false, false}));
   ASSERT_TRUE(manager.DisableUnit(unit->GetName()));
   manager.ShowChildPopupMenu(node);
   EXPECT_EQ(presenter->captions.front(), "Enable");
@@ -226,10 +227,10 @@ TEST_F(ScreensTest, AConnectedUnitOffersItsMaintenanceAndRunsTheChosenSelfTest) 
       [&] { return unit->IsCommunicationEstablished() && unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }, 60000));
   CSystemNavigatorElement* node = found.get();
   manager.ShowChildPopupMenu(node);
-  ASSERT_EQ(presenter->captions.size(), 8u);
-  EXPECT_EQ(presenter->enabled, (std::vector<bool>(8, true)));
+  ASSERT_EQ(presenter->captions.size(), 9u);
+  EXPECT_EQ(presenter->enabled, (std::vector<bool>(9, true)));
   ASSERT_TRUE(presenter->pick);
-  presenter->pick(7);  // "Perform self-test for non-XBT probes"
+  presenter->pick(8);  // "Perform self-test for non-XBT probes"
   ASSERT_TRUE(QTest::qWaitFor([&] { return unit->HasSelfTestNonXBTRun(); }, 60000));
   EXPECT_TRUE(unit->IsSelfTestNonXBTPassed());
   ASSERT_TRUE(QTest::qWaitFor([&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }, 60000));
