@@ -1,5 +1,7 @@
 #include "acquisition/ui/zr40_ethernet_configuration_frame.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QGridLayout>
 
@@ -28,6 +30,9 @@ TZR40EthernetConfigurationFrame::TZR40EthernetConfigurationFrame(QWidget* parent
   grid->addWidget(EditPort, 1, 1);
   LabelIPAddressLabel->setBuddy(EditIPAddress);
   LabelPortLabel->setBuddy(EditPort);
+  // The dialog takes the frame's size: as small as the fields allow, wide enough for its caption.
+  const QSize fitted = sizeHint();
+  resize(std::max(fitted.width(), 420), fitted.height());
 }
 
 void TZR40EthernetConfigurationFrame::LoadFromUnit(CZR40Ethernet& unit) {

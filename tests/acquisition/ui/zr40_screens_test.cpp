@@ -14,6 +14,7 @@
 #include "acquisition/discovery/zr40_ethernet_finder.h"
 #include "acquisition/management/zr40_manager.h"
 #include "acquisition/management/zr40_popup_menus.h"
+#include "acquisition/ui/zr40_ethernet_configuration_frame.h"
 #include "acquisition/ui/zr40_ethernet_finder_form.h"
 #include "acquisition/ui/zr40_firmware_update_form.h"
 #include "acquisition/ui/zr40_manager_frame.h"
@@ -26,6 +27,7 @@
 #include "framework/system_navigator.h"
 #include "platform/socket.h"
 #include "support/test_home.h"
+#include "support/ui/clipped_texts.h"
 #include "unit_simulator.h"
 
 namespace {
@@ -281,6 +283,15 @@ TEST_F(ScreensTest, TheDiscoveryDialogBuildsItsListAndLeavesTheStoredOptionsAlon
   EXPECT_EQ(list, expected);
   EXPECT_TRUE(finder.GetSearchExistingUnits());
   EXPECT_FALSE(finder.GetSearchBuiltInAddresses());
+}
+
+// The unit dialogs at their own size show every text whole, whatever the desktop's font.
+TEST_F(ScreensTest, UnitDialogsShowTheirTextsWhole) {
+  TZR40EthernetFinderForm finder(manager.GetEthernetFinder(), manager);
+  EXPECT_EQ(pelagon_test::ClippedTexts(finder), std::vector<std::string>{});
+  TZR40EthernetConfigurationFrame address;
+  EXPECT_EQ(pelagon_test::ClippedTexts(address), std::vector<std::string>{});
+  EXPECT_LE(address.height(), 120) << "the address dialog is no larger than its two fields";
 }
 
 }  // namespace
