@@ -289,6 +289,8 @@ TEST_F(ScreensTest, TheDiscoveryDialogBuildsItsListAndLeavesTheStoredOptionsAlon
 TEST_F(ScreensTest, UnitDialogsShowTheirTextsWhole) {
   TZR40EthernetFinderForm finder(manager.GetEthernetFinder(), manager);
   EXPECT_EQ(pelagon_test::ClippedTexts(finder), std::vector<std::string>{});
+  CZR40ManagerFrame list(&manager);
+  EXPECT_EQ(pelagon_test::ClippedTexts(*list.GetManagerFrame()), std::vector<std::string>{});
   TZR40EthernetConfigurationFrame address;
   EXPECT_EQ(pelagon_test::ClippedTexts(address), std::vector<std::string>{});
   EXPECT_LE(address.height(), 120) << "the address dialog is no larger than its two fields";
