@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <charconv>
 
 #include "displays/ui/display_qt_canvas.h"
@@ -129,6 +130,10 @@ TGraphGeneratorConfigurationFrame::TGraphGeneratorConfigurationFrame(CGraphGener
   FillLineStyleList(ComboBoxCurrentFlightLineStyle);
   FillLineStyleList(ComboBoxDefaultLineStyle);
   PageControl->setCurrentIndex(0);
+  // The dialog takes the frame's size: large enough for the fuller page at the desktop's font, so that no
+  // box is squashed and no caption cut.
+  const QSize needed = sizeHint();
+  resize(std::max(width(), needed.width()), std::max(height(), needed.height()));
 }
 
 TGraphGeneratorConfigurationFrame::~TGraphGeneratorConfigurationFrame() { currentProfile.reset(); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "displays/ui/graphgenerator_configuration_frame.h"
 #include "displays/veruduvizez_display_factory.h"
 #include "foundation/scripted_dialogs.h"
+#include "support/ui/clipped_texts.h"
 
 namespace {
 namespace DataId = VerudUvizez::DataId;
@@ -173,5 +175,23 @@ TEST(GraphConfiguration, AxisControlsWriteAtOnce) {
     frame.show();
     QApplication::processEvents();
     frame.grab().save(QString::fromLocal8Bit(path));
+  }
+}
+
+// Both pages at the dialog's size show every caption whole and give every box its height.
+TEST(GraphConfiguration, PagesShowTheirTextsWholeAtTheirSize) {
+  CVerudUvizezGraphGeneratorFactory factory;
+  CTestDataSetManager manager;
+  CGraphGeneratorDisplay display(&manager, &factory);
+  display.NewProfile();
+  TGraphGeneratorConfigurationFrame frame(&display);
+  frame.LoadFromDisplay();
+  for (int page = 0; page < frame.PageControl->count(); ++page) {
+    frame.PageControl->setCurrentIndex(page);
+    frame.show();
+    QApplication::processEvents();
+    EXPECT_EQ(pelagon_test::ClippedTexts(frame), std::vector<std::string>{}) << page;
+    for (QComboBox* box : frame.PageControl->currentWidget()->findChildren<QComboBox*>())
+      EXPECT_GE(box->height(), box->minimumSizeHint().height()) << page;
   }
 }
