@@ -426,7 +426,7 @@ TEST(TableForms, BasisColumnEditorsChangeTheWorkingCopy) {
   form.ButtonBasisWidthDefault->click();
   EXPECT_EQ(copy.GetBasisColumn().GetWidth(), 4) << "one more than the longest own text";
   EXPECT_EQ(form.EditBasisWidth->value(), 4);
-  EXPECT_EQ(original.GetBasisColumn().GetHeader(), header) << "the original changed before OK";
+  EXPECT_EQ(original.GetBasisColumn().GetHeader(), header) << "the edited configuration changed before OK";
 
   // Another basis element: its own formats, units and default header.
   const int time = form.ComboBasis->findData(DataId::AcquisitionTime);
