@@ -20,7 +20,18 @@ void CNoDataAcquisitionDevicesError::AddOwnMessages() const {
 }
 
 void CDeviceNotFoundError::AddOwnMessages() const { AddMessage(kUnknownError); }
-void CProbeCfgNotFoundError::AddOwnMessages() const { AddMessage(kUnknownError); }
+void CProbeCfgNotFoundError::AddOwnMessages() const {
+  // Thrown when no probe configuration is chosen in the tool bar, or the drop configuration names one that
+  // no longer exists: say which thing is missing and where it is chosen.
+  AddMessage(
+      "A probe drop cannot be started without a probe\n"
+      "configuration: none is chosen, or the one chosen\n"
+      "no longer exists.\n"
+      "\n"
+      "Choose a probe configuration in the tool bar, or in\n"
+      "the file menu select Configuration..., then go to\n"
+      "the Probe Drop Configuration page.");
+}
 void CProbeDropCfgNotFoundError::AddOwnMessages() const { AddMessage(kUnknownError); }
 void CUnknownError::AddOwnMessages() const { AddMessage(kUnknownError); }
 

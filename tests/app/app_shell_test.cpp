@@ -34,7 +34,10 @@ TEST(ProbeDropStartErrors, TextsAreTheSystemsOwn) {
             "A probe drop cannot be started until at least one\ndata acquisition devices has been added to "
             "Pelagon.\n\nIn the file menu, select Configuration..., then go\nto the Data Acquisition Devices page. ");
   EXPECT_EQ(TextOf<VerudUvizez::CDeviceNotFoundError>(), "Unknown error ");
-  EXPECT_EQ(TextOf<VerudUvizez::CProbeCfgNotFoundError>(), "Unknown error ");
+  EXPECT_EQ(TextOf<VerudUvizez::CProbeCfgNotFoundError>(),
+            "A probe drop cannot be started without a probe\nconfiguration: none is chosen, or the one chosen\nno "
+            "longer exists.\n\nChoose a probe configuration in the tool bar, or in\nthe file menu select "
+            "Configuration..., then go to\nthe Probe Drop Configuration page. ");
   EXPECT_EQ(TextOf<VerudUvizez::CProbeDropCfgNotFoundError>(), "Unknown error ");
   EXPECT_EQ(TextOf<VerudUvizez::CUnknownError>(), "Unknown error ");
   EXPECT_EQ(TextOf<VerudUvizez::CProbeDropNotStartedUnknownError>(), "the probe drop failed to start unknown error ");
@@ -170,9 +173,10 @@ TEST(ApplicationDrops, StartsRaiseTheStartErrors) {
   EXPECT_THROW(app.NewProbeDrop(true), VerudUvizez::CProbeDropCancelled);
   // A configuration whose probe configuration does not exist.
   run.environment.editAnswers = {true};
-  EXPECT_EQ(textOf([&] { app.NewProbeDrop(true); }), "Unknown error ");
+  const std::string noProbe = GetErrorText(VerudUvizez::CProbeCfgNotFoundError());
+  EXPECT_EQ(textOf([&] { app.NewProbeDrop(true); }), noProbe);
   EXPECT_EQ(run.environment.questions.back(), "Would you like to save this probe drop configuration?");
-  EXPECT_EQ(textOf([&] { app.StartProbeDrop("T7", "Unit", false); }), "Unknown error ");
+  EXPECT_EQ(textOf([&] { app.StartProbeDrop("T7", "Unit", false); }), noProbe);
 }
 
 TEST(ApplicationDrops, CommandLineFileOpensOnlyAnExistingFile) {

@@ -114,7 +114,8 @@ TEST(ProbeDropManager, FailedStartsLeaveNoDrop) {
     };
   };
   const Case cases[] = {
-      {"unknown probe configuration", [](CDropRun&) {}, express("T99", "Unit 1"), "Unknown error "},
+      {"unknown probe configuration", [](CDropRun&) {}, express("T99", "Unit 1"),
+       GetErrorText(VerudUvizez::CProbeCfgNotFoundError())},
       {"toolbar unit that no longer exists", [](CDropRun&) {}, express("T7", "Gone"),
        "probe device not found; device name: Gone "},
       {"information dialog cancelled",

@@ -209,6 +209,18 @@ void CZR40Manager::SwitchOn(CZR40& unit) {
   unit.EnableCommunication();
 }
 
+CZR40Manager::ElementPtr CZR40Manager::AddUnitInteractive() {
+  ElementPtr element = NewElementInteractive();
+  CZR40* unit = AsUnit(element);
+  if (!unit || !unit->IsConfigurable()) return element;
+  if (!unit->Configure()) {
+    RemoveWithFile(element->GetName());
+    return nullptr;
+  }
+  if (!unit->IsCommunicationEnabled()) SwitchOn(*unit);
+  return element;
+}
+
 bool CZR40Manager::EnableUnit(std::string name) {
   ElementPtr element = FindByName(name);
   CZR40* unit = AsUnit(element);

@@ -87,6 +87,9 @@ class CZR40Manager : public CNavigableSystemComponent<CDataAcquisitionUnit>,
   bool RefuseWhileAcquiring(const std::string& name);
 
   // ---- Own operations
+  // "Add...": the new-unit dialog, then the configuration dialog of a unit that has one (the address of an
+  // Ethernet unit). Cancelling that dialog leaves no unit behind; confirming it switches the unit on.
+  ElementPtr AddUnitInteractive();
   virtual bool EnableUnit(std::string name);
   virtual bool DisableUnit(std::string name);
   virtual ElementPtr ToggleCommunication(std::string name);

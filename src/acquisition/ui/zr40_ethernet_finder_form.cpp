@@ -1,6 +1,7 @@
 #include "acquisition/ui/zr40_ethernet_finder_form.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <cstdio>
 #include <memory>
 
@@ -95,6 +96,23 @@ TZR40EthernetFinderForm::TZR40EthernetFinderForm(CZR40EthernetFinder& finder, CZ
           [this] { ButtonClearIndividualIPAddressesClick(); });
   connect(ButtonSearch, &QPushButton::clicked, this, [this] { ButtonSearchClick(); });
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+  // The desktop's font may be wider than the one these sizes were made for: the dialog grows so that its
+  // longest check box shows whole.
+  QCheckBox* longest = CheckBoxSearchHardcodedZR40IPaddresses;
+  if (const int extra = longest->sizeHint().width() - longest->width(); extra > 0) {
+    setFixedSize(width() + extra, height());
+    for (QWidget* grown : std::initializer_list<QWidget*>{ListView, ListViewIndividualIPAddresses,
+                                                          GroupBoxZR40AdditionalSearch, longest})
+      grown->resize(grown->width() + extra, grown->height());
+    for (QWidget* moved : std::initializer_list<QWidget*>{ButtonAddIndividualIPAddress, ButtonRemoveIndividualIPAddress,
+                                                          ButtonClearIndividualIPAddresses, ButtonSearch, ButtonCancel})
+      moved->move(moved->x() + extra, moved->y());
+  }
+  // The same for the bold "Search Now...": it grows to the left, beside "Cancel".
+  if (const int missing = ButtonSearch->fontMetrics().horizontalAdvance(ButtonSearch->text()) + 16 - ButtonSearch->width();
+      missing > 0)
+    ButtonSearch->setGeometry(ButtonSearch->x() - missing, ButtonSearch->y(), ButtonSearch->width() + missing,
+                              ButtonSearch->height());
   LoadNetworks();
 }
 

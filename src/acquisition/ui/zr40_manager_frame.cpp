@@ -1,5 +1,7 @@
 #include "acquisition/ui/zr40_manager_frame.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <list>
 
 #include "acquisition/ui/zr40_ethernet_finder_form.h"
@@ -93,6 +95,39 @@ TZR40ManagerFrame::TZR40ManagerFrame(CZR40ManagerFrame* callbacks, QWidget* pare
     CheckBoxSearchForZR40LegacyUSBs->setText(CheckBoxSearchForZR40LegacyUSBs->text() + QString::fromLatin1(kLegacySuffix));
     CheckBoxSearchForZR40LegacyUSBs->setChecked(false);
     CheckBoxSearchForZR40LegacyUSBs->setEnabled(false);
+  }
+  // The desktop's font may be wider than the one these sizes were made for: the frame grows (and with it the
+  // dialog that shows it) so that its longest check box shows whole; the buttons keep to its right edge.
+  const std::initializer_list<QCheckBox*> boxes = {CheckBoxSearchForZR40USBs, CheckBoxSearchForZR40LegacyUSBs,
+                                                   CheckBoxSearchExistingZR40Ethernets,
+                                                   CheckBoxSearchZR40HardcodedAddresses, CheckBoxSearchForZR60Serial,
+                                                   CheckBoxPerformSelfTest};
+  int extra = 0;
+  for (QCheckBox* box : boxes) extra = std::max(extra, box->sizeHint().width() - box->width());
+  if (extra > 0) {
+    resize(width() + extra, height());
+    setMinimumWidth(width());
+    for (QWidget* grown : std::initializer_list<QWidget*>{ListView, LabelAvailableZR40sInstructions,
+                                                          GroupBoxZR40AdditionalSearch, LabelNetworksLabel,
+                                                          ListViewNetworks})
+      grown->resize(grown->width() + extra, grown->height());
+    for (QCheckBox* box : boxes) box->resize(box->width() + extra, box->height());
+    for (QPushButton* moved : std::initializer_list<QPushButton*>{ButtonRemove, ButtonRename, ButtonSetDefault,
+                                                                  ButtonEnableDisable, ButtonSearchNow, ButtonAdd,
+                                                                  ButtonConfigure})
+      moved->move(moved->x() + extra, moved->y());
+  }
+  // The same for the bold buttons: all grow to the widest caption.
+  const std::initializer_list<QPushButton*> buttons = {ButtonRemove, ButtonRename, ButtonSetDefault,
+                                                       ButtonEnableDisable, ButtonSearchNow, ButtonAdd,
+                                                       ButtonConfigure};
+  int missing = 0;
+  for (QPushButton* button : buttons)
+    missing = std::max(missing, button->fontMetrics().horizontalAdvance(button->text()) + 16 - button->width());
+  if (missing > 0) {
+    resize(width() + missing, height());
+    setMinimumWidth(width());
+    for (QPushButton* button : buttons) button->resize(button->width() + missing, button->height());
   }
   LoadOptions();
 }
@@ -197,9 +232,8 @@ bool CZR40ManagerFrame::ShowInOKCancelDialog() {
 }
 
 void CZR40ManagerFrame::OnAdd() {
-  auto unit = manager->NewElementInteractive();
+  auto unit = manager->AddUnitInteractive();
   if (!unit) return;
-  unit->Configure();
   AddRow(*unit);
   frame->ListView->setFocus();
 }

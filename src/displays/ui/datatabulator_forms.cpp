@@ -268,6 +268,26 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
     ComboBasis->addItem(ToQString((*it)->GetName()), (*it)->GetDataId());
   ComboBasis->setCurrentIndex(ComboBasis->findData(copy.GetBasisDataId()));
   layout->addWidget(ComboBasis, 0, 1, 1, 2);
+  auto* basisEditors = new QGridLayout;
+  ComboBasisFormat = new QComboBox(this);
+  ComboBasisUnit = new QComboBox(this);
+  EditBasisWidth = new QSpinBox(this);
+  EditBasisWidth->setRange(0, 50);
+  ButtonBasisWidthDefault = new QPushButton(QStringLiteral("Set To Default"), this);
+  EditBasisHeader = new QLineEdit(this);
+  EditBasisMissingText = new QLineEdit(this);
+  basisEditors->addWidget(new QLabel(QStringLiteral("Format:"), this), 0, 0);
+  basisEditors->addWidget(ComboBasisFormat, 0, 1, 1, 2);
+  basisEditors->addWidget(new QLabel(QStringLiteral("Units:"), this), 1, 0);
+  basisEditors->addWidget(ComboBasisUnit, 1, 1, 1, 2);
+  basisEditors->addWidget(new QLabel(QStringLiteral("Column Header:"), this), 2, 0);
+  basisEditors->addWidget(EditBasisHeader, 2, 1, 1, 2);
+  basisEditors->addWidget(new QLabel(QStringLiteral("Column Width:"), this), 3, 0);
+  basisEditors->addWidget(EditBasisWidth, 3, 1);
+  basisEditors->addWidget(ButtonBasisWidthDefault, 3, 2);
+  basisEditors->addWidget(new QLabel(QStringLiteral("Missing/Bad Data Identifier:"), this), 4, 0);
+  basisEditors->addWidget(EditBasisMissingText, 4, 1, 1, 2);
+  layout->addLayout(basisEditors, 9, 0, 1, 3);
 
   layout->addWidget(new QLabel(QStringLiteral("Available Data:"), this), 1, 0);
   layout->addWidget(new QLabel(QStringLiteral("Data Columns:"), this), 1, 2);
@@ -315,7 +335,34 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
   layout->addWidget(ButtonConfigureSelector, 6, 2);
   layout->addLayout(Buttons(this, ButtonOK, ButtonCancel), 7, 0, 1, 3);
 
-  connect(ComboBasis, &QComboBox::activated, this, [this] { copy.SetBasisColumn(ComboBasis->currentData().toInt()); });
+  connect(ComboBasis, &QComboBox::activated, this, [this] {
+    copy.SetBasisColumn(ComboBasis->currentData().toInt());
+    LoadBasisEditors();
+  });
+  connect(ComboBasisFormat, &QComboBox::activated, this, [this] {
+    copy.SetBasisFormatter(ComboBasisFormat->currentData().toInt());
+    LoadBasisEditors();
+  });
+  connect(ComboBasisUnit, &QComboBox::activated, this, [this] {
+    copy.SetBasisConversion(ComboBasisUnit->currentData().toInt());
+    LoadBasisEditors();
+  });
+  connect(EditBasisWidth, &QSpinBox::valueChanged, this, [this](int value) {
+    if (!loading) copy.SetBasisColumnWidth(static_cast<unsigned>(value));
+  });
+  connect(ButtonBasisWidthDefault, &QPushButton::clicked, this, [this] {
+    copy.SetBasisColumnWidth(TabulatorNotSet);
+    LoadBasisEditors();
+  });
+  connect(EditBasisHeader, &QLineEdit::textEdited, this, [this](const QString& text) {
+    copy.SetBasisHeader(ToAnsiString(text));
+    // The default width follows the header.
+    loading = true;
+    EditBasisWidth->setValue(copy.GetBasisColumn().GetWidth());
+    loading = false;
+  });
+  connect(EditBasisMissingText, &QLineEdit::textEdited, this,
+          [this](const QString& text) { copy.SetBasisMissingText(ToAnsiString(text)); });
   connect(ButtonAdd, &QPushButton::clicked, this, [this] {
     if (QListWidgetItem* item = ListAvailable->currentItem()) {
       const int selected = SelectedColumnId();
@@ -365,8 +412,9 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
   connect(EditMissingText, &QLineEdit::textEdited, this,
           [this](const QString& text) { copy.SetDataColumnMissingText(SelectedColumnId(), ToAnsiString(text)); });
   FillColumns();
+  LoadBasisEditors();
   SelectorChanged();
-  resize(560, 600);
+  resize(560, 760);
 }
 
 int TDataTabulatorConfigurationForm::SelectedColumnId() const {
@@ -403,6 +451,33 @@ void TDataTabulatorConfigurationForm::LoadColumnEditors() {
   }
   for (QWidget* editor : std::initializer_list<QWidget*>{ComboFormat, ComboUnit, EditWidth, ButtonWidthDefault,
                                                           EditHeader, EditMissingText})
+    editor->setEnabled(has);
+  loading = false;
+}
+
+void TDataTabulatorConfigurationForm::LoadBasisEditors() {
+  const CTabulatorColumnConfiguration& basis = copy.GetBasisColumn();
+  const bool has = basis.GetDataArtifacts() != nullptr;
+  loading = true;
+  ComboBasisFormat->clear();
+  ComboBasisUnit->clear();
+  CDataArtifacts::FormatterList formats;
+  basis.GetFormatters(formats);
+  for (const auto& format : formats) ComboBasisFormat->addItem(ToQString(format->GetName()), format->GetId());
+  ComboBasisFormat->setCurrentIndex(ComboBasisFormat->findData(basis.GetFormatId()));
+  CDataArtifacts::ConversionList units;
+  basis.GetConversions(units);
+  for (const auto& unit : units) ComboBasisUnit->addItem(ToQString(unit->GetName()), unit->GetId());
+  ComboBasisUnit->setCurrentIndex(ComboBasisUnit->findData(basis.GetConversionId()));
+  ComboBasisUnit->setEnabled(ComboBasisUnit->count() > 0);
+  EditBasisWidth->setValue(basis.GetWidth());
+  // Only texts the operator set are shown as such; the defaults stay computed.
+  EditBasisHeader->setText(basis.HasDefaultHeader() ? QString() : ToQString(basis.GetHeader()));
+  EditBasisHeader->setPlaceholderText(ToQString(basis.GetHeader()));
+  EditBasisMissingText->setText(basis.HasDefaultMissingText() ? QString() : ToQString(basis.GetMissingText()));
+  EditBasisMissingText->setPlaceholderText(ToQString(basis.GetMissingText()));
+  for (QWidget* editor : std::initializer_list<QWidget*>{ComboBasisFormat, EditBasisWidth, ButtonBasisWidthDefault,
+                                                          EditBasisHeader, EditBasisMissingText})
     editor->setEnabled(has);
   loading = false;
 }

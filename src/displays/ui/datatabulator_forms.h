@@ -78,6 +78,13 @@ class TDataTabulatorConfigurationForm : public QDialog {
   void FillAvailableData();
 
   QComboBox* ComboBasis;
+  // The basis column's settings, written to the working copy as they change.
+  QComboBox* ComboBasisFormat;
+  QComboBox* ComboBasisUnit;
+  QSpinBox* EditBasisWidth;
+  QPushButton* ButtonBasisWidthDefault;
+  QLineEdit* EditBasisHeader;
+  QLineEdit* EditBasisMissingText;
   QListWidget* ListAvailable;
   QListWidget* ListColumns;
   QPushButton* ButtonAdd;
@@ -100,6 +107,7 @@ class TDataTabulatorConfigurationForm : public QDialog {
   int SelectedColumnId() const;
   void SelectorChanged();
   void LoadColumnEditors();
+  void LoadBasisEditors();
 
   bool loading = false;
 

@@ -8,12 +8,14 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <charconv>
 
 #include "displays/ui/display_qt_canvas.h"
 #include "foundation/text_codec.h"
 #include "foundation/ui/foundation_gui_controls.h"
 #include "foundation/ui/foundation_runtime_dialogs.h"
+#include "foundation/ui/foundation_typed_numbers.h"
 #include "foundation/user_interaction.h"
 
 namespace {
@@ -65,15 +67,6 @@ QLabel* FieldLabel(const QString& text, QWidget* parent) {
   label->setFont(bold);
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return label;
-}
-
-bool ReadNumber(const QString& text, double& value) {
-  const std::string bytes = text.trimmed().toStdString();
-  if (bytes.empty()) return false;
-  const char* first = bytes.data();
-  if (*first == '+') ++first;
-  auto [end, error] = std::from_chars(first, bytes.data() + bytes.size(), value);
-  return error == std::errc() && end == bytes.data() + bytes.size();
 }
 
 }  // namespace
@@ -137,6 +130,10 @@ TGraphGeneratorConfigurationFrame::TGraphGeneratorConfigurationFrame(CGraphGener
   FillLineStyleList(ComboBoxCurrentFlightLineStyle);
   FillLineStyleList(ComboBoxDefaultLineStyle);
   PageControl->setCurrentIndex(0);
+  // The dialog takes the frame's size: large enough for the fuller page at the desktop's font, so that no
+  // box is squashed and no caption cut.
+  const QSize needed = sizeHint();
+  resize(std::max(width(), needed.width()), std::max(height(), needed.height()));
 }
 
 TGraphGeneratorConfigurationFrame::~TGraphGeneratorConfigurationFrame() { currentProfile.reset(); }
@@ -230,8 +227,6 @@ QWidget* TGraphGeneratorConfigurationFrame::BuildAxisGroup(const QString& title,
   connect(axis.Formats, QOverload<int>::of(&QComboBox::activated), this, [this, vertical] { FormatChanged(vertical); });
   connect(axis.Conversions, QOverload<int>::of(&QComboBox::activated), this,
           [this, vertical] { ConversionChanged(vertical); });
-  connect(axis.Minimum, &QLineEdit::textChanged, this, [this, vertical] { RangeEdited(vertical, false); });
-  connect(axis.Maximum, &QLineEdit::textChanged, this, [this, vertical] { RangeEdited(vertical, true); });
   connect(axis.ScaleLines, &QCheckBox::toggled, this, [this, vertical](bool on) {
     if (!currentProfile) return;
     if (vertical)
@@ -284,7 +279,15 @@ QWidget* TGraphGeneratorConfigurationFrame::BuildProfiles() {
   connect(ButtonRenameProfile, &QPushButton::clicked, this, [this] { ButtonRenameProfileClick(); });
   connect(ListView, &QTreeWidget::itemSelectionChanged, this, [this] {
     const auto rows = ListView->selectedItems();
-    if (!rows.isEmpty()) ListViewSelectItem(rows.first());
+    if (rows.isEmpty() || selectingRow) return;
+    // The ranges typed for the profile being left are confirmed first; a refused one keeps it selected with
+    // the operator's texts.
+    if (currentProfile && rows.first()->text(0) != CanvasText(currentProfile->GetConfiguration().GetName()) &&
+        !CommitRanges()) {
+      ReselectCurrentProfileRow();
+      return;
+    }
+    ListViewSelectItem(rows.first());
   });
 
   auto styleGroup = [this, page](const QString& title, QComboBox*& colorName, TColorBox*& color, QComboBox*& styleName,
@@ -373,7 +376,7 @@ int TGraphGeneratorConfigurationFrame::VerticalPositionFromIndex(int index) {
 
 bool TGraphGeneratorConfigurationFrame::Execute() {
   LoadFromDisplay();
-  ShowControlInCloseDialog(this, "Graph Generator Configuration");
+  ShowControlInCloseDialog(this, "Graph Generator Configuration", [this] { return CommitRanges(); });
   return true;
 }
 
@@ -507,35 +510,70 @@ void TGraphGeneratorConfigurationFrame::LoadAxis(CProfile& profile, bool vertica
 
 // ---- Editing
 
-void TGraphGeneratorConfigurationFrame::RangeEdited(bool vertical, bool maximum) {
-  const int flag = (vertical ? 2 : 0) + (maximum ? 1 : 0);
-  if (writingRange[flag] || !currentProfile) return;
+bool TGraphGeneratorConfigurationFrame::ReadRangeEnd(bool vertical, bool maximum, double& base) {
+  const CProfileConfiguration& c = currentProfile->GetConfiguration();
+  QLineEdit* edit = maximum ? (vertical ? Vertical.Maximum : Horizontal.Maximum)
+                            : (vertical ? Vertical.Minimum : Horizontal.Minimum);
+  CDataArtifacts* data = vertical ? c.GetVerticalData() : c.GetHorizontalData();
+  if (!data) return true;
+  const std::string field = std::string(vertical ? "Vertical Axis " : "Horizontal Axis ") +
+                            (maximum ? "Maximum" : "Minimum");
+  const auto conversion = vertical ? c.GetVerticalConversion() : c.GetHorizontalConversion();
+  const auto shown = [&](double v) { return conversion ? conversion->ConvertFromBase(v) : v; };
+  const double a = shown(data->AbsoluteMinimum());
+  const double b = shown(data->AbsoluteMaximum());
+  double value = 0;
+  if (!ReadTypedNumber(edit, field, std::min(a, b), std::max(a, b), value)) return false;
+  base = conversion ? conversion->ConvertToBase(value) : value;
+  const bool valid = vertical ? (maximum ? c.IsValidVerticalMaximum(base) : c.IsValidVerticalMinimum(base))
+                              : (maximum ? c.IsValidHorizontalMaximum(base) : c.IsValidHorizontalMinimum(base));
+  if (!valid) return RefuseTypedField(edit, TypedRangeMessage(field, std::min(a, b), std::max(a, b)));
+  return true;
+}
+
+bool TGraphGeneratorConfigurationFrame::CommitRanges() {
+  if (!currentProfile) return true;
+  QLineEdit* edits[4] = {Horizontal.Minimum, Horizontal.Maximum, Vertical.Minimum, Vertical.Maximum};
+  double ends[4] = {};
+  bool typed[4] = {};
+  // All four are read before any is stored: a refused end leaves the profile as it was.
+  for (int i = 0; i < 4; ++i) {
+    // An end the operator did not touch keeps its stored value, never the rounded text it is shown as.
+    typed[i] = edits[i]->isModified();
+    if (typed[i] && !ReadRangeEnd(i >= 2, i % 2 == 1, ends[i])) return false;
+  }
   CProfileConfiguration& c = currentProfile->GetConfiguration();
-  QLineEdit* edit = maximum ? (vertical ? Vertical.Maximum : Horizontal.Maximum) : (vertical ? Vertical.Minimum : Horizontal.Minimum);
-  double value = kNoValue;
-  bool valid = ReadNumber(edit->text(), value);
-  if (valid) {
-    const auto conversion = vertical ? c.GetVerticalConversion() : c.GetHorizontalConversion();
-    if (conversion) value = conversion->ConvertToBase(value);
-    if (vertical)
-      valid = maximum ? c.IsValidVerticalMaximum(value) : c.IsValidVerticalMinimum(value);
-    else
-      valid = maximum ? c.IsValidHorizontalMaximum(value) : c.IsValidHorizontalMinimum(value);
+  if (typed[0]) c.SetHorizontalMinimum(ends[0]);
+  if (typed[1]) c.SetHorizontalMaximum(ends[1]);
+  if (typed[2]) c.SetVerticalMinimum(ends[2]);
+  if (typed[3]) c.SetVerticalMaximum(ends[3]);
+  for (QLineEdit* edit : edits) edit->setModified(false);
+  return true;
+}
+
+void TGraphGeneratorConfigurationFrame::ReselectCurrentProfileRow() {
+  if (!currentProfile) return;
+  const QString name = CanvasText(currentProfile->GetConfiguration().GetName());
+  for (int i = 0; i < ListView->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* row = ListView->topLevelItem(i);
+    if (row->text(0) != name) continue;
+    selectingRow = true;
+    ListView->clearSelection();
+    ListView->setCurrentItem(row);
+    row->setSelected(true);
+    selectingRow = false;
+    return;
   }
-  if (valid) {
-    if (vertical)
-      maximum ? c.SetVerticalMaximum(value) : c.SetVerticalMinimum(value);
-    else
-      maximum ? c.SetHorizontalMaximum(value) : c.SetHorizontalMinimum(value);
-  }
-  QPalette palette = edit->palette();
-  palette.setColor(QPalette::Base, CanvasColor(valid ? clWhite : clRed));
-  edit->setPalette(palette);
 }
 
 void TGraphGeneratorConfigurationFrame::DataChanged(bool vertical) {
   if (!currentProfile) return;
   AxisControls& axis = vertical ? Vertical : Horizontal;
+  if (!CommitRanges()) {
+    const CProfileConfiguration& c = currentProfile->GetConfiguration();
+    SelectItemByObject(vertical ? c.GetVerticalDataId() : c.GetHorizontalDataId(), axis.Data);
+    return;
+  }
   const int id = GetSelectedComboBoxObject(axis.Data);
   CProfileConfiguration& c = currentProfile->GetConfiguration();
   if (vertical)
@@ -573,6 +611,12 @@ void TGraphGeneratorConfigurationFrame::ConversionChanged(bool vertical) {
   if (!currentProfile) return;
   CProfileConfiguration& c = currentProfile->GetConfiguration();
   AxisControls& axis = vertical ? Vertical : Horizontal;
+  // Typed ends are in the units shown when they were typed.
+  if (!CommitRanges()) {
+    if (const auto conversion = vertical ? c.GetVerticalConversion() : c.GetHorizontalConversion())
+      SelectItemByObject(conversion->GetId(), axis.Conversions);
+    return;
+  }
   const int id = GetSelectedComboBoxObject(axis.Conversions);
   if (vertical)
     c.SetVerticalConversion(id);
@@ -651,6 +695,7 @@ void TGraphGeneratorConfigurationFrame::StoreDefaultLineStyle() {
 // ---- Profiles
 
 void TGraphGeneratorConfigurationFrame::ButtonAddProfileClick() {
+  if (!CommitRanges()) return;
   auto profile = display->NewProfile();
   QTreeWidgetItem* row = AddProfileRow(*profile);
   ListView->clearSelection();
@@ -674,6 +719,9 @@ void TGraphGeneratorConfigurationFrame::ButtonRemoveProfileClick() {
   if (!display->RemoveProfile(FromQt(row->text(0)))) return;
   const int index = ListView->indexOfTopLevelItem(row);
   const int next = index > 0 ? index - 1 : 0;
+  // What was typed for the removed profile goes with it.
+  for (QLineEdit* edit : {Horizontal.Minimum, Horizontal.Maximum, Vertical.Minimum, Vertical.Maximum})
+    edit->setModified(false);
   delete row;
   if (ListView->topLevelItemCount() > 0) {
     QTreeWidgetItem* select = ListView->topLevelItem(next);

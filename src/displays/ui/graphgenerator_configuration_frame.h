@@ -33,7 +33,9 @@ class TColorBox : public QComboBox {
 };
 
 // The editor of one graph display: colours, cursor and highlight modes, and its profiles with every setting
-// of the selected one. Each control writes its setting the moment it changes; the dialog has only "Close".
+// of the selected one. Lists, boxes and colours write their setting the moment they change; the typed axis
+// ranges are read when the operator confirms them (Close, another profile, new axis data or units): a bad
+// one is refused with a message naming it and the dialog stays open. The dialog has only "Close".
 class TGraphGeneratorConfigurationFrame : public QWidget {
   Q_OBJECT
 
@@ -50,6 +52,10 @@ class TGraphGeneratorConfigurationFrame : public QWidget {
   static int HorizontalPositionFromIndex(int index);
   static int VerticalPositionToIndex(int value);
   static int VerticalPositionFromIndex(int index);
+
+  // Reads and stores the axis ranges typed for the current profile; false (the operator told which is wrong)
+  // when one is refused, and nothing of them is stored.
+  bool CommitRanges();
 
   void ButtonAddProfileClick();
   void ButtonRemoveProfileClick();
@@ -110,7 +116,8 @@ class TGraphGeneratorConfigurationFrame : public QWidget {
   void LoadProfile(CProfile& profile);
   void LoadAxis(CProfile& profile, bool vertical);
   void WriteRange(bool vertical);
-  void RangeEdited(bool vertical, bool maximum);
+  bool ReadRangeEnd(bool vertical, bool maximum, double& base);
+  void ReselectCurrentProfileRow();
   void DataChanged(bool vertical);
   void PositionChanged(bool vertical);
   void FormatChanged(bool vertical);
@@ -128,6 +135,7 @@ class TGraphGeneratorConfigurationFrame : public QWidget {
   void EnableProfileControls(bool enable);
 
   bool writingRange[4] = {false, false, false, false};
+  bool selectingRow = false;
   bool loading = false;
   CGraphGeneratorDisplay* display;
   std::shared_ptr<CProfile> currentProfile;

@@ -40,7 +40,14 @@ CRuntimeControlDialog::CRuntimeControlDialog(QWidget* control, const std::string
   const int right = width - kMargin;
   const int bottom = height - kMargin;
   cancel_ = MakeButton(this, buttons == Buttons::OkCancel ? "Cancel" : "Close", right, bottom);
-  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  if (buttons == Buttons::OkCancel) {
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  } else {
+    // The only way out of a Close dialog confirms what was typed in it.
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+      if (!confirmCheck_ || confirmCheck_()) reject();
+    });
+  }
   if (buttons == Buttons::OkCancel) {
     ok_ = MakeButton(this, "OK", cancel_->x() - kButtonGap, bottom);
     ok_->setDefault(true);
@@ -79,6 +86,11 @@ bool ShowControlInOkCancelDialog(QWidget* control, const std::string& caption, s
 }
 
 void ShowControlInCloseDialog(QWidget* control, const std::string& caption) {
+  ShowControlInCloseDialog(control, caption, nullptr);
+}
+
+void ShowControlInCloseDialog(QWidget* control, const std::string& caption, std::function<bool()> confirmCheck) {
   auto dialog = std::make_unique<CRuntimeControlDialog>(control, caption, CRuntimeControlDialog::Buttons::Close);
+  dialog->SetConfirmCheck(std::move(confirmCheck));
   dialog->exec();
 }

@@ -18,7 +18,8 @@ class CRuntimeControlDialog : public QDialog {
 
   QPushButton* OkButton() const { return ok_; }
   QPushButton* CancelButton() const { return cancel_; }
-  // Runs before OK closes the dialog: false (the check has told the operator why) keeps it open.
+  // Runs before OK (or Close, in a dialog with only Close) ends the dialog: false (the check has told the
+  // operator why) keeps it open.
   void SetConfirmCheck(std::function<bool()> check) { confirmCheck_ = std::move(check); }
 
  protected:
@@ -38,3 +39,5 @@ bool ShowControlInOkCancelDialog(QWidget* control, const std::string& caption);
 bool ShowControlInOkCancelDialog(QWidget* control, const std::string& caption, std::function<bool()> confirmCheck);
 // Shows the control in a dialog with a single Close button. The control leaves without a parent.
 void ShowControlInCloseDialog(QWidget* control, const std::string& caption);
+// The same, with a check of the control's typed values that Close runs first; false keeps the dialog open.
+void ShowControlInCloseDialog(QWidget* control, const std::string& caption, std::function<bool()> confirmCheck);

@@ -28,6 +28,18 @@ TSystemComponentFrame::TSystemComponentFrame(CSystemComponentFrame* callbacks, Q
   connect(ButtonRename, &QPushButton::clicked, this, [this] { this->callbacks->OnRename(); });
   connect(ButtonSetDefault, &QPushButton::clicked, this, [this] { this->callbacks->OnMakeDefault(); });
   connect(ListView, &QTreeWidget::itemDoubleClicked, this, [this] { this->callbacks->OnListDoubleClick(); });
+  FitButtons();
+}
+
+void TSystemComponentFrame::FitButtons() {
+  const QList<QPushButton*> buttons = findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly);
+  int widest = 125;
+  for (QPushButton* button : buttons)
+    widest = std::max(widest, button->fontMetrics().horizontalAdvance(button->text()) + 16);
+  const int x = width() - 5 - widest;
+  for (QPushButton* button : buttons)
+    if (button->x() >= ListView->geometry().right()) button->setGeometry(x, button->y(), widest, button->height());
+  ListView->resize(std::min(ListView->width(), x - 5 - ListView->x()), ListView->height());
 }
 
 QPushButton* TSystemComponentFrame::MakeButton(const char* caption, int y) {
@@ -81,6 +93,7 @@ TNavigableSystemComponentFrame::TNavigableSystemComponentFrame(CNavigableSystemC
   connect(ButtonDefault, &QPushButton::clicked, this, [this] { this->navigableCallbacks->OnSetUpDefaultSet(); });
   connect(ButtonMoveUp, &QPushButton::clicked, this, [this] { this->navigableCallbacks->OnMoveUp(); });
   connect(ButtonMoveDown, &QPushButton::clicked, this, [this] { this->navigableCallbacks->OnMoveDown(); });
+  FitButtons();
 }
 
 void TNavigableSystemComponentFrame::SortRows() {

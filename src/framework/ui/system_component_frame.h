@@ -62,6 +62,8 @@ class TSystemComponentFrame : public QWidget {
 
  protected:
   QPushButton* MakeButton(const char* caption, int y);
+  // All buttons of the column take the widest caption's width at the desktop's font; the list gives way.
+  void FitButtons();
   QTreeWidgetItem* RowOf(int id) const;
 
  private:

@@ -19,6 +19,7 @@ TMessagingManagerFrame::TMessagingManagerFrame(CNavigableSystemComponentFrame* n
   QPushButton* buttons[] = {ButtonAdd,     ButtonRemove,  ButtonConfigure, ButtonRename,
                             ButtonSetDefault, ButtonDefault, ButtonMoveUp,    ButtonMoveDown};
   for (int i = 0; i < 8; ++i) buttons[i]->setGeometry(570, 10 + 40 * i, 125, 38);
+  FitButtons();
 }
 
 void CMessagingManagerFrame::FillTypes() {

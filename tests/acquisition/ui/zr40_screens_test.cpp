@@ -14,6 +14,7 @@
 #include "acquisition/discovery/zr40_ethernet_finder.h"
 #include "acquisition/management/zr40_manager.h"
 #include "acquisition/management/zr40_popup_menus.h"
+#include "acquisition/ui/zr40_ethernet_configuration_frame.h"
 #include "acquisition/ui/zr40_ethernet_finder_form.h"
 #include "acquisition/ui/zr40_firmware_update_form.h"
 #include "acquisition/ui/zr40_manager_frame.h"
@@ -26,6 +27,7 @@
 #include "framework/system_navigator.h"
 #include "platform/socket.h"
 #include "support/test_home.h"
+#include "support/ui/clipped_texts.h"
 #include "unit_simulator.h"
 
 namespace {
@@ -189,9 +191,10 @@ TEST_F(ScreensTest, PopupMenusOfferOnlyWhatTheUnitCanDoNow) {
   CSystemNavigatorElement* node = unit.get();
   manager.ShowChildPopupMenu(node);
   EXPECT_EQ(presenter->captions,
-            (std::vector<std::string>{"Disable", "Remove", "Rename", "-", "Update Firmware...", "Verify Firmware...",
-                                      "Perform self-test for XBT probes", "Perform self-test for non-XBT probes"}));
-  EXPECT_EQ(presenter->enabled, (std::vector<bool>{true, true, true, true, false, false, false, false}));
+            (std::vector<std::string>{"Disable", "Remove", "Rename", "Configure...", "-", "Update Firmware...",
+                                      "Verify Firmware...", "Perform self-test for XBT probes",
+                                      "Perform self-test for non-XBT probes"}));
+  EXPECT_EQ(presenter->enabled, (std::vector<bool>{true, true, true, true, true, false, false, false, false}));
   ASSERT_TRUE(manager.DisableUnit(unit->GetName()));
   manager.ShowChildPopupMenu(node);
   EXPECT_EQ(presenter->captions.front(), "Enable");
@@ -226,10 +229,10 @@ TEST_F(ScreensTest, AConnectedUnitOffersItsMaintenanceAndRunsTheChosenSelfTest) 
       [&] { return unit->IsCommunicationEstablished() && unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }, 60000));
   CSystemNavigatorElement* node = found.get();
   manager.ShowChildPopupMenu(node);
-  ASSERT_EQ(presenter->captions.size(), 8u);
-  EXPECT_EQ(presenter->enabled, (std::vector<bool>(8, true)));
+  ASSERT_EQ(presenter->captions.size(), 9u);
+  EXPECT_EQ(presenter->enabled, (std::vector<bool>(9, true)));
   ASSERT_TRUE(presenter->pick);
-  presenter->pick(7);  // "Perform self-test for non-XBT probes"
+  presenter->pick(8);  // "Perform self-test for non-XBT probes"
   ASSERT_TRUE(QTest::qWaitFor([&] { return unit->HasSelfTestNonXBTRun(); }, 60000));
   EXPECT_TRUE(unit->IsSelfTestNonXBTPassed());
   ASSERT_TRUE(QTest::qWaitFor([&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }, 60000));
@@ -280,6 +283,17 @@ TEST_F(ScreensTest, TheDiscoveryDialogBuildsItsListAndLeavesTheStoredOptionsAlon
   EXPECT_EQ(list, expected);
   EXPECT_TRUE(finder.GetSearchExistingUnits());
   EXPECT_FALSE(finder.GetSearchBuiltInAddresses());
+}
+
+// The unit dialogs at their own size show every text whole, whatever the desktop's font.
+TEST_F(ScreensTest, UnitDialogsShowTheirTextsWhole) {
+  TZR40EthernetFinderForm finder(manager.GetEthernetFinder(), manager);
+  EXPECT_EQ(pelagon_test::ClippedTexts(finder), std::vector<std::string>{});
+  CZR40ManagerFrame list(&manager);
+  EXPECT_EQ(pelagon_test::ClippedTexts(*list.GetManagerFrame()), std::vector<std::string>{});
+  TZR40EthernetConfigurationFrame address;
+  EXPECT_EQ(pelagon_test::ClippedTexts(address), std::vector<std::string>{});
+  EXPECT_LE(address.height(), 120) << "the address dialog is no larger than its two fields";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -10,6 +11,7 @@
 #include "app/ui/veruduvizez_mainform.h"
 #include "displays/ui/display_manager_frame.h"
 #include "foundation/ui/modal_script.h"
+#include "support/ui/clipped_texts.h"
 
 using namespace app_test;
 
@@ -41,4 +43,33 @@ TEST(ProgramRun, DataDisplaysSectionListsTheDisplays) {
                                             "Graphical Conductivity | Graph Generator",
                                             "Graphical Sound Velocity | Graph Generator",
                                             "Tabular Verud Uvizez Data | Data Tabulator"}));
+}
+
+// Every section of the configuration dialog, at the dialog's own size, shows its texts whole at the
+// desktop's font.
+TEST(ProgramRun, ConfigurationSectionsShowTheirTextsWhole) {
+  UseFreshDocumentsFolder();
+  std::vector<std::string> cut;
+  ModalScript script;
+  script.Then<TVerudUvizezConfigurationForm>([&cut](TVerudUvizezConfigurationForm* dialog) {
+    for (QPushButton* section : {dialog->ButtonProbes, dialog->ButtonProbeDropConfiguration,
+                                 dialog->ButtonDataAcquisitionDevices, dialog->ButtonDataDisplay,
+                                 dialog->ButtonDataMessaging, dialog->ButtonLocationInput}) {
+      section->click();
+      QApplication::processEvents();
+      for (const std::string& text : pelagon_test::ClippedTexts(*dialog))
+        cut.push_back(section->text().toStdString() + ": " + text);
+    }
+    dialog->close();
+  });
+  CProgramRun hooks;
+  hooks.beforeLoop = [](CVerudUvizezApplication&, TVerudUvizezMainForm& form) {
+    QTimer::singleShot(0, &form, [&form] {
+      form.MenuConfiguration->trigger();
+      form.close();
+    });
+  };
+  EXPECT_EQ(RunPelagon(*qApp, {}, hooks), 0);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(cut, std::vector<std::string>{});
 }

@@ -110,17 +110,18 @@ TEST(MainWindow, DropStartErrorsAreShownAndCancellationIsSilent) {
   // Every message shown is compared, so a second message (or one shown for a cancellation) cannot hide
   // behind the expected last one.
   const std::string noUnits = "message: " + GetErrorText(VerudUvizez::CNoDataAcquisitionDevicesError());
+  const std::string noProbe = "message: " + GetErrorText(VerudUvizez::CProbeCfgNotFoundError());
   run.form.ButtonNewDropWithInfoClick();
   EXPECT_EQ(dialogs.shown, std::vector<std::string>{noUnits});
   run.application.GetDataAcquisitionDeviceStore()->GetManager().AddElement(std::make_shared<CFakeUnit>("Unit"));
   run.form.ButtonDeviceProbeCfgRefreshClick();
   run.form.ButtonNewDropWithInfoClick();  // units, but no probe configuration to pick
-  EXPECT_EQ(dialogs.shown, (std::vector<std::string>{noUnits, "message: Unknown error "}));
+  EXPECT_EQ(dialogs.shown, (std::vector<std::string>{noUnits, noProbe}));
   // The operator cancels the drop configuration dialog: nothing more is shown.
   const int editsBefore = run.environment.edits;
   run.form.ButtonNewDropClick();
   EXPECT_EQ(run.environment.edits, editsBefore + 1) << "the cancelled dialog was reached";
-  EXPECT_EQ(dialogs.shown, (std::vector<std::string>{noUnits, "message: Unknown error "}));
+  EXPECT_EQ(dialogs.shown, (std::vector<std::string>{noUnits, noProbe}));
 }
 
 TEST(MainWindow, RefusesToCloseWhileADropIsInProgress) {

@@ -384,3 +384,57 @@ TEST(TableForms, ConfigurationEditsAWorkingCopy) {
   form.ButtonRemove->click();
   EXPECT_TRUE(offers(firstOffered));
 }
+
+// The basis column's own editors change the working copy only: format, units (the default header follows
+// them), header, width and missing-data text; a new basis element shows its own formats and units.
+TEST(TableForms, BasisColumnEditorsChangeTheWorkingCopy) {
+  CTestDataSetManager manager;
+  CVerudUvizezGraphGeneratorFactory graphs;
+  CVerudUvizezDataTabulatorFactory tables(graphs);
+  auto display = std::dynamic_pointer_cast<CDataTabulatorDisplay>(CreateDefaultTable(2000, tables, manager));
+  CDataTabulatorConfiguration& original = display->GetConfiguration();
+  original.SetBasisColumn(DataId::Depth);
+  ASSERT_EQ(original.GetBasisDataId(), DataId::Depth);
+  const std::string header = original.GetBasisColumn().GetHeader();
+  TDataTabulatorConfigurationForm form(original);
+  SaveScreenshot(form, "table_configuration_basis");
+  CDataTabulatorConfiguration& copy = form.WorkingCopy();
+  EXPECT_EQ(form.ComboBasis->currentData().toInt(), DataId::Depth);
+  ASSERT_TRUE(form.EditBasisHeader->isEnabled());
+  ASSERT_GT(form.ComboBasisFormat->count(), 0);
+  EXPECT_EQ(form.ComboBasisFormat->currentData().toInt(), copy.GetBasisColumn().GetFormatId());
+  EXPECT_EQ(form.EditBasisHeader->text(), QString()) << "a default header is not shown as the operator's";
+  EXPECT_EQ(form.EditBasisHeader->placeholderText().toStdString(), header);
+
+  const int feet = form.ComboBasisUnit->findText(QStringLiteral("Feet"), Qt::MatchContains);
+  ASSERT_GE(feet, 0);
+  form.ComboBasisUnit->setCurrentIndex(feet);
+  emit form.ComboBasisUnit->activated(feet);
+  EXPECT_EQ(copy.GetBasisColumn().GetConversionId(), form.ComboBasisUnit->itemData(feet).toInt());
+  EXPECT_NE(form.EditBasisHeader->placeholderText().toStdString(), header) << "the default header follows the units";
+  const int lastFormat = form.ComboBasisFormat->count() - 1;
+  form.ComboBasisFormat->setCurrentIndex(lastFormat);
+  emit form.ComboBasisFormat->activated(lastFormat);
+  EXPECT_EQ(copy.GetBasisColumn().GetFormatId(), form.ComboBasisFormat->itemData(lastFormat).toInt());
+
+  emit form.EditBasisHeader->textEdited(QStringLiteral("Z"));
+  emit form.EditBasisMissingText->textEdited(QStringLiteral("---"));
+  form.EditBasisWidth->setValue(12);
+  EXPECT_EQ(copy.GetBasisColumn().GetHeader(), "Z");
+  EXPECT_EQ(copy.GetBasisColumn().GetMissingText(), "---");
+  EXPECT_EQ(copy.GetBasisColumn().GetWidth(), 12);
+  form.ButtonBasisWidthDefault->click();
+  EXPECT_EQ(copy.GetBasisColumn().GetWidth(), 4) << "one more than the longest own text";
+  EXPECT_EQ(form.EditBasisWidth->value(), 4);
+  EXPECT_EQ(original.GetBasisColumn().GetHeader(), header) << "the edited configuration changed before OK";
+
+  // Another basis element: its own formats, units and default header.
+  const int time = form.ComboBasis->findData(DataId::AcquisitionTime);
+  ASSERT_GE(time, 0);
+  form.ComboBasis->setCurrentIndex(time);
+  emit form.ComboBasis->activated(time);
+  EXPECT_EQ(copy.GetBasisDataId(), DataId::AcquisitionTime);
+  EXPECT_EQ(form.ComboBasisFormat->currentData().toInt(), copy.GetBasisColumn().GetFormatId());
+  EXPECT_EQ(form.EditBasisHeader->placeholderText().toStdString(), copy.GetBasisColumn().GetHeader());
+  EXPECT_NE(copy.GetBasisColumn().GetHeader(), header);
+}

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -10,6 +16,7 @@
 #include "displays/ui/graphgenerator_configuration_frame.h"
 #include "displays/veruduvizez_display_factory.h"
 #include "foundation/scripted_dialogs.h"
+#include "support/ui/clipped_texts.h"
 
 namespace {
 namespace DataId = VerudUvizez::DataId;
@@ -50,6 +57,93 @@ TEST(GraphConfiguration, ProfilesAreAddedRemovedAndRenamedInPlace) {
             dialogs.shown.end());
 }
 
+namespace {
+// What typing does to an edit: a new text, marked as the operator's.
+void Type(QLineEdit* edit, const char* text) {
+  edit->setText(QString::fromLatin1(text));
+  edit->setModified(true);
+}
+}  // namespace
+
+// Typed ranges are read when the operator confirms them, never per keystroke: a half-typed "15" of "150"
+// never reaches the profile, a refused end names its field and stores none of the four, and an end the
+// operator did not touch keeps its exact stored value.
+TEST(GraphConfiguration, TypedRangesAreStoredOnlyWhenConfirmed) {
+  CVerudUvizezGraphGeneratorFactory factory;
+  CTestDataSetManager manager;
+  CGraphGeneratorDisplay display(&manager, &factory);
+  display.NewProfile();
+  display.NewProfile();
+  pelagon_test::CScriptedDialogs dialogs;
+  TGraphGeneratorConfigurationFrame frame(&display);
+  frame.LoadFromDisplay();
+  ASSERT_EQ(frame.GetCurrentProfile()->GetConfiguration().GetName(), "Profile 1");
+  CProfileConfiguration& c = frame.GetCurrentProfile()->GetConfiguration();
+  ASSERT_TRUE(c.SetHorizontalMaximum(12.345678));
+  frame.LoadFromDisplay();
+  const double verticalMinimum = c.GetVerticalMinimum();
+
+  Type(frame.Horizontal.Minimum, "1");
+  Type(frame.Horizontal.Minimum, "15");
+  EXPECT_EQ(c.GetHorizontalMinimum(), -2) << "stored per keystroke";
+  Type(frame.Vertical.Minimum, "100");
+  for (const char* bad : {"abc", "", "-500", "4.5x", "1e999"}) {
+    Type(frame.Horizontal.Minimum, bad);
+    const std::size_t before = dialogs.shown.size();
+    EXPECT_FALSE(frame.CommitRanges()) << bad;
+    ASSERT_EQ(dialogs.shown.size(), before + 1) << bad;
+    EXPECT_EQ(dialogs.shown.back().rfind("message: Horizontal Axis Minimum must be a number from ", 0), 0u)
+        << dialogs.shown.back();
+    EXPECT_EQ(c.GetHorizontalMinimum(), -2) << bad;
+    EXPECT_EQ(c.GetVerticalMinimum(), verticalMinimum) << "a refused end stored another: " << bad;
+  }
+  // Another profile is not reached while an end is refused.
+  frame.ListView->setCurrentItem(frame.ListView->topLevelItem(1));
+  EXPECT_EQ(frame.GetCurrentProfile()->GetConfiguration().GetName(), "Profile 1");
+  EXPECT_EQ(frame.LabelSelectedProfile->text(), "Profile 1");
+
+  Type(frame.Horizontal.Minimum, " 4.5 ");
+  EXPECT_TRUE(frame.CommitRanges());
+  EXPECT_EQ(c.GetHorizontalMinimum(), 4.5);
+  EXPECT_EQ(c.GetVerticalMinimum(), 100);
+  EXPECT_EQ(c.GetHorizontalMaximum(), 12.345678) << "an untouched end was rewritten from its rounded text";
+
+  // Leaving the profile confirms what was typed for it.
+  Type(frame.Horizontal.Maximum, "30");
+  frame.ListView->setCurrentItem(frame.ListView->topLevelItem(1));
+  EXPECT_EQ(frame.GetCurrentProfile()->GetConfiguration().GetName(), "Profile 2");
+  EXPECT_EQ(c.GetHorizontalMaximum(), 30);
+}
+
+// The dialog's Close confirms the typed ranges: a refused one keeps the dialog open.
+TEST(GraphConfiguration, CloseRefusesABadRangeAndStaysOpen) {
+  CVerudUvizezGraphGeneratorFactory factory;
+  CTestDataSetManager manager;
+  CGraphGeneratorDisplay display(&manager, &factory);
+  display.NewProfile();
+  pelagon_test::CScriptedDialogs dialogs;
+  TGraphGeneratorConfigurationFrame frame(&display);
+  bool stayedOpen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(dialog);
+    QPushButton* close = nullptr;
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+      if (b->text() == "Close") close = b;
+    ASSERT_TRUE(close);
+    Type(frame.Vertical.Maximum, "deep");
+    QTest::mouseClick(close, Qt::LeftButton);
+    stayedOpen = dialog->isVisible();
+    Type(frame.Vertical.Maximum, "750");
+    QTest::mouseClick(close, Qt::LeftButton);
+  });
+  frame.Execute();
+  EXPECT_TRUE(stayedOpen);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].rfind("message: Vertical Axis Maximum must be a number from ", 0), 0u) << dialogs.shown[0];
+  EXPECT_EQ((*display.ProfilesBegin())->GetConfiguration().GetVerticalMaximum(), 750);
+}
+
 TEST(GraphConfiguration, AxisControlsWriteAtOnce) {
   CVerudUvizezGraphGeneratorFactory factory;
   CTestDataSetManager manager;
@@ -58,15 +152,6 @@ TEST(GraphConfiguration, AxisControlsWriteAtOnce) {
   TGraphGeneratorConfigurationFrame frame(&display);
   frame.LoadFromDisplay();
   CProfileConfiguration& c = frame.GetCurrentProfile()->GetConfiguration();
-  // Not a number, the no-value mark, beyond the absolute range: red and kept; a good value is stored.
-  for (const char* text : {"abc", "", "-9999999", "-500"}) {
-    frame.Horizontal.Minimum->setText(QString::fromLatin1(text));
-    EXPECT_EQ(c.GetHorizontalMinimum(), -2) << text;
-    EXPECT_EQ(frame.Horizontal.Minimum->palette().color(QPalette::Base), QColor(255, 0, 0)) << text;
-  }
-  frame.Horizontal.Minimum->setText(QStringLiteral("4.5"));
-  EXPECT_EQ(c.GetHorizontalMinimum(), 4.5);
-  EXPECT_EQ(frame.Horizontal.Minimum->palette().color(QPalette::Base), QColor(255, 255, 255));
 
   struct Case {
     int index;
@@ -90,5 +175,23 @@ TEST(GraphConfiguration, AxisControlsWriteAtOnce) {
     frame.show();
     QApplication::processEvents();
     frame.grab().save(QString::fromLocal8Bit(path));
+  }
+}
+
+// Both pages at the dialog's size show every caption whole and give every box its height.
+TEST(GraphConfiguration, PagesShowTheirTextsWholeAtTheirSize) {
+  CVerudUvizezGraphGeneratorFactory factory;
+  CTestDataSetManager manager;
+  CGraphGeneratorDisplay display(&manager, &factory);
+  display.NewProfile();
+  TGraphGeneratorConfigurationFrame frame(&display);
+  frame.LoadFromDisplay();
+  for (int page = 0; page < frame.PageControl->count(); ++page) {
+    frame.PageControl->setCurrentIndex(page);
+    frame.show();
+    QApplication::processEvents();
+    EXPECT_EQ(pelagon_test::ClippedTexts(frame), std::vector<std::string>{}) << page;
+    for (QComboBox* box : frame.PageControl->currentWidget()->findChildren<QComboBox*>())
+      EXPECT_GE(box->height(), box->minimumSizeHint().height()) << page;
   }
 }

@@ -4,10 +4,13 @@
 #include <QTimer>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "framework/framework_fakes.h"
 #include "framework/ui/system_component_list.h"
 #include "support/test_home.h"
+#include "support/ui/clipped_texts.h"
 
 namespace {
 
@@ -53,6 +56,17 @@ TEST(SystemComponentFrameUi, RowsFollowTheManagerAndItsDisplayOrder) {
   EXPECT_EQ(user.questions.back(), "Remove Cee?");
   EXPECT_EQ(Rows(frame), (QStringList{"B", "A"}));
   EXPECT_FALSE(manager.NameExists("Cee"));
+}
+
+// Every button caption shows whole at the desktop's font ("Set Up Default Set..." is the widest), and the
+// list keeps clear of the buttons.
+TEST(SystemComponentFrameUi, ButtonCaptionsShowWhole) {
+  CTestManager manager;
+  manager.SetConfigurationFolder(pelagon_test::MakeTempDir("frames") + "/");
+  CTestListFrame list(&manager);
+  TSystemComponentFrame* frame = list.GetFrame();
+  EXPECT_EQ(pelagon_test::ClippedTexts(*frame), std::vector<std::string>{});
+  EXPECT_LT(frame->ListView->geometry().right(), frame->ButtonAdd->x());
 }
 
 TEST(SystemComponentFrameUi, ContainerDialogsLeaveTheFrameIntact) {
