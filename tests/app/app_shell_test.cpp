@@ -33,12 +33,17 @@ TEST(ProbeDropStartErrors, TextsAreTheSystemsOwn) {
   EXPECT_EQ(TextOf<VerudUvizez::CNoDataAcquisitionDevicesError>(),
             "A probe drop cannot be started until at least one\ndata acquisition devices has been added to "
             "Pelagon.\n\nIn the file menu, select Configuration..., then go\nto the Data Acquisition Devices page. ");
-  EXPECT_EQ(TextOf<VerudUvizez::CDeviceNotFoundError>(), "Unknown error ");
+  EXPECT_EQ(TextOf<VerudUvizez::CDeviceNotFoundError>(),
+            "A probe drop cannot be started: the data acquisition\ndevice chosen no longer exists.\n\nChoose a "
+            "device in the tool bar, or in the file menu\nselect Configuration..., then go to the Data\nAcquisition "
+            "Devices page. ");
   EXPECT_EQ(TextOf<VerudUvizez::CProbeCfgNotFoundError>(),
             "A probe drop cannot be started without a probe\nconfiguration: none is chosen, or the one chosen\nno "
             "longer exists.\n\nChoose a probe configuration in the tool bar, or in\nthe file menu select "
             "Configuration..., then go to\nthe Probe Drop Configuration page. ");
-  EXPECT_EQ(TextOf<VerudUvizez::CProbeDropCfgNotFoundError>(), "Unknown error ");
+  EXPECT_EQ(TextOf<VerudUvizez::CProbeDropCfgNotFoundError>(),
+            "A probe drop cannot be started: the probe drop\nconfiguration named no longer exists.\n\nIn the file "
+            "menu select Configuration..., then go to\nthe Probe Drop Configuration page. ");
   EXPECT_EQ(TextOf<VerudUvizez::CUnknownError>(), "Unknown error ");
   EXPECT_EQ(TextOf<VerudUvizez::CProbeDropNotStartedUnknownError>(), "the probe drop failed to start unknown error ");
   EXPECT_EQ(TextOf<VerudUvizez::CProbeDropNotCreatedError>(),

@@ -132,7 +132,8 @@ TEST(ProbeDropManager, FailedStartsLeaveNoDrop) {
          r.probe->createsDrops = false;
        },
        configured("Remote"), "the probe drop failed to start could not create acquisition object "},
-      {"configured start of an unknown configuration", [](CDropRun&) {}, configured("Nowhere"), "Unknown error "},
+      {"configured start of an unknown configuration", [](CDropRun&) {}, configured("Nowhere"),
+       GetErrorText(VerudUvizez::CProbeDropCfgNotFoundError())},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
