@@ -116,9 +116,21 @@ bool SplitInTwo(const QString& text, const QFontMetrics& metrics, int width, QSt
 
 }  // namespace
 
+QRect TStateBarLabel::TextArea() const {
+  // A style sheet may set the margins anew, so the buttons on the bar (exit, launch, start) bound the text
+  // themselves: it ends left of the leftmost one in the bar's right half.
+  QRect area = contentsRect();
+  for (QObject* child : children()) {
+    const auto* widget = qobject_cast<const QWidget*>(child);
+    if (widget && !widget->isHidden() && widget->x() > area.center().x())
+      area.setRight(std::min(area.right(), widget->x() - 8));
+  }
+  return area;
+}
+
 void TStateBarLabel::Fit(QString& shown, QFont& fitted) const {
   const QString full = text();
-  const QRect area = contentsRect();
+  const QRect area = TextArea();
   fitted = font();
   for (int px = PixelsOf(font()); px >= kMinPixels; --px) {
     fitted.setPixelSize(px);
@@ -167,7 +179,7 @@ void TStateBarLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setFont(fitted);
   painter.setPen(palette().color(foregroundRole()));
-  painter.drawText(contentsRect(), static_cast<int>(alignment()), shown);
+  painter.drawText(TextArea(), static_cast<int>(alignment()), shown);
 }
 
 // ---- CProbeDropTableModel

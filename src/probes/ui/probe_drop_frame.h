@@ -55,6 +55,8 @@ class TStateBarLabel : public QLabel {
   // What is drawn in the contents rectangle, lines split by "\n", and the font it is drawn in.
   QString GetShownText() const;
   QFont GetShownFont() const;
+  // Where the text is drawn: the contents less the buttons on the bar's right.
+  QRect TextArea() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -198,7 +198,8 @@ TEST(ProbeDropView, TerminationTextsNameTheReasonAndTheUnitsOwnMessage) {
   EXPECT_EQ(drawn.replace(QLatin1Char('\n'), QLatin1Char(' ')), shown);
   EXPECT_GE(bar->GetShownFont().pixelSize(), TStateBarLabel::kMinPixels);
   EXPECT_LE(QFontMetrics(bar->GetShownFont()).horizontalAdvance(bar->GetShownText().section(QLatin1Char('\n'), 0, 0)),
-            bar->contentsRect().width());
+            bar->TextArea().width());
+  EXPECT_LT(bar->TextArea().right(), frame->ButtonExit->x()) << "clear of the exit button";
   if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR"))
     window->grab().save(QString(folder) + "/state_bar_link_lost_800.png");
   EXPECT_EQ(bar->toolTip(), shown);
