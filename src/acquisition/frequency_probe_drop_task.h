@@ -72,6 +72,7 @@ class CPelagonFrequencyProbeDropTask : public CFrequencyProbeDropTask {
       : log_(log), counter_(*log), bridge_(std::move(bridge)) {}
 
   void OnAborted() override { TerminateDropOnAbort(bridge_, *this); }
+  void OnUnitUnreachable(const std::string& reason) override { TellUnitUnreachable(bridge_, reason); }
   void OnRecord(const CFrequencyRawRecord& record) override;
   void OnWaitingForLauncherEmptied() override;
   void OnWaitingForLauncherLoaded() override;

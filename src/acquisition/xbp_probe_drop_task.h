@@ -72,6 +72,7 @@ class CPelagonXBPProbeDropTask : public CXBPProbeDropTask {
   bool OnStarted(CZR40TaskControl& control) override;
   void OnEnded(CZR40TaskControl& control) override;
   void OnAborted() override { TerminateDropOnAbort(bridge_, *this); }
+  void OnUnitUnreachable(const std::string& reason) override { TellUnitUnreachable(bridge_, reason); }
   void OnWaitingForLauncherEmptied() override;
   void OnWaitingForLauncherLoaded() override;
   void OnAcquisitionStarted() override;

@@ -112,10 +112,6 @@ void CPelagonXBTProbeDropTask::OnEnded(CZR40TaskControl&) {
   log_->Write(dropText_ + " probe drop: ended");
 }
 
-void CPelagonXBTProbeDropTask::OnUnitUnreachable(const std::string& reason) {
-  if (auto bridge = bridge_.lock()) bridge->AddProbeLoadPhase(UnitUnreachableText(reason));
-}
-
 void CPelagonXBTProbeDropTask::OnWaitingForLauncherEmptied() {
   ReportDropPhase(bridge_, *this, *log_, "waiting for launcher to be emptied",
                   &CXBTAcquisitionBridge::SetStateSpentCanister);

@@ -81,7 +81,7 @@ class CPelagonXBTProbeDropTask : public CXBTProbeDropTask {
   bool OnStarted(CZR40TaskControl& control) override;
   void OnEnded(CZR40TaskControl& control) override;
   void OnAborted() override { TerminateDropOnAbort(bridge_, *this); }
-  void OnUnitUnreachable(const std::string& reason) override;
+  void OnUnitUnreachable(const std::string& reason) override { TellUnitUnreachable(bridge_, reason); }
   void OnWaitingForLauncherEmptied() override;
   void OnWaitingForLauncherLoaded() override;
   void OnTestStarted() override;

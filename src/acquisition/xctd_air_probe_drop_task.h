@@ -86,6 +86,7 @@ class CPelagonXCTDTSKAirProbeDropTask : public CXCTDTSKAirProbeDropTask {
   bool OnStarted(CZR40TaskControl& control) override;
   void OnEnded(CZR40TaskControl& control) override;
   void OnAborted() override { TerminateDropOnAbort(bridge_, *this); }
+  void OnUnitUnreachable(const std::string& reason) override { TellUnitUnreachable(bridge_, reason); }
   void OnThresholdsTransferred() override;
   void OnThresholdTransferFailed() override;
   void OnInitializing() override;

@@ -77,6 +77,7 @@ class CPelagonXCTDTSKProbeDropTask : public CXCTDTSKProbeDropTask {
   bool OnStarted(CZR40TaskControl& control) override;
   void OnEnded(CZR40TaskControl& control) override;
   void OnAborted() override { TerminateDropOnAbort(bridge_, *this); }
+  void OnUnitUnreachable(const std::string& reason) override { TellUnitUnreachable(bridge_, reason); }
   void OnWaitingForLauncherEmptied() override;
   void OnWaitingForLauncherLoaded() override;
   void OnInitializingProbe() override;

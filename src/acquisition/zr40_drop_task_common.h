@@ -35,6 +35,12 @@ inline std::string UnitUnreachableText(const std::string& reason) {
   return "unit cannot be reached (" + reason + "), trying again";
 }
 
+// Every family's waiting drop hears of an outage this one way (the controller tells it once per reason).
+template <class Bridge>
+void TellUnitUnreachable(const std::weak_ptr<Bridge>& bridge, const std::string& reason) {
+  if (auto drop = bridge.lock()) drop->AddProbeLoadPhase(UnitUnreachableText(reason));
+}
+
 // Tells the drop of the task's lost records it has not heard of yet.
 template <class Bridge>
 void TellLostRecords(Bridge& drop, CZR40Task& task) {

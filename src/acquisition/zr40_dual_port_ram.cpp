@@ -25,9 +25,11 @@ void CZR40RingPointerError::AddOwnMessages() const {
              std::to_string(limit_) + ", write index " + std::to_string(writeIndex_));
 }
 
-void CZR40LinkLostError::AddOwnMessages() const {
-  AddMessage("link to the unit lost for " + std::to_string(seconds_) + " s; " + std::to_string(abandoned_) +
-             " records not read");
+void CZR40LinkLostError::AddOwnMessages() const { AddMessage(GetOwnReason()); }
+
+std::string CZR40LinkLostError::GetOwnReason() const {
+  return "link to the unit lost for " + std::to_string(seconds_) + " s; " + std::to_string(abandoned_) +
+         " records not read";
 }
 
 void CZR40LinkResumedError::AddOwnMessages() const {

@@ -135,6 +135,7 @@ class CZR40LinkLostError : public CError {
 
  protected:
   void AddOwnMessages() const override;
+  std::string GetOwnReason() const override;
 
  private:
   std::uint32_t seconds_, abandoned_;

@@ -37,29 +37,11 @@ namespace {
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
 }  // namespace
 
 std::string DescribeUnitFailure(const CError& error) {
+  if (std::string reason = error.GetReason(); !reason.empty()) return reason;
   const std::vector<std::string> lines = error.Lines();
-  // The most telling line first: a break too long to bridge names its loss.
-  for (const std::string& line : lines)
-    if (StartsWith(line, "link to the unit lost")) return line;
-  for (const std::string& line : lines) {
-    if (line == "socket error: remote socket closed") return "connection closed by the unit";
-    if (line == "socket error: read socket wait timeout") return "no answer from the unit within the time-out";
-    if (line == "socket error: write socket wait timeout") return "the unit took no command within the time-out";
-    if (line == "serial error: communication has not been established") return "not connected to the unit";
-  }
-  // A system error: its text, in words ("connection refused").
-  for (std::size_t i = 0; i + 1 < lines.size(); ++i)
-    if (StartsWith(lines[i], "windows error id: ") && lines[i + 1] != "error message not available")
-      return Lower(lines[i + 1]);
   for (const std::string& line : lines)
     if (!StartsWith(line, "windows error id: ") && !StartsWith(line, "zr40 command error: ") && !line.empty())
       return line;

@@ -42,6 +42,7 @@ class CZR40ErrorInCommandFailed : public CError {
 
  protected:
   void AddOwnMessages() const override;
+  std::string GetOwnReason() const override { return "the unit's answer was incomplete"; }
 
  private:
   std::uint8_t command_[64] = {};
@@ -51,6 +52,7 @@ class CZR40ErrorInCommandFailed : public CError {
 };
 
 // What a failure of the unit or its link means to the operator, in a few words that fit a drop's state bar
-// ("connection refused", "closed by the unit", "no answer within the time-out"); the failure's full lines
-// stay in the unit's log. Falls back to the first line that is not a code or a task name.
+// ("connection refused", "connection closed by the peer", "no answer within the time-out"): the error's
+// own words (CError::GetReason); the failure's full lines stay in the unit's log. An error without words
+// falls back to its first line that is not a code or a task name.
 std::string DescribeUnitFailure(const CError& error);

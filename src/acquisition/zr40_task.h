@@ -117,6 +117,7 @@ class CZR40TaskIsEndingError : public CError {
 class CZR40CommunicationStoppedError : public CError {
  protected:
   void AddOwnMessages() const override;
+  std::string GetOwnReason() const override { return "communication with the unit stopped"; }
 };
 
 // A command whose response was missing or wrong, with up to 16 of the bytes that came back.
@@ -126,6 +127,7 @@ class CZR40CommandFailedError : public CError {
 
  protected:
   void AddOwnMessages() const override;
+  std::string GetOwnReason() const override { return "the unit's answer was incomplete"; }
 
  private:
   std::string taskName_;

@@ -15,10 +15,12 @@ class CCheckRXBufferFailedError : public CZR40SerialPortError {
 class CWriteOverlappedIOFailedError : public CNonFatalError {
  protected:
   void AddOwnMessages() const override { AddMessage("serial write overlapped io failed"); }
+  std::string GetOwnReason() const override { return "a write failed"; }
 };
 
-// A read, write or buffer call found no open channel.
+// A read, write or buffer call found no open channel (of any kind: the unit transports raise it too).
 class CNotOpenedError : public CError {
  protected:
   void AddOwnMessages() const override { AddMessage("serial error: communication has not been established"); }
+  std::string GetOwnReason() const override { return "not connected"; }
 };

@@ -76,38 +76,42 @@ class CSocketNetworkEventsError : public CNonFatalSocketError {
   void AddOwnMessages() const override;
 };
 
-// An error of one fixed line and no code.
+// An error of one fixed line and no code, with its words for the operator.
 class CSocketTextError : public CError {
  public:
-  explicit CSocketTextError(const char* text) : text_(text) {}
+  CSocketTextError(const char* text, const char* reason) : text_(text), reason_(reason) {}
 
  protected:
   void AddOwnMessages() const override { AddMessage(text_); }
+  std::string GetOwnReason() const override { return reason_; }
 
  private:
   const char* text_;
+  const char* reason_;
 };
 
 class CSocketInvalidError : public CSocketTextError {
  public:
-  CSocketInvalidError() : CSocketTextError("socket error: invalid handle") {}
+  CSocketInvalidError() : CSocketTextError("socket error: invalid handle", "no connection") {}
 };
 class CLocalSocketClosedError : public CSocketTextError {
  public:
-  CLocalSocketClosedError() : CSocketTextError("socket error: local socket closing") {}
+  CLocalSocketClosedError() : CSocketTextError("socket error: local socket closing", "communication stopped") {}
 };
 class CRemoteSocketClosedError : public CSocketTextError {
  public:
-  CRemoteSocketClosedError() : CSocketTextError("socket error: remote socket closed") {}
+  CRemoteSocketClosedError() : CSocketTextError("socket error: remote socket closed", "connection closed by the peer") {}
 };
 
 class CReadSocketWaitTimeoutError : public CNonFatalError {
  protected:
   void AddOwnMessages() const override { AddMessage("socket error: read socket wait timeout"); }
+  std::string GetOwnReason() const override { return "no answer within the time-out"; }
 };
 class CWriteSocketWaitTimeoutError : public CNonFatalError {
  protected:
   void AddOwnMessages() const override { AddMessage("socket error: write socket wait timeout"); }
+  std::string GetOwnReason() const override { return "nothing could be sent within the time-out"; }
 };
 
 // A socket configured with a port that is not set (9999999) or beyond 65535, or with port 0 where a peer

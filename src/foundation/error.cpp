@@ -9,8 +9,10 @@ CError::CError(const CError& other) { AddMessages(other); }
 CError& CError::operator=(const CError& other) {
   if (this != &other) {
     std::vector<std::string> lines = other.Lines();
+    std::string reason = other.GetReason();
     messages_.clear();
     takenOver_ = std::move(lines);
+    takenOverReason_ = std::move(reason);
   }
   return *this;
 }
@@ -18,6 +20,22 @@ CError& CError::operator=(const CError& other) {
 void CError::AddMessages(const CError& other) {
   other.BuildMessages();
   takenOver_.insert(takenOver_.end(), other.messages_.begin(), other.messages_.end());
+  // The latest cause with words speaks for the ones before it, as its lines follow theirs.
+  if (std::string reason = other.GetReason(); !reason.empty()) takenOverReason_ = std::move(reason);
+}
+
+std::string CError::GetReason() const {
+  std::string own = GetOwnReason();
+  return own.empty() ? takenOverReason_ : own;
+}
+
+std::string ErrnoWords(int code) {
+  std::string text = platform::ErrnoText(code);
+  if (text.empty() || text.rfind("Unknown error", 0) == 0) return "system error " + std::to_string(code);
+  // "Connection refused" reads "connection refused"; a leading abbreviation ("RFS specific error") stays.
+  if (text.size() >= 2 && text[0] >= 'A' && text[0] <= 'Z' && !(text[1] >= 'A' && text[1] <= 'Z'))
+    text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  return text;
 }
 
 void CError::BuildMessages() const {

@@ -31,6 +31,11 @@ class CError {
   const_iterator end() const { return messages_.end(); }
   std::vector<std::string> Lines() const;
 
+  // What went wrong in a few words for the operator ("connection refused", "no answer within the
+  // time-out"), empty when neither this error nor a cause it took over has words of its own. Survives
+  // copies and wrapping: a wrapper without words of its own gives its cause's.
+  std::string GetReason() const;
+
  protected:
   // Appends the class's own lines with AddMessage; a subclass calls its base's first when it extends it.
   virtual void AddOwnMessages() const {}
@@ -41,11 +46,18 @@ class CError {
   void AddMessage(const std::stringstream& line) const { messages_.push_back(line.str()); }
   // "windows error id: " with the errno value, then its text in the C locale.
   void AddWindowsErrorMessage(int code) const;
+  // The class's own words (GetReason); none by default.
+  virtual std::string GetOwnReason() const { return {}; }
 
  private:
   mutable std::vector<std::string> messages_;
   std::vector<std::string> takenOver_;
+  std::string takenOverReason_;
 };
+
+// The system's text for an errno value in a few lower-case words ("connection refused"); a value the
+// system has no text for is "system error " and the number.
+std::string ErrnoWords(int code);
 
 class CNonFatalError : public CError {};
 
@@ -71,6 +83,7 @@ class CWin32Error : public CError {
 
  protected:
   void AddOwnMessages() const override;
+  std::string GetOwnReason() const override { return ErrnoWords(code_); }
 
  private:
   int code_;
@@ -83,6 +96,7 @@ class CNonFatalWin32Error : public CNonFatalError {
 
  protected:
   void AddOwnMessages() const override;
+  std::string GetOwnReason() const override { return ErrnoWords(code_); }
 
  private:
   int code_;
@@ -96,6 +110,7 @@ class CSocketError : public CError {
 
  protected:
   void AddOwnMessages() const override;
+  std::string GetOwnReason() const override { return ErrnoWords(code_); }
 
  private:
   int code_;
@@ -108,6 +123,7 @@ class CNonFatalSocketError : public CNonFatalError {
 
  protected:
   void AddOwnMessages() const override;
+  std::string GetOwnReason() const override { return ErrnoWords(code_); }
 
  private:
   int code_;
@@ -159,6 +175,7 @@ class CSerialError : public CError {
 
  protected:
   void AddOwnMessages() const override;
+  std::string GetOwnReason() const override { return ErrnoWords(code_); }
 
  private:
   int code_;

@@ -103,6 +103,9 @@ void CLocationInputImpl::HandleMessage(std::uint32_t message, std::uint32_t wPar
     case kSenderSeen:
       OnSenderSeen(wParam, lParam != 0);
       break;
+    case DEVICE_MSG_ERROR:
+      OnDeviceFailed();
+      break;
     default:
       break;
   }
@@ -214,6 +217,8 @@ void CLocationInputImpl::DeleteDevice() {
 }
 
 bool CLocationInputImpl::Enable() {
+  // Still enabled while a lost device is looked for: one attempt now.
+  if (deviceLost) return Reopen(), true;
   if (device) {
     if (device->IsOpen()) return true;
     // It closed itself after an error: a new one takes its place.
@@ -225,6 +230,7 @@ bool CLocationInputImpl::Enable() {
   sendersNamed.clear();
   ignoredNamed.clear();
   device = std::move(made);
+  device->SetNotificationTarget(GetToken());
   bool opened = false;
   try {
     opened = device->Open();
@@ -240,9 +246,50 @@ bool CLocationInputImpl::Enable() {
   return true;
 }
 
-void CLocationInputImpl::Disable() {
-  if (!device) return;
+void CLocationInputImpl::OnDeviceFailed() {
+  if (!device || deviceLost) return;
+  std::shared_ptr<CError> error;
+  std::string reason;
+  while (device->GetNextError(error))
+    if (error) reason = error->GetReason().empty() ? GetErrorText(*error) : error->GetReason();
+  if (reason.empty()) return;  // an error already taken: nothing new failed
+  std::string what;
+  GetDescription(what);
+  WriteLocationLog("Location input: " + what + " failed (" + reason +
+                   "); trying to open it again");
   DeleteDevice();
+  deviceLost = true;
+  reopenTimer.Start(DeviceReconnectPeriodMs());
+  owner.Post(LocationInputMessages::kSettingsChanged);
+}
+
+bool CLocationInputImpl::Reopen() {
+  if (!deviceLost) return true;
+  std::unique_ptr<CDevice> made(CreateDevice());
+  if (!made) return false;
+  made->SetNotificationTarget(GetToken());
+  bool opened = false;
+  try {
+    opened = made->Open();
+  } catch (...) {
+    // Not back yet: the next tick tries again.
+  }
+  if (!opened) return false;
+  device = std::move(made);
+  deviceLost = false;
+  reopenTimer.Stop();
+  std::string what;
+  GetDescription(what);
+  WriteLocationLog("Location input: " + what + " is back");
+  owner.Post(LocationInputMessages::kEnabled);
+  return true;
+}
+
+void CLocationInputImpl::Disable() {
+  if (!device && !deviceLost) return;
+  DeleteDevice();
+  deviceLost = false;
+  reopenTimer.Stop();
   reportTimer.Stop();
   ReportDropped();
   ClearRecords();
@@ -250,7 +297,7 @@ void CLocationInputImpl::Disable() {
   owner.Post(LocationInputMessages::kDisabled);
 }
 
-bool CLocationInputImpl::IsEnabled() { return device && device->IsOpen(); }
+bool CLocationInputImpl::IsEnabled() { return deviceLost || (device && device->IsOpen()); }
 
 void CLocationInputImpl::SetInputType(std::uint32_t type) {
   inputType = type;
@@ -268,7 +315,7 @@ void CLocationInputImpl::GetDescription(std::string& text) {
 
 bool CLocationInputImpl::GetStateText(std::string& text) {
   const bool enabled = IsEnabled();
-  text = enabled ? "Enabled" : "Disabled";
+  text = deviceLost ? "Enabled, device lost: trying again" : enabled ? "Enabled" : "Disabled";
   return enabled;
 }
 

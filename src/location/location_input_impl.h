@@ -20,7 +20,9 @@
 // lock; a sentence that finds it full is dropped and counted; one refused for its checksum is counted). At
 // most one message is on its way to the GUI thread at a time, however fast input comes: the GUI thread takes
 // every queued record out, in order, and does everything else. Dropped and refused sentences are logged at
-// once, then at most once a second while more come.
+// once, then at most once a second while more come. A device that fails under the input (a serial device
+// that vanished, such as a USB receiver pulled out) is logged once and opened again every reconnect period
+// (DeviceReconnectPeriodMs) until it is back, which is logged too; the input stays enabled meanwhile.
 class CLocationInputImpl : public CParser, public CMessageHandler {
  public:
   static constexpr std::uint32_t kRingSize = 25;
@@ -83,6 +85,15 @@ class CLocationInputImpl : public CParser, public CMessageHandler {
     CLocationInputImpl& owner;
   };
   void OnSenderSeen(std::uint32_t sender, bool accepted);
+  // The device reported a failure: it is closed, and opened again until it is back.
+  void OnDeviceFailed();
+  // One attempt to open the lost device again; true when it is back.
+  bool Reopen();
+  struct CReopenTimerTarget : CTimerTarget {
+    explicit CReopenTimerTarget(CLocationInputImpl& owner) : owner(owner) {}
+    void OnTimer() override { owner.Reopen(); }
+    CLocationInputImpl& owner;
+  };
   CDevice* CreateDevice();
   void DeleteDevice();
 
@@ -111,6 +122,9 @@ class CLocationInputImpl : public CParser, public CMessageHandler {
   std::uint32_t checksumRefusedLogged = 0;
   CReportTimerTarget reportTarget{*this};
   CTimerWithTarget reportTimer{reportTarget};
+  bool deviceLost = false;  // enabled, but the device failed and is being opened again
+  CReopenTimerTarget reopenTarget{*this};
+  CTimerWithTarget reopenTimer{reopenTarget};
   std::uint32_t firstSender = 0xFFFFFFFFu;  // network order; none yet
   std::vector<std::uint32_t> sendersNamed;
   std::vector<std::uint32_t> ignoredNamed;

@@ -11,6 +11,7 @@
 #include "acquisition/zr40_protocol.h"
 #include "probes/probe_drop_configuration_fakes.h"
 #include "probes/xbt/probe_xbt_drop.h"
+#include "support/reply_mangling_proxy.h"
 #include "unit_simulator.h"
 #include "zr40_unit_fixture.h"
 
@@ -28,10 +29,13 @@ class XBTDropLinkFaults : public ::testing::Test {
     std::shared_ptr<CXBTProbeDropAcquisition> drop;
     std::vector<std::vector<std::uint16_t>> written;
     int connections = 0;
+    pelagon_test::ReplyManglingProxy::Counts mangled;
   };
 
-  // One T-7 drop to 500 m with the faults armed once the records run.
-  void RunDrop(const std::vector<unitsim::WireFault>& faults, Outcome& outcome, bool unitAnswersAfter = true) {
+  // One T-7 drop to 500 m with the faults armed once the records run; with proxy options, the unit is
+  // reached through a proxy that mangles its replies.
+  void RunDrop(const std::vector<unitsim::WireFault>& faults, Outcome& outcome, bool unitAnswersAfter = true,
+               const pelagon_test::ReplyManglingProxy::Options* proxyOptions = nullptr) {
     unitsim::SimulatorOptions options;
     options.port = 0;
     options.time_scale = 50;
@@ -48,7 +52,15 @@ class XBTDropLinkFaults : public ::testing::Test {
     auto unit = std::make_shared<CZR40Ethernet>(nullptr);
     unit->SetName("Sim unit");
     unit->SetIPAddress("127.0.0.1");
-    unit->GetEthernetTransport().SetPort(sim.Start());
+    const std::uint16_t simPort = sim.Start();
+    std::unique_ptr<pelagon_test::ReplyManglingProxy> proxy;
+    if (proxyOptions) {
+      pelagon_test::ReplyManglingProxy::Options options = *proxyOptions;
+      options.unitPort = simPort;
+      proxy = std::make_unique<pelagon_test::ReplyManglingProxy>(options);
+      ASSERT_NE(proxy->Port(), 0);
+    }
+    unit->GetEthernetTransport().SetPort(proxy ? proxy->Port() : simPort);
     run.application.GetDataAcquisitionDeviceStore()->GetManager().AddElement(unit);
     unit->EnableCommunication();
     ASSERT_TRUE(driver.RunUntil(
@@ -68,6 +80,7 @@ class XBTDropLinkFaults : public ::testing::Test {
     unit->DisableCommunication();
     outcome.written = sim.Records();
     outcome.connections = sim.Connections();
+    if (proxy) outcome.mangled = proxy->GetCounts();
   }
 
   static std::vector<std::string> LogLines(CLog& log) { return zr40_test::LogLines(log); }
@@ -153,6 +166,41 @@ TEST_F(XBTDropLinkFaults, ABreakLongerThanTheRingCanBridgeEndsTheDropWithTheReco
     ASSERT_EQ(records[i].GetResistance(), WordsToDouble(outcome.written[i][0], outcome.written[i][1])) << i;
   // The break is logged when the drop gives up, once.
   EXPECT_EQ(LogMatches("link to the unit lost"), 1);
+}
+
+// A proxy splits, holds back and cuts the unit's replies to word reads at random (seeded, bounded) while a
+// T-7 drop runs: every record the drop holds is one the unit wrote, in order, and every record the unit wrote
+// before the drop's last one is either held or counted lost; nothing is shifted or made of two replies.
+TEST_F(XBTDropLinkFaults, RepliesMangledByAProxyAreNeverShiftedAndEveryRecordIsKeptOrCountedLost) {
+  pelagon_test::ReplyManglingProxy::Options options;
+  options.seed = 35;
+  options.opcodes = {2};
+  options.percent = 4;
+  options.maxDelayMs = 250;  // replies are awaited 100 ms: some come late, some in time
+  options.maxMangled = 30;
+  options.quietReplies = 600;  // the start sequence and the self test go through whole
+  Outcome outcome;
+  RunDrop({}, outcome, true, &options);
+  if (HasFatalFailure()) return;
+  auto& drop = *outcome.drop;
+  EXPECT_GT(outcome.mangled.split, 0);
+  EXPECT_GT(outcome.mangled.held, 0);
+  EXPECT_GT(outcome.mangled.cut, 0);
+  EXPECT_GE(outcome.mangled.connections, 2);
+  const auto& records = drop.GetXBTProcessing().GetRecordContainer();
+  ASSERT_GT(records.size(), 400u);
+  std::size_t next = 0, skipped = 0;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    while (next < outcome.written.size() &&
+           records[i].GetResistance() != WordsToDouble(outcome.written[next][0], outcome.written[next][1])) {
+      ++next;
+      ++skipped;
+    }
+    ASSERT_LT(next, outcome.written.size()) << "record " << i << " is none the unit wrote after the one before";
+    ++next;
+  }
+  EXPECT_EQ(skipped, drop.GetInformation().GetLostRecordCount());
+  EXPECT_EQ(drop.GetInformation().GetTerminationReason(), TerminationTerminalDepth);
 }
 
 }  // namespace

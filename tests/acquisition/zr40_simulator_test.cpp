@@ -1,7 +1,9 @@
 // The unit core against the simulated unit on a loopback port.
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include "acquisition/zr40_fifo.h"
 #include "acquisition/zr40_protocol.h"
 #include "acquisition/zr40_task_dsp.h"
+#include "acquisition/zr40_task_switch.h"
 #include "unit_simulator.h"
 #include "drop_task_fakes.h"
 #include "zr40_unit_fixture.h"
@@ -284,6 +287,63 @@ TEST_F(SimulatorTaskTest, LateSplitShortAndMissingReplies) {
   }
 }
 
+// Reads the run/program switch from the last byte of the ping's status block.
+class CSwitchTask : public CZR40Task {
+ public:
+  bool Succeeded() override { return true; }
+  bool OnStarted(CZR40TaskControl&) override { return true; }
+  void Run(CZR40TaskControl& control, CZR40Transport& transport) override {
+    result = ReadRunProgramSwitch(control, transport, *this);
+  }
+  void OnEnded(CZR40TaskControl&) override {}
+  std::string GetName() const override { return "switch"; }
+  int result = 0;
+};
+
+// Nothing in a reply says how long it is: the transport reads until it has the length asked for, so a reply
+// in two pieces is taken whole, and one that stays short is never taken for a whole one. The switch in
+// the missing last byte would read as Run; the read fails instead.
+TEST_F(SimulatorTaskTest, TheSwitchIsReadFromASplitReplyWholeAndNeverFromAShortOne) {
+  unitsim::UnitSimulator sim(Options(50));
+  sim.SetProgramSwitch(true);
+  ZR40Timing::CScaleGuard timing(1, 300);  // replies are awaited 300 ms
+  Open(sim);
+  using Kind = unitsim::WireFault::Kind;
+  struct Case {
+    const char* name;
+    bool faulty;
+    Kind kind;
+    int delayMs;
+    int result;  // 0: the read fails
+  } cases[] = {
+      {"whole reply", false, Kind::Split, 0, 2},
+      {"in two pieces within the time-out", true, Kind::Split, 100, 2},
+      {"the second piece after the time-out", true, Kind::Split, 450, 0},
+      {"one byte short", true, Kind::Short, 0, 0},
+  };
+  for (const Case& c : cases) {
+    if (c.faulty) {
+      unitsim::WireFault fault;
+      fault.kind = c.kind;
+      fault.opcode = 7;
+      fault.delay_ms = c.delayMs;
+      sim.AddFault(fault);
+    }
+    const std::size_t errors = events.errors.size();
+    const int done = events.done;
+    auto task = std::make_shared<CSwitchTask>();
+    controller.AddTask(task);
+    ASSERT_TRUE(RunUntil([&] { return events.done == done + 1; })) << c.name;
+    EXPECT_EQ(task->result, c.result) << c.name;
+    if (c.result == 0) {
+      ASSERT_EQ(events.errors.size(), errors + 1) << c.name;
+      EXPECT_NE(events.errors.back().find("switch - command failed - 7"), std::string::npos) << events.errors.back();
+    } else {
+      EXPECT_EQ(events.errors.size(), errors) << c.name;
+    }
+  }
+}
+
 // Starts the XBP FIFO and reads blocks until it has the number asked for.
 class CFIFOReadTask : public CZR40DSPTask, public CFIFOProcessor {
  public:
@@ -439,9 +499,9 @@ TEST(EthernetUnitUnreachable, TheAddressChangesWhileTheControllerKeepsTryingToCo
   EXPECT_EQ(LogCount(unit.GetLog(), "socket error: network events"), 1);
 }
 
-// A drop waiting for a unit that cannot be reached says so, and why, while the unit keeps trying; a stop
-// ends it with the reason.
-TEST(EthernetUnitUnreachable, AWaitingDropIsToldWhyAndEndedByTheStop) {
+// A drop of any family waiting for a unit that cannot be reached says so, and why, while the unit keeps
+// trying; a stop ends it with the reason.
+TEST(EthernetUnitUnreachable, AWaitingDropOfEveryFamilyIsToldWhyAndEndedByTheStop) {
   platform::HeadlessDriver driver;
   ZR40Timing::CScaleGuard timing(1, 1000);
   std::uint16_t unusedPort = 0;
@@ -449,20 +509,34 @@ TEST(EthernetUnitUnreachable, AWaitingDropIsToldWhyAndEndedByTheStop) {
     unitsim::UnitSimulator probe(Options(1));
     unusedPort = probe.Start();
   }
-  CZR40Ethernet unit(nullptr);
-  unit.SetName("Away");
-  unit.SetIPAddress("127.0.0.1");
-  unit.GetEthernetTransport().SetPort(unusedPort);
-  unit.EnableCommunication();
-  auto drop = std::make_shared<drop_fakes::CFakeXBTDrop>();
-  ASSERT_FALSE(drop->Start(unit, drop).IsEmpty());
-  ASSERT_TRUE(driver.RunUntil([&] { return !drop->phases.empty(); }, 20000));
-  EXPECT_EQ(drop->phases[0], "unit cannot be reached (connection refused), trying again");
-  ASSERT_TRUE(driver.RunUntil([&] { return LogCount(unit.GetLog(), "Connection refused") >= 1; }, 20000));
-  unit.DisableCommunication();
-  driver.ProcessPending();
-  EXPECT_EQ(drop->termination, "communication with the unit stopped");
-  EXPECT_EQ(drop->phases.size(), 1u);
+  const std::pair<const char*, std::function<std::shared_ptr<drop_fakes::CFakeDrop>()>> families[] = {
+      {"XBT", [] { return std::make_shared<drop_fakes::CFakeXBTDrop>(); }},
+      {"XCTD", [] { return std::make_shared<drop_fakes::CFakeXCTDDrop>(false, false); }},
+      {"XCTD air", [] { return std::make_shared<drop_fakes::CFakeXCTDAirDrop>(); }},
+      {"XBP", [] { return std::make_shared<drop_fakes::CFakeXBPDrop>(); }},
+      {"air-launched XBT", [] { return std::make_shared<drop_fakes::CFakeFrequencyDrop>(false); }},
+      {"XSV", [] { return std::make_shared<drop_fakes::CFakeFrequencyDrop>(true); }},
+  };
+  for (const auto& [name, make] : families) {
+    SCOPED_TRACE(name);
+    CZR40Ethernet unit(nullptr);
+    unit.SetName("Away");
+    unit.SetIPAddress("127.0.0.1");
+    unit.GetEthernetTransport().SetPort(unusedPort);
+    unit.EnableCommunication();
+    std::shared_ptr<drop_fakes::CFakeDrop> drop = make();
+    ASSERT_FALSE(drop->Start(unit, drop).IsEmpty());
+    const std::string told = "unit cannot be reached (connection refused), trying again";
+    auto toldCount = [&] { return std::count(drop->phases.begin(), drop->phases.end(), told); };
+    // Said once, however often the unit is tried meanwhile (the XCTD air drop names its levels first).
+    ASSERT_TRUE(driver.RunUntil([&] { return toldCount() == 1; }, 20000));
+    ASSERT_TRUE(driver.RunUntil([&] { return LogCount(unit.GetLog(), "Connection refused") >= 1; }, 20000));
+    EXPECT_EQ(drop->phases.back(), told);
+    unit.DisableCommunication();
+    driver.ProcessPending();
+    EXPECT_EQ(drop->termination, "communication with the unit stopped");
+    EXPECT_EQ(toldCount(), 1);
+  }
 }
 
 TEST(EthernetUnitSettings, KindTextsAndStoredAddresses) {

@@ -88,6 +88,47 @@ TEST(ErrorTest, WrappingKeepsCauseFirstOrderAndCopiesKeepTheText) {
   EXPECT_EQ(assigned.Lines(), (Lines{"unable to open file: a.cfg", "loading settings"}));
 }
 
+// The words an operator sees come from the error itself, never from its code line: the system's text in
+// lower case, whatever wraps or copies it; an error without words of its own gives its cause's.
+TEST(ErrorTest, ReasonsAreTheSystemTextInWordsAndSurviveWrappingAndCopies) {
+  class CWorded : public CContextError {
+   public:
+    using CContextError::CContextError;
+
+   protected:
+    std::string GetOwnReason() const override { return "the outer words"; }
+  };
+  CContextError wrapsRefused("connecting");
+  wrapsRefused.AddMessages(CSocketConnectError(ECONNREFUSED));
+  CWorded worded("outer");
+  worded.AddMessages(CSerialError(EIO));
+  CError assigned;
+  assigned = CNonFatalSocketError(ETIMEDOUT);
+  struct Case {
+    const char* name;
+    std::string actual;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"socket connect", CSocketConnectError(ECONNREFUSED).GetReason(), "connection refused"},
+      {"non-fatal socket", CNonFatalSocketError(EHOSTUNREACH).GetReason(), "no route to host"},
+      {"socket send", (errno = EPIPE, CSocketSendError()).GetReason(), "broken pipe"},
+      {"serial", CSerialError(EIO).GetReason(), "input/output error"},
+      {"win32", CWin32Error(ENOSPC).GetReason(), "no space left on device"},
+      {"non-fatal win32", (errno = ENOENT, CNonFatalWin32Error()).GetReason(), "no such file or directory"},
+      {"a code without text", CSocketError(99999).GetReason(), "system error 99999"},
+      {"plain copy", CError(CSocketConnectError(ECONNRESET)).GetReason(), "connection reset by peer"},
+      {"assigned", assigned.GetReason(), "connection timed out"},
+      {"wrapper without words", wrapsRefused.GetReason(), "connection refused"},
+      {"wrapper with words", worded.GetReason(), "the outer words"},
+      {"no words anywhere", CFileNoOpenError("x.cfg").GetReason(), ""},
+      {"plain", CError().GetReason(), ""},
+  };
+  errno = 0;
+  for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;
+  EXPECT_EQ(ErrnoWords(ECONNREFUSED), "connection refused");
+}
+
 TEST(ErrorTest, ErrorTextJoinsLinesWithTrailingBlanks) {
   CContextError a("a");
   CContextError b("b");

@@ -405,6 +405,58 @@ TEST_F(LocationInputTest, PositionsArriveOverASerialPortPair) {
   platform::SetComPortPath(kPort, "");
 }
 
+// A serial receiver that vanishes (its pseudo-terminal hangs up) is logged once and looked for again while
+// the input stays enabled; once it is back it is opened again without Disable/Enable and its sentences come.
+TEST_F(LocationInputTest, AVanishedSerialDeviceIsReportedOnceAndReopenedWhenItIsBack) {
+  location_test::PtyPair pty;
+  if (!pty.Ok()) GTEST_SKIP() << "socat is not available";
+  constexpr int kPort = 58;
+  platform::SetComPortPath(kPort, pty.DeviceEnd());
+  const std::uint32_t period = DeviceReconnectPeriodMs();
+  SetDeviceReconnectPeriodMs(20);
+  input.SetSerialInput();
+  input.GetSerialConfiguration().SetPort(kPort);
+  ASSERT_TRUE(input.Enable());
+  // The receiver's end stays open while socat runs: a pseudo-terminal nobody holds hangs up.
+  int peer = ::open(pty.PeerEnd().c_str(), O_WRONLY | O_NOCTTY);
+  ASSERT_GE(peer, 0);
+  auto send = [&](const std::string& sentence) {
+    const std::string bytes = sentence + "\r\n";
+    return ::write(peer, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  };
+  ASSERT_TRUE(send(kGGA));
+  ASSERT_TRUE(driver.RunUntil([&] { return input.GetRecordCount() == 1; }, kWait));
+
+  // The device's file goes first, as when a USB receiver is pulled out, then its line hangs up.
+  ::unlink(pty.DeviceEnd().c_str());
+  pty.Stop();
+  ::close(peer);
+  ASSERT_TRUE(driver.RunUntil([&] { return LogLinesWith("failed (") == 1; }, kWait));
+  std::string state;
+  EXPECT_TRUE(input.GetStateText(state)) << "still enabled";
+  EXPECT_EQ(state, "Enabled, device lost: trying again");
+  // Attempts while it is gone say nothing more.
+  const std::uint32_t until = platform::GetTickCount() + 200;
+  driver.RunUntil([&] { return platform::GetTickCount() >= until; }, kWait);
+  EXPECT_EQ(LogLinesWith("failed ("), 1u);
+  EXPECT_EQ(LogLinesWith("is back"), 0u);
+
+  ASSERT_TRUE(pty.Restart()) << pty.Problem();
+  peer = ::open(pty.PeerEnd().c_str(), O_WRONLY | O_NOCTTY);
+  ASSERT_GE(peer, 0);
+  ASSERT_TRUE(driver.RunUntil([&] { return LogLinesWith("is back") == 1; }, kWait));
+  EXPECT_TRUE(input.GetStateText(state));
+  EXPECT_EQ(state, "Enabled");
+  ASSERT_TRUE(send(Numbered(7)));
+  ASSERT_TRUE(driver.RunUntil([&] { return input.GetRecordCount() == 2; }, kWait));
+  EXPECT_EQ(LogLinesWith("failed ("), 1u);
+  input.Disable();
+  ::close(peer);
+  EXPECT_FALSE(input.IsEnabled());
+  SetDeviceReconnectPeriodMs(period);
+  platform::SetComPortPath(kPort, "");
+}
+
 }  // namespace
 
 namespace {

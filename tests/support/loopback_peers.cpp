@@ -82,6 +82,21 @@ PtyPair::PtyPair() {
   deviceEnd_ = dir + "/device";
   peerEnd_ = dir + "/peer";
   log_ = dir + "/socat.log";
+  Spawn();
+}
+
+bool PtyPair::Restart() {
+  Stop();
+  ok_ = false;
+  problem_.clear();
+  // Links a stopped socat left behind would pass for the new ones.
+  ::unlink(deviceEnd_.c_str());
+  ::unlink(peerEnd_.c_str());
+  Spawn();
+  return ok_;
+}
+
+void PtyPair::Spawn() {
   const std::string a = "pty,raw,echo=0,link=" + deviceEnd_;
   const std::string b = "pty,raw,echo=0,link=" + peerEnd_;
   // -d -d: socat's notices, among them the one that it has entered its transfer loop, go to the log.

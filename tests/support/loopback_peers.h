@@ -32,12 +32,16 @@ class PtyPair {
   PtyPair(const PtyPair&) = delete;
   PtyPair& operator=(const PtyPair&) = delete;
   void Stop();  // ends socat now: both pseudo-terminals hang up
+  // Stops socat and starts a new one under the same two paths (a device that vanished comes back); Ok().
+  bool Restart();
   bool Ok() const { return ok_; }
   const std::string& Problem() const { return problem_; }
   const std::string& DeviceEnd() const { return deviceEnd_; }
   const std::string& PeerEnd() const { return peerEnd_; }
 
  private:
+  void Spawn();
+
   pid_t pid_ = -1;
   bool ok_ = false;
   std::string deviceEnd_;

@@ -52,6 +52,7 @@ PELAGON_USB_ERROR(CReadOverlapFailed, CNonFatalError, std::uint32_t, "zr40 seria
 class CNotOpened : public CError {
  protected:
   void AddOwnMessages() const override { AddMessage("zr40 serial error: communication has not been established"); }
+  std::string GetOwnReason() const override { return "not connected"; }
 };
 
 class CIDNotSet : public CError {

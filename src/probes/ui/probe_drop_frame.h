@@ -44,6 +44,27 @@ class TEllipsisLabel : public QLabel {
   QString fullText;
 };
 
+// A drop view's state bar: the whole state text is its text (and tool tip); it is drawn at the label's own
+// size when that fits, else smaller down to kMinPixels, then over two lines, and only then cut with an
+// ellipsis, so that a long reason stays readable in a narrow view.
+class TStateBarLabel : public QLabel {
+  Q_OBJECT
+ public:
+  static constexpr int kMinPixels = 12;
+  explicit TStateBarLabel(QWidget* parent = nullptr) : QLabel(parent) {}
+  // What is drawn in the contents rectangle, lines split by "\n", and the font it is drawn in.
+  QString GetShownText() const;
+  QFont GetShownFont() const;
+  // Where the text is drawn: the contents less the buttons on the bar's right.
+  QRect TextArea() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void Fit(QString& shown, QFont& font) const;
+};
+
 // The drop table as an owner-data list: the model holds only the row and column counts the view last set;
 // every heading and cell is asked of the frame when it is drawn.
 class CProbeDropTableModel : public QAbstractTableModel {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -186,13 +187,26 @@ TEST(ProbeDropView, TerminationTextsNameTheReasonAndTheUnitsOwnMessage) {
   TProbeDropAcquisitionFrame* frame = ViewOf(*drop);
   const QString shown = frame->PanelTop->text();
   EXPECT_EQ(shown, "Probe drop terminated: system error - link to the unit lost for 3 s; 37 records not read");
-  if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR")) {
-    QWidget* window = frame->window();
-    window->resize(900, 420);
-    window->show();
-    view.ProcessPostedMessages();
-    window->grab().save(QString(folder) + "/state_bar_link_lost.png");
-  }
+  // In a view 800 pixels wide the whole reason is still drawn: smaller, or over two lines, never cut.
+  QWidget* window = frame->window();
+  window->resize(800, 420);
+  window->show();
+  view.ProcessPostedMessages();
+  auto* bar = dynamic_cast<TStateBarLabel*>(frame->PanelTop);
+  ASSERT_TRUE(bar);
+  QString drawn = bar->GetShownText();
+  EXPECT_EQ(drawn.replace(QLatin1Char('\n'), QLatin1Char(' ')), shown);
+  EXPECT_GE(bar->GetShownFont().pixelSize(), TStateBarLabel::kMinPixels);
+  EXPECT_LE(QFontMetrics(bar->GetShownFont()).horizontalAdvance(bar->GetShownText().section(QLatin1Char('\n'), 0, 0)),
+            bar->TextArea().width());
+  EXPECT_LT(bar->TextArea().right(), frame->ButtonExit->x()) << "clear of the exit button";
+  if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR"))
+    window->grab().save(QString(folder) + "/state_bar_link_lost_800.png");
+  EXPECT_EQ(bar->toolTip(), shown);
+  // A text too long even for two lines is cut at the end of the second.
+  bar->setText(QString(QStringLiteral("reason ")).repeated(60));
+  EXPECT_EQ(bar->GetShownText().count(QLatin1Char('\n')), 1);
+  EXPECT_TRUE(bar->GetShownText().endsWith(QChar(0x2026)));
   view.run.application.GetProbeDropManager()->PostCloseProbeDrop(drop->GetId());
   drop.reset();
   view.ProcessPostedMessages();

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QTimer>
+
+#include "acquisition/zr40_ethernet.h"
+#include "acquisition/zr40_timing.h"
+#include "app/app_fakes.h"
+#include "app/ui/app_entry.h"
+#include "app/ui/veruduvizez_mainform.h"
+#include "app/veruduvizez_application_impl.h"
+#include "app/veruduvizez_data_acquisition_devices_impl.h"
+#include "probes/probe_drop_manager.h"
+#include "probes/ui/probe_drop_frame.h"
+#include "unit_simulator.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every file under the folder, with its size.
+std::string Listing(const std::string& folder) {
+  std::string text;
+  if (!fs::exists(folder)) return text;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file())
+      text += entry.path().filename().string() + " " + std::to_string(entry.file_size()) + "\n";
+  return text;
+}
+
+// The whole program with a T-7 drop running on the simulated unit: SIGTERM ends the drop, whose data file is
+// written, writes the configuration and the log lines of the orderly way out, and the program quits.
+TEST(ProgramRun, SigtermDuringADropOnTheSimulatedUnitEndsItWritesItsFilesAndQuits) {
+  const std::string config = app_test::UseFreshDocumentsFolder();
+  const std::string documents = config.substr(0, config.size() - std::string("config/").size());
+  ZR40Timing::CScaleGuard timing(1, 1000);
+  unitsim::SimulatorOptions options;
+  options.port = 0;
+  options.time_scale = 10;
+  options.max_run_seconds = 120;
+  unitsim::UnitSimulator sim(options);
+  unitsim::Scenario scenario;
+  scenario.launch_delay_seconds = 1.0;
+  scenario.terminal_depth = 700;
+  sim.SetScenario(scenario);
+  const std::uint16_t port = sim.Start();
+
+  std::shared_ptr<CZR40Ethernet> unit;
+  bool started = false, signalled = false, quitInTime = true;
+  std::string shownWhenSignalled;
+  CProgramRun hooks;
+  hooks.afterStartup = [&](CVerudUvizezApplication& application) {
+    unit = std::make_shared<CZR40Ethernet>(nullptr);
+    unit->SetName("Sim unit");
+    unit->SetIPAddress("127.0.0.1");
+    unit->GetEthernetTransport().SetPort(port);
+    dynamic_cast<CVerudUvizezApplicationImpl&>(application).GetDataAcquisitionDeviceStore()->GetManager().AddElement(
+        unit);
+    unit->EnableCommunication();
+  };
+  hooks.beforeLoop = [&](CVerudUvizezApplication& application, TVerudUvizezMainForm& form) {
+    auto* poll = new QTimer(&form);
+    auto polls = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, &form, [&, polls] {
+      if (++*polls > 6000) {  // about a minute: give up rather than hang
+        quitInTime = false;
+        form.close();
+        return;
+      }
+      if (!started && unit->GetTaskMode() == CZR40Impl::IdleTaskActive && unit->GetInformation().HasSerialNumber()) {
+        std::int32_t id = 0;
+        application.GetProbeDropManager()->StartProbeDropOnDevice("T7", "Sim unit", id, false);
+        started = true;
+      }
+      // Well into the profile: the signal comes.
+      if (started && !signalled && sim.Records().size() > 300) {
+        if (CDataSet* drop = application.GetDataSetManager()->GetDataSetAt(0)) {
+          if (auto* frame = dynamic_cast<TProbeDropFrame*>(drop->GetFrame())) {
+            shownWhenSignalled = frame->PanelTop->text().toStdString();
+            if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR"))
+              form.grab().save(QString(folder) + "/sigterm_drop_running.png");
+          }
+        }
+        signalled = true;
+        std::raise(SIGTERM);
+      }
+    });
+    poll->start(10);
+  };
+  EXPECT_EQ(RunPelagon(*qApp, {}, hooks), 0);
+  EXPECT_TRUE(quitInTime);
+  ASSERT_TRUE(started);
+  ASSERT_TRUE(signalled);
+  EXPECT_EQ(shownWhenSignalled.rfind("Probe drop in progress", 0), 0u) << shownWhenSignalled;
+
+  // The program's log tells the way out; the drop's data and the configuration are on disk.
+  std::string log;
+  for (const auto& entry : fs::directory_iterator(documents + "log"))
+    if (entry.path().filename().string().rfind("Pelagon_", 0) == 0) log += app_test::ReadFile(entry.path().string());
+  EXPECT_NE(log.find("SIGTERM received: shutting down, ending the drops in progress first"), std::string::npos) << log;
+  EXPECT_NE(log.find("configuration written, program ends"), std::string::npos) << log;
+  // The drop's export data file, written as the drop ended.
+  const std::string files = Listing(documents);
+  EXPECT_NE(files.find(".edf "), std::string::npos) << files;
+  for (const char* file : {"probeconfig/probeconfig.cfg", "zr40/zr40.cfg", "messaging/messaging.cfg"})
+    EXPECT_TRUE(fs::exists(config + file)) << file;
+  unit.reset();
+}
+
+}  // namespace
