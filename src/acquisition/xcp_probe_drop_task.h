@@ -60,6 +60,7 @@ class CPelagonXCPProbeDropTask : public CXCPProbeDropTask {
   bool OnStarted(CZR40TaskControl& control) override;
   void OnEnded(CZR40TaskControl& control) override;
   void OnAborted() override { TerminateDropOnAbort(bridge_, *this); }
+  void OnUnitUnreachable(const std::string& reason) override { TellUnitUnreachable(bridge_, reason); }
   void OnAcquisitionStarted() override { WriteLog("Starting XCP data acquisition"); }
   void OnAcquisitionRunning() override { WriteLog("Performing XCP data acquisition"); }
   void OnRecord(const XCPTaskRecord& record) override;

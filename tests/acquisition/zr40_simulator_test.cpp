@@ -516,6 +516,7 @@ TEST(EthernetUnitUnreachable, AWaitingDropOfEveryFamilyIsToldWhyAndEndedByTheSto
       {"XBP", [] { return std::make_shared<drop_fakes::CFakeXBPDrop>(); }},
       {"air-launched XBT", [] { return std::make_shared<drop_fakes::CFakeFrequencyDrop>(false); }},
       {"XSV", [] { return std::make_shared<drop_fakes::CFakeFrequencyDrop>(true); }},
+      {"XCP", [] { return std::make_shared<drop_fakes::CFakeXCPDrop>(); }},
   };
   for (const auto& [name, make] : families) {
     SCOPED_TRACE(name);
