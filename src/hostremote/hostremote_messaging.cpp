@@ -131,8 +131,14 @@ void CHostRemoteMessaging::OnIPD() {
 void CHostRemoteMessaging::OnTPD() {
   if (state_) ChangeState(state_->OnTPD());
 }
-void CHostRemoteMessaging::RequestDataTransfer(std::int32_t first, std::int32_t last) {
-  if (state_) state_->OnDataTransferRequest(first, last);
+bool CHostRemoteMessaging::RequestDataTransfer(std::int32_t first, std::int32_t last) {
+  return state_ && state_->OnDataTransferRequest(first, last);
+}
+
+void CHostRemoteMessaging::RecordLastError(std::int32_t code, std::int32_t value) {
+  lastErrorCode_ = static_cast<std::uint32_t>(code);
+  lastErrorValue_ = static_cast<std::uint32_t>(value);
+  Refresh();
 }
 
 bool CHostRemoteMessaging::StartProbeDrop(std::int32_t& dropId) {
