@@ -5,6 +5,7 @@
 #include "devices/device_socket_configuration.h"
 #include "hostremote/hostremote_application.h"
 #include "hostremote/hostremote_commandset.h"
+#include "hostremote/hostremote_configuration_settings.h"
 #include "hostremote/hostremote_devices.h"
 #include "hostremote/hostremote_error.h"
 #include "hostremote/hostremote_parser.h"
@@ -43,10 +44,14 @@ void CHostRemoteMessaging::OnCreated() {
 
 bool CHostRemoteMessaging::Configure() { return true; }
 
-void CHostRemoteMessaging::WriteTo(std::ostream& stream) { CSystemElement::WriteTo(stream); }
+void CHostRemoteMessaging::WriteTo(std::ostream& stream) {
+  CSystemElement::WriteTo(stream);
+  WriteHostRemoteConfiguration(stream, configuration_);
+}
 
 void CHostRemoteMessaging::ReadFrom(std::istream& stream) {
   CSystemElement::ReadFrom(stream);
+  ReadHostRemoteConfiguration(stream, configuration_);
   OnCreated();
 }
 
