@@ -10,6 +10,7 @@
 #include "hostremote/hostremote_error.h"
 #include "hostremote/hostremote_parser.h"
 #include "hostremote/hostremote_response.h"
+#include "hostremote/hostremote_screens.h"
 #include "hostremote/hostremote_state.h"
 
 CHostRemoteMessaging::CHostRemoteMessaging(CHostRemoteApplication& application, CDataSetManager* dataSetManager)
@@ -42,7 +43,16 @@ void CHostRemoteMessaging::OnCreated() {
   timer_.Start();
 }
 
-bool CHostRemoteMessaging::Configure() { return true; }
+bool CHostRemoteMessaging::Configure() {
+  if (CHostRemoteScreens* screens = GetHostRemoteScreens()) screens->RunConfigurationFrame(*this);
+  RefreshFrame();
+  return true;
+}
+
+CDisplayContainerView* CHostRemoteMessaging::CreateContainerFrame() {
+  CHostRemoteScreens* screens = GetHostRemoteScreens();
+  return screens ? screens->CreateStatusFrame(*this) : nullptr;
+}
 
 void CHostRemoteMessaging::WriteTo(std::ostream& stream) {
   CSystemElement::WriteTo(stream);

@@ -54,7 +54,8 @@ class CHostRemoteMessaging : public CMessaging,
   std::string GetFileExtension() override { return MessagingFileType(); }
   std::string GetTypeName() override { return MessagingTypeName(); }
   CDisplayViewFrame* CreateViewFrame() override { return nullptr; }
-  CDisplayContainerView* CreateContainerFrame() override { return nullptr; }
+  // The status view, when the screens are registered.
+  CDisplayContainerView* CreateContainerFrame() override;
   CDataSetManager* GetDataSetManager() override { return dataSetManager_; }
   bool DescribePendingTransmissions(std::ostream&) override { return false; }
   std::string GetSavedMessagesExtension() { return ".txt"; }

@@ -84,7 +84,7 @@ TEST(HostRemoteService, FullQueueAnswersAndLogsTheDrop) {
     const std::string bad = "$ZR40HOST,XYZ*00\r\n";
     rig.service.GetParser()->Parse(bad.data(), static_cast<unsigned>(bad.size()));
   }
-  rig.driver.ProcessPending();
+  rig.driver->ProcessPending();
   const std::vector<std::string> sent = rig.Sent();
   ASSERT_EQ(sent.size(), 26u);
   EXPECT_EQ(std::count(sent.begin(), sent.end(), "CER,CHKSM," + Xor("ZR40HOST,XYZ") + ",XYZ"), 25);
@@ -176,7 +176,7 @@ TEST(HostRemoteService, ATaskThatThrowsIsAnsweredAndLogged) {
     hostremote_test::Rig rig;
     rig.ToWaitingForHost();
     rig.service.QueueTask(std::make_shared<CThrowingTask>(c.kind));
-    rig.driver.ProcessPending();
+    rig.driver->ProcessPending();
     EXPECT_EQ(rig.Sent(), std::vector<std::string>{c.reply});
     EXPECT_TRUE(rig.LogHas(std::string("op error -> error code:121 error id:") + c.reply[12]));
     // The machine goes on.
