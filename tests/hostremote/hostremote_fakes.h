@@ -281,6 +281,7 @@ class CFakeDevice : public CDevice {
     s = state;
     return true;
   }
+  void GetStateText(int s, std::string& text) override { text = s == DEVICE_STATE_STARTED ? "started" : "other"; }
   unsigned GetParseBufferData() override { return 0; }
   CDeviceConfiguration* GetConfiguration() override { return nullptr; }
 

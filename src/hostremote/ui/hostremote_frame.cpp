@@ -27,9 +27,9 @@ void AddRow(QGridLayout* grid, int row, const char* caption, QLabel*& value, QWi
   bold.setBold(true);
   label->setFont(bold);
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  label->setMinimumWidth(106);
   value = new QLabel(parent);
-  value->setMinimumWidth(370);
+  value->setMinimumWidth(200);
+  value->setWordWrap(true);
   grid->addWidget(label, row, 0);
   grid->addWidget(value, row, 1);
 }

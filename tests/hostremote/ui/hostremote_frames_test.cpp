@@ -107,6 +107,7 @@ TEST(HostRemoteFrame, StateLinkCountersAndLog) {
   EXPECT_EQ(frame.LabelState->text(), "idle");
   EXPECT_EQ(frame.LabelUnits->text(), "Metric");
   EXPECT_EQ(frame.LabelConfiguration->text(), "Communication is off");
+  EXPECT_EQ(frame.LabelStatus->text(), "started");
   EXPECT_EQ(frame.LabelProbeConfiguration->text(), "T-7 (XBT - part number 308)");
   EXPECT_EQ(frame.LabelDataAcquisitionDevice->text(), "Unit 1 (ZR40 Ethernet - part number 100750, serial number 4711)");
   EXPECT_EQ(frame.LabelDataAcquisitionDeviceStatus->text(), "Device ready to perform drops");
