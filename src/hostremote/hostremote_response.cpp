@@ -150,7 +150,10 @@ std::string CHostRemoteSTAAllStatusResponseZR40::GetBody() {
 
 std::string CHostRemoteSTAAllStatusResponseZR30::GetBody() {
   const ProbeSettings probe = ReadProbeSettings(session_);
-  return "STA,ALL," + DeviceStatusWord(session_, false) + "," + probe.type + ",ALL,0," + probe.equation + "," +
+  const CHostRemoteConfiguration& configuration = session_.GetConfiguration();
+  const char* mode = configuration.IsStatusModeAll() ? "ALL" : configuration.IsStatusModeOptions() ? "OPTIONS" : "NONE";
+  return "STA,ALL," + DeviceStatusWord(session_, false) + "," + probe.type + "," + mode + "," +
+         Int(configuration.GetLegacyStatusValue()) + "," + probe.equation + "," +
          Double(probe.b) + "," + Double(probe.c) + "," + Double(probe.terminalDepth) + ",NONE";
 }
 
