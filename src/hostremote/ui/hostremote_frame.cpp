@@ -73,8 +73,9 @@ THostRemoteFrame::THostRemoteFrame(CHostRemoteMessaging& service, QWidget* paren
 }
 
 THostRemoteFrame::~THostRemoteFrame() {
-  // The log frame detaches itself from the log as it goes.
+  // The log frame detaches itself from the log as it goes; the service must not keep a view that is gone.
   delete LogFrame;
+  if (service_.GetViewControl() == this) service_.DetachViewControl();
 }
 
 void THostRemoteFrame::OnNewData() {

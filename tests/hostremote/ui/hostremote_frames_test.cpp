@@ -141,4 +141,20 @@ TEST(HostRemoteFrame, StateLinkCountersAndLog) {
   Screenshot(frame, "hostremote_status_after_script");
 }
 
+TEST(HostRemoteFrame, TheServiceForgetsAViewThatIsGone) {
+  RegisterHostRemoteScreens();
+  Rig rig;
+  // Without a host form the view is made and deleted at once: the service must not keep it.
+  rig.service.Show();
+  EXPECT_EQ(rig.service.GetViewControl(), nullptr);
+  {
+    auto* view = rig.service.CreateContainerFrame();
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(dynamic_cast<THostRemoteFrame*>(view->AsElementFrame()), nullptr);
+    delete dynamic_cast<THostRemoteFrame*>(view->AsElementFrame());
+  }
+  rig.service.OnDataSetAdded(1);
+  UnregisterHostRemoteScreens();
+}
+
 }  // namespace
