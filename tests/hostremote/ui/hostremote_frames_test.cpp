@@ -6,7 +6,10 @@
 #include <sstream>
 #include <string>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMessageBox>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -155,6 +158,26 @@ TEST(HostRemoteFrame, TheServiceForgetsAViewThatIsGone) {
   }
   rig.service.OnDataSetAdded(1);
   UnregisterHostRemoteScreens();
+}
+
+TEST(HostRemoteConfigurationFrame, ALinkThatCannotBeEnabledIsReportedAndTheFrameGoesOn) {
+  Rig rig;
+  rig.device->state = DEVICE_STATE_DISABLED;
+  THostRemoteConfigurationFrame frame(rig.service);
+  frame.ShowSettings();
+  ASSERT_EQ(frame.ButtonEnableDisable->text(), "Enabled");
+  // No link type is chosen: enabling fails, and the operator is told why in a message.
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      shown = box->text();
+      box->close();
+    }
+  });
+  frame.ButtonEnableDisable->click();
+  EXPECT_TRUE(shown.contains("could not be enabled")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains("no communication type configured")) << shown.toStdString();
+  EXPECT_EQ(frame.ButtonEnableDisable->text(), "Enabled");
 }
 
 }  // namespace
