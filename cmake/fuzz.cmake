@@ -106,6 +106,7 @@ target_link_options(fuzz_zr60_frame_reader PRIVATE ${PELAGON_FUZZ_FLAGS})
 # The host remote sentence parser with the argument readers of the 3.1 commands.
 add_executable(fuzz_hostremote_parser
   ${CMAKE_SOURCE_DIR}/tests/fuzz/hostremote_parser_fuzz.cpp
+  ${CMAKE_SOURCE_DIR}/src/hostremote/hostremote_arguments.cpp
   ${CMAKE_SOURCE_DIR}/src/hostremote/hostremote_checksum.cpp
   ${CMAKE_SOURCE_DIR}/src/hostremote/hostremote_commands.cpp
   ${CMAKE_SOURCE_DIR}/src/hostremote/hostremote_commandset.cpp
@@ -114,7 +115,8 @@ add_executable(fuzz_hostremote_parser
   ${CMAKE_SOURCE_DIR}/src/hostremote/hostremote_parser.cpp
   ${CMAKE_SOURCE_DIR}/src/hostremote/hostremote_parser_record.cpp
   ${CMAKE_SOURCE_DIR}/src/hostremote/hostremote_response.cpp
-  ${CMAKE_SOURCE_DIR}/src/hostremote/hostremote_task.cpp)
+  ${CMAKE_SOURCE_DIR}/src/hostremote/hostremote_task.cpp
+  ${CMAKE_SOURCE_DIR}/src/hostremote/hostremote_transfer.cpp)
 target_include_directories(fuzz_hostremote_parser PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(fuzz_hostremote_parser PRIVATE ${PELAGON_FUZZ_FLAGS})
 target_link_options(fuzz_hostremote_parser PRIVATE ${PELAGON_FUZZ_FLAGS})

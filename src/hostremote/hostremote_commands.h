@@ -67,17 +67,12 @@ HOSTREMOTE_COMMAND(CHostRemoteTPDCommand, "TPD")
 
 #undef HOSTREMOTE_COMMAND
 
-// Argument numbers: an optional sign is refused, digits only, an empty field gives the preset.
-namespace HostRemoteArgs {
-std::optional<std::uint32_t> Unsigned(const std::string& field, std::optional<std::uint32_t> emptyValue);
-std::optional<double> NonNegative(const std::string& field, std::optional<double> emptyValue);
-std::optional<double> Number(const std::string& field);
-}  // namespace HostRemoteArgs
-
-// The real-time and stored-record transfers of XBT, XSV and XCTD drops.
+// The real-time and stored-record transfers of XBT, XSV and XCTD drops (hostremote_transfer.cpp).
 enum class HostRemoteFamily { XBT, XSV, XCTD };
 std::unique_ptr<CHostRemoteDataTransfer> CreateHostRemoteRTDProcessing(CHostRemoteSession& session,
                                                                        std::int32_t dropId, HostRemoteFamily family);
-std::unique_ptr<CHostRemoteDataTransfer> CreateHostRemoteTDRProcessing(CHostRemoteSession& session,
-                                                                       std::int32_t dropId, HostRemoteFamily family,
-                                                                       std::int32_t first, std::int32_t last);
+// A stored transfer of the records first to last (zero-based, counted from the drop's first valid record;
+// -1 leaves that end open). It announces itself with PTD and the number of lines that follow.
+std::unique_ptr<CHostRemoteStoredTransfer> CreateHostRemoteTDRProcessing(CHostRemoteSession& session,
+                                                                         std::int32_t dropId, HostRemoteFamily family,
+                                                                         std::int32_t first, std::int32_t last);

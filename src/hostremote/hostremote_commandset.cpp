@@ -97,6 +97,7 @@ void CHostRemoteCommandSetCommon::SendChecksumError(CHostRemoteSession& s, const
   Send<CHostRemoteChecksumErrorResponse>(s, r);
 }
 void CHostRemoteCommandSetCommon::SendOER(CHostRemoteSession& s, std::int32_t code, std::int32_t value) {
+  s.RecordLastError(code, value);
   Send<CHostRemoteOERResponse>(s, code, value);
 }
 void CHostRemoteCommandSetCommon::SendSTADeviceStatus(CHostRemoteSession& s) {
@@ -117,7 +118,9 @@ void CHostRemoteCommandSetCommon::SendPDS(CHostRemoteSession& s, std::int32_t dr
 }
 void CHostRemoteCommandSetCommon::SendPeriodicRCA(CHostRemoteSession& s) { Send<CHostRemoteRCAResponse>(s); }
 void CHostRemoteCommandSetCommon::SendProbeDropOER(CHostRemoteSession& s, std::int32_t dropId) {
-  Send<CHostRemoteProbeDropOERResponse>(s, s, dropId);
+  CHostRemoteProbeDropOERResponse reply(s, dropId);
+  s.RecordLastError(reply.GetCode(), reply.GetValue());
+  s.SendResponse(reply);
 }
 void CHostRemoteCommandSetCommon::SendRTD(CHostRemoteSession& s, double depth, double value) {
   if (dropData_) Send<CHostRemoteRTDResponse>(s, depth, value);
@@ -133,32 +136,34 @@ void CHostRemoteCommandSetCommon::SendDRA(CHostRemoteSession& s, std::int32_t dr
   if (dropData_) Send<CHostRemoteDRAResponse>(s, s, dropId);
 }
 
-std::unique_ptr<CHostRemoteDataTransfer> CHostRemoteCommandSetCommon::CreateTransfer(CHostRemoteSession& session,
-                                                                                     std::int32_t dropId, Transfer kind,
-                                                                                     std::int32_t first,
-                                                                                     std::int32_t last) {
-  if (!dropReplies_) return nullptr;
+bool CHostRemoteCommandSetCommon::TransferFamily(CHostRemoteSession& session, std::int32_t dropId, int& family) {
+  if (!dropReplies_) return false;
   CHostRemoteApplication& application = session.GetApplication();
-  auto make = [&](HostRemoteFamily family) {
-    return kind == Transfer::RealTime ? CreateHostRemoteRTDProcessing(session, dropId, family)
-                                      : CreateHostRemoteTDRProcessing(session, dropId, family, first, last);
-  };
   bool is = false;
-  if (application.IsXBTProbeDrop(dropId, is) && is) return make(HostRemoteFamily::XBT);
-  if (application.IsXSVProbeDrop(dropId, is) && is) return make(HostRemoteFamily::XSV);
-  if (application.IsXCTDProbeDrop(dropId, is) && is) return make(HostRemoteFamily::XCTD);
-  return nullptr;
+  if (application.IsXBTProbeDrop(dropId, is) && is)
+    family = static_cast<int>(HostRemoteFamily::XBT);
+  else if (application.IsXSVProbeDrop(dropId, is) && is)
+    family = static_cast<int>(HostRemoteFamily::XSV);
+  else if (application.IsXCTDProbeDrop(dropId, is) && is)
+    family = static_cast<int>(HostRemoteFamily::XCTD);
+  else
+    return false;
+  return true;
 }
 
 std::unique_ptr<CHostRemoteDataTransfer> CHostRemoteCommandSetCommon::CreateRTDProcessing(CHostRemoteSession& s,
                                                                                           std::int32_t dropId) {
-  return CreateTransfer(s, dropId, Transfer::RealTime, -1, -1);
+  int family = 0;
+  if (!TransferFamily(s, dropId, family)) return nullptr;
+  return CreateHostRemoteRTDProcessing(s, dropId, static_cast<HostRemoteFamily>(family));
 }
-std::unique_ptr<CHostRemoteDataTransfer> CHostRemoteCommandSetCommon::CreateTDRProcessing(CHostRemoteSession& s,
-                                                                                          std::int32_t dropId) {
-  return CreateTransfer(s, dropId, Transfer::Stored, -1, -1);
+std::unique_ptr<CHostRemoteStoredTransfer> CHostRemoteCommandSetCommon::CreateTDRProcessing(CHostRemoteSession& s,
+                                                                                            std::int32_t dropId) {
+  return CreateTDRProcessingRange(s, dropId, -1, -1);
 }
-std::unique_ptr<CHostRemoteDataTransfer> CHostRemoteCommandSetCommon::CreateTDRProcessingRange(
+std::unique_ptr<CHostRemoteStoredTransfer> CHostRemoteCommandSetCommon::CreateTDRProcessingRange(
     CHostRemoteSession& s, std::int32_t dropId, std::int32_t first, std::int32_t last) {
-  return CreateTransfer(s, dropId, Transfer::Stored, first, last);
+  int family = 0;
+  if (!TransferFamily(s, dropId, family)) return nullptr;
+  return CreateHostRemoteTDRProcessing(s, dropId, static_cast<HostRemoteFamily>(family), first, last);
 }

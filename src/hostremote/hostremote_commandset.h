@@ -7,6 +7,7 @@
 #include "hostremote/hostremote_parser_record.h"
 
 class CHostRemoteDataTransfer;
+class CHostRemoteStoredTransfer;
 class CHostRemoteSession;
 class CHostRemoteTaskProcessor;
 
@@ -60,11 +61,11 @@ class CHostRemoteCommandSet {
   virtual void SendDRA(CHostRemoteSession& session, std::int32_t dropId) = 0;
   virtual std::unique_ptr<CHostRemoteDataTransfer> CreateRTDProcessing(CHostRemoteSession& session,
                                                                        std::int32_t dropId) = 0;
-  virtual std::unique_ptr<CHostRemoteDataTransfer> CreateTDRProcessing(CHostRemoteSession& session,
-                                                                       std::int32_t dropId) = 0;
-  virtual std::unique_ptr<CHostRemoteDataTransfer> CreateTDRProcessingRange(CHostRemoteSession& session,
-                                                                            std::int32_t dropId, std::int32_t first,
-                                                                            std::int32_t last) = 0;
+  virtual std::unique_ptr<CHostRemoteStoredTransfer> CreateTDRProcessing(CHostRemoteSession& session,
+                                                                         std::int32_t dropId) = 0;
+  virtual std::unique_ptr<CHostRemoteStoredTransfer> CreateTDRProcessingRange(CHostRemoteSession& session,
+                                                                              std::int32_t dropId, std::int32_t first,
+                                                                              std::int32_t last) = 0;
   virtual std::string GetHostTalker() = 0;
   virtual std::string GetRemoteTalker() = 0;
 };
@@ -107,10 +108,10 @@ class CHostRemoteCommandSetCommon : public CHostRemoteCommandSet {
   void SendDRA(CHostRemoteSession& session, std::int32_t dropId) override;
   std::unique_ptr<CHostRemoteDataTransfer> CreateRTDProcessing(CHostRemoteSession& session,
                                                                std::int32_t dropId) override;
-  std::unique_ptr<CHostRemoteDataTransfer> CreateTDRProcessing(CHostRemoteSession& session,
-                                                               std::int32_t dropId) override;
-  std::unique_ptr<CHostRemoteDataTransfer> CreateTDRProcessingRange(CHostRemoteSession& session, std::int32_t dropId,
-                                                                    std::int32_t first, std::int32_t last) override;
+  std::unique_ptr<CHostRemoteStoredTransfer> CreateTDRProcessing(CHostRemoteSession& session,
+                                                                 std::int32_t dropId) override;
+  std::unique_ptr<CHostRemoteStoredTransfer> CreateTDRProcessingRange(CHostRemoteSession& session, std::int32_t dropId,
+                                                                      std::int32_t first, std::int32_t last) override;
   std::string GetHostTalker() override { return zr40Talkers_ ? "$ZR40HOST" : "$ZR30HOST"; }
   std::string GetRemoteTalker() override { return zr40Talkers_ ? "$ZR40REMOTE" : "$ZR30REMOTE"; }
 
@@ -122,9 +123,8 @@ class CHostRemoteCommandSetCommon : public CHostRemoteCommandSet {
   void Register(std::unique_ptr<CHostRemoteCommand> command);
 
  private:
-  enum class Transfer { RealTime, Stored };
-  std::unique_ptr<CHostRemoteDataTransfer> CreateTransfer(CHostRemoteSession& session, std::int32_t dropId,
-                                                          Transfer kind, std::int32_t first, std::int32_t last);
+  // The drop's family when it has transfers (3.1 only).
+  bool TransferFamily(CHostRemoteSession& session, std::int32_t dropId, int& family);
   bool zr40Talkers_;
   bool dropReplies_;
   bool dropData_;

@@ -59,6 +59,15 @@ class CHostRemoteConfiguration {
   double GetDepthInterval() const { return depthInterval_; }
   bool SetDepthInterval(double metres);
   bool IsEnglishUnits() const { return englishUnits_; }
+  // What the older protocol's full status shows after the probe type: ALL (0), OPTIONS (1) or NONE (2).
+  // No host command changes it and it is not saved.
+  void SetStatusModeAll() { statusMode_ = 0; }
+  void SetStatusModeOptions() { statusMode_ = 1; }
+  void SetStatusModeNone() { statusMode_ = 2; }
+  bool IsStatusModeAll() const { return statusMode_ == 0; }
+  bool IsStatusModeOptions() const { return statusMode_ == 1; }
+  // The number the older protocol's full status shows after the status mode; always 0 here.
+  std::uint32_t GetLegacyStatusValue() const { return 0; }
   void SetEnglishUnits();
   void SetMetricUnits();
 
@@ -102,6 +111,7 @@ class CHostRemoteConfiguration {
   std::uint32_t rcaInterval_ = 5;
   double depthInterval_ = 0.0;
   bool englishUnits_ = false;
+  std::uint32_t statusMode_ = 0;
   std::string dropConfigurationName_;
   std::vector<std::string> allowedHosts_;
 };

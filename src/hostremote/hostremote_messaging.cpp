@@ -5,10 +5,12 @@
 #include "devices/device_socket_configuration.h"
 #include "hostremote/hostremote_application.h"
 #include "hostremote/hostremote_commandset.h"
+#include "hostremote/hostremote_configuration_settings.h"
 #include "hostremote/hostremote_devices.h"
 #include "hostremote/hostremote_error.h"
 #include "hostremote/hostremote_parser.h"
 #include "hostremote/hostremote_response.h"
+#include "hostremote/hostremote_screens.h"
 #include "hostremote/hostremote_state.h"
 
 CHostRemoteMessaging::CHostRemoteMessaging(CHostRemoteApplication& application, CDataSetManager* dataSetManager)
@@ -41,12 +43,25 @@ void CHostRemoteMessaging::OnCreated() {
   timer_.Start();
 }
 
-bool CHostRemoteMessaging::Configure() { return true; }
+bool CHostRemoteMessaging::Configure() {
+  if (CHostRemoteScreens* screens = GetHostRemoteScreens()) screens->RunConfigurationFrame(*this);
+  RefreshFrame();
+  return true;
+}
 
-void CHostRemoteMessaging::WriteTo(std::ostream& stream) { CSystemElement::WriteTo(stream); }
+CDisplayContainerView* CHostRemoteMessaging::CreateContainerFrame() {
+  CHostRemoteScreens* screens = GetHostRemoteScreens();
+  return screens ? screens->CreateStatusFrame(*this) : nullptr;
+}
+
+void CHostRemoteMessaging::WriteTo(std::ostream& stream) {
+  CSystemElement::WriteTo(stream);
+  WriteHostRemoteConfiguration(stream, configuration_);
+}
 
 void CHostRemoteMessaging::ReadFrom(std::istream& stream) {
   CSystemElement::ReadFrom(stream);
+  ReadHostRemoteConfiguration(stream, configuration_);
   OnCreated();
 }
 
@@ -131,8 +146,14 @@ void CHostRemoteMessaging::OnIPD() {
 void CHostRemoteMessaging::OnTPD() {
   if (state_) ChangeState(state_->OnTPD());
 }
-void CHostRemoteMessaging::RequestDataTransfer(std::int32_t first, std::int32_t last) {
-  if (state_) state_->OnDataTransferRequest(first, last);
+bool CHostRemoteMessaging::RequestDataTransfer(std::int32_t first, std::int32_t last) {
+  return state_ && state_->OnDataTransferRequest(first, last);
+}
+
+void CHostRemoteMessaging::RecordLastError(std::int32_t code, std::int32_t value) {
+  lastErrorCode_ = static_cast<std::uint32_t>(code);
+  lastErrorValue_ = static_cast<std::uint32_t>(value);
+  Refresh();
 }
 
 bool CHostRemoteMessaging::StartProbeDrop(std::int32_t& dropId) {

@@ -54,7 +54,8 @@ class CHostRemoteMessaging : public CMessaging,
   std::string GetFileExtension() override { return MessagingFileType(); }
   std::string GetTypeName() override { return MessagingTypeName(); }
   CDisplayViewFrame* CreateViewFrame() override { return nullptr; }
-  CDisplayContainerView* CreateContainerFrame() override { return nullptr; }
+  // The status view, when the screens are registered.
+  CDisplayContainerView* CreateContainerFrame() override;
   CDataSetManager* GetDataSetManager() override { return dataSetManager_; }
   bool DescribePendingTransmissions(std::ostream&) override { return false; }
   std::string GetSavedMessagesExtension() { return ".txt"; }
@@ -76,7 +77,10 @@ class CHostRemoteMessaging : public CMessaging,
   void OnIPD() override;
   bool StartProbeDrop(std::int32_t& dropId) override;
   void OnTPD() override;
-  void RequestDataTransfer(std::int32_t first, std::int32_t last) override;
+  bool RequestDataTransfer(std::int32_t first, std::int32_t last) override;
+  std::uint32_t GetLastErrorCode() override { return lastErrorCode_; }
+  std::uint32_t GetLastErrorValue() override { return lastErrorValue_; }
+  void RecordLastError(std::int32_t code, std::int32_t value) override;
   std::uint32_t GetLoggedLineCount() override { return loggedLines_; }
   std::uint32_t GetBytesRead() override;
   std::uint32_t GetBytesWritten() override;
@@ -121,6 +125,8 @@ class CHostRemoteMessaging : public CMessaging,
   void LogLines(const CError& error);
 
   std::uint32_t loggedLines_ = 0;
+  std::uint32_t lastErrorCode_ = 0;
+  std::uint32_t lastErrorValue_ = 0;
   CLog log_;
   std::mutex lock_;
   std::unique_ptr<CDevice> device_;

@@ -40,8 +40,18 @@ std::string Unsigned4(std::int32_t value) {
 
 using namespace HostRemoteText;
 
+namespace {
+// A quote must not break the reply's own framing: a "$" would start a new sentence for the host's parser,
+// a "*" would end the checksummed part early, a line end would end the reply.
+std::string Harmless(std::string text) {
+  for (char& c : text)
+    if (c == '$' || c == '*' || c == '\r' || c == '\n') c = '?';
+  return text;
+}
+}  // namespace
+
 std::string CHostRemoteCERResponse::GetBody() {
-  return std::string("CER,") + code_ + "," + record_.ComputeChecksum() + "," + Quote();
+  return std::string("CER,") + code_ + "," + record_.ComputeChecksum() + "," + Harmless(Quote());
 }
 
 std::string CHostRemoteNotACmdErrorResponse::Quote() const {
@@ -49,29 +59,49 @@ std::string CHostRemoteNotACmdErrorResponse::Quote() const {
   return word.empty() ? record_.GetBody() : word;
 }
 
+// The received sentence between its "$" and its "*": talker, word and arguments, without the framing.
 std::string CHostRemoteInvalidArgsErrorResponse::Quote() const {
   std::string text = record_.GetSentence();
+  if (!text.empty() && text.front() == '$') text.erase(0, 1);
+  const std::size_t star = text.find('*');
+  if (star != std::string::npos) text.erase(star);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   return text;
 }
 
 std::string CHostRemoteOERResponse::GetBody() { return "OER," + Hex4(code_) + "," + Unsigned4(value_); }
 
+std::string CHostRemotePTDResponse::GetBody() {
+  return "PTD," + Int(static_cast<std::uint32_t>(first_)) + "," + Int(static_cast<std::uint32_t>(last_)) + "," +
+         Int(lines_);
+}
+
 CHostRemoteProbeDropOERResponse::CHostRemoteProbeDropOERResponse(CHostRemoteSession& session, std::int32_t dropId)
-    : CHostRemoteOERResponse(-1, -1) {
-  session.GetApplication().GetProbeDropFailure(dropId, code_, value_);
+    : CHostRemoteOERResponse(kHostRemoteDropFailedCode, 0) {
+  std::int32_t code = 0, value = 0;
+  if (session.GetApplication().GetProbeDropFailure(dropId, code, value)) {
+    code_ = code;
+    value_ = value;
+  }
 }
 
 namespace {
 
+// The unit's state as one word. A unit in standby (program switch, old firmware) is reported as such in
+// both forms, not as an I/O failure; the older form has no word for busy and calls it standby.
 std::string DeviceStatusWord(CHostRemoteSession& session, bool zr40) {
   CHostRemoteApplication& application = session.GetApplication();
   std::int32_t status = HostRemoteUnitStatus::kUnknown;
-  application.GetDeviceStatus(session.GetConfiguration().GetDeviceName(), status);
+  if (!application.GetDeviceStatus(session.GetConfiguration().GetDeviceName(), status)) return "IOFAILURE";
+  if (application.IsDeviceIOFailure(status)) return "IOFAILURE";
+  if (zr40) {
+    if (application.IsDeviceBusy(status)) return "BUSY";
+    if (application.IsDeviceReady(status)) return "READY";
+    if (application.IsDeviceStandby(status)) return "STANDBY";
+    return "IOFAILURE";
+  }
   if (application.IsDeviceReady(status)) return "READY";
-  if (application.IsDeviceBusy(status)) return zr40 ? "BUSY" : "IOFAILURE";
-  if (!zr40 && application.IsDeviceStandby(status)) return "STANDBY";
-  return "IOFAILURE";
+  return "STANDBY";
 }
 
 struct ProbeSettings {
@@ -88,8 +118,14 @@ ProbeSettings ReadProbeSettings(CHostRemoteSession& session) {
   application.GetProbeTypeName(name, settings.type);
   std::int32_t kind = HostRemoteEquation::kDefault;
   application.GetFallRateEquation(name, kind);
-  if (application.IsIGOSSFallRateEquation(kind)) settings.equation = "IGOSS";
-  if (application.IsCustomFallRateEquation(kind)) settings.equation = "CUSTOM";
+  if (application.IsOriginalFallRateEquation(kind))
+    settings.equation = "ORIGINAL";
+  else if (application.IsDefaultFallRateEquation(kind))
+    settings.equation = "DEFAULT";
+  else if (application.IsIGOSSFallRateEquation(kind))
+    settings.equation = "IGOSS";
+  else
+    settings.equation = "CUSTOM";
   double a = 0.0;
   application.GetFallRateCoefficients(name, a, settings.b, settings.c);
   application.GetTerminalDepth(name, settings.terminalDepth);
@@ -114,7 +150,10 @@ std::string CHostRemoteSTAAllStatusResponseZR40::GetBody() {
 
 std::string CHostRemoteSTAAllStatusResponseZR30::GetBody() {
   const ProbeSettings probe = ReadProbeSettings(session_);
-  return "STA,ALL," + DeviceStatusWord(session_, false) + "," + probe.type + ",ALL,0," + probe.equation + "," +
+  const CHostRemoteConfiguration& configuration = session_.GetConfiguration();
+  const char* mode = configuration.IsStatusModeAll() ? "ALL" : configuration.IsStatusModeOptions() ? "OPTIONS" : "NONE";
+  return "STA,ALL," + DeviceStatusWord(session_, false) + "," + probe.type + "," + mode + "," +
+         Int(configuration.GetLegacyStatusValue()) + "," + probe.equation + "," +
          Double(probe.b) + "," + Double(probe.c) + "," + Double(probe.terminalDepth) + ",NONE";
 }
 
@@ -127,8 +166,11 @@ std::string CHostRemoteSTAItemResponse::GetBody() {
   switch (item_) {
     case Item::Transfer:
       return "STA,TRANSFER," + Int(configuration.GetTransferDelay());
-    case Item::LastError:
-      return "STA,LASTERROR,0000,0.0";
+    case Item::LastError: {
+      char value[32];
+      std::snprintf(value, sizeof value, "%.1f", static_cast<double>(session_.GetLastErrorValue()));
+      return "STA,LASTERROR," + Hex4(static_cast<std::int32_t>(session_.GetLastErrorCode())) + "," + value;
+    }
     case Item::Drop:
       return "STA,DROP," + Int(configuration.GetWaitInterval()) + "," + Double(configuration.GetDepthInterval());
     case Item::LoadLaunch:
@@ -196,9 +238,12 @@ CHostRemotePDSResponse::CHostRemotePDSResponse(CHostRemoteSession& session, std:
 }
 
 std::string CHostRemoteRTDResponse::GetBody() {
-  auto value = [](double v) { return v == -9999.0 ? std::string(kHostRemoteInvalid) : Double(v); };
-  std::string body = "RTD," + Double(depth_) + "," + value(a_);
-  if (three_) body += "," + value(b_);
+  auto value = [](double v) {
+    return v == kHostRemoteNoValue || v == kHostRemoteInvalidValue ? std::string(kHostRemoteInvalid) : Double(v);
+  };
+  std::string body = "RTD," + value(depth_) + "," + value(a_);
+  // A third value that is missing is written INVALID; one that is absent is left out.
+  if (b_ != kHostRemoteNoValue) body += "," + value(b_);
   return body;
 }
 
@@ -211,22 +256,37 @@ CHostRemoteDXIResponse::CHostRemoteDXIResponse(CHostRemoteSession& session, std:
   for (double c : coefficients) body_ += "," + Double(c);
 }
 
+namespace {
+// A date or time field of a reply: the value when it is known and in range, else an empty field, so that a
+// host never mistakes a made-up date for the drop's own.
+std::string DateField(bool known, std::int32_t value, std::int32_t low, std::int32_t high) {
+  return known && value >= low && value <= high ? Int(value) : std::string();
+}
+
+std::string DateAndTime(bool dateKnown, std::int32_t year, std::int32_t month, std::int32_t day, bool timeKnown,
+                        std::int32_t hour, std::int32_t minute, std::int32_t second) {
+  return DateField(dateKnown, day, 1, 31) + "," + DateField(dateKnown, month, 1, 12) + "," +
+         DateField(dateKnown, year, 2000, 100000) + "," + DateField(timeKnown, hour, 0, 23) + "," +
+         DateField(timeKnown, minute, 0, 59) + "," + DateField(timeKnown, second, 0, 59) + ",";
+}
+}  // namespace
+
+// The number of valid records (one when the first and the last valid record are the same), the launch
+// date and time; fields the drop cannot give are empty.
 CHostRemoteDRAResponse::CHostRemoteDRAResponse(CHostRemoteSession& session, std::int32_t dropId) {
   CHostRemoteApplication& application = session.GetApplication();
   std::int32_t first = -1, last = -1;
   application.GetFirstValidIndex(dropId, first);
   application.GetLastValidIndex(dropId, last);
   const std::int32_t count = (first >= 0 && last >= first) ? last - first + 1 : 0;
-  std::int32_t year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
-  application.GetLaunchDate(dropId, year, month, day);
-  application.GetLaunchTime(dropId, hour, minute, second);
-  body_ = "DRA," + Int(count) + "," + Int(day) + "," + Int(month) + "," + Int(year) + "," + Int(hour) + "," +
-          Int(minute) + "," + Int(second) + ",";
+  std::int32_t year = -1, month = -1, day = -1, hour = -1, minute = -1, second = -1;
+  const bool date = application.GetLaunchDate(dropId, year, month, day);
+  const bool time = application.GetLaunchTime(dropId, hour, minute, second);
+  body_ = "DRA," + Int(count) + "," + DateAndTime(date, year, month, day, time, hour, minute, second);
 }
 
 CHostRemoteNTDResponse::CHostRemoteNTDResponse(CHostRemoteApplication& application) {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  application.GetSystemTime(year, month, day, hour, minute, second);
-  body_ = "NTD," + Int(day) + "," + Int(month) + "," + Int(year) + "," + Int(hour) + "," + Int(minute) + "," +
-          Int(second) + ",";
+  int year = -1, month = -1, day = -1, hour = -1, minute = -1, second = -1;
+  const bool known = application.GetSystemTime(year, month, day, hour, minute, second);
+  body_ = "NTD," + DateAndTime(known, year, month, day, known, hour, minute, second);
 }

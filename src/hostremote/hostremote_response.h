@@ -79,17 +79,30 @@ class CHostRemoteInvalidArgsErrorResponse : public CHostRemoteCERResponse {
   std::string Quote() const override;
 };
 
+// "PTD,<first>,<last>,<lines>": the host's record numbers as it sent them and how many record lines follow.
+class CHostRemotePTDResponse : public CHostRemoteResponse {
+ public:
+  CHostRemotePTDResponse(std::int32_t first, std::int32_t last, std::int32_t lines)
+      : first_(first), last_(last), lines_(lines) {}
+  std::string GetBody() override;
+
+ private:
+  std::int32_t first_, last_, lines_;
+};
+
 // "OER,<code %04X>,<value %04u>".
 class CHostRemoteOERResponse : public CHostRemoteResponse {
  public:
   CHostRemoteOERResponse(std::int32_t code, std::int32_t value) : code_(code), value_(value) {}
   std::string GetBody() override;
+  std::int32_t GetCode() const { return code_; }
+  std::int32_t GetValue() const { return value_; }
 
  protected:
   std::int32_t code_;
   std::int32_t value_;
 };
-// The OER of a failed drop: its failure code, or -1 and -1 when the drop gives none.
+// The OER of a failed drop: its failure code, or kHostRemoteDropFailedCode when the drop recorded none.
 class CHostRemoteProbeDropOERResponse : public CHostRemoteOERResponse {
  public:
   CHostRemoteProbeDropOERResponse(CHostRemoteSession& session, std::int32_t dropId);
@@ -166,14 +179,13 @@ class CHostRemotePDSResponse : public CHostRemoteResponse {
 // "RTD,<depth>,<value>" or "RTD,<depth>,<temperature>,<conductivity>"; values already in the host's units.
 class CHostRemoteRTDResponse : public CHostRemoteResponse {
  public:
-  CHostRemoteRTDResponse(double depth, double value) : depth_(depth), a_(value), b_(-9999.0), three_(false) {}
+  CHostRemoteRTDResponse(double depth, double value) : depth_(depth), a_(value), b_(-9999.0) {}
   CHostRemoteRTDResponse(double depth, double temperature, double conductivity)
-      : depth_(depth), a_(temperature), b_(conductivity), three_(true) {}
+      : depth_(depth), a_(temperature), b_(conductivity) {}
   std::string GetBody() override;
 
  private:
   double depth_, a_, b_;
-  bool three_;
 };
 class CHostRemoteDXIResponse : public CHostRemoteResponse {
  public:
@@ -202,6 +214,11 @@ class CHostRemoteNTDResponse : public CHostRemoteResponse {
 
 // The value a missing record value is written as.
 inline constexpr const char* kHostRemoteInvalid = "INVALID";
+// A record value the drop does not hold, and an RTD value that is not sent at all.
+inline constexpr double kHostRemoteInvalidValue = -8888.0;
+inline constexpr double kHostRemoteNoValue = -9999.0;
+// The OER code of a drop that failed without recording why (value 0).
+inline constexpr std::int32_t kHostRemoteDropFailedCode = 299;
 // Drop-stage words of LLS and PDS.
 const char* HostRemoteLLSWord(std::int32_t stage);
 const char* HostRemotePDSWord(std::int32_t stage);

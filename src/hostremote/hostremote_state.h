@@ -3,7 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "foundation/timer.h"
+
 class CHostRemoteDataTransfer;
+class CHostRemoteStoredTransfer;
 class CHostRemoteSession;
 
 // One state of the host remote protocol machine. Every event reaches the current state on the GUI thread;
@@ -17,7 +20,8 @@ class CHostRemoteState {
 
   virtual void OnConfigurationChanged() {}
   virtual void SendPeriodicMessage() {}
-  virtual void OnDataTransferRequest(std::int32_t first, std::int32_t last);
+  // True when a transfer took the request (it answers the host itself).
+  virtual bool OnDataTransferRequest(std::int32_t first, std::int32_t last);
   virtual std::shared_ptr<CHostRemoteState> OnTick() = 0;
   virtual std::shared_ptr<CHostRemoteState> OnIHR();
   virtual std::shared_ptr<CHostRemoteState> OnSHR();
@@ -42,7 +46,7 @@ class CHostRemoteStartupState : public CHostRemoteState {
  public:
   using CHostRemoteState::CHostRemoteState;
   std::shared_ptr<CHostRemoteState> OnTick() override;
-  void OnDataTransferRequest(std::int32_t, std::int32_t) override { OutOfSequence(); }
+  bool OnDataTransferRequest(std::int32_t, std::int32_t) override { return false; }
   std::string GetName() override { return "start-up"; }
 };
 
@@ -142,15 +146,25 @@ class CHostRemoteAcquisitionState : public CHostRemoteDropState {
 
 // After the drop ended or failed: LLS every launch interval; the host may fetch records, start a new drop
 // or say goodbye. A finished drop, ended or failed, is closed when the host moves on.
-class CHostRemoteTerminationState : public CHostRemoteDropState {
+// A stored transfer runs at once, or one line per transfer delay (milliseconds) when the host set one; a new
+// request replaces a running one, and leaving the state ends it.
+class CHostRemoteTerminationState : public CHostRemoteDropState, public CTimerTarget {
  public:
-  using CHostRemoteDropState::CHostRemoteDropState;
+  CHostRemoteTerminationState(CHostRemoteSession& session, std::int32_t dropId);
+  ~CHostRemoteTerminationState() override;
   std::shared_ptr<CHostRemoteState> OnTick() override;
   std::shared_ptr<CHostRemoteState> OnSHR() override;
   std::shared_ptr<CHostRemoteState> OnIPD() override;
-  void OnDataTransferRequest(std::int32_t first, std::int32_t last) override;
+  bool OnDataTransferRequest(std::int32_t first, std::int32_t last) override;
   std::string GetName() override { return "termination"; }
+  void OnTimer() override;
+  bool IsTransferRunning() const { return transfer_ != nullptr; }
 
  protected:
   std::shared_ptr<CHostRemoteState> OnStage(std::int32_t) override { return nullptr; }
+
+ private:
+  void EndTransfer();
+  std::unique_ptr<CHostRemoteStoredTransfer> transfer_;
+  std::unique_ptr<CTimerWithTarget> pacing_;
 };

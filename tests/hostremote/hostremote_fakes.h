@@ -85,9 +85,11 @@ class CFakeApplication : public CHostRemoteApplication {
   bool IsXCTDProbeDrop(std::int32_t id, bool& is) override { return Family(id, is, false); }
   bool IsXCPProbeDrop(std::int32_t, bool&) override { return false; }
   bool IsXBPProbeDrop(std::int32_t, bool&) override { return false; }
-  bool GetProbeConfigurationDescription(const std::string&, std::string&, std::string&, std::string&,
-                                        std::string&) override {
-    return false;
+  bool GetProbeConfigurationDescription(const std::string& name, std::string& family, std::string& partNumber,
+                                        std::string& terminalDepth, std::string& equation) override {
+    if (!probeConfigurations.count(name)) return false;
+    family = "XBT", partNumber = "308", terminalDepth = "760 m", equation = "Standard";
+    return true;
   }
   bool UsesStandardTerminalDepth(const std::string&, bool&) override { return false; }
   bool UseStandardTerminalDepth(const std::string&) override { return true; }
@@ -136,12 +138,18 @@ class CFakeApplication : public CHostRemoteApplication {
     name = it->second.second;
     return true;
   }
-  void GetProbeDropConfigurationNames(std::list<std::string>&) override {}
+  void GetProbeDropConfigurationNames(std::list<std::string>& names) override {
+    for (const auto& entry : dropConfigurations) names.push_back(entry.first);
+  }
   void GetProbeTypeNames(std::list<std::string>&) override {}
   void GetDeviceNames(std::list<std::string>&) override {}
   bool IsProbeTypeName(const std::string& text) override { return text == "T-7" || text == "T-5"; }
   bool DeviceExists(const std::string& name) override { return name == unitName; }
-  bool GetDeviceIdentity(const std::string&, std::string&, std::string&, std::string&) override { return false; }
+  bool GetDeviceIdentity(const std::string& name, std::string& kind, std::string& part, std::string& serial) override {
+    if (name != unitName) return false;
+    kind = "ZR40 Ethernet", part = "100750", serial = "4711";
+    return true;
+  }
   bool GetDeviceStatus(const std::string& name, std::int32_t& status) override {
     if (name != unitName || unitStatus == 0) return false;
     status = unitStatus;
@@ -273,6 +281,7 @@ class CFakeDevice : public CDevice {
     s = state;
     return true;
   }
+  void GetStateText(int s, std::string& text) override { text = s == DEVICE_STATE_STARTED ? "started" : "other"; }
   unsigned GetParseBufferData() override { return 0; }
   CDeviceConfiguration* GetConfiguration() override { return nullptr; }
 

@@ -2,6 +2,7 @@
 // The host remote service with a link the test plays: sentences are fed to its parser as the device's worker
 // would, tasks run on the (headless) GUI thread on a clock the test advances, and what the service sends is
 // read back from the fake link.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,8 +40,12 @@ inline std::string BodyOf(const std::string& sentence) {
   return sentence.substr(comma + 1, star - comma - 1);
 }
 
+// The GUI thread runs on the headless driver and a clock the test advances; a test whose process already
+// drives the queue (the screens' tests, under Qt) passes its own pump instead, and then has no ticks.
 struct Rig {
-  explicit Rig(bool checksum = true) {
+  explicit Rig(bool checksum = true, std::function<void()> pumpEvents = {})
+      : pump(std::move(pumpEvents)),
+        driver(pump ? nullptr : std::make_unique<platform::HeadlessDriver>(platform::GuiQueue::Instance(), &clock)) {
     app.dropConfigurations["Host 1"] = {"T7", "Unit 1"};
     service.SetName("Host 1");
     service.GetConfiguration().SetProbeDropConfigurationName("Host 1");
@@ -53,12 +58,18 @@ struct Rig {
   // As the device's worker thread would hand them over, then the GUI thread runs what was queued.
   void Feed(const std::string& bytes) {
     service.GetParser()->Parse(bytes.data(), static_cast<unsigned>(bytes.size()));
-    driver.ProcessPending();
+    Pump();
+  }
+  void Pump() {
+    if (pump)
+      pump();
+    else
+      driver->ProcessPending();
   }
   void Tick(int n = 1) {
     for (int i = 0; i < n; ++i) {
       clock.Advance(1000);
-      driver.ProcessPending();
+      Pump();
     }
   }
   // The bodies sent since the last call.
@@ -85,7 +96,10 @@ struct Rig {
     return false;
   }
   void ToWaitingForHost() {
-    Tick(2);
+    if (pump)
+      service.ChangeState(std::make_shared<CHostRemoteWaitForHostState>(service));
+    else
+      Tick(2);
     ASSERT_EQ(State(), "waiting for host");
     Sent();
   }
@@ -97,7 +111,8 @@ struct Rig {
   }
 
   platform::ManualClock clock{1000};
-  platform::HeadlessDriver driver{platform::GuiQueue::Instance(), &clock};
+  std::function<void()> pump;
+  std::unique_ptr<platform::HeadlessDriver> driver;
   CFakeApplication app;
   CHostRemoteMessaging service{app, nullptr};
   CFakeDevice* device = nullptr;

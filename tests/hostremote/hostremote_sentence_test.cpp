@@ -132,12 +132,14 @@ TEST(HostRemoteResponse, NumberAndErrorBodies) {
   EXPECT_EQ(CHostRemoteOERResponse(120, 0).GetBody(), "OER,0078,0000");
   EXPECT_EQ(CHostRemoteOERResponse(-1, -1).GetBody(), "OER,FFFFFFFF,4294967295");
   const CHostRemoteParserRecord record("$ZR40HOST,STD,32,3,2019,14,7,9*50\r\n");
-  EXPECT_EQ(CHostRemoteInvalidArgsErrorResponse(record).GetBody(), "CER,INVAL,50,$ZR40HOST,STD,32,3,2019,14,7,9*50");
+  // The quote keeps the reply one sentence: no second "$" and no second "*".
+  EXPECT_EQ(CHostRemoteInvalidArgsErrorResponse(record).GetBody(), "CER,INVAL,50,ZR40HOST,STD,32,3,2019,14,7,9");
   EXPECT_EQ(CHostRemoteCmdSequenceError(record).GetBody(), "CER,ISCMD,50,STD,32,3,2019,14,7,9");
   EXPECT_EQ(CHostRemoteNotACmdErrorResponse(record).GetBody(), "CER,NACMD,50,STD");
   EXPECT_EQ(CHostRemoteCmdSequenceError(CHostRemoteParserRecord()).GetBody(), "CER,ISCMD,,");
   EXPECT_EQ(CHostRemoteRTDResponse(2.5, -9999.0).GetBody(), "RTD,2.5,INVALID");
-  EXPECT_EQ(CHostRemoteRTDResponse(5, 18.25, -9999.0).GetBody(), "RTD,5,18.25,INVALID");
+  EXPECT_EQ(CHostRemoteRTDResponse(5, 18.25, -8888.0).GetBody(), "RTD,5,18.25,INVALID");
+  EXPECT_EQ(CHostRemoteRTDResponse(5, 18.25, -9999.0).GetBody(), "RTD,5,18.25");
 }
 
 TEST(HostRemoteCommandSet, VersionsAndLookUp) {

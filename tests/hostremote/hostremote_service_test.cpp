@@ -49,7 +49,7 @@ TEST(HostRemoteParser, FramingAndDispatch) {
       {"a run of CR past the limit, then a good one", true,
        "$ZR40HOST,QST,UNITS" + std::string(600, '\r') + "*0F\r\n" + Host("QST,UNITS"), {"STA,UNITS,METRIC"}},
       {"TAB and NUL dropped", true, "$ZR40HOST,QST,\tUN\0ITS*0F\r\n"s, {"STA,UNITS,METRIC"}},
-      {"bad argument", true, Host("QST,NOPE"), {"CER,INVAL," + Xor("ZR40HOST,QST,NOPE") + ",$ZR40HOST,QST,NOPE*" + Xor("ZR40HOST,QST,NOPE")}},
+      {"bad argument", true, Host("QST,NOPE"), {"CER,INVAL," + Xor("ZR40HOST,QST,NOPE") + ",ZR40HOST,QST,NOPE"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -84,7 +84,7 @@ TEST(HostRemoteService, FullQueueAnswersAndLogsTheDrop) {
     const std::string bad = "$ZR40HOST,XYZ*00\r\n";
     rig.service.GetParser()->Parse(bad.data(), static_cast<unsigned>(bad.size()));
   }
-  rig.driver.ProcessPending();
+  rig.driver->ProcessPending();
   const std::vector<std::string> sent = rig.Sent();
   ASSERT_EQ(sent.size(), 26u);
   EXPECT_EQ(std::count(sent.begin(), sent.end(), "CER,CHKSM," + Xor("ZR40HOST,XYZ") + ",XYZ"), 25);
@@ -176,7 +176,7 @@ TEST(HostRemoteService, ATaskThatThrowsIsAnsweredAndLogged) {
     hostremote_test::Rig rig;
     rig.ToWaitingForHost();
     rig.service.QueueTask(std::make_shared<CThrowingTask>(c.kind));
-    rig.driver.ProcessPending();
+    rig.driver->ProcessPending();
     EXPECT_EQ(rig.Sent(), std::vector<std::string>{c.reply});
     EXPECT_TRUE(rig.LogHas(std::string("op error -> error code:121 error id:") + c.reply[12]));
     // The machine goes on.

@@ -62,14 +62,14 @@ TEST(HostRemoteStates, CommandsInEveryState) {
       {"start-up", "SHR", {seq("SHR")}, "start-up"},
       {"disabled", "IHR", {seq("IHR")}, "disabled"},
       {"disabled", "IPD,0", {seq("IPD,0")}, "disabled"},
-      {"disabled", "TDR,1,2", {"PTD,1,2", "CER,ISCMD,,"}, "disabled"},
+      {"disabled", "TDR,1,2", {"PTD,1,2,0", "CER,ISCMD,,"}, "disabled"},
       {"waiting for host", "SHR", {seq("SHR")}, "waiting for host"},
       {"waiting for host", "TPD", {seq("TPD")}, "waiting for host"},
       {"waiting for host", "IHR", {"STA,ALL,READY,T-7,DEFAULT,6.472,-0.00216,760,0,0,0,0,METRIC"}, "idle"},
       {"idle", "IHR", {seq("IHR")}, "idle"},
       {"idle", "TPD", {seq("TPD")}, "idle"},
       {"idle", "SHR", {"RCA"}, "waiting for host"},
-      {"idle", "TDR,1,2", {"PTD,1,2", "CER,ISCMD,,"}, "idle"},
+      {"idle", "TDR,1,2", {"PTD,1,2,0", "CER,ISCMD,,"}, "idle"},
       {"load", "IHR", {seq("IHR")}, "load"},
       {"load", "IPD,0", {seq("IPD,0")}, "load"},
       {"load", "TPD", {}, "load"},
@@ -116,7 +116,7 @@ TEST(HostRemoteStates, ADropFollowedByItsStage) {
        {{6, {"LLS,ACQUISITION,0"}, "detect"},
         {6, {"LLS,ACQUISITION,0"}, "launch"},
         {6, {"PDS,LAUNCH"}, "acquisition"},
-        {7, {"PDS,TERMINATED", "DRA,0,1,1,2000,0,0,0,", "LLS,INACTIVE,0"}, "termination"},
+        {7, {"PDS,TERMINATED", "DRA,0,,,,,,,", "LLS,INACTIVE,0"}, "termination"},
         {7, {}, "termination"}}},
       {"an XCTD drop gets DXI on launch",
        true,
@@ -166,19 +166,19 @@ TEST(HostRemoteStates, RealTimeRecordsAndStoredRecords) {
   drop.depth = {0.0, 0.5, 1.0, 2.4, 2.5, 3.0, 7.6};
   drop.temperature = {20, 20, 19.5, 19.25, 19, 18.5, 18};
   rig.Tick();
-  // Each record that reaches the next 2.5 m step; one that passes several steps moves past all of them.
+  // Each record that reaches the next 2.5 m step moves the step on by one interval.
   EXPECT_EQ(rig.Sent(), (Bodies{"RTD,2.5,19", "RTD,7.6,18"}));
   drop.depth.push_back(10.0);
   drop.temperature.push_back(17.0);
   drop.last = 7;
   drop.stage = 7;
   rig.Tick();
-  EXPECT_EQ(rig.Sent(), (Bodies{"RTD,10,17", "PDS,TERMINATED", "DRA,7,1,1,2000,0,0,0,", "LLS,INACTIVE,0"}));
+  EXPECT_EQ(rig.Sent(), (Bodies{"RTD,10,17", "PDS,TERMINATED", "DRA,7,,,,,,,", "LLS,INACTIVE,0"}));
   // Records 2 and 3 counted from the launch record, then a reversed range that runs past the end.
   rig.Feed(Host("TDR,2,3"));
   const Bodies stored = rig.Sent();
   ASSERT_EQ(stored.size(), 3u);
-  EXPECT_EQ(stored[0], "PTD,2,3");
+  EXPECT_EQ(stored[0], "PTD,2,3,2");
   EXPECT_EQ(stored[1], "2,0.2,INVALID,1.00,19.50,INVALID");
   EXPECT_EQ(stored[2], "3,0.3,INVALID,2.40,19.25,INVALID");
   rig.Feed(Host("TDR,9,6"));

@@ -23,6 +23,7 @@
 #include "foundation/log.h"
 #include "foundation/ui/foundation_qt_user_interaction.h"
 #include "geomag/ui/magnetic_field_form.h"
+#include "hostremote/ui/hostremote_frame.h"
 #include "location/ui/location_frame.h"
 #include "messaging/formats/ui/profile_forms.h"
 #include "fm63/ui/fm63_configuration_form.h"
@@ -80,6 +81,7 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   RegisterMessagingScreens();
   RegisterProfileMessagingScreens();
   RegisterWMOFM63Screens();
+  RegisterHostRemoteScreens();
   RegisterSEAS2000Screens();
   RegisterWMOBUFRScreens();
   RegisterXBTProbeDropScreens();

@@ -1,0 +1,21 @@
+#pragma once
+#include <functional>
+#include <ostream>
+#include <string>
+
+// The host remote protocol test script: host sentences framed and checksummed as a host sends them (every
+// query item, the probe settings command with each probe type, terminal depths and equation words, the
+// status interval command with good and bad arguments), between two long lines of random printable
+// characters, CR LF after every line. Replayed into a host link it exercises the service.
+
+// One random character: codes 32 to 125.
+using HostRemoteRandom = std::function<unsigned()>;
+
+void WriteRandomCharacterLine(std::ostream& stream, std::size_t count, const HostRemoteRandom& random);
+void WriteEmptyLine(std::ostream& stream);
+void WriteHostRemoteTestSentence(std::ostream& stream, const std::string& sentence);
+// The whole script onto a stream; random gives the characters of the two random lines.
+void WriteHostRemoteTestScript(std::ostream& stream, const HostRemoteRandom& random);
+// The script into a file, replaced whole, each random line from a generator seeded from the clock. False,
+// with the old file untouched, when the file could not be written: the caller tells the operator.
+bool WriteHostRemoteTestScript(const std::string& path);

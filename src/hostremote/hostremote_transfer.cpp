@@ -1,0 +1,220 @@
+// The record transfers of a host-started drop: real-time RTD replies while it acquires data, and the stored
+// records (PTD and one checksummed line per record) after it ended.
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+#include "hostremote/hostremote_application.h"
+#include "hostremote/hostremote_checksum.h"
+#include "hostremote/hostremote_commands.h"
+#include "hostremote/hostremote_commandset.h"
+#include "hostremote/hostremote_configuration.h"
+#include "hostremote/hostremote_response.h"
+#include "hostremote/hostremote_session.h"
+#include "units/units_length.h"
+#include "units/units_speed.h"
+
+namespace {
+
+struct FamilyRecord {
+  double time = kHostRemoteInvalidValue, depth = kHostRemoteInvalidValue, resistance = kHostRemoteInvalidValue,
+         frequency = kHostRemoteInvalidValue, temperature = kHostRemoteInvalidValue,
+         conductivity = kHostRemoteInvalidValue, soundVelocity = kHostRemoteInvalidValue,
+         salinity = kHostRemoteInvalidValue, density = kHostRemoteInvalidValue;
+  std::int32_t frameWord = -1;
+};
+
+bool ReadRecord(CHostRemoteApplication& application, std::int32_t dropId, std::int32_t index,
+                HostRemoteFamily family, FamilyRecord& r) {
+  switch (family) {
+    case HostRemoteFamily::XBT:
+      return application.GetXBTRecord(dropId, index, r.time, r.depth, r.resistance, r.temperature, r.soundVelocity);
+    case HostRemoteFamily::XSV:
+      return application.GetXSVRecord(dropId, index, r.time, r.depth, r.frequency, r.soundVelocity);
+    case HostRemoteFamily::XCTD:
+      return application.GetXCTDRecord(dropId, index, r.frameWord, r.time, r.depth, r.temperature, r.conductivity,
+                                       r.soundVelocity, r.salinity, r.density);
+  }
+  return false;
+}
+
+// Depth, temperature and sound velocity in the host's units; a missing value stays missing.
+void ToHostUnits(FamilyRecord& r, bool english) {
+  if (!english) return;
+  static const CFeet feet;
+  static const CFahrenheit fahrenheit;
+  static const CFeetPerSecond feetPerSecond;
+  if (r.depth != kHostRemoteInvalidValue) r.depth = feet.ConvertFromBase(r.depth);
+  if (r.temperature != kHostRemoteInvalidValue) r.temperature = fahrenheit.ConvertFromBase(r.temperature);
+  if (r.soundVelocity != kHostRemoteInvalidValue) r.soundVelocity = feetPerSecond.ConvertFromBase(r.soundVelocity);
+}
+
+// One RTD reply for each record that reaches the next depth step. The step is read in the host's units,
+// so that an interval of 10 in English units means 10 feet, as every depth the host receives does.
+class CRealTimeTransfer : public CHostRemoteDataTransfer {
+ public:
+  CRealTimeTransfer(CHostRemoteSession& session, std::int32_t dropId, HostRemoteFamily family)
+      : session_(session), dropId_(dropId), family_(family), next_(session.GetConfiguration().GetDepthInterval()) {}
+  void Reset() override { index_ = -1; }
+  void SetRange(std::int32_t, std::int32_t) override { Reset(); }
+  void Process() override {
+    const double interval = session_.GetConfiguration().GetDepthInterval();
+    if (interval <= 0.0) return;
+    CHostRemoteApplication& application = session_.GetApplication();
+    if (index_ < 0) {
+      std::int32_t first = -1;
+      if (!application.GetFirstValidIndex(dropId_, first) || first < 0) return;
+      index_ = first;
+    }
+    std::int32_t count = 0;
+    if (!application.GetRecordCount(dropId_, count)) return;
+    const bool english = session_.GetConfiguration().IsEnglishUnits();
+    for (; index_ < count; ++index_) {
+      FamilyRecord r;
+      if (!ReadRecord(application, dropId_, index_, family_, r) || r.depth == kHostRemoteInvalidValue) continue;
+      ToHostUnits(r, english);
+      if (r.depth < next_) continue;
+      // One step per record sent: after a gap the records that follow catch the step up.
+      next_ += interval;
+      CHostRemoteCommandSet* set = session_.GetCommandSet();
+      if (!set) continue;
+      if (family_ == HostRemoteFamily::XCTD)
+        set->SendXCTDRTD(session_, r.depth, r.temperature, r.conductivity);
+      else
+        set->SendRTD(session_, r.depth, family_ == HostRemoteFamily::XBT ? r.temperature : r.soundVelocity);
+    }
+  }
+
+ private:
+  CHostRemoteSession& session_;
+  std::int32_t dropId_;
+  HostRemoteFamily family_;
+  double next_;
+  std::int32_t index_ = -1;
+};
+
+void AppendFixed(std::string& line, double value, int decimals) {
+  line += ',';
+  if (value == kHostRemoteInvalidValue) {
+    line += kHostRemoteInvalid;
+    return;
+  }
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  line.append(buffer, result.ptr);
+}
+
+class CStoredTransfer : public CHostRemoteStoredTransfer {
+ public:
+  CStoredTransfer(CHostRemoteSession& session, std::int32_t dropId, HostRemoteFamily family, std::int32_t first,
+                  std::int32_t last)
+      : session_(session), dropId_(dropId), family_(family), first_(first), last_(last) {}
+  void Reset() override {
+    first_ = last_ = -1;
+    Restart();
+  }
+  void SetRange(std::int32_t first, std::int32_t last) override {
+    first_ = first;
+    last_ = last;
+    Restart();
+  }
+  void Process() override { SendLines(0); }
+  void Announce() override {
+    if (announced_) return;
+    announced_ = true;
+    Bounds();
+    CHostRemotePTDResponse ptd(first_ + 1, last_ + 1, static_cast<std::int32_t>(Remaining()));
+    session_.SendResponse(ptd);
+  }
+  bool SendLines(std::uint32_t lines) override {
+    Announce();
+    CHostRemoteApplication& application = session_.GetApplication();
+    const bool english = session_.GetConfiguration().IsEnglishUnits();
+    for (std::uint32_t sent = 0; position_ <= upper_ && (lines == 0 || sent < lines); ++position_, ++sent) {
+      FamilyRecord r;
+      if (!ReadRecord(application, dropId_, static_cast<std::int32_t>(position_), family_, r)) continue;
+      ToHostUnits(r, english);
+      session_.SendSentence(Line(r));
+    }
+    return position_ <= upper_;
+  }
+
+ private:
+  void Restart() {
+    announced_ = false;
+    position_ = 1;
+    upper_ = 0;
+  }
+  std::int64_t Remaining() const { return upper_ >= position_ ? upper_ - position_ + 1 : 0; }
+  // The records of the range that the drop holds, from its first valid record to its last valid one:
+  // nothing before the launch and nothing after the end goes to the host.
+  void Bounds() {
+    position_ = 1;
+    upper_ = 0;
+    CHostRemoteApplication& application = session_.GetApplication();
+    std::int32_t count = -1, firstValid = -1, lastValid = -1;
+    if (!application.GetRecordCount(dropId_, count) || count <= 0) return;
+    if (!application.GetFirstValidIndex(dropId_, firstValid) || firstValid < 0) return;
+    if (!application.GetLastValidIndex(dropId_, lastValid) || lastValid < 0) lastValid = count - 1;
+    base_ = firstValid;
+    const std::int64_t end = std::min<std::int64_t>(lastValid, count - 1);
+    std::int64_t lower = first_ < 0 ? firstValid : static_cast<std::int64_t>(firstValid) + first_;
+    std::int64_t upper = last_ < 0 ? end : static_cast<std::int64_t>(firstValid) + last_;
+    if (upper < lower) std::swap(lower, upper);
+    position_ = std::max<std::int64_t>(lower, firstValid);
+    upper_ = std::min(upper, end);
+  }
+  std::string Line(const FamilyRecord& r) const {
+    std::string line = std::to_string(position_ - base_ + 1);
+    AppendFixed(line, r.time, 1);
+    switch (family_) {
+      case HostRemoteFamily::XBT:
+        AppendFixed(line, r.resistance, 3);
+        AppendFixed(line, r.depth, 2);
+        AppendFixed(line, r.temperature, 2);
+        AppendFixed(line, r.soundVelocity, 3);
+        break;
+      case HostRemoteFamily::XSV:
+        AppendFixed(line, r.frequency, 3);
+        AppendFixed(line, r.depth, 2);
+        AppendFixed(line, r.soundVelocity, 3);
+        break;
+      case HostRemoteFamily::XCTD: {
+        char word[32];
+        std::snprintf(word, sizeof word, ",%08X,00000000", static_cast<unsigned>(r.frameWord));
+        line += word;
+        AppendFixed(line, r.depth, 2);
+        AppendFixed(line, r.temperature, 2);
+        AppendFixed(line, r.conductivity, 2);
+        AppendFixed(line, r.salinity, 3);
+        AppendFixed(line, r.soundVelocity, 3);
+        AppendFixed(line, r.density, 3);
+        break;
+      }
+    }
+    return line + "*" + HostRemoteChecksum(line) + "\r\n";
+  }
+
+  CHostRemoteSession& session_;
+  std::int32_t dropId_;
+  HostRemoteFamily family_;
+  std::int32_t first_;
+  std::int32_t last_;
+  bool announced_ = false;
+  std::int64_t base_ = 0;
+  std::int64_t position_ = 1;
+  std::int64_t upper_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<CHostRemoteDataTransfer> CreateHostRemoteRTDProcessing(CHostRemoteSession& session,
+                                                                       std::int32_t dropId, HostRemoteFamily family) {
+  return std::make_unique<CRealTimeTransfer>(session, dropId, family);
+}
+
+std::unique_ptr<CHostRemoteStoredTransfer> CreateHostRemoteTDRProcessing(CHostRemoteSession& session,
+                                                                         std::int32_t dropId, HostRemoteFamily family,
+                                                                         std::int32_t first, std::int32_t last) {
+  return std::make_unique<CStoredTransfer>(session, dropId, family, first, last);
+}

@@ -1,0 +1,329 @@
+#include "hostremote/ui/hostremote_configuration_frame.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <boost/format.hpp>
+#include <list>
+
+#include "devices/device_configuration.h"
+#include "foundation/error.h"
+#include "foundation/ui/foundation_gui_controls.h"
+#include "foundation/ui/foundation_runtime_dialogs.h"
+#include "foundation/ui/foundation_ui_text.h"
+#include "hostremote/hostremote_application.h"
+#include "hostremote/hostremote_commandset.h"
+#include "hostremote/hostremote_configuration.h"
+#include "hostremote/hostremote_messaging.h"
+
+namespace {
+
+constexpr const char* kNoConfiguration = "<No configuration selected>";
+
+QLabel* Caption(const char* text, QWidget* parent) { return new QLabel(text, parent); }
+
+QLabel* Value(QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setMinimumWidth(300);
+  return label;
+}
+
+std::string RCAText(int seconds) { return (boost::format("%lu seconds") % seconds).str(); }
+
+}  // namespace
+
+HostRemoteProbeTexts DescribeHostRemoteProbe(CHostRemoteMessaging& service) {
+  HostRemoteProbeTexts texts;
+  CHostRemoteApplication& application = service.GetApplication();
+  const std::string name = service.GetConfiguration().GetProbeConfigurationName();
+  std::string family, partNumber, terminalDepth, equation, type;
+  if (name.empty() || !application.GetProbeConfigurationDescription(name, family, partNumber, terminalDepth, equation))
+    return texts;
+  application.GetProbeTypeName(name, type);
+  texts.probe = (boost::format("%1% (%2% - part number %3%)") % type % family % partNumber).str();
+  texts.terminalDepth = terminalDepth;
+  texts.equation = equation;
+  return texts;
+}
+
+std::string HostRemoteDeviceStatusText(CHostRemoteMessaging& service, const std::string& deviceName) {
+  CHostRemoteApplication& application = service.GetApplication();
+  std::int32_t status = -1;
+  if (!application.GetDeviceStatus(deviceName, status) || application.IsDeviceStatusUnknown(status))
+    return "Device does not exist";
+  if (application.IsDeviceIOFailure(status)) return "Device communication failed";
+  if (application.IsDeviceStandby(status)) return "Device not ready to perform drops";
+  if (application.IsDeviceReady(status)) return "Device ready to perform drops";
+  if (application.IsDeviceBusy(status)) return "Device is busy";
+  return "Device does not exist";
+}
+
+THostRemoteConfigurationFrame::THostRemoteConfigurationFrame(CHostRemoteMessaging& service, QWidget* parent)
+    : QWidget(parent), service_(service) {
+  resize(542, 293);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  PageControl = new QTabWidget(this);
+  outer->addWidget(PageControl);
+
+  auto* general = new QWidget(PageControl);
+  auto* grid = new QGridLayout(general);
+  ComboBoxProtocolVersion = new QComboBox(general);
+  LabelCommunication = new QLabel("Communication", general);
+  ComboBoxCommunication = new QComboBox(general);
+  ButtonEnableDisable = new QPushButton("Enable", general);
+  ButtonConfigureCommunication = new QPushButton("Configure...", general);
+  ComboBoxRCAInterval = new QComboBox(general);
+  ComboBoxUnits = new QComboBox(general);
+  CheckBoxEnableChecksum = new QCheckBox("Enable checksum calculation on received messages", general);
+  CheckBoxEnableCommunicationAtStartup = new QCheckBox("Enable communication at startup", general);
+  CheckBoxMinimizeMainWindowAtStartup = new QCheckBox("Minimize application main window at startup", general);
+  for (QComboBox* combo : {ComboBoxProtocolVersion, ComboBoxCommunication, ComboBoxRCAInterval, ComboBoxUnits})
+    combo->setMinimumWidth(230);
+  grid->addWidget(Caption("Host Remote Protocol Version", general), 0, 0, 1, 3);
+  grid->addWidget(ComboBoxProtocolVersion, 1, 0);
+  grid->addWidget(LabelCommunication, 2, 0, 1, 3);
+  grid->addWidget(ComboBoxCommunication, 3, 0);
+  grid->addWidget(ButtonEnableDisable, 3, 1);
+  grid->addWidget(ButtonConfigureCommunication, 3, 2);
+  grid->addWidget(Caption("Remote Control Available (RCA) Interval", general), 4, 0, 1, 3);
+  grid->addWidget(ComboBoxRCAInterval, 5, 0);
+  grid->addWidget(Caption("Units", general), 6, 0, 1, 3);
+  grid->addWidget(ComboBoxUnits, 7, 0);
+  grid->addWidget(CheckBoxEnableChecksum, 8, 0, 1, 3);
+  grid->addWidget(CheckBoxEnableCommunicationAtStartup, 9, 0, 1, 3);
+  grid->addWidget(CheckBoxMinimizeMainWindowAtStartup, 10, 0, 1, 3);
+  grid->setRowStretch(11, 1);
+  grid->setColumnStretch(3, 1);
+  PageControl->addTab(general, "General");
+
+  auto* drop = new QWidget(PageControl);
+  auto* dropGrid = new QGridLayout(drop);
+  ComboBoxProbeDropConfiguration = new QComboBox(drop);
+  ComboBoxProbeDropConfiguration->setMinimumWidth(230);
+  ButtonProbeDropConfiguration = new QPushButton("Configure...", drop);
+  ButtonAddProbeDropConfiguration = new QPushButton("Add...", drop);
+  dropGrid->addWidget(Caption("Probe Drop Configuration", drop), 0, 0, 1, 3);
+  dropGrid->addWidget(ComboBoxProbeDropConfiguration, 1, 0, 1, 2);
+  dropGrid->addWidget(ButtonProbeDropConfiguration, 1, 2);
+  dropGrid->addWidget(ButtonAddProbeDropConfiguration, 1, 3);
+  LabelProbeType = Value(drop);
+  LabelTerminalDepth = Value(drop);
+  LabelDepthEquation = Value(drop);
+  LabelDeviceType = Value(drop);
+  LabelDeviceSerialNumber = Value(drop);
+  LabelStatus = Value(drop);
+  const std::pair<const char*, QLabel*> rows[] = {
+      {"Probe Type", LabelProbeType},         {"Terminal Depth", LabelTerminalDepth},
+      {"Depth Equation", LabelDepthEquation}, {"Device Type", LabelDeviceType},
+      {"Serial Number", LabelDeviceSerialNumber}, {"Device Status", LabelStatus}};
+  int row = 2;
+  for (const auto& [caption, value] : rows) {
+    dropGrid->addWidget(Caption(caption, drop), row, 0);
+    dropGrid->addWidget(value, row++, 1, 1, 3);
+  }
+  dropGrid->setRowStretch(row, 1);
+  dropGrid->setColumnStretch(4, 1);
+  PageControl->addTab(drop, "Probe Drop Config");
+
+  AddListItem(ComboBoxUnits, std::string("Metric"), 1);
+  AddListItem(ComboBoxUnits, std::string("English"), 2);
+  SelectItemByObject(1, ComboBoxUnits);
+  for (std::uint32_t version : {15u, 16u, 17u, 20u, 30u, 31u})
+    AddListItem(ComboBoxProtocolVersion, HostRemoteProtocolText(version), static_cast<int>(version));
+  SelectItemByObject(31, ComboBoxProtocolVersion);
+  AddListItem(ComboBoxCommunication, std::string("No communication"), CHostRemoteConfiguration::kNone);
+  AddListItem(ComboBoxCommunication, std::string("Serial (COM) Port"), CHostRemoteConfiguration::kCOMPort);
+  AddListItem(ComboBoxCommunication, std::string("Network Connection (TCP-Host)"), CHostRemoteConfiguration::kTCPHost);
+  AddListItem(ComboBoxCommunication, std::string("Network Connection (TCP-Client)"),
+              CHostRemoteConfiguration::kTCPClient);
+  AddListItem(ComboBoxCommunication, std::string("Network Connection (UDP)"), CHostRemoteConfiguration::kUDP);
+  SelectItemByObject(CHostRemoteConfiguration::kNone, ComboBoxCommunication);
+  for (int seconds : {1, 2, 3, 4, 5, 10, 30, 60}) AddListItem(ComboBoxRCAInterval, RCAText(seconds), seconds);
+  SelectItemByObject(5, ComboBoxRCAInterval);
+  PageControl->setCurrentIndex(0);
+
+  Timer = new QTimer(this);
+  Timer->setInterval(1000);
+  connect(Timer, &QTimer::timeout, this, [this] { ShowCommunication(); });
+  Timer->start();
+  connect(ComboBoxProtocolVersion, &QComboBox::currentIndexChanged, this, [this] { ComboBoxProtocolVersionChange(); });
+  connect(ComboBoxCommunication, &QComboBox::currentIndexChanged, this, [this] { ComboBoxCommunicationChange(); });
+  connect(ButtonConfigureCommunication, &QPushButton::clicked, this, [this] { ButtonConfigureCommunicationClick(); });
+  connect(ButtonEnableDisable, &QPushButton::clicked, this, [this] { ButtonEnableDisableClick(); });
+  connect(CheckBoxEnableChecksum, &QCheckBox::clicked, this, [this] { CheckBoxEnableChecksumClick(); });
+  connect(CheckBoxEnableCommunicationAtStartup, &QCheckBox::clicked, this,
+          [this] { CheckBoxEnableCommunicationAtStartupClick(); });
+  connect(CheckBoxMinimizeMainWindowAtStartup, &QCheckBox::clicked, this,
+          [this] { CheckBoxMinimizeMainWindowAtStartupClick(); });
+  connect(ComboBoxRCAInterval, &QComboBox::currentIndexChanged, this, [this] { ComboBoxRCAIntervalChange(); });
+  connect(ComboBoxUnits, &QComboBox::currentIndexChanged, this, [this] { ComboBoxUnitsChange(); });
+  connect(ComboBoxProbeDropConfiguration, &QComboBox::currentIndexChanged, this,
+          [this] { ComboBoxProbeDropConfigurationChange(); });
+  connect(ButtonProbeDropConfiguration, &QPushButton::clicked, this, [this] { ButtonProbeDropConfigurationClick(); });
+  connect(ButtonAddProbeDropConfiguration, &QPushButton::clicked, this,
+          [this] { ButtonAddProbeDropConfigurationClick(); });
+}
+
+void THostRemoteConfigurationFrame::ShowSettings() {
+  updating_ = true;
+  CHostRemoteConfiguration& c = service_.GetConfiguration();
+  CheckBoxEnableChecksum->setChecked(c.IsChecksumEnabled());
+  CheckBoxEnableCommunicationAtStartup->setChecked(c.IsCommunicationEnabledAtStartup());
+  CheckBoxMinimizeMainWindowAtStartup->setChecked(c.IsMinimizeMainWindowAtStartup());
+  SelectItemByObject(static_cast<int>(c.GetProtocolVersion()), ComboBoxProtocolVersion);
+  SelectItemByObject(static_cast<int>(c.GetCommunicationType()), ComboBoxCommunication);
+  ShowCommunication();
+  // An interval from a settings file that the list does not offer is shown as it is, not as 5 seconds.
+  const int rca = static_cast<int>(c.GetRCAInterval());
+  if (ComboBoxRCAInterval->findData(rca) < 0) AddListItem(ComboBoxRCAInterval, RCAText(rca), rca);
+  SelectItemByObject(rca, ComboBoxRCAInterval);
+  SelectItemByObject(c.IsEnglishUnits() ? 2 : 1, ComboBoxUnits);
+  ShowProbeDropConfigurations();
+  updating_ = false;
+}
+
+void THostRemoteConfigurationFrame::ShowCommunication() {
+  const bool enabled = service_.IsCommunicationEnabled();
+  const std::string line = std::string("Communication - ") + (enabled ? "Enabled" : "Disabled") + " (" +
+                           service_.GetCommunicationDescription() + ")";
+  LabelCommunication->setText(ToQString(line));
+  // The caption names what the link is now.
+  ButtonEnableDisable->setText(enabled ? "Disabled" : "Enabled");
+  ButtonConfigureCommunication->setEnabled(!enabled);
+  ComboBoxCommunication->setEnabled(!enabled);
+}
+
+void THostRemoteConfigurationFrame::ShowProbeDropConfigurations() {
+  const bool was = updating_;
+  updating_ = true;
+  ComboBoxProbeDropConfiguration->clear();
+  std::list<std::string> names;
+  service_.GetApplication().GetProbeDropConfigurationNames(names);
+  ComboBoxProbeDropConfiguration->addItem(kNoConfiguration);
+  const std::string configured = service_.GetConfiguration().GetProbeDropConfigurationName();
+  int selected = 0, position = 1;
+  for (const std::string& name : names) {
+    ComboBoxProbeDropConfiguration->addItem(ToQString(name));
+    if (name == configured) selected = position;
+    ++position;
+  }
+  ComboBoxProbeDropConfiguration->setCurrentIndex(selected);
+  updating_ = was;
+  ShowProbeDropConfigurationDetails();
+}
+
+void THostRemoteConfigurationFrame::ShowProbeDropConfigurationDetails() {
+  const HostRemoteProbeTexts probe = DescribeHostRemoteProbe(service_);
+  LabelProbeType->setText(ToQString(probe.probe));
+  LabelTerminalDepth->setText(ToQString(probe.terminalDepth));
+  LabelDepthEquation->setText(ToQString(probe.equation));
+  CHostRemoteApplication& application = service_.GetApplication();
+  const std::string device = service_.GetConfiguration().GetDeviceName();
+  std::string kind, partNumber, serialNumber;
+  if (!device.empty() && application.GetDeviceIdentity(device, kind, partNumber, serialNumber)) {
+    LabelDeviceType->setText(ToQString((boost::format("%1% (part number %2%)") % kind % partNumber).str()));
+    LabelDeviceSerialNumber->setText(ToQString(serialNumber));
+    LabelStatus->setText(ToQString(HostRemoteDeviceStatusText(service_, device)));
+  } else {
+    for (QLabel* label : {LabelDeviceType, LabelDeviceSerialNumber, LabelStatus}) label->setText("N/A");
+  }
+}
+
+void THostRemoteConfigurationFrame::ShowInDialog() {
+  ShowSettings();
+  ShowControlInCloseDialog(this, "Host Remote Configuration");
+}
+
+// The version takes effect the next time the link is enabled.
+void THostRemoteConfigurationFrame::ComboBoxProtocolVersionChange() {
+  if (updating_) return;
+  const int version = GetSelectedComboBoxObject(ComboBoxProtocolVersion);
+  if (version > 0) service_.GetConfiguration().SetProtocolVersion(static_cast<std::uint32_t>(version));
+}
+
+void THostRemoteConfigurationFrame::ComboBoxCommunicationChange() {
+  if (updating_) return;
+  const int type = GetSelectedComboBoxObject(ComboBoxCommunication);
+  CHostRemoteConfiguration& c = service_.GetConfiguration();
+  if (type >= 0 && static_cast<std::uint32_t>(type) != c.GetCommunicationType()) {
+    c.SetCommunicationType(static_cast<std::uint32_t>(type));
+    ShowCommunication();
+  }
+}
+
+void THostRemoteConfigurationFrame::ButtonConfigureCommunicationClick() {
+  CDeviceConfiguration* device = service_.GetConfiguration().GetCommunicationDeviceConfiguration();
+  if (!device) return;
+  device->ApplyFrame();
+  ShowCommunication();
+}
+
+// A link that cannot be enabled is reported here, with its reason, and the frame goes on.
+void THostRemoteConfigurationFrame::ButtonEnableDisableClick() {
+  try {
+    if (service_.IsCommunicationEnabled())
+      service_.DisableCommunication();
+    else
+      service_.EnableCommunication();
+  } catch (const std::shared_ptr<CError>& error) {
+    std::string text = "The host remote link could not be enabled.";
+    if (error) text += "\n" + GetErrorText(*error);
+    QMessageBox::warning(this, "Host Remote Configuration", ToQString(text));
+  }
+  ShowCommunication();
+}
+
+void THostRemoteConfigurationFrame::CheckBoxEnableChecksumClick() {
+  if (!updating_) service_.GetConfiguration().SetChecksumEnabled(CheckBoxEnableChecksum->isChecked());
+}
+
+void THostRemoteConfigurationFrame::CheckBoxEnableCommunicationAtStartupClick() {
+  if (!updating_)
+    service_.GetConfiguration().SetCommunicationEnabledAtStartup(CheckBoxEnableCommunicationAtStartup->isChecked());
+}
+
+void THostRemoteConfigurationFrame::CheckBoxMinimizeMainWindowAtStartupClick() {
+  if (!updating_)
+    service_.GetConfiguration().SetMinimizeMainWindowAtStartup(CheckBoxMinimizeMainWindowAtStartup->isChecked());
+}
+
+void THostRemoteConfigurationFrame::ComboBoxRCAIntervalChange() {
+  if (updating_) return;
+  const int seconds = GetSelectedComboBoxObject(ComboBoxRCAInterval);
+  if (seconds >= 0) service_.GetConfiguration().SetRCAInterval(static_cast<std::uint32_t>(seconds));
+}
+
+void THostRemoteConfigurationFrame::ComboBoxUnitsChange() {
+  if (updating_) return;
+  if (GetSelectedComboBoxObject(ComboBoxUnits) == 2)
+    service_.GetConfiguration().SetEnglishUnits();
+  else
+    service_.GetConfiguration().SetMetricUnits();
+}
+
+void THostRemoteConfigurationFrame::ComboBoxProbeDropConfigurationChange() {
+  if (updating_) return;
+  const int index = ComboBoxProbeDropConfiguration->currentIndex();
+  const std::string name = index > 0 ? ToAnsiString(ComboBoxProbeDropConfiguration->currentText()) : std::string();
+  service_.GetConfiguration().SetProbeDropConfigurationName(name);
+  ShowProbeDropConfigurationDetails();
+}
+
+void THostRemoteConfigurationFrame::ButtonProbeDropConfigurationClick() {
+  service_.GetApplication().EditProbeDropConfiguration(service_.GetConfiguration().GetProbeDropConfigurationName());
+  ShowProbeDropConfigurationDetails();
+}
+
+void THostRemoteConfigurationFrame::ButtonAddProbeDropConfigurationClick() {
+  std::string name;
+  if (!service_.GetApplication().AddProbeDropConfiguration(name)) return;
+  service_.GetConfiguration().SetProbeDropConfigurationName(name);
+  ShowProbeDropConfigurations();
+}

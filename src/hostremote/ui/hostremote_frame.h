@@ -1,0 +1,67 @@
+#pragma once
+#include "displays/display.h"
+#include "framework/ui/system_element_form.h"
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class TLogFrame;
+class CHostRemoteMessaging;
+
+// The view of the host remote service: protocol state, the probe and unit the host's drops use, units, the
+// link with its counters (log lines, bytes received, bytes waiting to be sent, bytes sent) and the service's
+// log. It only shows, except for "Write Debug File", which writes the protocol test script.
+class THostRemoteFrame : public TSystemElementFrame, public CDisplayContainerView {
+  Q_OBJECT
+ public:
+  explicit THostRemoteFrame(CHostRemoteMessaging& service, QWidget* parent = nullptr);
+  ~THostRemoteFrame() override;
+
+  void OnNewData() override;
+  void Refresh() override;
+
+  void ShowState();
+  void ShowMessageCount();
+  void ShowProbeConfiguration();
+  void ShowDevice();
+  void ShowCommunicationConfiguration();
+  void ShowCommunicationStatus();
+  void ButtonWriteDebugFileClick();
+  // Writes the script to path and tells the operator when it could not be written.
+  void WriteDebugFile(const std::string& path);
+
+  // A view without data sets.
+  CElementFrame* AsElementFrame() override { return this; }
+  void SetDisplayFrame(CDisplayViewFrame*) override {}
+  CDisplayViewFrame* GetDisplayFrame() const override { return nullptr; }
+  void EnableDataSetCheckBoxes() override {}
+  void LoadDataSets() override {}
+  void SelectDataSet(int) override {}
+  void AddDataSet(int) override {}
+  void RemoveDataSet(int) override {}
+  void OnDataSetUpdated(int) override {}
+  void OnDataSetChanged(int) override {}
+
+  QGroupBox* GroupBoxRemoteControl;
+  QLabel* LabelState;
+  QLabel* LabelProbeConfiguration;
+  QLabel* LabelProbeTerminalDepth;
+  QLabel* LabelProbeDepthEquation;
+  QLabel* LabelDataAcquisitionDevice;
+  QLabel* LabelDataAcquisitionDeviceStatus;
+  QLabel* LabelUnits;
+  QPushButton* ButtonWriteDebugFile;
+  QGroupBox* GroupBoxCommunicationStatus;
+  QLabel* LabelConfiguration;
+  QLabel* LabelStatus;
+  QLabel* LabelMessageCount;
+  QGroupBox* GroupBoxLog;
+  TLogFrame* LogFrame;
+
+ private:
+  CHostRemoteMessaging& service_;
+};
+
+// Registers the host remote screens: the status view and the configuration dialog.
+void RegisterHostRemoteScreens();
+void UnregisterHostRemoteScreens();

@@ -1,0 +1,133 @@
+// The host remote settings in the service's element file: records written byte for byte as the settings
+// format lays them out (built here by hand), a round trip, and damaged or out-of-range records.
+#include <cstring>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "devices/device_socket_configuration.h"
+#include "hostremote/hostremote_configuration.h"
+#include "hostremote/hostremote_configuration_settings.h"
+#include "hostremote_rig.h"
+#include "support/record_bytes.h"
+
+namespace {
+
+using hostremote_test::Rig;
+
+std::string Double(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, 8);
+  std::string bytes;
+  for (int i = 0; i < 8; ++i) bytes += static_cast<char>((bits >> (8 * i)) & 0xFF);
+  return bytes;
+}
+
+TEST(HostRemoteSettings, RecordsAsTheFileHoldsThem) {
+  Rig rig;
+  CHostRemoteConfiguration& c = rig.service.GetConfiguration();
+  c.SetDepthInterval(2.5);
+  c.SetProbeDropConfigurationName("");
+  std::ostringstream out(std::ios::binary);
+  WriteHostRemoteConfiguration(out, c);
+  const std::string bytes = out.str();
+  // The twelve settings in their order, then the four link records.
+  const std::string settings = Record("HR_MINMWND", Le32(0)) + Record("HR_ENBLCOM", Le32(0)) +
+                               Record("HR_COMTYPE", Le32(0)) + Record("HR_DEPTINT", Double(2.5)) +
+                               Record("HR_RCA_INT", Le32(5)) + Record("HR_LNCHINT", Le32(0)) +
+                               Record("HR_WAITINT", Le32(0)) + Record("HR_TXDELAY", Le32(0)) +
+                               Record("HR_UNITCFG", Le32(0)) + Record("HR_PROTVER", Le32(31)) +
+                               Record("HR_CHKSUME", Le32(1)) + Record("HR_DROPCFG", "");
+  EXPECT_EQ(settings.size(), 276u);
+  ASSERT_GE(bytes.size(), settings.size());
+  EXPECT_EQ(bytes.substr(0, settings.size()), settings);
+  for (const char* key : {"WINAPIUDP_", "WINAPITCPH", "WINAPITCPC", "WINAPICOMP"})
+    EXPECT_NE(bytes.find(std::string("<TNX>") + key), std::string::npos) << key;
+}
+
+TEST(HostRemoteSettings, ARoundTripKeepsEverySetting) {
+  std::string written;
+  {
+    Rig first;
+    CHostRemoteConfiguration& c = first.service.GetConfiguration();
+    c.SetCommunicationType(CHostRemoteConfiguration::kTCPHost);
+    dynamic_cast<CSocketConfiguration*>(c.GetDeviceConfiguration(CHostRemoteConfiguration::kTCPHost))->SetPort(4711);
+    c.SetRCAInterval(7);
+    c.SetLaunchInterval(9999);
+    c.SetWaitInterval(12);
+    c.SetTransferDelay(15);
+    c.SetDepthInterval(2.5);
+    c.SetEnglishUnits();
+    c.SetProtocolVersion(20);
+    c.SetChecksumEnabled(false);
+    c.SetMinimizeMainWindowAtStartup(true);
+    c.SetProbeDropConfigurationName("Remote");
+    c.SetAllowedHosts({"127.0.0.2", "127.0.0.3"});
+    std::ostringstream out(std::ios::binary);
+    WriteHostRemoteConfiguration(out, c);
+    written = out.str();
+  }
+
+  Rig second;
+  CHostRemoteConfiguration& d = second.service.GetConfiguration();
+  std::istringstream in(written, std::ios::binary);
+  ReadHostRemoteConfiguration(in, d);
+  EXPECT_EQ(d.GetCommunicationType(), CHostRemoteConfiguration::kTCPHost);
+  EXPECT_EQ(dynamic_cast<CSocketConfiguration*>(d.GetDeviceConfiguration(CHostRemoteConfiguration::kTCPHost))->GetPort(),
+            4711);
+  EXPECT_EQ(d.GetRCAInterval(), 7u);
+  EXPECT_EQ(d.GetLaunchInterval(), 9999u);
+  EXPECT_EQ(d.GetWaitInterval(), 12);
+  EXPECT_EQ(d.GetTransferDelay(), 15u);
+  EXPECT_EQ(d.GetDepthInterval(), 2.5);
+  EXPECT_TRUE(d.IsEnglishUnits());
+  EXPECT_EQ(d.GetProtocolVersion(), 20u);
+  EXPECT_FALSE(d.IsChecksumEnabled());
+  EXPECT_TRUE(d.IsMinimizeMainWindowAtStartup());
+  EXPECT_FALSE(d.IsCommunicationEnabledAtStartup());
+  EXPECT_EQ(d.GetProbeDropConfigurationName(), "Remote");
+  EXPECT_EQ(d.GetAllowedHosts(), (std::vector<std::string>{"127.0.0.2", "127.0.0.3"}));
+}
+
+TEST(HostRemoteSettings, DamagedAndOutOfRangeRecordsLeaveTheirSettings) {
+  const struct {
+    const char* name;
+    std::string records;
+    std::function<bool(CHostRemoteConfiguration&)> holds;
+  } cases[] = {
+      {"nothing stored: the defaults", "",
+       [](CHostRemoteConfiguration& c) {
+         return c.GetProtocolVersion() == 31 && c.GetRCAInterval() == 5 && c.IsChecksumEnabled() &&
+                !c.IsEnglishUnits() && c.GetCommunicationType() == 0;
+       }},
+      {"protocol 40, RCA 300, type 7 are not taken",
+       Record("HR_PROTVER", Le32(40)) + Record("HR_RCA_INT", Le32(300)) + Record("HR_COMTYPE", Le32(7)),
+       [](CHostRemoteConfiguration& c) {
+         return c.GetProtocolVersion() == 31 && c.GetRCAInterval() == 5 && c.GetCommunicationType() == 0;
+       }},
+      {"options are on for 1 only", Record("HR_CHKSUME", Le32(2)) + Record("HR_MINMWND", Le32(1)),
+       [](CHostRemoteConfiguration& c) { return !c.IsChecksumEnabled() && c.IsMinimizeMainWindowAtStartup(); }},
+      {"units other than 0 and 1 change nothing", Record("HR_UNITCFG", Le32(2)),
+       [](CHostRemoteConfiguration& c) { return !c.IsEnglishUnits(); }},
+      {"a negative depth interval is refused", Record("HR_DEPTINT", Double(-5.0)),
+       [](CHostRemoteConfiguration& c) { return c.GetDepthInterval() == 0.0; }},
+      {"a short record lends no bytes from the next one",
+       "<TNX>HR_LNCHINT" + Le32(2) + std::string("\x07\x00", 2) + Record("HR_TXDELAY", Le32(15)),
+       [](CHostRemoteConfiguration& c) { return c.GetLaunchInterval() == 0 && c.GetTransferDelay() == 15; }},
+      {"a long record is passed over whole", Record("HR_WAITINT", Le32(9) + Le32(1)) + Record("HR_TXDELAY", Le32(3)),
+       [](CHostRemoteConfiguration& c) { return c.GetWaitInterval() == 0 && c.GetTransferDelay() == 3; }},
+      {"an empty drop configuration name keeps the name", Record("HR_DROPCFG", ""),
+       [](CHostRemoteConfiguration& c) { return c.GetProbeDropConfigurationName() == "Host 1"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    std::istringstream in(c.records, std::ios::binary);
+    ReadHostRemoteConfiguration(in, rig.service.GetConfiguration());
+    EXPECT_TRUE(c.holds(rig.service.GetConfiguration()));
+  }
+}
+
+}  // namespace

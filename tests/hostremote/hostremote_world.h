@@ -1,0 +1,99 @@
+#pragma once
+// The program's application with a simulated acquisition unit on loopback and a host remote service on it:
+// what the tests that play a host computer through the scripted host client run against. The GUI thread
+// runs here (RunUntil), the host client in a thread of the test's own.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "acquisition/zr40_ethernet.h"
+#include "acquisition/zr40_timing.h"
+#include "hostremote/hostremote_messaging.h"
+#include "hostremote/veruduvizez_hostremote_application.h"
+#include "platform/gui_queue.h"
+#include "platform/headless_driver.h"
+#include "probes/probe_drop_configuration_fakes.h"
+#include "unit_simulator.h"
+
+namespace hostremote_test {
+
+inline std::uint16_t FreeTcpPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  std::uint16_t port = 0;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    port = ntohs(address.sin_port);
+  ::close(fd);
+  return port;
+}
+
+// The application with the simulated unit and the host remote service on it.
+struct World {
+  World() {
+    run.application.CreateBuiltInProbeConfigurations();
+    unitsim::SimulatorOptions options;
+    options.port = 0;
+    options.time_scale = 50;
+    options.max_run_seconds = 120;
+    sim = std::make_unique<unitsim::UnitSimulator>(options);
+    unitsim::Scenario scenario;
+    scenario.profile = {{0, 20.0}, {300, 12.0}, {900, 6.0}};
+    scenario.fall_a = 6.472;
+    scenario.fall_b = -0.00216;
+    scenario.launch_delay_seconds = 1.0;
+    sim->SetScenario(scenario);
+    unit = std::make_shared<CZR40Ethernet>(nullptr);
+    unit->SetName("Sim unit");
+    unit->SetIPAddress("127.0.0.1");
+    unit->GetEthernetTransport().SetPort(sim->Start());
+    run.application.GetDataAcquisitionDeviceStore()->GetManager().AddElement(unit);
+    unit->EnableCommunication();
+    ready = RunUntil(
+        [&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive && unit->GetInformation().HasSerialNumber(); },
+        20000);
+  }
+  ~World() {
+    service.reset();
+    unit->DisableCommunication();
+  }
+  // Runs the GUI thread; its timers run ten times faster than real time.
+  bool RunUntil(const std::function<bool()>& done, std::uint32_t ms) {
+    return driver.RunUntil(
+        [&] {
+          clock.Advance(100);
+          return done();
+        },
+        ms);
+  }
+  void MakeService(const std::function<void(CHostRemoteConfiguration&)>& link) {
+    service = std::make_unique<CHostRemoteMessaging>(hostApplication, nullptr);
+    service->SetName("Host Remote");
+    CHostRemoteConfiguration& configuration = service->GetConfiguration();
+    link(configuration);
+    configuration.SetCommunicationEnabledAtStartup(true);
+    service->OnCreated();
+    hostApplication.SetProbeConfigurationName("Host Remote", "T7");
+    hostApplication.SetDeviceName("Host Remote", "Sim unit");
+  }
+
+  ZR40Timing::CScaleGuard timing{1, 200};
+  platform::ManualClock clock{1000};
+  platform::HeadlessDriver driver{platform::GuiQueue::Instance(), &clock};
+  drop_config_test::CTestRun run;
+  CVerudUvizezHostRemoteApplication hostApplication{run.application};
+  std::unique_ptr<unitsim::UnitSimulator> sim;
+  std::shared_ptr<CZR40Ethernet> unit;
+  std::unique_ptr<CHostRemoteMessaging> service;
+  bool ready = false;
+};
+
+}  // namespace hostremote_test

@@ -1,0 +1,183 @@
+// The host remote configuration frame and status frame over a service whose link the test plays, and the
+// protocol test script replayed into that link. With PELAGON_SCREENSHOT_DIR set, each frame is also saved
+// there as a PNG (run under Xvfb to see what an operator sees).
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QTimer>
+#include <QCoreApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QPixmap>
+#include <gtest/gtest.h>
+
+#include "hostremote/hostremote_debugfile.h"
+#include "hostremote/hostremote_rig.h"
+#include "hostremote/ui/hostremote_configuration_frame.h"
+#include "hostremote/ui/hostremote_frame.h"
+#include "foundation/ui/foundation_log_frame.h"
+#include "support/test_home.h"
+
+namespace {
+
+using hostremote_test::Host;
+// The screens' tests run under Qt, whose driver moves the GUI-thread queue.
+struct Rig : hostremote_test::Rig {
+  Rig() : hostremote_test::Rig(true, [] {
+            for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+          }) {}
+};
+
+void Screenshot(QWidget& widget, const char* name) {
+  const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR");
+  if (!folder) return;
+  widget.show();
+  widget.grab().save(QString(folder) + "/" + name + ".png");
+}
+
+TEST(HostRemoteConfigurationFrame, ShowsTheConfigurationAndStoresEdits) {
+  Rig rig;
+  CHostRemoteConfiguration& c = rig.service.GetConfiguration();
+  THostRemoteConfigurationFrame frame(rig.service);
+  frame.resize(542, 293);
+  frame.ShowSettings();
+  // The service's link is up (the test plays it): the link's controls are locked and the button says so.
+  EXPECT_EQ(frame.ComboBoxCommunication->currentText(), "No communication");
+  EXPECT_EQ(frame.ComboBoxRCAInterval->currentText(), "5 seconds");
+  EXPECT_EQ(frame.ComboBoxUnits->currentText(), "Metric");
+  EXPECT_EQ(frame.ComboBoxProtocolVersion->currentText(), "3.1");
+  EXPECT_TRUE(frame.CheckBoxEnableChecksum->isChecked());
+  EXPECT_FALSE(frame.CheckBoxEnableCommunicationAtStartup->isChecked());
+  EXPECT_EQ(frame.LabelCommunication->text(), "Communication - Enabled ()");
+  EXPECT_EQ(frame.ButtonEnableDisable->text(), "Disabled");
+  EXPECT_FALSE(frame.ComboBoxCommunication->isEnabled());
+  Screenshot(frame, "hostremote_configuration_general");
+
+  // Probe drop page: the configured one selected, its probe and unit described.
+  EXPECT_EQ(frame.ComboBoxProbeDropConfiguration->currentText(), "Host 1");
+  EXPECT_EQ(frame.ComboBoxProbeDropConfiguration->itemText(0), "<No configuration selected>");
+  EXPECT_EQ(frame.LabelProbeType->text(), "T-7 (XBT - part number 308)");
+  EXPECT_EQ(frame.LabelDeviceType->text(), "ZR40 Ethernet (part number 100750)");
+  EXPECT_EQ(frame.LabelDeviceSerialNumber->text(), "4711");
+  EXPECT_EQ(frame.LabelStatus->text(), "Device ready to perform drops");
+  frame.PageControl->setCurrentIndex(1);
+  Screenshot(frame, "hostremote_configuration_probe_drop");
+
+  // Edits reach the configuration at once.
+  frame.ComboBoxUnits->setCurrentIndex(frame.ComboBoxUnits->findText("English"));
+  EXPECT_TRUE(c.IsEnglishUnits());
+  frame.CheckBoxEnableChecksum->click();
+  EXPECT_FALSE(c.IsChecksumEnabled());
+  frame.ComboBoxRCAInterval->setCurrentIndex(frame.ComboBoxRCAInterval->findText("30 seconds"));
+  EXPECT_EQ(c.GetRCAInterval(), 30u);
+  // Choosing no configuration stores an empty name and creates nothing.
+  const std::size_t before = rig.app.dropConfigurations.size();
+  frame.ComboBoxProbeDropConfiguration->setCurrentIndex(0);
+  EXPECT_EQ(c.GetProbeDropConfigurationName(), "");
+  EXPECT_EQ(rig.app.dropConfigurations.size(), before);
+  EXPECT_EQ(frame.LabelProbeType->text(), "N/A");
+  EXPECT_EQ(frame.LabelStatus->text(), "N/A");
+}
+
+TEST(HostRemoteConfigurationFrame, ShowsStoredValuesTheListsDoNotOffer) {
+  Rig rig;
+  CHostRemoteConfiguration& c = rig.service.GetConfiguration();
+  c.SetRCAInterval(7);
+  c.SetProtocolVersion(20);
+  THostRemoteConfigurationFrame frame(rig.service);
+  frame.ShowSettings();
+  // What the service does is what the screen says: not 5 seconds and not 3.1.
+  EXPECT_EQ(frame.ComboBoxRCAInterval->currentText(), "7 seconds");
+  EXPECT_EQ(frame.ComboBoxProtocolVersion->currentText(), "2.0");
+  EXPECT_EQ(c.GetRCAInterval(), 7u);
+  frame.ComboBoxProtocolVersion->setCurrentIndex(frame.ComboBoxProtocolVersion->findText("3.1"));
+  EXPECT_EQ(c.GetProtocolVersion(), 31u);
+}
+
+TEST(HostRemoteFrame, StateLinkCountersAndLog) {
+  Rig rig;
+  rig.ToIdle();
+  THostRemoteFrame frame(rig.service);
+  frame.resize(513, 547);
+  frame.Refresh();
+  EXPECT_EQ(frame.LabelState->text(), "idle");
+  EXPECT_EQ(frame.LabelUnits->text(), "Metric");
+  EXPECT_EQ(frame.LabelConfiguration->text(), "Communication is off");
+  EXPECT_EQ(frame.LabelStatus->text(), "started");
+  EXPECT_EQ(frame.LabelProbeConfiguration->text(), "T-7 (XBT - part number 308)");
+  EXPECT_EQ(frame.LabelDataAcquisitionDevice->text(), "Unit 1 (ZR40 Ethernet - part number 100750, serial number 4711)");
+  EXPECT_EQ(frame.LabelDataAcquisitionDeviceStatus->text(), "Device ready to perform drops");
+  // The first counter counts the service's log lines: it moves with every sentence.
+  const QString before = frame.LabelMessageCount->text();
+  rig.Feed(Host("QST,UNITS"));
+  frame.OnNewData();
+  EXPECT_NE(frame.LabelMessageCount->text(), before);
+  EXPECT_TRUE(frame.LabelMessageCount->text().count(" - ") == 3) << frame.LabelMessageCount->text().toStdString();
+
+  // The protocol test script, written from the frame and replayed into the link one line at a time: every
+  // sentence is answered and the service ends waiting for a host.
+  const std::string path = pelagon_test::MakeTempDir("script") + "/script.txt";
+  frame.WriteDebugFile(path);
+  rig.Pump();
+  EXPECT_TRUE(rig.LogHas("protocol test script written to"));
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  std::size_t sentences = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] != '$') continue;
+    rig.Sent();
+    rig.Feed(line + "\n");
+    ++sentences;
+    EXPECT_FALSE(rig.Sent().empty()) << line;
+  }
+  EXPECT_EQ(sentences, 240u);
+  EXPECT_EQ(rig.State(), "waiting for host");
+  frame.Refresh();
+  EXPECT_EQ(frame.LabelState->text(), "waiting for host");
+  Screenshot(frame, "hostremote_status_after_script");
+}
+
+TEST(HostRemoteFrame, TheServiceForgetsAViewThatIsGone) {
+  RegisterHostRemoteScreens();
+  Rig rig;
+  // Without a host form the view is made and deleted at once: the service must not keep it.
+  rig.service.Show();
+  EXPECT_EQ(rig.service.GetViewControl(), nullptr);
+  {
+    auto* view = rig.service.CreateContainerFrame();
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(dynamic_cast<THostRemoteFrame*>(view->AsElementFrame()), nullptr);
+    delete dynamic_cast<THostRemoteFrame*>(view->AsElementFrame());
+  }
+  rig.service.OnDataSetAdded(1);
+  UnregisterHostRemoteScreens();
+}
+
+TEST(HostRemoteConfigurationFrame, ALinkThatCannotBeEnabledIsReportedAndTheFrameGoesOn) {
+  Rig rig;
+  rig.device->state = DEVICE_STATE_DISABLED;
+  THostRemoteConfigurationFrame frame(rig.service);
+  frame.ShowSettings();
+  ASSERT_EQ(frame.ButtonEnableDisable->text(), "Enabled");
+  // No link type is chosen: enabling fails, and the operator is told why in a message.
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      shown = box->text();
+      box->close();
+    }
+  });
+  frame.ButtonEnableDisable->click();
+  EXPECT_TRUE(shown.contains("could not be enabled")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains("no communication type configured")) << shown.toStdString();
+  EXPECT_EQ(frame.ButtonEnableDisable->text(), "Enabled");
+}
+
+}  // namespace
