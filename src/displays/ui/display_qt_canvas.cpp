@@ -97,7 +97,20 @@ void CQtCanvas::DrawSegments(const int* xs, const int* ys, std::size_t count) {
     Touch(*left, *top, *right, *bottom);
   }
   segments.clear();
-  for (std::size_t i = 1; i < count; ++i) segments.emplace_back(xs[i - 1], ys[i - 1], xs[i], ys[i]);
+  if (Pen.Mode == TPenMode::Copy) {
+    // A point that repeats the one before adds no pixel: every segment lights both its end pixels, and
+    // lighting a pixel again in an opaque pen leaves it as it is. (An inverting pen would turn it back.)
+    // A dense curve has many such points, and a segment costs the painter far more than a point here.
+    std::size_t from = 0;
+    for (std::size_t i = 1; i < count; ++i) {
+      if (xs[i] == xs[from] && ys[i] == ys[from]) continue;
+      segments.emplace_back(xs[from], ys[from], xs[i], ys[i]);
+      from = i;
+    }
+    if (segments.empty()) segments.emplace_back(xs[0], ys[0], xs[0], ys[0]);
+  } else {
+    for (std::size_t i = 1; i < count; ++i) segments.emplace_back(xs[i - 1], ys[i - 1], xs[i], ys[i]);
+  }
   painter.drawLines(segments.data(), static_cast<int>(segments.size()));
 }
 

@@ -363,14 +363,18 @@ TEST(GraphFrame, ContainerRowsFollowTheManager) {
 // lines that follow, also after a fill changed the painter's mode.
 TEST(GraphFrame, CanvasRunsDrawTheSegmentsPixelForPixel) {
   std::mt19937 random(37);
-  std::uniform_int_distribution<int> step(-25, 25), far(-60, 360);
-  for (int trial = 0; trial < 40; ++trial) {
+  std::uniform_int_distribution<int> step(-25, 25), far(-60, 360), crawl(-1, 1);
+  for (int trial = 0; trial < 60; ++trial) {
     std::vector<int> xs, ys;
     int x = 150, y = 150;
+    // Every third curve crawls as a dense one does: many points repeat the one before, some run still.
+    const bool dense = trial % 3 == 2;
     for (int i = 0; i < 60; ++i) {
       const bool jump = trial % 4 == 0 && i % 7 == 0;
-      x = jump ? far(random) : x + step(random);
-      y = jump ? far(random) : y + step(random);
+      const bool still = dense && trial % 5 == 0 && i > 40;
+      x = jump ? far(random) : still ? x : dense ? x + crawl(random) * (i % 2) : x + step(random);
+      y = jump ? far(random) : still ? y : dense ? y + crawl(random) * (i % 3 == 0) : y + step(random);
+      if (trial == 59) x = 100, y = 120;  // one point throughout
       xs.push_back(x);
       ys.push_back(y);
     }
