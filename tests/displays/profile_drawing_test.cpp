@@ -114,6 +114,27 @@ TEST(ProfileDrawing, NewRecordsContinueTheCurve) {
   EXPECT_EQ(CurveLines(broken, "000080").size(), 1u) << broken.Text();
 }
 
+// The vertical value of a point is the one found by the record's key: a record that repeats the key of the
+// one before takes that one's depth, not its own (the walk along the records must not shortcut the search
+// there).
+TEST(ProfileDrawing, RepeatedKeyTakesTheValueItsKeyFinds) {
+  Graph graph;
+  CTableDataSet drop("Drop 1");
+  const double keys[] = {0, 1, 1, 2, 3};
+  const double depth[] = {0, 20, 40, 60, 80};
+  const double temperature[] = {20, 18, 15, 10, 8};
+  for (int i = 0; i < 5; ++i) drop.AddRecord(keys[i], {{DataId::Depth, depth[i]}, {DataId::Temperature, temperature[i]}});
+  graph.manager.Add(&drop);
+  graph.AddTemperatureProfile();
+  const CProfile::TPlotRect rect = graph.painter.ComputePlotRectangle(400, 300, -11);
+  graph.painter.SetPlotRectangle(rect);
+  CRecordingCanvas canvas;
+  graph.painter.DrawPlot(canvas, rect);
+  EXPECT_EQ(CurveLines(canvas, "800000/1"),
+            (std::vector<std::string>{"line 288,10,268,61 pen=800000/1", "line 268,61,238,61 pen=800000/1",
+                                      "line 238,61,187,164 pen=800000/1", "line 187,164,167,215 pen=800000/1"}));
+}
+
 TEST(ProfileDrawing, LayoutEntriesAndColours) {
   CVerudUvizezGraphGeneratorFactory factory;
   CProfile profile(&factory);

@@ -8,7 +8,8 @@
 BM_Name[/args] is paired with BM_BareName[/args], repetition by repetition (interleaved runs on a loaded
 machine: a ratio of one repetition compares two runs made close together); min/median/max of the ratios.
 Times are the CPU time of the benchmark's thread (the work is single-threaded; on a loaded machine the
-wall time mostly measures waiting); --real uses the wall time instead.
+wall time mostly measures waiting); --real uses the wall time instead. --against NAME pairs BM_Name with
+BM_NAMEName instead (--against EcCodes: the BUFR encoder beside ecCodes).
 """
 import json
 import statistics
@@ -16,8 +17,14 @@ import sys
 from collections import defaultdict
 
 field = "real_time" if "--real" in sys.argv else "cpu_time"
+argv = sys.argv[1:]
+against = "Bare"
+if "--against" in argv:
+    at = argv.index("--against")
+    against = argv[at + 1]
+    del argv[at:at + 2]
 runs = defaultdict(dict)
-for path in [a for a in sys.argv[1:] if not a.startswith("--")]:
+for path in [a for a in argv if not a.startswith("--")]:
     with open(path) as f:
         for b in json.load(f)["benchmarks"]:
             if b.get("run_type") != "iteration":
@@ -25,9 +32,9 @@ for path in [a for a in sys.argv[1:] if not a.startswith("--")]:
             runs[b["run_name"]][b.get("repetition_index", 0)] = b[field]
 for name in sorted(runs):
     head, _, args = name.partition("/")
-    if not head.startswith("BM_") or head.startswith("BM_Bare"):
+    if not head.startswith("BM_") or head.startswith("BM_Bare") or head.startswith("BM_" + against):
         continue
-    bare = "BM_Bare" + head[3:] + ("/" + args if args else "")
+    bare = "BM_" + against + head[3:] + ("/" + args if args else "")
     if bare not in runs:
         continue
     ratios = [runs[name][i] / runs[bare][i] for i in runs[name] if i in runs[bare] and runs[bare][i] > 0]

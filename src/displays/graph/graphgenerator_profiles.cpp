@@ -24,6 +24,17 @@ WrapperPtr WrapperOf(CDataSet& dataSet, const CDataArtifacts* artifact) {
 
 bool IsMissing(const CDataWrapper& wrapper, double value) { return value == wrapper.GetMissingValue(); }
 
+// The value of `column` at the key of record `index` of the curve's other column. Keys ascend along a
+// column, so when the column's own record `index` has that key and the one before a smaller key, that
+// record is the one the search by key finds, and its value is the answer: a walk along the records then
+// costs no search per record.
+double ValueAtKeyOfRecord(const CDataWrapper& column, std::uint32_t index, double key) {
+  if (index < column.GetRecordCount() && column.GetTimeAt(index) == key &&
+      (index == 0 || column.GetTimeAt(index - 1) < key))
+    return column.GetValueAt(index);
+  return column.GetValueAtTime(&key);
+}
+
 // A drop names its launch and termination records by index (-1 while it has none); a data set that does not
 // leaves the attribute alone, and its columns' time window stands for them.
 constexpr int kNotAnswered = std::numeric_limits<int>::min();
@@ -253,7 +264,7 @@ void CProfile::DrawRecords(CCanvas& canvas, CDataSet& dataSet, std::uint32_t fir
     if (IsMissing(*h, x) || x < hmin || x > hmax) continue;
     const double key = h->GetTime();
     if (key == kNoValue) continue;
-    const double y = v->GetValueAtTime(&key);
+    const double y = ValueAtKeyOfRecord(*v, i, key);
     if (IsMissing(*v, y) || y < vmin || y > vmax) continue;
     const double px = hl->ValueToPixel(x, hs);
     if (px == kNoValue) continue;
@@ -676,7 +687,7 @@ bool CProfile::FindPoint(CDataSet& dataSet, Search search, int x, int y, double&
     if (testV) {
       const double key = h->GetTime();
       if (IsMissing(*h, key)) continue;
-      const double value = v->GetValueAtTime(&key);
+      const double value = ValueAtKeyOfRecord(*v, h->GetCurrentIndex(), key);
       if (IsMissing(*v, value) || OutsideAbsolute(*vd, value)) continue;
       py = vl->ValueToPixel(value, vs);
       if (py == kNoValue || py < top || py > bottom) continue;

@@ -1,5 +1,7 @@
 #include "displays/ui/display_qt_canvas.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPalette>
@@ -29,13 +31,33 @@ CQtCanvas::~CQtCanvas() {
   if (painter.isActive()) painter.end();
 }
 
-QFont CQtCanvas::CurrentFont() const {
-  QFont font(QString::fromStdString(Font.Name));
+QFont CQtCanvas::CurrentFont() const { return QtFont(); }
+
+const QFont& CQtCanvas::QtFont() const {
+  const FontKey key{Font.Name, Font.Height(), Font.Bold, Font.Italic};
+  if (font && key == fontKey) return *font;
+  fontKey = key;
+  QFont made(QString::fromStdString(key.name));
   // The screens' 96 dots per inch, whatever the device says.
-  font.setPixelSize(-Font.Height());
-  font.setBold(Font.Bold);
-  font.setItalic(Font.Italic);
-  return font;
+  made.setPixelSize(-key.height);
+  made.setBold(key.bold);
+  made.setItalic(key.italic);
+  font = made;
+  metrics.reset();
+  return *font;
+}
+
+const QFontMetrics& CQtCanvas::QtMetrics() const {
+  const QFont& current = QtFont();
+  if (!metrics) metrics.emplace(current);
+  return *metrics;
+}
+
+void CQtCanvas::Touch(int left, int top, int right, int bottom) {
+  if (!keepDrawn) return;
+  const int margin = std::max(Pen.Width, 1) + 1;
+  drawn += QRect(QPoint(std::min(left, right) - margin, std::min(top, bottom) - margin),
+                 QPoint(std::max(left, right) + margin, std::max(top, bottom) + margin));
 }
 
 void CQtCanvas::ApplyPen() {
@@ -60,6 +82,7 @@ void CQtCanvas::ApplyBrush() {
 }
 
 void CQtCanvas::DrawLine(int x1, int y1, int x2, int y2) {
+  Touch(x1, y1, x2, y2);
   ApplyPen();
   painter.drawLine(x1, y1, x2, y2);
 }
@@ -68,13 +91,32 @@ void CQtCanvas::DrawLine(int x1, int y1, int x2, int y2) {
 // pixels than the lines drawn one by one, and pictures must not change with the way they are drawn.
 void CQtCanvas::DrawSegments(const int* xs, const int* ys, std::size_t count) {
   ApplyPen();
+  if (keepDrawn) {
+    const auto [left, right] = std::minmax_element(xs, xs + count);
+    const auto [top, bottom] = std::minmax_element(ys, ys + count);
+    Touch(*left, *top, *right, *bottom);
+  }
   segments.clear();
-  for (std::size_t i = 1; i < count; ++i) segments.emplace_back(xs[i - 1], ys[i - 1], xs[i], ys[i]);
+  if (Pen.Mode == TPenMode::Copy) {
+    // A point that repeats the one before adds no pixel: every segment lights both its end pixels, and
+    // lighting a pixel again in an opaque pen leaves it as it is. (An inverting pen would turn it back.)
+    // A dense curve has many such points, and a segment costs the painter far more than a point here.
+    std::size_t from = 0;
+    for (std::size_t i = 1; i < count; ++i) {
+      if (xs[i] == xs[from] && ys[i] == ys[from]) continue;
+      segments.emplace_back(xs[from], ys[from], xs[i], ys[i]);
+      from = i;
+    }
+    if (segments.empty()) segments.emplace_back(xs[0], ys[0], xs[0], ys[0]);
+  } else {
+    for (std::size_t i = 1; i < count; ++i) segments.emplace_back(xs[i - 1], ys[i - 1], xs[i], ys[i]);
+  }
   painter.drawLines(segments.data(), static_cast<int>(segments.size()));
 }
 
 void CQtCanvas::Rectangle(int left, int top, int right, int bottom) {
   if (right <= left || bottom <= top) return;
+  Touch(left, top, right, bottom);
   ApplyPen();
   ApplyBrush();
   painter.drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
@@ -82,6 +124,7 @@ void CQtCanvas::Rectangle(int left, int top, int right, int bottom) {
 
 void CQtCanvas::Ellipse(int left, int top, int right, int bottom) {
   if (right <= left || bottom <= top) return;
+  Touch(left, top, right, bottom);
   ApplyPen();
   ApplyBrush();
   painter.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
@@ -89,6 +132,7 @@ void CQtCanvas::Ellipse(int left, int top, int right, int bottom) {
 
 void CQtCanvas::FillRect(int left, int top, int right, int bottom) {
   if (Brush.Style == TBrushStyle::Clear || right <= left || bottom <= top) return;
+  Touch(left, top, right, bottom);
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   penApplied = false;
   painter.fillRect(QRect(left, top, right - left, bottom - top), CanvasColor(Brush.Color));
@@ -96,23 +140,27 @@ void CQtCanvas::FillRect(int left, int top, int right, int bottom) {
 
 void CQtCanvas::DrawText(int x, int y, const std::string& text) {
   const QString qtext = CanvasText(text);
-  const QFont font = CurrentFont();
-  const QFontMetrics metrics(font);
+  const QFontMetrics& metrics = QtMetrics();
+  const QRect box(0, 0, metrics.horizontalAdvance(qtext), metrics.height());
+  if (keepDrawn) {
+    // Turned text stays within its length around the point.
+    const int reach = Font.Escapement != 0 ? box.width() + box.height() : 0;
+    Touch(x - reach, y - reach, x + box.width() + reach, y + box.height() + reach);
+  }
   painter.save();
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   painter.translate(x, y);
   if (Font.Escapement != 0) painter.rotate(-Font.Escapement / 10.0);
-  const QRect box(0, 0, metrics.horizontalAdvance(qtext), metrics.height());
   if (Brush.Style == TBrushStyle::Solid) painter.fillRect(box, CanvasColor(Brush.Color));
-  painter.setFont(font);
+  painter.setFont(QtFont());
   painter.setPen(CanvasColor(Font.Color));
   painter.drawText(QPoint(0, metrics.ascent()), qtext);
   painter.restore();
 }
 
-int CQtCanvas::TextWidth(const std::string& text) { return QFontMetrics(CurrentFont()).horizontalAdvance(CanvasText(text)); }
+int CQtCanvas::TextWidth(const std::string& text) { return QtMetrics().horizontalAdvance(CanvasText(text)); }
 
-int CQtCanvas::TextHeight(const std::string& text) { return QFontMetrics(CurrentFont()).height(); }
+int CQtCanvas::TextHeight(const std::string& text) { return QtMetrics().height(); }
 
 void CQtCanvas::SetClipRect(int left, int top, int right, int bottom) {
   painter.setClipRect(QRect(left, top, std::max(0, right - left), std::max(0, bottom - top)));

@@ -1,8 +1,11 @@
 #pragma once
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
+#include <QRegion>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "displays/display_canvas.h"
@@ -34,14 +37,35 @@ class CQtCanvas : public CCanvas {
   }
   QFont CurrentFont() const;
 
+  // From here on the canvas keeps where it draws: the pixels every later drawing may touch lie in Drawn()
+  // (whatever the clipping), so that a screen needs to show only that part again.
+  void KeepDrawnRegion() { keepDrawn = true; }
+  const QRegion& Drawn() const { return drawn; }
+
  private:
   void DrawSegments(const int* xs, const int* ys, std::size_t count) override;
   void ApplyPen();
   void ApplyBrush();
+  // The font and its metrics for the canvas font, made again only when that changes.
+  const QFont& QtFont() const;
+  const QFontMetrics& QtMetrics() const;
+  // A box drawn in the pen: the pen's width around it.
+  void Touch(int left, int top, int right, int bottom);
 
   QPainter painter;
   // The pen last handed to the painter: a line in the same pen sets nothing again.
   TCanvasPen appliedPen;
   bool penApplied = false;
   std::vector<QLine> segments;
+  bool keepDrawn = false;
+  QRegion drawn;
+  struct FontKey {
+    std::string name;
+    int height = 0;
+    bool bold = false, italic = false;
+    bool operator==(const FontKey&) const = default;
+  };
+  mutable FontKey fontKey;
+  mutable std::optional<QFont> font;
+  mutable std::optional<QFontMetrics> metrics;
 };

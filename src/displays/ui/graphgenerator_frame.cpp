@@ -58,7 +58,7 @@ TGraphPaintBox::TGraphPaintBox(TGraphGeneratorFrame* frame, QWidget* parent) : Q
   resize(651, 624);
 }
 
-void TGraphPaintBox::paintEvent(QPaintEvent*) { frame->PaintComposition(this); }
+void TGraphPaintBox::paintEvent(QPaintEvent* event) { frame->PaintComposition(this, event->region()); }
 
 void TGraphPaintBox::mousePressEvent(QMouseEvent* event) {
   TMouseButton button = event->button() == Qt::LeftButton    ? TMouseButton::Left
@@ -163,15 +163,31 @@ void TGraphGeneratorFrame::Compose(const QPoint& p, bool withSelection) {
   ShowPictures();
 }
 
-void TGraphGeneratorFrame::PaintComposition(QPaintDevice* device) {
+void TGraphGeneratorFrame::PaintComposition(QPaintDevice* device, const QRegion& region) {
   if (mPlotBitmap.isNull()) return;
   CQtCanvas composition(device);
-  composition.Painter().drawImage(0, 0, mPlotBitmap);
+  QPainter& p = composition.Painter();
+  // Only the region's pixels of the picture: a new record changes a few of them, not the whole plot.
+  for (const QRect& part : region) p.drawImage(part.topLeft(), mPlotBitmap, part);
+  p.setClipRegion(region);
+  DrawOverlay(composition);
+}
+
+void TGraphGeneratorFrame::DrawOverlay(CCanvas& composition) {
   const int x = mOverlay.point.x(), y = mOverlay.point.y();
   if (mOverlay.band == Band::UnderCursor) mOverlay.mode->Draw(composition, x, y);
   painter.DrawCursor(composition, mPlotRect, x, y);
   painter.DrawHighlights(composition);
   if (mOverlay.band == Band::OverCursor) mOverlay.mode->Draw(composition, x, y);
+}
+
+// Where the overlay draws, found by drawing it where nothing shows.
+QRegion TGraphGeneratorFrame::OverlayRegion() {
+  QImage scratch(1, 1, QImage::Format_RGB32);
+  CQtCanvas canvas(&scratch);
+  canvas.KeepDrawnRegion();
+  DrawOverlay(canvas);
+  return canvas.Drawn();
 }
 
 void TGraphGeneratorFrame::ShowPictures() {
@@ -192,20 +208,35 @@ void TGraphGeneratorFrame::RefreshAll() {
 
 void TGraphGeneratorFrame::ShowNewRecords() {
   if (!IsDrawingEnabled() || mPopupShown || mPlotBitmap.isNull()) return;
-  {
-    CQtCanvas plot(&mPlotBitmap);
-    painter.DrawNewRecords(plot);
-  }
-  Compose(CursorInPaintBox(), true);
+  ShowNewRecordsOf(-1);
 }
 
 void TGraphGeneratorFrame::OnDataSetUpdated(int id) {
   if (!IsDrawingEnabled() || mPlotBitmap.isNull() || !mDataSetManager->GetDataSetById(id)) return;
+  ShowNewRecordsOf(id);
+}
+
+void TGraphGeneratorFrame::ShowNewRecordsOf(int dataSetId) {
+  QRegion changed = OverlayRegion();
   {
     CQtCanvas plot(&mPlotBitmap);
-    painter.DrawNewRecords(plot, id);
+    plot.KeepDrawnRegion();
+    if (dataSetId == -1)
+      painter.DrawNewRecords(plot);
+    else
+      painter.DrawNewRecords(plot, dataSetId);
+    changed += plot.Drawn();
   }
-  Compose(CursorInPaintBox(), true);
+  const QPoint p = CursorInPaintBox();
+  mOverlay = {p, Band::OverCursor, mSelectionMode};
+  {
+    CQtCanvas status(&mStatusBitmap);
+    painter.DrawStatus(nullptr, status, mStatusBitmap.width(), mStatusBitmap.height(), p.x(), p.y());
+  }
+  changed += OverlayRegion();
+  mChangedRegion = changed & mPlotBitmap.rect();
+  if (!mChangedRegion.isEmpty()) PaintBox->update(mChangedRegion);
+  PaintBoxStatus->update();
 }
 
 void TGraphGeneratorFrame::PanProfiles(int xFrom, int xTo, int yFrom, int yTo) {

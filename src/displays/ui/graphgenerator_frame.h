@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPrinter>
+#include <QRegion>
 #include <QWidget>
 
 #include "displays/graph/graphgenerator_painter.h"
@@ -80,6 +81,12 @@ class TGraphGeneratorFrame : public TDisplayFrame, public CGraphGeneratorSelecti
   static QString BitmapFileName(const QString& chosen);
 
   const QImage& GetPlotBitmap() const { return mPlotBitmap; }
+  // The composition (the plot picture with the cursor lines, highlighted points and band over it) within
+  // a region of the paint box, onto a device of the paint box's size.
+  void PaintComposition(QPaintDevice* device, const QRegion& region);
+  // The part of the paint box the last new records asked to show again: what they drew and where the
+  // overlay was and is now.
+  const QRegion& GetChangedRegion() const { return mChangedRegion; }
   const QImage& GetStatusBitmap() const { return mStatusBitmap; }
   TGraphPaintBox* PaintBox;
   QWidget* PaintBoxStatus;
@@ -104,11 +111,16 @@ class TGraphGeneratorFrame : public TDisplayFrame, public CGraphGeneratorSelecti
   QPoint CursorInPaintBox() const;
   void Compose(const QPoint& p, bool withSelection);
   void ShowPictures();
-  void PaintComposition(QPaintDevice* device);
+  void DrawOverlay(CCanvas& composition);
+  QRegion OverlayRegion();
+  // The records that arrived (of one data set, or of all), drawn onto the plot and shown: only the part
+  // of the paint box they and the moved overlay change is painted again.
+  void ShowNewRecordsOf(int dataSetId);
 
   QImage mPlotBitmap;
   QImage mStatusBitmap;
   Overlay mOverlay;
+  QRegion mChangedRegion;
   bool mPopupShown = false;
   bool mMouseDown = false;
   CProfile::TPlotRect mPlotRect;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QMdiArea>
 #include <QMouseEvent>
@@ -362,14 +363,18 @@ TEST(GraphFrame, ContainerRowsFollowTheManager) {
 // lines that follow, also after a fill changed the painter's mode.
 TEST(GraphFrame, CanvasRunsDrawTheSegmentsPixelForPixel) {
   std::mt19937 random(37);
-  std::uniform_int_distribution<int> step(-25, 25), far(-60, 360);
-  for (int trial = 0; trial < 40; ++trial) {
+  std::uniform_int_distribution<int> step(-25, 25), far(-60, 360), crawl(-1, 1);
+  for (int trial = 0; trial < 60; ++trial) {
     std::vector<int> xs, ys;
     int x = 150, y = 150;
+    // Every third curve crawls as a dense one does: many points repeat the one before, some run still.
+    const bool dense = trial % 3 == 2;
     for (int i = 0; i < 60; ++i) {
       const bool jump = trial % 4 == 0 && i % 7 == 0;
-      x = jump ? far(random) : x + step(random);
-      y = jump ? far(random) : y + step(random);
+      const bool still = dense && trial % 5 == 0 && i > 40;
+      x = jump ? far(random) : still ? x : dense ? x + crawl(random) * (i % 2) : x + step(random);
+      y = jump ? far(random) : still ? y : dense ? y + crawl(random) * (i % 3 == 0) : y + step(random);
+      if (trial == 59) x = 100, y = 120;  // one point throughout
       xs.push_back(x);
       ys.push_back(y);
     }
@@ -401,5 +406,36 @@ TEST(GraphFrame, CanvasRunsDrawTheSegmentsPixelForPixel) {
       for (std::size_t i = 1; i < xs.size(); ++i) painter.drawLine(xs[i - 1], ys[i - 1], xs[i], ys[i]);
     }
     ASSERT_EQ(run, single) << "trial " << trial;
+  }
+}
+
+// A new record paints again only the pixels it and the moved overlay (cursor lines, highlighted point)
+// change; a screen kept up that way shows what a whole repaint shows, while the cursor moves over the
+// plot, rests, and leaves it.
+TEST(GraphFrame, NewRecordsRepaintOnlyWhatTheyChange) {
+  GraphFrame graph;
+  TGraphGeneratorFrame& frame = *graph.frame;
+  const QRect box(QPoint(0, 0), frame.PaintBox->size());
+  QImage screen(box.size(), QImage::Format_RGB32);
+  frame.PaintComposition(&screen, QRegion(box));
+  struct Tick {
+    QPoint cursor;
+    double depth, temperature;
+  };
+  const Tick ticks[] = {{{200, 100}, 90, 12}, {{200, 100}, 70, 14}, {{120, 200}, 50, 22},
+                        {{300, 60}, 30, 25},  {{380, 260}, 10, 5},  {{395, 290}, 20, 3}};
+  int key = 6;
+  for (const Tick& tick : ticks) {
+    QCursor::setPos(frame.PaintBox->mapToGlobal(tick.cursor));
+    graph.drop.AddRecord(key++, {{DataId::Depth, tick.depth}, {DataId::Temperature, tick.temperature}});
+    frame.OnDataSetUpdated(graph.drop.GetId());
+    const QRegion changed = frame.GetChangedRegion();
+    long area = 0;
+    for (const QRect& part : changed) area += static_cast<long>(part.width()) * part.height();
+    EXPECT_LT(area, box.width() * box.height() / 3) << "cursor at " << tick.cursor.x() << "," << tick.cursor.y();
+    frame.PaintComposition(&screen, changed);
+    QImage whole(box.size(), QImage::Format_RGB32);
+    frame.PaintComposition(&whole, QRegion(box));
+    ASSERT_EQ(screen, whole) << "cursor at " << tick.cursor.x() << "," << tick.cursor.y();
   }
 }
