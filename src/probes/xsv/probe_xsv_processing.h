@@ -17,6 +17,11 @@ class CXSVProcessing : public CFrequencyProcessing<CXSVRecord, CXSVProbeConfigur
   // whose frequency gives no sound velocity keeps the one stored with it. Velocities in feet per second are
   // converted with the velocity unit; a missing velocity stays missing.
   void LoadFromDropFile(CProbeDropFile& reader) override;
+  // A stored drop keeps its launch (the file's, or one the operator chose since) when processed anew;
+  // ResetLaunch finds it from the frequencies again.
+  void Reprocess() override;
+  void ResetLaunch() override;
+  void SetLaunchRecord(std::int32_t index) override;
 
  protected:
   void ComputeMeasurement(CXSVRecord& record) override { record.ComputeSoundVelocity(configuration); }
@@ -26,4 +31,7 @@ class CXSVProcessing : public CFrequencyProcessing<CXSVRecord, CXSVProbeConfigur
   void Finish(CXSVRecord& record, const CAveragingBasic& averager) override { record.SetSoundVelocityAveraged(averager); }
   void Replay(const CXSVRecord& record) override;
   bool HasNoRecord() const override { return GetRecordQueue().empty(); }
+
+ private:
+  std::int32_t storedLaunch = -1;  // a stored drop's launch; -1 for a live drop or once reset
 };

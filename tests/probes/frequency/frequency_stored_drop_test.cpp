@@ -137,29 +137,31 @@ TEST_F(StoredDropTest, AnXSVDropOpensAtItsStoredLaunch) {
     cases[1].depths.push_back(r.GetDepth());
     cases[1].velocities.push_back(r.GetSoundVelocity());
   }
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto opened = std::dynamic_pointer_cast<CXSVProbeDrop>(c.opened);
-    ASSERT_TRUE(opened);
-    const CXSVProcessing& processing = opened->GetXSVProcessing();
-    const auto& records = processing.GetRecordQueue();
-    ASSERT_EQ(records.size(), c.times.size());
-    EXPECT_EQ(processing.GetLaunchIndex(), 0);
-    EXPECT_TRUE(processing.IsTerminated());
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      SCOPED_TRACE(i);
-      EXPECT_NEAR(records[i].GetDropTime(), c.times[i], 1e-9);
-      ASSERT_FALSE(CXSVRecord::IsInvalid(records[i].GetDepth()));
-      if (!CXSVRecord::IsInvalid(c.depths[i])) {
-        EXPECT_NEAR(records[i].GetDepth(), c.depths[i], 0.06);
-      }
-      if (CXSVRecord::IsInvalid(c.velocities[i])) {
-        EXPECT_TRUE(CXSVRecord::IsInvalid(records[i].GetSoundVelocity()));
-      } else {
-        EXPECT_NEAR(records[i].GetSoundVelocity(), c.velocities[i], 0.006);
+  for (const Case& c : cases)
+    for (const bool processedAnew : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.name << (processedAnew ? ", processed anew" : ""));
+      auto opened = std::dynamic_pointer_cast<CXSVProbeDrop>(c.opened);
+      ASSERT_TRUE(opened);
+      CXSVProcessing& processing = opened->GetXSVProcessing();
+      if (processedAnew) processing.Reprocess();  // as after a configuration edit
+      const auto& records = processing.GetRecordQueue();
+      ASSERT_EQ(records.size(), c.times.size());
+      EXPECT_EQ(processing.GetLaunchIndex(), 0);
+      EXPECT_TRUE(processing.IsTerminated());
+      for (std::size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(records[i].GetDropTime(), c.times[i], 1e-9);
+        ASSERT_FALSE(CXSVRecord::IsInvalid(records[i].GetDepth()));
+        if (!CXSVRecord::IsInvalid(c.depths[i])) {
+          EXPECT_NEAR(records[i].GetDepth(), c.depths[i], 0.06);
+        }
+        if (CXSVRecord::IsInvalid(c.velocities[i])) {
+          EXPECT_TRUE(CXSVRecord::IsInvalid(records[i].GetSoundVelocity()));
+        } else {
+          EXPECT_NEAR(records[i].GetSoundVelocity(), c.velocities[i], 0.006);
+        }
       }
     }
-  }
 }
 
 TEST_F(StoredDropTest, AnAirLaunchedXBTDropComesBack) {
