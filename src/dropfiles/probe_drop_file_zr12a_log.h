@@ -95,6 +95,7 @@ class CZR12aDataFile : public CProbeDropFile {
   double GetCalibratedTemperatureAt(int point) override { return Column(point, xbtColumns.calibratedTemperature); }
   double GetAirXBTFrequencyAt(int point) override { return GetValue(point, 2); }
   double GetXSVFrequencyAt(int point) override { return GetValue(point, 2); }
+  double GetXSVSoundVelocityAt(int point) override { return GetValue(point, 3); }
   bool AreXCTDFramesSynchronized() override { return FirstDepthIsZero; }
   std::int64_t GetXCTDFrameAt(int point) override;
   double GetXCTDDepthAt(int point) override { return GetValue(point, 3); }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dropfiles/probe_drop_file.h"
+#include "dropfiles/probe_drop_file_launch.h"
 #include "probes/xbt/probe_xbt_configuration.h"
 
 namespace {
@@ -283,13 +284,11 @@ void CXBTProcessing::LoadFromDropFile(CProbeDropFile& reader) {
   if (reader.HasResistanceData()) {
     // The file knows where the probe was launched (its first stored depth); a drop too short for the launch
     // check to confirm would otherwise open without depths or temperatures.
-    std::int32_t storedLaunch = -1;
+    const std::int32_t storedLaunch = FindStoredLaunchRow(reader);
     for (std::uint32_t i = 0; i < n; ++i) {
       CXBTRecord r;
       r.SetResistance(reader.GetResistanceAt(static_cast<int>(i)));
       r.SetResistanceCal(reader.GetCalibratedResistanceAt(static_cast<int>(i)));
-      if (storedLaunch == -1 && !::IsInvalidValue(reader.GetDepthAt(static_cast<int>(i))))
-        storedLaunch = static_cast<std::int32_t>(i);
       AddRecord(r);
     }
     if (storedLaunch != -1 && storedLaunch != launchIndex) {

@@ -1,6 +1,7 @@
 #include "probes/xsv/probe_xsv_processing.h"
 
 #include "dropfiles/probe_drop_file.h"
+#include "dropfiles/probe_drop_file_launch.h"
 #include "units/units_speed.h"
 
 void CXSVProcessing::ProcessRecordWithSoundVelocity(const CFrequencyRawRecord& raw, double soundVelocity) {
@@ -20,6 +21,11 @@ void CXSVProcessing::Replay(const CXSVRecord& record) {
 }
 
 void CXSVProcessing::LoadFromDropFile(CProbeDropFile& reader) {
+  Clear();
+  storedLaunch = FindStoredLaunchRow(reader);
+  // The launch the file stores, not one found again from the frequencies: the operator may have launched
+  // before they entered the window, and a file's frequencies need not lie in this configuration's window.
+  if (storedLaunch != -1) SetLaunchIndex(storedLaunch);
   const bool feet = reader.UsesImperialUnits();
   const int rows = static_cast<int>(reader.GetPointCount());
   for (int i = 0; i < rows; ++i) {
@@ -30,12 +36,31 @@ void CXSVProcessing::LoadFromDropFile(CProbeDropFile& reader) {
     else if (feet)
       velocity = CFeetPerSecond().ConvertToBase(velocity);
     const double frequency = reader.GetXSVFrequencyAt(i);
-    if (!CXSVRecord::IsInvalid(frequency))
-      AddRawRecord(CFrequencyRawRecord(frequency));
-    else if (!CXSVRecord::IsInvalid(velocity))
-      ProcessRecordWithSoundVelocity(CFrequencyRawRecord(), velocity);
+    const CFrequencyRawRecord raw =
+        CXSVRecord::IsInvalid(frequency) ? CFrequencyRawRecord() : CFrequencyRawRecord(frequency);
+    // A frequency outside the window gives no sound velocity; the one stored with it stands.
+    if (!CXSVRecord::IsInvalid(velocity) && !CXSVRecord(raw).IsFrequencyInWindow(configuration))
+      ProcessRecordWithSoundVelocity(raw, velocity);
     else
-      AddRawRecord(CFrequencyRawRecord());
+      AddRawRecord(raw);
   }
   TerminateAtLastRecord();
+}
+
+void CXSVProcessing::Reprocess() {
+  if (storedLaunch >= 0 && static_cast<std::size_t>(storedLaunch) < GetRecordQueue().size())
+    CFrequencyProcessing::SetLaunchRecord(storedLaunch);
+  else
+    CFrequencyProcessing::Reprocess();
+}
+
+void CXSVProcessing::ResetLaunch() {
+  storedLaunch = -1;
+  CFrequencyProcessing::Reprocess();
+}
+
+void CXSVProcessing::SetLaunchRecord(std::int32_t index) {
+  if (storedLaunch != -1 && index >= 0 && static_cast<std::size_t>(index) < GetRecordQueue().size())
+    storedLaunch = index;
+  CFrequencyProcessing::SetLaunchRecord(index);
 }

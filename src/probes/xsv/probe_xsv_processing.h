@@ -13,9 +13,15 @@ class CXSVProcessing : public CFrequencyProcessing<CXSVRecord, CXSVProbeConfigur
 
   // A stored row with a sound velocity and no frequency: launches without the window test.
   void ProcessRecordWithSoundVelocity(const CFrequencyRawRecord& raw, double soundVelocity);
-  // The stored drop's rows; ends the profile at the last row. Velocities in feet per second are converted
-  // with the velocity unit; a missing velocity stays missing.
+  // The stored drop's rows, launched at the file's first depth; ends the profile at the last row. A row
+  // whose frequency gives no sound velocity keeps the one stored with it. Velocities in feet per second are
+  // converted with the velocity unit; a missing velocity stays missing.
   void LoadFromDropFile(CProbeDropFile& reader) override;
+  // A stored drop keeps its launch (the file's, or one the operator chose since) when processed anew;
+  // ResetLaunch finds it from the frequencies again.
+  void Reprocess() override;
+  void ResetLaunch() override;
+  void SetLaunchRecord(std::int32_t index) override;
 
  protected:
   void ComputeMeasurement(CXSVRecord& record) override { record.ComputeSoundVelocity(configuration); }
@@ -25,4 +31,7 @@ class CXSVProcessing : public CFrequencyProcessing<CXSVRecord, CXSVProbeConfigur
   void Finish(CXSVRecord& record, const CAveragingBasic& averager) override { record.SetSoundVelocityAveraged(averager); }
   void Replay(const CXSVRecord& record) override;
   bool HasNoRecord() const override { return GetRecordQueue().empty(); }
+
+ private:
+  std::int32_t storedLaunch = -1;  // a stored drop's launch; -1 for a live drop or once reset
 };

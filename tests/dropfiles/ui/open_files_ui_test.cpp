@@ -27,6 +27,8 @@
 #include "dropfiles/probe_drop_file_open.h"
 #include "dropfiles/ui/probe_drop_file_progressdisplay_vcl.h"
 #include "framework/ui/navigator_tree.h"
+#include "probes/ui/probe_drop_frame.h"
+#include "probes/probe_drop.h"
 #include "foundation/ui/modal_script.h"
 
 namespace {
@@ -82,7 +84,24 @@ struct OpenRun {
   // Per window: whether it shows a graph, and the rows of its largest table.
   std::vector<bool> graphs;
   std::vector<int> tableRows;
+  // Per drop view, once laid out: the profiles of its graph, and the plot's pixels in the first profile's
+  // colour for the drop, its axis and its curve (none when the graph draws neither).
+  std::vector<unsigned> profiles;
+  std::vector<int> curvePixels;
 };
+
+int CurvePixels(TProbeDropFrame& frame) {
+  CGraphGeneratorDisplay& graph = frame.GetGraphDisplay();
+  if (graph.GetProfileCount() == 0 || !frame.GetGraphFrame()) return 0;
+  const QImage& plot = frame.GetGraphFrame()->GetPlotBitmap();
+  const TColor c = (*graph.ProfilesBegin())->GetDataSetColor(frame.GetDrop().GetId());
+  const QRgb curve = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+  int count = 0;
+  for (int y = 0; y < plot.height(); ++y)
+    for (int x = 0; x < plot.width(); ++x)
+      if (plot.pixel(x, y) == curve) ++count;
+  return count;
+}
 
 QStringList ProbeDropNodes(TSystemNavigatorTree* tree) {
   QStringList nodes;
@@ -134,13 +153,16 @@ OpenRun RunFileOpen(std::vector<std::string> chosen, const char* screenshot) {
         result.tableRows.push_back(rows);
       }
       result.dropNodes = ProbeDropNodes(form.TreeView);
-      if (screenshot) {
-        if (!form.Workspace()->subWindowList().isEmpty()) form.Workspace()->subWindowList().front()->showMaximized();
-        // The views lay themselves out and repaint on posted events and zero timers: let them before the
-        // screen is taken.
-        for (int round = 0; round < 10; ++round) QApplication::processEvents(QEventLoop::AllEvents, 20);
-        SaveScreenshot(form, screenshot);
-      }
+      if (!form.Workspace()->subWindowList().isEmpty()) form.Workspace()->subWindowList().front()->showMaximized();
+      // The views lay themselves out and repaint on posted events and zero timers: let them before the
+      // graphs or the screen are looked at.
+      for (int round = 0; round < 10; ++round) QApplication::processEvents(QEventLoop::AllEvents, 20);
+      for (QMdiSubWindow* window : form.Workspace()->subWindowList())
+        if (auto* view = window->findChild<TProbeDropFrame*>()) {
+          result.profiles.push_back(view->GetGraphDisplay().GetProfileCount());
+          result.curvePixels.push_back(CurvePixels(*view));
+        }
+      if (screenshot) SaveScreenshot(form, screenshot);
       UnregisterProbeDropFileScreens();
       form.close();
     });
@@ -194,6 +216,10 @@ TEST(ProbeDropFileOpen, EachFamilyOpensIntoItsView) {
     ASSERT_EQ(run.windows.size(), 1);
     EXPECT_TRUE(run.graphs[0]);
     EXPECT_GE(run.tableRows[0], c.records);
+    // The graph has its profiles and draws them, not an empty frame.
+    ASSERT_EQ(run.profiles.size(), 1u);
+    EXPECT_GE(run.profiles[0], 1u);
+    EXPECT_GT(run.curvePixels[0], 0);
   }
   std::filesystem::remove_all(folder);
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,11 @@ struct StoredDropTest : ::testing::Test {
     }
     zr12a.reset();
     driver.ProcessPending();
+    return Open(path);
+  }
+
+  // The file read into a drop of the probe type it names.
+  std::shared_ptr<CProbeDrop> Open(const std::string& path) {
     CProbeDropFile::CProgressDisplay progress;
     std::unique_ptr<CProbeDropFile> reader = CreateProbeDropFileReader(path, progress);
     if (!reader) return nullptr;
@@ -94,6 +100,68 @@ TEST_F(StoredDropTest, AnXSVDropComesBackAndKeepsItsSoundVelocitiesWhenProcessed
   for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i].GetSoundVelocity(), before[i]) << i;
   EXPECT_TRUE(processing.IsTerminated());
   EXPECT_GE(records[processing.GetTerminationIndex()].GetDepth(), 100.0);
+}
+
+// An XSV file opens at the launch it stores, with drop times, depths and the sound velocities it stores,
+// whether or not its frequencies would find that launch: the ZR12A writer's golden file, whose frequencies
+// lie outside the window, and a drop the operator launched while the frequencies were still outside it.
+TEST_F(StoredDropTest, AnXSVDropOpensAtItsStoredLaunch) {
+  auto probe = NewXSVPrototype(XSVModels::XSV01);
+  auto live = std::dynamic_pointer_cast<CXSVProbeDrop>(probe->CreateProbeDrop(&run.application));
+  CXSVProcessing& original = live->GetXSVProcessing();
+  for (int i = 0; i < 10; ++i) original.AddRawRecord(CFrequencyRawRecord(0.0));
+  for (int i = 0; i < 20; ++i) original.AddRawRecord(CFrequencyRawRecord(XSVFrequencyFor(1500.0 - i)));
+  ASSERT_EQ(original.GetLaunchIndex(), 10);
+  original.SetLaunchRecord(4);
+  original.TerminateAtLastRecord();
+  ASSERT_EQ(original.GetRecordQueue().size(), 30u);
+
+  struct Case {
+    const char* name;
+    std::shared_ptr<CProbeDrop> opened;
+    std::vector<double> times, depths, velocities;  // expected per record
+  };
+  std::vector<Case> cases(2);
+  cases[0].name = "golden file";
+  cases[0].opened = Open(std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/zr12a_xsv.dta");
+  for (int i = 0; i < 9; ++i) {
+    cases[0].times.push_back(0.1 * i);
+    cases[0].depths.push_back(InvalidValue);  // computed by the configuration: only checked to be there
+    cases[0].velocities.push_back(1529.18 - 0.41 * i);
+  }
+  cases[1].name = "launched by the operator";
+  cases[1].opened = WriteAndOpen(live, "xsv_operator_launch");
+  for (std::size_t i = 4; i < 30; ++i) {
+    const CXSVRecord& r = original.GetRecordQueue()[i];
+    cases[1].times.push_back(r.GetDropTime());
+    cases[1].depths.push_back(r.GetDepth());
+    cases[1].velocities.push_back(r.GetSoundVelocity());
+  }
+  for (const Case& c : cases)
+    for (const bool processedAnew : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.name << (processedAnew ? ", processed anew" : ""));
+      auto opened = std::dynamic_pointer_cast<CXSVProbeDrop>(c.opened);
+      ASSERT_TRUE(opened);
+      CXSVProcessing& processing = opened->GetXSVProcessing();
+      if (processedAnew) processing.Reprocess();  // as after a configuration edit
+      const auto& records = processing.GetRecordQueue();
+      ASSERT_EQ(records.size(), c.times.size());
+      EXPECT_EQ(processing.GetLaunchIndex(), 0);
+      EXPECT_TRUE(processing.IsTerminated());
+      for (std::size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(records[i].GetDropTime(), c.times[i], 1e-9);
+        ASSERT_FALSE(CXSVRecord::IsInvalid(records[i].GetDepth()));
+        if (!CXSVRecord::IsInvalid(c.depths[i])) {
+          EXPECT_NEAR(records[i].GetDepth(), c.depths[i], 0.06);
+        }
+        if (CXSVRecord::IsInvalid(c.velocities[i])) {
+          EXPECT_TRUE(CXSVRecord::IsInvalid(records[i].GetSoundVelocity()));
+        } else {
+          EXPECT_NEAR(records[i].GetSoundVelocity(), c.velocities[i], 0.006);
+        }
+      }
+    }
 }
 
 TEST_F(StoredDropTest, AnAirLaunchedXBTDropComesBack) {

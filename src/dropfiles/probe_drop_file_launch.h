@@ -1,0 +1,10 @@
+#pragma once
+#include <cstdint>
+
+class CProbeDropFile;
+
+// The row at which a stored drop was launched: its first row with a depth (a missing depth, in either of
+// its forms or as a negative number, is none); -1 when no row has one. The families that find a launch
+// from their measurements take this one for a stored drop, which may be too short for their launch test or
+// have been launched by the operator before the measurements showed it.
+std::int32_t FindStoredLaunchRow(CProbeDropFile& reader);
