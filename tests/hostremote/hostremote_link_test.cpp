@@ -206,6 +206,8 @@ TEST(HostRemoteLink, EnablingFailuresLeaveALogLine) {
   EXPECT_FALSE(rig.service.IsCommunicationUp());
   EXPECT_EQ(rig.service.GetLoggedLineCount(), 0u);
   rig.service.DisableCommunication();
+  // The port's worker stops on its own thread: the link counts as enabled until it has.
+  ASSERT_TRUE(rig.driver.RunUntil([&] { return !rig.service.IsCommunicationEnabled(); }, 5000));
   unsetenv("PELAGON_COM48");
   // Enabled twice.
   const std::uint16_t port = FreeTcpPort();
