@@ -18,23 +18,12 @@
 #include "platform/gui_queue.h"
 #include "platform/headless_driver.h"
 #include "probes/probe_drop_configuration_fakes.h"
+#include "support/loopback_peers.h"
 #include "unit_simulator.h"
 
 namespace hostremote_test {
 
-inline std::uint16_t FreeTcpPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  std::uint16_t port = 0;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-    port = ntohs(address.sin_port);
-  ::close(fd);
-  return port;
-}
+using pelagon_test::FreeTcpPort;
 
 // The application with the simulated unit and the host remote service on it.
 struct World {

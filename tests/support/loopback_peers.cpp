@@ -23,8 +23,9 @@ extern char** environ;
 
 namespace pelagon_test {
 
-std::uint16_t FreeUdpPort() {
-  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+namespace {
+std::uint16_t FreeLoopbackPort(int type) {
+  const int fd = ::socket(AF_INET, type, 0);
   if (fd < 0) return 0;
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -37,6 +38,10 @@ std::uint16_t FreeUdpPort() {
   ::close(fd);
   return port;
 }
+}  // namespace
+
+std::uint16_t FreeUdpPort() { return FreeLoopbackPort(SOCK_DGRAM); }
+std::uint16_t FreeTcpPort() { return FreeLoopbackPort(SOCK_STREAM); }
 
 UdpSender::UdpSender(const std::string& address) {
   fd_ = ::socket(AF_INET, SOCK_DGRAM, 0);

@@ -5,8 +5,9 @@
 
 namespace pelagon_test {
 
-// A UDP port on 127.0.0.1 that was free a moment ago; 0 when none could be had.
+// A UDP or TCP port on 127.0.0.1 that was free a moment ago; 0 when none could be had.
 std::uint16_t FreeUdpPort();
+std::uint16_t FreeTcpPort();
 
 // A UDP socket bound to a loopback address (127.x.y.z), sending to 127.0.0.1.
 class UdpSender {

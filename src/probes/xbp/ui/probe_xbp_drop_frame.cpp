@@ -1,4 +1,5 @@
 #include "probes/xbp/ui/probe_xbp_drop_frame.h"
+#include "probes/ui/probe_drop_live_label.h"
 
 #include <QAction>
 #include <QFont>
@@ -11,19 +12,6 @@
 #include "probes/xbp/probe_xbp_drop.h"
 
 namespace {
-QLabel* LiveLabel(QWidget* parent, int pixelHeight, const QColor& colour, const QString& text = {}) {
-  auto* label = new QLabel(text, parent);
-  QFont font = label->font();
-  font.setBold(true);
-  font.setPixelSize(pixelHeight);
-  label->setFont(font);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  label->setPalette(palette);
-  label->setFixedWidth(250);
-  label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  return label;
-}
 const QColor kNavy(0, 0, 128);
 
 QString Printf(const char* format, double value) {
@@ -104,10 +92,10 @@ TXBPProbeDropFrame::TXBPProbeDropFrame(CXBPProbeDrop& drop, QWidget* parent)
 TXBPProbeDropAcquisitionFrame::TXBPProbeDropAcquisitionFrame(CXBPProbeDropAcquisition& acquisition, QWidget* parent)
     : TProbeDropAcquisitionFrame(acquisition, parent), xbpAcquisition(acquisition), columns(*this, acquisition) {
   columns.AddMenuItems();
-  LabelDepthLabel = LiveLabel(PanelLeft, 13, Qt::black, GetDepthHeading());
-  LabelDepth = LiveLabel(PanelLeft, 24, Qt::black, missingText);
-  LabelDecelerationLabel = LiveLabel(PanelLeft, 13, kNavy, QStringLiteral("Deceleration (g)"));
-  LabelDeceleration = LiveLabel(PanelLeft, 24, kNavy, missingText);
+  LabelDepthLabel = NewProbeDropLiveLabel(PanelLeft, 13, Qt::black, GetDepthHeading());
+  LabelDepth = NewProbeDropLiveLabel(PanelLeft, 24, Qt::black, missingText);
+  LabelDecelerationLabel = NewProbeDropLiveLabel(PanelLeft, 13, kNavy, QStringLiteral("Deceleration (g)"));
+  LabelDeceleration = NewProbeDropLiveLabel(PanelLeft, 24, kNavy, missingText);
   if (auto* layout = qobject_cast<QVBoxLayout*>(PanelLeft->layout())) {
     QLabel* labels[] = {LabelDepthLabel, LabelDepth, LabelDecelerationLabel, LabelDeceleration};
     for (int i = 0; i < 4; ++i) layout->insertWidget(i, labels[i]);

@@ -1,4 +1,5 @@
 #include "probes/xbt/ui/probe_xbt_drop_frame.h"
+#include "probes/ui/probe_drop_live_label.h"
 
 #include <QAction>
 #include <QFont>
@@ -10,19 +11,6 @@
 #include "probes/xbt/probe_xbt_drop.h"
 
 namespace {
-QLabel* LiveLabel(QWidget* parent, int pixelHeight, const QColor& colour) {
-  auto* label = new QLabel(parent);
-  QFont font = label->font();
-  font.setBold(true);
-  font.setPixelSize(pixelHeight);
-  label->setFont(font);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  label->setPalette(palette);
-  label->setFixedWidth(250);
-  label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  return label;
-}
 const QColor kDarkGreen(14, 100, 3);
 }  // namespace
 
@@ -166,12 +154,12 @@ TXBTProbeDropAcquisitionFrame::TXBTProbeDropAcquisitionFrame(CXBTProbeDropAcquis
     : TProbeDropAcquisitionFrame(acquisition, parent), xbtAcquisition(acquisition), columns(*this, acquisition) {
   columns.AddMenuItems();
   ShowDefaultGraph();
-  LabelDepthLabel = LiveLabel(PanelLeft, 13, Qt::black);
-  LabelDepth = LiveLabel(PanelLeft, 24, Qt::black);
-  LabelTemperatureLabel = LiveLabel(PanelLeft, 13, QColor(0, 0, 128));
-  LabelTemperature = LiveLabel(PanelLeft, 24, QColor(0, 0, 128));
-  LabelTemperatureCalLabel = LiveLabel(PanelLeft, 13, kDarkGreen);
-  LabelTemperatureCal = LiveLabel(PanelLeft, 24, kDarkGreen);
+  LabelDepthLabel = NewProbeDropLiveLabel(PanelLeft, 13, Qt::black);
+  LabelDepth = NewProbeDropLiveLabel(PanelLeft, 24, Qt::black);
+  LabelTemperatureLabel = NewProbeDropLiveLabel(PanelLeft, 13, QColor(0, 0, 128));
+  LabelTemperature = NewProbeDropLiveLabel(PanelLeft, 24, QColor(0, 0, 128));
+  LabelTemperatureCalLabel = NewProbeDropLiveLabel(PanelLeft, 13, kDarkGreen);
+  LabelTemperatureCal = NewProbeDropLiveLabel(PanelLeft, 24, kDarkGreen);
   if (auto* layout = qobject_cast<QVBoxLayout*>(PanelLeft->layout())) {
     QLabel* labels[] = {LabelDepthLabel,       LabelDepth,          LabelTemperatureLabel,
                         LabelTemperature,      LabelTemperatureCalLabel, LabelTemperatureCal};

@@ -1,4 +1,5 @@
 #include "probes/xctd/ui/probe_xctdtsk_drop_frame.h"
+#include "probes/ui/probe_drop_live_label.h"
 
 #include <QAction>
 #include <QFont>
@@ -14,24 +15,6 @@
 #include "probes/xctd/probe_xctdtsk_drop.h"
 
 namespace {
-QLabel* LiveLabel(QWidget* parent, int pixelHeight, const QColor& colour, const QString& text = {}) {
-  auto* label = new QLabel(text, parent);
-  QFont font = label->font();
-  font.setBold(true);
-  font.setPixelSize(pixelHeight);
-  label->setFont(font);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  label->setPalette(palette);
-  label->setFixedWidth(250);
-  label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  return label;
-}
-void SetColour(QLabel* label, const QColor& colour) {
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  label->setPalette(palette);
-}
 const QColor kNavy(0, 0, 128);
 const QColor kMaroon(128, 0, 0);
 const QColor kGreen(0, 128, 0);
@@ -150,16 +133,16 @@ TXCTDTSKProbeDropAcquisitionFrame::TXCTDTSKProbeDropAcquisitionFrame(CXCTDTSKPro
     : TProbeDropAcquisitionFrame(acquisition, parent), xctdAcquisition(acquisition), columns(*this, acquisition) {
   columns.AddMenuItems();
   ShowDefaultGraph();
-  LabelRecordCountLabel = LiveLabel(PanelLeft, 13, Qt::black, QStringLiteral("Record Count"));
-  LabelRecordCount = LiveLabel(PanelLeft, 24, Qt::black);
-  LabelDepthLabel = LiveLabel(PanelLeft, 13, Qt::black, QStringLiteral("Depth"));
-  LabelDepth = LiveLabel(PanelLeft, 24, Qt::black);
-  LabelTemperatureLabel = LiveLabel(PanelLeft, 13, kNavy, QStringLiteral("Temperature"));
-  LabelTemperature = LiveLabel(PanelLeft, 24, kNavy);
-  LabelConductivityLabel = LiveLabel(PanelLeft, 13, kMaroon, QStringLiteral("Conductivity"));
-  LabelConductivity = LiveLabel(PanelLeft, 24, kMaroon);
-  LabelLaunchTimerLabel = LiveLabel(PanelLeft, 15, Qt::black, QStringLiteral("Launch Time Expires in:"));
-  LabelLaunchTimer = LiveLabel(PanelLeft, 24, kGreen, QStringLiteral("x:xx"));
+  LabelRecordCountLabel = NewProbeDropLiveLabel(PanelLeft, 13, Qt::black, QStringLiteral("Record Count"));
+  LabelRecordCount = NewProbeDropLiveLabel(PanelLeft, 24, Qt::black);
+  LabelDepthLabel = NewProbeDropLiveLabel(PanelLeft, 13, Qt::black, QStringLiteral("Depth"));
+  LabelDepth = NewProbeDropLiveLabel(PanelLeft, 24, Qt::black);
+  LabelTemperatureLabel = NewProbeDropLiveLabel(PanelLeft, 13, kNavy, QStringLiteral("Temperature"));
+  LabelTemperature = NewProbeDropLiveLabel(PanelLeft, 24, kNavy);
+  LabelConductivityLabel = NewProbeDropLiveLabel(PanelLeft, 13, kMaroon, QStringLiteral("Conductivity"));
+  LabelConductivity = NewProbeDropLiveLabel(PanelLeft, 24, kMaroon);
+  LabelLaunchTimerLabel = NewProbeDropLiveLabel(PanelLeft, 15, Qt::black, QStringLiteral("Launch Time Expires in:"));
+  LabelLaunchTimer = NewProbeDropLiveLabel(PanelLeft, 24, kGreen, QStringLiteral("x:xx"));
   LabelLaunchTimerLabel->setToolTip(QStringLiteral("Launch Probe Before Time Expires"));
   LabelLaunchTimer->setToolTip(QStringLiteral("Launch Probe Before Time Expires"));
   if (auto* layout = qobject_cast<QVBoxLayout*>(PanelLeft->layout())) {
@@ -221,9 +204,9 @@ void TXCTDTSKProbeDropAcquisitionFrame::UpdateAcquisitionPanel() {
     LabelLaunchTimer->setVisible(true);
     if (remaining < 60) {
       LabelLaunchTimer->setVisible(remaining % 2 != 0);  // blinks once a second
-      SetColour(LabelLaunchTimer, kOrange);
+      SetProbeDropLabelColour(LabelLaunchTimer, kOrange);
     }
-    if (remaining < 30) SetColour(LabelLaunchTimer, Qt::red);
+    if (remaining < 30) SetProbeDropLabelColour(LabelLaunchTimer, Qt::red);
     if (remaining < 5) LabelLaunchTimer->setVisible(true);
   } else {
     LabelLaunchTimer->setVisible(false);
