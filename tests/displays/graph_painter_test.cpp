@@ -35,7 +35,11 @@ TEST(GraphPainter, PlotAreaLeavesRoomForTheAxesThatOccur) {
     const char* name;
     std::vector<std::pair<HPos, VPos>> axes;
     CProfile::TPlotRect expected;
+    int horizontalData = DataId::Temperature;
   };
+  // The recording canvas's texts are 6 pixels a character. Temperature's end labels ("-2" ... "30", at most
+  // 12 wide) reach 6 past the plot, inside the 10-pixel gutter; sound velocity's "1400" and "1550" reach 12
+  // and get 12 + 2 = 14 pixels (650 - 14 = 636), on the side where the axis meets the plot's edge.
   const std::vector<Case> cases = {
       {"no profile", {}, {10, 10, 640, 590}},
       {"all hidden", {{HPos::hapHidden, VPos::vapHidden}}, {10, 10, 640, 590}},
@@ -45,14 +49,26 @@ TEST(GraphPainter, PlotAreaLeavesRoomForTheAxesThatOccur) {
       {"top rows and both sides",
        {{HPos::hapTop1Right, VPos::vapLeft}, {HPos::hapTop2Center, VPos::vapRight}},
        {66, 77, 650 - 66, 590}},
+      {"wide end labels", {{HPos::hapBottom1Center, VPos::vapHidden}}, {14, 10, 636, 600 - 33}, DataId::SoundVelocity},
+      {"wide labels on the right part", {{HPos::hapBottom1Right, VPos::vapHidden}}, {10, 10, 636, 567},
+       DataId::SoundVelocity},
+      {"wide labels on the left part", {{HPos::hapBottom1Left, VPos::vapHidden}}, {14, 10, 640, 567},
+       DataId::SoundVelocity},
+      {"a vertical axis leaves more room than the labels need",
+       {{HPos::hapBottom1Center, VPos::vapLeft}, {HPos::hapBottom2Center, VPos::vapRight}}, {66, 10, 584, 523},
+       DataId::SoundVelocity},
+      {"hidden wide labels take no room", {{HPos::hapHidden, VPos::vapHidden}}, {10, 10, 640, 590},
+       DataId::SoundVelocity},
   };
   for (const Case& c : cases) {
     Graph graph;
-    for (auto [h, v] : c.axes) graph.Add(h, v);
-    const CProfile::TPlotRect r = graph.painter.ComputePlotRectangle(650, 600, -11);
+    for (auto [h, v] : c.axes) graph.Add(h, v)->GetConfiguration().SetHorizontalData(c.horizontalData);
+    CRecordingCanvas labels;
+    const CProfile::TPlotRect r = graph.painter.ComputePlotRectangle(650, 600, -11, &labels);
     EXPECT_EQ(std::vector<int>({r.Left, r.Top, r.Right, r.Bottom}),
               std::vector<int>({c.expected.Left, c.expected.Top, c.expected.Right, c.expected.Bottom}))
         << c.name;
+    EXPECT_TRUE(labels.calls.empty()) << "measured, not drawn";
   }
   const CProfile::TPlotRect print = CGraphGeneratorPainter::PrintPlotRectangle(1000, 1414, -11);
   EXPECT_EQ(std::vector<int>({print.Left, print.Top, print.Right, print.Bottom}), std::vector<int>({66, 77, 934, 1337}));

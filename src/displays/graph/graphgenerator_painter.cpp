@@ -1,5 +1,7 @@
 #include "displays/graph/graphgenerator_painter.h"
 
+#include <algorithm>
+
 #include "dataset/data_set.h"
 #include "displays/display_helper.h"
 
@@ -7,8 +9,8 @@ namespace {
 using HPos = CProfileConfiguration::EHAxisLabelPosition;
 }
 
-CGraphGeneratorPainter::TPlotRect CGraphGeneratorPainter::ComputePlotRectangle(int width, int height,
-                                                                               int fontHeight) const {
+CGraphGeneratorPainter::TPlotRect CGraphGeneratorPainter::ComputePlotRectangle(int width, int height, int fontHeight,
+                                                                               CCanvas* labels) const {
   bool bottom1 = false, bottom2 = false, top1 = false, top2 = false, left = false, right = false;
   for (auto it = display.ProfilesBegin(); it != display.ProfilesEnd(); ++it) {
     const CProfileConfiguration& c = (*it)->GetConfiguration();
@@ -28,6 +30,15 @@ CGraphGeneratorPainter::TPlotRect CGraphGeneratorPainter::ComputePlotRectangle(i
   r.Top = top2 ? -7 * h : top1 ? -3 * h : 10;
   r.Left = left ? -6 * h : 10;
   r.Right = right ? width - (-6 * h) : width - 10;
+  if (labels) {
+    // A label centred on the axis' last tick sticks out of the plot by half its width; two pixels spare.
+    for (auto it = display.ProfilesBegin(); it != display.ProfilesEnd(); ++it) {
+      int leftReach = 0, rightReach = 0;
+      (*it)->GetHorizontalLabelReach(*labels, leftReach, rightReach);
+      if (leftReach > 0) r.Left = std::max(r.Left, leftReach + 2);
+      if (rightReach > 0) r.Right = std::min(r.Right, width - (rightReach + 2));
+    }
+  }
   return r;
 }
 

@@ -16,7 +16,9 @@ class CGraphGeneratorPainter {
       : display(display), manager(manager) {}
 
   // The plot area for a paint box of that size; fontHeight is the canvas font's (negative) pixel height.
-  TPlotRect ComputePlotRectangle(int width, int height, int fontHeight) const;
+  // Given the canvas the axes are drawn on, the left and right gutters also grow to hold the horizontal
+  // axes' end labels whole at the present ranges, so a redraw after the ranges change lays out again.
+  TPlotRect ComputePlotRectangle(int width, int height, int fontHeight, CCanvas* labels = nullptr) const;
   // The print layout of the same font, whatever the axis positions.
   static TPlotRect PrintPlotRectangle(int width, int height, int fontHeight);
   void SetPlotRectangle(const TPlotRect& rectangle);

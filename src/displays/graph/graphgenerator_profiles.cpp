@@ -326,6 +326,36 @@ void CProfile::DrawAxes(CCanvas& canvas, const TPlotRect& rectangle, int current
   }
 }
 
+void CProfile::GetHorizontalLabelReach(CCanvas& canvas, int& left, int& right) const {
+  left = right = 0;
+  const HPos pos = mConfiguration.GetHorizontalAxisPosition();
+  const CDataArtifacts* hd = mConfiguration.GetHorizontalData();
+  if (pos == HPos::hapHidden || !hd || !mConfiguration.GetHorizontalLocator() || !mConfiguration.GetVerticalData())
+    return;
+  CAxisScale h;
+  mConfiguration.GetHorizontalDisplayScale(h);
+  std::vector<CAxisPoints> labels, lines;
+  hd->GetTicks(h.Minimum, h.Maximum, 0.0, labels, lines);
+  const CAxisPoints* first = nullptr;
+  const CAxisPoints* last = nullptr;
+  // By value: the ticks need not come in order (an axis may add its end values to its round ones).
+  for (const CAxisPoints& point : labels) {
+    if (point.Value < h.Minimum || point.Value > h.Maximum) continue;
+    if (!first || point.Value < first->Value) first = &point;
+    if (!last || point.Value > last->Value) last = &point;
+  }
+  if (!first) return;
+  const auto half = [&](const CAxisPoints& point) {
+    return (canvas.TextWidth(mConfiguration.FormatHorizontalDisplayValue(point.Offset)) + 1) / 2;
+  };
+  const bool leftPart = pos == HPos::hapBottom1Left || pos == HPos::hapBottom2Left || pos == HPos::hapTop1Left ||
+                        pos == HPos::hapTop2Left;
+  const bool rightPart = pos == HPos::hapBottom1Right || pos == HPos::hapBottom2Right || pos == HPos::hapTop1Right ||
+                         pos == HPos::hapTop2Right;
+  if (!rightPart) left = half(*first);
+  if (!leftPart) right = half(*last);
+}
+
 void CProfile::DrawHorizontalScaleLines(CCanvas& canvas, const CAxisScale& h, const CAxisScale& v,
                                         const std::vector<CAxisPoints>& points) {
   const CLocator* locator = mConfiguration.GetHorizontalLocator();

@@ -64,6 +64,10 @@ class CProfile {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
   };
   void DrawAxes(CCanvas& canvas, const TPlotRect& rectangle, int currentDataSetId);
+  // How far the horizontal axis' labels reach past the plot's left and right edges in the canvas's font, at
+  // the present range: a label is centred on its tick, so the first and last ones stick out by half their
+  // width. Zero for an edge the axis does not reach (a left or right part) and for a hidden axis.
+  void GetHorizontalLabelReach(CCanvas& canvas, int& left, int& right) const;
 
   // ---- Scaling
   void ZoomOut();

@@ -18,6 +18,7 @@
 #include "foundation/paths.h"
 #include "foundation/ui/foundation_file_dialogs.h"
 #include "foundation/ui/foundation_font_dialog.h"
+#include "foundation/ui/foundation_sideways_keeper.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "foundation/user_interaction.h"
 
@@ -151,6 +152,7 @@ void TDataTabulatorFrame::ShowNewRecords() {
   mShownRows = count;
   mModel->Grow(from, count - 1);
   if (mStayWithLastRow) {
+    const CSidewaysPositionKeeper sideways(Grid);
     Grid->setCurrentIndex(mModel->index(count - 1, 0));
     Grid->scrollToBottom();
   }

@@ -145,12 +145,26 @@ QPoint TGraphGeneratorFrame::CursorInPaintBox() const { return PaintBox->mapFrom
 void TGraphGeneratorFrame::FrameResize() {
   const int width = PaintBox->width(), height = PaintBox->height();
   if (width <= 0 || height <= 0) return;
-  mPlotRect = painter.ComputePlotRectangle(width, height, TCanvasFont().Height());
   mPlotBitmap = QImage(width, height, QImage::Format_RGB32);
   const QSize statusSize(std::max(1, PaintBoxStatus->width()), std::max(1, PaintBoxStatus->height()));
   mStatusBitmap = QImage(statusSize, QImage::Format_RGB32);
+  {
+    CQtCanvas canvas(&mPlotBitmap);
+    mPlotRect = painter.ComputePlotRectangle(width, height, TCanvasFont().Height(), &canvas);
+  }
   painter.SetPlotRectangle(mPlotRect);
   RefreshAll();
+}
+
+bool TGraphGeneratorFrame::LayOutPlot(CCanvas& canvas) {
+  if (mMouseDown) return false;
+  const CProfile::TPlotRect r =
+      painter.ComputePlotRectangle(mPlotBitmap.width(), mPlotBitmap.height(), TCanvasFont().Height(), &canvas);
+  if (r.Left == mPlotRect.Left && r.Top == mPlotRect.Top && r.Right == mPlotRect.Right && r.Bottom == mPlotRect.Bottom)
+    return false;
+  mPlotRect = r;
+  painter.SetPlotRectangle(mPlotRect);
+  return true;
 }
 
 void TGraphGeneratorFrame::Compose(const QPoint& p, bool withSelection) {
@@ -200,6 +214,8 @@ void TGraphGeneratorFrame::RefreshAll() {
   const QPoint p = CursorInPaintBox();
   {
     CQtCanvas plot(&mPlotBitmap);
+    // Zooms, pans and new units change the axes' end labels, and with them the room they need.
+    LayOutPlot(plot);
     painter.ClearBitmap(plot, mPlotBitmap.width(), mPlotBitmap.height());
     painter.DrawPlot(plot, mPlotRect);
   }
@@ -305,6 +321,13 @@ void TGraphGeneratorFrame::PaintBoxMouseUp(TMouseButton button, TShiftState shif
   }
   ResetSelectionMode();
   mMouseDown = false;
+  // The gesture's end labels get their room now.
+  bool moved = false;
+  {
+    CQtCanvas canvas(&scratch);
+    moved = LayOutPlot(canvas);
+  }
+  if (moved) RefreshAll();
 }
 
 void TGraphGeneratorFrame::FrameMouseWheel(const QPoint& screenPosition, bool up) {

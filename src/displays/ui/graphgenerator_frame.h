@@ -116,6 +116,9 @@ class TGraphGeneratorFrame : public TDisplayFrame, public CGraphGeneratorSelecti
   // The records that arrived (of one data set, or of all), drawn onto the plot and shown: only the part
   // of the paint box they and the moved overlay change is painted again.
   void ShowNewRecordsOf(int dataSetId);
+  // The plot area for the paint box and the axes' present ranges, handed to the profiles when it moved
+  // (true). Kept while a mouse gesture runs, so that a drag moves the curves with the mouse to its end.
+  bool LayOutPlot(CCanvas& canvas);
 
   QImage mPlotBitmap;
   QImage mStatusBitmap;

@@ -26,6 +26,7 @@
 #include "displays/ui/graphgenerator_frame.h"
 #include "displays/veruduvizez_display_factory.h"
 #include "foundation/invalid_value.h"
+#include "foundation/ui/foundation_sideways_keeper.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "foundation/user_interaction.h"
 #include "location/location.h"
@@ -731,6 +732,7 @@ bool TProbeDropFrame::IsStayingAtLastRecord() const { return MenuKeepUp->isCheck
 void TProbeDropFrame::SelectLastRecord() {
   const int last = ListModel->rowCount() - 1;
   if (last < 0) return;
+  const CSidewaysPositionKeeper sideways(ListView);
   ListView->selectRow(last);
   ListView->scrollTo(ListModel->index(last, 0), QAbstractItemView::EnsureVisible);
   SelectRecord(last);

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QPointer>
+#include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -138,12 +140,23 @@ TEST(TableFrame, FollowsARunningDropRowByRow) {
   }
   manager.Updated(&drop);  // nothing new: nothing moves
   EXPECT_EQ(frame->GetShownRowCount(), 6);
-  frame->MenuItemStayWithLast->trigger();
-  EXPECT_FALSE(frame->StaysWithLastRow());
+  // A table wider than its window follows without moving sideways.
+  for (int c = 0; c < frame->Grid->model()->columnCount(); ++c) frame->Grid->setColumnWidth(c, 700);
+  QApplication::processEvents();
+  QScrollBar* sideways = frame->Grid->horizontalScrollBar();
+  ASSERT_GT(sideways->maximum(), 0);
+  sideways->setValue(sideways->maximum());
+  const int scrolled = sideways->value();
   AddRecord(drop, 6);
   manager.Updated(&drop);
-  EXPECT_EQ(frame->GetShownRowCount(), 7);
-  EXPECT_EQ(frame->Grid->currentIndex().row(), 5);
+  EXPECT_EQ(frame->Grid->currentIndex().row(), 6);
+  EXPECT_EQ(sideways->value(), scrolled);
+  frame->MenuItemStayWithLast->trigger();
+  EXPECT_FALSE(frame->StaysWithLastRow());
+  AddRecord(drop, 7);
+  manager.Updated(&drop);
+  EXPECT_EQ(frame->GetShownRowCount(), 8);
+  EXPECT_EQ(frame->Grid->currentIndex().row(), 6);
   display->DestroyWindow();
 }
 

@@ -168,9 +168,11 @@ TEST(GraphFrame, ShiftDragZoomsPlainDragPansWheelZooms) {
   graph.Drag({100, 50}, {104, 120}, Qt::ShiftModifier);
   EXPECT_EQ(c.GetHorizontalMinimum(), low);
 
-  // A plain drag 30 pixels to the right moves the data with the mouse.
+  // A plain drag 30 pixels to the right moves the data with the mouse. The ranges change behind the frame's
+  // back here: it redraws, as the menu's scaling commands make it, so that its layout fits the new labels.
   c.ApplyDefaultScaling();
   c.SetVerticalMaximum(100);
+  graph.frame->RefreshAll();
   graph.Drag({200, 100}, {230, 100}, Qt::NoModifier);
   EXPECT_NEAR(c.GetHorizontalMinimum(), -2 - 30 / 324.0 * 32, 1e-9);
   EXPECT_NEAR(c.GetHorizontalMaximum(), 30 - 30 / 324.0 * 32, 1e-9);
@@ -179,6 +181,7 @@ TEST(GraphFrame, ShiftDragZoomsPlainDragPansWheelZooms) {
   // The wheel zooms in about the pointer by a tenth of the range.
   c.ApplyDefaultScaling();
   c.SetVerticalMaximum(100);
+  graph.frame->RefreshAll();
   const QPoint middle(66 + 162, 10 + 128);
   graph.frame->FrameMouseWheel(graph.frame->PaintBox->mapToGlobal(middle), true);
   EXPECT_NEAR(c.GetHorizontalMaximum() - c.GetHorizontalMinimum(), 32 * 0.9, 1e-9);
