@@ -3,11 +3,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLocale>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 #include <sstream>
 
+#include "foundation/ui/foundation_typed_numbers.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "foundation/user_interaction.h"
 #include "units/data_conversion.h"
@@ -271,8 +273,7 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
   auto* basisEditors = new QGridLayout;
   ComboBasisFormat = new QComboBox(this);
   ComboBasisUnit = new QComboBox(this);
-  EditBasisWidth = new QSpinBox(this);
-  EditBasisWidth->setRange(0, 50);
+  EditBasisWidth = new QLineEdit(this);
   ButtonBasisWidthDefault = new QPushButton(QStringLiteral("Set To Default"), this);
   EditBasisHeader = new QLineEdit(this);
   EditBasisMissingText = new QLineEdit(this);
@@ -307,8 +308,7 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
   auto* editors = new QGridLayout;
   ComboFormat = new QComboBox(this);
   ComboUnit = new QComboBox(this);
-  EditWidth = new QSpinBox(this);
-  EditWidth->setRange(0, 50);
+  EditWidth = new QLineEdit(this);
   ButtonWidthDefault = new QPushButton(QStringLiteral("Set To Default"), this);
   EditHeader = new QLineEdit(this);
   EditMissingText = new QLineEdit(this);
@@ -347,23 +347,21 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
     copy.SetBasisConversion(ComboBasisUnit->currentData().toInt());
     LoadBasisEditors();
   });
-  connect(EditBasisWidth, &QSpinBox::valueChanged, this, [this](int value) {
-    if (!loading) copy.SetBasisColumnWidth(static_cast<unsigned>(value));
-  });
+  connect(EditBasisWidth, &QLineEdit::textEdited, this, [this] { basisWidthTyped = true; });
   connect(ButtonBasisWidthDefault, &QPushButton::clicked, this, [this] {
+    basisWidthTyped = false;
     copy.SetBasisColumnWidth(TabulatorNotSet);
     LoadBasisEditors();
   });
   connect(EditBasisHeader, &QLineEdit::textEdited, this, [this](const QString& text) {
     copy.SetBasisHeader(ToAnsiString(text));
-    // The default width follows the header.
-    loading = true;
-    EditBasisWidth->setValue(copy.GetBasisColumn().GetWidth());
-    loading = false;
+    // The default width follows the header; a width the operator typed stays.
+    if (!basisWidthTyped) EditBasisWidth->setText(QString::number(copy.GetBasisColumn().GetWidth()));
   });
   connect(EditBasisMissingText, &QLineEdit::textEdited, this,
           [this](const QString& text) { copy.SetBasisMissingText(ToAnsiString(text)); });
   connect(ButtonAdd, &QPushButton::clicked, this, [this] {
+    if (!TakeColumnWidth()) return;
     if (QListWidgetItem* item = ListAvailable->currentItem()) {
       const int selected = SelectedColumnId();
       copy.AddDataColumn(item->data(Qt::UserRole).toInt(), selected);
@@ -371,10 +369,16 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
     }
   });
   connect(ButtonRemove, &QPushButton::clicked, this, [this] {
+    // A width typed for the column that goes goes with it.
+    if (columnWidthTyped && typedWidthColumn == SelectedColumnId())
+      columnWidthTyped = false;
+    else if (!TakeColumnWidth())
+      return;
     copy.RemoveDataColumn(SelectedColumnId());
     FillColumns();
   });
   connect(ButtonUp, &QPushButton::clicked, this, [this] {
+    if (!TakeColumnWidth()) return;
     const int id = SelectedColumnId();
     copy.MoveDataColumnUp(id);
     FillColumns();
@@ -382,6 +386,7 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
       if (ListColumns->item(r)->data(Qt::UserRole).toInt() == id) ListColumns->setCurrentRow(r);
   });
   connect(ButtonDown, &QPushButton::clicked, this, [this] {
+    if (!TakeColumnWidth()) return;
     const int id = SelectedColumnId();
     copy.MoveDataColumnDown(id);
     FillColumns();
@@ -390,8 +395,20 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
   });
   connect(ComboDataSelector, &QComboBox::activated, this, [this] { SelectorChanged(); });
   connect(ButtonConfigureSelector, &QPushButton::clicked, this, [this] { copy.ConfigureRowHandler(); });
-  connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(ListColumns, &QListWidget::currentRowChanged, this, [this] { LoadColumnEditors(); });
+  connect(ButtonOK, &QPushButton::clicked, this, [this] {
+    if (TakeTypedWidths()) accept();
+  });
+  connect(ListColumns, &QListWidget::currentRowChanged, this, [this] {
+    // Leaving a column confirms the width typed for it; a refused one keeps that column selected.
+    if (columnWidthTyped && typedWidthColumn != SelectedColumnId() && !TakeColumnWidth()) {
+      const QSignalBlocker blocker(ListColumns);
+      for (int r = 0; r < ListColumns->count(); ++r)
+        if (ListColumns->item(r)->data(Qt::UserRole).toInt() == typedWidthColumn) ListColumns->setCurrentRow(r);
+      EditWidth->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+    LoadColumnEditors();
+  });
   connect(ComboFormat, &QComboBox::activated, this, [this] {
     copy.SetDataColumnFormatter(SelectedColumnId(), ComboFormat->currentData().toInt());
     LoadColumnEditors();
@@ -400,10 +417,12 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
     copy.SetDataColumnConversion(SelectedColumnId(), ComboUnit->currentData().toInt());
     LoadColumnEditors();
   });
-  connect(EditWidth, &QSpinBox::valueChanged, this, [this](int value) {
-    if (!loading) copy.SetDataColumnWidth(SelectedColumnId(), static_cast<unsigned>(value));
+  connect(EditWidth, &QLineEdit::textEdited, this, [this] {
+    columnWidthTyped = true;
+    typedWidthColumn = SelectedColumnId();
   });
   connect(ButtonWidthDefault, &QPushButton::clicked, this, [this] {
+    columnWidthTyped = false;
     copy.SetDataColumnWidth(SelectedColumnId(), TabulatorNotSet);
     LoadColumnEditors();
   });
@@ -416,6 +435,32 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
   SelectorChanged();
   resize(560, 760);
 }
+
+bool TDataTabulatorConfigurationForm::TakeColumnWidth() {
+  if (!columnWidthTyped) return true;
+  if (!copy.HasDataColumn(typedWidthColumn)) {
+    columnWidthTyped = false;
+    return true;
+  }
+  auto it = copy.GetDataColumns().begin();
+  std::advance(it, copy.GetDataColumnIndex(typedWidthColumn));
+  long long width = 0;
+  if (!ReadTypedInteger(EditWidth, "Width of " + it->GetDataName(), 0, 50, width)) return false;
+  copy.SetDataColumnWidth(typedWidthColumn, static_cast<unsigned>(width));
+  columnWidthTyped = false;
+  return true;
+}
+
+bool TDataTabulatorConfigurationForm::TakeBasisWidth() {
+  if (!basisWidthTyped) return true;
+  long long width = 0;
+  if (!ReadTypedInteger(EditBasisWidth, "Basis Column Width", 0, 50, width)) return false;
+  copy.SetBasisColumnWidth(static_cast<unsigned>(width));
+  basisWidthTyped = false;
+  return true;
+}
+
+bool TDataTabulatorConfigurationForm::TakeTypedWidths() { return TakeBasisWidth() && TakeColumnWidth(); }
 
 int TDataTabulatorConfigurationForm::SelectedColumnId() const {
   QListWidgetItem* item = ListColumns->currentItem();
@@ -437,7 +482,10 @@ void TDataTabulatorConfigurationForm::LoadColumnEditors() {
     copy.GetDataColumnConversions(id, units);
     for (const auto& unit : units) ComboUnit->addItem(ToQString(unit->GetName()), unit->GetId());
     ComboUnit->setCurrentIndex(ComboUnit->findData(copy.GetDataColumnConversionId(id)));
-    EditWidth->setValue(copy.GetDataColumnWidth(id));
+    if (!columnWidthTyped || typedWidthColumn != id) {
+      columnWidthTyped = false;
+      EditWidth->setText(QString::number(copy.GetDataColumnWidth(id)));
+    }
     // Only texts the operator set are shown as such; the defaults stay computed.
     auto it = copy.GetDataColumns().begin();
     std::advance(it, copy.GetDataColumnIndex(id));
@@ -448,6 +496,8 @@ void TDataTabulatorConfigurationForm::LoadColumnEditors() {
   } else {
     EditHeader->clear();
     EditMissingText->clear();
+    EditWidth->clear();
+    columnWidthTyped = false;
   }
   for (QWidget* editor : std::initializer_list<QWidget*>{ComboFormat, ComboUnit, EditWidth, ButtonWidthDefault,
                                                           EditHeader, EditMissingText})
@@ -470,7 +520,7 @@ void TDataTabulatorConfigurationForm::LoadBasisEditors() {
   for (const auto& unit : units) ComboBasisUnit->addItem(ToQString(unit->GetName()), unit->GetId());
   ComboBasisUnit->setCurrentIndex(ComboBasisUnit->findData(basis.GetConversionId()));
   ComboBasisUnit->setEnabled(ComboBasisUnit->count() > 0);
-  EditBasisWidth->setValue(basis.GetWidth());
+  if (!basisWidthTyped) EditBasisWidth->setText(QString::number(basis.GetWidth()));
   // Only texts the operator set are shown as such; the defaults stay computed.
   EditBasisHeader->setText(basis.HasDefaultHeader() ? QString() : ToQString(basis.GetHeader()));
   EditBasisHeader->setPlaceholderText(ToQString(basis.GetHeader()));

@@ -6,7 +6,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <vector>
 
 #include "displays/tables/datatabulator_configuration.h"
@@ -66,7 +65,10 @@ class TUserDefinedLevelsForm : public QDialog {
 };
 
 // The table's configuration on a working copy: basis column, data columns and their order, the data
-// selector (row handler) and its settings. OK hands the whole copy back.
+// selector (row handler) and its settings. OK hands the whole copy back. A typed column width is read when
+// the operator confirms it (OK, or choosing another data column for a data column's width), never per
+// keystroke; a width that is not a whole number from 0 to 50 is refused with a message naming the field, and
+// the dialog stays where it was.
 class TDataTabulatorConfigurationForm : public QDialog {
   Q_OBJECT
 
@@ -76,12 +78,14 @@ class TDataTabulatorConfigurationForm : public QDialog {
   CDataTabulatorConfiguration& WorkingCopy() { return copy; }
   void FillColumns();
   void FillAvailableData();
+  // The typed widths into the working copy; false (with the message) when one is refused.
+  bool TakeTypedWidths();
 
   QComboBox* ComboBasis;
-  // The basis column's settings, written to the working copy as they change.
+  // The basis column's settings, written to the working copy as they change (the width on confirming).
   QComboBox* ComboBasisFormat;
   QComboBox* ComboBasisUnit;
-  QSpinBox* EditBasisWidth;
+  QLineEdit* EditBasisWidth;
   QPushButton* ButtonBasisWidthDefault;
   QLineEdit* EditBasisHeader;
   QLineEdit* EditBasisMissingText;
@@ -91,10 +95,10 @@ class TDataTabulatorConfigurationForm : public QDialog {
   QPushButton* ButtonRemove;
   QPushButton* ButtonUp;
   QPushButton* ButtonDown;
-  // The selected data column's settings, written to the working copy as they change.
+  // The selected data column's settings, written to the working copy as they change (the width on confirming).
   QComboBox* ComboFormat;
   QComboBox* ComboUnit;
-  QSpinBox* EditWidth;
+  QLineEdit* EditWidth;
   QPushButton* ButtonWidthDefault;
   QLineEdit* EditHeader;
   QLineEdit* EditMissingText;
@@ -108,8 +112,14 @@ class TDataTabulatorConfigurationForm : public QDialog {
   void SelectorChanged();
   void LoadColumnEditors();
   void LoadBasisEditors();
+  bool TakeColumnWidth();
+  bool TakeBasisWidth();
 
   bool loading = false;
+  // A width typed and not yet taken, and the data column it belongs to.
+  bool columnWidthTyped = false;
+  int typedWidthColumn = 0;
+  bool basisWidthTyped = false;
 
   CDataTabulatorConfiguration copy;
 };

@@ -67,6 +67,15 @@ struct Workspace {
   }
 };
 
+// Types into an edit as the operator does (every keystroke an edit), over what it showed.
+void Type(QLineEdit* edit, const char* text) {
+  edit->selectAll();
+  if (*text)
+    QTest::keyClicks(edit, QString::fromLatin1(text));
+  else
+    QTest::keyClick(edit, Qt::Key_Delete);
+}
+
 TDataTabulatorFrame* TableFrameOf(CDisplay& display) {
   auto* container = dynamic_cast<TDisplayContainerFrame*>(display.GetViewControl());
   return container ? dynamic_cast<TDataTabulatorFrame*>(container->GetDisplayFrame()) : nullptr;
@@ -359,7 +368,8 @@ TEST(TableForms, ConfigurationEditsAWorkingCopy) {
   ASSERT_TRUE(form.EditHeader->isEnabled());
   EXPECT_EQ(form.EditHeader->text(), QString()) << "a default header is not shown as the operator's";
   emit form.EditHeader->textEdited(QStringLiteral("T"));
-  form.EditWidth->setValue(7);
+  const int width = form.WorkingCopy().GetDataColumnWidth(DataId::Temperature);
+  Type(form.EditWidth, "7");
   const int fahrenheit = form.ComboUnit->findText(QStringLiteral("Fahrenheit"), Qt::MatchContains);
   if (fahrenheit >= 0) {
     form.ComboUnit->setCurrentIndex(fahrenheit);
@@ -367,6 +377,9 @@ TEST(TableForms, ConfigurationEditsAWorkingCopy) {
   }
   CDataTabulatorConfiguration& copy = form.WorkingCopy();
   EXPECT_EQ(copy.GetDataColumnHeader(DataId::Temperature), "T");
+  EXPECT_EQ(copy.GetDataColumnWidth(DataId::Temperature), width) << "a typed width waits for its confirmation";
+  EXPECT_EQ(form.EditWidth->text(), "7") << "a change of units keeps the width typed";
+  ASSERT_TRUE(form.TakeTypedWidths());
   EXPECT_EQ(copy.GetDataColumnWidth(DataId::Temperature), 7);
   EXPECT_EQ(original.GetDataColumnHeader(DataId::Temperature), header);
   form.ButtonWidthDefault->click();
@@ -432,13 +445,14 @@ TEST(TableForms, BasisColumnEditorsChangeTheWorkingCopy) {
 
   emit form.EditBasisHeader->textEdited(QStringLiteral("Z"));
   emit form.EditBasisMissingText->textEdited(QStringLiteral("---"));
-  form.EditBasisWidth->setValue(12);
+  Type(form.EditBasisWidth, "12");
   EXPECT_EQ(copy.GetBasisColumn().GetHeader(), "Z");
   EXPECT_EQ(copy.GetBasisColumn().GetMissingText(), "---");
+  ASSERT_TRUE(form.TakeTypedWidths());
   EXPECT_EQ(copy.GetBasisColumn().GetWidth(), 12);
   form.ButtonBasisWidthDefault->click();
   EXPECT_EQ(copy.GetBasisColumn().GetWidth(), 4) << "one more than the longest own text";
-  EXPECT_EQ(form.EditBasisWidth->value(), 4);
+  EXPECT_EQ(form.EditBasisWidth->text(), "4");
   EXPECT_EQ(original.GetBasisColumn().GetHeader(), header) << "the edited configuration changed before OK";
 
   // Another basis element: its own formats, units and default header.
@@ -450,4 +464,68 @@ TEST(TableForms, BasisColumnEditorsChangeTheWorkingCopy) {
   EXPECT_EQ(form.ComboBasisFormat->currentData().toInt(), copy.GetBasisColumn().GetFormatId());
   EXPECT_EQ(form.EditBasisHeader->placeholderText().toStdString(), copy.GetBasisColumn().GetHeader());
   EXPECT_NE(copy.GetBasisColumn().GetHeader(), header);
+}
+
+// A width typed into the table configuration reaches the working copy only when the operator confirms it:
+// OK, or choosing another data column. A half-typed "5" of "55" is never stored; a width that is no whole
+// number from 0 to 50 is refused with a message naming the field, nothing changes and the dialog stays open
+// on that column.
+TEST(TableForms, TypedWidthsAreTakenOnlyWhenConfirmed) {
+  CTestDataSetManager manager;
+  CVerudUvizezGraphGeneratorFactory graphs;
+  CVerudUvizezDataTabulatorFactory tables(graphs);
+  auto display = std::dynamic_pointer_cast<CDataTabulatorDisplay>(CreateDefaultTable(2000, tables, manager));
+  pelagon_test::CScriptedDialogs dialogs;
+  TDataTabulatorConfigurationForm form(display->GetConfiguration());
+  CDataTabulatorConfiguration& copy = form.WorkingCopy();
+  ASSERT_EQ(form.ListColumns->count(), 2);
+  form.ListColumns->setCurrentRow(1);
+  const int id = form.ListColumns->item(1)->data(Qt::UserRole).toInt();
+  const std::string field = "Width of " + form.ListColumns->item(1)->text().toStdString();
+  const int width = copy.GetDataColumnWidth(id);
+  ASSERT_NE(width, 5);
+  Type(form.EditWidth, "5");
+  EXPECT_EQ(copy.GetDataColumnWidth(id), width) << "nothing is stored per keystroke";
+
+  for (const char* typed : {"55", "-1", "9.5", "", "12a"}) {
+    SCOPED_TRACE(typed);
+    dialogs.shown.clear();
+    Type(form.EditWidth, typed);
+    form.ButtonOK->click();
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{"message: " + field + " must be a whole number from 0 to 50."});
+    EXPECT_EQ(copy.GetDataColumnWidth(id), width);
+    EXPECT_EQ(form.EditWidth->text(), QString::fromLatin1(typed)) << "the typed text stays for the operator to mend";
+  }
+  // Leaving the column confirms its width: refused, the column stays chosen.
+  dialogs.shown.clear();
+  form.ListColumns->setCurrentRow(0);
+  EXPECT_EQ(form.ListColumns->currentRow(), 1);
+  EXPECT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(copy.GetDataColumnWidth(id), width);
+  // Taken, the next column shows its own width and the first one keeps the typed one.
+  Type(form.EditWidth, "12");
+  form.ListColumns->setCurrentRow(0);
+  EXPECT_EQ(form.ListColumns->currentRow(), 0);
+  EXPECT_EQ(copy.GetDataColumnWidth(id), 12);
+  const int other = form.ListColumns->item(0)->data(Qt::UserRole).toInt();
+  EXPECT_EQ(form.EditWidth->text(), QString::number(copy.GetDataColumnWidth(other)));
+  form.ListColumns->setCurrentRow(1);
+  EXPECT_EQ(form.EditWidth->text(), "12");
+
+  // The basis column's width alike.
+  const int basis = copy.GetBasisColumn().GetWidth();
+  dialogs.shown.clear();
+  Type(form.EditBasisWidth, "60");
+  form.ButtonOK->click();
+  EXPECT_NE(form.result(), QDialog::Accepted);
+  EXPECT_EQ(dialogs.shown,
+            std::vector<std::string>{"message: Basis Column Width must be a whole number from 0 to 50."});
+  EXPECT_EQ(copy.GetBasisColumn().GetWidth(), basis);
+  Type(form.EditBasisWidth, "0");
+  Type(form.EditWidth, "50");
+  form.ButtonOK->click();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(copy.GetBasisColumn().GetWidth(), 0);
+  EXPECT_EQ(copy.GetDataColumnWidth(id), 50);
 }
