@@ -4,10 +4,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QSettings>
+#include <QStyle>
 
 #include "foundation/program_folders.h"
 #include "foundation/ui/foundation_dialog_owner.h"
@@ -17,6 +20,8 @@ namespace FoundationUi {
 namespace {
 
 constexpr char kDontAskGroup[] = "DontShowMeThisDialogAgain";
+// What a title bar takes beside its caption: the window icon, three buttons and their spacing.
+constexpr int kTitleBarDecorationWidth = 120;
 
 // Per-user settings file of the program, under the user's configuration folder.
 std::unique_ptr<QSettings> UserSettings() {
@@ -96,6 +101,16 @@ bool InputQueryBox(const QString& caption, const QString& prompt, QString& text)
   dialog.setLabelText(prompt);
   dialog.setInputMode(QInputDialog::TextInput);
   dialog.setTextValue(text);
+  // A window manager cuts a caption wider than its title bar leaves room for, and the box is only as wide
+  // as its prompt: it grows to the caption in a bold title font beside an icon and three buttons. (The
+  // box's layout sets its own minimum size, so the prompt's label carries the width.)
+  if (auto* label = dialog.findChild<QLabel*>()) {
+    QFont bold = dialog.font();
+    bold.setBold(true);
+    const int margins = dialog.style()->pixelMetric(QStyle::PM_LayoutLeftMargin) +
+                        dialog.style()->pixelMetric(QStyle::PM_LayoutRightMargin);
+    label->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(caption) + kTitleBarDecorationWidth - margins);
+  }
   if (dialog.exec() != QDialog::Accepted) return false;
   text = dialog.textValue();
   return true;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QInputDialog>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
@@ -22,6 +24,8 @@
 #include "acquisition/zr40_timing.h"
 #include "acquisition/zr60/zr60_ethernet.h"
 #include "foundation/program_folders.h"
+#include "foundation/ui/foundation_qt_user_interaction.h"
+#include "foundation/ui/modal_script.h"
 #include "framework/framework_fakes.h"
 #include "framework/screen_registry.h"
 #include "framework/system_navigator.h"
@@ -283,6 +287,33 @@ TEST_F(ScreensTest, TheDiscoveryDialogBuildsItsListAndLeavesTheStoredOptionsAlon
   EXPECT_EQ(list, expected);
   EXPECT_TRUE(finder.GetSearchExistingUnits());
   EXPECT_FALSE(finder.GetSearchBuiltInAddresses());
+}
+
+// "Add..." asks for an address in a box whose caption "ZR40 Ethernet Discovery" shows whole in its title bar:
+// the box is as wide as the caption in a bold title font plus a title bar's icon and three buttons (they took
+// 102 pixels under openbox, which cut the caption of the 200-pixel box to "ZR40 ... covery"). The address
+// typed there joins the list.
+TEST_F(ScreensTest, TheDiscoveryAddressBoxShowsItsCaptionWhole) {
+  CQtUserInteraction boxes;
+  TZR40EthernetFinderForm form(manager.GetEthernetFinder(), manager);
+  QString title;
+  int width = 0;
+  ModalScript script;
+  script.Then<QInputDialog>([&](QInputDialog* box) {
+    title = box->windowTitle();
+    width = box->width();
+    box->setTextValue(QStringLiteral("10.0.0.7"));
+    box->accept();
+  });
+  form.ButtonAddIndividualIPAddress->click();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(script.Unexpected(), 0);
+  EXPECT_EQ(title, QStringLiteral("ZR40 Ethernet Discovery"));
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 102);
+  ASSERT_EQ(form.ListViewIndividualIPAddresses->topLevelItemCount(), 1);
+  EXPECT_EQ(form.ListViewIndividualIPAddresses->topLevelItem(0)->text(0), QStringLiteral("10.0.0.7"));
 }
 
 // The unit dialogs at their own size show every text whole, whatever the desktop's font.
