@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QInputDialog>
+#include <QScreen>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
@@ -303,6 +305,15 @@ TEST_F(ScreensTest, TheDiscoveryAddressBoxShowsItsCaptionWhole) {
     title = box->windowTitle();
     width = box->width();
     box->setTextValue(QStringLiteral("10.0.0.7"));
+    // When PELAGON_SCREENSHOT_DIR is set (by hand, on a screen with a window manager), the box is saved there
+    // with its title bar as a picture for the notes.
+    if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR")) {
+      QTest::qWait(500);
+      QGuiApplication::primaryScreen()
+          ->grabWindow(0)
+          .copy(box->frameGeometry().adjusted(-4, -4, 4, 4))
+          .save(QString::fromLocal8Bit(folder) + QStringLiteral("/discovery_address_box.png"));
+    }
     box->accept();
   });
   form.ButtonAddIndividualIPAddress->click();

@@ -9,6 +9,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,6 +94,12 @@ TEST(XBTDropViewLayout, EveryAxisTextOfTheGraphShowsWhole) {
       for (auto it = frame.GetGraphDisplay().ProfilesBegin(); it != frame.GetGraphDisplay().ProfilesEnd(); ++it)
         (*it)->DrawAxes(canvas, plot, drop->GetId());
       EXPECT_GT(canvas.boxes.size(), 6u) << what.toStdString();
+      // When PELAGON_SCREENSHOT_DIR is set (by hand), the view is saved there as a picture for the notes.
+      if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR"))
+        frame.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/xbt_drop_view_") +
+                          QString(what).replace(QLatin1Char(' '), QLatin1Char('_')).remove(QLatin1Char(':')).replace(
+                              QLatin1Char('/'), QLatin1Char('_')) +
+                          QStringLiteral(".png"));
       for (const CTextBoxCanvas::Box& box : canvas.boxes)
         EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= size.width() && box.bottom <= size.height())
             << what.toStdString() << ": '" << box.text << "' at " << box.left << "," << box.top << " to " << box.right
