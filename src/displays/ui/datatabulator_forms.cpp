@@ -1,6 +1,7 @@
 #include "displays/ui/datatabulator_forms.h"
 
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QSignalBlocker>
@@ -263,47 +264,69 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
                                                                  QWidget* parent)
     : QDialog(parent), copy(configuration) {
   setWindowTitle(QStringLiteral("Data Tabulator Configuration"));
-  auto* layout = new QGridLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("Basis Column:"), this), 0, 0);
+  // Two groups, as the table is made: the basis column with the data selector that picks rows by it, then
+  // the data columns with the selected column's settings; OK and Cancel below both.
+  auto* layout = new QVBoxLayout(this);
+  QFont bold = font();
+  bold.setBold(true);
+  auto* basisGroup = new QGroupBox(QStringLiteral("Basis Column / Data Selection"), this);
+  basisGroup->setFont(bold);
+  auto* columnsGroup = new QGroupBox(QStringLiteral("Columns"), this);
+  columnsGroup->setFont(bold);
+  layout->addWidget(basisGroup);
+  layout->addWidget(columnsGroup, 1);
+  const auto label = [this](const char* text) { return new QLabel(QString::fromLatin1(text), this); };
+
+  auto* basisEditors = new QGridLayout(basisGroup);
   ComboBasis = new QComboBox(this);
   for (auto it = copy.GetBasisArtifacts().Begin(); it != copy.GetBasisArtifacts().End(); ++it)
     ComboBasis->addItem(ToQString((*it)->GetName()), (*it)->GetDataId());
   ComboBasis->setCurrentIndex(ComboBasis->findData(copy.GetBasisDataId()));
-  layout->addWidget(ComboBasis, 0, 1, 1, 2);
-  auto* basisEditors = new QGridLayout;
   ComboBasisFormat = new QComboBox(this);
   ComboBasisUnit = new QComboBox(this);
   EditBasisWidth = new QLineEdit(this);
   ButtonBasisWidthDefault = new QPushButton(QStringLiteral("Set To Default"), this);
   EditBasisHeader = new QLineEdit(this);
   EditBasisMissingText = new QLineEdit(this);
-  basisEditors->addWidget(new QLabel(QStringLiteral("Format:"), this), 0, 0);
-  basisEditors->addWidget(ComboBasisFormat, 0, 1, 1, 2);
-  basisEditors->addWidget(new QLabel(QStringLiteral("Units:"), this), 1, 0);
-  basisEditors->addWidget(ComboBasisUnit, 1, 1, 1, 2);
-  basisEditors->addWidget(new QLabel(QStringLiteral("Column Header:"), this), 2, 0);
-  basisEditors->addWidget(EditBasisHeader, 2, 1, 1, 2);
-  basisEditors->addWidget(new QLabel(QStringLiteral("Column Width:"), this), 3, 0);
-  basisEditors->addWidget(EditBasisWidth, 3, 1);
-  basisEditors->addWidget(ButtonBasisWidthDefault, 3, 2);
-  basisEditors->addWidget(new QLabel(QStringLiteral("Missing/Bad Data Identifier:"), this), 4, 0);
-  basisEditors->addWidget(EditBasisMissingText, 4, 1, 1, 2);
-  layout->addLayout(basisEditors, 9, 0, 1, 3);
+  ComboDataSelector = new QComboBox(this);
+  for (const auto& handler : copy.GetRowHandlers())
+    ComboDataSelector->addItem(ToQString(handler->GetName()), handler->GetTypeId());
+  ComboDataSelector->setCurrentIndex(ComboDataSelector->findData(copy.GetRowHandler()->GetTypeId()));
+  ButtonConfigureSelector = new QPushButton(QStringLiteral("Configure..."), this);
+  basisEditors->addWidget(label("Basis Column:"), 0, 0);
+  basisEditors->addWidget(ComboBasis, 0, 1, 1, 2);
+  basisEditors->addWidget(label("Format:"), 1, 0);
+  basisEditors->addWidget(ComboBasisFormat, 1, 1, 1, 2);
+  basisEditors->addWidget(label("Units:"), 2, 0);
+  basisEditors->addWidget(ComboBasisUnit, 2, 1, 1, 2);
+  basisEditors->addWidget(label("Column Header:"), 3, 0);
+  basisEditors->addWidget(EditBasisHeader, 3, 1, 1, 2);
+  basisEditors->addWidget(label("Column Width:"), 4, 0);
+  basisEditors->addWidget(EditBasisWidth, 4, 1);
+  basisEditors->addWidget(ButtonBasisWidthDefault, 4, 2);
+  basisEditors->addWidget(label("Missing/Bad Data Identifier:"), 5, 0);
+  basisEditors->addWidget(EditBasisMissingText, 5, 1, 1, 2);
+  basisEditors->addWidget(label("Data Selector:"), 6, 0);
+  basisEditors->addWidget(ComboDataSelector, 6, 1);
+  basisEditors->addWidget(ButtonConfigureSelector, 6, 2);
+  basisEditors->setColumnStretch(1, 1);
 
-  layout->addWidget(new QLabel(QStringLiteral("Available Data:"), this), 1, 0);
-  layout->addWidget(new QLabel(QStringLiteral("Data Columns:"), this), 1, 2);
+  auto* columns = new QGridLayout(columnsGroup);
+  columns->addWidget(label("Available Data:"), 0, 0);
+  columns->addWidget(label("Data Columns:"), 0, 2);
   ListAvailable = new QListWidget(this);
-  layout->addWidget(ListAvailable, 2, 0, 4, 1);
+  columns->addWidget(ListAvailable, 1, 0, 5, 1);
   ButtonAdd = new QPushButton(QStringLiteral("Add >>"), this);
   ButtonRemove = new QPushButton(QStringLiteral("<< Remove"), this);
   ButtonUp = new QPushButton(QStringLiteral("Move Up"), this);
   ButtonDown = new QPushButton(QStringLiteral("Move Down"), this);
-  layout->addWidget(ButtonAdd, 2, 1);
-  layout->addWidget(ButtonRemove, 3, 1);
-  layout->addWidget(ButtonUp, 4, 1);
-  layout->addWidget(ButtonDown, 5, 1);
+  columns->addWidget(ButtonAdd, 1, 1);
+  columns->addWidget(ButtonRemove, 2, 1);
+  columns->addWidget(ButtonUp, 3, 1);
+  columns->addWidget(ButtonDown, 4, 1);
+  columns->setRowStretch(5, 1);
   ListColumns = new QListWidget(this);
-  layout->addWidget(ListColumns, 2, 2, 4, 1);
+  columns->addWidget(ListColumns, 1, 2, 5, 1);
 
   auto* editors = new QGridLayout;
   ComboFormat = new QComboBox(this);
@@ -312,28 +335,25 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
   ButtonWidthDefault = new QPushButton(QStringLiteral("Set To Default"), this);
   EditHeader = new QLineEdit(this);
   EditMissingText = new QLineEdit(this);
-  editors->addWidget(new QLabel(QStringLiteral("Format:"), this), 0, 0);
+  editors->addWidget(label("Format:"), 0, 0);
   editors->addWidget(ComboFormat, 0, 1, 1, 2);
-  editors->addWidget(new QLabel(QStringLiteral("Units:"), this), 1, 0);
+  editors->addWidget(label("Units:"), 1, 0);
   editors->addWidget(ComboUnit, 1, 1, 1, 2);
-  editors->addWidget(new QLabel(QStringLiteral("Width:"), this), 2, 0);
+  editors->addWidget(label("Width:"), 2, 0);
   editors->addWidget(EditWidth, 2, 1);
   editors->addWidget(ButtonWidthDefault, 2, 2);
-  editors->addWidget(new QLabel(QStringLiteral("Header:"), this), 3, 0);
+  editors->addWidget(label("Header:"), 3, 0);
   editors->addWidget(EditHeader, 3, 1, 1, 2);
-  editors->addWidget(new QLabel(QStringLiteral("Missing/Bad Data:"), this), 4, 0);
+  editors->addWidget(label("Missing/Bad Data:"), 4, 0);
   editors->addWidget(EditMissingText, 4, 1, 1, 2);
-  layout->addLayout(editors, 8, 0, 1, 3);
-
-  layout->addWidget(new QLabel(QStringLiteral("Data Selector:"), this), 6, 0);
-  ComboDataSelector = new QComboBox(this);
-  for (const auto& handler : copy.GetRowHandlers())
-    ComboDataSelector->addItem(ToQString(handler->GetName()), handler->GetTypeId());
-  ComboDataSelector->setCurrentIndex(ComboDataSelector->findData(copy.GetRowHandler()->GetTypeId()));
-  layout->addWidget(ComboDataSelector, 6, 1);
-  ButtonConfigureSelector = new QPushButton(QStringLiteral("Configure..."), this);
-  layout->addWidget(ButtonConfigureSelector, 6, 2);
-  layout->addLayout(Buttons(this, ButtonOK, ButtonCancel), 7, 0, 1, 3);
+  editors->setColumnStretch(1, 1);
+  columns->addLayout(editors, 6, 0, 1, 3);
+  layout->addLayout(Buttons(this, ButtonOK, ButtonCancel));
+  // The groups' captions are bold; what they hold is not.
+  QFont normal = bold;
+  normal.setBold(false);
+  for (QGroupBox* group : {basisGroup, columnsGroup})
+    for (QWidget* inside : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) inside->setFont(normal);
 
   connect(ComboBasis, &QComboBox::activated, this, [this] {
     copy.SetBasisColumn(ComboBasis->currentData().toInt());

@@ -28,6 +28,7 @@
 #include "displays/veruduvizez_display_factory.h"
 #include "foundation/scripted_dialogs.h"
 #include "framework/ui/system_element_form.h"
+#include "support/ui/clipped_texts.h"
 
 namespace {
 
@@ -528,4 +529,25 @@ TEST(TableForms, TypedWidthsAreTakenOnlyWhenConfirmed) {
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(copy.GetBasisColumn().GetWidth(), 0);
   EXPECT_EQ(copy.GetDataColumnWidth(id), 50);
+}
+
+// The configuration dialog at its own size: the basis column and its data selector above, the data columns
+// below, OK and Cancel at the bottom, every text whole.
+TEST(TableForms, ConfigurationDialogKeepsItsGroupsInOrderAndItsTextsWhole) {
+  CTestDataSetManager manager;
+  CVerudUvizezGraphGeneratorFactory graphs;
+  CVerudUvizezDataTabulatorFactory tables(graphs);
+  auto display = std::dynamic_pointer_cast<CDataTabulatorDisplay>(CreateDefaultTable(2000, tables, manager));
+  TDataTabulatorConfigurationForm form(display->GetConfiguration());
+  form.show();
+  QApplication::processEvents();
+  SaveScreenshot(form, "table_configuration");
+  EXPECT_EQ(pelagon_test::ClippedTexts(form), std::vector<std::string>{});
+  const auto top = [&form](QWidget* w) { return w->mapTo(&form, QPoint(0, 0)).y(); };
+  EXPECT_LT(top(form.ComboBasis), top(form.EditBasisWidth));
+  EXPECT_LT(top(form.EditBasisWidth), top(form.ComboDataSelector));
+  EXPECT_LT(top(form.ComboDataSelector), top(form.ListColumns));
+  EXPECT_LT(top(form.ListColumns), top(form.EditWidth));
+  EXPECT_LT(top(form.EditWidth), top(form.ButtonOK));
+  EXPECT_LE(top(form.ButtonOK) + form.ButtonOK->height(), form.height());
 }
