@@ -110,7 +110,8 @@ struct GraphFrame {
   }
 };
 
-// Plot: x 66..390 for -2..30 degrees, y 10..267 for 0..100 metres.
+// Plot: x 66..390 for -2..30 degrees, y 10..267 for 0..100 metres ("30", half of it past the right end,
+// fits the 10-pixel gutter, so the end labels leave the layout as it was).
 double TemperatureAt(int x, double low = -2, double high = 30) { return low + (x - 66) / 324.0 * (high - low); }
 double DepthAt(int y, double low = 0, double high = 100) { return low + (y - 10) / 257.0 * (high - low); }
 
