@@ -235,4 +235,28 @@ TEST(ProfileSequence, RowsEncodeAsPointDescriptorsDo) {
   }
 }
 
+// Point descriptors made on demand take the ids set aside when the rows were made: in order, the same in every
+// copy, and none of them given to a descriptor made in between.
+TEST(ProfileSequence, PointsMadeOnDemandTakeTheirReservedIds) {
+  StubDrop drop;
+  drop.depths = {1.0, 2.0, 3.0};
+  drop.temperatures = {4.0, 5.0, 6.0};
+  CFXY315005 profile;
+  profile.PullValue(drop);
+  const std::int32_t factorId = profile.GetChildAtConst(1)->GetId();
+  CFXY031002 between;
+  auto copy = std::static_pointer_cast<CFXY315005>(profile.Clone());
+  const auto& points = profile.GetDataPoints();
+  ASSERT_EQ(points.size(), 3u);
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    const CFXY315005DataPoint& point = *points[i];
+    const std::int32_t first = factorId + 1 + 7 * static_cast<std::int32_t>(i);
+    EXPECT_EQ(point.GetId(), first) << i;
+    for (std::uint32_t m = 0; m < 6; ++m)
+      EXPECT_EQ(point.GetChildAtConst(m)->GetId(), first + 1 + static_cast<std::int32_t>(m)) << i << "." << m;
+    EXPECT_EQ(copy->GetDataPoints()[i]->GetId(), point.GetId()) << i;
+  }
+  EXPECT_GT(between.GetId(), points.back()->GetTemperatureQualityFlag().GetId());
+}
+
 }  // namespace
