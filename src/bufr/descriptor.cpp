@@ -7,6 +7,9 @@
 namespace {
 // Descriptors are built on one thread at a time; the counter is never reset.
 std::int32_t g_descriptorCounter = 0;
+// Set while a CReservedDescriptorIds lives: the next reserved id to give.
+bool g_reservedActive = false;
+std::int32_t g_reservedNext = 0;
 
 std::string CutWithEllipsis(const std::string& text, std::size_t width) {
   if (text.size() <= width) return text;
@@ -21,7 +24,24 @@ void WritePadded(std::ostream& out, const std::string& text, std::size_t width) 
 }
 }  // namespace
 
-CDescriptor::CDescriptor() : id_(++g_descriptorCounter) {}
+CDescriptor::CDescriptor() : id_(g_reservedActive ? g_reservedNext++ : ++g_descriptorCounter) {}
+
+std::int32_t ReserveDescriptorIds(std::int32_t count) {
+  const std::int32_t first = g_descriptorCounter + 1;
+  g_descriptorCounter += count > 0 ? count : 0;
+  return first;
+}
+
+CReservedDescriptorIds::CReservedDescriptorIds(std::int32_t first)
+    : wasActive_(g_reservedActive), wasNext_(g_reservedNext) {
+  g_reservedActive = true;
+  g_reservedNext = first;
+}
+
+CReservedDescriptorIds::~CReservedDescriptorIds() {
+  g_reservedActive = wasActive_;
+  g_reservedNext = wasNext_;
+}
 
 void CDescriptor::Decode(CDescriptorBitImage& image) {
   const std::int32_t width = GetWidth();

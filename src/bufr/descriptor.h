@@ -67,6 +67,23 @@ class CDescriptor {
   std::int32_t id_;
 };
 
+// Takes `count` serial ids at once for descriptors made later, under a CReservedDescriptorIds; answers the
+// first. A part of a message held as plain values keeps the ids its descriptors will have when made.
+std::int32_t ReserveDescriptorIds(std::int32_t count);
+
+// While it lives, descriptors made take the ids from `first` on, one each, instead of new ones.
+class CReservedDescriptorIds {
+ public:
+  explicit CReservedDescriptorIds(std::int32_t first);
+  ~CReservedDescriptorIds();
+  CReservedDescriptorIds(const CReservedDescriptorIds&) = delete;
+  CReservedDescriptorIds& operator=(const CReservedDescriptorIds&) = delete;
+
+ private:
+  bool wasActive_;
+  std::int32_t wasNext_;
+};
+
 // Ordered collection of shared descriptors with the filtered lists of editable and configurable members,
 // taken once when a member is added. Copying clones every member (same ids).
 class CDescriptorGroup {

@@ -1,5 +1,29 @@
 #include "bufr/descriptor_bit_image.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace {
+std::uint64_t BigEndian(std::uint64_t word) {
+  if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(word);
+  return word;
+}
+
+// The first `count` (at most eight) octets of a word, most significant first.
+void StoreHighOctets(std::uint8_t* out, std::uint64_t word, std::uint32_t count) {
+  const std::uint64_t octets = BigEndian(word);
+  std::memcpy(out, &octets, count);
+}
+
+// Eight octets as one word, the first most significant; octets past the end read as zeros.
+std::uint64_t LoadOctets(const std::vector<std::uint8_t>& bytes, std::size_t first) {
+  std::uint64_t octets = 0;
+  if (first < bytes.size()) std::memcpy(&octets, bytes.data() + first, std::min<std::size_t>(8, bytes.size() - first));
+  return BigEndian(octets);
+}
+}  // namespace
+
 CDescriptorBitImage::CDescriptorBitImage() : bytes_(1, 0) {}
 
 CDescriptorBitImage::CDescriptorBitImage(std::istream& in) : bytes_(1, 0) { SetBytes(in); }
@@ -80,42 +104,71 @@ void CDescriptorBitImage::AppendOneBit() {
   AdvanceBit();
 }
 
+// Zero bits are already there: the open byte's unused bits are zero, and so are new bytes.
 void CDescriptorBitImage::AppendZeroBits(std::uint32_t n) {
-  for (; n > 64; n -= 64) AppendBits(0, 64);
-  AppendBits(0, n);
+  const std::uint64_t total = static_cast<std::uint64_t>(bitsUsed_) + n;
+  bytes_.resize(bytes_.size() + static_cast<std::size_t>(total / 8));
+  bitsUsed_ = static_cast<std::uint32_t>(total % 8);
 }
 
 void CDescriptorBitImage::AppendOneBits(std::uint32_t n) {
-  for (; n > 64; n -= 64) AppendBits(~std::uint64_t{0}, 64);
-  AppendBits(~std::uint64_t{0}, n);
+  if (n == 0) return;
+  const std::uint64_t total = static_cast<std::uint64_t>(bitsUsed_) + n;
+  if (total < 8) {
+    bytes_.back() = static_cast<std::uint8_t>(bytes_.back() | (((1u << n) - 1) << (8 - total)));
+    bitsUsed_ = static_cast<std::uint32_t>(total);
+    return;
+  }
+  bytes_.back() = static_cast<std::uint8_t>(bytes_.back() | (0xFFu >> bitsUsed_));
+  bytes_.resize(bytes_.size() + static_cast<std::size_t>(total / 8 - 1), 0xFF);
+  bitsUsed_ = static_cast<std::uint32_t>(total % 8);
+  bytes_.push_back(static_cast<std::uint8_t>(0xFF00u >> bitsUsed_));
 }
 
-// As many bits at a time as the byte being filled takes: a whole byte when the image is on an octet.
+// The open byte and the field shifted into one word, stored eight octets at most at a time.
 void CDescriptorBitImage::AppendBits(std::uint64_t value, std::uint32_t n) {
   // A field wider than the value begins with zeros.
   if (n > 64) {
     AppendZeroBits(n - 64);
     n = 64;
   }
-  while (n > 0) {
-    const std::uint32_t space = 8 - bitsUsed_;
-    const std::uint32_t take = n < space ? n : space;
-    const std::uint32_t ones = (1u << take) - 1;
-    const std::uint32_t chunk = static_cast<std::uint32_t>(value >> (n - take)) & ones;
-    const std::uint32_t shift = space - take;
-    std::uint8_t& byte = bytes_.back();
-    byte = static_cast<std::uint8_t>((byte & ~(ones << shift)) | (chunk << shift));
-    n -= take;
-    bitsUsed_ += take;
-    if (bitsUsed_ == 8) {
-      bytes_.push_back(0);
-      bitsUsed_ = 0;
-    }
+  if (n == 0) return;
+  if (n < 64) value &= (std::uint64_t{1} << n) - 1;
+  std::size_t open = bytes_.size() - 1;
+  if (bitsUsed_ + n > 64) {
+    // Close the open byte first; the rest then starts on an octet.
+    n -= 8 - bitsUsed_;
+    bytes_[open] = static_cast<std::uint8_t>(bytes_[open] | (value >> n));
+    value &= (std::uint64_t{1} << n) - 1;
+    bytes_.push_back(0);
+    ++open;
+    bitsUsed_ = 0;
   }
+  const std::uint32_t total = bitsUsed_ + n;
+  const std::uint64_t word = (static_cast<std::uint64_t>(bytes_[open]) << 56) | (value << (64 - total));
+  bytes_.resize(open + total / 8 + 1);
+  StoreHighOctets(bytes_.data() + open, word, std::min<std::uint32_t>(total / 8 + 1, 8));
+  bitsUsed_ = total % 8;
 }
 
 void CDescriptorBitImage::AppendText(const std::string& text) {
-  for (char c : text) AppendByte(static_cast<std::uint8_t>(c));
+  AppendOctets(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+void CDescriptorBitImage::AppendOctets(const std::uint8_t* octets, std::size_t count) {
+  if (count == 0) return;
+  if (bitsUsed_ == 0) {
+    bytes_.back() = octets[0];
+    bytes_.insert(bytes_.end(), octets + 1, octets + count);
+    bytes_.push_back(0);
+    return;
+  }
+  const std::uint32_t shift = bitsUsed_;
+  bytes_.reserve(bytes_.size() + count);
+  for (std::size_t i = 0; i < count; ++i) {
+    bytes_.back() = static_cast<std::uint8_t>(bytes_.back() | (octets[i] >> shift));
+    bytes_.push_back(static_cast<std::uint8_t>(octets[i] << (8 - shift)));
+  }
 }
 
 void CDescriptorBitImage::PadToOctet() {
@@ -140,15 +193,12 @@ bool CDescriptorBitImage::ReadBitsAt(std::uint64_t& value, std::uint32_t positio
   value = 0;
   const std::uint64_t end = static_cast<std::uint64_t>(position) + n;
   if (end > GetBitCount()) return false;
-  // A byte's worth at a time.
-  while (n > 0) {
-    const std::uint32_t space = 8 - position % 8;
-    const std::uint32_t take = n < space ? n : space;
-    const std::uint32_t bits = (static_cast<std::uint32_t>(bytes_[position / 8]) >> (space - take)) & ((1u << take) - 1);
-    value = (value << take) | bits;
-    position += take;
-    n -= take;
-  }
+  // One word from the field's first octet; a field that reaches into a ninth octet takes its bits from there.
+  const std::size_t first = position / 8;
+  const std::uint32_t skip = position % 8;
+  std::uint64_t bits = LoadOctets(bytes_, first) << skip;
+  if (skip + n > 64) bits |= static_cast<std::uint64_t>(bytes_[first + 8]) >> (8 - skip);
+  value = bits >> (64 - n);
   return true;
 }
 
@@ -171,4 +221,32 @@ std::uint32_t CDescriptorBitImage::SkipBits(std::uint32_t n) {
   const std::uint64_t target = static_cast<std::uint64_t>(readPosition_) + n;
   readPosition_ = target > count ? count : static_cast<std::uint32_t>(target);
   return readPosition_;
+}
+
+CDescriptorBitWriter::CDescriptorBitWriter(CDescriptorBitImage& image, std::uint64_t bits) : image_(&image) {
+  std::vector<std::uint8_t>& bytes = image.bytes_;
+  at_ = bytes.size() - 1;
+  held_ = image.bitsUsed_;
+  word_ = static_cast<std::uint64_t>(bytes[at_]) << 56;
+  // Eight octets past the last one written, for the last store.
+  bytes.resize(at_ + static_cast<std::size_t>((held_ + bits) / 8) + 9);
+}
+
+void CDescriptorBitWriter::Store() {
+  std::vector<std::uint8_t>& bytes = image_->bytes_;
+  if (at_ + 8 > bytes.size()) bytes.resize(std::max<std::size_t>(at_ + 8, bytes.size() + bytes.size() / 2));
+  StoreHighOctets(bytes.data() + at_, word_, 8);
+  const std::uint32_t whole = held_ / 8;
+  at_ += whole;
+  word_ = whole == 8 ? 0 : word_ << (8 * whole);
+  held_ -= 8 * whole;
+}
+
+void CDescriptorBitWriter::Finish() {
+  if (!image_) return;
+  std::vector<std::uint8_t>& bytes = image_->bytes_;
+  bytes.resize(at_ + 1);
+  bytes[at_] = static_cast<std::uint8_t>(word_ >> 56);
+  image_->bitsUsed_ = held_;
+  image_ = nullptr;
 }

@@ -86,15 +86,7 @@ std::string CFloatValueDescriptor::FormatValue(double value) const {
 }
 
 bool CFloatValueDescriptor::SetValue(double value) {
-  if (std::isnan(value)) return false;
-  if (value > RawToReal(GetMaximumRaw())) return false;
-  if (value < RawToReal(GetMinimumRaw())) return false;
-  std::int64_t raw = RealToRaw(value);
-  // Rounding cannot leave the range the checks above allow, but keep the raw value inside it regardless.
-  raw = std::clamp<std::int64_t>(raw, static_cast<std::int64_t>(GetMinimumRaw()),
-                                 static_cast<std::int64_t>(GetMaximumRaw()));
-  raw_ = static_cast<std::uint64_t>(raw);
-  return true;
+  return CFloatScaling(*this).ToRaw(value, raw_);
 }
 
 void CFloatValueDescriptor::SetRawValue(std::uint64_t raw) {
@@ -108,13 +100,34 @@ bool CFloatValueDescriptor::GetValue(double& value) const {
 }
 
 std::int64_t CFloatValueDescriptor::RealToRaw(double value) const {
-  const double scaled = value * std::pow(10.0, GetScale()) + GetReference();
-  if (!std::isfinite(scaled) || scaled >= 9.2e18 || scaled <= -9.2e18) return -1;
-  return std::llround(scaled);
+  return CFloatScaling::Rounded(value * std::pow(10.0, GetScale()) + GetReference());
 }
 
 double CFloatValueDescriptor::RawToReal(std::uint64_t raw) const {
   return (static_cast<double>(raw) - GetReference()) / std::pow(10.0, GetScale());
+}
+
+CFloatScaling::CFloatScaling(const CFloatValueDescriptor& element)
+    : power_(std::pow(10.0, element.GetScale())),
+      reference_(element.GetReference()),
+      minimumRaw_(element.GetMinimumRaw()),
+      maximumRaw_(element.GetMaximumRaw()),
+      missingRaw_(element.GetMissingRaw()),
+      lowest_(ToReal(minimumRaw_)),
+      highest_(ToReal(maximumRaw_)) {}
+
+std::int64_t CFloatScaling::Rounded(double scaled) {
+  if (!std::isfinite(scaled) || scaled >= 9.2e18 || scaled <= -9.2e18) return -1;
+  return std::llround(scaled);
+}
+
+bool CFloatScaling::ToRaw(double value, std::uint64_t& raw) const {
+  if (std::isnan(value) || value > highest_ || value < lowest_) return false;
+  // Rounding cannot leave the range the checks above allow, but keep the raw value inside it regardless.
+  raw = static_cast<std::uint64_t>(std::clamp<std::int64_t>(Rounded(value * power_ + reference_),
+                                                            static_cast<std::int64_t>(minimumRaw_),
+                                                            static_cast<std::int64_t>(maximumRaw_)));
+  return true;
 }
 
 bool CTextDescriptor::IsMissing() const {
@@ -135,9 +148,9 @@ void CTextDescriptor::Encode(CDescriptorBitImage& image) const {
     image.AppendOneBits(static_cast<std::uint32_t>(std::max(GetWidth(), 0)));
     return;
   }
-  const std::uint32_t length = GetLength();
-  for (std::uint32_t i = 0; i < length; ++i)
-    image.AppendByte(i < text_.size() ? static_cast<std::uint8_t>(text_[i]) : std::uint8_t{0x20});
+  std::string octets(GetLength(), ' ');
+  octets.replace(0, std::min(text_.size(), octets.size()), text_, 0, std::min(text_.size(), octets.size()));
+  image.AppendText(octets);
 }
 
 void CTextDescriptor::Decode(CDescriptorBitImage& image) {

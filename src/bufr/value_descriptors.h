@@ -97,6 +97,27 @@ class CFloatValueDescriptor : public CDescriptor {
   std::uint64_t raw_ = AllBitsSet;
 };
 
+// The conversions of a float element between reals and raw values, its constants read once: for converting
+// many values of one element (a profile's columns) as its descriptor would, one by one.
+class CFloatScaling {
+ public:
+  explicit CFloatScaling(const CFloatValueDescriptor& element);
+
+  // As the element's SetValue: false (raw kept) for a real outside the valid range or not a number.
+  bool ToRaw(double value, std::uint64_t& raw) const;
+  double ToReal(std::uint64_t raw) const { return (static_cast<double>(raw) - reference_) / power_; }
+  bool IsMissing(std::uint64_t raw) const { return raw == AllBitsSet || raw == missingRaw_; }
+  std::uint64_t GetMissingRaw() const { return missingRaw_; }
+  // A scaled real rounded to the nearest raw value; -1 when it has none.
+  static std::int64_t Rounded(double scaled);
+
+ private:
+  double power_;
+  double reference_;
+  std::uint64_t minimumRaw_, maximumRaw_, missingRaw_;
+  double lowest_, highest_;
+};
+
 // Latitude or longitude: a real that opens the position editor.
 class CLocationDescriptor : public CFloatValueDescriptor {
  public:

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -169,6 +170,93 @@ TEST(ProfileSequence, LimitsPullsAndClonesIndependently) {
   std::string bits;
   image.GetBitText(bits);
   EXPECT_EQ(bits, std::string(16 + 55, '1'));
+}
+
+// The profile's rows give the bits its point descriptors give, one by one, for drops with missing values,
+// values out of range and rounding at every half; edits made through the point descriptors are encoded and
+// copied, and a decoded profile encodes to the same bits again.
+TEST(ProfileSequence, RowsEncodeAsPointDescriptorsDo) {
+  std::mt19937_64 random(315005);
+  std::uniform_real_distribution<double> depth(-5.0, 10490.0), temperature(-280.0, 60.0);
+  auto bitsOf = [](const CDescriptor& d) {
+    CDescriptorBitImage image;
+    d.Encode(image);
+    std::string bits;
+    image.GetBitText(bits);
+    return bits;
+  };
+  for (int round = 0; round < 20; ++round) {
+    StubDrop drop;
+    const std::size_t count = random() % 400;
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto pick = random() % 8;
+      drop.depths.push_back(pick == 0 ? NoValue : pick == 1 ? std::round(depth(random) * 2) / 200 : depth(random));
+      drop.temperatures.push_back(pick == 2 ? NoValue : pick == 3 ? std::round(temperature(random) * 200) / 200
+                                                                  : temperature(random));
+    }
+    CFXY315005 profile;
+    profile.PullValue(drop);
+    const std::string rows = bitsOf(profile);
+
+    CDescriptorBitImage expected;
+    expected.AppendBits(count, 16);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      CFXY315005DataPoint point(i);
+      point.PullValue(drop);
+      point.Encode(expected);
+    }
+    std::string expectedBits;
+    expected.GetBitText(expectedBits);
+    ASSERT_EQ(rows, expectedBits) << "round " << round;
+    EXPECT_EQ(profile.GetWidth(), static_cast<std::int32_t>(rows.size()));
+    EXPECT_EQ(profile.GetChildCount(), static_cast<std::int32_t>(2 + count));
+
+    CFXY315005 decoded;
+    CDescriptorBitImage image;
+    profile.Encode(image);
+    decoded.Decode(image);
+    EXPECT_EQ(bitsOf(decoded), rows) << "round " << round;
+
+    // Point descriptors made on demand hold the same values; edits through them are what is encoded next.
+    auto copy = std::static_pointer_cast<CFXY315005>(profile.Clone());
+    ASSERT_EQ(copy->GetDataPoints().size(), count);
+    EXPECT_EQ(bitsOf(*copy), rows) << "round " << round;
+    if (count == 0) continue;
+    const std::size_t edited = random() % count;
+    copy->GetDataPoints()[edited]->GetDepth().SetMissing();
+    copy->GetDataPoints()[edited]->GetTemperatureQualityFlag().SetCode(CFXY315005DataPoint::FlagBad);
+    std::string editedBits = rows;
+    const std::size_t at = 16 + edited * CFXY315005::PointBits;
+    editedBits.replace(at, 20, std::string(20, '1'));
+    editedBits.replace(at + 51, 4, "0100");
+    EXPECT_EQ(bitsOf(*copy), editedBits) << "round " << round;
+    EXPECT_EQ(bitsOf(*copy->Clone()), editedBits) << "round " << round;
+    EXPECT_EQ(bitsOf(profile), rows) << "the source is not touched by its copy's edits";
+  }
+}
+
+// Point descriptors made on demand take the ids set aside when the rows were made: in order, the same in every
+// copy, and none of them given to a descriptor made in between.
+TEST(ProfileSequence, PointsMadeOnDemandTakeTheirReservedIds) {
+  StubDrop drop;
+  drop.depths = {1.0, 2.0, 3.0};
+  drop.temperatures = {4.0, 5.0, 6.0};
+  CFXY315005 profile;
+  profile.PullValue(drop);
+  const std::int32_t factorId = profile.GetChildAtConst(1)->GetId();
+  CFXY031002 between;
+  auto copy = std::static_pointer_cast<CFXY315005>(profile.Clone());
+  const auto& points = profile.GetDataPoints();
+  ASSERT_EQ(points.size(), 3u);
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    const CFXY315005DataPoint& point = *points[i];
+    const std::int32_t first = factorId + 1 + 7 * static_cast<std::int32_t>(i);
+    EXPECT_EQ(point.GetId(), first) << i;
+    for (std::uint32_t m = 0; m < 6; ++m)
+      EXPECT_EQ(point.GetChildAtConst(m)->GetId(), first + 1 + static_cast<std::int32_t>(m)) << i << "." << m;
+    EXPECT_EQ(copy->GetDataPoints()[i]->GetId(), point.GetId()) << i;
+  }
+  EXPECT_GT(between.GetId(), points.back()->GetTemperatureQualityFlag().GetId());
 }
 
 }  // namespace

@@ -8,6 +8,10 @@
 // once with the sequence expanded for 2,000 points, then per run the four value arrays set and the message
 // packed. `ratios.py x.json --against EcCodes` compares the encoder with it. Its data section is checked
 // to carry the encoder's bits.
+//
+// Decoding is timed the same way: the profile read back from the encoder's bytes into a drop's arrays, beside
+// a bare reader of the same fields and beside ecCodes unpacking its own message into the two value arrays
+// (`ratios.py x.json --against EcCodes` pairs BM_BUFRDecodeProfile2000 with BM_EcCodesBUFRDecodeProfile2000).
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -91,6 +95,84 @@ void BM_BareBUFRProfile2000(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kPoints));
 }
 
+// A drop that takes a decoded profile into two arrays.
+struct ArrayDrop : CDescriptorDataSource {
+  std::vector<double> depths, temperatures;
+  void SetPointCount(std::uint32_t n) override {
+    depths.assign(n, 0.0);
+    temperatures.assign(n, 0.0);
+  }
+  void SetDepthAtPoint(double v, std::uint32_t i) override {
+    if (i < depths.size()) depths[i] = v;
+  }
+  void SetTemperatureAtPoint(double v, std::uint32_t i) override {
+    if (i < temperatures.size()) temperatures[i] = v;
+  }
+};
+
+// True when the decoded arrays give the drop's values to the centimetre and the hundredth of a degree.
+bool SameProfile(const bufr_test::StubDrop& drop, const std::vector<double>& depths,
+                 const std::vector<double>& temperatures, double kelvin) {
+  if (depths.size() != drop.depths.size() || temperatures.size() != drop.temperatures.size()) return false;
+  for (std::size_t i = 0; i < depths.size(); ++i)
+    if (std::fabs(depths[i] - drop.depths[i]) > 0.0051 ||
+        std::fabs(temperatures[i] - kelvin - drop.temperatures[i]) > 0.0051)
+      return false;
+  return true;
+}
+
+ArrayDrop Decoded(const std::vector<std::uint8_t>& bytes) {
+  CDescriptorBitImage image(bytes);
+  CFXY315005 profile;
+  profile.Decode(image);
+  ArrayDrop drop;
+  profile.PushValue(drop);
+  return drop;
+}
+
+void BM_BUFRDecodeProfile2000(benchmark::State& state) {
+  bufr_test::StubDrop drop = Drop();
+  const std::vector<std::uint8_t> bytes = Encoded(drop);
+  const ArrayDrop check = Decoded(bytes);
+  if (!SameProfile(drop, check.depths, check.temperatures, 0.0)) state.SkipWithError("the decoded profile differs");
+  for (auto _ : state) benchmark::DoNotOptimize(Decoded(bytes).depths.data());
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kPoints));
+}
+
+// The same fields read most significant first through a 64-bit accumulator and scaled back.
+ArrayDrop BareDecoded(const std::vector<std::uint8_t>& bytes) {
+  std::size_t at = 0;
+  std::uint64_t accumulator = 0;
+  std::uint32_t held = 0;
+  auto take = [&](std::uint32_t n) {
+    while (held < n) {
+      accumulator = (accumulator << 8) | (at < bytes.size() ? bytes[at] : 0);
+      ++at;
+      held += 8;
+    }
+    held -= n;
+    return (accumulator >> held) & ((std::uint64_t{1} << n) - 1);
+  };
+  ArrayDrop drop;
+  drop.SetPointCount(static_cast<std::uint32_t>(take(16)));
+  for (std::size_t i = 0; i < drop.depths.size(); ++i) {
+    const std::uint64_t depth = take(30) >> 10;
+    const std::uint64_t temperature = take(25) >> 10;
+    if (depth != (1u << 20) - 1) drop.depths[i] = static_cast<double>(depth) / 100.0;
+    if (temperature != (1u << 15) - 1) drop.temperatures[i] = static_cast<double>(temperature) / 100.0 - 273.15;
+  }
+  return drop;
+}
+
+void BM_BareBUFRDecodeProfile2000(benchmark::State& state) {
+  bufr_test::StubDrop drop = Drop();
+  const std::vector<std::uint8_t> bytes = Encoded(drop);
+  const ArrayDrop check = BareDecoded(bytes);
+  if (!SameProfile(drop, check.depths, check.temperatures, 0.0)) state.SkipWithError("the bare decoding differs");
+  for (auto _ : state) benchmark::DoNotOptimize(BareDecoded(bytes).depths.data());
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kPoints));
+}
+
 #ifdef PELAGON_HAVE_ECCODES
 // ecCodes's handle of one uncompressed subset of 3 15 005 with room for the drop's points.
 struct EcCodesProfile {
@@ -156,14 +238,50 @@ void BM_EcCodesBUFRProfile2000(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kPoints));
 }
+
+// ecCodes reading the message it packed: a handle on the message, unpacked, the two value arrays taken out.
+void BM_EcCodesBUFRDecodeProfile2000(benchmark::State& state) {
+  bufr_test::StubDrop drop = Drop();
+  EcCodesProfile profile(drop);
+  const void* packed = nullptr;
+  std::size_t size = 0;
+  if (!profile.handle || !profile.Pack(packed, size)) {
+    state.SkipWithError("ecCodes could not make the message");
+    return;
+  }
+  const std::vector<char> message(static_cast<const char*>(packed), static_cast<const char*>(packed) + size);
+  std::vector<double> depths(kPoints), temperatures(kPoints);
+  auto unpack = [&] {
+    codes_handle* handle = codes_handle_new_from_message(nullptr, message.data(), message.size());
+    if (!handle) return false;
+    std::size_t n = depths.size(), m = temperatures.size();
+    const bool read = !codes_set_long(handle, "unpack", 1) &&
+                      !codes_get_double_array(handle, "depthBelowWaterSurface", depths.data(), &n) &&
+                      !codes_get_double_array(handle, "oceanographicWaterTemperature", temperatures.data(), &m);
+    codes_handle_delete(handle);
+    return read && n == kPoints && m == kPoints;
+  };
+  if (!unpack() || !SameProfile(drop, depths, temperatures, 273.15)) {
+    state.SkipWithError("ecCodes could not read its message back");
+    return;
+  }
+  for (auto _ : state) {
+    unpack();
+    benchmark::DoNotOptimize(depths.data());
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kPoints));
+}
 #endif
 
 }  // namespace
 
 BENCHMARK(BM_BUFRProfile2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareBUFRProfile2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BUFRDecodeProfile2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareBUFRDecodeProfile2000)->Unit(benchmark::kMicrosecond);
 #ifdef PELAGON_HAVE_ECCODES
 BENCHMARK(BM_EcCodesBUFRProfile2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EcCodesBUFRDecodeProfile2000)->Unit(benchmark::kMicrosecond);
 #endif
 
 BENCHMARK_MAIN();
