@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include <QHeaderView>
+#include <QStyle>
+
 #include "dataset/artifacts_interface.h"
 #include "foundation/ui/foundation_ui_text.h"
 
@@ -16,8 +19,13 @@ TProbeConfigurationManagerFrame::TProbeConfigurationManagerFrame(CSystemComponen
   ListView->setColumnCount(4);
   ListView->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Probe Class"), QStringLiteral("Terminal Depth"),
                              QStringLiteral("Available Data")});
+  // The designed widths, grown where a heading at the desktop's font needs more.
   const int widths[] = {191, 85, 100, 180};
-  for (int column = 0; column < 4; ++column) ListView->setColumnWidth(column, widths[column]);
+  QHeaderView* header = ListView->header();
+  const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
+  for (int column = 0; column < 4; ++column)
+    ListView->setColumnWidth(column, std::max(widths[column], header->fontMetrics().horizontalAdvance(
+                                                                  ListView->headerItem()->text(column)) + margins));
   QPushButton* buttons[] = {ButtonAdd, ButtonRemove, ButtonConfigure, ButtonRename, ButtonSetDefault};
   for (int i = 0; i < 5; ++i) buttons[i]->setGeometry(570, 10 + 40 * i, 125, 38);
 }

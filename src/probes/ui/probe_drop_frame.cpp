@@ -709,8 +709,13 @@ void TProbeDropFrame::SynchroniseColumns() {
   const int count = std::max(GetColumnCount(), 0);
   ListModel->SetColumnCount(count);
   ListModel->HeadingsChanged();
+  // The designed widths, grown where a heading at the desktop's font needs more.
+  QHeaderView* header = ListView->horizontalHeader();
+  const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
   for (int i = 0; i < count; ++i) {
-    const int width = i <= 2 ? 110 : (i == 7 || i == 8) ? 125 : 135;
+    int width = i <= 2 ? 110 : (i == 7 || i == 8) ? 125 : 135;
+    for (const QString& line : ListModel->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString().split('\n'))
+      width = std::max(width, header->fontMetrics().horizontalAdvance(line) + margins);
     ListView->setColumnWidth(i, width);
   }
   ListView->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);

@@ -1,0 +1,363 @@
+// Every dialog the program opens shows its texts whole at its own default size: each one is opened through the
+// program's own way to it (the configuration sections' Add and Configure, the menus, the families' calibration
+// forms), checked as it appears, and closed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "app/app_fakes.h"
+#include "app/ui/app_entry.h"
+#include "app/ui/veruduvizez_mainform.h"
+#include "framework/ui/new_system_element_form.h"
+#include "framework/ui/system_component_frame.h"
+#include "framework/veruduvizez_application.h"
+#include "dataset/artifacts_data_id.h"
+#include "devices/comm_modem_configuration.h"
+#include "devices/comm_screens.h"
+#include "devices/comm_serial_configuration.h"
+#include "devices/comm_socket_configuration.h"
+#include "devices/device_file.h"
+#include "devices/device_serial_configuration.h"
+#include "displays/tables/datatabulator_configuration.h"
+#include "displays/tables/datatabulator_rowhandler.h"
+#include "displays/ui/datatabulator_forms.h"
+#include "displays/veruduvizez_display_factory.h"
+#include "foundation/font.h"
+#include "foundation/ui/foundation_font_dialog.h"
+#include "geomag/magnetic_field.h"
+#include "geomag/ui/magnetic_field_form.h"
+#include "location/location.h"
+#include "location/location_input_navigator.h"
+#include "location/location_manager.h"
+#include "probes/probe_configuration_manager.h"
+#include "probes/probe_drop_information.h"
+#include "probes/ui/probe_drop_configuration_select_form.h"
+#include "probes/ui/probe_drop_information_form.h"
+#include "probes/xbp/probe_xbp_configuration.h"
+#include "probes/xbp/ui/probe_xbp_forms.h"
+#include "probes/xbt/probe_xbt_configuration.h"
+#include "probes/xbt/ui/probe_xbt_calibration_form.h"
+#include "probes/xcp/probe_xcp_calibration.h"
+#include "probes/xcp/ui/probe_xcp_calibration_frame.h"
+#include "probes/xctd/probe_xctdtsk_configuration.h"
+#include "probes/xctd/ui/probe_xctdtsk_calibration_form.h"
+#include "support/ui/clipped_texts.h"
+
+using namespace app_test;
+
+namespace {
+
+// Watches for modal dialogs while a step runs: each new one is checked for cut texts and closed (message
+// boxes are noted and closed). A dialog the step has to get past (the "New " dialog) can be answered instead.
+class DialogSweep {
+ public:
+  DialogSweep() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start();
+  }
+
+  // Runs open; every dialog it shows is checked. A step that shows no dialog is reported too.
+  void Step(const std::string& what, const std::function<void()>& open, bool opensDialog = true) {
+    step_ = what;
+    const int before = dialogs_;
+    open();
+    QApplication::processEvents();
+    if (opensDialog && dialogs_ == before) cut.push_back(what + ": no dialog opened");
+  }
+
+  // The next "New " dialog gets the name and the kind at that index instead of being checked and closed.
+  void AnswerNewElement(const std::string& name, int kind) {
+    newName_ = name;
+    newKind_ = kind;
+  }
+  int newKinds = 0;  // the kinds the last "New " dialog offered
+
+  std::vector<std::string> cut;       // "step / dialog title: text"
+  std::vector<std::string> messages;  // "step: message"
+  std::vector<std::string> titles;    // every dialog checked
+
+ private:
+  void Poll() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == last_) return;
+    last_ = modal;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      messages.push_back(step_ + ": " + box->text().toStdString());
+      box->reject();
+      return;
+    }
+    if (auto* form = qobject_cast<TNewSystemElementForm*>(modal); form && !newName_.empty()) {
+      newKinds = form->ComboBox->count();
+      form->EditName->setText(QString::fromStdString(newName_));
+      form->ComboBox->setCurrentIndex(newKind_);
+      newName_.clear();
+      form->accept();
+      return;
+    }
+    ++dialogs_;
+    const std::string title = modal->windowTitle().toStdString();
+    titles.push_back(title);
+    std::vector<std::string> texts = pelagon_test::ClippedTexts(*modal);
+    // Every page of its tabs, not only the one it opens on.
+    for (QTabWidget* tabs : modal->findChildren<QTabWidget*>()) {
+      if (!tabs->isVisibleTo(modal)) continue;
+      const int shown = tabs->currentIndex();
+      for (int page = 0; page < tabs->count(); ++page) {
+        if (page == shown) continue;
+        tabs->setCurrentIndex(page);
+        QApplication::sendPostedEvents();
+        for (const std::string& text : pelagon_test::ClippedTexts(*tabs->widget(page)))
+          texts.push_back(tabs->tabText(page).toStdString() + " page: " + text);
+      }
+      tabs->setCurrentIndex(shown);
+    }
+    for (const std::string& text : texts) cut.push_back(step_ + " / " + title + ": " + text);
+    // By hand: PELAGON_SCREENSHOT_DIR keeps a picture of every dialog (or, with "cut" in the folder's name,
+    // of those with cut texts).
+    if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR");
+        folder && (!texts.empty() || !std::strstr(folder, "cut"))) {
+      QString file = QString::fromStdString(step_).replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
+      modal->grab().save(QString::fromLocal8Bit(folder) + "/" + file + ".png");
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+      dialog->done(QDialog::Rejected);
+    else
+      modal->close();
+  }
+
+  QTimer timer_;
+  QPointer<QWidget> last_;
+  std::string step_;
+  int dialogs_ = 0;
+  std::string newName_;
+  int newKind_ = 0;
+};
+
+std::string Lines(const std::vector<std::string>& texts) {
+  std::string joined;
+  for (const std::string& text : texts) joined += "\n  " + text;
+  return joined;
+}
+
+// Runs the program with a fresh documents folder; sweep runs inside its message loop, then the window closes.
+void RunSweep(const std::function<void(CVerudUvizezApplication&, TVerudUvizezMainForm&)>& sweep) {
+  UseFreshDocumentsFolder();
+  CProgramRun hooks;
+  hooks.beforeLoop = [&sweep](CVerudUvizezApplication& application, TVerudUvizezMainForm& form) {
+    QTimer::singleShot(0, &form, [&] {
+      sweep(application, form);
+      form.close();
+    });
+  };
+  EXPECT_EQ(RunPelagon(*qApp, {}, hooks), 0);
+}
+
+const char* SectionName(CVerudUvizezApplication::ConfigurationSection section) {
+  using S = CVerudUvizezApplication::ConfigurationSection;
+  switch (section) {
+    case S::ProbeConfigurations: return "Probe Configurations";
+    case S::ProbeDropConfigurations: return "Probe Drop Configurations";
+    case S::DataAcquisitionDevices: return "Data Acquisition Devices";
+    case S::DataDisplays: return "Data Displays";
+    case S::Messaging: return "Messaging";
+    case S::LocationInput: return "Location Input";
+  }
+  return "";
+}
+
+// Each section's elements as the program makes them: every existing element configured, then one element of
+// every kind the section's "New " dialog offers, added and configured.
+TEST(DialogTexts, EveryConfigurationDialogShowsItsTextsWhole) {
+  DialogSweep sweep;
+  RunSweep([&sweep](CVerudUvizezApplication& application, TVerudUvizezMainForm&) {
+    using S = CVerudUvizezApplication::ConfigurationSection;
+    // The location input has no list: its settings dialog is checked with the other dialogs.
+    for (S section : {S::ProbeConfigurations, S::ProbeDropConfigurations, S::DataAcquisitionDevices, S::DataDisplays,
+                      S::Messaging}) {
+      std::unique_ptr<CSystemComponentFrame> list(application.CreateManagerFrame(section));
+      ASSERT_TRUE(list) << SectionName(section);
+      list->FillList();
+      QTreeWidget* rows = list->GetFrame()->ListView;
+      for (int i = 0; i < rows->topLevelItemCount(); ++i) {
+        rows->setCurrentItem(rows->topLevelItem(i));
+        const std::string name = rows->topLevelItem(i)->text(0).toStdString();
+        sweep.Step(std::string(SectionName(section)) + " " + name, [&list] { list->OnConfigure(); });
+      }
+      sweep.newKinds = 1;
+      for (int kind = 0; kind < sweep.newKinds; ++kind) {
+        sweep.AnswerNewElement("Swept " + std::to_string(kind), kind);
+        // A new element may show its own dialog while it is made.
+        sweep.Step(std::string(SectionName(section)) + " add kind " + std::to_string(kind), [&list] { list->OnAdd(); },
+                   false);
+        if (list->GetFrame()->SelectedId() == 0) continue;
+        const std::string name = list->GetFrame()->ListView->currentItem()->text(0).toStdString();
+        // A USB unit has nothing to configure.
+        sweep.Step(std::string(SectionName(section)) + " new " + name, [&list] { list->OnConfigure(); },
+                   section != S::DataAcquisitionDevices || kind == 0);
+      }
+    }
+  });
+  EXPECT_TRUE(sweep.cut.empty()) << "cut:" << Lines(sweep.cut);
+  EXPECT_TRUE(sweep.messages.empty()) << "messages:" << Lines(sweep.messages);
+  for (const std::string& title : sweep.titles) std::cout << "checked: " << title << "\n";
+}
+
+// The dialogs the program opens from its menus, drop views and configuration forms rather than from a
+// configuration section's list.
+TEST(DialogTexts, EveryOtherDialogShowsItsTextsWhole) {
+  DialogSweep sweep;
+  RunSweep([&sweep](CVerudUvizezApplication& application, TVerudUvizezMainForm& form) {
+    sweep.Step("About", [&form] { form.menuAbout->trigger(); });
+    sweep.Step("Select Probe Drop Configuration", [&application] {
+      TProbeDropConfigurationSelectForm(application.GetProbeDropConfigurationManager()).Execute();
+    });
+    sweep.Step("Probe Drop Information", [] {
+      CProbeDropInformation information;
+      TProbeDropInformationForm(information).EditWithSequenceNumber();
+    });
+    sweep.Step("New element", [&application] {
+      std::unique_ptr<CSystemComponentFrame> list(
+          application.CreateManagerFrame(CVerudUvizezApplication::ConfigurationSection::ProbeConfigurations));
+      list->OnAdd();
+    });
+
+    // The families' calibration forms, on the program's own built-in configurations.
+    CProbeConfigurationManager& probes = *application.GetProbeConfigurationManager();
+    bool xbt = false, xctd = false, xbp = false;
+    for (auto it = probes.GetBuiltInConfigurations().begin(); it != probes.GetBuiltInConfigurations().end(); ++it) {
+      if (auto* c = dynamic_cast<CXBTProbeConfiguration*>(it->get()); c && !xbt) {
+        xbt = true;
+        sweep.Step("XBT calibration", [c] {
+          CProbeDropInformation information;
+          TXBTProbeCalibrationForm(*c, information).EditCoefficients();
+        });
+      }
+      if (auto* c = dynamic_cast<CXCTDTSKProbeConfiguration*>(it->get()); c && !xctd) {
+        xctd = true;
+        sweep.Step("XCTD calibration", [c] { TXCTDTSKProbeCalibrationForm(*c).exec(); });
+      }
+      if (auto* c = dynamic_cast<CXBPProbeConfiguration*>(it->get()); c && !xbp) {
+        xbp = true;
+        sweep.Step("XBP calibration", [c] { TXBPCalibrationForm(*c).Execute(); });
+      }
+    }
+    EXPECT_TRUE(xbt && xctd && xbp);
+    sweep.Step("XCP calibration", [] {
+      CXCPCalibration calibration;
+      TXCPCalibrationForm(&calibration).Execute();
+    });
+    sweep.Step("Geomagnetic Field", [] {
+      CMagneticField field;
+      TMagneticFieldForm(&field).Execute();
+    });
+
+    // Positions.
+    sweep.Step("Location Input", [&application] {
+      GetLocationInputScreens()->ShowSettings(*application.GetLocationInput(), "Location Input");
+    });
+    sweep.Step("Location", [] {
+      CLocation location;
+      location.Configure();
+    });
+    sweep.Step("Locations", [] {
+      CLocation location;
+      SelectStoredLocation(location);
+    });
+
+    // The tabulator's dialogs.
+    CVerudUvizezGraphGeneratorFactory graphs;
+    CVerudUvizezDataTabulatorFactory tables(graphs);
+    CDataTabulatorConfiguration table(&tables);
+    table.SetBasisColumn(VerudUvizez::DataId::Depth);
+    sweep.Step("Data Tabulator Configuration", [&table] { ShowTableConfiguration(table); });
+    sweep.Step("Data Selector", [&table] {
+      auto handler = std::dynamic_pointer_cast<CRowHandlerForSpecificIntervals>(table.SetRowHandler(3));
+      ASSERT_TRUE(handler);
+      ShowIntervalsForm(*handler);
+    });
+    sweep.Step("User Defined Levels", [&table] {
+      auto handler = std::dynamic_pointer_cast<CRowHandlerForUserDefinedIntervals>(table.SetRowHandler(4));
+      ASSERT_TRUE(handler);
+      ShowLevelsForm(*handler);
+    });
+    sweep.Step("Font", [] {
+      CFont font;
+      EditWithDialog(font);
+    });
+
+    // The port dialogs of every kind of link.
+    CSerialPortConfigurationSimple serial;
+    CSerialPortConfigurationDeluxe serialDeluxe;
+    CSocketConfigurationTCPIP tcp;
+    CSocketConfigurationUDP udp;
+    CUDPOutSocketConfiguration udpOut;
+    CUDPInSocketConfiguration udpIn;
+    CModemConfiguration modem;
+    CInputFileConfiguration inputFile;
+    COutputFileConfiguration outputFile;
+    const std::pair<const char*, CDeviceConfiguration*> links[] = {
+        {"Serial port", &serial}, {"Serial port (all settings)", &serialDeluxe}, {"TCP", &tcp}, {"UDP", &udp},
+        {"UDP out", &udpOut},     {"UDP in", &udpIn},  {"Modem", &modem}, {"Input file", &inputFile},
+        {"Output file", &outputFile}};
+    for (const auto& [name, link] : links)
+      sweep.Step(name, [link = link] { GetCommScreens()->RunDialog(*link); });
+  });
+  EXPECT_TRUE(sweep.cut.empty()) << "cut:" << Lines(sweep.cut);
+  EXPECT_TRUE(sweep.messages.empty()) << "messages:" << Lines(sweep.messages);
+  for (const std::string& title : sweep.titles) std::cout << "checked: " << title << "\n";
+}
+
+// A stored drop of each family opens into its drop view (information panel, state bar, table and graph) in
+// the program's window: the view shows its texts whole at the size it opens with.
+TEST(DialogTexts, EveryFamilysDropViewShowsItsTextsWhole) {
+  DialogSweep sweep;
+  const std::string data = std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/";
+  std::vector<std::string> cut;
+  int views = 0;
+  RunSweep([&](CVerudUvizezApplication& application, TVerudUvizezMainForm& form) {
+    for (const char* file : {"edf3_xbt.edf", "edf3_xbt_air.edf", "edf3_xsv.edf", "edf3_xctd.edf",
+                             "edf3_xbp_reduced.edf", "edf3_xcp.edf"}) {
+      // Dialogs a stored drop asks on opening (the XCP field) are checked too.
+      sweep.Step(file, [&] { application.OpenProbeDropFile(data + file); }, false);
+      for (int round = 0; round < 5; ++round) QApplication::processEvents(QEventLoop::AllEvents, 20);
+      const QList<QMdiSubWindow*> windows = form.Workspace()->subWindowList();
+      if (windows.isEmpty()) {
+        cut.push_back(std::string(file) + ": no view");
+        continue;
+      }
+      QMdiSubWindow* view = windows.back();
+      ++views;
+      for (const std::string& text : pelagon_test::ClippedTexts(*view))
+        cut.push_back(std::string(file) + " / " + view->windowTitle().toStdString() + ": " + text);
+      if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR"))
+        form.grab().save(QString::fromLocal8Bit(folder) + "/view_" + file + ".png");
+      view->close();
+    }
+  });
+  EXPECT_EQ(views, 6);
+  EXPECT_TRUE(cut.empty()) << "cut:" << Lines(cut);
+  // (The XCP drop says its field cannot be computed: the test programs have no model files beside them.)
+  EXPECT_TRUE(sweep.cut.empty()) << "cut:" << Lines(sweep.cut);
+}
+
+}  // namespace
