@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include <QHeaderView>
-#include <QStyle>
-
 #include "dataset/artifacts_interface.h"
+#include "foundation/ui/foundation_column_widths.h"
 #include "foundation/ui/foundation_ui_text.h"
 
 TProbeConfigurationManagerFrame::TProbeConfigurationManagerFrame(CSystemComponentFrame* callbacks, QWidget* parent)
@@ -21,11 +19,8 @@ TProbeConfigurationManagerFrame::TProbeConfigurationManagerFrame(CSystemComponen
                              QStringLiteral("Available Data")});
   // The designed widths, grown where a heading at the desktop's font needs more.
   const int widths[] = {191, 85, 100, 180};
-  QHeaderView* header = ListView->header();
-  const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
   for (int column = 0; column < 4; ++column)
-    ListView->setColumnWidth(column, std::max(widths[column], header->fontMetrics().horizontalAdvance(
-                                                                  ListView->headerItem()->text(column)) + margins));
+    ListView->setColumnWidth(column, ColumnWidthFittingHeading(*ListView->header(), column, widths[column]));
   QPushButton* buttons[] = {ButtonAdd, ButtonRemove, ButtonConfigure, ButtonRename, ButtonSetDefault};
   for (int i = 0; i < 5; ++i) buttons[i]->setGeometry(570, 10 + 40 * i, 125, 38);
 }

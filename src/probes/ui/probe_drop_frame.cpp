@@ -26,6 +26,7 @@
 #include "displays/ui/graphgenerator_frame.h"
 #include "displays/veruduvizez_display_factory.h"
 #include "foundation/invalid_value.h"
+#include "foundation/ui/foundation_column_widths.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "foundation/user_interaction.h"
 #include "location/location.h"
@@ -710,13 +711,9 @@ void TProbeDropFrame::SynchroniseColumns() {
   ListModel->SetColumnCount(count);
   ListModel->HeadingsChanged();
   // The designed widths, grown where a heading at the desktop's font needs more.
-  QHeaderView* header = ListView->horizontalHeader();
-  const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
   for (int i = 0; i < count; ++i) {
-    int width = i <= 2 ? 110 : (i == 7 || i == 8) ? 125 : 135;
-    for (const QString& line : ListModel->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString().split('\n'))
-      width = std::max(width, header->fontMetrics().horizontalAdvance(line) + margins);
-    ListView->setColumnWidth(i, width);
+    const int width = i <= 2 ? 110 : (i == 7 || i == 8) ? 125 : 135;
+    ListView->setColumnWidth(i, ColumnWidthFittingHeading(*ListView->horizontalHeader(), i, width));
   }
   ListView->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
 }

@@ -21,12 +21,17 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTest>
+#include <QTreeView>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include "app/app_fakes.h"
 #include "app/ui/app_entry.h"
 #include "app/ui/veruduvizez_mainform.h"
+#include "bufr/ui/wmobufr_descriptorgroup_frame.h"
+#include "bufr/wmobufr_messaging.h"
+#include "framework/ui/navigator_tree.h"
 #include "framework/ui/new_system_element_form.h"
 #include "framework/ui/system_component_frame.h"
 #include "framework/veruduvizez_application.h"
@@ -41,6 +46,7 @@
 #include "displays/tables/datatabulator_rowhandler.h"
 #include "displays/ui/datatabulator_forms.h"
 #include "displays/veruduvizez_display_factory.h"
+#include "dropfiles/ui/probe_drop_file_progressdisplay_vcl.h"
 #include "foundation/font.h"
 #include "foundation/ui/foundation_font_dialog.h"
 #include "geomag/magnetic_field.h"
@@ -305,6 +311,23 @@ TEST(DialogTexts, EveryOtherDialogShowsItsTextsWhole) {
       EditWithDialog(font);
     });
 
+    sweep.Step("WMO BUFR Descriptor Configuration", [&application] {
+      CWMOBUFRXBTMessaging service(application.GetDataSetManager());
+      TWMOBUFRConfigurationForm(service).exec();
+    });
+    // The progress windows, which stay up while their task runs (no modal loop).
+    {
+      CProbeDropFileProgressDisplayVCL progress;
+      progress.SetCaption("File Progress");
+      progress.SetMaximum(5000);
+      progress.SetPosition(2500);
+      progress.Show();
+      QApplication::processEvents();
+      for (const std::string& text : pelagon_test::ClippedTexts(*progress.Window()))
+        sweep.cut.push_back("File Progress: " + text);
+      progress.Hide();
+    }
+
     // The port dialogs of every kind of link.
     CSerialPortConfigurationSimple serial;
     CSerialPortConfigurationDeluxe serialDeluxe;
@@ -357,6 +380,51 @@ TEST(DialogTexts, EveryFamilysDropViewShowsItsTextsWhole) {
   EXPECT_EQ(views, 6);
   EXPECT_TRUE(cut.empty()) << "cut:" << Lines(cut);
   // (The XCP drop says its field cannot be computed: the test programs have no model files beside them.)
+  EXPECT_TRUE(sweep.cut.empty()) << "cut:" << Lines(sweep.cut);
+}
+
+// Every node of the navigator opens its view (the displays, the messaging service, the location input, the
+// units' list, a drop): each view shows its texts whole at the size it opens with.
+TEST(DialogTexts, EveryNavigatorViewShowsItsTextsWhole) {
+  DialogSweep sweep;
+  std::vector<std::string> cut;
+  QStringList opened;
+  RunSweep([&](CVerudUvizezApplication& application, TVerudUvizezMainForm& form) {
+    application.OpenProbeDropFile(std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/edf3_xbt.edf");
+    for (QMdiSubWindow* window : form.Workspace()->subWindowList()) window->close();
+    QTreeView* tree = form.TreeView;
+    tree->expandAll();
+    QApplication::processEvents();
+    std::vector<QModelIndex> nodes;
+    std::function<void(const QModelIndex&)> collect = [&](const QModelIndex& parent) {
+      for (int row = 0; row < tree->model()->rowCount(parent); ++row) {
+        const QModelIndex index = tree->model()->index(row, 0, parent);
+        nodes.push_back(index);
+        collect(index);
+      }
+    };
+    collect({});
+    for (const QModelIndex& node : nodes) {
+      const std::string name = node.data().toString().toStdString();
+      tree->scrollTo(node);
+      tree->setCurrentIndex(node);
+      sweep.Step(name, [&] { QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(node).center()); },
+                 false);
+      for (int round = 0; round < 5; ++round) QApplication::processEvents(QEventLoop::AllEvents, 20);
+      for (QMdiSubWindow* view : form.Workspace()->subWindowList()) {
+        opened << view->windowTitle();
+        for (const std::string& text : pelagon_test::ClippedTexts(*view))
+          cut.push_back(name + " / " + view->windowTitle().toStdString() + ": " + text);
+        if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR"))
+          form.grab().save(QString::fromLocal8Bit(folder) + "/node_" +
+                           QString::fromStdString(name).replace(QRegularExpression("[^A-Za-z0-9]+"), "_") + ".png");
+        view->close();
+      }
+    }
+  });
+  std::cout << "views: " << opened.join(", ").toStdString() << "\n";
+  EXPECT_GE(opened.size(), 6);
+  EXPECT_TRUE(cut.empty()) << "cut:" << Lines(cut);
   EXPECT_TRUE(sweep.cut.empty()) << "cut:" << Lines(sweep.cut);
 }
 
