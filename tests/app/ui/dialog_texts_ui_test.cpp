@@ -3,6 +3,7 @@
 // forms), checked as it appears, and closed.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -26,9 +27,13 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "acquisition/zr40_ethernet.h"
+#include "acquisition/zr40_timing.h"
 #include "app/app_fakes.h"
 #include "app/ui/app_entry.h"
 #include "app/ui/veruduvizez_mainform.h"
+#include "app/veruduvizez_application_impl.h"
+#include "app/veruduvizez_data_acquisition_devices_impl.h"
 #include "bufr/ui/wmobufr_descriptorgroup_frame.h"
 #include "bufr/wmobufr_messaging.h"
 #include "framework/ui/navigator_tree.h"
@@ -56,7 +61,9 @@
 #include "location/location_manager.h"
 #include "probes/probe_configuration_manager.h"
 #include "probes/probe_drop_information.h"
+#include "probes/probe_drop_manager.h"
 #include "probes/ui/probe_drop_configuration_select_form.h"
+#include "probes/ui/probe_drop_frame.h"
 #include "probes/ui/probe_drop_information_form.h"
 #include "probes/xbp/probe_xbp_configuration.h"
 #include "probes/xbp/ui/probe_xbp_forms.h"
@@ -67,6 +74,7 @@
 #include "probes/xctd/probe_xctdtsk_configuration.h"
 #include "probes/xctd/ui/probe_xctdtsk_calibration_form.h"
 #include "support/ui/clipped_texts.h"
+#include "unit_simulator.h"
 
 using namespace app_test;
 
@@ -426,6 +434,77 @@ TEST(DialogTexts, EveryNavigatorViewShowsItsTextsWhole) {
   EXPECT_GE(opened.size(), 6);
   EXPECT_TRUE(cut.empty()) << "cut:" << Lines(cut);
   EXPECT_TRUE(sweep.cut.empty()) << "cut:" << Lines(sweep.cut);
+}
+
+// A live T-7 drop on the simulated unit: its view (state bar, live read-outs, exit button, table and graph)
+// shows its texts whole while the profile comes in.
+TEST(DialogTexts, TheLiveDropViewShowsItsTextsWhole) {
+  UseFreshDocumentsFolder();
+  ZR40Timing::CScaleGuard timing(1, 1000);
+  unitsim::SimulatorOptions options;
+  options.port = 0;
+  options.time_scale = 10;
+  options.max_run_seconds = 120;
+  unitsim::UnitSimulator sim(options);
+  unitsim::Scenario scenario;
+  scenario.launch_delay_seconds = 1.0;
+  scenario.terminal_depth = 700;
+  sim.SetScenario(scenario);
+  const std::uint16_t port = sim.Start();
+
+  std::shared_ptr<CZR40Ethernet> unit;
+  bool started = false, checked = false, inTime = true;
+  std::vector<std::string> cut;
+  std::string state;
+  CProgramRun hooks;
+  hooks.afterStartup = [&](CVerudUvizezApplication& application) {
+    unit = std::make_shared<CZR40Ethernet>(nullptr);
+    unit->SetName("Sim unit");
+    unit->SetIPAddress("127.0.0.1");
+    unit->GetEthernetTransport().SetPort(port);
+    dynamic_cast<CVerudUvizezApplicationImpl&>(application).GetDataAcquisitionDeviceStore()->GetManager().AddElement(
+        unit);
+    unit->EnableCommunication();
+  };
+  hooks.beforeLoop = [&](CVerudUvizezApplication& application, TVerudUvizezMainForm& form) {
+    auto* poll = new QTimer(&form);
+    auto polls = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, &form, [&, polls, poll] {
+      if (++*polls > 6000) {  // about a minute: give up rather than hang
+        inTime = false;
+        poll->stop();
+        std::raise(SIGTERM);
+        return;
+      }
+      if (!started && unit->GetTaskMode() == CZR40Impl::IdleTaskActive && unit->GetInformation().HasSerialNumber()) {
+        std::int32_t id = 0;
+        application.GetProbeDropManager()->StartProbeDropOnDevice("T7", "Sim unit", id, false);
+        started = true;
+      }
+      if (!started || checked || sim.Records().size() <= 200) return;
+      CDataSet* drop = application.GetDataSetManager()->GetDataSetAt(0);
+      auto* frame = drop ? dynamic_cast<TProbeDropFrame*>(drop->GetFrame()) : nullptr;
+      if (!frame) return;
+      checked = true;
+      poll->stop();
+      state = frame->PanelTop->text().toStdString();
+      QWidget* view = frame;
+      for (QMdiSubWindow* window : form.Workspace()->subWindowList())
+        if (window->isAncestorOf(frame)) view = window;
+      for (const std::string& text : pelagon_test::ClippedTexts(*view)) cut.push_back(text);
+      if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR"))
+        form.grab().save(QString::fromLocal8Bit(folder) + "/live_drop.png");
+      // The orderly way out ends the drop and quits.
+      std::raise(SIGTERM);
+    });
+    poll->start(10);
+  };
+  EXPECT_EQ(RunPelagon(*qApp, {}, hooks), 0);
+  EXPECT_TRUE(inTime);
+  ASSERT_TRUE(checked);
+  EXPECT_EQ(state.rfind("Probe drop in progress", 0), 0u) << state;
+  EXPECT_TRUE(cut.empty()) << "cut:" << Lines(cut);
+  unit.reset();
 }
 
 }  // namespace
