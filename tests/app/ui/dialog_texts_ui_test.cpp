@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
@@ -85,9 +86,12 @@ namespace {
 class DialogSweep {
  public:
   DialogSweep() {
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-    timer_.start();
+    // Two timers: Qt does not fire a timer again while its handler runs, and a sub-dialog opens inside it.
+    for (QTimer* timer : {&timer_, &nestedTimer_}) {
+      timer->setInterval(5);
+      QObject::connect(timer, &QTimer::timeout, [this] { Poll(); });
+      timer->start();
+    }
   }
 
   // Runs open; every dialog it shows is checked. A step that shows no dialog is reported too.
@@ -109,14 +113,16 @@ class DialogSweep {
   std::vector<std::string> cut;       // "step / dialog title: text"
   std::vector<std::string> messages;  // "step: message"
   std::vector<std::string> titles;    // every dialog checked
+  std::vector<std::string> subDialogs;  // the "..." buttons pressed
 
  private:
   void Poll() {
-    QWidget* modal = QApplication::activeModalWidget();
+    QPointer<QWidget> modal = QApplication::activeModalWidget();
     if (!modal || modal == last_) return;
     last_ = modal;
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-      messages.push_back(step_ + ": " + box->text().toStdString());
+      // A sub-dialog's button may say why it opens nothing (no port selected): only the steps' own count.
+      if (depth_ == 0) messages.push_back(step_ + ": " + box->text().toStdString());
       box->reject();
       return;
     }
@@ -153,16 +159,41 @@ class DialogSweep {
       QString file = QString::fromStdString(step_).replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
       modal->grab().save(QString::fromLocal8Bit(folder) + "/" + file + ".png");
     }
+    if (depth_ == 0) OpenSubDialogs(modal);
+    if (!modal) return;
     if (auto* dialog = qobject_cast<QDialog*>(modal))
       dialog->done(QDialog::Rejected);
     else
       modal->close();
   }
 
+  // The dialogs its "..." buttons open, one level down (each checked and closed like the dialog). Buttons
+  // that would reach a network or a unit are left alone.
+  void OpenSubDialogs(QPointer<QWidget>& modal) {
+    static const QRegularExpression reachesOut(QStringLiteral("Search|Find|Update|Verify|Self|Send|Connect|Start"));
+    const std::string step = step_;
+    for (QPushButton* button : modal->findChildren<QPushButton*>()) {
+      if (!modal) return;
+      const QString text = button->text().remove(QLatin1Char('&'));
+      if (!text.endsWith(QStringLiteral("...")) || text.contains(reachesOut) || !button->isVisibleTo(modal) ||
+          !button->isEnabled())
+        continue;
+      step_ = step + " > " + text.toStdString();
+      ++depth_;
+      button->click();
+      --depth_;
+      subDialogs.push_back(step_);
+    }
+    step_ = step;
+    last_ = modal;
+  }
+
   QTimer timer_;
+  QTimer nestedTimer_;
   QPointer<QWidget> last_;
   std::string step_;
   int dialogs_ = 0;
+  int depth_ = 0;
   std::string newName_;
   int newKind_ = 0;
 };
@@ -234,6 +265,7 @@ TEST(DialogTexts, EveryConfigurationDialogShowsItsTextsWhole) {
   EXPECT_TRUE(sweep.cut.empty()) << "cut:" << Lines(sweep.cut);
   EXPECT_TRUE(sweep.messages.empty()) << "messages:" << Lines(sweep.messages);
   for (const std::string& title : sweep.titles) std::cout << "checked: " << title << "\n";
+  for (const std::string& button : sweep.subDialogs) std::cout << "pressed: " << button << "\n";
 }
 
 // The dialogs the program opens from its menus, drop views and configuration forms rather than from a
@@ -356,6 +388,7 @@ TEST(DialogTexts, EveryOtherDialogShowsItsTextsWhole) {
   EXPECT_TRUE(sweep.cut.empty()) << "cut:" << Lines(sweep.cut);
   EXPECT_TRUE(sweep.messages.empty()) << "messages:" << Lines(sweep.messages);
   for (const std::string& title : sweep.titles) std::cout << "checked: " << title << "\n";
+  for (const std::string& button : sweep.subDialogs) std::cout << "pressed: " << button << "\n";
 }
 
 // A stored drop of each family opens into its drop view (information panel, state bar, table and graph) in
