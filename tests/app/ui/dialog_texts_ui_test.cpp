@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
@@ -150,6 +151,19 @@ class DialogSweep {
           texts.push_back(tabs->tabText(page).toStdString() + " page: " + text);
       }
       tabs->setCurrentIndex(shown);
+    }
+    // The same for pages a list or buttons bring up (a tab widget's own stack is done above).
+    for (QStackedWidget* stack : modal->findChildren<QStackedWidget*>()) {
+      if (!stack->isVisibleTo(modal) || qobject_cast<QTabWidget*>(stack->parentWidget())) continue;
+      const int shown = stack->currentIndex();
+      for (int page = 0; page < stack->count(); ++page) {
+        if (page == shown) continue;
+        stack->setCurrentIndex(page);
+        QApplication::sendPostedEvents();
+        for (const std::string& text : pelagon_test::ClippedTexts(*stack->widget(page)))
+          texts.push_back("page " + std::to_string(page) + ": " + text);
+      }
+      stack->setCurrentIndex(shown);
     }
     for (const std::string& text : texts) cut.push_back(step_ + " / " + title + ": " + text);
     // By hand: PELAGON_SCREENSHOT_DIR keeps a picture of every dialog (or, with "cut" in the folder's name,
