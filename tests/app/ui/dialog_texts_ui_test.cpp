@@ -33,6 +33,7 @@
 #include "acquisition/zr40_timing.h"
 #include "app/app_fakes.h"
 #include "app/ui/app_entry.h"
+#include "app/ui/probe_device_select_form.h"
 #include "app/ui/veruduvizez_mainform.h"
 #include "app/veruduvizez_application_impl.h"
 #include "app/veruduvizez_data_acquisition_devices_impl.h"
@@ -290,6 +291,11 @@ TEST(DialogTexts, EveryOtherDialogShowsItsTextsWhole) {
     sweep.Step("About", [&form] { form.menuAbout->trigger(); });
     sweep.Step("Select Probe Drop Configuration", [&application] {
       TProbeDropConfigurationSelectForm(application.GetProbeDropConfigurationManager()).Execute();
+    });
+    sweep.Step("Select XBT Probe Data Acquisition Devices", [&application] {
+      std::string name;
+      SelectDataAcquisitionDevice(
+          *dynamic_cast<CVerudUvizezApplicationImpl&>(application).GetDataAcquisitionDeviceStore(), name);
     });
     sweep.Step("Probe Drop Information", [] {
       CProbeDropInformation information;
