@@ -129,6 +129,9 @@ TZR40ManagerFrame::TZR40ManagerFrame(CZR40ManagerFrame* callbacks, QWidget* pare
     setMinimumWidth(width());
     for (QPushButton* button : buttons) button->resize(button->width() + missing, button->height());
   }
+  // Its whole height too: the discovery group reaches almost to the bottom, and a shorter section area would
+  // cut its list of networks.
+  setMinimumHeight(height());
   LoadOptions();
 }
 

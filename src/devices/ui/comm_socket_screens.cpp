@@ -217,13 +217,18 @@ void TUDPInSocketConfigurationFrame::SetControlsEnabled(bool enabled) {
 TDeviceConfigurationSocketUDPFrame::TDeviceConfigurationSocketUDPFrame(CSocketConfigurationUDP* configuration)
     : configuration_(configuration) {
   resize(478, 217);
+  // The two parts stack in a layout, so each gets the width its captions and prompt need.
+  auto* rows = new QVBoxLayout(this);
+  rows->setContentsMargins(1, 1, 1, 1);
   RemoteFrame = new TDeviceConfigurationSocketBasicFrame(configuration);
   RemoteFrame->setParent(this);
-  RemoteFrame->move(1, 1);
+  rows->addWidget(RemoteFrame);
+  rows->addSpacing(16);
   scratch_.ParseIPAddress(configuration->GetLocalAddress());
   LocalFrame = new TUDPInSocketConfigurationFrame(&scratch_);
   LocalFrame->setParent(this);
-  LocalFrame->move(1, 100);
+  rows->addWidget(LocalFrame);
+  rows->addStretch();
 }
 
 void TDeviceConfigurationSocketUDPFrame::FillFromConfiguration() {

@@ -30,6 +30,9 @@ class TProbeDropFileProgressDisplayVCLForm : public QDialog {
     ProgressBar->setValue(0);
     ButtonCancel = new QPushButton("Cancel", this);
     ButtonCancel->setGeometry(281, 131, 75, 25);
+    // A line of the desktop's font may be taller than 13 pixels; there is room above the bar.
+    for (QLabel* label : {LabelCaption, LabelProgress})
+      label->resize(label->width(), std::max(label->height(), label->fontMetrics().height()));
   }
   QLabel* LabelCaption;
   QLabel* LabelProgress;

@@ -1,5 +1,6 @@
 #include "foundation/ui/foundation_log_frame.h"
 
+#include <algorithm>
 #include <string>
 
 #include <QEvent>
@@ -53,19 +54,21 @@ TLogFrame::TLogFrame(CLog& log, QWidget* parent) : QWidget(parent), log_(log) {
   listViewLog_->viewport()->installEventFilter(this);
 
   auto* panel = new QWidget(this);
-  panel->setFixedHeight(39);
   labelNumberOfMessages_ = new QLabel(panel);
   labelLogFileLocationLocationLabel_ = new QLabel(panel);
   labelLogFileLocationLocation_ = new CClickableLabel(panel);
   auto* panelLayout = new QVBoxLayout(panel);
   panelLayout->setContentsMargins(0, 0, 0, 0);
   panelLayout->setSpacing(0);
+  // Three lines of 13 pixels, or of the desktop font's height where that is taller.
+  const int lineHeight = std::max(13, labelNumberOfMessages_->fontMetrics().height());
   for (QLabel* label : {labelNumberOfMessages_, labelLogFileLocationLocationLabel_,
                         static_cast<QLabel*>(labelLogFileLocationLocation_)}) {
-    label->setFixedHeight(13);
+    label->setFixedHeight(lineHeight);
     panelLayout->addWidget(label);
   }
-  labelLogFileLocationLocation_->setMinimumHeight(13);
+  panel->setFixedHeight(3 * lineHeight);
+  labelLogFileLocationLocation_->setMinimumHeight(lineHeight);
   labelLogFileLocationLocation_->setMaximumHeight(QWIDGETSIZE_MAX);
   connect(labelLogFileLocationLocation_, &CClickableLabel::clicked, this,
           &TLogFrame::LabelLogFileLocationLocationClick);

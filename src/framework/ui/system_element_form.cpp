@@ -91,6 +91,9 @@ void TSystemElementForm::AttachFrame(CElementFrame* frame, DefaultPlacement plac
       // The current top-left stays; the form fills the workspace up to 10 pixels before its far edges.
       const QSize area = workspace->viewport()->size();
       setGeometry(x(), y(), area.width() - 10, area.height() - 10);
+      // The workspace placed the new form by its first size: in a workspace narrower than that, its
+      // top-left lies outside on the left.
+      KeepInsideWorkspace();
     } else {
       move(left < 0 ? 0 : left, top < 0 ? 0 : top);
       SetClientSize(width < 0 ? frameSize.width() : width, height < 0 ? frameSize.height() : height);

@@ -108,6 +108,14 @@ TMagneticFieldForm::TMagneticFieldForm(CMagneticField* field, QWidget* parent)
   ButtonCancel->setGeometry(497, 444, 75, 25);
   connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+  // A wider substitute font needs a wider calendar (a narrow one cuts its day names): the location panel
+  // and the buttons move over by as much.
+  if (const int extra = Calendar->minimumSizeHint().width() - Calendar->width(); extra > 0) {
+    Calendar->resize(Calendar->width() + extra, Calendar->height());
+    for (QWidget* moved : std::initializer_list<QWidget*>{PanelLocation, ButtonOK, ButtonCancel})
+      moved->move(moved->x() + extra, moved->y());
+    setFixedSize(width() + extra, height());
+  }
 
   // Leaving the location panel after changing the position clears values that belong to the old one.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {

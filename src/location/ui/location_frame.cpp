@@ -1,5 +1,7 @@
 #include "location/ui/location_frame.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QEvent>
 #include <QFont>
@@ -46,9 +48,11 @@ void TLocationFrame::Build() {
   Longitude = new TFrameLocationLongitude(this);
   Longitude->move(0, 55);
   LabelAltitude = new QLabel(QStringLiteral("Altitude"), this);
-  LabelAltitude->setGeometry(18, 111, 48, 13);
   LabelAltitude->setFont(bold);
   LabelAltitude->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  // Right-aligned to the edit: a wider substitute font grows the caption to the left.
+  const int altitudeWidth = std::max(48, LabelAltitude->sizeHint().width());
+  LabelAltitude->setGeometry(66 - altitudeWidth, 111, altitudeWidth, std::max(13, LabelAltitude->sizeHint().height()));
   EditAltitude = new QLineEdit(this);
   EditAltitude->setGeometry(70, 108, 115, 21);
   EditAltitude->setFont(regular);

@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 
+#include "foundation/ui/foundation_column_widths.h"
 #include "foundation/file_filter.h"
 #include "foundation/paths.h"
 #include "foundation/text_codec.h"
@@ -33,7 +34,8 @@ TBasicTextMessagingContainerFrame::TBasicTextMessagingContainerFrame(CBasicTextM
   ListView->setHeaderLabels({ToQString(messaging->GetDataSetKindName() + " Identifier"), "Serial Number", "Status",
                              "Launch Date/Time", "Transmission Ports", "Part Number", "File Name"});
   const int widths[] = {125, 100, 150, 150, 150, 250, 400};
-  for (int column = 0; column < kColumns; ++column) ListView->setColumnWidth(column, widths[column]);
+  for (int column = 0; column < kColumns; ++column)
+    ListView->setColumnWidth(column, ColumnWidthFittingHeading(*ListView->header(), column, widths[column]));
   for (int column = kSerialNumber; column <= kPartNumber; ++column)
     ListView->headerItem()->setTextAlignment(column, Qt::AlignCenter);
 

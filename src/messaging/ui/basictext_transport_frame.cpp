@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
+#include "foundation/ui/foundation_column_widths.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "foundation/user_interaction.h"
 
@@ -28,7 +29,11 @@ TBasicTextTransportsFrame::TBasicTextTransportsFrame(CBasicTextMessaging& messag
   ListViewTransports->setHeaderLabels({"Name", "Connection", "Enabled", "Bytes Queued", "Bytes Sent", "Failed",
                                        "Launches", "Status Message"});
   const int widths[] = {75, 225, 65, 85, 70, 55, 100};
-  for (int column = 0; column < kStatus; ++column) ListViewTransports->setColumnWidth(column, widths[column]);
+  for (int column = 0; column < kStatus; ++column)
+    ListViewTransports->setColumnWidth(column,
+                                       ColumnWidthFittingHeading(*ListViewTransports->header(), column, widths[column]));
+  // The last column stretches; where the others fill the list, it keeps its heading's width.
+  ListViewTransports->setColumnWidth(kStatus, ColumnWidthFittingHeading(*ListViewTransports->header(), kStatus, 0));
   ListViewTransports->header()->setStretchLastSection(true);
   layout->addWidget(ListViewTransports);
 

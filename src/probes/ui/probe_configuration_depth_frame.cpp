@@ -75,6 +75,12 @@ void TProbeDepthConfigurationFrame::LoadFromConfiguration() {
     AddListItem(ComboBoxCustomDepth, QString::fromStdString(GeneralValueText(depth)), kKeptDepthObject);
   }
   SelectItemByObject(object, ComboBoxCustomDepth);
+  updateGeometry();  // the depth's text may have grown
+}
+
+QSize TProbeDepthConfigurationFrame::sizeHint() const {
+  const QRect used = childrenRect();
+  return QSize(std::max(316, used.right() + 1 + 13), std::max(94, used.bottom() + 1 + 5));
 }
 
 bool TProbeDepthConfigurationFrame::StoreToConfiguration() {

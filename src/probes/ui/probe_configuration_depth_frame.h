@@ -24,6 +24,10 @@ class TProbeDepthConfigurationFrame : public QWidget {
   void EnableCustomDepth();
   void CheckBoxCustomDepthClick();
 
+  // The controls are placed by hand: in a dialog's layout the frame asks for the room they take.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
   QLabel* LabelDefaultTerminalDepthLabel;
   QLabel* LabelDefaultTerminalDepth;
   QCheckBox* CheckBoxCustomDepth;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dataset/artifacts_interface.h"
+#include "foundation/ui/foundation_column_widths.h"
 #include "foundation/ui/foundation_ui_text.h"
 
 TProbeConfigurationManagerFrame::TProbeConfigurationManagerFrame(CSystemComponentFrame* callbacks, QWidget* parent)
@@ -16,8 +17,10 @@ TProbeConfigurationManagerFrame::TProbeConfigurationManagerFrame(CSystemComponen
   ListView->setColumnCount(4);
   ListView->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Probe Class"), QStringLiteral("Terminal Depth"),
                              QStringLiteral("Available Data")});
+  // The designed widths, grown where a heading at the desktop's font needs more.
   const int widths[] = {191, 85, 100, 180};
-  for (int column = 0; column < 4; ++column) ListView->setColumnWidth(column, widths[column]);
+  for (int column = 0; column < 4; ++column)
+    ListView->setColumnWidth(column, ColumnWidthFittingHeading(*ListView->header(), column, widths[column]));
   QPushButton* buttons[] = {ButtonAdd, ButtonRemove, ButtonConfigure, ButtonRename, ButtonSetDefault};
   for (int i = 0; i < 5; ++i) buttons[i]->setGeometry(570, 10 + 40 * i, 125, 38);
 }

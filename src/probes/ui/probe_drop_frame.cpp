@@ -26,6 +26,7 @@
 #include "displays/ui/graphgenerator_frame.h"
 #include "displays/veruduvizez_display_factory.h"
 #include "foundation/invalid_value.h"
+#include "foundation/ui/foundation_column_widths.h"
 #include "foundation/ui/foundation_sideways_keeper.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "foundation/user_interaction.h"
@@ -710,9 +711,10 @@ void TProbeDropFrame::SynchroniseColumns() {
   const int count = std::max(GetColumnCount(), 0);
   ListModel->SetColumnCount(count);
   ListModel->HeadingsChanged();
+  // The designed widths, grown where a heading at the desktop's font needs more.
   for (int i = 0; i < count; ++i) {
     const int width = i <= 2 ? 110 : (i == 7 || i == 8) ? 125 : 135;
-    ListView->setColumnWidth(i, width);
+    ListView->setColumnWidth(i, ColumnWidthFittingHeading(*ListView->horizontalHeader(), i, width));
   }
   ListView->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
 }

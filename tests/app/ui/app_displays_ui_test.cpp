@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
@@ -59,6 +61,10 @@ TEST(ProgramRun, ConfigurationSectionsShowTheirTextsWhole) {
       QApplication::processEvents();
       for (const std::string& text : pelagon_test::ClippedTexts(*dialog))
         cut.push_back(section->text().toStdString() + ": " + text);
+      // By hand: PELAGON_SCREENSHOT_DIR keeps a picture of each section.
+      if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR"))
+        dialog->grab().save(QString::fromLocal8Bit(folder) + "/configuration_" +
+                            section->text().remove(QLatin1Char('&')).replace(QLatin1Char(' '), QLatin1Char('_')) + ".png");
     }
     dialog->close();
   });

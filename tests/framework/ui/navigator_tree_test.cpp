@@ -174,6 +174,20 @@ TEST_F(ElementFormUi, FillWorkspaceWithoutAPlacementAndClosingByTheUser) {
   EXPECT_FALSE(element.HasNoWindowPlacement());
 }
 
+// A workspace narrower than a new form's first size (a small screen, a wide navigator) still gets the form
+// whole inside it, not with its left part out of reach.
+TEST_F(ElementFormUi, FillWorkspaceInANarrowWorkspaceStartsInsideIt) {
+  workspace.resize(500, 400);
+  CNode element("Narrow");
+  element.ShowFillingWorkspace();
+  auto* form = dynamic_cast<TSystemElementForm*>(element.GetHostForm());
+  ASSERT_NE(form, nullptr);
+  const QRect area(QPoint(0, 0), workspace.viewport()->size());
+  EXPECT_TRUE(area.contains(form->geometry())) << form->x() << "," << form->y() << " " << form->width() << "x"
+                                               << form->height();
+  element.DestroyWindow();
+}
+
 class CMenuElement : public CSystemElement {
  public:
   CElementFrame* CreateFrame() override {

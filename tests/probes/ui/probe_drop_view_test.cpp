@@ -308,7 +308,8 @@ TEST(ProbeDropView, TheTableFollowsTheRecordsTheUnitsAndTheMenus) {
   EXPECT_EQ(table->model()->rowCount(), 4);
   EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), "Depth (m)");
   EXPECT_EQ(table->model()->index(3, 1).data().toString(), "30.00");
-  EXPECT_EQ(table->columnWidth(0), 110);
+  const int width = table->columnWidth(0);  // 110, or wider for the heading at the desktop's font
+  EXPECT_GE(width, 110);
   EXPECT_EQ(frame.selected.back(), 3) << "staying at the last record";
 
   // The operator picks an earlier row: the view stays there while records arrive.
@@ -319,7 +320,7 @@ TEST(ProbeDropView, TheTableFollowsTheRecordsTheUnitsAndTheMenus) {
   frame.OnNewData();
   EXPECT_EQ(table->model()->rowCount(), 6);
   EXPECT_EQ(table->selectionModel()->selectedRows().front().row(), 1);
-  EXPECT_EQ(table->columnWidth(0), 110) << "widths snap back at the next notification";
+  EXPECT_EQ(table->columnWidth(0), width) << "widths snap back at the next notification";
   table->selectRow(5);
   EXPECT_TRUE(frame.IsStayingAtLastRecord());
 

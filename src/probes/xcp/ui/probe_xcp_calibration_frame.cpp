@@ -88,6 +88,11 @@ QPushButton* Button(const char* text, int y, int height, QWidget* parent) {
 
 }  // namespace
 
+QSize TXCPCalibrationFrame::sizeHint() const {
+  const QRect used = childrenRect();
+  return QSize(used.right() + 1 + 8, used.bottom() + 1 + 8);
+}
+
 TXCPCalibrationFrame::TXCPCalibrationFrame(CXCPCalibration* target, QWidget* parent)
     : QWidget(parent), target_(target), previous_(*target), working_(*target) {
   // Wider than the rows need at the system's small font: the labels and the 12-digit values must show whole.

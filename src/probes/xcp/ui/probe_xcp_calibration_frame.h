@@ -25,6 +25,10 @@ class TXCPCalibrationFrame : public QWidget {
   // The edits into the working copy, then (all valid) the working copy into the target.
   bool ApplyToCalibration();
   void HideProbeSerialNumber();
+  // The controls are placed by hand: in a dialog's layout (the configuration's calibration page) the frame
+  // asks for the room they take, so the buttons on its right stay inside it.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
 
   void ButtonReadFromFactoryFileClick();
   void ButtonReadFromZR12aXCPCALClick();

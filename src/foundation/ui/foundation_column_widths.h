@@ -1,0 +1,12 @@
+#pragma once
+
+class QHeaderView;
+class QString;
+
+// A list's columns keep their designed widths unless the desktop's font makes a heading wider than that: the
+// heading then shows whole.
+
+// The width that shows the heading whole (its widest line) in a section of the header, margins included.
+int HeadingWidth(const QHeaderView& header, const QString& heading);
+// The designed width of the column, or the width its heading needs where that is more.
+int ColumnWidthFittingHeading(const QHeaderView& header, int column, int designed);
