@@ -1,12 +1,14 @@
 // An XBT T-7 drop from start to termination: the live drop, its bridge and processing against the unit
 // task and the simulated unit on a loopback port, many times faster than real time.
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "acquisition/zr40_ethernet.h"
+#include "foundation/invalid_value.h"
 #include "probes/probe_drop_configuration_fakes.h"
 #include "probes/xbt/probe_xbt_drop.h"
 #include "unit_simulator.h"
@@ -37,70 +39,100 @@ bool NearACorner(double depth) {
   return depth < 15.0;
 }
 
-class XBTDropEndToEnd : public UnitTestBase {};
+class XBTDropEndToEnd : public UnitTestBase {
+ protected:
+  // Runs a T-7 drop against the simulated unit playing `scenario` and hands the terminated drop to `check`
+  // while the unit is still there.
+  void RunT7Drop(const unitsim::Scenario& scenario, const std::function<void(CXBTProbeDropAcquisition&)>& check) {
+    unitsim::SimulatorOptions options;
+    options.port = 0;
+    options.time_scale = 50;
+    options.max_run_seconds = 100;
+    unitsim::UnitSimulator sim(options);
+    sim.SetScenario(scenario);
+
+    drop_config_test::CTestRun run;
+    auto unit = std::make_shared<CZR40Ethernet>(nullptr);
+    unit->SetName("Sim unit");
+    unit->SetIPAddress("127.0.0.1");
+    unit->GetEthernetTransport().SetPort(sim.Start());
+    run.application.GetDataAcquisitionDeviceStore()->GetManager().AddElement(unit);
+    unit->EnableCommunication();
+    ASSERT_TRUE(RunUntil([&] {
+      return unit->GetTaskMode() == CZR40Impl::IdleTaskActive && unit->GetInformation().HasSerialNumber();
+    }));
+
+    CProbeDropConfiguration configuration(&run.application);
+    configuration.SetDeviceName("Sim unit");
+    auto t7 = NewXBTPrototype(XBTModels::T7);
+    auto created = t7->CreateProbeDropAcquisition(&run.application, configuration);
+    auto drop = std::dynamic_pointer_cast<CXBTProbeDropAcquisition>(created);
+    ASSERT_TRUE(drop);
+    drop->StartWithConfiguredDevice();
+    ASSERT_TRUE(RunUntil([&] { return drop->GetState() == StateTerminated; }, 60000));
+    ASSERT_TRUE(RunUntil([&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+    check(*drop);
+    unit->DisableCommunication();
+  }
+
+  // Every record from the launch to the termination against the profile at the depth the drop gives it.
+  static void ExpectTheProfileToTheTerminalDepth(const CXBTProcessing& processing) {
+    EXPECT_EQ(processing.GetState(), 4);
+    const auto& records = processing.GetRecordContainer();
+    ASSERT_EQ(records.size(), processing.GetRawRecordCount());
+    ASSERT_GT(records.size(), 1000u);
+    // Terminated at the first record at or below 760 m.
+    EXPECT_GE(records.back().GetDepth(), 760.0);
+    EXPECT_LT(records[records.size() - 2].GetDepth(), 760.0);
+    EXPECT_EQ(static_cast<std::size_t>(processing.GetTerminationIndex()), records.size() - 1);
+    std::size_t compared = 0;
+    for (const CXBTRecord& r : records) {
+      if (!r.HasDropIndex()) continue;
+      SCOPED_TRACE(r.GetDepth());
+      ASSERT_FALSE(IsInvalidValue(r.GetTemperature())) << "a record without data above the terminal depth";
+      if (NearACorner(r.GetDepth()) || r.GetDepth() > 745.0) continue;
+      const double expected = ProfileTemperature(r.GetDepth());
+      EXPECT_NEAR(r.GetTemperature(), expected, 0.01);
+      EXPECT_NEAR(r.GetTemperatureNoiseReduced(), expected, 0.01);
+      EXPECT_NEAR(r.GetTemperatureAveraged(), expected, 0.01);
+      ++compared;
+    }
+    EXPECT_GT(compared, 900u);
+  }
+};
 
 TEST_F(XBTDropEndToEnd, AT7DropAgainstTheSimulatedUnit) {
-  unitsim::SimulatorOptions options;
-  options.port = 0;
-  options.time_scale = 50;
-  options.max_run_seconds = 100;
-  unitsim::UnitSimulator sim(options);
   unitsim::Scenario scenario;
   scenario.profile = kProfile;
   scenario.fall_a = 6.472;  // the T-7's standard fall rate
   scenario.fall_b = -0.00216;
   scenario.launch_delay_seconds = 2.0;
-  sim.SetScenario(scenario);
+  RunT7Drop(scenario, [](CXBTProbeDropAcquisition& drop) {
+    const CXBTProcessing& processing = drop.GetXBTProcessing();
+    EXPECT_EQ(drop.GetTerminationCode(), 0);
+    // The probe enters the water after 2 s: the 21st sample is the launch.
+    EXPECT_EQ(processing.GetLaunchIndex(), 20);
+    ExpectTheProfileToTheTerminalDepth(processing);
 
-  drop_config_test::CTestRun run;
-  auto unit = std::make_shared<CZR40Ethernet>(nullptr);
-  unit->SetName("Sim unit");
-  unit->SetIPAddress("127.0.0.1");
-  unit->GetEthernetTransport().SetPort(sim.Start());
-  run.application.GetDataAcquisitionDeviceStore()->GetManager().AddElement(unit);
-  unit->EnableCommunication();
-  ASSERT_TRUE(RunUntil([&] {
-    return unit->GetTaskMode() == CZR40Impl::IdleTaskActive && unit->GetInformation().HasSerialNumber();
-  }));
+    const auto& records = processing.GetRecordContainer();
+    const std::vector<CXBTRecord> before(records.begin(), records.end());
+    drop.Reprocess();
+    EXPECT_EQ(std::vector<CXBTRecord>(records.begin(), records.end()), before);
+  });
+}
 
-  CProbeDropConfiguration configuration(&run.application);
-  configuration.SetDeviceName("Sim unit");
-  auto t7 = NewXBTPrototype(XBTModels::T7);
-  auto created = t7->CreateProbeDropAcquisition(&run.application, configuration);
-  auto drop = std::dynamic_pointer_cast<CXBTProbeDropAcquisition>(created);
-  ASSERT_TRUE(drop);
-  drop->StartWithConfiguredDevice();
-  ASSERT_TRUE(RunUntil([&] { return drop->GetState() == StateTerminated; }, 60000));
-  ASSERT_TRUE(RunUntil([&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }));
-
-  const CXBTProcessing& processing = drop->GetXBTProcessing();
-  EXPECT_EQ(drop->GetTerminationCode(), 0);
-  EXPECT_EQ(processing.GetState(), 4);
-  // The probe enters the water after 2 s: the 21st sample is the launch.
-  EXPECT_EQ(processing.GetLaunchIndex(), 20);
-  const auto& records = processing.GetRecordContainer();
-  ASSERT_EQ(records.size(), processing.GetRawRecordCount());
-  ASSERT_GT(records.size(), 1000u);
-  // Terminated at the first record at or below 760 m.
-  EXPECT_GE(records.back().GetDepth(), 760.0);
-  EXPECT_LT(records[records.size() - 2].GetDepth(), 760.0);
-  EXPECT_EQ(static_cast<std::size_t>(processing.GetTerminationIndex()), records.size() - 1);
-  std::size_t compared = 0;
-  for (const CXBTRecord& r : records) {
-    if (!r.HasDropIndex() || NearACorner(r.GetDepth()) || r.GetDepth() > 745.0) continue;
-    SCOPED_TRACE(r.GetDepth());
-    const double expected = ProfileTemperature(r.GetDepth());
-    EXPECT_NEAR(r.GetTemperature(), expected, 0.01);
-    EXPECT_NEAR(r.GetTemperatureNoiseReduced(), expected, 0.01);
-    EXPECT_NEAR(r.GetTemperatureAveraged(), expected, 0.01);
-    ++compared;
-  }
-  EXPECT_GT(compared, 900u);
-
-  const std::vector<CXBTRecord> before(records.begin(), records.end());
-  drop->Reprocess();
-  EXPECT_EQ(std::vector<CXBTRecord>(records.begin(), records.end()), before);
-  unit->DisableCommunication();
+// A scenario that leaves the fall rate to the simulated unit, with the wire running out just below the
+// T-7's 760 m: the unit's probe falls as the T-7 configuration computes, so no record up to the terminal
+// depth is missing and each one holds the temperature at its depth.
+TEST_F(XBTDropEndToEnd, TheSimulatedUnitsOwnFallRateIsTheT7s) {
+  unitsim::Scenario scenario;
+  scenario.profile = kProfile;
+  scenario.terminal_depth = 762.0;
+  scenario.launch_delay_seconds = 2.0;
+  RunT7Drop(scenario, [](CXBTProbeDropAcquisition& drop) {
+    EXPECT_EQ(drop.GetTerminationCode(), 0);
+    ExpectTheProfileToTheTerminalDepth(drop.GetXBTProcessing());
+  });
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST(UnitSimulatorFaults, LaunchDelayBrokenWireAndNoiseShowInTheXbtRecords) {
   } cases[] = {
       {"plain", 2.0, NAN, 0.0, 20, NAN},
       {"late launch", 4.5, NAN, 0.0, 45, NAN},
-      {"broken wire at 30 m", 1.0, 30.0, 0.0, 10, 4.5},  // 6.691 t - 0.00225 t^2 = 30 m at t = 4.5 s
+      {"broken wire at 30 m", 1.0, 30.0, 0.0, 10, 4.7},  // 6.472 t - 0.00216 t^2 = 30 m at t = 4.65 s
       {"noisy", 1.0, NAN, 0.3, 10, NAN},
   };
   for (const Case& c : cases) {

@@ -84,10 +84,12 @@ struct Scenario {
   double launch_delay_seconds = 2.0;  // from the start of the records to the launch
   double noise = 0.0;                 // standard deviation, in the family's measured quantity
   uint32_t seed = 1;
-  // depth = fall_a t + fall_b t^2 after the launch; NaN: the family's standard fall rate.
+  // depth = fall_a t + fall_b t^2 after the launch; NaN: the fall rate of the family's standard probe
+  // configuration (XBT: the T-7's standard equation), so the host's depths are the scenario's.
   double fall_a = std::numeric_limits<double>::quiet_NaN();
   double fall_b = std::numeric_limits<double>::quiet_NaN();
-  double terminal_depth = std::numeric_limits<double>::quiet_NaN();     // NaN: deepest profile point
+  // Where the probe's wire runs out (the records read open circuit below it); NaN: deepest profile point.
+  double terminal_depth = std::numeric_limits<double>::quiet_NaN();
   double broken_wire_depth = std::numeric_limits<double>::quiet_NaN();  // NaN: the wire holds
   double loop_resistance = 20000.0;                                     // ohms, the readings after DSP 7 + 9
   double reload_seconds = 1.0;      // operator reload after DSP 6; <= 0: the launcher only follows calls

@@ -6,6 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "probes/xbp/probe_xbp_configuration.h"
+#include "probes/xbt/probe_xbt_configuration.h"
+#include "probes/xbtair/probe_xbtair_configuration.h"
+#include "probes/xcp/probe_xcp_calibration.h"
+#include "probes/xsv/probe_xsv_configuration.h"
+
 namespace unitsim {
 
 namespace {
@@ -250,23 +256,27 @@ RecordSource::RecordSource(RecordKind kind, const Scenario& scenario)
   if (scenario_.profile.empty()) scenario_.profile = DefaultProfile();
   std::sort(scenario_.profile.begin(), scenario_.profile.end(),
             [](const ProfilePoint& a, const ProfilePoint& b) { return a.depth < b.depth; });
-  double a = 6.691, b = -0.00225;  // XBT
+  // Unless the scenario says otherwise the probe falls as the family's standard probe configuration says it
+  // does (XBT: the T-7's own equation, not the IGOSS one), so the depth the host computes for a record is the
+  // depth the record was made at, down to the probe's terminal depth. XCTD: the equation its EEPROM carries.
+  double a = XBTModels::T7.standard[1], b = XBTModels::T7.standard[2];
   switch (kind) {
     case RecordKind::Xsv:
-      a = 5.367, b = -0.001476;
+      a = XSVModels::XSV01.standard[1], b = XSVModels::XSV01.standard[2];
       break;
     case RecordKind::Axbt:
-      a = 1.6103, b = -0.000163;
+      a = CXBTAirProbeConfiguration::kStandardCoefficients[1];
+      b = CXBTAirProbeConfiguration::kStandardCoefficients[2];
       break;
     case RecordKind::Xctd:
     case RecordKind::XctdAir:
       a = 3.425432, b = -0.0004703;
       break;
     case RecordKind::Xcp:
-      a = 4.276, b = -0.00063;
+      a = CXCPCalibration::DefaultDepthCoefficient2(), b = CXCPCalibration::DefaultDepthCoefficient3();
       break;
     case RecordKind::Xbp:
-      a = 6.301, b = -0.00216;
+      a = CXBPProbeConfiguration::kStandardB, b = CXBPProbeConfiguration::kStandardC;
       break;
     default:
       break;
