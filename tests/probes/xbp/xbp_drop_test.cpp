@@ -2,6 +2,7 @@
 // unit that hands it packets through the bridge.
 #include <memory>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,9 @@
 
 #include "acquisition/xbp_raw_record.h"
 #include "dropfiles/probe_drop_file_open.h"
+#include "dropfiles/probe_drop_file_zr12a_log.h"
 #include "foundation/scripted_dialogs.h"
+#include "messaging/formats/zr12a_dta.h"
 #include "probes/probe_drop_errors.h"
 #include "probes/probe_drop_test_run.h"
 #include "probes/xbp/probe_xbp_drop.h"
@@ -284,6 +287,65 @@ TEST(XBPLiveDrop, AFailedUnitTaskEndsTheDropWithItsReasonAndARestartWaitsForANew
   EXPECT_EQ(drop->GetTerminationCode(), kTerminationCodeMessage);
   EXPECT_EQ(drop->GetInformation().GetTerminationMessage(), "unit cannot be reached");
   EXPECT_TRUE(run.unit->bridge.expired());
+}
+
+// A live drop saved as a ZR12A file, reduced or complete, and opened again: each line is one record at the
+// rate the file states, so the stored drop's times and depths are the live drop's, not a fraction of them.
+TEST(XBPLiveDrop, ASavedZR12AFileOpensWithTheLiveDropsTimesAndDepths) {
+  XBPRun run;
+  ASSERT_TRUE(run.probe.SetCustomTerminalDepth(10.0));
+  auto service = std::make_shared<CZR12aDTAMessaging>(&run.Manager());
+  service->SetName("ZR12A");
+  auto drop = run.LiveDrop();
+  ASSERT_TRUE(drop->Start(false));
+  run.Manager().AddElement(drop);
+  run.driver.ProcessPending();
+  // Launched at the first sample, as a stored drop is.
+  ASSERT_TRUE(run.unit->SendPacket(1));
+  ASSERT_TRUE(drop->StartDropManually());
+  for (int packets = 0; packets < 200 && run.unit->SendPacket(256); ++packets) {
+  }
+  ASSERT_TRUE(drop->GetXBPProcessing().IsTerminated());
+  drop->GetXBPProcessing().Reprocess();
+  auto session = service->FindSession(static_cast<std::uint32_t>(drop->GetId()));
+  ASSERT_TRUE(session);
+
+  struct Case {
+    const char* name;
+    void (CZR12aDTAMessaging::*mode)();
+    const char* rateLine;
+    bool reduced;
+  };
+  for (const Case& c :
+       {Case{"reduced", &CZR12aDTAMessaging::SetXBPSaveReducedByTen, "Output Rate   = 0.200 ksps", true},
+        Case{"complete", &CZR12aDTAMessaging::SetXBPSaveComplete, "Output Rate   = 16.0 ksps", false}}) {
+    SCOPED_TRACE(c.name);
+    ((*service).*c.mode)();
+    std::ostringstream out;
+    session->WriteRecords(out);
+    EXPECT_NE(out.str().find(std::string(c.rateLine) + "\r\n"), std::string::npos);
+    CZR12aDataFile reader;
+    CProbeDropFile::CProgressDisplay progress;
+    reader.ReadBytes(progress, "saved.dta", out.str());
+    auto stored = std::dynamic_pointer_cast<CXBPProbeDrop>(run.probe.CreateProbeDrop(&run.App()));
+    stored->SetInformation(reader);
+
+    const CXBPProcessing& live = drop->GetXBPProcessing();
+    const auto& expected = c.reduced ? live.GetReducedRecordList() : live.GetRecordList();
+    const auto& records = stored->GetXBPProcessing().GetRecordList();
+    ASSERT_EQ(records.size(), expected.size());
+    ASSERT_GT(records.size(), 100u);
+    for (std::size_t i = 0; i < records.size(); i += records.size() / 50) {
+      SCOPED_TRACE(i);
+      EXPECT_NEAR(records[i].GetDropTime(), expected[i].GetDropTime(), 1e-9);
+      EXPECT_NEAR(records[i].GetDepth(), expected[i].GetDepth(), 1e-9);
+      EXPECT_NEAR(records[i].GetDeceleration(), expected[i].GetDeceleration(), 1e-6);
+    }
+    EXPECT_NEAR(records.back().GetDepth(), 10.0, 0.05);
+    // The view and the messages read the reduced records: every stored record is one.
+    EXPECT_EQ(stored->GetXBPProcessing().GetReducedRecordList().size(),
+              c.reduced ? records.size() : live.GetReducedRecordList().size());
+  }
 }
 
 }  // namespace
