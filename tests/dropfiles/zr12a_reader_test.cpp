@@ -264,6 +264,27 @@ TEST(ProbeDropFileFactory, ReaderByExtension) {
   EXPECT_EQ(missing->GetProbeTypeName(), "");
 }
 
+// Every kind the open dialog offers either has its reader or is named as a kind without one: SEAS 2000
+// binary and BUFR files have readers now and are never refused as kinds.
+TEST(ProbeDropFileFactory, KindsWithoutAReaderAreTheDialogsKindsThatNoReaderReads) {
+  MetFileIO::CFileFilter filter;
+  BuildProbeDropFileFilter(filter);
+  for (const auto& element : filter.Elements()) {
+    const std::string path = "/data/drop." + element.GetExtension();
+    SCOPED_TRACE(path);
+    const bool reader = MakeProbeDropFileReader(path) != nullptr;
+    EXPECT_EQ(GetProbeDropFileKindWithoutReader(path), reader ? "" : element.GetDescription());
+  }
+  const std::pair<const char*, const char*> cases[] = {
+      {"files.RDFFILELIST", "Pelagon Ocean Probe Raw Data File List"},
+      {"message.bin", ""},
+      {"message.BUFR", ""},
+      {"drop.dta", ""},
+      {"notes.txt", ""},
+      {"noextension", ""}};
+  for (const auto& [path, kind] : cases) EXPECT_EQ(GetProbeDropFileKindWithoutReader(path), kind) << path;
+}
+
 // What a reader answers for what its file does not hold.
 TEST(ProbeDropFileInterface, Defaults) {
   struct Bare : CProbeDropFile {
