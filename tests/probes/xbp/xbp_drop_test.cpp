@@ -1,17 +1,20 @@
 // XBP drops, stored and live: attributes and columns, filling from a stored drop, and the live drop against a
 // unit that hands it packets through the bridge.
-#include <memory>
+#include <gtest/gtest.h>
+
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "acquisition/xbp_raw_record.h"
 #include "dropfiles/probe_drop_file_open.h"
+#include "dropfiles/probe_drop_file_pelagon_edf_file.h"
 #include "dropfiles/probe_drop_file_zr12a_log.h"
 #include "foundation/scripted_dialogs.h"
+#include "messaging/formats/pelagon_edf3.h"
 #include "messaging/formats/zr12a_dta.h"
 #include "probes/probe_drop_errors.h"
 #include "probes/probe_drop_test_run.h"
@@ -289,13 +292,16 @@ TEST(XBPLiveDrop, AFailedUnitTaskEndsTheDropWithItsReasonAndARestartWaitsForANew
   EXPECT_TRUE(run.unit->bridge.expired());
 }
 
-// A live drop saved as a ZR12A file, reduced or complete, and opened again: each line is one record at the
-// rate the file states, so the stored drop's times and depths are the live drop's, not a fraction of them.
-TEST(XBPLiveDrop, ASavedZR12AFileOpensWithTheLiveDropsTimesAndDepths) {
+// A live drop saved as a ZR12A or an export data file, reduced or complete, and opened again: each line is
+// one record at the rate the file states (or its times show), so the stored drop's times and depths are the
+// live drop's, not a fraction of them.
+TEST(XBPLiveDrop, ASavedFileOpensWithTheLiveDropsTimesAndDepths) {
   XBPRun run;
   ASSERT_TRUE(run.probe.SetCustomTerminalDepth(10.0));
-  auto service = std::make_shared<CZR12aDTAMessaging>(&run.Manager());
-  service->SetName("ZR12A");
+  auto zr12a = std::make_shared<CZR12aDTAMessaging>(&run.Manager());
+  zr12a->SetName("ZR12A");
+  auto edf = std::make_shared<CPelagonEDF3Messaging>(&run.Manager());
+  edf->SetName("EDF");
   auto drop = run.LiveDrop();
   ASSERT_TRUE(drop->Start(false));
   run.Manager().AddElement(drop);
@@ -307,28 +313,46 @@ TEST(XBPLiveDrop, ASavedZR12AFileOpensWithTheLiveDropsTimesAndDepths) {
   }
   ASSERT_TRUE(drop->GetXBPProcessing().IsTerminated());
   drop->GetXBPProcessing().Reprocess();
-  auto session = service->FindSession(static_cast<std::uint32_t>(drop->GetId()));
-  ASSERT_TRUE(session);
 
+  const auto readZR12A = [](const std::string& text) -> std::unique_ptr<CProbeDropFile> {
+    auto reader = std::make_unique<CZR12aDataFile>();
+    CProbeDropFile::CProgressDisplay progress;
+    reader->ReadBytes(progress, "saved.dta", text);
+    return reader;
+  };
+  const auto readEDF = [](const std::string& text) -> std::unique_ptr<CProbeDropFile> {
+    auto reader = std::make_unique<CPelagonEDFFile>();
+    CProbeDropFile::CProgressDisplay progress;
+    reader->ReadText(progress, "saved.edf", text);
+    return reader;
+  };
   struct Case {
     const char* name;
-    void (CZR12aDTAMessaging::*mode)();
-    const char* rateLine;
+    CPelagonASCIIMessaging* service;
+    void (CPelagonASCIIMessaging::*mode)();
+    const char* stated;  // what the file says of its rate
     bool reduced;
+    std::function<std::unique_ptr<CProbeDropFile>(const std::string&)> read;
   };
-  for (const Case& c :
-       {Case{"reduced", &CZR12aDTAMessaging::SetXBPSaveReducedByTen, "Output Rate   = 0.200 ksps", true},
-        Case{"complete", &CZR12aDTAMessaging::SetXBPSaveComplete, "Output Rate   = 16.0 ksps", false}}) {
+  const Case cases[] = {
+      {"ZR12A reduced", zr12a.get(), &CPelagonASCIIMessaging::SetXBPSaveReducedByTen,
+       "Output Rate   = 0.200 ksps\r\n", true, readZR12A},
+      {"ZR12A complete", zr12a.get(), &CPelagonASCIIMessaging::SetXBPSaveComplete,
+       "Output Rate   = 16.0 ksps\r\n", false, readZR12A},
+      {"export reduced", edf.get(), &CPelagonASCIIMessaging::SetXBPSaveReducedByTen, "", true, readEDF},
+      {"export complete", edf.get(), &CPelagonASCIIMessaging::SetXBPSaveComplete, "", false, readEDF},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ((*service).*c.mode)();
+    (c.service->*c.mode)();
+    auto session = c.service->FindSession(static_cast<std::uint32_t>(drop->GetId()));
+    ASSERT_TRUE(session);
     std::ostringstream out;
     session->WriteRecords(out);
-    EXPECT_NE(out.str().find(std::string(c.rateLine) + "\r\n"), std::string::npos);
-    CZR12aDataFile reader;
-    CProbeDropFile::CProgressDisplay progress;
-    reader.ReadBytes(progress, "saved.dta", out.str());
+    EXPECT_NE(out.str().find(c.stated), std::string::npos);
+    std::unique_ptr<CProbeDropFile> reader = c.read(out.str());
     auto stored = std::dynamic_pointer_cast<CXBPProbeDrop>(run.probe.CreateProbeDrop(&run.App()));
-    stored->SetInformation(reader);
+    stored->SetInformation(*reader);
 
     const CXBPProcessing& live = drop->GetXBPProcessing();
     const auto& expected = c.reduced ? live.GetReducedRecordList() : live.GetRecordList();
