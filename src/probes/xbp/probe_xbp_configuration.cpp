@@ -182,6 +182,8 @@ void CXBPProbeConfiguration::CopyFromDropFile(CProbeDropFile& reader) {
   if (!IsMissingValue(rate) && rate >= 1.0 && rate <= kMaximumSampleRate) {
     sampleRate = static_cast<std::uint32_t>(std::lround(rate));
     reducedRate = std::min(reducedRate, sampleRate);
+    // A file of the reduced records of a long acquisition still fits whole.
+    while (GetCapacity() < reader.GetPointCount() && maximumDuration < 10) ++maximumDuration;
   }
 }
 

@@ -136,6 +136,30 @@ TEST(XBPDrop, AStoredDropTakesItsSettingsAndRecords) {
   }
 }
 
+// A file that states the rate of its records is timed by it, and a long file of reduced records is kept
+// whole; a rate out of range is not taken.
+TEST(XBPDrop, AStoredDropIsTimedByTheRateItsFileStates) {
+  struct Case {
+    double rate;
+    std::size_t rows;
+    double secondsPerRecord;
+  };
+  for (const Case& c : {Case{200.0, 70000, 1.0 / 200}, Case{1600.0, 1000, 1.0 / 1600},
+                        Case{0.5, 1000, 1.0 / 16000}, Case{InvalidValue, 1000, 1.0 / 16000}}) {
+    SCOPED_TRACE(c.rate);
+    XBPRun run;
+    xbp_test::CFakeDropFile file;
+    file.rate = c.rate;
+    file.terminalDepth = 10000.0;  // the records, not the depth, end these drops
+    file.decelerations.assign(c.rows, 0.5);
+    auto drop = std::dynamic_pointer_cast<CXBPProbeDrop>(run.probe.CreateProbeDrop(&run.App()));
+    drop->SetInformation(file);
+    const auto& records = drop->GetXBPProcessing().GetRecordList();
+    ASSERT_EQ(records.size(), c.rows);
+    EXPECT_NEAR(records.back().GetDropTime(), (c.rows - 1) * c.secondsPerRecord, 1e-9);
+  }
+}
+
 // A ZR12A data file of an XBP drop opens through File > Open as an XBP drop: decelerations, the stored
 // sensitivity, launched at its first record and ended at its last.
 TEST(XBPDrop, AZR12AFileOpensAsAnXBPDrop) {
