@@ -333,7 +333,9 @@ TEST(XBPLiveDrop, ASavedFileOpensWithTheLiveDropsTimesAndDepths) {
   // Launched at the first sample, as a stored drop is.
   ASSERT_TRUE(run.unit->SendPacket(1));
   ASSERT_TRUE(drop->StartDropManually());
-  for (int packets = 0; packets < 200 && run.unit->SendPacket(256); ++packets) {
+  // A deceleration that steps every packet, so that the profile has inflection points.
+  for (int packets = 0;
+       packets < 200 && run.unit->SendPacket(256, xbp_test::SampleWord(packets % 7 * 100, 3)); ++packets) {
   }
   ASSERT_TRUE(drop->GetXBPProcessing().IsTerminated());
   drop->GetXBPProcessing().Reprocess();
@@ -393,6 +395,16 @@ TEST(XBPLiveDrop, ASavedFileOpensWithTheLiveDropsTimesAndDepths) {
     // The view and the messages read the reduced records: every stored record is one.
     EXPECT_EQ(stored->GetXBPProcessing().GetReducedRecordList().size(),
               c.reduced ? records.size() : live.GetReducedRecordList().size());
+  }
+  // Inflection points lie unevenly in time: neither file gives them a rate.
+  for (const Case* c : {&cases[0], &cases[2]}) {
+    SCOPED_TRACE(c->name);
+    c->service->SetXBPSaveInflectionPoints();
+    std::ostringstream out;
+    c->service->FindSession(static_cast<std::uint32_t>(drop->GetId()))->WriteRecords(out);
+    std::unique_ptr<CProbeDropFile> reader = c->read(out.str());
+    EXPECT_GT(reader->GetPointCount(), 2u);
+    EXPECT_TRUE(IsMissingValue(reader->GetXBPSampleRate()));
   }
 }
 
