@@ -68,6 +68,20 @@ std::unique_ptr<CProbeDropFile> MakeProbeDropFileReader(const std::string& path)
   return nullptr;
 }
 
+std::string GetProbeDropFileKindWithoutReader(const std::string& path) {
+  const auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  const std::string extension = lower(GetProbeDropFileExtension(path));
+  if (extension.empty() || MakeProbeDropFileReader(path)) return {};
+  MetFileIO::CFileFilter filter;
+  BuildProbeDropFileFilter(filter);
+  for (const MetFileIO::CFileFilterElement& element : filter.Elements())
+    if ("." + lower(element.GetExtension()) == extension) return element.GetDescription();
+  return {};
+}
+
 std::unique_ptr<CProbeDropFile> CreateProbeDropFileReader(const std::string& path,
                                                           CProbeDropFile::CProgressDisplay& progress) {
   std::unique_ptr<CProbeDropFile> reader = MakeProbeDropFileReader(path);

@@ -325,6 +325,27 @@ double CPelagonEDFFile::GetXBPDecelerationAt(int r) {
   return GetMissingValue();
 }
 
+double CPelagonEDFFile::GetXBPSampleRate() {
+  const double stated = Number(PelagonEDF::SampleRate);
+  if (!IsMissingValue(stated) || formatGeneration != 3) return stated;
+  // The rows with a time (those before the launch have none); at least three, evenly spaced.
+  const int count = static_cast<int>(rows.size());
+  int first = 0, last = count - 1;
+  while (first < count && IsMissingValue(GetValue(first, 1))) ++first;
+  while (last > first && IsMissingValue(GetValue(last, 1))) --last;
+  if (last - first < 2) return GetMissingValue();
+  const double start = GetValue(first, 1), span = GetValue(last, 1) - start;
+  if (!(span > 0.0)) return GetMissingValue();
+  const double step = span / (last - first);
+  // Times carry five decimals: a row may stray from the even spacing by their rounding only.
+  for (int r = first; r <= last; ++r) {
+    const double time = GetValue(r, 1);
+    if (IsMissingValue(time) || std::fabs(time - (start + (r - first) * step)) > 2e-5)
+      return GetMissingValue();
+  }
+  return std::round(1.0 / step);
+}
+
 // XCP rows: version 3 time, depth, temperature, velocities north, east and error, rotation, probe area, then
 // the raw channels; version 2 has no time column.
 double CPelagonEDFFile::XCPColumn(int r, int offset) {

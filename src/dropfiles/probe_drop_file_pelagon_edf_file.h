@@ -103,7 +103,9 @@ class CPelagonEDFFile : public CProbeDropFile {
   double GetXBPCircuitGain() override { return Number(PelagonEDF::CircuitGain); }
   double GetXBPACScaleFactor() override { return Number(PelagonEDF::ACScaleFactor); }
   double GetXBPAtoDBitsUsed() override { return Number(PelagonEDF::AtoDBitsUsed); }
-  double GetXBPSampleRate() override { return Number(PelagonEDF::SampleRate); }
+  // The header's sample rate; without one, the rate of a version 3 table whose rows are evenly spaced in time
+  // (complete or reduced records; inflection points are not).
+  double GetXBPSampleRate() override;
   bool IsXCPTrueHeading() override { return header.AsBoolean(PelagonEDF::TrueHeading); }
   bool IsXCPTiltCorrected() override { return header.AsBoolean(PelagonEDF::TiltCorrect); }
   double GetXCPFh() override { return Number(PelagonEDF::Fh); }

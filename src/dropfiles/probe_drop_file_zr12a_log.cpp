@@ -318,6 +318,8 @@ void CZR12aDataFile::ReadXBPSection(CLineSource& in) {
     else if (BeginsWith(line, "Sensitivity   = "))
       // The whole value: four characters would cut a sensitivity of 100 or more.
       SensitivityStr = line.substr(16);
+    else if (BeginsWith(line, "Output Rate   = "))
+      OutputRateStr = line.substr(16);
   }
 }
 
@@ -495,6 +497,16 @@ double CZR12aDataFile::GetXBPProbeSensitivity() {
   double value = InvalidValue;
   ReadLeadingNumber(SensitivityStr.data(), SensitivityStr.data() + SensitivityStr.size(), value);
   return value;
+}
+
+double CZR12aDataFile::GetXBPSampleRate() {
+  double rate = InvalidValue;
+  CValueReader in(OutputRateStr);
+  std::string unit;
+  if (!in.Number(rate) || !in.Word(unit) || unit != "ksps" || IsMissingValue(rate) || !(rate > 0.0) ||
+      !std::isfinite(rate))
+    return InvalidValue;
+  return rate * 1000.0;
 }
 
 int CZR12aDataFile::GetXCPSampleAt(int point) {

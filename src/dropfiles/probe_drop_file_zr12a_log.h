@@ -107,6 +107,9 @@ class CZR12aDataFile : public CProbeDropFile {
   bool HasXBPVoltageData() override { return false; }
   double GetXBPDecelerationAt(int point) override { return GetValue(point, 0); }
   double GetXBPProbeSensitivity() override;
+  // Samples per second of the XBP lines, from the file's output rate ("16.0 ksps"); the invalid value for
+  // inflection points, which have no rate.
+  double GetXBPSampleRate() override;
   bool IsXCPTrueHeading() override { return TrueHeading; }
   bool IsXCPTiltCorrected() override { return TiltCorrection; }
   double GetXCPYear() override { return Year; }
@@ -180,6 +183,7 @@ class CZR12aDataFile : public CProbeDropFile {
   void ReadXCPSection(zr12a_reader::CLineSource& in);
 
   std::string FileNameStr, ProbeTypeStr, DateOfLaunchStr, TimeOfLaunchStr, SerialNumberStr, SensitivityStr;
+  std::string OutputRateStr;  // the XBP output rate as the file gives it
   double TemperatureCalibrationCoefficient1 = InvalidValue, TemperatureCalibrationCoefficient2 = InvalidValue,
          TemperatureCalibrationCoefficient3 = InvalidValue, ResistanceCalibrationCoefficient1 = InvalidValue,
          ResistanceCalibrationCoefficient2 = InvalidValue, ResistanceCalibrationCoefficient3 = InvalidValue;

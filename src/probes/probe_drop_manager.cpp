@@ -75,11 +75,8 @@ std::string CProbeDropManagerImpl::TryOpenProbeDropFile(const std::string& path)
   std::unique_ptr<CProbeDropFile::CProgressDisplay> progress = MakeProbeDropFileProgressDisplay();
   if (!MakeProbeDropFileReader(path)) {
     // Kinds the dialog offers whose reader the program does not have.
-    std::string extension = GetProbeDropFileExtension(path);
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    using namespace ProbeDropFileKinds;
-    for (const Kind* kind : {&kRawDataFileList, &kSEAS2000Binary, &kBUFRMessage})
-      if (extension == kind->extension) return "Files of the kind \"" + kind->description + "\" cannot be opened.";
+    const std::string kind = GetProbeDropFileKindWithoutReader(path);
+    if (!kind.empty()) return "Files of the kind \"" + kind + "\" cannot be opened.";
     return {};
   }
   std::unique_ptr<CProbeDropFile> reader = CreateProbeDropFileReader(path, *progress);

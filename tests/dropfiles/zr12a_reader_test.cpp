@@ -52,6 +52,25 @@ TEST(Zr12aReader, HeaderLines) {
   EXPECT_FALSE(ReadText(cases[4].text)->GetDropDate(y, m, d));  // the blank after "=" stays
 }
 
+// The XBP output rate times the lines: kilosamples per second as the file states them; inflection points
+// and damaged rates give none, so that the drop keeps the unit's rate.
+TEST(Zr12aReader, XbpOutputRate) {
+  const std::pair<const char*, double> cases[] = {
+      {"16.0 ksps", 16000.0},   {"0.200 ksps", 200.0},
+      {"1.60 ksps", 1600.0},    {"(inflection points)", InvalidValue},
+      {"16.0", InvalidValue},   {"-99 ksps", InvalidValue},
+      {"0 ksps", InvalidValue}, {"", InvalidValue},
+  };
+  for (const auto& [text, rate] : cases) {
+    SCOPED_TRACE(text);
+    auto reader = ReadText(" Probe Type = XBP\r\n       Date = 2019/05/06\r\n       Time = 13:04:05\r\n" +
+                           std::string(*text ? "Output Rate   = " : "") + text +
+                           "\r\n\r\n  Deceleration (G's, 1G = 9.81m/s^2)\r\n\r\n0.5\r\n");
+    ASSERT_EQ(reader->GetPointCount(), 1u);
+    EXPECT_EQ(reader->GetXBPSampleRate(), rate);
+  }
+}
+
 TEST(Zr12aReader, TableReading) {
   CLineSource in("\n   title line\n   0.1 x\n\n   0.05 1 2 3 4 5 6\n1 2 3\n\n9");
   std::string line;
@@ -243,6 +262,27 @@ TEST(ProbeDropFileFactory, ReaderByExtension) {
   auto missing = CreateProbeDropFileReader("/nonexistent/x.dta", shown);
   ASSERT_NE(missing, nullptr);
   EXPECT_EQ(missing->GetProbeTypeName(), "");
+}
+
+// Every kind the open dialog offers either has its reader or is named as a kind without one: SEAS 2000
+// binary and BUFR files have readers now and are never refused as kinds.
+TEST(ProbeDropFileFactory, KindsWithoutAReaderAreTheDialogsKindsThatNoReaderReads) {
+  MetFileIO::CFileFilter filter;
+  BuildProbeDropFileFilter(filter);
+  for (const auto& element : filter.Elements()) {
+    const std::string path = "/data/drop." + element.GetExtension();
+    SCOPED_TRACE(path);
+    const bool reader = MakeProbeDropFileReader(path) != nullptr;
+    EXPECT_EQ(GetProbeDropFileKindWithoutReader(path), reader ? "" : element.GetDescription());
+  }
+  const std::pair<const char*, const char*> cases[] = {
+      {"files.RDFFILELIST", "Pelagon Ocean Probe Raw Data File List"},
+      {"message.bin", ""},
+      {"message.BUFR", ""},
+      {"drop.dta", ""},
+      {"notes.txt", ""},
+      {"noextension", ""}};
+  for (const auto& [path, kind] : cases) EXPECT_EQ(GetProbeDropFileKindWithoutReader(path), kind) << path;
 }
 
 // What a reader answers for what its file does not hold.

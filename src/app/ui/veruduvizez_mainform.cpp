@@ -274,6 +274,9 @@ void TVerudUvizezMainForm::ButtonNewDropWithInfoClick() {
     const std::string device = ToAnsiString(ComboBoxDevices->currentText());
     application->SetDropSiteText(ToAnsiString(EditDropSite->text()));
     application->StartProbeDrop(probe, device, false);
+    // The lists reload from the defaults as the navigator changes: they stay on what was started.
+    application->SetDefaultProbeConfigurationName(probe);
+    application->SetDefaultDataAcquisitionDeviceName(device);
   });
 }
 

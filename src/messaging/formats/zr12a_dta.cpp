@@ -1,5 +1,7 @@
 #include "messaging/formats/zr12a_dta.h"
 
+#include <cmath>
+#include <cstdio>
 #include <iomanip>
 #include <locale>
 #include <memory>
@@ -7,6 +9,7 @@
 
 #include "dataset/data_set.h"
 #include "dataset/data_set_manager.h"
+#include "dataset/data_wrapper.h"
 #include "dropfiles/probe_drop_file_constants.h"
 #include "messaging/basictext_helper.h"
 #include "messaging/formats/zr12a_fields.h"
@@ -18,10 +21,32 @@ using zr12a::CFieldLine;
 namespace {
 
 inline constexpr int kXBPSensitivity = 5100;
+// Acquisition times of the XBP drop's full and reduced records.
+inline constexpr int kAcquisitionTime = 0, kXBPReducedAcquisitionTime = 5012;
 
 // Celsius to Fahrenheit for a valid value; an invalid one stays invalid.
 double Fahrenheit(CPelagonASCIIMessaging& service, double celsius) {
   return service.IsInvalidDouble(celsius) ? celsius : CFahrenheit().ConvertFromBase(celsius);
+}
+
+// The rate of the records whose acquisition times the column holds, samples per second: their number over
+// the time they span, to the nearest whole sample; 0 when fewer than two records tell it.
+double RecordRate(CDataSet& dataSet, int timeChannel) {
+  CDataWrapper* column = dataSet.GetDataWrapper(timeChannel);
+  if (!column || column->GetRecordCount() < 2) return 0.0;
+  const unsigned last = column->GetRecordCount() - 1;
+  double first = column->GetValueAt(0), end = column->GetValueAt(last);
+  if (column->IsMissing(&first) || column->IsMissing(&end) || !(end > first)) return 0.0;
+  return std::round(last / (end - first));
+}
+
+// "Output Rate   = " and the rate of the lines that follow in kilosamples per second, three digits as
+// "16.0"; the reader times the lines by it. Without a rate to tell, the text the rate has by default.
+std::string OutputRateLine(double samplesPerSecond, const char* fallback) {
+  if (!(samplesPerSecond > 0.0)) return std::string("Output Rate   = ") + fallback;
+  char text[64];
+  std::snprintf(text, sizeof text, "Output Rate   = %#.3g ksps", samplesPerSecond / 1000.0);
+  return text;
 }
 
 }  // namespace
@@ -275,9 +300,14 @@ void CZR12aDTASessionXBP::WriteXBPHeader(CBasicTextHelper& helper, std::uint32_t
   CDataSet& dataSet = *GetDataSet();
   helper.WriteLine("Serial Number = " + TextAttribute(dataSet, kSerialNumber));
   helper.WriteLine("Sensitivity   = " + FixedText(DoubleAttribute(dataSet, kXBPSensitivity), 1));
-  helper.WriteLine(mode == 1   ? "Output Rate   = 1.60 ksps"
-                   : mode == 2 ? "Output Rate   = 16.0 ksps"
-                               : "Output Rate   = (inflection points)");
+  // The reduced records are kept at the drop's reduced rate, not a tenth of its sample rate: the line
+  // says the rate they were taken at, so that a reader times them right.
+  if (mode == 1)
+    helper.WriteLine(OutputRateLine(RecordRate(dataSet, kXBPReducedAcquisitionTime), "1.60 ksps"));
+  else if (mode == 2)
+    helper.WriteLine(OutputRateLine(RecordRate(dataSet, kAcquisitionTime), "16.0 ksps"));
+  else
+    helper.WriteLine("Output Rate   = (inflection points)");
   helper.WriteEmptyLine();
   helper.WriteLine("  Deceleration (G's, 1G = 9.81m/s^2)");
   helper.WriteEmptyLine();

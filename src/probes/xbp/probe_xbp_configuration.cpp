@@ -1,5 +1,6 @@
 #include "probes/xbp/probe_xbp_configuration.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "dropfiles/probe_drop_file.h"
@@ -175,6 +176,15 @@ void CXBPProbeConfiguration::CopyFromDropFile(CProbeDropFile& reader) {
   if (const double s = reader.GetXBPProbeSensitivity(); !IsMissingValue(s)) SetSensitivity(s);
   if (const double b = reader.GetDepthCoefficientB(); !IsMissingValue(b)) SetFallRateCoefficientB(b * scale);
   if (const double c = reader.GetDepthCoefficientC(); !IsMissingValue(c)) SetFallRateCoefficientC(c * scale);
+  // A file that gives the rate of its records (a reduced or a complete table) is timed by it, not by the
+  // unit's rate: each record is one sample of the stored drop.
+  const double rate = reader.GetXBPSampleRate();
+  if (!IsMissingValue(rate) && rate >= 1.0 && rate <= kMaximumSampleRate) {
+    sampleRate = static_cast<std::uint32_t>(std::lround(rate));
+    reducedRate = std::min(reducedRate, sampleRate);
+    // A file of the reduced records of a long acquisition still fits whole.
+    while (GetCapacity() < reader.GetPointCount() && maximumDuration < 10) ++maximumDuration;
+  }
 }
 
 void CXBPProbeConfiguration::SetEditor(Editor e) { editor = e; }

@@ -1,5 +1,6 @@
 #include "probes/xcp/probe_xcp_drop.h"
 
+#include <boost/date_time/posix_time/posix_time.hpp>
 #include <cstdint>
 
 #include "acquisition/management/veruduvizez_data_acquisition_devices.h"
@@ -195,7 +196,45 @@ void CXCPProbeDropAcquisition::AddProbeLoadPhase(const std::string& text) {
   RefreshFrame();
 }
 
-bool CXCPProbeDropAcquisition::CanStart() { return EditCalibration() && EditGeomagneticField(); }
+bool CXCPProbeDropAcquisition::CanStart() {
+  fieldFollowsPosition = false;
+  positionConfirmed = EditCalibration() && EditGeomagneticField();
+  return positionConfirmed;
+}
+
+void CXCPProbeDropAcquisition::StartWithConfiguredDevice() {
+  CProbeDropAcquisition::StartWithConfiguredDevice();
+  positionConfirmed = false;
+  fieldFollowsPosition = true;
+  fieldTried = false;
+  ComputeFieldAtDropPosition();
+}
+
+void CXCPProbeDropAcquisition::CaptureLocation() {
+  // The field the operator confirmed belongs to the position confirmed with it; a later fix, or none,
+  // would leave the drop at a place its field was not computed for.
+  if (positionConfirmed) return;
+  CProbeDropAcquisition::CaptureLocation();
+  if (fieldFollowsPosition && GetXCPProcessing().GetLaunchIndex() < 0) ComputeFieldAtDropPosition();
+}
+
+void CXCPProbeDropAcquisition::ComputeFieldAtDropPosition() {
+  const CProbeDropInformation& information = GetInformation();
+  const double latitude = information.GetLatitude(), longitude = information.GetLongitude();
+  if (IsInvalidValue(latitude) || IsInvalidValue(longitude)) return;  // no position yet: no field
+  if (fieldTried && latitude == fieldLatitude && longitude == fieldLongitude) return;
+  fieldTried = true;
+  fieldLatitude = latitude;
+  fieldLongitude = longitude;
+  boost::posix_time::ptime when = information.GetDropTime();
+  if (when.is_special()) when = boost::posix_time::second_clock::universal_time();
+  const boost::gregorian::date day = when.date();
+  try {
+    GetMagneticField().Calculate(latitude, longitude, 0.0, day.year(), day.month(), day.day());
+  } catch (const CMagneticFieldError& error) {
+    GetInformation().AddProbeLoadPhase("The geomagnetic field could not be computed: " + error.GetMessage());
+  }
+}
 
 bool CXCPProbeDropAcquisition::Connect(CXCPProbeDropDevice* device, bool throwWhenBusy) {
   if (device == nullptr) return false;

@@ -117,8 +117,14 @@ class CXCPProbeDropAcquisition : public CXCPProbeDrop, public CProbeDropAcquisit
   void AddProbeLoadPhase(const std::string& text);
 
   CElementFrame* CreateFrame() override { return CXCPProbeDrop::CreateFrame(); }
-  // The calibration, then the geomagnetic field: both must be confirmed.
+  // The calibration, then the geomagnetic field: both must be confirmed. The position the field was
+  // confirmed for stays the drop's: later fixes do not replace it.
   bool CanStart() override;
+  // The start without questions (a host computer's): nobody confirms a field, so the drop takes the one the
+  // shipped models give at its position and date, as the dialog would offer it, and follows the position
+  // the drop takes up to the launch.
+  void StartWithConfiguredDevice() override;
+  void CaptureLocation() override;
   bool ConnectSelectedDevice() override;
   bool ConnectNamedDevice(std::string name) override;
   void ConnectNamedDeviceOrThrow(std::string name) override;
@@ -132,7 +138,13 @@ class CXCPProbeDropAcquisition : public CXCPProbeDrop, public CProbeDropAcquisit
  private:
   bool Connect(CXCPProbeDropDevice* device, bool throwWhenBusy);
 
+  void ComputeFieldAtDropPosition();
+
   CEventToken endToken;
   std::shared_ptr<CXCPAcquisitionBridgeImpl> bridge;
   bool launchAnnounced = false;
+  bool positionConfirmed = false;     // the operator confirmed the field and its position
+  bool fieldFollowsPosition = false;  // a start without questions: the field is computed, not confirmed
+  bool fieldTried = false;            // the field was computed (or failed) at the position below
+  double fieldLatitude = 0.0, fieldLongitude = 0.0;
 };

@@ -2,6 +2,7 @@
 
 #include "dropfiles/probe_drop_file.h"
 #include "dropfiles/probe_drop_file_launch.h"
+#include "units/units_length.h"
 #include "units/units_speed.h"
 
 void CXSVProcessing::ProcessRecordWithSoundVelocity(const CFrequencyRawRecord& raw, double soundVelocity) {
@@ -28,7 +29,7 @@ void CXSVProcessing::LoadFromDropFile(CProbeDropFile& reader) {
   if (storedLaunch != -1) SetLaunchIndex(storedLaunch);
   const bool feet = reader.UsesImperialUnits();
   const int rows = static_cast<int>(reader.GetPointCount());
-  for (int i = 0; i < rows; ++i) {
+  for (int i = 0; i < rows && IsTakingRecords(); ++i) {
     double velocity = reader.GetXSVSoundVelocityAt(i);
     if (CXSVRecord::IsInvalid(velocity)) velocity = reader.GetSoundVelocityAt(i);
     if (CXSVRecord::IsInvalid(velocity))
@@ -36,13 +37,24 @@ void CXSVProcessing::LoadFromDropFile(CProbeDropFile& reader) {
     else if (feet)
       velocity = CFeetPerSecond().ConvertToBase(velocity);
     const double frequency = reader.GetXSVFrequencyAt(i);
-    const CFrequencyRawRecord raw =
-        CXSVRecord::IsInvalid(frequency) ? CFrequencyRawRecord() : CFrequencyRawRecord(frequency);
+    CXSVRecord record(CXSVRecord::IsInvalid(frequency) ? CFrequencyRawRecord()
+                                                       : CFrequencyRawRecord(frequency));
+    record.SetRecordIndex(GetRawRecordCount(), configuration);
     // A frequency outside the window gives no sound velocity; the one stored with it stands.
-    if (!CXSVRecord::IsInvalid(velocity) && !CXSVRecord(raw).IsFrequencyInWindow(configuration))
-      ProcessRecordWithSoundVelocity(raw, velocity);
-    else
-      AddRawRecord(raw);
+    const bool inWindow = record.IsFrequencyInWindow(configuration);
+    const bool storedVelocity = !CXSVRecord::IsInvalid(velocity) && !inWindow;
+    if (storedVelocity) {
+      record.SetSoundVelocity(velocity);
+      record.SetStoredSoundVelocity(velocity);
+    } else {
+      ComputeMeasurement(record);
+    }
+    // The depth the file gives is the drop's, whatever fall rate made it; the configuration's is only for
+    // rows without one.
+    double depth = reader.GetDepthAt(i);
+    if (!CXSVRecord::IsInvalid(depth) && feet) depth = CFeet().ConvertToBase(depth);
+    if (!CXSVRecord::IsInvalid(depth) && depth >= 0.0 && depth <= 100000.0) record.SetStoredDepth(depth);
+    Take(record, storedVelocity || inWindow);
   }
   TerminateAtLastRecord();
 }

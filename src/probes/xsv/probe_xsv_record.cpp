@@ -18,6 +18,7 @@ void CXSVRecord::SetDropIndex(std::uint32_t index, CXSVProbeConfiguration& confi
           configuration.GetStandardCoefficientC() * t * t;
   depthCustom = configuration.GetFallRateCoefficientA() + configuration.GetFallRateCoefficientB() * t +
                 configuration.GetFallRateCoefficientC() * t * t;
+  if (!IsInvalid(storedDepth)) depth = depthCustom = storedDepth;
 }
 
 bool CXSVRecord::IsFrequencyInWindow(const CXSVProbeConfiguration& configuration) const {

@@ -28,6 +28,9 @@ class CXSVRecord {
   void SetSoundVelocity(double value) { soundVelocity = value; }
   // A sound velocity a stored drop gave without frequency; taken again whenever the record is processed.
   void SetStoredSoundVelocity(double value) { storedSoundVelocity = value; }
+  // The depth a stored drop gave for this row (metres): it stands for both depths once the row has its drop
+  // index. Processing the records anew computes them from the configuration again.
+  void SetStoredDepth(double value) { storedDepth = value; }
   void AcceptSoundVelocity(const double& reference, const CXSVProbeConfiguration& configuration);
   void SetSoundVelocityAveraged(const CAveragingBasic& averager);
 
@@ -63,5 +66,6 @@ class CXSVRecord {
   double soundVelocityNoiseReduced = InvalidValue;
   double soundVelocityAveraged = InvalidValue;
   double storedSoundVelocity = InvalidValue;
+  double storedDepth = InvalidValue;
   CFrequencyRawRecord rawRecord;
 };

@@ -42,10 +42,12 @@ struct StoredDropTest : ::testing::Test {
 
   // The drop's ZR12A data file, written by the format service, then read back into a drop of the probe
   // type the file names.
-  std::shared_ptr<CProbeDrop> WriteAndOpen(const std::shared_ptr<CProbeDrop>& drop, const std::string& name) {
+  std::shared_ptr<CProbeDrop> WriteAndOpen(const std::shared_ptr<CProbeDrop>& drop, const std::string& name,
+                                           bool english = false) {
     CSystemNavigator navigator;
     CNavigableDataSetManager drops{&navigator};
     auto zr12a = std::make_shared<CZR12aDTAMessaging>(&drops);
+    if (english) zr12a->SetEnglishUnits();
     drops.AddElement(drop);
     driver.ProcessPending();
     const std::string path = (folder / (name + ".dta")).string();
@@ -162,6 +164,41 @@ TEST_F(StoredDropTest, AnXSVDropOpensAtItsStoredLaunch) {
         }
       }
     }
+}
+
+// The depths a file stores are the drop's, whatever fall rate made them: a drop taken with its own
+// coefficients opens with its depths, in metres or from feet, not with those of the built-in fall rate.
+// Processed anew, the depths come from the configuration again, as the air-launched drop's do.
+TEST_F(StoredDropTest, AnXSVDropOpensWithItsStoredDepths) {
+  auto probe = NewXSVPrototype(XSVModels::XSV01);
+  ASSERT_TRUE(probe->SetCustomCoefficientB(5.0));
+  auto drop = std::dynamic_pointer_cast<CXSVProbeDrop>(probe->CreateProbeDrop(&run.application));
+  CXSVProcessing& original = drop->GetXSVProcessing();
+  for (int i = 0; i < 5; ++i) original.AddRawRecord(CFrequencyRawRecord(0.0));
+  for (int i = 0; i < 200; ++i) original.AddRawRecord(CFrequencyRawRecord(XSVFrequencyFor(1490.0 + 0.1 * i)));
+  original.TerminateAtLastRecord();
+  const auto& live = original.GetRecordQueue();
+  ASSERT_EQ(live.size(), 205u);
+  ASSERT_GT(std::fabs(live.back().GetDepthCustom() - live.back().GetDepth()), 5.0);  // the fall rates differ
+
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(english ? "feet" : "metres");
+    auto opened = std::dynamic_pointer_cast<CXSVProbeDrop>(
+        WriteAndOpen(drop, english ? "xsv_depths_feet" : "xsv_depths", english));
+    ASSERT_TRUE(opened);
+    CXSVProcessing& processing = opened->GetXSVProcessing();
+    const auto& records = processing.GetRecordQueue();
+    ASSERT_EQ(records.size(), 200u);
+    for (std::size_t i = 0; i < records.size(); i += 19) {
+      SCOPED_TRACE(i);
+      EXPECT_NEAR(records[i].GetDropTime(), live[5 + i].GetDropTime(), 1e-9);
+      // The file holds one decimal of a metre or of a foot.
+      EXPECT_NEAR(records[i].GetDepthCustom(), live[5 + i].GetDepthCustom(), 0.051);
+      EXPECT_NEAR(records[i].GetDepth(), live[5 + i].GetDepthCustom(), 0.051);
+    }
+    processing.Reprocess();
+    EXPECT_NEAR(records.back().GetDepthCustom(), live.back().GetDepth(), 1e-9);
+  }
 }
 
 TEST_F(StoredDropTest, AnAirLaunchedXBTDropComesBack) {

@@ -1,15 +1,21 @@
 // XBP drops, stored and live: attributes and columns, filling from a stored drop, and the live drop against a
 // unit that hands it packets through the bridge.
-#include <memory>
+#include <gtest/gtest.h>
+
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "acquisition/xbp_raw_record.h"
 #include "dropfiles/probe_drop_file_open.h"
+#include "dropfiles/probe_drop_file_pelagon_edf_file.h"
+#include "dropfiles/probe_drop_file_zr12a_log.h"
 #include "foundation/scripted_dialogs.h"
+#include "messaging/formats/pelagon_edf3.h"
+#include "messaging/formats/zr12a_dta.h"
 #include "probes/probe_drop_errors.h"
 #include "probes/probe_drop_test_run.h"
 #include "probes/xbp/probe_xbp_drop.h"
@@ -127,6 +133,30 @@ TEST(XBPDrop, AStoredDropTakesItsSettingsAndRecords) {
     EXPECT_EQ(processing.GetState(), 4);
     EXPECT_EQ(processing.GetLaunchIndex(), 0);
     EXPECT_DOUBLE_EQ(processing.GetRecordList()[0].GetDeceleration(), 10.0 / c.expectedSensitivity);
+  }
+}
+
+// A file that states the rate of its records is timed by it, and a long file of reduced records is kept
+// whole; a rate out of range is not taken.
+TEST(XBPDrop, AStoredDropIsTimedByTheRateItsFileStates) {
+  struct Case {
+    double rate;
+    std::size_t rows;
+    double secondsPerRecord;
+  };
+  for (const Case& c : {Case{200.0, 70000, 1.0 / 200}, Case{1600.0, 1000, 1.0 / 1600},
+                        Case{0.5, 1000, 1.0 / 16000}, Case{InvalidValue, 1000, 1.0 / 16000}}) {
+    SCOPED_TRACE(c.rate);
+    XBPRun run;
+    xbp_test::CFakeDropFile file;
+    file.rate = c.rate;
+    file.terminalDepth = 10000.0;  // the records, not the depth, end these drops
+    file.decelerations.assign(c.rows, 0.5);
+    auto drop = std::dynamic_pointer_cast<CXBPProbeDrop>(run.probe.CreateProbeDrop(&run.App()));
+    drop->SetInformation(file);
+    const auto& records = drop->GetXBPProcessing().GetRecordList();
+    ASSERT_EQ(records.size(), c.rows);
+    EXPECT_NEAR(records.back().GetDropTime(), (c.rows - 1) * c.secondsPerRecord, 1e-9);
   }
 }
 
@@ -284,6 +314,98 @@ TEST(XBPLiveDrop, AFailedUnitTaskEndsTheDropWithItsReasonAndARestartWaitsForANew
   EXPECT_EQ(drop->GetTerminationCode(), kTerminationCodeMessage);
   EXPECT_EQ(drop->GetInformation().GetTerminationMessage(), "unit cannot be reached");
   EXPECT_TRUE(run.unit->bridge.expired());
+}
+
+// A live drop saved as a ZR12A or an export data file, reduced or complete, and opened again: each line is
+// one record at the rate the file states (or its times show), so the stored drop's times and depths are the
+// live drop's, not a fraction of them.
+TEST(XBPLiveDrop, ASavedFileOpensWithTheLiveDropsTimesAndDepths) {
+  XBPRun run;
+  ASSERT_TRUE(run.probe.SetCustomTerminalDepth(10.0));
+  auto zr12a = std::make_shared<CZR12aDTAMessaging>(&run.Manager());
+  zr12a->SetName("ZR12A");
+  auto edf = std::make_shared<CPelagonEDF3Messaging>(&run.Manager());
+  edf->SetName("EDF");
+  auto drop = run.LiveDrop();
+  ASSERT_TRUE(drop->Start(false));
+  run.Manager().AddElement(drop);
+  run.driver.ProcessPending();
+  // Launched at the first sample, as a stored drop is.
+  ASSERT_TRUE(run.unit->SendPacket(1));
+  ASSERT_TRUE(drop->StartDropManually());
+  // A deceleration that steps every packet, so that the profile has inflection points.
+  for (int packets = 0;
+       packets < 200 && run.unit->SendPacket(256, xbp_test::SampleWord(packets % 7 * 100, 3)); ++packets) {
+  }
+  ASSERT_TRUE(drop->GetXBPProcessing().IsTerminated());
+  drop->GetXBPProcessing().Reprocess();
+
+  const auto readZR12A = [](const std::string& text) -> std::unique_ptr<CProbeDropFile> {
+    auto reader = std::make_unique<CZR12aDataFile>();
+    CProbeDropFile::CProgressDisplay progress;
+    reader->ReadBytes(progress, "saved.dta", text);
+    return reader;
+  };
+  const auto readEDF = [](const std::string& text) -> std::unique_ptr<CProbeDropFile> {
+    auto reader = std::make_unique<CPelagonEDFFile>();
+    CProbeDropFile::CProgressDisplay progress;
+    reader->ReadText(progress, "saved.edf", text);
+    return reader;
+  };
+  struct Case {
+    const char* name;
+    CPelagonASCIIMessaging* service;
+    void (CPelagonASCIIMessaging::*mode)();
+    const char* stated;  // what the file says of its rate
+    bool reduced;
+    std::function<std::unique_ptr<CProbeDropFile>(const std::string&)> read;
+  };
+  const Case cases[] = {
+      {"ZR12A reduced", zr12a.get(), &CPelagonASCIIMessaging::SetXBPSaveReducedByTen,
+       "Output Rate   = 0.200 ksps\r\n", true, readZR12A},
+      {"ZR12A complete", zr12a.get(), &CPelagonASCIIMessaging::SetXBPSaveComplete,
+       "Output Rate   = 16.0 ksps\r\n", false, readZR12A},
+      {"export reduced", edf.get(), &CPelagonASCIIMessaging::SetXBPSaveReducedByTen, "", true, readEDF},
+      {"export complete", edf.get(), &CPelagonASCIIMessaging::SetXBPSaveComplete, "", false, readEDF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    (c.service->*c.mode)();
+    auto session = c.service->FindSession(static_cast<std::uint32_t>(drop->GetId()));
+    ASSERT_TRUE(session);
+    std::ostringstream out;
+    session->WriteRecords(out);
+    EXPECT_NE(out.str().find(c.stated), std::string::npos);
+    std::unique_ptr<CProbeDropFile> reader = c.read(out.str());
+    auto stored = std::dynamic_pointer_cast<CXBPProbeDrop>(run.probe.CreateProbeDrop(&run.App()));
+    stored->SetInformation(*reader);
+
+    const CXBPProcessing& live = drop->GetXBPProcessing();
+    const auto& expected = c.reduced ? live.GetReducedRecordList() : live.GetRecordList();
+    const auto& records = stored->GetXBPProcessing().GetRecordList();
+    ASSERT_EQ(records.size(), expected.size());
+    ASSERT_GT(records.size(), 100u);
+    for (std::size_t i = 0; i < records.size(); i += records.size() / 50) {
+      SCOPED_TRACE(i);
+      EXPECT_NEAR(records[i].GetDropTime(), expected[i].GetDropTime(), 1e-9);
+      EXPECT_NEAR(records[i].GetDepth(), expected[i].GetDepth(), 1e-9);
+      EXPECT_NEAR(records[i].GetDeceleration(), expected[i].GetDeceleration(), 1e-6);
+    }
+    EXPECT_NEAR(records.back().GetDepth(), 10.0, 0.05);
+    // The view and the messages read the reduced records: every stored record is one.
+    EXPECT_EQ(stored->GetXBPProcessing().GetReducedRecordList().size(),
+              c.reduced ? records.size() : live.GetReducedRecordList().size());
+  }
+  // Inflection points lie unevenly in time: neither file gives them a rate.
+  for (const Case* c : {&cases[0], &cases[2]}) {
+    SCOPED_TRACE(c->name);
+    c->service->SetXBPSaveInflectionPoints();
+    std::ostringstream out;
+    c->service->FindSession(static_cast<std::uint32_t>(drop->GetId()))->WriteRecords(out);
+    std::unique_ptr<CProbeDropFile> reader = c->read(out.str());
+    EXPECT_GT(reader->GetPointCount(), 2u);
+    EXPECT_TRUE(IsMissingValue(reader->GetXBPSampleRate()));
+  }
 }
 
 }  // namespace

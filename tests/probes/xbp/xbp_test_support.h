@@ -31,6 +31,7 @@ class CFakeDropFile : public CProbeDropFile {
   double GetTerminalDepth() override { return terminalDepth; }
   double GetDepthCoefficientB() override { return linear; }
   double GetDepthCoefficientC() override { return quadratic; }
+  double GetXBPSampleRate() override { return rate; }
 
   bool feet = false;
   std::vector<double> voltages;
@@ -39,6 +40,7 @@ class CFakeDropFile : public CProbeDropFile {
   double terminalDepth = InvalidValue;
   double linear = InvalidValue;
   double quadratic = InvalidValue;
+  double rate = InvalidValue;  // samples per second the file states
 };
 
 // A floating-scale sample word, written from the word layout (bits 15-2 a two's-complement mantissa, bits

@@ -242,6 +242,57 @@ TEST(XCPLiveDrop, ARestartReplacesTheBridgeAndCopiesTheSerialNumberAgain) {
   EXPECT_TRUE(run.unit->bridge.expired());
 }
 
+// The position the operator confirmed with the field stays the drop's: a later fix elsewhere, or a stale
+// one, would leave the drop at a place its field was not computed for.
+TEST(XCPLiveDrop, ThePositionConfirmedWithTheFieldStaysTheDrops) {
+  for (const double fixAge : {0.0, 60.0}) {
+    SCOPED_TRACE(fixAge);
+    XCPRun run;
+    run.position.SetFix(40.0, -70.0, 3000.0, 0.0, fixAge);
+    auto drop = run.LiveDrop();
+    ASSERT_TRUE(drop->Start(false));
+    run.Manager().AddElement(drop);
+    EXPECT_EQ(drop->GetInformation().GetLatitude(), 10.5);
+    run.position.SetFix(41.0, -71.0, 3000.0, 0.0, fixAge);
+    run.Tick(2);
+    EXPECT_EQ(drop->GetInformation().GetLatitude(), 10.5);
+    EXPECT_EQ(drop->GetMagneticField().GetLatitude(), 10.5);
+  }
+}
+
+// A start without questions (a host computer's) shows no dialog: the drop takes the field the models give
+// at its position and date, follows the position up to the launch, and computes its currents.
+TEST(XCPLiveDrop, AStartWithoutQuestionsComputesTheFieldAtTheDropsPosition) {
+  CMagneticField::SetModelFolder(pelagon_test::TestDataDir() + "/../data/geomag/");
+  XCPRun run;
+  auto drop = run.LiveDrop();
+  drop->StartWithConfiguredDevice();
+  run.Manager().AddElement(drop);
+  EXPECT_EQ(answers.fieldShown + answers.calibrationShown, 0);
+  const auto fieldAt = [](double latitude, double longitude) {
+    CMagneticField field;
+    field.Calculate(latitude, longitude, 0.0, 2024, 3, 7);  // the drop's date
+    return field.GetHorizontalIntensity();
+  };
+  EXPECT_DOUBLE_EQ(drop->GetMagneticField().GetHorizontalIntensity(), fieldAt(0.0, 0.0));
+  run.position.SetFix(36.6, -121.9, 3000.0, 0.0);
+  run.Tick();
+  EXPECT_DOUBLE_EQ(drop->GetMagneticField().GetHorizontalIntensity(), fieldAt(36.6, -121.9));
+  ASSERT_TRUE(run.unit->Send(70, 16.0));
+  run.Tick();
+  ASSERT_EQ(drop->GetState(), StateInProgress);
+  // From the launch on the position, and the field with it, stay.
+  run.position.SetFix(-40.0, 10.0, 3000.0, 0.0);
+  run.Tick();
+  EXPECT_DOUBLE_EQ(drop->GetMagneticField().GetHorizontalIntensity(), fieldAt(36.6, -121.9));
+  const CXCPProcessing& processing = drop->GetXCPProcessing();
+  const CXCPRecord& last = processing.GetRecord(processing.GetRecordCount() - 1);
+  ASSERT_TRUE(last.HasDropIndex());
+  EXPECT_FALSE(CXCPRecord::IsInvalid(last.GetVelocityNorthSouth()));
+  EXPECT_FALSE(CXCPRecord::IsInvalid(last.GetVelocityEastWest()));
+  CMagneticField::SetModelFolder("");
+}
+
 // The view's steps: the field step rebuilds every record (the currents follow the declination) only when
 // accepted; the calibration step takes the calibration's serial number only when it has one.
 TEST(XCPDrop, TheFieldAndCalibrationStepsRebuildOnlyWhenAccepted) {
