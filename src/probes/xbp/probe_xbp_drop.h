@@ -1,5 +1,4 @@
 #pragma once
-#include <map>
 #include <memory>
 #include <string>
 
@@ -7,7 +6,9 @@
 #include "foundation/event.h"
 #include "probes/probe_drop.h"
 #include "probes/probe_drop_acquisition.h"
+#include "probes/probe_drop_column_cache.h"
 #include "probes/probe_drop_information.h"
+#include "probes/probe_unit_link.h"
 #include "probes/xbp/probe_xbp_configuration.h"
 #include "probes/xbp/probe_xbp_processing.h"
 
@@ -58,7 +59,7 @@ class CXBPProbeDrop : public virtual CProbeDrop {
   std::unique_ptr<CXBPProbeConfiguration> configuration;
   CProbeDropInformation information;
   CXBPProcessing processing;
-  std::map<int, std::unique_ptr<CDataWrapper>> columns;  // kept for GetDataWrapper
+  CProbeDropColumnCache columns;
 };
 
 class CXBPProbeDropAcquisition;
@@ -92,7 +93,6 @@ class CXBPProbeDropAcquisition : public CXBPProbeDrop, public CProbeDropAcquisit
  public:
   CXBPProbeDropAcquisition(CVerudUvizezApplication* application, const CXBPProbeConfiguration& configuration,
                            const CProbeDropConfiguration& dropConfiguration);
-  ~CXBPProbeDropAcquisition() override;
 
   void AddPacket(const CXBPRawRecord& packet);
   void AddProbeLoadPhase(const std::string& text);
@@ -110,12 +110,9 @@ class CXBPProbeDropAcquisition : public CXBPProbeDrop, public CProbeDropAcquisit
   void PollProcessing() override;
   void ResetProcessing() override;
 
-  bool IsConnected() const { return bridge != nullptr; }
-  const CEventToken& GetEndToken() const { return endToken; }
+  bool IsConnected() const { return unit.IsConnected(); }
+  const CEventToken& GetEndToken() const { return unit.GetEndToken(); }
 
  private:
-  bool Connect(CXBPProbeDropDevice* device, bool throwWhenBusy);
-
-  CEventToken endToken;
-  std::shared_ptr<CXBPAcquisitionBridgeImpl> bridge;
+  CProbeUnitLink<CXBPAcquisitionBridgeImpl> unit;  // ends the unit's task when the drop goes
 };

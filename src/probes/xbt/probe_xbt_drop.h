@@ -1,5 +1,4 @@
 #pragma once
-#include <map>
 #include <memory>
 #include <string>
 
@@ -7,8 +6,10 @@
 #include "foundation/event.h"
 #include "probes/probe_drop.h"
 #include "probes/probe_drop_acquisition.h"
+#include "probes/probe_drop_column_cache.h"
 #include "probes/probe_drop_errors.h"
 #include "probes/probe_drop_information.h"
+#include "probes/probe_unit_link.h"
 #include "probes/xbt/probe_xbt_configuration.h"
 #include "probes/xbt/probe_xbt_processing.h"
 
@@ -71,7 +72,7 @@ class CXBTModelProbeDrop : public virtual CProbeDrop {
   std::unique_ptr<CXBTModelProbeConfiguration> modelConfiguration;
   CProbeDropInformation information;
   CXBTProcessing processing;
-  std::map<int, std::unique_ptr<CDataWrapper>> columns;  // kept for GetDataWrapper
+  CProbeDropColumnCache columns;
 };
 
 class CXBTProbeDropAcquisition;
@@ -102,24 +103,15 @@ class CXBTAcquisitionBridgeImpl : public CXBTAcquisitionBridge {
   CXBTProbeDropAcquisition* acquisition;  // the drop that owns this bridge
 };
 
-// A unit that accepted the drop's start while it was busy with another task: nothing would ever reach
-// the drop.
-class CXBTProbeDropDeviceBusyError : public CProbeDropError {
- protected:
-  void AddOwnMessages() const override;
-};
-
 // The live XBT drop: starts the unit's XBT drop task through the bridge, ends it when acquisition ends or
 // the drop goes, and fails the drop when the probe fails its loop-resistance test.
 class CXBTProbeDropAcquisition : public CXBTModelProbeDrop, public CProbeDropAcquisition {
  public:
   static constexpr int kLoopResistanceFailure = 2000;
-  static constexpr const char* kBusyText = "The acquisition unit is busy with another task; the drop did not start.";
+  static constexpr const char* kBusyText = CProbeUnitBusyError::kText;
 
   CXBTProbeDropAcquisition(CVerudUvizezApplication* application, CXBTModelProbeConfiguration& configuration,
                            const CProbeDropConfiguration& dropConfiguration);
-  // Signals the unit's task to end, so that a drop closed while it runs does not leave the unit busy.
-  ~CXBTProbeDropAcquisition() override;
 
   std::string GetErrorText();
   std::string GetTerminationCodeText() override { return GetErrorText(); }
@@ -143,12 +135,8 @@ class CXBTProbeDropAcquisition : public CXBTModelProbeDrop, public CProbeDropAcq
   void ConnectNamedDeviceOrThrow(std::string name) override;
   void DisconnectDevice() override;
 
-  bool IsConnected() const { return bridge != nullptr; }
+  bool IsConnected() const { return unit.IsConnected(); }
 
  private:
-  // False, with the operator told, when the unit queued nothing.
-  bool Connect(CXBTProbeDropDevice* device, bool throwWhenBusy);
-
-  CEventToken endToken;
-  std::shared_ptr<CXBTAcquisitionBridgeImpl> bridge;
+  CProbeUnitLink<CXBTAcquisitionBridgeImpl> unit;  // ends the unit's task when the drop goes
 };

@@ -9,7 +9,6 @@
 #include "framework/veruduvizez_application.h"
 #include "geomag/magnetic_field_error.h"
 #include "probes/probe_drop_errors.h"
-#include "probes/xbp/probe_unit_start.h"
 #include "probes/xcp/probe_xcp_record_wrappers.h"
 #include "probes/xcp/probe_xcp_zr12a_log.h"
 
@@ -24,6 +23,22 @@ std::unique_ptr<CXCPProbeConfiguration> DropSettings(const CXCPProbeConfiguratio
   }
   return copy;
 }
+
+// The XCP family's calls of its unit.
+struct XCPUnits {
+  using Device = CXCPProbeDropDevice;
+  static Device* SelectDevice(CVerudUvizezDataAcquisitionDevices& devices) { return devices.SelectXCPDevice(); }
+  static Device* SelectDevice(CVerudUvizezDataAcquisitionDevices& devices, const std::string& name) {
+    return devices.SelectXCPDevice(name);
+  }
+  static Device* FindDevice(CVerudUvizezDataAcquisitionDevices& devices, const std::string& name) {
+    return devices.FindXCPDevice(name);
+  }
+  static void CheckReady(Device& device) { device.CheckReadyForXCPProbeDrop(); }
+  static CEventToken StartOn(Device& device, const std::shared_ptr<CXCPAcquisitionBridgeImpl>& bridge) {
+    return device.StartXCPProbeDrop(bridge);
+  }
+};
 
 }  // namespace
 
@@ -107,13 +122,8 @@ CDataWrapper* CXCPProbeDrop::NewDataWrapper(int dataId) {
 }
 
 CDataWrapper* CXCPProbeDrop::GetDataWrapper(int dataId) {
-  const int entry = dataId == 5 ? 3 : dataId;
-  auto found = columns.find(entry);
-  if (found != columns.end()) return found->second.get();
-  CDataWrapper* column = NewDataWrapper(entry);
-  if (column == nullptr) return nullptr;
-  columns.emplace(entry, column);
-  return column;
+  const int key = dataId == 5 ? 3 : dataId;
+  return columns.Get(key, [this](int id) { return NewDataWrapper(id); });
 }
 
 void CXCPProbeDrop::GetAttributeDouble(int id, double* out) {
@@ -166,11 +176,7 @@ bool CXCPAcquisitionBridgeImpl::IsEnded() { return !acquisition->IsActive(); }
 bool CXCPAcquisitionBridgeImpl::HasLaunched() { return acquisition->GetXCPProcessing().GetLaunchIndex() >= 0; }
 void CXCPAcquisitionBridgeImpl::SetDeviceInformation(std::string name, std::string typeName, std::string partNumber,
                                                      std::string serialNumber) {
-  CProbeDropInformation& information = acquisition->GetInformation();
-  information.SetDeviceName(name);
-  information.SetDeviceTypeName(typeName);
-  information.SetDevicePartNumber(partNumber);
-  information.SetDeviceSerialNumber(serialNumber);
+  acquisition->GetInformation().SetDevice(name, typeName, partNumber, serialNumber);
 }
 
 // ---- Live drop
@@ -182,12 +188,6 @@ CXCPProbeDropAcquisition::CXCPProbeDropAcquisition(CVerudUvizezApplication* appl
       CXCPProbeDrop(application, configuration, Settings::Copy),
       CProbeDropAcquisition(application, dropConfiguration) {}
 
-CXCPProbeDropAcquisition::~CXCPProbeDropAcquisition() {
-  // The unit's task would otherwise keep the unit busy after the drop is gone.
-  endToken.Signal();
-  bridge.reset();
-}
-
 void CXCPProbeDropAcquisition::AddRecord(const CXCPRawRecord& record) { GetXCPProcessing().ProcessRecord(record); }
 
 void CXCPProbeDropAcquisition::AddProbeLoadPhase(const std::string& text) {
@@ -197,37 +197,17 @@ void CXCPProbeDropAcquisition::AddProbeLoadPhase(const std::string& text) {
 
 bool CXCPProbeDropAcquisition::CanStart() { return EditCalibration() && EditGeomagneticField(); }
 
-bool CXCPProbeDropAcquisition::Connect(CXCPProbeDropDevice* device, bool throwWhenBusy) {
-  if (device == nullptr) return false;
-  return ProbeUnitStart::Connect(this, bridge, endToken,
-                                 [device](const std::shared_ptr<CXCPAcquisitionBridgeImpl>& b) {
-                                   return device->StartXCPProbeDrop(b);
-                                 },
-                                 throwWhenBusy);
-}
-
-bool CXCPProbeDropAcquisition::ConnectSelectedDevice() {
-  CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
-  return devices != nullptr && Connect(devices->SelectXCPDevice(), false);
-}
+bool CXCPProbeDropAcquisition::ConnectSelectedDevice() { return unit.ConnectSelected<XCPUnits>(GetApplication(), this); }
 
 bool CXCPProbeDropAcquisition::ConnectNamedDevice(std::string name) {
-  CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
-  return devices != nullptr && Connect(devices->SelectXCPDevice(name), false);
+  return unit.ConnectNamed<XCPUnits>(GetApplication(), this, name);
 }
 
 void CXCPProbeDropAcquisition::ConnectNamedDeviceOrThrow(std::string name) {
-  CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
-  CXCPProbeDropDevice* device = devices != nullptr ? devices->FindXCPDevice(name) : nullptr;
-  if (device == nullptr) ThrowError<CProbeDropDeviceNotFoundError>(name);
-  device->CheckReadyForXCPProbeDrop();
-  Connect(device, true);
+  unit.ConnectNamedOrThrow<XCPUnits>(GetApplication(), this, name);
 }
 
-void CXCPProbeDropAcquisition::DisconnectDevice() {
-  endToken.Signal();
-  bridge.reset();
-}
+void CXCPProbeDropAcquisition::DisconnectDevice() { unit.Disconnect(); }
 
 void CXCPProbeDropAcquisition::PollProcessing() {
   const CXCPProcessing& processing = GetXCPProcessing();

@@ -1,5 +1,4 @@
 #pragma once
-#include <map>
 #include <memory>
 #include <string>
 
@@ -8,7 +7,9 @@
 #include "geomag/magnetic_field.h"
 #include "probes/probe_drop.h"
 #include "probes/probe_drop_acquisition.h"
+#include "probes/probe_drop_column_cache.h"
 #include "probes/probe_drop_information.h"
+#include "probes/probe_unit_link.h"
 #include "probes/xcp/probe_xcp_configuration.h"
 #include "probes/xcp/probe_xcp_processing.h"
 
@@ -82,7 +83,7 @@ class CXCPProbeDrop : public virtual CProbeDrop {
   CProbeDropInformation information;
   CMagneticField field;
   CXCPProcessing processing;
-  std::map<int, std::unique_ptr<CDataWrapper>> columns;  // kept for GetDataWrapper
+  CProbeDropColumnCache columns;
 };
 
 class CXCPProbeDropAcquisition;
@@ -111,7 +112,6 @@ class CXCPProbeDropAcquisition : public CXCPProbeDrop, public CProbeDropAcquisit
  public:
   CXCPProbeDropAcquisition(CVerudUvizezApplication* application, const CXCPProbeConfiguration& configuration,
                            const CProbeDropConfiguration& dropConfiguration);
-  ~CXCPProbeDropAcquisition() override;
 
   void AddRecord(const CXCPRawRecord& record);
   void AddProbeLoadPhase(const std::string& text);
@@ -126,13 +126,10 @@ class CXCPProbeDropAcquisition : public CXCPProbeDrop, public CProbeDropAcquisit
   void PollProcessing() override;
   void ResetProcessing() override;
 
-  bool IsConnected() const { return bridge != nullptr; }
-  const CEventToken& GetEndToken() const { return endToken; }
+  bool IsConnected() const { return unit.IsConnected(); }
+  const CEventToken& GetEndToken() const { return unit.GetEndToken(); }
 
  private:
-  bool Connect(CXCPProbeDropDevice* device, bool throwWhenBusy);
-
-  CEventToken endToken;
-  std::shared_ptr<CXCPAcquisitionBridgeImpl> bridge;
+  CProbeUnitLink<CXCPAcquisitionBridgeImpl> unit;  // ends the unit's task when the drop goes
   bool launchAnnounced = false;
 };

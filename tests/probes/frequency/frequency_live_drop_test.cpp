@@ -58,7 +58,7 @@ TEST_F(FrequencyLiveDropTest, ABusyUnitRefusesTheStart) {
     drop->StartWithConfiguredDevice();
     ADD_FAILURE() << "started on a busy unit";
   } catch (const std::shared_ptr<CError>& error) {
-    EXPECT_EQ(error->Lines().front(), CFrequencyProbeDropDeviceBusyError::kText);
+    EXPECT_EQ(error->Lines().front(), CProbeUnitBusyError::kText);
   }
   EXPECT_FALSE(drop->IsConnected());
   EXPECT_FALSE(drop->IsTimerRunning());
@@ -69,7 +69,7 @@ TEST_F(FrequencyLiveDropTest, ABusyUnitRefusesTheStart) {
   EXPECT_FALSE(interactive->Start(false));
   EXPECT_FALSE(interactive->IsConnected());
   ASSERT_FALSE(dialogs.shown.empty());
-  EXPECT_EQ(dialogs.shown.back(), std::string("message: ") + CFrequencyProbeDropDeviceBusyError::kText);
+  EXPECT_EQ(dialogs.shown.back(), std::string("message: ") + CProbeUnitBusyError::kText);
 }
 
 TEST_F(FrequencyLiveDropTest, AMissingUnitIsNamed) {
