@@ -54,26 +54,7 @@ class CFrequencyProbeDropAcquisition : public FamilyDrop, public CProbeDropAcqui
   CFrequencyProbeDropAcquisition(CVerudUvizezApplication* application, const Configuration& configuration,
                                  const CProbeDropConfiguration& dropConfiguration)
       : CProbeDrop(application), FamilyDrop(application, configuration), CProbeDropAcquisition(application, dropConfiguration) {}
-  void AddProbeLoadPhase(const std::string& text) {
-    this->GetInformation().AddProbeLoadPhase(text);
-    this->RefreshFrame();
-  }
-
   CElementFrame* CreateFrame() override { return FamilyDrop::CreateFrame(); }
-  void GetAttributeInt(int id, int* out) override { CProbeDropAcquisition::GetAttributeInt(id, out); }
-  void GetIndexedAttributeBool(int id, int index, bool* out) override {
-    CProbeDropAcquisition::GetIndexedAttributeBool(id, index, out);
-  }
-  std::string GetDefaultName() override { return CProbeDropAcquisition::GetDefaultName(); }
-  bool Start(bool askInformation) override { return CProbeDropAcquisition::Start(askInformation); }
-  void StartWithConfiguredDevice() override { CProbeDropAcquisition::StartWithConfiguredDevice(); }
-  void TerminateNoData() override { CProbeDropAcquisition::TerminateNoData(); }
-  void TerminateAcquisitionError() override { CProbeDropAcquisition::TerminateAcquisitionError(); }
-  void TerminateWithCode(int code) override { CProbeDropAcquisition::TerminateWithCode(code); }
-  void TerminateWithMessage(const std::string& text) override { CProbeDropAcquisition::TerminateWithMessage(text); }
-  void TerminateByOperator() override { CProbeDropAcquisition::TerminateByOperator(); }
-  void TerminateAtTerminalDepth() override { CProbeDropAcquisition::TerminateAtTerminalDepth(); }
-  void TerminateAtMaximumDuration() override { CProbeDropAcquisition::TerminateAtMaximumDuration(); }
 
   bool ConnectSelectedDevice() override { return unit.template ConnectSelected<FamilyDrop>(this->GetApplication(), this); }
   bool ConnectNamedDevice(std::string name) override {

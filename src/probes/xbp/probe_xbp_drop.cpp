@@ -122,11 +122,6 @@ CXBPProbeDropAcquisition::CXBPProbeDropAcquisition(CVerudUvizezApplication* appl
 
 void CXBPProbeDropAcquisition::AddPacket(const CXBPRawRecord& packet) { GetXBPProcessing().AddPacket(packet); }
 
-void CXBPProbeDropAcquisition::AddProbeLoadPhase(const std::string& text) {
-  GetInformation().AddProbeLoadPhase(text);
-  RefreshFrame();
-}
-
 bool CXBPProbeDropAcquisition::StartDropManually() {
   CXBPProcessing& processing = GetXBPProcessing();
   if (processing.GetState() != CProbeDropProcessing::PhaseAwaitingLaunch) return false;

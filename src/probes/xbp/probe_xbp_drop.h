@@ -95,7 +95,6 @@ class CXBPProbeDropAcquisition : public CXBPProbeDrop, public CProbeDropAcquisit
                            const CProbeDropConfiguration& dropConfiguration);
 
   void AddPacket(const CXBPRawRecord& packet);
-  void AddProbeLoadPhase(const std::string& text);
   // The operator's launch at the newest record; true when it was set now (records had come, none launched).
   bool StartDropManually();
 

@@ -117,18 +117,8 @@ class CXBTProbeDropAcquisition : public CXBTModelProbeDrop, public CProbeDropAcq
   std::string GetTerminationCodeText() override { return GetErrorText(); }
   void FailLoopResistanceTest();
   void GetIndexedAttributeBool(int id, int index, bool* out) override;
-  void GetAttributeInt(int id, int* out) override { CProbeDropAcquisition::GetAttributeInt(id, out); }
-  std::string GetDefaultName() override { return CProbeDropAcquisition::GetDefaultName(); }
   bool Start(bool askInformation) override;
-  void StartWithConfiguredDevice() override { CProbeDropAcquisition::StartWithConfiguredDevice(); }
   bool CanStart() override;
-  void TerminateNoData() override { CProbeDropAcquisition::TerminateNoData(); }
-  void TerminateAcquisitionError() override { CProbeDropAcquisition::TerminateAcquisitionError(); }
-  void TerminateWithCode(int code) override { CProbeDropAcquisition::TerminateWithCode(code); }
-  void TerminateWithMessage(const std::string& text) override { CProbeDropAcquisition::TerminateWithMessage(text); }
-  void TerminateByOperator() override { CProbeDropAcquisition::TerminateByOperator(); }
-  void TerminateAtTerminalDepth() override { CProbeDropAcquisition::TerminateAtTerminalDepth(); }
-  void TerminateAtMaximumDuration() override { CProbeDropAcquisition::TerminateAtMaximumDuration(); }
 
   bool ConnectSelectedDevice() override;
   bool ConnectNamedDevice(std::string name) override;

@@ -190,11 +190,6 @@ CXCPProbeDropAcquisition::CXCPProbeDropAcquisition(CVerudUvizezApplication* appl
 
 void CXCPProbeDropAcquisition::AddRecord(const CXCPRawRecord& record) { GetXCPProcessing().ProcessRecord(record); }
 
-void CXCPProbeDropAcquisition::AddProbeLoadPhase(const std::string& text) {
-  GetInformation().AddProbeLoadPhase(text);
-  RefreshFrame();
-}
-
 bool CXCPProbeDropAcquisition::CanStart() { return EditCalibration() && EditGeomagneticField(); }
 
 bool CXCPProbeDropAcquisition::ConnectSelectedDevice() { return unit.ConnectSelected<XCPUnits>(GetApplication(), this); }

@@ -114,7 +114,6 @@ class CXCPProbeDropAcquisition : public CXCPProbeDrop, public CProbeDropAcquisit
                            const CProbeDropConfiguration& dropConfiguration);
 
   void AddRecord(const CXCPRawRecord& record);
-  void AddProbeLoadPhase(const std::string& text);
 
   CElementFrame* CreateFrame() override { return CXCPProbeDrop::CreateFrame(); }
   // The calibration, then the geomagnetic field: both must be confirmed.

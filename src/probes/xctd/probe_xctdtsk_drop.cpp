@@ -184,11 +184,6 @@ CXCTDTSKProbeDropAcquisition::CXCTDTSKProbeDropAcquisition(CVerudUvizezApplicati
 
 void CXCTDTSKProbeDropAcquisition::AddRawWord(std::uint32_t word) { GetXCTDProcessing().AddFrameWord(word); }
 
-void CXCTDTSKProbeDropAcquisition::AddProbeLoadPhase(const std::string& text) {
-  GetInformation().AddProbeLoadPhase(text);
-  RefreshFrame();
-}
-
 bool CXCTDTSKProbeDropAcquisition::IsCalibrationAcquired() {
   return IsAirLaunched() || GetXCTDProcessing().GetFrameState() != CXCTDTSKProcessing::EEPROMFailed;
 }

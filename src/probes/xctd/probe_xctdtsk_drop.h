@@ -121,7 +121,6 @@ class CXCTDTSKProbeDropAcquisition : public CXCTDTSKProbeDrop, public CProbeDrop
                                const CProbeDropConfiguration& dropConfiguration);
 
   void AddRawWord(std::uint32_t word);
-  void AddProbeLoadPhase(const std::string& text);
   bool IsCalibrationAcquired();
   // Air: the launch the operator sees; sea: nothing.
   void ManualLaunch();
@@ -135,17 +134,6 @@ class CXCTDTSKProbeDropAcquisition : public CXCTDTSKProbeDrop, public CProbeDrop
   std::string GetTerminationCodeText() override { return GetErrorText(); }
   void GetIndexedAttributeBool(int id, int index, bool* out) override;
   void GetAttributeBool(int id, bool* out) override;
-  void GetAttributeInt(int id, int* out) override { CProbeDropAcquisition::GetAttributeInt(id, out); }
-  std::string GetDefaultName() override { return CProbeDropAcquisition::GetDefaultName(); }
-  bool Start(bool askInformation) override { return CProbeDropAcquisition::Start(askInformation); }
-  void StartWithConfiguredDevice() override { CProbeDropAcquisition::StartWithConfiguredDevice(); }
-  void TerminateNoData() override { CProbeDropAcquisition::TerminateNoData(); }
-  void TerminateAcquisitionError() override { CProbeDropAcquisition::TerminateAcquisitionError(); }
-  void TerminateWithCode(int code) override { CProbeDropAcquisition::TerminateWithCode(code); }
-  void TerminateWithMessage(const std::string& text) override { CProbeDropAcquisition::TerminateWithMessage(text); }
-  void TerminateByOperator() override { CProbeDropAcquisition::TerminateByOperator(); }
-  void TerminateAtTerminalDepth() override { CProbeDropAcquisition::TerminateAtTerminalDepth(); }
-  void TerminateAtMaximumDuration() override { CProbeDropAcquisition::TerminateAtMaximumDuration(); }
 
   bool ConnectSelectedDevice() override;
   bool ConnectNamedDevice(std::string name) override;
