@@ -6,26 +6,6 @@
 #include "probes/probe_drop_errors.h"
 #include "probes/xbp/probe_xbp_record_wrappers.h"
 
-namespace {
-
-// The XBP family's calls of its unit.
-struct XBPUnits {
-  using Device = CXBPProbeDropDevice;
-  static Device* SelectDevice(CVerudUvizezDataAcquisitionDevices& devices) { return devices.SelectXBPDevice(); }
-  static Device* SelectDevice(CVerudUvizezDataAcquisitionDevices& devices, const std::string& name) {
-    return devices.SelectXBPDevice(name);
-  }
-  static Device* FindDevice(CVerudUvizezDataAcquisitionDevices& devices, const std::string& name) {
-    return devices.FindXBPDevice(name);
-  }
-  static void CheckReady(Device& device) { device.CheckReadyForXBPProbeDrop(); }
-  static CEventToken StartOn(Device& device, const std::shared_ptr<CXBPAcquisitionBridgeImpl>& bridge) {
-    return device.StartXBPProbeDrop(bridge);
-  }
-};
-
-}  // namespace
-
 CXBPProbeDrop::CXBPProbeDrop(CVerudUvizezApplication* application, const CXBPProbeConfiguration& source)
     : CProbeDrop(application), configuration(source.CloneXBP()), processing(configuration.get()) {}
 
@@ -116,9 +96,7 @@ void CXBPAcquisitionBridgeImpl::SetDeviceInformation(std::string name, std::stri
 CXBPProbeDropAcquisition::CXBPProbeDropAcquisition(CVerudUvizezApplication* application,
                                                    const CXBPProbeConfiguration& configuration,
                                                    const CProbeDropConfiguration& dropConfiguration)
-    : CProbeDrop(application),
-      CXBPProbeDrop(application, configuration),
-      CProbeDropAcquisition(application, dropConfiguration) {}
+    : CProbeDrop(application), CProbeUnitDropAcquisition(application, dropConfiguration, configuration) {}
 
 void CXBPProbeDropAcquisition::AddPacket(const CXBPRawRecord& packet) { GetXBPProcessing().AddPacket(packet); }
 
@@ -143,18 +121,6 @@ bool CXBPProbeDropAcquisition::CanStart() {
   if (!CXBPProbeConfiguration::HasCalibrationEditor()) return true;
   return EditCalibration();
 }
-
-bool CXBPProbeDropAcquisition::ConnectSelectedDevice() { return unit.ConnectSelected<XBPUnits>(GetApplication(), this); }
-
-bool CXBPProbeDropAcquisition::ConnectNamedDevice(std::string name) {
-  return unit.ConnectNamed<XBPUnits>(GetApplication(), this, name);
-}
-
-void CXBPProbeDropAcquisition::ConnectNamedDeviceOrThrow(std::string name) {
-  unit.ConnectNamedOrThrow<XBPUnits>(GetApplication(), this, name);
-}
-
-void CXBPProbeDropAcquisition::DisconnectDevice() { unit.Disconnect(); }
 
 void CXBPProbeDropAcquisition::PollProcessing() {
   CXBPProcessing& processing = GetXBPProcessing();

@@ -3,11 +3,13 @@
 #include <string>
 
 #include "acquisition/xbp_probe_drop_device.h"
+#include "acquisition/management/veruduvizez_data_acquisition_devices.h"
 #include "foundation/event.h"
 #include "probes/probe_drop.h"
 #include "probes/probe_drop_acquisition.h"
 #include "probes/probe_drop_column_cache.h"
 #include "probes/probe_drop_information.h"
+#include "probes/probe_unit_drop_acquisition.h"
 #include "probes/probe_unit_link.h"
 #include "probes/xbp/probe_xbp_configuration.h"
 #include "probes/xbp/probe_xbp_processing.h"
@@ -85,11 +87,29 @@ class CXBPAcquisitionBridgeImpl : public CXBPAcquisitionBridge {
   CXBPProbeDropAcquisition* acquisition;  // the drop that owns this bridge
 };
 
+// The XBP family's calls of its unit.
+struct XBPUnitCalls {
+  using Device = CXBPProbeDropDevice;
+  static Device* SelectDevice(CVerudUvizezDataAcquisitionDevices& devices) { return devices.SelectXBPDevice(); }
+  static Device* SelectDevice(CVerudUvizezDataAcquisitionDevices& devices, const std::string& name) {
+    return devices.SelectXBPDevice(name);
+  }
+  static Device* FindDevice(CVerudUvizezDataAcquisitionDevices& devices, const std::string& name) {
+    return devices.FindXBPDevice(name);
+  }
+  static void CheckReady(Device& device) { device.CheckReadyForXBPProbeDrop(); }
+  template <class Bridge>
+  static CEventToken StartOn(Device& device, const std::shared_ptr<Bridge>& bridge) {
+    return device.StartXBPProbeDrop(bridge);
+  }
+};
+
 // The live XBP drop: the calibration dialog before the start, the unit's XBP task through the bridge, every
 // packet into the processing, the operator's launch ("Start Probe Drop"), and the end at the terminal depth,
 // when the store of the longest acquisition is full (launched or not), by the operator, or when the unit's
 // task fails (its reason as the drop's message).
-class CXBPProbeDropAcquisition : public CXBPProbeDrop, public CProbeDropAcquisition {
+class CXBPProbeDropAcquisition
+    : public CProbeUnitDropAcquisition<CXBPProbeDropAcquisition, CXBPProbeDrop, XBPUnitCalls, CXBPAcquisitionBridgeImpl> {
  public:
   CXBPProbeDropAcquisition(CVerudUvizezApplication* application, const CXBPProbeConfiguration& configuration,
                            const CProbeDropConfiguration& dropConfiguration);
@@ -98,20 +118,12 @@ class CXBPProbeDropAcquisition : public CXBPProbeDrop, public CProbeDropAcquisit
   // The operator's launch at the newest record; true when it was set now (records had come, none launched).
   bool StartDropManually();
 
-  CElementFrame* CreateFrame() override { return CXBPProbeDrop::CreateFrame(); }
   void GetAttributeInt(int id, int* out) override;
   // The calibration dialog, where the screens installed one.
   bool CanStart() override;
-  bool ConnectSelectedDevice() override;
-  bool ConnectNamedDevice(std::string name) override;
-  void ConnectNamedDeviceOrThrow(std::string name) override;
-  void DisconnectDevice() override;
   void PollProcessing() override;
   void ResetProcessing() override;
 
-  bool IsConnected() const { return unit.IsConnected(); }
-  const CEventToken& GetEndToken() const { return unit.GetEndToken(); }
 
  private:
-  CProbeUnitLink<CXBPAcquisitionBridgeImpl> unit;  // ends the unit's task when the drop goes
 };

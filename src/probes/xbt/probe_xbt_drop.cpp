@@ -159,32 +159,10 @@ void CXBTAcquisitionBridgeImpl::SetDeviceInformation(std::string name, std::stri
 
 // ---- Live drop
 
-namespace {
-
-// The XBT family's calls of its unit.
-struct XBTUnits {
-  using Device = CXBTProbeDropDevice;
-  static Device* SelectDevice(CVerudUvizezDataAcquisitionDevices& devices) { return devices.SelectXBTDevice(); }
-  static Device* SelectDevice(CVerudUvizezDataAcquisitionDevices& devices, const std::string& name) {
-    return devices.SelectXBTDevice(name);
-  }
-  static Device* FindDevice(CVerudUvizezDataAcquisitionDevices& devices, const std::string& name) {
-    return devices.FindXBTDevice(name);
-  }
-  static void CheckReady(Device& device) { device.CheckReadyForXBTProbeDrop(); }
-  static CEventToken StartOn(Device& device, const std::shared_ptr<CXBTAcquisitionBridgeImpl>& bridge) {
-    return device.StartXBTProbeDrop(bridge);
-  }
-};
-
-}  // namespace
-
 CXBTProbeDropAcquisition::CXBTProbeDropAcquisition(CVerudUvizezApplication* application,
                                                    CXBTModelProbeConfiguration& configuration,
                                                    const CProbeDropConfiguration& dropConfiguration)
-    : CProbeDrop(application),
-      CXBTModelProbeDrop(application, configuration),
-      CProbeDropAcquisition(application, dropConfiguration) {}
+    : CProbeDrop(application), CProbeUnitDropAcquisition(application, dropConfiguration, configuration) {}
 
 std::string CXBTProbeDropAcquisition::GetErrorText() {
   return GetTerminationCode() == kLoopResistanceFailure ? "Loop resistance test failed." : std::string();
@@ -224,14 +202,3 @@ bool CXBTProbeDropAcquisition::CanStart() {
   return EditThermistorCalibration();
 }
 
-bool CXBTProbeDropAcquisition::ConnectSelectedDevice() { return unit.ConnectSelected<XBTUnits>(GetApplication(), this); }
-
-bool CXBTProbeDropAcquisition::ConnectNamedDevice(std::string name) {
-  return unit.ConnectNamed<XBTUnits>(GetApplication(), this, name);
-}
-
-void CXBTProbeDropAcquisition::ConnectNamedDeviceOrThrow(std::string name) {
-  unit.ConnectNamedOrThrow<XBTUnits>(GetApplication(), this, name);
-}
-
-void CXBTProbeDropAcquisition::DisconnectDevice() { unit.Disconnect(); }

@@ -3,12 +3,14 @@
 #include <string>
 
 #include "acquisition/xbt_probe_drop_device.h"
+#include "acquisition/management/veruduvizez_data_acquisition_devices.h"
 #include "foundation/event.h"
 #include "probes/probe_drop.h"
 #include "probes/probe_drop_acquisition.h"
 #include "probes/probe_drop_column_cache.h"
 #include "probes/probe_drop_errors.h"
 #include "probes/probe_drop_information.h"
+#include "probes/probe_unit_drop_acquisition.h"
 #include "probes/probe_unit_link.h"
 #include "probes/xbt/probe_xbt_configuration.h"
 #include "probes/xbt/probe_xbt_processing.h"
@@ -103,9 +105,27 @@ class CXBTAcquisitionBridgeImpl : public CXBTAcquisitionBridge {
   CXBTProbeDropAcquisition* acquisition;  // the drop that owns this bridge
 };
 
+// The XBT family's calls of its unit.
+struct XBTUnitCalls {
+  using Device = CXBTProbeDropDevice;
+  static Device* SelectDevice(CVerudUvizezDataAcquisitionDevices& devices) { return devices.SelectXBTDevice(); }
+  static Device* SelectDevice(CVerudUvizezDataAcquisitionDevices& devices, const std::string& name) {
+    return devices.SelectXBTDevice(name);
+  }
+  static Device* FindDevice(CVerudUvizezDataAcquisitionDevices& devices, const std::string& name) {
+    return devices.FindXBTDevice(name);
+  }
+  static void CheckReady(Device& device) { device.CheckReadyForXBTProbeDrop(); }
+  template <class Bridge>
+  static CEventToken StartOn(Device& device, const std::shared_ptr<Bridge>& bridge) {
+    return device.StartXBTProbeDrop(bridge);
+  }
+};
+
 // The live XBT drop: starts the unit's XBT drop task through the bridge, ends it when acquisition ends or
 // the drop goes, and fails the drop when the probe fails its loop-resistance test.
-class CXBTProbeDropAcquisition : public CXBTModelProbeDrop, public CProbeDropAcquisition {
+class CXBTProbeDropAcquisition
+    : public CProbeUnitDropAcquisition<CXBTProbeDropAcquisition, CXBTModelProbeDrop, XBTUnitCalls, CXBTAcquisitionBridgeImpl> {
  public:
   static constexpr int kLoopResistanceFailure = 2000;
   static constexpr const char* kBusyText = CProbeUnitBusyError::kText;
@@ -120,13 +140,7 @@ class CXBTProbeDropAcquisition : public CXBTModelProbeDrop, public CProbeDropAcq
   bool Start(bool askInformation) override;
   bool CanStart() override;
 
-  bool ConnectSelectedDevice() override;
-  bool ConnectNamedDevice(std::string name) override;
-  void ConnectNamedDeviceOrThrow(std::string name) override;
-  void DisconnectDevice() override;
 
-  bool IsConnected() const { return unit.IsConnected(); }
 
  private:
-  CProbeUnitLink<CXBTAcquisitionBridgeImpl> unit;  // ends the unit's task when the drop goes
 };

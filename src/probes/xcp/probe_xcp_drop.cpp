@@ -24,22 +24,6 @@ std::unique_ptr<CXCPProbeConfiguration> DropSettings(const CXCPProbeConfiguratio
   return copy;
 }
 
-// The XCP family's calls of its unit.
-struct XCPUnits {
-  using Device = CXCPProbeDropDevice;
-  static Device* SelectDevice(CVerudUvizezDataAcquisitionDevices& devices) { return devices.SelectXCPDevice(); }
-  static Device* SelectDevice(CVerudUvizezDataAcquisitionDevices& devices, const std::string& name) {
-    return devices.SelectXCPDevice(name);
-  }
-  static Device* FindDevice(CVerudUvizezDataAcquisitionDevices& devices, const std::string& name) {
-    return devices.FindXCPDevice(name);
-  }
-  static void CheckReady(Device& device) { device.CheckReadyForXCPProbeDrop(); }
-  static CEventToken StartOn(Device& device, const std::shared_ptr<CXCPAcquisitionBridgeImpl>& bridge) {
-    return device.StartXCPProbeDrop(bridge);
-  }
-};
-
 }  // namespace
 
 CXCPProbeDrop::CXCPProbeDrop(CVerudUvizezApplication* application, const CXCPProbeConfiguration& source,
@@ -184,25 +168,11 @@ void CXCPAcquisitionBridgeImpl::SetDeviceInformation(std::string name, std::stri
 CXCPProbeDropAcquisition::CXCPProbeDropAcquisition(CVerudUvizezApplication* application,
                                                    const CXCPProbeConfiguration& configuration,
                                                    const CProbeDropConfiguration& dropConfiguration)
-    : CProbeDrop(application),
-      CXCPProbeDrop(application, configuration, Settings::Copy),
-      CProbeDropAcquisition(application, dropConfiguration) {}
+    : CProbeDrop(application), CProbeUnitDropAcquisition(application, dropConfiguration, configuration, Settings::Copy) {}
 
 void CXCPProbeDropAcquisition::AddRecord(const CXCPRawRecord& record) { GetXCPProcessing().ProcessRecord(record); }
 
 bool CXCPProbeDropAcquisition::CanStart() { return EditCalibration() && EditGeomagneticField(); }
-
-bool CXCPProbeDropAcquisition::ConnectSelectedDevice() { return unit.ConnectSelected<XCPUnits>(GetApplication(), this); }
-
-bool CXCPProbeDropAcquisition::ConnectNamedDevice(std::string name) {
-  return unit.ConnectNamed<XCPUnits>(GetApplication(), this, name);
-}
-
-void CXCPProbeDropAcquisition::ConnectNamedDeviceOrThrow(std::string name) {
-  unit.ConnectNamedOrThrow<XCPUnits>(GetApplication(), this, name);
-}
-
-void CXCPProbeDropAcquisition::DisconnectDevice() { unit.Disconnect(); }
 
 void CXCPProbeDropAcquisition::PollProcessing() {
   const CXCPProcessing& processing = GetXCPProcessing();

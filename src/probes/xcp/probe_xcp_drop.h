@@ -3,12 +3,14 @@
 #include <string>
 
 #include "acquisition/xcp_probe_drop_device.h"
+#include "acquisition/management/veruduvizez_data_acquisition_devices.h"
 #include "foundation/event.h"
 #include "geomag/magnetic_field.h"
 #include "probes/probe_drop.h"
 #include "probes/probe_drop_acquisition.h"
 #include "probes/probe_drop_column_cache.h"
 #include "probes/probe_drop_information.h"
+#include "probes/probe_unit_drop_acquisition.h"
 #include "probes/probe_unit_link.h"
 #include "probes/xcp/probe_xcp_configuration.h"
 #include "probes/xcp/probe_xcp_processing.h"
@@ -104,31 +106,41 @@ class CXCPAcquisitionBridgeImpl : public CXCPAcquisitionBridge {
   CXCPProbeDropAcquisition* acquisition;  // the drop that owns this bridge
 };
 
+// The XCP family's calls of its unit.
+struct XCPUnitCalls {
+  using Device = CXCPProbeDropDevice;
+  static Device* SelectDevice(CVerudUvizezDataAcquisitionDevices& devices) { return devices.SelectXCPDevice(); }
+  static Device* SelectDevice(CVerudUvizezDataAcquisitionDevices& devices, const std::string& name) {
+    return devices.SelectXCPDevice(name);
+  }
+  static Device* FindDevice(CVerudUvizezDataAcquisitionDevices& devices, const std::string& name) {
+    return devices.FindXCPDevice(name);
+  }
+  static void CheckReady(Device& device) { device.CheckReadyForXCPProbeDrop(); }
+  template <class Bridge>
+  static CEventToken StartOn(Device& device, const std::shared_ptr<Bridge>& bridge) {
+    return device.StartXCPProbeDrop(bridge);
+  }
+};
+
 // The live XCP drop: the calibration and geomagnetic-field dialogs before the start, the unit's XCP task
 // through the bridge, every sample into the processing, and the end at the terminal depth, when the probe's
 // signal is lost, or by the operator. A confirmed launch advances the drop naming's sequence like every
 // other family's, so successive XCP drops get names of their own.
-class CXCPProbeDropAcquisition : public CXCPProbeDrop, public CProbeDropAcquisition {
+class CXCPProbeDropAcquisition
+    : public CProbeUnitDropAcquisition<CXCPProbeDropAcquisition, CXCPProbeDrop, XCPUnitCalls, CXCPAcquisitionBridgeImpl> {
  public:
   CXCPProbeDropAcquisition(CVerudUvizezApplication* application, const CXCPProbeConfiguration& configuration,
                            const CProbeDropConfiguration& dropConfiguration);
 
   void AddRecord(const CXCPRawRecord& record);
 
-  CElementFrame* CreateFrame() override { return CXCPProbeDrop::CreateFrame(); }
   // The calibration, then the geomagnetic field: both must be confirmed.
   bool CanStart() override;
-  bool ConnectSelectedDevice() override;
-  bool ConnectNamedDevice(std::string name) override;
-  void ConnectNamedDeviceOrThrow(std::string name) override;
-  void DisconnectDevice() override;
   void PollProcessing() override;
   void ResetProcessing() override;
 
-  bool IsConnected() const { return unit.IsConnected(); }
-  const CEventToken& GetEndToken() const { return unit.GetEndToken(); }
 
  private:
-  CProbeUnitLink<CXCPAcquisitionBridgeImpl> unit;  // ends the unit's task when the drop goes
   bool launchAnnounced = false;
 };
