@@ -18,13 +18,37 @@ class CProbeUnitBusyError : public CProbeDropError {
   void AddOwnMessages() const override { AddMessage(kText); }
 };
 
+// A family's calls of its unit, named by the members that make them: the application's device list picks
+// the unit (the one selected for the family, the named one, or the named one found whatever its state), the
+// unit checks that it is ready and starts the family's task with a bridge.
+template <class UnitDevice, class UnitBridge, UnitDevice* (CVerudUvizezDataAcquisitionDevices::*Selected)(),
+          UnitDevice* (CVerudUvizezDataAcquisitionDevices::*Named)(std::string),
+          UnitDevice* (CVerudUvizezDataAcquisitionDevices::*Found)(std::string), void (UnitDevice::*Ready)(),
+          CEventToken (UnitDevice::*Start)(std::weak_ptr<UnitBridge>)>
+struct CProbeUnitCalls {
+  using Device = UnitDevice;
+  static Device* SelectDevice(CVerudUvizezDataAcquisitionDevices& devices) { return (devices.*Selected)(); }
+  static Device* SelectDevice(CVerudUvizezDataAcquisitionDevices& devices, const std::string& name) {
+    return (devices.*Named)(name);
+  }
+  static Device* FindDevice(CVerudUvizezDataAcquisitionDevices& devices, const std::string& name) {
+    return (devices.*Found)(name);
+  }
+  static void CheckReady(Device& device) { (device.*Ready)(); }
+  template <class Bridge>
+  static CEventToken StartOn(Device& device, const std::shared_ptr<Bridge>& bridge) {
+    return (device.*Start)(bridge);
+  }
+};
+
 // A live drop's link to its unit's task: the bridge the drop alone owns (the task holds it weakly) and the
 // token that ends the task. Every family starts, finds and ends its unit's task through it. Disconnecting
 // (or destroying the link, which the drop's destructor does) ends the task, so that a drop closed while it
 // runs does not leave the unit busy. GUI thread only.
 //
-// Units names the family's calls of the unit: the type Device, and static SelectDevice(devices),
-// SelectDevice(devices, name), FindDevice(devices, name), CheckReady(device) and StartOn(device, bridge).
+// Units names the family's calls of the unit (a CProbeUnitCalls): the type Device, and static
+// SelectDevice(devices), SelectDevice(devices, name), FindDevice(devices, name), CheckReady(device) and
+// StartOn(device, bridge).
 template <class Bridge>
 class CProbeUnitLink {
  public:

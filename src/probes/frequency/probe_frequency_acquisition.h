@@ -20,8 +20,7 @@
 //   AddFrequencyRecord(record)          one record into the processing (ignored once it terminated);
 //   bool HasLaunchedForUnit()           what the unit's task asks after each record;
 //   std::string GetFrequencyDropText()  the head of the unit's log lines about this drop;
-//   Device, static SelectDevice(devices), SelectDevice(devices, name), FindDevice(devices, name),
-//   CheckReady(device), StartOn(device, bridge)    the family's calls of the unit (see CProbeUnitLink).
+//   UnitCalls                           the family's calls of the unit (a CProbeUnitCalls).
 template <class FamilyDrop>
 class CFrequencyProbeDropAcquisition : public FamilyDrop, public CProbeDropAcquisition {
  public:
@@ -56,12 +55,14 @@ class CFrequencyProbeDropAcquisition : public FamilyDrop, public CProbeDropAcqui
       : CProbeDrop(application), FamilyDrop(application, configuration), CProbeDropAcquisition(application, dropConfiguration) {}
   CElementFrame* CreateFrame() override { return FamilyDrop::CreateFrame(); }
 
-  bool ConnectSelectedDevice() override { return unit.template ConnectSelected<FamilyDrop>(this->GetApplication(), this); }
+  bool ConnectSelectedDevice() override {
+    return unit.template ConnectSelected<typename FamilyDrop::UnitCalls>(this->GetApplication(), this);
+  }
   bool ConnectNamedDevice(std::string name) override {
-    return unit.template ConnectNamed<FamilyDrop>(this->GetApplication(), this, name);
+    return unit.template ConnectNamed<typename FamilyDrop::UnitCalls>(this->GetApplication(), this, name);
   }
   void ConnectNamedDeviceOrThrow(std::string name) override {
-    unit.template ConnectNamedOrThrow<FamilyDrop>(this->GetApplication(), this, name);
+    unit.template ConnectNamedOrThrow<typename FamilyDrop::UnitCalls>(this->GetApplication(), this, name);
   }
   void DisconnectDevice() override { unit.Disconnect(); }
 

@@ -18,7 +18,6 @@ template <class FamilyConfiguration, class FamilyProcessing>
 class CFrequencyProbeDrop : public virtual CProbeDrop {
  public:
   using Configuration = FamilyConfiguration;
-  using Device = CFrequencyProbeDropDevice;
 
   CProbeConfiguration& GetProbeConfiguration() override { return *configuration; }
   CProbeDropProcessing& GetProcessing() override { return processing; }

@@ -88,21 +88,10 @@ class CXBPAcquisitionBridgeImpl : public CXBPAcquisitionBridge {
 };
 
 // The XBP family's calls of its unit.
-struct XBPUnitCalls {
-  using Device = CXBPProbeDropDevice;
-  static Device* SelectDevice(CVerudUvizezDataAcquisitionDevices& devices) { return devices.SelectXBPDevice(); }
-  static Device* SelectDevice(CVerudUvizezDataAcquisitionDevices& devices, const std::string& name) {
-    return devices.SelectXBPDevice(name);
-  }
-  static Device* FindDevice(CVerudUvizezDataAcquisitionDevices& devices, const std::string& name) {
-    return devices.FindXBPDevice(name);
-  }
-  static void CheckReady(Device& device) { device.CheckReadyForXBPProbeDrop(); }
-  template <class Bridge>
-  static CEventToken StartOn(Device& device, const std::shared_ptr<Bridge>& bridge) {
-    return device.StartXBPProbeDrop(bridge);
-  }
-};
+using XBPUnitCalls =
+    CProbeUnitCalls<CXBPProbeDropDevice, CXBPAcquisitionBridge, &CVerudUvizezDataAcquisitionDevices::SelectXBPDevice,
+                    &CVerudUvizezDataAcquisitionDevices::SelectXBPDevice, &CVerudUvizezDataAcquisitionDevices::FindXBPDevice,
+                    &CXBPProbeDropDevice::CheckReadyForXBPProbeDrop, &CXBPProbeDropDevice::StartXBPProbeDrop>;
 
 // The live XBP drop: the calibration dialog before the start, the unit's XBP task through the bridge, every
 // packet into the processing, the operator's launch ("Start Probe Drop"), and the end at the terminal depth,

@@ -106,21 +106,10 @@ class CXBTAcquisitionBridgeImpl : public CXBTAcquisitionBridge {
 };
 
 // The XBT family's calls of its unit.
-struct XBTUnitCalls {
-  using Device = CXBTProbeDropDevice;
-  static Device* SelectDevice(CVerudUvizezDataAcquisitionDevices& devices) { return devices.SelectXBTDevice(); }
-  static Device* SelectDevice(CVerudUvizezDataAcquisitionDevices& devices, const std::string& name) {
-    return devices.SelectXBTDevice(name);
-  }
-  static Device* FindDevice(CVerudUvizezDataAcquisitionDevices& devices, const std::string& name) {
-    return devices.FindXBTDevice(name);
-  }
-  static void CheckReady(Device& device) { device.CheckReadyForXBTProbeDrop(); }
-  template <class Bridge>
-  static CEventToken StartOn(Device& device, const std::shared_ptr<Bridge>& bridge) {
-    return device.StartXBTProbeDrop(bridge);
-  }
-};
+using XBTUnitCalls =
+    CProbeUnitCalls<CXBTProbeDropDevice, CXBTAcquisitionBridge, &CVerudUvizezDataAcquisitionDevices::SelectXBTDevice,
+                    &CVerudUvizezDataAcquisitionDevices::SelectXBTDevice, &CVerudUvizezDataAcquisitionDevices::FindXBTDevice,
+                    &CXBTProbeDropDevice::CheckReadyForXBTProbeDrop, &CXBTProbeDropDevice::StartXBTProbeDrop>;
 
 // The live XBT drop: starts the unit's XBT drop task through the bridge, ends it when acquisition ends or
 // the drop goes, and fails the drop when the probe fails its loop-resistance test.

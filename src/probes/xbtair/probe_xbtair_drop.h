@@ -37,19 +37,12 @@ class CXBTAirProbeDrop : public CFrequencyProbeDrop<CXBTAirProbeConfiguration, C
   // The live drop's part: records from the unit and what its task asks.
   bool HasLaunchedForUnit() const { return processing.HasLaunched(); }
   std::string GetFrequencyDropText() { return {}; }
-  static CFrequencyProbeDropDevice* SelectDevice(CVerudUvizezDataAcquisitionDevices& devices) {
-    return devices.SelectXBTAirDevice();
-  }
-  static CFrequencyProbeDropDevice* SelectDevice(CVerudUvizezDataAcquisitionDevices& devices, std::string name) {
-    return devices.SelectXBTAirDevice(std::move(name));
-  }
-  static CFrequencyProbeDropDevice* FindDevice(CVerudUvizezDataAcquisitionDevices& devices, std::string name) {
-    return devices.FindXBTAirDevice(std::move(name));
-  }
-  static void CheckReady(CFrequencyProbeDropDevice& device) { device.CheckReadyForXBTAirProbeDrop(); }
-  static CEventToken StartOn(CFrequencyProbeDropDevice& device, std::weak_ptr<CFrequencyProbeAcquisitionBridge> bridge) {
-    return device.StartXBTAirProbeDrop(std::move(bridge));
-  }
+  using UnitCalls = CProbeUnitCalls<CFrequencyProbeDropDevice, CFrequencyProbeAcquisitionBridge,
+                                    &CVerudUvizezDataAcquisitionDevices::SelectXBTAirDevice,
+                                    &CVerudUvizezDataAcquisitionDevices::SelectXBTAirDevice,
+                                    &CVerudUvizezDataAcquisitionDevices::FindXBTAirDevice,
+                                    &CFrequencyProbeDropDevice::CheckReadyForXBTAirProbeDrop,
+                                    &CFrequencyProbeDropDevice::StartXBTAirProbeDrop>;
 
   static constexpr const char* kFrameKind = "XBTAirProbeDrop";
 };

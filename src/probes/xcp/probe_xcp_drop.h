@@ -107,21 +107,10 @@ class CXCPAcquisitionBridgeImpl : public CXCPAcquisitionBridge {
 };
 
 // The XCP family's calls of its unit.
-struct XCPUnitCalls {
-  using Device = CXCPProbeDropDevice;
-  static Device* SelectDevice(CVerudUvizezDataAcquisitionDevices& devices) { return devices.SelectXCPDevice(); }
-  static Device* SelectDevice(CVerudUvizezDataAcquisitionDevices& devices, const std::string& name) {
-    return devices.SelectXCPDevice(name);
-  }
-  static Device* FindDevice(CVerudUvizezDataAcquisitionDevices& devices, const std::string& name) {
-    return devices.FindXCPDevice(name);
-  }
-  static void CheckReady(Device& device) { device.CheckReadyForXCPProbeDrop(); }
-  template <class Bridge>
-  static CEventToken StartOn(Device& device, const std::shared_ptr<Bridge>& bridge) {
-    return device.StartXCPProbeDrop(bridge);
-  }
-};
+using XCPUnitCalls =
+    CProbeUnitCalls<CXCPProbeDropDevice, CXCPAcquisitionBridge, &CVerudUvizezDataAcquisitionDevices::SelectXCPDevice,
+                    &CVerudUvizezDataAcquisitionDevices::SelectXCPDevice, &CVerudUvizezDataAcquisitionDevices::FindXCPDevice,
+                    &CXCPProbeDropDevice::CheckReadyForXCPProbeDrop, &CXCPProbeDropDevice::StartXCPProbeDrop>;
 
 // The live XCP drop: the calibration and geomagnetic-field dialogs before the start, the unit's XCP task
 // through the bridge, every sample into the processing, and the end at the terminal depth, when the probe's

@@ -40,19 +40,12 @@ class CXSVProbeDrop : public CFrequencyProbeDrop<CXSVProbeConfiguration, CXSVPro
   // The live drop's part: records from the unit and what its task asks.
   bool HasLaunchedForUnit() const { return processing.IsLaunched(); }
   std::string GetFrequencyDropText() { return configuration->GetTypeDescription(); }
-  static CFrequencyProbeDropDevice* SelectDevice(CVerudUvizezDataAcquisitionDevices& devices) {
-    return devices.SelectXSVDevice();
-  }
-  static CFrequencyProbeDropDevice* SelectDevice(CVerudUvizezDataAcquisitionDevices& devices, std::string name) {
-    return devices.SelectXSVDevice(std::move(name));
-  }
-  static CFrequencyProbeDropDevice* FindDevice(CVerudUvizezDataAcquisitionDevices& devices, std::string name) {
-    return devices.FindXSVDevice(std::move(name));
-  }
-  static void CheckReady(CFrequencyProbeDropDevice& device) { device.CheckReadyForXSVProbeDrop(); }
-  static CEventToken StartOn(CFrequencyProbeDropDevice& device, std::weak_ptr<CFrequencyProbeAcquisitionBridge> bridge) {
-    return device.StartXSVProbeDrop(std::move(bridge));
-  }
+  using UnitCalls = CProbeUnitCalls<CFrequencyProbeDropDevice, CFrequencyProbeAcquisitionBridge,
+                                    &CVerudUvizezDataAcquisitionDevices::SelectXSVDevice,
+                                    &CVerudUvizezDataAcquisitionDevices::SelectXSVDevice,
+                                    &CVerudUvizezDataAcquisitionDevices::FindXSVDevice,
+                                    &CFrequencyProbeDropDevice::CheckReadyForXSVProbeDrop,
+                                    &CFrequencyProbeDropDevice::StartXSVProbeDrop>;
 
   static constexpr const char* kFrameKind = "XSVProbeDrop";
 };
