@@ -49,6 +49,17 @@ void CProbeDrop::GetAttributeDouble(int id, double* out) {
   }
 }
 
+bool CProbeDrop::GetFallRateAttribute(int id, double* out) {
+  CProbeConfiguration& c = GetProbeConfiguration();
+  switch (id) {
+    case 1021: *out = c.GetFallRateCoefficientA(); return true;
+    case 1022: *out = c.GetFallRateCoefficientB(); return true;
+    case 1023: *out = c.GetFallRateCoefficientC(); return true;
+    case 1024: *out = 0.0; return true;
+    default: return false;
+  }
+}
+
 void CProbeDrop::GetAttributeString(int id, std::string* out) {
   const CProbeDropInformation& information = GetInformation();
   switch (id) {

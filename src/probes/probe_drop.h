@@ -135,6 +135,11 @@ class CProbeDrop : public CDataSet {
 
   static constexpr const char* kFrameKind = "ProbeDrop";
 
+ protected:
+  // Attributes 1021 to 1023 as the configuration's fall-rate coefficients A to C and 1024 as 0, for the
+  // families whose depth follows that equation; false for any other id.
+  bool GetFallRateAttribute(int id, double* out);
+
  private:
   CVerudUvizezApplication* application;  // not owned
 };

@@ -317,3 +317,8 @@ void CProbeDropAcquisition::GetIndexedAttributeBool(int id, int index, bool* out
     default: CProbeDrop::GetIndexedAttributeBool(id, index, out); break;
   }
 }
+
+void CProbeDropAcquisition::AddProbeLoadPhase(const std::string& text) {
+  GetInformation().AddProbeLoadPhase(text);
+  RefreshFrame();
+}

@@ -103,6 +103,9 @@ class CProbeDropAcquisition : public CTimerTarget, public CProbeDropActivity, pu
   // CProbeDropActivity: the acquisition runs (its timer ticks) from a successful start until its end.
   bool IsDropInProgress() const override;
 
+  // A phase of the probe's loading, as the unit's task reports it: kept in the information and shown.
+  void AddProbeLoadPhase(const std::string& text);
+
   // State setters; none starts or stops the timer or tells anybody.
   void ResetState();
   void SetInitializingState();

@@ -6,6 +6,10 @@
 
 namespace VerudUvizez::Wrappers {
 
+// What a column answers for the key at which its quantity reaches a value: nothing, the value less the key
+// window's start (a time counted from the window), or the key interpolated along the column (depths).
+enum class ValueKey { None, FromWindowStart, Interpolated };
+
 // Column view over a record sequence that grows at its end (a vector or a deque of one family's records).
 // Positions are record indexes; the record count is the end position. The key of a record is its
 // acquisition time (GetAcquisitionTime), ascending along the sequence. The view owns nothing and must not
@@ -114,9 +118,10 @@ class CRecordColumn : public CDataWrapper {
     return i;
   }
 
-  // The column's quantity and the key of one record; the invalid value reads as missing.
+  // The column's quantity and the key of one record (its acquisition time); the invalid value reads as
+  // missing.
   virtual double GetRecordValue(const Record& record) const = 0;
-  virtual double GetRecordKey(const Record& record) const = 0;
+  virtual double GetRecordKey(const Record& record) const { return Read(record.GetAcquisitionTime()); }
 
  protected:
   // The copy rule of Clone: same records and key window, cursor and stop at the end.
@@ -130,6 +135,17 @@ class CRecordColumn : public CDataWrapper {
   CRecordColumn& operator=(const CRecordColumn&) = delete;
 
   double Read(double field) const { return field == InvalidValue ? GetMissingValue() : field; }
+  // MapValueToTime by the column's kind of quantity.
+  double MapValueToKey(double value, ValueKey kind) const {
+    switch (kind) {
+      case ValueKey::FromWindowStart:
+        return GetWindowStart() == GetMissingValue() ? GetMissingValue() : value - GetWindowStart();
+      case ValueKey::Interpolated:
+        return InterpolateAt(value);
+      default:
+        return GetMissingValue();
+    }
+  }
 
  private:
   unsigned Count() const { return static_cast<unsigned>(records.size()); }

@@ -10,15 +10,7 @@
 #include "probes/probe_drop_acquisition.h"
 #include "probes/probe_drop_errors.h"
 #include "probes/probe_drop_information.h"
-
-// A unit that accepted a drop's start while it was busy with another task: nothing would ever reach the drop.
-class CFrequencyProbeDropDeviceBusyError : public CProbeDropError {
- public:
-  static constexpr const char* kText = "The acquisition unit is busy with another task; the drop did not start.";
-
- protected:
-  void AddOwnMessages() const override { AddMessage(kText); }
-};
+#include "probes/probe_unit_link.h"
 
 // The live drop of a frequency-coded family (air-launched XBT, XSV): the family's drop together with the
 // shared acquisition. It starts the unit's frequency-probe task through a bridge it alone owns (the task
@@ -28,8 +20,7 @@ class CFrequencyProbeDropDeviceBusyError : public CProbeDropError {
 //   AddFrequencyRecord(record)          one record into the processing (ignored once it terminated);
 //   bool HasLaunchedForUnit()           what the unit's task asks after each record;
 //   std::string GetFrequencyDropText()  the head of the unit's log lines about this drop;
-//   static SelectDevice(devices), SelectDevice(devices, name), FindDevice(devices, name),
-//   CheckReady(device), StartOn(device, bridge)    the family's calls of the unit.
+//   UnitCalls                           the family's calls of the unit (a CProbeUnitCalls).
 template <class FamilyDrop>
 class CFrequencyProbeDropAcquisition : public FamilyDrop, public CProbeDropAcquisition {
  public:
@@ -52,11 +43,7 @@ class CFrequencyProbeDropAcquisition : public FamilyDrop, public CProbeDropAcqui
     void AddRawRecord(CFrequencyRawRecord record) override { acquisition->AddFrequencyRecord(record); }
     void SetDeviceInformation(const std::string& name, const std::string& typeName, const std::string& partNumber,
                               const std::string& serialNumber) override {
-      CProbeDropInformation& information = acquisition->GetInformation();
-      information.SetDeviceName(name);
-      information.SetDeviceTypeName(typeName);
-      information.SetDevicePartNumber(partNumber);
-      information.SetDeviceSerialNumber(serialNumber);
+      acquisition->GetInformation().SetDevice(name, typeName, partNumber, serialNumber);
     }
 
    private:
@@ -66,70 +53,22 @@ class CFrequencyProbeDropAcquisition : public FamilyDrop, public CProbeDropAcqui
   CFrequencyProbeDropAcquisition(CVerudUvizezApplication* application, const Configuration& configuration,
                                  const CProbeDropConfiguration& dropConfiguration)
       : CProbeDrop(application), FamilyDrop(application, configuration), CProbeDropAcquisition(application, dropConfiguration) {}
-  // Ends the unit's task, so that a drop closed while it runs does not leave the unit busy.
-  ~CFrequencyProbeDropAcquisition() override {
-    endToken.Signal();
-    bridge.reset();
-  }
-
-  void AddProbeLoadPhase(const std::string& text) {
-    this->GetInformation().AddProbeLoadPhase(text);
-    this->RefreshFrame();
-  }
-
   CElementFrame* CreateFrame() override { return FamilyDrop::CreateFrame(); }
-  void GetAttributeInt(int id, int* out) override { CProbeDropAcquisition::GetAttributeInt(id, out); }
-  void GetIndexedAttributeBool(int id, int index, bool* out) override {
-    CProbeDropAcquisition::GetIndexedAttributeBool(id, index, out);
-  }
-  std::string GetDefaultName() override { return CProbeDropAcquisition::GetDefaultName(); }
-  bool Start(bool askInformation) override { return CProbeDropAcquisition::Start(askInformation); }
-  void StartWithConfiguredDevice() override { CProbeDropAcquisition::StartWithConfiguredDevice(); }
-  void TerminateNoData() override { CProbeDropAcquisition::TerminateNoData(); }
-  void TerminateAcquisitionError() override { CProbeDropAcquisition::TerminateAcquisitionError(); }
-  void TerminateWithCode(int code) override { CProbeDropAcquisition::TerminateWithCode(code); }
-  void TerminateWithMessage(const std::string& text) override { CProbeDropAcquisition::TerminateWithMessage(text); }
-  void TerminateByOperator() override { CProbeDropAcquisition::TerminateByOperator(); }
-  void TerminateAtTerminalDepth() override { CProbeDropAcquisition::TerminateAtTerminalDepth(); }
-  void TerminateAtMaximumDuration() override { CProbeDropAcquisition::TerminateAtMaximumDuration(); }
 
   bool ConnectSelectedDevice() override {
-    CVerudUvizezDataAcquisitionDevices* devices = this->GetApplication()->GetDataAcquisitionDeviceList();
-    return devices != nullptr && Connect(FamilyDrop::SelectDevice(*devices), false);
+    return unit.template ConnectSelected<typename FamilyDrop::UnitCalls>(this->GetApplication(), this);
   }
   bool ConnectNamedDevice(std::string name) override {
-    CVerudUvizezDataAcquisitionDevices* devices = this->GetApplication()->GetDataAcquisitionDeviceList();
-    return devices != nullptr && Connect(FamilyDrop::SelectDevice(*devices, name), false);
+    return unit.template ConnectNamed<typename FamilyDrop::UnitCalls>(this->GetApplication(), this, name);
   }
   void ConnectNamedDeviceOrThrow(std::string name) override {
-    CVerudUvizezDataAcquisitionDevices* devices = this->GetApplication()->GetDataAcquisitionDeviceList();
-    CFrequencyProbeDropDevice* device = devices != nullptr ? FamilyDrop::FindDevice(*devices, name) : nullptr;
-    if (device == nullptr) ThrowError<CProbeDropDeviceNotFoundError>(name);
-    FamilyDrop::CheckReady(*device);
-    Connect(device, true);
+    unit.template ConnectNamedOrThrow<typename FamilyDrop::UnitCalls>(this->GetApplication(), this, name);
   }
-  void DisconnectDevice() override {
-    endToken.Signal();
-    bridge.reset();
-  }
+  void DisconnectDevice() override { unit.Disconnect(); }
 
-  bool IsConnected() const { return bridge != nullptr; }
-  std::shared_ptr<CFrequencyProbeAcquisitionBridge> GetBridge() const { return bridge; }
+  bool IsConnected() const { return unit.IsConnected(); }
+  std::shared_ptr<CFrequencyProbeAcquisitionBridge> GetBridge() const { return unit.GetBridge(); }
 
  private:
-  // False, with the operator told (or an error raised on a start without questions), when the unit queued
-  // nothing: a busy unit is a failed start, not a drop that waits for data that never comes.
-  bool Connect(CFrequencyProbeDropDevice* device, bool throwWhenBusy) {
-    if (device == nullptr) return false;
-    bridge = std::make_shared<CBridge>(this);
-    endToken = FamilyDrop::StartOn(*device, bridge);
-    if (!endToken.IsEmpty()) return true;
-    bridge.reset();
-    if (throwWhenBusy) ThrowError<CFrequencyProbeDropDeviceBusyError>();
-    ShowMessage(CFrequencyProbeDropDeviceBusyError::kText);
-    return false;
-  }
-
-  CEventToken endToken;
-  std::shared_ptr<CBridge> bridge;
+  CProbeUnitLink<CBridge> unit;  // ends the unit's task when the drop goes
 };

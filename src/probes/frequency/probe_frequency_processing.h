@@ -16,7 +16,8 @@
 //
 // Processing the records again (after a configuration edit or a new launch record) keeps every record: a
 // terminal depth that now lies higher only moves the termination index, it never throws records away. A
-// launch record the operator chose stays the launch, whatever the frequencies before it.
+// launch record the operator chose (or a stored drop's, where the family keeps it) stays the launch,
+// whatever the frequencies before it, through every later processing anew until the launch is reset.
 //
 // Record needs SetRecordIndex, SetDropIndex, IsFrequencyInWindow, ReachedTerminalDepth (each with the
 // configuration), GetRecordIndex, GetAcquisitionTime, GetDropTime and GetRawRecord; Configuration needs
@@ -33,6 +34,7 @@ class CFrequencyProcessing : public CProbeDropProcessing {
     records.clear();
     noiseQueue.clear();
     lagQueue.clear();
+    keptLaunch = -1;
     Initialize();
   }
   void Initialize() override {
@@ -47,12 +49,16 @@ class CFrequencyProcessing : public CProbeDropProcessing {
     Flush();
   }
   void Reprocess() override {
-    if (!records.empty()) Rebuild(-1);
+    if (!records.empty()) Rebuild(keptLaunch);
   }
   // The launch found by the frequencies again.
-  void ResetLaunch() override { Reprocess(); }
+  void ResetLaunch() override {
+    keptLaunch = -1;
+    Reprocess();
+  }
   void SetLaunchRecord(std::int32_t index) override {
     if (records.empty() || index < 0 || static_cast<std::size_t>(index) >= records.size()) return;
+    keptLaunch = index;
     Rebuild(index);
   }
 
@@ -134,6 +140,11 @@ class CFrequencyProcessing : public CProbeDropProcessing {
     Advance(record);
   }
   void SetLaunchIndex(std::int32_t index) { launchIndex = index; }
+  // A launch that stays through processing anew, as one the operator chose does.
+  void KeepLaunch(std::int32_t index) {
+    launchIndex = index;
+    keptLaunch = index;
+  }
 
   Configuration& configuration;
 
@@ -170,8 +181,10 @@ class CFrequencyProcessing : public CProbeDropProcessing {
     Flush();
     Records kept = std::move(records);
     records.clear();
+    const std::int32_t chosen = keptLaunch;
     Clear();
-    if (launch >= 0) launchIndex = launch;
+    keptLaunch = chosen;
+    if (launch >= 0 && static_cast<std::size_t>(launch) < kept.size()) launchIndex = launch;
     replaying = true;
     for (const Record& record : kept) Replay(record);
     replaying = false;
@@ -182,6 +195,7 @@ class CFrequencyProcessing : public CProbeDropProcessing {
   std::uint32_t rawCount = 0;
   std::int32_t launchIndex = -1;
   std::int32_t terminationIndex = -1;
+  std::int32_t keptLaunch = -1;  // the operator's (or a kept stored) launch; -1 lets the frequencies decide
   Records records;
   std::deque<Record> noiseQueue;
   std::deque<Record> lagQueue;

@@ -4,7 +4,6 @@
 #include "dropfiles/probe_drop_file.h"
 #include "framework/veruduvizez_application.h"
 #include "probes/probe_drop_errors.h"
-#include "probes/xbp/probe_unit_start.h"
 #include "probes/xbp/probe_xbp_record_wrappers.h"
 
 CXBPProbeDrop::CXBPProbeDrop(CVerudUvizezApplication* application, const CXBPProbeConfiguration& source)
@@ -43,20 +42,12 @@ CDataWrapper* CXBPProbeDrop::NewDataWrapper(int dataId) {
 }
 
 CDataWrapper* CXBPProbeDrop::GetDataWrapper(int dataId) {
-  auto found = columns.find(dataId);
-  if (found != columns.end()) return found->second.get();
-  CDataWrapper* column = NewDataWrapper(dataId);
-  if (column == nullptr) return nullptr;
-  columns.emplace(dataId, column);
-  return column;
+  return columns.Get(dataId, [this](int id) { return NewDataWrapper(id); });
 }
 
 void CXBPProbeDrop::GetAttributeDouble(int id, double* out) {
+  if (GetFallRateAttribute(id, out)) return;
   switch (id) {
-    case XBPAttribute::FallRateCoefficientA: *out = configuration->GetFallRateCoefficientA(); break;
-    case XBPAttribute::FallRateCoefficientA + 1: *out = configuration->GetFallRateCoefficientB(); break;
-    case XBPAttribute::FallRateCoefficientA + 2: *out = configuration->GetFallRateCoefficientC(); break;
-    case XBPAttribute::FallRateCoefficientA + 3: *out = 0.0; break;
     case XBPAttribute::Sensitivity: *out = configuration->GetSensitivity(); break;
     default: CProbeDrop::GetAttributeDouble(id, out); break;
   }
@@ -97,11 +88,7 @@ void CXBPAcquisitionBridgeImpl::SetStateInProgress() { acquisition->SetInProgres
 void CXBPAcquisitionBridgeImpl::SetStateTerminated() { acquisition->SetTerminatedState(); }
 void CXBPAcquisitionBridgeImpl::SetDeviceInformation(std::string name, std::string typeName, std::string partNumber,
                                                      std::string serialNumber) {
-  CProbeDropInformation& information = acquisition->GetInformation();
-  information.SetDeviceName(name);
-  information.SetDeviceTypeName(typeName);
-  information.SetDevicePartNumber(partNumber);
-  information.SetDeviceSerialNumber(serialNumber);
+  acquisition->GetInformation().SetDevice(name, typeName, partNumber, serialNumber);
 }
 
 // ---- Live drop
@@ -109,21 +96,9 @@ void CXBPAcquisitionBridgeImpl::SetDeviceInformation(std::string name, std::stri
 CXBPProbeDropAcquisition::CXBPProbeDropAcquisition(CVerudUvizezApplication* application,
                                                    const CXBPProbeConfiguration& configuration,
                                                    const CProbeDropConfiguration& dropConfiguration)
-    : CProbeDrop(application),
-      CXBPProbeDrop(application, configuration),
-      CProbeDropAcquisition(application, dropConfiguration) {}
-
-CXBPProbeDropAcquisition::~CXBPProbeDropAcquisition() {
-  endToken.Signal();
-  bridge.reset();
-}
+    : CProbeDrop(application), CProbeUnitDropAcquisition(application, dropConfiguration, configuration) {}
 
 void CXBPProbeDropAcquisition::AddPacket(const CXBPRawRecord& packet) { GetXBPProcessing().AddPacket(packet); }
-
-void CXBPProbeDropAcquisition::AddProbeLoadPhase(const std::string& text) {
-  GetInformation().AddProbeLoadPhase(text);
-  RefreshFrame();
-}
 
 bool CXBPProbeDropAcquisition::StartDropManually() {
   CXBPProcessing& processing = GetXBPProcessing();
@@ -145,38 +120,6 @@ bool CXBPProbeDropAcquisition::CanStart() {
   // Without the screens there is no dialog to ask: the drop starts with the sensitivity it holds.
   if (!CXBPProbeConfiguration::HasCalibrationEditor()) return true;
   return EditCalibration();
-}
-
-bool CXBPProbeDropAcquisition::Connect(CXBPProbeDropDevice* device, bool throwWhenBusy) {
-  if (device == nullptr) return false;
-  return ProbeUnitStart::Connect(this, bridge, endToken,
-                                 [device](const std::shared_ptr<CXBPAcquisitionBridgeImpl>& b) {
-                                   return device->StartXBPProbeDrop(b);
-                                 },
-                                 throwWhenBusy);
-}
-
-bool CXBPProbeDropAcquisition::ConnectSelectedDevice() {
-  CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
-  return devices != nullptr && Connect(devices->SelectXBPDevice(), false);
-}
-
-bool CXBPProbeDropAcquisition::ConnectNamedDevice(std::string name) {
-  CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
-  return devices != nullptr && Connect(devices->SelectXBPDevice(name), false);
-}
-
-void CXBPProbeDropAcquisition::ConnectNamedDeviceOrThrow(std::string name) {
-  CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
-  CXBPProbeDropDevice* device = devices != nullptr ? devices->FindXBPDevice(name) : nullptr;
-  if (device == nullptr) ThrowError<CProbeDropDeviceNotFoundError>(name);
-  device->CheckReadyForXBPProbeDrop();
-  Connect(device, true);
-}
-
-void CXBPProbeDropAcquisition::DisconnectDevice() {
-  endToken.Signal();
-  bridge.reset();
 }
 
 void CXBPProbeDropAcquisition::PollProcessing() {

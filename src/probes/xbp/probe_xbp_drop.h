@@ -1,13 +1,16 @@
 #pragma once
-#include <map>
 #include <memory>
 #include <string>
 
 #include "acquisition/xbp_probe_drop_device.h"
+#include "acquisition/management/veruduvizez_data_acquisition_devices.h"
 #include "foundation/event.h"
 #include "probes/probe_drop.h"
 #include "probes/probe_drop_acquisition.h"
+#include "probes/probe_drop_column_cache.h"
 #include "probes/probe_drop_information.h"
+#include "probes/probe_unit_drop_acquisition.h"
+#include "probes/probe_unit_link.h"
 #include "probes/xbp/probe_xbp_configuration.h"
 #include "probes/xbp/probe_xbp_processing.h"
 
@@ -58,7 +61,7 @@ class CXBPProbeDrop : public virtual CProbeDrop {
   std::unique_ptr<CXBPProbeConfiguration> configuration;
   CProbeDropInformation information;
   CXBPProcessing processing;
-  std::map<int, std::unique_ptr<CDataWrapper>> columns;  // kept for GetDataWrapper
+  CProbeDropColumnCache columns;
 };
 
 class CXBPProbeDropAcquisition;
@@ -84,38 +87,32 @@ class CXBPAcquisitionBridgeImpl : public CXBPAcquisitionBridge {
   CXBPProbeDropAcquisition* acquisition;  // the drop that owns this bridge
 };
 
+// The XBP family's calls of its unit.
+using XBPUnitCalls =
+    CProbeUnitCalls<CXBPProbeDropDevice, CXBPAcquisitionBridge, &CVerudUvizezDataAcquisitionDevices::SelectXBPDevice,
+                    &CVerudUvizezDataAcquisitionDevices::SelectXBPDevice, &CVerudUvizezDataAcquisitionDevices::FindXBPDevice,
+                    &CXBPProbeDropDevice::CheckReadyForXBPProbeDrop, &CXBPProbeDropDevice::StartXBPProbeDrop>;
+
 // The live XBP drop: the calibration dialog before the start, the unit's XBP task through the bridge, every
 // packet into the processing, the operator's launch ("Start Probe Drop"), and the end at the terminal depth,
 // when the store of the longest acquisition is full (launched or not), by the operator, or when the unit's
 // task fails (its reason as the drop's message).
-class CXBPProbeDropAcquisition : public CXBPProbeDrop, public CProbeDropAcquisition {
+class CXBPProbeDropAcquisition
+    : public CProbeUnitDropAcquisition<CXBPProbeDropAcquisition, CXBPProbeDrop, XBPUnitCalls, CXBPAcquisitionBridgeImpl> {
  public:
   CXBPProbeDropAcquisition(CVerudUvizezApplication* application, const CXBPProbeConfiguration& configuration,
                            const CProbeDropConfiguration& dropConfiguration);
-  ~CXBPProbeDropAcquisition() override;
 
   void AddPacket(const CXBPRawRecord& packet);
-  void AddProbeLoadPhase(const std::string& text);
   // The operator's launch at the newest record; true when it was set now (records had come, none launched).
   bool StartDropManually();
 
-  CElementFrame* CreateFrame() override { return CXBPProbeDrop::CreateFrame(); }
   void GetAttributeInt(int id, int* out) override;
   // The calibration dialog, where the screens installed one.
   bool CanStart() override;
-  bool ConnectSelectedDevice() override;
-  bool ConnectNamedDevice(std::string name) override;
-  void ConnectNamedDeviceOrThrow(std::string name) override;
-  void DisconnectDevice() override;
   void PollProcessing() override;
   void ResetProcessing() override;
 
-  bool IsConnected() const { return bridge != nullptr; }
-  const CEventToken& GetEndToken() const { return endToken; }
 
  private:
-  bool Connect(CXBPProbeDropDevice* device, bool throwWhenBusy);
-
-  CEventToken endToken;
-  std::shared_ptr<CXBPAcquisitionBridgeImpl> bridge;
 };

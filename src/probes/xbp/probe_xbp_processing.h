@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "probes/probe_drop_processing.h"
-#include "probes/xbp/probe_chunked_records.h"
+#include "probes/probe_chunked_records.h"
 #include "probes/xbp/probe_xbp_record.h"
 
 class CXBPProbeConfiguration;

@@ -1,6 +1,6 @@
 #pragma once
-#include "probes/xbp/probe_chunked_records.h"
-#include "probes/xbp/probe_record_field_column.h"
+#include "probes/probe_chunked_records.h"
+#include "probes/probe_record_field_column.h"
 #include "probes/xbp/probe_xbp_record.h"
 
 namespace VerudUvizez::XBP::Wrappers {
@@ -11,7 +11,6 @@ using Records = CChunkedRecords<CXBPRecord>;
 class CXBP : public VerudUvizez::Wrappers::CRecordColumn<CXBPRecord, Records> {
  public:
   using CRecordColumn::CRecordColumn;
-  double GetRecordKey(const CXBPRecord& record) const override { return Read(record.GetAcquisitionTime()); }
 };
 
 using VerudUvizez::Wrappers::CFieldColumn;

@@ -37,12 +37,7 @@ CDataWrapper* CXBTModelProbeDrop::NewDataWrapper(int dataId) {
 
 CDataWrapper* CXBTModelProbeDrop::GetDataWrapper(int dataId) {
   const int key = dataId == 20 ? 11 : dataId;  // both read the plain sound velocity
-  auto found = columns.find(key);
-  if (found != columns.end()) return found->second.get();
-  CDataWrapper* column = NewDataWrapper(key);
-  if (column == nullptr) return nullptr;
-  columns.emplace(key, column);
-  return column;
+  return columns.Get(key, [this](int id) { return NewDataWrapper(id); });
 }
 
 bool CXBTModelProbeDrop::Configure() {
@@ -107,12 +102,9 @@ CElementFrame* CXBTModelProbeDrop::CreateFrame() {
 }
 
 void CXBTModelProbeDrop::GetAttributeDouble(int id, double* out) {
+  if (GetFallRateAttribute(id, out)) return;
   CXBTModelProbeConfiguration& c = *modelConfiguration;
   switch (id) {
-    case 1021: *out = c.GetFallRateCoefficientA(); break;
-    case 1022: *out = c.GetFallRateCoefficientB(); break;
-    case 1023: *out = c.GetFallRateCoefficientC(); break;
-    case 1024:
     case 1025: *out = 0.0; break;
     case 1026: *out = c.GetSalinity(); break;
     case 1101: *out = c.GetTemperatureCalibrationA(); break;
@@ -162,28 +154,15 @@ std::string CXBTAcquisitionBridgeImpl::GetDropText() {
 
 void CXBTAcquisitionBridgeImpl::SetDeviceInformation(std::string name, std::string typeName,
                                                      std::string partNumber, std::string serialNumber) {
-  CProbeDropInformation& information = acquisition->GetInformation();
-  information.SetDeviceName(name);
-  information.SetDeviceTypeName(typeName);
-  information.SetDevicePartNumber(partNumber);
-  information.SetDeviceSerialNumber(serialNumber);
+  acquisition->GetInformation().SetDevice(name, typeName, partNumber, serialNumber);
 }
 
 // ---- Live drop
 
-void CXBTProbeDropDeviceBusyError::AddOwnMessages() const { AddMessage(CXBTProbeDropAcquisition::kBusyText); }
-
 CXBTProbeDropAcquisition::CXBTProbeDropAcquisition(CVerudUvizezApplication* application,
                                                    CXBTModelProbeConfiguration& configuration,
                                                    const CProbeDropConfiguration& dropConfiguration)
-    : CProbeDrop(application),
-      CXBTModelProbeDrop(application, configuration),
-      CProbeDropAcquisition(application, dropConfiguration) {}
-
-CXBTProbeDropAcquisition::~CXBTProbeDropAcquisition() {
-  endToken.Signal();
-  bridge.reset();
-}
+    : CProbeDrop(application), CProbeUnitDropAcquisition(application, dropConfiguration, configuration) {}
 
 std::string CXBTProbeDropAcquisition::GetErrorText() {
   return GetTerminationCode() == kLoopResistanceFailure ? "Loop resistance test failed." : std::string();
@@ -223,37 +202,3 @@ bool CXBTProbeDropAcquisition::CanStart() {
   return EditThermistorCalibration();
 }
 
-bool CXBTProbeDropAcquisition::Connect(CXBTProbeDropDevice* device, bool throwWhenBusy) {
-  if (device == nullptr) return false;
-  bridge = std::make_shared<CXBTAcquisitionBridgeImpl>(this);
-  endToken = device->StartXBTProbeDrop(bridge);
-  if (!endToken.IsEmpty()) return true;
-  // A unit busy with another task runs nothing for this drop: a failed start, not a drop that waits forever.
-  bridge.reset();
-  if (throwWhenBusy) ThrowError<CXBTProbeDropDeviceBusyError>();
-  ShowMessage(kBusyText);
-  return false;
-}
-
-bool CXBTProbeDropAcquisition::ConnectSelectedDevice() {
-  CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
-  return devices != nullptr && Connect(devices->SelectXBTDevice(), false);
-}
-
-bool CXBTProbeDropAcquisition::ConnectNamedDevice(std::string name) {
-  CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
-  return devices != nullptr && Connect(devices->SelectXBTDevice(name), false);
-}
-
-void CXBTProbeDropAcquisition::ConnectNamedDeviceOrThrow(std::string name) {
-  CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
-  CXBTProbeDropDevice* device = devices != nullptr ? devices->FindXBTDevice(name) : nullptr;
-  if (device == nullptr) ThrowError<CProbeDropDeviceNotFoundError>(name);
-  device->CheckReadyForXBTProbeDrop();
-  Connect(device, true);
-}
-
-void CXBTProbeDropAcquisition::DisconnectDevice() {
-  endToken.Signal();
-  bridge.reset();
-}

@@ -1,14 +1,17 @@
 #pragma once
-#include <map>
 #include <memory>
 #include <string>
 
 #include "acquisition/xbt_probe_drop_device.h"
+#include "acquisition/management/veruduvizez_data_acquisition_devices.h"
 #include "foundation/event.h"
 #include "probes/probe_drop.h"
 #include "probes/probe_drop_acquisition.h"
+#include "probes/probe_drop_column_cache.h"
 #include "probes/probe_drop_errors.h"
 #include "probes/probe_drop_information.h"
+#include "probes/probe_unit_drop_acquisition.h"
+#include "probes/probe_unit_link.h"
 #include "probes/xbt/probe_xbt_configuration.h"
 #include "probes/xbt/probe_xbt_processing.h"
 
@@ -71,7 +74,7 @@ class CXBTModelProbeDrop : public virtual CProbeDrop {
   std::unique_ptr<CXBTModelProbeConfiguration> modelConfiguration;
   CProbeDropInformation information;
   CXBTProcessing processing;
-  std::map<int, std::unique_ptr<CDataWrapper>> columns;  // kept for GetDataWrapper
+  CProbeDropColumnCache columns;
 };
 
 class CXBTProbeDropAcquisition;
@@ -102,53 +105,31 @@ class CXBTAcquisitionBridgeImpl : public CXBTAcquisitionBridge {
   CXBTProbeDropAcquisition* acquisition;  // the drop that owns this bridge
 };
 
-// A unit that accepted the drop's start while it was busy with another task: nothing would ever reach
-// the drop.
-class CXBTProbeDropDeviceBusyError : public CProbeDropError {
- protected:
-  void AddOwnMessages() const override;
-};
+// The XBT family's calls of its unit.
+using XBTUnitCalls =
+    CProbeUnitCalls<CXBTProbeDropDevice, CXBTAcquisitionBridge, &CVerudUvizezDataAcquisitionDevices::SelectXBTDevice,
+                    &CVerudUvizezDataAcquisitionDevices::SelectXBTDevice, &CVerudUvizezDataAcquisitionDevices::FindXBTDevice,
+                    &CXBTProbeDropDevice::CheckReadyForXBTProbeDrop, &CXBTProbeDropDevice::StartXBTProbeDrop>;
 
 // The live XBT drop: starts the unit's XBT drop task through the bridge, ends it when acquisition ends or
 // the drop goes, and fails the drop when the probe fails its loop-resistance test.
-class CXBTProbeDropAcquisition : public CXBTModelProbeDrop, public CProbeDropAcquisition {
+class CXBTProbeDropAcquisition
+    : public CProbeUnitDropAcquisition<CXBTProbeDropAcquisition, CXBTModelProbeDrop, XBTUnitCalls, CXBTAcquisitionBridgeImpl> {
  public:
   static constexpr int kLoopResistanceFailure = 2000;
-  static constexpr const char* kBusyText = "The acquisition unit is busy with another task; the drop did not start.";
+  static constexpr const char* kBusyText = CProbeUnitBusyError::kText;
 
   CXBTProbeDropAcquisition(CVerudUvizezApplication* application, CXBTModelProbeConfiguration& configuration,
                            const CProbeDropConfiguration& dropConfiguration);
-  // Signals the unit's task to end, so that a drop closed while it runs does not leave the unit busy.
-  ~CXBTProbeDropAcquisition() override;
 
   std::string GetErrorText();
   std::string GetTerminationCodeText() override { return GetErrorText(); }
   void FailLoopResistanceTest();
   void GetIndexedAttributeBool(int id, int index, bool* out) override;
-  void GetAttributeInt(int id, int* out) override { CProbeDropAcquisition::GetAttributeInt(id, out); }
-  std::string GetDefaultName() override { return CProbeDropAcquisition::GetDefaultName(); }
   bool Start(bool askInformation) override;
-  void StartWithConfiguredDevice() override { CProbeDropAcquisition::StartWithConfiguredDevice(); }
   bool CanStart() override;
-  void TerminateNoData() override { CProbeDropAcquisition::TerminateNoData(); }
-  void TerminateAcquisitionError() override { CProbeDropAcquisition::TerminateAcquisitionError(); }
-  void TerminateWithCode(int code) override { CProbeDropAcquisition::TerminateWithCode(code); }
-  void TerminateWithMessage(const std::string& text) override { CProbeDropAcquisition::TerminateWithMessage(text); }
-  void TerminateByOperator() override { CProbeDropAcquisition::TerminateByOperator(); }
-  void TerminateAtTerminalDepth() override { CProbeDropAcquisition::TerminateAtTerminalDepth(); }
-  void TerminateAtMaximumDuration() override { CProbeDropAcquisition::TerminateAtMaximumDuration(); }
 
-  bool ConnectSelectedDevice() override;
-  bool ConnectNamedDevice(std::string name) override;
-  void ConnectNamedDeviceOrThrow(std::string name) override;
-  void DisconnectDevice() override;
 
-  bool IsConnected() const { return bridge != nullptr; }
 
  private:
-  // False, with the operator told, when the unit queued nothing.
-  bool Connect(CXBTProbeDropDevice* device, bool throwWhenBusy);
-
-  CEventToken endToken;
-  std::shared_ptr<CXBTAcquisitionBridgeImpl> bridge;
 };

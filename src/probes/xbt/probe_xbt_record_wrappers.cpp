@@ -2,34 +2,6 @@
 
 namespace VerudUvizez::XBT::Wrappers {
 
-// Drop time counts from the start of the key window.
-double CDropTime::MapValueToTime(double value) const {
-  if (GetWindowStart() == GetMissingValue()) return GetMissingValue();
-  return value - GetWindowStart();
-}
-double CDepth::MapValueToTime(double value) const { return InterpolateAt(value); }
-double CDepthIGOSS::MapValueToTime(double value) const { return InterpolateAt(value); }
-double CDepthCustom::MapValueToTime(double value) const { return InterpolateAt(value); }
-
-#define PELAGON_NO_KEY_FOR_VALUE(Name) \
-  double Name::MapValueToTime(double) const { return GetMissingValue(); }
-PELAGON_NO_KEY_FOR_VALUE(CAcquisitionTime)
-PELAGON_NO_KEY_FOR_VALUE(CResistance)
-PELAGON_NO_KEY_FOR_VALUE(CResistanceCal)
-PELAGON_NO_KEY_FOR_VALUE(CTemperature)
-PELAGON_NO_KEY_FOR_VALUE(CTemperatureCal)
-PELAGON_NO_KEY_FOR_VALUE(CTemperatureAveraged)
-PELAGON_NO_KEY_FOR_VALUE(CTemperatureCalAveraged)
-PELAGON_NO_KEY_FOR_VALUE(CTemperatureNoiseReduced)
-PELAGON_NO_KEY_FOR_VALUE(CTemperatureCalNoiseReduced)
-PELAGON_NO_KEY_FOR_VALUE(CSoundVelocity)
-PELAGON_NO_KEY_FOR_VALUE(CSoundVelocityAveraged)
-PELAGON_NO_KEY_FOR_VALUE(CSalinity)
-PELAGON_NO_KEY_FOR_VALUE(CSalinityAveraged)
-PELAGON_NO_KEY_FOR_VALUE(CDensity)
-PELAGON_NO_KEY_FOR_VALUE(CDensityAveraged)
-#undef PELAGON_NO_KEY_FOR_VALUE
-
 CDataWrapper* NewColumn(int dataId, const std::deque<CXBTRecord>& records) {
   switch (dataId) {
     case 0: return new CAcquisitionTime(records);

@@ -1,9 +1,9 @@
 #pragma once
-#include <map>
 #include <memory>
 #include <string>
 
 #include "probes/frequency/probe_frequency_acquisition.h"
+#include "probes/frequency/probe_frequency_drop.h"
 #include "probes/probe_drop.h"
 #include "probes/probe_drop_information.h"
 #include "probes/xbtair/probe_xbtair_configuration.h"
@@ -17,16 +17,11 @@ inline constexpr int ProbeKindXBTAir = 2005;
 
 // A stored or live air-launched XBT drop: its own copy of the configuration, its information and its
 // processing over that copy. GUI thread only.
-class CXBTAirProbeDrop : public virtual CProbeDrop {
+class CXBTAirProbeDrop : public CFrequencyProbeDrop<CXBTAirProbeConfiguration, CXBTAirProcessing> {
  public:
-  using Configuration = CXBTAirProbeConfiguration;
-
   CXBTAirProbeDrop(CVerudUvizezApplication* application, const CXBTAirProbeConfiguration& configuration);
   ~CXBTAirProbeDrop() override;
 
-  CProbeConfiguration& GetProbeConfiguration() override { return *configuration; }
-  CProbeDropProcessing& GetProcessing() override { return processing; }
-  CProbeDropInformation& GetInformation() override { return information; }
   CXBTAirProbeConfiguration& GetXBTAirConfiguration() { return *configuration; }
   CXBTAirProcessing& GetXBTAirProcessing() { return processing; }
   const CXBTAirProcessing& GetXBTAirProcessing() const { return processing; }
@@ -35,38 +30,21 @@ class CXBTAirProbeDrop : public virtual CProbeDrop {
   // replaces it and every record is processed anew.
   bool Configure() override;
 
-  void SetInformation(CProbeDropFile& reader) override;
   CElementFrame* CreateFrame() override;
   CDataWrapper* NewDataWrapper(int dataId) override;
-  CDataWrapper* GetDataWrapper(int dataId) override;
-  void GetAttributeDouble(int id, double* out) override;
   void GetAttributeBool(int id, bool* out) override;
 
   // The live drop's part: records from the unit and what its task asks.
-  void AddFrequencyRecord(const CFrequencyRawRecord& record) { processing.AddRawRecord(record); }
   bool HasLaunchedForUnit() const { return processing.HasLaunched(); }
   std::string GetFrequencyDropText() { return {}; }
-  static CFrequencyProbeDropDevice* SelectDevice(CVerudUvizezDataAcquisitionDevices& devices) {
-    return devices.SelectXBTAirDevice();
-  }
-  static CFrequencyProbeDropDevice* SelectDevice(CVerudUvizezDataAcquisitionDevices& devices, std::string name) {
-    return devices.SelectXBTAirDevice(std::move(name));
-  }
-  static CFrequencyProbeDropDevice* FindDevice(CVerudUvizezDataAcquisitionDevices& devices, std::string name) {
-    return devices.FindXBTAirDevice(std::move(name));
-  }
-  static void CheckReady(CFrequencyProbeDropDevice& device) { device.CheckReadyForXBTAirProbeDrop(); }
-  static CEventToken StartOn(CFrequencyProbeDropDevice& device, std::weak_ptr<CFrequencyProbeAcquisitionBridge> bridge) {
-    return device.StartXBTAirProbeDrop(std::move(bridge));
-  }
+  using UnitCalls = CProbeUnitCalls<CFrequencyProbeDropDevice, CFrequencyProbeAcquisitionBridge,
+                                    &CVerudUvizezDataAcquisitionDevices::SelectXBTAirDevice,
+                                    &CVerudUvizezDataAcquisitionDevices::SelectXBTAirDevice,
+                                    &CVerudUvizezDataAcquisitionDevices::FindXBTAirDevice,
+                                    &CFrequencyProbeDropDevice::CheckReadyForXBTAirProbeDrop,
+                                    &CFrequencyProbeDropDevice::StartXBTAirProbeDrop>;
 
   static constexpr const char* kFrameKind = "XBTAirProbeDrop";
-
- private:
-  std::unique_ptr<CXBTAirProbeConfiguration> configuration;
-  CProbeDropInformation information;
-  CXBTAirProcessing processing;
-  std::map<int, std::unique_ptr<CDataWrapper>> columns;  // kept for GetDataWrapper
 };
 
 // The live air-launched XBT drop.

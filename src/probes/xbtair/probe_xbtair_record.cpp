@@ -6,11 +6,6 @@
 #include "probes/seawater.h"
 #include "probes/xbtair/probe_xbtair_configuration.h"
 
-void CXBTAirRecord::SetRecordIndex(std::uint32_t index, const CXBTAirProbeConfiguration& configuration) {
-  recordIndex = index;
-  acquisitionTime = static_cast<double>(index) / configuration.GetSampleRate();
-}
-
 bool CXBTAirRecord::IsFrequencyInWindow(const CXBTAirProbeConfiguration&) const {
   const double f = rawRecord.GetFrequency();
   return !IsInvalid(f) && f != kNoFrequency && f >= CXBTAirProbeConfiguration::GetMinimumFrequency() &&
@@ -27,13 +22,7 @@ void CXBTAirRecord::ComputeTemperature(const CXBTAirProbeConfiguration& configur
 }
 
 void CXBTAirRecord::SetDropIndex(std::uint32_t index, CXBTAirProbeConfiguration& configuration) {
-  dropIndex = index;
-  const double t = static_cast<double>(index) / configuration.GetSampleRate();
-  dropTime = t;
-  depth = configuration.GetStandardCoefficientA() + configuration.GetStandardCoefficientB() * t +
-          configuration.GetStandardCoefficientC() * t * t;
-  depthCustom = configuration.GetFallRateCoefficientA() + configuration.GetFallRateCoefficientB() * t +
-                configuration.GetFallRateCoefficientC() * t * t;
+  CFrequencyRecord::SetDropIndex(index, configuration);
   soundVelocity = IsInvalid(temperature) ? InvalidValue
                                          : ComputeSoundVelocityChenMillero(temperature, depthCustom, configuration.GetSalinity());
 }
@@ -57,11 +46,6 @@ void CXBTAirRecord::ComputeDerivedValues(CXBTAirProbeConfiguration& configuratio
     soundVelocityAveraged = ComputeSoundVelocityChenMillero(temperatureAveraged, depthCustom, s);
     densityAveraged = ComputeDensityEOS80(temperatureAveraged, depthCustom, s);
   }
-}
-
-bool CXBTAirRecord::ReachedTerminalDepth(CXBTAirProbeConfiguration& configuration) const {
-  if (IsInvalid(depth)) return false;
-  return configuration.GetTerminalDepth() <= depth;
 }
 
 void CXBTAirRecord::SetFromStoredValues(std::uint32_t recordIndexIn, std::uint32_t dropIndexIn, double storedDepth,

@@ -1,29 +1,25 @@
 #pragma once
 #include <cstdint>
 
-#include "foundation/invalid_value.h"
-#include "probes/frequency_probe_drop_device.h"
+#include "probes/frequency/probe_frequency_record.h"
 
 class CAveragingBasic;
 class CXBTAirProbeConfiguration;
 
-// One processed air-launched XBT sample: the raw frequency record, its place in the drop, depth by the
-// standard coefficients (which are also the IGOSS ones) and by the coefficients in use, temperature from
-// the frequency (noise-reduced and averaged too), and sound velocity and density from the temperature with
-// the configured salinity. A plain value; unset values are the invalid value, unset indexes 0xFFFFFFFF.
-class CXBTAirRecord {
+// One processed air-launched XBT sample: the frequency record's place in the drop and depths (the standard
+// coefficients are also the IGOSS ones), temperature from the frequency (noise-reduced and averaged too),
+// and sound velocity and density from the temperature with the configured salinity.
+class CXBTAirRecord : public CFrequencyRecord {
  public:
-  static constexpr std::uint32_t kNoIndex = 0xFFFFFFFF;
   static constexpr double kNoFrequency = 4294967295.0;
-  static constexpr double kFullScalePower = 70368744177664.0;
 
   CXBTAirRecord() = default;
-  explicit CXBTAirRecord(const CFrequencyRawRecord& raw) : rawRecord(raw) {}
+  explicit CXBTAirRecord(const CFrequencyRawRecord& raw) : CFrequencyRecord(raw) {}
 
   void Reset() { *this = CXBTAirRecord(); }
-  void SetRecordIndex(std::uint32_t index, const CXBTAirProbeConfiguration& configuration);
-  void ComputeTemperature(const CXBTAirProbeConfiguration& configuration);
+  // The place in the drop, and the sound velocity of the temperature at its depth.
   void SetDropIndex(std::uint32_t index, CXBTAirProbeConfiguration& configuration);
+  void ComputeTemperature(const CXBTAirProbeConfiguration& configuration);
   void AcceptTemperature(const double& reference, const CXBTAirProbeConfiguration& configuration);
   void SetTemperatureAveraged(const CAveragingBasic& averager);
   void ComputeDerivedValues(CXBTAirProbeConfiguration& configuration);
@@ -32,17 +28,7 @@ class CXBTAirRecord {
                            double temperature, double soundVelocity, CXBTAirProbeConfiguration& configuration);
 
   bool IsFrequencyInWindow(const CXBTAirProbeConfiguration& configuration) const;
-  bool HasDropIndex() const { return dropIndex != kNoIndex; }
-  bool ReachedTerminalDepth(CXBTAirProbeConfiguration& configuration) const;
-  static bool IsInvalid(const double& value) { return IsInvalidOrAlternate(value); }
-  bool IsBefore(double time) const { return acquisitionTime < time; }
 
-  std::uint32_t GetRecordIndex() const { return recordIndex; }
-  std::uint32_t GetDropIndex() const { return dropIndex; }
-  double GetAcquisitionTime() const { return acquisitionTime; }
-  double GetDropTime() const { return dropTime; }
-  double GetDepth() const { return depth; }
-  double GetDepthCustom() const { return depthCustom; }
   double GetTemperature() const { return temperature; }
   double GetTemperatureNoiseReduced() const { return temperatureNoiseReduced; }
   double GetTemperatureAveraged() const { return temperatureAveraged; }
@@ -52,18 +38,8 @@ class CXBTAirRecord {
   double GetSalinityAveraged() const { return salinity; }
   double GetDensity() const { return density; }
   double GetDensityAveraged() const { return densityAveraged; }
-  double GetFrequency() const { return rawRecord.GetFrequency(); }
-  double GetInputPower() const { return rawRecord.GetInputPower(kFullScalePower); }
-  double GetSignalPower() const { return rawRecord.GetSignalPower(kFullScalePower); }
-  const CFrequencyRawRecord& GetRawRecord() const { return rawRecord; }
 
  private:
-  std::uint32_t recordIndex = kNoIndex;
-  std::uint32_t dropIndex = kNoIndex;
-  double acquisitionTime = InvalidValue;
-  double dropTime = InvalidValue;
-  double depth = InvalidValue;
-  double depthCustom = InvalidValue;
   double temperature = InvalidValue;
   double temperatureNoiseReduced = InvalidValue;
   double temperatureAveraged = InvalidValue;
@@ -72,5 +48,4 @@ class CXBTAirRecord {
   double salinity = InvalidValue;
   double density = InvalidValue;
   double densityAveraged = InvalidValue;
-  CFrequencyRawRecord rawRecord;
 };

@@ -1,32 +1,32 @@
 #pragma once
 #include <deque>
 
-#include "probes/frequency/probe_frequency_columns.h"
+#include "probes/probe_record_field_column.h"
 #include "probes/xbtair/probe_xbtair_record.h"
 
 namespace VerudUvizez::XBTAir::Wrappers {
 
-using VerudUvizez::Wrappers::CRecordColumnOf;
-using VerudUvizez::Wrappers::ValueToKey;
+using VerudUvizez::Wrappers::CRecordFieldColumn;
+using VerudUvizez::Wrappers::ValueKey;
 using R = CXBTAirRecord;
 
 // The air-launched XBT columns by data element id, each keyed by acquisition time.
-using CAcquisitionTime = CRecordColumnOf<R, 0, &R::GetAcquisitionTime>;
-using CDropTime = CRecordColumnOf<R, 1, &R::GetDropTime, ValueToKey::FromWindowStart>;
-using CDepth = CRecordColumnOf<R, 3, &R::GetDepth, ValueToKey::Interpolated>;
-using CDepthCustom = CRecordColumnOf<R, 5, &R::GetDepthCustom, ValueToKey::Interpolated>;
-using CTemperature = CRecordColumnOf<R, 9, &R::GetTemperature>;
-using CTemperatureValidated = CRecordColumnOf<R, 15, &R::GetTemperatureNoiseReduced>;
-using CTemperatureAveraged = CRecordColumnOf<R, 16, &R::GetTemperatureAveraged>;
-using CSoundVelocity = CRecordColumnOf<R, 11, &R::GetSoundVelocity>;
-using CSoundVelocityAveraged = CRecordColumnOf<R, 23, &R::GetSoundVelocityAveraged>;
-using CSalinity = CRecordColumnOf<R, 12, &R::GetSalinity>;
-using CSalinityAveraged = CRecordColumnOf<R, 24, &R::GetSalinityAveraged>;
-using CDensity = CRecordColumnOf<R, 13, &R::GetDensity>;
-using CDensityAveraged = CRecordColumnOf<R, 25, &R::GetDensityAveraged>;
-using CFrequency = CRecordColumnOf<R, 14, &R::GetFrequency>;
-using CInputPower = CRecordColumnOf<R, 30, &R::GetInputPower>;
-using CSignalPower = CRecordColumnOf<R, 31, &R::GetSignalPower>;
+using CAcquisitionTime = CRecordFieldColumn<R, 0, &R::GetAcquisitionTime>;
+using CDropTime = CRecordFieldColumn<R, 1, &R::GetDropTime, ValueKey::FromWindowStart>;
+using CDepth = CRecordFieldColumn<R, 3, &R::GetDepth, ValueKey::Interpolated>;
+using CDepthCustom = CRecordFieldColumn<R, 5, &R::GetDepthCustom, ValueKey::Interpolated>;
+using CTemperature = CRecordFieldColumn<R, 9, &R::GetTemperature>;
+using CTemperatureValidated = CRecordFieldColumn<R, 15, &R::GetTemperatureNoiseReduced>;
+using CTemperatureAveraged = CRecordFieldColumn<R, 16, &R::GetTemperatureAveraged>;
+using CSoundVelocity = CRecordFieldColumn<R, 11, &R::GetSoundVelocity>;
+using CSoundVelocityAveraged = CRecordFieldColumn<R, 23, &R::GetSoundVelocityAveraged>;
+using CSalinity = CRecordFieldColumn<R, 12, &R::GetSalinity>;
+using CSalinityAveraged = CRecordFieldColumn<R, 24, &R::GetSalinityAveraged>;
+using CDensity = CRecordFieldColumn<R, 13, &R::GetDensity>;
+using CDensityAveraged = CRecordFieldColumn<R, 25, &R::GetDensityAveraged>;
+using CFrequency = CRecordFieldColumn<R, 14, &R::GetFrequency>;
+using CInputPower = CRecordFieldColumn<R, 30, &R::GetInputPower>;
+using CSignalPower = CRecordFieldColumn<R, 31, &R::GetSignalPower>;
 
 // A new column of the given data element id over the records; null for an id no air-launched XBT column
 // answers.

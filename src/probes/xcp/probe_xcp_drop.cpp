@@ -10,7 +10,6 @@
 #include "framework/veruduvizez_application.h"
 #include "geomag/magnetic_field_error.h"
 #include "probes/probe_drop_errors.h"
-#include "probes/xbp/probe_unit_start.h"
 #include "probes/xcp/probe_xcp_record_wrappers.h"
 #include "probes/xcp/probe_xcp_zr12a_log.h"
 
@@ -108,13 +107,8 @@ CDataWrapper* CXCPProbeDrop::NewDataWrapper(int dataId) {
 }
 
 CDataWrapper* CXCPProbeDrop::GetDataWrapper(int dataId) {
-  const int entry = dataId == 5 ? 3 : dataId;
-  auto found = columns.find(entry);
-  if (found != columns.end()) return found->second.get();
-  CDataWrapper* column = NewDataWrapper(entry);
-  if (column == nullptr) return nullptr;
-  columns.emplace(entry, column);
-  return column;
+  const int key = dataId == 5 ? 3 : dataId;
+  return columns.Get(key, [this](int id) { return NewDataWrapper(id); });
 }
 
 void CXCPProbeDrop::GetAttributeDouble(int id, double* out) {
@@ -167,11 +161,7 @@ bool CXCPAcquisitionBridgeImpl::IsEnded() { return !acquisition->IsActive(); }
 bool CXCPAcquisitionBridgeImpl::HasLaunched() { return acquisition->GetXCPProcessing().GetLaunchIndex() >= 0; }
 void CXCPAcquisitionBridgeImpl::SetDeviceInformation(std::string name, std::string typeName, std::string partNumber,
                                                      std::string serialNumber) {
-  CProbeDropInformation& information = acquisition->GetInformation();
-  information.SetDeviceName(name);
-  information.SetDeviceTypeName(typeName);
-  information.SetDevicePartNumber(partNumber);
-  information.SetDeviceSerialNumber(serialNumber);
+  acquisition->GetInformation().SetDevice(name, typeName, partNumber, serialNumber);
 }
 
 // ---- Live drop
@@ -179,22 +169,9 @@ void CXCPAcquisitionBridgeImpl::SetDeviceInformation(std::string name, std::stri
 CXCPProbeDropAcquisition::CXCPProbeDropAcquisition(CVerudUvizezApplication* application,
                                                    const CXCPProbeConfiguration& configuration,
                                                    const CProbeDropConfiguration& dropConfiguration)
-    : CProbeDrop(application),
-      CXCPProbeDrop(application, configuration, Settings::Copy),
-      CProbeDropAcquisition(application, dropConfiguration) {}
-
-CXCPProbeDropAcquisition::~CXCPProbeDropAcquisition() {
-  // The unit's task would otherwise keep the unit busy after the drop is gone.
-  endToken.Signal();
-  bridge.reset();
-}
+    : CProbeDrop(application), CProbeUnitDropAcquisition(application, dropConfiguration, configuration, Settings::Copy) {}
 
 void CXCPProbeDropAcquisition::AddRecord(const CXCPRawRecord& record) { GetXCPProcessing().ProcessRecord(record); }
-
-void CXCPProbeDropAcquisition::AddProbeLoadPhase(const std::string& text) {
-  GetInformation().AddProbeLoadPhase(text);
-  RefreshFrame();
-}
 
 bool CXCPProbeDropAcquisition::CanStart() {
   fieldFollowsPosition = false;
@@ -234,38 +211,6 @@ void CXCPProbeDropAcquisition::ComputeFieldAtDropPosition() {
   } catch (const CMagneticFieldError& error) {
     GetInformation().AddProbeLoadPhase("The geomagnetic field could not be computed: " + error.GetMessage());
   }
-}
-
-bool CXCPProbeDropAcquisition::Connect(CXCPProbeDropDevice* device, bool throwWhenBusy) {
-  if (device == nullptr) return false;
-  return ProbeUnitStart::Connect(this, bridge, endToken,
-                                 [device](const std::shared_ptr<CXCPAcquisitionBridgeImpl>& b) {
-                                   return device->StartXCPProbeDrop(b);
-                                 },
-                                 throwWhenBusy);
-}
-
-bool CXCPProbeDropAcquisition::ConnectSelectedDevice() {
-  CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
-  return devices != nullptr && Connect(devices->SelectXCPDevice(), false);
-}
-
-bool CXCPProbeDropAcquisition::ConnectNamedDevice(std::string name) {
-  CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
-  return devices != nullptr && Connect(devices->SelectXCPDevice(name), false);
-}
-
-void CXCPProbeDropAcquisition::ConnectNamedDeviceOrThrow(std::string name) {
-  CVerudUvizezDataAcquisitionDevices* devices = GetApplication()->GetDataAcquisitionDeviceList();
-  CXCPProbeDropDevice* device = devices != nullptr ? devices->FindXCPDevice(name) : nullptr;
-  if (device == nullptr) ThrowError<CProbeDropDeviceNotFoundError>(name);
-  device->CheckReadyForXCPProbeDrop();
-  Connect(device, true);
-}
-
-void CXCPProbeDropAcquisition::DisconnectDevice() {
-  endToken.Signal();
-  bridge.reset();
 }
 
 void CXCPProbeDropAcquisition::PollProcessing() {

@@ -1,14 +1,17 @@
 #pragma once
-#include <map>
 #include <memory>
 #include <string>
 
 #include "acquisition/xcp_probe_drop_device.h"
+#include "acquisition/management/veruduvizez_data_acquisition_devices.h"
 #include "foundation/event.h"
 #include "geomag/magnetic_field.h"
 #include "probes/probe_drop.h"
 #include "probes/probe_drop_acquisition.h"
+#include "probes/probe_drop_column_cache.h"
 #include "probes/probe_drop_information.h"
+#include "probes/probe_unit_drop_acquisition.h"
+#include "probes/probe_unit_link.h"
 #include "probes/xcp/probe_xcp_configuration.h"
 #include "probes/xcp/probe_xcp_processing.h"
 
@@ -82,7 +85,7 @@ class CXCPProbeDrop : public virtual CProbeDrop {
   CProbeDropInformation information;
   CMagneticField field;
   CXCPProcessing processing;
-  std::map<int, std::unique_ptr<CDataWrapper>> columns;  // kept for GetDataWrapper
+  CProbeDropColumnCache columns;
 };
 
 class CXCPProbeDropAcquisition;
@@ -103,20 +106,24 @@ class CXCPAcquisitionBridgeImpl : public CXCPAcquisitionBridge {
   CXCPProbeDropAcquisition* acquisition;  // the drop that owns this bridge
 };
 
+// The XCP family's calls of its unit.
+using XCPUnitCalls =
+    CProbeUnitCalls<CXCPProbeDropDevice, CXCPAcquisitionBridge, &CVerudUvizezDataAcquisitionDevices::SelectXCPDevice,
+                    &CVerudUvizezDataAcquisitionDevices::SelectXCPDevice, &CVerudUvizezDataAcquisitionDevices::FindXCPDevice,
+                    &CXCPProbeDropDevice::CheckReadyForXCPProbeDrop, &CXCPProbeDropDevice::StartXCPProbeDrop>;
+
 // The live XCP drop: the calibration and geomagnetic-field dialogs before the start, the unit's XCP task
 // through the bridge, every sample into the processing, and the end at the terminal depth, when the probe's
 // signal is lost, or by the operator. A confirmed launch advances the drop naming's sequence like every
 // other family's, so successive XCP drops get names of their own.
-class CXCPProbeDropAcquisition : public CXCPProbeDrop, public CProbeDropAcquisition {
+class CXCPProbeDropAcquisition
+    : public CProbeUnitDropAcquisition<CXCPProbeDropAcquisition, CXCPProbeDrop, XCPUnitCalls, CXCPAcquisitionBridgeImpl> {
  public:
   CXCPProbeDropAcquisition(CVerudUvizezApplication* application, const CXCPProbeConfiguration& configuration,
                            const CProbeDropConfiguration& dropConfiguration);
-  ~CXCPProbeDropAcquisition() override;
 
   void AddRecord(const CXCPRawRecord& record);
-  void AddProbeLoadPhase(const std::string& text);
 
-  CElementFrame* CreateFrame() override { return CXCPProbeDrop::CreateFrame(); }
   // The calibration, then the geomagnetic field: both must be confirmed. The position the field was
   // confirmed for stays the drop's: later fixes do not replace it.
   bool CanStart() override;
@@ -125,23 +132,13 @@ class CXCPProbeDropAcquisition : public CXCPProbeDrop, public CProbeDropAcquisit
   // the drop takes up to the launch.
   void StartWithConfiguredDevice() override;
   void CaptureLocation() override;
-  bool ConnectSelectedDevice() override;
-  bool ConnectNamedDevice(std::string name) override;
-  void ConnectNamedDeviceOrThrow(std::string name) override;
-  void DisconnectDevice() override;
   void PollProcessing() override;
   void ResetProcessing() override;
 
-  bool IsConnected() const { return bridge != nullptr; }
-  const CEventToken& GetEndToken() const { return endToken; }
 
  private:
-  bool Connect(CXCPProbeDropDevice* device, bool throwWhenBusy);
-
   void ComputeFieldAtDropPosition();
 
-  CEventToken endToken;
-  std::shared_ptr<CXCPAcquisitionBridgeImpl> bridge;
   bool launchAnnounced = false;
   bool positionConfirmed = false;     // the operator confirmed the field and its position
   bool fieldFollowsPosition = false;  // a start without questions: the field is computed, not confirmed

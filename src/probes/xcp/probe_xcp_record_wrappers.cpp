@@ -4,12 +4,9 @@ namespace VerudUvizez::XCP::Wrappers {
 
 double CXCPColumn::MapValueToTime(double value) const {
   switch (key_) {
-    case Key::Depth:
-      return InterpolateAt(value);
-    case Key::DropTime:
-      return GetWindowStart() == GetMissingValue() ? GetMissingValue() : value - GetWindowStart();
-    default:
-      return GetMissingValue();
+    case Key::Depth: return MapValueToKey(value, VerudUvizez::Wrappers::ValueKey::Interpolated);
+    case Key::DropTime: return MapValueToKey(value, VerudUvizez::Wrappers::ValueKey::FromWindowStart);
+    default: return GetMissingValue();
   }
 }
 

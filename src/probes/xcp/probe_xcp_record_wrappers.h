@@ -20,7 +20,6 @@ class CXCPColumn : public VerudUvizez::Wrappers::CRecordColumn<CXCPRecord> {
   CDataWrapper* Clone() const override { return new CXCPColumn(*this); }
   int GetDataId() const override { return dataId_; }
   double GetRecordValue(const CXCPRecord& record) const override { return Read(value_(record)); }
-  double GetRecordKey(const CXCPRecord& record) const override { return Read(record.GetAcquisitionTime()); }
   // Depth: the key at which the depth is reached; drop time: counted from the start key.
   double MapValueToTime(double value) const override;
 

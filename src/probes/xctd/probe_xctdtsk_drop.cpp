@@ -82,12 +82,7 @@ CDataWrapper* CXCTDTSKProbeDrop::NewDataWrapper(int dataId) {
 
 CDataWrapper* CXCTDTSKProbeDrop::GetDataWrapper(int dataId) {
   const int key = dataId == 20 ? 11 : dataId;  // both read the plain sound velocity
-  auto found = columns.find(key);
-  if (found != columns.end()) return found->second.get();
-  CDataWrapper* column = NewDataWrapper(key);
-  if (column == nullptr) return nullptr;
-  columns.emplace(key, column);
-  return column;
+  return columns.Get(key, [this](int id) { return NewDataWrapper(id); });
 }
 
 void CXCTDTSKProbeDrop::GetIndexedAttributeInt(int id, int index, int* out) {
@@ -147,11 +142,7 @@ std::string CXCTDTSKAcquisitionBridgeImpl::GetDropText() {
 }
 void CXCTDTSKAcquisitionBridgeImpl::SetDeviceInformation(std::string name, std::string typeName,
                                                          std::string partNumber, std::string serialNumber) {
-  CProbeDropInformation& information = acquisition->GetInformation();
-  information.SetDeviceName(name);
-  information.SetDeviceTypeName(typeName);
-  information.SetDevicePartNumber(partNumber);
-  information.SetDeviceSerialNumber(serialNumber);
+  acquisition->GetInformation().SetDevice(name, typeName, partNumber, serialNumber);
 }
 void CXCTDTSKAcquisitionBridgeImpl::SetStateInitializingAir() { acquisition->SetInitializingState(); }
 void CXCTDTSKAcquisitionBridgeImpl::NotifyThresholdTransferFailed() {
@@ -184,10 +175,6 @@ unsigned CXCTDTSKAcquisitionBridgeImpl::GetLaunchTone() {
 
 // ---- Live drop
 
-void CXCTDTSKProbeDropDeviceBusyError::AddOwnMessages() const {
-  AddMessage(CXCTDTSKProbeDropAcquisition::kBusyText);
-}
-
 CXCTDTSKProbeDropAcquisition::CXCTDTSKProbeDropAcquisition(CVerudUvizezApplication* application,
                                                            const CXCTDTSKProbeConfiguration& configuration,
                                                            const CProbeDropConfiguration& dropConfiguration)
@@ -195,17 +182,7 @@ CXCTDTSKProbeDropAcquisition::CXCTDTSKProbeDropAcquisition(CVerudUvizezApplicati
       CXCTDTSKProbeDrop(application, configuration),
       CProbeDropAcquisition(application, dropConfiguration) {}
 
-CXCTDTSKProbeDropAcquisition::~CXCTDTSKProbeDropAcquisition() {
-  endToken.Signal();
-  bridge.reset();
-}
-
 void CXCTDTSKProbeDropAcquisition::AddRawWord(std::uint32_t word) { GetXCTDProcessing().AddFrameWord(word); }
-
-void CXCTDTSKProbeDropAcquisition::AddProbeLoadPhase(const std::string& text) {
-  GetInformation().AddProbeLoadPhase(text);
-  RefreshFrame();
-}
 
 bool CXCTDTSKProbeDropAcquisition::IsCalibrationAcquired() {
   return IsAirLaunched() || GetXCTDProcessing().GetFrameState() != CXCTDTSKProcessing::EEPROMFailed;
@@ -244,19 +221,15 @@ void CXCTDTSKProbeDropAcquisition::GetAttributeBool(int id, bool* out) { CXCTDTS
 bool CXCTDTSKProbeDropAcquisition::Connect(CXCTDTSKProbeDropDevice* seaDevice, CXCTDTSKAirProbeDropDevice* airDevice,
                                            std::uint8_t restart, bool throwWhenBusy) {
   if (seaDevice == nullptr && airDevice == nullptr) return false;
-  bridge = std::make_shared<CXCTDTSKAcquisitionBridgeImpl>(this);
-  if (airDevice != nullptr)
-    endToken = airDevice->StartXCTDAirProbeDrop(bridge);
-  else if (IsTestDevice())
-    endToken = seaDevice->StartXCTDTestDeviceDrop(bridge, restart);
-  else
-    endToken = seaDevice->StartXCTDProbeDrop(bridge, restart);
-  if (!endToken.IsEmpty()) return true;
-  // A unit busy with another task runs nothing for this drop: a failed start, not a drop that waits forever.
-  bridge.reset();
-  if (throwWhenBusy) ThrowError<CXCTDTSKProbeDropDeviceBusyError>();
-  ShowMessage(kBusyText);
-  return false;
+  const bool testDevice = IsTestDevice();
+  return unit.Connect(
+      this,
+      [&](const std::shared_ptr<CXCTDTSKAcquisitionBridgeImpl>& bridge) {
+        if (airDevice != nullptr) return airDevice->StartXCTDAirProbeDrop(bridge);
+        if (testDevice) return seaDevice->StartXCTDTestDeviceDrop(bridge, restart);
+        return seaDevice->StartXCTDProbeDrop(bridge, restart);
+      },
+      throwWhenBusy);
 }
 
 bool CXCTDTSKProbeDropAcquisition::ConnectSelectedDevice() {
@@ -299,10 +272,7 @@ bool CXCTDTSKProbeDropAcquisition::ConnectDevice() {
   return Connect(device, nullptr, 1, false);
 }
 
-void CXCTDTSKProbeDropAcquisition::DisconnectDevice() {
-  endToken.Signal();
-  bridge.reset();
-}
+void CXCTDTSKProbeDropAcquisition::DisconnectDevice() { unit.Disconnect(); }
 
 void CXCTDTSKProbeDropAcquisition::ResetProcessing() {
   CProbeDropAcquisition::ResetProcessing();

@@ -1,5 +1,4 @@
 #pragma once
-#include <map>
 #include <memory>
 #include <string>
 
@@ -8,8 +7,10 @@
 #include "foundation/event.h"
 #include "probes/probe_drop.h"
 #include "probes/probe_drop_acquisition.h"
+#include "probes/probe_drop_column_cache.h"
 #include "probes/probe_drop_errors.h"
 #include "probes/probe_drop_information.h"
+#include "probes/probe_unit_link.h"
 #include "probes/xctd/probe_xctdtsk_configuration.h"
 #include "probes/xctd/probe_xctdtsk_processing.h"
 
@@ -55,7 +56,7 @@ class CXCTDTSKProbeDrop : public virtual CProbeDrop {
   std::unique_ptr<CXCTDTSKProbeConfiguration> configuration;
   CProbeDropInformation information;
   std::unique_ptr<CXCTDTSKProcessing> processing;
-  std::map<int, std::unique_ptr<CDataWrapper>> columns;  // kept for GetDataWrapper
+  CProbeDropColumnCache columns;
 };
 
 class CXCTDTSKProbeDropAcquisition;
@@ -101,12 +102,6 @@ class CXCTDTSKAcquisitionBridgeImpl : public CXCTDTSKAirAcquisitionBridge {
   CXCTDTSKProbeDropAcquisition* acquisition;  // the drop that owns this bridge
 };
 
-// A unit that accepted the drop's start while busy with another task: nothing would ever reach the drop.
-class CXCTDTSKProbeDropDeviceBusyError : public CProbeDropError {
- protected:
-  void AddOwnMessages() const override;
-};
-
 // The live XCTD drop (sea, test device or air by its model): starts the unit's XCTD task through the
 // bridge, hands it every word, copies the probe's serial number, ends the drop when the calibration data
 // did not come, at the launch time limit (sea), when the unit sends nothing, or when the word store is full.
@@ -116,7 +111,7 @@ class CXCTDTSKProbeDropAcquisition : public CXCTDTSKProbeDrop, public CProbeDrop
   static constexpr int kThresholdTransferFailure = 10000;
   static constexpr int kLaunchTimeLimitSeconds = 300;
   static constexpr int kNoDataTickLimit = 600;
-  static constexpr const char* kBusyText = "The acquisition unit is busy with another task; the drop did not start.";
+  static constexpr const char* kBusyText = CProbeUnitBusyError::kText;
   static constexpr const char* kThresholdText = "Failed to transfer XCTD Air signal thresholds";
   static constexpr const char* kCalibrationText = "XCTD calibration data not acquired";
   static const char* const kCalibrationQuestion;
@@ -124,10 +119,8 @@ class CXCTDTSKProbeDropAcquisition : public CXCTDTSKProbeDrop, public CProbeDrop
 
   CXCTDTSKProbeDropAcquisition(CVerudUvizezApplication* application, const CXCTDTSKProbeConfiguration& configuration,
                                const CProbeDropConfiguration& dropConfiguration);
-  ~CXCTDTSKProbeDropAcquisition() override;
 
   void AddRawWord(std::uint32_t word);
-  void AddProbeLoadPhase(const std::string& text);
   bool IsCalibrationAcquired();
   // Air: the launch the operator sees; sea: nothing.
   void ManualLaunch();
@@ -141,17 +134,6 @@ class CXCTDTSKProbeDropAcquisition : public CXCTDTSKProbeDrop, public CProbeDrop
   std::string GetTerminationCodeText() override { return GetErrorText(); }
   void GetIndexedAttributeBool(int id, int index, bool* out) override;
   void GetAttributeBool(int id, bool* out) override;
-  void GetAttributeInt(int id, int* out) override { CProbeDropAcquisition::GetAttributeInt(id, out); }
-  std::string GetDefaultName() override { return CProbeDropAcquisition::GetDefaultName(); }
-  bool Start(bool askInformation) override { return CProbeDropAcquisition::Start(askInformation); }
-  void StartWithConfiguredDevice() override { CProbeDropAcquisition::StartWithConfiguredDevice(); }
-  void TerminateNoData() override { CProbeDropAcquisition::TerminateNoData(); }
-  void TerminateAcquisitionError() override { CProbeDropAcquisition::TerminateAcquisitionError(); }
-  void TerminateWithCode(int code) override { CProbeDropAcquisition::TerminateWithCode(code); }
-  void TerminateWithMessage(const std::string& text) override { CProbeDropAcquisition::TerminateWithMessage(text); }
-  void TerminateByOperator() override { CProbeDropAcquisition::TerminateByOperator(); }
-  void TerminateAtTerminalDepth() override { CProbeDropAcquisition::TerminateAtTerminalDepth(); }
-  void TerminateAtMaximumDuration() override { CProbeDropAcquisition::TerminateAtMaximumDuration(); }
 
   bool ConnectSelectedDevice() override;
   bool ConnectNamedDevice(std::string name) override;
@@ -162,7 +144,7 @@ class CXCTDTSKProbeDropAcquisition : public CXCTDTSKProbeDrop, public CProbeDrop
   void PollProcessing() override;
   void ResetProcessing() override;
 
-  bool IsConnected() const { return bridge != nullptr; }
+  bool IsConnected() const { return unit.IsConnected(); }
   bool IsTestDevice() { return &GetXCTDConfiguration().GetModel() == &XCTDTSKModels::TestDevice; }
 
  private:
@@ -171,8 +153,7 @@ class CXCTDTSKProbeDropAcquisition : public CXCTDTSKProbeDrop, public CProbeDrop
                bool throwWhenBusy);
   void CheckLaunchTime();
 
-  CEventToken endToken;
-  std::shared_ptr<CXCTDTSKAcquisitionBridgeImpl> bridge;
+  CProbeUnitLink<CXCTDTSKAcquisitionBridgeImpl> unit;  // ends the unit's task when the drop goes
   bool serialCopied = false;
   int launchWaitTicks = 0;
   bool proceededPastLaunchLimit = false;

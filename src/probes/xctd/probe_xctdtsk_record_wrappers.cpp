@@ -2,31 +2,6 @@
 
 namespace VerudUvizez::XCTDTSK::Wrappers {
 
-// Drop time counts from the start of the key window.
-double CDropTime::MapValueToTime(double value) const {
-  if (GetWindowStart() == GetMissingValue()) return GetMissingValue();
-  return value - GetWindowStart();
-}
-double CDepth::MapValueToTime(double value) const { return InterpolateAt(value); }
-double CDepthCustom::MapValueToTime(double value) const { return InterpolateAt(value); }
-
-#define PELAGON_NO_KEY_FOR_VALUE(Name) \
-  double Name::MapValueToTime(double) const { return GetMissingValue(); }
-PELAGON_NO_KEY_FOR_VALUE(CAcquisitionTime)
-PELAGON_NO_KEY_FOR_VALUE(CTemperature)
-PELAGON_NO_KEY_FOR_VALUE(CTemperatureNoiseReduced)
-PELAGON_NO_KEY_FOR_VALUE(CTemperatureAveraged)
-PELAGON_NO_KEY_FOR_VALUE(CConductivity)
-PELAGON_NO_KEY_FOR_VALUE(CConductivityNoiseReduced)
-PELAGON_NO_KEY_FOR_VALUE(CConductivityAveraged)
-PELAGON_NO_KEY_FOR_VALUE(CSoundVelocity)
-PELAGON_NO_KEY_FOR_VALUE(CSoundVelocityAveraged)
-PELAGON_NO_KEY_FOR_VALUE(CSalinity)
-PELAGON_NO_KEY_FOR_VALUE(CSalinityAveraged)
-PELAGON_NO_KEY_FOR_VALUE(CDensity)
-PELAGON_NO_KEY_FOR_VALUE(CDensityAveraged)
-#undef PELAGON_NO_KEY_FOR_VALUE
-
 CDataWrapper* NewColumn(int dataId, const std::vector<CXCTDTSKRecord>& records) {
   switch (dataId) {
     case 0: return new CAcquisitionTime(records);

@@ -1,48 +1,33 @@
 #pragma once
 #include <vector>
 
-#include "probes/probe_record_column.h"
+#include "probes/probe_record_field_column.h"
 #include "probes/xctd/probe_xctdtsk_record.h"
 
 namespace VerudUvizez::XCTDTSK::Wrappers {
 
-// Every XCTD column is keyed by acquisition time.
-class CXCTDTSK : public VerudUvizez::Wrappers::CRecordColumn<CXCTDTSKRecord, std::vector<CXCTDTSKRecord>> {
- public:
-  using CRecordColumn::CRecordColumn;
-  double GetRecordKey(const CXCTDTSKRecord& record) const override { return Read(record.GetAcquisitionTime()); }
-};
+using VerudUvizez::Wrappers::CRecordFieldColumn;
+using VerudUvizez::Wrappers::ValueKey;
+using R = CXCTDTSKRecord;
+using Records = std::vector<R>;
 
-#define PELAGON_XCTD_COLUMN(Name, Id, Getter)                                          \
-  class Name : public CXCTDTSK {                                                       \
-   public:                                                                             \
-    using CXCTDTSK::CXCTDTSK;                                                          \
-    CDataWrapper* Clone() const override { return new Name(*this); }                   \
-    int GetDataId() const override { return Id; }                                      \
-    double GetRecordValue(const CXCTDTSKRecord& record) const override {               \
-      return Read(record.Getter());                                                    \
-    }                                                                                  \
-    double MapValueToTime(double value) const override;                                \
-  };
-
-PELAGON_XCTD_COLUMN(CAcquisitionTime, 0, GetAcquisitionTime)
-PELAGON_XCTD_COLUMN(CDropTime, 1, GetDropTime)
-PELAGON_XCTD_COLUMN(CDepth, 3, GetDepth)
-PELAGON_XCTD_COLUMN(CDepthCustom, 5, GetDepth)
-PELAGON_XCTD_COLUMN(CTemperature, 9, GetTemperature)
-PELAGON_XCTD_COLUMN(CTemperatureNoiseReduced, 15, GetTemperatureNoiseReduced)
-PELAGON_XCTD_COLUMN(CTemperatureAveraged, 16, GetTemperatureAveraged)
-PELAGON_XCTD_COLUMN(CConductivity, 10, GetConductivity)
-PELAGON_XCTD_COLUMN(CConductivityNoiseReduced, 19, GetConductivityNoiseReduced)
-PELAGON_XCTD_COLUMN(CConductivityAveraged, 17, GetConductivityAveraged)
-PELAGON_XCTD_COLUMN(CSoundVelocity, 11, GetSoundVelocity)
-PELAGON_XCTD_COLUMN(CSoundVelocityAveraged, 23, GetSoundVelocityAveraged)
-PELAGON_XCTD_COLUMN(CSalinity, 12, GetSalinity)
-PELAGON_XCTD_COLUMN(CSalinityAveraged, 24, GetSalinityAveraged)
-PELAGON_XCTD_COLUMN(CDensity, 13, GetDensity)
-PELAGON_XCTD_COLUMN(CDensityAveraged, 25, GetDensityAveraged)
-
-#undef PELAGON_XCTD_COLUMN
+// The XCTD columns by data element id, each keyed by acquisition time.
+using CAcquisitionTime = CRecordFieldColumn<R, 0, &R::GetAcquisitionTime, ValueKey::None, Records>;
+using CDropTime = CRecordFieldColumn<R, 1, &R::GetDropTime, ValueKey::FromWindowStart, Records>;
+using CDepth = CRecordFieldColumn<R, 3, &R::GetDepth, ValueKey::Interpolated, Records>;
+using CDepthCustom = CRecordFieldColumn<R, 5, &R::GetDepth, ValueKey::Interpolated, Records>;
+using CTemperature = CRecordFieldColumn<R, 9, &R::GetTemperature, ValueKey::None, Records>;
+using CTemperatureNoiseReduced = CRecordFieldColumn<R, 15, &R::GetTemperatureNoiseReduced, ValueKey::None, Records>;
+using CTemperatureAveraged = CRecordFieldColumn<R, 16, &R::GetTemperatureAveraged, ValueKey::None, Records>;
+using CConductivity = CRecordFieldColumn<R, 10, &R::GetConductivity, ValueKey::None, Records>;
+using CConductivityNoiseReduced = CRecordFieldColumn<R, 19, &R::GetConductivityNoiseReduced, ValueKey::None, Records>;
+using CConductivityAveraged = CRecordFieldColumn<R, 17, &R::GetConductivityAveraged, ValueKey::None, Records>;
+using CSoundVelocity = CRecordFieldColumn<R, 11, &R::GetSoundVelocity, ValueKey::None, Records>;
+using CSoundVelocityAveraged = CRecordFieldColumn<R, 23, &R::GetSoundVelocityAveraged, ValueKey::None, Records>;
+using CSalinity = CRecordFieldColumn<R, 12, &R::GetSalinity, ValueKey::None, Records>;
+using CSalinityAveraged = CRecordFieldColumn<R, 24, &R::GetSalinityAveraged, ValueKey::None, Records>;
+using CDensity = CRecordFieldColumn<R, 13, &R::GetDensity, ValueKey::None, Records>;
+using CDensityAveraged = CRecordFieldColumn<R, 25, &R::GetDensityAveraged, ValueKey::None, Records>;
 
 // A new column of the given data element id over the records; null for an id no XCTD column answers.
 CDataWrapper* NewColumn(int dataId, const std::vector<CXCTDTSKRecord>& records);

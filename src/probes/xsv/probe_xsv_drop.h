@@ -1,9 +1,9 @@
 #pragma once
-#include <map>
 #include <memory>
 #include <string>
 
 #include "probes/frequency/probe_frequency_acquisition.h"
+#include "probes/frequency/probe_frequency_drop.h"
 #include "probes/probe_drop.h"
 #include "probes/probe_drop_information.h"
 #include "probes/xsv/probe_xsv_configuration.h"
@@ -17,16 +17,11 @@ inline constexpr int ProbeKindXSV = 2001;
 
 // A stored or live XSV drop of one model: its own copy of the configuration that made it, its information
 // and its processing over that copy. Editing the copy processes every record anew. GUI thread only.
-class CXSVProbeDrop : public virtual CProbeDrop {
+class CXSVProbeDrop : public CFrequencyProbeDrop<CXSVProbeConfiguration, CXSVProcessing> {
  public:
-  using Configuration = CXSVProbeConfiguration;
-
   CXSVProbeDrop(CVerudUvizezApplication* application, const CXSVProbeConfiguration& configuration);
   ~CXSVProbeDrop() override;
 
-  CProbeConfiguration& GetProbeConfiguration() override { return *configuration; }
-  CProbeDropProcessing& GetProcessing() override { return processing; }
-  CProbeDropInformation& GetInformation() override { return information; }
   CXSVProbeConfiguration& GetXSVConfiguration() { return *configuration; }
   CXSVProcessing& GetXSVProcessing() { return processing; }
   const CXSVProcessing& GetXSVProcessing() const { return processing; }
@@ -36,40 +31,23 @@ class CXSVProbeDrop : public virtual CProbeDrop {
   bool Configure() override;
   bool EditCoefficients();
 
-  void SetInformation(CProbeDropFile& reader) override;
   CElementFrame* CreateFrame() override;
   CDataWrapper* NewDataWrapper(int dataId) override;
-  CDataWrapper* GetDataWrapper(int dataId) override;
-  void GetAttributeDouble(int id, double* out) override;
+  // The noise-reduced sound velocity (20) reads the plain one.
+  CDataWrapper* GetDataWrapper(int dataId) override { return CFrequencyProbeDrop::GetDataWrapper(dataId == 20 ? 11 : dataId); }
   void GetAttributeBool(int id, bool* out) override;
 
   // The live drop's part: records from the unit and what its task asks.
-  void AddFrequencyRecord(const CFrequencyRawRecord& record) { processing.AddRawRecord(record); }
   bool HasLaunchedForUnit() const { return processing.IsLaunched(); }
   std::string GetFrequencyDropText() { return configuration->GetTypeDescription(); }
-  static CFrequencyProbeDropDevice* SelectDevice(CVerudUvizezDataAcquisitionDevices& devices) {
-    return devices.SelectXSVDevice();
-  }
-  static CFrequencyProbeDropDevice* SelectDevice(CVerudUvizezDataAcquisitionDevices& devices, std::string name) {
-    return devices.SelectXSVDevice(std::move(name));
-  }
-  static CFrequencyProbeDropDevice* FindDevice(CVerudUvizezDataAcquisitionDevices& devices, std::string name) {
-    return devices.FindXSVDevice(std::move(name));
-  }
-  static void CheckReady(CFrequencyProbeDropDevice& device) { device.CheckReadyForXSVProbeDrop(); }
-  static CEventToken StartOn(CFrequencyProbeDropDevice& device, std::weak_ptr<CFrequencyProbeAcquisitionBridge> bridge) {
-    return device.StartXSVProbeDrop(std::move(bridge));
-  }
+  using UnitCalls = CProbeUnitCalls<CFrequencyProbeDropDevice, CFrequencyProbeAcquisitionBridge,
+                                    &CVerudUvizezDataAcquisitionDevices::SelectXSVDevice,
+                                    &CVerudUvizezDataAcquisitionDevices::SelectXSVDevice,
+                                    &CVerudUvizezDataAcquisitionDevices::FindXSVDevice,
+                                    &CFrequencyProbeDropDevice::CheckReadyForXSVProbeDrop,
+                                    &CFrequencyProbeDropDevice::StartXSVProbeDrop>;
 
   static constexpr const char* kFrameKind = "XSVProbeDrop";
-
- private:
-  bool Commit(bool accepted);
-
-  std::unique_ptr<CXSVProbeConfiguration> configuration;
-  CProbeDropInformation information;
-  CXSVProcessing processing;
-  std::map<int, std::unique_ptr<CDataWrapper>> columns;  // kept for GetDataWrapper
 };
 
 // The live XSV drop.

@@ -23,10 +23,10 @@ void CXSVProcessing::Replay(const CXSVRecord& record) {
 
 void CXSVProcessing::LoadFromDropFile(CProbeDropFile& reader) {
   Clear();
-  storedLaunch = FindStoredLaunchRow(reader);
   // The launch the file stores, not one found again from the frequencies: the operator may have launched
   // before they entered the window, and a file's frequencies need not lie in this configuration's window.
-  if (storedLaunch != -1) SetLaunchIndex(storedLaunch);
+  const std::int32_t storedLaunch = FindStoredLaunchRow(reader);
+  if (storedLaunch != -1) KeepLaunch(storedLaunch);
   const bool feet = reader.UsesImperialUnits();
   const int rows = static_cast<int>(reader.GetPointCount());
   for (int i = 0; i < rows && IsTakingRecords(); ++i) {
@@ -57,22 +57,4 @@ void CXSVProcessing::LoadFromDropFile(CProbeDropFile& reader) {
     Take(record, storedVelocity || inWindow);
   }
   TerminateAtLastRecord();
-}
-
-void CXSVProcessing::Reprocess() {
-  if (storedLaunch >= 0 && static_cast<std::size_t>(storedLaunch) < GetRecordQueue().size())
-    CFrequencyProcessing::SetLaunchRecord(storedLaunch);
-  else
-    CFrequencyProcessing::Reprocess();
-}
-
-void CXSVProcessing::ResetLaunch() {
-  storedLaunch = -1;
-  CFrequencyProcessing::Reprocess();
-}
-
-void CXSVProcessing::SetLaunchRecord(std::int32_t index) {
-  if (storedLaunch != -1 && index >= 0 && static_cast<std::size_t>(index) < GetRecordQueue().size())
-    storedLaunch = index;
-  CFrequencyProcessing::SetLaunchRecord(index);
 }

@@ -6,7 +6,8 @@
 // The XSV profile: sound velocity from each record's frequency, the launch at the first record inside the
 // frequency window, the noise test against the running median of the sound velocities (100 m/s by
 // default) and the running mean of those that passed. A stored drop's rows without frequency carry their
-// sound velocity, which is kept with the record and taken again whenever the records are processed anew.
+// sound velocity, which is kept with the record and taken again whenever the records are processed anew;
+// its launch (the file's, or one the operator chose since) stays too, until the launch is reset.
 class CXSVProcessing : public CFrequencyProcessing<CXSVRecord, CXSVProbeConfiguration> {
  public:
   explicit CXSVProcessing(CXSVProbeConfiguration& configuration) : CFrequencyProcessing(configuration) { Clear(); }
@@ -17,11 +18,6 @@ class CXSVProcessing : public CFrequencyProcessing<CXSVRecord, CXSVProbeConfigur
   // whose frequency gives no sound velocity keeps the one stored with it. Velocities in feet per second are
   // converted with the velocity unit; a missing velocity stays missing.
   void LoadFromDropFile(CProbeDropFile& reader) override;
-  // A stored drop keeps its launch (the file's, or one the operator chose since) when processed anew;
-  // ResetLaunch finds it from the frequencies again.
-  void Reprocess() override;
-  void ResetLaunch() override;
-  void SetLaunchRecord(std::int32_t index) override;
 
  protected:
   void ComputeMeasurement(CXSVRecord& record) override { record.ComputeSoundVelocity(configuration); }
@@ -31,7 +27,4 @@ class CXSVProcessing : public CFrequencyProcessing<CXSVRecord, CXSVProbeConfigur
   void Finish(CXSVRecord& record, const CAveragingBasic& averager) override { record.SetSoundVelocityAveraged(averager); }
   void Replay(const CXSVRecord& record) override;
   bool HasNoRecord() const override { return GetRecordQueue().empty(); }
-
- private:
-  std::int32_t storedLaunch = -1;  // a stored drop's launch; -1 for a live drop or once reset
 };

@@ -5,19 +5,8 @@
 #include "probes/probe_drop_filters.h"
 #include "probes/xsv/probe_xsv_configuration.h"
 
-void CXSVRecord::SetRecordIndex(std::uint32_t index, const CXSVProbeConfiguration& configuration) {
-  recordIndex = index;
-  acquisitionTime = static_cast<double>(index) / configuration.GetSampleRate();
-}
-
 void CXSVRecord::SetDropIndex(std::uint32_t index, CXSVProbeConfiguration& configuration) {
-  dropIndex = index;
-  const double t = static_cast<double>(index) / configuration.GetSampleRate();
-  dropTime = t;
-  depth = configuration.GetStandardCoefficientA() + configuration.GetStandardCoefficientB() * t +
-          configuration.GetStandardCoefficientC() * t * t;
-  depthCustom = configuration.GetFallRateCoefficientA() + configuration.GetFallRateCoefficientB() * t +
-                configuration.GetFallRateCoefficientC() * t * t;
+  CFrequencyRecord::SetDropIndex(index, configuration);
   if (!IsInvalid(storedDepth)) depth = depthCustom = storedDepth;
 }
 
@@ -40,8 +29,3 @@ void CXSVRecord::AcceptSoundVelocity(const double& reference, const CXSVProbeCon
 }
 
 void CXSVRecord::SetSoundVelocityAveraged(const CAveragingBasic& averager) { soundVelocityAveraged = averager.GetValue(); }
-
-bool CXSVRecord::ReachedTerminalDepth(CXSVProbeConfiguration& configuration) const {
-  if (IsInvalid(depth)) return false;
-  return configuration.GetTerminalDepth() <= depth;
-}

@@ -15,6 +15,7 @@
 namespace {
 
 using frequency_test::AXBTFrequencyFor;
+using frequency_test::XSVFrequencyFor;
 
 // A unit that takes frequency-probe drops: it keeps the bridge the drop gave it and answers a token on an
 // event the test can look at.
@@ -58,7 +59,7 @@ TEST_F(FrequencyLiveDropTest, ABusyUnitRefusesTheStart) {
     drop->StartWithConfiguredDevice();
     ADD_FAILURE() << "started on a busy unit";
   } catch (const std::shared_ptr<CError>& error) {
-    EXPECT_EQ(error->Lines().front(), CFrequencyProbeDropDeviceBusyError::kText);
+    EXPECT_EQ(error->Lines().front(), CProbeUnitBusyError::kText);
   }
   EXPECT_FALSE(drop->IsConnected());
   EXPECT_FALSE(drop->IsTimerRunning());
@@ -69,7 +70,7 @@ TEST_F(FrequencyLiveDropTest, ABusyUnitRefusesTheStart) {
   EXPECT_FALSE(interactive->Start(false));
   EXPECT_FALSE(interactive->IsConnected());
   ASSERT_FALSE(dialogs.shown.empty());
-  EXPECT_EQ(dialogs.shown.back(), std::string("message: ") + CFrequencyProbeDropDeviceBusyError::kText);
+  EXPECT_EQ(dialogs.shown.back(), std::string("message: ") + CProbeUnitBusyError::kText);
 }
 
 TEST_F(FrequencyLiveDropTest, AMissingUnitIsNamed) {
@@ -138,6 +139,49 @@ TEST_F(FrequencyLiveDropTest, AnXSVDropEndsWithTheUnitsMessageAndReconnectsClean
   bridge->TerminateWithMessage("unit fault");
   EXPECT_TRUE(bridge->IsEnded());
   EXPECT_EQ(drop->GetTerminationCode(), kTerminationCodeMessage);
+}
+
+// The launch the operator chose on a live drop ("Set Launch Time..." or picking its row) stays the launch when
+// the records are processed anew (what a configuration edit does), also with records that came in between;
+// Reset Launch goes back to the one the frequencies give. Twenty records outside the family's window, then
+// records inside it: the detected launch is record 20, the operator's record 5.
+template <class Drop, class Probe>
+void ExpectTheChosenLaunchSurvivesReprocessing(FrequencyLiveDropTest& test, Probe& probe, double outside,
+                                               double inside) {
+  auto drop = test.NewDrop<Drop>(probe, "Freq unit");
+  ASSERT_TRUE(drop);
+  drop->StartWithConfiguredDevice();
+  auto bridge = test.unit->bridge.lock();
+  ASSERT_TRUE(bridge);
+  for (int i = 0; i < 20; ++i) bridge->AddRawRecord(CFrequencyRawRecord(outside));
+  for (int i = 0; i < 40; ++i) bridge->AddRawRecord(CFrequencyRawRecord(inside));
+  const CProbeDropProcessing& processing = drop->GetProcessing();
+  ASSERT_EQ(processing.GetLaunchIndex(), 20);
+  drop->SetLaunchRecord(5);
+  ASSERT_EQ(processing.GetLaunchIndex(), 5);
+  for (int i = 0; i < 10; ++i) bridge->AddRawRecord(CFrequencyRawRecord(inside));
+  drop->Reprocess();
+  EXPECT_EQ(processing.GetLaunchIndex(), 5);
+  EXPECT_EQ(processing.GetRawRecordCount(), 70u);
+  drop->Reprocess();
+  EXPECT_EQ(processing.GetLaunchIndex(), 5);
+  drop->ResetLaunch();
+  EXPECT_EQ(processing.GetLaunchIndex(), 20);
+  drop->Reprocess();
+  EXPECT_EQ(processing.GetLaunchIndex(), 20);
+}
+
+TEST_F(FrequencyLiveDropTest, TheOperatorsLaunchSurvivesReprocessing) {
+  {
+    SCOPED_TRACE("XSV");
+    auto probe = NewXSVPrototype(XSVModels::XSV01);
+    ExpectTheChosenLaunchSurvivesReprocessing<CXSVProbeDropAcquisition>(*this, *probe, 200.0, XSVFrequencyFor(1480.0));
+  }
+  {
+    SCOPED_TRACE("air-launched XBT");
+    CXBTAirProbeConfiguration air;
+    ExpectTheChosenLaunchSurvivesReprocessing<CXBTAirProbeDropAcquisition>(*this, air, 1000.0, AXBTFrequencyFor(15.0));
+  }
 }
 
 }  // namespace

@@ -18,23 +18,17 @@
 #include "messaging/formats/zr12a_dta.h"
 #include "probes/probe_drop_errors.h"
 #include "probes/probe_drop_test_run.h"
+#include "probes/probe_unit_test_support.h"
 #include "probes/xbp/probe_xbp_drop.h"
 #include "xbp_test_support.h"
 
 namespace {
 
 // A unit that queues an XBP drop task (a token on an event of its own) unless it is busy.
-class CXBPUnit : public app_test::CFakeUnit {
+class CXBPUnit : public app_test::CFakeUnit, public unit_test::CFakeDropTask<CXBPAcquisitionBridge> {
  public:
   using CFakeUnit::CFakeUnit;
-  CEventToken StartXBPProbeDrop(std::weak_ptr<CXBPAcquisitionBridge> b) override {
-    ++starts;
-    if (busyWithTask || b.expired()) return {};
-    bridge = b;
-    b.lock()->SetDeviceInformation(GetName(), GetTypeName(), GetPartNumberText(), GetSerialNumberText());
-    endEvent.Reset();
-    return CEventToken(endEvent.GetHandle());
-  }
+  CEventToken StartXBPProbeDrop(std::weak_ptr<CXBPAcquisitionBridge> b) override { return Take(*this, b); }
   // One FIFO packet of `count` samples of the value, as the task hands it on.
   bool SendPacket(std::uint32_t count, std::uint32_t word = 0x0007) {
     auto b = bridge.lock();
@@ -45,10 +39,6 @@ class CXBPUnit : public app_test::CFakeUnit {
     b->AddPacket(packet);
     return !b->IsEnded();
   }
-  bool busyWithTask = false;
-  int starts = 0;
-  std::weak_ptr<CXBPAcquisitionBridge> bridge;
-  CEventManualReset endEvent;
 };
 
 struct XBPRun : drop_test::CDropRun {
@@ -264,27 +254,7 @@ TEST(XBPLiveDrop, TheStoreOfTheLongestAcquisitionEndsAnUnlaunchedDrop) {
 }
 
 TEST(XBPLiveDrop, UnitsThatCannotTakeTheDrop) {
-  {
-    XBPRun run;
-    run.unit->busyWithTask = true;
-    auto drop = run.LiveDrop();
-    EXPECT_FALSE(drop->Start(false));
-    EXPECT_EQ(drop->GetState(), StateIdle);
-    EXPECT_FALSE(drop->IsConnected());
-    ASSERT_FALSE(run.dialogs.shown.empty());
-    EXPECT_NE(run.dialogs.shown.back().find("busy"), std::string::npos);
-    EXPECT_THROW(drop->StartWithConfiguredDevice(), std::shared_ptr<CError>);
-  }
-  {
-    XBPRun run;
-    auto drop = run.LiveDrop();
-    try {
-      drop->ConnectNamedDeviceOrThrow("Nowhere");
-      FAIL();
-    } catch (const std::shared_ptr<CError>& error) {
-      EXPECT_EQ(GetErrorText(*error), "probe device not found; device name: Nowhere ");
-    }
-  }
+  unit_test::ExpectUnitsThatCannotTakeTheDrop([] { return std::make_unique<XBPRun>(); });
   {
     // The calibration dialog comes before the unit: Cancel starts nothing.
     XBPRun run;

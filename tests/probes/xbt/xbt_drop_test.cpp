@@ -7,6 +7,7 @@
 
 #include "foundation/scripted_dialogs.h"
 #include "probes/probe_drop_test_run.h"
+#include "probes/probe_unit_test_support.h"
 #include "probes/xbt/probe_xbt_calibration_file.h"
 #include "probes/xbt/probe_xbt_drop.h"
 #include "xbt_test_support.h"
@@ -14,20 +15,10 @@
 namespace {
 
 // A unit that queues an XBT drop task (a token on an event of its own) unless it is busy.
-class CXBTUnit : public app_test::CFakeUnit {
+class CXBTUnit : public app_test::CFakeUnit, public unit_test::CFakeDropTask<CXBTAcquisitionBridge> {
  public:
   using CFakeUnit::CFakeUnit;
-  CEventToken StartXBTProbeDrop(std::weak_ptr<CXBTAcquisitionBridge> b) override {
-    ++starts;
-    if (busyWithTask || b.expired()) return {};
-    bridge = b;
-    b.lock()->SetDeviceInformation(GetName(), GetTypeName(), GetPartNumberText(), GetSerialNumberText());
-    return CEventToken(endEvent.GetHandle());
-  }
-  bool busyWithTask = false;
-  int starts = 0;
-  std::weak_ptr<CXBTAcquisitionBridge> bridge;
-  CEventManualReset endEvent;
+  CEventToken StartXBTProbeDrop(std::weak_ptr<CXBTAcquisitionBridge> b) override { return Take(*this, b); }
 };
 
 struct XBTRun : drop_test::CDropRun {

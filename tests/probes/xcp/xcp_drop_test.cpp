@@ -11,23 +11,17 @@
 #include "foundation/scripted_dialogs.h"
 #include "probes/probe_drop_errors.h"
 #include "probes/probe_drop_test_run.h"
+#include "probes/probe_unit_test_support.h"
 #include "probes/xcp/probe_xcp_drop.h"
 #include "support/test_home.h"
 
 namespace {
 
 // A unit that queues an XCP drop task (a token on an event of its own) unless it is busy.
-class CXCPUnit : public app_test::CFakeUnit {
+class CXCPUnit : public app_test::CFakeUnit, public unit_test::CFakeDropTask<CXCPAcquisitionBridge> {
  public:
   using CFakeUnit::CFakeUnit;
-  CEventToken StartXCPProbeDrop(std::weak_ptr<CXCPAcquisitionBridge> b) override {
-    ++starts;
-    if (busyWithTask || b.expired()) return {};
-    bridge = b;
-    b.lock()->SetDeviceInformation(GetName(), GetTypeName(), GetPartNumberText(), GetSerialNumberText());
-    endEvent.Reset();
-    return CEventToken(endEvent.GetHandle());
-  }
+  CEventToken StartXCPProbeDrop(std::weak_ptr<CXCPAcquisitionBridge> b) override { return Take(*this, b); }
   // Samples turning at the rotation, both field channels at the power; false once the drop has ended or
   // the bridge is gone.
   bool Send(int count, double rotation, double fieldPower = 1e-3) {
@@ -40,11 +34,7 @@ class CXCPUnit : public app_test::CFakeUnit {
     }
     return true;
   }
-  bool busyWithTask = false;
-  int starts = 0;
   std::int32_t next = 0;
-  std::weak_ptr<CXCPAcquisitionBridge> bridge;
-  CEventManualReset endEvent;
 };
 
 // The dialogs before a start: the calibration takes a serial number, the field its custom values.
@@ -202,28 +192,7 @@ TEST(XCPLiveDrop, SignalLostEndsTheDropWithNoData) {
 }
 
 TEST(XCPLiveDrop, UnitsThatCannotTakeTheDrop) {
-  {
-    // A busy unit answers no task: the start fails and says so instead of waiting for ever.
-    XCPRun run;
-    run.unit->busyWithTask = true;
-    auto drop = run.LiveDrop();
-    EXPECT_FALSE(drop->Start(false));
-    EXPECT_EQ(drop->GetState(), StateIdle);
-    EXPECT_FALSE(drop->IsConnected());
-    ASSERT_FALSE(run.dialogs.shown.empty());
-    EXPECT_NE(run.dialogs.shown.back().find("busy"), std::string::npos);
-    EXPECT_THROW(drop->StartWithConfiguredDevice(), std::shared_ptr<CError>);
-  }
-  {
-    XCPRun run;
-    auto drop = run.LiveDrop();
-    try {
-      drop->ConnectNamedDeviceOrThrow("Nowhere");
-      FAIL();
-    } catch (const std::shared_ptr<CError>& error) {
-      EXPECT_EQ(GetErrorText(*error), "probe device not found; device name: Nowhere ");
-    }
-  }
+  unit_test::ExpectUnitsThatCannotTakeTheDrop([] { return std::make_unique<XCPRun>(); });
 }
 
 TEST(XCPLiveDrop, ARestartReplacesTheBridgeAndCopiesTheSerialNumberAgain) {

@@ -2,11 +2,11 @@
 #include <QColor>
 #include <QFont>
 #include <QLabel>
-#include <QPalette>
 #include <QString>
 #include <QVBoxLayout>
 
 #include "probes/ui/probe_drop_frame.h"
+#include "probes/ui/probe_drop_live_label.h"
 
 // The value a list cell shows in the view's data mode: noise-reduced, averaged, or as measured.
 inline double ValueByDataMode(const TProbeDropFrame& frame, double plain, double noiseReduced, double averaged) {
@@ -85,17 +85,10 @@ class TFrequencyProbeDropAcquisitionFrame : public TProbeDropAcquisitionFrame {
 
  private:
   QLabel* LiveLabel(int pixelHeight, const QColor& colour) {
-    auto* label = new QLabel(PanelLeft);
+    QLabel* label = NewProbeDropLiveLabel(PanelLeft, pixelHeight, colour);
     QFont font = label->font();
     font.setFamily(QStringLiteral("Tahoma"));
-    font.setBold(true);
-    font.setPixelSize(pixelHeight);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    label->setFixedWidth(250);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
   }
   void UpdateLiveValues() {

@@ -4,6 +4,9 @@
 #include "probes/xbt/ui/probe_xbt_configuration_form.h"
 #include "probes/xbtair/probe_xbtair_drop.h"
 
+CXBTAirDropColumns::CXBTAirDropColumns(TProbeDropFrame& frame, CXBTAirProbeDrop& drop)
+    : CFrequencyDropColumnsBase(frame, drop.GetXBTAirProcessing().GetRecordQueue()) {}
+
 void CXBTAirDropColumns::AddMenuItems() {
   TProbeDropFrame* view = &frame;
   MenuGraphicalDisplay = frame.AddGraphMenu(
@@ -14,37 +17,20 @@ void CXBTAirDropColumns::AddMenuItems() {
   MenuGraphicalDisplayDefaultScaling = frame.AddDefaultScalingItem();
 }
 
-int CXBTAirDropColumns::GetRecordCount() const {
-  return static_cast<int>(drop.GetXBTAirProcessing().GetRecordQueue().size());
-}
-
+// Acquisition and drop time, depth, frequency, temperature, sound velocity, density, input and signal power.
 QString CXBTAirDropColumns::GetColumnHeading(int column) const {
   switch (column) {
-    case 0: return frame.GetAcquisitionTimeHeading();
-    case 1: return frame.GetDropTimeHeading();
-    case 2: return frame.GetDepthHeading();
-    case 3: return frame.GetFrequencyHeading();
+    case 0: return GetHeading(Shared::AcquisitionTime);
+    case 1: return GetHeading(Shared::DropTime);
+    case 2: return GetHeading(Shared::Depth);
+    case 3: return GetHeading(Shared::Frequency);
     case 4: return frame.GetTemperatureHeading();
     case 5: return frame.GetSoundVelocityHeading();
     case 6: return frame.GetDensityHeading();
-    case 7: return frame.GetInputPowerHeading();
-    case 8: return frame.GetSignalPowerHeading();
+    case 7: return GetHeading(Shared::InputPower);
+    case 8: return GetHeading(Shared::SignalPower);
     default: return {};
   }
-}
-
-QString CXBTAirDropColumns::Missing(double value, const QString& text) const {
-  return CXBTAirRecord::IsInvalid(value) ? frame.missingText : text;
-}
-
-const CXBTAirRecord* CXBTAirDropColumns::GetNewestRecord() const {
-  const auto& records = drop.GetXBTAirProcessing().GetRecordQueue();
-  return records.empty() ? nullptr : &records.back();
-}
-
-QString CXBTAirDropColumns::GetDepthCell(const CXBTAirRecord& r) const {
-  if (!r.HasDropIndex()) return frame.missingText;
-  return Missing(r.GetDepthCustom(), frame.FormatDepthCell(r.GetDepthCustom()));
 }
 
 QString CXBTAirDropColumns::GetReadoutCell(const CXBTAirRecord& r) const {
@@ -53,28 +39,25 @@ QString CXBTAirDropColumns::GetReadoutCell(const CXBTAirRecord& r) const {
 }
 
 QString CXBTAirDropColumns::GetCellText(int row, int column) const {
-  const auto& records = drop.GetXBTAirProcessing().GetRecordQueue();
-  if (row < 0 || static_cast<std::size_t>(row) >= records.size()) return {};
-  const CXBTAirRecord& r = records[static_cast<std::size_t>(row)];
+  const CXBTAirRecord* r = GetRow(row);
+  if (r == nullptr) return {};
   const bool averaged = frame.IsDataModeAveraged();
   switch (column) {
-    case 0: return Missing(r.GetAcquisitionTime(), TProbeDropFrame::FormatTime1(r.GetAcquisitionTime()));
-    case 1:
-      if (!r.HasDropIndex()) return frame.missingText;
-      return Missing(r.GetDropTime(), TProbeDropFrame::FormatTime1(r.GetDropTime()));
-    case 2: return GetDepthCell(r);
-    case 3: return Missing(r.GetFrequency(), frame.FormatFrequencyCell(r.GetFrequency()));
-    case 4: return GetReadoutCell(r);
+    case 0: return GetCell(*r, Shared::AcquisitionTime);
+    case 1: return GetCell(*r, Shared::DropTime);
+    case 2: return GetCell(*r, Shared::Depth);
+    case 3: return GetCell(*r, Shared::Frequency);
+    case 4: return GetReadoutCell(*r);
     case 5: {
-      const double v = averaged ? r.GetSoundVelocityAveraged() : r.GetSoundVelocity();
+      const double v = averaged ? r->GetSoundVelocityAveraged() : r->GetSoundVelocity();
       return Missing(v, frame.FormatSoundVelocityCell(v));
     }
     case 6: {
-      const double v = averaged ? r.GetDensityAveraged() : r.GetDensity();
+      const double v = averaged ? r->GetDensityAveraged() : r->GetDensity();
       return Missing(v, frame.FormatDensityCell(v));
     }
-    case 7: return Missing(r.GetInputPower(), TProbeDropFrame::FormatValue1(r.GetInputPower()));
-    case 8: return Missing(r.GetSignalPower(), TProbeDropFrame::FormatValue1(r.GetSignalPower()));
+    case 7: return GetCell(*r, Shared::InputPower);
+    case 8: return GetCell(*r, Shared::SignalPower);
     default: return {};
   }
 }

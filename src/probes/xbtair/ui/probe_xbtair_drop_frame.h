@@ -1,43 +1,35 @@
 #pragma once
 #include <QString>
 
+#include "probes/frequency/ui/probe_frequency_drop_columns.h"
 #include "probes/frequency/ui/probe_frequency_drop_frame.h"
+#include "probes/xbtair/probe_xbtair_record.h"
 
 class CXBTAirProbeDrop;
 class CXBTAirProbeDropAcquisition;
-class CXBTAirRecord;
 class QAction;
 class QMenu;
 
 // The table and menus of an air-launched XBT drop's view, stored and live: acquisition and drop time,
 // depth (by the coefficients in use), frequency, temperature, sound velocity and density of the data mode,
 // input and signal power; the graph of temperature, sound velocity or density.
-class CXBTAirDropColumns {
+class CXBTAirDropColumns : public CFrequencyDropColumnsBase<CXBTAirRecord> {
  public:
   using Drop = CXBTAirProbeDrop;
   using Acquisition = CXBTAirProbeDropAcquisition;
 
-  CXBTAirDropColumns(TProbeDropFrame& frame, CXBTAirProbeDrop& drop) : frame(frame), drop(drop) {}
+  CXBTAirDropColumns(TProbeDropFrame& frame, CXBTAirProbeDrop& drop);
 
   void AddMenuItems();
   void ShowDefaultGraph() { frame.ShowCheckedGraph(); }
-  int GetRecordCount() const;
   int GetColumnCount() const { return 9; }
   QString GetColumnHeading(int column) const;
   QString GetCellText(int row, int column) const;
-  const CXBTAirRecord* GetNewestRecord() const;
-  QString GetDepthCell(const CXBTAirRecord& record) const;
   QString GetReadoutCell(const CXBTAirRecord& record) const;
   QString GetReadoutHeading() const { return frame.GetTemperatureHeading(); }
 
   QMenu* MenuGraphicalDisplay = nullptr;
   QAction* MenuGraphicalDisplayDefaultScaling = nullptr;
-
- private:
-  QString Missing(double value, const QString& text) const;
-
-  TProbeDropFrame& frame;
-  CXBTAirProbeDrop& drop;
 };
 
 class TXBTAirProbeDropFrame : public TFrequencyProbeDropFrame<CXBTAirDropColumns> {

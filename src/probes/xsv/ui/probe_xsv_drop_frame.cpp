@@ -3,35 +3,23 @@
 #include "framework/screen_registry.h"
 #include "probes/xsv/probe_xsv_drop.h"
 
+CXSVDropColumns::CXSVDropColumns(TProbeDropFrame& frame, CXSVProbeDrop& drop)
+    : CFrequencyDropColumnsBase(frame, drop.GetXSVProcessing().GetRecordQueue()) {}
+
 void CXSVDropColumns::AddMenuItems() { MenuGraphicalDisplayDefaultScaling = frame.AddDefaultScalingItem(); }
 
-int CXSVDropColumns::GetRecordCount() const { return static_cast<int>(drop.GetXSVProcessing().GetRecordQueue().size()); }
-
+// Acquisition and drop time, depth, frequency, sound velocity, input and signal power.
 QString CXSVDropColumns::GetColumnHeading(int column) const {
   switch (column) {
-    case 0: return frame.GetAcquisitionTimeHeading();
-    case 1: return frame.GetDropTimeHeading();
-    case 2: return frame.GetDepthHeading();
-    case 3: return frame.GetFrequencyHeading();
+    case 0: return GetHeading(Shared::AcquisitionTime);
+    case 1: return GetHeading(Shared::DropTime);
+    case 2: return GetHeading(Shared::Depth);
+    case 3: return GetHeading(Shared::Frequency);
     case 4: return frame.GetSoundVelocityHeading();
-    case 5: return frame.GetInputPowerHeading();
-    case 6: return frame.GetSignalPowerHeading();
+    case 5: return GetHeading(Shared::InputPower);
+    case 6: return GetHeading(Shared::SignalPower);
     default: return {};
   }
-}
-
-QString CXSVDropColumns::Missing(double value, const QString& text) const {
-  return CXSVRecord::IsInvalid(value) ? frame.missingText : text;
-}
-
-const CXSVRecord* CXSVDropColumns::GetNewestRecord() const {
-  const auto& records = drop.GetXSVProcessing().GetRecordQueue();
-  return records.empty() ? nullptr : &records.back();
-}
-
-QString CXSVDropColumns::GetDepthCell(const CXSVRecord& r) const {
-  if (!r.HasDropIndex()) return frame.missingText;
-  return Missing(r.GetDepthCustom(), frame.FormatDepthCell(r.GetDepthCustom()));
 }
 
 QString CXSVDropColumns::GetReadoutCell(const CXSVRecord& r) const {
@@ -41,19 +29,16 @@ QString CXSVDropColumns::GetReadoutCell(const CXSVRecord& r) const {
 }
 
 QString CXSVDropColumns::GetCellText(int row, int column) const {
-  const auto& records = drop.GetXSVProcessing().GetRecordQueue();
-  if (row < 0 || static_cast<std::size_t>(row) >= records.size()) return {};
-  const CXSVRecord& r = records[static_cast<std::size_t>(row)];
+  const CXSVRecord* r = GetRow(row);
+  if (r == nullptr) return {};
   switch (column) {
-    case 0: return Missing(r.GetAcquisitionTime(), TProbeDropFrame::FormatTime1(r.GetAcquisitionTime()));
-    case 1:
-      if (!r.HasDropIndex()) return frame.missingText;
-      return Missing(r.GetDropTime(), TProbeDropFrame::FormatTime1(r.GetDropTime()));
-    case 2: return GetDepthCell(r);
-    case 3: return Missing(r.GetFrequency(), frame.FormatFrequencyCell(r.GetFrequency()));
-    case 4: return GetReadoutCell(r);
-    case 5: return Missing(r.GetInputPower(), TProbeDropFrame::FormatValue1(r.GetInputPower()));
-    case 6: return Missing(r.GetSignalPower(), TProbeDropFrame::FormatValue1(r.GetSignalPower()));
+    case 0: return GetCell(*r, Shared::AcquisitionTime);
+    case 1: return GetCell(*r, Shared::DropTime);
+    case 2: return GetCell(*r, Shared::Depth);
+    case 3: return GetCell(*r, Shared::Frequency);
+    case 4: return GetReadoutCell(*r);
+    case 5: return GetCell(*r, Shared::InputPower);
+    case 6: return GetCell(*r, Shared::SignalPower);
     default: return {};
   }
 }
