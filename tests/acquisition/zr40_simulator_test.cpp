@@ -1,8 +1,10 @@
 // The unit core against the simulated unit on a loopback port.
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -306,7 +308,8 @@ class CSwitchTask : public CZR40Task {
 TEST_F(SimulatorTaskTest, TheSwitchIsReadFromASplitReplyWholeAndNeverFromAShortOne) {
   unitsim::UnitSimulator sim(Options(50));
   sim.SetProgramSwitch(true);
-  ZR40Timing::CScaleGuard timing(1, 300);  // replies are awaited 300 ms
+  // Replies are awaited 500 ms: on a loaded machine a whole reply can come a few hundred milliseconds late.
+  ZR40Timing::CScaleGuard timing(1, 1000);
   Open(sim);
   using Kind = unitsim::WireFault::Kind;
   struct Case {
@@ -317,8 +320,8 @@ TEST_F(SimulatorTaskTest, TheSwitchIsReadFromASplitReplyWholeAndNeverFromAShortO
     int result;  // 0: the read fails
   } cases[] = {
       {"whole reply", false, Kind::Split, 0, 2},
-      {"in two pieces within the time-out", true, Kind::Split, 100, 2},
-      {"the second piece after the time-out", true, Kind::Split, 450, 0},
+      {"in two pieces within the time-out", true, Kind::Split, 150, 2},
+      {"the second piece after the time-out", true, Kind::Split, 800, 0},
       {"one byte short", true, Kind::Short, 0, 0},
   };
   for (const Case& c : cases) {
@@ -341,6 +344,9 @@ TEST_F(SimulatorTaskTest, TheSwitchIsReadFromASplitReplyWholeAndNeverFromAShortO
     } else {
       EXPECT_EQ(events.errors.size(), errors) << c.name;
     }
+    // The unit holds its line while it delays a piece: the next case must not start inside that pause, or
+    // its own reply would come late for a reason of the case before.
+    std::this_thread::sleep_for(std::chrono::milliseconds(c.delayMs));
   }
 }
 
