@@ -87,6 +87,11 @@ void CQtCanvas::DrawLine(int x1, int y1, int x2, int y2) {
   painter.drawLine(x1, y1, x2, y2);
 }
 
+namespace {
+// Two coordinates at most one pixel apart (in unsigned arithmetic: coordinates may lie far outside).
+bool Near(int a, int b) { return static_cast<unsigned>(b) - static_cast<unsigned>(a) + 1u <= 2u; }
+}  // namespace
+
 // One call for the whole run. Separate segments rather than a polyline: a polyline's joins fall on other
 // pixels than the lines drawn one by one, and pictures must not change with the way they are drawn.
 void CQtCanvas::DrawSegments(const int* xs, const int* ys, std::size_t count) {
@@ -97,21 +102,39 @@ void CQtCanvas::DrawSegments(const int* xs, const int* ys, std::size_t count) {
     Touch(*left, *top, *right, *bottom);
   }
   segments.clear();
-  if (Pen.Mode == TPenMode::Copy) {
-    // A point that repeats the one before adds no pixel: every segment lights both its end pixels, and
-    // lighting a pixel again in an opaque pen leaves it as it is. (An inverting pen would turn it back.)
+  points.clear();
+  if (Pen.Mode == TPenMode::Copy && Pen.Style == TPenStyle::Solid && Pen.Width <= 1) {
+    // A point that repeats the one before adds no pixel: every segment of a thin solid pen lights both its
+    // end pixels, and lighting a pixel again in an opaque pen leaves it as it is. (An inverting pen would
+    // turn it back; a dotted one may leave a segment's end dark and a wide one its corners, which the
+    // repeated point alone lights.)
     // A dense curve has many such points, and a segment costs the painter far more than a point here.
+    // A thin solid line to a neighbouring pixel lights just its two ends; such steps, most of a dense
+    // curve, go to the painter as points, which it sets far faster than lines. In an opaque pen the
+    // order pixels are set in does not show.
+    const bool steps = PlainPixels();
     std::size_t from = 0;
     for (std::size_t i = 1; i < count; ++i) {
       if (xs[i] == xs[from] && ys[i] == ys[from]) continue;
-      segments.emplace_back(xs[from], ys[from], xs[i], ys[i]);
+      if (steps && Near(xs[from], xs[i]) && Near(ys[from], ys[i])) {
+        if (points.empty() || points.back() != QPoint(xs[from], ys[from])) points.emplace_back(xs[from], ys[from]);
+        points.emplace_back(xs[i], ys[i]);
+      } else {
+        segments.emplace_back(xs[from], ys[from], xs[i], ys[i]);
+      }
       from = i;
     }
-    if (segments.empty()) segments.emplace_back(xs[0], ys[0], xs[0], ys[0]);
+    if (segments.empty() && points.empty()) segments.emplace_back(xs[0], ys[0], xs[0], ys[0]);
   } else {
     for (std::size_t i = 1; i < count; ++i) segments.emplace_back(xs[i - 1], ys[i - 1], xs[i], ys[i]);
   }
-  painter.drawLines(segments.data(), static_cast<int>(segments.size()));
+  if (!segments.empty()) painter.drawLines(segments.data(), static_cast<int>(segments.size()));
+  if (!points.empty()) painter.drawPoints(points.data(), static_cast<int>(points.size()));
+}
+
+bool CQtCanvas::PlainPixels() const {
+  return painter.pen().color().alpha() == 255 && !painter.testRenderHint(QPainter::Antialiasing) &&
+         painter.worldTransform().type() == QTransform::TxNone;
 }
 
 void CQtCanvas::Rectangle(int left, int top, int right, int bottom) {

@@ -46,6 +46,9 @@ class CQtCanvas : public CCanvas {
   void DrawSegments(const int* xs, const int* ys, std::size_t count) override;
   void ApplyPen();
   void ApplyBrush();
+  // The painter sets whole pixels in the pen's colour where the canvas says: an opaque pen, no smoothing,
+  // no transformation.
+  bool PlainPixels() const;
   // The font and its metrics for the canvas font, made again only when that changes.
   const QFont& QtFont() const;
   const QFontMetrics& QtMetrics() const;
@@ -57,6 +60,7 @@ class CQtCanvas : public CCanvas {
   TCanvasPen appliedPen;
   bool penApplied = false;
   std::vector<QLine> segments;
+  std::vector<QPoint> points;
   bool keepDrawn = false;
   QRegion drawn;
   struct FontKey {
