@@ -1,6 +1,7 @@
 #include "displays/ui/display_qt_canvas.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -84,7 +85,25 @@ void CQtCanvas::ApplyBrush() {
 void CQtCanvas::DrawLine(int x1, int y1, int x2, int y2) {
   Touch(x1, y1, x2, y2);
   ApplyPen();
+  if (ThinOpaquePen() && FillStraight(x1, y1, x2, y2)) return;
   painter.drawLine(x1, y1, x2, y2);
+}
+
+bool CQtCanvas::ThinOpaquePen() const {
+  return Pen.Mode == TPenMode::Copy && Pen.Style == TPenStyle::Solid && Pen.Width <= 1 && PlainPixels();
+}
+
+// A thin solid line along a row or a column lights every pixel from one end to the other, both ends
+// included; in an opaque pen the painter fills that as a rectangle far faster than it strokes it (grid
+// lines, axes, the steep parts of a curve). Lines reaching far off the picture are left to the painter.
+bool CQtCanvas::FillStraight(int x1, int y1, int x2, int y2) {
+  if (x1 != x2 && y1 != y2) return false;
+  constexpr int kReach = 1 << 24;
+  for (int c : {x1, y1, x2, y2})
+    if (c < -kReach || c > kReach) return false;
+  painter.fillRect(QRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1),
+                   painter.pen().color());
+  return true;
 }
 
 namespace {
@@ -103,6 +122,7 @@ void CQtCanvas::DrawSegments(const int* xs, const int* ys, std::size_t count) {
   }
   segments.clear();
   points.clear();
+  straight.clear();
   if (Pen.Mode == TPenMode::Copy && Pen.Style == TPenStyle::Solid && Pen.Width <= 1) {
     // A point that repeats the one before adds no pixel: every segment of a thin solid pen lights both its
     // end pixels, and lighting a pixel again in an opaque pen leaves it as it is. (An inverting pen would
@@ -119,12 +139,16 @@ void CQtCanvas::DrawSegments(const int* xs, const int* ys, std::size_t count) {
       if (steps && Near(xs[from], xs[i]) && Near(ys[from], ys[i])) {
         if (points.empty() || points.back() != QPoint(xs[from], ys[from])) points.emplace_back(xs[from], ys[from]);
         points.emplace_back(xs[i], ys[i]);
+      } else if (steps && (xs[i] == xs[from] || ys[i] == ys[from])) {
+        straight.emplace_back(xs[from], ys[from], xs[i], ys[i]);
       } else {
         segments.emplace_back(xs[from], ys[from], xs[i], ys[i]);
       }
       from = i;
     }
-    if (segments.empty() && points.empty()) segments.emplace_back(xs[0], ys[0], xs[0], ys[0]);
+    if (segments.empty() && points.empty() && straight.empty()) segments.emplace_back(xs[0], ys[0], xs[0], ys[0]);
+    for (const QLine& line : straight)
+      if (!FillStraight(line.x1(), line.y1(), line.x2(), line.y2())) segments.push_back(line);
   } else {
     for (std::size_t i = 1; i < count; ++i) segments.emplace_back(xs[i - 1], ys[i - 1], xs[i], ys[i]);
   }

@@ -49,6 +49,8 @@ class CQtCanvas : public CCanvas {
   // The painter sets whole pixels in the pen's colour where the canvas says: an opaque pen, no smoothing,
   // no transformation.
   bool PlainPixels() const;
+  bool ThinOpaquePen() const;
+  bool FillStraight(int x1, int y1, int x2, int y2);
   // The font and its metrics for the canvas font, made again only when that changes.
   const QFont& QtFont() const;
   const QFontMetrics& QtMetrics() const;
@@ -61,6 +63,7 @@ class CQtCanvas : public CCanvas {
   bool penApplied = false;
   std::vector<QLine> segments;
   std::vector<QPoint> points;
+  std::vector<QLine> straight;
   bool keepDrawn = false;
   QRegion drawn;
   struct FontKey {

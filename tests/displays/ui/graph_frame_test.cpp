@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QWheelEvent>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <random>
@@ -428,6 +429,53 @@ TEST(GraphFrame, CanvasRunsDrawTheSegmentsPixelForPixel) {
   }
 }
 
+// A line along a row or a column, of any length and either way, near or across the clipping's edges or
+// reaching far off the picture, lights the painter's pixels of that line, in every pen.
+TEST(GraphFrame, CanvasStraightLinesLightTheLinesPixels) {
+  const int far = 2147483647;
+  const std::vector<std::array<int, 4>> lines = {
+      {50, 50, 50, 50},   {50, 50, 51, 50},    {50, 50, 50, 49},     {20, 100, 200, 100}, {200, 100, 20, 100},
+      {100, 20, 100, 260}, {100, 260, 100, 20}, {0, 10, 300, 10},    {0, 9, 300, 9},      {10, 0, 10, 300},
+      {9, 0, 9, 300},     {289, 0, 289, 300},  {290, 5, 290, 290},   {5, 279, 295, 279},  {5, 280, 295, 280},
+      {-far, 150, far, 150}, {150, -far, 150, far}, {-70000000, 40, 70000000, 40}, {150, 5, 150, 10}};
+  const TPenMode modes[] = {TPenMode::Copy, TPenMode::Not};
+  for (TPenMode mode : modes)
+    for (int width : {1, 2})
+      for (const auto& line : lines) {
+        QImage canvasPicture(300, 300, QImage::Format_RGB32), painterPicture(300, 300, QImage::Format_RGB32);
+        {
+          CQtCanvas canvas(&canvasPicture);
+          canvas.Brush.Color = clWhite;
+          canvas.FillRect(0, 0, 300, 300);
+          canvas.SetClipRect(10, 10, 290, 280);
+          canvas.Pen.Color = 0x408020;
+          canvas.Pen.Mode = mode;
+          canvas.Pen.Width = width;
+          canvas.MoveTo(line[0], line[1]);
+          canvas.LineTo(line[2], line[3]);
+          // The same line as a run of two segments meeting halfway.
+          const int xs[] = {line[0], line[0] / 2 + line[2] / 2, line[2]};
+          const int ys[] = {line[1] + 3, line[1] / 2 + line[3] / 2 + 3, line[3] + 3};
+          canvas.DrawPolyline(xs, ys, 3);
+        }
+        {
+          QPainter painter(&painterPicture);
+          painter.fillRect(QRect(0, 0, 300, 300), Qt::white);
+          painter.setClipRect(QRect(10, 10, 280, 270));
+          painter.setPen(QPen(QColor(0x20, 0x80, 0x40), width <= 1 ? 0 : width));
+          painter.setCompositionMode(mode == TPenMode::Not ? QPainter::RasterOp_NotDestination
+                                                           : QPainter::CompositionMode_SourceOver);
+          painter.drawLine(line[0], line[1], line[2], line[3]);
+          const int middleX = line[0] / 2 + line[2] / 2, middleY = line[1] / 2 + line[3] / 2 + 3;
+          painter.drawLine(line[0], line[1] + 3, middleX, middleY);
+          painter.drawLine(middleX, middleY, line[2], line[3] + 3);
+        }
+        ASSERT_EQ(canvasPicture, painterPicture)
+            << "line " << line[0] << "," << line[1] << " to " << line[2] << "," << line[3] << " width " << width
+            << " mode " << static_cast<int>(mode);
+      }
+}
+
 // Every step of a thin solid pen to one of the eight neighbouring pixels (and every short line around
 // them), anywhere against the clipping's edges, lights the pixels a line drawn alone lights.
 TEST(GraphFrame, CanvasStepsToNeighboursLightTheLinesPixels) {
@@ -459,10 +507,19 @@ TEST(GraphFrame, CanvasStepsToNeighboursLightTheLinesPixels) {
 }
 
 namespace {
-// The screens' canvas drawing every segment of a run as a line of its own.
+// The screens' canvas drawing every segment of a run, and every line, as a line of the painter's own.
 class CLineByLineCanvas : public CQtCanvas {
  public:
   using CQtCanvas::CQtCanvas;
+  void DrawLine(int x1, int y1, int x2, int y2) override {
+    QPainter& painter = Painter();
+    QPen pen(CanvasColor(Pen.Color), Pen.Width <= 1 ? 0 : Pen.Width);
+    pen.setStyle(Pen.Style == TPenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
+    painter.setPen(pen);
+    painter.setCompositionMode(Pen.Mode == TPenMode::Not ? QPainter::RasterOp_NotDestination
+                                                         : QPainter::CompositionMode_SourceOver);
+    painter.drawLine(x1, y1, x2, y2);
+  }
 
  private:
   void DrawSegments(const int* xs, const int* ys, std::size_t count) override {
