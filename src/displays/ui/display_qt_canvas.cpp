@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <unordered_map>
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -185,10 +187,30 @@ void CQtCanvas::FillRect(int left, int top, int right, int bottom) {
   painter.fillRect(QRect(left, top, right - left, bottom - top), CanvasColor(Brush.Color));
 }
 
+// Laying a text out is most of what measuring it costs, and a graph measures the same few labels over and
+// over, redraw after redraw: their widths are kept, by font, for every canvas of the thread.
+const CQtCanvas::MeasuredText& CQtCanvas::Measure(const std::string& text) const {
+  thread_local std::unordered_map<std::string, MeasuredText> measured;
+  QtFont();  // brings fontKey up to date
+  std::string key = fontKey.name;
+  key += '\0';
+  key += std::to_string(fontKey.height);
+  key += fontKey.bold ? 'b' : '-';
+  key += fontKey.italic ? 'i' : '-';
+  key += text;
+  const auto found = measured.find(key);
+  if (found != measured.end()) return found->second;
+  if (measured.size() >= 4096) measured.clear();
+  QString qtext = CanvasText(text);
+  const int width = QtMetrics().horizontalAdvance(qtext);
+  return measured.emplace(std::move(key), MeasuredText{std::move(qtext), width}).first->second;
+}
+
 void CQtCanvas::DrawText(int x, int y, const std::string& text) {
-  const QString qtext = CanvasText(text);
+  const MeasuredText& measured = Measure(text);
+  const QString& qtext = measured.text;
   const QFontMetrics& metrics = QtMetrics();
-  const QRect box(0, 0, metrics.horizontalAdvance(qtext), metrics.height());
+  const QRect box(0, 0, measured.width, metrics.height());
   if (keepDrawn) {
     // Turned text stays within its length around the point.
     const int reach = Font.Escapement != 0 ? box.width() + box.height() : 0;
@@ -205,7 +227,7 @@ void CQtCanvas::DrawText(int x, int y, const std::string& text) {
   painter.restore();
 }
 
-int CQtCanvas::TextWidth(const std::string& text) { return QtMetrics().horizontalAdvance(CanvasText(text)); }
+int CQtCanvas::TextWidth(const std::string& text) { return Measure(text).width; }
 
 int CQtCanvas::TextHeight(const std::string& text) { return QtMetrics().height(); }
 

@@ -54,6 +54,12 @@ class CQtCanvas : public CCanvas {
   // The font and its metrics for the canvas font, made again only when that changes.
   const QFont& QtFont() const;
   const QFontMetrics& QtMetrics() const;
+  struct MeasuredText {
+    QString text;
+    int width = 0;
+  };
+  // The text in the screens' characters and its width in the canvas font.
+  const MeasuredText& Measure(const std::string& text) const;
   // A box drawn in the pen: the pen's width around it.
   void Touch(int left, int top, int right, int bottom);
 

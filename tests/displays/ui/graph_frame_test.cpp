@@ -476,6 +476,26 @@ TEST(GraphFrame, CanvasStraightLinesLightTheLinesPixels) {
       }
 }
 
+// Text widths are the font's own, whatever font measured the same text before (kept widths are kept by
+// font), also on another canvas.
+TEST(GraphFrame, CanvasTextWidthsFollowTheFont) {
+  QImage picture(50, 50, QImage::Format_RGB32);
+  for (int pass = 0; pass < 2; ++pass) {
+    CQtCanvas canvas(&picture);
+    for (const char* text : {"Depth (m)", "Temperature (\xB0" "C)", "", "10000"})
+      for (int size : {8, 16})
+        for (bool bold : {false, true}) {
+          canvas.Font.Size = size;
+          canvas.Font.Bold = bold;
+          QFont font(QString::fromStdString(canvas.Font.Name));
+          font.setPixelSize(-canvas.Font.Height());
+          font.setBold(bold);
+          EXPECT_EQ(canvas.TextWidth(text), QFontMetrics(font).horizontalAdvance(CanvasText(text)))
+              << text << " size " << size << " bold " << bold << " pass " << pass;
+        }
+  }
+}
+
 // Every step of a thin solid pen to one of the eight neighbouring pixels (and every short line around
 // them), anywhere against the clipping's edges, lights the pixels a line drawn alone lights.
 TEST(GraphFrame, CanvasStepsToNeighboursLightTheLinesPixels) {
