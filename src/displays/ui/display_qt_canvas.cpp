@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPalette>
 
 #include "foundation/text_codec.h"
@@ -159,7 +160,8 @@ void CQtCanvas::DrawSegments(const int* xs, const int* ys, std::size_t count) {
 }
 
 bool CQtCanvas::PlainPixels() const {
-  return painter.pen().color().alpha() == 255 && !painter.testRenderHint(QPainter::Antialiasing) &&
+  const QPaintEngine* engine = painter.paintEngine();
+  return engine && engine->type() == QPaintEngine::Raster && painter.pen().color().alpha() == 255 && !painter.testRenderHint(QPainter::Antialiasing) &&
          painter.worldTransform().type() == QTransform::TxNone;
 }
 

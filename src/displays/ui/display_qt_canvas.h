@@ -46,8 +46,8 @@ class CQtCanvas : public CCanvas {
   void DrawSegments(const int* xs, const int* ys, std::size_t count) override;
   void ApplyPen();
   void ApplyBrush();
-  // The painter sets whole pixels in the pen's colour where the canvas says: an opaque pen, no smoothing,
-  // no transformation.
+  // The painter sets whole pixels in the pen's colour where the canvas says: a picture or a screen, an
+  // opaque pen, no smoothing, no transformation.
   bool PlainPixels() const;
   bool ThinOpaquePen() const;
   bool FillStraight(int x1, int y1, int x2, int y2);
