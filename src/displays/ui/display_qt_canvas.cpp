@@ -218,7 +218,9 @@ void CQtCanvas::DrawText(int x, int y, const std::string& text) {
     const int reach = Font.Escapement != 0 ? box.width() + box.height() : 0;
     Touch(x - reach, y - reach, x + box.width() + reach, y + box.height() + reach);
   }
-  painter.save();
+  // What the text changes is put back by hand: saving and restoring the painter's whole state costs more
+  // than drawing a short label.
+  const QTransform before = painter.worldTransform();
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   painter.translate(x, y);
   if (Font.Escapement != 0) painter.rotate(-Font.Escapement / 10.0);
@@ -226,7 +228,8 @@ void CQtCanvas::DrawText(int x, int y, const std::string& text) {
   painter.setFont(QtFont());
   painter.setPen(CanvasColor(Font.Color));
   painter.drawText(QPoint(0, metrics.ascent()), qtext);
-  painter.restore();
+  painter.setWorldTransform(before);
+  penApplied = false;  // the painter has the text's pen and mode now
 }
 
 int CQtCanvas::TextWidth(const std::string& text) { return Measure(text).width; }

@@ -527,7 +527,8 @@ TEST(GraphFrame, CanvasStepsToNeighboursLightTheLinesPixels) {
 }
 
 namespace {
-// The screens' canvas drawing every segment of a run, and every line, as a line of the painter's own.
+// The screens' canvas drawing every segment of a run, and every line, as a line of the painter's own, and
+// every text in a painter state of its own.
 class CLineByLineCanvas : public CQtCanvas {
  public:
   using CQtCanvas::CQtCanvas;
@@ -539,6 +540,26 @@ class CLineByLineCanvas : public CQtCanvas {
     painter.setCompositionMode(Pen.Mode == TPenMode::Not ? QPainter::RasterOp_NotDestination
                                                          : QPainter::CompositionMode_SourceOver);
     painter.drawLine(x1, y1, x2, y2);
+  }
+  // Text in a painter state of its own, put back whole.
+  void DrawText(int x, int y, const std::string& text) override {
+    QPainter& painter = Painter();
+    QFont font(QString::fromStdString(Font.Name));
+    font.setPixelSize(-Font.Height());
+    font.setBold(Font.Bold);
+    font.setItalic(Font.Italic);
+    const QFontMetrics metrics(font);
+    const QString qtext = CanvasText(text);
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.translate(x, y);
+    if (Font.Escapement != 0) painter.rotate(-Font.Escapement / 10.0);
+    if (Brush.Style == TBrushStyle::Solid)
+      painter.fillRect(QRect(0, 0, metrics.horizontalAdvance(qtext), metrics.height()), CanvasColor(Brush.Color));
+    painter.setFont(font);
+    painter.setPen(CanvasColor(Font.Color));
+    painter.drawText(QPoint(0, metrics.ascent()), qtext);
+    painter.restore();
   }
 
  private:
@@ -583,9 +604,9 @@ struct DenseGraph {
   }
 };
 
-// A whole graph of a dense drop, and the records added to it while it runs, come out the same to the
-// pixel whether its curves are drawn in runs or line by line, in every line style: saved pictures and
-// screens do not change with the way the canvas draws.
+// A whole graph of a dense drop (axes, labels, titles, curve), and the records added to it while it runs,
+// come out the same to the pixel whether the canvas takes its shortcuts or draws every line and text on
+// its own, in every line style: saved pictures and screens do not change with the way the canvas draws.
 TEST(GraphFrame, GraphsInEveryLineStyleDrawTheSamePixelsAsLinesOneByOne) {
   for (unsigned style = 0; style < kLineStyleCount; ++style) {
     DenseGraph runs(style), lines(style);
