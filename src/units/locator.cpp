@@ -56,21 +56,21 @@ double LocatePixelToValue(AxisOrientation orientation, AxisDirection direction, 
   return std::pow(10.0, low + fromMinimumEdge / pixelsPerDecade);
 }
 
+CValueToPixel::CValueToPixel(AxisOrientation orientation, AxisDirection direction, AxisScaling scaling,
+                             const CAxisGeometry& axis) {
+  valid = ScaleRange(scaling, axis, low, span);
+  if (!valid) return;
+  logarithmic = scaling == AxisScaling::Logarithmic;
+  extent = axis.PixelExtent;
+  pixelsPerDecade = axis.PixelExtent / span;
+  const Edge edge = MinimumEdge(orientation, direction, axis);
+  start = edge.start;
+  sign = edge.sign;
+}
+
 double LocateValueToPixel(AxisOrientation orientation, AxisDirection direction, AxisScaling scaling, double value,
                           const CAxisGeometry& axis) {
-  double low = 0.0;
-  double span = 0.0;
-  if (!ScaleRange(scaling, axis, low, span) || !std::isfinite(value)) return CLocator::NoValue;
-  const Edge edge = MinimumEdge(orientation, direction, axis);
-  double fromMinimumEdge = 0.0;
-  if (scaling == AxisScaling::Linear) {
-    fromMinimumEdge = (value - low) / span * axis.PixelExtent;
-  } else {
-    if (!(value > 0.0)) return CLocator::NoValue;
-    fromMinimumEdge = (std::log10(value) - low) * (axis.PixelExtent / span);
-  }
-  const double pixel = edge.start + edge.sign * fromMinimumEdge;
-  return std::isfinite(pixel) ? pixel : CLocator::NoValue;
+  return CValueToPixel(orientation, direction, scaling, axis)(value);
 }
 
 std::unique_ptr<CLocator> CreateLocator(int type) {

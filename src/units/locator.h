@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <memory>
 
 // One axis of a graph as the graph code lays it out. Pixel coordinates are the screen's (x rightwards,
@@ -12,26 +13,55 @@ struct CAxisGeometry {
 };
 using CAxisScale = CAxisGeometry;
 
+enum class AxisOrientation { Horizontal, Vertical };
+enum class AxisDirection { Ascending, Descending };  // ascending: minimum at the bottom or left edge
+enum class AxisScaling { Linear, Logarithmic };
+
+// ValueToPixel of one axis made ready for many values (a curve's points): the same results to the bit,
+// the axis's own checks and constants worked out once.
+class CValueToPixel {
+ public:
+  static constexpr double NoValue = -9999999.0;
+
+  CValueToPixel(AxisOrientation orientation, AxisDirection direction, AxisScaling scaling, const CAxisGeometry& axis);
+  double operator()(double value) const {
+    if (!valid || !std::isfinite(value)) return NoValue;
+    double fromMinimumEdge;
+    if (!logarithmic) {
+      fromMinimumEdge = (value - low) / span * extent;
+    } else {
+      if (!(value > 0.0)) return NoValue;
+      fromMinimumEdge = (std::log10(value) - low) * pixelsPerDecade;
+    }
+    const double pixel = start + sign * fromMinimumEdge;
+    return std::isfinite(pixel) ? pixel : NoValue;
+  }
+
+ private:
+  bool valid = false;
+  bool logarithmic = false;
+  double low = 0.0, span = 0.0, extent = 0.0, pixelsPerDecade = 0.0;
+  // Where the minimum lies on the screen and which way values grow from there.
+  double start = 0.0, sign = 1.0;
+};
+
 // Maps values to pixels along one axis and back; holds no data. Every case without an answer gives
 // NoValue: no range, an extent that is not positive, a pixel off the axis, a non-finite argument, and
 // on a logarithmic axis an end or a value that is not above zero. The Minimum always lies at the
 // minimum edge and the Maximum at the other, also when Minimum > Maximum.
 class CLocator {
  public:
-  static constexpr double NoValue = -9999999.0;
+  static constexpr double NoValue = CValueToPixel::NoValue;
 
   virtual ~CLocator() = default;
   virtual double PixelToValue(const double& pixel, const CAxisGeometry& axis) const = 0;
   // Neither rounded nor clipped: a value outside the range gives a coordinate off the axis.
   virtual double ValueToPixel(const double& value, const CAxisGeometry& axis) const = 0;
+  virtual CValueToPixel ValueToPixelMap(const CAxisGeometry& axis) const = 0;
 
  protected:
   CLocator() = default;
 };
-
-enum class AxisOrientation { Horizontal, Vertical };
-enum class AxisDirection { Ascending, Descending };  // ascending: minimum at the bottom or left edge
-enum class AxisScaling { Linear, Logarithmic };
 
 // The shared mapping; the locator classes only pick its three settings.
 double LocatePixelToValue(AxisOrientation orientation, AxisDirection direction, AxisScaling scaling, double pixel,
@@ -48,6 +78,7 @@ class CLocatorOf : public CLocator {
   double ValueToPixel(const double& value, const CAxisGeometry& axis) const override {
     return LocateValueToPixel(O, D, S, value, axis);
   }
+  CValueToPixel ValueToPixelMap(const CAxisGeometry& axis) const override { return CValueToPixel(O, D, S, axis); }
 };
 
 class CLocatorAscendingHorizontalLinear final

@@ -5,6 +5,8 @@
 // tools/benchmarks/ratios.py.
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,6 +139,18 @@ bool SameLines(const std::string& written, BareLines lines) {
   return written.compare(at, bare.size(), bare) == 0;
 }
 
+// The written files go to a folder of the run's own, emptied after every writing.
+std::filesystem::path& Documents() {
+  static std::filesystem::path folder;
+  return folder;
+}
+
+void ClearDocuments() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(Documents(), error))
+    std::filesystem::remove_all(entry.path(), error);
+}
+
 template <class Service>
 void BM_Writer(benchmark::State& state, BareLines lines) {
   {
@@ -153,6 +167,8 @@ void BM_Writer(benchmark::State& state, BareLines lines) {
       state.PauseTiming();
     }
     drop.reset();
+    // Each file is written anew: names taken by earlier files would be probed one by one.
+    ClearDocuments();
     state.ResumeTiming();
   }
 }
@@ -181,8 +197,17 @@ BENCHMARK(BM_BareExportDataFile)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
+  char folder[] = "/tmp/pelagon-bench-writers-XXXXXX";
+  if (!mkdtemp(folder)) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  Documents() = folder;
+  setenv("XDG_DOCUMENTS_DIR", folder, 1);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
   return 0;
 }

@@ -255,6 +255,7 @@ void CProfile::DrawRecords(CCanvas& canvas, CDataSet& dataSet, std::uint32_t fir
   const CAxisScale& hs = mConfiguration.GetHorizontalScale();
   const CAxisScale& vs = mConfiguration.GetVerticalScale();
   CClippingRegion clip(canvas, hs, vs);
+  const CValueToPixel toX = hl->ValueToPixelMap(hs), toY = vl->ValueToPixelMap(vs);
 
   style.BeginPass();
   h->MoveTo(first);
@@ -266,9 +267,9 @@ void CProfile::DrawRecords(CCanvas& canvas, CDataSet& dataSet, std::uint32_t fir
     if (key == kNoValue) continue;
     const double y = ValueAtKeyOfRecord(*v, i, key);
     if (IsMissing(*v, y) || y < vmin || y > vmax) continue;
-    const double px = hl->ValueToPixel(x, hs);
+    const double px = toX(x);
     if (px == kNoValue) continue;
-    const double py = vl->ValueToPixel(y, vs);
+    const double py = toY(y);
     if (py == kNoValue) continue;
     style.DrawPoint(canvas, *h, *v, i, key, px, py);
   }

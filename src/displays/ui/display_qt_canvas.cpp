@@ -1,9 +1,13 @@
 #include "displays/ui/display_qt_canvas.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <unordered_map>
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPalette>
 
 #include "foundation/text_codec.h"
@@ -84,8 +88,31 @@ void CQtCanvas::ApplyBrush() {
 void CQtCanvas::DrawLine(int x1, int y1, int x2, int y2) {
   Touch(x1, y1, x2, y2);
   ApplyPen();
+  if (ThinOpaquePen() && FillStraight(x1, y1, x2, y2)) return;
   painter.drawLine(x1, y1, x2, y2);
 }
+
+bool CQtCanvas::ThinOpaquePen() const {
+  return Pen.Mode == TPenMode::Copy && Pen.Style == TPenStyle::Solid && Pen.Width <= 1 && PlainPixels();
+}
+
+// A thin solid line along a row or a column lights every pixel from one end to the other, both ends
+// included; in an opaque pen the painter fills that as a rectangle far faster than it strokes it (grid
+// lines, axes, the steep parts of a curve). Lines reaching far off the picture are left to the painter.
+bool CQtCanvas::FillStraight(int x1, int y1, int x2, int y2) {
+  if (x1 != x2 && y1 != y2) return false;
+  constexpr int kReach = 1 << 24;
+  for (int c : {x1, y1, x2, y2})
+    if (c < -kReach || c > kReach) return false;
+  painter.fillRect(QRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1),
+                   painter.pen().color());
+  return true;
+}
+
+namespace {
+// Two coordinates at most one pixel apart (in unsigned arithmetic: coordinates may lie far outside).
+bool Near(int a, int b) { return static_cast<unsigned>(b) - static_cast<unsigned>(a) + 1u <= 2u; }
+}  // namespace
 
 // One call for the whole run. Separate segments rather than a polyline: a polyline's joins fall on other
 // pixels than the lines drawn one by one, and pictures must not change with the way they are drawn.
@@ -97,21 +124,45 @@ void CQtCanvas::DrawSegments(const int* xs, const int* ys, std::size_t count) {
     Touch(*left, *top, *right, *bottom);
   }
   segments.clear();
-  if (Pen.Mode == TPenMode::Copy) {
-    // A point that repeats the one before adds no pixel: every segment lights both its end pixels, and
-    // lighting a pixel again in an opaque pen leaves it as it is. (An inverting pen would turn it back.)
+  points.clear();
+  straight.clear();
+  if (Pen.Mode == TPenMode::Copy && Pen.Style == TPenStyle::Solid && Pen.Width <= 1) {
+    // A point that repeats the one before adds no pixel: every segment of a thin solid pen lights both its
+    // end pixels, and lighting a pixel again in an opaque pen leaves it as it is. (An inverting pen would
+    // turn it back; a dotted one may leave a segment's end dark and a wide one its corners, which the
+    // repeated point alone lights.)
     // A dense curve has many such points, and a segment costs the painter far more than a point here.
+    // A thin solid line to a neighbouring pixel lights just its two ends; such steps, most of a dense
+    // curve, go to the painter as points, which it sets far faster than lines. In an opaque pen the
+    // order pixels are set in does not show.
+    const bool steps = PlainPixels();
     std::size_t from = 0;
     for (std::size_t i = 1; i < count; ++i) {
       if (xs[i] == xs[from] && ys[i] == ys[from]) continue;
-      segments.emplace_back(xs[from], ys[from], xs[i], ys[i]);
+      if (steps && Near(xs[from], xs[i]) && Near(ys[from], ys[i])) {
+        if (points.empty() || points.back() != QPoint(xs[from], ys[from])) points.emplace_back(xs[from], ys[from]);
+        points.emplace_back(xs[i], ys[i]);
+      } else if (steps && (xs[i] == xs[from] || ys[i] == ys[from])) {
+        straight.emplace_back(xs[from], ys[from], xs[i], ys[i]);
+      } else {
+        segments.emplace_back(xs[from], ys[from], xs[i], ys[i]);
+      }
       from = i;
     }
-    if (segments.empty()) segments.emplace_back(xs[0], ys[0], xs[0], ys[0]);
+    if (segments.empty() && points.empty() && straight.empty()) segments.emplace_back(xs[0], ys[0], xs[0], ys[0]);
+    for (const QLine& line : straight)
+      if (!FillStraight(line.x1(), line.y1(), line.x2(), line.y2())) segments.push_back(line);
   } else {
     for (std::size_t i = 1; i < count; ++i) segments.emplace_back(xs[i - 1], ys[i - 1], xs[i], ys[i]);
   }
-  painter.drawLines(segments.data(), static_cast<int>(segments.size()));
+  if (!segments.empty()) painter.drawLines(segments.data(), static_cast<int>(segments.size()));
+  if (!points.empty()) painter.drawPoints(points.data(), static_cast<int>(points.size()));
+}
+
+bool CQtCanvas::PlainPixels() const {
+  const QPaintEngine* engine = painter.paintEngine();
+  return engine && engine->type() == QPaintEngine::Raster && painter.pen().color().alpha() == 255 && !painter.testRenderHint(QPainter::Antialiasing) &&
+         painter.worldTransform().type() == QTransform::TxNone;
 }
 
 void CQtCanvas::Rectangle(int left, int top, int right, int bottom) {
@@ -138,16 +189,38 @@ void CQtCanvas::FillRect(int left, int top, int right, int bottom) {
   painter.fillRect(QRect(left, top, right - left, bottom - top), CanvasColor(Brush.Color));
 }
 
+// Laying a text out is most of what measuring it costs, and a graph measures the same few labels over and
+// over, redraw after redraw: their widths are kept, by font, for every canvas of the thread.
+const CQtCanvas::MeasuredText& CQtCanvas::Measure(const std::string& text) const {
+  thread_local std::unordered_map<std::string, MeasuredText> measured;
+  QtFont();  // brings fontKey up to date
+  std::string key = fontKey.name;
+  key += '\0';
+  key += std::to_string(fontKey.height);
+  key += fontKey.bold ? 'b' : '-';
+  key += fontKey.italic ? 'i' : '-';
+  key += text;
+  const auto found = measured.find(key);
+  if (found != measured.end()) return found->second;
+  if (measured.size() >= 4096) measured.clear();
+  QString qtext = CanvasText(text);
+  const int width = QtMetrics().horizontalAdvance(qtext);
+  return measured.emplace(std::move(key), MeasuredText{std::move(qtext), width}).first->second;
+}
+
 void CQtCanvas::DrawText(int x, int y, const std::string& text) {
-  const QString qtext = CanvasText(text);
+  const MeasuredText& measured = Measure(text);
+  const QString& qtext = measured.text;
   const QFontMetrics& metrics = QtMetrics();
-  const QRect box(0, 0, metrics.horizontalAdvance(qtext), metrics.height());
+  const QRect box(0, 0, measured.width, metrics.height());
   if (keepDrawn) {
     // Turned text stays within its length around the point.
     const int reach = Font.Escapement != 0 ? box.width() + box.height() : 0;
     Touch(x - reach, y - reach, x + box.width() + reach, y + box.height() + reach);
   }
-  painter.save();
+  // What the text changes is put back by hand: saving and restoring the painter's whole state costs more
+  // than drawing a short label.
+  const QTransform before = painter.worldTransform();
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   painter.translate(x, y);
   if (Font.Escapement != 0) painter.rotate(-Font.Escapement / 10.0);
@@ -155,10 +228,11 @@ void CQtCanvas::DrawText(int x, int y, const std::string& text) {
   painter.setFont(QtFont());
   painter.setPen(CanvasColor(Font.Color));
   painter.drawText(QPoint(0, metrics.ascent()), qtext);
-  painter.restore();
+  painter.setWorldTransform(before);
+  penApplied = false;  // the painter has the text's pen and mode now
 }
 
-int CQtCanvas::TextWidth(const std::string& text) { return QtMetrics().horizontalAdvance(CanvasText(text)); }
+int CQtCanvas::TextWidth(const std::string& text) { return Measure(text).width; }
 
 int CQtCanvas::TextHeight(const std::string& text) { return QtMetrics().height(); }
 

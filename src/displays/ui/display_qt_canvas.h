@@ -46,9 +46,20 @@ class CQtCanvas : public CCanvas {
   void DrawSegments(const int* xs, const int* ys, std::size_t count) override;
   void ApplyPen();
   void ApplyBrush();
+  // The painter sets whole pixels in the pen's colour where the canvas says: a picture or a screen, an
+  // opaque pen, no smoothing, no transformation.
+  bool PlainPixels() const;
+  bool ThinOpaquePen() const;
+  bool FillStraight(int x1, int y1, int x2, int y2);
   // The font and its metrics for the canvas font, made again only when that changes.
   const QFont& QtFont() const;
   const QFontMetrics& QtMetrics() const;
+  struct MeasuredText {
+    QString text;
+    int width = 0;
+  };
+  // The text in the screens' characters and its width in the canvas font.
+  const MeasuredText& Measure(const std::string& text) const;
   // A box drawn in the pen: the pen's width around it.
   void Touch(int left, int top, int right, int bottom);
 
@@ -57,6 +68,8 @@ class CQtCanvas : public CCanvas {
   TCanvasPen appliedPen;
   bool penApplied = false;
   std::vector<QLine> segments;
+  std::vector<QPoint> points;
+  std::vector<QLine> straight;
   bool keepDrawn = false;
   QRegion drawn;
   struct FontKey {

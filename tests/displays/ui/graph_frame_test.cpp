@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QWheelEvent>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <random>
@@ -19,6 +20,7 @@
 #include "dataset/artifacts_data_id.h"
 #include "displays/display_test_support.h"
 #include "displays/graph/graphgenerator.h"
+#include "displays/graph/graphgenerator_painter.h"
 #include "displays/ui/display_frame.h"
 #include "displays/ui/display_qt_canvas.h"
 #include "displays/ui/display_screens_qt.h"
@@ -363,53 +365,276 @@ TEST(GraphFrame, ContainerRowsFollowTheManager) {
 }
 
 // A curve's run of segments drawn in one call puts every pixel where the segments drawn one by one put
-// it (saved pictures must not change with the way they are drawn), and a pen set once is the pen of the
-// lines that follow, also after a fill changed the painter's mode.
+// it (saved pictures must not change with the way they are drawn), in every pen a curve or an overlay
+// may have, and a pen set once is the pen of the lines that follow, also after a fill changed the
+// painter's mode.
 TEST(GraphFrame, CanvasRunsDrawTheSegmentsPixelForPixel) {
+  struct PenCase {
+    TPenMode mode;
+    TPenStyle style;
+    int width;
+  };
+  const PenCase pens[] = {{TPenMode::Copy, TPenStyle::Solid, 1}, {TPenMode::Not, TPenStyle::Solid, 1},
+                          {TPenMode::Copy, TPenStyle::Dot, 1},   {TPenMode::Not, TPenStyle::Dot, 1},
+                          {TPenMode::Copy, TPenStyle::Solid, 2}, {TPenMode::Not, TPenStyle::Solid, 2},
+                          {TPenMode::Copy, TPenStyle::Solid, 0}, {TPenMode::Copy, TPenStyle::Solid, 3}};
   std::mt19937 random(37);
   std::uniform_int_distribution<int> step(-25, 25), far(-60, 360), crawl(-1, 1);
-  for (int trial = 0; trial < 60; ++trial) {
+  for (int trial = 0; trial < 120; ++trial) {
     std::vector<int> xs, ys;
-    int x = 150, y = 150;
-    // Every third curve crawls as a dense one does: many points repeat the one before, some run still.
+    // Every third curve crawls as a dense one does: many points repeat the one before, some run still;
+    // some of them along the clipping's edges.
     const bool dense = trial % 3 == 2;
+    int x = dense && trial % 4 == 1 ? 10 : 150, y = dense && trial % 7 == 1 ? 280 : 150;
     for (int i = 0; i < 60; ++i) {
       const bool jump = trial % 4 == 0 && i % 7 == 0;
       const bool still = dense && trial % 5 == 0 && i > 40;
       x = jump ? far(random) : still ? x : dense ? x + crawl(random) * (i % 2) : x + step(random);
       y = jump ? far(random) : still ? y : dense ? y + crawl(random) * (i % 3 == 0) : y + step(random);
-      if (trial == 59) x = 100, y = 120;  // one point throughout
+      if (trial % 60 == 59) x = 100, y = 120;  // one point throughout
       xs.push_back(x);
       ys.push_back(y);
     }
-    QImage run(300, 300, QImage::Format_RGB32), single(300, 300, QImage::Format_RGB32);
-    const bool invert = trial % 2 == 1;
+    for (const PenCase& pen : pens) {
+      QImage run(300, 300, QImage::Format_RGB32), single(300, 300, QImage::Format_RGB32);
+      const bool invert = pen.mode == TPenMode::Not;
+      {
+        CQtCanvas canvas(&run);
+        canvas.Brush.Color = clWhite;
+        canvas.FillRect(0, 0, 300, 300);
+        canvas.SetClipRect(10, 10, 290, 280);
+        canvas.Pen.Color = 0x800000;
+        canvas.Pen.Mode = pen.mode;
+        canvas.Pen.Style = pen.style;
+        canvas.Pen.Width = pen.width;
+        canvas.DrawLine(0, 0, 15, 15);  // the pen is handed over before the fill below changes the mode
+        canvas.FillRect(20, 20, 40, 40);
+        canvas.DrawPolyline(xs.data(), ys.data(), xs.size());
+        EXPECT_EQ(canvas.PenX(), xs.back());
+      }
+      {
+        QPainter painter(&single);
+        painter.fillRect(QRect(0, 0, 300, 300), Qt::white);
+        painter.setClipRect(QRect(10, 10, 280, 270));
+        const auto mode = invert ? QPainter::RasterOp_NotDestination : QPainter::CompositionMode_SourceOver;
+        QPen qpen(QColor(0, 0, 128), pen.width <= 1 ? 0 : pen.width);
+        qpen.setStyle(pen.style == TPenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
+        painter.setPen(qpen);
+        painter.setCompositionMode(mode);
+        painter.drawLine(0, 0, 15, 15);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.fillRect(QRect(20, 20, 20, 20), Qt::white);
+        painter.setCompositionMode(mode);
+        for (std::size_t i = 1; i < xs.size(); ++i) painter.drawLine(xs[i - 1], ys[i - 1], xs[i], ys[i]);
+      }
+      ASSERT_EQ(run, single) << "trial " << trial << " mode " << static_cast<int>(pen.mode) << " style "
+                             << static_cast<int>(pen.style) << " width " << pen.width;
+    }
+  }
+}
+
+// A line along a row or a column, of any length and either way, near or across the clipping's edges or
+// reaching far off the picture, lights the painter's pixels of that line, in every pen.
+TEST(GraphFrame, CanvasStraightLinesLightTheLinesPixels) {
+  const int far = 2147483647;
+  const std::vector<std::array<int, 4>> lines = {
+      {50, 50, 50, 50},   {50, 50, 51, 50},    {50, 50, 50, 49},     {20, 100, 200, 100}, {200, 100, 20, 100},
+      {100, 20, 100, 260}, {100, 260, 100, 20}, {0, 10, 300, 10},    {0, 9, 300, 9},      {10, 0, 10, 300},
+      {9, 0, 9, 300},     {289, 0, 289, 300},  {290, 5, 290, 290},   {5, 279, 295, 279},  {5, 280, 295, 280},
+      {-far, 150, far, 150}, {150, -far, 150, far}, {-70000000, 40, 70000000, 40}, {150, 5, 150, 10}};
+  const TPenMode modes[] = {TPenMode::Copy, TPenMode::Not};
+  for (TPenMode mode : modes)
+    for (int width : {1, 2})
+      for (const auto& line : lines) {
+        QImage canvasPicture(300, 300, QImage::Format_RGB32), painterPicture(300, 300, QImage::Format_RGB32);
+        {
+          CQtCanvas canvas(&canvasPicture);
+          canvas.Brush.Color = clWhite;
+          canvas.FillRect(0, 0, 300, 300);
+          canvas.SetClipRect(10, 10, 290, 280);
+          canvas.Pen.Color = 0x408020;
+          canvas.Pen.Mode = mode;
+          canvas.Pen.Width = width;
+          canvas.MoveTo(line[0], line[1]);
+          canvas.LineTo(line[2], line[3]);
+          // The same line as a run of two segments meeting halfway.
+          const int xs[] = {line[0], line[0] / 2 + line[2] / 2, line[2]};
+          const int ys[] = {line[1] + 3, line[1] / 2 + line[3] / 2 + 3, line[3] + 3};
+          canvas.DrawPolyline(xs, ys, 3);
+        }
+        {
+          QPainter painter(&painterPicture);
+          painter.fillRect(QRect(0, 0, 300, 300), Qt::white);
+          painter.setClipRect(QRect(10, 10, 280, 270));
+          painter.setPen(QPen(QColor(0x20, 0x80, 0x40), width <= 1 ? 0 : width));
+          painter.setCompositionMode(mode == TPenMode::Not ? QPainter::RasterOp_NotDestination
+                                                           : QPainter::CompositionMode_SourceOver);
+          painter.drawLine(line[0], line[1], line[2], line[3]);
+          const int middleX = line[0] / 2 + line[2] / 2, middleY = line[1] / 2 + line[3] / 2 + 3;
+          painter.drawLine(line[0], line[1] + 3, middleX, middleY);
+          painter.drawLine(middleX, middleY, line[2], line[3] + 3);
+        }
+        ASSERT_EQ(canvasPicture, painterPicture)
+            << "line " << line[0] << "," << line[1] << " to " << line[2] << "," << line[3] << " width " << width
+            << " mode " << static_cast<int>(mode);
+      }
+}
+
+// Text widths are the font's own, whatever font measured the same text before (kept widths are kept by
+// font), also on another canvas.
+TEST(GraphFrame, CanvasTextWidthsFollowTheFont) {
+  QImage picture(50, 50, QImage::Format_RGB32);
+  for (int pass = 0; pass < 2; ++pass) {
+    CQtCanvas canvas(&picture);
+    for (const char* text : {"Depth (m)", "Temperature (\xB0" "C)", "", "10000"})
+      for (int size : {8, 16})
+        for (bool bold : {false, true}) {
+          canvas.Font.Size = size;
+          canvas.Font.Bold = bold;
+          QFont font(QString::fromStdString(canvas.Font.Name));
+          font.setPixelSize(-canvas.Font.Height());
+          font.setBold(bold);
+          EXPECT_EQ(canvas.TextWidth(text), QFontMetrics(font).horizontalAdvance(CanvasText(text)))
+              << text << " size " << size << " bold " << bold << " pass " << pass;
+        }
+  }
+}
+
+// Every step of a thin solid pen to one of the eight neighbouring pixels (and every short line around
+// them), anywhere against the clipping's edges, lights the pixels a line drawn alone lights.
+TEST(GraphFrame, CanvasStepsToNeighboursLightTheLinesPixels) {
+  for (int x0 : {8, 9, 10, 11, 150, 288, 289, 290})
+    for (int y0 : {9, 10, 11, 150, 278, 279, 280, 281})
+      for (int dx = -2; dx <= 2; ++dx)
+        for (int dy = -2; dy <= 2; ++dy) {
+          // A step there, another one back across, and a still point.
+          const int xs[] = {x0, x0 + dx, x0 + dx, x0 - dy, x0};
+          const int ys[] = {y0, y0 + dy, y0 + dy, y0 + dx, y0};
+          QImage run(300, 300, QImage::Format_RGB32), single(300, 300, QImage::Format_RGB32);
+          {
+            CQtCanvas canvas(&run);
+            canvas.Brush.Color = clWhite;
+            canvas.FillRect(0, 0, 300, 300);
+            canvas.SetClipRect(10, 10, 290, 280);
+            canvas.Pen.Color = 0x123456;
+            canvas.DrawPolyline(xs, ys, 5);
+          }
+          {
+            QPainter painter(&single);
+            painter.fillRect(QRect(0, 0, 300, 300), Qt::white);
+            painter.setClipRect(QRect(10, 10, 280, 270));
+            painter.setPen(QPen(QColor(0x56, 0x34, 0x12), 0));
+            for (int i = 1; i < 5; ++i) painter.drawLine(xs[i - 1], ys[i - 1], xs[i], ys[i]);
+          }
+          ASSERT_EQ(run, single) << "at " << x0 << "," << y0 << " step " << dx << "," << dy;
+        }
+}
+
+namespace {
+// The screens' canvas drawing every segment of a run, and every line, as a line of the painter's own, and
+// every text in a painter state of its own.
+class CLineByLineCanvas : public CQtCanvas {
+ public:
+  using CQtCanvas::CQtCanvas;
+  void DrawLine(int x1, int y1, int x2, int y2) override {
+    QPainter& painter = Painter();
+    QPen pen(CanvasColor(Pen.Color), Pen.Width <= 1 ? 0 : Pen.Width);
+    pen.setStyle(Pen.Style == TPenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
+    painter.setPen(pen);
+    painter.setCompositionMode(Pen.Mode == TPenMode::Not ? QPainter::RasterOp_NotDestination
+                                                         : QPainter::CompositionMode_SourceOver);
+    painter.drawLine(x1, y1, x2, y2);
+  }
+  // Text in a painter state of its own, put back whole.
+  void DrawText(int x, int y, const std::string& text) override {
+    QPainter& painter = Painter();
+    QFont font(QString::fromStdString(Font.Name));
+    font.setPixelSize(-Font.Height());
+    font.setBold(Font.Bold);
+    font.setItalic(Font.Italic);
+    const QFontMetrics metrics(font);
+    const QString qtext = CanvasText(text);
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.translate(x, y);
+    if (Font.Escapement != 0) painter.rotate(-Font.Escapement / 10.0);
+    if (Brush.Style == TBrushStyle::Solid)
+      painter.fillRect(QRect(0, 0, metrics.horizontalAdvance(qtext), metrics.height()), CanvasColor(Brush.Color));
+    painter.setFont(font);
+    painter.setPen(CanvasColor(Font.Color));
+    painter.drawText(QPoint(0, metrics.ascent()), qtext);
+    painter.restore();
+  }
+
+ private:
+  void DrawSegments(const int* xs, const int* ys, std::size_t count) override {
+    CCanvas::DrawSegments(xs, ys, count);
+  }
+};
+}  // namespace
+
+// A graph of one dense drop: ten records a second, falling 6.5 m/s through a thermocline, with a break in
+// the keys and a few records without a temperature.
+struct DenseGraph {
+  CVerudUvizezGraphGeneratorFactory factory;
+  CTestDataSetManager manager;
+  CTableDataSet drop{"Drop 1"};
+  CGraphGeneratorDisplay display{&manager, &factory};
+  CGraphGeneratorPainter painter{display, manager};
+  QImage picture{600, 500, QImage::Format_RGB32};
+  CProfile::TPlotRect rect;
+  int records = 0;
+
+  explicit DenseGraph(unsigned style) {
+    while (records < 2500) Add();
+    manager.Add(&drop);
+    auto profile = std::make_shared<CProfile>(&factory);
+    profile->GetConfiguration().SetVerticalData(DataId::Depth);
+    profile->GetConfiguration().SetVerticalMaximum(2000);
+    display.AddProfile(profile);
+    if (profile->EntriesBegin() != profile->EntriesEnd())
+      profile->EntriesBegin()->mLineStyle = static_cast<std::int32_t>(style);
+    rect = painter.ComputePlotRectangle(picture.width(), picture.height(), TCanvasFont().Height());
+    painter.SetPlotRectangle(rect);
+  }
+  void Add() {
+    const int i = records++;
+    const double t = i * 0.1 + (i >= 1500 ? 30 : 0), depth = 6.5 * i * 0.1;
+    const double temperature = 4 + 20 / (1 + std::exp((depth - 150) / 20)) + 0.05 * std::sin(t);
+    if (i % 700 == 350)
+      drop.AddRecord(t, {{DataId::Depth, depth}});
+    else
+      drop.AddRecord(t, {{DataId::Depth, depth}, {DataId::Temperature, temperature}});
+  }
+};
+
+// A whole graph of a dense drop (axes, labels, titles, curve), and the records added to it while it runs,
+// come out the same to the pixel whether the canvas takes its shortcuts or draws every line and text on
+// its own, in every line style: saved pictures and screens do not change with the way the canvas draws.
+TEST(GraphFrame, GraphsInEveryLineStyleDrawTheSamePixelsAsLinesOneByOne) {
+  for (unsigned style = 0; style < kLineStyleCount; ++style) {
+    DenseGraph runs(style), lines(style);
+    ASSERT_EQ(runs.display.ProfilesBegin()->get()->EntriesBegin()->mLineStyle, static_cast<std::int32_t>(style));
     {
-      CQtCanvas canvas(&run);
-      canvas.Brush.Color = clWhite;
-      canvas.FillRect(0, 0, 300, 300);
-      canvas.SetClipRect(10, 10, 290, 280);
-      canvas.Pen.Color = 0x800000;
-      canvas.Pen.Mode = invert ? TPenMode::Not : TPenMode::Copy;
-      canvas.DrawLine(0, 0, 15, 15);  // the pen is handed over before the fill below changes the mode
-      canvas.FillRect(20, 20, 40, 40);
-      canvas.DrawPolyline(xs.data(), ys.data(), xs.size());
-      EXPECT_EQ(canvas.PenX(), xs.back());
+      CQtCanvas canvas(&runs.picture);
+      runs.painter.ClearBitmap(canvas, 600, 500);
+      runs.painter.DrawPlot(canvas, runs.rect);
     }
     {
-      QPainter painter(&single);
-      painter.fillRect(QRect(0, 0, 300, 300), Qt::white);
-      painter.setClipRect(QRect(10, 10, 280, 270));
-      const auto mode = invert ? QPainter::RasterOp_NotDestination : QPainter::CompositionMode_SourceOver;
-      painter.setPen(QPen(QColor(0, 0, 128), 0));
-      painter.setCompositionMode(mode);
-      painter.drawLine(0, 0, 15, 15);
-      painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-      painter.fillRect(QRect(20, 20, 20, 20), Qt::white);
-      painter.setCompositionMode(mode);
-      for (std::size_t i = 1; i < xs.size(); ++i) painter.drawLine(xs[i - 1], ys[i - 1], xs[i], ys[i]);
+      CLineByLineCanvas canvas(&lines.picture);
+      lines.painter.ClearBitmap(canvas, 600, 500);
+      lines.painter.DrawPlot(canvas, lines.rect);
     }
-    ASSERT_EQ(run, single) << "trial " << trial;
+    ASSERT_EQ(runs.picture, lines.picture) << "style " << style;
+    for (int i = 0; i < 300; ++i) {
+      runs.Add();
+      lines.Add();
+      CQtCanvas canvas(&runs.picture);
+      runs.painter.DrawNewRecords(canvas, runs.drop.GetId());
+      CLineByLineCanvas lineCanvas(&lines.picture);
+      lines.painter.DrawNewRecords(lineCanvas, lines.drop.GetId());
+    }
+    ASSERT_EQ(runs.picture, lines.picture) << "style " << style << " after new records";
   }
 }
 
