@@ -15,13 +15,11 @@
 
 #include "acquisition/xcp_probe_drop_device.h"
 #include "acquisition/xcp_raw_record.h"
-#include "acquisition/zr40_ethernet.h"
 #include "dataset/data_set_manager.h"
 #include "dropfiles/probe_drop_file_open.h"
 #include "framework/system_navigator.h"
 #include "messaging/formats/pelagon_edf3.h"
 #include "probes/probe_configuration_manager.h"
-#include "probes/probe_drop_configuration_fakes.h"
 #include "probes/probe_drop_manager.h"
 #include "probes/xcp/probe_xcp_drop.h"
 #include "support/session_bytes.h"
@@ -30,13 +28,13 @@
 #include "probes/xcp/probe_xcp_configuration.h"
 #include "probes/xcp/probe_xcp_processing.h"
 #include "probes/xcp/probe_xcp_zr12a_log.h"
+#include "simulated_drop_fixture.h"
 #include "support/test_home.h"
-#include "unit_simulator.h"
-#include "zr40_unit_fixture.h"
 
 namespace {
 
-using zr40_test::UnitTestBase;
+using zr40_test::SimulatedDropTestBase;
+using zr40_test::SimulatedUnitBench;
 
 // Temperature falls and the current turns with depth, gently: between two samples the profile moves far
 // less than the smoothing lags behind.
@@ -44,22 +42,7 @@ const std::vector<unitsim::ProfilePoint> kProfile = {
     {0, 20.0, 0, 0, -0.10, 0.20}, {100, 15.0, 0, 0, 0.05, 0.15}, {300, 10.0, 0, 0, 0.30, 0.10}};
 constexpr double kTerminalDepth = 150.0;
 
-unitsim::ProfilePoint ProfileAt(double depth) {
-  for (std::size_t i = 1; i < kProfile.size(); ++i) {
-    if (depth <= kProfile[i].depth) {
-      const auto& a = kProfile[i - 1];
-      const auto& b = kProfile[i];
-      const double f = (depth - a.depth) / (b.depth - a.depth);
-      unitsim::ProfilePoint p;
-      p.depth = depth;
-      p.temperature = a.temperature + f * (b.temperature - a.temperature);
-      p.extra = a.extra + f * (b.extra - a.extra);
-      p.north = a.north + f * (b.north - a.north);
-      return p;
-    }
-  }
-  return kProfile.back();
-}
+unitsim::ProfilePoint ProfileAt(double depth) { return zr40_test::ProfileAt(kProfile, depth); }
 
 // The live drop's side of the bridge: every sample straight into the processing.
 class CProcessingBridge : public CXCPAcquisitionBridge {
@@ -77,7 +60,19 @@ class CProcessingBridge : public CXCPAcquisitionBridge {
   CXCPProcessing& processing_;
 };
 
-class XCPDropEndToEnd : public UnitTestBase {};
+// The unit against a scenario of the field at the drop's position, ten times faster than real time: at ten
+// samples a second a loaded machine's host loop keeps up, no record is lost.
+class XCPDropEndToEnd : public SimulatedDropTestBase {
+ protected:
+  void StartUnit(SimulatedUnitBench& bench, const CMagneticField& field) {
+    unitsim::Scenario scenario;
+    scenario.profile = kProfile;
+    scenario.launch_delay_seconds = 3.0;
+    scenario.xcp_fh = field.GetHorizontalIntensity();
+    scenario.xcp_fz = field.GetVerticalIntensity();
+    SimulatedDropTestBase::StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(10, 100));
+  }
+};
 
 TEST_F(XCPDropEndToEnd, ADropDatedTodayGivesBackTheScenarioAndIsWrittenAsAZR12ALog) {
   CMagneticField::SetModelFolder(pelagon_test::TestDataDir() + "/../data/geomag/");
@@ -87,26 +82,9 @@ TEST_F(XCPDropEndToEnd, ADropDatedTodayGivesBackTheScenarioAndIsWrittenAsAZR12AL
   CMagneticField field;
   field.Calculate(36.6, -121.9, 0.0, today.tm_year + 1900, today.tm_mon + 1, today.tm_mday);
 
-  unitsim::SimulatorOptions options;
-  options.port = 0;
-  // Ten samples a second at 10 times real time: a loaded machine's host loop keeps up, no record is lost.
-  options.time_scale = 10;
-  options.max_run_seconds = 100;
-  unitsim::UnitSimulator sim(options);
-  unitsim::Scenario scenario;
-  scenario.profile = kProfile;
-  scenario.launch_delay_seconds = 3.0;
-  scenario.xcp_fh = field.GetHorizontalIntensity();
-  scenario.xcp_fz = field.GetVerticalIntensity();
-  sim.SetScenario(scenario);
-  CZR40Ethernet unit(nullptr);
-  unit.SetName("Sim unit");
-  unit.SetIPAddress("127.0.0.1");
-  unit.GetEthernetTransport().SetPort(sim.Start());
-  unit.EnableCommunication();
-  ASSERT_TRUE(RunUntil([&] {
-    return unit.GetTaskMode() == CZR40Impl::IdleTaskActive && unit.GetInformation().HasSerialNumber();
-  }));
+  SimulatedUnitBench bench;
+  StartUnit(bench, field);
+  CZR40Ethernet& unit = *bench.unit;
 
   CXCPProbeConfigurationSea configuration;
   // The simulated probe falls as 4.276 t - 0.00063 t^2 from the surface.
@@ -191,27 +169,10 @@ TEST_F(XCPDropEndToEnd, LiveSeaAndAirDropsAreWrittenAndOpenAgain) {
   ComputeFieldForToday(field);
   for (const int typeId : {119, 120}) {
     SCOPED_TRACE(typeId);
-    drop_config_test::CTestRun run;
+    SimulatedUnitBench bench;
+    drop_config_test::CTestRun& run = bench.run;
     run.application.CreateBuiltInProbeConfigurations();
-    unitsim::SimulatorOptions options;
-    options.port = 0;
-    options.time_scale = 10;
-    options.max_run_seconds = 100;
-    unitsim::UnitSimulator sim(options);
-    unitsim::Scenario scenario;
-    scenario.profile = kProfile;
-    scenario.launch_delay_seconds = 3.0;
-    scenario.xcp_fh = field.GetHorizontalIntensity();
-    scenario.xcp_fz = field.GetVerticalIntensity();
-    sim.SetScenario(scenario);
-    auto unit = std::make_shared<CZR40Ethernet>(nullptr);
-    unit->SetName("Sim unit");
-    unit->SetIPAddress("127.0.0.1");
-    unit->GetEthernetTransport().SetPort(sim.Start());
-    run.application.GetDataAcquisitionDeviceStore()->GetManager().AddElement(unit);
-    unit->EnableCommunication();
-    ASSERT_TRUE(RunUntil(
-        [&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive && unit->GetInformation().HasSerialNumber(); }));
+    StartUnit(bench, field);
 
     auto probe = std::dynamic_pointer_cast<CXCPProbeConfiguration>(
         run.application.GetProbeConfigurationManager()->FindByTypeId(typeId));
@@ -219,14 +180,10 @@ TEST_F(XCPDropEndToEnd, LiveSeaAndAirDropsAreWrittenAndOpenAgain) {
     ASSERT_TRUE(probe->SetCustomFallRateCoefficients(0.0, 4.276, -0.00063));
     ASSERT_TRUE(probe->SetCustomTerminalDepth(kTerminalDepth));
     probe->GetCalibration().SetProbeSerialNumber("1234567");
-    CProbeDropConfiguration configuration(&run.application);
-    configuration.SetDeviceName("Sim unit");
-    auto drop = std::dynamic_pointer_cast<CXCPProbeDropAcquisition>(
-        probe->CreateProbeDropAcquisition(&run.application, configuration));
+    auto drop = NewDrop<CXCPProbeDropAcquisition>(bench, *probe);
     ASSERT_TRUE(drop);
     ASSERT_TRUE(drop->Start(false));
-    ASSERT_TRUE(RunUntil([&] { return drop->GetState() == StateTerminated; }, 60000));
-    ASSERT_TRUE(RunUntil([&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+    ASSERT_TRUE(RunDropToEnd(bench, *drop));
 
     EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationTerminalDepth);
     EXPECT_EQ(drop->GetInformation().GetProbeSerialNumber(), "1234567");
@@ -263,7 +220,7 @@ TEST_F(XCPDropEndToEnd, LiveSeaAndAirDropsAreWrittenAndOpenAgain) {
     const std::string export_ = folder + "/CP_00001.edf";
     std::ofstream(export_, std::ios::binary) << edfText;
     edf.reset();
-    unit->DisableCommunication();
+    bench.unit->DisableCommunication();
 
     for (const std::string& path : {log, export_}) {
       SCOPED_TRACE(path);

@@ -1,0 +1,107 @@
+#pragma once
+// What the whole-drop tests share: the simulated unit on a loopback port, the "Sim unit" that talks to it from
+// the run's device store, a drop started on it, and small readers of profiles and written files.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "acquisition/zr40_ethernet.h"
+#include "probes/probe_drop_configuration_fakes.h"
+#include "unit_simulator.h"
+#include "zr40_unit_fixture.h"
+
+namespace zr40_test {
+
+// A run of the application with the simulated unit and the unit object connected to it.
+struct SimulatedUnitBench {
+  drop_config_test::CTestRun run;
+  std::unique_ptr<unitsim::UnitSimulator> sim;
+  std::shared_ptr<CZR40Ethernet> unit;
+};
+
+// The simulator on any free loopback port, `timeScale` times faster than real time.
+inline unitsim::SimulatorOptions SimulatedUnitOptions(double timeScale, double maxRunSeconds) {
+  unitsim::SimulatorOptions options;
+  options.port = 0;
+  options.time_scale = timeScale;
+  options.max_run_seconds = maxRunSeconds;
+  return options;
+}
+
+// The profile's values at `depth`, straight between its points; the last point below them.
+inline unitsim::ProfilePoint ProfileAt(const std::vector<unitsim::ProfilePoint>& profile, double depth) {
+  for (std::size_t i = 1; i < profile.size(); ++i) {
+    if (depth <= profile[i].depth) {
+      const auto& a = profile[i - 1];
+      const auto& b = profile[i];
+      const double f = (depth - a.depth) / (b.depth - a.depth);
+      const auto along = [f](double from, double to) { return from + f * (to - from); };
+      return {depth,
+              along(a.temperature, b.temperature),
+              along(a.conductivity, b.conductivity),
+              along(a.sound_velocity, b.sound_velocity),
+              along(a.extra, b.extra),
+              along(a.north, b.north)};
+    }
+  }
+  return profile.back();
+}
+
+// The lines of a written text, without their terminators.
+inline std::vector<std::string> SplitLines(const std::string& bytes, const std::string& terminator = "\r\n") {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t end = bytes.find(terminator, at);
+    if (end == std::string::npos) end = bytes.size();
+    lines.push_back(bytes.substr(at, end - at));
+    at = end + terminator.size();
+  }
+  return lines;
+}
+
+class SimulatedDropTestBase : public UnitTestBase {
+ protected:
+  // Starts the simulator on the scenario, adds "Sim unit" to the run's devices and waits until the unit is
+  // idle and has told its serial number.
+  void StartUnit(SimulatedUnitBench& bench, const unitsim::Scenario& scenario,
+                 const unitsim::SimulatorOptions& options) {
+    bench.sim = std::make_unique<unitsim::UnitSimulator>(options);
+    bench.sim->SetScenario(scenario);
+    bench.unit = std::make_shared<CZR40Ethernet>(nullptr);
+    bench.unit->SetName("Sim unit");
+    bench.unit->SetIPAddress("127.0.0.1");
+    bench.unit->GetEthernetTransport().SetPort(bench.sim->Start());
+    bench.run.application.GetDataAcquisitionDeviceStore()->GetManager().AddElement(bench.unit);
+    bench.unit->EnableCommunication();
+    ASSERT_TRUE(RunUntil([&] {
+      return bench.unit->GetTaskMode() == CZR40Impl::IdleTaskActive && bench.unit->GetInformation().HasSerialNumber();
+    }));
+  }
+
+  // The probe's live drop on "Sim unit", not started; null when the probe makes a drop of another kind.
+  template <class Drop, class Probe>
+  std::shared_ptr<Drop> NewDrop(SimulatedUnitBench& bench, Probe& probe) {
+    CProbeDropConfiguration configuration(&bench.run.application);
+    configuration.SetDeviceName("Sim unit");
+    return std::dynamic_pointer_cast<Drop>(probe.CreateProbeDropAcquisition(&bench.run.application, configuration));
+  }
+
+  // The probe's live drop on "Sim unit", started with the configured device.
+  template <class Drop, class Probe>
+  std::shared_ptr<Drop> StartDrop(SimulatedUnitBench& bench, Probe& probe) {
+    auto drop = NewDrop<Drop>(bench, probe);
+    if (drop) drop->StartWithConfiguredDevice();
+    return drop;
+  }
+
+  // Runs until the drop has terminated and the unit is idle again.
+  template <class Drop>
+  bool RunDropToEnd(SimulatedUnitBench& bench, Drop& drop) {
+    return RunUntil([&] { return drop.GetState() == StateTerminated; }, 60000) &&
+           RunUntil([&] { return bench.unit->GetTaskMode() == CZR40Impl::IdleTaskActive; });
+  }
+};
+
+}  // namespace zr40_test
