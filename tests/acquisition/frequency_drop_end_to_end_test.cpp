@@ -35,7 +35,7 @@ unitsim::ProfilePoint ProfileAt(double depth) { return zr40_test::ProfileAt(kPro
 
 std::size_t CountLines(const std::string& bytes, bool (*wanted)(const std::string&)) {
   std::size_t n = 0;
-  for (const std::string& line : zr40_test::SplitLines(bytes)) n += wanted(line) ? 1 : 0;
+  for (const std::string& line : SplitLines(bytes)) n += wanted(line) ? 1 : 0;
   return n;
 }
 bool IsDataLine(const std::string& line) {

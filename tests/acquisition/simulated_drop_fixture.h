@@ -9,6 +9,7 @@
 
 #include "acquisition/zr40_ethernet.h"
 #include "probes/probe_drop_configuration_fakes.h"
+#include "support/text_lines.h"
 #include "unit_simulator.h"
 #include "zr40_unit_fixture.h"
 
@@ -47,18 +48,6 @@ inline unitsim::ProfilePoint ProfileAt(const std::vector<unitsim::ProfilePoint>&
     }
   }
   return profile.back();
-}
-
-// The lines of a written text, without their terminators.
-inline std::vector<std::string> SplitLines(const std::string& bytes, const std::string& terminator = "\r\n") {
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < bytes.size();) {
-    std::size_t end = bytes.find(terminator, at);
-    if (end == std::string::npos) end = bytes.size();
-    lines.push_back(bytes.substr(at, end - at));
-    at = end + terminator.size();
-  }
-  return lines;
 }
 
 class SimulatedDropTestBase : public UnitTestBase {

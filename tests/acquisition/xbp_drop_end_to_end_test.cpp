@@ -72,7 +72,6 @@ std::vector<Written> WrittenSamples(const std::vector<std::vector<std::uint16_t>
   return out;
 }
 
-std::vector<std::string> Lines(const std::string& bytes) { return zr40_test::SplitLines(bytes); }
 
 long PeakResidentKilobytes() {
   rusage usage{};
@@ -189,7 +188,7 @@ TEST_F(XBPDropEndToEnd, AManuallyStartedDropAgainstTheSimulatedUnit) {
   // The scenario's profile bends at 50 m and 120 m: those are its inflection points, with the launch and
   // the terminal depth.
   std::vector<std::pair<double, double>> points;
-  for (const std::string& line : Lines(asciiText))
+  for (const std::string& line : SplitLines(asciiText))
     if (!line.empty() && line[0] != '/') points.emplace_back(std::stod(line), std::stod(line.substr(line.find(',') + 1)));
   const std::pair<double, double> expected[] = {{0.0, 2.0}, {50.0, 3.5}, {120.0, 6.0}, {200.0, ScenarioDeceleration(200.0)}};
   if (gaps == 0) {
@@ -204,9 +203,9 @@ TEST_F(XBPDropEndToEnd, AManuallyStartedDropAgainstTheSimulatedUnit) {
     ASSERT_GE(points.size(), 4u) << asciiText;
     for (const auto& [depth, deceleration] : points) EXPECT_TRUE(deceleration >= 1.99 && deceleration <= 6.01) << asciiText;
   }
-  EXPECT_GT(Lines(edfText).size(), 20u) << edfText.substr(0, 400);
+  EXPECT_GT(SplitLines(edfText).size(), 20u) << edfText.substr(0, 400);
   EXPECT_NE(zrText.find("Sensitivity   = 10.0"), std::string::npos) << zrText.substr(0, 400);
-  EXPECT_GT(Lines(zrText).size(), reduced.size() / 10) << zrText.substr(0, 900) << "\n---\n" << asciiText.substr(0, 600);
+  EXPECT_GT(SplitLines(zrText).size(), reduced.size() / 10) << zrText.substr(0, 900) << "\n---\n" << asciiText.substr(0, 600);
   ascii.reset();
   edf.reset();
   nmea.reset();

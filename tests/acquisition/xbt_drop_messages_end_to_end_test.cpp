@@ -53,7 +53,6 @@ class CFixedPosition : public CDropPositionSource {
   }
 };
 
-std::vector<std::string> Lines(const std::string& text) { return zr40_test::SplitLines(text); }
 
 // The values of a part of fixed-width fields after its title line, as many as its count says.
 std::vector<std::string> PartFields(const std::vector<std::string>& lines, const std::string& title, int width,
@@ -166,7 +165,7 @@ TEST_F(XBTDropMessagesEndToEnd, PolarDropMessagesReadBackAndReopen) {
   // SEAS 2000 text, NDC type 2: the header's position and the profile parts.
   {
     SCOPED_TRACE("SEAS text");
-    const std::vector<std::string> lines = Lines(SessionBytes(*text, *drop));
+    const std::vector<std::string> lines = SplitLines(SessionBytes(*text, *drop));
     EXPECT_EQ(HeaderValue(lines, "Latitude(ddd.ddd)"), "065.432 S");
     EXPECT_EQ(HeaderValue(lines, "Longitude(ddd.ddd)"), "045.679 W");
     EXPECT_EQ(HeaderValue(lines, "Recorder Code"), "6");

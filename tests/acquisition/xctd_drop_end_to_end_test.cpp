@@ -33,7 +33,6 @@ unitsim::ProfilePoint ProfileAt(double depth) { return zr40_test::ProfileAt(kPro
 // The standard fall rate, which the simulator follows and the probe's EEPROM carries.
 double DepthAfter(double t) { return 3.425432 * t - 0.0004703 * t * t; }
 
-std::vector<std::string> DataLines(const std::string& bytes) { return zr40_test::SplitLines(bytes); }
 
 class XCTDDropEndToEnd : public SimulatedDropTestBase {
  protected:
@@ -88,15 +87,15 @@ class XCTDDropEndToEnd : public SimulatedDropTestBase {
       for (const auto& l : lines) n += predicate(l) ? 1 : 0;
       return n;
     };
-    const auto asciiLines = DataLines(SessionBytes(*ascii, *drop));
+    const auto asciiLines = SplitLines(SessionBytes(*ascii, *drop));
     EXPECT_GE(count(asciiLines, [](const std::string& l) { return !l.empty() && l[0] != '/' && l.find(',') != std::string::npos; }),
               profile);
-    const auto edfLines = DataLines(SessionBytes(*edf, *drop));
+    const auto edfLines = SplitLines(SessionBytes(*edf, *drop));
     EXPECT_GE(edfLines.size(), profile);
-    const auto nmeaLines = DataLines(SessionBytes(*nmea, *drop));
+    const auto nmeaLines = SplitLines(SessionBytes(*nmea, *drop));
     EXPECT_GT(count(nmeaLines, [](const std::string& l) { return !l.empty() && l[0] == '$'; }), 10u);
     // ZR12A writes each record's frame word as 32 binary digits: the records' own words.
-    const auto zrLines = DataLines(SessionBytes(*zr12a, *drop));
+    const auto zrLines = SplitLines(SessionBytes(*zr12a, *drop));
     std::string launchFrame;
     const std::uint32_t word = processing.GetRecordList()[processing.GetLaunchIndex()].GetRawFrame();
     for (int bit = 31; bit >= 0; --bit) launchFrame += ((word >> bit) & 1u) ? '1' : '0';
