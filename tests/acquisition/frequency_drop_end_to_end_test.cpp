@@ -53,31 +53,20 @@ class FrequencyDropEndToEnd : public SimulatedDropTestBase {
 
   // Each output format writes the drop: a session per service with at least one line per profile record.
   void ExpectOutputs(const std::shared_ptr<CProbeDrop>& drop, bool binary) {
-    CSystemNavigator navigator;
-    CNavigableDataSetManager drops{&navigator};
-    auto ascii = std::make_shared<CPelagonASCIITXMessaging>(&drops);
-    auto edf = std::make_shared<CPelagonEDF3Messaging>(&drops);
-    auto nmea = std::make_shared<CNMEA0183Messaging>(&drops);
-    auto zr12a = std::make_shared<CZR12aDTAMessaging>(&drops);
-    auto standard = std::make_shared<CStandardBinaryMessaging>(&drops);
-    drops.AddElement(drop);
-    driver.ProcessPending();
+    zr40_test::FormatServicesBench services(driver);
+    auto standard = std::make_shared<CStandardBinaryMessaging>(&services.drops);
+    services.Add(drop);
     const CProbeDropProcessing& processing = drop->GetProcessing();
     const std::size_t profile =
         static_cast<std::size_t>(processing.GetTerminationIndex() - processing.GetLaunchIndex() + 1);
-    EXPECT_GE(CountLines(SessionBytes(*ascii, *drop), IsDataLine), profile / 2);
-    EXPECT_GE(CountLines(SessionBytes(*edf, *drop), IsDataLine), profile / 2);
-    EXPECT_GE(CountLines(SessionBytes(*zr12a, *drop), IsDataLine), profile / 2);
-    EXPECT_GT(CountLines(SessionBytes(*nmea, *drop), IsSentence), 10u);
+    EXPECT_GE(CountLines(SessionBytes(*services.ascii, *drop), IsDataLine), profile / 2);
+    EXPECT_GE(CountLines(SessionBytes(*services.edf, *drop), IsDataLine), profile / 2);
+    EXPECT_GE(CountLines(SessionBytes(*services.zr12a, *drop), IsDataLine), profile / 2);
+    EXPECT_GT(CountLines(SessionBytes(*services.nmea, *drop), IsSentence), 10u);
     if (binary) {
       EXPECT_GT(SessionBytes(*standard, *drop).size(), profile);
     }
-    ascii.reset();
-    edf.reset();
-    nmea.reset();
-    zr12a.reset();
     standard.reset();
-    driver.ProcessPending();
   }
 
   // Records lost between unit and drop would shift every later depth.

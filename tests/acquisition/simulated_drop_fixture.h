@@ -8,6 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "acquisition/zr40_ethernet.h"
+#include "dataset/data_set_manager.h"
+#include "framework/system_navigator.h"
+#include "messaging/formats/nmea0183.h"
+#include "messaging/formats/pelagon_ascii_tx.h"
+#include "messaging/formats/pelagon_edf3.h"
+#include "messaging/formats/zr12a_dta.h"
+#include "platform/headless_driver.h"
 #include "probes/probe_drop_configuration_fakes.h"
 #include "support/text_lines.h"
 #include "unit_simulator.h"
@@ -49,6 +56,38 @@ inline unitsim::ProfilePoint ProfileAt(const std::vector<unitsim::ProfilePoint>&
   }
   return profile.back();
 }
+
+// The ASCII, export data file, NMEA and ZR12A services over a drop list of their own. Set the services up,
+// then add the drop: each service makes the drop's session as it arrives.
+class FormatServicesBench {
+ public:
+  explicit FormatServicesBench(platform::HeadlessDriver& driver) : driver_(driver) {}
+  FormatServicesBench(const FormatServicesBench&) = delete;
+  FormatServicesBench& operator=(const FormatServicesBench&) = delete;
+  // The services go before their drop list.
+  ~FormatServicesBench() {
+    ascii.reset();
+    edf.reset();
+    nmea.reset();
+    zr12a.reset();
+    driver_.ProcessPending();
+  }
+
+  void Add(std::shared_ptr<CDataSet> drop) {
+    drops.AddElement(std::move(drop));
+    driver_.ProcessPending();
+  }
+
+  CSystemNavigator navigator;
+  CNavigableDataSetManager drops{&navigator};
+  std::shared_ptr<CPelagonASCIITXMessaging> ascii = std::make_shared<CPelagonASCIITXMessaging>(&drops);
+  std::shared_ptr<CPelagonEDF3Messaging> edf = std::make_shared<CPelagonEDF3Messaging>(&drops);
+  std::shared_ptr<CNMEA0183Messaging> nmea = std::make_shared<CNMEA0183Messaging>(&drops);
+  std::shared_ptr<CZR12aDTAMessaging> zr12a = std::make_shared<CZR12aDTAMessaging>(&drops);
+
+ private:
+  platform::HeadlessDriver& driver_;
+};
 
 class SimulatedDropTestBase : public UnitTestBase {
  protected:

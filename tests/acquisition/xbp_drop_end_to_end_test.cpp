@@ -171,18 +171,12 @@ TEST_F(XBPDropEndToEnd, AManuallyStartedDropAgainstTheSimulatedUnit) {
   for (std::size_t k = 0; k < reduced.size(); k += 997) EXPECT_EQ(reduced[k], records[k * 80]);
 
   // The XBP files of the format services, written from the reduced profile.
-  CSystemNavigator navigator;
-  CNavigableDataSetManager drops{&navigator};
-  auto ascii = std::make_shared<CPelagonASCIITXMessaging>(&drops);
-  auto edf = std::make_shared<CPelagonEDF3Messaging>(&drops);
-  auto nmea = std::make_shared<CNMEA0183Messaging>(&drops);
-  auto zr12a = std::make_shared<CZR12aDTAMessaging>(&drops);
-  zr12a->SetXBPDisplayReducedByTen();  // a line per reduced record, not only the inflection points
-  drops.AddElement(drop);
-  driver.ProcessPending();
-  const std::string asciiText = SessionBytes(*ascii, *drop);
-  const std::string edfText = SessionBytes(*edf, *drop);
-  const std::string zrText = SessionBytes(*zr12a, *drop);
+  zr40_test::FormatServicesBench services(driver);
+  services.zr12a->SetXBPDisplayReducedByTen();  // a line per reduced record, not only the inflection points
+  services.Add(drop);
+  const std::string asciiText = SessionBytes(*services.ascii, *drop);
+  const std::string edfText = SessionBytes(*services.edf, *drop);
+  const std::string zrText = SessionBytes(*services.zr12a, *drop);
   EXPECT_NE(asciiText.find("XBP"), std::string::npos) << asciiText.substr(0, 400);
   // The inflection points of the deceleration profile, from the launch to the end.
   // The scenario's profile bends at 50 m and 120 m: those are its inflection points, with the launch and
@@ -206,11 +200,6 @@ TEST_F(XBPDropEndToEnd, AManuallyStartedDropAgainstTheSimulatedUnit) {
   EXPECT_GT(SplitLines(edfText).size(), 20u) << edfText.substr(0, 400);
   EXPECT_NE(zrText.find("Sensitivity   = 10.0"), std::string::npos) << zrText.substr(0, 400);
   EXPECT_GT(SplitLines(zrText).size(), reduced.size() / 10) << zrText.substr(0, 900) << "\n---\n" << asciiText.substr(0, 600);
-  ascii.reset();
-  edf.reset();
-  nmea.reset();
-  zr12a.reset();
-  driver.ProcessPending();
   bench.unit->DisableCommunication();
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -72,6 +73,32 @@ class XCPDropEndToEnd : public SimulatedDropTestBase {
     scenario.xcp_fz = field.GetVerticalIntensity();
     SimulatedDropTestBase::StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(10, 100));
   }
+
+  // The launch: the first of 50 samples whose smoothed rotation reached 13 Hz, a few samples after the probe
+  // started to turn 3 s into the records. Every sample the unit wrote arrived, in order; after the smoothing
+  // settled each record gives back the scenario's temperature and currents (magnetic north), and passes
+  // `alsoSettled` too.
+  static void ExpectScenario(const CXCPProcessing& processing,
+                             const std::function<void(const CXCPRecord&)>& alsoSettled = {}) {
+    EXPECT_GE(processing.GetLaunchIndex(), 30);
+    EXPECT_LE(processing.GetLaunchIndex(), 40);
+    std::size_t compared = 0;
+    std::int32_t position = 0;
+    for (const CXCPRecord& record : processing.GetRecords()) {
+      ASSERT_EQ(record.GetRecordIndex(), position);
+      ASSERT_EQ(record.GetRawRecord().GetSampleIndex(), position++);
+      if (!record.HasDropIndex() || record.GetDropTime() < 3.0 || record.GetDepth() > kTerminalDepth) continue;
+      // Where the simulated probe was at this sample (it started 3 s into the unit's records).
+      const double after = record.GetRawRecord().GetSampleIndex() / 10.0 - 3.0;
+      const unitsim::ProfilePoint truth = ProfileAt(4.276 * after - 0.00063 * after * after);
+      EXPECT_NEAR(record.GetTemperature(), truth.temperature, 0.2) << record.GetDepth();
+      EXPECT_NEAR(record.GetVelocityNorthSouth(), truth.north, 0.006) << record.GetDepth();
+      EXPECT_NEAR(record.GetVelocityEastWest(), truth.extra, 0.006) << record.GetDepth();
+      if (alsoSettled) alsoSettled(record);
+      ++compared;
+    }
+    EXPECT_GT(compared, 250u);
+  }
 };
 
 TEST_F(XCPDropEndToEnd, ADropDatedTodayGivesBackTheScenarioAndIsWrittenAsAZR12ALog) {
@@ -99,29 +126,11 @@ TEST_F(XCPDropEndToEnd, ADropDatedTodayGivesBackTheScenarioAndIsWrittenAsAZR12AL
 
   EXPECT_TRUE(processing.IsEndedAtTerminalDepth());
   EXPECT_EQ(bridge->termination, "");
-  // The launch: the first of 50 samples whose smoothed rotation reached 13 Hz, a few samples after the
-  // probe started to turn 3 s into the records.
-  EXPECT_GE(processing.GetLaunchIndex(), 30);
-  EXPECT_LE(processing.GetLaunchIndex(), 40);
-  std::size_t compared = 0;
-  std::int32_t position = 0;
-  for (const CXCPRecord& record : processing.GetRecords()) {
-    // Every sample the unit wrote arrived, in order.
-    ASSERT_EQ(record.GetRecordIndex(), position);
-    ASSERT_EQ(record.GetRawRecord().GetSampleIndex(), position++);
-    // After the smoothing settled: temperature, currents (magnetic north) and a velocity error of about 0.
-    if (!record.HasDropIndex() || record.GetDropTime() < 3.0 || record.GetDepth() > kTerminalDepth) continue;
-    // Where the simulated probe was at this sample (it started 3 s into the unit's records).
-    const double after = record.GetRawRecord().GetSampleIndex() / 10.0 - 3.0;
-    const unitsim::ProfilePoint truth = ProfileAt(4.276 * after - 0.00063 * after * after);
-    EXPECT_NEAR(record.GetTemperature(), truth.temperature, 0.2) << record.GetDepth();
-    EXPECT_NEAR(record.GetVelocityNorthSouth(), truth.north, 0.006) << record.GetDepth();
-    EXPECT_NEAR(record.GetVelocityEastWest(), truth.extra, 0.006) << record.GetDepth();
+  // A velocity error of about 0 once the smoothing settled.
+  ExpectScenario(processing, [](const CXCPRecord& record) {
     EXPECT_LT(record.GetVelocityError(), 0.01);
     EXPECT_NEAR(record.GetEffectiveArea(), 0.03, 1e-4);
-    ++compared;
-  }
-  EXPECT_GT(compared, 250u);
+  });
 
   const std::string path = pelagon_test::MakeTempDir("xcplog") + "/CP_00001.dta";
   char date[48];
@@ -190,22 +199,7 @@ TEST_F(XCPDropEndToEnd, LiveSeaAndAirDropsAreWrittenAndOpenAgain) {
     EXPECT_EQ(drop->GetInformation().GetDeviceName(), "Sim unit");
     const CXCPProcessing& processing = drop->GetXCPProcessing();
     EXPECT_TRUE(processing.IsEndedAtTerminalDepth());
-    EXPECT_GE(processing.GetLaunchIndex(), 30);
-    EXPECT_LE(processing.GetLaunchIndex(), 40);
-    std::size_t compared = 0;
-    std::int32_t position = 0;
-    for (const CXCPRecord& record : processing.GetRecords()) {
-      ASSERT_EQ(record.GetRecordIndex(), position);
-      ASSERT_EQ(record.GetRawRecord().GetSampleIndex(), position++);
-      if (!record.HasDropIndex() || record.GetDropTime() < 3.0 || record.GetDepth() > kTerminalDepth) continue;
-      const double after = record.GetRawRecord().GetSampleIndex() / 10.0 - 3.0;
-      const unitsim::ProfilePoint truth = ProfileAt(4.276 * after - 0.00063 * after * after);
-      EXPECT_NEAR(record.GetTemperature(), truth.temperature, 0.2) << record.GetDepth();
-      EXPECT_NEAR(record.GetVelocityNorthSouth(), truth.north, 0.006) << record.GetDepth();
-      EXPECT_NEAR(record.GetVelocityEastWest(), truth.extra, 0.006) << record.GetDepth();
-      ++compared;
-    }
-    EXPECT_GT(compared, 250u);
+    ExpectScenario(processing);
 
     // The two files: the ZR12A log and the export data file of the default format service.
     const std::string folder = pelagon_test::MakeTempDir("xcplive");

@@ -70,14 +70,8 @@ class XCTDDropEndToEnd : public SimulatedDropTestBase {
 
   // The drop through the ASCII, export data file, NMEA and ZR12A services: each writes the drop's data lines.
   void ExpectOutputs(Bench& bench, const std::shared_ptr<CXCTDTSKProbeDropAcquisition>& drop) {
-    CSystemNavigator navigator;
-    CNavigableDataSetManager drops{&navigator};
-    auto ascii = std::make_shared<CPelagonASCIITXMessaging>(&drops);
-    auto edf = std::make_shared<CPelagonEDF3Messaging>(&drops);
-    auto nmea = std::make_shared<CNMEA0183Messaging>(&drops);
-    auto zr12a = std::make_shared<CZR12aDTAMessaging>(&drops);
-    drops.AddElement(drop);
-    driver.ProcessPending();
+    zr40_test::FormatServicesBench services(driver);
+    services.Add(drop);
     const CXCTDTSKProcessing& processing = drop->GetXCTDProcessing();
     const std::size_t profile =
         static_cast<std::size_t>(processing.GetTerminationIndex() - processing.GetLaunchIndex() + 1);
@@ -87,24 +81,19 @@ class XCTDDropEndToEnd : public SimulatedDropTestBase {
       for (const auto& l : lines) n += predicate(l) ? 1 : 0;
       return n;
     };
-    const auto asciiLines = SplitLines(SessionBytes(*ascii, *drop));
+    const auto asciiLines = SplitLines(SessionBytes(*services.ascii, *drop));
     EXPECT_GE(count(asciiLines, [](const std::string& l) { return !l.empty() && l[0] != '/' && l.find(',') != std::string::npos; }),
               profile);
-    const auto edfLines = SplitLines(SessionBytes(*edf, *drop));
+    const auto edfLines = SplitLines(SessionBytes(*services.edf, *drop));
     EXPECT_GE(edfLines.size(), profile);
-    const auto nmeaLines = SplitLines(SessionBytes(*nmea, *drop));
+    const auto nmeaLines = SplitLines(SessionBytes(*services.nmea, *drop));
     EXPECT_GT(count(nmeaLines, [](const std::string& l) { return !l.empty() && l[0] == '$'; }), 10u);
     // ZR12A writes each record's frame word as 32 binary digits: the records' own words.
-    const auto zrLines = SplitLines(SessionBytes(*zr12a, *drop));
+    const auto zrLines = SplitLines(SessionBytes(*services.zr12a, *drop));
     std::string launchFrame;
     const std::uint32_t word = processing.GetRecordList()[processing.GetLaunchIndex()].GetRawFrame();
     for (int bit = 31; bit >= 0; --bit) launchFrame += ((word >> bit) & 1u) ? '1' : '0';
     EXPECT_GT(count(zrLines, [&](const std::string& l) { return l.find(launchFrame) != std::string::npos; }), 0u);
-    ascii.reset();
-    edf.reset();
-    nmea.reset();
-    zr12a.reset();
-    driver.ProcessPending();
   }
 };
 
