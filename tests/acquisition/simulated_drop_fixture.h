@@ -1,6 +1,7 @@
 #pragma once
 // What the whole-drop tests share: the simulated unit on a loopback port, the "Sim unit" that talks to it from
 // the run's device store, a drop started on it, and small readers of profiles and written files.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,17 @@ inline unitsim::SimulatorOptions SimulatedUnitOptions(double timeScale, double m
   options.time_scale = timeScale;
   options.max_run_seconds = maxRunSeconds;
   return options;
+}
+
+// The unit leaves `count` commands of `opcode` unanswered once the acquisition has written `afterRecords`
+// records: longer than a break the host bridges.
+inline unitsim::WireFault SilentUnit(int opcode, std::uint64_t afterRecords, int count) {
+  unitsim::WireFault silent;
+  silent.kind = unitsim::WireFault::Kind::Silent;
+  silent.opcode = opcode;
+  silent.after_records = afterRecords;
+  silent.count = count;
+  return silent;
 }
 
 // The profile's values at `depth`, straight between its points; the last point below them.

@@ -208,12 +208,7 @@ TEST_F(XBPDropEndToEnd, AManuallyStartedDropAgainstTheSimulatedUnit) {
 TEST_F(XBPDropEndToEnd, AFailedUnitTaskEndsTheDrop) {
   unitsim::Scenario scenario;
   scenario.profile = kProfile;
-  unitsim::WireFault silent;
-  silent.kind = unitsim::WireFault::Kind::Silent;
-  silent.opcode = 3;
-  silent.after_records = 40000;
-  silent.count = 100;
-  scenario.faults = {silent};
+  scenario.faults = {zr40_test::SilentUnit(3, 40000, 100)};
   SimulatedUnitBench bench;
   StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(4, 60));
   CXBPProbeConfiguration probe;

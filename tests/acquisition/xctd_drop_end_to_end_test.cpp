@@ -188,12 +188,7 @@ TEST_F(XCTDDropEndToEnd, ADropCutByTheUnitKeepsItsRecords) {
   Bench bench;
   unitsim::Scenario scenario;
   scenario.profile = kProfile;
-  unitsim::WireFault silent;
-  silent.kind = unitsim::WireFault::Kind::Silent;
-  silent.opcode = 2;
-  silent.after_records = 1500;
-  silent.count = 100;
-  scenario.faults = {silent};
+  scenario.faults = {zr40_test::SilentUnit(2, 1500, 100)};
   StartUnit(bench, scenario, 25);
   auto drop = StartDrop(bench, XCTDTSKModels::XCTD01);
   ASSERT_TRUE(drop);
