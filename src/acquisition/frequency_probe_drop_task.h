@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/zr40_drop_task_common.h"
+#include "acquisition/zr40_bridged_drop_task.h"
 #include "acquisition/zr40_host_ring.h"
 #include "acquisition/zr40_measurement_counter.h"
 #include "acquisition/zr40_task_dsp.h"
@@ -66,13 +66,11 @@ class CFrequencyProbeDropTask : public CZR40DSPTask, public CMessageHandler, pub
 };
 
 // Feeds the live drop's frequency bridge, its probe-load phases and the unit's log on the GUI thread.
-class CPelagonFrequencyProbeDropTask : public CFrequencyProbeDropTask {
+class CPelagonFrequencyProbeDropTask
+    : public CZR40BridgedDropTask<CFrequencyProbeDropTask, CFrequencyProbeAcquisitionBridge> {
  public:
-  CPelagonFrequencyProbeDropTask(std::weak_ptr<CFrequencyProbeAcquisitionBridge> bridge, CLog* log)
-      : log_(log), counter_(*log), bridge_(std::move(bridge)) {}
+  using CZR40BridgedDropTask::CZR40BridgedDropTask;
 
-  void OnAborted() override { TerminateDropOnAbort(bridge_, *this); }
-  void OnUnitUnreachable(const std::string& reason) override { TellUnitUnreachable(bridge_, reason); }
   void OnRecord(const CFrequencyRawRecord& record) override;
   void OnWaitingForLauncherEmptied() override;
   void OnWaitingForLauncherLoaded() override;
@@ -81,12 +79,7 @@ class CPelagonFrequencyProbeDropTask : public CFrequencyProbeDropTask {
   virtual void ReportProgress(const std::string& text);
 
  protected:
-  std::shared_ptr<CFrequencyProbeAcquisitionBridge> Bridge() { return LockDropOrEnd(bridge_, *this); }
-
-  CLog* log_;
-  CZR40MeasurementCounter counter_;
   std::string probeText_;
-  std::weak_ptr<CFrequencyProbeAcquisitionBridge> bridge_;
 };
 
 class CPelagonXBTAirProbeDropTask : public CPelagonFrequencyProbeDropTask {

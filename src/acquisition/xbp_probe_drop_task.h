@@ -6,7 +6,7 @@
 #include <string>
 
 #include "acquisition/xbp_probe_drop_device.h"
-#include "acquisition/zr40_drop_task_common.h"
+#include "acquisition/zr40_bridged_drop_task.h"
 #include "acquisition/zr40_fifo.h"
 #include "acquisition/zr40_host_ring.h"
 #include "acquisition/zr40_measurement_counter.h"
@@ -64,25 +64,15 @@ class CXBPProbeDropTask : public CZR40DSPTask, public CFIFOProcessor, public CMe
   CZR40Transport* transport_ = nullptr;
 };
 
-class CPelagonXBPProbeDropTask : public CXBPProbeDropTask {
+class CPelagonXBPProbeDropTask : public CZR40BridgedDropTask<CXBPProbeDropTask, CXBPAcquisitionBridge> {
  public:
-  CPelagonXBPProbeDropTask(std::weak_ptr<CXBPAcquisitionBridge> bridge, CLog* log)
-      : log_(log), counter_(*log), bridge_(std::move(bridge)) {}
+  using CZR40BridgedDropTask::CZR40BridgedDropTask;
 
   bool OnStarted(CZR40TaskControl& control) override;
   void OnEnded(CZR40TaskControl& control) override;
-  void OnAborted() override { TerminateDropOnAbort(bridge_, *this); }
-  void OnUnitUnreachable(const std::string& reason) override { TellUnitUnreachable(bridge_, reason); }
   void OnWaitingForLauncherEmptied() override;
   void OnWaitingForLauncherLoaded() override;
   void OnAcquisitionStarted() override;
   void OnAcquisitionRunning() override;
   void OnPacket(const std::uint32_t* words, std::uint32_t count) override;
-
- private:
-  std::shared_ptr<CXBPAcquisitionBridge> Bridge() { return LockDropOrEnd(bridge_, *this); }
-
-  CLog* log_;
-  CZR40MeasurementCounter counter_;
-  std::weak_ptr<CXBPAcquisitionBridge> bridge_;
 };

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "acquisition/xbt_probe_drop_device.h"
-#include "acquisition/zr40_drop_task_common.h"
+#include "acquisition/zr40_bridged_drop_task.h"
 #include "acquisition/zr40_host_ring.h"
 #include "acquisition/zr40_measurement_counter.h"
 #include "acquisition/zr40_selftest_xbt.h"
@@ -73,15 +73,12 @@ class CXBTProbeDropTask : public CZR40DSPTask, public CDualPortRAMProcessor, pub
 
 // The XBT drop task the unit queues: feeds the live drop's bridge, the drop's probe-load phases and the unit's
 // log on the GUI thread. The bridge is held weakly; a notification that finds it gone ends the task.
-class CPelagonXBTProbeDropTask : public CXBTProbeDropTask {
+class CPelagonXBTProbeDropTask : public CZR40BridgedDropTask<CXBTProbeDropTask, CXBTAcquisitionBridge> {
  public:
-  CPelagonXBTProbeDropTask(std::weak_ptr<CXBTAcquisitionBridge> bridge, CLog* log)
-      : log_(log), counter_(*log), bridge_(std::move(bridge)) {}
+  using CZR40BridgedDropTask::CZR40BridgedDropTask;
 
   bool OnStarted(CZR40TaskControl& control) override;
   void OnEnded(CZR40TaskControl& control) override;
-  void OnAborted() override { TerminateDropOnAbort(bridge_, *this); }
-  void OnUnitUnreachable(const std::string& reason) override { TellUnitUnreachable(bridge_, reason); }
   void OnWaitingForLauncherEmptied() override;
   void OnWaitingForLauncherLoaded() override;
   void OnTestStarted() override;
@@ -98,10 +95,5 @@ class CPelagonXBTProbeDropTask : public CXBTProbeDropTask {
   const CZR40MeasurementCounter& GetCounter() const { return counter_; }
 
  private:
-  std::shared_ptr<CXBTAcquisitionBridge> Bridge() { return LockDropOrEnd(bridge_, *this); }
-
-  CLog* log_;
-  CZR40MeasurementCounter counter_;
-  std::weak_ptr<CXBTAcquisitionBridge> bridge_;
   std::string dropText_;
 };

@@ -6,7 +6,7 @@
 
 #include "acquisition/xcp_probe_drop_device.h"
 #include "acquisition/xcp_raw_record.h"
-#include "acquisition/zr40_drop_task_common.h"
+#include "acquisition/zr40_bridged_drop_task.h"
 #include "acquisition/zr40_host_ring.h"
 #include "acquisition/zr40_measurement_counter.h"
 #include "acquisition/zr40_task_dsp.h"
@@ -52,22 +52,14 @@ class CXCPProbeDropTask : public CZR40DSPTask, public CDualPortRAMProcessor, pub
   CHostRing<XCPTaskRecord, kRingSize> ring_;
 };
 
-class CPelagonXCPProbeDropTask : public CXCPProbeDropTask {
+class CPelagonXCPProbeDropTask : public CZR40BridgedDropTask<CXCPProbeDropTask, CXCPAcquisitionBridge> {
  public:
-  CPelagonXCPProbeDropTask(std::weak_ptr<CXCPAcquisitionBridge> bridge, CLog* log)
-      : log_(log), counter_(*log), bridge_(std::move(bridge)) {}
+  using CZR40BridgedDropTask::CZR40BridgedDropTask;
 
   bool OnStarted(CZR40TaskControl& control) override;
   void OnEnded(CZR40TaskControl& control) override;
-  void OnAborted() override { TerminateDropOnAbort(bridge_, *this); }
-  void OnUnitUnreachable(const std::string& reason) override { TellUnitUnreachable(bridge_, reason); }
   void OnAcquisitionStarted() override { WriteLog("Starting XCP data acquisition"); }
   void OnAcquisitionRunning() override { WriteLog("Performing XCP data acquisition"); }
   void OnRecord(const XCPTaskRecord& record) override;
   void WriteLog(const std::string& text);
-
- private:
-  CLog* log_;
-  CZR40MeasurementCounter counter_;
-  std::weak_ptr<CXCPAcquisitionBridge> bridge_;
 };

@@ -124,7 +124,7 @@ void CXCTDTSKAirProbeDropTask::HandleMessage(std::uint32_t message, std::uint32_
 
 CPelagonXCTDTSKAirProbeDropTask::CPelagonXCTDTSKAirProbeDropTask(std::weak_ptr<CXCTDTSKAirAcquisitionBridge> bridge,
                                                                  CLog* log)
-    : log_(log), counter_(*log), bridge_(std::move(bridge)) {
+    : CZR40BridgedDropTask(std::move(bridge), log) {
   counter_.Reset(25);
   if (auto drop = bridge_.lock()) {
     SetInitialSignalLevel(drop->GetInitialSignalLevel());

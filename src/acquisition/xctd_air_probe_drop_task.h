@@ -6,7 +6,7 @@
 #include <string>
 
 #include "acquisition/xctd_air_probe_drop_device.h"
-#include "acquisition/zr40_drop_task_common.h"
+#include "acquisition/zr40_bridged_drop_task.h"
 #include "acquisition/zr40_host_ring.h"
 #include "acquisition/zr40_measurement_counter.h"
 #include "acquisition/zr40_task_dsp.h"
@@ -79,14 +79,13 @@ class CXCTDTSKAirProbeDropTask : public CZR40DSPTask, public CDualPortRAMProcess
   CHostRing<std::uint32_t, kRingSize> ring_;
 };
 
-class CPelagonXCTDTSKAirProbeDropTask : public CXCTDTSKAirProbeDropTask {
+class CPelagonXCTDTSKAirProbeDropTask
+    : public CZR40BridgedDropTask<CXCTDTSKAirProbeDropTask, CXCTDTSKAirAcquisitionBridge> {
  public:
   CPelagonXCTDTSKAirProbeDropTask(std::weak_ptr<CXCTDTSKAirAcquisitionBridge> bridge, CLog* log);
 
   bool OnStarted(CZR40TaskControl& control) override;
   void OnEnded(CZR40TaskControl& control) override;
-  void OnAborted() override { TerminateDropOnAbort(bridge_, *this); }
-  void OnUnitUnreachable(const std::string& reason) override { TellUnitUnreachable(bridge_, reason); }
   void OnThresholdsTransferred() override;
   void OnThresholdTransferFailed() override;
   void OnInitializing() override;
@@ -94,11 +93,4 @@ class CPelagonXCTDTSKAirProbeDropTask : public CXCTDTSKAirProbeDropTask {
   void OnLaunchDetected() override;
   void OnFrame(std::uint32_t frame) override;
   void ReportProgress(const std::string& text) override;
-
- private:
-  std::shared_ptr<CXCTDTSKAirAcquisitionBridge> Bridge() { return LockDropOrEnd(bridge_, *this); }
-
-  CLog* log_;
-  CZR40MeasurementCounter counter_;
-  std::weak_ptr<CXCTDTSKAirAcquisitionBridge> bridge_;
 };

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "acquisition/xctd_probe_drop_device.h"
-#include "acquisition/zr40_drop_task_common.h"
+#include "acquisition/zr40_bridged_drop_task.h"
 #include "acquisition/zr40_host_ring.h"
 #include "acquisition/zr40_measurement_counter.h"
 #include "acquisition/zr40_task_dsp.h"
@@ -67,17 +67,16 @@ class CXCTDTSKProbeDropTask : public CZR40DSPTask, public CDualPortRAMProcessor,
   CHostRing<std::uint32_t, kRingSize> ring_;
 };
 
-class CPelagonXCTDTSKProbeDropTask : public CXCTDTSKProbeDropTask {
+class CPelagonXCTDTSKProbeDropTask
+    : public CZR40BridgedDropTask<CXCTDTSKProbeDropTask, CXCTDTSKAcquisitionBridge> {
  public:
   CPelagonXCTDTSKProbeDropTask(std::weak_ptr<CXCTDTSKAcquisitionBridge> bridge, CLog* log, bool skipLauncherChecks)
-      : CXCTDTSKProbeDropTask(skipLauncherChecks), log_(log), counter_(*log), bridge_(std::move(bridge)) {
+      : CZR40BridgedDropTask(std::move(bridge), log, skipLauncherChecks) {
     counter_.Reset(25);
   }
 
   bool OnStarted(CZR40TaskControl& control) override;
   void OnEnded(CZR40TaskControl& control) override;
-  void OnAborted() override { TerminateDropOnAbort(bridge_, *this); }
-  void OnUnitUnreachable(const std::string& reason) override { TellUnitUnreachable(bridge_, reason); }
   void OnWaitingForLauncherEmptied() override;
   void OnWaitingForLauncherLoaded() override;
   void OnInitializingProbe() override;
@@ -85,14 +84,10 @@ class CPelagonXCTDTSKProbeDropTask : public CXCTDTSKProbeDropTask {
   void OnFrame(std::uint32_t frame) override;
 
  private:
-  std::shared_ptr<CXCTDTSKAcquisitionBridge> Bridge() { return LockDropOrEnd(bridge_, *this); }
   void Progress(void (CXCTDTSKAcquisitionBridge::*setState)(), const std::string& text) {
     ReportDropPhase(bridge_, *this, *log_, text, setState);
   }
 
-  CLog* log_;
-  CZR40MeasurementCounter counter_;
-  std::weak_ptr<CXCTDTSKAcquisitionBridge> bridge_;
   std::string dropText_;
 };
 

@@ -94,13 +94,7 @@ CBasicTextMessaging::SessionPtr CWMOBUFRMessaging::NewSession(CDataSet* dataSet)
   return std::make_shared<CWMOBUFRSession>(this, dataSet);
 }
 
-CWMOBUFRXBTMessaging::CWMOBUFRXBTMessaging(CDataSetManager* manager)
-    : CWMOBUFRMessaging(manager), message(std::make_shared<CWMOBUFRMessage>()) {
+CWMOBUFRXBTMessaging::CWMOBUFRXBTMessaging(CDataSetManager* manager) : CWMOBUFRMessageOwner(manager) {
   BuildWMOBUFRXBTMessage(*message);
-  selector = std::make_unique<CDescriptorGroupSelectorBasic>(message);
-}
-
-CWMOBUFRXBTMessaging::~CWMOBUFRXBTMessaging() {
-  selector.reset();
-  message.reset();
+  MakeGroupSelector();
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bufr/wmobufr_message.h"
+#include "bufr/wmobufr_message_owner.h"
 #include "messaging/formats/veruduvizez_basictext.h"
 
 class CDataSet;
@@ -51,31 +52,12 @@ class CWMOBUFRMessaging : public CVerudUvizezBasicTextMessaging {
 };
 
 // "WMO BUFR XBT Profile (FXY 3-15-004)": one BUFR edition 4 message of 3 15 004 per XBT, XCTD and XCP drop.
-class CWMOBUFRXBTMessaging : public CWMOBUFRMessaging {
+class CWMOBUFRXBTMessaging : public CWMOBUFRMessageOwner<CWMOBUFRXBTMessaging, CWMOBUFRMessaging> {
  public:
   static int GetKindId() { return 10000; }
   static std::string GetKindDescription() { return "WMO BUFR XBT Profile (FXY 3-15-004)"; }
   static std::string GetKindExtension() { return ".bufr"; }
   static std::string GetKindFileTypeId() { return ".msg_wmobufrxbt"; }
-  // The names the messaging factory lists services by.
-  static int MessagingTypeId() { return GetKindId(); }
-  static std::string MessagingTypeName() { return GetKindDescription(); }
-  static std::string MessagingFileType() { return GetKindFileTypeId(); }
 
   explicit CWMOBUFRXBTMessaging(CDataSetManager* manager);
-  ~CWMOBUFRXBTMessaging() override;
-
-  std::string GetFileExtension() override { return GetKindFileTypeId(); }
-  std::string GetTypeName() override { return GetKindDescription(); }
-  std::string GetSavedMessagesExtension() override { return GetKindExtension(); }
-  CWMOBUFRMessage* GetMessage() override { return message.get(); }
-  const CWMOBUFRMessage* GetMessage() const override { return message.get(); }
-  CWMOBUFRMessagePtr GetSharedMessage() override { return message; }
-  std::shared_ptr<const CWMOBUFRMessage> GetSharedMessage() const override { return message; }
-  CDescriptorGroupSelectorBasic* GetGroupSelector() override { return selector.get(); }
-  const CDescriptorGroupSelectorBasic* GetGroupSelector() const override { return selector.get(); }
-
- private:
-  CWMOBUFRMessagePtr message;
-  std::unique_ptr<CDescriptorGroupSelectorBasic> selector;
 };

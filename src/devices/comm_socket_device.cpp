@@ -388,30 +388,29 @@ void CSocketUDP::Close() {
   open_ = false;
 }
 
-// ---- CUDPInSocket
+// ---- CUDPOneWaySocket
 
-CUDPInSocket::CUDPInSocket(const CSocketConfiguration& configuration) : own_(configuration) {}
-CUDPInSocket::CUDPInSocket(const CSocketConfiguration& configuration, CParser* parser)
-    : CSocket(parser), own_(configuration) {}
-
-CUDPInSocket::~CUDPInSocket() { Close(); }
-
-bool CUDPInSocket::Open() {
+bool CUDPOneWaySocket::OpenOneWay(const CSocketConfiguration& configuration, bool receiving) {
   if (IsOpen()) return true;
-  if (!HasUsableAddress(own_)) return false;
+  if (!HasUsableAddress(configuration)) return false;
   const int fd = NewDatagramSocket();
   if (fd == -1) return false;
-  if (platform::BindSocket(fd, RemoteAddressOf(own_)) != 0) {
+  const sockaddr_in address = RemoteAddressOf(configuration);
+  if ((receiving ? platform::BindSocket(fd, address) : platform::StartConnect(fd, address)) != 0) {
     platform::CloseSocket(fd);
     return false;
   }
   socket_ = fd;
-  SetReceiveSocket(fd);
-  StartReader();
+  if (receiving) {
+    SetReceiveSocket(fd);
+    StartReader();
+  } else {
+    SetSendSocket(fd);
+  }
   return true;
 }
 
-void CUDPInSocket::Close() {
+void CUDPOneWaySocket::Close() {
   ClosingEvent().Set();
   StopReader();
   platform::ScopedLock guard(SocketLock());
@@ -422,34 +421,18 @@ void CUDPInSocket::Close() {
   socket_ = -1;
 }
 
+// ---- CUDPInSocket
+
+CUDPInSocket::CUDPInSocket(const CSocketConfiguration& configuration) : own_(configuration) {}
+CUDPInSocket::CUDPInSocket(const CSocketConfiguration& configuration, CParser* parser)
+    : CUDPOneWaySocket(parser), own_(configuration) {}
+
+CUDPInSocket::~CUDPInSocket() { Close(); }
+
 // ---- CUDPOutSocket
 
 CUDPOutSocket::CUDPOutSocket(const CSocketConfiguration& configuration) : own_(configuration) {}
 CUDPOutSocket::CUDPOutSocket(const CSocketConfiguration& configuration, CParser* parser)
-    : CSocket(parser), own_(configuration) {}
+    : CUDPOneWaySocket(parser), own_(configuration) {}
 
 CUDPOutSocket::~CUDPOutSocket() { Close(); }
-
-bool CUDPOutSocket::Open() {
-  if (IsOpen()) return true;
-  if (!HasUsableAddress(own_)) return false;
-  const int fd = NewDatagramSocket();
-  if (fd == -1) return false;
-  if (platform::StartConnect(fd, RemoteAddressOf(own_)) != 0) {
-    platform::CloseSocket(fd);
-    return false;
-  }
-  socket_ = fd;
-  SetSendSocket(fd);
-  return true;
-}
-
-void CUDPOutSocket::Close() {
-  ClosingEvent().Set();
-  platform::ScopedLock guard(SocketLock());
-  ClosingEvent().Reset();
-  SetReceiveSocket(-1);
-  SetSendSocket(-1);
-  platform::CloseSocket(socket_);
-  socket_ = -1;
-}

@@ -162,42 +162,51 @@ class CSocketUDP : public CSocket {
   int send_ = -1;
 };
 
+// A datagram socket one way only, on the configured address and port: bound and read by a reader thread, or
+// connected for sending with no reader.
+class CUDPOneWaySocket : public CSocket {
+ public:
+  CUDPOneWaySocket() = default;
+  explicit CUDPOneWaySocket(CParser* parser) : CSocket(parser) {}
+
+  void Close() override;
+  bool IsOpen() override { return socket_ != -1; }
+
+ protected:
+  bool IsDatagram() const override { return true; }
+  bool OpenReceiving(const CSocketConfiguration& configuration) { return OpenOneWay(configuration, true); }
+  bool OpenSending(const CSocketConfiguration& configuration) { return OpenOneWay(configuration, false); }
+
+ private:
+  bool OpenOneWay(const CSocketConfiguration& configuration, bool receiving);
+
+  int socket_ = -1;
+};
+
 // Receives datagrams on the configured address and port.
-class CUDPInSocket : public CSocket {
+class CUDPInSocket : public CUDPOneWaySocket {
  public:
   explicit CUDPInSocket(const CSocketConfiguration& configuration);
   CUDPInSocket(const CSocketConfiguration& configuration, CParser* parser);
   ~CUDPInSocket() override;
 
-  bool Open() override;
-  void Close() override;
-  bool IsOpen() override { return socket_ != -1; }
+  bool Open() override { return OpenReceiving(own_); }
   CDeviceConfiguration* GetConfiguration() override { return &own_; }
-
- protected:
-  bool IsDatagram() const override { return true; }
 
  private:
   CUDPInSocketConfiguration own_;
-  int socket_ = -1;
 };
 
 // Sends datagrams to the configured address and port; no reader thread.
-class CUDPOutSocket : public CSocket {
+class CUDPOutSocket : public CUDPOneWaySocket {
  public:
   explicit CUDPOutSocket(const CSocketConfiguration& configuration);
   CUDPOutSocket(const CSocketConfiguration& configuration, CParser* parser);
   ~CUDPOutSocket() override;
 
-  bool Open() override;
-  void Close() override;
-  bool IsOpen() override { return socket_ != -1; }
+  bool Open() override { return OpenSending(own_); }
   CDeviceConfiguration* GetConfiguration() override { return &own_; }
-
- protected:
-  bool IsDatagram() const override { return true; }
 
  private:
   CUDPOutSocketConfiguration own_;
-  int socket_ = -1;
 };

@@ -42,18 +42,12 @@ CBasicTextMessaging::SessionPtr CSEAS2000BinaryMessaging::NewSession(CDataSet* d
 
 template <int Type>
 CSEAS2000BinaryTypeMessaging<Type>::CSEAS2000BinaryTypeMessaging(CDataSetManager* manager)
-    : CSEAS2000BinaryMessaging(manager), message(std::make_shared<CWMOBUFRMessage>()) {
+    : CSEAS2000BinaryTypeMessaging::CWMOBUFRMessageOwner(manager) {
   if (Type == 1)
-    BuildSEAS2000BinaryType1Message(message->GetDescriptors());
+    BuildSEAS2000BinaryType1Message(this->message->GetDescriptors());
   else
-    BuildSEAS2000BinaryType2Message(message->GetDescriptors());
-  selector = std::make_unique<CDescriptorGroupSelectorBasic>(message);
-}
-
-template <int Type>
-CSEAS2000BinaryTypeMessaging<Type>::~CSEAS2000BinaryTypeMessaging() {
-  selector.reset();
-  message.reset();
+    BuildSEAS2000BinaryType2Message(this->message->GetDescriptors());
+  this->MakeGroupSelector();
 }
 
 template class CSEAS2000BinaryTypeMessaging<1>;

@@ -23,7 +23,8 @@ class CSEAS2000BinaryMessaging : public CWMOBUFRMessaging {
 
 // Type 1 and type 2 differ only in their constants and their descriptor list.
 template <int Type>
-class CSEAS2000BinaryTypeMessaging : public CSEAS2000BinaryMessaging {
+class CSEAS2000BinaryTypeMessaging
+    : public CWMOBUFRMessageOwner<CSEAS2000BinaryTypeMessaging<Type>, CSEAS2000BinaryMessaging> {
  public:
   static int GetKindId() { return Type == 1 ? 6007 : 6008; }
   static std::string GetKindDescription() {
@@ -33,28 +34,10 @@ class CSEAS2000BinaryTypeMessaging : public CSEAS2000BinaryMessaging {
   static std::string GetKindFileTypeId() {
     return Type == 1 ? ".msg_seas2000binarytype1" : ".msg_seas2000binarytype2";
   }
-  // The names the messaging factory lists services by.
-  static int MessagingTypeId() { return GetKindId(); }
-  static std::string MessagingTypeName() { return GetKindDescription(); }
-  static std::string MessagingFileType() { return GetKindFileTypeId(); }
 
   explicit CSEAS2000BinaryTypeMessaging(CDataSetManager* manager);
-  ~CSEAS2000BinaryTypeMessaging() override;
 
-  std::string GetFileExtension() override { return GetKindFileTypeId(); }
-  std::string GetTypeName() override { return GetKindDescription(); }
-  std::string GetSavedMessagesExtension() override { return GetKindExtension(); }
-  CWMOBUFRMessage* GetMessage() override { return message.get(); }
-  const CWMOBUFRMessage* GetMessage() const override { return message.get(); }
-  CWMOBUFRMessagePtr GetSharedMessage() override { return message; }
-  std::shared_ptr<const CWMOBUFRMessage> GetSharedMessage() const override { return message; }
-  CDescriptorGroupSelectorBasic* GetGroupSelector() override { return selector.get(); }
-  const CDescriptorGroupSelectorBasic* GetGroupSelector() const override { return selector.get(); }
   int GetMessageType() const override { return Type; }
-
- private:
-  CWMOBUFRMessagePtr message;
-  std::unique_ptr<CDescriptorGroupSelectorBasic> selector;
 };
 
 using CSEAS2000BinaryType1Messaging = CSEAS2000BinaryTypeMessaging<1>;

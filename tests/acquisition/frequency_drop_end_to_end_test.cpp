@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "acquisition/zr40_ethernet.h"
 #include "dataset/data_set_manager.h"
 #include "framework/system_navigator.h"
 #include "messaging/formats/nmea0183.h"
@@ -16,16 +15,15 @@
 #include "messaging/formats/pelagon_binary.h"
 #include "messaging/formats/pelagon_edf3.h"
 #include "messaging/formats/zr12a_dta.h"
-#include "probes/probe_drop_configuration_fakes.h"
 #include "probes/xbtair/probe_xbtair_drop.h"
 #include "probes/xsv/probe_xsv_drop.h"
+#include "simulated_drop_fixture.h"
 #include "support/session_bytes.h"
-#include "unit_simulator.h"
-#include "zr40_unit_fixture.h"
 
 namespace {
 
-using zr40_test::UnitTestBase;
+using zr40_test::SimulatedDropTestBase;
+using zr40_test::SimulatedUnitBench;
 
 // Temperature and sound velocity over depth; gentle enough that a tenth of a second of fall changes them
 // far less than the noise.
@@ -33,27 +31,11 @@ const std::vector<unitsim::ProfilePoint> kProfile = {{0, 24.0, 0, 1532.0},    {6
                                                      {150, 14.0, 0, 1504.0},  {400, 8.5, 0, 1488.0},
                                                      {1000, 4.5, 0, 1483.0},  {2000, 2.8, 0, 1490.0}};
 
-unitsim::ProfilePoint ProfileAt(double depth) {
-  for (std::size_t i = 1; i < kProfile.size(); ++i) {
-    if (depth <= kProfile[i].depth) {
-      const auto& a = kProfile[i - 1];
-      const auto& b = kProfile[i];
-      const double f = (depth - a.depth) / (b.depth - a.depth);
-      return {depth, a.temperature + f * (b.temperature - a.temperature), 0,
-              a.sound_velocity + f * (b.sound_velocity - a.sound_velocity)};
-    }
-  }
-  return kProfile.back();
-}
+unitsim::ProfilePoint ProfileAt(double depth) { return zr40_test::ProfileAt(kProfile, depth); }
 
 std::size_t CountLines(const std::string& bytes, bool (*wanted)(const std::string&)) {
   std::size_t n = 0;
-  for (std::size_t at = 0; at < bytes.size();) {
-    std::size_t end = bytes.find("\r\n", at);
-    if (end == std::string::npos) end = bytes.size();
-    n += wanted(bytes.substr(at, end - at)) ? 1 : 0;
-    at = end + 2;
-  }
+  for (const std::string& line : SplitLines(bytes)) n += wanted(line) ? 1 : 0;
   return n;
 }
 bool IsDataLine(const std::string& line) {
@@ -61,63 +43,30 @@ bool IsDataLine(const std::string& line) {
 }
 bool IsSentence(const std::string& line) { return !line.empty() && line[0] == '$'; }
 
-class FrequencyDropEndToEnd : public UnitTestBase {
+class FrequencyDropEndToEnd : public SimulatedDropTestBase {
  protected:
   void StartUnit(const unitsim::Scenario& scenario, double timeScale) {
-    unitsim::SimulatorOptions options;
-    options.port = 0;
-    options.time_scale = timeScale;
-    options.max_run_seconds = 120;
+    unitsim::SimulatorOptions options = zr40_test::SimulatedUnitOptions(timeScale, 120);
     options.ring_records = 4096;
-    sim = std::make_unique<unitsim::UnitSimulator>(options);
-    sim->SetScenario(scenario);
-    unit = std::make_shared<CZR40Ethernet>(nullptr);
-    unit->SetName("Sim unit");
-    unit->SetIPAddress("127.0.0.1");
-    unit->GetEthernetTransport().SetPort(sim->Start());
-    run.application.GetDataAcquisitionDeviceStore()->GetManager().AddElement(unit);
-    unit->EnableCommunication();
-    ASSERT_TRUE(RunUntil([&] {
-      return unit->GetTaskMode() == CZR40Impl::IdleTaskActive && unit->GetInformation().HasSerialNumber();
-    }));
-  }
-
-  template <class Drop, class Probe>
-  std::shared_ptr<Drop> StartDrop(Probe& probe) {
-    CProbeDropConfiguration configuration(&run.application);
-    configuration.SetDeviceName("Sim unit");
-    auto drop = std::dynamic_pointer_cast<Drop>(probe.CreateProbeDropAcquisition(&run.application, configuration));
-    if (drop) drop->StartWithConfiguredDevice();
-    return drop;
+    SimulatedDropTestBase::StartUnit(bench, scenario, options);
   }
 
   // Each output format writes the drop: a session per service with at least one line per profile record.
   void ExpectOutputs(const std::shared_ptr<CProbeDrop>& drop, bool binary) {
-    CSystemNavigator navigator;
-    CNavigableDataSetManager drops{&navigator};
-    auto ascii = std::make_shared<CPelagonASCIITXMessaging>(&drops);
-    auto edf = std::make_shared<CPelagonEDF3Messaging>(&drops);
-    auto nmea = std::make_shared<CNMEA0183Messaging>(&drops);
-    auto zr12a = std::make_shared<CZR12aDTAMessaging>(&drops);
-    auto standard = std::make_shared<CStandardBinaryMessaging>(&drops);
-    drops.AddElement(drop);
-    driver.ProcessPending();
+    zr40_test::FormatServicesBench services(driver);
+    auto standard = std::make_shared<CStandardBinaryMessaging>(&services.drops);
+    services.Add(drop);
     const CProbeDropProcessing& processing = drop->GetProcessing();
     const std::size_t profile =
         static_cast<std::size_t>(processing.GetTerminationIndex() - processing.GetLaunchIndex() + 1);
-    EXPECT_GE(CountLines(SessionBytes(*ascii, *drop), IsDataLine), profile / 2);
-    EXPECT_GE(CountLines(SessionBytes(*edf, *drop), IsDataLine), profile / 2);
-    EXPECT_GE(CountLines(SessionBytes(*zr12a, *drop), IsDataLine), profile / 2);
-    EXPECT_GT(CountLines(SessionBytes(*nmea, *drop), IsSentence), 10u);
+    EXPECT_GE(CountLines(SessionBytes(*services.ascii, *drop), IsDataLine), profile / 2);
+    EXPECT_GE(CountLines(SessionBytes(*services.edf, *drop), IsDataLine), profile / 2);
+    EXPECT_GE(CountLines(SessionBytes(*services.zr12a, *drop), IsDataLine), profile / 2);
+    EXPECT_GT(CountLines(SessionBytes(*services.nmea, *drop), IsSentence), 10u);
     if (binary) {
       EXPECT_GT(SessionBytes(*standard, *drop).size(), profile);
     }
-    ascii.reset();
-    edf.reset();
-    nmea.reset();
-    zr12a.reset();
     standard.reset();
-    driver.ProcessPending();
   }
 
   // Records lost between unit and drop would shift every later depth.
@@ -126,9 +75,7 @@ class FrequencyDropEndToEnd : public UnitTestBase {
       EXPECT_EQ(phase.find("lost between the unit and the drop"), std::string::npos) << phase;
   }
 
-  drop_config_test::CTestRun run;
-  std::unique_ptr<unitsim::UnitSimulator> sim;
-  std::shared_ptr<CZR40Ethernet> unit;
+  SimulatedUnitBench bench;
 };
 
 TEST_F(FrequencyDropEndToEnd, AnAirLaunchedXBTDropAgainstTheSimulatedUnit) {
@@ -140,10 +87,9 @@ TEST_F(FrequencyDropEndToEnd, AnAirLaunchedXBTDropAgainstTheSimulatedUnit) {
   StartUnit(scenario, 10);
   CXBTAirProbeConfiguration probe;
   ASSERT_TRUE(probe.SetCustomTerminalDepth(400.0));
-  auto drop = StartDrop<CXBTAirProbeDropAcquisition>(probe);
+  auto drop = StartDrop<CXBTAirProbeDropAcquisition>(bench, probe);
   ASSERT_TRUE(drop);
-  ASSERT_TRUE(RunUntil([&] { return drop->GetState() == StateTerminated; }, 60000));
-  ASSERT_TRUE(RunUntil([&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+  ASSERT_TRUE(RunDropToEnd(bench, *drop));
   EXPECT_EQ(drop->GetTerminationCode(), 0);
   EXPECT_EQ(drop->GetInformation().GetDeviceName(), "Sim unit");
   ExpectNoRecordLost(*drop);
@@ -173,7 +119,7 @@ TEST_F(FrequencyDropEndToEnd, AnAirLaunchedXBTDropAgainstTheSimulatedUnit) {
   EXPECT_EQ(static_cast<std::size_t>(end + 1), records.size());
   EXPECT_FALSE(IsInvalidValue(records[end - 20].GetSoundVelocityAveraged()));
   ExpectOutputs(drop, false);
-  unit->DisableCommunication();
+  bench.unit->DisableCommunication();
 }
 
 TEST_F(FrequencyDropEndToEnd, AnXSVDropAgainstTheSimulatedUnit) {
@@ -183,10 +129,9 @@ TEST_F(FrequencyDropEndToEnd, AnXSVDropAgainstTheSimulatedUnit) {
   scenario.launch_delay_seconds = 2.0;
   StartUnit(scenario, 10);
   auto probe = NewXSVPrototype(XSVModels::XSV01);
-  auto drop = StartDrop<CXSVProbeDropAcquisition>(*probe);
+  auto drop = StartDrop<CXSVProbeDropAcquisition>(bench, *probe);
   ASSERT_TRUE(drop);
-  ASSERT_TRUE(RunUntil([&] { return drop->GetState() == StateTerminated; }, 60000));
-  ASSERT_TRUE(RunUntil([&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+  ASSERT_TRUE(RunDropToEnd(bench, *drop));
   EXPECT_EQ(drop->GetTerminationCode(), 0);
   ExpectNoRecordLost(*drop);
 
@@ -210,7 +155,7 @@ TEST_F(FrequencyDropEndToEnd, AnXSVDropAgainstTheSimulatedUnit) {
   EXPECT_NEAR(records[end].GetDropTime(), 165.9, 0.15);
   EXPECT_FALSE(IsInvalidValue(records[end - 20].GetSoundVelocityAveraged()));
   ExpectOutputs(drop, true);
-  unit->DisableCommunication();
+  bench.unit->DisableCommunication();
 }
 
 }  // namespace

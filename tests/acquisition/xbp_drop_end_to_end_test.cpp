@@ -12,22 +12,20 @@
 
 #include <gtest/gtest.h>
 
-#include "acquisition/zr40_ethernet.h"
 #include "dataset/data_set_manager.h"
 #include "framework/system_navigator.h"
 #include "messaging/formats/nmea0183.h"
 #include "messaging/formats/pelagon_ascii_tx.h"
 #include "messaging/formats/pelagon_edf3.h"
 #include "messaging/formats/zr12a_dta.h"
-#include "probes/probe_drop_configuration_fakes.h"
 #include "probes/xbp/probe_xbp_drop.h"
+#include "simulated_drop_fixture.h"
 #include "support/session_bytes.h"
-#include "unit_simulator.h"
-#include "zr40_unit_fixture.h"
 
 namespace {
 
-using zr40_test::UnitTestBase;
+using zr40_test::SimulatedDropTestBase;
+using zr40_test::SimulatedUnitBench;
 
 // Deceleration in g against depth, as the scenario gives it.
 const std::vector<unitsim::ProfilePoint> kProfile = {
@@ -35,15 +33,7 @@ const std::vector<unitsim::ProfilePoint> kProfile = {
 constexpr double kLaunchDelay = 3.0;
 constexpr double kRate = 16000.0;
 
-double ScenarioDeceleration(double depth) {
-  for (std::size_t i = 1; i < kProfile.size(); ++i)
-    if (depth <= kProfile[i].depth) {
-      const auto& a = kProfile[i - 1];
-      const auto& b = kProfile[i];
-      return a.extra + (depth - a.depth) / (b.depth - a.depth) * (b.extra - a.extra);
-    }
-  return kProfile.back().extra;
-}
+double ScenarioDeceleration(double depth) { return zr40_test::ProfileAt(kProfile, depth).extra; }
 double StandardDepth(double t) { return 6.301 * t - 0.00216 * t * t; }
 
 // One sample the unit wrote, decoded from the word layout apart from the code under test: its value (NaN for
@@ -82,16 +72,6 @@ std::vector<Written> WrittenSamples(const std::vector<std::vector<std::uint16_t>
   return out;
 }
 
-std::vector<std::string> Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < bytes.size();) {
-    std::size_t end = bytes.find("\r\n", at);
-    if (end == std::string::npos) end = bytes.size();
-    lines.push_back(bytes.substr(at, end - at));
-    at = end + 2;
-  }
-  return lines;
-}
 
 long PeakResidentKilobytes() {
   rusage usage{};
@@ -99,36 +79,20 @@ long PeakResidentKilobytes() {
   return usage.ru_maxrss;
 }
 
-class XBPDropEndToEnd : public UnitTestBase {};
+class XBPDropEndToEnd : public SimulatedDropTestBase {};
 
 TEST_F(XBPDropEndToEnd, AManuallyStartedDropAgainstTheSimulatedUnit) {
-  drop_config_test::CTestRun run;
-  unitsim::SimulatorOptions options;
-  options.port = 0;
-  options.time_scale = 4;
-  options.max_run_seconds = 120;
-  unitsim::UnitSimulator sim(options);
   unitsim::Scenario scenario;
   scenario.profile = kProfile;
   scenario.launch_delay_seconds = kLaunchDelay;
-  sim.SetScenario(scenario);
-  auto unit = std::make_shared<CZR40Ethernet>(nullptr);
-  unit->SetName("Sim unit");
-  unit->SetIPAddress("127.0.0.1");
-  unit->GetEthernetTransport().SetPort(sim.Start());
-  run.application.GetDataAcquisitionDeviceStore()->GetManager().AddElement(unit);
-  unit->EnableCommunication();
-  ASSERT_TRUE(RunUntil(
-      [&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive && unit->GetInformation().HasSerialNumber(); }));
+  SimulatedUnitBench bench;
+  StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(4, 120));
+  unitsim::UnitSimulator& sim = *bench.sim;
 
   const long memoryBefore = PeakResidentKilobytes();
-  CProbeDropConfiguration configuration(&run.application);
-  configuration.SetDeviceName("Sim unit");
   CXBPProbeConfiguration probe;
-  auto drop = std::dynamic_pointer_cast<CXBPProbeDropAcquisition>(
-      probe.CreateProbeDropAcquisition(&run.application, configuration));
+  auto drop = StartDrop<CXBPProbeDropAcquisition>(bench, probe);
   ASSERT_TRUE(drop);
-  drop->StartWithConfiguredDevice();
   const CXBPProcessing& processing = drop->GetXBPProcessing();
   // "Start Probe Drop" once the samples of the launch have come.
   ASSERT_TRUE(RunUntil([&] { return processing.GetRecordCount() >= kLaunchDelay * kRate; }, 60000));
@@ -136,7 +100,7 @@ TEST_F(XBPDropEndToEnd, AManuallyStartedDropAgainstTheSimulatedUnit) {
   ASSERT_TRUE(drop->StartDropManually());
   ASSERT_TRUE(RunUntil([&] { return drop->GetState() == StateTerminated; }, 90000));
   const long memoryAfter = PeakResidentKilobytes();
-  ASSERT_TRUE(RunUntil([&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+  ASSERT_TRUE(RunUntil([&] { return bench.unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }));
 
   EXPECT_EQ(drop->GetTerminationCode(), 0);
   EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationTerminalDepth);
@@ -207,24 +171,18 @@ TEST_F(XBPDropEndToEnd, AManuallyStartedDropAgainstTheSimulatedUnit) {
   for (std::size_t k = 0; k < reduced.size(); k += 997) EXPECT_EQ(reduced[k], records[k * 80]);
 
   // The XBP files of the format services, written from the reduced profile.
-  CSystemNavigator navigator;
-  CNavigableDataSetManager drops{&navigator};
-  auto ascii = std::make_shared<CPelagonASCIITXMessaging>(&drops);
-  auto edf = std::make_shared<CPelagonEDF3Messaging>(&drops);
-  auto nmea = std::make_shared<CNMEA0183Messaging>(&drops);
-  auto zr12a = std::make_shared<CZR12aDTAMessaging>(&drops);
-  zr12a->SetXBPDisplayReducedByTen();  // a line per reduced record, not only the inflection points
-  drops.AddElement(drop);
-  driver.ProcessPending();
-  const std::string asciiText = SessionBytes(*ascii, *drop);
-  const std::string edfText = SessionBytes(*edf, *drop);
-  const std::string zrText = SessionBytes(*zr12a, *drop);
+  zr40_test::FormatServicesBench services(driver);
+  services.zr12a->SetXBPDisplayReducedByTen();  // a line per reduced record, not only the inflection points
+  services.Add(drop);
+  const std::string asciiText = SessionBytes(*services.ascii, *drop);
+  const std::string edfText = SessionBytes(*services.edf, *drop);
+  const std::string zrText = SessionBytes(*services.zr12a, *drop);
   EXPECT_NE(asciiText.find("XBP"), std::string::npos) << asciiText.substr(0, 400);
   // The inflection points of the deceleration profile, from the launch to the end.
   // The scenario's profile bends at 50 m and 120 m: those are its inflection points, with the launch and
   // the terminal depth.
   std::vector<std::pair<double, double>> points;
-  for (const std::string& line : Lines(asciiText))
+  for (const std::string& line : SplitLines(asciiText))
     if (!line.empty() && line[0] != '/') points.emplace_back(std::stod(line), std::stod(line.substr(line.find(',') + 1)));
   const std::pair<double, double> expected[] = {{0.0, 2.0}, {50.0, 3.5}, {120.0, 6.0}, {200.0, ScenarioDeceleration(200.0)}};
   if (gaps == 0) {
@@ -239,54 +197,28 @@ TEST_F(XBPDropEndToEnd, AManuallyStartedDropAgainstTheSimulatedUnit) {
     ASSERT_GE(points.size(), 4u) << asciiText;
     for (const auto& [depth, deceleration] : points) EXPECT_TRUE(deceleration >= 1.99 && deceleration <= 6.01) << asciiText;
   }
-  EXPECT_GT(Lines(edfText).size(), 20u) << edfText.substr(0, 400);
+  EXPECT_GT(SplitLines(edfText).size(), 20u) << edfText.substr(0, 400);
   EXPECT_NE(zrText.find("Sensitivity   = 10.0"), std::string::npos) << zrText.substr(0, 400);
-  EXPECT_GT(Lines(zrText).size(), reduced.size() / 10) << zrText.substr(0, 900) << "\n---\n" << asciiText.substr(0, 600);
-  ascii.reset();
-  edf.reset();
-  nmea.reset();
-  zr12a.reset();
-  driver.ProcessPending();
-  unit->DisableCommunication();
+  EXPECT_GT(SplitLines(zrText).size(), reduced.size() / 10) << zrText.substr(0, 900) << "\n---\n" << asciiText.substr(0, 600);
+  bench.unit->DisableCommunication();
 }
 
 // The unit stops answering mid-drop for longer than a break is bridged: the unit's task fails, and the drop
 // hears of it and ends with the reason instead of waiting in its state for ever; every sample that came is kept.
 TEST_F(XBPDropEndToEnd, AFailedUnitTaskEndsTheDrop) {
-  drop_config_test::CTestRun run;
-  unitsim::SimulatorOptions options;
-  options.port = 0;
-  options.time_scale = 4;
-  options.max_run_seconds = 60;
-  unitsim::UnitSimulator sim(options);
   unitsim::Scenario scenario;
   scenario.profile = kProfile;
-  unitsim::WireFault silent;
-  silent.kind = unitsim::WireFault::Kind::Silent;
-  silent.opcode = 3;
-  silent.after_records = 40000;
-  silent.count = 100;
-  scenario.faults = {silent};
-  sim.SetScenario(scenario);
-  auto unit = std::make_shared<CZR40Ethernet>(nullptr);
-  unit->SetName("Sim unit");
-  unit->SetIPAddress("127.0.0.1");
-  unit->GetEthernetTransport().SetPort(sim.Start());
-  run.application.GetDataAcquisitionDeviceStore()->GetManager().AddElement(unit);
-  unit->EnableCommunication();
-  ASSERT_TRUE(RunUntil(
-      [&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive && unit->GetInformation().HasSerialNumber(); }));
-  CProbeDropConfiguration configuration(&run.application);
-  configuration.SetDeviceName("Sim unit");
+  scenario.faults = {zr40_test::SilentUnit(3, 40000, 100)};
+  SimulatedUnitBench bench;
+  StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(4, 60));
   CXBPProbeConfiguration probe;
-  auto drop = std::dynamic_pointer_cast<CXBPProbeDropAcquisition>(
-      probe.CreateProbeDropAcquisition(&run.application, configuration));
-  drop->StartWithConfiguredDevice();
+  auto drop = StartDrop<CXBPProbeDropAcquisition>(bench, probe);
+  ASSERT_TRUE(drop);
   ASSERT_TRUE(RunUntil([&] { return drop->GetState() == StateTerminated; }, 60000));
   EXPECT_EQ(drop->GetTerminationCode(), kTerminationCodeMessage);
   EXPECT_FALSE(drop->GetInformation().GetTerminationMessage().empty());
   EXPECT_GE(drop->GetXBPProcessing().GetRecordCount(), 30000u);
-  unit->DisableCommunication();
+  bench.unit->DisableCommunication();
 }
 
 }  // namespace

@@ -7,31 +7,21 @@
 
 #include <gtest/gtest.h>
 
-#include "acquisition/zr40_ethernet.h"
 #include "foundation/invalid_value.h"
-#include "probes/probe_drop_configuration_fakes.h"
 #include "probes/xbt/probe_xbt_drop.h"
-#include "unit_simulator.h"
-#include "zr40_unit_fixture.h"
+#include "simulated_drop_fixture.h"
 
 namespace {
 
-using zr40_test::UnitTestBase;
+using zr40_test::ProfileAt;
+using zr40_test::SimulatedDropTestBase;
+using zr40_test::SimulatedUnitBench;
 
 // Straight segments, gentle enough that the running mean stays within 0.01 °C of the line.
 const std::vector<unitsim::ProfilePoint> kProfile = {
     {0, 20.0}, {150, 18.0}, {350, 14.0}, {600, 10.0}, {900, 7.0}};
 
-double ProfileTemperature(double depth) {
-  for (std::size_t i = 1; i < kProfile.size(); ++i) {
-    if (depth <= kProfile[i].depth) {
-      const auto& a = kProfile[i - 1];
-      const auto& b = kProfile[i];
-      return a.temperature + (b.temperature - a.temperature) * (depth - a.depth) / (b.depth - a.depth);
-    }
-  }
-  return kProfile.back().temperature;
-}
+double ProfileTemperature(double depth) { return ProfileAt(kProfile, depth).temperature; }
 
 bool NearACorner(double depth) {
   for (const auto& p : kProfile)
@@ -39,40 +29,19 @@ bool NearACorner(double depth) {
   return depth < 15.0;
 }
 
-class XBTDropEndToEnd : public UnitTestBase {
+class XBTDropEndToEnd : public SimulatedDropTestBase {
  protected:
   // Runs a T-7 drop against the simulated unit playing `scenario` and hands the terminated drop to `check`
   // while the unit is still there.
   void RunT7Drop(const unitsim::Scenario& scenario, const std::function<void(CXBTProbeDropAcquisition&)>& check) {
-    unitsim::SimulatorOptions options;
-    options.port = 0;
-    options.time_scale = 50;
-    options.max_run_seconds = 100;
-    unitsim::UnitSimulator sim(options);
-    sim.SetScenario(scenario);
-
-    drop_config_test::CTestRun run;
-    auto unit = std::make_shared<CZR40Ethernet>(nullptr);
-    unit->SetName("Sim unit");
-    unit->SetIPAddress("127.0.0.1");
-    unit->GetEthernetTransport().SetPort(sim.Start());
-    run.application.GetDataAcquisitionDeviceStore()->GetManager().AddElement(unit);
-    unit->EnableCommunication();
-    ASSERT_TRUE(RunUntil([&] {
-      return unit->GetTaskMode() == CZR40Impl::IdleTaskActive && unit->GetInformation().HasSerialNumber();
-    }));
-
-    CProbeDropConfiguration configuration(&run.application);
-    configuration.SetDeviceName("Sim unit");
+    SimulatedUnitBench bench;
+    StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(50, 100));
     auto t7 = NewXBTPrototype(XBTModels::T7);
-    auto created = t7->CreateProbeDropAcquisition(&run.application, configuration);
-    auto drop = std::dynamic_pointer_cast<CXBTProbeDropAcquisition>(created);
+    auto drop = StartDrop<CXBTProbeDropAcquisition>(bench, *t7);
     ASSERT_TRUE(drop);
-    drop->StartWithConfiguredDevice();
-    ASSERT_TRUE(RunUntil([&] { return drop->GetState() == StateTerminated; }, 60000));
-    ASSERT_TRUE(RunUntil([&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+    ASSERT_TRUE(RunDropToEnd(bench, *drop));
     check(*drop);
-    unit->DisableCommunication();
+    bench.unit->DisableCommunication();
   }
 
   // Every record from the launch to the termination against the profile at the depth the drop gives it.

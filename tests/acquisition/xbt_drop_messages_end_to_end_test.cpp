@@ -11,39 +11,28 @@
 
 #include <gtest/gtest.h>
 
-#include "acquisition/zr40_ethernet.h"
 #include "dataset/data_wrapper.h"
 #include "fm63/fm63_decoder.h"
 #include "fm63/fm63_messaging.h"
 #include "probes/drop_position_source.h"
-#include "probes/probe_drop_configuration_fakes.h"
 #include "probes/probe_drop_manager.h"
 #include "probes/xbt/probe_xbt_drop.h"
 #include "seas2000/seas2000_binary_layout.h"
 #include "seas2000/seas2000_binary_messaging.h"
 #include "seas2000/seas2000_messaging.h"
 #include "support/session_bytes.h"
+#include "simulated_drop_fixture.h"
 #include "support/test_home.h"
-#include "unit_simulator.h"
-#include "zr40_unit_fixture.h"
 
 namespace {
 
-using zr40_test::UnitTestBase;
+using zr40_test::SimulatedDropTestBase;
+using zr40_test::SimulatedUnitBench;
 
 // Cold surface water over sub-zero water.
 const std::vector<unitsim::ProfilePoint> kProfile = {{0, 1.5}, {150, -1.7}, {400, -0.6}, {900, -0.9}};
 
-double ProfileTemperature(double depth) {
-  for (std::size_t i = 1; i < kProfile.size(); ++i) {
-    if (depth <= kProfile[i].depth) {
-      const auto& a = kProfile[i - 1];
-      const auto& b = kProfile[i];
-      return a.temperature + (b.temperature - a.temperature) * (depth - a.depth) / (b.depth - a.depth);
-    }
-  }
-  return kProfile.back().temperature;
-}
+double ProfileTemperature(double depth) { return zr40_test::ProfileAt(kProfile, depth).temperature; }
 
 // Away from the profile's corners and the end of the drop, where a reduced or averaged value may round them.
 bool Comparable(double depth) {
@@ -64,16 +53,6 @@ class CFixedPosition : public CDropPositionSource {
   }
 };
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = text.find("\r\n", at);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(at, end - at));
-    at = end + 2;
-  }
-  return lines;
-}
 
 // The values of a part of fixed-width fields after its title line, as many as its count says.
 std::vector<std::string> PartFields(const std::vector<std::string>& lines, const std::string& title, int width,
@@ -97,22 +76,17 @@ std::string HeaderValue(const std::vector<std::string>& lines, const std::string
   return "<none>";
 }
 
-class XBTDropMessagesEndToEnd : public UnitTestBase {};
+class XBTDropMessagesEndToEnd : public SimulatedDropTestBase {};
 
 TEST_F(XBTDropMessagesEndToEnd, PolarDropMessagesReadBackAndReopen) {
-  unitsim::SimulatorOptions options;
-  options.port = 0;
-  options.time_scale = 50;
-  options.max_run_seconds = 100;
-  unitsim::UnitSimulator sim(options);
   unitsim::Scenario scenario;
   scenario.profile = kProfile;
   scenario.fall_a = 6.472;
   scenario.fall_b = -0.00216;
   scenario.launch_delay_seconds = 2.0;
-  sim.SetScenario(scenario);
 
-  drop_config_test::CTestRun run;
+  SimulatedUnitBench bench;
+  drop_config_test::CTestRun& run = bench.run;
   run.application.CreateBuiltInProbeConfigurations();
   CFixedPosition position;
   run.application.SetDropPositionSource(&position);
@@ -126,30 +100,18 @@ TEST_F(XBTDropMessagesEndToEnd, PolarDropMessagesReadBackAndReopen) {
   auto binary = std::make_shared<CSEAS2000BinaryType2Messaging>(&drops);
   binary->SetName("SEAS binary");
 
-  auto unit = std::make_shared<CZR40Ethernet>(nullptr);
-  unit->SetName("Sim unit");
-  unit->SetIPAddress("127.0.0.1");
-  unit->GetEthernetTransport().SetPort(sim.Start());
-  run.application.GetDataAcquisitionDeviceStore()->GetManager().AddElement(unit);
-  unit->EnableCommunication();
-  ASSERT_TRUE(RunUntil([&] {
-    return unit->GetTaskMode() == CZR40Impl::IdleTaskActive && unit->GetInformation().HasSerialNumber();
-  }));
+  StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(50, 100));
 
-  CProbeDropConfiguration configuration(&run.application);
-  configuration.SetDeviceName("Sim unit");
   auto t7 = NewXBTPrototype(XBTModels::T7);
-  auto drop = std::dynamic_pointer_cast<CXBTProbeDropAcquisition>(
-      t7->CreateProbeDropAcquisition(&run.application, configuration));
+  auto drop = StartDrop<CXBTProbeDropAcquisition>(bench, *t7);
   ASSERT_TRUE(drop);
-  drop->StartWithConfiguredDevice();
   drops.AddElement(drop);
   ASSERT_TRUE(RunUntil([&] { return drop->GetState() == StateTerminated; }, 60000));
   ASSERT_TRUE(RunUntil([&] {
     return !SessionBytes(*fm63, *drop).empty() && SessionBytes(*text, *drop).find("XBT: ") != std::string::npos &&
            !SessionBytes(*binary, *drop).empty();
   }));
-  ASSERT_TRUE(RunUntil([&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+  ASSERT_TRUE(RunUntil([&] { return bench.unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }));
 
   int first = -1, last = -1;
   drop->GetAttributeInt(1009, &first);
@@ -203,7 +165,7 @@ TEST_F(XBTDropMessagesEndToEnd, PolarDropMessagesReadBackAndReopen) {
   // SEAS 2000 text, NDC type 2: the header's position and the profile parts.
   {
     SCOPED_TRACE("SEAS text");
-    const std::vector<std::string> lines = Lines(SessionBytes(*text, *drop));
+    const std::vector<std::string> lines = SplitLines(SessionBytes(*text, *drop));
     EXPECT_EQ(HeaderValue(lines, "Latitude(ddd.ddd)"), "065.432 S");
     EXPECT_EQ(HeaderValue(lines, "Longitude(ddd.ddd)"), "045.679 W");
     EXPECT_EQ(HeaderValue(lines, "Recorder Code"), "6");
@@ -298,7 +260,7 @@ TEST_F(XBTDropMessagesEndToEnd, PolarDropMessagesReadBackAndReopen) {
     EXPECT_NEAR(reopened->GetValueAt(k), at(temperature, first + static_cast<int>(k)), 0.0100001) << k;
 
   run.application.SetDropPositionSource(nullptr);
-  unit->DisableCommunication();
+  bench.unit->DisableCommunication();
 }
 
 }  // namespace

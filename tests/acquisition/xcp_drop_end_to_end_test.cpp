@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -15,13 +16,11 @@
 
 #include "acquisition/xcp_probe_drop_device.h"
 #include "acquisition/xcp_raw_record.h"
-#include "acquisition/zr40_ethernet.h"
 #include "dataset/data_set_manager.h"
 #include "dropfiles/probe_drop_file_open.h"
 #include "framework/system_navigator.h"
 #include "messaging/formats/pelagon_edf3.h"
 #include "probes/probe_configuration_manager.h"
-#include "probes/probe_drop_configuration_fakes.h"
 #include "probes/probe_drop_manager.h"
 #include "probes/xcp/probe_xcp_drop.h"
 #include "support/session_bytes.h"
@@ -30,13 +29,13 @@
 #include "probes/xcp/probe_xcp_configuration.h"
 #include "probes/xcp/probe_xcp_processing.h"
 #include "probes/xcp/probe_xcp_zr12a_log.h"
+#include "simulated_drop_fixture.h"
 #include "support/test_home.h"
-#include "unit_simulator.h"
-#include "zr40_unit_fixture.h"
 
 namespace {
 
-using zr40_test::UnitTestBase;
+using zr40_test::SimulatedDropTestBase;
+using zr40_test::SimulatedUnitBench;
 
 // Temperature falls and the current turns with depth, gently: between two samples the profile moves far
 // less than the smoothing lags behind.
@@ -44,22 +43,7 @@ const std::vector<unitsim::ProfilePoint> kProfile = {
     {0, 20.0, 0, 0, -0.10, 0.20}, {100, 15.0, 0, 0, 0.05, 0.15}, {300, 10.0, 0, 0, 0.30, 0.10}};
 constexpr double kTerminalDepth = 150.0;
 
-unitsim::ProfilePoint ProfileAt(double depth) {
-  for (std::size_t i = 1; i < kProfile.size(); ++i) {
-    if (depth <= kProfile[i].depth) {
-      const auto& a = kProfile[i - 1];
-      const auto& b = kProfile[i];
-      const double f = (depth - a.depth) / (b.depth - a.depth);
-      unitsim::ProfilePoint p;
-      p.depth = depth;
-      p.temperature = a.temperature + f * (b.temperature - a.temperature);
-      p.extra = a.extra + f * (b.extra - a.extra);
-      p.north = a.north + f * (b.north - a.north);
-      return p;
-    }
-  }
-  return kProfile.back();
-}
+unitsim::ProfilePoint ProfileAt(double depth) { return zr40_test::ProfileAt(kProfile, depth); }
 
 // The live drop's side of the bridge: every sample straight into the processing.
 class CProcessingBridge : public CXCPAcquisitionBridge {
@@ -77,7 +61,45 @@ class CProcessingBridge : public CXCPAcquisitionBridge {
   CXCPProcessing& processing_;
 };
 
-class XCPDropEndToEnd : public UnitTestBase {};
+// The unit against a scenario of the field at the drop's position, ten times faster than real time: at ten
+// samples a second a loaded machine's host loop keeps up, no record is lost.
+class XCPDropEndToEnd : public SimulatedDropTestBase {
+ protected:
+  void StartUnit(SimulatedUnitBench& bench, const CMagneticField& field) {
+    unitsim::Scenario scenario;
+    scenario.profile = kProfile;
+    scenario.launch_delay_seconds = 3.0;
+    scenario.xcp_fh = field.GetHorizontalIntensity();
+    scenario.xcp_fz = field.GetVerticalIntensity();
+    SimulatedDropTestBase::StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(10, 100));
+  }
+
+  // The launch: the first of 50 samples whose smoothed rotation reached 13 Hz, a few samples after the probe
+  // started to turn 3 s into the records. Every sample the unit wrote arrived, in order; after the smoothing
+  // settled each record gives back the scenario's temperature and currents (magnetic north), and passes
+  // `alsoSettled` too.
+  static void ExpectScenario(const CXCPProcessing& processing,
+                             const std::function<void(const CXCPRecord&)>& alsoSettled = {}) {
+    EXPECT_GE(processing.GetLaunchIndex(), 30);
+    EXPECT_LE(processing.GetLaunchIndex(), 40);
+    std::size_t compared = 0;
+    std::int32_t position = 0;
+    for (const CXCPRecord& record : processing.GetRecords()) {
+      ASSERT_EQ(record.GetRecordIndex(), position);
+      ASSERT_EQ(record.GetRawRecord().GetSampleIndex(), position++);
+      if (!record.HasDropIndex() || record.GetDropTime() < 3.0 || record.GetDepth() > kTerminalDepth) continue;
+      // Where the simulated probe was at this sample (it started 3 s into the unit's records).
+      const double after = record.GetRawRecord().GetSampleIndex() / 10.0 - 3.0;
+      const unitsim::ProfilePoint truth = ProfileAt(4.276 * after - 0.00063 * after * after);
+      EXPECT_NEAR(record.GetTemperature(), truth.temperature, 0.2) << record.GetDepth();
+      EXPECT_NEAR(record.GetVelocityNorthSouth(), truth.north, 0.006) << record.GetDepth();
+      EXPECT_NEAR(record.GetVelocityEastWest(), truth.extra, 0.006) << record.GetDepth();
+      if (alsoSettled) alsoSettled(record);
+      ++compared;
+    }
+    EXPECT_GT(compared, 250u);
+  }
+};
 
 TEST_F(XCPDropEndToEnd, ADropDatedTodayGivesBackTheScenarioAndIsWrittenAsAZR12ALog) {
   CMagneticField::SetModelFolder(pelagon_test::TestDataDir() + "/../data/geomag/");
@@ -87,26 +109,9 @@ TEST_F(XCPDropEndToEnd, ADropDatedTodayGivesBackTheScenarioAndIsWrittenAsAZR12AL
   CMagneticField field;
   field.Calculate(36.6, -121.9, 0.0, today.tm_year + 1900, today.tm_mon + 1, today.tm_mday);
 
-  unitsim::SimulatorOptions options;
-  options.port = 0;
-  // Ten samples a second at 10 times real time: a loaded machine's host loop keeps up, no record is lost.
-  options.time_scale = 10;
-  options.max_run_seconds = 100;
-  unitsim::UnitSimulator sim(options);
-  unitsim::Scenario scenario;
-  scenario.profile = kProfile;
-  scenario.launch_delay_seconds = 3.0;
-  scenario.xcp_fh = field.GetHorizontalIntensity();
-  scenario.xcp_fz = field.GetVerticalIntensity();
-  sim.SetScenario(scenario);
-  CZR40Ethernet unit(nullptr);
-  unit.SetName("Sim unit");
-  unit.SetIPAddress("127.0.0.1");
-  unit.GetEthernetTransport().SetPort(sim.Start());
-  unit.EnableCommunication();
-  ASSERT_TRUE(RunUntil([&] {
-    return unit.GetTaskMode() == CZR40Impl::IdleTaskActive && unit.GetInformation().HasSerialNumber();
-  }));
+  SimulatedUnitBench bench;
+  StartUnit(bench, field);
+  CZR40Ethernet& unit = *bench.unit;
 
   CXCPProbeConfigurationSea configuration;
   // The simulated probe falls as 4.276 t - 0.00063 t^2 from the surface.
@@ -121,29 +126,11 @@ TEST_F(XCPDropEndToEnd, ADropDatedTodayGivesBackTheScenarioAndIsWrittenAsAZR12AL
 
   EXPECT_TRUE(processing.IsEndedAtTerminalDepth());
   EXPECT_EQ(bridge->termination, "");
-  // The launch: the first of 50 samples whose smoothed rotation reached 13 Hz, a few samples after the
-  // probe started to turn 3 s into the records.
-  EXPECT_GE(processing.GetLaunchIndex(), 30);
-  EXPECT_LE(processing.GetLaunchIndex(), 40);
-  std::size_t compared = 0;
-  std::int32_t position = 0;
-  for (const CXCPRecord& record : processing.GetRecords()) {
-    // Every sample the unit wrote arrived, in order.
-    ASSERT_EQ(record.GetRecordIndex(), position);
-    ASSERT_EQ(record.GetRawRecord().GetSampleIndex(), position++);
-    // After the smoothing settled: temperature, currents (magnetic north) and a velocity error of about 0.
-    if (!record.HasDropIndex() || record.GetDropTime() < 3.0 || record.GetDepth() > kTerminalDepth) continue;
-    // Where the simulated probe was at this sample (it started 3 s into the unit's records).
-    const double after = record.GetRawRecord().GetSampleIndex() / 10.0 - 3.0;
-    const unitsim::ProfilePoint truth = ProfileAt(4.276 * after - 0.00063 * after * after);
-    EXPECT_NEAR(record.GetTemperature(), truth.temperature, 0.2) << record.GetDepth();
-    EXPECT_NEAR(record.GetVelocityNorthSouth(), truth.north, 0.006) << record.GetDepth();
-    EXPECT_NEAR(record.GetVelocityEastWest(), truth.extra, 0.006) << record.GetDepth();
+  // A velocity error of about 0 once the smoothing settled.
+  ExpectScenario(processing, [](const CXCPRecord& record) {
     EXPECT_LT(record.GetVelocityError(), 0.01);
     EXPECT_NEAR(record.GetEffectiveArea(), 0.03, 1e-4);
-    ++compared;
-  }
-  EXPECT_GT(compared, 250u);
+  });
 
   const std::string path = pelagon_test::MakeTempDir("xcplog") + "/CP_00001.dta";
   char date[48];
@@ -191,27 +178,10 @@ TEST_F(XCPDropEndToEnd, LiveSeaAndAirDropsAreWrittenAndOpenAgain) {
   ComputeFieldForToday(field);
   for (const int typeId : {119, 120}) {
     SCOPED_TRACE(typeId);
-    drop_config_test::CTestRun run;
+    SimulatedUnitBench bench;
+    drop_config_test::CTestRun& run = bench.run;
     run.application.CreateBuiltInProbeConfigurations();
-    unitsim::SimulatorOptions options;
-    options.port = 0;
-    options.time_scale = 10;
-    options.max_run_seconds = 100;
-    unitsim::UnitSimulator sim(options);
-    unitsim::Scenario scenario;
-    scenario.profile = kProfile;
-    scenario.launch_delay_seconds = 3.0;
-    scenario.xcp_fh = field.GetHorizontalIntensity();
-    scenario.xcp_fz = field.GetVerticalIntensity();
-    sim.SetScenario(scenario);
-    auto unit = std::make_shared<CZR40Ethernet>(nullptr);
-    unit->SetName("Sim unit");
-    unit->SetIPAddress("127.0.0.1");
-    unit->GetEthernetTransport().SetPort(sim.Start());
-    run.application.GetDataAcquisitionDeviceStore()->GetManager().AddElement(unit);
-    unit->EnableCommunication();
-    ASSERT_TRUE(RunUntil(
-        [&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive && unit->GetInformation().HasSerialNumber(); }));
+    StartUnit(bench, field);
 
     auto probe = std::dynamic_pointer_cast<CXCPProbeConfiguration>(
         run.application.GetProbeConfigurationManager()->FindByTypeId(typeId));
@@ -219,36 +189,17 @@ TEST_F(XCPDropEndToEnd, LiveSeaAndAirDropsAreWrittenAndOpenAgain) {
     ASSERT_TRUE(probe->SetCustomFallRateCoefficients(0.0, 4.276, -0.00063));
     ASSERT_TRUE(probe->SetCustomTerminalDepth(kTerminalDepth));
     probe->GetCalibration().SetProbeSerialNumber("1234567");
-    CProbeDropConfiguration configuration(&run.application);
-    configuration.SetDeviceName("Sim unit");
-    auto drop = std::dynamic_pointer_cast<CXCPProbeDropAcquisition>(
-        probe->CreateProbeDropAcquisition(&run.application, configuration));
+    auto drop = NewDrop<CXCPProbeDropAcquisition>(bench, *probe);
     ASSERT_TRUE(drop);
     ASSERT_TRUE(drop->Start(false));
-    ASSERT_TRUE(RunUntil([&] { return drop->GetState() == StateTerminated; }, 60000));
-    ASSERT_TRUE(RunUntil([&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+    ASSERT_TRUE(RunDropToEnd(bench, *drop));
 
     EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationTerminalDepth);
     EXPECT_EQ(drop->GetInformation().GetProbeSerialNumber(), "1234567");
     EXPECT_EQ(drop->GetInformation().GetDeviceName(), "Sim unit");
     const CXCPProcessing& processing = drop->GetXCPProcessing();
     EXPECT_TRUE(processing.IsEndedAtTerminalDepth());
-    EXPECT_GE(processing.GetLaunchIndex(), 30);
-    EXPECT_LE(processing.GetLaunchIndex(), 40);
-    std::size_t compared = 0;
-    std::int32_t position = 0;
-    for (const CXCPRecord& record : processing.GetRecords()) {
-      ASSERT_EQ(record.GetRecordIndex(), position);
-      ASSERT_EQ(record.GetRawRecord().GetSampleIndex(), position++);
-      if (!record.HasDropIndex() || record.GetDropTime() < 3.0 || record.GetDepth() > kTerminalDepth) continue;
-      const double after = record.GetRawRecord().GetSampleIndex() / 10.0 - 3.0;
-      const unitsim::ProfilePoint truth = ProfileAt(4.276 * after - 0.00063 * after * after);
-      EXPECT_NEAR(record.GetTemperature(), truth.temperature, 0.2) << record.GetDepth();
-      EXPECT_NEAR(record.GetVelocityNorthSouth(), truth.north, 0.006) << record.GetDepth();
-      EXPECT_NEAR(record.GetVelocityEastWest(), truth.extra, 0.006) << record.GetDepth();
-      ++compared;
-    }
-    EXPECT_GT(compared, 250u);
+    ExpectScenario(processing);
 
     // The two files: the ZR12A log and the export data file of the default format service.
     const std::string folder = pelagon_test::MakeTempDir("xcplive");
@@ -263,7 +214,7 @@ TEST_F(XCPDropEndToEnd, LiveSeaAndAirDropsAreWrittenAndOpenAgain) {
     const std::string export_ = folder + "/CP_00001.edf";
     std::ofstream(export_, std::ios::binary) << edfText;
     edf.reset();
-    unit->DisableCommunication();
+    bench.unit->DisableCommunication();
 
     for (const std::string& path : {log, export_}) {
       SCOPED_TRACE(path);

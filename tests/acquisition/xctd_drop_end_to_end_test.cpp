@@ -7,22 +7,20 @@
 
 #include <gtest/gtest.h>
 
-#include "acquisition/zr40_ethernet.h"
 #include "dataset/data_set_manager.h"
 #include "framework/system_navigator.h"
 #include "messaging/formats/nmea0183.h"
 #include "messaging/formats/pelagon_ascii_tx.h"
 #include "messaging/formats/pelagon_edf3.h"
 #include "messaging/formats/zr12a_dta.h"
-#include "probes/probe_drop_configuration_fakes.h"
 #include "probes/xctd/probe_xctdtsk_drop.h"
+#include "simulated_drop_fixture.h"
 #include "support/session_bytes.h"
-#include "unit_simulator.h"
-#include "zr40_unit_fixture.h"
 
 namespace {
 
-using zr40_test::UnitTestBase;
+using zr40_test::SimulatedDropTestBase;
+using zr40_test::SimulatedUnitBench;
 
 // Gentle segments: between two frames the profile moves far less than the noise.
 const std::vector<unitsim::ProfilePoint> kProfile = {
@@ -30,69 +28,26 @@ const std::vector<unitsim::ProfilePoint> kProfile = {
 constexpr double kNoise = 0.01;
 constexpr double kTerminalDepth = 400.0;
 
-unitsim::ProfilePoint ProfileAt(double depth) {
-  for (std::size_t i = 1; i < kProfile.size(); ++i) {
-    if (depth <= kProfile[i].depth) {
-      const auto& a = kProfile[i - 1];
-      const auto& b = kProfile[i];
-      const double f = (depth - a.depth) / (b.depth - a.depth);
-      return {depth, a.temperature + f * (b.temperature - a.temperature),
-              a.conductivity + f * (b.conductivity - a.conductivity)};
-    }
-  }
-  return kProfile.back();
-}
+unitsim::ProfilePoint ProfileAt(double depth) { return zr40_test::ProfileAt(kProfile, depth); }
 
 // The standard fall rate, which the simulator follows and the probe's EEPROM carries.
 double DepthAfter(double t) { return 3.425432 * t - 0.0004703 * t * t; }
 
-std::vector<std::string> DataLines(const std::string& bytes, const std::string& terminator = "\r\n") {
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < bytes.size();) {
-    std::size_t end = bytes.find(terminator, at);
-    if (end == std::string::npos) end = bytes.size();
-    lines.push_back(bytes.substr(at, end - at));
-    at = end + terminator.size();
-  }
-  return lines;
-}
 
-class XCTDDropEndToEnd : public UnitTestBase {
+class XCTDDropEndToEnd : public SimulatedDropTestBase {
  protected:
-  struct Bench {
-    drop_config_test::CTestRun run;
-    std::unique_ptr<unitsim::UnitSimulator> sim;
-    std::shared_ptr<CZR40Ethernet> unit;
-  };
+  using Bench = SimulatedUnitBench;
 
   void StartUnit(Bench& bench, const unitsim::Scenario& scenario, double timeScale) {
-    unitsim::SimulatorOptions options;
-    options.port = 0;
-    options.time_scale = timeScale;
-    options.max_run_seconds = 120;
+    unitsim::SimulatorOptions options = zr40_test::SimulatedUnitOptions(timeScale, 120);
     options.ring_records = 4096;
-    bench.sim = std::make_unique<unitsim::UnitSimulator>(options);
-    bench.sim->SetScenario(scenario);
-    bench.unit = std::make_shared<CZR40Ethernet>(nullptr);
-    bench.unit->SetName("Sim unit");
-    bench.unit->SetIPAddress("127.0.0.1");
-    bench.unit->GetEthernetTransport().SetPort(bench.sim->Start());
-    bench.run.application.GetDataAcquisitionDeviceStore()->GetManager().AddElement(bench.unit);
-    bench.unit->EnableCommunication();
-    ASSERT_TRUE(RunUntil([&] {
-      return bench.unit->GetTaskMode() == CZR40Impl::IdleTaskActive && bench.unit->GetInformation().HasSerialNumber();
-    }));
+    SimulatedDropTestBase::StartUnit(bench, scenario, options);
   }
 
   std::shared_ptr<CXCTDTSKProbeDropAcquisition> StartDrop(Bench& bench, const XCTDTSKModel& model) {
-    CProbeDropConfiguration configuration(&bench.run.application);
-    configuration.SetDeviceName("Sim unit");
     auto probe = NewXCTDTSKPrototype(model);
     probe->SetCustomTerminalDepth(kTerminalDepth);
-    auto drop = std::dynamic_pointer_cast<CXCTDTSKProbeDropAcquisition>(
-        probe->CreateProbeDropAcquisition(&bench.run.application, configuration));
-    if (drop) drop->StartWithConfiguredDevice();
-    return drop;
+    return SimulatedDropTestBase::StartDrop<CXCTDTSKProbeDropAcquisition>(bench, *probe);
   }
 
   // Every record in the water holds the profile's values at its depth, within the noise (five standard
@@ -115,14 +70,8 @@ class XCTDDropEndToEnd : public UnitTestBase {
 
   // The drop through the ASCII, export data file, NMEA and ZR12A services: each writes the drop's data lines.
   void ExpectOutputs(Bench& bench, const std::shared_ptr<CXCTDTSKProbeDropAcquisition>& drop) {
-    CSystemNavigator navigator;
-    CNavigableDataSetManager drops{&navigator};
-    auto ascii = std::make_shared<CPelagonASCIITXMessaging>(&drops);
-    auto edf = std::make_shared<CPelagonEDF3Messaging>(&drops);
-    auto nmea = std::make_shared<CNMEA0183Messaging>(&drops);
-    auto zr12a = std::make_shared<CZR12aDTAMessaging>(&drops);
-    drops.AddElement(drop);
-    driver.ProcessPending();
+    zr40_test::FormatServicesBench services(driver);
+    services.Add(drop);
     const CXCTDTSKProcessing& processing = drop->GetXCTDProcessing();
     const std::size_t profile =
         static_cast<std::size_t>(processing.GetTerminationIndex() - processing.GetLaunchIndex() + 1);
@@ -132,24 +81,19 @@ class XCTDDropEndToEnd : public UnitTestBase {
       for (const auto& l : lines) n += predicate(l) ? 1 : 0;
       return n;
     };
-    const auto asciiLines = DataLines(SessionBytes(*ascii, *drop));
+    const auto asciiLines = SplitLines(SessionBytes(*services.ascii, *drop));
     EXPECT_GE(count(asciiLines, [](const std::string& l) { return !l.empty() && l[0] != '/' && l.find(',') != std::string::npos; }),
               profile);
-    const auto edfLines = DataLines(SessionBytes(*edf, *drop));
+    const auto edfLines = SplitLines(SessionBytes(*services.edf, *drop));
     EXPECT_GE(edfLines.size(), profile);
-    const auto nmeaLines = DataLines(SessionBytes(*nmea, *drop));
+    const auto nmeaLines = SplitLines(SessionBytes(*services.nmea, *drop));
     EXPECT_GT(count(nmeaLines, [](const std::string& l) { return !l.empty() && l[0] == '$'; }), 10u);
     // ZR12A writes each record's frame word as 32 binary digits: the records' own words.
-    const auto zrLines = DataLines(SessionBytes(*zr12a, *drop));
+    const auto zrLines = SplitLines(SessionBytes(*services.zr12a, *drop));
     std::string launchFrame;
     const std::uint32_t word = processing.GetRecordList()[processing.GetLaunchIndex()].GetRawFrame();
     for (int bit = 31; bit >= 0; --bit) launchFrame += ((word >> bit) & 1u) ? '1' : '0';
     EXPECT_GT(count(zrLines, [&](const std::string& l) { return l.find(launchFrame) != std::string::npos; }), 0u);
-    ascii.reset();
-    edf.reset();
-    nmea.reset();
-    zr12a.reset();
-    driver.ProcessPending();
   }
 };
 
@@ -162,8 +106,7 @@ TEST_F(XCTDDropEndToEnd, AnXCTD01SeaDropAgainstTheSimulatedUnit) {
   StartUnit(bench, scenario, 25);
   auto drop = StartDrop(bench, XCTDTSKModels::XCTD01);
   ASSERT_TRUE(drop);
-  ASSERT_TRUE(RunUntil([&] { return drop->GetState() == StateTerminated; }, 60000));
-  ASSERT_TRUE(RunUntil([&] { return bench.unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+  ASSERT_TRUE(RunDropToEnd(bench, *drop));
 
   const CXCTDTSKProcessing& processing = drop->GetXCTDProcessing();
   EXPECT_EQ(drop->GetTerminationCode(), 0);
@@ -245,12 +188,7 @@ TEST_F(XCTDDropEndToEnd, ADropCutByTheUnitKeepsItsRecords) {
   Bench bench;
   unitsim::Scenario scenario;
   scenario.profile = kProfile;
-  unitsim::WireFault silent;
-  silent.kind = unitsim::WireFault::Kind::Silent;
-  silent.opcode = 2;
-  silent.after_records = 1500;
-  silent.count = 100;
-  scenario.faults = {silent};
+  scenario.faults = {zr40_test::SilentUnit(2, 1500, 100)};
   StartUnit(bench, scenario, 25);
   auto drop = StartDrop(bench, XCTDTSKModels::XCTD01);
   ASSERT_TRUE(drop);

@@ -13,6 +13,7 @@
 #include "framework/system_navigator.h"
 #include "platform/headless_driver.h"
 #include "support/session_bytes.h"
+#include "support/text_lines.h"
 
 namespace formats_test {
 
@@ -50,16 +51,7 @@ inline std::string ReadGolden(const std::string& name) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline std::vector<std::string> SplitLines(const std::string& text, const std::string& terminator = "\r\n") {
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = text.find(terminator, at);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(at, end - at));
-    at = end + terminator.size();
-  }
-  return lines;
-}
+using ::SplitLines;
 
 // The written text is the golden file byte for byte; where not, the first line that differs is named too
 // (lines end with LF in the "_lf" files, with CR LF in the others).

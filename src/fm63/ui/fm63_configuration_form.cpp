@@ -9,6 +9,7 @@
 
 #include "foundation/text_codec.h"
 #include "foundation/ui/foundation_typed_numbers.h"
+#include "messaging/formats/ui/profile_form_fields.h"
 
 namespace {
 
@@ -38,27 +39,20 @@ void Mark(QLineEdit* edit, bool valid) {
 }
 
 bool ReadTolerance(const QLineEdit* edit, double& value) {
-  const std::optional<double> number = ParseTypedNumber(edit->text());
-  value = number.value_or(0.0);
-  return number && value >= CWMOFM63Messaging::kMinimumTolerance && value <= CWMOFM63Messaging::kMaximumTolerance;
+  return ReadProfileFormNumber(edit, CWMOFM63Messaging::kMinimumTolerance, CWMOFM63Messaging::kMaximumTolerance,
+                               value);
 }
 
 bool ReadWhole(const QLineEdit* edit, int low, int high, std::uint32_t& value) {
-  const std::optional<double> number = ParseTypedNumber(edit->text());
-  if (!number || *number != std::trunc(*number) || *number < low || *number > high) return false;
-  value = static_cast<std::uint32_t>(*number);
-  return true;
+  return ReadProfileFormWholeNumber(edit, low, high, value);
 }
 
 // The call sign as Windows-1252 bytes; false when a character has no such byte or would break the message.
 bool ReadCallSign(const QLineEdit* edit, std::string& text) {
-  const std::string utf8 = edit->text().toStdString();
-  text = Utf8ToCp1252(utf8);
-  return Cp1252ToUtf8(text) == utf8 && CWMOFM63Messaging::IsAcceptableCallSign(text);
+  return ReadProfileFormText(edit, text) && CWMOFM63Messaging::IsAcceptableCallSign(text);
 }
 
-// Enough digits to give the value back exactly, so that opening and closing the dialog changes nothing.
-QString NumberText(double value) { return QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest); }
+QString NumberText(double value) { return ProfileFormNumberText(value); }
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "dataset/data_set.h"
 #include "foundation/text_codec.h"
 #include "foundation/ui/foundation_typed_numbers.h"
+#include "messaging/formats/ui/profile_form_fields.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "messaging/formats/profile_screens.h"
 #include "messaging/formats/veruduvizez_basictext.h"
@@ -62,30 +63,21 @@ constexpr double kSoundVelocityTolerance[] = {0.01, 500.0};
 
 // The field's number (C locale); false when it is not one or lies outside the range.
 bool ReadNumber(const QLineEdit* edit, double low, double high, double& value) {
-  const std::optional<double> number = ParseTypedNumber(edit->text());
-  value = number.value_or(0.0);
-  return number && value >= low && value <= high;
+  return ReadProfileFormNumber(edit, low, high, value);
 }
 
 bool ReadCount(const QLineEdit* edit, std::uint32_t& value) {
-  const std::optional<double> number = ParseTypedNumber(edit->text());
-  if (!number || *number != std::trunc(*number) || *number < CPelagonASCIIMessaging::kMinimumInflectionPoints ||
-      *number > CPelagonASCIIMessaging::kMaximumInflectionPoints)
-    return false;
-  value = static_cast<std::uint32_t>(*number);
-  return true;
+  return ReadProfileFormWholeNumber(edit, CPelagonASCIIMessaging::kMinimumInflectionPoints,
+                                    CPelagonASCIIMessaging::kMaximumInflectionPoints, value);
 }
 
 // The text as Windows-1252 bytes; false when a character has no such byte or the text would break the
 // messages.
 bool ReadInvalidText(const QLineEdit* edit, std::string& text) {
-  const std::string utf8 = edit->text().toStdString();
-  text = Utf8ToCp1252(utf8);
-  return Cp1252ToUtf8(text) == utf8 && CPelagonASCIIMessaging::IsAcceptableInvalidDataText(text);
+  return ReadProfileFormText(edit, text) && CPelagonASCIIMessaging::IsAcceptableInvalidDataText(text);
 }
 
-// Enough digits to give the value back exactly, in the C locale the fields are read in.
-QString NumberText(double value) { return QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest); }
+QString NumberText(double value) { return ProfileFormNumberText(value); }
 
 }  // namespace
 

@@ -1,0 +1,147 @@
+#pragma once
+// What the whole-drop tests share: the simulated unit on a loopback port, the "Sim unit" that talks to it from
+// the run's device store, a drop started on it, and small readers of profiles and written files.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "acquisition/zr40_ethernet.h"
+#include "dataset/data_set_manager.h"
+#include "framework/system_navigator.h"
+#include "messaging/formats/nmea0183.h"
+#include "messaging/formats/pelagon_ascii_tx.h"
+#include "messaging/formats/pelagon_edf3.h"
+#include "messaging/formats/zr12a_dta.h"
+#include "platform/headless_driver.h"
+#include "probes/probe_drop_configuration_fakes.h"
+#include "support/text_lines.h"
+#include "unit_simulator.h"
+#include "zr40_unit_fixture.h"
+
+namespace zr40_test {
+
+// A run of the application with the simulated unit and the unit object connected to it.
+struct SimulatedUnitBench {
+  drop_config_test::CTestRun run;
+  std::unique_ptr<unitsim::UnitSimulator> sim;
+  std::shared_ptr<CZR40Ethernet> unit;
+};
+
+// The simulator on any free loopback port, `timeScale` times faster than real time.
+inline unitsim::SimulatorOptions SimulatedUnitOptions(double timeScale, double maxRunSeconds) {
+  unitsim::SimulatorOptions options;
+  options.port = 0;
+  options.time_scale = timeScale;
+  options.max_run_seconds = maxRunSeconds;
+  return options;
+}
+
+// The unit leaves `count` commands of `opcode` unanswered once the acquisition has written `afterRecords`
+// records: longer than a break the host bridges.
+inline unitsim::WireFault SilentUnit(int opcode, std::uint64_t afterRecords, int count) {
+  unitsim::WireFault silent;
+  silent.kind = unitsim::WireFault::Kind::Silent;
+  silent.opcode = opcode;
+  silent.after_records = afterRecords;
+  silent.count = count;
+  return silent;
+}
+
+// The profile's values at `depth`, straight between its points; the last point below them.
+inline unitsim::ProfilePoint ProfileAt(const std::vector<unitsim::ProfilePoint>& profile, double depth) {
+  for (std::size_t i = 1; i < profile.size(); ++i) {
+    if (depth <= profile[i].depth) {
+      const auto& a = profile[i - 1];
+      const auto& b = profile[i];
+      const double f = (depth - a.depth) / (b.depth - a.depth);
+      const auto along = [f](double from, double to) { return from + f * (to - from); };
+      return {depth,
+              along(a.temperature, b.temperature),
+              along(a.conductivity, b.conductivity),
+              along(a.sound_velocity, b.sound_velocity),
+              along(a.extra, b.extra),
+              along(a.north, b.north)};
+    }
+  }
+  return profile.back();
+}
+
+// The ASCII, export data file, NMEA and ZR12A services over a drop list of their own. Set the services up,
+// then add the drop: each service makes the drop's session as it arrives.
+class FormatServicesBench {
+ public:
+  explicit FormatServicesBench(platform::HeadlessDriver& driver) : driver_(driver) {}
+  FormatServicesBench(const FormatServicesBench&) = delete;
+  FormatServicesBench& operator=(const FormatServicesBench&) = delete;
+  // The services go before their drop list.
+  ~FormatServicesBench() {
+    ascii.reset();
+    edf.reset();
+    nmea.reset();
+    zr12a.reset();
+    driver_.ProcessPending();
+  }
+
+  void Add(std::shared_ptr<CDataSet> drop) {
+    drops.AddElement(std::move(drop));
+    driver_.ProcessPending();
+  }
+
+  CSystemNavigator navigator;
+  CNavigableDataSetManager drops{&navigator};
+  std::shared_ptr<CPelagonASCIITXMessaging> ascii = std::make_shared<CPelagonASCIITXMessaging>(&drops);
+  std::shared_ptr<CPelagonEDF3Messaging> edf = std::make_shared<CPelagonEDF3Messaging>(&drops);
+  std::shared_ptr<CNMEA0183Messaging> nmea = std::make_shared<CNMEA0183Messaging>(&drops);
+  std::shared_ptr<CZR12aDTAMessaging> zr12a = std::make_shared<CZR12aDTAMessaging>(&drops);
+
+ private:
+  platform::HeadlessDriver& driver_;
+};
+
+class SimulatedDropTestBase : public UnitTestBase {
+ protected:
+  // Starts the simulator on the scenario, adds "Sim unit" to the run's devices and waits until the unit is
+  // idle and has told its serial number.
+  void StartUnit(SimulatedUnitBench& bench, const unitsim::Scenario& scenario,
+                 const unitsim::SimulatorOptions& options) {
+    bench.sim = std::make_unique<unitsim::UnitSimulator>(options);
+    bench.sim->SetScenario(scenario);
+    bench.unit = std::make_shared<CZR40Ethernet>(nullptr);
+    bench.unit->SetName("Sim unit");
+    bench.unit->SetIPAddress("127.0.0.1");
+    bench.unit->GetEthernetTransport().SetPort(bench.sim->Start());
+    bench.run.application.GetDataAcquisitionDeviceStore()->GetManager().AddElement(bench.unit);
+    bench.unit->EnableCommunication();
+    ASSERT_TRUE(RunUntil([&] {
+      return bench.unit->GetTaskMode() == CZR40Impl::IdleTaskActive && bench.unit->GetInformation().HasSerialNumber();
+    }));
+  }
+
+  // The probe's live drop on "Sim unit", not started; null when the probe makes a drop of another kind.
+  template <class Drop, class Probe>
+  std::shared_ptr<Drop> NewDrop(SimulatedUnitBench& bench, Probe& probe) {
+    CProbeDropConfiguration configuration(&bench.run.application);
+    configuration.SetDeviceName("Sim unit");
+    return std::dynamic_pointer_cast<Drop>(probe.CreateProbeDropAcquisition(&bench.run.application, configuration));
+  }
+
+  // The probe's live drop on "Sim unit", started with the configured device.
+  template <class Drop, class Probe>
+  std::shared_ptr<Drop> StartDrop(SimulatedUnitBench& bench, Probe& probe) {
+    auto drop = NewDrop<Drop>(bench, probe);
+    if (drop) drop->StartWithConfiguredDevice();
+    return drop;
+  }
+
+  // Runs until the drop has terminated and the unit is idle again.
+  template <class Drop>
+  bool RunDropToEnd(SimulatedUnitBench& bench, Drop& drop) {
+    return RunUntil([&] { return drop.GetState() == StateTerminated; }, 60000) &&
+           RunUntil([&] { return bench.unit->GetTaskMode() == CZR40Impl::IdleTaskActive; });
+  }
+};
+
+}  // namespace zr40_test
