@@ -118,7 +118,9 @@ TMagneticFieldForm::TMagneticFieldForm(CMagneticField* field, QWidget* parent)
   }
 
   // Leaving the location panel after changing the position clears values that belong to the old one.
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+  // Disconnected in the destructor: focus moves while the base widget tears down the panel, when this
+  // form is already gone.
+  focusConnection_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     if (IsInside(old, PanelLocation) && !IsInside(now, PanelLocation)) PanelLocationExit();
   });
 
@@ -138,7 +140,7 @@ TMagneticFieldForm::TMagneticFieldForm(CMagneticField* field, QWidget* parent)
   }
 }
 
-TMagneticFieldForm::~TMagneticFieldForm() = default;
+TMagneticFieldForm::~TMagneticFieldForm() { disconnect(focusConnection_); }
 
 void TMagneticFieldForm::ShowFieldLocation() {
   CLocation location;

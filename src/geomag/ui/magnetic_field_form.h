@@ -72,6 +72,7 @@ class TMagneticFieldForm : public QDialog {
   CMagneticField working_;
   CHyperlinkLabelHandler* linkHandler_;
   QLabel* captions_[5];
+  QMetaObject::Connection focusConnection_;
   bool updating_ = false;
 };
 

@@ -436,7 +436,7 @@ TEST(GraphFrame, CanvasRunsDrawTheSegmentsPixelForPixel) {
 // A line along a row or a column, of any length and either way, near or across the clipping's edges or
 // reaching far off the picture, lights the painter's pixels of that line, in every pen.
 TEST(GraphFrame, CanvasStraightLinesLightTheLinesPixels) {
-  const int far = 2147483647;
+  const int far = 2147483647 - 3;  // the second copy of each line lies 3 pixels lower
   const std::vector<std::array<int, 4>> lines = {
       {50, 50, 50, 50},   {50, 50, 51, 50},    {50, 50, 50, 49},     {20, 100, 200, 100}, {200, 100, 20, 100},
       {100, 20, 100, 260}, {100, 260, 100, 20}, {0, 10, 300, 10},    {0, 9, 300, 9},      {10, 0, 10, 300},
