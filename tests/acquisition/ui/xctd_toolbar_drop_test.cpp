@@ -23,6 +23,7 @@
 #include "displays/ui/graphgenerator_frame.h"
 #include "probes/xctd/probe_xctdtsk_drop.h"
 #include "probes/xctd/ui/probe_xctdtsk_drop_frame.h"
+#include "support/ui/program_run_unit.h"
 #include "unit_simulator.h"
 
 namespace {
@@ -76,13 +77,7 @@ TEST(XCTDProgramRun, AToolbarDropRunsInItsLiveViewWithItsGraph) {
     probe->SetName("XCTD-01 Bay");
     probe->SetCustomTerminalDepth(300.0);
     application.GetProbeConfigurationManager()->AddConfiguration(probe);
-    unit = std::make_shared<CZR40Ethernet>(nullptr);
-    unit->SetName("Sim unit");
-    unit->SetIPAddress("127.0.0.1");
-    unit->GetEthernetTransport().SetPort(port);
-    dynamic_cast<CVerudUvizezApplicationImpl&>(application).GetDataAcquisitionDeviceStore()->GetManager().AddElement(
-        unit);
-    unit->EnableCommunication();
+    unit = program_run_test::AddSimulatedUnit(application, port);
   };
   hooks.beforeLoop = [&](CVerudUvizezApplication& application, TVerudUvizezMainForm& form) {
     form.resize(1280, 860);

@@ -18,6 +18,7 @@
 #include "app/veruduvizez_data_acquisition_devices_impl.h"
 #include "probes/probe_drop_manager.h"
 #include "probes/ui/probe_drop_frame.h"
+#include "support/ui/program_run_unit.h"
 #include "unit_simulator.h"
 
 namespace fs = std::filesystem;
@@ -40,15 +41,8 @@ TEST(ProgramRun, SigtermDuringADropOnTheSimulatedUnitEndsItWritesItsFilesAndQuit
   const std::string config = app_test::UseFreshDocumentsFolder();
   const std::string documents = config.substr(0, config.size() - std::string("config/").size());
   ZR40Timing::CScaleGuard timing(1, 1000);
-  unitsim::SimulatorOptions options;
-  options.port = 0;
-  options.time_scale = 10;
-  options.max_run_seconds = 120;
-  unitsim::UnitSimulator sim(options);
-  unitsim::Scenario scenario;
-  scenario.launch_delay_seconds = 1.0;
-  scenario.terminal_depth = 700;
-  sim.SetScenario(scenario);
+  unitsim::UnitSimulator sim(program_run_test::T7SimulatorOptions());
+  sim.SetScenario(program_run_test::T7Scenario());
   const std::uint16_t port = sim.Start();
 
   std::shared_ptr<CZR40Ethernet> unit;
@@ -56,13 +50,7 @@ TEST(ProgramRun, SigtermDuringADropOnTheSimulatedUnitEndsItWritesItsFilesAndQuit
   std::string shownWhenSignalled;
   CProgramRun hooks;
   hooks.afterStartup = [&](CVerudUvizezApplication& application) {
-    unit = std::make_shared<CZR40Ethernet>(nullptr);
-    unit->SetName("Sim unit");
-    unit->SetIPAddress("127.0.0.1");
-    unit->GetEthernetTransport().SetPort(port);
-    dynamic_cast<CVerudUvizezApplicationImpl&>(application).GetDataAcquisitionDeviceStore()->GetManager().AddElement(
-        unit);
-    unit->EnableCommunication();
+    unit = program_run_test::AddSimulatedUnit(application, port);
   };
   hooks.beforeLoop = [&](CVerudUvizezApplication& application, TVerudUvizezMainForm& form) {
     auto* poll = new QTimer(&form);

@@ -77,6 +77,7 @@
 #include "probes/xctd/probe_xctdtsk_configuration.h"
 #include "probes/xctd/ui/probe_xctdtsk_calibration_form.h"
 #include "support/ui/clipped_texts.h"
+#include "support/ui/program_run_unit.h"
 #include "unit_simulator.h"
 
 using namespace app_test;
@@ -494,15 +495,8 @@ TEST(DialogTexts, EveryNavigatorViewShowsItsTextsWhole) {
 TEST(DialogTexts, TheLiveDropViewShowsItsTextsWhole) {
   UseFreshDocumentsFolder();
   ZR40Timing::CScaleGuard timing(1, 1000);
-  unitsim::SimulatorOptions options;
-  options.port = 0;
-  options.time_scale = 10;
-  options.max_run_seconds = 120;
-  unitsim::UnitSimulator sim(options);
-  unitsim::Scenario scenario;
-  scenario.launch_delay_seconds = 1.0;
-  scenario.terminal_depth = 700;
-  sim.SetScenario(scenario);
+  unitsim::UnitSimulator sim(program_run_test::T7SimulatorOptions());
+  sim.SetScenario(program_run_test::T7Scenario());
   const std::uint16_t port = sim.Start();
 
   std::shared_ptr<CZR40Ethernet> unit;
@@ -511,13 +505,7 @@ TEST(DialogTexts, TheLiveDropViewShowsItsTextsWhole) {
   std::string state;
   CProgramRun hooks;
   hooks.afterStartup = [&](CVerudUvizezApplication& application) {
-    unit = std::make_shared<CZR40Ethernet>(nullptr);
-    unit->SetName("Sim unit");
-    unit->SetIPAddress("127.0.0.1");
-    unit->GetEthernetTransport().SetPort(port);
-    dynamic_cast<CVerudUvizezApplicationImpl&>(application).GetDataAcquisitionDeviceStore()->GetManager().AddElement(
-        unit);
-    unit->EnableCommunication();
+    unit = program_run_test::AddSimulatedUnit(application, port);
   };
   hooks.beforeLoop = [&](CVerudUvizezApplication& application, TVerudUvizezMainForm& form) {
     auto* poll = new QTimer(&form);

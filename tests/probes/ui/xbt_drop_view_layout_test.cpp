@@ -20,17 +20,9 @@
 #include "displays/ui/graphgenerator_frame.h"
 #include "probes/xbt/probe_xbt_drop.h"
 #include "probes/xbt/ui/probe_xbt_drop_frame.h"
+#include "probes/xbt/xbt_test_support.h"
 
 namespace {
-
-double Ohms(double celsius) {
-  double lo = 3000.0, hi = 18600.0;
-  for (int i = 0; i < 100; ++i) {
-    const double mid = (lo + hi) / 2;
-    (CXBTRecord::ThermistorTemperature(mid) > celsius ? lo : hi) = mid;
-  }
-  return (lo + hi) / 2;
-}
 
 void Settle() {
   for (int i = 0; i < 10; ++i) QApplication::processEvents();
@@ -70,7 +62,7 @@ TEST(XBTDropViewLayout, EveryAxisTextOfTheGraphShowsWhole) {
   auto probe = NewXBTPrototype(XBTModels::T7);
   auto drop = std::dynamic_pointer_cast<CXBTModelProbeDrop>(probe->CreateProbeDrop(&run.application));
   for (int i = 0; i < 3; ++i) drop->GetXBTProcessing().AddSample(1.0e6);
-  for (int i = 0; i < 300; ++i) drop->GetXBTProcessing().AddSample(Ohms(20.0 - i * 0.03));
+  for (int i = 0; i < 300; ++i) drop->GetXBTProcessing().AddSample(xbt_test::ResistanceFor(20.0 - i * 0.03));
   drop->GetXBTProcessing().TerminateAtLastRecord();
   TXBTProbeDropFrame frame(*drop);
   frame.show();
@@ -120,7 +112,7 @@ TEST(XBTDropViewLayout, FollowingNewRowsKeepsTheSidewaysPosition) {
   frame.show();
   Settle();
   ASSERT_TRUE(frame.MenuKeepUp->isChecked());
-  for (int i = 0; i < 100; ++i) drop->GetXBTProcessing().AddSample(Ohms(20.0 - i * 0.05));
+  for (int i = 0; i < 100; ++i) drop->GetXBTProcessing().AddSample(xbt_test::ResistanceFor(20.0 - i * 0.05));
   frame.OnNewData();
   Settle();
   QTableView* table = frame.ListView;
@@ -128,7 +120,7 @@ TEST(XBTDropViewLayout, FollowingNewRowsKeepsTheSidewaysPosition) {
   ASSERT_GT(sideways->maximum(), 0) << "the table is wider than its window";
   sideways->setValue(sideways->maximum());
   const int scrolled = sideways->value();
-  for (int i = 100; i < 200; ++i) drop->GetXBTProcessing().AddSample(Ohms(20.0 - i * 0.05));
+  for (int i = 100; i < 200; ++i) drop->GetXBTProcessing().AddSample(xbt_test::ResistanceFor(20.0 - i * 0.05));
   frame.OnNewData();
   Settle();
   const int last = table->model()->rowCount() - 1;

@@ -11,26 +11,17 @@
 #include "displays/ui/graphgenerator_frame.h"
 #include "probes/xbt/probe_xbt_drop.h"
 #include "probes/xbt/ui/probe_xbt_drop_frame.h"
+#include "probes/xbt/xbt_test_support.h"
 #include "units/units_length.h"
 
 namespace {
-
-double Ohms(double celsius) {
-  // By the thermistor equation, near enough for the table texts (bisection on the monotone equation).
-  double lo = 3000.0, hi = 18600.0;
-  for (int i = 0; i < 100; ++i) {
-    const double mid = (lo + hi) / 2;
-    (CXBTRecord::ThermistorTemperature(mid) > celsius ? lo : hi) = mid;
-  }
-  return (lo + hi) / 2;
-}
 
 TEST(XBTDropView, ColumnsAndCells) {
   app_test::CHeadlessRun run;
   auto probe = NewXBTPrototype(XBTModels::T7);
   auto drop = std::dynamic_pointer_cast<CXBTModelProbeDrop>(probe->CreateProbeDrop(&run.application));
   for (int i = 0; i < 3; ++i) drop->GetXBTProcessing().AddSample(1.0e6);
-  for (int i = 0; i < 200; ++i) drop->GetXBTProcessing().AddSample(Ohms(10.0));
+  for (int i = 0; i < 200; ++i) drop->GetXBTProcessing().AddSample(xbt_test::ResistanceFor(10.0));
   drop->GetXBTProcessing().TerminateAtLastRecord();
   TXBTProbeDropFrame frame(*drop);
   frame.Refresh();
@@ -82,9 +73,9 @@ TEST(XBTDropView, TheLiveViewShowsTheNewestRecordAndTheLaunchVerification) {
   TXBTProbeDropAcquisitionFrame frame(*drop);
   EXPECT_EQ(frame.LabelDepth->text(), QStringLiteral("//"));
   EXPECT_EQ(frame.LabelDepthLabel->text(), QStringLiteral("Depth (m)"));
-  for (int i = 0; i < 12; ++i) drop->GetXBTProcessing().AddSample(Ohms(8.0));
+  for (int i = 0; i < 12; ++i) drop->GetXBTProcessing().AddSample(xbt_test::ResistanceFor(8.0));
   EXPECT_EQ(frame.GetVerifyingLaunchText(*drop), QStringLiteral("Verifying launch (record 11 of 30)"));
-  for (int i = 0; i < 100; ++i) drop->GetXBTProcessing().AddSample(Ohms(8.0));
+  for (int i = 0; i < 100; ++i) drop->GetXBTProcessing().AddSample(xbt_test::ResistanceFor(8.0));
   frame.OnNewData();
   EXPECT_EQ(frame.LabelTemperature->text(), QStringLiteral("8.000"));
   EXPECT_NE(frame.LabelDepth->text(), QStringLiteral("//"));
@@ -115,7 +106,7 @@ TEST(XBTDropView, TheGraphShowsTheChosenProfileInTheViewsUnits) {
   auto probe = NewXBTPrototype(XBTModels::T7);
   auto drop = std::dynamic_pointer_cast<CXBTModelProbeDrop>(probe->CreateProbeDrop(&run.application));
   for (int i = 0; i < 3; ++i) drop->GetXBTProcessing().AddSample(1.0e6);
-  for (int i = 0; i < 300; ++i) drop->GetXBTProcessing().AddSample(Ohms(20.0 - i * 0.03));
+  for (int i = 0; i < 300; ++i) drop->GetXBTProcessing().AddSample(xbt_test::ResistanceFor(20.0 - i * 0.03));
   drop->GetXBTProcessing().TerminateAtLastRecord();
   TXBTProbeDropFrame frame(*drop);
   frame.resize(1000, 800);
@@ -204,11 +195,11 @@ TEST(XBTDropView, TheLiveGraphGrowsWithTheDrop) {
   ASSERT_FALSE(frame.GetGraphFrame()->GetPlotBitmap().isNull());
   EXPECT_EQ(frame.GetGraphDisplay().GetProfileCount(), 1u);
   const int empty = CurvePixels(frame);
-  for (int i = 0; i < 200; ++i) drop->GetXBTProcessing().AddSample(Ohms(20.0 - i * 0.05));
+  for (int i = 0; i < 200; ++i) drop->GetXBTProcessing().AddSample(xbt_test::ResistanceFor(20.0 - i * 0.05));
   frame.OnNewData();
   const int some = CurvePixels(frame);
   EXPECT_GT(some, empty + 20);
-  for (int i = 200; i < 400; ++i) drop->GetXBTProcessing().AddSample(Ohms(20.0 - i * 0.05));
+  for (int i = 200; i < 400; ++i) drop->GetXBTProcessing().AddSample(xbt_test::ResistanceFor(20.0 - i * 0.05));
   frame.OnNewData();
   EXPECT_GT(CurvePixels(frame), some + 20);
 }
