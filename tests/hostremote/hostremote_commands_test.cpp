@@ -46,22 +46,8 @@ bool RunHostScript(World& world, std::uint16_t port, const std::function<void(ho
     connected = link.IsConnected();
     if (connected) {
       hostclient::HostClient client(link);
-      // The service serves a host once its link is up: until then commands are out of sequence.
-      for (int attempt = 0; attempt < 100; ++attempt) {
-        client.Send("QST,PROTOCOL");
-        if (client.WaitForBody("STA,PROTOCOL,3.1", 200)) break;
-      }
-      // Once the link is up the service waits for the host; IHR is refused until then. Back to waiting after.
-      for (int attempt = 0; attempt < 100; ++attempt) {
-        client.Send("IHR");
-        hostclient::Reply reply;
-        if (client.WaitFor([](const hostclient::Reply& r) { return r.Word() == "STA" || r.Word() == "CER"; }, 500,
-                           &reply) &&
-            reply.Word() == "STA")
-          break;
-        client.Drain(50);
-      }
-      client.Send("SHR");
+      hostremote_test::TakeTheService(client);
+      client.Send("SHR");  // back to waiting after
       client.WaitForBody("RCA", 2000);
       script(client);
     }

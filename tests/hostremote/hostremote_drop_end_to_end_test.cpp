@@ -54,20 +54,7 @@ hostclient::DropRun RunHost(World& world, const std::function<std::unique_ptr<ho
   std::thread host([&] {
     std::unique_ptr<hostclient::Link> link = connect();
     hostclient::HostClient client(*link);
-    // The service serves a host once its link is up: until then IHR is out of sequence. A bounded retry.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      client.Send("QST,PROTOCOL");
-      if (client.WaitForBody("STA,PROTOCOL,3.1", 200)) break;
-    }
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      client.Send("IHR");
-      hostclient::Reply reply;
-      if (client.WaitFor([](const hostclient::Reply& r) { return r.Word() == "STA" || r.Word() == "CER"; }, 500,
-                         &reply) &&
-          reply.Word() == "STA")
-        break;
-      client.Drain(50);
-    }
+    hostremote_test::TakeTheService(client);
     client.Send("SHR");  // back to waiting, so that the script's own IHR starts from there
     client.WaitForBody("RCA", 2000);
     result = script(client);

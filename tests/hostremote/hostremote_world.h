@@ -13,6 +13,7 @@
 
 #include "acquisition/zr40_ethernet.h"
 #include "acquisition/zr40_timing.h"
+#include "host_client.h"
 #include "hostremote/hostremote_messaging.h"
 #include "hostremote/veruduvizez_hostremote_application.h"
 #include "platform/gui_queue.h"
@@ -84,5 +85,23 @@ struct World {
   std::unique_ptr<CHostRemoteMessaging> service;
   bool ready = false;
 };
+
+// Brings a new host through to a taken service: the service serves a host only once its link is up (until
+// then commands are out of sequence), and IHR is refused until it waits for one. Bounded retries.
+inline void TakeTheService(hostclient::HostClient& client) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    client.Send("QST,PROTOCOL");
+    if (client.WaitForBody("STA,PROTOCOL,3.1", 200)) break;
+  }
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    client.Send("IHR");
+    hostclient::Reply reply;
+    if (client.WaitFor([](const hostclient::Reply& r) { return r.Word() == "STA" || r.Word() == "CER"; }, 500,
+                       &reply) &&
+        reply.Word() == "STA")
+      break;
+    client.Drain(50);
+  }
+}
 
 }  // namespace hostremote_test
