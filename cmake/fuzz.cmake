@@ -125,3 +125,10 @@ target_link_libraries(fuzz_bufr_message_file PRIVATE pelagon_fuzz_dropfiles)
 target_include_directories(fuzz_bufr_message_file PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(fuzz_bufr_message_file PRIVATE ${PELAGON_FUZZ_FLAGS})
 target_link_options(fuzz_bufr_message_file PRIVATE ${PELAGON_FUZZ_FLAGS})
+
+# The fuzz targets' sources are compiled in batches like the test build's.
+get_property(pelagon_fuzz_targets DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
+list(FILTER pelagon_fuzz_targets INCLUDE REGEX "^(pelagon_)?fuzz_")
+foreach(target ${pelagon_fuzz_targets})
+  pelagon_unity(${target})
+endforeach()
