@@ -85,6 +85,8 @@ class CHostRemoteMessaging : public CMessaging,
   std::uint32_t GetBytesRead() override;
   std::uint32_t GetBytesWritten() override;
   std::uint32_t GetBytesQueued() override;
+  // Both bases name the element: the const one stays callable beside this override.
+  using CSystemElement::GetName;
   std::string GetName() override { return CSystemElement::GetName(); }
   CLog& GetLog() override { return log_; }
   CHostRemoteCommandSet* GetCommandSet() override { return commandSet_.get(); }

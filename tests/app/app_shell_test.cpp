@@ -92,7 +92,8 @@ TEST(DataElementFactory, EveryListedIdGivesItsClassAndOthersNothing) {
   for (const auto& entry : listed) {
     auto artifact = run.application.CreateArtifact(entry.id);
     ASSERT_NE(artifact, nullptr) << entry.id;
-    EXPECT_EQ(typeid(*artifact), entry.type) << entry.id;
+    const auto& made = *artifact;
+    EXPECT_EQ(typeid(made), entry.type) << entry.id;
   }
   for (int id : {-1, 8, 14, 31, 35, 3999, 4020, 5009, 5012, 100000})
     EXPECT_EQ(run.application.CreateArtifact(id), nullptr) << id;

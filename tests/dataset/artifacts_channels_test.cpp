@@ -178,7 +178,9 @@ TEST(ArtifactChannels, SharedBehaviourOfTheOceanProbeBase) {
     const auto artifact = row.make();
     const auto clone = artifact->Clone();
     ASSERT_TRUE(clone);
-    EXPECT_EQ(typeid(*clone), typeid(*artifact));
+    const auto& cloned = *clone;
+    const auto& original = *artifact;
+    EXPECT_EQ(typeid(cloned), typeid(original));
     EXPECT_EQ(clone->GetDataId(), row.id);
 
     artifact->Initialize();
@@ -206,7 +208,10 @@ TEST(ArtifactChannels, FactoryMakesTheListedIdsOnly) {
     EXPECT_EQ(made != nullptr, row.made);
     if (made) {
       EXPECT_EQ(made->GetDataId(), row.id);
-      EXPECT_EQ(typeid(*made), typeid(*row.make()));
+      const auto& madeArtifact = *made;
+      const auto expected = row.make();
+      const auto& expectedArtifact = *expected;
+      EXPECT_EQ(typeid(madeArtifact), typeid(expectedArtifact));
     }
   }
   for (int id : {-1, 8, 18, 26, 27, 28, 29, 36, 3999, 4034, 4135, 4136, 5009, 5012, 1 << 30}) {
@@ -389,7 +394,8 @@ TEST(ArtifactChannels, XCPChannels) {
   EXPECT_EQ(CXCPPhaseAngle().FormatValue(180, nullptr, 0, 4), "180.0");
 
   const auto smoothClone = CXCPPhaseAngleSmooth().Clone();
-  EXPECT_EQ(typeid(*smoothClone), typeid(CXCPPhaseAngleSmooth));
+  const auto& smooth = *smoothClone;
+  EXPECT_EQ(typeid(smooth), typeid(CXCPPhaseAngleSmooth));
   EXPECT_EQ(smoothClone->GetDataId(), 4032);
   EXPECT_EQ(CXCPVelocityError().Clone()->GetDataId(), 4003);
 }

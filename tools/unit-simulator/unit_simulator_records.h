@@ -56,7 +56,6 @@ class RecordSource {
   uint64_t index_ = 0;
   std::mt19937 random_;
   std::normal_distribution<double> normal_{0.0, 1.0};
-  bool xsv_launched_ = false;
   // XCTD air: bits not yet sent, oldest first, and the next frame to append.
   std::vector<bool> bits_;
   uint64_t air_frame_ = 0;
