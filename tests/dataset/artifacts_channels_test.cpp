@@ -8,6 +8,8 @@
 
 #include "dataset/artifacts_channels.h"
 
+namespace artifacts_channels_test {
+
 namespace {
 
 using namespace VerudUvizez::Artifacts;
@@ -415,3 +417,5 @@ TEST(ArtifactChannels, SmoothSeriesAnswerLikeTheirPlainChannel) {
 }
 
 }  // namespace
+
+}  // namespace artifacts_channels_test
