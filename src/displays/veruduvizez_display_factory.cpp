@@ -10,7 +10,7 @@
 
 namespace {
 
-namespace A = VerudUvizez::Artifacts;
+namespace Channel = VerudUvizez::Artifacts;
 namespace DataId = VerudUvizez::DataId;
 
 template <class... Channels>
@@ -44,7 +44,7 @@ constexpr GraphKind kGraphKinds[] = {
 
 using Layout = CVerudUvizezGraphGeneratorFactory::ProfileLayout;
 using PC = CProfileConfiguration;
-constexpr int Depth = 3;
+constexpr int kDepthId = 3;
 
 struct TableKind {
   int kindId;
@@ -91,22 +91,29 @@ CDisplayContainerView* CreateDropContainer(CSystemElement& display, CDataSetMana
 }  // namespace
 
 CVerudUvizezGraphGeneratorFactory::CVerudUvizezGraphGeneratorFactory() {
-  Append<A::CAcquisitionTime, A::CDropTime, A::CUTCTime, A::CDepth, A::CDepthIGOSS, A::CDepthCustom, A::CResistance,
-         A::CTemperature, A::CTemperatureAveraged, A::CTemperatureNoiseReduced, A::CResistanceCal, A::CTemperatureCal,
-         A::CTemperatureCalAveraged, A::CTemperatureCalNoiseReduced, A::CConductivity, A::CConductivityNoiseReduced,
-         A::CConductivityAveraged, A::CSoundVelocity, A::CSoundVelocityNoiseReduced, A::CSoundVelocityAveraged,
-         A::CSalinity, A::CSalinityNoiseReduced, A::CSalinityAveraged, A::CDensity, A::CDensityNoiseReduced,
-         A::CDensityAveraged, A::CFrequency, A::CInputPower, A::CSignalPower, A::CVoltage, A::CDeceleration,
-         A::CXCPVelocityNorthSouth, A::CXCPVelocityEastWest, A::CXCPVelocityError, A::CXCPRotation>(artifacts);
-  Append<A::CXCPFrequencyTemperature, A::CXCPFrequencyTemperatureSmooth, A::CXCPFrequencyEField,
-         A::CXCPFrequencyEFieldSmooth, A::CXCPFrequencyHField, A::CXCPFrequencyHFieldSmooth,
-         A::CXCPChannelPowerTemperature, A::CXCPChannelPowerTemperatureSmooth, A::CXCPChannelPowerEField,
-         A::CXCPChannelPowerEFieldSmooth, A::CXCPChannelPowerHField, A::CXCPChannelPowerHFieldSmooth,
-         A::CXCPMeasurementPowerEField, A::CXCPMeasurementPowerEFieldSmooth, A::CXCPMeasurementPowerHField,
-         A::CXCPMeasurementPowerHFieldSmooth, A::CXCPCorrectionPower, A::CXCPCorrectionPowerSmooth,
-         A::CXCPDeviationEField, A::CXCPDeviationEFieldSmooth, A::CXCPDeviationHField, A::CXCPDeviationHFieldSmooth,
-         A::CXCPQuadratureComponentEtoH, A::CXCPQuadratureComponentEtoHSmooth, A::CXCPRealComponentEtoH,
-         A::CXCPRealComponentEtoHSmooth, A::CXCPPhaseAngle, A::CXCPPhaseAngleSmooth>(artifacts);
+  Append<Channel::CAcquisitionTime, Channel::CDropTime, Channel::CUTCTime, Channel::CDepth,
+         Channel::CDepthIGOSS, Channel::CDepthCustom, Channel::CResistance, Channel::CTemperature,
+         Channel::CTemperatureAveraged, Channel::CTemperatureNoiseReduced, Channel::CResistanceCal,
+         Channel::CTemperatureCal, Channel::CTemperatureCalAveraged, Channel::CTemperatureCalNoiseReduced,
+         Channel::CConductivity, Channel::CConductivityNoiseReduced, Channel::CConductivityAveraged,
+         Channel::CSoundVelocity, Channel::CSoundVelocityNoiseReduced, Channel::CSoundVelocityAveraged,
+         Channel::CSalinity, Channel::CSalinityNoiseReduced, Channel::CSalinityAveraged, Channel::CDensity,
+         Channel::CDensityNoiseReduced, Channel::CDensityAveraged, Channel::CFrequency, Channel::CInputPower,
+         Channel::CSignalPower, Channel::CVoltage, Channel::CDeceleration, Channel::CXCPVelocityNorthSouth,
+         Channel::CXCPVelocityEastWest, Channel::CXCPVelocityError, Channel::CXCPRotation>(artifacts);
+  Append<Channel::CXCPFrequencyTemperature, Channel::CXCPFrequencyTemperatureSmooth,
+         Channel::CXCPFrequencyEField, Channel::CXCPFrequencyEFieldSmooth, Channel::CXCPFrequencyHField,
+         Channel::CXCPFrequencyHFieldSmooth, Channel::CXCPChannelPowerTemperature,
+         Channel::CXCPChannelPowerTemperatureSmooth, Channel::CXCPChannelPowerEField,
+         Channel::CXCPChannelPowerEFieldSmooth, Channel::CXCPChannelPowerHField,
+         Channel::CXCPChannelPowerHFieldSmooth, Channel::CXCPMeasurementPowerEField,
+         Channel::CXCPMeasurementPowerEFieldSmooth, Channel::CXCPMeasurementPowerHField,
+         Channel::CXCPMeasurementPowerHFieldSmooth, Channel::CXCPCorrectionPower,
+         Channel::CXCPCorrectionPowerSmooth, Channel::CXCPDeviationEField, Channel::CXCPDeviationEFieldSmooth,
+         Channel::CXCPDeviationHField, Channel::CXCPDeviationHFieldSmooth,
+         Channel::CXCPQuadratureComponentEtoH, Channel::CXCPQuadratureComponentEtoHSmooth,
+         Channel::CXCPRealComponentEtoH, Channel::CXCPRealComponentEtoHSmooth, Channel::CXCPPhaseAngle,
+         Channel::CXCPPhaseAngleSmooth>(artifacts);
 }
 
 int CVerudUvizezGraphGeneratorFactory::GetDefaultHorizontalDataId() { return VerudUvizez::DataId::Temperature; }
@@ -152,20 +159,23 @@ void CVerudUvizezGraphGeneratorFactory::Build(CGraphGeneratorDisplay& display, c
 }
 
 void CVerudUvizezGraphGeneratorFactory::BuildProfileVsDepth(CGraphGeneratorDisplay& display, int dataId) {
-  Build(display, {{dataId, Depth, nullptr, PC::hapBottom1Center, PC::vapLeft, true, Layout::Standard, false, 0}});
+  Build(display,
+        {{dataId, kDepthId, nullptr, PC::hapBottom1Center, PC::vapLeft, true, Layout::Standard, false, 0}});
 }
 
 void CVerudUvizezGraphGeneratorFactory::BuildDefaultTwoProfilesVsDepth(CGraphGeneratorDisplay& display, int firstId,
                                                                        int secondId) {
-  Build(display, {{firstId, Depth, nullptr, PC::hapBottom1Center, PC::vapLeft, true, Layout::Standard, false, 0},
-                  {secondId, Depth, nullptr, PC::hapBottom2Center, PC::vapHidden, false, Layout::Light, false, 0}});
+  Build(display,
+        {{firstId, kDepthId, nullptr, PC::hapBottom1Center, PC::vapLeft, true, Layout::Standard, false, 0},
+         {secondId, kDepthId, nullptr, PC::hapBottom2Center, PC::vapHidden, false, Layout::Light, false, 0}});
 }
 
 void CVerudUvizezGraphGeneratorFactory::BuildTwoProfilesVsDepth(CGraphGeneratorDisplay& display, int firstId,
                                                                 int secondId) {
-  Build(display,
-        {{firstId, Depth, nullptr, PC::hapBottom1Center, PC::vapLeft, true, Layout::Standard, true, 0x800000},
-         {secondId, Depth, nullptr, PC::hapBottom2Center, PC::vapHidden, false, Layout::Light, true, 0x000080}});
+  Build(display, {{firstId, kDepthId, nullptr, PC::hapBottom1Center, PC::vapLeft, true, Layout::Standard,
+                   true, 0x800000},
+                  {secondId, kDepthId, nullptr, PC::hapBottom2Center, PC::vapHidden, false, Layout::Light,
+                   true, 0x000080}});
 }
 
 void CVerudUvizezGraphGeneratorFactory::BuildFourProfilesVsDropTime(CGraphGeneratorDisplay& display, int a, int b,
@@ -178,20 +188,23 @@ void CVerudUvizezGraphGeneratorFactory::BuildFourProfilesVsDropTime(CGraphGenera
 }
 
 void CVerudUvizezGraphGeneratorFactory::BuildXCPVelocityVsDepth(CGraphGeneratorDisplay& display) {
-  Build(display, {{4001, Depth, nullptr, PC::hapBottom1Center, PC::vapLeft, true, Layout::Standard, true, 0xFF0000},
-                  {4002, Depth, nullptr, PC::hapBottom2Center, PC::vapHidden, false, Layout::Light, true, 0x000080},
-                  {4003, Depth, nullptr, PC::hapTop1Center, PC::vapHidden, false, Layout::All, false, 0xFF00FF}});
+  Build(display,
+        {{4001, kDepthId, nullptr, PC::hapBottom1Center, PC::vapLeft, true, Layout::Standard, true, 0xFF0000},
+         {4002, kDepthId, nullptr, PC::hapBottom2Center, PC::vapHidden, false, Layout::Light, true, 0x000080},
+         {4003, kDepthId, nullptr, PC::hapTop1Center, PC::vapHidden, false, Layout::All, false, 0xFF00FF}});
 }
 
 void CVerudUvizezGraphGeneratorFactory::BuildXCPVelocityTemperatureVsDepth(CGraphGeneratorDisplay& display) {
-  Build(display, {{4001, Depth, nullptr, PC::hapBottom1Center, PC::vapLeft, true, Layout::Standard, true, 0xFF0000},
-                  {4002, Depth, nullptr, PC::hapBottom2Center, PC::vapHidden, false, Layout::Light, true, 0x000080},
-                  {4003, Depth, nullptr, PC::hapTop2Center, PC::vapHidden, false, Layout::All, false, 0xFF00FF},
-                  {9, Depth, nullptr, PC::hapTop1Center, PC::vapHidden, false, Layout::All, false, 0x000000}});
+  Build(display,
+        {{4001, kDepthId, nullptr, PC::hapBottom1Center, PC::vapLeft, true, Layout::Standard, true, 0xFF0000},
+         {4002, kDepthId, nullptr, PC::hapBottom2Center, PC::vapHidden, false, Layout::Light, true, 0x000080},
+         {4003, kDepthId, nullptr, PC::hapTop2Center, PC::vapHidden, false, Layout::All, false, 0xFF00FF},
+         {9, kDepthId, nullptr, PC::hapTop1Center, PC::vapHidden, false, Layout::All, false, 0x000000}});
 }
 
 void CVerudUvizezGraphGeneratorFactory::BuildTemperatureVsDepthBlack(CGraphGeneratorDisplay& display) {
-  Build(display, {{9, Depth, nullptr, PC::hapBottom1Center, PC::vapLeft, true, Layout::All, false, 0x000000}});
+  Build(display,
+        {{9, kDepthId, nullptr, PC::hapBottom1Center, PC::vapLeft, true, Layout::All, false, 0x000000}});
 }
 
 void CVerudUvizezDataTabulatorFactory::GetDataColumnArtifacts(CSetOfDataArtifacts& set) {
@@ -203,9 +216,10 @@ void CVerudUvizezDataTabulatorFactory::GetDataColumnArtifacts(CSetOfDataArtifact
 }
 
 void CVerudUvizezDataTabulatorFactory::GetBasisColumnArtifacts(CSetOfDataArtifacts& set) {
-  std::unique_ptr<CDataArtifacts> basis[] = {std::make_unique<A::CAcquisitionTime>(), std::make_unique<A::CDropTime>(),
-                                             std::make_unique<A::CDepth>(), std::make_unique<A::CDepthIGOSS>(),
-                                             std::make_unique<A::CDepthCustom>()};
+  std::unique_ptr<CDataArtifacts> basis[] = {
+      std::make_unique<Channel::CAcquisitionTime>(), std::make_unique<Channel::CDropTime>(),
+      std::make_unique<Channel::CDepth>(), std::make_unique<Channel::CDepthIGOSS>(),
+      std::make_unique<Channel::CDepthCustom>()};
   for (auto& artifact : basis)
     if (set.Add(artifact.get())) artifact.release();
 }

@@ -16,24 +16,26 @@ using namespace PelagonEDF;
 
 namespace {
 
-bool BeginsWith(const std::string& line, const char* text) { return line.rfind(text, 0) == 0; }
+bool LineBeginsWith(const std::string& line, const char* text) { return line.rfind(text, 0) == 0; }
 bool Contains(const std::string& line, const char* text) { return line.find(text) != std::string::npos; }
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsWhiteSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 std::vector<std::string> Tokens(const std::string& line) {
   std::vector<std::string> tokens;
   std::size_t p = 0;
   while (p < line.size()) {
-    while (p < line.size() && IsSpace(line[p])) ++p;
+    while (p < line.size() && IsWhiteSpace(line[p])) ++p;
     const std::size_t start = p;
-    while (p < line.size() && !IsSpace(line[p])) ++p;
+    while (p < line.size() && !IsWhiteSpace(line[p])) ++p;
     if (p > start) tokens.emplace_back(line, start, p - start);
   }
   return tokens;
 }
 
 // A text file larger than this is no export data file.
-constexpr std::uint64_t kMaximumFileSize = 256ull << 20;
+constexpr std::uint64_t kMaximumEDFFileSize = 256ull << 20;
 
 }  // namespace
 
@@ -48,7 +50,7 @@ void CPelagonEDFFile::Read(CProgressDisplay& progress, const std::string& path) 
 }
 
 void CPelagonEDFFile::ReadText(CProgressDisplay& progress, const std::string& path, const std::string& text) {
-  if (text.size() > kMaximumFileSize) return;
+  if (text.size() > kMaximumEDFFileSize) return;
   progress.SetCaption("Reading file....");
   progress.SetMaximum(static_cast<int>(text.size()));
   progress.SetRefreshStep(1000);
@@ -94,19 +96,19 @@ void CPelagonEDFFile::TestLine(const std::string& line) {
   if (Contains(line, "Display Units    :  Metric")) unitsSystem = UnitsMetric;
   else if (Contains(line, "Display Units    :  English")) unitsSystem = UnitsEnglish;
   auto name = [&](const std::string& text) {
-    if (BeginsWith(text, "Calibrated Temperature") || BeginsWith(text, "Temperature Calibrated"))
+    if (LineBeginsWith(text, "Calibrated Temperature") || LineBeginsWith(text, "Temperature Calibrated"))
       calibratedColumn = true;
-    else if (BeginsWith(text, "Temperature ("))
+    else if (LineBeginsWith(text, "Temperature ("))
       uncalibratedColumn = true;
   };
-  if (BeginsWith(line, "Field")) {
+  if (LineBeginsWith(line, "Field")) {
     // "Field4           :  Calibrated Temperature (°C)"
     const std::size_t colon = line.find(':');
     if (colon != std::string::npos) {
       const std::size_t start = line.find_first_not_of(' ', colon + 1);
       if (start != std::string::npos) name(line.substr(start));
     }
-  } else if (BeginsWith(line, "Depth (")) {
+  } else if (LineBeginsWith(line, "Depth (")) {
     // "Depth (m)  - Temperature (°C) - Temperature Calibrated (°C) - Sound Velocity (m/s)"
     for (std::size_t at = line.find(" - "); at != std::string::npos; at = line.find(" - ", at + 3))
       name(line.substr(at + 3));
@@ -129,7 +131,7 @@ void CPelagonEDFFile::ParseLines(CProgressDisplay& progress, const std::vector<s
 bool CPelagonEDFFile::ReadMemo(const std::vector<std::string>& lines) {
   std::size_t start = lines.size();
   for (std::size_t i = 0; i < lines.size() && start == lines.size(); ++i) {
-    if (BeginsWith(lines[i], "// Memo")) {
+    if (LineBeginsWith(lines[i], "// Memo")) {
       start = i + 1;
     } else if (lines[i] == "// Here are the contents of the memo fields.") {
       start = i + 1;
@@ -137,7 +139,7 @@ bool CPelagonEDFFile::ReadMemo(const std::vector<std::string>& lines) {
     }
   }
   std::size_t end = start;
-  while (end < lines.size() && !BeginsWith(lines[end], "//")) ++end;
+  while (end < lines.size() && !LineBeginsWith(lines[end], "//")) ++end;
   if (end >= lines.size()) return false;
   memoLines.insert(memoLines.end(), lines.begin() + static_cast<std::ptrdiff_t>(start),
                    lines.begin() + static_cast<std::ptrdiff_t>(end));
@@ -158,7 +160,7 @@ bool CPelagonEDFFile::ReadInformationFields(const std::vector<std::string>& line
     if (start != lines.size()) break;
   }
   std::size_t end = start;
-  while (end < lines.size() && !BeginsWith(lines[end], "//")) ++end;
+  while (end < lines.size() && !LineBeginsWith(lines[end], "//")) ++end;
   if (start >= lines.size() || end >= lines.size()) return false;
   for (std::size_t i = start; i < end; ++i) {
     const std::string& line = lines[i];
@@ -179,14 +181,14 @@ bool CPelagonEDFFile::ReadInformationFields(const std::vector<std::string>& line
 std::size_t CPelagonEDFFile::FindFirstDataRow(const std::vector<std::string>& lines) const {
   if (formatGeneration == 3) {
     for (std::size_t i = 0; i < lines.size(); ++i)
-      if (BeginsWith(lines[i], "// Data") && !BeginsWith(lines[i], "// Data Fields")) return i + 1;
+      if (LineBeginsWith(lines[i], "// Data") && !LineBeginsWith(lines[i], "// Data Fields")) return i + 1;
   } else if (formatGeneration == 2) {
     for (std::size_t i = lines.size(); i-- > 1;)
-      if (BeginsWith(lines[i], "Depth") && BeginsWith(lines[i - 1], "//")) return i + 1;
+      if (LineBeginsWith(lines[i], "Depth") && LineBeginsWith(lines[i - 1], "//")) return i + 1;
   }
   for (std::size_t i = 0; i + 1 < lines.size(); ++i)
-    if ((BeginsWith(lines[i], "//") || BeginsWith(lines[i], "Field")) &&
-        (BeginsWith(lines[i + 1], "Depth") || BeginsWith(lines[i + 1], "// Data")))
+    if ((LineBeginsWith(lines[i], "//") || LineBeginsWith(lines[i], "Field")) &&
+        (LineBeginsWith(lines[i + 1], "Depth") || LineBeginsWith(lines[i + 1], "// Data")))
       return i + 2;
   return lines.size();
 }

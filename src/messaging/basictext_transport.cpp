@@ -15,16 +15,16 @@ std::atomic<int> runningWorkers{0};
 constexpr std::uint32_t kDisableWaitMs = 1000;
 constexpr std::uint32_t kReportWindowMs = 1000;
 
-struct Entry {
-  std::string bytes;
-  std::uint32_t number = 0;
-  std::string launch;
-};
-
 }  // namespace
 
 // What the GUI side and the workers share. Outlives the port while a worker still holds it.
 struct CMessagingTransport::Shared {
+  struct Entry {
+    std::string bytes;
+    std::uint32_t number = 0;
+    std::string launch;
+  };
+
   CLock lock;
   std::deque<Entry> queue;                              // under lock
   std::uint32_t bytesInQueue = 0;                       // under lock
@@ -106,7 +106,7 @@ struct CMessagingTransport::Run : public CParser {
         if (!Reopen(device) || Stopped()) break;
       }
       reopen = false;
-      Entry entry;
+      Shared::Entry entry;
       if (!shared->Take(entry)) break;
       const auto size = static_cast<std::uint32_t>(entry.bytes.size());
       if (device.Write(entry.bytes.data(), size, true, MessagingTiming::WriteLimitMs())) {
@@ -338,7 +338,7 @@ void CMessagingTransport::QueueRecord(const std::string& bytes, const std::strin
   }
   {
     CLockSentinel guard(shared_->lock);
-    shared_->queue.push_back(Entry{bytes, nextRecordNumber_++, launch});
+    shared_->queue.push_back(Shared::Entry{bytes, nextRecordNumber_++, launch});
     shared_->bytesInQueue += size;
   }
   ++recordsQueued_;
@@ -353,7 +353,7 @@ void CMessagingTransport::QueueRecords(const std::deque<CBasicTextRecord>& recor
     const auto size = static_cast<std::uint32_t>(record.GetBytes().size());
     if (!Fits(size, launch)) continue;
     CLockSentinel guard(shared_->lock);
-    shared_->queue.push_back(Entry{record.GetBytes(), nextRecordNumber_++, launch});
+    shared_->queue.push_back(Shared::Entry{record.GetBytes(), nextRecordNumber_++, launch});
     shared_->bytesInQueue += size;
     bytesQueuedTotal_ += static_cast<std::int32_t>(size);
     ++queued;

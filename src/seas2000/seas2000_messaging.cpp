@@ -5,16 +5,16 @@
 #include "seas2000/seas2000_session.h"
 
 namespace {
-CSEAS2000Screens* registeredScreens = nullptr;
+CSEAS2000Screens* seas2000Screens = nullptr;
 }
 
 CSEAS2000Screens* SetSEAS2000Screens(CSEAS2000Screens* screens) {
-  CSEAS2000Screens* previous = registeredScreens;
-  registeredScreens = screens;
+  CSEAS2000Screens* previous = seas2000Screens;
+  seas2000Screens = screens;
   return previous;
 }
 
-CSEAS2000Screens* GetSEAS2000Screens() { return registeredScreens; }
+CSEAS2000Screens* GetSEAS2000Screens() { return seas2000Screens; }
 
 CSEAS2000Messaging::CSEAS2000Messaging(CDataSetManager* manager) : manager(manager) {
   Follow(manager);

@@ -22,6 +22,8 @@
 #include "simulated_drop_fixture.h"
 #include "support/session_bytes.h"
 
+namespace xbp_drop_end_to_end_test {
+
 namespace {
 
 using zr40_test::SimulatedDropTestBase;
@@ -222,3 +224,5 @@ TEST_F(XBPDropEndToEnd, AFailedUnitTaskEndsTheDrop) {
 }
 
 }  // namespace
+
+}  // namespace xbp_drop_end_to_end_test

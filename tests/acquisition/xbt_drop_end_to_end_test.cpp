@@ -11,6 +11,8 @@
 #include "probes/xbt/probe_xbt_drop.h"
 #include "simulated_drop_fixture.h"
 
+namespace xbt_drop_end_to_end_test {
+
 namespace {
 
 using zr40_test::ProfileAt;
@@ -105,3 +107,5 @@ TEST_F(XBTDropEndToEnd, TheSimulatedUnitsOwnFallRateIsTheT7s) {
 }
 
 }  // namespace
+
+}  // namespace xbt_drop_end_to_end_test

@@ -24,6 +24,8 @@
 #include "simulated_drop_fixture.h"
 #include "support/test_home.h"
 
+namespace xbt_drop_messages_end_to_end_test {
+
 namespace {
 
 using zr40_test::SimulatedDropTestBase;
@@ -264,3 +266,5 @@ TEST_F(XBTDropMessagesEndToEnd, PolarDropMessagesReadBackAndReopen) {
 }
 
 }  // namespace
+
+}  // namespace xbt_drop_messages_end_to_end_test

@@ -32,6 +32,8 @@
 #include "simulated_drop_fixture.h"
 #include "support/test_home.h"
 
+namespace xcp_drop_end_to_end_test {
+
 namespace {
 
 using zr40_test::SimulatedDropTestBase;
@@ -254,3 +256,5 @@ TEST_F(XCPDropEndToEnd, LiveSeaAndAirDropsAreWrittenAndOpenAgain) {
 }
 
 }  // namespace
+
+}  // namespace xcp_drop_end_to_end_test

@@ -17,6 +17,8 @@
 #include "simulated_drop_fixture.h"
 #include "support/session_bytes.h"
 
+namespace xctd_drop_end_to_end_test {
+
 namespace {
 
 using zr40_test::SimulatedDropTestBase;
@@ -206,3 +208,5 @@ TEST_F(XCTDDropEndToEnd, ADropCutByTheUnitKeepsItsRecords) {
 }
 
 }  // namespace
+
+}  // namespace xctd_drop_end_to_end_test

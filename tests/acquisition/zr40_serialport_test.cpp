@@ -21,6 +21,8 @@
 #include "unit_simulator.h"
 #include "zr40_unit_fixture.h"
 
+namespace zr40_serialport_test {
+
 using namespace zr40_test;
 
 namespace {
@@ -275,3 +277,5 @@ TEST_F(SerialUnitTest, AFirmwareUpdateAsksFirstAndFreesThePortForTheProgrammer) 
 }
 
 }  // namespace
+
+}  // namespace zr40_serialport_test

@@ -19,6 +19,8 @@
 #include "support/loopback_peers.h"
 #include "unit_simulator_zr60.h"
 
+namespace zr40_serialport_transport_test {
+
 namespace {
 
 constexpr int kPort = 71;
@@ -186,3 +188,5 @@ TEST(SerialTransport, AClosedPortAndAMissingDeviceGiveTheirErrors) {
 }
 
 }  // namespace
+
+}  // namespace zr40_serialport_transport_test

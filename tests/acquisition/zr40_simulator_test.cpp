@@ -20,6 +20,8 @@
 #include "drop_task_fakes.h"
 #include "zr40_unit_fixture.h"
 
+namespace zr40_simulator_test {
+
 using namespace zr40_test;
 
 namespace {
@@ -577,3 +579,5 @@ TEST(EthernetUnitSettings, KindTextsAndStoredAddresses) {
 }
 
 }  // namespace
+
+}  // namespace zr40_simulator_test

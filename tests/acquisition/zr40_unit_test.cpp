@@ -12,6 +12,8 @@
 #include "support/record_bytes.h"
 #include "zr40_unit_fixture.h"
 
+namespace zr40_unit_test {
+
 using namespace zr40_test;
 
 namespace {
@@ -241,3 +243,5 @@ TEST_F(UnitTestBase, MeasurementCounterWritesAtEveryMultipleOfItsInterval) {
 }
 
 }  // namespace
+
+}  // namespace zr40_unit_test

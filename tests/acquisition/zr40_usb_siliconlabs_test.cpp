@@ -17,6 +17,8 @@
 #include "fake_usbxpress.h"
 #include "zr40_unit_fixture.h"
 
+namespace zr40_usb_siliconlabs_test {
+
 using namespace zr40_test;
 
 namespace {
@@ -340,3 +342,5 @@ TEST(USBLibusb, TheLibraryRunsWithoutHardware) {
 }
 
 }  // namespace
+
+}  // namespace zr40_usb_siliconlabs_test

@@ -9,6 +9,8 @@
 
 #include "acquisition/zr60/zr60_task_record_processing.h"
 
+namespace zr60_frame_test {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -153,3 +155,5 @@ TEST(Zr60FrameReader, PayloadWordsReadAsIntegersAndSingles) {
 }
 
 }  // namespace
+
+}  // namespace zr60_frame_test

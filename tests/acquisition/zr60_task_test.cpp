@@ -21,6 +21,8 @@
 #include "unit_simulator.h"
 #include "zr40_unit_fixture.h"
 
+namespace zr60_task_test {
+
 using namespace zr40_test;
 
 namespace {
@@ -317,3 +319,5 @@ TEST_F(Zr60TaskTest, AZrc60OnEthernetStreamsItsXcpFramesOverTcp) {
 }
 
 }  // namespace
+
+}  // namespace zr60_task_test

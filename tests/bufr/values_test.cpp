@@ -4,6 +4,8 @@
 
 #include "bufr/table_b.h"
 
+namespace values_test {
+
 namespace {
 
 std::string Encoded(const CDescriptor& d) {
@@ -194,3 +196,5 @@ TEST(CodeTables, MeaningsAndEditorRows) {
 }
 
 }  // namespace
+
+}  // namespace values_test

@@ -8,6 +8,8 @@
 
 #include "dataset/artifacts_channels.h"
 
+namespace artifacts_channels_test {
+
 namespace {
 
 using namespace VerudUvizez::Artifacts;
@@ -421,3 +423,5 @@ TEST(ArtifactChannels, SmoothSeriesAnswerLikeTheirPlainChannel) {
 }
 
 }  // namespace
+
+}  // namespace artifacts_channels_test

@@ -8,6 +8,8 @@
 #include "dataset/artifacts_interface.h"
 #include "dataset/artifacts_units.h"
 
+namespace artifacts_interface_test {
+
 namespace {
 
 // A channel that keeps every behaviour of the interface, with a range chosen by the test.
@@ -254,3 +256,5 @@ TEST(ArtifactInterface, NamesLabelsAndDefaults) {
 }
 
 }  // namespace
+
+}  // namespace artifacts_interface_test

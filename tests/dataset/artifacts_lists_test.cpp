@@ -7,6 +7,8 @@
 #include "dataset/artifacts_channels.h"
 #include "dataset/artifacts_lists.h"
 
+namespace artifacts_lists_test {
+
 namespace {
 
 using VerudUvizez::Artifacts::CDepth;
@@ -111,3 +113,5 @@ TEST(ArtifactLists, TimeUnitsText) {
 }
 
 }  // namespace
+
+}  // namespace artifacts_lists_test

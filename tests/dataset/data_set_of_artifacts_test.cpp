@@ -6,6 +6,8 @@
 #include "dataset/artifacts_channels.h"
 #include "dataset/data_set_of_artifacts.h"
 
+namespace data_set_of_artifacts_test {
+
 namespace {
 
 std::vector<int> Ids(const CSetOfDataArtifacts& set) {
@@ -46,3 +48,5 @@ TEST(SetOfDataArtifacts, CopiesHoldClones) {
 }
 
 }  // namespace
+
+}  // namespace data_set_of_artifacts_test

@@ -11,6 +11,8 @@
 #include "devices/comm_socket_device.h"
 #include "platform/clock.h"
 
+namespace comm_socket_device_test {
+
 namespace {
 
 // Collects what a device receives (on its reader thread).
@@ -178,3 +180,5 @@ TEST(CommSocketDevice, WithoutParserBytesStayInTheParseBufferUpToItsSize) {
 }
 
 }  // namespace
+
+}  // namespace comm_socket_device_test

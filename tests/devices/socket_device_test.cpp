@@ -14,6 +14,8 @@
 #include "devices/device_winapi_socket_udp.h"
 #include "platform/socket.h"
 
+namespace socket_device_test {
+
 namespace {
 
 using device_test::CollectingParser;
@@ -365,3 +367,5 @@ TEST_F(SocketDeviceTest, NotificationsReachTheOwnerInPostingOrder) {
 }
 
 }  // namespace
+
+}  // namespace socket_device_test

@@ -8,6 +8,8 @@
 #include "device_test_support.h"
 #include "devices/device_win32.h"
 
+namespace win32_device_test {
+
 namespace {
 
 constexpr std::uint32_t kWait = 10000;
@@ -145,3 +147,5 @@ TEST(Win32Device, AWriteThatFailsAtOnceIsNotReportedWritten) {
 }
 
 }  // namespace
+
+}  // namespace win32_device_test

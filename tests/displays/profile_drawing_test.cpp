@@ -11,6 +11,8 @@
 #include "displays/graph/graphgenerator_painter.h"
 #include "displays/veruduvizez_display_factory.h"
 
+namespace profile_drawing_test {
+
 namespace {
 
 namespace DataId = VerudUvizez::DataId;
@@ -221,3 +223,5 @@ TEST(ProfileAxes, RowsTitlesAndHiddenAxes) {
   hidden.DrawAxes(nothing, {66, 10, 366, 400}, -1);
   EXPECT_TRUE(nothing.calls.empty());
 }
+
+}  // namespace profile_drawing_test

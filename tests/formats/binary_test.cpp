@@ -16,6 +16,8 @@
 #include "messaging/formats/pelagon_binary.h"
 #include "platform/headless_driver.h"
 
+namespace binary_test {
+
 namespace {
 
 using formats_test::CFakeDrop;
@@ -228,3 +230,5 @@ TEST(BinaryWords, SettingSavedAndLoaded) {
 }
 
 }  // namespace
+
+}  // namespace binary_test

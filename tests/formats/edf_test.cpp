@@ -28,6 +28,8 @@
 #include "support/session_bytes.h"
 #include "support/test_home.h"
 
+namespace edf_test {
+
 namespace {
 
 using formats_test::CFakeDrop;
@@ -1047,3 +1049,5 @@ TEST(ExportDataFile, ReaderKeepsToTheFilesLayout) {
 }
 
 }  // namespace
+
+}  // namespace edf_test

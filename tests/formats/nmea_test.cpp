@@ -17,6 +17,8 @@
 #include "messaging/formats/nmea0183.h"
 #include "platform/headless_driver.h"
 
+namespace nmea_test {
+
 namespace {
 
 using formats_test::CFakeDrop;
@@ -285,3 +287,5 @@ TEST(Nmea0183, SettingSavedLoadedAndApplied) {
 }
 
 }  // namespace
+
+}  // namespace nmea_test

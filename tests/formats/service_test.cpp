@@ -16,6 +16,8 @@
 #include "messaging/formats/veruduvizez_messaging_factory.h"
 #include "platform/headless_driver.h"
 
+namespace service_test {
+
 namespace {
 
 // One settings record as the file holds it: "<TNX>", the ten-character key, the length (32 bits, little
@@ -184,3 +186,5 @@ TEST(MessagingFactory, CreatesEveryServiceByTypeIdAndFileType) {
 }
 
 }  // namespace
+
+}  // namespace service_test

@@ -23,6 +23,8 @@
 #include "probes/xbt/xbt_drop_run.h"
 #include "support/session_bytes.h"
 
+namespace zr12a_test {
+
 namespace {
 
 using formats_test::CFakeDrop;
@@ -815,3 +817,5 @@ TEST(Zr12aFileReader, XbtDropOpensAgainWhole) {
 }
 
 }  // namespace
+
+}  // namespace zr12a_test

@@ -12,6 +12,8 @@
 #include "hostremote/hostremote_response.h"
 #include "hostremote_fakes.h"
 
+namespace hostremote_sentence_test {
+
 namespace {
 
 // An independent checksum for the tests: the XOR of the bytes, two upper-case hex digits.
@@ -167,3 +169,5 @@ TEST(HostRemoteCommandSet, VersionsAndLookUp) {
 }
 
 }  // namespace
+
+}  // namespace hostremote_sentence_test

@@ -34,6 +34,8 @@
 #include "support/record_bytes.h"
 #include "support/test_home.h"
 
+namespace location_input_test {
+
 namespace {
 
 using location_test::Sentence;
@@ -457,10 +459,6 @@ TEST_F(LocationInputTest, AVanishedSerialDeviceIsReportedOnceAndReopenedWhenItIs
   platform::SetComPortPath(kPort, "");
 }
 
-}  // namespace
-
-namespace {
-
 // The input under a flood, with the GUI queue's timers on a clock the test moves.
 class LocationInputFloodTest : public ::testing::Test {
  protected:
@@ -484,8 +482,6 @@ class LocationInputFloodTest : public ::testing::Test {
   int made = 0;
   std::vector<std::string> log;
 };
-
-}  // namespace
 
 // However fast sentences come, one message at a time waits in the GUI queue; dropped sentences and those
 // refused for their checksum are counted and logged at once, then at most once a second.
@@ -576,3 +572,7 @@ TEST_F(LocationInputTest, TheFixAgesWhileVoidSentencesComeAndIsNoFixPastTheLaunc
   CLocationInputRecord latest;
   EXPECT_TRUE(input.GetLatestRecord(latest, 60)) << "the sentences themselves are young";
 }
+
+}  // namespace
+
+}  // namespace location_input_test

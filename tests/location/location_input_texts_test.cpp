@@ -6,6 +6,8 @@
 
 #include "location/location_test_support.h"
 
+namespace location_input_texts_test {
+
 namespace {
 
 CLocationInputRecord Parsed(const std::string& body) {
@@ -61,3 +63,5 @@ TEST(LocationInputTexts, FixAgeAndNoFixPastTheLimit) {
   } cases[] = {{-1, "no fix"}, {0, "0 s"}, {9, "9 s"}, {10, "no fix (last 10 s ago)"}, {75, "no fix (last 75 s ago)"}};
   for (const Case& c : cases) EXPECT_EQ(LocationInputFixAgeText(c.age, 10), c.text) << c.age;
 }
+
+}  // namespace location_input_texts_test

@@ -11,6 +11,8 @@
 #include "framework/screen_registry.h"
 #include "location/geoid_separation.h"
 
+namespace clocation_test {
+
 namespace {
 
 std::string Written(CLocation& location) {
@@ -271,3 +273,5 @@ TEST(LocationTexts, FilterDigitKeyPassesDigitsAndBackspaceOnly) {
 }
 
 }  // namespace
+
+}  // namespace clocation_test

@@ -11,6 +11,8 @@
 
 #include "platform/thread.h"
 
+namespace thread_test {
+
 using platform::Event;
 using platform::EventMode;
 using platform::kInfinite;
@@ -243,3 +245,5 @@ TEST(PlatformThread, WithoutDescriptorsNoEventAndNoThreadIsMade) {
   EXPECT_TRUE(ran);
 }
 #endif
+
+}  // namespace thread_test

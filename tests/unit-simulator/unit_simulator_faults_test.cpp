@@ -6,6 +6,8 @@
 #include "scripted_host.h"
 #include "unit_simulator.h"
 
+namespace unit_simulator_faults_test {
+
 namespace {
 
 using namespace unitsim_test;
@@ -282,3 +284,5 @@ TEST(UnitSimulatorFaults, ScenarioTextSetsEveryFaultAndNamesTheBadLine) {
 }
 
 }  // namespace
+
+}  // namespace unit_simulator_faults_test

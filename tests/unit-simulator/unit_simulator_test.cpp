@@ -9,6 +9,8 @@
 
 #include "scripted_host.h"
 
+namespace unit_simulator_test {
+
 namespace {
 
 using namespace unitsim_test;
@@ -230,3 +232,5 @@ TEST(UnitSimulator, StartCommandRunsWhatTheCodesBeforeItChose) {
 }
 
 }  // namespace
+
+}  // namespace unit_simulator_test

@@ -18,7 +18,7 @@
 
 namespace {
 
-CZR40ManagerScreens* g_screens = nullptr;
+CZR40ManagerScreens* g_managerScreens = nullptr;
 
 std::uint16_t UnitPortSetting() {
   const char* value = std::getenv("PELAGON_ZR40_PORT");
@@ -53,8 +53,8 @@ std::string ExtensionOf(const std::string& path) {
 }  // namespace
 
 CZR40ManagerScreens* SetZR40ManagerScreens(CZR40ManagerScreens* screens) {
-  CZR40ManagerScreens* previous = g_screens;
-  g_screens = screens;
+  CZR40ManagerScreens* previous = g_managerScreens;
+  g_managerScreens = screens;
   return previous;
 }
 
@@ -104,7 +104,7 @@ bool CZR40Manager::Configure() {
 }
 
 CZR40ManagerFrameRows* CZR40Manager::OwnFrame() {
-  if (!managerFrame && g_screens) managerFrame.reset(g_screens->CreateOwnFrame(*this));
+  if (!managerFrame && g_managerScreens) managerFrame.reset(g_managerScreens->CreateOwnFrame(*this));
   return managerFrame.get();
 }
 
@@ -146,7 +146,7 @@ void CZR40Manager::GetTypes(CNewElementDialog& form) {
 }
 
 CSystemComponentFrame* CZR40Manager::CreateManagerFrame() {
-  return g_screens ? g_screens->CreateManagerFrame(*this) : nullptr;
+  return g_managerScreens ? g_managerScreens->CreateManagerFrame(*this) : nullptr;
 }
 
 std::shared_ptr<CZR40Ethernet> CZR40Manager::MakeEthernetUnit(CZR40Ethernet* unit) {

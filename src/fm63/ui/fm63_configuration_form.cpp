@@ -14,7 +14,7 @@
 namespace {
 
 template <class Control>
-Control* Place(Control* control, int x, int y, int w, int h) {
+Control* PlaceControl(Control* control, int x, int y, int w, int h) {
   QFont plain = control->font();
   plain.setBold(false);
   control->setFont(plain);
@@ -22,7 +22,7 @@ Control* Place(Control* control, int x, int y, int w, int h) {
   return control;
 }
 
-QGroupBox* Group(const char* caption, QWidget* parent, int x, int y, int w, int h) {
+QGroupBox* GroupBox(const char* caption, QWidget* parent, int x, int y, int w, int h) {
   auto* box = new QGroupBox(caption, parent);
   box->setGeometry(x, y, w, h);
   QFont bold = box->font();
@@ -31,7 +31,7 @@ QGroupBox* Group(const char* caption, QWidget* parent, int x, int y, int w, int 
   return box;
 }
 
-void Mark(QLineEdit* edit, bool valid) {
+void MarkValidity(QLineEdit* edit, bool valid) {
   QPalette palette = edit->palette();
   palette.setColor(QPalette::Base, valid ? QPalette().color(QPalette::Base) : QColor(Qt::red));
   edit->setPalette(palette);
@@ -52,7 +52,7 @@ bool ReadCallSign(const QLineEdit* edit, std::string& text) {
   return ReadProfileFormText(edit, text) && CWMOFM63Messaging::IsAcceptableCallSign(text);
 }
 
-QString NumberText(double value) { return ProfileFormNumberText(value); }
+QString FM63NumberText(double value) { return ProfileFormNumberText(value); }
 
 }  // namespace
 
@@ -66,33 +66,36 @@ TWMOFM63MessagingConfigurationForm::TWMOFM63MessagingConfigurationForm(CWMOFM63M
   GroupBoxMessageGeneration = pages.generation;
 
   QWidget* page = GroupBoxMessageGeneration;
-  GroupBoxMessageFormat = Group("Message Format", page, 10, 20, 250, 262);
+  GroupBoxMessageFormat = GroupBox("Message Format", page, 10, 20, 250, 262);
   QWidget* format = GroupBoxMessageFormat;
-  RadioButtonCodeFM63XJJYY = Place(new QRadioButton("Code FM 63-X (JJYY) message", format), 10, 22, 233, 17);
-  RadioButtonCodeFM63XIJJVV = Place(new QRadioButton("Code FM 63-XI (JJVV) message", format), 10, 46, 229, 17);
+  RadioButtonCodeFM63XJJYY =
+      PlaceControl(new QRadioButton("Code FM 63-X (JJYY) message", format), 10, 22, 233, 17);
+  RadioButtonCodeFM63XIJJVV =
+      PlaceControl(new QRadioButton("Code FM 63-XI (JJVV) message", format), 10, 46, 229, 17);
   RadioButtonCodeFM63XJJYY->setChecked(true);
-  CheckBoxIncludeSection3 = Place(new QCheckBox("Include section 3", format), 10, 72, 217, 17);
+  CheckBoxIncludeSection3 = PlaceControl(new QCheckBox("Include section 3", format), 10, 72, 217, 17);
   CheckBoxIncludeSignificantLevelListing =
-      Place(new QCheckBox("Include significant level listing", format), 10, 93, 217, 17);
-  CheckBoxSection4IdentifierGroup = Place(new QCheckBox("In section 4, use group 99999", format), 10, 114, 217, 17);
-  LabelShipCallSignLabel = Place(new QLabel("Ship call sign", format), 10, 135, 145, 13);
-  EditShipCallSign = Place(new QLineEdit(format), 10, 150, 145, 21);
+      PlaceControl(new QCheckBox("Include significant level listing", format), 10, 93, 217, 17);
+  CheckBoxSection4IdentifierGroup =
+      PlaceControl(new QCheckBox("In section 4, use group 99999", format), 10, 114, 217, 17);
+  LabelShipCallSignLabel = PlaceControl(new QLabel("Ship call sign", format), 10, 135, 145, 13);
+  EditShipCallSign = PlaceControl(new QLineEdit(format), 10, 150, 145, 21);
   EditShipCallSign->setMaxLength(10);
-  Place(new QLabel("Number of code groups per line", format), 10, 175, 230, 13);
-  EditGroupsPerLine = Place(new QLineEdit(format), 10, 190, 145, 21);
+  PlaceControl(new QLabel("Number of code groups per line", format), 10, 175, 230, 13);
+  EditGroupsPerLine = PlaceControl(new QLineEdit(format), 10, 190, 145, 21);
   EditGroupsPerLine->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,2}"), EditGroupsPerLine));
-  Place(new QLabel("End of line sequence", format), 10, 216, 200, 13);
-  ComboBoxEndOfLine = Place(new QComboBox(format), 10, 232, 145, 21);
+  PlaceControl(new QLabel("End of line sequence", format), 10, 216, 200, 13);
+  ComboBoxEndOfLine = PlaceControl(new QComboBox(format), 10, 232, 145, 21);
   ComboBoxEndOfLine->addItems({"<LF> (\\n)", "<CR><LF> (\\r\\n)"});
 
-  GroupBoxInflectionPoints = Group("Significant levels", page, 10, 287, 250, 115);
+  GroupBoxInflectionPoints = GroupBox("Significant levels", page, 10, 287, 250, 115);
   QWidget* levels = GroupBoxInflectionPoints;
-  Place(new QLabel("Maximum number of levels", levels), 10, 25, 200, 13);
-  EditMaximumNumberOfPoints = Place(new QLineEdit(levels), 10, 40, 145, 21);
+  PlaceControl(new QLabel("Maximum number of levels", levels), 10, 25, 200, 13);
+  EditMaximumNumberOfPoints = PlaceControl(new QLineEdit(levels), 10, 40, 145, 21);
   EditMaximumNumberOfPoints->setValidator(
       new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), EditMaximumNumberOfPoints));
-  Place(new QLabel("Tolerance", levels), 10, 69, 100, 13);
-  EditTolerance = Place(new QLineEdit(levels), 10, 84, 145, 21);
+  PlaceControl(new QLabel("Tolerance", levels), 10, 69, 100, 13);
+  EditTolerance = PlaceControl(new QLineEdit(levels), 10, 84, 145, 21);
   // Room for every digit of a stored tolerance, which is shown in full.
   EditTolerance->setMaxLength(24);
 
@@ -120,12 +123,13 @@ bool TWMOFM63MessagingConfigurationForm::IsMarkedInvalid(const QLineEdit* edit) 
 
 void TWMOFM63MessagingConfigurationForm::EditToleranceChange() {
   double value;
-  Mark(EditTolerance, ReadTolerance(EditTolerance, value));
+  MarkValidity(EditTolerance, ReadTolerance(EditTolerance, value));
 }
 
 void TWMOFM63MessagingConfigurationForm::EditGroupsPerLineChange() {
   std::uint32_t value;
-  Mark(EditGroupsPerLine, ReadWhole(EditGroupsPerLine, kMinimumGroupsPerLine, kMaximumGroupsPerLine, value));
+  MarkValidity(EditGroupsPerLine,
+               ReadWhole(EditGroupsPerLine, kMinimumGroupsPerLine, kMaximumGroupsPerLine, value));
 }
 
 bool TWMOFM63MessagingConfigurationForm::CheckTypedValues() {
@@ -163,7 +167,7 @@ void TWMOFM63MessagingConfigurationForm::LoadSettings() {
   EditMaximumNumberOfPoints->setText(loadedLevels);
   loadedGroups = QString::number(service.GetGroupsPerLine());
   EditGroupsPerLine->setText(loadedGroups);
-  loadedTolerance = NumberText(service.GetTolerance());
+  loadedTolerance = FM63NumberText(service.GetTolerance());
   EditTolerance->setText(loadedTolerance);
 }
 
@@ -199,12 +203,12 @@ class CQtWMOFM63Screens : public CWMOFM63Screens {
   }
 };
 
-CQtWMOFM63Screens screens;
+CQtWMOFM63Screens fm63Screens;
 
 }  // namespace
 
-void RegisterWMOFM63Screens() { SetWMOFM63Screens(&screens); }
+void RegisterWMOFM63Screens() { SetWMOFM63Screens(&fm63Screens); }
 
 void UnregisterWMOFM63Screens() {
-  if (GetWMOFM63Screens() == &screens) SetWMOFM63Screens(nullptr);
+  if (GetWMOFM63Screens() == &fm63Screens) SetWMOFM63Screens(nullptr);
 }

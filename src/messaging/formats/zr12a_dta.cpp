@@ -20,7 +20,7 @@ using zr12a::CFieldLine;
 
 namespace {
 
-inline constexpr int kXBPSensitivity = 5100;
+inline constexpr int kDTAXBPSensitivity = 5100;
 // Acquisition times of the XBP drop's full and reduced records.
 inline constexpr int kAcquisitionTime = 0, kXBPReducedAcquisitionTime = 5012;
 
@@ -299,7 +299,7 @@ void CZR12aDTASessionXBP::WriteXBPHeader(CBasicTextHelper& helper, std::uint32_t
   CZR12aDTASession::WriteHeaderBlock(helper);
   CDataSet& dataSet = *GetDataSet();
   helper.WriteLine("Serial Number = " + TextAttribute(dataSet, kSerialNumber));
-  helper.WriteLine("Sensitivity   = " + FixedText(DoubleAttribute(dataSet, kXBPSensitivity), 1));
+  helper.WriteLine("Sensitivity   = " + FixedText(DoubleAttribute(dataSet, kDTAXBPSensitivity), 1));
   // The reduced records are kept at the drop's reduced rate, not a tenth of its sample rate: the line
   // says the rate they were taken at, so that a reader times them right.
   if (mode == 1)

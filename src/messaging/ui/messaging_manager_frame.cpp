@@ -109,12 +109,12 @@ class CQtMessagingScreens : public CMessagingScreens {
   }
 };
 
-CQtMessagingScreens screens;
+CQtMessagingScreens messagingScreens;
 
 }  // namespace
 
-void RegisterMessagingScreens() { SetMessagingScreens(&screens); }
+void RegisterMessagingScreens() { SetMessagingScreens(&messagingScreens); }
 
 void UnregisterMessagingScreens() {
-  if (GetMessagingScreens() == &screens) SetMessagingScreens(nullptr);
+  if (GetMessagingScreens() == &messagingScreens) SetMessagingScreens(nullptr);
 }

@@ -96,12 +96,12 @@ class CProbeConfigurationScreensQt : public CProbeConfigurationScreens {
   }
 };
 
-CProbeConfigurationScreensQt screens;
+CProbeConfigurationScreensQt probeConfigurationScreens;
 
 }  // namespace
 
-void RegisterProbeConfigurationScreens() { SetProbeConfigurationScreens(&screens); }
+void RegisterProbeConfigurationScreens() { SetProbeConfigurationScreens(&probeConfigurationScreens); }
 
 void UnregisterProbeConfigurationScreens() {
-  if (GetProbeConfigurationScreens() == &screens) SetProbeConfigurationScreens(nullptr);
+  if (GetProbeConfigurationScreens() == &probeConfigurationScreens) SetProbeConfigurationScreens(nullptr);
 }

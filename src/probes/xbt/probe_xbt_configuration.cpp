@@ -36,8 +36,8 @@ constexpr const char* kDoubleKeys[] = {"XBTTRMDPTH", "XBTDPTHCFA", "XBTDPTHCFB",
                                        "XBTNOISETH"};
 constexpr const char* kCalibrationKeys[] = {"XBTTMPCALA", "XBTTMPCALB", "XBTTMPCALC",
                                             "XBTRESCALA", "XBTRESCALB", "XBTRESCALC"};
-CXBTModelProbeConfiguration::Editor editor = nullptr;
-CXBTModelProbeConfiguration::Editor readOnlyViewer = nullptr;
+CXBTModelProbeConfiguration::Editor xbtEditor = nullptr;
+CXBTModelProbeConfiguration::Editor xbtReadOnlyViewer = nullptr;
 }  // namespace
 
 CXBTProbeConfiguration::CXBTProbeConfiguration() { SetDefaults(); }
@@ -211,20 +211,20 @@ std::unique_ptr<CXBTModelProbeConfiguration> CXBTModelProbeConfiguration::CloneM
 
 std::unique_ptr<CProbeConfiguration> CXBTModelProbeConfiguration::Clone() { return CloneModel(); }
 
-void CXBTModelProbeConfiguration::SetEditor(Editor e) { editor = e; }
-void CXBTModelProbeConfiguration::SetReadOnlyViewer(Editor viewer) { readOnlyViewer = viewer; }
+void CXBTModelProbeConfiguration::SetEditor(Editor e) { xbtEditor = e; }
+void CXBTModelProbeConfiguration::SetReadOnlyViewer(Editor viewer) { xbtReadOnlyViewer = viewer; }
 
 int CXBTModelProbeConfiguration::ShowReadOnly() {
-  if (readOnlyViewer == nullptr) return 0;
+  if (xbtReadOnlyViewer == nullptr) return 0;
   // Shown on a copy, so that nothing the dialog does can reach this configuration.
   auto copy = CloneModel();
-  return readOnlyViewer(*copy) ? 1 : 0;
+  return xbtReadOnlyViewer(*copy) ? 1 : 0;
 }
 
 bool CXBTModelProbeConfiguration::Configure() {
-  if (editor == nullptr) return false;
+  if (xbtEditor == nullptr) return false;
   auto working = CloneModel();
-  if (!editor(*working)) return false;
+  if (!xbtEditor(*working)) return false;
   SetName(working->GetName());
   CopySettings(*working);
   return true;

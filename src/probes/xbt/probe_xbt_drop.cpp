@@ -8,13 +8,15 @@
 #include "probes/xbt/probe_xbt_record_wrappers.h"
 
 namespace {
-CXBTModelProbeDrop::DropEditor processingSettingsEditor = nullptr;
-CXBTModelProbeDrop::CalibrationEditor calibrationEditor = nullptr;
-constexpr double kFeet = 0.3048;
+CXBTModelProbeDrop::DropEditor xbtProcessingSettingsEditor = nullptr;
+CXBTModelProbeDrop::CalibrationEditor xbtCalibrationEditor = nullptr;
+constexpr double kFeetInMetres = 0.3048;
 }  // namespace
 
-void CXBTModelProbeDrop::SetProcessingSettingsEditor(DropEditor editor) { processingSettingsEditor = editor; }
-void CXBTModelProbeDrop::SetCalibrationEditor(CalibrationEditor editor) { calibrationEditor = editor; }
+void CXBTModelProbeDrop::SetProcessingSettingsEditor(DropEditor editor) {
+  xbtProcessingSettingsEditor = editor;
+}
+void CXBTModelProbeDrop::SetCalibrationEditor(CalibrationEditor editor) { xbtCalibrationEditor = editor; }
 
 CXBTModelProbeDrop::CXBTModelProbeDrop(CVerudUvizezApplication* application,
                                        CXBTModelProbeConfiguration& configuration)
@@ -47,21 +49,21 @@ bool CXBTModelProbeDrop::Configure() {
 }
 
 bool CXBTModelProbeDrop::EditProcessingSettings() {
-  if (processingSettingsEditor == nullptr) return false;
+  if (xbtProcessingSettingsEditor == nullptr) return false;
   auto working = modelConfiguration->CloneModel();
-  return CommitWorkingCopy(processingSettingsEditor(*this, *working), *working);
+  return CommitWorkingCopy(xbtProcessingSettingsEditor(*this, *working), *working);
 }
 
 bool CXBTModelProbeDrop::EditThermistorCalibration() {
-  if (calibrationEditor == nullptr) return false;
+  if (xbtCalibrationEditor == nullptr) return false;
   auto working = modelConfiguration->CloneModel();
-  return CommitWorkingCopy(calibrationEditor(*this, *working, CalibrationFound), *working);
+  return CommitWorkingCopy(xbtCalibrationEditor(*this, *working, CalibrationFound), *working);
 }
 
 bool CXBTModelProbeDrop::EditThermistorCalibrationWithError(int lookupResult) {
-  if (calibrationEditor == nullptr) return false;
+  if (xbtCalibrationEditor == nullptr) return false;
   auto working = modelConfiguration->CloneModel();
-  if (!calibrationEditor(*this, *working, lookupResult)) return false;
+  if (!xbtCalibrationEditor(*this, *working, lookupResult)) return false;
   modelConfiguration->CopySettings(*working);
   return true;
 }
@@ -74,9 +76,9 @@ void CXBTModelProbeDrop::SetInformation(CProbeDropFile& reader) {
   double quadratic = reader.GetDepthCoefficientC();
   if (!IsInvalidValue(depth) && !IsInvalidValue(linear) && !IsInvalidValue(quadratic)) {
     if (reader.UsesImperialUnits()) {
-      depth *= kFeet;
-      linear *= kFeet;
-      quadratic *= kFeet;
+      depth *= kFeetInMetres;
+      linear *= kFeetInMetres;
+      quadratic *= kFeetInMetres;
     }
     c.SetCustomTerminalDepth(depth);
     c.SetCustomCoefficientB(linear);

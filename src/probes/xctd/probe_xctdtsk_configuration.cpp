@@ -25,11 +25,11 @@ const XCTDTSKModel XCTD03{"XCTD-03 TSK", "XCTD-03", ".probe_xctd03", "C5_", "XCT
 }  // namespace XCTDTSKModels
 
 namespace {
-constexpr const char* kKeys[14] = {"XCTDMINCND", "XCTDTDEPTH", "XCTDCUSTDA", "XCTDCUSTDB", "XCTDCUSTDC",
-                                   "XCTDCUSTDD", "XCTDCUSTTA", "XCTDCUSTTB", "XCTDCUSTTC", "XCTDCUSTTD",
-                                   "XCTDCUSTCA", "XCTDCUSTCB", "XCTDCUSTCC", "XCTDCUSTCD"};
-CXCTDTSKProbeConfiguration::Editor editor = nullptr;
-CXCTDTSKProbeConfiguration::Editor calibrationEditor = nullptr;
+constexpr const char* kXCTDKeys[14] = {"XCTDMINCND", "XCTDTDEPTH", "XCTDCUSTDA", "XCTDCUSTDB", "XCTDCUSTDC",
+                                       "XCTDCUSTDD", "XCTDCUSTTA", "XCTDCUSTTB", "XCTDCUSTTC", "XCTDCUSTTD",
+                                       "XCTDCUSTCA", "XCTDCUSTCB", "XCTDCUSTCC", "XCTDCUSTCD"};
+CXCTDTSKProbeConfiguration::Editor xctdEditor = nullptr;
+CXCTDTSKProbeConfiguration::Editor xctdCalibrationEditor = nullptr;
 
 void Unset(double* values, int n) {
   for (int i = 0; i < n; ++i) values[i] = InvalidValue;
@@ -89,7 +89,7 @@ void CXCTDTSKProbeConfiguration::WriteTo(std::ostream& stream) {
                              customTemperature[2],  customTemperature[3],  customConductivity[0], customConductivity[1],
                              customConductivity[2], customConductivity[3]};
   for (int i = 0; i < 14; ++i)
-    if (!IsInvalidValue(values[i])) MetFileIO::WriteElement<double>(stream, values[i], kKeys[i]);
+    if (!IsInvalidValue(values[i])) MetFileIO::WriteElement<double>(stream, values[i], kXCTDKeys[i]);
 }
 
 void CXCTDTSKProbeConfiguration::ReadFrom(std::istream& stream) {
@@ -99,7 +99,8 @@ void CXCTDTSKProbeConfiguration::ReadFrom(std::istream& stream) {
   for (double& v : read) v = std::numeric_limits<double>::quiet_NaN();
   {
     MetFileIO::CFileReader reader;
-    for (int i = 0; i < 14; ++i) reader.AddElement(std::make_unique<MetFileIO::CFileElementDouble>(kKeys[i], &read[i]));
+    for (int i = 0; i < 14; ++i)
+      reader.AddElement(std::make_unique<MetFileIO::CFileElementDouble>(kXCTDKeys[i], &read[i]));
     reader.Read(stream);
   }
   auto present = [](double v) { return !std::isnan(v); };
@@ -205,33 +206,33 @@ bool CXCTDTSKProbeConfiguration::LoadProbeCoefficients(const CXCTDTSKEEPROMImage
   return all;
 }
 
-void CXCTDTSKProbeConfiguration::SetEditor(Editor e) { editor = e; }
-void CXCTDTSKProbeConfiguration::SetCalibrationEditor(Editor e) { calibrationEditor = e; }
+void CXCTDTSKProbeConfiguration::SetEditor(Editor e) { xctdEditor = e; }
+void CXCTDTSKProbeConfiguration::SetCalibrationEditor(Editor e) { xctdCalibrationEditor = e; }
 
 bool CXCTDTSKProbeConfiguration::Configure() {
-  if (editor == nullptr) return false;
+  if (xctdEditor == nullptr) return false;
   auto working = CloneXCTD();
-  if (!editor(*working, false)) return false;
+  if (!xctdEditor(*working, false)) return false;
   SetName(working->GetName());
   CopySettings(*working);
   return true;
 }
 
 int CXCTDTSKProbeConfiguration::ShowReadOnly() {
-  if (editor == nullptr) return 0;
+  if (xctdEditor == nullptr) return 0;
   auto copy = CloneXCTD();
-  return editor(*copy, true) ? 1 : 0;
+  return xctdEditor(*copy, true) ? 1 : 0;
 }
 
 bool CXCTDTSKProbeConfiguration::EditCalibration() {
-  return calibrationEditor != nullptr && calibrationEditor(*this, false);
+  return xctdCalibrationEditor != nullptr && xctdCalibrationEditor(*this, false);
 }
 
 // ---- Models
 
 namespace {
 template <class T>
-std::unique_ptr<CXCTDTSKProbeConfiguration> CloneAs(const T& source) {
+std::unique_ptr<CXCTDTSKProbeConfiguration> CloneXCTDAs(const T& source) {
   auto copy = std::make_unique<T>();
   copy->SetName(source.GetName());
   copy->CopySettings(source);
@@ -239,14 +240,20 @@ std::unique_ptr<CXCTDTSKProbeConfiguration> CloneAs(const T& source) {
 }
 }  // namespace
 
-std::unique_ptr<CXCTDTSKProbeConfiguration> CXCTDTSK01ProbeConfiguration::CloneXCTD() const { return CloneAs(*this); }
-std::unique_ptr<CXCTDTSKProbeConfiguration> CXCTDTSKTestDeviceProbeConfiguration::CloneXCTD() const {
-  return CloneAs(*this);
+std::unique_ptr<CXCTDTSKProbeConfiguration> CXCTDTSK01ProbeConfiguration::CloneXCTD() const {
+  return CloneXCTDAs(*this);
 }
-std::unique_ptr<CXCTDTSKProbeConfiguration> CXCTDTSK02ProbeConfiguration::CloneXCTD() const { return CloneAs(*this); }
-std::unique_ptr<CXCTDTSKProbeConfiguration> CXCTDTSK03ProbeConfiguration::CloneXCTD() const { return CloneAs(*this); }
+std::unique_ptr<CXCTDTSKProbeConfiguration> CXCTDTSKTestDeviceProbeConfiguration::CloneXCTD() const {
+  return CloneXCTDAs(*this);
+}
+std::unique_ptr<CXCTDTSKProbeConfiguration> CXCTDTSK02ProbeConfiguration::CloneXCTD() const {
+  return CloneXCTDAs(*this);
+}
+std::unique_ptr<CXCTDTSKProbeConfiguration> CXCTDTSK03ProbeConfiguration::CloneXCTD() const {
+  return CloneXCTDAs(*this);
+}
 std::unique_ptr<CXCTDTSKProbeConfiguration> CXCTDTSK01AirProbeConfiguration::CloneXCTD() const {
-  return CloneAs(*this);
+  return CloneXCTDAs(*this);
 }
 
 void CXCTDTSK01AirProbeConfiguration::CopySettings(const CXCTDTSKProbeConfiguration& other) {

@@ -7,7 +7,7 @@
 #include "probes/xctd/probe_xctdtsk_processing.h"
 
 namespace {
-constexpr const char* kEnd = "\r\n";
+constexpr const char* kDebugLineEnd = "\r\n";
 
 std::string Right(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
@@ -49,13 +49,13 @@ std::string GetXCTDDebugFileDescription() { return "XCTD Debug File"; }
 
 void WriteXCTDDebugText(const CXCTDTSKProcessing& processing, std::ostream& out) {
   const CXCTDTSKEEPROMImage& image = processing.GetEEPROMImage();
-  out << "****************** EEPROM Bytes" << kEnd << kEnd;
+  out << "****************** EEPROM Bytes" << kDebugLineEnd << kDebugLineEnd;
   for (int row = 0; row < CXCTDTSKEEPROMImage::kRows; ++row) {
     for (int column = 0; column < CXCTDTSKEEPROMImage::kColumns; ++column) out << image.GetCharacter(row, column);
-    out << kEnd;
+    out << kDebugLineEnd;
   }
-  out << kEnd << kEnd << "****************** EEPROM Data" << kEnd;
-  out << Right("Serial Number: ", 25) << image.GetSerialNumber() << kEnd;
+  out << kDebugLineEnd << kDebugLineEnd << "****************** EEPROM Data" << kDebugLineEnd;
+  out << Right("Serial Number: ", 25) << image.GetSerialNumber() << kDebugLineEnd;
   const std::pair<const char*, double> values[] = {
       {"Terminal Depth: ", image.HasTerminalDepth() ? image.GetTerminalDepth() : InvalidValue},
       {"Depth A: ", image.GetDepthA()},
@@ -71,14 +71,14 @@ void WriteXCTDDebugText(const CXCTDTSKProcessing& processing, std::ostream& out)
       {"Conductivity K: ", image.GetConductivityC()},
       {"Conductivity L: ", image.GetConductivityD()},
   };
-  for (const auto& [label, value] : values) out << Right(label, 25) << Fixed8(value) << kEnd;
+  for (const auto& [label, value] : values) out << Right(label, 25) << Fixed8(value) << kDebugLineEnd;
   for (int channel = 0; channel < 8; ++channel) {
     const std::int32_t reading = image.GetAnalogValue(channel);
     out << Right("Analog Frame", 22) << channel << ": " << Hex(static_cast<std::uint32_t>(reading), false);
     if (reading != -1) out << '(' << reading << ')';
-    out << kEnd;
+    out << kDebugLineEnd;
   }
-  out << kEnd << "****************** Raw XCTD Frames" << kEnd << kEnd;
+  out << kDebugLineEnd << "****************** Raw XCTD Frames" << kDebugLineEnd << kDebugLineEnd;
 
   const auto& raw = processing.GetRawWords();
   const auto& frames = processing.GetSynchronisedFrames();
@@ -101,9 +101,9 @@ void WriteXCTDDebugText(const CXCTDTSKProcessing& processing, std::ostream& out)
           << Right(General8(r.GetConductivity()), 15) << Right(General8(r.GetConductivityNoiseReduced()), 15)
           << Right(General8(r.GetConductivityAveraged()), 15);
     }
-    out << kEnd;
+    out << kDebugLineEnd;
   }
-  out << kEnd << kEnd;
+  out << kDebugLineEnd << kDebugLineEnd;
 }
 
 bool WriteXCTDDebugFile(const CXCTDTSKProcessing& processing, const std::string& path) {

@@ -214,17 +214,17 @@ class CQtSEAS2000Screens : public CSEAS2000Screens {
   }
 };
 
-CQtSEAS2000Screens screens;
+CQtSEAS2000Screens seas2000FormScreens;
 
 }  // namespace
 
 // The binary services' screens come with the text service's.
 void RegisterSEAS2000Screens() {
-  SetSEAS2000Screens(&screens);
+  SetSEAS2000Screens(&seas2000FormScreens);
   RegisterSEAS2000BinaryScreens();
 }
 
 void UnregisterSEAS2000Screens() {
-  if (GetSEAS2000Screens() == &screens) SetSEAS2000Screens(nullptr);
+  if (GetSEAS2000Screens() == &seas2000FormScreens) SetSEAS2000Screens(nullptr);
   UnregisterSEAS2000BinaryScreens();
 }

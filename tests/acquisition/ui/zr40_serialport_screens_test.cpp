@@ -32,6 +32,8 @@
 #include "framework/system_navigator.h"
 #include "support/test_home.h"
 
+namespace zr40_serialport_screens_test {
+
 namespace {
 
 void SaveScreenshot(QWidget& widget, const char* name) {
@@ -197,3 +199,5 @@ TEST_F(SerialScreensTest, TheManagersMenuOffersTheUSBSearchAndTheSerialPort) {
 }
 
 }  // namespace
+
+}  // namespace zr40_serialport_screens_test

@@ -18,6 +18,8 @@
 #include "foundation/scripted_dialogs.h"
 #include "support/ui/clipped_texts.h"
 
+namespace graph_configuration_test {
+
 namespace {
 namespace DataId = VerudUvizez::DataId;
 }
@@ -195,3 +197,5 @@ TEST(GraphConfiguration, PagesShowTheirTextsWholeAtTheirSize) {
       EXPECT_GE(box->height(), box->minimumSizeHint().height()) << page;
   }
 }
+
+}  // namespace graph_configuration_test

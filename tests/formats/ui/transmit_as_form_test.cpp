@@ -10,6 +10,8 @@
 #include "messaging/formats/pelagon_binary.h"
 #include "messaging/formats/ui/profile_forms.h"
 
+namespace transmit_as_form_test {
+
 namespace {
 
 struct Fixture {
@@ -60,3 +62,5 @@ TEST(TransmitXCTDAsForm, ShowsAndStoresTheChoice) {
 }
 
 }  // namespace
+
+}  // namespace transmit_as_form_test

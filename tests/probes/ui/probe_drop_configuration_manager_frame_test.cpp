@@ -25,6 +25,8 @@
 #include "probes/ui/probe_drop_naming_frame.h"
 #include "probe_drop_configuration_test_fakes.h"
 
+namespace probe_drop_configuration_manager_frame_test {
+
 using namespace probes_ui_test;
 
 namespace {
@@ -431,3 +433,5 @@ TEST(ProbeDropConfigurationDisplayEnvironment, TheApplicationsManagerReachesItsS
 }
 
 }  // namespace
+
+}  // namespace probe_drop_configuration_manager_frame_test

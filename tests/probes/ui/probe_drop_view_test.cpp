@@ -25,6 +25,8 @@
 #include "probes/ui/probe_drop_frame.h"
 #include "probes/ui/probe_drop_information_form.h"
 
+namespace probe_drop_view_test {
+
 using fake_family::CFakeFamilyConfiguration;
 using fake_family::CFakeLiveDrop;
 
@@ -412,3 +414,5 @@ TEST(ProbeDropView, LaunchTimeAndInformationFromTheMenus) {
 }
 
 }  // namespace
+
+}  // namespace probe_drop_view_test

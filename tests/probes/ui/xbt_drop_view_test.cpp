@@ -14,6 +14,8 @@
 #include "probes/xbt/xbt_test_support.h"
 #include "units/units_length.h"
 
+namespace xbt_drop_view_test {
+
 namespace {
 
 TEST(XBTDropView, ColumnsAndCells) {
@@ -205,3 +207,5 @@ TEST(XBTDropView, TheLiveGraphGrowsWithTheDrop) {
 }
 
 }  // namespace
+
+}  // namespace xbt_drop_view_test

@@ -10,6 +10,8 @@
 #include "framework/system_navigator.h"
 #include "seas2000/ui/seas2000_forms.h"
 
+namespace seas2000_forms_test {
+
 namespace {
 
 struct Fixture {
@@ -95,3 +97,5 @@ TEST(SEAS2000Forms, ContainerMenu) {
   frame.MenuDisplayInfoClick();  // no row: nothing
   frame.MenuItemReinitializeDataClick();
 }
+
+}  // namespace seas2000_forms_test

@@ -17,14 +17,14 @@
 #include "probes/xctd/ui/probe_xctdtsk_configuration_form.h"
 
 namespace {
-QString Printf(const char* format, double value) {
+QString XBPValueText(const char* format, double value) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, format, value);
   return QString::fromLatin1(buffer);
 }
 
 // The window colour for an input that takes typing, the button-face colour for one that does not.
-void SetBoxColour(QWidget* widget, bool enabled) {
+void SetXBPBoxColour(QWidget* widget, bool enabled) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Base, enabled ? QColor(Qt::white) : palette.color(QPalette::Active, QPalette::Button));
   widget->setPalette(palette);
@@ -56,7 +56,7 @@ TXBPCalibrationForm::TXBPCalibrationForm(CXBPProbeConfiguration& configuration, 
   auto* row = new QHBoxLayout;
   LabelProbeSensitivityLabel = new QLabel(QStringLiteral("Probe Sensitivity (mV/g)"), this);
   ComboBoxProbeSensitivity = new QComboBox(this);
-  for (int i = 90; i <= 110; ++i) ComboBoxProbeSensitivity->addItem(Printf("%.01f", i / 10.0), i);
+  for (int i = 90; i <= 110; ++i) ComboBoxProbeSensitivity->addItem(XBPValueText("%.01f", i / 10.0), i);
   ComboBoxProbeSensitivity->setCurrentIndex(10);
   row->addWidget(LabelProbeSensitivityLabel);
   row->addWidget(ComboBoxProbeSensitivity);
@@ -75,9 +75,9 @@ void TXBPCalibrationForm::LoadFromConfiguration() {
   const double tenths = sensitivity * 10.0;
   const int whole = static_cast<int>(tenths);
   if (tenths == whole)
-    SelectOrAddItem(ComboBoxProbeSensitivity, whole, Printf("%.01f", sensitivity));
+    SelectOrAddItem(ComboBoxProbeSensitivity, whole, XBPValueText("%.01f", sensitivity));
   else  // a value between the tenths: an item of its own, so that OK keeps it
-    SelectOrAddItem(ComboBoxProbeSensitivity, -1, Printf("%g", sensitivity));
+    SelectOrAddItem(ComboBoxProbeSensitivity, -1, XBPValueText("%g", sensitivity));
 }
 
 void TXBPCalibrationForm::SaveToConfiguration() {
@@ -181,7 +181,7 @@ QString TXBPProbeConfigurationForm::MakeCaption(bool readOnly) const {
 }
 
 void TXBPProbeConfigurationForm::LoadFromConfiguration() {
-  LabelDefaultTerminalDepth->setText(Printf("%g meters", configuration.GetStandardTerminalDepth()));
+  LabelDefaultTerminalDepth->setText(XBPValueText("%g meters", configuration.GetStandardTerminalDepth()));
   CheckBoxCustomDepth->setChecked(!configuration.UsesStandardTerminalDepth());
   const int depth = static_cast<int>(configuration.GetTerminalDepth());
   const int at = ComboBoxCustomTerminalDepth->findData(depth);
@@ -197,7 +197,7 @@ void TXBPProbeConfigurationForm::LoadFromConfiguration() {
   working[2] = configuration.GetFallRateCoefficientC();
   LabelCustomDepthEquation->setText(FormatDepthEquation(working[0], working[1], working[2]));
   loading = true;
-  for (int i = 0; i < 3; ++i) EditCustomDepthCoefficient[i]->setText(Printf("%g", working[i]));
+  for (int i = 0; i < 3; ++i) EditCustomDepthCoefficient[i]->setText(XBPValueText("%g", working[i]));
   loading = false;
   // A duration no item carries (a settings file's) is shown as an item of its own, so OK keeps it.
   const int minutes = static_cast<int>(configuration.GetMaximumDuration());
@@ -209,7 +209,7 @@ void TXBPProbeConfigurationForm::CheckBoxCustomDepthClick() {
   const bool on = CheckBoxCustomDepth->isChecked();
   LabelCustomTerminalDepthLabel->setEnabled(on);
   ComboBoxCustomTerminalDepth->setEnabled(on);
-  SetBoxColour(ComboBoxCustomTerminalDepth, on);
+  SetXBPBoxColour(ComboBoxCustomTerminalDepth, on);
 }
 
 void TXBPProbeConfigurationForm::CheckBoxCalculateCustomClick() {
@@ -217,7 +217,7 @@ void TXBPProbeConfigurationForm::CheckBoxCalculateCustomClick() {
   for (int i = 0; i < 3; ++i) {
     EditCustomDepthCoefficient[i]->setEnabled(on);
     LabelCustomDepthCoefficientLabel[i]->setEnabled(on);
-    SetBoxColour(EditCustomDepthCoefficient[i], on);
+    SetXBPBoxColour(EditCustomDepthCoefficient[i], on);
   }
   LabelCustomDepthEquation->setEnabled(on);
   LabelCustomEquationLabel->setEnabled(on);
@@ -242,7 +242,7 @@ void TXBPProbeConfigurationForm::CoefficientChanged(int index) {
 void TXBPProbeConfigurationForm::UpdateMaximumDepthLabel() {
   const double t = ComboBoxMaximumDropDuration->currentData().toInt() * 60.0;
   LabelMaximumDropDepthLabel->setText(
-      Printf("(Maximum depth: %.0f meters)", CXBPRecord::QuadraticDepth(t, working[1], working[2])));
+      XBPValueText("(Maximum depth: %.0f meters)", CXBPRecord::QuadraticDepth(t, working[1], working[2])));
 }
 
 bool TXBPProbeConfigurationForm::ValidateInput() {

@@ -15,10 +15,10 @@
 
 namespace {
 
-const QColor kNavy(0, 0, 128);
-const QColor kMaroon(128, 0, 0);
+const QColor kXCPNavy(0, 0, 128);
+const QColor kXCPMaroon(128, 0, 0);
 
-QString Printf(const char* format, double value) {
+QString XCPValueText(const char* format, double value) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, format, value);
   return QString::fromLatin1(buffer);
@@ -98,16 +98,24 @@ QString CXCPDropColumns::GetCell(const CXCPRecord& r, int column) const {
     case 0: return any(r.GetAcquisitionTime(), TProbeDropFrame::FormatTime1(r.GetAcquisitionTime()));
     case 1: return any(r.GetDropTime(), TProbeDropFrame::FormatTime1(r.GetDropTime()));
     case 2: return profile(r.GetDepth(), frame.FormatDepthCell(r.GetDepth()));
-    case 3: return profile(r.GetVelocityNorthSouth(), Printf("%.01f", r.GetVelocityNorthSouth() * 100.0));
-    case 4: return profile(r.GetVelocityEastWest(), Printf("%.01f", r.GetVelocityEastWest() * 100.0));
-    case 5: return profile(r.GetVelocityError(), Printf("%.01f", r.GetVelocityError() * 100.0));
+    case 3:
+      return profile(r.GetVelocityNorthSouth(), XCPValueText("%.01f", r.GetVelocityNorthSouth() * 100.0));
+    case 4:
+      return profile(r.GetVelocityEastWest(), XCPValueText("%.01f", r.GetVelocityEastWest() * 100.0));
+    case 5:
+      return profile(r.GetVelocityError(), XCPValueText("%.01f", r.GetVelocityError() * 100.0));
     case 6: return any(r.GetTemperature(), frame.FormatTemperatureCell(r.GetTemperature()));
     case 7: return profile(r.GetSoundVelocity(), frame.FormatSoundVelocityCell(r.GetSoundVelocity()));
     case 8: return profile(r.GetDensity(), frame.FormatDensityCell(r.GetDensity()));
-    case 9: return any(r.GetRotation(), Printf("%.01f", r.GetRotation()));
-    case 10: return any(raw.GetChannelPowerTemperatureDb(), Printf("%.01f", raw.GetChannelPowerTemperatureDb()));
-    case 11: return any(raw.GetChannelPowerEFieldDb(), Printf("%.01f", raw.GetChannelPowerEFieldDb()));
-    case 12: return any(raw.GetChannelPowerHFieldDb(), Printf("%.01f", raw.GetChannelPowerHFieldDb()));
+    case 9:
+      return any(r.GetRotation(), XCPValueText("%.01f", r.GetRotation()));
+    case 10:
+      return any(raw.GetChannelPowerTemperatureDb(),
+                 XCPValueText("%.01f", raw.GetChannelPowerTemperatureDb()));
+    case 11:
+      return any(raw.GetChannelPowerEFieldDb(), XCPValueText("%.01f", raw.GetChannelPowerEFieldDb()));
+    case 12:
+      return any(raw.GetChannelPowerHFieldDb(), XCPValueText("%.01f", raw.GetChannelPowerHFieldDb()));
     default: return {};
   }
 }
@@ -143,11 +151,11 @@ TXCPProbeDropAcquisitionFrame::TXCPProbeDropAcquisitionFrame(CXCPProbeDropAcquis
     QColor colour;
   };
   const Row rows[] = {
-      {&LabelRotationLabel, &LabelRotation, kNavy},
+      {&LabelRotationLabel, &LabelRotation, kXCPNavy},
       {&LabelDepthLabel, &LabelDepth, Qt::black},
       {&LabelTemperatureLabel, &LabelTemperature, Qt::black},
       {&LabelVelocityNorthSouthLabel, &LabelVelocityNorthSouth, Qt::blue},
-      {&LabelVelocityEastWestLabel, &LabelVelocityEastWest, kMaroon},
+      {&LabelVelocityEastWestLabel, &LabelVelocityEastWest, kXCPMaroon},
       {&LabelChannelPowerTemperatureLabel, &LabelChannelPowerTemperature, Qt::black},
       {&LabelChannelPowerEFieldLabel, &LabelChannelPowerEField, Qt::black},
       {&LabelChannelPowerHFieldLabel, &LabelChannelPowerHField, Qt::black},

@@ -16,9 +16,9 @@
 
 namespace {
 constexpr QChar kDot(0x2219);
-const char* const kRows[3] = {"Depth", "Temperature", "Conductivity"};
+const char* const kCalibrationRows[3] = {"Depth", "Temperature", "Conductivity"};
 
-QString G(double v) {
+QString CoefficientText(double v) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%g", v);
   return QString::fromLatin1(buffer);
@@ -48,10 +48,10 @@ QString XCTDFormulaText(double a, double b, double c, double d, QChar letter) {
   for (int i = 0; i < 4; ++i) {
     if (values[i] == 0) continue;
     if (text.isEmpty())
-      text = G(values[i]) + suffix[i];
+      text = CoefficientText(values[i]) + suffix[i];
     else
       text += QStringLiteral(" ") + (values[i] < 0 ? QChar('-') : QChar('+')) + QStringLiteral(" ") +
-              G(std::fabs(values[i])) + suffix[i];
+              CoefficientText(std::fabs(values[i])) + suffix[i];
   }
   return text;
 }
@@ -67,7 +67,9 @@ TXCTDTSKProbeCalibrationForm::TXCTDTSKProbeCalibrationForm(CXCTDTSKProbeConfigur
     grid->addWidget(label, 0, i + 1);
   }
   for (int row = 0; row < 3; ++row) {
-    grid->addWidget(new QLabel(QString::fromLatin1(kRows[row]) + QStringLiteral(" Coefficients"), this), row + 1, 0);
+    grid->addWidget(
+        new QLabel(QString::fromLatin1(kCalibrationRows[row]) + QStringLiteral(" Coefficients"), this),
+        row + 1, 0);
     for (int i = 0; i < 4; ++i) {
       const int index = row * 4 + i;
       edits[index] = new QLineEdit(this);
@@ -77,8 +79,8 @@ TXCTDTSKProbeCalibrationForm::TXCTDTSKProbeCalibrationForm(CXCTDTSKProbeConfigur
     }
   }
   for (int row = 0; row < 3; ++row) {
-    grid->addWidget(new QLabel(QString::fromLatin1(kRows[row]) + QStringLiteral(" ="), this), row + 4, 0,
-                    Qt::AlignRight);
+    grid->addWidget(new QLabel(QString::fromLatin1(kCalibrationRows[row]) + QStringLiteral(" ="), this),
+                    row + 4, 0, Qt::AlignRight);
     equations[row] = new QLabel(this);
     grid->addWidget(equations[row], row + 4, 1, 1, 4);
   }
@@ -103,7 +105,7 @@ TXCTDTSKProbeCalibrationForm::TXCTDTSKProbeCalibrationForm(CXCTDTSKProbeConfigur
 void TXCTDTSKProbeCalibrationForm::Fill() {
   filling = true;
   for (int i = 0; i < 12; ++i) {
-    shownText[i] = G(shown[i]);
+    shownText[i] = CoefficientText(shown[i]);
     edits[i]->setText(shownText[i]);
     edits[i]->setStyleSheet(QString());
   }
@@ -151,7 +153,7 @@ bool TXCTDTSKProbeCalibrationForm::Commit() {
       const char* letters = "ABCD";
       QMessageBox::warning(this, windowTitle(),
                            QStringLiteral("The following fields have invalid input:\n\n%1 Coefficient %2\n")
-                               .arg(QString::fromLatin1(kRows[i / 4]))
+                               .arg(QString::fromLatin1(kCalibrationRows[i / 4]))
                                .arg(QChar(letters[i % 4])));
       edits[i]->setFocus();
       return false;

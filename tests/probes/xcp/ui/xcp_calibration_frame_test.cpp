@@ -12,6 +12,8 @@
 #include "foundation/ui/modal_script.h"
 #include "support/test_home.h"
 
+namespace xcp_calibration_frame_test {
+
 namespace {
 
 void SaveScreenshot(QWidget& widget, const char* name) {
@@ -115,3 +117,5 @@ TEST(XCPCalibrationFrame, HiddenSerialNumberReappearsWithOne) {
 }
 
 }  // namespace
+
+}  // namespace xcp_calibration_frame_test
