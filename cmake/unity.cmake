@@ -1,12 +1,11 @@
-# Batched ("unity") compilation for one-off builds. A file kept apart here compiles on its own: it declares
-# names at file scope (anonymous namespaces, statics) that clash with a neighbour's in the same batch, or
-# includes system headers that cannot stand together with another file's.
+# Batched ("unity") compilation for one-off builds: a batch is one translation unit, so no two files may
+# declare the same name at file scope. Test files keep theirs in a namespace named after the file; library
+# files give their file-local helpers names of their own. A clash fails the batched build with the compiler's
+# "redefinition" or "ambiguous". A file kept apart here compiles on its own: it includes system headers that
+# cannot stand together with another file's.
 set(PELAGON_UNITY_APART
   # <asm/termbits.h> (the custom baud rate call) cannot stand together with <termios.h>.
   src/platform/serial_rate.cpp
-  # The test mains.
-  tests/support/core_main.cpp
-  tests/support/ui_main.cpp
 )
 
 function(pelagon_unity target)

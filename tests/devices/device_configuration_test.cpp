@@ -57,9 +57,9 @@ TEST(DeviceConfigurationFactory, SocketKindsStartUnsetAndCloneTheirValues) {
     ASSERT_NE(cloned, nullptr);
     EXPECT_EQ(cloned->GetIPAddressText(), "127.0.0.1");
     EXPECT_EQ(cloned->GetPort(), 4000u);
-    const auto& cloned = *clone;
+    const auto& cloneObject = *clone;
     const auto& original = *configuration;
-    EXPECT_EQ(typeid(cloned), typeid(original));
+    EXPECT_EQ(typeid(cloneObject), typeid(original));
   }
 }
 

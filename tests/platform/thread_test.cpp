@@ -219,8 +219,15 @@ class NoDescriptorsLeft {
 }  // namespace
 
 // UndefinedBehaviorSanitizer checks virtual calls through a pipe, which it cannot open without descriptors:
-// this one runs in the plain and ThreadSanitizer builds.
-#if !defined(__SANITIZE_ADDRESS__)
+// this one runs in the plain and ThreadSanitizer builds (g++ and clang say "AddressSanitizer" apart).
+#if defined(__SANITIZE_ADDRESS__)
+#define THREAD_TEST_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define THREAD_TEST_UNDER_ASAN 1
+#endif
+#endif
+#if !defined(THREAD_TEST_UNDER_ASAN)
 TEST(PlatformThread, WithoutDescriptorsNoEventAndNoThreadIsMade) {
   Thread t;
   bool started = true;
@@ -245,5 +252,6 @@ TEST(PlatformThread, WithoutDescriptorsNoEventAndNoThreadIsMade) {
   EXPECT_TRUE(ran);
 }
 #endif
+#undef THREAD_TEST_UNDER_ASAN
 
 }  // namespace thread_test

@@ -290,8 +290,8 @@ QWidget* TGraphGeneratorConfigurationFrame::BuildProfiles() {
     ListViewSelectItem(rows.first());
   });
 
-  auto styleGroup = [this, page](const QString& title, QComboBox*& colorName, TColorBox*& color, QComboBox*& styleName,
-                                 QComboBox*& style) {
+  auto styleGroup = [page](const QString& title, QComboBox*& colorName, TColorBox*& color, QComboBox*& styleName,
+                           QComboBox*& style) {
     auto* group = new QGroupBox(title, page);
     auto* g = new QGridLayout(group);
     colorName = new QComboBox(group);

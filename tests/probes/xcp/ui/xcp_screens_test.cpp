@@ -53,7 +53,7 @@ TEST(XCPDropView, ColumnsBeforeAndAfterTheLaunch) {
   const char* headings[] = {"Acquisition Time (mm:ss.x)",     "Drop Time (mm:ss.x)",
                             "Depth (m)",                      "N/S Velocity (cm/sec)",
                             "E/W Velocity (cm/sec)",          "Velocity Error (cm/sec)",
-                            "Temperature (\xC2\xB0" "C)",     "Sound Velocity (m/sec)",
+                            "Temperature (\u00B0C)",         "Sound Velocity (m/sec)",
                             "Density (kg/m\xC2\xB3)",         "Rotation (Hz)",
                             "Channel Power - T (dBFS)",       "Channel Power - E-Field (dBFS)",
                             "Channel Power - H-Field (dBFS)"};
