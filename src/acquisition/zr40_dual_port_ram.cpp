@@ -195,6 +195,8 @@ bool CDualPortRAMTask::PollRecords(CZR40TaskControl& control, CZR40Transport& tr
     if (!transport.IsOpen()) return control.WaitUnlessEnding(owner_, interval);
     return !control.IsEnding(owner_);
   };
+  // The write index read after the last fetch serves as the next look.
+  bool writeIndexFresh = false;
   while (goOn && errors < kMaxLoopErrors) {
     const std::uint32_t abandonedBefore = transport.GetAbandonedReplyCount();
     const bool wasOpen = transport.IsOpen();
@@ -203,7 +205,8 @@ bool CDualPortRAMTask::PollRecords(CZR40TaskControl& control, CZR40Transport& tr
     };
     try {
       const std::uint32_t previousWriteIndex = writeIndex_;
-      ReadWriteIndex(transport);
+      if (!writeIndexFresh) ReadWriteIndex(transport);
+      writeIndexFresh = false;
       if (!RingIsValid(stride)) return badRing();
       if (bridging) {
         bridging = false;
@@ -235,6 +238,19 @@ bool CDualPortRAMTask::PollRecords(CZR40TaskControl& control, CZR40Transport& tr
       }
       goOn = !control.IsEnding(owner_);
       if (goOn && fetched) {
+        // The unit may have come round to this slot while it was fetched (a slow link, a busy host, the
+        // oldest slot just after a lap): the slot would then hold a record of a later lap. Only a record
+        // the write index has not reached since the look before the fetch is processed.
+        const std::uint32_t beforeFetch = writeIndex_;
+        const std::uint32_t fetchedIndex = readIndex_;
+        ReadWriteIndex(transport);
+        if (!RingIsValid(stride)) return badRing();
+        writeIndexFresh = true;
+        CheckForLap(control, stride, beforeFetch);
+        if (readIndex_ != fetchedIndex) {
+          processor.OnPoll(control, transport);
+          continue;
+        }
         goOn = processor.ProcessRecord(record);
         ++processed;
         if (goOn) {

@@ -199,7 +199,9 @@ TEST_F(XBTDropLinkFaults, RepliesMangledByAProxyAreNeverShiftedAndEveryRecordIsK
     ASSERT_LT(next, outcome.written.size()) << "record " << i << " is none the unit wrote after the one before";
     ++next;
   }
-  EXPECT_EQ(skipped, drop.GetInformation().GetLostRecordCount());
+  std::string phases;
+  for (const std::string& phase : drop.GetInformation().GetProbeLoadPhases()) phases += phase + "\n";
+  EXPECT_EQ(skipped, drop.GetInformation().GetLostRecordCount()) << phases;
   EXPECT_EQ(drop.GetInformation().GetTerminationReason(), TerminationTerminalDepth);
 }
 

@@ -369,6 +369,35 @@ TEST(DualPortRAM, ALapOfTheHostIsDetectedCountedAndReadingResumesAtTheOldestReco
   EXPECT_EQ(processor.records.back()[0], 100);
 }
 
+TEST(DualPortRAM, ASlotTheUnitComesRoundToWhileItIsFetchedIsNeverProcessed) {
+  // Eight two-word slots at 100..115, three records waiting. While the host fetches the record at 100, the
+  // unit writes six more: the slot now holds a record of the next lap, which must not come first.
+  CFakeUnitTransport transport;
+  CFakeControl control;
+  CTestDSPTask task;
+  FillRing(transport, 100, 116, 106);
+  bool overwritten = false;
+  transport.SetHook([&](const CFakeUnitTransport::Bytes& command) {
+    if (command[0] == 2 && command[3] == 100 && !overwritten) {
+      overwritten = true;
+      transport.SetWord(100, 900);
+      transport.SetWord(101, 901);
+      transport.SetWord(3, 102);  // 106 + 6 records, wrapped
+    }
+    return -1;
+  });
+  CRecordingProcessor processor(2, 2);
+  processor.stopAfter = 7;
+  CDualPortRAMTask memory(task);
+  memory.RunValueRecordLoop(control, transport, processor);
+  EXPECT_EQ(memory.GetLapCount(), 1u);
+  EXPECT_EQ(memory.GetLostRecordCount(), 2u);
+  // The oldest record left is at 104; the next lap's record at 100 comes last, in its place.
+  ASSERT_EQ(processor.records.size(), 7u);
+  EXPECT_EQ(processor.records.front(), (std::vector<std::uint16_t>{104, 105}));
+  EXPECT_EQ(processor.records.back(), (std::vector<std::uint16_t>{900, 901}));
+}
+
 TEST(DualPortRAM, BlockReadsAskForTwoBytesPerWordAndFailShort) {
   CFakeUnitTransport transport;
   CTestDSPTask task;
