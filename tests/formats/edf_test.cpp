@@ -778,8 +778,10 @@ TEST(ExportDataFile, OpenedXbtDropKeepsWhatTheFileHolds) {
     if (preLaunch) service->SetIncludePreLaunchData();
     drops.AddElement(drop);
     run.driver.ProcessPending();
-    const std::string path = pelagon_test::MakeTempDir("edfopen") + "/xbt.edf";
-    std::ofstream(path, std::ios::binary) << SessionBytes(*service, *drop);
+    const std::string folder = pelagon_test::MakeTempDir("edfopen");
+    const std::string path = folder + "/xbt.edf";
+    const std::string written = SessionBytes(*service, *drop);
+    std::ofstream(path, std::ios::binary) << written;
 
     CProbeDropFile::CProgressDisplay progress;
     std::unique_ptr<CProbeDropFile> reader = CreateProbeDropFileReader(path, progress);
@@ -806,6 +808,15 @@ TEST(ExportDataFile, OpenedXbtDropKeepsWhatTheFileHolds) {
     EXPECT_EQ(is.GetCustomFields().GetValue(0), "Explorer");
     ASSERT_EQ(is.GetMemoLineCount(), 1);
     EXPECT_EQ(is.GetMemoLine(0), "Calm sea");
+
+    // The services make the opened drop's messages, but it is no live drop: nothing is saved for it, so the
+    // file it came from stays as it was even when it lies in the service's auto-save folder.
+    service->SetAutoSaveFolder(folder + "/");
+    drops.AddElement(opened);
+    run.driver.ProcessPending();
+    EXPECT_NE(SessionBytes(*service, *opened).find("// Data"), std::string::npos);
+    EXPECT_EQ(ReadFile(path), written);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
 
     const auto& live = drop->GetXBTProcessing().GetRecordContainer();
     const auto& back = opened->GetXBTProcessing().GetRecordContainer();
