@@ -749,6 +749,99 @@ TEST(ExportDataFile, RealXbtDropReadBack) {
   }
 }
 
+// ---- An XBT drop written to an export data file and opened again as a drop
+
+// What File > Open does with the file: the reader, then a new drop of the probe type that takes the reader.
+// The opened drop holds the drop information the file carries and the rows of the file, with their drop
+// times, depths and temperatures. Acquisition times count from the file's first row: with pre-launch rows
+// written they are the live drop's; without, the time before the launch is not in the file and every row
+// is earlier by that same time. The acquisition unit's name, part number and serial number are not in the
+// file: they stay empty (the drop view shows its missing-value mark), never a text taken from the file.
+TEST(ExportDataFile, OpenedXbtDropKeepsWhatTheFileHolds) {
+  for (const bool preLaunch : {false, true}) {
+    SCOPED_TRACE(preLaunch ? "pre-launch rows written" : "rows from the launch");
+    xbt_test::CXBTDropRun run;
+    auto drop = run.ProcessedDrop();
+    ASSERT_TRUE(drop);
+    CProbeDropInformation& information = drop->GetInformation();
+    information.SetDevice("Unit 1", "ZR40 Simulator", "101-7", "S1001");
+    information.SetProbeSerialNumber("1234567");
+    information.SetSequenceNumber("17");
+    information.SetPositionAndDepth(-65.4321, -45.6789, 3850.0, 0.0);
+    information.GetCustomFields().AddField("Ship", "", "Explorer");
+    information.AddMemoLine("Calm sea");
+
+    CSystemNavigator navigator;
+    CNavigableDataSetManager drops{&navigator};
+    auto service = std::make_shared<CPelagonEDF3Messaging>(&drops);
+    service->SetName("Export");
+    if (preLaunch) service->SetIncludePreLaunchData();
+    drops.AddElement(drop);
+    run.driver.ProcessPending();
+    const std::string folder = pelagon_test::MakeTempDir("edfopen");
+    const std::string path = folder + "/xbt.edf";
+    const std::string written = SessionBytes(*service, *drop);
+    std::ofstream(path, std::ios::binary) << written;
+
+    CProbeDropFile::CProgressDisplay progress;
+    std::unique_ptr<CProbeDropFile> reader = CreateProbeDropFileReader(path, progress);
+    ASSERT_TRUE(reader);
+    auto opened = std::dynamic_pointer_cast<CXBTModelProbeDrop>(run.t7->CreateProbeDrop(&run.App()));
+    ASSERT_TRUE(opened);
+    opened->SetInformation(*reader);
+
+    const CProbeDropInformation& was = drop->GetInformation();
+    const CProbeDropInformation& is = opened->GetInformation();
+    EXPECT_EQ(is.GetProbeSerialNumber(), was.GetProbeSerialNumber());
+    EXPECT_EQ(is.GetSequenceNumber(), was.GetSequenceNumber());
+    EXPECT_EQ(is.GetDeviceTypeName(), "ZR40 Simulator");
+    EXPECT_EQ(is.GetDeviceName(), "");
+    EXPECT_EQ(is.GetDevicePartNumber(), "");
+    EXPECT_EQ(is.GetDeviceSerialNumber(), "");
+    EXPECT_EQ(is.GetDropDateText(), was.GetDropDateText());
+    EXPECT_EQ(is.GetDropTimeOfDayText(), was.GetDropTimeOfDayText());
+    EXPECT_NEAR(is.GetLatitude(), -65.4321, 1e-5);
+    EXPECT_NEAR(is.GetLongitude(), -45.6789, 1e-5);
+    EXPECT_NEAR(is.GetOceanDepth(), 3850.0, 0.005);
+    ASSERT_EQ(is.GetCustomFields().GetCount(), 1u);
+    EXPECT_EQ(is.GetCustomFields().GetName(0), "Ship");
+    EXPECT_EQ(is.GetCustomFields().GetValue(0), "Explorer");
+    ASSERT_EQ(is.GetMemoLineCount(), 1);
+    EXPECT_EQ(is.GetMemoLine(0), "Calm sea");
+
+    // The services make the opened drop's messages, but it is no live drop: nothing is saved for it, so the
+    // file it came from stays as it was even when it lies in the service's auto-save folder.
+    service->SetAutoSaveFolder(folder + "/");
+    drops.AddElement(opened);
+    run.driver.ProcessPending();
+    EXPECT_NE(SessionBytes(*service, *opened).find("// Data"), std::string::npos);
+    EXPECT_EQ(ReadFile(path), written);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+
+    const auto& live = drop->GetXBTProcessing().GetRecordContainer();
+    const auto& back = opened->GetXBTProcessing().GetRecordContainer();
+    const std::size_t launch = static_cast<std::size_t>(drop->GetXBTProcessing().GetLaunchIndex());
+    const std::size_t first = preLaunch ? 0 : launch;
+    ASSERT_EQ(back.size(), live.size() - first);
+    EXPECT_EQ(static_cast<std::size_t>(opened->GetXBTProcessing().GetLaunchIndex()), launch - first);
+    const double beforeFirstRow = live[first].GetAcquisitionTime();
+    EXPECT_GT(live[launch].GetAcquisitionTime(), 0.0);
+    for (std::size_t row = 0; row < back.size(); ++row) {
+      SCOPED_TRACE(row);
+      const CXBTRecord& a = live[first + row];
+      const CXBTRecord& b = back[row];
+      ASSERT_NEAR(b.GetAcquisitionTime(), a.GetAcquisitionTime() - beforeFirstRow, 1e-9);
+      ASSERT_EQ(b.HasDropIndex(), a.HasDropIndex());
+      if (!a.HasDropIndex()) continue;
+      ASSERT_NEAR(b.GetDropTime(), a.GetDropTime(), 1e-9);
+      ASSERT_NEAR(b.GetDepth(), a.GetDepth(), 0.0005);
+      ASSERT_NEAR(b.GetTemperature(), a.GetTemperature(), 0.005);
+    }
+    service.reset();
+    run.driver.ProcessPending();
+  }
+}
+
 // ---- Every export data file the writers produce, read back by the export data file reader
 
 // A column of the file as the reader answers it, and the drop channel it must equal: value × scale + offset
