@@ -6,7 +6,7 @@
 #include "dataset/data_set.h"
 #include "dataset/data_set_manager.h"
 #include "foundation/met_file_io.h"
-#include "messaging/messaging_screens.h"
+#include "messaging/formats/profile_screens.h"
 
 namespace {
 CWMOBUFRScreens*& Screens() {
@@ -34,7 +34,9 @@ CWMOBUFRMessaging::~CWMOBUFRMessaging() { DestroyWindow(); }
 
 bool CWMOBUFRMessaging::Configure() {
   LogBeginConfiguration();
-  if (CMessagingScreens* screens = GetMessagingScreens()) screens->RunConfigurationForm(*this);
+  // The framework's own form would show its caption placeholders ("<data acquisitions>") unreplaced.
+  if (CProfileMessagingScreens* screens = GetProfileMessagingScreens())
+    screens->RunTransmissionConfigurationForm(*this);
   ResetAllSessions();
   RefreshFrame();
   LogEndConfiguration();

@@ -47,6 +47,9 @@ constexpr double kTerminalDepth = 150.0;
 
 unitsim::ProfilePoint ProfileAt(double depth) { return zr40_test::ProfileAt(kProfile, depth); }
 
+// The XCP configurations' standard fall-rate equation: 4.68 m down when the probe starts to turn.
+double StandardDepth(double seconds) { return 4.68 + 4.276 * seconds - 0.00063 * seconds * seconds; }
+
 // The live drop's side of the bridge: every sample straight into the processing.
 class CProcessingBridge : public CXCPAcquisitionBridge {
  public:
@@ -77,25 +80,29 @@ class XCPDropEndToEnd : public SimulatedDropTestBase {
   }
 
   // The launch: the first of 50 samples whose smoothed rotation reached 13 Hz, a few samples after the probe
-  // started to turn 3 s into the records. Every sample the unit wrote arrived, in order; after the smoothing
+  // started to turn 3 s into the records. Every sample the unit wrote arrived, in order; each record's depth
+  // is where the simulated probe was when the launch was seen that many samples late; after the smoothing
   // settled each record gives back the scenario's temperature and currents (magnetic north), and passes
   // `alsoSettled` too.
   static void ExpectScenario(const CXCPProcessing& processing,
                              const std::function<void(const CXCPRecord&)>& alsoSettled = {}) {
     EXPECT_GE(processing.GetLaunchIndex(), 30);
     EXPECT_LE(processing.GetLaunchIndex(), 40);
+    const double lateBy = (processing.GetLaunchIndex() - 30) / 10.0;
     std::size_t compared = 0;
     std::int32_t position = 0;
     for (const CXCPRecord& record : processing.GetRecords()) {
       ASSERT_EQ(record.GetRecordIndex(), position);
       ASSERT_EQ(record.GetRawRecord().GetSampleIndex(), position++);
-      if (!record.HasDropIndex() || record.GetDropTime() < 3.0 || record.GetDepth() > kTerminalDepth) continue;
-      // Where the simulated probe was at this sample (it started 3 s into the unit's records).
+      if (!record.HasDropIndex()) continue;
+      // Seconds since the simulated probe started to turn, 3 s into the unit's records.
       const double after = record.GetRawRecord().GetSampleIndex() / 10.0 - 3.0;
-      const unitsim::ProfilePoint truth = ProfileAt(4.276 * after - 0.00063 * after * after);
-      EXPECT_NEAR(record.GetTemperature(), truth.temperature, 0.2) << record.GetDepth();
-      EXPECT_NEAR(record.GetVelocityNorthSouth(), truth.north, 0.006) << record.GetDepth();
-      EXPECT_NEAR(record.GetVelocityEastWest(), truth.extra, 0.006) << record.GetDepth();
+      EXPECT_NEAR(record.GetDepth(), StandardDepth(after - lateBy), 1e-6) << after;
+      if (record.GetDropTime() < 3.0 || record.GetDepth() > kTerminalDepth) continue;
+      const unitsim::ProfilePoint truth = ProfileAt(StandardDepth(after));
+      EXPECT_NEAR(record.GetTemperature(), truth.temperature, 0.1) << record.GetDepth();
+      EXPECT_NEAR(record.GetVelocityNorthSouth(), truth.north, 0.004) << record.GetDepth();
+      EXPECT_NEAR(record.GetVelocityEastWest(), truth.extra, 0.004) << record.GetDepth();
       if (alsoSettled) alsoSettled(record);
       ++compared;
     }
@@ -116,8 +123,8 @@ TEST_F(XCPDropEndToEnd, ADropDatedTodayGivesBackTheScenarioAndIsWrittenAsAZR12AL
   CZR40Ethernet& unit = *bench.unit;
 
   CXCPProbeConfigurationSea configuration;
-  // The simulated probe falls as 4.276 t - 0.00063 t^2 from the surface.
-  ASSERT_TRUE(configuration.SetCustomFallRateCoefficients(0.0, 4.276, -0.00063));
+  // The simulated probe falls as the standard equation says.
+  configuration.UseStandardFallRate();
   ASSERT_TRUE(configuration.SetCustomTerminalDepth(kTerminalDepth));
   configuration.GetCalibration().SetProbeSerialNumber("1234567");
   CXCPProcessing processing(configuration, field);
@@ -188,7 +195,7 @@ TEST_F(XCPDropEndToEnd, LiveSeaAndAirDropsAreWrittenAndOpenAgain) {
     auto probe = std::dynamic_pointer_cast<CXCPProbeConfiguration>(
         run.application.GetProbeConfigurationManager()->FindByTypeId(typeId));
     ASSERT_TRUE(probe);
-    ASSERT_TRUE(probe->SetCustomFallRateCoefficients(0.0, 4.276, -0.00063));
+    probe->UseStandardFallRate();
     ASSERT_TRUE(probe->SetCustomTerminalDepth(kTerminalDepth));
     probe->GetCalibration().SetProbeSerialNumber("1234567");
     auto drop = NewDrop<CXCPProbeDropAcquisition>(bench, *probe);

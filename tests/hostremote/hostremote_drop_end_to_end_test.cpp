@@ -177,8 +177,8 @@ TEST(HostRemoteEndToEnd, XCPDropComputesItsCurrents) {
   auto probe = std::dynamic_pointer_cast<CXCPProbeConfiguration>(
       world.run.application.GetProbeConfigurationManager()->FindByName("XCP"));
   ASSERT_TRUE(probe);
-  // The simulated probe falls as 4.276 t - 0.00063 t^2.
-  ASSERT_TRUE(probe->SetCustomFallRateCoefficients(0.0, 4.276, -0.00063));
+  // The simulated probe falls as the standard equation says.
+  probe->UseStandardFallRate();
   ASSERT_TRUE(probe->SetCustomTerminalDepth(60.0));
   const std::uint16_t port = FreeTcpPort();
   ASSERT_NE(port, 0);

@@ -85,7 +85,8 @@ struct Scenario {
   double noise = 0.0;                 // standard deviation, in the family's measured quantity
   uint32_t seed = 1;
   // depth = fall_a t + fall_b t^2 after the launch; NaN: the fall rate of the family's standard probe
-  // configuration (XBT: the T-7's standard equation), so the host's depths are the scenario's.
+  // configuration, its constant included (XBT: the T-7's standard equation; XCP: 4.68 m at the launch), so
+  // the host's depths are the scenario's.
   double fall_a = std::numeric_limits<double>::quiet_NaN();
   double fall_b = std::numeric_limits<double>::quiet_NaN();
   // Where the probe's wire runs out (the records read open circuit below it); NaN: deepest profile point.

@@ -259,28 +259,36 @@ RecordSource::RecordSource(RecordKind kind, const Scenario& scenario)
   // Unless the scenario says otherwise the probe falls as the family's standard probe configuration says it
   // does (XBT: the T-7's own equation, not the IGOSS one), so the depth the host computes for a record is the
   // depth the record was made at, down to the probe's terminal depth. XCTD: the equation its EEPROM carries.
-  double a = XBTModels::T7.standard[1], b = XBTModels::T7.standard[2];
+  // The equation's constant is part of it: an XCP probe is some metres down when it starts to turn.
+  double c = XBTModels::T7.standard[0], a = XBTModels::T7.standard[1], b = XBTModels::T7.standard[2];
   switch (kind) {
     case RecordKind::Xsv:
-      a = XSVModels::XSV01.standard[1], b = XSVModels::XSV01.standard[2];
+      c = XSVModels::XSV01.standard[0], a = XSVModels::XSV01.standard[1], b = XSVModels::XSV01.standard[2];
       break;
     case RecordKind::Axbt:
+      c = CXBTAirProbeConfiguration::kStandardCoefficients[0];
       a = CXBTAirProbeConfiguration::kStandardCoefficients[1];
       b = CXBTAirProbeConfiguration::kStandardCoefficients[2];
       break;
     case RecordKind::Xctd:
     case RecordKind::XctdAir:
-      a = 3.425432, b = -0.0004703;
+      c = 0.0, a = 3.425432, b = -0.0004703;
       break;
     case RecordKind::Xcp:
+      // The XCP configuration's standard equation (without the calibration's depth offset).
+      c = CXCPCalibration::DefaultDepthCoefficient1();
       a = CXCPCalibration::DefaultDepthCoefficient2(), b = CXCPCalibration::DefaultDepthCoefficient3();
       break;
     case RecordKind::Xbp:
+      c = CXBPProbeConfiguration::kStandardA;
       a = CXBPProbeConfiguration::kStandardB, b = CXBPProbeConfiguration::kStandardC;
       break;
     default:
       break;
   }
+  // A scenario's own fall rate starts at the surface.
+  const bool standard = std::isnan(scenario_.fall_a) && std::isnan(scenario_.fall_b);
+  fall_c_ = standard ? c : 0.0;
   fall_a_ = std::isnan(scenario_.fall_a) ? a : scenario_.fall_a;
   fall_b_ = std::isnan(scenario_.fall_b) ? b : scenario_.fall_b;
   terminal_depth_ =
@@ -318,7 +326,7 @@ double RecordSource::Rate() const {
   }
 }
 
-double RecordSource::Depth(double t) const { return fall_a_ * t + fall_b_ * t * t; }
+double RecordSource::Depth(double t) const { return fall_c_ + fall_a_ * t + fall_b_ * t * t; }
 
 bool RecordSource::WireEnded(double depth) const {
   return depth > terminal_depth_ ||

@@ -51,7 +51,7 @@ class RecordSource {
 
   RecordKind kind_;
   Scenario scenario_;
-  double fall_a_, fall_b_, terminal_depth_;
+  double fall_c_, fall_a_, fall_b_, terminal_depth_;
   double launch_time_;
   uint64_t index_ = 0;
   std::mt19937 random_;

@@ -15,6 +15,8 @@ class CProfileMessagingScreens {
   // The transmission page with the choice of how XCTD and XCP drops go out; modal, stores on any close.
   virtual void RunNMEA0183ConfigurationForm(CNMEA0183Messaging&) {}
   virtual void RunBinaryConfigurationForm(CPelagonBinaryMessaging&) {}
+  // The transmission page alone, worded with the service's own names (the BUFR-built services); modal.
+  virtual void RunTransmissionConfigurationForm(CBasicTextMessaging&) {}
   // A profile format's window content (its list of drops with their drop attributes) with its message frame
   // already in it, owned by the caller.
   virtual CDisplayContainerView* CreateContainerFrame(CBasicTextMessaging& service) = 0;

@@ -442,6 +442,10 @@ class CQtProfileMessagingScreens : public CProfileMessagingScreens {
     TTransmitXCTDAsConfigurationForm form(service);
     form.Execute();
   }
+  void RunTransmissionConfigurationForm(CBasicTextMessaging& service) override {
+    TVerudUvizezBasicTextMessagingConfigurationForm form(service);
+    form.Execute();
+  }
   CDisplayContainerView* CreateContainerFrame(CBasicTextMessaging& service) override {
     auto* container = new TVerudUvizezBasicTextMessagingContainerFrame(&service, service.GetDataSetManager());
     auto* view = new TBasicTextMessagingFrame(service, service.GetDataSetManager());
