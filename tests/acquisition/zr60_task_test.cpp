@@ -164,6 +164,54 @@ TEST_F(Zr60TaskTest, TheReadLoopTakesFramesSplitAnywhereAndSkipsGarbage) {
   EXPECT_EQ(frames.firstWords, (std::vector<std::uint32_t>{7, 8}));
 }
 
+// The XCP task as the read loop feeds it: records to a list, log lines to the test's log.
+class CCountingXcpTask : public CZrc60XcpProbeDropTask {
+ public:
+  explicit CCountingXcpTask(CLog& log) : log_(log) {}
+  void OnRecord(std::vector<CRecordValue>& words) override { indices.push_back(words.at(0).GetInteger()); }
+  void OnText(std::string) override {}
+  CLog& GetLog() override { return log_; }
+  std::vector<std::int32_t> indices;
+
+ private:
+  CLog& log_;
+};
+
+// Damaged and cut frames never reach the drop, but what they cost is counted from the gaps in the sample
+// indices and the bytes dropped are logged once per run of damage; a unit that starts counting again is no
+// loss.
+TEST_F(Zr60TaskTest, FramesLostOnTheLineAreCountedFromTheIndexGapsAndLogged) {
+  CScriptedTransport transport;
+  ByteVector damaged = XcpFrame(3, 3.0f);
+  damaged[20] ^= 0x01;
+  const ByteVector cut = XcpFrame(4, 4.0f);
+  for (std::uint32_t index : {1u, 2u}) transport.Add(XcpFrame(index, 1.0f));
+  transport.Add(damaged);
+  transport.Add(ByteVector(cut.begin(), cut.begin() + 30));
+  for (std::uint32_t index : {5u, 6u}) transport.Add(XcpFrame(index, 1.0f));
+  transport.Add({0x24, 0x24, 0x00, 0x13, 0x24});
+  for (std::uint32_t index : {9u, 10u, 1u, 2u}) transport.Add(XcpFrame(index, 1.0f));
+  CCountingXcpTask task(log);
+  CFakeControl control;
+  control.passLimit = 40;
+  task.ReadRecords(control, transport, task);
+  driver.ProcessPending();
+  EXPECT_EQ(task.indices, (std::vector<std::int32_t>{1, 2, 5, 6, 9, 10, 1, 2}));
+  EXPECT_EQ(task.GetLostRecordCount(), 4u);
+  std::vector<std::string> lost;
+  std::uint64_t droppedBytes = 0;
+  for (const std::string& line : LogLines(log)) {
+    if (const auto at = line.find(" frames lost "); at != std::string::npos)
+      lost.push_back(line.substr(line.rfind(' ', at - 1) + 1));
+    if (const auto at = line.find(" bytes of damaged or cut frames dropped"); at != std::string::npos)
+      droppedBytes += std::stoull(line.substr(line.rfind(' ', at - 1) + 1, at));
+  }
+  EXPECT_EQ(lost, (std::vector<std::string>{"2 frames lost (sample index 3 to 4)",
+                                            "2 frames lost (sample index 7 to 8)"}));
+  // Every byte of the damaged and the cut frame and of the garbage.
+  EXPECT_EQ(droppedBytes, 64u + 30u + 5u);
+}
+
 // A line that fails at once is waited on between tries and given up after a bounded run of failures; a
 // failure now and then does not end the loop.
 TEST_F(Zr60TaskTest, NonFatalReadFailuresAreWaitedOnAndEndTheLoopWhenTheyGoOn) {

@@ -1,6 +1,8 @@
 #include "acquisition/zr60/zr60_task_xcp.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 
 #include "acquisition/xcp_raw_record.h"
 #include "acquisition/zr40_drop_task_common.h"
@@ -17,6 +19,23 @@ void CZrc60XcpProbeDropTask::Run(CZR40TaskControl& control, CZR40Transport& tran
   } catch (const std::shared_ptr<CError>& error) {
     ThrowTaskError(*error, *this);
   }
+}
+
+void CZrc60XcpProbeDropTask::ProcessRecord(std::vector<CRecordValue>& words) {
+  if (!words.empty()) {
+    const std::int64_t index = words[0].GetInteger();
+    // The unit numbers its samples one by one; a lower index is a new count (the unit started again), not a
+    // loss.
+    if (haveIndex_ && index > static_cast<std::int64_t>(lastIndex_) + 1) {
+      const std::int64_t lost = index - lastIndex_ - 1;
+      AddLostRecords(static_cast<std::uint32_t>(std::min<std::int64_t>(lost, 0x7FFFFFFF)));
+      WriteLog(std::to_string(lost) + " frames lost (sample index " + std::to_string(lastIndex_ + 1) + " to " +
+               std::to_string(index - 1) + ")");
+    }
+    lastIndex_ = static_cast<std::int32_t>(index);
+    haveIndex_ = true;
+  }
+  PostRecord(words);
 }
 
 void CZrc60PelagonXcpTask::OnRecord(std::vector<CRecordValue>& words) {

@@ -16,8 +16,14 @@ class CZrc60XcpProbeDropTask : public CZrc60Task, public CZrc60RecordProcessor {
 
   void Run(CZR40TaskControl& control, CZR40Transport& transport) override;
   std::string GetName() const override { return "zrc60 xcp probe drop"; }
-  void ProcessRecord(std::vector<CRecordValue>& words) override { PostRecord(words); }
+  // Counts the frames a gap in the sample indices shows lost (a damaged or cut frame is dropped whole), then
+  // queues the record.
+  void ProcessRecord(std::vector<CRecordValue>& words) override;
   std::uint32_t GetRecordWordCount() override { return kRecordWords; }
+
+ private:
+  bool haveIndex_ = false;
+  std::int32_t lastIndex_ = 0;
 };
 
 // The application's side: each record to the drop's bridge as a raw XCP record, each text to its list of
