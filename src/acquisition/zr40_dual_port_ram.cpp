@@ -32,6 +32,10 @@ std::string CZR40LinkLostError::GetOwnReason() const {
          " records not read";
 }
 
+std::string LinkDownText(std::uint32_t seconds) {
+  return "link to the unit lost for " + std::to_string(seconds) + " s, trying again";
+}
+
 void CZR40LinkResumedError::AddOwnMessages() const {
   AddMessage("link to the unit back; reading goes on where it left off");
 }
@@ -56,15 +60,48 @@ void CDualPortRAMTask::WriteWord(CZR40Transport& transport, std::uint16_t addres
   });
 }
 
+namespace {
+
+// What the unit sent beyond the reply it was asked for, drained now (bounded: a unit that streams without
+// pause cannot hold the caller for ever).
+std::uint32_t DrainSurplusReply(CZR40Transport& transport) {
+  std::uint8_t scratch[256];
+  std::uint32_t total = 0;
+  try {
+    for (int round = 0; round < 64; ++round) {
+      const std::uint32_t n = transport.ReadAvailable(scratch, sizeof scratch);
+      if (n == 0) break;
+      total += n;
+    }
+  } catch (const std::shared_ptr<CNonFatalError>&) {
+    // A line that closed right after the reply has nothing more to give; the next exchange finds it closed.
+  } catch (const std::shared_ptr<CError>&) {
+  }
+  return total;
+}
+
+// One read exchange whose reply must be exactly `expected` bytes. A longer reply is no answer to this command
+// (its first bytes may be anything): the exchange is made once more, and a second such reply fails it.
+void TransactExactReply(CZR40Transport& transport, const Command& request, std::uint8_t* response,
+                        std::uint32_t expected) {
+  for (int attempt = 0;; ++attempt) {
+    std::uint32_t writeCount = kCommandLength;
+    std::uint32_t readCount = expected;
+    transport.Transact(request.data(), writeCount, kDefaultTimeoutMs, response, readCount, kDefaultTimeoutMs);
+    if (readCount < expected)
+      ThrowError<CZR40ErrorInCommandFailed>(request.data(), response, writeCount, readCount);
+    const std::uint32_t surplus = DrainSurplusReply(transport);
+    if (surplus == 0) return;
+    if (attempt > 0) ThrowError<CZR40ErrorReplyTooLong>(request.data(), response, writeCount, readCount, surplus);
+  }
+}
+
+}  // namespace
+
 void CDualPortRAMTask::ReadWord(CZR40Transport& transport, std::uint16_t address, std::uint16_t& value) {
   const Command request = ReadWordCommand(address);
   std::uint8_t response[kResponseSize] = {};
-  std::uint32_t writeCount = kCommandLength;
-  std::uint32_t readCount = 2;
-  WithTaskErrors(owner_, [&] {
-    transport.Transact(request.data(), writeCount, kDefaultTimeoutMs, response, readCount, kDefaultTimeoutMs);
-    if (readCount < 2) ThrowError<CZR40ErrorInCommandFailed>(request.data(), response, writeCount, readCount);
-  });
+  WithTaskErrors(owner_, [&] { TransactExactReply(transport, request, response, 2); });
   value = static_cast<std::uint16_t>(response[0] | (response[1] << 8));
 }
 
@@ -73,12 +110,8 @@ void CDualPortRAMTask::ReadBlock(CZR40Transport& transport, std::uint16_t addres
   const auto words = static_cast<std::uint32_t>(record.size());
   const Command request = ReadBlockCommand(address, static_cast<std::uint8_t>(words));
   std::uint8_t response[kResponseSize] = {};
-  std::uint32_t writeCount = kCommandLength;
-  std::uint32_t readCount = 2 * words;
   WithTaskErrors(owner_, [&] {
-    transport.Transact(request.data(), writeCount, kDefaultTimeoutMs, response, readCount, kDefaultTimeoutMs);
-    if (readCount < 2 * words)
-      ThrowError<CZR40ErrorInCommandFailed>(request.data(), response, writeCount, readCount);
+    TransactExactReply(transport, request, response, 2 * words);
   });
   for (std::uint32_t i = 0; i < words; ++i)
     record[i] = static_cast<std::uint16_t>(response[2 * i] | (response[2 * i + 1] << 8));
@@ -163,13 +196,20 @@ bool CDualPortRAMTask::PollRecords(CZR40TaskControl& control, CZR40Transport& tr
   };
   // A broken link: told once, bridged while the ring can hold what the unit writes meanwhile. False ends
   // the loop (the break lasted too long, or the task is ending).
+  // The drop hears how long the link has been down, once a second of it, so the operator sees the outage.
+  std::uint32_t toldSeconds = 0;
   auto bridge = [&](const std::shared_ptr<CError>& error) {
     if (!bridging) {
       bridging = true;
       brokenSince = platform::GetTickCount();
+      toldSeconds = 0xFFFFFFFF;
       control.PostError(error);
     }
     const std::uint32_t broken = platform::GetTickCount() - brokenSince;
+    if (const std::uint32_t seconds = broken / 1000; seconds != toldSeconds) {
+      toldSeconds = seconds;
+      control.TellLinkState(owner_, LinkDownText(seconds));
+    }
     if (broken >= ZR40Timing::Timeout(kLinkBridgeMs)) {
       // The records the unit held unread, and those it wrote while it could not be read, at the rate the
       // loop saw before the break.
@@ -211,6 +251,7 @@ bool CDualPortRAMTask::PollRecords(CZR40TaskControl& control, CZR40Transport& tr
       if (bridging) {
         bridging = false;
         control.PostError(std::make_shared<CZR40LinkResumedError>());
+        control.TellLinkState(owner_, "");
       }
       CheckForLap(control, stride, previousWriteIndex);
       if (readIndex_ == writeIndex_) {

@@ -51,6 +51,25 @@ class CZR40ErrorInCommandFailed : public CError {
   std::uint32_t readCount_;
 };
 
+// A reply longer than its command's: the bytes belong to something else (a unit that streams unasked,
+// garbage on the line), so none of them is taken as the answer.
+class CZR40ErrorReplyTooLong : public CZR40ErrorInCommandFailed {
+ public:
+  CZR40ErrorReplyTooLong(const std::uint8_t* command, const std::uint8_t* response, std::uint32_t writeCount,
+                         std::uint32_t readCount, std::uint32_t surplus)
+      : CZR40ErrorInCommandFailed(command, response, writeCount, readCount), surplus_(surplus) {}
+
+ protected:
+  void AddOwnMessages() const override {
+    AddMessage("zr40 reply longer than its command's: " + std::to_string(surplus_) + " bytes more");
+    CZR40ErrorInCommandFailed::AddOwnMessages();
+  }
+  std::string GetOwnReason() const override { return "the unit's answer did not fit its command"; }
+
+ private:
+  std::uint32_t surplus_;
+};
+
 // What a failure of the unit or its link means to the operator, in a few words that fit a drop's state bar
 // ("connection refused", "connection closed by the peer", "no answer within the time-out"): the error's
 // own words (CError::GetReason); the failure's full lines stay in the unit's log. An error without words

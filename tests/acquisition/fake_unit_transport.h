@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -41,7 +42,14 @@ class CFakeUnitTransport : public CZR40Transport {
   }
   void Close() override { open = false; }
   bool IsOpen() override { return open.load(); }
-  std::uint32_t ReadAvailable(std::uint8_t*, std::uint32_t) override { return 0; }
+  // What a garbled reply left behind it (see garbleAddress).
+  std::uint32_t ReadAvailable(std::uint8_t* buffer, std::uint32_t maximum) override {
+    std::lock_guard<std::mutex> guard(mutex);
+    const std::uint32_t n = std::min(maximum, surplus_);
+    std::memset(buffer, 0xEE, n);
+    surplus_ -= n;
+    return n;
+  }
   std::uint32_t Read(std::uint8_t*, std::uint32_t, std::uint32_t) override { return 0; }
   std::uint32_t Write(const std::uint8_t*, std::uint32_t length, std::uint32_t) override { return length; }
   void ClearReadBuffer() override {}
@@ -65,6 +73,14 @@ class CFakeUnitTransport : public CZR40Transport {
     if (give >= 0 && static_cast<std::uint32_t>(give) < count) count = static_cast<std::uint32_t>(give);
     if (count > readCount) count = readCount;
     std::memcpy(response, reply.data(), count);
+    surplus_ = 0;
+    const int address = bytes[3] | (bytes[4] << 8);
+    if (bytes[0] == 2 && address == garbleAddress.load() && garbleCount.load() > 0) {
+      // Garbage ahead of the reply: the reply's length of garbage is read, the real reply is left over.
+      --garbleCount;
+      std::memset(response, 0xEE, count);
+      surplus_ = count;
+    }
     writeCount = 40;
     readCount = count;
     return count;
@@ -91,8 +107,12 @@ class CFakeUnitTransport : public CZR40Transport {
   std::atomic<int> openFailures{0};
   std::atomic<bool> lampControl{true};
   std::atomic<std::uint8_t> statusByte31{0};
+  // Word reads of this address answer garbage followed by the reply, garbleCount times.
+  std::atomic<int> garbleAddress{-1};
+  std::atomic<int> garbleCount{0};
 
  private:
+  std::uint32_t surplus_ = 0;
   std::vector<std::uint8_t> Answer(const Bytes& c) {
     const std::uint16_t address = static_cast<std::uint16_t>(c[3] | (c[4] << 8));
     switch (c[0]) {

@@ -289,6 +289,32 @@ TEST(DualPortRAM, AFailedFetchIsRetriedAtTheSameIndexAndNeverProcessed) {
   EXPECT_NE(control.posted[0].find("zr40 command error: T"), std::string::npos);
 }
 
+// Garbage ahead of a data word's reply makes the reply too long: the exchange is made again, and a second
+// such reply fails the fetch, which is counted and made again. The garbage never becomes a sample.
+TEST(DualPortRAM, AReplyLongerThanItsCommandsIsNeverASample) {
+  struct Case {
+    int garbled;
+    std::size_t errorsPosted;
+  } cases[] = {{1, 0}, {2, 1}, {3, 1}};
+  for (const Case& c : cases) {
+    CFakeUnitTransport transport;
+    CFakeControl control;
+    CTestDSPTask task;
+    FillRing(transport, 100, 200, 106);
+    transport.garbleAddress = 102;
+    transport.garbleCount = c.garbled;
+    CRecordingProcessor processor(2, 2);
+    processor.stopAfter = 3;
+    CDualPortRAMTask memory(task);
+    EXPECT_TRUE(memory.RunValueRecordLoop(control, transport, processor)) << c.garbled;
+    EXPECT_EQ(processor.records, (std::vector<std::vector<std::uint16_t>>{{100, 101}, {102, 103}, {104, 105}}))
+        << c.garbled;
+    ASSERT_EQ(control.posted.size(), c.errorsPosted) << c.garbled;
+    if (c.errorsPosted > 0)
+      EXPECT_NE(control.posted[0].find("zr40 reply longer than its command's: 2 bytes more"), std::string::npos);
+  }
+}
+
 TEST(DualPortRAM, TheThirdFailureEndsTheLoopAndIsReported) {
   CFakeUnitTransport transport;
   CFakeControl control;
