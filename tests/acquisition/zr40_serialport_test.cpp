@@ -1,11 +1,20 @@
 // The serial-port unit: identity by part number, its settings and their bytes, and whole sessions with the
 // simulated ZR60 on a socat serial pair (connect sequence, XCP and XCTD drops, firmware update).
 #include <algorithm>
+#include <thread>
+#include <random>
+#include <cstring>
+#include <chrono>
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -125,7 +134,7 @@ class SerialUnitTest : public UnitTestBase {
     if (sim) sim->Stop();
     platform::SetComPortPath(kPort, "");
   }
-  void StartUnit(double timeScale = 50) {
+  void StartUnit(double timeScale = 50, bool ownIdentity = true) {
     unitsim::SimulatorOptions options;
     options.serial_device = pair.PeerEnd();
     options.time_scale = timeScale;
@@ -133,10 +142,12 @@ class SerialUnitTest : public UnitTestBase {
     options.ring_records = 256;
     options.firmware_version = {3, 1, 4, 1};
     sim = std::make_unique<unitsim::UnitSimulator>(options);
-    unitsim::Identity identity;
-    identity.family_part_number = "806536";
-    identity.zr60_serial_number = "ZRC60-0001";
-    sim->SetIdentity(identity);
+    if (ownIdentity) {
+      unitsim::Identity identity;
+      identity.family_part_number = "806536";
+      identity.zr60_serial_number = "ZRC60-0001";
+      sim->SetIdentity(identity);
+    }
     sim->Start();
     unit = std::make_shared<CZR40SerialPort>(&manager);
     unit->SetName("Serial unit");
@@ -171,6 +182,15 @@ TEST_F(SerialUnitTest, TheConnectSequenceOverASerialLine) {
   EXPECT_EQ(unit->GetSerialNumberDisplayText(), "ZRC60-0001");
   EXPECT_TRUE(unit->IsCommunicationEstablished());
   EXPECT_FALSE(manager.finished.empty());
+}
+
+// The simulated unit on a serial line is a ZRC60 of its own accord (as the README's recipe starts it), so the
+// unit is named after its family and serial number and its drops carry its part number.
+TEST_F(SerialUnitTest, TheSimulatorOnASerialLineIsAZrc60WithItsSerialNumber) {
+  StartUnit(50, false);
+  Connect();
+  EXPECT_EQ(unit->GetPartNumberText(), "806497-3");
+  EXPECT_EQ(unit->GetSerialNumberDisplayText(), "ZRC60-4711");
 }
 
 TEST_F(SerialUnitTest, AMissingPortIsLoggedAndNeverEstablished) {
@@ -227,6 +247,132 @@ TEST_F(SerialUnitTest, XctdDropsFetchTwentyWordRecordsWithOneBlockReadEach) {
     unit.reset();
     sim->Stop();
   }
+}
+
+// Carries bytes between the host's end of one serial pair and the unit's end of another. Once the unit has
+// sent armAfter bytes, every seventh block it reads from the unit loses a few bytes or has one byte changed
+// (seeded: every run damages alike), until disarmed. Stops when destroyed, or by itself after two minutes.
+class CuttingSerialProxy {
+ public:
+  CuttingSerialProxy(const std::string& hostSide, const std::string& unitSide, std::size_t armAfter)
+      : host_(::open(hostSide.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)),
+        unit_(::open(unitSide.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)),
+        armAfter_(armAfter),
+        thread_([this] { Run(); }) {}
+  ~CuttingSerialProxy() {
+    stop_ = true;
+    thread_.join();
+    if (host_ >= 0) ::close(host_);
+    if (unit_ >= 0) ::close(unit_);
+  }
+  bool Ok() const { return host_ >= 0 && unit_ >= 0; }
+  void Disarm() { armed_ = false; }
+  int DamagedBlocks() const { return damaged_.load(); }
+
+ private:
+  static void WriteAll(int fd, const std::uint8_t* bytes, std::size_t count) {
+    for (int tries = 0; count > 0 && tries < 1000; ++tries) {
+      const ssize_t n = ::write(fd, bytes, count);
+      if (n > 0) {
+        bytes += n;
+        count -= static_cast<std::size_t>(n);
+      } else {
+        pollfd out{fd, POLLOUT, 0};
+        ::poll(&out, 1, 10);
+      }
+    }
+  }
+  void Run() {
+    std::mt19937 random(1234);
+    std::uint8_t buffer[512];
+    std::size_t fromUnit = 0;
+    int blocks = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!stop_ && std::chrono::steady_clock::now() < deadline) {
+      pollfd fds[2] = {{host_, POLLIN, 0}, {unit_, POLLIN, 0}};
+      if (::poll(fds, 2, 20) <= 0) continue;
+      if (fds[0].revents & POLLIN) {
+        const ssize_t n = ::read(host_, buffer, sizeof buffer);
+        if (n > 0) WriteAll(unit_, buffer, static_cast<std::size_t>(n));
+      }
+      if (fds[1].revents & POLLIN) {
+        ssize_t n = ::read(unit_, buffer, sizeof buffer);
+        if (n <= 0) continue;
+        fromUnit += static_cast<std::size_t>(n);
+        if (armed_ && fromUnit > armAfter_ && ++blocks % 7 == 0) {
+          const std::size_t at = random() % static_cast<std::size_t>(n);
+          if (random() % 2 == 0) {
+            const std::size_t cut = std::min<std::size_t>(1 + random() % 20, static_cast<std::size_t>(n) - at);
+            std::memmove(buffer + at, buffer + at + cut, static_cast<std::size_t>(n) - at - cut);
+            n -= static_cast<ssize_t>(cut);
+          } else {
+            buffer[at] ^= 0x10;
+          }
+          ++damaged_;
+        }
+        WriteAll(host_, buffer, static_cast<std::size_t>(n));
+      }
+    }
+  }
+
+  int host_;
+  int unit_;
+  std::size_t armAfter_;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> armed_{true};
+  std::atomic<int> damaged_{0};
+  std::thread thread_;
+};
+
+// The unit's XCP stream through a line that cuts and changes bytes: no damaged frame reaches the drop, and
+// the drop is told of every frame lost, as many as the gaps in the sample indices of what it received.
+TEST_F(SerialUnitTest, AnXcpDropThroughADamagingLineIsToldOfEveryFrameLost) {
+  pelagon_test::PtyPair unitPair;
+  ASSERT_TRUE(unitPair.Ok()) << unitPair.Problem();
+  pelagon_test::PtyKeepers unitKeepers = pelagon_test::KeepPtyEnds(unitPair);
+  unitsim::SimulatorOptions options;
+  options.serial_device = unitPair.PeerEnd();
+  options.time_scale = 20;
+  options.max_run_seconds = 120;
+  options.ring_records = 256;
+  sim = std::make_unique<unitsim::UnitSimulator>(options);
+  sim->Start();
+  // Damage starts well after the connect sequence's replies, in the stream.
+  CuttingSerialProxy proxy(pair.PeerEnd(), unitPair.DeviceEnd(), 4096);
+  ASSERT_TRUE(proxy.Ok());
+  unit = std::make_shared<CZR40SerialPort>(&manager);
+  unit->SetName("Serial unit");
+  unit->SetPortNumber(kPort);
+  Connect();
+  struct CountingDrop : drop_fakes::CFakeXCPDrop {
+    void AddLostRecords(std::uint32_t count) override { lost += count; }
+    std::uint64_t lost = 0;
+  };
+  auto drop = std::make_shared<CountingDrop>();
+  drop->endAfter = 1000000;
+  CEventToken token = drop->Start(*unit, drop);
+  ASSERT_FALSE(token.IsEmpty());
+  ASSERT_TRUE(RunUntil([&] { return drop->Count() >= 400 && proxy.DamagedBlocks() >= 10; }, 60000));
+  proxy.Disarm();
+  token.Signal();
+  ASSERT_TRUE(RunUntil([&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }, 20000));
+
+  const auto written = sim->Records();
+  std::uint64_t gaps = 0;
+  std::int64_t previous = -1;
+  for (const drop_fakes::Words& record : drop->received) {
+    const std::int64_t index = static_cast<std::int64_t>(record[0]) << 16 | record[1];
+    ASSERT_LT(index, static_cast<std::int64_t>(written.size()));
+    const auto& unitRecord = written[static_cast<std::size_t>(index)];
+    ASSERT_TRUE(std::equal(record.begin(), record.end(), unitRecord.begin())) << "record " << index << " damaged";
+    ASSERT_GT(index, previous) << "out of order";
+    if (previous >= 0) gaps += static_cast<std::uint64_t>(index - previous - 1);
+    previous = index;
+  }
+  EXPECT_GT(gaps, 0u);
+  EXPECT_EQ(drop->lost, gaps);
+  EXPECT_TRUE(LogHas(unit->GetLog(), "frames lost (sample index "));
+  EXPECT_TRUE(LogHas(unit->GetLog(), "bytes of damaged or cut frames dropped"));
 }
 
 // A No refuses the whole update; a Yes sends "update" and frees the port before the programmer starts.

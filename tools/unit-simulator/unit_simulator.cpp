@@ -58,6 +58,11 @@ struct UnitSimulator::Impl {
     options.ring_records =
         std::clamp(options.ring_records, 2, (0xFFFF - kRingStart) / 32);  // limit fits a word
     version = options.firmware_version;
+    // A unit on a serial line is a ZR60: it tells its family and its own serial number, as a ZRC60 does.
+    if (!options.serial_device.empty()) {
+      identity.family_part_number = "806536";
+      identity.zr60_serial_number = "ZRC60-" + std::to_string(identity.serial_number);
+    }
   }
 
   SimulatorOptions options;

@@ -1,7 +1,9 @@
 // The serial-port unit's configuration dialog and status frame, the USB unit's status frame, and the
 // manager's menu with its USB and serial entries. With PELAGON_SCREENSHOT_DIR set (by hand) each is saved as
 // a picture.
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -18,6 +20,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include "platform/serial_port.h"
 
 #include "acquisition/management/zr40_manager.h"
 #include "acquisition/serial/zr40_serialport.h"
@@ -72,10 +76,21 @@ TEST_F(SerialScreensTest, TheFrameShowsTheUnitsPortAndBaudRate) {
   CZR40SerialPort unit(nullptr);
   unit.SetPortNumber(7);
   unit.SetBaudRate(9600);
+  // Beyond COM36 only a number that leads to a device is offered (COM41 is pointed at one here).
+  platform::SetComPortPath(41, "/dev/null");
   TZR40SerialPortConfigurationFrame frame;
-  ASSERT_EQ(frame.ComboBoxSerialPort->count(), 100);
-  EXPECT_EQ(frame.ComboBoxSerialPort->itemText(0), "COM1");
-  EXPECT_EQ(frame.ComboBoxSerialPort->itemText(99), "COM100");
+  std::vector<int> beyond;
+  for (int i = 36; i < frame.ComboBoxSerialPort->count(); ++i) {
+    const int n = frame.ComboBoxSerialPort->itemData(i).toInt();
+    EXPECT_EQ(frame.ComboBoxSerialPort->itemText(i), QStringLiteral("COM%1").arg(n));
+    EXPECT_TRUE(std::filesystem::exists(platform::ComPortPath(n))) << n;
+    beyond.push_back(n);
+  }
+  platform::SetComPortPath(41, "");
+  ASSERT_GE(frame.ComboBoxSerialPort->count(), 37);
+  for (int i = 0; i < 36; ++i) EXPECT_EQ(frame.ComboBoxSerialPort->itemText(i), QStringLiteral("COM%1").arg(i + 1));
+  EXPECT_NE(std::find(beyond.begin(), beyond.end(), 41), beyond.end());
+  EXPECT_LT(beyond.size(), 64u);
   EXPECT_EQ(frame.EditBaudRate->maxLength(), 7);
   frame.LoadFromUnit(unit);
   EXPECT_EQ(frame.ComboBoxSerialPort->currentIndex(), 6);
@@ -88,6 +103,15 @@ TEST_F(SerialScreensTest, TheFrameShowsTheUnitsPortAndBaudRate) {
   EXPECT_EQ(none.GetPortNumber(), 0u);
   frame.LoadFromUnit(none);
   EXPECT_EQ(frame.ComboBoxSerialPort->currentIndex(), -1);
+
+  // A unit set to a number that leads nowhere now keeps it, in its place in the list.
+  CZR40SerialPort far(nullptr);
+  far.SetPortNumber(77);
+  frame.LoadFromUnit(far);
+  EXPECT_EQ(frame.ComboBoxSerialPort->currentText(), "COM77");
+  EXPECT_EQ(frame.ComboBoxSerialPort->itemData(frame.ComboBoxSerialPort->currentIndex() - 1).toInt() < 77, true);
+  frame.StoreToUnit(far);
+  EXPECT_EQ(far.GetPortNumber(), 77u);
 }
 
 // A baud rate that does not parse or lies out of range is refused with a message naming the field; the
