@@ -20,6 +20,9 @@ class CZR40BridgedDropTask : public Task {
 
   void OnAborted() override { TerminateDropOnAbort(bridge_, *this); }
   void OnUnitUnreachable(const std::string& reason) override { TellUnitUnreachable(bridge_, reason); }
+  void OnLinkState(const std::string& note) override {
+    if (auto drop = bridge_.lock()) drop->SetLinkNote(note);
+  }
 
  protected:
   // The drop, or nothing once it is gone (the task is then asked to end).

@@ -150,6 +150,15 @@ bool CZR40TaskControllerImpl::WaitForObject(CZR40Task& task, CEvent& event) {
 
 void CZR40TaskControllerImpl::PostError(std::shared_ptr<CError> error) { RecordError(std::move(error)); }
 
+void CZR40TaskControllerImpl::TellLinkState(CZR40Task& task, const std::string& note) {
+  {
+    CLockSentinel sentinel(lock_);
+    if (running_.get() != &task) return;
+    linkStates_.emplace_back(running_, note);
+  }
+  Post(kLinkState);
+}
+
 void CZR40TaskControllerImpl::RecordError(std::shared_ptr<CError> error) {
   if (!error) return;
   {
@@ -255,14 +264,23 @@ bool CZR40TaskControllerImpl::RunNextTasks() {
         names_.push_back(std::move(name));
       }
       Post(kTaskStarting);
+      {
+        CLockSentinel sentinel(lock_);
+        running_ = task;
+      }
       task->Run(*this, transport_);
       {
         // Handed over whole: the GUI thread must hold the last reference, since a task may own a window.
         CLockSentinel sentinel(lock_);
+        running_.reset();
         finished_.push_back(std::move(task));
       }
       Post(kTaskFinished);
     } catch (...) {
+      {
+        CLockSentinel sentinel(lock_);
+        running_.reset();
+      }
       std::shared_ptr<CError> error = CurrentFailure();
       task->SetAbortError(error);
       RecordError(std::move(error));
@@ -357,6 +375,12 @@ void CZR40TaskControllerImpl::HandleMessage(std::uint32_t message, std::uint32_t
         waiting = pending_;
       }
       for (const auto& task : waiting) task->OnUnitUnreachable(reason);
+      return;
+    }
+    case kLinkState: {
+      std::pair<std::shared_ptr<CZR40Task>, std::string> state;
+      if (!TakeOldest(linkStates_, state)) return;
+      state.first->OnLinkState(state.second);
       return;
     }
     case kTaskStarting: {

@@ -64,6 +64,7 @@ class CZR40TaskControllerImpl : public CZR40TaskController, public CZR40TaskCont
   static constexpr std::uint32_t kClosed = 1130;
   static constexpr std::uint32_t kTaskStarting = 1131;
   static constexpr std::uint32_t kUnreachable = 1132;
+  static constexpr std::uint32_t kLinkState = 1133;
   // The oldest entries of the task-error table go beyond this many.
   static constexpr std::size_t kMaxTaskErrors = 256;
   static constexpr const char* kNotEnabledText = "The task cannot be performed because the ZR40 is not enabled.";
@@ -85,6 +86,7 @@ class CZR40TaskControllerImpl : public CZR40TaskController, public CZR40TaskCont
   bool WaitUnlessEnding(CZR40Task& task, std::uint32_t ms) override;
   bool WaitForObject(CZR40Task& task, CEvent& event) override;
   void PostError(std::shared_ptr<CError> error) override;
+  void TellLinkState(CZR40Task& task, const std::string& note) override;
   bool IsStopping() const { return stop_.IsSet(); }
 
   void HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) override;
@@ -120,13 +122,15 @@ class CZR40TaskControllerImpl : public CZR40TaskController, public CZR40TaskCont
   CZR40TaskControllerEventHandler& handler_;
   platform::Thread thread_;
 
-  CLock lock_;  // guards the five queues and the unreachable reason only
+  CLock lock_;  // guards the queues, the unreachable reason and the running task only
   std::deque<std::shared_ptr<CZR40Task>> pending_;
   std::deque<std::shared_ptr<CZR40Task>> finished_;
   std::deque<Aborted> aborted_;
   std::deque<std::string> names_;
   std::deque<std::shared_ptr<CError>> errors_;
   std::string unreachable_;  // why the unit cannot be reached, for the tasks that wait
+  std::shared_ptr<CZR40Task> running_;  // the task whose Run is under way, for its link notes
+  std::deque<std::pair<std::shared_ptr<CZR40Task>, std::string>> linkStates_;
 
   CEventManualReset stop_;
   CEventAutoReset work_;

@@ -226,6 +226,7 @@ void CProbeDropAcquisition::EndAcquisition() {
   timer.Stop();
   GetProcessing().TerminateAtLastRecord();
   DisconnectDevice();
+  linkNote.clear();
   SetTerminatedState();
   RefreshFrame();
   NotifyChanged();
@@ -320,5 +321,13 @@ void CProbeDropAcquisition::GetIndexedAttributeBool(int id, int index, bool* out
 
 void CProbeDropAcquisition::AddProbeLoadPhase(const std::string& text) {
   GetInformation().AddProbeLoadPhase(text);
+  RefreshFrame();
+}
+
+void CProbeDropAcquisition::SetLinkNote(const std::string& note) {
+  if (note == linkNote) return;
+  if (linkNote.empty() != note.empty())
+    GetInformation().AddProbeLoadPhase(note.empty() ? "link to the unit back" : note);
+  linkNote = note;
   RefreshFrame();
 }

@@ -1,6 +1,7 @@
 // XBT drops against the simulated unit while its link misbehaves: late and split replies, a connection the
 // unit closes, a unit that stops answering for a while or for good. Every record the drop holds is compared
 // with what the unit wrote.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,6 +143,14 @@ TEST_F(XBTDropLinkFaults, LateSplitAndBrokenRepliesNeverShiftTheRecordsAndAShort
     ExpectRecordsAsWritten(drop, outcome.written, c.name);
     EXPECT_EQ(drop.GetInformation().GetLostRecordCount(), 0u) << c.name;
     EXPECT_GE(outcome.connections, 2) << c.name;  // the stream was brought back in step on a new connection
+    // The break was shown while it lasted and its end too.
+    const auto& phases = drop.GetInformation().GetProbeLoadPhases();
+    const auto down = std::find_if(phases.begin(), phases.end(), [](const std::string& phase) {
+      return phase.rfind("link to the unit lost for ", 0) == 0;
+    });
+    EXPECT_NE(down, phases.end()) << c.name;
+    EXPECT_NE(std::find(down, phases.end(), "link to the unit back"), phases.end()) << c.name;
+    EXPECT_EQ(drop.GetLinkNote(), "") << c.name;
   }
 }
 
@@ -159,6 +168,13 @@ TEST_F(XBTDropLinkFaults, ABreakLongerThanTheRingCanBridgeEndsTheDropWithTheReco
   for (const auto& phase : information.GetProbeLoadPhases())
     told = told || phase.find("lost between the unit and the drop") != std::string::npos;
   EXPECT_TRUE(told);
+  // While the link was down the drop said so, and for how long; the note is gone once the drop has ended.
+  bool linkDownShown = false;
+  for (const auto& phase : information.GetProbeLoadPhases())
+    linkDownShown = linkDownShown || (phase.rfind("link to the unit lost for ", 0) == 0 &&
+                                      phase.find(" s, trying again") != std::string::npos);
+  EXPECT_TRUE(linkDownShown);
+  EXPECT_EQ(drop.GetLinkNote(), "");
   // The records that did arrive are the unit's, in order.
   const auto& records = drop.GetXBTProcessing().GetRecordContainer();
   ASSERT_GT(records.size(), 250u);

@@ -851,8 +851,11 @@ QString TProbeDropFrame::GetStateText(CProbeDropAcquisition& acquisition) {
       return GetTerminationText(acquisition);
     case StateError:
       return GetErrorText(acquisition);
-    default:
-      return ToQString(GetFixedStateText(acquisition.GetState()));
+    default: {
+      std::string text = GetFixedStateText(acquisition.GetState());
+      if (!acquisition.GetLinkNote().empty()) text += " - " + acquisition.GetLinkNote();
+      return ToQString(text);
+    }
   }
 }
 

@@ -77,6 +77,8 @@ void CXBPProbeDrop::GetAttributeInt(int id, int* out) {
 // ---- Bridge
 
 void CXBPAcquisitionBridgeImpl::AddPacket(const CXBPRawRecord& packet) { acquisition->AddPacket(packet); }
+void CXBPAcquisitionBridgeImpl::SetLinkNote(const std::string& note) { acquisition->SetLinkNote(note); }
+
 void CXBPAcquisitionBridgeImpl::AddProbeLoadPhase(std::string text) { acquisition->AddProbeLoadPhase(text); }
 void CXBPAcquisitionBridgeImpl::TerminateWithMessage(std::string text) { acquisition->TerminateWithMessage(text); }
 bool CXBPAcquisitionBridgeImpl::IsEnded() { return !acquisition->IsActive(); }

@@ -134,6 +134,8 @@ void CXBTAcquisitionBridgeImpl::AddLostRecords(std::uint32_t count) {
   acquisition->GetInformation().AddLostRecords(count);
 }
 
+void CXBTAcquisitionBridgeImpl::SetLinkNote(const std::string& note) { acquisition->SetLinkNote(note); }
+
 void CXBTAcquisitionBridgeImpl::AddProbeLoadPhase(std::string text) {
   acquisition->GetInformation().AddProbeLoadPhase(text);
   acquisition->RefreshFrame();

@@ -155,6 +155,8 @@ void CXCPProbeDrop::GetAttributeBool(int id, bool* out) {
 // ---- Bridge
 
 void CXCPAcquisitionBridgeImpl::AddRecord(const CXCPRawRecord& record) { acquisition->AddRecord(record); }
+void CXCPAcquisitionBridgeImpl::SetLinkNote(const std::string& note) { acquisition->SetLinkNote(note); }
+
 void CXCPAcquisitionBridgeImpl::AddProbeLoadPhase(std::string text) { acquisition->AddProbeLoadPhase(text); }
 void CXCPAcquisitionBridgeImpl::TerminateWithMessage(std::string text) { acquisition->TerminateWithMessage(text); }
 bool CXCPAcquisitionBridgeImpl::IsEnded() { return !acquisition->IsActive(); }
