@@ -11,6 +11,7 @@
 #include "acquisition/zr40_fifo.h"
 #include "acquisition/zr40_protocol.h"
 #include "acquisition/zr40_task_dsp.h"
+#include "acquisition/zr40_task_systeminfo.h"
 #include "devices/comm_serial_errors.h"
 #include "devices/device_winapi_socket_errors.h"
 #include "fake_unit_transport.h"
@@ -313,6 +314,19 @@ TEST(DualPortRAM, AReplyLongerThanItsCommandsIsNeverASample) {
     if (c.errorsPosted > 0)
       EXPECT_NE(control.posted[0].find("zr40 reply longer than its command's: 2 bytes more"), std::string::npos);
   }
+}
+
+// A unit that sends more than it is asked for (one that streams unasked) is no unit whose identity can be
+// believed: the identity task fails instead of taking stray bytes for its serial number.
+TEST(DualPortRAM, AnIdentityReadFromAUnitThatSendsUnaskedFails) {
+  CFakeUnitTransport transport;
+  CFakeControl control;
+  FillRing(transport, 100, 200, 100);
+  transport.garbleAddress = ZR40Protocol::kRingStartWord;
+  transport.garbleCount = 2;
+  CZR40SystemInfoTask task;
+  EXPECT_THROW(task.Run(control, transport), std::shared_ptr<CError>);
+  EXPECT_FALSE(task.Succeeded());
 }
 
 TEST(DualPortRAM, TheThirdFailureEndsTheLoopAndIsReported) {
