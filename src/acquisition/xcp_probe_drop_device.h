@@ -19,8 +19,8 @@ class CXCPAcquisitionBridge {
   // Records of the drop lost on their way (the unit's ring lapped, the host ring full, a break too long):
   // counted in the drop's information and log.
   virtual void AddLostRecords(std::uint32_t count) { AddProbeLoadPhase(LostRecordsText(count)); }
-  // How the link to the unit stands while the drop runs: a note while it is broken, empty once it works.
-  virtual void SetLinkNote(const std::string& note) {}
+  // The link to the unit broke while the drop runs (true), or works again (false).
+  virtual void SetLinkBroken(bool broken) {}
   virtual void SetDeviceInformation(std::string name, std::string typeName, std::string partNumber,
                                     std::string serialNumber) = 0;
 };

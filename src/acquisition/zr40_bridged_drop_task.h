@@ -20,8 +20,8 @@ class CZR40BridgedDropTask : public Task {
 
   void OnAborted() override { TerminateDropOnAbort(bridge_, *this); }
   void OnUnitUnreachable(const std::string& reason) override { TellUnitUnreachable(bridge_, reason); }
-  void OnLinkState(const std::string& note) override {
-    if (auto drop = bridge_.lock()) drop->SetLinkNote(note);
+  void OnLinkState(bool broken) override {
+    if (auto drop = bridge_.lock()) drop->SetLinkBroken(broken);
   }
 
  protected:

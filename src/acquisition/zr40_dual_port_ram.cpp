@@ -32,10 +32,6 @@ std::string CZR40LinkLostError::GetOwnReason() const {
          " records not read";
 }
 
-std::string LinkDownText(std::uint32_t seconds) {
-  return "link to the unit lost for " + std::to_string(seconds) + " s, trying again";
-}
-
 void CZR40LinkResumedError::AddOwnMessages() const {
   AddMessage("link to the unit back; reading goes on where it left off");
 }
@@ -196,20 +192,15 @@ bool CDualPortRAMTask::PollRecords(CZR40TaskControl& control, CZR40Transport& tr
   };
   // A broken link: told once, bridged while the ring can hold what the unit writes meanwhile. False ends
   // the loop (the break lasted too long, or the task is ending).
-  // The drop hears how long the link has been down, once a second of it, so the operator sees the outage.
-  std::uint32_t toldSeconds = 0;
   auto bridge = [&](const std::shared_ptr<CError>& error) {
     if (!bridging) {
       bridging = true;
       brokenSince = platform::GetTickCount();
-      toldSeconds = 0xFFFFFFFF;
       control.PostError(error);
+      // The drop shows the outage while it lasts (an exchange with a unit that is gone can take seconds).
+      control.TellLinkState(owner_, true);
     }
     const std::uint32_t broken = platform::GetTickCount() - brokenSince;
-    if (const std::uint32_t seconds = broken / 1000; seconds != toldSeconds) {
-      toldSeconds = seconds;
-      control.TellLinkState(owner_, LinkDownText(seconds));
-    }
     if (broken >= ZR40Timing::Timeout(kLinkBridgeMs)) {
       // The records the unit held unread, and those it wrote while it could not be read, at the rate the
       // loop saw before the break.
@@ -251,7 +242,7 @@ bool CDualPortRAMTask::PollRecords(CZR40TaskControl& control, CZR40Transport& tr
       if (bridging) {
         bridging = false;
         control.PostError(std::make_shared<CZR40LinkResumedError>());
-        control.TellLinkState(owner_, "");
+        control.TellLinkState(owner_, false);
       }
       CheckForLap(control, stride, previousWriteIndex);
       if (readIndex_ == writeIndex_) {

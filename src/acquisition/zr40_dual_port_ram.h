@@ -141,9 +141,6 @@ class CZR40LinkLostError : public CError {
   std::uint32_t seconds_, abandoned_;
 };
 
-// What the drop shows while its link to the unit is broken.
-std::string LinkDownText(std::uint32_t seconds);
-
 // For the unit's log: a link break was bridged.
 class CZR40LinkResumedError : public CError {
  protected:

@@ -26,9 +26,8 @@ class CZR40TaskControl {
   virtual bool IsEnding(CZR40Task& task) = 0;
   // Hands the error to the GUI thread, where the unit logs it; the task goes on.
   virtual void PostError(std::shared_ptr<CError> error) = 0;
-  // Tells the running task on the GUI thread how its link to the unit stands: a note while it is broken
-  // (how long, and that it is being tried again), empty once it works again.
-  virtual void TellLinkState(CZR40Task& task, const std::string& note) {}
+  // Tells the running task on the GUI thread that its link to the unit broke, or works again.
+  virtual void TellLinkState(CZR40Task& task, bool broken) {}
 };
 
 // One piece of work on an acquisition unit. Hooks before and after the work run on the GUI thread; Run runs
@@ -58,8 +57,8 @@ class CZR40Task {
   // GUI thread, while the task waits to run: the unit cannot be reached (the reason in words), and the
   // controller keeps trying. Said once per outage.
   virtual void OnUnitUnreachable(const std::string& reason) {}
-  // GUI thread, while the task runs: its link to the unit broke (a note saying so) or works again (empty).
-  virtual void OnLinkState(const std::string& note) {}
+  // GUI thread, while the task runs: its link to the unit broke, or works again.
+  virtual void OnLinkState(bool broken) {}
   // Called on the controller thread too: must be safe there.
   virtual std::string GetName() const = 0;
 

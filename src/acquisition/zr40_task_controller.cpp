@@ -150,11 +150,11 @@ bool CZR40TaskControllerImpl::WaitForObject(CZR40Task& task, CEvent& event) {
 
 void CZR40TaskControllerImpl::PostError(std::shared_ptr<CError> error) { RecordError(std::move(error)); }
 
-void CZR40TaskControllerImpl::TellLinkState(CZR40Task& task, const std::string& note) {
+void CZR40TaskControllerImpl::TellLinkState(CZR40Task& task, bool broken) {
   {
     CLockSentinel sentinel(lock_);
     if (running_.get() != &task) return;
-    linkStates_.emplace_back(running_, note);
+    linkStates_.emplace_back(running_, broken);
   }
   Post(kLinkState);
 }
@@ -378,7 +378,7 @@ void CZR40TaskControllerImpl::HandleMessage(std::uint32_t message, std::uint32_t
       return;
     }
     case kLinkState: {
-      std::pair<std::shared_ptr<CZR40Task>, std::string> state;
+      std::pair<std::shared_ptr<CZR40Task>, bool> state;
       if (!TakeOldest(linkStates_, state)) return;
       state.first->OnLinkState(state.second);
       return;

@@ -86,7 +86,7 @@ class CZR40TaskControllerImpl : public CZR40TaskController, public CZR40TaskCont
   bool WaitUnlessEnding(CZR40Task& task, std::uint32_t ms) override;
   bool WaitForObject(CZR40Task& task, CEvent& event) override;
   void PostError(std::shared_ptr<CError> error) override;
-  void TellLinkState(CZR40Task& task, const std::string& note) override;
+  void TellLinkState(CZR40Task& task, bool broken) override;
   bool IsStopping() const { return stop_.IsSet(); }
 
   void HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) override;
@@ -130,7 +130,7 @@ class CZR40TaskControllerImpl : public CZR40TaskController, public CZR40TaskCont
   std::deque<std::shared_ptr<CError>> errors_;
   std::string unreachable_;  // why the unit cannot be reached, for the tasks that wait
   std::shared_ptr<CZR40Task> running_;  // the task whose Run is under way, for its link notes
-  std::deque<std::pair<std::shared_ptr<CZR40Task>, std::string>> linkStates_;
+  std::deque<std::pair<std::shared_ptr<CZR40Task>, bool>> linkStates_;
 
   CEventManualReset stop_;
   CEventAutoReset work_;

@@ -3,6 +3,7 @@
 #include "framework/veruduvizez_application.h"
 #include "acquisition/management/veruduvizez_data_acquisition_devices.h"
 #include "foundation/invalid_value.h"
+#include "platform/clock.h"
 #include "probes/drop_position_source.h"
 #include "probes/probe_configuration.h"
 #include "probes/probe_drop_configuration_manager.h"
@@ -188,6 +189,8 @@ void CProbeDropAcquisition::OnTick() {
   if (!configuration.UsesDeploymentLocationEntry()) CaptureLocation();
   PollProcessing();
   NotifyUpdated();
+  // No record comes while the link is down: the outage's seconds are shown by the tick.
+  if (linkBroken) RefreshFrame();
 }
 
 void CProbeDropAcquisition::PollProcessing() {
@@ -226,7 +229,7 @@ void CProbeDropAcquisition::EndAcquisition() {
   timer.Stop();
   GetProcessing().TerminateAtLastRecord();
   DisconnectDevice();
-  linkNote.clear();
+  linkBroken = false;
   SetTerminatedState();
   RefreshFrame();
   NotifyChanged();
@@ -324,10 +327,16 @@ void CProbeDropAcquisition::AddProbeLoadPhase(const std::string& text) {
   RefreshFrame();
 }
 
-void CProbeDropAcquisition::SetLinkNote(const std::string& note) {
-  if (note == linkNote) return;
-  if (linkNote.empty() != note.empty())
-    GetInformation().AddProbeLoadPhase(note.empty() ? "link to the unit back" : note);
-  linkNote = note;
+void CProbeDropAcquisition::SetLinkBroken(bool broken) {
+  if (broken == linkBroken) return;
+  linkBroken = broken;
+  linkBrokenSince = platform::GetTickCount();
+  GetInformation().AddProbeLoadPhase(broken ? "link to the unit lost, trying again" : "link to the unit back");
   RefreshFrame();
+}
+
+std::string CProbeDropAcquisition::GetLinkNote() const {
+  if (!linkBroken) return {};
+  return "link to the unit lost for " + std::to_string((platform::GetTickCount() - linkBrokenSince) / 1000) +
+         " s, trying again";
 }

@@ -105,11 +105,11 @@ class CProbeDropAcquisition : public CTimerTarget, public CProbeDropActivity, pu
 
   // A phase of the probe's loading, as the unit's task reports it: kept in the information and shown.
   void AddProbeLoadPhase(const std::string& text);
-  // While the link to the unit is broken, a note that the drop's state line shows after its state (how long,
-  // and that the unit is tried again); empty once the link works. The start and the end of a break are kept
-  // among the probe-load phases too.
-  void SetLinkNote(const std::string& note);
-  const std::string& GetLinkNote() const { return linkNote; }
+  // While the link to the unit is broken, the drop's state line says so after its state, with how long and
+  // that the unit is tried again (GetLinkNote; empty while the link works). The start and the end of a break
+  // are kept among the probe-load phases too.
+  void SetLinkBroken(bool broken);
+  std::string GetLinkNote() const;
 
   // State setters; none starts or stops the timer or tells anybody.
   void ResetState();
@@ -158,5 +158,6 @@ class CProbeDropAcquisition : public CTimerTarget, public CProbeDropActivity, pu
   bool sequenceTaken = false;  // the naming's number was taken by a start that succeeded
   std::uint32_t advancedSequence = 0;  // the naming's number after this start advanced it; 0: not advanced
   bool terminated = false;     // a terminate operation ended this run; later ones keep its code
-  std::string linkNote;
+  bool linkBroken = false;
+  std::uint32_t linkBrokenSince = 0;  // tick count
 };

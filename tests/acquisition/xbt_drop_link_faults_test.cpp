@@ -145,9 +145,7 @@ TEST_F(XBTDropLinkFaults, LateSplitAndBrokenRepliesNeverShiftTheRecordsAndAShort
     EXPECT_GE(outcome.connections, 2) << c.name;  // the stream was brought back in step on a new connection
     // The break was shown while it lasted and its end too.
     const auto& phases = drop.GetInformation().GetProbeLoadPhases();
-    const auto down = std::find_if(phases.begin(), phases.end(), [](const std::string& phase) {
-      return phase.rfind("link to the unit lost for ", 0) == 0;
-    });
+    const auto down = std::find(phases.begin(), phases.end(), "link to the unit lost, trying again");
     EXPECT_NE(down, phases.end()) << c.name;
     EXPECT_NE(std::find(down, phases.end(), "link to the unit back"), phases.end()) << c.name;
     EXPECT_EQ(drop.GetLinkNote(), "") << c.name;
@@ -168,12 +166,16 @@ TEST_F(XBTDropLinkFaults, ABreakLongerThanTheRingCanBridgeEndsTheDropWithTheReco
   for (const auto& phase : information.GetProbeLoadPhases())
     told = told || phase.find("lost between the unit and the drop") != std::string::npos;
   EXPECT_TRUE(told);
-  // While the link was down the drop said so, and for how long; the note is gone once the drop has ended.
-  bool linkDownShown = false;
-  for (const auto& phase : information.GetProbeLoadPhases())
-    linkDownShown = linkDownShown || (phase.rfind("link to the unit lost for ", 0) == 0 &&
-                                      phase.find(" s, trying again") != std::string::npos);
-  EXPECT_TRUE(linkDownShown);
+  // While the link was down the drop said so; the note is gone once the drop has ended.
+  const auto& phases = information.GetProbeLoadPhases();
+  EXPECT_NE(std::find(phases.begin(), phases.end(), "link to the unit lost, trying again"), phases.end());
+  EXPECT_EQ(drop.GetLinkNote(), "");
+  // What the state line adds while a break lasts: how long, and that the unit is tried again.
+  drop.SetLinkBroken(true);
+  const std::string note = drop.GetLinkNote();
+  EXPECT_EQ(note.rfind("link to the unit lost for ", 0), 0u) << note;
+  EXPECT_EQ(note.substr(note.size() - std::string(" s, trying again").size()), " s, trying again") << note;
+  drop.SetLinkBroken(false);
   EXPECT_EQ(drop.GetLinkNote(), "");
   // The records that did arrive are the unit's, in order.
   const auto& records = drop.GetXBTProcessing().GetRecordContainer();

@@ -30,7 +30,7 @@ class CFrequencyProbeDropAcquisition : public FamilyDrop, public CProbeDropAcqui
   class CBridge : public CFrequencyProbeAcquisitionBridge {
    public:
     explicit CBridge(CFrequencyProbeDropAcquisition* acquisition) : acquisition(acquisition) {}
-    void SetLinkNote(const std::string& note) override { acquisition->SetLinkNote(note); }
+    void SetLinkBroken(bool broken) override { acquisition->SetLinkBroken(broken); }
     void AddProbeLoadPhase(const std::string& text) override { acquisition->AddProbeLoadPhase(text); }
     void TerminateWithMessage(const std::string& text) override { acquisition->TerminateWithMessage(text); }
     bool IsEnded() override { return !acquisition->IsActive(); }

@@ -77,7 +77,7 @@ void CXBPProbeDrop::GetAttributeInt(int id, int* out) {
 // ---- Bridge
 
 void CXBPAcquisitionBridgeImpl::AddPacket(const CXBPRawRecord& packet) { acquisition->AddPacket(packet); }
-void CXBPAcquisitionBridgeImpl::SetLinkNote(const std::string& note) { acquisition->SetLinkNote(note); }
+void CXBPAcquisitionBridgeImpl::SetLinkBroken(bool broken) { acquisition->SetLinkBroken(broken); }
 
 void CXBPAcquisitionBridgeImpl::AddProbeLoadPhase(std::string text) { acquisition->AddProbeLoadPhase(text); }
 void CXBPAcquisitionBridgeImpl::TerminateWithMessage(std::string text) { acquisition->TerminateWithMessage(text); }

@@ -70,7 +70,7 @@ class CXBPProbeDropAcquisition;
 class CXBPAcquisitionBridgeImpl : public CXBPAcquisitionBridge {
  public:
   explicit CXBPAcquisitionBridgeImpl(CXBPProbeDropAcquisition* acquisition) : acquisition(acquisition) {}
-  void SetLinkNote(const std::string& note) override;
+  void SetLinkBroken(bool broken) override;
   void AddPacket(const CXBPRawRecord& packet) override;
   void AddProbeLoadPhase(std::string text) override;
   void TerminateWithMessage(std::string text) override;

@@ -134,7 +134,7 @@ void CXBTAcquisitionBridgeImpl::AddLostRecords(std::uint32_t count) {
   acquisition->GetInformation().AddLostRecords(count);
 }
 
-void CXBTAcquisitionBridgeImpl::SetLinkNote(const std::string& note) { acquisition->SetLinkNote(note); }
+void CXBTAcquisitionBridgeImpl::SetLinkBroken(bool broken) { acquisition->SetLinkBroken(broken); }
 
 void CXBTAcquisitionBridgeImpl::AddProbeLoadPhase(std::string text) {
   acquisition->GetInformation().AddProbeLoadPhase(text);

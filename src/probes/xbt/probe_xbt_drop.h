@@ -83,7 +83,7 @@ class CXBTProbeDropAcquisition;
 class CXBTAcquisitionBridgeImpl : public CXBTAcquisitionBridge {
  public:
   explicit CXBTAcquisitionBridgeImpl(CXBTProbeDropAcquisition* acquisition) : acquisition(acquisition) {}
-  void SetLinkNote(const std::string& note) override;
+  void SetLinkBroken(bool broken) override;
   void AddSample(double value) override;
   void AddProbeLoadPhase(std::string text) override;
   void AddLostRecords(std::uint32_t count) override;

@@ -155,7 +155,7 @@ void CXCPProbeDrop::GetAttributeBool(int id, bool* out) {
 // ---- Bridge
 
 void CXCPAcquisitionBridgeImpl::AddRecord(const CXCPRawRecord& record) { acquisition->AddRecord(record); }
-void CXCPAcquisitionBridgeImpl::SetLinkNote(const std::string& note) { acquisition->SetLinkNote(note); }
+void CXCPAcquisitionBridgeImpl::SetLinkBroken(bool broken) { acquisition->SetLinkBroken(broken); }
 
 void CXCPAcquisitionBridgeImpl::AddProbeLoadPhase(std::string text) { acquisition->AddProbeLoadPhase(text); }
 void CXCPAcquisitionBridgeImpl::TerminateWithMessage(std::string text) { acquisition->TerminateWithMessage(text); }

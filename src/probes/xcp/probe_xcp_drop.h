@@ -94,7 +94,7 @@ class CXCPProbeDropAcquisition;
 class CXCPAcquisitionBridgeImpl : public CXCPAcquisitionBridge {
  public:
   explicit CXCPAcquisitionBridgeImpl(CXCPProbeDropAcquisition* acquisition) : acquisition(acquisition) {}
-  void SetLinkNote(const std::string& note) override;
+  void SetLinkBroken(bool broken) override;
   void AddRecord(const CXCPRawRecord& record) override;
   void AddProbeLoadPhase(std::string text) override;
   void TerminateWithMessage(std::string text) override;

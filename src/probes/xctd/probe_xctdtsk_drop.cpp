@@ -120,7 +120,7 @@ void CXCTDTSKRawFileEmptyError::AddOwnMessages() const {
 // ---- Bridge
 
 void CXCTDTSKAcquisitionBridgeImpl::AddFrame(std::uint32_t frame) { acquisition->AddRawWord(frame); }
-void CXCTDTSKAcquisitionBridgeImpl::SetLinkNote(const std::string& note) { acquisition->SetLinkNote(note); }
+void CXCTDTSKAcquisitionBridgeImpl::SetLinkBroken(bool broken) { acquisition->SetLinkBroken(broken); }
 
 void CXCTDTSKAcquisitionBridgeImpl::AddProbeLoadPhase(std::string text) { acquisition->AddProbeLoadPhase(text); }
 void CXCTDTSKAcquisitionBridgeImpl::TerminateWithMessage(std::string text) { acquisition->TerminateWithMessage(text); }

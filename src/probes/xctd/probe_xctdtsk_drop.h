@@ -71,7 +71,7 @@ class CXCTDTSKRawFileEmptyError : public CProbeDropError {
 class CXCTDTSKAcquisitionBridgeImpl : public CXCTDTSKAirAcquisitionBridge {
  public:
   explicit CXCTDTSKAcquisitionBridgeImpl(CXCTDTSKProbeDropAcquisition* acquisition) : acquisition(acquisition) {}
-  void SetLinkNote(const std::string& note) override;
+  void SetLinkBroken(bool broken) override;
   void AddFrame(std::uint32_t frame) override;
   void AddProbeLoadPhase(std::string text) override;
   void TerminateWithMessage(std::string text) override;
