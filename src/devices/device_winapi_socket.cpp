@@ -144,6 +144,10 @@ void CWinAPISocketCommon::ThrowReset(int err) {
 }
 
 void CWinAPISocketCommon::AddNote(const std::string& note) {
+  if (noteSink_) {
+    noteSink_(note);
+    return;
+  }
   // A flood of unwanted datagrams keeps only the latest notes.
   constexpr std::size_t kMaxNotes = 100;
   if (notes_.size() == kMaxNotes) notes_.pop_front();
