@@ -39,6 +39,8 @@ CWinAPITCPClientSocketConfiguration ClientOf(std::uint16_t port) {
 class ReplyingParser : public CParser {
  public:
   unsigned Parse(const char*, unsigned count) override {
+    // A connection starts with an empty hand-over: not a read.
+    if (count == 0) return 0;
     std::unique_lock<std::mutex> lock(mutex_);
     ++calls_;
     if (calls_ == 1) {
