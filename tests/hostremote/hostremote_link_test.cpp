@@ -1,5 +1,6 @@
 // The link to the host: who may connect, what enabling reports, and what reaches the log.
 #include <arpa/inet.h>
+#include <algorithm>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -297,6 +298,53 @@ TEST(HostRemoteLink, AStrangerWhoKeepsTryingNeverLocksTheAllowedHostOut) {
     std::printf("[ measure  ] %s: %d of %d tries answered, slowest %ld ms\n", tcp ? "TCP" : "UDP", answered, kTries,
                 slowestMs);
   }
+}
+
+// A host that floods valid sentences while it reads gets answers while the flood goes on, and the service
+// answers as usual once it stops. (Which sentences are answered and which are dropped with OER 7A depends on
+// the machine's pace; that some are answered during the flood does not.)
+TEST(HostRemoteLink, RepliesFlowWhileAFloodGoesOn) {
+  LinkRig rig;
+  const std::uint16_t port = FreeTcpPort();
+  CHostRemoteConfiguration& configuration = rig.service.GetConfiguration();
+  configuration.SetCommunicationType(CHostRemoteConfiguration::kTCPHost);
+  dynamic_cast<CSocketConfiguration*>(configuration.GetCommunicationDeviceConfiguration())->SetPort(port);
+  rig.service.EnableCommunication();
+  std::string block;
+  for (int i = 0; i < 200; ++i) block += hostclient::HostSentence("QST,UNITS");
+  constexpr std::size_t kMaxBlocks = 4000;  // about 20 MB
+  std::size_t blocks = 0;
+  std::atomic<int> lines{0};
+  EXPECT_TRUE(rig.Host([&] {
+    hostclient::TcpLink link("127.0.0.1", port, 5000);
+    if (!link.IsConnected()) return false;
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+      std::string got;
+      for (int idle = 0; !done && idle < 600;) {
+        const std::size_t before = got.size();
+        if (!link.Read(got, 100)) break;
+        idle = got.size() == before ? idle + 1 : 0;
+        lines += static_cast<int>(std::count(got.begin(), got.end(), '\n'));
+        got.erase(0, got.rfind('\n') == std::string::npos ? 0 : got.rfind('\n') + 1);
+      }
+    });
+    while (blocks < kMaxBlocks && lines < 200 && link.Write(block)) ++blocks;
+    done = true;
+    reader.join();
+    return true;
+  }));
+  std::printf("[ measure  ] %zu sentences sent before 200 reply lines came back\n", blocks * 200);
+  EXPECT_LT(blocks, kMaxBlocks);
+  // After the flood: a host is answered as usual.
+  EXPECT_TRUE(rig.Host([&] {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      hostclient::TcpLink link("127.0.0.1", port, 2000);
+      hostclient::HostClient client(link);
+      if (client.Send("QST,PROTOCOL") && client.WaitForBody("STA,PROTOCOL,3.1", 1000)) return true;
+    }
+    return false;
+  }));
 }
 
 }  // namespace
