@@ -140,6 +140,9 @@ class CWinAPISocketCommon : public CWinAPISocket {
   bool ContinueSend();
   std::deque<std::string> notes_;
   std::function<void(const std::string&)> noteSink_;
+  std::uint32_t noteSecondStart_ = 0;
+  unsigned notesThisSecond_ = 0;
+  unsigned notesHeld_ = 0;
 };
 
 // Closes a descriptor on every way out unless it was handed over.

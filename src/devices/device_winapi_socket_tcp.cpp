@@ -72,7 +72,11 @@ void CWinAPITCPSocket::Accept(const platform::EventHandle& stopEvent) {
     const short ready = platform::PollNow(fd, POLLIN);
     if (ready & (POLLERR | POLLHUP)) ThrowErrno<CSocketListenCloseError>(ECONNABORTED);
     if (!(ready & POLLIN)) ThrowErrno<CSocketListenNotAcceptedError>(EAGAIN);
-    if (const int err = platform::AcceptSocket(fd, remote_, accepted); err != 0) ThrowErrno<CSocketAcceptError>(err);
+    if (const int err = platform::AcceptSocket(fd, remote_, accepted); err != 0) {
+      // A peer that gave up before it was taken costs nothing either: the next one is waited for.
+      if (err == ECONNABORTED || err == EAGAIN || err == EINTR || err == EPROTO) continue;
+      ThrowErrno<CSocketAcceptError>(err);
+    }
     if (AdmitPeer(remote_)) break;
     // Refused: closed before anything of it is read, and the same listening socket takes the next peer.
     platform::CloseSocket(accepted);
