@@ -26,7 +26,7 @@
 namespace {
 
 constexpr const char* kNoConfiguration = "<No configuration selected>";
-constexpr const char* kAllowedHostsCaption = "Allowed Hosts (TCP-Host and UDP; empty: any host)";
+constexpr const char* kAllowedHostsCaption = "Allowed Hosts (empty: any host)";
 
 QLabel* Caption(const char* text, QWidget* parent) { return new QLabel(text, parent); }
 
@@ -99,14 +99,15 @@ THostRemoteConfigurationFrame::THostRemoteConfigurationFrame(CHostRemoteMessagin
   grid->addWidget(ButtonConfigureCommunication, 3, 2);
   grid->addWidget(Caption("Remote Control Available (RCA) Interval", general), 4, 0, 1, 3);
   grid->addWidget(ComboBoxRCAInterval, 5, 0);
-  grid->addWidget(Caption("Units", general), 6, 0, 1, 3);
+  grid->addWidget(Caption("Units", general), 6, 0);
   grid->addWidget(ComboBoxUnits, 7, 0);
   grid->addWidget(CheckBoxEnableChecksum, 8, 0, 1, 3);
   grid->addWidget(CheckBoxEnableCommunicationAtStartup, 9, 0, 1, 3);
   grid->addWidget(CheckBoxMinimizeMainWindowAtStartup, 10, 0, 1, 3);
-  grid->addWidget(Caption(kAllowedHostsCaption, general), 11, 0, 1, 3);
-  grid->addWidget(EditAllowedHosts, 12, 0, 1, 3);
-  grid->setRowStretch(13, 1);
+  // Beside the units, so that the page keeps its height.
+  grid->addWidget(Caption(kAllowedHostsCaption, general), 6, 1, 1, 3);
+  grid->addWidget(EditAllowedHosts, 7, 1, 1, 3);
+  grid->setRowStretch(11, 1);
   grid->setColumnStretch(3, 1);
   PageControl->addTab(general, "General");
 
