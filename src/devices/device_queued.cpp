@@ -11,6 +11,7 @@ bool CQueuedDevice::Open() {
   // A worker that stopped by itself has ended or is ending: it is joined before a new one starts.
   thread_.Stop();
   DiscardQueued();
+  overflow_.store(false);
   bytesQueued_.store(0);
   bytesRead_ = 0;
   bytesWritten_ = 0;
@@ -46,6 +47,7 @@ void CQueuedDevice::DiscardQueued() {
     if (writeOffset_ < current_.size()) discarded += current_.size() - writeOffset_;
     for (const std::string& queued : writeQueue_) discarded += queued.size();
     writeQueue_.clear();
+    queuedBytes_ = 0;
     current_.clear();
     writeOffset_ = 0;
   }
@@ -62,11 +64,38 @@ bool CQueuedDevice::WriteAndWaitReply(const char* data, unsigned count, const pl
   return Send(std::string(data, count));
 }
 
+void CQueuedDevice::SetWriteQueueLimit(std::size_t bytes) {
+  CLockSentinel guard(lock_);
+  writeQueueLimit_ = bytes;
+}
+
+void CQueuedDevice::DropOverflowingConnection() {
+  std::size_t limit = 0;
+  {
+    CLockSentinel guard(lock_);
+    limit = writeQueueLimit_;
+    overflow_.store(false);
+  }
+  const unsigned long long before = bytesDiscarded_.load();
+  DiscardQueued();
+  ThrowError<CDeviceWriteQueueFullError>(limit, static_cast<std::size_t>(bytesDiscarded_.load() - before));
+}
+
 bool CQueuedDevice::Send(const std::string& bytes) {
   if (bytes.empty()) return false;
   CLockSentinel guard(lock_);
   if (!open_.load()) return false;
+  if (writeQueueLimit_ > 0) {
+    const std::size_t waiting = queuedBytes_ + (writeOffset_ < current_.size() ? current_.size() - writeOffset_ : 0);
+    if (overflow_.load() || waiting + bytes.size() > writeQueueLimit_) {
+      // Refused, and the worker drops the connection at its next turn.
+      overflow_.store(true);
+      SetWriteRequest();
+      return false;
+    }
+  }
   writeQueue_.push_back(bytes);
+  queuedBytes_ += bytes.size();
   SetWriteRequest();  // when this raises, the string stays queued for the next Send to signal
   bytesQueued_.fetch_add(static_cast<unsigned>(bytes.size()));
   return true;

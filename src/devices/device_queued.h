@@ -22,6 +22,10 @@
 // The write queue belongs to one opening: Close, and a worker that stops by itself, discard what is still
 // queued and say how much in a text. A connection that ends halfway through a string sends that string again
 // whole on the next one, so that no peer receives the tail of a string whose head went elsewhere.
+//
+// The write queue can be given a limit: a Send that would take the bytes not yet sent beyond it is refused,
+// and the connection is dropped with CDeviceWriteQueueFullError (its queue discarded), since a peer that lets
+// that much wait does not read.
 class CQueuedDevice : public CDevice, public CParser, public CMessageHandler, public CMultiThreaded {
  public:
   ~CQueuedDevice() override;
@@ -49,6 +53,8 @@ class CQueuedDevice : public CDevice, public CParser, public CMessageHandler, pu
 
   // Bytes of strings that were queued but never sent, discarded at a Close or at the worker's end.
   unsigned long long GetBytesDiscarded() const { return bytesDiscarded_.load(); }
+  // The most bytes that may wait to be sent; 0 (the default) for no limit.
+  void SetWriteQueueLimit(std::size_t bytes);
 
   // Its own parser part: the received bytes are counted and dropped.
   unsigned Parse(const char* data, unsigned count) override { return count; }
@@ -88,6 +94,7 @@ class CQueuedDevice : public CDevice, public CParser, public CMessageHandler, pu
   // was queued before goes out without waiting for the next Send.
   template <class Channel>
   void ContinueWriting(Channel& channel) {
+    if (overflow_.load()) DropOverflowingConnection();
     unsigned count = 0;
     if (!channel.GetWriteResult(count)) return;
     if (count > 0) PostSelf(DEVICE_MSG_BYTES_WRITTEN, count);
@@ -118,6 +125,7 @@ class CQueuedDevice : public CDevice, public CParser, public CMessageHandler, pu
       if (writeQueue_.empty()) return;
       current_ = std::move(writeQueue_.front());
       writeQueue_.pop_front();
+      queuedBytes_ -= current_.size();
       writeOffset_ = 0;
     }
     const std::size_t count = std::min<std::size_t>(current_.size() - writeOffset_, kDeviceBufferSize);
@@ -132,12 +140,17 @@ class CQueuedDevice : public CDevice, public CParser, public CMessageHandler, pu
   void RewindPartialString();
   // Drops what is still queued; a text says how many bytes were never sent.
   void DiscardQueued();
+  // A Send went beyond the limit: discards the queue and raises CDeviceWriteQueueFullError.
+  [[noreturn]] void DropOverflowingConnection();
 
   CThread thread_;
   CLock lock_;
   std::deque<std::string> writeQueue_;
   std::string current_;  // the string being sent, taken from the write queue
   std::size_t writeOffset_ = 0;
+  std::size_t queuedBytes_ = 0;      // of the strings in writeQueue_
+  std::size_t writeQueueLimit_ = 0;  // 0: none
+  std::atomic<bool> overflow_{false};
   std::deque<std::shared_ptr<CError>> errorQueue_;
   std::deque<std::string> textQueue_;
   CMessageHandlerToken owner_;
@@ -147,6 +160,22 @@ class CQueuedDevice : public CDevice, public CParser, public CMessageHandler, pu
   std::atomic<unsigned long long> bytesDiscarded_{0};
   std::atomic<bool> open_{false};  // changed under lock_, so that Send sees it with the queue
   int state_ = DEVICE_STATE_DISABLED;
+};
+
+// The peer let more than the limit of bytes wait to be sent: its connection was dropped.
+class CDeviceWriteQueueFullError : public CError {
+ public:
+  CDeviceWriteQueueFullError(std::size_t limit, std::size_t discarded) : limit_(limit), discarded_(discarded) {}
+
+ protected:
+  void AddOwnMessages() const override {
+    AddMessage("communication dropped: the peer does not read what is sent (more than " + std::to_string(limit_) +
+               " bytes waiting; " + std::to_string(discarded_) + " bytes discarded)");
+  }
+
+ private:
+  std::size_t limit_;
+  std::size_t discarded_;
 };
 
 // An exception of another kind ended a device's connection: its text.

@@ -45,6 +45,9 @@ void CWinAPIDevice::EventLoop(CWinAPICommunication& communication) {
           communication.StartRead();
           parser_->Parse(received.GetData(), count);
         }
+        // A write's completion loses every tie to the read: each read moves the writes on too, so that a
+        // steady stream of input holds no reply back.
+        ContinueWriting(communication);
         break;
       case 3:
         ContinueWriting(communication);

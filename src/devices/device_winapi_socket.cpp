@@ -8,6 +8,7 @@
 #include "devices/device_winapi.h"
 #include "devices/device_winapi_socket_errors.h"
 #include "devices/device_serial_errors.h"
+#include "platform/clock.h"
 #include "platform/socket.h"
 
 CWinAPISocketEvent::CWinAPISocketEvent() {
@@ -144,6 +145,27 @@ void CWinAPISocketCommon::ThrowReset(int err) {
 }
 
 void CWinAPISocketCommon::AddNote(const std::string& note) {
+  // A flood of unwanted data would otherwise give a note per datagram: a few a second, then a count.
+  constexpr unsigned kNotesPerSecond = 10;
+  const std::uint32_t now = platform::GetTickCount();
+  if (now - noteSecondStart_ >= 1000) {
+    noteSecondStart_ = now;
+    notesThisSecond_ = 0;
+    if (notesHeld_ > 0) {
+      const unsigned held = notesHeld_;
+      notesHeld_ = 0;
+      AddNote(std::to_string(held) + " more notes about dropped data not shown");
+    }
+  }
+  if (notesThisSecond_ >= kNotesPerSecond) {
+    ++notesHeld_;
+    return;
+  }
+  ++notesThisSecond_;
+  if (noteSink_) {
+    noteSink_(note);
+    return;
+  }
   // A flood of unwanted datagrams keeps only the latest notes.
   constexpr std::size_t kMaxNotes = 100;
   if (notes_.size() == kMaxNotes) notes_.pop_front();

@@ -2,6 +2,7 @@
 #include <array>
 #include <deque>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <netinet/in.h>
 #include <string>
@@ -81,6 +82,9 @@ class CWinAPISocket {
   // A line about received data the socket dropped (a datagram of a stranger, an oversized one); false when
   // there is none.
   virtual bool TakeNote(std::string& note) { return false; }
+  // Where notes go as they arise (the device's texts), so that those of a long Open reach the log while it
+  // still waits; without a sink they are kept for TakeNote.
+  virtual void SetNoteSink(std::function<void(const std::string&)> sink) {}
 };
 
 // What the TCP and UDP sockets share: the descriptor, the close event, the buffers and records of the two
@@ -100,6 +104,7 @@ class CWinAPISocketCommon : public CWinAPISocket {
   CWinAPISocketOverlapped& GetReadOverlapped() override { return readOverlapped_; }
   CWinAPISocketOverlapped& GetWriteOverlapped() override { return writeOverlapped_; }
   bool TakeNote(std::string& note) override;
+  void SetNoteSink(std::function<void(const std::string&)> sink) override { noteSink_ = std::move(sink); }
 
  protected:
   CWinAPISocketCommon() { readBuffer_.SetLengthToCapacity(); }
@@ -112,6 +117,10 @@ class CWinAPISocketCommon : public CWinAPISocket {
   virtual ssize_t SendOnce(const char* data, std::size_t length) = 0;
   // Checks before a send; raises when it cannot go.
   virtual void BeforeSend() {}
+  // Whether a peer that connects (TCP host) or first sends (UDP) is served. A refused one is dropped and
+  // the socket goes on waiting for the next at once, so that a stranger who keeps trying never holds the
+  // port while a peer that is let in waits.
+  virtual bool AdmitPeer(const sockaddr_in& peer) { return true; }
   void AddNote(const std::string& note);
   // The connection was reset (err ECONNRESET or EPIPE): raises CSocketConnectionResetError with what was
   // sent on it.
@@ -130,6 +139,10 @@ class CWinAPISocketCommon : public CWinAPISocket {
   template <class E>
   bool ContinueSend();
   std::deque<std::string> notes_;
+  std::function<void(const std::string&)> noteSink_;
+  std::uint32_t noteSecondStart_ = 0;
+  unsigned notesThisSecond_ = 0;
+  unsigned notesHeld_ = 0;
 };
 
 // Closes a descriptor on every way out unless it was handed over.

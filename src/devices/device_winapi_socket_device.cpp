@@ -24,6 +24,7 @@ void CWinAPISocketDevice::RunConnection() {
   AppendDeviceStateText(DEVICE_STATE_STARTING, starting);
   QueueText(starting);
   QueueText("configuration -> " + socket->GetAddressText());
+  socket->SetNoteSink([this](const std::string& note) { QueueText(note); });
   socket->Open(StopHandle());
   EventLoop(*socket);
 }
@@ -74,6 +75,9 @@ void CWinAPISocketDevice::EventLoop(CWinAPISocket& socket) {
       case 2:
         if (socket.GetReadResult(count)) HandleReceived(socket, received, count);
         while (socket.TakeNote(note)) QueueText(note);
+        // The read wins every tie of the wait: under a steady stream of input, writes would wait until it
+        // stops. Each read also moves the writes on, so that replies keep going out while input arrives.
+        ContinueWriting(socket);
         break;
       case 3:
         ContinueWriting(socket);

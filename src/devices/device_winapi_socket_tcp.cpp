@@ -64,13 +64,24 @@ void CWinAPITCPSocket::Accept(const platform::EventHandle& stopEvent) {
   const int on = 1;
   setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   if (const int err = platform::BindSocket(fd, local_); err != 0) ThrowErrno<CSocketBindError>(err);
-  if (const int err = platform::ListenSocket(fd, 1); err != 0) ThrowErrno<CSocketListenError>(err);
-  if (WaitForSocket(stopEvent, fd, POLLIN) != 1) ThrowErrno<CSocketListenWaitFailedError>(EINTR);
-  const short ready = platform::PollNow(fd, POLLIN);
-  if (ready & (POLLERR | POLLHUP)) ThrowErrno<CSocketListenCloseError>(ECONNABORTED);
-  if (!(ready & POLLIN)) ThrowErrno<CSocketListenNotAcceptedError>(EAGAIN);
+  // A backlog beyond one: a peer that is let in can queue behind strangers that are refused one by one.
+  if (const int err = platform::ListenSocket(fd, kTCPHostBacklog); err != 0) ThrowErrno<CSocketListenError>(err);
   int accepted = -1;
-  if (const int err = platform::AcceptSocket(fd, remote_, accepted); err != 0) ThrowErrno<CSocketAcceptError>(err);
+  for (;;) {
+    if (WaitForSocket(stopEvent, fd, POLLIN) != 1) ThrowErrno<CSocketListenWaitFailedError>(EINTR);
+    const short ready = platform::PollNow(fd, POLLIN);
+    if (ready & (POLLERR | POLLHUP)) ThrowErrno<CSocketListenCloseError>(ECONNABORTED);
+    if (!(ready & POLLIN)) ThrowErrno<CSocketListenNotAcceptedError>(EAGAIN);
+    if (const int err = platform::AcceptSocket(fd, remote_, accepted); err != 0) {
+      // A peer that gave up before it was taken costs nothing either: the next one is waited for.
+      if (err == ECONNABORTED || err == EAGAIN || err == EINTR || err == EPROTO) continue;
+      ThrowErrno<CSocketAcceptError>(err);
+    }
+    if (AdmitPeer(remote_)) break;
+    // Refused: closed before anything of it is read, and the same listening socket takes the next peer.
+    platform::CloseSocket(accepted);
+    accepted = -1;
+  }
   CSocketGuard connection(accepted);
   platform::LocalAddressOf(accepted, local_);
   closeEvent_.SelectClose(accepted);

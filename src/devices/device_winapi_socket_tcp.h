@@ -2,10 +2,12 @@
 #include "devices/device_winapi_socket.h"
 
 // A TCP stream socket with one receive and one send in flight at a time. The client connects to the
-// configured address and port; the host listens there and accepts exactly one peer.
+// configured address and port; the host listens there and serves exactly one peer at a time: it stops
+// listening once it accepted a peer it admits.
 class CWinAPITCPSocket : public CWinAPISocketCommon {
  public:
   CWinAPITCPSocket(const std::string& addressText, long long port);
+  static constexpr int kTCPHostBacklog = 8;
 
   // Connects to the remote address; a failed attempt leaves no socket behind.
   void Connect(const platform::EventHandle& stopEvent);

@@ -41,10 +41,11 @@ void CWinAPIUDPSocket::Open(const platform::EventHandle& stopEvent) {
       if (result == 0) ThrowErrno<CSocketConnectWaitAbortedError>(EINTR);
       if (result != 1) ThrowErrno<CSocketConnectWaitFailedError>(errno);
       unsigned count = 0;
-      if (ReceiveOne(peer_, count, false) == Datagram::Taken) {
-        readOverlapped_.SetCompleted(count);
-        break;
-      }
+      if (ReceiveOne(peer_, count, false) != Datagram::Taken) continue;
+      // A refused sender's datagram is dropped unread and the socket waits for the next one at once.
+      if (!AdmitPeer(peer_)) continue;
+      readOverlapped_.SetCompleted(count);
+      break;
     }
   } catch (...) {
     fd_ = -1;

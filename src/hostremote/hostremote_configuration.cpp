@@ -1,5 +1,7 @@
 #include "hostremote/hostremote_configuration.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
 
 #include "devices/device_configuration.h"
@@ -152,4 +154,34 @@ void CHostRemoteConfiguration::SetAllowedHosts(std::vector<std::string> hosts) {
 bool CHostRemoteConfiguration::IsHostAllowed(const std::string& address) const {
   return allowedHosts_.empty() ||
          std::find(allowedHosts_.begin(), allowedHosts_.end(), address) != allowedHosts_.end();
+}
+
+bool ParseHostRemoteAllowedHosts(const std::string& text, std::vector<std::string>& hosts, std::string& refused) {
+  std::vector<std::string> parsed;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t start = text.find_first_not_of(", \t", at);
+    if (start == std::string::npos) break;
+    std::size_t end = text.find_first_of(", \t", start);
+    if (end == std::string::npos) end = text.size();
+    const std::string entry = text.substr(start, end - start);
+    in_addr address{};
+    if (inet_pton(AF_INET, entry.c_str(), &address) != 1) {
+      refused = entry;
+      return false;
+    }
+    // Written back as the peer's address is compared: "10.0.0.1", never a spelling of it.
+    char canonical[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &address, canonical, sizeof canonical);
+    if (std::find(parsed.begin(), parsed.end(), canonical) == parsed.end()) parsed.emplace_back(canonical);
+    at = end;
+  }
+  hosts = std::move(parsed);
+  return true;
+}
+
+std::string HostRemoteAllowedHostsText(const std::vector<std::string>& hosts) {
+  std::string text;
+  for (const std::string& host : hosts) text += (text.empty() ? "" : ", ") + host;
+  return text;
 }

@@ -115,3 +115,10 @@ class CHostRemoteConfiguration {
   std::string dropConfigurationName_;
   std::vector<std::string> allowedHosts_;
 };
+
+// The allowed hosts as the operator types them: dotted IPv4 addresses separated by commas or blanks; an
+// empty text lets every host in. False, with the first entry that is no such address in refused, when one
+// is not; hosts then is left as it was.
+bool ParseHostRemoteAllowedHosts(const std::string& text, std::vector<std::string>& hosts, std::string& refused);
+// The list as the operator reads it: the addresses joined with ", ".
+std::string HostRemoteAllowedHostsText(const std::vector<std::string>& hosts);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "devices/device_socket_configuration.h"
+#include "platform/clock.h"
 
 std::string HostRemoteAddressText(const sockaddr_in& address) {
   char text[INET_ADDRSTRLEN] = {};
@@ -13,25 +14,36 @@ std::string HostRemoteAddressText(const sockaddr_in& address) {
   return text;
 }
 
-namespace {
-template <class Socket>
-void CheckPeer(Socket& socket, const std::vector<std::string>& allowed) {
-  if (allowed.empty()) return;
-  const std::string address = HostRemoteAddressText(socket.GetRemoteAddress());
-  if (std::find(allowed.begin(), allowed.end(), address) != allowed.end()) return;
-  socket.Close();
-  throw std::shared_ptr<CError>(new CHostRemotePeerRefusedError(address));
+bool CHostRemotePeerFilter::Admit(const sockaddr_in& peer, std::string& note) {
+  note.clear();
+  const std::string address = HostRemoteAddressText(peer);
+  if (allowed_.empty() || std::find(allowed_.begin(), allowed_.end(), address) != allowed_.end()) return true;
+  // A stranger reconnecting in a loop would otherwise write a line per try: one line a second, with the
+  // number of refusals it stands for.
+  constexpr std::uint32_t kRefusalLinePeriodMs = 1000;
+  ++unlogged_;
+  const std::uint32_t now = platform::GetTickCount();
+  if (logged_ && now - loggedAt_ < kRefusalLinePeriodMs) return false;
+  note = "host remote -> refused host ip address: " + address;
+  if (unlogged_ > 1) note += " (" + std::to_string(unlogged_) + " refusals since the last line)";
+  logged_ = true;
+  loggedAt_ = now;
+  unlogged_ = 0;
+  return false;
 }
-}  // namespace
 
-void CHostRemoteTCPHostSocket::Open(const platform::EventHandle& stopEvent) {
-  CWinAPITCPHostSocket::Open(stopEvent);
-  CheckPeer(*this, allowed_);
+bool CHostRemoteTCPHostSocket::AdmitPeer(const sockaddr_in& peer) {
+  std::string note;
+  const bool admitted = filter_.Admit(peer, note);
+  if (!note.empty()) AddNote(note);
+  return admitted;
 }
 
-void CHostRemoteUDPSocket::Open(const platform::EventHandle& stopEvent) {
-  CWinAPIUDPSocket::Open(stopEvent);
-  CheckPeer(*this, allowed_);
+bool CHostRemoteUDPSocket::AdmitPeer(const sockaddr_in& peer) {
+  std::string note;
+  const bool admitted = filter_.Admit(peer, note);
+  if (!note.empty()) AddNote(note);
+  return admitted;
 }
 
 CWinAPISocket* CHostRemoteTCPHostDevice::CreateSocket() {

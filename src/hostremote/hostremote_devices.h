@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,20 +9,24 @@
 
 // The host remote service's TCP-host and UDP devices: the standard socket devices, whose peer must be on
 // the service's list of allowed host addresses (an empty list lets every peer in). A peer that is not on it
-// is closed at once and the refusal, with its address, is queued as the device's error, so it reaches the
-// service log; the device then listens again after its reconnect pause. Accepted peers are logged by the
+// is closed (its datagram dropped) before anything of it is read, and the device goes on listening at once,
+// so that a stranger who keeps trying costs an allowed host nothing. Refusals reach the service log as the
+// device's texts, at most one line a second however fast they come. Accepted peers are logged by the
 // device's "remote ip info" line.
 
-// The refusal of a peer that is not on the list.
-class CHostRemotePeerRefusedError : public CError {
+// Decides on peers by the list and words the refusals.
+class CHostRemotePeerFilter {
  public:
-  explicit CHostRemotePeerRefusedError(std::string address) : address_(std::move(address)) {}
-
- protected:
-  void AddOwnMessages() const override { AddMessage("host remote -> refused host ip address: " + address_); }
+  explicit CHostRemotePeerFilter(std::vector<std::string> allowed) : allowed_(std::move(allowed)) {}
+  // True for a peer on the list; for any other, false and maybe a line for the log (empty when the line of
+  // an earlier refusal less than a second ago covers it).
+  bool Admit(const sockaddr_in& peer, std::string& note);
 
  private:
-  std::string address_;
+  std::vector<std::string> allowed_;
+  bool logged_ = false;
+  std::uint32_t loggedAt_ = 0;
+  unsigned unlogged_ = 0;  // refusals since the last line
 };
 
 // Dotted text of an IPv4 address.
@@ -30,21 +35,25 @@ std::string HostRemoteAddressText(const sockaddr_in& address);
 class CHostRemoteTCPHostSocket : public CWinAPITCPHostSocket {
  public:
   CHostRemoteTCPHostSocket(const std::string& address, long long port, std::vector<std::string> allowed)
-      : CWinAPITCPHostSocket(address, port), allowed_(std::move(allowed)) {}
-  void Open(const platform::EventHandle& stopEvent) override;
+      : CWinAPITCPHostSocket(address, port), filter_(std::move(allowed)) {}
+
+ protected:
+  bool AdmitPeer(const sockaddr_in& peer) override;
 
  private:
-  std::vector<std::string> allowed_;
+  CHostRemotePeerFilter filter_;
 };
 
 class CHostRemoteUDPSocket : public CWinAPIUDPSocket {
  public:
   CHostRemoteUDPSocket(const std::string& address, long long port, std::vector<std::string> allowed)
-      : CWinAPIUDPSocket(address, port), allowed_(std::move(allowed)) {}
-  void Open(const platform::EventHandle& stopEvent) override;
+      : CWinAPIUDPSocket(address, port), filter_(std::move(allowed)) {}
+
+ protected:
+  bool AdmitPeer(const sockaddr_in& peer) override;
 
  private:
-  std::vector<std::string> allowed_;
+  CHostRemotePeerFilter filter_;
 };
 
 class CHostRemoteTCPHostDevice

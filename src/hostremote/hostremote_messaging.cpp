@@ -2,6 +2,7 @@
 
 #include "devices/device.h"
 #include "devices/device_configuration.h"
+#include "devices/device_queued.h"
 #include "devices/device_socket_configuration.h"
 #include "hostremote/hostremote_application.h"
 #include "hostremote/hostremote_commandset.h"
@@ -80,7 +81,26 @@ void CHostRemoteMessaging::SendResponse(CHostRemoteResponse& reply) {
   Log(sentence);
 }
 
-void CHostRemoteMessaging::LogLines(const CError& error) { LogError(log_, error); }
+bool CHostRemoteMessaging::TakeLogTurn() {
+  if (logLinesThisSecond_ < kLogLinesPerSecond) {
+    ++logLinesThisSecond_;
+    return true;
+  }
+  ++logLinesHeld_;
+  return false;
+}
+
+void CHostRemoteMessaging::ReportHeldLogLines() {
+  if (logLinesHeld_ > 0)
+    log_.Write("host remote -> flood: " + std::to_string(logLinesHeld_) + " log entries not written in the last second");
+  logLinesThisSecond_ = 0;
+  logLinesHeld_ = 0;
+  droppedReported_ = false;
+}
+
+void CHostRemoteMessaging::LogLines(const CError& error) {
+  if (TakeLogTurn()) LogError(log_, error);
+}
 
 void CHostRemoteMessaging::HandleHostRemoteError(const std::shared_ptr<CHostRemoteError>& error) {
   if (!error) return;
@@ -105,7 +125,7 @@ void CHostRemoteMessaging::ConfigurationChanged() {
 void CHostRemoteMessaging::Log(const std::string& text) {
   std::string line = text;
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-  log_.Write(line);
+  if (TakeLogTurn()) log_.Write(line);
   ++loggedLines_;
   NotifyFrameUpdated();
 }
@@ -125,12 +145,22 @@ void CHostRemoteMessaging::ChangeState(std::shared_ptr<CHostRemoteState> state) 
 
 void CHostRemoteMessaging::Tick() {
   if (!state_) return;
+  // Whatever a state's tick raises stays here: the host hears of it and the next tick comes as usual.
   try {
     ChangeState(state_->OnTick());
   } catch (const std::shared_ptr<CHostRemoteError>& error) {
-    if (error) LogLines(*error);
+    if (error) HandleHostRemoteError(error);
+  } catch (const std::shared_ptr<CNonFatalError>& error) {
+    HandleHostRemoteError(error ? std::make_shared<CHostRemoteOperationalError>(121, 2, *error)
+                                : std::make_shared<CHostRemoteOperationalError>(121, 2));
   } catch (const std::shared_ptr<CError>& error) {
-    if (error) LogLines(*error);
+    HandleHostRemoteError(error ? std::make_shared<CHostRemoteOperationalError>(121, 2, *error)
+                                : std::make_shared<CHostRemoteOperationalError>(121, 2));
+  } catch (const std::exception& error) {
+    if (TakeLogTurn()) log_.Write(std::string("host remote -> tick failed: ") + error.what());
+    HandleHostRemoteError(std::make_shared<CHostRemoteOperationalError>(121, 3));
+  } catch (...) {
+    HandleHostRemoteError(std::make_shared<CHostRemoteOperationalError>(121, 3));
   }
 }
 
@@ -213,7 +243,10 @@ void CHostRemoteMessaging::ReportDroppedTasks() {
     dropped_ = 0;
   }
   if (dropped == 0) return;
-  log_.Write("host remote -> task queue full, " + std::to_string(dropped) + " tasks dropped");
+  // The first report of a second is always written: it says why the host's commands went unanswered.
+  const bool write = !droppedReported_ || TakeLogTurn();
+  droppedReported_ = true;
+  if (write) log_.Write("host remote -> task queue full, " + std::to_string(dropped) + " tasks dropped");
   if (commandSet_) commandSet_->SendOER(*this, kTasksDroppedCode, static_cast<std::int32_t>(dropped));
 }
 
@@ -252,12 +285,13 @@ void CHostRemoteMessaging::ReportDeviceError() {
 void CHostRemoteMessaging::ReportDeviceText() {
   if (!device_) return;
   std::string text;
-  if (device_->GetNextText(text)) log_.Write(text);
+  if (device_->GetNextText(text) && TakeLogTurn()) log_.Write(text);
 }
 
 void CHostRemoteMessaging::HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) {
   switch (message) {
     case WM_TIMER:
+      ReportHeldLogLines();
       Tick();
       RefreshFrame();
       break;
@@ -307,6 +341,7 @@ void CHostRemoteMessaging::EnableCommunication() {
     device.reset(deviceConfiguration->CreateDevice(parser.get()));
   const std::string description = deviceConfiguration->GetDescription();
   if (!device) throw std::shared_ptr<CError>(new CHostRemoteCommInvalidDeviceError(description));
+  if (auto* queued = dynamic_cast<CQueuedDevice*>(device.get())) queued->SetWriteQueueLimit(writeQueueLimit_);
   // Notices go to this window from the start, so that a refused open leaves its reason in the log.
   device->SetNotificationTarget(GetToken());
   if (!device->Open()) {

@@ -42,6 +42,12 @@ class CHostRemoteMessaging : public CMessaging,
   // The OER code that tells the host its commands were dropped because too many were waiting; the value is
   // how many.
   static constexpr std::int32_t kTasksDroppedCode = 122;
+  // Log entries (sentences, replies, errors, link texts) written per second; under a flood the rest are
+  // counted and the count written once a second, so that no peer can fill the disk through the log.
+  static constexpr std::uint32_t kLogLinesPerSecond = 20;
+  // The most reply bytes that may wait for a host that does not read; beyond it the link drops the host.
+  // Far above the longest stored transfer, which is queued at once.
+  static constexpr std::size_t kWriteQueueLimit = 16u << 20;
 
   CHostRemoteMessaging(CHostRemoteApplication& application, CDataSetManager* dataSetManager);
   ~CHostRemoteMessaging() override;
@@ -122,11 +128,21 @@ class CHostRemoteMessaging : public CMessaging,
   // For tests: the state machine's current state.
   CHostRemoteState* GetState() const { return state_.get(); }
   bool IsStarted() const { return timer_.IsRunning(); }
+  // For tests: the write queue limit given to the devices that later enables make.
+  void SetWriteQueueLimit(std::size_t bytes) { writeQueueLimit_ = bytes; }
 
  private:
   void LogLines(const CError& error);
+  // True while this second's log entries last; else the entry is counted for ReportHeldLogLines.
+  bool TakeLogTurn();
+  // Once a second: the count of the entries that were not written, and a new second.
+  void ReportHeldLogLines();
 
   std::uint32_t loggedLines_ = 0;
+  std::uint32_t logLinesThisSecond_ = 0;
+  std::uint32_t logLinesHeld_ = 0;
+  bool droppedReported_ = false;  // a "task queue full" line was written this second
+  std::size_t writeQueueLimit_ = kWriteQueueLimit;
   std::uint32_t lastErrorCode_ = 0;
   std::uint32_t lastErrorValue_ = 0;
   CLog log_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "hostremote/hostremote_application.h"
 #include "hostremote/hostremote_checksum.h"
@@ -119,24 +121,30 @@ class CStoredTransfer : public CHostRemoteStoredTransfer {
     Restart();
   }
   void Process() override { SendLines(0); }
+  // The lines are read whole before PTD counts them: a paced transfer outlives ticks in which the drop can
+  // be closed, and the host must get exactly as many lines as PTD announced.
   void Announce() override {
     if (announced_) return;
     announced_ = true;
     Bounds();
-    CHostRemotePTDResponse ptd(first_ + 1, last_ + 1, static_cast<std::int32_t>(Remaining()));
+    CHostRemoteApplication& application = session_.GetApplication();
+    const bool english = session_.GetConfiguration().IsEnglishUnits();
+    lines_.clear();
+    next_ = 0;
+    for (std::int64_t position = position_; position <= upper_; ++position) {
+      FamilyRecord r;
+      if (!ReadRecord(application, dropId_, static_cast<std::int32_t>(position), family_, r)) continue;
+      ToHostUnits(r, english);
+      lines_.push_back(Line(r, position));
+    }
+    CHostRemotePTDResponse ptd(first_ + 1, last_ + 1, static_cast<std::int32_t>(lines_.size()));
     session_.SendResponse(ptd);
   }
   bool SendLines(std::uint32_t lines) override {
     Announce();
-    CHostRemoteApplication& application = session_.GetApplication();
-    const bool english = session_.GetConfiguration().IsEnglishUnits();
-    for (std::uint32_t sent = 0; position_ <= upper_ && (lines == 0 || sent < lines); ++position_, ++sent) {
-      FamilyRecord r;
-      if (!ReadRecord(application, dropId_, static_cast<std::int32_t>(position_), family_, r)) continue;
-      ToHostUnits(r, english);
-      session_.SendSentence(Line(r));
-    }
-    return position_ <= upper_;
+    for (std::uint32_t sent = 0; next_ < lines_.size() && (lines == 0 || sent < lines); ++next_, ++sent)
+      session_.SendSentence(lines_[next_]);
+    return next_ < lines_.size();
   }
 
  private:
@@ -144,8 +152,9 @@ class CStoredTransfer : public CHostRemoteStoredTransfer {
     announced_ = false;
     position_ = 1;
     upper_ = 0;
+    lines_.clear();
+    next_ = 0;
   }
-  std::int64_t Remaining() const { return upper_ >= position_ ? upper_ - position_ + 1 : 0; }
   // The records of the range that the drop holds, from its first valid record to its last valid one:
   // nothing before the launch and nothing after the end goes to the host.
   void Bounds() {
@@ -164,8 +173,8 @@ class CStoredTransfer : public CHostRemoteStoredTransfer {
     position_ = std::max<std::int64_t>(lower, firstValid);
     upper_ = std::min(upper, end);
   }
-  std::string Line(const FamilyRecord& r) const {
-    std::string line = std::to_string(position_ - base_ + 1);
+  std::string Line(const FamilyRecord& r, std::int64_t position) const {
+    std::string line = std::to_string(position - base_ + 1);
     AppendFixed(line, r.time, 1);
     switch (family_) {
       case HostRemoteFamily::XBT:
@@ -204,6 +213,8 @@ class CStoredTransfer : public CHostRemoteStoredTransfer {
   std::int64_t base_ = 0;
   std::int64_t position_ = 1;
   std::int64_t upper_ = 0;
+  std::vector<std::string> lines_;  // read at the announcement
+  std::size_t next_ = 0;            // the next of them to send
 };
 
 }  // namespace

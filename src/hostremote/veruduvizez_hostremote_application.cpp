@@ -253,7 +253,7 @@ bool CVerudUvizezHostRemoteApplication::GetProbeConfigurationDescription(const s
   auto configuration = Find(application_.GetProbeConfigurationManager(), name);
   if (!configuration) return false;
   family = configuration->GetProbeFamilyName();
-  partNumber = std::to_string(configuration->GetProbeTypeId());
+  partNumber = configuration->GetPartNumberText();
   terminalDepth = configuration->GetTerminalDepthText();
   fallRateEquation = configuration->GetFallRateEquationText();
   return true;

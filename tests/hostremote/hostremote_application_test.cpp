@@ -105,6 +105,17 @@ TEST(HostRemoteApplication, ConfigurationsByName) {
   }
 }
 
+// The screens show the configuration's own part number text, not the number by which it names its model.
+TEST(HostRemoteApplication, ProbeConfigurationDescriptionGivesThePartNumberText) {
+  AppRig rig;
+  std::string family, partNumber, terminalDepth, equation;
+  ASSERT_TRUE(rig.host.GetProbeConfigurationDescription("T7", family, partNumber, terminalDepth, equation));
+  EXPECT_EQ(partNumber, "XBT T-7 (part number 000105)");
+  std::int32_t typeId = 0;
+  ASSERT_TRUE(rig.host.GetProbeTypeId("T7", typeId));
+  EXPECT_EQ(typeId, 105);
+}
+
 // The host's probe settings change a probe configuration of the host's own, never one the operator uses.
 TEST(HostRemoteApplication, SPTChangesOnlyTheHostsOwnProbeConfiguration) {
   AppRig rig;

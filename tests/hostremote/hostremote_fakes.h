@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ class CFakeApplication : public CHostRemoteApplication {
     std::vector<double> depth, temperature;
     bool stopped = false;
     bool closed = false;
+    bool recordsGone = false;  // its records can no longer be read (closed while a transfer runs)
   };
 
   // Drop control.
@@ -161,6 +163,18 @@ class CFakeApplication : public CHostRemoteApplication {
   bool IsDeviceReady(std::int32_t s) override { return s == 4; }
   bool IsDeviceBusy(std::int32_t s) override { return s == 2; }
   bool GetProbeDropStage(std::int32_t id, std::int32_t& stage) override {
+    switch (stageThrows) {
+      case 0:
+        throw std::runtime_error("stage unreadable");
+      case 1:
+        throw std::shared_ptr<CError>(new CError());
+      case 2:
+        throw std::shared_ptr<CNonFatalError>(new CNonFatalError());
+      case 3:
+        throw 47;
+      default:
+        break;
+    }
     auto* d = Find(id);
     if (!d || d->closed) return false;
     stage = d->stage;
@@ -198,7 +212,7 @@ class CFakeApplication : public CHostRemoteApplication {
   bool GetXBTRecord(std::int32_t id, std::int32_t index, double& time, double& depth, double&, double& temperature,
                     double&) override {
     auto* d = Find(id);
-    if (!d) return false;
+    if (!d || d->recordsGone) return false;
     if (index >= 0 && static_cast<std::size_t>(index) < d->depth.size()) {
       time = index * 0.1;
       depth = d->depth[index];
@@ -242,6 +256,7 @@ class CFakeApplication : public CHostRemoteApplication {
   std::string unitName = "Unit 1";
   std::int32_t unitStatus = 4;
   bool startThrows = false;
+  int stageThrows = -1;  // GetProbeDropStage raises: 0 std::exception, 1 CError, 2 CNonFatalError, 3 an int
   std::int32_t nextId = 7;
   std::map<std::int32_t, Drop> drops;
   std::map<std::string, std::string> probeConfigurations{{"T7", "T-7"}};

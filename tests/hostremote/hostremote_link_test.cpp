@@ -1,10 +1,13 @@
 // The link to the host: who may connect, what enabling reports, and what reaches the log.
 #include <arpa/inet.h>
+#include <algorithm>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
@@ -143,6 +146,23 @@ class UdpHost {
     const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
     return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
   }
+  // Sends once, then takes datagrams (at most 50) until one holds expected; false after timeoutMs.
+  bool AskFor(std::uint16_t port, const std::string& sentence, const std::string& expected, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string reply = Ask(port, sentence, timeoutMs);
+    for (int taken = 0; taken < 50; ++taken) {
+      if (reply.find(expected) != std::string::npos) return true;
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+      if (left <= 0) return false;
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, static_cast<int>(left)) != 1) return false;
+      char buffer[1024];
+      const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+      reply = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+    }
+    return false;
+  }
 
  private:
   int fd_ = -1;
@@ -204,6 +224,127 @@ TEST(HostRemoteLink, EnablingFailuresLeaveALogLine) {
   rig.service.EnableCommunication();
   EXPECT_TRUE(rig.driver.RunUntil([&] { return rig.service.IsCommunicationEnabled(); }, 5000));
   EXPECT_THROW(rig.service.EnableCommunication(), std::shared_ptr<CError>);
+}
+
+// A host off the allowed list that reconnects (TCP) or sends (UDP) every 200 ms costs the allowed host
+// nothing: each of its tries is answered while the stranger keeps trying. The stranger is refused on
+// 127.0.0.2; the allowed host is 127.0.0.3. A refused stranger used to make the link pause for its reconnect
+// period (made long here) before it listened again, so that the stranger won every race.
+TEST(HostRemoteLink, AStrangerWhoKeepsTryingNeverLocksTheAllowedHostOut) {
+  for (const std::uint32_t type : {CHostRemoteConfiguration::kTCPHost, CHostRemoteConfiguration::kUDP}) {
+    const bool tcp = type == CHostRemoteConfiguration::kTCPHost;
+    SCOPED_TRACE(tcp ? "TCP" : "UDP");
+    LinkRig rig;
+    SetDeviceReconnectPeriodMs(1000);
+    const std::uint16_t port = tcp ? FreeTcpPort() : pelagon_test::FreeUdpPort();
+    ASSERT_NE(port, 0);
+    CHostRemoteConfiguration& configuration = rig.service.GetConfiguration();
+    configuration.SetCommunicationType(type);
+    dynamic_cast<CSocketConfiguration*>(configuration.GetCommunicationDeviceConfiguration())->SetPort(port);
+    configuration.SetAllowedHosts({"127.0.0.3"});
+    rig.service.EnableCommunication();
+
+    // The stranger: bounded, stops when told. Over TCP it counts the connections the service closed on it.
+    std::atomic<bool> stop{false};
+    std::atomic<int> refusals{0};
+    std::thread stranger([&] {
+      const std::string question = hostclient::HostSentence("QST,PROTOCOL");
+      pelagon_test::UdpSender sender("127.0.0.2");
+      for (int attempt = 0; attempt < 500 && !stop; ++attempt) {
+        if (tcp) {
+          hostclient::TcpLink link("127.0.0.1", port, 1, "127.0.0.2");
+          if (link.IsConnected()) {
+            link.Write(question);
+            std::string got;
+            bool open = true;
+            for (int wait = 0; wait < 50 && open && !stop; ++wait) open = link.Read(got, 100);
+            if (!open && got.empty()) ++refusals;
+          }
+        } else {
+          sender.SendTo(port, question);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      }
+    });
+    ASSERT_TRUE(rig.driver.RunUntil([&] { return rig.LogHas("host remote -> refused host ip address: 127.0.0.2"); },
+                                    10000));
+    long slowestMs = 0;
+    constexpr int kTries = 4;
+    int answered = 0;
+    UdpHost udpHost("127.0.0.3");
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+      // Over TCP each try follows a fresh refusal (a second one: the first may be older than the last try),
+      // so that it meets the service just after the stranger did.
+      if (tcp) {
+        const int seen = refusals;
+        ASSERT_TRUE(rig.driver.RunUntil([&] { return refusals >= seen + 2; }, 20000));
+      }
+      const auto start = std::chrono::steady_clock::now();
+      const bool ok = rig.Host([&] {
+        if (!tcp) return udpHost.AskFor(port, hostclient::HostSentence("QST,PROTOCOL"), "STA,PROTOCOL,3.1", 5000);
+        hostclient::TcpLink link("127.0.0.1", port, 1, "127.0.0.3");  // one connect, no retry
+        hostclient::HostClient client(link);
+        return link.IsConnected() && client.Send("QST,PROTOCOL") && client.WaitForBody("STA,PROTOCOL,3.1", 5000);
+      });
+      const long ms = static_cast<long>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+      if (ok) ++answered, slowestMs = std::max(slowestMs, ms);
+    }
+    stop = true;
+    stranger.join();
+    EXPECT_EQ(answered, kTries);
+    if (tcp) EXPECT_GT(refusals.load(), kTries);
+    // A measurement for whoever reads the output, never a verdict.
+    std::printf("[ measure  ] %s: %d of %d tries answered, slowest %ld ms\n", tcp ? "TCP" : "UDP", answered, kTries,
+                slowestMs);
+  }
+}
+
+// A host that floods valid sentences while it reads gets answers while the flood goes on, and the service
+// answers as usual once it stops. (Which sentences are answered and which are dropped with OER 7A depends on
+// the machine's pace; that some are answered during the flood does not.)
+TEST(HostRemoteLink, RepliesFlowWhileAFloodGoesOn) {
+  LinkRig rig;
+  const std::uint16_t port = FreeTcpPort();
+  CHostRemoteConfiguration& configuration = rig.service.GetConfiguration();
+  configuration.SetCommunicationType(CHostRemoteConfiguration::kTCPHost);
+  dynamic_cast<CSocketConfiguration*>(configuration.GetCommunicationDeviceConfiguration())->SetPort(port);
+  rig.service.EnableCommunication();
+  std::string block;
+  for (int i = 0; i < 200; ++i) block += hostclient::HostSentence("QST,UNITS");
+  constexpr std::size_t kMaxBlocks = 4000;  // about 20 MB
+  std::size_t blocks = 0;
+  std::atomic<int> lines{0};
+  EXPECT_TRUE(rig.Host([&] {
+    hostclient::TcpLink link("127.0.0.1", port, 5000);
+    if (!link.IsConnected()) return false;
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+      std::string got;
+      for (int idle = 0; !done && idle < 600;) {
+        const std::size_t before = got.size();
+        if (!link.Read(got, 100)) break;
+        idle = got.size() == before ? idle + 1 : 0;
+        lines += static_cast<int>(std::count(got.begin(), got.end(), '\n'));
+        got.erase(0, got.rfind('\n') == std::string::npos ? 0 : got.rfind('\n') + 1);
+      }
+    });
+    while (blocks < kMaxBlocks && lines < 200 && link.Write(block)) ++blocks;
+    done = true;
+    reader.join();
+    return true;
+  }));
+  std::printf("[ measure  ] %zu sentences sent before 200 reply lines came back\n", blocks * 200);
+  EXPECT_LT(blocks, kMaxBlocks);
+  // After the flood: a host is answered as usual.
+  EXPECT_TRUE(rig.Host([&] {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      hostclient::TcpLink link("127.0.0.1", port, 2000);
+      hostclient::HostClient client(link);
+      if (client.Send("QST,PROTOCOL") && client.WaitForBody("STA,PROTOCOL,3.1", 1000)) return true;
+    }
+    return false;
+  }));
 }
 
 }  // namespace

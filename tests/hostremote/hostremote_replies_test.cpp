@@ -102,4 +102,38 @@ TEST(HostRemoteReplies, StoredTransferPacedByTheTransferDelay) {
   EXPECT_TRUE(rig.Sent().empty());
 }
 
+// A paced transfer whose drop can no longer be read halfway still sends every line its PTD announced.
+TEST(HostRemoteReplies, APacedTransferSendsWhatItsPTDAnnouncedWhenTheDropGoes) {
+  Rig rig;
+  rig.ToIdle();
+  rig.Feed(Host("IPD,0"));
+  auto& drop = rig.app.drops.begin()->second;
+  drop.depth = {0.0, 1.0, 2.0, 3.0};
+  drop.temperature = {20, 19, 18, 17};
+  drop.first = 0;
+  drop.last = 3;
+  drop.stage = 7;
+  rig.Tick();
+  ASSERT_EQ(rig.State(), "termination");
+  rig.Feed(Host("STS,500"));
+  rig.Sent();
+  rig.Feed(Host("TDR,1,100"));
+  Bodies sent = rig.Sent();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0], "PTD,1,100,4");
+  drop.recordsGone = true;
+  for (int i = 0; i < 6; ++i) {
+    rig.clock.Advance(500);
+    rig.Pump();
+  }
+  sent = rig.Sent();
+  EXPECT_EQ(sent, (Bodies{"2,0.1,INVALID,1.00,19.00,INVALID", "3,0.2,INVALID,2.00,18.00,INVALID",
+                          "4,0.3,INVALID,3.00,17.00,INVALID"}));
+  // Once the drop is gone, a new request announces what it can send: nothing.
+  rig.Feed(Host("TDR,1,100"));
+  sent = rig.Sent();
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent[0], "PTD,1,100,0");
+}
+
 }  // namespace

@@ -186,3 +186,60 @@ TEST(HostRemoteService, ATaskThatThrowsIsAnsweredAndLogged) {
 }
 
 }  // namespace
+
+namespace {
+
+// The one-second tick survives whatever a state raises: the host hears of it and the next tick runs.
+TEST(HostRemoteService, ATickThatThrowsIsAnsweredAndTheNextTickRuns) {
+  const struct {
+    int kind;
+    const char* reply;
+  } cases[] = {{0, "OER,0079,0003"}, {1, "OER,0079,0002"}, {2, "OER,0079,0002"}, {3, "OER,0079,0003"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    hostremote_test::Rig rig;
+    rig.ToIdle();
+    rig.Feed(hostremote_test::Host("IPD,0"));
+    ASSERT_EQ(rig.State(), "load");
+    rig.Sent();
+    rig.app.stageThrows = c.kind;
+    rig.Tick();
+    const std::vector<std::string> sent = rig.Sent();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), c.reply), sent.end());
+    EXPECT_TRUE(rig.LogHas(std::string("op error -> error code:121 error id:") + c.reply[12]));
+    EXPECT_EQ(rig.State(), "load");
+    rig.app.stageThrows = -1;
+    rig.app.drops.begin()->second.stage = 7;
+    rig.Tick();
+    EXPECT_EQ(rig.State(), "termination");
+  }
+}
+
+// A flood of sentences: every one is answered, but the log takes only so many entries a second and counts
+// the rest once a second.
+TEST(HostRemoteService, AFloodIsAnsweredAndTheLogKeepsItsPace) {
+  hostremote_test::Rig rig;
+  rig.ToIdle();
+  auto entries = [&] {
+    std::size_t n = 0;
+    for (const std::string& line : rig.LogLines())
+      if (line.find("$ZR40") != std::string::npos) ++n;
+    return n;
+  };
+  rig.Tick();
+  const std::size_t start = entries();
+  constexpr int kSentences = 500;
+  for (int i = 0; i < kSentences; ++i) rig.Feed(hostremote_test::Host("QST,UNITS"));
+  EXPECT_EQ(rig.Sent().size(), static_cast<std::size_t>(kSentences));
+  const std::size_t written = entries() - start;
+  EXPECT_LE(written, CHostRemoteMessaging::kLogLinesPerSecond);
+  rig.Tick();
+  const std::size_t held = 2 * kSentences - written;
+  EXPECT_TRUE(rig.LogHas("host remote -> flood: " + std::to_string(held) + " log entries not written in the last second"));
+  // A new second logs again.
+  const std::size_t before = entries();
+  rig.Feed(hostremote_test::Host("QST,UNITS"));
+  EXPECT_EQ(entries(), before + 2);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,39 @@ TEST(HostRemoteSettings, DamagedAndOutOfRangeRecordsLeaveTheirSettings) {
     ReadHostRemoteConfiguration(in, rig.service.GetConfiguration());
     EXPECT_TRUE(c.holds(rig.service.GetConfiguration()));
   }
+}
+
+// The allowed hosts as the operator types them.
+TEST(HostRemoteSettings, AllowedHostsTypedByTheOperator) {
+  const struct {
+    const char* typed;
+    bool taken;
+    std::vector<std::string> hosts;  // when taken
+    const char* refused;             // when not
+  } cases[] = {
+      {"", true, {}, ""},
+      {"  ,, ", true, {}, ""},
+      {"192.168.1.20", true, {"192.168.1.20"}, ""},
+      {"10.0.0.1, 10.0.0.2 10.0.0.1\t127.0.0.3", true, {"10.0.0.1", "10.0.0.2", "127.0.0.3"}, ""},
+      {"10.0.0.1, 10.0.0.300", false, {}, "10.0.0.300"},
+      {"host.example", false, {}, "host.example"},
+      {"10.1", false, {}, "10.1"},
+      {"::1", false, {}, "::1"},
+      {"10.0.0.1;10.0.0.2", false, {}, "10.0.0.1;10.0.0.2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::vector<std::string> hosts{"unchanged"};
+    std::string refused;
+    EXPECT_EQ(ParseHostRemoteAllowedHosts(c.typed, hosts, refused), c.taken);
+    if (c.taken) {
+      EXPECT_EQ(hosts, c.hosts);
+    } else {
+      EXPECT_EQ(hosts, std::vector<std::string>{"unchanged"});
+      EXPECT_EQ(refused, c.refused);
+    }
+  }
+  EXPECT_EQ(HostRemoteAllowedHostsText({"10.0.0.1", "127.0.0.3"}), "10.0.0.1, 127.0.0.3");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr const char* kNoConfiguration = "<No configuration selected>";
+constexpr const char* kAllowedHostsCaption = "Allowed Hosts (empty: any host)";
 
 QLabel* Caption(const char* text, QWidget* parent) { return new QLabel(text, parent); }
 
@@ -84,6 +86,9 @@ THostRemoteConfigurationFrame::THostRemoteConfigurationFrame(CHostRemoteMessagin
   CheckBoxEnableChecksum = new QCheckBox("Enable checksum calculation on received messages", general);
   CheckBoxEnableCommunicationAtStartup = new QCheckBox("Enable communication at startup", general);
   CheckBoxMinimizeMainWindowAtStartup = new QCheckBox("Minimize application main window at startup", general);
+  EditAllowedHosts = new QLineEdit(general);
+  EditAllowedHosts->setPlaceholderText("any host");
+  EditAllowedHosts->setToolTip("IP addresses of the hosts that may connect, separated by commas; empty: any host");
   for (QComboBox* combo : {ComboBoxProtocolVersion, ComboBoxCommunication, ComboBoxRCAInterval, ComboBoxUnits})
     combo->setMinimumWidth(230);
   grid->addWidget(Caption("Host Remote Protocol Version", general), 0, 0, 1, 3);
@@ -94,11 +99,14 @@ THostRemoteConfigurationFrame::THostRemoteConfigurationFrame(CHostRemoteMessagin
   grid->addWidget(ButtonConfigureCommunication, 3, 2);
   grid->addWidget(Caption("Remote Control Available (RCA) Interval", general), 4, 0, 1, 3);
   grid->addWidget(ComboBoxRCAInterval, 5, 0);
-  grid->addWidget(Caption("Units", general), 6, 0, 1, 3);
+  grid->addWidget(Caption("Units", general), 6, 0);
   grid->addWidget(ComboBoxUnits, 7, 0);
   grid->addWidget(CheckBoxEnableChecksum, 8, 0, 1, 3);
   grid->addWidget(CheckBoxEnableCommunicationAtStartup, 9, 0, 1, 3);
   grid->addWidget(CheckBoxMinimizeMainWindowAtStartup, 10, 0, 1, 3);
+  // Beside the units, so that the page keeps its height.
+  grid->addWidget(Caption(kAllowedHostsCaption, general), 6, 1, 1, 3);
+  grid->addWidget(EditAllowedHosts, 7, 1, 1, 3);
   grid->setRowStretch(11, 1);
   grid->setColumnStretch(3, 1);
   PageControl->addTab(general, "General");
@@ -135,8 +143,8 @@ THostRemoteConfigurationFrame::THostRemoteConfigurationFrame(CHostRemoteMessagin
   AddListItem(ComboBoxUnits, std::string("Metric"), 1);
   AddListItem(ComboBoxUnits, std::string("English"), 2);
   SelectItemByObject(1, ComboBoxUnits);
-  for (std::uint32_t version : {15u, 16u, 17u, 20u, 30u, 31u})
-    AddListItem(ComboBoxProtocolVersion, HostRemoteProtocolText(version), static_cast<int>(version));
+  // 3.1 only: the older command sets know none of the commands a host of today sends.
+  AddListItem(ComboBoxProtocolVersion, HostRemoteProtocolText(31), 31);
   SelectItemByObject(31, ComboBoxProtocolVersion);
   AddListItem(ComboBoxCommunication, std::string("No communication"), CHostRemoteConfiguration::kNone);
   AddListItem(ComboBoxCommunication, std::string("Serial (COM) Port"), CHostRemoteConfiguration::kCOMPort);
@@ -164,6 +172,7 @@ THostRemoteConfigurationFrame::THostRemoteConfigurationFrame(CHostRemoteMessagin
           [this] { CheckBoxMinimizeMainWindowAtStartupClick(); });
   connect(ComboBoxRCAInterval, &QComboBox::currentIndexChanged, this, [this] { ComboBoxRCAIntervalChange(); });
   connect(ComboBoxUnits, &QComboBox::currentIndexChanged, this, [this] { ComboBoxUnitsChange(); });
+  connect(EditAllowedHosts, &QLineEdit::editingFinished, this, [this] { EditAllowedHostsDone(); });
   connect(ComboBoxProbeDropConfiguration, &QComboBox::currentIndexChanged, this,
           [this] { ComboBoxProbeDropConfigurationChange(); });
   connect(ButtonProbeDropConfiguration, &QPushButton::clicked, this, [this] { ButtonProbeDropConfigurationClick(); });
@@ -177,8 +186,14 @@ void THostRemoteConfigurationFrame::ShowSettings() {
   CheckBoxEnableChecksum->setChecked(c.IsChecksumEnabled());
   CheckBoxEnableCommunicationAtStartup->setChecked(c.IsCommunicationEnabledAtStartup());
   CheckBoxMinimizeMainWindowAtStartup->setChecked(c.IsMinimizeMainWindowAtStartup());
-  SelectItemByObject(static_cast<int>(c.GetProtocolVersion()), ComboBoxProtocolVersion);
+  // A version from a settings file that the list does not offer is shown as it is, so that the operator
+  // sees why the host is not understood and can choose 3.1.
+  const int version = static_cast<int>(c.GetProtocolVersion());
+  if (ComboBoxProtocolVersion->findData(version) < 0)
+    AddListItem(ComboBoxProtocolVersion, HostRemoteProtocolText(c.GetProtocolVersion()), version);
+  SelectItemByObject(version, ComboBoxProtocolVersion);
   SelectItemByObject(static_cast<int>(c.GetCommunicationType()), ComboBoxCommunication);
+  EditAllowedHosts->setText(ToQString(HostRemoteAllowedHostsText(c.GetAllowedHosts())));
   ShowCommunication();
   // An interval from a settings file that the list does not offer is shown as it is, not as 5 seconds.
   const int rca = static_cast<int>(c.GetRCAInterval());
@@ -198,6 +213,8 @@ void THostRemoteConfigurationFrame::ShowCommunication() {
   ButtonEnableDisable->setText(enabled ? "Disabled" : "Enabled");
   ButtonConfigureCommunication->setEnabled(!enabled);
   ComboBoxCommunication->setEnabled(!enabled);
+  // The list is taken when the link is enabled.
+  EditAllowedHosts->setEnabled(!enabled);
 }
 
 void THostRemoteConfigurationFrame::ShowProbeDropConfigurations() {
@@ -246,6 +263,22 @@ void THostRemoteConfigurationFrame::ComboBoxProtocolVersionChange() {
   if (updating_) return;
   const int version = GetSelectedComboBoxObject(ComboBoxProtocolVersion);
   if (version > 0) service_.GetConfiguration().SetProtocolVersion(static_cast<std::uint32_t>(version));
+}
+
+bool THostRemoteConfigurationFrame::EditAllowedHostsDone() {
+  if (updating_) return true;
+  CHostRemoteConfiguration& c = service_.GetConfiguration();
+  std::vector<std::string> hosts;
+  std::string refused;
+  if (!ParseHostRemoteAllowedHosts(ToAnsiString(EditAllowedHosts->text()), hosts, refused)) {
+    QMessageBox::warning(this, "Host Remote Configuration",
+                         ToQString("Allowed Hosts: \"" + refused +
+                                   "\" is not an IP address such as 192.168.1.20. Nothing was changed."));
+    return false;
+  }
+  if (hosts != c.GetAllowedHosts()) c.SetAllowedHosts(hosts);
+  EditAllowedHosts->setText(ToQString(HostRemoteAllowedHostsText(hosts)));
+  return true;
 }
 
 void THostRemoteConfigurationFrame::ComboBoxCommunicationChange() {

@@ -4,6 +4,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTimer;
@@ -12,7 +13,9 @@ class CHostRemoteMessaging;
 // The host remote settings on two pages: "General" (protocol, link and its switch, RCA interval, units,
 // checksum and start-up options) and "Probe Drop Config" (the probe drop configuration the host's drops
 // use, with its probe and unit). Every edit reaches the configuration at once; there is no OK or Cancel.
-// The lists show what the configuration holds, also a value that is not one of their usual items.
+// The lists show what the configuration holds, also a value that is not one of their usual items. The
+// allowed hosts are typed as text and taken when the operator leaves the box or presses Enter; a text that
+// is not a list of addresses is refused with a message and nothing is stored.
 class THostRemoteConfigurationFrame : public QWidget {
   Q_OBJECT
  public:
@@ -34,6 +37,8 @@ class THostRemoteConfigurationFrame : public QWidget {
   void CheckBoxMinimizeMainWindowAtStartupClick();
   void ComboBoxRCAIntervalChange();
   void ComboBoxUnitsChange();
+  // False (and a message to the operator) when the text is refused.
+  bool EditAllowedHostsDone();
   void ComboBoxProbeDropConfigurationChange();
   void ButtonProbeDropConfigurationClick();
   void ButtonAddProbeDropConfigurationClick();
@@ -49,6 +54,7 @@ class THostRemoteConfigurationFrame : public QWidget {
   QCheckBox* CheckBoxEnableChecksum;
   QCheckBox* CheckBoxEnableCommunicationAtStartup;
   QCheckBox* CheckBoxMinimizeMainWindowAtStartup;
+  QLineEdit* EditAllowedHosts;
   QComboBox* ComboBoxProbeDropConfiguration;
   QPushButton* ButtonProbeDropConfiguration;
   QPushButton* ButtonAddProbeDropConfiguration;

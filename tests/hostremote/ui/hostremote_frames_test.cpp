@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QPixmap>
@@ -53,11 +54,14 @@ TEST(HostRemoteConfigurationFrame, ShowsTheConfigurationAndStoresEdits) {
   EXPECT_EQ(frame.ComboBoxRCAInterval->currentText(), "5 seconds");
   EXPECT_EQ(frame.ComboBoxUnits->currentText(), "Metric");
   EXPECT_EQ(frame.ComboBoxProtocolVersion->currentText(), "3.1");
+  // 3.1 is the only version offered: a host of today is understood by no other.
+  EXPECT_EQ(frame.ComboBoxProtocolVersion->count(), 1);
   EXPECT_TRUE(frame.CheckBoxEnableChecksum->isChecked());
   EXPECT_FALSE(frame.CheckBoxEnableCommunicationAtStartup->isChecked());
   EXPECT_EQ(frame.LabelCommunication->text(), "Communication - Enabled ()");
   EXPECT_EQ(frame.ButtonEnableDisable->text(), "Disabled");
   EXPECT_FALSE(frame.ComboBoxCommunication->isEnabled());
+  EXPECT_FALSE(frame.EditAllowedHosts->isEnabled());
   Screenshot(frame, "hostremote_configuration_general");
 
   // Probe drop page: the configured one selected, its probe and unit described.
@@ -178,6 +182,41 @@ TEST(HostRemoteConfigurationFrame, ALinkThatCannotBeEnabledIsReportedAndTheFrame
   EXPECT_TRUE(shown.contains("could not be enabled")) << shown.toStdString();
   EXPECT_TRUE(shown.contains("no communication type configured")) << shown.toStdString();
   EXPECT_EQ(frame.ButtonEnableDisable->text(), "Enabled");
+}
+
+// The allowed hosts are typed on the frame, checked when the operator leaves the box, and stored only whole.
+TEST(HostRemoteConfigurationFrame, AllowedHostsAreTypedCheckedAndStored) {
+  Rig rig;
+  rig.device->state = DEVICE_STATE_DISABLED;
+  CHostRemoteConfiguration& c = rig.service.GetConfiguration();
+  c.SetAllowedHosts({"10.0.0.9"});
+  THostRemoteConfigurationFrame frame(rig.service);
+  frame.ShowSettings();
+  EXPECT_EQ(frame.EditAllowedHosts->text(), "10.0.0.9");
+  ASSERT_TRUE(frame.EditAllowedHosts->isEnabled());
+
+  frame.EditAllowedHosts->setText("127.0.0.3,10.0.0.1");
+  EXPECT_TRUE(frame.EditAllowedHostsDone());
+  EXPECT_EQ(c.GetAllowedHosts(), (std::vector<std::string>{"127.0.0.3", "10.0.0.1"}));
+  EXPECT_EQ(frame.EditAllowedHosts->text(), "127.0.0.3, 10.0.0.1");
+
+  // A text that is not a list of addresses: the operator is told which entry, and nothing is stored.
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      shown = box->text();
+      box->close();
+    }
+  });
+  frame.EditAllowedHosts->setText("127.0.0.3, 10.0.0.256");
+  EXPECT_FALSE(frame.EditAllowedHostsDone());
+  EXPECT_TRUE(shown.startsWith("Allowed Hosts: \"10.0.0.256\"")) << shown.toStdString();
+  EXPECT_EQ(c.GetAllowedHosts(), (std::vector<std::string>{"127.0.0.3", "10.0.0.1"}));
+
+  // Empty: every host.
+  frame.EditAllowedHosts->setText("");
+  EXPECT_TRUE(frame.EditAllowedHostsDone());
+  EXPECT_TRUE(c.GetAllowedHosts().empty());
 }
 
 }  // namespace
