@@ -159,7 +159,12 @@ void CWMOFM63Session::WriteGroupLines(const Groups& groups) {
       count = 0;
     }
   }
-  if (!line.empty()) AddRecord(line);
+  // A last, shorter line ends like the full ones: without a blank after its last group and with the line
+  // end, so that a saved message ends in a whole line and a receiver sees the message end.
+  if (!line.empty()) {
+    line.pop_back();
+    AddRecord(line + lineEnd);
+  }
 }
 
 void CWMOFM63Session::WriteLevelListing(const Levels& levels, CDataWrapper& depth, CDataWrapper& value) {

@@ -19,6 +19,7 @@ class CLocationInputDropPosition : public CDropPositionSource {
     const auto age = static_cast<std::int32_t>(std::min(std::ceil(maxAgeSeconds), 2147483647.0));
     return input.GetPosition(latitude, longitude, oceanDepth, depthOffset, age);
   }
+  double GetFixAgeSeconds() override { return input.GetFixAgeSeconds(); }
 
  private:
   CLocationInput& input;

@@ -70,6 +70,9 @@ unsigned CLocationInputImpl::Parse(const char* data, unsigned count) {
     } else if (workingRecord.FailedChecksum()) {
       ++checksumRefused;
       workingRecord.Clear();
+    } else if (workingRecord.LacksChecksum()) {
+      ++checksumMissing;
+      workingRecord.Clear();
     }
   }
   pendingBytes += count;
@@ -152,21 +155,18 @@ bool CLocationInputImpl::AcceptRecordLogged(const CLocationInputRecord& record) 
 
 bool CLocationInputImpl::ReportDropped() {
   bool logged = false;
-  const std::uint32_t now = dropped.load();
-  if (now != droppedLogged) {
-    WriteLocationLog("NMEA input: " + std::to_string(now - droppedLogged) +
-                     " sentences dropped, they came faster than they could be handled (" + std::to_string(now) +
-                     " in all)");
-    droppedLogged = now;
+  // One line per kind of loss with something new since the last report: how many now, and in all.
+  const auto report = [&logged](std::uint32_t now, std::uint32_t& reported, const char* what) {
+    if (now == reported) return;
+    const std::uint32_t count = now - reported;
+    WriteLocationLog("NMEA input: " + std::to_string(count) + (count == 1 ? " sentence " : " sentences ") + what +
+                     " (" + std::to_string(now) + " in all)");
+    reported = now;
     logged = true;
-  }
-  const std::uint32_t refused = checksumRefused.load();
-  if (refused != checksumRefusedLogged) {
-    WriteLocationLog("NMEA input: " + std::to_string(refused - checksumRefusedLogged) +
-                     " sentences refused for a bad checksum (" + std::to_string(refused) + " in all)");
-    checksumRefusedLogged = refused;
-    logged = true;
-  }
+  };
+  report(dropped.load(), droppedLogged, "dropped, they came faster than they could be handled");
+  report(checksumRefused.load(), checksumRefusedLogged, "refused for a bad checksum");
+  report(checksumMissing.load(), checksumMissingLogged, "without a checksum ignored");
   return logged;
 }
 

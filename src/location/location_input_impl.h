@@ -116,10 +116,12 @@ class CLocationInputImpl : public CParser, public CMessageHandler {
   CMessageHandlerToken owner;
   std::atomic<std::uint32_t> dropped{0};
   std::atomic<std::uint32_t> checksumRefused{0};
+  std::atomic<std::uint32_t> checksumMissing{0};
   std::atomic<std::uint32_t> pendingBytes{0};
   std::atomic<bool> inputPosted{false};
   std::uint32_t droppedLogged = 0;
   std::uint32_t checksumRefusedLogged = 0;
+  std::uint32_t checksumMissingLogged = 0;
   CReportTimerTarget reportTarget{*this};
   CTimerWithTarget reportTimer{reportTarget};
   bool deviceLost = false;  // enabled, but the device failed and is being opened again

@@ -124,6 +124,7 @@ bool ParseCoordinate(std::string_view number, std::string_view hemisphere, char 
 
 void CLocationInputRecord::StartSentence() {
   checksumFailed = false;
+  checksumMissing = false;
   text.fill('\0');
   text[0] = '$';
   position = 1;
@@ -135,6 +136,12 @@ bool CLocationInputRecord::PutCharacter(char c) {
     return false;
   }
   if (position == 0) return false;
+  if (c == '\r' || c == '\n') {
+    // A complete sentence ends at its checksum, before the line end: one still open here has none.
+    checksumMissing = true;
+    position = 0;
+    return false;
+  }
   text[static_cast<std::size_t>(position)] = c;
   ++position;
   if (position < 10) return false;

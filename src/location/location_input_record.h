@@ -37,6 +37,8 @@ class CLocationInputRecord {
   bool PutCharacter(char c);
   // True when the last complete sentence was refused for its checksum; cleared by the next "$".
   bool FailedChecksum() const { return checksumFailed; }
+  // True when a line ended an open sentence before its "*" and checksum: a sentence sent without one.
+  bool LacksChecksum() const { return checksumMissing; }
 
   // Copies what the record's kind carries into this record (the latest fix) and stamps it with the clock.
   // May throw what the clock throws.
@@ -105,6 +107,7 @@ class CLocationInputRecord {
   char longitudeLetter = 0;
   bool hasPosition = false;
   bool checksumFailed = false;
+  bool checksumMissing = false;
   std::array<char, kTextSize> text{};
   std::int32_t position = 0;
   boost::posix_time::ptime timeStamp;          // not-a-date-time until merged

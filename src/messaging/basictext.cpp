@@ -163,6 +163,10 @@ void CBasicTextMessaging::OnDataSetUpdated(int id) {
 void CBasicTextMessaging::OnDataSetChanged(int id) {
   SessionPtr session = FindSession(static_cast<std::uint32_t>(id));
   if (!session) return;
+  // A changed data set (a drop processed again, a new launch) holds other values than those its message was
+  // built from: the message is built again, whole, so that it never mixes the old profile with the new. Records
+  // that went out already are sent and saved again only when the rebuild differs from them.
+  session->Reset();
   session->Update();
   if (session->IsRealTime()) session->TransmitNewRecords();
   CDisplay::OnDataSetChanged(id);

@@ -10,6 +10,8 @@ class CDropPositionSource {
   // True, with the four values, only when the last fix is less than maxAgeSeconds old.
   virtual bool GetPosition(double& latitude, double& longitude, double& oceanDepth, double& depthOffset,
                            double maxAgeSeconds) = 0;
+  // How old the latest fix is, in seconds; negative when there is none.
+  virtual double GetFixAgeSeconds() { return -1.0; }
 };
 
 // The position input of a program without one: switched on, never a fix.

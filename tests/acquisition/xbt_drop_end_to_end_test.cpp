@@ -1,6 +1,7 @@
 // An XBT T-7 drop from start to termination: the live drop, its bridge and processing against the unit
 // task and the simulated unit on a loopback port, many times faster than real time.
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -89,6 +90,26 @@ TEST_F(XBTDropEndToEnd, AT7DropAgainstTheSimulatedUnit) {
     const std::vector<CXBTRecord> before(records.begin(), records.end());
     drop.Reprocess();
     EXPECT_EQ(std::vector<CXBTRecord>(records.begin(), records.end()), before);
+
+    // New coefficients and a shallower terminal depth on the ended drop: the depth column the graphs and
+    // the services read, the termination and the duration all follow the new equation.
+    drop.GetXBTConfiguration().SetCustomCoefficientB(6.0);
+    drop.GetXBTConfiguration().SetCustomTerminalDepth(400.0);
+    drop.Reprocess();
+    CDataWrapper* depth = drop.GetDataWrapper(3);
+    ASSERT_TRUE(depth);
+    std::int64_t termination = -1;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      const CXBTRecord& r = records[i];
+      if (!r.HasDropIndex()) continue;
+      const double t = r.GetDropTime();
+      ASSERT_NEAR(r.GetDepthCustom(), 6.0 * t - 0.00216 * t * t, 1e-9) << i;
+      ASSERT_EQ(depth->GetValueAt(static_cast<unsigned>(i)), r.GetDepthCustom()) << i;
+      if (termination == -1 && r.GetDepthCustom() >= 400.0) termination = static_cast<std::int64_t>(i);
+    }
+    ASSERT_NE(termination, -1);
+    EXPECT_EQ(processing.GetTerminationIndex(), termination);
+    EXPECT_EQ(processing.GetDropDuration(), records[static_cast<std::size_t>(termination)].GetDropTime());
   });
 }
 

@@ -365,14 +365,12 @@ TEST(FM63Message, LineLayoutAndListing) {
       const unsigned g = perLine == 0 ? 1 : perLine;
       const auto& records = session->GetRecords();
       ASSERT_EQ(records.size(), (all.size() + g - 1) / g);
+      // Every line, the last shorter one too, is its groups with one blank between them and the line end.
       for (std::size_t i = 0; i < records.size(); ++i) {
         std::string line;
         for (std::size_t k = i * g; k < std::min(all.size(), (i + 1) * g); ++k) line += all[k] + " ";
-        const bool full = (i + 1) * g <= all.size();
-        if (full) {
-          line.pop_back();
-          line += end;
-        }
+        line.pop_back();
+        line += end;
         EXPECT_EQ(records[i].GetBytes(), line) << i;
       }
     }

@@ -515,6 +515,28 @@ TEST_F(LocationInputFloodTest, PostsAreCoalescedAndDropsAndBadChecksumsAreLogged
   input.Disable();
 }
 
+// A sentence sent without its checksum is not taken, but the log says so; counts are worded for one and for
+// many.
+TEST_F(LocationInputFloodTest, SentencesWithoutAChecksumAndSingleRefusalsAreLogged) {
+  ASSERT_TRUE(input.Enable());
+  std::string bad = kGGA;
+  bad.back() = bad.back() == '0' ? '1' : '0';
+  const std::string bare = kGGA.substr(0, kGGA.find('*'));
+  device->Receive(bare + "\r\n" + bad + "\r\n" + Numbered(1) + "\r\n");
+  driver.ProcessPending();
+  EXPECT_EQ(input.GetRecordCount(), 1u) << "the sentence after them is still taken";
+  EXPECT_EQ(LogLinesWith("NMEA input: 1 sentence without a checksum ignored (1 in all)"), 1u);
+  EXPECT_EQ(LogLinesWith("NMEA input: 1 sentence refused for a bad checksum (1 in all)"), 1u);
+  clock.Advance(1000);
+  driver.ProcessPending();
+  device->Receive(bare + "\n" + bare + "\n");
+  driver.ProcessPending();
+  clock.Advance(1000);
+  driver.ProcessPending();
+  EXPECT_EQ(LogLinesWith("NMEA input: 2 sentences without a checksum ignored (3 in all)"), 1u);
+  input.Disable();
+}
+
 // A stop is seen between datagrams: Close does not wait for a flood that is already queued.
 TEST(LocationUDPInput, CloseIsSeenBetweenQueuedDatagrams) {
   const std::uint16_t port = location_test::FreeUdpPort();

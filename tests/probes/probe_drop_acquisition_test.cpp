@@ -436,6 +436,51 @@ TEST(LiveDrop, ThePositionFollowsTheFixUntilTheLaunchUnlessEnteredOtherwise) {
   }
 }
 
+// A drop whose position is taken at the launch, with a feed that has no current fix until after the launch:
+// the launch is known 10 s after it happened, and the fix of that tick came 2 s before it, so 8 s after the
+// launch. The drop's information says so; a feed that had a fix at the launch says nothing.
+TEST(LiveDrop, APositionThatCameAfterTheLaunchSaysHowLate) {
+  struct Case {
+    const char* name;
+    bool staleAfterLaunch;
+    const char* memo;  // the line the drop's information gains; none when empty
+  };
+  const Case cases[] = {
+      {"feed stale after the launch", true, "Position from a fix received 8 s after launch (no current fix at launch)."},
+      {"feed current at the launch", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CDropRun run;
+    auto configuration = run.Configuration();
+    configuration->SetLaunchLocationEntry(true);
+    run.run.Manager().GetGlobalConfiguration().Assign(*configuration);
+    if (!c.staleAfterLaunch) run.position.SetFix(10.0, 20.0, 100.0, 0.0);
+    auto drop = run.NewDrop(*configuration);
+    ASSERT_TRUE(drop->Start(false));
+    const std::size_t memoBefore = static_cast<std::size_t>(drop->information.GetMemoLineCount());
+    // Records from 0 s; the probe enters the water at 4 s and the launch is confirmed at 14 s.
+    drop->processing.phase = Phase::PhaseVerifyingLaunch;
+    drop->processing.records = 60;
+    drop->processing.acquisitionDuration = 6.0;
+    run.Tick();
+    if (c.staleAfterLaunch) run.position.SetFix(10.0, 20.0, 100.0, 0.0, 2.0);
+    drop->processing.phase = Phase::PhaseLaunched;
+    drop->processing.records = 140;
+    drop->processing.acquisitionDuration = 14.0;
+    drop->processing.dropDuration = 10.0;
+    run.Tick();
+    EXPECT_EQ(drop->information.GetLatitude(), 10.0);
+    const std::size_t memoAfter = static_cast<std::size_t>(drop->information.GetMemoLineCount());
+    if (*c.memo) {
+      ASSERT_EQ(memoAfter, memoBefore + 1);
+      EXPECT_EQ(drop->information.GetMemoLine(static_cast<int>(memoBefore)), c.memo);
+    } else {
+      EXPECT_EQ(memoAfter, memoBefore);
+    }
+  }
+}
+
 // ---- Attributes of the live drop
 
 TEST(LiveDrop, StateAttributesAnswerForAnyStateAsked) {

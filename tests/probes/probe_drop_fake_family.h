@@ -47,8 +47,8 @@ class CFakeProcessing : public CProbeDropProcessing {
   bool IsWaitingForData() const override { return phase == PhaseNoRecord || phase == PhaseAwaitingLaunch; }
   bool IsLaunched() const override { return phase == PhaseLaunched; }
   bool IsTerminated() const override { return phase == PhaseTerminated; }
-  double GetAcquisitionDuration() const override { return 0.0; }
-  double GetDropDuration() const override { return 0.0; }
+  double GetAcquisitionDuration() const override { return acquisitionDuration; }
+  double GetDropDuration() const override { return dropDuration; }
   std::uint32_t GetRecordCount() const override { return records; }
   std::uint32_t GetRawRecordCount() const override { return records; }
   std::int32_t GetLaunchIndex() const override { return launchIndex; }
@@ -59,6 +59,7 @@ class CFakeProcessing : public CProbeDropProcessing {
   std::uint32_t records = 0;
   std::int32_t launchIndex = -1;
   std::int32_t terminationIndex = -1;
+  double acquisitionDuration = 0.0, dropDuration = 0.0;
   int cleared = 0;
   int reprocessed = 0;
 };
@@ -167,6 +168,7 @@ class CFakePositionSource : public CDropPositionSource {
     ageSeconds = age;
     hasFix = true;
   }
+  double GetFixAgeSeconds() override { return hasFix ? ageSeconds : -1.0; }
   bool enabled = true;
   bool hasFix = false;
   double ageSeconds = 0.0;

@@ -78,9 +78,12 @@ TDeviceConfigurationSocketBasicFrame::TDeviceConfigurationSocketBasicFrame(CSock
 
 bool TDeviceConfigurationSocketBasicFrame::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == QStringLiteral(".")) {
-    if (watched == Edit1) Edit2->setFocus();
-    if (watched == Edit2) Edit3->setFocus();
-    if (watched == Edit3) Edit4->setFocus();
+    QLineEdit* next = watched == Edit1 ? Edit2 : watched == Edit2 ? Edit3 : watched == Edit3 ? Edit4 : nullptr;
+    if (next) {
+      // The next part is taken whole, as a tab would: what is typed replaces its "0" instead of joining it.
+      next->setFocus(Qt::TabFocusReason);
+      next->selectAll();
+    }
     return true;
   }
   return TCommFrameBase::eventFilter(watched, event);

@@ -310,7 +310,9 @@ void TLocationInputFrame::UpdateLocation() {
       LabelLatitude->setText(ToQString(LocationInputAngleText(record.GetLatitude())));
       LabelLongitude->setText(ToQString(LocationInputAngleText(record.GetLongitude())));
     }
-    if (gga) LabelAltitude->setText(ToQString(LocationInputAltitudeText(record.GetAltitude())));
+    // The altitude belongs to the fix: it goes with the position once the fix is too old.
+    if (gga)
+      LabelAltitude->setText(current ? ToQString(LocationInputAltitudeText(record.GetAltitude())) : QString("no fix"));
     if (zda || rmc) LabelDate->setText(ToQString(LocationInputDateText(record)));
     if (gga || gll || zda || rmc) LabelTime->setText(ToQString(LocationInputTimeText(record)));
     std::string depth;

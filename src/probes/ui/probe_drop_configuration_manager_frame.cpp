@@ -288,7 +288,11 @@ void TProbeDropConfigurationManagerFrame::LoadSettings() {
   CheckBoxDefaultShowTabularDisplay->setChecked(global.ShowsTabularDisplay());
   CheckBoxDefaultShowProbeDropStatus->setChecked(global.ShowsInformation());
 
-  RadioButtonLaunchLocation->setChecked(global.UsesLaunchLocationEntry());
+  // Settings with none of the three choices (a fresh install) take the position at launch: the form shows
+  // that choice rather than none.
+  const bool noChoice = !global.UsesLaunchLocationEntry() && !global.UsesDeploymentLocationEntry() &&
+                        !global.UsesDefaultLocationEntry();
+  RadioButtonLaunchLocation->setChecked(global.UsesLaunchLocationEntry() || noChoice);
   RadioButtonDeploymentLocation->setChecked(global.UsesDeploymentLocationEntry());
   RadioButtonEnterDefaultLocation->setChecked(global.UsesDefaultLocationEntry());
   EnableLocationFields(global.UsesDefaultLocationEntry());

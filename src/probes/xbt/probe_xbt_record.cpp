@@ -60,9 +60,12 @@ void CXBTRecord::SetDropIndex(std::int32_t n, CXBTProbeConfiguration& c) {
   dropIndex = n;
   const double t = static_cast<double>(n) / c.GetSampleRate();
   dropTime = t;
-  depth = Depth(c.GetStandardCoefficientA(), c.GetStandardCoefficientB(), c.GetStandardCoefficientC(), t);
   depthIGOSS = Depth(c.GetIGOSSCoefficientA(), c.GetIGOSSCoefficientB(), c.GetIGOSSCoefficientC(), t);
   depthCustom = Depth(c.GetFallRateCoefficientA(), c.GetFallRateCoefficientB(), c.GetFallRateCoefficientC(), t);
+  // The drop's depth is the one by the fall rate in use, custom coefficients included: the table, the graphs,
+  // the read-outs, the terminal depth and every message take it, so a drop processed again after new
+  // coefficients is one profile everywhere rather than the table against the model's standard equation.
+  depth = depthCustom;
 }
 
 bool CXBTRecord::IsResistanceValueInRange(double value, const CXBTProbeConfiguration& c) {

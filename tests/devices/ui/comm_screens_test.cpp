@@ -241,6 +241,23 @@ TEST(CommSocketScreens, OctetAndPortKeysAreDigitsAndOkJudgesTheRange) {
   EXPECT_EQ(c.GetPort(), 9999999u) << "an empty port edit leaves the port unset";
 }
 
+// "127.0.0.1" typed from the first part: each "." takes the next part whole, so the parts read as typed
+// rather than "127.00.00.01".
+TEST(CommSocketScreens, ADotTakesTheNextPartWhole) {
+  CSocketConfigurationTCPIP c;
+  TDeviceConfigurationSocketBasicFrame frame(&c);
+  frame.FillFromConfiguration();
+  frame.Edit1->selectAll();
+  QTest::keyClicks(frame.Edit1, "127.");
+  QTest::keyClicks(frame.Edit2, "0.");
+  QTest::keyClicks(frame.Edit3, "0.");
+  QTest::keyClicks(frame.Edit4, "1");
+  EXPECT_EQ(frame.Edit1->text(), "127");
+  EXPECT_EQ(frame.Edit2->text(), "0");
+  EXPECT_EQ(frame.Edit3->text(), "0");
+  EXPECT_EQ(frame.Edit4->text(), "1");
+}
+
 TEST(CommSocketScreens, EmptyOrPastedFieldsAreRefusedWithAMessage) {
   RecordingDialogs dialogs;
   CSocketConfigurationTCPIP c;

@@ -164,6 +164,7 @@ TEST_F(LiveViewTest, VoidSentencesShowTheFixAgeAndNoFixPastTheLaunchLimit) {
   EXPECT_EQ(frame.LabelFixAge->text(), "no fix (last 15 s ago)");
   EXPECT_EQ(frame.LabelLatitude->text(), "no fix");
   EXPECT_EQ(frame.LabelLongitude->text(), "no fix");
+  EXPECT_EQ(frame.LabelAltitude->text(), "no fix") << "the altitude of a lost fix goes with its position";
   EXPECT_EQ(frame.LabelMessage->text(), QString::fromStdString(Sentence("GPGGA,123520,,,,,0,00,99.99,,,,,,")));
   if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR")) {
     frame.show();

@@ -136,6 +136,8 @@ void TXCPCalibrationFrame::ShowCalibration() {
   for (int i = 0; i < kEdits; ++i) {
     shown_[i] = QString::fromStdString(FormatCalibrationValue(working_.*kRows[i].member));
     edits_[i]->setText(shown_[i]);
+    // Shown from its start: a value longer than the field keeps its sign and leading digits in view.
+    edits_[i]->setCursorPosition(0);
     EditChange(i);
   }
   EditProbeSerialNumber->setText(ToQString(working_.ProbeSerialNumber));

@@ -31,6 +31,8 @@ TEST(XCPCalibrationFrame, OKWithoutChangesKeepsEveryDigit) {
   TXCPCalibrationForm form(&calibration);
   form.Frame->ShowCalibration();
   EXPECT_EQ(form.Frame->Edit(kGefa2)->text(), "107.991112729");
+  // Every field shows its number from the start: a long negative coefficient keeps its sign in view.
+  for (int i = 0; i < TXCPCalibrationFrame::kEdits; ++i) EXPECT_EQ(form.Frame->Edit(i)->cursorPosition(), 0) << i;
   SaveScreenshot(form, "xcp_calibration");
   form.accept();
   EXPECT_EQ(form.result(), QDialog::Accepted);
