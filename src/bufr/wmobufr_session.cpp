@@ -207,7 +207,14 @@ bool CWMOBUFRSession::TextAsInteger(int id, std::uint32_t& v) {
 bool CWMOBUFRSession::GetLatitude(double& v) { return RealAttribute(Attr::kLatitude, v); }
 bool CWMOBUFRSession::GetLongitude(double& v) { return RealAttribute(Attr::kLongitude, v); }
 // The sea-floor depth when the drop knows it; never the probe's terminal depth, which says nothing of the sea.
-bool CWMOBUFRSession::GetTotalWaterDepth(double& v) { return RealAttribute(Attr::kOceanDepth, v); }
+// Without an echo sounder the drop's sea depth is 0.0: not known, so the message keeps its own (configured or
+// missing) value rather than report a sea 0 m deep.
+bool CWMOBUFRSession::GetTotalWaterDepth(double& v) {
+  double depth = 0.0;
+  if (!RealAttribute(Attr::kOceanDepth, depth) || !(depth > 0.0)) return false;
+  v = depth;
+  return true;
+}
 bool CWMOBUFRSession::GetYear(std::uint32_t& v) { return IntegerAttribute(Attr::kYear, v); }
 bool CWMOBUFRSession::GetMonth(std::uint32_t& v) { return IntegerAttribute(Attr::kMonth, v); }
 bool CWMOBUFRSession::GetDay(std::uint32_t& v) { return IntegerAttribute(Attr::kDay, v); }

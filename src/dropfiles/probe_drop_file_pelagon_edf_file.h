@@ -52,8 +52,8 @@ class CPelagonEDFFile : public CProbeDropFile {
   std::uint32_t GetPointCount() override { return static_cast<std::uint32_t>(rows.size()); }
   std::uint32_t GetColumnCount() override { return columnCount; }
   double GetValue(int record, int column) override;
-  double GetLatitude() override { return header.AsPosition(PelagonEDF::Latitude); }
-  double GetLongitude() override { return header.AsPosition(PelagonEDF::Longitude); }
+  double GetLatitude() override { return header.AsCoordinate(PelagonEDF::Latitude, PelagonEDF::Longitude); }
+  double GetLongitude() override { return header.AsCoordinate(PelagonEDF::Longitude, PelagonEDF::Latitude); }
   double GetOceanDepth() override { return Number(PelagonEDF::OceanDepth); }
   double GetDepthOffset() override { return Number(PelagonEDF::SurfaceOffset); }
   double GetTerminalDepth() override { return Number(PelagonEDF::TerminalDepth); }

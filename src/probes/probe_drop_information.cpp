@@ -148,8 +148,10 @@ void CProbeDropInformation::CopyFrom(CProbeDropFile& reader) {
     if (!IsInvalidValue(oceanDepth)) oceanDepth = feet.ConvertToBase(oceanDepth);
     if (!IsInvalidValue(depthOffset)) depthOffset = feet.ConvertToBase(depthOffset);
   }
-  if (!IsInvalidValue(latitude) && !IsInvalidValue(longitude))
-    SetPositionAndDepth(latitude, longitude, oceanDepth, depthOffset);
+  // Each coordinate the file gives is kept, even when the other is missing: 0 degrees is a place like any other.
+  if (!IsInvalidValue(latitude)) location.SetLatitude(latitude);
+  if (!IsInvalidValue(longitude)) location.SetLongitude(longitude);
+  location.SetOceanDepth(oceanDepth, depthOffset);
   std::uint32_t year = 0, month = 0, day = 0;
   if (reader.GetDropDate(year, month, day))
     SetDropDate(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));

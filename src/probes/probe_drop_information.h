@@ -6,6 +6,7 @@
 
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 
+#include "foundation/invalid_value.h"
 #include "location/location.h"
 #include "probes/probe_drop_custom_fields.h"
 
@@ -30,7 +31,8 @@ enum ProbeDropTerminationReason : int {
 // A position that is not known (a missing or stale fix) is held as the invalid value in all four parts.
 class CProbeDropInformation {
  public:
-  CProbeDropInformation() = default;
+  // No position until one is given: a drop that never had one must not read as lying at 0 N 0 E.
+  CProbeDropInformation() { SetPositionAndDepth(InvalidValue, InvalidValue, InvalidValue, InvalidValue); }
   CProbeDropInformation(const CProbeDropInformation&) = delete;
   CProbeDropInformation& operator=(const CProbeDropInformation&) = delete;
 

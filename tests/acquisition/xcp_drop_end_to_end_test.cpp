@@ -28,6 +28,7 @@
 #include "geomag/magnetic_field.h"
 #include "probes/xcp/probe_xcp_configuration.h"
 #include "probes/xcp/probe_xcp_processing.h"
+#include "probes/xcp/probe_xcp_record_wrappers.h"
 #include "probes/xcp/probe_xcp_zr12a_log.h"
 #include "simulated_drop_fixture.h"
 #include "support/test_home.h"
@@ -259,6 +260,52 @@ TEST_F(XCPDropEndToEnd, LiveSeaAndAirDropsAreWrittenAndOpenAgain) {
   }
   SetXCPCalibrationDialogHook(nullptr);
   SetMagneticFieldDialogHook(nullptr);
+  CMagneticField::SetModelFolder("");
+}
+
+// The probe's wire runs out at 100 m, above its terminal depth: from that sample on its field channels carry
+// no signal. The smoothed channels still pass the rotation test for a sample or two; no record without a
+// field signal of its own has a current, so neither the N/S curve nor the files show one the probe never
+// measured (it drew a stroke to +20 cm/s at the loss).
+TEST_F(XCPDropEndToEnd, NoCurrentWithoutTheSamplesOwnFieldSignal) {
+  CMagneticField::SetModelFolder(pelagon_test::TestDataDir() + "/../data/geomag/");
+  CMagneticField field;
+  ComputeFieldForToday(field);
+  SimulatedUnitBench bench;
+  unitsim::Scenario scenario;
+  scenario.profile = kProfile;
+  scenario.launch_delay_seconds = 3.0;
+  scenario.terminal_depth = 100.0;
+  scenario.xcp_fh = field.GetHorizontalIntensity();
+  scenario.xcp_fz = field.GetVerticalIntensity();
+  SimulatedDropTestBase::StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(10, 100));
+  CXCPProbeConfigurationSea configuration;
+  configuration.UseStandardFallRate();
+  ASSERT_TRUE(configuration.SetCustomTerminalDepth(kTerminalDepth));
+  CXCPProcessing processing(configuration, field);
+  auto bridge = std::make_shared<CProcessingBridge>(processing);
+  ASSERT_FALSE(bench.unit->StartXCPProbeDrop(bridge).IsEmpty());
+  ASSERT_TRUE(RunUntil([&] { return processing.IsTerminated(); }, 60000));
+  bench.unit->DisableCommunication();
+
+  const double minimum = configuration.GetMinimumSignalPower();
+  std::unique_ptr<CDataWrapper> north(VerudUvizez::XCP::Wrappers::NewColumn(4001, processing.GetRecords()));
+  ASSERT_TRUE(north);
+  std::size_t withCurrent = 0, silent = 0;
+  for (std::uint32_t i = static_cast<std::uint32_t>(processing.GetLaunchIndex());
+       i <= static_cast<std::uint32_t>(processing.GetTerminationIndex()); ++i) {
+    const CXCPRecord& record = processing.GetRecord(i);
+    const bool current = !CXCPRecord::IsInvalid(record.GetVelocityNorthSouth());
+    EXPECT_EQ(north->GetValueAt(i) != north->GetMissingValue(), current) << i;
+    if (!record.GetRawRecord().HasFieldSignals(minimum)) {
+      ++silent;
+      EXPECT_FALSE(current) << "depth " << record.GetDepth() << ": " << record.GetVelocityNorthSouth();
+      continue;
+    }
+    if (current) ++withCurrent;
+  }
+  EXPECT_GT(withCurrent, 200u);
+  EXPECT_GT(silent, 50u);
   CMagneticField::SetModelFolder("");
 }
 

@@ -1,6 +1,8 @@
 // XCTD drops from start to termination: the live drop, its bridge, processing and the format services
 // against the unit's XCTD tasks and the simulated unit on a loopback port, many times faster than real time.
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,6 +133,20 @@ TEST_F(XCTDDropEndToEnd, AnXCTD01SeaDropAgainstTheSimulatedUnit) {
   EXPECT_GE(records[end].GetDepth(), kTerminalDepth);
   EXPECT_LT(records[end - 1].GetDepth(), kTerminalDepth);
   EXPECT_FALSE(CXCTDTSKRecord::IsMissing(records[end - 100].GetSalinityAveraged()));
+  // Every frame the drop took is a record, the last ones after the terminal depth too (they waited in the
+  // filters), each the word the unit wrote for it.
+  ASSERT_EQ(records.size(), processing.GetRecordCount());
+  ASSERT_GT(records.size(), static_cast<std::size_t>(end) + 1);
+  const auto unitRecords = bench.sim->Records();
+  const std::size_t first = static_cast<std::size_t>(processing.GetFirstDataFrameIndex());
+  ASSERT_LE(first + records.size(), unitRecords.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const auto& u = unitRecords[first + i];
+    ASSERT_EQ(u.size(), 2u);
+    ASSERT_EQ(records[i].GetFrameIndex(), static_cast<std::int32_t>(i));
+    ASSERT_EQ(records[i].GetRawFrame(), (std::uint32_t{u[0]} << 16) | u[1]) << i;
+    if (static_cast<std::int32_t>(i) >= launch) ASSERT_FALSE(CXCTDTSKRecord::IsMissing(records[i].GetTemperature())) << i;
+  }
   ExpectOutputs(bench, drop);
   bench.unit->DisableCommunication();
 }
@@ -204,6 +220,52 @@ TEST_F(XCTDDropEndToEnd, ADropCutByTheUnitKeepsItsRecords) {
   EXPECT_GT(processing.GetRawRecordCount(), 1000u);
   EXPECT_EQ(processing.GetRecordList().size(), processing.GetRecordCount());
   EXPECT_EQ(processing.GetRecordCount() + 73, processing.GetRawRecordCount());
+  bench.unit->DisableCommunication();
+}
+
+// The probe's wire runs out at 300 m, above the terminal depth of 400 m: from there the probe sends gap
+// frames, which become records without values and run on by time to the terminal depth. The drop still ends
+// there, but its profile ends at the last record that measured something: no empty row below it reaches the
+// export data file. Every frame the drop took is a record.
+TEST_F(XCTDDropEndToEnd, AProbeWhoseWireRunsOutEndsItsProfileAtItsLastMeasurement) {
+  Bench bench;
+  unitsim::Scenario scenario;
+  scenario.profile = kProfile;
+  scenario.noise = kNoise;
+  scenario.launch_delay_seconds = 2.0;
+  scenario.terminal_depth = 300.0;
+  StartUnit(bench, scenario, 25);
+  auto drop = StartDrop(bench, XCTDTSKModels::XCTD01);
+  ASSERT_TRUE(drop);
+  ASSERT_TRUE(RunDropToEnd(bench, *drop));
+  const CXCTDTSKProcessing& processing = drop->GetXCTDProcessing();
+  EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationTerminalDepth);
+  const auto& records = processing.GetRecordList();
+  ASSERT_EQ(records.size(), processing.GetRecordCount());
+  const std::int32_t end = processing.GetTerminationIndex();
+  ASSERT_GT(end, processing.GetLaunchIndex());
+  EXPECT_NEAR(records[end].GetDepth(), 300.0, 0.5);
+  EXPECT_FALSE(CXCTDTSKRecord::IsMissing(records[end].GetTemperature()));
+  EXPECT_TRUE(CXCTDTSKRecord::IsMissing(records[end + 1].GetTemperature()));
+  ASSERT_GT(records.back().GetDepth(), kTerminalDepth) << "the gap records ran on to the terminal depth";
+
+  zr40_test::FormatServicesBench services(driver);
+  services.Add(drop);
+  std::size_t rows = 0;
+  for (const std::string& line : SplitLines(SessionBytes(*services.edf, *drop))) {
+    // Time, frame word, depth, temperature, conductivity, ...
+    std::vector<std::string> cells;
+    std::size_t from = 0;
+    for (std::size_t tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t', from = tab + 1))
+      cells.push_back(line.substr(from, tab - from));
+    cells.push_back(line.substr(from));
+    if (cells.size() < 5 || !std::isdigit(static_cast<unsigned char>(line[0]))) continue;
+    ++rows;
+    EXPECT_NE(cells[3], "-99") << line;
+    EXPECT_NE(cells[4], "-99") << line;
+    EXPECT_LE(std::atof(cells[2].c_str()), 300.5) << line;
+  }
+  EXPECT_EQ(rows, static_cast<std::size_t>(end - processing.GetLaunchIndex() + 1));
   bench.unit->DisableCommunication();
 }
 

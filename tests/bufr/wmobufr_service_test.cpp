@@ -227,6 +227,8 @@ TEST(BufrSession, AnswersTheDropsValues) {
   EXPECT_EQ(n, 3u);
   double v = 0.0;
   EXPECT_FALSE(session->GetTotalWaterDepth(v)) << "the terminal depth is not the sea's depth";
+  drop->doubles[2119] = 0.0;
+  EXPECT_FALSE(session->GetTotalWaterDepth(v)) << "0.0 is a drop without an echo sounder, not a sea 0 m deep";
   drop->doubles[2119] = 4321.0;
   EXPECT_TRUE(session->GetTotalWaterDepth(v));
   EXPECT_EQ(v, 4321.0);
@@ -419,6 +421,35 @@ TEST(BufrMessageFile, StoreKeepsWhatIsInRange) {
   EXPECT_TRUE(IsInvalidValue(store.GetTotalWaterDepthValue()));
   store.SetTotalWaterDepth(-5.0);
   EXPECT_EQ(store.GetTotalWaterDepthValue(), -5.0);
+}
+
+// A drop without an echo sounder has the sea depth 0.0: its message says the depth is missing, or gives the
+// one the operator configured for the service, never 0 m.
+TEST(BufrSession, ASeaDepthOfZeroIsNotKnown) {
+  for (const bool configured : {false, true}) {
+    SCOPED_TRACE(configured ? "configured 4000 m" : "nothing configured");
+    Fixture f;
+    if (configured) {
+      struct ConfiguredDepth : bufr_test::StubDrop {
+        bool GetTotalWaterDepth(double& v) override { return v = 4000.0, true; }
+      } source;
+      for (const CDescriptorPtr& part : f.service->GetMessage()->GetDescriptors()) part->PullValue(source);
+    }
+    auto drop = BufrDrop(2000, 20);
+    drop->doubles[2119] = 0.0;
+    f.Add(drop);
+    const std::string bytes = f.Records(*drop);
+    CWMOBUFRMessage decoded;
+    BuildWMOBUFRXBTMessage(decoded);
+    CWMOBUFRXBTFile file;
+    ASSERT_TRUE(file.ReadBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                               decoded.GetDescriptors()))
+        << file.GetError();
+    if (configured)
+      EXPECT_EQ(file.GetTotalWaterDepthValue(), 4000.0);
+    else
+      EXPECT_TRUE(IsInvalidValue(file.GetTotalWaterDepthValue())) << file.GetTotalWaterDepthValue();
+  }
 }
 
 TEST(BufrMessageFile, ReaderOpensTheServicesMessageAsADrop) {

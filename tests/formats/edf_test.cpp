@@ -842,6 +842,74 @@ TEST(ExportDataFile, OpenedXbtDropKeepsWhatTheFileHolds) {
   }
 }
 
+// A drop on the equator or the Greenwich meridian: the file leaves a coordinate of exactly 0 empty, as the
+// format does, and the opened drop has it again as 0 degrees beside the other one. With both empty the file
+// holds no position. A coordinate the reader cannot take leaves the other one standing.
+TEST(ExportDataFile, ZeroDegreesComeBackBesideTheOtherCoordinate) {
+  struct Case {
+    double latitude, longitude;
+    const char* latitudeLine;
+    const char* longitudeLine;
+    bool latitudeBack, longitudeBack;
+  };
+  const Case cases[] = {
+      {35.0, 0.0, "Latitude         :  35 0.00000N", "Longitude        :  ", true, true},
+      {0.0, -12.5, "Latitude         :  ", "Longitude        :  12 30.00000W", true, true},
+      {0.0, 0.0, "Latitude         :  ", "Longitude        :  ", false, false},
+      {35.0, InvalidValue, "Latitude         :  35 0.00000N", "Longitude        :  ", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.latitude) + " " + std::to_string(c.longitude));
+    xbt_test::CXBTDropRun run;
+    auto drop = run.ProcessedDrop();
+    ASSERT_TRUE(drop);
+    drop->GetInformation().SetPositionAndDepth(c.latitude, c.longitude, 0.0, 0.0);
+    CSystemNavigator navigator;
+    CNavigableDataSetManager drops{&navigator};
+    auto service = std::make_shared<CPelagonEDF3Messaging>(&drops);
+    service->SetName("Export");
+    drops.AddElement(drop);
+    run.driver.ProcessPending();
+    const std::string written = SessionBytes(*service, *drop);
+    const auto lines = SplitLines(written, "\r\n");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.latitudeLine), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.longitudeLine), lines.end());
+    const std::string path = pelagon_test::MakeTempDir("edfzero") + "/xbt.edf";
+    std::ofstream(path, std::ios::binary) << written;
+    CProbeDropFile::CProgressDisplay progress;
+    std::unique_ptr<CProbeDropFile> reader = CreateProbeDropFileReader(path, progress);
+    ASSERT_TRUE(reader);
+    auto opened = std::dynamic_pointer_cast<CXBTModelProbeDrop>(run.t7->CreateProbeDrop(&run.App()));
+    ASSERT_TRUE(opened);
+    opened->SetInformation(*reader);
+    const CProbeDropInformation& is = opened->GetInformation();
+    EXPECT_EQ(is.GetLatitude(), c.latitudeBack ? c.latitude : InvalidValue);
+    // An unknown longitude is written as 0 is: beside a latitude it comes back as the meridian.
+    EXPECT_EQ(is.GetLongitude(), c.longitudeBack ? (IsInvalidValue(c.longitude) ? 0.0 : c.longitude) : InvalidValue);
+    service.reset();
+    run.driver.ProcessPending();
+  }
+
+  // A longitude the reader cannot take: the latitude stays, the longitude is not known.
+  std::string text = ReadGolden("edf3_xbt.edf");
+  const std::size_t at = text.find("Longitude        :  ");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, text.find("\r\n", at) - at, "Longitude        :  east of here");
+  const std::string path = pelagon_test::MakeTempDir("edfzero") + "/bad.edf";
+  std::ofstream(path, std::ios::binary) << text;
+  CProbeDropFile::CProgressDisplay progress;
+  std::unique_ptr<CProbeDropFile> reader = CreateProbeDropFileReader(path, progress);
+  ASSERT_TRUE(reader);
+  ASSERT_FALSE(IsInvalidValue(reader->GetLatitude()));
+  EXPECT_TRUE(IsInvalidValue(reader->GetLongitude()));
+  xbt_test::CXBTDropRun run;
+  auto opened = std::dynamic_pointer_cast<CXBTModelProbeDrop>(run.t7->CreateProbeDrop(&run.App()));
+  ASSERT_TRUE(opened);
+  opened->SetInformation(*reader);
+  EXPECT_EQ(opened->GetInformation().GetLatitude(), reader->GetLatitude());
+  EXPECT_TRUE(IsInvalidValue(opened->GetInformation().GetLongitude()));
+}
+
 // ---- Every export data file the writers produce, read back by the export data file reader
 
 // A column of the file as the reader answers it, and the drop channel it must equal: value × scale + offset

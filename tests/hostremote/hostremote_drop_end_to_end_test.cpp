@@ -28,6 +28,7 @@
 #include "platform/headless_driver.h"
 #include "probes/probe_configuration_manager.h"
 #include "probes/probe_drop_configuration_fakes.h"
+#include "probes/probe_drop_fake_family.h"
 #include "probes/probe_drop_manager.h"
 #include "probes/xcp/probe_xcp_drop.h"
 #include "support/loopback_peers.h"
@@ -159,8 +160,8 @@ TEST(HostRemoteEndToEnd, XBTDropOverASerialPair) {
 }
 
 // A host computer starts an XCP drop: no operator confirms a geomagnetic field, so the drop takes the one
-// the models give at its position (0 N 0 E here: no position input) and date, and its currents come out of
-// the samples the simulated unit made for that field.
+// the models give at its position (a fix at 0 N 0 E, a place like any other) and date, and its currents come
+// out of the samples the simulated unit made for that field. Without a fix it would have no field at all.
 TEST(HostRemoteEndToEnd, XCPDropComputesItsCurrents) {
   CMagneticField::SetModelFolder(pelagon_test::TestDataDir() + "/../data/geomag/");
   const boost::gregorian::date today = boost::gregorian::day_clock::universal_day();
@@ -168,6 +169,9 @@ TEST(HostRemoteEndToEnd, XCPDropComputesItsCurrents) {
   field.Calculate(0.0, 0.0, 0.0, today.year(), today.month(), today.day());
   World world;
   ASSERT_TRUE(world.ready);
+  fake_family::CFakePositionSource position;
+  position.SetFix(0.0, 0.0, 0.0, 0.0);
+  world.run.application.SetDropPositionSource(&position);
   unitsim::Scenario scenario;
   scenario.profile = {{0, 20.0, 0, 0, -0.10, 0.20}, {300, 10.0, 0, 0, 0.30, 0.10}};
   scenario.launch_delay_seconds = 3.0;
@@ -212,6 +216,7 @@ TEST(HostRemoteEndToEnd, XCPDropComputesItsCurrents) {
             drop = std::dynamic_pointer_cast<CXCPProbeDropAcquisition>(drops.FindById(found->GetId()));
       });
   CMagneticField::SetModelFolder("");
+  world.run.application.SetDropPositionSource(nullptr);
   ASSERT_TRUE(run.ok) << run.failure;
   ASSERT_TRUE(drop);
   EXPECT_DOUBLE_EQ(drop->GetMagneticField().GetHorizontalIntensity(), field.GetHorizontalIntensity());

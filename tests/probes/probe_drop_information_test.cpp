@@ -212,12 +212,16 @@ TEST(ProbeDropInformation, StoredDropsCopyTheirInformationAndTakeTheirDefaultNam
   EXPECT_EQ(drop.information.GetDropDateTimeText(), "2019/03/14 07:59:02");
   EXPECT_EQ(drop.information.GetProbePartNumber(), "105");
 
-  CFakeDrop noPosition(&run.App(), *run.probe);
-  noPosition.information.SetPositionAndDepth(1.0, 2.0, 3.0, 4.0);
+  // A file without a latitude still gives its longitude and its sea depth; a new drop has no position.
+  CFakeDrop noLatitude(&run.App(), *run.probe);
+  EXPECT_TRUE(IsInvalidValue(noLatitude.information.GetLatitude()));
+  EXPECT_TRUE(IsInvalidValue(noLatitude.information.GetLongitude()));
+  EXPECT_TRUE(IsInvalidValue(noLatitude.information.GetOceanDepth()));
   stored.latitude = InvalidValue;
-  noPosition.SetInformation(stored);
-  EXPECT_EQ(noPosition.information.GetLatitude(), 1.0);
-  EXPECT_EQ(noPosition.information.GetOceanDepth(), 3.0);
+  noLatitude.SetInformation(stored);
+  EXPECT_TRUE(IsInvalidValue(noLatitude.information.GetLatitude()));
+  EXPECT_EQ(noLatitude.information.GetLongitude(), 20.0);
+  EXPECT_NEAR(noLatitude.information.GetOceanDepth(), 304.8, 1e-6);
 
   // Without file name and serial number: the type name and the current UTC time.
   CFakeDrop unnamed(&run.App(), *run.probe);

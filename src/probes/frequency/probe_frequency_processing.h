@@ -47,6 +47,7 @@ class CFrequencyProcessing : public CProbeDropProcessing {
     if (IsTerminated() || rawCount == 0) return;
     terminationIndex = static_cast<std::int32_t>(rawCount - 1);
     Flush();
+    EndAtLastMeasuredRecord();
   }
   void Reprocess() override {
     if (!records.empty()) Rebuild(keptLaunch);
@@ -130,7 +131,10 @@ class CFrequencyProcessing : public CProbeDropProcessing {
     if (!IsTerminated() && record.ReachedTerminalDepth(configuration)) {
       terminationIndex = static_cast<std::int32_t>(index);
       // While records are processed anew the later ones stay in the profile, behind its end.
-      if (!replaying) Flush();
+      if (!replaying) {
+        Flush();
+        EndAtLastMeasuredRecord();
+      }
     }
   }
 
@@ -190,6 +194,16 @@ class CFrequencyProcessing : public CProbeDropProcessing {
     replaying = false;
     Flush();
     if (wasTerminated) TerminateAtLastRecord();
+    if (IsTerminated()) EndAtLastMeasuredRecord();
+  }
+  // A probe that stops sending leaves records without a frequency in the window, which run on by time to the
+  // terminal depth. They measured nothing: the profile, and every file and message made of it, ends at the
+  // last record with a measurement. The drop's end stays as it was.
+  void EndAtLastMeasuredRecord() {
+    if (launchIndex < 0) return;
+    while (terminationIndex > launchIndex && static_cast<std::size_t>(terminationIndex) < records.size() &&
+           Record::IsInvalid(GetMedianInput(records[static_cast<std::size_t>(terminationIndex)])))
+      --terminationIndex;
   }
 
   std::uint32_t rawCount = 0;

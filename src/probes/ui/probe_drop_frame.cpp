@@ -76,9 +76,10 @@ TEllipsisLabel* MakeValue(QWidget* parent, QFont font) {
   return label;
 }
 
-// The position part of the panel: exactly 0.0 is shown as missing too, as is the invalid value of a drop
-// without a fix.
-bool IsMissingPosition(double value) { return value == 0.0 || value == InvalidValue; }
+// 0 degrees is the equator or the Greenwich meridian: only the invalid value says a coordinate is not known.
+bool IsMissingCoordinate(double value) { return value == InvalidValue; }
+// Without an echo sounder the sea's depth is 0.0: not known, never a sea 0 m deep.
+bool IsMissingOceanDepth(double value) { return value == 0.0 || value == InvalidValue; }
 
 }  // namespace
 
@@ -828,14 +829,14 @@ void TProbeDropFrame::ShowProbeDropInformation() {
 void TProbeDropFrame::ShowPosition() {
   const CProbeDropInformation& information = drop.GetInformation();
   auto angle = [this](TEllipsisLabel* label, double value) {
-    label->SetFullText(IsMissingPosition(value)
+    label->SetFullText(IsMissingCoordinate(value)
                            ? missingText
                            : ToQString(FormatLatLonDMS(value) + " (" + FormatLatLonDecimal(value) + ")"));
   };
   angle(LabelLatitude, information.GetLatitude());
   angle(LabelLongitude, information.GetLongitude());
   const double depth = information.GetOceanDepth();
-  LabelOceanDepth->SetFullText(IsMissingPosition(depth)
+  LabelOceanDepth->SetFullText(IsMissingOceanDepth(depth)
                                    ? missingText
                                    : ToQString(FormatDepthNumber(depth) + " m (" +
                                                FormatDepthNumber(CFeet().ConvertFromBase(depth)) + " ft)"));

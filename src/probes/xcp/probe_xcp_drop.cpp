@@ -57,13 +57,21 @@ bool CXCPProbeDrop::EditGeomagneticField() {
   field.SetLatitude(information.GetLatitude());
   field.SetLongitude(information.GetLongitude());
   if (!field.ShowDialog()) return false;
+  TakePositionFromField();
+  return true;
+}
+
+// Components typed by hand belong to no place: such a field clears its position, and copying that
+// would move the drop to 0 N 0 E. Only a field that has a position gives it to the drop.
+bool CXCPProbeDrop::TakePositionFromField() {
+  if (!field.HasPosition()) return false;
   information.SetPosition(field.GetLatitude(), field.GetLongitude());
   return true;
 }
 
 bool CXCPProbeDrop::EditGeomagneticFieldAndReprocess() {
   if (!EditGeomagneticField()) return false;
-  information.SetPosition(field.GetLatitude(), field.GetLongitude());
+  TakePositionFromField();
   ReprocessAndNotify();
   return true;
 }
@@ -97,7 +105,13 @@ CElementFrame* CXCPProbeDrop::CreateFrame() {
 }
 
 bool CXCPProbeDrop::WriteZR12aDataFile(const std::string& path) const {
-  CXCPZR12aDataFile file(information.GetDropDateText(), information.GetDropTimeOfDayText(), *configuration, field,
+  // A field typed by hand has no position of its own; the log's position lines then carry the drop's.
+  CMagneticField written = field;
+  if (!written.HasPosition()) {
+    written.SetLatitude(information.GetLatitude());
+    written.SetLongitude(information.GetLongitude());
+  }
+  CXCPZR12aDataFile file(information.GetDropDateText(), information.GetDropTimeOfDayText(), *configuration, written,
                          processing.GetRecords());
   return file.Write(path);
 }
@@ -177,8 +191,11 @@ void CXCPProbeDropAcquisition::AddRecord(const CXCPRawRecord& record) { GetXCPPr
 
 bool CXCPProbeDropAcquisition::CanStart() {
   fieldFollowsPosition = false;
-  positionConfirmed = EditCalibration() && EditGeomagneticField();
-  return positionConfirmed;
+  positionConfirmed = false;
+  if (!EditCalibration() || !EditGeomagneticField()) return false;
+  // A field typed by hand confirms no position: the drop keeps taking its fixes.
+  positionConfirmed = GetMagneticField().HasPosition();
+  return true;
 }
 
 void CXCPProbeDropAcquisition::StartWithConfiguredDevice() {

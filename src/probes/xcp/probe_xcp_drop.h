@@ -46,7 +46,8 @@ class CXCPProbeDrop : public virtual CProbeDrop {
   // (when it has one) becomes the drop's, and every record is processed anew.
   virtual bool EditCalibration();
   // The field at the drop's position, confirmed by the operator; the position the dialog leaves becomes the
-  // drop's. Nothing is reprocessed.
+  // drop's when the field has one (components typed by hand have none and leave the drop's position alone).
+  // Nothing is reprocessed.
   virtual bool EditGeomagneticField();
   // The same, then every record processed anew and the displays told.
   virtual bool EditGeomagneticFieldAndReprocess();
@@ -80,6 +81,7 @@ class CXCPProbeDrop : public virtual CProbeDrop {
 
  private:
   void ReprocessAndNotify();
+  bool TakePositionFromField();
 
   std::unique_ptr<CXCPProbeConfiguration> configuration;
   CProbeDropInformation information;

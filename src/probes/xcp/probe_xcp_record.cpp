@@ -107,6 +107,10 @@ void CXCPRecord::ComputeProfile(std::int32_t n, const CMagneticField& field,
 
   const double f = SmoothedRecord.GetFrequencyHField();
   if (configuration.GetMinimumProbeRotation() > f) return;
+  // The smoothed channels lag behind the probe: in the first sample after the field signals are lost they still
+  // pass the rotation test while mixing signal and silence, and would give a current the probe never measured.
+  // A sample whose own field channels carry no signal has no current.
+  if (!RawRecord.HasFieldSignals(configuration.GetMinimumSignalPower())) return;
 
   const double f0 = CXCPCalibration::GetGainReferenceFrequency();
   const double p = cal.PhaseGainCorrection1 + cal.PhaseGainCorrection2 * (f - f0);

@@ -131,7 +131,7 @@ void CXCTDTSKProcessing::ProcessRecord(CXCTDTSKRecord& record) {
   DetectLaunch(record);
   ++recordCounter;
   PushThroughFilters(record);
-  if (record.IsAtTerminalDepth(*configuration)) TerminateAtLastRecord();
+  if (!IsTerminated() && record.IsAtTerminalDepth(*configuration)) TerminateAtLastRecord();
 }
 
 void CXCTDTSKProcessing::DetectLaunch(CXCTDTSKRecord& record) {
@@ -184,9 +184,26 @@ void CXCTDTSKProcessing::FlushFilters() {
 }
 
 void CXCTDTSKProcessing::TerminateAtLastRecord() {
-  if (IsTerminated() || recordCounter == 0) return;
-  terminationIndex = static_cast<std::int32_t>(recordCounter) - 1;
+  if (recordCounter == 0) return;
+  if (!IsTerminated()) terminationIndex = static_cast<std::int32_t>(recordCounter) - 1;
+  // Frames that came after the terminal depth sit in the filters until the drop ends: the end of the
+  // acquisition calls this again, and every frame taken becomes a record, as the other families do.
   FlushFilters();
+  EndAtLastMeasuredRecord();
+}
+
+// A probe that stops sending (its wire ran out) leaves gap frames, which become records without values and
+// run on by time to the terminal depth. Those rows measured nothing: the profile, and every file and message
+// made of it, ends at the last record that holds a temperature or a conductivity. The drop's end stays.
+void CXCTDTSKProcessing::EndAtLastMeasuredRecord() {
+  if (launchIndex < 0) return;
+  const auto measured = [this](std::int32_t i) {
+    const CXCTDTSKRecord& r = records[static_cast<std::size_t>(i)];
+    return !CXCTDTSKRecord::IsMissing(r.GetTemperature()) || !CXCTDTSKRecord::IsMissing(r.GetConductivity());
+  };
+  while (terminationIndex > launchIndex && static_cast<std::size_t>(terminationIndex) < records.size() &&
+         !measured(terminationIndex))
+    --terminationIndex;
 }
 
 std::int32_t CXCTDTSKProcessing::GetState() const {

@@ -44,6 +44,9 @@ class CXCTDTSKProcessing : public CProbeDropProcessing {
 
   void Clear() override;
   void Initialize() override;
+  // The termination index at the last record made (once), every record in the filters finished (each time);
+  // a profile whose last records measured nothing (the probe's wire ran out: gap frames) ends at its last
+  // measured record.
   void TerminateAtLastRecord() override;
   void Reprocess() override;
   void ResetLaunch() override { Reprocess(); }
@@ -87,6 +90,7 @@ class CXCTDTSKProcessing : public CProbeDropProcessing {
   void DetectLaunch(CXCTDTSKRecord& record);
   void PushThroughFilters(CXCTDTSKRecord record);
   void FlushFilters();
+  void EndAtLastMeasuredRecord();
   void NoiseFilterOldest();
   void AverageOldest();
   void LoadRawWords(CProbeDropFile& reader);

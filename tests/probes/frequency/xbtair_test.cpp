@@ -140,6 +140,17 @@ TEST_F(XBTAirProcessingTest, LaunchAtTheFirstInBandRecordAndTheQueuesLag) {
   EXPECT_EQ(processing.GetLaunchIndex(), -1);
 }
 
+// The probe stops sending (its frequency leaves the band) at about 250 m: the records without a temperature run
+// on by time to the terminal depth and end the drop there, but the profile ends at its last temperature.
+TEST_F(XBTAirProcessingTest, AProbeThatStopsSendingEndsItsProfileAtItsLastMeasurement) {
+  Add(AXBTFrequencyFor(12.0), 1600);
+  Add(0.0, 4000);
+  ASSERT_TRUE(processing.IsTerminated());
+  EXPECT_EQ(processing.GetTerminationIndex(), 1599);
+  EXPECT_FALSE(IsInvalidValue(Records()[1599].GetTemperature()));
+  EXPECT_GE(Records().back().GetDepth(), 800.0);
+}
+
 // 800 m is reached at about 524.7 s; a rebuild after the terminal depth was raised keeps every record.
 TEST_F(XBTAirProcessingTest, TerminalDepthAndAShallowerOneOnRebuild) {
   const double f = AXBTFrequencyFor(12.0);

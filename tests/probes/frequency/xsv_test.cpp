@@ -235,6 +235,28 @@ TEST_F(XSVProcessingTest, TheLaunchIsTheFirstRecordInsideTheWindow) {
   }
 }
 
+// A probe that stops sending leaves records without a frequency in the window, which run on by time to the
+// terminal depth: the drop ends there, but its profile ends at the last record with a sound velocity, at
+// the terminal depth, at the operator's end and after a rebuild alike.
+TEST_F(XSVProcessingTest, AProbeThatStopsSendingEndsItsProfileAtItsLastMeasurement) {
+  ASSERT_TRUE(configuration.SetCustomTerminalDepth(100.0));
+  Add(XSVFrequencyFor(1480.0), 150);  // about 80 m
+  Add(0.0, 250);
+  ASSERT_TRUE(processing.IsTerminated());
+  EXPECT_EQ(processing.GetTerminationIndex(), 149);
+  EXPECT_FALSE(IsInvalidValue(Records()[149].GetSoundVelocity()));
+  EXPECT_GE(Records().back().GetDepth(), 100.0) << "the records without data stay behind the end";
+  processing.Reprocess();
+  EXPECT_EQ(processing.GetTerminationIndex(), 149);
+
+  processing.Clear();
+  Add(XSVFrequencyFor(1480.0), 60);
+  Add(0.0, 20);
+  processing.TerminateAtLastRecord();
+  EXPECT_EQ(processing.GetTerminationIndex(), 59);
+  EXPECT_DOUBLE_EQ(processing.GetDropDuration(), Records()[59].GetDropTime());
+}
+
 // The terminal depth ends the profile at the first record whose standard depth reaches it; a rebuild with a
 // shallower terminal depth moves only the termination index and keeps every record with its values.
 TEST_F(XSVProcessingTest, ShallowerTerminalDepthOnRebuildKeepsEveryRecord) {

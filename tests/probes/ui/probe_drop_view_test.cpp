@@ -239,6 +239,15 @@ TEST(ProbeDropView, TheInformationPanelShowsTheDropsInformation) {
   information.SetPositionAndDepth(1.0, 2.0, 100.0, 0.0);
   frame.OnNewData();
   EXPECT_EQ(frame.LabelOceanDepth->GetFullText(), "100.00 m (328.08 ft)");
+  // The Greenwich meridian and the equator are places; only the sea's depth reads 0.0 for "not known".
+  information.SetPositionAndDepth(35.0, 0.0, 0.0, 0.0);
+  frame.OnNewData();
+  EXPECT_EQ(frame.LabelLatitude->GetFullText(), Text("35°00'00.000\" (35.00000000)"));
+  EXPECT_EQ(frame.LabelLongitude->GetFullText(), Text("0°00'00.000\" (0.00000000)"));
+  EXPECT_EQ(frame.LabelOceanDepth->GetFullText(), "//");
+  information.SetPosition(0.0, -0.5);
+  frame.OnNewData();
+  EXPECT_EQ(frame.LabelLatitude->GetFullText(), Text("0°00'00.000\" (0.00000000)"));
 
   // Custom-field rows and the memo below the last shown row.
   struct Case {

@@ -1,5 +1,7 @@
 // XCP drops, stored and live: attributes and columns, the start dialogs, the live drop against a unit that
 // hands it samples through the bridge, and a drop written as a ZR12A log and opened again through File > Open.
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,12 +9,17 @@
 #include <gtest/gtest.h>
 
 #include "acquisition/xcp_raw_record.h"
+#include "bufr/wmobufr_message.h"
+#include "bufr/wmobufr_message_file.h"
+#include "bufr/wmobufr_messaging.h"
 #include "dropfiles/probe_drop_file_open.h"
 #include "foundation/scripted_dialogs.h"
+#include "messaging/formats/pelagon_edf3.h"
 #include "probes/probe_drop_errors.h"
 #include "probes/probe_drop_test_run.h"
 #include "probes/probe_unit_test_support.h"
 #include "probes/xcp/probe_xcp_drop.h"
+#include "support/session_bytes.h"
 #include "support/test_home.h"
 
 namespace {
@@ -229,6 +236,64 @@ TEST(XCPLiveDrop, ThePositionConfirmedWithTheFieldStaysTheDrops) {
   }
 }
 
+// Components typed by hand belong to no place: the real dialog's field then has no position. The drop keeps
+// the GPS position it has (and follows the fixes up to the launch, nobody having confirmed one), and its
+// information, its export data file, its BUFR message and its ZR12A log all carry that position, not 0 N 0 E.
+TEST(XCPLiveDrop, AFieldTypedByHandKeepsTheDropsPosition) {
+  XCPRun run;
+  SetMagneticFieldDialogHook([](CMagneticField& field) {
+    ++answers.fieldShown;
+    return field.SetCustomValues(27000.0, 1000.0, 40000.0);
+  });
+  run.position.SetFix(36.6, -121.9, 3000.0, 0.0);
+  CPelagonEDF3Messaging edf(&run.Manager());
+  CWMOBUFRXBTMessaging bufr(&run.Manager());
+  auto drop = run.LiveDrop();
+  ASSERT_TRUE(drop->Start(false));
+  run.Manager().AddElement(drop);
+  EXPECT_EQ(answers.fieldShown, 1);
+  EXPECT_FALSE(drop->GetMagneticField().HasPosition());
+  EXPECT_EQ(drop->GetInformation().GetLatitude(), 36.6);
+  EXPECT_EQ(drop->GetInformation().GetLongitude(), -121.9);
+  run.position.SetFix(36.75, -121.5, 3000.0, 0.0);
+  run.Tick();
+  ASSERT_TRUE(run.unit->Send(200, 16.0));
+  run.Tick();
+  ASSERT_EQ(drop->GetState(), StateInProgress);
+  drop->TerminateByOperator();
+  run.Tick();
+  const CProbeDropInformation& information = drop->GetInformation();
+  EXPECT_EQ(information.GetLatitude(), 36.75);
+  EXPECT_EQ(information.GetLongitude(), -121.5);
+
+  const std::string text = SessionBytes(edf, *drop);
+  EXPECT_NE(text.find("Latitude         :  36 45.00000N"), std::string::npos) << text.substr(0, 1500);
+  EXPECT_NE(text.find("Longitude        :  121 30.00000W"), std::string::npos);
+
+  const std::string message = SessionBytes(bufr, *drop);
+  ASSERT_FALSE(message.empty());
+  CWMOBUFRMessage decoded;
+  BuildWMOBUFRXBTMessage(decoded);
+  CWMOBUFRXBTFile file;
+  ASSERT_TRUE(file.ReadBytes(reinterpret_cast<const std::uint8_t*>(message.data()), message.size(),
+                             decoded.GetDescriptors()))
+      << file.GetError();
+  EXPECT_NEAR(file.GetLatitudeValue(), 36.75, 1e-5);
+  EXPECT_NEAR(file.GetLongitudeValue(), -121.5, 1e-5);
+
+  const std::string path = pelagon_test::MakeTempDir("xcpfield") + "/CP_00001.dta";
+  ASSERT_TRUE(drop->WriteZR12aDataFile(path));
+  std::ifstream in(path, std::ios::binary);
+  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("  Latitude     =    36.75000\r\n"), std::string::npos) << log.substr(0, 300);
+  EXPECT_NE(log.find("  Longitude    =  -121.50000\r\n"), std::string::npos);
+
+  // The same from a stored drop's "Edit Geomagnetic Field...": the field changes, the position stays.
+  EXPECT_TRUE(drop->EditGeomagneticFieldAndReprocess());
+  EXPECT_EQ(information.GetLatitude(), 36.75);
+  EXPECT_EQ(information.GetLongitude(), -121.5);
+}
+
 // A start without questions (a host computer's) shows no dialog: the drop takes the field the models give
 // at its position and date, follows the position up to the launch, and computes its currents.
 TEST(XCPLiveDrop, AStartWithoutQuestionsComputesTheFieldAtTheDropsPosition) {
@@ -243,7 +308,8 @@ TEST(XCPLiveDrop, AStartWithoutQuestionsComputesTheFieldAtTheDropsPosition) {
     field.Calculate(latitude, longitude, 0.0, 2024, 3, 7);  // the drop's date
     return field.GetHorizontalIntensity();
   };
-  EXPECT_DOUBLE_EQ(drop->GetMagneticField().GetHorizontalIntensity(), fieldAt(0.0, 0.0));
+  // Without a fix the drop has no position, so no field yet (never one at 0 N 0 E).
+  EXPECT_EQ(drop->GetMagneticField().GetHorizontalIntensity(), 0.0);
   run.position.SetFix(36.6, -121.9, 3000.0, 0.0);
   run.Tick();
   EXPECT_DOUBLE_EQ(drop->GetMagneticField().GetHorizontalIntensity(), fieldAt(36.6, -121.9));
