@@ -11,7 +11,9 @@ class CXCTDTSKAirAcquisitionBridge : public CXCTDTSKAcquisitionBridge {
   virtual void NotifyThresholdsTransferred() = 0;
   virtual void NotifyThresholdTransferFailed() = 0;
   virtual void SetStateWaitingForLaunchAir() = 0;
-  virtual void SetLaunchDetected() = 0;
+  // The unit reports the launch; true when the drop holds a launch afterwards. A drop whose first data
+  // frames have not reached it yet cannot take one, and answers false.
+  virtual bool SetLaunchDetected() = 0;
   virtual bool HasCompleteProbeData() = 0;
   // Percentages, 1 to 100 when valid.
   virtual unsigned GetInitialSignalLevel() = 0;

@@ -177,8 +177,11 @@ void CPelagonXCTDTSKAirProbeDropTask::OnLaunchDetected() {
   if (launchAccepted_) return;
   if (auto bridge = Bridge()) {
     if (!bridge->HasCompleteProbeData()) return;
+    // The probe's first data frames may still wait in the rings behind this report: a launch the drop could
+    // not take is not accepted, and the unit reports it again at its next poll. Accepting it anyway would
+    // leave the drop waiting for a launch for ever.
+    if (!bridge->SetLaunchDetected()) return;
     launchAccepted_ = true;
-    bridge->SetLaunchDetected();
     ReportProgress("xctd air probe launch detected");
   }
 }

@@ -70,6 +70,7 @@ class CVerudUvizezApplicationImpl : public CVerudUvizezApplication {
   CProbeDropConfigurationManager* GetProbeDropConfigurationManager() override { return &probeDropConfigurationManager; }
   CLocationInput* GetLocationInput() override { return locationInputNavigator.GetLocationInput(); }
   CLocationInputNavigator& GetLocationInputNavigator() { return locationInputNavigator; }
+  CMessagingManager& GetMessagingManager() { return messagingManager; }
 
   virtual CVerudUvizezDataAcquisitionDevicesImpl* GetDataAcquisitionDeviceStore() = 0;
   virtual CVerudUvizezDataAcquisitionDevicesImpl* GetDataAcquisitionDeviceSet() = 0;

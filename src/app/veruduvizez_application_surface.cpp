@@ -32,24 +32,23 @@ CVerudUvizezApplicationSurface::CVerudUvizezApplicationSurface(CSystemNavigator&
 CVerudUvizezApplicationSurface::~CVerudUvizezApplicationSurface() = default;
 
 void CVerudUvizezApplicationSurface::CreateBuiltInProbeConfigurations() {
-  // The air-launched XBT joins between T-11 and Grey Kelp.
-  const XBTModel* xbtModels[] = {&XBTModels::T4,  &XBTModels::T5,       &XBTModels::T5_20,
-                                 &XBTModels::T6,  &XBTModels::T7,       &XBTModels::T10,
-                                 &XBTModels::T11, &XBTModels::GreyKelp, &XBTModels::EnhancedGreyKelp,
-                                 &XBTModels::LowTide};
-  for (const XBTModel* model : xbtModels) {
-    GetProbeConfigurationManager()->AddConfiguration(NewXBTPrototype(*model));
-    if (model == &XBTModels::T11) GetProbeConfigurationManager()->AddConfiguration(NewXBTAirPrototype());
-  }
-  const XCTDTSKModel* xctdModels[] = {&XCTDTSKModels::XCTD01, &XCTDTSKModels::TestDevice, &XCTDTSKModels::XCTD01Air,
-                                      &XCTDTSKModels::XCTD02, &XCTDTSKModels::XCTD03};
-  for (const XCTDTSKModel* model : xctdModels)
-    GetProbeConfigurationManager()->AddConfiguration(NewXCTDTSKPrototype(*model));
+  // The order of the lists the operator picks from: the ship-launched models by family, XBP, the two XCP
+  // models, and the air-launched XBT and XCTD last, away from the sea models that share their families.
+  CProbeConfigurationManager& manager = *GetProbeConfigurationManager();
+  for (const XBTModel* model : {&XBTModels::T4, &XBTModels::T5, &XBTModels::T5_20, &XBTModels::T6, &XBTModels::T7,
+                                &XBTModels::T10, &XBTModels::T11, &XBTModels::GreyKelp, &XBTModels::EnhancedGreyKelp,
+                                &XBTModels::LowTide})
+    manager.AddConfiguration(NewXBTPrototype(*model));
+  for (const XCTDTSKModel* model :
+       {&XCTDTSKModels::XCTD01, &XCTDTSKModels::TestDevice, &XCTDTSKModels::XCTD02, &XCTDTSKModels::XCTD03})
+    manager.AddConfiguration(NewXCTDTSKPrototype(*model));
   for (const XSVModel* model : {&XSVModels::XSV01, &XSVModels::XSV02, &XSVModels::XSV03})
-    GetProbeConfigurationManager()->AddConfiguration(NewXSVPrototype(*model));
-  GetProbeConfigurationManager()->AddConfiguration(std::make_shared<CXBPProbeConfiguration>());
-  GetProbeConfigurationManager()->AddConfiguration(std::make_shared<CXCPProbeConfigurationSea>());
-  GetProbeConfigurationManager()->AddConfiguration(std::make_shared<CXCPProbeConfigurationAir>());
+    manager.AddConfiguration(NewXSVPrototype(*model));
+  manager.AddConfiguration(std::make_shared<CXBPProbeConfiguration>());
+  manager.AddConfiguration(std::make_shared<CXCPProbeConfigurationSea>());
+  manager.AddConfiguration(std::make_shared<CXCPProbeConfigurationAir>());
+  manager.AddConfiguration(NewXBTAirPrototype());
+  manager.AddConfiguration(NewXCTDTSKPrototype(XCTDTSKModels::XCTD01Air));
 }
 
 std::string CVerudUvizezApplicationSurface::GetPartNumber() { return PELAGON_PART_NUMBER; }

@@ -11,6 +11,20 @@
 
 namespace {
 
+// The folder name of a service's messages: its type name as the operator reads it. A "/" in a type name
+// ("FM63-X / FM63-XI") separates alternatives, not folders: it becomes "-", and runs of blanks one blank,
+// before the name goes through the file-name function like every other name.
+std::string AutoSaveFolderNameOfType(const std::string& typeName) {
+  std::string name;
+  for (char c : typeName) {
+    if (c == '/') c = '-';
+    if (c == ' ' && (name.empty() || name.back() == ' ')) continue;
+    name += c;
+  }
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return NameToFileName(name);
+}
+
 // Reads one "MSGTRNSPRT" record into a new port of the service.
 class CTransportElement : public MetFileIO::CFileElement {
  public:
@@ -107,7 +121,7 @@ const std::string& CBasicTextMessaging::GetAutoSaveFolder() {
 
 void CBasicTextMessaging::SetDefaultAutoSaveFolder() {
   // The type name becomes one folder name, whatever characters it holds.
-  autoSaveFolder = GetBaseSubFolder(NameToFileName(GetTypeName()));
+  autoSaveFolder = GetBaseSubFolder(AutoSaveFolderNameOfType(GetTypeName()));
   if (!FolderExists(autoSaveFolder)) CreateFolder(autoSaveFolder);
 }
 

@@ -23,8 +23,10 @@ constexpr int kDepth = 3, kTemperature = 9;
 }  // namespace Attribute
 
 constexpr const char* kLineEnd = "\r\n";
-// Temperatures the data parts can state; a colder or missing value is written as the field's nines.
-constexpr double kColdest = -5.0, kWarmest = 40.0;
+// Temperatures the data parts can state; the parts write what lies outside as their own limits.
+constexpr double kColdest = 0.0, kWarmest = 40.0;
+// What the two-metre and inflection-point parts write for a temperature they cannot state.
+constexpr double kUnstatedTemperature = 99.99;
 constexpr double kDeepestTwoMetreProfile = 5000.0;
 constexpr unsigned kMaximumInflectionPoints = 200;
 constexpr double kInflectionTolerance = 0.1;
@@ -92,16 +94,21 @@ class CLineWriter {
 
 bool IsMissingValue(CDataSet& dataSet, double value) { return dataSet.IsMissing(&value) || std::isnan(value); }
 
-// Hundredths (or thousandths) of a degree in a field of the width; nines for a value the field cannot state.
-std::string TemperatureField(CDataSet& dataSet, double value, double scale, int width, bool clampWarm) {
-  const std::string nines(static_cast<std::size_t>(width), '9');
-  if (IsMissingValue(dataSet, value) || value < kColdest) return nines;
-  if (value > kWarmest) {
-    if (!clampWarm) return nines;
-    value = kWarmest;
+// Hundredths (or thousandths) of a degree, right-aligned in a field of the width. The temperature part
+// writes a value outside 0 to 40 degrees as the nearer limit, the two-metre and inflection-point parts
+// write it as 99.99; a missing value counts as outside (below zero), so every field keeps its width and the
+// blank that parts it from the one before.
+std::string TemperatureField(CDataSet& dataSet, double value, double scale, int width, bool temperaturePart) {
+  const bool missing = IsMissingValue(dataSet, value);
+  if (temperaturePart) {
+    if (missing || value < kColdest) value = kColdest;
+    if (value > kWarmest) value = kWarmest;
+  } else if (missing || value < kColdest || value > kWarmest) {
+    value = kUnstatedTemperature;
   }
   char buffer[32];
-  FormatC(buffer, sizeof buffer, "%*.0f", width, value * scale);
+  // Adding zero turns a negative zero into zero, which "%.0f" would write as "-0".
+  FormatC(buffer, sizeof buffer, "%*.0f", width, value * scale + 0.0);
   return buffer;
 }
 

@@ -241,7 +241,11 @@ class CFakeXCTDAirDrop : public CFakeXCTDDropOf<CXCTDTSKAirAcquisitionBridge> {
   void NotifyThresholdsTransferred() override { states.push_back("thresholds transferred"); }
   void NotifyThresholdTransferFailed() override { states.push_back("threshold transfer failed"); }
   void SetStateWaitingForLaunchAir() override { states.push_back("waiting for launch"); }
-  void SetLaunchDetected() override { ++launchesTaken; }
+  bool SetLaunchDetected() override {
+    if (!takesLaunch) return false;
+    ++launchesTaken;
+    return true;
+  }
   bool HasCompleteProbeData() override { return received.size() >= completeAfter; }
   unsigned GetInitialSignalLevel() override { return levels[0]; }
   unsigned GetLaunchReductionFactor() override { return levels[1]; }
@@ -250,6 +254,7 @@ class CFakeXCTDAirDrop : public CFakeXCTDDropOf<CXCTDTSKAirAcquisitionBridge> {
   unsigned levels[3] = {5, 100, 5};
   std::size_t completeAfter = 10;
   int launchesTaken = 0;
+  bool takesLaunch = true;  // false: the drop's first data frames have not come yet
 };
 
 }  // namespace drop_fakes

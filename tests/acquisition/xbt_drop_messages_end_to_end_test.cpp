@@ -1,6 +1,7 @@
 // A real XBT drop on the simulated unit, in polar water below zero, south and west: its FM 63 report, its
 // SEAS 2000 text and binary messages read back with decoders written from the code forms and layouts, and
 // the binary message opened again as a drop through the stored-drop path.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -179,26 +180,32 @@ TEST_F(XBTDropMessagesEndToEnd, PolarDropMessagesReadBackAndReopen) {
     const std::vector<std::string> xbt = PartFields(lines, "XBT: ", 4, count);
     EXPECT_EQ(count, last - first);
     ASSERT_EQ(static_cast<int>(xbt.size()), count);
-    int compared = 0, below = 0;
+    // The temperature part writes what lies outside 0 to 40 degrees as the nearer limit.
+    auto limited = [](double t) { return std::clamp(t, 0.0, 40.0); };
+    int compared = 0, atZero = 0;
     for (int i = 0; i < count; ++i) {
       const double value = std::stoi(xbt[static_cast<std::size_t>(i)]) / 100.0;
-      below += value < 0;
-      ASSERT_NEAR(value, at(temperature, first + i), 0.005 + 1e-9) << i;
+      atZero += at(temperature, first + i) < 0 && value == 0.0;
+      ASSERT_NEAR(value, limited(at(temperature, first + i)), 0.005 + 1e-9) << i;
       if (Comparable(at(depth, first + i))) {
-        ASSERT_NEAR(value, ProfileTemperature(at(depth, first + i)), 0.02) << i;
+        ASSERT_NEAR(value, limited(ProfileTemperature(at(depth, first + i))), 0.02) << i;
         ++compared;
       }
     }
     EXPECT_GT(compared, 900);
-    EXPECT_GT(below, 100);
+    EXPECT_GT(atZero, 100) << "the sub-zero water is written as 0";
     const std::vector<std::string> pairs = PartFields(lines, "TWOMETER:", 10, count);
     ASSERT_EQ(static_cast<int>(pairs.size()), count);
     ASSERT_GE(count, 370);
     for (int level = 1; level <= count; ++level) {
       const std::string& pair = pairs[static_cast<std::size_t>(level - 1)];
       ASSERT_EQ(std::stoi(pair.substr(0, 5)), 20 * level) << "decimetres: " << pair;
-      if (Comparable(2.0 * level)) {
-        ASSERT_NEAR(std::stoi(pair.substr(5)) / 100.0, ProfileTemperature(2.0 * level), 0.02) << pair;
+      // The two-metre part writes a temperature below zero as 99.99.
+      const double profile = ProfileTemperature(2.0 * level);
+      if (Comparable(2.0 * level) && profile < -0.02) {
+        ASSERT_EQ(pair.substr(5), " 9999") << pair;
+      } else if (Comparable(2.0 * level) && profile > 0.02) {
+        ASSERT_NEAR(std::stoi(pair.substr(5)) / 100.0, profile, 0.02) << pair;
       }
     }
   }

@@ -445,7 +445,7 @@ TEST_F(DropTaskTest, AFailingTaskEndsItsDropWithTheError) {
 }
 
 // Launch reports the unit keeps posting until the acceptance reaches it: only the first one after the
-// probe's data is complete is taken; a drop gone by then ends the task quietly.
+// probe's data is complete that the drop can take is taken; a drop gone by then ends the task quietly.
 TEST_F(DropTaskTest, AnXCTDAirLaunchIsAcceptedOnce) {
   CLog log;
   auto drop = std::make_shared<CFakeXCTDAirDrop>();
@@ -454,6 +454,10 @@ TEST_F(DropTaskTest, AnXCTDAirLaunchIsAcceptedOnce) {
   task.HandleMessage(CXCTDTSKAirProbeDropTask::kLaunchDetected, 0, 0);
   EXPECT_EQ(drop->launchesTaken, 0);  // the probe's data is not complete yet
   drop->received.push_back({0, 0});
+  drop->takesLaunch = false;  // complete, but its data frames are still on their way
+  task.HandleMessage(CXCTDTSKAirProbeDropTask::kLaunchDetected, 0, 0);
+  EXPECT_EQ(std::count(drop->phases.begin(), drop->phases.end(), "xctd air probe launch detected"), 0);
+  drop->takesLaunch = true;
   for (int i = 0; i < 3; ++i) task.HandleMessage(CXCTDTSKAirProbeDropTask::kLaunchDetected, 0, 0);
   EXPECT_EQ(drop->launchesTaken, 1);
   EXPECT_EQ(std::count(drop->phases.begin(), drop->phases.end(), "xctd air probe launch detected"), 1);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <list>
+#include <utility>
+#include <vector>
 #include <typeinfo>
 
 #include <random>
@@ -14,6 +17,7 @@
 #include "foundation/paths.h"
 #include "foundation/scripted_dialogs.h"
 #include "framework/framework_fakes.h"
+#include "framework/screen_registry.h"
 #include "location/location_input.h"
 
 namespace fs = std::filesystem;
@@ -145,6 +149,70 @@ TEST(ApplicationSurface, NavigatorShowsTheManagersUnderPelagonInOrder) {
   for (int row = 0; row < tree->ChildCount(root); ++row) children.push_back(tree->TextOf(tree->ChildAt(root, row)));
   EXPECT_EQ(children, (std::vector<std::string>{"Probe Drops", "Displays", "Messaging", "Location Input",
                                                 "Data Acquisition Devices"}));
+}
+
+// ---- The order of the lists the operator picks from
+
+// Collects what a "New" dialog is given, in order.
+class CNewDialogList : public CNewElementDialog {
+ public:
+  void AddType(const std::string& name, int kindId) override { types.emplace_back(name, kindId); }
+  bool Execute() override { return false; }
+  std::string GetName() const override { return {}; }
+  int GetSelectedType() const override { return 9999999; }
+  std::vector<std::pair<std::string, int>> types;
+};
+
+// The built-in probe configurations and the messaging service types come in one fixed order wherever they are
+// listed: the air-launched models last, so that a hurried pick next to a sea model does not choose one; the
+// probe list of the toolbar and the drop configuration, the probe "New" dialog and the messaging "New" dialog.
+TEST(ApplicationLists, BuiltInProbesAndServiceTypesComeInTheirOrder) {
+  CHeadlessRun run;
+  auto& app = run.application;
+  app.CreateBuiltInProbeConfigurations();
+  std::list<std::string> names;
+  app.GetProbeConfigurationNames(names);
+  CNewDialogList probeTypes;
+  app.GetProbeConfigurationManager()->GetTypes(probeTypes);
+  std::vector<std::string> probeTypeNames;
+  for (const auto& [description, id] : probeTypes.types) {
+    auto builtIn = app.GetProbeConfigurationManager()->FindByTypeId(id);
+    probeTypeNames.push_back(builtIn ? builtIn->GetName() : "no built-in of id " + std::to_string(id));
+  }
+  CNewDialogList serviceTypes;
+  app.GetMessagingManager().GetTypes(serviceTypes);
+  std::vector<std::string> serviceTypeNames;
+  for (const auto& [name, id] : serviceTypes.types) serviceTypeNames.push_back(std::to_string(id) + " " + name);
+
+  const std::vector<std::string> probes = {
+      "T4", "T5", "T5/20", "T6", "T7", "T10", "T11", "Grey Kelp", "Enhanced Grey Kelp", "Low Tide", "XCTD-01",
+      "XCTD-01 (Test Device)", "XCTD-02", "XCTD-03", "XSV-01", "XSV-02", "XSV-03", "XBP", "XCP",
+      "AXCP (Air-launched)", "AXBT (Air-launched)", "AXCTD-01 (Air-launched)"};
+  const std::vector<std::string> services = {"10000 WMO BUFR XBT Profile (FXY 3-15-004)",
+                                             "10100 WMO FM63-X / FM63-XI (JJYY/JJVV)  Message",
+                                             "6000 Velqaris Interface Design Specification v1.0",
+                                             "6001 ZR6 RS-232C External Interface",
+                                             "6002 NMEA 0183",
+                                             "6003 Pelagon Standard ASCII Transmission",
+                                             "7002 Pelagon 2.x Export Data Format (.edf)",
+                                             "8000 Pelagon 3.x Export Data Format (.edf)",
+                                             "9000 ZR12a 4.x .dta file format",
+                                             "6004 Pelagon Standard Binary",
+                                             "6005 Pelagon Host Remote Protcol",
+                                             "6006 SEAS2000 XBT Profile Format",
+                                             "6007 SEAS2000 Binary XBT Profile Format Type 1",
+                                             "6008 SEAS2000 Binary XBT Profile Format Type 2"};
+  struct Case {
+    const char* list;
+    std::vector<std::string> shown;
+    const std::vector<std::string>& expected;
+  };
+  const Case cases[] = {
+      {"probe configuration names", {names.begin(), names.end()}, probes},
+      {"probe configuration New dialog", probeTypeNames, probes},
+      {"messaging New dialog", serviceTypeNames, services},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.shown, c.expected) << c.list;
 }
 
 // ---- Drops in progress and drop commands

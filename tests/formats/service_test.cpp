@@ -10,6 +10,8 @@
 
 #include "dataset/data_set_manager.h"
 #include "foundation/met_file_io.h"
+#include "foundation/program_folders.h"
+#include "messaging/basictext.h"
 #include "framework/screen_registry.h"
 #include "framework/system_navigator.h"
 #include "messaging/formats/pelagon_ascii_tx.h"
@@ -148,17 +150,11 @@ TEST(MessagingFactory, CreatesEveryServiceByTypeIdAndFileType) {
   CTypeList list;
   factory.GetTypes(list);
   ASSERT_FALSE(list.types.empty());
-  // The types built so far, in the order of the full list of fourteen.
-  const std::vector<std::pair<int, std::string>> expected = {
-      {6000, "Velqaris Interface Design Specification v1.0"},
-      {6001, "ZR6 RS-232C External Interface"},
-      {6002, "NMEA 0183"},
-      {6003, "Pelagon Standard ASCII Transmission"},
-      {7002, "Pelagon 2.x Export Data Format (.edf)"},
-      {8000, "Pelagon 3.x Export Data Format (.edf)"},
-      {9000, "ZR12a 4.x .dta file format"},
-      {6004, "Pelagon Standard Binary"}};
-  EXPECT_EQ(std::vector(list.types.begin(), list.types.begin() + std::min(list.types.size(), expected.size())),
+  // Without the host remote application its service is left out; the rest keep their order.
+  const std::vector<int> expected = {10000, 10100, 6000, 6001, 6002, 6003, 7002, 8000, 9000, 6004, 6006, 6007, 6008};
+  std::vector<int> ids;
+  for (const auto& [id, name] : list.types) ids.push_back(id);
+  EXPECT_EQ(std::vector(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(std::min(ids.size(), expected.size()))),
             expected);
   for (const auto& type : factory.GetTypeList()) {
     SCOPED_TRACE(type.name);
@@ -183,6 +179,38 @@ TEST(MessagingFactory, CreatesEveryServiceByTypeIdAndFileType) {
   for (const char* path : {"a.MSG_PELAGONASCII", "a.msg_pelagonasciix", "msg_pelagonascii", "a.msg_pelagonasci",
                            "a.MSG_PELAGONEDF3", "a.msg_pelagonedf3x", "msg_pelagonedf3"})
     EXPECT_FALSE(factory.CreateByFileType(path)) << path;
+}
+
+// Each text service saves its messages by default to a folder of the base folder named after its type, as
+// the operator reads it: a "/" of the type name neither makes a folder of its own nor shows as an escape,
+// and blanks come one at a time.
+TEST(MessagingFactory, EachTextServiceSavesToAFolderNamedAfterItsType) {
+  Fixture fixture;
+  CVerudUvizezMessagingFactory factory(&fixture.drops);
+  const std::pair<int, const char*> named[] = {
+      {10100, "WMO FM63-X - FM63-XI (JJYY-JJVV) Message"},
+      {8000, "Pelagon 3.x Export Data Format (.edf)"},
+      {6006, "SEAS2000 XBT Profile Format"},
+  };
+  int checked = 0;
+  for (const auto& type : factory.GetTypeList()) {
+    SCOPED_TRACE(type.name);
+    auto service = std::dynamic_pointer_cast<CBasicTextMessaging>(factory.CreateByTypeId(type.id));
+    if (!service) continue;
+    const std::string folder = service->GetAutoSaveFolder();
+    ASSERT_EQ(folder.rfind(GetBaseFolder(), 0), 0u) << folder;
+    const std::string name = folder.substr(GetBaseFolder().size());
+    ASSERT_FALSE(name.empty());
+    EXPECT_EQ(name.find('/'), name.size() - 1) << name;
+    EXPECT_EQ(name.find('%'), std::string::npos) << name;
+    EXPECT_EQ(name.find("  "), std::string::npos) << name;
+    for (const auto& [id, expected] : named)
+      if (id == type.id) {
+        EXPECT_EQ(name, std::string(expected) + "/");
+        ++checked;
+      }
+  }
+  EXPECT_EQ(checked, static_cast<int>(std::size(named)));
 }
 
 }  // namespace

@@ -228,6 +228,39 @@ TEST(SEAS2000Text, SettingsAndIdentity) {
   EXPECT_EQ(items[24].GetValue(), "6");
 }
 
+// Temperatures outside 0 to 40 degrees and missing ones in the three data parts, character by character:
+// the temperature part writes the nearer limit, the two-metre part 99.99; every field keeps its width, so a
+// blank parts each value from the one before.
+TEST(SEAS2000Text, DataPartsWriteOutOfRangeTemperaturesAsTheirLimits) {
+  auto drop = std::make_shared<CFakeDrop>("sub-zero");
+  const std::vector<double> depth = {0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0};
+  const std::vector<double> temperature = {3.5, -0.4, 41.2, InvalidValue, -1.5, 23.456, 10.0};
+  drop->SetChannel(3, depth);
+  drop->SetChannel(9, temperature);
+  drop->ints[1009] = 0;
+  drop->ints[1010] = 6;
+  struct Case {
+    bool ndc;
+    const char* part;
+  };
+  const Case cases[] = {
+      {true, "XBT: 6\r\n 350   04000   0   02346\r\n"},
+      {false, "XBT: 6\r\n 3500    040000    0    023456\r\n"},
+      {true, "TWOMETER:    3\r\n   20 9999   40 9999   60 1000\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part);
+    SEASFixture f;
+    if (c.ndc)
+      f.service->SetNDCType1();
+    else
+      f.service->SetSRPType1();
+    f.Add(drop);
+    const std::string message = f.Records(*drop);
+    EXPECT_NE(message.find(c.part), std::string::npos) << message;
+  }
+}
+
 // A depth that does not fit its five places is written as nines, never spilling into the next field; such a
 // profile has no two-metre part.
 TEST(SEAS2000Text, OverlongDepthKeepsItsField) {

@@ -36,26 +36,28 @@ CVerudUvizezMessagingFactory::CVerudUvizezMessagingFactory(CDataSetManager* data
     : dataSetManager(dataSetManager) {}
 
 std::vector<CVerudUvizezMessagingFactory::Type> CVerudUvizezMessagingFactory::GetTypeList() const {
-  // The order the operator sees; formats not listed here are not built yet.
-  std::vector<Type> types = {TypeOf<CVELQARISMessaging>(dataSetManager),
+  // The order the "New" dialog lists them in and in which ids and file types are looked up.
+  std::vector<Type> types = {TypeOf<CWMOBUFRXBTMessaging>(dataSetManager),
+                             TypeOf<CWMOFM63Messaging>(dataSetManager),
+                             TypeOf<CVELQARISMessaging>(dataSetManager),
                              TypeOf<CZR6RS232Messaging>(dataSetManager),
                              TypeOf<CNMEA0183Messaging>(dataSetManager),
                              TypeOf<CPelagonASCIITXMessaging>(dataSetManager),
                              TypeOf<CPelagonEDF2Messaging>(dataSetManager),
                              TypeOf<CPelagonEDF3Messaging>(dataSetManager),
                              TypeOf<CZR12aDTAMessaging>(dataSetManager),
-                             TypeOf<CStandardBinaryMessaging>(dataSetManager),
-                             TypeOf<CWMOFM63Messaging>(dataSetManager),
-                             TypeOf<CSEAS2000Messaging>(dataSetManager),
-                             TypeOf<CWMOBUFRXBTMessaging>(dataSetManager),
-                             TypeOf<CSEAS2000BinaryType1Messaging>(dataSetManager),
-                             TypeOf<CSEAS2000BinaryType2Messaging>(dataSetManager)};
+                             TypeOf<CStandardBinaryMessaging>(dataSetManager)};
+  // The host remote service needs the host remote application; without it the type is not offered.
   if (CHostRemoteApplication* application = hostRemoteApplication) {
     CDataSetManager* manager = dataSetManager;
     types.push_back({CHostRemoteMessaging::MessagingTypeId(), CHostRemoteMessaging::MessagingTypeName(),
                      CHostRemoteMessaging::MessagingFileType(),
                      [application, manager] { return std::make_shared<CHostRemoteMessaging>(*application, manager); }});
   }
+  for (const Type& type : {TypeOf<CSEAS2000Messaging>(dataSetManager),
+                           TypeOf<CSEAS2000BinaryType1Messaging>(dataSetManager),
+                           TypeOf<CSEAS2000BinaryType2Messaging>(dataSetManager)})
+    types.push_back(type);
   for (const Type& type : RegisteredTypes()) types.push_back(type);
   return types;
 }

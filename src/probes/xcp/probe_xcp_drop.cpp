@@ -240,6 +240,9 @@ void CXCPProbeDropAcquisition::PollProcessing() {
     SetWaitingForLaunchState();
   else if (processing.GetState() == CProbeDropProcessing::PhaseLaunched)
     SetInProgressState();
+  // The confirmed launch advances the naming's sequence number as every other family's does: with the naming
+  // set to advance at launch, an XCP drop that left it would hand its number, and so its name and its
+  // files' names, to the next drop.
   if (!launchAnnounced && processing.GetLaunchIndex() >= 0) {
     launchAnnounced = true;
     OnLaunchDetected();

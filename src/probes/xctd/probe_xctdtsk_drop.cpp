@@ -151,8 +151,9 @@ void CXCTDTSKAcquisitionBridgeImpl::NotifyThresholdTransferFailed() {
   acquisition->TerminateThresholdTransferFailed();
 }
 void CXCTDTSKAcquisitionBridgeImpl::SetStateWaitingForLaunchAir() { acquisition->SetWaitingForLaunchState(); }
-void CXCTDTSKAcquisitionBridgeImpl::SetLaunchDetected() {
-  if (auto* air = dynamic_cast<CXCTDTSKAirProcessing*>(&acquisition->GetXCTDProcessing())) air->SignalLaunch();
+bool CXCTDTSKAcquisitionBridgeImpl::SetLaunchDetected() {
+  auto* air = dynamic_cast<CXCTDTSKAirProcessing*>(&acquisition->GetXCTDProcessing());
+  return air != nullptr && (air->SignalLaunch() || air->IsLaunchSignalled());
 }
 bool CXCTDTSKAcquisitionBridgeImpl::HasCompleteProbeData() {
   return !acquisition->GetXCTDProcessing().IsEEPROMIncomplete();
@@ -281,8 +282,7 @@ void CXCTDTSKProbeDropAcquisition::ResetProcessing() {
   serialCopied = false;
   lastRawCount = 0;
   noGrowthTicks = 0;
-  // Every attempt gets the whole launch time, unless the operator already chose to go on past it.
-  if (!proceededPastLaunchLimit) launchWaitTicks = 0;
+  // The launch time runs on over a restart: the probe's battery has been draining since the first start.
 }
 
 void CXCTDTSKProbeDropAcquisition::PollProcessing() {
@@ -297,7 +297,9 @@ void CXCTDTSKProbeDropAcquisition::PollProcessing() {
     TerminateAtMaximumDuration();
     return;
   }
-  // A unit that stops sending ends the drop after the no-data limit, whatever the phase.
+  // A unit that stops sending ends the drop after the no-data limit, whatever the phase: a drop whose unit
+  // went silent (cable pulled, unit restarted) would otherwise wait for ever with its records unsaved, and
+  // the air drop has no launch time limit to end it.
   const std::uint32_t raw = processing.GetRawRecordCount();
   if (raw > lastRawCount) {
     lastRawCount = raw;
@@ -330,8 +332,9 @@ void CXCTDTSKProbeDropAcquisition::CheckLaunchTime() {
   ++launchWaitTicks;
   if (GetRemainingLaunchSeconds() != 0 || !GetConfiguration().IsInteractive()) return;
   TerminateLaunchTimeExpired();
-  if (::AskYesNo(kLaunchQuestion)) {
-    proceededPastLaunchLimit = true;
-    Restart();
-  }
+  launchQuestion.Arm();
+}
+
+void CXCTDTSKProbeDropAcquisition::AskToProceedPastLaunchLimit() {
+  if (::AskYesNo(kLaunchQuestion)) Restart();
 }

@@ -93,7 +93,7 @@ class CXCTDTSKAcquisitionBridgeImpl : public CXCTDTSKAirAcquisitionBridge {
   void NotifyThresholdsTransferred() override {}
   void NotifyThresholdTransferFailed() override;
   void SetStateWaitingForLaunchAir() override;
-  void SetLaunchDetected() override;
+  bool SetLaunchDetected() override;
   bool HasCompleteProbeData() override;
   unsigned GetInitialSignalLevel() override;
   unsigned GetLaunchReductionFactor() override;
@@ -112,6 +112,8 @@ class CXCTDTSKProbeDropAcquisition : public CXCTDTSKProbeDrop, public CProbeDrop
   static constexpr int kThresholdTransferFailure = 10000;
   static constexpr int kLaunchTimeLimitSeconds = 300;
   static constexpr int kNoDataTickLimit = 600;
+  // How long after a drop ended at its launch time limit the operator is asked whether to go on.
+  static constexpr std::uint32_t kLaunchQuestionDelayMs = 5000;
   static constexpr const char* kBusyText = CProbeUnitBusyError::kText;
   static constexpr const char* kThresholdText = "Failed to transfer XCTD Air signal thresholds";
   static constexpr const char* kCalibrationText = "XCTD calibration data not acquired";
@@ -130,6 +132,8 @@ class CXCTDTSKProbeDropAcquisition : public CXCTDTSKProbeDrop, public CProbeDrop
   // Whole seconds left before the launch time limit (negative past it) and the same as "hh:mm:ss".
   int GetRemainingLaunchSeconds() const { return kLaunchTimeLimitSeconds - launchWaitTicks; }
   std::string GetRemainingLaunchTimeText() const;
+  // The question whether to go on past the launch time limit is still to come.
+  bool IsLaunchQuestionPending() const { return launchQuestion.IsArmed(); }
 
   CElementFrame* CreateFrame() override;
   std::string GetTerminationCodeText() override { return GetErrorText(); }
@@ -153,11 +157,28 @@ class CXCTDTSKProbeDropAcquisition : public CXCTDTSKProbeDrop, public CProbeDrop
   bool Connect(CXCTDTSKProbeDropDevice* seaDevice, CXCTDTSKAirProbeDropDevice* airDevice, std::uint8_t restart,
                bool throwWhenBusy);
   void CheckLaunchTime();
+  void AskToProceedPastLaunchLimit();
+
+  // Asks the launch question once, a while after the drop ended, so that the operator first sees it end.
+  class CLaunchQuestion : public CTimerTarget {
+   public:
+    explicit CLaunchQuestion(CXCTDTSKProbeDropAcquisition& drop) : drop(drop), timer(*this) {}
+    void Arm() { timer.Start(kLaunchQuestionDelayMs); }
+    bool IsArmed() const { return timer.IsRunning(); }
+    void OnTimer() override {
+      timer.Stop();
+      drop.AskToProceedPastLaunchLimit();
+    }
+
+   private:
+    CXCTDTSKProbeDropAcquisition& drop;
+    CTimerWithTarget timer;
+  };
 
   CProbeUnitLink<CXCTDTSKAcquisitionBridgeImpl> unit;  // ends the unit's task when the drop goes
   bool serialCopied = false;
   int launchWaitTicks = 0;
-  bool proceededPastLaunchLimit = false;
+  CLaunchQuestion launchQuestion{*this};
   std::uint32_t lastRawCount = 0;
   int noGrowthTicks = 0;
 };

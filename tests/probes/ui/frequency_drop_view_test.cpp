@@ -109,9 +109,11 @@ TEST(XBTAirDropView, ColumnsGraphChoiceAndLiveReadouts) {
   CXBTAirProbeConfiguration probe;
   auto drop = NewLiveDrop<CXBTAirProbeDropAcquisition>(run, probe);
   TXBTAirProbeDropAcquisitionFrame frame(*drop);
-  ASSERT_EQ(frame.GetColumnCount(), 9);
+  // Seven columns, density last: the unit's input and signal power are not the operator's.
+  ASSERT_EQ(frame.GetColumnCount(), 7);
   EXPECT_EQ(frame.GetColumnHeading(4).toStdString(), "Temperature (\u00B0C)");
-  EXPECT_EQ(frame.GetColumnHeading(8), QStringLiteral("Signal Power (dBFS)"));
+  EXPECT_EQ(frame.GetColumnHeading(6).toStdString(), "Density (kg/m\u00B3)");
+  for (int column : {7, 8}) EXPECT_EQ(frame.GetColumnHeading(column), QString()) << column;
   EXPECT_EQ(frame.LabelValueLabel->text().toStdString(), "Temperature (\u00B0C)");
   // Fewer than nine records: nothing finished, the readouts stay missing.
   for (int i = 0; i < 8; ++i) drop->AddFrequencyRecord(CFrequencyRawRecord(i < 3 ? 1000.0 : AXBTFrequencyFor(20.0)));
@@ -125,6 +127,7 @@ TEST(XBTAirDropView, ColumnsGraphChoiceAndLiveReadouts) {
   EXPECT_EQ(frame.GetCellText(0, 3), QStringLiteral("1000.00"));
   EXPECT_EQ(frame.GetCellText(3, 2), QStringLiteral("0.00"));
   EXPECT_EQ(frame.GetCellText(3, 4), QStringLiteral("20.000"));
+  for (int column : {7, 8}) EXPECT_EQ(frame.GetCellText(3, column), QString()) << column;
   EXPECT_NE(frame.LabelValue->text(), QStringLiteral("//"));
   // The graph menu: Temperature first and checked; Density chosen is the default graph from then on.
   ASSERT_NE(frame.GetColumns().MenuGraphicalDisplay, nullptr);

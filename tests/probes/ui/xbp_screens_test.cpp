@@ -97,14 +97,15 @@ TEST(XBPConfigurationForm, TextsEquationAndMaximumDepth) {
   EXPECT_EQ(configuration.GetMaximumDuration(), 8u);
 }
 
-// A live drop with n reduced records: samples of 1 g, the launch after `launchAfter` samples.
+// A live drop with n reduced records: samples of 1 g (or of the voltage given), the launch after
+// `launchAfter` samples.
 std::shared_ptr<CXBPProbeDropAcquisition> LiveDrop(app_test::CHeadlessRun& run, CProbeDropConfiguration& configuration,
-                                                   int samples, int launchAfter) {
+                                                   int samples, int launchAfter, double voltage = -524.288) {
   CXBPProbeConfiguration probe;
   auto drop = std::dynamic_pointer_cast<CXBPProbeDropAcquisition>(
       probe.CreateProbeDropAcquisition(&run.application, configuration));
   for (int i = 0; i < samples; ++i) {
-    drop->GetXBPProcessing().AddVoltage(-524.288);
+    drop->GetXBPProcessing().AddVoltage(voltage);
     if (i + 1 == launchAfter) drop->GetXBPProcessing().StartAtLastRecord();
   }
   return drop;
@@ -134,6 +135,26 @@ TEST(XBPDropView, ReducedRecordsAsRows) {
   EXPECT_EQ(frame.GetColumnHeading(2), QStringLiteral("Depth (ft)"));
   std::snprintf(text, sizeof text, "%.03f", depth / 0.3048);
   EXPECT_EQ(frame.GetCellText(3, 2).toStdString(), text);
+}
+
+// A deceleration that rounds to zero shows no sign, in the list and in the live readout; a real one keeps it.
+TEST(XBPDropView, ADecelerationThatRoundsToZeroHasNoSign) {
+  struct Case {
+    double voltage;
+    const char* shown;
+  };
+  const Case cases[] = {{1.0e-4, "0.000000"}, {-1.0e-4, "0.000000"}, {0.0, "0.000000"}, {524.288, "-1.000000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.voltage);
+    app_test::CHeadlessRun run;
+    CProbeDropConfiguration configuration(&run.application);
+    auto drop = LiveDrop(run, configuration, 400, 161, c.voltage);
+    TXBPProbeDropAcquisitionFrame frame(*drop);
+    frame.Refresh();
+    EXPECT_EQ(frame.GetCellText(3, 3).toStdString(), c.shown);
+    frame.OnNewData();
+    EXPECT_EQ(frame.LabelDeceleration->text().toStdString(), c.shown);
+  }
 }
 
 TEST(XBPDropView, StartProbeDropBeforeDataStaysAvailable) {

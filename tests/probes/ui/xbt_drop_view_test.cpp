@@ -84,6 +84,28 @@ TEST(XBTDropView, TheLiveViewShowsTheNewestRecordAndTheLaunchVerification) {
   EXPECT_EQ(frame.LabelTemperatureCal->text(), QString());  // only Enhanced Grey Kelp shows it
 }
 
+// Before the first record every readout of the live view shows the missing-value text, the Enhanced Grey
+// Kelp's calibrated temperature included; other models leave that label empty.
+TEST(XBTDropView, TheLiveReadoutsShowMissingBeforeTheFirstRecord) {
+  struct Case {
+    const XBTModel* model;
+    QString calibrated;
+  };
+  const Case cases[] = {{&XBTModels::EnhancedGreyKelp, QStringLiteral("//")}, {&XBTModels::T7, QString()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model->typeName);
+    app_test::CHeadlessRun run;
+    auto probe = NewXBTPrototype(*c.model);
+    CProbeDropConfiguration configuration(&run.application);
+    auto drop = std::dynamic_pointer_cast<CXBTProbeDropAcquisition>(
+        probe->CreateProbeDropAcquisition(&run.application, configuration));
+    TXBTProbeDropAcquisitionFrame frame(*drop);
+    EXPECT_EQ(frame.LabelDepth->text(), QStringLiteral("//"));
+    EXPECT_EQ(frame.LabelTemperature->text(), QStringLiteral("//"));
+    EXPECT_EQ(frame.LabelTemperatureCal->text(), c.calibrated);
+  }
+}
+
 // The pixels of the drop's curve colour on the graph's plot picture.
 int CurvePixels(const TProbeDropFrame& frame) {
   const QImage& plot = frame.GetGraphFrame()->GetPlotBitmap();

@@ -79,6 +79,33 @@ TEST(XCTDDropView, LivePanelTimerAndLaunchButton) {
   EXPECT_TRUE(airFrame.LabelLaunchTimerLabel->isHidden());
 }
 
+// The air drop's "Manual Launch" button stands on the state bar left of the exit button, at any width of
+// the view, and the state text ends before it: the operator reads "Waiting for launch..." whole.
+TEST(XCTDDropView, TheLaunchButtonLeavesTheStateTextReadable) {
+  app_test::CHeadlessRun run;
+  CProbeDropConfiguration configuration(&run.application);
+  auto air = NewDrop(run, XCTDTSKModels::XCTD01Air, configuration);
+  air->SetWaitingForLaunchState();
+  TXCTDTSKProbeDropAcquisitionFrame frame(*air);
+  frame.Refresh();
+  frame.show();
+  auto* bar = dynamic_cast<TStateBarLabel*>(frame.PanelTop);
+  ASSERT_NE(bar, nullptr);
+  for (const int width : {800, 1200}) {
+    SCOPED_TRACE(width);
+    frame.resize(width, 600);
+    QApplication::processEvents();
+    const QRect launch = frame.ButtonLaunch->geometry(), exit = frame.ButtonExit->geometry();
+    ASSERT_FALSE(frame.ButtonLaunch->isHidden());
+    EXPECT_FALSE(launch.intersects(exit));
+    EXPECT_LT(launch.right(), exit.left());
+    EXPECT_GT(launch.left(), bar->width() / 2);
+    EXPECT_FALSE(bar->TextArea().intersects(launch));
+    EXPECT_EQ(bar->text(), QStringLiteral("Waiting for launch..."));
+    EXPECT_EQ(bar->GetShownText(), bar->text());
+  }
+}
+
 // The data ids of the graph's profiles, in order.
 std::vector<int> ProfileIds(TProbeDropFrame& frame) {
   std::vector<int> ids;

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/xctd_air_probe_drop_task.h"
 #include "dropfiles/probe_drop_file_open.h"
+#include "foundation/log.h"
 #include "foundation/scripted_dialogs.h"
 #include "probes/probe_drop_test_run.h"
 #include "probes/xctd/probe_xctdtsk_drop.h"
@@ -30,6 +32,11 @@ class CXCTDUnit : public app_test::CFakeUnit {
     ++testDeviceStarts;
     return Take(b, restart);
   }
+  CEventToken StartXCTDAirProbeDrop(std::weak_ptr<CXCTDTSKAirAcquisitionBridge> b) override {
+    airBridge = b;
+    return Take(b, 0);
+  }
+  std::weak_ptr<CXCTDTSKAirAcquisitionBridge> airBridge;
   // Words as the task hands them on; false once the drop has ended or let its bridge go.
   bool Send(const std::vector<std::uint32_t>& words) {
     auto b = bridge.lock();
@@ -177,9 +184,9 @@ TEST(XCTDLiveDrop, TheTestDeviceProcessesWithTheConfigurationItShows) {
   EXPECT_EQ(drop->GetState(), StateTerminated);
 }
 
-// After a calibration failure the operator tries again: the new attempt gets the whole launch time, not what
-// the first one left.
-TEST(XCTDLiveDrop, ARestartAfterACalibrationFailureGetsTheWholeLaunchTime) {
+// After a calibration failure the operator tries again on the same probe, whose battery has been running
+// since the first start: the launch time runs on from where it was.
+TEST(XCTDLiveDrop, ARestartAfterACalibrationFailureKeepsTheLaunchTimeRunning) {
   XCTDRun run;
   auto drop = run.LiveDrop();
   ASSERT_TRUE(drop->Start(false));
@@ -194,10 +201,80 @@ TEST(XCTDLiveDrop, ARestartAfterACalibrationFailureGetsTheWholeLaunchTime) {
   EXPECT_EQ(run.dialogs.shown.back(), std::string("yesno: ") + CXCTDTSKProbeDropAcquisition::kCalibrationQuestion);
   EXPECT_EQ(run.unit->startFlags, (std::vector<int>{0, 1}));  // the restart skips the launcher checks
   EXPECT_TRUE(drop->IsActive());
-  EXPECT_EQ(drop->GetRemainingLaunchSeconds(), 300);
-  EXPECT_EQ(drop->GetRemainingLaunchTimeText(), "00:05:00");
+  EXPECT_EQ(drop->GetRemainingLaunchSeconds(), 100);
+  EXPECT_EQ(drop->GetRemainingLaunchTimeText(), "00:01:40");
   run.Tick(10);
-  EXPECT_EQ(drop->GetRemainingLaunchSeconds(), 290);
+  EXPECT_EQ(drop->GetRemainingLaunchSeconds(), 90);
+}
+
+// At the launch time limit an interactive drop ends at once; the question whether to launch anyway comes
+// five seconds later, while nothing else happens. Yes restarts the drop, which never asks again and keeps
+// counting below zero; no leaves it ended.
+TEST(XCTDLiveDrop, TheLaunchQuestionFollowsTheEndAfterFiveSeconds) {
+  for (const bool proceed : {true, false}) {
+    SCOPED_TRACE(proceed);
+    XCTDRun run;
+    auto drop = run.LiveDrop();
+    ASSERT_TRUE(drop->Start(false));
+    run.Tick(CXCTDTSKProbeDropAcquisition::kLaunchTimeLimitSeconds - 1);
+    EXPECT_TRUE(drop->IsActive());
+    run.Tick();
+    EXPECT_EQ(drop->GetState(), StateTerminated);
+    EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationLaunchTimeExpired);
+    EXPECT_FALSE(drop->IsConnected());
+    EXPECT_TRUE(drop->IsLaunchQuestionPending());
+    run.Tick(CXCTDTSKProbeDropAcquisition::kLaunchQuestionDelayMs / 1000 - 1);
+    EXPECT_TRUE(run.dialogs.shown.empty()) << run.dialogs.shown.front();
+    run.dialogs.answers = {proceed};
+    run.Tick();
+    ASSERT_EQ(run.dialogs.shown.size(), 1u);
+    EXPECT_EQ(run.dialogs.shown[0], std::string("yesno: ") + CXCTDTSKProbeDropAcquisition::kLaunchQuestion);
+    EXPECT_FALSE(drop->IsLaunchQuestionPending());
+    EXPECT_EQ(drop->IsActive(), proceed);
+    EXPECT_EQ(run.unit->startFlags, (proceed ? std::vector<int>{0, 1} : std::vector<int>{0}));
+    run.Tick(CXCTDTSKProbeDropAcquisition::kLaunchTimeLimitSeconds + 10);
+    EXPECT_EQ(run.dialogs.shown.size(), 1u);
+    EXPECT_EQ(drop->IsActive(), proceed);
+    if (proceed) EXPECT_LT(drop->GetRemainingLaunchSeconds(), 0);
+  }
+}
+
+// The unit reports an air drop's launch through one path and hands over the probe's frames through another:
+// a report may come when the drop has the probe's whole EEPROM but none of its data frames yet, and cannot
+// take a launch. That report is not accepted; the next one, after data has come, launches the drop.
+TEST(XCTDLiveDrop, AnAirLaunchReportedBeforeTheFirstDataFrameIsTakenFromTheNextReport) {
+  XCTDRun run;
+  auto drop = run.LiveDrop(XCTDTSKModels::XCTD01Air);
+  ASSERT_TRUE(drop->Start(false));
+  ASSERT_FALSE(run.unit->airBridge.expired());
+  CLog log;
+  CPelagonXCTDTSKAirProbeDropTask task(run.unit->airBridge, &log);
+  // The air probe's stream: an idle line, its EEPROM, then data frames in the water, off word alignment.
+  Bits bits(64 + 13, true);
+  for (std::uint32_t f : ProbeEEPROM{}.Transmission()) AppendWord(bits, f);
+  for (int i = 0; i < 200; ++i) AppendWord(bits, kWater);
+  const std::vector<std::uint32_t> words = ToWords(bits);
+  const CXCTDTSKProcessing& processing = drop->GetXCTDProcessing();
+  std::size_t sent = 0;
+  while (sent < words.size() && processing.IsEEPROMIncomplete()) drop->AddRawWord(words[sent++]);
+  ASSERT_FALSE(processing.IsEEPROMIncomplete());
+  ASSERT_EQ(processing.GetState(), CProbeDropProcessing::PhaseNoRecord);
+  auto launchTexts = [&] {
+    const auto& phases = drop->GetInformation().GetProbeLoadPhases();
+    return std::count(phases.begin(), phases.end(), "xctd air probe launch detected");
+  };
+  task.HandleMessage(CXCTDTSKAirProbeDropTask::kLaunchDetected, 0, 0);
+  EXPECT_EQ(launchTexts(), 0);
+  // Data comes, and the unit, still seeing its launch indication, reports again.
+  for (int i = 0; i < 40; ++i) drop->AddRawWord(words[sent++]);
+  ASSERT_EQ(processing.GetState(), CProbeDropProcessing::PhaseAwaitingLaunch);
+  task.HandleMessage(CXCTDTSKAirProbeDropTask::kLaunchDetected, 0, 0);
+  EXPECT_EQ(launchTexts(), 1);
+  while (sent < words.size()) drop->AddRawWord(words[sent++]);
+  run.Tick();
+  EXPECT_GE(processing.GetLaunchIndex(), 0);
+  EXPECT_EQ(drop->GetState(), StateInProgress);
+  EXPECT_FALSE(CXCTDTSKRecord::IsMissing(processing.GetRecordList().back().GetDepth()));
 }
 
 // The raw XCTD file of an air drop, as the unit's words came: an idle line, the EEPROM and the data frames

@@ -56,13 +56,13 @@ def item_block(names):
     return "".join(" %s: %s%s" % (n, items[n], CRLF) for n in names) + CRLF
 
 
-def temperature_field(t, scale, width, clamp_warm):
-    if t is MISSING or t < -5.0:
-        return "9" * width
-    if t > 40.0:
-        if not clamp_warm:
-            return "9" * width
-        t = 40.0
+def temperature_field(t, scale, width, temperature_part):
+    # The temperature part writes a value outside 0 to 40 as the nearer limit, the other parts write 99.99;
+    # a missing temperature is below zero for both.
+    if temperature_part:
+        t = 0.0 if t is MISSING or t < 0.0 else min(t, 40.0)
+    elif t is MISSING or t < 0.0 or t > 40.0:
+        t = 99.99
     return "%*.0f" % (width, t * scale)
 
 

@@ -167,6 +167,7 @@ TXBTProbeDropAcquisitionFrame::TXBTProbeDropAcquisitionFrame(CXBTProbeDropAcquis
   }
   LabelDepth->setText(missingText);
   LabelTemperature->setText(missingText);
+  if (columns.IsEnhancedGreyKelp()) LabelTemperatureCal->setText(missingText);
   Refresh();
 }
 

@@ -17,7 +17,7 @@ void CXBTAirDropColumns::AddMenuItems() {
   MenuGraphicalDisplayDefaultScaling = frame.AddDefaultScalingItem();
 }
 
-// Acquisition and drop time, depth, frequency, temperature, sound velocity, density, input and signal power.
+// Acquisition and drop time, depth, frequency, temperature, sound velocity and density.
 QString CXBTAirDropColumns::GetColumnHeading(int column) const {
   switch (column) {
     case 0: return GetHeading(Shared::AcquisitionTime);
@@ -27,8 +27,6 @@ QString CXBTAirDropColumns::GetColumnHeading(int column) const {
     case 4: return frame.GetTemperatureHeading();
     case 5: return frame.GetSoundVelocityHeading();
     case 6: return frame.GetDensityHeading();
-    case 7: return GetHeading(Shared::InputPower);
-    case 8: return GetHeading(Shared::SignalPower);
     default: return {};
   }
 }
@@ -56,8 +54,6 @@ QString CXBTAirDropColumns::GetCellText(int row, int column) const {
       const double v = averaged ? r->GetDensityAveraged() : r->GetDensity();
       return Missing(v, frame.FormatDensityCell(v));
     }
-    case 7: return GetCell(*r, Shared::InputPower);
-    case 8: return GetCell(*r, Shared::SignalPower);
     default: return {};
   }
 }

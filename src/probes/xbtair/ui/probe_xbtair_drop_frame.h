@@ -22,7 +22,7 @@ class CXBTAirDropColumns : public CFrequencyDropColumnsBase<CXBTAirRecord> {
 
   void AddMenuItems();
   void ShowDefaultGraph() { frame.ShowCheckedGraph(); }
-  int GetColumnCount() const { return 9; }
+  int GetColumnCount() const { return 7; }
   QString GetColumnHeading(int column) const;
   QString GetCellText(int row, int column) const;
   QString GetReadoutCell(const CXBTAirRecord& record) const;

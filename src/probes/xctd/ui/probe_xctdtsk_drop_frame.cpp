@@ -158,13 +158,23 @@ TXCTDTSKProbeDropAcquisitionFrame::TXCTDTSKProbeDropAcquisitionFrame(CXCTDTSKPro
   ButtonLaunch->setFont(font);
   ButtonLaunch->setFixedSize(150, 33);
   QObject::connect(ButtonLaunch, &QPushButton::clicked, this, [this] { ButtonLaunchClick(); });
-  if (auto* layout = PanelTop->layout()) layout->addWidget(ButtonLaunch);
+  PlaceLaunchButton();
   LabelRecordCount->setText(missingText);
   LabelDepth->setText(missingText);
   LabelTemperature->setText(missingText);
   LabelConductivity->setText(missingText);
   ApplyDropConfiguration(acquisition.GetConfiguration());
   Refresh();
+}
+
+// The launch button stands left of the exit button on the state bar, whose text ends before both.
+void TXCTDTSKProbeDropAcquisitionFrame::PlaceLaunchButton() {
+  ButtonLaunch->move(ButtonExit->x() - ButtonLaunch->width() - 10, ButtonExit->y());
+}
+
+void TXCTDTSKProbeDropAcquisitionFrame::resizeEvent(QResizeEvent* event) {
+  TProbeDropAcquisitionFrame::resizeEvent(event);
+  if (ButtonLaunch) PlaceLaunchButton();
 }
 
 void TXCTDTSKProbeDropAcquisitionFrame::OnNewData() {

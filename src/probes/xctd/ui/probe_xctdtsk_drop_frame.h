@@ -87,8 +87,12 @@ class TXCTDTSKProbeDropAcquisitionFrame : public TProbeDropAcquisitionFrame {
   QLabel* LabelLaunchTimer = nullptr;
   QPushButton* ButtonLaunch = nullptr;
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void UpdateAcquisitionPanel();
+  void PlaceLaunchButton();
 
   CXCTDTSKProbeDropAcquisition& xctdAcquisition;
   CXCTDDropColumns columns;
