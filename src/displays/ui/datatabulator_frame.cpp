@@ -17,6 +17,7 @@
 #include "displays/ui/datatabulator_forms.h"
 #include "displays/veruduvizez_display_container.h"
 #include "foundation/paths.h"
+#include "foundation/ui/foundation_column_widths.h"
 #include "foundation/ui/foundation_file_dialogs.h"
 #include "foundation/ui/foundation_font_dialog.h"
 #include "foundation/ui/foundation_sideways_keeper.h"
@@ -274,6 +275,8 @@ void TVerudUvizezDisplayContainerFrame::SetDataSetItem(QTreeWidgetItem* row, CDa
   row->setText(4, ToQString(ProbeTypeColumnText(dataSet)));
   row->setText(5, ToQString(FileNameColumnText(dataSet)));
   for (int c = 1; c < 5; ++c) row->setTextAlignment(c, Qt::AlignCenter);
+  // Probe types and file paths longer than the designed widths widen their columns; the list scrolls.
+  FitTreeColumnsToCells(*ListView);
 }
 
 // ---- Screens
