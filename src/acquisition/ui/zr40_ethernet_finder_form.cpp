@@ -1,9 +1,13 @@
 #include "acquisition/ui/zr40_ethernet_finder_form.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <cstdio>
 #include <memory>
+
+#include <QApplication>
+#include <QFontMetrics>
 
 #include "acquisition/discovery/zr40_ethernet_finder.h"
 #include "acquisition/zr40_ethernet.h"
@@ -14,6 +18,9 @@
 #include "foundation/user_interaction.h"
 
 namespace {
+
+// What a title bar takes beside its caption: the window icon, three buttons and their spacing.
+constexpr int kFinderTitleBarRoom = 120;
 
 QPushButton* MakeBoldButton(QWidget* parent, const char* caption, int x, int y, int width) {
   auto* button = new QPushButton(QString::fromLatin1(caption), parent);
@@ -146,9 +153,13 @@ bool TZR40EthernetFinderForm::AddIndividualIPAddress(const std::string& typed) {
 }
 
 void TZR40EthernetFinderForm::ButtonAddIndividualIPAddressClick() {
-  const std::string typed = ::InputTextBox("ZR40 Ethernet Discovery", "Enter an IP address", "");
-  if (typed.empty()) return;
-  AddIndividualIPAddress(typed);
+  // A mistyped address comes back in the box after the message, for the operator to mend rather than type
+  // again; an empty or cancelled box ends it.
+  std::string typed;
+  for (;;) {
+    typed = ::InputTextBox("ZR40 Ethernet Discovery", "Enter an IP address", typed);
+    if (typed.empty() || AddIndividualIPAddress(typed)) return;
+  }
 }
 
 void TZR40EthernetFinderForm::ButtonRemoveIndividualIPAddressClick() {
@@ -186,20 +197,27 @@ void TZR40EthernetFinderForm::ButtonSearchClick() {
 TZR40EthernetFinderProgressDisplay::TZR40EthernetFinderProgressDisplay(CZR40EthernetFinder& finder, QWidget* parent)
     : QDialog(parent), finder(finder) {
   setWindowTitle(QStringLiteral("Discovering ZR40 Ethernets..."));
-  setFixedSize(260, 103);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   LabelFound = new QLabel(this);
   QFont small = LabelFound->font();
   small.setPixelSize(11);
   setFont(small);
-  LabelFound->setGeometry(12, 14, 240, 16);
+  // As wide as the longest progress line and as the caption in a bold title font beside the title bar's
+  // buttons, whichever is more: at 260 pixels both were cut ("found 1 ZR40 Etherne", "Discoverin...").
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  const int inner = std::max({240, LabelFound->fontMetrics().horizontalAdvance(
+                                       QStringLiteral("100 percent complete, found 999 ZR40 Ethernets")) + 4,
+                              QFontMetrics(bold).horizontalAdvance(windowTitle()) + kFinderTitleBarRoom - 24});
+  setFixedSize(inner + 20, std::max(103, LabelFound->fontMetrics().height() + 87));
+  LabelFound->setGeometry(12, 14, inner, std::max(16, LabelFound->fontMetrics().height()));
   ProgressBar = new QProgressBar(this);
-  ProgressBar->setGeometry(12, 36, 240, 17);
+  ProgressBar->setGeometry(12, height() - 67, inner, 17);
   ProgressBar->setRange(0, 100);
   ProgressBar->setValue(0);
   ProgressBar->setTextVisible(false);
   ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  ButtonCancel->setGeometry(177, 70, 75, 25);
+  ButtonCancel->setGeometry(width() - 83, height() - 33, 75, 25);
   connect(ButtonCancel, &QPushButton::clicked, this, [this] { ButtonCancelClick(); });
   Timer = new QTimer(this);
   Timer->setInterval(kPollMs);

@@ -22,9 +22,12 @@ TZR40ManagerFrame::TZR40ManagerFrame(CZR40ManagerFrame* callbacks, QWidget* pare
     : TSystemComponentFrame(callbacks, parent), callbacks(callbacks) {
   resize(698, 465);
   ListView->setGeometry(10, 10, 553, 117);
-  ListView->setColumnCount(2);
-  ListView->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Type")});
+  // A third column says whether a unit's communication is on: "Enable/Disable" switches it, and without the
+  // column the operator could not see which way.
+  ListView->setColumnCount(3);
+  ListView->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Communication")});
   ListView->setColumnWidth(0, 220);
+  ListView->setColumnWidth(1, 180);
   PlaceButton(ButtonRemove, 10);
   PlaceButton(ButtonRename, 50);
   PlaceButton(ButtonSetDefault, 90);
@@ -128,6 +131,14 @@ TZR40ManagerFrame::TZR40ManagerFrame(CZR40ManagerFrame* callbacks, QWidget* pare
     resize(width() + missing, height());
     setMinimumWidth(width());
     for (QPushButton* button : buttons) button->resize(button->width() + missing, button->height());
+  }
+  // The networks sentence takes as many lines as the font needs at its width; the networks list gives up
+  // the room.
+  if (const int lower = LabelNetworksLabel->heightForWidth(LabelNetworksLabel->width()) - LabelNetworksLabel->height();
+      lower > 0) {
+    LabelNetworksLabel->resize(LabelNetworksLabel->width(), LabelNetworksLabel->height() + lower);
+    ListViewNetworks->setGeometry(ListViewNetworks->x(), ListViewNetworks->y() + lower, ListViewNetworks->width(),
+                                  ListViewNetworks->height() - lower);
   }
   // Its whole height too: the discovery group reaches almost to the bottom, and a shorter section area would
   // cut its list of networks.
@@ -264,6 +275,34 @@ void CZR40ManagerFrame::OnRemove() {
   frame->ListView->setFocus();
 }
 
+// A configured, renamed or newly default unit keeps its row where it is: only filling the list sorts, so the
+// row the operator just worked on does not jump away under the pointer.
+void CZR40ManagerFrame::OnConfigure() {
+  const std::string name = GetSelectedName();
+  if (name.empty()) return;
+  if (manager->ConfigureElement(name))
+    if (auto unit = manager->FindByName(name)) RefreshRow(*unit);
+  frame->ListView->setFocus();
+}
+
+void CZR40ManagerFrame::OnRename() {
+  const std::string name = GetSelectedName();
+  if (name.empty()) return;
+  if (auto unit = manager->RenameInteractive(name)) {
+    RefreshRow(*unit);
+    frame->ListView->setFocus();
+  }
+}
+
+void CZR40ManagerFrame::OnMakeDefault() {
+  const std::string name = GetSelectedName();
+  const std::string old = manager->GetDefaultElementName();
+  if (name.empty() || name == old) return;
+  manager->SetDefaultElementName(name);
+  if (auto previous = manager->FindByName(old)) RefreshRow(*previous);
+  if (auto unit = manager->FindByName(name)) RefreshRow(*unit);
+}
+
 void CZR40ManagerFrame::AddRow(CDataAcquisitionUnit& unit) {
   WriteRow(unit);
   RefreshRow(unit);
@@ -275,6 +314,7 @@ void CZR40ManagerFrame::RefreshRow(CDataAcquisitionUnit& unit) {
     QTreeWidgetItem* row = frame->ListView->topLevelItem(i);
     if (row->data(0, Qt::UserRole).toInt() != unit.GetId()) continue;
     row->setText(1, ToQString(unit.GetTypeName()));
+    row->setText(2, unit.IsCommunicationEnabled() ? QStringLiteral("Enabled") : QStringLiteral("Disabled"));
     frame->ListView->setCurrentItem(row);
     row->setSelected(true);
   }

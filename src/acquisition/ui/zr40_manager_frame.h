@@ -16,7 +16,9 @@ class TZR40ManagerFrame : public TSystemComponentFrame {
   Q_OBJECT
 
  public:
-  static constexpr const char* kLegacySuffix = " (only available on the 32-bit version of Windows)";
+  // The legacy units' driver exists for 32-bit Windows only, which an operator of this program never has:
+  // the box says where the unit cannot be used in the words of the system it runs on.
+  static constexpr const char* kLegacySuffix = " (not available on Linux)";
 
   explicit TZR40ManagerFrame(CZR40ManagerFrame* callbacks, QWidget* parent = nullptr);
 
@@ -64,6 +66,9 @@ class CZR40ManagerFrame : public CSystemComponentListFrame<CDataAcquisitionUnit,
   bool ShowInOKCancelDialog() override;
   void OnAdd() override;
   void OnRemove() override;
+  void OnConfigure() override;
+  void OnRename() override;
+  void OnMakeDefault() override;
   void AddRow(CDataAcquisitionUnit& unit) override;
   void RefreshRow(CDataAcquisitionUnit& unit) override;
 

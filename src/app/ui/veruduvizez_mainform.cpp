@@ -318,7 +318,9 @@ void TVerudUvizezMainForm::MenuCloseAllClick() {
   for (QMdiSubWindow* child : children) child->close();
 }
 
-void TVerudUvizezMainForm::MenuCascadeClick() { MDIClient->cascadeSubWindows(); }
+// The workspace's own cascade shrinks every window to what its widest title needs, which leaves a drop's graph
+// unreadable: the windows keep a size they can be read at.
+void TVerudUvizezMainForm::MenuCascadeClick() { CascadeWindows(*MDIClient); }
 
 void TVerudUvizezMainForm::MenuToolBarClick() {
   if (MenuToolBar->isChecked()) {

@@ -275,7 +275,13 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
   columnsGroup->setFont(bold);
   layout->addWidget(basisGroup);
   layout->addWidget(columnsGroup, 1);
-  const auto label = [this](const char* text) { return new QLabel(QString::fromLatin1(text), this); };
+  // Labels stand right-aligned left of their control; the bold ones mark what the table cannot do without.
+  const auto label = [this](const char* text, bool strong = false) {
+    auto* made = new QLabel(QString::fromLatin1(text), this);
+    made->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    made->setProperty("strong", strong);
+    return made;
+  };
 
   auto* basisEditors = new QGridLayout(basisGroup);
   ComboBasis = new QComboBox(this);
@@ -293,31 +299,36 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
     ComboDataSelector->addItem(ToQString(handler->GetName()), handler->GetTypeId());
   ComboDataSelector->setCurrentIndex(ComboDataSelector->findData(copy.GetRowHandler()->GetTypeId()));
   ButtonConfigureSelector = new QPushButton(QStringLiteral("Configure..."), this);
-  basisEditors->addWidget(label("Basis Column:"), 0, 0);
+  basisEditors->addWidget(label("Basis Column", true), 0, 0);
   basisEditors->addWidget(ComboBasis, 0, 1, 1, 2);
-  basisEditors->addWidget(label("Format:"), 1, 0);
+  basisEditors->addWidget(label("Format"), 1, 0);
   basisEditors->addWidget(ComboBasisFormat, 1, 1, 1, 2);
-  basisEditors->addWidget(label("Units:"), 2, 0);
+  basisEditors->addWidget(label("Units"), 2, 0);
   basisEditors->addWidget(ComboBasisUnit, 2, 1, 1, 2);
-  basisEditors->addWidget(label("Column Header:"), 3, 0);
+  basisEditors->addWidget(label("Column Header"), 3, 0);
   basisEditors->addWidget(EditBasisHeader, 3, 1, 1, 2);
-  basisEditors->addWidget(label("Column Width:"), 4, 0);
+  basisEditors->addWidget(label("Column Width"), 4, 0);
   basisEditors->addWidget(EditBasisWidth, 4, 1);
   basisEditors->addWidget(ButtonBasisWidthDefault, 4, 2);
-  basisEditors->addWidget(label("Missing/Bad Data Identifier:"), 5, 0);
+  basisEditors->addWidget(label("Missing/Bad Data Identifier"), 5, 0);
   basisEditors->addWidget(EditBasisMissingText, 5, 1, 1, 2);
-  basisEditors->addWidget(label("Data Selector:"), 6, 0);
+  basisEditors->addWidget(label("Data Selector"), 6, 0);
   basisEditors->addWidget(ComboDataSelector, 6, 1);
   basisEditors->addWidget(ButtonConfigureSelector, 6, 2);
   basisEditors->setColumnStretch(1, 1);
 
+  // The table's columns on the left, what can still become one on the right, the buttons between.
   auto* columns = new QGridLayout(columnsGroup);
-  columns->addWidget(label("Available Data:"), 0, 0);
-  columns->addWidget(label("Data Columns:"), 0, 2);
-  ListAvailable = new QListWidget(this);
-  columns->addWidget(ListAvailable, 1, 0, 5, 1);
-  ButtonAdd = new QPushButton(QStringLiteral("Add >>"), this);
-  ButtonRemove = new QPushButton(QStringLiteral("<< Remove"), this);
+  LabelColumns = label("Columns", true);
+  LabelColumns->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  QLabel* labelAvailable = label("Available Data", true);
+  labelAvailable->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  columns->addWidget(LabelColumns, 0, 0);
+  columns->addWidget(labelAvailable, 0, 2);
+  ListColumns = new QListWidget(this);
+  columns->addWidget(ListColumns, 1, 0, 5, 1);
+  ButtonAdd = new QPushButton(QStringLiteral("<< Add"), this);
+  ButtonRemove = new QPushButton(QStringLiteral("Remove >>"), this);
   ButtonUp = new QPushButton(QStringLiteral("Move Up"), this);
   ButtonDown = new QPushButton(QStringLiteral("Move Down"), this);
   columns->addWidget(ButtonAdd, 1, 1);
@@ -325,8 +336,8 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
   columns->addWidget(ButtonUp, 3, 1);
   columns->addWidget(ButtonDown, 4, 1);
   columns->setRowStretch(5, 1);
-  ListColumns = new QListWidget(this);
-  columns->addWidget(ListColumns, 1, 2, 5, 1);
+  ListAvailable = new QListWidget(this);
+  columns->addWidget(ListAvailable, 1, 2, 5, 1);
 
   auto* editors = new QGridLayout;
   ComboFormat = new QComboBox(this);
@@ -335,16 +346,21 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
   ButtonWidthDefault = new QPushButton(QStringLiteral("Set To Default"), this);
   EditHeader = new QLineEdit(this);
   EditMissingText = new QLineEdit(this);
-  editors->addWidget(label("Format:"), 0, 0);
+  LabelColumnFormat = label("Format", true);
+  LabelColumnUnits = label("Units");
+  LabelColumnHeader = label("Column Header", true);
+  LabelColumnWidth = label("Column Width");
+  LabelMissingDataIdentifier = label("Missing/Bad Data Identifier", true);
+  editors->addWidget(LabelColumnFormat, 0, 0);
   editors->addWidget(ComboFormat, 0, 1, 1, 2);
-  editors->addWidget(label("Units:"), 1, 0);
+  editors->addWidget(LabelColumnUnits, 1, 0);
   editors->addWidget(ComboUnit, 1, 1, 1, 2);
-  editors->addWidget(label("Width:"), 2, 0);
-  editors->addWidget(EditWidth, 2, 1);
-  editors->addWidget(ButtonWidthDefault, 2, 2);
-  editors->addWidget(label("Header:"), 3, 0);
-  editors->addWidget(EditHeader, 3, 1, 1, 2);
-  editors->addWidget(label("Missing/Bad Data:"), 4, 0);
+  editors->addWidget(LabelColumnHeader, 2, 0);
+  editors->addWidget(EditHeader, 2, 1, 1, 2);
+  editors->addWidget(LabelColumnWidth, 3, 0);
+  editors->addWidget(EditWidth, 3, 1);
+  editors->addWidget(ButtonWidthDefault, 3, 2);
+  editors->addWidget(LabelMissingDataIdentifier, 4, 0);
   editors->addWidget(EditMissingText, 4, 1, 1, 2);
   editors->setColumnStretch(1, 1);
   columns->addLayout(editors, 6, 0, 1, 3);
@@ -353,7 +369,8 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
   QFont normal = bold;
   normal.setBold(false);
   for (QGroupBox* group : {basisGroup, columnsGroup})
-    for (QWidget* inside : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) inside->setFont(normal);
+    for (QWidget* inside : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      inside->setFont(inside->property("strong").toBool() ? bold : normal);
 
   connect(ComboBasis, &QComboBox::activated, this, [this] {
     copy.SetBasisColumn(ComboBasis->currentData().toInt());
@@ -520,8 +537,13 @@ void TDataTabulatorConfigurationForm::LoadColumnEditors() {
     columnWidthTyped = false;
   }
   for (QWidget* editor : std::initializer_list<QWidget*>{ComboFormat, ComboUnit, EditWidth, ButtonWidthDefault,
-                                                          EditHeader, EditMissingText})
+                                                          EditHeader, EditMissingText, LabelColumnFormat,
+                                                          LabelColumnUnits, LabelColumnHeader, LabelColumnWidth,
+                                                          LabelMissingDataIdentifier, LabelColumns, ListColumns,
+                                                          ButtonRemove, ButtonUp, ButtonDown})
     editor->setEnabled(has);
+  // A column without units to choose from keeps its units box grey.
+  if (has && ComboUnit->count() == 0) ComboUnit->setEnabled(false);
   loading = false;
 }
 
@@ -552,12 +574,20 @@ void TDataTabulatorConfigurationForm::LoadBasisEditors() {
   loading = false;
 }
 
+// The selection keeps its row (the first when there was none, the last when it is past the end): the column
+// controls, the list included, are enabled only while a column is selected.
 void TDataTabulatorConfigurationForm::FillColumns() {
-  ListColumns->clear();
-  for (const auto& column : copy.GetDataColumns()) {
-    auto* item = new QListWidgetItem(ToQString(column.GetDataName()), ListColumns);
-    item->setData(Qt::UserRole, column.GetDataId());
+  const int row = ListColumns->currentRow();
+  {
+    const QSignalBlocker quiet(ListColumns);
+    ListColumns->clear();
+    for (const auto& column : copy.GetDataColumns()) {
+      auto* item = new QListWidgetItem(ToQString(column.GetDataName()), ListColumns);
+      item->setData(Qt::UserRole, column.GetDataId());
+    }
   }
+  if (ListColumns->count() > 0) ListColumns->setCurrentRow(std::clamp(row, 0, ListColumns->count() - 1));
+  LoadColumnEditors();
   FillAvailableData();
 }
 

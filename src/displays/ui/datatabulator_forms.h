@@ -91,6 +91,7 @@ class TDataTabulatorConfigurationForm : public QDialog {
   QLineEdit* EditBasisMissingText;
   QListWidget* ListAvailable;
   QListWidget* ListColumns;
+  QLabel* LabelColumns;
   QPushButton* ButtonAdd;
   QPushButton* ButtonRemove;
   QPushButton* ButtonUp;
@@ -102,6 +103,11 @@ class TDataTabulatorConfigurationForm : public QDialog {
   QPushButton* ButtonWidthDefault;
   QLineEdit* EditHeader;
   QLineEdit* EditMissingText;
+  QLabel* LabelColumnFormat;
+  QLabel* LabelColumnUnits;
+  QLabel* LabelColumnHeader;
+  QLabel* LabelColumnWidth;
+  QLabel* LabelMissingDataIdentifier;
   QComboBox* ComboDataSelector;
   QPushButton* ButtonConfigureSelector;
   QPushButton* ButtonOK;

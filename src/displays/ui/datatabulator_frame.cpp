@@ -2,6 +2,7 @@
 
 #include <QFont>
 
+#include <QPainter>
 #include <QPalette>
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include "displays/ui/datatabulator_forms.h"
 #include "displays/veruduvizez_display_container.h"
 #include "foundation/paths.h"
+#include "foundation/ui/foundation_column_widths.h"
 #include "foundation/ui/foundation_file_dialogs.h"
 #include "foundation/ui/foundation_font_dialog.h"
 #include "foundation/ui/foundation_sideways_keeper.h"
@@ -24,8 +26,14 @@
 
 // ---- Model
 
+// The table's rows and one more, which stays empty below them.
 int TDataTabulatorModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : frame->GetShownRowCount();
+  return parent.isValid() ? 0 : frame->GetShownRowCount() + 1;
+}
+
+Qt::ItemFlags TDataTabulatorModel::flags(const QModelIndex& index) const {
+  if (index.isValid() && index.row() >= frame->GetShownRowCount()) return Qt::ItemIsEnabled;
+  return QAbstractTableModel::flags(index);
 }
 
 int TDataTabulatorModel::columnCount(const QModelIndex& parent) const {
@@ -34,6 +42,7 @@ int TDataTabulatorModel::columnCount(const QModelIndex& parent) const {
 
 QVariant TDataTabulatorModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
+  if (index.row() >= frame->GetShownRowCount()) return role == Qt::BackgroundRole ? QVariant(QColor(200, 200, 200)) : QVariant();
   switch (role) {
     case Qt::DisplayRole: return frame->CellText(index.column(), index.row());
     case Qt::FontRole: return frame->TableFont();
@@ -46,6 +55,32 @@ QVariant TDataTabulatorModel::data(const QModelIndex& index, int role) const {
 QVariant TDataTabulatorModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
   return frame->HeaderText(section);
+}
+
+// ---- Cells
+
+void TDataTabulatorCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) const {
+  QStyledItemDelegate::paint(painter, option, index);
+  // The selected cell gets a dotted yellow border, one pixel in three, so that it stays visible on any
+  // highlight colour; the left edge only in the first column and the right edge only in the last.
+  if (!(option.state & QStyle::State_Selected) || !index.model() || index.model()->rowCount() <= 1) return;
+  const QRect& r = option.rect;
+  const int right = r.x() + r.width();
+  const int bottom = r.y() + r.height();
+  painter->save();
+  painter->setPen(QColor(Qt::yellow));
+  for (int x = r.x(); x < right; x += 3) {
+    painter->drawPoint(x, r.y());
+    painter->drawPoint(x, bottom - 1);
+  }
+  const bool first = index.column() == 0;
+  const bool last = index.column() == index.model()->columnCount() - 1;
+  for (int y = r.y(); y < bottom - 1; y += 3) {
+    if (first) painter->drawPoint(r.x(), y);
+    if (last) painter->drawPoint(right - 1, y);
+  }
+  painter->restore();
 }
 
 // ---- Frame
@@ -76,6 +111,7 @@ TDataTabulatorFrame::TDataTabulatorFrame(CDataTabulatorDisplay* display, CDataSe
   mModel = new TDataTabulatorModel(this);
   mModel->setParent(this);
   Grid->setModel(mModel);
+  Grid->setItemDelegate(new TDataTabulatorCellDelegate(Grid));
   Grid->verticalHeader()->hide();
   Grid->verticalHeader()->setDefaultSectionSize(16);
   Grid->setShowGrid(true);
@@ -239,6 +275,8 @@ void TVerudUvizezDisplayContainerFrame::SetDataSetItem(QTreeWidgetItem* row, CDa
   row->setText(4, ToQString(ProbeTypeColumnText(dataSet)));
   row->setText(5, ToQString(FileNameColumnText(dataSet)));
   for (int c = 1; c < 5; ++c) row->setTextAlignment(c, Qt::AlignCenter);
+  // Probe types and file paths longer than the designed widths widen their columns; the list scrolls.
+  FitTreeColumnsToCells(*ListView);
 }
 
 // ---- Screens

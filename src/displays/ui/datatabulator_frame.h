@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QAction>
 #include <QMenu>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <list>
 #include <memory>
@@ -13,6 +14,13 @@
 
 class TDataTabulatorFrame;
 
+// Draws a cell as the view does and marks the selected one with a dotted yellow border.
+class TDataTabulatorCellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
 // The grid's cells, formatted from the data each time they are asked for.
 class TDataTabulatorModel : public QAbstractTableModel {
   Q_OBJECT
@@ -22,6 +30,7 @@ class TDataTabulatorModel : public QAbstractTableModel {
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
   void BeginReset() { beginResetModel(); }

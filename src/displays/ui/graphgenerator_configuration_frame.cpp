@@ -13,6 +13,7 @@
 
 #include "displays/ui/display_qt_canvas.h"
 #include "foundation/text_codec.h"
+#include "foundation/ui/foundation_column_widths.h"
 #include "foundation/ui/foundation_gui_controls.h"
 #include "foundation/ui/foundation_runtime_dialogs.h"
 #include "foundation/ui/foundation_typed_numbers.h"
@@ -416,6 +417,8 @@ QTreeWidgetItem* TGraphGeneratorConfigurationFrame::AddProfileRow(CProfile& prof
   row->setText(0, CanvasText(c.GetName()));
   row->setText(1, CanvasText(c.GetHorizontalDataName()));
   row->setText(2, CanvasText(c.GetVerticalDataName()));
+  // A long profile name widens its column (the list scrolls sideways) rather than being cut with points.
+  FitTreeColumnsToCells(*ListView);
   return row;
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QHeaderView>
+#include <QTreeView>
 #include <QString>
 #include <QStyle>
 
@@ -19,4 +21,18 @@ int ColumnWidthFittingHeading(const QHeaderView& header, int column, int designe
   if (!header.model()) return designed;
   const QString heading = header.model()->headerData(column, header.orientation(), Qt::DisplayRole).toString();
   return heading.isEmpty() ? designed : std::max(designed, HeadingWidth(header, heading));
+}
+
+int ColumnWidthFittingCells(const QAbstractItemView& view, const QHeaderView& header, int column, int designed) {
+  return std::max(ColumnWidthFittingHeading(header, column, designed), view.sizeHintForColumn(column));
+}
+
+void FitTreeColumnsToCells(QTreeView& tree) {
+  QHeaderView& header = *tree.header();
+  header.setStretchLastSection(false);
+  const int columns = tree.model() ? tree.model()->columnCount() : 0;
+  for (int column = 0; column < columns; ++column)
+    if (!tree.isColumnHidden(column))
+      tree.setColumnWidth(column, ColumnWidthFittingCells(static_cast<const QAbstractItemView&>(tree), header, column,
+                                                          tree.columnWidth(column)));
 }

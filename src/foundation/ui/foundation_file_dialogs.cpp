@@ -1,6 +1,10 @@
 #include "foundation/ui/foundation_file_dialogs.h"
 
+#include <algorithm>
+
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 
 #include "foundation/paths.h"
 #include "foundation/ui/foundation_dialog_owner.h"
@@ -31,6 +35,16 @@ void PrepareFileDialog(QFileDialog& dialog, const std::string& title, const std:
                     QFileDialog::DontConfirmOverwrite);
   const QStringList filters = DialogNameFilters(filter);
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
+  // The detail list's size, type and date columns as wide as what they show, the name taking the rest, in a
+  // dialog wide enough for all four: at the dialog's own widths they were cut ("18 Dec...:20:26").
+  if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* header = details->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+      header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
+  dialog.resize(std::max(dialog.width(), 820), std::max(dialog.height(), 460));
 }
 
 void PresetSaveDialog(QFileDialog& dialog, const std::string& suggestedPath) {

@@ -89,6 +89,10 @@ TSystemNavigatorTree::TSystemNavigatorTree(CSystemNavigator* navigator, QWidget*
   model_->SetTree(navigator->GetTreeModel());
   setModel(model_);
   header()->hide();
+  // A name wider than the pane shows whole behind a horizontal scroll bar instead of being cut with points.
+  header()->setStretchLastSection(false);
+  header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setContextMenuPolicy(Qt::DefaultContextMenu);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   connect(model_, &CNavigatorItemModel::ExpandRequested, this, [this](const QModelIndex& index) { expand(index); });

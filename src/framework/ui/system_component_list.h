@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "foundation/text_codec.h"
+#include "foundation/ui/foundation_column_widths.h"
 #include "foundation/user_interaction.h"
 #include "framework/navigable_system_component.h"
 #include "framework/system_component.h"
@@ -26,6 +27,8 @@ class CSystemComponentListFrame : public CSystemComponentFrame {
     GetFrame()->ListView->clear();
     for (auto it = manager->BeginConst(); it != manager->EndConst(); ++it) WriteRow(**it);
     frame->SortRows();
+    // A name longer than its column widens it (the list scrolls sideways) rather than being cut with points.
+    FitTreeColumnsToCells(*frame->ListView);
   }
 
   void ApplyChanges() override {}
@@ -107,6 +110,7 @@ class CSystemComponentListFrame : public CSystemComponentFrame {
     const std::string defaultName = manager->GetDefaultElementName();
     if (manager->MarksDefaultElement() && !defaultName.empty() && caption == defaultName) caption += " (default)";
     GetFrame()->SetRow(element.GetId(), ToQt(caption));
+    FitTreeColumnsToCells(*GetFrame()->ListView);
   }
 
   Manager* manager;

@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QIcon>
 #include <QMenu>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "foundation/ui/foundation_dialog_owner.h"
@@ -28,6 +29,42 @@ void TSystemElementFrame::SetParentControl(CScreenParent* parent) {
   auto* control = dynamic_cast<TScreenParent*>(parent);
   setParent(control ? control->Widget() : nullptr);
   if (control) show();
+}
+
+QRect CascadedPlace(int index, int count, const QSize& area, int step) {
+  // Below about 900 x 680 a drop's graph turns into a heap of axis labels and its table shows few columns.
+  const int minimumWidth = std::min(area.width(), 900);
+  const int minimumHeight = std::min(area.height(), 680);
+  step = std::max(step, 1);
+  count = std::max(count, 1);
+  index = std::clamp(index, 0, count - 1);
+  // Sideways every window has its own step (a smaller one when the room is short); downwards the steps start
+  // again at the top once the windows would get lower than readable.
+  // In a workspace narrower than that the windows still step aside by a little, so none hides another whole.
+  const int width = std::clamp(area.width() - (count - 1) * step,
+                               std::max(std::min(minimumWidth, area.width() - (count - 1) * 8), 1), area.width());
+  const int sideways = count > 1 ? std::min(step, (area.width() - width) / (count - 1)) : 0;
+  const int downSteps = std::clamp(count - 1, 0, std::max((area.height() - minimumHeight) / step, 0));
+  const int height = area.height() - downSteps * step;
+  return QRect(index * sideways, (index % (downSteps + 1)) * step, width, height);
+}
+
+int CascadeStep(const QMdiArea& workspace) {
+  return workspace.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &workspace) + 4;
+}
+
+void CascadeWindows(QMdiArea& workspace) {
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* window : workspace.subWindowList(QMdiArea::CreationOrder))
+    if (window->isVisible() && !window->isMinimized()) windows.push_back(window);
+  const QSize area = workspace.viewport()->size();
+  const int step = CascadeStep(workspace);
+  for (int i = 0; i < windows.size(); ++i) {
+    if (windows[i]->isMaximized()) windows[i]->showNormal();
+    windows[i]->setGeometry(CascadedPlace(i, static_cast<int>(windows.size()), area, step));
+    windows[i]->raise();
+  }
+  if (!windows.isEmpty()) workspace.setActiveSubWindow(windows.back());
 }
 
 TSystemElementForm::TSystemElementForm(CSystemElement* element, QMdiArea* workspace)
@@ -88,9 +125,13 @@ void TSystemElementForm::AttachFrame(CElementFrame* frame, DefaultPlacement plac
     std::int32_t left, top, width, height;
     element->GetWindowPlacement(left, top, width, height);
     if (element->HasNoWindowPlacement() && placement == DefaultPlacement::FillWorkspace && workspace) {
-      // The current top-left stays; the form fills the workspace up to 10 pixels before its far edges.
-      const QSize area = workspace->viewport()->size();
-      setGeometry(x(), y(), area.width() - 10, area.height() - 10);
+      // The form fills the workspace up to 10 pixels before its far edges; with other windows open it takes
+      // the next cascade place, so that a new window never hides behind one at the same spot.
+      const QSize area = workspace->viewport()->size() - QSize(10, 10);
+      int open = 0;
+      for (QMdiSubWindow* window : workspace->subWindowList())
+        if (window != this && window->isVisible() && !window->isMinimized()) ++open;
+      setGeometry(CascadedPlace(open, open + 1, area, CascadeStep(*workspace)));
       // The workspace placed the new form by its first size: in a workspace narrower than that, its
       // top-left lies outside on the left.
       KeepInsideWorkspace();

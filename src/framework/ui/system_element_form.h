@@ -35,6 +35,16 @@ class TScreenParent : public CScreenParent {
   QWidget* widget;
 };
 
+// The place of the index-th of count windows cascaded in a workspace area: each one step lower and to the right
+// of the one before, all of one size, as large as the steps leave but never smaller than a drop's graph and
+// table can be read at (or the area, when that is smaller). Where the room runs short the sideways steps get
+// smaller and the downward ones start again at the top.
+QRect CascadedPlace(int index, int count, const QSize& area, int step);
+// One cascade step in the workspace: a title bar's height and a little more.
+int CascadeStep(const QMdiArea& workspace);
+// Cascades the workspace's visible, not minimised windows in the order they were opened.
+void CascadeWindows(QMdiArea& workspace);
+
 // The MDI child in which an element's view is shown. It applies the stored placement (or a default one)
 // when the view is attached, reports moves and resizes to the element, tells the element first when it
 // closes and then frees itself.

@@ -12,12 +12,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "foundation/invalid_value.h"
 #include "foundation/ui/foundation_hyperlink_label.h"
 #include "foundation/ui/foundation_message_boxes.h"
 #include "foundation/ui/foundation_typed_numbers.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "geomag/magnetic_field_error.h"
 #include "location/location.h"
+#include "location/ui/location_element_frame.h"
 #include "location/location_manager.h"
 #include "location/ui/location_frame.h"
 
@@ -27,6 +29,11 @@ QFont Bold(QFont font) {
   font.setBold(true);
   return font;
 }
+
+constexpr const char* kNotComputedText =
+    "The magnetic field has not been computed yet.\n\nChoose the date in the calendar and enter the latitude and "
+    "longitude of the drop (or press \"Enter From Location Database\"), then press \"Compute Magnetic Field\". "
+    "To type the components yourself, choose \"Enter custom values\".";
 
 bool IsInside(const QWidget* widget, const QWidget* container) {
   for (; widget; widget = widget->parentWidget())
@@ -127,6 +134,9 @@ TMagneticFieldForm::TMagneticFieldForm(CMagneticField* field, QWidget* parent)
   ShowFieldLocation();
   ShowFieldValues();
   ShowFieldDate(QDate::currentDate());
+  // A new date computes the field again; so does a new position when the operator leaves the panel.
+  connect(Calendar, &QCalendarWidget::selectionChanged, this, [this] { ComputeQuietly(); });
+  connect(LocationFrame->EditAltitude, &QLineEdit::textEdited, this, [this] { altitudeTyped_ = true; });
   // The mode the field is in: its model, or custom values when it names no model file.
   if (working_.IsWMMModel()) {
     RadioButtonGeoMagComputeWMM->setChecked(true);
@@ -148,6 +158,10 @@ void TMagneticFieldForm::ShowFieldLocation() {
     location.SetPositionWithEllipsoidHeight(working_.GetLatitude(), working_.GetLongitude(), working_.GetAltitude());
   }
   LocationFrame->SetLocation(location);
+  shownLatitude_ = LocationFrame->Latitude->GetValue();
+  shownLongitude_ = LocationFrame->Longitude->GetValue();
+  altitudeTyped_ = false;
+  positionGiven_ = working_.HasPosition();
 }
 
 void TMagneticFieldForm::ShowFieldValues() {
@@ -197,7 +211,9 @@ bool TMagneticFieldForm::ReadFieldValue(const QLineEdit* edit, double& value) co
 void TMagneticFieldForm::UpdateEditColor(QLineEdit* edit) {
   double value = 0.0;
   QPalette palette = edit->palette();
-  if (!ReadFieldValue(edit, value)) {
+  // Red asks the operator to type: an edit that only shows computed values is never red, also before the
+  // field is computed (a red it could not be typed into looked like an error of the operator's).
+  if (edit->isEnabled() && !ReadFieldValue(edit, value)) {
     palette.setColor(QPalette::Base, Qt::red);
   } else {
     palette.setColor(QPalette::Base, QApplication::palette().color(edit->isEnabled() ? QPalette::Base : QPalette::Button));
@@ -220,12 +236,22 @@ bool TMagneticFieldForm::ListInvalidFields(QString& list) const {
 bool TMagneticFieldForm::Validate() {
   QString list;
   if (ListInvalidFields(list)) return true;
+  // In a compute mode the outputs are empty only because nothing was computed yet: the box says how to get
+  // them rather than listing five fields the operator cannot type into.
+  if (!RadioButtonGeoMagEnterCustomValues->isChecked()) {
+    QMessageBox::critical(this, FoundationUi::ProgramTitleText(), QString::fromLatin1(kNotComputedText));
+    return false;
+  }
   QMessageBox::critical(this, FoundationUi::ProgramTitleText(),
-                        QStringLiteral("The following fields have invalid input:\n\n") + list);
+                        QStringLiteral("The following fields have invalid input:\n\n") + list +
+                            QStringLiteral("\nType the three components in nT, each above -80000 and below 80000 "
+                                           "and not 0."));
   return false;
 }
 
 void TMagneticFieldForm::accept() {
+  // A position typed but not yet left (OK pressed from the panel) is computed first.
+  if (!RadioButtonGeoMagEnterCustomValues->isChecked()) PanelLocationExit();
   if (!Validate()) return;
   *field_ = working_;
   QDialog::accept();
@@ -234,6 +260,8 @@ void TMagneticFieldForm::accept() {
 bool TMagneticFieldForm::Execute() {
   ShowFieldLocation();
   ShowFieldValues();
+  // A field with a position and no values yet is computed for it at once.
+  if (working_.HasPosition() && working_.GetHorizontalIntensity() <= 0.0) ComputeQuietly();
   return exec() == QDialog::Accepted;
 }
 
@@ -259,6 +287,7 @@ void TMagneticFieldForm::ButtonComputeMagneticFieldClick() {
   if (!LocationFrame->CheckTypedValues()) return;
   CLocation location;
   LocationFrame->GetLocation(location);
+  positionGiven_ = true;
   try {
     working_.Calculate(location.GetLatitude(), location.GetLongitude(), location.GetEllipsoidHeight(), date.year(),
                        date.month(), date.day());
@@ -275,6 +304,7 @@ void TMagneticFieldForm::RadioButtonGeoMagComputeIGRFClick() {
   working_.UseIGRFModel();
   SetComputeMode(true);
   UpdateCalendarRange();
+  ComputeQuietly();
 }
 
 void TMagneticFieldForm::RadioButtonGeoMagComputeWMMClick() {
@@ -282,6 +312,33 @@ void TMagneticFieldForm::RadioButtonGeoMagComputeWMMClick() {
   working_.UseWMMModel();
   SetComputeMode(true);
   UpdateCalendarRange();
+  ComputeQuietly();
+}
+
+bool TMagneticFieldForm::ComputeQuietly() {
+  // The zeros a field without a position shows are no position: nothing is computed for them until the
+  // operator gives one (or presses the compute button).
+  if (RadioButtonGeoMagEnterCustomValues->isChecked() || !positionGiven_) return false;
+  const double latitude = LocationFrame->Latitude->GetValue();
+  const double longitude = LocationFrame->Longitude->GetValue();
+  if (latitude == InvalidDoubleInput || longitude == InvalidDoubleInput || std::fabs(latitude) > 90.0 ||
+      std::fabs(longitude) > 180.0) {
+    ClearOutputs();
+    return false;
+  }
+  CLocation location;
+  LocationFrame->GetLocation(location);
+  const QDate date = Calendar->selectedDate();
+  try {
+    working_.Calculate(location.GetLatitude(), location.GetLongitude(), location.GetEllipsoidHeight(), date.year(),
+                       date.month(), date.day());
+  } catch (const CMagneticFieldError&) {
+    // Said when the operator presses "Compute Magnetic Field" or OK.
+    ClearOutputs();
+    return false;
+  }
+  ShowFieldValues();
+  return true;
 }
 
 void TMagneticFieldForm::RadioButtonGeoMagEnterCustomValuesClick() { SetComputeMode(false); }
@@ -312,20 +369,33 @@ void TMagneticFieldForm::LabelEnterFromLocationDatabaseClick() {
   CLocation location;
   if (!SelectStoredLocation(location)) return;
   LocationFrame->SetLocation(location);
+  positionGiven_ = true;
+  altitudeTyped_ = true;  // the stored location's own altitude
   PanelLocationExit();
 }
 
 void TMagneticFieldForm::PanelLocationExit() {
+  if (RadioButtonGeoMagEnterCustomValues->isChecked()) return;
+  const double latitude = LocationFrame->Latitude->GetValue();
+  const double longitude = LocationFrame->Longitude->GetValue();
+  // The altitude shown belonged to the position it was shown with: a probe is dropped at the sea surface, so
+  // unless the operator typed an altitude, a new position is taken at sea level there.
+  if (!altitudeTyped_ && (latitude != shownLatitude_ || longitude != shownLongitude_))
+    LocationFrame->EditAltitude->setText(QStringLiteral("0"));
+  if (latitude != shownLatitude_ || longitude != shownLongitude_) positionGiven_ = true;
+  shownLatitude_ = latitude;
+  shownLongitude_ = longitude;
   CLocation location;
   LocationFrame->GetLocation(location);
   // The panel shows 8 decimals of a degree and centimetres: what it reads back within that is the same place.
   if (working_.HasPosition() && std::fabs(location.GetLatitude() - working_.GetLatitude()) < 1e-7 &&
       std::fabs(location.GetLongitude() - working_.GetLongitude()) < 1e-7 &&
-      std::fabs(location.GetEllipsoidHeight() - working_.GetAltitude()) < 0.01) {
+      std::fabs(location.GetEllipsoidHeight() - working_.GetAltitude()) < 0.01 &&
+      working_.GetHorizontalIntensity() > 0.0) {
     return;
   }
-  if (RadioButtonGeoMagEnterCustomValues->isChecked()) return;
-  ClearOutputs();
+  // The values shown no longer belong to the position in the panel: those of the new one replace them.
+  ComputeQuietly();
 }
 
 void RegisterMagneticFieldScreens() {

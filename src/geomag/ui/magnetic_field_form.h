@@ -42,6 +42,10 @@ class TMagneticFieldForm : public QDialog {
   void RadioButtonGeoMagEnterCustomValuesClick();
   void LabelEnterFromLocationDatabaseClick();
   void PanelLocationExit();
+  // Computes the field for the date and position shown when the position is complete; a position or date
+  // the model refuses clears the outputs without a message (the compute button and OK say why). True when
+  // computed.
+  bool ComputeQuietly();
 
   QCalendarWidget* Calendar;
   QWidget* PanelLocation;
@@ -74,6 +78,12 @@ class TMagneticFieldForm : public QDialog {
   QLabel* captions_[5];
   QMetaObject::Connection focusConnection_;
   bool updating_ = false;
+  // The position the panel showed last, and whether the operator typed the altitude for it.
+  double shownLatitude_ = 0.0;
+  double shownLongitude_ = 0.0;
+  bool altitudeTyped_ = false;
+  // Whether the panel holds a position (the field's own, or one the operator gave) rather than zeros.
+  bool positionGiven_ = false;
 };
 
 // Installs the dialog behind CMagneticField::ShowDialog.

@@ -1,5 +1,7 @@
 #include "messaging/ui/messaging_manager_frame.h"
 
+#include "foundation/ui/foundation_column_widths.h"
+
 #include "foundation/ui/foundation_ui_text.h"
 #include "foundation/user_interaction.h"
 #include "messaging/messaging_screens.h"
@@ -28,6 +30,7 @@ void CMessagingManagerFrame::FillTypes() {
     if (auto service = manager->FindById(row->data(0, Qt::UserRole).toInt()))
       row->setText(1, ToQString(service->GetTypeName()));
   }
+  FitTreeColumnsToCells(*frame->ListView);
 }
 
 void CMessagingManagerFrame::FillList() {

@@ -45,6 +45,8 @@ void CProbeConfigurationManagerFrame::FillRow(CProbeConfiguration& configuration
   row->setText(1, ToQString(configuration.GetProbeFamilyName()));
   row->setText(2, ToQString(TerminalDepthColumnText(configuration)));
   row->setText(3, ToQString(configuration.GetAvailableDataText()));
+  // The available data of an XCTD or XCP make a long line: the column takes it whole and the list scrolls.
+  FitTreeColumnsToCells(*frame->ListView);
 }
 
 void CProbeConfigurationManagerFrame::FillList() {

@@ -96,7 +96,8 @@ void TEllipsisLabel::resizeEvent(QResizeEvent* event) {
   Elide();
 }
 
-void TEllipsisLabel::Elide() { setText(QFontMetrics(font()).elidedText(fullText, Qt::ElideRight, width())); }
+// Points in the middle: a long path keeps its start and, what tells drops apart, its file name.
+void TEllipsisLabel::Elide() { setText(QFontMetrics(font()).elidedText(fullText, Qt::ElideMiddle, width())); }
 
 // ---- TStateBarLabel
 
@@ -196,7 +197,14 @@ QVariant CProbeDropTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant CProbeDropTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal) return {};
-  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return frame.GetColumnHeading(section);
+  if (role == Qt::ToolTipRole) return frame.GetColumnHeading(section);
+  if (role == Qt::DisplayRole) {
+    // The unit goes on a second line: the columns can then be as narrow as their words, and a view of
+    // ordinary width shows the measured values without scrolling sideways.
+    QString heading = frame.GetColumnHeading(section);
+    if (const int unit = heading.indexOf(QStringLiteral(" (")); unit > 0) heading[unit] = QLatin1Char('\n');
+    return heading;
+  }
   if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
   return {};
 }
@@ -383,6 +391,8 @@ void TProbeDropFrame::BuildMain() {
   ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ListView->verticalHeader()->hide();
   ListView->horizontalHeader()->setTextElideMode(Qt::ElideRight);
+  // The selected row would draw every heading bold, wider than its column was made for.
+  ListView->horizontalHeader()->setHighlightSections(false);
   ListView->verticalHeader()->setDefaultSectionSize(QFontMetrics(PixelFont("Segoe UI", 11, false)).height() +
                                                     4);
   ListView->setFont(PixelFont("Segoe UI", 11, false));
@@ -712,11 +722,11 @@ void TProbeDropFrame::SynchroniseColumns() {
   const int count = std::max(GetColumnCount(), 0);
   ListModel->SetColumnCount(count);
   ListModel->HeadingsChanged();
-  // The designed widths, grown where a heading at the desktop's font needs more.
-  for (int i = 0; i < count; ++i) {
-    const int width = i <= 2 ? 110 : (i == 7 || i == 8) ? 125 : 135;
-    ListView->setColumnWidth(i, ColumnWidthFittingHeading(*ListView->horizontalHeader(), i, width));
-  }
+  // As wide as the heading's longer line or the widest value in sight needs, whichever is more.
+  const int narrowest = ListView->fontMetrics().horizontalAdvance(QStringLiteral("-00000.000")) + 12;
+  const QAbstractItemView& cells = *ListView;
+  for (int i = 0; i < count; ++i)
+    ListView->setColumnWidth(i, ColumnWidthFittingCells(cells, *ListView->horizontalHeader(), i, narrowest));
   ListView->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
 }
 

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QInputDialog>
 #include <QScreen>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QTest>
 
@@ -161,7 +163,7 @@ TEST_F(ScreensTest, TheManagerFrameListsUnitsWithTypesKeepsOptionsAndMovesTheSel
   // Legacy USB cannot be used here: the box says why, stays off and leaves the option alone.
   EXPECT_FALSE(frame->CheckBoxSearchForZR40LegacyUSBs->isEnabled());
   EXPECT_FALSE(frame->CheckBoxSearchForZR40LegacyUSBs->isChecked());
-  EXPECT_TRUE(frame->CheckBoxSearchForZR40LegacyUSBs->text().endsWith(" (only available on the 32-bit version of Windows)"));
+  EXPECT_TRUE(frame->CheckBoxSearchForZR40LegacyUSBs->text().endsWith(" (not available on Linux)"));
   // Options take effect on the click.
   frame->CheckBoxPerformSelfTest->click();
   EXPECT_FALSE(manager.GetSelfTestNewUnits());
@@ -266,6 +268,61 @@ TEST_F(ScreensTest, TheFirmwareProgressWindowShowsTheStepAndItsBytes) {
   EXPECT_FALSE(window.isVisible());  // shown only from the Program-mode confirmation on
 }
 
+// Rename and Make Default Item change the row where it stands: only filling the list sorts. The default
+// marker moves from the old row to the new one, and a renamed row keeps its place even when its new name
+// would sort first. Configure and Rename hand the keyboard focus back to the list.
+TEST_F(ScreensTest, RowsKeepTheirPlaceOnRenameAndMakeDefault) {
+  for (const char* name : {"Alpha", "Bravo", "Charlie"}) {
+    auto unit = manager.NewElement(CZR40Ethernet::kPartNumberValue);
+    unit->SetName(name);
+    manager.AddElement(unit);
+  }
+  ASSERT_EQ(manager.GetDefaultElementName(), "Alpha");
+  CZR40ManagerFrame list(&manager);
+  TZR40ManagerFrame* frame = list.GetManagerFrame();
+  frame->show();
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+  list.FillList();
+  QTreeWidget* rows = frame->ListView;
+  const auto captions = [rows] {
+    std::vector<std::string> texts;
+    for (int i = 0; i < rows->topLevelItemCount(); ++i) texts.push_back(rows->topLevelItem(i)->text(0).toStdString());
+    return texts;
+  };
+  ASSERT_EQ(captions(), (std::vector<std::string>{"Alpha (default)", "Bravo", "Charlie"}));
+  // Whether each unit's communication is on shows in its row (none is started here).
+  EXPECT_EQ(rows->headerItem()->text(2), QStringLiteral("Communication"));
+  EXPECT_EQ(rows->topLevelItem(0)->text(2), QStringLiteral("Disabled"));
+
+  frame->SelectId(manager.GetElementId("Charlie"));
+  list.OnMakeDefault();
+  EXPECT_EQ(captions(), (std::vector<std::string>{"Alpha", "Bravo", "Charlie (default)"}));
+  EXPECT_EQ(rows->currentItem()->text(0), "Charlie (default)");
+
+  ScriptedUser user;
+  user.typed = {"Aardvark"};
+  frame->SelectId(manager.GetElementId("Bravo"));
+  frame->ButtonRemove->setFocus();
+  list.OnRename();
+  EXPECT_EQ(captions(), (std::vector<std::string>{"Alpha", "Aardvark", "Charlie (default)"}));
+  EXPECT_EQ(rows->currentItem()->text(0), "Aardvark");
+  EXPECT_TRUE(rows->hasFocus());
+
+  // Configure: whatever the dialog's answer, the list has the focus again.
+  frame->ButtonRemove->setFocus();
+  frame->SelectId(manager.GetElementId("Alpha"));
+  ModalScript script;
+  script.Then<QDialog>([](QDialog* dialog) { dialog->reject(); });
+  list.OnConfigure();
+  EXPECT_EQ(captions(), (std::vector<std::string>{"Alpha", "Aardvark", "Charlie (default)"}));
+  EXPECT_TRUE(rows->hasFocus());
+
+  // Filling the list sorts it.
+  list.FillList();
+  EXPECT_EQ(captions(), (std::vector<std::string>{"Aardvark", "Alpha", "Charlie (default)"}));
+}
+
 TEST_F(ScreensTest, TheDiscoveryDialogBuildsItsListAndLeavesTheStoredOptionsAlone) {
   ScriptedUser user;
   CZR40EthernetFinder& finder = manager.GetEthernetFinder();
@@ -325,6 +382,47 @@ TEST_F(ScreensTest, TheDiscoveryAddressBoxShowsItsCaptionWhole) {
   EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 102);
   ASSERT_EQ(form.ListViewIndividualIPAddresses->topLevelItemCount(), 1);
   EXPECT_EQ(form.ListViewIndividualIPAddresses->topLevelItem(0)->text(0), QStringLiteral("10.0.0.7"));
+}
+
+// A mistyped address is said to be wrong and comes back in the box for mending; the mended one joins the list.
+TEST_F(ScreensTest, AMistypedDiscoveryAddressComesBackForMending) {
+  CQtUserInteraction boxes;
+  TZR40EthernetFinderForm form(manager.GetEthernetFinder(), manager);
+  QString shownAgain, message;
+  ModalScript script;
+  script.Then<QInputDialog>([](QInputDialog* box) {
+          box->setTextValue(QStringLiteral("127.0.0.x"));
+          box->accept();
+        })
+      .Then<QMessageBox>([&](QMessageBox* box) {
+        message = box->text();
+        box->accept();
+      })
+      .Then<QInputDialog>([&](QInputDialog* box) {
+        shownAgain = box->textValue();
+        box->setTextValue(QStringLiteral("127.0.0.9"));
+        box->accept();
+      });
+  form.ButtonAddIndividualIPAddress->click();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(message, QStringLiteral("The IP address entered is not valid"));
+  EXPECT_EQ(shownAgain, QStringLiteral("127.0.0.x"));
+  ASSERT_EQ(form.ListViewIndividualIPAddresses->topLevelItemCount(), 1);
+  EXPECT_EQ(form.ListViewIndividualIPAddresses->topLevelItem(0)->text(0), QStringLiteral("127.0.0.9"));
+}
+
+// The discovery's progress box shows its longest line and, in its title bar, its caption whole.
+TEST_F(ScreensTest, TheDiscoveryProgressBoxShowsItsTextsWhole) {
+  TZR40EthernetFinderProgressDisplay box(manager.GetEthernetFinder());
+  box.LabelFound->setText(QStringLiteral("100 percent complete, found 12 ZR40 Ethernets"));
+  box.show();
+  QApplication::processEvents();
+  EXPECT_EQ(pelagon_test::ClippedTexts(box), std::vector<std::string>{});
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  EXPECT_GE(box.width(), QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 102);
+  EXPECT_LE(box.ButtonCancel->geometry().bottom(), box.height());
+  box.ButtonCancelClick();
 }
 
 // The unit dialogs at their own size show every text whole, whatever the desktop's font.

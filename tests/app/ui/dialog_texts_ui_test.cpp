@@ -9,6 +9,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTreeView>
 #include <QTimer>
@@ -44,6 +46,7 @@
 #include "framework/ui/system_component_frame.h"
 #include "framework/veruduvizez_application.h"
 #include "dataset/artifacts_data_id.h"
+#include "dataset/data_set_manager.h"
 #include "devices/comm_modem_configuration.h"
 #include "devices/comm_screens.h"
 #include "devices/comm_serial_configuration.h"
@@ -290,6 +293,7 @@ TEST(DialogTexts, EveryOtherDialogShowsItsTextsWhole) {
   DialogSweep sweep;
   RunSweep([&sweep](CVerudUvizezApplication& application, TVerudUvizezMainForm& form) {
     sweep.Step("About", [&form] { form.menuAbout->trigger(); });
+    sweep.Step("Select Probe Drop Files", [&form] { form.MenuFileOpen->trigger(); });
     sweep.Step("Select Probe Drop Configuration", [&application] {
       TProbeDropConfigurationSelectForm(application.GetProbeDropConfigurationManager()).Execute();
     });
@@ -420,6 +424,10 @@ TEST(DialogTexts, EveryFamilysDropViewShowsItsTextsWhole) {
   std::vector<std::string> cut;
   int views = 0;
   RunSweep([&](CVerudUvizezApplication& application, TVerudUvizezMainForm& form) {
+    // The program's window on a screen of 1400 x 900, as operators have it.
+    form.setWindowState(Qt::WindowNoState);
+    form.resize(1400, 860);
+    QApplication::processEvents();
     for (const char* file : {"edf3_xbt.edf", "edf3_xbt_air.edf", "edf3_xsv.edf", "edf3_xctd.edf",
                              "edf3_xbp_reduced.edf", "edf3_xcp.edf"}) {
       // Dialogs a stored drop asks on opening (the XCP field) are checked too.
@@ -434,10 +442,51 @@ TEST(DialogTexts, EveryFamilysDropViewShowsItsTextsWhole) {
       ++views;
       for (const std::string& text : pelagon_test::ClippedTexts(*view))
         cut.push_back(std::string(file) + " / " + view->windowTitle().toStdString() + ": " + text);
+      // The view takes the workspace's room, and its table shows the measured values without scrolling.
+      const QSize room = form.Workspace()->viewport()->size();
+      if (view->width() < room.width() - 20 || view->height() < room.height() - 20)
+        cut.push_back(std::string(file) + ": a view of " + std::to_string(view->width()) + " x " +
+                      std::to_string(view->height()) + " in a workspace of " + std::to_string(room.width()) + " x " +
+                      std::to_string(room.height()));
+      if (auto* drop = view->findChild<TProbeDropFrame*>()) {
+        // A path too long for the panel keeps both its ends, the file's extension included, in sight.
+        if (!drop->LabelFileName->text().endsWith(QStringLiteral(".edf")))
+          cut.push_back(std::string(file) + ": file path shown as " + drop->LabelFileName->text().toStdString());
+        QTableView* table = drop->ListView;
+        for (int column = 0; column < table->model()->columnCount(); ++column) {
+          const QString heading = table->model()->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString();
+          if (!heading.startsWith("Temperature") && !heading.startsWith("Conductivity") &&
+              !heading.startsWith("Salinity"))
+            continue;
+          if (table->columnViewportPosition(column) + table->columnWidth(column) > table->viewport()->width())
+            cut.push_back(std::string(file) + ": " + heading.toStdString() + " needs the horizontal scroll bar");
+        }
+      }
       if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR"))
         form.grab().save(QString::fromLocal8Bit(folder) + "/view_" + file + ".png");
       view->close();
     }
+    // The six views again (each where it was, all at one place), then Window > Cascade: every view keeps a
+    // size its graph and table can be read at, inside the workspace, each at a place of its own.
+    CDataSetManager* drops = application.GetDataSetManager();
+    for (unsigned i = 0; i < drops->GetDataSetCount(); ++i) drops->GetDataSetAt(i)->Show();
+    QApplication::processEvents();
+    form.MenuCascade->trigger();
+    QApplication::processEvents();
+    const QSize room = form.Workspace()->viewport()->size();
+    const QList<QMdiSubWindow*> windows = form.Workspace()->subWindowList();
+    EXPECT_EQ(windows.size(), 6);
+    std::set<std::pair<int, int>> places;
+    for (QMdiSubWindow* window : windows) {
+      const QRect place = window->geometry();
+      places.insert({place.x(), place.y()});
+      EXPECT_GE(place.width(), std::min(room.width(), 900)) << window->windowTitle().toStdString();
+      EXPECT_GE(place.height(), std::min(room.height(), 680)) << window->windowTitle().toStdString();
+      EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(place)) << window->windowTitle().toStdString();
+    }
+    EXPECT_EQ(places.size(), static_cast<std::size_t>(windows.size()));
+    if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR"))
+      form.grab().save(QString::fromLocal8Bit(folder) + "/cascade.png");
   });
   EXPECT_EQ(views, 6);
   EXPECT_TRUE(cut.empty()) << "cut:" << Lines(cut);
@@ -457,6 +506,8 @@ TEST(DialogTexts, EveryNavigatorViewShowsItsTextsWhole) {
     QTreeView* tree = form.TreeView;
     tree->expandAll();
     QApplication::processEvents();
+    // The navigator's own names show whole (or behind its horizontal scroll bar).
+    for (const std::string& text : pelagon_test::ClippedTexts(*tree->parentWidget())) cut.push_back("navigator: " + text);
     std::vector<QModelIndex> nodes;
     std::function<void(const QModelIndex&)> collect = [&](const QModelIndex& parent) {
       for (int row = 0; row < tree->model()->rowCount(parent); ++row) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <QImage>
+#include <QLabel>
 #include <QMdiArea>
 #include <QPointer>
 #include <QScrollBar>
@@ -144,7 +145,7 @@ TEST(TableFrame, FollowsARunningDropRowByRow) {
     AddRecord(drop, i);
     manager.Updated(&drop);
     ASSERT_EQ(frame->GetShownRowCount(), i + 1);
-    ASSERT_EQ(frame->Grid->model()->rowCount(), i + 1);
+    ASSERT_EQ(frame->Grid->model()->rowCount(), i + 2) << "the table's rows and the empty row below them";
     EXPECT_EQ(frame->Grid->currentIndex().row(), i);
     EXPECT_EQ(frame->CellText(1, i), QString::number(i * 6.5, 'f', 1));
   }
@@ -167,6 +168,57 @@ TEST(TableFrame, FollowsARunningDropRowByRow) {
   manager.Updated(&drop);
   EXPECT_EQ(frame->GetShownRowCount(), 8);
   EXPECT_EQ(frame->Grid->currentIndex().row(), 6);
+  display->DestroyWindow();
+}
+
+// The grid ends in an empty row, also with no data at all, and the selected cell carries a dotted yellow
+// border (one pixel in three) that no other cell has: left edge only in the first column, right edge only in
+// the last.
+TEST(TableFrame, EmptyLastRowAndYellowBorderOfTheSelectedCell) {
+  Workspace workspace;
+  CTestDataSetManager manager;
+  CTableDataSet drop("Drop 1");
+  for (int id : {DataId::AcquisitionTime, DataId::Depth, DataId::Temperature}) drop.columns[id];  // no records yet
+  manager.Add(&drop);
+  CVerudUvizezGraphGeneratorFactory graphs;
+  CVerudUvizezDataTabulatorFactory tables(graphs);
+  auto display = CreateDefaultTable(2000, tables, manager);
+  display->Show();
+  QApplication::processEvents();
+  TDataTabulatorFrame* frame = TableFrameOf(*display);
+  ASSERT_TRUE(frame);
+  QAbstractItemModel* model = frame->Grid->model();
+  EXPECT_EQ(model->rowCount(), 1) << "no rows: only the empty one";
+  for (int i = 0; i < 4; ++i) AddRecord(drop, i);
+  manager.Updated(&drop);
+  ASSERT_EQ(model->rowCount(), 5);
+  const int columns = model->columnCount();
+  ASSERT_GE(columns, 3);
+  for (int c = 0; c < columns; ++c) EXPECT_EQ(model->index(4, c).data().toString(), QString()) << c;
+  EXPECT_FALSE(model->flags(model->index(4, 0)) & Qt::ItemIsSelectable);
+
+  const auto yellow = [](const QImage& image, int x, int y) { return image.pixelColor(x, y) == QColor(Qt::yellow); };
+  struct Case {
+    int column;
+    bool leftEdge, rightEdge;
+  } cases[] = {{0, true, false}, {1, false, false}, {columns - 1, false, true}};
+  for (const Case& c : cases) {
+    const QModelIndex cell = model->index(1, c.column);
+    frame->Grid->setCurrentIndex(cell);
+    frame->Grid->scrollTo(cell);
+    QApplication::processEvents();
+    const QRect r = frame->Grid->visualRect(cell);
+    const QImage image = frame->Grid->viewport()->grab().toImage();
+    SCOPED_TRACE(c.column);
+    EXPECT_TRUE(yellow(image, r.left(), r.top()));
+    EXPECT_TRUE(yellow(image, r.left() + 3, r.top()));
+    EXPECT_FALSE(yellow(image, r.left() + 1, r.top()));
+    EXPECT_TRUE(yellow(image, r.left() + 3, r.bottom()));
+    EXPECT_EQ(yellow(image, r.left(), r.top() + 3), c.leftEdge);
+    EXPECT_EQ(yellow(image, r.right(), r.top() + 3), c.rightEdge);
+    const QRect other = frame->Grid->visualRect(model->index(2, c.column));
+    EXPECT_FALSE(yellow(image, other.left() + 3, other.top())) << "an unselected cell has no border";
+  }
   display->DestroyWindow();
 }
 
@@ -533,6 +585,50 @@ TEST(TableForms, TypedWidthsAreTakenOnlyWhenConfirmed) {
 
 // The configuration dialog at its own size: the basis column and its data selector above, the data columns
 // below, OK and Cancel at the bottom, every text whole.
+// The columns editor: the table's columns on the left with their labels ("Columns", bold), "Available Data"
+// on the right, "<< Add" and "Remove >>" between; with no column selected the list and the column controls
+// are disabled, and "<< Add" brings them back with the new column selected.
+TEST(TableForms, ColumnsListStandsLeftOfTheAvailableDataAndFollowsTheSelection) {
+  CTestDataSetManager manager;
+  CVerudUvizezGraphGeneratorFactory graphs;
+  CVerudUvizezDataTabulatorFactory tables(graphs);
+  auto display = std::dynamic_pointer_cast<CDataTabulatorDisplay>(CreateDefaultTable(2000, tables, manager));
+  TDataTabulatorConfigurationForm form(display->GetConfiguration());
+  form.show();
+  QApplication::processEvents();
+  QStringList labels;
+  for (QLabel* label : form.findChildren<QLabel*>()) labels << label->text();
+  for (const char* text : {"Basis Column", "Format", "Units", "Column Header", "Column Width",
+                           "Missing/Bad Data Identifier", "Data Selector", "Columns", "Available Data"})
+    EXPECT_TRUE(labels.contains(QString::fromLatin1(text))) << text << " in " << labels.join("|").toStdString();
+  EXPECT_EQ(form.LabelColumns->text(), QStringLiteral("Columns"));
+  EXPECT_TRUE(form.LabelColumns->font().bold());
+  EXPECT_TRUE(form.LabelColumnHeader->font().bold());
+  EXPECT_FALSE(form.LabelColumnUnits->font().bold());
+  const auto left = [&form](QWidget* w) { return w->mapTo(&form, QPoint(0, 0)).x(); };
+  EXPECT_LT(left(form.ListColumns), left(form.ButtonAdd));
+  EXPECT_LT(left(form.ButtonAdd), left(form.ListAvailable));
+  EXPECT_EQ(form.ButtonAdd->text(), QStringLiteral("<< Add"));
+  EXPECT_EQ(form.ButtonRemove->text(), QStringLiteral("Remove >>"));
+  ASSERT_EQ(form.ListColumns->count(), 2);
+  EXPECT_EQ(form.ListColumns->currentRow(), 0) << "the first column is selected at the start";
+
+  for (int i = 0; i < 10 && form.ListColumns->count() > 0; ++i) form.ButtonRemove->click();
+  for (QWidget* w : std::initializer_list<QWidget*>{form.ListColumns, form.LabelColumns, form.ButtonRemove,
+                                                     form.ButtonUp, form.ButtonDown, form.EditHeader,
+                                                     form.LabelColumnFormat})
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  EXPECT_TRUE(form.ButtonAdd->isEnabled());
+  EXPECT_TRUE(form.ListAvailable->isEnabled());
+  form.ListAvailable->setCurrentRow(0);
+  form.ButtonAdd->click();
+  ASSERT_EQ(form.ListColumns->count(), 1);
+  EXPECT_EQ(form.ListColumns->currentRow(), 0);
+  EXPECT_TRUE(form.ListColumns->isEnabled());
+  EXPECT_TRUE(form.ButtonRemove->isEnabled());
+  EXPECT_TRUE(form.EditHeader->isEnabled());
+}
+
 TEST(TableForms, ConfigurationDialogKeepsItsGroupsInOrderAndItsTextsWhole) {
   CTestDataSetManager manager;
   CVerudUvizezGraphGeneratorFactory graphs;

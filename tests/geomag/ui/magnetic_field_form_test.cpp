@@ -8,11 +8,13 @@
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPalette>
 #include <QRadioButton>
 
 #include "foundation/ui/modal_script.h"
 #include "geomag/geomag_test_support.h"
 #include "geomag/magnetic_field.h"
+#include "location/geoid_separation.h"
 #include "location/ui/location_element_frame.h"
 #include "location/ui/location_frame.h"
 
@@ -38,15 +40,34 @@ TEST_F(MagneticFieldForm, ANewFieldListsEveryOutputAndOKStaysOpen) {
   EXPECT_EQ(list, "North-South Component (Fx)\nEast-West Component (Fy)\nVertical Component (Fz)\n"
                   "Horizontal Component (Fh)\nDeclination\n");
   QString message;
-  ModalScript script;
-  script.Then<QMessageBox>([&](QMessageBox* box) {
-    message = box->text();
+  {
+    ModalScript script;
+    script.Then<QMessageBox>([&](QMessageBox* box) {
+      message = box->text();
+      box->accept();
+    });
+    form.accept();
+    EXPECT_TRUE(script.Finished());
+  }
+  // In a compute mode the outputs cannot be typed: the box says how to compute them rather than listing them.
+  EXPECT_TRUE(message.startsWith("The magnetic field has not been computed yet.")) << message.toStdString();
+  EXPECT_TRUE(message.contains("\"Compute Magnetic Field\""));
+  EXPECT_NE(form.result(), QDialog::Accepted);
+  // Outputs nobody can type into are not red; custom values still turn empty ones red.
+  EXPECT_NE(form.EditNorthSouth->palette().color(QPalette::Base), QColor(Qt::red));
+  form.RadioButtonGeoMagEnterCustomValues->click();
+  EXPECT_EQ(form.EditNorthSouth->palette().color(QPalette::Base), QColor(Qt::red));
+  QString custom;
+  ModalScript again;
+  again.Then<QMessageBox>([&](QMessageBox* box) {
+    custom = box->text();
     box->accept();
   });
   form.accept();
-  EXPECT_TRUE(script.Finished());
-  EXPECT_TRUE(message.startsWith("The following fields have invalid input:\n\nNorth-South Component (Fx)\n"));
-  EXPECT_NE(form.result(), QDialog::Accepted);
+  EXPECT_TRUE(again.Finished());
+  EXPECT_TRUE(custom.startsWith("The following fields have invalid input:\n\nNorth-South Component (Fx)\n"));
+  EXPECT_TRUE(custom.contains("Type the three components")) << custom.toStdString();
+  form.RadioButtonGeoMagComputeIGRF->click();
   EXPECT_TRUE(form.RadioButtonGeoMagComputeIGRF->isChecked());
   EXPECT_EQ(form.RadioButtonGeoMagComputeIGRF->text(), "Compute from location and date using IGRF-14 model");
 }
@@ -77,6 +98,45 @@ TEST_F(MagneticFieldForm, ComputeThenOKGivesTheFieldBackAndCancelLeavesIt) {
       EXPECT_EQ(field.GetDateYear(), 0);
     }
   }
+}
+
+// The field follows the date and the position without the compute button: a position given and left, then
+// another date, each compute it again. A new position is taken at sea level unless the operator typed an
+// altitude: the one shown belonged to the old position.
+TEST_F(MagneticFieldForm, TheFieldFollowsTheDateAndThePosition) {
+  // A geoid that lies 17 m above the ellipsoid at 0 N 10 E and nowhere else.
+  SetGeoidSeparationModel([](double latitude, double) { return latitude == 0.0 ? 17.0 : 48.0; });
+  struct Restore {
+    ~Restore() { SetGeoidSeparationModel(nullptr); }
+  } restore;
+  CMagneticField field;
+  field.Calculate(0.0, 10.0, 0.0, 2026, 1, 1);
+  field.UseIGRFModel();
+  TMagneticFieldForm form(&field);
+  ASSERT_EQ(form.LocationFrame->EditAltitude->text().toDouble(), -17.0) << "the ellipsoid height 0 at 0 N 10 E";
+  form.LocationFrame->Latitude->SetValue(45.0);
+  form.LocationFrame->Longitude->SetValue(7.0);
+  form.PanelLocationExit();
+  EXPECT_EQ(form.LocationFrame->EditAltitude->text().toDouble(), 0.0);
+  EXPECT_EQ(form.GetWorkingField().GetLatitude(), 45.0);
+  const double north = form.EditNorthSouth->text().toDouble();
+  EXPECT_NEAR(north, 22935.4, 60.0);
+  QString list;
+  EXPECT_TRUE(form.ListInvalidFields(list)) << list.toStdString();
+  form.Calendar->setSelectedDate(QDate(2027, 6, 30));
+  EXPECT_EQ(form.GetWorkingField().GetDateYear(), 2027);
+  EXPECT_NE(form.EditNorthSouth->text().toDouble(), north);
+  // An altitude the operator typed stays with a new position.
+  form.LocationFrame->EditAltitude->setText("250");
+  emit form.LocationFrame->EditAltitude->textEdited("250");
+  form.LocationFrame->Latitude->SetValue(46.0);
+  form.PanelLocationExit();
+  EXPECT_EQ(form.LocationFrame->EditAltitude->text(), "250");
+  EXPECT_EQ(form.GetWorkingField().GetLatitude(), 46.0);
+  // A position the model refuses leaves no values and no message until the operator asks.
+  form.LocationFrame->Latitude->SetValue(89.9999);
+  form.PanelLocationExit();
+  EXPECT_TRUE(form.EditNorthSouth->text().isEmpty());
 }
 
 TEST_F(MagneticFieldForm, CustomValuesIncludingZeroDeclination) {

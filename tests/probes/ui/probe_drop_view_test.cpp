@@ -317,10 +317,12 @@ TEST(ProbeDropView, TheTableFollowsTheRecordsTheUnitsAndTheMenus) {
   drop->processing.records = 4;
   frame.OnNewData();
   EXPECT_EQ(table->model()->rowCount(), 4);
-  EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), "Depth (m)");
+  // The unit on a second line; the tool tip keeps the heading in one.
+  EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), "Depth\n(m)");
+  EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(), "Depth (m)");
   EXPECT_EQ(table->model()->index(3, 1).data().toString(), "30.00");
-  const int width = table->columnWidth(0);  // 110, or wider for the heading at the desktop's font
-  EXPECT_GE(width, 110);
+  const int width = table->columnWidth(0);  // the heading's longer line at the desktop's font
+  EXPECT_GE(width, table->horizontalHeader()->fontMetrics().horizontalAdvance("Acquisition Time"));
   EXPECT_EQ(frame.selected.back(), 3) << "staying at the last record";
 
   // The operator picks an earlier row: the view stays there while records arrive.
@@ -336,8 +338,8 @@ TEST(ProbeDropView, TheTableFollowsTheRecordsTheUnitsAndTheMenus) {
   EXPECT_TRUE(frame.IsStayingAtLastRecord());
 
   frame.MenuUnitsEnglish->trigger();
-  EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), "Depth (ft)");
-  EXPECT_EQ(table->model()->headerData(2, Qt::Horizontal).toString(), Text("Temperature (°F)"));
+  EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), "Depth\n(ft)");
+  EXPECT_EQ(table->model()->headerData(2, Qt::Horizontal).toString(), Text("Temperature\n(°F)"));
   EXPECT_EQ(table->model()->index(1, 2).data().toString(), "68.000");
   EXPECT_FALSE(frame.MenuUnitsMetric->isChecked());
 

@@ -1,6 +1,7 @@
 #include "support/ui/clipped_texts.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -13,6 +14,8 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <QTableView>
+#include <QTreeView>
 #include <QWidget>
 
 namespace pelagon_test {
@@ -101,6 +104,51 @@ std::vector<std::string> ClippedTexts(QWidget& top) {
         needed += header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
       if (header->sectionSize(section) < needed) cut.push_back(title.toStdString());
     }
+  }
+  // Headings drawn bold: a header that highlights the sections of a selection draws them in a bold font, so
+  // they need that font's width.
+  for (QHeaderView* header : top.findChildren<QHeaderView*>()) {
+    if (!header->isVisible() || header->orientation() != Qt::Horizontal || !header->model() ||
+        !header->highlightSections())
+      continue;
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int section = 0; section < header->count(); ++section) {
+      if (header->isSectionHidden(section)) continue;
+      const QString title = header->model()->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+      int needed = 0;
+      for (const QString& line : title.split(QLatin1Char('\n'))) needed = std::max(needed, metrics.horizontalAdvance(line));
+      if (!title.isEmpty() && header->sectionSize(section) < needed + margin)
+        cut.push_back(title.toStdString() + " (bold when highlighted)");
+    }
+  }
+  // The cells of trees and tables: a cell narrower than its text elides it (the first 200 rows of each level).
+  for (QAbstractItemView* view : top.findChildren<QAbstractItemView*>()) {
+    if (!view->isVisibleTo(&top) || !view->model()) continue;
+    if (!qobject_cast<QTreeView*>(view) && !qobject_cast<QTableView*>(view)) continue;
+    if (view->textElideMode() == Qt::ElideNone) continue;
+    auto* tree = qobject_cast<QTreeView*>(view);
+    std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+      QAbstractItemModel* model = view->model();
+      const int rows = std::min(model->rowCount(parent), 200);
+      for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < model->columnCount(parent); ++column) {
+          const QModelIndex index = model->index(row, column, parent);
+          const QString text = index.data(Qt::DisplayRole).toString();
+          if (text.isEmpty()) continue;
+          if (tree && tree->isColumnHidden(column)) continue;
+          const QRect shown = view->visualRect(index);
+          if (shown.isEmpty()) continue;
+          if (shown.width() < view->sizeHintForIndex(index).width())
+            cut.push_back(text.toStdString() + " (cell)");
+        }
+        const QModelIndex first = model->index(row, 0, parent);
+        if (tree && tree->isExpanded(first)) walk(first);
+      }
+    };
+    walk(QModelIndex());
   }
   return cut;
 }
