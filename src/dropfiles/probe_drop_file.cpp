@@ -1,6 +1,10 @@
 #include "dropfiles/probe_drop_file.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <sys/stat.h>
 
 #include "dropfiles/probe_drop_file_factory.h"
 #include "dropfiles/probe_drop_file_pelagon_edf_file.h"
@@ -20,6 +24,45 @@ bool HoldsRawXCPData(CProbeDropFile& reader) {
   if (reader.GetXCPDepthAt(1) != reader.GetXCPDepthAt(7)) return false;
   if (reader.GetXCPTimeAt(1) == reader.GetXCPTimeAt(7)) return true;
   return reader.GetXCPTimeAt(0) == 0.0 && reader.GetXCPTimeAt(8) == 0.8;
+}
+
+bool ReadDropFileBytes(const std::string& path, std::uint64_t maximumBytes, const std::string& kindDescription,
+                       std::string& bytes, std::string& error) {
+  bytes.clear();
+  error.clear();
+  // The size is asked of the file system first: a file too large for its kind is never read.
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    error = "The file cannot be opened.";
+    return false;
+  }
+  const auto size = static_cast<std::uint64_t>(status.st_size);
+  if (size > maximumBytes) {
+    error = "The file is " + std::to_string(size) + " bytes long; a " + kindDescription + " holds at most " +
+            std::to_string(maximumBytes) + " bytes.";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "The file cannot be opened.";
+    return false;
+  }
+  // One byte more than allowed is asked for, so that a file that grew since it was measured is still caught.
+  bytes.resize(static_cast<std::size_t>(size) + 1);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  const auto got = static_cast<std::size_t>(in.gcount());
+  if (in.bad() || got > maximumBytes) {
+    bytes.clear();
+    error = in.bad() ? "The file cannot be read." : "The file grew beyond the " + std::to_string(maximumBytes) +
+                                                        " bytes a " + kindDescription + " holds while it was read.";
+    return false;
+  }
+  bytes.resize(got);
+  return true;
+}
+
+std::string DropFileRowsText(std::uint64_t rows) {
+  return std::to_string(rows) + (rows == 1 ? " row was" : " rows were");
 }
 
 namespace ProbeDropFileKinds {

@@ -78,8 +78,12 @@ class CProbeDropFile {
   // Spare slots no reader fills and nothing reads.
   virtual bool GetSpareFlagA() { return true; }
   virtual bool IsMessageFile() { return false; }
-  // Why the last Read took nothing from the file; empty when it read or when the reader does not tell.
+  // Why the last Read refused the file (nothing of it is to be opened); empty when it read or when the reader
+  // does not tell.
   virtual std::string GetReadError() { return {}; }
+  // What the operator is to know of a file that was read: its rows stop short of what it announces (a file
+  // cut off), naming the rows read. Empty when nothing is amiss.
+  virtual std::string GetReadWarning() { return {}; }
   virtual bool GetSpareFlagB() { return false; }
   virtual double GetXBTOffset() { return InvalidValue; }
   virtual double GetXBTScale() { return InvalidValue; }
@@ -207,3 +211,16 @@ inline bool IsMissingValue(const double& value) { return value == InvalidValue; 
 
 // True when the reader's XCP points are raw channels without processed values.
 bool HoldsRawXCPData(CProbeDropFile& reader);
+
+// The most bytes a text drop file (export data file, ZR12A data file, raw XCTD file) holds: a drop of a
+// million rows takes some 60 MB. A larger file is refused before any of it is read, so that a wrong or
+// damaged file neither holds the program up nor fills its memory.
+inline constexpr std::uint64_t kMaximumTextDropFileBytes = 256ull << 20;
+
+// Reads a drop file whole once its size is checked. False, with the operator's reason in error and bytes
+// empty, when the path names no readable file or the file holds more than maximumBytes (then it is not read).
+bool ReadDropFileBytes(const std::string& path, std::uint64_t maximumBytes, const std::string& kindDescription,
+                       std::string& bytes, std::string& error);
+
+// "1 row was", "2 rows were": the rows a warning names.
+std::string DropFileRowsText(std::uint64_t rows);

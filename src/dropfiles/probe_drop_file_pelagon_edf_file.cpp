@@ -35,22 +35,40 @@ std::vector<std::string> Tokens(const std::string& line) {
 }
 
 // A text file larger than this is no export data file.
-constexpr std::uint64_t kMaximumEDFFileSize = 256ull << 20;
+constexpr std::uint64_t kMaximumEDFFileSize = kMaximumTextDropFileBytes;
+
+// The units text behind a units label at the start of a line; false when the line has no such label.
+bool EDFUnitsText(const std::string& line, std::string& units) {
+  for (const char* label : {"Units            :", "Display Units    :"}) {
+    std::size_t end = 0;
+    if (!MatchLabel(line, label, end)) continue;
+    const std::size_t start = line.find_first_not_of(' ', end);
+    units = start == std::string::npos ? std::string() : line.substr(start);
+    while (!units.empty() && IsWhiteSpace(units.back())) units.pop_back();
+    return true;
+  }
+  return false;
+}
 
 }  // namespace
 
 // ---- Read
 
 void CPelagonEDFFile::Read(CProgressDisplay& progress, const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return;
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!in.eof() && in.fail()) return;
+  std::string text;
+  if (!ReadDropFileBytes(path, kMaximumEDFFileSize, FileDescription(), text, readError)) return;
   ReadText(progress, path, text);
 }
 
 void CPelagonEDFFile::ReadText(CProgressDisplay& progress, const std::string& path, const std::string& text) {
-  if (text.size() > kMaximumEDFFileSize) return;
+  readWarning.clear();
+  if (text.size() > kMaximumEDFFileSize) {
+    readError = "The file is " + std::to_string(text.size()) + " bytes long; a " + FileDescription() +
+                " holds at most " + std::to_string(kMaximumEDFFileSize) + " bytes.";
+    return;
+  }
+  readError.clear();
+  lastLineCut = !text.empty() && text.back() != '\n';
   progress.SetCaption("Reading file....");
   progress.SetMaximum(static_cast<int>(text.size()));
   progress.SetRefreshStep(1000);
@@ -86,11 +104,26 @@ void CPelagonEDFFile::ReadText(CProgressDisplay& progress, const std::string& pa
                                                              : TemperatureUncalibrated;
   else if (operationsKind != 0)
     temperatureKind = operationsKind;
+  if (!unknownUnits.empty()) {
+    // Values in units the program does not know would be shown as metres and degrees Celsius.
+    readError = "The file's units \"" + unknownUnits + "\" are neither Metric nor English.";
+    progress.Hide();
+    return;
+  }
   if (progress.ShouldContinue()) ParseLines(progress, lines);
+  // Without its first line and without a probe type the file is no export data file at all.
+  if (formatGeneration == 0 && Text(PelagonEDF::ProbeType).empty()) {
+    readError = "The file does not begin with the first line of a " + FileDescription() +
+                " (\"// ZR40 EXPORT DATA FILE  (EDF)\").";
+    readWarning.clear();
+  }
   progress.Hide();
 }
 
 void CPelagonEDFFile::TestLine(const std::string& line) {
+  if (std::string units; EDFUnitsText(line, units) && units != "Metric" && units != "English" &&
+                         unknownUnits.empty())
+    unknownUnits = units.empty() ? std::string("(none)") : units;
   if (Contains(line, "Units            :  Metric")) unitsSystem = UnitsMetric;
   else if (Contains(line, "Units            :  English")) unitsSystem = UnitsEnglish;
   if (Contains(line, "Display Units    :  Metric")) unitsSystem = UnitsMetric;
@@ -195,9 +228,13 @@ std::size_t CPelagonEDFFile::FindFirstDataRow(const std::vector<std::string>& li
 
 bool CPelagonEDFFile::ReadDataTable(CProgressDisplay& progress, const std::vector<std::string>& lines) {
   const std::size_t first = FindFirstDataRow(lines);
-  if (first >= lines.size()) return false;
-  const std::vector<std::string> firstTokens = Tokens(lines[first]);
-  if (firstTokens.empty()) return false;
+  const std::vector<std::string> firstTokens = first < lines.size() ? Tokens(lines[first]) : std::vector<std::string>();
+  if (firstTokens.empty()) {
+    // A file that names its probe but holds no row was cut off in its header (or exported without data).
+    if (!Text(PelagonEDF::ProbeType).empty())
+      readWarning = "The file ends before its data rows: no rows were read.";
+    return false;
+  }
   columnCount = static_cast<std::uint32_t>(firstTokens.size());
   const std::size_t count = lines.size() - first;
   rows.reserve(count);
@@ -213,6 +250,16 @@ bool CPelagonEDFFile::ReadDataTable(CProgressDisplay& progress, const std::vecto
   }
   progress.SetPosition(static_cast<std::uint32_t>(count));
   progress.Refresh();
+  // A file cut off in its last row: the row lacks its line end and cells that the table announces (the
+  // number of data fields, else the first row's cells). Its last cell may be cut too, so it is not kept.
+  const double announced = Number(PelagonEDF::NumDataFields);
+  const std::size_t expected = !IsMissingValue(announced) && announced >= 1.0 && announced <= 1000.0
+                                   ? static_cast<std::size_t>(announced)
+                                   : firstTokens.size();
+  if (lastLineCut && rows.size() == count && !rows.empty() && rows.back().size() < expected) {
+    rows.pop_back();
+    readWarning = "The file stops short in its last row: " + DropFileRowsText(rows.size()) + " read.";
+  }
   return true;
 }
 

@@ -160,6 +160,8 @@ class CPelagonEDFFile : public CProbeDropFile {
   double GetXCPImaginaryCorrelationAt(int r) override { return GetValue(r, 17); }
   double GetXCPRealCorrelationAt(int r) override { return GetValue(r, 18); }
   void GetPointValues(int point, std::span<double> values) override;
+  std::string GetReadError() override { return readError; }
+  std::string GetReadWarning() override { return readWarning; }
 
   // What the read found, for the dump and for tests.
   int GetFormatGeneration() const { return formatGeneration; }
@@ -198,4 +200,10 @@ class CPelagonEDFFile : public CProbeDropFile {
   // What the column names and the post-processing line say about the temperatures.
   bool calibratedColumn = false, uncalibratedColumn = false;
   int operationsKind = 0;
+  // The text of a units line that names neither system; empty when every one named one.
+  std::string unknownUnits;
+  // Whether the file's last line lacks its line end: a file the program wrote ends with one.
+  bool lastLineCut = false;
+  std::string readError;
+  std::string readWarning;
 };

@@ -9,9 +9,12 @@
 // first and the fourth field are 32 binary digits each ("1" sets the bit, most significant first).
 class CXCTDTSKRawXCTDFile {
  public:
-  // Reads the file; one that cannot be opened leaves both sequences as they were.
-  void Read(const std::string& path);
-  void ReadBytes(const std::string& bytes);
+  // Reads the file; one that cannot be opened or is larger than a raw XCTD file can be leaves both
+  // sequences as they were and answers false with the reason.
+  bool Read(const std::string& path, std::string& error,
+            CProbeDropFile::CProgressDisplay* progress = nullptr);
+  // With a progress display the bytes read are counted on it and the read stops when the operator cancels.
+  void ReadBytes(const std::string& bytes, CProbeDropFile::CProgressDisplay* progress = nullptr);
   const std::vector<std::uint32_t>& FirstWords() const { return first; }
   const std::vector<std::uint32_t>& SecondWords() const { return second; }
 
@@ -21,7 +24,7 @@ class CXCTDTSKRawXCTDFile {
 };
 
 // A raw XCTD file (".raw_xctd") replayed as the frame words of an air-launched XCTD-01 drop, whole frames
-// one word per point.
+// one word per point. A file without one frame line is refused: it is no drop.
 class CPelagonRawXCTDTSKFile : public CProbeDropFile {
  public:
   static std::string FileExtension() { return ".raw_xctd"; }
@@ -41,8 +44,12 @@ class CPelagonRawXCTDTSKFile : public CProbeDropFile {
   bool HasRawXCTDFrames() override { return true; }
   bool AreXCTDFramesSynchronized() override { return true; }
   std::int64_t GetXCTDFrameAt(int point) override;
+  std::string GetReadError() override { return readError; }
 
  private:
+  void CheckFrames();
+
   std::string path;
+  std::string readError;
   CXCTDTSKRawXCTDFile file;
 };

@@ -146,14 +146,14 @@ CFile::CFile() {
 }
 
 bool CFile::LoadContents(const std::string& filePath) {
-  std::ifstream in(filePath, std::ios::binary);
-  if (!in) return false;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 10 || static_cast<std::uint64_t>(size) > kMaximumFileSize) return false;
-  in.seekg(0, std::ios::beg);
-  contents.assign(static_cast<std::size_t>(size), 0);
-  in.read(reinterpret_cast<char*>(contents.data()), size);
+  std::string bytes;
+  if (!ReadDropFileBytes(filePath, kMaximumFileSize, FileDescription(), bytes, readError)) return false;
+  if (bytes.size() < 10) {
+    readError = "The file is " + std::to_string(bytes.size()) + " bytes long: a " + FileDescription() +
+                " holds 10 to " + std::to_string(kMaximumFileSize) + " bytes.";
+    return false;
+  }
+  contents.assign(bytes.begin(), bytes.end());
   path = filePath;
   return true;
 }
@@ -161,6 +161,7 @@ bool CFile::LoadContents(const std::string& filePath) {
 void CFile::Read(CProgressDisplay& progress, const std::string& filePath) {
   contents.clear();
   directory.clear();
+  readError.clear();
   if (!LoadContents(filePath)) {
     contents.clear();
     return;
@@ -171,10 +172,24 @@ void CFile::Read(CProgressDisplay& progress, const std::string& filePath) {
 void CFile::ReadBytes(CProgressDisplay& progress, const std::string& filePath, Contents bytes) {
   contents.clear();
   directory.clear();
-  if (bytes.size() < 10 || bytes.size() > kMaximumFileSize) return;
+  readError.clear();
+  if (bytes.size() < 10 || bytes.size() > kMaximumFileSize) {
+    readError = "The file is " + std::to_string(bytes.size()) + " bytes long: a " + FileDescription() +
+                " holds 10 to " + std::to_string(kMaximumFileSize) + " bytes.";
+    return;
+  }
   contents = std::move(bytes);
   path = filePath;
   ReadContents(progress);
+}
+
+std::string CFile::GetReadWarning() {
+  if (!data.IsCutShort()) return {};
+  // A legacy XCTD table announces words, not rows.
+  const std::string announced = data.GetAnnouncedRecordCount() == 0
+                                    ? std::string()
+                                    : "it announces " + std::to_string(data.GetAnnouncedRecordCount()) + " rows; ";
+  return "The file stops short in its data table: " + announced + DropFileRowsText(data.GetRecordCount()) + " read.";
 }
 
 void CFile::ReadContents(CProgressDisplay& progress) {
@@ -197,7 +212,11 @@ bool CFile::IsLegacyLayout() const {
 
 void CFile::ReadDirectory(CProgressDisplay& progress) {
   directoryOffset = ReadUInt32(contents.data() + 4);
-  if (!Fits(contents, directoryOffset, 2)) return;
+  if (!Fits(contents, directoryOffset, 2)) {
+    readError = "The file ends before its directory (at byte " + std::to_string(directoryOffset) + "): it is " +
+                std::to_string(contents.size()) + " bytes long.";
+    return;
+  }
   entryCount = ReadUInt16(contents.data() + directoryOffset);
   if (entryCount == 0) return;
   // Only the entries that lie in the file are kept; those a damaged count announces beyond it would be

@@ -429,6 +429,9 @@ class CData : public CFileElement {
   // The word as a float (an infinity or NaN reads as 0); false beyond the table.
   bool GetValue(double& value, std::uint32_t row, std::uint32_t column) const;
   bool GetRawValue(std::int32_t& value, std::uint32_t row, std::uint32_t column) const;
+  // Whether the file ends before the table it announces does; then the rows it announces.
+  bool IsCutShort() const { return cutShort; }
+  std::uint64_t GetAnnouncedRecordCount() const { return announcedRecords; }
 
  private:
   bool Index(std::uint32_t row, std::uint32_t column, std::size_t& index) const;
@@ -438,6 +441,8 @@ class CData : public CFileElement {
   std::vector<std::uint32_t> words;
   std::uint32_t recordCount = 0;
   std::uint32_t itemsPerRecord = 0;
+  bool cutShort = false;
+  std::uint64_t announcedRecords = 0;
 };
 
 class CY2KDate : public CDirectoryOnlyElement {
@@ -610,6 +615,8 @@ class CFile : public CProbeDropFile {
   const std::vector<CFileElement*>& GetElements() const { return elements; }
   std::uint32_t GetDirectoryOffset() const { return directoryOffset; }
   std::uint16_t GetEntryCount() const { return entryCount; }
+  std::string GetReadError() override { return readError; }
+  std::string GetReadWarning() override;
 
  private:
   bool LoadContents(const std::string& filePath);
@@ -626,6 +633,7 @@ class CFile : public CProbeDropFile {
   std::string path;
   std::vector<CFileElement*> elements;
   Contents contents;
+  std::string readError;
 
   CProbeName probeName;
   CY2KDate date;

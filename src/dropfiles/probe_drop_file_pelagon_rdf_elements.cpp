@@ -466,6 +466,8 @@ bool CData::GetRawValue(std::int32_t& value, std::uint32_t row, std::uint32_t co
 
 void CData::Read(const Directory& d, const Contents& c, Progress& progress) {
   recordCount = itemsPerRecord = 0;
+  cutShort = false;
+  announcedRecords = 0;
   const CDirectoryEntry* entry = FindEntry(d, GetTag());
   if (!entry || entry->Count == 0 || entry->Count > kMaximumWords) return;
   CNumItemsPerDataRecord items;
@@ -477,6 +479,8 @@ void CData::Read(const Directory& d, const Contents& c, Progress& progress) {
   const std::uint64_t inside = entry->Offset >= c.size() ? 0 : (c.size() - entry->Offset) / 4;
   const std::uint32_t count = static_cast<std::uint32_t>(std::min<std::uint64_t>(entry->Count, inside));
   recordCount = count / itemsPerRecord;
+  announcedRecords = entry->Count / itemsPerRecord;
+  cutShort = count < entry->Count;
   words.assign(count, 0u);
   progress.SetMaximum(static_cast<int>(count));
   progress.SetRefreshStep(1000);
@@ -495,6 +499,8 @@ void CData::Read(const Directory& d, const Contents& c, Progress& progress) {
 
 void CData::ReadLegacy(const Contents& c, Progress&) {
   recordCount = itemsPerRecord = 0;
+  cutShort = false;
+  announcedRecords = 0;
   words.clear();
   const std::string name = LegacyName(c);
   CNumDataItems count;
@@ -520,9 +526,17 @@ void CData::ReadLegacyTimeSeries(const Contents& c, std::int32_t n, bool xbt) {
   const double offset = calibration.GetOffset(), scale = calibration.GetScale();
   double xbtTime = 0.0;
   float xsvTime = 0.0f;
+  announcedRecords = recordCount;
   for (std::uint32_t r = 0; r < recordCount; ++r) {
     const std::size_t p = 2138 + 4 * std::size_t{r};
-    if (!Fits(c, p, 4)) break;
+    if (!Fits(c, p, 4)) {
+      // The file ends before the records it announces: those past its end are not there. Kept as zeros they
+      // would show as measurements at the surface at time 0.
+      cutShort = true;
+      recordCount = r;
+      words.resize(2 * std::size_t{r});
+      break;
+    }
     words[2 * r] = FloatAsWord(xbt ? static_cast<float>(xbtTime) : xsvTime);
     const std::uint32_t word = ReadUInt32(c.data() + p);
     if (IsUsableWord(word)) {
@@ -549,7 +563,11 @@ void CData::ReadLegacyXCTD(const Contents& c, std::int32_t n) {
   std::uint32_t consumed = 0;
   std::size_t p = 2138;
   bool afterRecord = true;
-  while (total > 5 && consumed < total - 5 && Fits(c, p, 4)) {
+  while (total > 5 && consumed < total - 5) {
+    if (!Fits(c, p, 4)) {
+      cutShort = true;
+      break;
+    }
     const std::uint32_t word = ReadUInt32(c.data() + p);
     t += 0.0625f;
     ++consumed;
@@ -557,7 +575,10 @@ void CData::ReadLegacyXCTD(const Contents& c, std::int32_t n) {
     if (!IsUsableWord(word)) continue;
     const float w = WordAsFloat(word);
     if (w >= 275.0f && w <= 375.0f) {
-      if (!Fits(c, p, 12)) break;
+      if (!Fits(c, p, 12)) {
+        cutShort = true;
+        break;
+      }
       std::uint32_t following[3];
       for (std::uint32_t& f : following) {
         f = ReadUInt32(c.data() + p);

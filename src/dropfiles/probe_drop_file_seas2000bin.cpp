@@ -6,3 +6,10 @@ void CSEAS2000BinaryXBTProbeDropFile::AddIdentificationItems(std::vector<std::st
   labels.push_back("SEAS2000 Message Type");
   values.push_back(std::to_string(file.GetMessageType()));
 }
+
+std::uint32_t CSEAS2000BinaryXBTProbeDropFile::GetPointCount() {
+  if (file.GetMessageType() < 0) return 0;
+  std::uint32_t count = CPelagonWMOBUFRFile::GetPointCount();
+  while (count > 0 && IsMissingValue(file.GetTemperatureValue(count - 1))) --count;
+  return count;
+}

@@ -16,8 +16,10 @@ class CSEAS2000BinaryXBTProbeDropFile : public CPelagonWMOBUFRFile {
   std::string GetKindExtension() override { return FileExtension(); }
   std::string GetKindDescription() override { return FileDescription(); }
   std::string GetReadError() override { return file.GetError(); }
-  // A store that read nothing still holds its 1579 empty points: they are no drop's.
-  std::uint32_t GetPointCount() override { return file.GetMessageType() < 0 ? 0 : CPelagonWMOBUFRFile::GetPointCount(); }
+  // The message always carries 1579 temperature slots; a drop that ended sooner leaves the slots after its
+  // last temperature empty. The drop ends at its last temperature (none when the read failed or the message
+  // holds none), so that its depth and duration are those of the drop, not of the message.
+  std::uint32_t GetPointCount() override;
   CWMOBUFRMessageFile* GetMessageFile() override { return &file; }
   const CWMOBUFRMessageFile* GetMessageFile() const override { return &file; }
   void AddIdentificationItems(std::vector<std::string>& labels, std::vector<std::string>& values) override;

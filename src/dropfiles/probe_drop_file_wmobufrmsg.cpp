@@ -1,5 +1,7 @@
 #include "dropfiles/probe_drop_file_wmobufrmsg.h"
 
+#include <cctype>
+
 namespace {
 bool Given(std::int32_t value) { return value != CWMOBUFRMessageFile::NotGivenInteger(); }
 }  // namespace
@@ -38,6 +40,13 @@ void CPelagonWMOBUFRFile::AddIdentificationItems(std::vector<std::string>& label
     labelList.push_back("Lloyds Number");
     valueList.push_back(std::to_string(store->GetLloydsNumberValue()));
   }
+}
+
+std::string CPelagonWMOBUFRXBTFile::GetReadError() {
+  std::string reason = file.GetError();
+  if (reason.empty()) return reason;
+  reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+  return reason + ".";
 }
 
 std::string CPelagonWMOBUFRFile::GetProbeTypeName() {

@@ -57,6 +57,8 @@ class CPelagonWMOBUFRXBTFile : public CPelagonWMOBUFRFile {
   std::string GetKindDescription() override { return FileDescription(); }
   CWMOBUFRMessageFile* GetMessageFile() override { return &file; }
   const CWMOBUFRMessageFile* GetMessageFile() const override { return &file; }
+  // The decoder's reason as a sentence; empty after a message was read.
+  std::string GetReadError() override;
 
  private:
   CWMOBUFRXBTFile file;

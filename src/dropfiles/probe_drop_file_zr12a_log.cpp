@@ -75,14 +75,16 @@ bool ValueText(const std::string& line, const char* label, std::string& value) {
 }  // namespace
 
 bool CLineSource::ReadLine(std::string& line) {
-  if (failed || at >= bytes.size()) {
+  if (failed || at >= bytes.size() || (progress && !progress->ShouldContinue())) {
     failed = true;
     return false;
   }
   std::size_t end = bytes.find('\n', at);
-  if (end == std::string::npos) end = bytes.size();
+  unterminated = end == std::string::npos;
+  if (unterminated) end = bytes.size();
   line.assign(bytes, at, end - at);
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (progress) progress->Advance(static_cast<std::uint32_t>(std::min(end + 1, bytes.size()) - at));
   at = end + 1;
   return true;
 }
@@ -115,13 +117,14 @@ bool FindLineByField(CLineSource& in, std::string& line, const std::string& key,
 }
 
 std::uint32_t ReadFieldTable(CLineSource& in, std::vector<std::string>& fields, const std::string& firstLine,
-                             std::uint32_t fieldsPerLine) {
+                             std::uint32_t fieldsPerLine, std::uint32_t* lastLineFields) {
   if (in.Failed()) return 0;
   std::uint32_t count = 0;
   std::string line = firstLine;
   do {
     ++count;
     std::vector<std::string> lineFields = SplitFields(line);
+    if (lastLineFields) *lastLineFields = static_cast<std::uint32_t>(lineFields.size());
     lineFields.resize(fieldsPerLine);
     std::move(lineFields.begin(), lineFields.end(), std::back_inserter(fields));
   } while (in.ReadLine(line));
@@ -217,19 +220,34 @@ CZR12aDataFile::CZR12aDataFile() = default;
 CZR12aDataFile::~CZR12aDataFile() = default;
 
 void CZR12aDataFile::Read(CProgressDisplay& progress, const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
   std::string bytes;
-  if (file) bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  if (!ReadDropFileBytes(path, kMaximumTextDropFileBytes, FileDescription(), bytes, readError)) return;
   ReadBytes(progress, path, std::move(bytes));
 }
 
 void CZR12aDataFile::ReadBytes(CProgressDisplay& progress, const std::string& path, std::string bytes) {
+  readError.clear();
+  readWarning.clear();
   progress.BeginWait();
-  CLineSource in(std::move(bytes));
+  // Besides the busy cursor, a count of the bytes read: its refreshes let the program answer the operator
+  // (and Cancel) while a long file is read. A small file reads too fast to show it.
+  constexpr std::size_t kShownFromBytes = 1u << 20;
+  const bool shown = bytes.size() >= kShownFromBytes && bytes.size() <= kMaximumTextDropFileBytes;
+  progress.SetCaption("Reading file....");
+  progress.SetMaximum(static_cast<int>(std::min<std::size_t>(bytes.size(), kMaximumTextDropFileBytes)));
+  progress.SetRefreshStep(64u << 10);
+  progress.SetPosition(0);
+  if (shown) progress.Show();
+  CLineSource in(std::move(bytes), &progress);
   std::string probeLine, dateLine, timeLine, probeType, date, time;
-  if (!in.ReadLine(probeLine) || !HeaderValue(probeLine, " Probe Type = ", "Probe Type = ", probeType)) return;
-  if (!in.ReadLine(dateLine) || !HeaderValue(dateLine, "       Date = ", "      Date = ", date)) return;
-  if (!in.ReadLine(timeLine) || !HeaderValue(timeLine, "       Time = ", "      Time = ", time)) return;
+  if (!in.ReadLine(probeLine) || !HeaderValue(probeLine, " Probe Type = ", "Probe Type = ", probeType) ||
+      !in.ReadLine(dateLine) || !HeaderValue(dateLine, "       Date = ", "      Date = ", date) ||
+      !in.ReadLine(timeLine) || !HeaderValue(timeLine, "       Time = ", "      Time = ", time)) {
+    readError = "The file does not begin with the three lines of a " + FileDescription() +
+                " (\"Probe Type = \", \"Date = \" and \"Time = \").";
+    if (shown) progress.Hide();
+    return;
+  }
   FileNameStr = path;
   ProbeTypeStr = probeType;
   NormalizeProbeName(ProbeTypeStr);
@@ -246,7 +264,25 @@ void CZR12aDataFile::ReadBytes(CProgressDisplay& progress, const std::string& pa
     ReadXCTDSection(in);
   else if (IsXCPProbeName(name))
     ReadXCPSection(in);
+  if (RecordCount == 0) readWarning = "The file ends before its data rows: no rows were read.";
+  if (shown) progress.Hide();
   progress.EndWait();
+}
+
+void CZR12aDataFile::ReadTable(CLineSource& in, const std::string& first, std::uint32_t columns, bool found) {
+  std::uint32_t lastLineFields = 0;
+  if (found) {
+    ColumnCount = columns;
+    RecordCount = ReadFieldTable(in, DataFields, first, columns, &lastLineFields);
+  }
+  if (RecordCount == 0) return;
+  // A row the program wrote holds every field and ends its line; the end of the file in the middle of a
+  // row means that the file was cut off there, and the row's last field may be cut too.
+  if (in.LastLineUnterminated() && lastLineFields > 0 && lastLineFields < columns) {
+    --RecordCount;
+    DataFields.resize(std::size_t{RecordCount} * columns);
+    readWarning = "The file stops short in its last row: " + DropFileRowsText(RecordCount) + " read.";
+  }
 }
 
 // ---- Sections
@@ -289,16 +325,14 @@ void CZR12aDataFile::ReadXBTSection(CLineSource& in) {
     xbtColumns = {-1, 2, -1, 3};
   }
   std::string first;
-  if (!FindFirstTableLine(in, first)) return;
-  ColumnCount = columns;
-  RecordCount = ReadFieldTable(in, DataFields, first, columns);
+  const bool found = FindFirstTableLine(in, first);
+  ReadTable(in, first, columns, found);
 }
 
 void CZR12aDataFile::ReadXSVSection(CLineSource& in) {
   std::string first;
-  if (!FindFirstTableLine(in, first)) return;
-  ColumnCount = 4;
-  RecordCount = ReadFieldTable(in, DataFields, first, 4);
+  const bool found = FindFirstTableLine(in, first);
+  ReadTable(in, first, 4, found);
 }
 
 void CZR12aDataFile::ReadXBPSection(CLineSource& in) {
@@ -308,9 +342,8 @@ void CZR12aDataFile::ReadXBPSection(CLineSource& in) {
     if (line.empty()) continue;
     if (BeginsWith(line, "  Deceleration")) {
       std::string first;
-      if (!in.ReadLine(first) || !in.ReadLine(first)) return;
-      ColumnCount = 1;
-      RecordCount = ReadFieldTable(in, DataFields, first, 1);
+      const bool found = in.ReadLine(first) && in.ReadLine(first);
+      ReadTable(in, first, 1, found);
       return;
     }
     if (BeginsWith(line, "Serial Number = "))
@@ -329,8 +362,7 @@ void CZR12aDataFile::ReadXCTDSection(CLineSource& in) {
   if (in.Failed()) first.clear();
   const std::vector<std::string> fields = SplitFields(first);
   FirstDepthIsZero = !fields.empty() && fields[std::min<std::size_t>(fields.size(), 4) - 1] == "0.0";
-  ColumnCount = 7;
-  RecordCount = ReadFieldTable(in, DataFields, first, 7);
+  ReadTable(in, first, 7, true);
 }
 
 void CZR12aDataFile::ReadXCPSection(CLineSource& in) {
@@ -363,8 +395,7 @@ void CZR12aDataFile::ReadXCPSection(CLineSource& in) {
     if (fields.size() >= 3 && fields[0] == "Time" && fields[1] == "Depth" && fields[2] == "Temp") {
       std::string first;
       if (!in.ReadLine(first) || !in.ReadLine(first)) first.clear();
-      ColumnCount = 19;
-      RecordCount = ReadFieldTable(in, DataFields, first, 19);
+      ReadTable(in, first, 19, true);
       return;
     }
   }

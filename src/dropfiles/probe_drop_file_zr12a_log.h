@@ -9,17 +9,23 @@
 namespace zr12a_reader {
 
 // The lines of a text file, read one after the other; a carriage return before the line feed is dropped.
-// Like a text stream, reading past the last line puts it into a failed state for good.
+// Like a text stream, reading past the last line puts it into a failed state for good. With a progress
+// display it counts the bytes read on it and fails once the operator cancels.
 class CLineSource {
  public:
-  explicit CLineSource(std::string bytes) : bytes(std::move(bytes)) {}
+  explicit CLineSource(std::string bytes, CProbeDropFile::CProgressDisplay* progress = nullptr)
+      : bytes(std::move(bytes)), progress(progress) {}
   bool ReadLine(std::string& line);
   bool Failed() const { return failed; }
+  // Whether the last line read ended at the end of the bytes without a line end.
+  bool LastLineUnterminated() const { return unterminated; }
 
  private:
   std::string bytes;
+  CProbeDropFile::CProgressDisplay* progress;
   std::size_t at = 0;
   bool failed = false;
+  bool unterminated = false;
 };
 
 // The white-space separated fields of a line.
@@ -28,9 +34,10 @@ std::vector<std::string> SplitFields(const std::string& line);
 // Reads lines until the first non-empty one whose field at position begins with key; the line is given back.
 bool FindLineByField(CLineSource& in, std::string& line, const std::string& key, std::uint32_t position);
 // Stores fieldsPerLine field texts of firstLine and of every following line (missing fields as empty
-// texts) and answers the number of lines stored.
+// texts) and answers the number of lines stored; lastLineFields, when given, receives the number of fields
+// the last line stored held before it was cut or padded.
 std::uint32_t ReadFieldTable(CLineSource& in, std::vector<std::string>& fields, const std::string& firstLine,
-                             std::uint32_t fieldsPerLine);
+                             std::uint32_t fieldsPerLine, std::uint32_t* lastLineFields = nullptr);
 
 // The labelled lines of the XCP parameter block: true when the line begins with the label (the line is then
 // consumed, whether or not its values could be read); each output is written only by its own reading.
@@ -78,6 +85,8 @@ class CZR12aDataFile : public CProbeDropFile {
   bool GetDropTime(std::uint32_t& hour, std::uint32_t& minute, std::uint32_t& second) override;
   std::string GetDropTimeText() override { return TimeOfLaunchStr; }
   std::uint32_t GetPointCount() override { return RecordCount; }
+  std::string GetReadError() override { return readError; }
+  std::string GetReadWarning() override { return readWarning; }
   std::uint32_t GetColumnCount() override { return ColumnCount; }
   double GetValue(int point, int column) override;
   double GetLatitude() override { return Latitude; }
@@ -181,6 +190,9 @@ class CZR12aDataFile : public CProbeDropFile {
   void ReadXBPSection(zr12a_reader::CLineSource& in);
   void ReadXCTDSection(zr12a_reader::CLineSource& in);
   void ReadXCPSection(zr12a_reader::CLineSource& in);
+  // Stores the table that begins with first; a last row that the end of the file cut short is dropped and
+  // named in the warning, and so is a table that was not found or holds no row.
+  void ReadTable(zr12a_reader::CLineSource& in, const std::string& first, std::uint32_t columns, bool found);
 
   std::string FileNameStr, ProbeTypeStr, DateOfLaunchStr, TimeOfLaunchStr, SerialNumberStr, SensitivityStr;
   std::string OutputRateStr;  // the XBP output rate as the file gives it
@@ -203,6 +215,7 @@ class CZR12aDataFile : public CProbeDropFile {
   double TempCorrection1 = InvalidValue, TempCorrection2 = InvalidValue;
   bool TrueHeading = false;
   bool TiltCorrection = true;
+  std::string readError, readWarning;
 
  private:
   // The XBT table: uncalibrated values, calibrated values only, or both side by side.

@@ -62,17 +62,19 @@ void CProbeDropManagerImpl::OpenProbeDropFiles() {
 void CProbeDropManagerImpl::OpenProbeDropFile(const std::string& path) {
   if (opening) return;
   opening = true;
-  std::string reason;
+  std::string reason, warning;
   try {
-    reason = TryOpenProbeDropFile(path);
+    reason = TryOpenProbeDropFile(path, warning);
   } catch (...) {
     reason = GetExceptionText(std::current_exception());
   }
   opening = false;
   if (!reason.empty()) ShowMessage("Error reading file: \n\n" + path + "\n\n" + reason);
+  // The drop is open with what the file held; the operator learns what it lacks.
+  if (reason.empty() && !warning.empty()) ShowMessage("Warning reading file: \n\n" + path + "\n\n" + warning);
 }
 
-std::string CProbeDropManagerImpl::TryOpenProbeDropFile(const std::string& path) {
+std::string CProbeDropManagerImpl::TryOpenProbeDropFile(const std::string& path, std::string& warning) {
   std::unique_ptr<CProbeDropFile::CProgressDisplay> progress = MakeProbeDropFileProgressDisplay();
   if (!MakeProbeDropFileReader(path)) {
     // Kinds the dialog offers whose reader the program does not have.
@@ -82,6 +84,8 @@ std::string CProbeDropManagerImpl::TryOpenProbeDropFile(const std::string& path)
   }
   std::unique_ptr<CProbeDropFile> reader = CreateProbeDropFileReader(path, *progress);
   if (!reader) return {};
+  // The reader knows best why it refused the file.
+  if (std::string why = reader->GetReadError(); !why.empty()) return why;
   const int probeTypeId = ResolveProbeTypeId(*reader);
   std::shared_ptr<CProbeConfiguration> configuration =
       application->GetProbeConfigurationManager()->FindByTypeId(probeTypeId);
@@ -89,7 +93,6 @@ std::string CProbeDropManagerImpl::TryOpenProbeDropFile(const std::string& path)
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error) || !std::ifstream(path)) return "The file cannot be read.";
     const std::string name = reader->GetProbeTypeName();
-    if (const std::string why = reader->GetReadError(); name.empty() && !why.empty()) return why;
     if (name.empty()) return "The file is damaged or not a " + reader->GetKindDescription() + ": it names no probe type.";
     return "No probe configuration for the probe type \"" + name + "\".";
   }
@@ -98,6 +101,7 @@ std::string CProbeDropManagerImpl::TryOpenProbeDropFile(const std::string& path)
   progress->BeginWait();
   drop->SetInformation(*reader);
   progress->EndWait();
+  warning = reader->GetReadWarning();
   OpenAndRegister(drop);
   return {};
 }

@@ -93,8 +93,8 @@ class CProbeDropManagerImpl : public CProbeDropManager, public CNavigableDataSet
   void OpenAndRegister(const std::shared_ptr<CProbeDrop>& drop);
   bool ReadThree(std::int32_t id, int firstAttribute, std::int32_t& a, std::int32_t& b, std::int32_t& c);
   // Opens the stored drop; the reason when it could not be opened, empty when it was opened or the file is
-  // of no kind or its read was cancelled.
-  std::string TryOpenProbeDropFile(const std::string& path);
+  // of no kind or its read was cancelled. warning: what the reader found amiss in a file that opened.
+  std::string TryOpenProbeDropFile(const std::string& path, std::string& warning);
 
   bool opening = false;  // a read lets the GUI run: no second open meanwhile
 

@@ -325,14 +325,16 @@ TEST(RdfReader, LegacyLayout) {
   const double offset = static_cast<double>(1.0L - scale * k2);
   EXPECT_NEAR(reader->GetXBTScale(), 13951.535825339066, 1e-9);
   EXPECT_NEAR(reader->GetXBTOffset(), offset, 1e-12);
-  ASSERT_EQ(reader->GetPointCount(), 5u);
+  // Five records announced, three in the file: the file was cut off, and records it does not hold are none.
+  ASSERT_EQ(reader->GetPointCount(), 3u);
+  EXPECT_EQ(reader->GetReadWarning(), "The file stops short in its data table: it announces 5 rows; 3 rows were read.");
   ASSERT_EQ(reader->GetColumnCount(), 2u);
   EXPECT_EQ(reader->GetValue(0, 0), 0.0);
   EXPECT_NEAR(reader->GetResistanceAt(0), 18308.0, 0.01);
   EXPECT_FLOAT_EQ(static_cast<float>(reader->GetValue(1, 0)), 0.1f);
   EXPECT_NEAR(reader->GetResistanceAt(1), 3193.0, 0.01);
   EXPECT_EQ(reader->GetResistanceAt(2), 0.0);  // an infinity is no reading
-  EXPECT_EQ(reader->GetResistanceAt(4), 0.0);  // past the end of the file
+  EXPECT_TRUE(IsMissingValue(reader->GetResistanceAt(4)));  // past the end of the file
   const std::string dump = Dump(*reader);
   for (const char* line : {"Units: ENGLISH", "File allocation size = 4660", "Terminal Depth String: 760.5 m",
                            "Display scaling (minimum): -2", "Drop Rate Coefficient - Valid: true",
@@ -372,6 +374,8 @@ TEST(RdfReader, DamagedFiles) {
     Bytes bytes;
     const char* probe;
     std::uint32_t points;
+    const char* error = "";    // why the file is refused
+    const char* warning = "";  // what the operator is told of a file that opens
   };
   CRdfBuilder good;
   good.Text(250, "T-5");
@@ -394,15 +398,18 @@ TEST(RdfReader, DamagedFiles) {
   PutU32(directoryOutside, 4, static_cast<std::uint32_t>(whole.size() - 1));
   const Case cases[] = {
       {"whole", whole, "T-5", 4},
-      {"nine bytes", Bytes{'S', 'R', 'D', 'F', 4, 0, 0, 0, 0}, "", 0},
+      {"nine bytes", Bytes{'S', 'R', 'D', 'F', 4, 0, 0, 0, 0}, "", 0,
+       "The file is 9 bytes long: a Pelagon Ocean Probe Raw Data File holds 10 to 268435456 bytes."},
       {"entries cut", cutEntries, "T-5", 0},
       {"text outside", textOutside.Build(), "", 0},
-      {"data outside", dataOutside.Build(), "T-5", 0},
+      {"data outside", dataOutside.Build(), "T-5", 0, "",
+       "The file stops short in its data table: it announces 4 rows; 0 rows were read."},
       {"count too large", tooManyWords.Build(), "T-5", 0},
       {"items too large", tooManyItems.Build(), "T-5", 0},
       // The words up to the end of the file: the 4 of the payload and the directory's 26 bytes.
-      {"more words than the file holds", moreWordsThanFile.Build(), "T-5", 10},
-      {"directory outside", directoryOutside, "", 0},
+      {"more words than the file holds", moreWordsThanFile.Build(), "T-5", 10, "",
+       "The file stops short in its data table: it announces 9000000 rows; 10 rows were read."},
+      {"directory outside", directoryOutside, "", 0, "The file ends before its directory (at byte 52): it is 53 bytes long."},
       {"entry count beyond the file", good.Build(60000), "T-5", 4},
   };
   for (const Case& c : cases) {
@@ -410,6 +417,8 @@ TEST(RdfReader, DamagedFiles) {
     auto reader = ReadRdf(c.bytes);
     EXPECT_EQ(reader->GetProbeTypeName(), c.probe);
     EXPECT_EQ(reader->GetPointCount(), c.points);
+    EXPECT_EQ(reader->GetReadError(), c.error);
+    EXPECT_EQ(reader->GetReadWarning(), c.warning);
     Dump(*reader);
   }
 

@@ -27,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = -1; i <= reader.GetInformationFieldCount(); ++i) sink += static_cast<double>(reader.GetInformationFieldLabel(i).size());
   for (int i = -1; i <= reader.GetMemoLineCount(); ++i) sink += static_cast<double>(reader.GetMemoLine(i).size());
   sink += static_cast<double>(reader.DumpText().size());
+  sink += static_cast<double>(reader.GetReadError().size() + reader.GetReadWarning().size());
   volatile double keep = sink;
   (void)keep;
   return 0;

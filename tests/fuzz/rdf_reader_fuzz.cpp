@@ -34,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // search down.
   if (points * reader.GetColumnCount() <= 4096 && reader.GetEntryCount() <= 4096)
     sink += static_cast<double>(reader.DumpText(progress).size());
+  sink += static_cast<double>(reader.GetReadError().size() + reader.GetReadWarning().size());
   volatile double keep = sink;
   (void)keep;
   return 0;

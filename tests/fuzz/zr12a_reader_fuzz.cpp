@@ -27,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reader.GetPointValues(i, values);
   }
   sink = sink + static_cast<double>(reader.DebugListing().size());
+  sink = sink + static_cast<double>(reader.GetReadError().size() + reader.GetReadWarning().size());
   (void)sink;
   return 0;
 }

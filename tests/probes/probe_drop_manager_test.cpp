@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "framework/veruduvizez_errors.h"
@@ -176,8 +177,9 @@ TEST(ProbeDropManager, ApplicationStartsAreTheManagersAndAllUnitsAreCheckedFirst
 
 namespace {
 
-// One File > Open choice of several files: damaged files (a ZR12A file, a raw data file) and a kind without a
-// reader are named with their reasons, a file of no kind is passed over, and every other file (an export data
+// One File > Open choice of several files: damaged files (a ZR12A file, a raw data file, a BUFR message cut
+// off) and a kind without a reader are named with the reader's own reason, a file of no kind is passed over, a
+// file cut off in its rows opens with a warning that names the rows read, and every other file (an export data
 // file among them) opens as a drop.
 TEST(ProbeDropManager, StoredDropsOpenFileByFile) {
   CDropRun run;
@@ -194,10 +196,19 @@ TEST(ProbeDropManager, StoredDropsOpenFileByFile) {
                              std::filesystem::copy_options::overwrite_existing);
   // A raw data file whose directory lies outside the file.
   std::ofstream(folder / "cut.rdf", std::ios::binary) << std::string("SRDF\xff\xff\x00\x00", 8) << "0123456789";
+  // A BUFR message whose stated length runs past the file's end.
+  std::ofstream(folder / "cut.bufr", std::ios::binary) << std::string("BUFR\x00\x00\x50\x04", 8)
+                                                       << std::string(20, '\0');
+  {
+    std::ifstream in(data + "edf3_xbt.edf", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ofstream(folder / "short.edf", std::ios::binary) << text.substr(0, text.size() - 12);
+  }
   const std::vector<std::string> chosen = {(folder / "first.dta").string(),  (folder / "damaged.dta").string(),
                                            (folder / "notes.txt").string(),  (folder / "export.edf").string(),
                                            (folder / "missing.dta").string(), (folder / "THIRD.DTA").string(),
-                                           (folder / "cut.rdf").string(),    (folder / "files.rdffilelist").string()};
+                                           (folder / "cut.rdf").string(),    (folder / "files.rdffilelist").string(),
+                                           (folder / "cut.bufr").string(),   (folder / "short.edf").string()};
   std::string title;
   SetProbeDropFileScreens({[&](const std::string& t, const std::string&, std::vector<std::string>& paths) {
                              title = t;
@@ -208,17 +219,22 @@ TEST(ProbeDropManager, StoredDropsOpenFileByFile) {
   run.App().OpenProbeDropFiles();
   SetProbeDropFileScreens({});
   EXPECT_EQ(title, "Select Probe Drop Files");
-  ASSERT_EQ(run.Manager().GetDataSetCount(), 3u);
-  EXPECT_EQ(run.receiver.events.size(), 3u);
-  ASSERT_EQ(dialogs.shown.size(), 4u);
-  EXPECT_EQ(dialogs.shown[0], "message: Error reading file: \n\n" + chosen[1] +
-                                  "\n\nThe file is damaged or not a ZR12a Data File: it names no probe type.");
-  EXPECT_EQ(dialogs.shown[1], "message: Error reading file: \n\n" + chosen[4] + "\n\nThe file cannot be read.");
-  EXPECT_EQ(dialogs.shown[2], "message: Error reading file: \n\n" + chosen[6] +
-                                  "\n\nThe file is damaged or not a Pelagon Ocean Probe Raw Data File: it names no "
-                                  "probe type.");
-  EXPECT_EQ(dialogs.shown[3], "message: Error reading file: \n\n" + chosen[7] +
-                                  "\n\nFiles of the kind \"Pelagon Ocean Probe Raw Data File List\" cannot be opened.");
+  ASSERT_EQ(run.Manager().GetDataSetCount(), 4u);
+  EXPECT_EQ(run.receiver.events.size(), 4u);
+  const std::vector<std::string> expected = {
+      "message: Error reading file: \n\n" + chosen[1] +
+          "\n\nThe file does not begin with the three lines of a ZR12a Data File (\"Probe Type = \", \"Date = \" "
+          "and \"Time = \").",
+      "message: Error reading file: \n\n" + chosen[4] + "\n\nThe file cannot be opened.",
+      "message: Error reading file: \n\n" + chosen[6] +
+          "\n\nThe file ends before its directory (at byte 65535): it is 18 bytes long.",
+      "message: Error reading file: \n\n" + chosen[7] +
+          "\n\nFiles of the kind \"Pelagon Ocean Probe Raw Data File List\" cannot be opened.",
+      "message: Error reading file: \n\n" + chosen[8] + "\n\nThe message length exceeds the data.",
+      "message: Warning reading file: \n\n" + chosen[9] +
+          "\n\nThe file stops short in its last row: 8 rows were read.",
+  };
+  EXPECT_EQ(dialogs.shown, expected);
   std::filesystem::remove_all(folder);
 }
 

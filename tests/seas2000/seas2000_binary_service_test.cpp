@@ -281,7 +281,8 @@ TEST(SEAS2000BinaryService, BinFilesOpenAsDrops) {
     EXPECT_EQ(reader->GetInformationFieldLabel(i), labels[static_cast<std::size_t>(i)]);
     EXPECT_EQ(reader->GetInformationFieldValue(i), values[static_cast<std::size_t>(i)]);
   }
-  ASSERT_EQ(reader->GetPointCount(), 1579u);
+  // The drop of 1200 records ends at its last temperature, not at the message's 1579th slot.
+  ASSERT_EQ(reader->GetPointCount(), 1200u);
   for (int k = 0; k < 1200; ++k) {
     if (k == 3) continue;
     ASSERT_NEAR(reader->GetTemperatureAt(k), PointTemperature(k), 0.0100001) << k;

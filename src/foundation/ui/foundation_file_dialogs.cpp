@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTreeView>
 
 #include "foundation/paths.h"
@@ -67,6 +69,20 @@ qsizetype SelectedTypeIndex(const QFileDialog& dialog) {
   return -1;
 }
 
+// The names in the name box, each in quotes as the dialog writes several (or as the operator typed them).
+// Empty when the box holds one name without quotes.
+namespace {
+QStringList QuotedFileNames(const QFileDialog& dialog) {
+  QStringList names;
+  const auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  if (!edit || !edit->text().contains(u'"')) return names;
+  const QStringList tokens = edit->text().split(u'"');
+  for (qsizetype i = 1; i < tokens.size(); i += 2)
+    if (!tokens[i].isEmpty()) names << tokens[i];
+  return names;
+}
+}  // namespace
+
 std::string ChosenFile(const QFileDialog& dialog) {
   const QStringList files = dialog.selectedFiles();
   return files.isEmpty() ? std::string() : PathFromQString(files.first());
@@ -83,7 +99,14 @@ bool SelectFilesToOpen(std::string title, std::vector<std::string>& files, std::
   dialog.setFileMode(QFileDialog::ExistingFiles);
   if (!LastDialogFolder.empty()) dialog.setDirectory(PathToQString(LastDialogFolder));
   if (dialog.exec() != QDialog::Accepted) return false;
-  const QStringList chosen = dialog.selectedFiles();
+  QStringList chosen = dialog.selectedFiles();
+  // The dialog answers the files its list selected for the names typed, and its list shows only the chosen
+  // type: a name of another type would be dropped without a word. Every name the operator gave counts, in
+  // the order given; one that names no file is the reader's to refuse.
+  if (const QStringList names = QuotedFileNames(dialog); !names.isEmpty()) {
+    chosen.clear();
+    for (const QString& name : names) chosen << QDir::cleanPath(dialog.directory().absoluteFilePath(name));
+  }
   for (const QString& file : chosen) files.push_back(PathFromQString(file));
   LastDialogFolder = chosen.isEmpty() ? std::string() : GetFolderOfPath(PathFromQString(chosen.first()));
   return true;

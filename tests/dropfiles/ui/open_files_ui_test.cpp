@@ -246,7 +246,7 @@ TEST(ProbeDropFileOpen, ABatchWithADamagedFileOpensTheOthers) {
       "open_batch.png");
   ASSERT_EQ(run.messages.size(), 1u);
   EXPECT_TRUE(run.messages[0].contains("damaged.dta"));
-  EXPECT_TRUE(run.messages[0].contains("names no probe type"));
+  EXPECT_TRUE(run.messages[0].contains("does not begin with the three lines of a ZR12a Data File"));
   EXPECT_EQ(run.drops, 2u);
   // Each opened drop has its own node in the navigator, apart from its window.
   EXPECT_EQ(run.dropNodes.size(), 2) << run.dropNodes.join(", ").toStdString();

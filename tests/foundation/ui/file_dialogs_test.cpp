@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
+#include <QTest>
 #include <QMessageBox>
 #include <gtest/gtest.h>
 
@@ -65,6 +67,32 @@ TEST_F(FileDialogs, OpeningSeveralFilesAppendsThemAndRemembersTheirFolder) {
   EXPECT_TRUE(script.Finished());
   EXPECT_EQ(files, (std::vector<std::string>{"kept", data_ + "a.edf", data_ + "b.edf", data_ + "c.edf"}));
   EXPECT_EQ(LastDialogFolder, data_);
+}
+
+// Names of several types typed under one type's filter: every name counts, in the order typed, also those
+// the list does not show under the filter (the dialog itself answers only the files its list selected for
+// the names) and one that names no file.
+TEST_F(FileDialogs, OpeningSeveralFilesKeepsEveryNameTyped) {
+  std::ofstream(data_ + "d.dta") << "x";
+  std::vector<std::string> files;
+  ModalScript script;
+  script.Then<QFileDialog>([&](QFileDialog* dialog) {
+    dialog->setDirectory(QString::fromStdString(data_));
+    // The list fills from a thread of the file system model; as the operator does, type once it shows the
+    // folder's files of the chosen type.
+    auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    for (int poll = 0; poll < 500 && list->model()->rowCount(list->rootIndex()) < 3; ++poll)
+      QTest::qWait(10);
+    ASSERT_EQ(list->model()->rowCount(list->rootIndex()), 3);
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    dialog->activateWindow();
+    edit->setFocus();
+    QTest::keyClicks(edit, "\"c.edf\" \"a.edf\" \"d.dta\" \"gone.dta\"");
+    AcceptDialog(dialog);
+  });
+  EXPECT_TRUE(SelectFilesToOpen("Open drops", files, "Drops (*.edf)|*.EDF|Old drops (*.dta)|*.DTA"));
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(files, (std::vector<std::string>{data_ + "c.edf", data_ + "a.edf", data_ + "d.dta", data_ + "gone.dta"}));
 }
 
 TEST_F(FileDialogs, OpeningOneFileStartsInTheLastFolderAndKeepsIt) {

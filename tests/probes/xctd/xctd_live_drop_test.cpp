@@ -311,7 +311,8 @@ TEST(XCTDStoredDrop, ARawXCTDFileOpensAsAnAirLaunchedDrop) {
   // The missing file is refused with a message; the other one opens.
   ASSERT_EQ(run.dialogs.shown.size(), 1u);
   EXPECT_NE(run.dialogs.shown[0].find("missing.raw_xctd"), std::string::npos) << run.dialogs.shown[0];
-  EXPECT_NE(run.dialogs.shown[0].find("holds no raw XCTD words"), std::string::npos) << run.dialogs.shown[0];
+  // The reader refuses it before any drop is made, with its own reason.
+  EXPECT_NE(run.dialogs.shown[0].find("The file cannot be opened."), std::string::npos) << run.dialogs.shown[0];
   ASSERT_EQ(run.Manager().GetDataSetCount(), 1u);
   auto* drop = dynamic_cast<CXCTDTSKProbeDrop*>(run.Manager().GetDataSetAt(0));
   ASSERT_TRUE(drop);

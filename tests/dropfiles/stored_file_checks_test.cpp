@@ -1,0 +1,227 @@
+// What the stored-drop readers do with files that are too large, empty, damaged or cut off: a file too large
+// for its kind is refused by its size before it is read, a refused file carries the reader's own reason, and a
+// file whose rows stop short opens with a warning that names the rows read. Also the count a long read shows.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "dropfiles/probe_drop_file.h"
+#include "dropfiles/probe_drop_file_factory.h"
+#include "support/test_home.h"
+
+namespace stored_file_checks_test {
+
+std::string FixtureText(const std::string& name) {
+  std::ifstream in(pelagon_test::TestDataDir() + "/formats/data/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string WriteFile(const std::string& name, const std::string& bytes) {
+  static const std::string folder = pelagon_test::MakeTempDir("stored_checks");
+  const std::string path = folder + "/" + name;
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  return path;
+}
+
+// A read through the factory, as File > Open reads.
+std::unique_ptr<CProbeDropFile> Open(const std::string& path) {
+  CProbeDropFile::CProgressDisplay progress;
+  return CreateProbeDropFileReader(path, progress);
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A file one byte beyond the text readers' limit, made sparse: it takes no disk and, read, would be all zeros.
+// Each reader refuses it by its size (the binary ones by what their first bytes hold) and keeps nothing.
+TEST(StoredFileChecks, AFileTooLargeIsRefusedByItsSize) {
+  struct Case {
+    const char* name;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"big.edf", "268435457 bytes long; a ZR40 Export Data File holds at most 268435456 bytes."},
+      {"big.dta", "268435457 bytes long; a ZR12a Data File holds at most 268435456 bytes."},
+      {"big.raw_xctd", "268435457 bytes long; a Pelagon raw XCTD data holds at most 268435456 bytes."},
+      {"big.rdf", "268435457 bytes long; a Pelagon Ocean Probe Raw Data File holds at most 268435456 bytes."},
+      {"big.bufr", "Not a BUFR message"},
+      {"big.bin", "its message type is 0, not 1 or 2."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = WriteFile(c.name, "");
+    {
+      const int fd = ::open(path.c_str(), O_WRONLY);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(kMaximumTextDropFileBytes + 1)), 0);
+      ::close(fd);
+    }
+    auto reader = Open(path);
+    ASSERT_TRUE(reader);
+    EXPECT_TRUE(Has(reader->GetReadError(), c.reason)) << reader->GetReadError();
+    EXPECT_EQ(reader->GetPointCount(), 0u);
+    ::unlink(path.c_str());
+  }
+}
+
+// Empty and damaged files are refused with the reader's own reason, never opened with no points.
+TEST(StoredFileChecks, DamagedFilesAreRefusedWithTheirReason) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  };
+  const std::string frame = std::string(32, '1') + "," + std::string(32, '0') + "," + std::string(32, '0') + "," +
+                            std::string(32, '1') + ",\r\n";
+  const std::string bufr = std::string("BUFR\x00\x00\x50\x04", 8) + std::string(20, '\0');
+  std::string units = FixtureText("edf3_xbt.edf");
+  units.replace(units.find("Units            :  Metric"), 26, "Units            :  Parsecs");
+  const Case cases[] = {
+      {"empty.raw_xctd", "", "The file holds no XCTD frame line"},
+      {"zeros.raw_xctd", std::string(4096, '\0'), "The file holds no XCTD frame line"},
+      {"short.raw_xctd", frame.substr(0, 100), "The file holds no XCTD frame line"},
+      {"empty.dta", "", "does not begin with the three lines of a ZR12a Data File"},
+      {"zeros.dta", std::string(4096, '\0'), "does not begin with the three lines of a ZR12a Data File"},
+      {"empty.edf", "", "does not begin with the first line of a ZR40 Export Data File"},
+      {"zeros.edf", std::string(4096, '\0'), "does not begin with the first line of a ZR40 Export Data File"},
+      {"units.edf", units, "The file's units \"Parsecs\" are neither Metric nor English."},
+      {"empty.rdf", "", "0 bytes long"},
+      {"cut.bufr", bufr, "The message length exceeds the data."},
+      {"missing.dta", "", "The file cannot be opened."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = WriteFile(c.name, c.bytes);
+    if (std::string(c.name) == "missing.dta") ::unlink(path.c_str());
+    auto reader = Open(path);
+    ASSERT_TRUE(reader);
+    EXPECT_TRUE(Has(reader->GetReadError(), c.reason)) << reader->GetReadError();
+    EXPECT_EQ(reader->GetPointCount(), 0u);
+  }
+  // A file with one frame line opens.
+  auto reader = Open(WriteFile("one.raw_xctd", frame));
+  EXPECT_EQ(reader->GetReadError(), "");
+  EXPECT_EQ(reader->GetPointCount(), 1u);
+}
+
+// A file cut off in its last row opens with the whole rows before it and a warning that names them; one cut
+// off before its rows opens empty with a warning; a whole file reads without one.
+TEST(StoredFileChecks, AFileCutOffWarnsWithTheRowsRead) {
+  struct Case {
+    const char* name;
+    const char* fixture;
+    std::size_t cut;  // bytes taken off the end
+    std::uint32_t rows;
+    const char* warning;
+  };
+  const std::string edf3 = FixtureText("edf3_xbt.edf");
+  const std::size_t edfHeader = edf3.size() - edf3.find("// Data\r\n");
+  const std::string dta = FixtureText("zr12a_xbt.dta");
+  const std::size_t dtaHeader = dta.size() - dta.find("    Time     Depth");
+  const Case cases[] = {
+      {"whole.edf", "edf3_xbt.edf", 0, 9, ""},
+      {"cut.edf", "edf3_xbt.edf", 12, 8, "The file stops short in its last row: 8 rows were read."},
+      {"line_end.edf", "edf3_xbt.edf", 2, 9, ""},
+      {"header.edf", "edf3_xbt.edf", edfHeader, 0, "The file ends before its data rows: no rows were read."},
+      {"cut2.edf", "edf2_xbt.edf", 10, 8, "The file stops short in its last row: 8 rows were read."},
+      {"whole.dta", "zr12a_xbt.dta", 0, 9, ""},
+      {"cut.dta", "zr12a_xbt.dta", 12, 8, "The file stops short in its last row: 8 rows were read."},
+      {"header.dta", "zr12a_xbt.dta", dtaHeader, 0, "The file ends before its data rows: no rows were read."},
+      {"cut_xsv.dta", "zr12a_xsv.dta", 12, 8, "The file stops short in its last row: 8 rows were read."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = FixtureText(c.fixture);
+    ASSERT_GT(text.size(), c.cut);
+    auto reader = Open(WriteFile(c.name, text.substr(0, text.size() - c.cut)));
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->GetReadError(), "");
+    EXPECT_NE(reader->GetProbeTypeName(), "");
+    EXPECT_EQ(reader->GetPointCount(), c.rows);
+    EXPECT_EQ(reader->GetReadWarning(), c.warning);
+  }
+}
+
+// Counts what a reader shows; cancels once it has seen enough refreshes.
+class CCountingProgress : public CProbeDropFile::CProgressDisplay {
+ public:
+  void Show() override { shown = true; }
+  void Hide() override { hidden = shown; }
+  bool ShouldContinue() override { return cancelAfter == 0 || refreshes < cancelAfter; }
+  void SetMaximum(int value) override { maximum = value; }
+  void SetPosition(std::uint32_t value) override {
+    count = value;
+    Due();
+  }
+  void SetRefreshStep(std::uint32_t value) override { step = value; }
+  void Advance(std::uint32_t value) override {
+    count += value;
+    Due();
+  }
+  void Increment() override {
+    ++count;
+    Due();
+  }
+
+  bool shown = false, hidden = false;
+  int maximum = 0;
+  std::uint32_t count = 0, step = 1, next = 0;
+  unsigned refreshes = 0, cancelAfter = 0;
+
+ private:
+  void Due() {
+    if (count == 0 || count >= next) {
+      next = count + step;
+      ++refreshes;
+    }
+  }
+};
+
+// A long file shows its read as a count of bytes against the file's size, refreshed as it goes (each
+// refresh lets the program answer the operator), and its Cancel stops the read: nothing is opened.
+TEST(StoredFileChecks, ALongReadShowsItsCountAndCanBeCancelled) {
+  std::ostringstream dta;
+  dta << " Probe Type = XBT T-7\r\n       Date = 2019/07/04\r\n       Time = 09:05:07\r\n\r\n"
+      << "    Time     Depth   Resistance    (C)       (F) \r\n\r\n";
+  std::ostringstream raw;
+  const std::string frame = std::string(32, '1') + "," + std::string(32, '0') + "," + std::string(32, '0') + "," +
+                            std::string(32, '1') + ",\r\n";
+  for (int i = 0; i < 30000; ++i) {
+    dta << "    " << i / 10 << ".0       1.2       4075     24.26     75.67\r\n";
+    raw << frame;
+  }
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {{"long.dta", dta.str()}, {"long.raw_xctd", raw.str()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_GT(c.bytes.size(), 1u << 20);
+    const std::string path = WriteFile(c.name, c.bytes);
+    CCountingProgress progress;
+    auto reader = CreateProbeDropFileReader(path, progress);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->GetPointCount(), 30000u);
+    EXPECT_TRUE(progress.shown);
+    EXPECT_TRUE(progress.hidden);
+    EXPECT_EQ(progress.maximum, static_cast<int>(c.bytes.size()));
+    EXPECT_EQ(progress.count, c.bytes.size());
+    // Refreshed by the bytes read, a step at a time (a line may carry a refresh past its step).
+    EXPECT_GE(progress.refreshes, c.bytes.size() / (2 * progress.step));
+
+    CCountingProgress cancelling;
+    cancelling.cancelAfter = 3;
+    EXPECT_FALSE(CreateProbeDropFileReader(path, cancelling));
+    EXPECT_LT(cancelling.count, c.bytes.size());
+  }
+}
+
+}  // namespace stored_file_checks_test
