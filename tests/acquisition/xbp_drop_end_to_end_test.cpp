@@ -37,6 +37,10 @@ constexpr double kRate = 16000.0;
 
 double ScenarioDeceleration(double depth) { return zr40_test::ProfileAt(kProfile, depth).extra; }
 double StandardDepth(double t) { return 6.301 * t - 0.00216 * t * t; }
+// The time after the launch at which the standard equation reaches a depth.
+double StandardTime(double depth) {
+  return (6.301 - std::sqrt(6.301 * 6.301 - 4 * 0.00216 * depth)) / (2 * 0.00216);
+}
 
 // One sample the unit wrote, decoded from the word layout apart from the code under test: its value (NaN for
 // the invalid samples of a gap) and the unit's sample number (-1 inside a gap).
@@ -99,6 +103,9 @@ TEST_F(XBPDropEndToEnd, AManuallyStartedDropAgainstTheSimulatedUnit) {
   // "Start Probe Drop" once the samples of the launch have come.
   ASSERT_TRUE(RunUntil([&] { return processing.GetRecordCount() >= kLaunchDelay * kRate; }, 60000));
   EXPECT_EQ(drop->GetState(), StateWaitingForLaunch);
+  // The press takes the last record the drop holds as its launch: the probe's launch, or some packets after
+  // it when a loaded machine handed the drop more than one packet since the test last looked.
+  const std::size_t pressedAt = processing.GetRecordCount();
   ASSERT_TRUE(drop->StartDropManually());
   ASSERT_TRUE(RunUntil([&] { return drop->GetState() == StateTerminated; }, 90000));
   const long memoryAfter = PeakResidentKilobytes();
@@ -157,9 +164,12 @@ TEST_F(XBPDropEndToEnd, AManuallyStartedDropAgainstTheSimulatedUnit) {
     }
   }
   EXPECT_GT(compared, 400000u);
-  // The press came within one packet of the probe's launch when no sample was lost before it.
+  // The launch is the record the drop held last when the operator pressed (the unit's task may add records
+  // meanwhile): not one before the press, and not before the probe's launch, whose samples the test waited
+  // for.
+  EXPECT_GE(launch + 1, pressedAt);
   if (gaps == 0) {
-    EXPECT_LE(std::llabs(written[launch].sample - launchSample), 256);
+    EXPECT_GE(written[launch].sample, launchSample);
   }
   // Terminated at the first record at 200 m, about 32.1 s after the launch, the store never reserved whole.
   EXPECT_GE(records[end].GetDepth(), 200.0);
@@ -186,7 +196,17 @@ TEST_F(XBPDropEndToEnd, AManuallyStartedDropAgainstTheSimulatedUnit) {
   std::vector<std::pair<double, double>> points;
   for (const std::string& line : SplitLines(asciiText))
     if (!line.empty() && line[0] != '/') points.emplace_back(std::stod(line), std::stod(line.substr(line.find(',') + 1)));
-  const std::pair<double, double> expected[] = {{0.0, 2.0}, {50.0, 3.5}, {120.0, 6.0}, {200.0, ScenarioDeceleration(200.0)}};
+  // Depths count from the press, which came `late` seconds after the probe's launch: a bend at a true depth D
+  // is at StandardDepth(StandardTime(D) - late) from the press, and the true depth at a depth d from the
+  // press is StandardDepth(StandardTime(d) + late). (A press at the launch itself gives 0 m 2 g, 50 m, 120 m
+  // and 200 m.)
+  const double late = gaps == 0 ? (written[launch].sample - launchSample) / kRate : 0.0;
+  auto fromPress = [&](double trueDepth) { return StandardDepth(StandardTime(trueDepth) - late); };
+  auto trueDepthAt = [&](double depth) { return StandardDepth(StandardTime(depth) + late); };
+  const std::pair<double, double> expected[] = {{0.0, ScenarioDeceleration(trueDepthAt(0.0))},
+                                                {fromPress(50.0), 3.5},
+                                                {fromPress(120.0), 6.0},
+                                                {200.0, ScenarioDeceleration(trueDepthAt(200.0))}};
   if (gaps == 0) {
     ASSERT_EQ(points.size(), 4u) << asciiText;
     for (std::size_t k = 0; k < 4; ++k) {
