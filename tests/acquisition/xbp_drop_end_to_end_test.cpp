@@ -1,11 +1,12 @@
 // An XBP drop from start to termination: the live drop, its bridge and processing against the unit's XBP
-// task and the simulated unit on a loopback port at 16,000 samples a second (run four times faster than real
-// time), then the format services writing the drop.
+// task and the simulated unit on a loopback port at 16,000 samples a second (on a clock the test moves as
+// fast as the drop takes the samples), then the format services writing the drop.
 #include <sys/resource.h>
 
 #include <cmath>
 #include <cstdint>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,10 +38,6 @@ constexpr double kRate = 16000.0;
 
 double ScenarioDeceleration(double depth) { return zr40_test::ProfileAt(kProfile, depth).extra; }
 double StandardDepth(double t) { return 6.301 * t - 0.00216 * t * t; }
-// The time after the launch at which the standard equation reaches a depth.
-double StandardTime(double depth) {
-  return (6.301 - std::sqrt(6.301 * 6.301 - 4 * 0.00216 * depth)) / (2 * 0.00216);
-}
 
 // One sample the unit wrote, decoded from the word layout apart from the code under test: its value (NaN for
 // the invalid samples of a gap) and the unit's sample number (-1 inside a gap).
@@ -92,24 +89,47 @@ TEST_F(XBPDropEndToEnd, AManuallyStartedDropAgainstTheSimulatedUnit) {
   scenario.profile = kProfile;
   scenario.launch_delay_seconds = kLaunchDelay;
   SimulatedUnitBench bench;
-  StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(4, 120));
+  // The unit's clock is the test's: it moves only as far as keeps the unit at most half its FIFO (4096
+  // samples) ahead of what the drop has taken. However slow the machine, no sample is lost and the launch
+  // comes when the test says; on a fast one the drop runs at many times real time.
+  StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(0, 600));
   unitsim::UnitSimulator& sim = *bench.sim;
+  const CXBPProcessing* taken = nullptr;
+  auto advance = [&](std::uint64_t upTo) {
+    const std::uint64_t produced = sim.RecordCount();
+    const std::uint64_t limit = std::min<std::uint64_t>(upTo, (taken ? taken->GetRecordCount() : 0) + 2048);
+    if (produced < limit) sim.AdvanceClock(static_cast<double>(std::min<std::uint64_t>(limit - produced, 1024)) / kRate);
+  };
+  constexpr std::uint64_t kEver = std::numeric_limits<std::uint64_t>::max();
 
   const long memoryBefore = PeakResidentKilobytes();
   CXBPProbeConfiguration probe;
   auto drop = StartDrop<CXBPProbeDropAcquisition>(bench, probe);
   ASSERT_TRUE(drop);
   const CXBPProcessing& processing = drop->GetXBPProcessing();
-  // "Start Probe Drop" once the samples of the launch have come.
-  ASSERT_TRUE(RunUntil([&] { return processing.GetRecordCount() >= kLaunchDelay * kRate; }, 60000));
+  taken = &processing;
+  // "Start Probe Drop" once the samples up to the launch have come, and no more.
+  const auto launchSamples = static_cast<std::uint64_t>(kLaunchDelay * kRate);
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        advance(launchSamples);
+        return processing.GetRecordCount() >= launchSamples;
+      },
+      120000));
   EXPECT_EQ(drop->GetState(), StateWaitingForLaunch);
-  // The press takes the last record the drop holds as its launch: the probe's launch, or some packets after
-  // it when a loaded machine handed the drop more than one packet since the test last looked.
-  const std::size_t pressedAt = processing.GetRecordCount();
+  ASSERT_EQ(processing.GetRecordCount(), launchSamples);
   ASSERT_TRUE(drop->StartDropManually());
-  ASSERT_TRUE(RunUntil([&] { return drop->GetState() == StateTerminated; }, 90000));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        advance(kEver);
+        return drop->GetState() == StateTerminated;
+      },
+      300000));
   const long memoryAfter = PeakResidentKilobytes();
-  ASSERT_TRUE(RunUntil([&] { return bench.unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+  ASSERT_TRUE(RunUntil([&] {
+    advance(kEver);
+    return bench.unit->GetTaskMode() == CZR40Impl::IdleTaskActive;
+  }));
 
   EXPECT_EQ(drop->GetTerminationCode(), 0);
   EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationTerminalDepth);
@@ -164,12 +184,11 @@ TEST_F(XBPDropEndToEnd, AManuallyStartedDropAgainstTheSimulatedUnit) {
     }
   }
   EXPECT_GT(compared, 400000u);
-  // The launch is the record the drop held last when the operator pressed (the unit's task may add records
-  // meanwhile): not one before the press, and not before the probe's launch, whose samples the test waited
-  // for.
-  EXPECT_GE(launch + 1, pressedAt);
+  // The press came at the probe's launch: its last sample before the press is the launch record.
+  EXPECT_EQ(gaps, 0);
+  EXPECT_EQ(launch + 1, launchSamples);
   if (gaps == 0) {
-    EXPECT_GE(written[launch].sample, launchSample);
+    EXPECT_LE(std::llabs(written[launch].sample - launchSample), 256);
   }
   // Terminated at the first record at 200 m, about 32.1 s after the launch, the store never reserved whole.
   EXPECT_GE(records[end].GetDepth(), 200.0);
@@ -196,17 +215,7 @@ TEST_F(XBPDropEndToEnd, AManuallyStartedDropAgainstTheSimulatedUnit) {
   std::vector<std::pair<double, double>> points;
   for (const std::string& line : SplitLines(asciiText))
     if (!line.empty() && line[0] != '/') points.emplace_back(std::stod(line), std::stod(line.substr(line.find(',') + 1)));
-  // Depths count from the press, which came `late` seconds after the probe's launch: a bend at a true depth D
-  // is at StandardDepth(StandardTime(D) - late) from the press, and the true depth at a depth d from the
-  // press is StandardDepth(StandardTime(d) + late). (A press at the launch itself gives 0 m 2 g, 50 m, 120 m
-  // and 200 m.)
-  const double late = gaps == 0 ? (written[launch].sample - launchSample) / kRate : 0.0;
-  auto fromPress = [&](double trueDepth) { return StandardDepth(StandardTime(trueDepth) - late); };
-  auto trueDepthAt = [&](double depth) { return StandardDepth(StandardTime(depth) + late); };
-  const std::pair<double, double> expected[] = {{0.0, ScenarioDeceleration(trueDepthAt(0.0))},
-                                                {fromPress(50.0), 3.5},
-                                                {fromPress(120.0), 6.0},
-                                                {200.0, ScenarioDeceleration(trueDepthAt(200.0))}};
+  const std::pair<double, double> expected[] = {{0.0, 2.0}, {50.0, 3.5}, {120.0, 6.0}, {200.0, ScenarioDeceleration(200.0)}};
   if (gaps == 0) {
     ASSERT_EQ(points.size(), 4u) << asciiText;
     for (std::size_t k = 0; k < 4; ++k) {
