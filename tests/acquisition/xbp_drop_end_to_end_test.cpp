@@ -92,6 +92,9 @@ TEST_F(XBPDropEndToEnd, AManuallyStartedDropAgainstTheSimulatedUnit) {
   // The unit's clock is the test's: it moves only as far as keeps the unit at most half its FIFO (4096
   // samples) ahead of what the drop has taken. However slow the machine, no sample is lost and the launch
   // comes when the test says; on a fast one the drop runs at many times real time.
+  // Nothing here is meant to time out: every reply is awaited 5 s, so that a loaded machine does not make an
+  // ordinary FIFO reply late (a lost block).
+  ZR40Timing::CScaleGuard patient(1, 5000);
   StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(0, 600));
   unitsim::UnitSimulator& sim = *bench.sim;
   const CXBPProcessing* taken = nullptr;
