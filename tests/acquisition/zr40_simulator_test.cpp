@@ -374,11 +374,13 @@ class CFIFOReadTask : public CZR40DSPTask, public CFIFOProcessor {
     std::vector<std::uint16_t> block;
     for (std::uint32_t i = 0; i + 1 < count; i += 2) block.push_back(static_cast<std::uint16_t>(bytes[i] | bytes[i + 1] << 8));
     blocks.push_back(block);
+    if (afterBlock) afterBlock(blocks.size());
     if (blocks.size() >= wanted_) RequestEnd();
   }
   std::string GetName() const override { return "fifo"; }
   std::vector<std::vector<std::uint16_t>> blocks;
   std::uint32_t lost = 0;
+  std::function<void(std::size_t)> afterBlock;  // on the controller's thread, between two reads
 
  private:
   std::size_t wanted_;
@@ -403,20 +405,22 @@ TEST_F(SimulatorTaskTest, FIFOBlocksOfLateOrSplitRepliesAreCountedLostNeverMixed
     // Launched at once into noise: every sample differs, so no block can pass for another.
     scenario.launch_delay_seconds = 0;
     scenario.noise = 1.0;
-    for (std::uint64_t after : {2000, 5000, 9000}) {
-      unitsim::WireFault fault;
-      fault.kind = kind;
-      fault.opcode = 3;
-      fault.after_records = after;
-      fault.held = true;
-      scenario.faults.push_back(fault);
-    }
     sim.SetScenario(scenario);
     controller.Stop();
     events = {};
     events.owner = &controller;
     Open(sim);
     auto task = std::make_shared<CFIFOReadTask>(60);
+    // The read after the 10th, 25th and 40th block handed on is the faulty one, whatever the time: never two
+    // in a row (the retry of a held read is answered), and never before the loop runs.
+    task->afterBlock = [&sim, kind](std::size_t handedOn) {
+      if (handedOn != 10 && handedOn != 25 && handedOn != 40) return;
+      unitsim::WireFault fault;
+      fault.kind = kind;
+      fault.opcode = 3;
+      fault.held = true;
+      sim.AddFault(fault);
+    };
     controller.AddTask(task);
     ASSERT_TRUE(RunUntil([&] { return events.done == 1; }, 30000));
     ASSERT_EQ(sim.FaultsApplied(), 3);
