@@ -15,7 +15,8 @@ if(TARGET Pelagon)
   install(TARGETS Pelagon RUNTIME DESTINATION bin)
   install(FILES ${PELAGON_GEOID_GRID} DESTINATION bin/geoid)
 endif()
-# The location tests read the made grid.
+# The location tests read the made grid: its path is built into them, whatever the environment names.
 if(TARGET test_location)
   add_dependencies(test_location pelagon_geoid_grid_file)
+  target_compile_definitions(test_location PRIVATE PELAGON_BUILT_GEOID_GRID="${PELAGON_GEOID_GRID}")
 endif()

@@ -1,11 +1,16 @@
 # Batched ("unity") compilation for one-off builds: a batch is one translation unit, so no two files may
-# declare the same name at file scope. Test files keep theirs in a namespace named after the file; library
-# files give their file-local helpers names of their own. A clash fails the batched build with the compiler's
-# "redefinition" or "ambiguous". A file kept apart here compiles on its own: it includes system headers that
-# cannot stand together with another file's.
+# declare the same name at file scope, whatever the batch size puts together. Test files keep theirs in a
+# namespace named after the file; library files give their file-local helpers names of their own, and no
+# file has a `using namespace` at file scope (it would reach every later file of its batch: names are
+# qualified instead). A clash fails the batched build with the compiler's "redefinition" or "ambiguous";
+# scripts/unity-check puts each target's files into one batch and finds them all, at any batch size. A file
+# kept apart here compiles on its own: it includes system headers that cannot stand together with another
+# file's.
 set(PELAGON_UNITY_APART
   # <asm/termbits.h> (the custom baud rate call) cannot stand together with <termios.h>.
   src/platform/serial_rate.cpp
+  # <linux/tcp.h> (the acknowledged byte count of TCP_INFO) cannot stand together with <netinet/tcp.h>.
+  src/platform/socket.cpp
 )
 
 function(pelagon_unity target)

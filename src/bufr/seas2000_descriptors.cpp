@@ -14,7 +14,7 @@ void CFXY048201::PushValue(CDescriptorDataSource& source) const {
 namespace {
 // Reads an unsigned decimal number at the start of a text as a stream extraction does (white space, an
 // optional sign, digits; a minus sign wraps around). False when no digit is read or the number overflows.
-bool ReadLeadingNumber(const std::string& text, std::uint64_t& number) {
+bool ReadLeadingDescriptorNumber(const std::string& text, std::uint64_t& number) {
   std::size_t i = 0;
   while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
   bool negative = false;
@@ -39,7 +39,7 @@ void CFXY048300_20Bits::PullValue(CDescriptorDataSource& source) {
   const std::uint64_t maximum = GetMaximum();
   std::uint64_t candidate = maximum;
   while (candidate >= maximum && !text.empty()) {
-    ReadLeadingNumber(text, candidate);
+    ReadLeadingDescriptorNumber(text, candidate);
     if (candidate >= maximum) text.erase(0, 1);
   }
   if (candidate < maximum) SetValue(candidate);

@@ -97,7 +97,7 @@ void CWMOBUFRMessageFile::SetTotalWaterDepth(double v) {
 // ---- The XBT profile message reader
 
 namespace {
-std::size_t Octets3(const std::uint8_t* p) {
+std::size_t FileOctets3(const std::uint8_t* p) {
   return (std::size_t{p[0]} << 16) | (std::size_t{p[1]} << 8) | std::size_t{p[2]};
 }
 }  // namespace
@@ -117,7 +117,7 @@ bool CWMOBUFRXBTFile::ReadBytes(const std::uint8_t* data, std::size_t size, CDes
   }
   // The decoder checked every length below against the message, so the offsets lie inside the data.
   std::size_t offset = 8;
-  const std::size_t length1 = Octets3(data + offset);
+  const std::size_t length1 = FileOctets3(data + offset);
   const bool hasSection2 = (data[offset + 9] & 0x80) != 0;
   if (CDescriptorPtr section1 = message.FindByFXY(NonTableFXY(2))) {
     CDescriptorBitImage image;
@@ -125,9 +125,9 @@ bool CWMOBUFRXBTFile::ReadBytes(const std::uint8_t* data, std::size_t size, CDes
     section1->Decode(image);
   }
   offset += length1;
-  if (hasSection2) offset += Octets3(data + offset);
-  offset += Octets3(data + offset);  // section 3
-  const std::size_t length4 = Octets3(data + offset);
+  if (hasSection2) offset += FileOctets3(data + offset);
+  offset += FileOctets3(data + offset);  // section 3
+  const std::size_t length4 = FileOctets3(data + offset);
   if (CDescriptorPtr section4 = message.FindByFXY(NonTableFXY(5))) {
     CDescriptorBitImage image;
     image.SetBytesFromBuffer(data + offset, length4);

@@ -13,7 +13,7 @@ CWMOBUFRScreens*& Screens() {
   static CWMOBUFRScreens* screens = nullptr;
   return screens;
 }
-constexpr int kXBT = 2000, kXCTD = 2002, kXCP = 2003;
+constexpr int kBufrXBTKind = 2000, kBufrXCTDKind = 2002, kBufrXCPKind = 2003;
 }  // namespace
 
 CWMOBUFRScreens* SetWMOBUFRScreens(CWMOBUFRScreens* screens) {
@@ -84,7 +84,7 @@ CDisplayContainerView* CWMOBUFRMessaging::CreateContainerFrame() {
 CBasicTextMessaging::SessionPtr CWMOBUFRMessaging::CreateSession(std::uint32_t dataSetId) {
   CDataSet* dataSet = manager ? manager->GetDataSetById(static_cast<int>(dataSetId)) : nullptr;
   if (!dataSet) return nullptr;
-  for (int kind : {kXBT, kXCTD, kXCP}) {
+  for (int kind : {kBufrXBTKind, kBufrXCTDKind, kBufrXCPKind}) {
     bool is = false;
     dataSet->GetAttributeBool(kind, &is);
     if (is) return NewSession(dataSet);

@@ -28,7 +28,7 @@ CModemTimings& Timings() {
   return timings;
 }
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool ModemReplyStartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 }  // namespace
 
@@ -168,7 +168,7 @@ bool CModem::Dial(std::uint32_t waitMs) {
   for (;;) {
     const std::string line = ReadResultLine(start, waitMs, &closeRequest_);
     if (line.empty()) break;  // the wait ran out, or the device is closing
-    if (StartsWith(line, "CONNECT")) {
+    if (ModemReplyStartsWith(line, "CONNECT")) {
       {
         std::lock_guard<std::mutex> guard(resultMutex_);
         lastResult_ = line;
@@ -182,7 +182,7 @@ bool CModem::Dial(std::uint32_t waitMs) {
       return true;
     }
     for (const char* failure : kFailures) {
-      if (StartsWith(line, failure)) {
+      if (ModemReplyStartsWith(line, failure)) {
         {
           std::lock_guard<std::mutex> guard(resultMutex_);
           lastResult_ = line;
@@ -243,7 +243,7 @@ void CModem::HangUp() {
     platform::SleepMs(timings.escapeGuardMs);
     pending_.clear();
     const std::uint32_t start = platform::GetTickCount();
-    while (!StartsWith(ReadResultLine(start, timings.hangUpWaitMs), "OK") &&
+    while (!ModemReplyStartsWith(ReadResultLine(start, timings.hangUpWaitMs), "OK") &&
            CommRemainingMs(start, timings.hangUpWaitMs) > 0) {
     }
   }
@@ -253,7 +253,7 @@ void CModem::HangUp() {
   const std::uint32_t start = platform::GetTickCount();
   for (;;) {
     const std::string line = ReadResultLine(start, timings.hangUpWaitMs);
-    if (line.empty() || StartsWith(line, "OK")) break;
+    if (line.empty() || ModemReplyStartsWith(line, "OK")) break;
   }
   platform::SleepMs(timings.settleMs);
   ClosePort();

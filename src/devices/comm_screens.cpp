@@ -3,11 +3,11 @@
 #include <atomic>
 
 namespace {
-std::atomic<CCommScreens*> g_screens{nullptr};
+std::atomic<CCommScreens*> g_commScreens{nullptr};
 }
 
-void SetCommScreens(CCommScreens* screens) { g_screens.store(screens); }
-CCommScreens* GetCommScreens() { return g_screens.load(); }
+void SetCommScreens(CCommScreens* screens) { g_commScreens.store(screens); }
+CCommScreens* GetCommScreens() { return g_commScreens.load(); }
 
 bool RunCommDialog(CDeviceConfiguration& configuration) {
   CCommScreens* screens = GetCommScreens();

@@ -11,7 +11,7 @@ namespace {
 
 // The whole number at the front of text: white space, one optional sign, decimal digits; what follows is
 // ignored. False for no digit or a number beyond 32 bits; a minus negates in 32-bit unsigned arithmetic.
-bool ReadLeadingNumber(const std::string& text, std::uint32_t& value) {
+bool ReadLeadingAddressNumber(const std::string& text, std::uint32_t& value) {
   std::size_t i = 0;
   while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
   bool negative = false;
@@ -40,7 +40,7 @@ std::uint32_t PackAddress(const std::uint32_t octets[4]) {
 
 std::uint32_t ParseIPAddressOctet(const std::string& text) {
   std::uint32_t value = 0;
-  if (!ReadLeadingNumber(text, value) || value > 255) return kCommUnset;
+  if (!ReadLeadingAddressNumber(text, value) || value > 255) return kCommUnset;
   return value;
 }
 
@@ -110,7 +110,7 @@ bool CCommSocketConfiguration::ParseIPAddress(const std::string& text) {
 
 void CCommSocketConfiguration::SetPortText(const std::string& text) {
   std::uint32_t port = kCommUnset;
-  ReadLeadingNumber(text, port);
+  ReadLeadingAddressNumber(text, port);
   if (IsValidPort(port)) SetPort(port);
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-namespace Channel = VerudUvizez::Artifacts;
+namespace VzChannel = VerudUvizez::Artifacts;
 namespace DataId = VerudUvizez::DataId;
 
 template <class... Channels>
@@ -91,29 +91,32 @@ CDisplayContainerView* CreateDropContainer(CSystemElement& display, CDataSetMana
 }  // namespace
 
 CVerudUvizezGraphGeneratorFactory::CVerudUvizezGraphGeneratorFactory() {
-  Append<Channel::CAcquisitionTime, Channel::CDropTime, Channel::CUTCTime, Channel::CDepth,
-         Channel::CDepthIGOSS, Channel::CDepthCustom, Channel::CResistance, Channel::CTemperature,
-         Channel::CTemperatureAveraged, Channel::CTemperatureNoiseReduced, Channel::CResistanceCal,
-         Channel::CTemperatureCal, Channel::CTemperatureCalAveraged, Channel::CTemperatureCalNoiseReduced,
-         Channel::CConductivity, Channel::CConductivityNoiseReduced, Channel::CConductivityAveraged,
-         Channel::CSoundVelocity, Channel::CSoundVelocityNoiseReduced, Channel::CSoundVelocityAveraged,
-         Channel::CSalinity, Channel::CSalinityNoiseReduced, Channel::CSalinityAveraged, Channel::CDensity,
-         Channel::CDensityNoiseReduced, Channel::CDensityAveraged, Channel::CFrequency, Channel::CInputPower,
-         Channel::CSignalPower, Channel::CVoltage, Channel::CDeceleration, Channel::CXCPVelocityNorthSouth,
-         Channel::CXCPVelocityEastWest, Channel::CXCPVelocityError, Channel::CXCPRotation>(artifacts);
-  Append<Channel::CXCPFrequencyTemperature, Channel::CXCPFrequencyTemperatureSmooth,
-         Channel::CXCPFrequencyEField, Channel::CXCPFrequencyEFieldSmooth, Channel::CXCPFrequencyHField,
-         Channel::CXCPFrequencyHFieldSmooth, Channel::CXCPChannelPowerTemperature,
-         Channel::CXCPChannelPowerTemperatureSmooth, Channel::CXCPChannelPowerEField,
-         Channel::CXCPChannelPowerEFieldSmooth, Channel::CXCPChannelPowerHField,
-         Channel::CXCPChannelPowerHFieldSmooth, Channel::CXCPMeasurementPowerEField,
-         Channel::CXCPMeasurementPowerEFieldSmooth, Channel::CXCPMeasurementPowerHField,
-         Channel::CXCPMeasurementPowerHFieldSmooth, Channel::CXCPCorrectionPower,
-         Channel::CXCPCorrectionPowerSmooth, Channel::CXCPDeviationEField, Channel::CXCPDeviationEFieldSmooth,
-         Channel::CXCPDeviationHField, Channel::CXCPDeviationHFieldSmooth,
-         Channel::CXCPQuadratureComponentEtoH, Channel::CXCPQuadratureComponentEtoHSmooth,
-         Channel::CXCPRealComponentEtoH, Channel::CXCPRealComponentEtoHSmooth, Channel::CXCPPhaseAngle,
-         Channel::CXCPPhaseAngleSmooth>(artifacts);
+  Append<VzChannel::CAcquisitionTime, VzChannel::CDropTime, VzChannel::CUTCTime, VzChannel::CDepth,
+         VzChannel::CDepthIGOSS, VzChannel::CDepthCustom, VzChannel::CResistance, VzChannel::CTemperature,
+         VzChannel::CTemperatureAveraged, VzChannel::CTemperatureNoiseReduced, VzChannel::CResistanceCal,
+         VzChannel::CTemperatureCal, VzChannel::CTemperatureCalAveraged,
+         VzChannel::CTemperatureCalNoiseReduced, VzChannel::CConductivity,
+         VzChannel::CConductivityNoiseReduced, VzChannel::CConductivityAveraged, VzChannel::CSoundVelocity,
+         VzChannel::CSoundVelocityNoiseReduced, VzChannel::CSoundVelocityAveraged, VzChannel::CSalinity,
+         VzChannel::CSalinityNoiseReduced, VzChannel::CSalinityAveraged, VzChannel::CDensity,
+         VzChannel::CDensityNoiseReduced, VzChannel::CDensityAveraged, VzChannel::CFrequency,
+         VzChannel::CInputPower, VzChannel::CSignalPower, VzChannel::CVoltage, VzChannel::CDeceleration,
+         VzChannel::CXCPVelocityNorthSouth, VzChannel::CXCPVelocityEastWest, VzChannel::CXCPVelocityError,
+         VzChannel::CXCPRotation>(artifacts);
+  Append<VzChannel::CXCPFrequencyTemperature, VzChannel::CXCPFrequencyTemperatureSmooth,
+         VzChannel::CXCPFrequencyEField, VzChannel::CXCPFrequencyEFieldSmooth, VzChannel::CXCPFrequencyHField,
+         VzChannel::CXCPFrequencyHFieldSmooth, VzChannel::CXCPChannelPowerTemperature,
+         VzChannel::CXCPChannelPowerTemperatureSmooth, VzChannel::CXCPChannelPowerEField,
+         VzChannel::CXCPChannelPowerEFieldSmooth, VzChannel::CXCPChannelPowerHField,
+         VzChannel::CXCPChannelPowerHFieldSmooth, VzChannel::CXCPMeasurementPowerEField,
+         VzChannel::CXCPMeasurementPowerEFieldSmooth, VzChannel::CXCPMeasurementPowerHField,
+         VzChannel::CXCPMeasurementPowerHFieldSmooth, VzChannel::CXCPCorrectionPower,
+         VzChannel::CXCPCorrectionPowerSmooth, VzChannel::CXCPDeviationEField,
+         VzChannel::CXCPDeviationEFieldSmooth, VzChannel::CXCPDeviationHField,
+         VzChannel::CXCPDeviationHFieldSmooth, VzChannel::CXCPQuadratureComponentEtoH,
+         VzChannel::CXCPQuadratureComponentEtoHSmooth, VzChannel::CXCPRealComponentEtoH,
+         VzChannel::CXCPRealComponentEtoHSmooth, VzChannel::CXCPPhaseAngle, VzChannel::CXCPPhaseAngleSmooth>(
+      artifacts);
 }
 
 int CVerudUvizezGraphGeneratorFactory::GetDefaultHorizontalDataId() { return VerudUvizez::DataId::Temperature; }
@@ -217,9 +220,9 @@ void CVerudUvizezDataTabulatorFactory::GetDataColumnArtifacts(CSetOfDataArtifact
 
 void CVerudUvizezDataTabulatorFactory::GetBasisColumnArtifacts(CSetOfDataArtifacts& set) {
   std::unique_ptr<CDataArtifacts> basis[] = {
-      std::make_unique<Channel::CAcquisitionTime>(), std::make_unique<Channel::CDropTime>(),
-      std::make_unique<Channel::CDepth>(), std::make_unique<Channel::CDepthIGOSS>(),
-      std::make_unique<Channel::CDepthCustom>()};
+      std::make_unique<VzChannel::CAcquisitionTime>(), std::make_unique<VzChannel::CDropTime>(),
+      std::make_unique<VzChannel::CDepth>(), std::make_unique<VzChannel::CDepthIGOSS>(),
+      std::make_unique<VzChannel::CDepthCustom>()};
   for (auto& artifact : basis)
     if (set.Add(artifact.get())) artifact.release();
 }

@@ -7,6 +7,10 @@
 #include "dropfiles/probe_drop_file.h"
 #include "probes/probe_configuration_types.h"
 
+// The tables and helpers see the probe names unqualified in a namespace of this file's own, and the
+// functions below through a using-directive each: one at file scope would reach every later file of a unity
+// batch (cmake/unity.cmake).
+namespace probe_drop_file_constants {
 using namespace ProbeNames;
 
 namespace {
@@ -145,7 +149,10 @@ bool BeginsWithAny(const char* name, std::initializer_list<const char*> texts) {
 
 }  // namespace
 
+}  // namespace probe_drop_file_constants
+
 void NormalizeProbeName(std::string& name) {
+  using namespace probe_drop_file_constants;
   for (const Rule& rule : kRules)
     for (const char* pattern : rule.patterns)
       if (name.find(pattern) != std::string::npos) {
@@ -155,6 +162,7 @@ void NormalizeProbeName(std::string& name) {
 }
 
 int ProbeTypeIdFromName(const std::string& name) {
+  using namespace probe_drop_file_constants;
   for (const IdRow& row : kIds) {
     if (row.name == nullptr ? name.compare(0, 4, kAXBT) == 0 : name == row.name) return row.id;
   }
@@ -162,6 +170,7 @@ int ProbeTypeIdFromName(const std::string& name) {
 }
 
 int ResolveProbeTypeId(CProbeDropFile& reader) {
+  using namespace probe_drop_file_constants;
   std::string name = reader.GetProbeTypeName();
   // Normalising would make it the sea model, whose processing takes the words without the frame
   // synchroniser that air-launched frames need.
@@ -171,26 +180,39 @@ int ResolveProbeTypeId(CProbeDropFile& reader) {
 }
 
 bool IsXBTProbeName(const char* name) {
+  using namespace probe_drop_file_constants;
   return BeginsWithAny(name, {kT4, kT5, kT5_20, kT6, kT7, kT10, kT11, kT12, kTLT, kXBTAir, kGreyKelp,
                               kEnhancedGreyKelp, kLowTide, kAXBT, kSSXBT, kUIXBT, kUISSXBT});
 }
 
-bool IsXBPProbeName(const char* name) { return BeginsWithAny(name, {kXBP}); }
+bool IsXBPProbeName(const char* name) {
+  using namespace probe_drop_file_constants;
+  return BeginsWithAny(name, {kXBP});
+}
 
 bool IsXSVProbeName(const char* name) {
+  using namespace probe_drop_file_constants;
   return BeginsWithAny(name, {kXSV01, kXSV02, kXSV03, kXSV, kSV, kSSXSV, kUIXSV, kUISSXSV, kUISSXSVShallow, kASV});
 }
 
-bool IsXCPProbeName(const char* name) { return BeginsWithAny(name, {kAXCPAir, kXCP}); }
+bool IsXCPProbeName(const char* name) {
+  using namespace probe_drop_file_constants;
+  return BeginsWithAny(name, {kAXCPAir, kXCP});
+}
 
 bool IsXCTDTSKProbeName(const char* name) {
+  using namespace probe_drop_file_constants;
   return BeginsWithAny(name, {kXCTD01TestDevice, kXCTD_1, kXCTD_2, kXCTD_3, kXCTD01, kXCTD02, kXCTD03, kXCTD04,
                               kSSXCTD1, kSSXCTD, kUISSXCTD1, kUISSXCTD, kAXCTD});
 }
 
-bool IsXCTDProbeName(const char* name) { return BeginsWithAny(name, {kXCTD, kCT01, kUICTD, kACTD}); }
+bool IsXCTDProbeName(const char* name) {
+  using namespace probe_drop_file_constants;
+  return BeginsWithAny(name, {kXCTD, kCT01, kUICTD, kACTD});
+}
 
 bool StartsWithKnownProbeName(const char* text) {
+  using namespace probe_drop_file_constants;
   return BeginsWithAny(text, {kT12Deep, kXCTD01TestDevice, kXCTD_1, kXCTD_2, kXCTD_3, kXCTD04, kT4, kT5, kT5_20,
                               kT6, kT7, kT10, kT11, kT12, kTLT, kXBTAir, kGreyKelp, kEnhancedGreyKelp, kLowTide,
                               kAXBT, kXSV, kSV, kXCTD, kCT01, kXBP, kSSXBT, kUIXBT, kUISSXBT, kSSXSV, kUIXSV,

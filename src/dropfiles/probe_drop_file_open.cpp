@@ -3,22 +3,22 @@
 #include "dropfiles/probe_drop_file_factory.h"
 
 namespace {
-ProbeDropFileScreens& Screens() {
+ProbeDropFileScreens& OpenScreens() {
   static ProbeDropFileScreens screens;
   return screens;
 }
 }  // namespace
 
-void SetProbeDropFileScreens(ProbeDropFileScreens screens) { Screens() = std::move(screens); }
+void SetProbeDropFileScreens(ProbeDropFileScreens screens) { OpenScreens() = std::move(screens); }
 
 bool ShowOpenProbeDropFilesDialog(std::vector<std::string>& paths) {
-  if (!Screens().selectFiles) return false;
+  if (!OpenScreens().selectFiles) return false;
   MetFileIO::CFileFilter filter;
   BuildProbeDropFileFilter(filter);
-  return Screens().selectFiles("Select Probe Drop Files", filter.GetDialogFilter(), paths);
+  return OpenScreens().selectFiles("Select Probe Drop Files", filter.GetDialogFilter(), paths);
 }
 
 std::unique_ptr<CProbeDropFile::CProgressDisplay> MakeProbeDropFileProgressDisplay() {
-  if (Screens().makeProgressDisplay) return Screens().makeProgressDisplay();
+  if (OpenScreens().makeProgressDisplay) return OpenScreens().makeProgressDisplay();
   return std::make_unique<CProbeDropFile::CProgressDisplay>();
 }

@@ -9,8 +9,6 @@
 #include "fm63/fm63_messaging.h"
 #include "foundation/number_text.h"
 
-using namespace FM63Attributes;
-
 namespace {
 
 // A whole number, zero-filled to the width (more digits when it needs them).
@@ -90,37 +88,38 @@ void CWMOFM63Session::ClearState() {
 }
 
 void CWMOFM63Session::ReadDropHeader() {
-  dataSet->GetAttributeDouble(kTerminalDepth, &terminalDepth);
-  dataSet->GetAttributeDouble(kLatitude, &latitude);
-  dataSet->GetAttributeDouble(kLongitude, &longitude);
-  dataSet->GetAttributeInt(kYear, &year);
-  dataSet->GetAttributeInt(kYear + 1, &month);
-  dataSet->GetAttributeInt(kYear + 2, &day);
-  dataSet->GetAttributeInt(kYear + 3, &hour);
-  dataSet->GetAttributeInt(kYear + 4, &minute);
+  dataSet->GetAttributeDouble(FM63Attributes::kTerminalDepth, &terminalDepth);
+  dataSet->GetAttributeDouble(FM63Attributes::kLatitude, &latitude);
+  dataSet->GetAttributeDouble(FM63Attributes::kLongitude, &longitude);
+  dataSet->GetAttributeInt(FM63Attributes::kYear, &year);
+  dataSet->GetAttributeInt(FM63Attributes::kYear + 1, &month);
+  dataSet->GetAttributeInt(FM63Attributes::kYear + 2, &day);
+  dataSet->GetAttributeInt(FM63Attributes::kYear + 3, &hour);
+  dataSet->GetAttributeInt(FM63Attributes::kYear + 4, &minute);
 }
 
 bool CWMOFM63Session::IsXSV() {
   bool xsv = false;
-  dataSet->GetAttributeBool(kXSV, &xsv);
+  dataSet->GetAttributeBool(FM63Attributes::kXSV, &xsv);
   return xsv;
 }
 
 bool CWMOFM63Session::BuildMessage() {
   const int m = dataSet->GetMissingIndex();
   int last = m;
-  dataSet->GetAttributeInt(kTerminationIndex, &last);
+  dataSet->GetAttributeInt(FM63Attributes::kTerminationIndex, &last);
   if (last == m) return false;
   int first = m;
-  dataSet->GetAttributeInt(kLaunchIndex, &first);
+  dataSet->GetAttributeInt(FM63Attributes::kLaunchIndex, &first);
   if (first == m) return false;
   if (!dropHeaderRead) {
     ReadDropHeader();
     dropHeaderRead = true;
   }
-  std::unique_ptr<CDataWrapper> value(dataSet->NewDataWrapper(IsXSV() ? kSoundVelocity : kTemperature));
+  std::unique_ptr<CDataWrapper> value(
+      dataSet->NewDataWrapper(IsXSV() ? FM63Attributes::kSoundVelocity : FM63Attributes::kTemperature));
   if (!value) return false;
-  std::unique_ptr<CDataWrapper> depth(dataSet->NewDataWrapper(kDepth));
+  std::unique_ptr<CDataWrapper> depth(dataSet->NewDataWrapper(FM63Attributes::kDepth));
   if (!depth) return false;
   double time = value->GetTimeAt(static_cast<unsigned>(first));
   if (dataSet->IsMissing(&time)) return false;
@@ -263,7 +262,7 @@ std::string CWMOFM63Session::MakeInstrumentRecorderGroup() { return MakeInstrume
 
 std::string CWMOFM63Session::MakeInstrumentGroup() {
   bool igoss = false;
-  dataSet->GetAttributeBool(kUsesIGOSSFallRate, &igoss);
+  dataSet->GetAttributeBool(FM63Attributes::kUsesIGOSSFallRate, &igoss);
   for (const InstrumentRow& row : kInstruments) {
     bool model = false;
     dataSet->GetAttributeBool(row.model, &model);
@@ -276,7 +275,7 @@ std::string CWMOFM63Session::MakeInstrumentGroup() {
 // from a file that names none say "not known".
 std::string CWMOFM63Session::MakeRecorderCode() {
   std::string unit;
-  dataSet->GetAttributeString(kDeviceTypeName, &unit);
+  dataSet->GetAttributeString(FM63Attributes::kDeviceTypeName, &unit);
   return unit.find(kRecorderUnitName) != std::string::npos ? kRecorderZR40 : "//";
 }
 
@@ -343,7 +342,7 @@ std::string CWMOFM63Session::MakeHundredsGroup(double offset) {
 
 std::string CWMOFM63Session::MakeWaterDepthGroup() {
   double sea = dataSet->GetMissingValue();
-  dataSet->GetAttributeDouble(kOceanDepth, &sea);
+  dataSet->GetAttributeDouble(FM63Attributes::kOceanDepth, &sea);
   if (dataSet->IsMissing(&sea) || !(sea > 0.0) || !(sea < 99999.5)) return {};
   return "1" + Digits(RoundHalfEven(sea), 4);
 }

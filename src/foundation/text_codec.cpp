@@ -77,7 +77,7 @@ long DecodeUtf8(std::string_view text, std::size_t& i) {
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
-int HexValue(char c) {
+int CodecHexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -126,8 +126,8 @@ std::string FileNameToName(std::string_view fileName) {
   std::string utf8;
   for (std::size_t i = 0; i < fileName.size(); ++i) {
     if (fileName[i] == '%' && i + 2 < fileName.size()) {
-      const int hi = HexValue(fileName[i + 1]);
-      const int lo = HexValue(fileName[i + 2]);
+      const int hi = CodecHexValue(fileName[i + 1]);
+      const int lo = CodecHexValue(fileName[i + 2]);
       if (hi >= 0 && lo >= 0) {
         utf8 += static_cast<char>(hi * 16 + lo);
         i += 2;

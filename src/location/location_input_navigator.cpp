@@ -6,14 +6,14 @@
 #include "framework/screen_registry.h"
 
 namespace {
-CLocationInputScreens*& Screens() {
+CLocationInputScreens*& NavigatorScreens() {
   static CLocationInputScreens* screens = nullptr;
   return screens;
 }
 }  // namespace
 
-void SetLocationInputScreens(CLocationInputScreens* screens) { Screens() = screens; }
-CLocationInputScreens* GetLocationInputScreens() { return Screens(); }
+void SetLocationInputScreens(CLocationInputScreens* screens) { NavigatorScreens() = screens; }
+CLocationInputScreens* GetLocationInputScreens() { return NavigatorScreens(); }
 
 // ---- Menu
 

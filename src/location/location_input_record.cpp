@@ -14,7 +14,7 @@ LocationInputClock& Clock() {
 }
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsNmeaDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The field without the checksum that the last field of a sentence still carries.
 std::string_view Bare(std::string_view field) {
@@ -25,7 +25,8 @@ std::string_view Bare(std::string_view field) {
 // Up to `count` leading digits as a number; stops at the first non-digit.
 std::int32_t LeadingInt(std::string_view field, std::size_t count) {
   std::int32_t value = 0;
-  for (std::size_t i = 0; i < count && i < field.size() && IsDigit(field[i]); ++i) value = value * 10 + (field[i] - '0');
+  for (std::size_t i = 0; i < count && i < field.size() && IsNmeaDigit(field[i]); ++i)
+    value = value * 10 + (field[i] - '0');
   return value;
 }
 
@@ -36,7 +37,7 @@ constexpr double kMetersPerFathom = 1.8288;
 constexpr double kMaxAltitudeMeters = 100000.0;
 constexpr double kMaxDepthOffsetMeters = 1000.0;
 
-int HexValue(char c) {
+int NmeaHexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -77,7 +78,7 @@ bool ParseNumberInRange(std::string_view field, double low, double high, double&
   bool point = false;
   for (std::size_t k = 0; k < field.size(); ++k) {
     const char c = field[k];
-    if (IsDigit(c))
+    if (IsNmeaDigit(c))
       digit = true;
     else if (c == '.' && !point)
       point = true;
@@ -105,7 +106,7 @@ bool ParseCoordinate(std::string_view number, std::string_view hemisphere, char 
   if (dot == std::string_view::npos || dot < 3 || dot + 1 >= number.size()) return false;
   if (number.size() > 32) return false;
   for (std::size_t i = 0; i < number.size(); ++i)
-    if (i != dot && !IsDigit(number[i])) return false;
+    if (i != dot && !IsNmeaDigit(number[i])) return false;
   double degrees = 0.0;
   double minutes = 0.0;
   const char* begin = number.data();
@@ -159,8 +160,8 @@ bool CLocationInputRecord::IsChecksumValid() const {
   if (star == std::string_view::npos || star + 2 >= sentence.size()) return false;
   unsigned sum = 0;
   for (std::size_t i = 1; i < star; ++i) sum ^= static_cast<unsigned char>(sentence[i]);
-  const int high = HexValue(sentence[star + 1]);
-  const int low = HexValue(sentence[star + 2]);
+  const int high = NmeaHexValue(sentence[star + 1]);
+  const int low = NmeaHexValue(sentence[star + 2]);
   if (high < 0 || low < 0) return false;
   return static_cast<unsigned>(high * 16 + low) == sum;
 }
@@ -235,7 +236,7 @@ struct TimeOfDay {
 
 bool AllDigits(std::string_view field) {
   for (char c : field)
-    if (!IsDigit(c)) return false;
+    if (!IsNmeaDigit(c)) return false;
   return true;
 }
 

@@ -6,11 +6,15 @@
 #include "probes/probe_drop_configuration_manager.h"
 
 namespace {
-std::atomic<CProbeDropConfigurationScreens*> g_screens{nullptr};
+std::atomic<CProbeDropConfigurationScreens*> g_dropConfigurationScreens{nullptr};
 }
 
-void SetProbeDropConfigurationScreens(CProbeDropConfigurationScreens* screens) { g_screens.store(screens); }
-CProbeDropConfigurationScreens* GetProbeDropConfigurationScreens() { return g_screens.load(); }
+void SetProbeDropConfigurationScreens(CProbeDropConfigurationScreens* screens) {
+  g_dropConfigurationScreens.store(screens);
+}
+CProbeDropConfigurationScreens* GetProbeDropConfigurationScreens() {
+  return g_dropConfigurationScreens.load();
+}
 
 CProbeDropConfiguration::CProbeDropConfiguration(CVerudUvizezApplication* application) : application(application) {
   SetDefaults();

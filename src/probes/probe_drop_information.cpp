@@ -23,16 +23,17 @@ void CProbeDropInformation::SetProbeType(CProbeConfiguration& configuration) {
 }
 
 namespace {
-CProbeDropInformation::EditDialog& Dialog() {
+CProbeDropInformation::EditDialog& InformationDialog() {
   static CProbeDropInformation::EditDialog dialog;
   return dialog;
 }
 }  // namespace
 
-void CProbeDropInformation::SetEditDialog(EditDialog dialog) { Dialog() = std::move(dialog); }
+void CProbeDropInformation::SetEditDialog(EditDialog dialog) { InformationDialog() = std::move(dialog); }
 
 bool CProbeDropInformation::RunEditDialog(bool serialNumberEditable, bool sequenceNumberEditable) {
-  return Dialog() ? Dialog()(*this, serialNumberEditable, sequenceNumberEditable) : true;
+  return InformationDialog() ? InformationDialog()(*this, serialNumberEditable, sequenceNumberEditable)
+                             : true;
 }
 
 void CProbeDropInformation::SetPosition(double latitude, double longitude) {

@@ -6,7 +6,7 @@ namespace {
 constexpr int kProbeTypeAttribute = 1000;
 constexpr int kSerialNumberAttribute = 1003;
 constexpr int kFileNamePrefixAttribute = 1032;
-constexpr const char* kSeparator = " ";
+constexpr const char* kNameSeparator = " ";
 constexpr const char* kZR12aPrefix = "log";
 
 std::string Text(CDataSet& drop, int id) {
@@ -58,26 +58,28 @@ std::string CProbeDropNaming::BuildSerialNumberSequenceName(CDataSet& drop, std:
   const std::string serial = Text(drop, kSerialNumberAttribute);
   if (serial.empty()) return BuildProbeTypeSequenceName(drop, std::move(sequenceNumber));
   if (sequenceNumber.empty()) sequenceNumber = FormatSequenceNumber();
-  return serial + kSeparator + sequenceNumber;
+  return serial + kNameSeparator + sequenceNumber;
 }
 
 std::string CProbeDropNaming::BuildSerialNumberDateTimeName(CDataSet& drop) const {
   const std::string serial = Text(drop, kSerialNumberAttribute);
-  return serial.empty() ? BuildProbeTypeDateTimeName(drop) : serial + kSeparator + FormatDropDateTime(drop);
+  return serial.empty() ? BuildProbeTypeDateTimeName(drop)
+                        : serial + kNameSeparator + FormatDropDateTime(drop);
 }
 
 std::string CProbeDropNaming::BuildProbeTypeSerialNumberName(CDataSet& drop) const {
   const std::string serial = Text(drop, kSerialNumberAttribute);
-  return Text(drop, kProbeTypeAttribute) + kSeparator + (serial.empty() ? FormatSequenceNumber() : serial);
+  return Text(drop, kProbeTypeAttribute) + kNameSeparator +
+         (serial.empty() ? FormatSequenceNumber() : serial);
 }
 
 std::string CProbeDropNaming::BuildProbeTypeSequenceName(CDataSet& drop, std::string sequenceNumber) const {
   if (sequenceNumber.empty()) sequenceNumber = FormatSequenceNumber();
-  return Text(drop, kProbeTypeAttribute) + kSeparator + sequenceNumber;
+  return Text(drop, kProbeTypeAttribute) + kNameSeparator + sequenceNumber;
 }
 
 std::string CProbeDropNaming::BuildProbeTypeDateTimeName(CDataSet& drop) const {
-  return Text(drop, kProbeTypeAttribute) + kSeparator + FormatDropDateTime(drop);
+  return Text(drop, kProbeTypeAttribute) + kNameSeparator + FormatDropDateTime(drop);
 }
 
 std::string CProbeDropNaming::BuildCustomPrefixSerialNumberName(CDataSet& drop) const {

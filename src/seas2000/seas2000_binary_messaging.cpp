@@ -6,7 +6,7 @@
 #include "seas2000/seas2000_binary_message.h"
 
 namespace {
-CSEAS2000BinaryScreens* registeredScreens = nullptr;
+CSEAS2000BinaryScreens* registeredBinaryScreens = nullptr;
 
 // A SEAS 2000 binary message is one unit on the ports and in saved files: one record, never cut.
 class CSEAS2000BinarySession : public CWMOBUFRSession {
@@ -19,12 +19,12 @@ class CSEAS2000BinarySession : public CWMOBUFRSession {
 }  // namespace
 
 CSEAS2000BinaryScreens* SetSEAS2000BinaryScreens(CSEAS2000BinaryScreens* screens) {
-  CSEAS2000BinaryScreens* previous = registeredScreens;
-  registeredScreens = screens;
+  CSEAS2000BinaryScreens* previous = registeredBinaryScreens;
+  registeredBinaryScreens = screens;
   return previous;
 }
 
-CSEAS2000BinaryScreens* GetSEAS2000BinaryScreens() { return registeredScreens; }
+CSEAS2000BinaryScreens* GetSEAS2000BinaryScreens() { return registeredBinaryScreens; }
 
 CDisplayViewFrame* CSEAS2000BinaryMessaging::CreateViewFrame() {
   if (CSEAS2000BinaryScreens* screens = GetSEAS2000BinaryScreens()) return screens->CreateMessagingFrame(*this);

@@ -9,7 +9,7 @@ namespace {
 constexpr int kBufferSize = 400;
 constexpr int kMaxDecimals = 60;
 
-std::string ToChars(double value, std::chars_format format, int precision) {
+std::string NumberToChars(double value, std::chars_format format, int precision) {
   char buffer[kBufferSize];
   if (precision < 0) precision = 0;
   if (precision > kMaxDecimals) precision = kMaxDecimals;
@@ -20,7 +20,9 @@ std::string ToChars(double value, std::chars_format format, int precision) {
 
 }  // namespace
 
-std::string FormatFixed(double value, int decimals) { return ToChars(value, std::chars_format::fixed, decimals); }
+std::string FormatFixed(double value, int decimals) {
+  return NumberToChars(value, std::chars_format::fixed, decimals);
+}
 
 std::string FormatFixedZeroFilled(double value, int decimals, int width) {
   std::string text = FormatFixed(value, decimals);
@@ -31,5 +33,5 @@ std::string FormatFixedZeroFilled(double value, int decimals, int width) {
 }
 
 std::string FormatScientific(double value, int digits) {
-  return ToChars(value, std::chars_format::scientific, digits);
+  return NumberToChars(value, std::chars_format::scientific, digits);
 }

@@ -21,7 +21,7 @@ std::unique_ptr<CDataConversion> Make() {
 }
 
 // The numbering is stored in display settings and must never change.
-constexpr std::array kUnits{
+constexpr std::array kFactoryUnits{
     UnitRow{1, &Make<CMetersPerSecond>},
     UnitRow{2, &Make<CFeetPerSecond>},
     UnitRow{3, &Make<CKnots>},
@@ -61,7 +61,7 @@ constexpr std::array kUnits{
 }  // namespace
 
 std::unique_ptr<CDataConversion> CreateDataConversion(int id) {
-  for (const UnitRow& row : kUnits) {
+  for (const UnitRow& row : kFactoryUnits) {
     if (row.id == id) return row.make();
   }
   return std::make_unique<CNoConversion>();

@@ -1,11 +1,12 @@
 // An XBP drop from start to termination: the live drop, its bridge and processing against the unit's XBP
-// task and the simulated unit on a loopback port at 16,000 samples a second (run four times faster than real
-// time), then the format services writing the drop.
+// task and the simulated unit on a loopback port at 16,000 samples a second (on a clock the test moves as
+// fast as the drop takes the samples), then the format services writing the drop.
 #include <sys/resource.h>
 
 #include <cmath>
 #include <cstdint>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,21 +89,50 @@ TEST_F(XBPDropEndToEnd, AManuallyStartedDropAgainstTheSimulatedUnit) {
   scenario.profile = kProfile;
   scenario.launch_delay_seconds = kLaunchDelay;
   SimulatedUnitBench bench;
-  StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(4, 120));
+  // The unit's clock is the test's: it moves only as far as keeps the unit at most half its FIFO (4096
+  // samples) ahead of what the drop has taken. However slow the machine, no sample is lost and the launch
+  // comes when the test says; on a fast one the drop runs at many times real time.
+  // Nothing here is meant to time out: every reply is awaited 5 s, so that a loaded machine does not make an
+  // ordinary FIFO reply late (a lost block).
+  ZR40Timing::CScaleGuard patient(1, 5000);
+  StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(0, 600));
   unitsim::UnitSimulator& sim = *bench.sim;
+  const CXBPProcessing* taken = nullptr;
+  auto advance = [&](std::uint64_t upTo) {
+    const std::uint64_t produced = sim.RecordCount();
+    const std::uint64_t limit = std::min<std::uint64_t>(upTo, (taken ? taken->GetRecordCount() : 0) + 2048);
+    if (produced < limit) sim.AdvanceClock(static_cast<double>(std::min<std::uint64_t>(limit - produced, 1024)) / kRate);
+  };
+  constexpr std::uint64_t kEver = std::numeric_limits<std::uint64_t>::max();
 
   const long memoryBefore = PeakResidentKilobytes();
   CXBPProbeConfiguration probe;
   auto drop = StartDrop<CXBPProbeDropAcquisition>(bench, probe);
   ASSERT_TRUE(drop);
   const CXBPProcessing& processing = drop->GetXBPProcessing();
-  // "Start Probe Drop" once the samples of the launch have come.
-  ASSERT_TRUE(RunUntil([&] { return processing.GetRecordCount() >= kLaunchDelay * kRate; }, 60000));
+  taken = &processing;
+  // "Start Probe Drop" once the samples up to the launch have come, and no more.
+  const auto launchSamples = static_cast<std::uint64_t>(kLaunchDelay * kRate);
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        advance(launchSamples);
+        return processing.GetRecordCount() >= launchSamples;
+      },
+      120000));
   EXPECT_EQ(drop->GetState(), StateWaitingForLaunch);
+  ASSERT_EQ(processing.GetRecordCount(), launchSamples);
   ASSERT_TRUE(drop->StartDropManually());
-  ASSERT_TRUE(RunUntil([&] { return drop->GetState() == StateTerminated; }, 90000));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        advance(kEver);
+        return drop->GetState() == StateTerminated;
+      },
+      300000));
   const long memoryAfter = PeakResidentKilobytes();
-  ASSERT_TRUE(RunUntil([&] { return bench.unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+  ASSERT_TRUE(RunUntil([&] {
+    advance(kEver);
+    return bench.unit->GetTaskMode() == CZR40Impl::IdleTaskActive;
+  }));
 
   EXPECT_EQ(drop->GetTerminationCode(), 0);
   EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationTerminalDepth);
@@ -157,7 +187,9 @@ TEST_F(XBPDropEndToEnd, AManuallyStartedDropAgainstTheSimulatedUnit) {
     }
   }
   EXPECT_GT(compared, 400000u);
-  // The press came within one packet of the probe's launch when no sample was lost before it.
+  // The press came at the probe's launch: its last sample before the press is the launch record.
+  EXPECT_EQ(gaps, 0);
+  EXPECT_EQ(launch + 1, launchSamples);
   if (gaps == 0) {
     EXPECT_LE(std::llabs(written[launch].sample - launchSample), 256);
   }

@@ -95,13 +95,16 @@ class XBTDropLinkFaults : public ::testing::Test {
   std::vector<std::string> log;
 };
 
+constexpr int kHeld = -1;  // a reply (or its second piece) held until the host has given up on it
+
 unitsim::WireFault Fault(Kind kind, int opcode, std::uint64_t after, int count, int delayMs) {
   unitsim::WireFault fault;
   fault.kind = kind;
   fault.opcode = opcode;
   fault.after_records = after;
   fault.count = count;
-  fault.delay_ms = delayMs;
+  fault.delay_ms = delayMs == kHeld ? 0 : delayMs;
+  fault.held = delayMs == kHeld;
   return fault;
 }
 
@@ -123,11 +126,13 @@ TEST_F(XBTDropLinkFaults, LateSplitAndBrokenRepliesNeverShiftTheRecordsAndAShort
     const char* name;
     std::vector<unitsim::WireFault> faults;
   } cases[] = {
-      // Word reads answered after their time-out, now and then, while the records run.
+      // Word reads answered after their time-out, now and then, while the records run: held until the host
+      // has given up on them, so they are late however slow the machine.
       {"late word replies",
-       {Fault(Kind::Late, 2, 150, 2, 150), Fault(Kind::Late, 2, 300, 1, 150), Fault(Kind::Late, 2, 450, 3, 150)}},
+       {Fault(Kind::Late, 2, 150, 2, kHeld), Fault(Kind::Late, 2, 300, 1, kHeld),
+        Fault(Kind::Late, 2, 450, 3, kHeld)}},
       // Word replies in two halves, the second after the time-out.
-      {"split word replies", {Fault(Kind::Split, 2, 150, 1, 150), Fault(Kind::Split, 2, 400, 2, 150)}},
+      {"split word replies", {Fault(Kind::Split, 2, 150, 1, kHeld), Fault(Kind::Split, 2, 400, 2, kHeld)}},
       // The unit drops the connection in the middle of the profile.
       {"connection closed by the unit", {Fault(Kind::Close, 0, 300, 1, 0)}},
       // The unit does not answer for four commands: half a second.

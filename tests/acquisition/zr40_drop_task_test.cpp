@@ -398,19 +398,22 @@ TEST_F(DropTaskTest, AFailingTaskEndsItsDropWithTheError) {
     std::function<std::shared_ptr<CFakeDrop>()> make;
     std::string termination;  // a line the drop's termination text holds; empty: none given
     std::string logged;       // a line of the unit's log
+    // The unit stops answering word reads once the drop holds records: the task is in its record loop then,
+    // however fast the machine got it there (a count of the unit's own records could come before).
+    bool silentOnceRecordsCome = false;
   };
   unitsim::WireFault silentReads;
   silentReads.kind = unitsim::WireFault::Kind::Silent;
   silentReads.opcode = 2;
-  silentReads.after_records = 5;
   silentReads.count = 100;
   const std::vector<Case> cases = {
       {"XCTD air thresholds read back changed", [](unitsim::Scenario& s) { s.threshold_mismatch = true; },
-       [] { return std::make_shared<CFakeXCTDAirDrop>(); }, "Failed to transfer signal threshold information to zr40",
+       [] { return std::make_shared<CFakeXCTDAirDrop>(); },
+       "Failed to transfer signal threshold information to zr40",
        "Failed to transfer signal threshold information to zr40"},
-      {"XCP records no longer answered", [&](unitsim::Scenario& s) { s.faults = {silentReads}; },
+      {"XCP records no longer answered", [](unitsim::Scenario&) {},
        [] { return std::make_shared<CFakeXCPDrop>(); }, "link to the unit lost for ",
-       "socket error: read socket wait timeout"},
+       "socket error: read socket wait timeout", true},
       {"XBT loop resistance out of range", [](unitsim::Scenario& s) { s.loop_resistance = 60000; },
        [] { return std::make_shared<CFakeXBTDrop>(); }, "", "xbt loop resistance out of range"},
   };
@@ -425,6 +428,10 @@ TEST_F(DropTaskTest, AFailingTaskEndsItsDropWithTheError) {
     std::shared_ptr<CFakeDrop> drop = c.make();
     drop->endAfter = std::numeric_limits<std::size_t>::max();
     ASSERT_FALSE(drop->Start(bench.unit, drop).IsEmpty());
+    if (c.silentOnceRecordsCome) {
+      ASSERT_TRUE(RunUntil([&] { return drop->Count() >= 5; }));
+      bench.sim.AddFault(silentReads);
+    }
     ASSERT_TRUE(RunUntil([&] { return LogHas(bench.unit.GetLog(), c.logged) && Idle(bench); }));
     if (c.termination.empty()) {
       EXPECT_EQ(drop->termination, "");

@@ -251,18 +251,20 @@ class CExchangeTask : public CZR40Task {
 
 TEST_F(SimulatorTaskTest, LateSplitShortAndMissingReplies) {
   unitsim::UnitSimulator sim(Options(50));
-  ZR40Timing::CScaleGuard timing(1, 300);  // replies are awaited 300 ms
+  // Replies are awaited 1 s, as the unit's are: the late reply is held until the host has given up on it,
+  // whatever the time-out, and the split one comes whole 100 ms after its first piece, far within it.
+  ZR40Timing::CScaleGuard timing(1, 1000);
   Open(sim);
   using Kind = unitsim::WireFault::Kind;
   struct Case {
     const char* name;
     Kind kind;
     int count;
-    int delayMs;
+    int delayMs;             // -1: held until the host gives up on it
     std::uint32_t received;  // 0: the exchange fails
     std::size_t commands;    // pings the unit received
   } cases[] = {
-      {"late reply: the exchange is repeated once", Kind::Late, 1, 450, 32, 2},
+      {"late reply: the exchange is repeated once", Kind::Late, 1, -1, 32, 2},
       {"split reply: read whole", Kind::Split, 1, 100, 32, 1},
       {"short reply", Kind::Short, 1, 0, 31, 1},
       {"no reply twice: fails", Kind::Silent, 2, 0, 0, 2},
@@ -273,7 +275,8 @@ TEST_F(SimulatorTaskTest, LateSplitShortAndMissingReplies) {
     fault.kind = c.kind;
     fault.opcode = 7;
     fault.count = c.count;
-    fault.delay_ms = c.delayMs;
+    fault.delay_ms = c.delayMs < 0 ? 0 : c.delayMs;
+    fault.held = c.delayMs < 0;
     sim.AddFault(fault);
     const std::size_t errors = events.errors.size();
     const int done = events.done;
@@ -310,7 +313,9 @@ class CSwitchTask : public CZR40Task {
 TEST_F(SimulatorTaskTest, TheSwitchIsReadFromASplitReplyWholeAndNeverFromAShortOne) {
   unitsim::UnitSimulator sim(Options(50));
   sim.SetProgramSwitch(true);
-  // Replies are awaited 500 ms: on a loaded machine a whole reply can come a few hundred milliseconds late.
+  // Replies are awaited 500 ms (the switch read's own time-out). The second piece of a reply split within
+  // the time-out comes 150 ms after the first; the one after the time-out is held until the host has given up
+  // on it, however slow the machine.
   ZR40Timing::CScaleGuard timing(1, 1000);
   Open(sim);
   using Kind = unitsim::WireFault::Kind;
@@ -318,12 +323,12 @@ TEST_F(SimulatorTaskTest, TheSwitchIsReadFromASplitReplyWholeAndNeverFromAShortO
     const char* name;
     bool faulty;
     Kind kind;
-    int delayMs;
-    int result;  // 0: the read fails
+    int delayMs;  // -1: held until the host gives up on it
+    int result;   // 0: the read fails
   } cases[] = {
       {"whole reply", false, Kind::Split, 0, 2},
       {"in two pieces within the time-out", true, Kind::Split, 150, 2},
-      {"the second piece after the time-out", true, Kind::Split, 800, 0},
+      {"the second piece after the time-out", true, Kind::Split, -1, 0},
       {"one byte short", true, Kind::Short, 0, 0},
   };
   for (const Case& c : cases) {
@@ -331,7 +336,8 @@ TEST_F(SimulatorTaskTest, TheSwitchIsReadFromASplitReplyWholeAndNeverFromAShortO
       unitsim::WireFault fault;
       fault.kind = c.kind;
       fault.opcode = 7;
-      fault.delay_ms = c.delayMs;
+      fault.delay_ms = c.delayMs < 0 ? 0 : c.delayMs;
+      fault.held = c.delayMs < 0;
       sim.AddFault(fault);
     }
     const std::size_t errors = events.errors.size();
@@ -347,8 +353,9 @@ TEST_F(SimulatorTaskTest, TheSwitchIsReadFromASplitReplyWholeAndNeverFromAShortO
       EXPECT_EQ(events.errors.size(), errors) << c.name;
     }
     // The unit holds its line while it delays a piece: the next case must not start inside that pause, or
-    // its own reply would come late for a reason of the case before.
-    std::this_thread::sleep_for(std::chrono::milliseconds(c.delayMs));
+    // its own reply would come late for a reason of the case before. (A held piece ends its hold when the
+    // host gives up.)
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0, c.delayMs)));
   }
 }
 
@@ -367,11 +374,13 @@ class CFIFOReadTask : public CZR40DSPTask, public CFIFOProcessor {
     std::vector<std::uint16_t> block;
     for (std::uint32_t i = 0; i + 1 < count; i += 2) block.push_back(static_cast<std::uint16_t>(bytes[i] | bytes[i + 1] << 8));
     blocks.push_back(block);
+    if (afterBlock) afterBlock(blocks.size());
     if (blocks.size() >= wanted_) RequestEnd();
   }
   std::string GetName() const override { return "fifo"; }
   std::vector<std::vector<std::uint16_t>> blocks;
   std::uint32_t lost = 0;
+  std::function<void(std::size_t)> afterBlock;  // on the controller's thread, between two reads
 
  private:
   std::size_t wanted_;
@@ -379,42 +388,76 @@ class CFIFOReadTask : public CZR40DSPTask, public CFIFOProcessor {
 
 // A FIFO read takes its block out of the unit: a reply that comes too late, or only in part, is a lost block,
 // counted and told; it never passes for the next read's block.
+//
+// The three faulty replies are held until the host has given up on them, so each is late whatever the host's
+// time-out and however slow the machine. The ordinary replies are awaited the unit's own time-out (1 s); one
+// that a loaded machine makes later still is a lost block too, as it would be on a real unit. So the test
+// counts on what it can know rather than on how fast the machine is: the held replies' blocks are never
+// handed on, every block handed on is one the unit sent, in the order sent and none twice, and every block
+// the unit sent is handed on or counted (and told) lost.
 TEST_F(SimulatorTaskTest, FIFOBlocksOfLateOrSplitRepliesAreCountedLostNeverMixedIn) {
-  ZR40Timing::CScaleGuard timing(1, 100);  // replies are awaited 100 ms
+  ZR40Timing::CScaleGuard timing(1, 1000);  // replies are awaited 1 s, as the unit's are
   using Kind = unitsim::WireFault::Kind;
   for (Kind kind : {Kind::Late, Kind::Split}) {
+    SCOPED_TRACE(kind == Kind::Late ? "late replies" : "split replies");
     unitsim::UnitSimulator sim(Options(1));  // a block every 16 ms
     unitsim::Scenario scenario;
-    for (std::uint64_t after : {2000, 5000, 9000}) {
-      unitsim::WireFault fault;
-      fault.kind = kind;
-      fault.opcode = 3;
-      fault.after_records = after;
-      fault.delay_ms = 150;
-      scenario.faults.push_back(fault);
-    }
+    // Launched at once into noise: every sample differs, so no block can pass for another.
+    scenario.launch_delay_seconds = 0;
+    scenario.noise = 1.0;
     sim.SetScenario(scenario);
     controller.Stop();
     events = {};
     events.owner = &controller;
     Open(sim);
     auto task = std::make_shared<CFIFOReadTask>(60);
+    // The read after the 10th, 25th and 40th block handed on is the faulty one, whatever the time: never two
+    // in a row (the retry of a held read is answered), and never before the loop runs.
+    task->afterBlock = [&sim, kind](std::size_t handedOn) {
+      if (handedOn != 10 && handedOn != 25 && handedOn != 40) return;
+      unitsim::WireFault fault;
+      fault.kind = kind;
+      fault.opcode = 3;
+      fault.held = true;
+      sim.AddFault(fault);
+    };
     controller.AddTask(task);
     ASSERT_TRUE(RunUntil([&] { return events.done == 1; }, 30000));
     ASSERT_EQ(sim.FaultsApplied(), 3);
-    EXPECT_EQ(task->lost, 3u);
-    EXPECT_EQ(task->GetLostRecordCount(), 3u);
-    // What the unit sent, less the three lost blocks, in order.
+    // The task read what it asked for and ended: no exchange failed.
+    ASSERT_EQ(task->blocks.size(), 60u);
     const auto written = sim.Records();
-    EXPECT_EQ(written.size(), task->blocks.size() + 3);
+    const auto held = sim.FaultedFifoBlocks();
+    ASSERT_EQ(held.size(), 3u);
+    for (std::size_t i = 1; i < written.size(); ++i)
+      ASSERT_NE(written[i], written[i - 1]) << "blocks alike at " << i;
+    // Each block handed on is the next one the unit sent that was not lost: none out of order, twice, or made
+    // of two replies.
+    std::vector<bool> delivered(written.size(), false);
     std::size_t next = 0;
     for (const auto& block : task->blocks) {
       while (next < written.size() && written[next] != block) ++next;
-      ASSERT_LT(next, written.size()) << "a block the unit never sent";
-      ++next;
+      ASSERT_LT(next, written.size()) << "a block the unit never sent, or not after the one before";
+      delivered[next++] = true;
     }
-    ASSERT_FALSE(events.errors.empty());
-    EXPECT_NE(events.errors.back().find("blocks lost with replies that did not come in time"), std::string::npos);
+    for (std::size_t index : held)
+      EXPECT_FALSE(delivered[index]) << "the held reply's block " << index << " was handed on";
+    // Every block the unit sent is handed on or counted lost: the held ones, and any ordinary reply the
+    // machine made later than the time-out.
+    const std::uint32_t lost = static_cast<std::uint32_t>(written.size() - task->blocks.size());
+    EXPECT_GE(lost, 3u);
+    EXPECT_EQ(task->lost, lost);
+    EXPECT_EQ(task->GetLostRecordCount(), lost);
+    // And told, with its cause, as many as were lost.
+    std::uint32_t told = 0;
+    const std::string cause = " blocks lost with replies that did not come in time";
+    for (const auto& error : events.errors) {
+      const auto at = error.find(cause);
+      ASSERT_NE(at, std::string::npos) << error;
+      const auto number = error.rfind(' ', at - 1) + 1;
+      told += static_cast<std::uint32_t>(std::stoul(error.substr(number, at - number)));
+    }
+    EXPECT_EQ(told, lost);
   }
 }
 

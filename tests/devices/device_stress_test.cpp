@@ -34,6 +34,8 @@
 #include "platform/serial_port.h"
 #include "platform/serial_rate.h"
 
+namespace device_stress_test {
+
 namespace {
 
 using device_test::CollectingParser;
@@ -628,3 +630,5 @@ TEST(SerialRates, EveryOfferedRateOpensAndIsApplied) {
 }
 
 }  // namespace
+
+}  // namespace device_stress_test

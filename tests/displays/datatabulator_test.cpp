@@ -11,6 +11,7 @@
 #include "displays/tables/datatabulator_column.h"
 #include "displays/veruduvizez_display_factory.h"
 #include "foundation/met_file_io.h"
+#include "support/test_home.h"
 
 namespace {
 
@@ -322,7 +323,7 @@ TEST(DataTabulatorDisplay, WrittenTableMatchesTheGoldenFile) {
   auto rows = configuration.GetRowHandler();
   rows->SetDataSet(&drop);
 
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pelagon_table_test";
+  const std::filesystem::path folder = std::filesystem::path(pelagon_test::MakeTempDir("pelagon_table_test"));
   std::filesystem::create_directories(folder);
   const std::string path = (folder / "table.txt").string();
   ASSERT_TRUE(WriteTableFile(path, configuration, *rows, &drop));

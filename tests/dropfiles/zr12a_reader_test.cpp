@@ -12,6 +12,7 @@
 #include "dropfiles/probe_drop_file_pelagon_rawxctd.h"
 #include "dropfiles/probe_drop_file_zr12a_log.h"
 #include "probes/probe_configuration_types.h"
+#include "support/test_home.h"
 
 namespace {
 
@@ -221,7 +222,7 @@ TEST(Zr12aReader, DebugListing) {
   EXPECT_NE(table.find(std::string(16, ' ') + "4.68" + std::string(12, ' ') + "-0.00063" + std::string(16, ' ') +
                        "2019\n"),
             std::string::npos);
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / "zr12a_listing.txt";
+  const std::filesystem::path path = std::filesystem::path(pelagon_test::MakeTempDir("zr12a_listing")) / "zr12a_listing.txt";
   CProbeDropFile::CProgressDisplay progress;
   reader->WriteDebugDump(progress, path.string());
   std::ifstream in(path, std::ios::binary);

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -45,10 +44,9 @@ class PublishedGrid {
   std::string bytes_;
 };
 
-std::string BuiltGrid() {
-  const char* tools = std::getenv("PELAGON_TOOLS_DIR");
-  return tools ? std::string(tools) + "/../geoid/ww15mgh.bin" : std::string();
-}
+// The grid this build made (cmake/geoid.cmake), found from the build alone: not through PELAGON_TOOLS_DIR,
+// which the environment may point at another build's tools.
+std::string BuiltGrid() { return PELAGON_BUILT_GEOID_GRID; }
 
 class GeoidTest : public ::testing::Test {
  protected:

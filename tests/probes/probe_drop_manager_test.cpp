@@ -10,6 +10,7 @@
 #include "foundation/error.h"
 #include "foundation/scripted_dialogs.h"
 #include "probes/probe_drop_test_run.h"
+#include "support/test_home.h"
 
 using namespace drop_test;
 using fake_family::CFakeLiveDrop;
@@ -184,7 +185,7 @@ namespace {
 TEST(ProbeDropManager, StoredDropsOpenFileByFile) {
   CDropRun run;
   pelagon_test::CScriptedDialogs dialogs;
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pelagon_open_batch";
+  const std::filesystem::path folder = std::filesystem::path(pelagon_test::MakeTempDir("pelagon_open_batch"));
   std::filesystem::create_directories(folder);
   const std::string data = std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/";
   std::filesystem::copy_file(data + "zr12a_xbt.dta", folder / "first.dta",

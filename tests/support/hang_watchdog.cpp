@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
 #include <thread>
 
@@ -16,7 +17,23 @@ struct WatchState {
   std::string test;
   std::string step;
   std::chrono::steady_clock::time_point deadline;
+  double cpuAtWindowStart = 0;  // the process's CPU seconds when the running window began
+  int windows = 0;              // windows the running test has had
 };
+
+// A window in which the process used at least this much of one core (a twentieth) is one of progress, not of
+// a hang: a test that computes on a loaded machine still gets a share of a core (a fifth beside two busy
+// loops and other tests on two cores), a hung one waits on something, its peers' threads polling at most a
+// few hundredths of a core.
+constexpr double kProgressShare = 0.05;
+// A test is given at most this many windows, as long as it shows progress in each.
+constexpr int kMaxWindows = 8;
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 // Never destroyed: the watching thread may outlive main's return.
 WatchState& State() {
@@ -35,6 +52,8 @@ class HangWatchdog : public ::testing::EmptyTestEventListener {
     s.test = std::string(info.test_suite_name()) + "." + info.name();
     s.step = "the test body (no step named)";
     s.deadline = std::chrono::steady_clock::now() + limit_;
+    s.cpuAtWindowStart = ProcessCpuSeconds();
+    s.windows = 1;
     s.changed.notify_all();
   }
 
@@ -60,8 +79,21 @@ void Watch(std::chrono::seconds limit) {
     const auto deadline = s.deadline;
     if (s.changed.wait_until(lock, deadline) == std::cv_status::timeout && s.running &&
         std::chrono::steady_clock::now() >= s.deadline) {
-      std::fprintf(stderr, "\nHANG: %s still running after %lld s, waiting for: %s\n", s.test.c_str(),
-                   static_cast<long long>(limit.count()), s.step.c_str());
+      // Time alone does not tell a hang from a slow machine: a test that used its share of a core in the
+      // window is computing, and gets another window.
+      const double cpu = ProcessCpuSeconds();
+      const double used = cpu - s.cpuAtWindowStart;
+      if (used >= kProgressShare * static_cast<double>(limit.count()) && s.windows < kMaxWindows) {
+        s.deadline += limit;
+        s.cpuAtWindowStart = cpu;
+        ++s.windows;
+        continue;
+      }
+      std::fprintf(
+          stderr,
+          "\nHANG: %s still running after %lld s (%.1f s of CPU in the last %lld s), waiting for: %s\n",
+          s.test.c_str(), static_cast<long long>(limit.count() * s.windows), used,
+          static_cast<long long>(limit.count()), s.step.c_str());
       std::fflush(stdout);
       std::fflush(stderr);
       std::abort();

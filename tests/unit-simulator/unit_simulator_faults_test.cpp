@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "scripted_host.h"
 #include "unit_simulator.h"
@@ -83,6 +84,43 @@ TEST(UnitSimulatorFaults, WireFaultsShowAsTheHostReadsThem) {
     } else {
       ScriptedHost again(sim.Port());  // the unit takes the next connection
       EXPECT_EQ(again.Transact(FirmwareVersion(), 4).size(), 4u);
+    }
+  }
+}
+
+// A held reply (Late) or second piece (Split) waits for the host to give up on it, however long that takes:
+// it goes out only when the host sends its next command (ahead of that command's own reply) or connects
+// anew (on the connection given up).
+TEST(UnitSimulatorFaults, AHeldReplyWaitsUntilTheHostGivesUpOnIt) {
+  for (WireFault::Kind kind : {WireFault::Kind::Late, WireFault::Kind::Split}) {
+    for (bool connectsAnew : {false, true}) {
+      SCOPED_TRACE(std::string(kind == WireFault::Kind::Late ? "late" : "split") +
+                   (connectsAnew ? ", the host connects anew" : ", the host asks again"));
+      UnitSimulator sim(ManualClock());
+      ScriptedHost host(sim.Start());
+      WireFault fault;
+      fault.kind = kind;
+      fault.opcode = 11;
+      fault.after_records = 1;
+      fault.delay_ms = 0;  // not used when held
+      fault.held = true;
+      sim.AddFault(fault);
+      auto ring = StartXbt(host);
+      sim.AdvanceClock(0.3);
+      host.Send(BlockRead(ring.start, 10));
+      const size_t first = kind == WireFault::Kind::Split ? 10 : 0;
+      EXPECT_EQ(host.ReceiveOnce(20, 150).size(), first);
+      EXPECT_EQ(host.ReceiveOnce(20, 1000).size(), 0u) << "the held part came before the host gave up";
+      EXPECT_EQ(sim.FaultsApplied(), 1);
+      if (connectsAnew) {
+        ScriptedHost again(sim.Port());
+        EXPECT_EQ(host.ReceiveOnce(20 - first, 2000).size(), 20 - first);  // on the connection given up
+        EXPECT_EQ(again.Transact(BlockRead(ring.start, 10), 20).size(), 20u);
+      } else {
+        host.Send(BlockRead(ring.start, 10));
+        EXPECT_EQ(host.ReceiveOnce(20 - first, 2000).size(), 20 - first);
+        EXPECT_EQ(host.ReceiveOnce(20, 2000).size(), 20u);
+      }
     }
   }
 }
@@ -230,7 +268,7 @@ TEST(UnitSimulatorFaults, ScenarioTextSetsEveryFaultAndNamesTheBadLine) {
       "point = 0 20\n"
       "point = 100 12 40 1500 0.5\n"
       "fault = split opcode=2 after=10 count=3 delay_ms=50\n"
-      "fault = close after=200\n");
+      "fault = close after=200 held=1\n");
   EXPECT_DOUBLE_EQ(s.launch_delay_seconds, 3.5);
   EXPECT_DOUBLE_EQ(s.noise, 0.01);
   EXPECT_EQ(s.seed, 9u);
@@ -256,8 +294,10 @@ TEST(UnitSimulatorFaults, ScenarioTextSetsEveryFaultAndNamesTheBadLine) {
   EXPECT_EQ(s.faults[0].after_records, 10u);
   EXPECT_EQ(s.faults[0].count, 3);
   EXPECT_EQ(s.faults[0].delay_ms, 50);
+  EXPECT_FALSE(s.faults[0].held);
   EXPECT_EQ(s.faults[1].kind, WireFault::Kind::Close);
   EXPECT_EQ(s.faults[1].after_records, 200u);
+  EXPECT_TRUE(s.faults[1].held);
 
   const char* bad[] = {
       "noise = \n",

@@ -84,6 +84,7 @@ struct UnitSimulator::Impl {
   };
   std::vector<ArmedFault> faults;
   int faults_applied = 0;
+  std::vector<size_t> faulted_fifo_blocks;  // indexes in records
 
   std::optional<RecordSource> source;
   bool acquiring = false;
@@ -208,6 +209,7 @@ struct UnitSimulator::Impl {
     lap_extra = 0;
     lapped = false;
     records.clear();
+    faulted_fifo_blocks.clear();
     fifo.clear();
     fifo_dropped = 0;
     words[6] = 0;
@@ -438,6 +440,21 @@ struct UnitSimulator::Impl {
     return !stopping;
   }
 
+  // A held reply waits for the host to give up on it: its end of the connection closes (input or a hang-up
+  // on it), another connection waits to be taken, or the host sends more on this one. False when the unit
+  // stops first.
+  bool HoldUntilTheHostGivesUp() {
+    while (!stopping) {
+      if (conn_fd < 0) return true;
+      pollfd fds[2] = {{conn_fd, POLLIN, 0}, {listen_fd, POLLIN, 0}};
+      const nfds_t count = listen_fd >= 0 ? 2 : 1;
+      if (::poll(fds, count, 2) <= 0) continue;
+      if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) return true;
+      if (count == 2 && (fds[1].revents & POLLIN)) return true;
+    }
+    return false;
+  }
+
   bool SendAll(const uint8_t* data, size_t size) {
     size_t sent = 0;
     const auto until = Clock::now() + std::chrono::milliseconds(2000);
@@ -488,8 +505,11 @@ struct UnitSimulator::Impl {
         streaming = false;
         acquiring = false;
       }
+      const size_t recorded = records.size();
       reply = Process(command, now);
       fault = PickFault(command[0]);
+      if (fault && command[0] == 3 && records.size() > recorded)
+        faulted_fifo_blocks.push_back(records.size() - 1);
     }
     if (!fault) {
       SendAll(reply.data(), reply.size());
@@ -505,11 +525,13 @@ struct UnitSimulator::Impl {
         SendAll(reply.data(), reply.size() - 1);
         return;
       case WireFault::Kind::Late:
-        if (Pause(fault->delay_ms)) SendAll(reply.data(), reply.size());
+        if (fault->held ? HoldUntilTheHostGivesUp() : Pause(fault->delay_ms))
+          SendAll(reply.data(), reply.size());
         return;
       case WireFault::Kind::Split: {
         const size_t first = std::max<size_t>(1, reply.size() / 2);
-        if (SendAll(reply.data(), first) && first < reply.size() && Pause(fault->delay_ms))
+        if (SendAll(reply.data(), first) && first < reply.size() &&
+            (fault->held ? HoldUntilTheHostGivesUp() : Pause(fault->delay_ms)))
           SendAll(reply.data() + first, reply.size() - first);
         return;
       }
@@ -798,6 +820,11 @@ std::vector<uint8_t> UnitSimulator::Flash(uint32_t address, size_t count) const 
 
 int UnitSimulator::Connections() const { return impl_->connections; }
 bool UnitSimulator::UpdateRequested() const { return impl_->update_requested; }
+
+std::vector<size_t> UnitSimulator::FaultedFifoBlocks() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->faulted_fifo_blocks;
+}
 
 int UnitSimulator::FaultsApplied() const {
   std::lock_guard lock(impl_->mutex);

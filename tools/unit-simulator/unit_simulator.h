@@ -77,6 +77,11 @@ struct WireFault {
   uint64_t after_records = 0;
   int count = 1;
   int delay_ms = 300;
+  // Late and Split: instead of delay_ms, the reply (Late) or its second piece (Split) is held until the host
+  // has given up on it: it closes the connection, connects anew or sends another command. The reply is late
+  // for whatever time-out the host has and however slow the machine is, so a test of the host's time-outs
+  // can give the ordinary replies all the time they may need. The unit answers nothing else meanwhile.
+  bool held = false;
 };
 
 struct Scenario {
@@ -109,8 +114,9 @@ struct Scenario {
 // Scenario text: one "key = value" per line, "#" starts a comment. Keys: launch_delay, noise, seed,
 // fall_rate (a b), terminal_depth, broken_wire_depth, loop_resistance, reload_seconds, lap_at_record,
 // threshold_mismatch (yes/no), self_test (pass/fail), ignore_start, xcp_field (Fh Fz in nT), point (depth
-// temperature [conductivity [sound_velocity [extra [north]]]]), fault (late|silent|split|short|close [opcode=N] [after=N]
-// [count=N] [delay_ms=N]). Throws std::runtime_error naming the line on bad input.
+// temperature [conductivity [sound_velocity [extra [north]]]]), fault (late|silent|split|short|close
+// [opcode=N] [after=N] [count=N] [delay_ms=N] [held=1]). Throws std::runtime_error naming the line on bad
+// input.
 Scenario ParseScenario(const std::string& text);
 Scenario LoadScenarioFile(const std::string& path);
 
@@ -197,6 +203,8 @@ class UnitSimulator {
   int Connections() const;  // connections accepted so far
   bool UpdateRequested() const;  // a ZR60 got "update\r\n": it answers nothing more
   int FaultsApplied() const;
+  // Indexes in Records() of the FIFO blocks (XBP) that went out in replies a fault hit, in order.
+  std::vector<size_t> FaultedFifoBlocks() const;
 
   struct Impl;
 

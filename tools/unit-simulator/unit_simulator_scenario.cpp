@@ -90,6 +90,8 @@ WireFault ParseFault(LineReader& in) {
       f.count = static_cast<int>(v);
     else if (name == "delay_ms")
       f.delay_ms = static_cast<int>(v);
+    else if (name == "held")
+      f.held = v != 0;
     else
       in.Fail("unknown fault option \"" + name + "\"");
   }

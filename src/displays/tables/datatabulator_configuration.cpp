@@ -6,7 +6,7 @@
 
 namespace {
 
-CDataTabulatorScreens* g_screens = nullptr;
+CDataTabulatorScreens* g_tabulatorScreens = nullptr;
 
 // One stored column record: its six values, then AddColumn once.
 class CColumnReader {
@@ -89,12 +89,12 @@ struct HandlerRecord {
 }  // namespace
 
 CDataTabulatorScreens* SetDataTabulatorScreens(CDataTabulatorScreens* screens) {
-  CDataTabulatorScreens* previous = g_screens;
-  g_screens = screens;
+  CDataTabulatorScreens* previous = g_tabulatorScreens;
+  g_tabulatorScreens = screens;
   return previous;
 }
 
-CDataTabulatorScreens* GetDataTabulatorScreens() { return g_screens; }
+CDataTabulatorScreens* GetDataTabulatorScreens() { return g_tabulatorScreens; }
 
 CDataTabulatorConfiguration::CDataTabulatorConfiguration(CDataTabulatorFactory* factory) : factory(factory) {
   if (!factory) return;

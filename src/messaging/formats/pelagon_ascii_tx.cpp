@@ -13,7 +13,7 @@ using namespace ProfileAttributes;
 namespace {
 
 // Numbers as the C library writes them in the "C" locale, whatever the user's locale is.
-std::string Fixed(double value, int decimals) {
+std::string AsciiFixed(double value, int decimals) {
   std::ostringstream text;
   text.imbue(std::locale::classic());
   text << std::fixed << std::setprecision(decimals) << value;
@@ -27,7 +27,8 @@ std::string LaunchPositionText(CDataSet& dataSet, int id, char positive, char ne
   if (dataSet.IsMissing(&value) || value == 0.0) return {};
   const double a = value < 0 ? -value : value;
   const double degrees = static_cast<double>(static_cast<long long>(a));
-  return Fixed(degrees, 0) + " " + Fixed((a - degrees) * 60.0, 5) + (value > 0 ? positive : negative);
+  return AsciiFixed(degrees, 0) + " " + AsciiFixed((a - degrees) * 60.0, 5) +
+         (value > 0 ? positive : negative);
 }
 
 }  // namespace
@@ -85,9 +86,9 @@ void CPelagonASCIITXSession::WriteHeaderBlock(CBasicTextHelper& helper) {
   if (service.IsInvalidDouble(terminal))
     prefixed("Terminal Depth   :  ", service.GetInvalidDataText());
   else if (english)
-    prefixed("Terminal Depth   :  ", Fixed(CFeet().ConvertFromBase(terminal), 0) + " ft");
+    prefixed("Terminal Depth   :  ", AsciiFixed(CFeet().ConvertFromBase(terminal), 0) + " ft");
   else
-    prefixed("Terminal Depth   :  ", Fixed(terminal, 0) + " m");
+    prefixed("Terminal Depth   :  ", AsciiFixed(terminal, 0) + " m");
   prefixed("Depth Equation   :  ", "Standard");
   static const char* const depthLabels[] = {"Depth Coeff. 1   :  ", "Depth Coeff. 2   :  ", "Depth Coeff. 3   :  ",
                                             "Depth Coeff. 4   :  "};
@@ -98,14 +99,14 @@ void CPelagonASCIITXSession::WriteHeaderBlock(CBasicTextHelper& helper) {
     else if (service.IsInvalidDouble(value))
       prefixed(depthLabels[i], service.GetInvalidDataText());
     else
-      prefixed(depthLabels[i], Fixed(english ? CFeet().ConvertFromBase(value) : value, 6));
+      prefixed(depthLabels[i], AsciiFixed(english ? CFeet().ConvertFromBase(value) : value, 6));
   }
 
   if (BoolAttribute(dataSet, kXBT) && service.IncludeCalibrationCoefficients()) {
     for (const auto& [label, id] : kXBTCalibrationCoefficients) {
       const double value = DoubleAttribute(dataSet, id);
       if (value == 0.0 || service.IsInvalidDouble(value)) continue;
-      helper.WriteLine(std::string(label) + Fixed(value, 6));
+      helper.WriteLine(std::string(label) + AsciiFixed(value, 6));
     }
     helper.WriteLine("Thermistor Serial Number    :  " + TextAttribute(dataSet, kThermistorText));
   }
@@ -158,7 +159,8 @@ void CPelagonASCIITXSession::WriteHeaderEnd(CBasicTextHelper& helper, bool salin
     // A salinity the drop does not know is written as such, never as 0 ppt.
     const double salinity = DoubleAttribute(*GetDataSet(), kAssumedSalinity);
     helper.WriteLine("// Sound velocity derived with assumed salinity: " +
-                     (service.IsInvalidDouble(salinity) ? service.GetInvalidDataText() : Fixed(salinity, 2) + " ppt"));
+                     (service.IsInvalidDouble(salinity) ? service.GetInvalidDataText()
+                                                        : AsciiFixed(salinity, 2) + " ppt"));
     helper.WriteLine(service.GetCommentPrefix());
   }
   helper.WriteLine(service.GetSectionPrefix() + (service.IsEnglishUnits() ? englishHeading : metricHeading));

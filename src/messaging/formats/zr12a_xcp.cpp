@@ -16,7 +16,7 @@ constexpr const char* kXCPDiagnosticHeading =
     "E Dev"
     "         C Dev        Im Cor        Re Cor";
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsXcpLogLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 }  // namespace
 
@@ -28,7 +28,7 @@ bool CZR12aDTASessionXCP::GetDecimalYear(double& year) {
   dataSet.GetAttributeInt(kDay, &day);
   static const int kMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (y < 1 || month < 1 || month > 12 || day < 1) return false;
-  const bool leap = IsLeapYear(y);
+  const bool leap = IsXcpLogLeapYear(y);
   const int length = kMonthLengths[month - 1] + (month == 2 && leap ? 1 : 0);
   if (day > length) return false;
   int dayOfYear = day;

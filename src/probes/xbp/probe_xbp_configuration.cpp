@@ -14,7 +14,7 @@ constexpr const char* kKeysA[7] = {"XBPCFGDTHA", "XBPCFGDTHB", "XBPCFGDTHC", "XB
                                    "XBPCFGSENS", "XBPCFGCIRG", "XBPCFGACSF"};
 constexpr const char* kKeysU[4] = {"XBPCFGBITS", "XBPCFGSRAT", "XBPCFGMXDR", "XBPCFGRDCT"};
 
-CXBPProbeConfiguration::Editor editor = nullptr;
+CXBPProbeConfiguration::Editor xbpEditor = nullptr;
 CXBPProbeConfiguration::CalibrationEditor calibrationEditor = nullptr;
 }  // namespace
 
@@ -187,7 +187,7 @@ void CXBPProbeConfiguration::CopyFromDropFile(CProbeDropFile& reader) {
   }
 }
 
-void CXBPProbeConfiguration::SetEditor(Editor e) { editor = e; }
+void CXBPProbeConfiguration::SetEditor(Editor e) { xbpEditor = e; }
 void CXBPProbeConfiguration::SetCalibrationEditor(CalibrationEditor e) { calibrationEditor = e; }
 bool CXBPProbeConfiguration::HasCalibrationEditor() { return calibrationEditor != nullptr; }
 
@@ -200,13 +200,13 @@ bool CXBPProbeConfiguration::Configure() {
 }
 
 int CXBPProbeConfiguration::ShowReadOnly() {
-  if (editor == nullptr) return 0;
+  if (xbpEditor == nullptr) return 0;
   auto copy = CloneXBP();
-  return editor(*copy, FormMode::ReadOnly) ? 1 : 0;
+  return xbpEditor(*copy, FormMode::ReadOnly) ? 1 : 0;
 }
 
-bool CXBPProbeConfiguration::Edit() { return editor != nullptr && editor(*this, FormMode::Edit); }
+bool CXBPProbeConfiguration::Edit() { return xbpEditor != nullptr && xbpEditor(*this, FormMode::Edit); }
 bool CXBPProbeConfiguration::EditCalibration() { return calibrationEditor != nullptr && calibrationEditor(*this); }
 bool CXBPProbeConfiguration::EditFallRateEquation() {
-  return editor != nullptr && editor(*this, FormMode::EquationOnly);
+  return xbpEditor != nullptr && xbpEditor(*this, FormMode::EquationOnly);
 }

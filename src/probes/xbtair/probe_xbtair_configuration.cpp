@@ -3,10 +3,10 @@
 #include "probes/xbtair/probe_xbtair_drop.h"
 
 namespace {
-CXBTAirProbeConfiguration::Editor editor = nullptr;
+CXBTAirProbeConfiguration::Editor xbtAirEditor = nullptr;
 }  // namespace
 
-void CXBTAirProbeConfiguration::SetEditor(Editor e) { editor = e; }
+void CXBTAirProbeConfiguration::SetEditor(Editor e) { xbtAirEditor = e; }
 
 std::unique_ptr<CXBTAirProbeConfiguration> CXBTAirProbeConfiguration::CloneXBTAir() const {
   auto copy = std::make_unique<CXBTAirProbeConfiguration>();
@@ -16,18 +16,18 @@ std::unique_ptr<CXBTAirProbeConfiguration> CXBTAirProbeConfiguration::CloneXBTAi
 }
 
 bool CXBTAirProbeConfiguration::Configure() {
-  if (editor == nullptr) return false;
+  if (xbtAirEditor == nullptr) return false;
   auto working = CloneXBTAir();
-  if (!editor(*working, false)) return false;
+  if (!xbtAirEditor(*working, false)) return false;
   SetName(working->GetName());
   CopySettings(*working);
   return true;
 }
 
 int CXBTAirProbeConfiguration::ShowReadOnly() {
-  if (editor == nullptr) return 0;
+  if (xbtAirEditor == nullptr) return 0;
   auto copy = CloneXBTAir();  // nothing the dialog does can reach this configuration
-  return editor(*copy, true) ? 1 : 0;
+  return xbtAirEditor(*copy, true) ? 1 : 0;
 }
 
 std::shared_ptr<CProbeDrop> CXBTAirProbeConfiguration::CreateProbeDrop(CVerudUvizezApplication* application) {

@@ -62,7 +62,7 @@ constexpr SavedDouble kSaved[] = {
     {"XCPCLDCOF3", &CXCPCalibration::DepthCoefficient3},
     {"XCPCLPAREA", &CXCPCalibration::ProbeArea},
 };
-constexpr const char* kSerialKey = "XCPCLPSRNM";
+constexpr const char* kCalibrationSerialKey = "XCPCLPSRNM";
 
 // Members 1-35 of the two default sets, in saved order.
 constexpr double kFactory[35] = {1813.0, 0.0, 0.0, -179.2832, 0.0058, -0.0011, 25268.0, 0.0, 0.0,
@@ -95,22 +95,24 @@ bool ReadTextFile(const std::string& path, std::string& text) {
   return !file.bad();
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsCalibrationSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+bool IsCalibrationDigit(char c) { return c >= '0' && c <= '9'; }
 bool StartsNumber(const std::string& s, std::size_t i) {
-  if (IsDigit(s[i]) || s[i] == '.') return true;
-  return (s[i] == '-' || s[i] == '+') && i + 1 < s.size() && (IsDigit(s[i + 1]) || s[i + 1] == '.');
+  if (IsCalibrationDigit(s[i]) || s[i] == '.') return true;
+  return (s[i] == '-' || s[i] == '+') && i + 1 < s.size() &&
+         (IsCalibrationDigit(s[i + 1]) || s[i + 1] == '.');
 }
 
-XCPCalibrationDialogHook& DialogHook() {
+XCPCalibrationDialogHook& CalibrationDialogHook() {
   static XCPCalibrationDialogHook hook = nullptr;
   return hook;
 }
 
-
 }  // namespace
 
-void SetXCPCalibrationDialogHook(XCPCalibrationDialogHook hook) { DialogHook() = hook; }
+void SetXCPCalibrationDialogHook(XCPCalibrationDialogHook hook) { CalibrationDialogHook() = hook; }
 
 CXCPCalibration::CXCPCalibration() { SetFactoryDefaults(); }
 
@@ -126,17 +128,19 @@ void CXCPCalibration::SetUWAPLDefaults() {
   TemperatureCorrection2 = UWAPLTemperatureCorrection2();
 }
 
-bool CXCPCalibration::ShowDialog() { return DialogHook() ? DialogHook()(*this) : false; }
+bool CXCPCalibration::ShowDialog() {
+  return CalibrationDialogHook() ? CalibrationDialogHook()(*this) : false;
+}
 
 void CXCPCalibration::Write(std::ostream& stream) const {
   for (const SavedDouble& saved : kSaved) MetFileIO::WriteElement<double>(stream, this->*saved.member, saved.key);
-  MetFileIO::WriteElement<std::string>(stream, ProbeSerialNumber, kSerialKey);
+  MetFileIO::WriteElement<std::string>(stream, ProbeSerialNumber, kCalibrationSerialKey);
 }
 
 void CXCPCalibration::Read(std::istream& stream) {
   MetFileIO::CFileReader reader;
   for (const SavedDouble& saved : kSaved) reader.AddElement<double>(saved.key, &(this->*saved.member));
-  reader.AddElement<std::string>(kSerialKey, &ProbeSerialNumber);
+  reader.AddElement<std::string>(kCalibrationSerialKey, &ProbeSerialNumber);
   reader.Read(stream);
 }
 
@@ -195,18 +199,18 @@ bool CXCPCalibration::ReadZR12aCalibrationFile(const std::string& path) {
 bool CXCPCalibration::ReadFactoryText(const std::string& text) {
   // The first whitespace-delimited word only.
   std::size_t start = 0;
-  while (start < text.size() && IsSpace(text[start])) ++start;
+  while (start < text.size() && IsCalibrationSpace(text[start])) ++start;
   std::size_t end = start;
-  while (end < text.size() && !IsSpace(text[end])) ++end;
+  while (end < text.size() && !IsCalibrationSpace(text[end])) ++end;
   const std::string word = text.substr(start, end - start);
   if (word.empty()) return false;
 
   // The serial number: the first run of digits and points (letters such as "SN" in front are no part
   // of it).
   std::size_t i = 0;
-  while (i < word.size() && !(IsDigit(word[i]) || word[i] == '.')) ++i;
+  while (i < word.size() && !(IsCalibrationDigit(word[i]) || word[i] == '.')) ++i;
   const std::size_t serialStart = i;
-  while (i < word.size() && (IsDigit(word[i]) || word[i] == '.')) ++i;
+  while (i < word.size() && (IsCalibrationDigit(word[i]) || word[i] == '.')) ++i;
   const std::string serial = word.substr(serialStart, i - serialStart);
   if (serial.empty()) return false;
 
@@ -221,7 +225,7 @@ bool CXCPCalibration::ReadFactoryText(const std::string& text) {
     if (result.ec != std::errc() || !std::isfinite(number)) return false;
     i = static_cast<std::size_t>(result.ptr - word.data());
     // A field that goes on with digits or points ("1.2.3") is not a number.
-    if (i < word.size() && (IsDigit(word[i]) || word[i] == '.')) return false;
+    if (i < word.size() && (IsCalibrationDigit(word[i]) || word[i] == '.')) return false;
     if (number == -99.0) return false;
   }
   ProbeSerialNumber = serial;

@@ -12,7 +12,7 @@
 
 namespace {
 
-CXCPProbeConfiguration::Editor editor = nullptr;
+CXCPProbeConfiguration::Editor xcpEditor = nullptr;
 
 bool InRange(double v, double low, double high) { return v >= low && v <= high; }
 
@@ -36,7 +36,7 @@ class CCalibrationElement : public MetFileIO::CFileElement {
 CXCPProbeConfiguration::CXCPProbeConfiguration() = default;
 CXCPProbeConfiguration::~CXCPProbeConfiguration() = default;
 
-void CXCPProbeConfiguration::SetEditor(Editor e) { editor = e; }
+void CXCPProbeConfiguration::SetEditor(Editor e) { xcpEditor = e; }
 
 void CXCPProbeConfiguration::CopySettings(const CXCPProbeConfiguration& other) {
   salinity_ = other.salinity_;
@@ -187,18 +187,18 @@ void CXCPProbeConfiguration::LoadFromProbeDropFile(CProbeDropFile& file) {
 }
 
 bool CXCPProbeConfiguration::Configure() {
-  if (editor == nullptr) return false;
+  if (xcpEditor == nullptr) return false;
   auto working = CloneXCP();
-  if (!editor(*working, false)) return false;
+  if (!xcpEditor(*working, false)) return false;
   SetName(working->GetName());
   CopySettings(*working);
   return true;
 }
 
 int CXCPProbeConfiguration::ShowReadOnly() {
-  if (editor == nullptr) return 0;
+  if (xcpEditor == nullptr) return 0;
   auto copy = CloneXCP();
-  return editor(*copy, true) ? 1 : 0;
+  return xcpEditor(*copy, true) ? 1 : 0;
 }
 
 namespace {

@@ -27,7 +27,7 @@ std::string General8(double v) {
   return buffer;
 }
 
-std::string Int(long long v) { return v == -1 ? "//" : std::to_string(v); }
+std::string DebugInt(long long v) { return v == -1 ? "//" : std::to_string(v); }
 
 std::string Hex(std::uint32_t v, bool upper) {
   char buffer[16];
@@ -93,12 +93,13 @@ void WriteXCTDDebugText(const CXCTDTSKProcessing& processing, std::ostream& out)
         << Right(TwoDigits(CXCTDTSKEEPROMImage::GetAnalogChannel(frame)), 3);
     if (first >= 0 && i >= static_cast<std::size_t>(first) && next < records.size()) {
       const CXCTDTSKRecord& r = records[next++];
-      out << Right(Bits(r.GetRawFrame()), 33) << Right(Int(r.GetFrameIndex()), 8) << Right(Int(r.GetDropFrame()), 8)
-          << Right(General8(r.GetAcquisitionTime()), 12) << Right(General8(r.GetDropTime()), 12)
-          << Right(General8(r.GetDepth()), 12) << Right(Int(r.GetTemperatureCount()), 8)
-          << Right(Int(r.GetConductivityCount()), 8) << Right(General8(r.GetTemperature()), 15)
-          << Right(General8(r.GetTemperatureNoiseReduced()), 15) << Right(General8(r.GetTemperatureAveraged()), 15)
-          << Right(General8(r.GetConductivity()), 15) << Right(General8(r.GetConductivityNoiseReduced()), 15)
+      out << Right(Bits(r.GetRawFrame()), 33) << Right(DebugInt(r.GetFrameIndex()), 8)
+          << Right(DebugInt(r.GetDropFrame()), 8) << Right(General8(r.GetAcquisitionTime()), 12)
+          << Right(General8(r.GetDropTime()), 12) << Right(General8(r.GetDepth()), 12)
+          << Right(DebugInt(r.GetTemperatureCount()), 8) << Right(DebugInt(r.GetConductivityCount()), 8)
+          << Right(General8(r.GetTemperature()), 15) << Right(General8(r.GetTemperatureNoiseReduced()), 15)
+          << Right(General8(r.GetTemperatureAveraged()), 15) << Right(General8(r.GetConductivity()), 15)
+          << Right(General8(r.GetConductivityNoiseReduced()), 15)
           << Right(General8(r.GetConductivityAveraged()), 15);
     }
     out << kDebugLineEnd;

@@ -15,10 +15,10 @@ const XSVModel XSV03{"XSV-03", ".probe_xsv03", "S3_", "000011-7", 2111, 850.0, {
 
 namespace {
 constexpr const char* kKeys[] = {"XSVTRMDPTH", "XSVDPTHCFA", "XSVDPTHCFB", "XSVDPTHCFC"};
-CXSVProbeConfiguration::Editor editor = nullptr;
+CXSVProbeConfiguration::Editor xsvEditor = nullptr;
 }  // namespace
 
-void CXSVProbeConfiguration::SetEditor(Editor e) { editor = e; }
+void CXSVProbeConfiguration::SetEditor(Editor e) { xsvEditor = e; }
 
 CXSVProbeConfiguration::CXSVProbeConfiguration(const XSVModel& model) : model(model) { SetDefaults(); }
 CXSVProbeConfiguration::~CXSVProbeConfiguration() = default;
@@ -125,9 +125,9 @@ bool CXSVProbeConfiguration::SetCoefficient(double& member, double value) {
 }
 
 bool CXSVProbeConfiguration::EditCopy(EditMode mode) {
-  if (editor == nullptr) return false;
+  if (xsvEditor == nullptr) return false;
   auto working = CloneXSV();
-  if (!editor(*working, mode)) return false;
+  if (!xsvEditor(*working, mode)) return false;
   if (mode == EditMode::ReadOnly) return true;
   SetName(working->GetName());
   CopySettings(*working);

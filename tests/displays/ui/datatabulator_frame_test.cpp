@@ -30,6 +30,7 @@
 #include "foundation/scripted_dialogs.h"
 #include "framework/ui/system_element_form.h"
 #include "support/ui/clipped_texts.h"
+#include "support/test_home.h"
 
 namespace {
 
@@ -239,7 +240,7 @@ TEST(TableFrame, WriteToFileAsksBeforeReplacingAndReportsAFailure) {
   TDataTabulatorFrame* frame = TableFrameOf(*display);
   ASSERT_TRUE(frame);
 
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pelagon_table_ui_test";
+  const std::filesystem::path folder = std::filesystem::path(pelagon_test::MakeTempDir("pelagon_table_ui_test"));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const std::string txt = (folder / "drop.txt").string();

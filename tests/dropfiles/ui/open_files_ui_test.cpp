@@ -30,6 +30,7 @@
 #include "probes/ui/probe_drop_frame.h"
 #include "probes/probe_drop.h"
 #include "foundation/ui/modal_script.h"
+#include "support/test_home.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ TEST(ProbeDropFileOpen, AZr12aFileOpensIntoItsDropView) {
 // records read (XBP: the reduced records, one per ten; XCTD: the view lists a drop from its 100th record, so
 // that file is a longer one written here).
 TEST(ProbeDropFileOpen, EachFamilyOpensIntoItsView) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pelagon_open_ui_families";
+  const std::filesystem::path folder = std::filesystem::path(pelagon_test::MakeTempDir("pelagon_open_ui_families"));
   std::filesystem::create_directories(folder);
   {
     std::ofstream xctd(folder / "xctd_150.dta", std::ios::binary);
@@ -237,7 +238,7 @@ TEST(ProbeDropFileOpen, TheSameFileOpenedTwiceGivesTwoDrops) {
 
 TEST(ProbeDropFileOpen, ABatchWithADamagedFileOpensTheOthers) {
   app_test::UseFreshDocumentsFolder();
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pelagon_open_ui_batch";
+  const std::filesystem::path folder = std::filesystem::path(pelagon_test::MakeTempDir("pelagon_open_ui_batch"));
   std::filesystem::create_directories(folder);
   const std::string data = std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/";
   std::ofstream(folder / "damaged.dta") << "Probe Tpye = T-7\r\n";

@@ -22,6 +22,7 @@
 #include "probes/xbtair/probe_xbtair_drop.h"
 #include "probes/xsv/probe_xsv_drop.h"
 #include "support/session_bytes.h"
+#include "support/test_home.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ using frequency_test::XSVFrequencyFor;
 struct StoredDropTest : ::testing::Test {
   platform::HeadlessDriver driver;
   app_test::CHeadlessRun run;
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / "pelagon_frequency_stored";
+  std::filesystem::path folder = std::filesystem::path(pelagon_test::MakeTempDir("pelagon_frequency_stored"));
 
   StoredDropTest() {
     driver.ProcessPending();

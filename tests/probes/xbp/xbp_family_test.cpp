@@ -1,13 +1,14 @@
 // The XBP family's core: the configuration and its file, the unit's packets, records, processing and columns.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "acquisition/xbp_raw_record.h"
 #include "foundation/scripted_dialogs.h"
@@ -245,7 +246,14 @@ TEST(XBPRecord, ValuesFromTheConfiguration) {
   // A cleared value stays cleared when the decelerations are computed again.
   r.UpdateDeceleration(c);
   EXPECT_EQ(r.GetDeceleration(), AlternateInvalidValue);
-  EXPECT_EQ(CXBPRecord::QuadraticDepth(120.0, 6.301, -0.00216), 6.301 * 120.0 - 0.00216 * 14400.0);
+  // b t + c t t in doubles: four roundings, and a compiler may fuse a product into the sum (clang folds the
+  // inlined call so at -O1 and above) while the expected value here rounds other products. Both agree with
+  // 725.016 to within a few roundings of the terms' size (observed 1.2e-13 apart; the bound here is 7e-13).
+  const double t = 120.0, b = 6.301, c2 = -0.00216;
+  const double roundings =
+      4 * std::numeric_limits<double>::epsilon() * (std::abs(b * t) + std::abs(c2 * t * t));
+  EXPECT_NEAR(CXBPRecord::QuadraticDepth(t, b, c2), 725.016, roundings);
+  EXPECT_NEAR(CXBPRecord::QuadraticDepth(t, b, c2), b * t + c2 * (t * t), roundings);
 }
 
 struct XBPProcessing : ::testing::Test {

@@ -18,6 +18,8 @@
 #include "probes/xbt/xbt_drop_run.h"
 #include "support/session_bytes.h"
 
+namespace xbt_columns_test {
+
 namespace {
 
 using namespace VerudUvizez::XBT::Wrappers;
@@ -266,3 +268,5 @@ TEST(XBTColumns, AsciiTransmissionWritesTheDropsDataLines) {
 }
 
 }  // namespace
+
+}  // namespace xbt_columns_test

@@ -9,6 +9,8 @@
 #include "probes/xbt/probe_xbt_processing.h"
 #include "xbt_test_support.h"
 
+namespace xbt_processing_test {
+
 namespace {
 
 using xbt_test::ResistanceFor;
@@ -295,3 +297,5 @@ TEST(XBTProcessing, ANewTerminalDepthMovesOnlyTheTermination) {
 }
 
 }  // namespace
+
+}  // namespace xbt_processing_test

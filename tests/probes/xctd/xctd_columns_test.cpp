@@ -9,6 +9,8 @@
 #include "probes/xctd/probe_xctdtsk_configuration.h"
 #include "probes/xctd/probe_xctdtsk_record_wrappers.h"
 
+namespace xctd_columns_test {
+
 using namespace VerudUvizez::XCTDTSK::Wrappers;
 
 namespace {
@@ -143,3 +145,5 @@ TEST(XCTDColumns, BoundsCursorExtremesAndEmptyLists) {
 }
 
 }  // namespace
+
+}  // namespace xctd_columns_test

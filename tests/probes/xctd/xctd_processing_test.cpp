@@ -14,6 +14,8 @@
 #include "probes/xctd/probe_xctdtsk_processing.h"
 #include "xctd_test_support.h"
 
+namespace xctd_processing_test {
+
 using namespace xctd_test;
 
 namespace {
@@ -335,3 +337,5 @@ TEST(XCTDDebugFile, RecordsFromTheFirstDataFrameAndAFailedWrite) {
 }
 
 }  // namespace
+
+}  // namespace xctd_processing_test
