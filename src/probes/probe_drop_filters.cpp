@@ -120,7 +120,7 @@ void CMedianCalculator::AddValue(const double& value) {
   Store(value, work_.empty() ? InvalidValue : work_[work_.size() / 2]);
 }
 
-CStatistics::CStatistics() : sum_(InvalidValue), median_(InvalidValue), mean_(InvalidValue) {}
+CStatistics::CStatistics() = default;
 
 void CStatistics::SetWindowSize(unsigned n) {
   ResizeWindow(window_, n);
@@ -130,20 +130,36 @@ void CStatistics::SetWindowSize(unsigned n) {
 
 void CStatistics::Clear() {
   count_ = 0;
-  sum_ = InvalidValue;
-  median_ = InvalidValue;
-  mean_ = InvalidValue;
+  zeros_ = 0;
+  sorted_.clear();
+  sorted_.reserve(window_.size());
 }
 
 void CStatistics::AddValue(const double& value) {
   const std::size_t size = window_.size();
   if (size == 0) return;
-  window_[count_ % size] = value;
+  auto unordered = [](double v) { return !(v < 0.0 || v > 0.0); };
+  double& slot = window_[count_ % size];
+  if (!IsInvalidValue(slot)) {
+    if (unordered(slot)) --zeros_;
+    if (!std::isnan(slot)) sorted_.erase(std::lower_bound(sorted_.begin(), sorted_.end(), slot));
+  }
+  if (!IsInvalidValue(value)) {
+    if (unordered(value)) ++zeros_;
+    if (!std::isnan(value)) sorted_.insert(std::upper_bound(sorted_.begin(), sorted_.end(), value), value);
+  }
+  slot = value;
   ++count_;
-  const std::size_t filled = static_cast<std::size_t>(std::min<std::uint64_t>(count_, size));
+}
 
-  const ValidSum valid = SumValid(window_, filled);
-  sum_ = valid.sum;
-  mean_ = MeanOf(valid);
-  median_ = SortedUpperMedian(window_, filled, work_);
+double CStatistics::GetMedian() const {
+  if (zeros_ == 0) return sorted_.empty() ? InvalidValue : sorted_[sorted_.size() / 2];
+  // Which zero a sort puts in the middle depends on the window's order: the window is sorted as it stands.
+  const std::size_t filled = static_cast<std::size_t>(std::min<std::uint64_t>(count_, window_.size()));
+  return SortedUpperMedian(window_, filled, work_);
+}
+
+double CStatistics::GetMean() const {
+  const std::size_t filled = static_cast<std::size_t>(std::min<std::uint64_t>(count_, window_.size()));
+  return MeanOf(SumValid(window_, filled));
 }

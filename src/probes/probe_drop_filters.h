@@ -67,6 +67,9 @@ class CMedianCalculator : public CAveragingBasic {
 };
 
 // A window that answers both the median and the mean of the values added since the last SetWindowSize.
+// Each is worked out when asked: the median from the valid values kept sorted as they come and go (the
+// window sorted as it stands while it holds a zero or a NaN, as CMedianCalculator does), the mean summed over
+// the window in slot order.
 class CStatistics {
  public:
   CStatistics();
@@ -77,16 +80,15 @@ class CStatistics {
 
   // Does nothing while the window has no slots.
   void AddValue(const double& value);
-  double GetMedian() const { return median_; }
-  double GetMean() const { return mean_; }
+  double GetMedian() const;
+  double GetMean() const;
 
  private:
   void Clear();
 
   std::vector<double> window_;
-  std::vector<double> work_;
+  std::vector<double> sorted_;
+  mutable std::vector<double> work_;
   std::uint64_t count_ = 0;
-  double sum_;
-  double median_;
-  double mean_;
+  std::size_t zeros_ = 0;  // zeros and NaN among the valid values
 };
