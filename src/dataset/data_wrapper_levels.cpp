@@ -137,19 +137,20 @@ void CDataWrapper::SelectSignificantLevelsBestFirst(const CDataWrapper* other, s
   result.push_back(first);
   result.push_back(last);
   if (result.size() >= maxCount) return;
-  LevelSelectionSamples samples;
+  // The arrays stay with the thread for its next selection: fresh pages for each message would cost more
+  // than the search.
+  thread_local LevelSelectionSamples samples;
   samples.first = first;
-  const std::size_t n = last - first + 1;
-  samples.x.resize(n);
-  samples.y.resize(n);
-  samples.xMissing.resize(n);
-  samples.yMissing.resize(n);
-  for (std::size_t k = 0; k < n; ++k) {
-    const auto i = static_cast<unsigned>(first + k);
-    samples.x[k] = other->GetValueAt(i);
-    samples.y[k] = GetValueAt(i);
-    samples.xMissing[k] = other->IsMissing(&samples.x[k]);
-    samples.yMissing[k] = IsMissing(&samples.y[k]);
+  samples.x.clear();
+  samples.y.clear();
+  samples.xMissing.clear();
+  samples.yMissing.clear();
+  for (unsigned i = first; i <= last; ++i) {
+    const double x = other->GetValueAt(i), y = GetValueAt(i);
+    samples.x.push_back(x);
+    samples.y.push_back(y);
+    samples.xMissing.push_back(other->IsMissing(&x));
+    samples.yMissing.push_back(IsMissing(&y));
   }
   // The rounds of SplitBestFirst, each segment searched once: whether a segment splits, and where, depends
   // on its ends alone, so a segment that did not split is never searched again and one not reached in a

@@ -38,9 +38,19 @@ const Profile& Values() {
   return profile;
 }
 
+// The profile's channels as the data set answers them, made once.
+const CVectorWrapper& ValueChannel() {
+  static const CVectorWrapper channel(Values().temperature);
+  return channel;
+}
+const CVectorWrapper& DepthChannel() {
+  static const CVectorWrapper channel(Values().depth);
+  return channel;
+}
+
 std::vector<unsigned> Selected(unsigned maxCount) {
-  CVectorWrapper values(Values().temperature);
-  CVectorWrapper depths(Values().depth);
+  const CVectorWrapper& values = ValueChannel();
+  const CVectorWrapper& depths = DepthChannel();
   std::vector<unsigned> levels;
   levels.reserve(maxCount);
   values.SelectLevels(&depths, levels, 0, static_cast<unsigned>(kRecords - 1), maxCount, kTolerance);

@@ -5,8 +5,9 @@
 // Beside them the bare program: the least work that writes the same records, bit for bit — one pass over
 // the samples into one array, the configuration read once, the running median from a sorted array, the
 // mean summed over its ring, no queues, and no calibrated chain when the calibration gives no calibrated
-// value. Before timing, its records are compared byte for byte with the processing's (a difference is
-// reported as an error). Compare with tools/benchmarks/ratios.py. BM_XBTPeakDrop100k and
+// value. Both are timed on warm memory (the heap keeps the pages of the drop before) and, live, on fresh memory
+// (every block mapped anew, as in a program's first drop); page faults per drop are reported. Before timing,
+// the bare records are compared byte for byte with the processing's (a difference is reported as an error). Compare with tools/benchmarks/ratios.py. BM_XBTPeakDrop100k and
 // BM_XBTPeakReprocess100k (run alone, --benchmark_filter=Peak...) process a 100,000-record drop once, the
 // second reprocessing it after, for /usr/bin/time to take the peak memory.
 #include <algorithm>
@@ -15,10 +16,14 @@
 #include <cstring>
 #include <vector>
 
+#include <malloc.h>
+#include <sys/resource.h>
+
 #include <benchmark/benchmark.h>
 
 #include "foundation/invalid_value.h"
 #include "probes/probe_drop_filters.h"
+#include "probes/seawater.h"
 #include "probes/xbt/probe_xbt_configuration.h"
 #include "probes/xbt/probe_xbt_processing.h"
 
@@ -44,9 +49,35 @@ struct Configured {
   Configured() { configuration.SetCustomTerminalDepth(kNoTerminationDepth); }
 };
 
-void BM_XBTLiveSamples(benchmark::State& state) {
+// Fresh memory: every block of records is mapped anew and given back when freed, as in the first drop of a
+// program. Warm memory: the heap keeps freed pages for the next drop. The processing and its bare are timed
+// alike on both; their page faults per drop are reported.
+void UseFreshMemory(bool fresh) {
+  mallopt(M_MMAP_THRESHOLD, fresh ? 128 * 1024 : 32 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, fresh ? 128 * 1024 : 1024 * 1024 * 1024);
+}
+
+long PageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
+}
+
+struct FaultCounter {
+  benchmark::State& state;
+  long start = PageFaults();
+  explicit FaultCounter(benchmark::State& state) : state(state) {}
+  ~FaultCounter() {
+    state.counters["faults_per_drop"] =
+        static_cast<double>(PageFaults() - start) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+  }
+};
+
+void LiveSamples(benchmark::State& state, bool fresh) {
+  UseFreshMemory(fresh);
   const std::vector<double> samples = Samples();
   Configured c;
+  FaultCounter faults(state);
   for (auto _ : state) {
     CXBTProcessing processing(&c.configuration);
     for (double r : samples) processing.AddSample(r);
@@ -55,13 +86,17 @@ void BM_XBTLiveSamples(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * samples.size()));
 }
+void BM_XBTLiveSamples(benchmark::State& state) { LiveSamples(state, false); }
+void BM_XBTLiveSamplesFresh(benchmark::State& state) { LiveSamples(state, true); }
 
 void BM_XBTReprocess(benchmark::State& state) {
+  UseFreshMemory(false);
   const std::vector<double> samples = Samples();
   Configured c;
   CXBTProcessing processing(&c.configuration);
   for (double r : samples) processing.AddSample(r);
   processing.TerminateAtLastRecord();
+  FaultCounter faults(state);
   for (auto _ : state) {
     processing.Reprocess();
     benchmark::DoNotOptimize(processing.GetRecordCount());
@@ -229,7 +264,8 @@ bool SameRecords(const CXBTProcessing& processing, const std::vector<BareXBTReco
   return true;
 }
 
-void BM_BareXBTLiveSamples(benchmark::State& state) {
+void BareLiveSamples(benchmark::State& state, bool fresh) {
+  UseFreshMemory(fresh);
   const std::vector<double> samples = Samples();
   Configured c;
   {
@@ -239,16 +275,21 @@ void BM_BareXBTLiveSamples(benchmark::State& state) {
     if (!SameRecords(processing, BareProcess(samples, c.configuration)))
       state.SkipWithError("the bare records differ from the processing's");
   }
+  FaultCounter faults(state);
   for (auto _ : state) benchmark::DoNotOptimize(BareProcess(samples, c.configuration).data());
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * samples.size()));
 }
+void BM_BareXBTLiveSamples(benchmark::State& state) { BareLiveSamples(state, false); }
+void BM_BareXBTLiveSamplesFresh(benchmark::State& state) { BareLiveSamples(state, true); }
 
 // Reprocessing is the same work from the stored resistances, into the same records.
 void BM_BareXBTReprocess(benchmark::State& state) {
+  UseFreshMemory(false);
   const std::vector<double> samples = Samples();
   Configured c;
   std::vector<BareXBTRecord> stored = BareProcess(samples, c.configuration);
   std::vector<double> resistances;
+  FaultCounter faults(state);
   for (auto _ : state) {
     resistances.clear();
     resistances.reserve(stored.size());
@@ -278,6 +319,8 @@ void BM_XBTPeakReprocess100k(benchmark::State& state) { PeakDrop(state, true); }
 
 BENCHMARK(BM_XBTLiveSamples)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareXBTLiveSamples)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XBTLiveSamplesFresh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareXBTLiveSamplesFresh)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XBTReprocess)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareXBTReprocess)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XBTPeakDrop100k)->Iterations(1)->Unit(benchmark::kMillisecond);

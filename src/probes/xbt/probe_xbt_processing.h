@@ -3,6 +3,7 @@
 #include <deque>
 #include <vector>
 
+#include "probes/probe_chunked_records.h"
 #include "probes/probe_drop_filters.h"
 #include "probes/probe_drop_processing.h"
 #include "probes/xbt/probe_xbt_record.h"
@@ -33,7 +34,8 @@ class CXBTRecordRing {
       storage[count++] = copy;
       return;
     }
-    storage[(head + count) % storage.size()] = record;
+    const std::size_t at = head + count;
+    storage[at < storage.size() ? at : at - storage.size()] = record;
     ++count;
   }
 
@@ -49,7 +51,8 @@ class CXBTRecordRing {
 // GUI thread only.
 class CXBTProcessing : public CProbeDropProcessing {
  public:
-  using Records = std::deque<CXBTRecord>;
+  // Records grow in large chunks: a deque of records this size allocates a block every three of them.
+  using Records = CChunkedRecords<CXBTRecord>;
 
   explicit CXBTProcessing(CXBTProbeConfiguration* configuration);
 
@@ -104,7 +107,7 @@ class CXBTProcessing : public CProbeDropProcessing {
   std::int32_t dataStartIndex = -1;
   std::uint32_t launchRunCount = 0xFFFFFFFFu;
   Records records;
-  Records launchCandidates;
+  std::deque<CXBTRecord> launchCandidates;
   CXBTRecordRing medianQueue;
   CXBTRecordRing averagingQueue;
   CAveragingBasic temperatureAverager;
