@@ -65,10 +65,8 @@ class CChunkedRecords {
   };
 
   void push_back(const T& value) {
-    if (count % ChunkSize == 0) {
-      chunks.emplace_back();
-      chunks.back().reserve(ChunkSize);
-    }
+    if (count % ChunkSize == 0) [[unlikely]]
+      AddChunk();
     chunks.back().push_back(value);
     ++count;
   }
@@ -92,6 +90,11 @@ class CChunkedRecords {
   const_iterator end() const { return {this, count}; }
 
  private:
+  [[gnu::noinline]] void AddChunk() {
+    chunks.emplace_back();
+    chunks.back().reserve(ChunkSize);
+  }
+
   std::vector<std::vector<T>> chunks;
   std::size_t count = 0;
 };
