@@ -2,12 +2,52 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "dataset/data_wrapper.h"
 
 namespace {
 constexpr unsigned kMinimumRange = 8;
-}
+
+// The two channels of a level selection read once into arrays (the wrappers answer through virtual calls),
+// indexed from `first`; the split search below does on them exactly what FindSplitPoint does on the wrappers.
+struct LevelSelectionSamples {
+  unsigned first = 0;
+  std::vector<double> x, y;
+  std::vector<unsigned char> xMissing, yMissing;
+
+  // FindSplitPoint over the arrays, for a and b inside the range read.
+  bool FindSplit(unsigned& out, unsigned a, unsigned b, double tolerance) const {
+    if (b - a < kMinimumRange) return false;
+    while (a < b && yMissing[a - first]) ++a;
+    if (a == b) return false;
+    while (b > a && yMissing[b - first]) --b;
+    if (b == a || b - a < kMinimumRange) return false;
+    const double xa = x[a - first], xb = x[b - first];
+    if (xMissing[a - first] || xMissing[b - first]) return false;
+    const double dx = xb - xa;
+    if (!(dx > 0.0)) return false;
+    const double ya = y[a - first], yb = y[b - first];
+    const double dy = yb - ya;
+    if (dy == 0.0) return false;
+    const double slope = dy / dx;
+    double best = 0.0;
+    unsigned bestIndex = b;
+    for (unsigned i = a + 1; i < b; ++i) {
+      const std::size_t k = i - first;
+      if (yMissing[k] || xMissing[k]) continue;
+      const double deviation = std::fabs(slope * (x[k] - xa) + ya - y[k]);
+      if (deviation > best) {
+        best = deviation;
+        bestIndex = i;
+      }
+    }
+    if (bestIndex == b || best < tolerance) return false;
+    out = bestIndex;
+    return true;
+  }
+};
+}  // namespace
 
 void CDataWrapper::SelectLevels(const CDataWrapper* other, std::vector<unsigned>& result, unsigned first,
                                 unsigned last, unsigned maxCount, double tolerance) const {
@@ -86,10 +126,79 @@ void CDataWrapper::SelectSignificantLevelsBestFirst(const CDataWrapper* other, s
                                                     unsigned first, unsigned last, unsigned maxCount,
                                                     double tolerance) const {
   if (!PrepareRange(first, last)) return;
+  if (!result.empty()) {
+    // Levels given beforehand take part in the rounds as they stand.
+    result.push_back(first);
+    result.push_back(last);
+    while (result.size() < maxCount && SplitBestFirst(other, result, maxCount, tolerance)) {
+    }
+    return;
+  }
   result.push_back(first);
   result.push_back(last);
-  while (result.size() < maxCount && SplitBestFirst(other, result, maxCount, tolerance)) {
+  if (result.size() >= maxCount) return;
+  // The arrays stay with the thread for its next selection: fresh pages for each message would cost more
+  // than the search.
+  thread_local LevelSelectionSamples samples;
+  samples.first = first;
+  samples.x.clear();
+  samples.y.clear();
+  samples.xMissing.clear();
+  samples.yMissing.clear();
+  for (unsigned i = first; i <= last; ++i) {
+    const double x = other->GetValueAt(i), y = GetValueAt(i);
+    samples.x.push_back(x);
+    samples.y.push_back(y);
+    samples.xMissing.push_back(other->IsMissing(&x));
+    samples.yMissing.push_back(IsMissing(&y));
   }
+  // The rounds of SplitBestFirst, each segment searched once: whether a segment splits, and where, depends
+  // on its ends alone, so a segment that did not split is never searched again and one not reached in a
+  // round keeps its answer for the next.
+  struct Segment {
+    unsigned begin, end;
+    enum State : unsigned char { Unknown, Splits, Final } state;
+    unsigned split;
+  };
+  std::vector<Segment> segments{{first, last, Segment::Unknown, 0}};
+  std::vector<std::size_t> order;
+  std::vector<Segment> next;
+  while (result.size() < maxCount) {
+    order.clear();
+    for (std::size_t k = 0; k < segments.size(); ++k)
+      if (segments[k].state != Segment::Final) order.push_back(k);
+    // Shorter segments first; equal lengths keep their order along the profile.
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t l, std::size_t r) {
+      return segments[l].end - segments[l].begin < segments[r].end - segments[r].begin;
+    });
+    std::size_t count = result.size();
+    std::vector<unsigned char> splitNow(segments.size(), 0);
+    bool added = false;
+    for (std::size_t k : order) {
+      if (count >= maxCount) break;
+      Segment& segment = segments[k];
+      if (segment.state == Segment::Unknown)
+        segment.state = samples.FindSplit(segment.split, segment.begin, segment.end, tolerance) ? Segment::Splits
+                                                                                                : Segment::Final;
+      if (segment.state != Segment::Splits) continue;
+      splitNow[k] = 1;
+      result.push_back(segment.split);
+      ++count;
+      added = true;
+    }
+    if (!added) break;
+    next.clear();
+    for (std::size_t k = 0; k < segments.size(); ++k) {
+      if (!splitNow[k]) {
+        next.push_back(segments[k]);
+        continue;
+      }
+      next.push_back({segments[k].begin, segments[k].split, Segment::Unknown, 0});
+      next.push_back({segments[k].split, segments[k].end, Segment::Unknown, 0});
+    }
+    segments.swap(next);
+  }
+  std::sort(result.begin(), result.end());
 }
 
 bool CDataWrapper::SplitBestFirst(const CDataWrapper* other, std::vector<unsigned>& result, unsigned maxCount,

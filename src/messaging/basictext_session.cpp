@@ -1,6 +1,11 @@
 #include "messaging/basictext_session.h"
 
 #include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 #include <cmath>
 
 #include "dataset/data_set.h"
@@ -9,6 +14,45 @@
 #include "messaging/basictext.h"
 #include "messaging/messaging_screens.h"
 #include "units/number_text.h"
+
+namespace {
+
+// The first of "stem.ext", "stem [2].ext", "stem [3].ext", ... that names nothing, found from one reading of the
+// folder: files of the same name pile up over a cruise, and a probe per taken name would slow every new drop.
+std::string BasicTextFreeSavePath(const std::string& stem, const std::string& extension) {
+  const std::string plain = stem + extension;
+  if (!FileExists(plain)) return plain;
+  const std::size_t slash = stem.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : stem.substr(0, slash + 1);
+  const std::string prefix = (slash == std::string::npos ? stem : stem.substr(slash + 1)) + " [";
+  const std::string suffix = "]" + extension;
+  std::vector<int> taken;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string file = it->path().filename().string();
+    if (file.size() <= prefix.size() + suffix.size() || file.compare(0, prefix.size(), prefix) != 0 ||
+        file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
+      continue;
+    const std::string digits = file.substr(prefix.size(), file.size() - prefix.size() - suffix.size());
+    int n = 0;
+    const auto [stop, parsed] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (parsed != std::errc() || stop != digits.data() + digits.size() || n < 2 || std::to_string(n) != digits) continue;
+    std::error_code missing;
+    if (std::filesystem::exists(it->path(), missing)) taken.push_back(n);  // a dangling link names nothing
+  }
+  std::sort(taken.begin(), taken.end());
+  int n = 2;
+  for (int t : taken) {
+    if (t > n) break;
+    if (t == n) ++n;
+  }
+  // A name made since the folder was read is still passed over.
+  std::string path = stem + " [" + std::to_string(n) + "]" + extension;
+  while (FileExists(path)) path = stem + " [" + std::to_string(++n) + "]" + extension;
+  return path;
+}
+
+}  // namespace
 
 namespace {
 // One counter for the whole program: keys of sessions without a data set, from the top down.
@@ -171,8 +215,7 @@ void CBasicTextDataSetSession::OpenAutoSaveFile() {
     // earlier drop of the same name is never emptied: a free name is taken instead.
     const std::string stem = folder + NameToFileName(dataSetName);
     const std::string extension = service->GetSavedMessagesExtension();
-    autoSavePath = stem + extension;
-    for (int n = 2; FileExists(autoSavePath); ++n) autoSavePath = stem + " [" + std::to_string(n) + "]" + extension;
+    autoSavePath = BasicTextFreeSavePath(stem, extension);
     autoSaveFile.open(autoSavePath, std::ios::binary | std::ios::out | std::ios::trunc);
   }
   if (folderReady && autoSaveFile.is_open() && autoSaveFile.good())

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 // A record sequence that grows at its end in large chunks: nothing it holds ever moves (no reallocation
@@ -11,6 +13,12 @@ class CChunkedRecords {
   class const_iterator;
   class iterator {
    public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = T*;
+    using reference = T&;
+    iterator() = default;
     iterator(CChunkedRecords* owner, std::size_t index) : owner(owner), index(index) {}
     T& operator*() const { return (*owner)[index]; }
     T* operator->() const { return &(*owner)[index]; }
@@ -18,14 +26,25 @@ class CChunkedRecords {
       ++index;
       return *this;
     }
+    iterator operator++(int) {
+      iterator before = *this;
+      ++index;
+      return before;
+    }
     bool operator==(const iterator& other) const { return index == other.index; }
 
    private:
-    CChunkedRecords* owner;
-    std::size_t index;
+    CChunkedRecords* owner = nullptr;
+    std::size_t index = 0;
   };
   class const_iterator {
    public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const T*;
+    using reference = const T&;
+    const_iterator() = default;
     const_iterator(const CChunkedRecords* owner, std::size_t index) : owner(owner), index(index) {}
     const T& operator*() const { return (*owner)[index]; }
     const T* operator->() const { return &(*owner)[index]; }
@@ -33,24 +52,31 @@ class CChunkedRecords {
       ++index;
       return *this;
     }
+    const_iterator operator++(int) {
+      const_iterator before = *this;
+      ++index;
+      return before;
+    }
     bool operator==(const const_iterator& other) const { return index == other.index; }
 
    private:
-    const CChunkedRecords* owner;
-    std::size_t index;
+    const CChunkedRecords* owner = nullptr;
+    std::size_t index = 0;
   };
 
   void push_back(const T& value) {
-    if (count % ChunkSize == 0) {
-      chunks.emplace_back();
-      chunks.back().reserve(ChunkSize);
-    }
+    if (count % ChunkSize == 0) [[unlikely]]
+      AddChunk();
     chunks.back().push_back(value);
     ++count;
   }
   void clear() {
     chunks.clear();
     count = 0;
+  }
+  void swap(CChunkedRecords& other) noexcept {
+    chunks.swap(other.chunks);
+    std::swap(count, other.count);
   }
   std::size_t size() const { return count; }
   bool empty() const { return count == 0; }
@@ -64,6 +90,11 @@ class CChunkedRecords {
   const_iterator end() const { return {this, count}; }
 
  private:
+  [[gnu::noinline]] void AddChunk() {
+    chunks.emplace_back();
+    chunks.back().reserve(ChunkSize);
+  }
+
   std::vector<std::vector<T>> chunks;
   std::size_t count = 0;
 };

@@ -52,18 +52,18 @@ void CAveragingBasic::SetWindowSize(unsigned n) {
 }
 
 void CAveragingBasic::Reset() {
-  count_ = 0;
+  next_ = 0;
   valid_ = 0;
   value_ = InvalidValue;
   std::fill(window_.begin(), window_.end(), InvalidValue);
 }
 
 void CAveragingBasic::Store(double value, double result) {
-  double& slot = window_[count_ % window_.size()];
+  double& slot = window_[next_];
   valid_ += static_cast<std::size_t>(!IsInvalidValue(value)) - static_cast<std::size_t>(!IsInvalidValue(slot));
   slot = value;
   value_ = result;
-  ++count_;
+  next_ = next_ + 1 == window_.size() ? 0 : next_ + 1;
 }
 
 void CAveragingBasic::AddValue(const double& value) {
@@ -75,11 +75,11 @@ void CAveragingBasic::AddValue(const double& value) {
     Store(value, InvalidValue);
     return;
   }
-  double& slot = window_[count_ % size];
+  double& slot = window_[next_];
   valid_ += static_cast<std::size_t>(!IsInvalidValue(value)) - static_cast<std::size_t>(!IsInvalidValue(slot));
   slot = value;
   value_ = Compute();
-  ++count_;
+  next_ = next_ + 1 == size ? 0 : next_ + 1;
 }
 
 double CAveragingBasic::Compute() { return MeanOf(SumValid(window_, window_.size())); }
@@ -120,7 +120,7 @@ void CMedianCalculator::AddValue(const double& value) {
   Store(value, work_.empty() ? InvalidValue : work_[work_.size() / 2]);
 }
 
-CStatistics::CStatistics() : sum_(InvalidValue), median_(InvalidValue), mean_(InvalidValue) {}
+CStatistics::CStatistics() = default;
 
 void CStatistics::SetWindowSize(unsigned n) {
   ResizeWindow(window_, n);
@@ -129,21 +129,37 @@ void CStatistics::SetWindowSize(unsigned n) {
 }
 
 void CStatistics::Clear() {
-  count_ = 0;
-  sum_ = InvalidValue;
-  median_ = InvalidValue;
-  mean_ = InvalidValue;
+  next_ = 0;
+  filled_ = 0;
+  zeros_ = 0;
+  sorted_.clear();
+  sorted_.reserve(window_.size());
 }
 
 void CStatistics::AddValue(const double& value) {
   const std::size_t size = window_.size();
   if (size == 0) return;
-  window_[count_ % size] = value;
-  ++count_;
-  const std::size_t filled = static_cast<std::size_t>(std::min<std::uint64_t>(count_, size));
+  auto unordered = [](double v) { return !(v < 0.0 || v > 0.0); };
+  double& slot = window_[next_];
+  if (!IsInvalidValue(slot)) {
+    if (unordered(slot)) --zeros_;
+    if (!std::isnan(slot)) sorted_.erase(std::lower_bound(sorted_.begin(), sorted_.end(), slot));
+  }
+  if (!IsInvalidValue(value)) {
+    if (unordered(value)) ++zeros_;
+    if (!std::isnan(value)) sorted_.insert(std::upper_bound(sorted_.begin(), sorted_.end(), value), value);
+  }
+  slot = value;
+  next_ = next_ + 1 == size ? 0 : next_ + 1;
+  if (filled_ < size) ++filled_;
+}
 
-  const ValidSum valid = SumValid(window_, filled);
-  sum_ = valid.sum;
-  mean_ = MeanOf(valid);
-  median_ = SortedUpperMedian(window_, filled, work_);
+double CStatistics::GetMedian() const {
+  if (zeros_ == 0) return sorted_.empty() ? InvalidValue : sorted_[sorted_.size() / 2];
+  // Which zero a sort puts in the middle depends on the window's order: the window is sorted as it stands.
+  return SortedUpperMedian(window_, filled_, work_);
+}
+
+double CStatistics::GetMean() const {
+  return MeanOf(SumValid(window_, filled_));
 }

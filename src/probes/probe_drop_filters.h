@@ -36,13 +36,14 @@ class CAveragingBasic : public CAveraging {
  protected:
   const std::vector<double>& Window() const { return window_; }
   // The slot the next value goes into, the value it replaces being window_[slot].
-  std::size_t NextSlot() const { return static_cast<std::size_t>(count_ % window_.size()); }
+  std::size_t NextSlot() const { return next_; }
   // Stores the value in the next slot with its result already known.
   void Store(double value, double result);
   std::size_t ValidCount() const { return valid_; }
 
  private:
-  std::uint64_t count_ = 0;
+  // Advanced slot by slot: a division per value would cost more than the median it feeds.
+  std::size_t next_ = 0;
   double value_;
   std::vector<double> window_;
   std::size_t valid_ = 0;  // valid values in the window
@@ -67,6 +68,9 @@ class CMedianCalculator : public CAveragingBasic {
 };
 
 // A window that answers both the median and the mean of the values added since the last SetWindowSize.
+// Each is worked out when asked: the median from the valid values kept sorted as they come and go (the
+// window sorted as it stands while it holds a zero or a NaN, as CMedianCalculator does), the mean summed over
+// the window in slot order.
 class CStatistics {
  public:
   CStatistics();
@@ -77,16 +81,16 @@ class CStatistics {
 
   // Does nothing while the window has no slots.
   void AddValue(const double& value);
-  double GetMedian() const { return median_; }
-  double GetMean() const { return mean_; }
+  double GetMedian() const;
+  double GetMean() const;
 
  private:
   void Clear();
 
   std::vector<double> window_;
-  std::vector<double> work_;
-  std::uint64_t count_ = 0;
-  double sum_;
-  double median_;
-  double mean_;
+  std::vector<double> sorted_;
+  mutable std::vector<double> work_;
+  std::size_t next_ = 0;    // the slot the next value goes into
+  std::size_t filled_ = 0;  // slots written since the window was sized
+  std::size_t zeros_ = 0;  // zeros and NaN among the valid values
 };

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include "dataset/data_wrapper_fake.h"
@@ -121,6 +125,57 @@ TEST(DataWrapperLevels, BestFirstTable) {
     std::vector<unsigned> result;
     values.SelectLevels(&axis, result, c.first, c.last, c.maxCount, c.tolerance);
     EXPECT_EQ(result, c.expected) << c.what;
+  }
+}
+
+// The rounds written out plainly: every segment between neighbouring levels searched again in each round,
+// shortest first (equal lengths in profile order), until a round adds nothing or the count is reached.
+std::vector<unsigned> PlainBestFirst(const CVectorWrapper& values, const CVectorWrapper& axis, unsigned first,
+                                     unsigned last, unsigned maxCount, double tolerance) {
+  std::vector<unsigned> result;
+  if (!values.PrepareRange(first, last)) return result;
+  result = {first, last};
+  while (result.size() < maxCount) {
+    std::vector<std::pair<unsigned, unsigned>> segments;
+    for (std::size_t k = 0; k + 1 < result.size(); ++k) segments.emplace_back(result[k], result[k + 1]);
+    std::stable_sort(segments.begin(), segments.end(),
+                     [](const auto& l, const auto& r) { return l.second - l.first < r.second - r.first; });
+    std::vector<unsigned> found;
+    for (const auto& [a, b] : segments) {
+      if (result.size() + found.size() >= maxCount) break;
+      unsigned s = 0;
+      if (values.FindSplitPoint(&axis, s, a, b, tolerance)) found.push_back(s);
+    }
+    if (found.empty()) break;
+    result.insert(result.end(), found.begin(), found.end());
+    std::sort(result.begin(), result.end());
+  }
+  return result;
+}
+
+// Noisy profiles with missing values, level counts that stop a round halfway, and tolerances from every
+// point to none: the selection gives the plain rounds' levels.
+TEST(DataWrapperLevels, BestFirstMatchesThePlainRounds) {
+  std::mt19937 random(631);
+  std::normal_distribution<double> noise(0.0, 0.3);
+  std::uniform_int_distribution<int> missing(0, 39);
+  for (int profile = 0; profile < 12; ++profile) {
+    const int n = 50 + 150 * profile;
+    std::vector<double> y, x;
+    for (int i = 0; i < n; ++i) {
+      x.push_back(0.65 * i + (profile % 3 == 2 && i % 50 == 7 ? -3.0 : 0.0));  // now and then a falling axis
+      y.push_back(missing(random) == 0 ? InvalidValue : 10 * std::sin(i / (5.0 + profile)) + noise(random));
+    }
+    CVectorWrapper values(y), axis(x);
+    for (unsigned maxCount : {2u, 3u, 7u, 25u, 64u, 1000u}) {
+      for (double tolerance : {0.0, 0.2, 1.0, 30.0}) {
+        const unsigned first = static_cast<unsigned>(profile % 4), last = static_cast<unsigned>(n - 1 - profile % 5);
+        std::vector<unsigned> selected;
+        values.SelectLevels(&axis, selected, first, last, maxCount, tolerance);
+        EXPECT_EQ(selected, PlainBestFirst(values, axis, first, last, maxCount, tolerance))
+            << "profile " << profile << ", " << maxCount << " levels, tolerance " << tolerance;
+      }
+    }
   }
 }
 

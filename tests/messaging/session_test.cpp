@@ -2,7 +2,9 @@
 #include <csignal>
 #include <cstdio>
 #include <locale>
+#include <string>
 #include <sys/resource.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +149,37 @@ TEST(AutoSave, NamesAndFolders) {
         "Cannot create folder for automatically saving data: " + blocker + "/sub/", std::string("Data will not be saved."),
         std::string("Cannot create file containing automatically saved data: ")})
     EXPECT_NE(log.find(line), std::string::npos) << line;
+}
+
+// The free name is the first of "name", "name [2]", "name [3]", ... that no file holds, whatever else the
+// folder holds: a gap among the taken numbers is filled, and names only like the pattern do not count.
+TEST(AutoSave, TheFirstFreeNameIsTaken) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> present;  // files made beforehand, without the extension
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"a free name", {}, "Gap"},
+      {"the plain name taken", {"Gap"}, "Gap [2]"},
+      {"a gap among the numbers", {"Gap", "Gap [2]", "Gap [4]", "Gap [5]"}, "Gap [3]"},
+      {"a run of taken numbers", {"Gap", "Gap [2]", "Gap [3]", "Gap [4]"}, "Gap [5]"},
+      {"look-alikes do not count",
+       {"Gap", "Gap [02]", "Gap [+2]", "Gap [2] ", "Gap [2", "Gap [x]", "Gapx [2]", "Gap [1]"},
+       "Gap [2]"},
+      {"numbers only, not the plain name", {"Gap [2]"}, "Gap"},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    const std::string folder = pelagon_test::MakeTempDir("autosave-free") + "/";
+    f.format->SetAutoSaveFolder(folder);
+    const std::string extension = f.format->GetSavedMessagesExtension();
+    for (const std::string& name : c.present) std::ofstream(folder + name + extension) << "earlier";
+    auto drop = f.AddDrop("Gap");
+    f.AddSamples(*drop, {1.0});
+    EXPECT_EQ(f.format->FindSession(drop->GetId())->GetFileName(), folder + c.expected + extension) << c.what;
+    for (const std::string& name : c.present) EXPECT_EQ(ReadFile(folder + name + extension), "earlier") << c.what;
+  }
 }
 
 // A drop whose start the unit fails sends no record: it leaves no empty file behind. The file is made with

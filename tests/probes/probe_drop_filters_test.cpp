@@ -236,8 +236,10 @@ TEST(ProbeDropFiltersTest, SortedWindowAnswersTheSortBitForBit) {
     SCOPED_TRACE(testing::Message() << "window " << window);
     CMedianCalculator median;
     CAveragingBasic mean;
+    CStatistics statistics;
     median.SetWindowSize(window);
     mean.SetWindowSize(window);
+    statistics.SetWindowSize(window);
     std::vector<double> slots(window + window % 2, I);
     std::size_t count = 0;
     for (int n = 0; n < 2000; ++n) {
@@ -245,6 +247,7 @@ TEST(ProbeDropFiltersTest, SortedWindowAnswersTheSortBitForBit) {
         window += 3;
         median.SetWindowSize(window);
         mean.SetWindowSize(window);
+        statistics.SetWindowSize(window);
         slots.assign(window + window % 2, I);
         count = 0;
       }
@@ -253,6 +256,7 @@ TEST(ProbeDropFiltersTest, SortedWindowAnswersTheSortBitForBit) {
       const double v = missingRun || k == 0 ? I : k == 1 ? 0.0 : k == 2 ? -0.0 : value(random);
       median.AddValue(v);
       mean.AddValue(v);
+      statistics.AddValue(v);
       slots[count++ % slots.size()] = v;
       std::vector<double> valid;
       double sum = I;
@@ -267,6 +271,9 @@ TEST(ProbeDropFiltersTest, SortedWindowAnswersTheSortBitForBit) {
       ASSERT_EQ(std::signbit(median.GetValue()), std::signbit(expectedMedian)) << "record " << n;
       ASSERT_EQ(median.GetValue(), expectedMedian) << "record " << n;
       ASSERT_EQ(mean.GetValue(), expectedMean) << "record " << n;
+      ASSERT_EQ(std::signbit(statistics.GetMedian()), std::signbit(expectedMedian)) << "record " << n;
+      ASSERT_EQ(statistics.GetMedian(), expectedMedian) << "record " << n;
+      ASSERT_EQ(statistics.GetMean(), expectedMean) << "record " << n;
     }
   }
 }

@@ -1,6 +1,7 @@
 // The format writers on an XBT drop of 20,000 records (time, depth, resistance, temperature): the ZR12A
-// data file, the ASCII file and the export data file, each from the service taking the drop to the last
-// line, beside a bare program writing the same data lines with fprintf. Before timing, the bare lines are
+// data file, the ASCII file and the export data file, each from the service's set-up through the drop's last
+// line to the file's flush, beside a bare program writing the same data lines with fprintf into a file of
+// the same folder. Before timing, the bare lines are
 // checked against the writer's own (a mismatch is reported as an error). Compare with
 // tools/benchmarks/ratios.py.
 #include <clocale>
@@ -151,32 +152,46 @@ void ClearDocuments() {
     std::filesystem::remove_all(entry.path(), error);
 }
 
+// The service is made, takes the drop to its last line and is closed, its file flushed, all of it timed: the
+// set-up and the flush are part of writing a file.
 template <class Service>
 void BM_Writer(benchmark::State& state, BareLines lines) {
   {
     Writer<Service> check;
     if (!SameLines(check.Text(Drop()), lines)) state.SkipWithError("the bare lines differ from the writer's");
   }
+  ClearDocuments();
   for (auto _ : state) {
     state.PauseTiming();
     auto drop = Drop();
+    state.ResumeTiming();
     {
       Writer<Service> writer;
-      state.ResumeTiming();
       benchmark::DoNotOptimize(writer.Write(drop));
-      state.PauseTiming();
     }
+    state.PauseTiming();
     drop.reset();
-    // Each file is written anew: names taken by earlier files would be probed one by one.
+    // Each file is written anew into an empty folder.
     ClearDocuments();
     state.ResumeTiming();
   }
 }
 
+// The bare program writes its lines into a file of the same folder, opened and closed each time.
 void BM_Bare(benchmark::State& state, BareLines lines) {
-  std::FILE* out = std::fopen("/dev/null", "w");
-  for (auto _ : state) lines(out);
-  std::fclose(out);
+  const std::string path = (Documents() / "bare.txt").string();
+  for (auto _ : state) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) {
+      state.SkipWithError("cannot write the bare file");
+      break;
+    }
+    lines(out);
+    std::fclose(out);
+    state.PauseTiming();
+    ClearDocuments();
+    state.ResumeTiming();
+  }
 }
 
 }  // namespace

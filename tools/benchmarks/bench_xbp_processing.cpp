@@ -5,12 +5,20 @@
 // of real time (it must stay above 50 on one core).
 //
 // Beside them the bare program of the same work: the words decoded and the records written into one
-// array reserved for the longest drop (fresh memory for each drop, as the program's drops have). Before timing, its records are checked against the processing's (a difference is
-// reported as an error). BM_XBPDrop (run alone, --benchmark_filter=XBPDrop) makes one drop to the terminal
-// depth, for /usr/bin/time -v to take the peak memory.
+// array reserved for the longest drop. Each is timed on two memory conditions: fresh memory for each drop
+// (the pages of the records are touched for the first time, as in the first drop of a program: the
+// processing's chunks are mapped anew, the bare's array reserved anew) and warm memory (the pages of the
+// drop before are used again: the allocator keeps the freed chunks, the bare reuses its array), so that
+// the ratio on warm memory shows the processing's own work beside the bare arithmetic. The page faults of
+// one drop are reported as a counter. Before timing, the bare records are checked against the
+// processing's (a difference is reported as an error). BM_XBPDrop (run alone, --benchmark_filter=XBPDrop)
+// makes one drop to the terminal depth, for /usr/bin/time -v to take the peak memory.
 #include <cmath>
 #include <cstdint>
 #include <vector>
+
+#include <malloc.h>
+#include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
 
@@ -55,20 +63,44 @@ void RunDrop(const std::vector<std::vector<std::uint32_t>>& packets, CXBPProcess
 
 std::size_t SamplesOf(const CXBPProcessing& processing) { return processing.GetRecordCount(); }
 
-void BM_XBPLivePackets(benchmark::State& state) {
+// Fresh memory: every chunk of records is mapped anew and given back when freed. Warm memory: chunks are
+// taken from the heap, which keeps freed pages for the next drop.
+void UseFreshMemory(bool fresh) {
+  mallopt(M_MMAP_THRESHOLD, fresh ? 128 * 1024 : 32 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, fresh ? 128 * 1024 : 1024 * 1024 * 1024);
+}
+
+long PageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
+}
+
+void LivePackets(benchmark::State& state, bool fresh) {
+  UseFreshMemory(fresh);
   const auto packets = Packets();
   CXBPProbeConfiguration configuration;
   std::size_t samples = 0;
+  {
+    CXBPProcessing processing(&configuration);
+    RunDrop(packets, processing);  // the warm heap
+  }
+  const long faults = PageFaults();
   for (auto _ : state) {
     CXBPProcessing processing(&configuration);
     RunDrop(packets, processing);
     samples = SamplesOf(processing);
     benchmark::DoNotOptimize(processing.GetTerminationIndex());
   }
+  state.counters["faults_per_drop"] =
+      static_cast<double>(PageFaults() - faults) / static_cast<double>(state.iterations());
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * samples));
   state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(state.iterations() * samples) / 16000.0,
                                                      benchmark::Counter::kIsRate);
 }
+
+void BM_XBPLivePackets(benchmark::State& state) { LivePackets(state, true); }
+void BM_XBPLivePacketsWarm(benchmark::State& state) { LivePackets(state, false); }
 
 // The bare program: one array of the same records, nothing else.
 struct BareRecord {
@@ -124,7 +156,8 @@ std::size_t BareDrop(const std::vector<std::vector<std::uint32_t>>& packets, std
   return records.size() - 1;
 }
 
-void BM_BareXBPLivePackets(benchmark::State& state) {
+void BareLivePackets(benchmark::State& state, bool fresh) {
+  UseFreshMemory(fresh);
   const auto packets = Packets();
   CXBPProbeConfiguration configuration;
   std::vector<BareRecord> records, reduced;
@@ -135,26 +168,44 @@ void BM_BareXBPLivePackets(benchmark::State& state) {
     CXBPProcessing processing(&configuration);
     RunDrop(packets, processing);
     const std::size_t end = BareDrop(packets, records, reduced, configuration.GetGain());
-    bool same = end == static_cast<std::size_t>(processing.GetTerminationIndex()) && reduced.size() ==
-                                                                                        processing.GetReducedRecordList().size();
-    for (std::size_t i = 0; same && i <= end; ++i) {
+    bool same = end == static_cast<std::size_t>(processing.GetTerminationIndex()) &&
+                reduced.size() == processing.GetReducedRecordList().size() &&
+                records.size() == processing.GetRecordCount();
+    for (std::size_t i = 0; same && i < records.size(); ++i) {
       const CXBPRecord& r = processing.GetRecordList()[i];
-      same = r.GetVoltage() == records[i].voltage && r.GetDeceleration() == records[i].deceleration &&
-             r.GetDepth() == records[i].depth && r.GetDropIndex() == records[i].drop;
+      const BareRecord& b = records[i];
+      same = r.GetAcquisitionIndex() == b.index && r.GetDropIndex() == b.drop &&
+             r.GetAcquisitionTime() == b.acquisitionTime && r.GetDropTime() == b.dropTime &&
+             r.GetDepth() == b.depth && r.GetCustomDepth() == b.customDepth &&
+             r.GetDeceleration() == b.deceleration && r.GetVoltage() == b.voltage;
     }
+    for (std::size_t i = 0; same && i < reduced.size(); ++i)
+      same = processing.GetReducedRecordList()[i].GetAcquisitionIndex() == reduced[i].index &&
+             processing.GetReducedRecordList()[i].GetDeceleration() == reduced[i].deceleration;
     if (!same) state.SkipWithError("the bare records differ from the processing's");
   }
   std::size_t samples = 0;
+  const long faults = PageFaults();
   for (auto _ : state) {
-    // Fresh memory for each drop, as a drop of the program has: the first touch of its pages counts.
-    std::vector<BareRecord> fresh, freshReduced;
-    fresh.reserve(4800000);
-    freshReduced.reserve(60000);
-    samples = BareDrop(packets, fresh, freshReduced, configuration.GetGain()) + 1;
-    benchmark::DoNotOptimize(fresh.data());
+    if (fresh) {
+      // Fresh memory for each drop: the first touch of its pages counts.
+      std::vector<BareRecord> freshRecords, freshReduced;
+      freshRecords.reserve(4800000);
+      freshReduced.reserve(60000);
+      samples = BareDrop(packets, freshRecords, freshReduced, configuration.GetGain()) + 1;
+      benchmark::DoNotOptimize(freshRecords.data());
+    } else {
+      samples = BareDrop(packets, records, reduced, configuration.GetGain()) + 1;
+      benchmark::DoNotOptimize(records.data());
+    }
   }
+  state.counters["faults_per_drop"] =
+      static_cast<double>(PageFaults() - faults) / static_cast<double>(state.iterations());
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * samples));
 }
+
+void BM_BareXBPLivePackets(benchmark::State& state) { BareLivePackets(state, true); }
+void BM_BareXBPLivePacketsWarm(benchmark::State& state) { BareLivePackets(state, false); }
 
 void BM_XBPReprocess(benchmark::State& state) {
   const auto packets = Packets();
@@ -185,6 +236,8 @@ void BM_XBPDrop(benchmark::State& state) {
 
 BENCHMARK(BM_XBPLivePackets)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareXBPLivePackets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XBPLivePacketsWarm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareXBPLivePacketsWarm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XBPReprocess)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XBPDrop)->Iterations(1)->Unit(benchmark::kMillisecond);
 

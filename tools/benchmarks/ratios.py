@@ -1,53 +1,85 @@
 #!/usr/bin/env python3
-"""Ratios of each benchmark to its bare program, from a run with repetitions written as JSON:
+"""Ratios of each benchmark to the references beside it, from runs written as JSON, one file per run:
 
-    bench_x --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true \\
-            --benchmark_out=x.json --benchmark_out_format=json
-    tools/benchmarks/ratios.py x.json
+    for i in 1 2 3 4 5; do bench_x --benchmark_out=x.$i.json --benchmark_out_format=json; done
+    tools/benchmarks/ratios.py x.*.json
 
-BM_Name[/args] is paired with BM_BareName[/args], repetition by repetition (interleaved runs on a loaded
-machine: a ratio of one repetition compares two runs made close together); min/median/max of the ratios.
-Times are the CPU time of the benchmark's thread (the work is single-threaded; on a loaded machine the
-wall time mostly measures waiting); --real uses the wall time instead. --against NAME pairs BM_Name with
-BM_NAMEName instead (--against EcCodes: the BUFR encoder beside ecCodes). --times also prints every
-benchmark's own min/median/max time (the live tick has a target of its own, not a ratio).
+One run of a program runs its benchmarks one after the other in the order they are registered, each
+beside its references, so a ratio is taken only between two runs of the same file: they ran side by
+side and met the same load. (Google Benchmark's random interleaving reports each benchmark's repetitions
+in bulk, so repetition i of one benchmark is not known to have run near repetition i of another: such a
+pairing cancels no load and is not made.) Repetitions inside one file are paired by index only when the
+file was run without interleaving.
+
+BM_Name[/args] is paired with every reference BM_<Ref>Name[/args] that is present: BM_BareName (the bare
+program doing the least work that gives the same output), BM_EcCodesName (ecCodes doing the same work),
+and the same for any other prefix given by --ref (repeatable). Every ratio found is printed with its
+min/median/max over the runs. Times are the CPU time of the benchmark's thread (the work is
+single-threaded; on a loaded machine the wall time mostly measures waiting); --real uses the wall time.
+--times also prints every benchmark's own min/median/max time.
 """
 import json
 import statistics
 import sys
 from collections import defaultdict
 
-field = "real_time" if "--real" in sys.argv else "cpu_time"
-units = {}
 argv = sys.argv[1:]
-against = "Bare"
-if "--against" in argv:
-    at = argv.index("--against")
-    against = argv[at + 1]
+field = "real_time" if "--real" in argv else "cpu_time"
+references = ["Bare", "EcCodes"]
+while "--ref" in argv:
+    at = argv.index("--ref")
+    references.append(argv[at + 1])
     del argv[at:at + 2]
-runs = defaultdict(dict)
+
+units = {}
+times = defaultdict(list)  # every run of a benchmark
+files = []  # per file: {run_name: {repetition: time}}
 for path in [a for a in argv if not a.startswith("--")]:
     with open(path) as f:
-        for b in json.load(f)["benchmarks"]:
-            if b.get("run_type") != "iteration":
+        data = json.load(f)
+    interleaved = data.get("context", {}).get("random_interleaving", False)
+    runs = defaultdict(dict)
+    for b in data["benchmarks"]:
+        if b.get("run_type") != "iteration" or b.get("error_occurred"):
+            continue
+        runs[b["run_name"]][b.get("repetition_index", 0)] = b[field]
+        times[b["run_name"]].append(b[field])
+        units[b["run_name"]] = b.get("time_unit", "ns")
+    files.append((runs, interleaved))
+
+
+def reference_of(name):
+    head = name.partition("/")[0]
+    return next((r for r in references if head.startswith("BM_" + r)), None)
+
+
+ratios = defaultdict(list)
+for runs, interleaved in files:
+    for name in runs:
+        if reference_of(name):
+            continue
+        head, _, args = name.partition("/")
+        for ref in references:
+            other = "BM_" + ref + head[3:] + ("/" + args if args else "")
+            if other not in runs:
                 continue
-            runs[b["run_name"]][b.get("repetition_index", 0)] = b[field]
-            units[b["run_name"]] = b.get("time_unit", "ns")
-for name in sorted(runs):
-    head, _, args = name.partition("/")
-    if not head.startswith("BM_") or head.startswith("BM_Bare") or head.startswith("BM_" + against):
+            if interleaved and (len(runs[name]) > 1 or len(runs[other]) > 1):
+                continue
+            pairs = [(runs[name][i], runs[other][i]) for i in runs[name] if i in runs[other]]
+            ratios[(name, ref)] += [a / b for a, b in pairs if b > 0]
+
+
+def g(x):
+    return f"{x:8.3g}" if x < 10 else f"{x:8.1f}"
+
+
+for (name, ref), values in sorted(ratios.items()):
+    if not values:
         continue
-    bare = "BM_" + against + head[3:] + ("/" + args if args else "")
-    if bare not in runs:
-        continue
-    ratios = [runs[name][i] / runs[bare][i] for i in runs[name] if i in runs[bare] and runs[bare][i] > 0]
-    if not ratios:
-        continue
-    times = sorted(runs[name].values())
-    print(f"{name:40s} ratio min {min(ratios):6.2f} median {statistics.median(ratios):6.2f} max {max(ratios):6.2f}"
-          f"   time median {statistics.median(times):.4g} (bare {statistics.median(runs[bare].values()):.4g})")
-if "--times" in sys.argv:
-    for name in sorted(runs):
-        times = sorted(runs[name].values())
-        print(f"{name:40s} time  min {times[0]:8.4g} median {statistics.median(times):8.4g} max {times[-1]:8.4g}"
-              f" {units[name]}")
+    label = f"{name} / {ref}"
+    print(f"{label:48s} ratio min {g(min(values))} median {g(statistics.median(values))} max {g(max(values))}"
+          f"   ({len(values)} side-by-side runs)")
+if "--times" in argv:
+    for name in sorted(times):
+        t = sorted(times[name])
+        print(f"{name:48s} time  min {t[0]:8.4g} median {statistics.median(t):8.4g} max {t[-1]:8.4g} {units[name]}")

@@ -24,8 +24,25 @@ std::int32_t CXBPProcessing::GetState() const {
 }
 
 void CXBPProcessing::AddPacket(const CXBPRawRecord& packet) {
-  const std::uint32_t n = packet.GetSampleCount();
-  for (std::uint32_t i = 0; i < n && !IsTerminated() && !IsFull(); ++i) AddVoltage(packet.GetSample(i));
+  // 16,000 samples a second: what stays the same through a packet is read once for it.
+  const std::uint32_t capacity = GetCapacity();
+  const std::uint32_t step = configuration->GetReductionStep();
+  const double terminalDepth = configuration->GetTerminalDepth();
+  std::uint32_t phase = static_cast<std::uint32_t>(records.size() % step);  // records since the last reduced one
+  for (double value : packet.GetSamples()) {
+    if (CXBPProcessing::GetState() == PhaseTerminated || records.size() >= capacity) return;
+    CXBPRecord record;
+    record.SetVoltage(value, *configuration);
+    const auto a = static_cast<std::uint32_t>(records.size());
+    record.SetAcquisitionIndex(a, *configuration);
+    if (launchIndex != -1) record.SetDropIndex(static_cast<std::int32_t>(a) - launchIndex, *configuration);
+    records.push_back(record);
+    if (phase == 0) reduced.push_back(record);
+    phase = phase + 1 == step ? 0 : phase + 1;
+    if (terminationIndex == -1 &&
+        ((!CXBPRecord::IsMissing(record.GetDepth()) && terminalDepth <= record.GetDepth()) || records.size() >= capacity))
+      terminationIndex = static_cast<std::int32_t>(a);
+  }
 }
 
 void CXBPProcessing::AddVoltage(double value) {

@@ -1,12 +1,48 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <vector>
 
+#include "probes/probe_chunked_records.h"
 #include "probes/probe_drop_filters.h"
 #include "probes/probe_drop_processing.h"
 #include "probes/xbt/probe_xbt_record.h"
 
 class CXBTProbeConfiguration;
+
+// A first-in first-out queue of records that keeps its storage: the lag queues hold a handful of records each,
+// and a deque of records this size allocates a block every three of them.
+class CXBTRecordRing {
+ public:
+  bool empty() const { return count == 0; }
+  std::size_t size() const { return count; }
+  void clear() { head = count = 0; }
+  CXBTRecord& front() { return storage[head]; }
+  void pop_front() {
+    head = head + 1 == storage.size() ? 0 : head + 1;
+    --count;
+  }
+  void push_back(const CXBTRecord& record) {
+    if (count == storage.size()) {
+      const CXBTRecord copy = record;  // the record may lie in this ring
+      std::vector<CXBTRecord> grown;
+      grown.reserve(storage.size() * 2 + 8);
+      for (std::size_t i = 0; i < count; ++i) grown.push_back(storage[(head + i) % storage.size()]);
+      grown.resize(grown.capacity());
+      storage.swap(grown);
+      head = 0;
+      storage[count++] = copy;
+      return;
+    }
+    const std::size_t at = head + count;
+    storage[at < storage.size() ? at : at - storage.size()] = record;
+    ++count;
+  }
+
+ private:
+  std::vector<CXBTRecord> storage;
+  std::size_t head = 0, count = 0;
+};
 
 // Turns the raw thermistor resistances of one XBT drop into its profile: numbers every sample, finds the
 // launch from a run of in-range resistances, gives each launched sample its drop time, depths and
@@ -15,7 +51,8 @@ class CXBTProbeConfiguration;
 // GUI thread only.
 class CXBTProcessing : public CProbeDropProcessing {
  public:
-  using Records = std::deque<CXBTRecord>;
+  // Records grow in large chunks: a deque of records this size allocates a block every three of them.
+  using Records = CChunkedRecords<CXBTRecord>;
 
   explicit CXBTProcessing(CXBTProbeConfiguration* configuration);
 
@@ -70,9 +107,9 @@ class CXBTProcessing : public CProbeDropProcessing {
   std::int32_t dataStartIndex = -1;
   std::uint32_t launchRunCount = 0xFFFFFFFFu;
   Records records;
-  Records launchCandidates;
-  Records medianQueue;
-  Records averagingQueue;
+  std::deque<CXBTRecord> launchCandidates;
+  CXBTRecordRing medianQueue;
+  CXBTRecordRing averagingQueue;
   CAveragingBasic temperatureAverager;
   CAveragingBasic temperatureCalAverager;
   CMedianCalculator temperatureMedian;

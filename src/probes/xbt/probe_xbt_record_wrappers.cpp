@@ -2,7 +2,7 @@
 
 namespace VerudUvizez::XBT::Wrappers {
 
-CDataWrapper* NewColumn(int dataId, const std::deque<CXBTRecord>& records) {
+CDataWrapper* NewColumn(int dataId, const Records& records) {
   switch (dataId) {
     case 0: return new CAcquisitionTime(records);
     case 1: return new CDropTime(records);

@@ -1,6 +1,6 @@
 #pragma once
-#include <deque>
 
+#include "probes/probe_chunked_records.h"
 #include "probes/probe_record_field_column.h"
 #include "probes/xbt/probe_xbt_record.h"
 
@@ -9,7 +9,7 @@ namespace VerudUvizez::XBT::Wrappers {
 using VerudUvizez::Wrappers::CRecordFieldColumn;
 using VerudUvizez::Wrappers::ValueKey;
 using R = CXBTRecord;
-using Records = std::deque<R>;
+using Records = CChunkedRecords<R>;
 
 // The XBT columns by data element id, each keyed by acquisition time.
 using CAcquisitionTime = CRecordFieldColumn<R, 0, &R::GetAcquisitionTime, ValueKey::None, Records>;
@@ -33,6 +33,6 @@ using CDensity = CRecordFieldColumn<R, 13, &R::GetDensity, ValueKey::None, Recor
 using CDensityAveraged = CRecordFieldColumn<R, 25, &R::GetDensityAveraged, ValueKey::None, Records>;
 
 // A new column of the given data element id over the records; null for an id no XBT column answers.
-CDataWrapper* NewColumn(int dataId, const std::deque<CXBTRecord>& records);
+CDataWrapper* NewColumn(int dataId, const Records& records);
 
 }  // namespace VerudUvizez::XBT::Wrappers

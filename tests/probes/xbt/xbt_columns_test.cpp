@@ -116,7 +116,7 @@ TEST(XBTColumns, EveryQuantityOfARealDropReadsBack) {
 // Records at 1, 3, 5 and 10 s with temperatures 10, 20, missing and 40.
 struct ViewFixture {
   xbt_test::CXBTDropRun run;
-  std::deque<CXBTRecord> records;
+  CChunkedRecords<CXBTRecord> records;  // the processing's own container
   ViewFixture() {
     const double keys[] = {1.0, 3.0, 5.0, 10.0};
     const double values[] = {10.0, 20.0, InvalidValue, 40.0};
@@ -162,7 +162,7 @@ TEST(XBTColumnView, KeySearchAndInterpolation) {
   ASSERT_TRUE(dropTime.SetWindowStart(&ten));
   EXPECT_EQ(dropTime.MapValueToTime(35.0), 25.0);
 
-  std::deque<CXBTRecord> empty;
+  CChunkedRecords<CXBTRecord> empty;
   CTemperature nothing(empty);
   const double three = 3.0;
   EXPECT_EQ(nothing.GetIndex(), none);
