@@ -229,8 +229,8 @@ TEST(SEAS2000Text, SettingsAndIdentity) {
 }
 
 // Temperatures outside 0 to 40 degrees and missing ones in the three data parts, character by character:
-// the temperature part writes the nearer limit, the two-metre part 99.99; every field keeps its width, so a
-// blank parts each value from the one before.
+// the temperature part writes the nearer limit, the two-metre part writes 99.99 for them; every field keeps
+// its width, so a blank parts each value from the one before.
 TEST(SEAS2000Text, DataPartsWriteOutOfRangeTemperaturesAsTheirLimits) {
   auto drop = std::make_shared<CFakeDrop>("sub-zero");
   const std::vector<double> depth = {0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0};
