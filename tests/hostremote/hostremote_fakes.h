@@ -90,7 +90,8 @@ class CFakeApplication : public CHostRemoteApplication {
   bool GetProbeConfigurationDescription(const std::string& name, std::string& family, std::string& partNumber,
                                         std::string& terminalDepth, std::string& equation) override {
     if (!probeConfigurations.count(name)) return false;
-    family = "XBT", partNumber = "308", terminalDepth = "760 m", equation = "Standard";
+    // As the XBT configurations give it: the model and its part number.
+    family = "XBT", partNumber = "XBT T-7 (part number 308)", terminalDepth = "760 m", equation = "Standard";
     return true;
   }
   bool UsesStandardTerminalDepth(const std::string&, bool&) override { return false; }
