@@ -115,6 +115,7 @@ void CPelagonFrequencyProbeDropTask::OnAcquisitionRunning() {
 
 void CPelagonFrequencyProbeDropTask::OnRecord(const CFrequencyRawRecord& record) {
   if (auto bridge = Bridge()) {
+    TellLostRecords(*bridge, *this);
     bridge->AddRawRecord(record);
     if (CountDropRecord(*bridge, counter_, *this) && bridge->HasLaunched()) NoteLaunchSeen();
   }

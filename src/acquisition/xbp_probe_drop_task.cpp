@@ -44,7 +44,11 @@ void CXBPProbeDropTask::Sequence(CZR40TaskControl& control, CZR40Transport& tran
 void CXBPProbeDropTask::ProcessFIFOData(const std::uint8_t* bytes, std::uint32_t count) {
   // Only the words a read brought are handed on; a read that brought none hands on nothing.
   const std::uint32_t words = std::min<std::uint32_t>(count, CFIFOTask::kBlockSize) / 2;
-  if (words > 0) {
+  // Nor does a block of nothing but filler (the unit's FIFO was empty): it carries no sample, and while the
+  // GUI thread is behind such blocks would only fill the host ring and be counted as lost records.
+  bool fillerOnly = true;
+  for (std::uint32_t i = 0; i < words && fillerOnly; ++i) fillerOnly = bytes[2 * i] == 1 && bytes[2 * i + 1] == 0;
+  if (words > 0 && !fillerOnly) {
     std::uint32_t index = 0;
     auto convert = [&](XBPBlock& block) {
       for (std::uint32_t i = 0; i < words; ++i)
@@ -111,6 +115,7 @@ void CPelagonXBPProbeDropTask::OnPacket(const std::uint32_t* words, std::uint32_
   if (auto bridge = Bridge()) {
     CXBPRawRecord packet;
     packet.Unpack(words, count);
+    TellLostRecords(*bridge, *this);
     bridge->AddPacket(packet);
     if (CountDropRecord(*bridge, counter_, *this) && bridge->HasLaunched()) NoteLaunchSeen();
   }

@@ -160,6 +160,7 @@ void CPelagonXBTProbeDropTask::OnAcquisitionFailedToStart() {
 
 void CPelagonXBTProbeDropTask::OnSample(double value) {
   if (auto bridge = Bridge()) {
+    TellLostRecords(*bridge, *this);
     bridge->AddSample(value);
     if (CountDropRecord(*bridge, counter_, *this) && bridge->HasLaunched()) SetLaunchSeen();
   }

@@ -54,6 +54,7 @@ void CPelagonXCPProbeDropTask::OnEnded(CZR40TaskControl&) { log_->Write("XCP pro
 
 void CPelagonXCPProbeDropTask::OnRecord(const XCPTaskRecord& record) {
   if (auto bridge = LockDropOrEnd(bridge_, *this)) {
+    TellLostRecords(*bridge, *this);
     bridge->AddRecord(CXCPRawRecord(record.sampleIndex, record.values));
     CountDropRecord(*bridge, counter_, *this);
   }

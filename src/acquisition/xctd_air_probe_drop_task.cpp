@@ -188,6 +188,7 @@ void CPelagonXCTDTSKAirProbeDropTask::OnLaunchDetected() {
 
 void CPelagonXCTDTSKAirProbeDropTask::OnFrame(std::uint32_t frame) {
   if (auto bridge = Bridge()) {
+    TellLostRecords(*bridge, *this);
     bridge->AddFrame(frame);
     CountDropRecord(*bridge, counter_, *this);
   }

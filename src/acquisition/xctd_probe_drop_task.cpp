@@ -112,6 +112,7 @@ void CPelagonXCTDTSKProbeDropTask::OnAcquisitionStarted() {
 
 void CPelagonXCTDTSKProbeDropTask::OnFrame(std::uint32_t frame) {
   if (auto bridge = Bridge()) {
+    TellLostRecords(*bridge, *this);
     bridge->AddFrame(frame);
     if (!CountDropRecord(*bridge, counter_, *this)) return;
     if (bridge->IsWaitingForLaunch())

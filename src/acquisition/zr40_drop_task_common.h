@@ -41,10 +41,13 @@ void TellUnitUnreachable(const std::weak_ptr<Bridge>& bridge, const std::string&
   if (auto drop = bridge.lock()) drop->AddProbeLoadPhase(UnitUnreachableText(reason));
 }
 
-// Tells the drop of the task's lost records it has not heard of yet.
+// Tells the drop of the task's lost records it has not heard of yet; called before each record goes to the
+// drop, so that the losses told lay before it. Records lost once the drop has ended lay past its profile
+// (the unit goes on until the task ends): they are no loss of the drop's and are not told.
 template <class Bridge>
 void TellLostRecords(Bridge& drop, CZR40Task& task) {
-  if (const std::uint32_t lost = task.TakeUntoldLostRecords(); lost > 0) drop.AddLostRecords(lost);
+  const std::uint32_t lost = task.TakeUntoldLostRecords();
+  if (lost > 0 && !drop.IsEnded()) drop.AddLostRecords(lost);
 }
 
 // Counts a record the drop has just taken and asks the task to end once the drop has ended. True while the

@@ -45,9 +45,9 @@ void CZrc60PelagonXcpTask::OnRecord(std::vector<CRecordValue>& words) {
   std::array<double, CXCPRawRecord::kValues> values{};
   for (int k = 1; k <= CXCPRawRecord::kValues; ++k)
     values[static_cast<std::size_t>(k - 1)] = static_cast<double>(words[static_cast<std::size_t>(k)].GetSingle());
+  TellLostRecords(*drop, *this);
   drop->AddRecord(CXCPRawRecord(words[0].GetInteger(), values));
   counter_.Increment();
-  TellLostRecords(*drop, *this);
 }
 
 void CZrc60PelagonXcpTask::OnText(std::string text) {
