@@ -161,8 +161,17 @@ std::vector<FamilyCase> Families() {
 TEST_F(DropTaskTest, EachFamilyRunsFromLauncherCheckToItsEndWithEveryRecordInOrder) {
   for (const FamilyCase& family : Families()) {
     SCOPED_TRACE(family.name);
+    // No reply is meant to be late here: a reply the host gave up on is a lost record, and on a machine
+    // starved of CPU the shortened time-out would end a reply that was only slow.
+    ZR40Timing::CScaleGuard patientReplies{1, 30000};
     Bench bench(family.timeScale);
     bench.unit.blockReads = family.blockReads;
+    // Records alike would hide one lost or doubled: before the unit's probe is in the water and without noise,
+    // every record of a family is the same.
+    unitsim::Scenario scenario;
+    scenario.launch_delay_seconds = 0;
+    scenario.noise = 0.5;
+    bench.sim.SetScenario(scenario);
     Connect(bench);
     std::shared_ptr<CFakeDrop> drop = family.make();
     CEventToken token = drop->Start(bench.unit, drop);
