@@ -328,11 +328,11 @@ class CZR40ManagerScreensQt : public CZR40ManagerScreens {
   CZR40ManagerFrameRows* CreateOwnFrame(CZR40Manager& manager) override { return new CZR40ManagerFrame(&manager); }
 };
 
-CZR40ManagerScreensQt screens;
+CZR40ManagerScreensQt zr40ManagerScreens;
 
 }  // namespace
 
 void RegisterZR40ManagerScreens() {
-  SetZR40ManagerScreens(&screens);
+  SetZR40ManagerScreens(&zr40ManagerScreens);
   RegisterZR40EthernetFinderScreens();
 }

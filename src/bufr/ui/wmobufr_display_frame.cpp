@@ -209,11 +209,11 @@ class CQtWMOBUFRScreens : public CWMOBUFRScreens {
   }
 };
 
-CQtWMOBUFRScreens screens;
+CQtWMOBUFRScreens bufrScreens;
 }  // namespace
 
-void RegisterWMOBUFRScreens() { SetWMOBUFRScreens(&screens); }
+void RegisterWMOBUFRScreens() { SetWMOBUFRScreens(&bufrScreens); }
 
 void UnregisterWMOBUFRScreens() {
-  if (GetWMOBUFRScreens() == &screens) SetWMOBUFRScreens(nullptr);
+  if (GetWMOBUFRScreens() == &bufrScreens) SetWMOBUFRScreens(nullptr);
 }

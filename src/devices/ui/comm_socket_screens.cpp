@@ -16,7 +16,7 @@
 
 namespace {
 
-QLabel* Label(const char* text, QWidget* parent, bool bold) {
+QLabel* SocketLabel(const char* text, QWidget* parent, bool bold) {
   auto* label = new QLabel(QString::fromLatin1(text), parent);
   if (bold) {
     QFont font = label->font();
@@ -48,7 +48,7 @@ TDeviceConfigurationSocketBasicFrame::TDeviceConfigurationSocketBasicFrame(CSock
   auto* portRow = new QHBoxLayout();
   rows->addLayout(addressRow);
   rows->addLayout(portRow);
-  auto* addressLabel = Label("IP Address", this, true);
+  auto* addressLabel = SocketLabel("IP Address", this, true);
   addressRow->addWidget(addressLabel);
   labels_.append(addressLabel);
   QLineEdit** octets[] = {&Edit1, &Edit2, &Edit3, &Edit4};
@@ -61,14 +61,14 @@ TDeviceConfigurationSocketBasicFrame::TDeviceConfigurationSocketBasicFrame(CSock
     // message instead of being emptied under the operator's fingers.
     new CNumericKeyFilter(edit, false, false);
     if (i < 3) {
-      auto* dot = Label(".", this, false);
+      auto* dot = SocketLabel(".", this, false);
       addressRow->addWidget(dot);
       labels_.append(dot);
       // Installed after the numeric filter, so it sees the "." first.
       edit->installEventFilter(this);
     }
   }
-  auto* portLabel = Label("Port", this, true);
+  auto* portLabel = SocketLabel("Port", this, true);
   labels_.append(portLabel);
   portRow->addWidget(portLabel);
   EditPort = new QLineEdit(this);
@@ -139,18 +139,18 @@ TUDPInSocketConfigurationFrame::TUDPInSocketConfigurationFrame(CCommSocketConfig
     : configuration_(configuration) {
   resize(276, 80);
   auto* rows = new QVBoxLayout(this);
-  LabelPrompt = Label("Enter the IP address on which to receive data", this, false);
+  LabelPrompt = SocketLabel("Enter the IP address on which to receive data", this, false);
   rows->addWidget(LabelPrompt);
   auto* addressRow = new QHBoxLayout();
   auto* portRow = new QHBoxLayout();
   rows->addLayout(addressRow);
   rows->addLayout(portRow);
-  LabelIPAddress = Label("IP Address", this, true);
+  LabelIPAddress = SocketLabel("IP Address", this, true);
   EditIPAddress = new QLineEdit(this);
   EditIPAddress->setMaxLength(15);
   addressRow->addWidget(LabelIPAddress);
   addressRow->addWidget(EditIPAddress);
-  LabelPort = Label("Port", this, true);
+  LabelPort = SocketLabel("Port", this, true);
   EditPort = new QLineEdit(this);
   EditPort->setMaxLength(5);
   SetEditNumbersOnly(EditPort);

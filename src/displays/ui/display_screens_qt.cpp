@@ -30,16 +30,16 @@ class CDisplayScreensQt : public CDisplayScreens {
   }
 };
 
-CDisplayScreensQt screens;
+CDisplayScreensQt displayScreens;
 
 }  // namespace
 
 void RegisterDisplayScreens() {
-  SetDisplayScreens(&screens);
+  SetDisplayScreens(&displayScreens);
   RegisterDataTabulatorScreens();
 }
 
 void UnregisterDisplayScreens() {
   UnregisterDataTabulatorScreens();
-  if (GetDisplayScreens() == &screens) SetDisplayScreens(nullptr);
+  if (GetDisplayScreens() == &displayScreens) SetDisplayScreens(nullptr);
 }

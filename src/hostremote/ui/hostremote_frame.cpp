@@ -165,12 +165,12 @@ class CQtHostRemoteScreens : public CHostRemoteScreens {
   }
 };
 
-CQtHostRemoteScreens screens;
+CQtHostRemoteScreens hostRemoteScreens;
 
 }  // namespace
 
-void RegisterHostRemoteScreens() { SetHostRemoteScreens(&screens); }
+void RegisterHostRemoteScreens() { SetHostRemoteScreens(&hostRemoteScreens); }
 
 void UnregisterHostRemoteScreens() {
-  if (GetHostRemoteScreens() == &screens) SetHostRemoteScreens(nullptr);
+  if (GetHostRemoteScreens() == &hostRemoteScreens) SetHostRemoteScreens(nullptr);
 }

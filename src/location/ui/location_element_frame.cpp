@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kBackspace = 8;
+constexpr int kBackspaceKey = 8;
 
 QFont FrameFont(bool bold) {
   QFont font(QStringLiteral("Tahoma"));
@@ -38,7 +38,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, QRect place, bool rightA
   return label;
 }
 
-QLineEdit* MakeEdit(QWidget* parent, QRect place, int maxLength = 0) {
+QLineEdit* MakeLocationEdit(QWidget* parent, QRect place, int maxLength = 0) {
   auto* edit = new QLineEdit(parent);
   edit->setGeometry(place);
   edit->setFont(FrameFont(false));
@@ -88,7 +88,7 @@ bool CCharacterKeyFilter::eventFilter(QObject* watched, QEvent* event) {
   if (keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
   int key = 0;
   if (keyEvent->key() == Qt::Key_Backspace) {
-    key = kBackspace;
+    key = kBackspaceKey;
   } else {
     const QString text = keyEvent->text();
     if (text.size() != 1 || text[0].unicode() < 0x20 || text[0].unicode() == 0x7F) return false;
@@ -103,15 +103,15 @@ TFrameLocationElement::TFrameLocationElement(QWidget* parent) : QWidget(parent) 
   resize(252, 50);
   setFont(FrameFont(true));
   LabelLocation = MakeLabel(this, QStringLiteral("Location"), QRect(18, 5, 48, 13), true);
-  EditLocation = MakeEdit(this, QRect(70, 1, 115, 21));
+  EditLocation = MakeLocationEdit(this, QRect(70, 1, 115, 21));
   ComboBox = new QComboBox(this);
   ComboBox->setGeometry(187, 1, 53, 21);
   ComboBox->setFont(FrameFont(false));
-  EditLocationDegrees = MakeEdit(this, QRect(70, 27, 27, 21), 3);
+  EditLocationDegrees = MakeLocationEdit(this, QRect(70, 27, 27, 21), 3);
   LabelDegrees = MakeLabel(this, ToQString("\xB0"), QRect(98, 27, 7, 20), false);
-  EditLocationMinutes = MakeEdit(this, QRect(106, 27, 25, 21), 2);
+  EditLocationMinutes = MakeLocationEdit(this, QRect(106, 27, 25, 21), 2);
   LabelMinutes = MakeLabel(this, QStringLiteral("'"), QRect(132, 29, 5, 18), false);
-  EditLocationSeconds = MakeEdit(this, QRect(138, 27, 47, 21), 6);
+  EditLocationSeconds = MakeLocationEdit(this, QRect(138, 27, 47, 21), 6);
   Label1 = MakeLabel(this, QStringLiteral("\""), QRect(187, 29, 7, 18), false);
 
   new CNumericKeyFilter(EditLocation, true, false);
@@ -279,7 +279,7 @@ TFrameLocationOceanDepth::TFrameLocationOceanDepth(QWidget* parent) : QWidget(pa
   resize(252, 33);
   setFont(FrameFont(true));
   LabelOceanDepth = MakeLabel(this, QStringLiteral("Ocean Depth"), QRect(0, 8, 66, 13), true);
-  EditOceanDepth = MakeEdit(this, QRect(70, 4, 115, 21));
+  EditOceanDepth = MakeLocationEdit(this, QRect(70, 4, 115, 21));
   LabelDepthMeters = MakeLabel(this, QStringLiteral("meters"), QRect(190, 8, 40, 13), false);
   FitControlsToText(this);
   connect(EditOceanDepth, &QLineEdit::editingFinished, this, [this] { CheckEnteredDepth(); });

@@ -109,11 +109,11 @@ class CQtSEAS2000BinaryScreens : public CSEAS2000BinaryScreens {
   }
 };
 
-CQtSEAS2000BinaryScreens screens;
+CQtSEAS2000BinaryScreens seas2000BinaryScreens;
 }  // namespace
 
-void RegisterSEAS2000BinaryScreens() { SetSEAS2000BinaryScreens(&screens); }
+void RegisterSEAS2000BinaryScreens() { SetSEAS2000BinaryScreens(&seas2000BinaryScreens); }
 
 void UnregisterSEAS2000BinaryScreens() {
-  if (GetSEAS2000BinaryScreens() == &screens) SetSEAS2000BinaryScreens(nullptr);
+  if (GetSEAS2000BinaryScreens() == &seas2000BinaryScreens) SetSEAS2000BinaryScreens(nullptr);
 }

@@ -8,15 +8,11 @@
 #include "foundation/scripted_dialogs.h"
 #include "probes/xbt/probe_xbt_configuration.h"
 #include "probes/xbt/ui/probe_xbt_configuration_form.h"
+#include "support/ui/screenshot.h"
 
 namespace {
 
 // When PELAGON_SCREENSHOT_DIR is set (by hand), the widget is saved there as a picture for the notes.
-void SaveScreenshot(QWidget& widget, const char* name) {
-  if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR"))
-    widget.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name) + ".png");
-}
-
 TEST(XBTConfigurationForm, ShowsTheConfiguration) {
   CXBTModelProbeConfiguration t7(XBTModels::T7);
   t7.SetName("Ship");
@@ -134,7 +130,7 @@ TEST(XBTConfigurationForm, TypedValuesAreCheckedOnOk) {
       EXPECT_EQ(configuration.GetFallRateCoefficientB(), 6.472);  // typing stored nothing
       form.ButtonOK->click();
       openAfterRefusal = form.isVisible();
-      if (std::string(c.name) == "salinity 150") SaveScreenshot(form, "xbt_configuration_salinity_refused");
+      if (std::string(c.name) == "salinity 150") test_support::SaveScreenshot(form, "xbt_configuration_salinity_refused");
       if (openAfterRefusal) form.ButtonCancel->click();
     });
     EXPECT_EQ(form.ExecuteEdit(), c.refusal == nullptr);

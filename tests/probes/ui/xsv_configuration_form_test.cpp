@@ -13,15 +13,11 @@
 #include "foundation/scripted_dialogs.h"
 #include "probes/xsv/probe_xsv_configuration.h"
 #include "probes/xsv/ui/probe_xsv_configuration_form.h"
+#include "support/ui/screenshot.h"
 
 namespace {
 
 using Mode = CXSVProbeConfiguration::EditMode;
-
-void SaveScreenshot(QWidget& widget, const char* name) {
-  if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR"))
-    widget.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name) + ".png");
-}
 
 struct EditorGuard {
   EditorGuard() { RegisterXSVProbeConfigurationScreens(); }
@@ -67,7 +63,7 @@ TEST(XSVConfigurationForm, CoefficientsAreCheckedAndStoredAtOK) {
     form.EditCustomDepthCoefficient[0]->setText(QStringLiteral("abc"));
     form.ButtonOK->click();
     openAfterRefusal = form.isVisible();
-    SaveScreenshot(form, "xsv_configuration_refused");
+    test_support::SaveScreenshot(form, "xsv_configuration_refused");
     form.EditCustomDepthCoefficient[0]->setText(QStringLiteral("0"));
     form.ButtonOK->click();
     form.EditCustomDepthCoefficient[1]->setText(QStringLiteral("15"));

@@ -77,8 +77,6 @@ bool ReadInvalidText(const QLineEdit* edit, std::string& text) {
   return ReadProfileFormText(edit, text) && CPelagonASCIIMessaging::IsAcceptableInvalidDataText(text);
 }
 
-QString NumberText(double value) { return ProfileFormNumberText(value); }
-
 }  // namespace
 
 // ---- Transmission page
@@ -295,9 +293,9 @@ void TPelagonASCIIMessagingConfigurationForm::LoadSettings() {
   EditInvalidDataIndicator->setText(loadedInvalidText);
   loadedPoints = QString::number(service.GetMaximumInflectionPoints());
   EditMaximumNumberOfPoints->setText(loadedPoints);
-  loadedTemperature = NumberText(service.GetToleranceTemperature());
+  loadedTemperature = ProfileFormNumberText(service.GetToleranceTemperature());
   EditToleranceTemperature->setText(loadedTemperature);
-  loadedSoundVelocity = NumberText(service.GetToleranceSoundVelocity());
+  loadedSoundVelocity = ProfileFormNumberText(service.GetToleranceSoundVelocity());
   EditToleranceSoundVelocity->setText(loadedSoundVelocity);
 }
 
@@ -455,14 +453,14 @@ class CQtProfileMessagingScreens : public CProfileMessagingScreens {
   }
 };
 
-CQtProfileMessagingScreens screens;
+CQtProfileMessagingScreens profileScreens;
 
 }  // namespace
 
 void RegisterProfileMessagingScreens() {
-  SetProfileMessagingScreens(&screens);
+  SetProfileMessagingScreens(&profileScreens);
 }
 
 void UnregisterProfileMessagingScreens() {
-  if (GetProfileMessagingScreens() == &screens) SetProfileMessagingScreens(nullptr);
+  if (GetProfileMessagingScreens() == &profileScreens) SetProfileMessagingScreens(nullptr);
 }

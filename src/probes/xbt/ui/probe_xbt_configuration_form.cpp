@@ -16,7 +16,7 @@ namespace {
 constexpr int kNoTerminationItem = -1;
 const char* const kCoefficientCaptions[] = {"Custom Coefficient A", "Custom Coefficient B", "Custom Coefficient C"};
 
-QString G(double v) { return QString::asprintf("%g", v); }
+QString XbtNumber(double v) { return QString::asprintf("%g", v); }
 }  // namespace
 
 TXBTProbeConfigurationForm::TXBTProbeConfigurationForm(CXBTProbeConfiguration& configuration, QWidget* parent)
@@ -100,8 +100,8 @@ QString TXBTProbeConfigurationForm::GetCaptionText(bool readOnly) const {
 QString TXBTProbeConfigurationForm::FormatDepthEquation(double a, double b, double c) {
   const QChar bullet(0x2219);
   const QChar squared(0x00B2);
-  return G(a) + QLatin1Char(' ') + QLatin1Char(b < 0 ? '-' : '+') + QLatin1Char(' ') + G(std::fabs(b)) + bullet +
-         QLatin1Char('t') + QLatin1Char(' ') + QLatin1Char(c < 0 ? '-' : '+') + QLatin1Char(' ') + G(std::fabs(c)) +
+  return XbtNumber(a) + QLatin1Char(' ') + QLatin1Char(b < 0 ? '-' : '+') + QLatin1Char(' ') + XbtNumber(std::fabs(b)) + bullet +
+         QLatin1Char('t') + QLatin1Char(' ') + QLatin1Char(c < 0 ? '-' : '+') + QLatin1Char(' ') + XbtNumber(std::fabs(c)) +
          bullet + QLatin1Char('t') + squared;
 }
 
@@ -135,14 +135,14 @@ void TXBTProbeConfigurationForm::SelectDepth(double depth) {
   }
   int index = ComboBoxCustomTerminalDepth->findData(depth);
   if (index < 0) {
-    ComboBoxCustomTerminalDepth->addItem(G(depth), depth);
+    ComboBoxCustomTerminalDepth->addItem(XbtNumber(depth), depth);
     index = ComboBoxCustomTerminalDepth->count() - 1;
   }
   ComboBoxCustomTerminalDepth->setCurrentIndex(index);
 }
 
 void TXBTProbeConfigurationForm::ShowConfiguration() {
-  LabelDefaultTerminalDepth->setText(G(configuration.GetStandardTerminalDepth()) + QStringLiteral(" meters"));
+  LabelDefaultTerminalDepth->setText(XbtNumber(configuration.GetStandardTerminalDepth()) + QStringLiteral(" meters"));
   CheckBoxCustomDepth->setChecked(!configuration.UsesStandardTerminalDepth());
   ComboBoxCustomTerminalDepth->setEnabled(CheckBoxCustomDepth->isChecked() && CheckBoxCustomDepth->isEnabled());
   // Without a custom depth the list shows the standard one, so that ticking the box and OK keeps the depth
@@ -162,7 +162,7 @@ void TXBTProbeConfigurationForm::ShowConfiguration() {
   CheckBoxCalculateCustomClick();
   const double coefficients[] = {configuration.GetFallRateCoefficientA(), configuration.GetFallRateCoefficientB(),
                                  configuration.GetFallRateCoefficientC()};
-  for (int i = 0; i < 3; ++i) EditCustomDepthCoefficient[i]->setText(G(coefficients[i]));
+  for (int i = 0; i < 3; ++i) EditCustomDepthCoefficient[i]->setText(XbtNumber(coefficients[i]));
   LabelCustomEquation->setText(FormatDepthEquation(coefficients[0], coefficients[1], coefficients[2]));
   EditSalinity->setText(QString::asprintf("%.01f", configuration.GetSalinity()));
   EditNoiseThreshold->setText(QString::asprintf("%.01f", configuration.GetStoredNoiseThreshold()));

@@ -71,7 +71,7 @@ constexpr ShownRow kShown[] = {
 
 const QColor kPaleGreen(0xDD, 0xFF, 0xDD);
 
-QLabel* BoldLabel(const char* text, QWidget* parent) {
+QLabel* CalibrationBoldLabel(const char* text, QWidget* parent) {
   auto* label = new QLabel(QString::fromLatin1(text), parent);
   QFont font = label->font();
   font.setBold(true);
@@ -98,13 +98,13 @@ TXCPCalibrationFrame::TXCPCalibrationFrame(CXCPCalibration* target, QWidget* par
   // Wider than the rows need at the system's small font: the labels and the 12-digit values must show whole.
   resize(900, 400);
   int y = 8;
-  LabelProbeSerialNumber = BoldLabel("Probe Serial Number", this);
+  LabelProbeSerialNumber = CalibrationBoldLabel("Probe Serial Number", this);
   LabelProbeSerialNumber->setGeometry(0, y, 300, 21);
   EditProbeSerialNumber = new QLineEdit(this);
   EditProbeSerialNumber->setGeometry(308, y, 128, 21);
   for (const ShownRow& row : kShown) {
     y += 24;
-    QLabel* label = BoldLabel(row.caption, this);
+    QLabel* label = CalibrationBoldLabel(row.caption, this);
     label->setGeometry(0, y, 300, 21);
     for (int k = 0; k < row.count; ++k) {
       const int index = row.first + k;

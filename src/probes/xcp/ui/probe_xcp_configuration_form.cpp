@@ -22,7 +22,7 @@
 
 namespace {
 
-QString Printf(const char* format, double value) {
+QString XcpPrintf(const char* format, double value) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, format, value);
   return QString::fromLatin1(buffer);
@@ -35,7 +35,7 @@ int ItemValue(double setting, double factor) {
   return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::int64_t>(scaled)));
 }
 
-QLabel* BoldLabel(const QString& text, QWidget* parent) {
+QLabel* XcpBoldLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   QFont font = label->font();
   font.setBold(true);
@@ -61,12 +61,12 @@ TProbeConfigurationXCPForm::TProbeConfigurationXCPForm(CXCPProbeConfiguration& c
   auto* general = new QVBoxLayout(TabSheetStandard);
   GroupBoxTerminalDepth = new QGroupBox(QStringLiteral("Terminal Depth "), TabSheetStandard);
   auto* depth = new QFormLayout(GroupBoxTerminalDepth);
-  LabelDefaultTerminalDepthLabel = BoldLabel(QStringLiteral("Default Terminal Depth"), GroupBoxTerminalDepth);
+  LabelDefaultTerminalDepthLabel = XcpBoldLabel(QStringLiteral("Default Terminal Depth"), GroupBoxTerminalDepth);
   LabelDefaultTerminalDepth = new QLabel(GroupBoxTerminalDepth);
   depth->addRow(LabelDefaultTerminalDepthLabel, LabelDefaultTerminalDepth);
   CheckBoxCustomDepth = new QCheckBox(QStringLiteral("Use custom terminal depth"), GroupBoxTerminalDepth);
   depth->addRow(CheckBoxCustomDepth);
-  LabelCustomTerminalDepthLabel = BoldLabel(QStringLiteral("Custom Terminal Depth"), GroupBoxTerminalDepth);
+  LabelCustomTerminalDepthLabel = XcpBoldLabel(QStringLiteral("Custom Terminal Depth"), GroupBoxTerminalDepth);
   ComboBoxCustomTerminalDepth = new QComboBox(GroupBoxTerminalDepth);
   depth->addRow(LabelCustomTerminalDepthLabel, ComboBoxCustomTerminalDepth);
   general->addWidget(GroupBoxTerminalDepth);
@@ -126,16 +126,16 @@ TProbeConfigurationXCPForm::TProbeConfigurationXCPForm(CXCPProbeConfiguration& c
   connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-  for (int k = 10; k <= 80; k += 10) AddListItem(ComboBoxMinimumSignalLevel, Printf("%.01f", -k), k);
+  for (int k = 10; k <= 80; k += 10) AddListItem(ComboBoxMinimumSignalLevel, XcpPrintf("%.01f", -k), k);
   SelectItemByObject(40, ComboBoxMinimumSignalLevel);
-  for (int n = 10; n <= 16; ++n) AddListItem(ComboBoxMinimumProbeRotation, Printf("%.0f", n), n);
+  for (int n = 10; n <= 16; ++n) AddListItem(ComboBoxMinimumProbeRotation, XcpPrintf("%.0f", n), n);
   SelectItemByObject(13, ComboBoxMinimumProbeRotation);
-  for (int k = 10; k <= 100; k += 10) AddListItem(ComboBoxSmoothingTimeConstant, Printf("%.01f", k * 0.01), k);
+  for (int k = 10; k <= 100; k += 10) AddListItem(ComboBoxSmoothingTimeConstant, XcpPrintf("%.01f", k * 0.01), k);
   SelectItemByObject(50, ComboBoxSmoothingTimeConstant);
   for (int n = 100; n <= 2000; n += 100) AddComboItemNumber(ComboBoxCustomTerminalDepth, n);
   AddListItem(ComboBoxCustomTerminalDepth, QStringLiteral("No termination"), -1);
   SelectItemByObject(1500, ComboBoxCustomTerminalDepth);
-  for (int k = 10; k <= 100; k += 5) AddListItem(ComboBoxMaximumError, Printf("%.01f", k * 0.1), k);
+  for (int k = 10; k <= 100; k += 5) AddListItem(ComboBoxMaximumError, XcpPrintf("%.01f", k * 0.1), k);
   SelectItemByObject(100, ComboBoxMaximumError);
   for (int n = 15; n <= 60; ++n) AddComboItemNumber(ComboBoxSalinity, n);
   SelectItemByObject(30, ComboBoxSalinity);
@@ -155,7 +155,7 @@ void TProbeConfigurationXCPForm::CheckBoxCustomDepthClick() {
 void TProbeConfigurationXCPForm::ComboBoxMinimumSignalLevelChange() {
   const int k = GetSelectedComboBoxObject(ComboBoxMinimumSignalLevel);
   if (k == InvalidIntegerInput) return;
-  LabelMinimumSignalLevel->setText(Printf("%g", std::pow(10.0, -k * 0.1)));
+  LabelMinimumSignalLevel->setText(XcpPrintf("%g", std::pow(10.0, -k * 0.1)));
 }
 
 void TProbeConfigurationXCPForm::LoadFromConfiguration() {
@@ -163,23 +163,23 @@ void TProbeConfigurationXCPForm::LoadFromConfiguration() {
   CheckBoxTiltCorrection->setChecked(configuration.IsTiltCorrectionEnabled());
   CheckBoxTrueHeading->setChecked(configuration.UsesTrueNorth());
   CheckBoxReverseCoilFix->setChecked(configuration.IsReverseCoilFixEnabled());
-  LabelDefaultTerminalDepth->setText(Printf("%g meters", CXCPProbeConfiguration::StandardTerminalDepth()));
+  LabelDefaultTerminalDepth->setText(XcpPrintf("%g meters", CXCPProbeConfiguration::StandardTerminalDepth()));
   CheckBoxCustomDepth->setChecked(!configuration.UsesStandardTerminalDepth());
   CheckBoxCustomDepthClick();
   // Values off a list's grid (from a file or the host) show as an extra item, so OK keeps them.
   const double level = configuration.GetMinimumSignalLevel();
-  SelectOrAddItem(ComboBoxMinimumSignalLevel, ItemValue(level, -1.0), Printf("%.01f", level));
+  SelectOrAddItem(ComboBoxMinimumSignalLevel, ItemValue(level, -1.0), XcpPrintf("%.01f", level));
   const double rotation = configuration.GetMinimumProbeRotation();
-  SelectOrAddItem(ComboBoxMinimumProbeRotation, ItemValue(rotation, 1.0), Printf("%.0f", rotation));
+  SelectOrAddItem(ComboBoxMinimumProbeRotation, ItemValue(rotation, 1.0), XcpPrintf("%.0f", rotation));
   const double smoothing = configuration.GetSmoothingTimeConstant();
-  SelectOrAddItem(ComboBoxSmoothingTimeConstant, ItemValue(smoothing, 100.0), Printf("%.02f", smoothing));
+  SelectOrAddItem(ComboBoxSmoothingTimeConstant, ItemValue(smoothing, 100.0), XcpPrintf("%.02f", smoothing));
   const double terminal = configuration.GetTerminalDepth();
-  SelectOrAddItem(ComboBoxCustomTerminalDepth, ItemValue(terminal, 1.0), Printf("%.0f", terminal));
+  SelectOrAddItem(ComboBoxCustomTerminalDepth, ItemValue(terminal, 1.0), XcpPrintf("%.0f", terminal));
   const double error = configuration.GetMaximumVelocityError();
-  SelectOrAddItem(ComboBoxMaximumError, ItemValue(error, 1000.0), Printf("%.01f", error * 100.0));
+  SelectOrAddItem(ComboBoxMaximumError, ItemValue(error, 1000.0), XcpPrintf("%.01f", error * 100.0));
   const double salinity = configuration.GetSalinity();
-  SelectOrAddItem(ComboBoxSalinity, ItemValue(salinity, 1.0), Printf("%.0f", salinity));
-  LabelMinimumSignalLevel->setText(Printf("%g", configuration.GetMinimumSignalPower()));
+  SelectOrAddItem(ComboBoxSalinity, ItemValue(salinity, 1.0), XcpPrintf("%.0f", salinity));
+  LabelMinimumSignalLevel->setText(XcpPrintf("%g", configuration.GetMinimumSignalPower()));
 }
 
 void TProbeConfigurationXCPForm::StoreToConfiguration() {

@@ -15,7 +15,7 @@
 #include "probes/xctd/probe_xctdtsk_drop.h"
 
 namespace {
-const QColor kNavy(0, 0, 128);
+const QColor kXctdNavy(0, 0, 128);
 const QColor kMaroon(128, 0, 0);
 const QColor kGreen(0, 128, 0);
 const QColor kOrange(255, 165, 0);
@@ -137,8 +137,8 @@ TXCTDTSKProbeDropAcquisitionFrame::TXCTDTSKProbeDropAcquisitionFrame(CXCTDTSKPro
   LabelRecordCount = NewProbeDropLiveLabel(PanelLeft, 24, Qt::black);
   LabelDepthLabel = NewProbeDropLiveLabel(PanelLeft, 13, Qt::black, QStringLiteral("Depth"));
   LabelDepth = NewProbeDropLiveLabel(PanelLeft, 24, Qt::black);
-  LabelTemperatureLabel = NewProbeDropLiveLabel(PanelLeft, 13, kNavy, QStringLiteral("Temperature"));
-  LabelTemperature = NewProbeDropLiveLabel(PanelLeft, 24, kNavy);
+  LabelTemperatureLabel = NewProbeDropLiveLabel(PanelLeft, 13, kXctdNavy, QStringLiteral("Temperature"));
+  LabelTemperature = NewProbeDropLiveLabel(PanelLeft, 24, kXctdNavy);
   LabelConductivityLabel = NewProbeDropLiveLabel(PanelLeft, 13, kMaroon, QStringLiteral("Conductivity"));
   LabelConductivity = NewProbeDropLiveLabel(PanelLeft, 24, kMaroon);
   LabelLaunchTimerLabel = NewProbeDropLiveLabel(PanelLeft, 15, Qt::black, QStringLiteral("Launch Time Expires in:"));

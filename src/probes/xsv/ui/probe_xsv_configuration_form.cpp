@@ -9,12 +9,12 @@
 
 namespace {
 using Mode = CXSVProbeConfiguration::EditMode;
-constexpr int kNoTerminationItem = -1;
+constexpr int kXsvNoTerminationItem = -1;
 // Left edge of the values, clear of the bold captions in the fonts this platform offers for Tahoma.
 constexpr int kValueColumn = 180;
-const char* const kCoefficientCaptions[] = {"Custom Coefficient A", "Custom Coefficient B", "Custom Coefficient C"};
+const char* const kXsvCoefficientCaptions[] = {"Custom Coefficient A", "Custom Coefficient B", "Custom Coefficient C"};
 
-QString G(double v) { return QString::asprintf("%g", v); }
+QString XsvNumber(double v) { return QString::asprintf("%g", v); }
 QLabel* BoldLabel(const QString& text, QWidget* parent, int x, int y) {
   auto* label = new QLabel(text, parent);
   QFont font = label->font();
@@ -45,7 +45,7 @@ TXSVProbeConfigurationForm::TXSVProbeConfigurationForm(CXSVProbeConfiguration& c
   ComboBoxCustomTerminalDepth = new QComboBox(depthBox);
   ComboBoxCustomTerminalDepth->setGeometry(kValueColumn, 78, 135, 24);
   for (int depth = 100; depth <= 2000; depth += 100) ComboBoxCustomTerminalDepth->addItem(QString::number(depth), depth);
-  ComboBoxCustomTerminalDepth->addItem(QStringLiteral("No termination"), kNoTerminationItem);
+  ComboBoxCustomTerminalDepth->addItem(QStringLiteral("No termination"), kXsvNoTerminationItem);
   ComboBoxCustomTerminalDepth->setCurrentIndex(ComboBoxCustomTerminalDepth->findData(1500));
 
   auto* rateBox = new QGroupBox(QStringLiteral("Drop Rate Equation"), this);
@@ -57,7 +57,7 @@ TXSVProbeConfigurationForm::TXSVProbeConfigurationForm(CXSVProbeConfiguration& c
   CheckBoxCalculateCustom->setGeometry(15, 51, 259, 17);
   const int tops[] = {78, 102, 127};
   for (int i = 0; i < 3; ++i) {
-    LabelCustomDepthCoefficientLabel[i] = BoldLabel(QString::fromLatin1(kCoefficientCaptions[i]), rateBox, 15, tops[i] + 3);
+    LabelCustomDepthCoefficientLabel[i] = BoldLabel(QString::fromLatin1(kXsvCoefficientCaptions[i]), rateBox, 15, tops[i] + 3);
     EditCustomDepthCoefficient[i] = new QLineEdit(rateBox);
     EditCustomDepthCoefficient[i]->setGeometry(kValueColumn, tops[i], 80, 21);
     // Only the preview follows the typing; the coefficient is stored on OK.
@@ -105,7 +105,7 @@ QString TXSVProbeConfigurationForm::ComposeCaption(bool readOnly) const {
 void TXSVProbeConfigurationForm::SelectDepth(double depth) {
   QVariant key;
   if (depth == kNoTerminationDepth)
-    key = kNoTerminationItem;
+    key = kXsvNoTerminationItem;
   else if (depth == std::trunc(depth) && depth >= 100 && depth <= 2000 && std::fmod(depth, 100) == 0)
     key = static_cast<int>(depth);
   if (key.isValid()) {
@@ -114,7 +114,7 @@ void TXSVProbeConfigurationForm::SelectDepth(double depth) {
   }
   int index = ComboBoxCustomTerminalDepth->findData(depth);
   if (index < 0) {
-    ComboBoxCustomTerminalDepth->addItem(G(depth), depth);
+    ComboBoxCustomTerminalDepth->addItem(XsvNumber(depth), depth);
     index = ComboBoxCustomTerminalDepth->count() - 1;
   }
   ComboBoxCustomTerminalDepth->setCurrentIndex(index);
@@ -141,7 +141,7 @@ void TXSVProbeConfigurationForm::UpdateEnabled() {
 
 void TXSVProbeConfigurationForm::ShowCoefficients(double a, double b, double c) {
   const double values[] = {a, b, c};
-  for (int i = 0; i < 3; ++i) EditCustomDepthCoefficient[i]->setText(G(values[i]));
+  for (int i = 0; i < 3; ++i) EditCustomDepthCoefficient[i]->setText(XsvNumber(values[i]));
   LabelCustomEquation->setText(TXBTProbeConfigurationForm::FormatDepthEquation(a, b, c));
 }
 
@@ -159,7 +159,7 @@ void TXSVProbeConfigurationForm::ShowCustomEquationPreview() {
 }
 
 void TXSVProbeConfigurationForm::LoadFromConfiguration() {
-  LabelDefaultTerminalDepth->setText(G(configuration.GetStandardTerminalDepth()) + QStringLiteral(" meters"));
+  LabelDefaultTerminalDepth->setText(XsvNumber(configuration.GetStandardTerminalDepth()) + QStringLiteral(" meters"));
   CheckBoxCustomDepth->setChecked(!configuration.UsesStandardTerminalDepth());
   SelectDepth(configuration.GetTerminalDepth());
   LabelStandardDepthEquation->setText(TXBTProbeConfigurationForm::FormatDepthEquation(
@@ -180,11 +180,11 @@ bool TXSVProbeConfigurationForm::StoreToConfiguration() {
     for (int i = 0; i < 3; ++i) {
       changed[i] = EditCustomDepthCoefficient[i]->text() != loadedText[i];
       if (!changed[i]) continue;
-      if (!ReadTypedNumber(EditCustomDepthCoefficient[i], kCoefficientCaptions[i], -100, 100, values[i])) return false;
+      if (!ReadTypedNumber(EditCustomDepthCoefficient[i], kXsvCoefficientCaptions[i], -100, 100, values[i])) return false;
       // The range excludes -100 itself.
       if (!CXSVProbeConfiguration::IsValidCoefficient(values[i]))
         return RefuseTypedField(EditCustomDepthCoefficient[i],
-                                std::string(kCoefficientCaptions[i]) + " must be greater than -100 and at most 100.");
+                                std::string(kXsvCoefficientCaptions[i]) + " must be greater than -100 and at most 100.");
     }
   }
   // Every value is known to be accepted now, so the configuration never holds a part of them.
@@ -192,7 +192,7 @@ bool TXSVProbeConfigurationForm::StoreToConfiguration() {
     if (CheckBoxCustomDepth->isChecked()) {
       const QVariant item = ComboBoxCustomTerminalDepth->currentData();
       if (item.isValid()) {
-        const double depth = item.typeId() == QMetaType::Int && item.toInt() == kNoTerminationItem ? kNoTerminationDepth
+        const double depth = item.typeId() == QMetaType::Int && item.toInt() == kXsvNoTerminationItem ? kNoTerminationDepth
                                                                                                    : item.toDouble();
         configuration.SetCustomTerminalDepth(depth);
       }
