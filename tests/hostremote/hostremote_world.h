@@ -75,7 +75,9 @@ struct World {
     hostApplication.SetDeviceName("Host Remote", "Sim unit");
   }
 
-  ZR40Timing::CScaleGuard timing{1, 200};
+  // The unit's waits are shortened, its replies' time-outs not: no reply is meant to be late here, and on a
+  // machine starved of CPU a shortened time-out would end a drop whose unit was only slow to answer.
+  ZR40Timing::CScaleGuard timing{1, 30000};
   platform::ManualClock clock{1000};
   platform::HeadlessDriver driver{platform::GuiQueue::Instance(), &clock};
   drop_config_test::CTestRun run;

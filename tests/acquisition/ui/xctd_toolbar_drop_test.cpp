@@ -47,7 +47,8 @@ void SaveScreenshot(QWidget& window, const char* name) {
 
 TEST(XCTDProgramRun, AToolbarDropRunsInItsLiveViewWithItsGraph) {
   app_test::UseFreshDocumentsFolder();
-  ZR40Timing::CScaleGuard timing{1, 200};
+  // No reply is meant to be late: a shortened time-out would end the drop on a machine starved of CPU.
+  ZR40Timing::CScaleGuard timing{1, 30000};
   unitsim::SimulatorOptions options;
   options.port = 0;
   options.time_scale = 25;
