@@ -280,14 +280,16 @@ TEST(HostRemoteCommands, ARemoteDropWithItsRecordsTransferredAndCompared) {
       if (!client.WaitFor([](const hostclient::Reply&) { return true; }, 10000, &reply)) return fail("no start");
       run.startReplies.push_back(reply.body);
     }
+    std::string last = reply.line;
     if (!client.WaitFor(
             [&](const hostclient::Reply& r) {
+              last = r.line;
               if (r.Word() == "RTD") run.rtd.push_back(r);
               return r.body == "PDS,TERMINATED" || r.Word() == "OER";
             },
             60000, &reply) ||
         reply.Word() == "OER")
-      return fail("the drop did not end: " + reply.line);
+      return fail("the drop did not end: " + std::to_string(run.rtd.size()) + " RTD lines, the last line " + last);
     run.end.push_back(reply.body);
     for (int i = 0; i < 2; ++i) {
       if (!client.WaitFor([](const hostclient::Reply&) { return true; }, 10000, &reply)) return fail("no end");
