@@ -30,6 +30,7 @@
 #include "probes/xbtair/probe_xbtair_drop.h"
 #include "probes/xsv/probe_xsv_drop.h"
 #include "support/session_bytes.h"
+#include "support/ship_drop_information.h"
 #include "support/test_home.h"
 
 namespace reprocessed_outputs_test {
@@ -100,19 +101,10 @@ struct Outputs : xbt_test::CXBTDropRun {
     bufr.reset();
     driver.ProcessPending();
   }
-  static void Describe(CProbeDrop& drop) {
-    CProbeDropInformation& information = drop.GetInformation();
-    information.SetDropDate(2024, 3, 7);
-    information.SetDropTime(14, 5, 9);
-    information.SetPositionAndDepth(-35.1234, 150.512, 4321.0, InvalidValue);
-    information.SetProbeSerialNumber("1234567");
-    information.SetDeviceTypeName("ZR40 Ethernet");
-    information.GetCustomFields().AddField("WMO ID", "", "VRXY7");
-  }
   std::shared_ptr<CProbeDrop> EndedDrop() {
     auto drop = family.create(&App());
     family.record(*drop);
-    Describe(*drop);
+    DescribeShipsDrop(drop->GetInformation());
     return drop;
   }
   // Processes the drop again with the new coefficient and terminal depth; the services see the change.
@@ -135,7 +127,7 @@ struct Outputs : xbt_test::CXBTDropRun {
     if (!reader) return nullptr;
     auto opened = family.create(&App());
     opened->SetInformation(*reader);
-    Describe(*opened);
+    DescribeShipsDrop(opened->GetInformation());
     drops.AddElement(opened);
     driver.ProcessPending();
     return opened;
