@@ -200,11 +200,10 @@ std::string CWMOFM63Session::MakeTimeGroup() const {
   return TwoDigitsOrSlashes(hour, 0, 23) + TwoDigitsOrSlashes(minute, 0, 59) + "/";
 }
 
-// A drop whose information holds no position carries 0 and 0 (or no value at all): that is no place to
-// report, so the message says the position is not known.
+// A drop without a position carries the missing value; the message then says the position is not known.
+// Exactly 0 degrees north and east is a real place (the Gulf of Guinea) and is reported as one.
 bool CWMOFM63Session::HasPosition() const {
-  if (dataSet->IsMissing(&latitude) || dataSet->IsMissing(&longitude)) return false;
-  return !(latitude == 0.0 && longitude == 0.0);
+  return !dataSet->IsMissing(&latitude) && !dataSet->IsMissing(&longitude);
 }
 
 std::string CWMOFM63Session::MakeQuadrantText() const {

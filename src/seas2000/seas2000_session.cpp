@@ -262,10 +262,10 @@ void CSEAS2000Session::BuildHeaderText() {
   };
   text(kNames[7], Attribute::kSequenceNumber);
   text(kNames[12], Attribute::kProbeSerialNumber);
-  // A drop whose information holds no position carries 0 and 0: no place to report.
+  // A drop without a position carries the missing value: no place to report. Exactly 0 degrees north and east
+  // is a real place (the Gulf of Guinea).
   const double latitude = real(Attribute::kLatitude, 0.0), longitude = real(Attribute::kLongitude, 0.0);
-  const bool hasPosition = !dataSet->IsMissing(&latitude) && !dataSet->IsMissing(&longitude) &&
-                           !(latitude == 0.0 && longitude == 0.0);
+  const bool hasPosition = !dataSet->IsMissing(&latitude) && !dataSet->IsMissing(&longitude);
   SetItemValue(kNames[5], hasPosition ? PositionText(latitude, true) : "");
   SetItemValue(kNames[6], hasPosition ? PositionText(longitude, false) : "");
   // The sea's depth where the drop knows it; the probe's rated depth says nothing of the sea floor.

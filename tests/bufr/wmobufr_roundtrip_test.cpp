@@ -8,6 +8,7 @@
 #include "framework/system_navigator.h"
 #include "probes/xbt/xbt_drop_run.h"
 #include "support/session_bytes.h"
+#include "support/ship_drop_information.h"
 #include "support/test_home.h"
 
 namespace {
@@ -23,12 +24,7 @@ TEST(BufrRoundTrip, DropMessageDropGivesTheSameOctets) {
 
   auto drop = run.ProcessedDrop(true, 400);
   CProbeDropInformation& information = drop->GetInformation();
-  information.SetDropDate(2024, 3, 7);
-  information.SetDropTime(14, 5, 9);
-  information.SetPositionAndDepth(-35.1234, 150.512, 4321.0, InvalidValue);
-  information.SetProbeSerialNumber("1234567");
-  information.SetDeviceTypeName("ZR40 Ethernet");
-  information.GetCustomFields().AddField("WMO ID", "", "VRXY7");
+  DescribeShipsDrop(information);
   information.GetCustomFields().AddField("Lloyds Number", "", "9123456");
   drops.AddElement(drop);
   run.driver.ProcessPending();

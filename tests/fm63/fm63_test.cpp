@@ -241,7 +241,8 @@ TEST(FM63Message, LevelGroupsAcrossHundreds) {
   EXPECT_EQ(groups.size(), 2u);
 }
 
-// Position groups by code form, quadrant and range; a drop that has no position gives slashes.
+// Position groups by code form, quadrant and range; a drop that has no position gives slashes, one at exactly
+// 0 degrees north and east its digits.
 TEST(FM63Message, PositionGroups) {
   struct Case {
     double latitude, longitude;
@@ -259,7 +260,7 @@ TEST(FM63Message, PositionGroups) {
       {90.0001, 10, "/////", "01000", "//////", "010000"},
       {10, 181, "/1000", "/////", "/10000", "//////"},
       {-91, -181, "/////", "/////", "//////", "//////"},
-      {0.0, 0.0, "/////", "/////", "//////", "//////"},
+      {0.0, 0.0, "10000", "00000", "100000", "000000"},  // the Gulf of Guinea
       {-0.0, 5.0, "10000", "00500", "100000", "005000"},
       {InvalidValue, InvalidValue, "/////", "/////", "//////", "//////"},
   };

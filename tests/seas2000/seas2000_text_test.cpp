@@ -152,8 +152,8 @@ TEST(SEAS2000Text, UnknownValuesAreNotMadeUp) {
   for (int i = 0; i < 6; ++i) drop->ints[1011 + i] = -1;
   drop->doubles.erase(2119);
   drop->texts[3001] = "ZR60 Serial";
-  drop->doubles[1018] = 0.0;
-  drop->doubles[1019] = 0.0;
+  drop->doubles[1018] = InvalidValue;
+  drop->doubles[1019] = InvalidValue;
   drop->indexedTexts[{1031, 7}] = "PX30\r\n XBT: 0";
   f.Add(drop);
   EXPECT_EQ(f.Item(*drop, "Date/Time(dd/mm/yyyy)"), "");
@@ -161,9 +161,21 @@ TEST(SEAS2000Text, UnknownValuesAreNotMadeUp) {
   EXPECT_EQ(f.Item(*drop, "Recorder Type"), "");
   EXPECT_EQ(f.Item(*drop, "Recorder Code"), "");
   EXPECT_EQ(f.Item(*drop, "Latitude(ddd.ddd)"), "");
+  EXPECT_EQ(f.Item(*drop, "Longitude(ddd.ddd)"), "");
   const std::string message = f.Records(*drop);
   EXPECT_NE(message.find(" SOOP Line: PX30   XBT: 0\r\n"), std::string::npos) << "no line break from an item";
   EXPECT_NE(message.find(" Date/Time(dd/mm/yyyy): \r\n"), std::string::npos);
+}
+
+// Exactly 0 degrees north and east is a place like any other (the Gulf of Guinea), not a missing position.
+TEST(SEAS2000Text, APositionAtZeroDegreesIsWritten) {
+  SEASFixture f;
+  auto drop = TextDrop();
+  drop->doubles[1018] = 0.0;
+  drop->doubles[1019] = 0.0;
+  f.Add(drop);
+  EXPECT_EQ(f.Item(*drop, "Latitude(ddd.ddd)"), "000.000 N");
+  EXPECT_EQ(f.Item(*drop, "Longitude(ddd.ddd)"), "000.000 E");
 }
 
 TEST(SEAS2000Text, ValueTexts) {

@@ -62,6 +62,16 @@ QVariant TDataTabulatorModel::headerData(int section, Qt::Orientation orientatio
 void TDataTabulatorCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                        const QModelIndex& index) const {
   QStyledItemDelegate::paint(painter, option, index);
+  // Once the table is filled its value cells have no vertical lines between them, only a line under each row:
+  // the view draws both kinds of line or neither, so the row lines are drawn here.
+  const auto* view = qobject_cast<const QTableView*>(option.widget);
+  if (view && !view->showGrid()) {
+    const QRgb grid = static_cast<QRgb>(view->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, view));
+    painter->save();
+    painter->setPen(QColor(grid));
+    painter->drawLine(option.rect.left(), option.rect.bottom(), option.rect.right(), option.rect.bottom());
+    painter->restore();
+  }
   // The selected cell gets a dotted yellow border, one pixel in three, so that it stays visible on any
   // highlight colour; the left edge only in the first column and the right edge only in the last.
   if (!(option.state & QStyle::State_Selected) || !index.model() || index.model()->rowCount() <= 1) return;
@@ -114,7 +124,7 @@ TDataTabulatorFrame::TDataTabulatorFrame(CDataTabulatorDisplay* display, CDataSe
   Grid->setItemDelegate(new TDataTabulatorCellDelegate(Grid));
   Grid->verticalHeader()->hide();
   Grid->verticalHeader()->setDefaultSectionSize(16);
-  Grid->setShowGrid(true);
+  Grid->setShowGrid(true);  // until the table is first filled
   Grid->setSelectionMode(QAbstractItemView::SingleSelection);
   Grid->horizontalHeader()->setSectionsMovable(true);
   Grid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -175,6 +185,7 @@ void TDataTabulatorFrame::RefreshAll() {
   mCurrentRowHandler->SetDataSet(dataSet);
   mShownRows = mCurrentRowHandler->GetRowCount();
   mModel->EndReset();
+  Grid->setShowGrid(false);
 }
 
 void TDataTabulatorFrame::ShowNewRecords() {

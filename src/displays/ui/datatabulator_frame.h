@@ -14,7 +14,8 @@
 
 class TDataTabulatorFrame;
 
-// Draws a cell as the view does and marks the selected one with a dotted yellow border.
+// Draws a cell as the view does, with a line under it once the view draws no grid, and marks the selected one
+// with a dotted yellow border.
 class TDataTabulatorCellDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;

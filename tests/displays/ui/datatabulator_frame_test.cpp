@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -175,7 +176,7 @@ TEST(TableFrame, FollowsARunningDropRowByRow) {
 // The grid ends in an empty row, also with no data at all, and the selected cell carries a dotted yellow
 // border (one pixel in three) that no other cell has: left edge only in the first column, right edge only in
 // the last.
-TEST(TableFrame, EmptyLastRowAndYellowBorderOfTheSelectedCell) {
+TEST(TableFrame, EmptyLastRowRowLinesAndYellowBorderOfTheSelectedCell) {
   Workspace workspace;
   CTestDataSetManager manager;
   CTableDataSet drop("Drop 1");
@@ -197,6 +198,27 @@ TEST(TableFrame, EmptyLastRowAndYellowBorderOfTheSelectedCell) {
   ASSERT_GE(columns, 3);
   for (int c = 0; c < columns; ++c) EXPECT_EQ(model->index(4, c).data().toString(), QString()) << c;
   EXPECT_FALSE(model->flags(model->index(4, 0)) & Qt::ItemIsSelectable);
+
+  // Filled, the table draws a line under each row but none between the value cells of a row.
+  frame->Grid->setCurrentIndex(model->index(3, 0));
+  QApplication::processEvents();
+  {
+    const QImage image = frame->Grid->viewport()->grab().toImage();
+    QStyleOption option;
+    option.initFrom(frame->Grid);
+    const QColor grid(
+        static_cast<QRgb>(frame->Grid->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, frame->Grid)));
+    for (int c = 0; c + 1 < columns; ++c) {
+      SCOPED_TRACE(c);
+      const QRect cell = frame->Grid->visualRect(model->index(1, c));
+      const QRect next = frame->Grid->visualRect(model->index(1, c + 1));
+      const QRect below = frame->Grid->visualRect(model->index(2, c));
+      if (next.left() >= image.width()) break;
+      for (int y = cell.top() + 2; y < below.top() - 2; ++y)
+        ASSERT_NE(image.pixelColor(next.left() - 1, y), grid) << "a line between value cells at " << y;
+      EXPECT_EQ(image.pixelColor(cell.left() + 2, below.top() - 1), grid) << "the line under the row";
+    }
+  }
 
   const auto yellow = [](const QImage& image, int x, int y) { return image.pixelColor(x, y) == QColor(Qt::yellow); };
   struct Case {

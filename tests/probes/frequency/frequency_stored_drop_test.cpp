@@ -180,7 +180,9 @@ TEST_F(StoredDropTest, AnXSVDropOpensWithItsStoredDepths) {
   original.TerminateAtLastRecord();
   const auto& live = original.GetRecordQueue();
   ASSERT_EQ(live.size(), 205u);
-  ASSERT_GT(std::fabs(live.back().GetDepthCustom() - live.back().GetDepth()), 5.0);  // the fall rates differ
+  // The XSV-01's own fall rate, which a drop opened without the file's coefficients takes.
+  const auto standard = [](double t) { return 5.367 * t - 0.001476 * t * t; };
+  ASSERT_GT(std::fabs(live.back().GetDepthCustom() - standard(live.back().GetDropTime())), 5.0);
 
   for (const bool english : {false, true}) {
     SCOPED_TRACE(english ? "feet" : "metres");
@@ -198,7 +200,8 @@ TEST_F(StoredDropTest, AnXSVDropOpensWithItsStoredDepths) {
       EXPECT_NEAR(records[i].GetDepth(), live[5 + i].GetDepthCustom(), 0.051);
     }
     processing.Reprocess();
-    EXPECT_NEAR(records.back().GetDepthCustom(), live.back().GetDepth(), 1e-9);
+    EXPECT_NEAR(records.back().GetDepthCustom(), standard(records.back().GetDropTime()), 1e-9);
+    EXPECT_EQ(records.back().GetDepth(), records.back().GetDepthCustom());
   }
 }
 

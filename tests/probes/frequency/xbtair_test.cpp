@@ -44,9 +44,10 @@ TEST(XBTAirRecord, DepthsSoundVelocityDensityAndTheNoiseTest) {
   EXPECT_NEAR(r.GetDepth(), 16.0867, 1e-9);
   EXPECT_NEAR(r.GetDepthCustom(), 16.0867, 1e-9);
   EXPECT_FALSE(IsInvalidValue(r.GetSoundVelocity()));
+  // Custom coefficients give the drop's depth, the one every view, message and the terminal test take.
   ASSERT_TRUE(c.SetCustomCoefficientB(2.0));
   r.SetDropIndex(100, c);
-  EXPECT_NEAR(r.GetDepth(), 16.0867, 1e-9);
+  EXPECT_NEAR(r.GetDepth(), 19.9837, 1e-9);
   EXPECT_NEAR(r.GetDepthCustom(), 19.9837, 1e-9);
   // A temperature beyond 0.2 from the median fails; its sound velocity stays the first one, no density.
   const double first = r.GetSoundVelocity();

@@ -44,7 +44,8 @@ TEST(XSVRecord, SoundVelocityFromFrequencyInsideItsWindowOnly) {
   EXPECT_NEAR(RecordOf(XSVFrequencyFor(1480.0), c).GetSoundVelocity(), 1480.0, 1e-9);
 }
 
-TEST(XSVRecord, DepthsByStandardAndCustomCoefficientsAndTheTerminalTest) {
+// The drop's depth is the one by the coefficients in use, custom ones included, and the terminal test reads it.
+TEST(XSVRecord, DepthsByTheCoefficientsInUseAndTheTerminalTest) {
   CXSVProbeConfiguration c(XSVModels::XSV01);
   CXSVRecord r{CFrequencyRawRecord(220.0)};
   r.SetDropIndex(100, c);
@@ -53,12 +54,11 @@ TEST(XSVRecord, DepthsByStandardAndCustomCoefficientsAndTheTerminalTest) {
   EXPECT_NEAR(r.GetDepthCustom(), 53.5224, 1e-9);
   ASSERT_TRUE(c.SetCustomFallRateCoefficients(0.0, 6.0, 0.0));
   r.SetDropIndex(100, c);
-  EXPECT_NEAR(r.GetDepth(), 53.5224, 1e-9);
+  EXPECT_NEAR(r.GetDepth(), 60.0, 1e-9);
   EXPECT_NEAR(r.GetDepthCustom(), 60.0, 1e-9);
-  // The terminal test reads the standard depth.
-  ASSERT_TRUE(c.SetCustomTerminalDepth(55.0));
+  ASSERT_TRUE(c.SetCustomTerminalDepth(60.5));
   EXPECT_FALSE(r.ReachedTerminalDepth(c));
-  ASSERT_TRUE(c.SetCustomTerminalDepth(r.GetDepth()));
+  ASSERT_TRUE(c.SetCustomTerminalDepth(55.0));
   EXPECT_TRUE(r.ReachedTerminalDepth(c));
   CXSVRecord before{CFrequencyRawRecord(220.0)};
   EXPECT_FALSE(before.HasDropIndex());
@@ -257,7 +257,7 @@ TEST_F(XSVProcessingTest, AProbeThatStopsSendingEndsItsProfileAtItsLastMeasureme
   EXPECT_DOUBLE_EQ(processing.GetDropDuration(), Records()[59].GetDropTime());
 }
 
-// The terminal depth ends the profile at the first record whose standard depth reaches it; a rebuild with a
+// The terminal depth ends the profile at the first record whose depth reaches it; a rebuild with a
 // shallower terminal depth moves only the termination index and keeps every record with its values.
 TEST_F(XSVProcessingTest, ShallowerTerminalDepthOnRebuildKeepsEveryRecord) {
   ASSERT_TRUE(configuration.SetCustomTerminalDepth(100.0));
@@ -279,7 +279,7 @@ TEST_F(XSVProcessingTest, ShallowerTerminalDepthOnRebuildKeepsEveryRecord) {
   EXPECT_LT(shallower, end);
   EXPECT_GE(Records()[shallower].GetDepth(), 50.0);
   EXPECT_LT(Records()[shallower - 1].GetDepth(), 50.0);
-  // New coefficients move only the custom depth.
+  // New coefficients move the depth, not the measurement.
   const CXSVRecord& last = Records().back();
   EXPECT_NEAR(last.GetDepthCustom(), 6.0 * last.GetDropTime() - 0.001476 * last.GetDropTime() * last.GetDropTime(), 1e-9);
   EXPECT_NEAR(last.GetSoundVelocity(), 1480.0, 1e-9);
