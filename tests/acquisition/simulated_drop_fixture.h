@@ -103,6 +103,11 @@ class FormatServicesBench {
 
 class SimulatedDropTestBase : public UnitTestBase {
  protected:
+  // A whole drop is not meant to see a reply late: the unit's waits stay shortened, its replies' time-outs
+  // do not, since on a machine starved of CPU a shortened one would take a slow reply for a lost link. A test
+  // of the unit's faults shortens them again for itself.
+  ZR40Timing::CScaleGuard patientReplies{1, 30000};
+
   // Starts the simulator on the scenario, adds "Sim unit" to the run's devices and waits until the unit is
   // idle and has told its serial number.
   void StartUnit(SimulatedUnitBench& bench, const unitsim::Scenario& scenario,

@@ -240,6 +240,7 @@ TEST_F(XBPDropEndToEnd, AManuallyStartedDropAgainstTheSimulatedUnit) {
 // The unit stops answering mid-drop for longer than a break is bridged: the unit's task fails, and the drop
 // hears of it and ends with the reason instead of waiting in its state for ever; every sample that came is kept.
 TEST_F(XBPDropEndToEnd, AFailedUnitTaskEndsTheDrop) {
+  ZR40Timing::CScaleGuard shortTimeouts{1, 200};  // the unit's silence is to be noticed soon
   unitsim::Scenario scenario;
   scenario.profile = kProfile;
   scenario.faults = {zr40_test::SilentUnit(3, 40000, 100)};

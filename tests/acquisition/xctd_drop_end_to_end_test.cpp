@@ -203,6 +203,7 @@ TEST_F(XCTDDropEndToEnd, AnAirLaunchedDropAgainstTheSimulatedUnit) {
 // The unit stops answering mid-drop for longer than a break is bridged: the drop ends with the reason, and every
 // record that came is kept.
 TEST_F(XCTDDropEndToEnd, ADropCutByTheUnitKeepsItsRecords) {
+  ZR40Timing::CScaleGuard shortTimeouts{1, 200};  // the unit's silence is to be noticed soon
   Bench bench;
   unitsim::Scenario scenario;
   scenario.profile = kProfile;
