@@ -135,7 +135,8 @@ TEST(HostRemoteFrame, StateLinkCountersAndLog) {
   std::string line;
   std::size_t sentences = 0;
   while (std::getline(in, line)) {
-    if (line.empty() || line[0] != '$') continue;
+    // The script's two lines of random characters start with '$' one time in 94.
+    if (line.rfind("$ZR40HOST,", 0) != 0) continue;
     rig.Sent();
     rig.Feed(line + "\n");
     ++sentences;
