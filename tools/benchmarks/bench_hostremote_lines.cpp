@@ -188,7 +188,10 @@ struct Service {
     auto transfer = CreateHostRemoteRTDProcessing(*service, dropId, HostRemoteFamily::XBT);
     const std::size_t before = host->Received();
     transfer->Process();
-    return driver.RunUntil([&] { return host->Received() >= before + target; }, 60000);
+    // The device's worker sends without the GUI thread; what it reported meanwhile is handled after.
+    const bool got = host->WaitFor(before + target);
+    driver.ProcessPending();
+    return got;
   }
 };
 
