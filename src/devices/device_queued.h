@@ -115,6 +115,8 @@ class CQueuedDevice : public CDevice, public CParser, public CMessageHandler, pu
   // The stop event, so that waits of the worker end when the device closes.
   platform::EventHandle StopHandle() { return thread_.GetStopEvent().GetHandle(); }
   void RequestStop() { thread_.RequestStop(); }
+  // The next connection starts without the reconnect pause once this one has ended.
+  void ConnectAgainAtOnce() { thread_.Wake(); }
 
   // Starts the next piece of the queued strings: the rest of a string longer than one buffer goes out
   // before the next string, so that no byte is lost. startWrite(data, count) gets at most one buffer.

@@ -85,6 +85,9 @@ class CWinAPISocket {
   // Where notes go as they arise (the device's texts), so that those of a long Open reach the log while it
   // still waits; without a sink they are kept for TakeNote.
   virtual void SetNoteSink(std::function<void(const std::string&)> sink) {}
+  // True for a socket that waits for its peer to come (the TCP host): once it has served one, the device
+  // listens again at once instead of pausing, so that a host that reconnects is answered.
+  virtual bool WaitsForPeer() const { return false; }
 };
 
 // What the TCP and UDP sockets share: the descriptor, the close event, the buffers and records of the two

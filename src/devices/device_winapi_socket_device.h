@@ -8,7 +8,8 @@ class CSocketConfiguration;
 // another, each serving one socket object from a single wait on the stop, peer-close, read-done, write-done
 // and write-request events, in that order of priority (every read also moves the writes on, so that input
 // never holds output back). Whatever ends a connection (an error, the peer's close)
-// is followed by a new one after the reconnect pause, until the device is closed.
+// is followed by a new one after the reconnect pause, until the device is closed; a listening socket that
+// served a peer listens again at once.
 class CWinAPISocketDevice : public CQueuedDevice {
  public:
   CWinAPISocketDevice() : CQueuedDevice(nullptr) {}

@@ -41,6 +41,7 @@ class CWinAPITCPHostSocket : public CWinAPITCPSocket {
  public:
   using CWinAPITCPSocket::CWinAPITCPSocket;
   void Open(const platform::EventHandle& stopEvent) override { Accept(stopEvent); }
+  bool WaitsForPeer() const override { return true; }
   std::string GetTypeName() override;
   std::string GetAddressText() override { return FormatSocketAddress(GetLocalAddress()); }
 };

@@ -70,15 +70,29 @@ void CHostRemoteMessaging::ReadFrom(std::istream& stream) {
 
 void CHostRemoteMessaging::SendSentence(const std::string& text) {
   if (!device_) return;
-  device_->Send(text);
+  if (batchDepth_ > 0 && streamLink_)
+    batch_ += text;
+  else
+    device_->Send(text);
   Log(text);
 }
 
 void CHostRemoteMessaging::SendResponse(CHostRemoteResponse& reply) {
   if (!device_ || !commandSet_) return;
-  const std::string sentence = reply.BuildSentence(*commandSet_);
-  device_->Send(sentence);
-  Log(sentence);
+  SendSentence(reply.BuildSentence(*commandSet_));
+}
+
+void CHostRemoteMessaging::EndSendBatch() {
+  if (batchDepth_ > 0) --batchDepth_;
+  if (batchDepth_ > 0 || batch_.empty()) return;
+  std::string bytes;
+  bytes.swap(batch_);
+  // Called as a batch's guard goes: what the link raises is logged here.
+  try {
+    if (device_) device_->Send(bytes);
+  } catch (const std::shared_ptr<CError>& error) {
+    if (error) LogLines(*error);
+  }
 }
 
 bool CHostRemoteMessaging::TakeLogTurn() {
@@ -123,9 +137,11 @@ void CHostRemoteMessaging::ConfigurationChanged() {
 }
 
 void CHostRemoteMessaging::Log(const std::string& text) {
-  std::string line = text;
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-  if (TakeLogTurn()) log_.Write(line);
+  if (TakeLogTurn()) {
+    std::size_t length = text.size();
+    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r')) --length;
+    log_.Write(text.substr(0, length));
+  }
   ++loggedLines_;
   NotifyFrameUpdated();
 }
@@ -355,10 +371,12 @@ void CHostRemoteMessaging::EnableCommunication() {
   device_ = std::move(device);
   parser_ = std::move(parser);
   commandSet_ = std::move(commandSet);
+  streamLink_ = deviceConfiguration->GetTypeId() != CHostRemoteConfiguration::kUDP;
+  batch_.clear();
   RefreshFrame();
 }
 
-void CHostRemoteMessaging::AttachDevice(std::unique_ptr<CDevice> device) {
+void CHostRemoteMessaging::AttachDevice(std::unique_ptr<CDevice> device, bool streamLink) {
   loggedLines_ = 0;
   std::unique_ptr<CHostRemoteCommandSet> commandSet =
       CreateHostRemoteCommandSet(configuration_.GetProtocolVersion(), *this);
@@ -367,6 +385,8 @@ void CHostRemoteMessaging::AttachDevice(std::unique_ptr<CDevice> device) {
   device_ = std::move(device);
   parser_ = std::move(parser);
   commandSet_ = std::move(commandSet);
+  streamLink_ = streamLink;
+  batch_.clear();
 }
 
 void CHostRemoteMessaging::TryEnableCommunication() {

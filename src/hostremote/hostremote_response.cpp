@@ -238,12 +238,22 @@ CHostRemotePDSResponse::CHostRemotePDSResponse(CHostRemoteSession& session, std:
 }
 
 std::string CHostRemoteRTDResponse::GetBody() {
-  auto value = [](double v) {
-    return v == kHostRemoteNoValue || v == kHostRemoteInvalidValue ? std::string(kHostRemoteInvalid) : Double(v);
+  // Written in place: a drop sends one of these for every depth step.
+  std::string body = "RTD";
+  auto value = [&body](double v) {
+    body += ',';
+    if (v == kHostRemoteNoValue || v == kHostRemoteInvalidValue) {
+      body += kHostRemoteInvalid;
+      return;
+    }
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 6);
+    body.append(buffer, result.ptr);
   };
-  std::string body = "RTD," + value(depth_) + "," + value(a_);
+  value(depth_);
+  value(a_);
   // A third value that is missing is written INVALID; one that is absent is left out.
-  if (b_ != kHostRemoteNoValue) body += "," + value(b_);
+  if (b_ != kHostRemoteNoValue) value(b_);
   return body;
 }
 

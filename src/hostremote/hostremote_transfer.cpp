@@ -71,6 +71,7 @@ class CRealTimeTransfer : public CHostRemoteDataTransfer {
     std::int32_t count = 0;
     if (!application.GetRecordCount(dropId_, count)) return;
     const bool english = session_.GetConfiguration().IsEnglishUnits();
+    CHostRemoteSendBatch batch(session_);
     for (; index_ < count; ++index_) {
       FamilyRecord r;
       if (!ReadRecord(application, dropId_, index_, family_, r) || r.depth == kHostRemoteInvalidValue) continue;

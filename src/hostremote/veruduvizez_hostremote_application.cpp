@@ -430,8 +430,9 @@ bool CVerudUvizezHostRemoteApplication::GetLaunchTime(std::int32_t dropId, std::
 
 namespace {
 // One value of one record; false for a missing value, an index out of range or a column the drop lacks.
+// The drop's own column is read: a record read per tick costs no column of its own.
 bool RecordValue(CDataSet& drop, int dataId, std::int32_t index, double& out) {
-  std::unique_ptr<CDataWrapper> column(drop.NewDataWrapper(dataId));
+  CDataWrapper* column = drop.GetDataWrapper(dataId);
   if (!column) return false;
   if (static_cast<std::uint32_t>(index) >= column->GetRecordCount()) return false;
   const double value = column->GetValueAt(static_cast<unsigned>(index));

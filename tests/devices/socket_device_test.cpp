@@ -247,7 +247,10 @@ TEST_F(SocketDeviceTest, UnsetOrOutOfRangePortIsRefusedAtOpen) {
   }
 }
 
+// Once its peer went away the host listens again at once: the reconnect period, made far longer than the
+// test can take, is for a socket that could not be opened.
 TEST_F(SocketDeviceTest, TCPHostServesOnePeerAtATimeAndListensAgain) {
+  SetDeviceReconnectPeriodMs(10 * 60 * 1000);
   const std::uint16_t port = device_test::FreeLoopbackPort(SOCK_STREAM);
   CollectingParser parser;
   Recorder owner;

@@ -300,6 +300,32 @@ TEST(HostRemoteLink, AStrangerWhoKeepsTryingNeverLocksTheAllowedHostOut) {
   }
 }
 
+// An allowed host that disconnects and connects again at once is answered on its new connection. The
+// reconnect period is made far longer than the test can take: an answer at all shows that the service
+// listened again without waiting it (it used to, after every peer that went away). UDP has no connection
+// to lose: its datagrams are taken whatever came before.
+TEST(HostRemoteLink, AHostThatReconnectsAtOnceIsAnswered) {
+  LinkRig rig;
+  SetDeviceReconnectPeriodMs(10 * 60 * 1000);
+  const std::uint16_t port = FreeTcpPort();
+  CHostRemoteConfiguration& configuration = rig.service.GetConfiguration();
+  configuration.SetCommunicationType(CHostRemoteConfiguration::kTCPHost);
+  auto* socket = dynamic_cast<CSocketConfiguration*>(configuration.GetCommunicationDeviceConfiguration());
+  socket->SetIPAddress(0, 0, 0, 0);
+  socket->SetPort(port);
+  configuration.SetAllowedHosts({"127.0.0.3"});
+  rig.service.EnableCommunication();
+  // The same host three times in a row, each connection closed by the host once it was answered.
+  for (int connection = 0; connection < 3; ++connection) {
+    SCOPED_TRACE(connection);
+    EXPECT_TRUE(rig.Host([&] {
+      hostclient::TcpLink link("127.0.0.1", port, 10000, "127.0.0.3");
+      hostclient::HostClient client(link);
+      return link.IsConnected() && client.Send("QST,PROTOCOL") && client.WaitForBody("STA,PROTOCOL,3.1", 10000);
+    }));
+  }
+}
+
 // A host that floods valid sentences while it reads gets answers while the flood goes on, and the service
 // answers as usual once it stops. (Which sentences are answered and which are dropped with OER 7A depends on
 // the machine's pace; that some are answered during the flood does not.)

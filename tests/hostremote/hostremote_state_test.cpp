@@ -1,5 +1,6 @@
 // The protocol machine through the service: ticks, host commands in every state, and a drop followed by its
 // stage, against a fake application whose drop the test moves.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -152,16 +153,22 @@ TEST(HostRemoteStates, ADropFollowedByItsStage) {
   }
 }
 
-TEST(HostRemoteStates, RealTimeRecordsAndStoredRecords) {
-  Rig rig;
+// A drop the host started with a 2.5 m step, acquiring, and what was sent until then taken: the fake drop.
+auto& ToAcquisition(Rig& rig) {
   rig.ToIdle();
   rig.Feed(Host("SDS,0,2.5"));
   rig.Feed(Host("IPD,0"));
   auto& drop = rig.app.drops.begin()->second;
   drop.stage = 6;
   rig.Tick(3);
-  ASSERT_EQ(rig.State(), "acquisition");
   rig.Sent();
+  return drop;
+}
+
+TEST(HostRemoteStates, RealTimeRecordsAndStoredRecords) {
+  Rig rig;
+  auto& drop = ToAcquisition(rig);
+  ASSERT_EQ(rig.State(), "acquisition");
   drop.first = 1;
   drop.depth = {0.0, 0.5, 1.0, 2.4, 2.5, 3.0, 7.6};
   drop.temperature = {20, 20, 19.5, 19.25, 19, 18.5, 18};
@@ -186,6 +193,41 @@ TEST(HostRemoteStates, RealTimeRecordsAndStoredRecords) {
   ASSERT_EQ(tail.size(), 3u);
   EXPECT_EQ(tail[1].substr(0, 2), "6,");
   EXPECT_EQ(tail[2].substr(0, 2), "7,");
+}
+
+// The real-time lines of one tick go to a stream link (TCP, serial) as one piece, to a datagram link (UDP)
+// one datagram a line: the same bytes either way, and the replies around them keep their order.
+TEST(HostRemoteStates, RealTimeLinesOfATickAreOnePieceOnAStreamOnly) {
+  std::string bytes[2];
+  for (const bool stream : {false, true}) {
+    SCOPED_TRACE(stream ? "stream" : "datagrams");
+    Rig rig;
+    auto owned = std::make_unique<CFakeDevice>();
+    rig.device = owned.get();
+    rig.service.AttachDevice(std::move(owned), stream);
+    auto& drop = ToAcquisition(rig);
+    ASSERT_EQ(rig.State(), "acquisition");
+    drop.first = 0;
+    drop.depth = {0.0, 2.5, 5.0, 7.5};
+    drop.temperature = {20, 19, 18, 17};
+    rig.Tick();
+    const std::vector<std::string> pieces = rig.device->sent;
+    ASSERT_EQ(pieces.size(), stream ? 1u : 3u);
+    for (const std::string& piece : pieces) bytes[stream] += piece;
+    rig.device->sent.clear();
+    // The end: the last line, then the replies that report it, each after the lines.
+    drop.depth.push_back(10.0);
+    drop.temperature.push_back(16.0);
+    drop.last = 4;
+    drop.stage = 7;
+    rig.Tick();
+    for (const std::string& piece : rig.device->sent) bytes[stream] += piece;
+    EXPECT_EQ(rig.device->sent.size(), 4u);
+    EXPECT_EQ(BodyOf(rig.device->sent.front()), "RTD,10,16");
+  }
+  EXPECT_EQ(bytes[1], bytes[0]);
+  EXPECT_NE(bytes[0].find("RTD,2.5,19*"), std::string::npos);
+  EXPECT_NE(bytes[0].find("RTD,7.5,17*"), std::string::npos);
 }
 
 TEST(HostRemoteStates, StopAndCloseForTheHost) {
