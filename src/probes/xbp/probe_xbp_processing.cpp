@@ -30,10 +30,12 @@ void CXBPProcessing::AddPacket(const CXBPRawRecord& packet) {
   const double terminalDepth = configuration->GetTerminalDepth();
   // Only a launched record has a depth (never a missing value: it is a polynomial of its drop time).
   const bool launched = launchIndex != -1;
+  if (CXBPProcessing::GetState() == PhaseTerminated) return;
   auto a = static_cast<std::uint32_t>(records.size());
   std::uint32_t phase = a % step;  // records since the last reduced one
+  bool ends = terminationIndex == -1;  // a record may still end the drop
   for (double value : packet.GetSamples()) {
-    if (CXBPProcessing::GetState() == PhaseTerminated || a >= capacity) return;
+    if (a >= capacity) return;
     CXBPRecord record;
     record.SetVoltage(value, *configuration);
     record.SetAcquisitionIndex(a, *configuration);
@@ -42,8 +44,11 @@ void CXBPProcessing::AddPacket(const CXBPRawRecord& packet) {
     if (phase == 0) reduced.push_back(record);
     phase = phase + 1 == step ? 0 : phase + 1;
     ++a;
-    if (terminationIndex == -1 && ((launched && terminalDepth <= record.GetDepth()) || a >= capacity))
+    if (ends && ((launched && terminalDepth <= record.GetDepth()) || a >= capacity)) {
       terminationIndex = static_cast<std::int32_t>(a - 1);
+      // Launched, the drop has ended; else the store is full.
+      return;
+    }
   }
 }
 
