@@ -10,7 +10,7 @@ class CXBTProbeConfiguration;
 // takes them when it starts rather than asking the configuration (several virtual calls a value) per record.
 // A configuration given where these are asked is read on the spot.
 struct CXBTRecordSettings {
-  CXBTRecordSettings(CXBTProbeConfiguration& configuration);  // NOLINT(google-explicit-constructor)
+  CXBTRecordSettings(CXBTProbeConfiguration& configuration);
 
   bool IsResistanceInRange(double value) const {
     return value != InvalidValue && minimumResistance <= value && value <= maximumResistance;
