@@ -205,8 +205,12 @@ void CXBTProcessing::Reprocess() {
   FlushPending(true);
   // Only the inputs of the records are kept while the profile is rebuilt, never a second profile.
   bool anyResistance = false;
-  for (const CXBTRecord& r : records)
-    if (!CXBTRecord::IsInvalidValue(r.GetResistance())) anyResistance = true;
+  for (const CXBTRecord& r : records) {
+    if (!CXBTRecord::IsInvalidValue(r.GetResistance())) {
+      anyResistance = true;
+      break;  // one is enough: going on would read every record of a long drop once more
+    }
+  }
   if (!anyResistance) {
     ReprocessFromTemperatures(wasTerminated);
     return;
