@@ -14,23 +14,26 @@ double CXBPRawRecord::DecodeSample(std::uint32_t word) {
 }
 
 void CXBPRawRecord::Unpack(const std::uint32_t* words, std::uint32_t count) {
-  samples_.clear();
   plain_.clear();
   plainSum_ = 0;
   if (count > kMaxWords) count = kMaxWords;
+  // Written in place and cut to the samples found: a packet is 256 words, 16,000 samples a second.
+  samples_.resize(count);
+  double* out = samples_.data();
   bool plainNext = false;
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::uint32_t word = words[i];
     if (plainNext) {
       plain_.push_back(word);
       plainSum_ += word;
-      samples_.push_back(InvalidValue);
+      *out++ = InvalidValue;
       plainNext = false;
     } else if (word == 0) {
-      samples_.push_back(InvalidValue);
+      *out++ = InvalidValue;
       plainNext = true;
     } else if (word != 1) {
-      samples_.push_back(DecodeSample(word));
+      *out++ = DecodeSample(word);
     }
   }
+  samples_.resize(static_cast<std::size_t>(out - samples_.data()));
 }

@@ -94,6 +94,11 @@ void CMedianCalculator::Reset() {
 
 void CMedianCalculator::AddValue(const double& value) {
   if (Window().empty()) return;
+  // An invalid value into a window without a valid one (the median of a value the drop does not have).
+  if (IsInvalidValue(value) && sorted_.empty() && zeros_ == 0) {
+    Store(value, InvalidValue);
+    return;
+  }
   // Zeros and NaN (which is never kept sorted) send the median to the sort.
   auto unordered = [](double v) { return !(v < 0.0 || v > 0.0); };
   const double old = Window()[NextSlot()];

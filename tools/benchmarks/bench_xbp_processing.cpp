@@ -17,10 +17,9 @@
 #include <cstdint>
 #include <vector>
 
-#include <malloc.h>
-#include <sys/resource.h>
-
 #include <benchmark/benchmark.h>
+
+#include "bench_memory.h"
 
 #include "acquisition/xbp_raw_record.h"
 #include "probes/xbp/probe_xbp_configuration.h"
@@ -63,18 +62,8 @@ void RunDrop(const std::vector<std::vector<std::uint32_t>>& packets, CXBPProcess
 
 std::size_t SamplesOf(const CXBPProcessing& processing) { return processing.GetRecordCount(); }
 
-// Fresh memory: every chunk of records is mapped anew and given back when freed. Warm memory: chunks are
-// taken from the heap, which keeps freed pages for the next drop.
-void UseFreshMemory(bool fresh) {
-  mallopt(M_MMAP_THRESHOLD, fresh ? 128 * 1024 : 32 * 1024 * 1024);
-  mallopt(M_TRIM_THRESHOLD, fresh ? 128 * 1024 : 1024 * 1024 * 1024);
-}
-
-long PageFaults() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_minflt + usage.ru_majflt;
-}
+using bench::FaultCounter;
+using bench::UseFreshMemory;
 
 void LivePackets(benchmark::State& state, bool fresh) {
   UseFreshMemory(fresh);
@@ -85,15 +74,13 @@ void LivePackets(benchmark::State& state, bool fresh) {
     CXBPProcessing processing(&configuration);
     RunDrop(packets, processing);  // the warm heap
   }
-  const long faults = PageFaults();
+  FaultCounter faults(state);
   for (auto _ : state) {
     CXBPProcessing processing(&configuration);
     RunDrop(packets, processing);
     samples = SamplesOf(processing);
     benchmark::DoNotOptimize(processing.GetTerminationIndex());
   }
-  state.counters["faults_per_drop"] =
-      static_cast<double>(PageFaults() - faults) / static_cast<double>(state.iterations());
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * samples));
   state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(state.iterations() * samples) / 16000.0,
                                                      benchmark::Counter::kIsRate);
@@ -185,7 +172,7 @@ void BareLivePackets(benchmark::State& state, bool fresh) {
     if (!same) state.SkipWithError("the bare records differ from the processing's");
   }
   std::size_t samples = 0;
-  const long faults = PageFaults();
+  FaultCounter faults(state);
   for (auto _ : state) {
     if (fresh) {
       // Fresh memory for each drop: the first touch of its pages counts.
@@ -199,8 +186,6 @@ void BareLivePackets(benchmark::State& state, bool fresh) {
       benchmark::DoNotOptimize(records.data());
     }
   }
-  state.counters["faults_per_drop"] =
-      static_cast<double>(PageFaults() - faults) / static_cast<double>(state.iterations());
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * samples));
 }
 

@@ -16,10 +16,9 @@
 #include <cstring>
 #include <vector>
 
-#include <malloc.h>
-#include <sys/resource.h>
-
 #include <benchmark/benchmark.h>
+
+#include "bench_memory.h"
 
 #include "foundation/invalid_value.h"
 #include "probes/probe_drop_filters.h"
@@ -49,29 +48,8 @@ struct Configured {
   Configured() { configuration.SetCustomTerminalDepth(kNoTerminationDepth); }
 };
 
-// Fresh memory: every block of records is mapped anew and given back when freed, as in the first drop of a
-// program. Warm memory: the heap keeps freed pages for the next drop. The processing and its bare are timed
-// alike on both; their page faults per drop are reported.
-void UseFreshMemory(bool fresh) {
-  mallopt(M_MMAP_THRESHOLD, fresh ? 128 * 1024 : 32 * 1024 * 1024);
-  mallopt(M_TRIM_THRESHOLD, fresh ? 128 * 1024 : 1024 * 1024 * 1024);
-}
-
-long PageFaults() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_minflt + usage.ru_majflt;
-}
-
-struct FaultCounter {
-  benchmark::State& state;
-  long start = PageFaults();
-  explicit FaultCounter(benchmark::State& state) : state(state) {}
-  ~FaultCounter() {
-    state.counters["faults_per_drop"] =
-        static_cast<double>(PageFaults() - start) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
-  }
-};
+using bench::FaultCounter;
+using bench::UseFreshMemory;
 
 void LiveSamples(benchmark::State& state, bool fresh) {
   UseFreshMemory(fresh);

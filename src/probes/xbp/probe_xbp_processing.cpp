@@ -28,20 +28,27 @@ void CXBPProcessing::AddPacket(const CXBPRawRecord& packet) {
   const std::uint32_t capacity = GetCapacity();
   const std::uint32_t step = configuration->GetReductionStep();
   const double terminalDepth = configuration->GetTerminalDepth();
-  std::uint32_t phase = static_cast<std::uint32_t>(records.size() % step);  // records since the last reduced one
+  // Only a launched record has a depth (never a missing value: it is a polynomial of its drop time).
+  const bool launched = launchIndex != -1;
+  if (CXBPProcessing::GetState() == PhaseTerminated) return;
+  auto a = static_cast<std::uint32_t>(records.size());
+  std::uint32_t phase = a % step;  // records since the last reduced one
+  bool ends = terminationIndex == -1;  // a record may still end the drop
   for (double value : packet.GetSamples()) {
-    if (CXBPProcessing::GetState() == PhaseTerminated || records.size() >= capacity) return;
+    if (a >= capacity) return;
     CXBPRecord record;
     record.SetVoltage(value, *configuration);
-    const auto a = static_cast<std::uint32_t>(records.size());
     record.SetAcquisitionIndex(a, *configuration);
-    if (launchIndex != -1) record.SetDropIndex(static_cast<std::int32_t>(a) - launchIndex, *configuration);
+    if (launched) record.SetDropIndex(static_cast<std::int32_t>(a) - launchIndex, *configuration);
     records.push_back(record);
     if (phase == 0) reduced.push_back(record);
     phase = phase + 1 == step ? 0 : phase + 1;
-    if (terminationIndex == -1 &&
-        ((!CXBPRecord::IsMissing(record.GetDepth()) && terminalDepth <= record.GetDepth()) || records.size() >= capacity))
-      terminationIndex = static_cast<std::int32_t>(a);
+    ++a;
+    if (ends && ((launched && terminalDepth <= record.GetDepth()) || a >= capacity)) {
+      terminationIndex = static_cast<std::int32_t>(a - 1);
+      // Launched, the drop has ended; else the store is full.
+      return;
+    }
   }
 }
 

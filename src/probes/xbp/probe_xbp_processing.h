@@ -14,7 +14,7 @@ class CXBPRawRecord;
 // by the standard equation or when the store of the longest acquisition is full. The store never grows past
 // that: once full, further samples are not taken, launched or not. The configuration is the drop's own
 // copy, not owned. GUI thread only.
-class CXBPProcessing : public CProbeDropProcessing {
+class CXBPProcessing final : public CProbeDropProcessing {
  public:
   using Records = CChunkedRecords<CXBPRecord>;
 

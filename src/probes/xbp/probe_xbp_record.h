@@ -2,25 +2,48 @@
 #include <cstdint>
 
 #include "foundation/invalid_value.h"
-
-class CXBPProbeConfiguration;
+#include "probes/xbp/probe_xbp_configuration.h"
 
 // One XBP sample: its place in the acquisition and after the launch, its times, its depth by the standard
 // and by the configured equation, and its voltage (the sample as the unit delivers it) with the deceleration
 // the gain makes of it. A plain value: a double not computed holds the invalid value (deceleration and
-// voltage the alternate one once cleared), an index not set -1.
+// voltage the alternate one once cleared), an index not set -1. What a live sample needs is defined here, to be
+// inlined: a drop makes 16,000 records a second.
 class CXBPRecord {
  public:
   CXBPRecord() { Reset(); }
 
-  void Reset();
+  void Reset() {
+    acquisitionIndex = 0xFFFFFFFFu;
+    dropIndex = -1;
+    acquisitionTime = dropTime = depth = customDepth = deceleration = voltage = InvalidValue;
+  }
   // Drop index -1, drop time and both depths unset (the launch point moved).
   void ClearDropValues();
-  void ClearSensorValues();
-  void SetAcquisitionIndex(std::uint32_t index, const CXBPProbeConfiguration& configuration);
-  void SetDropIndex(std::int32_t index, const CXBPProbeConfiguration& configuration);
-  void SetVoltage(double value, const CXBPProbeConfiguration& configuration);
-  void UpdateDeceleration(const CXBPProbeConfiguration& configuration);
+  void ClearSensorValues() { deceleration = voltage = AlternateInvalidValue; }
+  void SetAcquisitionIndex(std::uint32_t index, const CXBPProbeConfiguration& configuration) {
+    acquisitionIndex = index;
+    acquisitionTime = static_cast<double>(index) / configuration.GetSampleRate();
+  }
+  void SetDropIndex(std::int32_t index, const CXBPProbeConfiguration& configuration) {
+    dropIndex = index;
+    const double t = static_cast<double>(index) / configuration.GetSampleRate();
+    dropTime = t;
+    depth = CXBPProbeConfiguration::StandardDepthAt(t);
+    customDepth = configuration.CustomDepthAt(t);
+  }
+  void SetVoltage(double value, const CXBPProbeConfiguration& configuration) {
+    voltage = value;
+    UpdateDeceleration(configuration);
+  }
+  void UpdateDeceleration(const CXBPProbeConfiguration& configuration) {
+    if (voltage == InvalidValue) {
+      ClearSensorValues();
+      return;
+    }
+    if (voltage == AlternateInvalidValue) return;
+    deceleration = configuration.GetGain() * voltage;
+  }
   void SetDeceleration(double value, const CXBPProbeConfiguration& configuration);
 
   bool IsLaunched() const { return dropIndex != -1; }

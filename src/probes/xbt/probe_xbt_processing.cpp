@@ -11,7 +11,10 @@ namespace {
 double FahrenheitToCelsius(double v) { return (v - 32.0) * 0.555556; }
 }  // namespace
 
-CXBTProcessing::CXBTProcessing(CXBTProbeConfiguration* configuration) : configuration(configuration) { Clear(); }
+CXBTProcessing::CXBTProcessing(CXBTProbeConfiguration* configuration)
+    : configuration(configuration), settings(*configuration) {
+  Clear();
+}
 
 std::int32_t CXBTProcessing::GetState() const {
   if (sampleCount == 0) return PhaseNoRecord;
@@ -36,6 +39,7 @@ void CXBTProcessing::Clear() {
 void CXBTProcessing::Initialize() {
   launchIndex = terminationIndex = dataStartIndex = -1;
   launchRunCount = 0xFFFFFFFFu;
+  settings = CXBTRecordSettings(*configuration);
   const std::uint32_t w = configuration->GetAveragingWindow();
   // Setting the size empties every slot: a new pass never sees values of an earlier one.
   temperatureAverager.SetWindowSize(w);
@@ -46,16 +50,19 @@ void CXBTProcessing::Initialize() {
 
 void CXBTProcessing::AddSample(double resistance) {
   if (IsTerminated()) return;
-  AddRecord(CXBTRecord(resistance));
+  CXBTRecord record(resistance);
+  Add(record);
 }
 
 bool CXBTProcessing::EndsAtTerminalDepth(const CXBTRecord& record) {
-  return !keepsStoredDepth && record.IsAtTerminalDepth(*configuration);
+  return !keepsStoredDepth && record.IsAtTerminalDepth(settings);
 }
 
-void CXBTProcessing::AddRecord(CXBTRecord record) {
+void CXBTProcessing::Add(CXBTRecord& record) {
   if (IsTerminated()) return;
-  record.SetAcquisitionIndex(sampleCount, *configuration);
+  // A setting changed before the first sample (a drop configured before it starts) counts for the pass.
+  if (sampleCount == 0) settings = CXBTRecordSettings(*configuration);
+  record.SetAcquisitionIndex(sampleCount, settings);
   ++sampleCount;
   switch (GetState()) {
     case PhaseAwaitingLaunch:
@@ -67,7 +74,7 @@ void CXBTProcessing::AddRecord(CXBTRecord record) {
     case PhaseLaunched:
       ProcessLaunchedRecord(record);
       if (markingTermination) {
-        if (markedTermination == -1 && record.IsAtTerminalDepth(*configuration))
+        if (markedTermination == -1 && record.IsAtTerminalDepth(settings))
           markedTermination = static_cast<std::int32_t>(record.GetAcquisitionIndex());
       } else if (EndsAtTerminalDepth(record)) {
         TerminateAtLastRecord();
@@ -79,7 +86,7 @@ void CXBTProcessing::AddRecord(CXBTRecord record) {
 }
 
 void CXBTProcessing::ProcessWaitingForData(CXBTRecord& record) {
-  if (record.IsValidSample(*configuration)) {
+  if (record.IsValidSample(settings)) {
     dataStartIndex = static_cast<std::int32_t>(record.GetAcquisitionIndex());
     VerifyLaunch(record);
   } else {
@@ -95,7 +102,7 @@ void CXBTProcessing::ProcessWaitingForLaunch(CXBTRecord& record) {
 }
 
 void CXBTProcessing::VerifyLaunch(CXBTRecord& record) {
-  if (record.IsValidSample(*configuration)) {
+  if (record.IsValidSample(settings)) {
     ++launchRunCount;
     if (launchRunCount < configuration->GetLaunchRecordCount()) {
       launchCandidates.push_back(record);
@@ -128,9 +135,9 @@ void CXBTProcessing::ProcessVerifiedRecord(CXBTRecord& record) {
 
 void CXBTProcessing::ProcessLaunchedRecord(CXBTRecord& record) {
   if (static_cast<std::int64_t>(record.GetAcquisitionIndex()) < launchIndex) return;
-  record.SetDropIndex(static_cast<std::int32_t>(record.GetAcquisitionIndex()) - launchIndex, *configuration);
-  record.ComputeTemperature(*configuration);
-  record.ComputeCalibratedValues(*configuration);
+  record.SetDropIndex(static_cast<std::int32_t>(record.GetAcquisitionIndex()) - launchIndex, settings);
+  record.ComputeTemperature(settings);
+  record.ComputeCalibratedValues(settings);
   const double t = record.GetTemperature();
   const double tc = record.GetTemperatureCal();
   temperatureMedian.AddValue(t);
@@ -145,8 +152,8 @@ void CXBTProcessing::ProcessLaunchedRecord(CXBTRecord& record) {
 
 void CXBTProcessing::NoiseReduceOldest() {
   CXBTRecord& r = medianQueue.front();
-  r.ApplyNoiseReduction(temperatureMedian.GetValue(), *configuration);
-  r.ApplyNoiseReductionCal(temperatureCalMedian.GetValue(), *configuration);
+  r.ApplyNoiseReduction(temperatureMedian.GetValue(), settings);
+  r.ApplyNoiseReductionCal(temperatureCalMedian.GetValue(), settings);
   const double nr = r.GetTemperatureNoiseReduced();
   const double nrc = r.GetTemperatureCalNoiseReduced();
   temperatureAverager.AddValue(nr);
@@ -159,7 +166,7 @@ void CXBTProcessing::AverageOldest() {
   CXBTRecord& r = averagingQueue.front();
   r.SetTemperatureAveraged(temperatureAverager);
   r.SetTemperatureCalAveraged(temperatureCalAverager);
-  r.ComputeSoundVelocityAndDensity(*configuration);
+  r.ComputeSoundVelocityAndDensity(settings);
   records.push_back(r);
   averagingQueue.pop_front();
 }
@@ -198,8 +205,12 @@ void CXBTProcessing::Reprocess() {
   FlushPending(true);
   // Only the inputs of the records are kept while the profile is rebuilt, never a second profile.
   bool anyResistance = false;
-  for (const CXBTRecord& r : records)
-    if (!CXBTRecord::IsInvalidValue(r.GetResistance())) anyResistance = true;
+  for (const CXBTRecord& r : records) {
+    if (!CXBTRecord::IsInvalidValue(r.GetResistance())) {
+      anyResistance = true;
+      break;  // one is enough: going on would read every record of a long drop once more
+    }
+  }
   if (!anyResistance) {
     ReprocessFromTemperatures(wasTerminated);
     return;

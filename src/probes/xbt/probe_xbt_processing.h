@@ -23,15 +23,8 @@ class CXBTRecordRing {
     --count;
   }
   void push_back(const CXBTRecord& record) {
-    if (count == storage.size()) {
-      const CXBTRecord copy = record;  // the record may lie in this ring
-      std::vector<CXBTRecord> grown;
-      grown.reserve(storage.size() * 2 + 8);
-      for (std::size_t i = 0; i < count; ++i) grown.push_back(storage[(head + i) % storage.size()]);
-      grown.resize(grown.capacity());
-      storage.swap(grown);
-      head = 0;
-      storage[count++] = copy;
+    if (count == storage.size()) [[unlikely]] {
+      Grow(record);
       return;
     }
     const std::size_t at = head + count;
@@ -40,6 +33,18 @@ class CXBTRecordRing {
   }
 
  private:
+  // Apart from the copy of every record, so that the copy is inlined where records are queued.
+  [[gnu::noinline]] void Grow(const CXBTRecord& record) {
+    const CXBTRecord copy = record;  // the record may lie in this ring
+    std::vector<CXBTRecord> grown;
+    grown.reserve(storage.size() * 2 + 8);
+    for (std::size_t i = 0; i < count; ++i) grown.push_back(storage[(head + i) % storage.size()]);
+    grown.resize(grown.capacity());
+    storage.swap(grown);
+    head = 0;
+    storage[count++] = copy;
+  }
+
   std::vector<CXBTRecord> storage;
   std::size_t head = 0, count = 0;
 };
@@ -47,9 +52,11 @@ class CXBTRecordRing {
 // Turns the raw thermistor resistances of one XBT drop into its profile: numbers every sample, finds the
 // launch from a run of in-range resistances, gives each launched sample its drop time, depths and
 // temperatures, rejects noise against a running median, smooths by a running mean and ends the profile at
-// the terminal depth or when told to. The configuration is not owned and outlives the processing.
+// the terminal depth or when told to. The configuration is not owned and outlives the processing; its values
+// are read when a pass over the drop starts (at its first sample, and on Clear, Reprocess, SetLaunchRecord and
+// LoadFromDropFile), so a changed setting reaches the records by processing them anew.
 // GUI thread only.
-class CXBTProcessing : public CProbeDropProcessing {
+class CXBTProcessing final : public CProbeDropProcessing {
  public:
   // Records grow in large chunks: a deque of records this size allocates a block every three of them.
   using Records = CChunkedRecords<CXBTRecord>;
@@ -57,7 +64,7 @@ class CXBTProcessing : public CProbeDropProcessing {
   explicit CXBTProcessing(CXBTProbeConfiguration* configuration);
 
   void AddSample(double resistance);
-  void AddRecord(CXBTRecord record);
+  void AddRecord(CXBTRecord record) { Add(record); }
 
   void Clear() override;
   void Initialize() override;
@@ -85,6 +92,7 @@ class CXBTProcessing : public CProbeDropProcessing {
   const Records& GetRecordContainer() const { return records; }
 
  private:
+  void Add(CXBTRecord& record);
   void ProcessWaitingForData(CXBTRecord& record);
   void ProcessWaitingForLaunch(CXBTRecord& record);
   void VerifyLaunch(CXBTRecord& record);
@@ -101,6 +109,7 @@ class CXBTProcessing : public CProbeDropProcessing {
   bool EndsAtTerminalDepth(const CXBTRecord& record);
 
   CXBTProbeConfiguration* configuration;
+  CXBTRecordSettings settings;
   std::uint32_t sampleCount = 0;
   std::int32_t launchIndex = -1;
   std::int32_t terminationIndex = -1;

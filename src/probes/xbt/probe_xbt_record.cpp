@@ -18,26 +18,38 @@ double Equation(double ohms, double a, double b, double c, double d) {
   return 1.0 / (a + b * l + c * l * l + d * l * l * l) - 273.15;
 }
 
-double Equation(double ohms, const CXBTProbeConfiguration& k) {
-  return Equation(ohms, k.GetThermistorCoefficientA(), k.GetThermistorCoefficientB(), k.GetThermistorCoefficientC(),
-                  k.GetThermistorCoefficientD());
+double Equation(double ohms, const CXBTRecordSettings& s) {
+  return Equation(ohms, s.thermistor[0], s.thermistor[1], s.thermistor[2], s.thermistor[3]);
 }
 
 double Depth(double a, double b, double c, double t) { return a + b * t + c * t * t; }
 }  // namespace
 
+CXBTRecordSettings::CXBTRecordSettings(CXBTProbeConfiguration& c)
+    : sampleRate(c.GetSampleRate()),
+      minimumResistance(c.GetMinimumResistance()),
+      maximumResistance(c.GetMaximumResistance()),
+      thermistor{c.GetThermistorCoefficientA(), c.GetThermistorCoefficientB(), c.GetThermistorCoefficientC(),
+                 c.GetThermistorCoefficientD()},
+      igoss{c.GetIGOSSCoefficientA(), c.GetIGOSSCoefficientB(), c.GetIGOSSCoefficientC()},
+      fallRate{c.GetFallRateCoefficientA(), c.GetFallRateCoefficientB(), c.GetFallRateCoefficientC()},
+      terminalDepth(c.GetTerminalDepth()),
+      noiseThreshold(c.GetNoiseThreshold()),
+      salinity(c.GetSalinity()),
+      calibrated(false),
+      calibrationNominal(0.0),
+      calibrationResistance(c.GetResistanceCalibrationB()) {
+  const double tcal = c.GetTemperatureCalibrationB();
+  if (!IsResistanceInRange(calibrationResistance) || ::IsInvalidValue(tcal)) return;
+  const double k = std::floor(tcal * 100.0 + 0.5);
+  if (!(k >= kFirstCalibrationRow && k <= kFirstCalibrationRow + 10)) return;
+  calibrated = true;
+  calibrationNominal = kNominalResistance[static_cast<int>(k) - kFirstCalibrationRow];
+}
+
 double CXBTRecord::ThermistorTemperature(double ohms) {
   return Equation(ohms, CXBTProbeConfiguration::kThermistorA, CXBTProbeConfiguration::kThermistorB,
                   CXBTProbeConfiguration::kThermistorC, CXBTProbeConfiguration::kThermistorD);
-}
-
-void CXBTRecord::Reset() {
-  acquisitionIndex = 0xFFFFFFFFu;
-  dropIndex = -1;
-  acquisitionTime = dropTime = depth = depthIGOSS = depthCustom = InvalidValue;
-  resistance = resistanceCal = temperature = temperatureNoiseReduced = temperatureAveraged = InvalidValue;
-  temperatureCal = temperatureCalNoiseReduced = temperatureCalAveraged = InvalidValue;
-  soundVelocity = soundVelocityAveraged = salinity = density = densityAveraged = InvalidValue;
 }
 
 void CXBTRecord::ClearDropValues() {
@@ -51,17 +63,17 @@ void CXBTRecord::SetTemperatureCalAveraged(const CAveragingBasic& filter) {
   temperatureCalAveraged = filter.GetValue();
 }
 
-void CXBTRecord::SetAcquisitionIndex(std::uint32_t n, CXBTProbeConfiguration& configuration) {
+void CXBTRecord::SetAcquisitionIndex(std::uint32_t n, const CXBTRecordSettings& s) {
   acquisitionIndex = n;
-  acquisitionTime = static_cast<double>(n) / configuration.GetSampleRate();
+  acquisitionTime = static_cast<double>(n) / s.sampleRate;
 }
 
-void CXBTRecord::SetDropIndex(std::int32_t n, CXBTProbeConfiguration& c) {
+void CXBTRecord::SetDropIndex(std::int32_t n, const CXBTRecordSettings& s) {
   dropIndex = n;
-  const double t = static_cast<double>(n) / c.GetSampleRate();
+  const double t = static_cast<double>(n) / s.sampleRate;
   dropTime = t;
-  depthIGOSS = Depth(c.GetIGOSSCoefficientA(), c.GetIGOSSCoefficientB(), c.GetIGOSSCoefficientC(), t);
-  depthCustom = Depth(c.GetFallRateCoefficientA(), c.GetFallRateCoefficientB(), c.GetFallRateCoefficientC(), t);
+  depthIGOSS = Depth(s.igoss[0], s.igoss[1], s.igoss[2], t);
+  depthCustom = Depth(s.fallRate[0], s.fallRate[1], s.fallRate[2], t);
   // The drop's depth is the one by the fall rate in use, custom coefficients included: the table, the graphs,
   // the read-outs, the terminal depth and every message take it, so a drop processed again after new
   // coefficients is one profile everywhere rather than the table against the model's standard equation.
@@ -76,44 +88,34 @@ bool CXBTRecord::IsResistanceInRange(const CXBTProbeConfiguration& c) const {
   return !IsInvalidValue(resistance) && IsResistanceValueInRange(resistance, c);
 }
 
-bool CXBTRecord::IsAtTerminalDepth(CXBTProbeConfiguration& c) const {
-  return !IsInvalidValue(depth) && c.GetTerminalDepth() <= depth;
+void CXBTRecord::ComputeTemperature(const CXBTRecordSettings& s) {
+  if (IsValidSample(s)) temperature = Equation(resistance, s);
 }
 
-void CXBTRecord::ComputeTemperature(CXBTProbeConfiguration& c) {
-  if (IsResistanceInRange(c)) temperature = Equation(resistance, c);
+void CXBTRecord::ComputeCalibratedValues(const CXBTRecordSettings& s) {
+  if (!s.calibrated || !s.IsResistanceInRange(resistance)) return;
+  resistanceCal = resistance * s.calibrationNominal / s.calibrationResistance;
+  temperatureCal = Equation(resistanceCal, s);
 }
 
-void CXBTRecord::ComputeCalibratedValues(CXBTProbeConfiguration& c) {
-  const double tcal = c.GetTemperatureCalibrationB();
-  const double rcal = c.GetResistanceCalibrationB();
-  if (!IsResistanceValueInRange(resistance, c) || !IsResistanceValueInRange(rcal, c) || ::IsInvalidValue(tcal))
-    return;
-  const double k = std::floor(tcal * 100.0 + 0.5);
-  if (!(k >= kFirstCalibrationRow && k <= kFirstCalibrationRow + 10)) return;
-  const double nominal = kNominalResistance[static_cast<int>(k) - kFirstCalibrationRow];
-  resistanceCal = resistance * nominal / rcal;
-  temperatureCal = Equation(resistanceCal, c);
-}
-
-void CXBTRecord::ApplyNoiseReduction(double median, CXBTProbeConfiguration& c) {
+void CXBTRecord::ApplyNoiseReduction(double median, const CXBTRecordSettings& s) {
   if (IsInvalidValue(temperature)) return;
-  if (std::fabs(median - temperature) < c.GetNoiseThreshold()) temperatureNoiseReduced = temperature;
+  if (std::fabs(median - temperature) < s.noiseThreshold) temperatureNoiseReduced = temperature;
 }
 
-void CXBTRecord::ApplyNoiseReductionCal(double median, CXBTProbeConfiguration& c) {
+void CXBTRecord::ApplyNoiseReductionCal(double median, const CXBTRecordSettings& s) {
   if (IsInvalidValue(temperatureCal)) return;
-  if (std::fabs(median - temperatureCal) < c.GetNoiseThreshold()) temperatureCalNoiseReduced = temperatureCal;
+  if (std::fabs(median - temperatureCal) < s.noiseThreshold) temperatureCalNoiseReduced = temperatureCal;
 }
 
-void CXBTRecord::ComputeSoundVelocityAndDensity(CXBTProbeConfiguration& c) {
+void CXBTRecord::ComputeSoundVelocityAndDensity(const CXBTRecordSettings& s) {
   if (!IsInvalidValue(depthCustom) && !IsInvalidValue(temperatureNoiseReduced)) {
-    salinity = c.GetSalinity();
+    salinity = s.salinity;
     soundVelocity = ComputeSoundVelocityChenMillero(temperatureNoiseReduced, depthCustom, salinity);
     density = ComputeDensityEOS80(temperatureNoiseReduced, depthCustom, salinity);
   }
   if (!IsInvalidValue(depthCustom) && !IsInvalidValue(temperatureAveraged)) {
-    salinity = c.GetSalinity();
+    salinity = s.salinity;
     soundVelocityAveraged = ComputeSoundVelocityChenMillero(temperatureAveraged, depthCustom, salinity);
     densityAveraged = ComputeDensityEOS80(temperatureAveraged, depthCustom, salinity);
   }

@@ -6,6 +6,30 @@
 class CAveragingBasic;
 class CXBTProbeConfiguration;
 
+// The configuration's values that a record's computations read, taken from it at once: a pass over a drop
+// takes them when it starts rather than asking the configuration (several virtual calls a value) per record.
+// A configuration given where these are asked is read on the spot.
+struct CXBTRecordSettings {
+  CXBTRecordSettings(CXBTProbeConfiguration& configuration);
+
+  bool IsResistanceInRange(double value) const {
+    return value != InvalidValue && minimumResistance <= value && value <= maximumResistance;
+  }
+
+  double sampleRate;
+  double minimumResistance, maximumResistance;
+  double thermistor[4];
+  double igoss[3];
+  double fallRate[3];
+  double terminalDepth;
+  double noiseThreshold;
+  double salinity;
+  // Calibrated values are made only with a calibration point in range: the resistance is scaled by
+  // calibrationNominal / calibrationResistance.
+  bool calibrated;
+  double calibrationNominal, calibrationResistance;
+};
+
 // One XBT sample with every value derived from it. A plain value; a double not computed holds the invalid
 // value, an index not set holds -1.
 class CXBTRecord {
@@ -13,7 +37,14 @@ class CXBTRecord {
   CXBTRecord() { Reset(); }
   explicit CXBTRecord(double resistance) : CXBTRecord() { this->resistance = resistance; }
 
-  void Reset();
+  void Reset() {
+    acquisitionIndex = 0xFFFFFFFFu;
+    dropIndex = -1;
+    acquisitionTime = dropTime = depth = depthIGOSS = depthCustom = InvalidValue;
+    resistance = resistanceCal = temperature = temperatureNoiseReduced = temperatureAveraged = InvalidValue;
+    temperatureCal = temperatureCalNoiseReduced = temperatureCalAveraged = InvalidValue;
+    soundVelocity = soundVelocityAveraged = salinity = density = densityAveraged = InvalidValue;
+  }
   // Back to the form before the launch: acquisition values, resistances and temperatures stay.
   void ClearDropValues();
 
@@ -30,19 +61,24 @@ class CXBTRecord {
   void SetTemperatureAveraged(const CAveragingBasic& filter);
   void SetTemperatureCalAveraged(const CAveragingBasic& filter);
 
-  void SetAcquisitionIndex(std::uint32_t n, CXBTProbeConfiguration& configuration);
-  void SetDropIndex(std::int32_t n, CXBTProbeConfiguration& configuration);
-  void ComputeTemperature(CXBTProbeConfiguration& configuration);
-  void ComputeCalibratedValues(CXBTProbeConfiguration& configuration);
-  void ApplyNoiseReduction(double median, CXBTProbeConfiguration& configuration);
-  void ApplyNoiseReductionCal(double median, CXBTProbeConfiguration& configuration);
-  void ComputeSoundVelocityAndDensity(CXBTProbeConfiguration& configuration);
+  void SetAcquisitionIndex(std::uint32_t n, const CXBTRecordSettings& settings);
+  void SetDropIndex(std::int32_t n, const CXBTRecordSettings& settings);
+  void ComputeTemperature(const CXBTRecordSettings& settings);
+  void ComputeCalibratedValues(const CXBTRecordSettings& settings);
+  void ApplyNoiseReduction(double median, const CXBTRecordSettings& settings);
+  void ApplyNoiseReductionCal(double median, const CXBTRecordSettings& settings);
+  void ComputeSoundVelocityAndDensity(const CXBTRecordSettings& settings);
 
   bool HasDropIndex() const { return dropIndex != -1; }
   bool IsValidSample(const CXBTProbeConfiguration& configuration) const { return IsResistanceInRange(configuration); }
+  bool IsValidSample(const CXBTRecordSettings& settings) const {
+    return resistance != AlternateInvalidValue && settings.IsResistanceInRange(resistance);
+  }
   bool IsResistanceInRange(const CXBTProbeConfiguration& configuration) const;
   static bool IsResistanceValueInRange(double value, const CXBTProbeConfiguration& configuration);
-  bool IsAtTerminalDepth(CXBTProbeConfiguration& configuration) const;
+  bool IsAtTerminalDepth(const CXBTRecordSettings& settings) const {
+    return !IsInvalidValue(depth) && settings.terminalDepth <= depth;
+  }
   bool IsAcquisitionTimeBefore(double time) const { return acquisitionTime < time; }
   static bool IsInvalidValue(double value) { return IsInvalidOrAlternate(value); }
 

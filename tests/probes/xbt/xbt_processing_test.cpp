@@ -110,6 +110,24 @@ TEST(XBTProcessing, TerminationAtTheTerminalDepthAndByCall) {
 
 // Noise reduction against the running median: a spike is left out, its neighbours pass, and the mean
 // around it holds only the others.
+// The processing reads its settings when a pass starts: settings given to the configuration after the
+// processing was made, before its first sample (a drop configured before it starts), reach every record.
+TEST(XBTProcessing, SettingsGivenBeforeTheFirstSampleCount) {
+  CXBTModelProbeConfiguration configuration(XBTModels::T7);
+  CXBTProcessing p(&configuration);
+  CXBTRecord at(7000.0);
+  at.SetDropIndex(200, configuration);
+  configuration.SetCustomTerminalDepth(at.GetDepth());
+  configuration.SetSalinity(35.0);
+  configuration.SetTemperatureCalibrationB(15.0);
+  configuration.SetResistanceCalibrationB(7870.0);
+  RunFeeds(p, {{5, 400}});
+  EXPECT_EQ(p.GetTerminationIndex(), 205);
+  const CXBTRecord& r = p.GetRecordContainer()[100];
+  EXPECT_EQ(r.GetSalinity(), 35.0);
+  EXPECT_FALSE(CXBTRecord::IsInvalidValue(r.GetTemperatureCal()));
+}
+
 TEST(XBTProcessing, ASpikeIsLeftOutOfTheNoiseReducedAndAveragedProfile) {
   CXBTModelProbeConfiguration configuration(XBTModels::T7);
   CXBTProcessing p(&configuration);
