@@ -240,8 +240,8 @@ void BM_Warm(benchmark::State& state, const std::string& kind, bool bare) {
 // A fresh process of this program reads the file once and prints the thread time of the read.
 void BM_First(benchmark::State& state, const std::string& kind, bool bare) {
   if (!Checked(state, *FindKind(kind))) return;
-  const std::string command =
-      "/proc/" + std::to_string(getpid()) + "/exe --first-read " + (bare ? "bare-" : "") + kind + " '" + File(kind) + "'";
+  const std::string command = "/proc/" + std::to_string(getpid()) + "/exe --first-read " + (bare ? "bare-" : "") +
+                              kind + " '" + File(kind) + "'";
   for (auto _ : state) {
     std::FILE* child = popen(command.c_str(), "r");
     double seconds = -1.0;
