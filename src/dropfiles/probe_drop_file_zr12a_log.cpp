@@ -97,33 +97,6 @@ bool CLineSource::ReadLine(std::string& line) {
   return true;
 }
 
-std::vector<std::string> SplitFields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && IsSpace(line[i])) ++i;
-    if (i == line.size()) break;
-    const std::size_t start = i;
-    while (i < line.size() && !IsSpace(line[i])) ++i;
-    fields.push_back(line.substr(start, i - start));
-  }
-  return fields;
-}
-
-bool FindLineByField(CLineSource& in, std::string& line, const std::string& key, std::uint32_t position) {
-  std::string candidate;
-  while (in.ReadLine(candidate)) {
-    if (candidate.empty()) continue;
-    const std::vector<std::string> fields = SplitFields(candidate);
-    if (position < fields.size() && fields[position].compare(0, key.size(), key) == 0 &&
-        fields[position].size() >= key.size()) {
-      line = candidate;
-      return true;
-    }
-  }
-  return false;
-}
-
 namespace {
 
 // Calls field(text) for each white-space separated field of the line; answers their count.
@@ -142,6 +115,26 @@ std::uint32_t ForEachField(std::string_view line, Field field) {
 }
 
 }  // namespace
+
+std::vector<std::string> SplitFields(const std::string& line) {
+  std::vector<std::string> fields;
+  ForEachField(line, [&](std::uint32_t, std::string_view field) { fields.emplace_back(field); });
+  return fields;
+}
+
+bool FindLineByField(CLineSource& in, std::string& line, const std::string& key, std::uint32_t position) {
+  std::string candidate;
+  while (in.ReadLine(candidate)) {
+    if (candidate.empty()) continue;
+    const std::vector<std::string> fields = SplitFields(candidate);
+    if (position < fields.size() && fields[position].compare(0, key.size(), key) == 0 &&
+        fields[position].size() >= key.size()) {
+      line = candidate;
+      return true;
+    }
+  }
+  return false;
+}
 
 std::uint32_t ReadFieldTable(CLineSource& in, CFieldTable& table, std::uint32_t fieldsPerLine,
                              std::uint32_t* lastLineFields) {
