@@ -34,31 +34,16 @@ std::size_t ReadLeadingNumber(const char* begin, const char* end, double& value)
   while (p < end && IsSpace(*p)) ++p;
   const char* start = p;
   if (p < end && (*p == '+' || *p == '-')) ++p;
-  const char* digits = p;
-  while (p < end && IsDigit(*p)) ++p;
-  bool any = p > digits;
-  if (p < end && *p == '.') {
-    const char* fraction = ++p;
-    while (p < end && IsDigit(*p)) ++p;
-    any = any || p > fraction;
-  }
-  if (!any) return 0;
-  // An exponent counts only when digits follow it.
-  if (p < end && (*p == 'e' || *p == 'E')) {
-    const char* q = p + 1;
-    if (q < end && (*q == '+' || *q == '-')) ++q;
-    if (q < end && IsDigit(*q)) {
-      while (q < end && IsDigit(*q)) ++q;
-      p = q;
-    }
-  }
+  // A number begins with a digit or a point and a digit; from_chars would take "inf" and "nan" too. What
+  // it takes from there (digits, a point, digits, an exponent only when digits follow it) is the number.
+  if (!(p < end && (IsDigit(*p) || (*p == '.' && p + 1 < end && IsDigit(p[1]))))) return 0;
   // from_chars takes no leading "+".
   const char* number = *start == '+' ? start + 1 : start;
   double parsed = 0.0;
-  const auto [stop, error] = std::from_chars(number, p, parsed, std::chars_format::general);
-  if (error != std::errc() || stop != p || !std::isfinite(parsed)) return 0;
+  const auto [stop, error] = std::from_chars(number, end, parsed, std::chars_format::general);
+  if (error != std::errc() || !std::isfinite(parsed)) return 0;
   value = parsed;
-  return static_cast<std::size_t>(p - begin);
+  return static_cast<std::size_t>(stop - begin);
 }
 
 void SplitDigitGroups(const std::string& text, std::string& first, std::string& second, std::string& third) {

@@ -12,9 +12,7 @@ namespace {
 constexpr ElementKind S = ElementKind::String, U = ElementKind::UInt, D = ElementKind::Double,
                       B = ElementKind::Boolean;
 
-bool BeginsWith(const std::string& line, const std::string& label) {
-  return line.size() >= label.size() && line.compare(0, label.size(), label) == 0;
-}
+bool BeginsWith(std::string_view line, std::string_view label) { return line.starts_with(label); }
 }  // namespace
 
 const std::array<ElementDescription, FieldCount>& HeaderElements() {
@@ -101,7 +99,7 @@ int GetFormatVersion(const std::string& line) {
   return 0;
 }
 
-bool MatchLabel(const std::string& line, const std::string& label, std::size_t& end) {
+bool MatchLabel(std::string_view line, std::string_view label, std::size_t& end) {
   const std::size_t colon = label.find(':');
   if (colon == std::string::npos) {
     if (!BeginsWith(line, label)) return false;
@@ -110,36 +108,36 @@ bool MatchLabel(const std::string& line, const std::string& label, std::size_t& 
   }
   std::size_t stemLength = colon;
   while (stemLength > 0 && label[stemLength - 1] == ' ') --stemLength;
-  if (line.compare(0, stemLength, label, 0, stemLength) != 0 || line.size() < stemLength) return false;
+  if (line.size() < stemLength || line.compare(0, stemLength, label.substr(0, stemLength)) != 0) return false;
   std::size_t p = stemLength;
   while (p < line.size() && line[p] == ' ') ++p;
   const std::size_t restLength = label.size() - colon;
-  if (line.compare(p, restLength, label, colon, restLength) != 0 || line.size() < p + restLength) return false;
+  if (line.size() < p + restLength || line.compare(p, restLength, label.substr(colon, restLength)) != 0) return false;
   end = p + restLength;
   return true;
 }
 
-bool IsInvalidDataText(const std::string& text) {
+bool IsInvalidDataText(std::string_view text) {
   const std::size_t end = text.find_last_not_of(' ');
-  const std::string trimmed = end == std::string::npos ? std::string() : text.substr(0, end + 1);
+  const std::string_view trimmed = end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
   return trimmed == "-99" || trimmed == "//";
 }
 
-bool FindLabelValue(const std::vector<std::string>& lines, const std::string& label, std::string& value) {
+bool FindLabelValue(const std::vector<std::string_view>& lines, std::string_view label, std::string& value) {
   if (label.empty()) return false;
-  for (const std::string& line : lines) {
+  for (const std::string_view line : lines) {
     if (BeginsWith(line, "// Data")) return false;
     std::size_t labelEnd = 0;
     if (!MatchLabel(line, label, labelEnd)) continue;
     const std::size_t start = line.find_first_not_of(' ', labelEnd);
-    if (start == std::string::npos) return false;
+    if (start == std::string_view::npos) return false;
     value = line.substr(start);
     return true;
   }
   return false;
 }
 
-void CHeaderFields::Match(const std::vector<std::string>& lines) {
+void CHeaderFields::Match(const std::vector<std::string_view>& lines) {
   const auto& elements = HeaderElements();
   for (int field = 0; field < FieldCount; ++field) {
     std::string value;

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The labelled header fields of an export data file (".edf", versions 2 and 3): each element knows its label
@@ -36,22 +37,22 @@ int GetFormatVersion(const std::string& line);
 
 // Whether a line begins with a label; the run of blanks before the label's colon may be of any length, so
 // files written with either spacing of a label read alike. end: where the label ends in the line.
-bool MatchLabel(const std::string& line, const std::string& label, std::size_t& end);
+bool MatchLabel(std::string_view line, std::string_view label, std::size_t& end);
 
 // The texts the exporting side writes for a value it does not have: its invalid-data text ("-99") or "//".
-bool IsInvalidDataText(const std::string& text);
+bool IsInvalidDataText(std::string_view text);
 
 // The value text behind label: the first line (before the first "// Data" line) that begins with the label,
 // from its first non-blank character after the label. False, value untouched, when there is none or only
 // blanks follow the label there.
-bool FindLabelValue(const std::vector<std::string>& lines, const std::string& label, std::string& value);
+bool FindLabelValue(const std::vector<std::string_view>& lines, std::string_view label, std::string& value);
 
 // The header field values of one file.
 class CHeaderFields {
  public:
   // Matches every element against the header lines, in field order; an element that matches nothing keeps
   // an empty text.
-  void Match(const std::vector<std::string>& lines);
+  void Match(const std::vector<std::string_view>& lines);
   void Reset() { values.fill({}); }
 
   const std::string& Text(Field field) const { return values[field]; }

@@ -1,6 +1,8 @@
 #include "dropfiles/probe_drop_file_pelagon_edf_file.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <fstream>
 #include <iomanip>
@@ -16,34 +18,50 @@ using namespace PelagonEDF;
 
 namespace {
 
-bool LineBeginsWith(const std::string& line, const char* text) { return line.rfind(text, 0) == 0; }
-bool Contains(const std::string& line, const char* text) { return line.find(text) != std::string::npos; }
+bool LineBeginsWith(std::string_view line, const char* text) { return line.starts_with(text); }
+bool Contains(std::string_view line, const char* text) { return line.find(text) != std::string_view::npos; }
 bool IsWhiteSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-std::vector<std::string> Tokens(const std::string& line) {
-  std::vector<std::string> tokens;
-  std::size_t p = 0;
-  while (p < line.size()) {
+// Calls cell(text) for each white-space separated cell of the line, at most `most`; answers the count.
+template <class Cell>
+std::size_t ForEachToken(std::string_view line, std::size_t most, Cell cell) {
+  std::size_t count = 0, p = 0;
+  while (p < line.size() && count < most) {
     while (p < line.size() && IsWhiteSpace(line[p])) ++p;
     const std::size_t start = p;
     while (p < line.size() && !IsWhiteSpace(line[p])) ++p;
-    if (p > start) tokens.emplace_back(line, start, p - start);
+    if (p > start) {
+      cell(line.substr(start, p - start));
+      ++count;
+    }
   }
-  return tokens;
+  return count;
+}
+
+std::size_t TokenCount(std::string_view line) {
+  return ForEachToken(line, std::string_view::npos, [](std::string_view) {});
+}
+
+// A cell as a number: none for the invalid-data texts and for a cell that does not begin with one.
+double CellValue(std::string_view cell) {
+  double value = GetMissingValue();
+  if (IsInvalidDataText(cell)) return value;
+  ReadLeadingNumber(cell.data(), cell.data() + cell.size(), value);
+  return value;
 }
 
 // A text file larger than this is no export data file.
 constexpr std::uint64_t kMaximumEDFFileSize = kMaximumTextDropFileBytes;
 
 // The units text behind a units label at the start of a line; false when the line has no such label.
-bool EDFUnitsText(const std::string& line, std::string& units) {
+bool EDFUnitsText(std::string_view line, std::string& units) {
   for (const char* label : {"Units            :", "Display Units    :"}) {
     std::size_t end = 0;
     if (!MatchLabel(line, label, end)) continue;
     const std::size_t start = line.find_first_not_of(' ', end);
-    units = start == std::string::npos ? std::string() : line.substr(start);
+    units = start == std::string_view::npos ? std::string() : std::string(line.substr(start));
     while (!units.empty() && IsWhiteSpace(units.back())) units.pop_back();
     return true;
   }
@@ -55,19 +73,27 @@ bool EDFUnitsText(const std::string& line, std::string& units) {
 // ---- Read
 
 void CPelagonEDFFile::Read(CProgressDisplay& progress, const std::string& path) {
-  std::string text;
-  if (!ReadDropFileBytes(path, kMaximumEDFFileSize, FileDescription(), text, readError)) return;
-  ReadText(progress, path, text);
+  std::string bytes;
+  if (!ReadDropFileBytes(path, kMaximumEDFFileSize, FileDescription(), bytes, readError)) return;
+  ReadOwnText(progress, path, std::move(bytes));
 }
 
-void CPelagonEDFFile::ReadText(CProgressDisplay& progress, const std::string& path, const std::string& text) {
+void CPelagonEDFFile::ReadText(CProgressDisplay& progress, const std::string& path, const std::string& bytes) {
+  if (!Refused(bytes.size())) ReadOwnText(progress, path, bytes);
+}
+
+bool CPelagonEDFFile::Refused(std::size_t size) {
   readWarning.clear();
-  if (text.size() > kMaximumEDFFileSize) {
-    readError = "The file is " + std::to_string(text.size()) + " bytes long; a " + FileDescription() +
-                " holds at most " + std::to_string(kMaximumEDFFileSize) + " bytes.";
-    return;
-  }
+  if (size <= kMaximumEDFFileSize) return false;
+  readError = "The file is " + std::to_string(size) + " bytes long; a " + FileDescription() + " holds at most " +
+              std::to_string(kMaximumEDFFileSize) + " bytes.";
+  return true;
+}
+
+void CPelagonEDFFile::ReadOwnText(CProgressDisplay& progress, const std::string& path, std::string bytes) {
+  if (Refused(bytes.size())) return;
   readError.clear();
+  text = std::move(bytes);
   lastLineCut = !text.empty() && text.back() != '\n';
   progress.SetCaption("Reading file....");
   progress.SetMaximum(static_cast<int>(text.size()));
@@ -75,25 +101,29 @@ void CPelagonEDFFile::ReadText(CProgressDisplay& progress, const std::string& pa
   progress.SetPosition(0);
   progress.Show();
   filePath = path;
-  std::vector<std::string> lines;
+  // The lines are views of the text, which the reader keeps: the table's cells are read from it again only
+  // when their text is asked for.
+  std::vector<std::string_view> lines;
+  const std::string_view all(text);
+  lines.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
   std::size_t p = 0;
   bool first = true;
-  while (p < text.size()) {
+  while (p < all.size()) {
     if (!first && !progress.ShouldContinue()) break;
-    std::size_t end = text.find('\n', p);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(p, end - p);
+    std::size_t end = all.find('\n', p);
+    if (end == std::string_view::npos) end = all.size();
+    std::string_view line = all.substr(p, end - p);
     p = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (first) {
-      formatGeneration = GetFormatVersion(line);
+      formatGeneration = GetFormatVersion(std::string(line));
       first = false;
       continue;
     }
     const std::uint32_t length = static_cast<std::uint32_t>(line.size());
     if (!line.empty()) {
       TestLine(line);
-      lines.push_back(std::move(line));
+      lines.push_back(line);
     }
     progress.Advance(length);
   }
@@ -120,7 +150,12 @@ void CPelagonEDFFile::ReadText(CProgressDisplay& progress, const std::string& pa
   progress.Hide();
 }
 
-void CPelagonEDFFile::TestLine(const std::string& line) {
+void CPelagonEDFFile::TestLine(std::string_view line) {
+  // Only a line with a colon, a capital C or a "Depth (" heading can say anything here: the table's rows
+  // are passed over at the speed of memchr.
+  if (!std::memchr(line.data(), ':', line.size()) && !std::memchr(line.data(), 'C', line.size()) &&
+      !LineBeginsWith(line, "Depth ("))
+    return;
   if (std::string units; EDFUnitsText(line, units) && units != "Metric" && units != "English" &&
                          unknownUnits.empty())
     unknownUnits = units.empty() ? std::string("(none)") : units;
@@ -128,7 +163,7 @@ void CPelagonEDFFile::TestLine(const std::string& line) {
   else if (Contains(line, "Units            :  English")) unitsSystem = UnitsEnglish;
   if (Contains(line, "Display Units    :  Metric")) unitsSystem = UnitsMetric;
   else if (Contains(line, "Display Units    :  English")) unitsSystem = UnitsEnglish;
-  auto name = [&](const std::string& text) {
+  auto name = [&](std::string_view text) {
     if (LineBeginsWith(text, "Calibrated Temperature") || LineBeginsWith(text, "Temperature Calibrated"))
       calibratedColumn = true;
     else if (LineBeginsWith(text, "Temperature ("))
@@ -137,13 +172,13 @@ void CPelagonEDFFile::TestLine(const std::string& line) {
   if (LineBeginsWith(line, "Field")) {
     // "Field4           :  Calibrated Temperature (°C)"
     const std::size_t colon = line.find(':');
-    if (colon != std::string::npos) {
+    if (colon != std::string_view::npos) {
       const std::size_t start = line.find_first_not_of(' ', colon + 1);
-      if (start != std::string::npos) name(line.substr(start));
+      if (start != std::string_view::npos) name(line.substr(start));
     }
   } else if (LineBeginsWith(line, "Depth (")) {
     // "Depth (m)  - Temperature (°C) - Temperature Calibrated (°C) - Sound Velocity (m/s)"
-    for (std::size_t at = line.find(" - "); at != std::string::npos; at = line.find(" - ", at + 3))
+    for (std::size_t at = line.find(" - "); at != std::string_view::npos; at = line.find(" - ", at + 3))
       name(line.substr(at + 3));
   } else if (Contains(line, " Both Calibrated and Uncalibrated Temperature")) {
     operationsKind = TemperatureBoth;
@@ -152,7 +187,7 @@ void CPelagonEDFFile::TestLine(const std::string& line) {
   }
 }
 
-void CPelagonEDFFile::ParseLines(CProgressDisplay& progress, const std::vector<std::string>& lines) {
+void CPelagonEDFFile::ParseLines(CProgressDisplay& progress, const std::vector<std::string_view>& lines) {
   header.Match(lines);
   ReadMemo(lines);
   ReadInformationFields(lines);
@@ -161,7 +196,7 @@ void CPelagonEDFFile::ParseLines(CProgressDisplay& progress, const std::vector<s
 
 // Version 3: between "// Memo" and the next comment line. Version 2: after the line that announces the memo
 // fields and the "//" line below it, up to the next comment line.
-bool CPelagonEDFFile::ReadMemo(const std::vector<std::string>& lines) {
+bool CPelagonEDFFile::ReadMemo(const std::vector<std::string_view>& lines) {
   std::size_t start = lines.size();
   for (std::size_t i = 0; i < lines.size() && start == lines.size(); ++i) {
     if (LineBeginsWith(lines[i], "// Memo")) {
@@ -174,14 +209,13 @@ bool CPelagonEDFFile::ReadMemo(const std::vector<std::string>& lines) {
   std::size_t end = start;
   while (end < lines.size() && !LineBeginsWith(lines[end], "//")) ++end;
   if (end >= lines.size()) return false;
-  memoLines.insert(memoLines.end(), lines.begin() + static_cast<std::ptrdiff_t>(start),
-                   lines.begin() + static_cast<std::ptrdiff_t>(end));
+  for (std::size_t i = start; i < end; ++i) memoLines.emplace_back(lines[i]);
   return true;
 }
 
 // The lines after the serial number line up to the next comment line; name and value are split where the
 // exporting side put them (the first ":  "), else at the last colon.
-bool CPelagonEDFFile::ReadInformationFields(const std::vector<std::string>& lines) {
+bool CPelagonEDFFile::ReadInformationFields(const std::vector<std::string_view>& lines) {
   const auto& elements = HeaderElements();
   std::size_t start = lines.size();
   for (const char* label : {elements[SerialNumber].label, elements[SerialNumber].alternativeLabel}) {
@@ -196,14 +230,15 @@ bool CPelagonEDFFile::ReadInformationFields(const std::vector<std::string>& line
   while (end < lines.size() && !LineBeginsWith(lines[end], "//")) ++end;
   if (start >= lines.size() || end >= lines.size()) return false;
   for (std::size_t i = start; i < end; ++i) {
-    const std::string& line = lines[i];
+    const std::string_view line = lines[i];
     std::size_t colon = line.find(":  ");
-    if (colon == std::string::npos) colon = line.rfind(':');
-    if (colon == std::string::npos) continue;
+    if (colon == std::string_view::npos) colon = line.rfind(':');
+    if (colon == std::string_view::npos) continue;
     const std::size_t nameEnd = line.find_last_not_of(' ', colon == 0 ? 0 : colon - 1);
-    infoNames.push_back(colon == 0 || nameEnd == std::string::npos ? std::string() : line.substr(0, nameEnd + 1));
+    infoNames.emplace_back(colon == 0 || nameEnd == std::string_view::npos ? std::string_view()
+                                                                         : line.substr(0, nameEnd + 1));
     const std::size_t valueStart = line.find_first_not_of(' ', colon + 1);
-    infoValues.push_back(valueStart == std::string::npos ? std::string() : line.substr(valueStart));
+    infoValues.emplace_back(valueStart == std::string_view::npos ? std::string_view() : line.substr(valueStart));
   }
   return true;
 }
@@ -211,7 +246,7 @@ bool CPelagonEDFFile::ReadInformationFields(const std::vector<std::string>& line
 // Where the rows begin. Version 3: after "// Data" (never "// Data Fields"). Version 2: after the column
 // heading, which follows the last comment line before it. Otherwise: two lines after the first comment or
 // "Field" line that a "Depth" heading or a "// Data" line follows.
-std::size_t CPelagonEDFFile::FindFirstDataRow(const std::vector<std::string>& lines) const {
+std::size_t CPelagonEDFFile::FindFirstDataRow(const std::vector<std::string_view>& lines) const {
   if (formatGeneration == 3) {
     for (std::size_t i = 0; i < lines.size(); ++i)
       if (LineBeginsWith(lines[i], "// Data") && !LineBeginsWith(lines[i], "// Data Fields")) return i + 1;
@@ -226,26 +261,30 @@ std::size_t CPelagonEDFFile::FindFirstDataRow(const std::vector<std::string>& li
   return lines.size();
 }
 
-bool CPelagonEDFFile::ReadDataTable(CProgressDisplay& progress, const std::vector<std::string>& lines) {
+bool CPelagonEDFFile::ReadDataTable(CProgressDisplay& progress, const std::vector<std::string_view>& lines) {
   const std::size_t first = FindFirstDataRow(lines);
-  const std::vector<std::string> firstTokens = first < lines.size() ? Tokens(lines[first]) : std::vector<std::string>();
-  if (firstTokens.empty()) {
+  const std::size_t firstCount = first < lines.size() ? TokenCount(lines[first]) : 0;
+  if (firstCount == 0) {
     // A file that names its probe but holds no row was cut off in its header (or exported without data).
     if (!Text(PelagonEDF::ProbeType).empty())
       readWarning = "The file ends before its data rows: no rows were read.";
     return false;
   }
-  columnCount = static_cast<std::uint32_t>(firstTokens.size());
+  columnCount = static_cast<std::uint32_t>(firstCount);
   const std::size_t count = lines.size() - first;
-  rows.reserve(count);
+  rowStarts.reserve(count);
+  values.reserve(count * columnCount);
+  std::size_t lastRowCells = 0;
   progress.SetCaption("Reading probe data....");
   progress.SetRefreshStep(100);
   progress.SetMaximum(static_cast<int>(count));
   progress.SetPosition(0);
   for (std::size_t i = first; i < lines.size() && progress.ShouldContinue(); ++i) {
-    std::vector<std::string> tokens = Tokens(lines[i]);
-    if (tokens.size() > columnCount) tokens.resize(columnCount);
-    rows.push_back(std::move(tokens));
+    // Each cell is read as a number once, here; a row shorter than the first has no more.
+    rowStarts.push_back(static_cast<std::uint32_t>(lines[i].data() - text.data()));
+    lastRowCells =
+        ForEachToken(lines[i], columnCount, [&](std::string_view cell) { values.push_back(CellValue(cell)); });
+    values.resize(rowStarts.size() * columnCount, GetMissingValue());
     progress.Increment();
   }
   progress.SetPosition(static_cast<std::uint32_t>(count));
@@ -255,10 +294,11 @@ bool CPelagonEDFFile::ReadDataTable(CProgressDisplay& progress, const std::vecto
   const double announced = Number(PelagonEDF::NumDataFields);
   const std::size_t expected = !IsMissingValue(announced) && announced >= 1.0 && announced <= 1000.0
                                    ? static_cast<std::size_t>(announced)
-                                   : firstTokens.size();
-  if (lastLineCut && rows.size() == count && !rows.empty() && rows.back().size() < expected) {
-    rows.pop_back();
-    readWarning = "The file stops short in its last row: " + DropFileRowsText(rows.size()) + " read.";
+                                   : firstCount;
+  if (lastLineCut && rowStarts.size() == count && !rowStarts.empty() && lastRowCells < expected) {
+    rowStarts.pop_back();
+    values.resize(rowStarts.size() * columnCount);
+    readWarning = "The file stops short in its last row: " + DropFileRowsText(rowStarts.size()) + " read.";
   }
   return true;
 }
@@ -279,18 +319,23 @@ bool CPelagonEDFFile::GetDropTime(std::uint32_t& hour, std::uint32_t& minute, st
 }
 
 std::string CPelagonEDFFile::GetCell(int record, int column) const {
-  if (record < 0 || column < 0 || static_cast<std::size_t>(record) >= rows.size()) return {};
-  const std::vector<std::string>& row = rows[static_cast<std::size_t>(record)];
-  if (static_cast<std::size_t>(column) >= row.size()) return {};
-  return row[static_cast<std::size_t>(column)];
+  if (record < 0 || column < 0 || static_cast<std::size_t>(record) >= rowStarts.size() ||
+      static_cast<std::uint32_t>(column) >= columnCount)
+    return {};
+  const std::string_view rest = std::string_view(text).substr(rowStarts[static_cast<std::size_t>(record)]);
+  std::string_view cell;
+  int at = 0;
+  ForEachToken(rest.substr(0, rest.find('\n')), static_cast<std::size_t>(column) + 1, [&](std::string_view token) {
+    if (at++ == column) cell = token;
+  });
+  return std::string(cell);
 }
 
 double CPelagonEDFFile::GetValue(int record, int column) {
-  const std::string cell = GetCell(record, column);
-  double value = GetMissingValue();
-  if (IsInvalidDataText(cell)) return value;
-  ReadLeadingNumber(cell.data(), cell.data() + cell.size(), value);
-  return value;
+  if (record < 0 || column < 0 || static_cast<std::size_t>(record) >= rowStarts.size() ||
+      static_cast<std::uint32_t>(column) >= columnCount)
+    return GetMissingValue();
+  return values[static_cast<std::size_t>(record) * columnCount + static_cast<std::size_t>(column)];
 }
 
 void CPelagonEDFFile::GetPointValues(int point, std::span<double> values) {
@@ -378,7 +423,7 @@ double CPelagonEDFFile::GetXBPSampleRate() {
   const double stated = Number(PelagonEDF::SampleRate);
   if (!IsMissingValue(stated) || formatGeneration != 3) return stated;
   // The rows with a time (those before the launch have none); at least three, evenly spaced.
-  const int count = static_cast<int>(rows.size());
+  const int count = static_cast<int>(rowStarts.size());
   int first = 0, last = count - 1;
   while (first < count && IsMissingValue(GetValue(first, 1))) ++first;
   while (last > first && IsMissingValue(GetValue(last, 1))) --last;
@@ -415,9 +460,9 @@ std::string CPelagonEDFFile::DumpText() const {
   out << header.Listing() << '\n';
   const std::size_t perLine = columnCount == 0 ? 1 : columnCount;
   std::size_t n = 0;
-  for (const std::vector<std::string>& row : rows)
+  for (std::size_t r = 0; r < rowStarts.size(); ++r)
     for (std::size_t c = 0; c < perLine; ++c) {
-      out << std::setw(15) << (c < row.size() ? row[c] : std::string());
+      out << std::setw(15) << GetCell(static_cast<int>(r), static_cast<int>(c));
       if (++n % perLine == 0) out << '\n';
     }
   return out.str();

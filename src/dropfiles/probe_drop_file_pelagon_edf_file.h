@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dropfiles/probe_drop_file.h"
@@ -49,7 +50,7 @@ class CPelagonEDFFile : public CProbeDropFile {
   std::string GetInformationFieldLabel(int index) override { return GetListItem(infoNames, index); }
   int GetMemoLineCount() override { return static_cast<int>(memoLines.size()); }
   std::string GetMemoLine(int index) override { return GetListItem(memoLines, index); }
-  std::uint32_t GetPointCount() override { return static_cast<std::uint32_t>(rows.size()); }
+  std::uint32_t GetPointCount() override { return static_cast<std::uint32_t>(rowStarts.size()); }
   std::uint32_t GetColumnCount() override { return columnCount; }
   double GetValue(int record, int column) override;
   double GetLatitude() override { return header.AsCoordinate(PelagonEDF::Latitude, PelagonEDF::Longitude); }
@@ -173,12 +174,15 @@ class CPelagonEDFFile : public CProbeDropFile {
 
  private:
   static std::string GetListItem(const std::vector<std::string>& list, int index);
-  void TestLine(const std::string& line);
-  void ParseLines(CProgressDisplay& progress, const std::vector<std::string>& lines);
-  bool ReadMemo(const std::vector<std::string>& lines);
-  bool ReadInformationFields(const std::vector<std::string>& lines);
-  bool ReadDataTable(CProgressDisplay& progress, const std::vector<std::string>& lines);
-  std::size_t FindFirstDataRow(const std::vector<std::string>& lines) const;
+  // The read of a text the reader then keeps; Refused tells why a text of that size is not read.
+  void ReadOwnText(CProgressDisplay& progress, const std::string& path, std::string bytes);
+  bool Refused(std::size_t size);
+  void TestLine(std::string_view line);
+  void ParseLines(CProgressDisplay& progress, const std::vector<std::string_view>& lines);
+  bool ReadMemo(const std::vector<std::string_view>& lines);
+  bool ReadInformationFields(const std::vector<std::string_view>& lines);
+  bool ReadDataTable(CProgressDisplay& progress, const std::vector<std::string_view>& lines);
+  std::size_t FindFirstDataRow(const std::vector<std::string_view>& lines) const;
   double Number(PelagonEDF::Field field) const { return header.AsDouble(field); }
   bool IsBoth() const { return temperatureKind == TemperatureBoth; }
   bool IsXSV() const;
@@ -191,8 +195,12 @@ class CPelagonEDFFile : public CProbeDropFile {
   std::vector<std::string> memoLines;
   std::vector<std::string> infoValues;
   std::vector<std::string> infoNames;
-  // The table's rows, each cut to the column count; a shorter row holds fewer cells.
-  std::vector<std::vector<std::string>> rows;
+  // The file's text; the table's rows are its lines from rowStarts on, each cut to the column count (a
+  // shorter row holds fewer cells), and values holds their cells as numbers, columnCount to a row (a cell
+  // a row lacks is missing).
+  std::string text;
+  std::vector<std::uint32_t> rowStarts;
+  std::vector<double> values;
   std::string filePath;
   PelagonEDF::CHeaderFields header;
   std::uint32_t columnCount = 0;

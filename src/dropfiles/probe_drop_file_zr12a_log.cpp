@@ -74,7 +74,7 @@ bool ValueText(const std::string& line, const char* label, std::string& value) {
 
 }  // namespace
 
-bool CLineSource::ReadLine(std::string& line) {
+bool CLineSource::ReadLine(std::string_view& line) {
   if (failed || at >= bytes.size() || (progress && !progress->ShouldContinue())) {
     failed = true;
     return false;
@@ -82,23 +82,43 @@ bool CLineSource::ReadLine(std::string& line) {
   std::size_t end = bytes.find('\n', at);
   unterminated = end == std::string::npos;
   if (unterminated) end = bytes.size();
-  line.assign(bytes, at, end - at);
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  line = std::string_view(bytes).substr(at, end - at);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (progress) progress->Advance(static_cast<std::uint32_t>(std::min(end + 1, bytes.size()) - at));
+  lineStart = at;
   at = end + 1;
   return true;
 }
 
-std::vector<std::string> SplitFields(const std::string& line) {
-  std::vector<std::string> fields;
+bool CLineSource::ReadLine(std::string& line) {
+  std::string_view view;
+  if (!ReadLine(view)) return false;
+  line.assign(view);
+  return true;
+}
+
+namespace {
+
+// Calls field(text) for each white-space separated field of the line; answers their count.
+template <class Field>
+std::uint32_t ForEachField(std::string_view line, Field field) {
+  std::uint32_t count = 0;
   std::size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && IsSpace(line[i])) ++i;
     if (i == line.size()) break;
     const std::size_t start = i;
     while (i < line.size() && !IsSpace(line[i])) ++i;
-    fields.push_back(line.substr(start, i - start));
+    field(count++, line.substr(start, i - start));
   }
+  return count;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitFields(const std::string& line) {
+  std::vector<std::string> fields;
+  ForEachField(line, [&](std::uint32_t, std::string_view field) { fields.emplace_back(field); });
   return fields;
 }
 
@@ -116,19 +136,40 @@ bool FindLineByField(CLineSource& in, std::string& line, const std::string& key,
   return false;
 }
 
-std::uint32_t ReadFieldTable(CLineSource& in, std::vector<std::string>& fields, const std::string& firstLine,
-                             std::uint32_t fieldsPerLine, std::uint32_t* lastLineFields) {
+std::uint32_t ReadFieldTable(CLineSource& in, CFieldTable& table, std::uint32_t fieldsPerLine,
+                             std::uint32_t* lastLineFields) {
   if (in.Failed()) return 0;
   std::uint32_t count = 0;
-  std::string line = firstLine;
+  const std::string_view bytes(in.Bytes());
+  std::string_view line = bytes.substr(in.LineStart(), bytes.find('\n', in.LineStart()) - in.LineStart());
+  // Room for every line left: growing the table by copies would touch twice the memory.
+  const auto rows = static_cast<std::size_t>(std::count(bytes.begin() + static_cast<std::ptrdiff_t>(in.LineStart()),
+                                                        bytes.end(), '\n')) + 1;
+  table.rowStarts.reserve(table.rowStarts.size() + rows);
+  table.values.reserve(table.values.size() + rows * fieldsPerLine);
   do {
     ++count;
-    std::vector<std::string> lineFields = SplitFields(line);
-    if (lastLineFields) *lastLineFields = static_cast<std::uint32_t>(lineFields.size());
-    lineFields.resize(fieldsPerLine);
-    std::move(lineFields.begin(), lineFields.end(), std::back_inserter(fields));
+    table.rowStarts.push_back(static_cast<std::uint32_t>(line.data() - bytes.data()));
+    const std::size_t row = table.values.size();
+    table.values.resize(row + fieldsPerLine, InvalidValue);
+    const std::uint32_t fields = ForEachField(line, [&](std::uint32_t f, std::string_view text) {
+      if (f >= fieldsPerLine || text == kWrittenInvalidText) return;
+      double read = InvalidValue;
+      ReadLeadingNumber(text.data(), text.data() + text.size(), read);
+      table.values[row + f] = read;
+    });
+    if (lastLineFields) *lastLineFields = fields;
   } while (in.ReadLine(line));
   return count;
+}
+
+std::string FieldText(const std::string& bytes, std::uint32_t rowStart, std::uint32_t field) {
+  const std::string_view rest = std::string_view(bytes).substr(rowStart);
+  std::string_view text;
+  ForEachField(rest.substr(0, rest.find('\n')), [&](std::uint32_t f, std::string_view t) {
+    if (f == field) text = t;
+  });
+  return std::string(text);
 }
 
 bool ParseLabelledString(const std::string& line, const char* label, std::string& value) {
@@ -239,6 +280,12 @@ void CZR12aDataFile::ReadBytes(CProgressDisplay& progress, const std::string& pa
   progress.SetPosition(0);
   if (shown) progress.Show();
   CLineSource in(std::move(bytes), &progress);
+  // The table's texts stay in the bytes, which the reader keeps.
+  struct Keep {
+    CLineSource& in;
+    std::string& kept;
+    ~Keep() { kept = in.TakeBytes(); }
+  } keep{in, fileBytes};
   std::string probeLine, dateLine, timeLine, probeType, date, time;
   if (!in.ReadLine(probeLine) || !HeaderValue(probeLine, " Probe Type = ", "Probe Type = ", probeType) ||
       !in.ReadLine(dateLine) || !HeaderValue(dateLine, "       Date = ", "      Date = ", date) ||
@@ -273,14 +320,15 @@ void CZR12aDataFile::ReadTable(CLineSource& in, const std::string& first, std::u
   std::uint32_t lastLineFields = 0;
   if (found) {
     ColumnCount = columns;
-    RecordCount = ReadFieldTable(in, DataFields, first, columns, &lastLineFields);
+    RecordCount = ReadFieldTable(in, table, columns, &lastLineFields);
   }
   if (RecordCount == 0) return;
   // A row the program wrote holds every field and ends its line; the end of the file in the middle of a
   // row means that the file was cut off there, and the row's last field may be cut too.
   if (in.LastLineUnterminated() && lastLineFields > 0 && lastLineFields < columns) {
     --RecordCount;
-    DataFields.resize(std::size_t{RecordCount} * columns);
+    table.rowStarts.resize(RecordCount);
+    table.values.resize(std::size_t{RecordCount} * columns);
     readWarning = "The file stops short in its last row: " + DropFileRowsText(RecordCount) + " read.";
   }
 }
@@ -486,18 +534,14 @@ bool CZR12aDataFile::GetDropTime(std::uint32_t& hour, std::uint32_t& minute, std
 }
 
 bool CZR12aDataFile::GetFieldText(std::uint32_t record, std::uint32_t column, std::string& text) const {
-  if (column >= ColumnCount && ColumnCount != 0) return false;
-  const std::uint64_t position = std::uint64_t{record} * ColumnCount + column;
-  if (position >= DataFields.size()) return false;
-  text = DataFields[position];
+  if (column >= ColumnCount || record >= table.rowStarts.size()) return false;
+  text = zr12a_reader::FieldText(fileBytes, table.rowStarts[record], column);
   return true;
 }
 
 bool CZR12aDataFile::GetFieldValue(std::uint32_t record, std::uint32_t column, double& value) const {
-  std::string text;
-  if (!GetFieldText(record, column, text) || text == kWrittenInvalidText) return false;
-  double read = InvalidValue;
-  ReadLeadingNumber(text.data(), text.data() + text.size(), read);
+  if (column >= ColumnCount || record >= table.rowStarts.size()) return false;
+  const double read = table.values[std::size_t{record} * ColumnCount + column];
   if (IsMissingValue(read)) return false;
   value = read;
   return true;
@@ -609,11 +653,14 @@ std::string CZR12aDataFile::DebugListing() {
   out << std::boolalpha;
   line("XCP TrueHeading: ", TrueHeading);
   line("XCP TiltCorrection: ", TiltCorrection);
-  const std::size_t perLine = GetColumnCount() == 0 ? 1 : GetColumnCount();
-  for (std::size_t i = 0; i < DataFields.size(); ++i) {
-    out.width(20);
-    out << DataFields[i];
-    if ((i + 1) % perLine == 0) out << '\n';
+  std::string text;
+  for (std::uint32_t r = 0; r < RecordCount; ++r) {
+    for (std::uint32_t c = 0; c < ColumnCount; ++c) {
+      GetFieldText(r, c, text);
+      out.width(20);
+      out << text;
+    }
+    out << '\n';
   }
   return out.str();
 }

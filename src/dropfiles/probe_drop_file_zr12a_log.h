@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dropfiles/probe_drop_file.h"
@@ -16,14 +17,20 @@ class CLineSource {
   explicit CLineSource(std::string bytes, CProbeDropFile::CProgressDisplay* progress = nullptr)
       : bytes(std::move(bytes)), progress(progress) {}
   bool ReadLine(std::string& line);
+  // The same, the line a view of the bytes (valid while the source lives).
+  bool ReadLine(std::string_view& line);
   bool Failed() const { return failed; }
+  // Where the last line read begins in the bytes.
+  std::size_t LineStart() const { return lineStart; }
+  const std::string& Bytes() const { return bytes; }
+  std::string TakeBytes() { return std::move(bytes); }
   // Whether the last line read ended at the end of the bytes without a line end.
   bool LastLineUnterminated() const { return unterminated; }
 
  private:
   std::string bytes;
   CProbeDropFile::CProgressDisplay* progress;
-  std::size_t at = 0;
+  std::size_t at = 0, lineStart = 0;
   bool failed = false;
   bool unterminated = false;
 };
@@ -33,11 +40,20 @@ std::vector<std::string> SplitFields(const std::string& line);
 
 // Reads lines until the first non-empty one whose field at position begins with key; the line is given back.
 bool FindLineByField(CLineSource& in, std::string& line, const std::string& key, std::uint32_t position);
-// Stores fieldsPerLine field texts of firstLine and of every following line (missing fields as empty
-// texts) and answers the number of lines stored; lastLineFields, when given, receives the number of fields
-// the last line stored held before it was cut or padded.
-std::uint32_t ReadFieldTable(CLineSource& in, std::vector<std::string>& fields, const std::string& firstLine,
-                             std::uint32_t fieldsPerLine, std::uint32_t* lastLineFields = nullptr);
+// A table of white-space separated fields: where each row's line begins in the source's bytes, and
+// fieldsPerLine numbers to a row, each the number at the start of its field, or the invalid value for a
+// field that is missing, holds none or is the invalid-data text the program writes ("-99").
+struct CFieldTable {
+  std::vector<std::uint32_t> rowStarts;
+  std::vector<double> values;
+};
+
+// Reads the last line read and every following line into the table and answers the number of lines read;
+// lastLineFields, when given, receives the number of fields the last line held before it was cut or padded.
+std::uint32_t ReadFieldTable(CLineSource& in, CFieldTable& table, std::uint32_t fieldsPerLine,
+                             std::uint32_t* lastLineFields = nullptr);
+// The text of a row's field; empty for a field the row lacks.
+std::string FieldText(const std::string& bytes, std::uint32_t rowStart, std::uint32_t field);
 
 // The labelled lines of the XCP parameter block: true when the line begins with the label (the line is then
 // consumed, whether or not its values could be read); each output is written only by its own reading.
@@ -52,7 +68,8 @@ bool ParseLabelledComplex(const std::string& line, const char* label, double& re
 }  // namespace zr12a_reader
 
 // The older ZR12A unit's data file (".dta"): three header lines (probe type, date, time), the section of the
-// probe family and a table of white-space separated fields, kept as texts and converted when asked for.
+// probe family and a table of white-space separated fields, read as numbers once (their texts stay in the
+// file's bytes, which the reader keeps).
 class CZR12aDataFile : public CProbeDropFile {
  public:
   static std::string FileExtension() { return ".dta"; }
@@ -199,7 +216,9 @@ class CZR12aDataFile : public CProbeDropFile {
   double TemperatureCalibrationCoefficient1 = InvalidValue, TemperatureCalibrationCoefficient2 = InvalidValue,
          TemperatureCalibrationCoefficient3 = InvalidValue, ResistanceCalibrationCoefficient1 = InvalidValue,
          ResistanceCalibrationCoefficient2 = InvalidValue, ResistanceCalibrationCoefficient3 = InvalidValue;
-  std::vector<std::string> DataFields;
+  // The file's bytes and its table.
+  std::string fileBytes;
+  zr12a_reader::CFieldTable table;
   std::uint32_t RecordCount = 0;
   std::uint32_t ColumnCount = 0;
   bool FirstDepthIsZero = true;

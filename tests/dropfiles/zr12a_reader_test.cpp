@@ -77,11 +77,18 @@ TEST(Zr12aReader, TableReading) {
   std::string line;
   ASSERT_TRUE(FindLineByField(in, line, "0.0", 0));
   EXPECT_EQ(line, "   0.05 1 2 3 4 5 6");
-  std::vector<std::string> fields;
-  EXPECT_EQ(ReadFieldTable(in, fields, line, 4), 4u);
-  EXPECT_EQ(fields, (std::vector<std::string>{"0.05", "1", "2", "3", "1", "2", "3", "", "", "", "", "", "9", "",
-                                               "", ""}));
-  EXPECT_EQ(ReadFieldTable(in, fields, line, 4), 0u);  // the stream has failed
+  // Rows are cut or padded to four fields; an empty line is a row of none.
+  CFieldTable table;
+  std::uint32_t lastFields = 0;
+  EXPECT_EQ(ReadFieldTable(in, table, 4, &lastFields), 4u);
+  EXPECT_EQ(lastFields, 1u);
+  const double x = InvalidValue;
+  EXPECT_EQ(table.values, (std::vector<double>{0.05, 1, 2, 3, 1, 2, 3, x, x, x, x, x, 9, x, x, x}));
+  ASSERT_EQ(table.rowStarts.size(), 4u);
+  EXPECT_EQ(FieldText(in.Bytes(), table.rowStarts[0], 0), "0.05");
+  EXPECT_EQ(FieldText(in.Bytes(), table.rowStarts[0], 6), "6");
+  EXPECT_EQ(FieldText(in.Bytes(), table.rowStarts[1], 3), "");
+  EXPECT_EQ(ReadFieldTable(in, table, 4), 0u);  // the stream has failed
   CLineSource two("a b\n");
   EXPECT_FALSE(FindLineByField(two, line, "b", 2));
 }

@@ -16,6 +16,8 @@ program doing the least work that gives the same output), BM_EcCodesName (ecCode
 and the same for any other prefix given by --ref (repeatable). Every ratio found is printed with its
 min/median/max over the runs. Times are the CPU time of the benchmark's thread (the work is
 single-threaded; on a loaded machine the wall time mostly measures waiting); --real uses the wall time.
+A benchmark that times itself (…/manual_time, e.g. the thread time of a read in a fresh process) is taken
+at the time it gave.
 --times also prints every benchmark's own min/median/max time.
 """
 import json
@@ -42,8 +44,9 @@ for path in [a for a in argv if not a.startswith("--")]:
     for b in data["benchmarks"]:
         if b.get("run_type") != "iteration" or b.get("error_occurred"):
             continue
-        runs[b["run_name"]][b.get("repetition_index", 0)] = b[field]
-        times[b["run_name"]].append(b[field])
+        value = b["real_time" if b["run_name"].endswith("/manual_time") else field]
+        runs[b["run_name"]][b.get("repetition_index", 0)] = value
+        times[b["run_name"]].append(value)
         units[b["run_name"]] = b.get("time_unit", "ns")
     files.append((runs, interleaved))
 

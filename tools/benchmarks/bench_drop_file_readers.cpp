@@ -1,0 +1,314 @@
+// The stored-drop readers on an XBT drop of 20,000 records as the program's own writers store it: the export
+// data file (".edf") and the ZR12A data file (".dta"), each read from its path and every cell of its table
+// taken as a number (GetPointValues, row by row), beside a bare program that reads the same file with fread
+// and turns the same cells into the same numbers with from_chars (a written "-99" is the invalid value).
+// Before timing, the bare table is compared with the reader's, bit for bit (a difference is reported as
+// an error).
+//
+// Each pair is timed twice: warm (read after read in one process) and as the first read in a process (…First:
+// a fresh process of this program reads once and reports the thread time of that read, so whatever the
+// reader sets up once per process, and the first touch of the memory it takes, is counted). Compare with
+// tools/benchmarks/ratios.py.
+//
+// For peak memory: bench_drop_file_readers --write edf|dta ROWS PATH writes such a file, and
+// bench_drop_file_readers --first-read edf|dta PATH reads it once (run it under /usr/bin/time).
+#include <charconv>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include "dataset/data_set_manager.h"
+#include "dropfiles/probe_drop_file_pelagon_edf_file.h"
+#include "dropfiles/probe_drop_file_zr12a_log.h"
+#include "formats/fake_drops.h"
+#include "foundation/invalid_value.h"
+#include "framework/system_navigator.h"
+#include "messaging/formats/pelagon_edf3.h"
+#include "messaging/formats/zr12a_dta.h"
+#include "platform/headless_driver.h"
+
+namespace {
+
+using formats_test::CFakeDrop;
+using formats_test::Family;
+
+constexpr int kRecords = 20000;
+
+// Time, depth, resistance and temperature of a falling probe; now and then a temperature is missing.
+std::shared_ptr<CFakeDrop> Drop(int records) {
+  std::vector<double> time, depth, resistance, temperature, soundVelocity;
+  for (int i = 0; i < records; ++i) {
+    time.push_back(i * 0.1);
+    depth.push_back(i * 0.6 + 0.04 * (i % 7));
+    resistance.push_back(4000.0 + i * 0.375 + (i % 13) * 0.031);
+    temperature.push_back(i % 97 == 50 ? InvalidValue : 25.0 - i * 0.00107 + (i % 11) * 0.0013);
+    soundVelocity.push_back(1530.0 - i * 0.0041 + (i % 5) * 0.0017);
+  }
+  auto drop = formats_test::MakeDrop(Family::XBT);
+  drop->SetChannel(1, time, time);
+  drop->SetChannel(3, depth, time);
+  drop->SetChannel(5, depth, time);
+  drop->SetChannel(6, resistance, time);
+  drop->SetChannel(9, temperature, time);
+  drop->SetChannel(33, temperature, time);
+  drop->SetChannel(11, soundVelocity, time);
+  drop->ints[1009] = 2;
+  drop->ints[1010] = records - 2;
+  return drop;
+}
+
+// The writer's service following a manager, as the application has it, writing into the documents folder.
+template <class Service>
+void WriteDrop(int records) {
+  platform::HeadlessDriver driver;
+  CSystemNavigator navigator;
+  CNavigableDataSetManager drops{&navigator};
+  auto service = std::make_shared<Service>(&drops);
+  service->SetName("Bench");
+  drops.AddElement(Drop(records));
+  driver.ProcessPending();
+  service.reset();
+}
+
+// The file the writer left in `folder` with this extension.
+std::string WrittenFile(const std::filesystem::path& folder, const std::string& extension) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))
+    if (entry.is_regular_file() && entry.path().extension() == extension) return entry.path().string();
+  return {};
+}
+
+// Writes a drop of `records` into a new folder under `folder` and answers the file's path.
+std::string MakeFile(const std::string& kind, int records, const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  setenv("XDG_DOCUMENTS_DIR", folder.c_str(), 1);
+  if (kind == "edf") {
+    WriteDrop<CPelagonEDF3Messaging>(records);
+    return WrittenFile(folder, ".edf");
+  }
+  WriteDrop<CZR12aDTAMessaging>(records);
+  return WrittenFile(folder, ".dta");
+}
+
+// ---- The readers and their bare programs: each gives the table's cells row by row.
+
+struct Table {
+  std::uint32_t columns = 0;
+  std::vector<double> cells;
+};
+
+template <class Reader>
+Table ReadWith(const std::string& path) {
+  Reader reader;
+  CProbeDropFile::CProgressDisplay progress;
+  reader.Read(progress, path);
+  Table table;
+  table.columns = reader.GetColumnCount();
+  table.cells.resize(std::size_t{reader.GetPointCount()} * table.columns);
+  for (std::uint32_t r = 0; r < reader.GetPointCount(); ++r)
+    reader.GetPointValues(static_cast<int>(r),
+                          std::span<double>(table.cells.data() + std::size_t{r} * table.columns, table.columns));
+  return table;
+}
+
+Table ReadEDF(const std::string& path) { return ReadWith<CPelagonEDFFile>(path); }
+Table ReadDTA(const std::string& path) { return ReadWith<CZR12aDataFile>(path); }
+
+std::string WholeFile(const std::string& path) {
+  std::string bytes;
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (!in) return bytes;
+  std::fseek(in, 0, SEEK_END);
+  bytes.resize(static_cast<std::size_t>(std::ftell(in)));
+  std::fseek(in, 0, SEEK_SET);
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
+  std::fclose(in);
+  return bytes;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// The cells of the lines from `at` on, `columns` to a line: blank-separated numbers, "-99" none.
+Table BareCells(const std::string& bytes, std::size_t at, std::uint32_t columns) {
+  Table table;
+  table.columns = columns;
+  table.cells.reserve(bytes.size() / 6);
+  const char* p = bytes.data() + at;
+  const char* const end = bytes.data() + bytes.size();
+  while (p < end) {
+    for (std::uint32_t c = 0; c < columns; ++c) {
+      while (p < end && IsBlank(*p)) ++p;
+      double value = 0.0;
+      const char* start = p;
+      p = std::from_chars(p, end, value).ptr;
+      table.cells.push_back(p - start == 3 && std::memcmp(start, "-99", 3) == 0 ? InvalidValue : value);
+    }
+    while (p < end && *p++ != '\n') {
+    }
+  }
+  return table;
+}
+
+// Export data file: the rows follow the "// Data" line; the columns are those of the first row.
+Table BareEDF(const std::string& path) {
+  const std::string bytes = WholeFile(path);
+  const std::size_t data = bytes.find("\n// Data\r\n");
+  if (data == std::string::npos) return {};
+  const std::size_t first = data + 10;
+  std::uint32_t columns = 1;
+  for (std::size_t i = first; bytes[i] != '\r'; ++i) columns += bytes[i] == '\t';
+  return BareCells(bytes, first, columns);
+}
+
+// ZR12A data file: the rows follow the heading that names "Time" and the empty line below it; five columns.
+Table BareDTA(const std::string& path) {
+  const std::string bytes = WholeFile(path);
+  const std::size_t heading = bytes.find("\n    Time ");
+  if (heading == std::string::npos) return {};
+  const std::size_t first = bytes.find("\r\n\r\n", heading) + 4;
+  return BareCells(bytes, first, 5);
+}
+
+using ReadTable = Table (*)(const std::string& path);
+
+bool Same(const Table& a, const Table& b) {
+  return a.columns == b.columns && a.cells.size() == b.cells.size() &&
+         std::memcmp(a.cells.data(), b.cells.data(), a.cells.size() * sizeof(double)) == 0;
+}
+
+struct Kind {
+  const char* name;
+  ReadTable reader, bare;
+};
+
+const Kind kKinds[] = {{"edf", ReadEDF, BareEDF}, {"dta", ReadDTA, BareDTA}};
+
+const Kind* FindKind(const std::string& name) {
+  for (const Kind& kind : kKinds)
+    if (name == kind.name || name == std::string("bare-") + kind.name) return &kind;
+  return nullptr;
+}
+
+std::filesystem::path& Folder() {
+  static std::filesystem::path folder;
+  return folder;
+}
+
+const std::string& File(const std::string& kind) {
+  static std::string edf, dta;
+  std::string& path = kind == "edf" ? edf : dta;
+  if (path.empty()) path = MakeFile(kind, kRecords, Folder() / kind);
+  return path;
+}
+
+// The reader's table and the bare one, compared before anything is timed.
+bool Checked(benchmark::State& state, const Kind& kind) {
+  const Table read = kind.reader(File(kind.name)), bare = kind.bare(File(kind.name));
+  if (read.cells.empty() || !Same(read, bare)) {
+    state.SkipWithError("the bare table differs from the reader's");
+    return false;
+  }
+  return true;
+}
+
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void BM_Warm(benchmark::State& state, const std::string& kind, bool bare) {
+  const Kind& k = *FindKind(kind);
+  if (!Checked(state, k)) return;
+  const std::string& path = File(kind);
+  for (auto _ : state) benchmark::DoNotOptimize((bare ? k.bare : k.reader)(path).cells.data());
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+
+// A fresh process of this program reads the file once and prints the thread time of the read.
+void BM_First(benchmark::State& state, const std::string& kind, bool bare) {
+  if (!Checked(state, *FindKind(kind))) return;
+  const std::string command = "/proc/" + std::to_string(getpid()) + "/exe --first-read " + (bare ? "bare-" : "") +
+                              kind + " '" + File(kind) + "'";
+  for (auto _ : state) {
+    std::FILE* child = popen(command.c_str(), "r");
+    double seconds = -1.0;
+    if (!child || std::fscanf(child, "%lf", &seconds) != 1) seconds = -1.0;
+    if (child && pclose(child) != 0) seconds = -1.0;
+    if (seconds < 0.0) {
+      state.SkipWithError("the reading process failed");
+      break;
+    }
+    state.SetIterationTime(seconds);
+  }
+}
+
+int FirstRead(const std::string& kind, const std::string& path) {
+  const Kind* k = FindKind(kind);
+  if (!k) return 2;
+  const bool bare = kind.rfind("bare-", 0) == 0;
+  const double start = ThreadSeconds();
+  const Table table = (bare ? k->bare : k->reader)(path);
+  const double seconds = ThreadSeconds() - start;
+  std::printf("%.9f %zu\n", seconds, table.cells.size());
+  return table.cells.empty() ? 1 : 0;
+}
+
+}  // namespace
+
+void BM_ExportDataFileRead(benchmark::State& state) { BM_Warm(state, "edf", false); }
+void BM_BareExportDataFileRead(benchmark::State& state) { BM_Warm(state, "edf", true); }
+void BM_ExportDataFileReadFirst(benchmark::State& state) { BM_First(state, "edf", false); }
+void BM_BareExportDataFileReadFirst(benchmark::State& state) { BM_First(state, "edf", true); }
+void BM_ZR12ARead(benchmark::State& state) { BM_Warm(state, "dta", false); }
+void BM_BareZR12ARead(benchmark::State& state) { BM_Warm(state, "dta", true); }
+void BM_ZR12AReadFirst(benchmark::State& state) { BM_First(state, "dta", false); }
+void BM_BareZR12AReadFirst(benchmark::State& state) { BM_First(state, "dta", true); }
+
+BENCHMARK(BM_ExportDataFileRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareExportDataFileRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportDataFileReadFirst)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareExportDataFileReadFirst)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZR12ARead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareZR12ARead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZR12AReadFirst)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareZR12AReadFirst)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_NUMERIC, "C");
+  if (argc == 4 && std::strcmp(argv[1], "--first-read") == 0) return FirstRead(argv[2], argv[3]);
+  char folder[] = "/tmp/pelagon-bench-readers-XXXXXX";
+  if (!mkdtemp(folder)) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  Folder() = folder;
+  int status = 0;
+  if (argc == 5 && std::strcmp(argv[1], "--write") == 0) {
+    // The file is moved out of the writer's folder to the path asked for.
+    const std::string written = MakeFile(argv[2], std::atoi(argv[3]), Folder() / "write");
+    std::error_code error;
+    if (!written.empty())
+      std::filesystem::copy_file(written, argv[4], std::filesystem::copy_options::overwrite_existing, error);
+    if (written.empty() || error) status = 1;
+  } else {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+  }
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+  return status;
+}
