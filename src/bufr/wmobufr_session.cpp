@@ -37,7 +37,7 @@ bool ExtractInteger(const std::string& text, long long& value) {
 }  // namespace
 
 CWMOBUFRSession::CWMOBUFRSession(CWMOBUFRMessaging* service, CDataSet* dataSet)
-    : CBasicTextDataSetSession(service, dataSet), dataSet(dataSet), messaging(service) {
+    : CBasicTextDataSetSession(service, dataSet), dataSet(dataSet) {
   if (CWMOBUFRMessagePtr source = service->GetSharedMessage())
     message = std::static_pointer_cast<CWMOBUFRMessage>(source->Clone());
   else

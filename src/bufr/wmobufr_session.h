@@ -102,5 +102,4 @@ class CWMOBUFRSession : public CBasicTextDataSetSession, public CDescriptorDataS
   CDataSet* dataSet;
   std::unique_ptr<CDataWrapper> timeWrapper, dropTimeWrapper, depthWrapper, temperatureWrapper;
   CWMOBUFRMessagePtr message;
-  CWMOBUFRMessaging* messaging;
 };

@@ -14,7 +14,7 @@
 namespace {
 
 namespace Attribute {
-constexpr int kProbeSerialNumber = 1003, kTerminalDepth = 1008, kLaunchIndex = 1009, kTerminationIndex = 1010;
+constexpr int kProbeSerialNumber = 1003, kLaunchIndex = 1009, kTerminationIndex = 1010;
 constexpr int kYear = 1011, kSequenceNumber = 1017, kLatitude = 1018, kLongitude = 1019;
 constexpr int kDepthCoefficient2 = 1022, kDepthCoefficient3 = 1023;
 constexpr int kCustomFieldCount = 1029, kCustomFieldName = 1030, kCustomFieldValue = 1031;

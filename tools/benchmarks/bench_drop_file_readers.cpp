@@ -29,6 +29,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_scratch_folder.h"
+
 #include "dataset/data_set_manager.h"
 #include "dropfiles/probe_drop_file_pelagon_edf_file.h"
 #include "dropfiles/probe_drop_file_zr12a_log.h"
@@ -289,26 +291,16 @@ BENCHMARK(BM_BareZR12AReadFirst)->UseManualTime()->Iterations(15)->Unit(benchmar
 int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   if (argc == 4 && std::strcmp(argv[1], "--first-read") == 0) return FirstRead(argv[2], argv[3]);
-  char folder[] = "/tmp/pelagon-bench-readers-XXXXXX";
-  if (!mkdtemp(folder)) {
-    std::perror("mkdtemp");
-    return 1;
-  }
-  Folder() = folder;
-  int status = 0;
-  if (argc == 5 && std::strcmp(argv[1], "--write") == 0) {
-    // The file is moved out of the writer's folder to the path asked for.
-    const std::string written = MakeFile(argv[2], std::atoi(argv[3]), Folder() / "write");
-    std::error_code error;
-    if (!written.empty())
-      std::filesystem::copy_file(written, argv[4], std::filesystem::copy_options::overwrite_existing, error);
-    if (written.empty() || error) status = 1;
-  } else {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-  }
-  std::error_code error;
-  std::filesystem::remove_all(folder, error);
-  return status;
+  return bench::InScratchFolder("readers", [&](const char* folder) {
+    Folder() = folder;
+    if (argc == 5 && std::strcmp(argv[1], "--write") == 0) {
+      // The file is moved out of the writer's folder to the path asked for.
+      const std::string written = MakeFile(argv[2], std::atoi(argv[3]), Folder() / "write");
+      std::error_code error;
+      if (!written.empty())
+        std::filesystem::copy_file(written, argv[4], std::filesystem::copy_options::overwrite_existing, error);
+      return written.empty() || error ? 1 : 0;
+    }
+    return bench::RunBenchmarks(argc, argv);
+  });
 }

@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_scratch_folder.h"
+
 #include "dataset/data_set_manager.h"
 #include "formats/fake_drops.h"
 #include "framework/system_navigator.h"
@@ -211,18 +213,9 @@ BENCHMARK(BM_ExportDataFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareExportDataFile)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  std::setlocale(LC_NUMERIC, "C");
-  char folder[] = "/tmp/pelagon-bench-writers-XXXXXX";
-  if (!mkdtemp(folder)) {
-    std::perror("mkdtemp");
-    return 1;
-  }
-  Documents() = folder;
-  setenv("XDG_DOCUMENTS_DIR", folder, 1);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code error;
-  std::filesystem::remove_all(folder, error);
-  return 0;
+  return bench::InScratchFolder("writers", [&](const char* folder) {
+    Documents() = folder;
+    setenv("XDG_DOCUMENTS_DIR", folder, 1);
+    return bench::RunBenchmarks(argc, argv);
+  });
 }

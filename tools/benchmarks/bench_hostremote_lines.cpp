@@ -27,6 +27,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_scratch_folder.h"
+
 #include "app/veruduvizez_application_surface.h"
 #include "app/veruduvizez_displayenvironment_scripted.h"
 #include "dataset/data_set.h"
@@ -343,19 +345,10 @@ BENCHMARK(BM_BareHostRemoteRealTimeLines)->Unit(benchmark::kMillisecond)->Measur
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::setlocale(LC_NUMERIC, "C");
-  char folder[] = "/tmp/pelagon-bench-hostremote-XXXXXX";
-  if (!mkdtemp(folder)) {
-    std::perror("mkdtemp");
-    return 1;
-  }
-  g_folder = folder;
-  setenv("HOME", folder, 1);
-  setenv("XDG_DOCUMENTS_DIR", folder, 1);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code error;
-  std::filesystem::remove_all(folder, error);
-  return 0;
+  return bench::InScratchFolder("hostremote", [&](const char* folder) {
+    g_folder = folder;
+    setenv("HOME", folder, 1);
+    setenv("XDG_DOCUMENTS_DIR", folder, 1);
+    return bench::RunBenchmarks(argc, argv);
+  });
 }

@@ -47,7 +47,6 @@ namespace {
 constexpr int kRowPitch = 35;
 constexpr int kValueOffset = 15;
 constexpr int kCustomFieldRows = 16;
-constexpr int kInformationRows = 11;
 constexpr int kListHeight = 200;
 constexpr int kShownListHeight = 300;
 constexpr double kDepthAxisTop = -25.0;

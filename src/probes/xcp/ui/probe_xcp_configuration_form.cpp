@@ -47,7 +47,7 @@ QLabel* XcpBoldLabel(const QString& text, QWidget* parent) {
 
 TProbeConfigurationXCPForm::TProbeConfigurationXCPForm(CXCPProbeConfiguration& configuration,
                                                        CXCPCalibration& calibration, QWidget* parent)
-    : QDialog(parent), configuration(configuration), calibration(calibration) {
+    : QDialog(parent), configuration(configuration) {
   setWindowTitle(QStringLiteral("XCP Probe Configuration"));
   resize(782, 485);
   auto* layout = new QVBoxLayout(this);

@@ -62,7 +62,6 @@ class TProbeConfigurationXCPForm : public QDialog {
 
  private:
   CXCPProbeConfiguration& configuration;
-  CXCPCalibration& calibration;
   bool readOnly = false;
 };
 
