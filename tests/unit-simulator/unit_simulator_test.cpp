@@ -116,6 +116,24 @@ TEST(UnitSimulator, ShowsDspRunAndLampsFromTheControlByte) {
   EXPECT_EQ(sim.ControlBytes().size(), std::size(steps));
 }
 
+// The operator reloads a spent launcher once the program has read it empty: however long the host takes to
+// look, it sees the empty launcher before the new probe, or its drop would wait for ever.
+TEST(UnitSimulator, ASpentLauncherIsLoadedAgainOnlyOnceTheHostHasReadItEmpty) {
+  UnitSimulator sim(ManualClock(8));
+  Scenario scenario;
+  scenario.reload_seconds = 1.0;
+  sim.SetScenario(scenario);
+  sim.SetLauncherLoaded(true);
+  ScriptedHost host(sim.Start());
+  host.Hold();
+  host.Release();
+  host.Dsp(6);
+  sim.AdvanceClock(10.0);  // the host looks again long after the operator's reload time
+  EXPECT_EQ(host.Word(5), 1);
+  sim.AdvanceClock(0.1);
+  EXPECT_EQ(host.Word(5), 0);
+}
+
 // The host's XBT drop, step by step: launcher check, loop resistance, calibration, acquisition. The ring
 // holds 8 records, so a drop of a few hundred records laps it many times; every record must come back in
 // order and complete.

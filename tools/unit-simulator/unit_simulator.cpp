@@ -104,6 +104,7 @@ struct UnitSimulator::Impl {
 
   std::optional<double> reload_start;
   bool reload_from_loaded = false;
+  bool empty_launcher_read = false;  // the host has read the launcher empty during this reload
   std::optional<double> self_test_start;
 
   std::map<uint32_t, std::vector<uint8_t>> flash;  // pages; a missing page is erased (0xFF)
@@ -135,8 +136,11 @@ struct UnitSimulator::Impl {
   void Advance(double now) {
     if (reload_start) {
       const double r = scenario.reload_seconds, e = now - *reload_start;
-      if (reload_from_loaded && e >= r && e < 2 * r) launcher_loaded = false;
-      if (e >= (reload_from_loaded ? 2 * r : r)) {
+      // The operator loads the new probe once the program has shown the launcher empty: on a fast clock and a
+      // loaded host the empty spell could pass between two of its reads, and the drop would wait for ever for
+      // a launcher to empty.
+      if (reload_from_loaded && e >= r && (e < 2 * r || !empty_launcher_read)) launcher_loaded = false;
+      if (e >= (reload_from_loaded ? 2 * r : r) && (!reload_from_loaded || empty_launcher_read)) {
         launcher_loaded = true;
         reload_start.reset();
       }
@@ -266,6 +270,7 @@ struct UnitSimulator::Impl {
         if (scenario.reload_seconds > 0) {
           reload_start = now;
           reload_from_loaded = launcher_loaded;
+          empty_launcher_read = false;
         }
         break;
       case 7:
@@ -342,6 +347,7 @@ struct UnitSimulator::Impl {
         return {c[6], c[7]};
       case 2: {
         uint16_t v = words[address];
+        if (address == 5 && v == 1) empty_launcher_read = true;
         if (scenario.threshold_mismatch && address >= 64 && address <= 73) v ^= 1;
         return {static_cast<uint8_t>(v & 0xFF), static_cast<uint8_t>(v >> 8)};
       }
@@ -351,6 +357,7 @@ struct UnitSimulator::Impl {
         std::vector<uint8_t> reply;
         for (int i = 0; i < n; ++i) {
           const uint16_t v = words[static_cast<uint16_t>(address + i)];
+          if (static_cast<uint16_t>(address + i) == 5 && v == 1) empty_launcher_read = true;
           reply.push_back(static_cast<uint8_t>(v & 0xFF));
           reply.push_back(static_cast<uint8_t>(v >> 8));
         }
