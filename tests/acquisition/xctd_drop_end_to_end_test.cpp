@@ -37,6 +37,15 @@ unitsim::ProfilePoint ProfileAt(double depth) { return zr40_test::ProfileAt(kPro
 // The standard fall rate, which the simulator follows and the probe's EEPROM carries.
 double DepthAfter(double t) { return 3.425432 * t - 0.0004703 * t * t; }
 
+// The profile above, with its noise, reached `launchDelay` seconds after the start.
+unitsim::Scenario SeaScenario(double launchDelay) {
+  unitsim::Scenario scenario;
+  scenario.profile = kProfile;
+  scenario.noise = kNoise;
+  scenario.launch_delay_seconds = launchDelay;
+  return scenario;
+}
+
 
 class XCTDDropEndToEnd : public SimulatedDropTestBase {
  protected:
@@ -103,10 +112,7 @@ class XCTDDropEndToEnd : public SimulatedDropTestBase {
 
 TEST_F(XCTDDropEndToEnd, AnXCTD01SeaDropAgainstTheSimulatedUnit) {
   Bench bench;
-  unitsim::Scenario scenario;
-  scenario.profile = kProfile;
-  scenario.noise = kNoise;
-  scenario.launch_delay_seconds = 2.0;
+  unitsim::Scenario scenario = SeaScenario(2.0);
   StartUnit(bench, scenario, 25);
   auto drop = StartDrop(bench, XCTDTSKModels::XCTD01);
   ASSERT_TRUE(drop);
@@ -153,10 +159,7 @@ TEST_F(XCTDDropEndToEnd, AnXCTD01SeaDropAgainstTheSimulatedUnit) {
 
 TEST_F(XCTDDropEndToEnd, AnAirLaunchedDropAgainstTheSimulatedUnit) {
   Bench bench;
-  unitsim::Scenario scenario;
-  scenario.profile = kProfile;
-  scenario.noise = kNoise;
-  scenario.launch_delay_seconds = 5.0;
+  unitsim::Scenario scenario = SeaScenario(5.0);
   // At 25 times real time the unit writes more words between two of its polls than the air task's host ring
   // holds: the words wait in the unit's ring until the GUI thread has made room.
   StartUnit(bench, scenario, 25);
@@ -230,10 +233,7 @@ TEST_F(XCTDDropEndToEnd, ADropCutByTheUnitKeepsItsRecords) {
 // export data file. Every frame the drop took is a record.
 TEST_F(XCTDDropEndToEnd, AProbeWhoseWireRunsOutEndsItsProfileAtItsLastMeasurement) {
   Bench bench;
-  unitsim::Scenario scenario;
-  scenario.profile = kProfile;
-  scenario.noise = kNoise;
-  scenario.launch_delay_seconds = 2.0;
+  unitsim::Scenario scenario = SeaScenario(2.0);
   scenario.terminal_depth = 300.0;
   StartUnit(bench, scenario, 25);
   auto drop = StartDrop(bench, XCTDTSKModels::XCTD01);

@@ -752,6 +752,20 @@ TEST(ExportDataFile, RealXbtDropReadBack) {
 // ---- An XBT drop written to an export data file and opened again as a drop
 
 // What File > Open does with the file: the reader, then a new drop of the probe type that takes the reader.
+// `bytes` stored at `path` and read back.
+std::unique_ptr<CProbeDropFile> ReadStored(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+  CProbeDropFile::CProgressDisplay progress;
+  return CreateProbeDropFileReader(path, progress);
+}
+
+// What the program opens from a stored T-7 drop.
+std::shared_ptr<CXBTModelProbeDrop> OpenedT7(xbt_test::CXBTDropRun& run, CProbeDropFile& reader) {
+  auto opened = std::dynamic_pointer_cast<CXBTModelProbeDrop>(run.t7->CreateProbeDrop(&run.App()));
+  if (opened) opened->SetInformation(reader);
+  return opened;
+}
+
 // The opened drop holds the drop information the file carries and the rows of the file, with their drop
 // times, depths and temperatures. Acquisition times count from the file's first row: with pre-launch rows
 // written they are the live drop's; without, the time before the launch is not in the file and every row
@@ -781,14 +795,10 @@ TEST(ExportDataFile, OpenedXbtDropKeepsWhatTheFileHolds) {
     const std::string folder = pelagon_test::MakeTempDir("edfopen");
     const std::string path = folder + "/xbt.edf";
     const std::string written = SessionBytes(*service, *drop);
-    std::ofstream(path, std::ios::binary) << written;
-
-    CProbeDropFile::CProgressDisplay progress;
-    std::unique_ptr<CProbeDropFile> reader = CreateProbeDropFileReader(path, progress);
+    std::unique_ptr<CProbeDropFile> reader = ReadStored(path, written);
     ASSERT_TRUE(reader);
-    auto opened = std::dynamic_pointer_cast<CXBTModelProbeDrop>(run.t7->CreateProbeDrop(&run.App()));
+    auto opened = OpenedT7(run, *reader);
     ASSERT_TRUE(opened);
-    opened->SetInformation(*reader);
 
     const CProbeDropInformation& was = drop->GetInformation();
     const CProbeDropInformation& is = opened->GetInformation();
@@ -874,14 +884,11 @@ TEST(ExportDataFile, ZeroDegreesComeBackBesideTheOtherCoordinate) {
     const auto lines = SplitLines(written, "\r\n");
     EXPECT_NE(std::find(lines.begin(), lines.end(), c.latitudeLine), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), c.longitudeLine), lines.end());
-    const std::string path = pelagon_test::MakeTempDir("edfzero") + "/xbt.edf";
-    std::ofstream(path, std::ios::binary) << written;
-    CProbeDropFile::CProgressDisplay progress;
-    std::unique_ptr<CProbeDropFile> reader = CreateProbeDropFileReader(path, progress);
+    std::unique_ptr<CProbeDropFile> reader =
+        ReadStored(pelagon_test::MakeTempDir("edfzero") + "/xbt.edf", written);
     ASSERT_TRUE(reader);
-    auto opened = std::dynamic_pointer_cast<CXBTModelProbeDrop>(run.t7->CreateProbeDrop(&run.App()));
+    auto opened = OpenedT7(run, *reader);
     ASSERT_TRUE(opened);
-    opened->SetInformation(*reader);
     const CProbeDropInformation& is = opened->GetInformation();
     EXPECT_EQ(is.GetLatitude(), c.latitudeBack ? c.latitude : InvalidValue);
     // An unknown longitude is written as 0 is: beside a latitude it comes back as the meridian.
@@ -895,17 +902,13 @@ TEST(ExportDataFile, ZeroDegreesComeBackBesideTheOtherCoordinate) {
   const std::size_t at = text.find("Longitude        :  ");
   ASSERT_NE(at, std::string::npos);
   text.replace(at, text.find("\r\n", at) - at, "Longitude        :  east of here");
-  const std::string path = pelagon_test::MakeTempDir("edfzero") + "/bad.edf";
-  std::ofstream(path, std::ios::binary) << text;
-  CProbeDropFile::CProgressDisplay progress;
-  std::unique_ptr<CProbeDropFile> reader = CreateProbeDropFileReader(path, progress);
+  std::unique_ptr<CProbeDropFile> reader = ReadStored(pelagon_test::MakeTempDir("edfzero") + "/bad.edf", text);
   ASSERT_TRUE(reader);
   ASSERT_FALSE(IsInvalidValue(reader->GetLatitude()));
   EXPECT_TRUE(IsInvalidValue(reader->GetLongitude()));
   xbt_test::CXBTDropRun run;
-  auto opened = std::dynamic_pointer_cast<CXBTModelProbeDrop>(run.t7->CreateProbeDrop(&run.App()));
+  auto opened = OpenedT7(run, *reader);
   ASSERT_TRUE(opened);
-  opened->SetInformation(*reader);
   EXPECT_EQ(opened->GetInformation().GetLatitude(), reader->GetLatitude());
   EXPECT_TRUE(IsInvalidValue(opened->GetInformation().GetLongitude()));
 }

@@ -85,6 +85,27 @@ TDataTabulatorFrame* TableFrameOf(CDisplay& display) {
   return container ? dynamic_cast<TDataTabulatorFrame*>(container->GetDisplayFrame()) : nullptr;
 }
 
+// A drop of `records` rows (none: its columns only) shown in a default table.
+struct ShownTable {
+  CTestDataSetManager manager;
+  CTableDataSet drop{"Drop 1"};
+  CVerudUvizezGraphGeneratorFactory graphs;
+  CVerudUvizezDataTabulatorFactory tables{graphs};
+  std::shared_ptr<CDisplay> display;
+  TDataTabulatorFrame* frame = nullptr;
+
+  explicit ShownTable(int records) {
+    if (records == 0)
+      for (int id : {DataId::AcquisitionTime, DataId::Depth, DataId::Temperature}) drop.columns[id];
+    for (int i = 0; i < records; ++i) AddRecord(drop, i);
+    manager.Add(&drop);
+    display = CreateDefaultTable(2000, tables, manager);
+    display->Show();
+    QApplication::processEvents();
+    frame = TableFrameOf(*display);
+  }
+};
+
 }  // namespace
 
 // The default set made in a fresh folder: every display opens for a small drop, the table with its rows.
@@ -131,16 +152,8 @@ TEST(TableFrame, DefaultDisplaysOpenForASmallDrop) {
 // it; with that off the selection stays.
 TEST(TableFrame, FollowsARunningDropRowByRow) {
   Workspace workspace;
-  CTestDataSetManager manager;
-  CTableDataSet drop("Drop 1");
-  for (int id : {DataId::AcquisitionTime, DataId::Depth, DataId::Temperature}) drop.columns[id];  // no records yet
-  manager.Add(&drop);
-  CVerudUvizezGraphGeneratorFactory graphs;
-  CVerudUvizezDataTabulatorFactory tables(graphs);
-  auto display = CreateDefaultTable(2000, tables, manager);
-  display->Show();
-  QApplication::processEvents();
-  TDataTabulatorFrame* frame = TableFrameOf(*display);
+  ShownTable shown(0);  // no records yet
+  auto& [manager, drop, graphs, tables, display, frame] = shown;
   ASSERT_TRUE(frame);
   EXPECT_EQ(frame->GetShownRowCount(), 0);
   for (int i = 0; i < 6; ++i) {
@@ -178,16 +191,8 @@ TEST(TableFrame, FollowsARunningDropRowByRow) {
 // the last.
 TEST(TableFrame, EmptyLastRowRowLinesAndYellowBorderOfTheSelectedCell) {
   Workspace workspace;
-  CTestDataSetManager manager;
-  CTableDataSet drop("Drop 1");
-  for (int id : {DataId::AcquisitionTime, DataId::Depth, DataId::Temperature}) drop.columns[id];  // no records yet
-  manager.Add(&drop);
-  CVerudUvizezGraphGeneratorFactory graphs;
-  CVerudUvizezDataTabulatorFactory tables(graphs);
-  auto display = CreateDefaultTable(2000, tables, manager);
-  display->Show();
-  QApplication::processEvents();
-  TDataTabulatorFrame* frame = TableFrameOf(*display);
+  ShownTable shown(0);  // no records yet
+  auto& [manager, drop, graphs, tables, display, frame] = shown;
   ASSERT_TRUE(frame);
   QAbstractItemModel* model = frame->Grid->model();
   EXPECT_EQ(model->rowCount(), 1) << "no rows: only the empty one";
@@ -250,16 +255,8 @@ TEST(TableFrame, EmptyLastRowRowLinesAndYellowBorderOfTheSelectedCell) {
 TEST(TableFrame, WriteToFileAsksBeforeReplacingAndReportsAFailure) {
   Workspace workspace;
   pelagon_test::CScriptedDialogs dialogs;
-  CTestDataSetManager manager;
-  CTableDataSet drop("Drop 1");
-  for (int i = 0; i < 3; ++i) AddRecord(drop, i);
-  manager.Add(&drop);
-  CVerudUvizezGraphGeneratorFactory graphs;
-  CVerudUvizezDataTabulatorFactory tables(graphs);
-  auto display = CreateDefaultTable(2000, tables, manager);
-  display->Show();
-  QApplication::processEvents();
-  TDataTabulatorFrame* frame = TableFrameOf(*display);
+  ShownTable shown(3);
+  auto& [manager, drop, graphs, tables, display, frame] = shown;
   ASSERT_TRUE(frame);
 
   const std::filesystem::path folder = std::filesystem::path(pelagon_test::MakeTempDir("pelagon_table_ui_test"));
@@ -293,16 +290,9 @@ TEST(TableFrame, WriteToFileAsksBeforeReplacingAndReportsAFailure) {
 // then replaces the window from the event loop.
 TEST(TableFrame, ConfigureFromItsMenuNeverDestroysTheWindowUnderTheMenu) {
   Workspace workspace;
-  CTestDataSetManager manager;
-  CTableDataSet drop("Drop 1");
-  AddRecord(drop, 0);
-  manager.Add(&drop);
-  CVerudUvizezGraphGeneratorFactory graphs;
-  CVerudUvizezDataTabulatorFactory tables(graphs);
-  auto display = CreateDefaultTable(2000, tables, manager);
-  display->Show();
-  QApplication::processEvents();
-  QPointer<TDataTabulatorFrame> frame = TableFrameOf(*display);
+  ShownTable shown(1);
+  auto& display = shown.display;
+  QPointer<TDataTabulatorFrame> frame = shown.frame;
   ASSERT_TRUE(frame);
   CDisplayContainerView* container = display->GetViewControl();
 
