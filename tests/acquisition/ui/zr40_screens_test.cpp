@@ -394,10 +394,7 @@ TEST_F(ScreensTest, AMistypedDiscoveryAddressComesBackForMending) {
           box->setTextValue(QStringLiteral("127.0.0.x"));
           box->accept();
         })
-      .Then<QMessageBox>([&](QMessageBox* box) {
-        message = box->text();
-        box->accept();
-      })
+      .AcceptMessage(message)
       .Then<QInputDialog>([&](QInputDialog* box) {
         shownAgain = box->textValue();
         box->setTextValue(QStringLiteral("127.0.0.9"));

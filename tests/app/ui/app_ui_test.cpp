@@ -131,10 +131,7 @@ TEST(MainWindow, RefusesToCloseWhileADropIsInProgress) {
   run.application.GetProbeDropDataSets().AddElement(live);
   QString refusal;
   ModalScript script;
-  script.Then<QMessageBox>([&](QMessageBox* box) {
-    refusal = box->text();
-    box->accept();
-  });
+  script.AcceptMessage(refusal);
   run.form.close();
   EXPECT_TRUE(script.Finished());
   EXPECT_EQ(refusal, kDropsInProgressText);
@@ -495,10 +492,7 @@ TEST(ProgramRun, ErrorsEscapingAHandlerAreShownAndTheProgramGoesOn) {
   CThrowingHandler handler;
   QString shown;
   ModalScript script;
-  script.Then<QMessageBox>([&](QMessageBox* box) {
-    shown = box->text();
-    box->accept();
-  });
+  script.AcceptMessage(shown);
   CProgramRun hooks;
   hooks.beforeLoop = [&](CVerudUvizezApplication&, TVerudUvizezMainForm& form) {
     handler.Post(1);
@@ -519,10 +513,7 @@ TEST(ProgramRun, AFailedStartupIsShownExitsNonZeroAndSavesNothing) {
   hooks.afterStartup = [](CVerudUvizezApplication&) { ThrowError<VerudUvizez::CUnknownError>(); };
   QString shown;
   ModalScript script;
-  script.Then<QMessageBox>([&](QMessageBox* box) {
-    shown = box->text();
-    box->accept();
-  });
+  script.AcceptMessage(shown);
   EXPECT_EQ(RunPelagon(*qApp, {}, hooks), 1);
   EXPECT_EQ(shown, "Unknown error ");
   EXPECT_FALSE(fs::exists(config + "locationinput.cfg"));

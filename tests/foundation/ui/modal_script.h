@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -35,6 +36,14 @@ class ModalScript {
       return true;
     });
     return *this;
+  }
+
+  // The next message box: its text kept in `text`, then OK.
+  ModalScript& AcceptMessage(QString& text) {
+    return Then<QMessageBox>([&text](QMessageBox* box) {
+      text = box->text();
+      box->accept();
+    });
   }
 
   bool Finished() const { return next_ == steps_.size(); }

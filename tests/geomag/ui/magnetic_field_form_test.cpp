@@ -42,10 +42,7 @@ TEST_F(MagneticFieldForm, ANewFieldListsEveryOutputAndOKStaysOpen) {
   QString message;
   {
     ModalScript script;
-    script.Then<QMessageBox>([&](QMessageBox* box) {
-      message = box->text();
-      box->accept();
-    });
+    script.AcceptMessage(message);
     form.accept();
     EXPECT_TRUE(script.Finished());
   }
@@ -59,10 +56,7 @@ TEST_F(MagneticFieldForm, ANewFieldListsEveryOutputAndOKStaysOpen) {
   EXPECT_EQ(form.EditNorthSouth->palette().color(QPalette::Base), QColor(Qt::red));
   QString custom;
   ModalScript again;
-  again.Then<QMessageBox>([&](QMessageBox* box) {
-    custom = box->text();
-    box->accept();
-  });
+  again.AcceptMessage(custom);
   form.accept();
   EXPECT_TRUE(again.Finished());
   EXPECT_TRUE(custom.startsWith("The following fields have invalid input:\n\nNorth-South Component (Fx)\n"));
@@ -190,10 +184,7 @@ TEST_F(MagneticFieldForm, ModelsOfferTheirOwnYearsAndErrorsAreShown) {
   form.LocationFrame->Latitude->SetValue(89.9999);
   QString message;
   ModalScript script;
-  script.Then<QMessageBox>([&](QMessageBox* box) {
-    message = box->text();
-    box->accept();
-  });
+  script.AcceptMessage(message);
   form.ButtonComputeMagneticFieldClick();
   EXPECT_EQ(message, "Error calculating magnetic field: Magnetic field location error, to close to north or south "
                      "pole. latitude = 89.9999");

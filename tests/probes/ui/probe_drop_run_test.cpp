@@ -51,10 +51,7 @@ TEST(ProbeDropRun, MainWindowRefusesToCloseWhileADropRuns) {
 
   QString refusal;
   ModalScript script;
-  script.Then<QMessageBox>([&](QMessageBox* box) {
-    refusal = box->text();
-    box->accept();
-  });
+  script.AcceptMessage(refusal);
   form.close();
   EXPECT_TRUE(script.Finished());
   EXPECT_EQ(refusal, kDropsInProgressText);

@@ -54,10 +54,7 @@ TEST(XCPCalibrationFrame, TypedValuesAndTheInvalidList) {
   EXPECT_EQ(list, "Compass Amplitude Gain (Gcca) 2\nProbe Area\nTemperature Coefficients (4-6) 1\n");
   QString message;
   ModalScript script;
-  script.Then<QMessageBox>([&](QMessageBox* box) {
-    message = box->text();
-    box->accept();
-  });
+  script.AcceptMessage(message);
   form.accept();
   EXPECT_TRUE(script.Finished());
   EXPECT_EQ(message, "The following fields have invalid input:\n\n" + list);
@@ -90,10 +87,7 @@ TEST(XCPCalibrationFrame, DefaultsFilesRevertAndCancel) {
 
   QString message;
   ModalScript script;
-  script.Then<QMessageBox>([&](QMessageBox* box) {
-    message = box->text();
-    box->accept();
-  });
+  script.AcceptMessage(message);
   form.Frame->ReadZR12aFile(path);
   EXPECT_EQ(message, "Not able to read XCP.CAL file.");
 
