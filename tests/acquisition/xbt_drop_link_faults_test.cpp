@@ -22,8 +22,9 @@ using Kind = unitsim::WireFault::Kind;
 
 class XBTDropLinkFaults : public ::testing::Test {
  protected:
-  // Waits a thousandfold shorter; replies awaited 100 ms, a broken link bridged for 1 s.
-  ZR40Timing::CScaleGuard timing{1, 100};
+  // Waits a thousandfold shorter and replies awaited 100 ms; a broken link bridged for 30 s, so that no break a
+  // loaded machine makes of the faults outlasts it (the unit's ring holds longer still, see RunDrop).
+  ZR40Timing::CScaleGuard timing{1, 100, 3000};
   platform::HeadlessDriver driver;
 
   struct Outcome {
@@ -41,7 +42,7 @@ class XBTDropLinkFaults : public ::testing::Test {
     options.port = 0;
     options.time_scale = 50;
     options.max_run_seconds = 100;
-    options.ring_records = 1536;  // 150 s of records: 3 s of real time at this scale
+    options.ring_records = 24000;  // 2400 s of records: 48 s of real time at this scale, more than the bridge
     unitsim::UnitSimulator sim(options);
     unitsim::Scenario scenario;
     scenario.launch_delay_seconds = 1.0;
@@ -158,6 +159,7 @@ TEST_F(XBTDropLinkFaults, LateSplitAndBrokenRepliesNeverShiftTheRecordsAndAShort
 }
 
 TEST_F(XBTDropLinkFaults, ABreakLongerThanTheRingCanBridgeEndsTheDropWithTheRecordsLost) {
+  ZR40Timing::SetBridgeScale(100);  // bridged for 1 s: the unit stays silent for good
   Outcome outcome;
   RunDrop({Fault(Kind::Silent, 0, 300, 100000, 0)}, outcome, false);
   if (HasFatalFailure()) return;
@@ -193,13 +195,13 @@ TEST_F(XBTDropLinkFaults, ABreakLongerThanTheRingCanBridgeEndsTheDropWithTheReco
 
 // A proxy splits, holds back and cuts the unit's replies to word reads at random (seeded, bounded) while a
 // T-7 drop runs: every record the drop holds is one the unit wrote, in order, and every record the unit wrote
-// before the drop's last one is either held or counted lost; nothing is shifted or made of two replies.
+// before the drop's last one is either held or counted lost; nothing is shifted or made of two replies. A held
+// reply (or second piece) goes on only once the host has given up on it: it is late however slow the machine.
 TEST_F(XBTDropLinkFaults, RepliesMangledByAProxyAreNeverShiftedAndEveryRecordIsKeptOrCountedLost) {
   pelagon_test::ReplyManglingProxy::Options options;
   options.seed = 35;
   options.opcodes = {2};
   options.percent = 4;
-  options.maxDelayMs = 250;  // replies are awaited 100 ms: some come late, some in time
   options.maxMangled = 30;
   options.quietReplies = 600;  // the start sequence and the self test go through whole
   Outcome outcome;
