@@ -34,10 +34,11 @@ class XBTDropLinkFaults : public ::testing::Test {
     pelagon_test::ReplyManglingProxy::Counts mangled;
   };
 
-  // One T-7 drop to 500 m with the faults armed once the records run; with proxy options, the unit is
-  // reached through a proxy that mangles its replies.
+  // One T-7 drop to 500 m with the faults armed once the records run, or with armWhenHeld once the drop holds
+  // that many records, however far the host is behind the unit; with proxy options, the unit is reached
+  // through a proxy that mangles its replies.
   void RunDrop(const std::vector<unitsim::WireFault>& faults, Outcome& outcome, bool unitAnswersAfter = true,
-               const pelagon_test::ReplyManglingProxy::Options* proxyOptions = nullptr) {
+               const pelagon_test::ReplyManglingProxy::Options* proxyOptions = nullptr, std::size_t armWhenHeld = 0) {
     unitsim::SimulatorOptions options;
     options.port = 0;
     options.time_scale = 50;
@@ -47,7 +48,7 @@ class XBTDropLinkFaults : public ::testing::Test {
     unitsim::Scenario scenario;
     scenario.launch_delay_seconds = 1.0;
     scenario.terminal_depth = 500;
-    scenario.faults = faults;
+    if (armWhenHeld == 0) scenario.faults = faults;
     sim.SetScenario(scenario);
 
     drop_config_test::CTestRun run;
@@ -74,7 +75,16 @@ class XBTDropLinkFaults : public ::testing::Test {
     outcome.drop = std::dynamic_pointer_cast<CXBTProbeDropAcquisition>(created);
     ASSERT_TRUE(outcome.drop);
     outcome.drop->StartWithConfiguredDevice();
-    ASSERT_TRUE(driver.RunUntil([&] { return outcome.drop->GetState() == StateTerminated; }, 60000));
+    bool armed = armWhenHeld == 0;
+    ASSERT_TRUE(driver.RunUntil(
+        [&] {
+          if (!armed && outcome.drop->GetXBTProcessing().GetRecordContainer().size() >= armWhenHeld) {
+            for (const unitsim::WireFault& fault : faults) sim.AddFault(fault);
+            armed = true;
+          }
+          return outcome.drop->GetState() == StateTerminated;
+        },
+        60000));
     if (unitAnswersAfter) {
       ASSERT_TRUE(driver.RunUntil([&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }, 20000));
     }
@@ -161,7 +171,7 @@ TEST_F(XBTDropLinkFaults, LateSplitAndBrokenRepliesNeverShiftTheRecordsAndAShort
 TEST_F(XBTDropLinkFaults, ABreakLongerThanTheRingCanBridgeEndsTheDropWithTheRecordsLost) {
   ZR40Timing::SetBridgeScale(100);  // bridged for 1 s: the unit stays silent for good
   Outcome outcome;
-  RunDrop({Fault(Kind::Silent, 0, 300, 100000, 0)}, outcome, false);
+  RunDrop({Fault(Kind::Silent, 0, 0, 100000, 0)}, outcome, false, nullptr, 300);
   if (HasFatalFailure()) return;
   auto& drop = *outcome.drop;
   CProbeDropInformation& information = drop.GetInformation();
