@@ -201,7 +201,7 @@ bool CDualPortRAMTask::PollRecords(CZR40TaskControl& control, CZR40Transport& tr
       control.TellLinkState(owner_, true);
     }
     const std::uint32_t broken = platform::GetTickCount() - brokenSince;
-    if (broken >= ZR40Timing::Timeout(kLinkBridgeMs)) {
+    if (broken >= ZR40Timing::Bridge(kLinkBridgeMs)) {
       // The records the unit held unread, and those it wrote while it could not be read, at the rate the
       // loop saw before the break.
       const std::uint32_t before = brokenSince - loopStart;

@@ -6,20 +6,28 @@
 // and the time-outs of its transports (command replies, sends, connects). Each is given in the unit's own
 // milliseconds and scaled here, so that tests can run a unit at many times real time. Both scales are
 // per mille: 1000 (the default) keeps the times as they are. Any thread may read them.
+//
+// How long a broken link is bridged follows the time-out scale unless a bridge scale is set: a test that
+// awaits replies briefly can still bridge a break generously.
 namespace ZR40Timing {
 
 void SetWaitScale(std::uint32_t perMille);
 void SetTimeoutScale(std::uint32_t perMille);
+// 0: the time-out scale.
+void SetBridgeScale(std::uint32_t perMille);
 
 // A wait of ms as the tasks should wait it; 0 stays 0, anything else is at least 1 ms.
 std::uint32_t Wait(std::uint32_t ms);
 // A transport time-out of ms; 0 stays 0, anything else is at least 1 ms.
 std::uint32_t Timeout(std::uint32_t ms);
+// How long a broken link of ms is bridged; 0 stays 0, anything else is at least 1 ms.
+std::uint32_t Bridge(std::uint32_t ms);
 
-// Restores both scales for as long as it lives; tests set their own scales through it.
+// Sets the scales for as long as it lives and then restores the defaults; tests set their own scales
+// through it.
 class CScaleGuard {
  public:
-  CScaleGuard(std::uint32_t waitPerMille, std::uint32_t timeoutPerMille);
+  CScaleGuard(std::uint32_t waitPerMille, std::uint32_t timeoutPerMille, std::uint32_t bridgePerMille = 0);
   ~CScaleGuard();
   CScaleGuard(const CScaleGuard&) = delete;
   CScaleGuard& operator=(const CScaleGuard&) = delete;

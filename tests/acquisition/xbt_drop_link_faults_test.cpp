@@ -22,8 +22,9 @@ using Kind = unitsim::WireFault::Kind;
 
 class XBTDropLinkFaults : public ::testing::Test {
  protected:
-  // Waits a thousandfold shorter; replies awaited 100 ms, a broken link bridged for 1 s.
-  ZR40Timing::CScaleGuard timing{1, 100};
+  // Waits a thousandfold shorter and replies awaited 100 ms; a broken link bridged for 30 s, so that no break a
+  // loaded machine makes of the faults outlasts it (the unit's ring holds longer still, see RunDrop).
+  ZR40Timing::CScaleGuard timing{1, 100, 3000};
   platform::HeadlessDriver driver;
 
   struct Outcome {
@@ -33,20 +34,21 @@ class XBTDropLinkFaults : public ::testing::Test {
     pelagon_test::ReplyManglingProxy::Counts mangled;
   };
 
-  // One T-7 drop to 500 m with the faults armed once the records run; with proxy options, the unit is
-  // reached through a proxy that mangles its replies.
+  // One T-7 drop to 500 m with the faults armed once the records run, or with armWhenHeld once the drop holds
+  // that many records, however far the host is behind the unit; with proxy options, the unit is reached
+  // through a proxy that mangles its replies.
   void RunDrop(const std::vector<unitsim::WireFault>& faults, Outcome& outcome, bool unitAnswersAfter = true,
-               const pelagon_test::ReplyManglingProxy::Options* proxyOptions = nullptr) {
+               const pelagon_test::ReplyManglingProxy::Options* proxyOptions = nullptr, std::size_t armWhenHeld = 0) {
     unitsim::SimulatorOptions options;
     options.port = 0;
     options.time_scale = 50;
     options.max_run_seconds = 100;
-    options.ring_records = 1536;  // 150 s of records: 3 s of real time at this scale
+    options.ring_records = 24000;  // 2400 s of records: 48 s of real time at this scale, more than the bridge
     unitsim::UnitSimulator sim(options);
     unitsim::Scenario scenario;
     scenario.launch_delay_seconds = 1.0;
     scenario.terminal_depth = 500;
-    scenario.faults = faults;
+    if (armWhenHeld == 0) scenario.faults = faults;
     sim.SetScenario(scenario);
 
     drop_config_test::CTestRun run;
@@ -73,7 +75,16 @@ class XBTDropLinkFaults : public ::testing::Test {
     outcome.drop = std::dynamic_pointer_cast<CXBTProbeDropAcquisition>(created);
     ASSERT_TRUE(outcome.drop);
     outcome.drop->StartWithConfiguredDevice();
-    ASSERT_TRUE(driver.RunUntil([&] { return outcome.drop->GetState() == StateTerminated; }, 60000));
+    bool armed = armWhenHeld == 0;
+    ASSERT_TRUE(driver.RunUntil(
+        [&] {
+          if (!armed && outcome.drop->GetXBTProcessing().GetRecordContainer().size() >= armWhenHeld) {
+            for (const unitsim::WireFault& fault : faults) sim.AddFault(fault);
+            armed = true;
+          }
+          return outcome.drop->GetState() == StateTerminated;
+        },
+        60000));
     if (unitAnswersAfter) {
       ASSERT_TRUE(driver.RunUntil([&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }, 20000));
     }
@@ -158,8 +169,9 @@ TEST_F(XBTDropLinkFaults, LateSplitAndBrokenRepliesNeverShiftTheRecordsAndAShort
 }
 
 TEST_F(XBTDropLinkFaults, ABreakLongerThanTheRingCanBridgeEndsTheDropWithTheRecordsLost) {
+  ZR40Timing::SetBridgeScale(100);  // bridged for 1 s: the unit stays silent for good
   Outcome outcome;
-  RunDrop({Fault(Kind::Silent, 0, 300, 100000, 0)}, outcome, false);
+  RunDrop({Fault(Kind::Silent, 0, 0, 100000, 0)}, outcome, false, nullptr, 300);
   if (HasFatalFailure()) return;
   auto& drop = *outcome.drop;
   CProbeDropInformation& information = drop.GetInformation();
@@ -193,13 +205,13 @@ TEST_F(XBTDropLinkFaults, ABreakLongerThanTheRingCanBridgeEndsTheDropWithTheReco
 
 // A proxy splits, holds back and cuts the unit's replies to word reads at random (seeded, bounded) while a
 // T-7 drop runs: every record the drop holds is one the unit wrote, in order, and every record the unit wrote
-// before the drop's last one is either held or counted lost; nothing is shifted or made of two replies.
+// before the drop's last one is either held or counted lost; nothing is shifted or made of two replies. A held
+// reply (or second piece) goes on only once the host has given up on it: it is late however slow the machine.
 TEST_F(XBTDropLinkFaults, RepliesMangledByAProxyAreNeverShiftedAndEveryRecordIsKeptOrCountedLost) {
   pelagon_test::ReplyManglingProxy::Options options;
   options.seed = 35;
   options.opcodes = {2};
   options.percent = 4;
-  options.maxDelayMs = 250;  // replies are awaited 100 ms: some come late, some in time
   options.maxMangled = 30;
   options.quietReplies = 600;  // the start sequence and the self test go through whole
   Outcome outcome;

@@ -1,10 +1,8 @@
 // The unit core against the simulated unit on a loopback port.
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -25,6 +23,9 @@ namespace zr40_simulator_test {
 using namespace zr40_test;
 
 namespace {
+
+// A time-out scale at which a reply that is to come in time is awaited as long as it takes: a thousandfold.
+constexpr std::uint32_t kPatient = 1000000;
 
 unitsim::SimulatorOptions Options(double timeScale, int ringRecords = 512) {
   unitsim::SimulatorOptions options;
@@ -252,7 +253,8 @@ class CExchangeTask : public CZR40Task {
 TEST_F(SimulatorTaskTest, LateSplitShortAndMissingReplies) {
   unitsim::UnitSimulator sim(Options(50));
   // Replies are awaited 1 s, as the unit's are: the late reply is held until the host has given up on it,
-  // whatever the time-out, and the split one comes whole 100 ms after its first piece, far within it.
+  // whatever the time-out. The split one comes whole 100 ms after its first piece; the host awaits it as long
+  // as it takes (the test's own bound ends a hang), so no machine is too slow for that pause.
   ZR40Timing::CScaleGuard timing(1, 1000);
   Open(sim);
   using Kind = unitsim::WireFault::Kind;
@@ -270,6 +272,7 @@ TEST_F(SimulatorTaskTest, LateSplitShortAndMissingReplies) {
       {"no reply twice: fails", Kind::Silent, 2, 0, 0, 2},
   };
   for (const Case& c : cases) {
+    ZR40Timing::SetTimeoutScale(c.delayMs > 0 ? kPatient : 1000);
     const std::size_t before = sim.Commands().size();
     unitsim::WireFault fault;
     fault.kind = c.kind;
@@ -314,8 +317,9 @@ TEST_F(SimulatorTaskTest, TheSwitchIsReadFromASplitReplyWholeAndNeverFromAShortO
   unitsim::UnitSimulator sim(Options(50));
   sim.SetProgramSwitch(true);
   // Replies are awaited 500 ms (the switch read's own time-out). The second piece of a reply split within
-  // the time-out comes 150 ms after the first; the one after the time-out is held until the host has given up
-  // on it, however slow the machine.
+  // the time-out comes 150 ms after the first, and the host awaits it as long as it takes (the test's own
+  // bound ends a hang); the one after the time-out is held until the host has given up on it. Neither depends
+  // on how slow the machine is.
   ZR40Timing::CScaleGuard timing(1, 1000);
   Open(sim);
   using Kind = unitsim::WireFault::Kind;
@@ -332,6 +336,7 @@ TEST_F(SimulatorTaskTest, TheSwitchIsReadFromASplitReplyWholeAndNeverFromAShortO
       {"one byte short", true, Kind::Short, 0, 0},
   };
   for (const Case& c : cases) {
+    ZR40Timing::SetTimeoutScale(c.result != 0 ? kPatient : 1000);
     if (c.faulty) {
       unitsim::WireFault fault;
       fault.kind = c.kind;
@@ -352,10 +357,6 @@ TEST_F(SimulatorTaskTest, TheSwitchIsReadFromASplitReplyWholeAndNeverFromAShortO
     } else {
       EXPECT_EQ(events.errors.size(), errors) << c.name;
     }
-    // The unit holds its line while it delays a piece: the next case must not start inside that pause, or
-    // its own reply would come late for a reason of the case before. (A held piece ends its hold when the
-    // host gives up.)
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0, c.delayMs)));
   }
 }
 

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -20,12 +19,6 @@ namespace pelagon_test {
 namespace {
 
 constexpr std::size_t kCommandLength = 40;
-
-std::uint64_t NowMs() {
-  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        std::chrono::steady_clock::now().time_since_epoch())
-                                        .count());
-}
 
 sockaddr_in Loopback(std::uint16_t port) {
   sockaddr_in address{};
@@ -46,9 +39,10 @@ bool SendAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-struct Pending {
-  std::uint64_t due;
+// Bytes on their way to the host; a held piece, and everything behind it, waits until the host gives up on it.
+struct Piece {
   std::string bytes;
+  bool held = false;
 };
 
 // One connection of the host and its connection to the unit.
@@ -57,15 +51,22 @@ struct Pair {
   int unit = -1;
   std::uint64_t hostBytes = 0;  // command bytes forwarded: every 40th starts a command
   std::uint8_t opcode = 0;      // of the latest command
-  std::deque<Pending> toHost;
-  std::uint64_t lastDue = 0;
+  std::deque<Piece> toHost;
   ~Pair() {
     if (host >= 0) ::close(host);
     if (unit >= 0) ::close(unit);
   }
-  void Schedule(std::uint64_t due, std::string bytes) {
-    lastDue = std::max(due, lastDue);  // never out of order
-    toHost.push_back({lastDue, std::move(bytes)});
+  void Release() {
+    for (Piece& piece : toHost) piece.held = false;
+  }
+  // False when the host's end is gone.
+  bool Flush() {
+    while (!toHost.empty() && !toHost.front().held) {
+      const std::string bytes = std::move(toHost.front().bytes);
+      toHost.pop_front();
+      if (!bytes.empty() && !SendAll(host, bytes.data(), bytes.size())) return false;
+    }
+    return true;
   }
 };
 
@@ -112,30 +113,27 @@ void ReplyManglingProxy::Run() {
 
   // What the unit sent back to the latest command, mangled or not.
   auto reply = [&](Pair& pair, std::string bytes) {
-    const std::uint64_t now = NowMs();
     const bool listedReply = options_.opcodes.count(pair.opcode) != 0;
     if (!listedReply || listed++ < options_.quietReplies || mangled >= options_.maxMangled ||
         draw(100) >= options_.percent) {
-      pair.Schedule(now, std::move(bytes));
+      pair.toHost.push_back({std::move(bytes), false});
       return;
     }
-    ++mangled;
-    const std::uint64_t delay = 1 + static_cast<std::uint64_t>(draw(std::max(1, options_.maxDelayMs)));
-    switch (draw(3)) {
-      case 0: {  // in two pieces, the second after a pause
+    switch (mangled++ % 3) {
+      case 0: {  // in two pieces, the second held
         const std::size_t at = bytes.size() > 1 ? 1 + static_cast<std::size_t>(draw(static_cast<int>(bytes.size() - 1))) : 0;
-        pair.Schedule(now, bytes.substr(0, at));
-        pair.Schedule(now + delay, bytes.substr(at));
+        pair.toHost.push_back({bytes.substr(0, at), false});
+        pair.toHost.push_back({bytes.substr(at), true});
         ++split_;
         break;
       }
-      case 1:  // held back
-        pair.Schedule(now + delay, std::move(bytes));
+      case 1:  // held back whole
+        pair.toHost.push_back({std::move(bytes), true});
         ++held_;
         break;
       default:  // cut short: the tail never comes
         bytes.resize(static_cast<std::size_t>(draw(static_cast<int>(bytes.size()))));
-        pair.Schedule(now, std::move(bytes));
+        pair.toHost.push_back({std::move(bytes), false});
         ++cut_;
         break;
     }
@@ -147,16 +145,13 @@ void ReplyManglingProxy::Run() {
       fds.push_back({pair->host, POLLIN, 0});
       fds.push_back({pair->unit, POLLIN, 0});
     }
-    int timeout = 50;
-    const std::uint64_t now = NowMs();
-    for (const auto& pair : pairs)
-      if (!pair->toHost.empty())
-        timeout = std::min<int>(timeout, pair->toHost.front().due > now ? static_cast<int>(pair->toHost.front().due - now) : 0);
-    if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) return;
+    if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return;
     if (fds[0].revents != 0) return;
     if (fds[1].revents & POLLIN) {
       const int host = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
       if (host >= 0) {
+        // The host connects anew: it has given up on whatever it still awaited.
+        for (const auto& pair : pairs) pair->Release();
         auto pair = std::make_unique<Pair>();
         pair->host = host;
         pair->unit = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -180,11 +175,14 @@ void ReplyManglingProxy::Run() {
       if (host.revents != 0) {
         const ssize_t n = ::recv(pair.host, buffer, sizeof buffer, MSG_DONTWAIT);
         if (n > 0) {
+          // More from the host: it has given up on what it awaited, which goes to it before the command goes on.
+          pair.Release();
+          gone = !pair.Flush();
           for (ssize_t k = 0; k < n; ++k)
             if ((pair.hostBytes + static_cast<std::uint64_t>(k)) % kCommandLength == 0)
               pair.opcode = static_cast<std::uint8_t>(buffer[k]);
           pair.hostBytes += static_cast<std::uint64_t>(n);
-          gone = !SendAll(pair.unit, buffer, static_cast<std::size_t>(n));
+          gone = gone || !SendAll(pair.unit, buffer, static_cast<std::size_t>(n));
         } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
           gone = true;
         }
@@ -196,12 +194,7 @@ void ReplyManglingProxy::Run() {
         else if (n == 0 || (errno != EAGAIN && errno != EINTR))
           gone = true;
       }
-      const std::uint64_t at = NowMs();
-      while (!gone && !pair.toHost.empty() && pair.toHost.front().due <= at) {
-        const std::string& bytes = pair.toHost.front().bytes;
-        gone = !bytes.empty() && !SendAll(pair.host, bytes.data(), bytes.size());
-        pair.toHost.pop_front();
-      }
+      gone = gone || !pair.Flush();
       if (gone) closed.push_back(&pair);
     }
     pairs.erase(std::remove_if(pairs.begin(), pairs.end(),

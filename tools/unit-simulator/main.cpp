@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     else if (arg == "--run-seconds")
       options.max_run_seconds = need(1, 7 * 24 * 3600);
     else if (arg == "--ring-records")
-      options.ring_records = static_cast<int>(need(2, 1535));
+      options.ring_records = static_cast<int>(need(2, 24575));
     else if (arg == "--program")
       program = true;
     else if (arg == "--launcher-empty")

@@ -55,8 +55,7 @@ std::runtime_error SystemError(const std::string& what) {
 
 struct UnitSimulator::Impl {
   explicit Impl(SimulatorOptions o) : options(std::move(o)) {
-    options.ring_records =
-        std::clamp(options.ring_records, 2, (0xFFFF - kRingStart) / 32);  // limit fits a word
+    options.ring_records = std::max(options.ring_records, 2);  // at most what fits: see StartAcquisition
     version = options.firmware_version;
     // A unit on a serial line is a ZR60: it tells its family and its own serial number, as a ZRC60 does.
     if (!options.serial_device.empty()) {
@@ -92,6 +91,7 @@ struct UnitSimulator::Impl {
   double acquisition_start = 0;
   uint64_t lap_extra = 0;
   uint32_t ring_start = 0, ring_limit = 0;
+  int ring_slots = 0;  // records in the ring of the running acquisition
   bool lapped = false;
   std::vector<std::vector<uint16_t>> records;
   RecordKind xbt_choice = RecordKind::Xbt;
@@ -182,8 +182,8 @@ struct UnitSimulator::Impl {
       if (!lapped && scenario.lap_at_record >= 0 &&
           source->Produced() == static_cast<uint64_t>(scenario.lap_at_record)) {
         lapped = true;  // a whole ring at once: the write index comes round to where it was
-        lap_extra += static_cast<uint64_t>(options.ring_records);
-        target += static_cast<uint64_t>(options.ring_records);
+        lap_extra += static_cast<uint64_t>(ring_slots);
+        target += static_cast<uint64_t>(ring_slots);
       }
       std::vector<uint16_t> record = source->Next();
       for (int g = 1; g < group; ++g) {
@@ -218,9 +218,10 @@ struct UnitSimulator::Impl {
     fifo_dropped = 0;
     words[6] = 0;
     if (kind != RecordKind::Xbp) {
-      const int stride = source->Stride();
+      const int span = source->Stride() * group;
+      ring_slots = std::min(options.ring_records, (0xFFFF - kRingStart) / span);  // the limit fits a word
       ring_start = kRingStart;
-      ring_limit = kRingStart + static_cast<uint32_t>(options.ring_records * stride * group);
+      ring_limit = kRingStart + static_cast<uint32_t>(ring_slots * span);
       words[1] = static_cast<uint16_t>(ring_start);
       words[2] = static_cast<uint16_t>(ring_limit);
       words[3] = static_cast<uint16_t>(ring_start);

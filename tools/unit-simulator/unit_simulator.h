@@ -27,7 +27,8 @@
 //   27 XCP, 10 XSV, 28 air-launched XBT, 13/37 XCTD, 35 XCTD air, 34 XBP (FIFO). Those codes set words 1-3
 //   and start the records at once; a hold (control byte with bit 0 clear) or DSP 0, 1, 6, 14 stops them.
 //   DSP 0 and 1 keep the choice made by 7 or 8.
-// - Identity base R = 0x0400 (R..R+431), ring from 0x4000 with ring_records records of the family's stride.
+// - Identity base R = 0x0400 (R..R+431), ring from 0x4000 with ring_records records of the family's stride,
+//   at most as many as fit below word 0xFFFF (24575 two-word records, 1535 XCP records).
 // - Launcher: word 5 = 1 empty, 0 loaded. After DSP 6 the unit plays an operator reload when
 //   Scenario::reload_seconds > 0: a loaded (spent) launcher empties after that time, then loads again.
 // - Non-XBT self test (DSP 15): word 9 goes 0, 2, 0, 1 every 0.2 s (stays 2 when it must fail); words
@@ -136,7 +137,7 @@ struct SimulatorOptions {
   int discovery_port = -1;            // UDP discovery answers: -1 off, 0 any free port
   double time_scale = 1.0;            // simulated seconds per real second; 0: manual clock
   double max_run_seconds = 600.0;     // real seconds after Start at which the unit stops by itself
-  int ring_records = 512;             // records in the ring (limit - start = ring_records x stride)
+  int ring_records = 512;             // records in the ring (limit - start = ring_records x stride), see above
   std::array<uint8_t, 4> firmware_version{2, 1, 7, 0};
   // What the discovery answer reports.
   std::array<uint8_t, 6> mac{0x00, 0x50, 0xC2, 0x1A, 0x0B, 0x42};
