@@ -48,6 +48,10 @@ inline double WordsToDouble(uint16_t high, uint16_t low) {
 
 class ScriptedHost {
  public:
+  // How long a reply that must come is awaited: it returns as soon as the reply is there, so only a loaded
+  // machine ever waits long.
+  static constexpr int kPatientMs = 30000;
+
   explicit ScriptedHost(uint16_t port) {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in a{};
@@ -84,7 +88,7 @@ class ScriptedHost {
   }
 
   // The host's exchange: discard what waits, send, one receive.
-  std::vector<uint8_t> Transact(const Command& c, size_t expected, int timeout_ms = 2000) {
+  std::vector<uint8_t> Transact(const Command& c, size_t expected, int timeout_ms = kPatientMs) {
     Discard();
     Send(c);
     return ReceiveOnce(expected, timeout_ms);

@@ -370,7 +370,7 @@ TEST(UnitSimulatorFamilies, ProgramListensWhereItSays) {
   ASSERT_EQ(std::sscanf(line, "unit simulator listening on 127.0.0.1:%u", &port), 1) << line;
   {
     ScriptedHost host(static_cast<uint16_t>(port));
-    const auto status = host.Transact(Ping(), 32, 1000);
+    const auto status = host.Transact(Ping(), 32);
     ASSERT_EQ(status.size(), 32u);
     EXPECT_EQ(status[31] & 0x40, 0x40);
   }

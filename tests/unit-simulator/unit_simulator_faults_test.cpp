@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -41,22 +42,27 @@ ScriptedHost::Ring StartXbt(ScriptedHost& host) {
 double Ohms(const std::vector<uint16_t>& record) { return WordsToDouble(record[0], record[1]); }
 
 // Every wire fault hits only once armed (after the records it waits for), and shows as the host sees it.
+// What must come is awaited as long as it takes and must not come before its delay; what must not come is
+// looked for during a fixed spell, which a loaded machine only makes longer.
 TEST(UnitSimulatorFaults, WireFaultsShowAsTheHostReadsThem) {
+  constexpr int kDelayMs = 500;
   struct Case {
     const char* name;
     WireFault::Kind kind;
     int delay_ms;
-    // what one receive of the 20-byte block-read answer gets, within 150 ms
+    // what one receive of the 20-byte block-read answer gets, and how long after the command at the earliest
     size_t first_receive;
-    // bytes that come after it within a further 600 ms
+    int first_not_before_ms;
+    // what the next receive gets (nothing within 600 ms, where 0), and how long after the command at the earliest
     size_t later;
+    int later_not_before_ms;
     bool closes;
   } cases[] = {
-      {"late", WireFault::Kind::Late, 250, 0, 20, false},
-      {"silent", WireFault::Kind::Silent, 0, 0, 0, false},
-      {"split", WireFault::Kind::Split, 250, 10, 10, false},
-      {"short", WireFault::Kind::Short, 0, 19, 0, false},
-      {"close", WireFault::Kind::Close, 0, 0, 0, true},
+      {"late", WireFault::Kind::Late, kDelayMs, 20, kDelayMs, 0, 0, false},
+      {"silent", WireFault::Kind::Silent, 0, 0, 0, 0, 0, false},
+      {"split", WireFault::Kind::Split, kDelayMs, 10, 0, 10, kDelayMs, false},
+      {"short", WireFault::Kind::Short, 0, 19, 0, 0, 0, false},
+      {"close", WireFault::Kind::Close, 0, 0, 0, 0, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -72,11 +78,18 @@ TEST(UnitSimulatorFaults, WireFaultsShowAsTheHostReadsThem) {
     sim.AdvanceClock(0.3);  // three records: not armed yet
     EXPECT_EQ(host.Transact(BlockRead(ring.start, 10), 20).size(), 20u);
     sim.AdvanceClock(0.3);
+    const auto sent = std::chrono::steady_clock::now();
+    const auto sinceSent = [&] {
+      return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent).count();
+    };
     host.Send(BlockRead(ring.start, 10));
-    const auto first = host.ReceiveOnce(20, 150);
+    const bool answers = c.first_receive > 0;
+    const auto first = host.ReceiveOnce(20, answers || c.closes ? ScriptedHost::kPatientMs : 600);
     EXPECT_EQ(first.size(), c.first_receive);
-    const auto later = host.ReceiveOnce(20, 600);
+    if (answers) EXPECT_GE(sinceSent(), c.first_not_before_ms);
+    const auto later = host.ReceiveOnce(20, c.later > 0 ? ScriptedHost::kPatientMs : 600);
     EXPECT_EQ(later.size(), c.later);
+    if (c.later > 0) EXPECT_GE(sinceSent(), c.later_not_before_ms);
     EXPECT_EQ(host.closed(), c.closes);
     EXPECT_EQ(sim.FaultsApplied(), 1);
     if (!c.closes) {  // one command only: the next is answered whole
@@ -109,17 +122,17 @@ TEST(UnitSimulatorFaults, AHeldReplyWaitsUntilTheHostGivesUpOnIt) {
       sim.AdvanceClock(0.3);
       host.Send(BlockRead(ring.start, 10));
       const size_t first = kind == WireFault::Kind::Split ? 10 : 0;
-      EXPECT_EQ(host.ReceiveOnce(20, 150).size(), first);
+      EXPECT_EQ(host.ReceiveOnce(20, first > 0 ? ScriptedHost::kPatientMs : 150).size(), first);
       EXPECT_EQ(host.ReceiveOnce(20, 1000).size(), 0u) << "the held part came before the host gave up";
       EXPECT_EQ(sim.FaultsApplied(), 1);
       if (connectsAnew) {
         ScriptedHost again(sim.Port());
-        EXPECT_EQ(host.ReceiveOnce(20 - first, 2000).size(), 20 - first);  // on the connection given up
+        EXPECT_EQ(host.ReceiveOnce(20 - first, ScriptedHost::kPatientMs).size(), 20 - first);  // on the connection given up
         EXPECT_EQ(again.Transact(BlockRead(ring.start, 10), 20).size(), 20u);
       } else {
         host.Send(BlockRead(ring.start, 10));
-        EXPECT_EQ(host.ReceiveOnce(20 - first, 2000).size(), 20 - first);
-        EXPECT_EQ(host.ReceiveOnce(20, 2000).size(), 20u);
+        EXPECT_EQ(host.ReceiveOnce(20 - first, ScriptedHost::kPatientMs).size(), 20 - first);
+        EXPECT_EQ(host.ReceiveOnce(20, ScriptedHost::kPatientMs).size(), 20u);
       }
     }
   }

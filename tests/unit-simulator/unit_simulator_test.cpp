@@ -59,7 +59,7 @@ TEST(UnitSimulator, AnswersTheHostConnectSequenceWithItsIdentityVersionAndSwitch
 
   for (bool program : {false, true, false}) {
     sim.SetProgramSwitch(program);
-    const auto status = host.Transact(Ping(), 32, 500);
+    const auto status = host.Transact(Ping(), 32);
     ASSERT_EQ(status.size(), 32u);
     EXPECT_EQ((status[31] & 0x40) != 0, program);
   }
