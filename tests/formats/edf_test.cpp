@@ -788,7 +788,7 @@ TEST(ExportDataFile, OpenedXbtDropKeepsWhatTheFileHolds) {
     ASSERT_TRUE(reader);
     auto opened = std::dynamic_pointer_cast<CXBTModelProbeDrop>(run.t7->CreateProbeDrop(&run.App()));
     ASSERT_TRUE(opened);
-    opened->SetInformation(*reader);
+    opened->SetInformation(*reader, progress);
 
     const CProbeDropInformation& was = drop->GetInformation();
     const CProbeDropInformation& is = opened->GetInformation();
@@ -881,7 +881,7 @@ TEST(ExportDataFile, ZeroDegreesComeBackBesideTheOtherCoordinate) {
     ASSERT_TRUE(reader);
     auto opened = std::dynamic_pointer_cast<CXBTModelProbeDrop>(run.t7->CreateProbeDrop(&run.App()));
     ASSERT_TRUE(opened);
-    opened->SetInformation(*reader);
+    opened->SetInformation(*reader, progress);
     const CProbeDropInformation& is = opened->GetInformation();
     EXPECT_EQ(is.GetLatitude(), c.latitudeBack ? c.latitude : InvalidValue);
     // An unknown longitude is written as 0 is: beside a latitude it comes back as the meridian.
@@ -905,7 +905,7 @@ TEST(ExportDataFile, ZeroDegreesComeBackBesideTheOtherCoordinate) {
   xbt_test::CXBTDropRun run;
   auto opened = std::dynamic_pointer_cast<CXBTModelProbeDrop>(run.t7->CreateProbeDrop(&run.App()));
   ASSERT_TRUE(opened);
-  opened->SetInformation(*reader);
+  opened->SetInformation(*reader, progress);
   EXPECT_EQ(opened->GetInformation().GetLatitude(), reader->GetLatitude());
   EXPECT_TRUE(IsInvalidValue(opened->GetInformation().GetLongitude()));
 }

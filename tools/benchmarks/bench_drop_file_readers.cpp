@@ -290,7 +290,7 @@ int FirstOpen(const std::string& path) {
   std::shared_ptr<CProbeConfiguration> configuration = configurations.FindByTypeId(ResolveProbeTypeId(*reader));
   if (!configuration) return 1;
   std::shared_ptr<CProbeDrop> drop = configuration->CreateProbeDrop(nullptr);
-  drop->SetInformation(*reader);
+  drop->SetInformation(*reader, progress);
   const double built = ThreadSeconds();
   std::printf("read %.3f s, build %.3f s, %u rows into %u records\n", read - start, built - read,
               reader->GetPointCount(), drop->GetProcessing().GetRecordCount());
