@@ -119,6 +119,8 @@ std::string CProbeDropManagerImpl::TryOpenProbeDropFile(const std::string& path,
   if (shown) progress->Hide();
   if (!progress->ShouldContinue()) return {};
   warning = reader->GetReadWarning();
+  // The file's text and table are not needed by the view: their memory is given back before it opens.
+  reader.reset();
   OpenAndRegister(drop);
   return {};
 }
