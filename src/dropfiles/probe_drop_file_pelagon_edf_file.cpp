@@ -97,7 +97,9 @@ void CPelagonEDFFile::ReadOwnText(CProgressDisplay& progress, const std::string&
   lastLineCut = !text.empty() && text.back() != '\n';
   progress.SetCaption("Reading file....");
   progress.SetMaximum(static_cast<int>(text.size()));
-  progress.SetRefreshStep(1000);
+  // Each refresh repaints the window: a step of a few rows would repaint it tens of thousands of times in a
+  // long file, for a count nobody can read that fast.
+  progress.SetRefreshStep(64u << 10);
   progress.SetPosition(0);
   progress.Show();
   filePath = path;
@@ -276,7 +278,7 @@ bool CPelagonEDFFile::ReadDataTable(CProgressDisplay& progress, const std::vecto
   values.reserve(count * columnCount);
   std::size_t lastRowCells = 0;
   progress.SetCaption("Reading probe data....");
-  progress.SetRefreshStep(100);
+  progress.SetRefreshStep(1000);
   progress.SetMaximum(static_cast<int>(count));
   progress.SetPosition(0);
   for (std::size_t i = first; i < lines.size() && progress.ShouldContinue(); ++i) {

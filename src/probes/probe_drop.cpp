@@ -167,7 +167,7 @@ void CProbeDrop::SetLaunchRecord(int index) {
   NotifyChanged();
 }
 
-void CProbeDrop::SetInformation(CProbeDropFile& reader) {
+void CProbeDrop::SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay&) {
   GetInformation().CopyFrom(reader);
   GetInformation().SetProbeType(GetProbeConfiguration());
   SetName(GetDefaultName());

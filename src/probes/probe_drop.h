@@ -2,9 +2,9 @@
 #include <string>
 
 #include "dataset/data_set.h"
+#include "dropfiles/probe_drop_file.h"
 
 class CProbeConfiguration;
-class CProbeDropFile;
 class CProbeDropInformation;
 class CProbeDropProcessing;
 class CVerudUvizezApplication;
@@ -115,8 +115,9 @@ class CProbeDrop : public CDataSet {
   virtual void Reprocess();
   virtual void ResetLaunch();
   virtual void SetLaunchRecord(int index);
-  // Takes the information of a stored drop; families then take their own values and records from it.
-  virtual void SetInformation(CProbeDropFile& reader);
+  // Takes the information of a stored drop; families then take their own values and records from it, counting
+  // the rows on the progress display. After a Cancel there the drop is incomplete and is not to be opened.
+  virtual void SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress);
 
   virtual CProbeConfiguration& GetProbeConfiguration() = 0;
   virtual CProbeDropProcessing& GetProcessing() = 0;

@@ -14,9 +14,12 @@
 #include "probes/probe_drop_acquisition.h"
 #include "probes/probe_drop_configuration_manager.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace A = ProbeDropAttribute;
 
@@ -27,6 +30,9 @@ CProbeDropManagerImpl::CProbeDropManagerImpl(CSystemNavigator* navigator, CVerud
 CProbeDropManagerImpl::~CProbeDropManagerImpl() = default;
 
 namespace {
+// A shorter drop builds too fast to show it.
+constexpr std::uint32_t kShownBuildRows = 20000;
+
 bool HasNoUnit(CVerudUvizezApplication* application) {
   return application->GetDataAcquisitionDeviceList()->GetDeviceCount() == 0;
 }
@@ -98,10 +104,23 @@ std::string CProbeDropManagerImpl::TryOpenProbeDropFile(const std::string& path,
   }
   std::shared_ptr<CProbeDrop> drop = configuration->CreateProbeDrop(application);
   if (!drop) return {};
+  // The drop is built from every row on the read's display, whose refreshes let the program answer the
+  // operator. Until it is registered the drop is nobody's, so a Cancel here opens nothing, as one in the read.
+  const std::uint32_t rows = reader->GetPointCount();
+  const bool shown = rows >= kShownBuildRows;
+  progress->SetCaption("Processing probe data....");
+  progress->SetMaximum(static_cast<int>(std::min<std::uint32_t>(rows, std::numeric_limits<int>::max())));
+  progress->SetRefreshStep(1000);
+  progress->SetPosition(0);
+  if (shown) progress->Show();
   progress->BeginWait();
-  drop->SetInformation(*reader);
+  drop->SetInformation(*reader, *progress);
   progress->EndWait();
+  if (shown) progress->Hide();
+  if (!progress->ShouldContinue()) return {};
   warning = reader->GetReadWarning();
+  // The file's text and table are not needed by the view: their memory is given back before it opens.
+  reader.reset();
   OpenAndRegister(drop);
   return {};
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-class CProbeDropFile;
+#include "dropfiles/probe_drop_file.h"
 
 // The processing pipeline of one drop, which each probe family supplies and its drop owns. The live drop polls
 // its phase once a tick, the drop's attributes read its indexes, and a stored drop loads its records
@@ -28,7 +28,9 @@ class CProbeDropProcessing {
   virtual void ResetLaunch() = 0;
   // An index at or beyond GetRecordCount is ignored.
   virtual void SetLaunchRecord(std::int32_t index) = 0;
-  virtual void LoadFromDropFile(CProbeDropFile& reader) = 0;
+  // A stored drop's records, from every row of its file. Each row taken counts on the progress display; the
+  // operator's Cancel there stops the taking, and the records are then incomplete (the drop is not to open).
+  virtual void LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) = 0;
   virtual bool IsWaitingForData() const = 0;  // phase 0 or 1
   virtual bool IsLaunched() const = 0;        // phase 3
   virtual bool IsTerminated() const = 0;      // phase 4

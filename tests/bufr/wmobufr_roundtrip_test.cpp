@@ -40,7 +40,7 @@ TEST(BufrRoundTrip, DropMessageDropGivesTheSameOctets) {
   ASSERT_NE(ResolveProbeTypeId(reader), 0);
   auto opened = std::dynamic_pointer_cast<CXBTModelProbeDrop>(run.t7->CreateProbeDrop(&run.App()));
   ASSERT_TRUE(opened);
-  opened->SetInformation(reader);
+  opened->SetInformation(reader, progress);
   drops.AddElement(opened);
   run.driver.ProcessPending();
   const std::string again = SessionBytes(*service, *opened);

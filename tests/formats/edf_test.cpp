@@ -762,7 +762,8 @@ std::unique_ptr<CProbeDropFile> ReadStored(const std::string& path, const std::s
 // What the program opens from a stored T-7 drop.
 std::shared_ptr<CXBTModelProbeDrop> OpenedT7(xbt_test::CXBTDropRun& run, CProbeDropFile& reader) {
   auto opened = std::dynamic_pointer_cast<CXBTModelProbeDrop>(run.t7->CreateProbeDrop(&run.App()));
-  if (opened) opened->SetInformation(reader);
+  CProbeDropFile::CProgressDisplay progress;
+  if (opened) opened->SetInformation(reader, progress);
   return opened;
 }
 

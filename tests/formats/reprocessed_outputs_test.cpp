@@ -126,7 +126,7 @@ struct Outputs : xbt_test::CXBTDropRun {
     EXPECT_TRUE(reader);
     if (!reader) return nullptr;
     auto opened = family.create(&App());
-    opened->SetInformation(*reader);
+    opened->SetInformation(*reader, progress);
     DescribeShipsDrop(opened->GetInformation());
     drops.AddElement(opened);
     driver.ProcessPending();

@@ -790,7 +790,7 @@ TEST(Zr12aFileReader, XbtDropOpensAgainWhole) {
     reader.ReadBytes(progress, "T7.dta", bytes);
     ASSERT_EQ(ResolveProbeTypeId(reader), 105);
     auto opened = std::dynamic_pointer_cast<CXBTModelProbeDrop>(run.t7->CreateProbeDrop(&run.App()));
-    opened->SetInformation(reader);
+    opened->SetInformation(reader, progress);
     CXBTProcessing& before = drop->GetXBTProcessing();
     CXBTProcessing& after = opened->GetXBTProcessing();
     ASSERT_EQ(after.GetRecordCount(), before.GetRecordCount());

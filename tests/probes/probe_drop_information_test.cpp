@@ -197,12 +197,13 @@ class CStoredDrop : public CProbeDropFile {
 };
 
 TEST(ProbeDropInformation, StoredDropsCopyTheirInformationAndTakeTheirDefaultName) {
+  CProbeDropFile::CProgressDisplay progress;
   CDropRun run;
   CFakeDrop drop(&run.App(), *run.probe);
   drop.information.GetCustomFields().AddField("Ship", "", "Kept");
   drop.information.AddMemoLine("old memo");
   CStoredDrop stored;
-  drop.SetInformation(stored);
+  drop.SetInformation(stored, progress);
   EXPECT_EQ(drop.GetName(), "T7_00012.EDF");
   EXPECT_NEAR(drop.information.GetOceanDepth(), 304.8, 1e-6);
   EXPECT_TRUE(IsInvalidValue(drop.information.GetDepthOffset()));  // missing stays missing, in feet too
@@ -218,7 +219,7 @@ TEST(ProbeDropInformation, StoredDropsCopyTheirInformationAndTakeTheirDefaultNam
   EXPECT_TRUE(IsInvalidValue(noLatitude.information.GetLongitude()));
   EXPECT_TRUE(IsInvalidValue(noLatitude.information.GetOceanDepth()));
   stored.latitude = InvalidValue;
-  noLatitude.SetInformation(stored);
+  noLatitude.SetInformation(stored, progress);
   EXPECT_TRUE(IsInvalidValue(noLatitude.information.GetLatitude()));
   EXPECT_EQ(noLatitude.information.GetLongitude(), 20.0);
   EXPECT_NEAR(noLatitude.information.GetOceanDepth(), 304.8, 1e-6);

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "framework/veruduvizez_errors.h"
@@ -10,6 +14,7 @@
 #include "foundation/error.h"
 #include "foundation/scripted_dialogs.h"
 #include "probes/probe_drop_test_run.h"
+#include "probes/xbt/probe_xbt_configuration.h"
 #include "support/test_home.h"
 
 using namespace drop_test;
@@ -236,6 +241,136 @@ TEST(ProbeDropManager, StoredDropsOpenFileByFile) {
           "\n\nThe file stops short in its last row: 8 rows were read.",
   };
   EXPECT_EQ(dialogs.shown, expected);
+  std::filesystem::remove_all(folder);
+}
+
+// What the opening of a stored drop shows: the calls in order, a count's steps folded into the largest
+// count reached under each caption, and the operator's Cancel once the count under a caption reaches a
+// given value (it stays pressed, as the window's button does).
+struct CProgressLog {
+  std::vector<std::string> calls;
+  std::map<std::string, std::uint32_t> reached;
+  std::map<std::string, unsigned> steps;
+  std::string caption;
+  std::uint32_t count = 0;
+  std::string cancelCaption;
+  std::uint32_t cancelAt = 0;
+  bool cancelled = false;
+};
+
+class CRecordingProgress : public CProbeDropFile::CProgressDisplay {
+ public:
+  explicit CRecordingProgress(CProgressLog& log) : log(log) {}
+  void Show() override { log.calls.push_back("show"); }
+  void Hide() override { log.calls.push_back("hide"); }
+  bool ShouldContinue() override {
+    if (log.caption == log.cancelCaption && log.count >= log.cancelAt) log.cancelled = true;
+    return !log.cancelled;
+  }
+  void BeginWait() override { log.calls.push_back("wait"); }
+  void EndWait() override { log.calls.push_back("end wait"); }
+  void SetCaption(const std::string& text) override {
+    log.caption = text;
+    log.calls.push_back("caption " + text);
+  }
+  void SetMaximum(int maximum) override { log.calls.push_back("maximum " + std::to_string(maximum)); }
+  void SetPosition(std::uint32_t value) override {
+    log.calls.push_back("position " + std::to_string(value));
+    Count(value);
+  }
+  void Advance(std::uint32_t value) override { Count(log.count + value); }
+  void Increment() override { Count(log.count + 1); }
+
+ private:
+  void Count(std::uint32_t value) {
+    log.count = value;
+    std::uint32_t& reached = log.reached[log.caption];
+    reached = std::max(reached, value);
+    ++log.steps[log.caption];
+  }
+  CProgressLog& log;
+};
+
+// A long stored XBT drop of both text kinds, read and then built into its drop: the build counts its rows on
+// the same progress display the read used (each count lets the program answer the operator), and the
+// operator's Cancel during the build leaves things as a Cancel during the read does: no drop, no message,
+// the file untouched, the busy cursor and the window put away.
+TEST(ProbeDropManager, AStoredDropShowsItsBuildAndItsCancelOpensNothing) {
+  constexpr std::uint32_t kRows = 30000;
+  const std::string build = "Processing probe data....";
+  std::ostringstream dta;
+  dta << " Probe Type = XBT T-5\r\n       Date = 2019/07/04\r\n       Time = 09:05:07\r\n\r\n"
+      << "    Time     Depth   Resistance    (C)       (F) \r\n\r\n";
+  std::string edf;
+  {
+    std::ifstream in(std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/edf3_xbt.edf", std::ios::binary);
+    edf.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    edf = edf.substr(0, edf.find("// Data\r\n") + 9);
+    edf.replace(edf.find(":  T-7"), 6, ":  T-5");
+  }
+  std::ostringstream edfRows;
+  for (std::uint32_t i = 0; i < kRows; ++i) {
+    const double resistance = 4000.0 + i * 0.25;
+    dta << "    " << i / 10 << "." << i % 10 << "       " << i * 0.6 << "       " << resistance
+        << "     24.26     75.67\r\n";
+    edfRows << i * 0.1 << "\t" << resistance << "\t" << i * 0.6 << "\t24.26\t1529.18\r\n";
+  }
+  edf += edfRows.str();
+  struct File {
+    const char* name;
+    std::string bytes;
+  };
+  const File files[] = {{"long.dta", dta.str()}, {"long.edf", edf}};
+  struct Case {
+    const char* what;
+    std::string cancelCaption;
+    std::uint32_t cancelAt;
+    bool opens;
+  };
+  const Case cases[] = {{"no cancel", "", 0, true},
+                        {"cancel in the read", "Reading file....", 1000, false},
+                        {"cancel in the build", build, kRows / 2, false}};
+  const std::vector<std::string> shownBuild = {"caption " + build, "maximum " + std::to_string(kRows), "position 0",
+                                               "show", "wait", "end wait", "hide"};
+  const std::filesystem::path folder = std::filesystem::path(pelagon_test::MakeTempDir("pelagon_open_long"));
+  for (const File& file : files) {
+    const std::string path = (folder / file.name).string();
+    std::ofstream(path, std::ios::binary) << file.bytes;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(file.name) + ": " + c.what);
+      CDropRun run;
+      run.App().GetProbeConfigurationManager()->AddConfiguration(NewXBTPrototype(XBTModels::T5));
+      pelagon_test::CScriptedDialogs dialogs;
+      CProgressLog log;
+      log.cancelCaption = c.cancelCaption;
+      log.cancelAt = c.cancelAt;
+      SetProbeDropFileScreens({{}, [&] { return std::make_unique<CRecordingProgress>(log); }});
+      run.App().OpenProbeDropFile(path);
+      SetProbeDropFileScreens({});
+      EXPECT_EQ(dialogs.shown, std::vector<std::string>{});
+      ASSERT_EQ(run.Manager().GetDataSetCount(), c.opens ? 1u : 0u);
+      std::ifstream in(path, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), file.bytes);
+      if (c.cancelCaption.empty() || c.cancelCaption == build) {
+        // The build's calls, the count's steps apart: the window comes back for it and goes.
+        std::vector<std::string> calls;
+        bool building = false;
+        for (const std::string& call : log.calls) {
+          building = building || call == "caption " + build;
+          if (building) calls.push_back(call);
+        }
+        EXPECT_EQ(calls, shownBuild);
+        EXPECT_EQ(log.reached[build], c.opens ? kRows : kRows / 2);
+        // Counted as it went, not once at the end.
+        EXPECT_GT(log.steps[build], 100u);
+      } else {
+        EXPECT_EQ(log.reached.count(build), 0u);
+      }
+      const auto calls = [&](const char* call) { return std::count(log.calls.begin(), log.calls.end(), call); };
+      EXPECT_EQ(calls("wait"), calls("end wait"));
+      EXPECT_EQ(calls("show"), calls("hide"));
+    }
+  }
   std::filesystem::remove_all(folder);
 }
 

@@ -11,7 +11,9 @@
 // tools/benchmarks/ratios.py.
 //
 // For peak memory: bench_drop_file_readers --write edf|dta ROWS PATH writes such a file, and
-// bench_drop_file_readers --first-read edf|dta PATH reads it once (run it under /usr/bin/time).
+// bench_drop_file_readers --first-read edf|dta PATH reads it once (run it under /usr/bin/time);
+// bench_drop_file_readers --first-open PATH reads it and builds its drop as File > Open does, and prints the
+// thread time of the read and of the build.
 #include <charconv>
 #include <clocale>
 #include <cstdio>
@@ -40,6 +42,12 @@
 #include "messaging/formats/pelagon_edf3.h"
 #include "messaging/formats/zr12a_dta.h"
 #include "platform/headless_driver.h"
+#include "dropfiles/probe_drop_file_constants.h"
+#include "dropfiles/probe_drop_file_factory.h"
+#include "probes/probe_configuration_manager.h"
+#include "probes/probe_drop.h"
+#include "probes/probe_drop_processing.h"
+#include "probes/xbt/probe_xbt_configuration.h"
 
 namespace {
 
@@ -268,6 +276,27 @@ int FirstRead(const std::string& kind, const std::string& path) {
   return table.cells.empty() ? 1 : 0;
 }
 
+// The read and the build of the drop, as the probe drop manager opens a stored XBT drop (without its view).
+int FirstOpen(const std::string& path) {
+  CProbeConfigurationManager configurations;
+  for (const XBTModel* model : {&XBTModels::T4, &XBTModels::T5, &XBTModels::T5_20, &XBTModels::T6, &XBTModels::T7,
+                                &XBTModels::T10, &XBTModels::T11, &XBTModels::GreyKelp, &XBTModels::LowTide})
+    configurations.AddConfiguration(NewXBTPrototype(*model));
+  CProbeDropFile::CProgressDisplay progress;
+  const double start = ThreadSeconds();
+  std::unique_ptr<CProbeDropFile> reader = CreateProbeDropFileReader(path, progress);
+  const double read = ThreadSeconds();
+  if (!reader || !reader->GetReadError().empty()) return 1;
+  std::shared_ptr<CProbeConfiguration> configuration = configurations.FindByTypeId(ResolveProbeTypeId(*reader));
+  if (!configuration) return 1;
+  std::shared_ptr<CProbeDrop> drop = configuration->CreateProbeDrop(nullptr);
+  drop->SetInformation(*reader, progress);
+  const double built = ThreadSeconds();
+  std::printf("read %.3f s, build %.3f s, %u rows into %u records\n", read - start, built - read,
+              reader->GetPointCount(), drop->GetProcessing().GetRecordCount());
+  return 0;
+}
+
 }  // namespace
 
 void BM_ExportDataFileRead(benchmark::State& state) { BM_Warm(state, "edf", false); }
@@ -291,6 +320,7 @@ BENCHMARK(BM_BareZR12AReadFirst)->UseManualTime()->Iterations(15)->Unit(benchmar
 int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   if (argc == 4 && std::strcmp(argv[1], "--first-read") == 0) return FirstRead(argv[2], argv[3]);
+  if (argc == 3 && std::strcmp(argv[1], "--first-open") == 0) return FirstOpen(argv[2]);
   return bench::InScratchFolder("readers", [&](const char* folder) {
     Folder() = folder;
     if (argc == 5 && std::strcmp(argv[1], "--write") == 0) {

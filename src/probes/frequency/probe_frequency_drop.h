@@ -26,8 +26,8 @@ class CFrequencyProbeDrop : public virtual CProbeDrop {
   // A stored drop: the file's terminal depth and coefficients B and C as the custom fall rate (all three or
   // none: a file without its terminal depth keeps the model's fall rate too), its rows, and the launch time
   // back from the drop's duration.
-  void SetInformation(CProbeDropFile& reader) override {
-    CProbeDrop::SetInformation(reader);
+  void SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) override {
+    CProbeDrop::SetInformation(reader, progress);
     double depth = reader.GetTerminalDepth();
     double b = reader.GetDepthCoefficientB();
     double c = reader.GetDepthCoefficientC();
@@ -42,7 +42,7 @@ class CFrequencyProbeDrop : public virtual CProbeDrop {
       configuration->SetCustomCoefficientB(b);
       configuration->SetCustomCoefficientC(c);
     }
-    processing.LoadFromDropFile(reader);
+    processing.LoadFromDropFile(reader, progress);
     // A profile without launch has no duration: the launch time stays as the file gave it.
     const double duration = processing.GetDropDuration();
     if (!IsInvalidOrAlternate(duration)) information.SetLaunchTimeFromOffset(duration);

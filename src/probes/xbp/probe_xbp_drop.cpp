@@ -25,10 +25,10 @@ bool CXBPProbeDrop::EditConfigurationAndReprocess() {
   return true;
 }
 
-void CXBPProbeDrop::SetInformation(CProbeDropFile& reader) {
-  CProbeDrop::SetInformation(reader);
+void CXBPProbeDrop::SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) {
+  CProbeDrop::SetInformation(reader, progress);
   configuration->CopyFromDropFile(reader);
-  processing.LoadFromDropFile(reader);
+  processing.LoadFromDropFile(reader, progress);
   information.SetLaunchTimeFromOffset(processing.GetDropDuration());
 }
 

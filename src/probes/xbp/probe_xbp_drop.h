@@ -37,7 +37,7 @@ class CXBPProbeDrop : public virtual CProbeDrop {
   bool EditProbeConfiguration() override { return EditConfigurationAndReprocess(); }
   bool Configure() override { return EditConfigurationAndReprocess(); }
 
-  void SetInformation(CProbeDropFile& reader) override;
+  void SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) override;
   CElementFrame* CreateFrame() override;
   CDataWrapper* NewDataWrapper(int dataId) override;
   CDataWrapper* GetDataWrapper(int dataId) override;

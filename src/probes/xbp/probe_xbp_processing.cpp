@@ -131,19 +131,20 @@ void CXBPProcessing::UpdateReducedRecords() {
     if (records[i].GetAcquisitionIndex() == reduced[r].GetAcquisitionIndex()) reduced[r++] = records[i];
 }
 
-void CXBPProcessing::LoadFromDropFile(CProbeDropFile& reader) {
+void CXBPProcessing::LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) {
   const bool voltages = reader.HasXBPVoltageData();
   if (!voltages && !reader.HasXBPDecelerationData()) return;
   Clear();
   storedLaunchIndex = launchIndex = 0;
   const std::uint32_t count = reader.GetPointCount();
-  for (std::uint32_t i = 0; i < count && !IsFull() && !IsTerminated(); ++i) {
+  for (std::uint32_t i = 0; i < count && !IsFull() && !IsTerminated() && progress.ShouldContinue(); ++i) {
     double value = voltages ? reader.GetXBPVoltageAt(static_cast<int>(i)) : reader.GetXBPDecelerationAt(static_cast<int>(i));
     if (IsMissingValue(value)) value = InvalidValue;
     if (voltages)
       AddVoltage(value);
     else
       AddDeceleration(value);
+    progress.Increment();
   }
   TerminateAtLastRecord();
 }

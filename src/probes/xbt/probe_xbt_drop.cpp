@@ -68,8 +68,8 @@ bool CXBTModelProbeDrop::EditThermistorCalibrationWithError(int lookupResult) {
   return true;
 }
 
-void CXBTModelProbeDrop::SetInformation(CProbeDropFile& reader) {
-  CProbeDrop::SetInformation(reader);
+void CXBTModelProbeDrop::SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) {
+  CProbeDrop::SetInformation(reader, progress);
   CXBTModelProbeConfiguration& c = *modelConfiguration;
   double depth = reader.GetTerminalDepth();
   double linear = reader.GetDepthCoefficientB();
@@ -93,7 +93,7 @@ void CXBTModelProbeDrop::SetInformation(CProbeDropFile& reader) {
   if (!IsInvalidValue(calibration[3])) c.SetResistanceCalibrationA(calibration[3]);
   if (!IsInvalidValue(calibration[4])) c.SetResistanceCalibrationB(calibration[4]);
   if (!IsInvalidValue(calibration[5])) c.SetResistanceCalibrationC(calibration[5]);
-  processing.LoadFromDropFile(reader);
+  processing.LoadFromDropFile(reader, progress);
   information.CopyFrom(reader);
   information.SetLaunchTimeFromOffset(processing.GetDropDuration());
 }

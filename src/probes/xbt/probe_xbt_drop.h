@@ -59,7 +59,7 @@ class CXBTModelProbeDrop : public virtual CProbeDrop {
   // The calibration form after a failed look-up in the calibration file; nothing is processed anew.
   bool EditThermistorCalibrationWithError(int lookupResult);
 
-  void SetInformation(CProbeDropFile& reader) override;
+  void SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) override;
   // The XBT view (the live one for a live drop) once the screens register it, else the common drop view.
   CElementFrame* CreateFrame() override;
   void GetAttributeDouble(int id, double* out) override;

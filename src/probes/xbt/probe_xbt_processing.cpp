@@ -287,7 +287,7 @@ void CXBTProcessing::SetLaunchRecord(std::int32_t a) {
   if (wasTerminated) TerminateAtLastRecord();
 }
 
-void CXBTProcessing::LoadFromDropFile(CProbeDropFile& reader) {
+void CXBTProcessing::LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) {
   Clear();
   // A stored profile is shown as it was stored, never cut at the terminal depth.
   keepsStoredDepth = true;
@@ -296,11 +296,12 @@ void CXBTProcessing::LoadFromDropFile(CProbeDropFile& reader) {
     // The file knows where the probe was launched (its first stored depth); a drop too short for the launch
     // check to confirm would otherwise open without depths or temperatures.
     const std::int32_t storedLaunch = FindStoredLaunchRow(reader);
-    for (std::uint32_t i = 0; i < n; ++i) {
+    for (std::uint32_t i = 0; i < n && progress.ShouldContinue(); ++i) {
       CXBTRecord r;
       r.SetResistance(reader.GetResistanceAt(static_cast<int>(i)));
       r.SetResistanceCal(reader.GetCalibratedResistanceAt(static_cast<int>(i)));
       AddRecord(r);
+      progress.Increment();
     }
     if (storedLaunch != -1 && storedLaunch != launchIndex) {
       FlushPending(true);
@@ -310,7 +311,7 @@ void CXBTProcessing::LoadFromDropFile(CProbeDropFile& reader) {
     launchIndex = dataStartIndex = 0;
     launchRunCount = 0;
     const bool english = reader.UsesImperialUnits();
-    for (std::uint32_t i = 0; i < n; ++i) {
+    for (std::uint32_t i = 0; i < n && progress.ShouldContinue(); ++i) {
       CXBTRecord r;
       if (!reader.IsCalibratedTemperatureOnly()) {
         double t = reader.GetTemperatureAt(static_cast<int>(i));
@@ -323,6 +324,7 @@ void CXBTProcessing::LoadFromDropFile(CProbeDropFile& reader) {
         r.SetTemperatureCal(t);
       }
       AddRecord(r);
+      progress.Increment();
     }
   }
   TerminateAtLastRecord();

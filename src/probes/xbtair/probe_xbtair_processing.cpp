@@ -3,13 +3,13 @@
 #include "dropfiles/probe_drop_file.h"
 #include "dropfiles/probe_drop_file_launch.h"
 
-void CXBTAirProcessing::LoadFromDropFile(CProbeDropFile& reader) {
+void CXBTAirProcessing::LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) {
   Clear();
   auto read = [](double value) { return CXBTAirRecord::IsInvalid(value) ? InvalidValue : value; };
   const std::int32_t launch = FindStoredLaunchRow(reader);
   if (launch != -1) SetLaunchIndex(launch);
   const std::uint32_t rows = reader.GetPointCount();
-  for (std::uint32_t i = 0; i < rows; ++i) {
+  for (std::uint32_t i = 0; i < rows && progress.ShouldContinue(); ++i) {
     const int row = static_cast<int>(i);
     const double depth = read(reader.GetDepthAt(row));
     const double frequency = read(reader.GetAirXBTFrequencyAt(row));
@@ -20,6 +20,7 @@ void CXBTAirProcessing::LoadFromDropFile(CProbeDropFile& reader) {
     record.SetFromStoredValues(i, launched ? i - static_cast<std::uint32_t>(launch) : CXBTAirRecord::kNoIndex, depth,
                                frequency, temperature, soundVelocity, configuration);
     TakeAsIs(record);
+    progress.Increment();
   }
   TerminateAtLastRecord();
 }

@@ -76,7 +76,7 @@ bool CXCPProbeDrop::EditGeomagneticFieldAndReprocess() {
   return true;
 }
 
-void CXCPProbeDrop::SetInformation(CProbeDropFile& reader) {
+void CXCPProbeDrop::SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) {
   double latitude = reader.GetLatitude();
   double longitude = reader.GetLongitude();
   if (IsInvalidValue(latitude)) latitude = 0.0;
@@ -89,12 +89,13 @@ void CXCPProbeDrop::SetInformation(CProbeDropFile& reader) {
   } catch (const CMagneticFieldError& error) {
     fieldFailure = error.GetMessage();
   }
-  CProbeDrop::SetInformation(reader);
+  CProbeDrop::SetInformation(reader, progress);
   configuration->LoadFromProbeDropFile(reader);
-  processing.LoadFromDropFile(reader);
+  processing.LoadFromDropFile(reader, progress);
   information.SetLaunchTimeFromOffset(processing.GetDropDuration());
   // A zero field gives no velocities: the drop opens, but the operator must hear why its currents are missing.
-  if (!fieldFailure.empty())
+  // A drop the operator cancelled does not open.
+  if (!fieldFailure.empty() && progress.ShouldContinue())
     ShowMessage("The geomagnetic field of the drop \"" + GetName() + "\" could not be computed: " + fieldFailure +
                 " The velocities stay missing until the field is set with \"Edit Geomagnetic Field...\".");
 }

@@ -157,14 +157,14 @@ double CXCPProcessing::GetDropDuration() const {
   return IsInvalidValue(t) ? 0.0 : t;
 }
 
-void CXCPProcessing::LoadFromDropFile(CProbeDropFile& reader) {
+void CXCPProcessing::LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) {
   if (!HoldsRawXCPData(reader)) {
-    LoadProcessedValues(reader);
+    LoadProcessedValues(reader, progress);
     return;
   }
   Clear();
   const int rows = static_cast<int>(reader.GetPointCount());
-  for (int i = 0; i < rows; ++i) {
+  for (int i = 0; i < rows && progress.ShouldContinue(); ++i) {
     const double values[CXCPRawRecord::kValues] = {
         reader.GetXCPTPowerAt(i),     reader.GetXCPEPowerAt(i),     reader.GetXCPCPowerAt(i),
         reader.GetXCPTFrequencyAt(i), reader.GetXCPEFrequencyAt(i), reader.GetXCPCFrequencyAt(i),
@@ -177,6 +177,7 @@ void CXCPProcessing::LoadFromDropFile(CProbeDropFile& reader) {
       channels[static_cast<std::size_t>(k)] = values[k];
     }
     ProcessRecord(complete ? CXCPRawRecord(reader.GetXCPSampleAt(i), channels) : CXCPRawRecord());
+    progress.Increment();
   }
   if (!IsTerminated()) {
     if (GetState() == PhaseVerifyingLaunch) FlushVerification();
@@ -186,7 +187,7 @@ void CXCPProcessing::LoadFromDropFile(CProbeDropFile& reader) {
   }
 }
 
-void CXCPProcessing::LoadProcessedValues(CProbeDropFile& reader) {
+void CXCPProcessing::LoadProcessedValues(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) {
   Clear();
   sampleCount_ = 0;
   launchIndex_ = 0;
@@ -200,7 +201,7 @@ void CXCPProcessing::LoadProcessedValues(CProbeDropFile& reader) {
     return IsInvalidValue(v) ? v : unit.ConvertToBase(v);
   };
   const int rows = static_cast<int>(reader.GetPointCount());
-  for (int i = 0; i < rows; ++i) {
+  for (int i = 0; i < rows && progress.ShouldContinue(); ++i) {
     double depth = reader.GetXCPDepthAt(i);
     double temperature = reader.GetXCPTemperatureAt(i);
     double north = reader.GetXCPVelocityNorthAt(i);
@@ -217,6 +218,7 @@ void CXCPProcessing::LoadProcessedValues(CProbeDropFile& reader) {
     east = convert(velocityUnit, east);
     error = convert(velocityUnit, error);
     records_.emplace_back(i, depth, temperature, north, east, error, rotation, configuration_);
+    progress.Increment();
   }
   sampleCount_ = static_cast<std::uint32_t>(rows);
   TerminateAtLastRecord();

@@ -30,7 +30,7 @@ class CXCPProcessing : public CProbeDropProcessing {
   void Reprocess() override { ProcessNewRecords(); }
   void ResetLaunch() override { ProcessAll(); }
   void SetLaunchRecord(std::int32_t index) override;
-  void LoadFromDropFile(CProbeDropFile& reader) override;
+  void LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) override;
   bool IsWaitingForData() const override { return GetState() == PhaseNoRecord || GetState() == PhaseAwaitingLaunch; }
   bool IsLaunched() const override { return GetState() == PhaseLaunched; }
   bool IsTerminated() const override { return GetState() == PhaseTerminated; }
@@ -62,7 +62,7 @@ class CXCPProcessing : public CProbeDropProcessing {
   void ProcessAfterLaunch(CXCPRecord& record);
   // Records held for a launch that is no longer being verified go to the list as pre-launch records.
   void FlushVerification();
-  void LoadProcessedValues(CProbeDropFile& reader);
+  void LoadProcessedValues(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress);
   void Replay(std::deque<CXCPRecord>& records);
 
   std::uint32_t sampleCount_ = 0;

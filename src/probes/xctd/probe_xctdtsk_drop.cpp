@@ -45,8 +45,8 @@ bool CXCTDTSKProbeDrop::Configure() {
   return true;
 }
 
-void CXCTDTSKProbeDrop::SetInformation(CProbeDropFile& reader) {
-  CProbeDrop::SetInformation(reader);
+void CXCTDTSKProbeDrop::SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) {
+  CProbeDrop::SetInformation(reader, progress);
   // The stored drop's terminal depth replaces every earlier setting of the copy.
   configuration->SetDefaults();
   double depth = reader.GetTerminalDepth();
@@ -59,7 +59,7 @@ void CXCTDTSKProbeDrop::SetInformation(CProbeDropFile& reader) {
   if (raw && reader.GetPointCount() == 0) ThrowError<CXCTDTSKRawFileEmptyError>();
   if (!raw) information.CopyFrom(reader);
   processing->Initialize();
-  processing->LoadFromDropFile(reader);
+  processing->LoadFromDropFile(reader, progress);
   if (raw) {
     information.SetFileName(reader.GetFileName());
     information.SetProbeSerialNumber(processing->GetEEPROMImage().GetSerialNumber());

@@ -44,7 +44,7 @@ class CXCTDTSKProbeDrop : public virtual CProbeDrop {
   bool EditProbeCalibration();
   bool Configure() override;
 
-  void SetInformation(CProbeDropFile& reader) override;
+  void SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) override;
   CElementFrame* CreateFrame() override;
   CDataWrapper* NewDataWrapper(int dataId) override;
   CDataWrapper* GetDataWrapper(int dataId) override;

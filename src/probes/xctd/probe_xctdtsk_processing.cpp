@@ -266,29 +266,29 @@ std::uint32_t FrameWordAt(CProbeDropFile& reader, unsigned index) {
 }
 }  // namespace
 
-void CXCTDTSKProcessing::LoadFromDropFile(CProbeDropFile& reader) {
+void CXCTDTSKProcessing::LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) {
   // A raw XCTD file holds the unit's stream as it came: each word takes the live path (an air processing
   // synchronises it). Stored words of earlier versions are frames already, taken after the synchroniser.
   if (reader.HasRawXCTDFrames() && reader.AreXCTDFramesSynchronized())
-    LoadRawWords(reader);
+    LoadRawWords(reader, progress);
   else if (reader.HasRawXCTDFrames())
-    LoadSynchronisedWords(reader);
+    LoadSynchronisedWords(reader, progress);
   else
-    LoadValues(reader);
+    LoadValues(reader, progress);
 }
 
-void CXCTDTSKProcessing::LoadRawWords(CProbeDropFile& reader) {
+void CXCTDTSKProcessing::LoadRawWords(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) {
   Clear();
   const unsigned n = reader.GetPointCount();
-  for (unsigned i = 0; i < n && AddFrameWord(FrameWordAt(reader, i)); ++i) {
-  }
+  for (unsigned i = 0; i < n && progress.ShouldContinue() && AddFrameWord(FrameWordAt(reader, i)); ++i)
+    progress.Increment();
   TerminateAtLastRecord();
 }
 
-void CXCTDTSKProcessing::LoadSynchronisedWords(CProbeDropFile& reader) {
+void CXCTDTSKProcessing::LoadSynchronisedWords(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) {
   Clear();
   const unsigned n = reader.GetPointCount();
-  for (unsigned i = 0; i < n && !IsFull(); ++i) {
+  for (unsigned i = 0; i < n && !IsFull() && progress.ShouldContinue(); ++i) {
     const std::uint32_t word = FrameWordAt(reader, i);
     sync.AddWord(word);
     frames.push_back(sync.TakeFrame());
@@ -297,11 +297,12 @@ void CXCTDTSKProcessing::LoadSynchronisedWords(CProbeDropFile& reader) {
       CXCTDTSKRecord record(word);
       ProcessRecord(record);
     }
+    progress.Increment();
   }
   TerminateAtLastRecord();
 }
 
-void CXCTDTSKProcessing::LoadValues(CProbeDropFile& reader) {
+void CXCTDTSKProcessing::LoadValues(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) {
   Clear();
   launchIndex = 0;
   firstDataIndex = 0;
@@ -311,13 +312,14 @@ void CXCTDTSKProcessing::LoadValues(CProbeDropFile& reader) {
     if (!feet || IsInvalidValue(v)) return v;
     return temperature ? CFahrenheit().ConvertToBase(v) : CFeet().ConvertToBase(v);
   };
-  for (unsigned i = 0; i < n; ++i) {
+  for (unsigned i = 0; i < n && progress.ShouldContinue(); ++i) {
     CXCTDTSKRecord r;
     r.SetFromValues(static_cast<std::int32_t>(i), FrameWordAt(reader, i), base(reader.GetXCTDDepthAt(i), false),
                     base(reader.GetXCTDTemperatureAt(i), true), reader.GetXCTDConductivityAt(i),
                     reader.GetXCTDSalinityAt(i), base(reader.GetXCTDSoundVelocityAt(i), false),
                     reader.GetXCTDDensityAt(i), *configuration);
     PushThroughFilters(r);
+    progress.Increment();
   }
   recordCounter = n;
   TerminateAtLastRecord();

@@ -51,7 +51,7 @@ class CXCTDTSKProcessing : public CProbeDropProcessing {
   void Reprocess() override;
   void ResetLaunch() override { Reprocess(); }
   void SetLaunchRecord(std::int32_t index) override;
-  void LoadFromDropFile(CProbeDropFile& reader) override;
+  void LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) override;
   bool IsWaitingForData() const override { return GetState() <= PhaseAwaitingLaunch; }
   bool IsLaunched() const override { return GetState() == PhaseLaunched; }
   bool IsTerminated() const override { return GetState() == PhaseTerminated; }
@@ -93,9 +93,9 @@ class CXCTDTSKProcessing : public CProbeDropProcessing {
   void EndAtLastMeasuredRecord();
   void NoiseFilterOldest();
   void AverageOldest();
-  void LoadRawWords(CProbeDropFile& reader);
-  void LoadSynchronisedWords(CProbeDropFile& reader);
-  void LoadValues(CProbeDropFile& reader);
+  void LoadRawWords(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress);
+  void LoadSynchronisedWords(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress);
+  void LoadValues(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress);
 
   CXCTDTSKProbeConfiguration* configuration;
   CXCTDTSKEEPROMImage image;

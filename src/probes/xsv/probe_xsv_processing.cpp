@@ -21,7 +21,7 @@ void CXSVProcessing::Replay(const CXSVRecord& record) {
     AddRawRecord(record.GetRawRecord());
 }
 
-void CXSVProcessing::LoadFromDropFile(CProbeDropFile& reader) {
+void CXSVProcessing::LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) {
   Clear();
   // The launch the file stores, not one found again from the frequencies: the operator may have launched
   // before they entered the window, and a file's frequencies need not lie in this configuration's window.
@@ -29,7 +29,7 @@ void CXSVProcessing::LoadFromDropFile(CProbeDropFile& reader) {
   if (storedLaunch != -1) KeepLaunch(storedLaunch);
   const bool feet = reader.UsesImperialUnits();
   const int rows = static_cast<int>(reader.GetPointCount());
-  for (int i = 0; i < rows && IsTakingRecords(); ++i) {
+  for (int i = 0; i < rows && IsTakingRecords() && progress.ShouldContinue(); ++i) {
     double velocity = reader.GetXSVSoundVelocityAt(i);
     if (CXSVRecord::IsInvalid(velocity)) velocity = reader.GetSoundVelocityAt(i);
     if (CXSVRecord::IsInvalid(velocity))
@@ -55,6 +55,7 @@ void CXSVProcessing::LoadFromDropFile(CProbeDropFile& reader) {
     if (!CXSVRecord::IsInvalid(depth) && feet) depth = CFeet().ConvertToBase(depth);
     if (!CXSVRecord::IsInvalid(depth) && depth >= 0.0 && depth <= 100000.0) record.SetStoredDepth(depth);
     Take(record, storedVelocity || inWindow);
+    progress.Increment();
   }
   TerminateAtLastRecord();
 }

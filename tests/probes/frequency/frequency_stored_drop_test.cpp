@@ -69,7 +69,7 @@ struct StoredDropTest : ::testing::Test {
     auto configuration = run.application.GetProbeConfigurationManager()->FindByTypeId(ResolveProbeTypeId(*reader));
     if (!configuration) return nullptr;
     std::shared_ptr<CProbeDrop> opened = configuration->CreateProbeDrop(&run.application);
-    opened->SetInformation(*reader);
+    opened->SetInformation(*reader, progress);
     return opened;
   }
 };

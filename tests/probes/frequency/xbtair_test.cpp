@@ -196,6 +196,7 @@ TEST_F(XBTAirProcessingTest, AChosenLaunchRecordIsNotOverriddenByEarlierInBandRe
 }
 
 TEST(XBTAirStoredDrop, LaunchAtTheFirstRowAtZeroDepthAndNoOffsetFromAnInvalidDuration) {
+  CProbeDropFile::CProgressDisplay progress;
   drop_config_test::CTestRun run;
   CXBTAirProbeConfiguration prototype;
   CFakeFrequencyDropFile file;
@@ -208,7 +209,7 @@ TEST(XBTAirStoredDrop, LaunchAtTheFirstRowAtZeroDepthAndNoOffsetFromAnInvalidDur
   }
   file.depths[5] = InvalidValue;  // a missing depth is no launch
   CXBTAirProbeDrop drop(&run.application, prototype);
-  drop.SetInformation(file);
+  drop.SetInformation(file, progress);
   const CXBTAirProcessing& processing = drop.GetXBTAirProcessing();
   EXPECT_EQ(processing.GetLaunchIndex(), 20);
   ASSERT_EQ(processing.GetRecordCount(), 60u);
@@ -224,13 +225,14 @@ TEST(XBTAirStoredDrop, LaunchAtTheFirstRowAtZeroDepthAndNoOffsetFromAnInvalidDur
   CFakeFrequencyDropFile unlaunched = file;
   for (double& d : unlaunched.depths) d = -1.0;
   CXBTAirProbeDrop stored(&run.application, prototype);
-  stored.SetInformation(unlaunched);
+  stored.SetInformation(unlaunched, progress);
   EXPECT_EQ(stored.GetXBTAirProcessing().GetLaunchIndex(), -1);
   EXPECT_TRUE(IsInvalidValue(stored.GetXBTAirProcessing().GetDropDuration()));
   EXPECT_EQ(stored.GetInformation().GetLaunchTime(), stored.GetInformation().GetDropTime());
 }
 
 TEST(XBTAirStoredDrop, FeetFallRateFromTheFile) {
+  CProbeDropFile::CProgressDisplay progress;
   drop_config_test::CTestRun run;
   CXBTAirProbeConfiguration prototype;
   CFakeFrequencyDropFile file;
@@ -239,12 +241,12 @@ TEST(XBTAirStoredDrop, FeetFallRateFromTheFile) {
   file.linear = 5.0;
   file.quadratic = -0.0005;
   CXBTAirProbeDrop drop(&run.application, prototype);
-  drop.SetInformation(file);
+  drop.SetInformation(file, progress);
   EXPECT_NEAR(drop.GetXBTAirConfiguration().GetTerminalDepth(), 799.999, 0.001);
   EXPECT_NEAR(drop.GetXBTAirConfiguration().GetFallRateCoefficientB(), 1.524, 1e-9);
   file.linear = InvalidValue;
   CXBTAirProbeDrop partial(&run.application, prototype);
-  partial.SetInformation(file);
+  partial.SetInformation(file, progress);
   EXPECT_TRUE(partial.GetXBTAirConfiguration().UsesStandardTerminalDepth());
 }
 

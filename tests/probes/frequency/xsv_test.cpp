@@ -304,6 +304,7 @@ TEST_F(XSVProcessingTest, AChosenLaunchRecordHoldsAndResetFindsTheWindowAgain) {
 // records again keeps every sound velocity; feet per second are converted with the velocity unit and a
 // missing velocity stays missing.
 TEST(XSVStoredDrop, StoredVelocitiesSurviveAConfigurationChange) {
+  CProbeDropFile::CProgressDisplay progress;
   drop_config_test::CTestRun run;
   CXSVProbeConfiguration prototype(XSVModels::XSV01);
   CXSVProbeDrop drop(&run.application, prototype);
@@ -311,7 +312,7 @@ TEST(XSVStoredDrop, StoredVelocitiesSurviveAConfigurationChange) {
   file.rows = 60;
   for (std::uint32_t i = 0; i < file.rows; ++i) file.velocities.push_back(i == 30 ? 1600.0 : 1480.0);
   file.velocities[2] = InvalidValue;
-  drop.SetInformation(file);
+  drop.SetInformation(file, progress);
   const auto& records = drop.GetXSVProcessing().GetRecordQueue();
   ASSERT_EQ(records.size(), 60u);
   EXPECT_EQ(drop.GetXSVProcessing().GetLaunchIndex(), 0);
@@ -336,7 +337,7 @@ TEST(XSVStoredDrop, StoredVelocitiesSurviveAConfigurationChange) {
   feet.rows = 3;
   feet.velocities = {4855.0, InvalidValue, 4855.0};
   CXSVProbeDrop english(&run.application, prototype);
-  english.SetInformation(feet);
+  english.SetInformation(feet, progress);
   const auto& converted = english.GetXSVProcessing().GetRecordQueue();
   ASSERT_EQ(converted.size(), 3u);
   EXPECT_NEAR(converted[0].GetSoundVelocity(), 1479.804, 0.001);
@@ -344,6 +345,7 @@ TEST(XSVStoredDrop, StoredVelocitiesSurviveAConfigurationChange) {
 }
 
 TEST(XSVStoredDrop, FallRateFromTheFileInFeetOnlyWhenAllThreeAreThere) {
+  CProbeDropFile::CProgressDisplay progress;
   drop_config_test::CTestRun run;
   CXSVProbeConfiguration prototype(XSVModels::XSV01);
   CFakeFrequencyDropFile file;
@@ -352,7 +354,7 @@ TEST(XSVStoredDrop, FallRateFromTheFileInFeetOnlyWhenAllThreeAreThere) {
   file.linear = 10.0;
   file.quadratic = -0.005;
   CXSVProbeDrop drop(&run.application, prototype);
-  drop.SetInformation(file);
+  drop.SetInformation(file, progress);
   EXPECT_NEAR(drop.GetXSVConfiguration().GetTerminalDepth(), 609.6, 1e-6);
   EXPECT_NEAR(drop.GetXSVConfiguration().GetFallRateCoefficientB(), 3.048, 1e-6);
   EXPECT_NEAR(drop.GetXSVConfiguration().GetFallRateCoefficientC(), -0.001524, 1e-9);
@@ -360,7 +362,7 @@ TEST(XSVStoredDrop, FallRateFromTheFileInFeetOnlyWhenAllThreeAreThere) {
 
   file.terminalDepth = InvalidValue;
   CXSVProbeDrop without(&run.application, prototype);
-  without.SetInformation(file);
+  without.SetInformation(file, progress);
   EXPECT_TRUE(without.GetXSVConfiguration().UsesStandardTerminalDepth());
   EXPECT_TRUE(without.GetXSVConfiguration().UsesStandardCoefficients());
 }

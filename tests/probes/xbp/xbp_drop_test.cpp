@@ -91,6 +91,7 @@ TEST(XBPDrop, AttributesAndColumns) {
 }
 
 TEST(XBPDrop, AStoredDropTakesItsSettingsAndRecords) {
+  CProbeDropFile::CProgressDisplay progress;
   struct Case {
     const char* name;
     bool feet;
@@ -113,7 +114,7 @@ TEST(XBPDrop, AStoredDropTakesItsSettingsAndRecords) {
     file.linear = c.linear;
     file.voltages.assign(32000, -524.288);
     auto drop = std::dynamic_pointer_cast<CXBPProbeDrop>(run.probe.CreateProbeDrop(&run.App()));
-    drop->SetInformation(file);
+    drop->SetInformation(file, progress);
     const CXBPProbeConfiguration& configuration = drop->GetXBPConfiguration();
     EXPECT_EQ(configuration.GetSensitivity(), c.expectedSensitivity);
     EXPECT_NEAR(const_cast<CXBPProbeConfiguration&>(configuration).GetTerminalDepth(), c.expectedDepth, 1e-9);
@@ -129,6 +130,7 @@ TEST(XBPDrop, AStoredDropTakesItsSettingsAndRecords) {
 // A file that states the rate of its records is timed by it, and a long file of reduced records is kept
 // whole; a rate out of range is not taken.
 TEST(XBPDrop, AStoredDropIsTimedByTheRateItsFileStates) {
+  CProbeDropFile::CProgressDisplay progress;
   struct Case {
     double rate;
     std::size_t rows;
@@ -143,7 +145,7 @@ TEST(XBPDrop, AStoredDropIsTimedByTheRateItsFileStates) {
     file.terminalDepth = 10000.0;  // the records, not the depth, end these drops
     file.decelerations.assign(c.rows, 0.5);
     auto drop = std::dynamic_pointer_cast<CXBPProbeDrop>(run.probe.CreateProbeDrop(&run.App()));
-    drop->SetInformation(file);
+    drop->SetInformation(file, progress);
     const auto& records = drop->GetXBPProcessing().GetRecordList();
     ASSERT_EQ(records.size(), c.rows);
     EXPECT_NEAR(records.back().GetDropTime(), (c.rows - 1) * c.secondsPerRecord, 1e-9);
@@ -177,6 +179,7 @@ TEST(XBPDrop, AZR12AFileOpensAsAnXBPDrop) {
 }
 
 TEST(XBPDrop, CalibrationReprocessesOnlyWhenAccepted) {
+  CProbeDropFile::CProgressDisplay progress;
   XBPRun run;
   static bool accept = false;
   CXBPProbeConfiguration::SetCalibrationEditor([](CXBPProbeConfiguration& c) {
@@ -186,7 +189,7 @@ TEST(XBPDrop, CalibrationReprocessesOnlyWhenAccepted) {
   xbp_test::CFakeDropFile file;
   file.voltages.assign(100, -524.288);
   auto drop = std::dynamic_pointer_cast<CXBPProbeDrop>(run.probe.CreateProbeDrop(&run.App()));
-  drop->SetInformation(file);
+  drop->SetInformation(file, progress);
   accept = true;
   EXPECT_TRUE(drop->EditCalibrationAndReprocess());
   EXPECT_DOUBLE_EQ(drop->GetXBPProcessing().GetRecordList()[50].GetDeceleration(), 2.0);
@@ -338,6 +341,7 @@ TEST(XBPLiveDrop, ASavedFileOpensWithTheLiveDropsTimesAndDepths) {
       {"export reduced", edf.get(), &CPelagonASCIIMessaging::SetXBPSaveReducedByTen, "", true, readEDF},
       {"export complete", edf.get(), &CPelagonASCIIMessaging::SetXBPSaveComplete, "", false, readEDF},
   };
+  CProbeDropFile::CProgressDisplay progress;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     (c.service->*c.mode)();
@@ -348,7 +352,7 @@ TEST(XBPLiveDrop, ASavedFileOpensWithTheLiveDropsTimesAndDepths) {
     EXPECT_NE(out.str().find(c.stated), std::string::npos);
     std::unique_ptr<CProbeDropFile> reader = c.read(out.str());
     auto stored = std::dynamic_pointer_cast<CXBPProbeDrop>(run.probe.CreateProbeDrop(&run.App()));
-    stored->SetInformation(*reader);
+    stored->SetInformation(*reader, progress);
 
     const CXBPProcessing& live = drop->GetXBPProcessing();
     const auto& expected = c.reduced ? live.GetReducedRecordList() : live.GetRecordList();

@@ -198,6 +198,7 @@ TEST(XBTProcessing, ReprocessingReproducesTheRecords) {
 // A stored drop is rebuilt as it was stored: never cut at the terminal depth, and a drop without
 // resistances keeps its temperatures, also when it is processed anew.
 TEST(XBTProcessing, StoredDropsAreRebuiltWhole) {
+  CProbeDropFile::CProgressDisplay progress;
   struct Case {
     const char* name;
     bool resistances;
@@ -219,7 +220,7 @@ TEST(XBTProcessing, StoredDropsAreRebuiltWhole) {
       }
     }
     CXBTProcessing p(&configuration);
-    p.LoadFromDropFile(file);
+    p.LoadFromDropFile(file, progress);
     EXPECT_EQ(p.GetState(), 4);
     ASSERT_EQ(p.GetRecordCount(), n);
     EXPECT_GT(p.GetRecordContainer().back().GetDepth(), 500.0);
@@ -242,6 +243,7 @@ TEST(XBTProcessing, StoredDropsAreRebuiltWhole) {
 // A stored drop of a few seconds is too short for the launch check to confirm its launch: the launch is the
 // file's first stored depth, so the drop opens with depths and temperatures.
 TEST(XBTProcessing, AShortStoredDropOpensAtItsStoredLaunch) {
+  CProbeDropFile::CProgressDisplay progress;
   CXBTModelProbeConfiguration configuration(XBTModels::T7);
   xbt_test::CFakeDropFile file;
   constexpr std::size_t launch = 6, n = 30;
@@ -250,7 +252,7 @@ TEST(XBTProcessing, AShortStoredDropOpensAtItsStoredLaunch) {
     file.depths.push_back(i < launch ? InvalidValue : 0.65 * static_cast<double>(i - launch));
   }
   CXBTProcessing p(&configuration);
-  p.LoadFromDropFile(file);
+  p.LoadFromDropFile(file, progress);
   ASSERT_EQ(p.GetRecordCount(), n);
   EXPECT_EQ(p.GetLaunchIndex(), static_cast<std::int32_t>(launch));
   for (std::size_t i = launch; i < n; ++i) {
@@ -265,6 +267,7 @@ TEST(XBTProcessing, AShortStoredDropOpensAtItsStoredLaunch) {
 // the profile moves, to the first record at the new depth, and back to the last record when the new depth
 // lies beyond the drop.
 TEST(XBTProcessing, ANewTerminalDepthMovesOnlyTheTermination) {
+  CProbeDropFile::CProgressDisplay progress;
   enum Source { Live, StoredResistances, StoredTemperatures };
   const std::pair<const char*, Source> cases[] = {
       {"processed drop", Live}, {"stored resistances", StoredResistances}, {"stored temperatures", StoredTemperatures}};
@@ -283,7 +286,7 @@ TEST(XBTProcessing, ANewTerminalDepthMovesOnlyTheTermination) {
       RunFeeds(p, {{5, 1000}});
       p.TerminateAtLastRecord();
     } else {
-      p.LoadFromDropFile(file);
+      p.LoadFromDropFile(file, progress);
     }
     const std::vector<CXBTRecord> before(p.GetRecordContainer().begin(), p.GetRecordContainer().end());
     ASSERT_EQ(before.size(), 1005u);

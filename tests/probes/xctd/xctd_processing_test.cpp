@@ -250,10 +250,11 @@ class ValuesFile : public CProbeDropFile {
 };
 
 TEST(XCTDProcessingLoad, ValuesOnlyFile) {
+  CProbeDropFile::CProgressDisplay progress;
   CXCTDTSK01ProbeConfiguration configuration;
   CXCTDTSKSeaProcessing processing(&configuration);
   ValuesFile file;
-  processing.LoadFromDropFile(file);
+  processing.LoadFromDropFile(file, progress);
   EXPECT_EQ(processing.GetState(), CXCTDTSKProcessing::PhaseTerminated);
   EXPECT_EQ(processing.GetLaunchIndex(), 0);
   EXPECT_EQ(processing.GetTerminationIndex(), 99);
