@@ -89,16 +89,31 @@ class CQueuedDevice : public CDevice, public CParser, public CMessageHandler, pu
     PostState(state);
     QueueStateText(state);
   }
-  // Takes a completed write of the channel (reporting its bytes, when there are any) and starts the next
-  // piece. Nothing while the write still runs. A new connection calls it once at its start, so that what
-  // was queued before goes out without waiting for the next Send.
+  // Takes a completed write of the channel (reporting its bytes, when there are any) and goes on with what is
+  // queued: pieces the channel sends at once follow one another without a wait, and the first one it cannot
+  // take now is left to a write that completes when there is room. Nothing while a write still runs. A new
+  // connection calls it once at its start, so that what was queued before goes out without waiting for the
+  // next Send.
   template <class Channel>
   void ContinueWriting(Channel& channel) {
     if (overflow_.load()) DropOverflowingConnection();
     unsigned count = 0;
     if (!channel.GetWriteResult(count)) return;
-    if (count > 0) PostSelf(DEVICE_MSG_BYTES_WRITTEN, count);
-    StartNextWrite([&channel](const char* data, unsigned n) { channel.StartWrite(data, n); });
+    unsigned written = count;
+    try {
+      // Bounded, so that the stop and the reads get their turn under a peer that takes all it is given.
+      for (int piece = 0; piece < kPiecesPerTurn; ++piece) {
+        if (StartNextWrite(channel, written) != WriteStep::SentAtOnce) {
+          PostWritten(written);
+          return;
+        }
+      }
+    } catch (...) {
+      PostWritten(written);
+      throw;
+    }
+    PostWritten(written);
+    SetWriteRequest();  // the rest after the next wait
   }
   // The worker's wait failed: the worker stops, and the error E (taking errno) ends the connection.
   template <class E>
@@ -118,26 +133,50 @@ class CQueuedDevice : public CDevice, public CParser, public CMessageHandler, pu
   // The next connection starts without the reconnect pause once this one has ended.
   void ConnectAgainAtOnce() { thread_.Wake(); }
 
-  // Starts the next piece of the queued strings: the rest of a string longer than one buffer goes out
-  // before the next string, so that no byte is lost. startWrite(data, count) gets at most one buffer.
-  template <class StartWrite>
-  void StartNextWrite(StartWrite&& startWrite) {
-    CLockSentinel guard(lock_);
-    if (writeOffset_ >= current_.size()) {
-      if (writeQueue_.empty()) return;
-      current_ = std::move(writeQueue_.front());
-      writeQueue_.pop_front();
-      queuedBytes_ -= current_.size();
-      writeOffset_ = 0;
-    }
-    const std::size_t count = std::min<std::size_t>(current_.size() - writeOffset_, kDeviceBufferSize);
-    startWrite(current_.data() + writeOffset_, static_cast<unsigned>(count));
-    writeOffset_ += count;
-  }
-
   CParser* parser_;
 
  private:
+  enum class WriteStep { Idle, SentAtOnce, Started };
+  // A turn's pieces stay within what the count of one notification holds.
+  static constexpr int kPiecesPerTurn = 64;
+  static constexpr std::size_t kMaxPieceAtOnce = std::size_t{1} << 20;
+
+  // Sends the next piece of the queued strings: the rest of a string goes out before the next string, so
+  // that no byte is lost. The channel's SendNow(data, count) sends what it can at once (its bytes added to
+  // written); when it takes nothing, StartWrite(data, count) gets at most one buffer and completes later.
+  template <class Channel>
+  WriteStep StartNextWrite(Channel& channel, unsigned& written) {
+    const char* data = nullptr;
+    std::size_t rest = 0;
+    {
+      CLockSentinel guard(lock_);
+      if (writeOffset_ >= current_.size()) {
+        if (writeQueue_.empty()) return WriteStep::Idle;
+        current_ = std::move(writeQueue_.front());
+        writeQueue_.pop_front();
+        queuedBytes_ -= current_.size();
+        writeOffset_ = 0;
+      }
+      data = current_.data() + writeOffset_;
+      rest = current_.size() - writeOffset_;
+    }
+    // Sent without the lock, so that a Send never waits for the system: only this thread changes the
+    // string being sent (Close and Open change it once the thread has ended).
+    const unsigned sent = channel.SendNow(data, std::min<std::size_t>(rest, kMaxPieceAtOnce));
+    std::size_t count = sent;
+    if (sent == 0) {
+      count = std::min<std::size_t>(rest, kDeviceBufferSize);
+      channel.StartWrite(data, static_cast<unsigned>(count));
+    }
+    CLockSentinel guard(lock_);
+    writeOffset_ += count;
+    if (sent == 0) return WriteStep::Started;
+    written += sent;
+    return WriteStep::SentAtOnce;
+  }
+  void PostWritten(unsigned count) {
+    if (count > 0) PostSelf(DEVICE_MSG_BYTES_WRITTEN, count);
+  }
   // After a connection: a string it sent only part of is sent again from its start on the next one.
   void RewindPartialString();
   // Drops what is still queued; a text says how many bytes were never sent.

@@ -98,6 +98,9 @@ class CWinAPICommunication {
   virtual int Close() = 0;
   virtual void StartRead() = 0;
   virtual void StartWrite(const char* data, unsigned count) = 0;
+  // Sends what the handle takes at once of data, with no write left pending; the bytes sent. 0 when nothing
+  // went, which is always so for a handle without such a send: StartWrite then does the writing.
+  virtual unsigned SendNow(const char* data, std::size_t count) { return 0; }
   virtual bool GetReadResult(unsigned& count) = 0;
   virtual bool GetWriteResult(unsigned& count) = 0;
   virtual int GetHandle() = 0;

@@ -65,6 +65,10 @@ class CWinAPISocket {
   virtual int Close() = 0;
   virtual void StartRead() = 0;
   virtual void StartWrite(const char* data, unsigned count) = 0;
+  // Sends what the socket takes at once of data, with no write left pending: for a stream as much as the
+  // system takes, for datagrams one datagram of at most a buffer. The bytes sent; 0 when the socket has no
+  // room now (StartWrite then waits for it). Raises as StartWrite does.
+  virtual unsigned SendNow(const char* data, std::size_t count) = 0;
   virtual bool GetReadResult(unsigned& count) = 0;
   virtual bool GetWriteResult(unsigned& count) = 0;
   virtual bool IsClosedByPeer() = 0;
@@ -98,6 +102,7 @@ class CWinAPISocketCommon : public CWinAPISocket {
 
   int Close() override;
   void StartWrite(const char* data, unsigned count) override;
+  unsigned SendNow(const char* data, std::size_t count) override;
   bool GetWriteResult(unsigned& count) override;
   int GetSocket() override { return fd_; }
   int ReleaseSocket() override;
@@ -120,6 +125,9 @@ class CWinAPISocketCommon : public CWinAPISocket {
   virtual ssize_t SendOnce(const char* data, std::size_t length) = 0;
   // Checks before a send; raises when it cannot go.
   virtual void BeforeSend() {}
+  // The most bytes one SendNow hands to the system: one buffer, so that a datagram is never larger than
+  // the one StartWrite would send; a stream has no such bounds to keep.
+  virtual std::size_t SendNowLimit() const { return CWinAPISocketBuffer::kSize; }
   // Whether a peer that connects (TCP host) or first sends (UDP) is served. A refused one is dropped and
   // the socket goes on waiting for the next at once, so that a stranger who keeps trying never holds the
   // port while a peer that is let in waits.

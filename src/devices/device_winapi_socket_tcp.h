@@ -1,4 +1,6 @@
 #pragma once
+#include <limits>
+
 #include "devices/device_winapi_socket.h"
 
 // A TCP stream socket with one receive and one send in flight at a time. The client connects to the
@@ -22,6 +24,7 @@ class CWinAPITCPSocket : public CWinAPISocketCommon {
 
  protected:
   ssize_t SendOnce(const char* data, std::size_t length) override;
+  std::size_t SendNowLimit() const override { return std::numeric_limits<unsigned>::max(); }
 
  private:
   long long port_;

@@ -79,6 +79,13 @@ void CHostRemoteMessaging::SendSentence(const std::string& text) {
 
 void CHostRemoteMessaging::SendResponse(CHostRemoteResponse& reply) {
   if (!device_ || !commandSet_) return;
+  if (batchDepth_ > 0 && streamLink_) {
+    // Framed straight into the batch: a drop's lines cost no string each.
+    const std::size_t start = batch_.size();
+    reply.AppendSentence(*commandSet_, batch_);
+    LogLine(std::string_view(batch_).substr(start));
+    return;
+  }
   SendSentence(reply.BuildSentence(*commandSet_));
 }
 
@@ -136,11 +143,13 @@ void CHostRemoteMessaging::ConfigurationChanged() {
   Refresh();
 }
 
-void CHostRemoteMessaging::Log(const std::string& text) {
+void CHostRemoteMessaging::Log(const std::string& text) { LogLine(text); }
+
+void CHostRemoteMessaging::LogLine(std::string_view text) {
   if (TakeLogTurn()) {
     std::size_t length = text.size();
     while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r')) --length;
-    log_.Write(text.substr(0, length));
+    log_.Write(std::string(text.substr(0, length)));
   }
   ++loggedLines_;
   NotifyFrameUpdated();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include <boost/circular_buffer.hpp>
 
@@ -135,6 +136,8 @@ class CHostRemoteMessaging : public CMessaging,
 
  private:
   void LogLines(const CError& error);
+  // One counted log line (its line end left out).
+  void LogLine(std::string_view text);
   // True while this second's log entries last; else the entry is counted for ReportHeldLogLines.
   bool TakeLogTurn();
   // Once a second: the count of the entries that were not written, and a new second.

@@ -10,13 +10,21 @@
 #include "hostremote/hostremote_session.h"
 
 std::string CHostRemoteResponse::BuildSentence(CHostRemoteCommandSet& commandSet) {
-  std::string sentence = commandSet.GetRemoteTalker();
-  sentence += ',';
-  sentence += GetBody();
-  sentence += '*';
-  sentence += HostRemoteChecksumOfSubstring(sentence, 1, sentence.size() - 2);
-  sentence += "\r\n";
+  std::string sentence;
+  AppendSentence(commandSet, sentence);
   return sentence;
+}
+
+void CHostRemoteResponse::AppendSentence(CHostRemoteCommandSet& commandSet, std::string& out) {
+  const std::size_t start = out.size();
+  out += commandSet.GetRemoteTalker();
+  out += ',';
+  AppendBody(out);
+  // The talker's first character and the '*' stay outside the checksum.
+  const int sum = XorChecksum(out.data() + start + 1, out.data() + out.size());
+  out += '*';
+  out += FormatChecksumHex(sum);
+  out += "\r\n";
 }
 
 namespace HostRemoteText {
@@ -238,8 +246,13 @@ CHostRemotePDSResponse::CHostRemotePDSResponse(CHostRemoteSession& session, std:
 }
 
 std::string CHostRemoteRTDResponse::GetBody() {
-  // Written in place: a drop sends one of these for every depth step.
-  std::string body = "RTD";
+  std::string body;
+  AppendBody(body);
+  return body;
+}
+
+void CHostRemoteRTDResponse::AppendBody(std::string& body) {
+  body += "RTD";
   auto value = [&body](double v) {
     body += ',';
     if (v == kHostRemoteNoValue || v == kHostRemoteInvalidValue) {
@@ -254,7 +267,6 @@ std::string CHostRemoteRTDResponse::GetBody() {
   value(a_);
   // A third value that is missing is written INVALID; one that is absent is left out.
   if (b_ != kHostRemoteNoValue) value(b_);
-  return body;
 }
 
 CHostRemoteDXIResponse::CHostRemoteDXIResponse(CHostRemoteSession& session, std::int32_t dropId) {

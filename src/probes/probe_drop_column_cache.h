@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <map>
 #include <memory>
 
@@ -12,13 +13,24 @@ class CProbeDropColumnCache {
   // has no column for.
   template <class Make>
   CDataWrapper* Get(int dataId, Make&& make) {
-    auto found = columns.find(dataId);
-    if (found != columns.end()) return found->second.get();
+    // The element ids are small: a column read per record is found without a search.
+    const bool small = dataId >= 0 && dataId < kDirect;
+    if (small && direct[dataId]) return direct[dataId].get();
+    if (!small) {
+      auto found = columns.find(dataId);
+      if (found != columns.end()) return found->second.get();
+    }
     CDataWrapper* column = make(dataId);
-    if (column != nullptr) columns.emplace(dataId, column);
+    if (column == nullptr) return nullptr;
+    if (small)
+      direct[dataId].reset(column);
+    else
+      columns.emplace(dataId, column);
     return column;
   }
 
  private:
+  static constexpr int kDirect = 64;
+  std::array<std::unique_ptr<CDataWrapper>, kDirect> direct;
   std::map<int, std::unique_ptr<CDataWrapper>> columns;
 };

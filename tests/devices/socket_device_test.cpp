@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 #include <arpa/inet.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include "device_test_support.h"
@@ -140,6 +142,52 @@ TEST(TCPSocket, OneBufferPerSendAndThePeersCloseAfterItsData) {
   EXPECT_EQ(received, "last words");
   EXPECT_EQ(client.Close(), 0);
   EXPECT_EQ(client.Close(), -1);
+}
+
+// SendNow leaves nothing pending: a stream takes what fits (a part when the socket fills, then nothing until
+// the peer reads), and a send on a connection the peer reset raises the reset.
+TEST(SocketSendNow, AStreamTakesWhatFitsAndAResetIsRaised) {
+  device_test::LoopbackListener server;
+  CWinAPITCPClientSocket client("127.0.0.1", server.Port());
+  CWinAPISocketEvent stop;
+  client.Open(stop.GetHandle());
+  const int peer = server.Accept(kWait);
+  ASSERT_GE(peer, 0);
+  // Far more than the socket buffers of both ends hold while the peer reads nothing.
+  std::string bytes(32 * 1024 * 1024, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 23);
+  std::size_t sent = 0;
+  unsigned last = 1;
+  for (int i = 0; i < 100000 && last > 0 && sent < bytes.size(); ++i) {
+    last = client.SendNow(bytes.data() + sent, bytes.size() - sent);
+    sent += last;
+  }
+  EXPECT_EQ(last, 0u) << "the socket never filled";
+  ASSERT_GT(sent, 0u);
+  ASSERT_LT(sent, bytes.size());
+  unsigned count = 99;
+  EXPECT_TRUE(client.GetWriteResult(count));  // nothing was left pending
+  EXPECT_EQ(count, 0u);
+  // What it took reaches the peer, and no more.
+  const std::string got = device_test::ReceiveAtLeast(peer, sent, kWait);
+  EXPECT_EQ(got.size(), sent);
+  EXPECT_TRUE(got == bytes.substr(0, sent));
+  EXPECT_EQ(device_test::ReceiveAtLeast(peer, 1, 200), "");
+
+  // The peer resets the connection (closed with a zero linger).
+  const linger reset{1, 0};
+  ::setsockopt(peer, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+  device_test::CloseFd(peer);
+  ASSERT_TRUE(platform::PollReady(client.GetSocket(), POLLIN, kWait));
+  bool raised = false;
+  try {
+    client.SendNow("after", 5);
+  } catch (const std::shared_ptr<CNonFatalError>& error) {
+    raised = dynamic_cast<CSocketConnectionResetError*>(error.get()) != nullptr;
+  } catch (const std::shared_ptr<CError>& error) {
+    raised = dynamic_cast<CSocketConnectionResetError*>(error.get()) != nullptr;
+  }
+  EXPECT_TRUE(raised) << "the reset was not raised as such";
 }
 
 class SocketDeviceTest : public ::testing::Test {
@@ -338,6 +386,68 @@ TEST_F(SocketDeviceTest, UDPLearnsItsPeerAndIgnoresAStranger) {
   device->Close();
   device_test::CloseFd(peer);
   device_test::CloseFd(stranger);
+}
+
+// Strings of every size about one buffer, queued at once: a stream peer gets them whole and in order, a
+// datagram peer one datagram per string (a string longer than a buffer as buffer-sized datagrams), and the
+// owner hears of every byte.
+TEST_F(SocketDeviceTest, QueuedStringsGoOutInOrderAndEveryByteIsReported) {
+  const std::vector<std::size_t> sizes = {1, 4095, 4096, 4097, 70000, 5, 3 * 4096 + 1, 2};
+  std::vector<std::string> strings;
+  std::string all;
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    std::string s(sizes[i], static_cast<char>('a' + i));
+    s.back() = static_cast<char>('0' + i);
+    strings.push_back(s);
+    all += s;
+  }
+  for (const bool stream : {true, false}) {
+    SCOPED_TRACE(stream ? "TCP client" : "UDP");
+    Recorder owner;
+    std::unique_ptr<CDevice> device;
+    int peer = -1;
+    device_test::LoopbackListener server;
+    if (stream) {
+      device.reset(Loopback<CWinAPITCPClientSocketConfiguration>(server.Port()).CreateDevice());
+      ASSERT_TRUE(device->Open());
+      peer = server.Accept(kWait);
+    } else {
+      const std::uint16_t port = device_test::FreeLoopbackPort(SOCK_DGRAM);
+      device.reset(Loopback<CWinAPIUDPSocketConfiguration>(port).CreateDevice());
+      ASSERT_TRUE(device->Open());
+      peer = device_test::UdpSocket("127.0.0.1");
+      // Room for every datagram even if the test reads late.
+      const int room = 1 << 20;
+      ::setsockopt(peer, SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
+      ASSERT_TRUE(driver_.RunUntil([&] { return !device_test::UdpPortIsFree(port); }, kWait));
+      const sockaddr_in target = platform::MakeAddress("127.0.0.1", port);
+      ASSERT_EQ(::sendto(peer, "peer", 4, 0, reinterpret_cast<const sockaddr*>(&target), sizeof target), 4);
+      ASSERT_TRUE(driver_.RunUntil([&] { return device->GetBytesRead() == 4; }, kWait));
+    }
+    ASSERT_GE(peer, 0);
+    device->SetNotificationTarget(owner.GetToken());
+    for (const std::string& s : strings) ASSERT_TRUE(device->Send(s));
+    if (stream) {
+      const std::string got = device_test::ReceiveAtLeast(peer, all.size(), kWait);
+      EXPECT_EQ(got.size(), all.size());
+      EXPECT_TRUE(got == all);
+    } else {
+      for (const std::string& s : strings) {
+        for (std::size_t at = 0; at < s.size(); at += 4096) {
+          const std::string expected = s.substr(at, 4096);
+          const std::string got = device_test::ReceiveDatagram(peer, kWait);
+          ASSERT_EQ(got.size(), expected.size()) << "datagram of string " << s.size() << " at " << at;
+          EXPECT_TRUE(got == expected);
+        }
+      }
+    }
+    ASSERT_TRUE(driver_.RunUntil([&] { return device->GetBytesWritten() == all.size(); }, kWait))
+        << device->GetBytesWritten();
+    EXPECT_EQ(owner.LastTotal(DEVICE_MSG_BYTES_WRITTEN), static_cast<std::int32_t>(all.size()));
+    EXPECT_EQ(owner.Count(DEVICE_MSG_ERROR), 0u);
+    device->Close();
+    device_test::CloseFd(peer);
+  }
 }
 
 TEST_F(SocketDeviceTest, NotificationsReachTheOwnerInPostingOrder) {

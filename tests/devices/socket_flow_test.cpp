@@ -1,9 +1,12 @@
-// The flow of a socket device under load: replies while input keeps coming, and a peer that never reads.
+// The flow of a socket device under load: replies while input keeps coming, a peer that pauses, and a peer
+// that never reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -168,6 +171,40 @@ TEST_F(SocketFlowTest, APeerThatDoesNotReadIsDroppedAtTheQueueLimit) {
   device->Close();
   device_test::CloseFd(first);
   device_test::CloseFd(second);
+}
+
+// A peer that reads nothing until far more than the buffers of both ends hold is queued: the device waits
+// for room part of the way through a string, and once the peer reads it gets every byte in order, each
+// counted once.
+TEST_F(SocketFlowTest, APeerThatPausesGetsEveryByteInOrderOnceItReads) {
+  device_test::LoopbackListener server;
+  Recorder owner;
+  std::unique_ptr<CDevice> device(ClientOf(server.Port()).CreateDevice());
+  ASSERT_TRUE(device->Open());
+  device->SetNotificationTarget(owner.GetToken());
+  const int peer = server.Accept(kWait);
+  ASSERT_GE(peer, 0);
+  constexpr int kStrings = 48;
+  std::string all;
+  for (int n = 0; n < kStrings; ++n) {
+    // 256 KiB strings of their own pattern, so that a lost, doubled or swapped piece shows.
+    std::string s(256 * 1024 + n, '\0');
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = static_cast<char>('A' + (i + static_cast<std::size_t>(n)) % 53);
+    ASSERT_TRUE(device->Send(s));
+    all += s;
+  }
+  ASSERT_TRUE(driver_.RunUntil([&] { return device->GetBytesWritten() > 0; }, kWait));
+  EXPECT_LT(device->GetBytesWritten(), all.size()) << "the socket took everything unread";
+  const std::string got = device_test::ReceiveAtLeast(peer, all.size(), 4 * kWait);
+  EXPECT_EQ(got.size(), all.size());
+  EXPECT_TRUE(got == all) << "first difference at byte "
+                          << std::distance(got.begin(), std::mismatch(got.begin(), got.end(), all.begin(), all.end()).first);
+  ASSERT_TRUE(driver_.RunUntil([&] { return device->GetBytesWritten() == all.size(); }, kWait))
+      << device->GetBytesWritten();
+  EXPECT_EQ(owner.LastTotal(DEVICE_MSG_BYTES_WRITTEN), static_cast<std::int32_t>(all.size()));
+  EXPECT_EQ(owner.Count(DEVICE_MSG_ERROR), 0u);
+  device->Close();
+  device_test::CloseFd(peer);
 }
 
 }  // namespace
