@@ -35,7 +35,10 @@ CDescriptorGroup* CDescriptorGroupSelector::GetCurrentGroup() {
 }
 
 std::string CDescriptorGroupSelector::GetPathText() {
-  std::string text = "(" + GetGroupName() + ")";
+  // Appended piece by piece: g++ 12 at -O3 takes "(" + name for an overlapping copy and warns.
+  std::string text = "(";
+  text += GetGroupName();
+  text += ")";
   CWMOBUFRMessagePtr message = GetMessage();
   if (!message) return text;
   for (std::uint32_t step = 1; step <= depth; ++step) {
