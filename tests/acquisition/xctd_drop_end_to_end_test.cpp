@@ -151,7 +151,9 @@ TEST_F(XCTDDropEndToEnd, AnXCTD01SeaDropAgainstTheSimulatedUnit) {
     ASSERT_EQ(u.size(), 2u);
     ASSERT_EQ(records[i].GetFrameIndex(), static_cast<std::int32_t>(i));
     ASSERT_EQ(records[i].GetRawFrame(), (std::uint32_t{u[0]} << 16) | u[1]) << i;
-    if (static_cast<std::int32_t>(i) >= launch) ASSERT_FALSE(CXCTDTSKRecord::IsMissing(records[i].GetTemperature())) << i;
+    if (static_cast<std::int32_t>(i) >= launch) {
+      ASSERT_FALSE(CXCTDTSKRecord::IsMissing(records[i].GetTemperature())) << i;
+    }
   }
   ExpectOutputs(bench, drop);
   bench.unit->DisableCommunication();

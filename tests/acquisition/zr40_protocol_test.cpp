@@ -311,8 +311,9 @@ TEST(DualPortRAM, AReplyLongerThanItsCommandsIsNeverASample) {
     EXPECT_EQ(processor.records, (std::vector<std::vector<std::uint16_t>>{{100, 101}, {102, 103}, {104, 105}}))
         << c.garbled;
     ASSERT_EQ(control.posted.size(), c.errorsPosted) << c.garbled;
-    if (c.errorsPosted > 0)
+    if (c.errorsPosted > 0) {
       EXPECT_NE(control.posted[0].find("zr40 reply longer than its command's: 2 bytes more"), std::string::npos);
+    }
   }
 }
 

@@ -445,10 +445,11 @@ TEST(BufrSession, ASeaDepthOfZeroIsNotKnown) {
     ASSERT_TRUE(file.ReadBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
                                decoded.GetDescriptors()))
         << file.GetError();
-    if (configured)
+    if (configured) {
       EXPECT_EQ(file.GetTotalWaterDepthValue(), 4000.0);
-    else
+    } else {
       EXPECT_TRUE(IsInvalidValue(file.GetTotalWaterDepthValue())) << file.GetTotalWaterDepthValue();
+    }
   }
 }
 

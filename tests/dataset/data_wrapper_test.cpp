@@ -45,10 +45,11 @@ TEST(DataWrapperInterpolation, Table) {
     CVectorWrapper w(c.values);
     w.SetWindowIndices(c.windowStart, c.windowEnd);
     double got = w.InterpolateAt(c.x);
-    if (c.expected == M)
+    if (c.expected == M) {
       EXPECT_EQ(got, M) << c.what;
-    else
+    } else {
       EXPECT_DOUBLE_EQ(got, c.expected) << c.what;
+    }
   }
 }
 

@@ -126,10 +126,11 @@ TEST(XBTDropCurves, TheCursorFindsPointsOfTheCurveShown) {
     EXPECT_NEAR(v, middle, 1.0);
     // Below the termination the read-out keeps to the curve shown.
     ASSERT_TRUE(depth->FindPointAlongHorizontalLine(*graph.drop, XBTGraph::Pixel(*depth, beyond), h, v));
-    if (k.after)
+    if (k.after) {
       EXPECT_NEAR(v, beyond, 1.0);
-    else
+    } else {
       EXPECT_NEAR(v, graph.Record(termination).GetDepth(), 1e-9);
+    }
   }
 }
 

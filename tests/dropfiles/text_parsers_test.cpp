@@ -27,10 +27,11 @@ TEST(DropFileTextParsers, Dates) {
     SCOPED_TRACE(c.text);
     std::uint32_t y = 7, m = 7, d = 7;
     EXPECT_EQ(ParseDateText(c.text, y, m, d), c.ok);
-    if (c.ok)
+    if (c.ok) {
       EXPECT_EQ((std::vector<std::uint32_t>{y, m, d}), (std::vector<std::uint32_t>{c.year, c.month, c.day}));
-    else
+    } else {
       EXPECT_EQ((std::vector<std::uint32_t>{y, m, d}), (std::vector<std::uint32_t>{7, 7, 7}));
+    }
   }
   const DateCase yearFirst[] = {{"2019/12/25", true, 2019, 12, 25},
                                 {"95/07/04", true, 1995, 7, 4},

@@ -170,10 +170,11 @@ TEST(FM63Message, RealDropsDecodeGroupByGroup) {
     ExpectLevelsFromDrop(r, *drop, c.plan.xsv);
     EXPECT_EQ(r.bottomGroup, c.plan.seconds > 120);
     EXPECT_TRUE(r.section3);
-    if (r.bottomGroup)
+    if (r.bottomGroup) {
       EXPECT_FALSE(r.waterDepth);
-    else
+    } else {
       EXPECT_EQ(r.waterDepth, 4321);
+    }
     if (c.plan.model == 2101) {
       int below = 0;
       for (const auto& level : r.levels) below += level.value < 0;

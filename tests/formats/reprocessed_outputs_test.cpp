@@ -162,8 +162,9 @@ void ExpectTheNewProfileInTheDrop(const Family& family, CProbeDrop& drop, Profil
   }
   EXPECT_NE(expectedTermination, -1);
   EXPECT_EQ(processing.GetTerminationIndex(), expectedTermination);
-  if (expectedTermination != -1)
+  if (expectedTermination != -1) {
     EXPECT_EQ(processing.GetDropDuration(), rows[static_cast<std::size_t>(expectedTermination)].time);
+  }
 }
 
 // The drop view's graph of the measured quantity against depth: its lowest point and its "Last Value"
@@ -216,8 +217,9 @@ void ExpectTheServicesToWriteTheNewProfile(Outputs& run, CProbeDrop& drop, const
       SCOPED_TRACE(level.depth);
       ASSERT_LE(level.depth, std::lround(last));
       const double expected = profile.ValueAt(level.depth);
-      if (level.depth > 0 && level.depth < last - 1.0)
+      if (level.depth > 0 && level.depth < last - 1.0) {
         EXPECT_NEAR(level.value, family.temperature ? expected : std::fmod(expected, 1000.0), family.tolerance);
+      }
     }
     EXPECT_NEAR(report.levels.back().depth, last, 1.0);
   }
@@ -233,7 +235,9 @@ void ExpectTheServicesToWriteTheNewProfile(Outputs& run, CProbeDrop& drop, const
       const double z = reader->GetDepthAt(i);
       if (IsInvalidValue(z) || z <= 1.0) continue;
       deepest = std::max(deepest, z);
-      if (z < last - 1.0) EXPECT_NEAR(family.fileValue(*reader, i), profile.ValueAt(z), 0.1) << z;
+      if (z < last - 1.0) {
+        EXPECT_NEAR(family.fileValue(*reader, i), profile.ValueAt(z), 0.1) << z;
+      }
     }
     EXPECT_NEAR(deepest, last, 0.5);
   }

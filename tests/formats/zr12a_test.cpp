@@ -797,16 +797,18 @@ TEST(Zr12aFileReader, XbtDropOpensAgainWhole) {
     for (std::uint32_t i = 0; i < before.GetRecordCount(); ++i) {
       SCOPED_TRACE(i);
       const double r0 = before.GetRecordContainer()[i].GetResistance(), r1 = after.GetRecordContainer()[i].GetResistance();
-      if (IsInvalidValue(r0))
+      if (IsInvalidValue(r0)) {
         EXPECT_TRUE(IsInvalidValue(r1));
-      else
+      } else {
         EXPECT_NEAR(r1, r0, 0.5 + 1e-9);
+      }
       const double c0 = before.GetRecordContainer()[i].GetResistanceCal(), c1 = after.GetRecordContainer()[i].GetResistanceCal();
       // The opened drop calibrates the read resistance again: its rounding, times the calibration's slope.
-      if (IsInvalidValue(c0))
+      if (IsInvalidValue(c0)) {
         EXPECT_TRUE(IsInvalidValue(c1));
-      else
+      } else {
         EXPECT_NEAR(c1, c0, 1.0);
+      }
     }
     EXPECT_EQ(opened->GetXBTConfiguration().GetTemperatureCalibrationB(), 15.0);
     EXPECT_EQ(opened->GetXBTConfiguration().GetResistanceCalibrationB(), 6500.0);

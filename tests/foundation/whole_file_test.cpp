@@ -65,11 +65,12 @@ TEST(WriteWholeFile, AFailedWriteLeavesTheOldFileWhole) {
     }
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
     bool written = false;
-    if (c.how == Failure::Throws)
+    if (c.how == Failure::Throws) {
       EXPECT_THROW(WriteWholeFile(path, [&c](std::ostream& out) { return WriteHalfThen(out, c.how); }),
                    std::runtime_error);
-    else
+    } else {
       written = WriteWholeFile(path, [&c](std::ostream& out) { return WriteHalfThen(out, c.how); });
+    }
     EXPECT_EQ(written, c.written);
     EXPECT_EQ(ReadAll(path), c.written ? kNew : kOld);
     EXPECT_EQ(EntriesIn(folder), 1u) << "no temporary file is left";

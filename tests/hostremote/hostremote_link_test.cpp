@@ -293,7 +293,9 @@ TEST(HostRemoteLink, AStrangerWhoKeepsTryingNeverLocksTheAllowedHostOut) {
     stop = true;
     stranger.join();
     EXPECT_EQ(answered, kTries);
-    if (tcp) EXPECT_GT(refusals.load(), kTries);
+    if (tcp) {
+      EXPECT_GT(refusals.load(), kTries);
+    }
     // A measurement for whoever reads the output, never a verdict.
     std::printf("[ measure  ] %s: %d of %d tries answered, slowest %ld ms\n", tcp ? "TCP" : "UDP", answered, kTries,
                 slowestMs);

@@ -86,10 +86,14 @@ TEST(UnitSimulatorFaults, WireFaultsShowAsTheHostReadsThem) {
     const bool answers = c.first_receive > 0;
     const auto first = host.ReceiveOnce(20, answers || c.closes ? ScriptedHost::kPatientMs : 600);
     EXPECT_EQ(first.size(), c.first_receive);
-    if (answers) EXPECT_GE(sinceSent(), c.first_not_before_ms);
+    if (answers) {
+      EXPECT_GE(sinceSent(), c.first_not_before_ms);
+    }
     const auto later = host.ReceiveOnce(20, c.later > 0 ? ScriptedHost::kPatientMs : 600);
     EXPECT_EQ(later.size(), c.later);
-    if (c.later > 0) EXPECT_GE(sinceSent(), c.later_not_before_ms);
+    if (c.later > 0) {
+      EXPECT_GE(sinceSent(), c.later_not_before_ms);
+    }
     EXPECT_EQ(host.closed(), c.closes);
     EXPECT_EQ(sim.FaultsApplied(), 1);
     if (!c.closes) {  // one command only: the next is answered whole

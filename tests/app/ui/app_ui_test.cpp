@@ -338,11 +338,12 @@ TEST(ConfigurationDialog, EachButtonShowsItsOwnSectionOrSaysItIsNotAvailable) {
     EXPECT_EQ(form.FrontSection(), c.front);
     EXPECT_EQ(form.Panel->currentWidget()->objectName(), QString::number(c.front));
     EXPECT_EQ(checkedButtons(), std::vector<int>{c.front});
-    if (c.message)
+    if (c.message) {
       EXPECT_EQ(dialogs.shown, std::vector<std::string>{std::string("message: The ") + captions[c.button] +
                                                         " section is not available yet."});
-    else
+    } else {
       EXPECT_TRUE(dialogs.shown.empty());
+    }
   }
   for (QPushButton* button : buttons) EXPECT_FALSE(button->autoDefault());
   ModalScript script;

@@ -29,10 +29,11 @@ TEST(XBTAirRecord, TemperatureFromFrequencyInsideTheBandOnly) {
     CXBTAirRecord r{CFrequencyRawRecord(k.frequency)};
     r.ComputeTemperature(c);
     EXPECT_EQ(r.IsFrequencyInWindow(c), !IsInvalidValue(k.temperature));
-    if (IsInvalidValue(k.temperature))
+    if (IsInvalidValue(k.temperature)) {
       EXPECT_TRUE(IsInvalidValue(r.GetTemperature()));
-    else
+    } else {
       EXPECT_NEAR(r.GetTemperature(), k.temperature, 0.00005);
+    }
   }
 }
 

@@ -35,10 +35,11 @@ TEST(XSVRecord, SoundVelocityFromFrequencyInsideItsWindowOnly) {
     SCOPED_TRACE(k.frequency);
     const CXSVRecord r = RecordOf(k.frequency, c);
     EXPECT_EQ(r.IsFrequencyInWindow(c), !IsInvalidValue(k.velocity));
-    if (IsInvalidValue(k.velocity))
+    if (IsInvalidValue(k.velocity)) {
       EXPECT_TRUE(IsInvalidValue(r.GetSoundVelocity()));
-    else
+    } else {
       EXPECT_NEAR(r.GetSoundVelocity(), k.velocity, 0.005);
+    }
   }
   // The inverse the simulated unit uses.
   EXPECT_NEAR(RecordOf(XSVFrequencyFor(1480.0), c).GetSoundVelocity(), 1480.0, 1e-9);

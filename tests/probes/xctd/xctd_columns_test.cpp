@@ -77,10 +77,11 @@ TEST(XCTDColumns, KeySearchInterpolatesWithinTheTolerance) {
   };
   for (const Case& k : cases) {
     const double v = w.GetValueAtTime(&k.key);
-    if (k.value == missing)
+    if (k.value == missing) {
       EXPECT_EQ(v, missing) << k.key;
-    else
+    } else {
       EXPECT_NEAR(v, k.value, 1e-12) << k.key;
+    }
   }
   // Records starting later: a key 1.5 s before the first record gives it unchanged, 2.5 s before nothing.
   std::vector<CXCTDTSKRecord> late;

@@ -235,7 +235,9 @@ TEST(XCTDLiveDrop, TheLaunchQuestionFollowsTheEndAfterFiveSeconds) {
     run.Tick(CXCTDTSKProbeDropAcquisition::kLaunchTimeLimitSeconds + 10);
     EXPECT_EQ(run.dialogs.shown.size(), 1u);
     EXPECT_EQ(drop->IsActive(), proceed);
-    if (proceed) EXPECT_LT(drop->GetRemainingLaunchSeconds(), 0);
+    if (proceed) {
+      EXPECT_LT(drop->GetRemainingLaunchSeconds(), 0);
+    }
   }
 }
 

@@ -79,10 +79,11 @@ TEST(XCTDRecord, ConvertRawFrameAndSetFromValues) {
                            r.GetDensity()};
     const double given[6] = {k.depth, k.temperature, k.conductivity, k.salinity, k.soundVelocity, k.density};
     for (int i = 0; i < 6; ++i) {
-      if (k.kept[i])
+      if (k.kept[i]) {
         EXPECT_EQ(got[i], given[i]) << i;
-      else
+      } else {
         EXPECT_TRUE(CXCTDTSKRecord::IsMissing(got[i])) << i << " " << given[i];
+      }
     }
     EXPECT_TRUE(CXCTDTSKRecord::IsMissing(r.GetTemperatureNoiseReduced()));
   }
