@@ -70,6 +70,14 @@ class CChunkedRecords {
     chunks.back().push_back(value);
     ++count;
   }
+  // A default-made element at the end, to be filled where it lies: a record built on the stack and copied in
+  // at once is read back in other pieces than it was just written in, and the copy waits for the stores.
+  T& emplace_back() {
+    if (count % ChunkSize == 0) [[unlikely]]
+      AddChunk();
+    ++count;
+    return chunks.back().emplace_back();
+  }
   void clear() {
     chunks.clear();
     count = 0;

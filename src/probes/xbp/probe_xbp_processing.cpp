@@ -36,11 +36,10 @@ void CXBPProcessing::AddPacket(const CXBPRawRecord& packet) {
   bool ends = terminationIndex == -1;  // a record may still end the drop
   for (double value : packet.GetSamples()) {
     if (a >= capacity) return;
-    CXBPRecord record;
+    CXBPRecord& record = records.emplace_back();
     record.SetVoltage(value, *configuration);
     record.SetAcquisitionIndex(a, *configuration);
     if (launched) record.SetDropIndex(static_cast<std::int32_t>(a) - launchIndex, *configuration);
-    records.push_back(record);
     if (phase == 0) reduced.push_back(record);
     phase = phase + 1 == step ? 0 : phase + 1;
     ++a;
