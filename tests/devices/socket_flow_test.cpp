@@ -162,7 +162,13 @@ TEST_F(SocketFlowTest, APeerThatDoesNotReadIsDroppedAtTheQueueLimit) {
                           std::to_string(kLimit) + " bytes waiting"),
             std::string::npos)
       << lines[0];
-  EXPECT_GT(queued->GetBytesDiscarded(), 0u);
+  // Every byte taken was either handed to the system or discarded, and the error counts what was discarded.
+  // How much the system took before the drop is up to the scheduler: a worker that ran late may have flushed
+  // the whole queue into the socket's buffers, and then nothing waited to be discarded.
+  EXPECT_EQ(queued->GetBytesQueued(), queued->GetBytesWritten() + queued->GetBytesDiscarded());
+  EXPECT_NE(lines[0].find("; " + std::to_string(queued->GetBytesDiscarded()) + " bytes discarded)"),
+            std::string::npos)
+      << lines[0];
   // Dropped: the device comes back on a new connection, and a reply of the new one goes out.
   const int second = server.Accept(kWait);
   ASSERT_GE(second, 0);
