@@ -274,8 +274,15 @@ CHostRemoteDXIResponse::CHostRemoteDXIResponse(CHostRemoteSession& session, std:
   double terminalDepth = 0.0;
   double coefficients[12] = {};
   session.GetApplication().GetProbeDropInformation(dropId, serial, terminalDepth, coefficients);
-  body_ = "DXI," + serial + "," + Double(terminalDepth);
-  for (double c : coefficients) body_ += "," + Double(c);
+  // Appended piece by piece: g++ 12 at -O3 takes "DXI," + serial for an overlapping copy and warns.
+  body_ = "DXI,";
+  body_ += serial;
+  body_ += ',';
+  body_ += Double(terminalDepth);
+  for (double c : coefficients) {
+    body_ += ',';
+    body_ += Double(c);
+  }
 }
 
 namespace {

@@ -67,8 +67,11 @@ std::string CProbeDropNaming::FormatSequenceNumber() const {
 }
 
 void CProbeDropNaming::SetDropSiteSuffix(const std::string& text) {
-  dropSiteSuffix_ = text;
-  if (!dropSiteSuffix_.empty()) dropSiteSuffix_.insert(0, "_");
+  // Built by appending: g++ 12 at -O3 takes an insert at the front for an overlapping copy and warns.
+  dropSiteSuffix_.clear();
+  if (text.empty()) return;
+  dropSiteSuffix_ += '_';
+  dropSiteSuffix_ += text;
 }
 
 std::string CProbeDropNaming::FormatDropDateTime(CDataSet& drop) {
