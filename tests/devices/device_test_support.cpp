@@ -38,6 +38,16 @@ std::int32_t Recorder::LastTotal(std::uint32_t message) const {
   return total;
 }
 
+::testing::AssertionResult AllWrittenWithoutError(platform::HeadlessDriver& driver, CDevice& device,
+                                                  const Recorder& owner, std::size_t total, int timeoutMs) {
+  if (!driver.RunUntil([&] { return device.GetBytesWritten() == total; }, timeoutMs))
+    return ::testing::AssertionFailure() << device.GetBytesWritten() << " of " << total << " bytes written";
+  if (owner.LastTotal(DEVICE_MSG_BYTES_WRITTEN) != static_cast<std::int32_t>(total))
+    return ::testing::AssertionFailure() << "the owner was told " << owner.LastTotal(DEVICE_MSG_BYTES_WRITTEN);
+  if (owner.Count(DEVICE_MSG_ERROR) != 0) return ::testing::AssertionFailure() << "an error was raised";
+  return ::testing::AssertionSuccess();
+}
+
 unsigned CollectingParser::Parse(const char* data, unsigned count) {
   std::lock_guard<std::mutex> guard(mutex_);
   bytes_.append(data, count);

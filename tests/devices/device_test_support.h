@@ -6,6 +6,8 @@
 #include <tuple>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "devices/device.h"
 #include "foundation/message_handler.h"
 #include "platform/headless_driver.h"
@@ -47,6 +49,11 @@ class CollectingParser : public CParser {
   std::string bytes_;
   std::size_t calls_ = 0;
 };
+
+// Whether the device came to report `total` bytes written within timeoutMs (the GUI queue driven meanwhile),
+// told its owner that total, and raised no error.
+::testing::AssertionResult AllWrittenWithoutError(platform::HeadlessDriver& driver, CDevice& device,
+                                                  const Recorder& owner, std::size_t total, int timeoutMs);
 
 // Every text and error line the device queued, taken as the owner takes them.
 std::vector<std::string> TakeTexts(CDevice& device);

@@ -441,10 +441,7 @@ TEST_F(SocketDeviceTest, QueuedStringsGoOutInOrderAndEveryByteIsReported) {
         }
       }
     }
-    ASSERT_TRUE(driver_.RunUntil([&] { return device->GetBytesWritten() == all.size(); }, kWait))
-        << device->GetBytesWritten();
-    EXPECT_EQ(owner.LastTotal(DEVICE_MSG_BYTES_WRITTEN), static_cast<std::int32_t>(all.size()));
-    EXPECT_EQ(owner.Count(DEVICE_MSG_ERROR), 0u);
+    EXPECT_TRUE(device_test::AllWrittenWithoutError(driver_, *device, owner, all.size(), kWait));
     device->Close();
     device_test::CloseFd(peer);
   }

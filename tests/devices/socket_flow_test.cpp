@@ -205,10 +205,7 @@ TEST_F(SocketFlowTest, APeerThatPausesGetsEveryByteInOrderOnceItReads) {
   EXPECT_EQ(got.size(), all.size());
   EXPECT_TRUE(got == all) << "first difference at byte "
                           << std::distance(got.begin(), std::mismatch(got.begin(), got.end(), all.begin(), all.end()).first);
-  ASSERT_TRUE(driver_.RunUntil([&] { return device->GetBytesWritten() == all.size(); }, kWait))
-      << device->GetBytesWritten();
-  EXPECT_EQ(owner.LastTotal(DEVICE_MSG_BYTES_WRITTEN), static_cast<std::int32_t>(all.size()));
-  EXPECT_EQ(owner.Count(DEVICE_MSG_ERROR), 0u);
+  EXPECT_TRUE(device_test::AllWrittenWithoutError(driver_, *device, owner, all.size(), kWait));
   device->Close();
   device_test::CloseFd(peer);
 }
