@@ -37,6 +37,7 @@ void CQueuedDevice::Close() {
 
 void CQueuedDevice::RewindPartialString() {
   CLockSentinel guard(lock_);
+  started_ = 0;
   if (writeOffset_ > 0 && writeOffset_ < current_.size()) writeOffset_ = 0;
 }
 
@@ -50,6 +51,7 @@ void CQueuedDevice::DiscardQueued() {
     queuedBytes_ = 0;
     current_.clear();
     writeOffset_ = 0;
+    started_ = 0;
   }
   if (discarded == 0) return;
   bytesDiscarded_.fetch_add(discarded);

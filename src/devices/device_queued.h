@@ -99,6 +99,7 @@ class CQueuedDevice : public CDevice, public CParser, public CMessageHandler, pu
     if (overflow_.load()) DropOverflowingConnection();
     unsigned count = 0;
     if (!channel.GetWriteResult(count)) return;
+    TakeStartedWrite();
     unsigned written = count;
     try {
       // Bounded, so that the stop and the reads get their turn under a peer that takes all it is given.
@@ -169,10 +170,20 @@ class CQueuedDevice : public CDevice, public CParser, public CMessageHandler, pu
       channel.StartWrite(data, static_cast<unsigned>(count));
     }
     CLockSentinel guard(lock_);
+    if (sent == 0) {
+      // Counted as sent only once it completes: a connection that ends first discards it with the rest.
+      started_ = count;
+      return WriteStep::Started;
+    }
     writeOffset_ += count;
-    if (sent == 0) return WriteStep::Started;
     written += sent;
     return WriteStep::SentAtOnce;
+  }
+  // A started write completed: its bytes are past.
+  void TakeStartedWrite() {
+    CLockSentinel guard(lock_);
+    writeOffset_ += started_;
+    started_ = 0;
   }
   void PostWritten(unsigned count) {
     if (count > 0) PostSelf(DEVICE_MSG_BYTES_WRITTEN, count);
@@ -189,6 +200,7 @@ class CQueuedDevice : public CDevice, public CParser, public CMessageHandler, pu
   std::deque<std::string> writeQueue_;
   std::string current_;  // the string being sent, taken from the write queue
   std::size_t writeOffset_ = 0;
+  std::size_t started_ = 0;          // bytes past writeOffset_ that a started write is sending
   std::size_t queuedBytes_ = 0;      // of the strings in writeQueue_
   std::size_t writeQueueLimit_ = 0;  // 0: none
   std::atomic<bool> overflow_{false};

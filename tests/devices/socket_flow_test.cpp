@@ -144,7 +144,9 @@ TEST_F(SocketFlowTest, APeerThatDoesNotReadIsDroppedAtTheQueueLimit) {
   std::unique_ptr<CDevice> device(ClientOf(server.Port()).CreateDevice());
   auto* queued = dynamic_cast<CQueuedDevice*>(device.get());
   ASSERT_NE(queued, nullptr);
-  constexpr std::size_t kLimit = 256 * 1024;
+  // Far above what a loopback socket's buffers take (some megabytes), so that the queue is full only once the
+  // socket is: a worker that lags behind the sends can then never have flushed the whole queue before the drop.
+  constexpr std::size_t kLimit = 64u << 20;
   queued->SetWriteQueueLimit(kLimit);
   ASSERT_TRUE(device->Open());
   device->SetNotificationTarget(owner.GetToken());
@@ -163,9 +165,11 @@ TEST_F(SocketFlowTest, APeerThatDoesNotReadIsDroppedAtTheQueueLimit) {
             std::string::npos)
       << lines[0];
   // Every byte taken was either handed to the system or discarded, and the error counts what was discarded.
-  // How much the system took before the drop is up to the scheduler: a worker that ran late may have flushed
-  // the whole queue into the socket's buffers, and then nothing waited to be discarded.
-  EXPECT_EQ(queued->GetBytesQueued(), queued->GetBytesWritten() + queued->GetBytesDiscarded());
+  EXPECT_GT(queued->GetBytesDiscarded(), 0u);
+  EXPECT_TRUE(driver_.RunUntil(
+      [&] { return queued->GetBytesQueued() == queued->GetBytesWritten() + queued->GetBytesDiscarded(); }, kWait))
+      << queued->GetBytesQueued() << " queued, " << queued->GetBytesWritten() << " written, "
+      << queued->GetBytesDiscarded() << " discarded";
   EXPECT_NE(lines[0].find("; " + std::to_string(queued->GetBytesDiscarded()) + " bytes discarded)"),
             std::string::npos)
       << lines[0];
