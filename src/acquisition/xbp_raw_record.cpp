@@ -1,16 +1,17 @@
 #include "acquisition/xbp_raw_record.h"
 
+#include <bit>
+
 #include "foundation/invalid_value.h"
 
 double CXBPRawRecord::DecodeSample(std::uint32_t word) {
-  static const int kShift[4] = {6, 4, 2, 0};
-  std::int32_t mantissa = static_cast<std::int32_t>((word >> 2) & 0x3FFFu);
-  if (mantissa & 0x2000) mantissa -= 0x4000;
-  const int shift = kShift[word & 3u];
-  std::int32_t value = mantissa * (1 << shift);
-  // A negative mantissa fills the bits the scaling freed with ones.
-  if (mantissa < 0) value |= (1 << shift) - 1;
-  return value;
+  // Bits 15-2 as a signed mantissa; the scale 64, 16, 4 or 1 made as the exponent of a double, so that a
+  // packet is decoded several words at once (no table, no shift by an amount of its own per word).
+  const double mantissa = static_cast<std::int32_t>(word << 16) >> 18;
+  const double scale = std::bit_cast<double>((1029 - 2 * std::uint64_t{word & 3u}) << 52);
+  // A negative mantissa fills the bits the scaling freed with ones. Every value is an integer below 2^20,
+  // exact in a double.
+  return mantissa * scale + (mantissa < 0 ? scale - 1.0 : 0.0);
 }
 
 void CXBPRawRecord::Unpack(const std::uint32_t* words, std::uint32_t count) {
@@ -20,6 +21,13 @@ void CXBPRawRecord::Unpack(const std::uint32_t* words, std::uint32_t count) {
   // Written in place and cut to the samples found: a packet is 256 words, 16,000 samples a second.
   samples_.resize(count);
   double* out = samples_.data();
+  // Most packets hold neither a gap marker nor filler: their words are all samples.
+  bool markers = false;
+  for (std::uint32_t i = 0; i < count; ++i) markers |= words[i] <= 1u;
+  if (!markers) {
+    for (std::uint32_t i = 0; i < count; ++i) out[i] = DecodeSample(words[i]);
+    return;
+  }
   bool plainNext = false;
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::uint32_t word = words[i];

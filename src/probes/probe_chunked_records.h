@@ -70,13 +70,15 @@ class CChunkedRecords {
     chunks.back().push_back(value);
     ++count;
   }
-  // A default-made element at the end, to be filled where it lies: a record built on the stack and copied in
-  // at once is read back in other pieces than it was just written in, and the copy waits for the stores.
-  T& emplace_back() {
+  // An element made at the end, where it lies: a record built on the stack and copied in at once is read back
+  // in other pieces than it was just written in, and the copy waits for the stores.
+  // Always inlined: a vector's own growth, never taken here, makes it look too large to inline.
+  template <class... Args>
+  [[gnu::always_inline]] T& emplace_back(Args&&... args) {
     if (count % ChunkSize == 0) [[unlikely]]
       AddChunk();
     ++count;
-    return chunks.back().emplace_back();
+    return chunks.back().emplace_back(std::forward<Args>(args)...);
   }
   void clear() {
     chunks.clear();

@@ -87,7 +87,12 @@ class CXBPProbeConfiguration : public CProbeConfiguration {
   double GetStandardCoefficientC() override { return kStandardC; }
 
   // Depth at a drop time t in seconds by the configured and by the standard equation.
-  double CustomDepthAt(double t) const { return coefficientA + coefficientB * t + coefficientC * t * t; }
+  double CustomDepthAt(double t) const { return GetCustomDepthEquation().At(t); }
+  struct DepthEquation {
+    double a, b, c;
+    double At(double t) const { return a + b * t + c * t * t; }
+  };
+  DepthEquation GetCustomDepthEquation() const { return {coefficientA, coefficientB, coefficientC}; }
   static double StandardDepthAt(double t) { return kStandardA + kStandardB * t + kStandardC * t * t; }
 
   // Every value to its default, then the gain from them.

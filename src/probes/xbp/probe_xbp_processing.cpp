@@ -28,18 +28,19 @@ void CXBPProcessing::AddPacket(const CXBPRawRecord& packet) {
   const std::uint32_t capacity = GetCapacity();
   const std::uint32_t step = configuration->GetReductionStep();
   const double terminalDepth = configuration->GetTerminalDepth();
+  const CXBPRecord::LiveSettings settings(*configuration);
   // Only a launched record has a depth (never a missing value: it is a polynomial of its drop time).
-  const bool launched = launchIndex != -1;
+  const std::int32_t launch = launchIndex;
+  const bool launched = launch != -1;
   if (CXBPProcessing::GetState() == PhaseTerminated) return;
   auto a = static_cast<std::uint32_t>(records.size());
   std::uint32_t phase = a % step;  // records since the last reduced one
-  bool ends = terminationIndex == -1;  // a record may still end the drop
+  const bool ends = terminationIndex == -1;  // a record may still end the drop
   for (double value : packet.GetSamples()) {
     if (a >= capacity) return;
-    CXBPRecord& record = records.emplace_back();
-    record.SetVoltage(value, *configuration);
-    record.SetAcquisitionIndex(a, *configuration);
-    if (launched) record.SetDropIndex(static_cast<std::int32_t>(a) - launchIndex, *configuration);
+    const CXBPRecord& record =
+        launched ? records.emplace_back(a, static_cast<std::int32_t>(a) - launch, value, settings)
+                 : records.emplace_back(a, value, settings);
     if (phase == 0) reduced.push_back(record);
     phase = phase + 1 == step ? 0 : phase + 1;
     ++a;

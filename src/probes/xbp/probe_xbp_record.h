@@ -13,6 +13,38 @@ class CXBPRecord {
  public:
   CXBPRecord() { Reset(); }
 
+  // What a live sample's values are made from, read from the configuration once for many samples: the
+  // records' doubles could alias the configuration's, so reading it per value would read it again after
+  // every store.
+  struct LiveSettings {
+    explicit LiveSettings(const CXBPProbeConfiguration& configuration)
+        : sampleRate(configuration.GetSampleRate()),
+          gain(configuration.GetGain()),
+          customDepth(configuration.GetCustomDepthEquation()) {}
+    double sampleRate, gain;
+    CXBPProbeConfiguration::DepthEquation customDepth;
+  };
+  // A live sample as SetVoltage and SetAcquisitionIndex make it on a reset record, each value written once;
+  // launched, SetDropIndex(drop) too.
+  CXBPRecord(std::uint32_t index, double sample, const LiveSettings& settings)
+      : acquisitionIndex(index),
+        dropIndex(-1),
+        acquisitionTime(static_cast<double>(index) / settings.sampleRate),
+        dropTime(InvalidValue),
+        depth(InvalidValue),
+        customDepth(InvalidValue) {
+    SetLiveSample(sample, settings);
+  }
+  CXBPRecord(std::uint32_t index, std::int32_t drop, double sample, const LiveSettings& settings)
+      : acquisitionIndex(index),
+        dropIndex(drop),
+        acquisitionTime(static_cast<double>(index) / settings.sampleRate),
+        dropTime(static_cast<double>(drop) / settings.sampleRate),
+        depth(CXBPProbeConfiguration::StandardDepthAt(dropTime)),
+        customDepth(settings.customDepth.At(dropTime)) {
+    SetLiveSample(sample, settings);
+  }
+
   void Reset() {
     acquisitionIndex = 0xFFFFFFFFu;
     dropIndex = -1;
@@ -65,6 +97,15 @@ class CXBPRecord {
   bool operator==(const CXBPRecord&) const = default;
 
  private:
+  void SetLiveSample(double sample, const LiveSettings& settings) {
+    if (sample == InvalidValue) {
+      deceleration = voltage = AlternateInvalidValue;
+    } else {
+      voltage = sample;
+      deceleration = sample == AlternateInvalidValue ? InvalidValue : settings.gain * sample;
+    }
+  }
+
   std::uint32_t acquisitionIndex;
   std::int32_t dropIndex;
   double acquisitionTime;

@@ -319,6 +319,42 @@ TEST_F(XBPProcessing, TheStoreStaysBoundedBeforeTheLaunch) {
   EXPECT_EQ(processing.GetState(), 1);
 }
 
+TEST_F(XBPProcessing, PacketsMakeTheRecordsOfSamplesAddedOneByOne) {
+  // A gain, an equation and a terminal depth of their own; the end falls inside the third packet.
+  configuration.SetSensitivity(7.5);
+  configuration.SetFallRateCoefficients(1.5, 5.0, -0.01);
+  configuration.SetCustomTerminalDepth(0.15);
+  std::vector<std::uint32_t> words;
+  for (std::uint32_t i = 0; i < 256; ++i)
+    words.push_back(xbp_test::SampleWord(static_cast<std::int32_t>(i) * 37 - 4000, i % 4));
+  CXBPRawRecord samplesOnly;
+  samplesOnly.Unpack(words.data(), 256);
+  words[10] = 0;  // a gap marker and its gap word: two lost samples
+  words[11] = 9;
+  words[20] = 1;  // filler
+  CXBPRawRecord withGap;
+  withGap.Unpack(words.data(), 256);
+  CXBPProcessing oneByOne(&configuration);
+  const CXBPRawRecord* packets[] = {&withGap, &samplesOnly, &withGap, &samplesOnly};
+  for (const CXBPRawRecord* packet : packets) {
+    processing.AddPacket(*packet);
+    for (double sample : packet->GetSamples()) oneByOne.AddVoltage(sample);
+    if (packet == packets[0]) {
+      processing.StartAtLastRecord();
+      oneByOne.StartAtLastRecord();
+    }
+  }
+  EXPECT_EQ(processing.GetState(), CProbeDropProcessing::PhaseTerminated);
+  EXPECT_GT(processing.GetTerminationIndex(), 255 + 256);
+  EXPECT_EQ(processing.GetTerminationIndex(), oneByOne.GetTerminationIndex());
+  ASSERT_EQ(processing.GetRecordCount(), oneByOne.GetRecordCount());
+  for (std::size_t i = 0; i < processing.GetRecordCount(); ++i)
+    ASSERT_EQ(processing.GetRecordList()[i], oneByOne.GetRecordList()[i]) << i;
+  ASSERT_EQ(processing.GetReducedRecordList().size(), oneByOne.GetReducedRecordList().size());
+  for (std::size_t i = 0; i < processing.GetReducedRecordList().size(); ++i)
+    ASSERT_EQ(processing.GetReducedRecordList()[i], oneByOne.GetReducedRecordList()[i]) << i;
+}
+
 TEST_F(XBPProcessing, ACalibrationChangeReachesEveryRecordAndSetLaunchRecordMovesTheLaunch) {
   Add(400, -524.288);
   processing.AddVoltage(InvalidValue);
