@@ -41,8 +41,11 @@ struct LevelSelectionSamples {
                                                    std::size_t end, double slope, double xa, double ya,
                                                    double best, double& deviation) {
     for (; k < end; ++k) {
-      deviation = std::fabs(slope * (xs[k] - xa) + ya - ys[k]);
-      if (deviation > best) break;
+      const double d = std::fabs(slope * (xs[k] - xa) + ya - ys[k]);
+      if (d > best) {
+        deviation = d;
+        break;
+      }
     }
     return k;
   }
@@ -85,6 +88,10 @@ struct LevelSelectionSamples {
   }
 };
 }  // namespace
+
+void CDataWrapper::GetValuesAt(unsigned first, unsigned count, double* out) const {
+  for (unsigned k = 0; k < count; ++k) out[k] = GetValueAt(first + k);
+}
 
 void CDataWrapper::SelectLevels(const CDataWrapper* other, std::vector<unsigned>& result, unsigned first,
                                 unsigned last, unsigned maxCount, double tolerance) const {
@@ -186,12 +193,8 @@ void CDataWrapper::SelectSignificantLevelsBestFirst(const CDataWrapper* other, s
   samples.xState.assign(n, LevelSelectionSamples::Unasked);
   samples.yState.assign(n, LevelSelectionSamples::Unasked);
   samples.usable.assign(n, LevelSelectionSamples::Unasked);
-  double* xs = samples.x.data();
-  double* ys = samples.y.data();
-  for (std::size_t k = 0; k < n; ++k) {
-    xs[k] = other->GetValueAt(first + static_cast<unsigned>(k));
-    ys[k] = GetValueAt(first + static_cast<unsigned>(k));
-  }
+  other->GetValuesAt(first, static_cast<unsigned>(n), samples.x.data());
+  GetValuesAt(first, static_cast<unsigned>(n), samples.y.data());
   // The rounds of SplitBestFirst, each segment searched once: whether a segment splits, and where, depends
   // on its ends alone, so a segment that did not split is never searched again and one not reached in a
   // round keeps its answer for the next.
