@@ -61,6 +61,9 @@ class CDataWrapper {
   virtual double GetValue() const = 0;
   virtual double GetTime() const = 0;
   virtual double GetValueAt(unsigned index) const = 0;
+  // GetValueAt for `count` records from `first` on, into out: one call for a whole range, so that a reader
+  // of every record (the level selection) pays for the interface once rather than per record.
+  virtual void GetValuesAt(unsigned first, unsigned count, double* out) const;
   virtual double GetTimeAt(unsigned index) const = 0;
   virtual double GetValueAtTime(const double* time) const = 0;
   virtual double GetLastValue() const = 0;

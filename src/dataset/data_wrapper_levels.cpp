@@ -11,20 +11,54 @@ constexpr unsigned kMinimumRange = 8;
 
 // The two channels of a level selection read once into arrays (the wrappers answer through virtual calls),
 // indexed from `first`; the split search below does on them exactly what FindSplitPoint does on the wrappers.
+// Whether a value is missing is asked of its wrapper only when the search needs to know, and at most once:
+// most records never come near being a segment's farthest point, and the question costs two virtual calls.
 struct LevelSelectionSamples {
+  enum : unsigned char { Unasked, Present, Missing };
+  const CDataWrapper* xWrapper = nullptr;
+  const CDataWrapper* yWrapper = nullptr;
   unsigned first = 0;
   std::vector<double> x, y;
-  std::vector<unsigned char> xMissing, yMissing;
+  std::vector<unsigned char> xState, yState, usable;
+
+  bool YMissing(std::size_t k) {
+    if (yState[k] == Unasked) yState[k] = yWrapper->IsMissing(&y[k]) ? Missing : Present;
+    return yState[k] == Missing;
+  }
+  bool XMissing(std::size_t k) {
+    if (xState[k] == Unasked) xState[k] = xWrapper->IsMissing(&x[k]) ? Missing : Present;
+    return xState[k] == Missing;
+  }
+  // Whether record k takes part in the search (both its values present), kept so that a record asked once
+  // costs the search one byte after that.
+  [[gnu::noinline]] unsigned char AskUsable(std::size_t k) {
+    usable[k] = !YMissing(k) && !XMissing(k) ? Present : Missing;
+    return usable[k];
+  }
+  // The first record from k on, before end, farther than best from the chord through (xa, ya); end if none.
+  // A call of its own, so that no call inside the loop takes its values out of registers.
+  [[gnu::noinline]] static std::size_t NextFarther(const double* xs, const double* ys, std::size_t k,
+                                                   std::size_t end, double slope, double xa, double ya,
+                                                   double best, double& deviation) {
+    for (; k < end; ++k) {
+      const double d = std::fabs(slope * (xs[k] - xa) + ya - ys[k]);
+      if (d > best) {
+        deviation = d;
+        break;
+      }
+    }
+    return k;
+  }
 
   // FindSplitPoint over the arrays, for a and b inside the range read.
-  bool FindSplit(unsigned& out, unsigned a, unsigned b, double tolerance) const {
+  bool FindSplit(unsigned& out, unsigned a, unsigned b, double tolerance) {
     if (b - a < kMinimumRange) return false;
-    while (a < b && yMissing[a - first]) ++a;
+    while (a < b && YMissing(a - first)) ++a;
     if (a == b) return false;
-    while (b > a && yMissing[b - first]) --b;
+    while (b > a && YMissing(b - first)) --b;
     if (b == a || b - a < kMinimumRange) return false;
     const double xa = x[a - first], xb = x[b - first];
-    if (xMissing[a - first] || xMissing[b - first]) return false;
+    if (XMissing(a - first) || XMissing(b - first)) return false;
     const double dx = xb - xa;
     if (!(dx > 0.0)) return false;
     const double ya = y[a - first], yb = y[b - first];
@@ -32,22 +66,32 @@ struct LevelSelectionSamples {
     if (dy == 0.0) return false;
     const double slope = dy / dx;
     double best = 0.0;
-    unsigned bestIndex = b;
-    for (unsigned i = a + 1; i < b; ++i) {
-      const std::size_t k = i - first;
-      if (yMissing[k] || xMissing[k]) continue;
-      const double deviation = std::fabs(slope * (x[k] - xa) + ya - y[k]);
-      if (deviation > best) {
+    const std::size_t end = b - first;
+    std::size_t farthest = end;
+    const double* xs = x.data();
+    const double* ys = y.data();
+    // Skipping a missing record only matters where it would have become the farthest, so the arrays alone are
+    // scanned up to each record farther than the best so far.
+    for (std::size_t k = a - first + 1;; ++k) {
+      double deviation = 0.0;
+      k = NextFarther(xs, ys, k, end, slope, xa, ya, best, deviation);
+      if (k >= end) break;
+      if ((usable[k] == Unasked ? AskUsable(k) : usable[k]) == Present) {
         best = deviation;
-        bestIndex = i;
+        farthest = k;
       }
     }
+    const unsigned bestIndex = static_cast<unsigned>(farthest + first);
     if (bestIndex == b || best < tolerance) return false;
     out = bestIndex;
     return true;
   }
 };
 }  // namespace
+
+void CDataWrapper::GetValuesAt(unsigned first, unsigned count, double* out) const {
+  for (unsigned k = 0; k < count; ++k) out[k] = GetValueAt(first + k);
+}
 
 void CDataWrapper::SelectLevels(const CDataWrapper* other, std::vector<unsigned>& result, unsigned first,
                                 unsigned last, unsigned maxCount, double tolerance) const {
@@ -140,18 +184,17 @@ void CDataWrapper::SelectSignificantLevelsBestFirst(const CDataWrapper* other, s
   // The arrays stay with the thread for its next selection: fresh pages for each message would cost more
   // than the search.
   thread_local LevelSelectionSamples samples;
+  samples.xWrapper = other;
+  samples.yWrapper = this;
   samples.first = first;
-  samples.x.clear();
-  samples.y.clear();
-  samples.xMissing.clear();
-  samples.yMissing.clear();
-  for (unsigned i = first; i <= last; ++i) {
-    const double x = other->GetValueAt(i), y = GetValueAt(i);
-    samples.x.push_back(x);
-    samples.y.push_back(y);
-    samples.xMissing.push_back(other->IsMissing(&x));
-    samples.yMissing.push_back(IsMissing(&y));
-  }
+  const std::size_t n = std::size_t{last} - first + 1;
+  samples.x.resize(n);
+  samples.y.resize(n);
+  samples.xState.assign(n, LevelSelectionSamples::Unasked);
+  samples.yState.assign(n, LevelSelectionSamples::Unasked);
+  samples.usable.assign(n, LevelSelectionSamples::Unasked);
+  other->GetValuesAt(first, static_cast<unsigned>(n), samples.x.data());
+  GetValuesAt(first, static_cast<unsigned>(n), samples.y.data());
   // The rounds of SplitBestFirst, each segment searched once: whether a segment splits, and where, depends
   // on its ends alone, so a segment that did not split is never searched again and one not reached in a
   // round keeps its answer for the next.
@@ -163,6 +206,7 @@ void CDataWrapper::SelectSignificantLevelsBestFirst(const CDataWrapper* other, s
   std::vector<Segment> segments{{first, last, Segment::Unknown, 0}};
   std::vector<std::size_t> order;
   std::vector<Segment> next;
+  std::vector<unsigned char> splitNow;
   while (result.size() < maxCount) {
     order.clear();
     for (std::size_t k = 0; k < segments.size(); ++k)
@@ -172,7 +216,7 @@ void CDataWrapper::SelectSignificantLevelsBestFirst(const CDataWrapper* other, s
       return segments[l].end - segments[l].begin < segments[r].end - segments[r].begin;
     });
     std::size_t count = result.size();
-    std::vector<unsigned char> splitNow(segments.size(), 0);
+    splitNow.assign(segments.size(), 0);
     bool added = false;
     for (std::size_t k : order) {
       if (count >= maxCount) break;

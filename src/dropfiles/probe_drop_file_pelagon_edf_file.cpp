@@ -44,12 +44,28 @@ std::size_t TokenCount(std::string_view line) {
   return ForEachToken(line, std::string_view::npos, [](std::string_view) {});
 }
 
-// A cell as a number: none for the invalid-data texts and for a cell that does not begin with one.
-double CellValue(std::string_view cell) {
-  double value = GetMissingValue();
-  if (IsInvalidDataText(cell)) return value;
-  ReadLeadingNumber(cell.data(), cell.data() + cell.size(), value);
-  return value;
+// The cells of a row as numbers, at most `most`, appended to values; answers the count of cells. A cell is a
+// white-space separated token: none for the invalid-data texts and for a token that does not begin with a
+// number. A number never spans white space, so it is read straight from the row and the scan for the token's
+// end goes on from where the number stopped: each byte of the row is looked at once.
+std::size_t ReadRowValues(std::string_view line, std::size_t most, std::vector<double>& values) {
+  std::size_t count = 0;
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  while (p < end && count < most) {
+    while (p < end && IsWhiteSpace(*p)) ++p;
+    if (p == end) break;
+    const char* const start = p;
+    double value = GetMissingValue();
+    p += ReadLeadingNumber(start, end, value);
+    while (p < end && !IsWhiteSpace(*p)) ++p;
+    const std::string_view cell(start, static_cast<std::size_t>(p - start));
+    // A token holds no blanks, so these are the invalid-data texts as IsInvalidDataText knows them.
+    if (cell == "-99" || cell == "//") value = GetMissingValue();
+    values.push_back(value);
+    ++count;
+  }
+  return count;
 }
 
 // A text file larger than this is no export data file.
@@ -107,7 +123,6 @@ void CPelagonEDFFile::ReadOwnText(CProgressDisplay& progress, const std::string&
   // when their text is asked for.
   std::vector<std::string_view> lines;
   const std::string_view all(text);
-  lines.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
   std::size_t p = 0;
   bool first = true;
   while (p < all.size()) {
@@ -284,8 +299,7 @@ bool CPelagonEDFFile::ReadDataTable(CProgressDisplay& progress, const std::vecto
   for (std::size_t i = first; i < lines.size() && progress.ShouldContinue(); ++i) {
     // Each cell is read as a number once, here; a row shorter than the first has no more.
     rowStarts.push_back(static_cast<std::uint32_t>(lines[i].data() - text.data()));
-    lastRowCells =
-        ForEachToken(lines[i], columnCount, [&](std::string_view cell) { values.push_back(CellValue(cell)); });
+    lastRowCells = ReadRowValues(lines[i], columnCount, values);
     values.resize(rowStarts.size() * columnCount, GetMissingValue());
     progress.Increment();
   }
@@ -341,7 +355,14 @@ double CPelagonEDFFile::GetValue(int record, int column) {
 }
 
 void CPelagonEDFFile::GetPointValues(int point, std::span<double> values) {
-  for (std::size_t i = 0; i < values.size() && i < columnCount; ++i) values[i] = GetValue(point, static_cast<int>(i));
+  // GetValue for each column, with the row checked once.
+  const std::size_t n = std::min(values.size(), std::size_t{columnCount});
+  if (point < 0 || static_cast<std::size_t>(point) >= rowStarts.size()) {
+    std::fill_n(values.begin(), n, GetMissingValue());
+    return;
+  }
+  std::copy_n(this->values.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(point) * columnCount), n,
+              values.begin());
 }
 
 bool CPelagonEDFFile::IsXSV() const { return IsXSVProbeName(Text(ProbeType).c_str()); }

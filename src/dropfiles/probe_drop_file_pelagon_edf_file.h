@@ -52,7 +52,7 @@ class CPelagonEDFFile : public CProbeDropFile {
   std::string GetMemoLine(int index) override { return GetListItem(memoLines, index); }
   std::uint32_t GetPointCount() override { return static_cast<std::uint32_t>(rowStarts.size()); }
   std::uint32_t GetColumnCount() override { return columnCount; }
-  double GetValue(int record, int column) override;
+  double GetValue(int record, int column) final;
   double GetLatitude() override { return header.AsCoordinate(PelagonEDF::Latitude, PelagonEDF::Longitude); }
   double GetLongitude() override { return header.AsCoordinate(PelagonEDF::Longitude, PelagonEDF::Latitude); }
   double GetOceanDepth() override { return Number(PelagonEDF::OceanDepth); }

@@ -39,8 +39,11 @@ class CVectorWrapper : public CDataWrapper {
   double GetWindowEnd() const override { return 0.0; }
   double GetValue() const override { return GetValueAt(cursor_); }
   double GetTime() const override { return GetTimeAt(cursor_); }
-  double GetValueAt(unsigned index) const override {
+  double GetValueAt(unsigned index) const final {
     return index < Count() ? values_[index] : GetMissingValue();
+  }
+  void GetValuesAt(unsigned first, unsigned count, double* out) const override {
+    for (unsigned k = 0; k < count; ++k) out[k] = CVectorWrapper::GetValueAt(first + k);
   }
   double GetTimeAt(unsigned index) const override { return index < Count() ? times_[index] : GetMissingValue(); }
   double GetValueAtTime(const double*) const override { return GetMissingValue(); }

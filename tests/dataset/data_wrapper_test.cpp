@@ -154,8 +154,17 @@ std::vector<unsigned> PlainBestFirst(const CVectorWrapper& values, const CVector
   return result;
 }
 
-// Noisy profiles with missing values, level counts that stop a round halfway, and tolerances from every
-// point to none: the selection gives the plain rounds' levels.
+// A channel with a rule of its own for missing values (the troughs, besides the invalid value): the selection
+// has to ask the channel rather than compare with the invalid value.
+class CTroughsMissingWrapper : public CVectorWrapper {
+ public:
+  using CVectorWrapper::CVectorWrapper;
+  bool IsMissing(const double* value) const override { return *value < -9.0 || CVectorWrapper::IsMissing(value); }
+};
+
+// Noisy profiles with missing values (on either channel, by the invalid value or by the channel's own rule),
+// level counts that stop a round halfway, and tolerances from every point to none: the selection gives the
+// plain rounds' levels.
 TEST(DataWrapperLevels, BestFirstMatchesThePlainRounds) {
   std::mt19937 random(631);
   std::normal_distribution<double> noise(0.0, 0.3);
@@ -165,9 +174,12 @@ TEST(DataWrapperLevels, BestFirstMatchesThePlainRounds) {
     std::vector<double> y, x;
     for (int i = 0; i < n; ++i) {
       x.push_back(0.65 * i + (profile % 3 == 2 && i % 50 == 7 ? -3.0 : 0.0));  // now and then a falling axis
+      if (profile % 3 == 1 && i % 37 == 5) x.back() = InvalidValue;
       y.push_back(missing(random) == 0 ? InvalidValue : 10 * std::sin(i / (5.0 + profile)) + noise(random));
     }
-    CVectorWrapper values(y), axis(x);
+    const CVectorWrapper plainValues(y), axis(x);
+    const CTroughsMissingWrapper troughsMissing(y);
+    const CVectorWrapper& values = profile % 2 == 1 ? troughsMissing : plainValues;
     for (unsigned maxCount : {2u, 3u, 7u, 25u, 64u, 1000u}) {
       for (double tolerance : {0.0, 0.2, 1.0, 30.0}) {
         const unsigned first = static_cast<unsigned>(profile % 4), last = static_cast<unsigned>(n - 1 - profile % 5);

@@ -1,6 +1,7 @@
 // Export data files, versions 3 and 2: golden files of every probe family, the header's value texts, one
 // header per file on every path, and files read back by a reader written from what the export data file
 // reader expects (labels, data table, columns), including a real XBT drop.
+#include <array>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1199,6 +1200,16 @@ TEST(ExportDataFile, ReaderKeepsToTheFilesLayout) {
   EXPECT_TRUE(IsMissingValue(reader.GetSoundVelocityAt(1)));  // a short row
   EXPECT_EQ(reader.GetTemperatureAt(1), 24.0);
   EXPECT_TRUE(IsMissingValue(reader.GetValue(2, 0)));  // the trailing label line is a row of text
+  // A row read whole answers as its cells one by one; a point outside the table has none, and the span is
+  // left alone past the table's columns.
+  for (int point : {-1, 0, 1, 2, 3}) {
+    std::array<double, 6> row;
+    row.fill(42.0);
+    reader.GetPointValues(point, row);
+    for (int column = 0; column < 5; ++column)
+      EXPECT_EQ(row[static_cast<std::size_t>(column)], reader.GetValue(point, column)) << point << ' ' << column;
+    EXPECT_EQ(row[5], 42.0) << point;
+  }
   const std::string dump = reader.DumpText();
   EXPECT_NE(dump.find("       Probe Type       :T-7\n"), std::string::npos);
   EXPECT_NE(dump.find("Offset from Surface/Keel :  \n"), std::string::npos);

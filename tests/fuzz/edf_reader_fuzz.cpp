@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "dropfiles/probe_drop_file_pelagon_edf_file.h"
 
@@ -19,6 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             reader.GetXCTDDensityAt(i) + reader.GetXBPDecelerationAt(i) + reader.GetXBPVoltageAt(i) +
             reader.GetXCPRealCorrelationAt(i) + reader.GetXCPTimeAt(i) + reader.GetXCPSampleAt(i);
     if (reader.GetXCTDFrameAt(i) > 0xFFFFFFFFll) std::abort();
+    // A row asked with room for one cell more than the table has.
+    std::vector<double> row(std::size_t{reader.GetColumnCount()} + 1);
+    reader.GetPointValues(i, row);
+    for (double value : row) sink += value;
   }
   std::uint32_t a, b, c;
   reader.GetDropDate(a, b, c);

@@ -66,7 +66,8 @@ void BM_LevelSelection(benchmark::State& state) {
 // ---- The bare program
 
 // The point of (a, b) farthest from the chord, when a split is due: ends moved past missing values, at least 8
-// records apart, a rising axis, a sloping chord, and a farthest point at least the tolerance away.
+// records apart, a rising axis, a sloping chord, and a farthest point at least the tolerance away. A record is
+// looked at for missing values only when it is farther than the best so far.
 bool BareSplit(const std::vector<double>& x, const std::vector<double>& y, unsigned a, unsigned b, unsigned& out) {
   if (b - a < 8) return false;
   while (a < b && y[a] == InvalidValue) ++a;
@@ -77,9 +78,13 @@ bool BareSplit(const std::vector<double>& x, const std::vector<double>& y, unsig
   double best = 0.0;
   unsigned at = b;
   for (unsigned i = a + 1; i < b; ++i) {
-    if (y[i] == InvalidValue || x[i] == InvalidValue) continue;
-    const double d = std::fabs(slope * (x[i] - xa) + ya - y[i]);
-    if (d > best) best = d, at = i;
+    double d = 0.0;
+    // Up to the next record farther than the best so far; only there do missing values matter.
+    for (; i < b; ++i) {
+      d = std::fabs(slope * (x[i] - xa) + ya - y[i]);
+      if (d > best) break;
+    }
+    if (i < b && y[i] != InvalidValue && x[i] != InvalidValue) best = d, at = i;
   }
   if (at == b || best < kTolerance) return false;
   out = at;
