@@ -31,6 +31,10 @@ unitsim::SimulatorOptions Options(double timeScale) {
   options.port = 0;
   options.time_scale = timeScale;
   options.max_run_seconds = 100;
+  // A ring of many seconds of real time even at fifty times real time (the simulator keeps it within the
+  // unit's words): a host held off its cores for a while catches up, as a real host does, rather than
+  // meeting a lapped ring.
+  options.ring_records = 24000;
   return options;
 }
 
