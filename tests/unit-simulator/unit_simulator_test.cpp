@@ -116,22 +116,36 @@ TEST(UnitSimulator, ShowsDspRunAndLampsFromTheControlByte) {
   EXPECT_EQ(sim.ControlBytes().size(), std::size(steps));
 }
 
-// The operator reloads a spent launcher once the program has read it empty: however long the host takes to
-// look, it sees the empty launcher before the new probe, or its drop would wait for ever.
-TEST(UnitSimulator, ASpentLauncherIsLoadedAgainOnlyOnceTheHostHasReadItEmpty) {
-  UnitSimulator sim(ManualClock(8));
-  Scenario scenario;
-  scenario.reload_seconds = 1.0;
-  sim.SetScenario(scenario);
-  sim.SetLauncherLoaded(true);
-  ScriptedHost host(sim.Start());
-  host.Hold();
-  host.Release();
-  host.Dsp(6);
-  sim.AdvanceClock(10.0);  // the host looks again long after the operator's reload time
-  EXPECT_EQ(host.Word(5), 1);
-  sim.AdvanceClock(0.1);
-  EXPECT_EQ(host.Word(5), 0);
+// The simulated operator follows the program's prompts: however long the host takes between its reads of
+// the launcher, it sees the spent canister (its "empty it" prompt), then the launcher empty twice (the end of
+// its wait for an empty launcher, then its "load it" prompt), then the new probe; a state the operator left
+// at once would pass unseen between two reads, and the drop would skip a prompt or wait for ever.
+TEST(UnitSimulator, AReloadWaitsForTheHostToReadEachOfItsStates) {
+  struct Case {
+    const char* name;
+    bool spent;
+    double lookAfter;  // simulated seconds between the host's reads
+  };
+  for (const Case& c : std::vector<Case>{{"spent, read often", true, 0.5},
+                                         {"spent, read long after the reload time", true, 10.0},
+                                         {"empty, read long after the reload time", false, 10.0}}) {
+    SCOPED_TRACE(c.name);
+    UnitSimulator sim(ManualClock(8));
+    Scenario scenario;
+    scenario.reload_seconds = 1.0;
+    sim.SetScenario(scenario);
+    sim.SetLauncherLoaded(c.spent);
+    ScriptedHost host(sim.Start());
+    host.Hold();
+    host.Release();
+    host.Dsp(6);
+    std::vector<uint16_t> seen;
+    while (seen.size() < 10 && (seen.size() < 2 || seen.back() != 0)) {
+      sim.AdvanceClock(c.lookAfter);
+      seen.push_back(host.Word(5));
+    }
+    EXPECT_EQ(seen, c.spent ? std::vector<uint16_t>({0, 1, 1, 0}) : std::vector<uint16_t>({1, 1, 0}));
+  }
 }
 
 // The host's XBT drop, step by step: launcher check, loop resistance, calibration, acquisition. The ring

@@ -104,7 +104,14 @@ struct UnitSimulator::Impl {
 
   std::optional<double> reload_start;
   bool reload_from_loaded = false;
-  bool empty_launcher_read = false;  // the host has read the launcher empty during this reload
+  // The operator answers the program's prompts, not the clock alone: the spent canister comes out once the
+  // program has read the launcher loaded (its "empty it" prompt), and the new probe goes in once it has read
+  // the launcher empty twice (the end of its wait for an empty launcher, then its "load it" prompt). On a
+  // fast clock and a loaded host a state the operator left at once could pass between two of its reads, and
+  // the drop would skip a prompt or wait for ever.
+  bool spent_launcher_read = false;
+  bool launcher_emptied = false;
+  int empty_launcher_reads = 0;
   std::optional<double> self_test_start;
 
   std::map<uint32_t, std::vector<uint8_t>> flash;  // pages; a missing page is erased (0xFF)
@@ -131,16 +138,22 @@ struct UnitSimulator::Impl {
   }
 
   void SyncLauncherWord() { words[5] = launcher_loaded ? 0 : 1; }
+  void LauncherRead(uint16_t v) {
+    if (!reload_start) return;
+    if (v == 1) ++empty_launcher_reads;
+    else if (reload_from_loaded && !launcher_emptied) spent_launcher_read = true;
+  }
 
   // ---- Time passes: the launcher, the self test and the records.
   void Advance(double now) {
     if (reload_start) {
       const double r = scenario.reload_seconds, e = now - *reload_start;
-      // The operator loads the new probe once the program has shown the launcher empty: on a fast clock and a
-      // loaded host the empty spell could pass between two of its reads, and the drop would wait for ever for
-      // a launcher to empty.
-      if (reload_from_loaded && e >= r && (e < 2 * r || !empty_launcher_read)) launcher_loaded = false;
-      if (e >= (reload_from_loaded ? 2 * r : r) && (!reload_from_loaded || empty_launcher_read)) {
+      if (reload_from_loaded && !launcher_emptied && e >= r && spent_launcher_read) {
+        launcher_loaded = false;
+        launcher_emptied = true;
+      }
+      if ((launcher_emptied || !reload_from_loaded) && e >= (reload_from_loaded ? 2 * r : r) &&
+          empty_launcher_reads >= 2) {
         launcher_loaded = true;
         reload_start.reset();
       }
@@ -271,7 +284,8 @@ struct UnitSimulator::Impl {
         if (scenario.reload_seconds > 0) {
           reload_start = now;
           reload_from_loaded = launcher_loaded;
-          empty_launcher_read = false;
+          spent_launcher_read = launcher_emptied = false;
+          empty_launcher_reads = 0;
         }
         break;
       case 7:
@@ -348,7 +362,7 @@ struct UnitSimulator::Impl {
         return {c[6], c[7]};
       case 2: {
         uint16_t v = words[address];
-        if (address == 5 && v == 1) empty_launcher_read = true;
+        if (address == 5) LauncherRead(v);
         if (scenario.threshold_mismatch && address >= 64 && address <= 73) v ^= 1;
         return {static_cast<uint8_t>(v & 0xFF), static_cast<uint8_t>(v >> 8)};
       }
@@ -358,7 +372,7 @@ struct UnitSimulator::Impl {
         std::vector<uint8_t> reply;
         for (int i = 0; i < n; ++i) {
           const uint16_t v = words[static_cast<uint16_t>(address + i)];
-          if (static_cast<uint16_t>(address + i) == 5 && v == 1) empty_launcher_read = true;
+          if (static_cast<uint16_t>(address + i) == 5) LauncherRead(v);
           reply.push_back(static_cast<uint8_t>(v & 0xFF));
           reply.push_back(static_cast<uint8_t>(v >> 8));
         }

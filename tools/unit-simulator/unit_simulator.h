@@ -31,6 +31,8 @@
 //   at most as many as fit below word 0xFFFF (24575 two-word records, 1535 XCP records).
 // - Launcher: word 5 = 1 empty, 0 loaded. After DSP 6 the unit plays an operator reload when
 //   Scenario::reload_seconds > 0: a loaded (spent) launcher empties after that time, then loads again.
+//   Like an operator following the program's prompts, it empties only once the host has read it loaded,
+//   and loads only once the host has read it empty twice, however slowly the host reads.
 // - Non-XBT self test (DSP 15): word 9 goes 0, 2, 0, 1 every 0.2 s (stays 2 when it must fail); words
 //   11-14 hold the values 1000 and 2000, low word first.
 // - Opcode 1 answers the value written, opcode 4 one byte 0, an unknown opcode one byte 0xFF.
