@@ -239,17 +239,28 @@ TEST_F(XBPDropEndToEnd, AManuallyStartedDropAgainstTheSimulatedUnit) {
 
 // The unit stops answering mid-drop for longer than a break is bridged: the unit's task fails, and the drop
 // hears of it and ends with the reason instead of waiting in its state for ever; every sample that came is kept.
+// The silence starts once the drop holds its samples, not once the unit has written them: a host held off
+// its cores lags the unit.
 TEST_F(XBPDropEndToEnd, AFailedUnitTaskEndsTheDrop) {
   ZR40Timing::CScaleGuard shortTimeouts{1, 200};  // the unit's silence is to be noticed soon
   unitsim::Scenario scenario;
   scenario.profile = kProfile;
-  scenario.faults = {zr40_test::SilentUnit(3, 40000, 100)};
   SimulatedUnitBench bench;
   StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(4, 60));
   CXBPProbeConfiguration probe;
   auto drop = StartDrop<CXBPProbeDropAcquisition>(bench, probe);
   ASSERT_TRUE(drop);
-  ASSERT_TRUE(RunUntil([&] { return drop->GetState() == StateTerminated; }, 60000));
+  bool silenced = false;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (!silenced && drop->GetXBPProcessing().GetRecordCount() >= 30000u) {
+          bench.sim->AddFault(zr40_test::SilentUnit(3, 0, 100));
+          silenced = true;
+        }
+        return drop->GetState() == StateTerminated;
+      },
+      60000));
+  EXPECT_TRUE(silenced);
   EXPECT_EQ(drop->GetTerminationCode(), kTerminationCodeMessage);
   EXPECT_FALSE(drop->GetInformation().GetTerminationMessage().empty());
   EXPECT_GE(drop->GetXBPProcessing().GetRecordCount(), 30000u);

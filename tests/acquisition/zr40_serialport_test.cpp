@@ -134,12 +134,12 @@ class SerialUnitTest : public UnitTestBase {
     if (sim) sim->Stop();
     platform::SetComPortPath(kPort, "");
   }
-  void StartUnit(double timeScale = 50, bool ownIdentity = true) {
+  void StartUnit(double timeScale = 50, bool ownIdentity = true, int ringRecords = 256) {
     unitsim::SimulatorOptions options;
     options.serial_device = pair.PeerEnd();
     options.time_scale = timeScale;
     options.max_run_seconds = 120;
-    options.ring_records = 256;
+    options.ring_records = ringRecords;
     options.firmware_version = {3, 1, 4, 1};
     sim = std::make_unique<unitsim::UnitSimulator>(options);
     if (ownIdentity) {
@@ -223,9 +223,12 @@ TEST_F(SerialUnitTest, AnXcpDropOverTheSerialLineGetsEveryFrameInOrder) {
 }
 
 TEST_F(SerialUnitTest, XctdDropsFetchTwentyWordRecordsWithOneBlockReadEach) {
+  // No record is meant to be lost here: replies are awaited long, and the unit's ring holds as many records
+  // as its words take, many seconds of real time, so that a host held off its cores catches up.
+  ZR40Timing::CScaleGuard patientReplies{1, 30000};
   for (bool testDevice : {false, true}) {
     SCOPED_TRACE(testDevice ? "test device" : "probe");
-    StartUnit(50);
+    StartUnit(50, true, 24000);
     Connect();
     auto drop = std::make_shared<drop_fakes::CFakeXCTDDrop>(testDevice, true);
     drop->endAfter = 400;
