@@ -28,6 +28,9 @@ class CProbeDropFile {
     virtual void Advance(std::uint32_t) {}
     virtual void Increment() {}
     virtual void Refresh() {}
+    // Work that cannot stop half-way follows: Cancel is refused, and the operator reaches nothing else of the
+    // program until the display goes, so that its refreshes let nothing change under that work.
+    virtual void SetUninterruptible(bool) {}
   };
 
   virtual ~CProbeDropFile() = default;

@@ -7,6 +7,7 @@
 #include "dropfiles/probe_drop_file_factory.h"
 #include "dropfiles/probe_drop_file_open.h"
 #include "foundation/error.h"
+#include "foundation/long_work.h"
 #include "foundation/user_interaction.h"
 #include "probes/probe_configuration.h"
 #include "probes/probe_configuration_manager.h"
@@ -36,6 +37,24 @@ constexpr std::uint32_t kShownBuildRows = 20000;
 bool HasNoUnit(CVerudUvizezApplication* application) {
   return application->GetDataAcquisitionDeviceList()->GetDeviceCount() == 0;
 }
+
+// The loops that go over a registered drop's records move the display the build used, each loop from 0 to
+// its own count.
+class CRegistrationProgress : public CLongWorkListener {
+ public:
+  explicit CRegistrationProgress(CProbeDropFile::CProgressDisplay& display) : display(display) {}
+  void OnLongWorkProgress(std::uint32_t done, std::uint32_t total) override {
+    if (total != maximum) {
+      maximum = total;
+      display.SetMaximum(static_cast<int>(std::min<std::uint32_t>(total, std::numeric_limits<int>::max())));
+    }
+    display.SetPosition(done);
+  }
+
+ private:
+  CProbeDropFile::CProgressDisplay& display;
+  std::uint32_t maximum = 0;
+};
 }  // namespace
 
 std::shared_ptr<CProbeDropAcquisition> CProbeDropManagerImpl::CreateAcquisition(
@@ -115,13 +134,29 @@ std::string CProbeDropManagerImpl::TryOpenProbeDropFile(const std::string& path,
   if (shown) progress->Show();
   progress->BeginWait();
   drop->SetInformation(*reader, *progress);
-  progress->EndWait();
-  if (shown) progress->Hide();
-  if (!progress->ShouldContinue()) return {};
+  if (!progress->ShouldContinue()) {
+    progress->EndWait();
+    if (shown) progress->Hide();
+    return {};
+  }
   warning = reader->GetReadWarning();
   // The file's text and table are not needed by the view: their memory is given back before it opens.
   reader.reset();
-  OpenAndRegister(drop);
+  if (shown) {
+    // The messaging services write every row as they hear of the drop, on the same display. A registered drop
+    // cannot be taken back half-way, and the refreshes must not let the operator close the drop or a
+    // service under them: no Cancel, and nothing else takes input meanwhile. A close from the host that
+    // arrives meanwhile takes the drop out of the manager, not from under the loops: the drop is held here,
+    // and each service holds the session it writes.
+    progress->SetUninterruptible(true);
+    CRegistrationProgress registration(*progress);
+    CLongWorkListening listening(registration);
+    OpenAndRegister(drop);
+  } else {
+    OpenAndRegister(drop);
+  }
+  progress->EndWait();
+  if (shown) progress->Hide();
   return {};
 }
 

@@ -32,7 +32,7 @@ TEST(NumberText, WritesWhatAClassicStreamWrites) {
   const double values[] = {0.0,     -0.0,    1.0,        -1.0,      0.5,     2.5,      0.125,    1234.5678,
                            -31000.5, 1e-5,   123456789.0, 1e15,     1e21,    -1e-300,  1.7e308,  4.9e-324,
                            0.1,     99.995,  -0.000456,  6.02214076e23,     std::numeric_limits<double>::infinity(),
-                           -std::numeric_limits<double>::infinity(), std::nan("")};
+                           -std::numeric_limits<double>::infinity(), std::nan(""), -std::nan("")};
   const int precisions[] = {-1, 0, 1, 2, 3, 6, 12, 17, 40, 70};
   for (double value : values)
     for (char notation : {'f', 'e', 'g'})

@@ -14,6 +14,7 @@
 #include "foundation/error.h"
 #include "foundation/scripted_dialogs.h"
 #include "probes/probe_drop_test_run.h"
+#include "messaging/formats/pelagon_ascii_tx.h"
 #include "probes/xbt/probe_xbt_configuration.h"
 #include "support/test_home.h"
 
@@ -280,6 +281,7 @@ class CRecordingProgress : public CProbeDropFile::CProgressDisplay {
   }
   void Advance(std::uint32_t value) override { Count(log.count + value); }
   void Increment() override { Count(log.count + 1); }
+  void SetUninterruptible(bool on) override { log.calls.push_back(on ? "uninterruptible" : "interruptible"); }
 
  private:
   void Count(std::uint32_t value) {
@@ -291,6 +293,18 @@ class CRecordingProgress : public CProbeDropFile::CProgressDisplay {
   CProgressLog& log;
 };
 
+// The export data file of the test data with a T-5 probe and `rows` rows of a falling XBT.
+std::string LongExportDataFile(std::uint32_t rows) {
+  std::ifstream in(std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/edf3_xbt.edf", std::ios::binary);
+  std::string edf{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  edf = edf.substr(0, edf.find("// Data\r\n") + 9);
+  edf.replace(edf.find(":  T-7"), 6, ":  T-5");
+  std::ostringstream lines;
+  for (std::uint32_t i = 0; i < rows; ++i)
+    lines << i * 0.1 << "\t" << 4000.0 + i * 0.25 << "\t" << i * 0.6 << "\t24.26\t1529.18\r\n";
+  return edf + lines.str();
+}
+
 // A long stored XBT drop of both text kinds, read and then built into its drop: the build counts its rows on
 // the same progress display the read used (each count lets the program answer the operator), and the
 // operator's Cancel during the build leaves things as a Cancel during the read does: no drop, no message,
@@ -301,21 +315,10 @@ TEST(ProbeDropManager, AStoredDropShowsItsBuildAndItsCancelOpensNothing) {
   std::ostringstream dta;
   dta << " Probe Type = XBT T-5\r\n       Date = 2019/07/04\r\n       Time = 09:05:07\r\n\r\n"
       << "    Time     Depth   Resistance    (C)       (F) \r\n\r\n";
-  std::string edf;
-  {
-    std::ifstream in(std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/edf3_xbt.edf", std::ios::binary);
-    edf.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    edf = edf.substr(0, edf.find("// Data\r\n") + 9);
-    edf.replace(edf.find(":  T-7"), 6, ":  T-5");
-  }
-  std::ostringstream edfRows;
-  for (std::uint32_t i = 0; i < kRows; ++i) {
-    const double resistance = 4000.0 + i * 0.25;
-    dta << "    " << i / 10 << "." << i % 10 << "       " << i * 0.6 << "       " << resistance
+  const std::string edf = LongExportDataFile(kRows);
+  for (std::uint32_t i = 0; i < kRows; ++i)
+    dta << "    " << i / 10 << "." << i % 10 << "       " << i * 0.6 << "       " << 4000.0 + i * 0.25
         << "     24.26     75.67\r\n";
-    edfRows << i * 0.1 << "\t" << resistance << "\t" << i * 0.6 << "\t24.26\t1529.18\r\n";
-  }
-  edf += edfRows.str();
   struct File {
     const char* name;
     std::string bytes;
@@ -359,7 +362,10 @@ TEST(ProbeDropManager, AStoredDropShowsItsBuildAndItsCancelOpensNothing) {
           building = building || call == "caption " + build;
           if (building) calls.push_back(call);
         }
-        EXPECT_EQ(calls, shownBuild);
+        // A drop that opens is registered before the window goes, where Cancel is refused.
+        std::vector<std::string> expected = shownBuild;
+        if (c.opens) expected.insert(expected.end() - 2, "uninterruptible");
+        EXPECT_EQ(calls, expected);
         EXPECT_EQ(log.reached[build], c.opens ? kRows : kRows / 2);
         // Counted as it went, not once at the end.
         EXPECT_GT(log.steps[build], 100u);
@@ -371,6 +377,76 @@ TEST(ProbeDropManager, AStoredDropShowsItsBuildAndItsCancelOpensNothing) {
       EXPECT_EQ(calls("show"), calls("hide"));
     }
   }
+  std::filesystem::remove_all(folder);
+}
+
+// Marks in the display's calls where the registration of a drop begins, and presses Cancel there: the receivers
+// after it hear of the drop later.
+class CRegistrationMark : public CDataSetMessageHandler {
+ public:
+  explicit CRegistrationMark(CProgressLog& log) : log(log) {}
+  void OnDataSetAdded(int) override {
+    log.calls.push_back("registering");
+    log.cancelled = true;
+  }
+  void OnDataSetRemoved(int) override {}
+  void OnDataSetUpdated(int) override {}
+  void OnDataSetChanged(int) override {}
+  CElementFrame* CreateFrame() override { return nullptr; }
+
+ private:
+  CProgressLog& log;
+};
+
+// A long stored drop is registered with a messaging service that writes a line per row: the display that
+// showed the build stays up and counts those lines, one position per line (each lets the program answer the
+// operator), until the last is written. Cancel is refused for that phase (the drop is registered already):
+// one pressed meanwhile neither stops the lines nor takes the drop back.
+TEST(ProbeDropManager, AStoredDropsRegistrationKeepsItsDisplayCountingAndCannotBeCancelled) {
+  constexpr std::uint32_t kRows = 30000;
+  const std::filesystem::path folder = std::filesystem::path(pelagon_test::MakeTempDir("pelagon_open_register"));
+  const std::string path = (folder / "long.edf").string();
+  std::ofstream(path, std::ios::binary) << LongExportDataFile(kRows);
+  CDropRun run;
+  run.App().GetProbeConfigurationManager()->AddConfiguration(NewXBTPrototype(XBTModels::T5));
+  pelagon_test::CScriptedDialogs dialogs;
+  CProgressLog log;
+  CRegistrationMark mark(log);
+  run.Manager().RegisterHandler(&mark);
+  auto service = std::make_shared<CPelagonASCIITXMessaging>(&run.Manager());
+  service->SetName("Lines");
+  SetProbeDropFileScreens({{}, [&] { return std::make_unique<CRecordingProgress>(log); }});
+  run.App().OpenProbeDropFile(path);
+  SetProbeDropFileScreens({});
+  run.Manager().UnregisterHandler(&mark);
+
+  EXPECT_EQ(dialogs.shown, std::vector<std::string>{});
+  ASSERT_EQ(run.Manager().GetDataSetCount(), 1u);
+  CDataSet& drop = *run.Manager().GetDataSetAt(0);
+  int launch = -1, last = -1;
+  drop.GetAttributeInt(ProfileAttributes::kLaunchIndex, &launch);
+  drop.GetAttributeInt(ProfileAttributes::kLastDataIndex, &last);
+  ASSERT_GE(launch, 0);
+  ASSERT_GT(last, launch + 20000);
+  const std::uint32_t lines = static_cast<std::uint32_t>(last - (service->IncludePreLaunchData() ? 0 : launch) + 1);
+  auto session = service->FindSession(static_cast<std::uint32_t>(drop.GetId()));
+  ASSERT_NE(session, nullptr);
+  ASSERT_GT(session->GetRecords().size(), lines);
+
+  // The display's calls from the end of the build on: positions only while the lines are written, the window
+  // kept until the last of them.
+  const auto registering = std::find(log.calls.begin(), log.calls.end(), "registering");
+  ASSERT_NE(registering, log.calls.end());
+  EXPECT_TRUE(std::find(log.calls.begin(), registering, "uninterruptible") != registering)
+      << "Cancel was not refused before the registration began";
+  std::vector<std::string> after(registering + 1, log.calls.end());
+  std::vector<std::string> expectedAfter = {"maximum " + std::to_string(lines)};
+  for (std::uint32_t i = 0; i <= lines; ++i) expectedAfter.push_back("position " + std::to_string(i));
+  expectedAfter.insert(expectedAfter.end(), {"end wait", "hide"});
+  EXPECT_EQ(after.size(), expectedAfter.size());
+  EXPECT_TRUE(after == expectedAfter) << "first calls after the registration began: "
+                                      << (after.empty() ? std::string("none") : after.front()) << ", "
+                                      << (after.size() < 2 ? std::string("none") : after[1]);
   std::filesystem::remove_all(folder);
 }
 

@@ -13,7 +13,9 @@
 // For peak memory: bench_drop_file_readers --write edf|dta ROWS PATH writes such a file, and
 // bench_drop_file_readers --first-read edf|dta PATH reads it once (run it under /usr/bin/time);
 // bench_drop_file_readers --first-open PATH reads it and builds its drop as File > Open does, and prints the
-// thread time of the read and of the build.
+// thread time of the read and of the build; bench_drop_file_readers --first-register PATH then registers the
+// built drop with each messaging service in turn (each alone following the drops' manager) and prints the
+// thread time each took to hear of it.
 #include <charconv>
 #include <clocale>
 #include <cstdio>
@@ -33,12 +35,17 @@
 
 #include "bench_scratch_folder.h"
 
+#include "bufr/wmobufr_messaging.h"
 #include "dataset/data_set_manager.h"
 #include "dropfiles/probe_drop_file_pelagon_edf_file.h"
 #include "dropfiles/probe_drop_file_zr12a_log.h"
 #include "formats/fake_drops.h"
 #include "foundation/invalid_value.h"
 #include "framework/system_navigator.h"
+#include "fm63/fm63_messaging.h"
+#include "messaging/formats/nmea0183.h"
+#include "messaging/formats/pelagon_ascii_tx.h"
+#include "messaging/formats/pelagon_binary.h"
 #include "messaging/formats/pelagon_edf3.h"
 #include "messaging/formats/zr12a_dta.h"
 #include "platform/headless_driver.h"
@@ -48,6 +55,7 @@
 #include "probes/probe_drop.h"
 #include "probes/probe_drop_processing.h"
 #include "probes/xbt/probe_xbt_configuration.h"
+#include "seas2000/seas2000_messaging.h"
 
 namespace {
 
@@ -276,8 +284,13 @@ int FirstRead(const std::string& kind, const std::string& path) {
   return table.cells.empty() ? 1 : 0;
 }
 
+template <class Service>
+std::shared_ptr<CBasicTextMessaging> MakeService(CDataSetManager* manager) {
+  return std::make_shared<Service>(manager);
+}
+
 // The read and the build of the drop, as the probe drop manager opens a stored XBT drop (without its view).
-int FirstOpen(const std::string& path) {
+int FirstOpen(const std::string& path, bool withRegistration) {
   CProbeConfigurationManager configurations;
   for (const XBTModel* model : {&XBTModels::T4, &XBTModels::T5, &XBTModels::T5_20, &XBTModels::T6, &XBTModels::T7,
                                 &XBTModels::T10, &XBTModels::T11, &XBTModels::GreyKelp, &XBTModels::LowTide})
@@ -294,6 +307,37 @@ int FirstOpen(const std::string& path) {
   const double built = ThreadSeconds();
   std::printf("read %.3f s, build %.3f s, %u rows into %u records\n", read - start, built - read,
               reader->GetPointCount(), drop->GetProcessing().GetRecordCount());
+  if (!withRegistration) return 0;
+  // Each service alone follows the manager, as the application has it, and hears of the drop as it is added.
+  platform::HeadlessDriver driver;
+  CSystemNavigator navigator;
+  CNavigableDataSetManager drops{&navigator};
+  struct Service {
+    const char* name;
+    std::shared_ptr<CBasicTextMessaging> (*make)(CDataSetManager*);
+  };
+  const Service services[] = {{"ASCII transmission", &MakeService<CPelagonASCIITXMessaging>},
+                              {"export data file", &MakeService<CPelagonEDF3Messaging>},
+                              {"ZR12A data file", &MakeService<CZR12aDTAMessaging>},
+                              {"FM63", &MakeService<CWMOFM63Messaging>},
+                              {"BUFR (XBT)", &MakeService<CWMOBUFRXBTMessaging>},
+                              {"SEAS2000", &MakeService<CSEAS2000Messaging>},
+                              {"Pelagon binary", &MakeService<CPelagonBinaryMessaging>},
+                              {"NMEA 0183", &MakeService<CNMEA0183Messaging>}};
+  for (const Service& s : services) {
+    std::shared_ptr<CBasicTextMessaging> service = s.make(&drops);
+    service->SetName("Bench");
+    const double before = ThreadSeconds();
+    drops.AddElement(drop);
+    driver.ProcessPending();
+    const double registered = ThreadSeconds();
+    auto session = service->FindSession(static_cast<std::uint32_t>(drop->GetId()));
+    std::printf("register with %s: %.3f s, %zu records\n", s.name, registered - before,
+                session ? session->GetRecords().size() : std::size_t{0});
+    drops.RemoveById(drop->GetId());
+    driver.ProcessPending();
+    service.reset();
+  }
   return 0;
 }
 
@@ -320,7 +364,8 @@ BENCHMARK(BM_BareZR12AReadFirst)->UseManualTime()->Iterations(15)->Unit(benchmar
 int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   if (argc == 4 && std::strcmp(argv[1], "--first-read") == 0) return FirstRead(argv[2], argv[3]);
-  if (argc == 3 && std::strcmp(argv[1], "--first-open") == 0) return FirstOpen(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "--first-open") == 0) return FirstOpen(argv[2], false);
+  if (argc == 3 && std::strcmp(argv[1], "--first-register") == 0) return FirstOpen(argv[2], true);
   return bench::InScratchFolder("readers", [&](const char* folder) {
     Folder() = folder;
     if (argc == 5 && std::strcmp(argv[1], "--write") == 0) {

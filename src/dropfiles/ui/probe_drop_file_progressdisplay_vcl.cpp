@@ -131,6 +131,18 @@ void CProbeDropFileProgressDisplayVCL::Refresh() {
   ProcessMessages();
 }
 
+// Qt takes a window's modality only as the window is shown: a shown window goes and comes back with it.
+void CProbeDropFileProgressDisplayVCL::SetUninterruptible(bool on) {
+  form->ButtonCancel->setEnabled(!on);
+  const Qt::WindowModality modality = on ? Qt::ApplicationModal : Qt::NonModal;
+  if (form->windowModality() == modality) return;
+  const bool visible = form->isVisible();
+  if (visible) form->hide();
+  form->setWindowModality(modality);
+  if (visible) form->show();
+  ProcessMessages();
+}
+
 void RegisterProbeDropFileScreens() {
   SetProbeDropFileScreens(
       {[](const std::string& title, const std::string& filter, std::vector<std::string>& paths) {

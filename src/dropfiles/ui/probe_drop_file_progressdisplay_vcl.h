@@ -31,6 +31,7 @@ class CProbeDropFileProgressDisplayVCL : public CProbeDropFile::CProgressDisplay
   void Advance(std::uint32_t value) override;
   void Increment() override;
   void Refresh() override;
+  void SetUninterruptible(bool on) override;
 
   QDialog* Window() const;
   QLabel* ProgressLabel() const;

@@ -7,6 +7,7 @@
 
 #include "dataset/data_set.h"
 #include "dataset/data_wrapper.h"
+#include "foundation/long_work.h"
 #include "messaging/formats/pelagon_ascii.h"
 #include "units/units_length.h"
 #include "units/units_speed.h"
@@ -167,10 +168,17 @@ void CPelagonASCIISession::UpdateSamples() {
   dataSet->GetAttributeInt(ProfileAttributes::kLastDataIndex, &lastData);
   std::uint32_t last = count - 1;
   if (lastData != -1 && static_cast<std::uint32_t>(lastData) < count) last = static_cast<std::uint32_t>(lastData);
+  if (static_cast<std::uint32_t>(nextLine) > last) return;
+  // A stored drop's lines are all written at once, a million of them in a long drop: the operation that
+  // registers it learns how far they are.
+  const auto first = static_cast<std::uint32_t>(nextLine);
+  const std::uint32_t total = last - first + 1;
   while (static_cast<std::uint32_t>(nextLine) <= last) {
+    ReportLongWorkProgress(static_cast<std::uint32_t>(nextLine) - first, total);
     WriteDataLine(*lineHelper, static_cast<std::uint32_t>(nextLine));
     ++nextLine;
   }
+  ReportLongWorkProgress(total, total);
 }
 
 // The levels are chosen once the drop's launch and end are both known; until then the session holds its

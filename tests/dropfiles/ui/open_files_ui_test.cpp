@@ -62,6 +62,20 @@ TEST(ProbeDropFileProgress, CountsCancelAndCursor) {
   EXPECT_NE(QApplication::overrideCursor(), nullptr);
   display.reset();
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // restored though EndWait never came
+
+  // Work that cannot stop half-way: the shown window stays up, its Cancel does nothing, and it alone takes the
+  // operator's input.
+  auto held = std::make_unique<CProbeDropFileProgressDisplayVCL>();
+  held->Show();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  held->SetUninterruptible(true);
+  EXPECT_TRUE(held->Window()->isVisible());
+  EXPECT_EQ(QApplication::activeModalWidget(), held->Window());
+  EXPECT_FALSE(held->CancelButton()->isEnabled());
+  held->CancelButton()->click();
+  EXPECT_TRUE(held->ShouldContinue());
+  held.reset();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 // The screen as the operator sees it when the test runs under an X server; the window itself otherwise.

@@ -1,0 +1,21 @@
+#include "foundation/long_work.h"
+
+namespace {
+CLongWorkListener* longWorkListener = nullptr;
+bool longWorkTelling = false;
+}  // namespace
+
+void ReportLongWorkProgress(std::uint32_t done, std::uint32_t total) {
+  if (!longWorkListener || longWorkTelling) return;
+  struct Telling {
+    Telling() { longWorkTelling = true; }
+    ~Telling() { longWorkTelling = false; }
+  } telling;
+  longWorkListener->OnLongWorkProgress(done, total);
+}
+
+CLongWorkListening::CLongWorkListening(CLongWorkListener& listener) : previous(longWorkListener) {
+  longWorkListener = &listener;
+}
+
+CLongWorkListening::~CLongWorkListening() { longWorkListener = previous; }
