@@ -1,9 +1,11 @@
 // The format writers on an XBT drop of 20,000 records (time, depth, resistance, temperature): the ZR12A
 // data file, the ASCII file and the export data file, each from the service's set-up through the drop's last
-// line to the file's flush, beside a bare program writing the same data lines with fprintf into a file of
-// the same folder. Before timing, the bare lines are
+// line to the file's flush, beside a bare program writing the same data lines with to_chars and fwrite into a
+// file of the same folder. Before timing, the bare lines are
 // checked against the writer's own (a mismatch is reported as an error). Compare with
 // tools/benchmarks/ratios.py.
+#include <algorithm>
+#include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -92,27 +94,56 @@ struct Writer {
   }
 };
 
-// The bare program: one fprintf per data line into `out`.
+// The bare program: each data line put together with to_chars (the fastest exact fixed notation the library
+// has) and written with one fwrite into `out`.
 using BareLines = void (*)(std::FILE* out);
+
+// `value` in fixed notation with `decimals`, right-aligned to `width`, then `tail`.
+char* Put(char* at, double value, int decimals, int width = 0, const char* tail = "") {
+  char digits[64];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+  const int length = error == std::errc() ? static_cast<int>(end - digits) : 0;
+  for (int pad = width - length; pad > 0; --pad) *at++ = ' ';
+  at = std::copy(digits, digits + length, at);
+  while (*tail) *at++ = *tail++;
+  return at;
+}
 
 void ZrLines(std::FILE* out) {
   const Channels& c = Values();
-  for (int i = 2; i < kRecords - 1; ++i)
-    std::fprintf(out, "%7.1f%10.1f%11.0f%10.2f%10.2f\r\n", c.time[i], c.depth[i], c.resistance[i],
-                 c.temperature[i], c.temperature[i] * 1.8 + 32.0);
+  char line[160];
+  for (int i = 2; i < kRecords - 1; ++i) {
+    char* at = Put(line, c.time[i], 1, 7);
+    at = Put(at, c.depth[i], 1, 10);
+    at = Put(at, c.resistance[i], 0, 11);
+    at = Put(at, c.temperature[i], 2, 10);
+    at = Put(at, c.temperature[i] * 1.8 + 32.0, 2, 10, "\r\n");
+    std::fwrite(line, 1, static_cast<std::size_t>(at - line), out);
+  }
 }
 
 void AsciiLines(std::FILE* out) {
   const Channels& c = Values();
-  for (int i = 2; i < kRecords - 1; ++i)
-    std::fprintf(out, "%.1f,%.2f,%.2f\r\n", c.depth[i], c.temperature[i], c.soundVelocity[i]);
+  char line[160];
+  for (int i = 2; i < kRecords - 1; ++i) {
+    char* at = Put(line, c.depth[i], 1, 0, ",");
+    at = Put(at, c.temperature[i], 2, 0, ",");
+    at = Put(at, c.soundVelocity[i], 2, 0, "\r\n");
+    std::fwrite(line, 1, static_cast<std::size_t>(at - line), out);
+  }
 }
 
 void EdfLines(std::FILE* out) {
   const Channels& c = Values();
-  for (int i = 2; i < kRecords - 1; ++i)
-    std::fprintf(out, "%.1f\t%.3f\t%.4f\t%.2f\t%.2f\r\n", c.time[i], c.resistance[i], c.depth[i], c.temperature[i],
-                 c.soundVelocity[i]);
+  char line[160];
+  for (int i = 2; i < kRecords - 1; ++i) {
+    char* at = Put(line, c.time[i], 1, 0, "\t");
+    at = Put(at, c.resistance[i], 3, 0, "\t");
+    at = Put(at, c.depth[i], 4, 0, "\t");
+    at = Put(at, c.temperature[i], 2, 0, "\t");
+    at = Put(at, c.soundVelocity[i], 2, 0, "\r\n");
+    std::fwrite(line, 1, static_cast<std::size_t>(at - line), out);
+  }
 }
 
 // The bare lines must appear in the writer's output as they are.
