@@ -133,9 +133,11 @@ std::vector<FamilyCase> Families() {
       {"air-launched XBT", [] { return std::make_shared<CFakeFrequencyDrop>(false); }, 28,
        {"Starting  data acquisition", "Performing  data acquisition"}, false,
        "XBT air-launched probe drop: starting", "XBT air-launched probe drop: ended"},
+      // An XCP record takes 32 of the unit's words, so its ring holds only some 1500 records, 3 s of real time at
+      // fifty times real time: at ten times, 15 s, which a host held off its cores catches up.
       {"XCP", [] { return std::make_shared<CFakeXCPDrop>(); }, 27,
        {"Starting XCP data acquisition", "Performing XCP data acquisition"}, false, "XCP probe drop: starting",
-       "XCP probe drop: ended"},
+       "XCP probe drop: ended", nullptr, false, 10},
       {"XBP", [] { return std::make_shared<CFakeXBPDrop>(); }, 34,
        Join(kLauncher, {"Starting XBP data acquisition", "Performing XBP data acquisition"}), true,
        "XBP probe drop: starting", "XBP probe drop: ended", nullptr, false, 1},
