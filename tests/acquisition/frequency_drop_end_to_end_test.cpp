@@ -46,9 +46,7 @@ bool IsSentence(const std::string& line) { return !line.empty() && line[0] == '$
 class FrequencyDropEndToEnd : public SimulatedDropTestBase {
  protected:
   void StartUnit(const unitsim::Scenario& scenario, double timeScale) {
-    unitsim::SimulatorOptions options = zr40_test::SimulatedUnitOptions(timeScale, 120);
-    options.ring_records = 4096;
-    SimulatedDropTestBase::StartUnit(bench, scenario, options);
+    SimulatedDropTestBase::StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(timeScale, 120));
   }
 
   // Each output format writes the drop: a session per service with at least one line per profile record.

@@ -30,12 +30,15 @@ struct SimulatedUnitBench {
   std::shared_ptr<CZR40Ethernet> unit;
 };
 
-// The simulator on any free loopback port, `timeScale` times faster than real time.
+// The simulator on any free loopback port, `timeScale` times faster than real time. Its ring holds as many
+// records as the unit's words take, many seconds of real time, so that a host held off its cores for a while
+// catches up, as a real host does, rather than meeting a lapped ring.
 inline unitsim::SimulatorOptions SimulatedUnitOptions(double timeScale, double maxRunSeconds) {
   unitsim::SimulatorOptions options;
   options.port = 0;
   options.time_scale = timeScale;
   options.max_run_seconds = maxRunSeconds;
+  options.ring_records = 24000;
   return options;
 }
 

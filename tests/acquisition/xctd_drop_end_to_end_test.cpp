@@ -52,9 +52,7 @@ class XCTDDropEndToEnd : public SimulatedDropTestBase {
   using Bench = SimulatedUnitBench;
 
   void StartUnit(Bench& bench, const unitsim::Scenario& scenario, double timeScale) {
-    unitsim::SimulatorOptions options = zr40_test::SimulatedUnitOptions(timeScale, 120);
-    options.ring_records = 4096;
-    SimulatedDropTestBase::StartUnit(bench, scenario, options);
+    SimulatedDropTestBase::StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(timeScale, 120));
   }
 
   std::shared_ptr<CXCTDTSKProbeDropAcquisition> StartDrop(Bench& bench, const XCTDTSKModel& model) {

@@ -34,6 +34,7 @@ struct World {
     options.port = 0;
     options.time_scale = 50;
     options.max_run_seconds = 120;
+    options.ring_records = 24000;  // many seconds of real time: a host held off its cores catches up
     sim = std::make_unique<unitsim::UnitSimulator>(options);
     unitsim::Scenario scenario;
     scenario.profile = {{0, 20.0}, {300, 12.0}, {900, 6.0}};

@@ -17,6 +17,7 @@ inline unitsim::SimulatorOptions T7SimulatorOptions() {
   options.port = 0;
   options.time_scale = 10;
   options.max_run_seconds = 120;
+  options.ring_records = 24000;  // many seconds of real time: a host held off its cores catches up
   return options;
 }
 
