@@ -120,8 +120,11 @@ std::string GetProbeDropFileKindWithoutReader(const std::string& path) {
   if (extension.empty() || MakeProbeDropFileReader(path)) return {};
   MetFileIO::CFileFilter filter;
   BuildProbeDropFileFilter(filter);
-  for (const MetFileIO::CFileFilterElement& element : filter.Elements())
-    if ("." + lower(element.GetExtension()) == extension) return element.GetDescription();
+  for (const MetFileIO::CFileFilterElement& element : filter.Elements()) {
+    std::string dotted = ".";
+    dotted += lower(element.GetExtension());
+    if (dotted == extension) return element.GetDescription();
+  }
   return {};
 }
 

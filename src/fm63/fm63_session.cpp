@@ -343,7 +343,9 @@ std::string CWMOFM63Session::MakeWaterDepthGroup() {
   double sea = dataSet->GetMissingValue();
   dataSet->GetAttributeDouble(FM63Attributes::kOceanDepth, &sea);
   if (dataSet->IsMissing(&sea) || !(sea > 0.0) || !(sea < 99999.5)) return {};
-  return "1" + Digits(RoundHalfEven(sea), 4);
+  std::string group = "1";
+  group += Digits(RoundHalfEven(sea), 4);
+  return group;
 }
 
 // The depth group is the total water depth; a probe's rating says nothing of the sea floor, so without a

@@ -39,7 +39,11 @@ std::string CSystemElement::GetCaption() {
 }
 
 std::string CSystemElement::GetWindowTitle() {
-  return "[" + GetTypeName() + "] " + (windowTitleText.empty() ? GetName() : windowTitleText);
+  std::string title = "[";
+  title += GetTypeName();
+  title += "] ";
+  title += windowTitleText.empty() ? GetName() : windowTitleText;
+  return title;
 }
 
 void CSystemElement::SetName(std::string newName) {

@@ -155,10 +155,17 @@ std::string CNMEA0183MessagingSession::WriteTemperatureSentence(double depth) {
   if (soundVelocity < 0.0) soundVelocity = 0.0;
   // No real sound speed comes near this; it keeps the field at seven characters.
   if (soundVelocity > 9999.99) soundVelocity = 9999.99;
-  std::string sentence = "$PQXDAT," + DepthField(depth) + ",";
-  sentence += temperature < 0.0 ? "-" + FormatFixedZeroFilled(-temperature, 2, 4)
-                                : FormatFixedZeroFilled(temperature, 2, 5);
-  sentence += "," + FormatFixedZeroFilled(soundVelocity, 2, 7);
+  std::string sentence = "$PQXDAT,";
+  sentence += DepthField(depth);
+  sentence += ',';
+  if (temperature < 0.0) {
+    sentence += '-';
+    sentence += FormatFixedZeroFilled(-temperature, 2, 4);
+  } else {
+    sentence += FormatFixedZeroFilled(temperature, 2, 5);
+  }
+  sentence += ',';
+  sentence += FormatFixedZeroFilled(soundVelocity, 2, 7);
   AppendChecksum(sentence);
   return sentence;
 }

@@ -41,7 +41,12 @@ std::string Bits(std::uint32_t v) {
   return s;
 }
 
-std::string TwoDigits(int v) { return v < 0 ? "00" : (v < 10 ? "0" : "") + std::to_string(v); }
+std::string TwoDigits(int v) {
+  if (v < 0) return "00";
+  std::string digits = v < 10 ? "0" : "";
+  digits += std::to_string(v);
+  return digits;
+}
 }  // namespace
 
 std::string GetXCTDDebugFileExtension() { return ".xctd_debug"; }
