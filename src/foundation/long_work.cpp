@@ -5,13 +5,14 @@ CLongWorkListener* longWorkListener = nullptr;
 bool longWorkTelling = false;
 }  // namespace
 
-void ReportLongWorkProgress(std::uint32_t done, std::uint32_t total) {
-  if (!longWorkListener || longWorkTelling) return;
+bool ReportLongWorkProgress(std::uint32_t done, std::uint32_t total) {
+  if (!longWorkListener || longWorkTelling) return false;
   struct Telling {
     Telling() { longWorkTelling = true; }
     ~Telling() { longWorkTelling = false; }
   } telling;
   longWorkListener->OnLongWorkProgress(done, total);
+  return true;
 }
 
 CLongWorkListening::CLongWorkListening(CLongWorkListener& listener) : previous(longWorkListener) {

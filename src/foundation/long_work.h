@@ -16,7 +16,8 @@ class CLongWorkListener {
   ~CLongWorkListener() = default;
 };
 
-void ReportLongWorkProgress(std::uint32_t done, std::uint32_t total);
+// True when a listener was told: the program may have run meanwhile, so the loop's data may have changed.
+bool ReportLongWorkProgress(std::uint32_t done, std::uint32_t total);
 
 // The listener hears the reports while this lives; the one before it hears them again afterwards.
 class CLongWorkListening {

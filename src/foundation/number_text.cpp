@@ -18,18 +18,9 @@ int FormatC(char* buffer, std::size_t size, const char* format, ...) {
   return length;
 }
 
-std::size_t FormatStreamDouble(char* buffer, std::size_t size, double value, char notation, int precision,
-                               bool showPoint, bool upperCase) {
+std::size_t FormatStreamDoubleC(char* buffer, std::size_t size, double value, char notation, int precision,
+                                bool showPoint, bool upperCase) {
   if (precision < 0) precision = 6;
-  // Fixed notation is what every data line writes, value after value: to_chars gives the same bytes as the C
-  // library (both round the exact binary value, ties to even) without a locale switch or a format to parse.
-  if (notation == 'f' && !showPoint && size > 0) {
-    const auto [end, error] = std::to_chars(buffer, buffer + size - 1, value, std::chars_format::fixed, precision);
-    if (error == std::errc()) {
-      *end = '\0';
-      return static_cast<std::size_t>(end - buffer);
-    }
-  }
   char format[8];
   char* f = format;
   *f++ = '%';

@@ -1,6 +1,7 @@
 #include "messaging/basictext_helper.h"
 
 #include <charconv>
+#include <cstddef>
 
 #include "dataset/data_set.h"
 #include "foundation/number_text.h"
@@ -9,12 +10,6 @@
 CBasicTextHelper::CBasicTextHelper(CDataSet& dataSet, CBasicTextMessaging& messaging)
     : dataSet(dataSet), messaging(messaging) {
   LoadServiceSettings();
-}
-
-void CBasicTextHelper::Put(std::string_view text) {
-  if (width > 0 && text.size() < static_cast<std::size_t>(width)) line.append(width - text.size(), ' ');
-  width = 0;
-  line.append(text);
 }
 
 void CBasicTextHelper::PutInteger(std::int64_t value) {
@@ -173,12 +168,24 @@ void CBasicTextHelper::AppendDouble(double value) {
   }
   // Outside fixed notation a precision below 1 means the default of 6, not one digit.
   const int digits = notation != 'f' && precision < 1 ? 6 : precision;
-  char buffer[400];
   if (digits > 64) {
     Put(StreamDoubleText(value, notation, digits, showPoint, upperCase));
     return;
   }
-  Put(std::string_view(buffer, FormatStreamDouble(buffer, sizeof buffer, value, notation, digits, showPoint, upperCase)));
+  // The digits go in behind room for the padding, so that the field joins the line in one piece.
+  constexpr std::size_t kRoom = 32;
+  char buffer[kRoom + 400];
+  char* const text = buffer + kRoom;
+  const std::size_t length =
+      FormatStreamDouble(text, sizeof buffer - kRoom, value, notation, digits, showPoint, upperCase);
+  const std::size_t pad = width > 0 && length < static_cast<std::size_t>(width) ? width - length : 0;
+  if (pad > kRoom) {
+    Put(std::string_view(text, length));
+    return;
+  }
+  for (std::size_t i = 1; i <= pad; ++i) text[-static_cast<std::ptrdiff_t>(i)] = ' ';
+  width = 0;
+  line.append(text - pad, length + pad);
 }
 
 void CBasicTextHelper::AppendDoubleFixed(double value, int precision) {

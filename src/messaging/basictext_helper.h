@@ -69,7 +69,11 @@ class CBasicTextHelper {
  private:
   double DoubleAttribute(int attribute);
   // The piece, right-aligned in the width set before it (which it uses up).
-  void Put(std::string_view text);
+  void Put(std::string_view text) {
+    if (width > 0 && text.size() < static_cast<std::size_t>(width)) line.append(width - text.size(), ' ');
+    width = 0;
+    line.append(text);
+  }
   void PutInteger(std::int64_t value);
 
   std::string lineTerminator;

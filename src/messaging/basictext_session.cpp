@@ -230,11 +230,22 @@ void CBasicTextDataSetSession::SaveNewRecords() {
     OpenAutoSaveFile();
   }
   if (!autoSaveFile.is_open()) return;
+  // The new records go out in blocks: a stored drop brings all its lines at once, and a stream write per
+  // line cost about as much as putting the line together.
+  // A block never outgrows its first allocation (a record longer than it goes alone), so that it is neither
+  // reallocated nor as large as the allocator hands out by mapping pages.
+  constexpr std::size_t kBlock = 32 * 1024;
+  std::string block;
+  block.reserve(kBlock);
   while (savedCount < records.size()) {
-    const std::string& bytes = records[savedCount].GetBytes();
-    autoSaveFile.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    block.clear();
+    std::size_t end = savedCount;
+    while (end < records.size() &&
+           (block.empty() || block.size() + records[end].GetBytes().size() <= kBlock))
+      block += records[end++].GetBytes();
+    autoSaveFile.write(block.data(), static_cast<std::streamsize>(block.size()));
     if (!autoSaveFile.good()) break;
-    ++savedCount;
+    savedCount = static_cast<std::uint32_t>(end);
   }
   autoSaveFile.flush();
   if (autoSaveFile.good()) return;

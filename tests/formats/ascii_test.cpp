@@ -14,6 +14,7 @@
 #include "dataset/data_set_manager.h"
 #include "formats/fake_drops.h"
 #include "formats/service_fixture.h"
+#include "foundation/long_work.h"
 #include "foundation/met_file_io.h"
 #include "framework/system_navigator.h"
 #include "messaging/formats/pelagon_ascii_tx.h"
@@ -301,6 +302,45 @@ TEST(AsciiTransmission, ConfigureRebuildsEverySession) {
   EXPECT_NE(text.find("//Display Units    :  English\r\n"), std::string::npos);
   EXPECT_EQ(text.find("Metric"), std::string::npos);
   EXPECT_EQ(SplitLines(text).back(), "19.8,70.34,5006.23");
+}
+
+}  // namespace
+
+namespace {
+
+// Replaces the drop's temperature column when told of the given line, as work that a progress display lets
+// run may change the drop under a long pass.
+class CReplaceTemperature : public CLongWorkListener {
+ public:
+  CReplaceTemperature(CFakeDrop& drop, std::uint32_t atLine) : drop(drop), atLine(atLine) {}
+  void OnLongWorkProgress(std::uint32_t done, std::uint32_t) override {
+    if (done == atLine) drop.SetChannel(9, std::vector<double>(12, 7.0));
+  }
+
+ private:
+  CFakeDrop& drop;
+  std::uint32_t atLine;
+};
+
+// A pass of data lines looks each column up once, but a column the drop replaces while the progress display
+// lets the program run is read anew from the next line on, never through the one it replaced.
+TEST(AsciiTransmission, ColumnReplacedDuringProgressIsReadAnew) {
+  Fixture fixture;
+  auto drop = MakeDrop(Family::XBT);
+  CReplaceTemperature replace(*drop, 3);
+  {
+    CLongWorkListening listening(replace);
+    fixture.Add(drop);
+  }
+  const std::vector<std::string> lines = SplitLines(fixture.Records(*drop));
+  ASSERT_GE(lines.size(), 9u);
+  std::vector<std::string> temperatures;
+  for (auto line = lines.end() - 9; line != lines.end(); ++line) {
+    const std::size_t first = line->find(','), second = line->find(',', first + 1);
+    temperatures.push_back(line->substr(first + 1, second - first - 1));
+  }
+  EXPECT_EQ(temperatures, (std::vector<std::string>{"24.26", "23.89", "23.52", "7.00", "7.00", "7.00", "7.00",
+                                                    "7.00", "7.00"}));
 }
 
 }  // namespace

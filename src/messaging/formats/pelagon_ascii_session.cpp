@@ -154,6 +154,30 @@ double CPelagonASCIISession::GetTolerance() { return service->GetToleranceTemper
 
 bool CPelagonASCIISession::IncludesPreLaunchData() { return service->IncludePreLaunchData(); }
 
+// Data lines are written inside one: the columns they read are looked up once.
+class CPelagonASCIISession::CPass {
+ public:
+  explicit CPass(CPelagonASCIISession& session) : session(session) { session.inPass = true; }
+  ~CPass() {
+    session.inPass = false;
+    session.passColumns.clear();
+  }
+  CPass(const CPass&) = delete;
+  CPass& operator=(const CPass&) = delete;
+
+ private:
+  CPelagonASCIISession& session;
+};
+
+CDataWrapper* CPelagonASCIISession::Column(int channel) {
+  if (!inPass) return dataSet->GetDataWrapper(channel);
+  for (const PassColumn& known : passColumns)
+    if (known.channel == channel) return known.column;
+  CDataWrapper* column = dataSet->GetDataWrapper(channel);
+  passColumns.push_back({channel, column});
+  return column;
+}
+
 void CPelagonASCIISession::UpdateSamples() {
   if (nextLine == -1) {
     int launch = -1;
@@ -173,8 +197,9 @@ void CPelagonASCIISession::UpdateSamples() {
   // registers it learns how far they are.
   const auto first = static_cast<std::uint32_t>(nextLine);
   const std::uint32_t total = last - first + 1;
+  CPass pass(*this);
   while (static_cast<std::uint32_t>(nextLine) <= last) {
-    ReportLongWorkProgress(static_cast<std::uint32_t>(nextLine) - first, total);
+    if (ReportLongWorkProgress(static_cast<std::uint32_t>(nextLine) - first, total)) passColumns.clear();
     WriteDataLine(*lineHelper, static_cast<std::uint32_t>(nextLine));
     ++nextLine;
   }
@@ -209,13 +234,14 @@ void CPelagonASCIISession::UpdateReduced() {
   main->SelectLevels(depth.get(), levels, static_cast<unsigned>(launch), static_cast<unsigned>(last), maximum,
                      GetTolerance());
   reducedPoints.assign(levels.begin(), levels.end());
+  CPass pass(*this);
   for (nextLine = 0; static_cast<std::size_t>(nextLine) < reducedPoints.size(); ++nextLine)
     WriteDataLine(*lineHelper, reducedPoints[static_cast<std::size_t>(nextLine)]);
   reducedWritten = true;
 }
 
 bool CPelagonASCIISession::GetValue(std::uint32_t index, int channel, double& value) {
-  CDataWrapper* column = dataSet->GetDataWrapper(channel);
+  CDataWrapper* column = Column(channel);
   if (!column) {
     value = service->GetInvalidDouble();
     return false;

@@ -11,6 +11,7 @@
 #include "messaging/basictext_session.h"
 
 class CDataSet;
+class CDataWrapper;
 class CPelagonASCIIMessaging;
 
 // The probe-drop attributes and data channels that the profile formats read.
@@ -126,6 +127,16 @@ class CPelagonASCIISession : public CBasicTextDataSetSession {
   CPelagonASCIIMessaging* service;
   std::vector<std::uint32_t> reducedPoints;
   std::unique_ptr<CBasicTextSessionHelper> lineHelper;
+  // The columns a pass of data lines has looked up, once each: the drop holds the same columns until the
+  // pass ends or the program runs on inside a progress report, which empties this.
+  struct PassColumn {
+    int channel;
+    CDataWrapper* column;
+  };
+  class CPass;
+  std::vector<PassColumn> passColumns;
+  bool inPass = false;
+  CDataWrapper* Column(int channel);
   bool headerWritten = false;
   bool reducedWritten = false;
   std::int64_t nextLine = -1;

@@ -213,14 +213,17 @@ void CPelagonASCIITXSessionXBT::WriteHeaderBlock(CBasicTextHelper& helper) {
 }
 
 void CPelagonASCIITXSessionXBT::WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) {
-  double depth, temperature, calibrated, soundVelocity;
+  const bool both = TX()->IsXBTCalibratedAndUncalibrated();
+  const bool calibratedOnly = !both && TX()->IsXBTCalibratedOnly();
+  // Only the columns the line shows are read.
+  double depth, temperature = 0.0, calibrated = 0.0, soundVelocity;
   GetDepth(index, depth);
-  GetTemperature(index, temperature);
-  GetCalibratedTemperature(index, calibrated);
+  if (!calibratedOnly) GetTemperature(index, temperature);
+  if (both || calibratedOnly) GetCalibratedTemperature(index, calibrated);
   GetSoundVelocity(index, soundVelocity);
-  if (TX()->IsXBTCalibratedAndUncalibrated())
+  if (both)
     WriteValues(helper, {{depth, 1}, {temperature, 2}, {calibrated, 2}, {soundVelocity, 2}});
-  else if (TX()->IsXBTCalibratedOnly())
+  else if (calibratedOnly)
     WriteValues(helper, {{depth, 1}, {calibrated, 2}, {soundVelocity, 2}});
   else
     WriteValues(helper, {{depth, 1}, {temperature, 2}, {soundVelocity, 2}});

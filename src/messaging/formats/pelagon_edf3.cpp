@@ -263,15 +263,19 @@ void CPelagonEDF3SessionXBT::WriteHeaderBlock(CBasicTextHelper& helper) {
 }
 
 void CPelagonEDF3SessionXBT::WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) {
-  double time, resistance, calibratedResistance, depth, temperature, calibrated, soundVelocity;
+  const bool both = EDF()->IsXBTCalibratedAndUncalibrated();
+  const bool calibratedOnly = !both && EDF()->IsXBTCalibratedOnly();
+  // Only the columns the line shows are read.
+  double time, resistance = 0.0, calibratedResistance = 0.0, depth, temperature = 0.0, calibrated = 0.0,
+               soundVelocity;
   GetDropTime(index, time);
-  GetResistance(index, resistance);
-  GetCalibratedResistance(index, calibratedResistance);
+  if (!calibratedOnly) GetResistance(index, resistance);
+  if (both || calibratedOnly) GetCalibratedResistance(index, calibratedResistance);
   GetDepth(index, depth);
-  GetTemperature(index, temperature);
-  GetCalibratedTemperature(index, calibrated);
+  if (!calibratedOnly) GetTemperature(index, temperature);
+  if (both || calibratedOnly) GetCalibratedTemperature(index, calibrated);
   GetSoundVelocity(index, soundVelocity);
-  if (EDF()->IsXBTCalibratedAndUncalibrated())
+  if (both)
     WriteValues(helper, {{time, 1},
                          {resistance, 3},
                          {calibratedResistance, 3},
@@ -279,7 +283,7 @@ void CPelagonEDF3SessionXBT::WriteDataLine(CBasicTextHelper& helper, std::uint32
                          {temperature, 2},
                          {calibrated, 2},
                          {soundVelocity, 2}});
-  else if (EDF()->IsXBTCalibratedOnly())
+  else if (calibratedOnly)
     WriteValues(helper,
                 {{time, 1}, {calibratedResistance, 3}, {depth, 4}, {calibrated, 2}, {soundVelocity, 2}});
   else

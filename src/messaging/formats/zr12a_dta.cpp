@@ -154,33 +154,38 @@ void CZR12aDTASessionXBT::WriteHeaderBlock(CBasicTextHelper& helper) {
 void CZR12aDTASessionXBT::WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) {
   using namespace ProfileChannels;
   CZR12aDTAMessaging& service = *DTA();
-  double time, depth, resistance, calibratedResistance, temperature, calibrated;
+  const bool both = service.IsXBTCalibratedAndUncalibrated();
+  const bool calibratedOnly = !both && service.IsXBTCalibratedOnly();
+  // Only the columns the line shows are read.
+  double time, depth, resistance = 0.0, calibratedResistance = 0.0, temperature = 0.0, calibrated = 0.0;
   GetDropTime(index, time);
   GetDepth(index, depth);
-  GetResistance(index, resistance);
-  GetCalibratedResistance(index, calibratedResistance);
+  if (!calibratedOnly) GetResistance(index, resistance);
+  if (both || calibratedOnly) GetCalibratedResistance(index, calibratedResistance);
   // Degrees Celsius whatever the units; the Fahrenheit columns follow from them.
-  GetValue(index,
-           service.IsDataFormatNoiseReduced() ? kTemperatureNoiseReduced
-           : service.IsDataFormatAveraged()   ? kTemperatureAveraged
-                                              : kTemperature,
-           temperature);
-  GetValue(index,
-           service.IsDataFormatNoiseReduced() ? kTemperatureCalNoiseReduced
-           : service.IsDataFormatAveraged()   ? kTemperatureCalAveraged
-                                              : kTemperatureCal,
-           calibrated);
+  if (!calibratedOnly)
+    GetValue(index,
+             service.IsDataFormatNoiseReduced() ? kTemperatureNoiseReduced
+             : service.IsDataFormatAveraged()   ? kTemperatureAveraged
+                                                : kTemperature,
+             temperature);
+  if (both || calibratedOnly)
+    GetValue(index,
+             service.IsDataFormatNoiseReduced() ? kTemperatureCalNoiseReduced
+             : service.IsDataFormatAveraged()   ? kTemperatureCalAveraged
+                                                : kTemperatureCal,
+             calibrated);
   CFieldLine line(helper, service);
   line.Fixed(time, 1, 7);
   line.Fixed(depth, 1, 10);
-  if (service.IsXBTCalibratedAndUncalibrated()) {
+  if (both) {
     line.Fixed(resistance, 0, 11);
     line.Fixed(calibratedResistance, 0, 11);
     line.Fixed(temperature, 2, 10);
     line.Fixed(calibrated, 2, 10);
     line.Fixed(Fahrenheit(service, temperature), 2, 10);
     line.Fixed(Fahrenheit(service, calibrated), 2, 10);
-  } else if (service.IsXBTCalibratedOnly()) {
+  } else if (calibratedOnly) {
     line.Fixed(calibratedResistance, 0, 11);
     line.Fixed(calibrated, 2, 10);
     line.Fixed(Fahrenheit(service, calibrated), 2, 10);

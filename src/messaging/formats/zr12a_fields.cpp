@@ -1,5 +1,7 @@
 #include "messaging/formats/zr12a_fields.h"
 
+#include <cstddef>
+
 #include "foundation/number_text.h"
 #include "messaging/basictext_helper.h"
 #include "messaging/formats/pelagon_ascii.h"
@@ -47,13 +49,26 @@ void CFieldLine::Number(double value, char notation, int precision, bool showPoi
     Field(InvalidFieldText(service), width);
     return;
   }
-  char buffer[400];
   if (precision > 64) {
     Field(StreamDoubleText(value, notation, precision, showPoint), width);
     return;
   }
-  Field(std::string_view(buffer, FormatStreamDouble(buffer, sizeof buffer, value, notation, precision, showPoint, false)),
-        width);
+  // The digits go in behind room for the padding (or the one blank), so that the field joins the line in one
+  // piece.
+  constexpr std::size_t kRoom = 32;
+  char buffer[kRoom + 400];
+  char* const text = buffer + kRoom;
+  const std::size_t length =
+      FormatStreamDouble(text, sizeof buffer - kRoom, value, notation, precision, showPoint, false);
+  const auto columns = static_cast<std::size_t>(width > 0 ? width : 0);
+  const std::size_t pad = length < columns ? columns - length : started && columns > 0 ? 1 : 0;
+  if (pad > kRoom) {
+    Field(std::string_view(text, length), width);
+    return;
+  }
+  for (std::size_t i = 1; i <= pad; ++i) text[-static_cast<std::ptrdiff_t>(i)] = ' ';
+  helper.AppendString(std::string_view(text - pad, length + pad));
+  started = true;
 }
 
 void CFieldLine::Fixed(double value, int decimals, int width) { Number(value, 'f', decimals, false, width); }
