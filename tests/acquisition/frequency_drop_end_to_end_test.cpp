@@ -45,8 +45,34 @@ bool IsSentence(const std::string& line) { return !line.empty() && line[0] == '$
 
 class FrequencyDropEndToEnd : public SimulatedDropTestBase {
  protected:
-  void StartUnit(const unitsim::Scenario& scenario, double timeScale) {
-    SimulatedDropTestBase::StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(timeScale, 120));
+  // The unit's clock is the test's (see RunPacedDropToEnd).
+  void StartUnit(const unitsim::Scenario& scenario) {
+    SimulatedDropTestBase::StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(0, 120));
+  }
+
+  // The unit's clock moves only as far as keeps the unit a few records ahead of what the drop has taken, fewer
+  // than the 20 slots between the unit's worker and the drop: however slow the machine, no record is dropped
+  // there, and on a fast one the drop runs at many times real time. A drop that loses records stalls the clock.
+  template <class Drop>
+  ::testing::AssertionResult RunPacedDropToEnd(Drop& drop) {
+    constexpr std::uint64_t kAhead = 10;
+    constexpr double kRecordsPerSecond = 10.0;
+    const auto advance = [&] {
+      const std::uint64_t produced = bench.sim->RecordCount();
+      const std::uint64_t limit = drop.GetProcessing().GetRawRecordCount() + kAhead;
+      if (produced < limit) bench.sim->AdvanceClock(static_cast<double>(limit - produced) / kRecordsPerSecond);
+    };
+    if (!RunUntil(
+            [&] {
+              advance();
+              return drop.GetState() == StateTerminated;
+            },
+            60000))
+      return ::testing::AssertionFailure() << "the drop did not end: the unit wrote " << bench.sim->RecordCount()
+                                           << " records, the drop took " << drop.GetProcessing().GetRawRecordCount();
+    if (!RunUntil([&] { return bench.unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }))
+      return ::testing::AssertionFailure() << "the unit did not go idle";
+    return ::testing::AssertionSuccess();
   }
 
   // Each output format writes the drop: a session per service with at least one line per profile record.
@@ -81,13 +107,12 @@ TEST_F(FrequencyDropEndToEnd, AnAirLaunchedXBTDropAgainstTheSimulatedUnit) {
   scenario.profile = kProfile;
   scenario.noise = 0.01;
   scenario.launch_delay_seconds = 3.0;
-  // The host ring holds 20 records: a clock the GUI thread keeps up with even on a busy machine.
-  StartUnit(scenario, 10);
+  StartUnit(scenario);
   CXBTAirProbeConfiguration probe;
   ASSERT_TRUE(probe.SetCustomTerminalDepth(400.0));
   auto drop = StartDrop<CXBTAirProbeDropAcquisition>(bench, probe);
   ASSERT_TRUE(drop);
-  ASSERT_TRUE(RunDropToEnd(bench, *drop));
+  ASSERT_TRUE(RunPacedDropToEnd(*drop));
   EXPECT_EQ(drop->GetTerminationCode(), 0);
   EXPECT_EQ(drop->GetInformation().GetDeviceName(), "Sim unit");
   ExpectNoRecordLost(*drop);
@@ -125,11 +150,11 @@ TEST_F(FrequencyDropEndToEnd, AnXSVDropAgainstTheSimulatedUnit) {
   scenario.profile = kProfile;
   scenario.noise = 0.5;
   scenario.launch_delay_seconds = 2.0;
-  StartUnit(scenario, 10);
+  StartUnit(scenario);
   auto probe = NewXSVPrototype(XSVModels::XSV01);
   auto drop = StartDrop<CXSVProbeDropAcquisition>(bench, *probe);
   ASSERT_TRUE(drop);
-  ASSERT_TRUE(RunDropToEnd(bench, *drop));
+  ASSERT_TRUE(RunPacedDropToEnd(*drop));
   EXPECT_EQ(drop->GetTerminationCode(), 0);
   ExpectNoRecordLost(*drop);
 
