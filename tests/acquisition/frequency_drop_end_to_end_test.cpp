@@ -50,29 +50,10 @@ class FrequencyDropEndToEnd : public SimulatedDropTestBase {
     SimulatedDropTestBase::StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(0, 120));
   }
 
-  // The unit's clock moves only as far as keeps the unit a few records ahead of what the drop has taken, fewer
-  // than the 20 slots between the unit's worker and the drop: however slow the machine, no record is dropped
-  // there, and on a fast one the drop runs at many times real time. A drop that loses records stalls the clock.
+  // Fewer records ahead of the drop than the 20 slots between the unit's worker and the drop.
   template <class Drop>
   ::testing::AssertionResult RunPacedDropToEnd(Drop& drop) {
-    constexpr std::uint64_t kAhead = 10;
-    constexpr double kRecordsPerSecond = 10.0;
-    const auto advance = [&] {
-      const std::uint64_t produced = bench.sim->RecordCount();
-      const std::uint64_t limit = drop.GetProcessing().GetRawRecordCount() + kAhead;
-      if (produced < limit) bench.sim->AdvanceClock(static_cast<double>(limit - produced) / kRecordsPerSecond);
-    };
-    if (!RunUntil(
-            [&] {
-              advance();
-              return drop.GetState() == StateTerminated;
-            },
-            60000))
-      return ::testing::AssertionFailure() << "the drop did not end: the unit wrote " << bench.sim->RecordCount()
-                                           << " records, the drop took " << drop.GetProcessing().GetRawRecordCount();
-    if (!RunUntil([&] { return bench.unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }))
-      return ::testing::AssertionFailure() << "the unit did not go idle";
-    return ::testing::AssertionSuccess();
+    return SimulatedDropTestBase::RunPacedDropToEnd(bench, drop, 10);
   }
 
   // Each output format writes the drop: a session per service with at least one line per profile record.

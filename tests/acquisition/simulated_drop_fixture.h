@@ -150,6 +150,32 @@ class SimulatedDropTestBase : public UnitTestBase {
     return RunUntil([&] { return drop.GetState() == StateTerminated; }, 60000) &&
            RunUntil([&] { return bench.unit->GetTaskMode() == CZR40Impl::IdleTaskActive; });
   }
+
+  // For a unit on the test's clock (time scale 0): runs until the drop has terminated and the unit is idle again,
+  // moving the unit's clock only as far as keeps it at most `ahead` records (of `recordsPerSecond`) ahead of
+  // what the drop has taken. With `ahead` below the slots between the unit's worker and the drop, no record is
+  // dropped there however slow the machine; on a fast one the drop runs at many times real time. A drop that
+  // loses records stalls the clock and fails with the counts.
+  template <class Drop>
+  ::testing::AssertionResult RunPacedDropToEnd(SimulatedUnitBench& bench, Drop& drop, std::uint64_t ahead,
+                                               double recordsPerSecond = 10.0) {
+    const auto advance = [&] {
+      const std::uint64_t produced = bench.sim->RecordCount();
+      const std::uint64_t limit = drop.GetProcessing().GetRawRecordCount() + ahead;
+      if (produced < limit) bench.sim->AdvanceClock(static_cast<double>(limit - produced) / recordsPerSecond);
+    };
+    if (!RunUntil(
+            [&] {
+              advance();
+              return drop.GetState() == StateTerminated;
+            },
+            60000))
+      return ::testing::AssertionFailure() << "the drop did not end: the unit wrote " << bench.sim->RecordCount()
+                                           << " records, the drop took " << drop.GetProcessing().GetRawRecordCount();
+    if (!RunUntil([&] { return bench.unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }))
+      return ::testing::AssertionFailure() << "the unit did not go idle";
+    return ::testing::AssertionSuccess();
+  }
 };
 
 }  // namespace zr40_test

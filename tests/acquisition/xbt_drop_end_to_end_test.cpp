@@ -38,11 +38,13 @@ class XBTDropEndToEnd : public SimulatedDropTestBase {
   // while the unit is still there.
   void RunT7Drop(const unitsim::Scenario& scenario, const std::function<void(CXBTProbeDropAcquisition&)>& check) {
     SimulatedUnitBench bench;
-    StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(50, 100));
+    // The unit's clock is the test's, at most 100 records ahead of the drop: the 300 slots between the unit's
+    // worker and the drop never fill.
+    StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(0, 100));
     auto t7 = NewXBTPrototype(XBTModels::T7);
     auto drop = StartDrop<CXBTProbeDropAcquisition>(bench, *t7);
     ASSERT_TRUE(drop);
-    ASSERT_TRUE(RunDropToEnd(bench, *drop));
+    ASSERT_TRUE(RunPacedDropToEnd(bench, *drop, 100));
     check(*drop);
     bench.unit->DisableCommunication();
   }

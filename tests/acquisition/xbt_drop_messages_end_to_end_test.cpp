@@ -103,18 +103,18 @@ TEST_F(XBTDropMessagesEndToEnd, PolarDropMessagesReadBackAndReopen) {
   auto binary = std::make_shared<CSEAS2000BinaryType2Messaging>(&drops);
   binary->SetName("SEAS binary");
 
-  StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(50, 100));
+  // The unit's clock is the test's, at most 100 records ahead of the drop (300 slots between them).
+  StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(0, 100));
 
   auto t7 = NewXBTPrototype(XBTModels::T7);
   auto drop = StartDrop<CXBTProbeDropAcquisition>(bench, *t7);
   ASSERT_TRUE(drop);
   drops.AddElement(drop);
-  ASSERT_TRUE(RunUntil([&] { return drop->GetState() == StateTerminated; }, 60000));
+  ASSERT_TRUE(RunPacedDropToEnd(bench, *drop, 100));
   ASSERT_TRUE(RunUntil([&] {
     return !SessionBytes(*fm63, *drop).empty() && SessionBytes(*text, *drop).find("XBT: ") != std::string::npos &&
            !SessionBytes(*binary, *drop).empty();
   }));
-  ASSERT_TRUE(RunUntil([&] { return bench.unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }));
 
   int first = -1, last = -1;
   drop->GetAttributeInt(1009, &first);
