@@ -160,12 +160,13 @@ TEST_F(XCTDDropEndToEnd, AnXCTD01SeaDropAgainstTheSimulatedUnit) {
 TEST_F(XCTDDropEndToEnd, AnAirLaunchedDropAgainstTheSimulatedUnit) {
   Bench bench;
   unitsim::Scenario scenario = SeaScenario(5.0);
-  // At 25 times real time the unit writes more words between two of its polls than the air task's host ring
-  // holds: the words wait in the unit's ring until the GUI thread has made room.
-  StartUnit(bench, scenario, 25);
+  // The launch is the newest frame the drop holds when the unit reports it, so the unit runs on the test's
+  // clock, at most one second (25 frames) ahead of what the drop has taken: on a real clock a GUI thread held
+  // off its cores took the report while far behind the unit's frames.
+  SimulatedDropTestBase::StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(0, 120));
   auto drop = StartDrop(bench, XCTDTSKModels::XCTD01Air);
   ASSERT_TRUE(drop);
-  ASSERT_TRUE(RunUntil([&] { return drop->GetState() == StateTerminated; }, 60000));
+  ASSERT_TRUE(RunPacedDropToEnd(bench, *drop, 25, 25.0));
 
   const CXCTDTSKProcessing& processing = drop->GetXCTDProcessing();
   EXPECT_EQ(drop->GetTerminationCode(), 0);

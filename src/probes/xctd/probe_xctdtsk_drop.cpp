@@ -285,8 +285,20 @@ void CXCTDTSKProbeDropAcquisition::ResetProcessing() {
   // The launch time runs on over a restart: the probe's battery has been draining since the first start.
 }
 
+void CXCTDTSKProbeDropAcquisition::CopyProbeSerialNumber() {
+  if (serialCopied || !IsCalibrationAcquired()) return;
+  const CXCTDTSKEEPROMImage& image = GetXCTDProcessing().GetEEPROMImage();
+  if (!image.HasSerialNumber()) return;
+  GetInformation().SetProbeSerialNumber(image.GetSerialNumber());
+  serialCopied = true;
+  RefreshFrame();  // the information panel shows it while the drop runs
+}
+
 void CXCTDTSKProbeDropAcquisition::PollProcessing() {
   const int phaseBefore = GetXCTDProcessing().GetState();
+  // Before this poll may end the drop: records that came in a burst can bring the probe's calibration and the
+  // terminal depth at once, and the ended drop would keep no serial number.
+  CopyProbeSerialNumber();
   CProbeDropAcquisition::PollProcessing();
   if (!IsActive()) return;
   CXCTDTSKProcessing& processing = GetXCTDProcessing();
@@ -310,14 +322,7 @@ void CXCTDTSKProbeDropAcquisition::PollProcessing() {
     return;
   }
 
-  if (IsCalibrationAcquired()) {
-    const CXCTDTSKEEPROMImage& image = processing.GetEEPROMImage();
-    if (!serialCopied && image.HasSerialNumber()) {
-      GetInformation().SetProbeSerialNumber(image.GetSerialNumber());
-      serialCopied = true;
-      RefreshFrame();  // the information panel shows it while the drop runs
-    }
-  } else {
+  if (!IsCalibrationAcquired()) {
     TerminateWithCode(kCalibrationFailure);
     if (GetConfiguration().IsInteractive() && ::AskYesNo(kCalibrationQuestion)) Restart();
     return;

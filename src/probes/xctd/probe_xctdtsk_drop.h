@@ -147,6 +147,7 @@ class CXCTDTSKProbeDropAcquisition : public CXCTDTSKProbeDrop, public CProbeDrop
   // A restart: sea drops reconnect the unit they ran on, without its launcher checks.
   bool ConnectDevice() override;
   void PollProcessing() override;
+  void CopyProbeSerialNumber();
   void ResetProcessing() override;
 
   bool IsConnected() const { return unit.IsConnected(); }
