@@ -334,12 +334,12 @@ TEST_F(DropTaskTest, AFullHostRingDropsAndCountsRecordsInsteadOfOverwritingThem)
   drop->endAfter = std::numeric_limits<std::size_t>::max();
   ASSERT_FALSE(drop->Start(bench.unit, drop).IsEmpty());
   ASSERT_TRUE(RunUntil([&] { return drop->phases.size() == 2; }));
-  // The GUI thread stays away until the unit has written twice the ring's worth.
-  const std::uint64_t start = bench.sim.RecordCount();
+  auto* task = dynamic_cast<CFrequencyProbeDropTask*>(bench.unit.latest.get());
+  ASSERT_NE(task, nullptr);
+  // The GUI thread stays away until the worker has met the full ring: what the unit has written says nothing
+  // of how far a worker held off its cores has read.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (bench.sim.RecordCount() < start + 2 * CFrequencyProbeDropTask::kRingSize + 5 &&
-         std::chrono::steady_clock::now() < deadline)
-    std::this_thread::yield();
+  while (task->GetOverrunCount() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
   ASSERT_TRUE(RunUntil([&] { return drop->Count() >= CFrequencyProbeDropTask::kRingSize + 10; }));
 
   // The first ring's worth are the unit's first records; every later one is a later record of the unit.
@@ -354,8 +354,6 @@ TEST_F(DropTaskTest, AFullHostRingDropsAndCountsRecordsInsteadOfOverwritingThem)
     if (i < CFrequencyProbeDropTask::kRingSize) { EXPECT_EQ(next, i); }
     ++next;
   }
-  auto* task = dynamic_cast<CFrequencyProbeDropTask*>(bench.unit.latest.get());
-  ASSERT_NE(task, nullptr);
   EXPECT_GT(task->GetOverrunCount(), 0u);
   ASSERT_TRUE(RunUntil([&] { return LogHas(bench.unit.GetLog(), "host ring overrun"); }));
   // The drop hears how many it lost; the unit's log says it once per run of losses, not once per record.
