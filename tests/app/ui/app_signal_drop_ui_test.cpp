@@ -16,7 +16,9 @@
 #include "app/ui/veruduvizez_mainform.h"
 #include "app/veruduvizez_application_impl.h"
 #include "app/veruduvizez_data_acquisition_devices_impl.h"
+#include "probes/probe_drop.h"
 #include "probes/probe_drop_manager.h"
+#include "probes/probe_drop_processing.h"
 #include "probes/ui/probe_drop_frame.h"
 #include "support/ui/program_run_unit.h"
 #include "unit_simulator.h"
@@ -66,14 +68,14 @@ TEST(ProgramRun, SigtermDuringADropOnTheSimulatedUnitEndsItWritesItsFilesAndQuit
         application.GetProbeDropManager()->StartProbeDropOnDevice("T7", "Sim unit", id, false);
         started = true;
       }
-      // Well into the profile: the signal comes.
-      if (started && !signalled && sim.Records().size() > 300) {
-        if (CDataSet* drop = application.GetDataSetManager()->GetDataSetAt(0)) {
-          if (auto* frame = dynamic_cast<TProbeDropFrame*>(drop->GetFrame())) {
-            shownWhenSignalled = frame->PanelTop->text().toStdString();
-            if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR"))
-              form.grab().save(QString(folder) + "/sigterm_drop_running.png");
-          }
+      // Well into the profile as the drop holds it (a GUI thread held off its cores lags the unit): the
+      // signal comes.
+      auto* drop = started ? dynamic_cast<CProbeDrop*>(application.GetDataSetManager()->GetDataSetAt(0)) : nullptr;
+      if (drop && !signalled && drop->GetProcessing().GetRecordCount() > 300) {
+        if (auto* frame = dynamic_cast<TProbeDropFrame*>(drop->GetFrame())) {
+          shownWhenSignalled = frame->PanelTop->text().toStdString();
+          if (const char* folder = std::getenv("PELAGON_SCREENSHOT_DIR"))
+            form.grab().save(QString(folder) + "/sigterm_drop_running.png");
         }
         signalled = true;
         std::raise(SIGTERM);

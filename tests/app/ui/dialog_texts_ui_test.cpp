@@ -66,8 +66,10 @@
 #include "location/location_input_navigator.h"
 #include "location/location_manager.h"
 #include "probes/probe_configuration_manager.h"
+#include "probes/probe_drop.h"
 #include "probes/probe_drop_information.h"
 #include "probes/probe_drop_manager.h"
+#include "probes/probe_drop_processing.h"
 #include "probes/ui/probe_drop_configuration_select_form.h"
 #include "probes/ui/probe_drop_frame.h"
 #include "probes/ui/probe_drop_information_form.h"
@@ -573,9 +575,11 @@ TEST(DialogTexts, TheLiveDropViewShowsItsTextsWhole) {
         application.GetProbeDropManager()->StartProbeDropOnDevice("T7", "Sim unit", id, false);
         started = true;
       }
-      if (!started || checked || sim.Records().size() <= 200) return;
-      CDataSet* drop = application.GetDataSetManager()->GetDataSetAt(0);
-      auto* frame = drop ? dynamic_cast<TProbeDropFrame*>(drop->GetFrame()) : nullptr;
+      if (!started || checked) return;
+      // Well into the profile as the drop holds it: a GUI thread held off its cores lags the unit.
+      auto* drop = dynamic_cast<CProbeDrop*>(application.GetDataSetManager()->GetDataSetAt(0));
+      if (!drop || drop->GetProcessing().GetRecordCount() <= 200) return;
+      auto* frame = dynamic_cast<TProbeDropFrame*>(drop->GetFrame());
       if (!frame) return;
       checked = true;
       poll->stop();
