@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/invalid_value.h"
 #include "foundation/number_text.h"
 #include "foundation/paths.h"
 #include "foundation/program_folders.h"
@@ -143,12 +144,28 @@ void CMagneticField::Calculate(double latitude, double longitude, double altitud
   latitude_ = latitude;
   longitude_ = longitude;
   altitude_ = altitude;
-  hasPosition_ = true;
+  hasLatitude_ = hasLongitude_ = true;
   dateYear_ = year;
   dateMonth_ = month;
   dateDay_ = day;
   decimalYear_ = t;
   StoreField(field.x, field.y, field.z);
+}
+
+namespace {
+
+bool IsMagneticFieldCoordinate(double value) { return !IsInvalidValue(value) && std::isfinite(value); }
+
+}  // namespace
+
+void CMagneticField::SetLatitude(double latitude) {
+  hasLatitude_ = IsMagneticFieldCoordinate(latitude);
+  latitude_ = hasLatitude_ ? latitude : 0.0;
+}
+
+void CMagneticField::SetLongitude(double longitude) {
+  hasLongitude_ = IsMagneticFieldCoordinate(longitude);
+  longitude_ = hasLongitude_ ? longitude : 0.0;
 }
 
 void CMagneticField::StoreField(double x, double y, double z) {
@@ -174,7 +191,7 @@ bool CMagneticField::SetCustomValues(double x, double y, double z) {
   latitude_ = 0.0;
   longitude_ = 0.0;
   altitude_ = 0.0;
-  hasPosition_ = false;
+  hasLatitude_ = hasLongitude_ = false;
   modelFileName_.clear();
   return true;
 }

@@ -18,16 +18,15 @@ class CMagneticField {
   void Calculate(double latitude, double longitude, double altitude, int year, int month, int day);
   // Checks the month, the day and the year against the current model file's years, then stores the date.
   void SetDate(int year, int month, int day);
-  void SetLatitude(double latitude) {
-    latitude_ = latitude;
-    hasPosition_ = true;
-  }
-  void SetLongitude(double longitude) {
-    longitude_ = longitude;
-    hasPosition_ = true;
-  }
-  // Whether a position was given (set or computed at): 0° N 0° E is a position like any other.
-  bool HasPosition() const { return hasPosition_; }
+  // A missing value (the program's marker, or not a number) leaves that coordinate unknown, stored as 0:
+  // a drop without a fix must not hand its field a place at 0° N 0° E.
+  void SetLatitude(double latitude);
+  void SetLongitude(double longitude);
+  // Metres above the ellipsoid, kept with the position it was given for.
+  void SetAltitude(double altitude) { altitude_ = altitude; }
+  // Whether a whole position was given (both coordinates set, or computed at): 0° N 0° E is a position like
+  // any other.
+  bool HasPosition() const { return hasLatitude_ && hasLongitude_; }
   // False, changing nothing, when a component lies outside ±80000 nT or the horizontal part is zero (no
   // direction can be taken from it).
   bool SetCustomValues(double x, double y, double z);
@@ -96,7 +95,8 @@ class CMagneticField {
   std::complex<double> direction_{0.0, 0.0};
   std::string modelName_;
   std::string modelFileName_;
-  bool hasPosition_ = false;
+  bool hasLatitude_ = false;
+  bool hasLongitude_ = false;
 };
 
 // How the dialog is shown: pelagon_ui installs the Qt form; without one ShowDialog answers false.

@@ -35,6 +35,14 @@ constexpr const char* kNotComputedText =
     "longitude of the drop (or press \"Enter From Location Database\"), then press \"Compute Magnetic Field\". "
     "To type the components yourself, choose \"Enter custom values\".";
 
+constexpr const char* kNoPositionText =
+    "No position is known for this drop, so the magnetic field has not been computed.\n\nType the latitude and "
+    "longitude of the drop (or press \"Enter From Location Database\"): the field is computed for them when you "
+    "leave the position fields. To type the components yourself, choose \"Enter custom values\".";
+
+constexpr const char* kNoPositionNote =
+    "No position is known: type the latitude and longitude, or press \"Enter From Location Database\".";
+
 bool IsInside(const QWidget* widget, const QWidget* container) {
   for (; widget; widget = widget->parentWidget())
     if (widget == container) return true;
@@ -67,6 +75,10 @@ TMagneticFieldForm::TMagneticFieldForm(CMagneticField* field, QWidget* parent)
   ButtonComputeMagneticField = new QPushButton(QStringLiteral("Compute Magnetic Field"), this);
   ButtonComputeMagneticField->setGeometry(11, 193, 163, 25);
   connect(ButtonComputeMagneticField, &QPushButton::clicked, this, [this] { ButtonComputeMagneticFieldClick(); });
+  LabelNoPosition = new QLabel(QString::fromLatin1(kNoPositionNote), this);
+  LabelNoPosition->setWordWrap(true);
+  LabelNoPosition->setGeometry(182, 182, 390, 40);
+  LabelNoPosition->setVisible(false);
 
   RadioButtonGeoMagComputeIGRF =
       new QRadioButton(QStringLiteral("Compute from location and date using IGRF-14 model"), this);
@@ -119,7 +131,7 @@ TMagneticFieldForm::TMagneticFieldForm(CMagneticField* field, QWidget* parent)
   // and the buttons move over by as much.
   if (const int extra = Calendar->minimumSizeHint().width() - Calendar->width(); extra > 0) {
     Calendar->resize(Calendar->width() + extra, Calendar->height());
-    for (QWidget* moved : std::initializer_list<QWidget*>{PanelLocation, ButtonOK, ButtonCancel})
+    for (QWidget* moved : std::initializer_list<QWidget*>{PanelLocation, LabelNoPosition, ButtonOK, ButtonCancel})
       moved->move(moved->x() + extra, moved->y());
     setFixedSize(width() + extra, height());
   }
@@ -134,10 +146,14 @@ TMagneticFieldForm::TMagneticFieldForm(CMagneticField* field, QWidget* parent)
   ShowFieldLocation();
   ShowFieldValues();
   ShowFieldDate(QDate::currentDate());
-  // A new date computes the field again; so does a new position when the operator leaves the panel.
+  // A new date computes the field again; so does a new position when the operator leaves the panel. Operators
+  // who had to press "Compute Magnetic Field" missed it and took values of another place or day; the button
+  // stays, to compute at once and say what is wrong.
   connect(Calendar, &QCalendarWidget::selectionChanged, this, [this] { ComputeQuietly(); });
   connect(LocationFrame->EditAltitude, &QLineEdit::textEdited, this, [this] { altitudeTyped_ = true; });
-  // The mode the field is in: its model, or custom values when it names no model file.
+  // The mode the field is in: its model, or custom values when it names no model file. Switching the copy
+  // to IGRF-14 on opening would drop a WMM field or typed components the operator had set, so OK without
+  // a change would not keep the field shown.
   if (working_.IsWMMModel()) {
     RadioButtonGeoMagComputeWMM->setChecked(true);
     SetComputeMode(true);
@@ -158,10 +174,24 @@ void TMagneticFieldForm::ShowFieldLocation() {
     location.SetPositionWithEllipsoidHeight(working_.GetLatitude(), working_.GetLongitude(), working_.GetAltitude());
   }
   LocationFrame->SetLocation(location);
+  // Without a position the entries stay empty: zeros there would read as a place at 0 N 0 E.
+  if (!working_.HasPosition()) {
+    LocationFrame->Latitude->ShowNoValue();
+    LocationFrame->Longitude->ShowNoValue();
+  }
   shownLatitude_ = LocationFrame->Latitude->GetValue();
   shownLongitude_ = LocationFrame->Longitude->GetValue();
   altitudeTyped_ = false;
-  positionGiven_ = working_.HasPosition();
+  UpdatePositionNote();
+}
+
+bool TMagneticFieldForm::PanelHasPosition() const {
+  return LocationFrame->Latitude->GetValue() != InvalidDoubleInput &&
+         LocationFrame->Longitude->GetValue() != InvalidDoubleInput;
+}
+
+void TMagneticFieldForm::UpdatePositionNote() {
+  LabelNoPosition->setVisible(!RadioButtonGeoMagEnterCustomValues->isChecked() && !PanelHasPosition());
 }
 
 void TMagneticFieldForm::ShowFieldValues() {
@@ -239,7 +269,8 @@ bool TMagneticFieldForm::Validate() {
   // In a compute mode the outputs are empty only because nothing was computed yet: the box says how to get
   // them rather than listing five fields the operator cannot type into.
   if (!RadioButtonGeoMagEnterCustomValues->isChecked()) {
-    QMessageBox::critical(this, FoundationUi::ProgramTitleText(), QString::fromLatin1(kNotComputedText));
+    QMessageBox::critical(this, FoundationUi::ProgramTitleText(),
+                          QString::fromLatin1(PanelHasPosition() ? kNotComputedText : kNoPositionText));
     return false;
   }
   QMessageBox::critical(this, FoundationUi::ProgramTitleText(),
@@ -279,15 +310,21 @@ void TMagneticFieldForm::SetComputeMode(bool compute) {
     edit->setEnabled(!compute);
     UpdateEditColor(edit);
   }
+  // The calendar keeps the platform's own enabled and disabled looks, as every other control here does.
+  UpdatePositionNote();
 }
 
 void TMagneticFieldForm::ButtonComputeMagneticFieldClick() {
   const QDate date = Calendar->selectedDate();
   // Typed latitude, longitude and altitude are judged here, where they are used.
   if (!LocationFrame->CheckTypedValues()) return;
+  // Empty entries are no position: the frame would read them as 0 N 0 E.
+  if (!PanelHasPosition()) {
+    FoundationUi::ShowMessageBox(QString::fromLatin1(kNoPositionText));
+    return;
+  }
   CLocation location;
   LocationFrame->GetLocation(location);
-  positionGiven_ = true;
   try {
     working_.Calculate(location.GetLatitude(), location.GetLongitude(), location.GetEllipsoidHeight(), date.year(),
                        date.month(), date.day());
@@ -316,9 +353,8 @@ void TMagneticFieldForm::RadioButtonGeoMagComputeWMMClick() {
 }
 
 bool TMagneticFieldForm::ComputeQuietly() {
-  // The zeros a field without a position shows are no position: nothing is computed for them until the
-  // operator gives one (or presses the compute button).
-  if (RadioButtonGeoMagEnterCustomValues->isChecked() || !positionGiven_) return false;
+  if (RadioButtonGeoMagEnterCustomValues->isChecked()) return false;
+  // Only a position shown or typed is computed for: empty entries are none, and leave no values.
   const double latitude = LocationFrame->Latitude->GetValue();
   const double longitude = LocationFrame->Longitude->GetValue();
   if (latitude == InvalidDoubleInput || longitude == InvalidDoubleInput || std::fabs(latitude) > 90.0 ||
@@ -369,7 +405,6 @@ void TMagneticFieldForm::LabelEnterFromLocationDatabaseClick() {
   CLocation location;
   if (!SelectStoredLocation(location)) return;
   LocationFrame->SetLocation(location);
-  positionGiven_ = true;
   altitudeTyped_ = true;  // the stored location's own altitude
   PanelLocationExit();
 }
@@ -382,9 +417,9 @@ void TMagneticFieldForm::PanelLocationExit() {
   // unless the operator typed an altitude, a new position is taken at sea level there.
   if (!altitudeTyped_ && (latitude != shownLatitude_ || longitude != shownLongitude_))
     LocationFrame->EditAltitude->setText(QStringLiteral("0"));
-  if (latitude != shownLatitude_ || longitude != shownLongitude_) positionGiven_ = true;
   shownLatitude_ = latitude;
   shownLongitude_ = longitude;
+  UpdatePositionNote();
   CLocation location;
   LocationFrame->GetLocation(location);
   // The panel shows 8 decimals of a degree and centimetres: what it reads back within that is the same place.

@@ -52,6 +52,8 @@ class TMagneticFieldForm : public QDialog {
   TLocationFrame* LocationFrame;
   CClickableLabel* LabelEnterFromLocationDatabase;
   QPushButton* ButtonComputeMagneticField;
+  // Says, in a compute mode, that no position is known and how to give one.
+  QLabel* LabelNoPosition;
   QRadioButton* RadioButtonGeoMagComputeIGRF;
   QRadioButton* RadioButtonGeoMagComputeWMM;
   QRadioButton* RadioButtonGeoMagEnterCustomValues;
@@ -67,6 +69,9 @@ class TMagneticFieldForm : public QDialog {
   bool ReadFieldValue(const QLineEdit* edit, double& value) const;
   void UpdateEditColor(QLineEdit* edit);
   void ClearOutputs();
+  // Whether the panel holds a latitude and a longitude (its entries stay empty while no position is known).
+  bool PanelHasPosition() const;
+  void UpdatePositionNote();
   void SetComputeMode(bool compute);
   void UpdateCalendarRange();
   void CustomEditChange(QLineEdit* edit);
@@ -82,8 +87,6 @@ class TMagneticFieldForm : public QDialog {
   double shownLatitude_ = 0.0;
   double shownLongitude_ = 0.0;
   bool altitudeTyped_ = false;
-  // Whether the panel holds a position (the field's own, or one the operator gave) rather than zeros.
-  bool positionGiven_ = false;
 };
 
 // Installs the dialog behind CMagneticField::ShowDialog.

@@ -159,6 +159,12 @@ void TFrameLocationElement::Reset() {
   ShowDMS(0);
 }
 
+void TFrameLocationElement::ShowNoValue() {
+  updating = true;
+  for (QLineEdit* edit : {EditLocation, EditLocationDegrees, EditLocationMinutes, EditLocationSeconds}) edit->clear();
+  updating = false;
+}
+
 void TFrameLocationElement::ShowDecimal(double magnitude) {
   updating = true;
   EditLocation->setText(ToQString(FormatDecimalDegrees(magnitude)));

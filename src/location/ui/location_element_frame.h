@@ -30,6 +30,8 @@ class TFrameLocationElement : public QWidget {
   // a text that is not an angle in range is refused with a message naming the field, and false.
   bool ReadTypedValue(double& value);
   void Reset();
+  // Empty entries: no value is known (GetValue answers InvalidDoubleInput until one is typed).
+  void ShowNoValue();
   void Disable() { SetControlsEnabled(false); }
   void Enable() { SetControlsEnabled(true); }
 

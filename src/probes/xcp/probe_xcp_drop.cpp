@@ -9,6 +9,7 @@
 #include "foundation/user_interaction.h"
 #include "framework/veruduvizez_application.h"
 #include "geomag/magnetic_field_error.h"
+#include "location/geoid_separation.h"
 #include "probes/probe_drop_errors.h"
 #include "probes/xcp/probe_xcp_record_wrappers.h"
 #include "probes/xcp/probe_xcp_zr12a_log.h"
@@ -24,6 +25,9 @@ std::unique_ptr<CXCPProbeConfiguration> DropSettings(const CXCPProbeConfiguratio
   }
   return copy;
 }
+
+// A probe is dropped at the sea surface: the geoid there, in metres above the ellipsoid.
+double SeaLevelEllipsoidHeight(double latitude, double longitude) { return GeoidSeparation(latitude, longitude); }
 
 }  // namespace
 
@@ -54,11 +58,20 @@ bool CXCPProbeDrop::EditCalibration() {
 }
 
 bool CXCPProbeDrop::EditGeomagneticField() {
-  field.SetLatitude(information.GetLatitude());
-  field.SetLongitude(information.GetLongitude());
+  GivePositionToField();
   if (!field.ShowDialog()) return false;
   TakePositionFromField();
   return true;
+}
+
+// The field is for the drop's own position, or for none: a drop without a fix gives it none (copying its
+// missing coordinates would put the field at 0 N 0 E). A new position is taken at sea level there.
+void CXCPProbeDrop::GivePositionToField() {
+  const double latitude = information.GetLatitude(), longitude = information.GetLongitude();
+  if (field.HasPosition() && field.GetLatitude() == latitude && field.GetLongitude() == longitude) return;
+  field.SetLatitude(latitude);
+  field.SetLongitude(longitude);
+  field.SetAltitude(field.HasPosition() ? SeaLevelEllipsoidHeight(latitude, longitude) : 0.0);
 }
 
 // Components typed by hand belong to no place: such a field clears its position, and copying that
@@ -77,17 +90,21 @@ bool CXCPProbeDrop::EditGeomagneticFieldAndReprocess() {
 }
 
 void CXCPProbeDrop::SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) {
-  double latitude = reader.GetLatitude();
-  double longitude = reader.GetLongitude();
-  if (IsInvalidValue(latitude)) latitude = 0.0;
-  if (IsInvalidValue(longitude)) longitude = 0.0;
+  const double latitude = reader.GetLatitude();
+  const double longitude = reader.GetLongitude();
   std::uint32_t year = 0, month = 0, day = 0;
   if (!reader.GetDropDate(year, month, day)) year = month = day = 0;
   std::string fieldFailure;
-  try {
-    field.Calculate(latitude, longitude, 0.0, static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
-  } catch (const CMagneticFieldError& error) {
-    fieldFailure = error.GetMessage();
+  // A file without a position gives no place to compute the field at (0 N 0 E is not one).
+  if (IsInvalidValue(latitude) || IsInvalidValue(longitude)) {
+    fieldFailure = "the drop has no position.";
+  } else {
+    try {
+      field.Calculate(latitude, longitude, SeaLevelEllipsoidHeight(latitude, longitude), static_cast<int>(year),
+                      static_cast<int>(month), static_cast<int>(day));
+    } catch (const CMagneticFieldError& error) {
+      fieldFailure = error.GetMessage();
+    }
   }
   CProbeDrop::SetInformation(reader, progress);
   configuration->LoadFromProbeDropFile(reader);
@@ -227,7 +244,8 @@ void CXCPProbeDropAcquisition::ComputeFieldAtDropPosition() {
   if (when.is_special()) when = boost::posix_time::second_clock::universal_time();
   const boost::gregorian::date day = when.date();
   try {
-    GetMagneticField().Calculate(latitude, longitude, 0.0, day.year(), day.month(), day.day());
+    GetMagneticField().Calculate(latitude, longitude, SeaLevelEllipsoidHeight(latitude, longitude), day.year(),
+                                 day.month(), day.day());
   } catch (const CMagneticFieldError& error) {
     GetInformation().AddProbeLoadPhase("The geomagnetic field could not be computed: " + error.GetMessage());
   }

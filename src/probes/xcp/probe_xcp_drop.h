@@ -81,6 +81,7 @@ class CXCPProbeDrop : public virtual CProbeDrop {
 
  private:
   void ReprocessAndNotify();
+  void GivePositionToField();
   bool TakePositionFromField();
 
   std::unique_ptr<CXCPProbeConfiguration> configuration;

@@ -46,9 +46,10 @@ TEST_F(MagneticFieldForm, ANewFieldListsEveryOutputAndOKStaysOpen) {
     form.accept();
     EXPECT_TRUE(script.Finished());
   }
-  // In a compute mode the outputs cannot be typed: the box says how to compute them rather than listing them.
-  EXPECT_TRUE(message.startsWith("The magnetic field has not been computed yet.")) << message.toStdString();
-  EXPECT_TRUE(message.contains("\"Compute Magnetic Field\""));
+  // In a compute mode the outputs cannot be typed: the box says how to get them rather than listing them. A
+  // new field has no position, so that is what it asks for.
+  EXPECT_TRUE(message.startsWith("No position is known for this drop")) << message.toStdString();
+  EXPECT_TRUE(message.contains("\"Enter From Location Database\""));
   EXPECT_NE(form.result(), QDialog::Accepted);
   // Outputs nobody can type into are not red; custom values still turn empty ones red.
   EXPECT_NE(form.EditNorthSouth->palette().color(QPalette::Base), QColor(Qt::red));
@@ -182,6 +183,7 @@ TEST_F(MagneticFieldForm, ModelsOfferTheirOwnYearsAndErrorsAreShown) {
   EXPECT_EQ(form.Calendar->maximumDate(), QDate(2029, 12, 31));
 
   form.LocationFrame->Latitude->SetValue(89.9999);
+  form.LocationFrame->Longitude->SetValue(10.0);
   QString message;
   ModalScript script;
   script.AcceptMessage(message);

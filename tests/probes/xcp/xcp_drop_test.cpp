@@ -70,6 +70,7 @@ struct XCPRun : drop_test::CDropRun {
       ++answers.fieldShown;
       field.SetCustomValues(27000.0, 1000.0, 40000.0);
       field.SetLatitude(10.5);
+      field.SetLongitude(-20.25);
       return answers.field;
     });
   }

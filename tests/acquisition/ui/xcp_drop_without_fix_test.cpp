@@ -1,0 +1,240 @@
+// The whole program with a simulated unit on a loopback port and no GPS fix when the operator starts an XCP
+// drop with "New Drop (Express)": the real "Geomagnetic Field" dialog shows no position and computes nothing,
+// OK says so, the operator types the components, and the drop runs. The fix that comes after the dialog is
+// the drop's position, in its information and in its FM 63 report; its currents come from the typed field.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "acquisition/zr40_ethernet.h"
+#include "acquisition/zr40_timing.h"
+#include "app/app_fakes.h"
+#include "app/ui/app_entry.h"
+#include "app/ui/veruduvizez_mainform.h"
+#include "app/veruduvizez_application_impl.h"
+#include "fm63/fm63_decoder.h"
+#include "fm63/fm63_messaging.h"
+#include "foundation/ui/modal_script.h"
+#include "geomag/magnetic_field.h"
+#include "geomag/ui/magnetic_field_form.h"
+#include "location/ui/location_element_frame.h"
+#include "location/ui/location_frame.h"
+#include "probes/drop_position_source.h"
+#include "probes/probe_configuration_manager.h"
+#include "probes/probe_drop_manager.h"
+#include "probes/xcp/probe_xcp_drop.h"
+#include "probes/xcp/ui/probe_xcp_calibration_frame.h"
+#include "support/session_bytes.h"
+#include "support/test_home.h"
+#include "support/ui/program_run_unit.h"
+#include "unit_simulator.h"
+
+namespace xcp_drop_without_fix_test {
+
+namespace {
+
+// The GPS feed: silent until the test switches it on.
+class CFeed : public CDropPositionSource {
+ public:
+  bool IsEnabled() override { return true; }
+  bool GetPosition(double& latitude, double& longitude, double& oceanDepth, double& depthOffset, double) override {
+    if (!on) return false;
+    latitude = 36.75;
+    longitude = -121.5;
+    oceanDepth = 3000.0;
+    depthOffset = 0.0;
+    return true;
+  }
+  double GetFixAgeSeconds() override { return on ? 0.0 : -1.0; }
+  bool on = false;
+};
+
+// What the dialog showed when it opened, and what OK answered.
+struct Shown {
+  bool opened = false;
+  QString latitude, longitude, north, vertical;
+  bool noteVisible = false;
+  bool fieldHasPosition = true;
+  QString northAfterNewDate;
+  QString okMessage;
+  QString horizontal;
+};
+
+TEST(XCPProgramRun, ADropStartedWithoutAFixTakesTheFixThatComesAfterTheDialog) {
+  app_test::UseFreshDocumentsFolder();
+  CMagneticField::SetModelFolder(pelagon_test::TestDataDir() + "/../data/geomag/");
+  ZR40Timing::CScaleGuard timing{1, 30000};
+  unitsim::SimulatorOptions options;
+  options.port = 0;
+  options.time_scale = 10;
+  options.max_run_seconds = 120;
+  options.ring_records = 24000;
+  unitsim::UnitSimulator sim(options);
+  unitsim::Scenario scenario;
+  // A current of 11 cm/s to the north and none to the east, in the field the operator types.
+  scenario.profile = {{0, 20.0, 0, 0, 0.0, 0.11}, {300, 10.0, 0, 0, 0.0, 0.11}};
+  scenario.launch_delay_seconds = 3.0;
+  scenario.xcp_fh = 27000.0;
+  scenario.xcp_fz = 40000.0;
+  sim.SetScenario(scenario);
+  const std::uint16_t port = sim.Start();
+
+  CFeed feed;
+  std::shared_ptr<CZR40Ethernet> unit;
+  std::shared_ptr<CWMOFM63Messaging> fm63;
+  std::unique_ptr<ModalScript> script;
+  CXCPProbeDropAcquisition* drop = nullptr;  // the program owns it
+  Shown shown;
+  bool ended = false;
+  double latitude = 0.0, longitude = 0.0, fieldH = 0.0, fieldZ = 0.0;
+  bool fieldHasPosition = true;
+  int currents = 0, currentsNearScenario = 0;
+  std::string report;
+  CProgramRun hooks;
+  hooks.afterStartup = [&](CVerudUvizezApplication& application) {
+    dynamic_cast<CVerudUvizezApplicationImpl&>(application).SetDropPositionSource(&feed);
+    auto probe = std::dynamic_pointer_cast<CXCPProbeConfiguration>(
+        application.GetProbeConfigurationManager()->FindByTypeId(119));
+    ASSERT_TRUE(probe);
+    probe->SetName("XCP Bay");
+    probe->UseStandardFallRate();
+    ASSERT_TRUE(probe->SetCustomTerminalDepth(150.0));
+    fm63 = std::make_shared<CWMOFM63Messaging>(
+        &static_cast<CProbeDropManagerImpl&>(*application.GetProbeDropManager()));
+    fm63->SetName("FM 63");
+    fm63->SetCodeFM63XI();
+    fm63->SetShipCallSign("WTEC");
+    unit = program_run_test::AddSimulatedUnit(application, port);
+  };
+  hooks.beforeLoop = [&](CVerudUvizezApplication& application, TVerudUvizezMainForm& form) {
+    auto* poll = new QTimer(&form);
+    auto polls = std::make_shared<int>(0);
+    const auto finish = [&] {
+      fm63.reset();
+      unit->DisableCommunication();
+      form.close();
+    };
+    QObject::connect(poll, &QTimer::timeout, &form, [&, polls, finish] {
+      if (++*polls > 6000) {  // gives up after about two minutes
+        finish();
+        return;
+      }
+      if (!script) {
+        if (unit->GetTaskMode() != CZR40Impl::IdleTaskActive || !unit->GetInformation().HasSerialNumber()) return;
+        script = std::make_unique<ModalScript>();
+        script->Then<QDialog>([](QDialog* calibration) {
+          EXPECT_NE(dynamic_cast<TXCPCalibrationForm*>(calibration), nullptr);
+          AcceptDialog(calibration);
+        });
+        script->Then<QDialog>([&](QDialog* opened) {
+          auto* dialog = dynamic_cast<TMagneticFieldForm*>(opened);
+          if (!dialog) return opened->reject();
+          shown.opened = true;
+          shown.latitude = dialog->LocationFrame->Latitude->EditLocation->text();
+          shown.longitude = dialog->LocationFrame->Longitude->EditLocation->text();
+          shown.north = dialog->EditNorthSouth->text();
+          shown.vertical = dialog->EditVertical->text();
+          shown.noteVisible = dialog->LabelNoPosition->isVisibleTo(dialog);
+          shown.fieldHasPosition = dialog->GetWorkingField().HasPosition();
+          dialog->Calendar->setSelectedDate(dialog->Calendar->selectedDate().addDays(-1));
+          shown.northAfterNewDate = dialog->EditNorthSouth->text();
+          // Pressed once this step is over: the box it opens is the next step's.
+          QTimer::singleShot(0, dialog, [dialog] { dialog->ButtonOK->click(); });
+        });
+        script->AcceptMessage(shown.okMessage);
+        script->Then<QDialog>([&](QDialog* opened) {
+          auto* dialog = dynamic_cast<TMagneticFieldForm*>(opened);
+          if (!dialog) return opened->reject();
+          dialog->RadioButtonGeoMagEnterCustomValues->click();
+          dialog->EditNorthSouth->setText("27000");
+          dialog->EditEastWest->setText("0");
+          dialog->EditVertical->setText("40000");
+          shown.horizontal = dialog->EditHorizontal->text();
+          QTimer::singleShot(0, dialog, [dialog] { dialog->ButtonOK->click(); });
+        });
+        form.ButtonDeviceProbeCfgRefreshClick();
+        form.ComboBoxProbeConfigurations->setCurrentText("XCP Bay");
+        form.ComboBoxDevices->setCurrentText("Sim unit");
+        form.ButtonNewDropWithInfoClick();
+        CDataSetManager* drops = application.GetDataSetManager();
+        drop = drops->GetDataSetCount() == 1 ? dynamic_cast<CXCPProbeDropAcquisition*>(drops->GetDataSetAt(0))
+                                             : nullptr;
+        if (!drop) finish();
+        return;
+      }
+      // The feed comes back after the dialog, before the launch.
+      if (!feed.on && drop->GetXCPProcessing().GetRecordCount() > 5) feed.on = true;
+      if (!ended && drop->GetState() == StateTerminated && unit->GetTaskMode() == CZR40Impl::IdleTaskActive) {
+        ended = true;
+        latitude = drop->GetInformation().GetLatitude();
+        longitude = drop->GetInformation().GetLongitude();
+        fieldH = drop->GetMagneticField().GetHorizontalIntensity();
+        fieldZ = drop->GetMagneticField().GetVerticalIntensity();
+        fieldHasPosition = drop->GetMagneticField().HasPosition();
+        for (const CXCPRecord& record : drop->GetXCPProcessing().GetRecords()) {
+          if (!record.HasDropIndex() || record.GetDepth() < 30.0 || record.GetDepth() > 140.0) continue;
+          if (CXCPRecord::IsInvalid(record.GetVelocityNorthSouth())) continue;
+          ++currents;
+          if (std::fabs(record.GetVelocityNorthSouth() - 0.11) < 0.01 && std::fabs(record.GetVelocityEastWest()) < 0.01)
+            ++currentsNearScenario;
+        }
+      }
+      if (ended) {
+        report = SessionBytes(*fm63, *drop);
+        if (!report.empty()) finish();
+      }
+    });
+    poll->start(20);
+  };
+  EXPECT_EQ(RunPelagon(*qApp, {}, hooks), 0);
+  ASSERT_TRUE(script);
+  EXPECT_TRUE(script->Finished());
+  EXPECT_EQ(script->Unexpected(), 0);
+
+  // The dialog knew no position, showed none and computed nothing, also for a new date.
+  EXPECT_TRUE(shown.opened);
+  EXPECT_EQ(shown.latitude, "") << "no latitude rather than 0";
+  EXPECT_EQ(shown.longitude, "");
+  EXPECT_FALSE(shown.fieldHasPosition);
+  EXPECT_TRUE(shown.noteVisible);
+  EXPECT_EQ(shown.north, "");
+  EXPECT_EQ(shown.vertical, "") << "no field of 0 N 0 E";
+  EXPECT_EQ(shown.northAfterNewDate, "");
+  EXPECT_TRUE(shown.okMessage.startsWith("No position is known for this drop")) << shown.okMessage.toStdString();
+  EXPECT_EQ(shown.horizontal, "27000");
+
+  ASSERT_NE(drop, nullptr);
+  ASSERT_TRUE(ended);
+  // The fix after the dialog is the drop's; the field is the one typed, and belongs to no place.
+  EXPECT_EQ(latitude, 36.75);
+  EXPECT_EQ(longitude, -121.5);
+  EXPECT_EQ(fieldH, 27000.0);
+  EXPECT_EQ(fieldZ, 40000.0);
+  EXPECT_FALSE(fieldHasPosition);
+  EXPECT_GT(currents, 100);
+  EXPECT_GT(currentsNearScenario, currents * 9 / 10) << "11 cm/s north, none east";
+
+  const fm63_test::Report r = fm63_test::Decode(report);
+  for (const std::string& error : r.errors) ADD_FAILURE() << error;
+  EXPECT_EQ(r.quadrant, 7) << "north and west";
+  ASSERT_TRUE(r.latitude && r.longitude) << report;
+  EXPECT_NEAR(*r.latitude, 36.75, 0.0005 + 1e-9);
+  EXPECT_NEAR(*r.longitude, -121.5, 0.0005 + 1e-9);
+  unit.reset();
+  CMagneticField::SetModelFolder("");
+}
+
+}  // namespace
+
+}  // namespace xcp_drop_without_fix_test
