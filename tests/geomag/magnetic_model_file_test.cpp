@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <string>
 
+#include "foundation/invalid_value.h"
 #include "geomag/geomag_synthesis.h"
 #include "geomag/geomag_test_support.h"
 #include "geomag/magnetic_field.h"
@@ -245,6 +247,34 @@ TEST(MagneticField, CustomValuesAndTexts) {
   EXPECT_EQ(CMagneticField::FormatComponent(27543.21), "27543.2");
   EXPECT_EQ(CMagneticField::FormatComponent(1234567.0), "1.23457e+06");
   EXPECT_EQ(CMagneticField::FormatComponent(0.0), "0");
+}
+
+// A position is whole only when both coordinates are real: a missing one (a drop without a fix gives the
+// program's marker) is no coordinate at 0, and 0 N 0 E given as numbers is a position.
+TEST(MagneticField, OnlyRealCoordinatesMakeAPosition) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    double latitude, longitude;
+    bool hasPosition;
+  } cases[] = {{InvalidValue, InvalidValue, false}, {45.0, InvalidValue, false}, {InvalidValue, 7.0, false},
+               {nan, 7.0, false},                   {0.0, 0.0, true},           {45.0, 7.0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.latitude << " " << c.longitude);
+    CMagneticField field;
+    field.SetLatitude(c.latitude);
+    field.SetLongitude(c.longitude);
+    EXPECT_EQ(field.HasPosition(), c.hasPosition);
+    if (!c.hasPosition) continue;
+    EXPECT_EQ(field.GetLatitude(), c.latitude);
+    EXPECT_EQ(field.GetLongitude(), c.longitude);
+  }
+  // A position given, then a missing coordinate: none again.
+  CMagneticField field;
+  field.SetLatitude(45.0);
+  field.SetLongitude(7.0);
+  field.SetLatitude(InvalidValue);
+  EXPECT_FALSE(field.HasPosition());
+  EXPECT_EQ(field.GetLatitude(), 0.0);
 }
 
 TEST(MagneticField, DecimalYear) {

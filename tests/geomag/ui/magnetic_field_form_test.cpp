@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include <QCalendarWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPalette>
 #include <QRadioButton>
 
+#include "foundation/invalid_value.h"
 #include "foundation/ui/modal_script.h"
 #include "geomag/geomag_test_support.h"
 #include "geomag/magnetic_field.h"
@@ -132,6 +135,58 @@ TEST_F(MagneticFieldForm, TheFieldFollowsTheDateAndThePosition) {
   form.LocationFrame->Latitude->SetValue(89.9999);
   form.PanelLocationExit();
   EXPECT_TRUE(form.EditNorthSouth->text().isEmpty());
+}
+
+// A field without a position (a new one, or one a drop without a fix gave its missing coordinates) shows
+// empty position entries and a note, and computes nothing by itself, for no date and no button, until the
+// operator gives a whole position; then it is computed there, at sea level.
+TEST_F(MagneticFieldForm, WithoutAPositionNothingIsComputedUntilOneIsGiven) {
+  const struct {
+    const char* name;
+    double latitude, longitude;  // NaN: not set at all
+  } cases[] = {{"new field", std::nan(""), std::nan("")},
+               {"drop without a fix", InvalidValue, InvalidValue},
+               {"latitude only", 45.0, InvalidValue}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMagneticField field;
+    if (!std::isnan(c.latitude)) field.SetLatitude(c.latitude);
+    if (!std::isnan(c.longitude)) field.SetLongitude(c.longitude);
+    TMagneticFieldForm form(&field);
+    EXPECT_EQ(form.LocationFrame->Latitude->EditLocation->text(), "");
+    EXPECT_EQ(form.LocationFrame->Longitude->EditLocation->text(), "");
+    EXPECT_TRUE(form.LabelNoPosition->isVisibleTo(&form));
+    EXPECT_FALSE(form.GetWorkingField().HasPosition());
+    form.Calendar->setSelectedDate(QDate(2026, 5, 4));
+    form.PanelLocationExit();
+    EXPECT_EQ(form.EditNorthSouth->text(), "") << "nothing computed at 0 N 0 E";
+    EXPECT_EQ(form.EditVertical->text(), "");
+    QString message;
+    {
+      ModalScript script;
+      script.AcceptMessage(message);
+      form.ButtonComputeMagneticFieldClick();
+      EXPECT_TRUE(script.Finished());
+    }
+    EXPECT_TRUE(message.startsWith("No position is known for this drop")) << message.toStdString();
+    EXPECT_EQ(form.EditNorthSouth->text(), "");
+    EXPECT_FALSE(form.GetWorkingField().HasPosition());
+    // Half a position is none.
+    form.LocationFrame->Latitude->SetValue(45.0);
+    form.PanelLocationExit();
+    EXPECT_EQ(form.EditNorthSouth->text(), "");
+    EXPECT_TRUE(form.LabelNoPosition->isVisibleTo(&form));
+    form.LocationFrame->Longitude->SetValue(7.0);
+    form.PanelLocationExit();
+    EXPECT_NEAR(form.EditNorthSouth->text().toDouble(), 22935.4, 60.0);
+    EXPECT_FALSE(form.LabelNoPosition->isVisibleTo(&form));
+    EXPECT_EQ(form.LocationFrame->EditAltitude->text().toDouble(), 0.0);
+    EXPECT_TRUE(form.GetWorkingField().HasPosition());
+    EXPECT_EQ(form.GetWorkingField().GetLongitude(), 7.0);
+    // Typed components need no position: no note.
+    form.RadioButtonGeoMagEnterCustomValues->click();
+    EXPECT_FALSE(form.LabelNoPosition->isVisibleTo(&form));
+  }
 }
 
 TEST_F(MagneticFieldForm, CustomValuesIncludingZeroDeclination) {

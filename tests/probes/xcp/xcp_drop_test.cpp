@@ -1,5 +1,6 @@
 // XCP drops, stored and live: attributes and columns, the start dialogs, the live drop against a unit that
 // hands it samples through the bridge, and a drop written as a ZR12A log and opened again through File > Open.
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "bufr/wmobufr_messaging.h"
 #include "dropfiles/probe_drop_file_open.h"
 #include "foundation/scripted_dialogs.h"
+#include "location/geoid_separation.h"
 #include "messaging/formats/pelagon_edf3.h"
 #include "probes/probe_drop_errors.h"
 #include "probes/probe_drop_test_run.h"
@@ -394,6 +396,92 @@ TEST(XCPDrop, AWrittenLogOpensAgainAsAnXCPDrop) {
   EXPECT_TRUE(isXCP);
   ASSERT_EQ(run.dialogs.shown.size(), 1u);
   EXPECT_NE(run.dialogs.shown[0].find("geomagnetic field"), std::string::npos) << run.dialogs.shown[0];
+}
+
+// The records of a drop that have a current.
+int Currents(const CXCPProbeDrop& drop) {
+  int count = 0;
+  for (const CXCPRecord& record : drop.GetXCPProcessing().GetRecords())
+    count += record.HasDropIndex() && !CXCPRecord::IsInvalid(record.GetVelocityNorthSouth());
+  return count;
+}
+
+// A stored drop whose file gives no position has no place to compute its field at (0 N 0 E is not one): it
+// opens with the message of a field that cannot be computed and no currents, until a field is set. With a
+// position the field is computed there, at sea level, and the currents follow.
+TEST(XCPDrop, AStoredDropWithoutAPositionHasNoFieldUntilOneIsSet) {
+  CMagneticField::SetModelFolder(pelagon_test::TestDataDir() + "/../data/geomag/");
+  // The geoid lies 30 m above the ellipsoid everywhere.
+  SetGeoidSeparationModel([](double, double) { return 30.0; });
+  XCPRun run;
+  run.App().GetProbeConfigurationManager()->AddConfiguration(std::make_shared<CXCPProbeConfigurationSea>());
+  auto drop = run.LiveDrop();
+  ASSERT_TRUE(drop->Start(false));
+  // Samples before the launch first: the log then holds the unit's channels, which the stored drop processes.
+  run.unit->Send(30, 5.0);
+  run.unit->Send(120, 16.0);
+  drop->TerminateByOperator();
+  ASSERT_GT(Currents(*drop), 20);
+  const std::string folder = pelagon_test::MakeTempDir("xcpnoposition");
+  ASSERT_TRUE(drop->WriteZR12aDataFile(folder + "/written.dta"));
+  std::ifstream in(folder + "/written.dta", std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+  for (const bool withPosition : {true, false}) {
+    SCOPED_TRACE(withPosition);
+    // Dated, with or without the position lines.
+    std::string text;
+    for (std::size_t at = 0; at < written.size();) {
+      const std::size_t end = written.find("\r\n", at);
+      const std::string line = written.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      at = end == std::string::npos ? written.size() : end + 2;
+      if (line.rfind("       Date = ", 0) == 0) {
+        text += "       Date = 2024/03/07\r\n";
+        continue;
+      }
+      if (!withPosition && (line.rfind("  Latitude     =", 0) == 0 || line.rfind("  Longitude    =", 0) == 0)) continue;
+      text += line + "\r\n";
+    }
+    ASSERT_NE(text.find("Date = 2024/03/07"), std::string::npos) << written.substr(0, 400);
+    const std::string path = folder + (withPosition ? "/CP_00001.dta" : "/CP_00002.dta");
+    std::ofstream(path, std::ios::binary) << text;
+    SetProbeDropFileScreens({[&](const std::string&, const std::string&, std::vector<std::string>& paths) {
+                               paths = {path};
+                               return true;
+                             },
+                             {}});
+    run.dialogs.shown.clear();
+    const unsigned before = run.Manager().GetDataSetCount();
+    run.App().OpenProbeDropFiles();
+    SetProbeDropFileScreens({});
+    ASSERT_EQ(run.Manager().GetDataSetCount(), before + 1);
+    auto* stored = dynamic_cast<CXCPProbeDrop*>(run.Manager().GetDataSetAt(before));
+    ASSERT_TRUE(stored);
+    const CMagneticField& field = stored->GetMagneticField();
+    if (withPosition) {
+      EXPECT_TRUE(run.dialogs.shown.empty()) << run.dialogs.shown[0];
+      EXPECT_TRUE(field.HasPosition());
+      EXPECT_EQ(field.GetLatitude(), 10.5);
+      EXPECT_EQ(field.GetAltitude(), 30.0) << "at sea level";
+      EXPECT_GT(field.GetHorizontalIntensity(), 20000.0);
+      EXPECT_GT(Currents(*stored), 20);
+      continue;
+    }
+    ASSERT_EQ(run.dialogs.shown.size(), 1u);
+    EXPECT_EQ(run.dialogs.shown[0], "message: The geomagnetic field of the drop \"" + stored->GetName() +
+                                         "\" could not be computed: the drop has no position. The velocities stay "
+                                         "missing until the field is set with \"Edit Geomagnetic Field...\".");
+    EXPECT_FALSE(field.HasPosition());
+    EXPECT_EQ(field.GetHorizontalIntensity(), 0.0) << "no field of 0 N 0 E";
+    EXPECT_EQ(Currents(*stored), 0);
+    // The field set in the drop's view (the start hook types components and a position) brings the currents.
+    EXPECT_TRUE(stored->EditGeomagneticFieldAndReprocess());
+    EXPECT_DOUBLE_EQ(field.GetHorizontalIntensity(), 27000.0 * std::sqrt(1.0 + 1.0 / 729.0));
+    EXPECT_GT(Currents(*stored), 20);
+    EXPECT_EQ(stored->GetXCPInformation().GetLatitude(), 10.5);
+  }
+  SetGeoidSeparationModel(nullptr);
+  CMagneticField::SetModelFolder("");
 }
 
 }  // namespace

@@ -226,10 +226,16 @@ TEST(XCPConfigurationForm, ReadOnlyAndCancelChangeNothing) {
 
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <fstream>
 
 #include "foundation/scripted_dialogs.h"
 #include "foundation/ui/modal_script.h"
+#include "geomag/magnetic_field.h"
+#include "geomag/ui/magnetic_field_form.h"
+#include "location/geoid_separation.h"
+#include "location/ui/location_element_frame.h"
+#include "location/ui/location_frame.h"
 #include "support/test_home.h"
 
 namespace {
@@ -263,6 +269,45 @@ TEST(XCPDropView, SavingOffersTheZR12aFileAndTellsOfAFailure) {
       EXPECT_NE(dialogs.shown[0].find("could not be written"), std::string::npos) << dialogs.shown[0];
     }
   }
+}
+
+// The position a drop takes from the GPS is given to the real "Geomagnetic Field" dialog at sea level: the
+// altitude shown is 0, not the ellipsoid's depth below the geoid there, the field is computed for it at once,
+// and OK keeps it at sea level, so the dialog opened again shows 0 too.
+TEST(XCPDropView, AGPSPositionIsShownAtSeaLevelInTheFieldDialog) {
+  CMagneticField::SetModelFolder(pelagon_test::TestDataDir() + "/../data/geomag/");
+  SetGeoidSeparationModel([](double, double) { return 49.11; });
+  RegisterMagneticFieldScreens();
+  app_test::CHeadlessRun run;
+  CProbeDropConfiguration configuration(&run.application);
+  CXCPProbeConfigurationSea probe;
+  auto drop = std::dynamic_pointer_cast<CXCPProbeDropAcquisition>(
+      probe.CreateProbeDropAcquisition(&run.application, configuration));
+  drop->GetInformation().SetPosition(36.6, -121.9);  // as a fix gives it
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(opening);
+    QString latitude, altitude, north;
+    ModalScript script;
+    script.Then<QDialog>([&](QDialog* opened) {
+      auto* dialog = dynamic_cast<TMagneticFieldForm*>(opened);
+      if (!dialog) return opened->reject();
+      latitude = dialog->LocationFrame->Latitude->EditLocation->text();
+      altitude = dialog->LocationFrame->EditAltitude->text();
+      north = dialog->EditNorthSouth->text();
+      QTimer::singleShot(0, dialog, [dialog] { dialog->ButtonOK->click(); });
+    });
+    EXPECT_TRUE(drop->EditGeomagneticField());
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(latitude.toDouble(), 36.6);
+    EXPECT_FALSE(altitude.isEmpty());
+    EXPECT_EQ(altitude.toDouble(), 0.0) << altitude.toStdString();
+    EXPECT_FALSE(north.isEmpty()) << "computed for the drop's position at once";
+    EXPECT_EQ(drop->GetMagneticField().GetAltitude(), 49.11) << "above the ellipsoid";
+    EXPECT_EQ(drop->GetInformation().GetLatitude(), 36.6);
+  }
+  SetMagneticFieldDialogHook(nullptr);
+  SetGeoidSeparationModel(nullptr);
+  CMagneticField::SetModelFolder("");
 }
 
 }  // namespace
