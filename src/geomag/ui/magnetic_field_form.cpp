@@ -54,6 +54,8 @@ bool IsInside(const QWidget* widget, const QWidget* container) {
 TMagneticFieldForm::TMagneticFieldForm(CMagneticField* field, QWidget* parent)
     : QDialog(parent), field_(field), working_(*field) {
   setWindowTitle(QStringLiteral("Geomagnetic Field"));
+  // 51 pixels wider than the dialog was drawn for: the bold caption of the World Magnetic Model's radio
+  // button takes about 530 pixels in the fonts this program runs with.
   setFixedSize(580, 478);
 
   Calendar = new QCalendarWidget(this);
@@ -61,13 +63,13 @@ TMagneticFieldForm::TMagneticFieldForm(CMagneticField* field, QWidget* parent)
   Calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
 
   PanelLocation = new QWidget(this);
-  PanelLocation->setGeometry(250, 11, 320, 160);
+  PanelLocation->setGeometry(250, 11, 271, 160);
   LocationFrame = new TLocationFrame(PanelLocation);
-  LocationFrame->setGeometry(0, 0, 320, 135);
+  LocationFrame->setGeometry(0, 0, 271, 135);
   LabelEnterFromLocationDatabase = new CClickableLabel(PanelLocation);
   LabelEnterFromLocationDatabase->setText(QStringLiteral("Enter From Location Database"));
   LabelEnterFromLocationDatabase->setAlignment(Qt::AlignCenter);
-  LabelEnterFromLocationDatabase->setGeometry(0, 135, 320, 25);
+  LabelEnterFromLocationDatabase->setGeometry(0, 135, 271, 25);
   linkHandler_ = new CHyperlinkLabelHandler(LabelEnterFromLocationDatabase);
   connect(LabelEnterFromLocationDatabase, &CClickableLabel::clicked, this,
           [this] { LabelEnterFromLocationDatabaseClick(); });
@@ -80,6 +82,7 @@ TMagneticFieldForm::TMagneticFieldForm(CMagneticField* field, QWidget* parent)
   LabelNoPosition->setGeometry(182, 182, 390, 40);
   LabelNoPosition->setVisible(false);
 
+  // The shipped models: IGRF-12 and WMM2015 end in 2020, before the drops this program makes.
   RadioButtonGeoMagComputeIGRF =
       new QRadioButton(QStringLiteral("Compute from location and date using IGRF-14 model"), this);
   RadioButtonGeoMagComputeWMM = new QRadioButton(
@@ -151,6 +154,8 @@ TMagneticFieldForm::TMagneticFieldForm(CMagneticField* field, QWidget* parent)
   // stays, to compute at once and say what is wrong.
   connect(Calendar, &QCalendarWidget::selectionChanged, this, [this] { ComputeQuietly(); });
   connect(LocationFrame->EditAltitude, &QLineEdit::textEdited, this, [this] { altitudeTyped_ = true; });
+  for (QLineEdit* entry : {LocationFrame->Latitude->EditLocation, LocationFrame->Longitude->EditLocation})
+    connect(entry, &QLineEdit::textChanged, this, [this] { UpdatePositionNote(); });
   // The mode the field is in: its model, or custom values when it names no model file. Switching the copy
   // to IGRF-14 on opening would drop a WMM field or typed components the operator had set, so OK without
   // a change would not keep the field shown.
@@ -275,8 +280,8 @@ bool TMagneticFieldForm::Validate() {
   }
   QMessageBox::critical(this, FoundationUi::ProgramTitleText(),
                         QStringLiteral("The following fields have invalid input:\n\n") + list +
-                            QStringLiteral("\nType the three components in nT, each above -80000 and below 80000 "
-                                           "and not 0."));
+                            QStringLiteral("\nType the three components in nT, each above -80000 and below 80000; "
+                                           "the north-south and east-west components cannot both be 0."));
   return false;
 }
 
@@ -382,6 +387,7 @@ void TMagneticFieldForm::RadioButtonGeoMagEnterCustomValuesClick() { SetComputeM
 void TMagneticFieldForm::CustomEditChange(QLineEdit* edit) {
   if (updating_) return;
   UpdateEditColor(edit);
+  // Only typed components are custom values: the outputs a compute mode clears or fills are not.
   if (edit->isEnabled()) ApplyCustomValues();
 }
 

@@ -17,9 +17,11 @@ class TLocationFrame;
 
 // "Geomagnetic Field": the operator sets an XCP drop's field by computing it from a date and a position with
 // one of the shipped models (IGRF-14, WMM2025) or by typing the three components. The dialog works on a copy
-// of the field; OK (with five valid values shown) gives the copy back, Cancel leaves the field as it was.
-// An output with no value is empty; 0 is a value like any other. The calendar offers the years the chosen
-// model file covers.
+// of the field; OK (with five valid values shown) gives the copy back, Cancel leaves the field as it was (a
+// model or a position only tried must not change the drop's field). An output with no value is empty; 0 is
+// a value like any other (a field on the agonic line has declination 0.0). The calendar offers the years
+// the chosen model file covers. Nothing is computed without a whole position: a field that has none shows
+// empty position entries and says how to give one.
 class TMagneticFieldForm : public QDialog {
  public:
   explicit TMagneticFieldForm(CMagneticField* field, QWidget* parent = nullptr);

@@ -65,6 +65,15 @@ TEST_F(MagneticFieldForm, ANewFieldListsEveryOutputAndOKStaysOpen) {
   EXPECT_TRUE(again.Finished());
   EXPECT_TRUE(custom.startsWith("The following fields have invalid input:\n\nNorth-South Component (Fx)\n"));
   EXPECT_TRUE(custom.contains("Type the three components")) << custom.toStdString();
+  // A component of 0 is a value; only a field without a horizontal part is refused, and the box says so.
+  EXPECT_FALSE(custom.contains("and not 0")) << custom.toStdString();
+  EXPECT_TRUE(custom.contains("cannot both be 0")) << custom.toStdString();
+  form.EditNorthSouth->setText("0");
+  form.EditEastWest->setText("0");
+  form.EditVertical->setText("40000");
+  list.clear();
+  EXPECT_FALSE(form.ListInvalidFields(list));
+  EXPECT_EQ(list, "Horizontal Component (Fh)\nDeclination\n");
   form.RadioButtonGeoMagComputeIGRF->click();
   EXPECT_TRUE(form.RadioButtonGeoMagComputeIGRF->isChecked());
   EXPECT_EQ(form.RadioButtonGeoMagComputeIGRF->text(), "Compute from location and date using IGRF-14 model");
@@ -81,6 +90,7 @@ TEST_F(MagneticFieldForm, ComputeThenOKGivesTheFieldBackAndCancelLeavesIt) {
     form.LocationFrame->Longitude->SetValue(7.0);
     form.LocationFrame->EditAltitude->setText("0");
     form.ButtonComputeMagneticFieldClick();
+    EXPECT_FALSE(form.LabelNoPosition->isVisibleTo(&form)) << "a position typed";
     // 45° N 7° E at the geoid: within a nanotesla of the value at the ellipsoid.
     EXPECT_NEAR(form.EditNorthSouth->text().toDouble(), 22935.4, 1.0);
     QString list;
