@@ -82,7 +82,7 @@ TMagneticFieldForm::TMagneticFieldForm(CMagneticField* field, QWidget* parent)
   LabelNoPosition->setGeometry(182, 182, 390, 40);
   LabelNoPosition->setVisible(false);
 
-  // The shipped models: IGRF-12 and WMM2015 end in 2020, before the drops this program makes.
+  // The models shipped now: the older IGRF-12 and WMM2015 end in 2020.
   RadioButtonGeoMagComputeIGRF =
       new QRadioButton(QStringLiteral("Compute from location and date using IGRF-14 model"), this);
   RadioButtonGeoMagComputeWMM = new QRadioButton(

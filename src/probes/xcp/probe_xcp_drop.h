@@ -54,8 +54,9 @@ class CXCPProbeDrop : public virtual CProbeDrop {
   bool Configure() override;
   bool EditProbeConfiguration() override { return Configure(); }
 
-  // Loads the drop from a stored file. A field that cannot be computed for the file's position and date is
-  // told to the operator: the drop still opens, its velocities missing until the field is set.
+  // Loads the drop from a stored file. A field that cannot be computed for the file's position and date, or
+  // for a file without a position, is told to the operator: the drop still opens, its velocities missing
+  // until the field is set.
   void SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) override;
   CElementFrame* CreateFrame() override;
   // The drop as the older ZR12A unit's XCP log; false when the file could not be written.
