@@ -170,11 +170,14 @@ TEST(XCPProgramRun, ADropStartedWithoutAFixTakesTheFixThatComesAfterTheDialog) {
         CDataSetManager* drops = application.GetDataSetManager();
         drop = drops->GetDataSetCount() == 1 ? dynamic_cast<CXCPProbeDropAcquisition*>(drops->GetDataSetAt(0))
                                              : nullptr;
-        if (!drop) finish();
+        if (!drop) {
+          finish();
+          return;
+        }
+        // The feed comes back once the dialog is over: the drop's next tick, before any launch, takes it.
+        feed.on = true;
         return;
       }
-      // The feed comes back after the dialog, before the launch.
-      if (!feed.on && drop->GetXCPProcessing().GetRecordCount() > 5) feed.on = true;
       if (!ended && drop->GetState() == StateTerminated && unit->GetTaskMode() == CZR40Impl::IdleTaskActive) {
         ended = true;
         latitude = drop->GetInformation().GetLatitude();
