@@ -292,7 +292,9 @@ bool CVerudUvizezHostRemoteApplication::GetFallRateEquation(const std::string& n
   if (!configuration) return false;
   if (configuration->UsesStandardFallRate())
     kind = HostRemoteEquation::kDefault;
-  else if (configuration->HasIGOSSFallRate() && configuration->UsesIGOSSFallRate())
+  // A model whose IGOSS set is its own set still answers IGOSS once it was chosen: what the host set is
+  // what it reads back.
+  else if (configuration->UsesIGOSSFallRate())
     kind = HostRemoteEquation::kIGOSS;
   else
     kind = HostRemoteEquation::kCustom;
