@@ -29,7 +29,9 @@ inline constexpr int LoopResistanceFailedToo = 1404;
 }  // namespace XBTAttribute
 
 // A stored or live XBT drop of one model: its own copy of the model's configuration, its information and
-// its processing over that configuration. GUI thread only.
+// its processing over that configuration. Every model's drop holds the same three, so they live here once
+// rather than in each model's class; the stored drops below and the live drop derive from it. GUI thread
+// only.
 class CXBTModelProbeDrop : public virtual CProbeDrop {
  public:
   // The dialogs a drop runs on a working copy of its configuration; the screens install them. Each answers
@@ -76,6 +78,8 @@ class CXBTModelProbeDrop : public virtual CProbeDrop {
   CXBTProcessing processing;
   CProbeDropColumnCache columns;
 };
+
+using CXBTProbeDrop = CXBTModelProbeDrop;
 
 // The stored drop of one built-in model, a class of its own per model: the models differ only in their row
 // of the model table, which the drop's configuration already holds, so one template serves all ten and each
