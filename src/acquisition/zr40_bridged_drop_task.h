@@ -10,7 +10,8 @@
 class CLog;
 
 // The application side every family's drop task shares: the live drop's bridge held weakly, the unit's log
-// and the counter of records taken. An abort ends the drop with its reason; an outage is told to the drop.
+// and the counter of records taken. An abort ends the drop with its reason (TerminateDropOnAbort says why);
+// an outage is told to the drop.
 template <class Task, class DropBridge>
 class CZR40BridgedDropTask : public Task {
  public:

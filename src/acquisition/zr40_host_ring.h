@@ -109,8 +109,10 @@ class CHostRing {
 };
 
 // Ends the drop behind the bridge with what the error that aborted its task means, in words (the whole
-// error is in the unit's log). Nothing is said when the task was asked to end (the error is then the end
-// itself) or the drop has already ended.
+// error is in the unit's log). A failed task sends nothing more, so a drop left running would wait for
+// records that never come, still showing "Waiting for launch" or a drop in progress, until the operator
+// stopped it; its records so far stay its own. Nothing is said when the task was asked to end (the error is
+// then the end itself) or the drop has already ended.
 template <class Bridge>
 void TerminateDropOnAbort(const std::weak_ptr<Bridge>& bridge, CZR40Task& task) {
   std::shared_ptr<Bridge> drop = bridge.lock();

@@ -141,16 +141,42 @@ void CHeaderFields::Match(const std::vector<std::string_view>& lines) {
   const auto& elements = HeaderElements();
   for (int field = 0; field < FieldCount; ++field) {
     std::string value;
-    if (FindLabelValue(lines, elements[field].label, value) ||
-        FindLabelValue(lines, elements[field].alternativeLabel, value))
+    if (FindLabelValue(lines, elements[field].label, value)) {
       values[field] = value;
+    } else if (FindLabelValue(lines, elements[field].alternativeLabel, value)) {
+      values[field] = value;
+      byAlternative[field] = true;
+    }
+  }
+}
+
+// The writer leaves out an XBT calibration coefficient it does not know (or that is zero) and writes a known
+// one in general notation, where -99 comes out as "-99": there the text is always a value. Everywhere else it
+// writes an unknown value as the invalid-data text, and a real -99 cannot come out as that bare text (a
+// terminal depth or length carries its unit, salinity "ppt", Fh, Fz and the XCTD coefficients are written
+// in scientific notation, positions as degrees and minutes with a hemisphere) or is no value a probe has (a
+// depth equation offset of -99 m, a declination component beyond 1, a negative probe area or sensitivity).
+// An XCP gain or temperature correction that prints as exactly -99 in eight digits would read as unknown:
+// the file gives no way to tell it from one, and the probe's calibration sheets hold none near it.
+bool CHeaderFields::HoldsMinus99AsValue(Field field) const {
+  switch (field) {
+    case Temperature1:
+    case Temperature2:
+    case Temperature3:
+      return byAlternative[field];  // the XBT label; the XCTD one shares the field and writes -99 for unknown
+    case ResistanceCoeff1:
+    case ResistanceCoeff2:
+    case ResistanceCoeff3:
+      return true;
+    default:
+      return false;
   }
 }
 
 double CHeaderFields::AsDouble(Field field) const {
   double value = InvalidValue;
   const std::string& text = values[field];
-  if (IsInvalidDataText(text)) return value;
+  if (IsInvalidDataText(text) && !HoldsMinus99AsValue(field)) return value;
   ReadLeadingNumber(text.data(), text.data() + text.size(), value);
   return value;
 }

@@ -53,11 +53,14 @@ class CHeaderFields {
   // Matches every element against the header lines, in field order; an element that matches nothing keeps
   // an empty text.
   void Match(const std::vector<std::string_view>& lines);
-  void Reset() { values.fill({}); }
+  void Reset() {
+    values.fill({});
+    byAlternative.fill(false);
+  }
 
   const std::string& Text(Field field) const { return values[field]; }
   // The number at the start of the text; the invalid value when there is none or it is the invalid-data
-  // text.
+  // text, except in the XBT calibration coefficients, where "-99" is the value -99.
   double AsDouble(Field field) const;
   // True only for exactly "T".
   bool AsBoolean(Field field) const { return values[field] == "T"; }
@@ -71,7 +74,11 @@ class CHeaderFields {
   std::string Listing() const;
 
  private:
+  // Whether "-99" in the field is a value the writer wrote, not its mark for an unknown one.
+  bool HoldsMinus99AsValue(Field field) const;
+
   std::array<std::string, FieldCount> values;
+  std::array<bool, FieldCount> byAlternative{};  // the value came from the field's alternative label
 };
 
 }  // namespace PelagonEDF

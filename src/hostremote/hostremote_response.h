@@ -149,7 +149,8 @@ class CHostRemoteSTADeviceStatusResponseZR30 : public CHostRemoteSTADeviceStatus
       : CHostRemoteSTADeviceStatusResponse(session, false) {}
 };
 
-// The one-item STA replies, chosen by their item word.
+// The one-item STA replies, chosen by their item word. One class serves the eight items: each is "STA,", its
+// word and what the session holds for it, read when the reply is built, so the item picks what is read.
 class CHostRemoteSTAItemResponse : public CHostRemoteResponse {
  public:
   enum class Item { Transfer, LastError, Drop, LoadLaunch, Probe, Protocol, Units, Version };

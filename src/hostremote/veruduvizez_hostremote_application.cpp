@@ -273,7 +273,8 @@ bool CVerudUvizezHostRemoteApplication::UseStandardTerminalDepth(const std::stri
   return true;
 }
 
-// The configuration's own answer: a depth it refuses is no success.
+// The configuration's own answer: a depth it refuses is no success, so that SPT answers CER INVAL and undoes
+// its sentence instead of telling the host that a setting took which did not change.
 bool CVerudUvizezHostRemoteApplication::SetTerminalDepth(const std::string& name, double depth) {
   auto configuration = Find(application_.GetProbeConfigurationManager(), name);
   if (!configuration) return false;
@@ -292,7 +293,9 @@ bool CVerudUvizezHostRemoteApplication::GetFallRateEquation(const std::string& n
   if (!configuration) return false;
   if (configuration->UsesStandardFallRate())
     kind = HostRemoteEquation::kDefault;
-  else if (configuration->HasIGOSSFallRate() && configuration->UsesIGOSSFallRate())
+  // A model whose IGOSS set is its own set still answers IGOSS once it was chosen: what the host set is
+  // what it reads back.
+  else if (configuration->UsesIGOSSFallRate())
     kind = HostRemoteEquation::kIGOSS;
   else
     kind = HostRemoteEquation::kCustom;
@@ -317,7 +320,7 @@ bool CVerudUvizezHostRemoteApplication::SetDefaultFallRateEquation(const std::st
   return true;
 }
 
-// The configuration's own answer: coefficients it refuses are no success.
+// The configuration's own answer: coefficients it refuses are no success (see SetTerminalDepth).
 bool CVerudUvizezHostRemoteApplication::SetCustomFallRateEquation(const std::string& name, double a, double b,
                                                                   double c) {
   auto configuration = Find(application_.GetProbeConfigurationManager(), name);

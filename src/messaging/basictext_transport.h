@@ -47,8 +47,15 @@ inline constexpr const char* kChangesLater =
 // outlive it) and reports by messages posted to the port. A write that fails is counted, reported with the
 // record it concerned, and the device is reopened before the next record, which waits in the queue until the
 // peer is back; while it retries, the port's state reads "peer unreachable" and the log says so once. The
-// queue holds at most MessagingTiming::MaxBytesQueued(); a port destroyed with records still queued logs how many it lost. Disable never waits long for a blocked write: the worker is left to end by itself within its
-// write limit, and what it reports then no longer touches a port that was enabled again.
+// reopen is there because a failed write mostly means a dead link (a TCP peer that closed or restarted, a
+// serial adapter pulled): every later write on that device would fail too, and the whole queue would drain
+// into the failed count and be lost until the operator disabled and enabled the port by hand.
+// The queue holds at most MessagingTiming::MaxBytesQueued(): with the peer away for a long voyage leg the
+// records keep coming, and an unbounded queue would grow until the program ran out of memory (and its 32-bit
+// byte count wrapped); a record beyond the bound is dropped and logged by number instead. A port destroyed
+// with records still queued logs how many it lost. Disable never waits long for a blocked write: the worker
+// is left to end by itself within its write limit, and what it reports then no longer touches a port that
+// was enabled again.
 class CMessagingTransport : public CMessageHandler {
  public:
   enum Message : std::uint32_t {

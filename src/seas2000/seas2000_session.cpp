@@ -112,10 +112,14 @@ std::string TemperatureField(CDataSet& dataSet, double value, double scale, int 
   return buffer;
 }
 
-// Decimetres in five places; nines for a depth that is missing or does not fit.
+// Decimetres in five places, a negative depth (a custom equation may start above the surface) with its sign;
+// nines for a depth that is missing or does not fit, which would run into the temperature beside it. A depth
+// that rounds to zero is written 0, not -0.
 std::string DepthField(CDataSet& dataSet, double depth) {
-  if (IsMissingValue(dataSet, depth) || depth < 0.0 || depth * 10.0 >= 99999.5) return "99999";
-  return Number("%5.0f", depth * 10.0);
+  if (IsMissingValue(dataSet, depth)) return "99999";
+  const double decimetres = std::nearbyint(depth * 10.0) + 0.0;
+  if (decimetres > 99999.0 || decimetres < -9999.0) return "99999";
+  return Number("%5.0f", decimetres);
 }
 
 }  // namespace

@@ -356,6 +356,47 @@ TEST(EdfHeaderFields, LabelsMatchExactly) {
   EXPECT_EQ(fields.Listing().substr(0, 26), "       Raw Data Filename:\n");
 }
 
+// "-99" in a header field: the value -99 where the writer never marks an unknown value (the XBT calibration
+// coefficients, left out when unknown), unknown where it writes its invalid-data text for one. A longitude of
+// 99 degrees west is a position whatever its spelling.
+TEST(EdfHeaderFields, MinusNinetyNineIsAValueOnlyWhereTheWriterNeverMeansUnknown) {
+  const struct {
+    const char* line;
+    Field field;
+    double value;  // InvalidValue: read as unknown
+  } cases[] = {
+      {"Temperature Calibration Coeff. 1 :  -99", Temperature1, -99.0},
+      {"Temperature Calibration Coeff. 3 :  -99  ", Temperature3, -99.0},
+      {"Resistance Calibration Coeff. 2 :  -99", ResistanceCoeff2, -99.0},
+      {"Resistance Calibration Coeff. 3 :  //", ResistanceCoeff3, InvalidValue},
+      {"Temperature1      :  -99", Temperature1, InvalidValue},  // XCTD, scientific when known
+      {"Temperature2      :  -9.900000E+01", Temperature2, -99.0},
+      {"Terminal Depth   :  -99", TerminalDepth, InvalidValue},
+      {"Depth Coeff. 1   :  -99", DepthCoeff1, InvalidValue},
+      {"Salinity         :  -99", Salinity, InvalidValue},
+      {"Temp Correction 1: -99", TempCorrection1, InvalidValue},
+      {"Gcca1            : -99.5", Gcca1, -99.5},
+      {"Fh               : -99", Fh, InvalidValue},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    CHeaderFields fields;
+    fields.Match({c.line});
+    const double value = fields.AsDouble(c.field);
+    if (IsInvalidValue(c.value))
+      EXPECT_TRUE(IsInvalidValue(value)) << value;
+    else
+      EXPECT_EQ(value, c.value);
+  }
+  for (const char* longitude :
+       {"Longitude        :  99 0.00000W", "Longitude     :  -99", "Longitude     :  -99.0"}) {
+    SCOPED_TRACE(longitude);
+    CHeaderFields fields;
+    fields.Match({"Latitude         :  12 30.00000N", longitude});
+    EXPECT_EQ(fields.AsCoordinate(Longitude, Latitude), -99.0);
+  }
+}
+
 }  // namespace
 
 namespace {

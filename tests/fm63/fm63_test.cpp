@@ -353,7 +353,8 @@ TEST(FM63Message, SectionsThreeAndFour) {
   }
 }
 
-// Records of g groups with the line end; the last, shorter line keeps its blank and has none.
+// Records of g groups, one blank between them, and the line end; the last, shorter line ends the same way,
+// without a trailing blank.
 TEST(FM63Message, LineLayoutAndListing) {
   for (unsigned perLine : {0u, 1u, 6u, 7u}) {
     for (bool crlf : {false, true}) {

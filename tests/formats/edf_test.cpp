@@ -915,6 +915,31 @@ TEST(ExportDataFile, ZeroDegreesComeBackBesideTheOtherCoordinate) {
   EXPECT_TRUE(IsInvalidValue(opened->GetInformation().GetLongitude()));
 }
 
+// A calibration coefficient of -99 and a position at 99 degrees west are values, in both versions: written as
+// such and read back as -99, never as an unknown coefficient or position.
+TEST(ExportDataFile, MinusNinetyNineInTheHeaderComesBackAsAValue) {
+  const std::string folder = pelagon_test::MakeTempDir("edfminus99");
+  for (Version version : {Version::V3, Version::V2}) {
+    SCOPED_TRACE(version == Version::V3 ? "v3" : "v2");
+    Fixture fixture(version);
+    auto drop = ExportDrop(Family::XBT);
+    drop->doubles[1101] = -99.0;
+    drop->doubles[1207] = -99.0;
+    drop->doubles[1019] = -99.0;
+    fixture.Add(drop);
+    const std::string written = fixture.Records(*drop);
+    EXPECT_NE(written.find(version == Version::V3 ? "Temperature Calibration Coeff. 1 :  -99\r\n"
+                                                  : "Temperature Calibration Coeff. 1 :  -99.000000\r\n"),
+              std::string::npos);
+    std::unique_ptr<CProbeDropFile> reader = ReadStored(folder + "/drop.edf", written);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->GetTemperatureCalibrationCoefficient1(), -99.0);
+    EXPECT_EQ(reader->GetResistanceCalibrationCoefficient3(), -99.0);
+    EXPECT_EQ(reader->GetResistanceCalibrationCoefficient2(), 2.25);
+    EXPECT_EQ(reader->GetLongitude(), -99.0);
+  }
+}
+
 // ---- Every export data file the writers produce, read back by the export data file reader
 
 // A column of the file as the reader answers it, and the drop channel it must equal: value × scale + offset

@@ -105,6 +105,71 @@ TEST(HostRemoteApplication, ConfigurationsByName) {
   }
 }
 
+// The equation kind a host reads back after each way of setting it, on every built-in model. An XBT model
+// whose IGOSS set is its own set still answers IGOSS once the host chose it; other families keep no IGOSS
+// coefficients, never answer it, and keep the kind they had (an XCP at its factory calibration holds
+// depth coefficients other than its standard ones).
+TEST(HostRemoteApplication, FallRateEquationKindOfEveryModel) {
+  constexpr std::int32_t kDefault = 0, kIGOSS = 2, kCustom = 3, kUnchanged = -1;
+  const struct {
+    const char* name;
+    std::int32_t afterIGOSS;
+    double igossB;  // the b coefficient in force after IGOSS was chosen
+  } cases[] = {
+      {"T4", kIGOSS, 6.691},
+      {"T5", kIGOSS, 6.828},
+      {"T5/20", kIGOSS, 6.828},
+      {"T7", kIGOSS, 6.691},
+      {"T10", kIGOSS, 6.301},
+      {"T11", kIGOSS, 1.7779},
+      {"Grey Kelp", kIGOSS, 6.691},
+      {"Enhanced Grey Kelp", kIGOSS, 6.691},
+      {"Low Tide", kIGOSS, 6.39},
+      {"AXBT (Air-launched)", kIGOSS, 1.6103},
+      {"XCTD-01", kUnchanged, 0.0},
+      {"XSV-01", kUnchanged, 0.0},
+      {"XBP", kUnchanged, 0.0},
+      {"XCP", kUnchanged, 0.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppRig rig;
+    ASSERT_TRUE(rig.host.ProbeConfigurationExists(c.name));
+    std::int32_t before = -1, kind = -1;
+    ASSERT_TRUE(rig.host.GetFallRateEquation(c.name, before));
+    if (c.afterIGOSS == kIGOSS) EXPECT_EQ(before, kDefault);
+    double a = 0, b = 0, cc = 0;
+    ASSERT_TRUE(rig.host.GetFallRateCoefficients(c.name, a, b, cc));
+    const double ownA = a, ownB = b, ownC = cc;
+
+    EXPECT_TRUE(rig.host.SetIGOSSFallRateEquation(c.name));
+    ASSERT_TRUE(rig.host.GetFallRateEquation(c.name, kind));
+    EXPECT_EQ(kind, c.afterIGOSS == kUnchanged ? before : c.afterIGOSS);
+    if (c.afterIGOSS != kIGOSS) {
+      ASSERT_TRUE(rig.host.GetFallRateCoefficients(c.name, a, b, cc));
+      EXPECT_EQ(b, ownB);
+      continue;
+    }
+    double ia = 0, ib = 0, ic = 0;
+    ASSERT_TRUE(rig.host.GetFallRateCoefficients(c.name, ia, ib, ic));
+    EXPECT_DOUBLE_EQ(ib, c.igossB);
+
+    // The IGOSS set given as custom coefficients is the IGOSS equation; a set off it by a little is custom.
+    EXPECT_TRUE(rig.host.SetDefaultFallRateEquation(c.name));
+    ASSERT_TRUE(rig.host.GetFallRateEquation(c.name, kind));
+    EXPECT_EQ(kind, kDefault);
+    EXPECT_TRUE(rig.host.SetCustomFallRateEquation(c.name, ia, ib, ic));
+    ASSERT_TRUE(rig.host.GetFallRateEquation(c.name, kind));
+    EXPECT_EQ(kind, kIGOSS);
+    EXPECT_TRUE(rig.host.SetCustomFallRateEquation(c.name, ownA, ownB + 0.01, ownC));
+    ASSERT_TRUE(rig.host.GetFallRateEquation(c.name, kind));
+    EXPECT_EQ(kind, kCustom);
+    EXPECT_TRUE(rig.host.SetOriginalFallRateEquation(c.name));
+    ASSERT_TRUE(rig.host.GetFallRateEquation(c.name, kind));
+    EXPECT_EQ(kind, kDefault);
+  }
+}
+
 // The screens show the configuration's own part number text, not the number by which it names its model.
 TEST(HostRemoteApplication, ProbeConfigurationDescriptionGivesThePartNumberText) {
   AppRig rig;

@@ -273,6 +273,34 @@ TEST(SEAS2000Text, DataPartsWriteOutOfRangeTemperaturesAsTheirLimits) {
   }
 }
 
+// The inflection-point depth in decimetres, whatever its sign, as long as it fits its five places: a custom
+// fall-rate equation with a negative first coefficient puts the first records above the surface.
+TEST(SEAS2000Text, InflectionPointDepthsAsTheyFitTheirField) {
+  const struct {
+    double depth;
+    const char* field;
+  } cases[] = {
+      {-0.3, "   -3"},  {-0.04, "    0"}, {0.0, "    0"},  {2.0, "   20"},   {1234.5, "12345"},
+      {-999.9, "-9999"}, {-1000.0, "99999"}, {10000.0, "99999"}, {InvalidValue, "99999"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.depth);
+    SEASFixture f;
+    auto drop = std::make_shared<CFakeDrop>("shallow");
+    std::vector<double> depth = {c.depth}, temperature(10, 10.0);
+    for (int i = 1; i < 10; ++i) depth.push_back(i * 1.0);
+    drop->SetChannel(3, depth);
+    drop->SetChannel(9, temperature);
+    drop->ints[1009] = 0;
+    drop->ints[1010] = 9;
+    f.service->SetNDCType1();
+    f.Add(drop);
+    const std::string message = f.Records(*drop);
+    EXPECT_NE(message.find(std::string("INFPTS: 2\r\n") + c.field + " 1000   90 1000\r\n"), std::string::npos)
+        << message;
+  }
+}
+
 // A depth that does not fit its five places is written as nines, never spilling into the next field; such a
 // profile has no two-metre part.
 TEST(SEAS2000Text, OverlongDepthKeepsItsField) {

@@ -95,7 +95,9 @@ class CPelagonASCIITXSessionXCTD : public CPelagonASCIITXSession {
 };
 
 // Its lines always start at the launch record; the service's own pre-launch setting stays as the operator
-// set it.
+// set it. Clearing that setting when an XCP session is made would change, behind the operator's back and in
+// the saved settings, what every later XBT, XSV or XCTD drop of the service transmits, just because an XCP
+// drop was opened.
 class CPelagonASCIITXSessionXCP : public CPelagonASCIITXSession {
  public:
   using CPelagonASCIITXSession::CPelagonASCIITXSession;

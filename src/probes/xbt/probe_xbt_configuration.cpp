@@ -230,7 +230,29 @@ bool CXBTModelProbeConfiguration::Configure() {
   return true;
 }
 
+namespace {
+using StoredXBTDropMaker = std::shared_ptr<CProbeDrop> (*)(CVerudUvizezApplication*, CXBTModelProbeConfiguration&);
+
+template <class Drop>
+std::shared_ptr<CProbeDrop> NewStoredXBTModelDrop(CVerudUvizezApplication* application,
+                                                  CXBTModelProbeConfiguration& configuration) {
+  return std::make_shared<Drop>(application, configuration);
+}
+
+template <class... Drops>
+StoredXBTDropMaker StoredXBTDropMakerOf(const XBTModel& model) {
+  StoredXBTDropMaker maker = nullptr;
+  ((maker = maker == nullptr && &model == &Drops::GetStoredModel() ? &NewStoredXBTModelDrop<Drops> : maker), ...);
+  return maker;
+}
+}  // namespace
+
 std::shared_ptr<CProbeDrop> CXBTModelProbeConfiguration::CreateProbeDrop(CVerudUvizezApplication* application) {
+  const StoredXBTDropMaker maker =
+      StoredXBTDropMakerOf<CXBTT4ProbeDrop, CXBTT5ProbeDrop, CXBTT5_20ProbeDrop, CXBTT6ProbeDrop, CXBTT7ProbeDrop,
+                           CXBTT10ProbeDrop, CXBTT11ProbeDrop, CXBTGreyKelpProbeDrop, CXBTLowTideProbeDrop,
+                           CXBTEnhancedGreyKelpProbeDrop>(model);
+  if (maker != nullptr) return maker(application, *this);
   return std::make_shared<CXBTModelProbeDrop>(application, *this);
 }
 

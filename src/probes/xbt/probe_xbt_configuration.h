@@ -145,7 +145,9 @@ class CXBTProbeConfiguration : public CProbeConfiguration {
   double thermistorOverride[4] = {InvalidValue, InvalidValue, InvalidValue, InvalidValue};
 };
 
-// One of the built-in XBT models; its drops are XBT drops of that model.
+// One of the built-in XBT models; its drops are XBT drops of that model. One class serves the ten models:
+// they differ only in the constants of their XBTModel row, which every operation reads from there, so the
+// model names below are this class.
 class CXBTModelProbeConfiguration : public CXBTProbeConfiguration {
  public:
   explicit CXBTModelProbeConfiguration(const XBTModel& model);
@@ -190,6 +192,17 @@ class CXBTModelProbeConfiguration : public CXBTProbeConfiguration {
  private:
   const XBTModel& model;
 };
+
+using CXBTT4ProbeConfiguration = CXBTModelProbeConfiguration;
+using CXBTT5ProbeConfiguration = CXBTModelProbeConfiguration;
+using CXBTT5_20ProbeConfiguration = CXBTModelProbeConfiguration;
+using CXBTT6ProbeConfiguration = CXBTModelProbeConfiguration;
+using CXBTT7ProbeConfiguration = CXBTModelProbeConfiguration;
+using CXBTT10ProbeConfiguration = CXBTModelProbeConfiguration;
+using CXBTT11ProbeConfiguration = CXBTModelProbeConfiguration;
+using CXBTGreyKelpProbeConfiguration = CXBTModelProbeConfiguration;
+using CXBTLowTideProbeConfiguration = CXBTModelProbeConfiguration;
+using CXBTEnhancedGreyKelpProbeConfiguration = CXBTModelProbeConfiguration;
 
 // The ten built-in XBT configurations in their prototype order, each named with its prototype name.
 std::unique_ptr<CXBTModelProbeConfiguration> NewXBTPrototype(const XBTModel& model);

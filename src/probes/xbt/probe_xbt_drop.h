@@ -29,7 +29,9 @@ inline constexpr int LoopResistanceFailedToo = 1404;
 }  // namespace XBTAttribute
 
 // A stored or live XBT drop of one model: its own copy of the model's configuration, its information and
-// its processing over that configuration. GUI thread only.
+// its processing over that configuration. Every model's drop holds the same three, so they live here once
+// rather than in each model's class; the stored drops below and the live drop derive from it. GUI thread
+// only.
 class CXBTModelProbeDrop : public virtual CProbeDrop {
  public:
   // The dialogs a drop runs on a working copy of its configuration; the screens install them. Each answers
@@ -77,6 +79,31 @@ class CXBTModelProbeDrop : public virtual CProbeDrop {
   CProbeDropColumnCache columns;
 };
 
+using CXBTProbeDrop = CXBTModelProbeDrop;
+
+// The stored drop of one built-in model, a class of its own per model: the models differ only in their row
+// of the model table, which the drop's configuration already holds, so one template serves all ten and each
+// alias below names one model's class. The model's configuration makes these when a stored drop is opened.
+template <const XBTModel& Model>
+class CXBTStoredProbeDrop final : public CXBTModelProbeDrop {
+ public:
+  static const XBTModel& GetStoredModel() { return Model; }
+
+  CXBTStoredProbeDrop(CVerudUvizezApplication* application, CXBTModelProbeConfiguration& configuration)
+      : CProbeDrop(application), CXBTModelProbeDrop(application, configuration) {}
+};
+
+using CXBTT4ProbeDrop = CXBTStoredProbeDrop<XBTModels::T4>;
+using CXBTT5ProbeDrop = CXBTStoredProbeDrop<XBTModels::T5>;
+using CXBTT5_20ProbeDrop = CXBTStoredProbeDrop<XBTModels::T5_20>;
+using CXBTT6ProbeDrop = CXBTStoredProbeDrop<XBTModels::T6>;
+using CXBTT7ProbeDrop = CXBTStoredProbeDrop<XBTModels::T7>;
+using CXBTT10ProbeDrop = CXBTStoredProbeDrop<XBTModels::T10>;
+using CXBTT11ProbeDrop = CXBTStoredProbeDrop<XBTModels::T11>;
+using CXBTGreyKelpProbeDrop = CXBTStoredProbeDrop<XBTModels::GreyKelp>;
+using CXBTLowTideProbeDrop = CXBTStoredProbeDrop<XBTModels::LowTide>;
+using CXBTEnhancedGreyKelpProbeDrop = CXBTStoredProbeDrop<XBTModels::EnhancedGreyKelp>;
+
 class CXBTProbeDropAcquisition;
 
 // What the unit's XBT drop task tells a live drop, forwarded to that drop, its processing and information.
@@ -113,7 +140,9 @@ using XBTUnitCalls =
                     &CXBTProbeDropDevice::CheckReadyForXBTProbeDrop, &CXBTProbeDropDevice::StartXBTProbeDrop>;
 
 // The live XBT drop: starts the unit's XBT drop task through the bridge, ends it when acquisition ends or
-// the drop goes, and fails the drop when the probe fails its loop-resistance test.
+// the drop goes, and fails the drop when the probe fails its loop-resistance test. One class serves every
+// model: a live drop asks its configuration's model for what differs (the Enhanced Grey Kelp's calibration
+// look-up), so the model names after the class are this class.
 class CXBTProbeDropAcquisition
     : public CProbeUnitDropAcquisition<CXBTProbeDropAcquisition, CXBTModelProbeDrop, XBTUnitCalls, CXBTAcquisitionBridgeImpl> {
  public:
@@ -134,3 +163,14 @@ class CXBTProbeDropAcquisition
 
  private:
 };
+
+using CXBTT4ProbeDropAcquisition = CXBTProbeDropAcquisition;
+using CXBTT5ProbeDropAcquisition = CXBTProbeDropAcquisition;
+using CXBTT5_20ProbeDropAcquisition = CXBTProbeDropAcquisition;
+using CXBTT6ProbeDropAcquisition = CXBTProbeDropAcquisition;
+using CXBTT7ProbeDropAcquisition = CXBTProbeDropAcquisition;
+using CXBTT10ProbeDropAcquisition = CXBTProbeDropAcquisition;
+using CXBTT11ProbeDropAcquisition = CXBTProbeDropAcquisition;
+using CXBTGreyKelpProbeDropAcquisition = CXBTProbeDropAcquisition;
+using CXBTLowTideProbeDropAcquisition = CXBTProbeDropAcquisition;
+using CXBTEnhancedGreyKelpProbeDropAcquisition = CXBTProbeDropAcquisition;

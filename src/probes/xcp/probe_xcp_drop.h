@@ -32,7 +32,8 @@ inline constexpr int TrueNorth = 4201;
 // A stored or live XCP drop: temperature and the two current components against depth. It holds its own
 // copy of the XCP configuration (with the probe's calibration), its information, the geomagnetic field at
 // its position and its processing over those, and hands out the columns of its records. Sea and air drops
-// differ only by the class of that configuration. GUI thread only.
+// differ only by the class of that configuration, which the drop's copy keeps, so one drop class serves both
+// platforms and the platform names below are this class. GUI thread only.
 class CXCPProbeDrop : public virtual CProbeDrop {
  public:
   // A live drop works on a copy of the configuration that made it; a stored drop starts from the defaults of
@@ -92,6 +93,9 @@ class CXCPProbeDrop : public virtual CProbeDrop {
   CProbeDropColumnCache columns;
 };
 
+using CXCPProbeDropSea = CXCPProbeDrop;
+using CXCPProbeDropAir = CXCPProbeDrop;
+
 class CXCPProbeDropAcquisition;
 
 // What the unit's XCP task tells a live drop.
@@ -150,3 +154,6 @@ class CXCPProbeDropAcquisition
   bool fieldTried = false;            // the field was computed (or failed) at the position below
   double fieldLatitude = 0.0, fieldLongitude = 0.0;
 };
+
+using CXCPProbeDropAcquisitionSea = CXCPProbeDropAcquisition;
+using CXCPProbeDropAcquisitionAir = CXCPProbeDropAcquisition;

@@ -26,7 +26,8 @@ inline constexpr int ProbeKindXCTD = 2002;
 
 // A stored or live XCTD drop of one model: its own copy of the model's configuration (the probe's EEPROM
 // coefficients go only there), its information, and the model's processing (sea or air) over that copy.
-// GUI thread only.
+// One class serves the five models: the copy's model class and its row give all that differs, the sea or
+// air processing included, so the model names below are this class. GUI thread only.
 class CXCTDTSKProbeDrop : public virtual CProbeDrop {
  public:
   CXCTDTSKProbeDrop(CVerudUvizezApplication* application, const CXCTDTSKProbeConfiguration& configuration);
@@ -58,6 +59,12 @@ class CXCTDTSKProbeDrop : public virtual CProbeDrop {
   std::unique_ptr<CXCTDTSKProcessing> processing;
   CProbeDropColumnCache columns;
 };
+
+using CXCTDTSK01ProbeDrop = CXCTDTSKProbeDrop;
+using CXCTDTSKTestDeviceProbeDrop = CXCTDTSKProbeDrop;
+using CXCTDTSK02ProbeDrop = CXCTDTSKProbeDrop;
+using CXCTDTSK03ProbeDrop = CXCTDTSKProbeDrop;
+using CXCTDTSK01AirProbeDrop = CXCTDTSKProbeDrop;
 
 class CXCTDTSKProbeDropAcquisition;
 
@@ -106,6 +113,8 @@ class CXCTDTSKAcquisitionBridgeImpl : public CXCTDTSKAirAcquisitionBridge {
 // The live XCTD drop (sea, test device or air by its model): starts the unit's XCTD task through the
 // bridge, hands it every word, copies the probe's serial number, ends the drop when the calibration data
 // did not come, at the launch time limit (sea), when the unit sends nothing, or when the word store is full.
+// One class serves sea, test device and air, which it tells apart by the model; the names after the class
+// are this class.
 class CXCTDTSKProbeDropAcquisition : public CXCTDTSKProbeDrop, public CProbeDropAcquisition {
  public:
   static constexpr int kCalibrationFailure = 10001;
@@ -183,3 +192,11 @@ class CXCTDTSKProbeDropAcquisition : public CXCTDTSKProbeDrop, public CProbeDrop
   std::uint32_t lastRawCount = 0;
   int noGrowthTicks = 0;
 };
+
+using CXCTDTSKSeaProbeDropAcquisition = CXCTDTSKProbeDropAcquisition;
+using CXCTDTSKAirProbeDropAcquisition = CXCTDTSKProbeDropAcquisition;
+using CXCTDTSK01ProbeDropAcquisition = CXCTDTSKProbeDropAcquisition;
+using CXCTDTSKTestDeviceProbeDropAcquisition = CXCTDTSKProbeDropAcquisition;
+using CXCTDTSK02ProbeDropAcquisition = CXCTDTSKProbeDropAcquisition;
+using CXCTDTSK03ProbeDropAcquisition = CXCTDTSKProbeDropAcquisition;
+using CXCTDTSK01AirProbeDropAcquisition = CXCTDTSKProbeDropAcquisition;

@@ -27,7 +27,9 @@ extern const XSVModel XSV01, XSV02, XSV03;
 
 // The settings of an XSV probe: the model's constants, the operator's custom terminal depth and custom
 // fall-rate coefficients (the only stored values; the invalid value means "the standard one"), and the
-// constants of the frequency-to-sound-velocity conversion and of the processing. GUI thread only.
+// constants of the frequency-to-sound-velocity conversion and of the processing. One class serves the three
+// models, which differ only in the constants of their XSVModel row; the model names below are this class.
+// GUI thread only.
 class CXSVProbeConfiguration : public CProbeConfiguration {
  public:
   // How the configuration dialog is shown: every setting, only the fall-rate coefficients (an open drop's
@@ -133,6 +135,10 @@ class CXSVProbeConfiguration : public CProbeConfiguration {
   double soundVelocityK2 = -3.008e-05;
   std::uint32_t averagingWindow = 11;
 };
+
+using CXSV01ProbeConfiguration = CXSVProbeConfiguration;
+using CXSV02ProbeConfiguration = CXSVProbeConfiguration;
+using CXSV03ProbeConfiguration = CXSVProbeConfiguration;
 
 // The three built-in XSV configurations, each named with its type name.
 std::unique_ptr<CXSVProbeConfiguration> NewXSVPrototype(const XSVModel& model);

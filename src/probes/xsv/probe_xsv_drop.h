@@ -16,7 +16,8 @@ inline constexpr int ProbeKindXSV = 2001;
 }  // namespace XSVAttribute
 
 // A stored or live XSV drop of one model: its own copy of the configuration that made it, its information
-// and its processing over that copy. Editing the copy processes every record anew. GUI thread only.
+// and its processing over that copy. Editing the copy processes every record anew. One class serves the three
+// models, as one configuration class does: what differs comes from the copy's model row. GUI thread only.
 class CXSVProbeDrop : public CFrequencyProbeDrop<CXSVProbeConfiguration, CXSVProcessing> {
  public:
   CXSVProbeDrop(CVerudUvizezApplication* application, const CXSVProbeConfiguration& configuration);
@@ -57,3 +58,10 @@ class CXSVProbeDropAcquisition : public CFrequencyProbeDropAcquisition<CXSVProbe
                            const CProbeDropConfiguration& dropConfiguration)
       : CProbeDrop(application), CFrequencyProbeDropAcquisition(application, configuration, dropConfiguration) {}
 };
+
+using CXSV01ProbeDrop = CXSVProbeDrop;
+using CXSV02ProbeDrop = CXSVProbeDrop;
+using CXSV03ProbeDrop = CXSVProbeDrop;
+using CXSV01ProbeDropAcquisition = CXSVProbeDropAcquisition;
+using CXSV02ProbeDropAcquisition = CXSVProbeDropAcquisition;
+using CXSV03ProbeDropAcquisition = CXSVProbeDropAcquisition;

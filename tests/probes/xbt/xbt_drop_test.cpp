@@ -2,6 +2,7 @@
 // connection through the bridge.
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,46 @@ TEST(XBTDrop, AttributesOfTheModelAndTheConfiguration) {
   bool value = false;
   egk->GetAttributeBool(2118, &value);
   EXPECT_TRUE(value);
+}
+
+// Each model's configuration makes a stored drop of that model's own class, which answers its own model id
+// and no other, and works on a copy of that model's configuration.
+TEST(XBTDrop, EachModelsStoredDropIsItsNamedClass) {
+  XBTRun run;
+  const struct {
+    const XBTModel& model;
+    const std::type_info& type;
+  } cases[] = {
+      {XBTModels::T4, typeid(CXBTT4ProbeDrop)},
+      {XBTModels::T5, typeid(CXBTT5ProbeDrop)},
+      {XBTModels::T5_20, typeid(CXBTT5_20ProbeDrop)},
+      {XBTModels::T6, typeid(CXBTT6ProbeDrop)},
+      {XBTModels::T7, typeid(CXBTT7ProbeDrop)},
+      {XBTModels::T10, typeid(CXBTT10ProbeDrop)},
+      {XBTModels::T11, typeid(CXBTT11ProbeDrop)},
+      {XBTModels::GreyKelp, typeid(CXBTGreyKelpProbeDrop)},
+      {XBTModels::LowTide, typeid(CXBTLowTideProbeDrop)},
+      {XBTModels::EnhancedGreyKelp, typeid(CXBTEnhancedGreyKelpProbeDrop)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.model.typeName));
+    auto drop = NewXBTPrototype(c.model)->CreateProbeDrop(&run.App());
+    ASSERT_TRUE(drop);
+    CProbeDrop& base = *drop;
+    EXPECT_TRUE(typeid(base) == c.type) << typeid(base).name();
+    auto* xbt = dynamic_cast<CXBTModelProbeDrop*>(drop.get());
+    ASSERT_NE(xbt, nullptr);
+    EXPECT_EQ(&xbt->GetXBTConfiguration().GetModel(), &c.model);
+    EXPECT_EQ(xbt->GetProbeConfiguration().GetProbeTypeId(), std::stoi(std::string(c.model.partNumber)));
+    for (const auto& other : cases) {
+      bool value = &other.model != &c.model;
+      drop->GetAttributeBool(other.model.modelId, &value);
+      EXPECT_EQ(value, &other.model == &c.model) << other.model.modelId;
+    }
+    double linear = 0.0;
+    drop->GetAttributeDouble(1022, &linear);
+    EXPECT_EQ(linear, c.model.standard[1]);
+  }
 }
 
 TEST(XBTDrop, AStoredDropTakesItsTerminalDepthAndFallRate) {
