@@ -6,6 +6,7 @@
 #include "dropfiles/probe_drop_file.h"
 #include "dropfiles/probe_drop_file_launch.h"
 #include "probes/xbt/probe_xbt_configuration.h"
+#include "units/units_length.h"
 
 namespace {
 double FahrenheitToCelsius(double v) { return (v - 32.0) * 0.555556; }
@@ -323,6 +324,11 @@ void CXBTProcessing::LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CP
         if (english && !::IsInvalidValue(t)) t = FahrenheitToCelsius(t);
         r.SetTemperatureCal(t);
       }
+      // A profile of temperatures stores its depths too (a message made after new coefficients holds
+      // theirs): the drop shows them; the model's equation only fills the rows the file gives none.
+      double depth = reader.GetDepthAt(static_cast<int>(i));
+      if (!::IsInvalidValue(depth) && english) depth = CFeet().ConvertToBase(depth);
+      if (!::IsInvalidValue(depth) && depth >= 0.0 && depth <= 100000.0) r.SetStoredDepth(depth);
       AddRecord(r);
       progress.Increment();
     }

@@ -317,7 +317,7 @@ void CXCTDTSKProcessing::LoadValues(CProbeDropFile& reader, CProbeDropFile::CPro
     r.SetFromValues(static_cast<std::int32_t>(i), FrameWordAt(reader, i), base(reader.GetXCTDDepthAt(i), false),
                     base(reader.GetXCTDTemperatureAt(i), true), reader.GetXCTDConductivityAt(i),
                     reader.GetXCTDSalinityAt(i), base(reader.GetXCTDSoundVelocityAt(i), false),
-                    reader.GetXCTDDensityAt(i), *configuration);
+                    reader.GetXCTDDensityAt(i), *configuration, reader.GetXCTDTimeAt(static_cast<int>(i)));
     PushThroughFilters(r);
     progress.Increment();
   }

@@ -120,11 +120,13 @@ void CXCTDTSKRecord::SetDropFrame(std::int32_t n, const CXCTDTSKProbeConfigurati
 
 void CXCTDTSKRecord::SetFromValues(std::int32_t index, std::uint32_t frame, double depthValue, double temperatureValue,
                                    double conductivityValue, double salinityValue, double soundVelocityValue,
-                                   double densityValue, const CXCTDTSKProbeConfiguration& c) {
+                                   double densityValue, const CXCTDTSKProbeConfiguration& c, double seconds) {
   Reset();
   frameIndex = dropFrame = index;
   rawFrame = frame;
-  acquisitionTime = dropTime = FramesToSeconds(index, c);
+  const bool timed = !IsInvalidValue(seconds) && seconds >= 0.0;
+  acquisitionTime = dropTime = timed ? seconds : FramesToSeconds(index, c);
+  if (timed && (IsInvalidValue(depthValue) || depthValue < 0.0)) depthValue = DepthFromTime(seconds, c);
   conductivityCount = ConductivityCountOf(frame);
   temperatureCount = TemperatureCountOf(frame);
   auto take = [](double value, double low, double high, double& field) {

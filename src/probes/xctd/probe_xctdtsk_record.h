@@ -35,10 +35,12 @@ class CXCTDTSKRecord {
   void SetFrameIndex(std::int32_t index, const CXCTDTSKProbeConfiguration& configuration);
   void ConvertRawFrame(const CXCTDTSKProbeConfiguration& configuration);
   void SetDropFrame(std::int32_t n, const CXCTDTSKProbeConfiguration& configuration);
-  // A record of stored engineering values; values outside their ranges stay missing.
+  // A record of stored engineering values; values outside their ranges stay missing. Its time is that of
+  // its frame, or `seconds` from the launch where the file fixes it, and then a depth the file does not
+  // hold comes from the configuration's depth equation.
   void SetFromValues(std::int32_t index, std::uint32_t frame, double depth, double temperature, double conductivity,
                      double salinity, double soundVelocity, double density,
-                     const CXCTDTSKProbeConfiguration& configuration);
+                     const CXCTDTSKProbeConfiguration& configuration, double seconds = InvalidValue);
   void ApplyTemperatureNoiseFilter(const CStatistics& statistics);
   void ApplyConductivityNoiseFilter(const CStatistics& statistics);
   void SetAveragedTemperature(const CStatistics& statistics);
