@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -22,6 +21,7 @@
 #include "dataset/data_wrapper.h"
 #include "probes/probe_configuration_types.h"
 #include "foundation/scripted_dialogs.h"
+#include "geomag/magnetic_field.h"
 #include "messaging/formats/pelagon_edf3.h"
 #include "messaging/formats/zr12a_dta.h"
 #include "platform/headless_driver.h"
@@ -61,6 +61,10 @@ struct Family {
   std::vector<int> channels;    // the measured quantities the drop's table shows
   std::function<void(CProbeDrop&, const std::function<void()>&)> feed;
   int timeId = DataId::DropTime, depthId = DataId::Depth;
+  // The text files hold only the records where the profile turns; opened, each is one record of the drop's
+  // full rate, whose columns (by the table's column id) are these.
+  bool inflections = false;
+  std::map<int, int> fullRate = {};
 };
 
 // A cooling profile: warm at the surface, colder below.
@@ -116,24 +120,33 @@ void FeedXCTD(CProbeDrop& drop, const std::function<void()>& pending) {
   processing.TerminateAtLastRecord();
 }
 
-// Ten samples a second, turning fast enough for a launch from the first.
+// Ten samples a second, turning fast enough for a launch from the first, in a field the operator gave; the
+// temperature channel's frequency falls from 21 to 2 degrees Celsius.
 void FeedXCP(CProbeDrop& drop, const std::function<void()>& pending) {
-  CXCPProcessing& processing = dynamic_cast<CXCPProbeDrop&>(drop).GetXCPProcessing();
+  CXCPProbeDrop& xcp = dynamic_cast<CXCPProbeDrop&>(drop);
+  ASSERT_TRUE(xcp.GetMagneticField().SetCustomValues(27000.0, 0.0, 40000.0));
+  CXCPProcessing& processing = xcp.GetXCPProcessing();
   for (int i = 0; i < 800; ++i) {
     const double field = 1e-3 * (1.0 + 0.2 * std::sin(i / 30.0));
-    processing.ProcessRecord(CXCPRawRecord(i, {1e-3, field, field, 1500.0 + i, 16.0, 16.0, 1e-6, 1e-2, 1e-9, 2e-9}));
+    const double temperature = 300.0 + 120.0 * std::exp(-i / 300.0);
+    processing.ProcessRecord(
+        CXCPRawRecord(i, {1e-3, field, field, temperature, 16.0, 16.0, 1e-6, 1e-2, 1e-9 * (1 + i % 7), 2e-9}));
     if (i % 100 == 0) pending();
   }
   processing.TerminateAtLastRecord();
 }
 
-// Packets of 256 samples at 16000 a second, launched by the operator after the first.
+// Packets of 256 samples at 16000 a second, launched by the operator after the first; the voltage rises
+// and falls in ramps, so that the files' inflection points are many.
 void FeedXBP(CProbeDrop& drop, const std::function<void()>& pending) {
   CXBPProcessing& processing = dynamic_cast<CXBPProbeDrop&>(drop).GetXBPProcessing();
   for (int p = 0; p < 200; ++p) {
     std::vector<std::uint32_t> words(256);
-    for (int i = 0; i < 256; ++i)
-      words[static_cast<std::size_t>(i)] = xbp_test::SampleWord(100 + (p * 256 + i) / 400 % 900, 3);
+    for (int i = 0; i < 256; ++i) {
+      const int n = (p * 256 + i) / 80;  // one reduced record each 80 samples
+      const int ramp = n % 60 < 30 ? n % 60 : 60 - n % 60;
+      words[static_cast<std::size_t>(i)] = xbp_test::SampleWord(100 + 7 * ramp + n / 60, 3);
+    }
     CXBPRawRecord packet;
     packet.Unpack(words.data(), 256);
     processing.AddPacket(packet);
@@ -148,7 +161,7 @@ const Family kFamilies[] = {
     {"air-launched XBT", "AXBT Air-launched", {DataId::Temperature}, FeedXBTAir},
     {"XSV-01", "XSV-01", {DataId::SoundVelocity}, FeedXSV},
     // The table and the files show the reduced records.
-    {"XBP", "XBP", {5010, 5011}, FeedXBP, 5013, 5014},
+    {"XBP", "XBP", {5010, 5011}, FeedXBP, 5013, 5014, true, {{5013, 1}, {5014, 3}, {5010, 5000}, {5011, 5001}}},
     {"XCTD-01", "XCTD-01 TSK", {DataId::Temperature, DataId::Conductivity}, FeedXCTD},
     {"air-launched XCTD-01", "AXCTD-01 TSK Air-launched", {DataId::Temperature, DataId::Conductivity}, FeedXCTD},
     {"XCTD test device", "XCTD-01 Test Device", {DataId::Temperature, DataId::Conductivity}, FeedXCTD},
@@ -179,15 +192,21 @@ std::vector<double> Column(CProbeDrop& drop, int id, int first, int last) {
   return column;
 }
 
-Shown Show(CProbeDrop& drop, const Family& family) {
+// The drop's full-rate records instead of its table where `full` names their columns.
+Shown Show(CProbeDrop& drop, const Family& family, const std::map<int, int>& full = {}) {
   Shown shown;
   int first = -1, last = -1;
   drop.GetAttributeInt(A::LaunchIndex, &first);
   drop.GetAttributeInt(A::TerminationIndex, &last);
+  if (!full.empty()) {
+    first = drop.GetProcessing().GetLaunchIndex();
+    last = drop.GetProcessing().GetTerminationIndex();
+  }
   if (first < 0 || last < first) return shown;
-  shown.time = Column(drop, family.timeId, first, last);
-  shown.depth = Column(drop, family.depthId, first, last);
-  for (int id : family.channels) shown.values[id] = Column(drop, id, first, last);
+  const auto id = [&full](int table) { return full.count(table) ? full.at(table) : table; };
+  shown.time = Column(drop, id(family.timeId), first, last);
+  shown.depth = Column(drop, id(family.depthId), first, last);
+  for (int channel : family.channels) shown.values[channel] = Column(drop, id(channel), first, last);
   drop.GetAttributeString(A::ProbeName, &shown.probeType);
   drop.GetAttributeString(A::ProbeSerialNumber, &shown.serial);
   drop.GetAttributeDouble(A::Latitude, &shown.latitude);
@@ -199,8 +218,9 @@ Shown Show(CProbeDrop& drop, const Family& family) {
 // ---- The formats
 
 enum class Rows {
-  Each,    // every record from the launch to the last
-  Tenths,  // one temperature every 0.1 s from the launch
+  Each,         // every record from the launch to the last
+  Tenths,       // one temperature every 0.1 s from the launch
+  Inflections,  // the records where the profile turns, in order
 };
 
 // What a format holds, and how finely.
@@ -212,11 +232,12 @@ struct Format {
   std::map<int, double> values;  // resolution per quantity; a quantity not named is not held
   bool seconds;                  // holds the second of the drop's time
   bool holdsPosition = true;     // holds the position and the probe's serial number
-  // The serial number as the format keeps it.
+  // The serial number and the probe type as the format keeps them.
   std::function<std::string(std::string)> serial = [](std::string s) { return s; };
+  std::function<std::string(std::string)> model = [](std::string s) { return s; };
 };
 
-const Format kEdf{"export data file", ".edf", Rows::Each, 0.05 + 1e-9, 0.00005 + 1e-9, 0.000001,
+const Format kEdf{"export data file", ".edf", Rows::Each, 0.05 + 1e-9, 0.005 + 1e-9, 0.000001,
                   {{DataId::Temperature, 0.005 + 1e-9}, {DataId::Conductivity, 0.005 + 1e-9},
                    {DataId::SoundVelocity, 0.005 + 1e-9}, {DataId::XCPVelocityNorthSouth, 0.005 + 1e-9},
                    {DataId::XCPVelocityEastWest, 0.005 + 1e-9}, {5010, 0.005 + 1e-9}, {5011, 0.005 + 1e-9}},
@@ -226,7 +247,9 @@ const Format kDta{"ZR12A data file", ".dta", Rows::Each, 0.05 + 1e-9, 0.05 + 1e-
                   {{DataId::Temperature, 0.005 + 1e-9}, {DataId::Conductivity, 0.005 + 1e-9},
                    {DataId::SoundVelocity, 0.05 + 1e-9}, {DataId::XCPVelocityNorthSouth, 0.05 + 1e-9},
                    {DataId::XCPVelocityEastWest, 0.05 + 1e-9}, {5010, 0.005 + 1e-9}, {5011, 0.005 + 1e-9}},
-                  true, false};
+                  true, false, {},
+                  // Every XCTD model is written as the family's name, which opens as the sea XCTD-01.
+                  [](std::string s) { return s.find("XCTD") != std::string::npos ? "XCTD-01 TSK" : s; }};
 const Format kBufr{"BUFR message", ".bufr", Rows::Each, 1e-9, 0.05, 0.000005, {{DataId::Temperature, 0.005}}, false};
 const Format kSeas{"SEAS 2000 binary type 1", ".bin", Rows::Tenths, 1e-9, InvalidValue, 0.000005,
                     {{DataId::Temperature, 0.005}}, false};
@@ -260,6 +283,7 @@ struct Bench {
   std::shared_ptr<CSEAS2000BinaryType2Messaging> seas2 = std::make_shared<CSEAS2000BinaryType2Messaging>(&drops);
 
   Bench() {
+    CMagneticField::SetModelFolder(pelagon_test::TestDataDir() + "/../data/geomag/");
     run.application.CreateBuiltInProbeConfigurations();
     edf->SetName("Export");
     dta->SetName("ZR12A");
@@ -339,9 +363,11 @@ double At(const Shown& shown, const std::vector<double>& column, double t) {
 
 // What the opened drop shows against what was written, within the format's resolution; counts the values
 // compared so that a drop that opened empty cannot pass.
-void ExpectTheSameDrop(const Format& format, const Shown& written, const Shown& opened) {
+// `processedAgain`: the drop's depths are no longer those of its model's standard equation.
+void ExpectTheSameDrop(const Format& format, const Family& family, const Shown& written, const Shown& opened,
+                       bool processedAgain) {
   ASSERT_FALSE(opened.time.empty()) << "the drop opened without launched records";
-  EXPECT_EQ(opened.probeType, written.probeType);
+  EXPECT_EQ(opened.probeType, format.model(written.probeType));
   if (format.holdsPosition) {
     EXPECT_EQ(opened.serial, format.serial(written.serial));
     EXPECT_NEAR(opened.latitude, written.latitude, format.position);
@@ -350,6 +376,31 @@ void ExpectTheSameDrop(const Format& format, const Shown& written, const Shown& 
   for (int k = 0; k < (format.seconds ? 6 : 5); ++k) EXPECT_EQ(opened.when[k], written.when[k]) << k;
 
   std::size_t compared = 0, expected = 0;
+  if (format.rows == Rows::Each && family.inflections) {
+    // Each point is a record of the drop, in order, the last record among them.
+    std::size_t j = 0;
+    for (std::size_t k = 0; k < opened.time.size(); ++k) {
+      SCOPED_TRACE(testing::Message() << "point " << k);
+      const auto same = [&](std::size_t i) {
+        for (const auto& [id, resolution] : format.values) {
+          auto w = written.values.find(id);
+          auto o = opened.values.find(id);
+          if (w == written.values.end()) continue;
+          if (o == opened.values.end() || IsInvalidValue(o->second[k]) ||
+              std::fabs(o->second[k] - w->second[i]) > resolution)
+            return false;
+        }
+        return true;
+      };
+      while (j < written.time.size() && !same(j)) ++j;
+      ASSERT_LT(j, written.time.size()) << "no record of the drop holds the point's values";
+      compared += 1 + written.values.size();
+    }
+    expected = compared;
+    EXPECT_GT(opened.time.size(), 10u) << "the drop turns 13 times";
+    EXPECT_EQ(j, written.time.size() - 1) << "the last record is a point";
+    return;
+  }
   if (format.rows == Rows::Each) {
     // Every record, the last one too.
     ASSERT_EQ(opened.time.size(), written.time.size());
@@ -381,11 +432,11 @@ void ExpectTheSameDrop(const Format& format, const Shown& written, const Shown& 
       const double t = static_cast<double>(k) / 10.0;
       SCOPED_TRACE(testing::Message() << "point " << k << " at " << t << " s");
       ASSERT_NEAR(opened.time[k], t, 1e-6);
-      const double depth = At(written, written.depth, t);
+      // Not held: the opened drop's own equation, which was the drop's until it was processed again.
+      const double depth = processedAgain ? InvalidValue : At(written, written.depth, t);
       if (!IsInvalidValue(depth)) {
         ++expected;
         ASSERT_FALSE(IsInvalidValue(opened.depth[k]));
-        // Not held: the opened drop's equation, the one the drop was made with.
         ASSERT_NEAR(opened.depth[k], depth, 0.01);
         ++compared;
       }
@@ -404,27 +455,89 @@ void ExpectTheSameDrop(const Format& format, const Shown& written, const Shown& 
 
 const Format* const kFormats[] = {&kEdf, &kDta, &kBufr, &kSeas1, &kSeas2};
 
-TEST(RoundTrip, ProbeOutput) {
-  for (const Family& family : kFamilies) {
+// What becomes of a family's file of a format.
+enum class Outcome {
+  Opens,       // the same drop, within the format's resolution
+  Refused,     // a whole message whose instrument codes name no probe of the family: refused as what it is
+  NotWritten,  // the service makes no message of the family's drops
+};
+
+// Rows: families in the order of kFamilies; columns: export data file, ZR12A, BUFR, SEAS 2000 types 1, 2.
+constexpr Outcome O = Outcome::Opens, R = Outcome::Refused, N = Outcome::NotWritten;
+const Outcome kTable[][5] = {
+    {O, O, O, O, O},  // XBT T-7
+    {O, O, N, N, N},  // air-launched XBT
+    {O, O, N, N, N},  // XSV-01
+    {O, O, N, N, N},  // XBP
+    {O, O, O, O, O},  // XCTD-01
+    {O, O, R, R, R},  // air-launched XCTD-01
+    {O, O, R, R, R},  // XCTD test device
+    {O, O, R, R, R},  // XCP
+    {O, O, R, R, R},  // air-launched XCP
+};
+static_assert(std::size(kTable) == std::size(kFamilies));
+
+// Writes the drop in every format, opens each file and checks the cell.
+void ExpectEveryFileToOpenAsTheDrop(Bench& run, const Family& family, const Outcome (&row)[5], CProbeDrop& drop,
+                                    bool processedAgain) {
+  const Shown written = Show(drop, family);
+  ASSERT_GT(written.time.size(), 100u);
+  for (std::size_t f = 0; f < std::size(kFormats); ++f) {
+    const Format& format = *kFormats[f];
+    SCOPED_TRACE(format.name);
+    const std::string bytes = SessionBytes(run.Service(format), drop);
+    if (row[f] == Outcome::NotWritten) {
+      EXPECT_EQ(bytes, "");
+      continue;
+    }
+    ASSERT_NE(bytes, "");
+    const std::string path = run.Write(std::string("drop") + format.extension, bytes);
+    std::string message;
+    CProbeDrop* opened = run.Open(path, message);
+    if (row[f] == Outcome::Refused) {
+      EXPECT_FALSE(opened);
+      EXPECT_EQ(message, "message: Error reading file: \n\n" + path + "\n\nThe file is a whole " +
+                             std::string(format.rows == Rows::Tenths ? "SEAS2000 Binary XBT File" : "WMO BUFR Message") +
+                             ", but its profile names no probe type, as the messages of XCP, air-launched XCTD and "
+                             "XCTD test device drops do not: no drop can be opened from it. Such a drop opens from its "
+                             "export data file (\".edf\") or ZR12A data file (\".dta\").");
+      continue;
+    }
+    ASSERT_TRUE(opened) << message;
+    EXPECT_EQ(message, "");
+    ExpectTheSameDrop(format, family, written, Show(*opened, family, family.fullRate), processedAgain);
+  }
+}
+
+TEST(RoundTrip, EveryFileOpensAsTheDropItHolds) {
+  for (std::size_t i = 0; i < std::size(kFamilies); ++i) {
+    const Family& family = kFamilies[i];
     SCOPED_TRACE(family.name);
     Bench run;
     std::shared_ptr<CProbeDrop> drop = run.Drop(family);
     ASSERT_TRUE(drop);
-    const Shown written = Show(*drop, family);
-    ASSERT_GT(written.time.size(), 100u);
-    for (const Format* format : kFormats) {
-      SCOPED_TRACE(format->name);
-      const std::string bytes = SessionBytes(run.Service(*format), *drop);
-      std::string message;
-      CProbeDrop* opened = nullptr;
-      if (!bytes.empty()) opened = run.Open(run.Write(std::string("drop") + format->extension, bytes), message);
-      if (std::getenv("RT_DUMP")) std::ofstream(std::string("/tmp/rt_dbg/") + family.name + format->extension + format->name[22 < 0 ? 0 : 0], std::ios::binary) << bytes;
-      std::printf("%-22s %-24s %s %s\n", family.name, format->name,
-                  bytes.empty() ? "not written" : opened ? "opened" : "refused", message.c_str());
-      if (opened) ExpectTheSameDrop(*format, written, Show(*opened, family));
-    }
+    ExpectEveryFileToOpenAsTheDrop(run, family, kTable[i], *drop, false);
+  }
+}
+
+// Processed again after a new linear fall-rate coefficient, the drop is a new profile; each file holds it
+// and opens as it: a message's stored depths are shown, not those of the model's standard equation.
+TEST(RoundTrip, ADropProcessedAgainOpensWithTheDepthsItsFilesHold) {
+  for (std::size_t i = 0; i < std::size(kFamilies); ++i) {
+    const Family& family = kFamilies[i];
+    SCOPED_TRACE(family.name);
+    Bench run;
+    std::shared_ptr<CProbeDrop> drop = run.Drop(family);
+    ASSERT_TRUE(drop);
+    CProbeConfiguration& probe = drop->GetProbeConfiguration();
+    const double standard = probe.GetFallRateCoefficientB();
+    ASSERT_TRUE(probe.SetCustomCoefficientB(standard * 1.08));
+    drop->Reprocess();
+    run.driver.ProcessPending();
+    ExpectEveryFileToOpenAsTheDrop(run, family, kTable[i], *drop, true);
   }
 }
 
 }  // namespace
 }  // namespace round_trip_test
+

@@ -54,7 +54,7 @@ double CXBTRecord::ThermistorTemperature(double ohms) {
 
 void CXBTRecord::ClearDropValues() {
   dropIndex = -1;
-  dropTime = depth = depthIGOSS = depthCustom = storedDepth = InvalidValue;
+  dropTime = depth = depthIGOSS = depthCustom = InvalidValue;
   soundVelocity = soundVelocityAveraged = salinity = density = densityAveraged = InvalidValue;
 }
 

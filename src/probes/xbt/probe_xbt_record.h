@@ -45,12 +45,12 @@ class CXBTRecord {
     temperatureCal = temperatureCalNoiseReduced = temperatureCalAveraged = InvalidValue;
     soundVelocity = soundVelocityAveraged = salinity = density = densityAveraged = InvalidValue;
   }
-  // Back to the form before the launch: acquisition values, resistances and temperatures stay; a stored
-  // depth goes, since it belonged to the launch that made it.
+  // Back to the form before the launch: acquisition values, resistances, temperatures and a stored depth stay.
   void ClearDropValues();
   // The depth a stored profile gives this record (metres): the drop shows it, whatever fall rate made it,
-  // until the record is processed anew.
+  // until the record is processed anew or launched elsewhere.
   void SetStoredDepth(double metres) { storedDepth = metres; }
+  void ForgetStoredDepth() { storedDepth = InvalidValue; }
 
   void SetResistance(double v) { resistance = v; }
   void SetResistanceCal(double v) { resistanceCal = v; }
