@@ -14,12 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/xcp_raw_record.h"
 #include "acquisition/xbp_raw_record.h"
+#include "acquisition/xcp_raw_record.h"
 #include "bufr/wmobufr_messaging.h"
 #include "dataset/artifacts_data_id.h"
 #include "dataset/data_wrapper.h"
-#include "probes/probe_configuration_types.h"
 #include "foundation/scripted_dialogs.h"
 #include "geomag/magnetic_field.h"
 #include "messaging/formats/pelagon_edf3.h"
@@ -28,6 +27,7 @@
 #include "probes/frequency/frequency_test_support.h"
 #include "probes/probe_configuration.h"
 #include "probes/probe_configuration_manager.h"
+#include "probes/probe_configuration_types.h"
 #include "probes/probe_drop.h"
 #include "probes/probe_drop_configuration_fakes.h"
 #include "probes/probe_drop_manager.h"
@@ -218,9 +218,8 @@ Shown Show(CProbeDrop& drop, const Family& family, const std::map<int, int>& ful
 // ---- The formats
 
 enum class Rows {
-  Each,         // every record from the launch to the last
-  Tenths,       // one temperature every 0.1 s from the launch
-  Inflections,  // the records where the profile turns, in order
+  Each,    // every record from the launch to the last (only those where the profile turns, for XBP)
+  Tenths,  // one temperature every 0.1 s from the launch
 };
 
 // What a format holds, and how finely.
@@ -362,8 +361,7 @@ double At(const Shown& shown, const std::vector<double>& column, double t) {
 }
 
 // What the opened drop shows against what was written, within the format's resolution; counts the values
-// compared so that a drop that opened empty cannot pass.
-// `processedAgain`: the drop's depths are no longer those of its model's standard equation.
+// compared, so that a drop that opened empty cannot pass. `processedAgain`: the drop's depths are no longer those of its model's standard equation.
 void ExpectTheSameDrop(const Format& format, const Family& family, const Shown& written, const Shown& opened,
                        bool processedAgain) {
   ASSERT_FALSE(opened.time.empty()) << "the drop opened without launched records";
@@ -375,9 +373,10 @@ void ExpectTheSameDrop(const Format& format, const Family& family, const Shown& 
   }
   for (int k = 0; k < (format.seconds ? 6 : 5); ++k) EXPECT_EQ(opened.when[k], written.when[k]) << k;
 
-  std::size_t compared = 0, expected = 0;
+  std::size_t compared = 0;
   if (format.rows == Rows::Each && family.inflections) {
-    // Each point is a record of the drop, in order, the last record among them.
+    // Each point is a record of the drop, in order, the last record among them. A file of these points gives
+    // no rate, so the opened drop times them at the unit's sample rate: their times are not compared.
     std::size_t j = 0;
     for (std::size_t k = 0; k < opened.time.size(); ++k) {
       SCOPED_TRACE(testing::Message() << "point " << k);
@@ -394,10 +393,8 @@ void ExpectTheSameDrop(const Format& format, const Family& family, const Shown& 
       };
       while (j < written.time.size() && !same(j)) ++j;
       ASSERT_LT(j, written.time.size()) << "no record of the drop holds the point's values";
-      compared += 1 + written.values.size();
     }
-    expected = compared;
-    EXPECT_GT(opened.time.size(), 10u) << "the drop turns 13 times";
+    EXPECT_GT(opened.time.size(), 10u) << "the drop turns every 30 records";
     EXPECT_EQ(j, written.time.size() - 1) << "the last record is a point";
     return;
   }
@@ -408,7 +405,6 @@ void ExpectTheSameDrop(const Format& format, const Family& family, const Shown& 
       SCOPED_TRACE(testing::Message() << "record " << i << " at " << written.time[i] << " s");
       ASSERT_NEAR(opened.time[i], written.time[i], format.time);
       if (!IsInvalidValue(written.depth[i])) {
-        ++expected;
         ASSERT_FALSE(IsInvalidValue(opened.depth[i]));
         ASSERT_NEAR(opened.depth[i], written.depth[i], format.depth);
         ++compared;
@@ -417,7 +413,6 @@ void ExpectTheSameDrop(const Format& format, const Family& family, const Shown& 
         auto w = written.values.find(id);
         auto o = opened.values.find(id);
         if (w == written.values.end() || IsInvalidValue(w->second[i])) continue;
-        ++expected;
         ASSERT_NE(o, opened.values.end());
         ASSERT_FALSE(IsInvalidValue(o->second[i])) << "quantity " << id;
         ASSERT_NEAR(o->second[i], w->second[i], resolution) << "quantity " << id;
@@ -435,22 +430,19 @@ void ExpectTheSameDrop(const Format& format, const Family& family, const Shown& 
       // Not held: the opened drop's own equation, which was the drop's until it was processed again.
       const double depth = processedAgain ? InvalidValue : At(written, written.depth, t);
       if (!IsInvalidValue(depth)) {
-        ++expected;
         ASSERT_FALSE(IsInvalidValue(opened.depth[k]));
         ASSERT_NEAR(opened.depth[k], depth, 0.01);
         ++compared;
       }
       const double temperature = At(written, written.values.at(DataId::Temperature), t);
       if (IsInvalidValue(temperature)) continue;
-      ++expected;
       ASSERT_FALSE(IsInvalidValue(opened.values.at(DataId::Temperature)[k]));
       // Between records the written drop's value is interpolated here; the message takes a record's.
       ASSERT_NEAR(opened.values.at(DataId::Temperature)[k], temperature, 0.02);
       ++compared;
     }
   }
-  EXPECT_GT(expected, 100u);
-  EXPECT_EQ(compared, expected);
+  EXPECT_GT(compared, 100u);
 }
 
 const Format* const kFormats[] = {&kEdf, &kDta, &kBufr, &kSeas1, &kSeas2};
@@ -535,6 +527,46 @@ TEST(RoundTrip, ADropProcessedAgainOpensWithTheDepthsItsFilesHold) {
     drop->Reprocess();
     run.driver.ProcessPending();
     ExpectEveryFileToOpenAsTheDrop(run, family, kTable[i], *drop, true);
+  }
+}
+
+// The depths a stored XBT profile brings are the drop's only until it is processed anew or launched at another
+// record: then its configuration's equation gives them again, as for a live drop.
+TEST(RoundTrip, StoredDepthsGiveWayToTheConfigurationOnceProcessedAnew) {
+  const Family& t7 = kFamilies[0];
+  for (const Format* format : {&kBufr, &kDta}) {
+    SCOPED_TRACE(format->name);
+    Bench run;
+    std::shared_ptr<CProbeDrop> drop = run.Drop(t7);
+    ASSERT_TRUE(drop);
+    CProbeConfiguration& probe = drop->GetProbeConfiguration();
+    const double b = probe.GetFallRateCoefficientB(), c = probe.GetFallRateCoefficientC();
+    ASSERT_TRUE(probe.SetCustomCoefficientB(7.0));
+    drop->Reprocess();
+    run.driver.ProcessPending();
+    std::string message;
+    CProbeDrop* opened = run.Open(run.Write(std::string("again") + format->extension,
+                                            SessionBytes(run.Service(*format), *drop)),
+                                  message);
+    ASSERT_TRUE(opened) << message;
+    const auto depthAt = [&](double seconds) {
+      const Shown shown = Show(*opened, t7);
+      for (std::size_t i = 0; i < shown.time.size(); ++i)
+        if (std::fabs(shown.time[i] - seconds) < 1e-6) return shown.depth[i];
+      return InvalidValue;
+    };
+    EXPECT_NEAR(depthAt(50.0), 7.0 * 50.0 + c * 2500.0, format->depth) << "as stored";
+    opened->Reprocess();
+    EXPECT_NEAR(depthAt(50.0), b * 50.0 + c * 2500.0, 1e-6) << "the opened drop's own equation";
+
+    // Opened again, then launched one record later: every depth from the equation, from the new launch.
+    opened = run.Open(run.Write(std::string("again2") + format->extension, SessionBytes(run.Service(*format), *drop)),
+                      message);
+    ASSERT_TRUE(opened) << message;
+    int launch = -1;
+    opened->GetAttributeInt(A::LaunchIndex, &launch);
+    opened->SetLaunchRecord(launch + 1);
+    EXPECT_NEAR(depthAt(50.0), b * 50.0 + c * 2500.0, 1e-6) << "launched elsewhere";
   }
 }
 
