@@ -106,9 +106,9 @@ class CProbeDropFile {
   virtual bool AreXCTDFramesSynchronized() { return false; }
   // The frame word (0 to 0xFFFFFFFF), or -1 when the point has none.
   virtual std::int64_t GetXCTDFrameAt(int) { return -1; }
-  // Seconds from the launch of a point of processed XCTD values, where the file fixes its points' times; the
-  // invalid value where a point's time is that of its frame (one every 1/25 s from the launch).
-  virtual double GetXCTDTimeAt(int) { return InvalidValue; }
+  // The seconds between two points of processed XCTD values where the file fixes them; the invalid value
+  // where each point is a frame (25 a second).
+  virtual double GetXCTDPointInterval() { return InvalidValue; }
   virtual double GetXCTDDepthAt(int) { return InvalidValue; }
   virtual double GetXCTDTemperatureAt(int) { return InvalidValue; }
   virtual double GetXCTDConductivityAt(int) { return InvalidValue; }

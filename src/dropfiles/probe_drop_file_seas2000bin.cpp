@@ -13,8 +13,3 @@ std::uint32_t CSEAS2000BinaryXBTProbeDropFile::GetPointCount() {
   while (count > 0 && IsMissingValue(file.GetTemperatureValue(count - 1))) --count;
   return count;
 }
-
-double CSEAS2000BinaryXBTProbeDropFile::GetXCTDTimeAt(int point) {
-  if (point < 0 || static_cast<std::uint32_t>(point) >= GetPointCount()) return InvalidValue;
-  return static_cast<double>(point) / 10.0;
-}

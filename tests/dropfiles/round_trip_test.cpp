@@ -570,6 +570,29 @@ TEST(RoundTrip, StoredDepthsGiveWayToTheConfigurationOnceProcessedAnew) {
   }
 }
 
+// An XCTD drop opened from a SEAS 2000 message keeps its points 0.1 s apart when processed anew, its depths by
+// the new equation.
+TEST(RoundTrip, AnXCTDDropOpenedFromAMessageKeepsItsTimesWhenProcessedAnew) {
+  const Family& xctd = kFamilies[4];
+  Bench run;
+  std::shared_ptr<CProbeDrop> drop = run.Drop(xctd);
+  ASSERT_TRUE(drop);
+  std::string message;
+  CProbeDrop* opened = run.Open(run.Write("xctd.bin", SessionBytes(*run.seas2, *drop)), message);
+  ASSERT_TRUE(opened) << message;
+  const Shown before = Show(*opened, xctd);
+  CProbeConfiguration& probe = opened->GetProbeConfiguration();
+  ASSERT_TRUE(probe.SetCustomCoefficientB(probe.GetFallRateCoefficientB() * 1.08));
+  opened->Reprocess();
+  const Shown after = Show(*opened, xctd);
+  ASSERT_EQ(after.time.size(), before.time.size());
+  for (std::size_t k = 1; k < after.time.size(); ++k) {
+    ASSERT_NEAR(after.time[k], k / 10.0, 1e-6) << k;
+    ASSERT_GT(after.depth[k], before.depth[k]) << k;
+    ASSERT_EQ(after.values.at(DataId::Temperature)[k], before.values.at(DataId::Temperature)[k]) << k;
+  }
+}
+
 }  // namespace
 }  // namespace round_trip_test
 
