@@ -21,7 +21,10 @@
 #include "dataset/data_wrapper.h"
 #include "foundation/scripted_dialogs.h"
 #include "geomag/magnetic_field.h"
+#include "messaging/formats/pelagon_edf2.h"
 #include "messaging/formats/pelagon_edf3.h"
+#include "messaging/formats/veruduvizez_messaging_factory.h"
+#include "dropfiles/probe_drop_file_factory.h"
 #include "messaging/formats/zr12a_dta.h"
 #include "platform/headless_driver.h"
 #include "probes/frequency/frequency_test_support.h"
@@ -241,6 +244,12 @@ const Format kEdf{"export data file", ".edf", Rows::Each, 0.05 + 1e-9, 0.005 + 1
                    {DataId::SoundVelocity, 0.005 + 1e-9}, {DataId::XCPVelocityNorthSouth, 0.005 + 1e-9},
                    {DataId::XCPVelocityEastWest, 0.005 + 1e-9}, {5010, 0.005 + 1e-9}, {5011, 0.005 + 1e-9}},
                   true};
+const Format kEdf2 = [] {
+  Format f = kEdf;
+  f.name = "export data file 2.x";
+  f.depth = 0.05 + 1e-9;  // one decimal
+  return f;
+}();
 // No position and no serial number: the older unit's files never held them.
 const Format kDta{"ZR12A data file", ".dta", Rows::Each, 0.05 + 1e-9, 0.05 + 1e-9, 0.0,
                   {{DataId::Temperature, 0.005 + 1e-9}, {DataId::Conductivity, 0.005 + 1e-9},
@@ -276,6 +285,7 @@ struct Bench {
   std::string folder = pelagon_test::MakeTempDir("roundtrip");
   CProbeDropManagerImpl& drops = static_cast<CProbeDropManagerImpl&>(*run.application.GetProbeDropManager());
   std::shared_ptr<CPelagonEDF3Messaging> edf = std::make_shared<CPelagonEDF3Messaging>(&drops);
+  std::shared_ptr<CPelagonEDF2Messaging> edf2 = std::make_shared<CPelagonEDF2Messaging>(&drops);
   std::shared_ptr<CZR12aDTAMessaging> dta = std::make_shared<CZR12aDTAMessaging>(&drops);
   std::shared_ptr<CWMOBUFRXBTMessaging> bufr = std::make_shared<CWMOBUFRXBTMessaging>(&drops);
   std::shared_ptr<CSEAS2000BinaryType1Messaging> seas1 = std::make_shared<CSEAS2000BinaryType1Messaging>(&drops);
@@ -285,6 +295,7 @@ struct Bench {
     CMagneticField::SetModelFolder(pelagon_test::TestDataDir() + "/../data/geomag/");
     run.application.CreateBuiltInProbeConfigurations();
     edf->SetName("Export");
+    edf2->SetName("Export 2");
     dta->SetName("ZR12A");
     bufr->SetName("BUFR");
     seas1->SetName("SEAS 1");
@@ -294,6 +305,7 @@ struct Bench {
   ~Bench() {
     for (unsigned i = drops.GetDataSetCount(); i > 0; --i) drops.RemoveById(drops.GetDataSetAt(i - 1)->GetId());
     edf.reset();
+    edf2.reset();
     dta.reset();
     bufr.reset();
     seas1.reset();
@@ -303,6 +315,7 @@ struct Bench {
 
   CBasicTextMessaging& Service(const Format& format) {
     if (&format == &kEdf) return *edf;
+    if (&format == &kEdf2) return *edf2;
     if (&format == &kDta) return *dta;
     if (&format == &kBufr) return *bufr;
     if (&format == &kSeas1) return *seas1;
@@ -445,7 +458,7 @@ void ExpectTheSameDrop(const Format& format, const Family& family, const Shown& 
   EXPECT_GT(compared, 100u);
 }
 
-const Format* const kFormats[] = {&kEdf, &kDta, &kBufr, &kSeas1, &kSeas2};
+const Format* const kFormats[] = {&kEdf, &kEdf2, &kDta, &kBufr, &kSeas1, &kSeas2};
 
 // What becomes of a family's file of a format.
 enum class Outcome {
@@ -454,23 +467,24 @@ enum class Outcome {
   NotWritten,  // the service makes no message of the family's drops
 };
 
-// Rows: families in the order of kFamilies; columns: export data file, ZR12A, BUFR, SEAS 2000 types 1, 2.
+// Rows: families in the order of kFamilies; columns: export data files 3 and 2.x, ZR12A, BUFR, SEAS 2000
+// types 1 and 2.
 constexpr Outcome O = Outcome::Opens, R = Outcome::Refused, N = Outcome::NotWritten;
-const Outcome kTable[][5] = {
-    {O, O, O, O, O},  // XBT T-7
-    {O, O, N, N, N},  // air-launched XBT
-    {O, O, N, N, N},  // XSV-01
-    {O, O, N, N, N},  // XBP
-    {O, O, O, O, O},  // XCTD-01
-    {O, O, R, R, R},  // air-launched XCTD-01
-    {O, O, R, R, R},  // XCTD test device
-    {O, O, R, R, R},  // XCP
-    {O, O, R, R, R},  // air-launched XCP
+const Outcome kTable[][6] = {
+    {O, O, O, O, O, O},  // XBT T-7
+    {O, O, O, N, N, N},  // air-launched XBT
+    {O, O, O, N, N, N},  // XSV-01
+    {O, O, O, N, N, N},  // XBP
+    {O, O, O, O, O, O},  // XCTD-01
+    {O, O, O, R, R, R},  // air-launched XCTD-01
+    {O, O, O, R, R, R},  // XCTD test device
+    {O, O, O, R, R, R},  // XCP
+    {O, O, O, R, R, R},  // air-launched XCP
 };
 static_assert(std::size(kTable) == std::size(kFamilies));
 
 // Writes the drop in every format, opens each file and checks the cell.
-void ExpectEveryFileToOpenAsTheDrop(Bench& run, const Family& family, const Outcome (&row)[5], CProbeDrop& drop,
+void ExpectEveryFileToOpenAsTheDrop(Bench& run, const Family& family, const Outcome (&row)[6], CProbeDrop& drop,
                                     bool processedAgain) {
   const Shown written = Show(drop, family);
   ASSERT_GT(written.time.size(), 100u);
@@ -591,6 +605,23 @@ TEST(RoundTrip, AnXCTDDropOpenedFromAMessageKeepsItsTimesWhenProcessedAnew) {
     ASSERT_GT(after.depth[k], before.depth[k]) << k;
     ASSERT_EQ(after.values.at(DataId::Temperature)[k], before.values.at(DataId::Temperature)[k]) << k;
   }
+}
+
+// Every service whose saved files a drop-file reader takes is a column of the table: a new one is not left
+// out unnoticed. Raw data files and raw XCTD files have readers but no service writes them.
+TEST(RoundTrip, TheTableHasEveryServiceWhoseFilesOpenAgain) {
+  Bench run;
+  CVerudUvizezMessagingFactory factory(&run.drops);
+  std::multiset<std::string> written;
+  for (const CVerudUvizezMessagingFactory::Type& type : factory.GetTypeList()) {
+    auto service = std::dynamic_pointer_cast<CBasicTextMessaging>(type.create());
+    if (!service) continue;
+    const std::string extension = service->GetSavedMessagesExtension();
+    if (MakeProbeDropFileReader("drop" + extension)) written.insert(extension);
+  }
+  std::multiset<std::string> columns;
+  for (const Format* format : kFormats) columns.insert(format->extension);
+  EXPECT_EQ(written, columns);
 }
 
 }  // namespace
