@@ -36,11 +36,11 @@ class CXCTDTSKRecord {
   void ConvertRawFrame(const CXCTDTSKProbeConfiguration& configuration);
   void SetDropFrame(std::int32_t n, const CXCTDTSKProbeConfiguration& configuration);
   // A record of stored engineering values; values outside their ranges stay missing. Records lie a frame
-  // apart, or `interval` seconds where the file fixes it (kept when the record is processed again), and then
-  // a depth the file does not hold comes from the configuration's depth equation.
+  // apart, or `pointInterval` seconds where the file fixes that (kept when the record is processed again),
+  // and then a depth the file does not hold comes from the configuration's depth equation.
   void SetFromValues(std::int32_t index, std::uint32_t frame, double depth, double temperature, double conductivity,
                      double salinity, double soundVelocity, double density,
-                     const CXCTDTSKProbeConfiguration& configuration, double interval = InvalidValue);
+                     const CXCTDTSKProbeConfiguration& configuration, double pointInterval = InvalidValue);
   void ApplyTemperatureNoiseFilter(const CStatistics& statistics);
   void ApplyConductivityNoiseFilter(const CStatistics& statistics);
   void SetAveragedTemperature(const CStatistics& statistics);
@@ -82,7 +82,7 @@ class CXCTDTSKRecord {
   bool operator==(const CXCTDTSKRecord&) const = default;
 
  private:
-  // The seconds from one record to the next: a frame's unless the record's file fixed them.
+  // The seconds `records` records take: frames, unless the record's file fixed its interval.
   double Seconds(std::int64_t records, const CXCTDTSKProbeConfiguration& configuration) const;
 
   double interval = InvalidValue;
