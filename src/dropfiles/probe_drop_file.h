@@ -106,6 +106,9 @@ class CProbeDropFile {
   virtual bool AreXCTDFramesSynchronized() { return false; }
   // The frame word (0 to 0xFFFFFFFF), or -1 when the point has none.
   virtual std::int64_t GetXCTDFrameAt(int) { return -1; }
+  // The seconds between two points of processed XCTD values where the file fixes them; the invalid value
+  // where each point is a frame (25 a second).
+  virtual double GetXCTDPointInterval() { return InvalidValue; }
   virtual double GetXCTDDepthAt(int) { return InvalidValue; }
   virtual double GetXCTDTemperatureAt(int) { return InvalidValue; }
   virtual double GetXCTDConductivityAt(int) { return InvalidValue; }

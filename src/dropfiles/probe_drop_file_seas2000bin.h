@@ -20,6 +20,9 @@ class CSEAS2000BinaryXBTProbeDropFile : public CPelagonWMOBUFRFile {
   // last temperature empty. The drop ends at its last temperature (none when the read failed or the message
   // holds none), so that its depth and duration are those of the drop, not of the message.
   std::uint32_t GetPointCount() override;
+  // The message's temperatures lie 0.1 s apart whatever the probe: an XCTD drop, whose frames come 25 a
+  // second, is told so.
+  double GetXCTDPointInterval() override { return 0.1; }
   CWMOBUFRMessageFile* GetMessageFile() override { return &file; }
   const CWMOBUFRMessageFile* GetMessageFile() const override { return &file; }
   void AddIdentificationItems(std::vector<std::string>& labels, std::vector<std::string>& values) override;

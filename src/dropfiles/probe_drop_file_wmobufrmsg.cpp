@@ -123,6 +123,12 @@ double CPelagonWMOBUFRFile::GetTemperatureAt(int point) {
   return store->GetTemperatureValue(static_cast<std::uint32_t>(point));
 }
 
+double CPelagonWMOBUFRFile::GetDepthAt(int point) {
+  const CWMOBUFRMessageFile* store = GetMessageFile();
+  if (!store || point < 0 || static_cast<std::uint32_t>(point) >= GetPointCount()) return InvalidValue;
+  return store->GetDepthValue(static_cast<std::uint32_t>(point));
+}
+
 void CPelagonWMOBUFRFile::GetPointValues(int point, std::span<double> cells) {
   if (!cells.empty()) cells[0] = GetTemperatureAt(point);
 }

@@ -35,6 +35,12 @@ class CPelagonWMOBUFRFile : public CProbeDropFile {
   double GetOceanDepth() override;
   bool HasResistanceData() override { return false; }
   double GetTemperatureAt(int point) override;
+  // The depth the message stores for a point; the invalid value where it stores none (a SEAS 2000 message
+  // never does), so that the drop takes its own equation there.
+  double GetDepthAt(int point) override;
+  // An XCTD drop takes the same profile through its own questions.
+  double GetXCTDTemperatureAt(int point) override { return GetTemperatureAt(point); }
+  double GetXCTDDepthAt(int point) override { return GetDepthAt(point); }
   void GetPointValues(int point, std::span<double> values) override;
 
   virtual CWMOBUFRMessageFile* GetMessageFile() = 0;

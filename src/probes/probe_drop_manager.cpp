@@ -118,6 +118,13 @@ std::string CProbeDropManagerImpl::TryOpenProbeDropFile(const std::string& path,
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error) || !std::ifstream(path)) return "The file cannot be read.";
     const std::string name = reader->GetProbeTypeName();
+    // A message that read whole is not damaged: the instrument codes of its format name no XCP and no
+    // air-launched or test XCTD, so their drops' messages carry none.
+    if (name.empty() && reader->IsMessageFile())
+      return "The file is a whole " + reader->GetKindDescription() +
+             ", but its profile names no probe type, as the messages of XCP, air-launched XCTD and XCTD test "
+             "device drops do not: no drop can be opened from it. Such a drop opens from its export data file "
+             "(\".edf\") or ZR12A data file (\".dta\").";
     if (name.empty()) return "The file is damaged or not a " + reader->GetKindDescription() + ": it names no probe type.";
     return "No probe configuration for the probe type \"" + name + "\".";
   }

@@ -6,6 +6,7 @@
 #include "dropfiles/probe_drop_file.h"
 #include "dropfiles/probe_drop_file_launch.h"
 #include "probes/xbt/probe_xbt_configuration.h"
+#include "units/units_length.h"
 
 namespace {
 double FahrenheitToCelsius(double v) { return (v - 32.0) * 0.555556; }
@@ -262,7 +263,9 @@ void CXBTProcessing::ReprocessFromTemperatures(bool wasTerminated) {
   EndReprocessing(wasTerminated || !temperatures.empty());
 }
 
-void CXBTProcessing::SetLaunchRecord(std::int32_t a) {
+void CXBTProcessing::SetLaunchRecord(std::int32_t a) { Relaunch(a, false); }
+
+void CXBTProcessing::Relaunch(std::int32_t a, bool keepStoredDepths) {
   if (a < 0 || records.empty() || static_cast<std::size_t>(a) >= records.size()) return;
   const bool wasTerminated = IsTerminated();
   const bool keepStored = keepsStoredDepth;
@@ -275,6 +278,8 @@ void CXBTProcessing::SetLaunchRecord(std::int32_t a) {
   dataStartIndex = launchIndex = a;
   for (CXBTRecord& r : taken) {
     r.ClearDropValues();
+    // A launch the operator moves makes every stored depth another launch's.
+    if (!keepStoredDepths) r.ForgetStoredDepth();
     if (static_cast<std::int64_t>(r.GetAcquisitionIndex()) < a) {
       records.push_back(r);
       continue;
@@ -292,6 +297,14 @@ void CXBTProcessing::LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CP
   // A stored profile is shown as it was stored, never cut at the terminal depth.
   keepsStoredDepth = true;
   const std::uint32_t n = reader.GetPointCount();
+  const bool english = reader.UsesImperialUnits();
+  // A stored profile stores its depths too (a file made after new coefficients holds theirs, and not every
+  // format holds the coefficients): the drop shows them; the model's equation fills only the rows without one.
+  const auto storeDepth = [&reader, english](CXBTRecord& r, std::uint32_t i) {
+    double depth = reader.GetDepthAt(static_cast<int>(i));
+    if (!::IsInvalidValue(depth) && english) depth = CFeet().ConvertToBase(depth);
+    if (!::IsInvalidValue(depth) && depth >= 0.0 && depth <= 100000.0) r.SetStoredDepth(depth);
+  };
   if (reader.HasResistanceData()) {
     // The file knows where the probe was launched (its first stored depth); a drop too short for the launch
     // check to confirm would otherwise open without depths or temperatures.
@@ -300,17 +313,17 @@ void CXBTProcessing::LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CP
       CXBTRecord r;
       r.SetResistance(reader.GetResistanceAt(static_cast<int>(i)));
       r.SetResistanceCal(reader.GetCalibratedResistanceAt(static_cast<int>(i)));
+      storeDepth(r, i);
       AddRecord(r);
       progress.Increment();
     }
     if (storedLaunch != -1 && storedLaunch != launchIndex) {
       FlushPending(true);
-      SetLaunchRecord(storedLaunch);
+      Relaunch(storedLaunch, true);
     }
   } else {
     launchIndex = dataStartIndex = 0;
     launchRunCount = 0;
-    const bool english = reader.UsesImperialUnits();
     for (std::uint32_t i = 0; i < n && progress.ShouldContinue(); ++i) {
       CXBTRecord r;
       if (!reader.IsCalibratedTemperatureOnly()) {
@@ -323,6 +336,7 @@ void CXBTProcessing::LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CP
         if (english && !::IsInvalidValue(t)) t = FahrenheitToCelsius(t);
         r.SetTemperatureCal(t);
       }
+      storeDepth(r, i);
       AddRecord(r);
       progress.Increment();
     }

@@ -92,6 +92,8 @@ class CXBTProcessing final : public CProbeDropProcessing {
   const Records& GetRecordContainer() const { return records; }
 
  private:
+  // SetLaunchRecord; a stored drop moved to its file's launch keeps the depths its file stores.
+  void Relaunch(std::int32_t index, bool keepStoredDepths);
   void Add(CXBTRecord& record);
   void ProcessWaitingForData(CXBTRecord& record);
   void ProcessWaitingForLaunch(CXBTRecord& record);

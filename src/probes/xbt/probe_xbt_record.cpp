@@ -78,6 +78,7 @@ void CXBTRecord::SetDropIndex(std::int32_t n, const CXBTRecordSettings& s) {
   // the read-outs, the terminal depth and every message take it, so a drop processed again after new
   // coefficients is one profile everywhere rather than the table against the model's standard equation.
   depth = depthCustom;
+  if (!IsInvalidValue(storedDepth)) depth = depthCustom = storedDepth;
 }
 
 bool CXBTRecord::IsResistanceValueInRange(double value, const CXBTProbeConfiguration& c) {

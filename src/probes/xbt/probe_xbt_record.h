@@ -40,13 +40,17 @@ class CXBTRecord {
   void Reset() {
     acquisitionIndex = 0xFFFFFFFFu;
     dropIndex = -1;
-    acquisitionTime = dropTime = depth = depthIGOSS = depthCustom = InvalidValue;
+    acquisitionTime = dropTime = depth = depthIGOSS = depthCustom = storedDepth = InvalidValue;
     resistance = resistanceCal = temperature = temperatureNoiseReduced = temperatureAveraged = InvalidValue;
     temperatureCal = temperatureCalNoiseReduced = temperatureCalAveraged = InvalidValue;
     soundVelocity = soundVelocityAveraged = salinity = density = densityAveraged = InvalidValue;
   }
-  // Back to the form before the launch: acquisition values, resistances and temperatures stay.
+  // Back to the form before the launch: acquisition values, resistances, temperatures and a stored depth stay.
   void ClearDropValues();
+  // The depth a stored profile gives this record (metres): the drop shows it, whatever fall rate made it,
+  // until the record is processed anew or launched elsewhere.
+  void SetStoredDepth(double metres) { storedDepth = metres; }
+  void ForgetStoredDepth() { storedDepth = InvalidValue; }
 
   void SetResistance(double v) { resistance = v; }
   void SetResistanceCal(double v) { resistanceCal = v; }
@@ -117,6 +121,7 @@ class CXBTRecord {
   double depth;
   double depthIGOSS;
   double depthCustom;
+  double storedDepth;
   double resistance;
   double resistanceCal;
   double temperature;

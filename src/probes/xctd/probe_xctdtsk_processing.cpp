@@ -22,6 +22,7 @@ void CXCTDTSKProcessing::Clear() {
   firstDataIndex = -1;
   stateCounter = 0;
   probeCoefficientsTaken = false;
+  valuesLoaded = false;
   ClearRecords();
 }
 
@@ -228,7 +229,9 @@ void CXCTDTSKProcessing::GetRecordRawFrame(std::int32_t index, std::uint32_t& ou
 }
 
 void CXCTDTSKProcessing::Reprocess() {
-  if (!records.empty()) Rerun(-1);
+  // Stored values start at the launch their file stores; nothing in them (a message holds no conductivity)
+  // need find it again.
+  if (!records.empty()) Rerun(valuesLoaded ? launchIndex : -1);
 }
 
 void CXCTDTSKProcessing::SetLaunchRecord(std::int32_t index) {
@@ -307,6 +310,7 @@ void CXCTDTSKProcessing::LoadValues(CProbeDropFile& reader, CProbeDropFile::CPro
   launchIndex = 0;
   firstDataIndex = 0;
   const unsigned n = reader.GetPointCount();
+  const double interval = reader.GetXCTDPointInterval();
   const bool feet = reader.UsesImperialUnits();
   auto base = [feet](double v, bool temperature) {
     if (!feet || IsInvalidValue(v)) return v;
@@ -317,11 +321,12 @@ void CXCTDTSKProcessing::LoadValues(CProbeDropFile& reader, CProbeDropFile::CPro
     r.SetFromValues(static_cast<std::int32_t>(i), FrameWordAt(reader, i), base(reader.GetXCTDDepthAt(i), false),
                     base(reader.GetXCTDTemperatureAt(i), true), reader.GetXCTDConductivityAt(i),
                     reader.GetXCTDSalinityAt(i), base(reader.GetXCTDSoundVelocityAt(i), false),
-                    reader.GetXCTDDensityAt(i), *configuration);
+                    reader.GetXCTDDensityAt(i), *configuration, interval);
     PushThroughFilters(r);
     progress.Increment();
   }
   recordCounter = n;
+  valuesLoaded = true;
   TerminateAtLastRecord();
 }
 

@@ -113,6 +113,7 @@ class CXCTDTSKProcessing : public CProbeDropProcessing {
   std::int32_t terminationIndex = -1;
   std::int32_t stateCounter = 0;
   std::int32_t firstDataIndex = -1;
+  bool valuesLoaded = false;  // the records are a stored drop's values, not frames
   FrameState frameState;
   const FrameState initialFrameState;
   bool probeCoefficientsTaken = false;

@@ -83,6 +83,7 @@ double ComputeSalinityPSS78(double t, double conductivity, double depth) {
 }
 
 void CXCTDTSKRecord::Reset() {
+  interval = InvalidValue;
   frameIndex = dropFrame = -1;
   rawFrame = kNoFrame;
   conductivityCount = temperatureCount = -1;
@@ -98,9 +99,13 @@ void CXCTDTSKRecord::ResetDerived() {
   soundVelocity = soundVelocityAveraged = salinity = salinityAveraged = density = densityAveraged = InvalidValue;
 }
 
+double CXCTDTSKRecord::Seconds(std::int64_t records, const CXCTDTSKProbeConfiguration& c) const {
+  return IsInvalidValue(interval) ? FramesToSeconds(records, c) : static_cast<double>(records) * interval;
+}
+
 void CXCTDTSKRecord::SetFrameIndex(std::int32_t index, const CXCTDTSKProbeConfiguration& c) {
   frameIndex = index;
-  acquisitionTime = FramesToSeconds(index, c);
+  acquisitionTime = Seconds(index, c);
 }
 
 void CXCTDTSKRecord::ConvertRawFrame(const CXCTDTSKProbeConfiguration& c) {
@@ -114,17 +119,20 @@ void CXCTDTSKRecord::ConvertRawFrame(const CXCTDTSKProbeConfiguration& c) {
 void CXCTDTSKRecord::SetDropFrame(std::int32_t n, const CXCTDTSKProbeConfiguration& c) {
   dropFrame = n;
   if (n == -1) return;
-  dropTime = FramesToSeconds(n, c);
+  dropTime = Seconds(n, c);
   depth = DepthFromTime(dropTime, c);
 }
 
 void CXCTDTSKRecord::SetFromValues(std::int32_t index, std::uint32_t frame, double depthValue, double temperatureValue,
                                    double conductivityValue, double salinityValue, double soundVelocityValue,
-                                   double densityValue, const CXCTDTSKProbeConfiguration& c) {
+                                   double densityValue, const CXCTDTSKProbeConfiguration& c, double pointInterval) {
   Reset();
+  interval = !IsInvalidValue(pointInterval) && pointInterval > 0.0 ? pointInterval : InvalidValue;
   frameIndex = dropFrame = index;
   rawFrame = frame;
-  acquisitionTime = dropTime = FramesToSeconds(index, c);
+  acquisitionTime = dropTime = Seconds(index, c);
+  if (!IsInvalidValue(interval) && (IsInvalidValue(depthValue) || depthValue < 0.0))
+    depthValue = DepthFromTime(dropTime, c);
   conductivityCount = ConductivityCountOf(frame);
   temperatureCount = TemperatureCountOf(frame);
   auto take = [](double value, double low, double high, double& field) {

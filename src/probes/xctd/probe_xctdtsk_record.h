@@ -35,10 +35,12 @@ class CXCTDTSKRecord {
   void SetFrameIndex(std::int32_t index, const CXCTDTSKProbeConfiguration& configuration);
   void ConvertRawFrame(const CXCTDTSKProbeConfiguration& configuration);
   void SetDropFrame(std::int32_t n, const CXCTDTSKProbeConfiguration& configuration);
-  // A record of stored engineering values; values outside their ranges stay missing.
+  // A record of stored engineering values; values outside their ranges stay missing. Records lie a frame
+  // apart, or `pointInterval` seconds where the file fixes that (kept when the record is processed again),
+  // and then a depth the file does not hold comes from the configuration's depth equation.
   void SetFromValues(std::int32_t index, std::uint32_t frame, double depth, double temperature, double conductivity,
                      double salinity, double soundVelocity, double density,
-                     const CXCTDTSKProbeConfiguration& configuration);
+                     const CXCTDTSKProbeConfiguration& configuration, double pointInterval = InvalidValue);
   void ApplyTemperatureNoiseFilter(const CStatistics& statistics);
   void ApplyConductivityNoiseFilter(const CStatistics& statistics);
   void SetAveragedTemperature(const CStatistics& statistics);
@@ -80,6 +82,10 @@ class CXCTDTSKRecord {
   bool operator==(const CXCTDTSKRecord&) const = default;
 
  private:
+  // The seconds `records` records take: frames, unless the record's file fixed its interval.
+  double Seconds(std::int64_t records, const CXCTDTSKProbeConfiguration& configuration) const;
+
+  double interval = InvalidValue;
   std::int32_t frameIndex;
   std::int32_t dropFrame;
   std::uint32_t rawFrame;

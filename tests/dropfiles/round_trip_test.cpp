@@ -1,0 +1,629 @@
+// Every file the messaging services write for a drop, opened again through File > Open, is the drop it holds:
+// one drop per probe family made by the family's processing from the unit's words, written by the real
+// services, read back by the drop manager's open and compared with the drop record by record within what the
+// format can hold. A pair the program cannot open back is refused with what it is and what opens instead.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "acquisition/xbp_raw_record.h"
+#include "acquisition/xcp_raw_record.h"
+#include "bufr/wmobufr_messaging.h"
+#include "dataset/artifacts_data_id.h"
+#include "dataset/data_wrapper.h"
+#include "foundation/scripted_dialogs.h"
+#include "geomag/magnetic_field.h"
+#include "messaging/formats/pelagon_edf2.h"
+#include "messaging/formats/pelagon_edf3.h"
+#include "messaging/formats/veruduvizez_messaging_factory.h"
+#include "dropfiles/probe_drop_file_factory.h"
+#include "messaging/formats/zr12a_dta.h"
+#include "platform/headless_driver.h"
+#include "probes/frequency/frequency_test_support.h"
+#include "probes/probe_configuration.h"
+#include "probes/probe_configuration_manager.h"
+#include "probes/probe_configuration_types.h"
+#include "probes/probe_drop.h"
+#include "probes/probe_drop_configuration_fakes.h"
+#include "probes/probe_drop_manager.h"
+#include "probes/xbp/probe_xbp_drop.h"
+#include "probes/xbp/xbp_test_support.h"
+#include "probes/xbt/probe_xbt_drop.h"
+#include "probes/xbt/xbt_test_support.h"
+#include "probes/xbtair/probe_xbtair_drop.h"
+#include "probes/xcp/probe_xcp_drop.h"
+#include "probes/xctd/probe_xctdtsk_drop.h"
+#include "probes/xctd/xctd_test_support.h"
+#include "probes/xsv/probe_xsv_drop.h"
+#include "seas2000/seas2000_binary_messaging.h"
+#include "support/session_bytes.h"
+#include "support/ship_drop_information.h"
+#include "support/test_home.h"
+
+namespace round_trip_test {
+namespace {
+
+namespace A = ProbeDropAttribute;
+namespace DataId = VerudUvizez::DataId;
+
+// ---- The drops
+
+// How one family's drop is made: its built-in probe configuration and the unit's words fed to its processing,
+// the GUI queue run now and then so that the services follow the drop as they follow a live one.
+struct Family {
+  const char* name;
+  const char* configuration;    // the built-in probe configuration's type name
+  std::vector<int> channels;    // the measured quantities the drop's table shows
+  std::function<void(CProbeDrop&, const std::function<void()>&)> feed;
+  int timeId = DataId::DropTime, depthId = DataId::Depth;
+  // The text files hold only the records where the profile turns; opened, each is one record of the drop's
+  // full rate, whose columns (by the table's column id) are these.
+  bool inflections = false;
+  std::map<int, int> fullRate = {};
+};
+
+// A cooling profile: warm at the surface, colder below.
+double Celsius(double seconds) { return 6.0 + 19.0 * std::exp(-seconds / 40.0); }
+
+void FeedXBT(CProbeDrop& drop, const std::function<void()>& pending) {
+  CXBTProcessing& processing = dynamic_cast<CXBTModelProbeDrop&>(drop).GetXBTProcessing();
+  for (int i = 0; i < 5; ++i) processing.AddSample(30000.0);
+  for (int i = 0; i < 1000; ++i) {
+    processing.AddSample(xbt_test::ResistanceFor(Celsius(i / 10.0)));
+    if (i % 100 == 0) pending();
+  }
+  processing.TerminateAtLastRecord();
+}
+
+void FeedXBTAir(CProbeDrop& drop, const std::function<void()>& pending) {
+  CXBTAirProcessing& processing = dynamic_cast<CXBTAirProbeDrop&>(drop).GetXBTAirProcessing();
+  for (int i = 0; i < 5; ++i) processing.AddRawRecord(CFrequencyRawRecord(0.0));
+  for (int i = 0; i < 1000; ++i) {
+    processing.AddRawRecord(CFrequencyRawRecord(frequency_test::AXBTFrequencyFor(Celsius(i / 10.0))));
+    if (i % 100 == 0) pending();
+  }
+  processing.TerminateAtLastRecord();
+}
+
+void FeedXSV(CProbeDrop& drop, const std::function<void()>& pending) {
+  CXSVProcessing& processing = dynamic_cast<CXSVProbeDrop&>(drop).GetXSVProcessing();
+  for (int i = 0; i < 5; ++i) processing.AddRawRecord(CFrequencyRawRecord(0.0));
+  for (int i = 0; i < 1000; ++i) {
+    const double velocity = 1480.0 + 40.0 * std::exp(-i / 400.0);
+    processing.AddRawRecord(CFrequencyRawRecord(frequency_test::XSVFrequencyFor(velocity)));
+    if (i % 100 == 0) pending();
+  }
+  processing.TerminateAtLastRecord();
+}
+
+// The probe's EEPROM, a second in air, then 100 s in the water at 25 frames a second; an air-launched probe
+// is launched by the operator's signal.
+void FeedXCTD(CProbeDrop& drop, const std::function<void()>& pending) {
+  CXCTDTSKProcessing& processing = dynamic_cast<CXCTDTSKProbeDrop&>(drop).GetXCTDProcessing();
+  auto* air = dynamic_cast<CXCTDTSKAirProcessing*>(&processing);
+  if (air)
+    for (int i = 0; i < 3; ++i) processing.AddFrameWord(0xFFFFFFFFu);
+  for (std::uint32_t frame : xctd_test::ProbeEEPROM{}.Transmission()) processing.AddFrameWord(frame);
+  for (int i = 0; i < 25; ++i) processing.AddFrameWord(xctd_test::Frame(683, 2048));
+  if (air) air->SignalLaunch();
+  for (int i = 0; i < 2500; ++i) {
+    // The temperature count falls with the profile, the conductivity's wanders a little.
+    const auto t = static_cast<std::uint32_t>(std::lround(1000.0 + 120.0 * Celsius(i / 25.0)));
+    processing.AddFrameWord(xctd_test::Frame(2048 + static_cast<std::uint32_t>(i % 5), t));
+    if (i % 250 == 0) pending();
+  }
+  processing.TerminateAtLastRecord();
+}
+
+// Ten samples a second, turning fast enough for a launch from the first, in a field the operator gave; the
+// temperature channel's frequency falls from 21 to 2 degrees Celsius.
+void FeedXCP(CProbeDrop& drop, const std::function<void()>& pending) {
+  CXCPProbeDrop& xcp = dynamic_cast<CXCPProbeDrop&>(drop);
+  ASSERT_TRUE(xcp.GetMagneticField().SetCustomValues(27000.0, 0.0, 40000.0));
+  CXCPProcessing& processing = xcp.GetXCPProcessing();
+  for (int i = 0; i < 800; ++i) {
+    const double field = 1e-3 * (1.0 + 0.2 * std::sin(i / 30.0));
+    const double temperature = 300.0 + 120.0 * std::exp(-i / 300.0);
+    processing.ProcessRecord(
+        CXCPRawRecord(i, {1e-3, field, field, temperature, 16.0, 16.0, 1e-6, 1e-2, 1e-9 * (1 + i % 7), 2e-9}));
+    if (i % 100 == 0) pending();
+  }
+  processing.TerminateAtLastRecord();
+}
+
+// Packets of 256 samples at 16000 a second, launched by the operator after the first; the voltage rises
+// and falls in ramps, so that the files' inflection points are many.
+void FeedXBP(CProbeDrop& drop, const std::function<void()>& pending) {
+  CXBPProcessing& processing = dynamic_cast<CXBPProbeDrop&>(drop).GetXBPProcessing();
+  for (int p = 0; p < 200; ++p) {
+    std::vector<std::uint32_t> words(256);
+    for (int i = 0; i < 256; ++i) {
+      const int n = (p * 256 + i) / 80;  // one reduced record each 80 samples
+      const int ramp = n % 60 < 30 ? n % 60 : 60 - n % 60;
+      words[static_cast<std::size_t>(i)] = xbp_test::SampleWord(100 + 7 * ramp + n / 60, 3);
+    }
+    CXBPRawRecord packet;
+    packet.Unpack(words.data(), 256);
+    processing.AddPacket(packet);
+    if (p == 0) processing.StartAtLastRecord();
+    if (p % 20 == 0) pending();
+  }
+  processing.TerminateAtLastRecord();
+}
+
+const Family kFamilies[] = {
+    {"XBT T-7", "XBT T-7", {DataId::Temperature}, FeedXBT},
+    {"air-launched XBT", "AXBT Air-launched", {DataId::Temperature}, FeedXBTAir},
+    {"XSV-01", "XSV-01", {DataId::SoundVelocity}, FeedXSV},
+    // The table and the files show the reduced records.
+    {"XBP", "XBP", {5010, 5011}, FeedXBP, 5013, 5014, true, {{5013, 1}, {5014, 3}, {5010, 5000}, {5011, 5001}}},
+    {"XCTD-01", "XCTD-01 TSK", {DataId::Temperature, DataId::Conductivity}, FeedXCTD},
+    {"air-launched XCTD-01", "AXCTD-01 TSK Air-launched", {DataId::Temperature, DataId::Conductivity}, FeedXCTD},
+    {"XCTD test device", "XCTD-01 Test Device", {DataId::Temperature, DataId::Conductivity}, FeedXCTD},
+    {"XCP", "XCP", {DataId::Temperature, DataId::XCPVelocityNorthSouth, DataId::XCPVelocityEastWest}, FeedXCP},
+    {"air-launched XCP", "AXCP Air-launched",
+     {DataId::Temperature, DataId::XCPVelocityNorthSouth, DataId::XCPVelocityEastWest}, FeedXCP},
+};
+
+// ---- What a drop shows
+
+// The drop's table from its launch to its last record, column by column, and its information.
+struct Shown {
+  std::vector<double> time, depth;
+  std::map<int, std::vector<double>> values;
+  std::string probeType, serial;
+  double latitude = InvalidValue, longitude = InvalidValue;
+  int when[6] = {-1, -1, -1, -1, -1, -1};
+};
+
+std::vector<double> Column(CProbeDrop& drop, int id, int first, int last) {
+  std::vector<double> column;
+  std::unique_ptr<CDataWrapper> wrapper(drop.NewDataWrapper(id));
+  if (!wrapper) return column;
+  for (int i = first; i <= last && static_cast<unsigned>(i) < wrapper->GetRecordCount(); ++i) {
+    const double value = wrapper->GetValueAt(static_cast<unsigned>(i));
+    column.push_back(wrapper->IsMissing(&value) ? InvalidValue : value);
+  }
+  return column;
+}
+
+// The drop's full-rate records instead of its table where `full` names their columns.
+Shown Show(CProbeDrop& drop, const Family& family, const std::map<int, int>& full = {}) {
+  Shown shown;
+  int first = -1, last = -1;
+  drop.GetAttributeInt(A::LaunchIndex, &first);
+  drop.GetAttributeInt(A::TerminationIndex, &last);
+  if (!full.empty()) {
+    first = drop.GetProcessing().GetLaunchIndex();
+    last = drop.GetProcessing().GetTerminationIndex();
+  }
+  if (first < 0 || last < first) return shown;
+  const auto id = [&full](int table) { return full.count(table) ? full.at(table) : table; };
+  shown.time = Column(drop, id(family.timeId), first, last);
+  shown.depth = Column(drop, id(family.depthId), first, last);
+  for (int channel : family.channels) shown.values[channel] = Column(drop, id(channel), first, last);
+  drop.GetAttributeString(A::ProbeName, &shown.probeType);
+  drop.GetAttributeString(A::ProbeSerialNumber, &shown.serial);
+  drop.GetAttributeDouble(A::Latitude, &shown.latitude);
+  drop.GetAttributeDouble(A::Longitude, &shown.longitude);
+  for (int k = 0; k < 6; ++k) drop.GetAttributeInt(A::DropYear + k, &shown.when[k]);
+  return shown;
+}
+
+// ---- The formats
+
+enum class Rows {
+  Each,    // every record from the launch to the last (only those where the profile turns, for XBP)
+  Tenths,  // one temperature every 0.1 s from the launch
+};
+
+// What a format holds, and how finely.
+struct Format {
+  const char* name;
+  const char* extension;
+  Rows rows;
+  double time, depth, position;  // resolutions
+  std::map<int, double> values;  // resolution per quantity; a quantity not named is not held
+  bool seconds;                  // holds the second of the drop's time
+  bool holdsPosition = true;     // holds the position and the probe's serial number
+  // The serial number and the probe type as the format keeps them.
+  std::function<std::string(std::string)> serial = [](std::string s) { return s; };
+  std::function<std::string(std::string)> model = [](std::string s) { return s; };
+};
+
+const Format kEdf{"export data file", ".edf", Rows::Each, 0.05 + 1e-9, 0.005 + 1e-9, 0.000001,
+                  {{DataId::Temperature, 0.005 + 1e-9}, {DataId::Conductivity, 0.005 + 1e-9},
+                   {DataId::SoundVelocity, 0.005 + 1e-9}, {DataId::XCPVelocityNorthSouth, 0.005 + 1e-9},
+                   {DataId::XCPVelocityEastWest, 0.005 + 1e-9}, {5010, 0.005 + 1e-9}, {5011, 0.005 + 1e-9}},
+                  true};
+const Format kEdf2 = [] {
+  Format f = kEdf;
+  f.name = "export data file 2.x";
+  f.depth = 0.05 + 1e-9;  // one decimal
+  return f;
+}();
+// No position and no serial number: the older unit's files never held them.
+const Format kDta{"ZR12A data file", ".dta", Rows::Each, 0.05 + 1e-9, 0.05 + 1e-9, 0.0,
+                  {{DataId::Temperature, 0.005 + 1e-9}, {DataId::Conductivity, 0.005 + 1e-9},
+                   {DataId::SoundVelocity, 0.05 + 1e-9}, {DataId::XCPVelocityNorthSouth, 0.05 + 1e-9},
+                   {DataId::XCPVelocityEastWest, 0.05 + 1e-9}, {5010, 0.005 + 1e-9}, {5011, 0.005 + 1e-9}},
+                  true, false, {},
+                  // Every XCTD model is written as the family's name, which opens as the sea XCTD-01.
+                  [](std::string s) { return s.find("XCTD") != std::string::npos ? "XCTD-01 TSK" : s; }};
+const Format kBufr{"BUFR message", ".bufr", Rows::Each, 1e-9, 0.05, 0.000005, {{DataId::Temperature, 0.005}}, false};
+const Format kSeas{"SEAS 2000 binary type 1", ".bin", Rows::Tenths, 1e-9, InvalidValue, 0.000005,
+                    {{DataId::Temperature, 0.005}}, false};
+// Type 1 keeps the serial number's last digits below 2^20 - 2; type 2 keeps it whole.
+const Format kSeas1 = [] {
+  Format f = kSeas;
+  f.serial = [](std::string s) {
+    while (!s.empty() && std::stoll(s) >= 1048574) s.erase(0, 1);
+    return s;
+  };
+  return f;
+}();
+const Format kSeas2 = [] {
+  Format f = kSeas;
+  f.name = "SEAS 2000 binary type 2";
+  return f;
+}();
+
+// ---- The run
+
+struct Bench {
+  platform::HeadlessDriver driver;
+  drop_config_test::CTestRun run;
+  pelagon_test::CScriptedDialogs dialogs;
+  std::string folder = pelagon_test::MakeTempDir("roundtrip");
+  CProbeDropManagerImpl& drops = static_cast<CProbeDropManagerImpl&>(*run.application.GetProbeDropManager());
+  std::shared_ptr<CPelagonEDF3Messaging> edf = std::make_shared<CPelagonEDF3Messaging>(&drops);
+  std::shared_ptr<CPelagonEDF2Messaging> edf2 = std::make_shared<CPelagonEDF2Messaging>(&drops);
+  std::shared_ptr<CZR12aDTAMessaging> dta = std::make_shared<CZR12aDTAMessaging>(&drops);
+  std::shared_ptr<CWMOBUFRXBTMessaging> bufr = std::make_shared<CWMOBUFRXBTMessaging>(&drops);
+  std::shared_ptr<CSEAS2000BinaryType1Messaging> seas1 = std::make_shared<CSEAS2000BinaryType1Messaging>(&drops);
+  std::shared_ptr<CSEAS2000BinaryType2Messaging> seas2 = std::make_shared<CSEAS2000BinaryType2Messaging>(&drops);
+
+  Bench() {
+    CMagneticField::SetModelFolder(pelagon_test::TestDataDir() + "/../data/geomag/");
+    run.application.CreateBuiltInProbeConfigurations();
+    edf->SetName("Export");
+    edf2->SetName("Export 2");
+    dta->SetName("ZR12A");
+    bufr->SetName("BUFR");
+    seas1->SetName("SEAS 1");
+    seas2->SetName("SEAS 2");
+    driver.ProcessPending();
+  }
+  ~Bench() {
+    for (unsigned i = drops.GetDataSetCount(); i > 0; --i) drops.RemoveById(drops.GetDataSetAt(i - 1)->GetId());
+    edf.reset();
+    edf2.reset();
+    dta.reset();
+    bufr.reset();
+    seas1.reset();
+    seas2.reset();
+    driver.ProcessPending();
+  }
+
+  CBasicTextMessaging& Service(const Format& format) {
+    if (&format == &kEdf) return *edf;
+    if (&format == &kEdf2) return *edf2;
+    if (&format == &kDta) return *dta;
+    if (&format == &kBufr) return *bufr;
+    if (&format == &kSeas1) return *seas1;
+    return *seas2;
+  }
+
+  // The family's drop, in the manager from its first record on, as a live drop is.
+  std::shared_ptr<CProbeDrop> Drop(const Family& family) {
+    int id = -1;
+    for (const ProbeTypeRow& row : kBuiltInProbeTypes)
+      if (row.typeName == family.configuration) id = row.probeTypeId;
+    std::shared_ptr<CProbeConfiguration> probe = run.application.GetProbeConfigurationManager()->FindByTypeId(id);
+    EXPECT_TRUE(probe) << family.configuration;
+    if (!probe) return nullptr;
+    std::shared_ptr<CProbeDrop> drop = probe->CreateProbeDrop(&run.application);
+    DescribeShipsDrop(drop->GetInformation());
+    drops.AddElement(drop);
+    driver.ProcessPending();
+    family.feed(*drop, [this] { driver.ProcessPending(); });
+    drop->NotifyUpdated();
+    driver.ProcessPending();
+    return drop;
+  }
+
+  // The file opened through File > Open: the new drop, or none with the message shown.
+  CProbeDrop* Open(const std::string& path, std::string& message) {
+    std::set<CDataSet*> before;
+    for (unsigned i = 0; i < drops.GetDataSetCount(); ++i) before.insert(drops.GetDataSetAt(i));
+    dialogs.shown.clear();
+    drops.OpenProbeDropFile(path);
+    driver.ProcessPending();
+    message = dialogs.shown.empty() ? std::string() : dialogs.shown.front();
+    for (unsigned i = 0; i < drops.GetDataSetCount(); ++i)
+      if (!before.count(drops.GetDataSetAt(i))) return dynamic_cast<CProbeDrop*>(drops.GetDataSetAt(i));
+    return nullptr;
+  }
+
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const std::string path = folder + "/" + name;
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path;
+  }
+};
+
+// The value of a column at a drop time, straight between the records around it.
+double At(const Shown& shown, const std::vector<double>& column, double t) {
+  const auto& time = shown.time;
+  for (std::size_t i = 0; i + 1 < time.size() && i + 1 < column.size(); ++i) {
+    if (time[i] <= t + 1e-9 && t <= time[i + 1] + 1e-9) {
+      if (IsInvalidValue(column[i]) || IsInvalidValue(column[i + 1])) return InvalidValue;
+      const double f = (t - time[i]) / (time[i + 1] - time[i]);
+      return column[i] + f * (column[i + 1] - column[i]);
+    }
+  }
+  return InvalidValue;
+}
+
+// What the opened drop shows against what was written, within the format's resolution; counts the values
+// compared, so that a drop that opened empty cannot pass. `processedAgain`: the drop's depths are no longer those of its model's standard equation.
+void ExpectTheSameDrop(const Format& format, const Family& family, const Shown& written, const Shown& opened,
+                       bool processedAgain) {
+  ASSERT_FALSE(opened.time.empty()) << "the drop opened without launched records";
+  EXPECT_EQ(opened.probeType, format.model(written.probeType));
+  if (format.holdsPosition) {
+    EXPECT_EQ(opened.serial, format.serial(written.serial));
+    EXPECT_NEAR(opened.latitude, written.latitude, format.position);
+    EXPECT_NEAR(opened.longitude, written.longitude, format.position);
+  }
+  for (int k = 0; k < (format.seconds ? 6 : 5); ++k) EXPECT_EQ(opened.when[k], written.when[k]) << k;
+
+  std::size_t compared = 0;
+  if (format.rows == Rows::Each && family.inflections) {
+    // Each point is a record of the drop, in order, the last record among them. A file of these points gives
+    // no rate, so the opened drop times them at the unit's sample rate: their times are not compared.
+    std::size_t j = 0;
+    for (std::size_t k = 0; k < opened.time.size(); ++k) {
+      SCOPED_TRACE(testing::Message() << "point " << k);
+      const auto same = [&](std::size_t i) {
+        for (const auto& [id, resolution] : format.values) {
+          auto w = written.values.find(id);
+          auto o = opened.values.find(id);
+          if (w == written.values.end()) continue;
+          if (o == opened.values.end() || IsInvalidValue(o->second[k]) ||
+              std::fabs(o->second[k] - w->second[i]) > resolution)
+            return false;
+        }
+        return true;
+      };
+      while (j < written.time.size() && !same(j)) ++j;
+      ASSERT_LT(j, written.time.size()) << "no record of the drop holds the point's values";
+    }
+    EXPECT_GT(opened.time.size(), 10u) << "the drop turns every 30 records";
+    EXPECT_EQ(j, written.time.size() - 1) << "the last record is a point";
+    return;
+  }
+  if (format.rows == Rows::Each) {
+    // Every record, the last one too.
+    ASSERT_EQ(opened.time.size(), written.time.size());
+    for (std::size_t i = 0; i < written.time.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "record " << i << " at " << written.time[i] << " s");
+      ASSERT_NEAR(opened.time[i], written.time[i], format.time);
+      if (!IsInvalidValue(written.depth[i])) {
+        ASSERT_FALSE(IsInvalidValue(opened.depth[i]));
+        ASSERT_NEAR(opened.depth[i], written.depth[i], format.depth);
+        ++compared;
+      }
+      for (const auto& [id, resolution] : format.values) {
+        auto w = written.values.find(id);
+        auto o = opened.values.find(id);
+        if (w == written.values.end() || IsInvalidValue(w->second[i])) continue;
+        ASSERT_NE(o, opened.values.end());
+        ASSERT_FALSE(IsInvalidValue(o->second[i])) << "quantity " << id;
+        ASSERT_NEAR(o->second[i], w->second[i], resolution) << "quantity " << id;
+        ++compared;
+      }
+    }
+  } else {
+    // A temperature every tenth of a second from the launch, as far as the drop went.
+    const double last = written.time.back();
+    ASSERT_NEAR(opened.time.back(), std::min(157.8, std::floor(last * 10.0 + 1e-6) / 10.0), 0.1 + 1e-9);
+    for (std::size_t k = 0; k < opened.time.size(); ++k) {
+      const double t = static_cast<double>(k) / 10.0;
+      SCOPED_TRACE(testing::Message() << "point " << k << " at " << t << " s");
+      ASSERT_NEAR(opened.time[k], t, 1e-6);
+      // Not held: the opened drop's own equation, which was the drop's until it was processed again.
+      const double depth = processedAgain ? InvalidValue : At(written, written.depth, t);
+      if (!IsInvalidValue(depth)) {
+        ASSERT_FALSE(IsInvalidValue(opened.depth[k]));
+        ASSERT_NEAR(opened.depth[k], depth, 0.01);
+        ++compared;
+      }
+      const double temperature = At(written, written.values.at(DataId::Temperature), t);
+      if (IsInvalidValue(temperature)) continue;
+      ASSERT_FALSE(IsInvalidValue(opened.values.at(DataId::Temperature)[k]));
+      // Between records the written drop's value is interpolated here; the message takes a record's.
+      ASSERT_NEAR(opened.values.at(DataId::Temperature)[k], temperature, 0.02);
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 100u);
+}
+
+const Format* const kFormats[] = {&kEdf, &kEdf2, &kDta, &kBufr, &kSeas1, &kSeas2};
+
+// What becomes of a family's file of a format.
+enum class Outcome {
+  Opens,       // the same drop, within the format's resolution
+  Refused,     // a whole message whose instrument codes name no probe of the family: refused as what it is
+  NotWritten,  // the service makes no message of the family's drops
+};
+
+// Rows: families in the order of kFamilies; columns: export data files 3 and 2.x, ZR12A, BUFR, SEAS 2000
+// types 1 and 2.
+constexpr Outcome O = Outcome::Opens, R = Outcome::Refused, N = Outcome::NotWritten;
+const Outcome kTable[][6] = {
+    {O, O, O, O, O, O},  // XBT T-7
+    {O, O, O, N, N, N},  // air-launched XBT
+    {O, O, O, N, N, N},  // XSV-01
+    {O, O, O, N, N, N},  // XBP
+    {O, O, O, O, O, O},  // XCTD-01
+    {O, O, O, R, R, R},  // air-launched XCTD-01
+    {O, O, O, R, R, R},  // XCTD test device
+    {O, O, O, R, R, R},  // XCP
+    {O, O, O, R, R, R},  // air-launched XCP
+};
+static_assert(std::size(kTable) == std::size(kFamilies));
+
+// Writes the drop in every format, opens each file and checks the cell.
+void ExpectEveryFileToOpenAsTheDrop(Bench& run, const Family& family, const Outcome (&row)[6], CProbeDrop& drop,
+                                    bool processedAgain) {
+  const Shown written = Show(drop, family);
+  ASSERT_GT(written.time.size(), 100u);
+  for (std::size_t f = 0; f < std::size(kFormats); ++f) {
+    const Format& format = *kFormats[f];
+    SCOPED_TRACE(format.name);
+    const std::string bytes = SessionBytes(run.Service(format), drop);
+    if (row[f] == Outcome::NotWritten) {
+      EXPECT_EQ(bytes, "");
+      continue;
+    }
+    ASSERT_NE(bytes, "");
+    const std::string path = run.Write(std::string("drop") + format.extension, bytes);
+    std::string message;
+    CProbeDrop* opened = run.Open(path, message);
+    if (row[f] == Outcome::Refused) {
+      EXPECT_FALSE(opened);
+      EXPECT_EQ(message, "message: Error reading file: \n\n" + path + "\n\nThe file is a whole " +
+                             std::string(format.rows == Rows::Tenths ? "SEAS2000 Binary XBT File" : "WMO BUFR Message") +
+                             ", but its profile names no probe type, as the messages of XCP, air-launched XCTD and "
+                             "XCTD test device drops do not: no drop can be opened from it. Such a drop opens from its "
+                             "export data file (\".edf\") or ZR12A data file (\".dta\").");
+      continue;
+    }
+    ASSERT_TRUE(opened) << message;
+    EXPECT_EQ(message, "");
+    ExpectTheSameDrop(format, family, written, Show(*opened, family, family.fullRate), processedAgain);
+  }
+}
+
+TEST(RoundTrip, EveryFileOpensAsTheDropItHolds) {
+  for (std::size_t i = 0; i < std::size(kFamilies); ++i) {
+    const Family& family = kFamilies[i];
+    SCOPED_TRACE(family.name);
+    Bench run;
+    std::shared_ptr<CProbeDrop> drop = run.Drop(family);
+    ASSERT_TRUE(drop);
+    ExpectEveryFileToOpenAsTheDrop(run, family, kTable[i], *drop, false);
+  }
+}
+
+// Processed again after a new linear fall-rate coefficient, the drop is a new profile; each file holds it
+// and opens as it: a message's stored depths are shown, not those of the model's standard equation.
+TEST(RoundTrip, ADropProcessedAgainOpensWithTheDepthsItsFilesHold) {
+  for (std::size_t i = 0; i < std::size(kFamilies); ++i) {
+    const Family& family = kFamilies[i];
+    SCOPED_TRACE(family.name);
+    Bench run;
+    std::shared_ptr<CProbeDrop> drop = run.Drop(family);
+    ASSERT_TRUE(drop);
+    CProbeConfiguration& probe = drop->GetProbeConfiguration();
+    const double standard = probe.GetFallRateCoefficientB();
+    ASSERT_TRUE(probe.SetCustomCoefficientB(standard * 1.08));
+    drop->Reprocess();
+    run.driver.ProcessPending();
+    ExpectEveryFileToOpenAsTheDrop(run, family, kTable[i], *drop, true);
+  }
+}
+
+// The depths a stored XBT profile brings are the drop's only until it is processed anew or launched at another
+// record: then its configuration's equation gives them again, as for a live drop.
+TEST(RoundTrip, StoredDepthsGiveWayToTheConfigurationOnceProcessedAnew) {
+  const Family& t7 = kFamilies[0];
+  for (const Format* format : {&kBufr, &kDta}) {
+    SCOPED_TRACE(format->name);
+    Bench run;
+    std::shared_ptr<CProbeDrop> drop = run.Drop(t7);
+    ASSERT_TRUE(drop);
+    CProbeConfiguration& probe = drop->GetProbeConfiguration();
+    const double b = probe.GetFallRateCoefficientB(), c = probe.GetFallRateCoefficientC();
+    ASSERT_TRUE(probe.SetCustomCoefficientB(7.0));
+    drop->Reprocess();
+    run.driver.ProcessPending();
+    std::string message;
+    CProbeDrop* opened = run.Open(run.Write(std::string("again") + format->extension,
+                                            SessionBytes(run.Service(*format), *drop)),
+                                  message);
+    ASSERT_TRUE(opened) << message;
+    const auto depthAt = [&](double seconds) {
+      const Shown shown = Show(*opened, t7);
+      for (std::size_t i = 0; i < shown.time.size(); ++i)
+        if (std::fabs(shown.time[i] - seconds) < 1e-6) return shown.depth[i];
+      return InvalidValue;
+    };
+    EXPECT_NEAR(depthAt(50.0), 7.0 * 50.0 + c * 2500.0, format->depth) << "as stored";
+    opened->Reprocess();
+    EXPECT_NEAR(depthAt(50.0), b * 50.0 + c * 2500.0, 1e-6) << "the opened drop's own equation";
+
+    // Opened again, then launched one record later: every depth from the equation, from the new launch.
+    opened = run.Open(run.Write(std::string("again2") + format->extension, SessionBytes(run.Service(*format), *drop)),
+                      message);
+    ASSERT_TRUE(opened) << message;
+    int launch = -1;
+    opened->GetAttributeInt(A::LaunchIndex, &launch);
+    opened->SetLaunchRecord(launch + 1);
+    EXPECT_NEAR(depthAt(50.0), b * 50.0 + c * 2500.0, 1e-6) << "launched elsewhere";
+  }
+}
+
+// An XCTD drop opened from a SEAS 2000 message keeps its points 0.1 s apart when processed anew, its depths by
+// the new equation.
+TEST(RoundTrip, AnXCTDDropOpenedFromAMessageKeepsItsTimesWhenProcessedAnew) {
+  const Family& xctd = kFamilies[4];
+  Bench run;
+  std::shared_ptr<CProbeDrop> drop = run.Drop(xctd);
+  ASSERT_TRUE(drop);
+  std::string message;
+  CProbeDrop* opened = run.Open(run.Write("xctd.bin", SessionBytes(*run.seas2, *drop)), message);
+  ASSERT_TRUE(opened) << message;
+  const Shown before = Show(*opened, xctd);
+  CProbeConfiguration& probe = opened->GetProbeConfiguration();
+  ASSERT_TRUE(probe.SetCustomCoefficientB(probe.GetFallRateCoefficientB() * 1.08));
+  opened->Reprocess();
+  const Shown after = Show(*opened, xctd);
+  ASSERT_EQ(after.time.size(), before.time.size());
+  for (std::size_t k = 1; k < after.time.size(); ++k) {
+    ASSERT_NEAR(after.time[k], k / 10.0, 1e-6) << k;
+    ASSERT_GT(after.depth[k], before.depth[k]) << k;
+    ASSERT_EQ(after.values.at(DataId::Temperature)[k], before.values.at(DataId::Temperature)[k]) << k;
+  }
+}
+
+// Every service whose saved files a drop-file reader takes is a column of the table: a new one is not left
+// out unnoticed. Raw data files and raw XCTD files have readers but no service writes them.
+TEST(RoundTrip, TheTableHasEveryServiceWhoseFilesOpenAgain) {
+  Bench run;
+  CVerudUvizezMessagingFactory factory(&run.drops);
+  std::multiset<std::string> written;
+  for (const CVerudUvizezMessagingFactory::Type& type : factory.GetTypeList()) {
+    auto service = std::dynamic_pointer_cast<CBasicTextMessaging>(type.create());
+    if (!service) continue;
+    const std::string extension = service->GetSavedMessagesExtension();
+    if (MakeProbeDropFileReader("drop" + extension)) written.insert(extension);
+  }
+  std::multiset<std::string> columns;
+  for (const Format* format : kFormats) columns.insert(format->extension);
+  EXPECT_EQ(written, columns);
+}
+
+}  // namespace
+}  // namespace round_trip_test
+
