@@ -18,6 +18,7 @@
 
 #include "bufr/wmobufr_messaging.h"
 #include "dataset/data_wrapper.h"
+#include "dropfiles/probe_drop_file_factory.h"
 #include "messaging/formats/pelagon_edf3.h"
 #include "messaging/formats/zr12a_dta.h"
 #include "probes/probe_drop_manager.h"
@@ -202,6 +203,7 @@ TEST_F(WireOutDropFiles, FilesWrittenDuringTheDropEndAtItsLastMeasurement) {
       std::size_t depthColumn;
       int decimals;
     };
+    std::size_t edfRows = 0;
     for (const Written& w : {Written{"export data file", *edf, '\t', c.edfDepthColumn, c.edfDepthDecimals},
                              Written{"ZR12A data file", *dta, ' ', c.dtaDepthColumn, 1}}) {
       SCOPED_TRACE(w.what);
@@ -217,6 +219,19 @@ TEST_F(WireOutDropFiles, FilesWrittenDuringTheDropEndAtItsLastMeasurement) {
       ASSERT_GT(row.size(), w.depthColumn);
       EXPECT_EQ(row[w.depthColumn], Fixed(lastDepth, w.decimals));
       EXPECT_EQ(std::count(row.begin(), row.end(), "-99"), 0);
+      if (w.separator == '\t')
+        for (const std::string& line : SplitLines(bytes))
+          edfRows += !line.empty() && std::isdigit(static_cast<unsigned char>(line[0])) ? 1 : 0;
+    }
+    if (c.inBUFR) {
+      // The BUFR message holds as many points as the export data file has rows.
+      const std::string path = folder + "message.bufr";
+      const std::string bytes = SessionBytes(*bufr, *drop);
+      std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      CProbeDropFile::CProgressDisplay progress;
+      std::unique_ptr<CProbeDropFile> reader = CreateProbeDropFileReader(path, progress);
+      ASSERT_TRUE(reader);
+      EXPECT_EQ(reader->GetPointCount(), edfRows);
     }
     drops.RemoveById(drop->GetId());
     bench.unit->DisableCommunication();
