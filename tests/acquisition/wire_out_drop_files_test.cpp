@@ -193,6 +193,7 @@ TEST_F(WireOutDropFiles, FilesWrittenDuringTheDropEndAtItsLastMeasurement) {
     std::unique_ptr<CDataWrapper> depths(drop->NewDataWrapper(3));
     ASSERT_TRUE(depths);
     ASSERT_GT(depths->GetRecordCount(), static_cast<unsigned>(last) + 100) << "records after the wire ran out";
+    EXPECT_GE(depths->GetLastValue(), c.terminal) << "the drop ended at its terminal depth";
     const double lastDepth = depths->GetValueAt(static_cast<unsigned>(last));
     EXPECT_NEAR(lastDepth, c.wireOut, 1.0);
 
