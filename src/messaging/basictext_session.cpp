@@ -171,7 +171,14 @@ void CBasicTextDataSetSession::CheckRebuiltRecords() {
   bool same = true;
   for (std::size_t i = 0; i < compared && same; ++i) same = records[i] == sentBeforeReset[i];
   if (same) {
-    if (records.size() >= out) sentBeforeReset.clear();
+    if (records.size() >= out) {
+      sentBeforeReset.clear();
+    } else if (!IsAcquisitionRunning()) {
+      // The ended drop's message is shorter than what went out while it ran (its profile ends at its last
+      // measurement, above rows that measured nothing): the file keeps only what the message holds.
+      sentBeforeReset.clear();
+      TrimAutoSaveFile();
+    }
     return;
   }
   sentBeforeReset.clear();
@@ -222,6 +229,24 @@ void CBasicTextDataSetSession::OpenAutoSaveFile() {
     log.Write("Created file for automatically saving data: " + autoSavePath);
   else
     log.Write("Cannot create file containing automatically saved data: " + autoSavePath);
+}
+
+void CBasicTextDataSetSession::TrimAutoSaveFile() {
+  if (savedCount <= records.size()) return;
+  savedCount = static_cast<std::uint32_t>(records.size());
+  if (!autoSaveFile.is_open()) return;
+  std::uintmax_t size = 0;
+  for (const CBasicTextRecord& record : records) size += record.GetBytes().size();
+  autoSaveFile.close();
+  std::error_code error;
+  std::filesystem::resize_file(autoSavePath, size, error);
+  if (!error) autoSaveFile.open(autoSavePath, std::ios::binary | std::ios::out | std::ios::app);
+  if (!error && autoSaveFile.is_open() && autoSaveFile.good()) return;
+  ++autoSaveErrors;
+  CLog& log = service->GetLog();
+  log.Write("Cannot write automatically saved data: " + autoSavePath);
+  log.Write("Data will not be saved.");
+  autoSaveFile.close();
 }
 
 void CBasicTextDataSetSession::SaveNewRecords() {

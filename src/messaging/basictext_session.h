@@ -95,7 +95,8 @@ class CBasicTextSession {
 // Records that a format rebuilds (Reset, then Update) are compared with those that already went out: when
 // they are the same, only the records beyond them go out; when the rebuild changed them, the whole new
 // message goes out again from its first record, into a new auto-save file, so that no message ever mixes
-// records of two builds.
+// records of two builds. A rebuild after the acquisition has ended that holds fewer records than went out, all of
+// them the same, cuts the auto-save file back to them: the ended drop's file holds its message and no more.
 class CBasicTextDataSetSession : public CBasicTextSession {
  public:
   CBasicTextDataSetSession(CBasicTextMessaging* service, CDataSet* dataSet);
@@ -126,6 +127,8 @@ class CBasicTextDataSetSession : public CBasicTextSession {
  protected:
   void OpenAutoSaveFile();
   void SaveNewRecords();
+  // Cuts the auto-save file back to the records the session holds.
+  void TrimAutoSaveFile();
 
  private:
   std::string PositionText(int attribute, bool latitude);

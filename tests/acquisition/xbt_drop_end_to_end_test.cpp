@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "foundation/invalid_value.h"
+#include "probes/probe_drop_state_texts.h"
 #include "probes/xbt/probe_xbt_drop.h"
 #include "simulated_drop_fixture.h"
 
@@ -112,6 +114,51 @@ TEST_F(XBTDropEndToEnd, AT7DropAgainstTheSimulatedUnit) {
     ASSERT_NE(termination, -1);
     EXPECT_EQ(processing.GetTerminationIndex(), termination);
     EXPECT_EQ(processing.GetDropDuration(), records[static_cast<std::size_t>(termination)].GetDropTime());
+  });
+}
+
+// The ended T-7 drop processed again, as an accepted edit of its coefficients does: its state line tells why
+// the new profile ends. A slower fall rate ends it at its last record, above the terminal depth, which the
+// probe then never passed; a fall rate or terminal depth that it reaches again gives the terminal depth back.
+TEST_F(XBTDropEndToEnd, AnEndedDropProcessedAgainTellsWhyItsNewProfileEnds) {
+  unitsim::Scenario scenario;
+  scenario.profile = kProfile;
+  scenario.fall_a = 6.472;
+  scenario.fall_b = -0.00216;
+  scenario.launch_delay_seconds = 2.0;
+  RunT7Drop(scenario, [](CXBTProbeDropAcquisition& drop) {
+    const std::string ended = "Probe drop terminated: ";
+    const std::string atDepth = ended + "probe has exceeded terminal depth";
+    ASSERT_EQ(GetTerminationText(drop.GetInformation()), atDepth);
+    const struct {
+      const char* what;
+      double linear, terminalDepth;
+      bool reached;
+    } steps[] = {
+        {"a slower fall rate", 6.0, 760.0, false},
+        {"the standard fall rate again", 6.472, 760.0, true},
+        {"the slower fall rate and a terminal depth it reaches", 6.0, 400.0, true},
+        {"the slower fall rate and the terminal depth it does not reach", 6.0, 760.0, false},
+    };
+    const CXBTProcessing& processing = drop.GetXBTProcessing();
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.what);
+      ASSERT_TRUE(drop.GetXBTConfiguration().SetCustomCoefficientB(step.linear));
+      ASSERT_TRUE(drop.GetXBTConfiguration().SetCustomTerminalDepth(step.terminalDepth));
+      drop.Reprocess();
+      ASSERT_TRUE(processing.IsTerminated());
+      const auto& records = processing.GetRecordContainer();
+      const CXBTRecord& end = records[static_cast<std::size_t>(processing.GetTerminationIndex())];
+      if (step.reached) {
+        EXPECT_GE(end.GetDepthCustom(), step.terminalDepth);
+      } else {
+        EXPECT_EQ(static_cast<std::size_t>(processing.GetTerminationIndex()), records.size() - 1);
+        EXPECT_NEAR(end.GetDepthCustom(), 702.6, 0.5);
+      }
+      EXPECT_EQ(drop.GetInformation().GetTerminationReason(),
+                step.reached ? TerminationTerminalDepth : TerminationNone);
+      EXPECT_EQ(GetTerminationText(drop.GetInformation()), step.reached ? atDepth : ended);
+    }
   });
 }
 

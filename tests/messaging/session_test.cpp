@@ -231,6 +231,55 @@ TEST(AutoSave, WriteFailureIsCountedAndLogged) {
             std::string::npos);
 }
 
+// A drop whose message is rebuilt shorter once it has ended (its profile cut back to its last measurement)
+// cuts its auto-save file back to the message; while the drop runs the file keeps what it has, and a file
+// that went away meanwhile is reported, not made again.
+TEST(AutoSave, AnEndedDropWhoseMessageShrankCutsItsFileBack) {
+  const std::string shortened = "DROP Drop 11\r\n0,1.00\r\n1,2.00\r\n";
+  const std::string whole = shortened + "2,3.00\r\n3,4.00\r\n";
+  const struct {
+    const char* name;
+    bool ended;
+    bool fileRemoved;
+    std::string file;  // after the rebuild
+    std::uint32_t errors;
+  } cases[] = {
+      {"ended", true, false, shortened, 0},
+      {"still running", false, false, whole, 0},
+      {"ended, the file gone", true, true, "", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    auto port = f.format->AddUDPPort();
+    port->SetAutoUse();
+    auto drop = f.AddDrop("Drop 11");
+    auto session = std::dynamic_pointer_cast<CBasicTextDataSetSession>(f.format->FindSession(drop->GetId()));
+    ASSERT_TRUE(session);
+    f.AddSamples(*drop, {1.0, 2.0, 3.0, 4.0});
+    const std::string path = session->GetFileName();
+    ASSERT_EQ(ReadFile(path), whole);
+    if (c.fileRemoved) std::remove(path.c_str());
+    drop->samples.resize(2);
+    if (c.ended) {
+      f.EndAcquisition(*drop);
+    } else {
+      drop->NotifyChanged();
+      f.driver.ProcessPending();
+    }
+    EXPECT_EQ(f.SessionBytes(drop->GetId()), shortened);
+    EXPECT_EQ(ReadFile(path), c.file);
+    EXPECT_EQ(FileExists(path), !c.fileRemoved);
+    EXPECT_EQ(session->GetAutoSaveErrorCount(), c.errors);
+    EXPECT_EQ(port->GetRecordsQueued(), 5) << "what went out is not sent again";
+    // The rebuilt message grows again: the file follows it from where it was cut.
+    f.AddSamples(*drop, {5.0});
+    if (!c.fileRemoved) {
+      EXPECT_EQ(ReadFile(path), c.ended ? shortened + "2,5.00\r\n" : whole);
+    }
+  }
+}
+
 TEST(DataSetSession, DescriptionAndPositionTexts) {
   struct Case {
     double value;

@@ -61,6 +61,10 @@ class CXBTModelProbeDrop : public virtual CProbeDrop {
   // The calibration form after a failed look-up in the calibration file; nothing is processed anew.
   bool EditThermistorCalibrationWithError(int lookupResult);
 
+  // Processing again, from the kept launch or a new one: the termination reason follows the new profile's end.
+  void Reprocess() override;
+  void ResetLaunch() override;
+  void SetLaunchRecord(int index) override;
   void SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) override;
   // The XBT view (the live one for a live drop) once the screens register it, else the common drop view.
   CElementFrame* CreateFrame() override;
@@ -72,6 +76,7 @@ class CXBTModelProbeDrop : public virtual CProbeDrop {
 
  private:
   bool CommitWorkingCopy(bool accepted, CXBTModelProbeConfiguration& workingCopy);
+  void EndProcessingAgain();
 
   std::unique_ptr<CXBTModelProbeConfiguration> modelConfiguration;
   CProbeDropInformation information;

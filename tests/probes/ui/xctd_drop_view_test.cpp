@@ -79,6 +79,32 @@ TEST(XCTDDropView, LivePanelTimerAndLaunchButton) {
   EXPECT_TRUE(airFrame.LabelLaunchTimerLabel->isHidden());
 }
 
+// The air drop's "Manual Launch" button serves while the drop runs, in every state up to the profile's end,
+// and is disabled once the drop has ended, where it could no longer launch anything.
+TEST(XCTDDropView, TheLaunchButtonIsEnabledWhileTheDropRuns) {
+  app_test::CHeadlessRun run;
+  CProbeDropConfiguration configuration(&run.application);
+  auto air = NewDrop(run, XCTDTSKModels::XCTD01Air, configuration);
+  TXCTDTSKProbeDropAcquisitionFrame frame(*air);
+  const struct {
+    const char* state;
+    void (CProbeDropAcquisition::*enter)();
+    bool enabled;
+  } states[] = {
+      {"initializing", &CProbeDropAcquisition::SetInitializingState, true},
+      {"waiting for launch", &CProbeDropAcquisition::SetWaitingForLaunchState, true},
+      {"in progress", &CProbeDropAcquisition::SetInProgressState, true},
+      {"terminated", &CProbeDropAcquisition::SetTerminatedState, false},
+  };
+  for (const auto& s : states) {
+    SCOPED_TRACE(s.state);
+    ((*air).*s.enter)();
+    frame.Refresh();
+    EXPECT_FALSE(frame.ButtonLaunch->isHidden());
+    EXPECT_EQ(frame.ButtonLaunch->isEnabled(), s.enabled);
+  }
+}
+
 // The air drop's "Manual Launch" button stands on the state bar left of the exit button, at any width of
 // the view, and the state text ends before it: the operator reads "Waiting for launch..." whole.
 TEST(XCTDDropView, TheLaunchButtonLeavesTheStateTextReadable) {

@@ -223,6 +223,8 @@ void TXCTDTSKProbeDropAcquisitionFrame::UpdateAcquisitionPanel() {
     LabelLaunchTimerLabel->setVisible(false);
   }
   ButtonLaunch->setVisible(air);
+  // An ended drop takes no launch: the button would do nothing.
+  ButtonLaunch->setEnabled(xctdAcquisition.IsActive());
   if (remaining < 0 && !air) {
     LabelLaunchTimer->setText(QStringLiteral("Expired (Potential Data Loss)"));
     QFont font = LabelLaunchTimer->font();
