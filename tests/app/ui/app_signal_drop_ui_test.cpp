@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 
 #include "acquisition/zr40_ethernet.h"
@@ -20,6 +23,8 @@
 #include "probes/probe_drop_manager.h"
 #include "probes/probe_drop_processing.h"
 #include "probes/ui/probe_drop_frame.h"
+#include "foundation/ui/modal_script.h"
+#include "support/test_home.h"
 #include "support/ui/program_run_unit.h"
 #include "unit_simulator.h"
 
@@ -101,6 +106,57 @@ TEST(ProgramRun, SigtermDuringADropOnTheSimulatedUnitEndsItWritesItsFilesAndQuit
   for (const char* file : {"probeconfig/probeconfig.cfg", "zr40/zr40.cfg", "messaging/messaging.cfg"})
     EXPECT_TRUE(fs::exists(config + file)) << file;
   unit.reset();
+}
+
+std::atomic<int> g_strayTerms{0};
+void CountStrayTerm(int) { ++g_strayTerms; }
+
+// A file named on the command line that cannot be read: its refusal box is up when SIGTERM comes. The
+// program takes the orderly way out from there: the box's loop ends, the log tells the signal and the end,
+// and the configuration is written.
+TEST(ProgramRun, SigtermWhileTheCommandLineFileIsRefusedTakesTheOrderlyWayOut) {
+  const std::string config = app_test::UseFreshDocumentsFolder();
+  const std::string documents = config.substr(0, config.size() - std::string("config/").size());
+  const std::string bad = pelagon_test::MakeTempDir("cmdline") + "/damaged.dta";
+  std::ofstream(bad) << "not a data file\n";
+  // A signal the program has no handler for yet lands here and is counted, so that the test sees it
+  // instead of the test binary ending with it.
+  struct sigaction counting {};
+  counting.sa_handler = CountStrayTerm;
+  sigemptyset(&counting.sa_mask);
+  struct sigaction previous {};
+  ASSERT_EQ(::sigaction(SIGTERM, &counting, &previous), 0);
+  g_strayTerms = 0;
+
+  QString refused;
+  ModalScript script;
+  script.Then<QMessageBox>([&](QMessageBox* box) {
+    refused = box->text();
+    std::raise(SIGTERM);  // the box is left up
+  });
+  bool loopReached = false;
+  CProgramRun hooks;
+  hooks.beforeLoop = [&](CVerudUvizezApplication&, TVerudUvizezMainForm& form) {
+    // Reached only when the signal did not end the run: close the window rather than hang.
+    QTimer::singleShot(0, &form, [&] {
+      loopReached = true;
+      form.close();
+    });
+  };
+  EXPECT_EQ(RunPelagon(*qApp, {bad}, hooks), 0);
+  ::sigaction(SIGTERM, &previous, nullptr);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_FALSE(refused.isEmpty());
+  EXPECT_EQ(g_strayTerms.load(), 0) << "the signal came before the program's handler was installed";
+  EXPECT_FALSE(loopReached) << "the program went on into its main loop after the signal";
+
+  std::string log;
+  for (const auto& entry : fs::directory_iterator(documents + "log"))
+    if (entry.path().filename().string().rfind("Pelagon_", 0) == 0) log += app_test::ReadFile(entry.path().string());
+  EXPECT_NE(log.find("SIGTERM received: shutting down"), std::string::npos) << log;
+  EXPECT_NE(log.find("configuration written, program ends"), std::string::npos) << log;
+  for (const char* file : {"probeconfig/probeconfig.cfg", "zr40/zr40.cfg", "locationinput.cfg"})
+    EXPECT_TRUE(fs::exists(config + file)) << file;
 }
 
 }  // namespace
