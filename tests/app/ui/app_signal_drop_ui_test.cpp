@@ -108,6 +108,25 @@ TEST(ProgramRun, SigtermDuringADropOnTheSimulatedUnitEndsItWritesItsFilesAndQuit
   unit.reset();
 }
 
+// The program's log lines of every run in this process: the program opens its log once, in the documents
+// folder of the first run, so a later run's lines are found there.
+std::string ProgramLogsOfThisProcess() {
+  std::string text;
+  const std::string home = pelagon_test::TemporaryHome();
+  if (home.empty() || !fs::exists(home)) return text;
+  for (const auto& entry : fs::recursive_directory_iterator(home))
+    if (entry.is_regular_file() && entry.path().filename().string().rfind("Pelagon_", 0) == 0 &&
+        entry.path().extension() == ".log")
+      text += app_test::ReadFile(entry.path().string());
+  return text;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
 std::atomic<int> g_strayTerms{0};
 void CountStrayTerm(int) { ++g_strayTerms; }
 
@@ -116,7 +135,9 @@ void CountStrayTerm(int) { ++g_strayTerms; }
 // and the configuration is written.
 TEST(ProgramRun, SigtermWhileTheCommandLineFileIsRefusedTakesTheOrderlyWayOut) {
   const std::string config = app_test::UseFreshDocumentsFolder();
-  const std::string documents = config.substr(0, config.size() - std::string("config/").size());
+  const std::string before = ProgramLogsOfThisProcess();
+  const std::size_t signalledBefore = Occurrences(before, "SIGTERM received: shutting down");
+  const std::size_t endedBefore = Occurrences(before, "configuration written, program ends");
   const std::string bad = pelagon_test::MakeTempDir("cmdline") + "/damaged.dta";
   std::ofstream(bad) << "not a data file\n";
   // A signal the program has no handler for yet lands here and is counted, so that the test sees it
@@ -150,11 +171,9 @@ TEST(ProgramRun, SigtermWhileTheCommandLineFileIsRefusedTakesTheOrderlyWayOut) {
   EXPECT_EQ(g_strayTerms.load(), 0) << "the signal came before the program's handler was installed";
   EXPECT_FALSE(loopReached) << "the program went on into its main loop after the signal";
 
-  std::string log;
-  for (const auto& entry : fs::directory_iterator(documents + "log"))
-    if (entry.path().filename().string().rfind("Pelagon_", 0) == 0) log += app_test::ReadFile(entry.path().string());
-  EXPECT_NE(log.find("SIGTERM received: shutting down"), std::string::npos) << log;
-  EXPECT_NE(log.find("configuration written, program ends"), std::string::npos) << log;
+  const std::string log = ProgramLogsOfThisProcess();
+  EXPECT_EQ(Occurrences(log, "SIGTERM received: shutting down"), signalledBefore + 1) << log;
+  EXPECT_EQ(Occurrences(log, "configuration written, program ends"), endedBefore + 1) << log;
   for (const char* file : {"probeconfig/probeconfig.cfg", "zr40/zr40.cfg", "locationinput.cfg"})
     EXPECT_TRUE(fs::exists(config + file)) << file;
 }
