@@ -2,10 +2,10 @@
 //
 // It answers the host's 40-byte commands (one reply per command, sent with one send on a TCP_NODELAY
 // socket, nothing unsolicited unless a scenario streams unasked) and keeps what the host can see of a unit:
-// the dual-port RAM (65536 words) with the record ring (word 1 start, word 2 limit, word 3 write index), the identity area published by DSP
-// code 18, the control byte (DSP run bit and lamps), the launcher (word 5), the Run/Program switch (ping
-// byte 31 bit 0x40), the firmware version (opcode 9), a flash image (opcodes 5, 6, 8) and, when a discovery
-// port is given, the 112-byte answer to the 4-byte Ethernet discovery request.
+// the dual-port RAM (65536 words) with the record ring (word 1 start, word 2 limit, word 3 write index), the
+// identity area published by DSP code 18, the control byte (DSP run bit and lamps), the launcher (word 5),
+// the Run/Program switch (ping byte 31 bit 0x40), the firmware version (opcode 9), a flash image (opcodes 5,
+// 6, 8) and, when a discovery port is given, the 112-byte answer to the 4-byte Ethernet discovery request.
 //
 // How a test uses it:
 //   unitsim::SimulatorOptions o;  o.port = 0;  o.time_scale = 50;  o.max_run_seconds = 60;
