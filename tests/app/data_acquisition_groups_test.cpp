@@ -122,6 +122,7 @@ const char kBusy[] = "yesno: Unit is performing a task that cannot be interrupte
 const char kFirmware[] = "yesno: The firmware for Unit is out of date.";
 const char kAdvice[] = "message: Updating the ZR40 firmware";
 const char kSwitch[] = "okcancel: The Run/Program switch for Unit is currently set to the Program position.";
+const char kIdentity[] = "yesno: Unit answers, but has not reported who it is (its serial number)";
 
 TEST(DataAcquisitionDevices, ChecksOfAUnitByNameAndInTheDialogLoop) {
   struct Case {
@@ -133,6 +134,7 @@ TEST(DataAcquisitionDevices, ChecksOfAUnitByNameAndInTheDialogLoop) {
     const char* result;  // name of the unit given, "" for none
     int formShown;
     std::vector<std::string> questions;
+    bool identityRead = true;
   };
   // "Unit" has the trouble; in the dialog the operator picks "Unit" first, then "Ok".
   const Case cases[] = {
@@ -163,6 +165,10 @@ TEST(DataAcquisitionDevices, ChecksOfAUnitByNameAndInTheDialogLoop) {
       {"loop: not established", false, true, false, false, true, 0, {}, "Unit", 1, {}},
       {"loop: old firmware, no", false, true, true, false, false, 0, {false}, "Ok", 2, {kFirmware, kAdvice}},
       {"loop: program, cancel", false, true, true, false, true, 1, {false}, "Ok", 2, {kSwitch}},
+      // A unit that answers but has not told who it is: asked about before its (unknown) firmware.
+      {"identity not read, yes", true, true, true, false, false, 0, {true}, "Ok", 1, {kIdentity}, false},
+      {"identity not read, no", true, true, true, false, false, 0, {false}, "", 0, {kIdentity}, false},
+      {"loop: identity not read, yes", false, true, true, false, true, 0, {true}, "Ok", 2, {kIdentity}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -171,6 +177,7 @@ TEST(DataAcquisitionDevices, ChecksOfAUnitByNameAndInTheDialogLoop) {
     auto ok = d.Add("Ok");
     unit->enabled = c.enabled;
     unit->established = c.established;
+    unit->identityRead = c.identityRead;
     unit->busy = c.busy;
     unit->firmwareCurrent = c.firmware;
     unit->programChecks = c.programChecks;
