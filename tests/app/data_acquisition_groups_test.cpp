@@ -1,3 +1,5 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/zr40_ethernet.h"
+#include "acquisition/zr40_timing.h"
 #include "app_fakes.h"
+#include "platform/headless_driver.h"
+#include "platform/socket.h"
 
 namespace fs = std::filesystem;
 using namespace app_test;
@@ -202,6 +208,53 @@ TEST(DataAcquisitionDevices, LoadAndSaveMakeTheUnitFolderWhenMissing) {
   fs::remove_all(config + "zr40");
   list.SaveConfiguration();
   EXPECT_TRUE(fs::is_regular_file(config + "zr40/zr40.cfg"));
+}
+
+// A unit the operator added by hand, enabled and saved, comes back off when the program starts again
+// (nothing finds it at start-up): choosing it for a new drop says that it is off, why, and how to enable it.
+TEST(DataAcquisitionDevices, AUnitAddedByHandComesBackOffAndChoosingItSaysHowToEnableIt) {
+  UseFreshDocumentsFolder();
+  platform::HeadlessDriver driver;
+  ZR40Timing::CScaleGuard timing(1, 200);
+  // A loopback port where nothing listens: the unit keeps trying, harmlessly.
+  std::uint16_t port = 0;
+  {
+    int fd = -1;
+    platform::CreateSocket(SOCK_STREAM, fd);
+    platform::BindSocket(fd, platform::MakeAddress("127.0.0.1", 0));
+    sockaddr_in local{};
+    platform::LocalAddressOf(fd, local);
+    platform::CloseSocket(fd);
+    port = ntohs(local.sin_port);
+  }
+  {
+    Devices first;
+    first.list.LoadConfiguration();
+    auto unit = std::make_shared<CZR40Ethernet>(&first.list.GetManager());
+    unit->SetName("Bench unit");
+    unit->SetIPAddress("127.0.0.1");
+    unit->GetEthernetTransport().SetPort(port);
+    first.list.GetManager().AddElement(unit);
+    unit->EnableCommunication();
+    ASSERT_TRUE(unit->IsCommunicationEnabled());
+    first.list.SaveConfiguration();
+    unit->DisableCommunication();
+  }
+  Devices second;
+  second.list.LoadConfiguration();
+  CDataAcquisitionUnit* unit = second.list.FindDevice("Bench unit");
+  ASSERT_NE(unit, nullptr);
+  EXPECT_FALSE(unit->IsCommunicationEnabled()) << "found by nothing at start-up, it stays off";
+  second.dialogs.answers = {false};
+  EXPECT_EQ(second.list.SelectDevice("Bench unit"), nullptr);
+  ASSERT_EQ(second.dialogs.shown.size(), 1u);
+  const std::string& asked = second.dialogs.shown.front();
+  EXPECT_EQ(asked.rfind("yesno: Communication for Bench unit is not enabled.", 0), 0u) << asked;
+  for (const char* part : {"Bench unit is off.", "also when the program starts again, until it is found again or enabled",
+                           "select it under \"Data Acquisition Devices\" and choose \"Enable\" from its menu",
+                           "Would you like to select a different ZR40?"})
+    EXPECT_NE(asked.find(part), std::string::npos) << part << " in: " << asked;
+  if (auto* zr40 = dynamic_cast<CZR40*>(unit)) zr40->DisableCommunication();
 }
 
 }  // namespace
