@@ -30,7 +30,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace app_signal_drop_ui_test {
 
 // Every file under the folder, with its size.
 std::string Listing(const std::string& folder) {
@@ -178,4 +178,4 @@ TEST(ProgramRun, SigtermWhileTheCommandLineFileIsRefusedTakesTheOrderlyWayOut) {
     EXPECT_TRUE(fs::exists(config + file)) << file;
 }
 
-}  // namespace
+}  // namespace app_signal_drop_ui_test
