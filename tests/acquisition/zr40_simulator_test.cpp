@@ -635,7 +635,8 @@ TEST(HostileUnit, AUnitWhoseIdentityReadFailedIsNotReadyAndIsAskedAgain) {
     bool recovers;  // the fault ends, and the next read succeeds
   };
   const std::string failedRead = "zr40 command error: Retrieving ZR40 system information";
-  const std::string notReady = "the unit's identity could not be read: not ready for a probe drop, reading it again in 5 s";
+  const std::string notReady =
+      "the unit's identity could not be read: not ready for a probe drop, reading it again in 5 s";
   for (const Case c : {Case{"ZR40, two over-long replies to the identity read", false, true},
                        Case{"ZRC60 streaming unasked", true, false}}) {
     SCOPED_TRACE(c.name);

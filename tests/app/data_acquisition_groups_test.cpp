@@ -250,9 +250,10 @@ TEST(DataAcquisitionDevices, AUnitAddedByHandComesBackOffAndChoosingItSaysHowToE
   ASSERT_EQ(second.dialogs.shown.size(), 1u);
   const std::string& asked = second.dialogs.shown.front();
   EXPECT_EQ(asked.rfind("yesno: Communication for Bench unit is not enabled.", 0), 0u) << asked;
-  for (const char* part : {"Bench unit is off.", "also when the program starts again, until it is found again or enabled",
-                           "select it under \"Data Acquisition Devices\" and choose \"Enable\" from its menu",
-                           "Would you like to select a different ZR40?"})
+  for (const char* part :
+       {"Bench unit is off.", "also when the program starts again, until it is found again or enabled",
+        "select it under \"Data Acquisition Devices\" and choose \"Enable\" from its menu",
+        "Would you like to select a different ZR40?"})
     EXPECT_NE(asked.find(part), std::string::npos) << part << " in: " << asked;
   if (auto* zr40 = dynamic_cast<CZR40*>(unit)) zr40->DisableCommunication();
 }

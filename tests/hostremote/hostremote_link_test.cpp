@@ -396,10 +396,11 @@ TEST(HostRemoteLink, RefusalCountsOutliveTheSessionsOfAllowedHosts) {
     CWinAPITCPHostSocketConfiguration tcpConfiguration;
     CWinAPIUDPSocketConfiguration udpConfiguration;
     std::unique_ptr<CWinAPISocketDevice> device;
+    const std::vector<std::string> list{"127.0.0.3"};
     if (tcp)
-      device = std::make_unique<CHostRemoteTCPHostDevice>(tcpConfiguration, nullptr, std::vector<std::string>{"127.0.0.3"});
+      device = std::make_unique<CHostRemoteTCPHostDevice>(tcpConfiguration, nullptr, list);
     else
-      device = std::make_unique<CHostRemoteUDPDevice>(udpConfiguration, nullptr, std::vector<std::string>{"127.0.0.3"});
+      device = std::make_unique<CHostRemoteUDPDevice>(udpConfiguration, nullptr, list);
     // One socket per session, as the device's worker makes them; the note each refusal left, if any.
     const auto session = [&](const std::vector<sockaddr_in>& peers) {
       std::unique_ptr<CWinAPISocket> socket(device->CreateSocket());
@@ -418,8 +419,8 @@ TEST(HostRemoteLink, RefusalCountsOutliveTheSessionsOfAllowedHosts) {
     now += 300;
     EXPECT_TRUE(session({stranger, allowed}).empty()) << "within the second of the last line";
     now += 1000;
-    EXPECT_EQ(session({stranger}),
-              std::vector<std::string>{"host remote -> refused host ip address: 127.0.0.2 (4 refusals since the last line)"});
+    EXPECT_EQ(session({stranger}), std::vector<std::string>{"host remote -> refused host ip address: 127.0.0.2 "
+                                                            "(4 refusals since the last line)"});
     now += 5000;
   }
   SetHostRemotePeerFilterClock({});

@@ -258,7 +258,8 @@ TEST(HostRemoteService, TheErrorThatEndedAConnectionIsLoggedThroughAFlood) {
     for (int i = 0; i < c.floodSentences; ++i) rig.Feed(hostremote_test::Host("QST,UNITS"));
     const auto errorLines = [&] {
       std::size_t n = 0;
-      for (const std::string& line : rig.LogLines()) n += line.find("the peer does not read what is sent") != std::string::npos;
+      for (const std::string& line : rig.LogLines())
+        n += line.find("the peer does not read what is sent") != std::string::npos;
       return n;
     };
     for (int i = 0; i < 3; ++i) {
