@@ -27,6 +27,9 @@ class CDataAcquisitionUnit : public CSystemElement,
   virtual bool HasCurrentFirmware() = 0;
   virtual bool IsCommunicationEnabled() = 0;
   virtual bool IsCommunicationEstablished() = 0;
+  // Whether the unit has told who it is since communication was established; a unit that has not is not
+  // ready for a drop.
+  virtual bool IsIdentityRead() { return true; }
   virtual bool IsForegroundTaskActive() = 0;
   virtual bool IsSwitchInProgram() = 0;
   virtual std::string GetCommunicationText() = 0;

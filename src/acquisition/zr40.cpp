@@ -15,6 +15,7 @@
 #include "acquisition/zr40_task_idle.h"
 #include "acquisition/zr40_task_switch.h"
 #include "acquisition/zr40_task_systeminfo.h"
+#include "acquisition/zr40_timing.h"
 #include "foundation/met_file_io.h"
 
 // ---- settings
@@ -52,6 +53,7 @@ void CZR40Impl::OpenLog() {
 bool CZR40Impl::EnableCommunication() {
   if (!GetTaskController().IsRunning()) {
     established_ = false;
+    identityRead_ = false;
     xbtSelfTest_ = nonXbtSelfTest_ = SelfTestNotRun;
     GetTaskController().Start();
   }
@@ -61,7 +63,9 @@ bool CZR40Impl::EnableCommunication() {
 
 void CZR40Impl::DisableCommunication() {
   GetTaskController().Stop();
+  identityRetryTimer_.Stop();
   established_ = false;
+  identityRead_ = false;
   xbtSelfTest_ = nonXbtSelfTest_ = SelfTestNotRun;
 }
 
@@ -71,6 +75,7 @@ std::string CZR40Impl::GetCommunicationText() {
 
 std::string CZR40Impl::GetReadinessText() {
   if (!IsCommunicationEstablished()) return "Not ready - no communication";
+  if (!IsIdentityRead() && !IsForegroundTaskActive()) return "Not ready - unit identity not read";
   if (firmwareUpdateIncomplete_ && !IsForegroundTaskActive()) return "Not ready - firmware update incomplete";
   return IsForegroundTaskActive() ? "Probe drop in progress" : "Ready to perform probe drop";
 }
@@ -78,6 +83,9 @@ std::string CZR40Impl::GetReadinessText() {
 void CZR40Impl::OnCommunicationOpened() {
   log_.Write("Communication opened");
   established_ = true;
+  // Who answers now is told anew: the unit may have been swapped while the link was down.
+  identityRead_ = false;
+  identityRetryTimer_.Stop();
   Queue(std::make_shared<CPelagonCheckRunProgramSwitchTask>(this));
   Queue(std::make_shared<CDezodorOystemInfoTask>(this));
   if (selfTestsAtConnect_) {
@@ -91,6 +99,8 @@ void CZR40Impl::OnCommunicationOpened() {
 void CZR40Impl::OnCommunicationClosed() {
   log_.Write("Communication closed");
   established_ = false;
+  identityRead_ = false;
+  identityRetryTimer_.Stop();
   xbtSelfTest_ = nonXbtSelfTest_ = SelfTestNotRun;
   RefreshFrame();
 }
@@ -111,6 +121,27 @@ void CZR40Impl::ClearCurrentTaskName(std::shared_ptr<CZR40Task>) {
   currentTaskName_.clear();
   if (!GetTaskController().IsTaskRunning()) StartIdleTask();
   RefreshFrame();
+}
+
+void CZR40Impl::OnIdentityRead() {
+  identityRetryTimer_.Stop();
+  if (!established_) return;
+  identityRead_ = true;
+  RefreshFrame();
+}
+
+void CZR40Impl::OnIdentityReadFailed() {
+  // A read dropped by a stop or a lost link is made when communication opens again.
+  if (!established_ || identityRead_ || !IsCommunicationEnabled()) return;
+  log_.Write("the unit's identity could not be read: not ready for a probe drop, reading it again in " +
+             std::to_string(kIdentityRetryPauseMs / 1000) + " s");
+  identityRetryTimer_.Start(ZR40Timing::Wait(kIdentityRetryPauseMs));
+  RefreshFrame();
+}
+
+void CZR40Impl::CIdentityRetryTarget::OnTimer() {
+  unit.identityRetryTimer_.Stop();
+  if (unit.established_ && !unit.identityRead_ && unit.IsCommunicationEnabled()) unit.QueueSystemInfoTask();
 }
 
 // ---- switch and self tests
@@ -165,6 +196,7 @@ void CZR40Impl::CheckReadyForProbeDrop() {
   if (!IsCommunicationEnabled()) ThrowError<CZR40ErrorCommNotEnabled>();
   if (!IsCommunicationEstablished()) ThrowError<CZR40ErrorCommNotEstablished>();
   if (IsForegroundTaskActive()) ThrowError<CZR40ErrorDropInProgress>();
+  if (!IsIdentityRead()) ThrowError<CZR40ErrorIdentityNotRead>();
   if (firmwareUpdateIncomplete_) ThrowError<CZR40ErrorFirmwareUpdateIncomplete>();
   if (IsFirmwareCheckEnabled() && !HasCurrentFirmware()) ThrowError<CZR40ErrorOldFirmware>();
   if (IsSwitchInProgram()) ThrowError<CZR40ErrorInProgramMode>();
@@ -172,7 +204,8 @@ void CZR40Impl::CheckReadyForProbeDrop() {
 
 template <class Bridge, class Create>
 CEventToken CZR40Impl::StartDrop(std::weak_ptr<Bridge> bridge, Create create) {
-  if (IsForegroundTaskActive()) return {};
+  // A unit that answers but has not told who it is gets no drop; one not reached yet is waited for by it.
+  if (IsForegroundTaskActive() || (established_ && !identityRead_)) return {};
   {
     std::shared_ptr<Bridge> drop = bridge.lock();
     if (!drop) return {};

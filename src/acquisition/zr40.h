@@ -8,6 +8,7 @@
 #include "acquisition/data_acquisition_unit.h"
 #include "foundation/event.h"
 #include "foundation/log.h"
+#include "foundation/timer.h"
 
 class CZR40Transport;
 
@@ -79,7 +80,17 @@ class CZR40Impl : public CZR40, public CZR40TaskControllerEventHandler {
   // update or verification finds the whole file in it.
   void SetFirmwareUpdateIncomplete(bool on);
   bool IsFirmwareUpdateIncomplete() const { return firmwareUpdateIncomplete_; }
-  bool IsReadyForProbeDrop() override { return IsCommunicationEstablished() && !IsForegroundTaskActive(); }
+  // Ready once the unit has told who it is: a drop on a unit whose replies did not even carry its identity
+  // would take whatever it sends as its data.
+  bool IsReadyForProbeDrop() override {
+    return IsCommunicationEstablished() && IsIdentityRead() && !IsForegroundTaskActive();
+  }
+  bool IsIdentityRead() override { return established_ && identityRead_; }
+  // The identity task's end: read, or failed (then it is made again after kIdentityRetryPauseMs, a unit
+  // wait that the timing scale shortens).
+  void OnIdentityRead();
+  void OnIdentityReadFailed();
+  static constexpr std::uint32_t kIdentityRetryPauseMs = 5000;
   void StartFirmwareUpdate() override;
   void StartFirmwareVerify() override;
   void QueueSystemInfoTask() override;
@@ -205,7 +216,16 @@ class CZR40Impl : public CZR40, public CZR40TaskControllerEventHandler {
   void FirmwareRequest(std::shared_ptr<CZR40Task> task);
   void ShortRequest(std::shared_ptr<CZR40Task> task);
 
+  struct CIdentityRetryTarget : CTimerTarget {
+    explicit CIdentityRetryTarget(CZR40Impl& unit) : unit(unit) {}
+    void OnTimer() override;
+    CZR40Impl& unit;
+  };
+
   CLog log_;
+  CIdentityRetryTarget identityRetryTarget_{*this};
+  CTimerWithTarget identityRetryTimer_{identityRetryTarget_};
+  bool identityRead_ = false;  // since communication was last established
   CEventToken idleEndToken_;
   std::string currentTaskName_;
   CZR40Information information_;

@@ -15,6 +15,14 @@ class CZR40ErrorCommNotEstablished : public CError {
   void AddOwnMessages() const override { AddMessage("zr40 communication is enabled, but not established"); }
 };
 
+// Communication is up, but the unit has not yet told who it is: its identity read failed and is made again.
+class CZR40ErrorIdentityNotRead : public CError {
+ protected:
+  void AddOwnMessages() const override {
+    AddMessage("zr40 communication is established, but the unit's identity could not be read yet");
+  }
+};
+
 class CZR40ErrorDropInProgress : public CError {
  protected:
   void AddOwnMessages() const override { AddMessage("the daq is already performing a probe drop"); }

@@ -104,6 +104,11 @@ void CDezodorOystemInfoTask::OnEnded(CZR40TaskControl&) {
     log.Write(model + " manufacture date (yyyy/mm/dd) = " + Padded(info.GetManufactureYear(), 4) + "/" +
               Padded(info.GetManufactureMonth(), 2) + "/" + Padded(info.GetManufactureDay(), 2));
     unit_->OnTaskFinished();
+    unit_->OnIdentityRead();
+  } else {
+    unit_->OnIdentityReadFailed();
   }
   unit_->RefreshFrame();
 }
+
+void CDezodorOystemInfoTask::OnAborted() { unit_->OnIdentityReadFailed(); }

@@ -54,4 +54,6 @@ class CDezodorOystemInfoTask : public CZR40SystemInfoTask {
  public:
   explicit CDezodorOystemInfoTask(CZR40Impl* unit) { unit_ = unit; }
   void OnEnded(CZR40TaskControl& control) override;
+  // A read that failed (or was dropped) leaves the unit not ready, and it is made again.
+  void OnAborted() override;
 };

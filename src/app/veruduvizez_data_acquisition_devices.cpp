@@ -51,6 +51,8 @@ bool CVerudUvizezDataAcquisitionDevicesImpl::GetDeviceStatus(std::string name, i
     status = StatusIOFailure;
   else if (unit->IsForegroundTaskActive())
     status = StatusBusy;
+  else if (!unit->IsIdentityRead())
+    status = StatusIOFailure;  // it answers, but not with who it is
   else if (unit->IsSwitchInProgram() || !unit->HasCurrentFirmware())
     status = StatusStandby;
   else
@@ -119,6 +121,11 @@ bool CVerudUvizezDataAcquisitionDevicesImpl::CheckDeviceReadiness(CDataAcquisiti
     AskDeviceBusy(unit, chooseAgain);
     return false;
   }
+  // Asked before the firmware: a unit that has not told who it is has no firmware date to judge either.
+  if (unit.IsCommunicationEstablished() && !unit.IsIdentityRead()) {
+    AskIdentityNotRead(unit, chooseAgain);
+    return false;
+  }
   if (!unit.HasCurrentFirmware() && !ConfirmOutdatedFirmware(unit)) return false;
   while (unit.IsSwitchInProgram()) {
     if (!AskSwitchToRun(unit)) return false;
@@ -131,7 +138,21 @@ bool CVerudUvizezDataAcquisitionDevicesImpl::AskDeviceNotFound(const std::string
 }
 
 void CVerudUvizezDataAcquisitionDevicesImpl::AskCommunicationNotEnabled(CDataAcquisitionUnit& unit, bool& chooseAgain) {
-  chooseAgain = ::AskYesNo("Communication for " + unit.GetName() + " is not enabled.\n\n" + kChooseAnother);
+  // Why it is off and how to turn it on: a unit stays off across a restart until it is found again.
+  const std::string& name = unit.GetName();
+  chooseAgain = ::AskYesNo("Communication for " + name + " is not enabled.\n\n" + name +
+                           " is off. A unit stays off, also when the program starts again, until it is found "
+                           "again or enabled: select it under \"Data Acquisition Devices\" and choose "
+                           "\"Enable\" from its menu.\n\n" +
+                           kChooseAnother);
+}
+
+void CVerudUvizezDataAcquisitionDevicesImpl::AskIdentityNotRead(CDataAcquisitionUnit& unit, bool& chooseAgain) {
+  chooseAgain = ::AskYesNo(unit.GetName() +
+                           " answers, but has not reported who it is (its serial number), so it cannot start a "
+                           "probe drop. Its identity is read again every few seconds; the unit's log says what "
+                           "went wrong.\n\n" +
+                           kChooseAnother);
 }
 
 void CVerudUvizezDataAcquisitionDevicesImpl::AskDeviceBusy(CDataAcquisitionUnit& unit, bool& chooseAgain) {

@@ -117,6 +117,7 @@ void CHostRemoteMessaging::ReportHeldLogLines() {
   logLinesThisSecond_ = 0;
   logLinesHeld_ = 0;
   droppedReported_ = false;
+  deviceErrorReported_ = false;
 }
 
 void CHostRemoteMessaging::LogLines(const CError& error) {
@@ -303,7 +304,10 @@ void CHostRemoteMessaging::ReportDeviceError() {
   if (!device_) return;
   std::shared_ptr<CError> error;
   if (!device_->GetNextError(error) || !error) return;
-  LogLines(*error);
+  // The first of a second is always written, whatever flood filled the second: it is why a connection
+  // ended (a peer that does not read, a failed socket), which the flood's count would not tell.
+  if (!deviceErrorReported_ || TakeLogTurn()) LogError(log_, *error);
+  deviceErrorReported_ = true;
   RefreshFrame();
 }
 

@@ -147,6 +147,7 @@ class CHostRemoteMessaging : public CMessaging,
   std::uint32_t logLinesThisSecond_ = 0;
   std::uint32_t logLinesHeld_ = 0;
   bool droppedReported_ = false;  // a "task queue full" line was written this second
+  bool deviceErrorReported_ = false;  // a device error was written this second
   std::size_t writeQueueLimit_ = kWriteQueueLimit;
   std::uint32_t lastErrorCode_ = 0;
   std::uint32_t lastErrorValue_ = 0;

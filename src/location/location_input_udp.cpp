@@ -4,8 +4,10 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
+#include <vector>
 
 #include "platform/socket.h"
 
@@ -48,6 +50,7 @@ void CLocationUDPInput::Close() {
 void CLocationUDPInput::ReaderLoop(int fd) {
   char buffer[kDeviceBufferSize];
   std::uint32_t lastSender = platform::kAddressNone;
+  std::vector<std::uint32_t> reported;  // every sender reported since Open
   for (;;) {
     const int ready =
         platform::WaitAny({platform::Waitable::ForEvent(stop_), platform::Waitable::ForFd(fd, POLLIN)}, platform::kInfinite);
@@ -63,8 +66,14 @@ void CLocationUDPInput::ReaderLoop(int fd) {
       if (n < 0) break;  // EAGAIN, or an error such as a refused port: wait again
       const std::uint32_t sender = from.sin_addr.s_addr;
       const bool accepted = allowed_ == platform::kAddressNone || sender == allowed_;
-      if (sender != lastSender && report_) report_(sender, accepted);
-      lastSender = sender;
+      if (sender != lastSender) {
+        lastSender = sender;
+        if (report_ && reported.size() < kSendersReported &&
+            std::find(reported.begin(), reported.end(), sender) == reported.end()) {
+          reported.push_back(sender);
+          report_(sender, accepted);
+        }
+      }
       if (!accepted || n > static_cast<ssize_t>(sizeof buffer)) {
         ++rejected_;
         continue;

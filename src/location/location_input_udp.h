@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,14 +12,15 @@
 
 // The UDP input of the location input: receives datagrams on the configured address and port like the
 // receive-only UDP socket, and also knows who sent them. When an allowed sender is set, datagrams from any
-// other address are dropped; every datagram whose sender differs from the one before is reported, so that
-// the service can log input from more than one sender. A limit that is no IPv4 address keeps the input from
+// other address are dropped; each sender is reported once per open (at most kSendersReported of them), so
+// that the service can log input from more than one sender without two interleaved senders posting a
+// report per datagram. A limit that is no IPv4 address keeps the input from
 // opening rather than letting every sender in. Its worker thread hands each accepted datagram to the parser
 // and ends promptly on Close.
 class CLocationUDPInput : public CDevice {
  public:
-  // Worker thread: the sender (IPv4, network order) of a datagram that came from a new sender, and whether
-  // it was passed on.
+  // Worker thread: the sender (IPv4, network order) of a datagram from a sender not reported since Open,
+  // and whether it was passed on.
   using SenderReport = std::function<void(std::uint32_t sender, bool accepted)>;
 
   CLocationUDPInput(const CUDPInSocketConfiguration& configuration, std::string allowedSender, CParser* parser,
@@ -41,6 +43,8 @@ class CLocationUDPInput : public CDevice {
 
  private:
   static constexpr int kDatagramsPerWait = 256;
+  // Senders remembered per open; later new senders go unreported (the log has named enough by then).
+  static constexpr std::size_t kSendersReported = 64;
   void ReaderLoop(int fd);
 
   CUDPInSocketConfiguration own_;

@@ -14,6 +14,8 @@
 #include "acquisition/zr40_protocol.h"
 #include "acquisition/zr40_task_dsp.h"
 #include "acquisition/zr40_task_switch.h"
+#include "acquisition/zr60/zr60_ethernet.h"
+#include "platform/gui_queue.h"
 #include "unit_simulator.h"
 #include "drop_task_fakes.h"
 #include "zr40_unit_fixture.h"
@@ -622,6 +624,95 @@ TEST(EthernetUnitSettings, KindTextsAndStoredAddresses) {
   EXPECT_EQ(loaded.GetIPAddress(), "");
 }
 
+// A unit that answers but has not told who it is: the identity read failed (replies longer than their
+// commands, or a ZR60 streaming frames nobody asked for between its replies). It is not ready for a drop,
+// its readiness text and check say why, a drop start is refused, and the read is made again after a pause
+// that the GUI queue's clock, moved by the test, measures.
+TEST(HostileUnit, AUnitWhoseIdentityReadFailedIsNotReadyAndIsAskedAgain) {
+  struct Case {
+    const char* name;
+    bool zr60;
+    bool recovers;  // the fault ends, and the next read succeeds
+  };
+  const std::string failedRead = "zr40 command error: Retrieving ZR40 system information";
+  const std::string notReady =
+      "the unit's identity could not be read: not ready for a probe drop, reading it again in 5 s";
+  for (const Case c : {Case{"ZR40, two over-long replies to the identity read", false, true},
+                       Case{"ZRC60 streaming unasked", true, false}}) {
+    SCOPED_TRACE(c.name);
+    platform::ManualClock clock{1000};
+    platform::HeadlessDriver driver{platform::GuiQueue::Instance(), &clock};
+    ZR40Timing::CScaleGuard timing(1, 200);
+    unitsim::SimulatorOptions options = Options(50);
+    options.zr60 = c.zr60;
+    unitsim::UnitSimulator sim(options);
+    unitsim::Scenario scenario;
+    scenario.stream_unasked = c.zr60;
+    if (!c.zr60) {
+      unitsim::WireFault longer;
+      longer.kind = unitsim::WireFault::Kind::Long;
+      longer.opcode = 2;
+      longer.count = 2;
+      scenario.faults.push_back(longer);
+    }
+    sim.SetScenario(scenario);
+    std::unique_ptr<CZR40Ethernet> unit =
+        c.zr60 ? std::make_unique<CZR60Ethernet>(nullptr) : std::make_unique<CZR40Ethernet>(nullptr);
+    unit->SetName("Hostile unit");
+    unit->SetIPAddress("127.0.0.1");
+    unit->GetEthernetTransport().SetPort(sim.Start());
+    unit->EnableCommunication();
+    ASSERT_TRUE(driver.RunUntil(
+        [&] {
+          return unit->IsCommunicationEstablished() && unit->GetTaskMode() == CZR40Impl::IdleTaskActive &&
+                 LogHas(unit->GetLog(), failedRead);
+        },
+        20000));
+    EXPECT_FALSE(unit->GetInformation().HasSerialNumber());
+    EXPECT_FALSE(unit->IsReadyForProbeDrop());
+    EXPECT_EQ(unit->GetReadinessText(), "Not ready - unit identity not read");
+    std::string refusal;
+    try {
+      unit->CheckReadyForProbeDrop();
+    } catch (const std::shared_ptr<CError>& error) {
+      refusal = error ? GetErrorText(*error) : "";
+    }
+    EXPECT_NE(refusal.find("identity could not be read"), std::string::npos) << refusal;
+    EXPECT_EQ(LogCount(unit->GetLog(), notReady), 1);
+    auto drop = std::make_shared<drop_fakes::CFakeXCPDrop>();
+    CEventToken token = drop->Start(*unit, drop);
+    EXPECT_TRUE(token.IsEmpty()) << "a drop was started on a unit that has not told who it is";
+    if (!token.IsEmpty()) {
+      driver.RunUntil([&] { return drop->Count() > 100; }, 5000);
+      token.Signal();
+      driver.RunUntil([&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }, 20000);
+    }
+    EXPECT_EQ(drop->Count(), 0u);
+
+    // Each time the pause passes, the identity is read again, until a read succeeds.
+    const auto readAgain = [&] {
+      const int failures = LogCount(unit->GetLog(), notReady);
+      // The whole pause, whatever the timing scale and the queue's shortest timer make of it.
+      clock.Advance(CZR40Impl::kIdentityRetryPauseMs);
+      return driver.RunUntil(
+          [&] { return unit->IsReadyForProbeDrop() || LogCount(unit->GetLog(), notReady) > failures; }, 20000);
+    };
+    if (c.recovers) {
+      for (int read = 0; read < 3 && !unit->IsReadyForProbeDrop(); ++read) ASSERT_TRUE(readAgain());
+      ASSERT_TRUE(unit->IsReadyForProbeDrop());
+      EXPECT_EQ(unit->GetSerialNumberText(), "004711");
+      EXPECT_EQ(unit->GetReadinessText(), "Ready to perform probe drop");
+      EXPECT_NO_THROW(unit->CheckReadyForProbeDrop());
+    } else {
+      for (int read = 0; read < 2; ++read) ASSERT_TRUE(readAgain());
+      EXPECT_EQ(LogCount(unit->GetLog(), notReady), 3);
+      EXPECT_FALSE(unit->IsReadyForProbeDrop());
+    }
+    unit->DisableCommunication();
+  }
+}
+
 }  // namespace
 
 }  // namespace zr40_simulator_test
+

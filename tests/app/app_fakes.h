@@ -42,6 +42,7 @@ class CFakeUnit : public CDataAcquisitionUnit {
   bool HasCurrentFirmware() override { return firmwareCurrent; }
   bool IsCommunicationEnabled() override { return enabled; }
   bool IsCommunicationEstablished() override { return established; }
+  bool IsIdentityRead() override { return identityRead; }
   bool IsForegroundTaskActive() override { return busy; }
   bool IsSwitchInProgram() override {
     if (programChecks > 0) {
@@ -78,6 +79,7 @@ class CFakeUnit : public CDataAcquisitionUnit {
   bool firmwareCurrent = true;
   bool enabled = true;
   bool established = true;
+  bool identityRead = true;
   bool busy = false;
   int programChecks = 0;  // how many times the switch still reads Program
 };

@@ -433,13 +433,17 @@ TEST(DataAcquisitionDevices, NamesIdentityAndStatus) {
   struct Case {
     bool enabled, established, busy, program, firmware;
     int status;
+    bool identityRead = true;
   };
   const Case cases[] = {{false, true, false, false, true, 1}, {true, false, true, true, false, 1},
                         {true, true, true, true, false, 2},   {true, true, false, true, true, 3},
-                        {true, true, false, false, false, 3}, {true, true, false, false, true, 4}};
+                        {true, true, false, false, false, 3}, {true, true, false, false, true, 4},
+                        // Answering, but not with who it is: not ready, whatever else it reports.
+                        {true, true, false, false, true, 1, false}};
   for (const Case& c : cases) {
     unit->enabled = c.enabled;
     unit->established = c.established;
+    unit->identityRead = c.identityRead;
     unit->busy = c.busy;
     unit->programChecks = c.program ? 1 : 0;
     unit->firmwareCurrent = c.firmware;
@@ -469,7 +473,9 @@ TEST(DataAcquisitionDevices, ChoiceByNameAsksAndFallsBackToTheDialog) {
     d.choices = {"Ok"};
     EXPECT_EQ(d.list.SelectDevice("Off"), ok.get());
     EXPECT_EQ(d.dialogs.shown.front(),
-              "yesno: Communication for Off is not enabled.\n\nWould you like to select a different ZR40?");
+              "yesno: Communication for Off is not enabled.\n\nOff is off. A unit stays off, also when the program "
+              "starts again, until it is found again or enabled: select it under \"Data Acquisition Devices\" and "
+              "choose \"Enable\" from its menu.\n\nWould you like to select a different ZR40?");
   }
   {
     Devices d;

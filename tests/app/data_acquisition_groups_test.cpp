@@ -1,3 +1,5 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/zr40_ethernet.h"
+#include "acquisition/zr40_timing.h"
 #include "app_fakes.h"
+#include "platform/headless_driver.h"
+#include "platform/socket.h"
 
 namespace fs = std::filesystem;
 using namespace app_test;
@@ -122,6 +128,7 @@ const char kBusy[] = "yesno: Unit is performing a task that cannot be interrupte
 const char kFirmware[] = "yesno: The firmware for Unit is out of date.";
 const char kAdvice[] = "message: Updating the ZR40 firmware";
 const char kSwitch[] = "okcancel: The Run/Program switch for Unit is currently set to the Program position.";
+const char kIdentity[] = "yesno: Unit answers, but has not reported who it is (its serial number)";
 
 TEST(DataAcquisitionDevices, ChecksOfAUnitByNameAndInTheDialogLoop) {
   struct Case {
@@ -133,6 +140,7 @@ TEST(DataAcquisitionDevices, ChecksOfAUnitByNameAndInTheDialogLoop) {
     const char* result;  // name of the unit given, "" for none
     int formShown;
     std::vector<std::string> questions;
+    bool identityRead = true;
   };
   // "Unit" has the trouble; in the dialog the operator picks "Unit" first, then "Ok".
   const Case cases[] = {
@@ -163,6 +171,10 @@ TEST(DataAcquisitionDevices, ChecksOfAUnitByNameAndInTheDialogLoop) {
       {"loop: not established", false, true, false, false, true, 0, {}, "Unit", 1, {}},
       {"loop: old firmware, no", false, true, true, false, false, 0, {false}, "Ok", 2, {kFirmware, kAdvice}},
       {"loop: program, cancel", false, true, true, false, true, 1, {false}, "Ok", 2, {kSwitch}},
+      // A unit that answers but has not told who it is: asked about before its (unknown) firmware.
+      {"identity not read, yes", true, true, true, false, false, 0, {true}, "Ok", 1, {kIdentity}, false},
+      {"identity not read, no", true, true, true, false, false, 0, {false}, "", 0, {kIdentity}, false},
+      {"loop: identity not read, yes", false, true, true, false, true, 0, {true}, "Ok", 2, {kIdentity}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -171,6 +183,7 @@ TEST(DataAcquisitionDevices, ChecksOfAUnitByNameAndInTheDialogLoop) {
     auto ok = d.Add("Ok");
     unit->enabled = c.enabled;
     unit->established = c.established;
+    unit->identityRead = c.identityRead;
     unit->busy = c.busy;
     unit->firmwareCurrent = c.firmware;
     unit->programChecks = c.programChecks;
@@ -195,6 +208,54 @@ TEST(DataAcquisitionDevices, LoadAndSaveMakeTheUnitFolderWhenMissing) {
   fs::remove_all(config + "zr40");
   list.SaveConfiguration();
   EXPECT_TRUE(fs::is_regular_file(config + "zr40/zr40.cfg"));
+}
+
+// A unit the operator added by hand, enabled and saved, comes back off when the program starts again
+// (nothing finds it at start-up): choosing it for a new drop says that it is off, why, and how to enable it.
+TEST(DataAcquisitionDevices, AUnitAddedByHandComesBackOffAndChoosingItSaysHowToEnableIt) {
+  UseFreshDocumentsFolder();
+  platform::HeadlessDriver driver;
+  ZR40Timing::CScaleGuard timing(1, 200);
+  // A loopback port where nothing listens: the unit keeps trying, harmlessly.
+  std::uint16_t port = 0;
+  {
+    int fd = -1;
+    platform::CreateSocket(SOCK_STREAM, fd);
+    platform::BindSocket(fd, platform::MakeAddress("127.0.0.1", 0));
+    sockaddr_in local{};
+    platform::LocalAddressOf(fd, local);
+    platform::CloseSocket(fd);
+    port = ntohs(local.sin_port);
+  }
+  {
+    Devices first;
+    first.list.LoadConfiguration();
+    auto unit = std::make_shared<CZR40Ethernet>(&first.list.GetManager());
+    unit->SetName("Bench unit");
+    unit->SetIPAddress("127.0.0.1");
+    unit->GetEthernetTransport().SetPort(port);
+    first.list.GetManager().AddElement(unit);
+    unit->EnableCommunication();
+    ASSERT_TRUE(unit->IsCommunicationEnabled());
+    first.list.SaveConfiguration();
+    unit->DisableCommunication();
+  }
+  Devices second;
+  second.list.LoadConfiguration();
+  CDataAcquisitionUnit* unit = second.list.FindDevice("Bench unit");
+  ASSERT_NE(unit, nullptr);
+  EXPECT_FALSE(unit->IsCommunicationEnabled()) << "found by nothing at start-up, it stays off";
+  second.dialogs.answers = {false};
+  EXPECT_EQ(second.list.SelectDevice("Bench unit"), nullptr);
+  ASSERT_EQ(second.dialogs.shown.size(), 1u);
+  const std::string& asked = second.dialogs.shown.front();
+  EXPECT_EQ(asked.rfind("yesno: Communication for Bench unit is not enabled.", 0), 0u) << asked;
+  for (const char* part :
+       {"Bench unit is off.", "also when the program starts again, until it is found again or enabled",
+        "select it under \"Data Acquisition Devices\" and choose \"Enable\" from its menu",
+        "Would you like to select a different ZR40?"})
+    EXPECT_NE(asked.find(part), std::string::npos) << part << " in: " << asked;
+  if (auto* zr40 = dynamic_cast<CZR40*>(unit)) zr40->DisableCommunication();
 }
 
 }  // namespace

@@ -301,8 +301,16 @@ class CFakeDevice : public CDevice {
   unsigned GetParseBufferData() override { return 0; }
   CDeviceConfiguration* GetConfiguration() override { return nullptr; }
 
+  bool GetNextError(std::shared_ptr<CError>& error) override {
+    if (errors.empty()) return false;
+    error = errors.front();
+    errors.erase(errors.begin());
+    return true;
+  }
+
   int state = DEVICE_STATE_STARTED;
   std::vector<std::string> sent;
+  std::vector<std::shared_ptr<CError>> errors;  // handed out one per DEVICE_MSG_ERROR
 };
 
 }  // namespace hostremote_test

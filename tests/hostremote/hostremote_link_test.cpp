@@ -18,6 +18,8 @@
 #include "devices/device_serial_configuration.h"
 #include "devices/device_socket_configuration.h"
 #include "host_client.h"
+#include "devices/device_winapi_socket_devices.h"
+#include "hostremote/hostremote_devices.h"
 #include "hostremote/hostremote_error.h"
 #include "hostremote/hostremote_messaging.h"
 #include "hostremote_fakes.h"
@@ -373,6 +375,55 @@ TEST(HostRemoteLink, RepliesFlowWhileAFloodGoesOn) {
     }
     return false;
   }));
+}
+
+// The refusal lines keep their count across the sessions of allowed hosts: each session makes the device a
+// new socket, and the refusals a silent second held back are still told on the next line. The filters run
+// on a clock the test moves.
+TEST(HostRemoteLink, RefusalCountsOutliveTheSessionsOfAllowedHosts) {
+  std::uint32_t now = 5000;
+  SetHostRemotePeerFilterClock([&now] { return now; });
+  const auto peer = [](const char* address) {
+    sockaddr_in p{};
+    p.sin_family = AF_INET;
+    ::inet_pton(AF_INET, address, &p.sin_addr);
+    return p;
+  };
+  const sockaddr_in stranger = peer("127.0.0.2");
+  const sockaddr_in allowed = peer("127.0.0.3");
+  for (const bool tcp : {true, false}) {
+    SCOPED_TRACE(tcp ? "TCP" : "UDP");
+    CWinAPITCPHostSocketConfiguration tcpConfiguration;
+    CWinAPIUDPSocketConfiguration udpConfiguration;
+    std::unique_ptr<CWinAPISocketDevice> device;
+    const std::vector<std::string> list{"127.0.0.3"};
+    if (tcp)
+      device = std::make_unique<CHostRemoteTCPHostDevice>(tcpConfiguration, nullptr, list);
+    else
+      device = std::make_unique<CHostRemoteUDPDevice>(udpConfiguration, nullptr, list);
+    // One socket per session, as the device's worker makes them; the note each refusal left, if any.
+    const auto session = [&](const std::vector<sockaddr_in>& peers) {
+      std::unique_ptr<CWinAPISocket> socket(device->CreateSocket());
+      std::vector<std::string> notes;
+      for (const sockaddr_in& p : peers) {
+        const bool admitted = tcp ? dynamic_cast<CHostRemoteTCPHostSocket&>(*socket).AdmitPeer(p)
+                                  : dynamic_cast<CHostRemoteUDPSocket&>(*socket).AdmitPeer(p);
+        EXPECT_EQ(admitted, p.sin_addr.s_addr == allowed.sin_addr.s_addr);
+      }
+      std::string note;
+      while (socket->TakeNote(note)) notes.push_back(note);
+      return notes;
+    };
+    EXPECT_EQ(session({stranger, stranger, stranger, allowed}),
+              std::vector<std::string>{"host remote -> refused host ip address: 127.0.0.2"});
+    now += 300;
+    EXPECT_TRUE(session({stranger, allowed}).empty()) << "within the second of the last line";
+    now += 1000;
+    EXPECT_EQ(session({stranger}), std::vector<std::string>{"host remote -> refused host ip address: 127.0.0.2 "
+                                                            "(4 refusals since the last line)"});
+    now += 5000;
+  }
+  SetHostRemotePeerFilterClock({});
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "devices/device_queued.h"
 #include "foundation/log.h"
 #include "hostremote/hostremote_messaging.h"
 #include "hostremote/hostremote_parser.h"
@@ -240,6 +241,36 @@ TEST(HostRemoteService, AFloodIsAnsweredAndTheLogKeepsItsPace) {
   const std::size_t before = entries();
   rig.Feed(hostremote_test::Host("QST,UNITS"));
   EXPECT_EQ(entries(), before + 2);
+}
+
+// A device error that ended the connection reaches the log even in a second a flood has used up; the
+// errors after it in that second take their turn like any line and are counted.
+TEST(HostRemoteService, TheErrorThatEndedAConnectionIsLoggedThroughAFlood) {
+  struct Case {
+    const char* name;
+    int floodSentences;
+  };
+  for (const Case c : {Case{"quiet second", 0}, Case{"flooded second", 500}}) {
+    SCOPED_TRACE(c.name);
+    hostremote_test::Rig rig;
+    rig.ToIdle();
+    rig.Tick();
+    for (int i = 0; i < c.floodSentences; ++i) rig.Feed(hostremote_test::Host("QST,UNITS"));
+    const auto errorLines = [&] {
+      std::size_t n = 0;
+      for (const std::string& line : rig.LogLines())
+        n += line.find("the peer does not read what is sent") != std::string::npos;
+      return n;
+    };
+    for (int i = 0; i < 3; ++i) {
+      rig.device->errors.push_back(std::make_shared<CDeviceWriteQueueFullError>(65536, 70000));
+      rig.service.Post(DEVICE_MSG_ERROR);  // as the device's worker tells it
+    }
+    rig.Pump();
+    EXPECT_EQ(errorLines(), c.floodSentences == 0 ? 3u : 1u);
+    EXPECT_TRUE(rig.LogHas("communication dropped: the peer does not read what is sent (more than 65536 bytes "
+                           "waiting; 70000 bytes discarded)"));
+  }
 }
 
 }  // namespace

@@ -572,6 +572,62 @@ TEST(LocationUDPInput, CloseIsSeenBetweenQueuedDatagrams) {
   EXPECT_EQ(parser.calls.load(), 1) << "the reader looked at its stop before the next datagram";
 }
 
+// Two senders whose datagrams interleave post one sender report each, not one per datagram: the reports go
+// to the GUI queue, which a stalled GUI thread does not drain. A later third sender is still reported.
+TEST(LocationUDPInput, InterleavedSendersAreReportedOncePerOpen) {
+  struct Case {
+    const char* limit;
+    int acceptedReports;
+    int ignoredReports;
+  };
+  for (const Case c : {Case{"", 3, 0}, Case{"127.0.0.1", 1, 2}}) {
+    SCOPED_TRACE(std::string("limit '") + c.limit + "'");
+    class CCountingParser : public CParser {
+     public:
+      unsigned Parse(const char*, unsigned count) override {
+        ++calls;
+        return count;
+      }
+      std::atomic<int> calls{0};
+    } parser;
+    std::atomic<int> accepted{0};
+    std::atomic<int> ignored{0};
+    CUDPInSocketConfiguration configuration;
+    configuration.ParseIPAddress("127.0.0.1");
+    configuration.SetPort(0);
+    // The report posts to the GUI queue in the program; here nothing drains, the test only counts.
+    CLocationUDPInput udp(configuration, c.limit, &parser,
+                          [&](std::uint32_t, bool taken) { ++(taken ? accepted : ignored); });
+    ASSERT_TRUE(udp.Open());
+    const std::uint16_t port = udp.GetBoundPort();
+    ASSERT_NE(port, 0);
+    location_test::UdpSender first("127.0.0.1");
+    location_test::UdpSender second("127.0.0.2");
+    location_test::UdpSender third("127.0.0.3");
+    // Taken whole or refused: every datagram the reader has looked at.
+    const auto seen = [&] { return parser.calls.load() + static_cast<int>(udp.GetRejectedDatagrams()); };
+    const auto waitSeen = [&](int n) {
+      for (int i = 0; i < 1000 && seen() < n; ++i) platform::SleepMs(10);
+      return seen() == n;
+    };
+    int sent = 0;
+    for (int batch = 0; batch < 10; ++batch) {
+      for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(first.SendTo(port, kGGA));
+        ASSERT_TRUE(second.SendTo(port, kGGA));
+        sent += 2;
+      }
+      ASSERT_TRUE(waitSeen(sent)) << seen() << " of " << sent;  // a full socket buffer would drop some
+    }
+    ASSERT_TRUE(third.SendTo(port, kGGA));
+    ASSERT_TRUE(first.SendTo(port, kGGA));
+    ASSERT_TRUE(waitSeen(sent + 2));
+    udp.Close();
+    EXPECT_EQ(accepted.load(), c.acceptedReports);
+    EXPECT_EQ(ignored.load(), c.ignoredReports);
+  }
+}
+
 // The age of the latest position, not of the latest sentence: void sentences keep coming, the fix ages.
 TEST_F(LocationInputTest, TheFixAgesWhileVoidSentencesComeAndIsNoFixPastTheLaunchLimit) {
   UseFakeDevice();

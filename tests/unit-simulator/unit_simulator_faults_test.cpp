@@ -282,10 +282,12 @@ TEST(UnitSimulatorFaults, ScenarioTextSetsEveryFaultAndNamesTheBadLine) {
       "threshold_mismatch = yes\n"
       "self_test = fail\n"
       "ignore_start = 1\n"
+      "stream_unasked = yes\n"
       "point = 0 20\n"
       "point = 100 12 40 1500 0.5\n"
       "fault = split opcode=2 after=10 count=3 delay_ms=50\n"
-      "fault = close after=200 held=1\n");
+      "fault = close after=200 held=1\n"
+      "fault = long opcode=9 count=2 extra=100\n");
   EXPECT_DOUBLE_EQ(s.launch_delay_seconds, 3.5);
   EXPECT_DOUBLE_EQ(s.noise, 0.01);
   EXPECT_EQ(s.seed, 9u);
@@ -299,13 +301,14 @@ TEST(UnitSimulatorFaults, ScenarioTextSetsEveryFaultAndNamesTheBadLine) {
   EXPECT_TRUE(s.threshold_mismatch);
   EXPECT_TRUE(s.self_test_fails);
   EXPECT_EQ(s.ignore_start_commands, 1);
+  EXPECT_TRUE(s.stream_unasked);
   ASSERT_EQ(s.profile.size(), 2u);
   EXPECT_DOUBLE_EQ(s.profile[0].temperature, 20);
   EXPECT_DOUBLE_EQ(s.profile[0].conductivity, 0);
   EXPECT_DOUBLE_EQ(s.profile[1].conductivity, 40);
   EXPECT_DOUBLE_EQ(s.profile[1].sound_velocity, 1500);
   EXPECT_DOUBLE_EQ(s.profile[1].extra, 0.5);
-  ASSERT_EQ(s.faults.size(), 2u);
+  ASSERT_EQ(s.faults.size(), 3u);
   EXPECT_EQ(s.faults[0].kind, WireFault::Kind::Split);
   EXPECT_EQ(s.faults[0].opcode, 2);
   EXPECT_EQ(s.faults[0].after_records, 10u);
@@ -315,6 +318,10 @@ TEST(UnitSimulatorFaults, ScenarioTextSetsEveryFaultAndNamesTheBadLine) {
   EXPECT_EQ(s.faults[1].kind, WireFault::Kind::Close);
   EXPECT_EQ(s.faults[1].after_records, 200u);
   EXPECT_TRUE(s.faults[1].held);
+  EXPECT_EQ(s.faults[2].kind, WireFault::Kind::Long);
+  EXPECT_EQ(s.faults[2].opcode, 9);
+  EXPECT_EQ(s.faults[2].count, 2);
+  EXPECT_EQ(s.faults[2].extra_bytes, 100);
 
   const char* bad[] = {
       "noise = \n",

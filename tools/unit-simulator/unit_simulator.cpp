@@ -37,6 +37,7 @@ constexpr uint16_t kRingStart = 0x4000;
 constexpr size_t kFifoCapacity = 4096;   // samples the unit holds for the host
 constexpr size_t kFifoBlockWords = 256;  // one FIFO read
 constexpr int kFifoAnswerWaitMs = 20;    // a block at the XBP rate takes 16 ms
+constexpr double kUnaskedFramesPerSecond = 100;  // Scenario::stream_unasked
 constexpr size_t kLogCapacity = 200000;  // records and commands kept for observation
 constexpr uint32_t kFlashPage = 4096;
 
@@ -101,6 +102,8 @@ struct UnitSimulator::Impl {
   int group = 1;           // frames per ring record (ZR60 XCTD record acquisition: 10)
   bool streaming = false;  // ZR60 XCP: every record also goes out as a frame
   size_t streamed = 0;
+  double unasked_start = 0;    // Scenario::stream_unasked: when it began
+  uint64_t unasked_sent = 0;   // and how many frames went out
 
   std::optional<double> reload_start;
   bool reload_from_loaded = false;
@@ -523,7 +526,7 @@ struct UnitSimulator::Impl {
       const double now = NowLocked();
       Advance(now);
       if (commands.size() < kLogCapacity) commands.push_back({command, now});
-      if (streaming) {  // any command ends the stream
+      if (streaming) {  // any command ends the stream it asked for
         streaming = false;
         acquiring = false;
       }
@@ -546,6 +549,12 @@ struct UnitSimulator::Impl {
       case WireFault::Kind::Short:
         SendAll(reply.data(), reply.size() - 1);
         return;
+      case WireFault::Kind::Long: {
+        std::vector<uint8_t> longer = reply;
+        for (int i = 0; i < fault->extra_bytes; ++i) longer.push_back(static_cast<uint8_t>(0xA5 ^ i));
+        SendAll(longer.data(), longer.size());
+        return;
+      }
       case WireFault::Kind::Late:
         if (fault->held ? HoldUntilTheHostGivesUp() : Pause(fault->delay_ms))
           SendAll(reply.data(), reply.size());
@@ -607,6 +616,17 @@ struct UnitSimulator::Impl {
         for (; streaming && streamed < records.size(); ++streamed) {
           const std::vector<uint8_t> frame = Zr60XcpFrame(records[streamed]);
           frames.insert(frames.end(), frame.begin(), frame.end());
+        }
+        if (scenario.stream_unasked && conn_fd >= 0) {
+          const double due = (NowLocked() - unasked_start) * kUnaskedFramesPerSecond;
+          // A bounded burst per turn, so that commands are still read between them.
+          for (int burst = 0; burst < 32 && static_cast<double>(unasked_sent) < due; ++burst, ++unasked_sent) {
+            std::vector<uint16_t> record(22, 0);
+            record[0] = static_cast<uint16_t>(unasked_sent >> 16);
+            record[1] = static_cast<uint16_t>(unasked_sent & 0xFFFF);
+            const std::vector<uint8_t> frame = Zr60XcpFrame(record);
+            frames.insert(frames.end(), frame.begin(), frame.end());
+          }
         }
       }
       if (!frames.empty() && conn_fd >= 0) SendAll(frames.data(), frames.size());
@@ -732,6 +752,8 @@ void UnitSimulator::SetScenario(const Scenario& scenario) {
   std::lock_guard lock(impl_->mutex);
   impl_->scenario = scenario;
   impl_->starts_to_ignore = scenario.ignore_start_commands;
+  impl_->unasked_start = impl_->NowLocked();
+  impl_->unasked_sent = 0;
   impl_->faults.clear();
   for (const auto& f : scenario.faults) impl_->faults.push_back({f, f.count});
 }

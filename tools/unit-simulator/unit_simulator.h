@@ -1,11 +1,11 @@
 // A simulated ZR40 acquisition unit on a loopback TCP port: a test peer, not part of Pelagon.
 //
 // It answers the host's 40-byte commands (one reply per command, sent with one send on a TCP_NODELAY
-// socket, nothing unsolicited) and keeps what the host can see of a unit: the dual-port RAM (65536 words)
-// with the record ring (word 1 start, word 2 limit, word 3 write index), the identity area published by DSP
-// code 18, the control byte (DSP run bit and lamps), the launcher (word 5), the Run/Program switch (ping
-// byte 31 bit 0x40), the firmware version (opcode 9), a flash image (opcodes 5, 6, 8) and, when a discovery
-// port is given, the 112-byte answer to the 4-byte Ethernet discovery request.
+// socket, nothing unsolicited unless a scenario streams unasked) and keeps what the host can see of a unit:
+// the dual-port RAM (65536 words) with the record ring (word 1 start, word 2 limit, word 3 write index), the
+// identity area published by DSP code 18, the control byte (DSP run bit and lamps), the launcher (word 5),
+// the Run/Program switch (ping byte 31 bit 0x40), the firmware version (opcode 9), a flash image (opcodes 5,
+// 6, 8) and, when a discovery port is given, the 112-byte answer to the 4-byte Ethernet discovery request.
 //
 // How a test uses it:
 //   unitsim::SimulatorOptions o;  o.port = 0;  o.time_scale = 50;  o.max_run_seconds = 60;
@@ -74,12 +74,14 @@ struct WireFault {
     Split,   // the reply goes out in two sends, delay_ms apart
     Short,   // the reply lacks its last byte
     Close,   // the unit closes the connection instead of answering
+    Long,    // the reply is followed by extra_bytes bytes that belong to no reply
   };
   Kind kind = Kind::Silent;
   int opcode = 0;
   uint64_t after_records = 0;
   int count = 1;
   int delay_ms = 300;
+  int extra_bytes = 8;  // Long: how many
   // Late and Split: instead of delay_ms, the reply (Late) or its second piece (Split) is held until the host
   // has given up on it: it closes the connection, connects anew or sends another command. The reply is late
   // for whatever time-out the host has and however slow the machine is, so a test of the host's time-outs
@@ -106,6 +108,9 @@ struct Scenario {
   bool threshold_mismatch = false;  // XCTD air threshold words (64-73) read back changed
   bool self_test_fails = false;     // non-XBT self test stays "waiting for data"
   int ignore_start_commands = 0;    // that many DSP 9 are ignored (word 1 stays 0)
+  // A ZR60 that streams XCP frames nobody asked for: from the moment the scenario is set, 100 frames per
+  // simulated second go out between its replies, whatever the host sends (no command ends this stream).
+  bool stream_unasked = false;
   // XCP: the horizontal and vertical geomagnetic field at the drop (nT) that the probe's electrodes and
   // compass see; the samples are made so that a probe with the factory calibration reads the profile's
   // temperature and currents (magnetic north).
@@ -116,10 +121,10 @@ struct Scenario {
 
 // Scenario text: one "key = value" per line, "#" starts a comment. Keys: launch_delay, noise, seed,
 // fall_rate (a b), terminal_depth, broken_wire_depth, loop_resistance, reload_seconds, lap_at_record,
-// threshold_mismatch (yes/no), self_test (pass/fail), ignore_start, xcp_field (Fh Fz in nT), point (depth
-// temperature [conductivity [sound_velocity [extra [north]]]]), fault (late|silent|split|short|close
-// [opcode=N] [after=N] [count=N] [delay_ms=N] [held=1]). Throws std::runtime_error naming the line on bad
-// input.
+// threshold_mismatch (yes/no), self_test (pass/fail), ignore_start, stream_unasked (yes/no), xcp_field (Fh Fz
+// in nT), point (depth temperature [conductivity [sound_velocity [extra [north]]]]), fault
+// (late|silent|split|short|close|long [opcode=N] [after=N] [count=N] [delay_ms=N] [held=1] [extra=N]).
+// Throws std::runtime_error naming the line on bad input.
 Scenario ParseScenario(const std::string& text);
 Scenario LoadScenarioFile(const std::string& path);
 

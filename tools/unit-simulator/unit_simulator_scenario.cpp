@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -74,6 +75,8 @@ WireFault ParseFault(LineReader& in) {
     f.kind = WireFault::Kind::Short;
   else if (kind == "close")
     f.kind = WireFault::Kind::Close;
+  else if (kind == "long")
+    f.kind = WireFault::Kind::Long;
   else
     in.Fail("unknown fault \"" + kind + "\"");
   for (std::string option; in.words >> option;) {
@@ -92,6 +95,8 @@ WireFault ParseFault(LineReader& in) {
       f.delay_ms = static_cast<int>(v);
     else if (name == "held")
       f.held = v != 0;
+    else if (name == "extra")
+      f.extra_bytes = static_cast<int>(std::min<int64_t>(v, 4096));
     else
       in.Fail("unknown fault option \"" + name + "\"");
   }
@@ -135,6 +140,8 @@ Scenario ParseScenario(const std::string& text) {
       s.self_test_fails = !in.YesNo("pass", "fail");
     else if (key == "ignore_start")
       s.ignore_start_commands = static_cast<int>(in.Number(key));
+    else if (key == "stream_unasked")
+      s.stream_unasked = in.YesNo("yes", "no");
     else if (key == "xcp_field") {
       s.xcp_fh = in.Number("Fh");
       s.xcp_fz = in.Number("Fz");

@@ -125,16 +125,23 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
     application->Startup();
     if (hooks.afterStartup) hooks.afterStartup(*application);
     mainForm->AttachApplication(application.get(), navigator.get());
-    application->OpenCommandLineFile(arguments);
-    if (hooks.beforeLoop) hooks.beforeLoop(*application, *mainForm);
     // SIGTERM and SIGINT take the same way out as the window's close: drops ended, configuration written.
+    // Installed before the command line's file opens, since its progress or its refusal box may be up
+    // when the signal comes; a quit asked for then ends that box's loop, and the main loop is not entered.
     CVerudUvizezApplicationSurface* running = application.get();
+    bool quitAsked = false;
     signalShutdown = std::make_unique<CSignalShutdown>(CSignalShutdown::Hooks{
         [running] { return running->IsProbeDropInProgress(); }, [running] { running->EndProbeDropsInProgress(); },
-        [&gui] { gui.quit(); }, [](const std::string& line) { ProgramLog().Write(line); }});
+        [&gui, &quitAsked] {
+          quitAsked = true;
+          gui.exit(0);
+        },
+        [](const std::string& line) { ProgramLog().Write(line); }});
     signalShutdown->Install();
+    application->OpenCommandLineFile(arguments);
+    if (hooks.beforeLoop) hooks.beforeLoop(*application, *mainForm);
     gui.setQuitOnLastWindowClosed(true);
-    gui.exec();
+    if (!quitAsked) gui.exec();
     std::string unsent;
     if (signalShutdown->IsShuttingDown()) application->LogUnsentTransmissions(unsent);
     application->Shutdown();

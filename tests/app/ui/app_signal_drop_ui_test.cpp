@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 
 #include "acquisition/zr40_ethernet.h"
@@ -20,12 +23,14 @@
 #include "probes/probe_drop_manager.h"
 #include "probes/probe_drop_processing.h"
 #include "probes/ui/probe_drop_frame.h"
+#include "foundation/ui/modal_script.h"
+#include "support/test_home.h"
 #include "support/ui/program_run_unit.h"
 #include "unit_simulator.h"
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace app_signal_drop_ui_test {
 
 // Every file under the folder, with its size.
 std::string Listing(const std::string& folder) {
@@ -103,4 +108,74 @@ TEST(ProgramRun, SigtermDuringADropOnTheSimulatedUnitEndsItWritesItsFilesAndQuit
   unit.reset();
 }
 
-}  // namespace
+// The program's log lines of every run in this process: the program opens its log once, in the documents
+// folder of the first run, so a later run's lines are found there.
+std::string ProgramLogsOfThisProcess() {
+  std::string text;
+  const std::string home = pelagon_test::TemporaryHome();
+  if (home.empty() || !fs::exists(home)) return text;
+  for (const auto& entry : fs::recursive_directory_iterator(home))
+    if (entry.is_regular_file() && entry.path().filename().string().rfind("Pelagon_", 0) == 0 &&
+        entry.path().extension() == ".log")
+      text += app_test::ReadFile(entry.path().string());
+  return text;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
+std::atomic<int> g_strayTerms{0};
+void CountStrayTerm(int) { ++g_strayTerms; }
+
+// A file named on the command line that cannot be read: its refusal box is up when SIGTERM comes. The
+// program takes the orderly way out from there: the box's loop ends, the log tells the signal and the end,
+// and the configuration is written.
+TEST(ProgramRun, SigtermWhileTheCommandLineFileIsRefusedTakesTheOrderlyWayOut) {
+  const std::string config = app_test::UseFreshDocumentsFolder();
+  const std::string before = ProgramLogsOfThisProcess();
+  const std::size_t signalledBefore = Occurrences(before, "SIGTERM received: shutting down");
+  const std::size_t endedBefore = Occurrences(before, "configuration written, program ends");
+  const std::string bad = pelagon_test::MakeTempDir("cmdline") + "/damaged.dta";
+  std::ofstream(bad) << "not a data file\n";
+  // A signal the program has no handler for yet lands here and is counted, so that the test sees it
+  // instead of the test binary ending with it.
+  struct sigaction counting {};
+  counting.sa_handler = CountStrayTerm;
+  sigemptyset(&counting.sa_mask);
+  struct sigaction previous {};
+  ASSERT_EQ(::sigaction(SIGTERM, &counting, &previous), 0);
+  g_strayTerms = 0;
+
+  QString refused;
+  ModalScript script;
+  script.Then<QMessageBox>([&](QMessageBox* box) {
+    refused = box->text();
+    std::raise(SIGTERM);  // the box is left up
+  });
+  bool loopReached = false;
+  CProgramRun hooks;
+  hooks.beforeLoop = [&](CVerudUvizezApplication&, TVerudUvizezMainForm& form) {
+    // Reached only when the signal did not end the run: close the window rather than hang.
+    QTimer::singleShot(0, &form, [&] {
+      loopReached = true;
+      form.close();
+    });
+  };
+  EXPECT_EQ(RunPelagon(*qApp, {bad}, hooks), 0);
+  ::sigaction(SIGTERM, &previous, nullptr);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_FALSE(refused.isEmpty());
+  EXPECT_EQ(g_strayTerms.load(), 0) << "the signal came before the program's handler was installed";
+  EXPECT_FALSE(loopReached) << "the program went on into its main loop after the signal";
+
+  const std::string log = ProgramLogsOfThisProcess();
+  EXPECT_EQ(Occurrences(log, "SIGTERM received: shutting down"), signalledBefore + 1) << log;
+  EXPECT_EQ(Occurrences(log, "configuration written, program ends"), endedBefore + 1) << log;
+  for (const char* file : {"probeconfig/probeconfig.cfg", "zr40/zr40.cfg", "locationinput.cfg"})
+    EXPECT_TRUE(fs::exists(config + file)) << file;
+}
+
+}  // namespace app_signal_drop_ui_test
