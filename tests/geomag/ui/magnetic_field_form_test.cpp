@@ -259,7 +259,9 @@ TEST_F(MagneticFieldForm, OnOpeningAModelsFieldIsComputedAtThePositionItIsGiven)
     CMagneticField field;
     if (c.wmm) field.UseWMMModel();
     field.Calculate(0.0, 10.0, 0.0, 2026, 1, 1);
-    if (c.typed) ASSERT_TRUE(field.SetCustomValues(20000.0, 1000.0, 45000.0));
+    if (c.typed) {
+      ASSERT_TRUE(field.SetCustomValues(20000.0, 1000.0, 45000.0));
+    }
     field.SetLatitude(c.latitude);
     field.SetLongitude(c.longitude);
     field.SetAltitude(0.0);
