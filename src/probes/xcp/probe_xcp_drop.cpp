@@ -131,10 +131,13 @@ void CXCPProbeDrop::SetInformation(CProbeDropFile& reader, CProbeDropFile::CProg
   processing.LoadFromDropFile(reader, progress);
   information.SetLaunchTimeFromOffset(processing.GetDropDuration());
   // A zero field gives no velocities: the drop opens, but the operator must hear why its currents are missing.
-  // A drop the operator cancelled does not open.
+  // A file of processed values shows its own, which no field changes. A drop the operator cancelled does
+  // not open.
   if (!fieldFailure.empty() && progress.ShouldContinue())
     ShowMessage("The geomagnetic field of the drop \"" + GetName() + "\" could not be computed: " + fieldFailure +
-                " The velocities stay missing until the field is set with \"Edit Geomagnetic Field...\".");
+                (processing.HoldsStoredValues()
+                     ? " The drop shows the currents its file stored."
+                     : " The velocities stay missing until the field is set with \"Edit Geomagnetic Field...\"."));
 }
 
 CElementFrame* CXCPProbeDrop::CreateFrame() {

@@ -1,5 +1,6 @@
 // XCP drops, stored and live: attributes and columns, the start dialogs, the live drop against a unit that
 // hands it samples through the bridge, and a drop written as a ZR12A log and opened again through File > Open.
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -501,10 +502,18 @@ TEST(XCPDrop, AStoredDropOfProcessedValuesKeepsItsCurrentsThroughTheViewsSteps) 
   drop->TerminateByOperator();
   ASSERT_EQ(Currents(*drop), 120);
   const std::string folder = pelagon_test::MakeTempDir("xcpprocessed");
+  // No model files: the field of the opened drops cannot be computed.
+  CMagneticField::SetModelFolder(pelagon_test::MakeTempDir("nomodels") + "/");
   CXCPProbeConfiguration::SetEditor([](CXCPProbeConfiguration& configuration, bool) {
     configuration.SetTrueNorth(!configuration.UsesTrueNorth());
     return true;
   });
+  struct Restore {
+    ~Restore() {
+      CXCPProbeConfiguration::SetEditor(nullptr);
+      CMagneticField::SetModelFolder("");
+    }
+  } restore;
   struct Step {
     const char* change;
     std::function<bool(CXCPProbeDrop&)> take;
@@ -532,39 +541,44 @@ TEST(XCPDrop, AStoredDropOfProcessedValuesKeepsItsCurrentsThroughTheViewsSteps) 
                              },
                              {}});
     const unsigned count = run.Manager().GetDataSetCount();
+    run.dialogs.shown.clear();
     run.App().OpenProbeDropFiles();
     SetProbeDropFileScreens({});
     ASSERT_EQ(run.Manager().GetDataSetCount(), count + 1);
     auto* stored = dynamic_cast<CXCPProbeDrop*>(run.Manager().GetDataSetAt(count));
     ASSERT_TRUE(stored);
     ASSERT_EQ(Currents(*stored), 120);
-    std::vector<double> northSouth, eastWest, depths;
-    for (const CXCPRecord& record : stored->GetXCPProcessing().GetRecords()) {
-      northSouth.push_back(record.GetVelocityNorthSouth());
-      eastWest.push_back(record.GetVelocityEastWest());
-      depths.push_back(record.GetDepth());
-    }
+    // No field: the currents shown are the file's, and no field is asked for them.
+    ASSERT_EQ(run.dialogs.shown.size(), 1u);
+    const std::string opened = run.dialogs.shown[0];
+    EXPECT_EQ(opened.rfind("message: The geomagnetic field of the drop \"" + stored->GetName() +
+                               "\" could not be computed: ",
+                           0),
+              0u)
+        << opened;
+    const std::string kept = " The drop shows the currents its file stored.";
+    EXPECT_TRUE(opened.size() > kept.size() && opened.compare(opened.size() - kept.size(), kept.size(), kept) == 0)
+        << opened;
+    // Each record's north-south and east-west currents and depth.
+    const auto values = [stored] {
+      std::vector<std::array<double, 3>> all;
+      for (const CXCPRecord& record : stored->GetXCPProcessing().GetRecords())
+        all.push_back({record.GetVelocityNorthSouth(), record.GetVelocityEastWest(), record.GetDepth()});
+      return all;
+    };
+    const auto before = values();
     const std::int32_t launch = stored->GetXCPProcessing().GetLaunchIndex();
     run.dialogs.shown.clear();
     EXPECT_TRUE(step.take(*stored));
     EXPECT_EQ(Currents(*stored), 120);
     EXPECT_EQ(stored->GetXCPProcessing().GetLaunchIndex(), launch);
-    std::vector<double> northSouthAfter, eastWestAfter, depthsAfter;
-    for (const CXCPRecord& record : stored->GetXCPProcessing().GetRecords()) {
-      northSouthAfter.push_back(record.GetVelocityNorthSouth());
-      eastWestAfter.push_back(record.GetVelocityEastWest());
-      depthsAfter.push_back(record.GetDepth());
-    }
-    EXPECT_EQ(northSouthAfter, northSouth);
-    EXPECT_EQ(eastWestAfter, eastWest);
-    EXPECT_EQ(depthsAfter, depths);
+    EXPECT_EQ(values(), before);
     ASSERT_EQ(run.dialogs.shown.size(), 1u);
     EXPECT_EQ(run.dialogs.shown[0], "message: The currents of the drop \"" + stored->GetName() +
                                          "\" could not be computed anew with the new " + step.change +
                                          ": its file holds the processed values without the unit's raw channels. "
                                          "The drop keeps the values its file stored.");
   }
-  CXCPProbeConfiguration::SetEditor(nullptr);
   // The field step still took the field and its position; the configuration step its option.
   auto* edited = dynamic_cast<CXCPProbeDrop*>(run.Manager().GetDataSetAt(0));
   ASSERT_TRUE(edited);
