@@ -145,6 +145,10 @@ void CMagneticField::Calculate(double latitude, double longitude, double altitud
   longitude_ = longitude;
   altitude_ = altitude;
   hasLatitude_ = hasLongitude_ = true;
+  computed_ = true;
+  computedLatitude_ = latitude;
+  computedLongitude_ = longitude;
+  computedAltitude_ = altitude;
   dateYear_ = year;
   dateMonth_ = month;
   dateDay_ = day;
@@ -192,8 +196,14 @@ bool CMagneticField::SetCustomValues(double x, double y, double z) {
   longitude_ = 0.0;
   altitude_ = 0.0;
   hasLatitude_ = hasLongitude_ = false;
+  computed_ = false;
   modelFileName_.clear();
   return true;
+}
+
+bool CMagneticField::IsComputedAtItsPosition() const {
+  return computed_ && HasPosition() && latitude_ == computedLatitude_ && longitude_ == computedLongitude_ &&
+         altitude_ == computedAltitude_;
 }
 
 bool CMagneticField::ShowDialog() { return DialogHook() ? DialogHook()(*this) : false; }

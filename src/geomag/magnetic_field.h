@@ -27,6 +27,9 @@ class CMagneticField {
   // Whether a whole position was given (both coordinates set, or computed at): 0° N 0° E is a position like
   // any other.
   bool HasPosition() const { return hasLatitude_ && hasLongitude_; }
+  // Whether the values were computed from a model at the position the field holds now: a position set
+  // since (a drop that moved) or typed components make it false.
+  bool IsComputedAtItsPosition() const;
   // False, changing nothing, when a component lies outside ±80000 nT or the horizontal part is zero (no
   // direction can be taken from it).
   bool SetCustomValues(double x, double y, double z);
@@ -97,6 +100,11 @@ class CMagneticField {
   std::string modelFileName_;
   bool hasLatitude_ = false;
   bool hasLongitude_ = false;
+  // Where the last computation took place; none after typed components.
+  bool computed_ = false;
+  double computedLatitude_ = 0.0;
+  double computedLongitude_ = 0.0;
+  double computedAltitude_ = 0.0;
 };
 
 // How the dialog is shown: pelagon_ui installs the Qt form; without one ShowDialog answers false.

@@ -296,8 +296,11 @@ void TMagneticFieldForm::accept() {
 bool TMagneticFieldForm::Execute() {
   ShowFieldLocation();
   ShowFieldValues();
-  // A field with a position and no values yet is computed for it at once.
-  if (working_.HasPosition() && working_.GetHorizontalIntensity() <= 0.0) ComputeQuietly();
+  // A field with a position and no values yet is computed for it at once, and so is a model's field given
+  // a position it was not computed at (a drop that moved since): its values belong to another place. Typed
+  // components stay as typed (ComputeQuietly leaves them).
+  if (working_.HasPosition() && (working_.GetHorizontalIntensity() <= 0.0 || !working_.IsComputedAtItsPosition()))
+    ComputeQuietly();
   return exec() == QDialog::Accepted;
 }
 

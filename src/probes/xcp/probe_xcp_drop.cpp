@@ -37,14 +37,34 @@ CXCPProbeDrop::CXCPProbeDrop(CVerudUvizezApplication* application, const CXCPPro
 
 CXCPProbeDrop::~CXCPProbeDrop() = default;
 
-void CXCPProbeDrop::ReprocessAndNotify() {
+void CXCPProbeDrop::ReprocessAndNotify(const std::string& change) {
   processing.ProcessNewRecords();
   NotifyChanged();
+  TellIfStoredValuesKept(change);
+}
+
+// A file of processed values keeps them through every rebuild (see HoldsStoredValues): the operator must not
+// take the drop's currents for ones computed with what was just changed.
+void CXCPProbeDrop::TellIfStoredValuesKept(const std::string& change) {
+  if (!processing.HoldsStoredValues()) return;
+  ShowMessage("The currents of the drop \"" + GetName() + "\" could not be computed anew with the new " + change +
+              ": its file holds the processed values without the unit's raw channels. The drop keeps the values "
+              "its file stored.");
+}
+
+void CXCPProbeDrop::ResetLaunch() {
+  CProbeDrop::ResetLaunch();
+  TellIfStoredValuesKept("launch time");
+}
+
+void CXCPProbeDrop::SetLaunchRecord(int index) {
+  CProbeDrop::SetLaunchRecord(index);
+  TellIfStoredValuesKept("launch time");
 }
 
 bool CXCPProbeDrop::Configure() {
   if (!configuration->Configure()) return false;
-  ReprocessAndNotify();
+  ReprocessAndNotify("probe configuration");
   return true;
 }
 
@@ -53,7 +73,7 @@ bool CXCPProbeDrop::EditCalibration() {
   if (!calibration.ShowDialog()) return false;
   if (!calibration.ProbeSerialNumber.empty() && calibration.ProbeSerialNumber != information.GetProbeSerialNumber())
     information.SetProbeSerialNumber(calibration.ProbeSerialNumber);
-  ReprocessAndNotify();
+  ReprocessAndNotify("calibration");
   return true;
 }
 
@@ -85,7 +105,7 @@ bool CXCPProbeDrop::TakePositionFromField() {
 bool CXCPProbeDrop::EditGeomagneticFieldAndReprocess() {
   if (!EditGeomagneticField()) return false;
   TakePositionFromField();
-  ReprocessAndNotify();
+  ReprocessAndNotify("geomagnetic field");
   return true;
 }
 
@@ -111,10 +131,13 @@ void CXCPProbeDrop::SetInformation(CProbeDropFile& reader, CProbeDropFile::CProg
   processing.LoadFromDropFile(reader, progress);
   information.SetLaunchTimeFromOffset(processing.GetDropDuration());
   // A zero field gives no velocities: the drop opens, but the operator must hear why its currents are missing.
-  // A drop the operator cancelled does not open.
+  // A file of processed values shows its own, which no field changes. A drop the operator cancelled does
+  // not open.
   if (!fieldFailure.empty() && progress.ShouldContinue())
     ShowMessage("The geomagnetic field of the drop \"" + GetName() + "\" could not be computed: " + fieldFailure +
-                " The velocities stay missing until the field is set with \"Edit Geomagnetic Field...\".");
+                (processing.HoldsStoredValues()
+                     ? " The drop shows the currents its file stored."
+                     : " The velocities stay missing until the field is set with \"Edit Geomagnetic Field...\"."));
 }
 
 CElementFrame* CXCPProbeDrop::CreateFrame() {

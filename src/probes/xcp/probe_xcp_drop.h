@@ -44,7 +44,9 @@ class CXCPProbeDrop : public virtual CProbeDrop {
   ~CXCPProbeDrop() override;
 
   // The calibration dialog on the drop's configuration; when accepted the calibration's probe serial number
-  // (when it has one) becomes the drop's, and every record is processed anew.
+  // (when it has one) becomes the drop's, and every record is processed anew. A drop whose file held only
+  // processed values keeps them after this step, the field step and the configuration's, and the operator
+  // is told.
   virtual bool EditCalibration();
   // The field at the drop's position, confirmed by the operator; the position the dialog leaves becomes the
   // drop's when the field has one (components typed by hand have none and leave the drop's position alone).
@@ -54,6 +56,9 @@ class CXCPProbeDrop : public virtual CProbeDrop {
   virtual bool EditGeomagneticFieldAndReprocess();
   bool Configure() override;
   bool EditProbeConfiguration() override { return Configure(); }
+  // A drop of stored processed values keeps its launch and values; the operator is told.
+  void ResetLaunch() override;
+  void SetLaunchRecord(int index) override;
 
   // Loads the drop from a stored file. A field that cannot be computed for the file's position and date, or
   // for a file without a position, is told to the operator: the drop still opens, its velocities missing
@@ -82,7 +87,9 @@ class CXCPProbeDrop : public virtual CProbeDrop {
   static constexpr const char* kFrameKind = "XCPProbeDrop";
 
  private:
-  void ReprocessAndNotify();
+  // Every record processed anew after the named change, and the displays told.
+  void ReprocessAndNotify(const std::string& change);
+  void TellIfStoredValuesKept(const std::string& change);
   void GivePositionToField();
   bool TakePositionFromField();
 

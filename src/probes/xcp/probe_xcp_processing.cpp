@@ -15,6 +15,7 @@ CXCPProcessing::CXCPProcessing(CXCPProbeConfiguration& configuration, CMagneticF
 
 void CXCPProcessing::Clear() {
   records_.clear();
+  storedValues_ = false;
   Initialize();
 }
 
@@ -126,7 +127,8 @@ void CXCPProcessing::Replay(std::deque<CXCPRecord>& records) {
 }
 
 void CXCPProcessing::ProcessNewRecords() {
-  if (records_.empty() && verificationCount_ == 0) return;
+  // Replaying the empty raw samples of stored values would erase every value the file gave.
+  if (storedValues_ || (records_.empty() && verificationCount_ == 0)) return;
   const bool terminated = IsTerminated();
   FlushVerification();
   std::deque<CXCPRecord> moved = std::move(records_);
@@ -136,6 +138,7 @@ void CXCPProcessing::ProcessNewRecords() {
 }
 
 void CXCPProcessing::SetLaunchRecord(std::int32_t position) {
+  if (storedValues_) return;
   if (GetState() == PhaseVerifyingLaunch) FlushVerification();
   if (records_.empty() || position < 0 || static_cast<std::uint32_t>(position) >= records_.size()) return;
   const bool terminated = IsTerminated();
@@ -220,6 +223,7 @@ void CXCPProcessing::LoadProcessedValues(CProbeDropFile& reader, CProbeDropFile:
     records_.emplace_back(i, depth, temperature, north, east, error, rotation, configuration_);
     progress.Increment();
   }
+  storedValues_ = true;
   sampleCount_ = static_cast<std::uint32_t>(rows);
   TerminateAtLastRecord();
 }

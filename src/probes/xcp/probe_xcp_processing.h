@@ -52,6 +52,9 @@ class CXCPProcessing : public CProbeDropProcessing {
   bool IsInProgress() const { return GetState() == PhaseLaunched; }
   std::int32_t GetTerminationReason() const { return reason_; }
   std::uint32_t GetSampleCount() const { return sampleCount_; }
+  // The records are the processed values a stored file gave, without the unit's raw channels: there is
+  // nothing to rebuild them from, so a rebuild or a new launch keeps them as they are.
+  bool HoldsStoredValues() const { return storedValues_; }
 
   const std::deque<CXCPRecord>& GetRecords() const { return records_; }
   const CXCPRecord& GetRecord(std::uint32_t position) const { return records_[position]; }
@@ -72,6 +75,7 @@ class CXCPProcessing : public CProbeDropProcessing {
   std::int32_t launchIndex_ = -1;
   std::int32_t terminationIndex_ = -1;
   std::int32_t reason_ = kNone;
+  bool storedValues_ = false;
   CMagneticField& field_;
   CXCPProbeConfiguration& configuration_;
   std::deque<CXCPRecord> records_;

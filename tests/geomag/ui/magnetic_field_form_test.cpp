@@ -236,6 +236,75 @@ TEST_F(MagneticFieldForm, EquatorAndPrimeMeridianAreShownAsTheyAre) {
   EXPECT_FALSE(form.EditNorthSouth->text().isEmpty());
 }
 
+// A drop that moved after its field was computed gives the field its new position: on opening, the dialog
+// computes the field there with the field's own model and date, rather than offer the old place's values for
+// the new one. A place the model refuses shows no values; typed components stay as typed.
+TEST_F(MagneticFieldForm, OnOpeningAModelsFieldIsComputedAtThePositionItIsGiven) {
+  SetGeoidSeparationModel([](double, double) { return 0.0; });
+  struct Restore {
+    ~Restore() { SetGeoidSeparationModel(nullptr); }
+  } restore;
+  enum Shown { kComputedThere, kTyped, kNone };
+  const struct {
+    const char* name;
+    bool wmm, typed;
+    double latitude, longitude;  // given after the computation at 0 N 10 E
+    Shown shown;
+  } cases[] = {{"IGRF field, drop moved", false, false, 45.0, 7.0, kComputedThere},
+               {"WMM field, drop moved", true, false, -30.0, 150.0, kComputedThere},
+               {"moved to where the model refuses", false, false, 89.9999, 7.0, kNone},
+               {"typed components, then a position", false, true, 45.0, 7.0, kTyped}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMagneticField field;
+    if (c.wmm) field.UseWMMModel();
+    field.Calculate(0.0, 10.0, 0.0, 2026, 1, 1);
+    if (c.typed) {
+      ASSERT_TRUE(field.SetCustomValues(20000.0, 1000.0, 45000.0));
+    }
+    field.SetLatitude(c.latitude);
+    field.SetLongitude(c.longitude);
+    field.SetAltitude(0.0);
+    CMagneticField there = field;
+    if (c.shown == kComputedThere) there.Calculate(c.latitude, c.longitude, 0.0, 2026, 1, 1);
+    TMagneticFieldForm form(&field);
+    QString north, vertical, latitude;
+    ModalScript script;
+    script.Then<QDialog>([&](QDialog* dialog) {
+      north = form.EditNorthSouth->text();
+      vertical = form.EditVertical->text();
+      latitude = form.LocationFrame->Latitude->EditLocation->text();
+      if (c.shown == kNone)
+        dialog->reject();
+      else
+        dialog->accept();
+    });
+    EXPECT_EQ(form.Execute(), c.shown != kNone);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_FALSE(latitude.isEmpty());
+    switch (c.shown) {
+      case kComputedThere:
+        EXPECT_EQ(north.toStdString(), there.GetNorthComponentText());
+        EXPECT_EQ(vertical.toStdString(), there.GetVerticalComponentText());
+        EXPECT_EQ(field.GetNorthComponent(), there.GetNorthComponent());
+        EXPECT_EQ(field.IsWMMModel(), c.wmm);
+        EXPECT_EQ(field.GetDateYear(), 2026);
+        EXPECT_TRUE(field.IsComputedAtItsPosition());
+        break;
+      case kTyped:
+        EXPECT_EQ(north, "20000");
+        EXPECT_EQ(vertical, "45000");
+        EXPECT_EQ(field.GetNorthComponent(), 20000.0);
+        EXPECT_FALSE(field.IsIGRFModel());
+        break;
+      case kNone:
+        EXPECT_EQ(north, "") << "no values of 0 N 10 E at 89.9999 N";
+        EXPECT_EQ(vertical, "");
+        break;
+    }
+  }
+}
+
 TEST_F(MagneticFieldForm, ModelsOfferTheirOwnYearsAndErrorsAreShown) {
   CMagneticField field;
   field.UseWMMModel();

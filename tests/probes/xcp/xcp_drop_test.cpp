@@ -1,7 +1,9 @@
 // XCP drops, stored and live: attributes and columns, the start dialogs, the live drop against a unit that
 // hands it samples through the bridge, and a drop written as a ZR12A log and opened again through File > Open.
+#include <array>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -474,14 +476,117 @@ TEST(XCPDrop, AStoredDropWithoutAPositionHasNoFieldUntilOneIsSet) {
     EXPECT_FALSE(field.HasPosition());
     EXPECT_EQ(field.GetHorizontalIntensity(), 0.0) << "no field of 0 N 0 E";
     EXPECT_EQ(Currents(*stored), 0);
-    // The field set in the drop's view (the start hook types components and a position) brings the currents.
+    // The field set in the drop's view (the start hook types components and a position) brings the currents,
+    // rebuilt from the unit's channels the file holds, so nothing is said of values kept.
+    run.dialogs.shown.clear();
     EXPECT_TRUE(stored->EditGeomagneticFieldAndReprocess());
     EXPECT_DOUBLE_EQ(field.GetHorizontalIntensity(), 27000.0 * std::sqrt(1.0 + 1.0 / 729.0));
     EXPECT_GT(Currents(*stored), 20);
+    EXPECT_TRUE(run.dialogs.shown.empty()) << run.dialogs.shown[0];
     EXPECT_EQ(stored->GetXCPInformation().GetLatitude(), 10.5);
   }
   SetGeoidSeparationModel(nullptr);
   CMagneticField::SetModelFolder("");
+}
+
+// A log written after the launch holds the processed values only, not the unit's channels, so nothing can
+// rebuild its records: a new field, calibration, probe configuration or launch leaves every stored current
+// as the file gave it, and the operator hears that they were not computed with the change. The field and
+// the configuration are taken all the same.
+TEST(XCPDrop, AStoredDropOfProcessedValuesKeepsItsCurrentsThroughTheViewsSteps) {
+  XCPRun run;
+  run.App().GetProbeConfigurationManager()->AddConfiguration(std::make_shared<CXCPProbeConfigurationSea>());
+  auto drop = run.LiveDrop();
+  ASSERT_TRUE(drop->Start(false));
+  run.unit->Send(120, 16.0);  // launched at the first sample: no record before the launch
+  drop->TerminateByOperator();
+  ASSERT_EQ(Currents(*drop), 120);
+  const std::string folder = pelagon_test::MakeTempDir("xcpprocessed");
+  // No model files: the field of the opened drops cannot be computed.
+  CMagneticField::SetModelFolder(pelagon_test::MakeTempDir("nomodels") + "/");
+  CXCPProbeConfiguration::SetEditor([](CXCPProbeConfiguration& configuration, bool) {
+    configuration.SetTrueNorth(!configuration.UsesTrueNorth());
+    return true;
+  });
+  struct Restore {
+    ~Restore() {
+      CXCPProbeConfiguration::SetEditor(nullptr);
+      CMagneticField::SetModelFolder("");
+    }
+  } restore;
+  struct Step {
+    const char* change;
+    std::function<bool(CXCPProbeDrop&)> take;
+  };
+  const Step steps[] = {
+      {"geomagnetic field", [](CXCPProbeDrop& d) { return d.EditGeomagneticFieldAndReprocess(); }},
+      {"calibration", [](CXCPProbeDrop& d) { return d.EditCalibration(); }},
+      {"probe configuration", [](CXCPProbeDrop& d) { return d.Configure(); }},
+      {"launch time", [](CXCPProbeDrop& d) {
+         d.SetLaunchRecord(30);
+         return true;
+       }},
+      {"launch time", [](CXCPProbeDrop& d) {
+         d.ResetLaunch();
+         return true;
+       }}};
+  int file = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    const std::string path = folder + "/CP_0000" + std::to_string(++file) + ".dta";
+    ASSERT_TRUE(drop->WriteZR12aDataFile(path));
+    SetProbeDropFileScreens({[&](const std::string&, const std::string&, std::vector<std::string>& paths) {
+                               paths = {path};
+                               return true;
+                             },
+                             {}});
+    const unsigned count = run.Manager().GetDataSetCount();
+    run.dialogs.shown.clear();
+    run.App().OpenProbeDropFiles();
+    SetProbeDropFileScreens({});
+    ASSERT_EQ(run.Manager().GetDataSetCount(), count + 1);
+    auto* stored = dynamic_cast<CXCPProbeDrop*>(run.Manager().GetDataSetAt(count));
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(Currents(*stored), 120);
+    // No field: the currents shown are the file's, and no field is asked for them.
+    ASSERT_EQ(run.dialogs.shown.size(), 1u);
+    const std::string opened = run.dialogs.shown[0];
+    EXPECT_EQ(opened.rfind("message: The geomagnetic field of the drop \"" + stored->GetName() +
+                               "\" could not be computed: ",
+                           0),
+              0u)
+        << opened;
+    const std::string kept = " The drop shows the currents its file stored.";
+    EXPECT_TRUE(opened.size() > kept.size() && opened.compare(opened.size() - kept.size(), kept.size(), kept) == 0)
+        << opened;
+    // Each record's north-south and east-west currents and depth.
+    const auto values = [stored] {
+      std::vector<std::array<double, 3>> all;
+      for (const CXCPRecord& record : stored->GetXCPProcessing().GetRecords())
+        all.push_back({record.GetVelocityNorthSouth(), record.GetVelocityEastWest(), record.GetDepth()});
+      return all;
+    };
+    const auto before = values();
+    const std::int32_t launch = stored->GetXCPProcessing().GetLaunchIndex();
+    run.dialogs.shown.clear();
+    EXPECT_TRUE(step.take(*stored));
+    EXPECT_EQ(Currents(*stored), 120);
+    EXPECT_EQ(stored->GetXCPProcessing().GetLaunchIndex(), launch);
+    EXPECT_EQ(values(), before);
+    ASSERT_EQ(run.dialogs.shown.size(), 1u);
+    EXPECT_EQ(run.dialogs.shown[0], "message: The currents of the drop \"" + stored->GetName() +
+                                         "\" could not be computed anew with the new " + step.change +
+                                         ": its file holds the processed values without the unit's raw channels. "
+                                         "The drop keeps the values its file stored.");
+  }
+  // The field step still took the field and its position; the configuration step its option.
+  auto* edited = dynamic_cast<CXCPProbeDrop*>(run.Manager().GetDataSetAt(0));
+  ASSERT_TRUE(edited);
+  EXPECT_DOUBLE_EQ(edited->GetMagneticField().GetHorizontalIntensity(), 27000.0 * std::sqrt(1.0 + 1.0 / 729.0));
+  EXPECT_EQ(edited->GetXCPInformation().GetLatitude(), 10.5);
+  auto* configured = dynamic_cast<CXCPProbeDrop*>(run.Manager().GetDataSetAt(2));
+  ASSERT_TRUE(configured);
+  EXPECT_NE(configured->GetXCPConfiguration().UsesTrueNorth(), drop->GetXCPConfiguration().UsesTrueNorth());
 }
 
 }  // namespace
