@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/ui/screenshot.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
+#include <QToolButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QCoreApplication>
@@ -111,7 +113,8 @@ TEST(MainWindow, LongNamesShowWholeInTheToolbarAndTheNavigator) {
   const std::vector<QString> names = {"ZRC60_com7_ZRC60-40012345", "AXCTD-01 TSK Air-launched 20261219053108"};
   for (const QString& name : names) units.AddElement(std::make_shared<CFakeUnit>(name.toStdString()));
   run.form.show();
-  for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+  // Each level of the toolbar lays itself out again in a round of its own.
+  for (int round = 0; round < 10; ++round) QCoreApplication::processEvents();
   ASSERT_EQ(run.form.size(), QSize(1007, 576));
 
   for (QComboBox* box : {run.form.ComboBoxDevices, run.form.ComboBoxProbeConfigurations}) {
@@ -121,7 +124,12 @@ TEST(MainWindow, LongNamesShowWholeInTheToolbarAndTheNavigator) {
     const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
     for (int i = 0; i < box->count(); ++i)
       EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(box->itemText(i))) << box->itemText(i).toStdString();
+    // The toolbar made room for it: inside its group, clear of the buttons beside it.
+    EXPECT_TRUE(box->parentWidget()->rect().contains(box->geometry()));
+    EXPECT_FALSE(box->geometry().intersects(run.form.ButtonDeviceProbeCfgRefresh->geometry()));
+    EXPECT_FALSE(box->geometry().intersects(run.form.ButtonNewDropWithInfo->geometry()));
   }
+  EXPECT_FALSE(run.form.ComboBoxDevices->geometry().intersects(run.form.ComboBoxProbeConfigurations->geometry()));
   EXPECT_GE(run.form.ComboBoxDevices->findText(names[0]), 0);
 
   TSystemNavigatorTree* tree = run.form.TreeView;
@@ -135,6 +143,7 @@ TEST(MainWindow, LongNamesShowWholeInTheToolbarAndTheNavigator) {
   }
   EXPECT_EQ(tree->horizontalScrollBar()->maximum(), 0);
   EXPECT_GE(run.form.Workspace()->width(), run.form.width() / 2) << "the workspace keeps half the window";
+  test_support::SaveScreenshot(run.form, "main_window_long_names");
 }
 
 // A unit added or removed in the navigator reaches the toolbar's list without a press of Refresh.

@@ -270,6 +270,7 @@ TEST(TableFrame, ColumnWidthsFollowTheHeadersAndADraggedHeaderMovesOnlyItsWidth)
     EXPECT_EQ(widths.back(), metrics.horizontalAdvance(titles.back()) + 7) << titles.back().toStdString();
   }
   const QString depthAtRow1 = frame->CellText(1, 1);
+  SaveScreenshot(workspace.area, "table_columns");
 
   struct Drag {
     int from, to;
@@ -286,6 +287,7 @@ TEST(TableFrame, ColumnWidthsFollowTheHeadersAndADraggedHeaderMovesOnlyItsWidth)
     }
   }
   EXPECT_EQ(frame->Grid->model()->index(1, header->logicalIndex(1)).data().toString(), depthAtRow1);
+  SaveScreenshot(workspace.area, "table_columns_after_drags");
   shown.display->DestroyWindow();
 }
 
@@ -592,6 +594,7 @@ TEST(TableForms, OpeningStateAndBasisFormatOrUnitChanges) {
     ASSERT_EQ(original.GetRowHandler()->GetTypeId(), start.typeId);
     TDataTabulatorConfigurationForm form(original);
     EXPECT_TRUE(form.ButtonConfigureSelector->isEnabled()) << "enabled on opening";
+    if (start.typeId == 1) SaveScreenshot(form, "table_configuration_opening_all_records");
     for (const Selector& chosen : selectors) {
       const int index = form.ComboDataSelector->findData(chosen.typeId);
       ASSERT_GE(index, 0);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/ui/screenshot.h"
 
 #include <QAbstractItemModelTester>
 #include <QMdiArea>
@@ -260,6 +261,7 @@ TEST_F(ElementFormUi, NewWindowsTakeTheNextCascadePlaceAtOneSize) {
       return form ? form->geometry() : QRect();
     };
     for (int i = 0; i < 12; ++i) places.push_back(open());
+    test_support::SaveScreenshot(workspace, room.width() > 900 ? "cascade_twelve_windows_large" : "cascade_twelve_windows_default");
     EXPECT_EQ(places[0], QRect(0, 0, room.width() - 10, room.height() - 10)) << "alone it fills the workspace";
     for (int i = 1; i < 12; ++i) {
       SCOPED_TRACE(i);

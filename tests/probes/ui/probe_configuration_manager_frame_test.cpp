@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/ui/screenshot.h"
 
 #include <filesystem>
 
@@ -217,6 +218,7 @@ TEST_F(ProbeConfigurationFrame, RegisteredScreensReachTheCoreAndTheConfiguration
       for (int column = 0; column < section->ListView->columnCount(); ++column)
         columns += section->ListView->columnWidth(column);
       EXPECT_LE(columns, section->ListView->viewport()->width());
+      test_support::SaveScreenshot(*dialog, "configuration_probe_list");
       dialog->reject();
     });
     form.Execute();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/ui/screenshot.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -129,6 +130,7 @@ TEST(SEAS2000Forms, SaveToFileProposesTheDropsFile) {
     script.Then<QFileDialog>([&](QFileDialog* dialog) {
       folder = dialog->directory().absolutePath() + "/";
       name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+      test_support::SaveScreenshot(*dialog, c.ended ? "seas2000_save_to_file_ended" : "seas2000_save_to_file_live");
       dialog->reject();
     });
     frame.MenuSendToFileClick();
