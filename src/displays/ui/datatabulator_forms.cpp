@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -468,6 +469,15 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
           [this](const QString& text) { copy.SetDataColumnHeader(SelectedColumnId(), ToAnsiString(text)); });
   connect(EditMissingText, &QLineEdit::textEdited, this,
           [this](const QString& text) { copy.SetDataColumnMissingText(SelectedColumnId(), ToAnsiString(text)); });
+  // Both lists as wide as the longest element name ("Temperature Calibrated (Noise Reduced)"), so that no name
+  // is cut or needs the horizontal scroll bar.
+  int widestName = 0;
+  for (auto it = copy.GetDataArtifacts().Begin(); it != copy.GetDataArtifacts().End(); ++it)
+    widestName = std::max(widestName, ListAvailable->fontMetrics().horizontalAdvance(ToQString((*it)->GetName())));
+  for (QListWidget* list : {ListColumns, ListAvailable}) {
+    const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    list->setMinimumWidth(widestName + 2 * list->frameWidth() + scrollBar + 2 * list->spacing() + 8);
+  }
   FillColumns();
   // A selected column whose own format is not among those offered takes the last offered one.
   if (copy.HasDataColumn(SelectedColumnId()) && ComboFormat->currentIndex() < 0 && ComboFormat->count() > 0) {

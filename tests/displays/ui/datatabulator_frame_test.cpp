@@ -594,7 +594,18 @@ TEST(TableForms, OpeningStateAndBasisFormatOrUnitChanges) {
     ASSERT_EQ(original.GetRowHandler()->GetTypeId(), start.typeId);
     TDataTabulatorConfigurationForm form(original);
     EXPECT_TRUE(form.ButtonConfigureSelector->isEnabled()) << "enabled on opening";
-    if (start.typeId == 1) SaveScreenshot(form, "table_configuration_opening_all_records");
+    if (start.typeId == 1) {
+      // Every element name shows whole in both lists, without the horizontal scroll bar.
+      form.show();
+      QApplication::processEvents();
+      for (QListWidget* list : {form.ListAvailable, form.ListColumns}) {
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+        for (int i = 0; i < list->count(); ++i)
+          EXPECT_LE(list->fontMetrics().horizontalAdvance(list->item(i)->text()), list->viewport()->width())
+              << list->item(i)->text().toStdString();
+      }
+      SaveScreenshot(form, "table_configuration_opening_all_records");
+    }
     for (const Selector& chosen : selectors) {
       const int index = form.ComboDataSelector->findData(chosen.typeId);
       ASSERT_GE(index, 0);
