@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dropfiles/probe_drop_file.h"
+#include "foundation/file_filter.h"
 
 // What the screens give the opening of stored drops: the multi-select open dialog and the progress window.
 // Without them nothing is chosen and reads show nothing.
@@ -15,6 +16,8 @@ struct ProbeDropFileScreens {
 };
 void SetProbeDropFileScreens(ProbeDropFileScreens screens);
 
+// The dialog filter entry that takes every kind of the filter a reader reads ("*.edf;*.dta;..."), in its order.
+std::string AllProbeDropFilesFilterText(const MetFileIO::CFileFilter& filter);
 // The operator's choice of stored drop files ("Select Probe Drop Files"); false when cancelled.
 bool ShowOpenProbeDropFilesDialog(std::vector<std::string>& paths);
 // The progress display of one file's read.

@@ -8,6 +8,7 @@
 
 #include "dropfiles/probe_drop_file_constants.h"
 #include "dropfiles/probe_drop_file_factory.h"
+#include "dropfiles/probe_drop_file_open.h"
 #include "dropfiles/probe_drop_file_pelagon_edf.h"
 #include "dropfiles/probe_drop_file_pelagon_rawxctd.h"
 #include "dropfiles/probe_drop_file_zr12a_log.h"
@@ -291,6 +292,26 @@ TEST(ProbeDropFileFactory, KindsWithoutAReaderAreTheDialogsKindsThatNoReaderRead
       {"notes.txt", ""},
       {"noextension", ""}};
   for (const auto& [path, kind] : cases) EXPECT_EQ(GetProbeDropFileKindWithoutReader(path), kind) << path;
+}
+
+// The open dialog's first file type takes every kind a reader reads, so that a mixed set is chosen in one go;
+// the kinds follow one by one as before.
+TEST(ProbeDropFileFactory, OpenDialogOffersEveryReadableKindFirst) {
+  std::string offered;
+  SetProbeDropFileScreens({[&](const std::string&, const std::string& filter, std::vector<std::string>&) {
+                             offered = filter;
+                             return false;
+                           },
+                           {}});
+  std::vector<std::string> paths;
+  EXPECT_FALSE(ShowOpenProbeDropFilesDialog(paths));
+  SetProbeDropFileScreens({});
+  const std::string all = "All Probe Drop Files (*.edf;*.dta;*.rdf;*.raw_xctd;*.bufr;*.bin)|"
+                          "*.EDF;*.DTA;*.RDF;*.RAW_XCTD;*.BUFR;*.BIN|";
+  ASSERT_EQ(offered.substr(0, all.size()), all);
+  MetFileIO::CFileFilter kinds;
+  BuildProbeDropFileFilter(kinds);
+  EXPECT_EQ(offered.substr(all.size()), kinds.GetDialogFilter());
 }
 
 // What a reader answers for what its file does not hold.

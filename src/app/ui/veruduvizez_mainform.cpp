@@ -1,5 +1,7 @@
 #include "app/ui/veruduvizez_mainform.h"
 
+#include <algorithm>
+
 #include <QAbstractItemModel>
 #include <QMetaObject>
 
@@ -48,7 +50,7 @@ TVerudUvizezMainForm::TVerudUvizezMainForm(QWidget* parent) : QMainWindow(parent
   BuildToolBar(top);
   layout->addWidget(top);
 
-  auto* splitter = new QSplitter(Qt::Horizontal, central);
+  auto* splitter = Splitter = new QSplitter(Qt::Horizontal, central);
   splitter->setHandleWidth(1);
   TreeHolder = new QWidget(splitter);
   auto* treeLayout = new QVBoxLayout(TreeHolder);
@@ -103,6 +105,10 @@ void TVerudUvizezMainForm::BuildToolBar(QWidget* top) {
   ComboBoxDevices = new QComboBox(GroupBox1);
   ComboBoxDevices->setToolTip("Data Acquisition Devices");
   ComboBoxDevices->setMinimumWidth(160);
+  // Unit names run long ("ZRC60_com7_" and the serial number): each list is as wide as its longest entry,
+  // following the entries as units and configurations come and go.
+  for (QComboBox* box : {ComboBoxProbeConfigurations, ComboBoxDevices})
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   ButtonDeviceProbeCfgRefresh = new QPushButton("Refresh", GroupBox1);
   box1->addWidget(ButtonNewDropWithInfo);
   box1->addWidget(ComboBoxProbeConfigurations);
@@ -176,9 +182,11 @@ void TVerudUvizezMainForm::AttachApplication(CVerudUvizezApplication* app, CSyst
   connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { ScheduleListReload(); });
   connect(model, &QAbstractItemModel::dataChanged, this, [this] { ScheduleListReload(); });
   connect(model, &QAbstractItemModel::modelReset, this, [this] { ScheduleListReload(); });
+  connect(TreeView, &QTreeView::expanded, this, [this] { ScheduleListReload(); });
   if (!application->IsDropSiteEnabled()) EditDropSite->hide();
   LoadProbeConfigurationList();
   LoadDeviceList();
+  FitNavigatorPane();
 }
 
 void TVerudUvizezMainForm::ScheduleListReload() {
@@ -190,8 +198,23 @@ void TVerudUvizezMainForm::ScheduleListReload() {
         listReloadPending = false;
         LoadProbeConfigurationList();
         LoadDeviceList();
+        FitNavigatorPane();
       },
       Qt::QueuedConnection);
+}
+
+void TVerudUvizezMainForm::FitNavigatorPane() {
+  if (!TreeView || !Splitter) return;
+  // A drop's name ("AXCTD-01 TSK Air-launched" and its date and time) two levels down is wider than the
+  // designed pane: the pane takes what the widest entry needs rather than cutting it at its edge.
+  const int scrollBar = TreeView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, TreeView);
+  const int needed = static_cast<const QAbstractItemView*>(TreeView)->sizeHintForColumn(0) + 2 * TreeView->frameWidth() + scrollBar;
+  QList<int> sizes = Splitter->sizes();
+  if (sizes.size() != 2 || sizes[0] >= needed) return;
+  const int total = sizes[0] + sizes[1];
+  sizes[0] = std::min(needed, total / 2);
+  sizes[1] = total - sizes[0];
+  Splitter->setSizes(sizes);
 }
 
 void TVerudUvizezMainForm::LoadProbeConfigurationList() {
@@ -225,6 +248,8 @@ void TVerudUvizezMainForm::FillComboBox(const std::list<std::string>& names, con
     box->setCurrentIndex(match);
   else
     box->setCurrentIndex(box->count() > 0 ? 0 : -1);
+  // The box is at least as wide as its longest entry, whatever the toolbar's layout had worked out before.
+  box->setMinimumWidth(std::max(160, box->sizeHint().width()));
 }
 
 void TVerudUvizezMainForm::ComboBoxProbeConfigurationsChange() {

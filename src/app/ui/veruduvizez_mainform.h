@@ -10,6 +10,7 @@ class QGroupBox;
 class QLineEdit;
 class QMdiArea;
 class QPushButton;
+class QSplitter;
 class QToolButton;
 class QWidget;
 class CSystemNavigator;
@@ -77,6 +78,8 @@ class TVerudUvizezMainForm : public QMainWindow {
   void LoadDeviceList();
   // Reloads both toolbar lists once the current change of the navigator is over (coalesced).
   void ScheduleListReload();
+  // Widens the navigator's pane to its widest entry (at most half the window), never narrows it.
+  void FitNavigatorPane();
   static void FillComboBox(const std::list<std::string>& names, const std::string& selected, QComboBox* box);
   void StartNewDrop();
   template <class Start>
@@ -85,6 +88,7 @@ class TVerudUvizezMainForm : public QMainWindow {
   CSystemNavigator* navigator = nullptr;
   CVerudUvizezApplication* application = nullptr;
   QWidget* TreeHolder = nullptr;
+  QSplitter* Splitter = nullptr;
   QMdiArea* MDIClient = nullptr;
   bool listReloadPending = false;
 };

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -376,13 +377,14 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
     copy.SetBasisColumn(ComboBasis->currentData().toInt());
     LoadBasisEditors();
   });
+  // Another format or unit shows the new default header; the width edit keeps what it showed.
   connect(ComboBasisFormat, &QComboBox::activated, this, [this] {
     copy.SetBasisFormatter(ComboBasisFormat->currentData().toInt());
-    LoadBasisEditors();
+    ShowBasisHeader();
   });
   connect(ComboBasisUnit, &QComboBox::activated, this, [this] {
     copy.SetBasisConversion(ComboBasisUnit->currentData().toInt());
-    LoadBasisEditors();
+    ShowBasisHeader();
   });
   connect(EditBasisWidth, &QLineEdit::textEdited, this, [this] { basisWidthTyped = true; });
   connect(ButtonBasisWidthDefault, &QPushButton::clicked, this, [this] {
@@ -467,9 +469,26 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
           [this](const QString& text) { copy.SetDataColumnHeader(SelectedColumnId(), ToAnsiString(text)); });
   connect(EditMissingText, &QLineEdit::textEdited, this,
           [this](const QString& text) { copy.SetDataColumnMissingText(SelectedColumnId(), ToAnsiString(text)); });
+  // Both lists as wide as the longest element name ("Temperature Calibrated (Noise Reduced)"), so that no name
+  // is cut or needs the horizontal scroll bar.
+  int widestName = 0;
+  for (auto it = copy.GetDataArtifacts().Begin(); it != copy.GetDataArtifacts().End(); ++it)
+    widestName = std::max(widestName, ListAvailable->fontMetrics().horizontalAdvance(ToQString((*it)->GetName())));
+  for (QListWidget* list : {ListColumns, ListAvailable}) {
+    const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    list->setMinimumWidth(widestName + 2 * list->frameWidth() + scrollBar + 2 * list->spacing() + 8);
+  }
   FillColumns();
+  // A selected column whose own format is not among those offered takes the last offered one.
+  if (copy.HasDataColumn(SelectedColumnId()) && ComboFormat->currentIndex() < 0 && ComboFormat->count() > 0) {
+    ComboFormat->setCurrentIndex(ComboFormat->count() - 1);
+    copy.SetDataColumnFormatter(SelectedColumnId(), ComboFormat->currentData().toInt());
+    LoadColumnEditors();
+  }
   LoadBasisEditors();
-  SelectorChanged();
+  // "Configure..." starts enabled whatever the handler (one without settings does nothing); it follows the
+  // handler from the operator's first choice of a data selector on.
+  ButtonConfigureSelector->setEnabled(true);
   resize(560, 760);
 }
 
@@ -564,14 +583,19 @@ void TDataTabulatorConfigurationForm::LoadBasisEditors() {
   ComboBasisUnit->setEnabled(ComboBasisUnit->count() > 0);
   if (!basisWidthTyped) EditBasisWidth->setText(QString::number(basis.GetWidth()));
   // Only texts the operator set are shown as such; the defaults stay computed.
-  EditBasisHeader->setText(basis.HasDefaultHeader() ? QString() : ToQString(basis.GetHeader()));
-  EditBasisHeader->setPlaceholderText(ToQString(basis.GetHeader()));
+  ShowBasisHeader();
   EditBasisMissingText->setText(basis.HasDefaultMissingText() ? QString() : ToQString(basis.GetMissingText()));
   EditBasisMissingText->setPlaceholderText(ToQString(basis.GetMissingText()));
   for (QWidget* editor : std::initializer_list<QWidget*>{ComboBasisFormat, EditBasisWidth, ButtonBasisWidthDefault,
                                                           EditBasisHeader, EditBasisMissingText})
     editor->setEnabled(has);
   loading = false;
+}
+
+void TDataTabulatorConfigurationForm::ShowBasisHeader() {
+  const CTabulatorColumnConfiguration& basis = copy.GetBasisColumn();
+  EditBasisHeader->setText(basis.HasDefaultHeader() ? QString() : ToQString(basis.GetHeader()));
+  EditBasisHeader->setPlaceholderText(ToQString(basis.GetHeader()));
 }
 
 // The selection keeps its row (the first when there was none, the last when it is past the end): the column

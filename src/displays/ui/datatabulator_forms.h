@@ -118,6 +118,7 @@ class TDataTabulatorConfigurationForm : public QDialog {
   void SelectorChanged();
   void LoadColumnEditors();
   void LoadBasisEditors();
+  void ShowBasisHeader();
   bool TakeColumnWidth();
   bool TakeBasisWidth();
 

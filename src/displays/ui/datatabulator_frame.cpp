@@ -10,6 +10,8 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QPointer>
+#include <QSignalBlocker>
+#include <QStyleOptionHeader>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -57,6 +59,38 @@ QVariant TDataTabulatorModel::headerData(int section, Qt::Orientation orientatio
   return frame->HeaderText(section);
 }
 
+// ---- Header
+
+TDataTabulatorHeader::TDataTabulatorHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+  setSectionsMovable(true);
+  connect(this, &QHeaderView::sectionMoved, this, &TDataTabulatorHeader::SectionDragged);
+}
+
+void TDataTabulatorHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+  if (!rect.isValid()) return;
+  QStyleOptionHeader option;
+  initStyleOptionForIndex(&option, logicalIndex);
+  option.rect = rect;
+  option.text.clear();
+  painter->save();
+  style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
+  painter->setFont(font());
+  painter->setPen(palette().color(QPalette::ButtonText));
+  painter->drawText(rect, Qt::AlignCenter,
+                    model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString());
+  painter->restore();
+}
+
+void TDataTabulatorHeader::SectionDragged(int, int oldVisualIndex, int newVisualIndex) {
+  // The widths by place as the drag left them; the sections themselves go back to their places.
+  QList<int> widths;
+  for (int v = 0; v < count(); ++v) widths.push_back(sectionSize(logicalIndex(v)));
+  const QSignalBlocker quiet(this);
+  moveSection(newVisualIndex, oldVisualIndex);
+  for (int c = 0; c < count(); ++c) resizeSection(c, widths[c]);
+  viewport()->update();
+}
+
 // ---- Cells
 
 void TDataTabulatorCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -86,6 +120,8 @@ void TDataTabulatorCellDelegate::paint(QPainter* painter, const QStyleOptionView
   }
   const bool first = index.column() == 0;
   const bool last = index.column() == index.model()->columnCount() - 1;
+  // The right edge's dots go on the cell's own last pixel column: the view repaints only the cell when the
+  // selection moves on, so dots one pixel further right would stay behind.
   for (int y = r.y(); y < bottom - 1; y += 3) {
     if (first) painter->drawPoint(r.x(), y);
     if (last) painter->drawPoint(right - 1, y);
@@ -120,13 +156,13 @@ TDataTabulatorFrame::TDataTabulatorFrame(CDataTabulatorDisplay* display, CDataSe
   Grid = new QTableView(this);
   mModel = new TDataTabulatorModel(this);
   mModel->setParent(this);
+  Grid->setHorizontalHeader(new TDataTabulatorHeader(Grid));
   Grid->setModel(mModel);
   Grid->setItemDelegate(new TDataTabulatorCellDelegate(Grid));
   Grid->verticalHeader()->hide();
   Grid->verticalHeader()->setDefaultSectionSize(16);
   Grid->setShowGrid(true);  // until the table is first filled
   Grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  Grid->horizontalHeader()->setSectionsMovable(true);
   Grid->setContextMenuPolicy(Qt::CustomContextMenu);
   layout->addWidget(Grid);
 
@@ -171,9 +207,9 @@ void TDataTabulatorFrame::Rebuild() {
   mTableFont = ToQFont(configuration.GetFont());
   mShownRows = mCurrentRowHandler->GetRowCount();
   mModel->EndReset();
+  // As wide as the header text and 7 pixels; values are not measured.
   QFontMetrics metrics(Grid->horizontalHeader()->font());
-  for (int c = 0; c < GetColumnCount(); ++c)
-    Grid->setColumnWidth(c, metrics.horizontalAdvance(HeaderText(c)) + 2 + 5 + 12);
+  for (int c = 0; c < GetColumnCount(); ++c) Grid->setColumnWidth(c, metrics.horizontalAdvance(HeaderText(c)) + 2 + 5);
 }
 
 void TDataTabulatorFrame::RefreshAll() {

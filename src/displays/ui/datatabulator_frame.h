@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QAbstractTableModel>
 #include <QAction>
+#include <QHeaderView>
 #include <QMenu>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -20,6 +21,22 @@ class TDataTabulatorCellDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+// The grid's header: each text centred over its whole section, with no margins, so that a section as wide as
+// its text plus 7 pixels shows it whole. Dragging a section to another place moves its width there; the
+// content stays by place (place k always shows the k-th column).
+class TDataTabulatorHeader : public QHeaderView {
+  Q_OBJECT
+
+ public:
+  explicit TDataTabulatorHeader(QWidget* parent);
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+
+ private:
+  void SectionDragged(int logicalIndex, int oldVisualIndex, int newVisualIndex);
 };
 
 // The grid's cells, formatted from the data each time they are asked for.

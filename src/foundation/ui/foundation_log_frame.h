@@ -55,6 +55,7 @@ class TLogFrame : public QWidget, public CLogFrameInterface {
 
  private:
   void ShowLastLine();
+  void ShowLogPath();
 
   CLog& log_;
   QListView* listViewLog_;
@@ -62,6 +63,7 @@ class TLogFrame : public QWidget, public CLogFrameInterface {
   QLabel* labelNumberOfMessages_;
   QLabel* labelLogFileLocationLocationLabel_;
   CClickableLabel* labelLogFileLocationLocation_;
+  QString logPath_;
   CHyperlinkLabelHandler* linkLook_;
   bool follow_ = true;
 };

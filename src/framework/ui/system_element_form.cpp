@@ -49,6 +49,18 @@ QRect CascadedPlace(int index, int count, const QSize& area, int step) {
   return QRect(index * sideways, (index % (downSteps + 1)) * step, width, height);
 }
 
+QRect NextCascadedPlace(const std::vector<QPoint>& taken, const QSize& area, int step) {
+  step = std::max(step, 1);
+  // As many places as fit sideways with windows of the readable width; a small area still has a few, with
+  // the cascade's narrow sideways steps.
+  const int places = std::max(4, 1 + (area.width() - std::min(area.width(), 900)) / step);
+  for (int index = 0; index < places; ++index) {
+    const QRect place = CascadedPlace(index, places, area, step);
+    if (std::find(taken.begin(), taken.end(), place.topLeft()) == taken.end()) return place;
+  }
+  return CascadedPlace(static_cast<int>(taken.size()) % places, places, area, step);
+}
+
 int CascadeStep(const QMdiArea& workspace) {
   return workspace.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &workspace) + 4;
 }
@@ -126,12 +138,13 @@ void TSystemElementForm::AttachFrame(CElementFrame* frame, DefaultPlacement plac
     element->GetWindowPlacement(left, top, width, height);
     if (element->HasNoWindowPlacement() && placement == DefaultPlacement::FillWorkspace && workspace) {
       // The form fills the workspace up to 10 pixels before its far edges; with other windows open it takes
-      // the next cascade place, so that a new window never hides behind one at the same spot.
+      // the next cascade place at the cascade's size (the same for every new window, however many are open),
+      // so that a new window does not hide behind one at the same spot.
       const QSize area = workspace->viewport()->size() - QSize(10, 10);
-      int open = 0;
+      std::vector<QPoint> taken;
       for (QMdiSubWindow* window : workspace->subWindowList())
-        if (window != this && window->isVisible() && !window->isMinimized()) ++open;
-      setGeometry(CascadedPlace(open, open + 1, area, CascadeStep(*workspace)));
+        if (window != this && window->isVisible() && !window->isMinimized()) taken.push_back(window->pos());
+      setGeometry(taken.empty() ? QRect(QPoint(0, 0), area) : NextCascadedPlace(taken, area, CascadeStep(*workspace)));
       // The workspace placed the new form by its first size: in a workspace narrower than that, its
       // top-left lies outside on the left.
       KeepInsideWorkspace();

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -40,6 +41,10 @@ class TScreenParent : public CScreenParent {
 // table can be read at (or the area, when that is smaller). Where the room runs short the sideways steps get
 // smaller and the downward ones start again at the top.
 QRect CascadedPlace(int index, int count, const QSize& area, int step);
+// The place of a window that opens while others are open: one of the places of the longest cascade whose
+// windows keep the readable size (at least four places), all of one size; the first that no open window has
+// taken at its top-left corner, or when every one is taken, the one after as many places as windows are open.
+QRect NextCascadedPlace(const std::vector<QPoint>& taken, const QSize& area, int step);
 // One cascade step in the workspace: a title bar's height and a little more.
 int CascadeStep(const QMdiArea& workspace);
 // Cascades the workspace's visible, not minimised windows in the order they were opened.

@@ -184,7 +184,7 @@ void TBasicTextMessagingContainerFrame::MenuSendToFileClick() {
   element.SetDescription(typeName);
   MetFileIO::CFileFilter filter;
   filter.Add(element);
-  std::string path = SelectFileToSave("Save " + typeName, filter.GetDialogFilter(), std::string());
+  std::string path = SelectFileToSave("Save " + typeName, filter.GetDialogFilter(), SuggestedSavePath(*session));
   if (path.empty()) return;
   if (!HasFileExtension(path, extension)) path += extension;
   // Overwritten without a question, as the dialog offered; a failure is not passed over in silence.

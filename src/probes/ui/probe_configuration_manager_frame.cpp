@@ -1,6 +1,8 @@
 #include "probes/ui/probe_configuration_manager_frame.h"
 
 #include <algorithm>
+
+#include <QStyle>
 #include <vector>
 
 #include "dataset/artifacts_interface.h"
@@ -25,6 +27,20 @@ TProbeConfigurationManagerFrame::TProbeConfigurationManagerFrame(CSystemComponen
   for (int i = 0; i < 5; ++i) buttons[i]->setGeometry(570, 10 + 40 * i, 125, 38);
 }
 
+void TProbeConfigurationManagerFrame::FitListToColumns() {
+  int columns = 0;
+  for (int column = 0; column < ListView->columnCount(); ++column) columns += ListView->columnWidth(column);
+  // Room for the vertical scroll bar is kept whether it shows or not: the built-in rows alone need it.
+  const int scrollBar = ListView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListView);
+  const int listWidth = std::max(554, columns + 2 * ListView->frameWidth() + scrollBar);
+  ListView->setGeometry(10, 6, listWidth, 267);
+  const int buttonsLeft = 10 + listWidth + 6;
+  QPushButton* buttons[] = {ButtonAdd, ButtonRemove, ButtonConfigure, ButtonRename, ButtonSetDefault};
+  for (int i = 0; i < 5; ++i) buttons[i]->setGeometry(buttonsLeft, 10 + 40 * i, 125, 38);
+  setMinimumWidth(buttonsLeft + 125 + 5);
+  if (width() < minimumWidth()) resize(minimumWidth(), height());
+}
+
 CProbeConfigurationManagerFrame::CProbeConfigurationManagerFrame(CProbeConfigurationManager* manager)
     : Base(manager) {
   GetFrame();
@@ -45,8 +61,9 @@ void CProbeConfigurationManagerFrame::FillRow(CProbeConfiguration& configuration
   row->setText(1, ToQString(configuration.GetProbeFamilyName()));
   row->setText(2, ToQString(TerminalDepthColumnText(configuration)));
   row->setText(3, ToQString(configuration.GetAvailableDataText()));
-  // The available data of an XCTD or XCP make a long line: the column takes it whole and the list scrolls.
+  // The available data of an XCTD or XCP make a long line: the column takes it whole and the list widens.
   FitTreeColumnsToCells(*frame->ListView);
+  frame->FitListToColumns();
 }
 
 void CProbeConfigurationManagerFrame::FillList() {

@@ -8,6 +8,7 @@
 
 #include "dataset/data_set_manager.h"
 #include "seas2000/ui/seas2000_binary_display_frame.h"
+#include "foundation/paths.h"
 #include "foundation/text_codec.h"
 #include "messaging/ui/basictext_frame.h"
 
@@ -127,6 +128,16 @@ void TSEAS2000MessagingContainerFrame::MenuItemReinitializeDataClick() {
   if (!session) return;
   session->Reinitialize();
   RefreshRow(id);
+}
+
+std::string TSEAS2000MessagingContainerFrame::SuggestedSavePath(CBasicTextSession& session) {
+  // An edited message is kept by saving it over the file the drop wrote, so the dialog offers that one.
+  const std::string saved = session.GetFileName();
+  if (!saved.empty()) return saved;
+  std::string path = service->GetAutoSaveFolder() + NameToFileName(session.GetName());
+  const std::string extension = service->GetSavedMessagesExtension();
+  if (!HasFileExtension(path, extension)) path += extension;
+  return path;
 }
 
 // ---- Data item editor

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/ui/screenshot.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -15,6 +16,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyleOptionComboBox>
+#include <QToolButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QCoreApplication>
@@ -88,6 +92,58 @@ TEST(MainWindow, DeviceListKeepsTheStoredDefaultOrShowsTheFirst) {
   run.form.ComboBoxDevices->setCurrentIndex(0);
   run.form.ComboBoxDevicesChange();
   EXPECT_EQ(manager.GetDefaultElementName(), "Alpha");
+}
+
+// The first entry whose text begins with the given one (a unit's entry adds its kind).
+QModelIndex FindText(const QAbstractItemModel& model, const QString& text, const QModelIndex& parent = {}) {
+  for (int row = 0; row < model.rowCount(parent); ++row) {
+    const QModelIndex index = model.index(row, 0, parent);
+    if (index.data().toString().startsWith(text)) return index;
+    if (const QModelIndex inside = FindText(model, text, index); inside.isValid()) return inside;
+  }
+  return {};
+}
+
+// At the window's default size, long unit and probe names show whole in the toolbar's lists and in the
+// navigator, which widens its pane rather than cutting them at its edge.
+TEST(MainWindow, LongNamesShowWholeInTheToolbarAndTheNavigator) {
+  MainWindowRun run;
+  run.application.CreateBuiltInProbeConfigurations();
+  auto& units = run.application.GetDataAcquisitionDeviceStore()->GetManager();
+  const std::vector<QString> names = {"ZRC60_com7_ZRC60-40012345", "AXCTD-01 TSK Air-launched 20261219053108"};
+  for (const QString& name : names) units.AddElement(std::make_shared<CFakeUnit>(name.toStdString()));
+  run.form.show();
+  // Each level of the toolbar lays itself out again in a round of its own.
+  for (int round = 0; round < 10; ++round) QCoreApplication::processEvents();
+  ASSERT_EQ(run.form.size(), QSize(1007, 576));
+
+  for (QComboBox* box : {run.form.ComboBoxDevices, run.form.ComboBoxProbeConfigurations}) {
+    ASSERT_GT(box->count(), 0);
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    for (int i = 0; i < box->count(); ++i)
+      EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(box->itemText(i))) << box->itemText(i).toStdString();
+    // The toolbar made room for it: inside its group, clear of the buttons beside it.
+    EXPECT_TRUE(box->parentWidget()->rect().contains(box->geometry()));
+    EXPECT_FALSE(box->geometry().intersects(run.form.ButtonDeviceProbeCfgRefresh->geometry()));
+    EXPECT_FALSE(box->geometry().intersects(run.form.ButtonNewDropWithInfo->geometry()));
+  }
+  EXPECT_FALSE(run.form.ComboBoxDevices->geometry().intersects(run.form.ComboBoxProbeConfigurations->geometry()));
+  EXPECT_GE(run.form.ComboBoxDevices->findText(names[0]), 0);
+
+  TSystemNavigatorTree* tree = run.form.TreeView;
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    const QModelIndex index = FindText(*tree->model(), name);
+    ASSERT_TRUE(index.isValid());
+    const QRect place = tree->visualRect(index);
+    EXPECT_GE(place.width(), tree->fontMetrics().horizontalAdvance(index.data().toString()));
+    EXPECT_LE(place.right(), tree->viewport()->width()) << "cut at the pane's edge";
+  }
+  EXPECT_EQ(tree->horizontalScrollBar()->maximum(), 0);
+  EXPECT_GE(run.form.Workspace()->width(), run.form.width() / 2) << "the workspace keeps half the window";
+  test_support::SaveScreenshot(run.form, "main_window_long_names");
 }
 
 // A unit added or removed in the navigator reaches the toolbar's list without a press of Refresh.

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
@@ -248,6 +249,46 @@ TEST(TableFrame, EmptyLastRowRowLinesAndYellowBorderOfTheSelectedCell) {
     EXPECT_FALSE(yellow(image, other.left() + 3, other.top())) << "an unselected cell has no border";
   }
   display->DestroyWindow();
+}
+
+// Columns are as wide as their header texts and 7 pixels, whatever the values; dragging a header to another
+// place takes its width there while every place keeps showing its own column.
+TEST(TableFrame, ColumnWidthsFollowTheHeadersAndADraggedHeaderMovesOnlyItsWidth) {
+  Workspace workspace;
+  ShownTable shown(4);
+  TDataTabulatorFrame* frame = shown.frame;
+  ASSERT_TRUE(frame);
+  QHeaderView* header = frame->Grid->horizontalHeader();
+  const int columns = frame->GetColumnCount();
+  ASSERT_EQ(columns, 3);
+  const QFontMetrics metrics(header->font());
+  QList<int> widths;
+  QStringList titles;
+  for (int c = 0; c < columns; ++c) {
+    titles.push_back(frame->HeaderText(c));
+    widths.push_back(header->sectionSize(c));
+    EXPECT_EQ(widths.back(), metrics.horizontalAdvance(titles.back()) + 7) << titles.back().toStdString();
+  }
+  const QString depthAtRow1 = frame->CellText(1, 1);
+  SaveScreenshot(workspace.area, "table_columns");
+
+  struct Drag {
+    int from, to;
+  } drags[] = {{1, 2}, {2, 0}, {0, 1}};
+  for (const Drag& drag : drags) {
+    SCOPED_TRACE(std::to_string(drag.from) + " -> " + std::to_string(drag.to));
+    header->moveSection(drag.from, drag.to);
+    QApplication::processEvents();
+    widths.move(drag.from, drag.to);
+    for (int v = 0; v < columns; ++v) {
+      EXPECT_EQ(header->logicalIndex(v), v) << "place " << v << " shows another column";
+      EXPECT_EQ(header->sectionSize(header->logicalIndex(v)), widths[v]) << "width at place " << v;
+      EXPECT_EQ(frame->Grid->model()->headerData(header->logicalIndex(v), Qt::Horizontal).toString(), titles[v]);
+    }
+  }
+  EXPECT_EQ(frame->Grid->model()->index(1, header->logicalIndex(1)).data().toString(), depthAtRow1);
+  SaveScreenshot(workspace.area, "table_columns_after_drags");
+  shown.display->DestroyWindow();
 }
 
 // Write to File: ".txt" in place of another extension, a question before an existing file is replaced (no
@@ -530,6 +571,95 @@ TEST(TableForms, BasisColumnEditorsChangeTheWorkingCopy) {
   EXPECT_EQ(form.ComboBasisFormat->currentData().toInt(), copy.GetBasisColumn().GetFormatId());
   EXPECT_EQ(form.EditBasisHeader->placeholderText().toStdString(), copy.GetBasisColumn().GetHeader());
   EXPECT_NE(copy.GetBasisColumn().GetHeader(), header);
+}
+
+// What the dialog shows when it opens and on a change of the basis column's format or units: "Configure..."
+// starts enabled whatever the data selector and follows it once the operator picks one; a selected column whose
+// format is not offered takes the last offered one (the edited configuration keeps its own); another basis
+// format or unit shows the new default header and leaves the width edit as it was.
+TEST(TableForms, OpeningStateAndBasisFormatOrUnitChanges) {
+  CTestDataSetManager manager;
+  CVerudUvizezGraphGeneratorFactory graphs;
+  CVerudUvizezDataTabulatorFactory tables(graphs);
+  auto display = std::dynamic_pointer_cast<CDataTabulatorDisplay>(CreateDefaultTable(2000, tables, manager));
+  CDataTabulatorConfiguration& original = display->GetConfiguration();
+
+  struct Selector {
+    int typeId;
+    bool configurable;
+  } selectors[] = {{1, false}, {3, true}, {4, true}};
+  for (const Selector& start : selectors) {
+    SCOPED_TRACE(start.typeId);
+    original.SetRowHandler(start.typeId);
+    ASSERT_EQ(original.GetRowHandler()->GetTypeId(), start.typeId);
+    TDataTabulatorConfigurationForm form(original);
+    EXPECT_TRUE(form.ButtonConfigureSelector->isEnabled()) << "enabled on opening";
+    if (start.typeId == 1) {
+      // Every element name shows whole in both lists, without the horizontal scroll bar.
+      form.show();
+      QApplication::processEvents();
+      for (QListWidget* list : {form.ListAvailable, form.ListColumns}) {
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+        for (int i = 0; i < list->count(); ++i)
+          EXPECT_LE(list->fontMetrics().horizontalAdvance(list->item(i)->text()), list->viewport()->width())
+              << list->item(i)->text().toStdString();
+      }
+      SaveScreenshot(form, "table_configuration_opening_all_records");
+    }
+    for (const Selector& chosen : selectors) {
+      const int index = form.ComboDataSelector->findData(chosen.typeId);
+      ASSERT_GE(index, 0);
+      form.ComboDataSelector->setCurrentIndex(index);
+      emit form.ComboDataSelector->activated(index);
+      EXPECT_EQ(form.ButtonConfigureSelector->isEnabled(), chosen.configurable) << "chosen " << chosen.typeId;
+    }
+  }
+
+  // A format that does not belong to the first column's element.
+  ASSERT_GE(original.GetDataColumns().size(), 1u);
+  const int first = original.GetDataColumns().front().GetDataId();
+  CDataArtifacts::FormatterList offered;
+  original.GetDataColumnFormatters(first, offered);
+  ASSERT_GE(offered.size(), 2u);
+  CDataArtifacts::FormatterList others;
+  original.GetBasisColumn().GetFormatters(others);
+  int foreign = TabulatorNotSet;
+  for (const auto& candidate : others)
+    if (std::none_of(offered.begin(), offered.end(), [&](const auto& f) { return f->GetId() == candidate->GetId(); }))
+      foreign = candidate->GetId();
+  ASSERT_NE(foreign, TabulatorNotSet);
+  original.SetDataColumnFormatter(first, foreign);
+  ASSERT_EQ(original.GetDataColumnFormatterId(first), foreign);
+  {
+    TDataTabulatorConfigurationForm form(original);
+    ASSERT_EQ(form.ListColumns->currentRow(), 0);
+    EXPECT_EQ(form.WorkingCopy().GetDataColumnFormatterId(first), offered.back()->GetId());
+    EXPECT_EQ(form.ComboFormat->currentIndex(), form.ComboFormat->count() - 1);
+    EXPECT_EQ(original.GetDataColumnFormatterId(first), foreign) << "the edited configuration changed before OK";
+  }
+  original.SetDataColumnFormatter(first, offered.front()->GetId());
+  {
+    TDataTabulatorConfigurationForm form(original);
+    EXPECT_EQ(form.WorkingCopy().GetDataColumnFormatterId(first), offered.front()->GetId()) << "an offered one stays";
+  }
+
+  original.SetBasisColumn(DataId::Depth);
+  TDataTabulatorConfigurationForm form(original);
+  CDataTabulatorConfiguration& copy = form.WorkingCopy();
+  const QString width = form.EditBasisWidth->text();
+  const std::string header = copy.GetBasisColumn().GetHeader();
+  const int feet = form.ComboBasisUnit->findText(QStringLiteral("Feet"), Qt::MatchContains);
+  ASSERT_GE(feet, 0);
+  form.ComboBasisUnit->setCurrentIndex(feet);
+  emit form.ComboBasisUnit->activated(feet);
+  ASSERT_NE(copy.GetBasisColumn().GetHeader(), header);
+  ASSERT_NE(QString::number(copy.GetBasisColumn().GetWidth()), width) << "the default width follows the header";
+  EXPECT_EQ(form.EditBasisHeader->placeholderText().toStdString(), copy.GetBasisColumn().GetHeader());
+  EXPECT_EQ(form.EditBasisWidth->text(), width) << "a change of units re-showed the width";
+  const int lastFormat = form.ComboBasisFormat->count() - 1;
+  form.ComboBasisFormat->setCurrentIndex(lastFormat);
+  emit form.ComboBasisFormat->activated(lastFormat);
+  EXPECT_EQ(form.EditBasisWidth->text(), width) << "a change of format re-showed the width";
 }
 
 // A width typed into the table configuration reaches the working copy only when the operator confirms it:

@@ -62,6 +62,32 @@ TEST_F(LogFrame, ShowsTheLabelsOfItsLog) {
   EXPECT_EQ(frame.ListViewLog()->model()->rowCount(), 0);
 }
 
+// A path wider than the frame keeps its beginning and its file name in sight, whole in its tool tip; with
+// room enough it shows whole.
+TEST_F(LogFrame, ALongPathKeepsItsFileNameInSight) {
+  CLog log;
+  log.Open("Frame path width", 10);
+  TLogFrame frame(log);
+  const QString path = QString::fromStdString(log.GetFileName());
+  const QString name = path.mid(path.lastIndexOf('/') + 1);
+  CClickableLabel* label = frame.LabelLogFileLocationLocation();
+  struct Case {
+    int width;
+    bool whole;
+  } cases[] = {{label->fontMetrics().horizontalAdvance(path) / 2, false},
+               {label->fontMetrics().horizontalAdvance(path) + 40, true}};
+  frame.show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    frame.resize(c.width, 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(label->toolTip(), path);
+    EXPECT_EQ(label->text() == path, c.whole) << label->text().toStdString();
+    EXPECT_TRUE(label->text().endsWith(name)) << label->text().toStdString();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+  }
+}
+
 TEST_F(LogFrame, FollowsNewLinesUntilAnOlderLineIsClicked) {
   CLog log;
   log.Open("Frame follow", 100);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/ui/screenshot.h"
 
 #include <QAbstractItemModelTester>
 #include <QMdiArea>
@@ -232,3 +233,55 @@ TEST(NewElementFormUi, NameFilterAndKinds) {
 }
 
 }  // namespace
+
+// With other windows open a new window takes the next cascade place, all new windows at one size however many
+// are open: each a step to the right and lower (back at the top where the room ends), inside the workspace at
+// a readable size, on a place of its own until every place is taken; a closed window's place is taken again.
+TEST_F(ElementFormUi, NewWindowsTakeTheNextCascadePlaceAtOneSize) {
+  struct Case {
+    QSize workspace;
+    int sidewaysStep;  // 0: the workspace's own cascade step
+    int distinct;      // windows after the first that get places of their own
+    int narrowing;     // what a workspace too small for the readable size takes off for the narrow steps
+  } cases[] = {{QSize(1130, 760), 0, 7, 0}, {QSize(749, 500), 8, 3, 3 * 8}};
+  for (const Case& c : cases) {
+    workspace.resize(c.workspace);
+    QApplication::processEvents();
+    const QSize room = workspace.viewport()->size();
+    SCOPED_TRACE(std::to_string(room.width()) + "x" + std::to_string(room.height()));
+    const int step = CascadeStep(workspace);
+    const int sideways = c.sidewaysStep ? c.sidewaysStep : step;
+    std::vector<std::unique_ptr<CNode>> nodes;
+    std::vector<QRect> places;
+    const auto open = [&] {
+      nodes.push_back(std::make_unique<CNode>("N" + std::to_string(nodes.size())));
+      nodes.back()->ShowFillingWorkspace();
+      QApplication::processEvents();
+      auto* form = dynamic_cast<TSystemElementForm*>(nodes.back()->GetHostForm());
+      return form ? form->geometry() : QRect();
+    };
+    for (int i = 0; i < 12; ++i) places.push_back(open());
+    test_support::SaveScreenshot(workspace, room.width() > 900 ? "cascade_twelve_windows_large" : "cascade_twelve_windows_default");
+    EXPECT_EQ(places[0], QRect(0, 0, room.width() - 10, room.height() - 10)) << "alone it fills the workspace";
+    for (int i = 1; i < 12; ++i) {
+      SCOPED_TRACE(i);
+      const QRect& place = places[i];
+      EXPECT_EQ(place.size(), places[1].size()) << "every new window at one size";
+      EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(place));
+      EXPECT_GE(place.width(), std::min(room.width() - 10, 900) - c.narrowing);
+      EXPECT_GE(place.height(), std::min(room.height() - 10, 680));
+      if (i > 1 && i <= c.distinct) {
+        EXPECT_EQ(place.x(), places[i - 1].x() + sideways) << "a step to the right of the one before";
+        EXPECT_TRUE(place.y() == places[i - 1].y() + step || place.y() == 0) << "a step lower, or at the top";
+      }
+      if (i == c.distinct + 1) EXPECT_EQ(place.topLeft(), QPoint(0, 0)) << "every place taken: the first again";
+    }
+    for (int i = 1; i <= c.distinct; ++i)
+      for (int j = 0; j < i; ++j) EXPECT_NE(places[i].topLeft(), places[j].topLeft()) << i << " on " << j;
+    for (std::size_t i = c.distinct + 1; i < nodes.size(); ++i) nodes[i]->DestroyWindow();
+    nodes[2]->DestroyWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(open().topLeft(), places[2].topLeft()) << "a closed window's place is free again";
+    for (auto& node : nodes) node->DestroyWindow();
+  }
+}

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include "support/ui/screenshot.h"
 
 #include <filesystem>
 
+#include <QApplication>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTreeWidget>
 
@@ -90,6 +93,32 @@ TEST_F(ProbeConfigurationFrame, BuiltInsInTheirOrderWithTheirColumns) {
   EXPECT_EQ(Row(RowOf("XCP")), "XCP|XCP|760|Temperature, East/West Current");
 }
 
+// Filled, the list is as wide as its columns and every text of a column fits in it ("Temperature, East/West
+// Current" included), with nothing out of sight sideways; the buttons stand right of it inside the frame.
+TEST_F(ProbeConfigurationFrame, ListShowsEveryColumnWholeWithoutScrolling) {
+  AddUser(10, "AXCTD-01 (Air-launched) copy");
+  frame.FillList();
+  auto* view = dynamic_cast<TProbeConfigurationManagerFrame*>(frame.GetFrame());
+  ASSERT_NE(view, nullptr);
+  view->show();
+  QApplication::processEvents();
+  QTreeWidget* list = List();
+  const QFontMetrics metrics(list->font());
+  int columns = 0;
+  for (int column = 0; column < list->columnCount(); ++column) {
+    columns += list->columnWidth(column);
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+      const QString text = list->topLevelItem(row)->text(column);
+      EXPECT_GE(list->columnWidth(column), metrics.horizontalAdvance(text)) << text.toStdString();
+    }
+  }
+  EXPECT_LE(columns, list->viewport()->width()) << "columns out of sight";
+  EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+  EXPECT_GE(view->ButtonAdd->x(), list->geometry().right());
+  EXPECT_LE(view->ButtonAdd->geometry().right(), view->width());
+  EXPECT_GE(view->minimumWidth(), view->ButtonAdd->geometry().right());
+}
+
 TEST_F(ProbeConfigurationFrame, UserRowsSortedAboveTheBuiltInsAndTheDefaultMarked) {
   AddUser(0, "zeta");
   auto alpha = AddUser(10, "Alpha");
@@ -161,7 +190,11 @@ TEST_F(ProbeConfigurationFrame, RegisteredScreensReachTheCoreAndTheConfiguration
   {
     ModalScript script;
     script.Then<TSystemComponentContainerFormClose>([](TSystemComponentContainerFormClose* dialog) {
-      EXPECT_EQ(dialog->size(), QSize(710, 380));
+      // The designed size, wider by what the list's columns need.
+      EXPECT_GE(dialog->width(), 710);
+      EXPECT_EQ(dialog->height(), 380);
+      for (auto* list : dialog->findChildren<TProbeConfigurationManagerFrame*>())
+        EXPECT_GE(list->width(), list->minimumWidth());
       dialog->ButtonClose->click();
     });
     EXPECT_TRUE(manager.Configure());
@@ -169,9 +202,27 @@ TEST_F(ProbeConfigurationFrame, RegisteredScreensReachTheCoreAndTheConfiguration
   }
   {
     app_test::CHeadlessRun run;
+    run.application.CreateBuiltInProbeConfigurations();
     TVerudUvizezConfigurationForm form(&run.application);
     EXPECT_EQ(form.FrontSection(), 0);
-    EXPECT_NE(qobject_cast<TProbeConfigurationManagerFrame*>(form.Panel->currentWidget()), nullptr);
+    auto* section = qobject_cast<TProbeConfigurationManagerFrame*>(form.Panel->currentWidget());
+    ASSERT_NE(section, nullptr);
+    // At the dialog's own size the section shows its list whole.
+    ModalScript script;
+    script.Then<TVerudUvizezConfigurationForm>([section](TVerudUvizezConfigurationForm* dialog) {
+      QApplication::processEvents();
+      EXPECT_GT(section->ListView->topLevelItemCount(), 0);
+      EXPECT_GE(section->width(), section->minimumWidth());
+      EXPECT_EQ(section->ListView->horizontalScrollBar()->maximum(), 0);
+      int columns = 0;
+      for (int column = 0; column < section->ListView->columnCount(); ++column)
+        columns += section->ListView->columnWidth(column);
+      EXPECT_LE(columns, section->ListView->viewport()->width());
+      test_support::SaveScreenshot(*dialog, "configuration_probe_list");
+      dialog->reject();
+    });
+    form.Execute();
+    EXPECT_TRUE(script.Finished());
   }
   UnregisterProbeConfigurationScreens();
   EXPECT_EQ(manager.CreateManagerFrame(), nullptr);

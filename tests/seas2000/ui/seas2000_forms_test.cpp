@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
+#include "support/ui/screenshot.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "dataset/data_set_manager.h"
 #include "formats/fake_drops.h"
+#include "foundation/ui/modal_script.h"
 #include "framework/system_navigator.h"
+#include "messaging/basictext_session.h"
 #include "seas2000/ui/seas2000_forms.h"
 
 namespace seas2000_forms_test {
@@ -19,8 +25,9 @@ struct Fixture {
     service->SetName("SEAS");
     service->GetAutoSaveFolder();
   }
-  std::shared_ptr<formats_test::CFakeDrop> Add() {
-    auto drop = formats_test::MakeDrop(formats_test::Family::XBT);
+  std::shared_ptr<formats_test::CFakeDrop> Add(bool ended = false, const std::string& name = "T7_00017") {
+    auto drop = formats_test::MakeDrop(formats_test::Family::XBT, name);
+    if (ended) drop->ints[MessagingAttributes::kAcquisitionStatus] = MessagingAttributes::kAcquisitionEnded;
     drops.AddElement(drop);
     QCoreApplication::processEvents();
     return drop;
@@ -96,6 +103,41 @@ TEST(SEAS2000Forms, ContainerMenu) {
                                    "Send only selected records", "Save to File...", "Save all to File"}));
   frame.MenuDisplayInfoClick();  // no row: nothing
   frame.MenuItemReinitializeDataClick();
+}
+
+// "Save to File..." proposes the drop's own message file: a drop that wrote one gets that file, one that did
+// not (opened after its end) its name in the service's folder.
+TEST(SEAS2000Forms, SaveToFileProposesTheDropsFile) {
+  struct Case {
+    bool ended;
+    const char* name;
+  } cases[] = {{false, "T7_00017"}, {true, "T7_00018"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture fixture;
+    auto drop = fixture.Add(c.ended, c.name);
+    CSEAS2000Session& session = fixture.Session(*drop);
+    session.Update();
+    std::string expected = session.GetFileName();
+    ASSERT_EQ(expected.empty(), c.ended) << "a live drop writes its file, an ended one none";
+    if (expected.empty()) expected = fixture.service->GetAutoSaveFolder() + c.name + ".srp";
+    TSEAS2000MessagingContainerFrame frame(fixture.service.get(), &fixture.drops);
+    frame.LoadDataSets();
+    ASSERT_GE(frame.ListView->topLevelItemCount(), 1);
+    frame.ListView->topLevelItem(0)->setSelected(true);
+    QString folder, name;
+    ModalScript script;
+    script.Then<QFileDialog>([&](QFileDialog* dialog) {
+      folder = dialog->directory().absolutePath() + "/";
+      name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+      test_support::SaveScreenshot(*dialog, c.ended ? "seas2000_save_to_file_ended" : "seas2000_save_to_file_live");
+      dialog->reject();
+    });
+    frame.MenuSendToFileClick();
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(folder.toStdString(), QDir(QString::fromStdString(expected.substr(0, expected.rfind('/')))).absolutePath().toStdString() + "/");
+    EXPECT_EQ(name.toStdString(), expected.substr(expected.rfind('/') + 1));
+  }
 }
 
 }  // namespace seas2000_forms_test
