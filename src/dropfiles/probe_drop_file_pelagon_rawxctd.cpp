@@ -16,7 +16,8 @@ std::uint32_t Word(const std::string& line, std::size_t at) {
 bool CXCTDTSKRawXCTDFile::Read(const std::string& path, std::string& error,
                                CProbeDropFile::CProgressDisplay* progress) {
   std::string bytes;
-  if (!ReadDropFileBytes(path, kMaximumTextDropFileBytes, CPelagonRawXCTDTSKFile::FileDescription(), bytes, error))
+  if (!ReadDropFileBytes(path, kMaximumTextDropFileBytes, CPelagonRawXCTDTSKFile::FileDescription(), bytes, error,
+                         progress))
     return false;
   ReadBytes(bytes, progress);
   return true;

@@ -80,8 +80,9 @@ bool CLineSource::ReadLine(std::string_view& line) {
     return false;
   }
   std::size_t end = bytes.find('\n', at);
-  unterminated = end == std::string::npos;
-  if (unterminated) end = bytes.size();
+  // A carriage return alone still ended the line: its last field is whole.
+  unterminated = end == std::string::npos && bytes.back() != '\r';
+  if (end == std::string::npos) end = bytes.size();
   line = std::string_view(bytes).substr(at, end - at);
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (progress) progress->Advance(static_cast<std::uint32_t>(std::min(end + 1, bytes.size()) - at));
@@ -262,7 +263,7 @@ CZR12aDataFile::~CZR12aDataFile() = default;
 
 void CZR12aDataFile::Read(CProgressDisplay& progress, const std::string& path) {
   std::string bytes;
-  if (!ReadDropFileBytes(path, kMaximumTextDropFileBytes, FileDescription(), bytes, readError)) return;
+  if (!ReadDropFileBytes(path, kMaximumTextDropFileBytes, FileDescription(), bytes, readError, &progress)) return;
   ReadBytes(progress, path, std::move(bytes));
 }
 
@@ -323,9 +324,9 @@ void CZR12aDataFile::ReadTable(CLineSource& in, const std::string& first, std::u
     RecordCount = ReadFieldTable(in, table, columns, &lastLineFields);
   }
   if (RecordCount == 0) return;
-  // A row the program wrote holds every field and ends its line; the end of the file in the middle of a
-  // row means that the file was cut off there, and the row's last field may be cut too.
-  if (in.LastLineUnterminated() && lastLineFields > 0 && lastLineFields < columns) {
+  // A row the program wrote ends its line; the end of the file in the middle of a row means that the file was
+  // cut off there, and the row's last field may be cut too, whether or not the row holds every field.
+  if (in.LastLineUnterminated() && lastLineFields > 0) {
     --RecordCount;
     table.rowStarts.resize(RecordCount);
     table.values.resize(std::size_t{RecordCount} * columns);
