@@ -164,11 +164,11 @@ void CFile::Read(CProgressDisplay& progress, const std::string& filePath) {
   readError.clear();
   if (!LoadContents(filePath, progress)) {
     contents.clear();
-    progress.Hide();
     return;
   }
   ReadContents(progress);
-  progress.Hide();
+  // The window the read of the file showed.
+  if (contents.size() >= kDropFileBlockBytes) progress.Hide();
 }
 
 void CFile::ReadBytes(CProgressDisplay& progress, const std::string& filePath, Contents bytes) {

@@ -264,10 +264,12 @@ CZR12aDataFile::~CZR12aDataFile() = default;
 void CZR12aDataFile::Read(CProgressDisplay& progress, const std::string& path) {
   std::string bytes;
   if (!ReadDropFileBytes(path, kMaximumTextDropFileBytes, FileDescription(), bytes, readError, &progress)) return;
-  ReadBytes(progress, path, std::move(bytes));
+  const bool shown = bytes.size() >= kDropFileBlockBytes;
+  ReadShownBytes(progress, path, std::move(bytes), shown);
 }
 
-void CZR12aDataFile::ReadBytes(CProgressDisplay& progress, const std::string& path, std::string bytes) {
+void CZR12aDataFile::ReadShownBytes(CProgressDisplay& progress, const std::string& path, std::string bytes,
+                                    bool alreadyShown) {
   readError.clear();
   readWarning.clear();
   progress.BeginWait();
@@ -279,7 +281,7 @@ void CZR12aDataFile::ReadBytes(CProgressDisplay& progress, const std::string& pa
   progress.SetMaximum(static_cast<int>(std::min<std::size_t>(bytes.size(), kMaximumTextDropFileBytes)));
   progress.SetRefreshStep(64u << 10);
   progress.SetPosition(0);
-  if (shown) progress.Show();
+  if (shown && !alreadyShown) progress.Show();
   CLineSource in(std::move(bytes), &progress);
   // The table's texts stay in the bytes, which the reader keeps.
   struct Keep {

@@ -451,6 +451,12 @@ int OpenAtCap(const std::string& path) {
   ResetPeakResident();
   progress.Start();
   const auto built = CSpellDisplay::Clock::now();
+  // The display as the probe drop manager sets it for the build.
+  progress.SetCaption("Processing probe data....");
+  progress.SetMaximum(static_cast<int>(reader->GetPointCount()));
+  progress.SetRefreshStep(1000);
+  progress.SetPosition(0);
+  progress.Show();
   drop->SetInformation(*reader, progress);
   const double buildSeconds = std::chrono::duration<double>(CSpellDisplay::Clock::now() - built).count();
   const long buildPeak = PeakResidentKB();
