@@ -291,15 +291,15 @@ bool CDropFileLines::ForEach(CProbeDropFile::CProgressDisplay& progress, std::ui
         progress.Advance(static_cast<std::uint32_t>(block.size() - p));
         break;
       }
-      std::string_view text = block.substr(p, end - p);
+      std::string_view piece = block.substr(p, end - p);
       std::uint64_t offset = at + p;
       if (!carried.empty()) {
-        carried.append(text);
-        text = carried;
+        carried.append(piece);
+        piece = carried;
         offset = carriedAt;
       }
-      if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-      if (!line(text, offset)) return true;
+      if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
+      if (!line(piece, offset)) return true;
       carried.clear();
       // Counted line by line, so that the display refreshes at its own step within a block.
       progress.Advance(static_cast<std::uint32_t>(end + 1 - p));
@@ -308,9 +308,9 @@ bool CDropFileLines::ForEach(CProbeDropFile::CProgressDisplay& progress, std::ui
     at += block.size();
   }
   if (!carried.empty()) {
-    std::string_view text = carried;
-    if (text.back() == '\r') text.remove_suffix(1);
-    static_cast<void>(line(text, carriedAt));
+    std::string_view piece = carried;
+    if (piece.back() == '\r') piece.remove_suffix(1);
+    static_cast<void>(line(piece, carriedAt));
   }
   return true;
 }
