@@ -222,7 +222,11 @@ bool CPelagonEDFFile::ReadSections(CProgressDisplay& progress, CDropFileLines& s
     values.resize((std::size_t{rowCount} + 1) * columnCount, GetMissingValue());
     if (formatGeneration == 3) {
       std::string_view frame;
-      if (columnCount > 1) ForEachToken(line, 2, [&](std::string_view cell) { frame = cell; });
+      int cell = 0;
+      if (columnCount > 1)
+        ForEachToken(line, 2, [&](std::string_view token) {
+          if (cell++ == 1) frame = token;
+        });
       const std::int64_t word = ReadFrameWord(frame);
       frameWords.push_back(static_cast<std::uint32_t>(word < 0 ? 0 : word));
       frameKnown.push_back(word >= 0);

@@ -205,6 +205,19 @@ TEST(StoredFileChecks, ACutLastValueIsNotKept) {
   }
 }
 
+// The frame word of an XCTD row of version 3 is its second cell, in hexadecimal: a row of one cell has none.
+TEST(StoredFileChecks, AnExportDataFileRowsFrameWordIsItsSecondCell) {
+  const std::string edf3 = FixtureText("edf3_xctd.edf");
+  const std::string text = edf3.substr(0, edf3.find("// Data\r\n") + 9) +
+                           "0.00\t0x0000ABCD\t1.24\t24.26\t50.0\r\n0.04\r\n0.08\tzz\t1.3\r\n0.12\tFFFFFFFF\r\n";
+  CPelagonEDFFile reader;
+  CProbeDropFile::CProgressDisplay progress;
+  reader.ReadText(progress, "frames.edf", text);
+  ASSERT_EQ(reader.GetPointCount(), 4u);
+  const std::int64_t expected[] = {0xABCD, -1, -1, 0xFFFFFFFFll};
+  for (int r = 0; r < 4; ++r) EXPECT_EQ(reader.GetXCTDFrameAt(r), expected[r]) << r;
+}
+
 // Counts what a reader shows; cancels once it has seen enough refreshes.
 class CCountingProgress : public CProbeDropFile::CProgressDisplay {
  public:
