@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -26,38 +27,137 @@ bool HoldsRawXCPData(CProbeDropFile& reader) {
   return reader.GetXCPTimeAt(0) == 0.0 && reader.GetXCPTimeAt(8) == 0.8;
 }
 
-bool ReadDropFileBytes(const std::string& path, std::uint64_t maximumBytes, const std::string& kindDescription,
-                       std::string& bytes, std::string& error) {
-  bytes.clear();
-  error.clear();
+namespace {
+
+// The size of the regular file at path; false when there is none or it is larger than maximumBytes.
+bool CheckDropFileSize(const std::string& path, std::uint64_t maximumBytes, const std::string& kindDescription,
+                       std::uint64_t& size, std::string& error) {
   // The size is asked of the file system first: a file too large for its kind is never read.
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
     error = "The file cannot be opened.";
     return false;
   }
-  const auto size = static_cast<std::uint64_t>(status.st_size);
+  size = static_cast<std::uint64_t>(status.st_size);
   if (size > maximumBytes) {
     error = "The file is " + std::to_string(size) + " bytes long; a " + kindDescription + " holds at most " +
             std::to_string(maximumBytes) + " bytes.";
     return false;
   }
+  return true;
+}
+
+const char* const kFileChangedText = "The file changed while it was read.";
+
+template <class Bytes>
+bool ReadDropFileBlocks(const std::string& path, std::uint64_t maximumBytes, const std::string& kindDescription,
+                        Bytes& bytes, std::string& error, CProbeDropFile::CProgressDisplay* progress) {
+  bytes.clear();
+  error.clear();
+  std::uint64_t size = 0;
+  if (!CheckDropFileSize(path, maximumBytes, kindDescription, size, error)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "The file cannot be opened.";
     return false;
   }
-  // One byte more than allowed is asked for, so that a file that grew since it was measured is still caught.
-  bytes.resize(static_cast<std::size_t>(size) + 1);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  const auto got = static_cast<std::size_t>(in.gcount());
-  if (in.bad() || got > maximumBytes) {
+  const bool shown = progress && size >= kDropFileBlockBytes;
+  if (progress) {
+    progress->SetCaption("Reading file....");
+    progress->SetMaximum(static_cast<int>(size));
+    progress->SetRefreshStep(64u << 10);
+    progress->SetPosition(0);
+    if (shown) progress->Show();
+  }
+  // The room is taken as the blocks come, so that no page is touched before its bytes are read.
+  bytes.reserve(static_cast<std::size_t>(size));
+  bool cancelled = false;
+  while (bytes.size() < size) {
+    if (progress && !progress->ShouldContinue()) {
+      cancelled = true;
+      break;
+    }
+    const std::size_t at = bytes.size();
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kDropFileBlockBytes, size - at));
+    bytes.resize(at + n);
+    in.read(reinterpret_cast<char*>(bytes.data() + at), static_cast<std::streamsize>(n));
+    if (static_cast<std::size_t>(in.gcount()) != n) {
+      error = in.bad() ? "The file cannot be read." : kFileChangedText;
+      break;
+    }
+    if (progress) progress->Advance(static_cast<std::uint32_t>(n));
+  }
+  if (cancelled || !error.empty()) {
+    if (shown) progress->Hide();
     bytes.clear();
-    error = in.bad() ? "The file cannot be read." : "The file grew beyond the " + std::to_string(maximumBytes) +
-                                                        " bytes a " + kindDescription + " holds while it was read.";
+    bytes.shrink_to_fit();
     return false;
   }
-  bytes.resize(got);
+  return true;
+}
+
+}  // namespace
+
+bool ReadDropFileBytes(const std::string& path, std::uint64_t maximumBytes, const std::string& kindDescription,
+                       std::string& bytes, std::string& error, CProbeDropFile::CProgressDisplay* progress) {
+  return ReadDropFileBlocks(path, maximumBytes, kindDescription, bytes, error, progress);
+}
+
+bool ReadDropFileBytes(const std::string& path, std::uint64_t maximumBytes, const std::string& kindDescription,
+                       std::vector<std::uint8_t>& bytes, std::string& error,
+                       CProbeDropFile::CProgressDisplay* progress) {
+  return ReadDropFileBlocks(path, maximumBytes, kindDescription, bytes, error, progress);
+}
+
+bool CDropFileLines::Open(const std::string& filePath, std::uint64_t maximumBytes,
+                          const std::string& kindDescription, std::string& error) {
+  inMemory = false;
+  text = {};
+  if (!CheckDropFileSize(filePath, maximumBytes, kindDescription, size, error)) return false;
+  file = std::make_unique<std::ifstream>(filePath, std::ios::binary);
+  if (!*file) {
+    error = "The file cannot be opened.";
+    return false;
+  }
+  endsWithLineEnd = true;
+  if (size > 0) {
+    // The last byte tells whether the last line was ended: a carriage return alone ended it as well.
+    char last = '\n';
+    file->seekg(static_cast<std::streamoff>(size - 1));
+    file->read(&last, 1);
+    if (!*file) {
+      error = "The file cannot be read.";
+      return false;
+    }
+    endsWithLineEnd = last == '\n' || last == '\r';
+  }
+  return true;
+}
+
+void CDropFileLines::Use(std::string_view bytes) {
+  inMemory = true;
+  text = bytes;
+  size = bytes.size();
+  endsWithLineEnd = bytes.empty() || bytes.back() == '\n' || bytes.back() == '\r';
+}
+
+bool CDropFileLines::NextBlock(CProbeDropFile::CProgressDisplay& progress, std::uint64_t at,
+                               std::string_view& block, std::string& error) {
+  if (!progress.ShouldContinue()) return false;
+  const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kDropFileBlockBytes, size - at));
+  if (inMemory) {
+    block = text.substr(static_cast<std::size_t>(at), n);
+    return true;
+  }
+  file->clear();
+  file->seekg(static_cast<std::streamoff>(at));
+  buffer.resize(n);
+  file->read(buffer.data(), static_cast<std::streamsize>(n));
+  if (!*file || static_cast<std::size_t>(file->gcount()) != n) {
+    error = kFileChangedText;
+    return false;
+  }
+  block = buffer;
   return true;
 }
 

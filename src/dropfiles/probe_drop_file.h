@@ -1,7 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <fstream>
+#include <memory>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "foundation/invalid_value.h"
 
@@ -223,10 +227,96 @@ bool HoldsRawXCPData(CProbeDropFile& reader);
 // damaged file neither holds the program up nor fills its memory.
 inline constexpr std::uint64_t kMaximumTextDropFileBytes = 256ull << 20;
 
-// Reads a drop file whole once its size is checked. False, with the operator's reason in error and bytes
-// empty, when the path names no readable file or the file holds more than maximumBytes (then it is not read).
+// The block in which drop files are read: each one read is reported on the progress display, whose refreshes
+// let the program answer the operator.
+inline constexpr std::size_t kDropFileBlockBytes = 1u << 20;
+
+// Reads a drop file whole once its size is checked, block by block. False, with the operator's reason in error
+// and bytes empty, when the path names no readable file or the file holds more than maximumBytes (then it is
+// not read). With a progress display each block is counted on it ("Reading file...."; the window shows from a
+// file of one block up, and stays for the reader, who hides it); a Cancel there ends the read: false with
+// error empty.
 bool ReadDropFileBytes(const std::string& path, std::uint64_t maximumBytes, const std::string& kindDescription,
-                       std::string& bytes, std::string& error);
+                       std::string& bytes, std::string& error, CProbeDropFile::CProgressDisplay* progress = nullptr);
+bool ReadDropFileBytes(const std::string& path, std::uint64_t maximumBytes, const std::string& kindDescription,
+                       std::vector<std::uint8_t>& bytes, std::string& error,
+                       CProbeDropFile::CProgressDisplay* progress = nullptr);
+
+// The lines of a text drop file, taken block by block from the file (never held whole) or from a text in
+// memory. A line ends at a line feed, a carriage return before it is dropped; the last line counts without
+// one. Each line's bytes are counted on the progress display as it is taken (Advance), and the operator's
+// Cancel is asked before each block: a reader sets the caption, the maximum (Size) and the refresh step.
+class CDropFileLines {
+ public:
+  // False, with the operator's reason, when the path names no readable file or one larger than maximumBytes.
+  bool Open(const std::string& path, std::uint64_t maximumBytes, const std::string& kindDescription,
+            std::string& error);
+  // The lines of a text the caller keeps while this is used.
+  void Use(std::string_view text);
+  std::uint64_t Size() const { return size; }
+  // Whether the text's last line ends with its line end (a line feed, or the carriage return before one):
+  // false for a text cut inside its last line. True for an empty text.
+  bool EndsWithLineEnd() const { return endsWithLineEnd; }
+  // Calls line(text, offset) for each line from the byte `from` on (the start of a line), offset being where it
+  // begins, until it answers false; the text lives until the call returns. False when the operator cancelled
+  // or the file no longer holds the bytes it held when opened (then error tells).
+  template <class Line>
+  bool ForEach(CProbeDropFile::CProgressDisplay& progress, std::uint64_t from, std::string& error, Line&& line);
+
+ private:
+  bool NextBlock(CProbeDropFile::CProgressDisplay& progress, std::uint64_t at, std::string_view& block,
+                 std::string& error);
+
+  std::unique_ptr<std::ifstream> file;
+  std::string_view text;
+  bool inMemory = false;
+  std::uint64_t size = 0;
+  bool endsWithLineEnd = true;
+  std::string buffer;
+};
+
+template <class Line>
+bool CDropFileLines::ForEach(CProbeDropFile::CProgressDisplay& progress, std::uint64_t from, std::string& error,
+                             Line&& line) {
+  // A line that runs over the end of a block is gathered here.
+  std::string carried;
+  std::uint64_t carriedAt = from;
+  std::uint64_t at = from;
+  while (at < size) {
+    std::string_view block;
+    if (!NextBlock(progress, at, block, error)) return false;
+    std::size_t p = 0;
+    while (p < block.size()) {
+      const std::size_t end = block.find('\n', p);
+      if (end == std::string_view::npos) {
+        if (carried.empty()) carriedAt = at + p;
+        carried.append(block.substr(p));
+        progress.Advance(static_cast<std::uint32_t>(block.size() - p));
+        break;
+      }
+      std::string_view piece = block.substr(p, end - p);
+      std::uint64_t offset = at + p;
+      if (!carried.empty()) {
+        carried.append(piece);
+        piece = carried;
+        offset = carriedAt;
+      }
+      if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
+      if (!line(piece, offset)) return true;
+      carried.clear();
+      // Counted line by line, so that the display refreshes at its own step within a block.
+      progress.Advance(static_cast<std::uint32_t>(end + 1 - p));
+      p = end + 1;
+    }
+    at += block.size();
+  }
+  if (!carried.empty()) {
+    std::string_view piece = carried;
+    if (piece.back() == '\r') piece.remove_suffix(1);
+    static_cast<void>(line(piece, carriedAt));
+  }
+  return true;
+}
 
 // "1 row was", "2 rows were": the rows a warning names.
 std::string DropFileRowsText(std::uint64_t rows);

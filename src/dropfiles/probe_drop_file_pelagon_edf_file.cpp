@@ -68,6 +68,17 @@ std::size_t ReadRowValues(std::string_view line, std::size_t most, std::vector<d
   return count;
 }
 
+// The frame word of a cell written in hexadecimal ("0x" before it or not); -1 when it holds none.
+std::int64_t ReadFrameWord(std::string_view cell) {
+  std::size_t p = 0;
+  if (p < cell.size() && cell[p] == '+') ++p;
+  if (cell.substr(p, 2) == "0x" || cell.substr(p, 2) == "0X") p += 2;
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(cell.data() + p, cell.data() + cell.size(), value, 16);
+  if (error != std::errc() || end == cell.data() + p || value > 0xFFFFFFFFull) return -1;
+  return static_cast<std::int64_t>(value);
+}
+
 // A text file larger than this is no export data file.
 constexpr std::uint64_t kMaximumEDFFileSize = kMaximumTextDropFileBytes;
 
@@ -89,13 +100,21 @@ bool EDFUnitsText(std::string_view line, std::string& units) {
 // ---- Read
 
 void CPelagonEDFFile::Read(CProgressDisplay& progress, const std::string& path) {
-  std::string bytes;
-  if (!ReadDropFileBytes(path, kMaximumEDFFileSize, FileDescription(), bytes, readError)) return;
-  ReadOwnText(progress, path, std::move(bytes));
+  readWarning.clear();
+  CDropFileLines source;
+  if (!source.Open(path, kMaximumEDFFileSize, FileDescription(), readError)) return;
+  heldText.clear();
+  textHeld = false;
+  ReadLines(progress, path, source);
 }
 
 void CPelagonEDFFile::ReadText(CProgressDisplay& progress, const std::string& path, const std::string& bytes) {
-  if (!Refused(bytes.size())) ReadOwnText(progress, path, bytes);
+  if (Refused(bytes.size())) return;
+  heldText = bytes;
+  textHeld = true;
+  CDropFileLines source;
+  source.Use(heldText);
+  ReadLines(progress, path, source);
 }
 
 bool CPelagonEDFFile::Refused(std::size_t size) {
@@ -106,43 +125,47 @@ bool CPelagonEDFFile::Refused(std::size_t size) {
   return true;
 }
 
-void CPelagonEDFFile::ReadOwnText(CProgressDisplay& progress, const std::string& path, std::string bytes) {
-  if (Refused(bytes.size())) return;
+// Two passes over the file, block by block, so that neither the file nor its lines are ever held whole: the
+// first notes what the lines tell (format, units, temperature names) and where the table begins, the second
+// keeps the lines before the table and reads the rows as numbers.
+void CPelagonEDFFile::ReadLines(CProgressDisplay& progress, const std::string& path, CDropFileLines& source) {
   readError.clear();
-  text = std::move(bytes);
-  lastLineCut = !text.empty() && text.back() != '\n';
+  filePath = path;
   progress.SetCaption("Reading file....");
-  progress.SetMaximum(static_cast<int>(text.size()));
+  progress.SetMaximum(static_cast<int>(source.Size()));
   // Each refresh repaints the window: a step of a few rows would repaint it tens of thousands of times in a
-  // long file, for a count nobody can read that fast.
+  // long file, for a count nobody can read that fast. A block is counted at once, so each one refreshes.
   progress.SetRefreshStep(64u << 10);
   progress.SetPosition(0);
   progress.Show();
-  filePath = path;
-  // The lines are views of the text, which the reader keeps: the table's cells are read from it again only
-  // when their text is asked for.
-  std::vector<std::string_view> lines;
-  const std::string_view all(text);
-  std::size_t p = 0;
-  bool first = true;
-  while (p < all.size()) {
-    if (!first && !progress.ShouldContinue()) break;
-    std::size_t end = all.find('\n', p);
-    if (end == std::string_view::npos) end = all.size();
-    std::string_view line = all.substr(p, end - p);
-    p = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (first) {
+  // The lines counted are those of the line list: not empty, after the first. Where the rows begin: version 3
+  // after the first "// Data" line (never "// Data Fields"); version 2 after the column heading, the last
+  // "Depth" line that follows a comment line; otherwise (or when that is missing) after the line that follows
+  // the first comment or "Field" line that a "Depth" heading or a "// Data" line follows.
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::size_t count = 0, afterDataLine = kNone, afterHeading = kNone, afterAnchor = kNone;
+  bool previousComment = false, previousAnchor = false, firstLine = true;
+  const bool read = source.ForEach(progress, 0, readError, [&](std::string_view line, std::uint64_t) {
+    if (firstLine) {
       formatGeneration = GetFormatVersion(std::string(line));
-      first = false;
-      continue;
+      firstLine = false;
+      return true;
     }
-    const std::uint32_t length = static_cast<std::uint32_t>(line.size());
-    if (!line.empty()) {
-      TestLine(line);
-      lines.push_back(line);
-    }
-    progress.Advance(length);
+    if (line.empty()) return true;
+    TestLine(line);
+    const bool comment = LineBeginsWith(line, "//"), depth = LineBeginsWith(line, "Depth");
+    const bool dataLine = LineBeginsWith(line, "// Data");
+    if (afterDataLine == kNone && dataLine && !LineBeginsWith(line, "// Data Fields")) afterDataLine = count + 1;
+    if (depth && previousComment) afterHeading = count + 1;
+    if (afterAnchor == kNone && previousAnchor && (depth || dataLine)) afterAnchor = count + 1;
+    previousComment = comment;
+    previousAnchor = comment || LineBeginsWith(line, "Field");
+    ++count;
+    return true;
+  });
+  if (!read) {
+    progress.Hide();
+    return;
   }
   // The column names decide; the post-processing line only when the file names no temperature column.
   if (calibratedColumn || uncalibratedColumn)
@@ -157,14 +180,91 @@ void CPelagonEDFFile::ReadOwnText(CProgressDisplay& progress, const std::string&
     progress.Hide();
     return;
   }
-  if (progress.ShouldContinue()) ParseLines(progress, lines);
+  std::size_t firstRow = afterAnchor == kNone ? count : afterAnchor;
+  if (formatGeneration == 3 && afterDataLine != kNone) firstRow = afterDataLine;
+  if (formatGeneration == 2 && afterHeading != kNone) firstRow = afterHeading;
+  if (ReadSections(progress, source, firstRow, count - std::min(firstRow, count))) Interpret();
+  progress.Hide();
+}
+
+bool CPelagonEDFFile::ReadSections(CProgressDisplay& progress, CDropFileLines& source, std::size_t firstRow,
+                                   std::size_t rows) {
+  progress.SetCaption("Reading probe data....");
+  progress.SetPosition(0);
+  std::size_t at = 0;
+  bool firstLine = true, lastIsRow = false;
+  std::vector<std::pair<std::size_t, std::size_t>> headerSpans;
+  const bool read = source.ForEach(progress, 0, readError, [&](std::string_view line, std::uint64_t offset) {
+    if (firstLine) {
+      firstLine = false;
+      return true;
+    }
+    if (line.empty()) return true;
+    if (at < firstRow) {
+      headerSpans.emplace_back(headerText.size(), line.size());
+      headerText.append(line);
+      ++at;
+      return true;
+    }
+    if (at++ == firstRow) {
+      // A first row of blanks only: no table.
+      columnCount = static_cast<std::uint32_t>(TokenCount(line));
+      if (columnCount == 0) return false;
+      firstRowOffset = offset;
+      values.reserve(rows * columnCount);
+      if (formatGeneration == 3) {
+        frameWords.reserve(rows);
+        frameKnown.reserve(rows);
+      }
+    }
+    // Each cell is read as a number once, here; a row shorter than the first has no more.
+    ReadRowValues(line, columnCount, values);
+    values.resize((std::size_t{rowCount} + 1) * columnCount, GetMissingValue());
+    if (formatGeneration == 3) {
+      std::string_view frame;
+      int cell = 0;
+      if (columnCount > 1)
+        ForEachToken(line, 2, [&](std::string_view token) {
+          if (cell++ == 1) frame = token;
+        });
+      const std::int64_t word = ReadFrameWord(frame);
+      frameWords.push_back(static_cast<std::uint32_t>(word < 0 ? 0 : word));
+      frameKnown.push_back(word >= 0);
+    }
+    ++rowCount;
+    lastIsRow = true;
+    return true;
+  });
+  if (!read) return false;
+  headerLines.clear();
+  for (const auto& [start, length] : headerSpans) headerLines.emplace_back(headerText.data() + start, length);
+  // A file cut off in its last row: the line lacks its line end, and its last cell may be cut too, so the
+  // row is not kept. The program's writers end every line.
+  if (lastIsRow && !source.EndsWithLineEnd() && rowCount > 0) {
+    --rowCount;
+    values.resize(std::size_t{rowCount} * columnCount);
+    if (formatGeneration == 3) {
+      frameWords.resize(rowCount);
+      frameKnown.resize(rowCount);
+    }
+    readWarning = "The file stops short in its last row: " + DropFileRowsText(rowCount) + " read.";
+  }
+  return true;
+}
+
+void CPelagonEDFFile::Interpret() {
+  header.Match(headerLines);
+  ReadMemo(headerLines);
+  ReadInformationFields(headerLines);
+  // A file that names its probe but holds no row was cut off in its header (or exported without data).
+  if (columnCount == 0 && !Text(PelagonEDF::ProbeType).empty())
+    readWarning = "The file ends before its data rows: no rows were read.";
   // Without its first line and without a probe type the file is no export data file at all.
   if (formatGeneration == 0 && Text(PelagonEDF::ProbeType).empty()) {
     readError = "The file does not begin with the first line of a " + FileDescription() +
                 " (\"// ZR40 EXPORT DATA FILE  (EDF)\").";
     readWarning.clear();
   }
-  progress.Hide();
 }
 
 void CPelagonEDFFile::TestLine(std::string_view line) {
@@ -202,13 +302,6 @@ void CPelagonEDFFile::TestLine(std::string_view line) {
   } else if (Contains(line, " Calibrated Temperature")) {
     operationsKind = TemperatureCalibrated;
   }
-}
-
-void CPelagonEDFFile::ParseLines(CProgressDisplay& progress, const std::vector<std::string_view>& lines) {
-  header.Match(lines);
-  ReadMemo(lines);
-  ReadInformationFields(lines);
-  ReadDataTable(progress, lines);
 }
 
 // Version 3: between "// Memo" and the next comment line. Version 2: after the line that announces the memo
@@ -260,65 +353,6 @@ bool CPelagonEDFFile::ReadInformationFields(const std::vector<std::string_view>&
   return true;
 }
 
-// Where the rows begin. Version 3: after "// Data" (never "// Data Fields"). Version 2: after the column
-// heading, which follows the last comment line before it. Otherwise: two lines after the first comment or
-// "Field" line that a "Depth" heading or a "// Data" line follows.
-std::size_t CPelagonEDFFile::FindFirstDataRow(const std::vector<std::string_view>& lines) const {
-  if (formatGeneration == 3) {
-    for (std::size_t i = 0; i < lines.size(); ++i)
-      if (LineBeginsWith(lines[i], "// Data") && !LineBeginsWith(lines[i], "// Data Fields")) return i + 1;
-  } else if (formatGeneration == 2) {
-    for (std::size_t i = lines.size(); i-- > 1;)
-      if (LineBeginsWith(lines[i], "Depth") && LineBeginsWith(lines[i - 1], "//")) return i + 1;
-  }
-  for (std::size_t i = 0; i + 1 < lines.size(); ++i)
-    if ((LineBeginsWith(lines[i], "//") || LineBeginsWith(lines[i], "Field")) &&
-        (LineBeginsWith(lines[i + 1], "Depth") || LineBeginsWith(lines[i + 1], "// Data")))
-      return i + 2;
-  return lines.size();
-}
-
-bool CPelagonEDFFile::ReadDataTable(CProgressDisplay& progress, const std::vector<std::string_view>& lines) {
-  const std::size_t first = FindFirstDataRow(lines);
-  const std::size_t firstCount = first < lines.size() ? TokenCount(lines[first]) : 0;
-  if (firstCount == 0) {
-    // A file that names its probe but holds no row was cut off in its header (or exported without data).
-    if (!Text(PelagonEDF::ProbeType).empty())
-      readWarning = "The file ends before its data rows: no rows were read.";
-    return false;
-  }
-  columnCount = static_cast<std::uint32_t>(firstCount);
-  const std::size_t count = lines.size() - first;
-  rowStarts.reserve(count);
-  values.reserve(count * columnCount);
-  std::size_t lastRowCells = 0;
-  progress.SetCaption("Reading probe data....");
-  progress.SetRefreshStep(1000);
-  progress.SetMaximum(static_cast<int>(count));
-  progress.SetPosition(0);
-  for (std::size_t i = first; i < lines.size() && progress.ShouldContinue(); ++i) {
-    // Each cell is read as a number once, here; a row shorter than the first has no more.
-    rowStarts.push_back(static_cast<std::uint32_t>(lines[i].data() - text.data()));
-    lastRowCells = ReadRowValues(lines[i], columnCount, values);
-    values.resize(rowStarts.size() * columnCount, GetMissingValue());
-    progress.Increment();
-  }
-  progress.SetPosition(static_cast<std::uint32_t>(count));
-  progress.Refresh();
-  // A file cut off in its last row: the row lacks its line end and cells that the table announces (the
-  // number of data fields, else the first row's cells). Its last cell may be cut too, so it is not kept.
-  const double announced = Number(PelagonEDF::NumDataFields);
-  const std::size_t expected = !IsMissingValue(announced) && announced >= 1.0 && announced <= 1000.0
-                                   ? static_cast<std::size_t>(announced)
-                                   : firstCount;
-  if (lastLineCut && rowStarts.size() == count && !rowStarts.empty() && lastRowCells < expected) {
-    rowStarts.pop_back();
-    values.resize(rowStarts.size() * columnCount);
-    readWarning = "The file stops short in its last row: " + DropFileRowsText(rowStarts.size()) + " read.";
-  }
-  return true;
-}
-
 // ---- Getters
 
 std::string CPelagonEDFFile::GetListItem(const std::vector<std::string>& list, int index) {
@@ -334,21 +368,8 @@ bool CPelagonEDFFile::GetDropTime(std::uint32_t& hour, std::uint32_t& minute, st
   return ParseTimeText(Text(TimeOfLaunch), hour, minute, second);
 }
 
-std::string CPelagonEDFFile::GetCell(int record, int column) const {
-  if (record < 0 || column < 0 || static_cast<std::size_t>(record) >= rowStarts.size() ||
-      static_cast<std::uint32_t>(column) >= columnCount)
-    return {};
-  const std::string_view rest = std::string_view(text).substr(rowStarts[static_cast<std::size_t>(record)]);
-  std::string_view cell;
-  int at = 0;
-  ForEachToken(rest.substr(0, rest.find('\n')), static_cast<std::size_t>(column) + 1, [&](std::string_view token) {
-    if (at++ == column) cell = token;
-  });
-  return std::string(cell);
-}
-
 double CPelagonEDFFile::GetValue(int record, int column) {
-  if (record < 0 || column < 0 || static_cast<std::size_t>(record) >= rowStarts.size() ||
+  if (record < 0 || column < 0 || static_cast<std::uint32_t>(record) >= rowCount ||
       static_cast<std::uint32_t>(column) >= columnCount)
     return GetMissingValue();
   return values[static_cast<std::size_t>(record) * columnCount + static_cast<std::size_t>(column)];
@@ -357,7 +378,7 @@ double CPelagonEDFFile::GetValue(int record, int column) {
 void CPelagonEDFFile::GetPointValues(int point, std::span<double> values) {
   // GetValue for each column, with the row checked once.
   const std::size_t n = std::min(values.size(), std::size_t{columnCount});
-  if (point < 0 || static_cast<std::size_t>(point) >= rowStarts.size()) {
+  if (point < 0 || static_cast<std::uint32_t>(point) >= rowCount) {
     std::fill_n(values.begin(), n, GetMissingValue());
     return;
   }
@@ -425,15 +446,10 @@ double CPelagonEDFFile::XCTDColumn(int r, int offset) {
 
 // The frame word of version 3 XCTD rows, written in hexadecimal.
 std::int64_t CPelagonEDFFile::GetXCTDFrameAt(int r) {
-  if (formatGeneration != 3) return -1;
-  std::string cell = GetCell(r, 1);
-  std::size_t p = 0;
-  if (p < cell.size() && cell[p] == '+') ++p;
-  if (cell.compare(p, 2, "0x") == 0 || cell.compare(p, 2, "0X") == 0) p += 2;
-  std::uint64_t value = 0;
-  const auto [end, error] = std::from_chars(cell.data() + p, cell.data() + cell.size(), value, 16);
-  if (error != std::errc() || end == cell.data() + p || value > 0xFFFFFFFFull) return -1;
-  return static_cast<std::int64_t>(value);
+  if (formatGeneration != 3 || r < 0 || static_cast<std::uint32_t>(r) >= rowCount ||
+      !frameKnown[static_cast<std::size_t>(r)])
+    return -1;
+  return frameWords[static_cast<std::size_t>(r)];
 }
 
 double CPelagonEDFFile::GetXBPDecelerationAt(int r) {
@@ -446,7 +462,7 @@ double CPelagonEDFFile::GetXBPSampleRate() {
   const double stated = Number(PelagonEDF::SampleRate);
   if (!IsMissingValue(stated) || formatGeneration != 3) return stated;
   // The rows with a time (those before the launch have none); at least three, evenly spaced.
-  const int count = static_cast<int>(rowStarts.size());
+  const int count = static_cast<int>(rowCount);
   int first = 0, last = count - 1;
   while (first < count && IsMissingValue(GetValue(first, 1))) ++first;
   while (last > first && IsMissingValue(GetValue(last, 1))) --last;
@@ -481,13 +497,27 @@ std::string CPelagonEDFFile::DumpText() const {
   std::ostringstream out;
   out.imbue(std::locale::classic());
   out << header.Listing() << '\n';
-  const std::size_t perLine = columnCount == 0 ? 1 : columnCount;
-  std::size_t n = 0;
-  for (std::size_t r = 0; r < rowStarts.size(); ++r)
-    for (std::size_t c = 0; c < perLine; ++c) {
-      out << std::setw(15) << GetCell(static_cast<int>(r), static_cast<int>(c));
-      if (++n % perLine == 0) out << '\n';
-    }
+  if (rowCount == 0) return out.str();
+  // The cells' texts are not kept: the rows are read again from where the table begins.
+  CDropFileLines source;
+  std::string error;
+  if (textHeld)
+    source.Use(heldText);
+  else if (!source.Open(filePath, kMaximumEDFFileSize, FileDescription(), error))
+    return out.str();
+  CProgressDisplay quiet;
+  std::uint32_t rows = 0;
+  source.ForEach(quiet, firstRowOffset, error, [&](std::string_view line, std::uint64_t) {
+    if (line.empty()) return true;
+    std::size_t cells = 0;
+    ForEachToken(line, columnCount, [&](std::string_view cell) {
+      out << std::setw(15) << cell;
+      ++cells;
+    });
+    for (; cells < columnCount; ++cells) out << std::setw(15) << "";
+    out << '\n';
+    return ++rows < rowCount;
+  });
   return out.str();
 }
 

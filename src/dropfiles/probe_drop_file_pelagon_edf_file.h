@@ -12,7 +12,8 @@
 // family and the temperatures the file holds.
 //
 // Tolerance rules, stated once: lines end at a line feed (a carriage return before it is dropped); empty lines
-// do not count. A label matches whatever the run of blanks before its colon. A cell or header value written as
+// do not count; a last row without its line end was cut off and is not kept (the program's writers end every
+// line). A label matches whatever the run of blanks before its colon. A cell or header value written as
 // the invalid-data text ("-99") or "//" is missing, as is one that does not begin with a number. Which
 // temperatures the file holds is decided from its column names only (the field list of version 3, the column
 // heading of version 2), falling back on the post-processing line. Nothing here fails or throws; a file that
@@ -50,7 +51,7 @@ class CPelagonEDFFile : public CProbeDropFile {
   std::string GetInformationFieldLabel(int index) override { return GetListItem(infoNames, index); }
   int GetMemoLineCount() override { return static_cast<int>(memoLines.size()); }
   std::string GetMemoLine(int index) override { return GetListItem(memoLines, index); }
-  std::uint32_t GetPointCount() override { return static_cast<std::uint32_t>(rowStarts.size()); }
+  std::uint32_t GetPointCount() override { return rowCount; }
   std::uint32_t GetColumnCount() override { return columnCount; }
   double GetValue(int record, int column) final;
   double GetLatitude() override { return header.AsCoordinate(PelagonEDF::Latitude, PelagonEDF::Longitude); }
@@ -169,20 +170,19 @@ class CPelagonEDFFile : public CProbeDropFile {
   int GetTemperatureKind() const { return temperatureKind; }
   int GetUnitsSystem() const { return unitsSystem; }
   const std::string& Text(PelagonEDF::Field field) const { return header.Text(field); }
-  // The cell's text; empty beyond the row (a row shorter than the first) or the table.
-  std::string GetCell(int record, int column) const;
 
  private:
   static std::string GetListItem(const std::vector<std::string>& list, int index);
-  // The read of a text the reader then keeps; Refused tells why a text of that size is not read.
-  void ReadOwnText(CProgressDisplay& progress, const std::string& path, std::string bytes);
+  // Refused tells why a text of that size is not read.
   bool Refused(std::size_t size);
+  void ReadLines(CProgressDisplay& progress, const std::string& path, CDropFileLines& source);
+  // The header lines and the rows from the given line of the line list on; false when the read was cancelled
+  // or the file changed.
+  bool ReadSections(CProgressDisplay& progress, CDropFileLines& source, std::size_t firstRow, std::size_t rows);
+  void Interpret();
   void TestLine(std::string_view line);
-  void ParseLines(CProgressDisplay& progress, const std::vector<std::string_view>& lines);
   bool ReadMemo(const std::vector<std::string_view>& lines);
   bool ReadInformationFields(const std::vector<std::string_view>& lines);
-  bool ReadDataTable(CProgressDisplay& progress, const std::vector<std::string_view>& lines);
-  std::size_t FindFirstDataRow(const std::vector<std::string_view>& lines) const;
   double Number(PelagonEDF::Field field) const { return header.AsDouble(field); }
   bool IsBoth() const { return temperatureKind == TemperatureBoth; }
   bool IsXSV() const;
@@ -195,12 +195,19 @@ class CPelagonEDFFile : public CProbeDropFile {
   std::vector<std::string> memoLines;
   std::vector<std::string> infoValues;
   std::vector<std::string> infoNames;
-  // The file's text; the table's rows are its lines from rowStarts on, each cut to the column count (a
-  // shorter row holds fewer cells), and values holds their cells as numbers, columnCount to a row (a cell
-  // a row lacks is missing).
-  std::string text;
-  std::vector<std::uint32_t> rowStarts;
+  // The lines before the table (views of headerText), and the table's cells as numbers, columnCount to a row (a
+  // cell a row lacks is missing). The cells' texts are not kept: the dump reads the rows again, from the file
+  // or from the text ReadText was given (heldText).
+  std::string headerText;
+  std::vector<std::string_view> headerLines;
+  std::uint32_t rowCount = 0;
+  std::uint64_t firstRowOffset = 0;
   std::vector<double> values;
+  // Version 3: the second cell of each row as a hexadecimal frame word, where it is one.
+  std::vector<std::uint32_t> frameWords;
+  std::vector<bool> frameKnown;
+  std::string heldText;
+  bool textHeld = false;
   std::string filePath;
   PelagonEDF::CHeaderFields header;
   std::uint32_t columnCount = 0;
@@ -210,8 +217,6 @@ class CPelagonEDFFile : public CProbeDropFile {
   int operationsKind = 0;
   // The text of a units line that names neither system; empty when every one named one.
   std::string unknownUnits;
-  // Whether the file's last line lacks its line end: a file the program wrote ends with one.
-  bool lastLineCut = false;
   std::string readError;
   std::string readWarning;
 };

@@ -16,13 +16,15 @@ std::uint32_t Word(const std::string& line, std::size_t at) {
 bool CXCTDTSKRawXCTDFile::Read(const std::string& path, std::string& error,
                                CProbeDropFile::CProgressDisplay* progress) {
   std::string bytes;
-  if (!ReadDropFileBytes(path, kMaximumTextDropFileBytes, CPelagonRawXCTDTSKFile::FileDescription(), bytes, error))
+  if (!ReadDropFileBytes(path, kMaximumTextDropFileBytes, CPelagonRawXCTDTSKFile::FileDescription(), bytes, error,
+                         progress))
     return false;
-  ReadBytes(bytes, progress);
+  ReadBytes(bytes, progress, progress && bytes.size() >= kDropFileBlockBytes);
   return true;
 }
 
-void CXCTDTSKRawXCTDFile::ReadBytes(const std::string& bytes, CProbeDropFile::CProgressDisplay* progress) {
+void CXCTDTSKRawXCTDFile::ReadBytes(const std::string& bytes, CProbeDropFile::CProgressDisplay* progress,
+                                    bool alreadyShown) {
   first.clear();
   second.clear();
   // A count of the bytes read on the progress display: its refreshes let the program answer the operator
@@ -33,7 +35,7 @@ void CXCTDTSKRawXCTDFile::ReadBytes(const std::string& bytes, CProbeDropFile::CP
     progress->SetMaximum(static_cast<int>(std::min<std::size_t>(bytes.size(), kMaximumTextDropFileBytes)));
     progress->SetRefreshStep(64u << 10);
     progress->SetPosition(0);
-    if (shown) progress->Show();
+    if (shown && !alreadyShown) progress->Show();
   }
   std::size_t at = 0;
   while (at < bytes.size()) {

@@ -14,7 +14,8 @@ class CXCTDTSKRawXCTDFile {
   bool Read(const std::string& path, std::string& error,
             CProbeDropFile::CProgressDisplay* progress = nullptr);
   // With a progress display the bytes read are counted on it and the read stops when the operator cancels.
-  void ReadBytes(const std::string& bytes, CProbeDropFile::CProgressDisplay* progress = nullptr);
+  // The window already shown when `shown` (by the read of the file).
+  void ReadBytes(const std::string& bytes, CProbeDropFile::CProgressDisplay* progress = nullptr, bool shown = false);
   const std::vector<std::uint32_t>& FirstWords() const { return first; }
   const std::vector<std::uint32_t>& SecondWords() const { return second; }
 

@@ -145,15 +145,15 @@ CFile::CFile() {
               &calibrationStrings, &numMemoLines, &memo,       &data};
 }
 
-bool CFile::LoadContents(const std::string& filePath) {
-  std::string bytes;
-  if (!ReadDropFileBytes(filePath, kMaximumFileSize, FileDescription(), bytes, readError)) return false;
-  if (bytes.size() < 10) {
-    readError = "The file is " + std::to_string(bytes.size()) + " bytes long: a " + FileDescription() +
+bool CFile::LoadContents(const std::string& filePath, CProgressDisplay& progress) {
+  // Read straight into the contents, block by block on the progress display.
+  if (!ReadDropFileBytes(filePath, kMaximumFileSize, FileDescription(), contents, readError, &progress))
+    return false;
+  if (contents.size() < 10) {
+    readError = "The file is " + std::to_string(contents.size()) + " bytes long: a " + FileDescription() +
                 " holds 10 to " + std::to_string(kMaximumFileSize) + " bytes.";
     return false;
   }
-  contents.assign(bytes.begin(), bytes.end());
   path = filePath;
   return true;
 }
@@ -162,11 +162,13 @@ void CFile::Read(CProgressDisplay& progress, const std::string& filePath) {
   contents.clear();
   directory.clear();
   readError.clear();
-  if (!LoadContents(filePath)) {
+  if (!LoadContents(filePath, progress)) {
     contents.clear();
     return;
   }
   ReadContents(progress);
+  // The window the read of the file showed.
+  if (contents.size() >= kDropFileBlockBytes) progress.Hide();
 }
 
 void CFile::ReadBytes(CProgressDisplay& progress, const std::string& filePath, Contents bytes) {
@@ -193,10 +195,25 @@ std::string CFile::GetReadWarning() {
 }
 
 void CFile::ReadContents(CProgressDisplay& progress) {
-  if (IsDirectoryLayout())
+  if (IsDirectoryLayout()) {
     ReadDirectory(progress);
-  else if (IsLegacyLayout())
-    ReadLegacyElements(progress);
+    return;
+  }
+  if (IsLegacyLayout()) ReadLegacyElements(progress);
+  const std::string start(reinterpret_cast<const char*>(contents.data()), std::min<std::size_t>(contents.size(), 64));
+  if (StartsWithKnownProbeName(start.c_str())) {
+    // A legacy file's values stand at fixed places up to its data; one that ends before them was cut off,
+    // and would open as a drop without a single point.
+    if (contents.size() < kLegacyDataStart)
+      readError = "The file ends at byte " + std::to_string(contents.size()) + ", before the data of a " +
+                  FileDescription() + ", which begin at byte " + std::to_string(kLegacyDataStart) +
+                  ": it was cut off.";
+  } else if (std::all_of(contents.begin(), contents.end(), [](std::uint8_t b) { return b == 0; })) {
+    readError = "The file holds nothing but zero bytes: its contents were never written.";
+  } else {
+    readError = "The file is no " + FileDescription() +
+                ": it begins neither with \"SRDF\" nor with the name of a probe.";
+  }
 }
 
 bool CFile::IsDirectoryLayout() const {

@@ -526,6 +526,9 @@ class CHardware : public CDirectoryOnlyElement {
   std::uint32_t code = 0;
 };
 
+// Where the data words of a legacy file begin.
+inline constexpr std::size_t kLegacyDataStart = 2138;
+
 class CFile : public CProbeDropFile {
  public:
   static std::string FileExtension() { return ".rdf"; }
@@ -619,7 +622,7 @@ class CFile : public CProbeDropFile {
   std::string GetReadWarning() override;
 
  private:
-  bool LoadContents(const std::string& filePath);
+  bool LoadContents(const std::string& filePath, CProgressDisplay& progress);
   void ReadContents(CProgressDisplay& progress);
   void ReadDirectory(CProgressDisplay& progress);
   void ReadLegacyElements(CProgressDisplay& progress);

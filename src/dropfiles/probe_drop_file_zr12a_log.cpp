@@ -80,8 +80,9 @@ bool CLineSource::ReadLine(std::string_view& line) {
     return false;
   }
   std::size_t end = bytes.find('\n', at);
-  unterminated = end == std::string::npos;
-  if (unterminated) end = bytes.size();
+  // A carriage return alone still ended the line: its last field is whole.
+  unterminated = end == std::string::npos && bytes.back() != '\r';
+  if (end == std::string::npos) end = bytes.size();
   line = std::string_view(bytes).substr(at, end - at);
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (progress) progress->Advance(static_cast<std::uint32_t>(std::min(end + 1, bytes.size()) - at));
@@ -262,11 +263,13 @@ CZR12aDataFile::~CZR12aDataFile() = default;
 
 void CZR12aDataFile::Read(CProgressDisplay& progress, const std::string& path) {
   std::string bytes;
-  if (!ReadDropFileBytes(path, kMaximumTextDropFileBytes, FileDescription(), bytes, readError)) return;
-  ReadBytes(progress, path, std::move(bytes));
+  if (!ReadDropFileBytes(path, kMaximumTextDropFileBytes, FileDescription(), bytes, readError, &progress)) return;
+  const bool shown = bytes.size() >= kDropFileBlockBytes;
+  ReadShownBytes(progress, path, std::move(bytes), shown);
 }
 
-void CZR12aDataFile::ReadBytes(CProgressDisplay& progress, const std::string& path, std::string bytes) {
+void CZR12aDataFile::ReadShownBytes(CProgressDisplay& progress, const std::string& path, std::string bytes,
+                                    bool alreadyShown) {
   readError.clear();
   readWarning.clear();
   progress.BeginWait();
@@ -278,7 +281,7 @@ void CZR12aDataFile::ReadBytes(CProgressDisplay& progress, const std::string& pa
   progress.SetMaximum(static_cast<int>(std::min<std::size_t>(bytes.size(), kMaximumTextDropFileBytes)));
   progress.SetRefreshStep(64u << 10);
   progress.SetPosition(0);
-  if (shown) progress.Show();
+  if (shown && !alreadyShown) progress.Show();
   CLineSource in(std::move(bytes), &progress);
   // The table's texts stay in the bytes, which the reader keeps.
   struct Keep {
@@ -323,9 +326,9 @@ void CZR12aDataFile::ReadTable(CLineSource& in, const std::string& first, std::u
     RecordCount = ReadFieldTable(in, table, columns, &lastLineFields);
   }
   if (RecordCount == 0) return;
-  // A row the program wrote holds every field and ends its line; the end of the file in the middle of a
-  // row means that the file was cut off there, and the row's last field may be cut too.
-  if (in.LastLineUnterminated() && lastLineFields > 0 && lastLineFields < columns) {
+  // A row the program wrote ends its line; the end of the file in the middle of a row means that the file was
+  // cut off there, and the row's last field may be cut too, whether or not the row holds every field.
+  if (in.LastLineUnterminated() && lastLineFields > 0) {
     --RecordCount;
     table.rowStarts.resize(RecordCount);
     table.values.resize(std::size_t{RecordCount} * columns);

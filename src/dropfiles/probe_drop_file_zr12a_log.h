@@ -80,7 +80,9 @@ class CZR12aDataFile : public CProbeDropFile {
 
   void Read(CProgressDisplay& progress, const std::string& path) override;
   // Reads the file's bytes as Read reads the file at path.
-  void ReadBytes(CProgressDisplay& progress, const std::string& path, std::string bytes);
+  void ReadBytes(CProgressDisplay& progress, const std::string& path, std::string bytes) {
+    ReadShownBytes(progress, path, std::move(bytes), false);
+  }
   void WriteDebugDump(CProgressDisplay& progress, const std::string& path) override;
   // The listing that WriteDebugDump writes.
   std::string DebugListing();
@@ -207,6 +209,8 @@ class CZR12aDataFile : public CProbeDropFile {
   void ReadXBPSection(zr12a_reader::CLineSource& in);
   void ReadXCTDSection(zr12a_reader::CLineSource& in);
   void ReadXCPSection(zr12a_reader::CLineSource& in);
+  // ReadBytes, the window already shown when `shown` (by the read of the file).
+  void ReadShownBytes(CProgressDisplay& progress, const std::string& path, std::string bytes, bool shown);
   // Stores the table that begins with first; a last row that the end of the file cut short is dropped and
   // named in the warning, and so is a table that was not found or holds no row.
   void ReadTable(zr12a_reader::CLineSource& in, const std::string& first, std::uint32_t columns, bool found);

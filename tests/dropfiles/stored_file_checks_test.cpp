@@ -15,12 +15,18 @@
 
 #include "dropfiles/probe_drop_file.h"
 #include "dropfiles/probe_drop_file_factory.h"
+#include "dropfiles/probe_drop_file_pelagon_edf_file.h"
 #include "support/test_home.h"
 
 namespace stored_file_checks_test {
 
 std::string FixtureText(const std::string& name) {
   std::ifstream in(pelagon_test::TestDataDir() + "/formats/data/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string CorpusText(const std::string& name) {
+  std::ifstream in(pelagon_test::TestDataDir() + "/fuzz/corpus/" + name, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -81,6 +87,7 @@ TEST(StoredFileChecks, DamagedFilesAreRefusedWithTheirReason) {
   const std::string frame = std::string(32, '1') + "," + std::string(32, '0') + "," + std::string(32, '0') + "," +
                             std::string(32, '1') + ",\r\n";
   const std::string bufr = std::string("BUFR\x00\x00\x50\x04", 8) + std::string(20, '\0');
+  const std::string legacy = CorpusText("rdf_reader/legacy_xbt.rdf");
   std::string units = FixtureText("edf3_xbt.edf");
   units.replace(units.find("Units            :  Metric"), 26, "Units            :  Parsecs");
   const Case cases[] = {
@@ -93,6 +100,13 @@ TEST(StoredFileChecks, DamagedFilesAreRefusedWithTheirReason) {
       {"zeros.edf", std::string(4096, '\0'), "does not begin with the first line of a ZR40 Export Data File"},
       {"units.edf", units, "The file's units \"Parsecs\" are neither Metric nor English."},
       {"empty.rdf", "", "0 bytes long"},
+      {"half.rdf", legacy.substr(0, legacy.size() / 2),
+       "The file ends at byte 1075, before the data of a Pelagon Ocean Probe Raw Data File, which begin at byte "
+       "2138: it was cut off."},
+      {"zeros.rdf", std::string(4096, '\0'), "The file holds nothing but zero bytes: its contents were never written."},
+      {"garbage.rdf", std::string(4096, '\x5a'),
+       "The file is no Pelagon Ocean Probe Raw Data File: it begins neither with \"SRDF\" nor with the name of a "
+       "probe."},
       {"cut.bufr", bufr, "The message length exceeds the data."},
       {"missing.dta", "", "The file cannot be opened."},
   };
@@ -128,7 +142,10 @@ TEST(StoredFileChecks, AFileCutOffWarnsWithTheRowsRead) {
   const Case cases[] = {
       {"whole.edf", "edf3_xbt.edf", 0, 9, ""},
       {"cut.edf", "edf3_xbt.edf", 12, 8, "The file stops short in its last row: 8 rows were read."},
-      {"line_end.edf", "edf3_xbt.edf", 2, 9, ""},
+      // Without its line end the last row may have been cut after a whole cell as well: it is not kept. A
+      // carriage return alone ended it.
+      {"line_end.edf", "edf3_xbt.edf", 2, 8, "The file stops short in its last row: 8 rows were read."},
+      {"carriage_return.edf", "edf3_xbt.edf", 1, 9, ""},
       {"header.edf", "edf3_xbt.edf", edfHeader, 0, "The file ends before its data rows: no rows were read."},
       {"cut2.edf", "edf2_xbt.edf", 10, 8, "The file stops short in its last row: 8 rows were read."},
       {"whole.dta", "zr12a_xbt.dta", 0, 9, ""},
@@ -147,6 +164,58 @@ TEST(StoredFileChecks, AFileCutOffWarnsWithTheRowsRead) {
     EXPECT_EQ(reader->GetPointCount(), c.rows);
     EXPECT_EQ(reader->GetReadWarning(), c.warning);
   }
+}
+
+// A file cut inside its last value opens without that row: the cut value (15 for 1525.90, 70 for 70.34) never
+// reaches the drop, whatever the row's count of cells. Every row kept holds what the whole file holds.
+TEST(StoredFileChecks, ACutLastValueIsNotKept) {
+  struct Case {
+    const char* name;
+    const char* fixture;
+    std::size_t cut;  // bytes taken off the end, the line end included
+  };
+  const Case cases[] = {
+      {"sound_velocity.edf", "edf3_xbt.edf", 7},  // "1525.90" read as 15
+      {"last_digit.edf", "edf3_xbt.edf", 3},
+      {"version2.edf", "edf2_xbt.edf", 4},
+      {"xctd.edf", "edf3_xctd.edf", 4},
+      {"fahrenheit.dta", "zr12a_xbt.dta", 5},  // "70.34" read as 70
+      {"last_digit.dta", "zr12a_xbt.dta", 3},
+      {"deceleration.dta", "zr12a_xbp.dta", 4},  // a table of one column
+      {"xsv.dta", "zr12a_xsv.dta", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = FixtureText(c.fixture);
+    ASSERT_EQ(text.substr(text.size() - 2), "\r\n");
+    auto whole = Open(WriteFile(std::string("whole_") + c.name, text));
+    auto cut = Open(WriteFile(c.name, text.substr(0, text.size() - c.cut)));
+    ASSERT_TRUE(whole && cut);
+    ASSERT_GT(whole->GetPointCount(), 1u);
+    const std::uint32_t rows = whole->GetPointCount() - 1;
+    EXPECT_EQ(cut->GetReadError(), "");
+    EXPECT_EQ(cut->GetPointCount(), rows);
+    EXPECT_EQ(cut->GetReadWarning(), "The file stops short in its last row: " + std::to_string(rows) + " rows were read.");
+    ASSERT_EQ(cut->GetColumnCount(), whole->GetColumnCount());
+    for (std::uint32_t r = 0; r < cut->GetPointCount(); ++r)
+      for (std::uint32_t k = 0; k < cut->GetColumnCount(); ++k)
+        EXPECT_EQ(cut->GetValue(static_cast<int>(r), static_cast<int>(k)),
+                  whole->GetValue(static_cast<int>(r), static_cast<int>(k)))
+            << r << ' ' << k;
+  }
+}
+
+// The frame word of an XCTD row of version 3 is its second cell, in hexadecimal: a row of one cell has none.
+TEST(StoredFileChecks, AnExportDataFileRowsFrameWordIsItsSecondCell) {
+  const std::string edf3 = FixtureText("edf3_xctd.edf");
+  const std::string text = edf3.substr(0, edf3.find("// Data\r\n") + 9) +
+                           "0.00\t0x0000ABCD\t1.24\t24.26\t50.0\r\n0.04\r\n0.08\tzz\t1.3\r\n0.12\tFFFFFFFF\r\n";
+  CPelagonEDFFile reader;
+  CProbeDropFile::CProgressDisplay progress;
+  reader.ReadText(progress, "frames.edf", text);
+  ASSERT_EQ(reader.GetPointCount(), 4u);
+  const std::int64_t expected[] = {0xABCD, -1, -1, 0xFFFFFFFFll};
+  for (int r = 0; r < 4; ++r) EXPECT_EQ(reader.GetXCTDFrameAt(r), expected[r]) << r;
 }
 
 // Counts what a reader shows; cancels once it has seen enough refreshes.
@@ -193,15 +262,19 @@ TEST(StoredFileChecks, ALongReadShowsItsCountAndCanBeCancelled) {
   std::ostringstream raw;
   const std::string frame = std::string(32, '1') + "," + std::string(32, '0') + "," + std::string(32, '0') + "," +
                             std::string(32, '1') + ",\r\n";
+  const std::string edf3 = FixtureText("edf3_xbt.edf");
+  std::ostringstream edf;
+  edf << edf3.substr(0, edf3.find("// Data\r\n") + 9);
   for (int i = 0; i < 30000; ++i) {
     dta << "    " << i / 10 << ".0       1.2       4075     24.26     75.67\r\n";
     raw << frame;
+    edf << "    " << i / 10 << ".0\t4018.279\t" << i << ".0400\t24.95\t1529.81\r\n";
   }
   struct Case {
     const char* name;
     std::string bytes;
   };
-  const Case cases[] = {{"long.dta", dta.str()}, {"long.raw_xctd", raw.str()}};
+  const Case cases[] = {{"long.dta", dta.str()}, {"long.raw_xctd", raw.str()}, {"long.edf", edf.str()}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_GT(c.bytes.size(), 1u << 20);
@@ -222,6 +295,32 @@ TEST(StoredFileChecks, ALongReadShowsItsCountAndCanBeCancelled) {
     EXPECT_FALSE(CreateProbeDropFileReader(path, cancelling));
     EXPECT_LT(cancelling.count, c.bytes.size());
   }
+}
+
+// An export data file read from its path, block by block (lines running over from one block into the next),
+// gives the drop and the dump that the same text read in memory gives.
+TEST(StoredFileChecks, AFileReadInBlocksReadsAsItsText) {
+  const std::string edf3 = FixtureText("edf3_xctd.edf");
+  std::string text = edf3.substr(0, edf3.find("// Data\r\n") + 9);
+  const std::string rows = edf3.substr(text.size());
+  while (text.size() < 3 * kDropFileBlockBytes + 100) text += rows;
+  const std::string path = WriteFile("blocks.edf", text);
+  CPelagonEDFFile fromFile, fromText;
+  CProbeDropFile::CProgressDisplay progress;
+  fromFile.Read(progress, path);
+  fromText.ReadText(progress, path, text);
+  ASSERT_GT(fromFile.GetPointCount(), 3 * kDropFileBlockBytes / 100);
+  EXPECT_EQ(fromFile.GetPointCount(), fromText.GetPointCount());
+  EXPECT_EQ(fromFile.GetReadWarning(), "");
+  EXPECT_EQ(fromFile.DumpText(), fromText.DumpText());
+  bool same = true;
+  for (std::uint32_t r = 0; r < fromFile.GetPointCount(); ++r) {
+    same = same && fromFile.GetXCTDFrameAt(static_cast<int>(r)) == fromText.GetXCTDFrameAt(static_cast<int>(r));
+    for (std::uint32_t k = 0; k < fromFile.GetColumnCount(); ++k)
+      same = same && fromFile.GetValue(static_cast<int>(r), static_cast<int>(k)) ==
+                         fromText.GetValue(static_cast<int>(r), static_cast<int>(k));
+  }
+  EXPECT_TRUE(same);
 }
 
 }  // namespace stored_file_checks_test

@@ -16,13 +16,22 @@
 // thread time of the read and of the build; bench_drop_file_readers --first-register PATH then registers the
 // built drop with each messaging service in turn (each alone following the drops' manager) and prints the
 // thread time each took to hear of it.
+//
+// For the opening of a large file as the program has it: bench_drop_file_readers --open-at-cap PATH reads the
+// file and builds its drop on a progress display that notes when the program's own would let the window answer
+// (each time it shows, hides, takes a caption or a maximum, or refreshes, its refresh step counted as the
+// program's counts it), and prints the peak memory of the read and of the build (VmHWM, reset before each)
+// and the longest spells between two such moments, with the caption that stood then. Run it on a file
+// --write makes at the size cap (a drop of some 5,170,000 records).
 #include <charconv>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <span>
 #include <string>
@@ -341,6 +350,125 @@ int FirstOpen(const std::string& path, bool withRegistration) {
   return 0;
 }
 
+// Peak resident memory of this process since the last reset, in kB.
+long PeakResidentKB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return -1;
+}
+
+void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// A display that notes each moment at which the program's window processes pending events, and the longest
+// spell between two of them.
+class CSpellDisplay : public CProbeDropFile::CProgressDisplay {
+ public:
+  using Clock = std::chrono::steady_clock;
+  void Start() {
+    last = Clock::now();
+    longest = 0.0;
+    moments = 0;
+    longestCaption = caption;
+  }
+  void Hide() override { Answer(); }
+  void Show() override { Answer(); }
+  void BeginWait() override { Answer(); }
+  void EndWait() override { Answer(); }
+  void SetCaption(const std::string& text) override {
+    caption = text;
+    Answer();
+  }
+  void SetMaximum(int) override { Answer(); }
+  void SetPosition(std::uint32_t value) override {
+    count = value;
+    RefreshWhenDue();
+  }
+  void SetRefreshStep(std::uint32_t step) override { refreshStep = step; }
+  void Advance(std::uint32_t value) override {
+    count += value;
+    RefreshWhenDue();
+  }
+  void Increment() override {
+    ++count;
+    RefreshWhenDue();
+  }
+  void Refresh() override { Answer(); }
+
+  double longest = 0.0;
+  long moments = 0;
+  std::string longestCaption;
+
+ private:
+  void RefreshWhenDue() {
+    if (count == 0) {
+      nextRefresh = refreshStep;
+      Refresh();
+    } else if (count >= nextRefresh) {
+      nextRefresh = count + refreshStep;
+      Refresh();
+    }
+  }
+  void Answer() {
+    const Clock::time_point now = Clock::now();
+    const double spell = std::chrono::duration<double>(now - last).count();
+    if (spell > longest) {
+      longest = spell;
+      longestCaption = caption;
+    }
+    last = now;
+    ++moments;
+  }
+  Clock::time_point last = Clock::now();
+  std::string caption;
+  std::uint32_t count = 0, nextRefresh = 0, refreshStep = 1;
+};
+
+int OpenAtCap(const std::string& path) {
+  CProbeConfigurationManager configurations;
+  for (const XBTModel* model : {&XBTModels::T4, &XBTModels::T5, &XBTModels::T5_20, &XBTModels::T6, &XBTModels::T7,
+                                &XBTModels::T10, &XBTModels::T11, &XBTModels::GreyKelp, &XBTModels::LowTide})
+    configurations.AddConfiguration(NewXBTPrototype(*model));
+  CSpellDisplay progress;
+  const long before = PeakResidentKB();
+  ResetPeakResident();
+  progress.Start();
+  const auto start = CSpellDisplay::Clock::now();
+  std::unique_ptr<CProbeDropFile> reader = CreateProbeDropFileReader(path, progress);
+  const double readSeconds = std::chrono::duration<double>(CSpellDisplay::Clock::now() - start).count();
+  const long readPeak = PeakResidentKB();
+  const double readSpell = progress.longest;
+  const long readMoments = progress.moments;
+  const std::string readCaption = progress.longestCaption;
+  if (!reader || !reader->GetReadError().empty()) {
+    std::printf("not read: %s\n", reader ? reader->GetReadError().c_str() : "no reader");
+    return 1;
+  }
+  std::shared_ptr<CProbeConfiguration> configuration = configurations.FindByTypeId(ResolveProbeTypeId(*reader));
+  if (!configuration) return 1;
+  std::shared_ptr<CProbeDrop> drop = configuration->CreateProbeDrop(nullptr);
+  ResetPeakResident();
+  progress.Start();
+  const auto built = CSpellDisplay::Clock::now();
+  // The display as the probe drop manager sets it for the build.
+  progress.SetCaption("Processing probe data....");
+  progress.SetMaximum(static_cast<int>(reader->GetPointCount()));
+  progress.SetRefreshStep(1000);
+  progress.SetPosition(0);
+  progress.Show();
+  drop->SetInformation(*reader, progress);
+  const double buildSeconds = std::chrono::duration<double>(CSpellDisplay::Clock::now() - built).count();
+  const long buildPeak = PeakResidentKB();
+  std::printf("before the read: peak %ld kB\n", before);
+  std::printf("read:  %.3f s, peak %ld kB, %ld moments, longest spell %.3f s (\"%s\"), %u rows\n", readSeconds,
+              readPeak, readMoments, readSpell, readCaption.c_str(), reader->GetPointCount());
+  std::printf("build: %.3f s, peak %ld kB, %ld moments, longest spell %.3f s (\"%s\"), %u records\n",
+              buildSeconds, buildPeak, progress.moments, progress.longest, progress.longestCaption.c_str(),
+              drop->GetProcessing().GetRecordCount());
+  return 0;
+}
+
 }  // namespace
 
 void BM_ExportDataFileRead(benchmark::State& state) { BM_Warm(state, "edf", false); }
@@ -366,6 +494,7 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--first-read") == 0) return FirstRead(argv[2], argv[3]);
   if (argc == 3 && std::strcmp(argv[1], "--first-open") == 0) return FirstOpen(argv[2], false);
   if (argc == 3 && std::strcmp(argv[1], "--first-register") == 0) return FirstOpen(argv[2], true);
+  if (argc == 3 && std::strcmp(argv[1], "--open-at-cap") == 0) return OpenAtCap(argv[2]);
   return bench::InScratchFolder("readers", [&](const char* folder) {
     Folder() = folder;
     if (argc == 5 && std::strcmp(argv[1], "--write") == 0) {
