@@ -14,6 +14,18 @@ double CXBPRawRecord::DecodeSample(std::uint32_t word) {
   return mantissa * scale + (mantissa < 0 ? scale - 1.0 : 0.0);
 }
 
+std::uint32_t CXBPRawRecord::CountSamples(const std::uint32_t* words, std::uint32_t count) {
+  if (count > kMaxWords) count = kMaxWords;
+  std::uint32_t samples = 0;
+  bool plainNext = false;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    // The word after a gap marker is a sample (an invalid one) whatever its value; else only filler is none.
+    samples += plainNext || words[i] != 1u ? 1u : 0u;
+    plainNext = !plainNext && words[i] == 0u;
+  }
+  return samples;
+}
+
 void CXBPRawRecord::Unpack(const std::uint32_t* words, std::uint32_t count) {
   plain_.clear();
   plainSum_ = 0;

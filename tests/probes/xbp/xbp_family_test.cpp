@@ -195,6 +195,7 @@ TEST(XBPRawRecord, GapMarkersFillerAndTheWordLimit) {
       {"marker last", {0x0007, 0}, {1.0, I}, 0, 0.0},
       {"two gaps", {0, 7, 0, 0xFFFF}, {I, I, I, I}, 2, 7.0 + 0xFFFF},
       {"a marker after a marker is its gap word", {0, 0, 0x0004}, {I, I, 64.0}, 1, 0.0},
+      {"a gap word of 1 is no filler", {0, 1, 1}, {I, I}, 1, 1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -205,11 +206,14 @@ TEST(XBPRawRecord, GapMarkersFillerAndTheWordLimit) {
     for (std::size_t i = 0; i < samples.size(); ++i) EXPECT_EQ(samples[i], c.samples[i]) << i;
     EXPECT_EQ(packet.GetGapWordCount(), c.gapCount);
     EXPECT_EQ(packet.GetPlainValueSum(), c.gapSum);
+    // What a block dropped on its way would have given: counted without unpacking it.
+    EXPECT_EQ(CXBPRawRecord::CountSamples(c.words.data(), static_cast<std::uint32_t>(c.words.size())), c.samples.size());
   }
   std::vector<std::uint32_t> many(300, 0x0007);
   CXBPRawRecord packet;
   packet.Unpack(many.data(), 300);
   EXPECT_EQ(packet.GetSampleCount(), 256u);
+  EXPECT_EQ(CXBPRawRecord::CountSamples(many.data(), 300), 256u);
 }
 
 TEST(XBPRecord, ValuesFromTheConfiguration) {
