@@ -13,6 +13,7 @@
 // one drop are reported as a counter. Before timing, the bare records are checked against the
 // processing's (a difference is reported as an error). BM_XBPDrop (run alone, --benchmark_filter=XBPDrop)
 // makes one drop to the terminal depth, for /usr/bin/time -v to take the peak memory.
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -158,17 +159,17 @@ void BareLivePackets(benchmark::State& state, bool fresh) {
     bool same = end == static_cast<std::size_t>(processing.GetTerminationIndex()) &&
                 reduced.size() == processing.GetReducedRecordList().size() &&
                 records.size() == processing.GetRecordCount();
-    for (std::size_t i = 0; same && i < records.size(); ++i) {
-      const CXBPRecord& r = processing.GetRecordList()[i];
-      const BareRecord& b = records[i];
-      same = r.GetAcquisitionIndex() == b.index && r.GetDropIndex() == b.drop &&
-             r.GetAcquisitionTime() == b.acquisitionTime && r.GetDropTime() == b.dropTime &&
-             r.GetDepth() == b.depth && r.GetCustomDepth() == b.customDepth &&
-             r.GetDeceleration() == b.deceleration && r.GetVoltage() == b.voltage;
-    }
+    // Bit for bit: a zero's sign or another rounding of a value is a difference too.
+    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    auto sameRecord = [&](const CXBPRecord& r, const BareRecord& b) {
+      return r.GetAcquisitionIndex() == b.index && r.GetDropIndex() == b.drop &&
+             bits(r.GetAcquisitionTime()) == bits(b.acquisitionTime) && bits(r.GetDropTime()) == bits(b.dropTime) &&
+             bits(r.GetDepth()) == bits(b.depth) && bits(r.GetCustomDepth()) == bits(b.customDepth) &&
+             bits(r.GetDeceleration()) == bits(b.deceleration) && bits(r.GetVoltage()) == bits(b.voltage);
+    };
+    for (std::size_t i = 0; same && i < records.size(); ++i) same = sameRecord(processing.GetRecordList()[i], records[i]);
     for (std::size_t i = 0; same && i < reduced.size(); ++i)
-      same = processing.GetReducedRecordList()[i].GetAcquisitionIndex() == reduced[i].index &&
-             processing.GetReducedRecordList()[i].GetDeceleration() == reduced[i].deceleration;
+      same = sameRecord(processing.GetReducedRecordList()[i], reduced[i]);
     if (!same) state.SkipWithError("the bare records differ from the processing's");
   }
   std::size_t samples = 0;
