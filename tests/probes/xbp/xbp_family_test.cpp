@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -178,6 +179,28 @@ TEST(XBPRawRecord, FloatingScaleWords) {
     ASSERT_EQ(packet.GetSampleCount(), 1u) << std::hex << c.word;
     EXPECT_EQ(packet.GetSample(0), c.value) << std::hex << c.word;
   }
+  // Every sample word, as the layout says it: the mantissa shifted left by 6, 4, 2 or 0 bits, the freed bits
+  // set when it is negative. Whole packets, so that the decoding of many words at once is what is checked.
+  std::vector<std::uint32_t> words;
+  std::vector<double> expected;
+  for (std::uint32_t w = 2; w <= 0xFFFF; ++w) {
+    std::int32_t m = static_cast<std::int32_t>((w >> 2) & 0x3FFF);
+    if (m >= 0x2000) m -= 0x4000;
+    const int shift = static_cast<int>(3 - (w & 3)) * 2;
+    std::int32_t value = m * (1 << shift);
+    if (m < 0) value |= (1 << shift) - 1;
+    words.push_back(w);
+    expected.push_back(value);
+  }
+  std::size_t wrong = 0;
+  for (std::size_t at = 0; at < words.size(); at += 256) {
+    CXBPRawRecord packet;
+    const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(256, words.size() - at));
+    packet.Unpack(words.data() + at, count);
+    ASSERT_EQ(packet.GetSampleCount(), count);
+    for (std::uint32_t k = 0; k < count; ++k) wrong += packet.GetSample(k) == expected[at + k] ? 0 : 1;
+  }
+  EXPECT_EQ(wrong, 0u);
 }
 
 TEST(XBPRawRecord, GapMarkersFillerAndTheWordLimit) {
