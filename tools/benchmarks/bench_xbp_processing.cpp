@@ -151,9 +151,13 @@ std::size_t BareDrop(const std::vector<std::vector<std::uint32_t>>& packets, Bar
         }
       }
     }
+    // Then the packet's records, launched or not, and every 80th of them in the reduced records.
+    const auto first = static_cast<std::uint32_t>(records.size());
+    std::size_t made = n;
+    bool end = false;
     for (std::size_t k = 0; k < n; ++k) {
       const double v = values[k];
-      const auto a = static_cast<std::uint32_t>(records.size());
+      const auto a = static_cast<std::uint32_t>(first + k);
       BareRecord r{a, -1, a / 16000.0, InvalidValue, InvalidValue, InvalidValue, 0, 0};
       if (v == InvalidValue)
         r.deceleration = r.voltage = AlternateInvalidValue;
@@ -167,9 +171,14 @@ std::size_t BareDrop(const std::vector<std::vector<std::uint32_t>>& packets, Bar
         r.customDepth = 0.0 + 6.301 * t + -0.00216 * t * t;
       }
       records.push_back(r);
-      if (a % 80 == 0) reduced.push_back(r);
-      if (launch >= 0 && r.depth >= 200.0) return a;
+      if (launch >= 0 && r.depth >= 200.0) {
+        made = k + 1;
+        end = true;
+        break;
+      }
     }
+    for (std::uint32_t a = (first + 79) / 80 * 80; a < first + made; a += 80) reduced.push_back(records[a]);
+    if (end) return first + made - 1;
     if (p == kLaunchPacket) launch = static_cast<std::int64_t>(records.size()) - 1;
   }
   return records.size() - 1;
