@@ -46,16 +46,18 @@ void CXBPProbeDropTask::ProcessFIFOData(const std::uint8_t* bytes, std::uint32_t
   const std::uint32_t words = std::min<std::uint32_t>(count, CFIFOTask::kBlockSize) / 2;
   // Nor does a block of nothing but filler (the unit's FIFO was empty): it carries no sample, and while the
   // GUI thread is behind such blocks would only fill the host ring and be counted as lost records.
-  bool fillerOnly = true;
-  for (std::uint32_t i = 0; i < words && fillerOnly; ++i) fillerOnly = bytes[2 * i] == 1 && bytes[2 * i + 1] == 0;
-  if (words > 0 && !fillerOnly) {
+  std::array<std::uint32_t, XBPBlock::kWords> block{};
+  for (std::uint32_t i = 0; i < words; ++i)
+    block[i] = static_cast<std::uint32_t>(bytes[2 * i]) | (static_cast<std::uint32_t>(bytes[2 * i + 1]) << 8);
+  // A block the ring has no room for loses the samples it holds, each a record of the drop.
+  const std::uint32_t samples = CXBPRawRecord::CountSamples(block.data(), words);
+  if (samples > 0) {
     std::uint32_t index = 0;
-    auto convert = [&](XBPBlock& block) {
-      for (std::uint32_t i = 0; i < words; ++i)
-        block.words[i] = static_cast<std::uint32_t>(bytes[2 * i]) | (static_cast<std::uint32_t>(bytes[2 * i + 1]) << 8);
-      block.count = words;
+    auto store = [&](XBPBlock& entry) {
+      entry.words = block;
+      entry.count = words;
     };
-    if (ring_.Store(convert, index)) Post(kPacket, index);
+    if (ring_.Store(store, index, samples)) Post(kPacket, index);
   }
   if (control_ && transport_) UpdateLamps(*control_, *transport_);
 }

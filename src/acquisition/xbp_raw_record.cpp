@@ -1,17 +1,27 @@
 #include "acquisition/xbp_raw_record.h"
 
-#include <bit>
-
 #include "foundation/invalid_value.h"
 
 double CXBPRawRecord::DecodeSample(std::uint32_t word) {
-  // Bits 15-2 as a signed mantissa; the scale 64, 16, 4 or 1 made as the exponent of a double, so that a
-  // packet is decoded several words at once (no table, no shift by an amount of its own per word).
-  const double mantissa = static_cast<std::int32_t>(word << 16) >> 18;
-  const double scale = std::bit_cast<double>((1029 - 2 * std::uint64_t{word & 3u}) << 52);
-  // A negative mantissa fills the bits the scaling freed with ones. Every value is an integer below 2^20,
-  // exact in a double.
-  return mantissa * scale + (mantissa < 0 ? scale - 1.0 : 0.0);
+  // Bits 15-2 as a signed mantissa; the scale 64, 16, 4 or 1 as the product of what each scale bit leaves,
+  // so that both compilers decode a packet several words at once (no table, no shift by an amount of its
+  // own per word, no branch, nothing wider than the words).
+  const std::int32_t mantissa = static_cast<std::int32_t>(word << 16) >> 18;
+  const std::int32_t scale = ((word & 1u) != 0 ? 1 : 4) * ((word & 2u) != 0 ? 1 : 16);
+  // A negative mantissa fills the bits the scaling freed with ones. Every value is an integer below 2^20.
+  return mantissa * scale + (mantissa < 0 ? scale - 1 : 0);
+}
+
+std::uint32_t CXBPRawRecord::CountSamples(const std::uint32_t* words, std::uint32_t count) {
+  if (count > kMaxWords) count = kMaxWords;
+  std::uint32_t samples = 0;
+  bool plainNext = false;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    // The word after a gap marker is a sample (an invalid one) whatever its value; else only filler is none.
+    samples += plainNext || words[i] != 1u ? 1u : 0u;
+    plainNext = !plainNext && words[i] == 0u;
+  }
+  return samples;
 }
 
 void CXBPRawRecord::Unpack(const std::uint32_t* words, std::uint32_t count) {

@@ -15,6 +15,8 @@ class CXBPRawRecord {
   void Unpack(const std::uint32_t* words, std::uint32_t count);
 
   static double DecodeSample(std::uint32_t word);
+  // How many samples Unpack makes of the words (at most 256).
+  static std::uint32_t CountSamples(const std::uint32_t* words, std::uint32_t count);
 
   const std::vector<double>& GetSamples() const { return samples_; }
   std::uint32_t GetSampleCount() const { return static_cast<std::uint32_t>(samples_.size()); }

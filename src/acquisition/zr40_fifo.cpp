@@ -21,7 +21,9 @@ std::uint32_t CFIFOTask::ReadFIFO(CZR40Transport& transport, std::uint8_t* buffe
   auto countLost = [&] {
     const std::uint32_t lost = transport.GetAbandonedReplyCount() - abandoned;
     lostBlocks_ += lost;
-    owner_.AddLostRecords(lost);
+    // What the block held is gone with it: counted as a whole block's words, each a sample of the drop (the
+    // unit fills a block it cannot fill with filler, so this is as many as the block can have held).
+    owner_.AddLostRecords(lost * kWordsPerBlock);
     return lost;
   };
   try {

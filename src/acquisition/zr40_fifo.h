@@ -21,11 +21,13 @@ class CFIFOProcessor {
 // loop as a CZR40TaskError of the owner.
 //
 // A FIFO read is destructive: a reply the transport gave up on (a time-out, or a reply cut off at its
-// time-out) took its block out of the unit's FIFO for good. Each one is counted as a lost block, as the
-// owner's lost records and, once per run of losses, in the unit's log; a reply cut off is not handed on.
+// time-out) took its block out of the unit's FIFO for good. Each one is counted as a lost block, as a
+// block's words of the owner's lost records and, once per run of losses, in the unit's log; a reply cut off
+// is not handed on.
 class CFIFOTask {
  public:
   static constexpr std::uint32_t kBlockSize = 512;
+  static constexpr std::uint32_t kWordsPerBlock = kBlockSize / 2;
 
   explicit CFIFOTask(CZR40DSPTask& owner);
   virtual ~CFIFOTask() = default;

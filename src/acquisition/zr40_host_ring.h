@@ -35,13 +35,13 @@ class CHostRing {
  public:
   static constexpr std::uint32_t kSize = static_cast<std::uint32_t>(N);
 
-  // Worker thread. Fills the next slot under the lock; false (nothing written, one more overrun) when that
-  // slot still waits for the GUI thread.
+  // Worker thread. Fills the next slot under the lock; false (nothing written, `records` more overruns: the
+  // records the entry holds) when that slot still waits for the GUI thread.
   template <class Fill>
-  bool Store(Fill&& fill, std::uint32_t& index) {
+  bool Store(Fill&& fill, std::uint32_t& index, std::uint32_t records = 1) {
     CLockSentinel sentinel(lock_);
     if (pending_[write_]) {
-      ++overruns_;
+      overruns_ += records;
       storedSinceOverrun_ = false;
       return false;
     }

@@ -1,15 +1,42 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <memory>
+#include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 // A record sequence that grows at its end in large chunks: nothing it holds ever moves (no reallocation
 // copies a long drop, as a vector would), and a drop of half a million records takes a few dozen
-// allocations rather than the one per handful of records of a deque. Indexed like a vector.
+// allocations rather than the one per handful of records of a deque. Indexed like a vector. A chunk is raw
+// storage for ChunkSize elements, made only as far as they are appended, so that a run of appends can be
+// made in place through one pointer (PrepareRun).
 template <class T, std::size_t ChunkSize = 16384>
 class CChunkedRecords {
  public:
+  CChunkedRecords() = default;
+  CChunkedRecords(const CChunkedRecords& other) {
+    for (const T& value : other) push_back(value);
+  }
+  CChunkedRecords(CChunkedRecords&& other) noexcept { swap(other); }
+  CChunkedRecords& operator=(const CChunkedRecords& other) {
+    if (this != &other) {
+      CChunkedRecords copy(other);
+      swap(copy);
+    }
+    return *this;
+  }
+  CChunkedRecords& operator=(CChunkedRecords&& other) noexcept {
+    if (this != &other) {
+      clear();
+      swap(other);
+    }
+    return *this;
+  }
+  ~CChunkedRecords() { clear(); }
+
   class const_iterator;
   class iterator {
    public:
@@ -64,23 +91,32 @@ class CChunkedRecords {
     std::size_t index = 0;
   };
 
-  void push_back(const T& value) {
-    if (count % ChunkSize == 0) [[unlikely]]
-      AddChunk();
-    chunks.back().push_back(value);
-    ++count;
-  }
+  void push_back(const T& value) { emplace_back(value); }
   // An element made at the end, where it lies: a record built on the stack and copied in at once is read back
   // in other pieces than it was just written in, and the copy waits for the stores.
-  // Always inlined: a vector's own growth, never taken here, makes it look too large to inline.
   template <class... Args>
   [[gnu::always_inline]] T& emplace_back(Args&&... args) {
     if (count % ChunkSize == 0) [[unlikely]]
       AddChunk();
+    T* slot = ::new (static_cast<void*>(chunks.back() + count % ChunkSize)) T(std::forward<Args>(args)...);
     ++count;
-    return chunks.back().emplace_back(std::forward<Args>(args)...);
+    return *slot;
   }
+  // Where up to `wanted` (at least 1) elements can be made at the end in one chunk, and in `room` how many
+  // (at least 1, at most `wanted`). The caller makes the first n of them there with placement new, then
+  // counts them with CommitRun(n); nothing else may change the sequence in between.
+  T* PrepareRun(std::size_t wanted, std::size_t& room) {
+    if (count % ChunkSize == 0) [[unlikely]]
+      AddChunk();
+    const std::size_t at = count % ChunkSize;
+    room = std::min(wanted, ChunkSize - at);
+    return chunks.back() + at;
+  }
+  void CommitRun(std::size_t made) { count += made; }
   void clear() {
+    if constexpr (!std::is_trivially_destructible_v<T>)
+      for (std::size_t i = 0; i < count; ++i) (*this)[i].~T();
+    for (T* chunk : chunks) std::allocator<T>().deallocate(chunk, ChunkSize);
     chunks.clear();
     count = 0;
   }
@@ -101,10 +137,15 @@ class CChunkedRecords {
 
  private:
   [[gnu::noinline]] void AddChunk() {
-    chunks.emplace_back();
-    chunks.back().reserve(ChunkSize);
+    chunks.push_back(nullptr);
+    try {
+      chunks.back() = std::allocator<T>().allocate(ChunkSize);
+    } catch (...) {
+      chunks.pop_back();
+      throw;
+    }
   }
 
-  std::vector<std::vector<T>> chunks;
+  std::vector<T*> chunks;  // each of ChunkSize elements, made up to count
   std::size_t count = 0;
 };

@@ -14,6 +14,7 @@
 #include "probes/probe_drop_errors.h"
 #include "probes/probe_drop_information.h"
 #include "probes/probe_drop_processing.h"
+#include "probes/probe_drop_state_texts.h"
 
 namespace A = ProbeDropAttribute;
 
@@ -358,6 +359,14 @@ void CProbeDropAcquisition::SetLinkBroken(bool broken) {
   GetInformation().AddProbeLoadPhase(broken ? "link to the unit lost, trying again" : "link to the unit back");
   RefreshFrame();
 }
+
+void CProbeDropAcquisition::AddLostRecords(std::uint32_t count) {
+  if (count == 0) return;
+  GetInformation().AddLostRecords(count);
+  RefreshFrame();
+}
+
+std::string CProbeDropAcquisition::GetLostRecordsNote() { return GetLostRecordsNoteOf(GetInformation()); }
 
 std::string CProbeDropAcquisition::GetLinkNote() const {
   if (!linkBroken) return {};

@@ -110,6 +110,11 @@ class CProbeDropAcquisition : public CTimerTarget, public CProbeDropActivity, pu
   // are kept among the probe-load phases too.
   void SetLinkBroken(bool broken);
   std::string GetLinkNote() const;
+  // Records of the drop lost between the unit and the drop: counted in the information, kept among the
+  // probe-load phases and shown on the state line after the state (GetLostRecordsNote, empty while none is
+  // lost), at the drop's end too.
+  void AddLostRecords(std::uint32_t count);
+  std::string GetLostRecordsNote();
 
   // State setters; none starts or stops the timer or tells anybody.
   void ResetState();

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "probes/probe_drop_information.h"
+#include "probes/probe_drop_lost_records.h"
 
 std::string GetFixedStateText(int state) {
   switch (state) {
@@ -43,7 +44,14 @@ std::string GetTerminationText(const CProbeDropInformation& information) {
   if (reason >= 0 && reason < static_cast<int>(std::size(kReasons))) text += kReasons[reason];
   if (reason == TerminationWithMessage && !information.GetTerminationMessage().empty())
     text += " - " + information.GetTerminationMessage();
+  const std::string lost = GetLostRecordsNoteOf(information);
+  if (!lost.empty()) text += " - " + lost;
   return text;
+}
+
+std::string GetLostRecordsNoteOf(const CProbeDropInformation& information) {
+  const std::uint32_t lost = information.GetLostRecordCount();
+  return lost == 0 ? std::string() : LostRecordsText(lost);
 }
 
 std::string GetErrorStateText(const std::string& description) { return "Probe drop error: " + description; }

@@ -11,8 +11,12 @@ class CProbeDropInformation;
 std::string GetFixedStateText(int state);
 
 // "Probe drop terminated: " and the reason. A drop that a unit ended with its own message (reason 7) shows
-// that message too, after " - ": it is the only explanation the operator gets.
+// that message too, after " - ": it is the only explanation the operator gets. Records lost between the unit
+// and the drop follow, after " - ", as the drop's state line said them while it ran.
 std::string GetTerminationText(const CProbeDropInformation& information);
+
+// How many records of the drop were lost between the unit and the drop, in words; empty when none was.
+std::string GetLostRecordsNoteOf(const CProbeDropInformation& information);
 
 // "Probe drop error: " and the description, which may be empty.
 std::string GetErrorStateText(const std::string& description);

@@ -3,12 +3,15 @@
 // fast as the drop takes the samples), then the format services writing the drop.
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,6 +22,8 @@
 #include "messaging/formats/pelagon_ascii_tx.h"
 #include "messaging/formats/pelagon_edf3.h"
 #include "messaging/formats/zr12a_dta.h"
+#include "acquisition/xbp_probe_drop_task.h"
+#include "probes/probe_drop_state_texts.h"
 #include "probes/xbp/probe_xbp_drop.h"
 #include "simulated_drop_fixture.h"
 #include "support/session_bytes.h"
@@ -234,6 +239,103 @@ TEST_F(XBPDropEndToEnd, AManuallyStartedDropAgainstTheSimulatedUnit) {
   EXPECT_GT(SplitLines(edfText).size(), 20u) << edfText.substr(0, 400);
   EXPECT_NE(zrText.find("Sensitivity   = 10.0"), std::string::npos) << zrText.substr(0, 400);
   EXPECT_GT(SplitLines(zrText).size(), reduced.size() / 10) << zrText.substr(0, 900) << "\n---\n" << asciiText.substr(0, 600);
+  bench.unit->DisableCommunication();
+}
+
+// The GUI thread held off while the unit's worker reads on: the worker fills the host ring, then drops whole
+// blocks it has no room for. Each dropped block loses its 256 samples, and the drop is told of them as
+// samples (its records), counts them, keeps them among its phases and shows them when it ends; the unit's
+// log says the same number. The unit is on the test's clock, moved by whole FIFOs, so the blocks lost are
+// known: the ring's 40 blocks, then the 24 after them.
+TEST_F(XBPDropEndToEnd, SamplesOfBlocksTheHostRingHadNoRoomForAreToldToTheDrop) {
+  unitsim::Scenario scenario;
+  scenario.profile = kProfile;
+  scenario.launch_delay_seconds = kLaunchDelay;
+  SimulatedUnitBench bench;
+  ZR40Timing::CScaleGuard patient(1, 5000);
+  StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(0, 600));
+  unitsim::UnitSimulator& sim = *bench.sim;
+  constexpr std::uint64_t kFifo = 4096;  // samples the unit holds: 16 blocks
+  constexpr std::uint64_t kRing = CXBPProbeDropTask::kRingSize * 256;
+  constexpr std::uint64_t kLost = 24 * 256;
+  CXBPProbeConfiguration probe;
+  auto drop = StartDrop<CXBPProbeDropAcquisition>(bench, probe);
+  ASSERT_TRUE(drop);
+  const CXBPProcessing& processing = drop->GetXBPProcessing();
+  std::uint64_t lostSoFar = 0;  // the unit keeps this much further ahead once the samples are lost
+  auto advance = [&](std::uint64_t upTo) {
+    const std::uint64_t produced = sim.RecordCount();
+    const std::uint64_t limit = std::min<std::uint64_t>(upTo, processing.GetRecordCount() + lostSoFar + 2048);
+    if (produced < limit) sim.AdvanceClock(static_cast<double>(std::min<std::uint64_t>(limit - produced, 1024)) / kRate);
+  };
+  auto sent = [&] {
+    int gaps = 0;
+    return static_cast<std::uint64_t>(WrittenSamples(sim.Records(), gaps).size());
+  };
+  const auto launchSamples = static_cast<std::uint64_t>(kLaunchDelay * kRate);
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        advance(launchSamples);
+        return processing.GetRecordCount() >= launchSamples;
+      },
+      120000));
+  ASSERT_TRUE(drop->StartDropManually());
+  ASSERT_EQ(sent(), launchSamples);  // the drop holds every sample sent: the host ring is empty
+
+  // The GUI thread stays away while the unit writes four whole FIFOs and the worker reads them.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (std::uint64_t k = 1; k <= (kRing + kLost) / kFifo; ++k) {
+    sim.AdvanceClock(static_cast<double>(kFifo) / kRate);
+    while (sent() < launchSamples + k * kFifo && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(sent(), launchSamples + kRing + kLost);
+  lostSoFar = kLost;
+  // The unit's log keeps only its newest lines on display: the overrun is read from it as the drop runs on.
+  const std::string kOverrun = "host ring overrun: ";
+  std::set<std::string> overrunLines;
+  auto runOn = [&] {
+    advance(std::numeric_limits<std::uint64_t>::max());
+    for (const std::string& line : zr40_test::LogLines(bench.unit->GetLog()))
+      if (line.find(kOverrun) != std::string::npos) overrunLines.insert(line);
+  };
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        runOn();
+        return drop->GetState() == StateTerminated;
+      },
+      300000));
+  ASSERT_TRUE(RunUntil([&] {
+    runOn();
+    return bench.unit->GetTaskMode() == CZR40Impl::IdleTaskActive;
+  }));
+
+  CProbeDropInformation& information = drop->GetInformation();
+  EXPECT_EQ(information.GetTerminationReason(), TerminationTerminalDepth);
+  EXPECT_EQ(information.GetLostRecordCount(), kLost);
+  std::uint64_t told = 0;
+  for (const std::string& phase : information.GetProbeLoadPhases())
+    if (phase.find(" lost between the unit and the drop") != std::string::npos) told += std::stoull(phase);
+  EXPECT_EQ(told, kLost);
+  EXPECT_EQ(GetTerminationText(information),
+            "Probe drop terminated: probe has exceeded terminal depth - 6144 records lost between the unit and the drop");
+  std::uint64_t logged = 0;
+  for (const std::string& line : overrunLines) logged += std::stoull(line.substr(line.find(kOverrun) + kOverrun.size()));
+  EXPECT_EQ(logged, kLost);
+
+  // The drop holds the unit's samples up to the end of the ring, then those after the lost blocks.
+  int gaps = 0;
+  const std::vector<Written> written = WrittenSamples(sim.Records(), gaps);
+  ASSERT_EQ(gaps, 0);
+  const auto& records = processing.GetRecordList();
+  ASSERT_GT(records.size(), launchSamples + kRing);
+  ASSERT_GE(written.size(), records.size() + kLost);
+  std::size_t mismatches = 0;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const std::size_t unit = i < launchSamples + kRing ? i : i + kLost;
+    mismatches += records[i].GetVoltage() == written[unit].value ? 0 : 1;
+  }
+  EXPECT_EQ(mismatches, 0u);
   bench.unit->DisableCommunication();
 }
 

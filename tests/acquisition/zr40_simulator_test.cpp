@@ -450,7 +450,7 @@ TEST_F(SimulatorTaskTest, FIFOBlocksOfLateOrSplitRepliesAreCountedLostNeverMixed
     const std::uint32_t lost = static_cast<std::uint32_t>(written.size() - task->blocks.size());
     EXPECT_GE(lost, 3u);
     EXPECT_EQ(task->lost, lost);
-    EXPECT_EQ(task->GetLostRecordCount(), lost);
+    EXPECT_EQ(task->GetLostRecordCount(), lost * CFIFOTask::kWordsPerBlock);  // each block's samples
     // And told, with its cause, as many as were lost.
     std::uint32_t told = 0;
     const std::string cause = " blocks lost with replies that did not come in time";

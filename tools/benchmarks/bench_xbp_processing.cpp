@@ -4,17 +4,21 @@
 // calibration change. The probe delivers 16,000 samples a second: the rate divided by 16,000 is the multiple
 // of real time (it must stay above 50 on one core).
 //
-// Beside them the bare program of the same work: the words decoded and the records written into one
-// array reserved for the longest drop. Each is timed on two memory conditions: fresh memory for each drop
-// (the pages of the records are touched for the first time, as in the first drop of a program: the
-// processing's chunks are mapped anew, the bare's array reserved anew) and warm memory (the pages of the
-// drop before are used again: the allocator keeps the freed chunks, the bare reuses its array), so that
-// the ratio on warm memory shows the processing's own work beside the bare arithmetic. The page faults of
-// one drop are reported as a counter. Before timing, the bare records are checked against the
-// processing's (a difference is reported as an error). BM_XBPDrop (run alone, --benchmark_filter=XBPDrop)
+// Beside them the bare program of the same work: each packet's words decoded (branch-free, as the
+// processing decodes them) and the records written into one array reserved for the longest drop. Each is
+// timed on two memory conditions: fresh memory for each drop (the pages of the records are touched for the
+// first time, as in the first drop of a program: the processing's chunks are mapped anew, the bare's array
+// reserved anew) and warm memory (the pages of the drop before are used again: the allocator keeps the
+// freed chunks, the bare reuses its array), so that the ratio on warm memory shows the processing's own
+// work beside the bare arithmetic. The page faults of one drop are reported as a counter. Before timing,
+// the bare records are checked against the processing's, bit for bit (a difference is reported as an
+// error). BM_XBPDrop (run alone, --benchmark_filter=XBPDrop)
 // makes one drop to the terminal depth, for /usr/bin/time -v to take the peak memory.
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -96,32 +100,64 @@ struct BareRecord {
   double acquisitionTime, dropTime, depth, customDepth, deceleration, voltage;
 };
 
-std::size_t BareDrop(const std::vector<std::vector<std::uint32_t>>& packets, std::vector<BareRecord>& records,
-                     std::vector<BareRecord>& reduced, double gain) {
+// One array reserved for the longest drop and written from its start, with nothing checked on the way (no
+// drop outgrows it); its pages are touched only as they are written.
+struct BareArray {
+  explicit BareArray(std::size_t capacity) : data(new BareRecord[capacity]) {}
+  void clear() { count = 0; }
+  std::size_t size() const { return count; }
+  void push_back(const BareRecord& r) { data[count++] = r; }
+  const BareRecord& operator[](std::size_t i) const { return data[i]; }
+  std::unique_ptr<BareRecord[]> data;
+  std::size_t count = 0;
+};
+
+// A sample word's value: the scale 64, 16, 4 or 1 without a branch or a shift of its own per word, so that a
+// packet's words are decoded several at once.
+double BareSample(std::uint32_t w) {
+  const std::int32_t m = static_cast<std::int32_t>(w << 16) >> 18;
+  const std::int32_t scale = (w & 1 ? 1 : 4) * (w & 2 ? 1 : 16);
+  return m * scale + (m < 0 ? scale - 1 : 0);
+}
+
+std::size_t BareDrop(const std::vector<std::vector<std::uint32_t>>& packets, BareArray& records, BareArray& reduced,
+                     double gain) {
   records.clear();
   reduced.clear();
   std::int64_t launch = -1;
+  double values[256];
   for (std::size_t p = 0; p < packets.size(); ++p) {
-    bool after = false;
-    for (std::uint32_t w : packets[p]) {
-      double v;
-      if (after) {
-        v = InvalidValue;
-        after = false;
-      } else if (w == 0) {
-        v = InvalidValue;
-        after = true;
-      } else if (w == 1) {
-        continue;
-      } else {
-        std::int32_t m = static_cast<std::int32_t>((w >> 2) & 0x3FFF);
-        if (m & 0x2000) m -= 0x4000;
-        const int shift = static_cast<int>(3 - (w & 3)) * 2;
-        std::int32_t x = m * (1 << shift);
-        if (m < 0) x |= (1 << shift) - 1;
-        v = x;
+    // The packet's samples first: most packets are nothing else, and those are decoded in one straight loop.
+    const std::uint32_t* words = packets[p].data();
+    const std::size_t count = std::min<std::size_t>(packets[p].size(), 256);
+    bool markers = false;
+    for (std::size_t i = 0; i < count; ++i) markers |= words[i] <= 1;
+    std::size_t n = 0;
+    if (!markers) {
+      for (std::size_t i = 0; i < count; ++i) values[i] = BareSample(words[i]);
+      n = count;
+    } else {
+      bool after = false;
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t w = words[i];
+        if (after) {
+          values[n++] = InvalidValue;
+          after = false;
+        } else if (w == 0) {
+          values[n++] = InvalidValue;
+          after = true;
+        } else if (w != 1) {
+          values[n++] = BareSample(w);
+        }
       }
-      const auto a = static_cast<std::uint32_t>(records.size());
+    }
+    // Then the packet's records, launched or not, and every 80th of them in the reduced records.
+    const auto first = static_cast<std::uint32_t>(records.size());
+    std::size_t made = n;
+    bool end = false;
+    for (std::size_t k = 0; k < n; ++k) {
+      const double v = values[k];
+      const auto a = static_cast<std::uint32_t>(first + k);
       BareRecord r{a, -1, a / 16000.0, InvalidValue, InvalidValue, InvalidValue, 0, 0};
       if (v == InvalidValue)
         r.deceleration = r.voltage = AlternateInvalidValue;
@@ -135,9 +171,14 @@ std::size_t BareDrop(const std::vector<std::vector<std::uint32_t>>& packets, std
         r.customDepth = 0.0 + 6.301 * t + -0.00216 * t * t;
       }
       records.push_back(r);
-      if (a % 80 == 0) reduced.push_back(r);
-      if (launch >= 0 && r.depth >= 200.0) return a;
+      if (launch >= 0 && r.depth >= 200.0) {
+        made = k + 1;
+        end = true;
+        break;
+      }
     }
+    for (std::uint32_t a = (first + 79) / 80 * 80; a < first + made; a += 80) reduced.push_back(records[a]);
+    if (end) return first + made - 1;
     if (p == kLaunchPacket) launch = static_cast<std::int64_t>(records.size()) - 1;
   }
   return records.size() - 1;
@@ -147,9 +188,7 @@ void BareLivePackets(benchmark::State& state, bool fresh) {
   UseFreshMemory(fresh);
   const auto packets = Packets();
   CXBPProbeConfiguration configuration;
-  std::vector<BareRecord> records, reduced;
-  records.reserve(4800000);
-  reduced.reserve(60000);
+  BareArray records(4800000), reduced(60000);
   // The bare records must be the processing's.
   {
     CXBPProcessing processing(&configuration);
@@ -158,17 +197,17 @@ void BareLivePackets(benchmark::State& state, bool fresh) {
     bool same = end == static_cast<std::size_t>(processing.GetTerminationIndex()) &&
                 reduced.size() == processing.GetReducedRecordList().size() &&
                 records.size() == processing.GetRecordCount();
-    for (std::size_t i = 0; same && i < records.size(); ++i) {
-      const CXBPRecord& r = processing.GetRecordList()[i];
-      const BareRecord& b = records[i];
-      same = r.GetAcquisitionIndex() == b.index && r.GetDropIndex() == b.drop &&
-             r.GetAcquisitionTime() == b.acquisitionTime && r.GetDropTime() == b.dropTime &&
-             r.GetDepth() == b.depth && r.GetCustomDepth() == b.customDepth &&
-             r.GetDeceleration() == b.deceleration && r.GetVoltage() == b.voltage;
-    }
+    // Bit for bit: a zero's sign or another rounding of a value is a difference too.
+    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    auto sameRecord = [&](const CXBPRecord& r, const BareRecord& b) {
+      return r.GetAcquisitionIndex() == b.index && r.GetDropIndex() == b.drop &&
+             bits(r.GetAcquisitionTime()) == bits(b.acquisitionTime) && bits(r.GetDropTime()) == bits(b.dropTime) &&
+             bits(r.GetDepth()) == bits(b.depth) && bits(r.GetCustomDepth()) == bits(b.customDepth) &&
+             bits(r.GetDeceleration()) == bits(b.deceleration) && bits(r.GetVoltage()) == bits(b.voltage);
+    };
+    for (std::size_t i = 0; same && i < records.size(); ++i) same = sameRecord(processing.GetRecordList()[i], records[i]);
     for (std::size_t i = 0; same && i < reduced.size(); ++i)
-      same = processing.GetReducedRecordList()[i].GetAcquisitionIndex() == reduced[i].index &&
-             processing.GetReducedRecordList()[i].GetDeceleration() == reduced[i].deceleration;
+      same = sameRecord(processing.GetReducedRecordList()[i], reduced[i]);
     if (!same) state.SkipWithError("the bare records differ from the processing's");
   }
   std::size_t samples = 0;
@@ -176,14 +215,12 @@ void BareLivePackets(benchmark::State& state, bool fresh) {
   for (auto _ : state) {
     if (fresh) {
       // Fresh memory for each drop: the first touch of its pages counts.
-      std::vector<BareRecord> freshRecords, freshReduced;
-      freshRecords.reserve(4800000);
-      freshReduced.reserve(60000);
+      BareArray freshRecords(4800000), freshReduced(60000);
       samples = BareDrop(packets, freshRecords, freshReduced, configuration.GetGain()) + 1;
-      benchmark::DoNotOptimize(freshRecords.data());
+      benchmark::DoNotOptimize(freshRecords.data.get());
     } else {
       samples = BareDrop(packets, records, reduced, configuration.GetGain()) + 1;
-      benchmark::DoNotOptimize(records.data());
+      benchmark::DoNotOptimize(records.data.get());
     }
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * samples));

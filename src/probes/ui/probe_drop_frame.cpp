@@ -862,9 +862,8 @@ QString TProbeDropFrame::GetStateText(CProbeDropAcquisition& acquisition) {
     case StateError:
       return GetErrorText(acquisition);
     default: {
-      std::string text = GetFixedStateText(acquisition.GetState());
-      if (!acquisition.GetLinkNote().empty()) text += " - " + acquisition.GetLinkNote();
-      return ToQString(text);
+      return ToQString(JoinInformationTexts(
+          {GetFixedStateText(acquisition.GetState()), acquisition.GetLinkNote(), acquisition.GetLostRecordsNote()}));
     }
   }
 }

@@ -78,6 +78,7 @@ void CXBPProbeDrop::GetAttributeInt(int id, int* out) {
 
 void CXBPAcquisitionBridgeImpl::AddPacket(const CXBPRawRecord& packet) { acquisition->AddPacket(packet); }
 void CXBPAcquisitionBridgeImpl::SetLinkBroken(bool broken) { acquisition->SetLinkBroken(broken); }
+void CXBPAcquisitionBridgeImpl::AddLostRecords(std::uint32_t count) { acquisition->AddLostRecords(count); }
 
 void CXBPAcquisitionBridgeImpl::AddProbeLoadPhase(std::string text) { acquisition->AddProbeLoadPhase(text); }
 void CXBPAcquisitionBridgeImpl::TerminateWithMessage(std::string text) { acquisition->TerminateWithMessage(text); }

@@ -71,6 +71,7 @@ class CXBPAcquisitionBridgeImpl : public CXBPAcquisitionBridge {
  public:
   explicit CXBPAcquisitionBridgeImpl(CXBPProbeDropAcquisition* acquisition) : acquisition(acquisition) {}
   void SetLinkBroken(bool broken) override;
+  void AddLostRecords(std::uint32_t count) override;
   void AddPacket(const CXBPRawRecord& packet) override;
   void AddProbeLoadPhase(std::string text) override;
   void TerminateWithMessage(std::string text) override;

@@ -1,5 +1,8 @@
 #include "probes/xbp/probe_xbp_processing.h"
 
+#include <algorithm>
+#include <new>
+
 #include "acquisition/xbp_raw_record.h"
 #include "dropfiles/probe_drop_file.h"
 #include "probes/xbp/probe_xbp_configuration.h"
@@ -24,31 +27,52 @@ std::int32_t CXBPProcessing::GetState() const {
 }
 
 void CXBPProcessing::AddPacket(const CXBPRawRecord& packet) {
-  // 16,000 samples a second: what stays the same through a packet is read once for it.
+  if (CXBPProcessing::GetState() == PhaseTerminated) return;
+  // 16,000 samples a second: what stays the same through a packet is read once for it, and the records are
+  // made in runs, each in one chunk of the store through one pointer, with nothing else in the loop; the
+  // reduced records of a run are taken after it.
   const std::uint32_t capacity = GetCapacity();
   const std::uint32_t step = configuration->GetReductionStep();
   const double terminalDepth = configuration->GetTerminalDepth();
   const CXBPRecord::LiveSettings settings(*configuration);
   // Only a launched record has a depth (never a missing value: it is a polynomial of its drop time).
   const std::int32_t launch = launchIndex;
-  const bool launched = launch != -1;
-  if (CXBPProcessing::GetState() == PhaseTerminated) return;
-  auto a = static_cast<std::uint32_t>(records.size());
-  std::uint32_t phase = a % step;  // records since the last reduced one
   const bool ends = terminationIndex == -1;  // a record may still end the drop
-  for (double value : packet.GetSamples()) {
+  const double* sample = packet.GetSamples().data();
+  std::size_t left = packet.GetSamples().size();
+  while (left > 0) {
+    const auto a = static_cast<std::uint32_t>(records.size());
     if (a >= capacity) return;
-    const CXBPRecord& record =
-        launched ? records.emplace_back(a, static_cast<std::int32_t>(a) - launch, value, settings)
-                 : records.emplace_back(a, value, settings);
-    if (phase == 0) reduced.push_back(record);
-    phase = phase + 1 == step ? 0 : phase + 1;
-    ++a;
-    if (ends && ((launched && terminalDepth <= record.GetDepth()) || a >= capacity)) {
-      terminationIndex = static_cast<std::int32_t>(a - 1);
-      // Launched, the drop has ended; else the store is full.
+    std::size_t room = 0;
+    CXBPRecord* out = records.PrepareRun(std::min<std::size_t>(left, capacity - a), room);
+    std::size_t made = room;
+    bool atDepth = false;
+    if (launch != -1) {
+      const std::int32_t drop = static_cast<std::int32_t>(a) - launch;
+      for (std::size_t k = 0; k < room; ++k) {
+        const auto* record = ::new (static_cast<void*>(out + k)) CXBPRecord(
+            a + static_cast<std::uint32_t>(k), drop + static_cast<std::int32_t>(k), sample[k], settings);
+        if (ends && terminalDepth <= record->GetDepth()) {
+          made = k + 1;
+          atDepth = true;
+          break;
+        }
+      }
+    } else {
+      for (std::size_t k = 0; k < room; ++k)
+        ::new (static_cast<void*>(out + k)) CXBPRecord(a + static_cast<std::uint32_t>(k), sample[k], settings);
+    }
+    records.CommitRun(made);
+    const auto next = static_cast<std::uint32_t>(a + made);
+    for (std::uint32_t r = (a + step - 1) / step * step; r < next; r += step) reduced.push_back(out[r - a]);
+    // The record at the terminal depth, or the one that fills the store, ends the drop (launched) or the
+    // acquisition; the rest of the packet is not taken.
+    if (ends && (atDepth || next >= capacity)) {
+      terminationIndex = static_cast<std::int32_t>(next - 1);
       return;
     }
+    sample += made;
+    left -= made;
   }
 }
 

@@ -36,14 +36,7 @@ class CXBPRecord {
     SetLiveSample(sample, settings);
   }
   CXBPRecord(std::uint32_t index, std::int32_t drop, double sample, const LiveSettings& settings)
-      : acquisitionIndex(index),
-        dropIndex(drop),
-        acquisitionTime(static_cast<double>(index) / settings.sampleRate),
-        dropTime(static_cast<double>(drop) / settings.sampleRate),
-        depth(CXBPProbeConfiguration::StandardDepthAt(dropTime)),
-        customDepth(settings.customDepth.At(dropTime)) {
-    SetLiveSample(sample, settings);
-  }
+      : CXBPRecord(index, drop, static_cast<double>(drop) / settings.sampleRate, sample, settings) {}
 
   void Reset() {
     acquisitionIndex = 0xFFFFFFFFu;
@@ -97,6 +90,16 @@ class CXBPRecord {
   bool operator==(const CXBPRecord&) const = default;
 
  private:
+  // The drop time divided out once: both depths are made from that one value (g++ divided it again for them).
+  CXBPRecord(std::uint32_t index, std::int32_t drop, double t, double sample, const LiveSettings& settings)
+      : acquisitionIndex(index),
+        dropIndex(drop),
+        acquisitionTime(static_cast<double>(index) / settings.sampleRate),
+        dropTime(t),
+        depth(CXBPProbeConfiguration::StandardDepthAt(t)),
+        customDepth(settings.customDepth.At(t)) {
+    SetLiveSample(sample, settings);
+  }
   void SetLiveSample(double sample, const LiveSettings& settings) {
     if (sample == InvalidValue) {
       deceleration = voltage = AlternateInvalidValue;

@@ -153,7 +153,7 @@ void CXBTModelProbeDrop::GetAttributeBool(int id, bool* out) {
 void CXBTAcquisitionBridgeImpl::AddSample(double value) { acquisition->GetXBTProcessing().AddSample(value); }
 
 void CXBTAcquisitionBridgeImpl::AddLostRecords(std::uint32_t count) {
-  acquisition->GetInformation().AddLostRecords(count);
+  acquisition->AddLostRecords(count);
 }
 
 void CXBTAcquisitionBridgeImpl::SetLinkBroken(bool broken) { acquisition->SetLinkBroken(broken); }

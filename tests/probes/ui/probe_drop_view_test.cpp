@@ -214,6 +214,34 @@ TEST(ProbeDropView, TerminationTextsNameTheReasonAndTheUnitsOwnMessage) {
   view.ProcessPostedMessages();
 }
 
+// Records lost between the unit and the drop are on the state bar from the first loss to the drop's end,
+// after the state and any break of the link, with how many in all.
+TEST(ProbeDropView, RecordsLostOnTheirWayToTheDropAreOnTheStateBar) {
+  CViewRun view;
+  std::shared_ptr<CFakeLiveDrop> drop = view.StartDrop();
+  ASSERT_TRUE(drop);
+  TProbeDropAcquisitionFrame* frame = ViewOf(*drop);
+  ASSERT_NE(frame, nullptr);
+  drop->SetInProgressState();
+  frame->OnNewData();
+  EXPECT_EQ(frame->PanelTop->text(), "Probe drop in progress");
+  drop->GetInformation().AddLostRecords(1);
+  frame->OnNewData();
+  EXPECT_EQ(frame->PanelTop->text(), "Probe drop in progress - 1 record lost between the unit and the drop");
+  drop->GetInformation().AddLostRecords(255);
+  drop->SetLinkBroken(true);
+  frame->OnNewData();
+  const QString broken = frame->PanelTop->text();
+  EXPECT_TRUE(broken.startsWith("Probe drop in progress - link to the unit lost for ")) << broken.toStdString();
+  EXPECT_TRUE(broken.endsWith(" s, trying again - 256 records lost between the unit and the drop")) << broken.toStdString();
+  drop->SetLinkBroken(false);
+  frame->ButtonExit->click();
+  EXPECT_EQ(frame->PanelTop->text(), "Probe drop terminated: by operator - 256 records lost between the unit and the drop");
+  view.run.application.GetProbeDropManager()->PostCloseProbeDrop(drop->GetId());
+  drop.reset();
+  view.ProcessPostedMessages();
+}
+
 TEST(ProbeDropView, TheInformationPanelShowsTheDropsInformation) {
   CViewRun view;
   fake_family::CFakeDrop drop(&view.run.application, *view.probe);

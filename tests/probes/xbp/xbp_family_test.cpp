@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -178,6 +179,28 @@ TEST(XBPRawRecord, FloatingScaleWords) {
     ASSERT_EQ(packet.GetSampleCount(), 1u) << std::hex << c.word;
     EXPECT_EQ(packet.GetSample(0), c.value) << std::hex << c.word;
   }
+  // Every sample word, as the layout says it: the mantissa shifted left by 6, 4, 2 or 0 bits, the freed bits
+  // set when it is negative. Whole packets, so that the decoding of many words at once is what is checked.
+  std::vector<std::uint32_t> words;
+  std::vector<double> expected;
+  for (std::uint32_t w = 2; w <= 0xFFFF; ++w) {
+    std::int32_t m = static_cast<std::int32_t>((w >> 2) & 0x3FFF);
+    if (m >= 0x2000) m -= 0x4000;
+    const int shift = static_cast<int>(3 - (w & 3)) * 2;
+    std::int32_t value = m * (1 << shift);
+    if (m < 0) value |= (1 << shift) - 1;
+    words.push_back(w);
+    expected.push_back(value);
+  }
+  std::size_t wrong = 0;
+  for (std::size_t at = 0; at < words.size(); at += 256) {
+    CXBPRawRecord packet;
+    const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(256, words.size() - at));
+    packet.Unpack(words.data() + at, count);
+    ASSERT_EQ(packet.GetSampleCount(), count);
+    for (std::uint32_t k = 0; k < count; ++k) wrong += packet.GetSample(k) == expected[at + k] ? 0 : 1;
+  }
+  EXPECT_EQ(wrong, 0u);
 }
 
 TEST(XBPRawRecord, GapMarkersFillerAndTheWordLimit) {
@@ -195,6 +218,7 @@ TEST(XBPRawRecord, GapMarkersFillerAndTheWordLimit) {
       {"marker last", {0x0007, 0}, {1.0, I}, 0, 0.0},
       {"two gaps", {0, 7, 0, 0xFFFF}, {I, I, I, I}, 2, 7.0 + 0xFFFF},
       {"a marker after a marker is its gap word", {0, 0, 0x0004}, {I, I, 64.0}, 1, 0.0},
+      {"a gap word of 1 is no filler", {0, 1, 1}, {I, I}, 1, 1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -205,11 +229,14 @@ TEST(XBPRawRecord, GapMarkersFillerAndTheWordLimit) {
     for (std::size_t i = 0; i < samples.size(); ++i) EXPECT_EQ(samples[i], c.samples[i]) << i;
     EXPECT_EQ(packet.GetGapWordCount(), c.gapCount);
     EXPECT_EQ(packet.GetPlainValueSum(), c.gapSum);
+    // What a block dropped on its way would have given: counted without unpacking it.
+    EXPECT_EQ(CXBPRawRecord::CountSamples(c.words.data(), static_cast<std::uint32_t>(c.words.size())), c.samples.size());
   }
   std::vector<std::uint32_t> many(300, 0x0007);
   CXBPRawRecord packet;
   packet.Unpack(many.data(), 300);
   EXPECT_EQ(packet.GetSampleCount(), 256u);
+  EXPECT_EQ(CXBPRawRecord::CountSamples(many.data(), 300), 256u);
 }
 
 TEST(XBPRecord, ValuesFromTheConfiguration) {
