@@ -31,6 +31,7 @@ class CFrequencyProbeDropAcquisition : public FamilyDrop, public CProbeDropAcqui
    public:
     explicit CBridge(CFrequencyProbeDropAcquisition* acquisition) : acquisition(acquisition) {}
     void SetLinkBroken(bool broken) override { acquisition->SetLinkBroken(broken); }
+    void AddLostRecords(std::uint32_t count) override { acquisition->AddLostRecords(count); }
     void AddProbeLoadPhase(const std::string& text) override { acquisition->AddProbeLoadPhase(text); }
     void TerminateWithMessage(const std::string& text) override { acquisition->TerminateWithMessage(text); }
     bool IsEnded() override { return !acquisition->IsActive(); }

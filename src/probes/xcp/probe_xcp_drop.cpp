@@ -212,6 +212,8 @@ void CXCPProbeDrop::GetAttributeBool(int id, bool* out) {
 void CXCPAcquisitionBridgeImpl::AddRecord(const CXCPRawRecord& record) { acquisition->AddRecord(record); }
 void CXCPAcquisitionBridgeImpl::SetLinkBroken(bool broken) { acquisition->SetLinkBroken(broken); }
 
+void CXCPAcquisitionBridgeImpl::AddLostRecords(std::uint32_t count) { acquisition->AddLostRecords(count); }
+
 void CXCPAcquisitionBridgeImpl::AddProbeLoadPhase(std::string text) { acquisition->AddProbeLoadPhase(text); }
 void CXCPAcquisitionBridgeImpl::TerminateWithMessage(std::string text) { acquisition->TerminateWithMessage(text); }
 bool CXCPAcquisitionBridgeImpl::IsEnded() { return !acquisition->IsActive(); }

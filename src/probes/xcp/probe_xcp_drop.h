@@ -110,6 +110,7 @@ class CXCPAcquisitionBridgeImpl : public CXCPAcquisitionBridge {
  public:
   explicit CXCPAcquisitionBridgeImpl(CXCPProbeDropAcquisition* acquisition) : acquisition(acquisition) {}
   void SetLinkBroken(bool broken) override;
+  void AddLostRecords(std::uint32_t count) override;
   void AddRecord(const CXCPRawRecord& record) override;
   void AddProbeLoadPhase(std::string text) override;
   void TerminateWithMessage(std::string text) override;

@@ -122,6 +122,8 @@ void CXCTDTSKRawFileEmptyError::AddOwnMessages() const {
 void CXCTDTSKAcquisitionBridgeImpl::AddFrame(std::uint32_t frame) { acquisition->AddRawWord(frame); }
 void CXCTDTSKAcquisitionBridgeImpl::SetLinkBroken(bool broken) { acquisition->SetLinkBroken(broken); }
 
+void CXCTDTSKAcquisitionBridgeImpl::AddLostRecords(std::uint32_t count) { acquisition->AddLostRecords(count); }
+
 void CXCTDTSKAcquisitionBridgeImpl::AddProbeLoadPhase(std::string text) { acquisition->AddProbeLoadPhase(text); }
 void CXCTDTSKAcquisitionBridgeImpl::TerminateWithMessage(std::string text) { acquisition->TerminateWithMessage(text); }
 bool CXCTDTSKAcquisitionBridgeImpl::IsEnded() { return !acquisition->IsActive(); }

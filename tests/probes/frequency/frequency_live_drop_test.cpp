@@ -100,6 +100,10 @@ TEST_F(FrequencyLiveDropTest, AnAirLaunchedXBTDropThroughItsBridge) {
   bridge->AddProbeLoadPhase("Performing AXBT data acquisition");
   EXPECT_EQ(drop->GetState(), StateWaitingForLaunch);
   EXPECT_EQ(drop->GetInformation().GetProbeLoadPhases().back(), "Performing AXBT data acquisition");
+  // Records lost on their way are counted on the drop, for its state bar, not only among its phases.
+  bridge->AddLostRecords(3);
+  EXPECT_EQ(drop->GetInformation().GetLostRecordCount(), 3u);
+  EXPECT_EQ(drop->GetInformation().GetProbeLoadPhases().back(), LostRecordsText(3));
   for (int i = 0; i < 5; ++i) bridge->AddRawRecord(CFrequencyRawRecord(4294967295.0));
   EXPECT_FALSE(bridge->HasLaunched());
   bridge->AddRawRecord(CFrequencyRawRecord(1300.0));

@@ -159,6 +159,10 @@ TEST(XCPLiveDrop, FromTheLaunchToTheTerminalDepth) {
   ASSERT_TRUE(bridge);
   bridge->AddProbeLoadPhase("Starting XCP data acquisition");
   EXPECT_EQ(drop->GetInformation().GetProbeLoadPhases().back(), "Starting XCP data acquisition");
+  // Records lost on their way are counted on the drop, for its state bar, not only among its phases.
+  bridge->AddLostRecords(3);
+  EXPECT_EQ(drop->GetInformation().GetLostRecordCount(), 3u);
+  EXPECT_EQ(drop->GetInformation().GetProbeLoadPhases().back(), LostRecordsText(3));
   EXPECT_TRUE(run.unit->Send(10, 5.0));
   run.Tick();
   EXPECT_EQ(drop->GetState(), StateWaitingForLaunch);

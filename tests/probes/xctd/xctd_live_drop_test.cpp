@@ -114,6 +114,10 @@ TEST(XCTDLiveDrop, AUnitThatStopsSendingEndsTheDrop) {
   XCTDRun run;
   auto drop = run.LiveDrop();
   ASSERT_TRUE(drop->Start(false));
+  // Records lost on their way are counted on the drop, for its state bar, not only among its phases.
+  run.unit->bridge.lock()->AddLostRecords(3);
+  EXPECT_EQ(drop->GetInformation().GetLostRecordCount(), 3u);
+  EXPECT_EQ(drop->GetInformation().GetProbeLoadPhases().back(), LostRecordsText(3));
   run.unit->Send(ProbeEEPROM{}.Transmission());
   run.unit->Send(kAir, 40);
   run.unit->Send(kWater, 60);
