@@ -184,7 +184,9 @@ TEST_F(WireOutDropFiles, FilesWrittenDuringTheDropEndAtItsLastMeasurement) {
     drops.AddElement(drop);
     ASSERT_TRUE(RunThroughTheGap(bench, *drop, *edf, c.recordRate, c.wireOut + 20.0));
     driver.ProcessPending();
-    if (c.inBUFR) ASSERT_TRUE(RunUntil([&] { return !SessionBytes(*bufr, *drop).empty(); }));
+    if (c.inBUFR) {
+      ASSERT_TRUE(RunUntil([&] { return !SessionBytes(*bufr, *drop).empty(); }));
+    }
 
     // The drop ran on by time to its terminal depth, its profile ends at the last measurement.
     int last = -1;
