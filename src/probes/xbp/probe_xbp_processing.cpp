@@ -189,7 +189,11 @@ void CXBPProcessing::LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CP
         AddDeceleration(valueAt(i));
       progress.Increment();
     }
-    storedLaunchIndex = launch < records.size() ? static_cast<std::int32_t>(launch) : 0;
+    // The launch is where the first time counts from: a live drop's launch record takes its own time only
+    // when it is processed again, so a file may begin its times a sample or more after it.
+    const double first = timed ? timeAt(launch) : 0.0;
+    const std::int64_t at = static_cast<std::int64_t>(launch) - std::llround(first * configuration->GetSampleRate());
+    storedLaunchIndex = at >= 0 && static_cast<std::size_t>(at) < records.size() ? static_cast<std::int32_t>(at) : 0;
     storedLaunchSample = storedLaunchIndex;
     ProcessAll();
     TerminateAtLastRecord();
