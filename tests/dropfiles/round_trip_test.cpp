@@ -67,8 +67,6 @@ struct Family {
   int timeId = DataId::DropTime, depthId = DataId::Depth;
   // The text files hold only the rows of the table where the profile turns.
   bool inflections = false;
-  // The columns of the drop's full-rate records, by the table's column id.
-  std::map<int, int> fullRate = {};
 };
 
 // A cooling profile: warm at the surface, colder below.
@@ -165,7 +163,7 @@ const Family kFamilies[] = {
     {"air-launched XBT", "AXBT Air-launched", {DataId::Temperature}, FeedXBTAir},
     {"XSV-01", "XSV-01", {DataId::SoundVelocity}, FeedXSV},
     // The table and the files show the reduced records.
-    {"XBP", "XBP", {5010, 5011}, FeedXBP, 5013, 5014, true, {{5013, 1}, {5014, 3}, {5010, 5000}, {5011, 5001}}},
+    {"XBP", "XBP", {5010, 5011}, FeedXBP, 5013, 5014, true},
     {"XCTD-01", "XCTD-01 TSK", {DataId::Temperature, DataId::Conductivity}, FeedXCTD},
     {"air-launched XCTD-01", "AXCTD-01 TSK Air-launched", {DataId::Temperature, DataId::Conductivity}, FeedXCTD},
     {"XCTD test device", "XCTD-01 Test Device", {DataId::Temperature, DataId::Conductivity}, FeedXCTD},
@@ -196,23 +194,17 @@ std::vector<double> Column(CProbeDrop& drop, int id, int first, int last) {
   return column;
 }
 
-// The drop's table from its launch, or from its first row with `beforeLaunch`; its full-rate records from
-// the launch instead where `full` names their columns.
-Shown Show(CProbeDrop& drop, const Family& family, const std::map<int, int>& full = {}, bool beforeLaunch = false) {
+// The drop's table from its launch, or from its first row with `beforeLaunch`.
+Shown Show(CProbeDrop& drop, const Family& family, bool beforeLaunch = false) {
   Shown shown;
   int first = -1, last = -1;
   drop.GetAttributeInt(A::LaunchIndex, &first);
   drop.GetAttributeInt(A::TerminationIndex, &last);
   if (beforeLaunch) first = 0;
-  if (!full.empty()) {
-    first = drop.GetProcessing().GetLaunchIndex();
-    last = drop.GetProcessing().GetTerminationIndex();
-  }
   if (first < 0 || last < first) return shown;
-  const auto id = [&full](int table) { return full.count(table) ? full.at(table) : table; };
-  shown.time = Column(drop, id(family.timeId), first, last);
-  shown.depth = Column(drop, id(family.depthId), first, last);
-  for (int channel : family.channels) shown.values[channel] = Column(drop, id(channel), first, last);
+  shown.time = Column(drop, family.timeId, first, last);
+  shown.depth = Column(drop, family.depthId, first, last);
+  for (int channel : family.channels) shown.values[channel] = Column(drop, channel, first, last);
   drop.GetAttributeString(A::ProbeName, &shown.probeType);
   drop.GetAttributeString(A::ProbeSerialNumber, &shown.serial);
   drop.GetAttributeDouble(A::Latitude, &shown.latitude);
@@ -630,7 +622,7 @@ TEST(RoundTrip, AnXCTDDropOpenedFromAMessageKeepsItsTimesWhenProcessedAnew) {
 TEST(RoundTrip, AnXBPDropSavedInEveryModeOpensWithItsRows) {
   const Family& xbp = kFamilies[3];
   ASSERT_STREQ(xbp.name, "XBP");
-  enum class Reference { Table, AllRows, FullRate };
+  enum class Reference { Table, AllRows };
   struct Case {
     const char* name;
     const Format* format;
@@ -641,10 +633,10 @@ TEST(RoundTrip, AnXBPDropSavedInEveryModeOpensWithItsRows) {
       {"reduced", &kEdf, &CPelagonASCIIMessaging::SetXBPSaveReducedByTen, Reference::Table},
       {"reduced", &kEdf2, &CPelagonASCIIMessaging::SetXBPSaveReducedByTen, Reference::Table},
       {"reduced", &kDta, &CPelagonASCIIMessaging::SetXBPSaveReducedByTen, Reference::AllRows},
-      // Every sample: a row of the table every n, as the drop had; without the rows' rate (the 2.x file has
-      // no time column) each sample is a row.
+      // Every sample: a row of the table every n, as the drop had, the 2.x file's (which has no time column)
+      // too.
       {"complete", &kEdf, &CPelagonASCIIMessaging::SetXBPSaveComplete, Reference::Table},
-      {"complete", &kEdf2, &CPelagonASCIIMessaging::SetXBPSaveComplete, Reference::FullRate},
+      {"complete", &kEdf2, &CPelagonASCIIMessaging::SetXBPSaveComplete, Reference::Table},
       {"complete", &kDta, &CPelagonASCIIMessaging::SetXBPSaveComplete, Reference::AllRows},
   };
   Bench run;
@@ -661,16 +653,7 @@ TEST(RoundTrip, AnXBPDropSavedInEveryModeOpensWithItsRows) {
     std::string message;
     CProbeDrop* opened = run.Open(run.Write(std::string("saved") + c.format->extension, out.str()), message);
     ASSERT_TRUE(opened) << message;
-    Shown written = c.reference == Reference::FullRate ? Show(*drop, xbp, xbp.fullRate)
-                                                         : Show(*drop, xbp, {}, c.reference == Reference::AllRows);
-    if (c.reference == Reference::FullRate) {
-      // The launch sample's own record takes its time only when the drop is processed again: the file
-      // holds none for it.
-      ASSERT_TRUE(IsInvalidValue(written.time.front()));
-      written.time.erase(written.time.begin());
-      written.depth.erase(written.depth.begin());
-      for (auto& [id, column] : written.values) column.erase(column.begin());
-    }
+    const Shown written = Show(*drop, xbp, c.reference == Reference::AllRows);
     ASSERT_GT(written.time.size(), 100u);
     const Shown shown = Show(*opened, xbp);
     if (c.format->holdsXBPTimes) ASSERT_NEAR(shown.time.front(), written.time.front(), 1e-9) << "the launch";

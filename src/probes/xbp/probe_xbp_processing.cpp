@@ -152,9 +152,9 @@ void CXBPProcessing::AddStoredRow(double value, bool voltage, std::uint32_t samp
 // A stored drop is what its file holds, each row at the time it gives:
 // - rows with depths (export data files) lie at the drop time their depth gives by the standard equation,
 //   the depth the files hold; those before the first such row are the records before the launch. A file
-//   that holds every sample (its rows closer than the table's) opens as the drop was, a row of the table
-//   every n records; any other (inflection points, reduced records) gives each row one record and one row
-//   of the table, at the sample of its time;
+//   that holds every sample opens as the drop was, a row of the table every n records; any other
+//   (inflection points, reduced records) gives each row one record and one row of the table, at the
+//   sample of its time;
 // - rows without depths (ZR12A data files) follow each other at the rate the file gives, launched at the
 //   first; a file that gives none holds inflection points whose times it does not keep: each is one row
 //   of the table, one sample after the other at the unit's rate.
@@ -172,7 +172,6 @@ void CXBPProcessing::LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CP
   while (launch < count && IsMissingValue(timeAt(launch))) ++launch;
   const bool timed = launch < count;
   const double rate = reader.GetXBPSampleRate();
-  const bool everySample = !IsMissingValue(rate) && rate > configuration->GetReducedRate();
   const auto valueAt = [&](std::uint32_t i) {
     const int point = static_cast<int>(i);
     const double value = voltages ? reader.GetXBPVoltageAt(point) : reader.GetXBPDecelerationAt(point);
@@ -180,7 +179,24 @@ void CXBPProcessing::LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CP
   };
 
   if (!timed) launch = 0;
-  if ((!timed || everySample) && configuration->TimeStoredRowsAt(rate, count)) {
+  // A file of every sample: it says its rows come faster than the table's, or they follow each other one
+  // sample apart.
+  const auto oneSampleApart = [&] {
+    const double unit = configuration->GetSampleRate();
+    std::int64_t before = std::llround(timeAt(launch) * unit);
+    for (std::uint32_t i = launch + 1; i < count; ++i) {
+      const double t = timeAt(i);
+      if (IsMissingValue(t) || std::llround(t * unit) != before + 1) return false;
+      ++before;
+    }
+    return count - launch >= 2;
+  };
+  const bool everySample =
+      !timed ? configuration->TimeStoredRowsAt(rate, count)
+             : (!IsMissingValue(rate) && rate > configuration->GetReducedRate() &&
+                configuration->TimeStoredRowsAt(rate, count)) ||
+                   oneSampleApart();
+  if (everySample) {
     // Launched once all are in: the rows before the launch take no drop values as they come.
     for (std::uint32_t i = 0; i < count && !IsFull() && progress.ShouldContinue(); ++i) {
       if (voltages)
