@@ -161,6 +161,9 @@ void CXBPProcessing::AddStoredRow(double value, bool voltage, std::uint32_t samp
 void CXBPProcessing::LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) {
   const bool voltages = reader.HasXBPVoltageData();
   if (!voltages && !reader.HasXBPDecelerationData()) return;
+  // Not launched while the rows come in, whatever a drop loaded before held.
+  storedLaunchIndex = -1;
+  storedLaunchSample = -1;
   Clear();
   const std::uint32_t count = reader.GetPointCount();
   const double feet = reader.UsesImperialUnits() ? 0.3048 : 1.0;
@@ -208,8 +211,10 @@ void CXBPProcessing::LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CP
     // The launch is where the first time counts from: a live drop's launch record takes its own time only
     // when it is processed again, so a file may begin its times a sample or more after it.
     const double first = timed ? timeAt(launch) : 0.0;
-    const std::int64_t at = static_cast<std::int64_t>(launch) - std::llround(first * configuration->GetSampleRate());
-    storedLaunchIndex = at >= 0 && static_cast<std::size_t>(at) < records.size() ? static_cast<std::int32_t>(at) : 0;
+    const std::int64_t at =
+        static_cast<std::int64_t>(launch) - std::llround(first * configuration->GetSampleRate());
+    const bool held = at >= 0 && static_cast<std::size_t>(at) < records.size();
+    storedLaunchIndex = held ? static_cast<std::int32_t>(at) : 0;
     storedLaunchSample = storedLaunchIndex;
     ProcessAll();
     TerminateAtLastRecord();
