@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <sstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -64,10 +65,8 @@ struct Family {
   std::vector<int> channels;    // the measured quantities the drop's table shows
   std::function<void(CProbeDrop&, const std::function<void()>&)> feed;
   int timeId = DataId::DropTime, depthId = DataId::Depth;
-  // The text files hold only the records where the profile turns; opened, each is one record of the drop's
-  // full rate, whose columns (by the table's column id) are these.
+  // The text files hold only the rows of the table where the profile turns.
   bool inflections = false;
-  std::map<int, int> fullRate = {};
 };
 
 // A cooling profile: warm at the surface, colder below.
@@ -164,7 +163,7 @@ const Family kFamilies[] = {
     {"air-launched XBT", "AXBT Air-launched", {DataId::Temperature}, FeedXBTAir},
     {"XSV-01", "XSV-01", {DataId::SoundVelocity}, FeedXSV},
     // The table and the files show the reduced records.
-    {"XBP", "XBP", {5010, 5011}, FeedXBP, 5013, 5014, true, {{5013, 1}, {5014, 3}, {5010, 5000}, {5011, 5001}}},
+    {"XBP", "XBP", {5010, 5011}, FeedXBP, 5013, 5014, true},
     {"XCTD-01", "XCTD-01 TSK", {DataId::Temperature, DataId::Conductivity}, FeedXCTD},
     {"air-launched XCTD-01", "AXCTD-01 TSK Air-launched", {DataId::Temperature, DataId::Conductivity}, FeedXCTD},
     {"XCTD test device", "XCTD-01 Test Device", {DataId::Temperature, DataId::Conductivity}, FeedXCTD},
@@ -195,21 +194,17 @@ std::vector<double> Column(CProbeDrop& drop, int id, int first, int last) {
   return column;
 }
 
-// The drop's full-rate records instead of its table where `full` names their columns.
-Shown Show(CProbeDrop& drop, const Family& family, const std::map<int, int>& full = {}) {
+// The drop's table from its launch, or from its first row with `beforeLaunch`.
+Shown Show(CProbeDrop& drop, const Family& family, bool beforeLaunch = false) {
   Shown shown;
   int first = -1, last = -1;
   drop.GetAttributeInt(A::LaunchIndex, &first);
   drop.GetAttributeInt(A::TerminationIndex, &last);
-  if (!full.empty()) {
-    first = drop.GetProcessing().GetLaunchIndex();
-    last = drop.GetProcessing().GetTerminationIndex();
-  }
+  if (beforeLaunch) first = 0;
   if (first < 0 || last < first) return shown;
-  const auto id = [&full](int table) { return full.count(table) ? full.at(table) : table; };
-  shown.time = Column(drop, id(family.timeId), first, last);
-  shown.depth = Column(drop, id(family.depthId), first, last);
-  for (int channel : family.channels) shown.values[channel] = Column(drop, id(channel), first, last);
+  shown.time = Column(drop, family.timeId, first, last);
+  shown.depth = Column(drop, family.depthId, first, last);
+  for (int channel : family.channels) shown.values[channel] = Column(drop, channel, first, last);
   drop.GetAttributeString(A::ProbeName, &shown.probeType);
   drop.GetAttributeString(A::ProbeSerialNumber, &shown.serial);
   drop.GetAttributeDouble(A::Latitude, &shown.latitude);
@@ -234,6 +229,7 @@ struct Format {
   std::map<int, double> values;  // resolution per quantity; a quantity not named is not held
   bool seconds;                  // holds the second of the drop's time
   bool holdsPosition = true;     // holds the position and the probe's serial number
+  bool holdsXBPTimes = true;     // holds the time or the depth of an XBP drop's rows
   // The serial number and the probe type as the format keeps them.
   std::function<std::string(std::string)> serial = [](std::string s) { return s; };
   std::function<std::string(std::string)> model = [](std::string s) { return s; };
@@ -255,7 +251,7 @@ const Format kDta{"ZR12A data file", ".dta", Rows::Each, 0.05 + 1e-9, 0.05 + 1e-
                   {{DataId::Temperature, 0.005 + 1e-9}, {DataId::Conductivity, 0.005 + 1e-9},
                    {DataId::SoundVelocity, 0.05 + 1e-9}, {DataId::XCPVelocityNorthSouth, 0.05 + 1e-9},
                    {DataId::XCPVelocityEastWest, 0.05 + 1e-9}, {5010, 0.005 + 1e-9}, {5011, 0.005 + 1e-9}},
-                  true, false, {},
+                  true, false, false, {},
                   // Every XCTD model is written as the family's name, which opens as the sea XCTD-01.
                   [](std::string s) { return s.find("XCTD") != std::string::npos ? "XCTD-01 TSK" : s; }};
 const Format kBufr{"BUFR message", ".bufr", Rows::Each, 1e-9, 0.05, 0.000005, {{DataId::Temperature, 0.005}}, false};
@@ -373,6 +369,39 @@ double At(const Shown& shown, const std::vector<double>& column, double t) {
   return InvalidValue;
 }
 
+// The rows of an XBP drop's table that a file holds, each at its own time and depth where the file holds
+// them (export data files: within half a sample, the depth within the format's resolution), else in order
+// by their values; with `points` the file holds some of the written rows (where the profile turns, the last
+// among them), else every one.
+void ExpectTheSamePoints(const Format& format, const Shown& written, const Shown& opened, bool points) {
+  const bool timed = format.holdsXBPTimes;
+  const auto same = [&](std::size_t k, std::size_t i) {
+    if (timed && std::fabs(opened.time[k] - written.time[i]) > 0.5 / 16000.0) return false;
+    for (const auto& [id, resolution] : format.values) {
+      auto w = written.values.find(id);
+      auto o = opened.values.find(id);
+      if (w == written.values.end()) continue;
+      if (o == opened.values.end() || IsInvalidValue(o->second[k]) || std::fabs(o->second[k] - w->second[i]) > resolution)
+        return false;
+    }
+    return true;
+  };
+  if (points)
+    ASSERT_GT(opened.time.size(), 10u) << "the drop turns every 30 rows";
+  else
+    ASSERT_EQ(opened.time.size(), written.time.size());
+  std::size_t i = 0;
+  for (std::size_t k = 0; k < opened.time.size(); ++k, ++i) {
+    SCOPED_TRACE(testing::Message() << "row " << k << " at " << opened.time[k] << " s");
+    if (points)
+      while (i < written.time.size() && !same(k, i)) ++i;
+    ASSERT_LT(i, written.time.size()) << "no row of the drop holds the point";
+    ASSERT_TRUE(same(k, i)) << "written " << written.time[i] << " s";
+    if (timed) ASSERT_NEAR(opened.depth[k], written.depth[i], format.depth);
+  }
+  EXPECT_EQ(i, written.time.size()) << "the last row is a point";
+}
+
 // What the opened drop shows against what was written, within the format's resolution; counts the values
 // compared, so that a drop that opened empty cannot pass. `processedAgain`: the drop's depths are no longer those of its model's standard equation.
 void ExpectTheSameDrop(const Format& format, const Family& family, const Shown& written, const Shown& opened,
@@ -388,27 +417,7 @@ void ExpectTheSameDrop(const Format& format, const Family& family, const Shown& 
 
   std::size_t compared = 0;
   if (format.rows == Rows::Each && family.inflections) {
-    // Each point is a record of the drop, in order, the last record among them. A file of these points gives
-    // no rate, so the opened drop times them at the unit's sample rate: their times are not compared.
-    std::size_t j = 0;
-    for (std::size_t k = 0; k < opened.time.size(); ++k) {
-      SCOPED_TRACE(testing::Message() << "point " << k);
-      const auto same = [&](std::size_t i) {
-        for (const auto& [id, resolution] : format.values) {
-          auto w = written.values.find(id);
-          auto o = opened.values.find(id);
-          if (w == written.values.end()) continue;
-          if (o == opened.values.end() || IsInvalidValue(o->second[k]) ||
-              std::fabs(o->second[k] - w->second[i]) > resolution)
-            return false;
-        }
-        return true;
-      };
-      while (j < written.time.size() && !same(j)) ++j;
-      ASSERT_LT(j, written.time.size()) << "no record of the drop holds the point's values";
-    }
-    EXPECT_GT(opened.time.size(), 10u) << "the drop turns every 30 records";
-    EXPECT_EQ(j, written.time.size() - 1) << "the last record is a point";
+    ExpectTheSamePoints(format, written, opened, true);
     return;
   }
   if (format.rows == Rows::Each) {
@@ -511,7 +520,7 @@ void ExpectEveryFileToOpenAsTheDrop(Bench& run, const Family& family, const Outc
     }
     ASSERT_TRUE(opened) << message;
     EXPECT_EQ(message, "");
-    ExpectTheSameDrop(format, family, written, Show(*opened, family, family.fullRate), processedAgain);
+    ExpectTheSameDrop(format, family, written, Show(*opened, family), processedAgain);
   }
 }
 
@@ -604,6 +613,51 @@ TEST(RoundTrip, AnXCTDDropOpenedFromAMessageKeepsItsTimesWhenProcessedAnew) {
     ASSERT_NEAR(after.time[k], k / 10.0, 1e-6) << k;
     ASSERT_GT(after.depth[k], before.depth[k]) << k;
     ASSERT_EQ(after.values.at(DataId::Temperature)[k], before.values.at(DataId::Temperature)[k]) << k;
+  }
+}
+
+// Saved to file in each XBP save mode, an XBP drop opens with the rows its file holds: the reduced records
+// (the table's rows) or the complete ones (every sample). An export data file keeps the times of its rows;
+// in a ZR12A data file the rows follow each other at the rate it states, launched at its first.
+TEST(RoundTrip, AnXBPDropSavedInEveryModeOpensWithItsRows) {
+  const Family& xbp = kFamilies[3];
+  ASSERT_STREQ(xbp.name, "XBP");
+  enum class Reference { Table, AllRows };
+  struct Case {
+    const char* name;
+    const Format* format;
+    void (CPelagonASCIIMessaging::*mode)();
+    Reference reference;  // what the opened drop's table shows of the written drop
+  };
+  const Case cases[] = {
+      {"reduced", &kEdf, &CPelagonASCIIMessaging::SetXBPSaveReducedByTen, Reference::Table},
+      {"reduced", &kEdf2, &CPelagonASCIIMessaging::SetXBPSaveReducedByTen, Reference::Table},
+      {"reduced", &kDta, &CPelagonASCIIMessaging::SetXBPSaveReducedByTen, Reference::AllRows},
+      // Every sample: a row of the table every n, as the drop had, the 2.x file's (which has no time column)
+      // too.
+      {"complete", &kEdf, &CPelagonASCIIMessaging::SetXBPSaveComplete, Reference::Table},
+      {"complete", &kEdf2, &CPelagonASCIIMessaging::SetXBPSaveComplete, Reference::Table},
+      {"complete", &kDta, &CPelagonASCIIMessaging::SetXBPSaveComplete, Reference::AllRows},
+  };
+  Bench run;
+  std::shared_ptr<CProbeDrop> drop = run.Drop(xbp);
+  ASSERT_TRUE(drop);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.name << " " << c.format->name);
+    auto& service = dynamic_cast<CPelagonASCIIMessaging&>(run.Service(*c.format));
+    (service.*c.mode)();
+    auto session = service.FindSession(static_cast<std::uint32_t>(drop->GetId()));
+    ASSERT_TRUE(session);
+    std::ostringstream out;
+    session->WriteRecords(out);
+    std::string message;
+    CProbeDrop* opened = run.Open(run.Write(std::string("saved") + c.format->extension, out.str()), message);
+    ASSERT_TRUE(opened) << message;
+    const Shown written = Show(*drop, xbp, c.reference == Reference::AllRows);
+    ASSERT_GT(written.time.size(), 100u);
+    const Shown shown = Show(*opened, xbp);
+    if (c.format->holdsXBPTimes) ASSERT_NEAR(shown.time.front(), written.time.front(), 1e-9) << "the launch";
+    ExpectTheSamePoints(*c.format, written, shown, false);
   }
 }
 

@@ -176,15 +176,23 @@ void CXBPProbeConfiguration::CopyFromDropFile(CProbeDropFile& reader) {
   if (const double s = reader.GetXBPProbeSensitivity(); !IsMissingValue(s)) SetSensitivity(s);
   if (const double b = reader.GetDepthCoefficientB(); !IsMissingValue(b)) SetFallRateCoefficientB(b * scale);
   if (const double c = reader.GetDepthCoefficientC(); !IsMissingValue(c)) SetFallRateCoefficientC(c * scale);
-  // A file that gives the rate of its records (a reduced or a complete table) is timed by it, not by the
-  // unit's rate: each record is one sample of the stored drop.
-  const double rate = reader.GetXBPSampleRate();
-  if (!IsMissingValue(rate) && rate >= 1.0 && rate <= kMaximumSampleRate) {
-    sampleRate = static_cast<std::uint32_t>(std::lround(rate));
-    reducedRate = std::min(reducedRate, sampleRate);
-    // A file of the reduced records of a long acquisition still fits whole.
-    while (GetCapacity() < reader.GetPointCount() && maximumDuration < 10) ++maximumDuration;
-  }
+}
+
+bool CXBPProbeConfiguration::TimeStoredRowsAt(double rate, std::uint32_t rows) {
+  if (IsMissingValue(rate) || !(rate >= 1.0 && rate <= kMaximumSampleRate)) return false;
+  sampleRate = static_cast<std::uint32_t>(std::lround(rate));
+  reducedRate = std::min(reducedRate, sampleRate);
+  // A file of the reduced records of a long acquisition still fits whole.
+  while (GetCapacity() < rows && maximumDuration < 10) ++maximumDuration;
+  return true;
+}
+
+double CXBPProbeConfiguration::StandardTimeAtDepth(double depth) {
+  // The root of B t + C t^2 = depth - A nearest the surface, written so that it holds for C = 0 too.
+  const double d = depth - kStandardA;
+  const double root = kStandardB * kStandardB + 4.0 * kStandardC * d;
+  if (!(d >= 0.0) || !(root >= 0.0)) return InvalidValue;
+  return 2.0 * d / (kStandardB + std::sqrt(root));
 }
 
 void CXBPProbeConfiguration::SetEditor(Editor e) { xbpEditor = e; }

@@ -117,6 +117,12 @@ class CXBPProbeConfiguration : public CProbeConfiguration {
   // The settings a stored drop carries: terminal depth, sensitivity, depth coefficients B and C, each
   // through its setter, so a value out of range keeps the one held.
   void CopyFromDropFile(CProbeDropFile& reader);
+  // A stored drop whose rows are one sample each at the rate its file gives (a ZR12A table, an export data
+  // file's complete records): the rows are timed by it, not by the unit's rate. False, and no change, for a
+  // rate that is missing or out of range.
+  bool TimeStoredRowsAt(double rate, std::uint32_t rows);
+  // The drop time at which the standard equation reaches the depth; invalid for a depth it never reaches.
+  static double StandardTimeAtDepth(double depth);
 
   // The dialogs, which the screens install; without them nothing is edited and the answer is false.
   using Editor = bool (*)(CXBPProbeConfiguration& configuration, FormMode mode);

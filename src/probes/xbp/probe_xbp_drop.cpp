@@ -68,6 +68,10 @@ void CXBPProbeDrop::GetAttributeInt(int id, int* out) {
   const std::int64_t step = configuration->GetReductionStep();
   *out = -1;
   if (index < 0 || rows == 0) return;
+  if (processing.EachRecordIsARow()) {
+    if (index < rows) *out = index;
+    return;
+  }
   // The first reduced row at or after the launch; the last at or before the termination.
   const std::int64_t row = launch ? (index + step - 1) / step : index / step;
   if (row < rows) *out = static_cast<int>(row);

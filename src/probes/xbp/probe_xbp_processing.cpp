@@ -1,6 +1,7 @@
 #include "probes/xbp/probe_xbp_processing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "acquisition/xbp_raw_record.h"
@@ -103,16 +104,18 @@ void CXBPProcessing::AddRecord(CXBPRecord& record) {
 void CXBPProcessing::StartAtLastRecord() {
   if (launchIndex != -1 || GetState() != PhaseAwaitingLaunch) return;
   launchIndex = storedLaunchIndex = static_cast<std::int32_t>(records.size() - 1);
+  launchSample = storedLaunchSample = launchIndex;
 }
 
 void CXBPProcessing::Clear() {
   records.clear();
   reduced.clear();
+  storedRows = false;
   Initialize();
 }
 
 void CXBPProcessing::Initialize() {
-  launchIndex = storedLaunchIndex;
+  SetLaunch(storedLaunchIndex, storedLaunchSample);
   terminationIndex = -1;
 }
 
@@ -127,13 +130,15 @@ void CXBPProcessing::Reprocess() {
 }
 
 void CXBPProcessing::ProcessAll() {
-  launchIndex = storedLaunchIndex;
+  SetLaunch(storedLaunchIndex, storedLaunchSample);
   Reprocess();
 }
 
 void CXBPProcessing::SetLaunchRecord(std::int32_t index) {
   if (records.empty() || index < 0 || static_cast<std::size_t>(index) >= reduced.size()) return;
-  launchIndex = static_cast<std::int32_t>(reduced[static_cast<std::size_t>(index)].GetAcquisitionIndex());
+  const std::uint32_t sample = reduced[static_cast<std::size_t>(index)].GetAcquisitionIndex();
+  // Each record is one sample, at its position, but for stored rows, each of which is a row of the table.
+  SetLaunch(storedRows ? index : static_cast<std::int32_t>(sample), sample);
   Reprocess();
 }
 
@@ -144,9 +149,9 @@ void CXBPProcessing::UpdateDecelerations() {
 void CXBPProcessing::UpdateDropValues() {
   for (CXBPRecord& record : records) record.ClearDropValues();
   if (launchIndex == -1) return;
-  std::int32_t n = 0;
   for (std::size_t i = static_cast<std::size_t>(launchIndex); i < records.size(); ++i)
-    records[i].SetDropIndex(n++, *configuration);
+    records[i].SetDropIndex(static_cast<std::int32_t>(records[i].GetAcquisitionIndex() - launchSample),
+                            *configuration);
 }
 
 void CXBPProcessing::UpdateReducedRecords() {
@@ -155,21 +160,115 @@ void CXBPProcessing::UpdateReducedRecords() {
     if (records[i].GetAcquisitionIndex() == reduced[r].GetAcquisitionIndex()) reduced[r++] = records[i];
 }
 
+void CXBPProcessing::AddStoredRow(double value, bool voltage, std::uint32_t sample) {
+  CXBPRecord record;
+  if (voltage)
+    record.SetVoltage(value, *configuration);
+  else
+    record.SetDeceleration(value, *configuration);
+  record.SetAcquisitionIndex(sample, *configuration);
+  records.push_back(record);
+  reduced.push_back(record);
+}
+
+// A stored drop is what its file holds, each row at the time it gives:
+// - rows with depths (export data files) lie at the drop time their depth gives by the standard equation,
+//   the depth the files hold; those before the first such row are the records before the launch. A file
+//   that holds every sample opens as the drop was, a row of the table every n records; any other
+//   (inflection points, reduced records) gives each row one record and one row of the table, at the
+//   sample of its time;
+// - rows without depths (ZR12A data files) follow each other at the rate the file gives, launched at the
+//   first; a file that gives none holds inflection points whose times it does not keep: each is one row
+//   of the table, one sample after the other at the unit's rate.
 void CXBPProcessing::LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) {
   const bool voltages = reader.HasXBPVoltageData();
   if (!voltages && !reader.HasXBPDecelerationData()) return;
+  // Not launched while the rows come in, whatever a drop loaded before held.
+  storedLaunchIndex = -1;
+  storedLaunchSample = -1;
   Clear();
-  storedLaunchIndex = launchIndex = 0;
   const std::uint32_t count = reader.GetPointCount();
-  for (std::uint32_t i = 0; i < count && !IsFull() && !IsTerminated() && progress.ShouldContinue(); ++i) {
-    double value = voltages ? reader.GetXBPVoltageAt(static_cast<int>(i)) : reader.GetXBPDecelerationAt(static_cast<int>(i));
-    if (IsMissingValue(value)) value = InvalidValue;
-    if (voltages)
-      AddVoltage(value);
-    else
-      AddDeceleration(value);
+  const double feet = reader.UsesImperialUnits() ? 0.3048 : 1.0;
+  const auto timeAt = [&](std::uint32_t i) {
+    const double depth = reader.GetDepthAt(static_cast<int>(i));
+    return IsMissingValue(depth) ? InvalidValue : CXBPProbeConfiguration::StandardTimeAtDepth(depth * feet);
+  };
+  std::uint32_t launch = 0;
+  while (launch < count && IsMissingValue(timeAt(launch))) ++launch;
+  const bool timed = launch < count;
+  const double rate = reader.GetXBPSampleRate();
+  const auto valueAt = [&](std::uint32_t i) {
+    const int point = static_cast<int>(i);
+    const double value = voltages ? reader.GetXBPVoltageAt(point) : reader.GetXBPDecelerationAt(point);
+    return IsMissingValue(value) ? InvalidValue : value;
+  };
+
+  if (!timed) launch = 0;
+  // A file of every sample: it says its rows come faster than the table's, or they follow each other one
+  // sample apart.
+  const auto oneSampleApart = [&] {
+    const double unit = configuration->GetSampleRate();
+    std::int64_t before = std::llround(timeAt(launch) * unit);
+    for (std::uint32_t i = launch + 1; i < count; ++i) {
+      const double t = timeAt(i);
+      if (IsMissingValue(t) || std::llround(t * unit) != before + 1) return false;
+      ++before;
+    }
+    return count - launch >= 2;
+  };
+  const bool everySample =
+      !timed ? configuration->TimeStoredRowsAt(rate, count)
+             : (!IsMissingValue(rate) && rate > configuration->GetReducedRate() &&
+                configuration->TimeStoredRowsAt(rate, count)) ||
+                   oneSampleApart();
+  if (everySample) {
+    // Launched once all are in: the rows before the launch take no drop values as they come.
+    for (std::uint32_t i = 0; i < count && !IsFull() && progress.ShouldContinue(); ++i) {
+      if (voltages)
+        AddVoltage(valueAt(i));
+      else
+        AddDeceleration(valueAt(i));
+      progress.Increment();
+    }
+    // The launch is where the first time counts from: a live drop's launch record takes its own time only
+    // when it is processed again, so a file may begin its times a sample or more after it.
+    const double first = timed ? timeAt(launch) : 0.0;
+    const std::int64_t at =
+        static_cast<std::int64_t>(launch) - std::llround(first * configuration->GetSampleRate());
+    const bool held = at >= 0 && static_cast<std::size_t>(at) < records.size();
+    storedLaunchIndex = held ? static_cast<std::int32_t>(at) : 0;
+    storedLaunchSample = storedLaunchIndex;
+    ProcessAll();
+    TerminateAtLastRecord();
+    return;
+  }
+
+  storedRows = true;
+  const std::uint32_t step = configuration->GetReductionStep();
+  const double sampleRate = configuration->GetSampleRate();
+  // Before the launch, the rows lie as far apart as the table's; rows without times, one sample apart.
+  const std::int64_t apart = timed ? step : 1;
+  storedLaunchIndex = static_cast<std::int32_t>(launch);
+  storedLaunchSample = static_cast<std::int64_t>(launch) * apart;
+  SetLaunch(storedLaunchIndex, storedLaunchSample);
+  std::int64_t previous = -1;
+  const std::uint32_t capacity = GetCapacity();
+  for (std::uint32_t i = 0; i < count && records.size() < capacity && progress.ShouldContinue(); ++i) {
+    std::int64_t sample = static_cast<std::int64_t>(i) * apart;
+    if (timed && i >= launch) {
+      const double t = timeAt(i);
+      // A row without a time of its own follows the one before it.
+      sample = IsMissingValue(t) ? previous + 1 : storedLaunchSample + std::llround(t * sampleRate);
+    }
+    sample = std::max(sample, previous + 1);
+    if (sample > 0xFFFFFFFEll) break;
+    AddStoredRow(valueAt(i), voltages, static_cast<std::uint32_t>(sample));
+    previous = sample;
     progress.Increment();
   }
+  // Cut short before its launch: launched at the first, as a file without depths is.
+  if (records.size() <= launch) SetLaunch(storedLaunchIndex = 0, storedLaunchSample = 0);
+  Reprocess();
   TerminateAtLastRecord();
 }
 

@@ -33,7 +33,10 @@ class CXBPProcessing final : public CProbeDropProcessing {
   bool IsFull() const;
   std::uint32_t GetCapacity() const;
   // A restarted acquisition waits for a new launch instead of taking the one of the run before.
-  void ForgetLaunch() { storedLaunchIndex = -1; }
+  void ForgetLaunch() { storedLaunchIndex = storedLaunchSample = -1; }
+  // A stored drop opened from rows that lie apart in time (inflection points, the reduced records): each
+  // record is one of them, at the sample its time gives, and one row of the table.
+  bool EachRecordIsARow() const { return storedRows; }
 
   void Clear() override;
   void Initialize() override;
@@ -66,11 +69,21 @@ class CXBPProcessing final : public CProbeDropProcessing {
 
  private:
   void AddRecord(CXBPRecord& record);
+  void AddStoredRow(double value, bool voltage, std::uint32_t sample);
+  // The sample of drop time 0: the launch record's own, but for stored rows, whose launch may lie between
+  // two of them.
+  void SetLaunch(std::int32_t index, std::int64_t sample) {
+    launchIndex = index;
+    launchSample = sample;
+  }
 
   Records records;
   Records reduced;
   std::int32_t storedLaunchIndex = -1;
-  std::int32_t launchIndex = -1;
+  std::int32_t launchIndex = -1;  // a position in the records
+  std::int64_t storedLaunchSample = -1;
+  std::int64_t launchSample = -1;  // the acquisition index of drop time 0
+  bool storedRows = false;
   std::int32_t terminationIndex = -1;
   CXBPProbeConfiguration* configuration;  // the drop's copy
 };

@@ -2,6 +2,7 @@
 // unit that hands it packets through the bridge.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -149,6 +150,75 @@ TEST(XBPDrop, AStoredDropIsTimedByTheRateItsFileStates) {
     const auto& records = drop->GetXBPProcessing().GetRecordList();
     ASSERT_EQ(records.size(), c.rows);
     EXPECT_NEAR(records.back().GetDropTime(), (c.rows - 1) * c.secondsPerRecord, 1e-9);
+  }
+}
+
+// Rows that lie apart in time (an export data file's inflection points or reduced records) each open as one
+// row of the table at the drop time their stored depth gives, in metres or feet; rows before the first
+// depth are the records before the launch. Moving the launch counts the times from the new launch row, and
+// resetting it gives the stored times back.
+TEST(XBPDrop, StoredRowsKeepTheirTimes) {
+  CProbeDropFile::CProgressDisplay progress;
+  const auto depthAt = [](double t) { return CXBPProbeConfiguration::StandardDepthAt(t); };
+  struct Case {
+    const char* name;
+    bool feet;
+    std::vector<double> times;  // drop times of the rows; invalid before the launch
+    double rate;                // what the file says of its rows' rate
+  };
+  const double X = InvalidValue;
+  const Case cases[] = {
+      {"inflection points", false, {0.0040625, 0.0290625, 0.0340625, 0.1840625, 0.5, 0.9}, InvalidValue},
+      {"in feet", true, {0.0040625, 0.0290625, 0.0340625, 0.1840625, 0.5, 0.9}, InvalidValue},
+      // Evenly spaced as the reduced records are, after two rows before the launch.
+      {"reduced records", false, {X, X, 0.0040625, 0.0090625, 0.0140625, 0.0190625}, 200.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    XBPRun run;
+    xbp_test::CFakeDropFile file;
+    file.feet = c.feet;
+    file.rate = c.rate;
+    for (std::size_t i = 0; i < c.times.size(); ++i) {
+      file.decelerations.push_back(0.25 * static_cast<double>(i + 1));
+      // The depths as a file holds them, five decimals.
+      const double depth = IsInvalidValue(c.times[i]) ? X : depthAt(c.times[i]) / (c.feet ? 0.3048 : 1.0);
+      file.depths.push_back(IsInvalidValue(depth) ? X : std::round(depth * 1e5) / 1e5);
+    }
+    auto drop = std::dynamic_pointer_cast<CXBPProbeDrop>(run.probe.CreateProbeDrop(&run.App()));
+    drop->SetInformation(file, progress);
+    const CXBPProcessing& processing = drop->GetXBPProcessing();
+    const auto& rows = processing.GetReducedRecordList();
+    ASSERT_EQ(rows.size(), c.times.size()) << "every row of the file is a row of the table";
+    std::size_t launch = 0;
+    while (IsInvalidValue(c.times[launch])) ++launch;
+    int first = -1, last = -1;
+    drop->GetAttributeInt(ProbeDropAttribute::LaunchIndex, &first);
+    drop->GetAttributeInt(ProbeDropAttribute::TerminationIndex, &last);
+    EXPECT_EQ(first, static_cast<int>(launch));
+    EXPECT_EQ(last, static_cast<int>(c.times.size() - 1));
+    const auto expectTimes = [&](std::size_t from, double zero) {
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_DOUBLE_EQ(rows[i].GetDeceleration(), 0.25 * static_cast<double>(i + 1));
+        if (i < from) {
+          EXPECT_FALSE(rows[i].IsLaunched());
+          continue;
+        }
+        ASSERT_TRUE(rows[i].IsLaunched());
+        EXPECT_NEAR(rows[i].GetDropTime(), c.times[i] - zero, 0.5 / 16000.0);
+        EXPECT_NEAR(rows[i].GetDepth(), depthAt(c.times[i] - zero), 1e-3);
+      }
+    };
+    expectTimes(launch, 0.0);
+    EXPECT_NEAR(processing.GetDropDuration(), c.times.back(), 0.5 / 16000.0);
+
+    drop->SetLaunchRecord(static_cast<std::int32_t>(launch + 2));
+    drop->GetAttributeInt(ProbeDropAttribute::LaunchIndex, &first);
+    EXPECT_EQ(first, static_cast<int>(launch + 2));
+    expectTimes(launch + 2, c.times[launch + 2]);
+    drop->ResetLaunch();
+    expectTimes(launch, 0.0);
   }
 }
 

@@ -32,6 +32,9 @@ class CFakeDropFile : public CProbeDropFile {
   double GetDepthCoefficientB() override { return linear; }
   double GetDepthCoefficientC() override { return quadratic; }
   double GetXBPSampleRate() override { return rate; }
+  double GetDepthAt(int i) override {
+    return static_cast<std::size_t>(i) < depths.size() ? depths[static_cast<std::size_t>(i)] : InvalidValue;
+  }
 
   bool feet = false;
   std::vector<double> voltages;
@@ -41,6 +44,7 @@ class CFakeDropFile : public CProbeDropFile {
   double linear = InvalidValue;
   double quadratic = InvalidValue;
   double rate = InvalidValue;  // samples per second the file states
+  std::vector<double> depths;  // of the rows that hold one (export data files), by the standard equation
 };
 
 // A floating-scale sample word, written from the word layout (bits 15-2 a two's-complement mantissa, bits
