@@ -397,7 +397,9 @@ void ExpectTheSamePoints(const Format& format, const Shown& written, const Shown
       while (i < written.time.size() && !same(k, i)) ++i;
     ASSERT_LT(i, written.time.size()) << "no row of the drop holds the point";
     ASSERT_TRUE(same(k, i)) << "written " << written.time[i] << " s";
-    if (timed) ASSERT_NEAR(opened.depth[k], written.depth[i], format.depth);
+    if (timed) {
+      ASSERT_NEAR(opened.depth[k], written.depth[i], format.depth);
+    }
   }
   EXPECT_EQ(i, written.time.size()) << "the last row is a point";
 }
@@ -656,7 +658,9 @@ TEST(RoundTrip, AnXBPDropSavedInEveryModeOpensWithItsRows) {
     const Shown written = Show(*drop, xbp, c.reference == Reference::AllRows);
     ASSERT_GT(written.time.size(), 100u);
     const Shown shown = Show(*opened, xbp);
-    if (c.format->holdsXBPTimes) ASSERT_NEAR(shown.time.front(), written.time.front(), 1e-9) << "the launch";
+    if (c.format->holdsXBPTimes) {
+      ASSERT_NEAR(shown.time.front(), written.time.front(), 1e-9) << "the launch";
+    }
     ExpectTheSamePoints(*c.format, written, shown, false);
   }
 }

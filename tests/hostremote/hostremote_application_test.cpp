@@ -137,7 +137,9 @@ TEST(HostRemoteApplication, FallRateEquationKindOfEveryModel) {
     ASSERT_TRUE(rig.host.ProbeConfigurationExists(c.name));
     std::int32_t before = -1, kind = -1;
     ASSERT_TRUE(rig.host.GetFallRateEquation(c.name, before));
-    if (c.afterIGOSS == kIGOSS) EXPECT_EQ(before, kDefault);
+    if (c.afterIGOSS == kIGOSS) {
+      EXPECT_EQ(before, kDefault);
+    }
     double a = 0, b = 0, cc = 0;
     ASSERT_TRUE(rig.host.GetFallRateCoefficients(c.name, a, b, cc));
     const double ownA = a, ownB = b, ownC = cc;

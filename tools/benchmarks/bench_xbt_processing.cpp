@@ -88,7 +88,8 @@ void BM_XBTReprocess(benchmark::State& state) {
 struct BareXBTRecord {
   std::uint32_t acquisitionIndex;
   std::int32_t dropIndex;
-  double acquisitionTime, dropTime, depth, depthIGOSS, depthCustom, resistance, resistanceCal, temperature;
+  double acquisitionTime, dropTime, depth, depthIGOSS, depthCustom, storedDepth, resistance, resistanceCal;
+  double temperature;
   double temperatureNoiseReduced, temperatureAveraged, temperatureCal, temperatureCalNoiseReduced;
   double temperatureCalAveraged, soundVelocity, soundVelocityAveraged, salinity, density, densityAveraged;
 };
@@ -196,8 +197,8 @@ void BareProcess(const std::vector<double>& samples, CXBTProbeConfiguration& c, 
   for (std::size_t i = 0; i < n; ++i) {
     const double resistance = samples[i];
     BareXBTRecord& r = out[i];
-    r = BareXBTRecord{static_cast<std::uint32_t>(i), -1, static_cast<double>(i) / rate, X, X, X, X, resistance, X,
-                      X, X, X, X, X, X, X, X, X, X, X};
+    r = BareXBTRecord{static_cast<std::uint32_t>(i), -1, static_cast<double>(i) / rate, X, X, X, X, X, resistance,
+                      X, X, X, X, X, X, X, X, X, X, X, X};
     if (i < launch) continue;
     const std::size_t k = i - launch;  // records launched before this one
     const double t = static_cast<double>(k) / rate;

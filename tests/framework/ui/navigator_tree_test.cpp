@@ -274,7 +274,9 @@ TEST_F(ElementFormUi, NewWindowsTakeTheNextCascadePlaceAtOneSize) {
         EXPECT_EQ(place.x(), places[i - 1].x() + sideways) << "a step to the right of the one before";
         EXPECT_TRUE(place.y() == places[i - 1].y() + step || place.y() == 0) << "a step lower, or at the top";
       }
-      if (i == c.distinct + 1) EXPECT_EQ(place.topLeft(), QPoint(0, 0)) << "every place taken: the first again";
+      if (i == c.distinct + 1) {
+        EXPECT_EQ(place.topLeft(), QPoint(0, 0)) << "every place taken: the first again";
+      }
     }
     for (int i = 1; i <= c.distinct; ++i)
       for (int j = 0; j < i; ++j) EXPECT_NE(places[i].topLeft(), places[j].topLeft()) << i << " on " << j;
