@@ -137,7 +137,11 @@ std::uint64_t CLineSource::CountLineEndsLeft() {
   if (!fromFile || !error.empty()) return count;
   std::string block;
   for (std::uint64_t next = windowAt + window.size(); next < size;) {
-    if (progress && !progress->ShouldContinue()) break;
+    // Nothing is counted yet, but the window answers between blocks.
+    if (progress) {
+      if (!progress->ShouldContinue()) break;
+      progress->Refresh();
+    }
     const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kDropFileBlockBytes, size - next));
     block.resize(n);
     file->clear();
