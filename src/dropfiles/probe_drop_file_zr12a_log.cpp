@@ -180,7 +180,7 @@ std::uint32_t ForEachField(std::string_view line, Field field) {
 }
 
 // Notes the field's text as the frame word of row index, when it begins with 32 binary digits.
-void ReadFrameWord(CFieldTable& table, std::size_t index, std::size_t rows, std::string_view text) {
+void NoteZR12AFrameWord(CFieldTable& table, std::size_t index, std::size_t rows, std::string_view text) {
   if (text.size() < 32) return;
   std::uint32_t word = 0;
   for (std::size_t p = 0; p < 32; ++p) {
@@ -237,7 +237,7 @@ std::uint32_t ReadFieldTable(CLineSource& in, CFieldTable& table, std::uint32_t 
     const std::size_t row = table.values.size();
     table.values.resize(row + fieldsPerLine, InvalidValue);
     const std::uint32_t fields = ForEachField(line, [&](std::uint32_t f, std::string_view text) {
-      if (f == 1) ReadFrameWord(table, index, table.rowStarts.capacity(), text);
+      if (f == 1) NoteZR12AFrameWord(table, index, table.rowStarts.capacity(), text);
       if (f >= fieldsPerLine || text == kWrittenInvalidText) return;
       double read = InvalidValue;
       ReadLeadingNumber(text.data(), text.data() + text.size(), read);
