@@ -74,21 +74,85 @@ bool ValueText(const std::string& line, const char* label, std::string& value) {
 
 }  // namespace
 
+CLineSource::CLineSource(const std::string& path, std::uint64_t size, CProbeDropFile::CProgressDisplay* progress)
+    : size(size), progress(progress), file(std::make_unique<std::ifstream>(path, std::ios::binary)),
+      fromFile(true) {
+  if (!*file) error = "The file cannot be opened.";
+}
+
+// Drops the lines already read and appends the file's next block; false (error told) when the file holds
+// fewer bytes than it did.
+bool CLineSource::TakeBlock() {
+  const std::size_t consumed = std::min(at, window.size());
+  window.erase(0, consumed);
+  windowAt += consumed;
+  at = 0;
+  const std::uint64_t from = windowAt + window.size();
+  const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kDropFileBlockBytes, size - from));
+  const std::size_t kept = window.size();
+  window.resize(kept + n);
+  file->clear();
+  file->seekg(static_cast<std::streamoff>(from));
+  file->read(window.data() + kept, static_cast<std::streamsize>(n));
+  if (!*file || static_cast<std::size_t>(file->gcount()) != n) {
+    window.resize(kept);
+    error = "The file changed while it was read.";
+    return false;
+  }
+  return true;
+}
+
 bool CLineSource::ReadLine(std::string_view& line) {
-  if (failed || at >= bytes.size() || (progress && !progress->ShouldContinue())) {
+  if (failed || !error.empty() || windowAt + at >= size || (progress && !progress->ShouldContinue())) {
     failed = true;
     return false;
   }
-  std::size_t end = bytes.find('\n', at);
+  std::size_t searched = at;
+  std::size_t end = window.find('\n', searched);
+  while (end == std::string::npos && windowAt + window.size() < size) {
+    const std::size_t kept = window.size() - at;
+    if (!TakeBlock()) {
+      failed = true;
+      return false;
+    }
+    searched = kept;
+    end = window.find('\n', searched);
+  }
   // A carriage return alone still ended the line: its last field is whole.
-  unterminated = end == std::string::npos && bytes.back() != '\r';
-  if (end == std::string::npos) end = bytes.size();
-  line = std::string_view(bytes).substr(at, end - at);
+  unterminated = end == std::string::npos && window.back() != '\r';
+  if (end == std::string::npos) end = window.size();
+  line = std::string_view(window).substr(at, end - at);
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  if (progress) progress->Advance(static_cast<std::uint32_t>(std::min(end + 1, bytes.size()) - at));
-  lineStart = at;
+  if (progress) progress->Advance(static_cast<std::uint32_t>(std::min(end + 1, window.size()) - at));
+  lineStart = windowAt + at;
+  lastLine = line;
   at = end + 1;
   return true;
+}
+
+std::uint64_t CLineSource::CountLineEndsLeft() {
+  const std::size_t from = static_cast<std::size_t>(lineStart - windowAt);
+  auto count = static_cast<std::uint64_t>(
+      std::count(window.begin() + static_cast<std::ptrdiff_t>(std::min(from, window.size())), window.end(), '\n'));
+  if (!fromFile || !error.empty()) return count;
+  std::string block;
+  for (std::uint64_t next = windowAt + window.size(); next < size;) {
+    // Nothing is counted yet, but the window answers between blocks.
+    if (progress) {
+      if (!progress->ShouldContinue()) break;
+      progress->Refresh();
+    }
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kDropFileBlockBytes, size - next));
+    block.resize(n);
+    file->clear();
+    file->seekg(static_cast<std::streamoff>(next));
+    file->read(block.data(), static_cast<std::streamsize>(n));
+    const auto read = static_cast<std::size_t>(file->gcount());
+    count += static_cast<std::uint64_t>(std::count(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(read), '\n'));
+    if (read != n) break;
+    next += n;
+  }
+  return count;
 }
 
 bool CLineSource::ReadLine(std::string& line) {
@@ -113,6 +177,26 @@ std::uint32_t ForEachField(std::string_view line, Field field) {
     field(count++, line.substr(start, i - start));
   }
   return count;
+}
+
+// Notes the field's text as the frame word of row index, when it begins with 32 binary digits.
+void NoteZR12AFrameWord(CFieldTable& table, std::size_t index, std::size_t rows, std::string_view text) {
+  if (text.size() < 32) return;
+  std::uint32_t word = 0;
+  for (std::size_t p = 0; p < 32; ++p) {
+    if (text[p] == '1')
+      word |= 1u << (31 - p);
+    else if (text[p] != '0')
+      return;
+  }
+  if (table.frameKnown.empty()) {
+    table.frameWords.reserve(rows);
+    table.frameKnown.reserve(rows);
+  }
+  table.frameWords.resize(index + 1, 0);
+  table.frameKnown.resize(index + 1, false);
+  table.frameWords[index] = word;
+  table.frameKnown[index] = true;
 }
 
 }  // namespace
@@ -141,19 +225,19 @@ std::uint32_t ReadFieldTable(CLineSource& in, CFieldTable& table, std::uint32_t 
                              std::uint32_t* lastLineFields) {
   if (in.Failed()) return 0;
   std::uint32_t count = 0;
-  const std::string_view bytes(in.Bytes());
-  std::string_view line = bytes.substr(in.LineStart(), bytes.find('\n', in.LineStart()) - in.LineStart());
+  std::string_view line = in.LastLine();
   // Room for every line left: growing the table by copies would touch twice the memory.
-  const auto rows = static_cast<std::size_t>(std::count(bytes.begin() + static_cast<std::ptrdiff_t>(in.LineStart()),
-                                                        bytes.end(), '\n')) + 1;
+  const auto rows = static_cast<std::size_t>(in.CountLineEndsLeft()) + 1;
   table.rowStarts.reserve(table.rowStarts.size() + rows);
   table.values.reserve(table.values.size() + rows * fieldsPerLine);
   do {
+    const std::size_t index = table.rowStarts.size();
     ++count;
-    table.rowStarts.push_back(static_cast<std::uint32_t>(line.data() - bytes.data()));
+    table.rowStarts.push_back(static_cast<std::uint32_t>(in.LineStart()));
     const std::size_t row = table.values.size();
     table.values.resize(row + fieldsPerLine, InvalidValue);
     const std::uint32_t fields = ForEachField(line, [&](std::uint32_t f, std::string_view text) {
+      if (f == 1) NoteZR12AFrameWord(table, index, table.rowStarts.capacity(), text);
       if (f >= fieldsPerLine || text == kWrittenInvalidText) return;
       double read = InvalidValue;
       ReadLeadingNumber(text.data(), text.data() + text.size(), read);
@@ -262,39 +346,44 @@ CZR12aDataFile::CZR12aDataFile() = default;
 CZR12aDataFile::~CZR12aDataFile() = default;
 
 void CZR12aDataFile::Read(CProgressDisplay& progress, const std::string& path) {
-  std::string bytes;
-  if (!ReadDropFileBytes(path, kMaximumTextDropFileBytes, FileDescription(), bytes, readError, &progress)) return;
-  const bool shown = bytes.size() >= kDropFileBlockBytes;
-  ReadShownBytes(progress, path, std::move(bytes), shown);
+  // Asked first, for the reason a missing or oversized file is refused with.
+  CDropFileLines file;
+  if (!file.Open(path, kMaximumTextDropFileBytes, FileDescription(), readError)) return;
+  CLineSource in(path, file.Size(), &progress);
+  ReadSource(progress, path, in, file.Size());
 }
 
-void CZR12aDataFile::ReadShownBytes(CProgressDisplay& progress, const std::string& path, std::string bytes,
-                                    bool alreadyShown) {
+void CZR12aDataFile::ReadSource(CProgressDisplay& progress, const std::string& path, CLineSource& in,
+                                std::uint64_t size) {
   readError.clear();
   readWarning.clear();
   progress.BeginWait();
   // Besides the busy cursor, a count of the bytes read: its refreshes let the program answer the operator
   // (and Cancel) while a long file is read. A small file reads too fast to show it.
-  constexpr std::size_t kShownFromBytes = 1u << 20;
-  const bool shown = bytes.size() >= kShownFromBytes && bytes.size() <= kMaximumTextDropFileBytes;
+  const bool shown = size >= kDropFileBlockBytes && size <= kMaximumTextDropFileBytes;
   progress.SetCaption("Reading file....");
-  progress.SetMaximum(static_cast<int>(std::min<std::size_t>(bytes.size(), kMaximumTextDropFileBytes)));
+  progress.SetMaximum(static_cast<int>(std::min<std::uint64_t>(size, kMaximumTextDropFileBytes)));
   progress.SetRefreshStep(64u << 10);
   progress.SetPosition(0);
-  if (shown && !alreadyShown) progress.Show();
-  CLineSource in(std::move(bytes), &progress);
-  // The table's texts stay in the bytes, which the reader keeps.
+  if (shown) progress.Show();
+  // The bytes given in memory are kept for the listing; a file is read again for it.
   struct Keep {
     CLineSource& in;
     std::string& kept;
-    ~Keep() { kept = in.TakeBytes(); }
-  } keep{in, fileBytes};
+    bool& held;
+    ~Keep() {
+      held = !in.FromFile();
+      kept = in.TakeBytes();
+    }
+  } keep{in, heldBytes, bytesHeld};
+  fileSize = size;
   std::string probeLine, dateLine, timeLine, probeType, date, time;
   if (!in.ReadLine(probeLine) || !HeaderValue(probeLine, " Probe Type = ", "Probe Type = ", probeType) ||
       !in.ReadLine(dateLine) || !HeaderValue(dateLine, "       Date = ", "      Date = ", date) ||
       !in.ReadLine(timeLine) || !HeaderValue(timeLine, "       Time = ", "      Time = ", time)) {
-    readError = "The file does not begin with the three lines of a " + FileDescription() +
-                " (\"Probe Type = \", \"Date = \" and \"Time = \").";
+    readError = !in.Error().empty() ? in.Error()
+                                    : "The file does not begin with the three lines of a " + FileDescription() +
+                                          " (\"Probe Type = \", \"Date = \" and \"Time = \").";
     if (shown) progress.Hide();
     return;
   }
@@ -314,7 +403,14 @@ void CZR12aDataFile::ReadShownBytes(CProgressDisplay& progress, const std::strin
     ReadXCTDSection(in);
   else if (IsXCPProbeName(name))
     ReadXCPSection(in);
-  if (RecordCount == 0) readWarning = "The file ends before its data rows: no rows were read.";
+  if (!in.Error().empty()) {
+    readError = in.Error();
+    readWarning.clear();
+    RecordCount = 0;
+    table = {};
+  } else if (RecordCount == 0) {
+    readWarning = "The file ends before its data rows: no rows were read.";
+  }
   if (shown) progress.Hide();
   progress.EndWait();
 }
@@ -332,6 +428,10 @@ void CZR12aDataFile::ReadTable(CLineSource& in, const std::string& first, std::u
     --RecordCount;
     table.rowStarts.resize(RecordCount);
     table.values.resize(std::size_t{RecordCount} * columns);
+    if (table.frameKnown.size() > RecordCount) {
+      table.frameWords.resize(RecordCount);
+      table.frameKnown.resize(RecordCount);
+    }
     readWarning = "The file stops short in its last row: " + DropFileRowsText(RecordCount) + " read.";
   }
 }
@@ -536,12 +636,6 @@ bool CZR12aDataFile::GetDropTime(std::uint32_t& hour, std::uint32_t& minute, std
   return ParseTimeText(TimeOfLaunchStr, hour, minute, second);
 }
 
-bool CZR12aDataFile::GetFieldText(std::uint32_t record, std::uint32_t column, std::string& text) const {
-  if (column >= ColumnCount || record >= table.rowStarts.size()) return false;
-  text = zr12a_reader::FieldText(fileBytes, table.rowStarts[record], column);
-  return true;
-}
-
 bool CZR12aDataFile::GetFieldValue(std::uint32_t record, std::uint32_t column, double& value) const {
   if (column >= ColumnCount || record >= table.rowStarts.size()) return false;
   const double read = table.values[std::size_t{record} * ColumnCount + column];
@@ -559,16 +653,10 @@ double CZR12aDataFile::GetValue(int point, int column) {
 }
 
 std::int64_t CZR12aDataFile::GetXCTDFrameAt(int point) {
-  std::string text;
-  if (point < 0 || !GetFieldText(static_cast<std::uint32_t>(point), 1, text) || text.size() < 32) return -1;
-  std::uint32_t word = 0;
-  for (std::size_t p = 0; p < 32; ++p) {
-    if (text[p] == '1')
-      word |= 1u << (31 - p);
-    else if (text[p] != '0')
-      return -1;
-  }
-  return word;
+  if (point < 0 || ColumnCount < 2 || static_cast<std::uint32_t>(point) >= RecordCount) return -1;
+  const auto row = static_cast<std::size_t>(point);
+  if (row >= table.frameKnown.size() || !table.frameKnown[row]) return -1;
+  return table.frameWords[row];
 }
 
 double CZR12aDataFile::GetXBPProbeSensitivity() {
@@ -656,12 +744,18 @@ std::string CZR12aDataFile::DebugListing() {
   out << std::boolalpha;
   line("XCP TrueHeading: ", TrueHeading);
   line("XCP TiltCorrection: ", TiltCorrection);
-  std::string text;
+  if (RecordCount == 0) return out.str();
+  // The texts are not kept: the rows are read again, from the bytes given or from the file, which must hold
+  // what it held when it was read.
+  std::string bytes, error;
+  if (!bytesHeld && (!ReadDropFileBytes(FileNameStr, kMaximumTextDropFileBytes, FileDescription(), bytes, error) ||
+                     bytes.size() != fileSize))
+    return out.str();
+  const std::string& text = bytesHeld ? heldBytes : bytes;
   for (std::uint32_t r = 0; r < RecordCount; ++r) {
     for (std::uint32_t c = 0; c < ColumnCount; ++c) {
-      GetFieldText(r, c, text);
       out.width(20);
-      out << text;
+      out << zr12a_reader::FieldText(text, table.rowStarts[r], c);
     }
     out << '\n';
   }

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -11,26 +13,46 @@ namespace zr12a_reader {
 
 // The lines of a text file, read one after the other; a carriage return before the line feed is dropped.
 // Like a text stream, reading past the last line puts it into a failed state for good. With a progress
-// display it counts the bytes read on it and fails once the operator cancels.
+// display it counts the bytes read on it and fails once the operator cancels. The lines come from bytes in
+// memory or from a file taken block by block, never held whole.
 class CLineSource {
  public:
   explicit CLineSource(std::string bytes, CProbeDropFile::CProgressDisplay* progress = nullptr)
-      : bytes(std::move(bytes)), progress(progress) {}
+      : window(std::move(bytes)), size(window.size()), progress(progress) {}
+  // The file at path, which holds size bytes.
+  CLineSource(const std::string& path, std::uint64_t size, CProbeDropFile::CProgressDisplay* progress);
   bool ReadLine(std::string& line);
-  // The same, the line a view of the bytes (valid while the source lives).
+  // The same, the line a view that lives until the next line is read.
   bool ReadLine(std::string_view& line);
   bool Failed() const { return failed; }
-  // Where the last line read begins in the bytes.
-  std::size_t LineStart() const { return lineStart; }
-  const std::string& Bytes() const { return bytes; }
-  std::string TakeBytes() { return std::move(bytes); }
+  // The last line read, as ReadLine gave it (valid until the next one is read).
+  std::string_view LastLine() const { return lastLine; }
+  // Where the last line read begins in the text.
+  std::uint64_t LineStart() const { return lineStart; }
+  // The line ends from the start of the last line read to the end of the text.
+  std::uint64_t CountLineEndsLeft();
+  // Why the file could not be read to its end; empty when it was, or when the operator cancelled.
+  const std::string& Error() const { return error; }
+  bool FromFile() const { return fromFile; }
+  // The bytes given in memory (a file's are not kept).
+  std::string TakeBytes() { return fromFile ? std::string() : std::move(window); }
   // Whether the last line read ended at the end of the bytes without a line end.
   bool LastLineUnterminated() const { return unterminated; }
 
  private:
-  std::string bytes;
+  bool TakeBlock();
+
+  // The bytes from windowAt on that are in memory: the whole text, or the file's current block with what is
+  // left of the line that runs into it.
+  std::string window;
+  std::uint64_t windowAt = 0, size = 0;
   CProbeDropFile::CProgressDisplay* progress;
-  std::size_t at = 0, lineStart = 0;
+  std::unique_ptr<std::ifstream> file;
+  bool fromFile = false;
+  std::size_t at = 0;
+  std::uint64_t lineStart = 0;
+  std::string_view lastLine;
+  std::string error;
   bool failed = false;
   bool unterminated = false;
 };
@@ -40,12 +62,16 @@ std::vector<std::string> SplitFields(const std::string& line);
 
 // Reads lines until the first non-empty one whose field at position begins with key; the line is given back.
 bool FindLineByField(CLineSource& in, std::string& line, const std::string& key, std::uint32_t position);
-// A table of white-space separated fields: where each row's line begins in the source's bytes, and
+// A table of white-space separated fields: where each row's line begins in the source's text, and
 // fieldsPerLine numbers to a row, each the number at the start of its field, or the invalid value for a
-// field that is missing, holds none or is the invalid-data text the program writes ("-99").
+// field that is missing, holds none or is the invalid-data text the program writes ("-99"). The second
+// field's text as a frame word where it begins with 32 binary digits (XCTD frames): kept as a number, since
+// the texts are not; both lists stay empty until a row holds one.
 struct CFieldTable {
   std::vector<std::uint32_t> rowStarts;
   std::vector<double> values;
+  std::vector<std::uint32_t> frameWords;
+  std::vector<bool> frameKnown;
 };
 
 // Reads the last line read and every following line into the table and answers the number of lines read;
@@ -68,8 +94,9 @@ bool ParseLabelledComplex(const std::string& line, const char* label, double& re
 }  // namespace zr12a_reader
 
 // The older ZR12A unit's data file (".dta"): three header lines (probe type, date, time), the section of the
-// probe family and a table of white-space separated fields, read as numbers once (their texts stay in the
-// file's bytes, which the reader keeps).
+// probe family and a table of white-space separated fields, read as numbers once, block by block from the file.
+// The fields' texts are not kept: the listing reads the rows again, from the file or from the bytes ReadBytes
+// was given.
 class CZR12aDataFile : public CProbeDropFile {
  public:
   static std::string FileExtension() { return ".dta"; }
@@ -81,7 +108,9 @@ class CZR12aDataFile : public CProbeDropFile {
   void Read(CProgressDisplay& progress, const std::string& path) override;
   // Reads the file's bytes as Read reads the file at path.
   void ReadBytes(CProgressDisplay& progress, const std::string& path, std::string bytes) {
-    ReadShownBytes(progress, path, std::move(bytes), false);
+    const std::uint64_t size = bytes.size();
+    zr12a_reader::CLineSource in(std::move(bytes), &progress);
+    ReadSource(progress, path, in, size);
   }
   void WriteDebugDump(CProgressDisplay& progress, const std::string& path) override;
   // The listing that WriteDebugDump writes.
@@ -198,7 +227,6 @@ class CZR12aDataFile : public CProbeDropFile {
   virtual void WriteBody(std::ostream& out, CProgressDisplay& progress);
   virtual double GetXSVDepth(int point) { return GetValue(point, 1); }
 
-  bool GetFieldText(std::uint32_t record, std::uint32_t column, std::string& text) const;
   // The number at the start of the field; false (value untouched) when there is none, when it is the
   // invalid value or when the field is the invalid-data text the program writes ("-99").
   bool GetFieldValue(std::uint32_t record, std::uint32_t column, double& value) const;
@@ -209,8 +237,9 @@ class CZR12aDataFile : public CProbeDropFile {
   void ReadXBPSection(zr12a_reader::CLineSource& in);
   void ReadXCTDSection(zr12a_reader::CLineSource& in);
   void ReadXCPSection(zr12a_reader::CLineSource& in);
-  // ReadBytes, the window already shown when `shown` (by the read of the file).
-  void ReadShownBytes(CProgressDisplay& progress, const std::string& path, std::string bytes, bool shown);
+  // Reads the lines of the file at path, of size bytes.
+  void ReadSource(CProgressDisplay& progress, const std::string& path, zr12a_reader::CLineSource& in,
+                  std::uint64_t size);
   // Stores the table that begins with first; a last row that the end of the file cut short is dropped and
   // named in the warning, and so is a table that was not found or holds no row.
   void ReadTable(zr12a_reader::CLineSource& in, const std::string& first, std::uint32_t columns, bool found);
@@ -220,8 +249,10 @@ class CZR12aDataFile : public CProbeDropFile {
   double TemperatureCalibrationCoefficient1 = InvalidValue, TemperatureCalibrationCoefficient2 = InvalidValue,
          TemperatureCalibrationCoefficient3 = InvalidValue, ResistanceCalibrationCoefficient1 = InvalidValue,
          ResistanceCalibrationCoefficient2 = InvalidValue, ResistanceCalibrationCoefficient3 = InvalidValue;
-  // The file's bytes and its table.
-  std::string fileBytes;
+  // The bytes ReadBytes was given (heldBytes, when bytesHeld), or the size of the file read, and the table.
+  std::string heldBytes;
+  bool bytesHeld = false;
+  std::uint64_t fileSize = 0;
   zr12a_reader::CFieldTable table;
   std::uint32_t RecordCount = 0;
   std::uint32_t ColumnCount = 0;

@@ -16,6 +16,7 @@
 #include "dropfiles/probe_drop_file.h"
 #include "dropfiles/probe_drop_file_factory.h"
 #include "dropfiles/probe_drop_file_pelagon_edf_file.h"
+#include "dropfiles/probe_drop_file_zr12a_log.h"
 #include "support/test_home.h"
 
 namespace stored_file_checks_test {
@@ -321,6 +322,56 @@ TEST(StoredFileChecks, AFileReadInBlocksReadsAsItsText) {
                          fromText.GetValue(static_cast<int>(r), static_cast<int>(k));
   }
   EXPECT_TRUE(same);
+}
+
+// A ZR12A data file read from its path, block by block, gives the rows, frame words, warning and listing that
+// the same bytes read in memory give, whether its last row is whole or cut, its lines end in CR LF or LF; the
+// listing of a file that changed since it was read lists no rows rather than those of another file.
+TEST(StoredFileChecks, AZR12AFileReadInBlocksReadsAsItsBytes) {
+  const std::string xctd = FixtureText("zr12a_xctd.dta");
+  const std::size_t tableAt = xctd.find("      0 ");
+  ASSERT_NE(tableAt, std::string::npos);
+  std::string crlf = xctd.substr(0, tableAt);
+  const std::string rows = xctd.substr(tableAt);
+  while (crlf.size() < 3 * kDropFileBlockBytes + 100) crlf += rows;
+  std::string lf = crlf;
+  for (std::size_t at = lf.find('\r'); at != std::string::npos; at = lf.find('\r', at)) lf.erase(at, 1);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {{"crlf.dta", crlf},
+                        {"lf.dta", lf},
+                        {"cut.dta", crlf.substr(0, crlf.size() - 20)},
+                        {"cut_lf.dta", lf.substr(0, 2 * kDropFileBlockBytes + 7)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = WriteFile(c.name, c.bytes);
+    CZR12aDataFile fromFile, fromBytes;
+    CProbeDropFile::CProgressDisplay progress;
+    fromFile.Read(progress, path);
+    fromBytes.ReadBytes(progress, path, c.bytes);
+    ASSERT_GT(fromFile.GetPointCount(), 2 * kDropFileBlockBytes / 100);
+    EXPECT_EQ(fromFile.GetPointCount(), fromBytes.GetPointCount());
+    EXPECT_EQ(fromFile.GetReadError(), "");
+    EXPECT_EQ(fromFile.GetReadWarning(), fromBytes.GetReadWarning());
+    const std::string listing = fromFile.DebugListing();
+    EXPECT_EQ(listing, fromBytes.DebugListing());
+    bool same = true;
+    for (std::uint32_t r = 0; r <= fromFile.GetPointCount(); ++r) {
+      same = same && fromFile.GetXCTDFrameAt(static_cast<int>(r)) == fromBytes.GetXCTDFrameAt(static_cast<int>(r));
+      for (std::uint32_t k = 0; k < fromFile.GetColumnCount(); ++k)
+        same = same && fromFile.GetValue(static_cast<int>(r), static_cast<int>(k)) ==
+                           fromBytes.GetValue(static_cast<int>(r), static_cast<int>(k));
+    }
+    EXPECT_TRUE(same);
+    EXPECT_EQ(fromFile.GetXCTDFrameAt(1), 0x80000001ll);
+
+    WriteFile(c.name, c.bytes + "\n");
+    const std::string changed = fromFile.DebugListing();
+    EXPECT_EQ(changed.find("01011010010110100000000000000010"), std::string::npos);
+    EXPECT_EQ(changed, listing.substr(0, changed.size()));
+  }
 }
 
 }  // namespace stored_file_checks_test

@@ -74,7 +74,8 @@ TEST(Zr12aReader, XbpOutputRate) {
 }
 
 TEST(Zr12aReader, TableReading) {
-  CLineSource in("\n   title line\n   0.1 x\n\n   0.05 1 2 3 4 5 6\n1 2 3\n\n9");
+  const std::string text = "\n   title line\n   0.1 x\n\n   0.05 1 2 3 4 5 6\n1 2 3\n\n9";
+  CLineSource in(text);
   std::string line;
   ASSERT_TRUE(FindLineByField(in, line, "0.0", 0));
   EXPECT_EQ(line, "   0.05 1 2 3 4 5 6");
@@ -86,9 +87,9 @@ TEST(Zr12aReader, TableReading) {
   const double x = InvalidValue;
   EXPECT_EQ(table.values, (std::vector<double>{0.05, 1, 2, 3, 1, 2, 3, x, x, x, x, x, 9, x, x, x}));
   ASSERT_EQ(table.rowStarts.size(), 4u);
-  EXPECT_EQ(FieldText(in.Bytes(), table.rowStarts[0], 0), "0.05");
-  EXPECT_EQ(FieldText(in.Bytes(), table.rowStarts[0], 6), "6");
-  EXPECT_EQ(FieldText(in.Bytes(), table.rowStarts[1], 3), "");
+  EXPECT_EQ(FieldText(text, table.rowStarts[0], 0), "0.05");
+  EXPECT_EQ(FieldText(text, table.rowStarts[0], 6), "6");
+  EXPECT_EQ(FieldText(text, table.rowStarts[1], 3), "");
   EXPECT_EQ(ReadFieldTable(in, table, 4), 0u);  // the stream has failed
   CLineSource two("a b\n");
   EXPECT_FALSE(FindLineByField(two, line, "b", 2));
