@@ -120,12 +120,15 @@ TEST(XCPProgramRun, ADropStartedWithoutAFixTakesTheFixThatComesAfterTheDialog) {
   hooks.beforeLoop = [&](CVerudUvizezApplication& application, TVerudUvizezMainForm& form) {
     auto* poll = new QTimer(&form);
     auto polls = std::make_shared<int>(0);
-    const auto finish = [&] {
+    // The poll stops with the run: a tick that came while the window closes would read the released service.
+    const auto finish = [&, poll] {
+      poll->stop();
       fm63.reset();
       unit->DisableCommunication();
       form.close();
     };
     QObject::connect(poll, &QTimer::timeout, &form, [&, polls, finish] {
+      if (!fm63) return;
       if (++*polls > 6000) {  // gives up after about two minutes
         finish();
         return;

@@ -96,6 +96,7 @@ TEST(XCTDProgramRun, AToolbarDropRunsInItsLiveViewWithItsGraph) {
       auto* poll = new QTimer(&form);
       auto polls = std::make_shared<int>(0);
       QObject::connect(poll, &QTimer::timeout, &form, [&, polls] {
+        if (ended) return;  // a tick while the window closes
         if (++*polls > 6000) {  // gives up after about two minutes
           form.close();
           return;
