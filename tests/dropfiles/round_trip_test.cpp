@@ -82,25 +82,28 @@ void FeedXBT(CProbeDrop& drop, const std::function<void()>& pending) {
   processing.TerminateAtLastRecord();
 }
 
-void FeedXBTAir(CProbeDrop& drop, const std::function<void()>& pending) {
-  CXBTAirProcessing& processing = dynamic_cast<CXBTAirProbeDrop&>(drop).GetXBTAirProcessing();
+// Five records before the launch (no signal), then a thousand whose frequencies the profile gives.
+template <class Processing>
+void FeedFrequencies(Processing& processing, const std::function<double(int)>& frequencyAt,
+                     const std::function<void()>& pending) {
   for (int i = 0; i < 5; ++i) processing.AddRawRecord(CFrequencyRawRecord(0.0));
   for (int i = 0; i < 1000; ++i) {
-    processing.AddRawRecord(CFrequencyRawRecord(frequency_test::AXBTFrequencyFor(Celsius(i / 10.0))));
+    processing.AddRawRecord(CFrequencyRawRecord(frequencyAt(i)));
     if (i % 100 == 0) pending();
   }
   processing.TerminateAtLastRecord();
 }
 
+void FeedXBTAir(CProbeDrop& drop, const std::function<void()>& pending) {
+  FeedFrequencies(
+      dynamic_cast<CXBTAirProbeDrop&>(drop).GetXBTAirProcessing(),
+      [](int i) { return frequency_test::AXBTFrequencyFor(Celsius(i / 10.0)); }, pending);
+}
+
 void FeedXSV(CProbeDrop& drop, const std::function<void()>& pending) {
-  CXSVProcessing& processing = dynamic_cast<CXSVProbeDrop&>(drop).GetXSVProcessing();
-  for (int i = 0; i < 5; ++i) processing.AddRawRecord(CFrequencyRawRecord(0.0));
-  for (int i = 0; i < 1000; ++i) {
-    const double velocity = 1480.0 + 40.0 * std::exp(-i / 400.0);
-    processing.AddRawRecord(CFrequencyRawRecord(frequency_test::XSVFrequencyFor(velocity)));
-    if (i % 100 == 0) pending();
-  }
-  processing.TerminateAtLastRecord();
+  FeedFrequencies(
+      dynamic_cast<CXSVProbeDrop&>(drop).GetXSVProcessing(),
+      [](int i) { return frequency_test::XSVFrequencyFor(1480.0 + 40.0 * std::exp(-i / 400.0)); }, pending);
 }
 
 // The probe's EEPROM, a second in air, then 100 s in the water at 25 frames a second; an air-launched probe
