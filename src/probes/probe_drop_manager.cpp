@@ -133,6 +133,9 @@ std::string CProbeDropManagerImpl::TryOpenProbeDropFile(const std::string& path,
   // The drop is built from every row on the read's display, whose refreshes let the program answer the
   // operator. Until it is registered the drop is nobody's, so a Cancel here opens nothing, as one in the read.
   const std::uint32_t rows = reader->GetPointCount();
+  if (const std::uint32_t most = drop->GetMaximumStoredRows(); rows > most)
+    return "The file holds " + std::to_string(rows) + " rows, more than any probe records: a stored " +
+           configuration->GetProbeName() + " drop opens with at most " + std::to_string(most) + " rows.";
   const bool shown = rows >= kShownBuildRows;
   progress->SetCaption("Processing probe data....");
   progress->SetMaximum(static_cast<int>(std::min<std::uint32_t>(rows, std::numeric_limits<int>::max())));

@@ -72,10 +72,12 @@ class CFakeDrop : public virtual CProbeDrop {
   CProbeConfiguration& GetProbeConfiguration() override { return *probe; }
   CProbeDropProcessing& GetProcessing() override { return processing; }
   CProbeDropInformation& GetInformation() override { return information; }
+  std::uint32_t GetMaximumStoredRows() const override { return maximumStoredRows; }
 
   std::unique_ptr<CProbeConfiguration> probe;
   CFakeProcessing processing;
   CProbeDropInformation information;
+  std::uint32_t maximumStoredRows = kMaximumStoredRows;
 };
 
 // How the live drop's unit connection answers.
@@ -121,7 +123,9 @@ class CFakeFamilyConfiguration : public probes_test::CTestProbeConfiguration {
  public:
   explicit CFakeFamilyConfiguration(const ProbeTypeRow& row) : CTestProbeConfiguration(row) {}
   std::shared_ptr<CProbeDrop> CreateProbeDrop(CVerudUvizezApplication* application) override {
-    return std::make_shared<CFakeDrop>(application, *this);
+    auto drop = std::make_shared<CFakeDrop>(application, *this);
+    drop->maximumStoredRows = maximumStoredRows;
+    return drop;
   }
   std::shared_ptr<CProbeDropAcquisition> CreateProbeDropAcquisition(
       CVerudUvizezApplication* application, CProbeDropConfiguration& configuration) override {
@@ -137,6 +141,7 @@ class CFakeFamilyConfiguration : public probes_test::CTestProbeConfiguration {
   }
 
   bool createsDrops = true;
+  std::uint32_t maximumStoredRows = CProbeDrop::kMaximumStoredRows;  // of the stored drops it makes
   std::shared_ptr<UnitScript> unit = std::make_shared<UnitScript>();
   std::vector<std::weak_ptr<CFakeLiveDrop>> created;
 };

@@ -450,4 +450,37 @@ TEST(ProbeDropManager, AStoredDropsRegistrationKeepsItsDisplayCountingAndCannotB
   std::filesystem::remove_all(folder);
 }
 
+// A file of more rows than the family's drops open with is refused once it is read, before a drop is built
+// from it (its records and their messages would take more memory than the program may use); one of as many
+// rows opens. The fake family takes a limit a test can reach.
+TEST(ProbeDropManager, AFileOfMoreRowsThanTheFamilyOpensWithIsRefusedBeforeItsBuild) {
+  constexpr std::uint32_t kMost = 40;
+  const std::filesystem::path folder = std::filesystem::path(pelagon_test::MakeTempDir("pelagon_open_rows"));
+  for (const std::uint32_t rows : {kMost, kMost + 1}) {
+    SCOPED_TRACE(rows);
+    std::string edf = LongExportDataFile(rows);
+    edf.replace(edf.find(":  T-5"), 6, ":  T-7");
+    const std::string path = (folder / ("rows" + std::to_string(rows) + ".edf")).string();
+    std::ofstream(path, std::ios::binary) << edf;
+    CDropRun run;
+    run.probe->maximumStoredRows = kMost;
+    pelagon_test::CScriptedDialogs dialogs;
+    run.App().OpenProbeDropFile(path);
+    if (rows == kMost) {
+      EXPECT_EQ(run.Manager().GetDataSetCount(), 1u);
+      EXPECT_EQ(dialogs.shown, std::vector<std::string>{});
+      continue;
+    }
+    EXPECT_EQ(run.Manager().GetDataSetCount(), 0u);
+    EXPECT_EQ(run.receiver.events.size(), 0u);
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{"message: Error reading file: \n\n" + path +
+                                                      "\n\nThe file holds 41 rows, more than any probe records: "
+                                                      "a stored " + run.probe->GetProbeName() +
+                                                      " drop opens with at most 40 rows."});
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), edf);
+  }
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace

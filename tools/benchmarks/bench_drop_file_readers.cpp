@@ -22,7 +22,9 @@
 // (each time it shows, hides, takes a caption or a maximum, or refreshes, its refresh step counted as the
 // program's counts it), and prints the peak memory of the read and of the build (VmHWM, reset before each)
 // and the longest spells between two such moments, with the caption that stood then. Run it on a file
-// --write makes at the size cap (a drop of some 5,170,000 records).
+// --write makes at the size cap (a drop of some 5,170,000 records: more rows than a stored drop opens with, so
+// it reports the read and the refusal) or with fewer rows. tools/benchmarks/program_open_peak.sh takes the
+// peak of the program itself opening a file, its messages included.
 #include <charconv>
 #include <chrono>
 #include <clocale>
@@ -448,6 +450,14 @@ int OpenAtCap(const std::string& path) {
   std::shared_ptr<CProbeConfiguration> configuration = configurations.FindByTypeId(ResolveProbeTypeId(*reader));
   if (!configuration) return 1;
   std::shared_ptr<CProbeDrop> drop = configuration->CreateProbeDrop(nullptr);
+  if (reader->GetPointCount() > drop->GetMaximumStoredRows()) {
+    // The program refuses it here, as read.
+    std::printf("read:  %.3f s, peak %ld kB, %ld moments, longest spell %.3f s (\"%s\"), %u rows: refused, at "
+                "most %u\n",
+                readSeconds, readPeak, readMoments, readSpell, readCaption.c_str(), reader->GetPointCount(),
+                drop->GetMaximumStoredRows());
+    return 0;
+  }
   ResetPeakResident();
   progress.Start();
   const auto built = CSpellDisplay::Clock::now();

@@ -38,6 +38,9 @@ class CXBPProbeDrop : public virtual CProbeDrop {
   bool Configure() override { return EditConfigurationAndReprocess(); }
 
   void SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) override;
+  // Five minutes of every sample at 16,000 a second (the default capacity), beyond which the records and
+  // the messages of a file would take more memory than the program may use.
+  std::uint32_t GetMaximumStoredRows() const override { return 5000000; }
   CElementFrame* CreateFrame() override;
   CDataWrapper* NewDataWrapper(int dataId) override;
   CDataWrapper* GetDataWrapper(int dataId) override;

@@ -64,6 +64,8 @@ class CXCPProbeDrop : public virtual CProbeDrop {
   // for a file without a position, is told to the operator: the drop still opens, its velocities missing
   // until the field is set.
   void SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) override;
+  // An XCP record holds several times an XBT record's values.
+  std::uint32_t GetMaximumStoredRows() const override { return 1000000; }
   CElementFrame* CreateFrame() override;
   // The drop as the older ZR12A unit's XCP log; false when the file could not be written.
   bool WriteZR12aDataFile(const std::string& path) const;
