@@ -84,14 +84,16 @@ void BM_XBTReprocess(benchmark::State& state) {
 
 // ---- The bare program
 
-// The record's fields in its own order, written directly (checked against CXBTRecord's bytes).
+// The record's fields in its own order, written directly (checked against CXBTRecord's bytes). The times
+// follow from the indices, the custom depth is the depth, and a noise-reduced temperature is a bit of the
+// flags.
 struct BareXBTRecord {
   std::uint32_t acquisitionIndex;
   std::int32_t dropIndex;
-  double acquisitionTime, dropTime, depth, depthIGOSS, depthCustom, storedDepth, resistance, resistanceCal;
-  double temperature;
-  double temperatureNoiseReduced, temperatureAveraged, temperatureCal, temperatureCalNoiseReduced;
-  double temperatureCalAveraged, soundVelocity, soundVelocityAveraged, salinity, density, densityAveraged;
+  double depth, depthIGOSS, storedDepth, resistance, resistanceCal, temperature, temperatureAveraged;
+  double temperatureCal, temperatureCalAveraged, soundVelocity, soundVelocityAveraged, salinity, density;
+  double densityAveraged;
+  std::uint64_t flags;  // 1: the noise reduction kept the temperature; 2: the calibrated temperature
 };
 static_assert(sizeof(BareXBTRecord) == sizeof(CXBTRecord));
 
@@ -140,10 +142,10 @@ double BareThermistor(double ohms, double a, double b, double c, double d) {
 void BareProcess(const std::vector<double>& samples, CXBTProbeConfiguration& c, std::vector<BareXBTRecord>& out) {
   const std::size_t n = samples.size();
   out.resize(n);
-  const double rate = c.GetSampleRate(), rMin = c.GetMinimumResistance(), rMax = c.GetMaximumResistance();
+  const double rate = CXBTProbeConfiguration::kSampleRate;
+  const double rMin = c.GetMinimumResistance(), rMax = c.GetMaximumResistance();
   const double ka = c.GetThermistorCoefficientA(), kb = c.GetThermistorCoefficientB();
   const double kc = c.GetThermistorCoefficientC(), kd = c.GetThermistorCoefficientD();
-  const double sa = c.GetStandardCoefficientA(), sb = c.GetStandardCoefficientB(), sc = c.GetStandardCoefficientC();
   const double ia = c.GetIGOSSCoefficientA(), ib = c.GetIGOSSCoefficientB(), ic = c.GetIGOSSCoefficientC();
   const double fa = c.GetFallRateCoefficientA(), fb = c.GetFallRateCoefficientB(), fc = c.GetFallRateCoefficientC();
   const double threshold = c.GetNoiseThreshold(), salinity = c.GetSalinity();
@@ -166,47 +168,46 @@ void BareProcess(const std::vector<double>& samples, CXBTProbeConfiguration& c, 
   auto reduce = [&](std::size_t j) {
     BareXBTRecord& r = out[j];
     const double m = plain.Median();
-    if (r.temperature != InvalidValue && r.temperature != AlternateInvalidValue && std::fabs(m - r.temperature) < threshold)
-      r.temperatureNoiseReduced = r.temperature;
-    plain.AddToMean(r.temperatureNoiseReduced);
+    const bool kept = r.temperature != InvalidValue && r.temperature != AlternateInvalidValue &&
+                      std::fabs(m - r.temperature) < threshold;
+    r.flags |= kept ? 1u : 0u;
+    plain.AddToMean(kept ? r.temperature : InvalidValue);
     if (!calibrated) return;
     const double mc = cal.Median();
-    if (r.temperatureCal != InvalidValue && r.temperatureCal != AlternateInvalidValue &&
-        std::fabs(mc - r.temperatureCal) < threshold)
-      r.temperatureCalNoiseReduced = r.temperatureCal;
-    cal.AddToMean(r.temperatureCalNoiseReduced);
+    const bool keptCal = r.temperatureCal != InvalidValue && r.temperatureCal != AlternateInvalidValue &&
+                         std::fabs(mc - r.temperatureCal) < threshold;
+    r.flags |= keptCal ? 2u : 0u;
+    cal.AddToMean(keptCal ? r.temperatureCal : InvalidValue);
   };
   auto valid = [](double v) { return v != InvalidValue && v != AlternateInvalidValue; };
   auto average = [&](std::size_t j) {
     BareXBTRecord& r = out[j];
     r.temperatureAveraged = plain.Mean();
     if (calibrated) r.temperatureCalAveraged = cal.Mean();
-    if (!valid(r.depthCustom)) return;
-    if (valid(r.temperatureNoiseReduced)) {
+    if (!valid(r.depth)) return;
+    if ((r.flags & 1u) != 0) {
       r.salinity = salinity;
-      r.soundVelocity = ComputeSoundVelocityChenMillero(r.temperatureNoiseReduced, r.depthCustom, salinity);
-      r.density = ComputeDensityEOS80(r.temperatureNoiseReduced, r.depthCustom, salinity);
+      r.soundVelocity = ComputeSoundVelocityChenMillero(r.temperature, r.depth, salinity);
+      r.density = ComputeDensityEOS80(r.temperature, r.depth, salinity);
     }
     if (valid(r.temperatureAveraged)) {
       r.salinity = salinity;
-      r.soundVelocityAveraged = ComputeSoundVelocityChenMillero(r.temperatureAveraged, r.depthCustom, salinity);
-      r.densityAveraged = ComputeDensityEOS80(r.temperatureAveraged, r.depthCustom, salinity);
+      r.soundVelocityAveraged = ComputeSoundVelocityChenMillero(r.temperatureAveraged, r.depth, salinity);
+      r.densityAveraged = ComputeDensityEOS80(r.temperatureAveraged, r.depth, salinity);
     }
   };
   constexpr double X = InvalidValue;
   for (std::size_t i = 0; i < n; ++i) {
     const double resistance = samples[i];
     BareXBTRecord& r = out[i];
-    r = BareXBTRecord{static_cast<std::uint32_t>(i), -1, static_cast<double>(i) / rate, X, X, X, X, X, resistance,
-                      X, X, X, X, X, X, X, X, X, X, X, X};
+    r = BareXBTRecord{
+        static_cast<std::uint32_t>(i), -1, X, X, X, resistance, X, X, X, X, X, X, X, X, X, X, 0};
     if (i < launch) continue;
     const std::size_t k = i - launch;  // records launched before this one
     const double t = static_cast<double>(k) / rate;
     r.dropIndex = static_cast<std::int32_t>(k);
-    r.dropTime = t;
-    r.depth = sa + sb * t + sc * t * t;
+    r.depth = fa + fb * t + fc * t * t;
     r.depthIGOSS = ia + ib * t + ic * t * t;
-    r.depthCustom = fa + fb * t + fc * t * t;
     if (inRange(resistance)) {
       r.temperature = BareThermistor(resistance, ka, kb, kc, kd);
       if (calibrated) {

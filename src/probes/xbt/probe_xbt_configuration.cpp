@@ -53,7 +53,6 @@ void CXBTProbeConfiguration::CopySettings(const CXBTProbeConfiguration& other) {
   salinity = other.salinity;
   storedNoiseThreshold = other.storedNoiseThreshold;
   averagingWindow = other.averagingWindow;
-  sampleRate = other.sampleRate;
   for (int i = 0; i < 4; ++i) {
     limitOverride[i] = other.limitOverride[i];
     thermistorOverride[i] = other.thermistorOverride[i];
@@ -182,7 +181,6 @@ void CXBTProbeConfiguration::ResetToDefaults() {
   UseStandardTerminalDepth();
   ClearCustomCoefficients();
   SetDefaults();
-  sampleRate = 10.0;
   for (int i = 0; i < 3; ++i) temperatureCal[i] = resistanceCal[i] = InvalidValue;
   for (int i = 0; i < 4; ++i) limitOverride[i] = thermistorOverride[i] = InvalidValue;
 }

@@ -35,6 +35,8 @@ class CXBTProbeConfiguration : public CProbeConfiguration {
  public:
   static constexpr double kNoiseThreshold = 0.2;
   static constexpr std::uint32_t kLaunchRecordCount = 30;
+  // Samples per second of every XBT unit; a record's times follow from its indices at this rate.
+  static constexpr double kSampleRate = 10.0;
 
   CXBTProbeConfiguration();
   ~CXBTProbeConfiguration() override;
@@ -81,7 +83,7 @@ class CXBTProbeConfiguration : public CProbeConfiguration {
   bool SetNoiseThreshold(double value);
   // The distance from the running median below which a temperature counts as no noise.
   double GetNoiseThreshold() const { return kNoiseThreshold; }
-  double GetSampleRate() const { return sampleRate; }
+  static constexpr double GetSampleRate() { return kSampleRate; }
   std::uint32_t GetAveragingWindow() const { return averagingWindow; }
   bool SetAveragingWindow(std::uint32_t window);
   std::uint32_t GetAveragingLag() const { return averagingWindow / 2 + 1; }
@@ -138,7 +140,6 @@ class CXBTProbeConfiguration : public CProbeConfiguration {
   std::uint32_t averagingWindow = 9;
   double temperatureCal[3] = {InvalidValue, InvalidValue, InvalidValue};
   double resistanceCal[3] = {InvalidValue, InvalidValue, InvalidValue};
-  double sampleRate = 10.0;
   // Copied with the configuration but never stored: minimum and maximum resistance, minimum and maximum
   // temperature; thermistor coefficients A to D.
   double limitOverride[4] = {InvalidValue, InvalidValue, InvalidValue, InvalidValue};

@@ -26,8 +26,7 @@ double Depth(double a, double b, double c, double t) { return a + b * t + c * t 
 }  // namespace
 
 CXBTRecordSettings::CXBTRecordSettings(CXBTProbeConfiguration& c)
-    : sampleRate(c.GetSampleRate()),
-      minimumResistance(c.GetMinimumResistance()),
+    : minimumResistance(c.GetMinimumResistance()),
       maximumResistance(c.GetMaximumResistance()),
       thermistor{c.GetThermistorCoefficientA(), c.GetThermistorCoefficientB(), c.GetThermistorCoefficientC(),
                  c.GetThermistorCoefficientD()},
@@ -54,7 +53,7 @@ double CXBTRecord::ThermistorTemperature(double ohms) {
 
 void CXBTRecord::ClearDropValues() {
   dropIndex = -1;
-  dropTime = depth = depthIGOSS = depthCustom = InvalidValue;
+  depth = depthIGOSS = InvalidValue;
   soundVelocity = soundVelocityAveraged = salinity = density = densityAveraged = InvalidValue;
 }
 
@@ -63,22 +62,15 @@ void CXBTRecord::SetTemperatureCalAveraged(const CAveragingBasic& filter) {
   temperatureCalAveraged = filter.GetValue();
 }
 
-void CXBTRecord::SetAcquisitionIndex(std::uint32_t n, const CXBTRecordSettings& s) {
-  acquisitionIndex = n;
-  acquisitionTime = static_cast<double>(n) / s.sampleRate;
-}
-
 void CXBTRecord::SetDropIndex(std::int32_t n, const CXBTRecordSettings& s) {
   dropIndex = n;
-  const double t = static_cast<double>(n) / s.sampleRate;
-  dropTime = t;
+  const double t = static_cast<double>(n) / CXBTProbeConfiguration::kSampleRate;  // as GetDropTime answers
   depthIGOSS = Depth(s.igoss[0], s.igoss[1], s.igoss[2], t);
-  depthCustom = Depth(s.fallRate[0], s.fallRate[1], s.fallRate[2], t);
   // The drop's depth is the one by the fall rate in use, custom coefficients included: the table, the graphs,
   // the read-outs, the terminal depth and every message take it, so a drop processed again after new
   // coefficients is one profile everywhere rather than the table against the model's standard equation.
-  depth = depthCustom;
-  if (!IsInvalidValue(storedDepth)) depth = depthCustom = storedDepth;
+  depth = Depth(s.fallRate[0], s.fallRate[1], s.fallRate[2], t);
+  if (!IsInvalidValue(storedDepth)) depth = storedDepth;
 }
 
 bool CXBTRecord::IsResistanceValueInRange(double value, const CXBTProbeConfiguration& c) {
@@ -101,23 +93,24 @@ void CXBTRecord::ComputeCalibratedValues(const CXBTRecordSettings& s) {
 
 void CXBTRecord::ApplyNoiseReduction(double median, const CXBTRecordSettings& s) {
   if (IsInvalidValue(temperature)) return;
-  if (std::fabs(median - temperature) < s.noiseThreshold) temperatureNoiseReduced = temperature;
+  if (std::fabs(median - temperature) < s.noiseThreshold) flags |= kTemperatureNoiseReduced;
 }
 
 void CXBTRecord::ApplyNoiseReductionCal(double median, const CXBTRecordSettings& s) {
   if (IsInvalidValue(temperatureCal)) return;
-  if (std::fabs(median - temperatureCal) < s.noiseThreshold) temperatureCalNoiseReduced = temperatureCal;
+  if (std::fabs(median - temperatureCal) < s.noiseThreshold) flags |= kTemperatureCalNoiseReduced;
 }
 
 void CXBTRecord::ComputeSoundVelocityAndDensity(const CXBTRecordSettings& s) {
-  if (!IsInvalidValue(depthCustom) && !IsInvalidValue(temperatureNoiseReduced)) {
+  const double noiseReduced = GetTemperatureNoiseReduced();
+  if (!IsInvalidValue(depth) && !IsInvalidValue(noiseReduced)) {
     salinity = s.salinity;
-    soundVelocity = ComputeSoundVelocityChenMillero(temperatureNoiseReduced, depthCustom, salinity);
-    density = ComputeDensityEOS80(temperatureNoiseReduced, depthCustom, salinity);
+    soundVelocity = ComputeSoundVelocityChenMillero(noiseReduced, depth, salinity);
+    density = ComputeDensityEOS80(noiseReduced, depth, salinity);
   }
-  if (!IsInvalidValue(depthCustom) && !IsInvalidValue(temperatureAveraged)) {
+  if (!IsInvalidValue(depth) && !IsInvalidValue(temperatureAveraged)) {
     salinity = s.salinity;
-    soundVelocityAveraged = ComputeSoundVelocityChenMillero(temperatureAveraged, depthCustom, salinity);
-    densityAveraged = ComputeDensityEOS80(temperatureAveraged, depthCustom, salinity);
+    soundVelocityAveraged = ComputeSoundVelocityChenMillero(temperatureAveraged, depth, salinity);
+    densityAveraged = ComputeDensityEOS80(temperatureAveraged, depth, salinity);
   }
 }

@@ -2,9 +2,9 @@
 #include <cstdint>
 
 #include "foundation/invalid_value.h"
+#include "probes/xbt/probe_xbt_configuration.h"
 
 class CAveragingBasic;
-class CXBTProbeConfiguration;
 
 // The configuration's values that a record's computations read, taken from it at once: a pass over a drop
 // takes them when it starts rather than asking the configuration (several virtual calls a value) per record.
@@ -16,7 +16,6 @@ struct CXBTRecordSettings {
     return value != InvalidValue && minimumResistance <= value && value <= maximumResistance;
   }
 
-  double sampleRate;
   double minimumResistance, maximumResistance;
   double thermistor[4];
   double igoss[3];
@@ -31,21 +30,25 @@ struct CXBTRecordSettings {
 };
 
 // One XBT sample with every value derived from it. A plain value; a double not computed holds the invalid
-// value, an index not set holds -1.
+// value, an index not set holds -1. Values that follow from others are not stored: the times from the indices
+// at the one XBT sample rate, the custom depth is the depth, and a noise-reduced temperature is the
+// temperature where the noise reduction kept it.
 class CXBTRecord {
  public:
   CXBTRecord() { Reset(); }
   explicit CXBTRecord(double resistance) : CXBTRecord() { this->resistance = resistance; }
 
   void Reset() {
-    acquisitionIndex = 0xFFFFFFFFu;
+    acquisitionIndex = kNoAcquisitionIndex;
     dropIndex = -1;
-    acquisitionTime = dropTime = depth = depthIGOSS = depthCustom = storedDepth = InvalidValue;
-    resistance = resistanceCal = temperature = temperatureNoiseReduced = temperatureAveraged = InvalidValue;
-    temperatureCal = temperatureCalNoiseReduced = temperatureCalAveraged = InvalidValue;
+    depth = depthIGOSS = storedDepth = InvalidValue;
+    resistance = resistanceCal = temperature = temperatureAveraged = InvalidValue;
+    temperatureCal = temperatureCalAveraged = InvalidValue;
     soundVelocity = soundVelocityAveraged = salinity = density = densityAveraged = InvalidValue;
+    flags = 0;
   }
-  // Back to the form before the launch: acquisition values, resistances, temperatures and a stored depth stay.
+  // Back to the form before the launch: acquisition values, resistances, temperatures (noise-reduced ones
+  // included) and a stored depth stay.
   void ClearDropValues();
   // The depth a stored profile gives this record (metres): the drop shows it, whatever fall rate made it,
   // until the record is processed anew or launched elsewhere.
@@ -65,7 +68,8 @@ class CXBTRecord {
   void SetTemperatureAveraged(const CAveragingBasic& filter);
   void SetTemperatureCalAveraged(const CAveragingBasic& filter);
 
-  void SetAcquisitionIndex(std::uint32_t n, const CXBTRecordSettings& settings);
+  // The settings are not read: every XBT unit samples at CXBTProbeConfiguration::kSampleRate.
+  void SetAcquisitionIndex(std::uint32_t n, const CXBTRecordSettings&) { acquisitionIndex = n; }
   void SetDropIndex(std::int32_t n, const CXBTRecordSettings& settings);
   void ComputeTemperature(const CXBTRecordSettings& settings);
   void ComputeCalibratedValues(const CXBTRecordSettings& settings);
@@ -83,7 +87,7 @@ class CXBTRecord {
   bool IsAtTerminalDepth(const CXBTRecordSettings& settings) const {
     return !IsInvalidValue(depth) && settings.terminalDepth <= depth;
   }
-  bool IsAcquisitionTimeBefore(double time) const { return acquisitionTime < time; }
+  bool IsAcquisitionTimeBefore(double time) const { return GetAcquisitionTime() < time; }
   static bool IsInvalidValue(double value) { return IsInvalidOrAlternate(value); }
 
   // The temperature by the thermistor equation of the default coefficients.
@@ -91,18 +95,29 @@ class CXBTRecord {
 
   std::uint32_t GetAcquisitionIndex() const { return acquisitionIndex; }
   std::int32_t GetDropIndex() const { return dropIndex; }
-  double GetAcquisitionTime() const { return acquisitionTime; }
-  double GetDropTime() const { return dropTime; }
+  double GetAcquisitionTime() const {
+    return acquisitionIndex == kNoAcquisitionIndex
+               ? InvalidValue
+               : static_cast<double>(acquisitionIndex) / CXBTProbeConfiguration::kSampleRate;
+  }
+  double GetDropTime() const {
+    return dropIndex == -1 ? InvalidValue
+                           : static_cast<double>(dropIndex) / CXBTProbeConfiguration::kSampleRate;
+  }
   double GetDepth() const { return depth; }
   double GetDepthIGOSS() const { return depthIGOSS; }
-  double GetDepthCustom() const { return depthCustom; }
+  double GetDepthCustom() const { return depth; }
   double GetResistance() const { return resistance; }
   double GetResistanceCal() const { return resistanceCal; }
   double GetTemperature() const { return temperature; }
-  double GetTemperatureNoiseReduced() const { return temperatureNoiseReduced; }
+  double GetTemperatureNoiseReduced() const {
+    return (flags & kTemperatureNoiseReduced) != 0 ? temperature : InvalidValue;
+  }
   double GetTemperatureAveraged() const { return temperatureAveraged; }
   double GetTemperatureCal() const { return temperatureCal; }
-  double GetTemperatureCalNoiseReduced() const { return temperatureCalNoiseReduced; }
+  double GetTemperatureCalNoiseReduced() const {
+    return (flags & kTemperatureCalNoiseReduced) != 0 ? temperatureCal : InvalidValue;
+  }
   double GetTemperatureCalAveraged() const { return temperatureCalAveraged; }
   double GetSoundVelocity() const { return soundVelocity; }
   double GetSoundVelocityAveraged() const { return soundVelocityAveraged; }
@@ -114,25 +129,29 @@ class CXBTRecord {
   bool operator==(const CXBTRecord&) const = default;
 
  private:
+  static constexpr std::uint32_t kNoAcquisitionIndex = 0xFFFFFFFFu;
+  // The bits of flags: the noise reduction kept the temperature, the calibrated temperature.
+  static constexpr std::uint64_t kTemperatureNoiseReduced = 1, kTemperatureCalNoiseReduced = 2;
+
   std::uint32_t acquisitionIndex;
   std::int32_t dropIndex;
-  double acquisitionTime;
-  double dropTime;
   double depth;
   double depthIGOSS;
-  double depthCustom;
   double storedDepth;
   double resistance;
   double resistanceCal;
   double temperature;
-  double temperatureNoiseReduced;
   double temperatureAveraged;
   double temperatureCal;
-  double temperatureCalNoiseReduced;
   double temperatureCalAveraged;
   double soundVelocity;
   double soundVelocityAveraged;
   double salinity;
   double density;
   double densityAveraged;
+  std::uint64_t flags;
 };
+// A stored drop holds one record a sample, so this size is most of a long drop's memory; and no padding
+// bytes, so that records compared byte for byte (the processing benchmark against its bare program) compare
+// values.
+static_assert(sizeof(CXBTRecord) == 128, "CXBTRecord holds two indices, 14 doubles and its flags, unpadded");

@@ -186,10 +186,20 @@ TEST(XBTProcessing, ReprocessingReproducesTheRecords) {
   configuration.SetSalinity(35.0);
   p.Reprocess();
   EXPECT_EQ(p.GetRecordContainer()[300].GetSalinity(), 35.0);
+  const double keptBefore = p.GetRecordContainer()[49].GetTemperatureNoiseReduced();
+  ASSERT_FALSE(CXBTRecord::IsInvalidValue(keptBefore));
   p.SetLaunchRecord(50);
   EXPECT_EQ(p.GetLaunchIndex(), 50);
   EXPECT_EQ(p.GetRecordContainer()[50].GetDropIndex(), 0);
-  EXPECT_FALSE(p.GetRecordContainer()[49].HasDropIndex());
+  EXPECT_EQ(p.GetRecordContainer()[60].GetDropTime(), 1.0);
+  // A record before the new launch is in the air again, with what the noise reduction kept of it.
+  const CXBTRecord& air = p.GetRecordContainer()[49];
+  EXPECT_FALSE(air.HasDropIndex());
+  EXPECT_EQ(air.GetAcquisitionTime(), 4.9);
+  EXPECT_TRUE(CXBTRecord::IsInvalidValue(air.GetDropTime()));
+  EXPECT_TRUE(CXBTRecord::IsInvalidValue(air.GetDepthCustom()));
+  EXPECT_TRUE(CXBTRecord::IsInvalidValue(air.GetSoundVelocity()));
+  EXPECT_EQ(air.GetTemperatureNoiseReduced(), keptBefore);
   EXPECT_EQ(p.GetRecordCount(), 510u);
   p.SetLaunchRecord(510);
   EXPECT_EQ(p.GetLaunchIndex(), 50);

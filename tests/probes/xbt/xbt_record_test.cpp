@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "probes/xbt/probe_xbt_configuration.h"
 #include "probes/xbt/probe_xbt_record.h"
@@ -136,6 +138,71 @@ TEST(XBTRecord, NoiseReductionIsStrictlyBelowTheThreshold) {
   r.SetAcquisitionIndex(0, c);
   EXPECT_EQ(r.GetAcquisitionTime(), 0.0);
   EXPECT_EQ(r.GetSalinity(), r.GetSalinityAveraged());
+}
+
+// One record through the steps of a drop, a moved launch and a reset: the times follow the indices (missing
+// until they are set), the custom depth is the depth, and a temperature the noise reduction kept stays kept
+// until the record is reset.
+TEST(XBTRecord, ValuesThroughTheStepsOfADrop) {
+  CXBTModelProbeConfiguration c(XBTModels::T7);
+  c.SetTemperatureCalibrationB(15.0);
+  c.SetResistanceCalibrationB(7000.0);
+  const CXBTRecordSettings s(c);
+  const auto fallen = [&c](double t) {
+    return c.GetFallRateCoefficientA() + c.GetFallRateCoefficientB() * t +
+           c.GetFallRateCoefficientC() * t * t;
+  };
+  const auto median = [&s](double offset) {
+    return [&s, offset](CXBTRecord& r) {
+      r.ApplyNoiseReduction(r.GetTemperature() + offset, s);
+      r.ApplyNoiseReductionCal(r.GetTemperatureCal() + offset, s);
+    };
+  };
+  constexpr double X = InvalidValue;
+  struct Step {
+    const char* name;
+    std::function<void(CXBTRecord&)> apply;
+    double acquisitionTime, dropTime, depth;
+    bool kept;  // the noise reduction kept both temperatures
+  };
+  const std::vector<Step> steps = {
+      {"new", [](CXBTRecord&) {}, X, X, X, false},
+      {"sample 7",
+       [&s](CXBTRecord& r) {
+         r.SetAcquisitionIndex(7, s);
+         r.ComputeTemperature(s);
+         r.ComputeCalibratedValues(s);
+       },
+       0.7, X, X, false},
+      {"far from the median", median(1.0), 0.7, X, X, false},
+      {"launched, drop sample 3", [&s](CXBTRecord& r) { r.SetDropIndex(3, s); }, 0.7, 0.3, fallen(0.3),
+       false},
+      {"near the median", median(0.1), 0.7, 0.3, fallen(0.3), true},
+      {"far from a later median", median(1.0), 0.7, 0.3, fallen(0.3), true},
+      {"launch moved", [](CXBTRecord& r) { r.ClearDropValues(); }, 0.7, X, X, true},
+      {"launched over a stored depth",
+       [&s](CXBTRecord& r) {
+         r.SetStoredDepth(42.0);
+         r.SetDropIndex(5, s);
+       },
+       0.7, 0.5, 42.0, true},
+      {"reset", [](CXBTRecord& r) { r.Reset(); }, X, X, X, false},
+  };
+  CXBTRecord r(7855.160757);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.apply(r);
+    EXPECT_EQ(r.GetAcquisitionTime(), step.acquisitionTime);
+    EXPECT_EQ(r.GetDropTime(), step.dropTime);
+    EXPECT_EQ(r.GetDepth(), step.depth);
+    EXPECT_EQ(r.GetDepthCustom(), step.depth);
+    EXPECT_EQ(r.GetTemperatureNoiseReduced(), step.kept ? r.GetTemperature() : X);
+    EXPECT_EQ(r.GetTemperatureCalNoiseReduced(), step.kept ? r.GetTemperatureCal() : X);
+    if (step.kept) {
+      EXPECT_FALSE(CXBTRecord::IsInvalidValue(r.GetTemperature()));
+      EXPECT_FALSE(CXBTRecord::IsInvalidValue(r.GetTemperatureCal()));
+    }
+  }
 }
 
 }  // namespace
