@@ -1,5 +1,3 @@
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +10,7 @@
 #include "acquisition/zr40_timing.h"
 #include "app_fakes.h"
 #include "platform/headless_driver.h"
-#include "platform/socket.h"
+#include "support/loopback_peers.h"
 
 namespace fs = std::filesystem;
 using namespace app_test;
@@ -217,16 +215,7 @@ TEST(DataAcquisitionDevices, AUnitAddedByHandComesBackOffAndChoosingItSaysHowToE
   platform::HeadlessDriver driver;
   ZR40Timing::CScaleGuard timing(1, 200);
   // A loopback port where nothing listens: the unit keeps trying, harmlessly.
-  std::uint16_t port = 0;
-  {
-    int fd = -1;
-    platform::CreateSocket(SOCK_STREAM, fd);
-    platform::BindSocket(fd, platform::MakeAddress("127.0.0.1", 0));
-    sockaddr_in local{};
-    platform::LocalAddressOf(fd, local);
-    platform::CloseSocket(fd);
-    port = ntohs(local.sin_port);
-  }
+  const std::uint16_t port = pelagon_test::FreeTcpPort();
   {
     Devices first;
     first.list.LoadConfiguration();

@@ -38,8 +38,8 @@ class CXBPProbeDrop : public virtual CProbeDrop {
   bool Configure() override { return EditConfigurationAndReprocess(); }
 
   void SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) override;
-  // Five minutes of every sample at 16,000 a second (the default capacity), beyond which the records and
-  // the messages of a file would take more memory than the program may use.
+  // Above the default capacity (five minutes of every sample at 16,000 a second: 4,800,000); a file of more
+  // rows would take, with its messages, more memory than the program may use.
   std::uint32_t GetMaximumStoredRows() const override { return 5000000; }
   CElementFrame* CreateFrame() override;
   CDataWrapper* NewDataWrapper(int dataId) override;
