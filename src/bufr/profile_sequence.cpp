@@ -72,6 +72,11 @@ void PullColumn(bool found, double value, const CFloatScaling& scaling, std::uin
   }
 }
 
+void ReadRowField(CDescriptorBitImage& image, std::uint64_t& field, std::uint32_t bits) {
+  std::uint64_t value = 0;
+  if (image.ReadBits(value, bits)) field = value;
+}
+
 void ReadRaw(CDescriptorBitImage& image, CFloatValueDescriptor& member, std::uint32_t bits) {
   std::uint64_t value = 0;
   if (image.ReadBits(value, bits)) member.SetRawValue(value);
@@ -318,12 +323,21 @@ void CFXY315005::Encode(CDescriptorBitImage& image) const {
 void CFXY315005::Decode(CDescriptorBitImage& image) {
   std::uint64_t count = 0;
   if (!image.ReadBits(count, 16)) return;
-  const std::uint64_t remaining = image.GetBitCount() - image.GetReadPosition();
-  if (count > MaximumPoints || count * PointBits > remaining) return;
+  if (count > MaximumPoints) return;
   Rebuild(static_cast<std::uint32_t>(count));
+  ResetRows();
   for (CFXY315005Row& row : rows_) {
     std::uint64_t word = 0;
-    image.ReadBits(word, PointBits);
-    row = RowOfWord(word);
+    if (image.ReadBits(word, PointBits)) {
+      row = RowOfWord(word);
+      continue;
+    }
+    // Past the end of the data each field is read on its own: what fits is kept, the rest stays missing.
+    ReadRowField(image, row.depth, DepthBits);
+    ReadRowField(image, row.depthQualifier, QualifierBits);
+    ReadRowField(image, row.depthFlag, FlagBits);
+    ReadRowField(image, row.temperature, TemperatureBits);
+    ReadRowField(image, row.temperatureQualifier, QualifierBits);
+    ReadRowField(image, row.temperatureFlag, FlagBits);
   }
 }

@@ -83,8 +83,8 @@ class CFXY315005 : public CSequenceDescriptor {
   void PushValue(CDescriptorDataSource& source) const override;
   void PullValue(CDescriptorDataSource& source) override;
   void Encode(CDescriptorBitImage& image) const override;
-  // Refuses (keeping its points, the factor's bits consumed) a factor above the limit or one whose points would
-  // not fit in the bits that remain.
+  // Refuses (keeping its points, the factor's bits consumed) a factor above the limit; points cut by the end of
+  // the data keep the fields that fit, the others missing.
   void Decode(CDescriptorBitImage& image) override;
   std::int32_t GetFXY() const override { return 315005; }
   std::int32_t GetF() const override { return 3; }

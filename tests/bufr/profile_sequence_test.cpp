@@ -5,6 +5,9 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
+#include <algorithm>
 
 #include "bufr/profile_sequence.h"
 #include "bufr_test_support.h"
@@ -106,33 +109,81 @@ TEST(ProfileSequence, EncodesAndDecodesPointByPoint) {
   EXPECT_EQ(members, 6);
 }
 
-TEST(ProfileSequence, RefusesFactorsBeyondTheLimitOrTheData) {
+TEST(ProfileSequence, RefusesFactorsBeyondTheLimit) {
   StubDrop drop;
   drop.depths = {5.0};
   drop.temperatures = {10.0};
+  CFXY315005 profile;
+  profile.PullValue(drop);
+  CDescriptorBitImage image;
+  image.AppendBits(20001, 16);
+  image.AppendZeroBits(20001 * 55);
+  profile.Decode(image);
+  EXPECT_EQ(profile.GetDataPoints().size(), 1u);
+  EXPECT_EQ(profile.GetChildAt(1)->GetValueText(), "1");
+  EXPECT_EQ(image.GetReadPosition(), 16u);
+}
+
+// Points cut by the end of the data keep every field that fits; a field that does not fit is skipped and the
+// next, narrower one is still tried.
+TEST(ProfileSequence, DecodesPointsCutByTheEndOfTheData) {
+  // Fields of a point: depth 20, qualifier 6, flag 4, temperature 15, qualifier 6, flag 4 bits.
+  struct Fields {
+    std::uint64_t depth, depthQualifier, depthFlag, temperature, temperatureQualifier, temperatureFlag;
+  };
+  const std::uint64_t missingDepth = 1048575, missingTemperature = 32767, missingCode6 = 63, missingCode4 = 15;
+  const Fields whole{1250, 13, 1, 28815, 11, 1};
+  const Fields none{missingDepth, missingCode6, missingCode4, missingTemperature, missingCode6, missingCode4};
   struct Case {
     const char* name;
     std::uint64_t factor;
     std::uint32_t pointBits;
+    std::vector<Fields> expected;
+    std::uint32_t readTo;
   };
-  for (const Case& c : {Case{"above 20000", 20001, 20001 * 55}, Case{"more points than bits", 3, 100},
-                        Case{"one bit short", 2, 109}}) {
-    CFXY315005 profile;
-    profile.PullValue(drop);
+  const Case cases[] = {
+      {"factor 3, 100 bits", 3, 100, {whole, {1250, 13, 1, 28815, missingCode6, missingCode4}, none}, 16 + 100},
+      {"last flag one bit short", 2, 109, {whole, {1250, 13, 1, 28815, 11, missingCode4}}, 16 + 106},
+      // Four bits after the depth: the qualifier does not fit, so its first four bits (0011) are read as the flag.
+      {"only a flag fits after the depth", 2, 55 + 24, {whole, {1250, missingCode6, 3, missingTemperature,
+                                                               missingCode6, missingCode4}}, 16 + 55 + 24},
+      {"no point bits at all", 2, 0, {none, none}, 16},
+      {"exact", 2, 110, {whole, whole}, 16 + 110},
+  };
+  for (const Case& c : cases) {
     CDescriptorBitImage image;
     image.AppendBits(c.factor, 16);
-    image.AppendZeroBits(c.pointBits);
+    std::uint32_t left = c.pointBits;
+    // Every point is written whole until the bits run out; the cut one is written field by field.
+    for (std::uint64_t p = 0; p < c.factor && left > 0; ++p) {
+      const std::pair<std::uint64_t, std::uint32_t> fields[] = {{whole.depth, 20}, {whole.depthQualifier, 6},
+                                                                {whole.depthFlag, 4}, {whole.temperature, 15},
+                                                                {whole.temperatureQualifier, 6},
+                                                                {whole.temperatureFlag, 4}};
+      for (const auto& [value, width] : fields) {
+        if (left == 0) break;
+        const std::uint32_t n = std::min(width, left);
+        image.AppendBits(value >> (width - n), n);
+        left -= n;
+      }
+    }
+    CFXY315005 profile;
     profile.Decode(image);
-    EXPECT_EQ(profile.GetDataPoints().size(), 1u) << c.name;
-    EXPECT_EQ(profile.GetChildAt(1)->GetValueText(), "1") << c.name;
-    EXPECT_EQ(image.GetReadPosition(), 16u) << c.name;
+    ASSERT_EQ(profile.GetDataPoints().size(), c.expected.size()) << c.name;
+    EXPECT_EQ(profile.GetChildAt(1)->GetValueText(), std::to_string(c.factor)) << c.name;
+    EXPECT_EQ(image.GetReadPosition(), c.readTo) << c.name;
+    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+      const CFXY315005DataPoint& point = *profile.GetDataPoints()[i];
+      const Fields& e = c.expected[i];
+      EXPECT_EQ(point.GetIndex(), i) << c.name;
+      EXPECT_EQ(Raw(point.GetDepth()), e.depth) << c.name << " point " << i;
+      EXPECT_EQ(point.GetDepthQualifier().GetCode(), e.depthQualifier) << c.name << " point " << i;
+      EXPECT_EQ(point.GetDepthQualityFlag().GetCode(), e.depthFlag) << c.name << " point " << i;
+      EXPECT_EQ(Raw(point.GetTemperature()), e.temperature) << c.name << " point " << i;
+      EXPECT_EQ(point.GetTemperatureQualifier().GetCode(), e.temperatureQualifier) << c.name << " point " << i;
+      EXPECT_EQ(point.GetTemperatureQualityFlag().GetCode(), e.temperatureFlag) << c.name << " point " << i;
+    }
   }
-  CFXY315005 exact;
-  CDescriptorBitImage image;
-  image.AppendBits(2, 16);
-  image.AppendZeroBits(110);
-  exact.Decode(image);
-  EXPECT_EQ(exact.GetDataPoints().size(), 2u);
 }
 
 TEST(ProfileSequence, LimitsPullsAndClonesIndependently) {

@@ -432,7 +432,7 @@ TFXY0315005VCLDisplayFrame::TFXY0315005VCLDisplayFrame(CFXY315005& profile, QWid
   LabelDepthQualityFlagQualifier = new QLabel(this);
   LabelTemperatureQualityFlagQualifier = new QLabel(this);
   auto* labels = new QFormLayout;
-  labels->addRow("Depth Data Quality Flag Qualifier:", LabelDepthQualityFlagQualifier);
+  labels->addRow("Depth Data Quality Flag Qualitifer:", LabelDepthQualityFlagQualifier);
   labels->addRow("Temperature Data Quality Flag Qualifier:", LabelTemperatureQualityFlagQualifier);
   ListView = new QTableView(this);
   model = new CProfilePointModel(profile, ListView);

@@ -1,3 +1,5 @@
+#include <QLabel>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -156,6 +158,10 @@ TEST(BufrValueEditors, ProfilePointsShowBothTemperatureScales) {
   profile.PullValue(source);
   TFXY0315005VCLDisplayFrame frame(profile);
   frame.Refresh();
+  QStringList captions;
+  for (const QLabel* label : frame.findChildren<QLabel*>()) captions << label->text();
+  EXPECT_TRUE(captions.contains("Depth Data Quality Flag Qualitifer:")) << captions.join("|").toStdString();
+  EXPECT_TRUE(captions.contains("Temperature Data Quality Flag Qualifier:")) << captions.join("|").toStdString();
   QAbstractItemModel* model = frame.ListView->model();
   ASSERT_EQ(model->rowCount(), 3);
   EXPECT_EQ(model->data(model->index(1, 0)).toString(), "//");
