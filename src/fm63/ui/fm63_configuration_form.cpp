@@ -133,19 +133,20 @@ void TWMOFM63MessagingConfigurationForm::EditGroupsPerLineChange() {
 }
 
 bool TWMOFM63MessagingConfigurationForm::CheckTypedValues() {
-  // Only fields the operator changed are judged, as only those are stored.
+  // Only fields the operator changed are judged, as only those are stored. A field that would not be stored
+  // (no number, a tolerance out of range, a call sign that would break the message's lines) is named and
+  // the dialog stays open: closed in silence, the operator would take the old value for the typed one.
   std::string text;
   if (EditShipCallSign->text() != loadedCallSign && !ReadCallSign(EditShipCallSign, text))
     return RefuseTypedField(EditShipCallSign, "Ship call sign must be printable characters only.");
   std::uint32_t count;
-  if (EditGroupsPerLine->text() != loadedGroups &&
-      !ReadWhole(EditGroupsPerLine, kMinimumGroupsPerLine, kMaximumGroupsPerLine, count))
-    return RefuseTypedField(EditGroupsPerLine, TypedRangeMessage("Number of code groups per line", kMinimumGroupsPerLine,
-                                                                 kMaximumGroupsPerLine, true));
+  if (EditGroupsPerLine->text() != loadedGroups && !ReadWhole(EditGroupsPerLine, 0, kMaximumGroupsField, count))
+    return RefuseTypedField(EditGroupsPerLine,
+                            TypedRangeMessage("Number of code groups per line", 0, kMaximumGroupsField, true));
   if (EditMaximumNumberOfPoints->text() != loadedLevels &&
-      !ReadWhole(EditMaximumNumberOfPoints, kMinimumLevels, kMaximumLevels, count))
+      !ReadWhole(EditMaximumNumberOfPoints, 0, kMaximumLevels, count))
     return RefuseTypedField(EditMaximumNumberOfPoints,
-                            TypedRangeMessage("Maximum number of levels", kMinimumLevels, kMaximumLevels, true));
+                            TypedRangeMessage("Maximum number of levels", 0, kMaximumLevels, true));
   double value;
   if (EditTolerance->text() != loadedTolerance && !ReadTolerance(EditTolerance, value))
     return RefuseTypedField(EditTolerance, TypedRangeMessage("Tolerance", CWMOFM63Messaging::kMinimumTolerance,
@@ -183,11 +184,9 @@ void TWMOFM63MessagingConfigurationForm::StoreSettings() {
   std::string text;
   if (EditShipCallSign->text() != loadedCallSign && ReadCallSign(EditShipCallSign, text)) service.SetShipCallSign(text);
   std::uint32_t count;
-  if (EditMaximumNumberOfPoints->text() != loadedLevels &&
-      ReadWhole(EditMaximumNumberOfPoints, kMinimumLevels, kMaximumLevels, count))
+  if (EditMaximumNumberOfPoints->text() != loadedLevels && ReadWhole(EditMaximumNumberOfPoints, 0, kMaximumLevels, count))
     service.SetMaximumLevels(count);
-  if (EditGroupsPerLine->text() != loadedGroups &&
-      ReadWhole(EditGroupsPerLine, kMinimumGroupsPerLine, kMaximumGroupsPerLine, count))
+  if (EditGroupsPerLine->text() != loadedGroups && ReadWhole(EditGroupsPerLine, 0, kMaximumGroupsField, count))
     service.SetGroupsPerLine(count);
   double value;
   if (EditTolerance->text() != loadedTolerance && ReadTolerance(EditTolerance, value)) service.SetTolerance(value);

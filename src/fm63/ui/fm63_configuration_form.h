@@ -11,14 +11,16 @@
 #include "messaging/formats/ui/profile_forms.h"
 
 // The FM 63 settings on a "Message Generation" page beside the transmission page; a drop-down list brings
-// one of them to the front. The typed fields are judged when the dialog closes (a refused one is named and
-// the dialog stays open); a field the operator did not change keeps its stored value exactly.
+// one of them to the front. The typed fields are judged when the dialog closes; a field the operator did not
+// change keeps its stored value exactly. Groups per line outside 1 to 30 show red but are stored as typed;
+// the maximum number of levels is any value of its three digits.
 class TWMOFM63MessagingConfigurationForm : public TVerudUvizezBasicTextMessagingConfigurationForm {
   Q_OBJECT
 
  public:
-  static constexpr int kMinimumGroupsPerLine = 1, kMaximumGroupsPerLine = 30;
-  static constexpr int kMinimumLevels = 2, kMaximumLevels = 999;
+  // The red colour's range; the field stores any of its two digits.
+  static constexpr int kMinimumGroupsPerLine = 1, kMaximumGroupsPerLine = 30, kMaximumGroupsField = 99;
+  static constexpr int kMaximumLevels = 999;
 
   explicit TWMOFM63MessagingConfigurationForm(CWMOFM63Messaging& service, QWidget* parent = nullptr);
 

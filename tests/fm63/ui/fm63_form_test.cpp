@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -103,22 +104,30 @@ TEST(FM63Form, UnchangedFormKeepsEverySettingEditsAreStored) {
   EXPECT_EQ(s.GetTolerance(), 5.0);
 }
 
-// Closing judges the changed fields: a refused one is named, the dialog stays open, nothing is stored.
-TEST(FM63Form, ClosingRefusesFieldsOutsideTheirRanges) {
+// Closing judges the changed fields: one that would not be stored is named, the dialog stays open and
+// nothing is stored; groups per line outside 1 to 30 show red but are stored as typed, and the maximum number
+// of levels takes whatever its three digits hold.
+TEST(FM63Form, ClosingRefusesOnlyFieldsThatWouldNotBeStored) {
   struct Case {
     QLineEdit* TWMOFM63MessagingConfigurationForm::*field;
     QString text;
+    bool red;
     const char* message;  // nullptr: closes
+    std::uint32_t groups, levels;  // stored, when it closes
   };
   using F = TWMOFM63MessagingConfigurationForm;
   const Case cases[] = {
-      {&F::EditTolerance, "5.01", "message: Tolerance must be a number from 0.0001 to 5."},
-      {&F::EditTolerance, "abc", "message: Tolerance must be a number from 0.0001 to 5."},
-      {&F::EditTolerance, "", "message: Tolerance must be a number from 0.0001 to 5."},
-      {&F::EditGroupsPerLine, "0", "message: Number of code groups per line must be a whole number from 1 to 30."},
-      {&F::EditGroupsPerLine, "31", "message: Number of code groups per line must be a whole number from 1 to 30."},
-      {&F::EditMaximumNumberOfPoints, "", "message: Maximum number of levels must be a whole number from 2 to 999."},
-      {&F::EditTolerance, "0.0001", nullptr},
+      {&F::EditTolerance, "5.01", true, "message: Tolerance must be a number from 0.0001 to 5.", 6, 25},
+      {&F::EditTolerance, "abc", true, "message: Tolerance must be a number from 0.0001 to 5.", 6, 25},
+      {&F::EditTolerance, "", true, "message: Tolerance must be a number from 0.0001 to 5.", 6, 25},
+      {&F::EditGroupsPerLine, "", true, "message: Number of code groups per line must be a whole number from 0 to 99.", 6, 25},
+      {&F::EditMaximumNumberOfPoints, "", false, "message: Maximum number of levels must be a whole number from 0 to 999.", 6, 25},
+      {&F::EditGroupsPerLine, "0", true, nullptr, 0, 25},
+      {&F::EditGroupsPerLine, "31", true, nullptr, 31, 25},
+      {&F::EditGroupsPerLine, "30", false, nullptr, 30, 25},
+      {&F::EditMaximumNumberOfPoints, "0", false, nullptr, 6, 0},
+      {&F::EditMaximumNumberOfPoints, "1", false, nullptr, 6, 1},
+      {&F::EditTolerance, "0.0001", false, nullptr, 6, 25},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.toStdString());
@@ -129,9 +138,7 @@ TEST(FM63Form, ClosingRefusesFieldsOutsideTheirRanges) {
     form.LoadSettings();
     form.show();
     (form.*c.field)->setText(c.text);
-    if (c.field != &F::EditMaximumNumberOfPoints) {
-      EXPECT_EQ(TWMOFM63MessagingConfigurationForm::IsMarkedInvalid(form.*c.field), c.message != nullptr);
-    }
+    EXPECT_EQ(TWMOFM63MessagingConfigurationForm::IsMarkedInvalid(form.*c.field), c.red);
     form.done(TBasicTextMessagingConfigurationForm::kCloseResult);
     EXPECT_EQ(form.isVisible(), c.message != nullptr);
     if (c.message) {
@@ -140,6 +147,9 @@ TEST(FM63Form, ClosingRefusesFieldsOutsideTheirRanges) {
       EXPECT_EQ(fixture.Settings(), before);
     } else {
       EXPECT_TRUE(dialogs.shown.empty());
+      form.StoreSettings();
+      EXPECT_EQ(fixture.service->GetGroupsPerLine(), c.groups);
+      EXPECT_EQ(fixture.service->GetMaximumLevels(), c.levels);
     }
   }
 }
