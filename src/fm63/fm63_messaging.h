@@ -13,9 +13,17 @@ class CDataSetManager;
 // shape it; a choice or flag counts as set only when it holds exactly 1. GUI thread only.
 class CWMOFM63Messaging : public CVerudUvizezBasicTextMessaging {
  public:
-  static int MessagingTypeId() { return 10100; }
-  static std::string MessagingTypeName() { return "WMO FM63-X / FM63-XI (JJYY/JJVV)  Message"; }
-  static std::string MessagingFileType() { return ".msg_wmojjyy"; }
+  static int GetKindId() { return 10100; }
+  static std::string GetKindDescription() { return "WMO FM63-X / FM63-XI (JJYY/JJVV)  Message"; }
+  static std::string GetKindExtension() { return ".txt"; }
+  static std::string GetKindFileTypeId() { return ".msg_wmojjyy"; }
+  static std::string GetKindDataSetIdCaption() { return ProfileMessageTexts::kDataSetIdCaption; }
+  static std::string GetKindDataSetName() { return ProfileMessageTexts::kKindName; }
+  static std::string GetKindDataSetPluralName() { return ProfileMessageTexts::kKindPluralName; }
+  // The messaging factory reads every service kind through these three names.
+  static int MessagingTypeId() { return GetKindId(); }
+  static std::string MessagingTypeName() { return GetKindDescription(); }
+  static std::string MessagingFileType() { return GetKindFileTypeId(); }
   // The tolerances the configuration form accepts.
   static constexpr double kMinimumTolerance = 0.0001;
   static constexpr double kMaximumTolerance = 5.0;
@@ -26,12 +34,13 @@ class CWMOFM63Messaging : public CVerudUvizezBasicTextMessaging {
   bool Configure() override;
   void WriteTo(std::ostream& stream) override;
   void ReadFrom(std::istream& stream) override;
-  std::string GetFileExtension() override { return MessagingFileType(); }
-  std::string GetTypeName() override { return MessagingTypeName(); }
+  std::string GetFileExtension() override { return GetKindFileTypeId(); }
+  std::string GetTypeName() override { return GetKindDescription(); }
   CDataSetManager* GetDataSetManager() override { return manager; }
-  std::string GetSavedMessagesExtension() override { return ".txt"; }
-  std::string GetDataSetKindName() override { return ProfileMessageTexts::kKindName; }
-  std::string GetDataSetKindPluralName() override { return ProfileMessageTexts::kKindPluralName; }
+  std::string GetSavedMessagesExtension() override { return GetKindExtension(); }
+  std::string GetDataSetIdCaption() override { return GetKindDataSetIdCaption(); }
+  std::string GetDataSetKindName() override { return GetKindDataSetName(); }
+  std::string GetDataSetKindPluralName() override { return GetKindDataSetPluralName(); }
   SessionPtr CreateSession(std::uint32_t dataSetId) override;
 
   std::string GetShipCallSign() const { return callSign; }

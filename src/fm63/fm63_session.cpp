@@ -191,14 +191,17 @@ std::string CWMOFM63Session::MakeIdentifierGroup() {
   return messaging->IsCodeFM63X() ? "JJYY" : "JJVV";
 }
 
-std::string CWMOFM63Session::MakeDateGroup() const {
-  const std::string yearDigit = InRange(year, 1900, 5000) ? std::to_string(year).substr(3) : "/";
-  return TwoDigitsOrSlashes(day, 1, 31) + TwoDigitsOrSlashes(month, 1, 12) + yearDigit;
+std::string CWMOFM63Session::MakeDayText() const { return TwoDigitsOrSlashes(day, 1, 31); }
+std::string CWMOFM63Session::MakeMonthText() const { return TwoDigitsOrSlashes(month, 1, 12); }
+std::string CWMOFM63Session::MakeYearDigitText() const {
+  return InRange(year, 1900, 5000) ? std::to_string(year).substr(3) : "/";
 }
+std::string CWMOFM63Session::MakeHourText() const { return TwoDigitsOrSlashes(hour, 0, 23); }
+std::string CWMOFM63Session::MakeMinuteText() const { return TwoDigitsOrSlashes(minute, 0, 59); }
 
-std::string CWMOFM63Session::MakeTimeGroup() const {
-  return TwoDigitsOrSlashes(hour, 0, 23) + TwoDigitsOrSlashes(minute, 0, 59) + "/";
-}
+std::string CWMOFM63Session::MakeDateGroup() const { return MakeDayText() + MakeMonthText() + MakeYearDigitText(); }
+
+std::string CWMOFM63Session::MakeTimeGroup() const { return MakeHourText() + MakeMinuteText() + "/"; }
 
 // A drop without a position carries the missing value; the message then says the position is not known.
 // Exactly 0 degrees north and east is a real place (the Gulf of Guinea) and is reported as one.
@@ -251,11 +254,14 @@ std::string CWMOFM63Session::MakeLongitudeGroup() const {
 // ---- Section 2
 
 bool CWMOFM63Session::BuildSection2(Groups& groups, const Levels& levels, CDataWrapper& depth, CDataWrapper& value) {
-  groups.push_back("88888");
+  groups.push_back(MakeSection2IndicatorGroup());
   groups.push_back(MakeInstrumentRecorderGroup());
   BuildLevelGroups(groups, levels, depth, value);
   return AppendTerminalDepthGroup(groups, levels, depth);
 }
+
+// The section indicator 8888 and k1 = 8: values at significant depths, for every drop.
+std::string CWMOFM63Session::MakeSection2IndicatorGroup() { return "88888"; }
 
 std::string CWMOFM63Session::MakeInstrumentRecorderGroup() { return MakeInstrumentGroup() + MakeRecorderCode(); }
 
@@ -307,7 +313,11 @@ void CWMOFM63Session::BuildLevelGroups(Groups& groups, const Levels& levels, CDa
 }
 
 std::string CWMOFM63Session::MakeLevelGroup(double depthInHundred, double value) {
-  return MakeDepthDigits(depthInHundred) + (IsXSV() ? MakeSoundVelocityDigits(value) : MakeTemperatureDigits(value));
+  return MakeDepthDigits(depthInHundred) + MakeValueDigits(value);
+}
+
+std::string CWMOFM63Session::MakeValueDigits(double value) {
+  return IsXSV() ? MakeSoundVelocityDigits(value) : MakeTemperatureDigits(value);
 }
 
 std::string CWMOFM63Session::MakeDepthDigits(double value) {

@@ -56,6 +56,13 @@ class CWMOFM63Session : public CBasicTextDataSetSession {
   std::string MakeIdentifierGroup();
   std::string MakeDateGroup() const;
   std::string MakeTimeGroup() const;
+  // The fields of the date and time groups: two digits each, "//" (the year's units digit "/") when unknown.
+  std::string MakeDayText() const;
+  std::string MakeMonthText() const;
+  std::string MakeYearDigitText() const;
+  std::string MakeHourText() const;
+  std::string MakeMinuteText() const;
+  std::string MakeSection2IndicatorGroup();
   std::string MakeLatitudeGroup() const;
   std::string MakeLongitudeGroup() const;
   std::string MakeQuadrantText() const;
@@ -63,6 +70,8 @@ class CWMOFM63Session : public CBasicTextDataSetSession {
   std::string MakeInstrumentGroup();
   std::string MakeRecorderCode();
   std::string MakeLevelGroup(double depthInHundred, double value);
+  // Sound velocity digits for an XSV drop, else temperature digits.
+  std::string MakeValueDigits(double value);
   static std::string MakeDepthDigits(double depthInHundred);
   static std::string MakeTemperatureDigits(double temperature);
   static std::string MakeSoundVelocityDigits(double soundVelocity);
