@@ -56,8 +56,9 @@ class CSEAS2000Screens {
   virtual ~CSEAS2000Screens() = default;
   // The configuration form, modal.
   virtual void RunConfigurationForm(CSEAS2000Messaging& service) = 0;
-  // The data item editor of one drop, modal; true when the operator pressed OK (the edits are then applied).
-  virtual bool EditItems(CSEAS2000Session& session) = 0;
+  // The data item editor of one drop, modal; true when the operator pressed OK. Edits reach the session's
+  // items as they are made, OK or Cancel.
+  virtual bool ShowSEAS2000SessionForm(CSEAS2000Session& session) = 0;
   // The service's window content: the list of its drops with the item commands, and the records view.
   virtual CDisplayContainerView* CreateContainerFrame(CSEAS2000Messaging& service) = 0;
 };

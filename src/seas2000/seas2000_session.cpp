@@ -197,7 +197,7 @@ void CSEAS2000Session::ClearItemValues() {
 
 bool CSEAS2000Session::EditItems() {
   CSEAS2000Screens* screens = GetSEAS2000Screens();
-  return screens && screens->EditItems(*this);
+  return screens && screens->ShowSEAS2000SessionForm(*this);
 }
 
 void CSEAS2000Session::WriteItem(const std::string& name) {
@@ -211,12 +211,16 @@ void CSEAS2000Session::WriteItemList(const char* const* names, std::size_t count
   AddLineEndRecord();
 }
 
+void CSEAS2000Session::WriteNDCType1Items() { WriteItemList(kNDCType1Items, std::size(kNDCType1Items)); }
+void CSEAS2000Session::WriteType2Items() { WriteItemList(kType2Items, std::size(kType2Items)); }
+void CSEAS2000Session::WriteSRPType1Items() { WriteItemList(kSRPType1Items, std::size(kSRPType1Items)); }
+
 void CSEAS2000Session::BuildHeader() {
   BuildHeaderText();
   switch (service->GetMessageType()) {
-    case 1: WriteItemList(kNDCType1Items, std::size(kNDCType1Items)); break;
-    case 3: WriteItemList(kSRPType1Items, std::size(kSRPType1Items)); break;
-    default: WriteItemList(kType2Items, std::size(kType2Items)); break;
+    case 1: WriteNDCType1Items(); break;
+    case 3: WriteSRPType1Items(); break;
+    default: WriteType2Items(); break;
   }
 }
 
@@ -311,16 +315,21 @@ void CSEAS2000Session::BuildHeaderText() {
 
 void CSEAS2000Session::WriteDataParts() {
   const std::uint32_t type = service->GetMessageType();
-  if (type == 3 || type == 4) {
-    WriteXBTPart(false);
-    return;
-  }
+  if (type == 3 || type == 4)
+    WriteSRPDataParts();
+  else
+    WriteNDCDataParts();
+}
+
+void CSEAS2000Session::WriteNDCDataParts() {
   WriteInflectionPointsPart();
   AddLineEndRecord();
   WriteTwoMeterPart();
   AddLineEndRecord();
   WriteXBTPart(true);
 }
+
+void CSEAS2000Session::WriteSRPDataParts() { WriteXBTPart(false); }
 
 void CSEAS2000Session::WriteXBTPart(bool ndc) {
   std::unique_ptr<CDataWrapper> temperature(dataSet->NewDataWrapper(Attribute::kTemperature));

@@ -76,7 +76,15 @@ class CSEAS2000Session : public CBasicTextDataSetSession {
   void BuildHeader();
   void WriteItem(const std::string& name);
   void WriteItemList(const char* const* names, std::size_t count);
+  // The item list of each message type, then a line end.
+  void WriteNDCType1Items();
+  void WriteType2Items();
+  void WriteSRPType1Items();
   void WriteDataParts();
+  // Inflection points, two-metre values and XBT values in hundredths of a degree; the SRP form has only the
+  // XBT values, in thousandths.
+  void WriteNDCDataParts();
+  void WriteSRPDataParts();
   void WriteXBTPart(bool ndc);
   void WriteTwoMeterPart();
   void WriteInflectionPointsPart();

@@ -143,7 +143,7 @@ std::string TSEAS2000MessagingContainerFrame::SuggestedSavePath(CBasicTextSessio
 // ---- Data item editor
 
 TSEAS2000SessionForm::TSEAS2000SessionForm(CSEAS2000Session& session, QWidget* parent)
-    : QDialog(parent), session(session), edited(session.GetItems()) {
+    : QDialog(parent), session(session) {
   setWindowTitle("SEAS2000 XBT Probe Drop Info");
   resize(507, 348);
   auto* layout = new QVBoxLayout(this);
@@ -167,12 +167,11 @@ TSEAS2000SessionForm::TSEAS2000SessionForm(CSEAS2000Session& session, QWidget* p
   connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(ListView, &QTreeWidget::itemDoubleClicked, this, [this] { ListViewDblClick(); });
-  FillList();
 }
 
 void TSEAS2000SessionForm::FillList() {
   ListView->clear();
-  for (const CSEAS2000DataElement& item : edited)
+  for (const CSEAS2000DataElement& item : session.GetItems())
     new QTreeWidgetItem(ListView, {Text(item.GetName()), Text(item.GetValue())});
 }
 
@@ -187,17 +186,14 @@ void TSEAS2000SessionForm::ListViewDblClick() {
 
 void TSEAS2000SessionForm::EditRow(QTreeWidgetItem* row, const QString& value) {
   if (!row || value == row->text(1)) return;
-  const std::string name = Utf8ToCp1252(row->text(0).toStdString());
-  for (CSEAS2000DataElement& item : edited) {
-    if (item.GetName() != name) continue;
-    item.SetValue(Utf8ToCp1252(value.toStdString()));
+  if (session.SetItemValue(Utf8ToCp1252(row->text(0).toStdString()), Utf8ToCp1252(value.toStdString())))
     row->setText(1, value);
-    return;
-  }
 }
 
-void TSEAS2000SessionForm::ApplyToSession() {
-  for (const CSEAS2000DataElement& item : edited) session.SetItemValue(item.GetName(), item.GetValue());
+bool ShowSEAS2000SessionForm(CSEAS2000Session& session) {
+  TSEAS2000SessionForm form(session);
+  form.FillList();
+  return form.exec() == QDialog::Accepted;
 }
 
 // ---- Registration
@@ -210,12 +206,7 @@ class CQtSEAS2000Screens : public CSEAS2000Screens {
     TSEAS2000MessagingConfigurationForm form(service);
     form.Execute();
   }
-  bool EditItems(CSEAS2000Session& session) override {
-    TSEAS2000SessionForm form(session);
-    if (form.exec() != QDialog::Accepted) return false;
-    form.ApplyToSession();
-    return true;
-  }
+  bool ShowSEAS2000SessionForm(CSEAS2000Session& session) override { return ::ShowSEAS2000SessionForm(session); }
   CDisplayContainerView* CreateContainerFrame(CSEAS2000Messaging& service) override {
     auto* container = new TSEAS2000MessagingContainerFrame(&service, service.GetDataSetManager());
     auto* view = new TBasicTextMessagingFrame(service, service.GetDataSetManager());

@@ -52,8 +52,8 @@ class TSEAS2000MessagingContainerFrame : public TVerudUvizezBasicTextMessagingCo
   CSEAS2000Messaging* service;
 };
 
-// The data items of one drop's message. Values are edited on a copy: OK hands them to the session, Cancel
-// leaves the session as it was.
+// The data items of one drop's message. An edited value goes into the session's item at once, whichever
+// button then closes the dialog; OK has the message written again with it.
 class TSEAS2000SessionForm : public QDialog {
   Q_OBJECT
 
@@ -62,10 +62,9 @@ class TSEAS2000SessionForm : public QDialog {
   void FillList();
   // Asks for a new value of the selected row.
   void ListViewDblClick();
-  // Puts a new value into a row (and into the copy); what the input box's answer does.
+  // Puts a new value into the session's item and, when the session has the item, into the row; what the
+  // input box's answer does.
   void EditRow(QTreeWidgetItem* row, const QString& value);
-  // Applies the edited copy to the session.
-  void ApplyToSession();
 
   QTreeWidget* ListView;
   QPushButton* ButtonOK;
@@ -73,8 +72,10 @@ class TSEAS2000SessionForm : public QDialog {
 
  private:
   CSEAS2000Session& session;
-  CSEAS2000Session::Items edited;
 };
+
+// The data item editor, modal; true when the operator closed it with OK.
+bool ShowSEAS2000SessionForm(CSEAS2000Session& session);
 
 void RegisterSEAS2000Screens();
 void UnregisterSEAS2000Screens();

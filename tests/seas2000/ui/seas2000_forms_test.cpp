@@ -66,31 +66,41 @@ TEST(SEAS2000Forms, ConfigurationSetsTheTypeAtOnce) {
   Save(form, "seas2000_form_transmission.png");
 }
 
-// The editor works on a copy: Cancel leaves the session's items as they were, OK hands the edits over.
-TEST(SEAS2000Forms, ItemEditorCancelCancels) {
+// An edit goes into the session's item at once: Cancel keeps it there, and the message shows it when it is
+// next written; OK is what has it written.
+TEST(SEAS2000Forms, ItemEditsStayInTheSessionWhicheverButtonCloses) {
   Fixture fixture;
   auto drop = fixture.Add();
   CSEAS2000Session& session = fixture.Session(*drop);
+  const auto messageBytes = [&] {
+    std::string bytes;
+    for (const auto& record : session.GetRecords()) bytes += record.GetBytes();
+    return bytes;
+  };
+  const std::string before = messageBytes();
   {
     TSEAS2000SessionForm form(session);
+    form.FillList();
     EXPECT_EQ(form.windowTitle(), "SEAS2000 XBT Probe Drop Info");
     ASSERT_EQ(form.ListView->topLevelItemCount(), 25);
     EXPECT_EQ(form.ListView->topLevelItem(1)->text(0), "Ship Name");
     form.EditRow(form.ListView->topLevelItem(1), "ABC");
     EXPECT_EQ(form.ListView->topLevelItem(1)->text(1), "ABC");
+    EXPECT_EQ(session.FindItem("Ship Name")->GetValue(), "ABC");
     form.show();
     Save(form, "seas2000_items.png");
     form.reject();
   }
-  EXPECT_NE(session.FindItem("Ship Name")->GetValue(), "ABC");
-  TSEAS2000SessionForm form(session);
-  form.EditRow(form.ListView->topLevelItem(1), "ABC");
-  form.ApplyToSession();
   EXPECT_EQ(session.FindItem("Ship Name")->GetValue(), "ABC");
+  EXPECT_EQ(messageBytes(), before);
   session.Rebuild();
-  std::string bytes;
-  for (const auto& record : session.GetRecords()) bytes += record.GetBytes();
-  EXPECT_NE(bytes.find(" Ship Name: ABC\r\n"), std::string::npos);
+  EXPECT_NE(messageBytes().find(" Ship Name: ABC\r\n"), std::string::npos);
+  // A row whose item the session does not have keeps its value.
+  TSEAS2000SessionForm form(session);
+  form.FillList();
+  QTreeWidgetItem* stranger = new QTreeWidgetItem(form.ListView, {"No Such Item", "x"});
+  form.EditRow(stranger, "y");
+  EXPECT_EQ(stranger->text(1), "x");
 }
 
 TEST(SEAS2000Forms, ContainerMenu) {
