@@ -171,22 +171,21 @@ void CHostRemoteMessaging::ChangeState(std::shared_ptr<CHostRemoteState> state) 
 
 void CHostRemoteMessaging::Tick() {
   if (!state_) return;
-  // Whatever a state's tick raises stays here: the host hears of it and the next tick comes as usual.
+  // What a state's tick raises is written to the log; nothing is sent, the state stays and the next tick
+  // comes as usual.
   try {
     ChangeState(state_->OnTick());
   } catch (const std::shared_ptr<CHostRemoteError>& error) {
-    if (error) HandleHostRemoteError(error);
+    if (error) LogLines(*error);
   } catch (const std::shared_ptr<CNonFatalError>& error) {
-    HandleHostRemoteError(error ? std::make_shared<CHostRemoteOperationalError>(121, 2, *error)
-                                : std::make_shared<CHostRemoteOperationalError>(121, 2));
+    if (error) LogLines(*error);
   } catch (const std::shared_ptr<CError>& error) {
-    HandleHostRemoteError(error ? std::make_shared<CHostRemoteOperationalError>(121, 2, *error)
-                                : std::make_shared<CHostRemoteOperationalError>(121, 2));
+    if (error) LogLines(*error);
+    // Anything else is logged too: let through, it would open a message box at every tick.
   } catch (const std::exception& error) {
     if (TakeLogTurn()) log_.Write(std::string("host remote -> tick failed: ") + error.what());
-    HandleHostRemoteError(std::make_shared<CHostRemoteOperationalError>(121, 3));
   } catch (...) {
-    HandleHostRemoteError(std::make_shared<CHostRemoteOperationalError>(121, 3));
+    if (TakeLogTurn()) log_.Write("host remote -> tick failed");
   }
 }
 

@@ -41,20 +41,32 @@ class CHostRemoteState {
   std::uint32_t ticks_ = 0;
 };
 
-// Before the first tick. Host commands are out of sequence until a host can be served.
+// Before the first tick. SHR, IPD and TPD change nothing and raise nothing; their tasks still answer.
 class CHostRemoteStartupState : public CHostRemoteState {
  public:
   using CHostRemoteState::CHostRemoteState;
   std::shared_ptr<CHostRemoteState> OnTick() override;
+  // IHR is out of sequence: taken in silence, its task would answer STA ALL as though the host were now
+  // announced, and the host's IPD would then be refused.
+  std::shared_ptr<CHostRemoteState> OnIHR() override { OutOfSequence(); }
+  std::shared_ptr<CHostRemoteState> OnSHR() override { return nullptr; }
+  std::shared_ptr<CHostRemoteState> OnIPD() override { return nullptr; }
+  std::shared_ptr<CHostRemoteState> OnTPD() override { return nullptr; }
   bool OnDataTransferRequest(std::int32_t, std::int32_t) override { return false; }
   std::string GetName() override { return "start-up"; }
 };
 
-// While the link is not up.
+// While the link is not up. SHR, IPD and TPD change nothing and raise nothing, as in start-up; IHR and a
+// data transfer request are out of sequence.
 class CHostRemoteDisabledState : public CHostRemoteState {
  public:
   using CHostRemoteState::CHostRemoteState;
   std::shared_ptr<CHostRemoteState> OnTick() override;
+  // As in start-up: an IHR taken in silence would be answered as though the host were announced.
+  std::shared_ptr<CHostRemoteState> OnIHR() override { OutOfSequence(); }
+  std::shared_ptr<CHostRemoteState> OnSHR() override { return nullptr; }
+  std::shared_ptr<CHostRemoteState> OnIPD() override { return nullptr; }
+  std::shared_ptr<CHostRemoteState> OnTPD() override { return nullptr; }
   std::string GetName() override { return "disabled"; }
 };
 

@@ -173,6 +173,8 @@ class CFakeApplication : public CHostRemoteApplication {
         throw std::shared_ptr<CNonFatalError>(new CNonFatalError());
       case 3:
         throw 47;
+      case 4:
+        throw std::shared_ptr<CHostRemoteError>(new CHostRemoteOperationalError(104, 5));
       default:
         break;
     }
@@ -257,7 +259,8 @@ class CFakeApplication : public CHostRemoteApplication {
   std::string unitName = "Unit 1";
   std::int32_t unitStatus = 4;
   bool startThrows = false;
-  int stageThrows = -1;  // GetProbeDropStage raises: 0 std::exception, 1 CError, 2 CNonFatalError, 3 an int
+  int stageThrows = -1;  // GetProbeDropStage raises: 0 std::exception, 1 CError, 2 CNonFatalError, 3 an int,
+                         // 4 a host remote operational error
   std::int32_t nextId = 7;
   std::map<std::int32_t, Drop> drops;
   std::map<std::string, std::string> probeConfigurations{{"T7", "T-7"}};

@@ -190,12 +190,17 @@ TEST(HostRemoteService, ATaskThatThrowsIsAnsweredAndLogged) {
 
 namespace {
 
-// The one-second tick survives whatever a state raises: the host hears of it and the next tick runs.
-TEST(HostRemoteService, ATickThatThrowsIsAnsweredAndTheNextTickRuns) {
+// Whatever a state's tick raises is written to the log: nothing reaches the host, the state stays and the
+// next tick runs.
+TEST(HostRemoteService, ATickThatThrowsIsLoggedAndTheNextTickRuns) {
   const struct {
     int kind;
-    const char* reply;
-  } cases[] = {{0, "OER,0079,0003"}, {1, "OER,0079,0002"}, {2, "OER,0079,0002"}, {3, "OER,0079,0003"}};
+    const char* logged;
+  } cases[] = {{0, "host remote -> tick failed: stage unreadable"},
+               {1, nullptr},
+               {2, nullptr},
+               {3, "host remote -> tick failed"},
+               {4, "op error -> error code:104 error id:5"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     hostremote_test::Rig rig;
@@ -205,9 +210,9 @@ TEST(HostRemoteService, ATickThatThrowsIsAnsweredAndTheNextTickRuns) {
     rig.Sent();
     rig.app.stageThrows = c.kind;
     rig.Tick();
-    const std::vector<std::string> sent = rig.Sent();
-    EXPECT_NE(std::find(sent.begin(), sent.end(), c.reply), sent.end());
-    EXPECT_TRUE(rig.LogHas(std::string("op error -> error code:121 error id:") + c.reply[12]));
+    EXPECT_EQ(rig.Sent(), std::vector<std::string>{});
+    if (c.logged) EXPECT_TRUE(rig.LogHas(c.logged));
+    EXPECT_FALSE(rig.LogHas("error code:121"));
     EXPECT_EQ(rig.State(), "load");
     rig.app.stageThrows = -1;
     rig.app.drops.begin()->second.stage = 7;

@@ -58,11 +58,16 @@ TEST(HostRemoteStates, CommandsInEveryState) {
     Bodies replies;
     const char* after;
   } cases[] = {
-      // Before a host can be served, commands have no effect: they are refused, never answered as done.
+      // Before a host can be served, SHR, IPD and TPD change nothing and raise nothing; their tasks still
+      // answer. IHR is refused: its STA ALL would tell the host it was announced.
       {"start-up", "IHR", {seq("IHR")}, "start-up"},
-      {"start-up", "SHR", {seq("SHR")}, "start-up"},
+      {"start-up", "SHR", {"RCA"}, "start-up"},
+      {"start-up", "IPD,0", {}, "start-up"},
+      {"start-up", "TPD", {}, "start-up"},
       {"disabled", "IHR", {seq("IHR")}, "disabled"},
-      {"disabled", "IPD,0", {seq("IPD,0")}, "disabled"},
+      {"disabled", "SHR", {"RCA"}, "disabled"},
+      {"disabled", "IPD,0", {}, "disabled"},
+      {"disabled", "TPD", {}, "disabled"},
       {"disabled", "TDR,1,2", {"PTD,1,2,0", "CER,ISCMD,,"}, "disabled"},
       {"waiting for host", "SHR", {seq("SHR")}, "waiting for host"},
       {"waiting for host", "TPD", {seq("TPD")}, "waiting for host"},
