@@ -1,6 +1,7 @@
 #include "hostremote/hostremote_debugfile.h"
 
 #include <ctime>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -58,21 +59,32 @@ void WriteHostRemoteTestSentence(std::ostream& stream, const std::string& senten
   stream.write(line.data(), static_cast<std::streamsize>(line.size()));
 }
 
-void WriteHostRemoteTestScript(std::ostream& stream, const HostRemoteRandom& random) {
-  WriteRandomCharacterLine(stream, kRandomLineLength, random);
+namespace {
+
+// The script, asking for the random source of each random line as that line begins.
+void WriteTestScriptLines(std::ostream& stream, const std::function<HostRemoteRandom()>& lineRandom) {
+  WriteRandomCharacterLine(stream, kRandomLineLength, lineRandom());
   for (int i = 0; i < 5; ++i) WriteEmptyLine(stream);
   for (const std::string& sentence : TestSentences()) WriteHostRemoteTestSentence(stream, sentence);
   for (int i = 0; i < 5; ++i) WriteEmptyLine(stream);
-  WriteRandomCharacterLine(stream, kRandomLineLength, random);
+  WriteRandomCharacterLine(stream, kRandomLineLength, lineRandom());
   for (int i = 0; i < 5; ++i) WriteEmptyLine(stream);
   WriteHostRemoteTestSentence(stream, "ZR40HOST,SHR");
 }
 
-bool WriteHostRemoteTestScript(const std::string& path) {
-  std::minstd_rand generator(static_cast<unsigned>(std::time(nullptr)));
-  const HostRemoteRandom random = [&generator] { return static_cast<unsigned>(generator()); };
+}  // namespace
+
+void WriteHostRemoteTestScript(std::ostream& stream, const HostRemoteRandom& random) {
+  WriteTestScriptLines(stream, [&random] { return random; });
+}
+
+bool WriteHostRemoteTestScript(const std::string& path, const HostRemoteClock& clock) {
+  const HostRemoteClock now = clock ? clock : HostRemoteClock([] { return std::time(nullptr); });
   return WriteWholeFile(path, [&](std::ostream& stream) {
-    WriteHostRemoteTestScript(stream, random);
+    WriteTestScriptLines(stream, [&now] {
+      auto generator = std::make_shared<std::minstd_rand>(static_cast<unsigned>(now()));
+      return HostRemoteRandom([generator] { return static_cast<unsigned>((*generator)()); });
+    });
     return static_cast<bool>(stream.flush());
   });
 }

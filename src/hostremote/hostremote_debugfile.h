@@ -1,4 +1,5 @@
 #pragma once
+#include <ctime>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -16,6 +17,9 @@ void WriteEmptyLine(std::ostream& stream);
 void WriteHostRemoteTestSentence(std::ostream& stream, const std::string& sentence);
 // The whole script onto a stream; random gives the characters of the two random lines.
 void WriteHostRemoteTestScript(std::ostream& stream, const HostRemoteRandom& random);
-// The script into a file, replaced whole, each random line from a generator seeded from the clock. False,
-// with the old file untouched, when the file could not be written: the caller tells the operator.
-bool WriteHostRemoteTestScript(const std::string& path);
+// Calendar time in whole seconds; std::time unless a test gives its own.
+using HostRemoteClock = std::function<std::time_t()>;
+// The script into a file, replaced whole; each random line comes from a generator seeded from the clock as
+// that line begins, so two lines begun in one second are alike. False, with the old file untouched, when the
+// file could not be written.
+bool WriteHostRemoteTestScript(const std::string& path, const HostRemoteClock& clock = {});

@@ -1,5 +1,7 @@
 // The protocol test script: its sentence lines against a golden file made by hand from the script's table
 // (tests/hostremote/data/README.md), the layout of the file, and a path that cannot be written.
+#include <algorithm>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -52,6 +54,26 @@ TEST(HostRemoteTestScript, SentencesAndLayout) {
   EXPECT_EQ(sentences, ReadAll(pelagon_test::TestDataDir() + "/hostremote/data/test_script_sentences.txt"));
   EXPECT_EQ(lines[254], "$ZR40HOST,SHR*69");
   EXPECT_EQ(lines[0].substr(0, 3), " !\"");  // the random characters, in order of the generator's values
+}
+
+// Each random line is drawn from a generator seeded from the clock as the line begins: lines begun in one
+// second are alike, lines of two seconds are not.
+TEST(HostRemoteTestScript, EachRandomLineIsSeededFromTheClock) {
+  const std::string folder = pelagon_test::MakeTempDir("seeded");
+  struct Case {
+    const char* name;
+    std::vector<std::time_t> seconds;
+    bool alike;
+  };
+  for (const Case& c : {Case{"one second", {1000, 1000}, true}, Case{"two seconds", {1000, 1001}, false}}) {
+    std::size_t call = 0;
+    const std::string path = folder + "/" + c.name + ".txt";
+    ASSERT_TRUE(WriteHostRemoteTestScript(path, [&] { return c.seconds[std::min(call++, c.seconds.size() - 1)]; }));
+    EXPECT_EQ(call, 2u) << c.name;
+    const std::vector<std::string> lines = Lines(ReadAll(path));
+    ASSERT_EQ(lines.size(), 255u) << c.name;
+    EXPECT_EQ(lines[0] == lines[249], c.alike) << c.name;
+  }
 }
 
 TEST(HostRemoteTestScript, AFileThatCannotBeWrittenIsReported) {

@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <boost/format.hpp>
@@ -44,7 +43,7 @@ THostRemoteFrame::THostRemoteFrame(CHostRemoteMessaging& service, QWidget* paren
   GroupBoxRemoteControl = new QGroupBox("Remote Control Status/Configuration", this);
   auto* control = new QGridLayout(GroupBoxRemoteControl);
   AddRow(control, 0, "State", LabelState, GroupBoxRemoteControl);
-  AddRow(control, 1, "Probe Configuration", LabelProbeConfiguration, GroupBoxRemoteControl);
+  AddRow(control, 1, "Probe Configuation", LabelProbeConfiguration, GroupBoxRemoteControl);
   AddRow(control, 2, "Terminal Depth", LabelProbeTerminalDepth, GroupBoxRemoteControl);
   AddRow(control, 3, "Depth Equation", LabelProbeDepthEquation, GroupBoxRemoteControl);
   AddRow(control, 4, "Device", LabelDataAcquisitionDevice, GroupBoxRemoteControl);
@@ -52,6 +51,7 @@ THostRemoteFrame::THostRemoteFrame(CHostRemoteMessaging& service, QWidget* paren
   AddRow(control, 6, "Units", LabelUnits, GroupBoxRemoteControl);
   ButtonWriteDebugFile = new QPushButton("Write Debug File", GroupBoxRemoteControl);
   control->addWidget(ButtonWriteDebugFile, 0, 2, Qt::AlignRight);
+  ButtonWriteDebugFile->setVisible(false);
   control->setColumnStretch(1, 1);
   outer->addWidget(GroupBoxRemoteControl);
 
@@ -143,12 +143,7 @@ void THostRemoteFrame::ButtonWriteDebugFileClick() {
 }
 
 void THostRemoteFrame::WriteDebugFile(const std::string& path) {
-  if (WriteHostRemoteTestScript(path)) {
-    service_.Log("host remote -> protocol test script written to " + path);
-    return;
-  }
-  QMessageBox::warning(this, "Write Host Remote Debug File",
-                       ToQString("The protocol test script could not be written to " + path + "."));
+  if (WriteHostRemoteTestScript(path)) service_.Log("host remote -> protocol test script written to " + path);
 }
 
 namespace {

@@ -10,7 +10,7 @@ class CHostRemoteMessaging;
 
 // The view of the host remote service: protocol state, the probe and unit the host's drops use, units, the
 // link with its counters (log lines, bytes received, bytes waiting to be sent, bytes sent) and the service's
-// log. It only shows, except for "Write Debug File", which writes the protocol test script.
+// log. It only shows: its one editing control, "Write Debug File" (the protocol test script), is hidden.
 class THostRemoteFrame : public TSystemElementFrame, public CDisplayContainerView {
   Q_OBJECT
  public:
@@ -27,7 +27,7 @@ class THostRemoteFrame : public TSystemElementFrame, public CDisplayContainerVie
   void ShowCommunicationConfiguration();
   void ShowCommunicationStatus();
   void ButtonWriteDebugFileClick();
-  // Writes the script to path and tells the operator when it could not be written.
+  // Writes the script to path; a path that cannot be written leaves no file and no message.
   void WriteDebugFile(const std::string& path);
 
   // A view without data sets.

@@ -118,6 +118,11 @@ TEST(HostRemoteFrame, StateLinkCountersAndLog) {
   EXPECT_EQ(frame.LabelProbeConfiguration->text(), "T-7 (XBT - part number 308)");
   EXPECT_EQ(frame.LabelDataAcquisitionDevice->text(), "Unit 1 (ZR40 Ethernet - part number 100750, serial number 4711)");
   EXPECT_EQ(frame.LabelDataAcquisitionDeviceStatus->text(), "Device ready to perform drops");
+  QStringList captions;
+  for (const QLabel* label : frame.findChildren<QLabel*>()) captions << label->text();
+  EXPECT_TRUE(captions.contains("Probe Configuation")) << captions.join("|").toStdString();
+  // The one editing control is hidden, whatever shows the frame.
+  EXPECT_FALSE(frame.ButtonWriteDebugFile->isVisibleTo(&frame));
   // The first counter counts the service's log lines: it moves with every sentence.
   const QString before = frame.LabelMessageCount->text();
   rig.Feed(Host("QST,UNITS"));
@@ -147,6 +152,27 @@ TEST(HostRemoteFrame, StateLinkCountersAndLog) {
   frame.Refresh();
   EXPECT_EQ(frame.LabelState->text(), "waiting for host");
   Screenshot(frame, "hostremote_status_after_script");
+}
+
+// A script that cannot be written leaves no file and puts nothing in front of the operator.
+TEST(HostRemoteFrame, AScriptThatCannotBeWrittenLeavesNoFileAndNoMessage) {
+  Rig rig;
+  THostRemoteFrame frame(rig.service);
+  const std::string folder = pelagon_test::MakeTempDir("noscript");
+  std::ofstream(folder + "/file") << "x";
+  const std::string path = folder + "/file/script.txt";
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) shown = box->text();
+      modal->close();
+    }
+  });
+  frame.WriteDebugFile(path);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
+  EXPECT_FALSE(std::ifstream(path).good());
+  EXPECT_FALSE(rig.LogHas("protocol test script written to"));
 }
 
 TEST(HostRemoteFrame, TheServiceForgetsAViewThatIsGone) {
