@@ -100,13 +100,27 @@ std::optional<Work> CHostRemoteSCCCommand::ReadArguments(const Args&) {
   });
 }
 
+bool CHostRemoteSDSCommand::ParseWaitInterval(const std::string& field, std::uint32_t& seconds) {
+  const auto wait = field.empty() ? std::optional<std::uint32_t>(0u) : ReadUnsigned(field);
+  if (!wait || *wait >= 6000) return false;
+  seconds = *wait;
+  return true;
+}
+
+bool CHostRemoteSDSCommand::ParseDepthInterval(const std::string& field, double& depth) {
+  const auto value = field.empty() ? std::optional<double>(0.0) : ReadNumber(field);
+  if (!value || *value < 0.0 || *value >= 10000.0) return false;
+  depth = *value;
+  return true;
+}
+
 std::optional<Work> CHostRemoteSDSCommand::ReadArguments(const Args& args) {
   if (args.size() < 2) return std::nullopt;
-  const auto wait = args[0].empty() ? std::optional<std::uint32_t>(0u) : ReadUnsigned(args[0]);
-  if (!wait || *wait >= 6000) return std::nullopt;
-  const auto depth = args[1].empty() ? std::optional<double>(0.0) : ReadNumber(args[1]);
-  if (!depth || *depth < 0.0 || *depth >= 10000.0) return std::nullopt;
-  const double w = *wait, d = *depth;
+  std::uint32_t wait = 0;
+  if (!ParseWaitInterval(args[0], wait)) return std::nullopt;
+  double depth = 0.0;
+  if (!ParseDepthInterval(args[1], depth)) return std::nullopt;
+  const double w = wait, d = depth;
   return Work([w, d](CHostRemoteSession& s, CHostRemoteApplication&) {
     s.GetConfiguration().SetWaitInterval(w);
     s.GetConfiguration().SetDepthInterval(d);
@@ -133,96 +147,63 @@ std::optional<Work> CHostRemoteSHRCommand::ReadArguments(const Args&) {
   });
 }
 
-namespace {
-
-// What a probe configuration holds of the settings SPT changes, to put them back when one is refused.
-struct ProbeSnapshot {
-  std::int32_t equation = HostRemoteEquation::kDefault;
-  double a = 0.0, b = 0.0, c = 0.0;
-  bool standardDepth = true;
-  double depth = 0.0;
-};
-
-ProbeSnapshot TakeSnapshot(CHostRemoteApplication& application, const std::string& name) {
-  ProbeSnapshot snapshot;
-  application.GetFallRateEquation(name, snapshot.equation);
-  application.GetFallRateCoefficients(name, snapshot.a, snapshot.b, snapshot.c);
-  application.UsesStandardTerminalDepth(name, snapshot.standardDepth);
-  application.GetTerminalDepth(name, snapshot.depth);
-  return snapshot;
+void CHostRemoteSPTTask::ApplyProbeType(const std::string& type, CHostRemoteSession& session) {
+  if (!type.empty()) session.GetConfiguration().SetProbeType(type);
 }
 
-void Restore(CHostRemoteApplication& application, const std::string& name, const ProbeSnapshot& snapshot) {
-  if (application.IsIGOSSFallRateEquation(snapshot.equation))
-    application.SetIGOSSFallRateEquation(name);
-  else if (application.IsCustomFallRateEquation(snapshot.equation))
-    application.SetCustomFallRateEquation(name, snapshot.a, snapshot.b, snapshot.c);
-  else
-    application.SetDefaultFallRateEquation(name);
-  if (snapshot.standardDepth)
-    application.UseStandardTerminalDepth(name);
-  else
-    application.SetTerminalDepth(name, snapshot.depth);
+void CHostRemoteSPTTask::ApplyFallRateEquation(const std::string& equation, const std::string& coefficient1,
+                                               const std::string& coefficient2, CHostRemoteSession& session) {
+  CHostRemoteConfiguration& configuration = session.GetConfiguration();
+  if (equation.empty()) return;
+  if (equation == "DEFAULT") return configuration.SetDefaultFallRateEquation();
+  if (equation == "ORIGINAL") return configuration.SetOriginalFallRateEquation();
+  if (equation == "IGOSS") return configuration.SetIGOSSFallRateEquation();
+  if (equation != "CUSTOM") ThrowInvalid();
+  if (coefficient1.empty() || coefficient2.empty()) ThrowInvalid();
+  // -1000 is what no number reads as; a host cannot set it.
+  constexpr double kNone = -1000.0;
+  const double b = ReadNumber(coefficient1).value_or(kNone);
+  if (b == kNone) ThrowInvalid();
+  const double c = ReadNumber(coefficient2).value_or(kNone);
+  if (c == kNone) ThrowInvalid();
+  configuration.SetCustomFallRateEquation(0.0, b, c);
 }
 
-// SPT: all five fields are checked before anything changes; a value the probe configuration refuses is
-// answered CER INVAL and every change of the sentence is undone. Changes go to the probe configuration the
-// host owns (named after its probe drop configuration and the type), never to one the operator uses.
-void RunSPT(CHostRemoteSession& s, CHostRemoteApplication& application, const Args& args) {
+void CHostRemoteSPTTask::ApplyTerminalDepth(const std::string& depth, CHostRemoteSession& session) {
+  CHostRemoteConfiguration& configuration = session.GetConfiguration();
+  if (depth.empty()) return;
+  if (depth == "DEFAULT") return configuration.UseStandardTerminalDepth();
+  // -1 is what no number reads as; a host cannot set it.
+  constexpr double kNone = -1.0;
+  const double metres = ReadNumber(depth).value_or(kNone);
+  if (metres == kNone) ThrowInvalid();
+  configuration.SetTerminalDepth(metres);
+}
+
+void CHostRemoteSPTTask::Run(const Args& args, CHostRemoteSession& session) {
   if (args.size() < 5) ThrowInvalid();
-  const std::string& type = args[0];
-  const std::string& equation = args[1];
-  const std::string& depthText = args[4];
-  if (!type.empty() && !application.IsProbeTypeName(type)) ThrowInvalid();
-  if (!equation.empty() && equation != "DEFAULT" && equation != "ORIGINAL" && equation != "IGOSS" &&
-      equation != "CUSTOM")
-    ThrowInvalid();
-  std::optional<double> b, c;
-  if (equation == "CUSTOM") {
-    b = ReadNumber(args[2]);
-    c = ReadNumber(args[3]);
-    if (!b || !c) ThrowInvalid();
-  }
-  std::optional<double> depth;
-  if (!depthText.empty() && depthText != "DEFAULT") {
-    depth = ReadNumber(depthText);
-    if (!depth) ThrowInvalid();
-  }
-  if (!type.empty() || !equation.empty() || !depthText.empty()) {
-    CHostRemoteConfiguration& configuration = s.GetConfiguration();
-    const std::string before = configuration.GetProbeConfigurationName();
-    const std::string name = configuration.MakeHostProbeConfiguration(type);
-    const ProbeSnapshot snapshot = TakeSnapshot(application, name);
-    bool accepted = true;
-    if (equation == "DEFAULT" || equation == "ORIGINAL") application.SetDefaultFallRateEquation(name);
-    if (equation == "IGOSS") application.SetIGOSSFallRateEquation(name);
-    if (equation == "CUSTOM") accepted = application.SetCustomFallRateEquation(name, 0.0, *b, *c);
-    if (accepted && depthText == "DEFAULT") application.UseStandardTerminalDepth(name);
-    if (accepted && depth) accepted = application.SetTerminalDepth(name, *depth);
-    if (!accepted) {
-      Restore(application, name, snapshot);
-      if (before != name && !before.empty())
-        application.SetProbeConfigurationName(configuration.GetProbeDropConfigurationName(), before);
-      s.ConfigurationChanged();
-      ThrowInvalid();
-    }
-    s.ConfigurationChanged();
-  }
-  if (auto* set = Set(s)) set->SendSTAProbeCfg(s);
+  ApplyProbeType(args[0], session);
+  ApplyFallRateEquation(args[1], args[2], args[3], session);
+  ApplyTerminalDepth(args[4], session);
+  if (auto* set = Set(session)) set->SendSTAProbeCfg(session);
 }
-
-}  // namespace
 
 // The sentence is read when the task runs, so that every answer, a refusal included, comes from the task.
 std::optional<Work> CHostRemoteSPTCommand::ReadArguments(const Args& args) {
-  return Work([args](CHostRemoteSession& s, CHostRemoteApplication& application) { RunSPT(s, application, args); });
+  return Work([args](CHostRemoteSession& s, CHostRemoteApplication&) { CHostRemoteSPTTask::Run(args, s); });
+}
+
+bool CHostRemoteSSUCommand::ParseStatusInterval(const std::string& field, std::uint32_t& seconds) {
+  if (field.empty()) return false;
+  const auto interval = ReadUnsigned(field);
+  if (!interval || *interval >= 600) return false;
+  seconds = *interval;
+  return true;
 }
 
 std::optional<Work> CHostRemoteSSUCommand::ReadArguments(const Args& args) {
-  if (args.empty() || args[0].empty()) return std::nullopt;
-  const auto interval = ReadUnsigned(args[0]);
-  if (!interval || *interval >= 600) return std::nullopt;
-  const std::uint32_t seconds = *interval;
+  std::uint32_t seconds = 0;
+  if (args.empty() || !ParseStatusInterval(args[0], seconds)) return std::nullopt;
   return Work([seconds](CHostRemoteSession& s, CHostRemoteApplication&) {
     s.GetConfiguration().SetLaunchInterval(seconds);
     if (auto* set = Set(s)) {
@@ -232,16 +213,21 @@ std::optional<Work> CHostRemoteSSUCommand::ReadArguments(const Args& args) {
   });
 }
 
+bool CHostRemoteSTDCommand::ParseNumberField(const std::string& field, std::uint32_t minimum, std::uint32_t maximum,
+                                             std::uint32_t& value) {
+  const auto number = field.empty() ? std::nullopt : ReadUnsigned(field);
+  if (!number || *number < minimum || *number > maximum) return false;
+  value = *number;
+  return true;
+}
+
 std::optional<Work> CHostRemoteSTDCommand::ReadArguments(const Args& args) {
   if (args.size() < 6) return std::nullopt;
   std::uint32_t v[6];
   static const std::uint32_t kLow[6] = {1, 1, 2000, 0, 0, 0};
   static const std::uint32_t kHigh[6] = {31, 12, 100000, 23, 59, 59};
-  for (int i = 0; i < 6; ++i) {
-    const auto value = args[i].empty() ? std::nullopt : ReadUnsigned(args[i]);
-    if (!value || *value < kLow[i] || *value > kHigh[i]) return std::nullopt;
-    v[i] = *value;
-  }
+  for (int i = 0; i < 6; ++i)
+    if (!ParseNumberField(args[i], kLow[i], kHigh[i], v[i])) return std::nullopt;
   const int day = v[0], month = v[1], year = v[2], hour = v[3], minute = v[4], second = v[5];
   return Work([=](CHostRemoteSession& s, CHostRemoteApplication& application) {
     // The computer's clock is never set for a host: the application refuses, and the host hears so.

@@ -44,31 +44,55 @@ class CHostRemoteCommandBase : public CHostRemoteCommand {
   const char* word_;
 };
 
-#define HOSTREMOTE_COMMAND(Name, Word)                                                                   \
+#define HOSTREMOTE_COMMAND_WITH(Name, Word, ...)                                                         \
   class Name : public CHostRemoteCommandBase {                                                           \
    public:                                                                                               \
     explicit Name(CHostRemoteTaskProcessor& processor) : CHostRemoteCommandBase(processor, Word) {}      \
+    __VA_ARGS__                                                                                          \
                                                                                                          \
    protected:                                                                                            \
     std::optional<CHostRemoteCommandTask::Work> ReadArguments(const std::vector<std::string>& args) override; \
   };
+#define HOSTREMOTE_COMMAND(Name, Word) HOSTREMOTE_COMMAND_WITH(Name, Word, )
 
 HOSTREMOTE_COMMAND(CHostRemoteIHRCommand, "IHR")
 HOSTREMOTE_COMMAND(CHostRemoteINICommandZR40, "INI")
 HOSTREMOTE_COMMAND(CHostRemoteIPDCommand, "IPD")
 HOSTREMOTE_COMMAND(CHostRemoteQSTCommandZR40, "QST")
 HOSTREMOTE_COMMAND(CHostRemoteSCCCommand, "SCC")
-HOSTREMOTE_COMMAND(CHostRemoteSDSCommand, "SDS")
+HOSTREMOTE_COMMAND_WITH(CHostRemoteSDSCommand, "SDS",
+                        // An empty field gives 0; a wait interval below 6000 and a depth interval from 0 to
+                        // below 10000 are accepted.
+                        static bool ParseWaitInterval(const std::string& field, std::uint32_t& seconds);
+                        static bool ParseDepthInterval(const std::string& field, double& depth);)
 HOSTREMOTE_COMMAND(CHostRemoteSDUCommand, "SDU")
 HOSTREMOTE_COMMAND(CHostRemoteSHRCommand, "SHR")
 HOSTREMOTE_COMMAND(CHostRemoteSPTCommand, "SPT")
-HOSTREMOTE_COMMAND(CHostRemoteSSUCommand, "SSU")
-HOSTREMOTE_COMMAND(CHostRemoteSTDCommand, "STD")
+HOSTREMOTE_COMMAND_WITH(CHostRemoteSSUCommand, "SSU",
+                        // An empty field is refused; an interval below 600 is accepted.
+                        static bool ParseStatusInterval(const std::string& field, std::uint32_t& seconds);)
+HOSTREMOTE_COMMAND_WITH(CHostRemoteSTDCommand, "STD",
+                        // A field that holds a number from minimum to maximum, both included.
+                        static bool ParseNumberField(const std::string& field, std::uint32_t minimum,
+                                                     std::uint32_t maximum, std::uint32_t& value);)
 HOSTREMOTE_COMMAND(CHostRemoteSTSCommand, "STS")
 HOSTREMOTE_COMMAND(CHostRemoteTDRCommand, "TDR")
 HOSTREMOTE_COMMAND(CHostRemoteTPDCommand, "TPD")
 
 #undef HOSTREMOTE_COMMAND
+#undef HOSTREMOTE_COMMAND_WITH
+
+// The steps of SPT's task, each given its argument fields and run in turn: the probe type, the fall-rate
+// equation with its coefficients, the terminal depth, then STA PROBE. A step that raises ends the task with
+// its reply; the changes of the earlier steps stay. What the probe configuration refuses is not reported:
+// STA PROBE shows the settings it uses.
+struct CHostRemoteSPTTask {
+  static void Run(const std::vector<std::string>& args, CHostRemoteSession& session);
+  static void ApplyProbeType(const std::string& type, CHostRemoteSession& session);
+  static void ApplyFallRateEquation(const std::string& equation, const std::string& coefficient1,
+                                    const std::string& coefficient2, CHostRemoteSession& session);
+  static void ApplyTerminalDepth(const std::string& depth, CHostRemoteSession& session);
+};
 
 // The real-time and stored-record transfers of XBT, XSV and XCTD drops (hostremote_transfer.cpp).
 enum class HostRemoteFamily { XBT, XSV, XCTD };

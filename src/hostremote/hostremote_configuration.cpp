@@ -6,6 +6,7 @@
 
 #include "devices/device_configuration.h"
 #include "hostremote/hostremote_application.h"
+#include "hostremote/hostremote_commandset.h"
 #include "hostremote/hostremote_error.h"
 #include "hostremote/hostremote_session.h"
 
@@ -132,19 +133,104 @@ std::string CHostRemoteConfiguration::GetProbeConfigurationName() {
   return name;
 }
 
-std::string CHostRemoteConfiguration::MakeHostProbeConfiguration(const std::string& probeTypeName) {
-  CHostRemoteApplication& application = session_.GetApplication();
-  const std::string current = GetProbeConfigurationName();
-  std::string type = probeTypeName;
-  if (type.empty() && !application.GetProbeTypeName(current, type))
-    throw std::shared_ptr<CHostRemoteError>(new CHostRemoteOperationalError(100, 1));
-  const std::string name = dropConfigurationName_ + "-" + type;
-  if (!application.CreateProbeConfiguration(name, type))
-    throw std::shared_ptr<CHostRemoteError>(new CHostRemoteOperationalError(100, 1));
-  if (current != name && !application.SetProbeConfigurationName(dropConfigurationName_, name))
-    throw std::shared_ptr<CHostRemoteError>(new CHostRemoteOperationalError(100, 2));
-  return name;
+std::string CHostRemoteConfiguration::GetProbeTypeName() {
+  std::string type;
+  const std::string probe = GetProbeConfigurationName();
+  if (!probe.empty()) session_.GetApplication().GetProbeTypeName(probe, type);
+  return type;
 }
+
+void CHostRemoteConfiguration::SetProbeType(const std::string& probeTypeName) {
+  CHostRemoteApplication& application = session_.GetApplication();
+  if (!application.IsProbeTypeName(probeTypeName))
+    throw std::shared_ptr<CHostRemoteError>(new CHostRemoteInvalidArgsError());
+  EnsureProbeDropConfiguration();
+  const std::string name = dropConfigurationName_ + "-" + probeTypeName;
+  if (!application.CreateProbeConfiguration(name, probeTypeName))
+    throw std::shared_ptr<CHostRemoteError>(new CHostRemoteOperationalError(100, 1));
+  if (!application.SetProbeConfigurationName(dropConfigurationName_, name))
+    throw std::shared_ptr<CHostRemoteError>(new CHostRemoteOperationalError(100, 2));
+}
+
+std::string CHostRemoteConfiguration::HostProbeConfigurationName() {
+  const std::string current = GetProbeConfigurationName();
+  if (current.empty()) return current;
+  const std::string prefix = dropConfigurationName_ + "-";
+  CHostRemoteApplication& application = session_.GetApplication();
+  if (current.size() > prefix.size() && current.compare(0, prefix.size(), prefix) == 0 &&
+      application.IsProbeTypeName(current.substr(prefix.size())))
+    return current;
+  // A host never changes a probe configuration the operator uses: the host's own of the same type takes its
+  // place in the probe drop configuration first.
+  std::string type;
+  if (!application.GetProbeTypeName(current, type))
+    throw std::shared_ptr<CHostRemoteError>(new CHostRemoteOperationalError(100, 1));
+  SetProbeType(type);
+  return GetProbeConfigurationName();
+}
+
+void CHostRemoteConfiguration::DisableTermination() {
+  // The no-termination depth of the probe configurations.
+  constexpr double kNoTermination = 4294967295.0;
+  session_.GetApplication().SetTerminalDepth(HostProbeConfigurationName(), kNoTermination);
+  Changed();
+}
+
+void CHostRemoteConfiguration::UseStandardTerminalDepth() {
+  session_.GetApplication().UseStandardTerminalDepth(HostProbeConfigurationName());
+  Changed();
+}
+
+void CHostRemoteConfiguration::SetTerminalDepth(double depth) {
+  session_.GetApplication().SetTerminalDepth(HostProbeConfigurationName(), depth);
+  Changed();
+}
+
+void CHostRemoteConfiguration::GetTerminalDepth(double& depth) {
+  session_.GetApplication().GetTerminalDepth(GetProbeConfigurationName(), depth);
+}
+
+void CHostRemoteConfiguration::GetFallRateEquation(std::int32_t& kind) {
+  session_.GetApplication().GetFallRateEquation(GetProbeConfigurationName(), kind);
+}
+
+void CHostRemoteConfiguration::SetOriginalFallRateEquation() {
+  session_.GetApplication().SetOriginalFallRateEquation(HostProbeConfigurationName());
+  Changed();
+}
+
+void CHostRemoteConfiguration::SetIGOSSFallRateEquation() {
+  session_.GetApplication().SetIGOSSFallRateEquation(HostProbeConfigurationName());
+  Changed();
+}
+
+void CHostRemoteConfiguration::SetDefaultFallRateEquation() {
+  session_.GetApplication().SetDefaultFallRateEquation(HostProbeConfigurationName());
+  Changed();
+}
+
+void CHostRemoteConfiguration::SetCustomFallRateEquation(double a, double b, double c) {
+  session_.GetApplication().SetCustomFallRateEquation(HostProbeConfigurationName(), a, b, c);
+  Changed();
+}
+
+void CHostRemoteConfiguration::GetFallRateCoefficients(double& a, double& b, double& c) {
+  session_.GetApplication().GetFallRateCoefficients(GetProbeConfigurationName(), a, b, c);
+}
+
+bool CHostRemoteConfiguration::IsDefaultFallRateEquation(std::int32_t kind) {
+  return session_.GetApplication().IsDefaultFallRateEquation(kind);
+}
+
+bool CHostRemoteConfiguration::IsOriginalFallRateEquation(std::int32_t kind) {
+  return session_.GetApplication().IsOriginalFallRateEquation(kind);
+}
+
+bool CHostRemoteConfiguration::IsIGOSSFallRateEquation(std::int32_t kind) {
+  return session_.GetApplication().IsIGOSSFallRateEquation(kind);
+}
+
+std::string CHostRemoteConfiguration::GetProtocolVersionText() const { return HostRemoteProtocolText(protocolVersion_); }
 
 void CHostRemoteConfiguration::SetAllowedHosts(std::vector<std::string> hosts) {
   allowedHosts_ = std::move(hosts);

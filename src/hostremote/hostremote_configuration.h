@@ -81,11 +81,37 @@ class CHostRemoteConfiguration {
   // The probe configuration chosen in the probe drop configuration; empty when it has none.
   std::string GetProbeConfigurationName();
 
-  // The probe configuration that the host's probe settings change: one of the host's own, named after the
-  // probe drop configuration and the probe type, made from the built-in configuration of the type and chosen
-  // in the probe drop configuration. An empty type keeps the type of the configuration chosen now. Raises
+  // The host remote probe type name of the chosen probe configuration; empty when there is none.
+  std::string GetProbeTypeName();
+  // Makes the host's own probe configuration of a type, "<probe drop configuration>-<type>" (the service's
+  // name stands in for an empty probe drop configuration name), when it does not exist, and chooses it. No
+  // notice. Raises CHostRemoteInvalidArgsError for a name that is no probe type, changing nothing;
   // CHostRemoteOperationalError (100, 1) when it cannot be made, (100, 2) when it cannot be chosen.
-  std::string MakeHostProbeConfiguration(const std::string& probeTypeName);
+  void SetProbeType(const std::string& probeTypeName);
+
+  // The probe settings of the chosen probe configuration, through the application. Each setter sends the
+  // notice; what the probe configuration refuses it keeps, without a report. A getter leaves its output as
+  // it was when there is no chosen probe configuration. The setters raise as SetProbeType when they must
+  // first make the host's own probe configuration (see HostProbeConfigurationName).
+  void DisableTermination();
+  void UseStandardTerminalDepth();
+  void SetTerminalDepth(double depth);
+  void GetTerminalDepth(double& depth);
+  void GetFallRateEquation(std::int32_t& kind);
+  void SetOriginalFallRateEquation();
+  void SetIGOSSFallRateEquation();
+  void SetDefaultFallRateEquation();
+  void SetCustomFallRateEquation(double a, double b, double c);
+  void GetFallRateCoefficients(double& a, double& b, double& c);
+  bool IsDefaultFallRateEquation(std::int32_t kind);
+  bool IsOriginalFallRateEquation(std::int32_t kind);
+  bool IsIGOSSFallRateEquation(std::int32_t kind);
+  // "1.5" … "3.1" for the versions a command set serves; empty for any other number.
+  std::string GetProtocolVersionText() const;
+  CDeviceConfiguration* GetUDPDeviceConfiguration() const { return udp_.get(); }
+  CDeviceConfiguration* GetTCPHostDeviceConfiguration() const { return tcpHost_.get(); }
+  CDeviceConfiguration* GetTCPClientDeviceConfiguration() const { return tcpClient_.get(); }
+  CDeviceConfiguration* GetSerialDeviceConfiguration() const { return comPort_.get(); }
 
   // Host addresses (dotted IPv4) that may drive the service over TCP or UDP; empty lets every peer in.
   const std::vector<std::string>& GetAllowedHosts() const { return allowedHosts_; }
@@ -94,6 +120,9 @@ class CHostRemoteConfiguration {
 
  private:
   void Changed();
+  // The probe configuration whose settings a host may change: the chosen one when it is the host's own
+  // ("<probe drop configuration>-<probe type>"); empty when none is chosen.
+  std::string HostProbeConfigurationName();
 
   CHostRemoteSession& session_;
   std::uint32_t communicationType_ = kNone;

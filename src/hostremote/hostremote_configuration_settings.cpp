@@ -73,11 +73,9 @@ void WriteHostRemoteConfiguration(std::ostream& stream, CHostRemoteConfiguration
   WriteElement<std::uint32_t>(stream, c.GetProtocolVersion(), kProtocol);
   WriteElement<std::uint32_t>(stream, c.IsChecksumEnabled() ? 1u : 0u, kChecksum);
   WriteElement<std::string>(stream, c.GetProbeDropConfigurationName(), kDropConfiguration);
-  for (std::uint32_t type : {CHostRemoteConfiguration::kUDP, CHostRemoteConfiguration::kTCPHost,
-                             CHostRemoteConfiguration::kTCPClient, CHostRemoteConfiguration::kCOMPort}) {
-    CDeviceConfiguration* device = c.GetDeviceConfiguration(type);
+  for (CDeviceConfiguration* device : {c.GetUDPDeviceConfiguration(), c.GetTCPHostDeviceConfiguration(),
+                                       c.GetTCPClientDeviceConfiguration(), c.GetSerialDeviceConfiguration()})
     if (device) WriteElementAsText(stream, *device, device->GetTag());
-  }
   for (const std::string& host : c.GetAllowedHosts()) WriteElement<std::string>(stream, host, kAllowedHost);
 }
 
@@ -97,13 +95,11 @@ void ReadHostRemoteConfiguration(std::istream& stream, CHostRemoteConfiguration&
   reader.AddElement(std::make_unique<CExactElement<double>>(kDepthInterval, &depth));
   reader.AddElement<std::string>(kDropConfiguration, &dropConfiguration);
   reader.AddElement(std::make_unique<MetFileIO::CFileElementStringList>(kAllowedHost, &allowed));
-  for (std::uint32_t kind : {CHostRemoteConfiguration::kUDP, CHostRemoteConfiguration::kTCPHost,
-                             CHostRemoteConfiguration::kTCPClient, CHostRemoteConfiguration::kCOMPort}) {
-    CDeviceConfiguration* device = c.GetDeviceConfiguration(kind);
+  for (CDeviceConfiguration* device : {c.GetUDPDeviceConfiguration(), c.GetTCPHostDeviceConfiguration(),
+                                       c.GetTCPClientDeviceConfiguration(), c.GetSerialDeviceConfiguration()})
     if (device)
       reader.AddElement(
           std::make_unique<MetFileIO::CFileElementInformation<CDeviceConfiguration>>(device->GetTag(), device));
-  }
   reader.Read(stream);
 
   if (units == 0) c.SetMetricUnits();

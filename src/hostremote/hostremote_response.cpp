@@ -95,9 +95,7 @@ CHostRemoteProbeDropOERResponse::CHostRemoteProbeDropOERResponse(CHostRemoteSess
 
 namespace {
 
-// The unit's state as one word. A unit in standby (program switch, old firmware) is reported as such in
-// both forms, not as an I/O failure; the older form has no word for busy and calls it standby.
-std::string DeviceStatusWord(CHostRemoteSession& session, bool zr40) {
+std::string FormatDeviceStatusOf(CHostRemoteSession& session, bool zr40) {
   CHostRemoteApplication& application = session.GetApplication();
   std::int32_t status = HostRemoteUnitStatus::kUnknown;
   if (!application.GetDeviceStatus(session.GetConfiguration().GetDeviceName(), status)) return "IOFAILURE";
@@ -112,68 +110,84 @@ std::string DeviceStatusWord(CHostRemoteSession& session, bool zr40) {
   return "STANDBY";
 }
 
-struct ProbeSettings {
-  std::string type;
-  std::string equation = "DEFAULT";
-  double b = 0.0, c = 0.0, terminalDepth = 0.0;
-};
-
-ProbeSettings ReadProbeSettings(CHostRemoteSession& session) {
-  ProbeSettings settings;
-  CHostRemoteApplication& application = session.GetApplication();
-  const std::string name = session.GetConfiguration().GetProbeConfigurationName();
-  if (name.empty() || !application.ProbeConfigurationExists(name)) return settings;
-  application.GetProbeTypeName(name, settings.type);
-  std::int32_t kind = HostRemoteEquation::kDefault;
-  application.GetFallRateEquation(name, kind);
-  if (application.IsOriginalFallRateEquation(kind))
-    settings.equation = "ORIGINAL";
-  else if (application.IsDefaultFallRateEquation(kind))
-    settings.equation = "DEFAULT";
-  else if (application.IsIGOSSFallRateEquation(kind))
-    settings.equation = "IGOSS";
-  else
-    settings.equation = "CUSTOM";
-  double a = 0.0;
-  application.GetFallRateCoefficients(name, a, settings.b, settings.c);
-  application.GetTerminalDepth(name, settings.terminalDepth);
-  return settings;
-}
-
-std::string UnitsWord(CHostRemoteSession& session) {
-  return session.GetConfiguration().IsEnglishUnits() ? "ENGLISH" : "METRIC";
+// STA PROBE's fields, and STA ALL's: type, equation, the coefficients of t and t², terminal depth.
+std::string ProbeFields(CHostRemoteSession& session) {
+  std::string b, c;
+  CHostRemoteSTAResponse::FormatFallRateCoefficients(session, b, c);
+  return session.GetConfiguration().GetProbeTypeName() + "," + CHostRemoteSTAResponse::FormatFallRateEquation(session) +
+         "," + b + "," + c + "," + CHostRemoteSTAResponse::FormatTerminalDepth(session);
 }
 
 }  // namespace
 
+std::string CHostRemoteSTAResponse::FormatFallRateEquation(CHostRemoteSession& session) {
+  CHostRemoteConfiguration& configuration = session.GetConfiguration();
+  std::int32_t kind = HostRemoteEquation::kDefault;
+  configuration.GetFallRateEquation(kind);
+  if (configuration.IsOriginalFallRateEquation(kind)) return "ORIGINAL";
+  if (configuration.IsDefaultFallRateEquation(kind)) return "DEFAULT";
+  if (configuration.IsIGOSSFallRateEquation(kind)) return "IGOSS";
+  return "CUSTOM";
+}
+
+void CHostRemoteSTAResponse::FormatFallRateCoefficients(CHostRemoteSession& session, std::string& b, std::string& c) {
+  double a = 0.0, bValue = 0.0, cValue = 0.0;
+  session.GetConfiguration().GetFallRateCoefficients(a, bValue, cValue);
+  b = Double(bValue);
+  c = Double(cValue);
+}
+
+std::string CHostRemoteSTAResponse::FormatTerminalDepth(CHostRemoteSession& session) {
+  double depth = 0.0;
+  session.GetConfiguration().GetTerminalDepth(depth);
+  return Double(depth);
+}
+
+std::string CHostRemoteSTAResponse::FormatStatusMode(CHostRemoteSession& session) {
+  const CHostRemoteConfiguration& configuration = session.GetConfiguration();
+  return configuration.IsStatusModeAll() ? "ALL" : configuration.IsStatusModeOptions() ? "OPTIONS" : "NONE";
+}
+
+std::string CHostRemoteSTAResponse::FormatTransferDelay(CHostRemoteSession& session) {
+  return Int(session.GetConfiguration().GetTransferDelay());
+}
+
+std::string CHostRemoteSTAResponse::FormatUnits(CHostRemoteSession& session) {
+  return session.GetConfiguration().IsEnglishUnits() ? "ENGLISH" : "METRIC";
+}
+
+std::string CHostRemoteSTAResponse::FormatDeviceStatusZR40(CHostRemoteSession& session) {
+  return FormatDeviceStatusOf(session, true);
+}
+
+std::string CHostRemoteSTAResponse::FormatDeviceStatusZR30(CHostRemoteSession& session) {
+  return FormatDeviceStatusOf(session, false);
+}
+
 std::string CHostRemoteSTAAllStatusResponseZR40::GetBody() {
   const CHostRemoteConfiguration& configuration = session_.GetConfiguration();
-  const ProbeSettings probe = ReadProbeSettings(session_);
-  return "STA,ALL," + DeviceStatusWord(session_, true) + "," + probe.type + "," + probe.equation + "," +
-         Double(probe.b) + "," + Double(probe.c) + "," + Double(probe.terminalDepth) + "," +
+  return "STA,ALL," + FormatDeviceStatusZR40(session_) + "," + ProbeFields(session_) + "," +
          Int(configuration.GetLaunchInterval()) + "," + Int(configuration.GetWaitInterval()) + "," +
-         Double(configuration.GetDepthInterval()) + "," + Int(configuration.GetTransferDelay()) + "," +
-         UnitsWord(session_);
+         Double(configuration.GetDepthInterval()) + "," + FormatTransferDelay(session_) + "," + FormatUnits(session_);
 }
 
 std::string CHostRemoteSTAAllStatusResponseZR30::GetBody() {
-  const ProbeSettings probe = ReadProbeSettings(session_);
-  const CHostRemoteConfiguration& configuration = session_.GetConfiguration();
-  const char* mode = configuration.IsStatusModeAll() ? "ALL" : configuration.IsStatusModeOptions() ? "OPTIONS" : "NONE";
-  return "STA,ALL," + DeviceStatusWord(session_, false) + "," + probe.type + "," + mode + "," +
-         Int(configuration.GetLegacyStatusValue()) + "," + probe.equation + "," +
-         Double(probe.b) + "," + Double(probe.c) + "," + Double(probe.terminalDepth) + ",NONE";
+  std::string b, c;
+  FormatFallRateCoefficients(session_, b, c);
+  return "STA,ALL," + FormatDeviceStatusZR30(session_) + "," + session_.GetConfiguration().GetProbeTypeName() + "," +
+         FormatStatusMode(session_) + "," + Int(session_.GetConfiguration().GetLegacyStatusValue()) + "," +
+         FormatFallRateEquation(session_) + "," + b + "," + c + "," + FormatTerminalDepth(session_) + ",NONE";
 }
 
 std::string CHostRemoteSTADeviceStatusResponse::GetBody() {
-  return std::string("STA,") + (zr40_ ? "ZR40," : "ZR30,") + DeviceStatusWord(session_, zr40_);
+  return std::string("STA,") + (zr40_ ? "ZR40," + FormatDeviceStatusZR40(session_) : "ZR30," + FormatDeviceStatusZR30(session_));
 }
 
 std::string CHostRemoteSTAItemResponse::GetBody() {
   const CHostRemoteConfiguration& configuration = session_.GetConfiguration();
   switch (item_) {
     case Item::Transfer:
-      return "STA,TRANSFER," + Int(configuration.GetTransferDelay());
+      return "STA,TRANSFER," + FormatTransferDelay(session_);
     case Item::LastError: {
       char value[32];
       std::snprintf(value, sizeof value, "%.1f", static_cast<double>(session_.GetLastErrorValue()));
@@ -183,15 +197,12 @@ std::string CHostRemoteSTAItemResponse::GetBody() {
       return "STA,DROP," + Int(configuration.GetWaitInterval()) + "," + Double(configuration.GetDepthInterval());
     case Item::LoadLaunch:
       return "STA,LOADLAUNCH," + Int(configuration.GetLaunchInterval());
-    case Item::Probe: {
-      const ProbeSettings probe = ReadProbeSettings(session_);
-      return "STA,PROBE," + probe.type + "," + probe.equation + "," + Double(probe.b) + "," + Double(probe.c) + "," +
-             Double(probe.terminalDepth);
-    }
+    case Item::Probe:
+      return "STA,PROBE," + ProbeFields(session_);
     case Item::Protocol:
-      return "STA,PROTOCOL," + HostRemoteProtocolText(configuration.GetProtocolVersion());
+      return "STA,PROTOCOL," + configuration.GetProtocolVersionText();
     case Item::Units:
-      return "STA,UNITS," + UnitsWord(session_);
+      return "STA,UNITS," + FormatUnits(session_);
     case Item::Version:
       return "STA,VERSION," + session_.GetApplication().GetApplicationVersion();
   }
@@ -251,22 +262,23 @@ std::string CHostRemoteRTDResponse::GetBody() {
   return body;
 }
 
+void WriteRTDValue(std::string& body, double value) {
+  body += ',';
+  if (value == kHostRemoteNoValue || value == kHostRemoteInvalidValue) {
+    body += kHostRemoteInvalid;
+    return;
+  }
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+  body.append(buffer, result.ptr);
+}
+
 void CHostRemoteRTDResponse::AppendBody(std::string& body) {
   body += "RTD";
-  auto value = [&body](double v) {
-    body += ',';
-    if (v == kHostRemoteNoValue || v == kHostRemoteInvalidValue) {
-      body += kHostRemoteInvalid;
-      return;
-    }
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 6);
-    body.append(buffer, result.ptr);
-  };
-  value(depth_);
-  value(a_);
+  WriteRTDValue(body, depth_);
+  WriteRTDValue(body, a_);
   // A third value that is missing is written INVALID; one that is absent is left out.
-  if (b_ != kHostRemoteNoValue) value(b_);
+  if (b_ != kHostRemoteNoValue) WriteRTDValue(body, b_);
 }
 
 CHostRemoteDXIResponse::CHostRemoteDXIResponse(CHostRemoteSession& session, std::int32_t dropId) {

@@ -112,8 +112,24 @@ class CHostRemoteProbeDropOERResponse : public CHostRemoteOERResponse {
   CHostRemoteProbeDropOERResponse(CHostRemoteSession& session, std::int32_t dropId);
 };
 
+// The base of every STA reply: the fields they share, each read from the session's configuration (and its
+// acquisition unit) as one bare text.
+class CHostRemoteSTAResponse : public CHostRemoteResponse {
+ public:
+  static std::string FormatFallRateEquation(CHostRemoteSession& session);
+  static void FormatFallRateCoefficients(CHostRemoteSession& session, std::string& b, std::string& c);
+  static std::string FormatTerminalDepth(CHostRemoteSession& session);
+  static std::string FormatStatusMode(CHostRemoteSession& session);
+  static std::string FormatTransferDelay(CHostRemoteSession& session);
+  static std::string FormatUnits(CHostRemoteSession& session);
+  // The unit's state as one word. A unit in standby (program switch, old firmware) is reported as such in
+  // both forms, not as an I/O failure; the older form has no word for busy and calls it standby.
+  static std::string FormatDeviceStatusZR40(CHostRemoteSession& session);
+  static std::string FormatDeviceStatusZR30(CHostRemoteSession& session);
+};
+
 // STA replies that read the session's settings, the probe drop configuration and its unit when built.
-class CHostRemoteSTAAllStatusResponseZR40 : public CHostRemoteResponse {
+class CHostRemoteSTAAllStatusResponseZR40 : public CHostRemoteSTAResponse {
  public:
   explicit CHostRemoteSTAAllStatusResponseZR40(CHostRemoteSession& session) : session_(session) {}
   std::string GetBody() override;
@@ -121,7 +137,7 @@ class CHostRemoteSTAAllStatusResponseZR40 : public CHostRemoteResponse {
  private:
   CHostRemoteSession& session_;
 };
-class CHostRemoteSTAAllStatusResponseZR30 : public CHostRemoteResponse {
+class CHostRemoteSTAAllStatusResponseZR30 : public CHostRemoteSTAResponse {
  public:
   explicit CHostRemoteSTAAllStatusResponseZR30(CHostRemoteSession& session) : session_(session) {}
   std::string GetBody() override;
@@ -129,7 +145,7 @@ class CHostRemoteSTAAllStatusResponseZR30 : public CHostRemoteResponse {
  private:
   CHostRemoteSession& session_;
 };
-class CHostRemoteSTADeviceStatusResponse : public CHostRemoteResponse {
+class CHostRemoteSTADeviceStatusResponse : public CHostRemoteSTAResponse {
  public:
   CHostRemoteSTADeviceStatusResponse(CHostRemoteSession& session, bool zr40) : session_(session), zr40_(zr40) {}
   std::string GetBody() override;
@@ -151,7 +167,7 @@ class CHostRemoteSTADeviceStatusResponseZR30 : public CHostRemoteSTADeviceStatus
 
 // The one-item STA replies, chosen by their item word. One class serves the eight items: each is "STA,", its
 // word and what the session holds for it, read when the reply is built, so the item picks what is read.
-class CHostRemoteSTAItemResponse : public CHostRemoteResponse {
+class CHostRemoteSTAItemResponse : public CHostRemoteSTAResponse {
  public:
   enum class Item { Transfer, LastError, Drop, LoadLaunch, Probe, Protocol, Units, Version };
   CHostRemoteSTAItemResponse(CHostRemoteSession& session, Item item) : session_(session), item_(item) {}
@@ -223,6 +239,12 @@ inline constexpr const char* kHostRemoteInvalid = "INVALID";
 // A record value the drop does not hold, and an RTD value that is not sent at all.
 inline constexpr double kHostRemoteInvalidValue = -8888.0;
 inline constexpr double kHostRemoteNoValue = -9999.0;
+// The same two values under the protocol's own names.
+inline constexpr double HostRemoteInvalidValue = kHostRemoteInvalidValue;
+inline constexpr double HostRemoteNoValue = kHostRemoteNoValue;
+inline constexpr double GetRTDInvalidValue() { return HostRemoteInvalidValue; }
+// Appends "," and one RTD value: "INVALID" for a missing or absent value, else the number.
+void WriteRTDValue(std::string& body, double value);
 // The OER code of a drop that failed without recording why (value 0).
 inline constexpr std::int32_t kHostRemoteDropFailedCode = 299;
 // Drop-stage words of LLS and PDS.

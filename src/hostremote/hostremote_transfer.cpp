@@ -53,6 +53,8 @@ void ToHostUnits(FamilyRecord& r, bool english) {
 
 // One RTD reply for each record that reaches the next depth step. The step is read in the host's units,
 // so that an interval of 10 in English units means 10 feet, as every depth the host receives does.
+// One class is CHostRemoteRTDProcessing and its XBT, XSV and XCTD forms: they differ only in the record read
+// and the reply sent, which the family picks; its SendRecord is the body of Process's loop.
 class CRealTimeTransfer : public CHostRemoteDataTransfer {
  public:
   CRealTimeTransfer(CHostRemoteSession& session, std::int32_t dropId, HostRemoteFamily family)
@@ -107,6 +109,8 @@ void AppendFixed(std::string& line, double value, int decimals) {
   line.append(buffer, result.ptr);
 }
 
+// One class is CHostRemoteTDRProcessing and its XBT, XSV and XCTD forms: they differ only in the record read
+// and the line written, which the family picks; SendLines is its SendRecord.
 class CStoredTransfer : public CHostRemoteStoredTransfer {
  public:
   CStoredTransfer(CHostRemoteSession& session, std::int32_t dropId, HostRemoteFamily family, std::int32_t first,

@@ -273,8 +273,7 @@ bool CVerudUvizezHostRemoteApplication::UseStandardTerminalDepth(const std::stri
   return true;
 }
 
-// The configuration's own answer: a depth it refuses is no success, so that SPT answers CER INVAL and undoes
-// its sentence instead of telling the host that a setting took which did not change.
+// The configuration's own answer: a depth it refuses is no success (it keeps the depth it had).
 bool CVerudUvizezHostRemoteApplication::SetTerminalDepth(const std::string& name, double depth) {
   auto configuration = Find(application_.GetProbeConfigurationManager(), name);
   if (!configuration) return false;
@@ -320,7 +319,7 @@ bool CVerudUvizezHostRemoteApplication::SetDefaultFallRateEquation(const std::st
   return true;
 }
 
-// The configuration's own answer: coefficients it refuses are no success (see SetTerminalDepth).
+// The configuration's own answer: coefficients it refuses are no success (it keeps the equation it had).
 bool CVerudUvizezHostRemoteApplication::SetCustomFallRateEquation(const std::string& name, double a, double b,
                                                                   double c) {
   auto configuration = Find(application_.GetProbeConfigurationManager(), name);

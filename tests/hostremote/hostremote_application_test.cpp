@@ -213,13 +213,46 @@ TEST(HostRemoteApplication, SPTChangesOnlyTheHostsOwnProbeConfiguration) {
   EXPECT_EQ(chosen, "Host Remote-T-7");
   EXPECT_EQ(builtIn->GetTerminalDepth(), builtInDepth);
   EXPECT_TRUE(builtIn->UsesStandardFallRate());
-  // A field that is refused changes nothing at all.
+  // A refused field ends the sentence; the probe type before it stays set.
   EXPECT_EQ(feed("SPT,T-5,CUSTOM,,,").front().substr(0, 10), "CER,INVAL,");
   rig.host.GetProbeConfigurationName("Host Remote", chosen);
-  EXPECT_EQ(chosen, "Host Remote-T-7");
+  EXPECT_EQ(chosen, "Host Remote-T-5");
   EXPECT_EQ(feed("SPT,T-5,IGOSS,,,DEFAULT").size(), 1u);
   rig.host.GetProbeConfigurationName("Host Remote", chosen);
   EXPECT_EQ(chosen, "Host Remote-T-5");
+  // The operator chooses the service's own configuration by hand: the host's equation goes to the host's
+  // own probe configuration, which takes its place again.
+  rig.host.SetProbeConfigurationName("Host Remote", "T7");
+  EXPECT_EQ(feed("SPT,,IGOSS,,,").size(), 1u);
+  rig.host.GetProbeConfigurationName("Host Remote", chosen);
+  EXPECT_EQ(chosen, "Host Remote-T-7");
+  EXPECT_TRUE(builtIn->UsesStandardFallRate());
+}
+
+// With no probe drop configuration named, the probe type makes one named after the service, and the host's
+// probe configuration is named after it.
+TEST(HostRemoteApplication, SPTNamesTheProbeDropConfigurationAfterTheService) {
+  AppRig rig;
+  platform::HeadlessDriver driver;
+  CHostRemoteMessaging service(rig.host, nullptr);
+  service.SetName("Remote");
+  service.OnCreated();
+  // The operator chose "<No configuration selected>".
+  service.GetConfiguration().SetProbeDropConfigurationName("");
+  auto owned = std::make_unique<hostremote_test::CFakeDevice>();
+  hostremote_test::CFakeDevice* device = owned.get();
+  service.AttachDevice(std::move(owned));
+  const std::string sentence = hostremote_test::Host("SPT,T-7,,,,");
+  service.GetParser()->Parse(sentence.data(), static_cast<unsigned>(sentence.size()));
+  driver.ProcessPending();
+  ASSERT_EQ(device->sent.size(), 1u);
+  EXPECT_EQ(hostremote_test::BodyOf(device->sent[0]).substr(0, 14), "STA,PROBE,T-7,");
+  EXPECT_EQ(service.GetConfiguration().GetProbeDropConfigurationName(), "Remote");
+  std::string chosen;
+  ASSERT_TRUE(rig.host.GetProbeConfigurationName("Remote", chosen));
+  EXPECT_EQ(chosen, "Remote-T-7");
+  EXPECT_TRUE(rig.host.ProbeConfigurationExists("Remote-T-7"));
+  EXPECT_FALSE(rig.host.ProbeConfigurationExists("-T-7"));
 }
 
 TEST(HostRemoteApplication, TheFactoryOffersTheService) {

@@ -192,24 +192,32 @@ TEST(HostRemoteCommands, EveryCommandWithItsRepliesAndErrors) {
       {"STD,5,3,2019,24,7,9", {Refused("INVAL", "STD,5,3,2019,24,7,9")}},
       {"STD,5,3,2019,14,7", {Refused("INVAL", "STD,5,3,2019,14,7")}},
       {"QST,LASTERROR", {"STA,LASTERROR,0065,0.0"}},
-      // SPT and SCC: the host's own probe configuration, every field checked before anything changes.
+      // SPT and SCC: the host's own probe configuration; the fields are applied in turn, a refused one ends
+      // the sentence with the earlier ones set, and what the probe configuration refuses shows in STA PROBE.
       {"SCC", {"STA,PROBE," + kT7}},
       {"SPT,,,,,", {"STA,PROBE," + kT7}},
       {"SPT,T-7,,,,", {"STA,PROBE," + kT7}},
       {"SPT,,IGOSS,,,", {"STA,PROBE,T-7,IGOSS,6.691,-0.00225,760"}},
       {"SPT,,ORIGINAL,1,2,", {"STA,PROBE," + kT7}},
       {"SPT,,CUSTOM,6.5,-0.002,", {"STA,PROBE,T-7,CUSTOM,6.5,-0.002,760"}},
-      {"SPT,,CUSTOM,150,-0.002,", {Refused("INVAL", "SPT,,CUSTOM,150,-0.002,")}},
+      {"SPT,,CUSTOM,150,-0.002,", {"STA,PROBE,T-7,CUSTOM,6.5,-0.002,760"}},
       {"SPT,,CUSTOM,-1000,-0.002,", {Refused("INVAL", "SPT,,CUSTOM,-1000,-0.002,")}},
       {"SPT,,CUSTOM,,-0.002,", {Refused("INVAL", "SPT,,CUSTOM,,-0.002,")}},
-      {"SPT,T-5,FOO,,,", {Refused("INVAL", "SPT,T-5,FOO,,,")}},
+      {"SPT,,CUSTOM,6.4,,", {Refused("INVAL", "SPT,,CUSTOM,6.4,,")}},
+      {"SPT,,custom,6.4,-0.002,", {Refused("INVAL", "SPT,,custom,6.4,-0.002,")}},
       {"SPT,t-7,,,,", {Refused("INVAL", "SPT,t-7,,,,")}},
       {"SPT,XCTD-04,,,,", {Refused("INVAL", "SPT,XCTD-04,,,,")}},
       {"SPT,T-7,,,", {Refused("INVAL", "SPT,T-7,,,")}},
-      {"SPT,,,,,-5", {Refused("INVAL", "SPT,,,,,-5")}},
+      {"SPT,,,,,-5", {"STA,PROBE,T-7,CUSTOM,6.5,-0.002,760"}},
+      {"SPT,,,,,-1", {Refused("INVAL", "SPT,,,,,-1")}},
       {"SPT,,,,,abc", {Refused("INVAL", "SPT,,,,,abc")}},
       {"QST,PROBE", {"STA,PROBE,T-7,CUSTOM,6.5,-0.002,760"}},  // none of the refused ones changed anything
       {"SPT,,,,,350.5xyz", {"STA,PROBE,T-7,CUSTOM,6.5,-0.002,350.5"}},
+      // The probe type is set before the equation word is refused, and stays set.
+      {"SPT,T-5,FOO,,,", {Refused("INVAL", "SPT,T-5,FOO,,,")}},
+      {"QST,PROBE", {"STA,PROBE,T-5,*"}},
+      // Back to T-7: the host's own T-7 configuration as the host left it.
+      {"SPT,T-7,,,,", {"STA,PROBE,T-7,CUSTOM,6.5,-0.002,350.5"}},
       {"SPT,,DEFAULT,,,DEFAULT", {"STA,PROBE," + kT7}},
       {"SPT,XCTD-03,,,,", {"STA,PROBE,XCTD-03,*"}},
       {"SPT,SSXBT,,,,", {"STA,PROBE,T-4,*"}},

@@ -57,10 +57,10 @@ HostRemoteProbeTexts DescribeHostRemoteProbe(CHostRemoteMessaging& service) {
   HostRemoteProbeTexts texts;
   CHostRemoteApplication& application = service.GetApplication();
   const std::string name = service.GetConfiguration().GetProbeConfigurationName();
-  std::string family, partNumber, terminalDepth, equation, type;
+  std::string family, partNumber, terminalDepth, equation;
   if (name.empty() || !application.GetProbeConfigurationDescription(name, family, partNumber, terminalDepth, equation))
     return texts;
-  application.GetProbeTypeName(name, type);
+  const std::string type = service.GetConfiguration().GetProbeTypeName();
   texts.probe =
       (boost::format("%1% (%2% - part number %3%)") % type % family % HostRemotePartNumberOnly(partNumber)).str();
   texts.terminalDepth = terminalDepth;
@@ -204,7 +204,7 @@ void THostRemoteConfigurationFrame::ShowSettings() {
   // sees why the host is not understood and can choose 3.1.
   const int version = static_cast<int>(c.GetProtocolVersion());
   if (ComboBoxProtocolVersion->findData(version) < 0)
-    AddListItem(ComboBoxProtocolVersion, HostRemoteProtocolText(c.GetProtocolVersion()), version);
+    AddListItem(ComboBoxProtocolVersion, c.GetProtocolVersionText(), version);
   SelectItemByObject(version, ComboBoxProtocolVersion);
   SelectItemByObject(static_cast<int>(c.GetCommunicationType()), ComboBoxCommunication);
   EditAllowedHosts->setText(ToQString(HostRemoteAllowedHostsText(c.GetAllowedHosts())));
