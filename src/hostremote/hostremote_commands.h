@@ -94,7 +94,10 @@ struct CHostRemoteSPTTask {
   static void ApplyTerminalDepth(const std::string& depth, CHostRemoteSession& session);
 };
 
-// The real-time and stored-record transfers of XBT, XSV and XCTD drops (hostremote_transfer.cpp).
+// The real-time and stored-record transfers of XBT, XSV and XCTD drops (hostremote_transfer.cpp): with its
+// family, one real-time transfer is CHostRemoteXBTRTDProcessing, CHostRemoteXSVRTDProcessing or
+// CHostRemoteXCTDRTDProcessing, one stored transfer CHostRemoteXBTTDRProcessing, CHostRemoteXSVTDRProcessing
+// or CHostRemoteXCTDTDRProcessing.
 enum class HostRemoteFamily { XBT, XSV, XCTD };
 std::unique_ptr<CHostRemoteDataTransfer> CreateHostRemoteRTDProcessing(CHostRemoteSession& session,
                                                                        std::int32_t dropId, HostRemoteFamily family);

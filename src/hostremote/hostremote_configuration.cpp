@@ -160,8 +160,8 @@ std::string CHostRemoteConfiguration::HostProbeConfigurationName() {
   if (current.size() > prefix.size() && current.compare(0, prefix.size(), prefix) == 0 &&
       application.IsProbeTypeName(current.substr(prefix.size())))
     return current;
-  // A host never changes a probe configuration the operator uses: the host's own of the same type takes its
-  // place in the probe drop configuration first.
+  // A host's sentence is outside input and never changes a probe configuration the operator uses: the
+  // host's own of the same type takes its place in the probe drop configuration first.
   std::string type;
   if (!application.GetProbeTypeName(current, type))
     throw std::shared_ptr<CHostRemoteError>(new CHostRemoteOperationalError(100, 1));

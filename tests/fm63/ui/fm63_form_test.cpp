@@ -122,6 +122,8 @@ TEST(FM63Form, ClosingRefusesOnlyFieldsThatWouldNotBeStored) {
       {&F::EditTolerance, "", true, "message: Tolerance must be a number from 0.0001 to 5.", 6, 25},
       {&F::EditGroupsPerLine, "", true, "message: Number of code groups per line must be a whole number from 0 to 99.", 6, 25},
       {&F::EditMaximumNumberOfPoints, "", false, "message: Maximum number of levels must be a whole number from 0 to 999.", 6, 25},
+      // A control character would break the message's lines.
+      {&F::EditShipCallSign, "AB\tC", false, "message: Ship call sign must be printable characters only.", 6, 25},
       {&F::EditGroupsPerLine, "0", true, nullptr, 0, 25},
       {&F::EditGroupsPerLine, "31", true, nullptr, 31, 25},
       {&F::EditGroupsPerLine, "30", false, nullptr, 30, 25},
