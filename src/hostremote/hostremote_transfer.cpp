@@ -97,6 +97,7 @@ class CRealTimeTransfer : public CHostRemoteDataTransfer {
   double next_;
   std::int32_t index_ = -1;
 };
+using CHostRemoteRTDProcessing = CRealTimeTransfer;
 
 void AppendFixed(std::string& line, double value, int decimals) {
   line += ',';
@@ -221,16 +222,17 @@ class CStoredTransfer : public CHostRemoteStoredTransfer {
   std::vector<std::string> lines_;  // read at the announcement
   std::size_t next_ = 0;            // the next of them to send
 };
+using CHostRemoteTDRProcessing = CStoredTransfer;
 
 }  // namespace
 
 std::unique_ptr<CHostRemoteDataTransfer> CreateHostRemoteRTDProcessing(CHostRemoteSession& session,
                                                                        std::int32_t dropId, HostRemoteFamily family) {
-  return std::make_unique<CRealTimeTransfer>(session, dropId, family);
+  return std::make_unique<CHostRemoteRTDProcessing>(session, dropId, family);
 }
 
 std::unique_ptr<CHostRemoteStoredTransfer> CreateHostRemoteTDRProcessing(CHostRemoteSession& session,
                                                                          std::int32_t dropId, HostRemoteFamily family,
                                                                          std::int32_t first, std::int32_t last) {
-  return std::make_unique<CStoredTransfer>(session, dropId, family, first, last);
+  return std::make_unique<CHostRemoteTDRProcessing>(session, dropId, family, first, last);
 }
