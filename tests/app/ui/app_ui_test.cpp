@@ -146,17 +146,21 @@ TEST(MainWindow, LongNamesShowWholeInTheToolbarAndTheNavigator) {
   test_support::SaveScreenshot(run.form, "main_window_long_names");
 }
 
-// A unit added or removed in the navigator reaches the toolbar's list without a press of Refresh.
-TEST(MainWindow, DeviceListFollowsTheUnitsWithoutRefresh) {
+// A unit added or removed in the navigator reaches the toolbar's list at "Refresh", not before.
+TEST(MainWindow, DeviceListFollowsTheUnitsAtRefresh) {
   MainWindowRun run;
   auto& manager = run.application.GetDataAcquisitionDeviceStore()->GetManager();
   auto unit = std::make_shared<CFakeUnit>("Alpha");
   manager.AddElement(unit);
   QCoreApplication::processEvents();
+  EXPECT_EQ(run.form.ComboBoxDevices->count(), 0);
+  run.form.ButtonDeviceProbeCfgRefreshClick();
   ASSERT_EQ(run.form.ComboBoxDevices->count(), 1);
   EXPECT_EQ(run.form.ComboBoxDevices->currentText(), "Alpha");
   manager.RemoveElement("Alpha");
   QCoreApplication::processEvents();
+  EXPECT_EQ(run.form.ComboBoxDevices->count(), 1);
+  run.form.ButtonDeviceProbeCfgRefreshClick();
   EXPECT_EQ(run.form.ComboBoxDevices->count(), 0);
 }
 
