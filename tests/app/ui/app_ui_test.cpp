@@ -568,6 +568,7 @@ TEST(ProgramRun, ErrorsEscapingAHandlerAreShownAndTheProgramGoesOn) {
   EXPECT_EQ(shown, "the probe drop failed to start could not create acquisition object ");
 }
 
+// A failed start ends with a failing exit code: 0 would report it as a success.
 TEST(ProgramRun, AFailedStartupIsShownExitsNonZeroAndSavesNothing) {
   const std::string config = UseFreshDocumentsFolder();
   CProgramRun hooks;
