@@ -80,8 +80,9 @@ class TDataTabulatorFrame : public TDisplayFrame {
   void OnDataSetUpdated(int) override { ShowNewRecords(); }
   void OnDataSetChanged(int) override { RefreshAll(); }
 
-  // ---- Menu commands
+  // ---- Menu commands and grid events
   void MenuItemStayWithLastClick();
+  void GridDblClick();
   void MenuItemWriteToFileClick();
   void MenuFontClick();
   // Opens the configuration once the menu has closed: an accepted edit replaces this window.
@@ -106,6 +107,9 @@ class TDataTabulatorFrame : public TDisplayFrame {
   QAction* MenuItemWriteToFile;
   QAction* MenuFont;
   QAction* MenuItemConfiguration;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Rebuild();

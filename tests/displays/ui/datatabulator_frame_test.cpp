@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QMdiArea>
 #include <QPointer>
 #include <QScrollBar>
@@ -288,6 +289,49 @@ TEST(TableFrame, ColumnWidthsFollowTheHeadersAndADraggedHeaderMovesOnlyItsWidth)
   }
   EXPECT_EQ(frame->Grid->model()->index(1, header->logicalIndex(1)).data().toString(), depthAtRow1);
   SaveScreenshot(workspace.area, "table_columns_after_drags");
+  shown.display->DestroyWindow();
+}
+
+// The header row is drawn and measured in the grid's own font (Tahoma, 11 pixels) whatever the table's font;
+// a double click anywhere in the grid, on a cell, on the header or on the empty space, toggles "Stay with
+// last row".
+TEST(TableFrame, HeaderInTheGridsFontAndADoubleClickAnywhereTogglesStayWithLastRow) {
+  Workspace workspace;
+  ShownTable shown(2);
+  TDataTabulatorFrame* frame = shown.frame;
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->Grid->font().family(), QStringLiteral("Tahoma"));
+  EXPECT_EQ(frame->Grid->font().pixelSize(), 11);
+  auto* table = dynamic_cast<CDataTabulatorDisplay*>(shown.display.get());
+  ASSERT_TRUE(table);
+  table->GetConfiguration().GetFont().SetSize(40);
+  frame->ApplyConfiguration();
+  const QFontMetrics grid(frame->Grid->font());
+  QHeaderView* header = frame->Grid->horizontalHeader();
+  for (int c = 0; c < frame->GetColumnCount(); ++c)
+    EXPECT_EQ(header->sectionSize(c), grid.horizontalAdvance(frame->HeaderText(c)) + 7) << c;
+  EXPECT_EQ(header->font(), frame->Grid->font());
+
+  const QRect cell = frame->Grid->visualRect(frame->Grid->model()->index(0, 0));
+  const struct {
+    const char* where;
+    QWidget* widget;
+    QPoint at;
+  } clicks[] = {
+      {"a cell", frame->Grid->viewport(), cell.center()},
+      {"the header", header->viewport(), QPoint(5, header->height() / 2)},
+      {"below the rows", frame->Grid->viewport(), QPoint(5, frame->Grid->viewport()->height() - 3)},
+  };
+  bool stays = frame->StaysWithLastRow();
+  for (const auto& click : clicks) {
+    SCOPED_TRACE(click.where);
+    QMouseEvent event(QEvent::MouseButtonDblClick, click.at, click.widget->mapToGlobal(click.at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(click.widget, &event);
+    stays = !stays;
+    EXPECT_EQ(frame->StaysWithLastRow(), stays);
+    EXPECT_EQ(frame->MenuItemStayWithLast->isChecked(), stays);
+  }
   shown.display->DestroyWindow();
 }
 
