@@ -11,6 +11,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "foundation/ui/foundation_gui_controls.h"
 #include "foundation/ui/foundation_typed_numbers.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "foundation/user_interaction.h"
@@ -296,9 +297,10 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
   EditBasisHeader = new QLineEdit(this);
   EditBasisMissingText = new QLineEdit(this);
   ComboDataSelector = new QComboBox(this);
+  // Each item is selected as it is added, so a current value that is not offered leaves the last one selected.
   for (const auto& handler : copy.GetRowHandlers())
-    ComboDataSelector->addItem(ToQString(handler->GetName()), handler->GetTypeId());
-  ComboDataSelector->setCurrentIndex(ComboDataSelector->findData(copy.GetRowHandler()->GetTypeId()));
+    AddListItem(ComboDataSelector, handler->GetName(), handler->GetTypeId());
+  SelectItemByObject(copy.GetRowHandler()->GetTypeId(), ComboDataSelector);
   ButtonConfigureSelector = new QPushButton(QStringLiteral("Configure..."), this);
   basisEditors->addWidget(label("Basis Column", true), 0, 0);
   basisEditors->addWidget(ComboBasis, 0, 1, 1, 2);
@@ -465,8 +467,13 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
     copy.SetDataColumnWidth(SelectedColumnId(), TabulatorNotSet);
     LoadColumnEditors();
   });
-  connect(EditHeader, &QLineEdit::textEdited, this,
-          [this](const QString& text) { copy.SetDataColumnHeader(SelectedColumnId(), ToAnsiString(text)); });
+  connect(EditHeader, &QLineEdit::textEdited, this, [this](const QString& text) {
+    const int id = SelectedColumnId();
+    copy.SetDataColumnHeader(id, ToAnsiString(text));
+    // The default width follows the header; a width the operator typed stays.
+    if (copy.HasDataColumn(id) && !(columnWidthTyped && typedWidthColumn == id))
+      EditWidth->setText(QString::number(copy.GetDataColumnWidth(id)));
+  });
   connect(EditMissingText, &QLineEdit::textEdited, this,
           [this](const QString& text) { copy.SetDataColumnMissingText(SelectedColumnId(), ToAnsiString(text)); });
   // Both lists as wide as the longest element name ("Temperature Calibrated (Noise Reduced)"), so that no name
@@ -479,9 +486,9 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
     list->setMinimumWidth(widestName + 2 * list->frameWidth() + scrollBar + 2 * list->spacing() + 8);
   }
   FillColumns();
-  // A selected column whose own format is not among those offered takes the last offered one.
-  if (copy.HasDataColumn(SelectedColumnId()) && ComboFormat->currentIndex() < 0 && ComboFormat->count() > 0) {
-    ComboFormat->setCurrentIndex(ComboFormat->count() - 1);
+  // The format shown for the selected column is stored into it: a column whose own format is not among
+  // those offered takes the last offered one.
+  if (copy.HasDataColumn(SelectedColumnId()) && ComboFormat->currentIndex() >= 0) {
     copy.SetDataColumnFormatter(SelectedColumnId(), ComboFormat->currentData().toInt());
     LoadColumnEditors();
   }
@@ -489,7 +496,7 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
   // "Configure..." starts enabled whatever the handler (one without settings does nothing); it follows the
   // handler from the operator's first choice of a data selector on.
   ButtonConfigureSelector->setEnabled(true);
-  resize(560, 760);
+  resize(542, 501);
 }
 
 bool TDataTabulatorConfigurationForm::TakeColumnWidth() {
@@ -532,12 +539,12 @@ void TDataTabulatorConfigurationForm::LoadColumnEditors() {
   if (has) {
     CDataArtifacts::FormatterList formats;
     copy.GetDataColumnFormatters(id, formats);
-    for (const auto& format : formats) ComboFormat->addItem(ToQString(format->GetName()), format->GetId());
-    ComboFormat->setCurrentIndex(ComboFormat->findData(copy.GetDataColumnFormatterId(id)));
+    for (const auto& format : formats) AddListItem(ComboFormat, format->GetName(), format->GetId());
+    SelectItemByObject(copy.GetDataColumnFormatterId(id), ComboFormat);
     CDataArtifacts::ConversionList units;
     copy.GetDataColumnConversions(id, units);
-    for (const auto& unit : units) ComboUnit->addItem(ToQString(unit->GetName()), unit->GetId());
-    ComboUnit->setCurrentIndex(ComboUnit->findData(copy.GetDataColumnConversionId(id)));
+    for (const auto& unit : units) AddListItem(ComboUnit, unit->GetName(), unit->GetId());
+    SelectItemByObject(copy.GetDataColumnConversionId(id), ComboUnit);
     if (!columnWidthTyped || typedWidthColumn != id) {
       columnWidthTyped = false;
       EditWidth->setText(QString::number(copy.GetDataColumnWidth(id)));
@@ -574,12 +581,12 @@ void TDataTabulatorConfigurationForm::LoadBasisEditors() {
   ComboBasisUnit->clear();
   CDataArtifacts::FormatterList formats;
   basis.GetFormatters(formats);
-  for (const auto& format : formats) ComboBasisFormat->addItem(ToQString(format->GetName()), format->GetId());
-  ComboBasisFormat->setCurrentIndex(ComboBasisFormat->findData(basis.GetFormatId()));
+  for (const auto& format : formats) AddListItem(ComboBasisFormat, format->GetName(), format->GetId());
+  SelectItemByObject(basis.GetFormatId(), ComboBasisFormat);
   CDataArtifacts::ConversionList units;
   basis.GetConversions(units);
-  for (const auto& unit : units) ComboBasisUnit->addItem(ToQString(unit->GetName()), unit->GetId());
-  ComboBasisUnit->setCurrentIndex(ComboBasisUnit->findData(basis.GetConversionId()));
+  for (const auto& unit : units) AddListItem(ComboBasisUnit, unit->GetName(), unit->GetId());
+  SelectItemByObject(basis.GetConversionId(), ComboBasisUnit);
   ComboBasisUnit->setEnabled(ComboBasisUnit->count() > 0);
   if (!basisWidthTyped) EditBasisWidth->setText(QString::number(basis.GetWidth()));
   // Only texts the operator set are shown as such; the defaults stay computed.

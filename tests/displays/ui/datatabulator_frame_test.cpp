@@ -706,6 +706,39 @@ TEST(TableForms, OpeningStateAndBasisFormatOrUnitChanges) {
   EXPECT_EQ(form.EditBasisWidth->text(), width) << "a change of format re-showed the width";
 }
 
+// A format or unit that the configuration holds but the dialog does not offer leaves the last offered item
+// selected; a typed column header shows the column's width (unless a width is being typed).
+TEST(TableForms, AValueNotOfferedShowsTheLastItemAndAHeaderShowsItsWidth) {
+  CTestDataSetManager manager;
+  CVerudUvizezGraphGeneratorFactory graphs;
+  CVerudUvizezDataTabulatorFactory tables(graphs);
+  auto display = std::dynamic_pointer_cast<CDataTabulatorDisplay>(CreateDefaultTable(2000, tables, manager));
+  CDataTabulatorConfiguration& original = display->GetConfiguration();
+  original.SetBasisColumn(DataId::Depth);
+  ASSERT_GE(original.GetDataColumns().size(), 1u);
+  const int first = original.GetDataColumns().front().GetDataId();
+  constexpr int kNotOffered = 987654;
+  original.SetBasisFormatter(kNotOffered);
+  original.SetBasisConversion(kNotOffered);
+  original.SetDataColumnConversion(first, kNotOffered);
+  TDataTabulatorConfigurationForm form(original);
+  ASSERT_EQ(form.ListColumns->currentRow(), 0);
+  for (QComboBox* box : {form.ComboBasisFormat, form.ComboBasisUnit, form.ComboUnit}) {
+    SCOPED_TRACE(box == form.ComboBasisFormat ? "basis format" : box == form.ComboBasisUnit ? "basis units" : "units");
+    ASSERT_GT(box->count(), 0);
+    EXPECT_EQ(box->currentIndex(), box->count() - 1);
+  }
+
+  CDataTabulatorConfiguration& copy = form.WorkingCopy();
+  Type(form.EditHeader, "A header much longer than any default one");
+  EXPECT_EQ(copy.GetDataColumnHeader(first), "A header much longer than any default one");
+  EXPECT_EQ(form.EditWidth->text(), QString::number(copy.GetDataColumnWidth(first)));
+  EXPECT_GE(copy.GetDataColumnWidth(first), 40);
+  Type(form.EditWidth, "7");
+  Type(form.EditHeader, "B");
+  EXPECT_EQ(form.EditWidth->text(), "7") << "a typed width stays until it is confirmed";
+}
+
 // A width typed into the table configuration reaches the working copy only when the operator confirms it:
 // OK, or choosing another data column. A half-typed "5" of "55" is never stored; a width that is no whole
 // number from 0 to 50 is refused with a message naming the field, nothing changes and the dialog stays open
