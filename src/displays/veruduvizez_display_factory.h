@@ -98,7 +98,7 @@ class CVerudUvizezDisplayFactory : public CDisplayFactory {
   std::shared_ptr<CDisplay> CreateByTypeId(int kindId) override;
   std::shared_ptr<CDisplay> CreateByFileType(const std::string& path) override;
 
-  CVerudUvizezGraphGeneratorFactory& GetGraphFactory() { return graphFactory; }
+  CVerudUvizezGraphGeneratorFactory& GetGraphGeneratorFactory() { return graphFactory; }
   CVerudUvizezDataTabulatorFactory& GetTabulatorFactory() { return tabulatorFactory; }
 
  private:

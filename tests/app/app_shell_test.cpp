@@ -180,7 +180,7 @@ TEST(ApplicationLists, BuiltInProbesAndServiceTypesComeInTheirOrder) {
     probeTypeNames.push_back(builtIn ? builtIn->GetName() : "no built-in of id " + std::to_string(id));
   }
   CNewDialogList serviceTypes;
-  app.GetMessagingManager().GetTypes(serviceTypes);
+  app.GetMessagingManager()->GetTypes(serviceTypes);
   std::vector<std::string> serviceTypeNames;
   for (const auto& [name, id] : serviceTypes.types) serviceTypeNames.push_back(std::to_string(id) + " " + name);
 

@@ -86,7 +86,7 @@ TEST(DefaultGraphs, ArrangementsOfTheTenGraphs) {
 TEST(DefaultGraphs, BuildersReplaceProfilesOrLeaveTheGraph) {
   CTestDataSetManager manager;
   CVerudUvizezDisplayFactory factory(&manager);
-  CVerudUvizezGraphGeneratorFactory& graphs = factory.GetGraphFactory();
+  CVerudUvizezGraphGeneratorFactory& graphs = factory.GetGraphGeneratorFactory();
   CGraphGeneratorDisplay display(&manager, &graphs);
   graphs.BuildXCPVelocityTemperatureVsDepth(display);
   ASSERT_EQ(display.GetProfileCount(), 4u);

@@ -31,6 +31,7 @@
 #include "foundation/user_interaction.h"
 #include "location/location.h"
 #include "probes/probe_configuration.h"
+#include "framework/veruduvizez_application.h"
 #include "probes/probe_drop.h"
 #include "probes/probe_drop_acquisition.h"
 #include "probes/probe_drop_information.h"
@@ -277,8 +278,13 @@ TProbeDropFrame::~TProbeDropFrame() {
 
 void TProbeDropFrame::CreateGraphView() {
   dataSetManager = std::make_unique<CSingleDataSetManager>(&drop);
-  graphFactory = std::make_unique<CVerudUvizezGraphGeneratorFactory>();
-  graphDisplay = std::make_unique<CGraphGeneratorDisplay>(dataSetManager.get(), graphFactory.get());
+  CVerudUvizezApplication* application = drop.GetApplication();
+  graphFactory = application ? application->GetGraphGeneratorFactory() : nullptr;
+  if (!graphFactory) {
+    ownGraphFactory = std::make_unique<CVerudUvizezGraphGeneratorFactory>();
+    graphFactory = ownGraphFactory.get();
+  }
+  graphDisplay = std::make_unique<CGraphGeneratorDisplay>(dataSetManager.get(), graphFactory);
   const QColor face = palette().color(QPalette::Button);
   graphDisplay->SetGutterColor(static_cast<TColor>(face.red() | face.green() << 8 | face.blue() << 16));
   graphDisplay->SetCurrentDataSet(drop.GetId());
@@ -528,7 +534,7 @@ void TProbeDropFrame::ShowGraph(void (CVerudUvizezGraphGeneratorFactory::*origin
                                 void (CVerudUvizezGraphGeneratorFactory::*noiseReduced)(CGraphGeneratorDisplay&),
                                 void (CVerudUvizezGraphGeneratorFactory::*averaged)(CGraphGeneratorDisplay&)) {
   auto build = dataMode == 2 ? noiseReduced : dataMode == 3 ? averaged : original;
-  (graphFactory.get()->*build)(*graphDisplay);
+  (graphFactory->*build)(*graphDisplay);
   ApplyAxisRanges();
 }
 

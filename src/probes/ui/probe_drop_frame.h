@@ -155,7 +155,7 @@ class TProbeDropFrame : public TSystemElementFrame {
   double GetDepthAxisMaximum() const;
   CGraphGeneratorDisplay& GetGraphDisplay() const { return *graphDisplay; }
   TGraphGeneratorFrame* GetGraphFrame() const { return graphFrame; }
-  CVerudUvizezGraphGeneratorFactory& GetGraphFactory() const { return *graphFactory; }
+  CVerudUvizezGraphGeneratorFactory& GetGraphGeneratorFactory() const { return *graphFactory; }
 
   // A family's graph menu: a submenu of radio items, the first checked, each showing its graph and checking
   // itself; ShowCheckedGraph shows the graph of the checked item (of the first when none is).
@@ -342,7 +342,9 @@ class TProbeDropFrame : public TSystemElementFrame {
   int firstCustomFieldTop = 0;
   int memoTop = 0;
   std::unique_ptr<CSingleDataSetManager> dataSetManager;
-  std::unique_ptr<CVerudUvizezGraphGeneratorFactory> graphFactory;
+  // The application's graph builders; a drop without an application has builders of its own.
+  CVerudUvizezGraphGeneratorFactory* graphFactory = nullptr;
+  std::unique_ptr<CVerudUvizezGraphGeneratorFactory> ownGraphFactory;
   std::unique_ptr<CGraphGeneratorDisplay> graphDisplay;
   TGraphGeneratorFrame* graphFrame = nullptr;
   QActionGroup* graphItems = nullptr;
