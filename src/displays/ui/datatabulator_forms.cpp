@@ -287,8 +287,8 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
 
   auto* basisEditors = new QGridLayout(basisGroup);
   ComboBasis = new QComboBox(this);
-  for (auto it = copy.GetBasisArtifacts().Begin(); it != copy.GetBasisArtifacts().End(); ++it)
-    ComboBasis->addItem(ToQString((*it)->GetName()), (*it)->GetDataId());
+  for (CDataArtifactsIterator it(copy.GetBasisArtifacts()); !it.IsAtEnd(); it.Next())
+    ComboBasis->addItem(ToQString(it.Current()->GetName()), it.Current()->GetDataId());
   ComboBasis->setCurrentIndex(ComboBasis->findData(copy.GetBasisDataId()));
   ComboBasisFormat = new QComboBox(this);
   ComboBasisUnit = new QComboBox(this);
@@ -298,8 +298,8 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
   EditBasisMissingText = new QLineEdit(this);
   ComboDataSelector = new QComboBox(this);
   // Each item is selected as it is added, so a current value that is not offered leaves the last one selected.
-  for (const auto& handler : copy.GetRowHandlers())
-    AddListItem(ComboDataSelector, handler->GetName(), handler->GetTypeId());
+  for (auto it = copy.GetRowHandlersBegin(); it != copy.GetRowHandlersEnd(); ++it)
+    AddListItem(ComboDataSelector, (*it)->GetName(), (*it)->GetTypeId());
   SelectItemByObject(copy.GetRowHandler()->GetTypeId(), ComboDataSelector);
   ButtonConfigureSelector = new QPushButton(QStringLiteral("Configure..."), this);
   basisEditors->addWidget(label("Basis Column", true), 0, 0);
@@ -580,19 +580,19 @@ void TDataTabulatorConfigurationForm::LoadBasisEditors() {
   ComboBasisFormat->clear();
   ComboBasisUnit->clear();
   CDataArtifacts::FormatterList formats;
-  basis.GetFormatters(formats);
+  copy.GetBasisFormatters(formats);
   for (const auto& format : formats) AddListItem(ComboBasisFormat, format->GetName(), format->GetId());
-  SelectItemByObject(basis.GetFormatId(), ComboBasisFormat);
+  SelectItemByObject(copy.GetBasisFormatterId(), ComboBasisFormat);
   CDataArtifacts::ConversionList units;
-  basis.GetConversions(units);
+  copy.GetBasisConversions(units);
   for (const auto& unit : units) AddListItem(ComboBasisUnit, unit->GetName(), unit->GetId());
-  SelectItemByObject(basis.GetConversionId(), ComboBasisUnit);
+  SelectItemByObject(copy.GetBasisConversionId(), ComboBasisUnit);
   ComboBasisUnit->setEnabled(ComboBasisUnit->count() > 0);
-  if (!basisWidthTyped) EditBasisWidth->setText(QString::number(basis.GetWidth()));
+  if (!basisWidthTyped) EditBasisWidth->setText(QString::number(copy.GetBasisColumnWidth()));
   // Only texts the operator set are shown as such; the defaults stay computed.
   ShowBasisHeader();
   EditBasisMissingText->setText(basis.HasDefaultMissingText() ? QString() : ToQString(basis.GetMissingText()));
-  EditBasisMissingText->setPlaceholderText(ToQString(basis.GetMissingText()));
+  EditBasisMissingText->setPlaceholderText(ToQString(copy.GetBasisMissingText()));
   for (QWidget* editor : std::initializer_list<QWidget*>{ComboBasisFormat, EditBasisWidth, ButtonBasisWidthDefault,
                                                           EditBasisHeader, EditBasisMissingText})
     editor->setEnabled(has);
@@ -602,7 +602,7 @@ void TDataTabulatorConfigurationForm::LoadBasisEditors() {
 void TDataTabulatorConfigurationForm::ShowBasisHeader() {
   const CTabulatorColumnConfiguration& basis = copy.GetBasisColumn();
   EditBasisHeader->setText(basis.HasDefaultHeader() ? QString() : ToQString(basis.GetHeader()));
-  EditBasisHeader->setPlaceholderText(ToQString(basis.GetHeader()));
+  EditBasisHeader->setPlaceholderText(ToQString(copy.GetBasisHeader()));
 }
 
 // The selection keeps its row (the first when there was none, the last when it is past the end): the column

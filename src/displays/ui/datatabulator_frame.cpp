@@ -227,7 +227,8 @@ void TDataTabulatorFrame::Rebuild() {
   mCurrentRowHandler = configuration.GetRowHandler();
   mCurrentRowHandler->SetDataSet(dataSet);
   mColumns.clear();
-  for (const auto& column : configuration.GetDataColumns()) mColumns.emplace_back(column, dataSet);
+  for (CDataColumnIterator it(configuration.GetDataColumns()); !it.IsAtEnd(); it.Next())
+    mColumns.emplace_back(it.Current(), dataSet);
   mTableFont = ToQFont(configuration.GetFont());
   mShownRows = mCurrentRowHandler->GetRowCount();
   mModel->EndReset();
