@@ -133,7 +133,8 @@ bool ReadBasisValue(QLineEdit* edit, const CDataArtifacts* basis, const std::sha
 
 // ---- Specific Intervals
 
-TSpecificIntervalsForm::TSpecificIntervalsForm(CRowHandlerForSpecificIntervals& handler, QWidget* parent)
+TRowHandlerForSpecificIntervalsForm::TRowHandlerForSpecificIntervalsForm(CRowHandlerForSpecificIntervals& handler,
+                                                                         QWidget* parent)
     : QDialog(parent), handler(handler) {
   setWindowTitle(QStringLiteral("Data Selector"));
   auto* layout = new QVBoxLayout(this);
@@ -148,11 +149,11 @@ TSpecificIntervalsForm::TSpecificIntervalsForm(CRowHandlerForSpecificIntervals& 
   layout->addWidget(EditInterval);
   layout->addLayout(Buttons(this, ButtonOK, ButtonCancel));
   connect(ButtonOK, &QPushButton::clicked, this, [this] {
-    if (TakeInterval()) accept();
+    if (ApplyInterval()) accept();
   });
 }
 
-bool TSpecificIntervalsForm::TakeInterval() {
+bool TRowHandlerForSpecificIntervalsForm::ApplyInterval() {
   double base = 0;
   if (!ReadBasisValue(EditInterval, handler.GetBasisArtifacts(), handler.GetBasisConversion(), base)) return false;
   // The handler refuses more: no interval of 0, and none that would make more rows than a table holds.
@@ -167,13 +168,14 @@ bool TSpecificIntervalsForm::TakeInterval() {
 }
 
 bool ShowIntervalsForm(CRowHandlerForSpecificIntervals& handler) {
-  TSpecificIntervalsForm form(handler);
-  return form.exec() == QDialog::Accepted;
+  TRowHandlerForSpecificIntervalsForm form(handler);
+  return form.Execute();
 }
 
 // ---- User Defined Levels
 
-TUserDefinedLevelsForm::TUserDefinedLevelsForm(CRowHandlerForUserDefinedIntervals& handler, QWidget* parent)
+TRowHandlerForUserDefinedIntervalsForm::TRowHandlerForUserDefinedIntervalsForm(
+    CRowHandlerForUserDefinedIntervals& handler, QWidget* parent)
     : QDialog(parent), handler(handler), levels(handler.GetLevels().begin(), handler.GetLevels().end()) {
   setWindowTitle(QStringLiteral("User Defined Levels"));
   auto* layout = new QVBoxLayout(this);
@@ -207,19 +209,19 @@ TUserDefinedLevelsForm::TUserDefinedLevelsForm(CRowHandlerForUserDefinedInterval
   connect(ButtonRemove, &QPushButton::clicked, this, [this] { ButtonRemoveClick(); });
   connect(ButtonClear, &QPushButton::clicked, this, [this] { ButtonClearClick(); });
   connect(ButtonOK, &QPushButton::clicked, this, [this] {
-    if (TakeLevels()) accept();
+    if (StoreLevels()) accept();
   });
   RefreshLevelList();
 }
 
-void TUserDefinedLevelsForm::RefreshLevelList() {
+void TRowHandlerForUserDefinedIntervalsForm::RefreshLevelList() {
   std::sort(levels.begin(), levels.end());
   levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
   ListBox->clear();
   for (double level : levels) ListBox->addItem(NumberText(FromBase(handler.GetBasisConversion(), level)));
 }
 
-bool TUserDefinedLevelsForm::ButtonAddClick() {
+bool TRowHandlerForUserDefinedIntervalsForm::ButtonAddClick() {
   double base = 0;
   if (!ReadBasisValue(EditEntry, handler.GetBasisArtifacts(), handler.GetBasisConversion(), base)) return false;
   if (std::find(levels.begin(), levels.end(), base) != levels.end()) return false;  // already listed
@@ -230,19 +232,19 @@ bool TUserDefinedLevelsForm::ButtonAddClick() {
   return true;
 }
 
-void TUserDefinedLevelsForm::ButtonRemoveClick() {
+void TRowHandlerForUserDefinedIntervalsForm::ButtonRemoveClick() {
   const int row = ListBox->currentRow();
   if (row < 0 || row >= static_cast<int>(levels.size())) return;
   levels.erase(levels.begin() + row);
   RefreshLevelList();
 }
 
-void TUserDefinedLevelsForm::ButtonClearClick() {
+void TRowHandlerForUserDefinedIntervalsForm::ButtonClearClick() {
   levels.clear();
   ListBox->clear();
 }
 
-bool TUserDefinedLevelsForm::TakeLevels() {
+bool TRowHandlerForUserDefinedIntervalsForm::StoreLevels() {
   // A level typed but not added would be lost without a word: the operator adds or clears it first.
   if (!EditEntry->text().trimmed().isEmpty()) {
     ::ShowMessage("The level \"" + ToAnsiString(EditEntry->text().trimmed()) +
@@ -256,8 +258,8 @@ bool TUserDefinedLevelsForm::TakeLevels() {
 }
 
 bool ShowLevelsForm(CRowHandlerForUserDefinedIntervals& handler) {
-  TUserDefinedLevelsForm form(handler);
-  return form.exec() == QDialog::Accepted;
+  TRowHandlerForUserDefinedIntervalsForm form(handler);
+  return form.Execute();
 }
 
 // ---- Table configuration

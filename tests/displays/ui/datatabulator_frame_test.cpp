@@ -421,7 +421,7 @@ TEST(TableForms, DataSelectorRefusesWithTheReason) {
   configuration.SetBasisColumn(DataId::Depth);
   auto handler = std::dynamic_pointer_cast<CRowHandlerForSpecificIntervals>(configuration.SetRowHandler(3));
   ASSERT_TRUE(handler);
-  TSpecificIntervalsForm form(*handler);
+  TRowHandlerForSpecificIntervalsForm form(*handler);
   EXPECT_EQ(form.windowTitle(), "Data Selector");
   EXPECT_EQ(form.LabelDataType->text(), "Depth");
   EXPECT_EQ(form.LabelRange->text(), "0 - 1000");
@@ -440,7 +440,7 @@ TEST(TableForms, DataSelectorRefusesWithTheReason) {
   for (const Case& c : cases) {
     dialogs.shown.clear();
     form.EditInterval->setText(QString::fromLatin1(c.text));
-    const bool taken = form.TakeInterval();
+    const bool taken = form.ApplyInterval();
     EXPECT_EQ(taken, *c.message == 0) << c.text;
     if (*c.message) {
       ASSERT_EQ(dialogs.shown.size(), 1u) << c.text;
@@ -466,7 +466,7 @@ TEST(TableForms, UserDefinedLevelsAddRemoveClear) {
   auto handler = std::dynamic_pointer_cast<CRowHandlerForUserDefinedIntervals>(configuration.SetRowHandler(4));
   ASSERT_TRUE(handler);
   handler->GetLevels() = {30, 30, 20};
-  TUserDefinedLevelsForm form(*handler);
+  TRowHandlerForUserDefinedIntervalsForm form(*handler);
   const auto listed = [&form] {
     QStringList lines;
     for (int i = 0; i < form.ListBox->count(); ++i) lines << form.ListBox->item(i)->text();
@@ -494,13 +494,13 @@ TEST(TableForms, UserDefinedLevelsAddRemoveClear) {
   EXPECT_EQ(handler->GetLevels(), (std::list<double>{30, 30, 20})) << "nothing reaches the handler before OK";
   form.show();
   SaveScreenshot(form, "tabulator_user_defined_levels");
-  EXPECT_FALSE(form.TakeLevels()) << "2000 is still typed";
+  EXPECT_FALSE(form.StoreLevels()) << "2000 is still typed";
   form.EditEntry->clear();
-  ASSERT_TRUE(form.TakeLevels());
+  ASSERT_TRUE(form.StoreLevels());
   EXPECT_EQ(handler->GetLevels(), (std::list<double>{5, 10, 20, 30}));
   form.ButtonClearClick();
   EXPECT_EQ(form.ListBox->count(), 0);
-  ASSERT_TRUE(form.TakeLevels());
+  ASSERT_TRUE(form.StoreLevels());
   EXPECT_TRUE(handler->GetLevels().empty());
 }
 
