@@ -328,6 +328,10 @@ void TDataTabulatorFrame::MenuItemConfigurationClick() {
 TVerudUvizezDisplayContainerFrame::TVerudUvizezDisplayContainerFrame(CDisplay* display, CDataSetManager* manager,
                                                                      QWidget* parent)
     : TDisplayContainerFrame(display, manager, parent) {
+  SetUpDropListColumns();
+}
+
+void TVerudUvizezDisplayContainerFrame::SetUpDropListColumns() {
   ListView->clear();
   ListView->setColumnCount(6);
   ListView->setHeaderLabels({QStringLiteral("Probe Drop ID"), QStringLiteral("Serial Number"),
@@ -340,6 +344,10 @@ TVerudUvizezDisplayContainerFrame::TVerudUvizezDisplayContainerFrame(CDisplay* d
 }
 
 void TVerudUvizezDisplayContainerFrame::SetDataSetItem(QTreeWidgetItem* row, CDataSet& dataSet) {
+  FillDropListItem(row, dataSet);
+}
+
+void TVerudUvizezDisplayContainerFrame::FillDropListItem(QTreeWidgetItem* row, CDataSet& dataSet) {
   row->setText(0, ToQString(DropIdColumnText(dataSet)));
   row->setText(1, ToQString(SerialNumberColumnText(dataSet)));
   row->setText(2, ToQString(DropDateTimeColumnText(dataSet)));

@@ -134,6 +134,12 @@ class TVerudUvizezDisplayContainerFrame : public TDisplayContainerFrame {
  public:
   TVerudUvizezDisplayContainerFrame(CDisplay* display, CDataSetManager* manager, QWidget* parent = nullptr);
   void SetDataSetItem(QTreeWidgetItem* row, CDataSet& dataSet) override;
+
+ private:
+  // The six columns of the drop list, with their captions, widths and alignments.
+  void SetUpDropListColumns();
+  // The row of one drop, every column anew.
+  void FillDropListItem(QTreeWidgetItem* row, CDataSet& dataSet);
 };
 
 // Registers the table screens (view, configuration dialog, row handler forms, drop container).
