@@ -191,7 +191,7 @@ TEST(ProbeDropNamingTest, ReadingTakesStoredNumbersUncheckedSetsMissingNumbersTo
       {"nothing stored: numbers 0, prefix and flag kept", "", true, false, 0, 0, "P_", true},
       {"all three numbers", all, false, true, 500, 5, "P_", true},
       {"sequence number only", Record("PDNSEQNUMR", Le32(77)), true, false, 77, 0, "P_", true},
-      {"prefix and flag only", all + Record("PDNNAMPRFX", "") + Record("PDNNAMSUFX", std::string(1, '\0')), false,
+      {"numbers, an empty prefix and the flag off", all + Record("PDNNAMPRFX", "") + Record("PDNNAMSUFX", std::string(1, '\0')), false,
        true, 500, 5, "", false},
       {"increment mode 2 never advances", Record("PDNINCMODE", Le32(2)), false, false, 0, 0, "P_", true},
       {"mode 13 stays, no test is true", Record("PDNNAMMODE", Le32(13)), true, false, 0, -1, "P_", true},
