@@ -112,6 +112,7 @@ TEST(MainWindow, LongNamesShowWholeInTheToolbarAndTheNavigator) {
   auto& units = run.application.GetDataAcquisitionDeviceStore()->GetManager();
   const std::vector<QString> names = {"ZRC60_com7_ZRC60-40012345", "AXCTD-01 TSK Air-launched 20261219053108"};
   for (const QString& name : names) units.AddElement(std::make_shared<CFakeUnit>(name.toStdString()));
+  run.form.ButtonDeviceProbeCfgRefreshClick();
   run.form.show();
   // Each level of the toolbar lays itself out again in a round of its own.
   for (int round = 0; round < 10; ++round) QCoreApplication::processEvents();

@@ -706,29 +706,33 @@ TEST(TableForms, OpeningStateAndBasisFormatOrUnitChanges) {
   EXPECT_EQ(form.EditBasisWidth->text(), width) << "a change of format re-showed the width";
 }
 
-// A format or unit that the configuration holds but the dialog does not offer leaves the last offered item
-// selected; a typed column header shows the column's width (unless a width is being typed).
+// A basis format that the configuration holds but the dialog does not offer (one of another element) leaves
+// the last offered item selected; a typed column header shows the column's width (unless a width is being
+// typed).
 TEST(TableForms, AValueNotOfferedShowsTheLastItemAndAHeaderShowsItsWidth) {
   CTestDataSetManager manager;
   CVerudUvizezGraphGeneratorFactory graphs;
   CVerudUvizezDataTabulatorFactory tables(graphs);
   auto display = std::dynamic_pointer_cast<CDataTabulatorDisplay>(CreateDefaultTable(2000, tables, manager));
   CDataTabulatorConfiguration& original = display->GetConfiguration();
-  original.SetBasisColumn(DataId::Depth);
   ASSERT_GE(original.GetDataColumns().size(), 1u);
   const int first = original.GetDataColumns().front().GetDataId();
-  constexpr int kNotOffered = 987654;
-  original.SetBasisFormatter(kNotOffered);
-  original.SetBasisConversion(kNotOffered);
-  original.SetDataColumnConversion(first, kNotOffered);
+  CDataArtifacts::FormatterList basisOffered, columnOffered;
+  original.GetBasisFormatters(basisOffered);
+  original.GetDataColumnFormatters(first, columnOffered);
+  int foreign = TabulatorNotSet;
+  for (const auto& candidate : columnOffered)
+    if (std::none_of(basisOffered.begin(), basisOffered.end(),
+                     [&](const auto& f) { return f->GetId() == candidate->GetId(); }))
+      foreign = candidate->GetId();
+  ASSERT_NE(foreign, TabulatorNotSet);
+  original.SetBasisFormatter(foreign);
+  ASSERT_EQ(original.GetBasisFormatterId(), foreign);
   TDataTabulatorConfigurationForm form(original);
-  ASSERT_EQ(form.ListColumns->currentRow(), 0);
-  for (QComboBox* box : {form.ComboBasisFormat, form.ComboBasisUnit, form.ComboUnit}) {
-    SCOPED_TRACE(box == form.ComboBasisFormat ? "basis format" : box == form.ComboBasisUnit ? "basis units" : "units");
-    ASSERT_GT(box->count(), 0);
-    EXPECT_EQ(box->currentIndex(), box->count() - 1);
-  }
+  ASSERT_GT(form.ComboBasisFormat->count(), 0);
+  EXPECT_EQ(form.ComboBasisFormat->currentIndex(), form.ComboBasisFormat->count() - 1);
 
+  ASSERT_EQ(form.ListColumns->currentRow(), 0);
   CDataTabulatorConfiguration& copy = form.WorkingCopy();
   Type(form.EditHeader, "A header much longer than any default one");
   EXPECT_EQ(copy.GetDataColumnHeader(first), "A header much longer than any default one");

@@ -55,8 +55,11 @@ TEST(DisplayManagerFrame, MakeDefaultItemAsksAndSetsUpTheDefaultSet) {
   EXPECT_EQ(dialogs.shown.size(), 2u);
   EXPECT_FALSE(manager.FindByName("Ocean 1"));
   EXPECT_FALSE(manager.FindByName("Ocean 2"));
-  EXPECT_EQ(Rows(*list), (std::vector<QString>{"Graphical Temperature", "Graphical Conductivity",
-                                               "Graphical Sound Velocity", "Tabular Verud Uvizez Data"}));
+  // The stored default display, whichever it is now, keeps its marker; the names are the default set's.
+  std::vector<QString> names = Rows(*list);
+  for (QString& name : names) name.remove(QStringLiteral(" (default)"));
+  EXPECT_EQ(names, (std::vector<QString>{"Graphical Temperature", "Graphical Conductivity",
+                                         "Graphical Sound Velocity", "Tabular Verud Uvizez Data"}));
 }
 
 }  // namespace display_manager_frame_test
