@@ -70,7 +70,11 @@ class CVerudUvizezApplicationImpl : public CVerudUvizezApplication {
   CProbeDropConfigurationManager* GetProbeDropConfigurationManager() override { return &probeDropConfigurationManager; }
   CLocationInput* GetLocationInput() override { return locationInputNavigator.GetLocationInput(); }
   CLocationInputNavigator& GetLocationInputNavigator() { return locationInputNavigator; }
-  CMessagingManager& GetMessagingManager() { return messagingManager; }
+  CMessagingManager* GetMessagingManager() override { return &messagingManager; }
+  CDisplayManager* GetDisplayManager() override { return &displayManager; }
+  CVerudUvizezGraphGeneratorFactory* GetGraphGeneratorFactory() override {
+    return &displayFactory.GetGraphGeneratorFactory();
+  }
 
   virtual CVerudUvizezDataAcquisitionDevicesImpl* GetDataAcquisitionDeviceStore() = 0;
   virtual CVerudUvizezDataAcquisitionDevicesImpl* GetDataAcquisitionDeviceSet() = 0;

@@ -32,9 +32,12 @@ CVerudUvizezApplicationSurface::CVerudUvizezApplicationSurface(CSystemNavigator&
 CVerudUvizezApplicationSurface::~CVerudUvizezApplicationSurface() = default;
 
 void CVerudUvizezApplicationSurface::CreateBuiltInProbeConfigurations() {
+  AddBuiltInProbeConfigurations(*GetProbeConfigurationManager());
+}
+
+void AddBuiltInProbeConfigurations(CProbeConfigurationManager& manager) {
   // The order of the lists the operator picks from: the ship-launched models by family, XBP, the two XCP
   // models, and the air-launched XBT and XCTD last, away from the sea models that share their families.
-  CProbeConfigurationManager& manager = *GetProbeConfigurationManager();
   for (const XBTModel* model : {&XBTModels::T4, &XBTModels::T5, &XBTModels::T5_20, &XBTModels::T6, &XBTModels::T7,
                                 &XBTModels::T10, &XBTModels::T11, &XBTModels::GreyKelp, &XBTModels::EnhancedGreyKelp,
                                 &XBTModels::LowTide})

@@ -33,3 +33,6 @@ class CVerudUvizezApplicationSurface : public CVerudUvizezApplicationImpl {
  private:
   CVerudUvizezDataAcquisitionDevicesImpl dataAcquisitionDevices;
 };
+
+// Adds the 22 built-in probe configurations, one of each concrete kind, to the manager.
+void AddBuiltInProbeConfigurations(CProbeConfigurationManager& manager);

@@ -138,13 +138,7 @@ bool CVerudUvizezDataAcquisitionDevicesImpl::AskDeviceNotFound(const std::string
 }
 
 void CVerudUvizezDataAcquisitionDevicesImpl::AskCommunicationNotEnabled(CDataAcquisitionUnit& unit, bool& chooseAgain) {
-  // Why it is off and how to turn it on: a unit stays off across a restart until it is found again.
-  const std::string& name = unit.GetName();
-  chooseAgain = ::AskYesNo("Communication for " + name + " is not enabled.\n\n" + name +
-                           " is off. A unit stays off, also when the program starts again, until it is found "
-                           "again or enabled: select it under \"Data Acquisition Devices\" and choose "
-                           "\"Enable\" from its menu.\n\n" +
-                           kChooseAnother);
+  chooseAgain = ::AskYesNo("Communication for " + unit.GetName() + " is not enabled.\n\n" + kChooseAnother);
 }
 
 void CVerudUvizezDataAcquisitionDevicesImpl::AskIdentityNotRead(CDataAcquisitionUnit& unit, bool& chooseAgain) {

@@ -42,7 +42,7 @@ int NewDatagramSocket() {
 CSocket::CSocket() : target_(this) {}
 CSocket::CSocket(CParser* parser) : target_(parser ? parser : this) {}
 
-unsigned CSocket::GetParseBufferData() {
+unsigned CSocket::GetParseBufferLength() {
   std::lock_guard<std::mutex> guard(readerMutex_);
   return parseBuffer_ ? parseBuffer_->GetLength() : 0;
 }

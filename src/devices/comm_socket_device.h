@@ -42,8 +42,10 @@ class CSocket : public CDevice, public CParser {
   // "error" once the parser has failed, until the errors are taken; false (no state) otherwise.
   bool GetState(int& state) override;
   void SetNotificationTarget(const CMessageHandlerToken& token) override;
+  // A socket hands out no parse buffer data.
+  unsigned GetParseBufferData() override { return 0; }
   // The bytes held in the parse buffer that the parser has not taken.
-  unsigned GetParseBufferData() override;
+  unsigned GetParseBufferLength();
   // The device's own parser part takes nothing: its bytes stay in the parse buffer until it is full.
   unsigned Parse(const char* data, unsigned count) override { return 0; }
 

@@ -32,6 +32,7 @@ void CQueuedDevice::Close() {
     open_.store(false);
   }
   thread_.Stop();
+  // Queued strings are dropped and reported, not kept: a reopen must never send old bytes to a new peer.
   DiscardQueued();
 }
 

@@ -139,6 +139,7 @@ bool CWin32Device::Write(const char* data, unsigned count, bool wait, unsigned t
   if (!ContinueWrite(fd)) writeWake_.Set();  // the reader thread finishes it
   {
     std::lock_guard<std::mutex> guard(mutex_);
+    // A write that failed at once answers false, also unwaited: true would report lost bytes as sent.
     if (writeError_ != 0) {
       writeError_ = 0;
       return false;

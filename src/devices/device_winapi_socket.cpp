@@ -94,7 +94,7 @@ void CWinAPISocketCommon::CheckSocket() const {
   if (fd_ < 0) ThrowError<CSocketInvalidError>();
 }
 
-bool CWinAPISocketCommon::TakeCompletion(CWinAPISocketOverlapped& record, unsigned& count) {
+bool CWinAPISocketCommon::CheckCompletion(CWinAPISocketOverlapped& record, unsigned& count) {
   count = record.GetState() == platform::AsyncRecord::State::Completed ? record.Count() : 0;
   record.Clear();
   return true;
@@ -150,7 +150,7 @@ bool CWinAPISocketCommon::GetWriteResult(unsigned& count) {
     if (!ContinueSend<CReadOverlappedIOFailedError>()) return false;
     writeOverlapped_.SetCompleted(writeBuffer_.GetLength());
   }
-  return TakeCompletion(writeOverlapped_, count);
+  return CheckCompletion(writeOverlapped_, count);
 }
 
 void CWinAPISocketCommon::ThrowReset(int err) {

@@ -120,7 +120,7 @@ class CWinAPISocketCommon : public CWinAPISocket {
   void CheckSocket() const;
   // A completed operation taken from its record: true with the count; the record is idle again (an idle
   // record counts as completed with 0 bytes).
-  static bool TakeCompletion(CWinAPISocketOverlapped& record, unsigned& count);
+  static bool CheckCompletion(CWinAPISocketOverlapped& record, unsigned& count);
   // Sends what the write buffer still holds; errno of a failure, EAGAIN when the socket is full.
   virtual ssize_t SendOnce(const char* data, std::size_t length) = 0;
   // Checks before a send; raises when it cannot go.

@@ -97,7 +97,7 @@ void CWinAPITCPSocket::StartRead() {
 
 bool CWinAPITCPSocket::GetReadResult(unsigned& count) {
   CheckSocket();
-  if (!readOverlapped_.IsPending()) return TakeCompletion(readOverlapped_, count);
+  if (!readOverlapped_.IsPending()) return CheckCompletion(readOverlapped_, count);
   ssize_t n;
   do {
     n = ::recv(fd_, readBuffer_.GetData(), CWinAPISocketBuffer::kSize, MSG_DONTWAIT);

@@ -102,7 +102,7 @@ void CWinAPIUDPSocket::StartRead() {
 
 bool CWinAPIUDPSocket::GetReadResult(unsigned& count) {
   CheckSocket();
-  if (!readOverlapped_.IsPending()) return TakeCompletion(readOverlapped_, count);
+  if (!readOverlapped_.IsPending()) return CheckCompletion(readOverlapped_, count);
   unsigned received = 0;
   // A dropped datagram leaves the receive posted, so that the peer's next datagram is still taken.
   if (ReceiveOne(sender_, received, true) != Datagram::Taken) return false;

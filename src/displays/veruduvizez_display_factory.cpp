@@ -18,7 +18,8 @@ void Append(CGraphGeneratorProfileFactory::ArtifactList& list) {
   (list.push_back(std::make_shared<Channels>()), ...);
 }
 
-// The default graphs by type id, and how each is built.
+// The default graphs by type id, and how each is built: one row serves each CreateDefaultGraphical… and its
+// name accessor.
 enum class GraphBuild { OneVsDepth, TwoVsDepth, XCPVelocity, FourVsTime };
 struct GraphKind {
   int kindId;
@@ -46,6 +47,7 @@ using Layout = CVerudUvizezGraphGeneratorFactory::ProfileLayout;
 using PC = CProfileConfiguration;
 constexpr int kDepthId = 3;
 
+// The default tables by type id: one row serves each CreateDefaultTabular… and its name accessor.
 struct TableKind {
   int kindId;
   const char* typeName;
@@ -288,19 +290,7 @@ void CVerudUvizezDisplayFactory::GetTypes(CNewElementDialog& form) {
 
 std::shared_ptr<CDisplay> CVerudUvizezDisplayFactory::CreateByTypeId(int kindId) {
   if (FindTableKind(kindId)) return manager ? CreateDefaultTable(kindId, tabulatorFactory, *manager) : nullptr;
-  for (const GraphKind& kind : kGraphKinds) {
-    if (kind.kindId != kindId) continue;
-    auto display = std::make_shared<CGraphGeneratorDisplay>(manager, &graphFactory);
-    const int* id = kind.ids;
-    switch (kind.build) {
-      case GraphBuild::OneVsDepth: graphFactory.BuildProfileVsDepth(*display, id[0]); break;
-      case GraphBuild::TwoVsDepth: graphFactory.BuildDefaultTwoProfilesVsDepth(*display, id[0], id[1]); break;
-      case GraphBuild::XCPVelocity: graphFactory.BuildXCPVelocityVsDepth(*display); break;
-      case GraphBuild::FourVsTime: graphFactory.BuildFourProfilesVsDropTime(*display, id[0], id[1], id[2], id[3]); break;
-    }
-    return display;
-  }
-  return nullptr;
+  return CreateDefaultGraph(kindId, graphFactory, manager);
 }
 
 std::shared_ptr<CDisplay> CVerudUvizezDisplayFactory::CreateByFileType(const std::string& path) {
@@ -309,4 +299,142 @@ std::shared_ptr<CDisplay> CVerudUvizezDisplayFactory::CreateByFileType(const std
   if (manager && ::GetFileExtension(path) == CDataTabulatorDisplay::FileExtension)
     return std::make_shared<CDataTabulatorDisplay>(*manager, tabulatorFactory);
   return nullptr;
+}
+
+// ---- The default tables and graphs one by one
+
+
+std::string GetDefaultTabularTemperatureName() { return GetDefaultTableName(2000); }
+std::string GetDefaultTabularSoundVelocityName() { return GetDefaultTableName(2001); }
+std::string GetDefaultTabularTemperatureConductivityName() { return GetDefaultTableName(2002); }
+std::string GetDefaultTabularTemperatureConductivitySalinityDensityName() { return GetDefaultTableName(2003); }
+std::string GetDefaultTabularXCPVelocityName() { return GetDefaultTableName(2004); }
+std::string GetDefaultTabularTemperatureXCPVelocityName() { return GetDefaultTableName(2005); }
+std::string GetDefaultTabularTemperatureXCPVelocityErrorRotationName() { return GetDefaultTableName(2006); }
+
+std::shared_ptr<CDisplay> CreateDefaultTabularTemperature(CVerudUvizezDataTabulatorFactory& factory,
+                                                           CDataSetManager& manager) {
+  return CreateDefaultTable(2000, factory, manager);
+}
+std::shared_ptr<CDisplay> CreateDefaultTabularSoundVelocity(CVerudUvizezDataTabulatorFactory& factory,
+                                                             CDataSetManager& manager) {
+  return CreateDefaultTable(2001, factory, manager);
+}
+std::shared_ptr<CDisplay> CreateDefaultTabularTemperatureConductivity(CVerudUvizezDataTabulatorFactory& factory,
+                                                                       CDataSetManager& manager) {
+  return CreateDefaultTable(2002, factory, manager);
+}
+std::shared_ptr<CDisplay> CreateDefaultTabularTemperatureConductivitySalinityDensity(
+    CVerudUvizezDataTabulatorFactory& factory, CDataSetManager& manager) {
+  return CreateDefaultTable(2003, factory, manager);
+}
+std::shared_ptr<CDisplay> CreateDefaultTabularXCPVelocity(CVerudUvizezDataTabulatorFactory& factory,
+                                                           CDataSetManager& manager) {
+  return CreateDefaultTable(2004, factory, manager);
+}
+std::shared_ptr<CDisplay> CreateDefaultTabularTemperatureXCPVelocity(CVerudUvizezDataTabulatorFactory& factory,
+                                                                      CDataSetManager& manager) {
+  return CreateDefaultTable(2005, factory, manager);
+}
+std::shared_ptr<CDisplay> CreateDefaultTabularTemperatureXCPVelocityErrorRotation(
+    CVerudUvizezDataTabulatorFactory& factory, CDataSetManager& manager) {
+  return CreateDefaultTable(2006, factory, manager);
+}
+
+std::string GetDefaultGraphName(int kindId) {
+  for (const GraphKind& kind : kGraphKinds)
+    if (kind.kindId == kindId) return kind.typeName;
+  return "";
+}
+
+std::shared_ptr<CDisplay> CreateProfileVsDepthGraph(CVerudUvizezGraphGeneratorFactory& factory,
+                                                    CDataSetManager* manager, int dataId) {
+  auto display = std::make_shared<CGraphGeneratorDisplay>(manager, &factory);
+  factory.BuildProfileVsDepth(*display, dataId);
+  return display;
+}
+
+std::shared_ptr<CDisplay> CreateDefaultTwoProfilesVsDepthGraph(CVerudUvizezGraphGeneratorFactory& factory,
+                                                               CDataSetManager* manager, int firstId, int secondId) {
+  auto display = std::make_shared<CGraphGeneratorDisplay>(manager, &factory);
+  factory.BuildDefaultTwoProfilesVsDepth(*display, firstId, secondId);
+  return display;
+}
+
+std::shared_ptr<CDisplay> CreateFourProfilesVsDropTimeGraph(CVerudUvizezGraphGeneratorFactory& factory,
+                                                            CDataSetManager* manager, int a, int b, int c, int d) {
+  auto display = std::make_shared<CGraphGeneratorDisplay>(manager, &factory);
+  factory.BuildFourProfilesVsDropTime(*display, a, b, c, d);
+  return display;
+}
+
+std::shared_ptr<CDisplay> CreateDefaultGraph(int kindId, CVerudUvizezGraphGeneratorFactory& factory,
+                                             CDataSetManager* manager) {
+  for (const GraphKind& kind : kGraphKinds) {
+    if (kind.kindId != kindId) continue;
+    const int* id = kind.ids;
+    switch (kind.build) {
+      case GraphBuild::OneVsDepth: return CreateProfileVsDepthGraph(factory, manager, id[0]);
+      case GraphBuild::TwoVsDepth: return CreateDefaultTwoProfilesVsDepthGraph(factory, manager, id[0], id[1]);
+      case GraphBuild::XCPVelocity: return CreateDefaultGraphicalXCPVelocity(factory, manager);
+      case GraphBuild::FourVsTime:
+        return CreateFourProfilesVsDropTimeGraph(factory, manager, id[0], id[1], id[2], id[3]);
+    }
+  }
+  return nullptr;
+}
+
+std::shared_ptr<CDisplay> CreateDefaultGraphicalXCPVelocity(CVerudUvizezGraphGeneratorFactory& factory,
+                                                             CDataSetManager* manager) {
+  auto display = std::make_shared<CGraphGeneratorDisplay>(manager, &factory);
+  factory.BuildXCPVelocityVsDepth(*display);
+  return display;
+}
+
+std::string GetDefaultGraphicalTemperatureName() { return GetDefaultGraphName(3000); }
+std::string GetDefaultGraphicalTemperatureConductivityName() { return GetDefaultGraphName(3001); }
+std::string GetDefaultGraphicalConductivityName() { return GetDefaultGraphName(3002); }
+std::string GetDefaultGraphicalSalinityName() { return GetDefaultGraphName(3003); }
+std::string GetDefaultGraphicalDensityName() { return GetDefaultGraphName(3004); }
+std::string GetDefaultGraphicalSoundVelocityName() { return GetDefaultGraphName(3005); }
+std::string GetDefaultGraphicalXCPVelocityName() { return GetDefaultGraphName(3006); }
+std::string GetDefaultGraphicalXCPTemperatureFrequencyPowerName() { return GetDefaultGraphName(3007); }
+std::string GetDefaultGraphicalXCPEFieldFrequencyPowerName() { return GetDefaultGraphName(3008); }
+std::string GetDefaultGraphicalXCPHFieldFrequencyPowerName() { return GetDefaultGraphName(3009); }
+
+std::shared_ptr<CDisplay> CreateDefaultGraphicalTemperature(CVerudUvizezGraphGeneratorFactory& factory,
+                                                             CDataSetManager* manager) {
+  return CreateDefaultGraph(3000, factory, manager);
+}
+std::shared_ptr<CDisplay> CreateDefaultGraphicalTemperatureConductivity(CVerudUvizezGraphGeneratorFactory& factory,
+                                                                         CDataSetManager* manager) {
+  return CreateDefaultGraph(3001, factory, manager);
+}
+std::shared_ptr<CDisplay> CreateDefaultGraphicalConductivity(CVerudUvizezGraphGeneratorFactory& factory,
+                                                              CDataSetManager* manager) {
+  return CreateDefaultGraph(3002, factory, manager);
+}
+std::shared_ptr<CDisplay> CreateDefaultGraphicalSalinity(CVerudUvizezGraphGeneratorFactory& factory,
+                                                          CDataSetManager* manager) {
+  return CreateDefaultGraph(3003, factory, manager);
+}
+std::shared_ptr<CDisplay> CreateDefaultGraphicalDensity(CVerudUvizezGraphGeneratorFactory& factory,
+                                                         CDataSetManager* manager) {
+  return CreateDefaultGraph(3004, factory, manager);
+}
+std::shared_ptr<CDisplay> CreateDefaultGraphicalSoundVelocity(CVerudUvizezGraphGeneratorFactory& factory,
+                                                               CDataSetManager* manager) {
+  return CreateDefaultGraph(3005, factory, manager);
+}
+std::shared_ptr<CDisplay> CreateDefaultGraphicalXCPTemperatureFrequencyPower(CVerudUvizezGraphGeneratorFactory& factory,
+                                                                              CDataSetManager* manager) {
+  return CreateDefaultGraph(3007, factory, manager);
+}
+std::shared_ptr<CDisplay> CreateDefaultGraphicalXCPEFieldFrequencyPower(CVerudUvizezGraphGeneratorFactory& factory,
+                                                                         CDataSetManager* manager) {
+  return CreateDefaultGraph(3008, factory, manager);
+}
+std::shared_ptr<CDisplay> CreateDefaultGraphicalXCPHFieldFrequencyPower(CVerudUvizezGraphGeneratorFactory& factory,
+                                                                         CDataSetManager* manager) {
+  return CreateDefaultGraph(3009, factory, manager);
 }

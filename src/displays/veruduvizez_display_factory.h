@@ -85,6 +85,73 @@ std::string GetDefaultTableName(int kindId);
 std::shared_ptr<CDisplay> CreateDefaultTable(int kindId, CVerudUvizezDataTabulatorFactory& factory,
                                              CDataSetManager& manager);
 
+// The default tables one by one (2000 to 2006): the type name and a creator of each; the table of kinds
+// behind CreateDefaultTable serves them all.
+std::string GetDefaultTabularTemperatureName();
+std::string GetDefaultTabularSoundVelocityName();
+std::string GetDefaultTabularTemperatureConductivityName();
+std::string GetDefaultTabularTemperatureConductivitySalinityDensityName();
+std::string GetDefaultTabularXCPVelocityName();
+std::string GetDefaultTabularTemperatureXCPVelocityName();
+std::string GetDefaultTabularTemperatureXCPVelocityErrorRotationName();
+std::shared_ptr<CDisplay> CreateDefaultTabularTemperature(CVerudUvizezDataTabulatorFactory& factory,
+                                                           CDataSetManager& manager);
+std::shared_ptr<CDisplay> CreateDefaultTabularSoundVelocity(CVerudUvizezDataTabulatorFactory& factory,
+                                                             CDataSetManager& manager);
+std::shared_ptr<CDisplay> CreateDefaultTabularTemperatureConductivity(CVerudUvizezDataTabulatorFactory& factory,
+                                                                       CDataSetManager& manager);
+std::shared_ptr<CDisplay> CreateDefaultTabularTemperatureConductivitySalinityDensity(
+    CVerudUvizezDataTabulatorFactory& factory, CDataSetManager& manager);
+std::shared_ptr<CDisplay> CreateDefaultTabularXCPVelocity(CVerudUvizezDataTabulatorFactory& factory,
+                                                           CDataSetManager& manager);
+std::shared_ptr<CDisplay> CreateDefaultTabularTemperatureXCPVelocity(CVerudUvizezDataTabulatorFactory& factory,
+                                                                      CDataSetManager& manager);
+std::shared_ptr<CDisplay> CreateDefaultTabularTemperatureXCPVelocityErrorRotation(
+    CVerudUvizezDataTabulatorFactory& factory, CDataSetManager& manager);
+
+// The default graphs (3000 to 3009): the type name and a creator of each, and the three creators they
+// share; each new graph carries the builder's profiles and nothing else.
+std::string GetDefaultGraphName(int kindId);
+// The default graph of that type id; null for another id.
+std::shared_ptr<CDisplay> CreateDefaultGraph(int kindId, CVerudUvizezGraphGeneratorFactory& factory,
+                                             CDataSetManager* manager);
+std::shared_ptr<CDisplay> CreateProfileVsDepthGraph(CVerudUvizezGraphGeneratorFactory& factory,
+                                                    CDataSetManager* manager, int dataId);
+std::shared_ptr<CDisplay> CreateDefaultTwoProfilesVsDepthGraph(CVerudUvizezGraphGeneratorFactory& factory,
+                                                               CDataSetManager* manager, int firstId, int secondId);
+std::shared_ptr<CDisplay> CreateFourProfilesVsDropTimeGraph(CVerudUvizezGraphGeneratorFactory& factory,
+                                                            CDataSetManager* manager, int a, int b, int c, int d);
+std::string GetDefaultGraphicalTemperatureName();
+std::string GetDefaultGraphicalTemperatureConductivityName();
+std::string GetDefaultGraphicalConductivityName();
+std::string GetDefaultGraphicalSalinityName();
+std::string GetDefaultGraphicalDensityName();
+std::string GetDefaultGraphicalSoundVelocityName();
+std::string GetDefaultGraphicalXCPVelocityName();
+std::string GetDefaultGraphicalXCPTemperatureFrequencyPowerName();
+std::string GetDefaultGraphicalXCPEFieldFrequencyPowerName();
+std::string GetDefaultGraphicalXCPHFieldFrequencyPowerName();
+std::shared_ptr<CDisplay> CreateDefaultGraphicalTemperature(CVerudUvizezGraphGeneratorFactory& factory,
+                                                             CDataSetManager* manager);
+std::shared_ptr<CDisplay> CreateDefaultGraphicalTemperatureConductivity(CVerudUvizezGraphGeneratorFactory& factory,
+                                                                         CDataSetManager* manager);
+std::shared_ptr<CDisplay> CreateDefaultGraphicalConductivity(CVerudUvizezGraphGeneratorFactory& factory,
+                                                              CDataSetManager* manager);
+std::shared_ptr<CDisplay> CreateDefaultGraphicalSalinity(CVerudUvizezGraphGeneratorFactory& factory,
+                                                          CDataSetManager* manager);
+std::shared_ptr<CDisplay> CreateDefaultGraphicalDensity(CVerudUvizezGraphGeneratorFactory& factory,
+                                                         CDataSetManager* manager);
+std::shared_ptr<CDisplay> CreateDefaultGraphicalSoundVelocity(CVerudUvizezGraphGeneratorFactory& factory,
+                                                               CDataSetManager* manager);
+std::shared_ptr<CDisplay> CreateDefaultGraphicalXCPVelocity(CVerudUvizezGraphGeneratorFactory& factory,
+                                                             CDataSetManager* manager);
+std::shared_ptr<CDisplay> CreateDefaultGraphicalXCPTemperatureFrequencyPower(CVerudUvizezGraphGeneratorFactory& factory,
+                                                                              CDataSetManager* manager);
+std::shared_ptr<CDisplay> CreateDefaultGraphicalXCPEFieldFrequencyPower(CVerudUvizezGraphGeneratorFactory& factory,
+                                                                         CDataSetManager* manager);
+std::shared_ptr<CDisplay> CreateDefaultGraphicalXCPHFieldFrequencyPower(CVerudUvizezGraphGeneratorFactory& factory,
+                                                                         CDataSetManager* manager);
+
 // The application's display factory: every display it makes shows the data sets of one manager. The
 // default set holds three graphs and one table.
 class CVerudUvizezDisplayFactory : public CDisplayFactory {
@@ -98,7 +165,7 @@ class CVerudUvizezDisplayFactory : public CDisplayFactory {
   std::shared_ptr<CDisplay> CreateByTypeId(int kindId) override;
   std::shared_ptr<CDisplay> CreateByFileType(const std::string& path) override;
 
-  CVerudUvizezGraphGeneratorFactory& GetGraphFactory() { return graphFactory; }
+  CVerudUvizezGraphGeneratorFactory& GetGraphGeneratorFactory() { return graphFactory; }
   CVerudUvizezDataTabulatorFactory& GetTabulatorFactory() { return tabulatorFactory; }
 
  private:

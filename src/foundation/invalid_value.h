@@ -10,7 +10,7 @@ inline constexpr double AlternateInvalidValue = std::bit_cast<double>(std::uint6
 
 // What the GUI input routines answer for unreadable text (these are not InvalidValue).
 inline constexpr int InvalidIntegerInput = 9999999;
-inline constexpr double InvalidDoubleInput = -9999999.0;
+inline constexpr double InvalidNumberInput = -9999999.0;
 
 inline constexpr bool IsInvalidValue(double v) { return v == InvalidValue; }
 inline constexpr bool IsInvalidOrAlternate(double v) { return v == InvalidValue || v == AlternateInvalidValue; }

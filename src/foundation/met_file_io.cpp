@@ -112,6 +112,8 @@ void CFileElementDouble::Read(std::istream& stream, std::uint32_t length) {
   const std::uint64_t bits = detail::FromLittleEndian(bytes, 8);
   double value;
   std::memcpy(&value, &bits, 8);
+  // A stored 0.0 (or a tiny magnitude) is taken: skipping it would turn a setting the operator saved as zero
+  // back into its default at the next start, a plainly wrong value.
   if (value == NoValueDouble || std::isnan(value)) return;
   *target_ = value;
 }

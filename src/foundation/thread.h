@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "foundation/event.h"
+#include "platform/async_io.h"
 #include "platform/thread.h"
 
 // A worker run by CThread, CMessageThread or CPassiveMessageThread. No exception may leave its operations: a
@@ -41,6 +42,11 @@ class CThread {
   // True only when the given event (or descriptor) ended the wait; it wins over a stop that is also set.
   bool WaitForHandle(const platform::EventHandle& handle, std::uint32_t ms);
   bool WaitForHandle(const platform::Waitable& waitable, std::uint32_t ms);
+  // WaitForHandle on an overlapped record (a COverlapped of the devices): true only when its operation
+  // completed (or became ready to finish) first.
+  bool WaitForOverlapped(const platform::AsyncRecord& overlapped, std::uint32_t ms) {
+    return WaitForHandle(overlapped.GetWaitable(), ms);
+  }
 
   CEventManualReset& GetStopEvent() { return stop_; }
 

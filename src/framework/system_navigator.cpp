@@ -223,6 +223,8 @@ void CTreeviewNavigator::RefreshTexts() {
   }
 }
 
+int CTreeviewNavigator::AddImage(const std::vector<std::uint8_t>& bitmap) { return view_->AddImage(bitmap); }
+
 int CTreeviewNavigator::AddBitmapResource(const std::string& name) { return view_->AddBitmapResource(name); }
 
 int CTreeviewNavigator::AddIconResource(const std::string& name) { return view_->AddIconResource(name); }

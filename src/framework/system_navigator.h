@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,6 +37,9 @@ class CNavigatorTreeView {
   // Adds the program's icon of that name to the view's images: its index, or -1 when there is none.
   virtual int AddIconResource(const std::string& name) { return -1; }
   virtual int AddBitmapResource(const std::string& name) { return -1; }
+  // Adds a bitmap, given as the bytes of its image file, to the view's images: its index, or -1 when the
+  // bytes are no image.
+  virtual int AddImage(const std::vector<std::uint8_t>& bitmap) { return -1; }
 };
 
 // The interface of a navigator implementation.
@@ -53,6 +57,7 @@ class CSystemNavigatorImpl {
   virtual void MoveDown(CSystemNavigatorElement* element) = 0;
   virtual void SetParent(CSystemNavigatorElement* element, CSystemNavigatorElement* parent) = 0;
   virtual void RefreshTexts() = 0;
+  virtual int AddImage(const std::vector<std::uint8_t>& bitmap) = 0;
   virtual int AddBitmapResource(const std::string& name) = 0;
   virtual int AddIconResource(const std::string& name) = 0;
 };
@@ -74,6 +79,7 @@ class CTreeviewNavigator : public CSystemNavigatorImpl {
   void MoveDown(CSystemNavigatorElement* element) override;
   void SetParent(CSystemNavigatorElement* element, CSystemNavigatorElement* parent) override;
   void RefreshTexts() override;
+  int AddImage(const std::vector<std::uint8_t>& bitmap) override;
   int AddBitmapResource(const std::string& name) override;
   int AddIconResource(const std::string& name) override;
 

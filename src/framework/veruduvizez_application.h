@@ -7,7 +7,9 @@
 #include "framework/system_element.h"
 
 class CDataArtifacts;
+class CDisplayManager;
 class CLocationInput;
+class CMessagingManager;
 class CDropPositionSource;
 class CProbeDropConfigurationManager;
 class CProbeDropManager;
@@ -16,6 +18,7 @@ class CDataSetManager;
 class CProbeConfigurationManager;
 class CVerudUvizezDisplayEnvironment;
 class CVerudUvizezDataAcquisitionDevices;
+class CVerudUvizezGraphGeneratorFactory;
 
 // The application as every subsystem reaches it: identity, drop commands, names and defaults, the managers
 // and factories, the data element factory and the display environment. GUI thread only.
@@ -75,6 +78,11 @@ class CVerudUvizezApplication : public CSystemElement {
   virtual CProbeDropManager* GetProbeDropManager() = 0;
   // Where live drops take their position from.
   virtual CDropPositionSource* GetDropPositionSource() = 0;
+  // The displays, the messaging services and the graph builders of the display factory; null where there
+  // are none.
+  virtual CDisplayManager* GetDisplayManager() { return nullptr; }
+  virtual CMessagingManager* GetMessagingManager() { return nullptr; }
+  virtual CVerudUvizezGraphGeneratorFactory* GetGraphGeneratorFactory() { return nullptr; }
 
   // The list frame of one section of the configuration dialog, owned by the caller; null while that section's
   // manager gives none (the dialog then says the section is not available yet).

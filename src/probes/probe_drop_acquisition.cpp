@@ -55,7 +55,6 @@ bool CProbeDropAcquisition::Start(bool askInformation) {
   CaptureLocation();
   if (!CanStart()) return false;
   if (!ConnectConfiguredDevice()) return false;
-  TakeSequenceNumber();
   ApplyDropName();
   ResetProcessing();
   SetInitializingState();
@@ -69,7 +68,6 @@ void CProbeDropAcquisition::StartWithConfiguredDevice() {
   ConnectNamedDeviceOrThrow(configuration.GetDeviceName());
   configuration.SetInteractive(false);
   PrepareDropInformation();
-  TakeSequenceNumber();
   ApplyDropName();
   ResetProcessing();
   SetInitializingState();
@@ -82,10 +80,12 @@ void CProbeDropAcquisition::PrepareDropInformation() {
   CProbeDropConfigurationManager* manager = application ? application->GetProbeDropConfigurationManager() : nullptr;
   if (manager && &information.GetCustomFields() != &manager->GetCustomFields())
     information.GetCustomFields() = manager->GetCustomFields();
-  information.GetCustomFields().ResetValuesToDefaults();
-  // The number is only read here; it advances once a start has succeeded, so that a start that is refused or
-  // cancelled leaves no gap in the numbering.
-  if (CProbeDropNaming* naming = NamingOf(application)) information.SetSequenceNumber(naming->FormatSequenceNumber());
+  information.ResetCustomFieldValues();
+  if (CProbeDropNaming* naming = NamingOf(application)) {
+    const std::string sequenceNumber = naming->FormatSequenceNumber();
+    if (naming->IsIncrementAtInitiation()) naming->IncrementSequenceNumber();
+    information.SetSequenceNumber(sequenceNumber);
+  }
   information.SetMemoLines(configuration.GetMemoLines());
   information.SetOperatorName(configuration.GetOperatorName());
   information.SetProbeSerialNumber(configuration.GetProbeSerialNumber());
@@ -96,27 +96,6 @@ void CProbeDropAcquisition::PrepareDropInformation() {
                                     configuration.GetDefaultOceanDepth(), 0.0);
   information.SetDropTimeNow();
   prepared = true;
-}
-
-void CProbeDropAcquisition::TakeSequenceNumber() {
-  if (sequenceTaken) return;
-  sequenceTaken = true;
-  CProbeDropNaming* naming = NamingOf(application);
-  if (naming && naming->IsIncrementAtInitiation()) {
-    naming->IncrementSequenceNumber();
-    advancedSequence = naming->GetSequenceNumber();
-  }
-}
-
-// A run that the unit fails before it sends a record made no drop: its number goes back, unless a later
-// drop has taken the next one since.
-void CProbeDropAcquisition::GiveBackSequenceNumber() {
-  CProbeDropNaming* naming = NamingOf(application);
-  if (naming && advancedSequence != 0 && naming->GetSequenceNumber() == advancedSequence) {
-    naming->SetSequenceNumber(advancedSequence - 1);
-    sequenceTaken = false;
-  }
-  advancedSequence = 0;
 }
 
 void CProbeDropAcquisition::ApplyDropName() {
@@ -263,11 +242,7 @@ void CProbeDropAcquisition::EndAcquisition() {
 void CProbeDropAcquisition::Terminate(const int* code) {
   // Only the termination that ended the run sets its code: a later one must not turn an operator's end into
   // a failure, nor a failure into an other one.
-  if (code && !terminated) {
-    terminationCode = *code;
-    if (timer.IsRunning() && GetProcessing().GetRecordCount() == 0)
-      GiveBackSequenceNumber();
-  }
+  if (code && !terminated) terminationCode = *code;
   terminated = true;
   EndAcquisition();
 }

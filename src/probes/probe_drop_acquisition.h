@@ -147,8 +147,6 @@ class CProbeDropAcquisition : public CTimerTarget, public CProbeDropActivity, pu
  private:
   // The second half of every terminate operation, after the information was given the reason.
   void Terminate(const int* code);
-  void TakeSequenceNumber();
-  void GiveBackSequenceNumber();
   void EndFailedRestart();
   void StartTimer();
 
@@ -167,8 +165,6 @@ class CProbeDropAcquisition : public CTimerTarget, public CProbeDropActivity, pu
   CVerudUvizezApplication* application;  // not owned
   CTimerWithTarget timer;
   int noDataTicks = 0;
-  bool sequenceTaken = false;  // the naming's number was taken by a start that succeeded
-  std::uint32_t advancedSequence = 0;  // the naming's number after this start advanced it; 0: not advanced
   bool terminated = false;     // a terminate operation ended this run; later ones keep its code
   bool linkBroken = false;
   std::uint32_t linkBrokenSince = 0;  // tick count

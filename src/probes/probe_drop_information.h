@@ -112,6 +112,8 @@ class CProbeDropInformation {
 
   CCustomFieldManager& GetCustomFields() { return customFields; }
   const CCustomFieldManager& GetCustomFields() const { return customFields; }
+  // Every custom field's value becomes its default value.
+  void ResetCustomFieldValues() { customFields.ResetValuesToDefaults(); }
 
   // ---- Drop and launch times (UTC, whole seconds). The launch time keeps its distance from the drop time
   // when the drop time is set from calendar parts.

@@ -94,15 +94,19 @@ void CProbeDropNaming::WriteTo(std::ostream& stream) const {
 }
 
 void CProbeDropNaming::ReadFrom(std::istream& stream) {
-  std::uint32_t incrementMode = static_cast<std::uint32_t>(incrementMode_);
-  std::uint32_t mode = static_cast<std::uint32_t>(mode_);
+  // The three numbers start at 0, so a record without one of them sets it to 0; the prefix and the flag keep
+  // their current values when missing.
+  std::uint32_t incrementMode = 0;
+  std::uint32_t sequenceNumber = 0;
+  std::uint32_t mode = 0;
   MetFileIO::CFileReader reader;
   reader.AddElement<std::uint32_t>(kIncrementModeKey, &incrementMode);
-  reader.AddElement<std::uint32_t>(kSequenceNumberKey, &sequenceNumber_);
+  reader.AddElement<std::uint32_t>(kSequenceNumberKey, &sequenceNumber);
   reader.AddElement<std::uint32_t>(kNamingModeKey, &mode);
   reader.AddElement<std::string>(kPrefixKey, &prefix_);
   reader.AddElement<bool>(kDropSiteKey, &dropSiteInputEnabled_);
   reader.Read(stream);
   incrementMode_ = static_cast<std::int32_t>(incrementMode);
+  sequenceNumber_ = sequenceNumber;
   mode_ = static_cast<std::int32_t>(mode);
 }

@@ -180,7 +180,7 @@ TEST(ApplicationLists, BuiltInProbesAndServiceTypesComeInTheirOrder) {
     probeTypeNames.push_back(builtIn ? builtIn->GetName() : "no built-in of id " + std::to_string(id));
   }
   CNewDialogList serviceTypes;
-  app.GetMessagingManager().GetTypes(serviceTypes);
+  app.GetMessagingManager()->GetTypes(serviceTypes);
   std::vector<std::string> serviceTypeNames;
   for (const auto& [name, id] : serviceTypes.types) serviceTypeNames.push_back(std::to_string(id) + " " + name);
 
@@ -473,9 +473,7 @@ TEST(DataAcquisitionDevices, ChoiceByNameAsksAndFallsBackToTheDialog) {
     d.choices = {"Ok"};
     EXPECT_EQ(d.list.SelectDevice("Off"), ok.get());
     EXPECT_EQ(d.dialogs.shown.front(),
-              "yesno: Communication for Off is not enabled.\n\nOff is off. A unit stays off, also when the program "
-              "starts again, until it is found again or enabled: select it under \"Data Acquisition Devices\" and "
-              "choose \"Enable\" from its menu.\n\nWould you like to select a different ZR40?");
+              "yesno: Communication for Off is not enabled.\n\nWould you like to select a different ZR40?");
   }
   {
     Devices d;

@@ -209,8 +209,9 @@ TEST(DataAcquisitionDevices, LoadAndSaveMakeTheUnitFolderWhenMissing) {
 }
 
 // A unit the operator added by hand, enabled and saved, comes back off when the program starts again
-// (nothing finds it at start-up): choosing it for a new drop says that it is off, why, and how to enable it.
-TEST(DataAcquisitionDevices, AUnitAddedByHandComesBackOffAndChoosingItSaysHowToEnableIt) {
+// (nothing finds it at start-up): choosing it for a new drop says that its communication is not enabled and
+// offers another unit.
+TEST(DataAcquisitionDevices, AUnitAddedByHandComesBackOffAndChoosingItSaysItIsNotEnabled) {
   UseFreshDocumentsFolder();
   platform::HeadlessDriver driver;
   ZR40Timing::CScaleGuard timing(1, 200);
@@ -238,12 +239,8 @@ TEST(DataAcquisitionDevices, AUnitAddedByHandComesBackOffAndChoosingItSaysHowToE
   EXPECT_EQ(second.list.SelectDevice("Bench unit"), nullptr);
   ASSERT_EQ(second.dialogs.shown.size(), 1u);
   const std::string& asked = second.dialogs.shown.front();
-  EXPECT_EQ(asked.rfind("yesno: Communication for Bench unit is not enabled.", 0), 0u) << asked;
-  for (const char* part :
-       {"Bench unit is off.", "also when the program starts again, until it is found again or enabled",
-        "select it under \"Data Acquisition Devices\" and choose \"Enable\" from its menu",
-        "Would you like to select a different ZR40?"})
-    EXPECT_NE(asked.find(part), std::string::npos) << part << " in: " << asked;
+  EXPECT_EQ(asked,
+            "yesno: Communication for Bench unit is not enabled.\n\nWould you like to select a different ZR40?");
   if (auto* zr40 = dynamic_cast<CZR40*>(unit)) zr40->DisableCommunication();
 }
 

@@ -171,11 +171,14 @@ TEST(CommSocketDevice, WithoutParserBytesStayInTheParseBufferUpToItsSize) {
   ASSERT_EQ(::listen(server.fd, 1), 0);
   auto configuration = LoopbackConfiguration<CSocketConfigurationTCPIP>(server.port);
   std::unique_ptr<CDevice> device(configuration.CreateDevice());
+  auto* socket = dynamic_cast<CSocket*>(device.get());
+  ASSERT_NE(socket, nullptr);
   ASSERT_TRUE(device->Open());
   const int peer = ::accept(server.fd, nullptr, nullptr);
   const std::string block(5000, 'z');
   ASSERT_EQ(::send(peer, block.data(), block.size(), 0), 5000);
-  EXPECT_TRUE(WaitUntil([&] { return device->GetParseBufferData() == CSocket::kParseBufferSize; }));
+  EXPECT_TRUE(WaitUntil([&] { return socket->GetParseBufferLength() == CSocket::kParseBufferSize; }));
+  EXPECT_EQ(device->GetParseBufferData(), 0u) << "a socket hands out no parse buffer data";
   ::close(peer);
 }
 

@@ -135,6 +135,7 @@ class PtyDevice : public FdDevice {
   std::string path_;
 };
 
+// An unwaited write that fails at once answers false: true would report bytes that never left as sent.
 TEST(Win32Device, AWriteThatFailsAtOnceIsNotReportedWritten) {
   device_test::PtyPair pty;
   ASSERT_TRUE(pty.Ok()) << pty.Problem();

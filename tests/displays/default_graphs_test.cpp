@@ -2,6 +2,7 @@
 
 #include "displays/display_test_support.h"
 #include "displays/graph/graphgenerator.h"
+#include "displays/tables/datatabulator.h"
 #include "displays/veruduvizez_display_factory.h"
 
 namespace {
@@ -86,7 +87,7 @@ TEST(DefaultGraphs, ArrangementsOfTheTenGraphs) {
 TEST(DefaultGraphs, BuildersReplaceProfilesOrLeaveTheGraph) {
   CTestDataSetManager manager;
   CVerudUvizezDisplayFactory factory(&manager);
-  CVerudUvizezGraphGeneratorFactory& graphs = factory.GetGraphFactory();
+  CVerudUvizezGraphGeneratorFactory& graphs = factory.GetGraphGeneratorFactory();
   CGraphGeneratorDisplay display(&manager, &graphs);
   graphs.BuildXCPVelocityTemperatureVsDepth(display);
   ASSERT_EQ(display.GetProfileCount(), 4u);
@@ -103,4 +104,66 @@ TEST(DefaultGraphs, BuildersReplaceProfilesOrLeaveTheGraph) {
   graphs.BuildTemperatureVsDepthBlack(display);
   ASSERT_EQ(display.GetProfileCount(), 1u);
   EXPECT_EQ(Profiles(display)[0].slot1, 0x000000);
+}
+
+// Each default display's own name accessor and creator agree with the factory's type list and CreateByTypeId.
+TEST(DefaultGraphs, EachDefaultDisplayHasItsOwnNameAndCreator) {
+  CTestDataSetManager manager;
+  CVerudUvizezDisplayFactory factory(&manager);
+  CVerudUvizezGraphGeneratorFactory& graphs = factory.GetGraphGeneratorFactory();
+  CVerudUvizezDataTabulatorFactory& tables = factory.GetTabulatorFactory();
+  using Graph = std::shared_ptr<CDisplay> (*)(CVerudUvizezGraphGeneratorFactory&, CDataSetManager*);
+  const struct {
+    int kind;
+    std::string (*name)();
+    Graph create;
+  } graphCases[] = {
+      {3000, &GetDefaultGraphicalTemperatureName, &CreateDefaultGraphicalTemperature},
+      {3001, &GetDefaultGraphicalTemperatureConductivityName, &CreateDefaultGraphicalTemperatureConductivity},
+      {3002, &GetDefaultGraphicalConductivityName, &CreateDefaultGraphicalConductivity},
+      {3003, &GetDefaultGraphicalSalinityName, &CreateDefaultGraphicalSalinity},
+      {3004, &GetDefaultGraphicalDensityName, &CreateDefaultGraphicalDensity},
+      {3005, &GetDefaultGraphicalSoundVelocityName, &CreateDefaultGraphicalSoundVelocity},
+      {3006, &GetDefaultGraphicalXCPVelocityName, &CreateDefaultGraphicalXCPVelocity},
+      {3007, &GetDefaultGraphicalXCPTemperatureFrequencyPowerName, &CreateDefaultGraphicalXCPTemperatureFrequencyPower},
+      {3008, &GetDefaultGraphicalXCPEFieldFrequencyPowerName, &CreateDefaultGraphicalXCPEFieldFrequencyPower},
+      {3009, &GetDefaultGraphicalXCPHFieldFrequencyPowerName, &CreateDefaultGraphicalXCPHFieldFrequencyPower},
+  };
+  for (const auto& c : graphCases) {
+    SCOPED_TRACE(c.kind);
+    EXPECT_EQ(c.name(), GetDefaultGraphName(c.kind));
+    EXPECT_EQ(c.name().rfind("Default Graphical ", 0), 0u);
+    auto made = std::dynamic_pointer_cast<CGraphGeneratorDisplay>(c.create(graphs, &manager));
+    auto byId = std::dynamic_pointer_cast<CGraphGeneratorDisplay>(factory.CreateByTypeId(c.kind));
+    ASSERT_TRUE(made && byId);
+    const std::vector<P> a = Profiles(*made), b = Profiles(*byId);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i].name, b[i].name);
+      EXPECT_EQ(a[i].h, b[i].h);
+      EXPECT_EQ(a[i].v, b[i].v);
+    }
+  }
+  using Table = std::shared_ptr<CDisplay> (*)(CVerudUvizezDataTabulatorFactory&, CDataSetManager&);
+  const struct {
+    int kind;
+    std::string (*name)();
+    Table create;
+  } tableCases[] = {
+      {2000, &GetDefaultTabularTemperatureName, &CreateDefaultTabularTemperature},
+      {2001, &GetDefaultTabularSoundVelocityName, &CreateDefaultTabularSoundVelocity},
+      {2002, &GetDefaultTabularTemperatureConductivityName, &CreateDefaultTabularTemperatureConductivity},
+      {2003, &GetDefaultTabularTemperatureConductivitySalinityDensityName,
+       &CreateDefaultTabularTemperatureConductivitySalinityDensity},
+      {2004, &GetDefaultTabularXCPVelocityName, &CreateDefaultTabularXCPVelocity},
+      {2005, &GetDefaultTabularTemperatureXCPVelocityName, &CreateDefaultTabularTemperatureXCPVelocity},
+      {2006, &GetDefaultTabularTemperatureXCPVelocityErrorRotationName,
+       &CreateDefaultTabularTemperatureXCPVelocityErrorRotation},
+  };
+  for (const auto& c : tableCases) {
+    SCOPED_TRACE(c.kind);
+    EXPECT_EQ(c.name(), GetDefaultTableName(c.kind));
+    EXPECT_EQ(c.name().rfind("Default Tabular ", 0), 0u);
+    EXPECT_TRUE(c.create(tables, manager));
+  }
 }

@@ -227,6 +227,7 @@ TEST(MetFileIOTest, FlagWithZeroLengthDoesNotSwallowTheNextRecord) {
   EXPECT_EQ(t.size, 3);
 }
 
+// A saved zero or tiny magnitude must come back as saved, not as the target's default.
 TEST(MetFileIOTest, DoubleElementTakesEveryValueButNoValueAndNaN) {
   struct Case {
     const char* name;

@@ -230,7 +230,9 @@ TEST(LiveDrop, OnlyTheFirstTerminationSetsTheCodeAndTheReason) {
 
 // ---- Starts
 
-TEST(LiveDrop, RefusedStartsLeaveTheDropIdleAndTheSequenceNumberUntaken) {
+// The number is taken and advanced when the drop is prepared, so a refused start has spent it and a later
+// start of the same drop keeps it; a run that fails at once keeps its number too.
+TEST(LiveDrop, RefusedStartsLeaveTheDropIdleAndTheSequenceNumberSpent) {
   struct Case {
     const char* name;
     std::function<void(CDropRun&)> prepare;
@@ -251,58 +253,26 @@ TEST(LiveDrop, RefusedStartsLeaveTheDropIdleAndTheSequenceNumberUntaken) {
     CProbeDropInformation::SetEditDialog({});
     EXPECT_EQ(drop->GetState(), StateIdle);
     EXPECT_FALSE(drop->IsTimerRunning());
-    EXPECT_EQ(run.Naming().GetSequenceNumber(), 7u);
-    // The second start skips the preparation and takes the number once it succeeds.
+    EXPECT_EQ(run.Naming().GetSequenceNumber(), 8u);
+    EXPECT_EQ(drop->information.GetSequenceNumber(), "00007");
+    // The second start skips the preparation: the drop keeps its number and takes no other.
     run.Unit().connects = true;
     EXPECT_TRUE(drop->Start(true));
     EXPECT_EQ(drop->information.GetSequenceNumber(), "00007");
     EXPECT_EQ(run.Naming().GetSequenceNumber(), 8u);
     EXPECT_FALSE(drop->Start(true));  // running already
     EXPECT_EQ(run.Naming().GetSequenceNumber(), 8u);
+    drop->TerminateWithMessage("wsa send failed");
+    EXPECT_EQ(run.Naming().GetSequenceNumber(), 8u);
   }
-}
-
-// A start the unit fails before its first record made no drop: the number goes back for the next drop,
-// unless records came or another drop has taken the next number since.
-TEST(LiveDrop, AStartFailedBeforeAnyRecordGivesItsSequenceNumberBack) {
-  struct Case {
-    const char* name;
-    std::function<void(CDropRun&, CFakeLiveDrop&)> fails;
-    std::uint32_t expected;
-  };
-  const Case cases[] = {
-      {"unit error at once", [](CDropRun&, CFakeLiveDrop& d) { d.TerminateWithMessage("wsa send failed"); }, 7},
-      {"error state, then its code",
-       [](CDropRun&, CFakeLiveDrop& d) {
-         d.SetErrorState(2000);
-         d.TerminateWithCode(2000);
-       },
-       7},
-      {"records came first",
-       [](CDropRun&, CFakeLiveDrop& d) {
-         d.processing.records = 2;
-         d.TerminateAcquisitionError();
-       },
-       8},
-      {"operator's end", [](CDropRun&, CFakeLiveDrop& d) { d.TerminateByOperator(); }, 8},
-      {"a later drop took the next number",
-       [](CDropRun& r, CFakeLiveDrop& d) {
-         r.Naming().IncrementSequenceNumber();
-         d.TerminateAcquisitionError();
-       },
-       9},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    CDropRun run;
-    run.Naming().SetIncrementAtInitiation();
-    run.Naming().SetSequenceNumber(7);
-    auto drop = run.NewDrop(*run.Configuration());
-    ASSERT_TRUE(drop->Start(false));
-    ASSERT_EQ(run.Naming().GetSequenceNumber(), 8u);
-    c.fails(run, *drop);
-    EXPECT_EQ(run.Naming().GetSequenceNumber(), c.expected);
-  }
+  // At launch, a refused start spends nothing.
+  CDropRun run;
+  run.Naming().SetIncrementAtLaunch();
+  run.Naming().SetSequenceNumber(7);
+  run.Unit().connects = false;
+  auto drop = run.NewDrop(*run.Configuration());
+  EXPECT_FALSE(drop->Start(false));
+  EXPECT_EQ(run.Naming().GetSequenceNumber(), 7u);
 }
 
 TEST(LiveDrop, StartPreparesTheInformationAndNamesTheDrop) {

@@ -99,6 +99,7 @@ TEST(ProbeDropManager, FailedStartsLeaveNoDrop) {
     std::function<void(CDropRun&)> prepare;
     std::function<void(CProbeDropManagerImpl&)> start;
     std::string error;  // "" for a silent end
+    std::uint32_t sequence = 5;  // 6 once the drop was prepared: a refused start has spent its number
   };
   auto express = [](const char* probe, const char* unit) {
     return [=](CProbeDropManagerImpl& m) {
@@ -125,11 +126,11 @@ TEST(ProbeDropManager, FailedStartsLeaveNoDrop) {
       {"unknown probe configuration", [](CDropRun&) {}, express("T99", "Unit 1"),
        GetErrorText(VerudUvizez::CProbeCfgNotFoundError())},
       {"toolbar unit that no longer exists", [](CDropRun&) {}, express("T7", "Gone"),
-       "probe device not found; device name: Gone "},
+       "probe device not found; device name: Gone ", 6},
       {"information dialog cancelled",
        [](CDropRun&) { CProbeDropInformation::SetEditDialog([](CProbeDropInformation&, bool, bool) { return false; }); },
-       express("T7", "Unit 1"), ""},
-      {"unit refuses", [](CDropRun& r) { r.Unit().connects = false; }, express("T7", "Unit 1"), ""},
+       express("T7", "Unit 1"), "", 6},
+      {"unit refuses", [](CDropRun& r) { r.Unit().connects = false; }, express("T7", "Unit 1"), "", 6},
       {"no live drop made", [](CDropRun& r) { r.probe->createsDrops = false; }, express("T7", "Unit 1"),
        "Unknown error "},
       {"configured start on a missing unit", addConfiguration("Remote", "Gone"), configured("Remote"),
@@ -153,7 +154,7 @@ TEST(ProbeDropManager, FailedStartsLeaveNoDrop) {
     CProbeDropInformation::SetEditDialog({});
     EXPECT_EQ(run.Manager().GetDataSetCount(), 0u);
     EXPECT_TRUE(run.receiver.events.empty());
-    EXPECT_EQ(run.Naming().GetSequenceNumber(), 5u);
+    EXPECT_EQ(run.Naming().GetSequenceNumber(), c.sequence);
     for (const auto& made : run.probe->created) EXPECT_TRUE(made.expired());
   }
 }

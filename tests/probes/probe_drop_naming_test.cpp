@@ -168,7 +168,7 @@ TEST(ProbeDropNamingTest, RecordsAreWrittenInOrderAndReadBack) {
   EXPECT_EQ(file.str(), Record("PDRPCFGNAM", bytes));
 }
 
-TEST(ProbeDropNamingTest, ReadingTakesStoredNumbersUncheckedAndKeepsWhatIsMissing) {
+TEST(ProbeDropNamingTest, ReadingTakesStoredNumbersUncheckedSetsMissingNumbersToZeroAndKeepsTheRest) {
   CProbeDropNaming base;
   base.SetIncrementAtLaunch();
   base.SetSequenceNumber(500);
@@ -185,16 +185,19 @@ TEST(ProbeDropNamingTest, ReadingTakesStoredNumbersUncheckedAndKeepsWhatIsMissin
     std::string prefix;
     bool dropSite;
   };
+  const std::string all = Record("PDNINCMODE", Le32(1)) + Record("PDNSEQNUMR", Le32(500)) +
+                          Record("PDNNAMMODE", Le32(5));
   const std::vector<Case> cases = {
-      {"nothing stored", "", false, true, 500, 5, "P_", true},
-      {"sequence number only", Record("PDNSEQNUMR", Le32(77)), false, true, 77, 5, "P_", true},
-      {"prefix and flag only", Record("PDNNAMPRFX", "") + Record("PDNNAMSUFX", std::string(1, '\0')), false, true,
-       500, 5, "", false},
-      {"increment mode 2 never advances", Record("PDNINCMODE", Le32(2)), false, false, 500, 5, "P_", true},
-      {"mode 13 stays, no test is true", Record("PDNNAMMODE", Le32(13)), false, true, 500, -1, "P_", true},
-      {"mode with all bits set", Record("PDNNAMMODE", Le32(0xFFFFFFFFu)), false, true, 500, -1, "P_", true},
-      {"short number record keeps the old number", Record("PDNSEQNUMR", "\x01\x02"), false, true, 500, 5, "P_",
-       true},
+      {"nothing stored: numbers 0, prefix and flag kept", "", true, false, 0, 0, "P_", true},
+      {"all three numbers", all, false, true, 500, 5, "P_", true},
+      {"sequence number only", Record("PDNSEQNUMR", Le32(77)), true, false, 77, 0, "P_", true},
+      {"numbers, an empty prefix and the flag off", all + Record("PDNNAMPRFX", "") + Record("PDNNAMSUFX", std::string(1, '\0')), false,
+       true, 500, 5, "", false},
+      {"increment mode 2 never advances", Record("PDNINCMODE", Le32(2)), false, false, 0, 0, "P_", true},
+      {"mode 13 stays, no test is true", Record("PDNNAMMODE", Le32(13)), true, false, 0, -1, "P_", true},
+      {"mode with all bits set", Record("PDNNAMMODE", Le32(0xFFFFFFFFu)), true, false, 0, -1, "P_", true},
+      {"short number record counts as missing", Record("PDNINCMODE", Le32(1)) + Record("PDNSEQNUMR", "\x01\x02"),
+       false, true, 0, 0, "P_", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

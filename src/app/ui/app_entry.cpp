@@ -153,6 +153,8 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
       environment->ShowMessage(text);
     else
       std::cerr << text << '\n';
+    // A run that failed ends with 1, not 0: a script or service manager that starts the program must not
+    // read a start that never came up, and saved nothing, as a success.
     exitCode = 1;
   }
   // The window goes first (it shows the navigator's tree), then the environment, the application and the

@@ -175,29 +175,27 @@ void TVerudUvizezMainForm::AttachApplication(CVerudUvizezApplication* app, CSyst
   navigator->AddRoot(application);
   application->RefreshNavigator();
   TreeView->expandAll();
-  // The toolbar's lists follow the navigator: a unit or probe configuration added, removed or renamed there
-  // is in the lists without a press of Refresh.
+  // The pane follows the navigator's entries; the toolbar's lists do not: they reload at attach, after the
+  // configuration dialog and on "Refresh".
   QAbstractItemModel* model = TreeView->model();
-  connect(model, &QAbstractItemModel::rowsInserted, this, [this] { ScheduleListReload(); });
-  connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { ScheduleListReload(); });
-  connect(model, &QAbstractItemModel::dataChanged, this, [this] { ScheduleListReload(); });
-  connect(model, &QAbstractItemModel::modelReset, this, [this] { ScheduleListReload(); });
-  connect(TreeView, &QTreeView::expanded, this, [this] { ScheduleListReload(); });
+  connect(model, &QAbstractItemModel::rowsInserted, this, [this] { ScheduleNavigatorFit(); });
+  connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { ScheduleNavigatorFit(); });
+  connect(model, &QAbstractItemModel::dataChanged, this, [this] { ScheduleNavigatorFit(); });
+  connect(model, &QAbstractItemModel::modelReset, this, [this] { ScheduleNavigatorFit(); });
+  connect(TreeView, &QTreeView::expanded, this, [this] { ScheduleNavigatorFit(); });
   if (!application->IsDropSiteEnabled()) EditDropSite->hide();
   LoadProbeConfigurationList();
   LoadDeviceList();
   FitNavigatorPane();
 }
 
-void TVerudUvizezMainForm::ScheduleListReload() {
-  if (listReloadPending) return;
-  listReloadPending = true;
+void TVerudUvizezMainForm::ScheduleNavigatorFit() {
+  if (navigatorFitPending) return;
+  navigatorFitPending = true;
   QMetaObject::invokeMethod(
       this,
       [this] {
-        listReloadPending = false;
-        LoadProbeConfigurationList();
-        LoadDeviceList();
+        navigatorFitPending = false;
         FitNavigatorPane();
       },
       Qt::QueuedConnection);
@@ -299,9 +297,6 @@ void TVerudUvizezMainForm::ButtonNewDropWithInfoClick() {
     const std::string device = ToAnsiString(ComboBoxDevices->currentText());
     application->SetDropSiteText(ToAnsiString(EditDropSite->text()));
     application->StartProbeDrop(probe, device, false);
-    // The lists reload from the defaults as the navigator changes: they stay on what was started.
-    application->SetDefaultProbeConfigurationName(probe);
-    application->SetDefaultDataAcquisitionDeviceName(device);
   });
 }
 

@@ -76,8 +76,8 @@ class TVerudUvizezMainForm : public QMainWindow {
   void BuildMenus();
   void LoadProbeConfigurationList();
   void LoadDeviceList();
-  // Reloads both toolbar lists once the current change of the navigator is over (coalesced).
-  void ScheduleListReload();
+  // Fits the navigator pane once the current change of the navigator is over (coalesced).
+  void ScheduleNavigatorFit();
   // Widens the navigator's pane to its widest entry (at most half the window), never narrows it.
   void FitNavigatorPane();
   static void FillComboBox(const std::list<std::string>& names, const std::string& selected, QComboBox* box);
@@ -90,7 +90,7 @@ class TVerudUvizezMainForm : public QMainWindow {
   QWidget* TreeHolder = nullptr;
   QSplitter* Splitter = nullptr;
   QMdiArea* MDIClient = nullptr;
-  bool listReloadPending = false;
+  bool navigatorFitPending = false;
 };
 
 // The longest the program waits at exit, when the operator asks it to, for the ports' unsent bytes.

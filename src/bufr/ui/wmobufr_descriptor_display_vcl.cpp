@@ -259,7 +259,7 @@ TVCLLocationDescriptorDisplayFrame::TVCLLocationDescriptorDisplayFrame(CLocation
 bool TVCLLocationDescriptorDisplayFrame::Validate(std::string& problem) {
   const double value = LocationFrame->GetValue();
   const double limit = descriptor.IsLatitude() ? 90.0 : 180.0;
-  if (value != InvalidDoubleInput && value >= -limit && value <= limit) return true;
+  if (value != InvalidNumberInput && value >= -limit && value <= limit) return true;
   problem = descriptor.IsLatitude() ? "the latitude must lie between 90 South and 90 North."
                                     : "the longitude must lie between 180 West and 180 East.";
   return false;

@@ -76,17 +76,22 @@ TDeviceConfigurationSocketBasicFrame::TDeviceConfigurationSocketBasicFrame(CSock
   new CNumericKeyFilter(EditPort, false, false);
 }
 
-bool TDeviceConfigurationSocketBasicFrame::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == QStringLiteral(".")) {
-    QLineEdit* next = watched == Edit1 ? Edit2 : watched == Edit2 ? Edit3 : watched == Edit3 ? Edit4 : nullptr;
-    if (next) {
-      // The next part is taken whole, as a tab would: what is typed replaces its "0" instead of joining it.
-      next->setFocus(Qt::TabFocusReason);
-      next->selectAll();
-    }
-    return true;
+bool TDeviceConfigurationSocketBasicFrame::FilterOctetKey(const QKeyEvent& key, QLineEdit* next) {
+  if (key.text() != QStringLiteral(".")) return false;
+  if (next) {
+    // The next part is taken whole, as a tab would: what is typed replaces its "0" instead of joining it.
+    next->setFocus(Qt::TabFocusReason);
+    next->selectAll();
   }
-  return TCommFrameBase::eventFilter(watched, event);
+  return true;
+}
+
+bool TDeviceConfigurationSocketBasicFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    QLineEdit* next = watched == Edit1 ? Edit2 : watched == Edit2 ? Edit3 : watched == Edit3 ? Edit4 : nullptr;
+    if (FilterOctetKey(*static_cast<QKeyEvent*>(event), next)) return true;
+  }
+  return TDeviceConfigurationSocketFrame::eventFilter(watched, event);
 }
 
 void TDeviceConfigurationSocketBasicFrame::FillFromConfiguration() {
@@ -261,7 +266,7 @@ void TDeviceConfigurationSocketUDPFrame::DisableControls() {
 
 // ---- Dialog
 
-TDeviceConfigurationSocketForm::TDeviceConfigurationSocketForm(TCommFrameBase* frame)
+TDeviceConfigurationSocketForm::TDeviceConfigurationSocketForm(TDeviceConfigurationSocketFrame* frame)
     : QDialog(DialogOwner()), frame_(frame) {
   setWindowTitle(QStringLiteral("IP Address Configuration"));
   auto* rows = new QVBoxLayout(this);
@@ -275,7 +280,7 @@ void TDeviceConfigurationSocketForm::accept() {
   if (frame_->StoreToConfiguration()) QDialog::accept();
 }
 
-TCommFrameBase* CreateSocketFrame(CSocketConfiguration& configuration) {
+TDeviceConfigurationSocketFrame* CreateSocketFrame(CSocketConfiguration& configuration) {
   if (auto* udp = dynamic_cast<CSocketConfigurationUDP*>(&configuration))
     return new TDeviceConfigurationSocketUDPFrame(udp);
   if (auto* in = dynamic_cast<CUDPInSocketConfiguration*>(&configuration))

@@ -6,13 +6,24 @@
 #include "devices/comm_socket_configuration.h"
 #include "devices/ui/comm_frame_base.h"
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
+// The base of the socket configuration frames: besides showing and storing the bound configuration, each one
+// enables and disables its own controls.
+class TDeviceConfigurationSocketFrame : public TCommFrameBase {
+  Q_OBJECT
+ public:
+  using TCommFrameBase::TCommFrameBase;
+  void EnableControls() override = 0;
+  void DisableControls() override = 0;
+};
+
 // The address as four octet edits and the port. Typing keeps every octet within 0 to 255 and the port within
 // 0 to 65535; "." moves on to the next octet.
-class TDeviceConfigurationSocketBasicFrame : public TCommFrameBase {
+class TDeviceConfigurationSocketBasicFrame : public TDeviceConfigurationSocketFrame {
   Q_OBJECT
  public:
   explicit TDeviceConfigurationSocketBasicFrame(CSocketConfiguration* configuration);
@@ -34,13 +45,16 @@ class TDeviceConfigurationSocketBasicFrame : public TCommFrameBase {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The key filter of the first three octets: "." is consumed and the focus moves on to the next octet;
+  // digits are left to the numeric filter, their range to OK. True when the key was consumed.
+  bool FilterOctetKey(const QKeyEvent& key, QLineEdit* next);
   void SetControlsEnabled(bool enabled);
   CSocketConfiguration* configuration_;
   QList<QLabel*> labels_;
 };
 
 // The receive address as one text and the port, coloured red while they are not valid.
-class TUDPInSocketConfigurationFrame : public TCommFrameBase {
+class TUDPInSocketConfigurationFrame : public TDeviceConfigurationSocketFrame {
   Q_OBJECT
  public:
   explicit TUDPInSocketConfigurationFrame(CCommSocketConfiguration* configuration);
@@ -65,7 +79,7 @@ class TUDPInSocketConfigurationFrame : public TCommFrameBase {
 };
 
 // The UDP pair: the remote address and port, and the local address (its port edit is not kept).
-class TDeviceConfigurationSocketUDPFrame : public TCommFrameBase {
+class TDeviceConfigurationSocketUDPFrame : public TDeviceConfigurationSocketFrame {
   Q_OBJECT
  public:
   explicit TDeviceConfigurationSocketUDPFrame(CSocketConfigurationUDP* configuration);
@@ -87,15 +101,15 @@ class TDeviceConfigurationSocketUDPFrame : public TCommFrameBase {
 class TDeviceConfigurationSocketForm : public QDialog {
   Q_OBJECT
  public:
-  explicit TDeviceConfigurationSocketForm(TCommFrameBase* frame);
+  explicit TDeviceConfigurationSocketForm(TDeviceConfigurationSocketFrame* frame);
   void accept() override;
 
   QPushButton* ButtonOK;
   QPushButton* ButtonCancel;
 
  private:
-  TCommFrameBase* frame_;
+  TDeviceConfigurationSocketFrame* frame_;
 };
 
 // The frame of a socket configuration's kind (the UDP pair and UDP-in kinds have their own).
-TCommFrameBase* CreateSocketFrame(CSocketConfiguration& configuration);
+TDeviceConfigurationSocketFrame* CreateSocketFrame(CSocketConfiguration& configuration);

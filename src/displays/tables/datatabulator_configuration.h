@@ -48,6 +48,34 @@ CDataTabulatorScreens* GetDataTabulatorScreens();
 
 // Everything that decides what a data table shows: font, basis column, data columns in display order, the
 // offered row handlers and the current one, and the data offered for the basis and the data columns.
+// A forward walk over a set of data elements: the position and the set's end, taken when it is made. The set
+// must not change while it is walked.
+class CDataArtifactsIterator {
+ public:
+  explicit CDataArtifactsIterator(const CSetOfDataArtifacts& set) : position(set.Begin()), end(set.End()) {}
+  bool IsAtEnd() const { return position == end; }
+  void Next() { ++position; }
+  const CDataArtifacts* Current() const { return position->get(); }
+
+ private:
+  CSetOfDataArtifacts::List::const_iterator position;
+  CSetOfDataArtifacts::List::const_iterator end;
+};
+
+// A forward walk over data column configurations in display order; the list must not change meanwhile.
+class CDataColumnIterator {
+ public:
+  explicit CDataColumnIterator(const std::list<CTabulatorColumnConfiguration>& columns)
+      : position(columns.begin()), end(columns.end()) {}
+  bool IsAtEnd() const { return position == end; }
+  void Next() { ++position; }
+  const CTabulatorColumnConfiguration& Current() const { return *position; }
+
+ private:
+  std::list<CTabulatorColumnConfiguration>::const_iterator position;
+  std::list<CTabulatorColumnConfiguration>::const_iterator end;
+};
+
 class CDataTabulatorConfiguration {
  public:
   using ColumnList = std::list<CTabulatorColumnConfiguration>;
@@ -71,6 +99,7 @@ class CDataTabulatorConfiguration {
   bool HasDataColumn(int dataId) const { return FindColumn(dataId) != nullptr; }
   int GetDataColumnIndex(int dataId) const;
   int GetColumnCount() const { return static_cast<int>(dataColumns.size()) + 1; }
+  // The list itself, for range loops; CDataColumnIterator walks it the same way.
   const ColumnList& GetDataColumns() const { return dataColumns; }
 
   void GetDataColumnFormatters(int dataId, CDataArtifacts::FormatterList& list) const;
@@ -89,6 +118,13 @@ class CDataTabulatorConfiguration {
   // ---- Basis column
   const CTabulatorColumnConfiguration& GetBasisColumn() const { return basisColumn; }
   int GetBasisDataId() const { return basisColumn.GetDataId(); }
+  int GetBasisFormatterId() const { return basisColumn.GetFormatId(); }
+  int GetBasisConversionId() const { return basisColumn.GetConversionId(); }
+  int GetBasisColumnWidth() const { return basisColumn.GetWidth(); }
+  void GetBasisFormatters(CDataArtifacts::FormatterList& list) const { basisColumn.GetFormatters(list); }
+  void GetBasisConversions(CDataArtifacts::ConversionList& list) const { basisColumn.GetConversions(list); }
+  std::string GetBasisMissingText() const { return basisColumn.GetMissingText(); }
+  std::string GetBasisHeader() const { return basisColumn.GetHeader(); }
   void SetBasisColumn(int dataId);
   void SetBasisFormatter(int formatId);
   void SetBasisConversion(int conversionId);
@@ -103,8 +139,10 @@ class CDataTabulatorConfiguration {
   std::shared_ptr<CRowHandler> FindRowHandler(int typeId) const;
   std::shared_ptr<CRowHandler> ConfigureRowHandler();
   const HandlerList& GetRowHandlers() const { return rowHandlers; }
+  HandlerList::const_iterator GetRowHandlersBegin() const { return rowHandlers.begin(); }
+  HandlerList::const_iterator GetRowHandlersEnd() const { return rowHandlers.end(); }
 
-  // ---- Offered data and font
+  // ---- Offered data and font; CDataArtifactsIterator walks either set.
   const CSetOfDataArtifacts& GetDataArtifacts() const { return dataArtifacts; }
   const CSetOfDataArtifacts& GetBasisArtifacts() const { return basisArtifacts; }
   CFont& GetFont() { return font; }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "foundation/ui/foundation_gui_controls.h"
 #include "foundation/ui/foundation_typed_numbers.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "foundation/user_interaction.h"
@@ -132,7 +133,8 @@ bool ReadBasisValue(QLineEdit* edit, const CDataArtifacts* basis, const std::sha
 
 // ---- Specific Intervals
 
-TSpecificIntervalsForm::TSpecificIntervalsForm(CRowHandlerForSpecificIntervals& handler, QWidget* parent)
+TRowHandlerForSpecificIntervalsForm::TRowHandlerForSpecificIntervalsForm(CRowHandlerForSpecificIntervals& handler,
+                                                                         QWidget* parent)
     : QDialog(parent), handler(handler) {
   setWindowTitle(QStringLiteral("Data Selector"));
   auto* layout = new QVBoxLayout(this);
@@ -147,11 +149,11 @@ TSpecificIntervalsForm::TSpecificIntervalsForm(CRowHandlerForSpecificIntervals& 
   layout->addWidget(EditInterval);
   layout->addLayout(Buttons(this, ButtonOK, ButtonCancel));
   connect(ButtonOK, &QPushButton::clicked, this, [this] {
-    if (TakeInterval()) accept();
+    if (ApplyInterval()) accept();
   });
 }
 
-bool TSpecificIntervalsForm::TakeInterval() {
+bool TRowHandlerForSpecificIntervalsForm::ApplyInterval() {
   double base = 0;
   if (!ReadBasisValue(EditInterval, handler.GetBasisArtifacts(), handler.GetBasisConversion(), base)) return false;
   // The handler refuses more: no interval of 0, and none that would make more rows than a table holds.
@@ -166,13 +168,14 @@ bool TSpecificIntervalsForm::TakeInterval() {
 }
 
 bool ShowIntervalsForm(CRowHandlerForSpecificIntervals& handler) {
-  TSpecificIntervalsForm form(handler);
-  return form.exec() == QDialog::Accepted;
+  TRowHandlerForSpecificIntervalsForm form(handler);
+  return form.Execute();
 }
 
 // ---- User Defined Levels
 
-TUserDefinedLevelsForm::TUserDefinedLevelsForm(CRowHandlerForUserDefinedIntervals& handler, QWidget* parent)
+TRowHandlerForUserDefinedIntervalsForm::TRowHandlerForUserDefinedIntervalsForm(
+    CRowHandlerForUserDefinedIntervals& handler, QWidget* parent)
     : QDialog(parent), handler(handler), levels(handler.GetLevels().begin(), handler.GetLevels().end()) {
   setWindowTitle(QStringLiteral("User Defined Levels"));
   auto* layout = new QVBoxLayout(this);
@@ -206,19 +209,19 @@ TUserDefinedLevelsForm::TUserDefinedLevelsForm(CRowHandlerForUserDefinedInterval
   connect(ButtonRemove, &QPushButton::clicked, this, [this] { ButtonRemoveClick(); });
   connect(ButtonClear, &QPushButton::clicked, this, [this] { ButtonClearClick(); });
   connect(ButtonOK, &QPushButton::clicked, this, [this] {
-    if (TakeLevels()) accept();
+    if (StoreLevels()) accept();
   });
   RefreshLevelList();
 }
 
-void TUserDefinedLevelsForm::RefreshLevelList() {
+void TRowHandlerForUserDefinedIntervalsForm::RefreshLevelList() {
   std::sort(levels.begin(), levels.end());
   levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
   ListBox->clear();
   for (double level : levels) ListBox->addItem(NumberText(FromBase(handler.GetBasisConversion(), level)));
 }
 
-bool TUserDefinedLevelsForm::ButtonAddClick() {
+bool TRowHandlerForUserDefinedIntervalsForm::ButtonAddClick() {
   double base = 0;
   if (!ReadBasisValue(EditEntry, handler.GetBasisArtifacts(), handler.GetBasisConversion(), base)) return false;
   if (std::find(levels.begin(), levels.end(), base) != levels.end()) return false;  // already listed
@@ -229,19 +232,19 @@ bool TUserDefinedLevelsForm::ButtonAddClick() {
   return true;
 }
 
-void TUserDefinedLevelsForm::ButtonRemoveClick() {
+void TRowHandlerForUserDefinedIntervalsForm::ButtonRemoveClick() {
   const int row = ListBox->currentRow();
   if (row < 0 || row >= static_cast<int>(levels.size())) return;
   levels.erase(levels.begin() + row);
   RefreshLevelList();
 }
 
-void TUserDefinedLevelsForm::ButtonClearClick() {
+void TRowHandlerForUserDefinedIntervalsForm::ButtonClearClick() {
   levels.clear();
   ListBox->clear();
 }
 
-bool TUserDefinedLevelsForm::TakeLevels() {
+bool TRowHandlerForUserDefinedIntervalsForm::StoreLevels() {
   // A level typed but not added would be lost without a word: the operator adds or clears it first.
   if (!EditEntry->text().trimmed().isEmpty()) {
     ::ShowMessage("The level \"" + ToAnsiString(EditEntry->text().trimmed()) +
@@ -255,8 +258,8 @@ bool TUserDefinedLevelsForm::TakeLevels() {
 }
 
 bool ShowLevelsForm(CRowHandlerForUserDefinedIntervals& handler) {
-  TUserDefinedLevelsForm form(handler);
-  return form.exec() == QDialog::Accepted;
+  TRowHandlerForUserDefinedIntervalsForm form(handler);
+  return form.Execute();
 }
 
 // ---- Table configuration
@@ -286,8 +289,8 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
 
   auto* basisEditors = new QGridLayout(basisGroup);
   ComboBasis = new QComboBox(this);
-  for (auto it = copy.GetBasisArtifacts().Begin(); it != copy.GetBasisArtifacts().End(); ++it)
-    ComboBasis->addItem(ToQString((*it)->GetName()), (*it)->GetDataId());
+  for (CDataArtifactsIterator it(copy.GetBasisArtifacts()); !it.IsAtEnd(); it.Next())
+    ComboBasis->addItem(ToQString(it.Current()->GetName()), it.Current()->GetDataId());
   ComboBasis->setCurrentIndex(ComboBasis->findData(copy.GetBasisDataId()));
   ComboBasisFormat = new QComboBox(this);
   ComboBasisUnit = new QComboBox(this);
@@ -296,9 +299,10 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
   EditBasisHeader = new QLineEdit(this);
   EditBasisMissingText = new QLineEdit(this);
   ComboDataSelector = new QComboBox(this);
-  for (const auto& handler : copy.GetRowHandlers())
-    ComboDataSelector->addItem(ToQString(handler->GetName()), handler->GetTypeId());
-  ComboDataSelector->setCurrentIndex(ComboDataSelector->findData(copy.GetRowHandler()->GetTypeId()));
+  // Each item is selected as it is added, so a current value that is not offered leaves the last one selected.
+  for (auto it = copy.GetRowHandlersBegin(); it != copy.GetRowHandlersEnd(); ++it)
+    AddListItem(ComboDataSelector, (*it)->GetName(), (*it)->GetTypeId());
+  SelectItemByObject(copy.GetRowHandler()->GetTypeId(), ComboDataSelector);
   ButtonConfigureSelector = new QPushButton(QStringLiteral("Configure..."), this);
   basisEditors->addWidget(label("Basis Column", true), 0, 0);
   basisEditors->addWidget(ComboBasis, 0, 1, 1, 2);
@@ -465,8 +469,13 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
     copy.SetDataColumnWidth(SelectedColumnId(), TabulatorNotSet);
     LoadColumnEditors();
   });
-  connect(EditHeader, &QLineEdit::textEdited, this,
-          [this](const QString& text) { copy.SetDataColumnHeader(SelectedColumnId(), ToAnsiString(text)); });
+  connect(EditHeader, &QLineEdit::textEdited, this, [this](const QString& text) {
+    const int id = SelectedColumnId();
+    copy.SetDataColumnHeader(id, ToAnsiString(text));
+    // The default width follows the header; a width the operator typed stays.
+    if (copy.HasDataColumn(id) && !(columnWidthTyped && typedWidthColumn == id))
+      EditWidth->setText(QString::number(copy.GetDataColumnWidth(id)));
+  });
   connect(EditMissingText, &QLineEdit::textEdited, this,
           [this](const QString& text) { copy.SetDataColumnMissingText(SelectedColumnId(), ToAnsiString(text)); });
   // Both lists as wide as the longest element name ("Temperature Calibrated (Noise Reduced)"), so that no name
@@ -479,9 +488,9 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
     list->setMinimumWidth(widestName + 2 * list->frameWidth() + scrollBar + 2 * list->spacing() + 8);
   }
   FillColumns();
-  // A selected column whose own format is not among those offered takes the last offered one.
-  if (copy.HasDataColumn(SelectedColumnId()) && ComboFormat->currentIndex() < 0 && ComboFormat->count() > 0) {
-    ComboFormat->setCurrentIndex(ComboFormat->count() - 1);
+  // The format shown for the selected column is stored into it: a column whose own format is not among
+  // those offered takes the last offered one.
+  if (copy.HasDataColumn(SelectedColumnId()) && ComboFormat->currentIndex() >= 0) {
     copy.SetDataColumnFormatter(SelectedColumnId(), ComboFormat->currentData().toInt());
     LoadColumnEditors();
   }
@@ -489,7 +498,7 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
   // "Configure..." starts enabled whatever the handler (one without settings does nothing); it follows the
   // handler from the operator's first choice of a data selector on.
   ButtonConfigureSelector->setEnabled(true);
-  resize(560, 760);
+  resize(542, 501);
 }
 
 bool TDataTabulatorConfigurationForm::TakeColumnWidth() {
@@ -532,12 +541,12 @@ void TDataTabulatorConfigurationForm::LoadColumnEditors() {
   if (has) {
     CDataArtifacts::FormatterList formats;
     copy.GetDataColumnFormatters(id, formats);
-    for (const auto& format : formats) ComboFormat->addItem(ToQString(format->GetName()), format->GetId());
-    ComboFormat->setCurrentIndex(ComboFormat->findData(copy.GetDataColumnFormatterId(id)));
+    for (const auto& format : formats) AddListItem(ComboFormat, format->GetName(), format->GetId());
+    SelectItemByObject(copy.GetDataColumnFormatterId(id), ComboFormat);
     CDataArtifacts::ConversionList units;
     copy.GetDataColumnConversions(id, units);
-    for (const auto& unit : units) ComboUnit->addItem(ToQString(unit->GetName()), unit->GetId());
-    ComboUnit->setCurrentIndex(ComboUnit->findData(copy.GetDataColumnConversionId(id)));
+    for (const auto& unit : units) AddListItem(ComboUnit, unit->GetName(), unit->GetId());
+    SelectItemByObject(copy.GetDataColumnConversionId(id), ComboUnit);
     if (!columnWidthTyped || typedWidthColumn != id) {
       columnWidthTyped = false;
       EditWidth->setText(QString::number(copy.GetDataColumnWidth(id)));
@@ -573,19 +582,19 @@ void TDataTabulatorConfigurationForm::LoadBasisEditors() {
   ComboBasisFormat->clear();
   ComboBasisUnit->clear();
   CDataArtifacts::FormatterList formats;
-  basis.GetFormatters(formats);
-  for (const auto& format : formats) ComboBasisFormat->addItem(ToQString(format->GetName()), format->GetId());
-  ComboBasisFormat->setCurrentIndex(ComboBasisFormat->findData(basis.GetFormatId()));
+  copy.GetBasisFormatters(formats);
+  for (const auto& format : formats) AddListItem(ComboBasisFormat, format->GetName(), format->GetId());
+  SelectItemByObject(copy.GetBasisFormatterId(), ComboBasisFormat);
   CDataArtifacts::ConversionList units;
-  basis.GetConversions(units);
-  for (const auto& unit : units) ComboBasisUnit->addItem(ToQString(unit->GetName()), unit->GetId());
-  ComboBasisUnit->setCurrentIndex(ComboBasisUnit->findData(basis.GetConversionId()));
+  copy.GetBasisConversions(units);
+  for (const auto& unit : units) AddListItem(ComboBasisUnit, unit->GetName(), unit->GetId());
+  SelectItemByObject(copy.GetBasisConversionId(), ComboBasisUnit);
   ComboBasisUnit->setEnabled(ComboBasisUnit->count() > 0);
-  if (!basisWidthTyped) EditBasisWidth->setText(QString::number(basis.GetWidth()));
+  if (!basisWidthTyped) EditBasisWidth->setText(QString::number(copy.GetBasisColumnWidth()));
   // Only texts the operator set are shown as such; the defaults stay computed.
   ShowBasisHeader();
   EditBasisMissingText->setText(basis.HasDefaultMissingText() ? QString() : ToQString(basis.GetMissingText()));
-  EditBasisMissingText->setPlaceholderText(ToQString(basis.GetMissingText()));
+  EditBasisMissingText->setPlaceholderText(ToQString(copy.GetBasisMissingText()));
   for (QWidget* editor : std::initializer_list<QWidget*>{ComboBasisFormat, EditBasisWidth, ButtonBasisWidthDefault,
                                                           EditBasisHeader, EditBasisMissingText})
     editor->setEnabled(has);
@@ -595,7 +604,7 @@ void TDataTabulatorConfigurationForm::LoadBasisEditors() {
 void TDataTabulatorConfigurationForm::ShowBasisHeader() {
   const CTabulatorColumnConfiguration& basis = copy.GetBasisColumn();
   EditBasisHeader->setText(basis.HasDefaultHeader() ? QString() : ToQString(basis.GetHeader()));
-  EditBasisHeader->setPlaceholderText(ToQString(basis.GetHeader()));
+  EditBasisHeader->setPlaceholderText(ToQString(copy.GetBasisHeader()));
 }
 
 // The selection keeps its row (the first when there was none, the last when it is past the end): the column

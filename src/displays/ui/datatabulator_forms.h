@@ -13,13 +13,15 @@
 // "Data Selector": the interval of Specific Intervals, in the basis column's unit, with the type of data, the
 // allowed range and the unit shown. OK takes only an interval in range that the handler accepts; any other
 // answer stays in the form with a message that says why.
-class TSpecificIntervalsForm : public QDialog {
+class TRowHandlerForSpecificIntervalsForm : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TSpecificIntervalsForm(CRowHandlerForSpecificIntervals& handler, QWidget* parent = nullptr);
+  explicit TRowHandlerForSpecificIntervalsForm(CRowHandlerForSpecificIntervals& handler, QWidget* parent = nullptr);
+  // Runs the dialog; true when the operator accepted an interval, which the handler then holds.
+  bool Execute() { return exec() == QDialog::Accepted; }
   // Checks the edit; true (handler changed) when the interval was taken.
-  bool TakeInterval();
+  bool ApplyInterval();
 
   QLabel* LabelDataType;
   QLabel* LabelRange;
@@ -34,17 +36,20 @@ class TSpecificIntervalsForm : public QDialog {
 
 // "User Defined Levels": levels added one at a time (Add, or Enter in the entry), listed in ascending order
 // in the basis column's unit, removed or cleared; the handler gets the list on OK only.
-class TUserDefinedLevelsForm : public QDialog {
+class TRowHandlerForUserDefinedIntervalsForm : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TUserDefinedLevelsForm(CRowHandlerForUserDefinedIntervals& handler, QWidget* parent = nullptr);
+  explicit TRowHandlerForUserDefinedIntervalsForm(CRowHandlerForUserDefinedIntervals& handler,
+                                                  QWidget* parent = nullptr);
+  // Runs the dialog; true on OK, the handler then holding the dialog's levels.
+  bool Execute() { return exec() == QDialog::Accepted; }
   // The entry, checked like an interval, joins the list; false (with the reason, if any) when it did not.
   bool ButtonAddClick();
   void ButtonRemoveClick();
   void ButtonClearClick();
   // Hands the list to the handler; false while the entry still holds a level not added.
-  bool TakeLevels();
+  bool StoreLevels();
 
   QLabel* LabelDataType;
   QLabel* LabelRange;

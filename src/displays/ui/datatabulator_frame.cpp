@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QContextMenuEvent>
+#include <QEvent>
 #include <QHeaderView>
 #include <QPointer>
 #include <QSignalBlocker>
@@ -74,7 +75,8 @@ void TDataTabulatorHeader::paintSection(QPainter* painter, const QRect& rect, in
   option.text.clear();
   painter->save();
   style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
-  painter->setFont(font());
+  // The header is always in the grid's own font, whatever font the table's values have.
+  painter->setFont(parentWidget() ? parentWidget()->font() : font());
   painter->setPen(palette().color(QPalette::ButtonText));
   painter->drawText(rect, Qt::AlignCenter,
                     model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString());
@@ -154,9 +156,18 @@ TDataTabulatorFrame::TDataTabulatorFrame(CDataTabulatorDisplay* display, CDataSe
     layout->addWidget(label);
   }
   Grid = new QTableView(this);
+  {
+    QFont gridFont(QStringLiteral("Tahoma"));
+    gridFont.setPixelSize(11);
+    Grid->setFont(gridFont);
+    QPalette palette = Grid->palette();
+    palette.setColor(QPalette::Text, Qt::black);
+    Grid->setPalette(palette);
+  }
   mModel = new TDataTabulatorModel(this);
   mModel->setParent(this);
   Grid->setHorizontalHeader(new TDataTabulatorHeader(Grid));
+  Grid->horizontalHeader()->setFont(Grid->font());
   Grid->setModel(mModel);
   Grid->setItemDelegate(new TDataTabulatorCellDelegate(Grid));
   Grid->verticalHeader()->hide();
@@ -180,7 +191,9 @@ TDataTabulatorFrame::TDataTabulatorFrame(CDataTabulatorDisplay* display, CDataSe
   connect(MenuItemConfiguration, &QAction::triggered, this, [this] { MenuItemConfigurationClick(); });
   connect(Grid, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PopupMenu->popup(Grid->viewport()->mapToGlobal(at)); });
-  connect(Grid, &QAbstractItemView::doubleClicked, this, [this] { MenuItemStayWithLastClick(); });
+  // A double click anywhere in the grid, header and empty space included, toggles "Stay with last row".
+  Grid->viewport()->installEventFilter(this);
+  Grid->horizontalHeader()->viewport()->installEventFilter(this);
   Rebuild();
 }
 
@@ -189,6 +202,17 @@ TDataTabulatorFrame::~TDataTabulatorFrame() {
   mBasis.reset();
   mColumns.clear();
 }
+
+bool TDataTabulatorFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick &&
+      (watched == Grid->viewport() || watched == Grid->horizontalHeader()->viewport())) {
+    GridDblClick();
+    return true;
+  }
+  return TDisplayFrame::eventFilter(watched, event);
+}
+
+void TDataTabulatorFrame::GridDblClick() { MenuItemStayWithLastClick(); }
 
 CDataSet* TDataTabulatorFrame::CurrentDataSet() const {
   if (!mDataSetManager || !mDisplay) return nullptr;
@@ -203,12 +227,13 @@ void TDataTabulatorFrame::Rebuild() {
   mCurrentRowHandler = configuration.GetRowHandler();
   mCurrentRowHandler->SetDataSet(dataSet);
   mColumns.clear();
-  for (const auto& column : configuration.GetDataColumns()) mColumns.emplace_back(column, dataSet);
+  for (CDataColumnIterator it(configuration.GetDataColumns()); !it.IsAtEnd(); it.Next())
+    mColumns.emplace_back(it.Current(), dataSet);
   mTableFont = ToQFont(configuration.GetFont());
   mShownRows = mCurrentRowHandler->GetRowCount();
   mModel->EndReset();
   // As wide as the header text and 7 pixels; values are not measured.
-  QFontMetrics metrics(Grid->horizontalHeader()->font());
+  QFontMetrics metrics(Grid->font());
   for (int c = 0; c < GetColumnCount(); ++c) Grid->setColumnWidth(c, metrics.horizontalAdvance(HeaderText(c)) + 2 + 5);
 }
 
@@ -303,6 +328,10 @@ void TDataTabulatorFrame::MenuItemConfigurationClick() {
 TVerudUvizezDisplayContainerFrame::TVerudUvizezDisplayContainerFrame(CDisplay* display, CDataSetManager* manager,
                                                                      QWidget* parent)
     : TDisplayContainerFrame(display, manager, parent) {
+  SetUpDropListColumns();
+}
+
+void TVerudUvizezDisplayContainerFrame::SetUpDropListColumns() {
   ListView->clear();
   ListView->setColumnCount(6);
   ListView->setHeaderLabels({QStringLiteral("Probe Drop ID"), QStringLiteral("Serial Number"),
@@ -315,6 +344,10 @@ TVerudUvizezDisplayContainerFrame::TVerudUvizezDisplayContainerFrame(CDisplay* d
 }
 
 void TVerudUvizezDisplayContainerFrame::SetDataSetItem(QTreeWidgetItem* row, CDataSet& dataSet) {
+  FillDropListItem(row, dataSet);
+}
+
+void TVerudUvizezDisplayContainerFrame::FillDropListItem(QTreeWidgetItem* row, CDataSet& dataSet) {
   row->setText(0, ToQString(DropIdColumnText(dataSet)));
   row->setText(1, ToQString(SerialNumberColumnText(dataSet)));
   row->setText(2, ToQString(DropDateTimeColumnText(dataSet)));

@@ -80,8 +80,9 @@ class TDataTabulatorFrame : public TDisplayFrame {
   void OnDataSetUpdated(int) override { ShowNewRecords(); }
   void OnDataSetChanged(int) override { RefreshAll(); }
 
-  // ---- Menu commands
+  // ---- Menu commands and grid events
   void MenuItemStayWithLastClick();
+  void GridDblClick();
   void MenuItemWriteToFileClick();
   void MenuFontClick();
   // Opens the configuration once the menu has closed: an accepted edit replaces this window.
@@ -107,6 +108,9 @@ class TDataTabulatorFrame : public TDisplayFrame {
   QAction* MenuFont;
   QAction* MenuItemConfiguration;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void Rebuild();
   CDataSet* CurrentDataSet() const;
@@ -130,6 +134,12 @@ class TVerudUvizezDisplayContainerFrame : public TDisplayContainerFrame {
  public:
   TVerudUvizezDisplayContainerFrame(CDisplay* display, CDataSetManager* manager, QWidget* parent = nullptr);
   void SetDataSetItem(QTreeWidgetItem* row, CDataSet& dataSet) override;
+
+ private:
+  // The six columns of the drop list, with their captions, widths and alignments.
+  void SetUpDropListColumns();
+  // The row of one drop, every column anew.
+  void FillDropListItem(QTreeWidgetItem* row, CDataSet& dataSet);
 };
 
 // Registers the table screens (view, configuration dialog, row handler forms, drop container).

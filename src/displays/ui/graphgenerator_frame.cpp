@@ -364,6 +364,7 @@ void TGraphGeneratorFrame::PopupMenuZoomOutClick() {
 }
 
 QString TGraphGeneratorFrame::BitmapFileName(const QString& chosen) {
+  // A name that already ends in ".bmp" is kept: "graph.bmp.bmp" is not the file the operator named.
   if (chosen.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive)) return chosen;
   return chosen + QStringLiteral(".bmp");
 }

@@ -138,13 +138,13 @@ double GetDoubleFromControl(const QWidget* control) {
   const std::string text = Trimmed(ControlText(control));
   // Decimal notation only: no "inf", "nan" or hexadecimal forms.
   for (char c : text)
-    if (!(IsDigit(c) || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E')) return InvalidDoubleInput;
+    if (!(IsDigit(c) || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E')) return InvalidNumberInput;
   std::size_t i = 0;
   if (!text.empty() && text[0] == '+') i = 1;
-  if (i < text.size() && text[i] == '-' && i == 1) return InvalidDoubleInput;
+  if (i < text.size() && text[i] == '-' && i == 1) return InvalidNumberInput;
   double value = 0.0;
   const auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return InvalidDoubleInput;
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return InvalidNumberInput;
   return value;
 }
 

@@ -24,7 +24,7 @@ void FilterNumericKeyInRange(QLineEdit* edit, double maximum, double minimum, QC
 
 // The control's text as an integer, or InvalidIntegerInput when it is not one.
 int GetIntFromControl(const QWidget* control);
-// The control's text as a number, or InvalidDoubleInput when it is not one.
+// The control's text as a number, or InvalidNumberInput when it is not one.
 double GetDoubleFromControl(const QWidget* control);
 
 // Adds the number as text and as the item's object, and selects it.

@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPixmap>
 
 #include "foundation/text_codec.h"
 
@@ -81,6 +82,13 @@ int CNavigatorItemModel::AddIconResource(const std::string& name) {
     }
   }
   return -1;
+}
+
+int CNavigatorItemModel::AddImage(const std::vector<std::uint8_t>& bitmap) {
+  QPixmap picture;
+  if (bitmap.empty() || !picture.loadFromData(bitmap.data(), static_cast<uint>(bitmap.size()))) return -1;
+  images_.push_back(QIcon(picture));
+  return images_.size() - 1;
 }
 
 TSystemNavigatorTree::TSystemNavigatorTree(CSystemNavigator* navigator, QWidget* parent)

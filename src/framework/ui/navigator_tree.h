@@ -38,6 +38,7 @@ class CNavigatorItemModel : public QAbstractItemModel, public CNavigatorTreeView
   void SelectNode(int number) override { emit SelectRequested(IndexOfNode(number)); }
   int AddIconResource(const std::string& name) override;
   int AddBitmapResource(const std::string& name) override { return AddIconResource(name); }
+  int AddImage(const std::vector<std::uint8_t>& bitmap) override;
 
  signals:
   void ExpandRequested(const QModelIndex& index);

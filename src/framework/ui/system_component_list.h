@@ -128,6 +128,8 @@ class CNavigableSystemComponentListFrame : public CSystemComponentListFrame<T, M
 
   void OnMoveUp() override { Move(true); }
   void OnMoveDown() override { Move(false); }
+  // In a navigable list "Make Default Item" runs the default-set operation of "Set Up Default Set...".
+  void OnMakeDefault() override { OnSetUpDefaultSet(); }
 
   void OnSetUpDefaultSet() override {
     if (!ConfirmReplaceWithDefaultSet()) return;

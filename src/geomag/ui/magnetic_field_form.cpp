@@ -191,8 +191,8 @@ void TMagneticFieldForm::ShowFieldLocation() {
 }
 
 bool TMagneticFieldForm::PanelHasPosition() const {
-  return LocationFrame->Latitude->GetValue() != InvalidDoubleInput &&
-         LocationFrame->Longitude->GetValue() != InvalidDoubleInput;
+  return LocationFrame->Latitude->GetValue() != InvalidNumberInput &&
+         LocationFrame->Longitude->GetValue() != InvalidNumberInput;
 }
 
 void TMagneticFieldForm::UpdatePositionNote() {
@@ -365,7 +365,7 @@ bool TMagneticFieldForm::ComputeQuietly() {
   // Only a position shown or typed is computed for: empty entries are none, and leave no values.
   const double latitude = LocationFrame->Latitude->GetValue();
   const double longitude = LocationFrame->Longitude->GetValue();
-  if (latitude == InvalidDoubleInput || longitude == InvalidDoubleInput || std::fabs(latitude) > 90.0 ||
+  if (latitude == InvalidNumberInput || longitude == InvalidNumberInput || std::fabs(latitude) > 90.0 ||
       std::fabs(longitude) > 180.0) {
     ClearOutputs();
     return false;

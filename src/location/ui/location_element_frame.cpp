@@ -150,7 +150,7 @@ void TFrameLocationElement::SetValue(double value) {
 
 double TFrameLocationElement::GetValue() const {
   const double value = GetDoubleFromControl(EditLocation);
-  if (value == InvalidDoubleInput) return InvalidDoubleInput;
+  if (value == InvalidNumberInput) return InvalidNumberInput;
   return ApplyHemisphere(value);
 }
 
@@ -244,7 +244,7 @@ bool TFrameLocationElement::ReadTypedValue(double& value) {
   for (const QLineEdit* edit : {EditLocationDegrees, EditLocationMinutes, EditLocationSeconds})
     dmsTyped = dmsTyped || !edit->text().trimmed().isEmpty();
   if (decimalBlank && !dmsTyped) {
-    value = InvalidDoubleInput;  // nothing typed at all
+    value = InvalidNumberInput;  // nothing typed at all
     return true;
   }
   if (decimalBlank)  // degrees, minutes and seconds that make no angle

@@ -23,14 +23,14 @@ class TFrameLocationElement : public QWidget {
 
   // Shows |value| in both forms and its sign as the hemisphere; a magnitude out of range changes nothing.
   void SetValue(double value);
-  // The decimal entry signed by the hemisphere, not compared with the range; InvalidDoubleInput when the
+  // The decimal entry signed by the hemisphere, not compared with the range; InvalidNumberInput when the
   // decimal edit is empty or unreadable.
   double GetValue() const;
-  // When the operator confirms: true with the signed angle (InvalidDoubleInput when nothing is typed at all);
+  // When the operator confirms: true with the signed angle (InvalidNumberInput when nothing is typed at all);
   // a text that is not an angle in range is refused with a message naming the field, and false.
   bool ReadTypedValue(double& value);
   void Reset();
-  // Empty entries: no value is known (GetValue answers InvalidDoubleInput until one is typed).
+  // Empty entries: no value is known (GetValue answers InvalidNumberInput until one is typed).
   void ShowNoValue();
   void Disable() { SetControlsEnabled(false); }
   void Enable() { SetControlsEnabled(true); }

@@ -78,11 +78,11 @@ void TLocationFrame::ShowLocation() {
 void TLocationFrame::ApplyToLocation() {
   // An empty entry keeps the stored value: clamping the "no input" value would move it to a pole.
   const double latitude = Latitude->GetValue();
-  if (latitude != InvalidDoubleInput) target->SetLatitude(latitude);
+  if (latitude != InvalidNumberInput) target->SetLatitude(latitude);
   const double longitude = Longitude->GetValue();
-  if (longitude != InvalidDoubleInput) target->SetLongitude(longitude);
+  if (longitude != InvalidNumberInput) target->SetLongitude(longitude);
   const double altitude = GetDoubleFromControl(EditAltitude);
-  if (altitude != InvalidDoubleInput) target->SetAltitude(altitude);
+  if (altitude != InvalidNumberInput) target->SetAltitude(altitude);
 }
 
 bool TLocationFrame::CheckTypedValues() {

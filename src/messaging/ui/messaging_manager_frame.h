@@ -24,7 +24,6 @@ class CMessagingManagerFrame : public CNavigableSystemComponentListFrame<CMessag
   void OnRemove() override;
   void OnConfigure() override;
   void OnRename() override;
-  void OnMakeDefault() override { OnSetUpDefaultSet(); }
   bool ConfirmReplaceWithDefaultSet() override;
 
  protected:

@@ -288,11 +288,7 @@ void TProbeDropConfigurationManagerFrame::LoadSettings() {
   CheckBoxDefaultShowTabularDisplay->setChecked(global.ShowsTabularDisplay());
   CheckBoxDefaultShowProbeDropStatus->setChecked(global.ShowsInformation());
 
-  // Settings with none of the three choices (a fresh install) take the position at launch: the form shows
-  // that choice rather than none.
-  const bool noChoice = !global.UsesLaunchLocationEntry() && !global.UsesDeploymentLocationEntry() &&
-                        !global.UsesDefaultLocationEntry();
-  RadioButtonLaunchLocation->setChecked(global.UsesLaunchLocationEntry() || noChoice);
+  RadioButtonLaunchLocation->setChecked(global.UsesLaunchLocationEntry());
   RadioButtonDeploymentLocation->setChecked(global.UsesDeploymentLocationEntry());
   RadioButtonEnterDefaultLocation->setChecked(global.UsesDefaultLocationEntry());
   EnableLocationFields(global.UsesDefaultLocationEntry());

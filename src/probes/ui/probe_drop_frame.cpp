@@ -26,12 +26,12 @@
 #include "displays/ui/graphgenerator_frame.h"
 #include "displays/veruduvizez_display_factory.h"
 #include "foundation/invalid_value.h"
-#include "foundation/ui/foundation_column_widths.h"
 #include "foundation/ui/foundation_sideways_keeper.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "foundation/user_interaction.h"
 #include "location/location.h"
 #include "probes/probe_configuration.h"
+#include "framework/veruduvizez_application.h"
 #include "probes/probe_drop.h"
 #include "probes/probe_drop_acquisition.h"
 #include "probes/probe_drop_information.h"
@@ -189,21 +189,14 @@ void TStateBarLabel::paintEvent(QPaintEvent*) {
 
 QVariant CProbeDropTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
-  if (role == Qt::DisplayRole) return frame.GetCellText(index.row(), index.column());
+  if (role == Qt::DisplayRole) return frame.FillListItem(index.row(), index.column());
   if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
   return {};
 }
 
 QVariant CProbeDropTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal) return {};
-  if (role == Qt::ToolTipRole) return frame.GetColumnHeading(section);
-  if (role == Qt::DisplayRole) {
-    // The unit goes on a second line: the columns can then be as narrow as their words, and a view of
-    // ordinary width shows the measured values without scrolling sideways.
-    QString heading = frame.GetColumnHeading(section);
-    if (const int unit = heading.indexOf(QStringLiteral(" (")); unit > 0) heading[unit] = QLatin1Char('\n');
-    return heading;
-  }
+  if (role == Qt::ToolTipRole || role == Qt::DisplayRole) return frame.GetColumnHeading(section);
   if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
   return {};
 }
@@ -285,8 +278,13 @@ TProbeDropFrame::~TProbeDropFrame() {
 
 void TProbeDropFrame::CreateGraphView() {
   dataSetManager = std::make_unique<CSingleDataSetManager>(&drop);
-  graphFactory = std::make_unique<CVerudUvizezGraphGeneratorFactory>();
-  graphDisplay = std::make_unique<CGraphGeneratorDisplay>(dataSetManager.get(), graphFactory.get());
+  CVerudUvizezApplication* application = drop.GetApplication();
+  graphFactory = application ? application->GetGraphGeneratorFactory() : nullptr;
+  if (!graphFactory) {
+    ownGraphFactory = std::make_unique<CVerudUvizezGraphGeneratorFactory>();
+    graphFactory = ownGraphFactory.get();
+  }
+  graphDisplay = std::make_unique<CGraphGeneratorDisplay>(dataSetManager.get(), graphFactory);
   const QColor face = palette().color(QPalette::Button);
   graphDisplay->SetGutterColor(static_cast<TColor>(face.red() | face.green() << 8 | face.blue() << 16));
   graphDisplay->SetCurrentDataSet(drop.GetId());
@@ -536,7 +534,7 @@ void TProbeDropFrame::ShowGraph(void (CVerudUvizezGraphGeneratorFactory::*origin
                                 void (CVerudUvizezGraphGeneratorFactory::*noiseReduced)(CGraphGeneratorDisplay&),
                                 void (CVerudUvizezGraphGeneratorFactory::*averaged)(CGraphGeneratorDisplay&)) {
   auto build = dataMode == 2 ? noiseReduced : dataMode == 3 ? averaged : original;
-  (graphFactory.get()->*build)(*graphDisplay);
+  (graphFactory->*build)(*graphDisplay);
   ApplyAxisRanges();
 }
 
@@ -601,7 +599,10 @@ void TProbeDropFrame::ApplyAxisRanges() {
     profile.GetConfiguration().SetVerticalMaximum(maximum);
     profile.GetConfiguration().SetName(std::string());
   }
-  ApplyUnitConversions();
+  if (IsEnglishUnits())
+    ApplyEnglishConversions();
+  else
+    ApplyMetricConversions();
 }
 
 void TProbeDropFrame::ResetDepthAxes() {
@@ -616,9 +617,11 @@ void TProbeDropFrame::ResetDepthAxes() {
   RedrawGraph();
 }
 
-void TProbeDropFrame::ApplyUnitConversions() {
+void TProbeDropFrame::ApplyMetricConversions() { ApplyConversions(false); }
+void TProbeDropFrame::ApplyEnglishConversions() { ApplyConversions(true); }
+
+void TProbeDropFrame::ApplyConversions(bool english) {
   if (!graphDisplay) return;
-  const bool english = IsEnglishUnits();
   const int temperature = english ? CFahrenheit().GetId() : CCelsius().GetId();
   const int speed = english ? CFeetPerSecond().GetId() : CMetersPerSecond().GetId();
   const int length = english ? CFeet().GetId() : CMeters().GetId();
@@ -633,12 +636,12 @@ void TProbeDropFrame::ApplyUnitConversions() {
 
 void TProbeDropFrame::UseMetricUnits() {
   displayUnits = 1;
-  ApplyUnitConversions();
+  ApplyMetricConversions();
 }
 
 void TProbeDropFrame::UseEnglishUnits() {
   displayUnits = 2;
-  ApplyUnitConversions();
+  ApplyEnglishConversions();
 }
 
 QMenu* TProbeDropFrame::AddGraphMenu(const QString& title, const std::vector<GraphChoice>& choices) {
@@ -721,12 +724,19 @@ void TProbeDropFrame::SynchroniseColumns() {
   const int count = std::max(GetColumnCount(), 0);
   ListModel->SetColumnCount(count);
   ListModel->HeadingsChanged();
-  // As wide as the heading's longer line or the widest value in sight needs, whichever is more.
-  const int narrowest = ListView->fontMetrics().horizontalAdvance(QStringLiteral("-00000.000")) + 12;
-  const QAbstractItemView& cells = *ListView;
-  for (int i = 0; i < count; ++i)
-    ListView->setColumnWidth(i, ColumnWidthFittingCells(cells, *ListView->horizontalHeader(), i, narrowest));
+  // Widths the operator dragged go back to these at the next notification.
+  for (int i = 0; i < count; ++i) ListView->setColumnWidth(i, i <= 2 ? 110 : (i == 7 || i == 8) ? 125 : 135);
   ListView->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+}
+
+QString TProbeDropFrame::FillListItem(int row, int column) { return GetCellText(row, column); }
+
+void TProbeDropFrame::GrowListToRecordCount() {
+  const int n = GetRecordCount();
+  if (n <= 0)
+    ListModel->SetRows(0);
+  else
+    ListModel->GrowRows(n);
 }
 
 void TProbeDropFrame::UpdateListCount() {
@@ -752,11 +762,7 @@ void TProbeDropFrame::SelectLastRecord() {
 
 void TProbeDropFrame::OnNewData() {
   SynchroniseColumns();
-  const int n = GetRecordCount();
-  if (n <= 0)
-    ListModel->SetRows(0);
-  else
-    ListModel->GrowRows(n);
+  GrowListToRecordCount();
   if (MenuKeepUp->isChecked() && ListModel->rowCount() > 0) SelectLastRecord();
   ShowPosition();
   if (graphFrame) graphFrame->ShowNewRecords();
@@ -808,15 +814,7 @@ void TProbeDropFrame::ShowProbeDropInformation() {
 
   const CCustomFieldManager& fields = information.GetCustomFields();
   const int count = static_cast<int>(fields.GetCount());
-  for (int i = 0; i < kCustomFieldRows; ++i) {
-    const bool shown = i < count;
-    if (shown) {
-      LabelCustomFieldLabel[i]->SetFullText(ToQString(fields.GetName(static_cast<unsigned>(i))));
-      SetInformationText(LabelCustomField[i], ToQString(fields.GetValue(static_cast<unsigned>(i))));
-    }
-    LabelCustomFieldLabel[i]->setVisible(shown);
-    LabelCustomField[i]->setVisible(shown);
-  }
+  for (int i = 0; i < kCustomFieldRows; ++i) ShowCustomField(i, fields);
 
   const int k = std::min(count, kCustomFieldRows);
   LabelMemoLabel->move(LabelMemoLabel->x(), firstCustomFieldTop + kRowPitch * k);
@@ -835,20 +833,34 @@ void TProbeDropFrame::ShowProbeDropInformation() {
   }
 }
 
-void TProbeDropFrame::ShowPosition() {
-  const CProbeDropInformation& information = drop.GetInformation();
-  auto angle = [this](TEllipsisLabel* label, double value) {
-    label->SetFullText(IsMissingCoordinate(value)
-                           ? missingText
-                           : ToQString(FormatLatLonDMS(value) + " (" + FormatLatLonDecimal(value) + ")"));
-  };
-  angle(LabelLatitude, information.GetLatitude());
-  angle(LabelLongitude, information.GetLongitude());
-  const double depth = information.GetOceanDepth();
+void TProbeDropFrame::ShowCustomField(int row, const CCustomFieldManager& fields) {
+  const bool shown = row < static_cast<int>(fields.GetCount());
+  if (shown) {
+    LabelCustomFieldLabel[row]->SetFullText(ToQString(fields.GetName(static_cast<unsigned>(row))));
+    SetInformationText(LabelCustomField[row], ToQString(fields.GetValue(static_cast<unsigned>(row))));
+  }
+  LabelCustomFieldLabel[row]->setVisible(shown);
+  LabelCustomField[row]->setVisible(shown);
+}
+
+void TProbeDropFrame::SetPositionText(TEllipsisLabel* label, double value) {
+  label->SetFullText(IsMissingCoordinate(value)
+                         ? missingText
+                         : ToQString(FormatLatLonDMS(value) + " (" + FormatLatLonDecimal(value) + ")"));
+}
+
+void TProbeDropFrame::SetOceanDepthText(double depth) {
   LabelOceanDepth->SetFullText(IsMissingOceanDepth(depth)
                                    ? missingText
                                    : ToQString(FormatDepthNumber(depth) + " m (" +
                                                FormatDepthNumber(CFeet().ConvertFromBase(depth)) + " ft)"));
+}
+
+void TProbeDropFrame::ShowPosition() {
+  const CProbeDropInformation& information = drop.GetInformation();
+  SetPositionText(LabelLatitude, information.GetLatitude());
+  SetPositionText(LabelLongitude, information.GetLongitude());
+  SetOceanDepthText(information.GetOceanDepth());
 }
 
 // ---- State texts

@@ -10,6 +10,7 @@
 #include "framework/ui/system_element_form.h"
 #include "probes/probe_drop_columns.h"
 
+class CCustomFieldManager;
 class CGraphGeneratorDisplay;
 class CProbeDrop;
 class CProbeDropAcquisition;
@@ -154,7 +155,7 @@ class TProbeDropFrame : public TSystemElementFrame {
   double GetDepthAxisMaximum() const;
   CGraphGeneratorDisplay& GetGraphDisplay() const { return *graphDisplay; }
   TGraphGeneratorFrame* GetGraphFrame() const { return graphFrame; }
-  CVerudUvizezGraphGeneratorFactory& GetGraphFactory() const { return *graphFactory; }
+  CVerudUvizezGraphGeneratorFactory& GetGraphGeneratorFactory() const { return *graphFactory; }
 
   // A family's graph menu: a submenu of radio items, the first checked, each showing its graph and checking
   // itself; ShowCheckedGraph shows the graph of the checked item (of the first when none is).
@@ -176,6 +177,11 @@ class TProbeDropFrame : public TSystemElementFrame {
   // The units of the table and of the graph's temperature, sound velocity and depth axes.
   void UseMetricUnits();
   void UseEnglishUnits();
+  // The graph's temperature, sound velocity and depth axes in metric or English units, then a redraw.
+  void ApplyMetricConversions();
+  void ApplyEnglishConversions();
+  // The text of one cell of the owner-data table (the model asks cell by cell).
+  QString FillListItem(int row, int column);
   bool IsStayingAtLastRecord() const;
 
   // ---- The shared column headings, in the units the view shows.
@@ -310,7 +316,13 @@ class TProbeDropFrame : public TSystemElementFrame {
   void BuildMenus();
   void LayoutInformationPanel();
   void SetInformationText(TEllipsisLabel* label, const QString& text);
+  void SetPositionText(TEllipsisLabel* label, double value);
+  void SetOceanDepthText(double depth);
+  // The caption and value of custom field row (from 0), hidden when the drop has no such field.
+  void ShowCustomField(int row, const CCustomFieldManager& fields);
   void SynchroniseColumns();
+  // Appends rows up to the record count; only Refresh shrinks the list.
+  void GrowListToRecordCount();
   void UpdateListCount();
   void SelectLastRecord();
   void SetScrollRange(int range);
@@ -321,7 +333,7 @@ class TProbeDropFrame : public TSystemElementFrame {
                  void (CVerudUvizezGraphGeneratorFactory::*noiseReduced)(CGraphGeneratorDisplay&),
                  void (CVerudUvizezGraphGeneratorFactory::*averaged)(CGraphGeneratorDisplay&));
   void ApplyAxisRanges();
-  void ApplyUnitConversions();
+  void ApplyConversions(bool english);
   void RedrawGraph();
 
   CProbeDrop& drop;
@@ -330,7 +342,9 @@ class TProbeDropFrame : public TSystemElementFrame {
   int firstCustomFieldTop = 0;
   int memoTop = 0;
   std::unique_ptr<CSingleDataSetManager> dataSetManager;
-  std::unique_ptr<CVerudUvizezGraphGeneratorFactory> graphFactory;
+  // The application's graph builders; a drop without an application has builders of its own.
+  CVerudUvizezGraphGeneratorFactory* graphFactory = nullptr;
+  std::unique_ptr<CVerudUvizezGraphGeneratorFactory> ownGraphFactory;
   std::unique_ptr<CGraphGeneratorDisplay> graphDisplay;
   TGraphGeneratorFrame* graphFrame = nullptr;
   QActionGroup* graphItems = nullptr;

@@ -202,7 +202,6 @@ bool TProbeDropInformationForm::EditWithSequenceNumberFixed() { return Edit(fals
 
 bool TProbeDropInformationForm::Edit(bool sequenceNumberEditable) {
   LoadFromInformation();
-  customFields = information.GetCustomFields();
   FillCustomFieldList();
   SetSequenceNumberEditable(sequenceNumberEditable);
   // OK stores before it closes the dialog (ButtonOKClick), so an accepted dialog has been stored.
@@ -228,7 +227,7 @@ void TProbeDropInformationForm::LoadFromInformation() {
 
 void TProbeDropInformationForm::FillCustomFieldList() {
   ListViewCustomFields->clear();
-  for (const CCustomField& field : customFields)
+  for (const CCustomField& field : information.GetCustomFields())
     new QTreeWidgetItem(ListViewCustomFields, {ToQString(field.GetName()), ToQString(field.GetValue())});
 }
 
@@ -259,7 +258,6 @@ bool TProbeDropInformationForm::StoreToInformation(std::string& problem) {
   if (!Memo->document()->isEmpty())
     for (QTextBlock line = Memo->document()->begin(); line.isValid(); line = line.next())
       information.AddMemoLine(ToAnsiString(line.text()));
-  information.GetCustomFields() = customFields;
   return true;
 }
 
@@ -273,7 +271,8 @@ void TProbeDropInformationForm::ButtonOKClick() {
 }
 
 void TProbeDropInformationForm::ButtonCustomFieldsClick() {
-  EditCustomFields(customFields);
+  // Custom fields are the information's own: what is changed here stays, whatever closes the dialog.
+  EditCustomFields(information.GetCustomFields());
   FillCustomFieldList();
 }
 
@@ -284,7 +283,7 @@ void TProbeDropInformationForm::ListViewCustomFieldsDblClick() {
   const std::string current = ToAnsiString(row->text(1));
   const std::string answer = InputTextBox("Custom field entry - " + name, "Enter a new value", current);
   if (answer.empty()) return;
-  customFields.SetValue(name, answer);
+  information.GetCustomFields().SetValue(name, answer);
   row->setText(1, ToQString(answer));
 }
 

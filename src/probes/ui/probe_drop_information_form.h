@@ -66,8 +66,6 @@ class TProbeDropInformationForm : public QDialog {
   void SetSequenceNumberEditable(bool editable);
 
   CProbeDropInformation& information;
-  // The fields being edited; the information takes them on OK.
-  CCustomFieldManager customFields;
   // What the position boxes showed when loaded, to tell an untouched value from an edited one.
   QString loadedLatitude;
   QString loadedLongitude;

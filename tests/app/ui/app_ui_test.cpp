@@ -112,6 +112,7 @@ TEST(MainWindow, LongNamesShowWholeInTheToolbarAndTheNavigator) {
   auto& units = run.application.GetDataAcquisitionDeviceStore()->GetManager();
   const std::vector<QString> names = {"ZRC60_com7_ZRC60-40012345", "AXCTD-01 TSK Air-launched 20261219053108"};
   for (const QString& name : names) units.AddElement(std::make_shared<CFakeUnit>(name.toStdString()));
+  run.form.ButtonDeviceProbeCfgRefreshClick();
   run.form.show();
   // Each level of the toolbar lays itself out again in a round of its own.
   for (int round = 0; round < 10; ++round) QCoreApplication::processEvents();
@@ -146,17 +147,21 @@ TEST(MainWindow, LongNamesShowWholeInTheToolbarAndTheNavigator) {
   test_support::SaveScreenshot(run.form, "main_window_long_names");
 }
 
-// A unit added or removed in the navigator reaches the toolbar's list without a press of Refresh.
-TEST(MainWindow, DeviceListFollowsTheUnitsWithoutRefresh) {
+// A unit added or removed in the navigator reaches the toolbar's list at "Refresh", not before.
+TEST(MainWindow, DeviceListFollowsTheUnitsAtRefresh) {
   MainWindowRun run;
   auto& manager = run.application.GetDataAcquisitionDeviceStore()->GetManager();
   auto unit = std::make_shared<CFakeUnit>("Alpha");
   manager.AddElement(unit);
   QCoreApplication::processEvents();
+  EXPECT_EQ(run.form.ComboBoxDevices->count(), 0);
+  run.form.ButtonDeviceProbeCfgRefreshClick();
   ASSERT_EQ(run.form.ComboBoxDevices->count(), 1);
   EXPECT_EQ(run.form.ComboBoxDevices->currentText(), "Alpha");
   manager.RemoveElement("Alpha");
   QCoreApplication::processEvents();
+  EXPECT_EQ(run.form.ComboBoxDevices->count(), 1);
+  run.form.ButtonDeviceProbeCfgRefreshClick();
   EXPECT_EQ(run.form.ComboBoxDevices->count(), 0);
 }
 
@@ -564,6 +569,7 @@ TEST(ProgramRun, ErrorsEscapingAHandlerAreShownAndTheProgramGoesOn) {
   EXPECT_EQ(shown, "the probe drop failed to start could not create acquisition object ");
 }
 
+// A failed start ends with a failing exit code: 0 would report it as a success.
 TEST(ProgramRun, AFailedStartupIsShownExitsNonZeroAndSavesNothing) {
   const std::string config = UseFreshDocumentsFolder();
   CProgramRun hooks;

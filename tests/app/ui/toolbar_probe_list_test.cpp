@@ -1,5 +1,5 @@
-// The toolbar's lists after an express start: they reload as the navigator changes (the new drop, its end)
-// and keep showing the probe configuration and the unit the drop was started with.
+// The toolbar's lists after an express start: the navigator's changes (the new drop, its end) leave them
+// as they are, the stored defaults stay, and "Refresh" shows the defaults again.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -47,6 +47,9 @@ TEST(MainWindowToolbar, ShowsTheProbeConfigurationAndUnitOfAnExpressStart) {
     ASSERT_GE(index, 0) << text;
     box->setCurrentIndex(index);
   }
+  std::string probeDefault, unitDefault;
+  run.application.GetDefaultProbeConfigurationName(probeDefault);
+  run.application.GetDefaultDataAcquisitionDeviceName(unitDefault);
   form.ButtonNewDropWithInfoClick();
   EXPECT_TRUE(dialogs.shown.empty()) << (dialogs.shown.empty() ? "" : dialogs.shown.front());
   ASSERT_EQ(unit->starts, 1);
@@ -59,10 +62,20 @@ TEST(MainWindowToolbar, ShowsTheProbeConfigurationAndUnitOfAnExpressStart) {
   auto* drop = dynamic_cast<CProbeDropAcquisition*>(manager->GetDataSetAt(0));
   ASSERT_TRUE(drop);
   drop->TerminateByOperator();
-  form.ButtonDeviceProbeCfgRefreshClick();
   QCoreApplication::processEvents();
   EXPECT_EQ(probes->currentText(), "XCTD-01");
   EXPECT_EQ(devices->currentText(), "XCTD unit");
+  std::string probeAfter, unitAfter;
+  run.application.GetDefaultProbeConfigurationName(probeAfter);
+  run.application.GetDefaultDataAcquisitionDeviceName(unitAfter);
+  EXPECT_EQ(probeAfter, probeDefault) << "an express start leaves the stored defaults";
+  EXPECT_EQ(unitAfter, unitDefault);
+  // "Refresh" shows the stored default again, or the first entry when none is stored.
+  form.ButtonDeviceProbeCfgRefreshClick();
+  EXPECT_EQ(probes->currentText(), probeDefault.empty() ? probes->itemText(0) : QString::fromStdString(probeDefault));
+  EXPECT_EQ(devices->currentText(), unitDefault.empty() ? devices->itemText(0) : QString::fromStdString(unitDefault));
+  EXPECT_NE(probes->currentText(), "XCTD-01");
+  EXPECT_NE(devices->currentText(), "XCTD unit");
 }
 
 }  // namespace

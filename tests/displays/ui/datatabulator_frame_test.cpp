@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QMdiArea>
 #include <QPointer>
 #include <QScrollBar>
@@ -291,6 +292,49 @@ TEST(TableFrame, ColumnWidthsFollowTheHeadersAndADraggedHeaderMovesOnlyItsWidth)
   shown.display->DestroyWindow();
 }
 
+// The header row is drawn and measured in the grid's own font (Tahoma, 11 pixels) whatever the table's font;
+// a double click anywhere in the grid, on a cell, on the header or on the empty space, toggles "Stay with
+// last row".
+TEST(TableFrame, HeaderInTheGridsFontAndADoubleClickAnywhereTogglesStayWithLastRow) {
+  Workspace workspace;
+  ShownTable shown(2);
+  TDataTabulatorFrame* frame = shown.frame;
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->Grid->font().family(), QStringLiteral("Tahoma"));
+  EXPECT_EQ(frame->Grid->font().pixelSize(), 11);
+  auto* table = dynamic_cast<CDataTabulatorDisplay*>(shown.display.get());
+  ASSERT_TRUE(table);
+  table->GetConfiguration().GetFont().SetSize(40);
+  frame->ApplyConfiguration();
+  const QFontMetrics grid(frame->Grid->font());
+  QHeaderView* header = frame->Grid->horizontalHeader();
+  for (int c = 0; c < frame->GetColumnCount(); ++c)
+    EXPECT_EQ(header->sectionSize(c), grid.horizontalAdvance(frame->HeaderText(c)) + 7) << c;
+  EXPECT_EQ(header->font(), frame->Grid->font());
+
+  const QRect cell = frame->Grid->visualRect(frame->Grid->model()->index(0, 0));
+  const struct {
+    const char* where;
+    QWidget* widget;
+    QPoint at;
+  } clicks[] = {
+      {"a cell", frame->Grid->viewport(), cell.center()},
+      {"the header", header->viewport(), QPoint(5, header->height() / 2)},
+      {"below the rows", frame->Grid->viewport(), QPoint(5, frame->Grid->viewport()->height() - 3)},
+  };
+  bool stays = frame->StaysWithLastRow();
+  for (const auto& click : clicks) {
+    SCOPED_TRACE(click.where);
+    QMouseEvent event(QEvent::MouseButtonDblClick, click.at, click.widget->mapToGlobal(click.at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(click.widget, &event);
+    stays = !stays;
+    EXPECT_EQ(frame->StaysWithLastRow(), stays);
+    EXPECT_EQ(frame->MenuItemStayWithLast->isChecked(), stays);
+  }
+  shown.display->DestroyWindow();
+}
+
 // Write to File: ".txt" in place of another extension, a question before an existing file is replaced (no
 // means the file stays), and a write that fails is reported.
 TEST(TableFrame, WriteToFileAsksBeforeReplacingAndReportsAFailure) {
@@ -377,7 +421,7 @@ TEST(TableForms, DataSelectorRefusesWithTheReason) {
   configuration.SetBasisColumn(DataId::Depth);
   auto handler = std::dynamic_pointer_cast<CRowHandlerForSpecificIntervals>(configuration.SetRowHandler(3));
   ASSERT_TRUE(handler);
-  TSpecificIntervalsForm form(*handler);
+  TRowHandlerForSpecificIntervalsForm form(*handler);
   EXPECT_EQ(form.windowTitle(), "Data Selector");
   EXPECT_EQ(form.LabelDataType->text(), "Depth");
   EXPECT_EQ(form.LabelRange->text(), "0 - 1000");
@@ -396,7 +440,7 @@ TEST(TableForms, DataSelectorRefusesWithTheReason) {
   for (const Case& c : cases) {
     dialogs.shown.clear();
     form.EditInterval->setText(QString::fromLatin1(c.text));
-    const bool taken = form.TakeInterval();
+    const bool taken = form.ApplyInterval();
     EXPECT_EQ(taken, *c.message == 0) << c.text;
     if (*c.message) {
       ASSERT_EQ(dialogs.shown.size(), 1u) << c.text;
@@ -422,7 +466,7 @@ TEST(TableForms, UserDefinedLevelsAddRemoveClear) {
   auto handler = std::dynamic_pointer_cast<CRowHandlerForUserDefinedIntervals>(configuration.SetRowHandler(4));
   ASSERT_TRUE(handler);
   handler->GetLevels() = {30, 30, 20};
-  TUserDefinedLevelsForm form(*handler);
+  TRowHandlerForUserDefinedIntervalsForm form(*handler);
   const auto listed = [&form] {
     QStringList lines;
     for (int i = 0; i < form.ListBox->count(); ++i) lines << form.ListBox->item(i)->text();
@@ -450,13 +494,13 @@ TEST(TableForms, UserDefinedLevelsAddRemoveClear) {
   EXPECT_EQ(handler->GetLevels(), (std::list<double>{30, 30, 20})) << "nothing reaches the handler before OK";
   form.show();
   SaveScreenshot(form, "tabulator_user_defined_levels");
-  EXPECT_FALSE(form.TakeLevels()) << "2000 is still typed";
+  EXPECT_FALSE(form.StoreLevels()) << "2000 is still typed";
   form.EditEntry->clear();
-  ASSERT_TRUE(form.TakeLevels());
+  ASSERT_TRUE(form.StoreLevels());
   EXPECT_EQ(handler->GetLevels(), (std::list<double>{5, 10, 20, 30}));
   form.ButtonClearClick();
   EXPECT_EQ(form.ListBox->count(), 0);
-  ASSERT_TRUE(form.TakeLevels());
+  ASSERT_TRUE(form.StoreLevels());
   EXPECT_TRUE(handler->GetLevels().empty());
 }
 
@@ -660,6 +704,43 @@ TEST(TableForms, OpeningStateAndBasisFormatOrUnitChanges) {
   form.ComboBasisFormat->setCurrentIndex(lastFormat);
   emit form.ComboBasisFormat->activated(lastFormat);
   EXPECT_EQ(form.EditBasisWidth->text(), width) << "a change of format re-showed the width";
+}
+
+// A basis format that the configuration holds but the dialog does not offer (one of another element) leaves
+// the last offered item selected; a typed column header shows the column's width (unless a width is being
+// typed).
+TEST(TableForms, AValueNotOfferedShowsTheLastItemAndAHeaderShowsItsWidth) {
+  CTestDataSetManager manager;
+  CVerudUvizezGraphGeneratorFactory graphs;
+  CVerudUvizezDataTabulatorFactory tables(graphs);
+  auto display = std::dynamic_pointer_cast<CDataTabulatorDisplay>(CreateDefaultTable(2000, tables, manager));
+  CDataTabulatorConfiguration& original = display->GetConfiguration();
+  ASSERT_GE(original.GetDataColumns().size(), 1u);
+  const int first = original.GetDataColumns().front().GetDataId();
+  CDataArtifacts::FormatterList basisOffered, columnOffered;
+  original.GetBasisFormatters(basisOffered);
+  original.GetDataColumnFormatters(first, columnOffered);
+  int foreign = TabulatorNotSet;
+  for (const auto& candidate : columnOffered)
+    if (std::none_of(basisOffered.begin(), basisOffered.end(),
+                     [&](const auto& f) { return f->GetId() == candidate->GetId(); }))
+      foreign = candidate->GetId();
+  ASSERT_NE(foreign, TabulatorNotSet);
+  original.SetBasisFormatter(foreign);
+  ASSERT_EQ(original.GetBasisFormatterId(), foreign);
+  TDataTabulatorConfigurationForm form(original);
+  ASSERT_GT(form.ComboBasisFormat->count(), 0);
+  EXPECT_EQ(form.ComboBasisFormat->currentIndex(), form.ComboBasisFormat->count() - 1);
+
+  ASSERT_EQ(form.ListColumns->currentRow(), 0);
+  CDataTabulatorConfiguration& copy = form.WorkingCopy();
+  Type(form.EditHeader, "A header much longer than any default one");
+  EXPECT_EQ(copy.GetDataColumnHeader(first), "A header much longer than any default one");
+  EXPECT_EQ(form.EditWidth->text(), QString::number(copy.GetDataColumnWidth(first)));
+  EXPECT_GE(copy.GetDataColumnWidth(first), 40);
+  Type(form.EditWidth, "7");
+  Type(form.EditHeader, "B");
+  EXPECT_EQ(form.EditWidth->text(), "7") << "a typed width stays until it is confirmed";
 }
 
 // A width typed into the table configuration reaches the working copy only when the operator confirms it:

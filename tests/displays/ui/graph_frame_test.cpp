@@ -143,6 +143,7 @@ TEST(GraphFrame, PlotSavedAsBitmapReadsBackWithItsCurve) {
   EXPECT_EQ(gutter.b, 200);
 }
 
+// The file is the one the operator named: a name ending in ".bmp" gets no second extension.
 TEST(GraphFrame, BitmapNamesGetOneExtension) {
   struct Case {
     const char* chosen;

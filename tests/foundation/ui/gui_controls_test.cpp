@@ -115,22 +115,22 @@ struct NumberCase {
 
 TEST(GetNumberFromControl, GivesTheNoValueResultsForUnreadableText) {
   const NumberCase cases[] = {
-      {"", InvalidIntegerInput, InvalidDoubleInput},
-      {"abc", InvalidIntegerInput, InvalidDoubleInput},
+      {"", InvalidIntegerInput, InvalidNumberInput},
+      {"abc", InvalidIntegerInput, InvalidNumberInput},
       {"1.5", InvalidIntegerInput, 1.5},
       {"-12", -12, -12.0},
       {"+7", 7, 7.0},
       {" 42 ", 42, 42.0},
-      {"12a", InvalidIntegerInput, InvalidDoubleInput},
-      {"-", InvalidIntegerInput, InvalidDoubleInput},
-      {".", InvalidIntegerInput, InvalidDoubleInput},
-      {"+-3", InvalidIntegerInput, InvalidDoubleInput},
+      {"12a", InvalidIntegerInput, InvalidNumberInput},
+      {"-", InvalidIntegerInput, InvalidNumberInput},
+      {".", InvalidIntegerInput, InvalidNumberInput},
+      {"+-3", InvalidIntegerInput, InvalidNumberInput},
       {"2147483648", InvalidIntegerInput, 2147483648.0},
       {"1e3", InvalidIntegerInput, 1000.0},
-      {"inf", InvalidIntegerInput, InvalidDoubleInput},
-      {"nan", InvalidIntegerInput, InvalidDoubleInput},
-      {"0x10", InvalidIntegerInput, InvalidDoubleInput},
-      {"1e999", InvalidIntegerInput, InvalidDoubleInput},
+      {"inf", InvalidIntegerInput, InvalidNumberInput},
+      {"nan", InvalidIntegerInput, InvalidNumberInput},
+      {"0x10", InvalidIntegerInput, InvalidNumberInput},
+      {"1e999", InvalidIntegerInput, InvalidNumberInput},
   };
   for (const NumberCase& c : cases) {
     QLineEdit edit(QString::fromLatin1(c.text));

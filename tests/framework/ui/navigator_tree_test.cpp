@@ -2,6 +2,8 @@
 #include "support/ui/screenshot.h"
 
 #include <QAbstractItemModelTester>
+#include <QBuffer>
+#include <QImage>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QTest>
@@ -76,6 +78,26 @@ TEST(NavigatorTreeUi, ModelFollowsTheTreeAndPassesTheModelTester) {
   EXPECT_EQ(model.rowCount(), 0);
   navigator.AddRoot(&app);
   EXPECT_EQ(model.index(0, 0).data().toString(), QStringLiteral("App (System Element)"));
+}
+
+// A bitmap handed over as its file's bytes joins the tree's images; bytes that are no image add nothing.
+TEST(NavigatorTreeUi, AddImageTakesABitmapAndRefusesWhatIsNone) {
+  CSystemNavigator navigator;
+  TSystemNavigatorTree view(&navigator);
+  CTreeviewNavigator* tree = navigator.GetTreeModel();
+  ASSERT_NE(tree, nullptr);
+  QImage picture(16, 16, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QByteArray file;
+  QBuffer buffer(&file);
+  ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(picture.save(&buffer, "BMP"));
+  const std::vector<std::uint8_t> bitmap(file.begin(), file.end());
+  const int first = tree->AddImage(bitmap);
+  EXPECT_GE(first, 0);
+  EXPECT_EQ(tree->AddImage(bitmap), first + 1);
+  EXPECT_EQ(tree->AddImage({}), -1);
+  EXPECT_EQ(tree->AddImage({'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'}), -1);
 }
 
 TEST(NavigatorTreeUi, LeftClickOpensTheElement) {

@@ -41,12 +41,15 @@ TEST(SystemComponentFrameUi, RowsFollowTheManagerAndItsDisplayOrder) {
   EXPECT_EQ(Rows(frame), (QStringList{"B (default)", "C", "A"}));
   EXPECT_EQ(frame->SelectedId(), manager.GetElementId("C"));
 
+  // In a navigable list "Make Default Item" is the default-set operation: refused here, it changes nothing
+  // and marks no row.
   QTest::mouseClick(frame->ButtonSetDefault, Qt::LeftButton);
-  EXPECT_EQ(Rows(frame), (QStringList{"B", "C (default)", "A"}));
+  EXPECT_EQ(Rows(frame), (QStringList{"B (default)", "C", "A"}));
+  EXPECT_EQ(manager.GetDefaultElementName(), "B");
 
   user.typed = {"Cee"};
   QTest::mouseClick(frame->ButtonRename, Qt::LeftButton);
-  EXPECT_EQ(Rows(frame), (QStringList{"B", "Cee (default)", "A"}));
+  EXPECT_EQ(Rows(frame), (QStringList{"B (default)", "Cee", "A"}));
 
   QTest::mouseClick(frame->ButtonConfigure, Qt::LeftButton);
   EXPECT_EQ(manager.FindByName("Cee")->configured, 1);
@@ -54,7 +57,7 @@ TEST(SystemComponentFrameUi, RowsFollowTheManagerAndItsDisplayOrder) {
   user.yes = true;
   QTest::mouseClick(frame->ButtonRemove, Qt::LeftButton);
   EXPECT_EQ(user.questions.back(), "Remove Cee?");
-  EXPECT_EQ(Rows(frame), (QStringList{"B", "A"}));
+  EXPECT_EQ(Rows(frame), (QStringList{"B (default)", "A"}));
   EXPECT_FALSE(manager.NameExists("Cee"));
 }
 

@@ -298,8 +298,8 @@ TEST(ProbeDropConfigurationManagerTabs, LocationEntryChoicesExcludeEachOther) {
     double latitude, depth;
   };
   const std::vector<Case> cases = {
-      // Settings without any choice show, and keep, the position at launch that a drop then takes.
-      {"nothing set", false, None, nullptr, nullptr, false, true, false, false, 10.0, 100.0},
+      // Settings without any choice show none checked and keep none.
+      {"nothing set", false, None, nullptr, nullptr, false, false, false, false, 10.0, 100.0},
       {"stored position after launch", true, EnterDefault, nullptr, nullptr, true, false, false, true, 10.0, 100.0},
       {"deployment after launch", true, Deployment, nullptr, nullptr, false, false, true, false, 10.0, 100.0},
       {"launch again", true, Launch, nullptr, nullptr, false, true, false, false, 10.0, 100.0},
@@ -323,7 +323,9 @@ TEST(ProbeDropConfigurationManagerTabs, LocationEntryChoicesExcludeEachOther) {
     CProbeDropConfigurationManagerFrame list(&run.manager);
     TProbeDropConfigurationManagerFrame* frame = list.GetFrame();
     list.FillList();
-    EXPECT_TRUE(frame->RadioButtonLaunchLocation->isChecked()) << "stored, or no choice stored at all";
+    EXPECT_EQ(frame->RadioButtonLaunchLocation->isChecked(), c.launchStored);
+    EXPECT_FALSE(frame->RadioButtonDeploymentLocation->isChecked());
+    EXPECT_FALSE(frame->RadioButtonEnterDefaultLocation->isChecked());
     EXPECT_FALSE(frame->FrameLatitude->EditLocation->isEnabled());
     switch (c.click) {
       case EnterDefault: frame->RadioButtonEnterDefaultLocation->click(); break;

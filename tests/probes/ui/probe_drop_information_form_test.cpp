@@ -248,7 +248,10 @@ TEST(ProbeDropInformationDialog, FixedBoxesAndCancel) {
     CProbeDropInformation::SetEditDialog({});
     EXPECT_EQ(serialEnabled, c.serialEditable);
     EXPECT_EQ(sequenceEnabled, c.sequenceEditable);
-    EXPECT_TRUE(Take(information) == before) << "Cancel keeps every value, custom fields included";
+    Snapshot expected = before;
+    expected.fields.SetValue("Ship", "changed");
+    EXPECT_TRUE(Take(information) == expected) << "Cancel keeps every value but the custom field changed at once";
+    EXPECT_EQ(information.GetCustomFields().GetValue(0), "changed");
   }
 }
 

@@ -318,11 +318,12 @@ class TTableFrame : public TProbeDropAcquisitionFrame {
  public:
   explicit TTableFrame(CFakeLiveDrop& drop) : TProbeDropAcquisitionFrame(drop), drop(drop) {}
   int GetRecordCount() override { return static_cast<int>(drop.processing.records); }
-  int GetColumnCount() override { return 3; }
+  int GetColumnCount() override { return columns; }
   QString GetColumnHeading(int column) override {
     return column == 0   ? GetAcquisitionTimeHeading()
            : column == 1 ? GetDepthHeading()
-                         : GetTemperatureHeading();
+           : column == 2 ? GetTemperatureHeading()
+                         : QStringLiteral("Column %1").arg(column);
   }
   QString GetCellText(int row, int column) override {
     return column == 0   ? FormatTime1(row * 0.1)
@@ -334,6 +335,7 @@ class TTableFrame : public TProbeDropAcquisitionFrame {
   QString GetAcquisitionTimeText(int row) override { return row < 4 ? FormatTime1(row * 0.1) : QString(); }
   CFakeLiveDrop& drop;
   std::vector<int> selected;
+  int columns = 3;
 };
 
 TEST(ProbeDropView, TheTableFollowsTheRecordsTheUnitsAndTheMenus) {
@@ -345,12 +347,11 @@ TEST(ProbeDropView, TheTableFollowsTheRecordsTheUnitsAndTheMenus) {
   drop->processing.records = 4;
   frame.OnNewData();
   EXPECT_EQ(table->model()->rowCount(), 4);
-  // The unit on a second line; the tool tip keeps the heading in one.
-  EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), "Depth\n(m)");
+  // The caption is the family's heading as it stands.
+  EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), "Depth (m)");
   EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(), "Depth (m)");
   EXPECT_EQ(table->model()->index(3, 1).data().toString(), "30.00");
-  const int width = table->columnWidth(0);  // the heading's longer line at the desktop's font
-  EXPECT_GE(width, table->horizontalHeader()->fontMetrics().horizontalAdvance("Acquisition Time"));
+  for (int column = 0; column < 3; ++column) EXPECT_EQ(table->columnWidth(column), 110) << column;
   EXPECT_EQ(frame.selected.back(), 3) << "staying at the last record";
 
   // The operator picks an earlier row: the view stays there while records arrive.
@@ -361,13 +362,21 @@ TEST(ProbeDropView, TheTableFollowsTheRecordsTheUnitsAndTheMenus) {
   frame.OnNewData();
   EXPECT_EQ(table->model()->rowCount(), 6);
   EXPECT_EQ(table->selectionModel()->selectedRows().front().row(), 1);
-  EXPECT_EQ(table->columnWidth(0), width) << "widths snap back at the next notification";
+  EXPECT_EQ(table->columnWidth(0), 110) << "widths snap back at the next notification";
+  // Columns 7 and 8 are 125 pixels wide, every column from 3 on besides them 135.
+  frame.columns = 10;
+  frame.OnNewData();
+  const int widths[] = {110, 110, 110, 135, 135, 135, 135, 125, 125, 135};
+  for (int column = 0; column < 10; ++column) EXPECT_EQ(table->columnWidth(column), widths[column]) << column;
+  frame.columns = 3;
+  frame.OnNewData();
+  EXPECT_EQ(table->model()->columnCount(), 3);
   table->selectRow(5);
   EXPECT_TRUE(frame.IsStayingAtLastRecord());
 
   frame.MenuUnitsEnglish->trigger();
-  EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), "Depth\n(ft)");
-  EXPECT_EQ(table->model()->headerData(2, Qt::Horizontal).toString(), Text("Temperature\n(°F)"));
+  EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), "Depth (ft)");
+  EXPECT_EQ(table->model()->headerData(2, Qt::Horizontal).toString(), Text("Temperature (°F)"));
   EXPECT_EQ(table->model()->index(1, 2).data().toString(), "68.000");
   EXPECT_FALSE(frame.MenuUnitsMetric->isChecked());
 

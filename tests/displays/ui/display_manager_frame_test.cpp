@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include "displays/display_manager.h"
+#include "displays/display_test_support.h"
+#include "displays/ui/display_manager_frame.h"
+#include "displays/veruduvizez_display_factory.h"
+#include "foundation/scripted_dialogs.h"
+#include "framework/system_navigator.h"
+
+namespace display_manager_frame_test {
+
+std::vector<QString> Rows(const QTreeWidget& list) {
+  std::vector<QString> rows;
+  for (int i = 0; i < list.topLevelItemCount(); ++i) rows.push_back(list.topLevelItem(i)->text(0));
+  return rows;
+}
+
+// "Make Default Item" is the default-set operation: it asks, and on Yes leaves exactly the default displays;
+// it never marks the selected display as the default.
+TEST(DisplayManagerFrame, MakeDefaultItemAsksAndSetsUpTheDefaultSet) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  CTestDataSetManager dataSets;
+  CSystemNavigator navigator;
+  CVerudUvizezDisplayFactory factory(&dataSets);
+  CDisplayManager manager(&navigator, &factory);
+  manager.SetName("Displays");
+  manager.SetConfigurationFolder(folder.path().toStdString() + "/");
+  for (const char* name : {"Ocean 1", "Ocean 2"}) {
+    auto display = factory.CreateByTypeId(3003);
+    ASSERT_TRUE(display);
+    display->SetName(name);
+    manager.AddElement(display);
+  }
+  CDisplayManagerFrame frame(&manager);
+  frame.FillList();
+  QTreeWidget* list = frame.GetFrame()->ListView;
+  const std::vector<QString> before = Rows(*list);
+  const std::string defaultBefore = manager.GetDefaultElementName();
+  frame.GetFrame()->SelectId(manager.GetElementId("Ocean 2"));
+
+  pelagon_test::CScriptedDialogs dialogs;
+  frame.OnMakeDefault();  // answered No
+  EXPECT_EQ(dialogs.shown, std::vector<std::string>{std::string("yesno: ") + CDisplayManagerFrame::kReplaceQuestion});
+  EXPECT_EQ(Rows(*list), before);
+  EXPECT_EQ(manager.GetDefaultElementName(), defaultBefore);
+  EXPECT_EQ(manager.GetElementCount(), 2u);
+
+  dialogs.answers = {true};
+  frame.GetFrame()->SelectId(manager.GetElementId("Ocean 2"));
+  frame.OnMakeDefault();
+  EXPECT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_FALSE(manager.FindByName("Ocean 1"));
+  EXPECT_FALSE(manager.FindByName("Ocean 2"));
+  // The stored default display, whichever it is now, keeps its marker; the names are the default set's.
+  std::vector<QString> names = Rows(*list);
+  for (QString& name : names) name.remove(QStringLiteral(" (default)"));
+  EXPECT_EQ(names, (std::vector<QString>{"Graphical Temperature", "Graphical Conductivity",
+                                         "Graphical Sound Velocity", "Tabular Verud Uvizez Data"}));
+}
+
+}  // namespace display_manager_frame_test
