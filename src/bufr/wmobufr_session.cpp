@@ -50,6 +50,7 @@ CWMOBUFRSession::~CWMOBUFRSession() = default;
 void CWMOBUFRSession::ClearState() {
   built = false;
   launchTime = 0.0;
+  lastTime = InvalidValue;
   firstIndex = lastIndex = -1;
 }
 
@@ -71,8 +72,10 @@ bool CWMOBUFRSession::BuildMessage() {
   if (firstIndex == -1) return false;
 
   timeWrapper.reset(dataSet->NewDataWrapper(Channel::kTime));
+  lastTime = InvalidValue;
   if (timeWrapper) {
     launchTime = timeWrapper->GetValueAt(static_cast<unsigned>(firstIndex));
+    lastTime = timeWrapper->GetValueAt(static_cast<unsigned>(lastIndex));
     timeWrapper->SetWindowStart(&launchTime);
   }
   dropTimeWrapper.reset(dataSet->NewDataWrapper(Channel::kDropTime));
@@ -148,6 +151,9 @@ bool CWMOBUFRSession::ValueAtPoint(CDataWrapper* wrapper, std::uint32_t i, doubl
 bool CWMOBUFRSession::ValueAtTime(CDataWrapper* wrapper, double t, double& v) {
   if (!wrapper) return false;
   const double time = launchTime + t;
+  // The profile ends at its last data record: a record after it (a drop processed again ends earlier than
+  // its records do) is no value of the message, which must change when the drop's end does.
+  if (timeWrapper && (timeWrapper->IsMissing(&lastTime) || time > lastTime + kTimeTolerance)) return false;
   const double value = wrapper->GetValueAtTime(&time);
   if (wrapper->IsMissing(&value)) return false;
   v = value;
