@@ -195,7 +195,7 @@ void CProbeDropAcquisition::CaptureLocation() {
 std::string CProbeDropAcquisition::GetPositionNote() {
   const CProbeDropInformation& information = GetInformation();
   if (!IsInvalidValue(information.GetLatitude()) && !IsInvalidValue(information.GetLongitude())) return {};
-  if (state == StateIdle && !terminated) return {};  // not started
+  if (!prepared || (state == StateIdle && !terminated)) return {};  // not started
   if (IsEndedState(state)) return "No position: its messages went out without one";
   CDropPositionSource* source = application ? application->GetDropPositionSource() : nullptr;
   const bool inputOn = source && source->IsEnabled();
