@@ -151,8 +151,8 @@ bool CWMOBUFRSession::ValueAtPoint(CDataWrapper* wrapper, std::uint32_t i, doubl
 bool CWMOBUFRSession::ValueAtTime(CDataWrapper* wrapper, double t, double& v) {
   if (!wrapper) return false;
   const double time = launchTime + t;
-  // The profile ends at its last data record: a record after it (a drop processed again ends earlier than
-  // its records do) is no value of the message, which must change when the drop's end does.
+  // The message ends with the drop's last data record: records a drop keeps past it (processed again to an
+  // earlier end) are no part of its profile, and the message must change with the drop's end.
   if (timeWrapper && (timeWrapper->IsMissing(&lastTime) || time > lastTime + kTimeTolerance)) return false;
   const double value = wrapper->GetValueAtTime(&time);
   if (wrapper->IsMissing(&value)) return false;
