@@ -50,6 +50,7 @@ CWMOBUFRSession::~CWMOBUFRSession() = default;
 void CWMOBUFRSession::ClearState() {
   built = false;
   launchTime = 0.0;
+  lastTime = InvalidValue;
   firstIndex = lastIndex = -1;
 }
 
@@ -71,8 +72,10 @@ bool CWMOBUFRSession::BuildMessage() {
   if (firstIndex == -1) return false;
 
   timeWrapper.reset(dataSet->NewDataWrapper(Channel::kTime));
+  lastTime = InvalidValue;
   if (timeWrapper) {
     launchTime = timeWrapper->GetValueAt(static_cast<unsigned>(firstIndex));
+    lastTime = timeWrapper->GetValueAt(static_cast<unsigned>(lastIndex));
     timeWrapper->SetWindowStart(&launchTime);
   }
   dropTimeWrapper.reset(dataSet->NewDataWrapper(Channel::kDropTime));
@@ -148,6 +151,9 @@ bool CWMOBUFRSession::ValueAtPoint(CDataWrapper* wrapper, std::uint32_t i, doubl
 bool CWMOBUFRSession::ValueAtTime(CDataWrapper* wrapper, double t, double& v) {
   if (!wrapper) return false;
   const double time = launchTime + t;
+  // The message ends with the drop's last data record: records a drop keeps past it (processed again to an
+  // earlier end) are no part of its profile, and the message must change with the drop's end.
+  if (timeWrapper && (timeWrapper->IsMissing(&lastTime) || time > lastTime + kTimeTolerance)) return false;
   const double value = wrapper->GetValueAtTime(&time);
   if (wrapper->IsMissing(&value)) return false;
   v = value;

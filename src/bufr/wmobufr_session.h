@@ -95,8 +95,12 @@ class CWMOBUFRSession : public CBasicTextDataSetSession, public CDescriptorDataS
   bool GetInformationFieldNumber(const std::string& name, std::uint32_t& v);
   void SetSection1Time();
 
+  // A point time is a sum of tenths of a second: it may pass the last record's time by a rounding.
+  static constexpr double kTimeTolerance = 1e-6;
+
   bool built = false;
   double launchTime = 0.0;
+  double lastTime = 0.0;
   std::int32_t firstIndex = -1;
   std::int32_t lastIndex = -1;
   CDataSet* dataSet;

@@ -171,6 +171,22 @@ void CProbeDropAcquisition::CaptureLocation() {
   }
 }
 
+std::string CProbeDropAcquisition::GetPositionNote() {
+  const CProbeDropInformation& information = GetInformation();
+  if (!IsInvalidValue(information.GetLatitude()) && !IsInvalidValue(information.GetLongitude())) return {};
+  if (!prepared || (state == StateIdle && !terminated)) return {};  // not started
+  if (IsEndedState(state)) return "No position: its messages went out without one";
+  CDropPositionSource* source = application ? application->GetDropPositionSource() : nullptr;
+  const bool inputOn = source && source->IsEnabled();
+  const bool atDeployment = configuration.UsesDeploymentLocationEntry();
+  if (inputOn && !atDeployment && IsPrelaunch()) return {};
+  const char* why = !inputOn       ? "the location input is off"
+                    : atDeployment ? "no GPS fix when the drop started"
+                                   : "no GPS fix before the launch";
+  return std::string("No position (") + why +
+         "): give one with \"Edit Probe Drop Information...\" before the drop ends, when its messages are sent";
+}
+
 void CProbeDropAcquisition::NoteLatePosition() {
   if (configuration.UsesDefaultLocationEntry() || configuration.UsesDeploymentLocationEntry()) return;
   if (capturedFixAge < 0.0 || staleFixAtAcquisitionTime < 0.0) return;

@@ -272,6 +272,91 @@ TEST_F(XBTDropMessagesEndToEnd, PolarDropMessagesReadBackAndReopen) {
   bench.unit->DisableCommunication();
 }
 
+// A drop processed again with another fall rate ends at another record: the SEAS 2000 binary messages, like
+// every other, are built again and saved in a new file, which opens again with the drop's new end; their
+// temperatures stop at the drop's last data record, not at the last record it kept.
+TEST_F(XBTDropMessagesEndToEnd, BinaryMessagesFollowTheDropProcessedAgain) {
+  unitsim::Scenario scenario;
+  scenario.profile = kProfile;
+  scenario.fall_a = 6.691;
+  scenario.fall_b = -0.00225;
+  scenario.launch_delay_seconds = 2.0;
+  SimulatedUnitBench bench;
+  bench.run.application.CreateBuiltInProbeConfigurations();
+  auto& drops = static_cast<CProbeDropManagerImpl&>(*bench.run.application.GetProbeDropManager());
+  const std::string folder = pelagon_test::MakeTempDir("seasagain") + "/";
+  struct Service {
+    const char* name;
+    std::shared_ptr<CBasicTextMessaging> service;
+  };
+  const std::vector<Service> services = {{"type 1", std::make_shared<CSEAS2000BinaryType1Messaging>(&drops)},
+                                         {"type 2", std::make_shared<CSEAS2000BinaryType2Messaging>(&drops)}};
+  for (const Service& s : services) {
+    s.service->SetAutoSave(true);
+    s.service->SetAutoSaveFolder(folder + s.name + "/");
+  }
+  StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(0, 200));
+  auto t7 = NewXBTPrototype(XBTModels::T7);
+  auto drop = StartDrop<CXBTProbeDropAcquisition>(bench, *t7);
+  ASSERT_TRUE(drop);
+  drops.AddElement(drop);
+  ASSERT_TRUE(RunPacedDropToEnd(bench, *drop, 100));
+  ASSERT_TRUE(RunUntil([&] { return !SessionBytes(*services[0].service, *drop).empty(); }));
+  bench.unit->DisableCommunication();
+
+  // The temperatures a file gives back when opened as a drop.
+  const auto reopenedPoints = [&](const std::string& path) -> unsigned {
+    std::vector<CDataSet*> before;
+    for (unsigned i = 0; i < drops.GetDataSetCount(); ++i) before.push_back(drops.GetDataSetAt(i));
+    drops.OpenProbeDropFile(path);
+    CDataSet* opened = nullptr;
+    for (unsigned i = 0; i < drops.GetDataSetCount(); ++i)
+      if (std::find(before.begin(), before.end(), drops.GetDataSetAt(i)) == before.end()) opened = drops.GetDataSetAt(i);
+    if (!opened) return 0;
+    std::unique_ptr<CDataWrapper> temperatures(opened->NewDataWrapper(9));
+    const unsigned count = temperatures ? temperatures->GetRecordCount() : 0;
+    drops.RemoveById(opened->GetId());
+    return count;
+  };
+  const auto points = [&] {
+    int first = -1, last = -1;
+    drop->GetAttributeInt(1009, &first);
+    drop->GetAttributeInt(1010, &last);
+    return static_cast<unsigned>(last - first + 1);
+  };
+  const unsigned before = points();
+  ASSERT_GT(before, 1200u) << "about 122.5 s of profile";
+  std::vector<std::string> firstFiles;
+  for (const Service& s : services) {
+    auto session = s.service->FindSession(static_cast<std::uint32_t>(drop->GetId()));
+    ASSERT_TRUE(session);
+    firstFiles.push_back(session->GetFileName());
+  }
+
+  // "B = 7.0": the probe falls faster and reaches the terminal depth some 10 s earlier.
+  ASSERT_TRUE(drop->GetXBTConfiguration().SetCustomCoefficientB(7.0));
+  drop->Reprocess();
+  driver.ProcessPending();
+  const unsigned after = points();
+  ASSERT_LT(after + 50, before);
+  std::unique_ptr<CDataWrapper> kept(drop->NewDataWrapper(9));
+  ASSERT_TRUE(kept);
+  ASSERT_GT(kept->GetRecordCount(), after + 50) << "the records past the new end are still the drop's";
+
+  for (std::size_t i = 0; i < services.size(); ++i) {
+    SCOPED_TRACE(services[i].name);
+    auto session = services[i].service->FindSession(static_cast<std::uint32_t>(drop->GetId()));
+    ASSERT_TRUE(session);
+    const std::string again = session->GetFileName();
+    EXPECT_NE(again, firstFiles[i]) << "written again";
+    EXPECT_NE(again.find(" [2].bin"), std::string::npos) << again;
+    EXPECT_EQ(reopenedPoints(firstFiles[i]), before);
+    EXPECT_EQ(reopenedPoints(again), after);
+  }
+  drops.RemoveById(drop->GetId());
+  driver.ProcessPending();
+}
+
 }  // namespace
 
 }  // namespace xbt_drop_messages_end_to_end_test

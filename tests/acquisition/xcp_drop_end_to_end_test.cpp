@@ -2,6 +2,7 @@
 // (many times faster than real time) sends samples made for the scenario's temperatures and currents in the
 // geomagnetic field at the drop's position and date; the unit task hands them to the XCP processing through
 // its bridge; the records must give back the scenario, and the drop is written as a ZR12A XCP log.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -16,10 +17,15 @@
 
 #include "acquisition/xcp_probe_drop_device.h"
 #include "acquisition/xcp_raw_record.h"
+#include "bufr/wmobufr_messaging.h"
 #include "dataset/data_set_manager.h"
+#include "dataset/data_wrapper.h"
+#include "dropfiles/probe_drop_file_factory.h"
 #include "dropfiles/probe_drop_file_open.h"
 #include "framework/system_navigator.h"
+#include "messaging/formats/pelagon_edf2.h"
 #include "messaging/formats/pelagon_edf3.h"
+#include "messaging/formats/zr12a_dta.h"
 #include "probes/probe_configuration_manager.h"
 #include "probes/probe_drop_manager.h"
 #include "probes/xcp/probe_xcp_drop.h"
@@ -261,6 +267,108 @@ TEST_F(XCPDropEndToEnd, LiveSeaAndAirDropsAreWrittenAndOpenAgain) {
   SetXCPCalibrationDialogHook(nullptr);
   SetMagneticFieldDialogHook(nullptr);
   CMagneticField::SetModelFolder("");
+}
+
+// A live drop followed by the services that write its files as it runs (export data files 3 and 2.x, the
+// ZR12A data file, BUFR), to each of its two ends: the wire runs out and the probe's signal is lost, or the
+// probe reaches its terminal depth. The drop's window shows its last record; every file, opened again as a
+// drop, ends at that record too, not one before it.
+TEST_F(XCPDropEndToEnd, EveryFileEndsAtTheLastRecordTheDropHolds) {
+  struct Case {
+    const char* name;
+    double wireOut, terminalDepth;
+    int reason;
+  };
+  const Case cases[] = {{"signal lost", 100.0, 300.0, TerminationNoData},
+                        {"terminal depth", 400.0, 120.0, TerminationTerminalDepth}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimulatedUnitBench bench;
+    bench.run.application.CreateBuiltInProbeConfigurations();
+    auto& drops = static_cast<CProbeDropManagerImpl&>(*bench.run.application.GetProbeDropManager());
+    const std::string folder = pelagon_test::MakeTempDir("xcpfiles") + "/";
+    auto edf3 = std::make_shared<CPelagonEDF3Messaging>(&drops);
+    auto edf2 = std::make_shared<CPelagonEDF2Messaging>(&drops);
+    auto dta = std::make_shared<CZR12aDTAMessaging>(&drops);
+    auto bufr = std::make_shared<CWMOBUFRXBTMessaging>(&drops);
+    const std::vector<CBasicTextMessaging*> services = {edf3.get(), edf2.get(), dta.get(), bufr.get()};
+    for (CBasicTextMessaging* service : services) {
+      service->SetAutoSave(true);
+      service->SetAutoSaveFolder(folder + std::to_string(service->GetId()) + "/");
+    }
+
+    unitsim::Scenario scenario;
+    scenario.profile = kProfile;
+    scenario.launch_delay_seconds = 3.0;
+    scenario.terminal_depth = c.wireOut;
+    // The unit on the test's clock, at most 100 records ahead of the drop: none is lost however slow the run.
+    SimulatedDropTestBase::StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(0, 120));
+    auto probe = std::dynamic_pointer_cast<CXCPProbeConfiguration>(
+        bench.run.application.GetProbeConfigurationManager()->FindByTypeId(119));
+    ASSERT_TRUE(probe);
+    probe->UseStandardFallRate();
+    ASSERT_TRUE(probe->SetCustomTerminalDepth(c.terminalDepth));
+    auto drop = StartDrop<CXCPProbeDropAcquisition>(bench, *probe);
+    ASSERT_TRUE(drop);
+    drops.AddElement(drop);
+    ASSERT_TRUE(RunPacedDropToEnd(bench, *drop, 100));
+    driver.ProcessPending();
+    ASSERT_TRUE(RunUntil([&] { return !SessionBytes(*bufr, *drop).empty(); }));
+    EXPECT_EQ(drop->GetInformation().GetTerminationReason(), c.reason);
+
+    // What the window's last row shows.
+    const CXCPProcessing& processing = drop->GetXCPProcessing();
+    ASSERT_GT(processing.GetRecordCount(), 300u);
+    const CXCPRecord& last = processing.GetRecords().back();
+    ASSERT_TRUE(last.HasDropIndex());
+    int lastData = -1;
+    drop->GetAttributeInt(1010, &lastData);
+    EXPECT_EQ(lastData, static_cast<int>(processing.GetRecordCount()) - 1);
+    EXPECT_EQ(processing.GetDropDuration(), last.GetDropTime());
+
+    std::vector<std::string> files;
+    for (CBasicTextMessaging* service : services) {
+      auto session = service->FindSession(static_cast<std::uint32_t>(drop->GetId()));
+      ASSERT_TRUE(session);
+      ASSERT_FALSE(session->GetFileName().empty()) << service->GetTypeName();
+      files.push_back(session->GetFileName());
+    }
+    bench.unit->DisableCommunication();
+    // The services go before the drops are opened again: they would write files of those too.
+    edf3.reset();
+    edf2.reset();
+    dta.reset();
+    bufr.reset();
+    driver.ProcessPending();
+    for (const std::string& file : files) {
+      SCOPED_TRACE(file);
+      // An XCP drop's BUFR message names no probe, so no drop opens from it: its reader tells its points.
+      if (file.size() > 5 && file.compare(file.size() - 5, 5, ".bufr") == 0) {
+        CProbeDropFile::CProgressDisplay progress;
+        std::unique_ptr<CProbeDropFile> reader = CreateProbeDropFileReader(file, progress);
+        ASSERT_TRUE(reader);
+        ASSERT_GT(reader->GetPointCount(), 0u);
+        EXPECT_NEAR(reader->GetDepthAt(static_cast<int>(reader->GetPointCount()) - 1), last.GetDepth(), 0.06);
+        continue;
+      }
+      std::vector<CDataSet*> before;
+      for (unsigned i = 0; i < drops.GetDataSetCount(); ++i) before.push_back(drops.GetDataSetAt(i));
+      drops.OpenProbeDropFile(file);
+      ASSERT_EQ(drops.GetDataSetCount(), before.size() + 1);
+      CDataSet* opened = nullptr;
+      for (unsigned i = 0; i < drops.GetDataSetCount(); ++i)
+        if (std::find(before.begin(), before.end(), drops.GetDataSetAt(i)) == before.end())
+          opened = drops.GetDataSetAt(i);
+      ASSERT_TRUE(opened);
+      std::unique_ptr<CDataWrapper> depth(opened->NewDataWrapper(3));
+      ASSERT_TRUE(depth);
+      // A record lies 0.4 m below the one before it; the files round to a decimetre at most.
+      EXPECT_NEAR(depth->GetLastValue(), last.GetDepth(), 0.06);
+      drops.RemoveById(opened->GetId());
+    }
+    drops.RemoveById(drop->GetId());
+    driver.ProcessPending();
+  }
 }
 
 // The probe's wire runs out at 100 m, above its terminal depth: from that sample on its field channels carry

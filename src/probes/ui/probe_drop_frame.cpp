@@ -870,12 +870,13 @@ QString TProbeDropFrame::GetStateText(CProbeDropAcquisition& acquisition) {
     case StateVerifyingLaunch:
       return GetVerifyingLaunchText(acquisition);
     case StateTerminated:
-      return GetTerminationText(acquisition);
+      return ToQString(JoinInformationTexts(
+          {ToAnsiString(GetTerminationText(acquisition)), acquisition.GetPositionNote()}));
     case StateError:
       return GetErrorText(acquisition);
     default: {
-      return ToQString(JoinInformationTexts(
-          {GetFixedStateText(acquisition.GetState()), acquisition.GetLinkNote(), acquisition.GetLostRecordsNote()}));
+      return ToQString(JoinInformationTexts({GetFixedStateText(acquisition.GetState()), acquisition.GetLinkNote(),
+                                             acquisition.GetLostRecordsNote(), acquisition.GetPositionNote()}));
     }
   }
 }

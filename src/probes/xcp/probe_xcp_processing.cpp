@@ -110,14 +110,16 @@ void CXCPProcessing::ProcessAfterLaunch(CXCPRecord& record) {
     return;
   }
   record.ComputeProfile(record.GetRecordIndex() - launchIndex_, field_, configuration_);
+  // The record that ends the profile is its last one: the drop shows it, so every file and message holds it
+  // too (one before it, they all ended a record short of the drop's window).
   if (record.ReachedTerminalDepth(configuration_)) {
     reason_ = kEndedAtTerminalDepth;
-    terminationIndex_ = record.GetRecordIndex() - 1;
+    terminationIndex_ = record.GetRecordIndex();
   } else if (record.GetSmoothedRecord().HasFieldSignals(configuration_.GetMinimumSignalPower())) {
     noSignalRun_ = 0;
   } else if (++noSignalRun_ >= kNoSignalRecords) {
     reason_ = kEndedNoSignal;
-    terminationIndex_ = record.GetRecordIndex() - 1;
+    terminationIndex_ = record.GetRecordIndex();
   }
   records_.push_back(record);
 }

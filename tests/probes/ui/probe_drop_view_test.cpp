@@ -42,8 +42,12 @@ struct CViewRun {
     run.application.GetProbeConfigurationManager()->AddConfiguration(probe);
     run.application.GetDataAcquisitionDeviceStore()->GetManager().AddElement(
         std::make_shared<app_test::CFakeUnit>("Unit 1"));
+    // The drops have a position: the state bar shows their states alone.
+    position.SetFix(-33.5, 151.25, 4000.0, 0.0);
+    run.application.SetDropPositionSource(&position);
   }
   ~CViewRun() {
+    run.application.SetDropPositionSource(nullptr);
     CProbeDropInformation::SetEditDialog({});
     CScreenRegistry::Clear();
   }
@@ -63,6 +67,7 @@ struct CViewRun {
   app_test::CHeadlessRun run;
   std::shared_ptr<CFakeFamilyConfiguration> probe =
       std::make_shared<CFakeFamilyConfiguration>(fake_family::T7Row());
+  fake_family::CFakePositionSource position;
 };
 
 TProbeDropAcquisitionFrame* ViewOf(CProbeDrop& drop) {

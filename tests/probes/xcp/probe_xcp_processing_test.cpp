@@ -59,7 +59,9 @@ TEST_F(XCPProcessingTest, SignalLossEndsAfter150SamplesWithoutBothFields) {
   Feed(1, 16.0, 1e-7);
   EXPECT_TRUE(processing.IsTerminated());
   EXPECT_TRUE(processing.IsEndedNoSignal());
-  EXPECT_EQ(processing.GetTerminationIndex(), next - 2);
+  // The sample that ended the profile is its last record, as the drop's window shows it.
+  EXPECT_EQ(processing.GetTerminationIndex(), next - 1);
+  EXPECT_EQ(processing.GetRecordCount(), static_cast<std::uint32_t>(next));
   Feed(5, 16.0);  // ignored
   EXPECT_EQ(processing.GetRecordCount(), static_cast<std::uint32_t>(next - 5));
 }
@@ -69,9 +71,9 @@ TEST_F(XCPProcessingTest, TerminalDepthKeepsTheRecordThatReachedIt) {
   Feed(200, 16.0);
   ASSERT_TRUE(processing.IsEndedAtTerminalDepth());
   const std::int32_t end = processing.GetTerminationIndex();
-  EXPECT_EQ(processing.GetRecordCount(), static_cast<std::uint32_t>(end + 2));
-  EXPECT_LT(processing.GetRecord(end).GetDepth(), 50.0);
-  EXPECT_GE(processing.GetRecord(end + 1).GetDepth(), 50.0);
+  EXPECT_EQ(processing.GetRecordCount(), static_cast<std::uint32_t>(end + 1));
+  EXPECT_LT(processing.GetRecord(end - 1).GetDepth(), 50.0);
+  EXPECT_GE(processing.GetRecord(end).GetDepth(), 50.0);
   EXPECT_DOUBLE_EQ(processing.GetDropDuration(), processing.GetRecord(end).GetDropTime());
   processing.TerminateAtLastRecord();
   EXPECT_EQ(processing.GetTerminationIndex(), end);
