@@ -167,13 +167,6 @@ void CPelagonEDFFile::ReadLines(CProgressDisplay& progress, const std::string& p
     progress.Hide();
     return;
   }
-  // The column names decide; the post-processing line only when the file names no temperature column.
-  if (calibratedColumn || uncalibratedColumn)
-    temperatureKind = calibratedColumn && uncalibratedColumn ? TemperatureBoth
-                      : calibratedColumn                     ? TemperatureCalibrated
-                                                             : TemperatureUncalibrated;
-  else if (operationsKind != 0)
-    temperatureKind = operationsKind;
   if (!unknownUnits.empty()) {
     // Values in units the program does not know would be shown as metres and degrees Celsius.
     readError = "The file's units \"" + unknownUnits + "\" are neither Metric nor English.";
@@ -268,10 +261,10 @@ void CPelagonEDFFile::Interpret() {
 }
 
 void CPelagonEDFFile::TestLine(std::string_view line) {
-  // Only a line with a colon, a capital C or a "Depth (" heading can say anything here: the table's rows
+  // Only a line with a colon, a capital C or F or a "Depth (" heading can say anything here: the table's rows
   // are passed over at the speed of memchr.
   if (!std::memchr(line.data(), ':', line.size()) && !std::memchr(line.data(), 'C', line.size()) &&
-      !LineBeginsWith(line, "Depth ("))
+      !std::memchr(line.data(), 'F', line.size()) && !LineBeginsWith(line, "Depth ("))
     return;
   if (std::string units; EDFUnitsText(line, units) && units != "Metric" && units != "English" &&
                          unknownUnits.empty())
@@ -280,28 +273,16 @@ void CPelagonEDFFile::TestLine(std::string_view line) {
   else if (Contains(line, "Units            :  English")) unitsSystem = UnitsEnglish;
   if (Contains(line, "Display Units    :  Metric")) unitsSystem = UnitsMetric;
   else if (Contains(line, "Display Units    :  English")) unitsSystem = UnitsEnglish;
-  auto name = [&](std::string_view text) {
-    if (LineBeginsWith(text, "Calibrated Temperature") || LineBeginsWith(text, "Temperature Calibrated"))
-      calibratedColumn = true;
-    else if (LineBeginsWith(text, "Temperature ("))
-      uncalibratedColumn = true;
-  };
-  if (LineBeginsWith(line, "Field")) {
-    // "Field4           :  Calibrated Temperature (°C)"
-    const std::size_t colon = line.find(':');
-    if (colon != std::string_view::npos) {
-      const std::size_t start = line.find_first_not_of(' ', colon + 1);
-      if (start != std::string_view::npos) name(line.substr(start));
-    }
-  } else if (LineBeginsWith(line, "Depth (")) {
-    // "Depth (m)  - Temperature (°C) - Temperature Calibrated (°C) - Sound Velocity (m/s)"
-    for (std::size_t at = line.find(" - "); at != std::string_view::npos; at = line.find(" - ", at + 3))
-      name(line.substr(at + 3));
-  } else if (Contains(line, " Both Calibrated and Uncalibrated Temperature")) {
-    operationsKind = TemperatureBoth;
-  } else if (Contains(line, " Calibrated Temperature")) {
-    operationsKind = TemperatureCalibrated;
-  }
+  // "Calibration Coeff" says nothing of the temperatures: an XBT file lists its thermistor's coefficients
+  // whichever temperature its columns hold, and "calibrated only" would store uncalibrated ones as calibrated.
+  if (Contains(line, " Both Calibrated and Uncalibrated Temperature") || Contains(line, "Field6") ||
+      LineBeginsWith(line, "Depth (m)  - Temperature (\xB0" "C) - Temperature Calibrated (\xB0"
+                           "C) - Sound Velocity (m/s)") ||
+      LineBeginsWith(line, "Depth (ft)  - Temperature (\xB0" "F) - Temperature Calibrated (\xB0"
+                           "F) - Sound Velocity (ft/s)"))
+    temperatureKind = TemperatureBoth;
+  else if (Contains(line, " Calibrated Temperature"))
+    temperatureKind = TemperatureCalibrated;
 }
 
 // Version 3: between "// Memo" and the next comment line. Version 2: after the line that announces the memo

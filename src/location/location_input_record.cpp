@@ -255,6 +255,7 @@ TimeOfDay ReadTimeOfDay(std::string_view field) {
   return time;
 }
 
+// GPS dates begin in 1980: 80-99 can only be 1980-1999, and 20yy would date such a fix 60 to 80 years ahead.
 std::int32_t FullYear(std::int32_t twoDigits) { return twoDigits >= 80 ? 1900 + twoDigits : 2000 + twoDigits; }
 
 bool IsCalendarDay(std::int32_t year, std::int32_t month, std::int32_t day) {
