@@ -637,6 +637,7 @@ bool CZR12aDataFile::GetDropTime(std::uint32_t& hour, std::uint32_t& minute, std
 }
 
 bool CZR12aDataFile::GetFieldValue(std::uint32_t record, std::uint32_t column, double& value) const {
+  // A column past the row's last would read the next record's fields (an XCP file without its pre-launch columns).
   if (column >= ColumnCount || record >= table.rowStarts.size()) return false;
   const double read = table.values[std::size_t{record} * ColumnCount + column];
   if (IsMissingValue(read)) return false;

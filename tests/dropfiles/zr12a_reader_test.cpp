@@ -119,7 +119,7 @@ TEST(Zr12aReader, FieldsFrameWordsAndRecordValues) {
   EXPECT_EQ(reader->GetXCTDDepthAt(1), 1000.0);
   EXPECT_TRUE(IsMissingValue(reader->GetXCTDTemperatureAt(1)));
   EXPECT_EQ(reader->GetXCTDDepthAt(2), -3.0);
-  EXPECT_TRUE(IsMissingValue(reader->GetValue(0, 7)));
+  EXPECT_TRUE(IsMissingValue(reader->GetValue(0, 7)));  // not record 1's first field
   EXPECT_TRUE(IsMissingValue(reader->GetValue(-1, 0)));
 
   std::array<double, 3> three{1, 1, 1};
@@ -441,7 +441,7 @@ TEST(RawXctdReader, WordsAndProbeType) {
   EXPECT_EQ(reader.GetXCTDFrameAt(0), 1);
   EXPECT_EQ(reader.GetXCTDFrameAt(1), 0xFFFFFFFFll);
   EXPECT_EQ(reader.GetXCTDFrameAt(2), 0x80000000ll);
-  EXPECT_EQ(reader.GetXCTDFrameAt(3), -1);
+  for (int past : {3, 4, 100, -1}) EXPECT_EQ(reader.GetXCTDFrameAt(past), 0) << past;
   EXPECT_TRUE(reader.HasRawXCTDFrames());
   EXPECT_TRUE(reader.AreXCTDFramesSynchronized());
   EXPECT_EQ(reader.GetProbeTypeName(), "XCTD-01 TSK Air-launched");
