@@ -211,7 +211,7 @@ TEST(BinaryWords, DropWordsFollowTheProfile) {
 }
 
 // Each transmit step rebuilds every session of the service from its drop as it stands: a launch moved in an
-// updated drop, and another drop's new values, show in the words without a "changed" notice.
+// updated drop, and another drop's new terminal depth, show in the words without a "changed" notice.
 TEST(BinaryWords, EachTransmitStepRebuildsEverySession) {
   Fixture fixture;
   fixture.Make(CStandardBinaryMessaging::MessagingTypeId());
@@ -225,20 +225,15 @@ TEST(BinaryWords, EachTransmitStepRebuildsEverySession) {
 
   // The launch moves to record 12 (5 m): the depths above it have no data any more.
   drop->ints[1009] = 12;
-  // The other drop warms by 10 degrees, unannounced.
-  std::vector<double> time, temperature;
-  for (int j = 0; j < 82; ++j) {
-    time.push_back(0.1 * j);
-    temperature.push_back(30.0 - 0.005 * j);
-  }
-  SetColumn(*other, 9, temperature, time);
-  const unsigned otherBefore = DecodeWord(otherSession->GetRecords()[1].GetBytes()).code;
+  // The other drop's terminal depth becomes 10 m, unannounced: its words stop at word 16 (9.75 m).
+  other->doubles[1008] = 10.0;
+  ASSERT_EQ(otherSession->GetRecords().size(), 51u);
   drop->NotifyUpdated();
   fixture.driver.ProcessPending();
 
   ASSERT_GT(session->GetRecords().size(), 1u);
   EXPECT_EQ(DecodeWord(session->GetRecords()[1].GetBytes()).code, 0u);
-  EXPECT_GT(DecodeWord(otherSession->GetRecords()[1].GetBytes()).code, otherBefore);
+  EXPECT_EQ(otherSession->GetRecords().size(), 1u + 17u);
 }
 
 // The setting is saved after the framework's records and loaded back as it was.

@@ -153,8 +153,7 @@ TEST(TransportsFrame, RowsDisableRefusalAndClearing) {
   EXPECT_TRUE(s.tcp->HasQueuedData());
   s.view->TransportsFrame->MenuItemClearAllDataClick();
   EXPECT_EQ(row->text(TBasicTextTransportsFrame::kBytesQueued), "0");
-  QCoreApplication::processEvents();
-  ASSERT_EQ(row->text(TBasicTextTransportsFrame::kEnabled), "Enabled");
+  ASSERT_EQ(row->text(TBasicTextTransportsFrame::kEnabled), "Enabled");  // rewritten by the clearing
   s.view->TransportsFrame->MenuItemEnableClick();
   EXPECT_FALSE(s.tcp->IsEnabled());
   // The row changes when the port reports that it closed, not with the click.
