@@ -147,7 +147,7 @@ void CPelagonEDFFile::ReadLines(CProgressDisplay& progress, const std::string& p
   bool previousComment = false, previousAnchor = false, firstLine = true;
   const bool read = source.ForEach(progress, 0, readError, [&](std::string_view line, std::uint64_t) {
     if (firstLine) {
-      formatGeneration = GetFormatVersion(std::string(line));
+      formatGeneration = CheckHeaderLine(std::string(line));
       firstLine = false;
       return true;
     }
@@ -176,7 +176,7 @@ void CPelagonEDFFile::ReadLines(CProgressDisplay& progress, const std::string& p
   std::size_t firstRow = afterAnchor == kNone ? count : afterAnchor;
   if (formatGeneration == 3 && afterDataLine != kNone) firstRow = afterDataLine;
   if (formatGeneration == 2 && afterHeading != kNone) firstRow = afterHeading;
-  if (ReadSections(progress, source, firstRow, count - std::min(firstRow, count))) Interpret();
+  if (ReadSections(progress, source, firstRow, count - std::min(firstRow, count))) ParseLines();
   progress.Hide();
 }
 
@@ -199,32 +199,7 @@ bool CPelagonEDFFile::ReadSections(CProgressDisplay& progress, CDropFileLines& s
       ++at;
       return true;
     }
-    if (at++ == firstRow) {
-      // A first row of blanks only: no table.
-      columnCount = static_cast<std::uint32_t>(TokenCount(line));
-      if (columnCount == 0) return false;
-      firstRowOffset = offset;
-      values.reserve(rows * columnCount);
-      if (formatGeneration == 3) {
-        frameWords.reserve(rows);
-        frameKnown.reserve(rows);
-      }
-    }
-    // Each cell is read as a number once, here; a row shorter than the first has no more.
-    ReadRowValues(line, columnCount, values);
-    values.resize((std::size_t{rowCount} + 1) * columnCount, GetMissingValue());
-    if (formatGeneration == 3) {
-      std::string_view frame;
-      int cell = 0;
-      if (columnCount > 1)
-        ForEachToken(line, 2, [&](std::string_view token) {
-          if (cell++ == 1) frame = token;
-        });
-      const std::int64_t word = ReadFrameWord(frame);
-      frameWords.push_back(static_cast<std::uint32_t>(word < 0 ? 0 : word));
-      frameKnown.push_back(word >= 0);
-    }
-    ++rowCount;
+    if (!ReadDataTable(line, offset, at++ == firstRow, rows)) return false;
     lastIsRow = true;
     return true;
   });
@@ -245,7 +220,38 @@ bool CPelagonEDFFile::ReadSections(CProgressDisplay& progress, CDropFileLines& s
   return true;
 }
 
-void CPelagonEDFFile::Interpret() {
+// One row of the data table; the first sets the column count and makes room for all rows. False for a first
+// row of blanks only: no table.
+bool CPelagonEDFFile::ReadDataTable(std::string_view line, std::uint64_t offset, bool first, std::size_t rows) {
+  if (first) {
+    columnCount = static_cast<std::uint32_t>(TokenCount(line));
+    if (columnCount == 0) return false;
+    firstRowOffset = offset;
+    values.reserve(rows * columnCount);
+    if (formatGeneration == 3) {
+      frameWords.reserve(rows);
+      frameKnown.reserve(rows);
+    }
+  }
+  // Each cell is read as a number once, here; a row shorter than the first has no more.
+  ReadRowValues(line, columnCount, values);
+  values.resize((std::size_t{rowCount} + 1) * columnCount, GetMissingValue());
+  if (formatGeneration == 3) {
+    std::string_view frame;
+    int cell = 0;
+    if (columnCount > 1)
+      ForEachToken(line, 2, [&](std::string_view token) {
+        if (cell++ == 1) frame = token;
+      });
+    const std::int64_t word = ReadFrameWord(frame);
+    frameWords.push_back(static_cast<std::uint32_t>(word < 0 ? 0 : word));
+    frameKnown.push_back(word >= 0);
+  }
+  ++rowCount;
+  return true;
+}
+
+void CPelagonEDFFile::ParseLines() {
   header.Match(headerLines);
   ReadMemo(headerLines);
   ReadInformationFields(headerLines);

@@ -179,7 +179,8 @@ class CPelagonEDFFile : public CProbeDropFile {
   // The header lines and the rows from the given line of the line list on; false when the read was cancelled
   // or the file changed.
   bool ReadSections(CProgressDisplay& progress, CDropFileLines& source, std::size_t firstRow, std::size_t rows);
-  void Interpret();
+  bool ReadDataTable(std::string_view line, std::uint64_t offset, bool first, std::size_t rows);
+  void ParseLines();
   void TestLine(std::string_view line);
   bool ReadMemo(const std::vector<std::string_view>& lines);
   bool ReadInformationFields(const std::vector<std::string_view>& lines);

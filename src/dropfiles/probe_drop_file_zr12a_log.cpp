@@ -645,6 +645,16 @@ bool CZR12aDataFile::GetFieldValue(std::uint32_t record, std::uint32_t column, d
   return true;
 }
 
+bool CZR12aDataFile::GetFieldText(std::uint32_t record, std::uint32_t column, std::string& text) const {
+  if (column >= ColumnCount || record >= table.rowStarts.size()) return false;
+  std::string bytes, error;
+  if (!bytesHeld && (!ReadDropFileBytes(FileNameStr, kMaximumTextDropFileBytes, FileDescription(), bytes, error) ||
+                     bytes.size() != fileSize))
+    return false;
+  text = zr12a_reader::FieldText(bytesHeld ? heldBytes : bytes, table.rowStarts[record], column);
+  return true;
+}
+
 double CZR12aDataFile::GetValue(int point, int column) {
   double value = InvalidValue;
   if (point < 0 || column < 0) return value;
