@@ -170,7 +170,8 @@ TEST(AsciiForm, PagesAndCaptions) {
   EXPECT_EQ(form.ComboBoxLineEnding->itemText(0), "<CR><LF> (\\r\\n)");
 }
 
-// The six groups of the message generation page, each where and as large as the form's layout puts it.
+// The groups of the message generation page, each where and as large as the form's layout puts it; the XBT
+// group is wider, so that no caption of it is cut (the dialog text sweep checks that).
 TEST(AsciiForm, GroupBoxGeometry) {
   Fixture fixture;
   TPelagonASCIIMessagingConfigurationForm form(*fixture.service);
@@ -179,7 +180,7 @@ TEST(AsciiForm, GroupBoxGeometry) {
     QRect geometry;
   };
   const Case cases[] = {{"Data Format", {9, 21, 250, 106}},          {"Units", {268, 21, 250, 106}},
-                        {"Message Format", {9, 128, 250, 135}},      {"XBT - Temperature Data", {268, 128, 250, 135}},
+                        {"Message Format", {9, 128, 250, 135}},      {"XBT - Temperature Data", {268, 128, 280, 135}},
                         {"Inflection Points", {9, 262, 250, 159}},   {"XBP - Display/Transmit", {268, 262, 250, 68}},
                         {"XBP - Save to file", {268, 332, 250, 89}}};
   const QList<QGroupBox*> boxes = form.GroupBoxMessageGeneration->findChildren<QGroupBox*>();

@@ -168,13 +168,15 @@ TPelagonASCIIMessagingConfigurationForm::TPelagonASCIIMessagingConfigurationForm
   EditInvalidDataIndicator->setMaxLength(static_cast<int>(CPelagonASCIIMessaging::kInvalidDataTextLength));
   CheckBoxIncludePreLaunchData = Place(new QCheckBox("Include pre-launch data", message), 12, 105, 220, 20);
 
-  QGroupBox* xbt = Group("XBT - Temperature Data", page, 268, 128, 250, 135);
-  RadioButtonUncalibratedTemp = Place(new QRadioButton("Generate XBT uncalibrated data", xbt), 12, 18, 232, 20);
-  RadioButtonCalibratedTemp = Place(new QRadioButton("Generate XBT calibrated data", xbt), 12, 39, 232, 20);
-  RadioButtonBothTemps = Place(new QRadioButton("Generate both calibrated and uncalibrated", xbt), 12, 60, 232, 20);
+  // 280, not 250: two captions need 261 pixels in the fonts Linux gives for Tahoma, and cut short they hide
+  // which temperatures the operator chooses.
+  QGroupBox* xbt = Group("XBT - Temperature Data", page, 268, 128, 280, 135);
+  RadioButtonUncalibratedTemp = Place(new QRadioButton("Generate XBT uncalibrated data", xbt), 12, 18, 262, 20);
+  RadioButtonCalibratedTemp = Place(new QRadioButton("Generate XBT calibrated data", xbt), 12, 39, 262, 20);
+  RadioButtonBothTemps = Place(new QRadioButton("Generate both calibrated and uncalibrated", xbt), 12, 60, 262, 20);
   RadioButtonUncalibratedTemp->setChecked(true);
-  CheckBoxIncludeCalIdentifier = Place(new QCheckBox("Include a \"Calibration\" identifier", xbt), 12, 85, 232, 20);
-  CheckBoxIncludeCalCoeff = Place(new QCheckBox("Include thermistor characterization data", xbt), 12, 106, 232, 20);
+  CheckBoxIncludeCalIdentifier = Place(new QCheckBox("Include a \"Calibration\" identifier", xbt), 12, 85, 262, 20);
+  CheckBoxIncludeCalCoeff = Place(new QCheckBox("Include thermistor characterization data", xbt), 12, 106, 262, 20);
   CheckBoxIncludeCalIdentifier->setChecked(true);
   CheckBoxIncludeCalCoeff->setChecked(true);
 
