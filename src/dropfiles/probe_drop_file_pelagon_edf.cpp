@@ -93,7 +93,7 @@ const std::array<ElementDescription, FieldCount>& HeaderElements() {
   return elements;
 }
 
-int GetFormatVersion(const std::string& line) {
+int CheckHeaderLine(const std::string& line) {
   if (BeginsWith(line, "// This is a ZR40 EXPORT DATA FILE  (EDF)")) return 2;
   if (BeginsWith(line, "// ZR40 EXPORT DATA FILE  (EDF)")) return 3;
   return 0;
@@ -123,7 +123,7 @@ bool IsInvalidDataText(std::string_view text) {
   return trimmed == "-99" || trimmed == "//";
 }
 
-bool FindLabelValue(const std::vector<std::string_view>& lines, std::string_view label, std::string& value) {
+bool FindLabelledValue(const std::vector<std::string_view>& lines, std::string_view label, std::string& value) {
   if (label.empty()) return false;
   for (const std::string_view line : lines) {
     if (BeginsWith(line, "// Data")) return false;
@@ -141,9 +141,9 @@ void CHeaderFields::Match(const std::vector<std::string_view>& lines) {
   const auto& elements = HeaderElements();
   for (int field = 0; field < FieldCount; ++field) {
     std::string value;
-    if (FindLabelValue(lines, elements[field].label, value)) {
+    if (FindLabelledValue(lines, elements[field].label, value)) {
       values[field] = value;
-    } else if (FindLabelValue(lines, elements[field].alternativeLabel, value)) {
+    } else if (FindLabelledValue(lines, elements[field].alternativeLabel, value)) {
       values[field] = value;
       byAlternative[field] = true;
     }

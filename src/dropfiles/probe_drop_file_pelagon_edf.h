@@ -33,7 +33,7 @@ struct ElementDescription {
 const std::array<ElementDescription, FieldCount>& HeaderElements();
 
 // The format version a first line announces: 2, 3, or 0 when it is no export data file banner.
-int GetFormatVersion(const std::string& line);
+int CheckHeaderLine(const std::string& line);
 
 // Whether a line begins with a label; the run of blanks before the label's colon may be of any length, so
 // files written with either spacing of a label read alike. end: where the label ends in the line.
@@ -45,7 +45,7 @@ bool IsInvalidDataText(std::string_view text);
 // The value text behind label: the first line (before the first "// Data" line) that begins with the label,
 // from its first non-blank character after the label. False, value untouched, when there is none or only
 // blanks follow the label there.
-bool FindLabelValue(const std::vector<std::string_view>& lines, std::string_view label, std::string& value);
+bool FindLabelledValue(const std::vector<std::string_view>& lines, std::string_view label, std::string& value);
 
 // The header field values of one file.
 class CHeaderFields {

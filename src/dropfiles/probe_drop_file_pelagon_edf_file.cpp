@@ -147,7 +147,7 @@ void CPelagonEDFFile::ReadLines(CProgressDisplay& progress, const std::string& p
   bool previousComment = false, previousAnchor = false, firstLine = true;
   const bool read = source.ForEach(progress, 0, readError, [&](std::string_view line, std::uint64_t) {
     if (firstLine) {
-      formatGeneration = GetFormatVersion(std::string(line));
+      formatGeneration = CheckHeaderLine(std::string(line));
       firstLine = false;
       return true;
     }
@@ -167,13 +167,6 @@ void CPelagonEDFFile::ReadLines(CProgressDisplay& progress, const std::string& p
     progress.Hide();
     return;
   }
-  // The column names decide; the post-processing line only when the file names no temperature column.
-  if (calibratedColumn || uncalibratedColumn)
-    temperatureKind = calibratedColumn && uncalibratedColumn ? TemperatureBoth
-                      : calibratedColumn                     ? TemperatureCalibrated
-                                                             : TemperatureUncalibrated;
-  else if (operationsKind != 0)
-    temperatureKind = operationsKind;
   if (!unknownUnits.empty()) {
     // Values in units the program does not know would be shown as metres and degrees Celsius.
     readError = "The file's units \"" + unknownUnits + "\" are neither Metric nor English.";
@@ -183,7 +176,7 @@ void CPelagonEDFFile::ReadLines(CProgressDisplay& progress, const std::string& p
   std::size_t firstRow = afterAnchor == kNone ? count : afterAnchor;
   if (formatGeneration == 3 && afterDataLine != kNone) firstRow = afterDataLine;
   if (formatGeneration == 2 && afterHeading != kNone) firstRow = afterHeading;
-  if (ReadSections(progress, source, firstRow, count - std::min(firstRow, count))) Interpret();
+  if (ReadSections(progress, source, firstRow, count - std::min(firstRow, count))) ParseLines();
   progress.Hide();
 }
 
@@ -206,32 +199,7 @@ bool CPelagonEDFFile::ReadSections(CProgressDisplay& progress, CDropFileLines& s
       ++at;
       return true;
     }
-    if (at++ == firstRow) {
-      // A first row of blanks only: no table.
-      columnCount = static_cast<std::uint32_t>(TokenCount(line));
-      if (columnCount == 0) return false;
-      firstRowOffset = offset;
-      values.reserve(rows * columnCount);
-      if (formatGeneration == 3) {
-        frameWords.reserve(rows);
-        frameKnown.reserve(rows);
-      }
-    }
-    // Each cell is read as a number once, here; a row shorter than the first has no more.
-    ReadRowValues(line, columnCount, values);
-    values.resize((std::size_t{rowCount} + 1) * columnCount, GetMissingValue());
-    if (formatGeneration == 3) {
-      std::string_view frame;
-      int cell = 0;
-      if (columnCount > 1)
-        ForEachToken(line, 2, [&](std::string_view token) {
-          if (cell++ == 1) frame = token;
-        });
-      const std::int64_t word = ReadFrameWord(frame);
-      frameWords.push_back(static_cast<std::uint32_t>(word < 0 ? 0 : word));
-      frameKnown.push_back(word >= 0);
-    }
-    ++rowCount;
+    if (!ReadDataTable(line, offset, at++ == firstRow, rows)) return false;
     lastIsRow = true;
     return true;
   });
@@ -252,7 +220,38 @@ bool CPelagonEDFFile::ReadSections(CProgressDisplay& progress, CDropFileLines& s
   return true;
 }
 
-void CPelagonEDFFile::Interpret() {
+// One row of the data table; the first sets the column count and makes room for all rows. False for a first
+// row of blanks only: no table.
+bool CPelagonEDFFile::ReadDataTable(std::string_view line, std::uint64_t offset, bool first, std::size_t rows) {
+  if (first) {
+    columnCount = static_cast<std::uint32_t>(TokenCount(line));
+    if (columnCount == 0) return false;
+    firstRowOffset = offset;
+    values.reserve(rows * columnCount);
+    if (formatGeneration == 3) {
+      frameWords.reserve(rows);
+      frameKnown.reserve(rows);
+    }
+  }
+  // Each cell is read as a number once, here; a row shorter than the first has no more.
+  ReadRowValues(line, columnCount, values);
+  values.resize((std::size_t{rowCount} + 1) * columnCount, GetMissingValue());
+  if (formatGeneration == 3) {
+    std::string_view frame;
+    int cell = 0;
+    if (columnCount > 1)
+      ForEachToken(line, 2, [&](std::string_view token) {
+        if (cell++ == 1) frame = token;
+      });
+    const std::int64_t word = ReadFrameWord(frame);
+    frameWords.push_back(static_cast<std::uint32_t>(word < 0 ? 0 : word));
+    frameKnown.push_back(word >= 0);
+  }
+  ++rowCount;
+  return true;
+}
+
+void CPelagonEDFFile::ParseLines() {
   header.Match(headerLines);
   ReadMemo(headerLines);
   ReadInformationFields(headerLines);
@@ -268,10 +267,10 @@ void CPelagonEDFFile::Interpret() {
 }
 
 void CPelagonEDFFile::TestLine(std::string_view line) {
-  // Only a line with a colon, a capital C or a "Depth (" heading can say anything here: the table's rows
+  // Only a line with a colon, a capital C or F or a "Depth (" heading can say anything here: the table's rows
   // are passed over at the speed of memchr.
   if (!std::memchr(line.data(), ':', line.size()) && !std::memchr(line.data(), 'C', line.size()) &&
-      !LineBeginsWith(line, "Depth ("))
+      !std::memchr(line.data(), 'F', line.size()) && !LineBeginsWith(line, "Depth ("))
     return;
   if (std::string units; EDFUnitsText(line, units) && units != "Metric" && units != "English" &&
                          unknownUnits.empty())
@@ -280,28 +279,16 @@ void CPelagonEDFFile::TestLine(std::string_view line) {
   else if (Contains(line, "Units            :  English")) unitsSystem = UnitsEnglish;
   if (Contains(line, "Display Units    :  Metric")) unitsSystem = UnitsMetric;
   else if (Contains(line, "Display Units    :  English")) unitsSystem = UnitsEnglish;
-  auto name = [&](std::string_view text) {
-    if (LineBeginsWith(text, "Calibrated Temperature") || LineBeginsWith(text, "Temperature Calibrated"))
-      calibratedColumn = true;
-    else if (LineBeginsWith(text, "Temperature ("))
-      uncalibratedColumn = true;
-  };
-  if (LineBeginsWith(line, "Field")) {
-    // "Field4           :  Calibrated Temperature (°C)"
-    const std::size_t colon = line.find(':');
-    if (colon != std::string_view::npos) {
-      const std::size_t start = line.find_first_not_of(' ', colon + 1);
-      if (start != std::string_view::npos) name(line.substr(start));
-    }
-  } else if (LineBeginsWith(line, "Depth (")) {
-    // "Depth (m)  - Temperature (°C) - Temperature Calibrated (°C) - Sound Velocity (m/s)"
-    for (std::size_t at = line.find(" - "); at != std::string_view::npos; at = line.find(" - ", at + 3))
-      name(line.substr(at + 3));
-  } else if (Contains(line, " Both Calibrated and Uncalibrated Temperature")) {
-    operationsKind = TemperatureBoth;
-  } else if (Contains(line, " Calibrated Temperature")) {
-    operationsKind = TemperatureCalibrated;
-  }
+  // "Calibration Coeff" says nothing of the temperatures: an XBT file lists its thermistor's coefficients
+  // whichever temperature its columns hold, and "calibrated only" would store uncalibrated ones as calibrated.
+  if (Contains(line, " Both Calibrated and Uncalibrated Temperature") || Contains(line, "Field6") ||
+      LineBeginsWith(line, "Depth (m)  - Temperature (\xB0" "C) - Temperature Calibrated (\xB0"
+                           "C) - Sound Velocity (m/s)") ||
+      LineBeginsWith(line, "Depth (ft)  - Temperature (\xB0" "F) - Temperature Calibrated (\xB0"
+                           "F) - Sound Velocity (ft/s)"))
+    temperatureKind = TemperatureBoth;
+  else if (Contains(line, " Calibrated Temperature"))
+    temperatureKind = TemperatureCalibrated;
 }
 
 // Version 3: between "// Memo" and the next comment line. Version 2: after the line that announces the memo

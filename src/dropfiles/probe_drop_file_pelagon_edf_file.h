@@ -15,9 +15,9 @@
 // do not count; a last row without its line end was cut off and is not kept (the program's writers end every
 // line). A label matches whatever the run of blanks before its colon. A cell or header value written as
 // the invalid-data text ("-99") or "//" is missing, as is one that does not begin with a number. Which
-// temperatures the file holds is decided from its column names only (the field list of version 3, the column
-// heading of version 2), falling back on the post-processing line. Nothing here fails or throws; a file that
-// cannot be read leaves the reader empty.
+// temperatures the file holds is told by the last line that names them: a calibration note, a "Field6" line
+// or the version 2 heading of both. Nothing here fails or throws; a file that cannot be read leaves the reader
+// empty.
 class CPelagonEDFFile : public CProbeDropFile {
  public:
   static constexpr int UnitsMetric = 1, UnitsEnglish = 2;
@@ -179,7 +179,8 @@ class CPelagonEDFFile : public CProbeDropFile {
   // The header lines and the rows from the given line of the line list on; false when the read was cancelled
   // or the file changed.
   bool ReadSections(CProgressDisplay& progress, CDropFileLines& source, std::size_t firstRow, std::size_t rows);
-  void Interpret();
+  bool ReadDataTable(std::string_view line, std::uint64_t offset, bool first, std::size_t rows);
+  void ParseLines();
   void TestLine(std::string_view line);
   bool ReadMemo(const std::vector<std::string_view>& lines);
   bool ReadInformationFields(const std::vector<std::string_view>& lines);
@@ -212,9 +213,6 @@ class CPelagonEDFFile : public CProbeDropFile {
   PelagonEDF::CHeaderFields header;
   std::uint32_t columnCount = 0;
   int formatGeneration = 0;
-  // What the column names and the post-processing line say about the temperatures.
-  bool calibratedColumn = false, uncalibratedColumn = false;
-  int operationsKind = 0;
   // The text of a units line that names neither system; empty when every one named one.
   std::string unknownUnits;
   std::string readError;

@@ -72,6 +72,6 @@ void CPelagonRawXCTDTSKFile::CheckFrames() {
 }
 
 std::int64_t CPelagonRawXCTDTSKFile::GetXCTDFrameAt(int point) {
-  if (point < 0 || static_cast<std::size_t>(point) >= file.FirstWords().size()) return -1;
+  if (point < 0 || static_cast<std::size_t>(point) >= file.FirstWords().size()) return 0;
   return file.FirstWords()[static_cast<std::size_t>(point)];
 }

@@ -637,10 +637,21 @@ bool CZR12aDataFile::GetDropTime(std::uint32_t& hour, std::uint32_t& minute, std
 }
 
 bool CZR12aDataFile::GetFieldValue(std::uint32_t record, std::uint32_t column, double& value) const {
+  // A column past the row's last would read the next record's fields (an XCP file without its pre-launch columns).
   if (column >= ColumnCount || record >= table.rowStarts.size()) return false;
   const double read = table.values[std::size_t{record} * ColumnCount + column];
   if (IsMissingValue(read)) return false;
   value = read;
+  return true;
+}
+
+bool CZR12aDataFile::GetFieldText(std::uint32_t record, std::uint32_t column, std::string& text) const {
+  if (column >= ColumnCount || record >= table.rowStarts.size()) return false;
+  std::string bytes, error;
+  if (!bytesHeld && (!ReadDropFileBytes(FileNameStr, kMaximumTextDropFileBytes, FileDescription(), bytes, error) ||
+                     bytes.size() != fileSize))
+    return false;
+  text = zr12a_reader::FieldText(bytesHeld ? heldBytes : bytes, table.rowStarts[record], column);
   return true;
 }
 

@@ -230,6 +230,9 @@ class CZR12aDataFile : public CProbeDropFile {
   // The number at the start of the field; false (value untouched) when there is none, when it is the
   // invalid value or when the field is the invalid-data text the program writes ("-99").
   bool GetFieldValue(std::uint32_t record, std::uint32_t column, double& value) const;
+  // The field's text, read again from the bytes given or from the file (which must hold what it held when it
+  // was read); false (text untouched) past the table or when the file cannot be read again.
+  bool GetFieldText(std::uint32_t record, std::uint32_t column, std::string& text) const;
 
  protected:
   void ReadXBTSection(zr12a_reader::CLineSource& in);
@@ -253,6 +256,8 @@ class CZR12aDataFile : public CProbeDropFile {
   std::string heldBytes;
   bool bytesHeld = false;
   std::uint64_t fileSize = 0;
+  // The data fields (DataFields) as numbers, not texts: a text per field held many times the file's size in
+  // memory, and every getter asks for a number.
   zr12a_reader::CFieldTable table;
   std::uint32_t RecordCount = 0;
   std::uint32_t ColumnCount = 0;

@@ -96,8 +96,10 @@ bool ParseNumberInRange(std::string_view field, double low, double high, double&
   return true;
 }
 
-bool ParseCoordinate(std::string_view number, std::string_view hemisphere, char positive, char negative,
-                     double maxDegrees, double& value) {
+}  // namespace nmea
+
+bool CLocationInputRecord::ParseCoordinate(std::string_view number, std::string_view hemisphere, char positive,
+                                           char negative, double maxDegrees, double& value) {
   hemisphere = Bare(hemisphere);
   if (hemisphere.size() != 1 || (hemisphere[0] != positive && hemisphere[0] != negative)) return false;
   number = Bare(number);
@@ -119,8 +121,6 @@ bool ParseCoordinate(std::string_view number, std::string_view hemisphere, char 
   return true;
 }
 
-}  // namespace nmea
-
 // ---- Assembly
 
 void CLocationInputRecord::StartSentence() {
@@ -129,6 +129,11 @@ void CLocationInputRecord::StartSentence() {
   text.fill('\0');
   text[0] = '$';
   position = 1;
+}
+
+void CLocationInputRecord::AppendCharacter(char c) {
+  text[static_cast<std::size_t>(position)] = c;
+  ++position;
 }
 
 bool CLocationInputRecord::PutCharacter(char c) {
@@ -143,8 +148,7 @@ bool CLocationInputRecord::PutCharacter(char c) {
     position = 0;
     return false;
   }
-  text[static_cast<std::size_t>(position)] = c;
-  ++position;
+  AppendCharacter(c);
   if (position < 10) return false;
   if (position >= kTextSize) {
     position = 0;
@@ -228,19 +232,26 @@ bool CLocationInputRecord::ParseDPT() {
 
 namespace {
 
-struct TimeOfDay {
-  bool present = false;
-  bool valid = true;  // false: a time is there but is no time of day
-  std::int32_t hour = 0, minute = 0, second = 0;
-};
-
 bool AllDigits(std::string_view field) {
   for (char c : field)
     if (!IsNmeaDigit(c)) return false;
   return true;
 }
 
-TimeOfDay ReadTimeOfDay(std::string_view field) {
+// GPS dates begin in 1980: 80-99 can only be 1980-1999, and 20yy would date such a fix 60 to 80 years ahead.
+std::int32_t FullYear(std::int32_t twoDigits) { return twoDigits >= 80 ? 1900 + twoDigits : 2000 + twoDigits; }
+
+bool IsCalendarDay(std::int32_t year, std::int32_t month, std::int32_t day) {
+  if (year < 1980 || year > 2079 || month < 1 || month > 12 || day < 1) return false;
+  static constexpr std::int32_t kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (day > kDays[month - 1]) return false;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month != 2 || day <= 28 || leap;
+}
+
+}  // namespace
+
+CLocationInputRecord::TimeOfDay CLocationInputRecord::ParseTimeOfDay(std::string_view field) {
   TimeOfDay time;
   field = Bare(field);
   if (field.size() < 6) {
@@ -255,17 +266,19 @@ TimeOfDay ReadTimeOfDay(std::string_view field) {
   return time;
 }
 
-std::int32_t FullYear(std::int32_t twoDigits) { return twoDigits >= 80 ? 1900 + twoDigits : 2000 + twoDigits; }
-
-bool IsCalendarDay(std::int32_t year, std::int32_t month, std::int32_t day) {
-  if (year < 1980 || year > 2079 || month < 1 || month > 12 || day < 1) return false;
-  static constexpr std::int32_t kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (day > kDays[month - 1]) return false;
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month != 2 || day <= 28 || leap;
+// The date ddmmyy of an RMC sentence: false when it is not six digits of a calendar day.
+bool CLocationInputRecord::ParseDate(std::string_view field, std::int32_t& d, std::int32_t& m, std::int32_t& y) {
+  if (field.size() != 6 || !AllDigits(field)) return false;
+  d = LeadingInt(field.substr(0, 2), 2);
+  m = LeadingInt(field.substr(2, 2), 2);
+  y = FullYear(LeadingInt(field.substr(4, 2), 2));
+  return IsCalendarDay(y, m, d);
 }
 
-}  // namespace
+// The GGA antenna altitude: empty gives 0; otherwise a number within reason.
+bool CLocationInputRecord::ParseAltitude(std::string_view field, double& value) {
+  return nmea::ParseNumberInRange(field, -kMaxAltitudeMeters, kMaxAltitudeMeters, value);
+}
 
 bool CLocationInputRecord::ParseGGA() {
   if (!HasIdentity("GGA")) return false;
@@ -274,12 +287,12 @@ bool CLocationInputRecord::ParseGGA() {
   const std::string_view quality = Bare(f[6]);
   const bool fix = !quality.empty() && quality != "0";
   double lat = 0.0, lon = 0.0;
-  if (fix && (!nmea::ParseCoordinate(f[2], f[3], 'N', 'S', 90.0, lat) ||
-              !nmea::ParseCoordinate(f[4], f[5], 'E', 'W', 180.0, lon)))
+  if (fix && (!ParseCoordinate(f[2], f[3], 'N', 'S', 90.0, lat) ||
+              !ParseCoordinate(f[4], f[5], 'E', 'W', 180.0, lon)))
     return false;
   double alt = 0.0;
-  if (fix && !nmea::ParseNumberInRange(f[9], -kMaxAltitudeMeters, kMaxAltitudeMeters, alt)) return false;
-  const TimeOfDay time = ReadTimeOfDay(f[1]);
+  if (fix && !ParseAltitude(f[9], alt)) return false;
+  const TimeOfDay time = ParseTimeOfDay(f[1]);
   if (!time.valid) return false;
   kind = kGGA;
   hasPosition = fix;
@@ -303,10 +316,10 @@ bool CLocationInputRecord::ParseGLL() {
   const std::string_view status = Bare(f[6]);
   const bool fix = status.empty() || status[0] != 'V';
   double lat = 0.0, lon = 0.0;
-  if (fix && (!nmea::ParseCoordinate(f[1], f[2], 'N', 'S', 90.0, lat) ||
-              !nmea::ParseCoordinate(f[3], f[4], 'E', 'W', 180.0, lon)))
+  if (fix && (!ParseCoordinate(f[1], f[2], 'N', 'S', 90.0, lat) ||
+              !ParseCoordinate(f[3], f[4], 'E', 'W', 180.0, lon)))
     return false;
-  const TimeOfDay time = ReadTimeOfDay(f[5]);
+  const TimeOfDay time = ParseTimeOfDay(f[5]);
   if (!time.valid) return false;
   kind = kGLL;
   hasPosition = fix;
@@ -326,7 +339,7 @@ bool CLocationInputRecord::ParseZDA() {
   if (!HasIdentity("ZDA")) return false;
   const Fields f = SplitFields();
   if (f.count < 6) return false;
-  const TimeOfDay time = ReadTimeOfDay(f[1]);
+  const TimeOfDay time = ParseTimeOfDay(f[1]);
   if (!time.valid) return false;
   const std::string_view dd = Bare(f[2]), mm = Bare(f[3]), yyyy = Bare(f[4]);
   const bool dated = !dd.empty() || !mm.empty() || !yyyy.empty();
@@ -353,20 +366,14 @@ bool CLocationInputRecord::ParseRMC() {
   const std::string_view status = Bare(f[2]);
   const bool fix = !status.empty() && status[0] == 'A';
   double lat = 0.0, lon = 0.0;
-  if (fix && (!nmea::ParseCoordinate(f[3], f[4], 'N', 'S', 90.0, lat) ||
-              !nmea::ParseCoordinate(f[5], f[6], 'E', 'W', 180.0, lon)))
+  if (fix && (!ParseCoordinate(f[3], f[4], 'N', 'S', 90.0, lat) ||
+              !ParseCoordinate(f[5], f[6], 'E', 'W', 180.0, lon)))
     return false;
-  const TimeOfDay time = ReadTimeOfDay(f[1]);
+  const TimeOfDay time = ParseTimeOfDay(f[1]);
   if (!time.valid) return false;
   const std::string_view date = Bare(f[9]);
   std::int32_t d = 0, m = 0, y = 0;
-  if (!date.empty()) {
-    if (date.size() != 6 || !AllDigits(date)) return false;
-    d = LeadingInt(date.substr(0, 2), 2);
-    m = LeadingInt(date.substr(2, 2), 2);
-    y = FullYear(LeadingInt(date.substr(4, 2), 2));
-    if (!IsCalendarDay(y, m, d)) return false;
-  }
+  if (!date.empty() && !ParseDate(date, d, m, y)) return false;
   kind = kRMC;
   hasPosition = fix;
   latitude = lat;
@@ -393,8 +400,8 @@ bool CLocationInputRecord::ParseRMA() {
   const std::string_view status = Bare(f[1]);
   const bool fix = status.empty() || status[0] != 'V';
   double lat = 0.0, lon = 0.0;
-  if (fix && (!nmea::ParseCoordinate(f[2], f[3], 'N', 'S', 90.0, lat) ||
-              !nmea::ParseCoordinate(f[4], f[5], 'E', 'W', 180.0, lon)))
+  if (fix && (!ParseCoordinate(f[2], f[3], 'N', 'S', 90.0, lat) ||
+              !ParseCoordinate(f[4], f[5], 'E', 'W', 180.0, lon)))
     return false;
   kind = kRMA;
   hasPosition = fix;

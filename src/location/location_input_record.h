@@ -35,6 +35,10 @@ class CLocationInputRecord {
 
   // True exactly when this character completed a sentence that passed the checksum and a parser.
   bool PutCharacter(char c);
+  // A coordinate "ddmm.mmmm" / "dddmm.mmmm" with its hemisphere; false when either is malformed or the value
+  // exceeds maxDegrees.
+  static bool ParseCoordinate(std::string_view number, std::string_view hemisphere, char positive, char negative,
+                              double maxDegrees, double& value);
   // True when the last complete sentence was refused for its checksum; cleared by the next "$".
   bool FailedChecksum() const { return checksumFailed; }
   // True when a line ended an open sentence before its "*" and checksum: a sentence sent without one.
@@ -80,7 +84,14 @@ class CLocationInputRecord {
     Field operator[](int i) const { return i < count ? field[i] : Field(); }
   };
 
+  struct TimeOfDay {
+    bool present = false;
+    bool valid = true;  // false: a time is there but is no time of day
+    std::int32_t hour = 0, minute = 0, second = 0;
+  };
+
   void StartSentence();
+  void AppendCharacter(char c);
   bool ParseSentence();
   bool IsChecksumValid() const;
   Fields SplitFields() const;
@@ -92,6 +103,9 @@ class CLocationInputRecord {
   bool ParseZDA();
   bool ParseRMC();
   bool ParseRMA();
+  static bool ParseAltitude(std::string_view field, double& value);
+  static TimeOfDay ParseTimeOfDay(std::string_view field);
+  static bool ParseDate(std::string_view field, std::int32_t& day, std::int32_t& month, std::int32_t& year);
 
   std::int32_t kind = kNone;
   double latitude = 0.0;
@@ -122,10 +136,6 @@ boost::posix_time::ptime LocationInputNow();
 
 // Field converters, open to tests.
 namespace nmea {
-// A coordinate "ddmm.mmmm" / "dddmm.mmmm" with its hemisphere; false when either is malformed or the value
-// exceeds maxDegrees.
-bool ParseCoordinate(std::string_view number, std::string_view hemisphere, char positive, char negative,
-                     double maxDegrees, double& value);
 // A decimal number: leading blanks skipped, stops at the first character that cannot continue it; 0 when
 // there are no digits.
 double ParseNumber(std::string_view field);

@@ -25,22 +25,6 @@ std::string AutoSaveFolderNameOfType(const std::string& typeName) {
   return NameToFileName(name);
 }
 
-// Reads one "MSGTRNSPRT" record into a new port of the service.
-class CTransportElement : public MetFileIO::CFileElement {
- public:
-  explicit CTransportElement(CBasicTextMessaging* service)
-      : CFileElement(CBasicTextMessaging::GetTransportKey()), service(service) {}
-  void Read(std::istream& stream, std::uint32_t length) override {
-    std::string bytes;
-    MetFileIO::ReadBytes(stream, length, bytes);
-    std::istringstream block(std::move(bytes), std::ios::binary);
-    service->RestoreTransport(block);
-  }
-
- private:
-  CBasicTextMessaging* service;
-};
-
 }  // namespace
 
 CBasicTextMessaging::~CBasicTextMessaging() {
@@ -98,12 +82,21 @@ void CBasicTextMessaging::WriteTransport(std::ostream& stream, CMessagingTranspo
   MetFileIO::WriteElement<std::string>(stream, block.str(), key);
 }
 
+void CBasicTextMessaging::CTransportFileReader::Read(std::istream& stream, std::uint32_t length) {
+  std::string bytes;
+  MetFileIO::ReadBytes(stream, length, bytes);
+  std::istringstream block(std::move(bytes), std::ios::binary);
+  Restore(block);
+}
+
 void CBasicTextMessaging::ReadFrom(std::istream& stream) {
   CSystemElement::ReadFrom(stream);
   OpenLog();
   int autoSaveValue = 0, selectValue = 0, atEndValue = 0;
+  CTransportFileReader transportReader(this);
   MetFileIO::CFileReader reader;
-  reader.AddElement(std::make_unique<CTransportElement>(this));
+  reader.AddElement(std::make_unique<MetFileIO::CFileElementInformation<CTransportFileReader>>(GetTransportKey(),
+                                                                                                 &transportReader));
   reader.AddElement<std::string>("MSGAUTOSDR", &autoSaveFolder);
   reader.AddElement<int>("MSGAUTOSAV", &autoSaveValue);
   reader.AddElement<int>("MSGSELCTTP", &selectValue);

@@ -27,6 +27,20 @@ class CBasicTextMessaging : public CMessaging {
   using TransportPtr = std::shared_ptr<CMessagingTransport>;
   using TransportList = std::list<TransportPtr>;
 
+  // Restores the service's ports from their "MSGTRNSPRT" records, one port per record.
+  class CTransportFileReader {
+   public:
+    explicit CTransportFileReader(CBasicTextMessaging* service) : service(service) {}
+    void Restore(std::istream& stream) { service->RestoreTransport(stream); }
+    // The record's payload of that many bytes, restored as one port.
+    void Read(std::istream& stream, std::uint32_t length);
+    // What the settings reader's nested-record element calls with the payload alone.
+    void ReadFrom(std::istream& stream) { Restore(stream); }
+
+   private:
+    CBasicTextMessaging* service;
+  };
+
   CBasicTextMessaging() = default;
   ~CBasicTextMessaging() override;
 

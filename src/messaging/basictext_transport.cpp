@@ -33,7 +33,7 @@ struct CMessagingTransport::Shared {
   std::deque<std::string> failures;                     // under lock: descriptions of failed records
   CEventAutoReset wake;
 
-  bool Take(Entry& entry) {
+  bool TakeQueuedData(Entry& entry) {
     CLockSentinel guard(lock);
     if (queue.empty()) return false;
     entry = std::move(queue.front());
@@ -49,6 +49,7 @@ struct CMessagingTransport::Shared {
 
 // One worker's life: its stop event, its generation and the port it reports to (by posted messages only).
 // The device hands received bytes to it, so it is the device's parser.
+// A thread's start, message and end hooks do nothing for a port, so the worker has only its body, ThreadMain.
 struct CMessagingTransport::Run : public CParser {
   std::shared_ptr<Shared> shared;
   CMessageHandlerToken target;
@@ -107,7 +108,7 @@ struct CMessagingTransport::Run : public CParser {
       }
       reopen = false;
       Shared::Entry entry;
-      if (!shared->Take(entry)) break;
+      if (!shared->TakeQueuedData(entry)) break;
       const auto size = static_cast<std::uint32_t>(entry.bytes.size());
       if (device.Write(entry.bytes.data(), size, true, MessagingTiming::WriteLimitMs())) {
         ++sentRecords;
@@ -135,7 +136,7 @@ struct CMessagingTransport::Run : public CParser {
     report();
   }
 
-  void Main() {
+  void ThreadMain() {
     // The end is reported only once the device is closed and gone, so that the port's join never waits for a
     // close (a serial port may take long to drain).
     target.Post(Work() ? kClosed : kOpenFailed, generation, 0);
@@ -264,7 +265,7 @@ void CMessagingTransport::Enable() {
   ++runningWorkers;
   try {
     thread_ = std::thread([run] {
-      run->Main();
+      run->ThreadMain();
       run->ended.Set();
       --runningWorkers;
     });

@@ -119,7 +119,18 @@ TEST(Zr12aReader, FieldsFrameWordsAndRecordValues) {
   EXPECT_EQ(reader->GetXCTDDepthAt(1), 1000.0);
   EXPECT_TRUE(IsMissingValue(reader->GetXCTDTemperatureAt(1)));
   EXPECT_EQ(reader->GetXCTDDepthAt(2), -3.0);
-  EXPECT_TRUE(IsMissingValue(reader->GetValue(0, 7)));
+  EXPECT_TRUE(IsMissingValue(reader->GetValue(0, 7)));  // not record 1's first field
+  // The texts as the file holds them; none past the table, where the text is left as it was.
+  const CZR12aDataFile* zr12a = reader.get();
+  std::string text = "unset";
+  EXPECT_TRUE(zr12a->GetFieldText(0, 5, text));
+  EXPECT_EQ(text, "1,5");
+  EXPECT_TRUE(zr12a->GetFieldText(3, 3, text));
+  EXPECT_EQ(text, "");
+  text = "unset";
+  EXPECT_FALSE(zr12a->GetFieldText(0, 7, text));
+  EXPECT_FALSE(zr12a->GetFieldText(5, 0, text));
+  EXPECT_EQ(text, "unset");
   EXPECT_TRUE(IsMissingValue(reader->GetValue(-1, 0)));
 
   std::array<double, 3> three{1, 1, 1};
@@ -354,9 +365,9 @@ TEST(EdfHeaderFields, LabelsMatchExactly) {
   EXPECT_EQ(std::string(HeaderElements()[NumDataFields].label).size(), 19u);
   EXPECT_EQ(std::string(HeaderElements()[NumInfoFields].label).size(), 18u);
   EXPECT_EQ(std::string(HeaderElements()[SurfaceOffset].label).size(), 28u);
-  EXPECT_EQ(GetFormatVersion("// This is a ZR40 EXPORT DATA FILE  (EDF)"), 2);
-  EXPECT_EQ(GetFormatVersion("// ZR40 EXPORT DATA FILE  (EDF)"), 3);
-  EXPECT_EQ(GetFormatVersion("// ZR40 EXPORT DATA FILE (EDF)"), 0);
+  EXPECT_EQ(CheckHeaderLine("// This is a ZR40 EXPORT DATA FILE  (EDF)"), 2);
+  EXPECT_EQ(CheckHeaderLine("// ZR40 EXPORT DATA FILE  (EDF)"), 3);
+  EXPECT_EQ(CheckHeaderLine("// ZR40 EXPORT DATA FILE (EDF)"), 0);
 
   CHeaderFields fields;
   fields.Match({"Latitude      :  12 30.00N", "Temperature Calibration Coeff. 2 :  0.5",
@@ -441,7 +452,7 @@ TEST(RawXctdReader, WordsAndProbeType) {
   EXPECT_EQ(reader.GetXCTDFrameAt(0), 1);
   EXPECT_EQ(reader.GetXCTDFrameAt(1), 0xFFFFFFFFll);
   EXPECT_EQ(reader.GetXCTDFrameAt(2), 0x80000000ll);
-  EXPECT_EQ(reader.GetXCTDFrameAt(3), -1);
+  for (int past : {3, 4, 100, -1}) EXPECT_EQ(reader.GetXCTDFrameAt(past), 0) << past;
   EXPECT_TRUE(reader.HasRawXCTDFrames());
   EXPECT_TRUE(reader.AreXCTDFramesSynchronized());
   EXPECT_EQ(reader.GetProbeTypeName(), "XCTD-01 TSK Air-launched");

@@ -210,6 +210,32 @@ TEST(BinaryWords, DropWordsFollowTheProfile) {
   }
 }
 
+// Each transmit step rebuilds every session of the service from its drop as it stands: a launch moved in an
+// updated drop, and another drop's new terminal depth, show in the words without a "changed" notice.
+TEST(BinaryWords, EachTransmitStepRebuildsEverySession) {
+  Fixture fixture;
+  fixture.Make(CStandardBinaryMessaging::MessagingTypeId());
+  auto drop = ProfileDrop({2000, 2104});
+  auto other = ProfileDrop({2000, 2104});
+  auto session = fixture.Add(drop);
+  auto otherSession = fixture.Add(other);
+  ASSERT_TRUE(session && otherSession);
+  ASSERT_EQ(session->GetRecords().size(), 51u);
+  EXPECT_GT(DecodeWord(session->GetRecords()[1].GetBytes()).code, 0u);  // word 0: 20 degrees at the surface
+
+  // The launch moves to record 12 (5 m): the depths above it have no data any more.
+  drop->ints[1009] = 12;
+  // The other drop's terminal depth becomes 10 m, unannounced: its words stop at word 16 (9.75 m).
+  other->doubles[1008] = 10.0;
+  ASSERT_EQ(otherSession->GetRecords().size(), 51u);
+  drop->NotifyUpdated();
+  fixture.driver.ProcessPending();
+
+  ASSERT_GT(session->GetRecords().size(), 1u);
+  EXPECT_EQ(DecodeWord(session->GetRecords()[1].GetBytes()).code, 0u);
+  EXPECT_EQ(otherSession->GetRecords().size(), 1u + 17u);
+}
+
 // The setting is saved after the framework's records and loaded back as it was.
 TEST(BinaryWords, SettingSavedAndLoaded) {
   Fixture fixture;

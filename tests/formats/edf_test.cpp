@@ -385,11 +385,11 @@ TEST(ExportDataFile, ReaderFindsWhatItLooksFor) {
   EXPECT_EQ(xcp.Cell(7, 10), -1.234567e-100);
   EXPECT_EQ(xcp.Cell(7, 11), 123463.0);
   EXPECT_TRUE(IsInvalidValue(xcp.Cell(6, 10)));
-  // Inflection points: the operations line under the label the reader knows.
+  // Inflection points: the operations line has five blanks before its colon.
   Fixture fixture(Version::V3);
   fixture.service->SetDataFormatInflectionPoints();
   auto drop = fixture.Add(ExportDrop(Family::XSV));
-  EXPECT_EQ(CTestEdfReader(fixture.Records(*drop)).Value("Operations       :"),
+  EXPECT_EQ(CTestEdfReader(fixture.Records(*drop)).Value("Operations     :"),
             "Inflection Points (Tolerance = 1, Max No. of Points = 25)");
 }
 
@@ -479,10 +479,10 @@ TEST(ExportDataFile, HeaderValueTexts) {
          s.SetXBTCalibratedOnly();
          s.ClearIncludeCalibrationIdentifier();
        },
-       {"Operations       :  None", "Field2           :  Calibrated Resistance (ohms)",
-        "Field4           :  Calibrated Temperature (\xB0"
+       {"Operations       :  None", "Field2           :  Resistance (ohms)",
+        "Field4           :  Temperature (\xB0"
         "C)"},
-       {}},
+       {"Field2           :  Calibrated", "Field4           :  Calibrated"}},
       {"both temperatures",
        [](CFakeDrop&, CPelagonASCIIMessaging& s) { s.SetXBTCalibratedAndUncalibrated(); },
        {"Operations       :   Both Calibrated and Uncalibrated Temperature"},
@@ -492,7 +492,7 @@ TEST(ExportDataFile, HeaderValueTexts) {
          s.SetDataFormatInflectionPoints();
          s.SetXBTCalibratedOnly();
        },
-       {"Operations       :  Inflection Points (Tolerance = 0.5, Max No. of Points = 25) Calibrated "
+       {"Operations     :  Inflection Points (Tolerance = 0.5, Max No. of Points = 25) Calibrated "
         "Temperature"},
        {}},
       {"v2: missing terminal depth, depth coefficient and salinity",
@@ -528,6 +528,27 @@ TEST(ExportDataFile, HeaderValueTexts) {
   EXPECT_NE(fixture.Records(*drop).find("// Memo\r\n// Hardware\r\n"), std::string::npos);
 }
 
+// The calibration phrase of the operations line stays out of the files of families whose columns hold no
+// calibrated temperature, whatever the XBT temperature choice says.
+TEST(ExportDataFile, CalibrationPhraseOnlyInXbtFiles) {
+  struct Case {
+    Family family;
+    const char* operations;
+  };
+  const Case cases[] = {{Family::XBT, "Operations       :   Calibrated Temperature"},
+                        {Family::XBTAir, "Operations       :  None"},
+                        {Family::XSV, "Operations       :  None"},
+                        {Family::XCTD, "Operations       :  None"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.family));
+    Fixture fixture(Version::V3);
+    fixture.service->SetXBTCalibratedOnly();
+    auto drop = fixture.Add(ExportDrop(c.family));
+    const auto lines = SplitLines(fixture.Records(*drop));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.operations), lines.end());
+  }
+}
+
 // A data set of no probe family gets no session; one that answers both XBT and air-launched XBT is an XBT.
 TEST(ExportDataFile, SessionByFamily) {
   for (Version version : {Version::V2, Version::V3}) {
@@ -538,10 +559,8 @@ TEST(ExportDataFile, SessionByFamily) {
     auto both = ExportDrop(Family::XBT);
     both->bools[2005] = true;
     fixture.Add(both);
-    // Only the XBT session writes calibrated temperatures.
-    EXPECT_NE(fixture.Records(*both).find("Calibrated Temperature (\xB0"
-                                          "C)"),
-              std::string::npos);
+    // Only the XBT session writes calibrated temperatures, and says so.
+    EXPECT_NE(fixture.Records(*both).find(" Calibrated Temperature\r\n"), std::string::npos);
   }
 }
 
@@ -1058,7 +1077,7 @@ TEST(ExportDataFile, EveryExportReadsBackEqualToItsDrop) {
        false, B, {}},
       {"v3 air XBT", Version::V3, Family::XBTAir, CalibratedOnly, false, U, air3},
       {"v3 XSV", Version::V3, Family::XSV, Defaults, false, U, xsv3},
-      {"v3 XCTD", Version::V3, Family::XCTD, Defaults, false, U, xctd},
+      {"v3 XCTD", Version::V3, Family::XCTD, Defaults, false, B, xctd},  // its "Field6" line
       {"v3 XCP", Version::V3, Family::XCP, Defaults, false, U, xcp3},
       {"v3 XCP pre-launch", Version::V3, Family::XCP, PreLaunch, false, U, xcpPreLaunch},
       {"v3 XBP", Version::V3, Family::XBP, ReducedByTen, false, U, xbp3},
@@ -1186,6 +1205,44 @@ TEST(ExportDataFile, EveryExportReadsBackEqualToItsDrop) {
   }
 }
 
+// Which temperatures a file holds: the last line that names them decides, whatever its place or its probe.
+TEST(ExportDataFile, TemperatureKindFromTheLinesThatNameIt) {
+  constexpr int U = CPelagonEDFFile::TemperatureUncalibrated, C = CPelagonEDFFile::TemperatureCalibrated,
+                B = CPelagonEDFFile::TemperatureBoth;
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    int kind;
+  };
+  const Case cases[] = {
+      {"nothing named", {"Field4           :  Temperature (\xB0" "C)"}, U},
+      {"calibration note, plain field names",
+       {"Operations       :   Calibrated Temperature", "Field2           :  Resistance (ohms)",
+        "Field4           :  Temperature (\xB0" "C)"},
+       C},
+      {"both in the operations line", {"Operations       :   Both Calibrated and Uncalibrated Temperature"}, B},
+      {"a calibrated field name", {"Field4           :  Calibrated Temperature (\xB0" "C)"}, C},
+      {"a sixth field of any name", {"Field6           :  Salinity (ppt)"}, B},
+      {"Field6 in a memo line", {"// Memo", "see Field6", "// Hardware"}, B},
+      {"the version 2 heading of both",
+       {"Depth (m)  - Temperature (\xB0" "C) - Temperature Calibrated (\xB0" "C) - Sound Velocity (m/s)"},
+       B},
+      {"the last line decides", {"Field6           :  Calibrated Temperature (\xB0" "C)", "x Calibrated Temperature"}, C},
+      {"a thermistor's coefficients", {"Temperature Calibration Coeff. 1 :  0.5", "// Calibration Coefficients - XBT"},
+       U},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = "// ZR40 EXPORT DATA FILE  (EDF)\r\nProbe Type       :  T-7\r\n";
+    for (const std::string& line : c.lines) text += line + "\r\n";
+    text += "// Data\r\n0.1\t1\t2\t3\t4\t5\t6\r\n";
+    CPelagonEDFFile reader;
+    CProbeDropFile::CProgressDisplay progress;
+    reader.ReadText(progress, "x.edf", text);
+    EXPECT_EQ(reader.GetTemperatureKind(), c.kind);
+  }
+}
+
 // What a reader of export data files must not take for data: the anchor rule swallowing the field list, a
 // label search past the data, loose texts deciding the temperatures, and labels of either spacing.
 TEST(ExportDataFile, ReaderKeepsToTheFilesLayout) {
@@ -1204,7 +1261,6 @@ TEST(ExportDataFile, ReaderKeepsToTheFilesLayout) {
       "Field3           :  Depth (m)\r\n"
       "Field4           :  Temperature (\xB0" "C)\r\n"
       "Field5           :  Sound Velocity (m/s)\r\n"
-      "Field6           :  Comment\r\n"
       "// Data\r\n"
       "0.1\t4000.5\t1.2\t24.26\t1529.18\r\n"
       "\r\n"

@@ -58,6 +58,7 @@ std::vector<SentenceCase> Cases() {
   add({"GLL with time", Sentence("GPGLL,4916.45,N,12311.12,W,225444,A"), true, R::kGLL, true, 49.274167,
        -123.185333, kAny, 22, 54, 44});
   add({"GLL without its time field has too few fields", Sentence("GPGLL,4916.45,N,12311.12,W"), false});
+  // A two-digit year 80-99 is 1980-1999, never 2080-2099: GPS dates begin in 1980.
   add({"RMC south and east, year 98 is 1998", Sentence("GPRMC,081836,A,3751.65,S,14507.36,E,000.0,360.0,130998,011.3,E"),
        true, R::kRMC, true, -37.860833, 145.122667, kAny, 8, 18, 36, 1998, 9, 13});
   add({"RMC year 24 is 2024", Sentence("GNRMC,235959.00,A,0000.5000,N,00000.5000,W,0.0,0.0,311224,,,A"), true,

@@ -11,12 +11,18 @@
 CLocationManagerFrame::CLocationManagerFrame(CLocationManager* manager)
     : CSystemComponentListFrame<CLocation, CLocationManager>(manager) {
   QTreeWidget* list = GetFrame()->ListView;
-  list->setColumnCount(4);
-  list->setHeaderLabels({"Name", "Latitude", "Longitude", "Altitude"});
+  list->setColumnCount(1);
+  list->setHeaderLabels({"Name"});
   list->setColumnWidth(0, 150);
-  list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-  list->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
-  list->header()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+  for (const char* caption : {"Latitude", "Longitude", "Altitude"}) AddListColumn(*this, caption);
+}
+
+void AddListColumn(CLocationManagerFrame& frame, const QString& caption) {
+  QTreeWidget* list = frame.GetFrame()->ListView;
+  const int column = list->columnCount();
+  list->setColumnCount(column + 1);
+  list->headerItem()->setText(column, caption);
+  list->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
 }
 
 void CLocationManagerFrame::FillList() {
@@ -52,12 +58,14 @@ void CLocationManagerFrame::ShowPositions() {
   QTreeWidget* list = GetFrame()->ListView;
   for (int i = 0; i < list->topLevelItemCount(); ++i) {
     QTreeWidgetItem* item = list->topLevelItem(i);
-    auto location = manager->FindById(item->data(0, Qt::UserRole).toInt());
-    if (!location) continue;
-    item->setText(1, ToQString(FormatLatLonDMS(location->GetLatitude())));
-    item->setText(2, ToQString(FormatLatLonDMS(location->GetLongitude())));
-    item->setText(3, ToQString(FormatAltitude(location->GetAltitude())));
+    if (auto location = manager->FindById(item->data(0, Qt::UserRole).toInt())) ShowElement(*location, item);
   }
+}
+
+void CLocationManagerFrame::ShowElement(const CLocation& location, QTreeWidgetItem* item) {
+  item->setText(1, ToQString(FormatLatLonDMS(location.GetLatitude())));
+  item->setText(2, ToQString(FormatLatLonDMS(location.GetLongitude())));
+  item->setText(3, ToQString(FormatAltitude(location.GetAltitude())));
 }
 
 TLocationManagerForm::TLocationManagerForm(TSystemComponentFrame* frame) : frame(frame) {

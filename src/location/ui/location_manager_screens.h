@@ -5,9 +5,12 @@
 #include "location/location_manager.h"
 
 class QPushButton;
+class QString;
+class QTreeWidgetItem;
 
 // The list frame of the stored locations: the generic rows and buttons, with each location's latitude,
-// longitude and altitude beside its name.
+// longitude and altitude beside its name. Its base is the framework's one generic frame of a component kind;
+// the second argument names the manager's own type, whose operations the commands call.
 class CLocationManagerFrame : public CSystemComponentListFrame<CLocation, CLocationManager> {
  public:
   explicit CLocationManagerFrame(CLocationManager* manager);
@@ -19,10 +22,16 @@ class CLocationManagerFrame : public CSystemComponentListFrame<CLocation, CLocat
   void OnRename() override;
   void OnMakeDefault() override;
 
+  // The position columns of one row.
+  void ShowElement(const CLocation& location, QTreeWidgetItem* item);
+
  private:
   // The position columns of every row.
   void ShowPositions();
 };
+
+// Appends a column with the caption, as wide as its contents, to the frame's list.
+void AddListColumn(CLocationManagerFrame& frame, const QString& caption);
 
 // The "Locations" dialog around a manager's list frame; OK picks the selected row.
 class TLocationManagerForm : public QDialog {

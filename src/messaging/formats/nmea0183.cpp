@@ -63,8 +63,8 @@ void CNMEA0183MessagingSession::ResetState() {
 
 void CNMEA0183MessagingSession::Update() {
   if (dataComplete || endWritten) return;
-  if (!ReadLaunchWindow()) return;
-  ReadLastDataWindow();
+  if (!CheckLaunch()) return;
+  ReadLastIndex();
   WriteHeader();
   WriteDataSentences();
   WriteEnd();

@@ -178,9 +178,6 @@ constexpr const char* kXBTBothMetric =
     "Depth (m)  - Temperature (\xB0" "C) - Temperature Calibrated (\xB0" "C) - Sound Velocity (m/s)";
 constexpr const char* kXBTBothEnglish =
     "Depth (ft)  - Temperature (\xB0" "F) - Temperature Calibrated (\xB0" "F) - Sound Velocity (ft/s)";
-constexpr const char* kXBTCalibratedMetric = "Depth (m)  - Calibrated Temperature (\xB0" "C) - Sound Velocity (m/s)";
-constexpr const char* kXBTCalibratedEnglish =
-    "Depth (ft)  - Calibrated Temperature (\xB0" "F) - Sound Velocity (ft/s)";
 constexpr const char* kXBTMetric = "Depth (m)  - Temperature (\xB0" "C) - Sound Velocity (m/s)";
 constexpr const char* kXBTEnglish = "Depth (ft)  - Temperature (\xB0" "F) - Sound Velocity (ft/s)";
 constexpr const char* kXSVMetric = "Depth (m)  - Sound Velocity (m/s)";
@@ -203,11 +200,9 @@ constexpr const char* kXBPEnglish = "Depth (ft)  - Deceleration (g)";
 
 void CPelagonASCIITXSessionXBT::WriteHeaderBlock(CBasicTextHelper& helper) {
   CPelagonASCIITXSession::WriteHeaderBlock(helper);
-  // Calibrated values always stand under a calibrated heading.
+  // One temperature column keeps the plain heading, whichever temperature it holds.
   if (TX()->IsXBTCalibratedAndUncalibrated())
     WriteHeaderEnd(helper, true, kXBTBothMetric, kXBTBothEnglish, true);
-  else if (TX()->IsXBTCalibratedOnly())
-    WriteHeaderEnd(helper, true, kXBTCalibratedMetric, kXBTCalibratedEnglish, true);
   else
     WriteHeaderEnd(helper, true, kXBTMetric, kXBTEnglish, true);
 }

@@ -62,6 +62,11 @@ void CPelagonBinaryMessagingSession::Reset() {
   ResetState();
 }
 
+void CPelagonBinaryMessagingSession::TransmitNewRecords() {
+  GetService()->ResetAllSessions();
+  CBasicTextDataSetSession::TransmitNewRecords();
+}
+
 void CPelagonBinaryMessagingSession::ResetState() {
   headerWritten = done = false;
   wordCounter = 0;
@@ -70,8 +75,8 @@ void CPelagonBinaryMessagingSession::ResetState() {
 
 void CPelagonBinaryMessagingSession::Update() {
   if (done) return;
-  if (!ReadLaunchWindow()) return;
-  ReadLastDataWindow();
+  if (!CheckLaunch()) return;
+  ReadLastIndex();
   if (!headerWritten) {
     WriteHeader();
     headerWritten = true;
@@ -164,21 +169,18 @@ void CPelagonBinaryMessagingSession::AddHeaderWord(const char* bytes, const char
 // ---- XBT and XSV sessions
 
 void CPelagonBinaryMessagingSessionXBT::WriteHeader() {
+  using Writer = void (CPelagonBinaryMessagingSessionXBT::*)();
+  using Self = CPelagonBinaryMessagingSessionXBT;
   static constexpr struct {
     int attribute;
-    const char* bytes;
-    const char* display;
-  } kRows[] = {
-      {2100, "\x00\x00\x00\x04", "00000004     T-4"}, {2101, "\x00\x00\x00\x05", "00000005     T-5"},
-      {2102, "\x00\x00\x00\x05", "00000005     T-5"}, {2103, "\x00\x00\x00\x04", "00000004     T-6"},
-      {2104, "\x00\x00\x00\x07", "00000007     T-7"}, {2105, "\x00\x00\x00\x02", "00000002     T-10"},
-      {2106, "\x00\x00\x00\x04", "00000004     T-11"}, {2107, "\x00\x00\x00\x07", "00000007     T-7"},
-      {2108, "\x00\x00\x00\x07", "00000007     T-7"}, {2118, "\x00\x00\x00\x07", "00000007     T-7"},
-      {2112, "\x00\x00\x00\x07", "00000007     T-7"}, {2113, "\x00\x00\x00\x05", "00000005     T-5"},
-      {2114, "\x00\x00\x00\x07", "00000007     T-7"}, {2117, "\x00\x00\x00\x07", "00000007     T-7"},
-      {2003, "\x00\x00\x00\x05", "00000005     T-5"}};
+    Writer write;
+  } kRows[] = {{2100, &Self::WriteT4Header},  {2101, &Self::WriteT5Header}, {2102, &Self::WriteT5Header},
+               {2103, &Self::WriteT6Header},  {2104, &Self::WriteT7Header}, {2105, &Self::WriteT10Header},
+               {2106, &Self::WriteT11Header}, {2107, &Self::WriteT7Header}, {2108, &Self::WriteT7Header},
+               {2118, &Self::WriteT7Header},  {2112, &Self::WriteT7Header}, {2113, &Self::WriteT5Header},
+               {2114, &Self::WriteT7Header},  {2117, &Self::WriteT7Header}, {2003, &Self::WriteT5Header}};
   for (const auto& row : kRows)
-    if (BoolAttribute(*GetDataSet(), row.attribute)) return AddHeaderWord(row.bytes, row.display);
+    if (BoolAttribute(*GetDataSet(), row.attribute)) return (this->*row.write)();
 }
 
 void CPelagonBinaryMessagingSessionXBT::WriteWord(std::uint32_t sample, double depth) {

@@ -31,6 +31,8 @@ class CVELQARISMessaging : public CPelagonBinaryMessaging {
   using CPelagonBinaryMessaging::CPelagonBinaryMessaging;
   std::string GetFileExtension() override { return MessagingFileType(); }
   std::string GetTypeName() override { return MessagingTypeName(); }
+  static std::string SavedMessagesExtension() { return ".txt"; }
+  std::string GetSavedMessagesExtension() override { return SavedMessagesExtension(); }
 };
 
 class CZR6RS232Messaging : public CPelagonBinaryMessaging {
@@ -41,6 +43,8 @@ class CZR6RS232Messaging : public CPelagonBinaryMessaging {
   using CPelagonBinaryMessaging::CPelagonBinaryMessaging;
   std::string GetFileExtension() override { return MessagingFileType(); }
   std::string GetTypeName() override { return MessagingTypeName(); }
+  static std::string SavedMessagesExtension() { return ".txt"; }
+  std::string GetSavedMessagesExtension() override { return SavedMessagesExtension(); }
 
  protected:
   SessionPtr CreateXSVSession(CDataSet* dataSet) override;
@@ -54,6 +58,8 @@ class CStandardBinaryMessaging : public CPelagonBinaryMessaging {
   using CPelagonBinaryMessaging::CPelagonBinaryMessaging;
   std::string GetFileExtension() override { return MessagingFileType(); }
   std::string GetTypeName() override { return MessagingTypeName(); }
+  static std::string SavedMessagesExtension() { return ".txt"; }
+  std::string GetSavedMessagesExtension() override { return SavedMessagesExtension(); }
 };
 
 // The word stream of one probe drop: a header word, then one data word per 2 ft of depth down to the
@@ -67,6 +73,9 @@ class CPelagonBinaryMessagingSession : public CProfileColumnsSession {
 
   void Reset() override;
   void Update() override;
+  // Every session of the service is rebuilt from its drop's current data (a moved launch or last data index
+  // included) before the framework sends and saves what is new.
+  void TransmitNewRecords() override;
   virtual void WriteWord(std::uint32_t sample, double depth) = 0;
 
   double GetMaximumDepth();
@@ -100,6 +109,13 @@ class CPelagonBinaryMessagingSessionXBT : public CPelagonBinaryMessagingSession 
   using CPelagonBinaryMessagingSession::CPelagonBinaryMessagingSession;
   void WriteHeader() override;
   void WriteWord(std::uint32_t sample, double depth) override;
+  // T-4, T-6 and T-11 share their bytes; the display text tells them apart.
+  virtual void WriteT4Header() { AddHeaderWord("\x00\x00\x00\x04", "00000004     T-4"); }
+  virtual void WriteT5Header() { AddHeaderWord("\x00\x00\x00\x05", "00000005     T-5"); }
+  virtual void WriteT6Header() { AddHeaderWord("\x00\x00\x00\x04", "00000004     T-6"); }
+  virtual void WriteT7Header() { AddHeaderWord("\x00\x00\x00\x07", "00000007     T-7"); }
+  virtual void WriteT10Header() { AddHeaderWord("\x00\x00\x00\x02", "00000002     T-10"); }
+  virtual void WriteT11Header() { AddHeaderWord("\x00\x00\x00\x04", "00000004     T-11"); }
 };
 
 // Sound-velocity words in feet per second over 4610 to 5118; the header word names the XSV model.

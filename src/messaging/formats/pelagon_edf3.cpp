@@ -134,9 +134,11 @@ std::string CPelagonEDF3Session::GetOperationsText(bool calibratedColumns) {
   if (service.IsDataFormatAveraged()) {
     text += "Averaged";
   } else if (service.IsDataFormatInflectionPoints()) {
-    text += "Inflection Points (Tolerance = " + Number(GetTolerance(), {}, 6) +
-            ", Max No. of Points = " + std::to_string(service.GetMaximumInflectionPoints()) + ")";
+    text = "Operations     :  Inflection Points (Tolerance = " + Number(GetTolerance(), {}, 6) +
+           ", Max No. of Points = " + std::to_string(service.GetMaximumInflectionPoints()) + ")";
   }
+  // Only XBT columns hold calibrated temperatures: in another family's file the phrase would be false, and the
+  // reader would take that file's temperatures for calibrated ones and drop them.
   if (calibratedColumns && service.IncludeCalibrationIdentifier()) {
     if (service.IsXBTCalibratedOnly())
       text += " Calibrated Temperature";
@@ -241,7 +243,8 @@ static void WriteSalinityLine(CBasicTextHelper& helper, CPelagonEDF3Messaging& s
                                                   : Number(salinity, std::ios::fixed, 2) + " ppt"));
 }
 
-// XBT: calibrated values always stand under calibrated field names.
+// XBT: with the calibrated temperature alone the field lines keep the plain names; the operations line carries
+// the calibration note.
 void CPelagonEDF3SessionXBT::WriteHeaderBlock(CBasicTextHelper& helper) {
   CPelagonEDF3Session::WriteHeaderBlock(helper);
   CPelagonEDF3Messaging& service = *EDF();
@@ -255,8 +258,6 @@ void CPelagonEDF3SessionXBT::WriteHeaderBlock(CBasicTextHelper& helper) {
   if (service.IsXBTCalibratedAndUncalibrated())
     WriteFieldList(helper, {time, "Resistance (ohms)", "Calibrated Resistance (ohms)", depth, temperature,
                             calibrated, speed});
-  else if (service.IsXBTCalibratedOnly())
-    WriteFieldList(helper, {time, "Calibrated Resistance (ohms)", depth, calibrated, speed});
   else
     WriteFieldList(helper, {time, "Resistance (ohms)", depth, temperature, speed});
   helper.WriteLine("// Data");

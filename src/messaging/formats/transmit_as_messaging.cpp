@@ -51,7 +51,7 @@ CProfileColumnsSession::CProfileColumnsSession(CBasicTextMessaging* service, CDa
 
 CProfileColumnsSession::~CProfileColumnsSession() = default;
 
-bool CProfileColumnsSession::ReadLaunchWindow() {
+bool CProfileColumnsSession::CheckLaunch() {
   if (launchIndex != -1) return true;
   GetDataSet()->GetAttributeInt(ProfileAttributes::kLaunchIndex, &launchIndex);
   if (launchIndex == -1) return false;
@@ -64,7 +64,7 @@ bool CProfileColumnsSession::ReadLaunchWindow() {
 }
 
 // While the drop runs the window ends at the newest time; once it reports its last data, there.
-void CProfileColumnsSession::ReadLastDataWindow() {
+void CProfileColumnsSession::ReadLastIndex() {
   if (lastDataIndex != -1) return;
   GetDataSet()->GetAttributeInt(ProfileAttributes::kLastDataIndex, &lastDataIndex);
   if (!timeColumn) return;

@@ -53,8 +53,8 @@ class CProfileColumnsSession : public CBasicTextDataSetSession {
  protected:
   CProfileColumnsSession(CBasicTextMessaging* service, CDataSet* dataSet);
   // False until the drop has a launch.
-  bool ReadLaunchWindow();
-  void ReadLastDataWindow();
+  bool CheckLaunch();
+  void ReadLastIndex();
   void ForgetWindow() { launchIndex = lastDataIndex = -1; }
 
   std::unique_ptr<CDataWrapper> timeColumn, depthColumn, temperatureColumn, soundVelocityColumn;

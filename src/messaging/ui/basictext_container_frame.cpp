@@ -94,6 +94,7 @@ void TBasicTextMessagingContainerFrame::SetDataSetItem(QTreeWidgetItem* row, CDa
     row->setText(kPorts, ToQString(session->GetTransportsText()));
     std::string file = session->GetFileName();
     auto* dataSetSession = dynamic_cast<CBasicTextDataSetSession*>(session.get());
+    // The bare name of a file whose writing failed would pass for a saved file: a failure shown as success.
     if (!file.empty() && dataSetSession && dataSetSession->GetAutoSaveErrorCount() > 0)
       file += " (not saved: write failed)";
     row->setText(kFileName, PathToQString(file));
@@ -222,6 +223,7 @@ void TBasicTextMessagingContainerFrame::MenuSendAllToFileClick() {
     else
       ++failed;
   }
+  // The files written are counted and the failures named: counting rows would report a failed write as saved.
   std::string message = "Saved " + std::to_string(written) + " " + extension + " files to: \n\n" + folder;
   if (failed > 0) message += "\n\n" + std::to_string(failed) + " files could not be written.";
   ::ShowMessage(message);

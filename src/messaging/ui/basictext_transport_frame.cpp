@@ -26,9 +26,9 @@ TBasicTextTransportsFrame::TBasicTextTransportsFrame(CBasicTextMessaging& messag
   ListViewTransports->setSelectionBehavior(QAbstractItemView::SelectRows);
   ListViewTransports->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ListViewTransports->setColumnCount(kColumns);
-  ListViewTransports->setHeaderLabels({"Name", "Connection", "Enabled", "Bytes Queued", "Bytes Sent", "Failed",
-                                       "Launches", "Status Message"});
-  const int widths[] = {75, 225, 65, 85, 70, 55, 100};
+  ListViewTransports->setHeaderLabels(
+      {"Name", "Connection", "Enabled", "Bytes Queued", "Bytes Sent", "Launches", "Status Message"});
+  const int widths[] = {75, 225, 65, 85, 70, 100};
   for (int column = 0; column < kStatus; ++column)
     ListViewTransports->setColumnWidth(column,
                                        ColumnWidthFittingHeading(*ListViewTransports->header(), column, widths[column]));
@@ -95,7 +95,6 @@ void TBasicTextTransportsFrame::UpdateTransportCounters(CMessagingTransport& por
   QTreeWidgetItem* row = FindTransportItem(port);
   if (!row) return;
   row->setText(kBytesSent, QString::number(port.GetBytesSent()));
-  row->setText(kFailed, QString::number(port.GetRecordsFailed()));
   UpdateTransportQueued(port);
 }
 
@@ -127,11 +126,11 @@ void TBasicTextTransportsFrame::MenuItemEnableClick() {
     ::ShowMessage(TransportsFrameTexts::kStillTransmitting);
     return;
   }
+  // The row follows when the port's worker reports that it opened or closed.
   if (port->IsEnabled())
     port->Disable();
   else
     port->Enable();
-  UpdateTransportStatus(*port);
 }
 
 void TBasicTextTransportsFrame::MenuItemClearAllDataClick() {

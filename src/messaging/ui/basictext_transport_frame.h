@@ -13,13 +13,13 @@ inline constexpr const char* kClearQuestion =
 }  // namespace TransportsFrameTexts
 
 // The live table of one service's transmission ports: connection, whether the worker runs, bytes queued and
-// sent, records whose sending failed, launches and the status message. The ports push every change through
-// the update operations. A row belongs to the port whose name is its caption.
+// sent, launches and the status message. The ports push every change through the update operations. A row
+// belongs to the port whose name is its caption.
 class TBasicTextTransportsFrame : public QWidget, public CTransportsFrameInterface {
   Q_OBJECT
 
  public:
-  enum Column { kName, kConnection, kEnabled, kBytesQueued, kBytesSent, kFailed, kLaunches, kStatus, kColumns };
+  enum Column { kName, kConnection, kEnabled, kBytesQueued, kBytesSent, kLaunches, kStatus, kColumns };
 
   explicit TBasicTextTransportsFrame(CBasicTextMessaging& messaging, QWidget* parent = nullptr);
   ~TBasicTextTransportsFrame() override;

@@ -108,11 +108,10 @@ def v3_xbt(english=False, tempcal=0):
     lines = v3_header("T-7", english, True)
     lines += ["// Information - XBT", "Salinity         :  35.00 ppt", "// Post-Processing", operations(tempcal)]
     temp, cal = "Temperature (%s)" % t, "Calibrated Temperature (%s)" % t
+    # With the calibrated temperature alone the field lines keep the plain names.
     if tempcal == 2:
         names = ["Time (sec)", "Resistance (ohms)", "Calibrated Resistance (ohms)", "Depth " + d, temp, cal,
                  "Sound Velocity " + v]
-    elif tempcal == 1:
-        names = ["Time (sec)", "Calibrated Resistance (ohms)", "Depth " + d, cal, "Sound Velocity " + v]
     else:
         names = ["Time (sec)", "Resistance (ohms)", "Depth " + d, temp, "Sound Velocity " + v]
     lines += field_list(names) + ["// Data"]
@@ -248,8 +247,6 @@ def v2_xbt(english=False, tempcal=0, air=False):
     d = d.strip("()")
     if tempcal == 2 and not air:
         lines.append("Depth (%s)  - Temperature (%s) - Temperature Calibrated (%s) - Sound Velocity %s" % (d, t, t, v))
-    elif tempcal == 1 and not air:
-        lines.append("Depth (%s)  - Calibrated Temperature (%s) - Sound Velocity %s" % (d, t, v))
     else:
         lines.append("Depth (%s)  - Temperature (%s) - Sound Velocity %s" % (d, t, v))
     for i in range(LAUNCH, LAST + 1):

@@ -53,14 +53,13 @@ def values(i, english):
 def xbt(english, tempcal, air=False):
     u = ("ft", "F", "ft/s") if english else ("m", "C", "m/s")
     lines = header("XBT", "AXBT" if air else "T-7", english, not air)
-    # The calibration phrase and headings only where the columns hold calibrated temperatures.
+    # The calibration phrase only where the columns hold calibrated temperatures; one temperature column keeps
+    # the plain heading.
     lines += [note("XBT", 0 if air else tempcal), "//",
               "// Sound velocity derived with assumed salinity: 35.00 ppt", "//"]
     if tempcal == 2 and not air:
         lines.append("//Depth (%s)  - Temperature (%s%s) - Temperature Calibrated (%s%s) - Sound Velocity (%s)"
                      % (u[0], DEG, u[1], DEG, u[1], u[2]))
-    elif tempcal == 1 and not air:
-        lines.append("//Depth (%s)  - Calibrated Temperature (%s%s) - Sound Velocity (%s)" % (u[0], DEG, u[1], u[2]))
     else:
         lines.append("//Depth (%s)  - Temperature (%s%s) - Sound Velocity (%s)" % (u[0], DEG, u[1], u[2]))
     for i in range(LAUNCH, LAST + 1):

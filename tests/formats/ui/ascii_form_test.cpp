@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QLocale>
 #include <QMdiArea>
 #include <QPixmap>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -166,6 +168,28 @@ TEST(AsciiForm, PagesAndCaptions) {
             "Select transmission ports when starting a real-time Probe Drop.");
   EXPECT_EQ(form.CheckBoxAutomaticallySave->text(), "Automatically save messages for real-time Probe Drops.");
   EXPECT_EQ(form.ComboBoxLineEnding->itemText(0), "<CR><LF> (\\r\\n)");
+}
+
+// The groups of the message generation page, each where and as large as the form's layout puts it; the XBT
+// group is wider, so that no caption of it is cut (the dialog text sweep checks that).
+TEST(AsciiForm, GroupBoxGeometry) {
+  Fixture fixture;
+  TPelagonASCIIMessagingConfigurationForm form(*fixture.service);
+  struct Case {
+    const char* caption;
+    QRect geometry;
+  };
+  const Case cases[] = {{"Data Format", {9, 21, 250, 106}},          {"Units", {268, 21, 250, 106}},
+                        {"Message Format", {9, 128, 250, 135}},      {"XBT - Temperature Data", {268, 128, 280, 135}},
+                        {"Inflection Points", {9, 262, 250, 159}},   {"XBP - Display/Transmit", {268, 262, 250, 68}},
+                        {"XBP - Save to file", {268, 332, 250, 89}}};
+  const QList<QGroupBox*> boxes = form.GroupBoxMessageGeneration->findChildren<QGroupBox*>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    const auto it = std::find_if(boxes.begin(), boxes.end(), [&](QGroupBox* box) { return box->title() == c.caption; });
+    ASSERT_NE(it, boxes.end());
+    EXPECT_EQ((*it)->geometry(), c.geometry);
+  }
 }
 
 // The list of drops shows each drop's attributes.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include <QApplication>
@@ -126,6 +127,10 @@ TEST(TransportsFrame, RowsDisableRefusalAndClearing) {
   Shown s;
   pelagon_test::CScriptedDialogs dialogs;
   QTreeWidget* list = s.view->TransportsFrame->ListViewTransports;
+  ASSERT_EQ(list->columnCount(), 7);
+  const char* headings[] = {"Name", "Connection", "Enabled", "Bytes Queued", "Bytes Sent", "Launches",
+                            "Status Message"};
+  for (int column = 0; column < 7; ++column) EXPECT_EQ(list->headerItem()->text(column), headings[column]);
   ASSERT_EQ(list->topLevelItemCount(), 2);
   EXPECT_TRUE(list->topLevelItem(0)->isSelected());
   QTreeWidgetItem* row = list->topLevelItem(0);
@@ -148,8 +153,13 @@ TEST(TransportsFrame, RowsDisableRefusalAndClearing) {
   EXPECT_TRUE(s.tcp->HasQueuedData());
   s.view->TransportsFrame->MenuItemClearAllDataClick();
   EXPECT_EQ(row->text(TBasicTextTransportsFrame::kBytesQueued), "0");
+  ASSERT_EQ(row->text(TBasicTextTransportsFrame::kEnabled), "Enabled");  // rewritten by the clearing
   s.view->TransportsFrame->MenuItemEnableClick();
   EXPECT_FALSE(s.tcp->IsEnabled());
+  // The row changes when the port reports that it closed, not with the click.
+  EXPECT_EQ(row->text(TBasicTextTransportsFrame::kEnabled), "Enabled");
+  for (int i = 0; i < 1000 && row->text(TBasicTextTransportsFrame::kEnabled) != "Disabled"; ++i) QTest::qWait(10);
+  EXPECT_EQ(row->text(TBasicTextTransportsFrame::kEnabled), "Disabled");
 }
 
 // A port whose peer is gone reads "peer unreachable" in the ports table; the configuration form's button
@@ -229,6 +239,14 @@ TEST(ContainerFrame, ColumnsPortToggleAndSaveAll) {
   std::ifstream saved(folder + "/Drop 1.msg_txt", std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "DROP Drop 1\r\n0,1.00\r\n1,2.00\r\n");
+
+  // A file that cannot be written (a folder stands at its path) is not counted as saved, and is named.
+  const std::string blocked = pelagon_test::MakeTempDir("saveallblocked");
+  std::filesystem::create_directory(blocked + "/Drop 2.msg_txt");
+  dialogs.inputs = {blocked};
+  s.container->MenuSendAllToFileClick();
+  EXPECT_EQ(dialogs.shown.back(),
+            "message: Saved 1 .msg_txt files to: \n\n" + blocked + "/\n\n1 files could not be written.");
 }
 
 // The delay dialog stores 0 to 5000 and refuses everything else; a rename to another port's name is

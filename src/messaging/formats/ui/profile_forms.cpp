@@ -154,7 +154,7 @@ TPelagonASCIIMessagingConfigurationForm::TPelagonASCIIMessagingConfigurationForm
   RadioButtonInflectionPoints = Place(new QRadioButton("Inflection Points", format), 12, 81, 220, 20);
   RadioButtonOriginal->setChecked(true);
 
-  QGroupBox* units = Group("Units", page, 268, 21, 350, 106);
+  QGroupBox* units = Group("Units", page, 268, 21, 250, 106);
   RadioButtonUnitsMetric = Place(new QRadioButton("Metric", units), 12, 18, 220, 20);
   RadioButtonUnitsEnglish = Place(new QRadioButton("English", units), 12, 39, 220, 20);
   RadioButtonUnitsMetric->setChecked(true);
@@ -168,13 +168,15 @@ TPelagonASCIIMessagingConfigurationForm::TPelagonASCIIMessagingConfigurationForm
   EditInvalidDataIndicator->setMaxLength(static_cast<int>(CPelagonASCIIMessaging::kInvalidDataTextLength));
   CheckBoxIncludePreLaunchData = Place(new QCheckBox("Include pre-launch data", message), 12, 105, 220, 20);
 
-  QGroupBox* xbt = Group("XBT - Temperature Data", page, 268, 128, 350, 135);
-  RadioButtonUncalibratedTemp = Place(new QRadioButton("Generate XBT uncalibrated data", xbt), 12, 18, 330, 20);
-  RadioButtonCalibratedTemp = Place(new QRadioButton("Generate XBT calibrated data", xbt), 12, 39, 330, 20);
-  RadioButtonBothTemps = Place(new QRadioButton("Generate both calibrated and uncalibrated", xbt), 12, 60, 330, 20);
+  // 280, not 250: two captions need 261 pixels in the fonts Linux gives for Tahoma, and cut short they hide
+  // which temperatures the operator chooses.
+  QGroupBox* xbt = Group("XBT - Temperature Data", page, 268, 128, 280, 135);
+  RadioButtonUncalibratedTemp = Place(new QRadioButton("Generate XBT uncalibrated data", xbt), 12, 18, 262, 20);
+  RadioButtonCalibratedTemp = Place(new QRadioButton("Generate XBT calibrated data", xbt), 12, 39, 262, 20);
+  RadioButtonBothTemps = Place(new QRadioButton("Generate both calibrated and uncalibrated", xbt), 12, 60, 262, 20);
   RadioButtonUncalibratedTemp->setChecked(true);
-  CheckBoxIncludeCalIdentifier = Place(new QCheckBox("Include a \"Calibration\" identifier", xbt), 12, 85, 330, 20);
-  CheckBoxIncludeCalCoeff = Place(new QCheckBox("Include thermistor characterization data", xbt), 12, 106, 330, 20);
+  CheckBoxIncludeCalIdentifier = Place(new QCheckBox("Include a \"Calibration\" identifier", xbt), 12, 85, 262, 20);
+  CheckBoxIncludeCalCoeff = Place(new QCheckBox("Include thermistor characterization data", xbt), 12, 106, 262, 20);
   CheckBoxIncludeCalIdentifier->setChecked(true);
   CheckBoxIncludeCalCoeff->setChecked(true);
 
@@ -189,17 +191,17 @@ TPelagonASCIIMessagingConfigurationForm::TPelagonASCIIMessagingConfigurationForm
   Place(new QLabel("Tolerance (Sound Velocity)", inflection), 12, 106, 220, 16);
   EditToleranceSoundVelocity = Place(new QLineEdit(inflection), 12, 123, 60, 21);
 
-  QGroupBox* display = Group("XBP - Display/Transmit", page, 268, 262, 350, 68);
-  RadioButtonXBPDisplayInflectionPoints = Place(new QRadioButton("Display inflection points", display), 12, 18, 330, 20);
+  QGroupBox* display = Group("XBP - Display/Transmit", page, 268, 262, 250, 68);
+  RadioButtonXBPDisplayInflectionPoints = Place(new QRadioButton("Display inflection points", display), 12, 18, 232, 20);
   RadioButtonXBPDisplayReducedByTen =
-      Place(new QRadioButton("Display reduced-by-10 data set ", display), 12, 40, 330, 20);
+      Place(new QRadioButton("Display reduced-by-10 data set ", display), 12, 40, 232, 20);
   RadioButtonXBPDisplayInflectionPoints->setChecked(true);
 
-  QGroupBox* write = Group("XBP - Save to file", page, 268, 332, 350, 89);
-  RadioButtonWriteInflectionPoints = Place(new QRadioButton("Save to file inflection points", write), 12, 18, 330, 20);
+  QGroupBox* write = Group("XBP - Save to file", page, 268, 332, 250, 89);
+  RadioButtonWriteInflectionPoints = Place(new QRadioButton("Save to file inflection points", write), 12, 18, 232, 20);
   RadioButtonXBPWriteReducedByTen =
-      Place(new QRadioButton("Save to file reduced-by-ten data set", write), 12, 40, 330, 20);
-  RadioButtonXBPComplete = Place(new QRadioButton("Save to file complete data set", write), 12, 62, 330, 20);
+      Place(new QRadioButton("Save to file reduced-by-ten data set", write), 12, 40, 232, 20);
+  RadioButtonXBPComplete = Place(new QRadioButton("Save to file complete data set", write), 12, 62, 232, 20);
   RadioButtonWriteInflectionPoints->setChecked(true);
 
   connect(ComboBoxDisplay, &QComboBox::currentIndexChanged, this, [this] { ComboBoxDisplayChange(); });

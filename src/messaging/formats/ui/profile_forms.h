@@ -102,6 +102,7 @@ void UnregisterProfileMessagingScreens();
 
 // The transmission page of the NMEA 0183 and binary services with the choice of how XCTD and XCP drops go
 // out. Closing the form in any way stores the choice; a stored value other than the two shows as XBT.
+// One class serves both services: their forms differ only in the caption and the file kind it names.
 class TTransmitXCTDAsConfigurationForm : public TBasicTextMessagingConfigurationForm {
   Q_OBJECT
 
@@ -121,3 +122,5 @@ class TTransmitXCTDAsConfigurationForm : public TBasicTextMessagingConfiguration
   CNMEA0183Messaging* nmea = nullptr;
   CPelagonBinaryMessaging* binary = nullptr;
 };
+using TPelagonBinaryMessagingConfigurationForm = TTransmitXCTDAsConfigurationForm;
+using TNMEA0183MessagingConfigurationForm = TTransmitXCTDAsConfigurationForm;
