@@ -139,7 +139,8 @@ double BareThermistor(double ohms, double a, double b, double c, double d) {
 
 // The least work that writes the processing's records: one pass, the configuration read once, no calibrated
 // chain when the calibration leaves every calibrated value invalid.
-void BareProcess(const std::vector<double>& samples, CXBTProbeConfiguration& c, std::vector<BareXBTRecord>& out) {
+[[gnu::noinline]] void BareProcess(const std::vector<double>& samples, CXBTProbeConfiguration& c,
+                                   std::vector<BareXBTRecord>& out) {
   const std::size_t n = samples.size();
   out.resize(n);
   const double rate = CXBTProbeConfiguration::kSampleRate;
