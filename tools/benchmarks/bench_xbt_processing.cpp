@@ -51,17 +51,20 @@ struct Configured {
 using bench::FaultCounter;
 using bench::UseFreshMemory;
 
+// One live drop, sample by sample; apart, so that its instructions can be counted (instructions.sh).
+[[gnu::noinline]] std::uint32_t LiveDrop(const std::vector<double>& samples, CXBTProbeConfiguration& configuration) {
+  CXBTProcessing processing(&configuration);
+  for (double r : samples) processing.AddSample(r);
+  processing.TerminateAtLastRecord();
+  return processing.GetRecordCount();
+}
+
 void LiveSamples(benchmark::State& state, bool fresh) {
   UseFreshMemory(fresh);
   const std::vector<double> samples = Samples();
   Configured c;
   FaultCounter faults(state);
-  for (auto _ : state) {
-    CXBTProcessing processing(&c.configuration);
-    for (double r : samples) processing.AddSample(r);
-    processing.TerminateAtLastRecord();
-    benchmark::DoNotOptimize(processing.GetRecordCount());
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(LiveDrop(samples, c.configuration));
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * samples.size()));
 }
 void BM_XBTLiveSamples(benchmark::State& state) { LiveSamples(state, false); }

@@ -13,15 +13,6 @@ constexpr double kNominalResistance[] = {7873.46797,  7869.802672, 7866.139302, 
                                          7858.818346, 7855.160757, 7851.505093, 7847.851352,
                                          7844.199533, 7840.549636, 7836.901659};
 
-double Equation(double ohms, double a, double b, double c, double d) {
-  const double l = std::log(ohms);
-  return 1.0 / (a + b * l + c * l * l + d * l * l * l) - 273.15;
-}
-
-double Equation(double ohms, const CXBTRecordSettings& s) {
-  return Equation(ohms, s.thermistor[0], s.thermistor[1], s.thermistor[2], s.thermistor[3]);
-}
-
 double Depth(double a, double b, double c, double t) { return a + b * t + c * t * t; }
 }  // namespace
 
@@ -47,7 +38,7 @@ CXBTRecordSettings::CXBTRecordSettings(CXBTProbeConfiguration& c)
 }
 
 double CXBTRecord::ThermistorTemperature(double ohms) {
-  return Equation(ohms, CXBTProbeConfiguration::kThermistorA, CXBTProbeConfiguration::kThermistorB,
+  return ThermistorEquation(ohms, CXBTProbeConfiguration::kThermistorA, CXBTProbeConfiguration::kThermistorB,
                   CXBTProbeConfiguration::kThermistorC, CXBTProbeConfiguration::kThermistorD);
 }
 
@@ -55,11 +46,6 @@ void CXBTRecord::ClearDropValues() {
   dropIndex = -1;
   depth = depthIGOSS = InvalidValue;
   soundVelocity = soundVelocityAveraged = salinity = density = densityAveraged = InvalidValue;
-}
-
-void CXBTRecord::SetTemperatureAveraged(const CAveragingBasic& filter) { temperatureAveraged = filter.GetValue(); }
-void CXBTRecord::SetTemperatureCalAveraged(const CAveragingBasic& filter) {
-  temperatureCalAveraged = filter.GetValue();
 }
 
 void CXBTRecord::SetDropIndex(std::int32_t n, const CXBTRecordSettings& s) {
@@ -81,36 +67,19 @@ bool CXBTRecord::IsResistanceInRange(const CXBTProbeConfiguration& c) const {
   return !IsInvalidValue(resistance) && IsResistanceValueInRange(resistance, c);
 }
 
-void CXBTRecord::ComputeTemperature(const CXBTRecordSettings& s) {
-  if (IsValidSample(s)) temperature = Equation(resistance, s);
-}
-
-void CXBTRecord::ComputeCalibratedValues(const CXBTRecordSettings& s) {
-  if (!s.calibrated || !s.IsResistanceInRange(resistance)) return;
-  resistanceCal = resistance * s.calibrationNominal / s.calibrationResistance;
-  temperatureCal = Equation(resistanceCal, s);
-}
-
-void CXBTRecord::ApplyNoiseReduction(double median, const CXBTRecordSettings& s) {
-  if (IsInvalidValue(temperature)) return;
-  if (std::fabs(median - temperature) < s.noiseThreshold) flags |= kTemperatureNoiseReduced;
-}
-
-void CXBTRecord::ApplyNoiseReductionCal(double median, const CXBTRecordSettings& s) {
-  if (IsInvalidValue(temperatureCal)) return;
-  if (std::fabs(median - temperatureCal) < s.noiseThreshold) flags |= kTemperatureCalNoiseReduced;
-}
-
 void CXBTRecord::ComputeSoundVelocityAndDensity(const CXBTRecordSettings& s) {
-  const double noiseReduced = GetTemperatureNoiseReduced();
-  if (!IsInvalidValue(depth) && !IsInvalidValue(noiseReduced)) {
-    salinity = s.salinity;
-    soundVelocity = ComputeSoundVelocityChenMillero(noiseReduced, depth, salinity);
-    density = ComputeDensityEOS80(noiseReduced, depth, salinity);
+  // Read once into locals: each call could otherwise change them for all the compiler knows.
+  const double d = depth;
+  if (IsInvalidValue(d)) return;
+  const double noiseReduced = GetTemperatureNoiseReduced(), averaged = temperatureAveraged, k = s.salinity;
+  const bool kept = !IsInvalidValue(noiseReduced), hasAverage = !IsInvalidValue(averaged);
+  if (kept || hasAverage) salinity = k;
+  if (kept) {
+    soundVelocity = ComputeSoundVelocityChenMillero(noiseReduced, d, k);
+    density = ComputeDensityEOS80(noiseReduced, d, k);
   }
-  if (!IsInvalidValue(depth) && !IsInvalidValue(temperatureAveraged)) {
-    salinity = s.salinity;
-    soundVelocityAveraged = ComputeSoundVelocityChenMillero(temperatureAveraged, depth, salinity);
-    densityAveraged = ComputeDensityEOS80(temperatureAveraged, depth, salinity);
+  if (hasAverage) {
+    soundVelocityAveraged = ComputeSoundVelocityChenMillero(averaged, d, k);
+    densityAveraged = ComputeDensityEOS80(averaged, d, k);
   }
 }

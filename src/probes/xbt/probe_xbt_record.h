@@ -1,10 +1,10 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "foundation/invalid_value.h"
+#include "probes/probe_drop_filters.h"
 #include "probes/xbt/probe_xbt_configuration.h"
-
-class CAveragingBasic;
 
 // The configuration's values that a record's computations read, taken from it at once: a pass over a drop
 // takes them when it starts rather than asking the configuration (several virtual calls a value) per record.
@@ -65,16 +65,29 @@ class CXBTRecord {
     resistanceCal = InvalidValue;
     temperatureCal = v;
   }
-  void SetTemperatureAveraged(const CAveragingBasic& filter);
-  void SetTemperatureCalAveraged(const CAveragingBasic& filter);
+  void SetTemperatureAveraged(const CAveragingBasic& filter) { temperatureAveraged = filter.GetValue(); }
+  void SetTemperatureCalAveraged(const CAveragingBasic& filter) { temperatureCalAveraged = filter.GetValue(); }
 
   // The settings are not read: every XBT unit samples at CXBTProbeConfiguration::kSampleRate.
   void SetAcquisitionIndex(std::uint32_t n, const CXBTRecordSettings&) { acquisitionIndex = n; }
   void SetDropIndex(std::int32_t n, const CXBTRecordSettings& settings);
-  void ComputeTemperature(const CXBTRecordSettings& settings);
-  void ComputeCalibratedValues(const CXBTRecordSettings& settings);
-  void ApplyNoiseReduction(double median, const CXBTRecordSettings& settings);
-  void ApplyNoiseReductionCal(double median, const CXBTRecordSettings& settings);
+  // What every sample of a drop goes through is defined here, to be inlined: the calls cost as much as the work.
+  void ComputeTemperature(const CXBTRecordSettings& settings) {
+    if (IsValidSample(settings)) temperature = Thermistor(resistance, settings);
+  }
+  void ComputeCalibratedValues(const CXBTRecordSettings& settings) {
+    if (!settings.calibrated || !settings.IsResistanceInRange(resistance)) return;
+    resistanceCal = resistance * settings.calibrationNominal / settings.calibrationResistance;
+    temperatureCal = Thermistor(resistanceCal, settings);
+  }
+  void ApplyNoiseReduction(double median, const CXBTRecordSettings& settings) {
+    if (!IsInvalidValue(temperature) && std::fabs(median - temperature) < settings.noiseThreshold)
+      flags |= kTemperatureNoiseReduced;
+  }
+  void ApplyNoiseReductionCal(double median, const CXBTRecordSettings& settings) {
+    if (!IsInvalidValue(temperatureCal) && std::fabs(median - temperatureCal) < settings.noiseThreshold)
+      flags |= kTemperatureCalNoiseReduced;
+  }
   void ComputeSoundVelocityAndDensity(const CXBTRecordSettings& settings);
 
   bool HasDropIndex() const { return dropIndex != -1; }
@@ -92,6 +105,11 @@ class CXBTRecord {
 
   // The temperature by the thermistor equation of the default coefficients.
   static double ThermistorTemperature(double ohms);
+  // The temperature by the thermistor equation of the coefficients given.
+  static double ThermistorEquation(double ohms, double a, double b, double c, double d) {
+    const double l = std::log(ohms);
+    return 1.0 / (a + b * l + c * l * l + d * l * l * l) - 273.15;
+  }
 
   std::uint32_t GetAcquisitionIndex() const { return acquisitionIndex; }
   std::int32_t GetDropIndex() const { return dropIndex; }
@@ -132,6 +150,9 @@ class CXBTRecord {
   static constexpr std::uint32_t kNoAcquisitionIndex = 0xFFFFFFFFu;
   // The bits of flags: the noise reduction kept the temperature, the calibrated temperature.
   static constexpr std::uint64_t kTemperatureNoiseReduced = 1, kTemperatureCalNoiseReduced = 2;
+  static double Thermistor(double ohms, const CXBTRecordSettings& s) {
+    return ThermistorEquation(ohms, s.thermistor[0], s.thermistor[1], s.thermistor[2], s.thermistor[3]);
+  }
 
   std::uint32_t acquisitionIndex;
   std::int32_t dropIndex;
