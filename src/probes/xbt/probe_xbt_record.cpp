@@ -30,6 +30,7 @@ CXBTRecordSettings::CXBTRecordSettings(CXBTProbeConfiguration& c)
       maximumResistance(c.GetMaximumResistance()),
       thermistor{c.GetThermistorCoefficientA(), c.GetThermistorCoefficientB(), c.GetThermistorCoefficientC(),
                  c.GetThermistorCoefficientD()},
+      standard{c.GetStandardCoefficientA(), c.GetStandardCoefficientB(), c.GetStandardCoefficientC()},
       igoss{c.GetIGOSSCoefficientA(), c.GetIGOSSCoefficientB(), c.GetIGOSSCoefficientC()},
       fallRate{c.GetFallRateCoefficientA(), c.GetFallRateCoefficientB(), c.GetFallRateCoefficientC()},
       terminalDepth(c.GetTerminalDepth()),
@@ -53,7 +54,7 @@ double CXBTRecord::ThermistorTemperature(double ohms) {
 
 void CXBTRecord::ClearDropValues() {
   dropIndex = -1;
-  depth = depthIGOSS = InvalidValue;
+  depth = depthIGOSS = depthCustom = InvalidValue;
   soundVelocity = soundVelocityAveraged = salinity = density = densityAveraged = InvalidValue;
 }
 
@@ -65,12 +66,10 @@ void CXBTRecord::SetTemperatureCalAveraged(const CAveragingBasic& filter) {
 void CXBTRecord::SetDropIndex(std::int32_t n, const CXBTRecordSettings& s) {
   dropIndex = n;
   const double t = static_cast<double>(n) / CXBTProbeConfiguration::kSampleRate;  // as GetDropTime answers
+  depth = Depth(s.standard[0], s.standard[1], s.standard[2], t);
   depthIGOSS = Depth(s.igoss[0], s.igoss[1], s.igoss[2], t);
-  // The drop's depth is the one by the fall rate in use, custom coefficients included: the table, the graphs,
-  // the read-outs, the terminal depth and every message take it, so a drop processed again after new
-  // coefficients is one profile everywhere rather than the table against the model's standard equation.
-  depth = Depth(s.fallRate[0], s.fallRate[1], s.fallRate[2], t);
-  if (!IsInvalidValue(storedDepth)) depth = storedDepth;
+  depthCustom = Depth(s.fallRate[0], s.fallRate[1], s.fallRate[2], t);
+  if (!IsInvalidValue(storedDepth)) depth = depthCustom = storedDepth;
 }
 
 bool CXBTRecord::IsResistanceValueInRange(double value, const CXBTProbeConfiguration& c) {
@@ -103,14 +102,14 @@ void CXBTRecord::ApplyNoiseReductionCal(double median, const CXBTRecordSettings&
 
 void CXBTRecord::ComputeSoundVelocityAndDensity(const CXBTRecordSettings& s) {
   const double noiseReduced = GetTemperatureNoiseReduced();
-  if (!IsInvalidValue(depth) && !IsInvalidValue(noiseReduced)) {
+  if (!IsInvalidValue(depthCustom) && !IsInvalidValue(noiseReduced)) {
     salinity = s.salinity;
-    soundVelocity = ComputeSoundVelocityChenMillero(noiseReduced, depth, salinity);
-    density = ComputeDensityEOS80(noiseReduced, depth, salinity);
+    soundVelocity = ComputeSoundVelocityChenMillero(noiseReduced, depthCustom, salinity);
+    density = ComputeDensityEOS80(noiseReduced, depthCustom, salinity);
   }
-  if (!IsInvalidValue(depth) && !IsInvalidValue(temperatureAveraged)) {
+  if (!IsInvalidValue(depthCustom) && !IsInvalidValue(temperatureAveraged)) {
     salinity = s.salinity;
-    soundVelocityAveraged = ComputeSoundVelocityChenMillero(temperatureAveraged, depth, salinity);
-    densityAveraged = ComputeDensityEOS80(temperatureAveraged, depth, salinity);
+    soundVelocityAveraged = ComputeSoundVelocityChenMillero(temperatureAveraged, depthCustom, salinity);
+    densityAveraged = ComputeDensityEOS80(temperatureAveraged, depthCustom, salinity);
   }
 }
