@@ -277,7 +277,7 @@ void RegisterXBTProbeConfigurationScreens() {
     TXBTProbeConfigurationForm form(copy);
     return form.ExecuteReadOnly();
   });
-  CXBTModelProbeDrop::SetProcessingSettingsEditor([](CXBTModelProbeDrop&, CXBTModelProbeConfiguration& copy) {
+  CXBTModelProbeConfiguration::SetProbeDropEditor([](CXBTModelProbeConfiguration& copy) {
     TXBTProbeConfigurationForm form(copy);
     return form.ExecuteForProbeDrop();
   });
