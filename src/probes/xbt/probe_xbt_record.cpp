@@ -21,6 +21,7 @@ CXBTRecordSettings::CXBTRecordSettings(CXBTProbeConfiguration& c)
       maximumResistance(c.GetMaximumResistance()),
       thermistor{c.GetThermistorCoefficientA(), c.GetThermistorCoefficientB(), c.GetThermistorCoefficientC(),
                  c.GetThermistorCoefficientD()},
+      standard{c.GetStandardCoefficientA(), c.GetStandardCoefficientB(), c.GetStandardCoefficientC()},
       igoss{c.GetIGOSSCoefficientA(), c.GetIGOSSCoefficientB(), c.GetIGOSSCoefficientC()},
       fallRate{c.GetFallRateCoefficientA(), c.GetFallRateCoefficientB(), c.GetFallRateCoefficientC()},
       terminalDepth(c.GetTerminalDepth()),
@@ -44,19 +45,17 @@ double CXBTRecord::ThermistorTemperature(double ohms) {
 
 void CXBTRecord::ClearDropValues() {
   dropIndex = -1;
-  depth = depthIGOSS = InvalidValue;
+  depth = depthIGOSS = depthCustom = InvalidValue;
   soundVelocity = soundVelocityAveraged = salinity = density = densityAveraged = InvalidValue;
 }
 
 void CXBTRecord::SetDropIndex(std::int32_t n, const CXBTRecordSettings& s) {
   dropIndex = n;
   const double t = static_cast<double>(n) / CXBTProbeConfiguration::kSampleRate;  // as GetDropTime answers
+  depth = Depth(s.standard[0], s.standard[1], s.standard[2], t);
   depthIGOSS = Depth(s.igoss[0], s.igoss[1], s.igoss[2], t);
-  // The drop's depth is the one by the fall rate in use, custom coefficients included: the table, the graphs,
-  // the read-outs, the terminal depth and every message take it, so a drop processed again after new
-  // coefficients is one profile everywhere rather than the table against the model's standard equation.
-  depth = Depth(s.fallRate[0], s.fallRate[1], s.fallRate[2], t);
-  if (!IsInvalidValue(storedDepth)) depth = storedDepth;
+  depthCustom = Depth(s.fallRate[0], s.fallRate[1], s.fallRate[2], t);
+  if (!IsInvalidValue(storedDepth)) depth = depthCustom = storedDepth;
 }
 
 bool CXBTRecord::IsResistanceValueInRange(double value, const CXBTProbeConfiguration& c) {
@@ -69,7 +68,7 @@ bool CXBTRecord::IsResistanceInRange(const CXBTProbeConfiguration& c) const {
 
 void CXBTRecord::ComputeSoundVelocityAndDensity(const CXBTRecordSettings& s) {
   // Read once into locals: each call could otherwise change them for all the compiler knows.
-  const double d = depth;
+  const double d = depthCustom;
   if (IsInvalidValue(d)) return;
   const double noiseReduced = GetTemperatureNoiseReduced(), averaged = temperatureAveraged, k = s.salinity;
   const bool kept = !IsInvalidValue(noiseReduced), hasAverage = !IsInvalidValue(averaged);

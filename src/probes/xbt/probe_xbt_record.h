@@ -18,6 +18,7 @@ struct CXBTRecordSettings {
 
   double minimumResistance, maximumResistance;
   double thermistor[4];
+  double standard[3];
   double igoss[3];
   double fallRate[3];
   double terminalDepth;
@@ -31,8 +32,8 @@ struct CXBTRecordSettings {
 
 // One XBT sample with every value derived from it. A plain value; a double not computed holds the invalid
 // value, an index not set holds -1. Values that follow from others are not stored: the times from the indices
-// at the one XBT sample rate, the custom depth is the depth, and a noise-reduced temperature is the
-// temperature where the noise reduction kept it.
+// at the one XBT sample rate, and a noise-reduced temperature is the temperature where the noise reduction
+// kept it.
 class CXBTRecord {
  public:
   CXBTRecord() { Reset(); }
@@ -41,7 +42,7 @@ class CXBTRecord {
   void Reset() {
     acquisitionIndex = kNoAcquisitionIndex;
     dropIndex = -1;
-    depth = depthIGOSS = storedDepth = InvalidValue;
+    depth = depthIGOSS = depthCustom = storedDepth = InvalidValue;
     resistance = resistanceCal = temperature = temperatureAveraged = InvalidValue;
     temperatureCal = temperatureCalAveraged = InvalidValue;
     soundVelocity = soundVelocityAveraged = salinity = density = densityAveraged = InvalidValue;
@@ -124,7 +125,7 @@ class CXBTRecord {
   }
   double GetDepth() const { return depth; }
   double GetDepthIGOSS() const { return depthIGOSS; }
-  double GetDepthCustom() const { return depth; }
+  double GetDepthCustom() const { return depthCustom; }
   double GetResistance() const { return resistance; }
   double GetResistanceCal() const { return resistanceCal; }
   double GetTemperature() const { return temperature; }
@@ -158,6 +159,7 @@ class CXBTRecord {
   std::int32_t dropIndex;
   double depth;
   double depthIGOSS;
+  double depthCustom;
   double storedDepth;
   double resistance;
   double resistanceCal;
@@ -175,4 +177,4 @@ class CXBTRecord {
 // A stored drop holds one record a sample, so this size is most of a long drop's memory; and no padding
 // bytes, so that records compared byte for byte (the processing benchmark against its bare program) compare
 // values.
-static_assert(sizeof(CXBTRecord) == 128, "CXBTRecord holds two indices, 14 doubles and its flags, unpadded");
+static_assert(sizeof(CXBTRecord) == 136, "CXBTRecord holds two indices, 15 doubles and its flags, unpadded");
