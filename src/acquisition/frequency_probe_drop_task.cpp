@@ -12,7 +12,7 @@ bool IsSignallingNaN(std::uint32_t pattern) {
 }
 }  // namespace
 
-CFrequencyRawRecord DecodeFrequencyRecord(const std::vector<std::uint16_t>& words) {
+CFrequencyRawRecord CFrequencyProbeDropTask::DecodeRecord(const std::vector<std::uint16_t>& words) {
   for (std::size_t i = 0; i < 6; i += 2)
     if (IsSignallingNaN(CombineWords(words[i], words[i + 1]))) return CFrequencyRawRecord();
   return CFrequencyRawRecord(WordsToDouble(words[0], words[1]), WordsToDouble(words[2], words[3]),
@@ -59,7 +59,7 @@ void CFrequencyProbeDropTask::RunRecordLoop(CZR40TaskControl& control, CZR40Tran
 bool CFrequencyProbeDropTask::ProcessRecord(const std::vector<std::uint16_t>& record) {
   if (record.size() < GetWordsPerRecord()) return false;
   std::uint32_t index = 0;
-  if (ring_.Store([&](CFrequencyRawRecord& entry) { entry = DecodeFrequencyRecord(record); }, index))
+  if (ring_.Store([&](CFrequencyRawRecord& entry) { entry = DecodeRecord(record); }, index))
     Post(kRecord, index);
   return true;
 }

@@ -14,11 +14,6 @@
 
 class CLog;
 
-// The unit's eight-word record of a frequency probe as a raw record: frequency, input and signal power
-// (singles, high word first) and two words carried unchanged. A single that is a signalling not-a-number
-// makes the whole record invalid (the record's invalid values), never a measurement of 0.
-CFrequencyRawRecord DecodeFrequencyRecord(const std::vector<std::uint16_t>& words);
-
 // The unit side of a drop of a frequency-output probe (XSV, air-launched XBT): lamps and launcher check
 // where the probe leaves a launcher, the probe's DSP command, then every record of the unit's ring to the
 // GUI thread until the task is ended.
@@ -45,6 +40,10 @@ class CFrequencyProbeDropTask : public CZR40DSPTask, public CMessageHandler, pub
   virtual void RunRecordLoop(CZR40TaskControl& control, CZR40Transport& transport, CZR40DSPTask& owner,
                              CDualPortRAMProcessor& processor);
 
+  // The unit's eight-word record of a frequency probe as a raw record: frequency, input and signal power
+  // (singles, high word first) and two words carried unchanged. A single that is a signalling not-a-number
+  // makes the whole record invalid (the record's invalid values), never a measurement of 0.
+  static CFrequencyRawRecord DecodeRecord(const std::vector<std::uint16_t>& words);
   bool ProcessRecord(const std::vector<std::uint16_t>& record) override;
   std::uint32_t GetWordsPerRecord() override { return 8; }
   std::uint32_t GetRecordStride() override { return 8; }

@@ -24,9 +24,24 @@ std::uint32_t CXBPRawRecord::CountSamples(const std::uint32_t* words, std::uint3
   return samples;
 }
 
-void CXBPRawRecord::Unpack(const std::uint32_t* words, std::uint32_t count) {
+void CXBPRawRecord::Reset() {
+  samples_.clear();
   plain_.clear();
-  plainSum_ = 0;
+  gapWordSum_ = 0;
+}
+
+void CXBPRawRecord::AddGapWord(std::uint32_t word) {
+  if (plain_.size() >= kMaxWords) return;
+  plain_.push_back(word);
+  gapWordSum_ += word;  // unsigned, so that a sum past 2^31 wraps as the 32-bit signed sum does
+}
+
+void CXBPRawRecord::AddSample(double value) {
+  if (samples_.size() < kMaxWords) samples_.push_back(value);
+}
+
+void CXBPRawRecord::Unpack(const std::uint32_t* words, std::uint32_t count) {
+  Reset();
   if (count > kMaxWords) count = kMaxWords;
   // Written in place and cut to the samples found: a packet is 256 words, 16,000 samples a second.
   samples_.resize(count);
@@ -42,8 +57,7 @@ void CXBPRawRecord::Unpack(const std::uint32_t* words, std::uint32_t count) {
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::uint32_t word = words[i];
     if (plainNext) {
-      plain_.push_back(word);
-      plainSum_ += word;
+      AddGapWord(word);
       *out++ = InvalidValue;
       plainNext = false;
     } else if (word == 0) {

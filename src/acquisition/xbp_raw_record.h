@@ -8,6 +8,13 @@ class CXBPRawRecord {
  public:
   static constexpr std::uint32_t kMaxWords = 256;
 
+  // No samples, no gap words, a gap word sum of 0.
+  void Reset();
+  // A word that followed a gap marker, added to the sum; nothing once 256 are held.
+  void AddGapWord(std::uint32_t word);
+  // Nothing once 256 samples are held.
+  void AddSample(double value);
+
   // Empties the packet, then takes at most 256 words: 0 is a gap marker (an invalid sample; the next word is
   // a plain value, with one more invalid sample), 1 is filler and skipped, any other word is a sample in
   // floating scale (bits 15-2 a signed mantissa, bits 1-0 the scale: 0 x64, 1 x16, 2 x4, 3 x1). A gap
@@ -24,10 +31,11 @@ class CXBPRawRecord {
   double GetSample(std::uint32_t index) const { return samples_[index]; }
   std::uint32_t GetGapWordCount() const { return static_cast<std::uint32_t>(plain_.size()); }
   const std::vector<std::uint32_t>& GetPlainValues() const { return plain_; }
-  double GetPlainValueSum() const { return plainSum_; }
+  // The sum of the gap words as a 32-bit signed number (the words are 16 bits wide: 256 of them never wrap).
+  std::int32_t GetGapWordSum() const { return static_cast<std::int32_t>(gapWordSum_); }
 
  private:
   std::vector<double> samples_;
   std::vector<std::uint32_t> plain_;
-  double plainSum_ = 0;
+  std::uint32_t gapWordSum_ = 0;
 };

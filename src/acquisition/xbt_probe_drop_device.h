@@ -29,7 +29,7 @@ class CXBTAcquisitionBridge {
   virtual void SetStateTerminated() = 0;
   // The probe failed the loop-resistance test with this many ohms.
   virtual void SetLoopResistance(double ohms) = 0;
-  virtual std::string GetDropText() = 0;
+  virtual std::string GetDropText() { return {}; }
   virtual void SetDeviceInformation(std::string name, std::string typeName, std::string partNumber,
                                     std::string serialNumber) = 0;
 };

@@ -16,6 +16,8 @@ class CXCPAcquisitionBridge {
   virtual void AddProbeLoadPhase(std::string text) = 0;
   virtual void TerminateWithMessage(std::string text) = 0;
   virtual bool IsEnded() = 0;
+  // Whether the drop's launch is confirmed; no unit task asks it yet.
+  virtual bool HasLaunched() { return false; }
   // Records of the drop lost on their way (the unit's ring lapped, the host ring full, a break too long):
   // counted in the drop's information and log.
   virtual void AddLostRecords(std::uint32_t count) { AddProbeLoadPhase(LostRecordsText(count)); }

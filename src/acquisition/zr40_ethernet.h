@@ -53,7 +53,9 @@ class CZR40Ethernet : public CZR40Impl {
 
   // The address dialog; a confirmed change reaches a unit whose communication is on at once (ChangeAddress).
   bool Configure() override;
-  bool IsConfigurable() override { return true; }
+  // Its address dialog runs from "Add..." and from the unit list's "Configure..."; the navigator's menu offers
+  // "Configure..." to serial-port units only.
+  bool IsConfigurable() override { return false; }
   void WriteTo(std::ostream& stream) override;
   void ReadFrom(std::istream& stream) override;
   std::string GetFileExtension() override { return kFileExtension; }

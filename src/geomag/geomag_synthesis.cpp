@@ -18,7 +18,7 @@ bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 4
 void ReadBlock(const std::string& text, bool mainField, std::size_t position, int degree,
                CMagneticCoefficientSet& set) {
   int line = 0;
-  if (ReadModelCoefficientsFromText(text, mainField, position, degree, set, &line) != 0) {
+  if (ReadModelCoefficients(text, mainField, position, degree, set, &line) != 0) {
     CMagneticFieldError error;
     error.SetCorruptRecord(line);
     throw error;
@@ -230,3 +230,5 @@ CMagneticVector ComputeMagneticField(const std::string& text, const CMagneticMod
   }
   return SynthesizeField(latitude, longitude, altitude, degree, date);
 }
+
+double ComputeHorizontalIntensity(double x, double y) { return std::sqrt(x * x + y * y); }

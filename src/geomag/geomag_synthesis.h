@@ -34,6 +34,9 @@ struct CMagneticVector {
   double z = 0.0;  // nT, down
 };
 
+// The horizontal intensity sqrt(x² + y²) of a field, nT.
+double ComputeHorizontalIntensity(double x, double y);
+
 // Geodetic latitude and longitude in degrees, altitude above the ellipsoid in km, degree N of date.
 CMagneticVector SynthesizeField(double latitude, double longitude, double altitude, int degree,
                                 const CMagneticCoefficientSet& date);

@@ -176,7 +176,7 @@ void CMagneticField::StoreField(double x, double y, double z) {
   x_ = x;
   y_ = y;
   z_ = z;
-  h_ = std::sqrt(x * x + y * y);
+  h_ = ComputeHorizontalIntensity(x, y);
   f_ = std::sqrt(x * x + y * y + z * z);
   direction_ = h_ > 0.0 ? std::complex<double>(x / h_, y / h_) : std::complex<double>(1.0, 0.0);
   declination_ = std::atan2(direction_.imag(), direction_.real()) * kRadiansToDegrees;

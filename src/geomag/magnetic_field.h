@@ -74,6 +74,8 @@ class CMagneticField {
   static std::string GetModelFolder();
   static void SetModelFolder(const std::string& folder);
 
+  // The current models, not the IGRF-12 and WMM2015 files that end in 2019 and 2020: those would give a
+  // wrong field for every drop since, and refuse dates past their end.
   static constexpr const char* kIGRFModelName = "IGRF14";
   static constexpr const char* kIGRFFileName = "IGRF14.COF";
   static constexpr const char* kWMMModelName = "WMM";

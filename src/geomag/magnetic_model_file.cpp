@@ -120,8 +120,8 @@ void ReadModelTableFromText(const std::string& text, const std::string& path, CM
   table = std::move(read);
 }
 
-int ReadModelCoefficientsFromText(const std::string& text, bool mainField, std::size_t position, int degree,
-                                  CMagneticCoefficientSet& set, int* failedLine) {
+int ReadModelCoefficients(const std::string& text, bool mainField, std::size_t position, int degree,
+                          CMagneticCoefficientSet& set, int* failedLine) {
   // The line number, for the message only, is counted when a line fails.
   int number = 0;
   std::size_t offset = position;

@@ -51,5 +51,6 @@ void ReadModelTableFromText(const std::string& text, const std::string& path, CM
 // Reads one coefficient block from the line at position: columns 3 and 4 when mainField, else 5 and 6,
 // over degree degrees into set (indexes 1..degree(degree + 2), g then h when m > 0). Returns 0, or -2 when a
 // line is missing, unreadable or out of sequence; failedLine then holds its line number (counted from 1).
-int ReadModelCoefficientsFromText(const std::string& text, bool mainField, std::size_t position, int degree,
-                                  CMagneticCoefficientSet& set, int* failedLine = nullptr);
+// It reads the file's text, read once per computation, rather than opening the file for each block.
+int ReadModelCoefficients(const std::string& text, bool mainField, std::size_t position, int degree,
+                          CMagneticCoefficientSet& set, int* failedLine = nullptr);

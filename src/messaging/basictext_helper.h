@@ -3,6 +3,8 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class CBasicTextMessaging;
 class CBasicTextSession;
@@ -39,6 +41,11 @@ class CBasicTextHelper {
   void WriteLabelDoubleFieldScientificPrecisionLine(const char* label, int attribute, int precision);
   void WriteLabelTextFieldLine(const char* label, int attribute);
   void WriteLabelBoolFieldLine(const char* label, int attribute);
+  // A data line: the values in fixed notation, each with its decimals, joined by the separator, then the
+  // separator and the tail when there is one, and the line terminator; the number format is left as those
+  // pieces appended one by one would leave it. Made in one buffer: a drop writes a line per record.
+  void WriteFixedValuesLine(std::string_view separator, std::initializer_list<std::pair<double, int>> values,
+                            const char* tail = nullptr);
 
   void AppendChar(char c) { Put(std::string_view(&c, 1)); }
   void AppendText(const char* text) { Put(text); }
@@ -64,7 +71,7 @@ class CBasicTextHelper {
   void SetShowPoint() { showPoint = true; }
 
  protected:
-  virtual void OutputLine(const std::string& text) = 0;
+  virtual void OutputLine(std::string_view text) = 0;
 
  private:
   double DoubleAttribute(int attribute);
@@ -80,6 +87,7 @@ class CBasicTextHelper {
   std::string invalidDataText;
   std::string textField;
   std::string line;
+  std::vector<char> dataLine;  // WriteFixedValuesLine's buffer, kept from line to line
   // The stream's number format: 'g' when neither fixed nor scientific.
   char notation = 'g';
   bool showPoint = false;
@@ -97,7 +105,7 @@ class CBasicTextSessionHelper : public CBasicTextHelper {
       : CBasicTextHelper(dataSet, messaging), session(session) {}
 
  protected:
-  void OutputLine(const std::string& text) override;
+  void OutputLine(std::string_view text) override;
 
  private:
   CBasicTextSession& session;
@@ -110,7 +118,7 @@ class CBasicTextFileHelper : public CBasicTextHelper {
       : CBasicTextHelper(dataSet, messaging), stream(stream) {}
 
  protected:
-  void OutputLine(const std::string& text) override {
+  void OutputLine(std::string_view text) override {
     stream.write(text.data(), static_cast<std::streamsize>(text.size()));
   }
 

@@ -91,7 +91,7 @@ void CBasicTextSession::TransmitSelectedRecords() {
 }
 
 void CBasicTextSession::TransmitRecord(const CBasicTextRecord& record) {
-  for (const auto& port : transports) port->QueueRecord(record.GetBytes(), GetName());
+  for (const auto& port : transports) port->QueueRecord(std::string(record.GetBytes()), GetName());
 }
 
 void CBasicTextSession::AddTransport(const std::shared_ptr<CMessagingTransport>& port) {

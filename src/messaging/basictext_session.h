@@ -56,7 +56,7 @@ class CBasicTextSession {
   bool IsPositionLogged() const { return positionLogged; }
   void SetPositionLogged() { positionLogged = true; }
   Records& GetRecords() { return records; }
-  void AddRecord(const std::string& bytes) { records.emplace_back(bytes); }
+  void AddRecord(std::string_view bytes) { records.emplace_back(bytes); }
   void AddBinaryRecord(const std::string& bytes, const std::string& displayText) {
     records.emplace_back(bytes, displayText);
   }

@@ -354,7 +354,7 @@ void CMessagingTransport::QueueRecords(const std::deque<CBasicTextRecord>& recor
     const auto size = static_cast<std::uint32_t>(record.GetBytes().size());
     if (!Fits(size, launch)) continue;
     CLockSentinel guard(shared_->lock);
-    shared_->queue.push_back(Shared::Entry{record.GetBytes(), nextRecordNumber_++, launch});
+    shared_->queue.push_back(Shared::Entry{std::string(record.GetBytes()), nextRecordNumber_++, launch});
     shared_->bytesInQueue += size;
     bytesQueuedTotal_ += static_cast<std::int32_t>(size);
     ++queued;

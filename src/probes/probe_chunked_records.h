@@ -128,6 +128,16 @@ class CChunkedRecords {
   bool empty() const { return count == 0; }
   T& operator[](std::size_t i) { return chunks[i / ChunkSize][i % ChunkSize]; }
   const T& operator[](std::size_t i) const { return chunks[i / ChunkSize][i % ChunkSize]; }
+  // f(first, n, index) for each run of elements that lie together, in order: a pass over millions of records
+  // through one pointer a chunk instead of a division per element.
+  template <class F>
+  void ForEachRun(F&& f) {
+    for (std::size_t c = 0, at = 0; at < count; ++c) {
+      const std::size_t n = std::min(ChunkSize, count - at);
+      f(chunks[c], n, at);
+      at += n;
+    }
+  }
   T& back() { return (*this)[count - 1]; }
   const T& back() const { return (*this)[count - 1]; }
   iterator begin() { return {this, 0}; }

@@ -183,4 +183,8 @@ class CRecordColumn : public CDataWrapper {
   double endKey = 0.0;
 };
 
+// The name of the column template over a family's record list; the base column interface stays ::CDataWrapper.
+template <class Record, class Container = std::deque<Record>>
+using CDataWrapper = CRecordColumn<Record, Container>;
+
 }  // namespace VerudUvizez::Wrappers

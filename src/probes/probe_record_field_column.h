@@ -15,7 +15,7 @@ template <class Base, class Record, int Id, auto Field, ValueKey Key = ValueKey:
 class CFieldColumn : public Base {
  public:
   using Base::Base;
-  CDataWrapper* Clone() const override { return new CFieldColumn(*this); }
+  ::CDataWrapper* Clone() const override { return new CFieldColumn(*this); }
   int GetDataId() const override { return Id; }
   double GetRecordValue(const Record& record) const override {
     const double value = ReadField(record, Field);

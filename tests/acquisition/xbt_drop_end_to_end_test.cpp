@@ -95,21 +95,24 @@ TEST_F(XBTDropEndToEnd, AT7DropAgainstTheSimulatedUnit) {
     drop.Reprocess();
     EXPECT_EQ(std::vector<CXBTRecord>(records.begin(), records.end()), before);
 
-    // New coefficients and a shallower terminal depth on the ended drop: the depth column the graphs and
-    // the services read, the termination and the duration all follow the new equation.
+    // New coefficients and a shallower terminal depth on the ended drop: the custom depth column follows the
+    // new equation, the depth column the standard one, by which the profile ends at the new terminal depth.
     drop.GetXBTConfiguration().SetCustomCoefficientB(6.0);
     drop.GetXBTConfiguration().SetCustomTerminalDepth(400.0);
     drop.Reprocess();
     CDataWrapper* depth = drop.GetDataWrapper(3);
-    ASSERT_TRUE(depth);
+    CDataWrapper* custom = drop.GetDataWrapper(5);
+    ASSERT_TRUE(depth && custom);
     std::int64_t termination = -1;
     for (std::size_t i = 0; i < records.size(); ++i) {
       const CXBTRecord& r = records[i];
       if (!r.HasDropIndex()) continue;
       const double t = r.GetDropTime();
       ASSERT_NEAR(r.GetDepthCustom(), 6.0 * t - 0.00216 * t * t, 1e-9) << i;
-      ASSERT_EQ(depth->GetValueAt(static_cast<unsigned>(i)), r.GetDepthCustom()) << i;
-      if (termination == -1 && r.GetDepthCustom() >= 400.0) termination = static_cast<std::int64_t>(i);
+      ASSERT_NEAR(r.GetDepth(), 6.472 * t - 0.00216 * t * t, 1e-9) << i;
+      ASSERT_EQ(custom->GetValueAt(static_cast<unsigned>(i)), r.GetDepthCustom()) << i;
+      ASSERT_EQ(depth->GetValueAt(static_cast<unsigned>(i)), r.GetDepth()) << i;
+      if (termination == -1 && r.GetDepth() >= 400.0) termination = static_cast<std::int64_t>(i);
     }
     ASSERT_NE(termination, -1);
     EXPECT_EQ(processing.GetTerminationIndex(), termination);
@@ -118,8 +121,9 @@ TEST_F(XBTDropEndToEnd, AT7DropAgainstTheSimulatedUnit) {
 }
 
 // The ended T-7 drop processed again, as an accepted edit of its coefficients does: its state line tells why
-// the new profile ends. A slower fall rate ends it at its last record, above the terminal depth, which the
-// probe then never passed; a fall rate or terminal depth that it reaches again gives the terminal depth back.
+// the new profile ends. The terminal depth is tested on the standard equation's depth, so a slower fall rate
+// keeps the end; a terminal depth below the last record ends the profile at that record, which the probe then
+// never passed, and one the profile reaches again gives the terminal depth back.
 TEST_F(XBTDropEndToEnd, AnEndedDropProcessedAgainTellsWhyItsNewProfileEnds) {
   unitsim::Scenario scenario;
   scenario.profile = kProfile;
@@ -135,10 +139,10 @@ TEST_F(XBTDropEndToEnd, AnEndedDropProcessedAgainTellsWhyItsNewProfileEnds) {
       double linear, terminalDepth;
       bool reached;
     } steps[] = {
-        {"a slower fall rate", 6.0, 760.0, false},
-        {"the standard fall rate again", 6.472, 760.0, true},
+        {"a slower fall rate", 6.0, 760.0, true},
+        {"a terminal depth below the profile", 6.0, 800.0, false},
         {"the slower fall rate and a terminal depth it reaches", 6.0, 400.0, true},
-        {"the slower fall rate and the terminal depth it does not reach", 6.0, 760.0, false},
+        {"the standard fall rate and the terminal depth it does not reach", 6.472, 800.0, false},
     };
     const CXBTProcessing& processing = drop.GetXBTProcessing();
     for (const auto& step : steps) {
@@ -150,10 +154,11 @@ TEST_F(XBTDropEndToEnd, AnEndedDropProcessedAgainTellsWhyItsNewProfileEnds) {
       const auto& records = processing.GetRecordContainer();
       const CXBTRecord& end = records[static_cast<std::size_t>(processing.GetTerminationIndex())];
       if (step.reached) {
-        EXPECT_GE(end.GetDepthCustom(), step.terminalDepth);
+        EXPECT_GE(end.GetDepth(), step.terminalDepth);
       } else {
         EXPECT_EQ(static_cast<std::size_t>(processing.GetTerminationIndex()), records.size() - 1);
-        EXPECT_NEAR(end.GetDepthCustom(), 702.6, 0.5);
+        EXPECT_LT(end.GetDepth(), step.terminalDepth);
+        EXPECT_GE(end.GetDepth(), 760.0);
       }
       EXPECT_EQ(drop.GetInformation().GetTerminationReason(),
                 step.reached ? TerminationTerminalDepth : TerminationNone);

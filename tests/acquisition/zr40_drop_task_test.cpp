@@ -502,13 +502,13 @@ TEST(DropTaskDecoding, FrequencyRecordsAndSignallingNaN) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const CFrequencyRawRecord record = DecodeFrequencyRecord(c.words);
+    const CFrequencyRawRecord record = CFrequencyProbeDropTask::DecodeRecord(c.words);
     EXPECT_EQ(record.GetFrequency(), c.frequency);
     EXPECT_EQ(record.GetWord7(), c.word7);
     if (c.frequency == invalid) { EXPECT_EQ(record.GetInputPower(1.0), invalid); }
   }
   // A quiet NaN is a value like any other: it is passed on.
-  const CFrequencyRawRecord quiet = DecodeFrequencyRecord({0x7FC0, 0, 0x3F80, 0, 0x3F80, 0, 1, 2});
+  const CFrequencyRawRecord quiet = CFrequencyProbeDropTask::DecodeRecord({0x7FC0, 0, 0x3F80, 0, 0x3F80, 0, 1, 2});
   EXPECT_TRUE(std::isnan(quiet.GetFrequency()));
   EXPECT_EQ(quiet.GetWord8(), 2);
 }
@@ -522,7 +522,7 @@ TEST(DropTaskDecoding, XBPPacketsUnpackGapsFillerAndFloatingScale) {
   packet.Unpack(words.data(), static_cast<std::uint32_t>(words.size()));
   EXPECT_EQ(packet.GetSamples(), (std::vector<double>{1000, gap, gap, -3, -99985, 100000, gap}));
   EXPECT_EQ(packet.GetPlainValues(), (std::vector<std::uint32_t>{77}));
-  EXPECT_EQ(packet.GetPlainValueSum(), 77);
+  EXPECT_EQ(packet.GetGapWordSum(), 77);
   // A gap marker at the end of one block does not make the next block's first word a plain value.
   std::vector<std::uint32_t> next = {unitsim::XbpSampleWord(5)};
   packet.Unpack(next.data(), 1);

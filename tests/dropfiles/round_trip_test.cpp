@@ -67,6 +67,9 @@ struct Family {
   int timeId = DataId::DropTime, depthId = DataId::Depth;
   // The text files hold only the rows of the table where the profile turns.
   bool inflections = false;
+  // The depth the table shows where it is a column of its own (0: the depth column): XBT's, by the
+  // coefficients in use, while the depth column is the model's standard equation's.
+  int tableDepthId = 0;
 };
 
 // A cooling profile: warm at the surface, colder below.
@@ -162,7 +165,8 @@ void FeedXBP(CProbeDrop& drop, const std::function<void()>& pending) {
 }
 
 const Family kFamilies[] = {
-    {"XBT T-7", "XBT T-7", {DataId::Temperature}, FeedXBT},
+    {"XBT T-7", "XBT T-7", {DataId::Temperature}, FeedXBT, DataId::DropTime, DataId::Depth, false,
+     DataId::DepthCustom},
     {"air-launched XBT", "AXBT Air-launched", {DataId::Temperature}, FeedXBTAir},
     {"XSV-01", "XSV-01", {DataId::SoundVelocity}, FeedXSV},
     // The table and the files show the reduced records.
@@ -179,7 +183,7 @@ const Family kFamilies[] = {
 
 // The drop's table from its launch to its last record, column by column, and its information.
 struct Shown {
-  std::vector<double> time, depth;
+  std::vector<double> time, depth, tableDepth;
   std::map<int, std::vector<double>> values;
   std::string probeType, serial;
   double latitude = InvalidValue, longitude = InvalidValue;
@@ -207,6 +211,7 @@ Shown Show(CProbeDrop& drop, const Family& family, bool beforeLaunch = false) {
   if (first < 0 || last < first) return shown;
   shown.time = Column(drop, family.timeId, first, last);
   shown.depth = Column(drop, family.depthId, first, last);
+  shown.tableDepth = family.tableDepthId != 0 ? Column(drop, family.tableDepthId, first, last) : shown.depth;
   for (int channel : family.channels) shown.values[channel] = Column(drop, channel, first, last);
   drop.GetAttributeString(A::ProbeName, &shown.probeType);
   drop.GetAttributeString(A::ProbeSerialNumber, &shown.serial);
@@ -236,13 +241,19 @@ struct Format {
   // The serial number and the probe type as the format keeps them.
   std::function<std::string(std::string)> serial = [](std::string s) { return s; };
   std::function<std::string(std::string)> model = [](std::string s) { return s; };
+  // Holds the depth the table shows (the text files), else the depth column (the WMO and SEAS messages).
+  bool tableDepth = false;
 };
 
-const Format kEdf{"export data file", ".edf", Rows::Each, 0.05 + 1e-9, 0.005 + 1e-9, 0.000001,
-                  {{DataId::Temperature, 0.005 + 1e-9}, {DataId::Conductivity, 0.005 + 1e-9},
-                   {DataId::SoundVelocity, 0.005 + 1e-9}, {DataId::XCPVelocityNorthSouth, 0.005 + 1e-9},
-                   {DataId::XCPVelocityEastWest, 0.005 + 1e-9}, {5010, 0.005 + 1e-9}, {5011, 0.005 + 1e-9}},
-                  true};
+const Format kEdf = [] {
+  Format f{"export data file", ".edf", Rows::Each, 0.05 + 1e-9, 0.005 + 1e-9, 0.000001,
+           {{DataId::Temperature, 0.005 + 1e-9}, {DataId::Conductivity, 0.005 + 1e-9},
+            {DataId::SoundVelocity, 0.005 + 1e-9}, {DataId::XCPVelocityNorthSouth, 0.005 + 1e-9},
+            {DataId::XCPVelocityEastWest, 0.005 + 1e-9}, {5010, 0.005 + 1e-9}, {5011, 0.005 + 1e-9}},
+           true};
+  f.tableDepth = true;
+  return f;
+}();
 const Format kEdf2 = [] {
   Format f = kEdf;
   f.name = "export data file 2.x";
@@ -250,13 +261,17 @@ const Format kEdf2 = [] {
   return f;
 }();
 // No position and no serial number: the older unit's files never held them.
-const Format kDta{"ZR12A data file", ".dta", Rows::Each, 0.05 + 1e-9, 0.05 + 1e-9, 0.0,
-                  {{DataId::Temperature, 0.005 + 1e-9}, {DataId::Conductivity, 0.005 + 1e-9},
-                   {DataId::SoundVelocity, 0.05 + 1e-9}, {DataId::XCPVelocityNorthSouth, 0.05 + 1e-9},
-                   {DataId::XCPVelocityEastWest, 0.05 + 1e-9}, {5010, 0.005 + 1e-9}, {5011, 0.005 + 1e-9}},
-                  true, false, false, {},
-                  // Every XCTD model is written as the family's name, which opens as the sea XCTD-01.
-                  [](std::string s) { return s.find("XCTD") != std::string::npos ? "XCTD-01 TSK" : s; }};
+const Format kDta = [] {
+  Format f{"ZR12A data file", ".dta", Rows::Each, 0.05 + 1e-9, 0.05 + 1e-9, 0.0,
+           {{DataId::Temperature, 0.005 + 1e-9}, {DataId::Conductivity, 0.005 + 1e-9},
+            {DataId::SoundVelocity, 0.05 + 1e-9}, {DataId::XCPVelocityNorthSouth, 0.05 + 1e-9},
+            {DataId::XCPVelocityEastWest, 0.05 + 1e-9}, {5010, 0.005 + 1e-9}, {5011, 0.005 + 1e-9}},
+           true, false, false, {},
+           // Every XCTD model is written as the family's name, which opens as the sea XCTD-01.
+           [](std::string s) { return s.find("XCTD") != std::string::npos ? "XCTD-01 TSK" : s; }};
+  f.tableDepth = true;
+  return f;
+}();
 const Format kBufr{"BUFR message", ".bufr", Rows::Each, 1e-9, 0.05, 0.000005, {{DataId::Temperature, 0.005}}, false};
 const Format kSeas{"SEAS 2000 binary type 1", ".bin", Rows::Tenths, 1e-9, InvalidValue, 0.000005,
                     {{DataId::Temperature, 0.005}}, false};
@@ -426,14 +441,15 @@ void ExpectTheSameDrop(const Format& format, const Family& family, const Shown& 
     return;
   }
   if (format.rows == Rows::Each) {
-    // Every record, the last one too.
+    // Every record, the last one too; the opened drop shows the depths its file holds.
+    const std::vector<double>& writtenDepth = format.tableDepth ? written.tableDepth : written.depth;
     ASSERT_EQ(opened.time.size(), written.time.size());
     for (std::size_t i = 0; i < written.time.size(); ++i) {
       SCOPED_TRACE(testing::Message() << "record " << i << " at " << written.time[i] << " s");
       ASSERT_NEAR(opened.time[i], written.time[i], format.time);
-      if (!IsInvalidValue(written.depth[i])) {
+      if (!IsInvalidValue(writtenDepth[i])) {
         ASSERT_FALSE(IsInvalidValue(opened.depth[i]));
-        ASSERT_NEAR(opened.depth[i], written.depth[i], format.depth);
+        ASSERT_NEAR(opened.depth[i], writtenDepth[i], format.depth);
         ++compared;
       }
       for (const auto& [id, resolution] : format.values) {
@@ -583,7 +599,10 @@ TEST(RoundTrip, StoredDepthsGiveWayToTheConfigurationOnceProcessedAnew) {
         if (std::fabs(shown.time[i] - seconds) < 1e-6) return shown.depth[i];
       return InvalidValue;
     };
-    EXPECT_NEAR(depthAt(50.0), 7.0 * 50.0 + c * 2500.0, format->depth) << "as stored";
+    // The ZR12A data file holds the table's depths, by the new coefficient; the BUFR message the depth column,
+    // by the model's standard equation.
+    const double stored = format->tableDepth ? 7.0 : b;
+    EXPECT_NEAR(depthAt(50.0), stored * 50.0 + c * 2500.0, format->depth) << "as stored";
     opened->Reprocess();
     EXPECT_NEAR(depthAt(50.0), b * 50.0 + c * 2500.0, 1e-6) << "the opened drop's own equation";
 

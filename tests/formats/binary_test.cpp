@@ -178,21 +178,21 @@ TEST(BinaryWords, DropWordsFollowTheProfile) {
         const std::vector<std::string> golden = ReadGolden(c.golden);
         ASSERT_EQ(records.size(), golden.size());
         for (std::size_t i = 0; i < records.size(); ++i) {
-          EXPECT_EQ(Hex(records[i].GetBytes()), Hex(BytesOfLine(golden[i]))) << "record " << i;
+          EXPECT_EQ(Hex(std::string(records[i].GetBytes())), Hex(BytesOfLine(golden[i]))) << "record " << i;
           EXPECT_EQ(records[i].GetDisplayText(), golden[i]) << "record " << i;
         }
       }
       const std::size_t first = *c.header ? 1 : 0;
       ASSERT_EQ(records.size(), first + 50);  // words 0 to 49 (29.87 m); word 50 lies beyond 30 m
       if (first) {
-        EXPECT_EQ(Hex(records[0].GetBytes()), c.header);
+        EXPECT_EQ(Hex(std::string(records[0].GetBytes())), c.header);
       }
       const int channel = c.soundVelocity ? 11 : 9;
       const bool absent =
           std::find(c.absentChannels.begin(), c.absentChannels.end(), channel) != c.absentChannels.end();
       for (std::size_t i = first; i < records.size(); ++i) {
         const unsigned n = static_cast<unsigned>(i - first);
-        const Word w = DecodeWord(records[i].GetBytes());
+        const Word w = DecodeWord(std::string(records[i].GetBytes()));
         ASSERT_EQ(w.error, "") << n;
         EXPECT_EQ(w.sample, n);
         const double depth = n * 0.6096;

@@ -90,7 +90,7 @@ struct Fixture {
   }
   static std::vector<std::string> Sentences(CNMEA0183MessagingSession& session) {
     std::vector<std::string> out;
-    for (const CBasicTextRecord& record : session.GetRecords()) out.push_back(record.GetBytes());
+    for (const CBasicTextRecord& record : session.GetRecords()) out.emplace_back(record.GetBytes());
     return out;
   }
 

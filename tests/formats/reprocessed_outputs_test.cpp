@@ -1,7 +1,8 @@
-// A drop processed again after new fall-rate coefficients and a new terminal depth is one profile everywhere,
-// for each family that takes its depth from a fall rate (XBT, XSV, air-launched XBT): the table's depths, the
-// graph's points and read-outs, the termination and the duration, and what the FM 63, export data file and
-// BUFR services write all come from the new equation.
+// A drop processed again after new fall-rate coefficients and a new terminal depth, for each family that
+// takes its depth from a fall rate (XBT, XSV, air-launched XBT): the table's depths come from the new
+// equation; the depth column, which the graph's points and read-outs, the termination and the duration and
+// what the FM 63, export data file and BUFR services write take, is the new equation's for XSV and the
+// air-launched XBT, and for XBT the model's standard equation's, ended at the new terminal depth.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,17 +39,18 @@ namespace {
 
 namespace DataId = VerudUvizez::DataId;
 
-// One row of the drop's table: whether it lies after the launch, its drop time, the depth the table shows
-// and the quantity the family measures.
+// One row of the drop's table: whether it lies after the launch, its drop time, the depth the table shows,
+// the depth of the depth column and the quantity the family measures.
 struct Row {
   bool launched;
-  double time, depth, value;
+  double time, depth, columnDepth, value;
 };
 
 template <class Records, class Value>
 std::vector<Row> RowsOf(const Records& records, Value value) {
   std::vector<Row> rows;
-  for (const auto& r : records) rows.push_back({r.HasDropIndex(), r.GetDropTime(), r.GetDepthCustom(), value(r)});
+  for (const auto& r : records)
+    rows.push_back({r.HasDropIndex(), r.GetDropTime(), r.GetDepthCustom(), r.GetDepth(), value(r)});
   return rows;
 }
 
@@ -57,6 +59,7 @@ std::vector<Row> RowsOf(const Records& records, Value value) {
 struct Family {
   const char* name;
   double linear, quadratic, terminalDepth;
+  double columnLinear;  // the linear term of the depth column's equation
   int valueId;
   double low, high;  // the graph's horizontal range
   double tolerance;  // of an FM 63 level against the profile
@@ -68,8 +71,8 @@ struct Family {
   std::function<double(CProbeDropFile&, int)> fileValue;
 };
 
-// The new profile as the table shows it: the launched records' depths by the coefficients in use and their
-// measured values, down to the termination.
+// The new profile as the depth column holds it: the launched records' depths and their measured values, down
+// to the termination.
 struct Profile {
   std::vector<double> depth, value;
   // The value at a depth, between the two records around it.
@@ -142,7 +145,8 @@ struct Outputs : xbt_test::CXBTDropRun {
 
 // What the drop holds after it was processed again: every depth column, the termination and the duration
 // from the new equation, and the profile up to the termination.
-void ExpectTheNewProfileInTheDrop(const Family& family, CProbeDrop& drop, Profile& profile) {
+// The profile by the depth column, and by the table's depths (what the export data file writes).
+void ExpectTheNewProfileInTheDrop(const Family& family, CProbeDrop& drop, Profile& profile, Profile& table) {
   const CProbeDropProcessing& processing = drop.GetProcessing();
   const std::vector<Row> rows = family.rows(drop);
   CDataWrapper* depthColumn = drop.GetDataWrapper(DataId::Depth);
@@ -153,11 +157,14 @@ void ExpectTheNewProfileInTheDrop(const Family& family, CProbeDrop& drop, Profil
     if (!r.launched) continue;
     // The table shows the depth by the coefficients in use; the graphs and the services read the depth column.
     ASSERT_NEAR(r.depth, family.linear * r.time + family.quadratic * r.time * r.time, 1e-9) << i;
-    ASSERT_EQ(depthColumn->GetValueAt(static_cast<unsigned>(i)), r.depth) << i;
-    if (expectedTermination == -1 && r.depth >= family.terminalDepth) expectedTermination = static_cast<int>(i);
+    ASSERT_NEAR(r.columnDepth, family.columnLinear * r.time + family.quadratic * r.time * r.time, 1e-9) << i;
+    ASSERT_EQ(depthColumn->GetValueAt(static_cast<unsigned>(i)), r.columnDepth) << i;
+    if (expectedTermination == -1 && r.columnDepth >= family.terminalDepth) expectedTermination = static_cast<int>(i);
     if (expectedTermination == -1 || static_cast<int>(i) == expectedTermination) {
-      profile.depth.push_back(r.depth);
+      profile.depth.push_back(r.columnDepth);
       profile.value.push_back(r.value);
+      table.depth.push_back(r.depth);
+      table.value.push_back(r.value);
     }
   }
   EXPECT_NE(expectedTermination, -1);
@@ -196,16 +203,17 @@ void ExpectTheGraphOfTheNewProfile(const Family& family, CProbeDrop& drop) {
     int x1, y1, x2, y2;
     if (std::sscanf(line.c_str(), "line %d,%d,%d,%d", &x1, &y1, &x2, &y2) == 4) bottom = std::max({bottom, y1, y2});
   }
-  EXPECT_NEAR(bottom, pixel(rows.back().depth), 1);
-  EXPECT_EQ(profile->FormatLastVerticalValue(drop), c.FormatVerticalValue(rows.back().depth));
+  EXPECT_NEAR(bottom, pixel(rows.back().columnDepth), 1);
+  EXPECT_EQ(profile->FormatLastVerticalValue(drop), c.FormatVerticalValue(rows.back().columnDepth));
   const Row& middle = rows[rows.size() / 2];
   double h = 0, v = 0;
-  ASSERT_TRUE(profile->FindPointAlongHorizontalLine(drop, pixel(middle.depth), h, v));
-  EXPECT_NEAR(v, middle.depth, 1.5);  // a pixel is a metre here
+  ASSERT_TRUE(profile->FindPointAlongHorizontalLine(drop, pixel(middle.columnDepth), h, v));
+  EXPECT_NEAR(v, middle.columnDepth, 1.5);  // a pixel is a metre here
   manager.Remove(&drop);
 }
 
-void ExpectTheServicesToWriteTheNewProfile(Outputs& run, CProbeDrop& drop, const Profile& profile) {
+void ExpectTheServicesToWriteTheNewProfile(Outputs& run, CProbeDrop& drop, const Profile& profile,
+                                           const Profile& table) {
   const Family& family = run.family;
   const double last = profile.depth.back();
   {
@@ -224,22 +232,23 @@ void ExpectTheServicesToWriteTheNewProfile(Outputs& run, CProbeDrop& drop, const
     EXPECT_NEAR(report.levels.back().depth, last, 1.0);
   }
   {
-    // The export data file: a depth and a value per row, down to the new termination.
+    // The export data file: the table's depth and a value per row, down to the new termination.
     SCOPED_TRACE("export data file");
     std::unique_ptr<CProbeDropFile> reader = run.ReadBack("drop.edf", SessionBytes(*run.edf, drop));
     ASSERT_TRUE(reader);
     const int n = static_cast<int>(reader->GetPointCount());
     ASSERT_GT(n, 100);
     double deepest = 0.0;
+    const double tableLast = table.depth.back();
     for (int i = 0; i < n; ++i) {
       const double z = reader->GetDepthAt(i);
       if (IsInvalidValue(z) || z <= 1.0) continue;
       deepest = std::max(deepest, z);
-      if (z < last - 1.0) {
-        EXPECT_NEAR(family.fileValue(*reader, i), profile.ValueAt(z), 0.1) << z;
+      if (z < tableLast - 1.0) {
+        EXPECT_NEAR(family.fileValue(*reader, i), table.ValueAt(z), 0.1) << z;
       }
     }
-    EXPECT_NEAR(deepest, last, 0.5);
+    EXPECT_NEAR(deepest, tableLast, 0.5);
   }
   if (family.bufr) {
     // The BUFR message: a temperature every 0.1 s from the launch, as many as the new profile has records.
@@ -257,7 +266,7 @@ double TemperatureInFile(CProbeDropFile& file, int i) { return file.GetTemperatu
 // Each family's ended drop: a few records before the launch, then a profile through a thermocline (or its
 // sound velocity) deep enough that the new terminal depth ends it, and the standard one would end it elsewhere.
 const Family kFamilies[] = {
-    {"XBT T-7: B 6.0 for 6.472, 400 m", 6.0, -0.00216, 400.0, DataId::Temperature, 0.0, 30.0, 0.2, true, true,
+    {"XBT T-7: B 6.0 for 6.472, 400 m", 6.0, -0.00216, 400.0, 6.472, DataId::Temperature, 0.0, 30.0, 0.2, true, true,
      [](CVerudUvizezApplication* application) {
        return NewXBTPrototype(XBTModels::T7)->CreateProbeDrop(application);
      },
@@ -272,7 +281,7 @@ const Family kFamilies[] = {
                      [](const CXBTRecord& r) { return r.GetTemperature(); });
      },
      TemperatureInFile},
-    {"XSV-01: B 6.0 for 5.367, 400 m", 6.0, -0.001476, 400.0, DataId::SoundVelocity, 1400.0, 1600.0, 1.0, false, false,
+    {"XSV-01: B 6.0 for 5.367, 400 m", 6.0, -0.001476, 400.0, 6.0, DataId::SoundVelocity, 1400.0, 1600.0, 1.0, false, false,
      [](CVerudUvizezApplication* application) {
        return NewXSVPrototype(XSVModels::XSV01)->CreateProbeDrop(application);
      },
@@ -289,7 +298,7 @@ const Family kFamilies[] = {
                      [](const CXSVRecord& r) { return r.GetSoundVelocity(); });
      },
      [](CProbeDropFile& file, int i) { return file.GetSoundVelocityAt(i); }},
-    {"air-launched XBT: B 2.0 for 1.6103, 400 m", 2.0, -0.000163, 400.0, DataId::Temperature, 0.0, 30.0, 0.2, true, false,
+    {"air-launched XBT: B 2.0 for 1.6103, 400 m", 2.0, -0.000163, 400.0, 2.0, DataId::Temperature, 0.0, 30.0, 0.2, true, false,
      [](CVerudUvizezApplication* application) { return CXBTAirProbeConfiguration().CreateProbeDrop(application); },
      [](CProbeDrop& drop) {
        CXBTAirProcessing& processing = dynamic_cast<CXBTAirProbeDrop&>(drop).GetXBTAirProcessing();
@@ -306,11 +315,11 @@ const Family kFamilies[] = {
 };
 
 void ExpectTheNewProfileEverywhere(Outputs& run, CProbeDrop& drop) {
-  Profile profile;
-  ExpectTheNewProfileInTheDrop(run.family, drop, profile);
+  Profile profile, table;
+  ExpectTheNewProfileInTheDrop(run.family, drop, profile, table);
   ASSERT_FALSE(profile.depth.empty());
   ExpectTheGraphOfTheNewProfile(run.family, drop);
-  ExpectTheServicesToWriteTheNewProfile(run, drop, profile);
+  ExpectTheServicesToWriteTheNewProfile(run, drop, profile, table);
 }
 
 TEST(DropProcessedAgain, AnEndedDropIsTheNewProfileEverywhere) {

@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (const CMagneticModelHeader& model : table.models) {
     CMagneticCoefficientSet set{};
-    ReadModelCoefficientsFromText(text, true, model.position, model.degree, set);
-    ReadModelCoefficientsFromText(text, false, model.position, model.svDegree, set);
+    ReadModelCoefficients(text, true, model.position, model.degree, set);
+    ReadModelCoefficients(text, false, model.position, model.svDegree, set);
   }
   const double years[] = {MagneticTableFirstYear(table), MagneticTableLastYear(table),
                           (MagneticTableFirstYear(table) + MagneticTableLastYear(table)) / 2.0};

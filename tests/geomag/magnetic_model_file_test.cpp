@@ -100,8 +100,8 @@ TEST(MagneticModelFile, CoefficientBlockInReadingOrderAndOutOfSequence) {
   CMagneticModelTable table;
   ReadModelTableFromText(text, "x", table);
   CMagneticCoefficientSet main{}, rates{};
-  EXPECT_EQ(ReadModelCoefficientsFromText(text, true, table.models[0].position, 1, main), 0);
-  EXPECT_EQ(ReadModelCoefficientsFromText(text, false, table.models[0].position, 1, rates), 0);
+  EXPECT_EQ(ReadModelCoefficients(text, true, table.models[0].position, 1, main), 0);
+  EXPECT_EQ(ReadModelCoefficients(text, false, table.models[0].position, 1, rates), 0);
   EXPECT_EQ(main[1], -29000.0);
   EXPECT_EQ(main[2], -1500.0);
   EXPECT_EQ(main[3], 4500.0);
@@ -114,7 +114,7 @@ TEST(MagneticModelFile, CoefficientBlockInReadingOrderAndOutOfSequence) {
   CMagneticCoefficientSet set{};
   set.fill(7.0);
   int line = 0;
-  EXPECT_EQ(ReadModelCoefficientsFromText(jump, true, 81, 2, set, &line), -2);
+  EXPECT_EQ(ReadModelCoefficients(jump, true, 81, 2, set, &line), -2);
   EXPECT_EQ(line, 5);
   EXPECT_EQ(set[4], 4.0);
 }

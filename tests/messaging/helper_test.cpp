@@ -112,7 +112,7 @@ TEST(LineBuilder, PiecesFormatsAndLines) {
     CBasicTextSessionHelper helper(*drop, *f.format, *session);
     c.steps(helper);
     std::vector<std::string> records;
-    for (const CBasicTextRecord& record : session->GetRecords()) records.push_back(record.GetBytes());
+    for (const CBasicTextRecord& record : session->GetRecords()) records.emplace_back(record.GetBytes());
     EXPECT_EQ(records, c.records);
   }
 }

@@ -185,8 +185,23 @@ void ClearDocuments() {
     std::filesystem::remove_all(entry.path(), error);
 }
 
-// The service is made, takes the drop to its last line and is closed, its file flushed, all of it timed: the
-// set-up and the flush are part of writing a file.
+// The service is made, takes the drop to its last line and is closed, its file flushed: the set-up and the
+// flush are part of writing a file. Apart, so that its instructions can be counted (instructions.sh).
+template <class Service>
+[[gnu::noinline]] std::size_t WriteFile(const std::shared_ptr<CFakeDrop>& drop) {
+  Writer<Service> writer;
+  return writer.Write(drop);
+}
+
+// The bare program writes its lines into a file of the same folder, opened and closed each time.
+[[gnu::noinline]] bool WriteBareFile(const std::string& path, BareLines lines) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out) return false;
+  lines(out);
+  std::fclose(out);
+  return true;
+}
+
 template <class Service>
 void BM_Writer(benchmark::State& state, BareLines lines) {
   {
@@ -198,10 +213,7 @@ void BM_Writer(benchmark::State& state, BareLines lines) {
     state.PauseTiming();
     auto drop = Drop();
     state.ResumeTiming();
-    {
-      Writer<Service> writer;
-      benchmark::DoNotOptimize(writer.Write(drop));
-    }
+    benchmark::DoNotOptimize(WriteFile<Service>(drop));
     state.PauseTiming();
     drop.reset();
     // Each file is written anew into an empty folder.
@@ -210,17 +222,14 @@ void BM_Writer(benchmark::State& state, BareLines lines) {
   }
 }
 
-// The bare program writes its lines into a file of the same folder, opened and closed each time.
 void BM_Bare(benchmark::State& state, BareLines lines) {
   const std::string path = (Documents() / "bare.txt").string();
+  Values();  // made before timing, as the writers' drops are
   for (auto _ : state) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) {
+    if (!WriteBareFile(path, lines)) {
       state.SkipWithError("cannot write the bare file");
       break;
     }
-    lines(out);
-    std::fclose(out);
     state.PauseTiming();
     ClearDocuments();
     state.ResumeTiming();

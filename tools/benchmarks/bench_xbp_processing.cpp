@@ -12,7 +12,10 @@
 // freed chunks, the bare reuses its array), so that the ratio on warm memory shows the processing's own
 // work beside the bare arithmetic. The page faults of one drop are reported as a counter. Before timing,
 // the bare records are checked against the processing's, bit for bit (a difference is reported as an
-// error). BM_XBPDrop (run alone, --benchmark_filter=XBPDrop)
+// error). The reprocessing after a change of the sensitivity (every record's deceleration and drop values
+// anew, the reduced records taken again) is timed beside a bare one-pass over the same records, on a drop of
+// 0.56 M records (to the terminal depth) and of 4.64 M (290 s, no terminal depth reached), checked bit for
+// bit the same way. BM_XBPDrop (run alone, --benchmark_filter=XBPDrop)
 // makes one drop to the terminal depth, for /usr/bin/time -v to take the peak memory.
 #include <algorithm>
 #include <bit>
@@ -33,9 +36,9 @@ namespace {
 
 // The words of a drop: 3 s before the launch, then 34 s of decelerations around 3 g, as the unit packs them
 // (scale 3 for values that fit 14 bits), with a gap marker every 500 packets.
-std::vector<std::vector<std::uint32_t>> Packets() {
+std::vector<std::vector<std::uint32_t>> Packets(std::size_t seconds = 37) {
   std::vector<std::vector<std::uint32_t>> packets;
-  const std::size_t total = 37 * 16000;
+  const std::size_t total = seconds * 16000;
   std::vector<std::uint32_t> packet;
   for (std::size_t i = 0; i < total; ++i) {
     const double g = i < 48000 ? 0.0 : 3.0 + std::sin(static_cast<double>(i) * 1e-4);
@@ -121,7 +124,7 @@ double BareSample(std::uint32_t w) {
 }
 
 std::size_t BareDrop(const std::vector<std::vector<std::uint32_t>>& packets, BareArray& records, BareArray& reduced,
-                     double gain) {
+                     double gain, double terminalDepth = 200.0, std::int64_t* launchAt = nullptr) {
   records.clear();
   reduced.clear();
   std::int64_t launch = -1;
@@ -171,7 +174,7 @@ std::size_t BareDrop(const std::vector<std::vector<std::uint32_t>>& packets, Bar
         r.customDepth = 0.0 + 6.301 * t + -0.00216 * t * t;
       }
       records.push_back(r);
-      if (launch >= 0 && r.depth >= 200.0) {
+      if (launch >= 0 && r.depth >= terminalDepth) {
         made = k + 1;
         end = true;
         break;
@@ -180,8 +183,26 @@ std::size_t BareDrop(const std::vector<std::vector<std::uint32_t>>& packets, Bar
     for (std::uint32_t a = (first + 79) / 80 * 80; a < first + made; a += 80) reduced.push_back(records[a]);
     if (end) return first + made - 1;
     if (p == kLaunchPacket) launch = static_cast<std::int64_t>(records.size()) - 1;
+    if (launchAt) *launchAt = launch;
   }
   return records.size() - 1;
+}
+
+// Bit for bit: a zero's sign or another rounding of a value is a difference too.
+bool SameRecords(const CXBPProcessing& processing, const BareArray& records, const BareArray& reduced) {
+  bool same = reduced.size() == processing.GetReducedRecordList().size() &&
+              records.size() == processing.GetRecordCount();
+  auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  auto sameRecord = [&](const CXBPRecord& r, const BareRecord& b) {
+    return r.GetAcquisitionIndex() == b.index && r.GetDropIndex() == b.drop &&
+           bits(r.GetAcquisitionTime()) == bits(b.acquisitionTime) && bits(r.GetDropTime()) == bits(b.dropTime) &&
+           bits(r.GetDepth()) == bits(b.depth) && bits(r.GetCustomDepth()) == bits(b.customDepth) &&
+           bits(r.GetDeceleration()) == bits(b.deceleration) && bits(r.GetVoltage()) == bits(b.voltage);
+  };
+  for (std::size_t i = 0; same && i < records.size(); ++i) same = sameRecord(processing.GetRecordList()[i], records[i]);
+  for (std::size_t i = 0; same && i < reduced.size(); ++i)
+    same = sameRecord(processing.GetReducedRecordList()[i], reduced[i]);
+  return same;
 }
 
 void BareLivePackets(benchmark::State& state, bool fresh) {
@@ -194,21 +215,9 @@ void BareLivePackets(benchmark::State& state, bool fresh) {
     CXBPProcessing processing(&configuration);
     RunDrop(packets, processing);
     const std::size_t end = BareDrop(packets, records, reduced, configuration.GetGain());
-    bool same = end == static_cast<std::size_t>(processing.GetTerminationIndex()) &&
-                reduced.size() == processing.GetReducedRecordList().size() &&
-                records.size() == processing.GetRecordCount();
-    // Bit for bit: a zero's sign or another rounding of a value is a difference too.
-    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
-    auto sameRecord = [&](const CXBPRecord& r, const BareRecord& b) {
-      return r.GetAcquisitionIndex() == b.index && r.GetDropIndex() == b.drop &&
-             bits(r.GetAcquisitionTime()) == bits(b.acquisitionTime) && bits(r.GetDropTime()) == bits(b.dropTime) &&
-             bits(r.GetDepth()) == bits(b.depth) && bits(r.GetCustomDepth()) == bits(b.customDepth) &&
-             bits(r.GetDeceleration()) == bits(b.deceleration) && bits(r.GetVoltage()) == bits(b.voltage);
-    };
-    for (std::size_t i = 0; same && i < records.size(); ++i) same = sameRecord(processing.GetRecordList()[i], records[i]);
-    for (std::size_t i = 0; same && i < reduced.size(); ++i)
-      same = sameRecord(processing.GetReducedRecordList()[i], reduced[i]);
-    if (!same) state.SkipWithError("the bare records differ from the processing's");
+    if (end != static_cast<std::size_t>(processing.GetTerminationIndex()) ||
+        !SameRecords(processing, records, reduced))
+      state.SkipWithError("the bare records differ from the processing's");
   }
   std::size_t samples = 0;
   FaultCounter faults(state);
@@ -229,19 +238,84 @@ void BareLivePackets(benchmark::State& state, bool fresh) {
 void BM_BareXBPLivePackets(benchmark::State& state) { BareLivePackets(state, true); }
 void BM_BareXBPLivePacketsWarm(benchmark::State& state) { BareLivePackets(state, false); }
 
-void BM_XBPReprocess(benchmark::State& state) {
-  const auto packets = Packets();
+// The drop of the reprocessing benchmarks: range(0) seconds of samples; the long one reaches no terminal depth.
+struct ReprocessedDrop {
+  explicit ReprocessedDrop(std::size_t seconds) : packets(Packets(seconds)) {
+    UseFreshMemory(false);
+    if (seconds > 37) configuration.SetCustomTerminalDepth(kLongTerminalDepth);
+  }
+  double TerminalDepth() const { return packets.size() * 256 > 37 * 16000 ? kLongTerminalDepth : 200.0; }
+  static constexpr double kLongTerminalDepth = 2000.0;
+  std::vector<std::vector<std::uint32_t>> packets;
   CXBPProbeConfiguration configuration;
-  CXBPProcessing processing(&configuration);
-  RunDrop(packets, processing);
+};
+
+void BM_XBPReprocess(benchmark::State& state) {
+  ReprocessedDrop drop(static_cast<std::size_t>(state.range(0)));
+  CXBPProcessing processing(&drop.configuration);
+  RunDrop(drop.packets, processing);
   double sensitivity = 9.0;
   for (auto _ : state) {
-    configuration.SetSensitivity(sensitivity);
+    drop.configuration.SetSensitivity(sensitivity);
     sensitivity = sensitivity == 9.0 ? 11.0 : 9.0;
     processing.Reprocess();
     benchmark::DoNotOptimize(processing.GetReducedRecordList().back());
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * processing.GetRecordCount()));
+}
+
+// The bare reprocessing: one pass writing every record's deceleration and drop values, then every 80th record
+// into the reduced records.
+[[gnu::noinline]] void BareReprocess(BareArray& records, BareArray& reduced, std::int64_t launch, double gain) {
+  BareRecord* r = records.data.get();
+  const std::size_t n = records.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    BareRecord& b = r[i];
+    if (b.voltage == InvalidValue)
+      b.deceleration = b.voltage = AlternateInvalidValue;
+    else if (b.voltage != AlternateInvalidValue)
+      b.deceleration = gain * b.voltage;
+    if (launch < 0 || static_cast<std::int64_t>(i) < launch) {
+      b.drop = -1;
+      b.dropTime = b.depth = b.customDepth = InvalidValue;
+      continue;
+    }
+    b.drop = static_cast<std::int32_t>(b.index - launch);
+    const double t = b.drop / 16000.0;
+    b.dropTime = t;
+    b.depth = 0.0 + 6.301 * t + -0.00216 * t * t;
+    b.customDepth = 0.0 + 6.301 * t + -0.00216 * t * t;
+  }
+  for (std::size_t j = 0; j < reduced.size(); ++j) reduced.data[j] = r[j * 80];
+}
+
+void BM_BareXBPReprocess(benchmark::State& state) {
+  ReprocessedDrop drop(static_cast<std::size_t>(state.range(0)));
+  BareArray records(4800000), reduced(60000);
+  std::int64_t launch = -1;
+  BareDrop(drop.packets, records, reduced, drop.configuration.GetGain(), drop.TerminalDepth(), &launch);
+  // The bare records reprocessed must be the processing's, at both sensitivities.
+  {
+    CXBPProcessing processing(&drop.configuration);
+    RunDrop(drop.packets, processing);
+    for (double sensitivity : {11.0, 9.0}) {
+      drop.configuration.SetSensitivity(sensitivity);
+      processing.Reprocess();
+      BareReprocess(records, reduced, launch, drop.configuration.GetGain());
+      if (!SameRecords(processing, records, reduced)) {
+        state.SkipWithError("the bare reprocessed records differ from the processing's");
+        break;
+      }
+    }
+  }
+  double sensitivity = 9.0;
+  for (auto _ : state) {
+    drop.configuration.SetSensitivity(sensitivity);
+    sensitivity = sensitivity == 9.0 ? 11.0 : 9.0;
+    BareReprocess(records, reduced, launch, drop.configuration.GetGain());
+    benchmark::DoNotOptimize(records.data.get());
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * records.size()));
 }
 
 void BM_XBPDrop(benchmark::State& state) {
@@ -260,7 +334,8 @@ BENCHMARK(BM_XBPLivePackets)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareXBPLivePackets)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XBPLivePacketsWarm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareXBPLivePacketsWarm)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_XBPReprocess)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XBPReprocess)->Arg(37)->Arg(290)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareXBPReprocess)->Arg(37)->Arg(290)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XBPDrop)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -51,17 +51,20 @@ struct Configured {
 using bench::FaultCounter;
 using bench::UseFreshMemory;
 
+// One live drop, sample by sample; apart, so that its instructions can be counted (instructions.sh).
+[[gnu::noinline]] std::uint32_t LiveDrop(const std::vector<double>& samples, CXBTProbeConfiguration& configuration) {
+  CXBTProcessing processing(&configuration);
+  for (double r : samples) processing.AddSample(r);
+  processing.TerminateAtLastRecord();
+  return processing.GetRecordCount();
+}
+
 void LiveSamples(benchmark::State& state, bool fresh) {
   UseFreshMemory(fresh);
   const std::vector<double> samples = Samples();
   Configured c;
   FaultCounter faults(state);
-  for (auto _ : state) {
-    CXBTProcessing processing(&c.configuration);
-    for (double r : samples) processing.AddSample(r);
-    processing.TerminateAtLastRecord();
-    benchmark::DoNotOptimize(processing.GetRecordCount());
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(LiveDrop(samples, c.configuration));
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * samples.size()));
 }
 void BM_XBTLiveSamples(benchmark::State& state) { LiveSamples(state, false); }
@@ -85,12 +88,11 @@ void BM_XBTReprocess(benchmark::State& state) {
 // ---- The bare program
 
 // The record's fields in its own order, written directly (checked against CXBTRecord's bytes). The times
-// follow from the indices, the custom depth is the depth, and a noise-reduced temperature is a bit of the
-// flags.
+// follow from the indices, and a noise-reduced temperature is a bit of the flags.
 struct BareXBTRecord {
   std::uint32_t acquisitionIndex;
   std::int32_t dropIndex;
-  double depth, depthIGOSS, storedDepth, resistance, resistanceCal, temperature, temperatureAveraged;
+  double depth, depthIGOSS, depthCustom, storedDepth, resistance, resistanceCal, temperature, temperatureAveraged;
   double temperatureCal, temperatureCalAveraged, soundVelocity, soundVelocityAveraged, salinity, density;
   double densityAveraged;
   std::uint64_t flags;  // 1: the noise reduction kept the temperature; 2: the calibrated temperature
@@ -139,7 +141,8 @@ double BareThermistor(double ohms, double a, double b, double c, double d) {
 
 // The least work that writes the processing's records: one pass, the configuration read once, no calibrated
 // chain when the calibration leaves every calibrated value invalid.
-void BareProcess(const std::vector<double>& samples, CXBTProbeConfiguration& c, std::vector<BareXBTRecord>& out) {
+[[gnu::noinline]] void BareProcess(const std::vector<double>& samples, CXBTProbeConfiguration& c,
+                                   std::vector<BareXBTRecord>& out) {
   const std::size_t n = samples.size();
   out.resize(n);
   const double rate = CXBTProbeConfiguration::kSampleRate;
@@ -147,6 +150,7 @@ void BareProcess(const std::vector<double>& samples, CXBTProbeConfiguration& c, 
   const double ka = c.GetThermistorCoefficientA(), kb = c.GetThermistorCoefficientB();
   const double kc = c.GetThermistorCoefficientC(), kd = c.GetThermistorCoefficientD();
   const double ia = c.GetIGOSSCoefficientA(), ib = c.GetIGOSSCoefficientB(), ic = c.GetIGOSSCoefficientC();
+  const double sa = c.GetStandardCoefficientA(), sb = c.GetStandardCoefficientB(), sc = c.GetStandardCoefficientC();
   const double fa = c.GetFallRateCoefficientA(), fb = c.GetFallRateCoefficientB(), fc = c.GetFallRateCoefficientC();
   const double threshold = c.GetNoiseThreshold(), salinity = c.GetSalinity();
   auto inRange = [&](double r) { return r != InvalidValue && r != AlternateInvalidValue && rMin <= r && r <= rMax; };
@@ -184,16 +188,16 @@ void BareProcess(const std::vector<double>& samples, CXBTProbeConfiguration& c, 
     BareXBTRecord& r = out[j];
     r.temperatureAveraged = plain.Mean();
     if (calibrated) r.temperatureCalAveraged = cal.Mean();
-    if (!valid(r.depth)) return;
+    if (!valid(r.depthCustom)) return;
     if ((r.flags & 1u) != 0) {
       r.salinity = salinity;
-      r.soundVelocity = ComputeSoundVelocityChenMillero(r.temperature, r.depth, salinity);
-      r.density = ComputeDensityEOS80(r.temperature, r.depth, salinity);
+      r.soundVelocity = ComputeSoundVelocityChenMillero(r.temperature, r.depthCustom, salinity);
+      r.density = ComputeDensityEOS80(r.temperature, r.depthCustom, salinity);
     }
     if (valid(r.temperatureAveraged)) {
       r.salinity = salinity;
-      r.soundVelocityAveraged = ComputeSoundVelocityChenMillero(r.temperatureAveraged, r.depth, salinity);
-      r.densityAveraged = ComputeDensityEOS80(r.temperatureAveraged, r.depth, salinity);
+      r.soundVelocityAveraged = ComputeSoundVelocityChenMillero(r.temperatureAveraged, r.depthCustom, salinity);
+      r.densityAveraged = ComputeDensityEOS80(r.temperatureAveraged, r.depthCustom, salinity);
     }
   };
   constexpr double X = InvalidValue;
@@ -201,13 +205,14 @@ void BareProcess(const std::vector<double>& samples, CXBTProbeConfiguration& c, 
     const double resistance = samples[i];
     BareXBTRecord& r = out[i];
     r = BareXBTRecord{
-        static_cast<std::uint32_t>(i), -1, X, X, X, resistance, X, X, X, X, X, X, X, X, X, X, 0};
+        static_cast<std::uint32_t>(i), -1, X, X, X, X, resistance, X, X, X, X, X, X, X, X, X, X, 0};
     if (i < launch) continue;
     const std::size_t k = i - launch;  // records launched before this one
     const double t = static_cast<double>(k) / rate;
     r.dropIndex = static_cast<std::int32_t>(k);
-    r.depth = fa + fb * t + fc * t * t;
+    r.depth = sa + sb * t + sc * t * t;
     r.depthIGOSS = ia + ib * t + ic * t * t;
+    r.depthCustom = fa + fb * t + fc * t * t;
     if (inRange(resistance)) {
       r.temperature = BareThermistor(resistance, ka, kb, kc, kd);
       if (calibrated) {

@@ -212,12 +212,7 @@ void CZR40Manager::SwitchOn(CZR40& unit) {
 CZR40Manager::ElementPtr CZR40Manager::AddUnitInteractive() {
   ElementPtr element = NewElementInteractive();
   CZR40* unit = AsUnit(element);
-  if (!unit || !unit->IsConfigurable()) return element;
-  if (!unit->Configure()) {
-    RemoveWithFile(element->GetName());
-    return nullptr;
-  }
-  if (!unit->IsCommunicationEnabled()) SwitchOn(*unit);
+  if (unit) unit->Configure();
   return element;
 }
 

@@ -88,7 +88,7 @@ class CZR40Manager : public CNavigableSystemComponent<CDataAcquisitionUnit>,
 
   // ---- Own operations
   // "Add...": the new-unit dialog, then the configuration dialog of a unit that has one (the address of an
-  // Ethernet unit). Cancelling that dialog leaves no unit behind; confirming it switches the unit on.
+  // Ethernet unit). The unit stays in the list whatever that dialog answers, with its communication off.
   ElementPtr AddUnitInteractive();
   virtual bool EnableUnit(std::string name);
   virtual bool DisableUnit(std::string name);

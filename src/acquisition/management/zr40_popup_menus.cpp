@@ -1,7 +1,6 @@
 #include "acquisition/management/zr40_popup_menus.h"
 
 #include "acquisition/management/zr40_manager.h"
-#include "acquisition/zr60/zr60_ethernet.h"
 #include "foundation/program_folders.h"
 #include "foundation/user_interaction.h"
 #include "framework/screen_registry.h"
@@ -11,24 +10,6 @@ namespace {
 const char* const kUnitCaptions[CZR40PopupMenu::EntryCount] = {
     "", "Remove", "Rename", "Configure...", "-", "Update Firmware...", "Verify Firmware...",
     "Perform self-test for XBT probes", "Perform self-test for non-XBT probes"};
-
-// Whether the unit has the maintenance task behind an entry. Until those tasks are built the unit makes
-// none, and its entries stay disabled; a ZRC60 on Ethernet answers its firmware entries itself.
-bool HasMaintenanceTask(CZR40Impl& unit, CZR40PopupMenu::Entry entry) {
-  const bool zr60 = dynamic_cast<CZR60Ethernet*>(&unit) != nullptr;
-  switch (entry) {
-    case CZR40PopupMenu::UpdateFirmware:
-      return zr60 || unit.CreateFirmwareUpdateTask() != nullptr;
-    case CZR40PopupMenu::VerifyFirmware:
-      return zr60 || unit.CreateFirmwareVerifyTask() != nullptr;
-    case CZR40PopupMenu::SelfTestXBT:
-      return unit.CreateSelfTestXBTTask() != nullptr;
-    case CZR40PopupMenu::SelfTestNonXBT:
-      return unit.CreateSelfTestNonXBTTask() != nullptr;
-    default:
-      return true;
-  }
-}
 
 }  // namespace
 
@@ -47,8 +28,7 @@ void CZR40PopupMenu::Show(const std::string& name, bool enabled) {
     ready = unit->IsReadyForProbeDrop();
     configurable = unit->IsConfigurable();
   }
-  for (Entry entry : {UpdateFirmware, VerifyFirmware, SelfTestXBT, SelfTestNonXBT})
-    entryEnabled[entry] = ready && HasMaintenanceTask(*unit, entry);
+  for (Entry entry : {UpdateFirmware, VerifyFirmware, SelfTestXBT, SelfTestNonXBT}) entryEnabled[entry] = ready;
   configureVisible = configurable;
 
   CPopupMenuPresenter* presenter = CScreenRegistry::GetPopupMenuPresenter();

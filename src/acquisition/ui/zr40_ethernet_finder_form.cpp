@@ -153,13 +153,9 @@ bool TZR40EthernetFinderForm::AddIndividualIPAddress(const std::string& typed) {
 }
 
 void TZR40EthernetFinderForm::ButtonAddIndividualIPAddressClick() {
-  // A mistyped address comes back in the box after the message, for the operator to mend rather than type
-  // again; an empty or cancelled box ends it.
   std::string typed;
-  for (;;) {
-    typed = ::InputTextBox("ZR40 Ethernet Discovery", "Enter an IP address", typed);
-    if (typed.empty() || AddIndividualIPAddress(typed)) return;
-  }
+  if (!::InputQueryText("ZR40 Ethernet Discovery", "Enter an IP address", typed)) return;
+  AddIndividualIPAddress(typed);
 }
 
 void TZR40EthernetFinderForm::ButtonRemoveIndividualIPAddressClick() {

@@ -22,12 +22,9 @@ TZR40ManagerFrame::TZR40ManagerFrame(CZR40ManagerFrame* callbacks, QWidget* pare
     : TSystemComponentFrame(callbacks, parent), callbacks(callbacks) {
   resize(698, 465);
   ListView->setGeometry(10, 10, 553, 117);
-  // A third column says whether a unit's communication is on: "Enable/Disable" switches it, and without the
-  // column the operator could not see which way.
-  ListView->setColumnCount(3);
-  ListView->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Communication")});
-  ListView->setColumnWidth(0, 220);
-  ListView->setColumnWidth(1, 180);
+  ListView->setColumnCount(2);
+  ListView->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Type")});
+  ListView->setColumnWidth(0, 150);
   PlaceButton(ButtonRemove, 10);
   PlaceButton(ButtonRename, 50);
   PlaceButton(ButtonSetDefault, 90);
@@ -310,14 +307,27 @@ void CZR40ManagerFrame::AddRow(CDataAcquisitionUnit& unit) {
 
 void CZR40ManagerFrame::RefreshRow(CDataAcquisitionUnit& unit) {
   WriteRow(unit);
+  UpdateRow(unit, FindRow(unit.GetId()));
+}
+
+QTreeWidgetItem* CZR40ManagerFrame::FindRow(int id) const {
+  if (!frame) return nullptr;
   for (int i = 0; i < frame->ListView->topLevelItemCount(); ++i) {
     QTreeWidgetItem* row = frame->ListView->topLevelItem(i);
-    if (row->data(0, Qt::UserRole).toInt() != unit.GetId()) continue;
-    row->setText(1, ToQString(unit.GetTypeName()));
-    row->setText(2, unit.IsCommunicationEnabled() ? QStringLiteral("Enabled") : QStringLiteral("Disabled"));
-    frame->ListView->setCurrentItem(row);
-    row->setSelected(true);
+    if (row->data(0, Qt::UserRole).toInt() == id) return row;
   }
+  return nullptr;
+}
+
+QTreeWidgetItem* CZR40ManagerFrame::FindRowByName(const std::string& name) const {
+  return FindRow(manager->GetElementId(name));
+}
+
+void CZR40ManagerFrame::UpdateRow(CDataAcquisitionUnit& unit, QTreeWidgetItem* row) {
+  if (!row) return;
+  row->setText(1, ToQString(unit.GetTypeName()));
+  frame->ListView->setCurrentItem(row);
+  row->setSelected(true);
 }
 
 namespace {

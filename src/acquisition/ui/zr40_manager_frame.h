@@ -50,9 +50,9 @@ class TZR40ManagerFrame : public TSystemComponentFrame {
 
 // The manager's list frame: rows of units with their type, the options reloaded before each dialog, and
 // the rows a search adds while the list is open.
-class CZR40ManagerFrame : public CSystemComponentListFrame<CDataAcquisitionUnit, CZR40Manager, TZR40ManagerFrame>,
+class CZR40ManagerFrame : public CSystemComponentFrameImpl<CDataAcquisitionUnit, CZR40Manager, TZR40ManagerFrame>,
                           public CZR40ManagerFrameRows {
-  using Base = CSystemComponentListFrame<CDataAcquisitionUnit, CZR40Manager, TZR40ManagerFrame>;
+  using Base = CSystemComponentFrameImpl<CDataAcquisitionUnit, CZR40Manager, TZR40ManagerFrame>;
 
  public:
   explicit CZR40ManagerFrame(CZR40Manager* manager);
@@ -71,6 +71,11 @@ class CZR40ManagerFrame : public CSystemComponentListFrame<CDataAcquisitionUnit,
   void OnMakeDefault() override;
   void AddRow(CDataAcquisitionUnit& unit) override;
   void RefreshRow(CDataAcquisitionUnit& unit) override;
+  // The row that holds the unit of that run-time id, or of that name; null when there is none.
+  QTreeWidgetItem* FindRow(int id) const;
+  QTreeWidgetItem* FindRowByName(const std::string& name) const;
+  // The row's type text from the unit (its caption is the list's); the row becomes the selected one.
+  void UpdateRow(CDataAcquisitionUnit& unit, QTreeWidgetItem* row);
 
  protected:
   TZR40ManagerFrame* CreateFrameWidget() override { return new TZR40ManagerFrame(this); }

@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include <QFileInfo>
 #include <QFont>
 #include <QIntValidator>
 #include <QRegularExpressionValidator>
@@ -13,11 +12,6 @@
 #include "foundation/ui/foundation_ui_text.h"
 #include "foundation/user_interaction.h"
 #include "framework/screen_registry.h"
-#include "platform/serial_port.h"
-
-namespace {
-constexpr int kAlwaysListedPorts = 36;
-}  // namespace
 
 TZR40SerialPortConfigurationFrame::TZR40SerialPortConfigurationFrame(QWidget* parent) : QWidget(parent) {
   setObjectName("TZR40SerialPortConfigurationFrame");
@@ -28,12 +22,8 @@ TZR40SerialPortConfigurationFrame::TZR40SerialPortConfigurationFrame(QWidget* pa
   ComboBoxSerialPort = new QComboBox(this);
   ComboBoxSerialPort->setObjectName("ComboBoxSerialPort");
   ComboBoxSerialPort->setGeometry(84, 6, 106, 22);
-  // COM1 to COM36 name the serial, USB serial and modem-class devices a computer can have; a higher number
-  // is offered only where it leads to a device (a port of a large multiport card, or one pointed elsewhere),
-  // so that the operator is not offered numbers that can never open.
   for (int n = 1; n <= static_cast<int>(CZR40SerialPort::kMaxPortNumber); ++n)
-    if (n <= kAlwaysListedPorts || QFileInfo::exists(QString::fromStdString(platform::ComPortPath(n))))
-      ComboBoxSerialPort->addItem(QStringLiteral("COM%1").arg(n), n);
+    ComboBoxSerialPort->addItem(QStringLiteral("COM%1").arg(n), n);
   ComboBoxSerialPort->setCurrentIndex(-1);
   LabelBaudRateLabel = new QLabel(QStringLiteral("Baud rate"), this);
   LabelBaudRateLabel->setGeometry(8, 38, 70, 16);
@@ -49,14 +39,6 @@ void TZR40SerialPortConfigurationFrame::LoadFromUnit(const CZR40SerialPort& unit
   int index = -1;
   if (port > 0 && port <= CZR40SerialPort::kMaxPortNumber) {
     index = ComboBoxSerialPort->findData(static_cast<int>(port));
-    if (index < 0) {
-      // The unit's own port stays choosable even where no device answers to it now.
-      int at = 0;
-      while (at < ComboBoxSerialPort->count() && ComboBoxSerialPort->itemData(at).toInt() < static_cast<int>(port))
-        ++at;
-      ComboBoxSerialPort->insertItem(at, QStringLiteral("COM%1").arg(port), static_cast<int>(port));
-      index = at;
-    }
   }
   ComboBoxSerialPort->setCurrentIndex(index);
   EditBaudRate->setText(QString::number(unit.GetBaudRate()));

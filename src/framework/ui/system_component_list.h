@@ -117,6 +117,10 @@ class CSystemComponentListFrame : public CSystemComponentFrame {
   Frame* frame = nullptr;
 };
 
+// The name the list frame of one manager goes by.
+template <class T, class Manager = CSystemComponent<T>, class Frame = TSystemComponentFrame>
+using CSystemComponentFrameImpl = CSystemComponentListFrame<T, Manager, Frame>;
+
 // The list frame of a navigable manager: rows in display order, moved with Move Up and Move Down.
 template <class T, class Manager = CNavigableSystemComponent<T>>
 class CNavigableSystemComponentListFrame : public CSystemComponentListFrame<T, Manager, TNavigableSystemComponentFrame>,

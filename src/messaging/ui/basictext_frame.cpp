@@ -124,7 +124,7 @@ CBasicTextMessaging::SessionPtr TBasicTextMessagingFrame::CurrentSession() const
 QString TBasicTextMessagingFrame::RowText(int row) const {
   auto session = CurrentSession();
   if (!session || row < 0 || static_cast<std::size_t>(row) >= session->GetRecords().size()) return {};
-  std::string text = session->GetRecords()[static_cast<std::size_t>(row)].GetDisplayText();
+  std::string text(session->GetRecords()[static_cast<std::size_t>(row)].GetDisplayText());
   for (char& c : text)
     if (c == '\t' || c == '\n' || c == '\r') c = ' ';
   return ToQString(text);

@@ -123,10 +123,27 @@ void CXBPProcessing::TerminateAtLastRecord() {
   if (terminationIndex == -1 && !records.empty()) terminationIndex = static_cast<std::int32_t>(records.size() - 1);
 }
 
+// UpdateDecelerations, UpdateDropValues and UpdateReducedRecords in one pass over the records: a drop holds
+// millions of them, and three passes read and write each of them three times.
 void CXBPProcessing::Reprocess() {
-  UpdateDecelerations();
-  UpdateDropValues();
-  UpdateReducedRecords();
+  const CXBPRecord::LiveSettings settings(*configuration);
+  const std::size_t launch = launchIndex == -1 ? records.size() : static_cast<std::size_t>(launchIndex);
+  const std::int64_t from = launchSample;
+  const std::size_t reducedCount = reduced.size();
+  std::size_t r = 0;
+  // The acquisition index of the next reduced record (none is 0xFFFFFFFF: no record of a drop has it).
+  const auto nextAt = [&] { return r < reducedCount ? reduced[r].GetAcquisitionIndex() : 0xFFFFFFFFu; };
+  std::uint32_t next = nextAt();
+  records.ForEachRun([&](CXBPRecord* run, std::size_t n, std::size_t first) {
+    for (std::size_t k = 0; k < n; ++k) {
+      CXBPRecord& record = run[k];
+      record.Reprocess(settings, first + k >= launch, from);
+      if (record.GetAcquisitionIndex() == next) [[unlikely]] {
+        reduced[r++] = record;
+        next = nextAt();
+      }
+    }
+  });
 }
 
 void CXBPProcessing::ProcessAll() {

@@ -70,6 +70,24 @@ class CXBPRecord {
     deceleration = configuration.GetGain() * voltage;
   }
   void SetDeceleration(double value, const CXBPProbeConfiguration& configuration);
+  // Processed anew, as UpdateDeceleration, then ClearDropValues and (launched) SetDropIndex make it, from the
+  // settings read once for the whole drop.
+  void Reprocess(const LiveSettings& settings, bool launched, std::int64_t launchSample) {
+    if (voltage == InvalidValue)
+      ClearSensorValues();
+    else if (voltage != AlternateInvalidValue)
+      deceleration = settings.gain * voltage;
+    if (!launched) {
+      dropIndex = -1;
+      dropTime = depth = customDepth = InvalidValue;
+      return;
+    }
+    dropIndex = static_cast<std::int32_t>(acquisitionIndex - launchSample);
+    const double t = static_cast<double>(dropIndex) / settings.sampleRate;
+    dropTime = t;
+    depth = CXBPProbeConfiguration::StandardDepthAt(t);
+    customDepth = settings.customDepth.At(t);
+  }
 
   bool IsLaunched() const { return dropIndex != -1; }
   // The depth by the standard equation has reached the terminal depth.

@@ -38,6 +38,7 @@ constexpr const char* kCalibrationKeys[] = {"XBTTMPCALA", "XBTTMPCALB", "XBTTMPC
                                             "XBTRESCALA", "XBTRESCALB", "XBTRESCALC"};
 CXBTModelProbeConfiguration::Editor xbtEditor = nullptr;
 CXBTModelProbeConfiguration::Editor xbtReadOnlyViewer = nullptr;
+CXBTModelProbeConfiguration::Editor xbtProbeDropEditor = nullptr;
 }  // namespace
 
 CXBTProbeConfiguration::CXBTProbeConfiguration() { SetDefaults(); }
@@ -211,6 +212,11 @@ std::unique_ptr<CProbeConfiguration> CXBTModelProbeConfiguration::Clone() { retu
 
 void CXBTModelProbeConfiguration::SetEditor(Editor e) { xbtEditor = e; }
 void CXBTModelProbeConfiguration::SetReadOnlyViewer(Editor viewer) { xbtReadOnlyViewer = viewer; }
+void CXBTModelProbeConfiguration::SetProbeDropEditor(Editor editor) { xbtProbeDropEditor = editor; }
+
+bool CXBTModelProbeConfiguration::EditForProbeDrop() {
+  return xbtProbeDropEditor != nullptr && xbtProbeDropEditor(*this);
+}
 
 int CXBTModelProbeConfiguration::ShowReadOnly() {
   if (xbtReadOnlyViewer == nullptr) return 0;

@@ -76,6 +76,12 @@ class CXBTProbeConfiguration : public CProbeConfiguration {
   virtual double GetIGOSSCoefficientA() = 0;
   virtual double GetIGOSSCoefficientB() = 0;
   virtual double GetIGOSSCoefficientC() = 0;
+  // The configuration dialog for the configuration of an open drop; false where no dialog is installed.
+  virtual bool EditForProbeDrop() { return false; }
+  // The model's standard coefficients, under the name the fall-rate getters of a probe configuration share.
+  double GetDefaultFallRateCoefficientA() { return GetStandardCoefficientA(); }
+  double GetDefaultFallRateCoefficientB() { return GetStandardCoefficientB(); }
+  double GetDefaultFallRateCoefficientC() { return GetStandardCoefficientC(); }
 
   double GetSalinity() const { return salinity; }
   bool SetSalinity(double value);
@@ -189,6 +195,10 @@ class CXBTModelProbeConfiguration : public CXBTProbeConfiguration {
   // The same dialog with every input disabled; nothing changes.
   int ShowReadOnly() override;
   static void SetReadOnlyViewer(Editor viewer);
+  // The dialog for the configuration of an open drop, on this very object (the drop gives its working copy):
+  // the custom terminal depth cannot be switched. True when the operator pressed OK.
+  bool EditForProbeDrop() override;
+  static void SetProbeDropEditor(Editor editor);
 
  private:
   const XBTModel& model;

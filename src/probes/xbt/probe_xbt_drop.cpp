@@ -8,14 +8,10 @@
 #include "probes/xbt/probe_xbt_record_wrappers.h"
 
 namespace {
-CXBTModelProbeDrop::DropEditor xbtProcessingSettingsEditor = nullptr;
 CXBTModelProbeDrop::CalibrationEditor xbtCalibrationEditor = nullptr;
 constexpr double kFeetInMetres = 0.3048;
 }  // namespace
 
-void CXBTModelProbeDrop::SetProcessingSettingsEditor(DropEditor editor) {
-  xbtProcessingSettingsEditor = editor;
-}
 void CXBTModelProbeDrop::SetCalibrationEditor(CalibrationEditor editor) { xbtCalibrationEditor = editor; }
 
 CXBTModelProbeDrop::CXBTModelProbeDrop(CVerudUvizezApplication* application,
@@ -71,9 +67,8 @@ bool CXBTModelProbeDrop::Configure() {
 }
 
 bool CXBTModelProbeDrop::EditProcessingSettings() {
-  if (xbtProcessingSettingsEditor == nullptr) return false;
   auto working = modelConfiguration->CloneModel();
-  return CommitWorkingCopy(xbtProcessingSettingsEditor(*this, *working), *working);
+  return CommitWorkingCopy(working->EditForProbeDrop(), *working);
 }
 
 bool CXBTModelProbeDrop::EditThermistorCalibration() {

@@ -36,10 +36,8 @@ class CXBTModelProbeDrop : public virtual CProbeDrop {
  public:
   // The dialogs a drop runs on a working copy of its configuration; the screens install them. Each answers
   // whether the operator accepted. Without one the dialog is not shown and the answer is false.
-  using DropEditor = bool (*)(CXBTModelProbeDrop& drop, CXBTModelProbeConfiguration& workingCopy);
   using CalibrationEditor = bool (*)(CXBTModelProbeDrop& drop, CXBTModelProbeConfiguration& workingCopy,
                                      int lookupResult);
-  static void SetProcessingSettingsEditor(DropEditor editor);
   static void SetCalibrationEditor(CalibrationEditor editor);
 
   CXBTModelProbeDrop(CVerudUvizezApplication* application, CXBTModelProbeConfiguration& configuration);
@@ -49,6 +47,8 @@ class CXBTModelProbeDrop : public virtual CProbeDrop {
   CProbeDropProcessing& GetProcessing() override { return processing; }
   CProbeDropInformation& GetInformation() override { return information; }
   CXBTModelProbeConfiguration& GetXBTConfiguration() { return *modelConfiguration; }
+  CProbeDropInformation& GetXBTInformation() { return information; }
+  const CProbeDropInformation& GetXBTInformation() const { return information; }
   CXBTProcessing& GetXBTProcessing() { return processing; }
   const CXBTProcessing& GetXBTProcessing() const { return processing; }
 

@@ -31,8 +31,8 @@ void CXBTProcessing::Clear() {
   sampleCount = 0;
   records.clear();
   launchCandidates.clear();
-  medianQueue.clear();
-  averagingQueue.clear();
+  pending.clear();
+  noiseReduced = 0;
   keepsStoredDepth = false;
   Initialize();
 }
@@ -41,6 +41,8 @@ void CXBTProcessing::Initialize() {
   launchIndex = terminationIndex = dataStartIndex = -1;
   launchRunCount = 0xFFFFFFFFu;
   settings = CXBTRecordSettings(*configuration);
+  lag = configuration->GetAveragingLag();
+  calibratedChain = true;
   const std::uint32_t w = configuration->GetAveragingWindow();
   // Setting the size empties every slot: a new pass never sees values of an earlier one.
   temperatureAverager.SetWindowSize(w);
@@ -62,7 +64,12 @@ bool CXBTProcessing::EndsAtTerminalDepth(const CXBTRecord& record) {
 void CXBTProcessing::Add(CXBTRecord& record) {
   if (IsTerminated()) return;
   // A setting changed before the first sample (a drop configured before it starts) counts for the pass.
-  if (sampleCount == 0) settings = CXBTRecordSettings(*configuration);
+  if (sampleCount == 0) {
+    settings = CXBTRecordSettings(*configuration);
+    lag = configuration->GetAveragingLag();
+    // A stored profile may bring calibrated temperatures of its own.
+    calibratedChain = settings.calibrated || keepsStoredDepth;
+  }
   record.SetAcquisitionIndex(sampleCount, settings);
   ++sampleCount;
   switch (GetState()) {
@@ -138,43 +145,40 @@ void CXBTProcessing::ProcessLaunchedRecord(CXBTRecord& record) {
   if (static_cast<std::int64_t>(record.GetAcquisitionIndex()) < launchIndex) return;
   record.SetDropIndex(static_cast<std::int32_t>(record.GetAcquisitionIndex()) - launchIndex, settings);
   record.ComputeTemperature(settings);
-  record.ComputeCalibratedValues(settings);
-  const double t = record.GetTemperature();
-  const double tc = record.GetTemperatureCal();
-  temperatureMedian.AddValue(t);
-  temperatureCalMedian.AddValue(tc);
-  medianQueue.push_back(record);
-  const std::size_t lag = configuration->GetAveragingLag();
-  if (medianQueue.size() <= lag) return;
+  temperatureMedian.AddValue(record.GetTemperature());
+  if (calibratedChain) {
+    record.ComputeCalibratedValues(settings);
+    temperatureCalMedian.AddValue(record.GetTemperatureCal());
+  }
+  pending.push_back(record);
+  if (pending.size() - noiseReduced <= lag) return;
   NoiseReduceOldest();
-  if (averagingQueue.size() <= lag) return;
+  if (noiseReduced <= lag) return;
   AverageOldest();
 }
 
 void CXBTProcessing::NoiseReduceOldest() {
-  CXBTRecord& r = medianQueue.front();
+  CXBTRecord& r = pending[noiseReduced++];
   r.ApplyNoiseReduction(temperatureMedian.GetValue(), settings);
+  temperatureAverager.AddValue(r.GetTemperatureNoiseReduced());
+  if (!calibratedChain) return;
   r.ApplyNoiseReductionCal(temperatureCalMedian.GetValue(), settings);
-  const double nr = r.GetTemperatureNoiseReduced();
-  const double nrc = r.GetTemperatureCalNoiseReduced();
-  temperatureAverager.AddValue(nr);
-  temperatureCalAverager.AddValue(nrc);
-  averagingQueue.push_back(r);
-  medianQueue.pop_front();
+  temperatureCalAverager.AddValue(r.GetTemperatureCalNoiseReduced());
 }
 
 void CXBTProcessing::AverageOldest() {
-  CXBTRecord& r = averagingQueue.front();
+  CXBTRecord& r = pending.front();
   r.SetTemperatureAveraged(temperatureAverager);
-  r.SetTemperatureCalAveraged(temperatureCalAverager);
+  if (calibratedChain) r.SetTemperatureCalAveraged(temperatureCalAverager);
   r.ComputeSoundVelocityAndDensity(settings);
   records.push_back(r);
-  averagingQueue.pop_front();
+  pending.pop_front();
+  --noiseReduced;
 }
 
 void CXBTProcessing::FlushPending(bool candidatesToo) {
-  while (!medianQueue.empty()) NoiseReduceOldest();
-  while (!averagingQueue.empty()) AverageOldest();
+  while (pending.size() > noiseReduced) NoiseReduceOldest();
+  while (!pending.empty()) AverageOldest();
   if (candidatesToo) {
     for (const CXBTRecord& candidate : launchCandidates) records.push_back(candidate);
     launchCandidates.clear();
@@ -283,6 +287,8 @@ void CXBTProcessing::Relaunch(std::int32_t a, bool keepStoredDepths) {
   keepsStoredDepth = keepStored;
   sampleCount = static_cast<std::uint32_t>(taken.size());
   dataStartIndex = launchIndex = a;
+  // The records keep the calibrated temperatures of the pass before.
+  calibratedChain = true;
   for (CXBTRecord& r : taken) {
     r.ClearDropValues();
     // A launch the operator moves makes every stored depth another launch's.

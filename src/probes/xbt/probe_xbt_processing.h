@@ -18,6 +18,11 @@ class CXBTRecordRing {
   std::size_t size() const { return count; }
   void clear() { head = count = 0; }
   CXBTRecord& front() { return storage[head]; }
+  // The i-th oldest record.
+  CXBTRecord& operator[](std::size_t i) {
+    const std::size_t at = head + i;
+    return storage[at < storage.size() ? at : at - storage.size()];
+  }
   void pop_front() {
     head = head + 1 == storage.size() ? 0 : head + 1;
     --count;
@@ -103,6 +108,8 @@ class CXBTProcessing final : public CProbeDropProcessing {
   void VerifyLaunch(CXBTRecord& record);
   void ProcessVerifiedRecord(CXBTRecord& record);
   void ProcessLaunchedRecord(CXBTRecord& record);
+  // The oldest pending record not yet noise reduced, then the oldest pending record (noise reduced) averaged
+  // and handed to the records.
   void NoiseReduceOldest();
   void AverageOldest();
   // Empties the lag queues into the records; with candidates, also the samples of a run still being
@@ -122,8 +129,14 @@ class CXBTProcessing final : public CProbeDropProcessing {
   std::uint32_t launchRunCount = 0xFFFFFFFFu;
   Records records;
   std::deque<CXBTRecord> launchCandidates;
-  CXBTRecordRing medianQueue;
-  CXBTRecordRing averagingQueue;
+  // The launched records not yet in `records`, oldest first: the first `noiseReduced` of them wait for their
+  // mean, the others for their median. One ring for both lags, so that a record is copied in and out once.
+  CXBTRecordRing pending;
+  std::size_t noiseReduced = 0;
+  std::size_t lag = 0;  // the configuration's averaging lag, read when a pass starts
+  // Whether the calibrated temperatures go through their median and mean: without a calibration point a
+  // pass over fresh samples has no calibrated temperature, and its filters would only ever answer invalid.
+  bool calibratedChain = true;
   CAveragingBasic temperatureAverager;
   CAveragingBasic temperatureCalAverager;
   CMedianCalculator temperatureMedian;

@@ -13,15 +13,6 @@ constexpr double kNominalResistance[] = {7873.46797,  7869.802672, 7866.139302, 
                                          7858.818346, 7855.160757, 7851.505093, 7847.851352,
                                          7844.199533, 7840.549636, 7836.901659};
 
-double Equation(double ohms, double a, double b, double c, double d) {
-  const double l = std::log(ohms);
-  return 1.0 / (a + b * l + c * l * l + d * l * l * l) - 273.15;
-}
-
-double Equation(double ohms, const CXBTRecordSettings& s) {
-  return Equation(ohms, s.thermistor[0], s.thermistor[1], s.thermistor[2], s.thermistor[3]);
-}
-
 double Depth(double a, double b, double c, double t) { return a + b * t + c * t * t; }
 }  // namespace
 
@@ -30,6 +21,7 @@ CXBTRecordSettings::CXBTRecordSettings(CXBTProbeConfiguration& c)
       maximumResistance(c.GetMaximumResistance()),
       thermistor{c.GetThermistorCoefficientA(), c.GetThermistorCoefficientB(), c.GetThermistorCoefficientC(),
                  c.GetThermistorCoefficientD()},
+      standard{c.GetStandardCoefficientA(), c.GetStandardCoefficientB(), c.GetStandardCoefficientC()},
       igoss{c.GetIGOSSCoefficientA(), c.GetIGOSSCoefficientB(), c.GetIGOSSCoefficientC()},
       fallRate{c.GetFallRateCoefficientA(), c.GetFallRateCoefficientB(), c.GetFallRateCoefficientC()},
       terminalDepth(c.GetTerminalDepth()),
@@ -47,30 +39,23 @@ CXBTRecordSettings::CXBTRecordSettings(CXBTProbeConfiguration& c)
 }
 
 double CXBTRecord::ThermistorTemperature(double ohms) {
-  return Equation(ohms, CXBTProbeConfiguration::kThermistorA, CXBTProbeConfiguration::kThermistorB,
+  return ThermistorEquation(ohms, CXBTProbeConfiguration::kThermistorA, CXBTProbeConfiguration::kThermistorB,
                   CXBTProbeConfiguration::kThermistorC, CXBTProbeConfiguration::kThermistorD);
 }
 
 void CXBTRecord::ClearDropValues() {
   dropIndex = -1;
-  depth = depthIGOSS = InvalidValue;
+  depth = depthIGOSS = depthCustom = InvalidValue;
   soundVelocity = soundVelocityAveraged = salinity = density = densityAveraged = InvalidValue;
-}
-
-void CXBTRecord::SetTemperatureAveraged(const CAveragingBasic& filter) { temperatureAveraged = filter.GetValue(); }
-void CXBTRecord::SetTemperatureCalAveraged(const CAveragingBasic& filter) {
-  temperatureCalAveraged = filter.GetValue();
 }
 
 void CXBTRecord::SetDropIndex(std::int32_t n, const CXBTRecordSettings& s) {
   dropIndex = n;
   const double t = static_cast<double>(n) / CXBTProbeConfiguration::kSampleRate;  // as GetDropTime answers
+  depth = Depth(s.standard[0], s.standard[1], s.standard[2], t);
   depthIGOSS = Depth(s.igoss[0], s.igoss[1], s.igoss[2], t);
-  // The drop's depth is the one by the fall rate in use, custom coefficients included: the table, the graphs,
-  // the read-outs, the terminal depth and every message take it, so a drop processed again after new
-  // coefficients is one profile everywhere rather than the table against the model's standard equation.
-  depth = Depth(s.fallRate[0], s.fallRate[1], s.fallRate[2], t);
-  if (!IsInvalidValue(storedDepth)) depth = storedDepth;
+  depthCustom = Depth(s.fallRate[0], s.fallRate[1], s.fallRate[2], t);
+  if (!IsInvalidValue(storedDepth)) depth = depthCustom = storedDepth;
 }
 
 bool CXBTRecord::IsResistanceValueInRange(double value, const CXBTProbeConfiguration& c) {
@@ -81,36 +66,19 @@ bool CXBTRecord::IsResistanceInRange(const CXBTProbeConfiguration& c) const {
   return !IsInvalidValue(resistance) && IsResistanceValueInRange(resistance, c);
 }
 
-void CXBTRecord::ComputeTemperature(const CXBTRecordSettings& s) {
-  if (IsValidSample(s)) temperature = Equation(resistance, s);
-}
-
-void CXBTRecord::ComputeCalibratedValues(const CXBTRecordSettings& s) {
-  if (!s.calibrated || !s.IsResistanceInRange(resistance)) return;
-  resistanceCal = resistance * s.calibrationNominal / s.calibrationResistance;
-  temperatureCal = Equation(resistanceCal, s);
-}
-
-void CXBTRecord::ApplyNoiseReduction(double median, const CXBTRecordSettings& s) {
-  if (IsInvalidValue(temperature)) return;
-  if (std::fabs(median - temperature) < s.noiseThreshold) flags |= kTemperatureNoiseReduced;
-}
-
-void CXBTRecord::ApplyNoiseReductionCal(double median, const CXBTRecordSettings& s) {
-  if (IsInvalidValue(temperatureCal)) return;
-  if (std::fabs(median - temperatureCal) < s.noiseThreshold) flags |= kTemperatureCalNoiseReduced;
-}
-
 void CXBTRecord::ComputeSoundVelocityAndDensity(const CXBTRecordSettings& s) {
-  const double noiseReduced = GetTemperatureNoiseReduced();
-  if (!IsInvalidValue(depth) && !IsInvalidValue(noiseReduced)) {
-    salinity = s.salinity;
-    soundVelocity = ComputeSoundVelocityChenMillero(noiseReduced, depth, salinity);
-    density = ComputeDensityEOS80(noiseReduced, depth, salinity);
+  // Read once into locals: each call could otherwise change them for all the compiler knows.
+  const double d = depthCustom;
+  if (IsInvalidValue(d)) return;
+  const double noiseReduced = GetTemperatureNoiseReduced(), averaged = temperatureAveraged, k = s.salinity;
+  const bool kept = !IsInvalidValue(noiseReduced), hasAverage = !IsInvalidValue(averaged);
+  if (kept || hasAverage) salinity = k;
+  if (kept) {
+    soundVelocity = ComputeSoundVelocityChenMillero(noiseReduced, d, k);
+    density = ComputeDensityEOS80(noiseReduced, d, k);
   }
-  if (!IsInvalidValue(depth) && !IsInvalidValue(temperatureAveraged)) {
-    salinity = s.salinity;
-    soundVelocityAveraged = ComputeSoundVelocityChenMillero(temperatureAveraged, depth, salinity);
-    densityAveraged = ComputeDensityEOS80(temperatureAveraged, depth, salinity);
+  if (hasAverage) {
+    soundVelocityAveraged = ComputeSoundVelocityChenMillero(averaged, d, k);
+    densityAveraged = ComputeDensityEOS80(averaged, d, k);
   }
 }

@@ -1,10 +1,10 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "foundation/invalid_value.h"
+#include "probes/probe_drop_filters.h"
 #include "probes/xbt/probe_xbt_configuration.h"
-
-class CAveragingBasic;
 
 // The configuration's values that a record's computations read, taken from it at once: a pass over a drop
 // takes them when it starts rather than asking the configuration (several virtual calls a value) per record.
@@ -18,6 +18,7 @@ struct CXBTRecordSettings {
 
   double minimumResistance, maximumResistance;
   double thermistor[4];
+  double standard[3];
   double igoss[3];
   double fallRate[3];
   double terminalDepth;
@@ -31,8 +32,8 @@ struct CXBTRecordSettings {
 
 // One XBT sample with every value derived from it. A plain value; a double not computed holds the invalid
 // value, an index not set holds -1. Values that follow from others are not stored: the times from the indices
-// at the one XBT sample rate, the custom depth is the depth, and a noise-reduced temperature is the
-// temperature where the noise reduction kept it.
+// at the one XBT sample rate, and a noise-reduced temperature is the temperature where the noise reduction
+// kept it.
 class CXBTRecord {
  public:
   CXBTRecord() { Reset(); }
@@ -41,7 +42,7 @@ class CXBTRecord {
   void Reset() {
     acquisitionIndex = kNoAcquisitionIndex;
     dropIndex = -1;
-    depth = depthIGOSS = storedDepth = InvalidValue;
+    depth = depthIGOSS = depthCustom = storedDepth = InvalidValue;
     resistance = resistanceCal = temperature = temperatureAveraged = InvalidValue;
     temperatureCal = temperatureCalAveraged = InvalidValue;
     soundVelocity = soundVelocityAveraged = salinity = density = densityAveraged = InvalidValue;
@@ -65,16 +66,29 @@ class CXBTRecord {
     resistanceCal = InvalidValue;
     temperatureCal = v;
   }
-  void SetTemperatureAveraged(const CAveragingBasic& filter);
-  void SetTemperatureCalAveraged(const CAveragingBasic& filter);
+  void SetTemperatureAveraged(const CAveragingBasic& filter) { temperatureAveraged = filter.GetValue(); }
+  void SetTemperatureCalAveraged(const CAveragingBasic& filter) { temperatureCalAveraged = filter.GetValue(); }
 
   // The settings are not read: every XBT unit samples at CXBTProbeConfiguration::kSampleRate.
   void SetAcquisitionIndex(std::uint32_t n, const CXBTRecordSettings&) { acquisitionIndex = n; }
   void SetDropIndex(std::int32_t n, const CXBTRecordSettings& settings);
-  void ComputeTemperature(const CXBTRecordSettings& settings);
-  void ComputeCalibratedValues(const CXBTRecordSettings& settings);
-  void ApplyNoiseReduction(double median, const CXBTRecordSettings& settings);
-  void ApplyNoiseReductionCal(double median, const CXBTRecordSettings& settings);
+  // What every sample of a drop goes through is defined here, to be inlined: the calls cost as much as the work.
+  void ComputeTemperature(const CXBTRecordSettings& settings) {
+    if (IsValidSample(settings)) temperature = Thermistor(resistance, settings);
+  }
+  void ComputeCalibratedValues(const CXBTRecordSettings& settings) {
+    if (!settings.calibrated || !settings.IsResistanceInRange(resistance)) return;
+    resistanceCal = resistance * settings.calibrationNominal / settings.calibrationResistance;
+    temperatureCal = Thermistor(resistanceCal, settings);
+  }
+  void ApplyNoiseReduction(double median, const CXBTRecordSettings& settings) {
+    if (!IsInvalidValue(temperature) && std::fabs(median - temperature) < settings.noiseThreshold)
+      flags |= kTemperatureNoiseReduced;
+  }
+  void ApplyNoiseReductionCal(double median, const CXBTRecordSettings& settings) {
+    if (!IsInvalidValue(temperatureCal) && std::fabs(median - temperatureCal) < settings.noiseThreshold)
+      flags |= kTemperatureCalNoiseReduced;
+  }
   void ComputeSoundVelocityAndDensity(const CXBTRecordSettings& settings);
 
   bool HasDropIndex() const { return dropIndex != -1; }
@@ -92,6 +106,11 @@ class CXBTRecord {
 
   // The temperature by the thermistor equation of the default coefficients.
   static double ThermistorTemperature(double ohms);
+  // The temperature by the thermistor equation of the coefficients given.
+  static double ThermistorEquation(double ohms, double a, double b, double c, double d) {
+    const double l = std::log(ohms);
+    return 1.0 / (a + b * l + c * l * l + d * l * l * l) - 273.15;
+  }
 
   std::uint32_t GetAcquisitionIndex() const { return acquisitionIndex; }
   std::int32_t GetDropIndex() const { return dropIndex; }
@@ -106,7 +125,7 @@ class CXBTRecord {
   }
   double GetDepth() const { return depth; }
   double GetDepthIGOSS() const { return depthIGOSS; }
-  double GetDepthCustom() const { return depth; }
+  double GetDepthCustom() const { return depthCustom; }
   double GetResistance() const { return resistance; }
   double GetResistanceCal() const { return resistanceCal; }
   double GetTemperature() const { return temperature; }
@@ -132,11 +151,15 @@ class CXBTRecord {
   static constexpr std::uint32_t kNoAcquisitionIndex = 0xFFFFFFFFu;
   // The bits of flags: the noise reduction kept the temperature, the calibrated temperature.
   static constexpr std::uint64_t kTemperatureNoiseReduced = 1, kTemperatureCalNoiseReduced = 2;
+  static double Thermistor(double ohms, const CXBTRecordSettings& s) {
+    return ThermistorEquation(ohms, s.thermistor[0], s.thermistor[1], s.thermistor[2], s.thermistor[3]);
+  }
 
   std::uint32_t acquisitionIndex;
   std::int32_t dropIndex;
   double depth;
   double depthIGOSS;
+  double depthCustom;
   double storedDepth;
   double resistance;
   double resistanceCal;
@@ -154,4 +177,4 @@ class CXBTRecord {
 // A stored drop holds one record a sample, so this size is most of a long drop's memory; and no padding
 // bytes, so that records compared byte for byte (the processing benchmark against its bare program) compare
 // values.
-static_assert(sizeof(CXBTRecord) == 128, "CXBTRecord holds two indices, 14 doubles and its flags, unpadded");
+static_assert(sizeof(CXBTRecord) == 136, "CXBTRecord holds two indices, 15 doubles and its flags, unpadded");

@@ -46,8 +46,15 @@ class CXBTAirProbeConfiguration : public CXBTProbeConfiguration {
   double GetIGOSSCoefficientB() override { return kStandardCoefficients[1]; }
   double GetIGOSSCoefficientC() override { return kStandardCoefficients[2]; }
 
-  // a0 to a5 of the frequency-to-temperature polynomial, and its band (both ends included).
+  // a0 to a5 of the frequency-to-temperature polynomial, and its band (both ends included). a0 to a3 are the
+  // conversion coefficients A to D, which answer the base's thermistor getters; E and F are a4 and a5.
   static constexpr double GetTemperatureCoefficient(int k) { return kTemperatureCoefficients[k]; }
+  double GetDefaultThermistorCoefficientA() const override { return kTemperatureCoefficients[0]; }
+  double GetDefaultThermistorCoefficientB() const override { return kTemperatureCoefficients[1]; }
+  double GetDefaultThermistorCoefficientC() const override { return kTemperatureCoefficients[2]; }
+  double GetDefaultThermistorCoefficientD() const override { return kTemperatureCoefficients[3]; }
+  double GetConversionCoefficientE() const { return kTemperatureCoefficients[4]; }
+  double GetConversionCoefficientF() const { return kTemperatureCoefficients[5]; }
   static constexpr double GetMinimumFrequency() { return 1300.0; }
   static constexpr double GetMaximumFrequency() { return 2700.0; }
 

@@ -117,7 +117,7 @@ class CXCPAcquisitionBridgeImpl : public CXCPAcquisitionBridge {
   void AddProbeLoadPhase(std::string text) override;
   void TerminateWithMessage(std::string text) override;
   bool IsEnded() override;
-  bool HasLaunched();
+  bool HasLaunched() override;
   void SetDeviceInformation(std::string name, std::string typeName, std::string partNumber,
                             std::string serialNumber) override;
 

@@ -5,6 +5,7 @@
 
 #include "foundation/file_filter.h"
 #include "foundation/met_file_io.h"
+#include "dropfiles/probe_drop_file.h"
 #include "probes/xctd/probe_xctdtsk_drop.h"
 #include "probes/xctd/probe_xctdtsk_eeprom.h"
 
@@ -176,6 +177,28 @@ void CXCTDTSKProbeConfiguration::SetDefaults() {
   minimumConductivity = customTerminalDepth = InvalidValue;
   ClearProbeCoefficients();
   ClearCustomCoefficients();
+}
+
+void CXCTDTSKProbeConfiguration::LoadFromProbeDropFile(CProbeDropFile& reader) {
+  SetDefaults();
+  double depth[5] = {reader.GetTerminalDepth(), reader.GetXCTDDepthCoefficient1(), reader.GetXCTDDepthCoefficient2(),
+                     reader.GetXCTDDepthCoefficient3(), reader.GetXCTDDepthCoefficient4()};
+  bool whole = true;
+  for (double v : depth) whole = whole && !IsInvalidValue(v);
+  if (whole) {
+    if (reader.UsesImperialUnits())
+      for (double& v : depth) v *= 0.3048;
+    SetCustomTerminalDepth(depth[0]);
+    for (int i = 0; i < 4; ++i) SetProbeDepthCoefficient(i, depth[i + 1]);
+  }
+  const double temperature[4] = {reader.GetXCTDTemperatureCoefficient1(), reader.GetXCTDTemperatureCoefficient2(),
+                                 reader.GetXCTDTemperatureCoefficient3(), reader.GetXCTDTemperatureCoefficient4()};
+  const double conductivity[4] = {reader.GetXCTDConductivityCoefficient1(), reader.GetXCTDConductivityCoefficient2(),
+                                  reader.GetXCTDConductivityCoefficient3(), reader.GetXCTDConductivityCoefficient4()};
+  for (int i = 0; i < 4; ++i) {
+    SetProbeTemperatureCoefficient(i, temperature[i]);
+    SetProbeConductivityCoefficient(i, conductivity[i]);
+  }
 }
 
 bool CXCTDTSKProbeConfiguration::IsValidCoefficient(double value) {

@@ -10,6 +10,7 @@
 #include "probes/probe_configuration.h"
 
 class CXCTDTSKEEPROMImage;
+class CProbeDropFile;
 
 // Catalogue constants of one XCTD model.
 struct XCTDTSKModel {
@@ -98,6 +99,9 @@ class CXCTDTSKProbeConfiguration : public CProbeConfiguration {
   double GetStandardCoefficientA() override { return GetModel().fallRate[0]; }
   double GetStandardCoefficientB() override { return GetModel().fallRate[1]; }
   double GetStandardCoefficientC() override { return GetModel().fallRate[2]; }
+  double GetStandardFallRateCoefficientA() const { return GetModel().fallRate[0]; }
+  double GetStandardFallRateCoefficientB() const { return GetModel().fallRate[1]; }
+  double GetStandardFallRateCoefficientC() const { return GetModel().fallRate[2]; }
   double GetStandardFallRateCoefficientD() const { return GetModel().fallRate[3]; }
 
   // Fixed values of the family's processing.
@@ -137,6 +141,50 @@ class CXCTDTSKProbeConfiguration : public CProbeConfiguration {
   bool SetProbeConductivityCoefficient(int i, double v) { return SetChecked(probeConductivity[i], v); }
   bool SetProbeDepthCoefficient(int i, double v) { return SetChecked(probeDepth[i], v); }
 
+  // The lettered operations (A is the constant term, D the cubic one); the indexed ones above serve the
+  // calibration form's rows of four boxes.
+  static constexpr double GetStandardTemperatureCoefficientA() { return kIdentity[0]; }
+  static constexpr double GetStandardTemperatureCoefficientB() { return kIdentity[1]; }
+  static constexpr double GetStandardTemperatureCoefficientC() { return kIdentity[2]; }
+  static constexpr double GetStandardTemperatureCoefficientD() { return kIdentity[3]; }
+  static constexpr double GetStandardConductivityCoefficientA() { return kIdentity[0]; }
+  static constexpr double GetStandardConductivityCoefficientB() { return kIdentity[1]; }
+  static constexpr double GetStandardConductivityCoefficientC() { return kIdentity[2]; }
+  static constexpr double GetStandardConductivityCoefficientD() { return kIdentity[3]; }
+  double GetProbeDepthCoefficientD() const { return GetProbeDepthCoefficient(3); }
+  double GetProbeTemperatureCoefficientA() const { return GetProbeTemperatureCoefficient(0); }
+  double GetProbeTemperatureCoefficientB() const { return GetProbeTemperatureCoefficient(1); }
+  double GetProbeTemperatureCoefficientC() const { return GetProbeTemperatureCoefficient(2); }
+  double GetProbeTemperatureCoefficientD() const { return GetProbeTemperatureCoefficient(3); }
+  double GetProbeConductivityCoefficientA() const { return GetProbeConductivityCoefficient(0); }
+  double GetProbeConductivityCoefficientB() const { return GetProbeConductivityCoefficient(1); }
+  double GetProbeConductivityCoefficientC() const { return GetProbeConductivityCoefficient(2); }
+  double GetProbeConductivityCoefficientD() const { return GetProbeConductivityCoefficient(3); }
+  double GetDepthCoefficientA() const { return GetDepthCoefficient(0); }
+  double GetDepthCoefficientB() const { return GetDepthCoefficient(1); }
+  double GetDepthCoefficientC() const { return GetDepthCoefficient(2); }
+  double GetDepthCoefficientD() const { return GetDepthCoefficient(3); }
+  double GetTemperatureCoefficientA() const { return GetTemperatureCoefficient(0); }
+  double GetTemperatureCoefficientB() const { return GetTemperatureCoefficient(1); }
+  double GetTemperatureCoefficientC() const { return GetTemperatureCoefficient(2); }
+  double GetTemperatureCoefficientD() const { return GetTemperatureCoefficient(3); }
+  double GetConductivityCoefficientA() const { return GetConductivityCoefficient(0); }
+  double GetConductivityCoefficientB() const { return GetConductivityCoefficient(1); }
+  double GetConductivityCoefficientC() const { return GetConductivityCoefficient(2); }
+  double GetConductivityCoefficientD() const { return GetConductivityCoefficient(3); }
+  bool SetCustomDepthCoefficientA(double v) { return SetCustomDepthCoefficient(0, v); }
+  bool SetCustomDepthCoefficientB(double v) { return SetCustomDepthCoefficient(1, v); }
+  bool SetCustomDepthCoefficientC(double v) { return SetCustomDepthCoefficient(2, v); }
+  bool SetCustomDepthCoefficientD(double v) { return SetCustomDepthCoefficient(3, v); }
+  bool SetCustomTemperatureCoefficientA(double v) { return SetCustomTemperatureCoefficient(0, v); }
+  bool SetCustomTemperatureCoefficientB(double v) { return SetCustomTemperatureCoefficient(1, v); }
+  bool SetCustomTemperatureCoefficientC(double v) { return SetCustomTemperatureCoefficient(2, v); }
+  bool SetCustomTemperatureCoefficientD(double v) { return SetCustomTemperatureCoefficient(3, v); }
+  bool SetCustomConductivityCoefficientA(double v) { return SetCustomConductivityCoefficient(0, v); }
+  bool SetCustomConductivityCoefficientB(double v) { return SetCustomConductivityCoefficient(1, v); }
+  bool SetCustomConductivityCoefficientC(double v) { return SetCustomConductivityCoefficient(2, v); }
+  bool SetCustomConductivityCoefficientD(double v) { return SetCustomConductivityCoefficient(3, v); }
+
   void ClearProbeCoefficients();
   void ClearCustomCoefficients();
   // Every value unset (the air model also resets its signal levels).
@@ -146,6 +194,11 @@ class CXCTDTSKProbeConfiguration : public CProbeConfiguration {
   // only when all four coefficients lie strictly inside (-100, 100): a damaged image keeps the tier it had.
   // True when every group was complete and taken.
   bool LoadProbeCoefficients(const CXCTDTSKEEPROMImage& image);
+
+  // A stored drop's values, over the defaults: its terminal depth and depth coefficients A-D only when the
+  // file holds all five (in metres), its calibration coefficients 1-8 as probe temperature and conductivity
+  // A-D always. Each value passes its setter's range, so a damaged file keeps the standard one.
+  void LoadFromProbeDropFile(CProbeDropFile& reader);
 
   // The invalid value or strictly between -100 and 100.
   static bool IsValidCoefficient(double value);

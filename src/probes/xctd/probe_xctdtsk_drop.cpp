@@ -47,13 +47,7 @@ bool CXCTDTSKProbeDrop::Configure() {
 
 void CXCTDTSKProbeDrop::SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) {
   CProbeDrop::SetInformation(reader, progress);
-  // The stored drop's terminal depth replaces every earlier setting of the copy.
-  configuration->SetDefaults();
-  double depth = reader.GetTerminalDepth();
-  if (!IsInvalidValue(depth)) {
-    if (reader.UsesImperialUnits()) depth *= 0.3048;
-    configuration->SetCustomTerminalDepth(depth);
-  }
+  configuration->LoadFromProbeDropFile(reader);
   const bool raw = reader.HasRawXCTDFrames() && reader.AreXCTDFramesSynchronized();
   // A raw file that did not open, or holds no word, would otherwise open as an empty drop.
   if (raw && reader.GetPointCount() == 0) ThrowError<CXCTDTSKRawFileEmptyError>();
@@ -94,16 +88,21 @@ void CXCTDTSKProbeDrop::GetIndexedAttributeInt(int id, int index, int* out) {
 
 void CXCTDTSKProbeDrop::GetAttributeDouble(int id, double* out) {
   CXCTDTSKProbeConfiguration& c = *configuration;
-  if (id >= 1021 && id <= 1023)
-    *out = c.GetProbeDepthCoefficient(id - 1021);
-  else if (id == 1024)
-    *out = c.GetProbeDepthCoefficient(3);
-  else if (id >= 1101 && id <= 1104)
-    *out = c.GetProbeTemperatureCoefficient(id - 1101);
-  else if (id >= 1201 && id <= 1204)
-    *out = c.GetProbeConductivityCoefficient(id - 1201);
-  else
-    CProbeDrop::GetAttributeDouble(id, out);
+  switch (id) {
+    case 1021: *out = c.GetFallRateCoefficientA(); break;
+    case 1022: *out = c.GetFallRateCoefficientB(); break;
+    case 1023: *out = c.GetFallRateCoefficientC(); break;
+    case 1024: *out = c.GetProbeDepthCoefficientD(); break;
+    case 1101: *out = c.GetProbeTemperatureCoefficientA(); break;
+    case 1102: *out = c.GetProbeTemperatureCoefficientB(); break;
+    case 1103: *out = c.GetProbeTemperatureCoefficientC(); break;
+    case 1104: *out = c.GetProbeTemperatureCoefficientD(); break;
+    case 1201: *out = c.GetProbeConductivityCoefficientA(); break;
+    case 1202: *out = c.GetProbeConductivityCoefficientB(); break;
+    case 1203: *out = c.GetProbeConductivityCoefficientC(); break;
+    case 1204: *out = c.GetProbeConductivityCoefficientD(); break;
+    default: CProbeDrop::GetAttributeDouble(id, out); break;
+  }
 }
 
 void CXCTDTSKProbeDrop::GetAttributeBool(int id, bool* out) {

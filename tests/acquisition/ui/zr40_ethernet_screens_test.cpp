@@ -166,8 +166,8 @@ TEST_F(EthernetScreensTest, AConfirmedNewAddressReconnectsTheUnit) {
   unit->DisableCommunication();
 }
 
-// "Add..." of an Ethernet unit asks for its address: cancelled, no unit is left; confirmed, the unit has the
-// address and its communication is on.
+// "Add..." of an Ethernet unit asks for its address: cancelled or confirmed, the unit stays in the list with
+// its communication off; confirmed, it has the address.
 TEST_F(EthernetScreensTest, AddingAnEthernetUnitAsksForItsAddress) {
   CScreenRegistry::SetNewElementDialogFactory(
       [] { return std::make_unique<NewUnitDialog>("Deck", CZR40Ethernet::kPartNumberValue); });
@@ -175,8 +175,11 @@ TEST_F(EthernetScreensTest, AddingAnEthernetUnitAsksForItsAddress) {
     frame.EditIPAddress->setText("127.0.0.1");
     Click(dialog, "Cancel");
   });
-  EXPECT_FALSE(manager.AddUnitInteractive());
-  EXPECT_FALSE(manager.FindByName("Deck"));
+  auto cancelled = std::dynamic_pointer_cast<CZR40Ethernet>(manager.AddUnitInteractive());
+  ASSERT_TRUE(cancelled);
+  EXPECT_EQ(manager.FindByName("Deck"), cancelled);
+  EXPECT_FALSE(cancelled->IsCommunicationEnabled());
+  ASSERT_TRUE(manager.RemoveWithFile("Deck"));
 
   OnDialog([](QDialog& dialog, TZR40EthernetConfigurationFrame& frame) {
     frame.EditIPAddress->setText("127.0.0.1");
@@ -187,8 +190,7 @@ TEST_F(EthernetScreensTest, AddingAnEthernetUnitAsksForItsAddress) {
   ASSERT_TRUE(added);
   EXPECT_EQ(manager.FindByName("Deck"), added);
   EXPECT_EQ(added->GetIPAddress(), "127.0.0.1");
-  EXPECT_TRUE(added->IsCommunicationEnabled());
-  added->DisableCommunication();
+  EXPECT_FALSE(added->IsCommunicationEnabled());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "acquisition/discovery/zr40_ethernet_finder.h"
 #include "acquisition/management/zr40_manager.h"
 #include "acquisition/management/zr40_popup_menus.h"
+#include "acquisition/serial/zr40_serialport.h"
 #include "acquisition/ui/zr40_ethernet_configuration_frame.h"
 #include "acquisition/ui/zr40_ethernet_finder_form.h"
 #include "acquisition/ui/zr40_firmware_update_form.h"
@@ -198,14 +199,25 @@ TEST_F(ScreensTest, PopupMenusOfferOnlyWhatTheUnitCanDoNow) {
   ASSERT_TRUE(unit);
   CSystemNavigatorElement* node = unit.get();
   manager.ShowChildPopupMenu(node);
+  // An Ethernet unit has no "Configure..." in its menu; its address is configured from the unit list.
   EXPECT_EQ(presenter->captions,
-            (std::vector<std::string>{"Disable", "Remove", "Rename", "Configure...", "-", "Update Firmware...",
-                                      "Verify Firmware...", "Perform self-test for XBT probes",
-                                      "Perform self-test for non-XBT probes"}));
-  EXPECT_EQ(presenter->enabled, (std::vector<bool>{true, true, true, true, true, false, false, false, false}));
+            (std::vector<std::string>{"Disable", "Remove", "Rename", "-", "Update Firmware...", "Verify Firmware...",
+                                      "Perform self-test for XBT probes", "Perform self-test for non-XBT probes"}));
+  EXPECT_EQ(presenter->enabled, (std::vector<bool>{true, true, true, true, false, false, false, false}));
   ASSERT_TRUE(manager.DisableUnit(unit->GetName()));
   manager.ShowChildPopupMenu(node);
   EXPECT_EQ(presenter->captions.front(), "Enable");
+  // A serial-port unit shows it; after it, the Ethernet unit's menu is without it again.
+  auto serial = std::make_shared<CZR40SerialPort>(&manager);
+  serial->SetName("Serial");
+  manager.AddElement(serial);
+  CSystemNavigatorElement* serialNode = serial.get();
+  manager.ShowChildPopupMenu(serialNode);
+  ASSERT_EQ(presenter->captions.size(), 9u);
+  EXPECT_EQ(presenter->captions[3], "Configure...");
+  EXPECT_EQ(presenter->enabled, (std::vector<bool>{true, true, true, true, true, false, false, false, false}));
+  manager.ShowChildPopupMenu(node);
+  EXPECT_EQ(presenter->captions.size(), 8u);
 
   SetProgramTitle("pelagon");
   CZR40ManagerPopupMenu lowerCase(&manager);
@@ -237,10 +249,10 @@ TEST_F(ScreensTest, AConnectedUnitOffersItsMaintenanceAndRunsTheChosenSelfTest) 
       [&] { return unit->IsCommunicationEstablished() && unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }, 60000));
   CSystemNavigatorElement* node = found.get();
   manager.ShowChildPopupMenu(node);
-  ASSERT_EQ(presenter->captions.size(), 9u);
-  EXPECT_EQ(presenter->enabled, (std::vector<bool>(9, true)));
+  ASSERT_EQ(presenter->captions.size(), 8u);
+  EXPECT_EQ(presenter->enabled, (std::vector<bool>(8, true)));
   ASSERT_TRUE(presenter->pick);
-  presenter->pick(8);  // "Perform self-test for non-XBT probes"
+  presenter->pick(7);  // "Perform self-test for non-XBT probes"
   ASSERT_TRUE(QTest::qWaitFor([&] { return unit->HasSelfTestNonXBTRun(); }, 60000));
   EXPECT_TRUE(unit->IsSelfTestNonXBTPassed());
   ASSERT_TRUE(QTest::qWaitFor([&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }, 60000));
@@ -291,9 +303,12 @@ TEST_F(ScreensTest, RowsKeepTheirPlaceOnRenameAndMakeDefault) {
     return texts;
   };
   ASSERT_EQ(captions(), (std::vector<std::string>{"Alpha (default)", "Bravo", "Charlie"}));
-  // Whether each unit's communication is on shows in its row (none is started here).
-  EXPECT_EQ(rows->headerItem()->text(2), QStringLiteral("Communication"));
-  EXPECT_EQ(rows->topLevelItem(0)->text(2), QStringLiteral("Disabled"));
+  // Two columns: the name, 150 pixels wide, and the type in the rest.
+  ASSERT_EQ(rows->columnCount(), 2);
+  EXPECT_EQ(rows->headerItem()->text(0), QStringLiteral("Name"));
+  EXPECT_EQ(rows->headerItem()->text(1), QStringLiteral("Type"));
+  EXPECT_EQ(rows->columnWidth(0), 150);
+  EXPECT_EQ(rows->topLevelItem(0)->text(1).toStdString(), manager.FindByName("Alpha")->GetTypeName());
 
   frame->SelectId(manager.GetElementId("Charlie"));
   list.OnMakeDefault();
@@ -384,28 +399,33 @@ TEST_F(ScreensTest, TheDiscoveryAddressBoxShowsItsCaptionWhole) {
   EXPECT_EQ(form.ListViewIndividualIPAddresses->topLevelItem(0)->text(0), QStringLiteral("10.0.0.7"));
 }
 
-// A mistyped address is said to be wrong and comes back in the box for mending; the mended one joins the list.
-TEST_F(ScreensTest, AMistypedDiscoveryAddressComesBackForMending) {
-  CQtUserInteraction boxes;
-  TZR40EthernetFinderForm form(manager.GetEthernetFinder(), manager);
-  QString shownAgain, message;
-  ModalScript script;
-  script.Then<QInputDialog>([](QInputDialog* box) {
-          box->setTextValue(QStringLiteral("127.0.0.x"));
-          box->accept();
-        })
-      .AcceptMessage(message)
-      .Then<QInputDialog>([&](QInputDialog* box) {
-        shownAgain = box->textValue();
-        box->setTextValue(QStringLiteral("127.0.0.9"));
-        box->accept();
-      });
-  form.ButtonAddIndividualIPAddress->click();
-  EXPECT_TRUE(script.Finished());
-  EXPECT_EQ(message, QStringLiteral("The IP address entered is not valid"));
-  EXPECT_EQ(shownAgain, QStringLiteral("127.0.0.x"));
-  ASSERT_EQ(form.ListViewIndividualIPAddresses->topLevelItemCount(), 1);
-  EXPECT_EQ(form.ListViewIndividualIPAddresses->topLevelItem(0)->text(0), QStringLiteral("127.0.0.9"));
+// A text given with OK goes to the address check: a wrong one, an empty one included, is refused with the
+// message and nothing is added; a cancelled box asks nothing more.
+TEST_F(ScreensTest, AMistypedDiscoveryAddressIsRefused) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> typed;  // none: the box is cancelled
+    bool refused;
+    int rows;
+  };
+  const Case cases[] = {
+      {"mistyped", {"127.0.0.x"}, true, 0},
+      {"empty", {""}, true, 0},
+      {"cancelled", {}, false, 0},
+      {"good", {"127.0.0.9"}, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedUser user;
+    user.typed = c.typed;
+    TZR40EthernetFinderForm form(manager.GetEthernetFinder(), manager);
+    form.ButtonAddIndividualIPAddress->click();
+    EXPECT_EQ(user.inputs, (std::vector<std::string>{"ZR40 Ethernet Discovery|Enter an IP address|"}));
+    EXPECT_EQ(user.messages,
+              c.refused ? std::vector<std::string>{"The IP address entered is not valid"} : std::vector<std::string>{});
+    ASSERT_EQ(form.ListViewIndividualIPAddresses->topLevelItemCount(), c.rows);
+    if (c.rows == 1) EXPECT_EQ(form.ListViewIndividualIPAddresses->topLevelItem(0)->text(0), QStringLiteral("127.0.0.9"));
+  }
 }
 
 // The discovery's progress box shows its longest line and, in its title bar, its caption whole.

@@ -34,7 +34,10 @@
 #include "foundation/scripted_dialogs.h"
 #include "framework/screen_registry.h"
 #include "framework/system_navigator.h"
+#include "support/loopback_peers.h"
 #include "support/test_home.h"
+#include "acquisition/pty_keepers.h"
+#include "unit_simulator.h"
 
 namespace zr40_serialport_screens_test {
 
@@ -76,21 +79,13 @@ TEST_F(SerialScreensTest, TheFrameShowsTheUnitsPortAndBaudRate) {
   CZR40SerialPort unit(nullptr);
   unit.SetPortNumber(7);
   unit.SetBaudRate(9600);
-  // Beyond COM36 only a number that leads to a device is offered (COM41 is pointed at one here).
-  platform::SetComPortPath(41, "/dev/null");
+  // The hundred port texts COM1 to COM100, in order, whatever devices this computer has.
   TZR40SerialPortConfigurationFrame frame;
-  std::vector<int> beyond;
-  for (int i = 36; i < frame.ComboBoxSerialPort->count(); ++i) {
-    const int n = frame.ComboBoxSerialPort->itemData(i).toInt();
-    EXPECT_EQ(frame.ComboBoxSerialPort->itemText(i), QStringLiteral("COM%1").arg(n));
-    EXPECT_TRUE(std::filesystem::exists(platform::ComPortPath(n))) << n;
-    beyond.push_back(n);
+  ASSERT_EQ(frame.ComboBoxSerialPort->count(), 100);
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_EQ(frame.ComboBoxSerialPort->itemText(i), QStringLiteral("COM%1").arg(i + 1));
+    EXPECT_EQ(frame.ComboBoxSerialPort->itemData(i).toInt(), i + 1);
   }
-  platform::SetComPortPath(41, "");
-  ASSERT_GE(frame.ComboBoxSerialPort->count(), 37);
-  for (int i = 0; i < 36; ++i) EXPECT_EQ(frame.ComboBoxSerialPort->itemText(i), QStringLiteral("COM%1").arg(i + 1));
-  EXPECT_NE(std::find(beyond.begin(), beyond.end(), 41), beyond.end());
-  EXPECT_LT(beyond.size(), 64u);
   EXPECT_EQ(frame.EditBaudRate->maxLength(), 7);
   frame.LoadFromUnit(unit);
   EXPECT_EQ(frame.ComboBoxSerialPort->currentIndex(), 6);
@@ -104,12 +99,10 @@ TEST_F(SerialScreensTest, TheFrameShowsTheUnitsPortAndBaudRate) {
   frame.LoadFromUnit(none);
   EXPECT_EQ(frame.ComboBoxSerialPort->currentIndex(), -1);
 
-  // A unit set to a number that leads nowhere now keeps it, in its place in the list.
   CZR40SerialPort far(nullptr);
   far.SetPortNumber(77);
   frame.LoadFromUnit(far);
   EXPECT_EQ(frame.ComboBoxSerialPort->currentText(), "COM77");
-  EXPECT_EQ(frame.ComboBoxSerialPort->itemData(frame.ComboBoxSerialPort->currentIndex() - 1).toInt() < 77, true);
   frame.StoreToUnit(far);
   EXPECT_EQ(far.GetPortNumber(), 77u);
 }
@@ -220,6 +213,55 @@ TEST_F(SerialScreensTest, TheManagersMenuOffersTheUSBSearchAndTheSerialPort) {
   EXPECT_EQ(presenter->captions, (std::vector<std::string>{"Find ZR40 USBs...", "Find Ethernet DAQs...",
                                                            "Add ZRC60 Serial/USB Port...", "Configuration..."}));
   EXPECT_EQ(presenter->enabled, (std::vector<bool>{true, true, true, true}));
+}
+
+// A ready serial-port unit's menu: "Configure..." and every maintenance entry enabled, "Verify Firmware..."
+// included, as for any unit that is ready.
+TEST_F(SerialScreensTest, AReadySerialUnitOffersConfigureAndItsMaintenance) {
+  struct MenuPresenter : CPopupMenuPresenter {
+    void Popup(const std::vector<std::string>& c, std::function<void(int)>) override { captions = c; }
+    void PopupWithStates(const std::vector<std::string>& c, const std::vector<bool>& e,
+                         std::function<void(int)>) override {
+      captions = c;
+      enabled = e;
+    }
+    std::vector<std::string> captions;
+    std::vector<bool> enabled;
+  };
+  pelagon_test::PtyPair pair;
+  ASSERT_TRUE(pair.Ok()) << pair.Problem();
+  constexpr std::uint32_t kPort = 74;
+  platform::SetComPortPath(kPort, pair.DeviceEnd());
+  pelagon_test::PtyKeepers keepers = pelagon_test::KeepPtyEnds(pair);
+  unitsim::SimulatorOptions options;
+  options.serial_device = pair.PeerEnd();
+  options.time_scale = 50;
+  options.max_run_seconds = 60;
+  unitsim::UnitSimulator sim(options);
+  sim.Start();
+  auto presenter = std::make_shared<MenuPresenter>();
+  CScreenRegistry::SetPopupMenuPresenter(presenter);
+  CSystemNavigator navigator;
+  CZR40Manager manager(&navigator);
+  manager.SetConfigurationFolder(pelagon_test::MakeTempDir("serial menu") + "/");
+  manager.SetSelfTestNewUnits(false);
+  auto unit = std::make_shared<CZR40SerialPort>(&manager);
+  unit->SetName("Serial");
+  unit->SetPortNumber(kPort);
+  manager.AddElement(unit);
+  unit->EnableCommunication();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return unit->IsCommunicationEstablished() && unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }, 60000));
+  CSystemNavigatorElement* node = unit.get();
+  manager.ShowChildPopupMenu(node);
+  EXPECT_EQ(presenter->captions,
+            (std::vector<std::string>{"Disable", "Remove", "Rename", "Configure...", "-", "Update Firmware...",
+                                      "Verify Firmware...", "Perform self-test for XBT probes",
+                                      "Perform self-test for non-XBT probes"}));
+  EXPECT_EQ(presenter->enabled, std::vector<bool>(9, true));
+  unit->DisableCommunication();
+  sim.Stop();
+  platform::SetComPortPath(kPort, "");
 }
 
 }  // namespace

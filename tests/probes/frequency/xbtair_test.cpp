@@ -97,6 +97,12 @@ TEST(XBTAirConfiguration, IdentityAndClone) {
   ASSERT_TRUE(c.SetCustomFallRateCoefficients(0.0, 2.0, -0.0001));
   EXPECT_EQ(c.GetStandardCoefficientB(), 1.6103);
   EXPECT_EQ(c.GetIGOSSCoefficientB(), 1.6103);
+  // The polynomial's a0 to a3 answer the thermistor getters, a4 and a5 their own.
+  const double polynomial[6] = {c.GetThermistorCoefficientA(), c.GetThermistorCoefficientB(),
+                                c.GetThermistorCoefficientC(), c.GetThermistorCoefficientD(),
+                                c.GetConversionCoefficientE(),  c.GetConversionCoefficientF()};
+  const double expected[6] = {-126.662, 0.219954, -0.000170596, 7.70534e-08, -1.79581e-11, 1.73823e-15};
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(polynomial[k], expected[k]) << k;
   ASSERT_TRUE(c.SetCustomTerminalDepth(650.0));
   ASSERT_TRUE(c.SetSalinity(35.0));
   ASSERT_TRUE(c.SetAveragingWindow(5));

@@ -78,6 +78,13 @@ TEST(XSVDropView, ColumnsCellsModesAndUnits) {
   EXPECT_EQ(frame.GetColumnHeading(2), QStringLiteral("Depth (ft)"));
   EXPECT_EQ(frame.GetColumnHeading(4), QStringLiteral("Sound Velocity (ft/sec)"));
   EXPECT_EQ(frame.GetCellText(spike - 1, 4), QStringLiteral("4757.2"));
+
+  // The popup menu ends with a separator and "Set Default Scaling".
+  const QList<QAction*> items = frame.PopupMenu->actions();
+  ASSERT_GE(items.size(), 2);
+  EXPECT_TRUE(items[items.size() - 2]->isSeparator());
+  EXPECT_EQ(items.back()->text(), QStringLiteral("Set Default Scaling"));
+  EXPECT_EQ(items.back(), frame.GetColumns().MenuGraphicalDisplayDefaultScaling);
 }
 
 TEST(XSVDropView, LiveReadoutsFollowTheNewestFinishedRecord) {

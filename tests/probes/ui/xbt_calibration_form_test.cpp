@@ -31,7 +31,9 @@ TEST(XBTCalibrationForm, PointBIsChecked) {
     TXBTProbeCalibrationForm form(configuration, information);
     form.EditTempCal[1]->setText(QString::fromLatin1(c.temperature));
     form.EditResCal[1]->setText(QString::fromLatin1(c.resistance));
-    EXPECT_EQ(form.CheckFields(), c.list);
+    QString list = QStringLiteral("earlier\n");
+    EXPECT_EQ(form.CheckFields(list), c.list.isEmpty());
+    EXPECT_EQ(list, QStringLiteral("earlier\n") + c.list);
     if (QString::fromLatin1(c.temperature) == QStringLiteral("0")) {
       // No calibration: the form shows the resistance OK will store.
       EXPECT_EQ(form.EditResCal[1]->text(), QStringLiteral("0"));
@@ -58,6 +60,29 @@ TEST(XBTCalibrationForm, ShowsTheStoredCoefficientsAndClearsOnlyTheEdits) {
   form.ButtonClear->click();
   EXPECT_EQ(form.EditTempCal[1]->text(), QString());
   EXPECT_EQ(configuration.GetTemperatureCalibrationB(), 15.01);
+}
+
+// A failed look-up clears the drop's probe serial number, whatever the result code; the known codes say why.
+TEST(XBTCalibrationForm, AFailedLookUpClearsTheSerialNumber) {
+  const std::pair<int, const char*> cases[] = {
+      {-3, "Thermistor calibration file not found."},
+      {-2, "Error reading thermistor calibration file."},
+      {-4, "Probe serial number not found in thermistor calibration file."},
+      {7, ""},
+  };
+  for (const auto& [code, text] : cases) {
+    SCOPED_TRACE(code);
+    CXBTModelProbeConfiguration configuration(XBTModels::EnhancedGreyKelp);
+    CProbeDropInformation information;
+    information.SetProbeSerialNumber("1234");
+    TXBTProbeCalibrationForm form(configuration, information);
+    QTimer::singleShot(0, &form, [&form] { form.ButtonCancel->click(); });
+    EXPECT_FALSE(form.EditAfterLoadFailure(code));
+    EXPECT_EQ(information.GetProbeSerialNumber(), "");
+    const QString shown = form.LabelLoadCalFileResultsLabel->text();
+    EXPECT_EQ(shown.section(QLatin1Char('\n'), 0, 0), QString::fromLatin1(text));
+    EXPECT_EQ(form.EditTempCal[1]->text(), QString());
+  }
 }
 
 // A point that does not read as a number is named on OK, the form stays open and nothing at all is stored.

@@ -108,14 +108,15 @@ TEST(XBTConfigurationForm, TypedValuesAreCheckedOnOk) {
        "Salinity (ppt) must be a number from 0 to 100."},
       {"salinity 100.1", &TXBTProbeConfigurationForm::EditSalinity, "100.1",
        "Salinity (ppt) must be a number from 0 to 100."},
-      {"salinity empty", &TXBTProbeConfigurationForm::EditSalinity, "", "Salinity (ppt) must be a number from 0 to 100."},
+      {"salinity empty", &TXBTProbeConfigurationForm::EditSalinity, "",
+       "The following fields have invalid input:\n\nSalinity (ppt)\n"},
       {"salinity 0", &TXBTProbeConfigurationForm::EditSalinity, "0", nullptr},
       {"noise 10.5", &TXBTProbeConfigurationForm::EditNoiseThreshold, "10.5",
        "Noise Threshold must be a number from 0 to 10."},
       {"noise letters", &TXBTProbeConfigurationForm::EditNoiseThreshold, "abc",
-       "Noise Threshold must be a number from 0 to 10."},
+       "The following fields have invalid input:\n\nNoise Threshold\n"},
       {"noise 1.5x", &TXBTProbeConfigurationForm::EditNoiseThreshold, "1.5x",
-       "Noise Threshold must be a number from 0 to 10."},
+       "The following fields have invalid input:\n\nNoise Threshold\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -146,6 +147,39 @@ TEST(XBTConfigurationForm, TypedValuesAreCheckedOnOk) {
       EXPECT_TRUE(dialogs.shown.empty());
       EXPECT_EQ(configuration.GetFallRateCoefficientB(), 7.0);
     }
+  }
+}
+
+// Every field that is no number is listed in one message, in the form's order; the custom coefficients only
+// while they are in use.
+TEST(XBTConfigurationForm, FieldsThatAreNoNumberAreListedTogether) {
+  struct Case {
+    bool custom;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {true, "Custom Coefficient A\nCustom Coefficient C\nSalinity (ppt)\nAveraging Window\n"},
+      {false, "Salinity (ppt)\nAveraging Window\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.custom);
+    pelagon_test::CScriptedDialogs dialogs;
+    CXBTModelProbeConfiguration configuration(XBTModels::T7);
+    TXBTProbeConfigurationForm form(configuration);
+    QTimer::singleShot(0, &form, [&] {
+      form.CheckBoxCalculateCustom->setChecked(c.custom);
+      form.EditCustomDepthCoefficient[0]->setText(QStringLiteral("x"));
+      form.EditCustomDepthCoefficient[2]->setText(QString());
+      form.EditSalinity->setText(QStringLiteral("3,5"));
+      form.EditAveragingWindow->setText(QStringLiteral("nine"));
+      form.ButtonOK->click();
+      EXPECT_TRUE(form.isVisible());
+      form.ButtonCancel->click();
+    });
+    EXPECT_FALSE(form.ExecuteEdit());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0], std::string("message: The following fields have invalid input:\n\n") + c.expected);
+    EXPECT_EQ(configuration.GetSalinity(), 30.0);
   }
 }
 

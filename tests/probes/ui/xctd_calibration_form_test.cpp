@@ -1,4 +1,4 @@
-// The XCTD calibration dialog: formula texts, and OK storing only what the operator changed.
+// The XCTD calibration dialog: formula texts, and OK storing every working value as custom.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -29,35 +29,44 @@ TEST(XCTDCalibrationForm, FormulaTexts) {
   for (const Case& k : cases) EXPECT_EQ(XCTDFormulaText(k.a, k.b, k.c, k.d, k.letter), k.text) << k.text.toStdString();
 }
 
-// OK without edits keeps the probe's coefficients in charge: nothing becomes custom.
-TEST(XCTDCalibrationForm, OnlyChangedBoxesBecomeCustom) {
+// OK stores all twelve working values as custom coefficients: unedited ones as their exact doubles, after
+// Revert the probe's and the model's values; Cancel stores nothing.
+TEST(XCTDCalibrationForm, OKStoresEveryWorkingValueAsCustom) {
   CXCTDTSK01ProbeConfiguration c;
-  c.SetProbeTemperatureCoefficient(0, 0.25);  // as from the probe's EEPROM
+  c.SetProbeTemperatureCoefficient(0, 0.123456789);  // as from the probe's EEPROM; shown as "0.123457"
   {
     TXCTDTSKProbeCalibrationForm form(c);
-    EXPECT_EQ(form.Edit(1, 0)->text(), QStringLiteral("0.25"));
+    EXPECT_EQ(form.Edit(1, 0)->text(), QStringLiteral("0.123457"));
     ASSERT_TRUE(form.Commit());
   }
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_TRUE(IsInvalidValue(c.GetCustomDepthCoefficient(i)));
-    EXPECT_TRUE(IsInvalidValue(c.GetCustomTemperatureCoefficient(i)));
-  }
+  EXPECT_EQ(c.GetCustomTemperatureCoefficient(0), 0.123456789);
+  EXPECT_EQ(c.GetCustomDepthCoefficient(1), 3.425432);
+  EXPECT_EQ(c.GetCustomDepthCoefficient(2), -0.0004703);
+  EXPECT_EQ(c.GetCustomConductivityCoefficient(1), 1.0);
+  EXPECT_EQ(c.GetCustomConductivityCoefficient(3), 0.0);
   {
     TXCTDTSKProbeCalibrationForm form(c);
     form.Edit(2, 1)->setText(QStringLiteral("1.01"));
     ASSERT_TRUE(form.Commit());
   }
   EXPECT_EQ(c.GetCustomConductivityCoefficient(1), 1.01);
-  EXPECT_TRUE(IsInvalidValue(c.GetCustomConductivityCoefficient(0)));
   {
-    // Revert then OK: the custom value goes, the probe's and the model's apply again.
+    // Revert then Cancel: the form only showed other values.
+    TXCTDTSKProbeCalibrationForm form(c);
+    c.SetProbeConductivityCoefficient(1, 1.02);
+    form.ButtonRevertClick();
+    EXPECT_EQ(form.Edit(2, 1)->text(), QStringLiteral("1.02"));
+  }
+  EXPECT_EQ(c.GetCustomConductivityCoefficient(1), 1.01);
+  {
+    // Revert then OK: the probe's and the model's values become the custom ones.
     TXCTDTSKProbeCalibrationForm form(c);
     form.ButtonRevertClick();
-    EXPECT_EQ(form.Edit(2, 1)->text(), QStringLiteral("1"));
     ASSERT_TRUE(form.Commit());
   }
-  EXPECT_TRUE(IsInvalidValue(c.GetCustomConductivityCoefficient(1)));
-  EXPECT_EQ(c.GetTemperatureCoefficient(0), 0.25);
+  EXPECT_EQ(c.GetCustomConductivityCoefficient(1), 1.02);
+  EXPECT_EQ(c.GetCustomTemperatureCoefficient(0), 0.123456789);
+  EXPECT_EQ(c.GetCustomDepthCoefficient(1), 3.425432);
 }
 
 TEST(XCTDCalibrationForm, OutOfRangeInputIsRefusedNamingTheField) {

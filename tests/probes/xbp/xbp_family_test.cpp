@@ -209,16 +209,16 @@ TEST(XBPRawRecord, GapMarkersFillerAndTheWordLimit) {
     std::vector<std::uint32_t> words;
     std::vector<double> samples;
     std::uint32_t gapCount;
-    double gapSum;
+    std::int32_t gapSum;
   };
   const double I = InvalidValue;
   const Case cases[] = {
-      {"marker, gap word, sample", {0, 5, 0x0004}, {I, I, 64.0}, 1, 5.0},
-      {"filler is no sample", {1, 0x0007, 1}, {1.0}, 0, 0.0},
-      {"marker last", {0x0007, 0}, {1.0, I}, 0, 0.0},
-      {"two gaps", {0, 7, 0, 0xFFFF}, {I, I, I, I}, 2, 7.0 + 0xFFFF},
-      {"a marker after a marker is its gap word", {0, 0, 0x0004}, {I, I, 64.0}, 1, 0.0},
-      {"a gap word of 1 is no filler", {0, 1, 1}, {I, I}, 1, 1.0},
+      {"marker, gap word, sample", {0, 5, 0x0004}, {I, I, 64.0}, 1, 5},
+      {"filler is no sample", {1, 0x0007, 1}, {1.0}, 0, 0},
+      {"marker last", {0x0007, 0}, {1.0, I}, 0, 0},
+      {"two gaps", {0, 7, 0, 0xFFFF}, {I, I, I, I}, 2, 7 + 0xFFFF},
+      {"a marker after a marker is its gap word", {0, 0, 0x0004}, {I, I, 64.0}, 1, 0},
+      {"a gap word of 1 is no filler", {0, 1, 1}, {I, I}, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -228,7 +228,7 @@ TEST(XBPRawRecord, GapMarkersFillerAndTheWordLimit) {
     ASSERT_EQ(samples.size(), c.samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i) EXPECT_EQ(samples[i], c.samples[i]) << i;
     EXPECT_EQ(packet.GetGapWordCount(), c.gapCount);
-    EXPECT_EQ(packet.GetPlainValueSum(), c.gapSum);
+    EXPECT_EQ(packet.GetGapWordSum(), c.gapSum);
     // What a block dropped on its way would have given: counted without unpacking it.
     EXPECT_EQ(CXBPRawRecord::CountSamples(c.words.data(), static_cast<std::uint32_t>(c.words.size())), c.samples.size());
   }
@@ -237,6 +237,20 @@ TEST(XBPRawRecord, GapMarkersFillerAndTheWordLimit) {
   packet.Unpack(many.data(), 300);
   EXPECT_EQ(packet.GetSampleCount(), 256u);
   EXPECT_EQ(CXBPRawRecord::CountSamples(many.data(), 300), 256u);
+  // Built one value at a time, a packet holds at most 256 samples and 256 gap words; Reset empties it.
+  CXBPRawRecord built;
+  for (int i = 0; i < 300; ++i) {
+    built.AddSample(i);
+    built.AddGapWord(0xFFFF);
+  }
+  EXPECT_EQ(built.GetSampleCount(), 256u);
+  EXPECT_EQ(built.GetSample(255), 255.0);
+  EXPECT_EQ(built.GetGapWordCount(), 256u);
+  EXPECT_EQ(built.GetGapWordSum(), 256 * 0xFFFF);
+  built.Reset();
+  EXPECT_EQ(built.GetSampleCount(), 0u);
+  EXPECT_EQ(built.GetGapWordCount(), 0u);
+  EXPECT_EQ(built.GetGapWordSum(), 0);
 }
 
 TEST(XBPRecord, ValuesFromTheConfiguration) {

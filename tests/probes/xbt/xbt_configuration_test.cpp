@@ -96,8 +96,8 @@ TEST(XBTModels, NamesDepthsAndFallRates) {
   }
 }
 
-// Depth after t seconds by the standard, IGOSS and in-use coefficients, through a record's drop index. The
-// drop's depth is the one by the coefficients in use.
+// Depth after t seconds by the standard, IGOSS and in-use coefficients, through a record's drop index: the
+// depth is the standard equation's whatever coefficients are in use, the custom depth theirs.
 TEST(XBTModels, DepthsAfterAFall) {
   struct Case {
     const XBTModel* model;
@@ -107,7 +107,7 @@ TEST(XBTModels, DepthsAfterAFall) {
   };
   const Case cases[] = {
       {&XBTModels::T4, false, 100.0, 625.6, 646.6, 625.6},
-      {&XBTModels::T4, true, 100.0, 646.6, 646.6, 646.6},
+      {&XBTModels::T4, true, 100.0, 625.6, 646.6, 646.6},
       {&XBTModels::T7, false, 0.0, 0.0, 0.0, 0.0},
       {&XBTModels::T11, false, 100.0, 175.24, 175.24, 175.24},
       {&XBTModels::T5, false, 10.0, 68.098, 68.098, 68.098},

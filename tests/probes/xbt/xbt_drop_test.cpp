@@ -149,7 +149,7 @@ TEST(XBTDrop, AStoredDropTakesItsTerminalDepthAndFallRate) {
 // were, whatever was typed; OK takes the values and processes the records anew.
 TEST(XBTDrop, DialogsChangeTheDropOnlyWhenAccepted) {
   static bool answer = false;
-  auto edit = [](CXBTModelProbeDrop&, CXBTModelProbeConfiguration& copy) {
+  auto edit = [](CXBTModelProbeConfiguration& copy) {
     copy.SetSalinity(5.0);
     copy.ResetToDefaults();  // "Set Defaults" also clears the calibration
     copy.SetSalinity(5.0);
@@ -165,7 +165,7 @@ TEST(XBTDrop, DialogsChangeTheDropOnlyWhenAccepted) {
     copy.SetSalinity(5.0);
     return answer;
   };
-  CXBTModelProbeDrop::SetProcessingSettingsEditor(edit);
+  CXBTModelProbeConfiguration::SetProbeDropEditor(edit);
   CXBTModelProbeDrop::SetCalibrationEditor(calibrate);
   CXBTModelProbeConfiguration::SetEditor(configure);
   struct Case {
@@ -203,7 +203,7 @@ TEST(XBTDrop, DialogsChangeTheDropOnlyWhenAccepted) {
       }
     }
   }
-  CXBTModelProbeDrop::SetProcessingSettingsEditor(nullptr);
+  CXBTModelProbeConfiguration::SetProbeDropEditor(nullptr);
   CXBTModelProbeDrop::SetCalibrationEditor(nullptr);
   CXBTModelProbeConfiguration::SetEditor(nullptr);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "probes/xbt/probe_xbt_configuration.h"
+#include "probes/seawater.h"
 #include "probes/xbt/probe_xbt_processing.h"
 #include "xbt_test_support.h"
 
@@ -106,6 +107,28 @@ TEST(XBTProcessing, TerminationAtTheTerminalDepthAndByCall) {
   waiting.TerminateAtLastRecord();
   EXPECT_EQ(waiting.GetState(), 4);
   EXPECT_TRUE(CXBTRecord::IsInvalidValue(waiting.GetDropDuration()));
+}
+
+// Custom coefficients give the custom depth, which sound velocity and density take; the profile still ends
+// where the standard equation reaches the terminal depth.
+TEST(XBTProcessing, ACustomFallRateMovesNeitherTheDepthNorTheEnd) {
+  CXBTModelProbeConfiguration configuration(XBTModels::T7);
+  CXBTRecord at(7000.0);
+  at.SetDropIndex(200, configuration);
+  configuration.SetCustomTerminalDepth(at.GetDepth());
+  ASSERT_TRUE(configuration.SetCustomFallRateCoefficients(0.0, 2.0 * configuration.GetStandardCoefficientB(),
+                                                          configuration.GetStandardCoefficientC()));
+  configuration.SetSalinity(35.0);
+  CXBTProcessing p(&configuration);
+  RunFeeds(p, {{5, 400}});
+  EXPECT_EQ(p.GetTerminationIndex(), 205);
+  const CXBTRecord& r = p.GetRecordContainer()[105];  // drop index 100, ten seconds
+  const double t = 10.0;
+  EXPECT_NEAR(r.GetDepth(), 6.472 * t - 0.00216 * t * t, 1e-9);
+  EXPECT_NEAR(r.GetDepthCustom(), 12.944 * t - 0.00216 * t * t, 1e-9);
+  ASSERT_FALSE(CXBTRecord::IsInvalidValue(r.GetTemperatureNoiseReduced()));
+  EXPECT_EQ(r.GetSoundVelocity(), ComputeSoundVelocityChenMillero(r.GetTemperatureNoiseReduced(), r.GetDepthCustom(), 35.0));
+  EXPECT_EQ(r.GetDensity(), ComputeDensityEOS80(r.GetTemperatureNoiseReduced(), r.GetDepthCustom(), 35.0));
 }
 
 // Noise reduction against the running median: a spike is left out, its neighbours pass, and the mean

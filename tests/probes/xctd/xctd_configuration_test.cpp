@@ -6,8 +6,10 @@
 #include <sstream>
 #include <string>
 
+#include "dropfiles/probe_drop_file.h"
 #include "foundation/file_filter.h"
 #include "probes/xctd/probe_xctdtsk_configuration.h"
+#include "probes/xctd/probe_xctdtsk_drop.h"
 #include "probes/xctd/probe_xctdtsk_eeprom.h"
 #include "xctd_test_support.h"
 
@@ -235,6 +237,84 @@ TEST(XCTDConfiguration, ProbeCoefficientsFromTheEEPROMAreRangeChecked) {
   EXPECT_FALSE(c.LoadProbeCoefficients(partial));
   EXPECT_EQ(c.GetDepthCoefficient(1), 3.3);
   EXPECT_EQ(c.GetTemperatureCoefficient(1), 1.0);
+}
+
+// A stored drop of engineering values whose header holds a terminal depth and twelve coefficients.
+class CoefficientsFile : public CProbeDropFile {
+ public:
+  double terminal = 800.0;
+  double depth[4] = {0.5, 3.5, -0.0005, 0.000001};
+  double calibration[8] = {0.01, 1.01, 0.001, 0.0001, 0.02, 1.02, 0.002, 0.0002};
+  bool feet = false;
+  void Read(CProgressDisplay&, const std::string&) override {}
+  void WriteDebugDump(CProgressDisplay&, const std::string&) override {}
+  std::string GetKindExtension() override { return ".edf"; }
+  std::string GetKindDescription() override { return "test"; }
+  std::string GetProbeTypeName() override { return "XCTD-01"; }
+  std::string GetFileName() override { return "stored.edf"; }
+  std::string GetSequenceNumber() override { return "1"; }
+  std::string GetProbeSerialNumber() override { return "1"; }
+  std::string GetDeviceTypeName() override { return "ZR40"; }
+  bool UsesImperialUnits() override { return feet; }
+  double GetTerminalDepth() override { return terminal; }
+  double GetXCTDDepthCoefficient1() override { return depth[0]; }
+  double GetXCTDDepthCoefficient2() override { return depth[1]; }
+  double GetXCTDDepthCoefficient3() override { return depth[2]; }
+  double GetXCTDDepthCoefficient4() override { return depth[3]; }
+  double GetXCTDTemperatureCoefficient1() override { return calibration[0]; }
+  double GetXCTDTemperatureCoefficient2() override { return calibration[1]; }
+  double GetXCTDTemperatureCoefficient3() override { return calibration[2]; }
+  double GetXCTDTemperatureCoefficient4() override { return calibration[3]; }
+  double GetXCTDConductivityCoefficient1() override { return calibration[4]; }
+  double GetXCTDConductivityCoefficient2() override { return calibration[5]; }
+  double GetXCTDConductivityCoefficient3() override { return calibration[6]; }
+  double GetXCTDConductivityCoefficient4() override { return calibration[7]; }
+};
+
+TEST(XCTDConfiguration, AStoredDropBringsItsDepthOnlyWholeAndItsCalibrationAlways) {
+  struct Case {
+    const char* name;
+    bool feet;
+    int missing;  // -1 none, 0 the terminal depth, 1-4 depth coefficient A-D
+    double terminal, depthB;  // expected
+  };
+  const Case cases[] = {
+      {"metres", false, -1, 800.0, 3.5},
+      {"feet", true, -1, 800.0 * 0.3048, 3.5 * 0.3048},
+      {"depth D missing", false, 4, 1000.0, 3.425432},
+      {"terminal depth missing", false, 0, 1000.0, 3.425432},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    CoefficientsFile file;
+    file.feet = k.feet;
+    if (k.missing == 0) file.terminal = InvalidValue;
+    if (k.missing > 0) file.depth[k.missing - 1] = InvalidValue;
+    file.calibration[2] = InvalidValue;  // a missing calibration coefficient keeps the standard one
+    CXCTDTSK01ProbeConfiguration c;
+    c.SetCustomTemperatureCoefficient(0, 5.0);
+    c.SetMinimumConductivity(20.0);
+    c.LoadFromProbeDropFile(file);
+    EXPECT_EQ(c.GetMinimumConductivity(), 15.0);
+    EXPECT_DOUBLE_EQ(c.GetTerminalDepth(), k.terminal);
+    EXPECT_DOUBLE_EQ(c.GetDepthCoefficient(1), k.depthB);
+    EXPECT_EQ(c.UsesStandardFallRate(), k.missing >= 0);
+    EXPECT_EQ(c.GetTemperatureCoefficient(0), 0.01);
+    EXPECT_EQ(c.GetTemperatureCoefficient(1), 1.01);
+    EXPECT_EQ(c.GetTemperatureCoefficient(2), 0.0);
+    EXPECT_EQ(c.GetConductivityCoefficient(3), 0.0002);
+  }
+  // The opened drop answers its probe coefficients from the file.
+  CoefficientsFile file;
+  CXCTDTSKProbeDrop drop(nullptr, CXCTDTSK01ProbeConfiguration{});
+  CProbeDropFile::CProgressDisplay progress;
+  drop.SetInformation(file, progress);
+  const std::pair<int, double> attributes[] = {{1022, 3.5}, {1024, 0.000001}, {1102, 1.01}, {1201, 0.02}};
+  for (const auto& [id, expected] : attributes) {
+    double value = 0;
+    drop.GetAttributeDouble(id, &value);
+    EXPECT_EQ(value, expected) << id;
+  }
 }
 
 }  // namespace

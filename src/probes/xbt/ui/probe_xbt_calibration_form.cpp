@@ -104,8 +104,8 @@ void TXBTProbeCalibrationForm::ShowCoefficients() {
   }
 }
 
-QString TXBTProbeCalibrationForm::CheckFields() {
-  QString list;
+bool TXBTProbeCalibrationForm::CheckFields(QString& list) {
+  const int before = list.size();
   const std::optional<double> t = ParseTypedNumber(EditTempCal[1]->text());
   if (!t) {
     list += QStringLiteral("Temperature Coefficient B\n");
@@ -116,7 +116,14 @@ QString TXBTProbeCalibrationForm::CheckFields() {
     list += QStringLiteral("Temperature Coefficient B\n");
   }
   if (!ParseTypedNumber(EditResCal[1]->text())) list += QStringLiteral("Resistance Coefficient B\n");
-  return list;
+  return list.size() == before;
+}
+
+bool TXBTProbeCalibrationForm::Validate() {
+  QString list;
+  if (CheckFields(list)) return true;
+  QMessageBox::critical(this, windowTitle(), InvalidInputText(list));
+  return false;
 }
 
 QString TXBTProbeCalibrationForm::InvalidInputText(const QString& list) {
@@ -125,12 +132,7 @@ QString TXBTProbeCalibrationForm::InvalidInputText(const QString& list) {
 }
 
 void TXBTProbeCalibrationForm::accept() {
-  const QString list = CheckFields();
-  if (!list.isEmpty()) {
-    QMessageBox::critical(this, windowTitle(), InvalidInputText(list));
-    return;
-  }
-  if (!StoreTypedValues()) return;
+  if (!Validate() || !StoreTypedValues()) return;
   QDialog::accept();
 }
 
@@ -138,6 +140,7 @@ bool TXBTProbeCalibrationForm::EditAfterLoadFailure(int code) {
   LabelLoadCalFileResultsLabel->setStyleSheet(QStringLiteral("color: red;"));
   if (code == CalibrationFileNotFound || code == CalibrationReadError || code == CalibrationSerialNotFound)
     LabelLoadCalFileResultsLabel->setText(QString::fromStdString(ThermistorCalibrationMessage(code)));
+  information.SetProbeSerialNumber(std::string());
   setWindowTitle(GetCaptionText());
   return exec() == QDialog::Accepted;
 }

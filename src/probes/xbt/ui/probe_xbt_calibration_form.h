@@ -17,11 +17,14 @@ class TXBTProbeCalibrationForm : public QDialog {
                            QWidget* parent = nullptr);
 
   bool EditCoefficients();
-  // After a failed look-up in the calibration file; the operator's probe serial number stays.
+  // After a failed look-up in the calibration file: the drop's probe serial number, which the file does not
+  // know, is cleared.
   bool EditAfterLoadFailure(int code);
   void ShowCoefficients();
-  // The invalid fields, one per line; empty when the coefficients may be taken.
-  QString CheckFields();
+  // Checks the fields on OK; false, after a message listing the invalid ones, when one is.
+  bool Validate();
+  // Appends the invalid fields to the list, one per line; true when there are none.
+  bool CheckFields(QString& list);
   QString GetCaptionText() const;
   // The text of the message that lists invalid fields.
   static QString InvalidInputText(const QString& list);

@@ -10,6 +10,7 @@
 
 #include "probes/xbt/probe_xbt_configuration.h"
 #include "foundation/ui/foundation_typed_numbers.h"
+#include "foundation/user_interaction.h"
 #include "probes/xbt/probe_xbt_drop.h"
 
 namespace {
@@ -185,6 +186,26 @@ void TXBTProbeConfigurationForm::ApplyToConfiguration() {
   if (!CheckBoxCalculateCustom->isChecked()) configuration.ClearCustomCoefficients();
 }
 
+bool TXBTProbeConfigurationForm::CheckFields(QString& list) {
+  const int before = list.size();
+  auto check = [&list](QLineEdit* edit, const char* caption) {
+    if (!ParseTypedNumber(edit->text())) list += QString::fromLatin1(caption) + QLatin1Char('\n');
+  };
+  if (CheckBoxCalculateCustom->isChecked())
+    for (int i = 0; i < 3; ++i) check(EditCustomDepthCoefficient[i], kCoefficientCaptions[i]);
+  check(EditSalinity, "Salinity (ppt)");
+  check(EditNoiseThreshold, "Noise Threshold");
+  check(EditAveragingWindow, "Averaging Window");
+  return list.size() == before;
+}
+
+bool TXBTProbeConfigurationForm::Validate() {
+  QString list;
+  if (CheckFields(list)) return true;
+  ::ShowMessage((QStringLiteral("The following fields have invalid input:\n\n") + list).toStdString());
+  return false;
+}
+
 bool TXBTProbeConfigurationForm::StoreTypedValues() {
   const bool custom = CheckBoxCalculateCustom->isChecked();
   double coefficients[3] = {0, 0, 0};
@@ -209,7 +230,8 @@ bool TXBTProbeConfigurationForm::StoreTypedValues() {
 }
 
 void TXBTProbeConfigurationForm::accept() {
-  if (storing && !StoreTypedValues()) return;
+  // Texts that are no number are listed together; a number out of its range is then refused by name.
+  if (storing && (!Validate() || !StoreTypedValues())) return;
   QDialog::accept();
 }
 
@@ -255,7 +277,7 @@ void RegisterXBTProbeConfigurationScreens() {
     TXBTProbeConfigurationForm form(copy);
     return form.ExecuteReadOnly();
   });
-  CXBTModelProbeDrop::SetProcessingSettingsEditor([](CXBTModelProbeDrop&, CXBTModelProbeConfiguration& copy) {
+  CXBTModelProbeConfiguration::SetProbeDropEditor([](CXBTModelProbeConfiguration& copy) {
     TXBTProbeConfigurationForm form(copy);
     return form.ExecuteForProbeDrop();
   });

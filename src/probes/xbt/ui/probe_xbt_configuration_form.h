@@ -24,7 +24,11 @@ class TXBTProbeConfigurationForm : public QDialog {
 
   void ShowConfiguration();
   void ApplyToConfiguration();
-  // Reads every editable field; the first refused one is named in a message, focused, and false comes back
+  // On OK: false, after one message listing them, when editable fields do not read as numbers.
+  bool Validate();
+  // Appends the caption of each editable field that is no number to the list, one per line; true when none.
+  bool CheckFields(QString& list);
+  // Reads every editable field; the first out of its range is named in a message, focused, and false comes back
   // with nothing stored. Otherwise stores them all and true.
   bool StoreTypedValues();
   QString GetCaptionText(bool readOnly) const;

@@ -28,6 +28,9 @@ void CXBTDropColumns::AddMenuItems() {
       {{QStringLiteral("Temperature"), [view] { view->ShowTemperatureGraph(); }},
        {QStringLiteral("Sound Velocity"), [view] { view->ShowSoundVelocityGraph(); }},
        {QStringLiteral("Density"), [view] { view->ShowDensityGraph(); }}});
+  MenuGraphicalDisplayTemperature = frame.GetGraphItem(0);
+  MenuGraphicalDisplaySoundVelocity = frame.GetGraphItem(1);
+  MenuGraphicalDisplayDensity = frame.GetGraphItem(2);
   MenuGraphicalDisplayDefaultScaling = frame.AddDefaultScalingItem();
   MenuDisplayUncalibratedData = menu->addAction(QStringLiteral("Data: Uncalibrated"));
   MenuDisplayCalibratedData = menu->addAction(QStringLiteral("Data: Calibrated"));
@@ -83,7 +86,7 @@ QString CXBTDropColumns::GetColumnHeading(int column) const {
     case DropTime: return frame.GetDropTimeHeading();
     case Depth: return frame.GetDepthHeading();
     case Resistance: return frame.GetResistanceHeading();
-    case ResistanceCal: return QStringLiteral("Resistance Calibrated (ohms)");
+    case ResistanceCal: return GetCalibratedResistanceHeading();
     case Temperature: return frame.GetTemperatureHeading();
     case TemperatureCal: return GetCalibratedTemperatureHeading();
     case SoundVelocity: return frame.GetSoundVelocityHeading();
@@ -120,26 +123,45 @@ QString CXBTDropColumns::GetCellText(int row, int column) const {
   const auto& records = drop.GetXBTProcessing().GetRecordContainer();
   if (row < 0 || static_cast<std::size_t>(row) >= records.size()) return {};
   const CXBTRecord& r = records[static_cast<std::size_t>(row)];
-  const bool averaged = frame.IsDataModeAveraged();
   switch (ColumnQuantity(column)) {
-    case AcquisitionTime: return TProbeDropFrame::FormatTime1(r.GetAcquisitionTime());
-    case DropTime: return r.HasDropIndex() ? TProbeDropFrame::FormatTime1(r.GetDropTime()) : frame.missingText;
+    case AcquisitionTime: return GetAcquisitionTimeCell(r);
+    case DropTime: return GetDropTimeCell(r);
     case Depth: return GetDepthCell(r);
-    case Resistance: return Missing(r.GetResistance(), frame.FormatResistanceCell(r.GetResistance()));
-    case ResistanceCal: return Missing(r.GetResistanceCal(), frame.FormatResistanceCell(r.GetResistanceCal()));
+    case Resistance: return GetResistanceCell(r);
+    case ResistanceCal: return GetCalibratedResistanceCell(r);
     case Temperature: return GetTemperatureCell(r);
     case TemperatureCal: return GetCalibratedTemperatureCell(r);
-    case SoundVelocity: {
-      const double v = averaged ? r.GetSoundVelocityAveraged() : r.GetSoundVelocity();
-      return Missing(v, frame.FormatSoundVelocityCell(v));
-    }
-    case Density: {
-      const double v = averaged ? r.GetDensityAveraged() : r.GetDensity();
-      return Missing(v, frame.FormatDensityCell(v));
-    }
+    case SoundVelocity: return GetSoundVelocityCell(r);
+    case Density: return GetDensityCell(r);
     case None: break;
   }
   return {};
+}
+
+QString CXBTDropColumns::GetAcquisitionTimeCell(const CXBTRecord& r) const {
+  return TProbeDropFrame::FormatTime1(r.GetAcquisitionTime());
+}
+
+QString CXBTDropColumns::GetDropTimeCell(const CXBTRecord& r) const {
+  return r.HasDropIndex() ? TProbeDropFrame::FormatTime1(r.GetDropTime()) : frame.missingText;
+}
+
+QString CXBTDropColumns::GetResistanceCell(const CXBTRecord& r) const {
+  return Missing(r.GetResistance(), frame.FormatResistanceCell(r.GetResistance()));
+}
+
+QString CXBTDropColumns::GetCalibratedResistanceCell(const CXBTRecord& r) const {
+  return Missing(r.GetResistanceCal(), frame.FormatResistanceCell(r.GetResistanceCal()));
+}
+
+QString CXBTDropColumns::GetSoundVelocityCell(const CXBTRecord& r) const {
+  const double v = frame.IsDataModeAveraged() ? r.GetSoundVelocityAveraged() : r.GetSoundVelocity();
+  return Missing(v, frame.FormatSoundVelocityCell(v));
+}
+
+QString CXBTDropColumns::GetDensityCell(const CXBTRecord& r) const {
+  const double v = frame.IsDataModeAveraged() ? r.GetDensityAveraged() : r.GetDensity();
+  return Missing(v, frame.FormatDensityCell(v));
 }
 
 // ---- Views

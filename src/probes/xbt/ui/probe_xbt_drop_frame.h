@@ -11,7 +11,9 @@ class QAction;
 class QMenu;
 
 // The columns, cells and calibration menus of an XBT drop's table, shared by the stored and the live view.
-// CalibrationMode: 1 uncalibrated data, 2 calibrated data, 3 both.
+// CalibrationMode: 1 uncalibrated data, 2 calibrated data, 3 both. The live view derives from the live base
+// view (state bar, exit button) rather than from TXBTProbeDropFrame, so what the stored XBT view adds lives
+// here once and both views hold it.
 class CXBTDropColumns {
  public:
   CXBTDropColumns(TProbeDropFrame& frame, CXBTModelProbeDrop& drop) : frame(frame), drop(drop) {}
@@ -22,16 +24,32 @@ class CXBTDropColumns {
   int GetColumnCount() const { return calibrationMode == 3 ? 9 : 7; }
   QString GetColumnHeading(int column) const;
   QString GetCellText(int row, int column) const;
+  QString GetAcquisitionTimeCell(const CXBTRecord& record) const;
+  QString GetDropTimeCell(const CXBTRecord& record) const;
   QString GetDepthCell(const CXBTRecord& record) const;
+  QString GetResistanceCell(const CXBTRecord& record) const;
+  QString GetCalibratedResistanceCell(const CXBTRecord& record) const;
   QString GetTemperatureCell(const CXBTRecord& record) const;
   QString GetCalibratedTemperatureCell(const CXBTRecord& record) const;
+  QString GetSoundVelocityCell(const CXBTRecord& record) const;
+  QString GetDensityCell(const CXBTRecord& record) const;
+  static QString GetCalibratedResistanceHeading() { return QStringLiteral("Resistance Calibrated (ohms)"); }
   QString GetCalibratedTemperatureHeading() const;
   void SetCalibrationMode(int mode);
+  void SetCalibrationModeUncalibrated() { SetCalibrationMode(1); }
+  void SetCalibrationModeCalibrated() { SetCalibrationMode(2); }
+  void SetCalibrationModeBoth() { SetCalibrationMode(3); }
   int GetCalibrationMode() const { return calibrationMode; }
+  bool IsCalibrationModeUncalibrated() const { return calibrationMode == 1; }
+  bool IsCalibrationModeCalibrated() const { return calibrationMode == 2; }
+  bool IsCalibrationModeBoth() const { return calibrationMode == 3; }
   bool IsEnhancedGreyKelp() const;
 
   QAction* EditThermistorCharacterization = nullptr;
   QMenu* MenuDataInGraphicalDisplay = nullptr;
+  QAction* MenuGraphicalDisplayTemperature = nullptr;
+  QAction* MenuGraphicalDisplaySoundVelocity = nullptr;
+  QAction* MenuGraphicalDisplayDensity = nullptr;
   QAction* MenuGraphicalDisplayDefaultScaling = nullptr;
   QAction* MenuDisplayUncalibratedData = nullptr;
   QAction* MenuDisplayCalibratedData = nullptr;

@@ -139,7 +139,6 @@ void TXCTDTSKProbeCalibrationForm::EditChanged(int index) {
 
 void TXCTDTSKProbeCalibrationForm::ButtonRevertClick() {
   for (int i = 0; i < 12; ++i) shown[i] = Coefficient(configuration, i, true);
-  reverted = true;
   Fill();
 }
 
@@ -159,12 +158,8 @@ bool TXCTDTSKProbeCalibrationForm::Commit() {
       return false;
     }
   }
-  for (int i = 0; i < 12; ++i) {
-    if (changed[i])
-      SetCustom(configuration, i, values[i]);
-    else if (reverted)
-      SetCustom(configuration, i, InvalidValue);  // back to the probe's or the model's value
-  }
+  // Every working value becomes custom, the unedited ones as their exact doubles rather than the shown text.
+  for (int i = 0; i < 12; ++i) SetCustom(configuration, i, values[i]);
   return true;
 }
 

@@ -12,8 +12,8 @@ class QPushButton;
 QString XCTDFormulaText(double a, double b, double c, double d, QChar letter);
 
 // The twelve conversion coefficients of an XCTD configuration (depth, temperature, conductivity; A to D) with
-// their formulas. OK stores as custom coefficients only the boxes the operator changed; after Revert the
-// reverted rows' custom coefficients are cleared, so that the probe's own or the model's values apply again.
+// their formulas. OK stores all twelve working values as custom coefficients (an unedited box its exact value);
+// Revert only shows the probe's own or the model's values again, Cancel changes nothing.
 class TXCTDTSKProbeCalibrationForm : public QDialog {
  public:
   explicit TXCTDTSKProbeCalibrationForm(CXCTDTSKProbeConfiguration& configuration, QWidget* parent = nullptr);
@@ -26,7 +26,7 @@ class TXCTDTSKProbeCalibrationForm : public QDialog {
 
   void ButtonRevertClick();
   // Checks every changed box; false, with a message naming the first bad field, when one does not hold a
-  // number strictly between -100 and 100. On success the configuration takes the changes.
+  // number strictly between -100 and 100. On success the configuration takes every working value.
   bool Commit();
   void accept() override;
 
@@ -40,7 +40,6 @@ class TXCTDTSKProbeCalibrationForm : public QDialog {
   QLabel* equations[3];
   double shown[12];      // the values the boxes were filled with
   QString shownText[12];
-  bool reverted = false;
   bool filling = false;
 };
 

@@ -11,7 +11,8 @@ class TProbeDepthConfigurationFrame;
 // The XCTD configuration dialog: the terminal depth frame and, for ship-launched models, the launch-detect
 // minimum conductivity (0-40 mS/cm), for the air-launched model its three signal levels ("0.01"-"1.00"). A
 // stored value that no list item carries is shown as an extra item, so that OK keeps it unless the operator
-// picks another.
+// picks another. One form serves the sea and the air dialog: they share the depth frame, the buttons and the
+// whole OK, Cancel and defaults behaviour, and differ in the one group the configuration's model chooses.
 class TXCTDTSKProbeConfigurationForm : public QDialog {
  public:
   explicit TXCTDTSKProbeConfigurationForm(CXCTDTSKProbeConfiguration& configuration, QWidget* parent = nullptr);
@@ -39,6 +40,9 @@ class TXCTDTSKProbeConfigurationForm : public QDialog {
   CXCTDTSKProbeConfiguration& configuration;
   CXCTDTSK01AirProbeConfiguration* air;
 };
+
+// The air-launched model's dialog (caption "XCTD Air Configuration").
+using TXCTDTSKAirProbeConfigurationForm = TXCTDTSKProbeConfigurationForm;
 
 // Selects the item carrying the number; a number no item carries is added as its own item (text given).
 void SelectOrAddItem(QComboBox* box, int number, const QString& text);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "foundation/ui/foundation_typed_numbers.h"
+#include "foundation/user_interaction.h"
 #include "probes/xbt/ui/probe_xbt_configuration_form.h"
 
 namespace {
@@ -142,7 +143,7 @@ void TXSVProbeConfigurationForm::UpdateEnabled() {
 void TXSVProbeConfigurationForm::ShowCoefficients(double a, double b, double c) {
   const double values[] = {a, b, c};
   for (int i = 0; i < 3; ++i) EditCustomDepthCoefficient[i]->setText(XsvNumber(values[i]));
-  LabelCustomEquation->setText(TXBTProbeConfigurationForm::FormatDepthEquation(a, b, c));
+  LabelCustomEquation->setText(FormatEquation(a, b, c));
 }
 
 void TXSVProbeConfigurationForm::ShowCustomEquationPreview() {
@@ -155,14 +156,14 @@ void TXSVProbeConfigurationForm::ShowCustomEquationPreview() {
     if (!readable) return;  // the label keeps the last equation that reads
     values[i] = *v;
   }
-  LabelCustomEquation->setText(TXBTProbeConfigurationForm::FormatDepthEquation(values[0], values[1], values[2]));
+  LabelCustomEquation->setText(FormatEquation(values[0], values[1], values[2]));
 }
 
 void TXSVProbeConfigurationForm::LoadFromConfiguration() {
   LabelDefaultTerminalDepth->setText(XsvNumber(configuration.GetStandardTerminalDepth()) + QStringLiteral(" meters"));
   CheckBoxCustomDepth->setChecked(!configuration.UsesStandardTerminalDepth());
   SelectDepth(configuration.GetTerminalDepth());
-  LabelStandardDepthEquation->setText(TXBTProbeConfigurationForm::FormatDepthEquation(
+  LabelStandardDepthEquation->setText(FormatEquation(
       configuration.GetStandardCoefficientA(), configuration.GetStandardCoefficientB(),
       configuration.GetStandardCoefficientC()));
   CheckBoxCalculateCustom->setChecked(!configuration.UsesStandardCoefficients());
@@ -210,8 +211,29 @@ bool TXSVProbeConfigurationForm::StoreToConfiguration() {
   return true;
 }
 
+QString TXSVProbeConfigurationForm::FormatEquation(double a, double b, double c) {
+  return TXBTProbeConfigurationForm::FormatDepthEquation(a, b, c);
+}
+
+bool TXSVProbeConfigurationForm::ValidateCoefficients(QString& list) {
+  if (!CheckBoxCalculateCustom->isChecked()) return true;
+  const int before = list.size();
+  for (int i = 0; i < 3; ++i)
+    if (!ParseTypedNumber(EditCustomDepthCoefficient[i]->text()))
+      list += QString::fromLatin1(kXsvCoefficientCaptions[i]) + QLatin1Char('\n');
+  return list.size() == before;
+}
+
+bool TXSVProbeConfigurationForm::Validate() {
+  QString list;
+  if (ValidateCoefficients(list)) return true;
+  ::ShowMessage((QStringLiteral("The following fields have invalid input:\n\n") + list).toStdString());
+  return false;
+}
+
 void TXSVProbeConfigurationForm::accept() {
-  if (mode != Mode::ReadOnly && !StoreToConfiguration()) return;
+  // Texts that are no number are listed together; a number out of its range is then refused by name.
+  if (mode != Mode::ReadOnly && (!Validate() || !StoreToConfiguration())) return;
   QDialog::accept();
 }
 

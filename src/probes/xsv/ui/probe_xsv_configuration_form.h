@@ -18,8 +18,17 @@ class TXSVProbeConfigurationForm : public QDialog {
  public:
   explicit TXSVProbeConfigurationForm(CXSVProbeConfiguration& configuration, QWidget* parent = nullptr);
 
-  // The dialog in the given mode; true when accepted (and, unless read-only, the values stored).
+  // The dialog in the given mode; true when accepted (and, unless read-only, the values stored). The three
+  // entry points are this one in its modes.
   bool Execute(CXSVProbeConfiguration::EditMode mode);
+  bool Execute() { return Execute(CXSVProbeConfiguration::EditMode::Full); }
+  bool ExecuteCoefficientsOnly() { return Execute(CXSVProbeConfiguration::EditMode::CoefficientsOnly); }
+  bool ExecuteReadOnly() { return Execute(CXSVProbeConfiguration::EditMode::ReadOnly); }
+  // On OK: false, after one message listing them, when custom coefficients in use are no numbers.
+  bool Validate();
+  // Appends the caption of each custom coefficient in use whose text is no number; true when none.
+  bool ValidateCoefficients(QString& list);
+  static QString FormatEquation(double a, double b, double c);
 
   QString ComposeCaption(bool readOnly) const;
   void LoadFromConfiguration();

@@ -1,12 +1,17 @@
 #include "probes/xsv/ui/probe_xsv_drop_frame.h"
 
+#include <QMenu>
+
 #include "framework/screen_registry.h"
 #include "probes/xsv/probe_xsv_drop.h"
 
 CXSVDropColumns::CXSVDropColumns(TProbeDropFrame& frame, CXSVProbeDrop& drop)
     : CFrequencyDropColumnsBase(frame, drop.GetXSVProcessing().GetRecordQueue()) {}
 
-void CXSVDropColumns::AddMenuItems() { MenuGraphicalDisplayDefaultScaling = frame.AddDefaultScalingItem(); }
+void CXSVDropColumns::AddMenuItems() {
+  N3 = frame.PopupMenu->addSeparator();
+  MenuGraphicalDisplayDefaultScaling = frame.AddDefaultScalingItem();
+}
 
 // Acquisition and drop time, depth, frequency, sound velocity, input and signal power.
 QString CXSVDropColumns::GetColumnHeading(int column) const {

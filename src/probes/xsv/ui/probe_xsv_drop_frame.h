@@ -26,6 +26,7 @@ class CXSVDropColumns : public CFrequencyDropColumnsBase<CXSVRecord> {
   QString GetReadoutCell(const CXSVRecord& record) const;
   QString GetReadoutHeading() const { return frame.GetSoundVelocityHeading(); }
 
+  QAction* N3 = nullptr;  // the separator before "Set Default Scaling"
   QAction* MenuGraphicalDisplayDefaultScaling = nullptr;
 };
 
