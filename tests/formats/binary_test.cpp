@@ -30,7 +30,7 @@ struct Word {
   std::string error;
   unsigned code = 0, sample = 0;
 };
-Word DecodeWord(const std::string& bytes) {
+Word DecodeWord(std::string_view bytes) {
   Word w;
   if (bytes.size() != 4) {
     w.error = "not 4 bytes";
