@@ -333,8 +333,9 @@ TEST_F(XBTDropMessagesEndToEnd, BinaryMessagesFollowTheDropProcessedAgain) {
     firstFiles.push_back(session->GetFileName());
   }
 
-  // "B = 7.0": the probe falls faster and reaches the terminal depth some 10 s earlier.
-  ASSERT_TRUE(drop->GetXBTConfiguration().SetCustomCoefficientB(7.0));
+  // A terminal depth of 700 m instead of 760 m ends the profile some 9 s earlier. (A custom fall rate moves
+  // neither the depths the messages carry nor the end: both follow the model's standard equation.)
+  ASSERT_TRUE(drop->GetXBTConfiguration().SetCustomTerminalDepth(700.0));
   drop->Reprocess();
   driver.ProcessPending();
   const unsigned after = points();
