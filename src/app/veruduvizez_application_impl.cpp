@@ -118,7 +118,8 @@ std::vector<std::string> CVerudUvizezApplicationImpl::WriteOwedDropFiles() {
   for (auto it = messagingManager.Begin(); it != messagingManager.End(); ++it) {
     auto* service = dynamic_cast<CBasicTextMessaging*>(it->get());
     if (!service) continue;
-    for (const std::string& line : service->WriteOwedAutoSaveFiles()) unsaved.push_back(service->GetName() + ": " + line);
+    for (const std::string& line : service->WriteOwedAutoSaveFiles())
+      unsaved.push_back(service->GetName() + ": " + line);
   }
   return unsaved;
 }

@@ -154,12 +154,12 @@ CBasicTextDataSetSession::CBasicTextDataSetSession(CBasicTextMessaging* service,
 }
 
 CBasicTextDataSetSession::~CBasicTextDataSetSession() {
-  retryTimer.Stop();
+  retryTimer.reset();
   if (autoSaveFile.is_open()) autoSaveFile.close();
-  // A session that goes while its file is owed (its drop closed, its service removed) tries once more; the
-  // data set may be going too, so nothing is told to it.
-  if (autoSaveOwed && !WriteOwedWhole(false))
-    service->GetLog().Write("Automatically saved data is lost: " + GetOwedFileName());
+  // A session that goes while its file is owed (its drop closed, its service removed) tries once more where
+  // the file is named; the data set and the service's own part may be going too, so nothing else is asked.
+  if (autoSaveOwed && (autoSavePath.empty() || !WriteOwedWhole(false)))
+    service->GetLog().Write("Automatically saved data is lost: " + (autoSavePath.empty() ? dataSetName : autoSavePath));
 }
 
 std::uint32_t CBasicTextDataSetSession::GetAutoSaveRetryPeriodMs() { return autoSaveRetryPeriodMs; }
@@ -314,7 +314,8 @@ void CBasicTextDataSetSession::AutoSaveFailed(const std::string& line) {
   const bool wasOwed = autoSaveOwed;
   autoSaveOwed = true;
   owedToldOnRetry = false;
-  retryTimer.Start(autoSaveRetryPeriodMs);
+  if (!retryTimer) retryTimer = std::make_unique<CTimerWithTarget>(retryTarget);
+  retryTimer->Start(autoSaveRetryPeriodMs);
   if (!wasOwed) TellOwedState();
 }
 
@@ -328,7 +329,8 @@ bool CBasicTextDataSetSession::WriteOwedWhole(bool tell) {
     // The folder could not be made: it is tried again, and the file gets its name once it exists.
     const std::string folder = service->GetAutoSaveFolder();
     if (FolderExists(folder) || CreateFolder(folder))
-      autoSavePath = BasicTextFreeSavePath(folder + NameToFileName(dataSetName), service->GetSavedMessagesExtension());
+      autoSavePath =
+          BasicTextFreeSavePath(folder + NameToFileName(dataSetName), service->GetSavedMessagesExtension());
   }
   const std::size_t count = records.size();
   if (!autoSavePath.empty()) {
@@ -345,15 +347,16 @@ bool CBasicTextDataSetSession::WriteOwedWhole(bool tell) {
   }
   savedCount = static_cast<std::uint32_t>(count);
   autoSaveOwed = false;
-  retryTimer.Stop();
+  if (retryTimer) retryTimer->Stop();
   log.Write("Wrote automatically saved data whole: " + autoSavePath);
+  if (!tell) return true;  // the session is going: no later records
   // Later records are appended as before.
   autoSaveFile.open(autoSavePath, std::ios::binary | std::ios::out | std::ios::app);
   if (!autoSaveFile.is_open() || !autoSaveFile.good()) {
     AutoSaveFailed("Cannot write automatically saved data: " + autoSavePath);
     return false;
   }
-  if (tell) TellOwedState();
+  TellOwedState();
   return true;
 }
 

@@ -170,6 +170,6 @@ class CBasicTextDataSetSession : public CBasicTextSession {
   bool autoSaveOwed = false;
   bool owedToldOnRetry = false;  // a failed retry is logged once per owed spell
   RetryTarget retryTarget{*this};
-  CTimerWithTarget retryTimer{retryTarget};
+  std::unique_ptr<CTimerWithTarget> retryTimer;  // made when a file is first owed
   Records sentBeforeReset;  // the records of the build that went out, while a rebuild is checked
 };

@@ -147,7 +147,8 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
     if (!quitAsked) gui.exec();
     signalled = signalShutdown->IsShuttingDown();
     // Nobody answers a box on a signalled exit: what would be shown is logged, and the exit never waits.
-    if (signalled) unattended = std::make_unique<CUnattendedDialogs>([](const std::string& line) { ProgramLog().Write(line); });
+    if (signalled)
+      unattended = std::make_unique<CUnattendedDialogs>([](const std::string& line) { ProgramLog().Write(line); });
     std::string unsent;
     if (signalled) application->LogUnsentTransmissions(unsent);
     // The drops before the settings: what they measured matters most, and a kill may cut the exit short.

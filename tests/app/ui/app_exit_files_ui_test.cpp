@@ -184,19 +184,22 @@ struct DropRun {
             edf->FindSession(static_cast<std::uint32_t>(drop->GetId())));
         if (!session) return;
         // The disk fills well into the profile: the file cannot grow beyond what it holds now.
-        if (fault == Fault::DiskFills && drop->GetProcessing().GetRecordCount() > 100 && !session->GetFileName().empty())
+        if (fault == Fault::DiskFills && drop->GetProcessing().GetRecordCount() > 100 &&
+            !session->GetFileName().empty())
           disk.Fill(static_cast<rlim_t>(fs::file_size(session->GetFileName())));
         if (drop->IsActive() || ended) return;
-        ended = true;
-        poll->stop();
-        // The drop has ended: what the operator sees.
-        owedSeen = session->IsAutoSaveOwed();
         auto* frame = dynamic_cast<TProbeDropFrame*>(drop->GetFrame());
         auto* list = dynamic_cast<TBasicTextMessagingContainerFrame*>(edf->GetViewControl());
         auto rowText = [list, drop](int column) {
           QTreeWidgetItem* row = list ? list->RowOf(drop->GetId()) : nullptr;
           return row ? row->text(column).toStdString() : std::string("(no row)");
         };
+        // The service hears of the drop's end through the GUI queue, after the drop's own window.
+        if (rowText(TBasicTextMessagingContainerFrame::kStatus).rfind("Terminated", 0) != 0 && *polls < 11000) return;
+        ended = true;
+        poll->stop();
+        // The drop has ended: what the operator sees.
+        owedSeen = session->IsAutoSaveOwed();
         if (frame) stateWhenOwed = frame->PanelTop->text().toStdString();
         statusWhenOwed = rowText(TBasicTextMessagingContainerFrame::kStatus);
         fileColumnWhenOwed = rowText(TBasicTextMessagingContainerFrame::kFileName);
