@@ -250,59 +250,64 @@ struct DropRun {
   }
 };
 
+struct FileCase {
+  const char* what;
+  Fault fault;
+  Room room;
+};
+
+void CheckDropFileRun(const FileCase& c) {
+  SCOPED_TRACE(c.what);
+  DropRun run;
+  run.fault = c.fault;
+  run.room = c.room;
+  run.Go();
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(run.quitInTime);
+  ASSERT_TRUE(run.started);
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.unexpectedDialogs, 0);
+
+  EXPECT_TRUE(run.owedSeen);
+  EXPECT_NE(run.stateWhenOwed.find("Probe drop terminated: "), std::string::npos) << run.stateWhenOwed;
+  EXPECT_NE(run.stateWhenOwed.find("Not saved: " + run.edfName), std::string::npos) << run.stateWhenOwed;
+  EXPECT_EQ(run.statusWhenOwed, "Terminated - not saved");
+  EXPECT_NE(run.fileColumnWhenOwed.find("(not saved: write failed)"), std::string::npos) << run.fileColumnWhenOwed;
+  if (c.fault == Fault::DiskFills) {
+    // What is on disk meanwhile ends with a whole row, never in the middle of one.
+    ASSERT_GE(run.edfWhenOwed.size(), 2u);
+    EXPECT_EQ(run.edfWhenOwed.substr(run.edfWhenOwed.size() - 2), "\r\n");
+  }
+  if (c.room == Room::WhileRunning) {
+    EXPECT_FALSE(run.owedAfterRoom);
+    EXPECT_EQ(run.stateAfterRoom.find("Not saved"), std::string::npos) << run.stateAfterRoom;
+    EXPECT_EQ(run.statusAfterRoom, "Terminated");
+  }
+
+  // Every file of the drop holds its whole message, the export data file among them.
+  ASSERT_FALSE(run.messages.empty());
+  const std::vector<std::string> edfFiles = FilesIn(run.edfFolder, ".edf");
+  ASSERT_EQ(edfFiles.size(), 1u);
+  EXPECT_EQ(GetFileNameOfPath(edfFiles.front()), run.edfName);
+  bool edfChecked = false;
+  for (const auto& [service, bytes] : run.messages) {
+    if (app_test::ReadFile(edfFiles.front()) == bytes) edfChecked = true;
+    EXPECT_FALSE(bytes.empty()) << service;
+  }
+  EXPECT_TRUE(edfChecked) << "the export data file does not hold the drop's whole message";
+}
+
 // A drop whose export data file cannot be written says so on its window's state line and in the service's
 // list, leaves no cut row as its only copy, and is written whole once there is room: while the program runs,
-// or at the latest when it ends.
+// or at the latest when it ends. (Two suites, so that each whole-program run has its own time.)
 TEST(DropFilesOnAFullDisk, ADropWhoseFileCannotBeWrittenSaysSoAndIsWrittenWholeOnceThereIsRoom) {
-  const struct {
-    const char* what;
-    Fault fault;
-    Room room;
-  } cases[] = {
-      {"the disk fills mid-drop, room while the program runs", Fault::DiskFills, Room::WhileRunning},
-      {"the disk fills mid-drop, room only at the exit", Fault::DiskFills, Room::AtExit},
-      {"the folder cannot be made, room only at the exit", Fault::FolderBlocked, Room::AtExit},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    DropRun run;
-    run.fault = c.fault;
-    run.room = c.room;
-    run.Go();
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(run.quitInTime);
-    ASSERT_TRUE(run.started);
-    ASSERT_TRUE(run.ended);
-    EXPECT_EQ(run.unexpectedDialogs, 0);
+  for (const FileCase& c : {FileCase{"room while the program runs", Fault::DiskFills, Room::WhileRunning},
+                            FileCase{"room only at the exit", Fault::DiskFills, Room::AtExit}})
+    CheckDropFileRun(c);
+}
 
-    EXPECT_TRUE(run.owedSeen);
-    EXPECT_NE(run.stateWhenOwed.find("Probe drop terminated: "), std::string::npos) << run.stateWhenOwed;
-    EXPECT_NE(run.stateWhenOwed.find("Not saved: " + run.edfName), std::string::npos) << run.stateWhenOwed;
-    EXPECT_EQ(run.statusWhenOwed, "Terminated - not saved");
-    EXPECT_NE(run.fileColumnWhenOwed.find("(not saved: write failed)"), std::string::npos) << run.fileColumnWhenOwed;
-    if (c.fault == Fault::DiskFills) {
-      // What is on disk meanwhile ends with a whole row, never in the middle of one.
-      ASSERT_GE(run.edfWhenOwed.size(), 2u);
-      EXPECT_EQ(run.edfWhenOwed.substr(run.edfWhenOwed.size() - 2), "\r\n");
-    }
-    if (c.room == Room::WhileRunning) {
-      EXPECT_FALSE(run.owedAfterRoom);
-      EXPECT_EQ(run.stateAfterRoom.find("Not saved"), std::string::npos) << run.stateAfterRoom;
-      EXPECT_EQ(run.statusAfterRoom, "Terminated");
-    }
-
-    // Every file of the drop holds its whole message, the export data file among them.
-    ASSERT_FALSE(run.messages.empty());
-    const std::vector<std::string> edfFiles = FilesIn(run.edfFolder, ".edf");
-    ASSERT_EQ(edfFiles.size(), 1u);
-    EXPECT_EQ(GetFileNameOfPath(edfFiles.front()), run.edfName);
-    bool edfChecked = false;
-    for (const auto& [service, bytes] : run.messages) {
-      if (app_test::ReadFile(edfFiles.front()) == bytes) edfChecked = true;
-      EXPECT_FALSE(bytes.empty()) << service;
-    }
-    EXPECT_TRUE(edfChecked) << "the export data file does not hold the drop's whole message";
-  }
+TEST(DropFilesInAFolderThatCannotBeMade, TheDropSaysSoAndItsFileIsWrittenAtTheExitOnceThereIsRoom) {
+  CheckDropFileRun({"the folder cannot be made, room only at the exit", Fault::FolderBlocked, Room::AtExit});
 }
 
 // SIGTERM while settings files cannot be written (here: files that are folders) ends the program without a
