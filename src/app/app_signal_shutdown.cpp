@@ -84,6 +84,12 @@ void CSignalShutdown::Watch() {
 void CSignalShutdown::HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t) {
   if (message != kSignalMessage) return;
   const std::string name = SignalName(static_cast<int>(wParam));
+  if (finished) {
+    // Something still holds the program after the quit (a dialog's own loop): it is asked to end again.
+    if (hooks.log) hooks.log(name + " received again: the program is already ending");
+    if (hooks.quit) hooks.quit();
+    return;
+  }
   if (shuttingDown) {
     if (hooks.log) hooks.log(name + " received again: shutting down without waiting for the drops");
     Finish("at once");
@@ -118,4 +124,48 @@ void CSignalShutdown::Finish(const std::string& how) {
   finished = true;
   if (hooks.log && !how.empty()) hooks.log("shutting down: " + how);
   if (hooks.quit) hooks.quit();
+}
+
+// ---- CUnattendedDialogs
+
+CUnattendedDialogs::CUnattendedDialogs(std::function<void(const std::string&)> log)
+    : log(std::move(log)), previous(SetDialogInterface(this)) {}
+
+CUnattendedDialogs::~CUnattendedDialogs() { SetDialogInterface(previous); }
+
+void CUnattendedDialogs::Log(const std::string& what, const std::string& text) {
+  ++logged;
+  // One log line per box: its line breaks become blanks.
+  std::string line = what + text;
+  for (char& c : line)
+    if (c == '\n' || c == '\r') c = ' ';
+  if (log) log(line);
+}
+
+void CUnattendedDialogs::ShowMessage(const std::string& text) { Log("not shown, nobody to answer: ", text); }
+
+bool CUnattendedDialogs::AskYesNo(const std::string& text) {
+  Log("not asked, answered no: ", text);
+  return false;
+}
+
+bool CUnattendedDialogs::AskOkCancel(const std::string& text) {
+  Log("not asked, answered cancel: ", text);
+  return false;
+}
+
+bool CUnattendedDialogs::AskYesNoOrDontAsk(const std::string& text, const std::string&) {
+  Log("not asked, answered no: ", text);
+  return false;
+}
+
+std::optional<std::string> CUnattendedDialogs::InputQuery(const std::string& caption, const std::string&,
+                                                          const std::string&) {
+  Log("not asked, cancelled: ", caption);
+  return std::nullopt;
+}
+
+std::string CUnattendedDialogs::SelectFolder(const std::string& title) {
+  Log("not asked, cancelled: ", title);
+  return {};
 }

@@ -7,13 +7,15 @@
 
 #include "foundation/message_handler.h"
 #include "foundation/timer.h"
+#include "foundation/user_interaction.h"
 #include "platform/event.h"
 
 // SIGTERM and SIGINT end the program the orderly way, as closing the main window does, in a bounded time.
 // The signal handler only writes the signal's number into a pipe (nothing else is safe there); a watcher
 // thread hands it to the GUI thread, which logs it, ends the drops in progress, waits for them to end (at
 // most the drop time limit, checked every poll period) and then asks the program to quit, so that its
-// shut-down writes the configuration. A second signal while that runs ends the wait at once.
+// shut-down writes the configuration. A second signal while that runs ends the wait at once; one after
+// the quit was asked asks it again, which ends any dialog loop still running.
 class CSignalShutdown : public CMessageHandler, private CTimerTarget {
  public:
   struct Hooks {
@@ -54,6 +56,36 @@ class CSignalShutdown : public CMessageHandler, private CTimerTarget {
   platform::Event stop{platform::EventMode::ManualReset};
   std::thread watcher;
   CTimerWithTarget timer{*this};
+};
+
+// A signalled exit has nobody to answer a box: while one of these lives, every message the core would show
+// is logged instead, every question answers no (cancel, nothing chosen), and nothing waits. The boxes that
+// were installed before come back when it goes.
+class CUnattendedDialogs : public CDialogInterface {
+ public:
+  explicit CUnattendedDialogs(std::function<void(const std::string&)> log);
+  ~CUnattendedDialogs() override;
+  CUnattendedDialogs(const CUnattendedDialogs&) = delete;
+  CUnattendedDialogs& operator=(const CUnattendedDialogs&) = delete;
+
+  void ShowMessage(const std::string& text) override;
+  bool AskYesNo(const std::string& text) override;
+  bool AskOkCancel(const std::string& text) override;
+  bool AskYesNoOrDontAsk(const std::string& text, const std::string& valueName) override;
+  std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
+                                        const std::string& text) override;
+  std::string SelectFolder(const std::string& title) override;
+  void MinimizeMainForm() override {}
+
+  // How many messages and questions went to the log instead of the screen.
+  unsigned GetLoggedCount() const { return logged; }
+
+ private:
+  void Log(const std::string& what, const std::string& text);
+
+  std::function<void(const std::string&)> log;
+  CDialogInterface* previous;
+  unsigned logged = 0;
 };
 
 // The signal name as logged: "SIGTERM", "SIGINT", else "signal <n>".

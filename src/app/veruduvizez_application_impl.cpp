@@ -113,6 +113,17 @@ void CVerudUvizezApplicationImpl::EndProbeDropsInProgress() {
   for (std::int32_t id : ids) probeDropManager.StopProbeDrop(id);
 }
 
+std::vector<std::string> CVerudUvizezApplicationImpl::WriteOwedDropFiles() {
+  std::vector<std::string> unsaved;
+  for (auto it = messagingManager.Begin(); it != messagingManager.End(); ++it) {
+    auto* service = dynamic_cast<CBasicTextMessaging*>(it->get());
+    if (!service) continue;
+    for (const std::string& line : service->WriteOwedAutoSaveFiles())
+      unsaved.push_back(service->GetName() + ": " + line);
+  }
+  return unsaved;
+}
+
 bool CVerudUvizezApplicationImpl::IsProbeDropInProgress() { return probeDropManager.AreProbeDropsInProgress(); }
 
 void CVerudUvizezApplicationImpl::RefreshNavigator() {

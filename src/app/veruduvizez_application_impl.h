@@ -50,6 +50,9 @@ class CVerudUvizezApplicationImpl : public CVerudUvizezApplication {
   std::uint32_t LogUnsentTransmissions(std::string& summary);
   // Ends every drop whose acquisition still runs, as its operator's stop would (shut-down on a signal).
   void EndProbeDropsInProgress();
+  // Writes whole every drop file that could not be written while the program ran (the messaging services'
+  // auto-save files); one line ("<service>: <drop>: <file>") per file that still cannot be written.
+  std::vector<std::string> WriteOwedDropFiles();
   bool IsProbeDropInProgress() override;
   // The drop-site text of the main window, appended to the names of new drops while its input is enabled.
   void SetDropSiteText(std::string text) override { probeDropConfigurationManager.GetNaming().SetDropSiteSuffix(text); }

@@ -29,3 +29,21 @@ void CDataSet::NotifyChanged() {
   PostToManager(kDataSetChangedMessage, 0);
   RefreshFrame();
 }
+
+void CDataSet::SetUnsavedFile(int writer, const std::string& fileName) {
+  auto it = unsavedFiles.find(writer);
+  if (fileName.empty()) {
+    if (it == unsavedFiles.end()) return;
+    unsavedFiles.erase(it);
+  } else {
+    if (it != unsavedFiles.end() && it->second == fileName) return;
+    unsavedFiles[writer] = fileName;
+  }
+  RefreshFrame();
+}
+
+std::string CDataSet::GetUnsavedFilesNote() const {
+  std::string names;
+  for (const auto& entry : unsavedFiles) names += (names.empty() ? "" : ", ") + entry.second;
+  return names.empty() ? names : "Not saved: " + names;
+}

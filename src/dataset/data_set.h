@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <ostream>
 #include <string>
 
@@ -57,6 +58,14 @@ class CDataSet : public CSystemElement {
   // Changed as a whole.
   void NotifyChanged();
 
+  // Files that should hold the data set's records but could not be written, one per writer (the run-time id
+  // of a messaging service), told on the data set's own window until the writer has them on disk whole. An
+  // empty text clears the writer's entry; a change refreshes the window.
+  void SetUnsavedFile(int writer, const std::string& fileName);
+  // "Not saved: a.edf, a.dta" (by writer id), or empty when all is on disk.
+  std::string GetUnsavedFilesNote() const;
+
  private:
   CMessageHandlerToken managerTarget;
+  std::map<int, std::string> unsavedFiles;
 };

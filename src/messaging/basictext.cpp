@@ -206,6 +206,16 @@ void CBasicTextMessaging::ResetAllSessions() {
   }
 }
 
+std::vector<std::string> CBasicTextMessaging::WriteOwedAutoSaveFiles() {
+  std::vector<std::string> unsaved;
+  for (auto& entry : sessions) {
+    auto* session = dynamic_cast<CBasicTextDataSetSession*>(entry.second.get());
+    if (session && !session->WriteOwedAutoSaveFile())
+      unsaved.push_back(session->GetName() + ": " + session->GetOwedFileName());
+  }
+  return unsaved;
+}
+
 CBasicTextMessaging::SessionPtr CBasicTextMessaging::FindSession(std::uint32_t dataSetId) {
   auto it = sessions.find(dataSetId);
   return it == sessions.end() ? nullptr : it->second;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "foundation/log.h"
 #include "messaging/basictext_session.h"
@@ -106,6 +107,10 @@ class CBasicTextMessaging : public CMessaging {
   void AssignAutoUseTransports(CBasicTextSession& session);
 
   SessionPtr FindSession(std::uint32_t dataSetId);
+  // A session's auto-save file became owed or was written whole: its row in the list follows.
+  void ShowSessionFileState(std::uint32_t dataSetId) { CDisplay::OnDataSetUpdated(static_cast<int>(dataSetId)); }
+  // Writes every owed auto-save file whole; the names of those that still could not be written.
+  std::vector<std::string> WriteOwedAutoSaveFiles();
 
   // Event log lines.
   void LogBeginConfiguration();

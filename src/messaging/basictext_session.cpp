@@ -11,6 +11,7 @@
 #include "dataset/data_set.h"
 #include "foundation/paths.h"
 #include "foundation/text_codec.h"
+#include "foundation/whole_file.h"
 #include "messaging/basictext.h"
 #include "messaging/messaging_screens.h"
 #include "units/number_text.h"
@@ -57,6 +58,10 @@ std::string BasicTextFreeSavePath(const std::string& stem, const std::string& ex
 namespace {
 // One counter for the whole program: keys of sessions without a data set, from the top down.
 std::uint32_t sessionCounter = 0xFFFFFFFFu;
+std::uint32_t autoSaveRetryPeriodMs = 10000;
+
+constexpr const char* kAutoSaveKeptLine =
+    "The data is kept and written whole to the file as soon as the file can be written.";
 }  // namespace
 
 // ---- CBasicTextSession
@@ -149,7 +154,17 @@ CBasicTextDataSetSession::CBasicTextDataSetSession(CBasicTextMessaging* service,
 }
 
 CBasicTextDataSetSession::~CBasicTextDataSetSession() {
+  retryTimer.reset();
   if (autoSaveFile.is_open()) autoSaveFile.close();
+  // A session that goes while its file is owed (its drop closed, its service removed) tries once more where
+  // the file is named; the data set and the service's own part may be going too, so nothing else is asked.
+  if (autoSaveOwed && (autoSavePath.empty() || !WriteOwedWhole(false)))
+    service->GetLog().Write("Automatically saved data is lost: " + (autoSavePath.empty() ? dataSetName : autoSavePath));
+}
+
+std::uint32_t CBasicTextDataSetSession::GetAutoSaveRetryPeriodMs() { return autoSaveRetryPeriodMs; }
+void CBasicTextDataSetSession::SetAutoSaveRetryPeriodMs(std::uint32_t periodMs) {
+  autoSaveRetryPeriodMs = periodMs;
 }
 
 bool CBasicTextDataSetSession::IsAcquisitionRunning() {
@@ -201,6 +216,8 @@ void CBasicTextDataSetSession::TransmitNewRecords() {
   CheckRebuiltRecords();
   if (!(realTime && running && transmitAtEnd)) QueueNewRecords();
   SaveNewRecords();
+  // The ended drop is whole: an owed file is tried at once.
+  if (autoSaveOwed && !running) WriteOwedAutoSaveFile();
 }
 
 void CBasicTextDataSetSession::OpenAutoSaveFile() {
@@ -213,7 +230,6 @@ void CBasicTextDataSetSession::OpenAutoSaveFile() {
       log.Write("Created folder for automatically saving data: " + folder);
     } else {
       log.Write("Cannot create folder for automatically saving data: " + folder);
-      log.Write("Data will not be saved.");
       folderReady = false;
     }
   }
@@ -225,10 +241,12 @@ void CBasicTextDataSetSession::OpenAutoSaveFile() {
     autoSavePath = BasicTextFreeSavePath(stem, extension);
     autoSaveFile.open(autoSavePath, std::ios::binary | std::ios::out | std::ios::trunc);
   }
-  if (folderReady && autoSaveFile.is_open() && autoSaveFile.good())
+  if (folderReady && autoSaveFile.is_open() && autoSaveFile.good()) {
     log.Write("Created file for automatically saving data: " + autoSavePath);
-  else
-    log.Write("Cannot create file containing automatically saved data: " + autoSavePath);
+    return;
+  }
+  log.Write("Cannot create file containing automatically saved data: " + autoSavePath);
+  AutoSaveFailed("");
 }
 
 void CBasicTextDataSetSession::TrimAutoSaveFile() {
@@ -242,11 +260,7 @@ void CBasicTextDataSetSession::TrimAutoSaveFile() {
   std::filesystem::resize_file(autoSavePath, size, error);
   if (!error) autoSaveFile.open(autoSavePath, std::ios::binary | std::ios::out | std::ios::app);
   if (!error && autoSaveFile.is_open() && autoSaveFile.good()) return;
-  ++autoSaveErrors;
-  CLog& log = service->GetLog();
-  log.Write("Cannot write automatically saved data: " + autoSavePath);
-  log.Write("Data will not be saved.");
-  autoSaveFile.close();
+  AutoSaveFailed("Cannot write automatically saved data: " + autoSavePath);
 }
 
 void CBasicTextDataSetSession::SaveNewRecords() {
@@ -262,23 +276,98 @@ void CBasicTextDataSetSession::SaveNewRecords() {
   constexpr std::size_t kBlock = 32 * 1024;
   std::string block;
   block.reserve(kBlock);
-  while (savedCount < records.size()) {
+  // Records count as saved once the flush has them on disk: a failed flush may have cut any of them.
+  std::size_t end = savedCount;
+  while (end < records.size()) {
     block.clear();
-    std::size_t end = savedCount;
     while (end < records.size() &&
            (block.empty() || block.size() + records[end].GetBytes().size() <= kBlock))
       block += records[end++].GetBytes();
     autoSaveFile.write(block.data(), static_cast<std::streamsize>(block.size()));
     if (!autoSaveFile.good()) break;
-    savedCount = static_cast<std::uint32_t>(end);
   }
   autoSaveFile.flush();
-  if (autoSaveFile.good()) return;
+  if (autoSaveFile.good()) {
+    savedCount = static_cast<std::uint32_t>(end);
+    return;
+  }
+  AutoSaveFailed("Cannot write automatically saved data: " + autoSavePath);
+}
+
+void CBasicTextDataSetSession::AutoSaveFailed(const std::string& line) {
   ++autoSaveErrors;
   CLog& log = service->GetLog();
-  log.Write("Cannot write automatically saved data: " + autoSavePath);
-  log.Write("Data will not be saved.");
-  autoSaveFile.close();
+  if (!line.empty()) log.Write(line);
+  log.Write(kAutoSaveKeptLine);
+  if (autoSaveFile.is_open()) autoSaveFile.close();
+  // A write that failed half-way left part of a record: the file is cut back to the records it holds whole
+  // (shrinking a file needs no room on the disk), so that it never ends in a cut row.
+  std::uintmax_t whole = 0;
+  const std::size_t held = std::min<std::size_t>(savedCount, records.size());
+  for (std::size_t i = 0; i < held; ++i) whole += records[i].GetBytes().size();
+  savedCount = static_cast<std::uint32_t>(held);
+  std::error_code error;
+  if (!autoSavePath.empty() && std::filesystem::is_regular_file(autoSavePath, error)) {
+    const std::uintmax_t size = std::filesystem::file_size(autoSavePath, error);
+    if (!error && size > whole) std::filesystem::resize_file(autoSavePath, whole, error);
+  }
+  const bool wasOwed = autoSaveOwed;
+  autoSaveOwed = true;
+  owedToldOnRetry = false;
+  if (!retryTimer) retryTimer = std::make_unique<CTimerWithTarget>(retryTarget);
+  retryTimer->Start(autoSaveRetryPeriodMs);
+  if (!wasOwed) TellOwedState();
+}
+
+bool CBasicTextDataSetSession::WriteOwedAutoSaveFile() { return WriteOwedWhole(true); }
+
+bool CBasicTextDataSetSession::WriteOwedWhole(bool tell) {
+  if (!autoSaveOwed) return true;
+  CLog& log = service->GetLog();
+  bool written = false;
+  if (autoSavePath.empty()) {
+    // The folder could not be made: it is tried again, and the file gets its name once it exists.
+    const std::string folder = service->GetAutoSaveFolder();
+    if (FolderExists(folder) || CreateFolder(folder))
+      autoSavePath =
+          BasicTextFreeSavePath(folder + NameToFileName(dataSetName), service->GetSavedMessagesExtension());
+  }
+  const std::size_t count = records.size();
+  if (!autoSavePath.empty()) {
+    written = WriteWholeFile(autoSavePath, [this, count](std::ostream& stream) {
+      for (std::size_t i = 0; i < count && stream.good(); ++i)
+        stream.write(records[i].GetBytes().data(), static_cast<std::streamsize>(records[i].GetBytes().size()));
+      return stream.good();
+    });
+  }
+  if (!written) {
+    if (!owedToldOnRetry) log.Write("Still cannot write automatically saved data: " + GetOwedFileName());
+    owedToldOnRetry = true;
+    return false;
+  }
+  savedCount = static_cast<std::uint32_t>(count);
+  autoSaveOwed = false;
+  if (retryTimer) retryTimer->Stop();
+  log.Write("Wrote automatically saved data whole: " + autoSavePath);
+  if (!tell) return true;  // the session is going: no later records
+  // Later records are appended as before.
+  autoSaveFile.open(autoSavePath, std::ios::binary | std::ios::out | std::ios::app);
+  if (!autoSaveFile.is_open() || !autoSaveFile.good()) {
+    AutoSaveFailed("Cannot write automatically saved data: " + autoSavePath);
+    return false;
+  }
+  TellOwedState();
+  return true;
+}
+
+std::string CBasicTextDataSetSession::GetOwedFileName() {
+  if (!autoSavePath.empty()) return GetFileNameOfPath(autoSavePath);
+  return NameToFileName(dataSetName) + service->GetSavedMessagesExtension();
+}
+
+void CBasicTextDataSetSession::TellOwedState() {
+  dataSet->SetUnsavedFile(service->GetId(), autoSaveOwed ? GetOwedFileName() : std::string());
+  service->ShowSessionFileState(GetKey());
 }
 
 std::string CBasicTextDataSetSession::GetDescriptionText() {

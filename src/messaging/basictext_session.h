@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/timer.h"
 #include "messaging/basictext_record.h"
 #include "messaging/basictext_transport.h"
 
@@ -118,8 +119,19 @@ class CBasicTextDataSetSession : public CBasicTextSession {
   CDataSet* GetDataSet() const { return dataSet; }
   std::uint32_t GetTransmittedCount() const { return transmittedCount; }
   std::uint32_t GetSavedCount() const { return savedCount; }
-  // Failed writes of the auto-save file (after the first one the file is given up).
+  // Failed makes and writes of the auto-save file, retries included.
   std::uint32_t GetAutoSaveErrorCount() const { return autoSaveErrors; }
+  // Whether the auto-save file does not hold the session's records whole (they are kept, and owed to it).
+  bool IsAutoSaveOwed() const { return autoSaveOwed; }
+  // Writes an owed auto-save file whole; true when nothing is owed any more.
+  bool WriteOwedAutoSaveFile();
+  // What an owed file is called where the operator looks: its name, or the service's type name while it has
+  // none (its folder could not be made).
+  std::string GetOwedFileName();
+
+  // The period of the retries of an owed file (tests shorten it).
+  static std::uint32_t GetAutoSaveRetryPeriodMs();
+  static void SetAutoSaveRetryPeriodMs(std::uint32_t periodMs);
 
   // Degrees, minutes with five decimals and the hemisphere letter ("45 30.00000N"); empty for 0.
   static std::string FormatPosition(double value, bool latitude);
@@ -133,6 +145,16 @@ class CBasicTextDataSetSession : public CBasicTextSession {
  private:
   std::string PositionText(int attribute, bool latitude);
   void CheckRebuiltRecords();
+  // The file failed: it is cut back to the records it holds whole, and they are owed to it from then on.
+  void AutoSaveFailed(const std::string& line);
+  bool WriteOwedWhole(bool tell);
+  void TellOwedState();
+
+  struct RetryTarget : CTimerTarget {
+    explicit RetryTarget(CBasicTextDataSetSession& session) : session(session) {}
+    void OnTimer() override { session.WriteOwedAutoSaveFile(); }
+    CBasicTextDataSetSession& session;
+  };
 
   CDataSet* dataSet;
   CBasicTextMessaging* service;
@@ -145,5 +167,9 @@ class CBasicTextDataSetSession : public CBasicTextSession {
   std::uint32_t transmittedCount = 0;
   std::uint32_t savedCount = 0;
   std::uint32_t autoSaveErrors = 0;
+  bool autoSaveOwed = false;
+  bool owedToldOnRetry = false;  // a failed retry is logged once per owed spell
+  RetryTarget retryTarget{*this};
+  std::unique_ptr<CTimerWithTarget> retryTimer;  // made when a file is first owed
   Records sentBeforeReset;  // the records of the build that went out, while a rebuild is checked
 };

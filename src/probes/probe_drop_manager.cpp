@@ -279,6 +279,15 @@ void CProbeDropManagerImpl::CloseProbeDrop(std::int32_t id) {
 void CProbeDropManagerImpl::ConfirmCloseProbeDrop(std::int32_t id) {
   const std::string name = GetElementName(id);
   if (name.empty()) return;
+  // A drop whose files could not be written is asked about every time: closing it loses what it measured.
+  CDataSet* drop = FindProbeDrop(id);
+  const std::string unsaved = drop ? drop->GetUnsavedFilesNote() : std::string();
+  if (!unsaved.empty()) {
+    if (AskYesNo("Close " + name + "?\n\n" + unsaved + ". These files could not be written, and what the drop " +
+                 "measured is lost when it closes. Make room on the disk or save the drop by hand first."))
+      CloseProbeDrop(id);
+    return;
+  }
   if (AskYesNoOrDontAsk("Close " + name + "?")) CloseProbeDrop(id);
 }
 

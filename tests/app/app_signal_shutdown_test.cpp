@@ -44,6 +44,7 @@ TEST(SignalShutdown, SignalsTakeTheOrderlyWayOutWithinABoundedTime) {
     bool secondSignal;
     std::vector<std::string> steps;
     int ticksToQuit;
+    int quits = 1;
   } cases[] = {
       {"no drop", SIGTERM, false, true, false, {"SIGTERM received: shutting down", "quit"}, 0},
       {"a drop that ends", SIGINT, true, true, false,
@@ -58,6 +59,10 @@ TEST(SignalShutdown, SignalsTakeTheOrderlyWayOutWithinABoundedTime) {
        {"SIGTERM received: shutting down, ending the drops in progress first", "end drops",
         "SIGTERM received again: shutting down without waiting for the drops", "shutting down: at once", "quit"},
        0},
+      // Something still holds the program after the quit (a dialog's loop): the quit is asked again.
+      {"a signal after the quit", SIGTERM, false, true, true,
+       {"SIGTERM received: shutting down", "quit", "SIGTERM received again: the program is already ending", "quit"},
+       0, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -74,7 +79,7 @@ TEST(SignalShutdown, SignalsTakeTheOrderlyWayOutWithinABoundedTime) {
       EXPECT_TRUE(shutdown.IsShuttingDown());
       if (c.secondSignal) {
         ASSERT_EQ(::raise(c.signal), 0);
-        ASSERT_TRUE(driver.RunUntil([&] { return program.quits == 1; }, 10000));
+        ASSERT_TRUE(driver.RunUntil([&] { return program.quits == c.quits; }, 10000));
       }
       int ticks = 0;
       while (program.quits == 0 && ticks < 50) {
@@ -86,13 +91,52 @@ TEST(SignalShutdown, SignalsTakeTheOrderlyWayOutWithinABoundedTime) {
       clock.Advance(1000);
       driver.ProcessPending();
     }
-    EXPECT_EQ(program.quits, 1);
+    EXPECT_EQ(program.quits, c.quits);
     EXPECT_EQ(program.steps, c.steps);
   }
   // Once the shut-down is gone, the signals' own handling is back.
   struct sigaction now {};
   ASSERT_EQ(::sigaction(SIGTERM, nullptr, &now), 0);
   EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
+// While a signalled exit runs, every box goes to the log in one line and every question answers no; the boxes
+// installed before are back afterwards.
+TEST(UnattendedDialogs, BoxesAreLoggedAndQuestionsAnsweredNo) {
+  struct Shown : CDialogInterface {
+    void ShowMessage(const std::string&) override { ++shown; }
+    bool AskYesNo(const std::string&) override { return true; }
+    bool AskOkCancel(const std::string&) override { return true; }
+    bool AskYesNoOrDontAsk(const std::string&, const std::string&) override { return true; }
+    std::optional<std::string> InputQuery(const std::string&, const std::string&, const std::string& t) override {
+      return t;
+    }
+    std::string SelectFolder(const std::string&) override { return "/tmp/"; }
+    void MinimizeMainForm() override {}
+    int shown = 0;
+  } screen;
+  CDialogInterface* before = SetDialogInterface(&screen);
+  std::vector<std::string> lines;
+  {
+    CUnattendedDialogs unattended([&lines](const std::string& line) { lines.push_back(line); });
+    ::ShowMessage("The settings file zr40.cfg could not be written.\n\nRetry later.");
+    EXPECT_FALSE(::AskYesNo("Wait for the ports?"));
+    EXPECT_FALSE(::AskYesNoOrDontAsk("Close T7?"));
+    std::string text = "kept";
+    EXPECT_FALSE(::InputQueryText("Folder", "Where?", text));
+    EXPECT_EQ(text, "kept");
+    EXPECT_EQ(::SelectFolder("Choose"), "");
+    EXPECT_EQ(unattended.GetLoggedCount(), 5u);
+  }
+  EXPECT_EQ(screen.shown, 0);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "not shown, nobody to answer: The settings file zr40.cfg could not be written.  Retry later.",
+                       "not asked, answered no: Wait for the ports?", "not asked, answered no: Close T7?",
+                       "not asked, cancelled: Folder", "not asked, cancelled: Choose"}));
+  EXPECT_EQ(GetDialogInterface(), &screen);
+  ::ShowMessage("shown again");
+  EXPECT_EQ(screen.shown, 1);
+  SetDialogInterface(before);
 }
 
 }  // namespace

@@ -146,7 +146,7 @@ TEST(AutoSave, NamesAndFolders) {
   const std::string log = messaging_test::LogText(f.format->GetLog());
   for (const std::string& line :
        {"Folder for automatically saving data does not exist: " + blocker + "/sub/",
-        "Cannot create folder for automatically saving data: " + blocker + "/sub/", std::string("Data will not be saved."),
+        "Cannot create folder for automatically saving data: " + blocker + "/sub/",
         std::string("Cannot create file containing automatically saved data: ")})
     EXPECT_NE(log.find(line), std::string::npos) << line;
 }
@@ -199,36 +199,138 @@ TEST(AutoSave, TheFileIsMadeWithTheFirstRecord) {
   EXPECT_EQ(ReadFile(session->GetFileName()), "DROP Drop 4\r\n0,1.00\r\n");
 }
 
-// A write of the auto-save file that fails (here: the file-size limit) is counted and logged, and the file is
-// given up; the records still reach the ports.
-TEST(AutoSave, WriteFailureIsCountedAndLogged) {
-  Fixture f;
-  auto port = f.format->AddUDPPort();
-  port->SetAutoUse();
-  auto drop = f.AddDrop("Drop 10");
-  auto session = std::dynamic_pointer_cast<CBasicTextDataSetSession>(f.format->FindSession(drop->GetId()));
+// Writes of files beyond a size fail while one of these lives, as they do on a full disk (the write that crosses
+// the size is cut short, the next one fails); the size is the whole process's.
+struct FileSizeLimit {
+  explicit FileSizeLimit(rlim_t bytes) : previous(std::signal(SIGXFSZ, SIG_IGN)) {
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() { Lift(); }
+  void Lift() {
+    if (lifted) return;
+    lifted = true;
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+  }
   rlimit old{};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 64;
-  ::setrlimit(RLIMIT_FSIZE, &small);
-  drop->samples.assign(40, 12345.678);
-  drop->NotifyUpdated();
+  void (*previous)(int);
+  bool lifted = false;
+};
+
+// An auto-save file that cannot be written (the disk fills mid-drop, or its folder cannot be made) loses
+// nothing: the file is cut back to the records it holds whole, the drop tells that it is not saved, and the
+// whole message is written once there is room again: at the next retry while the drop runs, when it ends,
+// or when the program ends. The records still reach the ports all along.
+TEST(AutoSave, AFileThatCannotBeWrittenIsWrittenWholeOnceItCan) {
+  enum class Fault { DiskFills, FolderBlocked };
+  enum class Room { WhileRunning, AtTheEnd, AtExit };
+  const struct {
+    const char* what;
+    Fault fault;
+    Room room;
+  } cases[] = {
+      {"disk fills, room while running", Fault::DiskFills, Room::WhileRunning},
+      {"disk fills, room at the end", Fault::DiskFills, Room::AtTheEnd},
+      {"disk fills, room at exit", Fault::DiskFills, Room::AtExit},
+      {"folder blocked, room while running", Fault::FolderBlocked, Room::WhileRunning},
+      {"folder blocked, room at exit", Fault::FolderBlocked, Room::AtExit},
+  };
+  const std::uint32_t period = CBasicTextDataSetSession::GetAutoSaveRetryPeriodMs();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f;
+    auto port = f.format->AddUDPPort();
+    port->SetAutoUse();
+    const std::string base = pelagon_test::MakeTempDir("autosave-owed") + "/";
+    const std::string blocker = base + "blocker";
+    if (c.fault == Fault::FolderBlocked) std::ofstream(blocker) << "x";
+    f.format->SetAutoSaveFolder(c.fault == Fault::FolderBlocked ? blocker + "/messages/" : base);
+    // No retry comes by itself until the test makes room.
+    CBasicTextDataSetSession::SetAutoSaveRetryPeriodMs(c.room == Room::WhileRunning ? 1 : 3600000);
+    auto drop = f.AddDrop("Drop 10");
+    auto session = std::dynamic_pointer_cast<CBasicTextDataSetSession>(f.format->FindSession(drop->GetId()));
+    ASSERT_TRUE(session);
+    std::string path;
+    {
+      std::unique_ptr<FileSizeLimit> full;
+      if (c.fault == Fault::DiskFills) {
+        f.AddSamples(*drop, {1.0});
+        path = session->GetFileName();
+        ASSERT_EQ(ReadFile(path), "DROP Drop 10\r\n0,1.00\r\n");
+        full = std::make_unique<FileSizeLimit>(30);  // room for part of the next row only
+      }
+      f.AddSamples(*drop, {12345.678, 2.0, 3.0});
+      EXPECT_TRUE(session->IsAutoSaveOwed());
+      EXPECT_EQ(session->GetAutoSaveErrorCount(), 1u);
+      if (c.fault == Fault::DiskFills) {
+        EXPECT_EQ(ReadFile(path), "DROP Drop 10\r\n0,1.00\r\n") << "a cut row is left in the file";
+        EXPECT_EQ(drop->GetUnsavedFilesNote(), "Not saved: " + GetFileNameOfPath(path));
+      } else {
+        EXPECT_EQ(drop->GetUnsavedFilesNote(), "Not saved: Drop 10" + f.format->GetSavedMessagesExtension());
+      }
+      f.AddSamples(*drop, {4.0});
+      f.driver.ProcessPending();
+      EXPECT_TRUE(session->IsAutoSaveOwed()) << "written while there is no room";
+      EXPECT_EQ(port->GetRecordsQueued(), c.fault == Fault::DiskFills ? 6 : 5);
+      if (c.room == Room::AtTheEnd) {
+        f.EndAcquisition(*drop);
+        EXPECT_TRUE(session->IsAutoSaveOwed());
+      }
+      // Room is made.
+      if (full) full->Lift();
+      if (c.fault == Fault::FolderBlocked) std::remove(blocker.c_str());
+    }
+    switch (c.room) {
+      case Room::WhileRunning:
+        EXPECT_TRUE(f.driver.RunUntil([&] { return !session->IsAutoSaveOwed(); }, 20000));
+        break;
+      case Room::AtTheEnd:
+        drop->NotifyChanged();  // the ended drop processed again, as an edit does
+        f.driver.ProcessPending();
+        break;
+      case Room::AtExit:
+        EXPECT_TRUE(session->IsAutoSaveOwed());
+        EXPECT_TRUE(f.format->WriteOwedAutoSaveFiles().empty());
+        break;
+    }
+    EXPECT_FALSE(session->IsAutoSaveOwed());
+    EXPECT_EQ(drop->GetUnsavedFilesNote(), "");
+    path = session->GetFileName();
+    ASSERT_NE(path, "");
+    EXPECT_EQ(ReadFile(path), f.SessionBytes(drop->GetId()));
+    // Later records are appended as before.
+    if (c.room != Room::AtTheEnd) {
+      f.AddSamples(*drop, {5.0});
+      EXPECT_EQ(ReadFile(path), f.SessionBytes(drop->GetId()));
+    }
+    const std::string log = messaging_test::LogDisplayText(f.format->GetLog());
+    EXPECT_NE(log.find("Wrote automatically saved data whole: " + path), std::string::npos) << log;
+    if (c.fault == Fault::DiskFills)
+      EXPECT_NE(log.find("Cannot write automatically saved data: " + path), std::string::npos) << log;
+  }
+  CBasicTextDataSetSession::SetAutoSaveRetryPeriodMs(period);
+}
+
+// While the disk stays full, the program's end says which files could not be written; a drop closed meanwhile
+// logs that its data is lost.
+TEST(AutoSave, AFileThatStaysUnwritableIsNamedAtTheEnd) {
+  Fixture f;
+  const std::string base = pelagon_test::MakeTempDir("autosave-lost") + "/";
+  const std::string blocker = base + "blocker";
+  std::ofstream(blocker) << "x";
+  f.format->SetAutoSaveFolder(blocker + "/messages/");
+  auto drop = f.AddDrop("Drop 12");
+  f.AddSamples(*drop, {1.0});
+  const std::vector<std::string> unsaved = f.format->WriteOwedAutoSaveFiles();
+  ASSERT_EQ(unsaved.size(), 1u);
+  EXPECT_EQ(unsaved.front(), "Drop 12: Drop 12" + f.format->GetSavedMessagesExtension());
+  f.drops.RemoveById(drop->GetId());
   f.driver.ProcessPending();
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, previous);
-  EXPECT_EQ(session->GetAutoSaveErrorCount(), 1u);
-  const std::string path = session->GetFileName();
-  ASSERT_NE(path, "");
-  EXPECT_EQ(port->GetRecordsQueued(), 41);
-  f.AddSamples(*drop, {1.0});  // nothing more is tried
-  EXPECT_EQ(session->GetAutoSaveErrorCount(), 1u);
-  EXPECT_LE(ReadFile(path).size(), 64u);
-  // The log's own file was over the limit too: its display keeps the line.
-  f.driver.ProcessPending();
-  EXPECT_NE(messaging_test::LogDisplayText(f.format->GetLog()).find("Cannot write automatically saved data: " + path),
-            std::string::npos);
+  const std::string log = messaging_test::LogDisplayText(f.format->GetLog());
+  EXPECT_NE(log.find("Automatically saved data is lost: Drop 12"), std::string::npos) << log;
 }
 
 // A drop whose message is rebuilt shorter once it has ended (its profile cut back to its last measurement)
@@ -246,7 +348,7 @@ TEST(AutoSave, AnEndedDropWhoseMessageShrankCutsItsFileBack) {
   } cases[] = {
       {"ended", true, false, shortened, 0},
       {"still running", false, false, whole, 0},
-      {"ended, the file gone", true, true, "", 1},
+      {"ended, the file gone: made again whole", true, true, shortened, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -269,14 +371,11 @@ TEST(AutoSave, AnEndedDropWhoseMessageShrankCutsItsFileBack) {
     }
     EXPECT_EQ(f.SessionBytes(drop->GetId()), shortened);
     EXPECT_EQ(ReadFile(path), c.file);
-    EXPECT_EQ(FileExists(path), !c.fileRemoved);
     EXPECT_EQ(session->GetAutoSaveErrorCount(), c.errors);
     EXPECT_EQ(port->GetRecordsQueued(), 5) << "what went out is not sent again";
     // The rebuilt message grows again: the file follows it from where it was cut.
     f.AddSamples(*drop, {5.0});
-    if (!c.fileRemoved) {
-      EXPECT_EQ(ReadFile(path), c.ended ? shortened + "2,5.00\r\n" : whole);
-    }
+    EXPECT_EQ(ReadFile(path), c.ended ? shortened + "2,5.00\r\n" : whole);
   }
 }
 

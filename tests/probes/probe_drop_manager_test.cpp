@@ -78,6 +78,29 @@ TEST(ProbeDropManager, AStartedDropIsOpenedRegisteredStoppedAndClosedOnRequest) 
   EXPECT_TRUE(drop.expired());
 }
 
+// A drop whose file could not be written is closed only after a plain question that names the file: its
+// measurements go with it, and "don't ask again" does not pass over that.
+TEST(ProbeDropManager, ClosingADropWithAnUnwrittenFileAsksEveryTime) {
+  CDropRun run;
+  pelagon_test::CScriptedDialogs dialogs;
+  CProbeDropManagerImpl& manager = run.Manager();
+  std::int32_t id = 0;
+  manager.StartProbeDropOnDevice("T7", "Unit 1", id, false);
+  std::weak_ptr<CFakeLiveDrop> drop = run.probe->created.back();
+  manager.StopProbeDrop(id);
+  drop.lock()->SetUnsavedFile(7, "T7_00001.edf");
+  dialogs.answers = {false, true};
+  for (int i = 0; i < 2; ++i) {
+    drop.lock()->RequestClose();
+    run.driver.ProcessPending();
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.back().rfind("yesno: Close XBT T-7 20240307142509?\n\nNot saved: T7_00001.edf.", 0), 0u)
+        << dialogs.shown.back();
+  }
+  EXPECT_EQ(manager.GetDataSetCount(), 0u);
+  EXPECT_TRUE(drop.expired());
+}
+
 TEST(ProbeDropManager, ClosingARunningDropAtOnceReleasesIt) {
   CDropRun run;
   std::int32_t id = 0;

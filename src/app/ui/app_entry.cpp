@@ -22,6 +22,7 @@
 #include "foundation/error.h"
 #include "foundation/log.h"
 #include "foundation/ui/foundation_qt_user_interaction.h"
+#include "foundation/user_interaction.h"
 #include "geomag/ui/magnetic_field_form.h"
 #include "hostremote/ui/hostremote_frame.h"
 #include "location/ui/location_frame.h"
@@ -108,6 +109,8 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   std::unique_ptr<CSignalShutdown> signalShutdown;
   platform::DispatchExceptionHook previousHook;
   bool hookInstalled = false;
+  bool signalled = false;
+  std::unique_ptr<CUnattendedDialogs> unattended;
   int exitCode = 0;
   try {
     navigator = std::make_unique<CSystemNavigator>();
@@ -142,14 +145,31 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
     if (hooks.beforeLoop) hooks.beforeLoop(*application, *mainForm);
     gui.setQuitOnLastWindowClosed(true);
     if (!quitAsked) gui.exec();
+    signalled = signalShutdown->IsShuttingDown();
+    // Nobody answers a box on a signalled exit: what would be shown is logged, and the exit never waits.
+    if (signalled)
+      unattended = std::make_unique<CUnattendedDialogs>([](const std::string& line) { ProgramLog().Write(line); });
     std::string unsent;
-    if (signalShutdown->IsShuttingDown()) application->LogUnsentTransmissions(unsent);
+    if (signalled) application->LogUnsentTransmissions(unsent);
+    // The drops before the settings: what they measured matters most, and a kill may cut the exit short.
+    const std::vector<std::string> unsaved = application->WriteOwedDropFiles();
+    std::string unsavedText;
+    for (const std::string& line : unsaved) {
+      ProgramLog().Write("drop file not written at exit: " + line);
+      unsavedText += line + "\n";
+    }
+    if (!unsaved.empty())
+      ::ShowMessage("These files of drops could not be written, and what they hold is lost:\n\n" + unsavedText);
     application->Shutdown();
-    if (signalShutdown->IsShuttingDown()) ProgramLog().Write("configuration written, program ends");
+    if (signalled)
+      ProgramLog().Write(unattended->GetLoggedCount() == 0 ? "configuration written, program ends"
+                                                           : "program ends; what could not be written is logged above");
   } catch (...) {
     // Shown once, with the error's own text; nothing is saved after a failure.
     const std::string text = GetExceptionText(std::current_exception());
-    if (environment)
+    if (signalled)
+      ProgramLog().Write(text);
+    else if (environment)
       environment->ShowMessage(text);
     else
       std::cerr << text << '\n';
@@ -157,6 +177,7 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
     // read a start that never came up, and saved nothing, as a success.
     exitCode = 1;
   }
+  unattended.reset();
   // The window goes first (it shows the navigator's tree), then the environment, the application and the
   // navigator, in that order.
   signalShutdown.reset();

@@ -25,6 +25,12 @@ bool SaveSession(CBasicTextSession& session, const std::string& path) {
   return !file.fail();
 }
 
+// A save by hand is also the moment to write the session's own auto-save file, when it is owed.
+void ContainerWriteOwedAutoSave(CBasicTextSession& session) {
+  if (auto* dataSetSession = dynamic_cast<CBasicTextDataSetSession*>(&session))
+    dataSetSession->WriteOwedAutoSaveFile();
+}
+
 }  // namespace
 
 TBasicTextMessagingContainerFrame::TBasicTextMessagingContainerFrame(CBasicTextMessaging* messaging,
@@ -86,21 +92,25 @@ std::string TBasicTextMessagingContainerFrame::GetDataSetIdColumnText(CDataSet* 
 void TBasicTextMessagingContainerFrame::SetDataSetItem(QTreeWidgetItem* row, CDataSet& dataSet) {
   row->setText(kDataSetId, ToQString(GetDataSetIdColumnText(&dataSet)));
   row->setText(kSerialNumber, ToQString(GetSerialNumberColumnText(&dataSet)));
-  row->setText(kStatus, ToQString(GetStatusColumnText(&dataSet)));
+  std::string status = GetStatusColumnText(&dataSet);
   row->setText(kLaunchTime, ToQString(GetLaunchTimeColumnText(&dataSet)));
   row->setText(kPartNumber, ToQString(GetPartNumberColumnText(&dataSet)));
   for (int column = kSerialNumber; column <= kPartNumber; ++column) row->setTextAlignment(column, Qt::AlignCenter);
   if (auto session = messaging->FindSession(static_cast<std::uint32_t>(RowId(row)))) {
     row->setText(kPorts, ToQString(session->GetTransportsText()));
     std::string file = session->GetFileName();
+    // A file that does not hold the drop whole is told where the operator reads the drop's state.
     auto* dataSetSession = dynamic_cast<CBasicTextDataSetSession*>(session.get());
     // The bare name of a file whose writing failed would pass for a saved file: a failure shown as success.
-    if (!file.empty() && dataSetSession && dataSetSession->GetAutoSaveErrorCount() > 0)
-      file += " (not saved: write failed)";
+    if (dataSetSession && dataSetSession->IsAutoSaveOwed()) {
+      status += status.empty() ? "Not saved" : " - not saved";
+      file = (file.empty() ? dataSetSession->GetOwedFileName() : file) + " (not saved: write failed)";
+    }
     row->setText(kFileName, PathToQString(file));
   } else {
     row->setText(kPorts, QString());
   }
+  row->setText(kStatus, ToQString(status));
   if (row->text(kFileName).isEmpty()) row->setText(kFileName, ToQString(GetFileNameColumnText(&dataSet)));
 }
 
@@ -190,6 +200,7 @@ void TBasicTextMessagingContainerFrame::MenuSendToFileClick() {
   if (!HasFileExtension(path, extension)) path += extension;
   // Overwritten without a question, as the dialog offered; a failure is not passed over in silence.
   if (!SaveSession(*session, path)) ::ShowMessage("The file " + path + " could not be written.");
+  ContainerWriteOwedAutoSave(*session);
 }
 
 void TBasicTextMessagingContainerFrame::MenuSendAllToFileClick() {
@@ -222,6 +233,7 @@ void TBasicTextMessagingContainerFrame::MenuSendAllToFileClick() {
       ++written;
     else
       ++failed;
+    ContainerWriteOwedAutoSave(*session);
   }
   // The files written are counted and the failures named: counting rows would report a failed write as saved.
   std::string message = "Saved " + std::to_string(written) + " " + extension + " files to: \n\n" + folder;

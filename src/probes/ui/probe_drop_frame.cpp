@@ -866,19 +866,27 @@ void TProbeDropFrame::ShowPosition() {
 // ---- State texts
 
 QString TProbeDropFrame::GetStateText(CProbeDropAcquisition& acquisition) {
+  QString text;
   switch (acquisition.GetState()) {
     case StateVerifyingLaunch:
-      return GetVerifyingLaunchText(acquisition);
+      text = GetVerifyingLaunchText(acquisition);
+      break;
     case StateTerminated:
-      return ToQString(JoinInformationTexts(
+      text = ToQString(JoinInformationTexts(
           {ToAnsiString(GetTerminationText(acquisition)), acquisition.GetPositionNote()}));
+      break;
     case StateError:
-      return GetErrorText(acquisition);
-    default: {
-      return ToQString(JoinInformationTexts({GetFixedStateText(acquisition.GetState()), acquisition.GetLinkNote(),
+      text = GetErrorText(acquisition);
+      break;
+    default:
+      text = ToQString(JoinInformationTexts({GetFixedStateText(acquisition.GetState()), acquisition.GetLinkNote(),
                                              acquisition.GetLostRecordsNote(), acquisition.GetPositionNote()}));
-    }
+      break;
   }
+  // A drop whose file could not be written says so in every state: a finished drop must not look saved.
+  const std::string unsaved = acquisition.GetUnsavedFilesNote();
+  if (!unsaved.empty()) text += (text.isEmpty() ? QString() : QStringLiteral(" - ")) + ToQString(unsaved);
+  return text;
 }
 
 QString TProbeDropFrame::GetErrorText(CProbeDropAcquisition& acquisition) {

@@ -42,11 +42,25 @@ std::string Listing(const std::string& folder) {
   return text;
 }
 
+// The program's log lines of every run in this process: the program opens its log once, in the documents
+// folder of the first run, so a later run's lines are found there.
+std::string ProgramLogsOfThisProcess() {
+  std::string text;
+  const std::string home = pelagon_test::TemporaryHome();
+  if (home.empty() || !fs::exists(home)) return text;
+  for (const auto& entry : fs::recursive_directory_iterator(home))
+    if (entry.is_regular_file() && entry.path().filename().string().rfind("Pelagon_", 0) == 0 &&
+        entry.path().extension() == ".log")
+      text += app_test::ReadFile(entry.path().string());
+  return text;
+}
+
 // The whole program with a T-7 drop running on the simulated unit: SIGTERM ends the drop, whose data file is
 // written, writes the configuration and the log lines of the orderly way out, and the program quits.
 TEST(ProgramRun, SigtermDuringADropOnTheSimulatedUnitEndsItWritesItsFilesAndQuits) {
   const std::string config = app_test::UseFreshDocumentsFolder();
   const std::string documents = config.substr(0, config.size() - std::string("config/").size());
+  const std::size_t logBefore = ProgramLogsOfThisProcess().size();
   ZR40Timing::CScaleGuard timing(1, 1000);
   unitsim::UnitSimulator sim(program_run_test::T7SimulatorOptions());
   sim.SetScenario(program_run_test::T7Scenario());
@@ -95,9 +109,8 @@ TEST(ProgramRun, SigtermDuringADropOnTheSimulatedUnitEndsItWritesItsFilesAndQuit
   EXPECT_EQ(shownWhenSignalled.rfind("Probe drop in progress", 0), 0u) << shownWhenSignalled;
 
   // The program's log tells the way out; the drop's data and the configuration are on disk.
-  std::string log;
-  for (const auto& entry : fs::directory_iterator(documents + "log"))
-    if (entry.path().filename().string().rfind("Pelagon_", 0) == 0) log += app_test::ReadFile(entry.path().string());
+  // The program opens its log once per process: an earlier run's documents folder holds it.
+  const std::string log = ProgramLogsOfThisProcess().substr(logBefore);
   EXPECT_NE(log.find("SIGTERM received: shutting down, ending the drops in progress first"), std::string::npos) << log;
   EXPECT_NE(log.find("configuration written, program ends"), std::string::npos) << log;
   // The drop's export data file, written as the drop ended.
@@ -106,19 +119,6 @@ TEST(ProgramRun, SigtermDuringADropOnTheSimulatedUnitEndsItWritesItsFilesAndQuit
   for (const char* file : {"probeconfig/probeconfig.cfg", "zr40/zr40.cfg", "messaging/messaging.cfg"})
     EXPECT_TRUE(fs::exists(config + file)) << file;
   unit.reset();
-}
-
-// The program's log lines of every run in this process: the program opens its log once, in the documents
-// folder of the first run, so a later run's lines are found there.
-std::string ProgramLogsOfThisProcess() {
-  std::string text;
-  const std::string home = pelagon_test::TemporaryHome();
-  if (home.empty() || !fs::exists(home)) return text;
-  for (const auto& entry : fs::recursive_directory_iterator(home))
-    if (entry.is_regular_file() && entry.path().filename().string().rfind("Pelagon_", 0) == 0 &&
-        entry.path().extension() == ".log")
-      text += app_test::ReadFile(entry.path().string());
-  return text;
 }
 
 std::size_t Occurrences(const std::string& text, const std::string& part) {

@@ -249,6 +249,36 @@ TEST(ContainerFrame, ColumnsPortToggleAndSaveAll) {
             "message: Saved 1 .msg_txt files to: \n\n" + blocked + "/\n\n1 files could not be written.");
 }
 
+// A drop whose file cannot be written (its folder cannot be made) says so in the list's status and file
+// columns; a save by hand writes the drop's own file whole as well, once there is room, and the row says so.
+TEST(ContainerFrame, AnUnwrittenFileIsToldAndASaveByHandWritesItWhole) {
+  Shown s;
+  pelagon_test::CScriptedDialogs dialogs;
+  const std::string base = pelagon_test::MakeTempDir("owed");
+  const std::string blocker = base + "/blocker";
+  std::ofstream(blocker) << "not a folder";
+  s.format->SetAutoSaveFolder(blocker + "/messages/");
+  auto third = s.Add("Drop 3", {1.0, 2.0});
+  QCoreApplication::processEvents();
+  QTreeWidgetItem* row = s.container->RowOf(third->GetId());
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->text(TBasicTextMessagingContainerFrame::kStatus), "Not saved");
+  EXPECT_EQ(ToAnsiString(row->text(TBasicTextMessagingContainerFrame::kFileName)),
+            "Drop 3.msg_txt (not saved: write failed)");
+
+  std::remove(blocker.c_str());
+  const std::string folder = pelagon_test::MakeTempDir("byhand");
+  dialogs.inputs = {folder};
+  s.container->MenuSendAllToFileClick();
+  const std::string file = blocker + "/messages/Drop 3.msg_txt";
+  EXPECT_EQ(s.Session(*third).GetFileName(), file);
+  std::ifstream saved(file, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>()),
+            "DROP Drop 3\r\n0,1.00\r\n1,2.00\r\n");
+  EXPECT_EQ(row->text(TBasicTextMessagingContainerFrame::kStatus), "");
+  EXPECT_EQ(ToAnsiString(row->text(TBasicTextMessagingContainerFrame::kFileName)), file);
+}
+
 // The delay dialog stores 0 to 5000 and refuses everything else; a rename to another port's name is
 // refused with its message.
 TEST(ConfigurationForm, DelayEntryRenameAndAutoSaveControls) {
