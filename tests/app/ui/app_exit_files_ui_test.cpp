@@ -69,7 +69,7 @@ std::string SessionBytes(CBasicTextSession& session) {
 }
 
 CBasicTextMessaging* ServiceWithExtension(CVerudUvizezApplication& application, const std::string& extension) {
-  CMessagingManager& manager = dynamic_cast<CVerudUvizezApplicationImpl&>(application).GetMessagingManager();
+  CMessagingManager& manager = *application.GetMessagingManager();
   for (auto it = manager.Begin(); it != manager.End(); ++it)
     if (auto* service = dynamic_cast<CBasicTextMessaging*>(it->get()))
       if (service->GetSavedMessagesExtension() == extension) return service;
@@ -79,7 +79,7 @@ CBasicTextMessaging* ServiceWithExtension(CVerudUvizezApplication& application, 
 // The messages of every service for the drop, by service name, as the sessions hold them.
 std::vector<std::pair<std::string, std::string>> AllMessages(CVerudUvizezApplication& application, int dropId) {
   std::vector<std::pair<std::string, std::string>> all;
-  CMessagingManager& manager = dynamic_cast<CVerudUvizezApplicationImpl&>(application).GetMessagingManager();
+  CMessagingManager& manager = *application.GetMessagingManager();
   for (auto it = manager.Begin(); it != manager.End(); ++it)
     if (auto* service = dynamic_cast<CBasicTextMessaging*>(it->get()))
       if (auto session = std::dynamic_pointer_cast<CBasicTextDataSetSession>(
