@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -122,6 +123,20 @@ inline std::string UseFreshDocumentsFolder() {
 inline std::string ReadFile(const std::string& path) {
   std::ifstream stream(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
+// The program's log lines of every run in this process: the program opens its log once, in the documents
+// folder of the first run, so a later run's lines are found there.
+inline std::string ProgramLogsOfThisProcess() {
+  namespace fs = std::filesystem;
+  std::string text;
+  const std::string home = pelagon_test::TemporaryHome();
+  if (home.empty() || !fs::exists(home)) return text;
+  for (const auto& entry : fs::recursive_directory_iterator(home))
+    if (entry.is_regular_file() && entry.path().filename().string().rfind("Pelagon_", 0) == 0 &&
+        entry.path().extension() == ".log")
+      text += ReadFile(entry.path().string());
+  return text;
 }
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {

@@ -98,18 +98,6 @@ std::vector<std::string> FilesIn(const std::string& folder, const std::string& e
   return files;
 }
 
-// The program's log lines of every run in this process (it opens its log once, in the documents folder of
-// the first run).
-std::string ProgramLogsOfThisProcess() {
-  std::string text;
-  const std::string home = pelagon_test::TemporaryHome();
-  if (home.empty() || !fs::exists(home)) return text;
-  for (const auto& entry : fs::recursive_directory_iterator(home))
-    if (entry.is_regular_file() && entry.path().filename().string().rfind("Pelagon_", 0) == 0 &&
-        entry.path().extension() == ".log")
-      text += app_test::ReadFile(entry.path().string());
-  return text;
-}
 
 enum class Fault { DiskFills, FolderBlocked };
 enum class Room { WhileRunning, AtExit, Never };
@@ -322,7 +310,7 @@ TEST(SignalledExit, SigtermWhileSettingsCannotBeWrittenEndsWithoutWaitingOnADial
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::size_t logBefore = ProgramLogsOfThisProcess().size();
+    const std::size_t logBefore = app_test::ProgramLogsOfThisProcess().size();
     DropRun run;
     run.fault = Fault::FolderBlocked;
     run.room = c.room;
@@ -334,7 +322,7 @@ TEST(SignalledExit, SigtermWhileSettingsCannotBeWrittenEndsWithoutWaitingOnADial
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.unexpectedDialogs, 0) << "the exit waited on a dialog";
 
-    const std::string log = ProgramLogsOfThisProcess().substr(logBefore);
+    const std::string log = app_test::ProgramLogsOfThisProcess().substr(logBefore);
     const std::size_t settings =
         log.find("not shown, nobody to answer: The settings file zr40.cfg could not be written.");
     EXPECT_NE(settings, std::string::npos) << log;

@@ -42,25 +42,13 @@ std::string Listing(const std::string& folder) {
   return text;
 }
 
-// The program's log lines of every run in this process: the program opens its log once, in the documents
-// folder of the first run, so a later run's lines are found there.
-std::string ProgramLogsOfThisProcess() {
-  std::string text;
-  const std::string home = pelagon_test::TemporaryHome();
-  if (home.empty() || !fs::exists(home)) return text;
-  for (const auto& entry : fs::recursive_directory_iterator(home))
-    if (entry.is_regular_file() && entry.path().filename().string().rfind("Pelagon_", 0) == 0 &&
-        entry.path().extension() == ".log")
-      text += app_test::ReadFile(entry.path().string());
-  return text;
-}
 
 // The whole program with a T-7 drop running on the simulated unit: SIGTERM ends the drop, whose data file is
 // written, writes the configuration and the log lines of the orderly way out, and the program quits.
 TEST(ProgramRun, SigtermDuringADropOnTheSimulatedUnitEndsItWritesItsFilesAndQuits) {
   const std::string config = app_test::UseFreshDocumentsFolder();
   const std::string documents = config.substr(0, config.size() - std::string("config/").size());
-  const std::size_t logBefore = ProgramLogsOfThisProcess().size();
+  const std::size_t logBefore = app_test::ProgramLogsOfThisProcess().size();
   ZR40Timing::CScaleGuard timing(1, 1000);
   unitsim::UnitSimulator sim(program_run_test::T7SimulatorOptions());
   sim.SetScenario(program_run_test::T7Scenario());
@@ -110,7 +98,7 @@ TEST(ProgramRun, SigtermDuringADropOnTheSimulatedUnitEndsItWritesItsFilesAndQuit
 
   // The program's log tells the way out; the drop's data and the configuration are on disk.
   // The program opens its log once per process: an earlier run's documents folder holds it.
-  const std::string log = ProgramLogsOfThisProcess().substr(logBefore);
+  const std::string log = app_test::ProgramLogsOfThisProcess().substr(logBefore);
   EXPECT_NE(log.find("SIGTERM received: shutting down, ending the drops in progress first"), std::string::npos) << log;
   EXPECT_NE(log.find("configuration written, program ends"), std::string::npos) << log;
   // The drop's export data file, written as the drop ended.
@@ -135,7 +123,7 @@ void CountStrayTerm(int) { ++g_strayTerms; }
 // and the configuration is written.
 TEST(ProgramRun, SigtermWhileTheCommandLineFileIsRefusedTakesTheOrderlyWayOut) {
   const std::string config = app_test::UseFreshDocumentsFolder();
-  const std::string before = ProgramLogsOfThisProcess();
+  const std::string before = app_test::ProgramLogsOfThisProcess();
   const std::size_t signalledBefore = Occurrences(before, "SIGTERM received: shutting down");
   const std::size_t endedBefore = Occurrences(before, "configuration written, program ends");
   const std::string bad = pelagon_test::MakeTempDir("cmdline") + "/damaged.dta";
@@ -171,7 +159,7 @@ TEST(ProgramRun, SigtermWhileTheCommandLineFileIsRefusedTakesTheOrderlyWayOut) {
   EXPECT_EQ(g_strayTerms.load(), 0) << "the signal came before the program's handler was installed";
   EXPECT_FALSE(loopReached) << "the program went on into its main loop after the signal";
 
-  const std::string log = ProgramLogsOfThisProcess();
+  const std::string log = app_test::ProgramLogsOfThisProcess();
   EXPECT_EQ(Occurrences(log, "SIGTERM received: shutting down"), signalledBefore + 1) << log;
   EXPECT_EQ(Occurrences(log, "configuration written, program ends"), endedBefore + 1) << log;
   for (const char* file : {"probeconfig/probeconfig.cfg", "zr40/zr40.cfg", "locationinput.cfg"})
