@@ -2,6 +2,16 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <vector>
+
+enum class HostRemoteFamily;
+
+// What the real-time lines (RTD) read of one record, as the family's record operation gives it: the depth and
+// the values its line sends (XBT the temperature, XSV the sound velocity, XCTD the temperature and the
+// conductivity); a value the record does not give, or the family's line does not send, may stay as preset.
+struct CHostRemoteRealTimeValues {
+  double depth, temperature, conductivity, soundVelocity;
+};
 
 // The one way the host remote protocol reaches probe drops, probe and probe drop configurations,
 // acquisition units, the computer clock and the main window. Operations return false when the named element
@@ -91,6 +101,12 @@ class CHostRemoteApplication {
   virtual bool GetXCTDRecord(std::int32_t dropId, std::int32_t index, std::int32_t& rawWord, double& time,
                              double& depth, double& temperature, double& conductivity, double& soundVelocity,
                              double& salinity, double& density) = 0;
+  // The real-time values of the records first to end - 1, one entry each, as the family's record operation
+  // (GetXBTRecord, GetXSVRecord or GetXCTDRecord) gives them record by record, every value preset to
+  // `preset`; false (and no entries) when the drop does not exist. One call for a whole pass of the lines:
+  // an application may look its drop and columns up once for all the records.
+  virtual bool GetRealTimeValues(std::int32_t dropId, HostRemoteFamily family, std::int32_t first, std::int32_t end,
+                                 double preset, std::vector<CHostRemoteRealTimeValues>& values);
   // Serial number, then attributes 1008, 1021-1024, 1101-1104 and 1201-1204.
   virtual bool GetProbeDropInformation(std::int32_t dropId, std::string& serialNumber, double& terminalDepth,
                                        double coefficients[12]) = 0;

@@ -40,6 +40,23 @@ bool ReadRecord(CHostRemoteApplication& application, std::int32_t dropId, std::i
   return false;
 }
 
+}  // namespace
+
+bool CHostRemoteApplication::GetRealTimeValues(std::int32_t dropId, HostRemoteFamily family, std::int32_t first,
+                                               std::int32_t end, double preset,
+                                               std::vector<CHostRemoteRealTimeValues>& values) {
+  values.clear();
+  for (std::int64_t index = first; index < end; ++index) {
+    FamilyRecord r;
+    r.depth = r.temperature = r.conductivity = r.soundVelocity = preset;
+    ReadRecord(*this, dropId, static_cast<std::int32_t>(index), family, r);
+    values.push_back({r.depth, r.temperature, r.conductivity, r.soundVelocity});
+  }
+  return true;
+}
+
+namespace {
+
 // Depth, temperature and sound velocity in the host's units; a missing value stays missing.
 void ToHostUnits(FamilyRecord& r, bool english) {
   if (!english) return;
@@ -74,28 +91,47 @@ class CRealTimeTransfer : public CHostRemoteDataTransfer {
     if (!application.GetRecordCount(dropId_, count)) return;
     const bool english = session_.GetConfiguration().IsEnglishUnits();
     CHostRemoteSendBatch batch(session_);
-    for (; index_ < count; ++index_) {
-      FamilyRecord r;
-      if (!ReadRecord(application, dropId_, index_, family_, r) || r.depth == kHostRemoteInvalidValue) continue;
-      ToHostUnits(r, english);
-      if (r.depth < next_) continue;
-      // One step per record sent: after a gap the records that follow catch the step up.
-      next_ += interval;
-      CHostRemoteCommandSet* set = session_.GetCommandSet();
-      if (!set) continue;
-      if (family_ == HostRemoteFamily::XCTD)
-        set->SendXCTDRTD(session_, r.depth, r.temperature, r.conductivity);
-      else
-        set->SendRTD(session_, r.depth, family_ == HostRemoteFamily::XBT ? r.temperature : r.soundVelocity);
+    while (index_ < count) {
+      // The records are read a block at a time, each block in one call: a whole drop's lines cost no lookup
+      // of the drop and its columns per record, and no more memory than a block.
+      const std::int32_t start = index_;
+      const std::int32_t end = count - start > kRecordsPerRead ? start + kRecordsPerRead : count;
+      if (!application.GetRealTimeValues(dropId_, family_, start, end, kHostRemoteInvalidValue, values_)) {
+        index_ = end;  // a drop that is gone has no record to send
+        continue;
+      }
+      for (; index_ < end; ++index_) {
+        const std::size_t k = static_cast<std::size_t>(index_ - start);
+        if (k >= values_.size()) continue;
+        FamilyRecord r;
+        r.depth = values_[k].depth;
+        r.temperature = values_[k].temperature;
+        r.conductivity = values_[k].conductivity;
+        r.soundVelocity = values_[k].soundVelocity;
+        if (r.depth == kHostRemoteInvalidValue) continue;
+        ToHostUnits(r, english);
+        if (r.depth < next_) continue;
+        // One step per record sent: after a gap the records that follow catch the step up.
+        next_ += interval;
+        CHostRemoteCommandSet* set = session_.GetCommandSet();
+        if (!set) continue;
+        if (family_ == HostRemoteFamily::XCTD)
+          set->SendXCTDRTD(session_, r.depth, r.temperature, r.conductivity);
+        else
+          set->SendRTD(session_, r.depth, family_ == HostRemoteFamily::XBT ? r.temperature : r.soundVelocity);
+      }
     }
   }
 
  private:
   CHostRemoteSession& session_;
   std::int32_t dropId_;
+  static constexpr std::int32_t kRecordsPerRead = 4096;
+
   HostRemoteFamily family_;
   double next_;
   std::int32_t index_ = -1;
+  std::vector<CHostRemoteRealTimeValues> values_;  // the block being sent
 };
 using CHostRemoteRTDProcessing = CRealTimeTransfer;
 

@@ -31,12 +31,14 @@ class EventState {
   void Set() {
     std::lock_guard<std::mutex> guard(mutex_);
     if (signalled_.load(std::memory_order_relaxed)) return;
+    // The state first: a waiter that the write wakes finds it set. The other way round, a setter preempted
+    // between the two left the woken waiter polling a readable descriptor in a loop until it ran again.
+    signalled_.store(true, std::memory_order_release);
     const std::uint64_t one = 1;
     ssize_t n;
     do {
       n = write(fd_, &one, sizeof(one));
     } while (n < 0 && errno == EINTR);
-    signalled_.store(true, std::memory_order_release);
   }
 
   // Clears the state; true when it was signalled (and this call took it).

@@ -2,16 +2,22 @@
 // may change, and the factory that offers the service.
 #include <list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "hostremote/hostremote_commands.h"
 #include "hostremote/hostremote_messaging.h"
+#include "hostremote/hostremote_response.h"
 #include "hostremote/veruduvizez_hostremote_application.h"
 #include "messaging/formats/veruduvizez_messaging_factory.h"
 #include "probes/probe_configuration.h"
 #include "probes/probe_configuration_manager.h"
 #include "probes/probe_drop_configuration_fakes.h"
 #include "hostremote_rig.h"
+#include "probes/probe_drop_manager.h"
+#include "support/test_home.h"
 
 namespace {
 
@@ -269,6 +275,67 @@ TEST(HostRemoteApplication, TheFactoryOffersTheService) {
   std::ostringstream pending;
   EXPECT_FALSE(service->DescribePendingTransmissions(pending));
   EXPECT_TRUE(pending.str().empty());
+}
+
+// The real-time lines read a block of records in one call: each value they send is the one the family's
+// record operation gives for that record, missing values, records past a column's end and a drop that is
+// gone included.
+TEST(HostRemoteApplication, RealTimeValuesAreTheRecordOperationsValues) {
+  const struct {
+    const char* file;
+    HostRemoteFamily family;
+  } cases[] = {
+      {"edf3_xbt.edf", HostRemoteFamily::XBT},   {"edf3_xsv.edf", HostRemoteFamily::XSV},
+      {"edf3_xctd.edf", HostRemoteFamily::XCTD}, {"edf3_xbt.edf", HostRemoteFamily::XSV},
+      {"edf3_xbt.edf", HostRemoteFamily::XCTD},  {"edf3_xctd.edf", HostRemoteFamily::XBT},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " read as family " + std::to_string(static_cast<int>(c.family)));
+    AppRig rig;
+    platform::HeadlessDriver driver;
+    CProbeDropManager& drops = *rig.run.application.GetProbeDropManager();
+    drops.OpenProbeDropFile(pelagon_test::TestDataDir() + "/formats/data/" + c.file);
+    std::int32_t id = -1;
+    for (std::int32_t candidate = 0; candidate < 1000 && id < 0; ++candidate)
+      if (drops.FindProbeDrop(candidate)) id = candidate;
+    ASSERT_GE(id, 0) << "the drop file did not open";
+    std::int32_t count = 0;
+    ASSERT_TRUE(rig.host.GetRecordCount(id, count));
+    ASSERT_GT(count, 2);
+    constexpr double kPreset = kHostRemoteInvalidValue;
+    std::vector<CHostRemoteRealTimeValues> values;
+    // From the start past the end, and a block in the middle.
+    for (const auto& [first, end] : {std::pair{0, count + 3}, std::pair{count / 2, count / 2 + 2}}) {
+      ASSERT_TRUE(rig.host.GetRealTimeValues(id, c.family, first, end, kPreset, values));
+      ASSERT_EQ(values.size(), static_cast<std::size_t>(end - first));
+      for (std::int32_t index = first; index < end; ++index) {
+        double time = kPreset, depth = kPreset, other = kPreset, temperature = kPreset, conductivity = kPreset,
+               soundVelocity = kPreset, salinity = kPreset, density = kPreset;
+        std::int32_t word = 0;
+        const CHostRemoteRealTimeValues& got = values[static_cast<std::size_t>(index - first)];
+        ASSERT_EQ(got.depth, (rig.host.GetDepth(id, index, depth), depth)) << index;
+        switch (c.family) {
+          case HostRemoteFamily::XBT:
+            rig.host.GetXBTRecord(id, index, time, depth, other, temperature, soundVelocity);
+            ASSERT_EQ(got.temperature, temperature) << index;
+            break;
+          case HostRemoteFamily::XSV:
+            rig.host.GetXSVRecord(id, index, time, depth, other, soundVelocity);
+            ASSERT_EQ(got.soundVelocity, soundVelocity) << index;
+            break;
+          case HostRemoteFamily::XCTD:
+            rig.host.GetXCTDRecord(id, index, word, time, depth, temperature, conductivity, soundVelocity, salinity,
+                                   density);
+            ASSERT_EQ(got.temperature, temperature) << index;
+            ASSERT_EQ(got.conductivity, conductivity) << index;
+            break;
+        }
+        ASSERT_EQ(got.depth, depth) << index;
+      }
+    }
+    EXPECT_FALSE(rig.host.GetRealTimeValues(id + 1000, c.family, 0, count, kPreset, values));
+    EXPECT_TRUE(values.empty());
+  }
 }
 
 }  // namespace

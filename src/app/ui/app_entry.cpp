@@ -4,6 +4,10 @@
 #include <memory>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWindow>
 
 #include "acquisition/ui/zr40_firmware_update_form.h"
 #include "acquisition/ui/zr40_manager_frame.h"
@@ -22,6 +26,7 @@
 #include "foundation/error.h"
 #include "foundation/log.h"
 #include "foundation/ui/foundation_qt_user_interaction.h"
+#include "foundation/ui/foundation_ui_text.h"
 #include "foundation/user_interaction.h"
 #include "geomag/ui/magnetic_field_form.h"
 #include "hostremote/ui/hostremote_frame.h"
@@ -31,6 +36,7 @@
 #include "seas2000/ui/seas2000_forms.h"
 #include "messaging/ui/messaging_manager_frame.h"
 #include "platform/gui_queue.h"
+#include "platform/qt/guarded_application.h"
 #include "probes/ui/probe_configuration_manager_frame.h"
 #include "probes/ui/probe_drop_configuration_screens_qt.h"
 #include "probes/ui/probe_drop_frame.h"
@@ -60,6 +66,34 @@ CLog& ProgramLog() {
     log->OpenFile();
   }
   return *log;
+}
+
+// The main window's first frame is painted before the rest of the start-up (the configuration files, the
+// navigator's tree, the toolbar's lists), so that the window is on the screen at once. Only the window
+// system's own events are taken here: what the operator does meanwhile waits for the main loop, which starts
+// once the start-up is complete, as it did before. A window that is not exposed soon (its desktop not shown)
+// is not waited for any longer.
+void PaintFirstFrame(QApplication& gui, QWidget& window) {
+  // The program's own queue waits too: what components posted as they were made runs after the start-up,
+  // as before.
+  struct HeldQueue {
+    platform::qt::GuardedApplication* application;
+    explicit HeldQueue(QApplication& program) : application(dynamic_cast<platform::qt::GuardedApplication*>(&program)) {
+      if (application) application->HoldQueue(true);
+    }
+    ~HeldQueue() {
+      if (application) application->HoldQueue(false);
+    }
+  } held(gui);
+  constexpr int kFirstFrameWaitMs = 250;
+  QElapsedTimer waited;
+  waited.start();
+  QTimer wake;  // ends a wait that nothing else would end
+  wake.setSingleShot(true);
+  wake.start(kFirstFrameWaitMs);
+  const auto exposed = [&window] { return window.windowHandle() && window.windowHandle()->isExposed(); };
+  while (!exposed() && waited.elapsed() < kFirstFrameWaitMs)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
 }
 
 }  // namespace
@@ -121,10 +155,12 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
         [shown](std::exception_ptr error) { shown->ShowMessage(GetExceptionText(error)); });
     hookInstalled = true;
     application = std::make_unique<CVerudUvizezApplicationSurface>(*navigator, *environment);
-    // The program's title is the main window's caption (set when it is wired); a display name would be
-    // appended to every other window's caption.
+    // The program's title is the main window's caption (set before the window shows, and again when it is
+    // wired); a display name would be appended to every other window's caption.
     mainForm = std::make_unique<TVerudUvizezMainForm>();
+    mainForm->setWindowTitle(ToQString(application->GetApplicationName()));
     mainForm->showMaximized();
+    PaintFirstFrame(gui, *mainForm);
     application->Startup();
     if (hooks.afterStartup) hooks.afterStartup(*application);
     mainForm->AttachApplication(application.get(), navigator.get());

@@ -105,10 +105,6 @@ void TVerudUvizezMainForm::BuildToolBar(QWidget* top) {
   ComboBoxDevices = new QComboBox(GroupBox1);
   ComboBoxDevices->setToolTip("Data Acquisition Devices");
   ComboBoxDevices->setMinimumWidth(160);
-  // Unit names run long ("ZRC60_com7_" and the serial number): each list is as wide as its longest entry,
-  // following the entries as units and configurations come and go.
-  for (QComboBox* box : {ComboBoxProbeConfigurations, ComboBoxDevices})
-    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   ButtonDeviceProbeCfgRefresh = new QPushButton("Refresh", GroupBox1);
   box1->addWidget(ButtonNewDropWithInfo);
   box1->addWidget(ComboBoxProbeConfigurations);
@@ -184,6 +180,11 @@ void TVerudUvizezMainForm::AttachApplication(CVerudUvizezApplication* app, CSyst
   connect(model, &QAbstractItemModel::modelReset, this, [this] { ScheduleNavigatorFit(); });
   connect(TreeView, &QTreeView::expanded, this, [this] { ScheduleNavigatorFit(); });
   if (!application->IsDropSiteEnabled()) EditDropSite->hide();
+  // Unit names run long ("ZRC60_com7_" and the serial number): each list is as wide as its longest entry,
+  // following the entries as units and configurations come and go. Set here, with the first entries: empty,
+  // the lists measure the same either way, and the window's first frame is not kept waiting for it.
+  for (QComboBox* box : {ComboBoxProbeConfigurations, ComboBoxDevices})
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   LoadProbeConfigurationList();
   LoadDeviceList();
   FitNavigatorPane();

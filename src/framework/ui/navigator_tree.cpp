@@ -1,6 +1,7 @@
 #include "framework/ui/navigator_tree.h"
 
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -75,7 +76,10 @@ void CNavigatorItemModel::NodeTextChanged(int number) {
 int CNavigatorItemModel::AddIconResource(const std::string& name) {
   const QString base = QStringLiteral(":/icons/") + QString::fromStdString(name);
   for (const char* ext : {".svg", ".png", ".ico"}) {
-    QIcon icon(base + QLatin1String(ext));
+    const QString path = base + QLatin1String(ext);
+    // An icon made of a name that is not there still asks every image reader about it, at each node.
+    if (!QFile::exists(path)) continue;
+    QIcon icon(path);
     if (!icon.availableSizes().isEmpty() || !icon.pixmap(16, 16).isNull()) {
       images_.push_back(icon);
       return images_.size() - 1;

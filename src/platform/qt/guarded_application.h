@@ -18,6 +18,10 @@ class GuardedApplication : public QApplication {
   ~GuardedApplication() override;
 
   bool notify(QObject* receiver, QEvent* event) override;
+  // Holds the program's queue (QtDriver::Hold) while Qt's own events go on.
+  void HoldQueue(bool held) {
+    if (driver_) driver_->Hold(held);
+  }
 
  private:
   std::unique_ptr<QtDriver> driver_;

@@ -63,7 +63,20 @@ QtDriver::~QtDriver() {
 }
 
 void QtDriver::customEvent(QEvent* event) {
-  if (event->type() == WakeEventType()) Drain();
+  if (event->type() != WakeEventType()) return;
+  if (held_) {
+    heldTurn_ = true;
+    return;
+  }
+  Drain();
+}
+
+void QtDriver::Hold(bool held) {
+  held_ = held;
+  if (held || !heldTurn_) return;
+  heldTurn_ = false;
+  QCoreApplication::postEvent(this, new QEvent(WakeEventType()));
+  ArmTimer();
 }
 
 void QtDriver::Drain() {
@@ -78,6 +91,10 @@ void QtDriver::Drain() {
 }
 
 void QtDriver::RunDueTimers() {
+  if (held_) {
+    heldTurn_ = true;
+    return;
+  }
   // Posted messages go before ticks, and one tick per turn of the event loop: a timer whose target is
   // slow never starves the messages or Qt's own events.
   Drain();

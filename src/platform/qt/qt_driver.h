@@ -20,6 +20,11 @@ class QtDriver final : public QObject {
   explicit QtDriver(GuiQueue& queue = GuiQueue::Instance(), QObject* parent = nullptr);
   ~QtDriver() override;
 
+  // While held, the queue's messages and timers wait and Qt's own events go on (the main window's first
+  // frame is painted before the program's start-up this way). Letting go runs what came meanwhile at the
+  // next turn of the loop.
+  void Hold(bool held);
+
  protected:
   void customEvent(QEvent* event) override;
 
@@ -32,6 +37,8 @@ class QtDriver final : public QObject {
   GuiQueue& queue_;
   std::shared_ptr<Sink> sink_;
   QTimer timer_;
+  bool held_ = false;
+  bool heldTurn_ = false;  // a drain or a timer came while held
 };
 
 }  // namespace platform::qt

@@ -137,6 +137,28 @@ TEST_F(QtDriverTest, WakesOncePerDrainNotOncePerPost) {
   driver.removeEventFilter(&counter);
 }
 
+// Held (the program's first frame before its start-up): Qt's own events run, the queue's messages and a due
+// timer wait; let go, they come in their order, the message first.
+TEST_F(QtDriverTest, AHeldQueueRunsNothingUntilLetGo) {
+  Recorder r(queue, journal);
+  driver.Hold(true);
+  r.Post(1024, 7);
+  ASSERT_EQ(queue.SetTimer(r.Id(), 3, 1), 3u);
+  bool qtRan = false;
+  QTimer::singleShot(0, [&] { qtRan = true; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the timer is due
+  for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents();
+  EXPECT_TRUE(qtRan);
+  EXPECT_TRUE(journal.empty());
+  driver.Hold(false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return CountMessage(journal, platform::kTimerMessage) >= 1; }, 10000));
+  queue.KillTimer(r.Id(), 3);
+  ASSERT_GE(journal.size(), 2u);
+  EXPECT_EQ(journal[0].message, 1024u);
+  EXPECT_EQ(journal[0].wParam, 7u);
+  EXPECT_EQ(journal[1].message, platform::kTimerMessage);
+}
+
 TEST_F(QtDriverTest, ATickAlreadyDueIsDroppedAfterStopOrRestart) {
   Recorder r(queue, journal);
   ASSERT_EQ(queue.SetTimer(r.Id(), 1, 10), 1u);
