@@ -78,6 +78,8 @@ class CXBTRecord {
   void ComputeSoundVelocityAndDensity(const CXBTRecordSettings& settings);
 
   bool HasDropIndex() const { return dropIndex != -1; }
+  void MarkLost() { flags |= kLostSample; }
+  bool IsLost() const { return (flags & kLostSample) != 0; }
   bool IsValidSample(const CXBTProbeConfiguration& configuration) const { return IsResistanceInRange(configuration); }
   bool IsValidSample(const CXBTRecordSettings& settings) const {
     return resistance != AlternateInvalidValue && settings.IsResistanceInRange(resistance);
@@ -132,6 +134,8 @@ class CXBTRecord {
   static constexpr std::uint32_t kNoAcquisitionIndex = 0xFFFFFFFFu;
   // The bits of flags: the noise reduction kept the temperature, the calibrated temperature.
   static constexpr std::uint64_t kTemperatureNoiseReduced = 1, kTemperatureCalNoiseReduced = 2;
+  // The sample was lost on its way from the unit: the record holds its place in time and measured nothing.
+  static constexpr std::uint64_t kLostSample = 4;
 
   std::uint32_t acquisitionIndex;
   std::int32_t dropIndex;
