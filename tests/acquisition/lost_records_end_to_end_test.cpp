@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
@@ -23,6 +24,7 @@
 #include "probes/xbt/probe_xbt_drop.h"
 #include "probes/xctd/probe_xctdtsk_drop.h"
 #include "simulated_drop_fixture.h"
+#include "support/session_bytes.h"
 
 namespace lost_records_end_to_end_test {
 
@@ -166,6 +168,25 @@ TEST_P(LostRecordsEndToEnd, XBTRecordsAfterAGapKeepTheirTimeAndTheirTrueDepth) {
   EXPECT_NEAR(records.back().GetDepth(),
               fall.GetFallRateCoefficientA() + fall.GetFallRateCoefficientB() * t + fall.GetFallRateCoefficientC() * t * t,
               1e-6);
+  // The export data file keeps a row per lost record at its own time and depth, its measured values missing
+  // (-99), and the first record after the gap at its true depth with its own temperature.
+  zr40_test::FormatServicesBench services(driver);
+  services.Add(drop);
+  const auto edf = SplitLines(SessionBytes(*services.edf, *drop));
+  auto rowAt = [&](double depth) {
+    char text[24];
+    std::snprintf(text, sizeof text, "\t%.4f\t", depth);
+    for (const std::string& line : edf)
+      if (line.find(text) != std::string::npos) return line;
+    return std::string();
+  };
+  const std::string inGap = rowAt(records[gapStart + lost / 2].GetDepth());
+  EXPECT_NE(inGap.find("\t-99\t"), std::string::npos) << inGap;
+  const CXBTRecord& after = records[gapStart + lost];
+  char temperature[24];
+  std::snprintf(temperature, sizeof temperature, "\t%.2f\t", after.GetTemperature());
+  const std::string afterGap = rowAt(after.GetDepth());
+  EXPECT_NE(afterGap.find(temperature), std::string::npos) << afterGap;
   bench.unit->DisableCommunication();
 }
 
