@@ -262,16 +262,20 @@ TEST_F(XBPDropEndToEnd, SamplesOfBlocksTheHostRingHadNoRoomForAreToldToTheDrop) 
   auto drop = StartDrop<CXBPProbeDropAcquisition>(bench, probe);
   ASSERT_TRUE(drop);
   const CXBPProcessing& processing = drop->GetXBPProcessing();
+  const auto launchSamples = static_cast<std::uint64_t>(kLaunchDelay * kRate);
+  // The lost samples take their places in the drop with the first packet after them: until then the unit is
+  // let run that much further ahead.
+  std::uint64_t unplaced = 0;
   auto advance = [&](std::uint64_t upTo) {
+    if (processing.GetRecordCount() > launchSamples + kRing) unplaced = 0;
     const std::uint64_t produced = sim.RecordCount();
-    const std::uint64_t limit = std::min<std::uint64_t>(upTo, processing.GetRecordCount() + 2048);
+    const std::uint64_t limit = std::min<std::uint64_t>(upTo, processing.GetRecordCount() + unplaced + 2048);
     if (produced < limit) sim.AdvanceClock(static_cast<double>(std::min<std::uint64_t>(limit - produced, 1024)) / kRate);
   };
   auto sent = [&] {
     int gaps = 0;
     return static_cast<std::uint64_t>(WrittenSamples(sim.Records(), gaps).size());
   };
-  const auto launchSamples = static_cast<std::uint64_t>(kLaunchDelay * kRate);
   ASSERT_TRUE(RunUntil(
       [&] {
         advance(launchSamples);
@@ -289,6 +293,7 @@ TEST_F(XBPDropEndToEnd, SamplesOfBlocksTheHostRingHadNoRoomForAreToldToTheDrop) 
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ASSERT_EQ(sent(), launchSamples + kRing + kLost);
+  unplaced = kLost;
   // The unit's log keeps only its newest lines on display: the overrun is read from it as the drop runs on.
   const std::string kOverrun = "host ring overrun: ";
   std::set<std::string> overrunLines;

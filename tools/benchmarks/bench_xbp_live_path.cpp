@@ -5,7 +5,9 @@
 //   real time ("x_real_time"). Beside it the bare program: one socket, the same FIFO reads on the same
 //   pacing, the samples decoded into a vector, checked sample for sample against the drop's records.
 // - Real clock: the unit runs at `range(0)` times real time whatever the host does, as the operator's
-//   simulated unit does; the figure is the share of the unit's samples the drop kept ("kept").
+//   simulated unit does; the figure is the share of the unit's samples the drop kept ("kept"); with
+//   `range(1)` the drop is in a drop list with the export data file service a new installation has, which
+//   takes the drop's new records at every tick and writes its automatically saved file.
 #include <arpa/inet.h>
 #include <clocale>
 #include <netinet/in.h>
@@ -28,6 +30,9 @@
 #include "acquisition/zr40_ethernet.h"
 #include "acquisition/zr40_protocol.h"
 #include "acquisition/zr40_timing.h"
+#include "dataset/data_set_manager.h"
+#include "framework/system_navigator.h"
+#include "messaging/formats/pelagon_edf3.h"
 #include "platform/headless_driver.h"
 #include "probes/probe_drop_configuration_fakes.h"
 #include "probes/xbp/probe_xbp_drop.h"
@@ -190,17 +195,27 @@ void BM_XBPLivePathRealClock(benchmark::State& state) {
   const double scale = static_cast<double>(state.range(0));
   for (auto _ : state) {
     LivePath path(scale);
+    CSystemNavigator navigator;
+    CNavigableDataSetManager drops(&navigator);
+    std::shared_ptr<CPelagonEDF3Messaging> edf;
+    if (state.range(1) != 0) {
+      edf = std::make_shared<CPelagonEDF3Messaging>(&drops);
+      drops.AddElement(path.drop);
+      path.driver.ProcessPending();
+    }
     if (!path.driver.RunUntil([&] { return path.Taken() > 0; }, 60000)) {
       state.SkipWithError("no sample reached the drop");
       return;
     }
-    // Ten seconds of the unit's samples at its own pace.
+    // Launched at once, as the operator does; then 25 s of the drop (above its 200 m terminal depth) at the
+    // unit's own pace.
+    path.drop->StartDropManually();
     const std::uint64_t unitStart = path.sim.RecordCount();
     const std::uint64_t first = path.Taken();
     const std::uint64_t lostBefore = path.drop->GetInformation().GetLostRecordCount();
     const auto start = std::chrono::steady_clock::now();
-    path.driver.RunUntil([&] { return path.sim.RecordCount() >= unitStart + static_cast<std::uint64_t>(10 * kRate * scale); },
-                         static_cast<std::uint32_t>(10000 + 20000));
+    path.driver.RunUntil([&] { return path.sim.RecordCount() >= unitStart + static_cast<std::uint64_t>(25 * kRate); },
+                         static_cast<std::uint32_t>(25000 / scale + 20000));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double written = static_cast<double>(path.sim.RecordCount() - unitStart);
     // What the drop took of them, its own lost records' places left out.
@@ -210,9 +225,12 @@ void BM_XBPLivePathRealClock(benchmark::State& state) {
     state.counters["kept"] = written > 0 ? taken / written : 0;
     state.counters["lost_told"] = lost;
     state.counters["unit_x_real_time"] = written / kRate / seconds;
+    // The service goes before its drop list.
+    edf.reset();
+    path.driver.ProcessPending();
   }
 }
-BENCHMARK(BM_XBPLivePathRealClock)->Arg(1)->Arg(5)->Arg(10)->Arg(20)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XBPLivePathRealClock)->Args({1, 0})->Args({10, 0})->Args({20, 0})->Args({1, 1})->Args({10, 1})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
