@@ -59,7 +59,8 @@ void CFrequencyProbeDropTask::RunRecordLoop(CZR40TaskControl& control, CZR40Tran
 bool CFrequencyProbeDropTask::ProcessRecord(const std::vector<std::uint16_t>& record) {
   if (record.size() < GetWordsPerRecord()) return false;
   std::uint32_t index = 0;
-  if (ring_.Store([&](CFrequencyRawRecord& entry) { entry = DecodeRecord(record); }, index))
+  if (ring_.Store([&](CFrequencyRawRecord& entry) { entry = DecodeRecord(record); }, index, 1,
+                  TakeUnplacedLostRecords()))
     Post(kRecord, index);
   return true;
 }
@@ -74,7 +75,7 @@ void CFrequencyProbeDropTask::UpdateLamps(CZR40TaskControl& control, CZR40Transp
 
 void CFrequencyProbeDropTask::TakeRingEntry(std::uint32_t index) {
   CFrequencyRawRecord record;
-  if (ring_.Take(index, record)) OnRecord(record);
+  if (ring_.Take(index, record, gapBefore_)) OnRecord(record);
 }
 
 void CFrequencyProbeDropTask::HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t) {
@@ -116,6 +117,7 @@ void CPelagonFrequencyProbeDropTask::OnAcquisitionRunning() {
 void CPelagonFrequencyProbeDropTask::OnRecord(const CFrequencyRawRecord& record) {
   if (auto bridge = Bridge()) {
     TellLostRecords(*bridge, *this);
+    PlaceLostRecords(*bridge, GetGapBefore());
     bridge->AddRawRecord(record);
     if (CountDropRecord(*bridge, counter_, *this) && bridge->HasLaunched()) NoteLaunchSeen();
   }

@@ -54,6 +54,8 @@ class CFrequencyProbeDropTask : public CZR40DSPTask, public CMessageHandler, pub
   void NoteLaunchSeen() { launchSeen_ = true; }
   void TakeRingEntry(std::uint32_t index);
   std::uint32_t GetOverrunCount() const { return ring_.GetOverrunCount(); }
+  // GUI thread: the records lost just before the record being handed on.
+  const CLostRecordGap& GetGapBefore() const { return gapBefore_; }
 
  private:
   // The DSP restarted with the probe's command, with or without a launcher check before it.
@@ -62,6 +64,7 @@ class CFrequencyProbeDropTask : public CZR40DSPTask, public CMessageHandler, pub
   std::atomic<bool> launchSeen_{false};
   bool launchLamp_ = false;  // worker thread only
   CHostRing<CFrequencyRawRecord, kRingSize> ring_;
+  CLostRecordGap gapBefore_;  // GUI thread only
 };
 
 // Feeds the live drop's frequency bridge, its probe-load phases and the unit's log on the GUI thread.

@@ -57,7 +57,7 @@ void CXBPProbeDropTask::ProcessFIFOData(const std::uint8_t* bytes, std::uint32_t
       entry.words = block;
       entry.count = words;
     };
-    if (ring_.Store(store, index, samples)) Post(kPacket, index);
+    if (ring_.Store(store, index, samples, TakeUnplacedLostRecords())) Post(kPacket, index);
   }
   if (control_ && transport_) UpdateLamps(*control_, *transport_);
 }
@@ -71,7 +71,7 @@ void CXBPProbeDropTask::UpdateLamps(CZR40TaskControl& control, CZR40Transport& t
 }
 
 void CXBPProbeDropTask::TakeRingEntry(std::uint32_t index) {
-  if (ring_.Take(index, staging_)) OnPacket(staging_.words.data(), staging_.count);
+  if (ring_.Take(index, staging_, gapBefore_)) OnPacket(staging_.words.data(), staging_.count);
 }
 
 void CXBPProbeDropTask::HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t) {
@@ -118,6 +118,7 @@ void CPelagonXBPProbeDropTask::OnPacket(const std::uint32_t* words, std::uint32_
     CXBPRawRecord packet;
     packet.Unpack(words, count);
     TellLostRecords(*bridge, *this);
+    PlaceLostRecords(*bridge, GetGapBefore());
     bridge->AddPacket(packet);
     if (CountDropRecord(*bridge, counter_, *this) && bridge->HasLaunched()) NoteLaunchSeen();
   }

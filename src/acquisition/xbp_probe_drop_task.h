@@ -51,12 +51,15 @@ class CXBPProbeDropTask : public CZR40DSPTask, public CFIFOProcessor, public CMe
   void NoteLaunchSeen() { launchSeen_ = true; }
   void TakeRingEntry(std::uint32_t index);
   std::uint32_t GetOverrunCount() const { return ring_.GetOverrunCount(); }
+  // GUI thread: the samples lost just before the packet being handed on.
+  const CLostRecordGap& GetGapBefore() const { return gapBefore_; }
 
  private:
   void Sequence(CZR40TaskControl& control, CZR40Transport& transport);
 
   XBPBlock staging_;  // GUI thread only
   CHostRing<XBPBlock, kRingSize> ring_;
+  CLostRecordGap gapBefore_;  // GUI thread only
   std::atomic<bool> launchSeen_{false};
   bool launchLamp_ = false;  // worker thread only
   // The running Run's control and transport, for the lamp update after each block (worker thread only).

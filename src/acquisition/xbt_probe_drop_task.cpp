@@ -65,7 +65,9 @@ void CXBTProbeDropTask::Sequence(CZR40TaskControl& control, CZR40Transport& tran
 bool CXBTProbeDropTask::ProcessRecord(const std::vector<std::uint16_t>& record) {
   if (record.size() < GetWordsPerRecord()) return false;
   std::uint32_t index = 0;
-  if (ring_.Store([&](double& entry) { entry = WordsToDouble(record[0], record[1]); }, index)) Post(kSample, index);
+  if (ring_.Store([&](double& entry) { entry = WordsToDouble(record[0], record[1]); }, index, 1,
+                  TakeUnplacedLostRecords()))
+    Post(kSample, index);
   return true;
 }
 
@@ -79,7 +81,7 @@ void CXBTProbeDropTask::UpdateLamps(CZR40TaskControl& control, CZR40Transport& t
 
 void CXBTProbeDropTask::TakeRingEntry(std::uint32_t index) {
   double value = 0;
-  if (ring_.Take(index, value)) OnSample(value);
+  if (ring_.Take(index, value, gapBefore_)) OnSample(value);
 }
 
 void CXBTProbeDropTask::HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t) {
@@ -161,6 +163,7 @@ void CPelagonXBTProbeDropTask::OnAcquisitionFailedToStart() {
 void CPelagonXBTProbeDropTask::OnSample(double value) {
   if (auto bridge = Bridge()) {
     TellLostRecords(*bridge, *this);
+    PlaceLostRecords(*bridge, GetGapBefore());
     bridge->AddSample(value);
     if (CountDropRecord(*bridge, counter_, *this) && bridge->HasLaunched()) SetLaunchSeen();
   }

@@ -52,6 +52,8 @@ class CXBTProbeDropTask : public CZR40DSPTask, public CDualPortRAMProcessor, pub
   void TakeRingEntry(std::uint32_t index);
   void SetLaunchSeen() { launchSeen_ = true; }
   CZR40SelfTestXBTTask& GetLoopResistanceTest() { return loopTest_; }
+  // GUI thread: the records lost just before the sample being handed on.
+  const CLostRecordGap& GetGapBefore() const { return gapBefore_; }
   // Samples dropped because the GUI thread had not taken the ring's earlier ones.
   std::uint32_t GetOverrunCount() const { return ring_.GetOverrunCount(); }
 
@@ -59,6 +61,9 @@ class CXBTProbeDropTask : public CZR40DSPTask, public CDualPortRAMProcessor, pub
   std::uint32_t GetWordsPerRecord() override { return 2; }
   std::uint32_t GetRecordStride() override { return 2; }
   std::uint32_t GetPollInterval() override { return 100; }
+  // While the GUI thread is behind, the unit's ring holds the records: a record fetched into a full host ring
+  // would be lost at once, one the unit still holds is lost only once its ring laps.
+  bool CanTakeRecord() override { return ring_.HasRoom(); }
   void OnPoll(CZR40TaskControl& control, CZR40Transport& transport) override { UpdateLamps(control, transport); }
   void UpdateLamps(CZR40TaskControl& control, CZR40Transport& transport);
 
@@ -66,6 +71,7 @@ class CXBTProbeDropTask : public CZR40DSPTask, public CDualPortRAMProcessor, pub
   void Sequence(CZR40TaskControl& control, CZR40Transport& transport);
 
   CHostRing<double, kRingSize> ring_;
+  CLostRecordGap gapBefore_;  // GUI thread only
   std::atomic<bool> launchSeen_{false};
   bool launchedLampPending_ = false;  // worker thread only
   CZR40SelfTestXBTTask loopTest_;

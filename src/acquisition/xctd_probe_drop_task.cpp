@@ -51,7 +51,9 @@ bool CXCTDTSKProbeDropTask::ProcessRecord(const std::vector<std::uint16_t>& reco
 
 void CXCTDTSKProbeDropTask::StoreFrame(std::uint16_t upper, std::uint16_t lower) {
   std::uint32_t index = 0;
-  if (ring_.Store([&](std::uint32_t& entry) { entry = CombineWords(upper, lower); }, index)) Post(kFrame, index);
+  if (ring_.Store([&](std::uint32_t& entry) { entry = CombineWords(upper, lower); }, index, 1,
+                  TakeUnplacedLostRecords()))
+    Post(kFrame, index);
 }
 
 void CXCTDTSKProbeDropTask::UpdateLamps(CZR40TaskControl& control, CZR40Transport& transport) {
@@ -70,7 +72,7 @@ void CXCTDTSKProbeDropTask::UpdateLamps(CZR40TaskControl& control, CZR40Transpor
 
 void CXCTDTSKProbeDropTask::TakeRingEntry(std::uint32_t index) {
   std::uint32_t frame = 0;
-  if (ring_.Take(index, frame)) OnFrame(frame);
+  if (ring_.Take(index, frame, gapBefore_)) OnFrame(frame);
 }
 
 void CXCTDTSKProbeDropTask::HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t) {
@@ -113,6 +115,7 @@ void CPelagonXCTDTSKProbeDropTask::OnAcquisitionStarted() {
 void CPelagonXCTDTSKProbeDropTask::OnFrame(std::uint32_t frame) {
   if (auto bridge = Bridge()) {
     TellLostRecords(*bridge, *this);
+    PlaceLostRecords(*bridge, GetGapBefore());
     bridge->AddFrame(frame);
     if (!CountDropRecord(*bridge, counter_, *this)) return;
     if (bridge->IsWaitingForLaunch())

@@ -56,6 +56,8 @@ class CXCTDTSKProbeDropTask : public CZR40DSPTask, public CDualPortRAMProcessor,
   void StoreFrame(std::uint16_t upper, std::uint16_t lower);
   void TakeRingEntry(std::uint32_t index);
   std::uint32_t GetOverrunCount() const { return ring_.GetOverrunCount(); }
+  // GUI thread: the frames lost just before the frame being handed on.
+  const CLostRecordGap& GetGapBefore() const { return gapBefore_; }
 
  private:
   void Sequence(CZR40TaskControl& control, CZR40Transport& transport);
@@ -65,6 +67,7 @@ class CXCTDTSKProbeDropTask : public CZR40DSPTask, public CDualPortRAMProcessor,
   std::atomic<bool> probeReady_{false};
   int lampState_ = 0;  // worker thread only: 0 nothing pending, 1 running and lamp not lit, 2 lamp lit
   CHostRing<std::uint32_t, kRingSize> ring_;
+  CLostRecordGap gapBefore_;  // GUI thread only
 };
 
 class CPelagonXCTDTSKProbeDropTask

@@ -24,6 +24,10 @@ class CZR40BridgedDropTask : public Task {
   void OnLinkState(bool broken) override {
     if (auto drop = bridge_.lock()) drop->SetLinkBroken(broken);
   }
+  // Lost records reach the drop as they are counted, also while none of its records gets through.
+  void OnLostRecords() override {
+    if (auto drop = bridge_.lock()) TellLostRecords(*drop, *this);
+  }
 
  protected:
   // The drop, or nothing once it is gone (the task is then asked to end).

@@ -50,6 +50,13 @@ void TellLostRecords(Bridge& drop, CZR40Task& task) {
   if (lost > 0 && !drop.IsEnded()) drop.AddLostRecords(lost);
 }
 
+// Puts the records lost just before the next one in their places in the drop (they were counted already),
+// so that the next record and every later one keep their own times.
+template <class Bridge>
+void PlaceLostRecords(Bridge& drop, const CLostRecordGap& gap) {
+  if (gap.count > 0 && !drop.IsEnded()) drop.AddRecordGap(gap.count, gap.bound);
+}
+
 // Counts a record the drop has just taken and asks the task to end once the drop has ended. True while the
 // drop runs on.
 template <class Bridge>

@@ -32,6 +32,13 @@ std::string CZR40LinkLostError::GetOwnReason() const {
          " records not read";
 }
 
+void CZR40LinkTooSlowError::AddOwnMessages() const { AddMessage(GetOwnReason()); }
+
+std::string CZR40LinkTooSlowError::GetOwnReason() const {
+  return "link to the unit too slow: " + std::to_string(lost_) +
+         " records overwritten in the unit before they could be read, none received";
+}
+
 void CZR40LinkResumedError::AddOwnMessages() const {
   AddMessage("link to the unit back; reading goes on where it left off");
 }
@@ -177,6 +184,11 @@ bool CDualPortRAMTask::PollRecords(CZR40TaskControl& control, CZR40Transport& tr
     control.PostError(loopError_);
     return false;
   };
+  // Not posted: it ends the loop, and whoever ran the loop reports it.
+  auto tooSlow = [&] {
+    loopError_ = std::make_shared<CZR40LinkTooSlowError>(lostSinceRecord_);
+    return false;
+  };
   // The write index read before the loop (with the ring pointers) is the first one to compare with.
   if (!RingIsValid(stride)) return badRing();
   bool bridging = false;
@@ -245,13 +257,16 @@ bool CDualPortRAMTask::PollRecords(CZR40TaskControl& control, CZR40Transport& tr
         control.TellLinkState(owner_, false);
       }
       CheckForLap(control, stride, previousWriteIndex);
+      if (lapsSinceRecord_ >= kMaxLapsWithoutRecord) return tooSlow();
       if (readIndex_ == writeIndex_) {
         processor.OnPoll(control, transport);
         goOn = control.WaitUnlessEnding(owner_, interval);
         continue;
       }
       if (!processor.CanTakeRecord()) {
-        // The host is behind: the unit's ring holds the records meanwhile (a lap is still noticed above).
+        // The host is behind: the unit's ring holds the records meanwhile (a lap is still noticed above). Laps
+        // meanwhile are the host's doing, not the link's.
+        lapsSinceRecord_ = lostSinceRecord_ = 0;
         processor.OnPoll(control, transport);
         goOn = control.WaitUnlessEnding(owner_, kHostBusyWaitMs);
         continue;
@@ -279,12 +294,14 @@ bool CDualPortRAMTask::PollRecords(CZR40TaskControl& control, CZR40Transport& tr
         if (!RingIsValid(stride)) return badRing();
         writeIndexFresh = true;
         CheckForLap(control, stride, beforeFetch);
+        if (lapsSinceRecord_ >= kMaxLapsWithoutRecord) return tooSlow();
         if (readIndex_ != fetchedIndex) {
           processor.OnPoll(control, transport);
           continue;
         }
         goOn = processor.ProcessRecord(record);
         ++processed;
+        lapsSinceRecord_ = lostSinceRecord_ = 0;
         if (goOn) {
           readIndex_ += stride;
           if (readIndex_ >= ringLimit_) readIndex_ = ringStart_;
@@ -333,5 +350,8 @@ void CDualPortRAMTask::CheckForLap(CZR40TaskControl& control, std::uint32_t stri
   lostRecords_ += lost;
   owner_.AddLostRecords(lost);
   ++laps_;
+  ++lapsSinceRecord_;
+  lostSinceRecord_ += lost;
   control.PostError(std::make_shared<CZR40RingOverrunError>(lost));
+  control.TellLostRecords(owner_);
 }

@@ -62,7 +62,10 @@ class CDualPortRAMRecordRetriever : public CDualPortRAMRetriever {
 // would be never-written or stale words. A unit that laps the host (its write index passes
 // records not yet read) is detected when the host sees the write index move past its read index: the lost
 // records are counted, posted as an error for the unit's log, and reading goes on with the oldest record
-// still in the ring. A lap of a whole ring or more between two looks cannot be seen.
+// still in the ring. A lap of a whole ring or more between two looks cannot be seen. A link too slow to keep
+// up with the unit (it laps the host again and again while not one record gets through) ends the loop with a
+// CZR40LinkTooSlowError naming the records lost meanwhile, so that the drop ends with its reason instead of
+// waiting for records that never come.
 class CDualPortRAMTask {
  public:
   static constexpr std::uint32_t kMaxLoopErrors = 3;
@@ -70,6 +73,8 @@ class CDualPortRAMTask {
   static constexpr std::uint32_t kLinkBridgeMs = 10000;
   // How long the loop leaves the unit's records where they are while the host has no room for one more.
   static constexpr std::uint32_t kHostBusyWaitMs = 10;
+  // Laps of the unit in a row without a record taken between them: the link cannot keep up.
+  static constexpr std::uint32_t kMaxLapsWithoutRecord = 3;
 
   explicit CDualPortRAMTask(CZR40DSPTask& owner) : owner_(owner) {}
   virtual ~CDualPortRAMTask() = default;
@@ -113,6 +118,8 @@ class CDualPortRAMTask {
   std::shared_ptr<CError> loopError_;
   std::uint32_t lostRecords_ = 0;
   std::uint32_t laps_ = 0;
+  std::uint32_t lapsSinceRecord_ = 0;
+  std::uint32_t lostSinceRecord_ = 0;
 };
 
 // The ring pointers (words 1 to 3) do not describe a ring of the loop's records.
@@ -139,6 +146,19 @@ class CZR40LinkLostError : public CError {
 
  private:
   std::uint32_t seconds_, abandoned_;
+};
+
+// The unit lapped the host again and again without a record getting through between the laps.
+class CZR40LinkTooSlowError : public CError {
+ public:
+  explicit CZR40LinkTooSlowError(std::uint32_t lost) : lost_(lost) {}
+
+ protected:
+  void AddOwnMessages() const override;
+  std::string GetOwnReason() const override;
+
+ private:
+  std::uint32_t lost_;
 };
 
 // For the unit's log: a link break was bridged.

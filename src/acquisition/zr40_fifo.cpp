@@ -23,7 +23,7 @@ std::uint32_t CFIFOTask::ReadFIFO(CZR40Transport& transport, std::uint8_t* buffe
     lostBlocks_ += lost;
     // What the block held is gone with it: counted as a whole block's words, each a sample of the drop (the
     // unit fills a block it cannot fill with filler, so this is as many as the block can have held).
-    owner_.AddLostRecords(lost * kWordsPerBlock);
+    owner_.AddLostRecords(lost * kWordsPerBlock, false, true);
     return lost;
   };
   try {
@@ -43,6 +43,7 @@ std::uint32_t CFIFOTask::ReadFIFO(CZR40Transport& transport, std::uint8_t* buffe
 void CFIFOTask::RunFIFOLoop(CZR40TaskControl& control, CZR40Transport& transport, CFIFOProcessor& processor) {
   auto reportLost = [&] {
     if (lostBlocks_ == reportedBlocks_) return;
+    control.TellLostRecords(owner_);
     control.PostError(std::make_shared<CZR40FIFOBlocksLostError>(lostBlocks_ - reportedBlocks_));
     reportedBlocks_ = lostBlocks_;
   };

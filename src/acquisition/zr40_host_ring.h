@@ -29,7 +29,9 @@ class CZR40HostRingOverrunError : public CError {
 // The bounded hand-over of a drop task's records from the unit's worker thread to the GUI thread. The worker
 // stores a record and posts its slot; the GUI thread takes the slot when the message arrives. A slot not yet
 // taken is never written again: when the worker comes round to it, the new record is dropped and counted
-// instead, so the drop never receives a record in place of another.
+// instead, so the drop never receives a record in place of another. Each slot also carries the records lost
+// just before its own (dropped here, or lost on the way from the unit): the drop keeps their places, so
+// that every later record keeps its own time.
 template <class T, std::size_t N>
 class CHostRing {
  public:
@@ -37,16 +39,22 @@ class CHostRing {
 
   // Worker thread. Fills the next slot under the lock; false (nothing written, `records` more overruns: the
   // records the entry holds) when that slot still waits for the GUI thread.
+  // `lostBefore`: records lost on the way just before this one (the task's unplaced ones).
   template <class Fill>
-  bool Store(Fill&& fill, std::uint32_t& index, std::uint32_t records = 1) {
+  bool Store(Fill&& fill, std::uint32_t& index, std::uint32_t records = 1, CLostRecordGap lostBefore = {}) {
     CLockSentinel sentinel(lock_);
+    gap_.count += lostBefore.count;
+    gap_.bound += lostBefore.bound;
     if (pending_[write_]) {
       overruns_ += records;
+      gap_.count += records;
       storedSinceOverrun_ = false;
       return false;
     }
     storedSinceOverrun_ = true;
     fill(entries_[write_]);
+    gaps_[write_] = gap_;
+    gap_ = {};
     pending_[write_] = true;
     index = write_;
     write_ = write_ + 1 == kSize ? 0 : write_ + 1;
@@ -65,9 +73,15 @@ class CHostRing {
 
   // GUI thread. Copies the slot and frees it; false when the slot holds nothing to take.
   bool Take(std::uint32_t index, T& out) {
+    CLostRecordGap gap;
+    return Take(index, out, gap);
+  }
+  // With the records lost just before the slot's own.
+  bool Take(std::uint32_t index, T& out, CLostRecordGap& lostBefore) {
     CLockSentinel sentinel(lock_);
     if (index >= kSize || !pending_[index]) return false;
     out = entries_[index];
+    lostBefore = gaps_[index];
     pending_[index] = false;
     return true;
   }
@@ -89,8 +103,9 @@ class CHostRing {
       over = storedSinceOverrun_;
     }
     if (now != counted_) {
-      task.AddLostRecords(now - counted_);
+      task.AddLostRecords(now - counted_, true);
       counted_ = now;
+      control.TellLostRecords(task);
     }
     if (now == reported_ || (!over && !final)) return;
     control.PostError(std::make_shared<CZR40HostRingOverrunError>(now - reported_, task.GetName()));
@@ -101,6 +116,8 @@ class CHostRing {
   mutable CLock lock_;
   std::array<T, N> entries_{};
   std::array<bool, N> pending_{};
+  std::array<CLostRecordGap, N> gaps_{};
+  CLostRecordGap gap_;  // lost since the last record stored
   std::uint32_t write_ = 0;
   std::uint32_t overruns_ = 0;
   bool storedSinceOverrun_ = true;

@@ -6,6 +6,7 @@
 
 #include "foundation/error.h"
 #include "foundation/event.h"
+#include "foundation/lock.h"
 
 class CZR40Task;
 class CZR40Transport;
@@ -28,6 +29,16 @@ class CZR40TaskControl {
   virtual void PostError(std::shared_ptr<CError> error) = 0;
   // Tells the running task on the GUI thread that its link to the unit broke, or works again.
   virtual void TellLinkState(CZR40Task& task, bool broken) {}
+  // Tells the running task on the GUI thread that it has lost records, so that its drop hears of them even
+  // when no record reaches it any more.
+  virtual void TellLostRecords(CZR40Task& task) {}
+};
+
+// Records lost between two records the unit handed on: how many, and how many of them are an upper bound
+// only (the later records' times may be that many records late).
+struct CLostRecordGap {
+  std::uint32_t count = 0;
+  std::uint32_t bound = 0;
 };
 
 // One piece of work on an acquisition unit. Hooks before and after the work run on the GUI thread; Run runs
@@ -59,6 +70,8 @@ class CZR40Task {
   virtual void OnUnitUnreachable(const std::string& reason) {}
   // GUI thread, while the task runs: its link to the unit broke, or works again.
   virtual void OnLinkState(bool broken) {}
+  // GUI thread, while the task runs: it has lost records since (TellLostRecords).
+  virtual void OnLostRecords() {}
   // Called on the controller thread too: must be safe there.
   virtual std::string GetName() const = 0;
 
@@ -74,8 +87,28 @@ class CZR40Task {
 
   // Records of the task's acquisition that never reached it: overwritten in the unit's ring, dropped at the
   // host ring, in a FIFO block whose reply was given up, or abandoned when the link broke. Any thread.
-  void AddLostRecords(std::uint32_t count) { lostRecords_ += count; }
+  // Records lost on the worker thread lie between the record it handed on last and the next one: the next
+  // record the task hands on takes them (TakeUnplacedLostRecords), so that the drop keeps their places in
+  // time. `placed`: the caller has put them in the stream already (the host ring's own overruns). `bound`:
+  // the count is only an upper bound (a given-up FIFO reply took a block that may have held fewer).
+  void AddLostRecords(std::uint32_t count, bool placed = false, bool bound = false) {
+    lostRecords_ += count;
+    if (bound) boundLostRecords_ += count;
+    if (placed) return;
+    CLockSentinel sentinel(unplacedLock_);
+    unplaced_.count += count;
+    if (bound) unplaced_.bound += count;
+  }
   std::uint32_t GetLostRecordCount() const { return lostRecords_.load(); }
+  // Worker thread: the lost records not yet put before a record, as put from now on.
+  CLostRecordGap TakeUnplacedLostRecords() {
+    CLockSentinel sentinel(unplacedLock_);
+    const CLostRecordGap gap = unplaced_;
+    unplaced_ = {};
+    return gap;
+  }
+  // Of the lost records, how many were counted as an upper bound only.
+  std::uint32_t GetBoundLostRecordCount() const { return boundLostRecords_.load(); }
   // GUI thread: the lost records not yet told to the drop, as told from now on.
   std::uint32_t TakeUntoldLostRecords() {
     const std::uint32_t now = lostRecords_.load();
@@ -86,6 +119,9 @@ class CZR40Task {
 
  private:
   std::atomic<std::uint32_t> lostRecords_{0};
+  mutable CLock unplacedLock_;
+  CLostRecordGap unplaced_;
+  std::atomic<std::uint32_t> boundLostRecords_{0};
   std::uint32_t toldLostRecords_ = 0;
   CEventManualReset endEvent_;
   std::shared_ptr<CError> abortError_;

@@ -159,6 +159,15 @@ void CZR40TaskControllerImpl::TellLinkState(CZR40Task& task, bool broken) {
   Post(kLinkState);
 }
 
+void CZR40TaskControllerImpl::TellLostRecords(CZR40Task& task) {
+  {
+    CLockSentinel sentinel(lock_);
+    if (running_.get() != &task) return;
+    lostRecordTasks_.push_back(running_);
+  }
+  Post(kLostRecords);
+}
+
 void CZR40TaskControllerImpl::RecordError(std::shared_ptr<CError> error) {
   if (!error) return;
   {
@@ -381,6 +390,12 @@ void CZR40TaskControllerImpl::HandleMessage(std::uint32_t message, std::uint32_t
       std::pair<std::shared_ptr<CZR40Task>, bool> state;
       if (!TakeOldest(linkStates_, state)) return;
       state.first->OnLinkState(state.second);
+      return;
+    }
+    case kLostRecords: {
+      std::shared_ptr<CZR40Task> task;
+      if (!TakeOldest(lostRecordTasks_, task)) return;
+      task->OnLostRecords();
       return;
     }
     case kTaskStarting: {

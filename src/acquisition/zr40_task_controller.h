@@ -65,6 +65,7 @@ class CZR40TaskControllerImpl : public CZR40TaskController, public CZR40TaskCont
   static constexpr std::uint32_t kTaskStarting = 1131;
   static constexpr std::uint32_t kUnreachable = 1132;
   static constexpr std::uint32_t kLinkState = 1133;
+  static constexpr std::uint32_t kLostRecords = 1134;
   // The oldest entries of the task-error table go beyond this many.
   static constexpr std::size_t kMaxTaskErrors = 256;
   static constexpr const char* kNotEnabledText = "The task cannot be performed because the ZR40 is not enabled.";
@@ -87,6 +88,7 @@ class CZR40TaskControllerImpl : public CZR40TaskController, public CZR40TaskCont
   bool WaitForObject(CZR40Task& task, CEvent& event) override;
   void PostError(std::shared_ptr<CError> error) override;
   void TellLinkState(CZR40Task& task, bool broken) override;
+  void TellLostRecords(CZR40Task& task) override;
   bool IsStopping() const { return stop_.IsSet(); }
 
   void HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) override;
@@ -131,6 +133,7 @@ class CZR40TaskControllerImpl : public CZR40TaskController, public CZR40TaskCont
   std::string unreachable_;  // why the unit cannot be reached, for the tasks that wait
   std::shared_ptr<CZR40Task> running_;  // the task whose Run is under way, for its link notes
   std::deque<std::pair<std::shared_ptr<CZR40Task>, bool>> linkStates_;
+  std::deque<std::shared_ptr<CZR40Task>> lostRecordTasks_;
 
   CEventManualReset stop_;
   CEventAutoReset work_;

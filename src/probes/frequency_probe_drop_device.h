@@ -46,6 +46,9 @@ class CFrequencyProbeAcquisitionBridge {
   // Records of the drop lost on their way (the unit's ring lapped, the host ring full, a break too long):
   // counted in the drop's information and log.
   virtual void AddLostRecords(std::uint32_t count) { AddProbeLoadPhase(LostRecordsText(count)); }
+  // The next record comes after `count` records lost on their way (already counted): the drop keeps their
+  // places, so that its later records keep their own times; `bound` of them are an upper bound only.
+  virtual void AddRecordGap(std::uint32_t count, std::uint32_t bound) {}
   // The link to the unit broke while the drop runs (true), or works again (false).
   virtual void SetLinkBroken(bool broken) {}
   virtual bool HasLaunched() = 0;

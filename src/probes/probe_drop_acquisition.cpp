@@ -357,6 +357,12 @@ void CProbeDropAcquisition::AddLostRecords(std::uint32_t count) {
   RefreshFrame();
 }
 
+void CProbeDropAcquisition::AddLostRecordBound(std::uint32_t bound, double recordSeconds) {
+  if (bound == 0) return;
+  GetInformation().AddLostTimeBound(bound * recordSeconds);
+  RefreshFrame();
+}
+
 std::string CProbeDropAcquisition::GetLostRecordsNote() { return GetLostRecordsNoteOf(GetInformation()); }
 
 std::string CProbeDropAcquisition::GetLinkNote() const {

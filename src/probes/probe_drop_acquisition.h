@@ -120,6 +120,9 @@ class CProbeDropAcquisition : public CTimerTarget, public CProbeDropActivity, pu
   // lost), at the drop's end too.
   void AddLostRecords(std::uint32_t count);
   std::string GetLostRecordsNote();
+  // Of lost records already counted, `bound` were counted as an upper bound only, each `recordSeconds` long:
+  // the drop keeps them as records all the same and says by how much its later times may be late.
+  void AddLostRecordBound(std::uint32_t bound, double recordSeconds);
 
   // State setters; none starts or stops the timer or tells anybody.
   void ResetState();

@@ -108,6 +108,10 @@ class CProbeDropInformation {
   // Records of the drop that never reached it: counted, and a line in the drop's log.
   void AddLostRecords(std::uint32_t count);
   std::uint32_t GetLostRecordCount() const { return lostRecords; }
+  // Lost records whose count is an upper bound only: the records after them may lie up to this much later
+  // in time than they were measured (seconds, summed over such losses).
+  void AddLostTimeBound(double seconds) { lostTimeBound += seconds; }
+  double GetLostTimeBound() const { return lostTimeBound; }
   const std::vector<std::string>& GetProbeLoadPhases() const { return phases; }
 
   CCustomFieldManager& GetCustomFields() { return customFields; }
@@ -175,6 +179,7 @@ class CProbeDropInformation {
   std::string deviceSerialNumber;
   int terminationReason = TerminationNone;
   std::uint32_t lostRecords = 0;
+  double lostTimeBound = 0.0;
   CCustomFieldManager customFields;
   std::vector<std::string> memoLines;
   std::vector<std::string> phases;

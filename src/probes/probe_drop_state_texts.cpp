@@ -1,5 +1,6 @@
 #include "probes/probe_drop_state_texts.h"
 
+#include <cstdio>
 #include <initializer_list>
 
 #include "probes/probe_drop_information.h"
@@ -51,7 +52,14 @@ std::string GetTerminationText(const CProbeDropInformation& information) {
 
 std::string GetLostRecordsNoteOf(const CProbeDropInformation& information) {
   const std::uint32_t lost = information.GetLostRecordCount();
-  return lost == 0 ? std::string() : LostRecordsText(lost);
+  if (lost == 0) return {};
+  std::string text = LostRecordsText(lost);
+  if (information.GetLostTimeBound() > 0.0) {
+    char bound[48];
+    std::snprintf(bound, sizeof bound, ", later times up to %.3f s late", information.GetLostTimeBound());
+    text += bound;
+  }
+  return text;
 }
 
 std::string GetErrorStateText(const std::string& description) { return "Probe drop error: " + description; }

@@ -262,17 +262,20 @@ TEST_F(XBPDropEndToEnd, SamplesOfBlocksTheHostRingHadNoRoomForAreToldToTheDrop) 
   auto drop = StartDrop<CXBPProbeDropAcquisition>(bench, probe);
   ASSERT_TRUE(drop);
   const CXBPProcessing& processing = drop->GetXBPProcessing();
-  std::uint64_t lostSoFar = 0;  // the unit keeps this much further ahead once the samples are lost
+  const auto launchSamples = static_cast<std::uint64_t>(kLaunchDelay * kRate);
+  // The lost samples take their places in the drop with the first packet after them: until then the unit is
+  // let run that much further ahead.
+  std::uint64_t unplaced = 0;
   auto advance = [&](std::uint64_t upTo) {
+    if (processing.GetRecordCount() > launchSamples + kRing) unplaced = 0;
     const std::uint64_t produced = sim.RecordCount();
-    const std::uint64_t limit = std::min<std::uint64_t>(upTo, processing.GetRecordCount() + lostSoFar + 2048);
+    const std::uint64_t limit = std::min<std::uint64_t>(upTo, processing.GetRecordCount() + unplaced + 2048);
     if (produced < limit) sim.AdvanceClock(static_cast<double>(std::min<std::uint64_t>(limit - produced, 1024)) / kRate);
   };
   auto sent = [&] {
     int gaps = 0;
     return static_cast<std::uint64_t>(WrittenSamples(sim.Records(), gaps).size());
   };
-  const auto launchSamples = static_cast<std::uint64_t>(kLaunchDelay * kRate);
   ASSERT_TRUE(RunUntil(
       [&] {
         advance(launchSamples);
@@ -290,7 +293,7 @@ TEST_F(XBPDropEndToEnd, SamplesOfBlocksTheHostRingHadNoRoomForAreToldToTheDrop) 
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ASSERT_EQ(sent(), launchSamples + kRing + kLost);
-  lostSoFar = kLost;
+  unplaced = kLost;
   // The unit's log keeps only its newest lines on display: the overrun is read from it as the drop runs on.
   const std::string kOverrun = "host ring overrun: ";
   std::set<std::string> overrunLines;
@@ -323,17 +326,18 @@ TEST_F(XBPDropEndToEnd, SamplesOfBlocksTheHostRingHadNoRoomForAreToldToTheDrop) 
   for (const std::string& line : overrunLines) logged += std::stoull(line.substr(line.find(kOverrun) + kOverrun.size()));
   EXPECT_EQ(logged, kLost);
 
-  // The drop holds the unit's samples up to the end of the ring, then those after the lost blocks.
+  // The drop holds the unit's samples up to the end of the ring, then records without a value in the places
+  // of the lost ones, then those after the lost blocks, each at its own time.
   int gaps = 0;
   const std::vector<Written> written = WrittenSamples(sim.Records(), gaps);
   ASSERT_EQ(gaps, 0);
   const auto& records = processing.GetRecordList();
-  ASSERT_GT(records.size(), launchSamples + kRing);
-  ASSERT_GE(written.size(), records.size() + kLost);
+  ASSERT_GT(records.size(), launchSamples + kRing + kLost);
+  ASSERT_GE(written.size(), records.size());
   std::size_t mismatches = 0;
   for (std::size_t i = 0; i < records.size(); ++i) {
-    const std::size_t unit = i < launchSamples + kRing ? i : i + kLost;
-    mismatches += records[i].GetVoltage() == written[unit].value ? 0 : 1;
+    const bool inGap = i >= launchSamples + kRing && i < launchSamples + kRing + kLost;
+    mismatches += records[i].GetVoltage() == (inGap ? AlternateInvalidValue : written[i].value) ? 0 : 1;
   }
   EXPECT_EQ(mismatches, 0u);
   bench.unit->DisableCommunication();

@@ -122,6 +122,10 @@ struct UnitSimulator::Impl {
   // ---- Clock
   Clock::time_point real_start = Clock::now();
   double clock_offset = 0;
+  double clock_per_command = 0;
+  uint64_t command_count = 0;
+  uint64_t ring_words_read = 0;
+  bool InRing(uint16_t address) const { return ring_limit > ring_start && address >= ring_start && address < ring_limit; }
 
   // ---- Server
   std::thread thread;
@@ -365,6 +369,7 @@ struct UnitSimulator::Impl {
         return {c[6], c[7]};
       case 2: {
         uint16_t v = words[address];
+        if (InRing(address)) ++ring_words_read;
         if (address == 5) LauncherRead(v);
         if (scenario.threshold_mismatch && address >= 64 && address <= 73) v ^= 1;
         return {static_cast<uint8_t>(v & 0xFF), static_cast<uint8_t>(v >> 8)};
@@ -375,6 +380,7 @@ struct UnitSimulator::Impl {
         std::vector<uint8_t> reply;
         for (int i = 0; i < n; ++i) {
           const uint16_t v = words[static_cast<uint16_t>(address + i)];
+          if (InRing(static_cast<uint16_t>(address + i))) ++ring_words_read;
           if (static_cast<uint16_t>(address + i) == 5) LauncherRead(v);
           reply.push_back(static_cast<uint8_t>(v & 0xFF));
           reply.push_back(static_cast<uint8_t>(v >> 8));
@@ -523,8 +529,10 @@ struct UnitSimulator::Impl {
     if (command[0] == 3) AwaitFifoBlock();
     {
       std::lock_guard lock(mutex);
+      if (options.time_scale <= 0) clock_offset += clock_per_command;
       const double now = NowLocked();
       Advance(now);
+      ++command_count;
       if (commands.size() < kLogCapacity) commands.push_back({command, now});
       if (streaming) {  // any command ends the stream it asked for
         streaming = false;
@@ -789,6 +797,21 @@ void UnitSimulator::AdvanceClock(double sim_seconds) {
   std::lock_guard lock(impl_->mutex);
   impl_->clock_offset += std::max(0.0, sim_seconds);
   impl_->Advance(impl_->NowLocked());
+}
+
+void UnitSimulator::SetClockPerCommand(double sim_seconds) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->clock_per_command = std::max(0.0, sim_seconds);
+}
+
+uint64_t UnitSimulator::RingWordsRead() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->ring_words_read;
+}
+
+uint64_t UnitSimulator::CommandCount() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->command_count;
 }
 
 void UnitSimulator::WriteWord(uint16_t address, uint16_t value) {

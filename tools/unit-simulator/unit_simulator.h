@@ -188,6 +188,9 @@ class UnitSimulator {
   void SetProgramSwitch(bool program);
   void AddFault(const WireFault& fault);
   void AdvanceClock(double sim_seconds);  // manual clock only
+  // Manual clock only: every command received moves the clock on by this much before it is answered (0:
+  // not at all), a link that is slower than the unit's records however fast the host is.
+  void SetClockPerCommand(double sim_seconds);
   void WriteWord(uint16_t address, uint16_t value);
 
   // Observations.
@@ -204,6 +207,8 @@ class UnitSimulator {
   std::vector<uint8_t> DspCodes() const;      // every DSP code received
   std::vector<uint8_t> ControlBytes() const;  // every control byte written
   std::vector<ReceivedCommand> Commands() const;
+  uint64_t CommandCount() const;  // every command received, also past what Commands() keeps
+  uint64_t RingWordsRead() const;  // words read from inside the record ring, a record's words each fetch
   // Every record the running (or last) acquisition wrote, in order (XBP: FIFO words, one block each).
   std::vector<std::vector<uint16_t>> Records() const;
   uint64_t RecordCount() const;

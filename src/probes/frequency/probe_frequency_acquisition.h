@@ -32,6 +32,11 @@ class CFrequencyProbeDropAcquisition : public FamilyDrop, public CProbeDropAcqui
     explicit CBridge(CFrequencyProbeDropAcquisition* acquisition) : acquisition(acquisition) {}
     void SetLinkBroken(bool broken) override { acquisition->SetLinkBroken(broken); }
     void AddLostRecords(std::uint32_t count) override { acquisition->AddLostRecords(count); }
+    // A lost record is a record without a frequency: it keeps its place in time and measures nothing.
+    void AddRecordGap(std::uint32_t count, std::uint32_t) override {
+      for (std::uint32_t k = 0; k < count && acquisition->IsActive(); ++k)
+        acquisition->AddFrequencyRecord(CFrequencyRawRecord(InvalidValue));
+    }
     void AddProbeLoadPhase(const std::string& text) override { acquisition->AddProbeLoadPhase(text); }
     void TerminateWithMessage(const std::string& text) override { acquisition->TerminateWithMessage(text); }
     bool IsEnded() override { return !acquisition->IsActive(); }

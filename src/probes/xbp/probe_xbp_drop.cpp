@@ -83,6 +83,10 @@ void CXBPProbeDrop::GetAttributeInt(int id, int* out) {
 void CXBPAcquisitionBridgeImpl::AddPacket(const CXBPRawRecord& packet) { acquisition->AddPacket(packet); }
 void CXBPAcquisitionBridgeImpl::SetLinkBroken(bool broken) { acquisition->SetLinkBroken(broken); }
 void CXBPAcquisitionBridgeImpl::AddLostRecords(std::uint32_t count) { acquisition->AddLostRecords(count); }
+void CXBPAcquisitionBridgeImpl::AddRecordGap(std::uint32_t count, std::uint32_t bound) {
+  acquisition->GetXBPProcessing().AddLostSamples(count);
+  acquisition->AddLostRecordBound(bound, 1.0 / acquisition->GetXBPConfiguration().GetSampleRate());
+}
 
 void CXBPAcquisitionBridgeImpl::AddProbeLoadPhase(std::string text) { acquisition->AddProbeLoadPhase(text); }
 void CXBPAcquisitionBridgeImpl::TerminateWithMessage(std::string text) { acquisition->TerminateWithMessage(text); }

@@ -75,6 +75,7 @@ class CXBPAcquisitionBridgeImpl : public CXBPAcquisitionBridge {
   explicit CXBPAcquisitionBridgeImpl(CXBPProbeDropAcquisition* acquisition) : acquisition(acquisition) {}
   void SetLinkBroken(bool broken) override;
   void AddLostRecords(std::uint32_t count) override;
+  void AddRecordGap(std::uint32_t count, std::uint32_t bound) override;
   void AddPacket(const CXBPRawRecord& packet) override;
   void AddProbeLoadPhase(std::string text) override;
   void TerminateWithMessage(std::string text) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <vector>
 
 #include "acquisition/xbp_raw_record.h"
 #include "dropfiles/probe_drop_file.h"
@@ -28,6 +29,19 @@ std::int32_t CXBPProcessing::GetState() const {
 }
 
 void CXBPProcessing::AddPacket(const CXBPRawRecord& packet) {
+  AddSamples(packet.GetSamples().data(), packet.GetSamples().size());
+}
+
+void CXBPProcessing::AddLostSamples(std::uint32_t count) {
+  static const std::vector<double> kLost(CXBPRawRecord::kMaxWords, InvalidValue);
+  while (count > 0 && CXBPProcessing::GetState() != PhaseTerminated && !IsFull()) {
+    const std::uint32_t now = std::min<std::uint32_t>(count, CXBPRawRecord::kMaxWords);
+    AddSamples(kLost.data(), now);
+    count -= now;
+  }
+}
+
+void CXBPProcessing::AddSamples(const double* sample, std::size_t left) {
   if (CXBPProcessing::GetState() == PhaseTerminated) return;
   // 16,000 samples a second: what stays the same through a packet is read once for it, and the records are
   // made in runs, each in one chunk of the store through one pointer, with nothing else in the loop; the
@@ -39,8 +53,6 @@ void CXBPProcessing::AddPacket(const CXBPRawRecord& packet) {
   // Only a launched record has a depth (never a missing value: it is a polynomial of its drop time).
   const std::int32_t launch = launchIndex;
   const bool ends = terminationIndex == -1;  // a record may still end the drop
-  const double* sample = packet.GetSamples().data();
-  std::size_t left = packet.GetSamples().size();
   while (left > 0) {
     const auto a = static_cast<std::uint32_t>(records.size());
     if (a >= capacity) return;

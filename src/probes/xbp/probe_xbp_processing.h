@@ -23,6 +23,10 @@ class CXBPProcessing final : public CProbeDropProcessing {
 
   // The live path: every sample of the packet becomes a record until the drop is terminated or full.
   void AddPacket(const CXBPRawRecord& packet);
+  // Samples lost on their way from the unit before the next packet: each becomes a record without a value at
+  // its own time (as a gap marker's samples are), so that every later sample keeps its time and the terminal
+  // depth is reached at the probe's true depth. Not beyond the store's end.
+  void AddLostSamples(std::uint32_t count);
   void AddVoltage(double value);
   void AddDeceleration(double value);
   // The operator's launch: the newest record, while records arrive and none is the launch yet. The records
@@ -69,6 +73,7 @@ class CXBPProcessing final : public CProbeDropProcessing {
 
  private:
   void AddRecord(CXBPRecord& record);
+  void AddSamples(const double* sample, std::size_t left);
   void AddStoredRow(double value, bool voltage, std::uint32_t sample);
   // The sample of drop time 0: the launch record's own, but for stored rows, whose launch may lie between
   // two of them.

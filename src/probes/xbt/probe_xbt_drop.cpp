@@ -151,6 +151,10 @@ void CXBTAcquisitionBridgeImpl::AddLostRecords(std::uint32_t count) {
   acquisition->AddLostRecords(count);
 }
 
+void CXBTAcquisitionBridgeImpl::AddRecordGap(std::uint32_t count, std::uint32_t) {
+  acquisition->GetXBTProcessing().AddLostSamples(count);
+}
+
 void CXBTAcquisitionBridgeImpl::SetLinkBroken(bool broken) { acquisition->SetLinkBroken(broken); }
 
 void CXBTAcquisitionBridgeImpl::AddProbeLoadPhase(std::string text) {

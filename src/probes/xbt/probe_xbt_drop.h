@@ -119,6 +119,7 @@ class CXBTAcquisitionBridgeImpl : public CXBTAcquisitionBridge {
   void AddSample(double value) override;
   void AddProbeLoadPhase(std::string text) override;
   void AddLostRecords(std::uint32_t count) override;
+  void AddRecordGap(std::uint32_t count, std::uint32_t bound) override;
   void TerminateWithMessage(std::string text) override;
   bool IsEnded() override;
   bool HasLaunched() override;

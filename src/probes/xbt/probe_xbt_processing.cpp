@@ -57,6 +57,14 @@ void CXBTProcessing::AddSample(double resistance) {
   Add(record);
 }
 
+void CXBTProcessing::AddLostSamples(std::uint32_t count) {
+  for (std::uint32_t k = 0; k < count && !IsTerminated(); ++k) {
+    CXBTRecord record;
+    record.MarkLost();
+    Add(record);
+  }
+}
+
 bool CXBTProcessing::EndsAtTerminalDepth(const CXBTRecord& record) {
   return !keepsStoredDepth && record.IsAtTerminalDepth(settings);
 }
@@ -94,7 +102,7 @@ void CXBTProcessing::Add(CXBTRecord& record) {
 }
 
 void CXBTProcessing::ProcessWaitingForData(CXBTRecord& record) {
-  if (record.IsValidSample(settings)) {
+  if (!record.IsLost() && record.IsValidSample(settings)) {
     dataStartIndex = static_cast<std::int32_t>(record.GetAcquisitionIndex());
     VerifyLaunch(record);
   } else {
@@ -110,6 +118,10 @@ void CXBTProcessing::ProcessWaitingForLaunch(CXBTRecord& record) {
 }
 
 void CXBTProcessing::VerifyLaunch(CXBTRecord& record) {
+  if (record.IsLost()) {
+    launchCandidates.push_back(record);
+    return;
+  }
   if (record.IsValidSample(settings)) {
     ++launchRunCount;
     if (launchRunCount < configuration->GetLaunchRecordCount()) {
@@ -168,8 +180,11 @@ void CXBTProcessing::NoiseReduceOldest() {
 
 void CXBTProcessing::AverageOldest() {
   CXBTRecord& r = pending.front();
-  r.SetTemperatureAveraged(temperatureAverager);
-  if (calibratedChain) r.SetTemperatureCalAveraged(temperatureCalAverager);
+  // A lost sample measured nothing: its neighbours' mean is not its temperature.
+  if (!r.IsLost()) {
+    r.SetTemperatureAveraged(temperatureAverager);
+    if (calibratedChain) r.SetTemperatureCalAveraged(temperatureCalAverager);
+  }
   r.ComputeSoundVelocityAndDensity(settings);
   records.push_back(r);
   pending.pop_front();
@@ -227,16 +242,22 @@ void CXBTProcessing::Reprocess() {
     ReprocessFromTemperatures(wasTerminated);
     return;
   }
+  // A lost sample is kept as the alternate invalid value, which no unit sends, to come back as lost.
   std::vector<double> resistances;
   resistances.reserve(records.size());
-  for (const CXBTRecord& r : records) resistances.push_back(r.GetResistance());
+  for (const CXBTRecord& r : records) resistances.push_back(r.IsLost() ? AlternateInvalidValue : r.GetResistance());
   Clear();
   Records().swap(records);
   keepsStoredDepth = keepStored;
   // Every record is processed again, also those beyond a new terminal depth: a changed terminal depth moves
   // only the end of the profile and loses nothing.
   markingTermination = true;
-  for (double resistance : resistances) AddSample(resistance);
+  for (double resistance : resistances) {
+    if (resistance == AlternateInvalidValue)
+      AddLostSamples(1);
+    else
+      AddSample(resistance);
+  }
   EndReprocessing(wasTerminated);
 }
 

@@ -69,6 +69,11 @@ class CXBTProcessing final : public CProbeDropProcessing {
   explicit CXBTProcessing(CXBTProbeConfiguration* configuration);
 
   void AddSample(double resistance);
+  // Samples lost on their way from the unit before the next one: each keeps its place as a record without a
+  // measurement (its time and depth, no temperature), so that every later sample keeps its own time and the
+  // terminal depth is reached at the probe's true depth. A lost sample neither breaks nor lengthens the run
+  // of in-range samples that confirms the launch.
+  void AddLostSamples(std::uint32_t count);
   void AddRecord(CXBTRecord record) { Add(record); }
 
   void Clear() override;

@@ -92,6 +92,8 @@ class CXBTRecord {
   void ComputeSoundVelocityAndDensity(const CXBTRecordSettings& settings);
 
   bool HasDropIndex() const { return dropIndex != -1; }
+  void MarkLost() { flags |= kLostSample; }
+  bool IsLost() const { return (flags & kLostSample) != 0; }
   bool IsValidSample(const CXBTProbeConfiguration& configuration) const { return IsResistanceInRange(configuration); }
   bool IsValidSample(const CXBTRecordSettings& settings) const {
     return resistance != AlternateInvalidValue && settings.IsResistanceInRange(resistance);
@@ -154,6 +156,8 @@ class CXBTRecord {
   static double Thermistor(double ohms, const CXBTRecordSettings& s) {
     return ThermistorEquation(ohms, s.thermistor[0], s.thermistor[1], s.thermistor[2], s.thermistor[3]);
   }
+  // The sample was lost on its way from the unit: the record holds its place in time and measured nothing.
+  static constexpr std::uint64_t kLostSample = 4;
 
   std::uint32_t acquisitionIndex;
   std::int32_t dropIndex;

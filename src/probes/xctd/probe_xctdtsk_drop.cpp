@@ -122,6 +122,9 @@ void CXCTDTSKAcquisitionBridgeImpl::AddFrame(std::uint32_t frame) { acquisition-
 void CXCTDTSKAcquisitionBridgeImpl::SetLinkBroken(bool broken) { acquisition->SetLinkBroken(broken); }
 
 void CXCTDTSKAcquisitionBridgeImpl::AddLostRecords(std::uint32_t count) { acquisition->AddLostRecords(count); }
+void CXCTDTSKAcquisitionBridgeImpl::AddRecordGap(std::uint32_t count, std::uint32_t) {
+  acquisition->GetXCTDProcessing().AddLostFrames(count);
+}
 
 void CXCTDTSKAcquisitionBridgeImpl::AddProbeLoadPhase(std::string text) { acquisition->AddProbeLoadPhase(text); }
 void CXCTDTSKAcquisitionBridgeImpl::TerminateWithMessage(std::string text) { acquisition->TerminateWithMessage(text); }

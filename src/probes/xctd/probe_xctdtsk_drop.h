@@ -80,6 +80,7 @@ class CXCTDTSKAcquisitionBridgeImpl : public CXCTDTSKAirAcquisitionBridge {
   explicit CXCTDTSKAcquisitionBridgeImpl(CXCTDTSKProbeDropAcquisition* acquisition) : acquisition(acquisition) {}
   void SetLinkBroken(bool broken) override;
   void AddLostRecords(std::uint32_t count) override;
+  void AddRecordGap(std::uint32_t count, std::uint32_t bound) override;
   void AddFrame(std::uint32_t frame) override;
   void AddProbeLoadPhase(std::string text) override;
   void TerminateWithMessage(std::string text) override;

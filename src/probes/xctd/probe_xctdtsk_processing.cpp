@@ -65,6 +65,11 @@ bool CXCTDTSKProcessing::AddFrameWord(std::uint32_t word) {
   return true;
 }
 
+void CXCTDTSKProcessing::AddLostFrames(std::uint32_t count) {
+  if (UsesFrameSynchronisation()) return;
+  for (std::uint32_t k = 0; k < count && !IsFull() && !IsTerminated(); ++k) AddFrameWord(0);
+}
+
 void CXCTDTSKProcessing::DispatchFrame(std::uint32_t frame) {
   const bool gap = frame == XCTDTSKFrame::kGap;
   switch (frameState) {

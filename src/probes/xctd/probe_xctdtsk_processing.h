@@ -41,6 +41,10 @@ class CXCTDTSKProcessing : public CProbeDropProcessing {
   // dropped: the drop has reached its longest duration.
   bool AddFrameWord(std::uint32_t word);
   bool IsFull() const { return rawWords.size() >= kCapacity; }
+  // Frames lost on their way from the unit before the next one: each is taken as a lost frame (0), a record
+  // without values at its own time, so that every later frame keeps its time. The words of a bit stream
+  // (frame synchronisation) have no frame of their own to stand for: nothing is done for them.
+  void AddLostFrames(std::uint32_t count);
 
   void Clear() override;
   void Initialize() override;

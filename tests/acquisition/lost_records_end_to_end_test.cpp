@@ -1,0 +1,362 @@
+// Records lost between the unit and the drop, on the path the data takes: the live drop against the simulated
+// unit on the test's clock. The GUI thread is held off while the unit writes on, so that the unit laps the host
+// (XBT, XCTD) or the host ring drops whole FIFO blocks (XBP) by a known number of records; every record after
+// the gap must keep its own time (the unit's record number), and so its true depth.
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "acquisition/xbp_probe_drop_task.h"
+#include "acquisition/xbt_probe_drop_task.h"
+#include "acquisition/xctd_probe_drop_task.h"
+#include "foundation/invalid_value.h"
+#include "probes/probe_drop_state_texts.h"
+#include "probes/xbp/probe_xbp_drop.h"
+#include "probes/xbt/probe_xbt_drop.h"
+#include "probes/xctd/probe_xctdtsk_drop.h"
+#include "simulated_drop_fixture.h"
+#include "support/session_bytes.h"
+
+namespace lost_records_end_to_end_test {
+
+namespace {
+
+using zr40_test::ProfileAt;
+using zr40_test::SimulatedDropTestBase;
+using zr40_test::SimulatedUnitBench;
+
+// Slots of the unit's ring in these tests: small, so that a lap comes soon after the host ring is full.
+constexpr int kUnitRing = 64;
+// How far the paced unit may run ahead of the drop: below the unit's ring, so that nothing is lost by pacing.
+constexpr std::uint64_t kAhead = 40;
+constexpr double kXBTTerminalDepth = 1200.0;
+
+// A straight line whose depth is known: 0.02 °C a metre, so that even one XBT record's fall (0.6 m) moves a
+// record's temperature well past the conversion's resolution.
+const std::vector<unitsim::ProfilePoint> kLine = {{0, 30.0, 55.0}, {1500, 0.0, 25.0}};
+
+double Float(const std::vector<std::uint16_t>& words) {
+  return std::bit_cast<float>((std::uint32_t{words[0]} << 16) | words[1]);
+}
+
+class LostRecordsEndToEnd : public SimulatedDropTestBase, public ::testing::WithParamInterface<std::uint32_t> {
+ protected:
+  // The GUI thread stays away while the unit writes `hostRing` records, which the unit's worker fetches into
+  // its host ring (each step once the worker has fetched the one before), then `count` more, which it has no
+  // room for: a few at a time, each step once the worker has looked at the ring again (a lap of a whole ring
+  // between two looks could not be seen).
+  ::testing::AssertionResult WriteWhileHeld(unitsim::UnitSimulator& sim, std::uint64_t hostRing, std::uint64_t count,
+                                            double rate, std::uint64_t wordsPerRecord = 2) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    for (std::uint64_t filled = 0; filled < hostRing;) {
+      const std::uint64_t step = std::min<std::uint64_t>(16, hostRing - filled);
+      const std::uint64_t read = sim.RingWordsRead();
+      sim.AdvanceClock(static_cast<double>(step) / rate);
+      while (sim.RingWordsRead() < read + step * wordsPerRecord)
+        if (std::chrono::steady_clock::now() > deadline)
+          return ::testing::AssertionFailure() << "the unit's worker stopped fetching";
+        else
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      filled += step;
+    }
+    const std::uint64_t target = sim.RecordCount() + count;
+    while (sim.RecordCount() < target) {
+      const std::uint64_t step = std::min<std::uint64_t>(16, target - sim.RecordCount());
+      const std::uint64_t commands = sim.CommandCount();
+      sim.AdvanceClock(static_cast<double>(step) / rate);
+      while (sim.CommandCount() < commands + 4)
+        if (std::chrono::steady_clock::now() > deadline)
+          return ::testing::AssertionFailure() << "the unit's worker stopped reading";
+        else
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (sim.RecordCount() != target)
+      return ::testing::AssertionFailure() << "the unit wrote " << sim.RecordCount() << ", not " << target;
+    return ::testing::AssertionSuccess();
+  }
+
+  // Paces the unit until the drop holds `records` records and every record the unit wrote.
+  template <class Drop>
+  ::testing::AssertionResult RunPacedTo(SimulatedUnitBench& bench, Drop& drop, std::uint64_t records, double rate) {
+    const bool ok = RunUntil(
+        [&] {
+          const std::uint64_t produced = bench.sim->RecordCount();
+          const std::uint64_t taken = drop.GetProcessing().GetRawRecordCount();
+          if (produced < records && produced < taken + kAhead)
+            bench.sim->AdvanceClock(static_cast<double>(std::min(records, taken + kAhead) - produced) / rate);
+          return taken >= records && taken == bench.sim->RecordCount();
+        },
+        60000);
+    if (!ok)
+      return ::testing::AssertionFailure() << "the drop took " << drop.GetProcessing().GetRawRecordCount()
+                                           << " of " << bench.sim->RecordCount() << " records";
+    return ::testing::AssertionSuccess();
+  }
+
+  static unitsim::SimulatorOptions Options() {
+    unitsim::SimulatorOptions options = zr40_test::SimulatedUnitOptions(0, 600);
+    options.ring_records = kUnitRing;
+    return options;
+  }
+};
+
+// A T-7 drop: 10 records a second, its 300-slot host ring, then the unit's ring laps by L records.
+TEST_P(LostRecordsEndToEnd, XBTRecordsAfterAGapKeepTheirTimeAndTheirTrueDepth) {
+  const std::uint32_t lost = GetParam();
+  unitsim::Scenario scenario;
+  scenario.profile = kLine;
+  scenario.launch_delay_seconds = 2.0;
+  SimulatedUnitBench bench;
+  StartUnit(bench, scenario, Options());
+  auto t7 = NewXBTPrototype(XBTModels::T7);
+  t7->SetCustomTerminalDepth(kXBTTerminalDepth);  // below the deepest gap
+  auto drop = StartDrop<CXBTProbeDropAcquisition>(bench, *t7);
+  ASSERT_TRUE(drop);
+  ASSERT_TRUE(RunPacedTo(bench, *drop, 200, 10.0));
+  ASSERT_TRUE(WriteWhileHeld(*bench.sim, CXBTProbeDropTask::kRingSize, (kUnitRing - 1) + lost, 10.0));
+  ASSERT_TRUE(RunPacedDropToEnd(bench, *drop, kAhead));
+
+  EXPECT_EQ(drop->GetInformation().GetLostRecordCount(), lost);
+  const CXBTProcessing& processing = drop->GetXBTProcessing();
+  const auto& records = processing.GetRecordContainer();
+  const auto written = bench.sim->Records();
+  ASSERT_EQ(records.size(), processing.GetRawRecordCount());
+  ASSERT_LE(records.size(), written.size());
+  // Record i is the unit's record i, or one of a single run of lost records.
+  std::size_t gapStart = 0, gapRecords = 0, misplaced = 0;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (records[i].IsLost()) {
+      if (gapRecords == 0) gapStart = i;
+      misplaced += i == gapStart + gapRecords ? 0 : 1;
+      ++gapRecords;
+      continue;
+    }
+    misplaced += records[i].GetResistance() == Float(written[i]) ? 0 : 1;
+  }
+  EXPECT_EQ(gapRecords, lost);
+  EXPECT_EQ(misplaced, 0u);
+  EXPECT_GT(gapStart, 200u);
+  // Every measured record of the straight line at the depth the drop gives it; the lost ones measured nothing.
+  std::size_t compared = 0;
+  for (const CXBTRecord& r : records) {
+    if (!r.HasDropIndex()) continue;
+    if (r.IsLost()) {
+      EXPECT_TRUE(IsInvalidValue(r.GetTemperature()) && IsInvalidValue(r.GetTemperatureAveraged()));
+      EXPECT_FALSE(IsInvalidValue(r.GetDepth()));
+      continue;
+    }
+    if (r.GetDepth() < 5.0) continue;
+    EXPECT_NEAR(r.GetTemperature(), ProfileAt(kLine, r.GetDepth()).temperature, 0.005) << r.GetDepth();
+    ++compared;
+  }
+  EXPECT_GT(compared, 100u);
+  // The drop ends at the first record at the terminal depth of its true depth, the probe's.
+  EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationTerminalDepth);
+  EXPECT_GE(records.back().GetDepth(), kXBTTerminalDepth);
+  EXPECT_LT(records[records.size() - 2].GetDepth(), kXBTTerminalDepth);
+  CXBTModelProbeConfiguration& fall = drop->GetXBTConfiguration();
+  const double t = (static_cast<double>(records.size() - 1) - processing.GetLaunchIndex()) / 10.0;
+  EXPECT_NEAR(records.back().GetDepth(),
+              fall.GetFallRateCoefficientA() + fall.GetFallRateCoefficientB() * t + fall.GetFallRateCoefficientC() * t * t,
+              1e-6);
+  // The export data file keeps a row per lost record at its own time and depth, its measured values missing
+  // (-99), and the first record after the gap at its true depth with its own temperature.
+  zr40_test::FormatServicesBench services(driver);
+  services.Add(drop);
+  const auto edf = SplitLines(SessionBytes(*services.edf, *drop));
+  auto rowAt = [&](double depth) {
+    char text[24];
+    std::snprintf(text, sizeof text, "\t%.4f\t", depth);
+    for (const std::string& line : edf)
+      if (line.find(text) != std::string::npos) return line;
+    return std::string();
+  };
+  const std::string inGap = rowAt(records[gapStart + lost / 2].GetDepth());
+  EXPECT_NE(inGap.find("\t-99\t"), std::string::npos) << inGap;
+  const CXBTRecord& after = records[gapStart + lost];
+  char temperature[24];
+  std::snprintf(temperature, sizeof temperature, "\t%.2f\t", after.GetTemperature());
+  const std::string afterGap = rowAt(after.GetDepth());
+  EXPECT_NE(afterGap.find(temperature), std::string::npos) << afterGap;
+  bench.unit->DisableCommunication();
+}
+
+// An XCTD-01 drop: 25 frames a second, its 750-slot host ring, then the unit's ring laps by L frames.
+TEST_P(LostRecordsEndToEnd, XCTDFramesAfterAGapKeepTheirTimeAndTheirTrueDepth) {
+  const std::uint32_t lost = GetParam();
+  unitsim::Scenario scenario;
+  scenario.profile = kLine;
+  scenario.launch_delay_seconds = 3.0;
+  SimulatedUnitBench bench;
+  StartUnit(bench, scenario, Options());
+  auto probe = NewXCTDTSKPrototype(XCTDTSKModels::XCTD01);
+  probe->SetCustomTerminalDepth(400.0);
+  auto drop = StartDrop<CXCTDTSKProbeDropAcquisition>(bench, *probe);
+  ASSERT_TRUE(drop);
+  ASSERT_TRUE(RunPacedTo(bench, *drop, 400, 25.0));
+  ASSERT_TRUE(WriteWhileHeld(*bench.sim, CXCTDTSKProbeDropTask::kRingSize, (kUnitRing - 1) + lost, 25.0));
+  ASSERT_TRUE(RunPacedDropToEnd(bench, *drop, kAhead, 25.0));
+
+  EXPECT_EQ(drop->GetInformation().GetLostRecordCount(), lost);
+  const CXCTDTSKProcessing& processing = drop->GetXCTDProcessing();
+  const auto& words = processing.GetRawWords();
+  const auto written = bench.sim->Records();
+  ASSERT_LE(words.size(), written.size());
+  std::size_t gapStart = 0, gapFrames = 0, misplaced = 0;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i] == 0) {
+      if (gapFrames == 0) gapStart = i;
+      misplaced += i == gapStart + gapFrames ? 0 : 1;
+      ++gapFrames;
+      continue;
+    }
+    misplaced += words[i] == ((std::uint32_t{written[i][0]} << 16) | written[i][1]) ? 0 : 1;
+  }
+  EXPECT_EQ(gapFrames, lost);
+  EXPECT_EQ(misplaced, 0u);
+  std::size_t compared = 0;
+  for (const CXCTDTSKRecord& r : processing.GetRecordList()) {
+    if (CXCTDTSKRecord::IsMissing(r.GetTemperature()) || CXCTDTSKRecord::IsMissing(r.GetDepth())) continue;
+    if (r.GetDepth() < 5.0 || r.GetDepth() > 400.0) continue;
+    EXPECT_NEAR(r.GetTemperature(), ProfileAt(kLine, r.GetDepth()).temperature, 0.02) << r.GetDepth();
+    ++compared;
+  }
+  EXPECT_GT(compared, 500u);
+  EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationTerminalDepth);
+  bench.unit->DisableCommunication();
+}
+
+// An XBP drop at 16,000 samples a second: the 40 blocks of its host ring, then L samples in the blocks the
+// ring had no room for.
+TEST_P(LostRecordsEndToEnd, XBPSamplesAfterAGapKeepTheirTime) {
+  const std::uint32_t lost = GetParam();
+  constexpr double kRate = 16000.0;
+  unitsim::Scenario scenario;
+  scenario.profile = {{0, 0, 0, 0, 2.0}, {300, 0, 0, 0, 8.0}};
+  scenario.launch_delay_seconds = 1.0;
+  SimulatedUnitBench bench;
+  ZR40Timing::CScaleGuard patient(1, 5000);
+  StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(0, 600));
+  unitsim::UnitSimulator& sim = *bench.sim;
+  CXBPProbeConfiguration probe;
+  auto drop = StartDrop<CXBPProbeDropAcquisition>(bench, probe);
+  ASSERT_TRUE(drop);
+  const CXBPProcessing& processing = drop->GetXBPProcessing();
+  std::uint64_t gap = 0;
+  auto advance = [&](std::uint64_t upTo) {
+    const std::uint64_t produced = sim.RecordCount();
+    const std::uint64_t limit = std::min<std::uint64_t>(upTo, processing.GetRecordCount() + 2048);
+    if (produced < limit) sim.AdvanceClock(static_cast<double>(std::min<std::uint64_t>(limit - produced, 1024)) / kRate);
+  };
+  const auto launch = static_cast<std::uint64_t>(kRate);
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        advance(launch);
+        return processing.GetRecordCount() >= launch;
+      },
+      120000));
+  ASSERT_TRUE(drop->StartDropManually());
+  // Whole FIFOs while the GUI thread stays away: the ring's 40 full blocks, then `lost` samples.
+  auto sent = [&] {
+    std::uint64_t n = 0;
+    for (const auto& block : sim.Records()) n += static_cast<std::uint64_t>(std::count_if(block.begin(), block.end(), [](std::uint16_t w) { return w > 1; }));
+    return n;
+  };
+  ASSERT_EQ(sent(), launch);  // the drop holds every sample sent: the host ring is empty
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  std::uint64_t left = CXBPProbeDropTask::kRingSize * 256 + lost;
+  while (left > 0) {
+    const std::uint64_t now = std::min<std::uint64_t>(left, 4096);
+    const std::uint64_t target = sent() + now;
+    sim.AdvanceClock(static_cast<double>(now) / kRate);
+    while (sent() < target)
+      if (std::chrono::steady_clock::now() > deadline)
+        FAIL() << "the unit's worker stopped reading";
+      else
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    left -= now;
+  }
+  gap = lost;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        const std::uint64_t produced = sim.RecordCount();
+        const std::uint64_t limit = processing.GetRecordCount() + 2048;
+        if (produced < limit) sim.AdvanceClock(static_cast<double>(std::min<std::uint64_t>(limit - produced, 1024)) / kRate);
+        return drop->GetState() == StateTerminated;
+      },
+      300000));
+  EXPECT_EQ(drop->GetInformation().GetLostRecordCount(), gap);
+  EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationTerminalDepth);
+  // Record i is the unit's sample i, or one of the lost ones right after the ring's blocks.
+  std::vector<double> samples;
+  for (const auto& block : sim.Records())
+    for (std::uint16_t w : block)
+      if (w > 1) {
+        std::int32_t m = (w >> 2) & 0x3FFF;
+        if (m >= 0x2000) m -= 0x4000;
+        const int shift = (3 - (w & 3)) * 2;
+        std::int32_t v = m * (1 << shift);
+        if (m < 0) v += (1 << shift) - 1;
+        samples.push_back(v);
+      }
+  const auto& records = processing.GetRecordList();
+  ASSERT_LE(records.size(), samples.size());
+  const std::size_t gapStart = launch + CXBPProbeDropTask::kRingSize * 256;
+  std::size_t misplaced = 0;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (i >= gapStart && i < gapStart + lost)
+      misplaced += records[i].GetVoltage() == AlternateInvalidValue ? 0 : 1;
+    else
+      misplaced += records[i].GetVoltage() == samples[i] ? 0 : 1;
+  }
+  EXPECT_EQ(misplaced, 0u);
+  bench.unit->DisableCommunication();
+}
+
+INSTANTIATE_TEST_SUITE_P(GapSizes, LostRecordsEndToEnd, ::testing::Values(1u, 10u, 100u, 1000u));
+
+class SlowLinkEndToEnd : public LostRecordsEndToEnd {};
+
+// A link slower than the unit's records: every command lets the unit write a third of its ring, so that it
+// laps the host before any record is fetched whole. The drop hears of every record the unit's side counts
+// as lost, and ends with the reason instead of waiting for records that never come.
+TEST_F(SlowLinkEndToEnd, ADropThatGetsNothingIsToldWhyAndEnds) {
+  unitsim::Scenario scenario;
+  scenario.profile = kLine;
+  SimulatedUnitBench bench;
+  StartUnit(bench, scenario, Options());
+  auto t7 = NewXBTPrototype(XBTModels::T7);
+  auto drop = StartDrop<CXBTProbeDropAcquisition>(bench, *t7);
+  ASSERT_TRUE(drop);
+  ASSERT_TRUE(RunPacedTo(bench, *drop, 50, 10.0));
+  const std::uint32_t taken = drop->GetXBTProcessing().GetRawRecordCount();
+  bench.sim->SetClockPerCommand(kUnitRing / 3 / 10.0);
+  ASSERT_TRUE(RunUntil([&] { return drop->GetState() == StateTerminated; }, 60000));
+  ASSERT_TRUE(RunUntil([&] { return bench.unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+  bench.sim->SetClockPerCommand(0);
+
+  EXPECT_EQ(drop->GetXBTProcessing().GetRawRecordCount(), taken);
+  EXPECT_EQ(drop->GetTerminationCode(), kTerminationCodeMessage);
+  EXPECT_NE(drop->GetInformation().GetTerminationMessage().find("link to the unit too slow"), std::string::npos)
+      << drop->GetInformation().GetTerminationMessage();
+  std::uint64_t logged = 0;
+  const std::string kOverrun = "zr40 ring overrun: ";
+  for (const std::string& line : zr40_test::LogLines(bench.unit->GetLog()))
+    if (const auto at = line.find(kOverrun); at != std::string::npos) logged += std::stoull(line.substr(at + kOverrun.size()));
+  EXPECT_GT(logged, 0u);
+  EXPECT_EQ(drop->GetInformation().GetLostRecordCount(), logged);
+  bench.unit->DisableCommunication();
+}
+
+}  // namespace
+
+}  // namespace lost_records_end_to_end_test
