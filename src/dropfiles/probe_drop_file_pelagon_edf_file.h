@@ -217,6 +217,9 @@ class CPelagonEDFFile : public CProbeDropFile {
   int operationsKind = 0;
   // The text of a units line that names neither system; empty when every one named one.
   std::string unknownUnits;
+  // What the header holds of the list of the table's columns: version 3's "// Data Fields" section (with its
+  // count and the field lines after it), version 2's column heading. Told when a file without rows lacks it.
+  std::string fieldListMissing;
   std::string readError;
   std::string readWarning;
 };

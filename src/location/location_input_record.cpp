@@ -265,20 +265,41 @@ bool IsCalendarDay(std::int32_t year, std::int32_t month, std::int32_t day) {
   return month != 2 || day <= 28 || leap;
 }
 
+// The fields of a GGA after its position, each in its own form: a field out of place (one too many or one
+// missing before them) shows in one of them, instead of giving the dilution as the altitude.
+template <class SentenceFields>
+bool GgaTailFits(const SentenceFields& f) {
+  const std::string_view quality = Bare(f[6]), satellites = Bare(f[7]), station = Bare(f[14]);
+  if (f.count > 15) return false;
+  if (quality.size() > 1 || (quality.size() == 1 && !(quality[0] >= '0' && quality[0] <= '8'))) return false;
+  if (satellites.size() > 2 || !AllDigits(satellites)) return false;
+  if (station.size() > 4 || !AllDigits(station)) return false;
+  double value = 0.0;
+  for (const int unit : {10, 12})
+    if (const std::string_view u = Bare(f[unit]); !u.empty() && u != "M") return false;
+  return nmea::ParseNumberInRange(f[8], 0.0, 100.0, value) && nmea::ParseNumberInRange(f[11], -1000.0, 1000.0, value) &&
+         nmea::ParseNumberInRange(f[13], 0.0, 99999.0, value);
+}
+
+// Qualities 1 to 5 are fixes (GPS, differential, PPS, RTK fixed and float); 6 is dead reckoning, 7 a position
+// typed in, 8 a simulation: none of them is where the ship is.
+bool GgaQualityIsFix(std::string_view quality) { return quality.size() == 1 && quality[0] >= '1' && quality[0] <= '5'; }
+
 }  // namespace
 
 bool CLocationInputRecord::ParseGGA() {
   if (!HasIdentity("GGA")) return false;
   const Fields f = SplitFields();
   if (f.count < 10) return false;
-  const std::string_view quality = Bare(f[6]);
-  const bool fix = !quality.empty() && quality != "0";
+  if (!GgaTailFits(f)) return false;
+  const bool fix = GgaQualityIsFix(Bare(f[6]));
   double lat = 0.0, lon = 0.0;
   if (fix && (!nmea::ParseCoordinate(f[2], f[3], 'N', 'S', 90.0, lat) ||
               !nmea::ParseCoordinate(f[4], f[5], 'E', 'W', 180.0, lon)))
     return false;
   double alt = 0.0;
-  if (fix && !nmea::ParseNumberInRange(f[9], -kMaxAltitudeMeters, kMaxAltitudeMeters, alt)) return false;
+  if (!nmea::ParseNumberInRange(f[9], -kMaxAltitudeMeters, kMaxAltitudeMeters, alt)) return false;
+  if (!fix) alt = 0.0;
   const TimeOfDay time = ReadTimeOfDay(f[1]);
   if (!time.valid) return false;
   kind = kGGA;
