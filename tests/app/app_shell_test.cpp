@@ -406,6 +406,26 @@ TEST(StartupShutdown, DamagedSettingsFilesAreToldOnceKeptAsideAndNotWrittenBack)
   EXPECT_TRUE(third.environment.messages.empty()) << third.environment.messages[0];
 }
 
+// Whole records whose text was damaged: a name in the stored order that no element takes is not written back.
+TEST(StartupShutdown, AStoredOrderNameOfNoElementIsNotWrittenBack) {
+  const std::string config = UseFreshDocumentsFolder();
+  {
+    CHeadlessRun run;
+    run.application.Startup();
+    run.application.Shutdown();
+  }
+  std::ostringstream stream;
+  MetFileIO::WriteElementList(stream, std::list<std::string>{"\x8f\x01 garbage name"}, "DSPLYORDER");
+  WriteFile(config + "messaging/messaging.cfg", ReadFile(config + "messaging/messaging.cfg") + stream.str());
+  CHeadlessRun run;
+  run.application.Startup();
+  for (const std::string& name : run.application.GetMessagingManager().GetDisplayOrder())
+    EXPECT_TRUE(run.application.GetMessagingManager().NameExists(name)) << name;
+  EXPECT_FALSE(run.application.GetMessagingManager().GetDisplayOrder().empty());
+  run.application.Shutdown();
+  EXPECT_EQ(ReadFile(config + "messaging/messaging.cfg").find("garbage name"), std::string::npos);
+}
+
 // ---- Element files: one damaged file is reported and left out
 
 class CThrowingElement : public CTestElement {
