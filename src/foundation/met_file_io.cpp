@@ -212,7 +212,8 @@ bool CheckRecordsFrom(std::string_view bytes, std::size_t base, int depth, std::
       return false;
     }
     const std::string_view value = bytes.substr(at + kHeader, static_cast<std::size_t>(valueBytes));
-    if (depth < kMaxNesting && value.starts_with(RecordTag)) {
+    // A value too short for a record header is a number, whatever its bytes.
+    if (depth < kMaxNesting && value.size() >= kHeader && value.starts_with(RecordTag)) {
       std::string inner;
       if (!CheckRecordsFrom(value, base + at + kHeader, depth + 1, inner)) {
         reason = "in " + named + ", " + inner;

@@ -397,6 +397,7 @@ TEST(MetFileIOTest, CheckRecordsTakesWrittenFilesAndNamesTheFirstFault) {
       {"empty", "", ""},
       {"written", good, ""},
       {"a list of doubles last", Record("FLAG______", Bytes({1})) + doubles, ""},
+      {"a number whose bytes begin with a tag", Record("DBL_______", "<TNX>FON") + Record("FLAG______", Bytes({1})), ""},
       {"cut in a value", good.substr(0, good.size() - 1),
        "the record \"FLAG______\" at byte 252 runs past the end of the file: it was cut off"},
       {"cut in a header", good + "<TNX>FLA", "the file ends inside the record at byte 272: it was cut off"},
