@@ -88,6 +88,15 @@ std::size_t EDFCellForm(std::string_view cell) {
 
 bool IsEDFInvalidText(std::string_view cell) { return cell == "-99" || cell == "//"; }
 
+// The last white-space separated cell of a row, found from its end.
+std::string_view LastEDFToken(std::string_view line) {
+  std::size_t end = line.size();
+  while (end > 0 && IsWhiteSpace(line[end - 1])) --end;
+  std::size_t start = end;
+  while (start > 0 && !IsWhiteSpace(line[start - 1])) --start;
+  return line.substr(start, end - start);
+}
+
 // A text file larger than this is no export data file.
 constexpr std::uint64_t kMaximumEDFFileSize = kMaximumTextDropFileBytes;
 
@@ -259,19 +268,14 @@ bool CPelagonEDFFile::ReadSections(CProgressDisplay& progress, CDropFileLines& s
       lastIsRow = false;
       return true;
     }
+    // Each cell is read as a number once, here; a row shorter than the first has no more.
+    const std::size_t cells = ReadRowValues(line, columnCount, values);
     // The form of the last cell against its column's in the rows before: only the last row of a file can
     // be cut, and it is judged by it.
-    std::size_t cells = 0;
-    std::string_view lastCell;
-    ForEachToken(line, columnCount, [&](std::string_view token) {
-      ++cells;
-      lastCell = token;
-    });
+    const std::string_view lastCell = LastEDFToken(line);
     const bool lastCellValue = cells == columnCount && !IsEDFInvalidText(lastCell);
     lastRowWhole = cells == columnCount && (!lastCellValue || EDFCellForm(lastCell) == lastColumnForm);
     if (lastCellValue) lastColumnForm = EDFCellForm(lastCell);
-    // Each cell is read as a number once, here; a row shorter than the first has no more.
-    ReadRowValues(line, columnCount, values);
     values.resize((std::size_t{rowCount} + 1) * columnCount, GetMissingValue());
     if (formatGeneration == 3) {
       std::string_view frame;
