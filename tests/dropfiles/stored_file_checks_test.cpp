@@ -386,7 +386,7 @@ TEST(StoredFileChecks, AZR12AFileReadInBlocksReadsAsItsBytes) {
 // the whole file holds them, a row cut anywhere (in its leading blanks too) is dropped with a warning, and a
 // last row that is whole by its format is kept although its line end is missing. A file whose directory lies
 // at its end (the directory layout of a raw data file) is refused wherever it is cut.
-TEST(StoredFileChecks, CutPositionsInTheLastRowsOfEachKind) {
+TEST(StoredFileCuts, CutPositionsInTheLastRowsOfEachKind) {
   struct Case {
     const char* name;
     std::string whole;
@@ -460,7 +460,7 @@ TEST(StoredFileChecks, CutPositionsInTheLastRowsOfEachKind) {
 
 // Lines of blanks between the rows are no rows; an export data file cut off in its header before the list of
 // its columns is refused with what it lacks, one cut after that list opens empty with a warning.
-TEST(StoredFileChecks, BlankLinesAndCutHeaders) {
+TEST(StoredFileCuts, BlankLinesAndCutHeaders) {
   const std::string dta = FixtureText("zr12a_xbt.dta");
   const std::size_t row = dta.find("    0.5 ");
   std::string blanks = dta;
