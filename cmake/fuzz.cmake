@@ -120,6 +120,13 @@ add_executable(fuzz_hostremote_parser
 target_include_directories(fuzz_hostremote_parser PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(fuzz_hostremote_parser PRIVATE ${PELAGON_FUZZ_FLAGS})
 target_link_options(fuzz_hostremote_parser PRIVATE ${PELAGON_FUZZ_FLAGS})
+# The NMEA 0183 sentences of the location input.
+add_executable(fuzz_nmea_sentence
+  ${CMAKE_SOURCE_DIR}/tests/fuzz/nmea_sentence_fuzz.cpp
+  ${CMAKE_SOURCE_DIR}/src/location/location_input_record.cpp)
+target_include_directories(fuzz_nmea_sentence PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(fuzz_nmea_sentence PRIVATE ${PELAGON_FUZZ_FLAGS})
+target_link_options(fuzz_nmea_sentence PRIVATE ${PELAGON_FUZZ_FLAGS})
 add_executable(fuzz_bufr_message_file ${CMAKE_SOURCE_DIR}/tests/fuzz/bufr_message_file_fuzz.cpp)
 target_link_libraries(fuzz_bufr_message_file PRIVATE pelagon_fuzz_dropfiles)
 target_include_directories(fuzz_bufr_message_file PRIVATE ${CMAKE_SOURCE_DIR}/src)

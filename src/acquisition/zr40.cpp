@@ -127,10 +127,15 @@ void CZR40Impl::OnIdentityRead() {
   identityRetryTimer_.Stop();
   if (!established_) return;
   identityRead_ = true;
+  std::vector<std::function<void()>> untold;
+  untold.swap(untoldDeviceInformation_);
+  for (const auto& tell : untold) tell();
   RefreshFrame();
 }
 
 void CZR40Impl::OnIdentityReadFailed() {
+  // The drops that waited for it are refused by the controller.
+  untoldDeviceInformation_.clear();
   // A read dropped by a stop or a lost link is made when communication opens again.
   if (!established_ || identityRead_ || !IsCommunicationEnabled()) return;
   log_.Write("the unit's identity could not be read: not ready for a probe drop, reading it again in " +
@@ -209,10 +214,20 @@ CEventToken CZR40Impl::StartDrop(std::weak_ptr<Bridge> bridge, Create create) {
   {
     std::shared_ptr<Bridge> drop = bridge.lock();
     if (!drop) return {};
-    drop->SetDeviceInformation(GetDeviceName(), GetDeviceTypeName(), GetPartNumberText(), GetSerialNumberText());
+    // A unit not reached yet tells its serial number once it has said who it is: the drop waits for that.
+    auto tell = [this, bridge] {
+      if (std::shared_ptr<Bridge> waiting = bridge.lock())
+        waiting->SetDeviceInformation(GetDeviceName(), GetDeviceTypeName(), GetPartNumberText(), GetSerialNumberText());
+    };
+    if (identityRead_)
+      tell();
+    else
+      untoldDeviceInformation_.push_back(tell);
   }
   std::shared_ptr<CZR40Task> task = create(std::move(bridge));
   if (!task) return {};
+  // Run only once the unit has said who it is on the link it runs on, whenever that opens.
+  task->SetWaitsForIdentity();
   CEventToken token(task->GetEndEvent());
   // A task the controller refused never runs: the unit stays as it was and the drop gets no token.
   if (!Queue(task)) return {};

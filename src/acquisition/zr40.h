@@ -216,6 +216,8 @@ class CZR40Impl : public CZR40, public CZR40TaskControllerEventHandler {
   void FirmwareRequest(std::shared_ptr<CZR40Task> task);
   void ShortRequest(std::shared_ptr<CZR40Task> task);
 
+  // Drops queued before the unit said who it is: their device information, told when it has.
+  std::vector<std::function<void()>> untoldDeviceInformation_;
   struct CIdentityRetryTarget : CTimerTarget {
     explicit CIdentityRetryTarget(CZR40Impl& unit) : unit(unit) {}
     void OnTimer() override;

@@ -85,6 +85,14 @@ class CZR40Task {
   std::shared_ptr<CError> GetAbortError() const { return abortError_; }
   void SetAbortError(std::shared_ptr<CError> error) { abortError_ = std::move(error); }
 
+  // A task that runs only once the unit has told who it is on the link it runs on (a probe drop): the
+  // controller holds it while it waits for that, and refuses it when the identity read fails. GUI thread,
+  // before the task is queued.
+  void SetWaitsForIdentity() { waitsForIdentity_ = true; }
+  bool WaitsForIdentity() const { return waitsForIdentity_; }
+  // The task that reads the unit's identity; its Succeeded, after Run, says whether it did. Any thread.
+  virtual bool ReadsIdentity() const { return false; }
+
   // Records of the task's acquisition that never reached it: overwritten in the unit's ring, dropped at the
   // host ring, in a FIFO block whose reply was given up, or abandoned when the link broke. Any thread.
   // Records lost on the worker thread lie between the record it handed on last and the next one: the next
@@ -118,6 +126,7 @@ class CZR40Task {
   }
 
  private:
+  bool waitsForIdentity_ = false;
   std::atomic<std::uint32_t> lostRecords_{0};
   mutable CLock unplacedLock_;
   CLostRecordGap unplaced_;

@@ -229,6 +229,8 @@ bool CZR40TaskControllerImpl::OpenCommunication() {
     if (IsStopping()) return false;
     try {
       transport_.Open();
+      // Whoever answers on this link has not said who it is yet.
+      identityRead_ = false;
       Post(kOpened);
       return true;
     } catch (const std::shared_ptr<CNonFatalError>& error) {
@@ -263,7 +265,7 @@ bool CZR40TaskControllerImpl::RunNextTasks() {
       Post(kClosed);
       if (!OpenCommunication()) return false;
     }
-    std::shared_ptr<CZR40Task> task = PopTask();
+    std::shared_ptr<CZR40Task> task = PopRunnableTask();
     if (!task) return true;
     DrainThreadMessages();
     try {
@@ -278,6 +280,7 @@ bool CZR40TaskControllerImpl::RunNextTasks() {
         running_ = task;
       }
       task->Run(*this, transport_);
+      if (task->ReadsIdentity()) NoteIdentityRead(*task, task->Succeeded());
       {
         // Handed over whole: the GUI thread must hold the last reference, since a task may own a window.
         CLockSentinel sentinel(lock_);
@@ -293,8 +296,43 @@ bool CZR40TaskControllerImpl::RunNextTasks() {
       std::shared_ptr<CError> error = CurrentFailure();
       task->SetAbortError(error);
       RecordError(std::move(error));
+      if (task->ReadsIdentity()) NoteIdentityRead(*task, false);
       PostAborted(std::move(task), true);
     }
+  }
+}
+
+std::shared_ptr<CZR40Task> CZR40TaskControllerImpl::PopRunnableTask() {
+  CLockSentinel sentinel(lock_);
+  for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+    if ((*it)->WaitsForIdentity() && !identityRead_) continue;
+    std::shared_ptr<CZR40Task> task = std::move(*it);
+    pending_.erase(it);
+    return task;
+  }
+  return {};
+}
+
+void CZR40TaskControllerImpl::NoteIdentityRead(CZR40Task&, bool read) {
+  identityRead_ = read;
+  if (read) return;
+  // A drop that waited for the unit to say who it is is told why it cannot start, instead of running on a
+  // unit it knows nothing of (its serial number among it).
+  std::deque<std::shared_ptr<CZR40Task>> refused;
+  {
+    CLockSentinel sentinel(lock_);
+    for (auto it = pending_.begin(); it != pending_.end();) {
+      if ((*it)->WaitsForIdentity()) {
+        refused.push_back(std::move(*it));
+        it = pending_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (std::shared_ptr<CZR40Task>& task : refused) {
+    task->SetAbortError(std::make_shared<CZR40ErrorIdentityNotRead>());
+    PostAborted(std::move(task), true);
   }
 }
 

@@ -105,6 +105,10 @@ class CZR40TaskControllerImpl : public CZR40TaskController, public CZR40TaskCont
   bool RunNextTasks();
   bool WaitForWork();
   std::shared_ptr<CZR40Task> PopTask();
+  // The oldest task that may run now: one that waits for the identity is passed over until it is read.
+  std::shared_ptr<CZR40Task> PopRunnableTask();
+  // After a task that reads the identity: notes what it found; a failure refuses the tasks held for it.
+  void NoteIdentityRead(CZR40Task& task, bool read);
   void DropPendingTasks(const std::shared_ptr<CError>& reason);
   void DeliverQueued();
   void RecordError(std::shared_ptr<CError> error);
@@ -137,6 +141,9 @@ class CZR40TaskControllerImpl : public CZR40TaskController, public CZR40TaskCont
 
   CEventManualReset stop_;
   CEventAutoReset work_;
+
+  // Controller thread only: whether the unit told who it is since the link last opened.
+  bool identityRead_ = false;
 
   // GUI thread only.
   std::uint32_t outstanding_ = 0;

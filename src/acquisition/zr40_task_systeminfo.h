@@ -22,6 +22,7 @@ class CZR40SystemInfoTask : public CZR40DSPTask {
   void Run(CZR40TaskControl& control, CZR40Transport& transport) override;
   void OnEnded(CZR40TaskControl& control) override {}
   std::string GetName() const override { return "Retrieving ZR40 system information"; }
+  bool ReadsIdentity() const override { return true; }
 
   std::int32_t GetSerialNumber() const { return Number(0); }
   std::int32_t GetManufactureYear() const { return Number(2); }

@@ -17,6 +17,8 @@ class CComponentStore {
   // Completes a default set that an earlier, cut-short start left incomplete; answers how many elements came.
   virtual unsigned CompleteDefaultSet(bool settingsFileStored) = 0;
   virtual void SaveAll() = 0;
+  // Drops the names of the stored order that name no element.
+  virtual void DropUnknownNames() = 0;
 };
 
 template <class M>
@@ -35,6 +37,9 @@ class TComponentStore final : public CComponentStore {
       return 0;
   }
   void SaveAll() override { manager.SaveAll(); }
+  void DropUnknownNames() override {
+    if constexpr (requires { manager.DropUnknownFromDisplayOrder(); }) manager.DropUnknownFromDisplayOrder();
+  }
 
  private:
   M& manager;

@@ -13,7 +13,13 @@
 // Reading the configuration folder at start-up. One file that cannot be read is reported and left out;
 // the rest of the configuration still loads, and the file itself stays as it is on disk.
 
-// Reads a manager's (or any element's) own settings file; a missing file is no error.
+// A settings file that is not whole records one after another was damaged or cut off: it is moved aside
+// (beside it, under its name with ".damaged"), so that neither it is read nor the file written in its place
+// at exit overwrites it. Answers the reason to report, or "" for a sound file (or one that cannot be read).
+std::string SetAsideDamagedSettingsFile(const std::string& path);
+
+// Reads a manager's (or any element's) own settings file; a missing file is no error. A damaged one is set
+// aside and reported, and the element keeps its defaults.
 void LoadSettingsFile(CSystemElement& element, const std::string& path, const CFileProblemReport& report);
 
 // Writes a manager's (or any element's) own settings file; a file that cannot be written is reported.
@@ -47,6 +53,10 @@ void LoadElementFiles(Manager& manager, const CFileProblemReport& report) {
     try {
       auto element = manager.NewElementFromFile(path);
       if (!element) continue;
+      if (const std::string damaged = SetAsideDamagedSettingsFile(path); !damaged.empty()) {
+        if (report) report(path, damaged);
+        continue;
+      }
       element->LoadFromFile(path);
       if (!element->LastLoadSucceeded()) {
         if (report) report(path, kUnreadableElementFile);

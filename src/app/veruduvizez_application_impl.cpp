@@ -146,8 +146,9 @@ void CVerudUvizezApplicationImpl::LoadSlot(Slot& slot, const std::string& config
   const std::string folder = configFolder + slot.subFolder;
   const std::string file = folder + slot.fileName;
   int unreadable = 0;
+  // A file set aside (a damaged one) no longer stands under its name: defaults cannot overwrite it.
   const CFileProblemReport report = [this, &unreadable](const std::string& path, const std::string& reason) {
-    ++unreadable;
+    if (FileExists(path)) ++unreadable;
     ReportUnreadableFile(path, reason);
   };
   const bool settingsFileStored = FileExists(file);
@@ -160,14 +161,20 @@ void CVerudUvizezApplicationImpl::LoadSlot(Slot& slot, const std::string& config
     slot.store->SetConfigurationFolder(folder);
   }
   // A default set written now could take the name of a file that was left out and overwrite it.
-  if (!slot.defaultsWhenEmpty || unreadable != 0) return;
+  if (unreadable != 0) return;
   // The settings file goes last: without it the next start knows the default set may not be whole. A start
   // cut short before it was written, or one of earlier versions that wrote it first, is completed here.
-  if (slot.store->GetElementCount() == 0) {
+  unsigned added = 0;
+  if (slot.defaultsWhenEmpty && slot.store->GetElementCount() == 0) {
     slot.store->CreateDefaultSet();
-    slot.store->SaveAll();
-    WriteSettingsFile(slot.store->Manager(), file);
-  } else if (slot.store->CompleteDefaultSet(settingsFileStored) > 0) {
+    added = 1;
+  } else if (slot.defaultsWhenEmpty) {
+    added = slot.store->CompleteDefaultSet(settingsFileStored);
+  }
+  // Names of the stored order that no element took (the defaults still to come were taken above) go: made
+  // up by a damaged file, they would be written back at exit.
+  slot.store->DropUnknownNames();
+  if (added > 0) {
     slot.store->SaveAll();
     WriteSettingsFile(slot.store->Manager(), file);
   }

@@ -79,6 +79,24 @@ std::int64_t ReadFrameWord(std::string_view cell) {
   return static_cast<std::int64_t>(value);
 }
 
+// The form of a cell's number as the writers give it: the count of characters after its point, or, for a
+// cell without one, its width. A cell cut at the end of a file shows fewer of them than its column does.
+std::size_t EDFCellForm(std::string_view cell) {
+  const std::size_t point = cell.find('.');
+  return point == std::string_view::npos ? cell.size() + 1000 : cell.size() - point - 1;
+}
+
+bool IsEDFInvalidText(std::string_view cell) { return cell == "-99" || cell == "//"; }
+
+// The last white-space separated cell of a row, found from its end.
+std::string_view LastEDFToken(std::string_view line) {
+  std::size_t end = line.size();
+  while (end > 0 && IsWhiteSpace(line[end - 1])) --end;
+  std::size_t start = end;
+  while (start > 0 && !IsWhiteSpace(line[start - 1])) --start;
+  return line.substr(start, end - start);
+}
+
 // A text file larger than this is no export data file.
 constexpr std::uint64_t kMaximumEDFFileSize = kMaximumTextDropFileBytes;
 
@@ -145,6 +163,8 @@ void CPelagonEDFFile::ReadLines(CProgressDisplay& progress, const std::string& p
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::size_t count = 0, afterDataLine = kNone, afterHeading = kNone, afterAnchor = kNone;
   bool previousComment = false, previousAnchor = false, firstLine = true;
+  bool fieldSection = false, fieldCountSeen = false;
+  std::size_t declaredFields = 0, namedFields = 0;
   const bool read = source.ForEach(progress, 0, readError, [&](std::string_view line, std::uint64_t) {
     if (firstLine) {
       formatGeneration = CheckHeaderLine(std::string(line));
@@ -156,6 +176,21 @@ void CPelagonEDFFile::ReadLines(CProgressDisplay& progress, const std::string& p
     const bool comment = LineBeginsWith(line, "//"), depth = LineBeginsWith(line, "Depth");
     const bool dataLine = LineBeginsWith(line, "// Data");
     if (afterDataLine == kNone && dataLine && !LineBeginsWith(line, "// Data Fields")) afterDataLine = count + 1;
+    if (LineBeginsWith(line, "// Data Fields")) {
+      fieldSection = true;
+    } else if (fieldSection && afterDataLine == kNone) {
+      std::size_t end = 0;
+      if (MatchLabel(line, "Num Data Fields  :", end)) {
+        fieldCountSeen = true;
+        double value = 0.0;
+        const std::string_view rest = line.substr(end);
+        const std::size_t start = rest.find_first_not_of(' ');
+        if (start != std::string_view::npos) ReadLeadingNumber(rest.data() + start, rest.data() + rest.size(), value);
+        declaredFields = value > 0.0 && value < 1000.0 ? static_cast<std::size_t>(value) : 0;
+      } else if (LineBeginsWith(line, "Field") && line.find(':') != std::string_view::npos) {
+        ++namedFields;
+      }
+    }
     if (depth && previousComment) afterHeading = count + 1;
     if (afterAnchor == kNone && previousAnchor && (depth || dataLine)) afterAnchor = count + 1;
     previousComment = comment;
@@ -173,6 +208,16 @@ void CPelagonEDFFile::ReadLines(CProgressDisplay& progress, const std::string& p
     progress.Hide();
     return;
   }
+  fieldListMissing.clear();
+  if (formatGeneration == 3 && !fieldSection)
+    fieldListMissing = "before its list of data fields (\"// Data Fields\")";
+  else if (formatGeneration == 3 && !fieldCountSeen)
+    fieldListMissing = "in its list of data fields, before its count (\"Num Data Fields\")";
+  else if (formatGeneration == 3 && namedFields < declaredFields)
+    fieldListMissing = "in its list of data fields (" + std::to_string(namedFields) + " of its " +
+                       std::to_string(declaredFields) + " fields are named)";
+  else if (formatGeneration == 2 && afterHeading == kNone)
+    fieldListMissing = "before its column heading (the \"Depth\" line that names the columns)";
   std::size_t firstRow = afterAnchor == kNone ? count : afterAnchor;
   if (formatGeneration == 3 && afterDataLine != kNone) firstRow = afterDataLine;
   if (formatGeneration == 2 && afterHeading != kNone) firstRow = afterHeading;
@@ -185,7 +230,8 @@ bool CPelagonEDFFile::ReadSections(CProgressDisplay& progress, CDropFileLines& s
   progress.SetCaption("Reading probe data....");
   progress.SetPosition(0);
   std::size_t at = 0;
-  bool firstLine = true, lastIsRow = false;
+  bool firstLine = true;
+  CLastRow last;
   std::vector<std::pair<std::size_t, std::size_t>> headerSpans;
   const bool read = source.ForEach(progress, 0, readError, [&](std::string_view line, std::uint64_t offset) {
     if (firstLine) {
@@ -199,16 +245,15 @@ bool CPelagonEDFFile::ReadSections(CProgressDisplay& progress, CDropFileLines& s
       ++at;
       return true;
     }
-    if (!ReadDataTable(line, offset, at++ == firstRow, rows)) return false;
-    lastIsRow = true;
-    return true;
+    return ReadDataTable(line, offset, at++ == firstRow, rows, last);
   });
   if (!read) return false;
   headerLines.clear();
   for (const auto& [start, length] : headerSpans) headerLines.emplace_back(headerText.data() + start, length);
   // A file cut off in its last row: the line lacks its line end, and its last cell may be cut too, so the
-  // row is not kept. The program's writers end every line.
-  if (lastIsRow && !source.EndsWithLineEnd() && rowCount > 0) {
+  // row is not kept unless every cell is there and the last one has its column's form (a writer of another
+  // program may leave the last line end out).
+  if (last.isRow && !source.EndsWithLineEnd() && rowCount > 0 && !last.whole) {
     --rowCount;
     values.resize(std::size_t{rowCount} * columnCount);
     if (formatGeneration == 3) {
@@ -222,7 +267,8 @@ bool CPelagonEDFFile::ReadSections(CProgressDisplay& progress, CDropFileLines& s
 
 // One row of the data table; the first sets the column count and makes room for all rows. False for a first
 // row of blanks only: no table.
-bool CPelagonEDFFile::ReadDataTable(std::string_view line, std::uint64_t offset, bool first, std::size_t rows) {
+bool CPelagonEDFFile::ReadDataTable(std::string_view line, std::uint64_t offset, bool first, std::size_t rows,
+                                    CLastRow& last) {
   if (first) {
     columnCount = static_cast<std::uint32_t>(TokenCount(line));
     if (columnCount == 0) return false;
@@ -233,8 +279,19 @@ bool CPelagonEDFFile::ReadDataTable(std::string_view line, std::uint64_t offset,
       frameKnown.reserve(rows);
     }
   }
+  // A line of blanks is no row.
+  if (line.find_first_not_of(" \t\v\f\r") == std::string_view::npos) {
+    last.isRow = false;
+    return true;
+  }
   // Each cell is read as a number once, here; a row shorter than the first has no more.
-  ReadRowValues(line, columnCount, values);
+  const std::size_t cells = ReadRowValues(line, columnCount, values);
+  // The form of the last cell against its column's in the rows before: only the last row of a file can
+  // be cut, and it is judged by it.
+  const std::string_view lastCell = LastEDFToken(line);
+  const bool lastCellValue = cells == columnCount && !IsEDFInvalidText(lastCell);
+  last.whole = cells == columnCount && (!lastCellValue || EDFCellForm(lastCell) == last.columnForm);
+  if (lastCellValue) last.columnForm = EDFCellForm(lastCell);
   values.resize((std::size_t{rowCount} + 1) * columnCount, GetMissingValue());
   if (formatGeneration == 3) {
     std::string_view frame;
@@ -248,6 +305,7 @@ bool CPelagonEDFFile::ReadDataTable(std::string_view line, std::uint64_t offset,
     frameKnown.push_back(word >= 0);
   }
   ++rowCount;
+  last.isRow = true;
   return true;
 }
 
@@ -256,8 +314,13 @@ void CPelagonEDFFile::ParseLines() {
   ReadMemo(headerLines);
   ReadInformationFields(headerLines);
   // A file that names its probe but holds no row was cut off in its header (or exported without data).
-  if (columnCount == 0 && !Text(PelagonEDF::ProbeType).empty())
-    readWarning = "The file ends before its data rows: no rows were read.";
+  if (columnCount == 0 && !Text(PelagonEDF::ProbeType).empty()) {
+    // Without the list of its columns the rows that were cut off could not even be named: no drop.
+    if (!fieldListMissing.empty())
+      readError = "The file ends " + fieldListMissing + ": it was cut off.";
+    else
+      readWarning = "The file ends before its data rows: no rows were read.";
+  }
   // Without its first line and without a probe type the file is no export data file at all.
   if (formatGeneration == 0 && Text(PelagonEDF::ProbeType).empty()) {
     readError = "The file does not begin with the first line of a " + FileDescription() +

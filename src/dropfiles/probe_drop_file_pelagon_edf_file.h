@@ -179,7 +179,13 @@ class CPelagonEDFFile : public CProbeDropFile {
   // The header lines and the rows from the given line of the line list on; false when the read was cancelled
   // or the file changed.
   bool ReadSections(CProgressDisplay& progress, CDropFileLines& source, std::size_t firstRow, std::size_t rows);
-  bool ReadDataTable(std::string_view line, std::uint64_t offset, bool first, std::size_t rows);
+  // What the rows so far say of the last line: whether it was a row, and whole by its format (every cell, the
+  // last in the form of its column's cells before it: none seen yet, a lone row is judged cut).
+  struct CLastRow {
+    bool isRow = false, whole = false;
+    std::size_t columnForm = static_cast<std::size_t>(-1);
+  };
+  bool ReadDataTable(std::string_view line, std::uint64_t offset, bool first, std::size_t rows, CLastRow& last);
   void ParseLines();
   void TestLine(std::string_view line);
   bool ReadMemo(const std::vector<std::string_view>& lines);
@@ -215,6 +221,9 @@ class CPelagonEDFFile : public CProbeDropFile {
   int formatGeneration = 0;
   // The text of a units line that names neither system; empty when every one named one.
   std::string unknownUnits;
+  // What the header holds of the list of the table's columns: version 3's "// Data Fields" section (with its
+  // count and the field lines after it), version 2's column heading. Told when a file without rows lacks it.
+  std::string fieldListMissing;
   std::string readError;
   std::string readWarning;
 };

@@ -18,10 +18,13 @@ class CXCTDTSKRawXCTDFile {
   void ReadBytes(const std::string& bytes, CProbeDropFile::CProgressDisplay* progress = nullptr, bool shown = false);
   const std::vector<std::uint32_t>& FirstWords() const { return first; }
   const std::vector<std::uint32_t>& SecondWords() const { return second; }
+  // The file ends inside a line that is no whole frame line: it was cut off there.
+  bool CutShort() const { return cutShort; }
 
  private:
   std::vector<std::uint32_t> first;
   std::vector<std::uint32_t> second;
+  bool cutShort = false;
 };
 
 // A raw XCTD file (".raw_xctd") replayed as the frame words of an air-launched XCTD-01 drop, whole frames
@@ -46,6 +49,7 @@ class CPelagonRawXCTDTSKFile : public CProbeDropFile {
   bool AreXCTDFramesSynchronized() override { return true; }
   std::int64_t GetXCTDFrameAt(int point) override;
   std::string GetReadError() override { return readError; }
+  std::string GetReadWarning() override;
 
  private:
   void CheckFrames();

@@ -235,13 +235,23 @@ void CFile::ReadDirectory(CProgressDisplay& progress) {
     return;
   }
   entryCount = ReadUInt16(contents.data() + directoryOffset);
-  if (entryCount == 0) return;
+  if (entryCount == 0) {
+    readError = "The file's directory (at byte " + std::to_string(directoryOffset) + ") holds no entries.";
+    return;
+  }
   // Only the entries that lie in the file are kept; those a damaged count announces beyond it would be
   // empty entries that no element finds (the dump still lists them).
   for (std::size_t i = 0; i < entryCount; ++i) {
     const std::uint64_t at = std::uint64_t{directoryOffset} + 2 + CDirectoryEntry::GetSize() * i;
     if (!Fits(contents, at, CDirectoryEntry::GetSize())) break;
     directory.emplace_back().Parse(contents.data() + at);
+  }
+  // A directory cut short has lost entries no element can do without (the count of items per row among
+  // them: the words would be read as rows of one value): no drop.
+  if (directory.size() < entryCount) {
+    readError = "The file ends in its directory: it announces " + std::to_string(entryCount) + " entries, " +
+                std::to_string(directory.size()) + " are in the file; it was cut off.";
+    return;
   }
   for (CFileElement* element : elements) element->Read(directory, contents, progress);
 }

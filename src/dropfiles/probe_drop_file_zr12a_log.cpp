@@ -222,7 +222,7 @@ bool FindLineByField(CLineSource& in, std::string& line, const std::string& key,
 }
 
 std::uint32_t ReadFieldTable(CLineSource& in, CFieldTable& table, std::uint32_t fieldsPerLine,
-                             std::uint32_t* lastLineFields) {
+                             std::uint32_t* lastLineFields, CFieldTableEnd* tableEnd) {
   if (in.Failed()) return 0;
   std::uint32_t count = 0;
   std::string_view line = in.LastLine();
@@ -230,9 +230,13 @@ std::uint32_t ReadFieldTable(CLineSource& in, CFieldTable& table, std::uint32_t 
   const auto rows = static_cast<std::size_t>(in.CountLineEndsLeft()) + 1;
   table.rowStarts.reserve(table.rowStarts.size() + rows);
   table.values.reserve(table.values.size() + rows * fieldsPerLine);
+  // The fields and the end of the last field of the row before: the columns stand at fixed widths, so a
+  // whole row reaches as far.
+  std::uint32_t previousFields = 0;
+  std::size_t previousEnd = 0;
+  CFieldTableEnd end;
   do {
     const std::size_t index = table.rowStarts.size();
-    ++count;
     table.rowStarts.push_back(static_cast<std::uint32_t>(in.LineStart()));
     const std::size_t row = table.values.size();
     table.values.resize(row + fieldsPerLine, InvalidValue);
@@ -243,8 +247,24 @@ std::uint32_t ReadFieldTable(CLineSource& in, CFieldTable& table, std::uint32_t 
       ReadLeadingNumber(text.data(), text.data() + text.size(), read);
       table.values[row + f] = read;
     });
+    if (fields == 0) {
+      // A line of blanks is no row; at the end of the file, without a line end, it is a row cut in its
+      // leading blanks.
+      table.rowStarts.pop_back();
+      table.values.resize(row);
+      end.cutInBlanks = in.LastLineUnterminated() && !line.empty();
+      continue;
+    }
+    ++count;
+    std::size_t last = line.size();
+    while (last > 0 && IsSpace(line[last - 1])) --last;
+    end.lastRowWhole = !in.LastLineUnterminated() || (previousFields > 0 && fields >= previousFields && last >= previousEnd);
+    end.cutInBlanks = false;
+    previousFields = fields;
+    previousEnd = last;
     if (lastLineFields) *lastLineFields = fields;
   } while (in.ReadLine(line));
+  if (tableEnd) *tableEnd = end;
   return count;
 }
 
@@ -417,14 +437,20 @@ void CZR12aDataFile::ReadSource(CProgressDisplay& progress, const std::string& p
 
 void CZR12aDataFile::ReadTable(CLineSource& in, const std::string& first, std::uint32_t columns, bool found) {
   std::uint32_t lastLineFields = 0;
+  CFieldTableEnd tableEnd;
   if (found) {
     ColumnCount = columns;
-    RecordCount = ReadFieldTable(in, table, columns, &lastLineFields);
+    RecordCount = ReadFieldTable(in, table, columns, &lastLineFields, &tableEnd);
   }
   if (RecordCount == 0) return;
+  if (tableEnd.cutInBlanks) {
+    readWarning = "The file stops short in its last row: " + DropFileRowsText(RecordCount) + " read.";
+    return;
+  }
   // A row the program wrote ends its line; the end of the file in the middle of a row means that the file was
-  // cut off there, and the row's last field may be cut too, whether or not the row holds every field.
-  if (in.LastLineUnterminated() && lastLineFields > 0) {
+  // cut off there, and the row's last field may be cut too, whether or not the row holds every field. A row
+  // as wide as the one before it is whole (a writer of another program may leave the last line end out).
+  if (in.LastLineUnterminated() && lastLineFields > 0 && !tableEnd.lastRowWhole) {
     --RecordCount;
     table.rowStarts.resize(RecordCount);
     table.values.resize(std::size_t{RecordCount} * columns);

@@ -74,10 +74,18 @@ struct CFieldTable {
   std::vector<bool> frameKnown;
 };
 
-// Reads the last line read and every following line into the table and answers the number of lines read;
-// lastLineFields, when given, receives the number of fields the last line held before it was cut or padded.
+// How a table's last line ends: whether its last row is whole by the width of the rows before it (a row of
+// the file's last line lacks its line end), and whether the file ends in a line of blanks only.
+struct CFieldTableEnd {
+  bool lastRowWhole = true;
+  bool cutInBlanks = false;
+};
+
+// Reads the last line read and every following line that holds a field into the table and answers the number
+// of rows read (a line of blanks is none); lastLineFields, when given, receives the number of fields the last
+// row held before it was cut or padded.
 std::uint32_t ReadFieldTable(CLineSource& in, CFieldTable& table, std::uint32_t fieldsPerLine,
-                             std::uint32_t* lastLineFields = nullptr);
+                             std::uint32_t* lastLineFields = nullptr, CFieldTableEnd* tableEnd = nullptr);
 // The text of a row's field; empty for a field the row lacks.
 std::string FieldText(const std::string& bytes, std::uint32_t rowStart, std::uint32_t field);
 

@@ -171,4 +171,67 @@ void ReadElements(std::istream& stream, CFileReader& reader) {
   stream.setstate(std::ios::failbit | std::ios::eofbit);
 }
 
+namespace {
+
+bool CheckRecordsFrom(std::string_view bytes, std::size_t base, int depth, std::string& reason) {
+  // Values nested deeper than any setting nests are taken as they are.
+  constexpr int kMaxNesting = 16;
+  constexpr std::size_t kHeader = 5 + KeyLength + 4;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const std::string where = " at byte " + std::to_string(base + at);
+    if (bytes.size() - at < kHeader) {
+      reason = bytes.substr(at).starts_with(RecordTag.substr(0, std::min(RecordTag.size(), bytes.size() - at)))
+                   ? "the file ends inside the record" + where + ": it was cut off"
+                   : "the bytes" + where + " are no record";
+      return false;
+    }
+    if (bytes.substr(at, RecordTag.size()) != RecordTag) {
+      reason = "the bytes" + where + " are no record";
+      return false;
+    }
+    const std::string_view key = bytes.substr(at + RecordTag.size(), KeyLength);
+    for (const char c : key)
+      if (c < 0x20 || c > 0x7E) {
+        reason = "the record" + where + " has no key";
+        return false;
+      }
+    const auto length = detail::FromLittleEndian(
+        reinterpret_cast<const unsigned char*>(bytes.data() + at + RecordTag.size() + KeyLength), 4);
+    const std::string named = "the record \"" + std::string(key) + "\"" + where;
+    const std::size_t left = bytes.size() - at - kHeader;
+    // A list of doubles counts its values, not its bytes: the record is as long as whichever reading ends
+    // where the next record begins (or the bytes end).
+    auto endsWell = [&](std::uint64_t n) {
+      if (n > left) return false;
+      const std::size_t next = at + kHeader + static_cast<std::size_t>(n);
+      return next == bytes.size() || bytes.substr(next, RecordTag.size()) == RecordTag;
+    };
+    std::uint64_t valueBytes = length;
+    if (!endsWell(length) && length <= left / 8 && endsWell(length * 8)) valueBytes = length * 8;
+    if (valueBytes > left) {
+      reason = named + " runs past the end of the file: it was cut off";
+      return false;
+    }
+    const std::string_view value = bytes.substr(at + kHeader, static_cast<std::size_t>(valueBytes));
+    // A value too short for a record header is a number, whatever its bytes.
+    if (depth < kMaxNesting && value.size() >= kHeader && value.starts_with(RecordTag)) {
+      std::string inner;
+      if (!CheckRecordsFrom(value, base + at + kHeader, depth + 1, inner)) {
+        reason = "in " + named + ", " + inner;
+        return false;
+      }
+    }
+    at += kHeader + static_cast<std::size_t>(valueBytes);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CheckRecords(std::string_view bytes, std::string& reason) {
+  reason.clear();
+  return CheckRecordsFrom(bytes, 0, 0, reason);
+}
+
 }  // namespace MetFileIO

@@ -289,6 +289,7 @@ class CFileReader {
 
  private:
   friend void ReadElements(std::istream& stream, CFileReader& reader);
+
   std::vector<std::unique_ptr<CFileElement>> elements_;
   bool scanUnregistered_ = false;
 };
@@ -296,5 +297,11 @@ class CFileReader {
 // The record loop alone: reads from the current position to the end and leaves the stream at its end with
 // end-of-file and failure set.
 void ReadElements(std::istream& stream, CFileReader& reader);
+
+// Whether the bytes are whole records one after another, from the first byte to the last: each begins with
+// the tag, its key is printable and its value lies within the bytes; a value that begins with a tag is itself
+// checked alike. The writers give nothing else, so anything else is a damaged or cut file. False with the
+// first fault in reason ("the record ... at byte ..."), counted from the first byte.
+bool CheckRecords(std::string_view bytes, std::string& reason);
 
 }  // namespace MetFileIO

@@ -136,8 +136,13 @@ class CNavigableSystemComponent : public CSystemComponent<T> {
 
   void LoadAll() override {
     Base::LoadAll();
-    displayOrder.remove_if([this](const std::string& name) { return !this->NameExists(name); });
+    DropUnknownFromDisplayOrder();
     CompleteDisplayOrder();
+  }
+
+  // Names the stored order keeps for elements that did not come (or that a damaged file made up) go.
+  void DropUnknownFromDisplayOrder() {
+    displayOrder.remove_if([this](const std::string& name) { return !this->NameExists(name); });
   }
 
   virtual CSystemElement* GetTreeParent() { return this; }

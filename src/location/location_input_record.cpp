@@ -280,18 +280,44 @@ bool CLocationInputRecord::ParseAltitude(std::string_view field, double& value) 
   return nmea::ParseNumberInRange(field, -kMaxAltitudeMeters, kMaxAltitudeMeters, value);
 }
 
+namespace {
+
+// The fields of a GGA after its position, each in its own form: a field out of place (one too many or one
+// missing before them) shows in one of them, instead of giving the dilution as the altitude.
+template <class SentenceFields>
+bool GgaTailFits(const SentenceFields& f) {
+  const std::string_view quality = Bare(f[6]), satellites = Bare(f[7]), station = Bare(f[14]);
+  if (f.count > 15) return false;
+  if (quality.size() > 1 || (quality.size() == 1 && !(quality[0] >= '0' && quality[0] <= '8'))) return false;
+  if (satellites.size() > 2 || !AllDigits(satellites)) return false;
+  if (station.size() > 4 || !AllDigits(station)) return false;
+  double value = 0.0;
+  for (const int unit : {10, 12})
+    if (const std::string_view u = Bare(f[unit]); !u.empty() && u != "M") return false;
+  return nmea::ParseNumberInRange(f[8], 0.0, 100.0, value) && nmea::ParseNumberInRange(f[11], -1000.0, 1000.0, value) &&
+         nmea::ParseNumberInRange(f[13], 0.0, 99999.0, value);
+}
+
+// Qualities 1 to 5 are fixes (GPS, differential, PPS, RTK fixed and float); 6 is dead reckoning, 7 a position
+// typed in, 8 a simulation: none of them is where the ship is.
+bool GgaQualityIsFix(std::string_view quality) { return quality.size() == 1 && quality[0] >= '1' && quality[0] <= '5'; }
+
+}  // namespace
+
 bool CLocationInputRecord::ParseGGA() {
   if (!HasIdentity("GGA")) return false;
   const Fields f = SplitFields();
   if (f.count < 10) return false;
-  const std::string_view quality = Bare(f[6]);
-  const bool fix = !quality.empty() && quality != "0";
+  if (!GgaTailFits(f)) return false;
+  const bool fix = GgaQualityIsFix(Bare(f[6]));
   double lat = 0.0, lon = 0.0;
   if (fix && (!ParseCoordinate(f[2], f[3], 'N', 'S', 90.0, lat) ||
               !ParseCoordinate(f[4], f[5], 'E', 'W', 180.0, lon)))
     return false;
   double alt = 0.0;
-  if (fix && !ParseAltitude(f[9], alt)) return false;
+  // The altitude's form is checked even without a fix: a field out of place shows there too.
+  if (!ParseAltitude(f[9], alt)) return false;
+  if (!fix) alt = 0.0;
   const TimeOfDay time = ParseTimeOfDay(f[1]);
   if (!time.valid) return false;
   kind = kGGA;

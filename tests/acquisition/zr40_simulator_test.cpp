@@ -712,6 +712,58 @@ TEST(HostileUnit, AUnitWhoseIdentityReadFailedIsNotReadyAndIsAskedAgain) {
   }
 }
 
+// A drop queued while its unit cannot be reached waits, once the link opens, until the unit has said who it
+// is: it then runs with the unit's serial number, and a unit whose identity read fails refuses it with the
+// reason, before any record.
+TEST(HostileUnit, ADropQueuedWhileTheUnitIsAwayWaitsForItsIdentity) {
+  struct Case {
+    const char* name;
+    bool identityFails;
+  };
+  for (const Case c : {Case{"identity read", false}, Case{"identity read fails", true}}) {
+    SCOPED_TRACE(c.name);
+    platform::HeadlessDriver driver;
+    ZR40Timing::CScaleGuard timing(1, 1000);
+    std::uint16_t unusedPort = 0;
+    {
+      unitsim::UnitSimulator probe(Options(1));
+      unusedPort = probe.Start();
+    }
+    CZR40Ethernet unit(nullptr);
+    unit.SetName("Away");
+    unit.SetIPAddress("127.0.0.1");
+    unit.GetEthernetTransport().SetPort(unusedPort);
+    unit.EnableCommunication();
+    auto drop = std::make_shared<drop_fakes::CFakeXCPDrop>();
+    ASSERT_FALSE(drop->Start(unit, drop).IsEmpty());
+    ASSERT_TRUE(driver.RunUntil([&] { return LogCount(unit.GetLog(), "Connection refused") >= 1; }, 20000));
+
+    unitsim::UnitSimulator sim(Options(50));
+    unitsim::Scenario scenario;
+    if (c.identityFails) {
+      unitsim::WireFault longer;
+      longer.kind = unitsim::WireFault::Kind::Long;
+      longer.opcode = 2;
+      longer.count = 2;
+      scenario.faults.push_back(longer);
+    }
+    sim.SetScenario(scenario);
+    unit.GetEthernetTransport().SetPort(sim.Start());
+    ASSERT_TRUE(driver.RunUntil([&] { return drop->Count() >= drop->endAfter || !drop->termination.empty(); }, 20000));
+    if (c.identityFails) {
+      EXPECT_EQ(drop->Count(), 0u) << "records taken from a unit that has not said who it is";
+      EXPECT_NE(drop->termination.find("identity could not be read"), std::string::npos) << drop->termination;
+    } else {
+      EXPECT_EQ(drop->termination, "");
+      EXPECT_GT(drop->Count(), 0u);
+      ASSERT_EQ(drop->device.size(), 4u);
+      EXPECT_EQ(drop->device[3], "004711");
+    }
+    unit.DisableCommunication();
+    driver.ProcessPending();
+  }
+}
+
 }  // namespace
 
 }  // namespace zr40_simulator_test

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <list>
 #include <utility>
@@ -346,6 +347,85 @@ TEST(StartupShutdown, UnreadableManagerFilesDoNotStopTheStart) {
   EXPECT_EQ(ReadFile(config + "locationinput.cfg").rfind("<TNX>SYSELMNTNM", 0), 0u);
 }
 
+// A settings file damaged or cut off (a manager's file cut in half, junk inside one, an element file with junk
+// in it) is told once at start-up and read not at all: it is kept beside, under its name with ".damaged", the
+// settings it held start from their defaults, and exit writes a sound file in its place without touching it.
+TEST(StartupShutdown, DamagedSettingsFilesAreToldOnceKeptAsideAndNotWrittenBack) {
+  const std::string config = UseFreshDocumentsFolder();
+  {
+    CHeadlessRun run;
+    run.application.Startup();
+    run.application.Shutdown();
+  }
+  std::string element;
+  for (const auto& entry : fs::directory_iterator(config + "messaging"))
+    if (entry.path().filename() != "messaging.cfg" && (element.empty() || entry.path().string() < element))
+      element = entry.path().string();
+  ASSERT_FALSE(element.empty());
+  const std::string junk("\x13\x99<TNX>\xfe\x01garbage\x00\x7f", 18);
+  auto withJunk = [&](const std::string& bytes) { return bytes.substr(0, bytes.size() / 2) + junk + bytes.substr(bytes.size() / 2); };
+  struct Damage {
+    std::string path;
+    std::string bytes;
+  };
+  const std::string displays = ReadFile(config + "displays/displays.cfg");
+  const Damage damaged[] = {
+      {config + "displays/displays.cfg", displays.substr(0, displays.size() / 2)},
+      {config + "messaging/messaging.cfg", withJunk(ReadFile(config + "messaging/messaging.cfg"))},
+      {element, withJunk(ReadFile(element))},
+      {config + "locationinput.cfg", ReadFile(config + "locationinput.cfg") + "\x01\x02"},
+  };
+  for (const Damage& d : damaged) WriteFile(d.path, d.bytes);
+  {
+    CHeadlessRun run;
+    run.application.Startup();
+    ASSERT_EQ(run.environment.messages.size(), std::size(damaged));
+    for (const Damage& d : damaged) {
+      SCOPED_TRACE(d.path);
+      const auto told = std::count_if(run.environment.messages.begin(), run.environment.messages.end(),
+                                      [&](const std::string& m) { return m.find(d.path + " could not") != std::string::npos; });
+      EXPECT_EQ(told, 1);
+      EXPECT_EQ(ReadFile(d.path + ".damaged"), d.bytes);
+    }
+    EXPECT_NE(run.environment.messages[0].find("kept as displays.cfg.damaged"), std::string::npos)
+        << run.environment.messages[0];
+    // Nothing of a damaged file reaches the managers: every name in the order is one of their elements.
+    for (const std::string& name : run.application.GetMessagingManager().GetDisplayOrder())
+      EXPECT_TRUE(run.application.GetMessagingManager().NameExists(name)) << name;
+    run.application.Shutdown();
+  }
+  for (const Damage& d : damaged) {
+    SCOPED_TRACE(d.path);
+    EXPECT_EQ(ReadFile(d.path + ".damaged"), d.bytes);
+    if (d.path == element) continue;  // an element left out has no file written for it
+    std::string fault;
+    EXPECT_TRUE(MetFileIO::CheckRecords(ReadFile(d.path), fault)) << fault;
+  }
+  CHeadlessRun third;
+  third.application.Startup();
+  EXPECT_TRUE(third.environment.messages.empty()) << third.environment.messages[0];
+}
+
+// Whole records whose text was damaged: a name in the stored order that no element takes is not written back.
+TEST(StartupShutdown, AStoredOrderNameOfNoElementIsNotWrittenBack) {
+  const std::string config = UseFreshDocumentsFolder();
+  {
+    CHeadlessRun run;
+    run.application.Startup();
+    run.application.Shutdown();
+  }
+  std::ostringstream stream;
+  MetFileIO::WriteElementList(stream, std::list<std::string>{"\x8f\x01 garbage name"}, "DSPLYORDER");
+  WriteFile(config + "messaging/messaging.cfg", ReadFile(config + "messaging/messaging.cfg") + stream.str());
+  CHeadlessRun run;
+  run.application.Startup();
+  for (const std::string& name : run.application.GetMessagingManager().GetDisplayOrder())
+    EXPECT_TRUE(run.application.GetMessagingManager().NameExists(name)) << name;
+  EXPECT_FALSE(run.application.GetMessagingManager().GetDisplayOrder().empty());
+  run.application.Shutdown();
+  EXPECT_EQ(ReadFile(config + "messaging/messaging.cfg").find("garbage name"), std::string::npos);
+}
+
 // ---- Element files: one damaged file is reported and left out
 
 class CThrowingElement : public CTestElement {
@@ -372,7 +452,8 @@ void WriteElementFile(const std::string& path, int value) {
 TEST(ElementFiles, DamagedAndFailingFilesAreReportedAndSkipped) {
   const std::string folder = pelagon_test::MakeTempDir("elements") + "/";
   WriteElementFile(folder + "Alpha.testelem", 1);
-  WriteFile(folder + "Bravo.testelem", "not a settings file");
+  WriteFile(folder + "Bravo.testelem", std::string("<TNX>NOBODYS___\x01\x00\x00\x00x", 20));  // none taken
+  WriteFile(folder + "Echo.testelem", "not a settings file");
   WriteElementFile(folder + "Charlie.testelem", 666);
   WriteElementFile(folder + "Delta.testelem", 4);
   WriteFile(folder + "notes.txt", "other kind");
@@ -383,10 +464,13 @@ TEST(ElementFiles, DamagedAndFailingFilesAreReportedAndSkipped) {
     reported.push_back(GetFileNameOfPath(path) + ": " + reason);
   });
   EXPECT_EQ(manager.Names(), (std::vector<std::string>{"Alpha", "Delta"}));
-  ASSERT_EQ(reported.size(), 2u);
+  ASSERT_EQ(reported.size(), 3u);
   EXPECT_EQ(reported[0], std::string("Bravo.testelem: ") + kUnreadableElementFile);
   EXPECT_EQ(reported[1].rfind("Charlie.testelem: ", 0), 0u);
   EXPECT_NE(reported[1].find("bad element"), std::string::npos);
+  EXPECT_EQ(reported[2], "Echo.testelem: The file is damaged: the bytes at byte 0 are no record. It is kept as "
+                         "Echo.testelem.damaged; its settings start from their defaults.");
+  EXPECT_TRUE(fs::exists(folder + "Echo.testelem.damaged"));
   EXPECT_EQ(manager.FindByName("Delta")->value, 4);
   EXPECT_EQ(manager.Order(), (std::vector<std::string>{"Alpha", "Delta"}));
 }

@@ -383,7 +383,7 @@ TEST(RdfReader, DamagedFiles) {
   good.Raw(312, 5, 4, words);
   const Bytes whole = good.Build();
   Bytes cutEntries = whole;
-  cutEntries.resize(whole.size() - 6);  // the DATA entry runs past the end: only the name entry is parsed
+  cutEntries.resize(whole.size() - 6);  // the DATA entry runs past the end
   CRdfBuilder textOutside;
   textOutside.Add({250, 2, 3, 0xFFFFFFF0u});
   CRdfBuilder dataOutside;
@@ -400,7 +400,10 @@ TEST(RdfReader, DamagedFiles) {
       {"whole", whole, "T-5", 4},
       {"nine bytes", Bytes{'S', 'R', 'D', 'F', 4, 0, 0, 0, 0}, "", 0,
        "The file is 9 bytes long: a Pelagon Ocean Probe Raw Data File holds 10 to 268435456 bytes."},
-      {"entries cut", cutEntries, "T-5", 0},
+      // A directory cut short, or one announcing more entries than the file holds, has lost entries that
+      // decide how the rest reads: no drop.
+      {"entries cut", cutEntries, "", 0,
+       "The file ends in its directory: it announces 2 entries, 1 are in the file; it was cut off."},
       {"text outside", textOutside.Build(), "", 0},
       {"data outside", dataOutside.Build(), "T-5", 0, "",
        "The file stops short in its data table: it announces 4 rows; 0 rows were read."},
@@ -410,7 +413,8 @@ TEST(RdfReader, DamagedFiles) {
       {"more words than the file holds", moreWordsThanFile.Build(), "T-5", 10, "",
        "The file stops short in its data table: it announces 9000000 rows; 10 rows were read."},
       {"directory outside", directoryOutside, "", 0, "The file ends before its directory (at byte 52): it is 53 bytes long."},
-      {"entry count beyond the file", good.Build(60000), "T-5", 4},
+      {"entry count beyond the file", good.Build(60000), "", 0,
+       "The file ends in its directory: it announces 60000 entries, 2 are in the file; it was cut off."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

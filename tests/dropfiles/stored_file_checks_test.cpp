@@ -12,6 +12,9 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "dropfiles/probe_drop_file.h"
 #include "dropfiles/probe_drop_file_factory.h"
@@ -45,6 +48,12 @@ std::unique_ptr<CProbeDropFile> Open(const std::string& path) {
 }
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::uint32_t ReadUInt32Le(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+  return value;
+}
 
 // A file one byte beyond the text readers' limit, made sparse: it takes no disk and, read, would be all zeros.
 // Each reader refuses it by its size (the binary ones by what their first bytes hold) and keeps nothing.
@@ -143,9 +152,8 @@ TEST(StoredFileChecks, AFileCutOffWarnsWithTheRowsRead) {
   const Case cases[] = {
       {"whole.edf", "edf3_xbt.edf", 0, 9, ""},
       {"cut.edf", "edf3_xbt.edf", 12, 8, "The file stops short in its last row: 8 rows were read."},
-      // Without its line end the last row may have been cut after a whole cell as well: it is not kept. A
-      // carriage return alone ended it.
-      {"line_end.edf", "edf3_xbt.edf", 2, 8, "The file stops short in its last row: 8 rows were read."},
+      // A last row whole by its form is kept without its line end; a carriage return alone ended it.
+      {"line_end.edf", "edf3_xbt.edf", 2, 9, ""},
       {"carriage_return.edf", "edf3_xbt.edf", 1, 9, ""},
       {"header.edf", "edf3_xbt.edf", edfHeader, 0, "The file ends before its data rows: no rows were read."},
       {"cut2.edf", "edf2_xbt.edf", 10, 8, "The file stops short in its last row: 8 rows were read."},
@@ -371,6 +379,139 @@ TEST(StoredFileChecks, AZR12AFileReadInBlocksReadsAsItsBytes) {
     const std::string changed = fromFile.DebugListing();
     EXPECT_EQ(changed.find("01011010010110100000000000000010"), std::string::npos);
     EXPECT_EQ(changed, listing.substr(0, changed.size()));
+  }
+}
+
+// Where the last rows of a file are cut, byte by byte: the rows whose cells all lie before the cut are kept as
+// the whole file holds them, a row cut anywhere (in its leading blanks too) is dropped with a warning, and a
+// last row that is whole by its format is kept although its line end is missing. A file whose directory lies
+// at its end (the directory layout of a raw data file) is refused wherever it is cut.
+TEST(StoredFileCuts, CutPositionsInTheLastRowsOfEachKind) {
+  struct Case {
+    const char* name;
+    std::string whole;
+    std::size_t lastRows;  // the file's last lines are rows: the cuts fall in these
+    bool refused;          // every cut is refused
+  };
+  std::string frames;
+  for (int i = 0; i < 6; ++i)
+    frames += std::string(31, '0') + (i % 2 ? "1" : "0") + "," + std::string(32, '1') + "," + std::string(32, '0') +
+              "," + std::string(31, '1') + (i % 3 ? "0" : "1") + ",\r\n";
+  const std::string directory = CorpusText("rdf_reader/directory_xbt.rdf");
+  const Case cases[] = {
+      {"xbt.dta", FixtureText("zr12a_xbt.dta"), 3, false},
+      {"xctd.dta", FixtureText("zr12a_xctd.dta"), 2, false},
+      {"xcp.dta", FixtureText("zr12a_xcp.dta"), 2, false},  // its rows end in blanks
+      {"xbp.dta", FixtureText("zr12a_xbp.dta"), 3, false},
+      {"lf.dta", FixtureText("zr12a_xbt_both_english_lf.dta"), 2, false},
+      {"xbt.edf", FixtureText("edf3_xbt.edf"), 3, false},
+      {"xbt2.edf", FixtureText("edf2_xbt.edf"), 3, false},
+      {"xctd.edf", FixtureText("edf3_xctd.edf"), 2, false},  // a last column of four digits
+      {"xcp.edf", FixtureText("edf3_xcp.edf"), 2, false},    // its rows end in a tab
+      {"frames.raw_xctd", frames, 3, false},
+      {"directory.rdf", directory, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto whole = Open(WriteFile(std::string("whole_") + c.name, c.whole));
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(whole->GetReadError(), "");
+    ASSERT_EQ(whole->GetReadWarning(), "");
+    // Where each of the last rows begins and where its last cell ends.
+    std::vector<std::pair<std::size_t, std::size_t>> rows;
+    std::size_t from = c.whole.size();
+    for (std::size_t i = 0; i < c.lastRows; ++i) {
+      const std::size_t end = c.whole.find_last_not_of(" \t\r\n", from - 1) + 1;
+      const std::size_t start = c.whole.rfind('\n', end - 1) + 1;
+      rows.insert(rows.begin(), {start, end});
+      from = start;
+    }
+    const std::size_t first = c.refused ? ReadUInt32Le(c.whole, 4) - 100 : rows.front().first;
+    const std::uint32_t before = whole->GetPointCount() - static_cast<std::uint32_t>(c.lastRows);
+    std::string failures;
+    for (std::size_t cut = first; cut < c.whole.size(); ++cut) {
+      auto read = Open(WriteFile(c.name, c.whole.substr(0, cut)));
+      if (c.refused) {
+        if (read->GetReadError().empty() || read->GetPointCount() != 0) failures += " " + std::to_string(cut);
+        continue;
+      }
+      std::uint32_t expected = before;
+      bool inside = false;
+      for (const auto& [start, end] : rows) {
+        if (end <= cut) ++expected;
+        if (start < cut && cut < end) inside = true;
+      }
+      const std::string warning =
+          inside ? "The file stops short in its last row: " + std::to_string(expected) + " rows were read." : "";
+      bool same = read->GetReadError().empty() && read->GetPointCount() == expected && read->GetReadWarning() == warning;
+      for (std::uint32_t r = 0; same && r < expected; ++r) {
+        same = read->GetXCTDFrameAt(static_cast<int>(r)) == whole->GetXCTDFrameAt(static_cast<int>(r));
+        for (std::uint32_t k = 0; k < whole->GetColumnCount(); ++k)
+          same = same && read->GetValue(static_cast<int>(r), static_cast<int>(k)) ==
+                             whole->GetValue(static_cast<int>(r), static_cast<int>(k));
+      }
+      if (!same)
+        failures += " " + std::to_string(cut) + " (" + std::to_string(read->GetPointCount()) + " rows, \"" +
+                    read->GetReadWarning() + read->GetReadError() + "\")";
+    }
+    EXPECT_EQ(failures, "") << "cuts that read wrong";
+  }
+}
+
+// Lines of blanks between the rows are no rows; an export data file cut off in its header before the list of
+// its columns is refused with what it lacks, one cut after that list opens empty with a warning.
+TEST(StoredFileCuts, BlankLinesAndCutHeaders) {
+  const std::string dta = FixtureText("zr12a_xbt.dta");
+  const std::size_t row = dta.find("    0.5 ");
+  std::string blanks = dta;
+  blanks.insert(row, "\r\n        \r\n\t\r\n");
+  const std::string edf = FixtureText("edf3_xbt.edf");
+  std::string edfBlanks = edf;
+  edfBlanks.insert(edf.find("0.5\t"), "   \r\n");
+  for (const auto& [name, text, fixture] :
+       {std::tuple<const char*, std::string, const char*>{"blanks.dta", blanks, "zr12a_xbt.dta"},
+        {"blanks.edf", edfBlanks, "edf3_xbt.edf"}}) {
+    SCOPED_TRACE(name);
+    auto read = Open(WriteFile(name, text));
+    auto whole = Open(WriteFile(std::string("whole_") + name, FixtureText(fixture)));
+    ASSERT_EQ(read->GetPointCount(), whole->GetPointCount());
+    EXPECT_EQ(read->GetReadWarning(), "");
+    for (std::uint32_t r = 0; r < read->GetPointCount(); ++r)
+      for (std::uint32_t k = 0; k < read->GetColumnCount(); ++k)
+        EXPECT_EQ(read->GetValue(static_cast<int>(r), static_cast<int>(k)),
+                  whole->GetValue(static_cast<int>(r), static_cast<int>(k)))
+            << r << ' ' << k;
+  }
+
+  struct Case {
+    const char* name;
+    const char* fixture;
+    const char* cutBefore;  // the file ends right before this text
+    const char* error;      // "" when it opens
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"before_fields.edf", "edf3_xbt.edf", "// Data Fields",
+       "The file ends before its list of data fields (\"// Data Fields\"): it was cut off.", ""},
+      {"memo.edf", "edf3_xbt.edf", "Second cast",
+       "The file ends before its list of data fields (\"// Data Fields\"): it was cut off.", ""},
+      {"field_count.edf", "edf3_xbt.edf", "Num Data Fields",
+       "The file ends in its list of data fields, before its count (\"Num Data Fields\"): it was cut off.", ""},
+      {"fields.edf", "edf3_xbt.edf", "Field3 ",
+       "The file ends in its list of data fields (2 of its 5 fields are named): it was cut off.", ""},
+      {"data_line.edf", "edf3_xbt.edf", "// Data\r\n", "", "The file ends before its data rows: no rows were read."},
+      {"heading.edf", "edf2_xbt.edf", "Depth (m)  -",
+       "The file ends before its column heading (the \"Depth\" line that names the columns): it was cut off.", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = FixtureText(c.fixture);
+    const std::size_t at = text.find(c.cutBefore);
+    ASSERT_NE(at, std::string::npos);
+    auto read = Open(WriteFile(c.name, text.substr(0, at)));
+    EXPECT_EQ(read->GetReadError(), c.error);
+    EXPECT_EQ(read->GetReadWarning(), c.warning);
+    EXPECT_EQ(read->GetPointCount(), 0u);
   }
 }
 

@@ -79,14 +79,14 @@ TEST(Zr12aReader, TableReading) {
   std::string line;
   ASSERT_TRUE(FindLineByField(in, line, "0.0", 0));
   EXPECT_EQ(line, "   0.05 1 2 3 4 5 6");
-  // Rows are cut or padded to four fields; an empty line is a row of none.
+  // Rows are cut or padded to four fields; an empty line is no row.
   CFieldTable table;
   std::uint32_t lastFields = 0;
-  EXPECT_EQ(ReadFieldTable(in, table, 4, &lastFields), 4u);
+  EXPECT_EQ(ReadFieldTable(in, table, 4, &lastFields), 3u);
   EXPECT_EQ(lastFields, 1u);
   const double x = InvalidValue;
-  EXPECT_EQ(table.values, (std::vector<double>{0.05, 1, 2, 3, 1, 2, 3, x, x, x, x, x, 9, x, x, x}));
-  ASSERT_EQ(table.rowStarts.size(), 4u);
+  EXPECT_EQ(table.values, (std::vector<double>{0.05, 1, 2, 3, 1, 2, 3, x, 9, x, x, x}));
+  ASSERT_EQ(table.rowStarts.size(), 3u);
   EXPECT_EQ(FieldText(text, table.rowStarts[0], 0), "0.05");
   EXPECT_EQ(FieldText(text, table.rowStarts[0], 6), "6");
   EXPECT_EQ(FieldText(text, table.rowStarts[1], 3), "");

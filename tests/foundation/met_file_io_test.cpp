@@ -382,4 +382,42 @@ TEST(MetFileIOTest, ReadBytesOnAStreamWithoutSize) {
   EXPECT_EQ(out.size(), 100000u);
 }
 
+// The record check takes what the writers write, nested records and lists of doubles included, and names
+// the first fault of anything else: bytes between or after records, a cut record, a key that is no text, a
+// damaged nested record.
+TEST(MetFileIOTest, CheckRecordsTakesWrittenFilesAndNamesTheFirstFault) {
+  const std::string font = Written([](std::ostream& o) { WriteElementInformation(o, CFont(), CFont::GetElementKey()); });
+  const std::string doubles = Record("VALUES____", std::string(24, '\x01'), 3);
+  const std::string good = Record("SYSELMNTNM", "Displays") + font + doubles + Record("FLAG______", Bytes({1}));
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* fault;  // "" when whole
+  };
+  const Case cases[] = {
+      {"empty", "", ""},
+      {"written", good, ""},
+      {"a list of doubles last", Record("FLAG______", Bytes({1})) + doubles, ""},
+      {"a number whose bytes begin with a tag", Record("DBL_______", "<TNX>FON") + Record("FLAG______", Bytes({1})), ""},
+      {"cut in a value", good.substr(0, good.size() - 1),
+       "the record \"FLAG______\" at byte 252 runs past the end of the file: it was cut off"},
+      {"cut in a header", good + "<TNX>FLA", "the file ends inside the record at byte 272: it was cut off"},
+      {"cut in the tag", good + "<TN", "the file ends inside the record at byte 272: it was cut off"},
+      {"junk after", good + "xx", "the bytes at byte 272 are no record"},
+      {"junk before", "\x01" + good, "the bytes at byte 0 are no record"},
+      {"junk between", Record("SYSELMNTNM", "Displays") + "\xff" + font, "the bytes at byte 27 are no record"},
+      {"a key that is no text", Record(std::string("SYSEL\x00\x01NTNM", 10), "x"), "the record at byte 0 has no key"},
+      {"a nested record damaged", Record("FONTCONFIG", font.substr(19, 30) + "\x02\x03"),  // after its name
+       "in the record \"FONTCONFIG\" at byte 0, the file ends inside the record at byte 44: it was cut off"},
+      {"a length beyond the file", Record("TEXT______", "abc", 0xFFFFFFFFu),
+       "the record \"TEXT______\" at byte 0 runs past the end of the file: it was cut off"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string fault = "not cleared";
+    EXPECT_EQ(CheckRecords(c.bytes, fault), std::string(c.fault).empty());
+    EXPECT_EQ(fault, c.fault);
+  }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // libFuzzer target for the settings-file reader: any bytes must read without a crash, a leak, undefined
-// behaviour or an allocation beyond the input's size; Read must hand the stream back where it started; and
-// what was read must write and read back to the same values.
+// behaviour or an allocation beyond the input's size; Read must hand the stream back where it started; what
+// was read must write and read back to the same values; and the record check must take what the writers
+// write (unless a text of it looks like a record itself) and never fault on any bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -103,9 +104,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(in.eof() && in.fail());
   }
 
+  std::string reason;
+  if (!CheckRecords(bytes, reason)) Check(!reason.empty());
+
   // What was read writes and reads back unchanged.
   std::ostringstream out(std::ios::binary);
   read.WriteTo(out);
+  bool tagInText = read.name.find(RecordTag) != std::string::npos ||
+                   read.font.GetName().find(RecordTag) != std::string::npos;
+  for (const std::string& text : read.texts) tagInText = tagInText || text.find(RecordTag) != std::string::npos;
+  std::string doubles;
+  for (const double v : read.values) doubles.append(reinterpret_cast<const char*>(&v), sizeof v);
+  tagInText = tagInText || doubles.find('<') != std::string::npos;
+  Check(CheckRecords(out.str(), reason) || tagInText);
   Settings again;
   again.optional = read.optional;  // a no-value double is not written, so the target keeps its default
   CFileReader reader;

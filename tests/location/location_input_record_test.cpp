@@ -79,6 +79,25 @@ std::vector<SentenceCase> Cases() {
   add({"RMC status V: accepted with date, no position", Sentence("GPRMC,225446,V,,,,,,,191194,,"), true, R::kRMC,
        false, 0.0, 0.0, kAny, 22, 54, 46, 1994, 11, 19});
   add({"GLL status V: no position", Sentence("GPGLL,,,,,225444,V,N"), true, R::kGLL, false});
+  // Fix qualities: 1 to 5 are fixes; an estimate, a position typed in or a simulation is none.
+  for (const char* quality : {"2", "4", "5"})
+    add({"GGA differential or RTK quality is a fix",
+         Sentence(std::string("GPGGA,123519,4807.038,N,01131.000,E,") + quality + ",08,0.9,545.4,M,46.9,M,,"), true,
+         R::kGGA, true, 48.1173, 11.516667, 545.4});
+  for (const char* quality : {"6", "7", "8"})
+    add({"GGA estimated, manual or simulated quality: accepted, no position",
+         Sentence(std::string("GPGGA,123519,4807.038,N,01131.000,E,") + quality + ",08,0.9,545.4,M,46.9,M,,"), true,
+         R::kGGA, false, 0.0, 0.0, 0.0, 12, 35, 19});
+  // Fields that do not fit their form refuse the sentence.
+  for (const char* tail : {"N,08,0.9,545.4,M,46.9,M,,", "9,08,0.9,545.4,M,46.9,M,,", "11,08,0.9,545.4,M,46.9,M,,",
+                           "1,x8,0.9,545.4,M,46.9,M,,", "1,08,0.9,545.4,F,46.9,M,,", "1,08,-0.9,545.4,M,46.9,M,,",
+                           "1,08,0.9,545.4,M,46.9,M,,0001x", "1,08,0.9,545.4,M,46.9,M,,,"})
+    add({"GGA field out of its form", Sentence(std::string("GPGGA,123519,4807.038,N,01131.000,E,") + tail), false});
+  add({"GGA with one field too many after the longitude hemisphere",
+       Sentence("GPGGA,123519,4807.038,N,01131.000,E,1,1,08,0.90,545.4,M,46.9,M,,"), false});
+  add({"GGA with one field too many and no fix", Sentence("GPGGA,123519,,,,,,0,00,0.90,,,,,,"), false});
+  add({"GGA with differential age and station", Sentence("GPGGA,123519,4807.038,N,01131.000,E,2,08,0.9,545.4,M,46.9,M,1.2,0031"),
+       true, R::kGGA, true, 48.1173, 11.516667, 545.4});
   add({"GGA with missing trailing fields is too short", Sentence("GPGGA,123519,4807.038,N,01131.000,E,1,08"), false});
   add({"lower-case hemisphere is rejected", Sentence("GPGGA,123519,4807.038,s,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"),
        false});
