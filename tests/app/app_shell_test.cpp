@@ -390,8 +390,8 @@ TEST(StartupShutdown, DamagedSettingsFilesAreToldOnceKeptAsideAndNotWrittenBack)
     EXPECT_NE(run.environment.messages[0].find("kept as displays.cfg.damaged"), std::string::npos)
         << run.environment.messages[0];
     // Nothing of a damaged file reaches the managers: every name in the order is one of their elements.
-    for (const std::string& name : run.application.GetMessagingManager().GetDisplayOrder())
-      EXPECT_TRUE(run.application.GetMessagingManager().NameExists(name)) << name;
+    for (const std::string& name : run.application.GetMessagingManager()->GetDisplayOrder())
+      EXPECT_TRUE(run.application.GetMessagingManager()->NameExists(name)) << name;
     run.application.Shutdown();
   }
   for (const Damage& d : damaged) {
@@ -419,9 +419,9 @@ TEST(StartupShutdown, AStoredOrderNameOfNoElementIsNotWrittenBack) {
   WriteFile(config + "messaging/messaging.cfg", ReadFile(config + "messaging/messaging.cfg") + stream.str());
   CHeadlessRun run;
   run.application.Startup();
-  for (const std::string& name : run.application.GetMessagingManager().GetDisplayOrder())
-    EXPECT_TRUE(run.application.GetMessagingManager().NameExists(name)) << name;
-  EXPECT_FALSE(run.application.GetMessagingManager().GetDisplayOrder().empty());
+  for (const std::string& name : run.application.GetMessagingManager()->GetDisplayOrder())
+    EXPECT_TRUE(run.application.GetMessagingManager()->NameExists(name)) << name;
+  EXPECT_FALSE(run.application.GetMessagingManager()->GetDisplayOrder().empty());
   run.application.Shutdown();
   EXPECT_EQ(ReadFile(config + "messaging/messaging.cfg").find("garbage name"), std::string::npos);
 }
