@@ -64,6 +64,23 @@ class CFeed : public CDropPositionSource {
   bool on = false;
 };
 
+// Both runs: the XCP probe configuration "XCP Bay" ending at 150 m, an FM 63 service and the simulated unit.
+void SetUpBayRun(CVerudUvizezApplication& application, std::uint16_t port, std::shared_ptr<CWMOFM63Messaging>& fm63,
+                 std::shared_ptr<CZR40Ethernet>& unit) {
+  auto probe = std::dynamic_pointer_cast<CXCPProbeConfiguration>(
+      application.GetProbeConfigurationManager()->FindByTypeId(119));
+  ASSERT_TRUE(probe);
+  probe->SetName("XCP Bay");
+  probe->UseStandardFallRate();
+  ASSERT_TRUE(probe->SetCustomTerminalDepth(150.0));
+  fm63 = std::make_shared<CWMOFM63Messaging>(
+      &static_cast<CProbeDropManagerImpl&>(*application.GetProbeDropManager()));
+  fm63->SetName("FM 63");
+  fm63->SetCodeFM63XI();
+  fm63->SetShipCallSign("WTEC");
+  unit = program_run_test::AddSimulatedUnit(application, port);
+}
+
 // What the dialog showed when it opened, and what OK answered.
 struct Shown {
   bool opened = false;
@@ -108,18 +125,7 @@ TEST(XCPProgramRun, ADropStartedWithoutAFixTakesTheFixThatComesAfterTheDialog) {
   CProgramRun hooks;
   hooks.afterStartup = [&](CVerudUvizezApplication& application) {
     dynamic_cast<CVerudUvizezApplicationImpl&>(application).SetDropPositionSource(&feed);
-    auto probe = std::dynamic_pointer_cast<CXCPProbeConfiguration>(
-        application.GetProbeConfigurationManager()->FindByTypeId(119));
-    ASSERT_TRUE(probe);
-    probe->SetName("XCP Bay");
-    probe->UseStandardFallRate();
-    ASSERT_TRUE(probe->SetCustomTerminalDepth(150.0));
-    fm63 = std::make_shared<CWMOFM63Messaging>(
-        &static_cast<CProbeDropManagerImpl&>(*application.GetProbeDropManager()));
-    fm63->SetName("FM 63");
-    fm63->SetCodeFM63XI();
-    fm63->SetShipCallSign("WTEC");
-    unit = program_run_test::AddSimulatedUnit(application, port);
+    SetUpBayRun(application, port, fm63, unit);
   };
   hooks.beforeLoop = [&](CVerudUvizezApplication& application, TVerudUvizezMainForm& form) {
     auto* poll = new QTimer(&form);
@@ -293,18 +299,7 @@ TEST(XCPProgramRun, AFixAfterTheLaunchIsNotTakenAndTheWindowSaysHowToGiveOne) {
   hooks.afterStartup = [&](CVerudUvizezApplication& application) {
     dynamic_cast<CVerudUvizezApplicationImpl&>(application).SetDropPositionSource(&feed);
     application.GetDataSetManager()->RegisterHandler(&updates);
-    auto probe = std::dynamic_pointer_cast<CXCPProbeConfiguration>(
-        application.GetProbeConfigurationManager()->FindByTypeId(119));
-    ASSERT_TRUE(probe);
-    probe->SetName("XCP Bay");
-    probe->UseStandardFallRate();
-    ASSERT_TRUE(probe->SetCustomTerminalDepth(150.0));
-    fm63 = std::make_shared<CWMOFM63Messaging>(
-        &static_cast<CProbeDropManagerImpl&>(*application.GetProbeDropManager()));
-    fm63->SetName("FM 63");
-    fm63->SetCodeFM63XI();
-    fm63->SetShipCallSign("WTEC");
-    unit = program_run_test::AddSimulatedUnit(application, port);
+    SetUpBayRun(application, port, fm63, unit);
   };
   hooks.beforeLoop = [&](CVerudUvizezApplication& application, TVerudUvizezMainForm& form) {
     auto* poll = new QTimer(&form);
