@@ -42,6 +42,8 @@ class CXCPProbeDropTask : public CZR40DSPTask, public CDualPortRAMProcessor, pub
   void HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) override;
   void TakeRingEntry(std::uint32_t index);
   std::uint32_t GetOverrunCount() const { return ring_.GetOverrunCount(); }
+  // GUI thread: the records lost just before the record being handed on.
+  const CLostRecordGap& GetGapBefore() const { return gapBefore_; }
 
   bool ProcessRecord(const std::vector<std::uint16_t>& record) override;
   std::uint32_t GetWordsPerRecord() override { return 22; }
@@ -50,6 +52,7 @@ class CXCPProbeDropTask : public CZR40DSPTask, public CDualPortRAMProcessor, pub
 
  private:
   CHostRing<XCPTaskRecord, kRingSize> ring_;
+  CLostRecordGap gapBefore_;  // GUI thread only
 };
 
 class CPelagonXCPProbeDropTask : public CZR40BridgedDropTask<CXCPProbeDropTask, CXCPAcquisitionBridge> {

@@ -4,6 +4,13 @@
 
 #include "foundation/invalid_value.h"
 
+CXCPRawRecord CXCPRawRecord::Missing() {
+  CXCPRawRecord record;
+  record.values_.fill(InvalidValue);
+  record.phaseAngle_ = record.correctionPower_ = InvalidValue;
+  return record;
+}
+
 double CXCPRawRecord::PowerToDecibels(double power) {
   if (IsInvalidValue(power) || !(power >= 1e-15)) return InvalidValue;
   return 10.0 * std::log10(power);

@@ -27,6 +27,8 @@ class CXCPRawRecord {
   CXCPRawRecord() = default;
   CXCPRawRecord(std::int32_t sampleIndex, const std::array<double, kValues>& values)
       : sampleIndex_(sampleIndex), values_(values) {}
+  // A sample that never arrived: index -1, every value invalid (no channel reads as a measured 0).
+  static CXCPRawRecord Missing();
 
   std::int32_t GetSampleIndex() const { return sampleIndex_; }
   double GetValue(int k) const { return values_[static_cast<std::size_t>(k)]; }

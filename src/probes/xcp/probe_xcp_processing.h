@@ -43,6 +43,11 @@ class CXCPProcessing : public CProbeDropProcessing {
   std::int32_t GetState() const override;
 
   void ProcessRecord(const CXCPRawRecord& raw);
+  // `count` samples lost between the unit and the drop, in their places: each becomes a record without a
+  // measurement at its own time (and, after the launch, its own depth), so that every later sample keeps its
+  // time. The smoothing skips them; they neither break nor end a launch's verification run nor count towards
+  // a loss of signal, but the terminal depth is decided on their depths too.
+  void AddLostRecords(std::uint32_t count);
   void ProcessNewRecords();
   void ProcessAll() { ProcessNewRecords(); }
   bool IsEndedAtLastRecord() const { return reason_ == kEndedAtLastRecord; }
@@ -60,6 +65,7 @@ class CXCPProcessing : public CProbeDropProcessing {
   const CXCPRecord& GetRecord(std::uint32_t position) const { return records_[position]; }
 
  private:
+  void Dispatch(CXCPRecord& record);
   void ProcessBeforeLaunch(CXCPRecord& record);
   void VerifyLaunch(CXCPRecord& record);
   void ProcessAfterLaunch(CXCPRecord& record);
