@@ -48,6 +48,9 @@ class CXCPProbeDropTask : public CZR40DSPTask, public CDualPortRAMProcessor, pub
   bool ProcessRecord(const std::vector<std::uint16_t>& record) override;
   std::uint32_t GetWordsPerRecord() override { return 22; }
   std::uint32_t GetRecordStride() override { return 32; }
+  // While the GUI thread is behind, the unit's ring holds the records: one fetched into a full host ring would
+  // be lost at once, one the unit still holds only once its ring laps.
+  bool CanTakeRecord() override { return ring_.HasRoom(); }
   void OnPoll(CZR40TaskControl& control, CZR40Transport&) override { ring_.ReportOverruns(control, *this); }
 
  private:

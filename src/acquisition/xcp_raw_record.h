@@ -70,10 +70,12 @@ class CXCPRawRecord {
 
   // Updates this smoothed record from a new raw record with weight 0.1 / timeConstant; a channel whose
   // smoothed power is not above threshold contributes no frequency (nor deviation, nor correlation).
-  void Smooth(const CXCPRawRecord& record, double threshold, double timeConstant);
+  // `missed`: samples lost just before this one. The smoothed values fade over their time as they would have,
+  // but nothing stands in for them: the new record takes the weight those samples left.
+  void Smooth(const CXCPRawRecord& record, double threshold, double timeConstant, std::uint32_t missed = 0);
   template <class Configuration>
-  void Smooth(const CXCPRawRecord& record, const Configuration& configuration) {
-    Smooth(record, configuration.GetMinimumSignalPower(), configuration.GetSmoothingTimeConstant());
+  void Smooth(const CXCPRawRecord& record, const Configuration& configuration, std::uint32_t missed = 0) {
+    Smooth(record, configuration.GetMinimumSignalPower(), configuration.GetSmoothingTimeConstant(), missed);
   }
 
   // Signal tests against a threshold (strict: a power equal to it is no signal) and the rotation test

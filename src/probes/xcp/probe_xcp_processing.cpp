@@ -23,6 +23,7 @@ void CXCPProcessing::Initialize() {
   smoothed_ = CXCPRawRecord();
   reason_ = kNone;
   sampleCount_ = 0;
+  lostSinceSample_ = 0;
   noSignalRun_ = 0;
   launchCandidate_ = -1;
   verificationCount_ = 0;
@@ -57,7 +58,8 @@ void CXCPProcessing::TerminateAtLastRecord() {
 
 void CXCPProcessing::ProcessRecord(const CXCPRawRecord& raw) {
   if (IsTerminated()) return;
-  smoothed_.Smooth(raw, configuration_);
+  smoothed_.Smooth(raw, configuration_, lostSinceSample_);
+  lostSinceSample_ = 0;
   CXCPRecord record(raw, smoothed_);
   record.SetRecordIndex(static_cast<std::int32_t>(sampleCount_), configuration_);
   record.ComputeTemperature(configuration_);
@@ -69,6 +71,7 @@ void CXCPProcessing::AddLostRecords(std::uint32_t count) {
     CXCPRecord record;
     record.MarkLost();
     record.SetRecordIndex(static_cast<std::int32_t>(sampleCount_), configuration_);
+    ++lostSinceSample_;
     Dispatch(record);
   }
 }
