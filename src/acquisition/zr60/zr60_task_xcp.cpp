@@ -48,11 +48,11 @@ void CZrc60PelagonXcpTask::OnRecord(std::vector<CRecordValue>& words) {
   TellLostRecords(*drop, *this);
   // The sample index places what went missing on the line or in the queue (both counted already), so that
   // this record and every later one keep their own times; a lower index is a new count, not a gap.
+  // A jump past an hour of samples is no gap a drop could hold: it is counted, not filled with records.
+  constexpr std::int64_t kLongestPlacedGap = 36000;
   const std::int64_t index = words[0].GetInteger();
-  if (haveHandedIndex_ && index > handedIndex_ + 1)
-    PlaceLostRecords(*drop, CLostRecordGap{static_cast<std::uint32_t>(std::min<std::int64_t>(index - handedIndex_ - 1,
-                                                                                             0x7FFFFFFF)),
-                                           0});
+  if (haveHandedIndex_ && index > handedIndex_ + 1 && index - handedIndex_ - 1 <= kLongestPlacedGap)
+    PlaceLostRecords(*drop, CLostRecordGap{static_cast<std::uint32_t>(index - handedIndex_ - 1), 0});
   handedIndex_ = index;
   haveHandedIndex_ = true;
   drop->AddRecord(CXCPRawRecord(static_cast<std::int32_t>(index), values));
