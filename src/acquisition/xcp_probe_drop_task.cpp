@@ -27,13 +27,13 @@ bool CXCPProbeDropTask::ProcessRecord(const std::vector<std::uint16_t>& record) 
     for (std::size_t k = 0; k < entry.values.size(); ++k)
       entry.values[k] = WordsToDouble(record[2 + 2 * k], record[3 + 2 * k]);
   };
-  if (ring_.Store(decode, index)) Post(kRecord, index);
+  if (ring_.Store(decode, index, 1, TakeUnplacedLostRecords())) Post(kRecord, index);
   return true;
 }
 
 void CXCPProbeDropTask::TakeRingEntry(std::uint32_t index) {
   XCPTaskRecord record;
-  if (ring_.Take(index, record)) OnRecord(record);
+  if (ring_.Take(index, record, gapBefore_)) OnRecord(record);
 }
 
 void CXCPProbeDropTask::HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t) {
@@ -55,6 +55,7 @@ void CPelagonXCPProbeDropTask::OnEnded(CZR40TaskControl&) { log_->Write("XCP pro
 void CPelagonXCPProbeDropTask::OnRecord(const XCPTaskRecord& record) {
   if (auto bridge = LockDropOrEnd(bridge_, *this)) {
     TellLostRecords(*bridge, *this);
+    PlaceLostRecords(*bridge, GetGapBefore());
     bridge->AddRecord(CXCPRawRecord(record.sampleIndex, record.values));
     CountDropRecord(*bridge, counter_, *this);
   }

@@ -42,14 +42,20 @@ class CXCPProbeDropTask : public CZR40DSPTask, public CDualPortRAMProcessor, pub
   void HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) override;
   void TakeRingEntry(std::uint32_t index);
   std::uint32_t GetOverrunCount() const { return ring_.GetOverrunCount(); }
+  // GUI thread: the records lost just before the record being handed on.
+  const CLostRecordGap& GetGapBefore() const { return gapBefore_; }
 
   bool ProcessRecord(const std::vector<std::uint16_t>& record) override;
   std::uint32_t GetWordsPerRecord() override { return 22; }
   std::uint32_t GetRecordStride() override { return 32; }
+  // While the GUI thread is behind, the unit's ring holds the records: one fetched into a full host ring would
+  // be lost at once, one the unit still holds only once its ring laps.
+  bool CanTakeRecord() override { return ring_.HasRoom(); }
   void OnPoll(CZR40TaskControl& control, CZR40Transport&) override { ring_.ReportOverruns(control, *this); }
 
  private:
   CHostRing<XCPTaskRecord, kRingSize> ring_;
+  CLostRecordGap gapBefore_;  // GUI thread only
 };
 
 class CPelagonXCPProbeDropTask : public CZR40BridgedDropTask<CXCPProbeDropTask, CXCPAcquisitionBridge> {

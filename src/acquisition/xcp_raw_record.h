@@ -27,6 +27,8 @@ class CXCPRawRecord {
   CXCPRawRecord() = default;
   CXCPRawRecord(std::int32_t sampleIndex, const std::array<double, kValues>& values)
       : sampleIndex_(sampleIndex), values_(values) {}
+  // A sample that never arrived: index -1, every value invalid (no channel reads as a measured 0).
+  static CXCPRawRecord Missing();
 
   std::int32_t GetSampleIndex() const { return sampleIndex_; }
   double GetValue(int k) const { return values_[static_cast<std::size_t>(k)]; }
@@ -68,10 +70,12 @@ class CXCPRawRecord {
 
   // Updates this smoothed record from a new raw record with weight 0.1 / timeConstant; a channel whose
   // smoothed power is not above threshold contributes no frequency (nor deviation, nor correlation).
-  void Smooth(const CXCPRawRecord& record, double threshold, double timeConstant);
+  // `missed`: samples lost just before this one. The smoothed values fade over their time as they would have,
+  // but nothing stands in for them: the new record takes the weight those samples left.
+  void Smooth(const CXCPRawRecord& record, double threshold, double timeConstant, std::uint32_t missed = 0);
   template <class Configuration>
-  void Smooth(const CXCPRawRecord& record, const Configuration& configuration) {
-    Smooth(record, configuration.GetMinimumSignalPower(), configuration.GetSmoothingTimeConstant());
+  void Smooth(const CXCPRawRecord& record, const Configuration& configuration, std::uint32_t missed = 0) {
+    Smooth(record, configuration.GetMinimumSignalPower(), configuration.GetSmoothingTimeConstant(), missed);
   }
 
   // Signal tests against a threshold (strict: a power equal to it is no signal) and the rotation test

@@ -17,11 +17,16 @@
 
 #include "acquisition/xbp_probe_drop_task.h"
 #include "acquisition/xbt_probe_drop_task.h"
+#include "acquisition/xcp_probe_drop_task.h"
 #include "acquisition/xctd_probe_drop_task.h"
 #include "foundation/invalid_value.h"
+#include "probes/probe_configuration_manager.h"
 #include "probes/probe_drop_state_texts.h"
 #include "probes/xbp/probe_xbp_drop.h"
 #include "probes/xbt/probe_xbt_drop.h"
+#include "probes/xcp/probe_xcp_configuration.h"
+#include "probes/xcp/probe_xcp_drop.h"
+#include "probes/xcp/probe_xcp_processing.h"
 #include "probes/xctd/probe_xctdtsk_drop.h"
 #include "simulated_drop_fixture.h"
 #include "support/session_bytes.h"
@@ -86,13 +91,14 @@ class LostRecordsEndToEnd : public SimulatedDropTestBase, public ::testing::With
 
   // Paces the unit until the drop holds `records` records and every record the unit wrote.
   template <class Drop>
-  ::testing::AssertionResult RunPacedTo(SimulatedUnitBench& bench, Drop& drop, std::uint64_t records, double rate) {
+  ::testing::AssertionResult RunPacedTo(SimulatedUnitBench& bench, Drop& drop, std::uint64_t records, double rate,
+                                        std::uint64_t ahead = kAhead) {
     const bool ok = RunUntil(
         [&] {
           const std::uint64_t produced = bench.sim->RecordCount();
           const std::uint64_t taken = drop.GetProcessing().GetRawRecordCount();
-          if (produced < records && produced < taken + kAhead)
-            bench.sim->AdvanceClock(static_cast<double>(std::min(records, taken + kAhead) - produced) / rate);
+          if (produced < records && produced < taken + ahead)
+            bench.sim->AdvanceClock(static_cast<double>(std::min(records, taken + ahead) - produced) / rate);
           return taken >= records && taken == bench.sim->RecordCount();
         },
         60000);
@@ -319,6 +325,91 @@ TEST_P(LostRecordsEndToEnd, XBPSamplesAfterAGapKeepTheirTime) {
       misplaced += records[i].GetVoltage() == samples[i] ? 0 : 1;
   }
   EXPECT_EQ(misplaced, 0u);
+  bench.unit->DisableCommunication();
+}
+
+// An XCP drop: 10 records a second, its 300-slot host ring, then the unit's ring laps by L records. The
+// smoothing runs over the raw records, so a lost record must neither move later ones nor pull the smoothed
+// channels towards its missing values.
+TEST_P(LostRecordsEndToEnd, XCPRecordsAfterAGapKeepTheirTimeTheirTrueDepthAndTheirSignal) {
+  const std::uint32_t lost = GetParam();
+  // Nearly uniform water: the smoothing's lag moves a temperature by far less than the tolerance, a shift of
+  // 100 records (43 m) well past it.
+  const std::vector<unitsim::ProfilePoint> water = {{0, 20.0, 0, 0, 0.1, 0.2}, {1500, 17.0, 0, 0, 0.1, 0.2}};
+  constexpr double kTerminalDepth = 900.0;
+  unitsim::Scenario scenario;
+  scenario.profile = water;
+  scenario.launch_delay_seconds = 3.0;
+  SimulatedUnitBench bench;
+  StartUnit(bench, scenario, Options());
+  bench.run.application.CreateBuiltInProbeConfigurations();
+  auto probe = std::dynamic_pointer_cast<CXCPProbeConfiguration>(
+      bench.run.application.GetProbeConfigurationManager()->FindByTypeId(119));
+  ASSERT_TRUE(probe);
+  probe->UseStandardFallRate();
+  ASSERT_TRUE(probe->SetCustomTerminalDepth(kTerminalDepth));
+  auto drop = StartDrop<CXCPProbeDropAcquisition>(bench, *probe);
+  ASSERT_TRUE(drop);
+  // The drop holds up to 49 records back while it verifies the launch: the pacing runs further ahead, still
+  // within the unit's ring.
+  constexpr std::uint64_t kVerifyingAhead = 60;
+  ASSERT_TRUE(RunPacedTo(bench, *drop, 200, 10.0, kVerifyingAhead));
+  ASSERT_TRUE(WriteWhileHeld(*bench.sim, CXCPProbeDropTask::kRingSize, (kUnitRing - 1) + lost, 10.0, 22));
+  ASSERT_TRUE(RunPacedDropToEnd(bench, *drop, kVerifyingAhead));
+
+  EXPECT_EQ(drop->GetInformation().GetLostRecordCount(), lost);
+  const CXCPProcessing& processing = drop->GetXCPProcessing();
+  const auto& records = processing.GetRecords();
+  const auto written = bench.sim->Records();
+  ASSERT_EQ(records.size(), processing.GetRawRecordCount());
+  ASSERT_LE(records.size(), written.size());
+  ASSERT_GE(processing.GetLaunchIndex(), 30);
+  ASSERT_LE(processing.GetLaunchIndex(), 40);
+  // Record i is the unit's record i (its index and its first channel), or one of a single run of lost ones.
+  std::size_t gapStart = 0, gapRecords = 0, misplaced = 0;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const CXCPRawRecord& raw = records[i].GetRawRecord();
+    if (records[i].IsLost()) {
+      if (gapRecords == 0) gapStart = i;
+      misplaced += i == gapStart + gapRecords && raw.GetSampleIndex() == -1 ? 0 : 1;
+      ++gapRecords;
+      continue;
+    }
+    const std::vector<std::uint16_t>& unit = written[i];
+    const auto index = static_cast<std::int32_t>((std::uint32_t{unit[0]} << 16) | unit[1]);
+    misplaced += raw.GetSampleIndex() == index && raw.GetChannelPowerTemperature() == Float({unit[2], unit[3]}) ? 0 : 1;
+  }
+  EXPECT_EQ(gapRecords, lost);
+  EXPECT_EQ(misplaced, 0u);
+  EXPECT_GT(gapStart, 200u);
+  // Every record at the depth of its own time (the simulated probe starts to turn 3 s into the records; the
+  // launch is seen that many samples late); the lost ones measured nothing, the measured ones give back the
+  // water, right after the gap too.
+  const double lateBy = (processing.GetLaunchIndex() - 30) / 10.0;
+  const auto standardDepth = [](double t) { return 4.68 + 4.276 * t - 0.00063 * t * t; };
+  std::size_t compared = 0;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const CXCPRecord& r = records[i];
+    if (!r.HasDropIndex()) continue;
+    const double after = static_cast<double>(i) / 10.0 - 3.0;
+    ASSERT_NEAR(r.GetDepth(), standardDepth(after - lateBy), 1e-6) << i;
+    if (r.IsLost()) {
+      EXPECT_TRUE(IsInvalidValue(r.GetTemperature()) && IsInvalidValue(r.GetVelocityNorthSouth()) &&
+                  IsInvalidValue(r.GetRotation()))
+          << i;
+      continue;
+    }
+    if (r.GetDropTime() < 3.0) continue;
+    ASSERT_FALSE(IsInvalidValue(r.GetTemperature())) << i;
+    EXPECT_NEAR(r.GetTemperature(), ProfileAt(water, standardDepth(after)).temperature, 0.05) << i;
+    EXPECT_GE(r.GetRotation(), probe->GetMinimumProbeRotation()) << i;
+    ++compared;
+  }
+  EXPECT_GT(compared, 1000u);
+  // The drop ends at the first record at the terminal depth of its true depth.
+  EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationTerminalDepth);
+  EXPECT_GE(records.back().GetDepth(), kTerminalDepth);
+  EXPECT_LT(records[records.size() - 2].GetDepth(), kTerminalDepth);
   bench.unit->DisableCommunication();
 }
 

@@ -332,6 +332,33 @@ TEST_F(Zr60TaskTest, TheRawRecordCarriesTheIndexAndTheTenChannels) {
   ASSERT_TRUE(RunUntil([&] { return unit.GetTaskMode() == CZR40Impl::IdleTaskActive; }));
 }
 
+// Frames a gap in the sample indices shows lost keep their places in the drop, just before the record after
+// them, so that every later record keeps its own time; a unit that starts counting again leaves no gap, nor
+// does a jump longer than any drop.
+TEST_F(Zr60TaskTest, FramesLostOnTheLineArePlacedInTheDropBeforeTheNextRecord) {
+  CStreamUnit unit;
+  unit.EnableCommunication();
+  ASSERT_TRUE(RunUntil([&] { return unit.GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+  struct Drop : drop_fakes::CFakeXCPDrop {
+    void AddRecord(const CXCPRawRecord& record) override {
+      order.push_back("record " + std::to_string(record.GetSampleIndex()));
+      CFakeXCPDrop::AddRecord(record);
+    }
+    void AddRecordGap(std::uint32_t count, std::uint32_t) override { order.push_back("gap " + std::to_string(count)); }
+    std::vector<std::string> order;
+  };
+  auto drop = std::make_shared<Drop>();
+  drop->endAfter = 7;
+  CEventToken token = drop->Start(unit, drop);
+  ASSERT_FALSE(token.IsEmpty());
+  for (std::uint32_t index : {5u, 6u, 9u, 10u, 110u, 100111u, 2u}) unit.transport.Add(XcpFrame(index, 1.0f));
+  ASSERT_TRUE(RunUntil([&] { return drop->Count() == 7; }));
+  token.Signal();
+  ASSERT_TRUE(RunUntil([&] { return unit.GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+  EXPECT_EQ(drop->order, (std::vector<std::string>{"record 5", "record 6", "gap 2", "record 9", "record 10",
+                                                   "gap 99", "record 110", "record 100111", "record 2"}));
+}
+
 }  // namespace
 
 namespace {

@@ -46,7 +46,16 @@ void CZrc60PelagonXcpTask::OnRecord(std::vector<CRecordValue>& words) {
   for (int k = 1; k <= CXCPRawRecord::kValues; ++k)
     values[static_cast<std::size_t>(k - 1)] = static_cast<double>(words[static_cast<std::size_t>(k)].GetSingle());
   TellLostRecords(*drop, *this);
-  drop->AddRecord(CXCPRawRecord(words[0].GetInteger(), values));
+  // The sample index places what went missing on the line or in the queue (both counted already), so that
+  // this record and every later one keep their own times; a lower index is a new count, not a gap.
+  // A jump past an hour of samples is no gap a drop could hold: it is counted, not filled with records.
+  constexpr std::int64_t kLongestPlacedGap = 36000;
+  const std::int64_t index = words[0].GetInteger();
+  if (haveHandedIndex_ && index > handedIndex_ + 1 && index - handedIndex_ - 1 <= kLongestPlacedGap)
+    PlaceLostRecords(*drop, CLostRecordGap{static_cast<std::uint32_t>(index - handedIndex_ - 1), 0});
+  handedIndex_ = index;
+  haveHandedIndex_ = true;
+  drop->AddRecord(CXCPRawRecord(static_cast<std::int32_t>(index), values));
   counter_.Increment();
 }
 

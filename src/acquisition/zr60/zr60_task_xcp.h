@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,4 +43,6 @@ class CZrc60PelagonXcpTask : public CZrc60XcpProbeDropTask {
   CLog* log_;
   CZR40MeasurementCounter counter_;
   std::weak_ptr<CXCPAcquisitionBridge> bridge_;
+  bool haveHandedIndex_ = false;  // GUI thread only
+  std::int64_t handedIndex_ = 0;  // the sample index of the record handed on last
 };

@@ -213,6 +213,9 @@ void CXCPAcquisitionBridgeImpl::AddRecord(const CXCPRawRecord& record) { acquisi
 void CXCPAcquisitionBridgeImpl::SetLinkBroken(bool broken) { acquisition->SetLinkBroken(broken); }
 
 void CXCPAcquisitionBridgeImpl::AddLostRecords(std::uint32_t count) { acquisition->AddLostRecords(count); }
+void CXCPAcquisitionBridgeImpl::AddRecordGap(std::uint32_t count, std::uint32_t) {
+  acquisition->GetXCPProcessing().AddLostRecords(count);
+}
 
 void CXCPAcquisitionBridgeImpl::AddProbeLoadPhase(std::string text) { acquisition->AddProbeLoadPhase(text); }
 void CXCPAcquisitionBridgeImpl::TerminateWithMessage(std::string text) { acquisition->TerminateWithMessage(text); }

@@ -113,6 +113,7 @@ class CXCPAcquisitionBridgeImpl : public CXCPAcquisitionBridge {
   explicit CXCPAcquisitionBridgeImpl(CXCPProbeDropAcquisition* acquisition) : acquisition(acquisition) {}
   void SetLinkBroken(bool broken) override;
   void AddLostRecords(std::uint32_t count) override;
+  void AddRecordGap(std::uint32_t count, std::uint32_t bound) override;
   void AddRecord(const CXCPRawRecord& record) override;
   void AddProbeLoadPhase(std::string text) override;
   void TerminateWithMessage(std::string text) override;

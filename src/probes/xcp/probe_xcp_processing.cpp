@@ -23,6 +23,7 @@ void CXCPProcessing::Initialize() {
   smoothed_ = CXCPRawRecord();
   reason_ = kNone;
   sampleCount_ = 0;
+  lostSinceSample_ = 0;
   noSignalRun_ = 0;
   launchCandidate_ = -1;
   verificationCount_ = 0;
@@ -57,10 +58,25 @@ void CXCPProcessing::TerminateAtLastRecord() {
 
 void CXCPProcessing::ProcessRecord(const CXCPRawRecord& raw) {
   if (IsTerminated()) return;
-  smoothed_.Smooth(raw, configuration_);
+  smoothed_.Smooth(raw, configuration_, lostSinceSample_);
+  lostSinceSample_ = 0;
   CXCPRecord record(raw, smoothed_);
   record.SetRecordIndex(static_cast<std::int32_t>(sampleCount_), configuration_);
   record.ComputeTemperature(configuration_);
+  Dispatch(record);
+}
+
+void CXCPProcessing::AddLostRecords(std::uint32_t count) {
+  for (std::uint32_t k = 0; k < count && !IsTerminated(); ++k) {
+    CXCPRecord record;
+    record.MarkLost();
+    record.SetRecordIndex(static_cast<std::int32_t>(sampleCount_), configuration_);
+    ++lostSinceSample_;
+    Dispatch(record);
+  }
+}
+
+void CXCPProcessing::Dispatch(CXCPRecord& record) {
   if (launchIndex_ != -1) {
     ProcessAfterLaunch(record);
   } else {
@@ -80,7 +96,7 @@ void CXCPProcessing::ProcessRecord(const CXCPRawRecord& raw) {
 }
 
 void CXCPProcessing::ProcessBeforeLaunch(CXCPRecord& record) {
-  if (record.HasMinimumRotation(configuration_)) {
+  if (!record.IsLost() && record.HasMinimumRotation(configuration_)) {
     launchCandidate_ = record.GetRecordIndex();
     VerifyLaunch(record);
     return;
@@ -89,7 +105,9 @@ void CXCPProcessing::ProcessBeforeLaunch(CXCPRecord& record) {
 }
 
 void CXCPProcessing::VerifyLaunch(CXCPRecord& record) {
-  if (!record.HasMinimumRotation(configuration_)) {
+  // A lost sample holds its place in the run: breaking the run there would move the launch, and with it
+  // every depth, past the gap.
+  if (!record.IsLost() && !record.HasMinimumRotation(configuration_)) {
     FlushVerification();
     records_.push_back(record);
     return;
@@ -115,6 +133,8 @@ void CXCPProcessing::ProcessAfterLaunch(CXCPRecord& record) {
   if (record.ReachedTerminalDepth(configuration_)) {
     reason_ = kEndedAtTerminalDepth;
     terminationIndex_ = record.GetRecordIndex();
+  } else if (record.IsLost()) {
+    // Nothing was heard there, neither signal nor silence: the no-signal run stays as it was.
   } else if (record.GetSmoothedRecord().HasFieldSignals(configuration_.GetMinimumSignalPower())) {
     noSignalRun_ = 0;
   } else if (++noSignalRun_ >= kNoSignalRecords) {
@@ -125,7 +145,11 @@ void CXCPProcessing::ProcessAfterLaunch(CXCPRecord& record) {
 }
 
 void CXCPProcessing::Replay(std::deque<CXCPRecord>& records) {
-  for (const CXCPRecord& record : records) ProcessRecord(record.GetRawRecord());
+  for (const CXCPRecord& record : records)
+    if (record.IsLost())
+      AddLostRecords(1);
+    else
+      ProcessRecord(record.GetRawRecord());
 }
 
 void CXCPProcessing::ProcessNewRecords() {

@@ -43,6 +43,12 @@ class CXCPProcessing : public CProbeDropProcessing {
   std::int32_t GetState() const override;
 
   void ProcessRecord(const CXCPRawRecord& raw);
+  // `count` samples lost between the unit and the drop, in their places: each becomes a record without a
+  // measurement at its own time (and, after the launch, its own depth), so that every later sample keeps its
+  // time. The smoothing takes no value from them (its memory fades over their time); they neither break nor
+  // end a launch's verification run nor count towards a loss of signal, but the terminal depth is decided on
+  // their depths too.
+  void AddLostRecords(std::uint32_t count);
   void ProcessNewRecords();
   void ProcessAll() { ProcessNewRecords(); }
   bool IsEndedAtLastRecord() const { return reason_ == kEndedAtLastRecord; }
@@ -60,6 +66,7 @@ class CXCPProcessing : public CProbeDropProcessing {
   const CXCPRecord& GetRecord(std::uint32_t position) const { return records_[position]; }
 
  private:
+  void Dispatch(CXCPRecord& record);
   void ProcessBeforeLaunch(CXCPRecord& record);
   void VerifyLaunch(CXCPRecord& record);
   void ProcessAfterLaunch(CXCPRecord& record);
@@ -69,6 +76,7 @@ class CXCPProcessing : public CProbeDropProcessing {
   void Replay(std::deque<CXCPRecord>& records);
 
   std::uint32_t sampleCount_ = 0;
+  std::uint32_t lostSinceSample_ = 0;  // lost records since the last measured one, for the smoothing
   std::uint32_t noSignalRun_ = 0;
   std::int32_t launchCandidate_ = -1;
   std::uint32_t verificationCount_ = 0;

@@ -50,6 +50,13 @@ void CXCPRecord::Reset() {
     *field = InvalidValue;
   }
   EFieldVector = CorrectionVector = VerticalVector = Velocity = kInvalidComplex;
+  Lost = false;
+}
+
+void CXCPRecord::MarkLost() {
+  Reset();
+  RawRecord = SmoothedRecord = CXCPRawRecord::Missing();
+  Lost = true;
 }
 
 void CXCPRecord::SetRecords(const CXCPRawRecord& raw, const CXCPRawRecord& smoothed) {
@@ -80,6 +87,7 @@ double CXCPRecord::CorrectTemperature(double t, double z, const CXCPCalibration&
 }
 
 void CXCPRecord::ComputeTemperature(const CXCPProbeConfiguration& configuration) {
+  if (Lost) return;
   if (!SmoothedRecord.HasTemperatureSignal(configuration.GetMinimumSignalPower())) return;
   UncorrectedTemperature =
       TemperatureFromFrequency(SmoothedRecord.GetFrequencyTemperature(), configuration.GetCalibration());
@@ -96,6 +104,7 @@ void CXCPRecord::ComputeProfile(std::int32_t n, const CMagneticField& field,
   Depth = Polynomial(cal.DepthCoefficient1, cal.DepthCoefficient2, cal.DepthCoefficient3, t);
   FallRate = 2.0 * cal.DepthCoefficient3 * t + cal.DepthCoefficient2;
   const double w = FallRate;
+  if (Lost) return;  // its place in the profile only: nothing was measured there
 
   if (SmoothedRecord.HasTemperatureSignal(configuration.GetMinimumSignalPower())) {
     UncorrectedTemperature = TemperatureFromFrequency(SmoothedRecord.GetFrequencyTemperature(), cal);

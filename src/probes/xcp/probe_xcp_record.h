@@ -25,6 +25,10 @@ class CXCPRecord {
              double velocityError, double rotation, const CXCPProbeConfiguration& configuration);
 
   void Reset();
+  // A sample lost between the unit and the drop: it keeps its place in time (its index, times and depth)
+  // and carries no measurement, raw or smoothed.
+  void MarkLost();
+  bool IsLost() const { return Lost; }
   void SetRecords(const CXCPRawRecord& raw, const CXCPRawRecord& smoothed);
   void SetRecordIndex(std::int32_t n, const CXCPProbeConfiguration& configuration);
 
@@ -103,4 +107,5 @@ class CXCPRecord {
   Complex CorrectionVector;
   Complex VerticalVector;
   Complex Velocity;
+  bool Lost = false;
 };

@@ -1,5 +1,7 @@
 #include "probes/xcp/probe_xcp_processing.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "foundation/invalid_value.h"
@@ -77,6 +79,44 @@ TEST_F(XCPProcessingTest, TerminalDepthKeepsTheRecordThatReachedIt) {
   EXPECT_DOUBLE_EQ(processing.GetDropDuration(), processing.GetRecord(end).GetDropTime());
   processing.TerminateAtLastRecord();
   EXPECT_EQ(processing.GetTerminationIndex(), end);
+}
+
+// Records lost on their way hold their places: inside a launch's verification run they neither break it nor
+// start it again (the launch stays where the probe began to turn), after the launch they get their own depth
+// but no measurement and count neither as signal nor as its loss; a rebuild keeps them where they were.
+TEST_F(XCPProcessingTest, LostRecordsKeepTheirPlacesThroughVerificationSignalLossAndRebuild) {
+  Feed(10, 5.0);
+  Feed(20, 16.0);
+  processing.AddLostRecords(40);
+  next += 40;
+  ASSERT_EQ(processing.GetState(), CXCPProcessing::PhaseLaunched);
+  EXPECT_EQ(processing.GetLaunchIndex(), 10);
+  const CXCPRecord& lost = processing.GetRecord(69);
+  EXPECT_TRUE(lost.IsLost());
+  EXPECT_EQ(lost.GetDropIndex(), 59);
+  EXPECT_FALSE(IsInvalidValue(lost.GetDepth()));
+  EXPECT_TRUE(IsInvalidValue(lost.GetTemperature()));
+  EXPECT_EQ(lost.GetRawRecord().GetSampleIndex(), -1);
+  Feed(149, 16.0, 1e-7);
+  processing.AddLostRecords(10);
+  next += 10;
+  EXPECT_EQ(processing.GetState(), CXCPProcessing::PhaseLaunched);
+  Feed(1, 16.0, 1e-7);
+  ASSERT_TRUE(processing.IsEndedNoSignal());
+  EXPECT_EQ(processing.GetTerminationIndex(), next - 1);
+  ExpectPositionsAreIndexes();
+
+  std::vector<std::uint32_t> lostBefore;
+  for (std::uint32_t i = 0; i < processing.GetRecordCount(); ++i)
+    if (processing.GetRecord(i).IsLost()) lostBefore.push_back(i);
+  ASSERT_EQ(lostBefore.size(), 50u);
+  processing.Reprocess();
+  std::vector<std::uint32_t> lostAfter;
+  for (std::uint32_t i = 0; i < processing.GetRecordCount(); ++i)
+    if (processing.GetRecord(i).IsLost()) lostAfter.push_back(i);
+  EXPECT_EQ(lostAfter, lostBefore);
+  EXPECT_EQ(processing.GetLaunchIndex(), 10);
+  EXPECT_EQ(processing.GetTerminationIndex(), next - 1);
 }
 
 TEST_F(XCPProcessingTest, EndingDuringVerificationKeepsTheHeldRecords) {
