@@ -103,7 +103,11 @@ void BM_XBPProgramRun(benchmark::State& state) {
         const double written = static_cast<double>(sim.RecordCount() - unitStart);
         unitSeconds = written / kRate;
         lost = drop->GetInformation().GetLostRecordCount() - lostBefore;
-        kept = written > 0 ? (static_cast<double>(taken - first) - lost) / written : 0;
+        // The samples the drop holds with a measurement: the places of lost ones hold none.
+        const auto& records = drop->GetXBPProcessing().GetRecordList();
+        double measured = 0;
+        for (std::size_t i = first; i < records.size(); ++i) measured += CXBPRecord::IsMissing(records[i].GetVoltage()) ? 0 : 1;
+        kept = written > 0 ? measured / written : 0;
         done = true;
         if (drop->IsActive()) drop->TerminateByOperator();
         unit->DisableCommunication();
@@ -119,7 +123,7 @@ void BM_XBPProgramRun(benchmark::State& state) {
     if (!done) state.SkipWithError("the drop did not run its 25 s");
   }
 }
-BENCHMARK(BM_XBPProgramRun)->Args({10, 25, 1, 0})->Args({10, 120, 0, 0})->Args({10, 200, 0, 0})->Args({10, 200, 0, 300})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XBPProgramRun)->Args({10, 25, 1, 0})->Args({10, 200, 0, 0})->Args({10, 200, 0, 300})->Args({10, 200, 0, 1000})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
