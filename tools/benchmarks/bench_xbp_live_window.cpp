@@ -1,7 +1,8 @@
-// The GUI thread's work per one-second tick of a live XBP drop at ten times real time (160,000 new samples,
-// 2,000 new rows a tick) with its window open, shown and painted: the samples' processing, then the window's
-// new data (table rows, read-outs, state line, graph) and the paint that follows. The window's share must
-// stay flat in the drop's length: the drop is measured after `range(0)` seconds of unit time.
+// BM_XBPLiveWindowTick: the GUI thread's work per one-second tick of a live XBP drop at ten times real time
+// (160,000 new samples, 2,000 new rows a tick, awaiting its launch) with its window open, shown and painted,
+// after `range(0)` seconds of unit time: the samples' processing ("processing_ms"), the window's new data
+// (table rows, read-outs, state line, graph) and the paint that follows ("window_ms"), and a whole refresh
+// of the window ("refresh_ms").
 //
 // BM_XBPLiveWindowRealClock: the program's own arrangement, the simulated unit on a loopback port at
 // `range(0)` times real time, the GUI-thread queue driven by the Qt driver in Qt's event loop, and with

@@ -1,9 +1,11 @@
 // The whole program (its main window, the XBP drop's live view with its graph and table, offscreen) against
-// the simulated unit running at `range(0)` times real time whatever the program does, as the operator's
-// simulated unit does: an XBP drop started from the toolbar and launched at once. The figure is the share of
-// the unit's samples the drop kept over 25 s of the drop ("kept"), and the samples the drop was told were
-// lost ("lost_told"). The GUI thread's share of the work is what the headless live path
-// (bench_xbp_live_path) leaves out.
+// the simulated unit (the example scenario) running at `range(0)` times real time whatever the program does,
+// as the operator's simulated unit does: an XBP drop started as the toolbar starts it, launched at once when
+// `range(2)`, for `range(1)` seconds of the unit's time. With `range(3)` the GUI thread stalls once for that
+// many milliseconds 8 s into the drop, as a modal moment or a slow paint makes it: the samples of the stall
+// beyond the host ring are lost, and the drop must take all the others again at once.
+// Figures: the share of the unit's samples the drop holds with a measurement ("kept"), the samples it was
+// told were lost ("lost_told"), and the unit's pace ("unit_x_real_time").
 #include <clocale>
 #include <cstdio>
 #include <cstdint>
