@@ -354,13 +354,16 @@ void CProbeDropAcquisition::SetLinkBroken(bool broken) {
 void CProbeDropAcquisition::AddLostRecords(std::uint32_t count) {
   if (count == 0) return;
   GetInformation().AddLostRecords(count);
-  RefreshFrame();
+  // While the drop runs its next tick puts the count on the state line. A whole redraw of the window for
+  // each report (one per block the host ring could not take) held the GUI thread so long that the ring
+  // overran again: one stall of the window turned into losing most of a fast drop.
+  if (!timer.IsRunning()) RefreshFrame();
 }
 
 void CProbeDropAcquisition::AddLostRecordBound(std::uint32_t bound, double recordSeconds) {
   if (bound == 0) return;
   GetInformation().AddLostTimeBound(bound * recordSeconds);
-  RefreshFrame();
+  if (!timer.IsRunning()) RefreshFrame();  // as AddLostRecords
 }
 
 std::string CProbeDropAcquisition::GetLostRecordsNote() { return GetLostRecordsNoteOf(GetInformation()); }

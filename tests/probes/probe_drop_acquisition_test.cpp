@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/error.h"
 #include "foundation/invalid_value.h"
+#include "framework/screen_registry.h"
 #include "probes/probe_drop_test_run.h"
 
 using namespace drop_test;
@@ -226,6 +228,54 @@ TEST(LiveDrop, OnlyTheFirstTerminationSetsTheCodeAndTheReason) {
     EXPECT_EQ(drop->information.GetTerminationReason(), c.reason);
     EXPECT_EQ(drop->GetTerminationCode(), c.code);
   }
+}
+
+// ---- The window
+
+struct LiveDropViewCalls {
+  int refreshes = 0;
+  int newData = 0;
+};
+
+// A drop's view that counts what it is asked to do.
+class CCountingLiveDropView : public CElementFrame {
+ public:
+  explicit CCountingLiveDropView(std::shared_ptr<LiveDropViewCalls> calls) : calls(std::move(calls)) {}
+  void OnNewData() override { ++calls->newData; }
+  void Refresh() override { ++calls->refreshes; }
+  void SetParentControl(CScreenParent*) override {}
+
+ private:
+  std::shared_ptr<LiveDropViewCalls> calls;
+};
+
+// Lost records are reported once per block the host ring could not take, hundreds of times a second once
+// the GUI thread is behind. While the drop runs none of these reports redraws its whole window (which held
+// the GUI thread long enough to lose the next blocks too); its next tick shows them. An ended drop has no
+// tick, so a late report refreshes its view at once.
+TEST(LiveDrop, LostRecordReportsWaitForTheTickWhileTheDropRuns) {
+  CDropRun run;
+  auto drop = run.StartedDrop();
+  ASSERT_TRUE(drop);
+  auto calls = std::make_shared<LiveDropViewCalls>();
+  drop->ShowFrameIn(new CCountingLiveDropView(calls), nullptr);
+  for (int i = 0; i < 500; ++i) {
+    drop->AddLostRecords(254);
+    drop->AddLostRecordBound(256, 1.0 / 16000);
+  }
+  EXPECT_EQ(calls->refreshes, 0);
+  EXPECT_EQ(drop->GetInformation().GetLostRecordCount(), 500u * 254u);
+  EXPECT_NE(drop->GetLostRecordsNote(), "");
+  run.Tick();
+  EXPECT_EQ(calls->newData, 1);
+  EXPECT_EQ(calls->refreshes, 0);
+  drop->TerminateByOperator();
+  const int atEnd = calls->refreshes;
+  EXPECT_GE(atEnd, 1);
+  drop->AddLostRecords(3);
+  EXPECT_EQ(calls->refreshes, atEnd + 1);
+  EXPECT_EQ(drop->GetInformation().GetLostRecordCount(), 500u * 254u + 3u);
+  drop->DestroyWindow();
 }
 
 // ---- Starts
