@@ -1,17 +1,12 @@
 #include "hostremote/hostremote_devices.h"
 
 #include <arpa/inet.h>
-#include <poll.h>
-#include <sys/socket.h>
-
-#include <cerrno>
 
 #include <algorithm>
 #include <memory>
 
 #include "devices/device_socket_configuration.h"
 #include "platform/clock.h"
-#include "platform/socket.h"
 
 std::string HostRemoteAddressText(const sockaddr_in& address) {
   char text[INET_ADDRSTRLEN] = {};
@@ -58,67 +53,8 @@ bool CHostRemotePeerFilter::Admit(const sockaddr_in& peer, std::string& note) {
 bool CHostRemoteTCPHostSocket::AdmitPeer(const sockaddr_in& peer) {
   std::string note;
   const bool admitted = filter_->Admit(peer, note);
-  if (!note.empty()) {
-    std::lock_guard<std::mutex> guard(noteLock_);
-    AddNote(note);
-  }
+  if (!note.empty()) AddNote(note);
   return admitted;
-}
-
-CHostRemoteTCPHostSocket::~CHostRemoteTCPHostSocket() { StopRefusing(); }
-
-void CHostRemoteTCPHostSocket::Open(const platform::EventHandle& stopEvent) {
-  CWinAPITCPHostSocket::Open(stopEvent);
-  if (!filter_->HasList() || refusing_) return;
-  // The port the served connection came in on, at the configured address (port 0 has become a real one).
-  const sockaddr_in local = platform::MakeAddress(address_, ntohs(GetLocalAddress().sin_port));
-  int fd = -1;
-  if (platform::CreateSocket(SOCK_STREAM, fd) != 0) return;
-  const int on = 1;
-  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  // Without a listener the refusals stay unseen, as they were: the served host is not disturbed.
-  if (platform::BindSocket(fd, local) != 0 || platform::ListenSocket(fd, kTCPHostBacklog) != 0) {
-    platform::CloseSocket(fd);
-    return;
-  }
-  refuserStop_.Reset();
-  refusing_ = refuser_.Start([this, fd] { Refuse(fd); });
-  if (!refusing_) platform::CloseSocket(fd);
-}
-
-int CHostRemoteTCPHostSocket::Close() {
-  StopRefusing();
-  return CWinAPITCPHostSocket::Close();
-}
-
-void CHostRemoteTCPHostSocket::StopRefusing() {
-  if (!refusing_) return;
-  refuserStop_.Set();
-  refuser_.Join();
-  refusing_ = false;
-}
-
-void CHostRemoteTCPHostSocket::Refuse(int listening) {
-  for (;;) {
-    const int result = platform::WaitAny(
-        {platform::Waitable::ForEvent(refuserStop_), platform::Waitable::ForFd(listening, POLLIN)}, platform::kInfinite);
-    if (result != 1) break;
-    sockaddr_in peer{};
-    int accepted = -1;
-    if (const int err = platform::AcceptSocket(listening, peer, accepted); err != 0) {
-      if (err == ECONNABORTED || err == EAGAIN || err == EINTR || err == EPROTO) continue;
-      break;
-    }
-    // One host at a time: an allowed one is closed too, a stranger is counted.
-    platform::CloseSocket(accepted);
-    std::string note;
-    filter_->Admit(peer, note);
-    if (!note.empty()) {
-      std::lock_guard<std::mutex> guard(noteLock_);
-      AddNote(note);
-    }
-  }
-  platform::CloseSocket(listening);
 }
 
 bool CHostRemoteUDPSocket::AdmitPeer(const sockaddr_in& peer) {

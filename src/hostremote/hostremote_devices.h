@@ -9,8 +9,6 @@
 #include "devices/device_winapi_socket_devices.h"
 #include "devices/device_winapi_socket_tcp.h"
 #include "devices/device_winapi_socket_udp.h"
-#include "platform/event.h"
-#include "platform/thread.h"
 
 // The host remote service's TCP-host and UDP devices: the standard socket devices, whose peer must be on
 // the service's list of allowed host addresses (an empty list lets every peer in). A peer that is not on it
@@ -29,7 +27,6 @@ class CHostRemotePeerFilter {
   // True for a peer on the list; for any other, false and maybe a line for the log (empty when the line of
   // an earlier refusal less than a second ago covers it). Any thread.
   bool Admit(const sockaddr_in& peer, std::string& note);
-  bool HasList() const { return !allowed_.empty(); }
 
  private:
   std::vector<std::string> allowed_;
@@ -46,29 +43,15 @@ void SetHostRemotePeerFilterClock(CHostRemotePeerFilter::Clock clock);
 // Dotted text of an IPv4 address.
 std::string HostRemoteAddressText(const sockaddr_in& address);
 
-// While it serves an allowed host, a socket with a list keeps a listener of its own at the port, whose thread
-// closes every peer that connects before anything of it is read: the refusals of strangers reach the log as
-// they do between sessions, instead of being turned away by the system unseen.
 class CHostRemoteTCPHostSocket : public CWinAPITCPHostSocket {
  public:
   CHostRemoteTCPHostSocket(const std::string& address, long long port, std::shared_ptr<CHostRemotePeerFilter> filter)
-      : CWinAPITCPHostSocket(address, port), address_(address), filter_(std::move(filter)) {}
-  ~CHostRemoteTCPHostSocket() override;
+      : CWinAPITCPHostSocket(address, port), filter_(std::move(filter)) {}
 
-  void Open(const platform::EventHandle& stopEvent) override;
-  int Close() override;
   bool AdmitPeer(const sockaddr_in& peer) override;
 
  private:
-  void StopRefusing();
-  void Refuse(int listening);
-
-  std::string address_;
   std::shared_ptr<CHostRemotePeerFilter> filter_;
-  std::mutex noteLock_;  // the notes of the worker and of the refusing thread
-  platform::Event refuserStop_{platform::EventMode::ManualReset};
-  platform::Thread refuser_;
-  bool refusing_ = false;
 };
 
 class CHostRemoteUDPSocket : public CWinAPIUDPSocket {

@@ -125,42 +125,6 @@ TEST(HostRemoteLink, APeerNotOnTheAllowedListIsRefusedAndLogged) {
   EXPECT_TRUE(rig.LogHas("remote ip info -> ip address: 127.0.0.3"));
 }
 
-// Strangers who connect while an allowed host is served are refused by the service itself, so that their
-// refusals reach the log as they do between sessions; the served host goes on being answered.
-TEST(HostRemoteLink, StrangersRefusedWhileAHostIsServedAreLogged) {
-  LinkRig rig;
-  const std::uint16_t port = FreeTcpPort();
-  CHostRemoteConfiguration& configuration = rig.service.GetConfiguration();
-  configuration.SetCommunicationType(CHostRemoteConfiguration::kTCPHost);
-  auto* socket = dynamic_cast<CSocketConfiguration*>(configuration.GetCommunicationDeviceConfiguration());
-  socket->SetIPAddress(0, 0, 0, 0);
-  socket->SetPort(port);
-  configuration.SetAllowedHosts({"127.0.0.3"});
-  rig.service.EnableCommunication();
-  std::unique_ptr<hostclient::TcpLink> served;
-  std::unique_ptr<hostclient::HostClient> host;
-  ASSERT_TRUE(rig.Host([&] {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-      served = std::make_unique<hostclient::TcpLink>("127.0.0.1", port, 2000, "127.0.0.3");
-      host = std::make_unique<hostclient::HostClient>(*served);
-      if (host->Send("QST,PROTOCOL") && host->WaitForBody("STA,PROTOCOL,3.1", 500)) return true;
-    }
-    return false;
-  }));
-  EXPECT_TRUE(rig.Host([&] {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      hostclient::TcpLink stranger("127.0.0.1", port, 2000, "127.0.0.2");
-      if (!stranger.IsConnected()) continue;
-      hostclient::HostClient client(stranger);
-      client.Send("QST,PROTOCOL");
-      if (client.WaitForBody("STA,", 300)) return false;
-    }
-    return true;
-  }));
-  EXPECT_TRUE(rig.driver.RunUntil([&] { return rig.LogHas("host remote -> refused host ip address: 127.0.0.2"); }, 5000));
-  EXPECT_TRUE(rig.Host([&] { return host->Send("QST,PROTOCOL") && host->WaitForBody("STA,PROTOCOL,3.1", 2000); }));
-}
-
 // A UDP socket bound to a loopback address of its own; sends to 127.0.0.1 and waits (bounded) for an answer.
 class UdpHost {
  public:
