@@ -211,7 +211,9 @@ TEST(HostRemoteService, ATickThatThrowsIsLoggedAndTheNextTickRuns) {
     rig.app.stageThrows = c.kind;
     rig.Tick();
     EXPECT_EQ(rig.Sent(), std::vector<std::string>{});
-    if (c.logged) EXPECT_TRUE(rig.LogHas(c.logged));
+    if (c.logged) {
+      EXPECT_TRUE(rig.LogHas(c.logged));
+    }
     EXPECT_FALSE(rig.LogHas("error code:121"));
     EXPECT_EQ(rig.State(), "load");
     rig.app.stageThrows = -1;

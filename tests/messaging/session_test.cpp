@@ -308,8 +308,9 @@ TEST(AutoSave, AFileThatCannotBeWrittenIsWrittenWholeOnceItCan) {
     }
     const std::string log = messaging_test::LogDisplayText(f.format->GetLog());
     EXPECT_NE(log.find("Wrote automatically saved data whole: " + path), std::string::npos) << log;
-    if (c.fault == Fault::DiskFills)
+    if (c.fault == Fault::DiskFills) {
       EXPECT_NE(log.find("Cannot write automatically saved data: " + path), std::string::npos) << log;
+    }
   }
   CBasicTextDataSetSession::SetAutoSaveRetryPeriodMs(period);
 }
