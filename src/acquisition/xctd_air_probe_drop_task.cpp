@@ -89,7 +89,8 @@ bool CXCTDTSKAirProbeDropTask::TransferSignalThresholds(CZR40TaskControl&, CZR40
 bool CXCTDTSKAirProbeDropTask::ProcessRecord(const std::vector<std::uint16_t>& record) {
   if (record.size() < GetWordsPerRecord()) return false;
   std::uint32_t index = 0;
-  if (ring_.Store([&](std::uint32_t& entry) { entry = (std::uint32_t{record[0]} << 16) | record[1]; }, index))
+  if (ring_.Store([&](std::uint32_t& entry) { entry = (std::uint32_t{record[0]} << 16) | record[1]; }, index, 1,
+                  TakeUnplacedLostRecords()))
     Post(kFrame, index);
   return true;
 }
@@ -105,7 +106,7 @@ void CXCTDTSKAirProbeDropTask::CheckLaunch(CZR40TaskControl& control, CZR40Trans
 
 void CXCTDTSKAirProbeDropTask::TakeRingEntry(std::uint32_t index) {
   std::uint32_t frame = 0;
-  if (ring_.Take(index, frame)) OnFrame(frame);
+  if (ring_.Take(index, frame, gapBefore_)) OnFrame(frame);
 }
 
 void CXCTDTSKAirProbeDropTask::HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t) {
@@ -189,6 +190,7 @@ void CPelagonXCTDTSKAirProbeDropTask::OnLaunchDetected() {
 void CPelagonXCTDTSKAirProbeDropTask::OnFrame(std::uint32_t frame) {
   if (auto bridge = Bridge()) {
     TellLostRecords(*bridge, *this);
+    PlaceLostRecords(*bridge, GetGapBefore());
     bridge->AddFrame(frame);
     CountDropRecord(*bridge, counter_, *this);
   }

@@ -66,6 +66,8 @@ class CXCTDTSKAirProbeDropTask : public CZR40DSPTask, public CDualPortRAMProcess
   void HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) override;
   void TakeRingEntry(std::uint32_t index);
   std::uint32_t GetOverrunCount() const { return ring_.GetOverrunCount(); }
+  // The words lost just before the word taken last.
+  const CLostRecordGap& GetGapBefore() const { return gapBefore_; }
 
  protected:
   std::atomic<bool> launchAccepted_{false};
@@ -77,6 +79,7 @@ class CXCTDTSKAirProbeDropTask : public CZR40DSPTask, public CDualPortRAMProcess
   unsigned launchReductionFactor_ = 100;
   unsigned launchTone_ = 5;
   CHostRing<std::uint32_t, kRingSize> ring_;
+  CLostRecordGap gapBefore_;  // GUI thread only
 };
 
 class CPelagonXCTDTSKAirProbeDropTask

@@ -18,6 +18,7 @@
 #include "acquisition/xbp_probe_drop_task.h"
 #include "acquisition/xbt_probe_drop_task.h"
 #include "acquisition/xcp_probe_drop_task.h"
+#include "acquisition/xctd_air_probe_drop_task.h"
 #include "acquisition/xctd_probe_drop_task.h"
 #include "foundation/invalid_value.h"
 #include "probes/probe_configuration_manager.h"
@@ -237,6 +238,67 @@ TEST_P(LostRecordsEndToEnd, XCTDFramesAfterAGapKeepTheirTimeAndTheirTrueDepth) {
     ++compared;
   }
   EXPECT_GT(compared, 500u);
+  EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationTerminalDepth);
+  bench.unit->DisableCommunication();
+}
+
+// An air-launched XCTD-01 drop: 25 bit-stream words a second, each 32 bits (one frame's time) of a stream whose
+// frames lie off the words' boundaries, its 50-slot host ring, then the unit's ring laps by L words. Each lost
+// word must go through the frame synchroniser as one word, so that every later frame keeps its time.
+TEST_P(LostRecordsEndToEnd, AirXCTDWordsAfterAGapKeepTheirTimeAndTheirTrueDepth) {
+  const std::uint32_t lost = GetParam();
+  unitsim::Scenario scenario;
+  scenario.profile = kLine;
+  scenario.launch_delay_seconds = 3.0;
+  SimulatedUnitBench bench;
+  StartUnit(bench, scenario, Options());
+  auto probe = NewXCTDTSKPrototype(XCTDTSKModels::XCTD01Air);
+  probe->SetCustomTerminalDepth(400.0);
+  auto drop = StartDrop<CXCTDTSKProbeDropAcquisition>(bench, *probe);
+  ASSERT_TRUE(drop);
+  ASSERT_TRUE(RunPacedTo(bench, *drop, 400, 25.0));
+  ASSERT_TRUE(WriteWhileHeld(*bench.sim, CXCTDTSKAirProbeDropTask::kRingSize, (kUnitRing - 1) + lost, 25.0));
+  ASSERT_TRUE(RunPacedDropToEnd(bench, *drop, kAhead, 25.0));
+
+  EXPECT_EQ(drop->GetInformation().GetLostRecordCount(), lost);
+  const CXCTDTSKProcessing& processing = drop->GetXCTDProcessing();
+  const auto& words = processing.GetRawWords();
+  const auto written = bench.sim->Records();
+  ASSERT_LE(words.size(), written.size());
+  std::size_t gapStart = 0, gapWords = 0, misplaced = 0;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::uint32_t unitWord = (std::uint32_t{written[i][0]} << 16) | written[i][1];
+    if (words[i] == 0 && unitWord != 0) {
+      if (gapWords == 0) gapStart = i;
+      misplaced += i == gapStart + gapWords ? 0 : 1;
+      ++gapWords;
+      continue;
+    }
+    misplaced += words[i] == unitWord ? 0 : 1;
+  }
+  EXPECT_EQ(gapWords, lost);
+  EXPECT_EQ(misplaced, 0u);
+  // The synchronised frames: each record in the water holds the line's temperature at the depth of its own
+  // time since the probe's entry (its first frame in sea water), before the gap and after it.
+  const auto& records = processing.GetRecordList();
+  int firstInWater = -1;
+  for (const CXCTDTSKRecord& r : records)
+    if (!CXCTDTSKRecord::IsMissing(r.GetConductivity()) && r.GetConductivity() >= 15.0) {
+      firstInWater = r.GetFrameIndex();
+      break;
+    }
+  ASSERT_GE(firstInWater, 0);
+  std::size_t before = 0, after = 0;
+  for (const CXCTDTSKRecord& r : records) {
+    if (r.GetFrameIndex() < firstInWater || CXCTDTSKRecord::IsMissing(r.GetTemperature())) continue;
+    const double t = (r.GetFrameIndex() - firstInWater) / 25.0;
+    const double depth = 3.425432 * t - 0.0004703 * t * t;
+    if (depth < 5.0 || depth > 400.0) continue;
+    EXPECT_NEAR(r.GetTemperature(), ProfileAt(kLine, depth).temperature, 0.01) << depth;
+    ++(static_cast<std::size_t>(r.GetFrameIndex()) < gapStart ? before : after);
+  }
+  EXPECT_GT(before, 100u);
+  EXPECT_GT(after, 500u);
   EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationTerminalDepth);
   bench.unit->DisableCommunication();
 }

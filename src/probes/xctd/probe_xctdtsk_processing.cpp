@@ -66,7 +66,6 @@ bool CXCTDTSKProcessing::AddFrameWord(std::uint32_t word) {
 }
 
 void CXCTDTSKProcessing::AddLostFrames(std::uint32_t count) {
-  if (UsesFrameSynchronisation()) return;
   for (std::uint32_t k = 0; k < count && !IsFull() && !IsTerminated(); ++k) AddFrameWord(0);
 }
 

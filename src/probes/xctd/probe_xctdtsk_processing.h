@@ -42,8 +42,9 @@ class CXCTDTSKProcessing : public CProbeDropProcessing {
   bool AddFrameWord(std::uint32_t word);
   bool IsFull() const { return rawWords.size() >= kCapacity; }
   // Frames lost on their way from the unit before the next one: each is taken as a lost frame (0), a record
-  // without values at its own time, so that every later frame keeps its time. The words of a bit stream
-  // (frame synchronisation) have no frame of their own to stand for: nothing is done for them.
+  // without values at its own time, so that every later frame keeps its time. A lost word of a bit stream
+  // (frame synchronisation) is 32 bits, one frame's time: it goes through the synchroniser as a dead line
+  // (0), which keeps its one frame out per word.
   void AddLostFrames(std::uint32_t count);
 
   void Clear() override;
