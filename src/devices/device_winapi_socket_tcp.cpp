@@ -53,9 +53,7 @@ void CWinAPITCPSocket::Connect(const platform::EventHandle& stopEvent) {
   writeOverlapped_.Clear();
 }
 
-void CWinAPITCPSocket::Accept(const platform::EventHandle& stopEvent) {
-  if (fd_ >= 0) return;
-  CheckSocketPort(port_, true);
+int CWinAPITCPSocket::OpenListener(const sockaddr_in& local) {
   int fd = -1;
   if (const int err = platform::CreateSocket(SOCK_STREAM, fd); err != 0) ThrowErrno<CSocketCreateError>(err);
   CSocketGuard listening(fd);
@@ -63,26 +61,46 @@ void CWinAPITCPSocket::Accept(const platform::EventHandle& stopEvent) {
   // TIME_WAIT); on this platform the option never lets two sockets listen at one port.
   const int on = 1;
   setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  if (const int err = platform::BindSocket(fd, local_); err != 0) ThrowErrno<CSocketBindError>(err);
+  if (const int err = platform::BindSocket(fd, local); err != 0) ThrowErrno<CSocketBindError>(err);
   // A backlog beyond one: a peer that is let in can queue behind strangers that are refused one by one.
   if (const int err = platform::ListenSocket(fd, kTCPHostBacklog); err != 0) ThrowErrno<CSocketListenError>(err);
+  return listening.Release();
+}
+
+bool CWinAPITCPSocket::IsPassingAcceptError(int err) {
+  // A peer that gave up before it was taken costs nothing: the next one is waited for.
+  return err == ECONNABORTED || err == EAGAIN || err == EINTR || err == EPROTO;
+}
+
+void CWinAPITCPSocket::Accept(const platform::EventHandle& stopEvent) {
+  if (fd_ >= 0) return;
+  CheckSocketPort(port_, true);
+  CSocketGuard listening(OpenListener(local_));
+  const int fd = listening.Get();
   int accepted = -1;
+  sockaddr_in peer{};
   for (;;) {
     if (WaitForSocket(stopEvent, fd, POLLIN) != 1) ThrowErrno<CSocketListenWaitFailedError>(EINTR);
     const short ready = platform::PollNow(fd, POLLIN);
     if (ready & (POLLERR | POLLHUP)) ThrowErrno<CSocketListenCloseError>(ECONNABORTED);
     if (!(ready & POLLIN)) ThrowErrno<CSocketListenNotAcceptedError>(EAGAIN);
-    if (const int err = platform::AcceptSocket(fd, remote_, accepted); err != 0) {
-      // A peer that gave up before it was taken costs nothing either: the next one is waited for.
-      if (err == ECONNABORTED || err == EAGAIN || err == EINTR || err == EPROTO) continue;
+    if (const int err = platform::AcceptSocket(fd, peer, accepted); err != 0) {
+      if (IsPassingAcceptError(err)) continue;
       ThrowErrno<CSocketAcceptError>(err);
     }
+    remote_ = peer;
     if (AdmitPeer(remote_)) break;
     // Refused: closed before anything of it is read, and the same listening socket takes the next peer.
     platform::CloseSocket(accepted);
     accepted = -1;
   }
+  AdoptConnection(accepted, peer);
+}
+
+void CWinAPITCPSocket::AdoptConnection(int accepted, const sockaddr_in& peer) {
   CSocketGuard connection(accepted);
+  if (fd_ >= 0) return;
+  remote_ = peer;
   platform::LocalAddressOf(accepted, local_);
   closeEvent_.SelectClose(accepted);
   fd_ = connection.Release();

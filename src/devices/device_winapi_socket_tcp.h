@@ -15,6 +15,10 @@ class CWinAPITCPSocket : public CWinAPISocketCommon {
   void Connect(const platform::EventHandle& stopEvent);
   // Listens at the local address and takes the first peer; a failure leaves no socket behind.
   void Accept(const platform::EventHandle& stopEvent);
+  // A listening socket at local, bound as Accept binds it; raises as Accept does.
+  static int OpenListener(const sockaddr_in& local);
+  // Whether a failed accept only lost a peer that gave up (the listening socket goes on).
+  static bool IsPassingAcceptError(int err);
 
   void StartRead() override;
   bool GetReadResult(unsigned& count) override;
@@ -25,6 +29,9 @@ class CWinAPITCPSocket : public CWinAPISocketCommon {
  protected:
   ssize_t SendOnce(const char* data, std::size_t length) override;
   std::size_t SendNowLimit() const override { return std::numeric_limits<unsigned>::max(); }
+  // Serves the connection accepted (taking it over) from peer; one already open keeps it and the new one is
+  // closed.
+  void AdoptConnection(int accepted, const sockaddr_in& peer);
 
  private:
   long long port_;

@@ -87,12 +87,16 @@ CWinAPIUDPSocket::Datagram CWinAPIUDPSocket::ReceiveOne(sockaddr_in& from, unsig
     return Datagram::Dropped;
   }
   if (fromPeerOnly && source.sin_addr.s_addr != peer_.sin_addr.s_addr) {
-    AddNote("datagram dropped from " + FormatSocketAddress(source) + ", not the peer");
+    NoteNotThePeer(source);
     return Datagram::Dropped;
   }
   from = source;
   count = static_cast<unsigned>(n);
   return Datagram::Taken;
+}
+
+void CWinAPIUDPSocket::NoteNotThePeer(const sockaddr_in& source) {
+  AddNote("datagram dropped from " + FormatSocketAddress(source) + ", not the peer");
 }
 
 void CWinAPIUDPSocket::StartRead() {

@@ -23,6 +23,8 @@ class CWinAPIUDPSocket : public CWinAPISocketCommon {
  protected:
   ssize_t SendOnce(const char* data, std::size_t length) override;
   void BeforeSend() override;
+  // A datagram from source, which is not the peer, was dropped during the session: a note.
+  virtual void NoteNotThePeer(const sockaddr_in& source);
 
  private:
   enum class Datagram { None, Taken, Dropped };

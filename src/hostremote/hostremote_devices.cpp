@@ -1,12 +1,18 @@
 #include "hostremote/hostremote_devices.h"
 
 #include <arpa/inet.h>
+#include <poll.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 #include "devices/device_socket_configuration.h"
+#include "devices/device_winapi.h"
+#include "devices/device_winapi_socket_errors.h"
+#include "platform/async_io.h"
 #include "platform/clock.h"
+#include "platform/socket.h"
 
 std::string HostRemoteAddressText(const sockaddr_in& address) {
   char text[INET_ADDRSTRLEN] = {};
@@ -50,6 +56,177 @@ bool CHostRemotePeerFilter::Admit(const sockaddr_in& peer, std::string& note) {
   return false;
 }
 
+namespace {
+
+// Whether the peer of a connection not yet served has gone: reset, or closed with nothing sent before.
+bool HostRemotePeerHasGone(int fd) {
+  const short ready = platform::PollNow(fd, POLLRDHUP);
+  if (ready & (POLLERR | POLLHUP | POLLNVAL)) return true;
+  if (!(ready & POLLRDHUP)) return false;
+  unsigned waiting = 0;
+  return platform::BytesReadable(fd, waiting) != 0 || waiting == 0;
+}
+
+bool HostRemoteSameAddress(const sockaddr_in& a, const sockaddr_in& b) {
+  return a.sin_addr.s_addr == b.sin_addr.s_addr && a.sin_port == b.sin_port;
+}
+
+}  // namespace
+
+void CHostRemoteTCPListener::Listen(const sockaddr_in& local) {
+  if (fd_ >= 0 && HostRemoteSameAddress(local, local_)) return;
+  Stop();
+  fd_ = CWinAPITCPSocket::OpenListener(local);
+  local_ = local;
+  stop_.Reset();
+  ready_.Reset();
+  room_.Reset();
+  if (thread_.Start([this] { Run(); })) return;
+  platform::CloseSocket(fd_);
+  fd_ = -1;
+  ThrowErrno<CSocketListenError>(EAGAIN);
+}
+
+int CHostRemoteTCPListener::Take(const platform::EventHandle& stopEvent, sockaddr_in& peer) {
+  for (;;) {
+    const int result =
+        platform::WaitAny({platform::Waitable::ForHandle(stopEvent), platform::Waitable::ForEvent(ready_)},
+                          platform::kInfinite);
+    if (result != 1) ThrowErrno<CSocketListenWaitFailedError>(EINTR);
+    Waiting next{-1, {}};
+    Failure failure = Failure::None;
+    int err = 0;
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      if (!waiting_.empty()) {
+        next = waiting_.front();
+        waiting_.pop_front();
+      }
+      failure = failure_;
+      err = failureErr_;
+      if (waiting_.empty() && failure == Failure::None) ready_.Reset();
+    }
+    if (next.fd >= 0) {
+      room_.Set();
+      // A host that gave up while it waited is not served: there is nobody to answer.
+      if (HostRemotePeerHasGone(next.fd)) {
+        platform::CloseSocket(next.fd);
+        continue;
+      }
+      peer = next.peer;
+      return next.fd;
+    }
+    if (failure == Failure::None) continue;
+    Stop();
+    switch (failure) {
+      case Failure::Closed:
+        ThrowErrno<CSocketListenCloseError>(err);
+      case Failure::NotAccepted:
+        ThrowErrno<CSocketListenNotAcceptedError>(err);
+      case Failure::Accept:
+        ThrowErrno<CSocketAcceptError>(err);
+      default:
+        ThrowErrno<CSocketListenWaitFailedError>(err);
+    }
+  }
+}
+
+void CHostRemoteTCPListener::Stop() {
+  if (thread_.IsHeld()) {
+    stop_.Set();
+    thread_.Join();
+  }
+  platform::CloseSocket(fd_);
+  fd_ = -1;
+  std::lock_guard<std::mutex> guard(lock_);
+  for (const Waiting& waiting : waiting_) platform::CloseSocket(waiting.fd);
+  waiting_.clear();
+  failure_ = Failure::None;
+  failureErr_ = 0;
+}
+
+void CHostRemoteTCPListener::Fail(Failure failure, int err) {
+  std::lock_guard<std::mutex> guard(lock_);
+  failure_ = failure;
+  failureErr_ = err;
+  ready_.Set();
+}
+
+void CHostRemoteTCPListener::DropGoneLocked() {
+  for (auto it = waiting_.begin(); it != waiting_.end();) {
+    if (HostRemotePeerHasGone(it->fd)) {
+      platform::CloseSocket(it->fd);
+      it = waiting_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void CHostRemoteTCPListener::Run() {
+  // While every place is taken by a host still there, the thread looks again this often for one that left.
+  constexpr std::uint32_t kFullRecheckMs = 1000;
+  for (;;) {
+    bool full = false;
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      if (waiting_.size() >= kMaxWaiting) DropGoneLocked();
+      full = waiting_.size() >= kMaxWaiting;
+    }
+    if (full) {
+      const int result = platform::WaitAny(
+          {platform::Waitable::ForEvent(stop_), platform::Waitable::ForEvent(room_)}, kFullRecheckMs);
+      if (result == 0) return;
+      if (result == platform::kWaitFailed) return Fail(Failure::Wait, errno);
+      continue;
+    }
+    const int result = platform::WaitAny(
+        {platform::Waitable::ForEvent(stop_), platform::Waitable::ForFd(fd_, POLLIN)}, platform::kInfinite);
+    if (result == 0) return;
+    if (result != 1) return Fail(Failure::Wait, errno);
+    const short ready = platform::PollNow(fd_, POLLIN);
+    if (ready & (POLLERR | POLLHUP)) return Fail(Failure::Closed, ECONNABORTED);
+    if (!(ready & POLLIN)) return Fail(Failure::NotAccepted, EAGAIN);
+    sockaddr_in peer{};
+    int accepted = -1;
+    if (const int err = platform::AcceptSocket(fd_, peer, accepted); err != 0) {
+      if (CWinAPITCPSocket::IsPassingAcceptError(err)) continue;
+      return Fail(Failure::Accept, err);
+    }
+    std::string note;
+    if (filter_->Admit(peer, note)) {
+      // Never closed here, however it came: a host that reconnects before its old session has ended is
+      // served as soon as that one has.
+      std::lock_guard<std::mutex> guard(lock_);
+      waiting_.push_back({accepted, peer});
+      ready_.Set();
+      continue;
+    }
+    // Counted before it is closed, so that a stranger who sees its close finds its refusal told.
+    if (!note.empty() && sink_) sink_(note);
+    platform::CloseSocket(accepted);
+  }
+}
+
+CHostRemoteTCPHostSocket::CHostRemoteTCPHostSocket(const std::string& address, long long port,
+                                                   std::shared_ptr<CHostRemotePeerFilter> filter,
+                                                   std::shared_ptr<CHostRemoteTCPListener> listener)
+    : CWinAPITCPHostSocket(address, port),
+      port_(port),
+      listenAt_(platform::MakeAddress(address, static_cast<std::uint16_t>(port >= 0 && port <= 65535 ? port : 0))),
+      filter_(std::move(filter)),
+      listener_(std::move(listener)) {}
+
+void CHostRemoteTCPHostSocket::Open(const platform::EventHandle& stopEvent) {
+  if (!listener_) return CWinAPITCPHostSocket::Open(stopEvent);
+  if (GetSocket() >= 0) return;
+  CheckSocketPort(port_, true);
+  listener_->Listen(listenAt_);
+  sockaddr_in peer{};
+  const int accepted = listener_->Take(stopEvent, peer);
+  AdoptConnection(accepted, peer);
+}
+
 bool CHostRemoteTCPHostSocket::AdmitPeer(const sockaddr_in& peer) {
   std::string note;
   const bool admitted = filter_->Admit(peer, note);
@@ -64,9 +241,29 @@ bool CHostRemoteUDPSocket::AdmitPeer(const sockaddr_in& peer) {
   return admitted;
 }
 
+void CHostRemoteUDPSocket::NoteNotThePeer(const sockaddr_in& source) {
+  // A stranger's datagram during a session is a refusal like one before it: counted, told at the line rate.
+  std::string note;
+  if (filter_->Admit(source, note)) return CWinAPIUDPSocket::NoteNotThePeer(source);
+  if (!note.empty()) AddNote(note);
+}
+
+CHostRemoteTCPHostDevice::CHostRemoteTCPHostDevice(const CSocketConfiguration& configuration, CParser* parser,
+                                                   std::vector<std::string> allowed)
+    : CWinAPISocketDeviceOf(configuration, parser),
+      filter_(std::make_shared<CHostRemotePeerFilter>(std::move(allowed))) {
+  if (filter_->HasList())
+    listener_ = std::make_shared<CHostRemoteTCPListener>(filter_, [this](const std::string& note) { QueueText(note); });
+}
+
+void CHostRemoteTCPHostDevice::Close() {
+  CWinAPISocketDeviceOf::Close();
+  if (listener_) listener_->Stop();
+}
+
 CWinAPISocket* CHostRemoteTCPHostDevice::CreateSocket() {
   CSocketConfiguration* settings = GetSocketConfiguration();
-  return new CHostRemoteTCPHostSocket(settings->GetIPAddressText(), settings->GetPort(), filter_);
+  return new CHostRemoteTCPHostSocket(settings->GetIPAddressText(), settings->GetPort(), filter_, listener_);
 }
 
 CWinAPISocket* CHostRemoteUDPDevice::CreateSocket() {

@@ -304,6 +304,156 @@ TEST(HostRemoteLink, AStrangerWhoKeepsTryingNeverLocksTheAllowedHostOut) {
   }
 }
 
+// A TCP host link on every interface at a free port that lets only 127.0.0.3 in; its port.
+std::uint16_t EnableTcpHostForOneAddress(LinkRig& rig) {
+  const std::uint16_t port = FreeTcpPort();
+  CHostRemoteConfiguration& configuration = rig.service.GetConfiguration();
+  configuration.SetCommunicationType(CHostRemoteConfiguration::kTCPHost);
+  auto* socket = dynamic_cast<CSocketConfiguration*>(configuration.GetCommunicationDeviceConfiguration());
+  socket->SetIPAddress(0, 0, 0, 0);
+  socket->SetPort(port);
+  configuration.SetAllowedHosts({"127.0.0.3"});
+  rig.service.EnableCommunication();
+  return port;
+}
+
+// Connects from source and sends a question; true when the service closes the connection without an answer.
+bool ClosedUnanswered(std::uint16_t port, const char* source) {
+  hostclient::TcpLink link("127.0.0.1", port, 2000, source);
+  if (!link.IsConnected()) return false;
+  link.Write(hostclient::HostSentence("QST,PROTOCOL"));
+  std::string got;
+  bool open = true;
+  for (int wait = 0; wait < 100 && open; ++wait) open = link.Read(got, 100);
+  return !open && got.empty();
+}
+
+// Strangers who connect (TCP) or send (UDP) while an allowed host is served are refused and counted as
+// those between sessions are, one line a second with the count (over TCP the system used to turn them away
+// unseen; over UDP each datagram had a note of its own). The served host goes on being answered. The filter
+// runs on a clock the test moves, so that which refusals a line covers is certain.
+TEST(HostRemoteLink, StrangersRefusedWhileAHostIsServedAreLogged) {
+  std::atomic<std::uint32_t> now{5000};
+  SetHostRemotePeerFilterClock([&now] { return now.load(); });
+  struct RestoreClock {
+    ~RestoreClock() { SetHostRemotePeerFilterClock({}); }
+  } restoreClock;
+  const std::string question = hostclient::HostSentence("QST,PROTOCOL");
+  for (const bool tcp : {true, false}) {
+    SCOPED_TRACE(tcp ? "TCP" : "UDP");
+    LinkRig rig;
+    std::uint16_t port = 0;
+    if (tcp) {
+      port = EnableTcpHostForOneAddress(rig);
+    } else {
+      port = pelagon_test::FreeUdpPort();
+      ASSERT_NE(port, 0);
+      CHostRemoteConfiguration& configuration = rig.service.GetConfiguration();
+      configuration.SetCommunicationType(CHostRemoteConfiguration::kUDP);
+      dynamic_cast<CSocketConfiguration*>(configuration.GetCommunicationDeviceConfiguration())->SetPort(port);
+      configuration.SetAllowedHosts({"127.0.0.3"});
+      rig.service.EnableCommunication();
+    }
+    std::unique_ptr<hostclient::TcpLink> served;
+    std::unique_ptr<hostclient::HostClient> host;
+    UdpHost udpHost("127.0.0.3");
+    pelagon_test::UdpSender udpStranger("127.0.0.2");
+    // The served host is answered. Over UDP its answer also shows that the stranger's datagrams sent before
+    // the question were taken.
+    const auto answered = [&] {
+      if (!tcp) return udpHost.AskFor(port, question, "STA,PROTOCOL,3.1", 5000);
+      return host->Send("QST,PROTOCOL") && host->WaitForBody("STA,PROTOCOL,3.1", 5000);
+    };
+    const auto refused = [&](int times) {
+      for (int i = 0; i < times; ++i) {
+        if (tcp && !ClosedUnanswered(port, "127.0.0.2")) return false;
+        if (!tcp) udpStranger.SendTo(port, question);
+      }
+      return tcp || answered();
+    };
+    ASSERT_TRUE(rig.Host([&] {
+      for (int attempt = 0; attempt < 50; ++attempt) {
+        if (!tcp) {
+          if (udpHost.Ask(port, question, 100).find("STA,PROTOCOL,3.1") != std::string::npos) return true;
+          continue;
+        }
+        served = std::make_unique<hostclient::TcpLink>("127.0.0.1", port, 2000, "127.0.0.3");
+        host = std::make_unique<hostclient::HostClient>(*served);
+        if (host->Send("QST,PROTOCOL") && host->WaitForBody("STA,PROTOCOL,3.1", 500)) return true;
+      }
+      return false;
+    }));
+    EXPECT_TRUE(rig.Host([&] { return refused(3); }));
+    EXPECT_TRUE(
+        rig.driver.RunUntil([&] { return rig.LogHas("host remote -> refused host ip address: 127.0.0.2"); }, 5000));
+    now += 1000;
+    EXPECT_TRUE(rig.Host([&] { return refused(1); }));
+    EXPECT_TRUE(rig.driver.RunUntil(
+        [&] { return rig.LogHas("host remote -> refused host ip address: 127.0.0.2 (3 refusals since the last line)"); },
+        5000));
+    EXPECT_FALSE(rig.LogHas("not the peer"));
+    EXPECT_TRUE(rig.Host(answered));
+    EXPECT_TRUE(rig.LogHas("remote ip info -> ip address: 127.0.0.3"));
+    now += 5000;
+  }
+}
+
+// A host on the list that connects while a session of its own is still open is kept, not closed: it is
+// served as soon as that session ends, with nothing of it read before. The reconnect period is made far
+// longer than the test can take, so that its answer cannot come from a listen after the pause.
+TEST(HostRemoteLink, AnAllowedHostThatConnectsDuringASessionIsServedWhenItEnds) {
+  LinkRig rig;
+  SetDeviceReconnectPeriodMs(10 * 60 * 1000);
+  const std::uint16_t port = EnableTcpHostForOneAddress(rig);
+  EXPECT_TRUE(rig.Host([&] {
+    auto first = std::make_unique<hostclient::TcpLink>("127.0.0.1", port, 10000, "127.0.0.3");
+    hostclient::HostClient old(*first);
+    if (!first->IsConnected() || !old.Send("QST,PROTOCOL") || !old.WaitForBody("STA,PROTOCOL,3.1", 10000))
+      return false;
+    hostclient::TcpLink second("127.0.0.1", port, 10000, "127.0.0.3");
+    hostclient::HostClient next(second);
+    if (!second.IsConnected() || !next.Send("QST,PROTOCOL")) return false;
+    // One peer at a time: the first is still served, the second has had no answer.
+    if (!old.Send("QST,PROTOCOL") || !old.WaitForBody("STA,PROTOCOL,3.1", 10000)) return false;
+    std::string early;
+    if (!second.Read(early, 0) || !early.empty()) return false;
+    first.reset();
+    return next.WaitForBody("STA,PROTOCOL,3.1", 10000);
+  }));
+}
+
+// Disabling the link closes a host that was waiting for its turn and the listening socket itself: nobody is
+// let in any more, and the link enabled again listens at the same port.
+TEST(HostRemoteLink, DisablingTheLinkClosesTheHostsThatWait) {
+  LinkRig rig;
+  const std::uint16_t port = EnableTcpHostForOneAddress(rig);
+  std::unique_ptr<hostclient::TcpLink> first;
+  std::unique_ptr<hostclient::TcpLink> second;
+  std::unique_ptr<hostclient::HostClient> old;
+  ASSERT_TRUE(rig.Host([&] {
+    first = std::make_unique<hostclient::TcpLink>("127.0.0.1", port, 10000, "127.0.0.3");
+    old = std::make_unique<hostclient::HostClient>(*first);
+    if (!old->Send("QST,PROTOCOL") || !old->WaitForBody("STA,PROTOCOL,3.1", 10000)) return false;
+    second = std::make_unique<hostclient::TcpLink>("127.0.0.1", port, 10000, "127.0.0.3");
+    return second->Write(hostclient::HostSentence("QST,PROTOCOL"));
+  }));
+  rig.service.DisableCommunication();
+  EXPECT_TRUE(rig.Host([&] {
+    std::string got;
+    bool open = true;
+    for (int wait = 0; wait < 100 && open; ++wait) open = second->Read(got, 100);
+    return !open && got.empty();
+  }));
+  EXPECT_TRUE(rig.Host([&] { return !hostclient::TcpLink("127.0.0.1", port, 300, "127.0.0.3").IsConnected(); }));
+  first.reset();
+  rig.service.EnableCommunication();
+  EXPECT_TRUE(rig.Host([&] {
+    hostclient::TcpLink link("127.0.0.1", port, 10000, "127.0.0.3");
+    hostclient::HostClient client(link);
+    return link.IsConnected() && client.Send("QST,PROTOCOL") && client.WaitForBody("STA,PROTOCOL,3.1", 10000);
+  }));
+}
+
 // An allowed host that disconnects and connects again at once is answered on its new connection. The
 // reconnect period is made far longer than the test can take: an answer at all shows that the service
 // listened again without waiting it (it used to, after every peer that went away). UDP has no connection
