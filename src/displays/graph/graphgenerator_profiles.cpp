@@ -660,9 +660,10 @@ bool CProfile::FindPoint(CDataSet& dataSet, Search search, int x, int y, double&
   WrapperPtr h = WrapperOf(dataSet, hd);
   WrapperPtr v = WrapperOf(dataSet, vd);
   if (!h || !v) return false;
-  h->MoveTo(CurveStart(dataSet, *h));
-  h->SetWindowEndIndex(CurveEnd(dataSet, *h));
   const std::uint32_t count = h->GetRecordCount();
+  h->MoveTo(CurveStart(dataSet, *h));
+  const std::uint32_t stop = std::min(CurveEnd(dataSet, *h), count);
+  h->SetWindowEndIndex(stop);
   const std::uint32_t start = h->IsAtEnd() ? kRecordIndexNone : h->GetCurrentIndex();
 
   const CAxisScale& hs = c.GetHorizontalScale();
@@ -687,8 +688,9 @@ bool CProfile::FindPoint(CDataSet& dataSet, Search search, int x, int y, double&
   now.vs = vs;
   now.priorToLaunch = c.GetDisplayDataPriorToLaunch();
   now.afterTermination = c.GetDisplayDataAfterTermination();
+  now.launch = DropIndex(dataSet, ProbeDropAttribute::LaunchIndex);
+  now.termination = DropIndex(dataSet, ProbeDropAttribute::TerminationIndex);
   now.windowEnd = h->GetWindowEnd();
-  now.windowEndIndex = h->GetWindowEndIndex();
   now.start = start;
   const ReadOut& last = mReadOut;
   auto sameScale = [](const CAxisScale& a, const CAxisScale& b) {
@@ -696,13 +698,16 @@ bool CProfile::FindPoint(CDataSet& dataSet, Search search, int x, int y, double&
            a.PixelOrigin == b.PixelOrigin;
   };
   // A live curve's end moves on with every record; while it only moves on and records are only added, the
-  // records searched before are still the first ones of this search.
+  // records searched before are still the first ones of this search. The walk's own stop decides, not the
+  // column's window end index: a column whose end key is unset answers the record at key 0 there (the first
+  // of a drop timed from 0), and every search walked the whole drop again. A launch or termination that
+  // moves may rewrite the records about it.
   if (last.valid && start != kRecordIndexNone && last.dataSetId == now.dataSetId && last.search == search &&
       last.x == x && last.y == y && std::equal(std::begin(last.parts), std::end(last.parts), now.parts) &&
       sameScale(last.hs, hs) && sameScale(last.vs, vs) && last.priorToLaunch == now.priorToLaunch &&
-      last.afterTermination == now.afterTermination && last.windowEnd == now.windowEnd &&
-      last.start == start &&
-      last.end >= start && last.end <= count && last.end <= now.windowEndIndex && (last.end == start || h->GetTimeAt(last.end - 1) == last.lastKey)) {
+      last.afterTermination == now.afterTermination && last.launch == now.launch &&
+      last.termination == now.termination && last.windowEnd == now.windowEnd && last.start == start &&
+      last.end >= start && last.end <= stop && (last.end == start || h->GetTimeAt(last.end - 1) == last.lastKey)) {
     best = last.best;
     found = last.found;
     h->MoveTo(last.end);
