@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "dataset/artifacts_data_id.h"
@@ -10,6 +11,9 @@
 #include "displays/graph/graphgenerator_profiles.h"
 #include "displays/veruduvizez_display_factory.h"
 #include "probes/probe_drop.h"
+#include "probes/xbp/probe_xbp_configuration.h"
+#include "probes/xbp/probe_xbp_processing.h"
+#include "probes/xbp/probe_xbp_record_wrappers.h"
 
 namespace {
 
@@ -317,6 +321,87 @@ TEST(ProfileScaling, ReadOutOfAGrowingCurveReadsOnlyItsNewRecords) {
           // At most a read of the value and one of the key of each new record.
           if (!moved) EXPECT_LE(reads, 2u * kPerTick) << name << ", tick " << tick;
         }
+      }
+    }
+  }
+}
+
+namespace profile_scaling_test {
+
+// An XBP drop's columns as its data set gives them: decelerations over every 80th record (the reduced
+// rows), depths over every record; a live drop that has no termination yet.
+class CXBPColumns : public CStubDataSet {
+ public:
+  CXBPColumns() : CStubDataSet("XBP") {}
+  CDataWrapper* NewDataWrapper(int dataId) override {
+    return VerudUvizez::XBP::Wrappers::NewColumn(dataId, processing.GetRecordList(), processing.GetReducedRecordList());
+  }
+  void GetAttributeInt(int id, int* out) override {
+    if (id == ProbeDropAttribute::LaunchIndex || id == ProbeDropAttribute::TerminationIndex) *out = -1;
+  }
+  CXBPProbeConfiguration configuration;
+  CXBPProcessing processing{&configuration};
+};
+
+}  // namespace profile_scaling_test
+
+// A curve over every n-th record beside a depth over every record (an XBP drop's deceleration) finds each
+// depth by its key without a search per record: the curve and the read-out equal, bit for bit, those of a
+// table holding the depths the depth column's own search by key gives, tick by tick while the drop grows.
+TEST(ProfileScaling, ACurveOverEveryNthRecordReadsTheDepthsItsKeysGive) {
+  using namespace profile_scaling_test;
+  CXBPColumns xbp;
+  CTableDataSet table("XBP");
+  table.SetWindow(0, 0);
+  table.intAttributes = {{ProbeDropAttribute::LaunchIndex, -1}, {ProbeDropAttribute::TerminationIndex, -1}};
+  auto setUp = [](Scaled& s) {
+    s.c.SetHorizontalData(DataId::Deceleration);
+    s.c.SetHorizontalMinimum(-2);
+    s.c.SetHorizontalMaximum(6);
+    s.c.SetVerticalMaximum(10);
+  };
+  Scaled live, copy;
+  setUp(live);
+  setUp(copy);
+  live.profile.AddDataSet(xbp);
+  copy.profile.AddDataSet(table);
+  std::int64_t sample = 0;
+  for (int tick = 0; tick < 8; ++tick) {
+    if (tick == 2) xbp.processing.StartAtLastRecord();  // depths from here on
+    for (int i = 0; i < 4000; ++i, ++sample)
+      xbp.processing.AddVoltage(std::round(-524.288 * (2.0 + 3.0 * std::sin(static_cast<double>(sample) / 700.0))));
+    // The table copy of the rows so far: each row's deceleration and the depth the depth column answers
+    // at the row's key.
+    std::unique_ptr<CDataWrapper> deceleration(xbp.NewDataWrapper(DataId::Deceleration));
+    std::unique_ptr<CDataWrapper> depth(xbp.NewDataWrapper(DataId::Depth));
+    for (unsigned row = static_cast<unsigned>(table.keys.size()); row < deceleration->GetRecordCount(); ++row) {
+      const double key = deceleration->GetTimeAt(row);
+      table.AddRecord(key, {{DataId::Deceleration, deceleration->GetValueAt(row)}, {DataId::Depth, depth->GetValueAtTime(&key)}});
+    }
+    ASSERT_GT(table.keys.size(), 40u * static_cast<unsigned>(tick + 1));
+    CRecordingCanvas drawnLive, drawnCopy;
+    live.profile.DrawNewRecords(drawnLive, xbp);
+    copy.profile.DrawNewRecords(drawnCopy, table);
+    EXPECT_EQ(drawnLive.calls, drawnCopy.calls) << "tick " << tick;
+    if (tick >= 2) EXPECT_FALSE(CurveLines(drawnLive, "").empty()) << "tick " << tick;
+    const int cursors[][2] = {{50, 50}, {10, 90}, {80, 5}};
+    for (const auto& cursor : cursors) {
+      for (int search = 0; search < 3; ++search) {
+        double h1 = 0, v1 = 0, h2 = 0, v2 = 0;
+        bool a, b;
+        if (search == 0) {
+          a = live.profile.FindClosestPoint(xbp, cursor[0], cursor[1], h1, v1);
+          b = copy.profile.FindClosestPoint(table, cursor[0], cursor[1], h2, v2);
+        } else if (search == 1) {
+          a = live.profile.FindPointAlongVerticalLine(xbp, cursor[0], h1, v1);
+          b = copy.profile.FindPointAlongVerticalLine(table, cursor[0], h2, v2);
+        } else {
+          a = live.profile.FindPointAlongHorizontalLine(xbp, cursor[1], h1, v1);
+          b = copy.profile.FindPointAlongHorizontalLine(table, cursor[1], h2, v2);
+        }
+        ASSERT_EQ(a, b) << "tick " << tick << ", search " << search;
+        EXPECT_EQ(h1, h2) << "tick " << tick << ", search " << search;
+        EXPECT_EQ(v1, v2) << "tick " << tick << ", search " << search;
       }
     }
   }
