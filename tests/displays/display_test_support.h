@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <list>
 #include <map>
@@ -33,11 +34,19 @@ class CTableDataSet : public CStubDataSet {
     windowEnd = end;
   }
   CDataWrapper* NewDataWrapper(int dataId) override;
+  // Integer attributes answered as a drop answers them (its launch and termination indexes); others are
+  // left alone.
+  void GetAttributeInt(int id, int* out) override {
+    if (auto found = intAttributes.find(id); found != intAttributes.end()) *out = found->second;
+  }
 
   std::vector<double> keys;
   std::map<int, std::vector<double>> columns;
+  std::map<int, int> intAttributes;
   unsigned windowStart = 0;
   unsigned windowEnd = static_cast<unsigned>(-1);
+  // Records its wrappers read at their cursor (a walk's reads), over all of them.
+  std::size_t cursorReads = 0;
 };
 
 class CTableWrapper : public CDataWrapper {
@@ -64,8 +73,14 @@ class CTableWrapper : public CDataWrapper {
   void SetWindowEndIndex(unsigned index) override { end = index < Count() ? index : Count(); }
   double GetWindowStart() const override { return 0; }
   double GetWindowEnd() const override { return 0; }
-  double GetValue() const override { return GetValueAt(cursor); }
-  double GetTime() const override { return GetTimeAt(cursor); }
+  double GetValue() const override {
+    ++set->cursorReads;
+    return GetValueAt(cursor);
+  }
+  double GetTime() const override {
+    ++set->cursorReads;
+    return GetTimeAt(cursor);
+  }
   double GetValueAt(unsigned i) const override { return i < Count() ? Column()[i] : GetMissingValue(); }
   double GetTimeAt(unsigned i) const override { return i < Count() ? set->keys[i] : GetMissingValue(); }
   double GetValueAtTime(const double* time) const override {

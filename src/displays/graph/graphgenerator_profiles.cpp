@@ -24,16 +24,43 @@ WrapperPtr WrapperOf(CDataSet& dataSet, const CDataArtifacts* artifact) {
 
 bool IsMissing(const CDataWrapper& wrapper, double value) { return value == wrapper.GetMissingValue(); }
 
-// The value of `column` at the key of record `index` of the curve's other column. Keys ascend along a
-// column, so when the column's own record `index` has that key and the one before a smaller key, that
-// record is the one the search by key finds, and its value is the answer: a walk along the records then
-// costs no search per record.
-double ValueAtKeyOfRecord(const CDataWrapper& column, std::uint32_t index, double key) {
-  if (index < column.GetRecordCount() && column.GetTimeAt(index) == key &&
-      (index == 0 || column.GetTimeAt(index - 1) < key))
-    return column.GetValueAt(index);
-  return column.GetValueAtTime(&key);
-}
+// The values of `column` at the keys of a walk along the records of the curve's other column. Keys ascend
+// along a column, so when a record of `column` has the key and the one before a smaller key, that record is
+// the one the search by key finds, and its value is the answer: the walk then costs no search per record.
+// The record is looked for at the walk's own index (both columns over the same records), then as far on
+// from the last one found as that was from the one before (a column over every record beside one over
+// every n-th), and only then searched for.
+class CProfileValuesAtKeys {
+ public:
+  explicit CProfileValuesAtKeys(const CDataWrapper& column) : column(column) {}
+
+  double At(std::uint32_t index, double key) {
+    if (!(key >= 0.0)) return column.GetValueAtTime(&key);
+    if (Holds(index, key)) return Found(index);
+    if (last != kRecordIndexNone && Holds(last + stride, key)) return Found(last + stride);
+    if (searching) {
+      const std::uint32_t searched = column.GetIndexAtTime(&key);
+      if (searched != column.GetMissingIndex() && Holds(searched, key)) return Found(searched);
+      searching = false;  // keys of their own: no record to go on from, and no second search per record
+    }
+    return column.GetValueAtTime(&key);
+  }
+
+ private:
+  bool Holds(std::uint32_t i, double key) const {
+    return i < column.GetRecordCount() && column.GetTimeAt(i) == key && (i == 0 || column.GetTimeAt(i - 1) < key);
+  }
+  double Found(std::uint32_t i) {
+    if (last != kRecordIndexNone && i > last) stride = i - last;
+    last = i;
+    return column.GetValueAt(i);
+  }
+
+  const CDataWrapper& column;
+  std::uint32_t last = kRecordIndexNone;
+  std::uint32_t stride = 1;
+  bool searching = true;
+};
 
 // A drop names its launch and termination records by index (-1 while it has none); a data set that does not
 // leaves the attribute alone, and its columns' time window stands for them.
@@ -257,6 +284,7 @@ void CProfile::DrawRecords(CCanvas& canvas, CDataSet& dataSet, std::uint32_t fir
   CClippingRegion clip(canvas, hs, vs);
   const CValueToPixel toX = hl->ValueToPixelMap(hs), toY = vl->ValueToPixelMap(vs);
 
+  CProfileValuesAtKeys valuesAtKeys(*v);
   style.BeginPass();
   h->MoveTo(first);
   h->SetWindowEndIndex(end);
@@ -265,7 +293,7 @@ void CProfile::DrawRecords(CCanvas& canvas, CDataSet& dataSet, std::uint32_t fir
     if (IsMissing(*h, x) || x < hmin || x > hmax) continue;
     const double key = h->GetTime();
     if (key == kNoValue) continue;
-    const double y = ValueAtKeyOfRecord(*v, i, key);
+    const double y = valuesAtKeys.At(i, key);
     if (IsMissing(*v, y) || y < vmin || y > vmax) continue;
     const double px = toX(x);
     if (px == kNoValue) continue;
@@ -660,9 +688,10 @@ bool CProfile::FindPoint(CDataSet& dataSet, Search search, int x, int y, double&
   WrapperPtr h = WrapperOf(dataSet, hd);
   WrapperPtr v = WrapperOf(dataSet, vd);
   if (!h || !v) return false;
-  h->MoveTo(CurveStart(dataSet, *h));
-  h->SetWindowEndIndex(CurveEnd(dataSet, *h));
   const std::uint32_t count = h->GetRecordCount();
+  h->MoveTo(CurveStart(dataSet, *h));
+  const std::uint32_t stop = std::min(CurveEnd(dataSet, *h), count);
+  h->SetWindowEndIndex(stop);
   const std::uint32_t start = h->IsAtEnd() ? kRecordIndexNone : h->GetCurrentIndex();
 
   const CAxisScale& hs = c.GetHorizontalScale();
@@ -687,8 +716,9 @@ bool CProfile::FindPoint(CDataSet& dataSet, Search search, int x, int y, double&
   now.vs = vs;
   now.priorToLaunch = c.GetDisplayDataPriorToLaunch();
   now.afterTermination = c.GetDisplayDataAfterTermination();
+  now.launch = DropIndex(dataSet, ProbeDropAttribute::LaunchIndex);
+  now.termination = DropIndex(dataSet, ProbeDropAttribute::TerminationIndex);
   now.windowEnd = h->GetWindowEnd();
-  now.windowEndIndex = h->GetWindowEndIndex();
   now.start = start;
   const ReadOut& last = mReadOut;
   auto sameScale = [](const CAxisScale& a, const CAxisScale& b) {
@@ -696,17 +726,21 @@ bool CProfile::FindPoint(CDataSet& dataSet, Search search, int x, int y, double&
            a.PixelOrigin == b.PixelOrigin;
   };
   // A live curve's end moves on with every record; while it only moves on and records are only added, the
-  // records searched before are still the first ones of this search.
+  // records searched before are still the first ones of this search. The walk's own stop decides, not the
+  // column's window end index: a column whose end key is unset answers the record at key 0 there (the first
+  // of a drop timed from 0), and every search walked the whole drop again. A launch or termination that
+  // moves may rewrite the records about it.
   if (last.valid && start != kRecordIndexNone && last.dataSetId == now.dataSetId && last.search == search &&
       last.x == x && last.y == y && std::equal(std::begin(last.parts), std::end(last.parts), now.parts) &&
       sameScale(last.hs, hs) && sameScale(last.vs, vs) && last.priorToLaunch == now.priorToLaunch &&
-      last.afterTermination == now.afterTermination && last.windowEnd == now.windowEnd &&
-      last.start == start &&
-      last.end >= start && last.end <= count && last.end <= now.windowEndIndex && (last.end == start || h->GetTimeAt(last.end - 1) == last.lastKey)) {
+      last.afterTermination == now.afterTermination && last.launch == now.launch &&
+      last.termination == now.termination && last.windowEnd == now.windowEnd && last.start == start &&
+      last.end >= start && last.end <= stop && (last.end == start || h->GetTimeAt(last.end - 1) == last.lastKey)) {
     best = last.best;
     found = last.found;
     h->MoveTo(last.end);
   }
+  CProfileValuesAtKeys valuesAtKeys(*v);
   for (; !h->IsAtWindowEnd() && !h->IsAtEnd(); h->MoveNext()) {
     double px = 0, py = 0;
     if (testH) {
@@ -718,7 +752,7 @@ bool CProfile::FindPoint(CDataSet& dataSet, Search search, int x, int y, double&
     if (testV) {
       const double key = h->GetTime();
       if (IsMissing(*h, key)) continue;
-      const double value = ValueAtKeyOfRecord(*v, h->GetCurrentIndex(), key);
+      const double value = valuesAtKeys.At(h->GetCurrentIndex(), key);
       if (IsMissing(*v, value) || OutsideAbsolute(*vd, value)) continue;
       py = vl->ValueToPixel(value, vs);
       if (py == kNoValue || py < top || py > bottom) continue;

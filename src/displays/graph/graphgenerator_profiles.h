@@ -105,8 +105,8 @@ class CProfile {
     const void* parts[4] = {};  // the locators and data of both axes
     CAxisScale hs, vs;
     bool priorToLaunch = false, afterTermination = false;
+    int launch = 0, termination = 0;  // the drop's, as it answers them
     double windowEnd = 0;
-    std::uint32_t windowEndIndex = 0;
     std::uint32_t start = 0, end = 0;
     double lastKey = 0;  // of the record before `end`, to notice records replaced under the search
     double best = 0;
