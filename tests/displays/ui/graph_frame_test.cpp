@@ -262,14 +262,21 @@ TEST(GraphFrame, PrintMenuLoadsThePrintingModuleOrSaysWhyNot) {
   SetGraphPrintModuleFolder(PELAGON_PRINT_MODULE_DIR);
   QString shown;
   QWidget* over = nullptr;
-  QTimer::singleShot(0, [&] {
+  // Looks for the dialog until it is up (however long the module and the printers take to load), then
+  // cancels it.
+  QTimer look;
+  look.setInterval(10);
+  QObject::connect(&look, &QTimer::timeout, [&] {
     if (QWidget* modal = QApplication::activeModalWidget()) {
+      look.stop();
       shown = QString::fromLatin1(modal->metaObject()->className());
       over = modal->parentWidget();
       modal->close();
     }
   });
+  look.start();
   graph.frame->PopupMenuPrintClick();
+  look.stop();
   EXPECT_EQ(shown, QStringLiteral("QPrintDialog"));
   EXPECT_EQ(over, graph.frame.get());
   EXPECT_TRUE(dialogs.shown.empty());
