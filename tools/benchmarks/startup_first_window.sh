@@ -8,26 +8,37 @@
 # bare's over the side-by-side pairs. Two kinds of start:
 #   later  - a home holding the configuration that one earlier start wrote as it ended (the usual start);
 #   first  - an empty home (the program creates its default configuration).
+# Further programs (another build of the program, e.g. before a change) take their turns in the same rounds,
+# each beside the same bare run. With INSTRUCTIONS=1, callgrind then counts each program's instructions to
+# its first window (PELAGON_FIRST_WINDOW_UNTIL=window), once per kind of start: the load does not change them.
 # Nothing is sent anywhere.
-#   tools/benchmarks/startup_first_window.sh [RUNS] [PROGRAM]     (default 15, build-bench/Pelagon)
-# Needs the Release targets Pelagon, startup_first_window_probe and startup_bare_window of build-bench.
+#   tools/benchmarks/startup_first_window.sh [RUNS] [PROGRAM [PROGRAM...]]     (default 15, build-bench/Pelagon)
+# Needs the Release targets Pelagon, startup_first_window_probe and startup_bare_window of build-bench. A
+# program's later home is the one the first PROGRAM wrote.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 runs=${1:-15}
-program=$(realpath "${2:-build-bench/Pelagon}")
+shift || true
+[ $# -gt 0 ] || set -- build-bench/Pelagon
+programs=()
+for path in "$@"; do programs+=("$(realpath "$path")"); done
+program=${programs[0]}
 probe=$(realpath build-bench/tools/libstartup_first_window_probe.so)
 bare=$(realpath build-bench/tools/startup_bare_window)
 scratch=$(mktemp -d /tmp/pelagon-startup.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 
-# Runs one program in a fresh copy of the home TEMPLATE (empty when none); appends its line to OUT.
+# Runs one program in a fresh copy of the home TEMPLATE (empty when none); appends its line to OUT. With a
+# fourth argument, under callgrind up to the first window, its count file that.
 run() {
-  local exe=$1 template=$2 out=$3 home
+  local exe=$1 template=$2 out=$3 counts=${4:-} home
   home=$(mktemp -d "$scratch/home.XXXXXX")
   if [ -n "$template" ]; then cp -a "$template/." "$home/"; fi
+  local tool=()
+  [ -n "$counts" ] && tool=(valgrind --tool=callgrind --callgrind-out-file="$counts")
   env -i PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=offscreen \
     LD_PRELOAD="$probe" PELAGON_FIRST_WINDOW_OUT="$out" PELAGON_FIRST_WINDOW_T0="$(date +%s%N)" \
-    "$exe" >/dev/null 2>&1 || true
+    ${counts:+PELAGON_FIRST_WINDOW_UNTIL=window} "${tool[@]}" "$exe" >/dev/null 2>&1 || true
   rm -rf "$home"
 }
 
@@ -59,12 +70,15 @@ echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 for kind in later first; do
   template=""
   [ "$kind" = later ] && template=$later
-  : >"$scratch/program.$kind" && : >"$scratch/bare.$kind"
+  : >"$scratch/bare.$kind"
+  for i in "${!programs[@]}"; do : >"$scratch/program$i.$kind"; done
   for _ in $(seq "$runs"); do
-    run "$program" "$template" "$scratch/program.$kind"
+    for i in "${!programs[@]}"; do run "${programs[$i]}" "$template" "$scratch/program$i.$kind"; done
     run "$bare" "$template" "$scratch/bare.$kind"
   done
-  python3 - "$kind" "$scratch/program.$kind" "$scratch/bare.$kind" <<'PY'
+  for i in "${!programs[@]}"; do
+    [ ${#programs[@]} -gt 1 ] && echo "${programs[$i]}:"
+    python3 - "$kind" "$scratch/program$i.$kind" "$scratch/bare.$kind" <<'PY'
 import statistics, sys
 kind, program, bare = sys.argv[1:]
 def load(path):
@@ -84,5 +98,21 @@ for column, what in ((0, "wall time to the first window"), (1, "CPU time to the 
     print(line("bare, " + what, [x[0][column] for x in b]))
     print(line("ratio, " + what, [p[i][0][column] / b[i][0][column] for i in range(n)], ""))
 PY
+  done
 done
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+if [ "${INSTRUCTIONS:-0}" = 1 ]; then
+  for kind in later first; do
+    template=""
+    [ "$kind" = later ] && template=$later
+    run "$bare" "$template" /dev/null "$scratch/bare.$kind.callgrind"
+    bareCount=$(awk '/^totals:/ {print $2}' "$scratch/bare.$kind.callgrind")
+    echo "$kind start, instructions to the first window: bare $bareCount"
+    for i in "${!programs[@]}"; do
+      run "${programs[$i]}" "$template" /dev/null "$scratch/program$i.$kind.callgrind"
+      count=$(awk '/^totals:/ {print $2}' "$scratch/program$i.$kind.callgrind")
+      echo "  ${programs[$i]}: $count, ratio $(awk -v a="$count" -v b="$bareCount" 'BEGIN {printf "%.3f", a / b}')"
+    done
+  done
+fi

@@ -1,6 +1,8 @@
 // The Silicon Labs bridge through libusb-1.0: every USB device is offered (the finder picks the bridge by its
 // vendor and product id texts); an open device is its first interface's bulk IN and OUT endpoints. Bytes that
 // arrive beyond what a read asked for wait in a receive buffer of the device, where CheckRXQueue counts them.
+// The program does not link libusb: it is loaded at the first search (or version asked for), so that a start
+// does not wait for it and the udev library it brings.
 #include "acquisition/usb/zr40_usb_siliconlabs_devicedriver.h"
 
 #ifdef PELAGON_HAVE_LIBUSB
@@ -11,9 +13,13 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include <libusb.h>
+
+#include "platform/shared_module.h"
 
 namespace {
 
@@ -23,6 +29,66 @@ constexpr std::uint32_t kWriteError = 0x04;
 constexpr std::uint32_t kIOFailed = 0x08;
 constexpr std::uint32_t kDeviceNotFound = 0xFF;
 constexpr int kChunk = 4096;
+
+// The calls into libusb, loaded once; null members until then.
+struct CLibusbCalls {
+  decltype(&::libusb_alloc_transfer) alloc_transfer = nullptr;
+  decltype(&::libusb_bulk_transfer) bulk_transfer = nullptr;
+  decltype(&::libusb_cancel_transfer) cancel_transfer = nullptr;
+  decltype(&::libusb_claim_interface) claim_interface = nullptr;
+  decltype(&::libusb_close) close = nullptr;
+  decltype(&::libusb_exit) exit = nullptr;
+  decltype(&::libusb_free_config_descriptor) free_config_descriptor = nullptr;
+  decltype(&::libusb_free_device_list) free_device_list = nullptr;
+  decltype(&::libusb_free_transfer) free_transfer = nullptr;
+  decltype(&::libusb_get_active_config_descriptor) get_active_config_descriptor = nullptr;
+  decltype(&::libusb_get_device_descriptor) get_device_descriptor = nullptr;
+  decltype(&::libusb_get_device_list) get_device_list = nullptr;
+  decltype(&::libusb_get_version) get_version = nullptr;
+  decltype(&::libusb_handle_events_timeout_completed) handle_events_timeout_completed = nullptr;
+  decltype(&::libusb_init) init = nullptr;
+  decltype(&::libusb_open) open = nullptr;
+  decltype(&::libusb_release_interface) release_interface = nullptr;
+  decltype(&::libusb_set_auto_detach_kernel_driver) set_auto_detach_kernel_driver = nullptr;
+  decltype(&::libusb_submit_transfer) submit_transfer = nullptr;
+};
+
+// libusb's calls, the library loaded at the first call; nullptr when it cannot be (the reason on stderr, once).
+const CLibusbCalls* Libusb() {
+  static const CLibusbCalls* const calls = [] () -> const CLibusbCalls* {
+    static CLibusbCalls loaded;
+    std::string error;
+    bool complete = true;
+    auto load = [&](auto& member, const char* name) {
+      using Call = std::remove_reference_t<decltype(member)>;
+      if (complete) member = reinterpret_cast<Call>(platform::LoadModuleSymbol("libusb-1.0.so.0", name, error));
+      complete = complete && member;
+    };
+    load(loaded.alloc_transfer, "libusb_alloc_transfer");
+    load(loaded.bulk_transfer, "libusb_bulk_transfer");
+    load(loaded.cancel_transfer, "libusb_cancel_transfer");
+    load(loaded.claim_interface, "libusb_claim_interface");
+    load(loaded.close, "libusb_close");
+    load(loaded.exit, "libusb_exit");
+    load(loaded.free_config_descriptor, "libusb_free_config_descriptor");
+    load(loaded.free_device_list, "libusb_free_device_list");
+    load(loaded.free_transfer, "libusb_free_transfer");
+    load(loaded.get_active_config_descriptor, "libusb_get_active_config_descriptor");
+    load(loaded.get_device_descriptor, "libusb_get_device_descriptor");
+    load(loaded.get_device_list, "libusb_get_device_list");
+    load(loaded.get_version, "libusb_get_version");
+    load(loaded.handle_events_timeout_completed, "libusb_handle_events_timeout_completed");
+    load(loaded.init, "libusb_init");
+    load(loaded.open, "libusb_open");
+    load(loaded.release_interface, "libusb_release_interface");
+    load(loaded.set_auto_detach_kernel_driver, "libusb_set_auto_detach_kernel_driver");
+    load(loaded.submit_transfer, "libusb_submit_transfer");
+    if (complete) return &loaded;
+    std::fprintf(stderr, "USB units are not available: %s\n", error.c_str());
+    return nullptr;
+  }();
+  return calls;
+}
 
 struct Device {
   libusb_device_handle* handle = nullptr;
@@ -41,7 +107,7 @@ struct Transfer {
   std::uint32_t count = 0;
   Device* device = nullptr;
   ~Transfer() {
-    if (transfer) libusb_free_transfer(transfer);
+    if (transfer) Libusb()->free_transfer(transfer);
   }
 };
 
@@ -53,23 +119,23 @@ class CLibusbUSBXpress : public CUSBXpressLibrary {
   CLibusbUSBXpress() = default;
   ~CLibusbUSBXpress() override {
     for (auto& [handle, device] : open_) {
-      libusb_release_interface(device->handle, 0);
-      libusb_close(device->handle);
+      Libusb()->release_interface(device->handle, 0);
+      Libusb()->close(device->handle);
     }
-    if (list_) libusb_free_device_list(list_, 1);
-    if (context_) libusb_exit(context_);
+    if (list_) Libusb()->free_device_list(list_, 1);
+    if (context_) Libusb()->exit(context_);
   }
 
   std::uint32_t GetNumDevices(std::uint32_t& count) override {
     std::lock_guard<std::mutex> guard(lock_);
     count = 0;
-    if (!context_ && libusb_init(&context_) != 0) {
+    if (!context_ && (!Libusb() || Libusb()->init(&context_) != 0)) {
       context_ = nullptr;
       return kIOFailed;
     }
-    if (list_) libusb_free_device_list(list_, 1);
+    if (list_) Libusb()->free_device_list(list_, 1);
     list_ = nullptr;
-    const ssize_t n = libusb_get_device_list(context_, &list_);
+    const ssize_t n = Libusb()->get_device_list(context_, &list_);
     if (n < 0) {
       list_ = nullptr;
       count = 0;
@@ -84,7 +150,7 @@ class CLibusbUSBXpress : public CUSBXpressLibrary {
     std::lock_guard<std::mutex> guard(lock_);
     if (!list_ || index >= listSize_) return kDeviceNotFound;
     libusb_device_descriptor descriptor{};
-    if (libusb_get_device_descriptor(list_[index], &descriptor) != 0) return kIOFailed;
+    if (Libusb()->get_device_descriptor(list_[index], &descriptor) != 0) return kIOFailed;
     if (option == USBXpress::kVendorId)
       std::snprintf(buffer, USBXpress::kProductStringSize, "%04x", descriptor.idVendor);
     else if (option == USBXpress::kProductId)
@@ -98,10 +164,10 @@ class CLibusbUSBXpress : public CUSBXpressLibrary {
     std::lock_guard<std::mutex> guard(lock_);
     if (!list_ || index >= listSize_) return kDeviceNotFound;
     auto device = std::make_unique<Device>();
-    if (libusb_open(list_[index], &device->handle) != 0) return kDeviceNotFound;
-    libusb_set_auto_detach_kernel_driver(device->handle, 1);
-    if (libusb_claim_interface(device->handle, 0) != 0 || !FindEndpoints(list_[index], *device)) {
-      libusb_close(device->handle);
+    if (Libusb()->open(list_[index], &device->handle) != 0) return kDeviceNotFound;
+    Libusb()->set_auto_detach_kernel_driver(device->handle, 1);
+    if (Libusb()->claim_interface(device->handle, 0) != 0 || !FindEndpoints(list_[index], *device)) {
+      Libusb()->close(device->handle);
       return kIOFailed;
     }
     handle = next_++;
@@ -118,8 +184,8 @@ class CLibusbUSBXpress : public CUSBXpressLibrary {
       device = std::move(it->second);
       open_.erase(it);
     }
-    libusb_release_interface(device->handle, 0);
-    libusb_close(device->handle);
+    Libusb()->release_interface(device->handle, 0);
+    Libusb()->close(device->handle);
     return USBXpress::kSuccess;
   }
 
@@ -146,7 +212,7 @@ class CLibusbUSBXpress : public CUSBXpressLibrary {
     done = 0;
     if (!overlapped) {
       int sent = 0;
-      if (libusb_bulk_transfer(device->handle, device->out, const_cast<std::uint8_t*>(buffer),
+      if (Libusb()->bulk_transfer(device->handle, device->out, const_cast<std::uint8_t*>(buffer),
                                static_cast<int>(count), &sent, 1000) != 0)
         return kWriteError;
       done = static_cast<std::uint32_t>(sent);
@@ -170,7 +236,7 @@ class CLibusbUSBXpress : public CUSBXpressLibrary {
     std::uint8_t scratch[kChunk];
     for (int i = 0; i < 16; ++i) {
       int got = 0;
-      if (libusb_bulk_transfer(device->handle, device->in, scratch, kChunk, &got, 1) != 0 || got == 0) break;
+      if (Libusb()->bulk_transfer(device->handle, device->in, scratch, kChunk, &got, 1) != 0 || got == 0) break;
     }
     return USBXpress::kSuccess;
   }
@@ -182,7 +248,7 @@ class CLibusbUSBXpress : public CUSBXpressLibrary {
     if (device->received.empty()) {
       std::uint8_t scratch[kChunk];
       int got = 0;
-      const int result = libusb_bulk_transfer(device->handle, device->in, scratch, kChunk, &got, 1);
+      const int result = Libusb()->bulk_transfer(device->handle, device->in, scratch, kChunk, &got, 1);
       if (result != 0 && result != LIBUSB_ERROR_TIMEOUT) return kReadError;
       device->received.insert(device->received.end(), scratch, scratch + got);
     }
@@ -192,7 +258,8 @@ class CLibusbUSBXpress : public CUSBXpressLibrary {
   }
 
   std::uint32_t GetDLLVersion(std::uint32_t& high, std::uint32_t& low) override {
-    const libusb_version* version = libusb_get_version();
+    if (!Libusb()) return kIOFailed;
+    const libusb_version* version = Libusb()->get_version();
     high = (static_cast<std::uint32_t>(version->major) << 16) | version->minor;
     low = (static_cast<std::uint32_t>(version->micro) << 16) | (version->nano & 0xFFFFu);
     return USBXpress::kSuccess;
@@ -208,7 +275,7 @@ class CLibusbUSBXpress : public CUSBXpressLibrary {
       if (left <= std::chrono::steady_clock::duration::zero()) return USBXpress::kWaitTimeout;
       const auto us = std::chrono::duration_cast<std::chrono::microseconds>(left).count();
       timeval tv{static_cast<time_t>(us / 1000000), static_cast<suseconds_t>(us % 1000000)};
-      if (libusb_handle_events_timeout_completed(context_, &tv, &state->completed) != 0 &&
+      if (Libusb()->handle_events_timeout_completed(context_, &tv, &state->completed) != 0 &&
           !state->completed)
         return USBXpress::kWaitFailed;
     }
@@ -236,11 +303,11 @@ class CLibusbUSBXpress : public CUSBXpressLibrary {
     auto* state = static_cast<Transfer*>(overlapped.state.get());
     if (!state) return;
     if (!state->completed) {
-      libusb_cancel_transfer(state->transfer);
+      Libusb()->cancel_transfer(state->transfer);
       // Bounded: a cancelled transfer reports back within a few event rounds.
       for (int i = 0; i < 200 && !state->completed; ++i) {
         timeval tv{0, 10000};
-        libusb_handle_events_timeout_completed(context_, &tv, &state->completed);
+        Libusb()->handle_events_timeout_completed(context_, &tv, &state->completed);
       }
     }
     if (state->completed) overlapped.state.reset();  // else kept: the transfer must outlive the library's use
@@ -262,16 +329,16 @@ class CLibusbUSBXpress : public CUSBXpressLibrary {
   }
 
   bool Submit(Transfer& state, unsigned char endpoint) {
-    state.transfer = libusb_alloc_transfer(0);
+    state.transfer = Libusb()->alloc_transfer(0);
     if (!state.transfer) return false;
     libusb_fill_bulk_transfer(state.transfer, state.device->handle, endpoint, state.data.data(),
                               static_cast<int>(state.data.size()), OnTransferDone, &state.completed, 0);
-    return libusb_submit_transfer(state.transfer) == 0;
+    return Libusb()->submit_transfer(state.transfer) == 0;
   }
 
   static bool FindEndpoints(libusb_device* usb, Device& device) {
     libusb_config_descriptor* config = nullptr;
-    if (libusb_get_active_config_descriptor(usb, &config) != 0) return false;
+    if (Libusb()->get_active_config_descriptor(usb, &config) != 0) return false;
     if (config->bNumInterfaces > 0 && config->interface[0].num_altsetting > 0) {
       const libusb_interface_descriptor& alt = config->interface[0].altsetting[0];
       for (int i = 0; i < alt.bNumEndpoints; ++i) {
@@ -283,7 +350,7 @@ class CLibusbUSBXpress : public CUSBXpressLibrary {
           device.out = e.bEndpointAddress;
       }
     }
-    libusb_free_config_descriptor(config);
+    Libusb()->free_config_descriptor(config);
     return device.in != 0 && device.out != 0;
   }
 

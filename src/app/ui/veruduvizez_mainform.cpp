@@ -85,7 +85,6 @@ void TVerudUvizezMainForm::BuildToolBar(QWidget* top) {
   ButtonNewDrop = new QToolButton(GroupBox2);
   ButtonNewDrop->setText("New Drop...");
   ButtonNewDrop->setToolTip("Start a new probe drop");
-  ButtonNewDrop->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
   ButtonNewDrop->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   box2->addWidget(ButtonNewDrop);
   panel->addWidget(GroupBox2);
@@ -97,7 +96,6 @@ void TVerudUvizezMainForm::BuildToolBar(QWidget* top) {
   ButtonNewDropWithInfo->setText("New Drop (Express)");
   ButtonNewDropWithInfo->setToolTip(
       "Start a new drop with the probe type and device selected in the drop down boxes");
-  ButtonNewDropWithInfo->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
   ButtonNewDropWithInfo->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   ComboBoxProbeConfigurations = new QComboBox(GroupBox1);
   ComboBoxProbeConfigurations->setToolTip("Probe Configurations");
@@ -185,6 +183,9 @@ void TVerudUvizezMainForm::AttachApplication(CVerudUvizezApplication* app, CSyst
   // the lists measure the same either way, and the window's first frame is not kept waiting for it.
   for (QComboBox* box : {ComboBoxProbeConfigurations, ComboBoxDevices})
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  // The buttons' pictures are read and decoded from the style's image files: here too, after the first frame.
+  ButtonNewDrop->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+  ButtonNewDropWithInfo->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
   LoadProbeConfigurationList();
   LoadDeviceList();
   FitNavigatorPane();

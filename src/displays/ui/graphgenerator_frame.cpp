@@ -6,8 +6,8 @@
 #include <QFileDialog>
 #include <QMouseEvent>
 #include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -16,6 +16,7 @@
 
 #include "dataset/data_set.h"
 #include "displays/ui/display_qt_canvas.h"
+#include "displays/ui/graph_print.h"
 #include "foundation/user_interaction.h"
 
 namespace {
@@ -381,8 +382,7 @@ void TGraphGeneratorFrame::PopupMenuSaveToBitmapClick() {
     ::ShowMessage("The picture could not be written to " + chosen.toStdString() + ".");
 }
 
-bool TGraphGeneratorFrame::PrintTo(QPrinter& printer) {
-  printer.setDocName(QStringLiteral("Tarnell"));
+bool TGraphGeneratorFrame::PrintTo(QPagedPaintDevice& printer, int resolution) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   // The profiles lend their layout to the page and get the frame's back on every path.
   struct Restore {
@@ -407,7 +407,7 @@ bool TGraphGeneratorFrame::PrintTo(QPrinter& printer) {
     }
     QPainter pagePainter;
     if (!pagePainter.begin(&printer)) throw std::runtime_error("no printer");
-    const QRect target = printer.pageLayout().fullRectPixels(printer.resolution());
+    const QRect target = printer.pageLayout().fullRectPixels(resolution);
     pagePainter.drawImage(QRect(0, 0, target.width(), target.height()), picture);
     pagePainter.end();
     return true;
@@ -418,10 +418,15 @@ bool TGraphGeneratorFrame::PrintTo(QPrinter& printer) {
 }
 
 void TGraphGeneratorFrame::PopupMenuPrintClick() {
-  QPrinter printer;
-  QPrintDialog dialog(&printer, this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  PrintTo(printer);
+  std::string error;
+  const TGraphPrintEntry print = LoadGraphPrintEntry(error);
+  if (!print) {
+    ::ShowMessage("Printing is not available: " + error + ".");
+    return;
+  }
+  print(this, CGraphPrintJob{QStringLiteral("Tarnell"), [this](QPagedPaintDevice& page, int resolution) {
+                               return PrintTo(page, resolution);
+                             }});
 }
 
 void TGraphGeneratorFrame::PopupMenuPropertiesClick() {

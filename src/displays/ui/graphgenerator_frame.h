@@ -2,7 +2,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
-#include <QPrinter>
 #include <QRegion>
 #include <QWidget>
 
@@ -10,6 +9,7 @@
 #include "displays/graph/graphgenerator_selectionmode.h"
 #include "displays/ui/display_frame.h"
 
+class QPagedPaintDevice;
 class TGraphGeneratorFrame;
 
 // The paint box: shows the frame's composition and hands the mouse to the frame.
@@ -76,8 +76,9 @@ class TGraphGeneratorFrame : public TDisplayFrame, public CGraphGeneratorSelecti
   // Writes the plot picture as a Windows bitmap; ".bmp" is added when the name lacks it. False when the
   // file could not be written.
   bool SavePlotToBitmap(const QString& fileName);
-  // Prints the plot on one page of the printer; false (with the message shown) when it could not.
-  bool PrintTo(QPrinter& printer);
+  // Prints the plot on one page of the printer (or another paged device) at its resolution in dots per
+  // inch; false (with the message shown) when it could not.
+  bool PrintTo(QPagedPaintDevice& printer, int resolution);
   static QString BitmapFileName(const QString& chosen);
 
   const QImage& GetPlotBitmap() const { return mPlotBitmap; }

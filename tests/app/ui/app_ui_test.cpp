@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <QStackedWidget>
@@ -501,14 +502,21 @@ TEST(DeviceSelectDialog, FirstRowIsPreselectedWhateverTheDefault) {
 TEST(ProgramRun, StartsShowsTheTreeAndSavesTheConfigurationAtExit) {
   const std::string config = UseFreshDocumentsFolder();
   int rootChildren = -1;
+  std::vector<bool> buttonPictures;
   CProgramRun hooks;
   hooks.beforeLoop = [&](CVerudUvizezApplication&, TVerudUvizezMainForm& form) {
     auto* model = form.TreeView->model();
     rootChildren = model->rowCount(model->index(0, 0));
+    // The toolbar's pictures come after the first frame; the start-up ends with them.
+    for (auto [button, picture] : {std::pair{form.ButtonNewDrop, QStyle::SP_MediaPlay},
+                                   std::pair{form.ButtonNewDropWithInfo, QStyle::SP_MediaSeekForward}})
+      buttonPictures.push_back(!button->icon().isNull() && button->icon().pixmap(16).toImage() ==
+                                                               form.style()->standardIcon(picture).pixmap(16).toImage());
     QTimer::singleShot(0, &form, [&form] { form.close(); });
   };
   EXPECT_EQ(RunPelagon(*qApp, {}, hooks), 0);
   EXPECT_EQ(rootChildren, 5);
+  EXPECT_EQ(buttonPictures, (std::vector<bool>{true, true}));
   for (const char* file : {"probeconfig/probeconfig.cfg", "probedropconfig/probedropconfig.cfg",
                            "displays/displays.cfg", "messaging/messaging.cfg", "zr40/zr40.cfg", "locationinput.cfg"})
     EXPECT_TRUE(fs::exists(config + file)) << file;

@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 
@@ -24,6 +25,7 @@
 #include "displays/ui/display_frame.h"
 #include "displays/ui/display_qt_canvas.h"
 #include "displays/ui/display_screens_qt.h"
+#include "displays/ui/graph_print.h"
 #include "displays/ui/graphgenerator_frame.h"
 #include "displays/veruduvizez_display_factory.h"
 #include "foundation/scripted_dialogs.h"
@@ -207,7 +209,7 @@ TEST(GraphFrame, PrintsOnePdfPageAndKeepsTheScreenLayout) {
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setPageSize(QPageSize(QPageSize::A4));
   printer.setOutputFileName(folder.filePath("graph.pdf"));
-  ASSERT_TRUE(graph.frame->PrintTo(printer));
+  ASSERT_TRUE(graph.frame->PrintTo(printer, printer.resolution()));
   EXPECT_EQ(layout(), screen);
   EXPECT_TRUE(dialogs.shown.empty());
 
@@ -215,7 +217,7 @@ TEST(GraphFrame, PrintsOnePdfPageAndKeepsTheScreenLayout) {
   QPrinter broken(QPrinter::HighResolution);
   broken.setOutputFormat(QPrinter::PdfFormat);
   broken.setOutputFileName(folder.filePath("missing/folder/graph.pdf"));
-  EXPECT_FALSE(graph.frame->PrintTo(broken));
+  EXPECT_FALSE(graph.frame->PrintTo(broken, broken.resolution()));
   EXPECT_EQ(layout(), screen);
   EXPECT_EQ(dialogs.shown, std::vector<std::string>{"message: Error, graph cannot be painted."});
 
@@ -246,6 +248,46 @@ TEST(GraphFrame, PrintsOnePdfPageAndKeepsTheScreenLayout) {
   }
   EXPECT_GT(curve, 20) << "no curve on the printed page";
   EXPECT_GT(gutter, 1000) << "no gutter on the printed page";
+}
+
+// "Print..." loads the printing module from the program's folder: present, it opens its print dialog over
+// the frame (cancelled here, nothing is printed); missing, the operator is told why and nothing breaks.
+TEST(GraphFrame, PrintMenuLoadsThePrintingModuleOrSaysWhyNot) {
+  GraphFrame graph;
+  pelagon_test::CScriptedDialogs dialogs;
+  struct ModuleFolder {
+    ~ModuleFolder() { SetGraphPrintModuleFolder(""); }
+  } restore;
+
+  SetGraphPrintModuleFolder(PELAGON_PRINT_MODULE_DIR);
+  QString shown;
+  QWidget* over = nullptr;
+  // Looks for the dialog until it is up (however long the module and the printers take to load), then
+  // cancels it.
+  QTimer look;
+  look.setInterval(10);
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      look.stop();
+      shown = QString::fromLatin1(modal->metaObject()->className());
+      over = modal->parentWidget();
+      modal->close();
+    }
+  });
+  look.start();
+  graph.frame->PopupMenuPrintClick();
+  look.stop();
+  EXPECT_EQ(shown, QStringLiteral("QPrintDialog"));
+  EXPECT_EQ(over, graph.frame.get());
+  EXPECT_TRUE(dialogs.shown.empty());
+
+  QTemporaryDir empty;
+  SetGraphPrintModuleFolder(empty.path().toStdString());
+  graph.frame->PopupMenuPrintClick();
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].rfind("message: Printing is not available: ", 0), 0u) << dialogs.shown[0];
+  EXPECT_NE(dialogs.shown[0].find(empty.path().toStdString() + "/libpelagon_print.so"), std::string::npos)
+      << dialogs.shown[0];
 }
 
 TEST(GraphFrame, ContainerListsDataSetsWithCheckBoxes) {
