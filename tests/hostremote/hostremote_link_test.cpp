@@ -461,14 +461,7 @@ TEST(HostRemoteLink, DisablingTheLinkClosesTheHostsThatWait) {
 TEST(HostRemoteLink, AHostThatReconnectsAtOnceIsAnswered) {
   LinkRig rig;
   SetDeviceReconnectPeriodMs(10 * 60 * 1000);
-  const std::uint16_t port = FreeTcpPort();
-  CHostRemoteConfiguration& configuration = rig.service.GetConfiguration();
-  configuration.SetCommunicationType(CHostRemoteConfiguration::kTCPHost);
-  auto* socket = dynamic_cast<CSocketConfiguration*>(configuration.GetCommunicationDeviceConfiguration());
-  socket->SetIPAddress(0, 0, 0, 0);
-  socket->SetPort(port);
-  configuration.SetAllowedHosts({"127.0.0.3"});
-  rig.service.EnableCommunication();
+  const std::uint16_t port = EnableTcpHostForOneAddress(rig);
   // The same host three times in a row, each connection closed by the host once it was answered.
   for (int connection = 0; connection < 3; ++connection) {
     SCOPED_TRACE(connection);
