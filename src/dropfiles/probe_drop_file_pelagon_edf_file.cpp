@@ -97,6 +97,23 @@ std::string_view LastEDFToken(std::string_view line) {
   return line.substr(start, end - start);
 }
 
+// A line of numbers, frame words and invalid-data texts only, as a row of the table is.
+bool IsRowOfNumbers(std::string_view line) {
+  bool number = true, value = false;
+  ForEachToken(line, std::string_view::npos, [&](std::string_view cell) {
+    if (IsEDFInvalidText(cell)) return;
+    double read = 0.0;
+    // A frame word is hexadecimal; a word of the letters A to F alone ("Cafe") is no number.
+    const bool frameWord = cell.find_first_not_of("0123456789ABCDEFabcdefx") == std::string_view::npos &&
+                           cell.find_first_of("0123456789") != std::string_view::npos;
+    if (!frameWord && ReadLeadingNumber(cell.data(), cell.data() + cell.size(), read) != cell.size())
+      number = false;
+    value = true;
+  });
+  // A comment line ("//") holds no value.
+  return number && value;
+}
+
 // A text file larger than this is no export data file.
 constexpr std::uint64_t kMaximumEDFFileSize = kMaximumTextDropFileBytes;
 
@@ -209,18 +226,29 @@ void CPelagonEDFFile::ReadLines(CProgressDisplay& progress, const std::string& p
     return;
   }
   fieldListMissing.clear();
-  if (formatGeneration == 3 && !fieldSection)
+  fieldListLacking.clear();
+  if (formatGeneration == 3 && !fieldSection) {
     fieldListMissing = "before its list of data fields (\"// Data Fields\")";
-  else if (formatGeneration == 3 && !fieldCountSeen)
+    fieldListLacking = "its list of data fields (\"// Data Fields\")";
+  } else if (formatGeneration == 3 && !fieldCountSeen) {
     fieldListMissing = "in its list of data fields, before its count (\"Num Data Fields\")";
-  else if (formatGeneration == 3 && namedFields < declaredFields)
-    fieldListMissing = "in its list of data fields (" + std::to_string(namedFields) + " of its " +
-                       std::to_string(declaredFields) + " fields are named)";
-  else if (formatGeneration == 2 && afterHeading == kNone)
+    fieldListLacking = "the count of its data fields (\"Num Data Fields\")";
+  } else if (formatGeneration == 3 && namedFields < declaredFields) {
+    const std::string named =
+        "(" + std::to_string(namedFields) + " of its " + std::to_string(declaredFields) + " fields are named)";
+    fieldListMissing = "in its list of data fields " + named;
+    fieldListLacking = "names of its data fields " + named;
+  } else if (formatGeneration == 2 && afterHeading == kNone) {
     fieldListMissing = "before its column heading (the \"Depth\" line that names the columns)";
+    fieldListLacking = "its column heading (the \"Depth\" line that names the columns)";
+  } else if (formatGeneration == 3 && afterDataLine == kNone) {
+    fieldListLacking = "the \"// Data\" line before its rows";
+  }
   std::size_t firstRow = afterAnchor == kNone ? count : afterAnchor;
   if (formatGeneration == 3 && afterDataLine != kNone) firstRow = afterDataLine;
   if (formatGeneration == 2 && afterHeading != kNone) firstRow = afterHeading;
+  // A file that ends inside a line was cut there, whatever that line holds.
+  if (!source.EndsWithLineEnd()) fieldListLacking.clear();
   if (ReadSections(progress, source, firstRow, count - std::min(firstRow, count))) ParseLines();
   progress.Hide();
 }
@@ -315,8 +343,12 @@ void CPelagonEDFFile::ParseLines() {
   ReadInformationFields(headerLines);
   // A file that names its probe but holds no row was cut off in its header (or exported without data).
   if (columnCount == 0 && !Text(PelagonEDF::ProbeType).empty()) {
+    // Rows the table start was not found for went into the header: such a file was not cut off, it lacks what
+    // names its rows, and telling the operator to look for the rest of it would send him after nothing.
+    if (!fieldListLacking.empty() && !headerLines.empty() && IsRowOfNumbers(headerLines.back()))
+      readError = "The file lacks " + fieldListLacking + ": its rows cannot be read.";
     // Without the list of its columns the rows that were cut off could not even be named: no drop.
-    if (!fieldListMissing.empty())
+    else if (!fieldListMissing.empty())
       readError = "The file ends " + fieldListMissing + ": it was cut off.";
     else
       readWarning = "The file ends before its data rows: no rows were read.";

@@ -515,4 +515,41 @@ TEST(StoredFileCuts, BlankLinesAndCutHeaders) {
   }
 }
 
+// A file whose rows follow a header that lacks what names them was not cut off: it is refused with what it
+// lacks, never sent looking for a rest that does not exist.
+TEST(StoredFileCuts, RowsAfterAHeaderWithoutItsFieldListNameWhatItLacks) {
+  struct Case {
+    const char* name;
+    const char* fixture;
+    const char* from;  // the text from here up to `to` is taken out
+    const char* to;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no_fields.edf", "edf3_xbt.edf", "// Data Fields", "0.2\t4024",
+       "The file lacks its list of data fields (\"// Data Fields\"): its rows cannot be read."},
+      {"no_count.edf", "edf3_xbt.edf", "Num Data Fields", "0.2\t4024",
+       "The file lacks the count of its data fields (\"Num Data Fields\"): its rows cannot be read."},
+      {"few_fields.edf", "edf3_xbt.edf", "Field3 ", "0.2\t4024",
+       "The file lacks names of its data fields (2 of its 5 fields are named): its rows cannot be read."},
+      {"no_data_line.edf", "edf3_xbt.edf", "// Data\r\n", "0.2\t4024",
+       "The file lacks the \"// Data\" line before its rows: its rows cannot be read."},
+      {"xctd_no_fields.edf", "edf3_xctd.edf", "// Data Fields", "0.200\t8000",
+       "The file lacks its list of data fields (\"// Data Fields\"): its rows cannot be read."},
+      {"no_heading.edf", "edf2_xbt.edf", "Depth (m)  -", "1.2\t24.26",
+       "The file lacks its column heading (the \"Depth\" line that names the columns): its rows cannot be read."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = FixtureText(c.fixture);
+    const std::size_t from = text.find(c.from);
+    ASSERT_NE(from, std::string::npos);
+    const std::size_t to = text.find(c.to, from);
+    ASSERT_NE(to, std::string::npos);
+    auto read = Open(WriteFile(c.name, text.substr(0, from) + text.substr(to)));
+    EXPECT_EQ(read->GetReadError(), c.error);
+    EXPECT_EQ(read->GetPointCount(), 0u);
+  }
+}
+
 }  // namespace stored_file_checks_test
