@@ -18,11 +18,17 @@ using namespace PelagonEDF;
 
 namespace {
 
-bool LineBeginsWith(std::string_view line, const char* text) { return line.starts_with(text); }
-bool Contains(std::string_view line, const char* text) { return line.find(text) != std::string_view::npos; }
-bool IsWhiteSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+// Every line of a file is tested against several texts: their lengths are known here, not counted per line.
+template <std::size_t N>
+bool LineBeginsWith(std::string_view line, const char (&text)[N]) {
+  return line.size() >= N - 1 && std::memcmp(line.data(), text, N - 1) == 0;
 }
+template <std::size_t N>
+bool Contains(std::string_view line, const char (&text)[N]) {
+  return line.find(std::string_view(text, N - 1)) != std::string_view::npos;
+}
+// Blank, tab, line feed, vertical tab, form feed, carriage return: the last five are '\t' to '\r' in a row.
+bool IsWhiteSpace(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t'; }
 
 // Calls cell(text) for each white-space separated cell of the line, at most `most`; answers the count.
 template <class Cell>
@@ -48,10 +54,20 @@ std::size_t TokenCount(std::string_view line) {
 // white-space separated token: none for the invalid-data texts and for a token that does not begin with a
 // number. A number never spans white space, so it is read straight from the row and the scan for the token's
 // end goes on from where the number stopped: each byte of the row is looked at once.
-std::size_t ReadRowValues(std::string_view line, std::size_t most, std::vector<double>& values) {
+// The cells of a row that a row's checks look at once its values are read: the second (a version 3 row's
+// frame word) and the row's last white-space separated cell, also when the row holds more cells than were read.
+struct CRowCells {
+  std::string_view second, last;
+};
+
+std::string_view LastEDFToken(std::string_view line);
+
+std::size_t ReadRowValues(std::string_view line, std::size_t most, std::vector<double>& values,
+                          CRowCells& cells) {
   std::size_t count = 0;
   const char* p = line.data();
   const char* const end = p + line.size();
+  std::string_view cell;
   while (p < end && count < most) {
     while (p < end && IsWhiteSpace(*p)) ++p;
     if (p == end) break;
@@ -59,12 +75,14 @@ std::size_t ReadRowValues(std::string_view line, std::size_t most, std::vector<d
     double value = GetMissingValue();
     p += ReadLeadingNumber(start, end, value);
     while (p < end && !IsWhiteSpace(*p)) ++p;
-    const std::string_view cell(start, static_cast<std::size_t>(p - start));
+    cell = std::string_view(start, static_cast<std::size_t>(p - start));
     // A token holds no blanks, so these are the invalid-data texts as IsInvalidDataText knows them.
     if (cell == "-99" || cell == "//") value = GetMissingValue();
     values.push_back(value);
-    ++count;
+    if (++count == 2) cells.second = cell;
   }
+  while (p < end && IsWhiteSpace(*p)) ++p;
+  cells.last = p == end ? cell : LastEDFToken(line);
   return count;
 }
 
@@ -313,22 +331,18 @@ bool CPelagonEDFFile::ReadDataTable(std::string_view line, std::uint64_t offset,
     return true;
   }
   // Each cell is read as a number once, here; a row shorter than the first has no more.
-  const std::size_t cells = ReadRowValues(line, columnCount, values);
+  CRowCells rowCells;
+  const std::size_t cells = ReadRowValues(line, columnCount, values, rowCells);
   // The form of the last cell against its column's in the rows before: only the last row of a file can
   // be cut, and it is judged by it.
-  const std::string_view lastCell = LastEDFToken(line);
+  const std::string_view lastCell = rowCells.last;
   const bool lastCellValue = cells == columnCount && !IsEDFInvalidText(lastCell);
-  last.whole = cells == columnCount && (!lastCellValue || EDFCellForm(lastCell) == last.columnForm);
-  if (lastCellValue) last.columnForm = EDFCellForm(lastCell);
+  const std::size_t lastForm = lastCellValue ? EDFCellForm(lastCell) : 0;
+  last.whole = cells == columnCount && (!lastCellValue || lastForm == last.columnForm);
+  if (lastCellValue) last.columnForm = lastForm;
   values.resize((std::size_t{rowCount} + 1) * columnCount, GetMissingValue());
   if (formatGeneration == 3) {
-    std::string_view frame;
-    int cell = 0;
-    if (columnCount > 1)
-      ForEachToken(line, 2, [&](std::string_view token) {
-        if (cell++ == 1) frame = token;
-      });
-    const std::int64_t word = ReadFrameWord(frame);
+    const std::int64_t word = ReadFrameWord(rowCells.second);
     frameWords.push_back(static_cast<std::uint32_t>(word < 0 ? 0 : word));
     frameKnown.push_back(word >= 0);
   }
