@@ -613,23 +613,11 @@ int TProbeDropFrame::GetDepthDataId() const {
 void TProbeDropFrame::FollowDepthInUse() {
   if (!graphDisplay) return;
   const int depth = GetDepthDataId();
-  bool moved = false;
   for (auto it = graphDisplay->ProfilesBegin(); it != graphDisplay->ProfilesEnd(); ++it) {
-    CProfileConfiguration& c = (*it)->GetConfiguration();
-    if (!IsDepthId(c.GetVerticalDataId()) || c.GetVerticalDataId() == depth) continue;
-    c.SetVerticalData(depth);
-    moved = true;
+    const int vertical = (*it)->GetConfiguration().GetVerticalDataId();
+    // Other depths for every record: the axes start again as for a new graph.
+    if (IsDepthId(vertical) && vertical != depth) return ApplyAxisRanges();
   }
-  if (!moved) return;
-  // Other depths for every record: the depth axis starts again from its default range.
-  const double maximum = GetDepthAxisMaximum();
-  for (auto it = graphDisplay->ProfilesBegin(); it != graphDisplay->ProfilesEnd(); ++it) {
-    CProfileConfiguration& c = (*it)->GetConfiguration();
-    if (c.GetVerticalDataId() != depth) continue;
-    c.SetVerticalMinimum(kDepthAxisTop);
-    c.SetVerticalMaximum(maximum);
-  }
-  ApplyConversions(IsEnglishUnits());
 }
 
 void TProbeDropFrame::ApplyAxisRanges() {
