@@ -602,6 +602,8 @@ double TProbeDropFrame::GetDepthAxisMaximum() const {
   return static_cast<double>(n - n % 100 + 100);
 }
 
+// The graph builders plot the standard depth; the window's table shows the depth in use, and a graph on the
+// other one would show the drop at depths the rest of the window and its files do not give.
 int TProbeDropFrame::GetDepthDataId() const {
   CProbeConfiguration& configuration = drop.GetProbeConfiguration();
   if (configuration.UsesStandardFallRate()) return DataId::Depth;
