@@ -349,11 +349,21 @@ TEST(AutoSave, AFileThatStaysUnwritableIsNamedAtTheEnd) {
 }
 
 // A drop whose information changes during the drop (a position typed) rebuilds its header as it ends: the
-// drop's one file takes the whole message with it, whether the end came with records not yet saved or the file
-// could not be written then (it is owed, and keeps the earlier build whole until it is written).
+// drop's one file takes the whole message with it, whether the end came with records not yet saved, after new
+// records were announced to the ended drop, or while the file could not be written (it is owed, and keeps the
+// earlier build whole until it is written).
 TEST(DataSetSession, AHeaderChangedBeforeTheEndRewritesTheDropsFile) {
-  for (const bool diskFull : {false, true}) {
-    SCOPED_TRACE(diskFull);
+  const struct {
+    const char* name;
+    bool recordsAnnouncedFirst;
+    bool diskFull;
+  } cases[] = {
+      {"the end brings the last records", false, false},
+      {"the last records announced after the end", true, false},
+      {"the disk full at the end", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     Fixture f;
     auto drop = f.AddDrop("Drop 21");
     f.AddSamples(*drop, {1.0, 2.0});
@@ -363,9 +373,13 @@ TEST(DataSetSession, AHeaderChangedBeforeTheEndRewritesTheDropsFile) {
     const std::string before = "DROP Drop 21\r\n0,1.00\r\n1,2.00\r\n";
     ASSERT_EQ(ReadFile(path), before);
     drop->note = "at 10 30.00000N";
-    drop->samples.push_back(3.0);  // the last records come with the end
+    drop->samples.push_back(3.0);
     std::unique_ptr<FileSizeLimit> full;
-    if (diskFull) full = std::make_unique<FileSizeLimit>(before.size());
+    if (c.diskFull) full = std::make_unique<FileSizeLimit>(before.size());
+    if (c.recordsAnnouncedFirst) {
+      drop->status = 5;
+      drop->NotifyUpdated();
+    }
     f.EndAcquisition(*drop);
     if (full) {
       full->Lift();
