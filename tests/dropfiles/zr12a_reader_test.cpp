@@ -306,11 +306,11 @@ TEST(ProbeDropFileFactory, KindsWithoutAReaderAreTheDialogsKindsThatNoReaderRead
   for (const auto& [path, kind] : cases) EXPECT_EQ(GetProbeDropFileKindWithoutReader(path), kind) << path;
 }
 
-// The open dialog's first file type takes every kind a reader reads, so that a mixed set is chosen in one go;
-// the kinds follow one by one as before.
-TEST(ProbeDropFileFactory, OpenDialogOffersEveryReadableKindFirst) {
-  std::string offered;
-  SetProbeDropFileScreens({[&](const std::string&, const std::string& filter, std::vector<std::string>&) {
+// The open dialog offers the kinds of the filter, one by one in its order, under its own title.
+TEST(ProbeDropFileFactory, OpenDialogOffersTheKindsOfTheFilter) {
+  std::string title, offered;
+  SetProbeDropFileScreens({[&](const std::string& caption, const std::string& filter, std::vector<std::string>&) {
+                             title = caption;
                              offered = filter;
                              return false;
                            },
@@ -318,12 +318,10 @@ TEST(ProbeDropFileFactory, OpenDialogOffersEveryReadableKindFirst) {
   std::vector<std::string> paths;
   EXPECT_FALSE(ShowOpenProbeDropFilesDialog(paths));
   SetProbeDropFileScreens({});
-  const std::string all = "All Probe Drop Files (*.edf;*.dta;*.rdf;*.raw_xctd;*.bufr;*.bin)|"
-                          "*.EDF;*.DTA;*.RDF;*.RAW_XCTD;*.BUFR;*.BIN|";
-  ASSERT_EQ(offered.substr(0, all.size()), all);
+  EXPECT_EQ(title, "Select Probe Drop Files");
   MetFileIO::CFileFilter kinds;
   BuildProbeDropFileFilter(kinds);
-  EXPECT_EQ(offered.substr(all.size()), kinds.GetDialogFilter());
+  EXPECT_EQ(offered, kinds.GetDialogFilter());
 }
 
 // What a reader answers for what its file does not hold.
