@@ -73,6 +73,18 @@ TEST(Zr12aReader, XbpOutputRate) {
   }
 }
 
+// The XBP sensitivity is read whole: four characters would make 123.45 a sensitivity of 123.
+TEST(Zr12aReader, XbpSensitivityIsReadWhole) {
+  const std::pair<const char*, double> cases[] = {{"12.3", 12.3}, {"123.45", 123.45}, {"1000", 1000.0}};
+  for (const auto& [text, sensitivity] : cases) {
+    SCOPED_TRACE(text);
+    auto reader = ReadText(" Probe Type = XBP\r\n       Date = 2019/05/06\r\n       Time = 13:04:05\r\n"
+                           "Sensitivity   = " + std::string(text) +
+                           "\r\n\r\n  Deceleration (G's, 1G = 9.81m/s^2)\r\n\r\n0.5\r\n");
+    EXPECT_DOUBLE_EQ(reader->GetXBPProbeSensitivity(), sensitivity);
+  }
+}
+
 TEST(Zr12aReader, TableReading) {
   const std::string text = "\n   title line\n   0.1 x\n\n   0.05 1 2 3 4 5 6\n1 2 3\n\n9";
   CLineSource in(text);
