@@ -494,11 +494,11 @@ double CPelagonEDFFile::XCTDColumn(int r, int offset) {
   return GetMissingValue();
 }
 
-// The frame word of version 3 XCTD rows, written in hexadecimal.
+// The frame word of version 3 XCTD rows, written in hexadecimal; 0, the empty word, where a row has none.
 std::int64_t CPelagonEDFFile::GetXCTDFrameAt(int r) {
   if (formatGeneration != 3 || r < 0 || static_cast<std::uint32_t>(r) >= rowCount ||
       !frameKnown[static_cast<std::size_t>(r)])
-    return -1;
+    return 0;
   return frameWords[static_cast<std::size_t>(r)];
 }
 

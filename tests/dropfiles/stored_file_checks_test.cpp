@@ -214,7 +214,8 @@ TEST(StoredFileChecks, ACutLastValueIsNotKept) {
   }
 }
 
-// The frame word of an XCTD row of version 3 is its second cell, in hexadecimal: a row of one cell has none.
+// The frame word of an XCTD row of version 3 is its second cell, in hexadecimal: a row of one cell, or one
+// whose cell is no hexadecimal number, has none and answers the empty word, as a row past the table does.
 TEST(StoredFileChecks, AnExportDataFileRowsFrameWordIsItsSecondCell) {
   const std::string edf3 = FixtureText("edf3_xctd.edf");
   const std::string text = edf3.substr(0, edf3.find("// Data\r\n") + 9) +
@@ -223,8 +224,9 @@ TEST(StoredFileChecks, AnExportDataFileRowsFrameWordIsItsSecondCell) {
   CProbeDropFile::CProgressDisplay progress;
   reader.ReadText(progress, "frames.edf", text);
   ASSERT_EQ(reader.GetPointCount(), 4u);
-  const std::int64_t expected[] = {0xABCD, -1, -1, 0xFFFFFFFFll};
-  for (int r = 0; r < 4; ++r) EXPECT_EQ(reader.GetXCTDFrameAt(r), expected[r]) << r;
+  const std::int64_t expected[] = {0xABCD, 0, 0, 0xFFFFFFFFll, 0};
+  for (int r = 0; r < 5; ++r) EXPECT_EQ(reader.GetXCTDFrameAt(r), expected[r]) << r;
+  EXPECT_EQ(reader.GetFilePath(), "frames.edf");
 }
 
 // Counts what a reader shows; cancels once it has seen enough refreshes.
