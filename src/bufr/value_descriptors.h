@@ -55,6 +55,7 @@ class CCodeTableDescriptor : public CDescriptor {
   virtual std::uint64_t GetCode() const { return code_; }
   virtual std::uint64_t GetMissingCode() const { return MissingOfWidth(GetWidth()); }
   virtual void GetEntry(std::uint32_t index, std::uint64_t& code, std::string& text) const = 0;
+  // The meaning text of a code (the Table B element classes' code text, GetCodeText).
   virtual void GetMeaning(std::uint64_t code, std::string& text) const = 0;
   virtual std::uint32_t GetEntryCount() const = 0;
 
