@@ -194,7 +194,8 @@ void CPelagonEDFFile::ReadLines(CProgressDisplay& progress, const std::string& p
   // The lines counted are those of the line list: not empty, after the first. Where the rows begin: version 3
   // after the first "// Data" line (never "// Data Fields"); version 2 after the column heading, the last
   // "Depth" line that follows a comment line; otherwise (or when that is missing) after the line that follows
-  // the first comment or "Field" line that a "Depth" heading or a "// Data" line follows.
+  // the first comment or "Field" line that a "Depth" heading or a "// Data" line follows. Anchored on that
+  // alone, a comment just before "// Data Fields" would make the field descriptions the drop's first rows.
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::size_t count = 0, afterDataLine = kNone, afterHeading = kNone, afterAnchor = kNone;
   bool previousComment = false, previousAnchor = false, firstLine = true;
@@ -325,7 +326,7 @@ bool CPelagonEDFFile::ReadDataTable(std::string_view line, std::uint64_t offset,
       frameKnown.reserve(rows);
     }
   }
-  // A line of blanks is no row.
+  // A line of blanks is no row: as one, the empty line a file ends with would be a point that measured nothing.
   if (line.find_first_not_of(" \t\v\f\r") == std::string_view::npos) {
     last.isRow = false;
     return true;
@@ -540,11 +541,11 @@ double CPelagonEDFFile::XCTDColumn(int r, int offset) {
   return GetMissingValue();
 }
 
-// The frame word of version 3 XCTD rows, written in hexadecimal.
+// The frame word of version 3 XCTD rows, written in hexadecimal; 0, the empty word, where a row has none.
 std::int64_t CPelagonEDFFile::GetXCTDFrameAt(int r) {
   if (formatGeneration != 3 || r < 0 || static_cast<std::uint32_t>(r) >= rowCount ||
       !frameKnown[static_cast<std::size_t>(r)])
-    return -1;
+    return 0;
   return frameWords[static_cast<std::size_t>(r)];
 }
 

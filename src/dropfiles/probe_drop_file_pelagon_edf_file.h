@@ -38,6 +38,7 @@ class CPelagonEDFFile : public CProbeDropFile {
   std::string GetKindExtension() override { return FileExtension(); }
   std::string GetKindDescription() override { return FileDescription(); }
   std::string GetFileName() override { return filePath; }
+  std::string GetFilePath() const { return filePath; }
   std::string GetProbeTypeName() override { return Text(PelagonEDF::ProbeType); }
   std::string GetSequenceNumber() override { return Text(PelagonEDF::SequenceNumber); }
   std::string GetProbeSerialNumber() override { return Text(PelagonEDF::SerialNumber); }

@@ -214,7 +214,8 @@ TEST(StoredFileChecks, ACutLastValueIsNotKept) {
   }
 }
 
-// The frame word of an XCTD row of version 3 is its second cell, in hexadecimal: a row of one cell has none.
+// The frame word of an XCTD row of version 3 is its second cell, in hexadecimal: a row of one cell, or one
+// whose cell is no hexadecimal number, has none and answers the empty word, as a row past the table does.
 TEST(StoredFileChecks, AnExportDataFileRowsFrameWordIsItsSecondCell) {
   const std::string edf3 = FixtureText("edf3_xctd.edf");
   const std::string text = edf3.substr(0, edf3.find("// Data\r\n") + 9) +
@@ -223,8 +224,9 @@ TEST(StoredFileChecks, AnExportDataFileRowsFrameWordIsItsSecondCell) {
   CProbeDropFile::CProgressDisplay progress;
   reader.ReadText(progress, "frames.edf", text);
   ASSERT_EQ(reader.GetPointCount(), 4u);
-  const std::int64_t expected[] = {0xABCD, -1, -1, 0xFFFFFFFFll};
-  for (int r = 0; r < 4; ++r) EXPECT_EQ(reader.GetXCTDFrameAt(r), expected[r]) << r;
+  const std::int64_t expected[] = {0xABCD, 0, 0, 0xFFFFFFFFll, 0};
+  for (int r = 0; r < 5; ++r) EXPECT_EQ(reader.GetXCTDFrameAt(r), expected[r]) << r;
+  EXPECT_EQ(reader.GetFilePath(), "frames.edf");
 }
 
 // Counts what a reader shows; cancels once it has seen enough refreshes.
@@ -263,7 +265,8 @@ class CCountingProgress : public CProbeDropFile::CProgressDisplay {
 };
 
 // A long file shows its read as a count of bytes against the file's size, refreshed as it goes (each
-// refresh lets the program answer the operator), and its Cancel stops the read: nothing is opened.
+// refresh lets the program answer the operator), and its Cancel stops the read: nothing is opened. The raw
+// XCTD reader shows no progress at all.
 TEST(StoredFileChecks, ALongReadShowsItsCountAndCanBeCancelled) {
   std::ostringstream dta;
   dta << " Probe Type = XBT T-7\r\n       Date = 2019/07/04\r\n       Time = 09:05:07\r\n\r\n"
@@ -282,8 +285,9 @@ TEST(StoredFileChecks, ALongReadShowsItsCountAndCanBeCancelled) {
   struct Case {
     const char* name;
     std::string bytes;
+    bool shown;
   };
-  const Case cases[] = {{"long.dta", dta.str()}, {"long.raw_xctd", raw.str()}, {"long.edf", edf.str()}};
+  const Case cases[] = {{"long.dta", dta.str(), true}, {"long.raw_xctd", raw.str(), false}, {"long.edf", edf.str(), true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_GT(c.bytes.size(), 1u << 20);
@@ -292,6 +296,14 @@ TEST(StoredFileChecks, ALongReadShowsItsCountAndCanBeCancelled) {
     auto reader = CreateProbeDropFileReader(path, progress);
     ASSERT_TRUE(reader);
     EXPECT_EQ(reader->GetPointCount(), 30000u);
+    if (!c.shown) {
+      EXPECT_FALSE(progress.shown);
+      EXPECT_EQ(progress.refreshes, 0u);
+      CCountingProgress cancelling;
+      cancelling.cancelAfter = 3;
+      EXPECT_TRUE(CreateProbeDropFileReader(path, cancelling));
+      continue;
+    }
     EXPECT_TRUE(progress.shown);
     EXPECT_TRUE(progress.hidden);
     EXPECT_EQ(progress.maximum, static_cast<int>(c.bytes.size()));
