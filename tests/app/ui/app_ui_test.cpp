@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
 #include "support/ui/screenshot.h"
 
 #include <filesystem>
@@ -241,9 +244,9 @@ class CManualApplication : public CVerudUvizezApplicationSurface {
   std::string manual;
 };
 
-// Help > Operator's Manual opens the manual in the help folder beside the program, and says so when it is
-// missing or cannot be shown, instead of doing nothing visible.
-TEST(MainWindow, OperatorsManualIsOpenedOrItsAbsenceIsShown) {
+// Help > Operator's Manual hands the manual in the help folder beside the program to the desktop, whether the
+// file is there or not, and shows nothing whatever the desktop answers.
+TEST(MainWindow, OperatorsManualIsHandedToTheDesktopWithoutAMessage) {
   UseFreshDocumentsFolder();
   CSystemNavigator navigator;
   CScriptedDisplayEnvironment environment;
@@ -252,31 +255,18 @@ TEST(MainWindow, OperatorsManualIsOpenedOrItsAbsenceIsShown) {
   TVerudUvizezMainForm form;
   form.AttachApplication(&application, &navigator);
   const std::string path = GetHelpFolder() + application.manual;
-  struct Case {
-    bool present, opens;
-    const char* message;  // the start of what is shown; null: nothing
-  };
-  const Case cases[] = {{false, true, "The operator's manual was not found. It belongs in "},
-                        {true, false, "The operator's manual "},
-                        {true, true, nullptr}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.present ? "present" : "missing") + (c.opens ? ", opens" : ", no viewer"));
-    if (c.present) {
+  for (const auto& [present, opens] : {std::pair{false, true}, std::pair{true, false}, std::pair{true, true}}) {
+    SCOPED_TRACE(std::string(present ? "present" : "missing") + (opens ? ", opens" : ", no viewer"));
+    if (present) {
       fs::create_directories(GetHelpFolder());
       std::ofstream(path, std::ios::binary) << "%PDF-1.4";
     }
     pelagon_test::CScriptedDialogs dialogs;
     CRecordingShell shell;
-    shell.opens = c.opens;
+    shell.opens = opens;
     form.MenuHelpPelagon->trigger();
-    EXPECT_EQ(shell.opened, c.present ? std::vector<std::string>{path} : std::vector<std::string>{});
-    if (c.message) {
-      ASSERT_EQ(dialogs.shown.size(), 1u);
-      EXPECT_EQ(dialogs.shown[0].rfind(std::string("message: ") + c.message, 0), 0u) << dialogs.shown[0];
-      EXPECT_NE(dialogs.shown[0].find(path), std::string::npos);
-    } else {
-      EXPECT_TRUE(dialogs.shown.empty());
-    }
+    EXPECT_EQ(shell.opened, std::vector<std::string>{path});
+    EXPECT_TRUE(dialogs.shown.empty());
     fs::remove(path);
   }
 }
@@ -577,18 +567,32 @@ TEST(ProgramRun, ErrorsEscapingAHandlerAreShownAndTheProgramGoesOn) {
   EXPECT_EQ(shown, "the probe drop failed to start could not create acquisition object ");
 }
 
-// A failed start ends with a failing exit code: 0 would report it as a success.
+// A failed start ends with a failing exit code: 0 would report it as a success. An error that is none of the
+// program's is shown with its own text, not as an empty box.
 TEST(ProgramRun, AFailedStartupIsShownExitsNonZeroAndSavesNothing) {
-  const std::string config = UseFreshDocumentsFolder();
-  CProgramRun hooks;
-  hooks.afterStartup = [](CVerudUvizezApplication&) { ThrowError<VerudUvizez::CUnknownError>(); };
-  QString shown;
-  ModalScript script;
-  script.AcceptMessage(shown);
-  EXPECT_EQ(RunPelagon(*qApp, {}, hooks), 1);
-  EXPECT_EQ(shown, "Unknown error ");
-  EXPECT_FALSE(fs::exists(config + "locationinput.cfg"));
-  EXPECT_FALSE(fs::exists(config + "zr40/zr40.cfg"));
+  struct Case {
+    const char* name;
+    std::function<void()> fail;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"program error", [] { ThrowError<VerudUvizez::CUnknownError>(); }, "Unknown error "},
+      {"other error", [] { throw std::runtime_error("settings folder is read-only"); },
+       "settings folder is read-only"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string config = UseFreshDocumentsFolder();
+    CProgramRun hooks;
+    hooks.afterStartup = [&c](CVerudUvizezApplication&) { c.fail(); };
+    QString shown;
+    ModalScript script;
+    script.AcceptMessage(shown);
+    EXPECT_EQ(RunPelagon(*qApp, {}, hooks), 1);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_FALSE(fs::exists(config + "locationinput.cfg"));
+    EXPECT_FALSE(fs::exists(config + "zr40/zr40.cfg"));
+  }
 }
 
 }  // namespace
