@@ -329,7 +329,8 @@ void TVerudUvizezMainForm::MenuHelpPelagonClick() {
 }
 
 void TVerudUvizezMainForm::MenuCloseAllClick() {
-  // Over a copy: a child that closes leaves the list at once.
+  // Over a copy: a child that closes leaves the list at once, so indexing the live list would skip every
+  // second window and leave it open.
   const QList<QMdiSubWindow*> children = MDIClient->subWindowList();
   for (QMdiSubWindow* child : children) child->close();
 }
