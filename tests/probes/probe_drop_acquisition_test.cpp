@@ -117,10 +117,10 @@ TEST(LiveDrop, EveryTerminationEndsTheDropWithItsReasonAndCode) {
          d.Restart();
        },
        TerminationAcquisitionError, kTerminationCodeAcquisitionError},
-      {"restart after the unit was removed",
+      {"restart after the unit was removed, no other chosen",
        [](CDropRun& r, CFakeLiveDrop& d) {
          r.App().GetDataAcquisitionDeviceStore()->GetManager().RemoveElement("Unit 1");
-         EXPECT_THROW(d.Restart(), std::shared_ptr<CError>);
+         EXPECT_NO_THROW(d.Restart());
        },
        TerminationAcquisitionError, kTerminationCodeAcquisitionError},
   };
