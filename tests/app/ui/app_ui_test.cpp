@@ -396,7 +396,7 @@ class CSectionsApplication : public CVerudUvizezApplicationSurface {
   std::set<int> available;
 };
 
-TEST(ConfigurationDialog, EachButtonShowsItsOwnSectionOrSaysItIsNotAvailable) {
+TEST(ConfigurationDialog, EachButtonShowsItsOwnSectionOrDoesNothing) {
   CSystemNavigator navigator;
   CScriptedDisplayEnvironment environment;
   CSectionsApplication application(navigator, environment);
