@@ -123,9 +123,9 @@ TEST(COMPort, ClosedPortRefusesEveryHandleOperation) {
 TEST(COMPort, APortWhoseSettingsFailIsNotLeftOpen) {
   device_test::PtyPair pty;
   ASSERT_TRUE(pty.Ok()) << pty.Problem();
-  platform::SetComPortPath(63, pty.DeviceEnd());
+  platform::SetComPortPath(66, pty.DeviceEnd());
   CWinAPICOMPortConfiguration record;
-  record.SetPort(63);
+  record.SetPort(66);
   record.SetBaudRate(0);
   CWinAPICOMPort port(record);
   CWinAPIEvent stop;
@@ -146,7 +146,7 @@ TEST(COMPort, APortWhoseSettingsFailIsNotLeftOpen) {
   other.Open(stop.GetHandle());
   EXPECT_TRUE(other.IsOpen());
   other.Close();
-  platform::SetComPortPath(63, "");
+  platform::SetComPortPath(66, "");
 }
 
 TEST(COMPort, DirectUseOnAPseudoTerminal) {
