@@ -184,8 +184,10 @@ TEST(TCPSocket, HostListenerReusesItsPortAndQueuesPeers) {
 // An accept that failed only because the peer gave up before it was taken is passed over; any other failure
 // of the listening socket is raised.
 TEST(TCPSocket, OnlyAnAbandonedAcceptIsPassedOver) {
-  for (int err : {ECONNABORTED, EAGAIN, EINTR, EPROTO}) EXPECT_TRUE(CWinAPITCPSocket::IsPassingAcceptError(err)) << err;
-  for (int err : {EBADF, EMFILE, ENFILE, ENOBUFS, EINVAL}) EXPECT_FALSE(CWinAPITCPSocket::IsPassingAcceptError(err)) << err;
+  for (int err : {ECONNABORTED, EAGAIN, EINTR, EPROTO})
+    EXPECT_TRUE(CWinAPITCPSocket::IsPassingAcceptError(err)) << err;
+  for (int err : {EBADF, EMFILE, ENFILE, ENOBUFS, EINVAL})
+    EXPECT_FALSE(CWinAPITCPSocket::IsPassingAcceptError(err)) << err;
 }
 
 // SendNow leaves nothing pending: a stream takes what fits (a part when the socket fills, then nothing until
