@@ -81,6 +81,8 @@ class CSystemComponent : public CSystemElement {
         ::ShowMessage(SystemComponentTexts::EnterName);
         continue;
       }
+      // A name that can be no file name (too long, say) is refused too: its element would get no file and be
+      // gone at the next start.
       if (std::string reason = RefusedElementNameReason(name); !reason.empty()) {
         ::ShowMessage(reason);
         continue;
