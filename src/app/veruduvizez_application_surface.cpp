@@ -1,6 +1,7 @@
 #include "app/veruduvizez_application_surface.h"
 
 #include <sstream>
+#include <vector>
 
 #include "foundation/program_folders.h"
 #include "probes/probe_configuration_manager.h"
@@ -36,22 +37,27 @@ void CVerudUvizezApplicationSurface::CreateBuiltInProbeConfigurations() {
 }
 
 void AddBuiltInProbeConfigurations(CProbeConfigurationManager& manager) {
+  // All are made and named before the first is added, so a failure while making them leaves the manager
+  // with none rather than with a part of the list.
+  std::vector<std::shared_ptr<CProbeConfiguration>> created;
+  for (const XBTModel* model : {&XBTModels::T4, &XBTModels::T5, &XBTModels::T5_20, &XBTModels::T6, &XBTModels::T7,
+                                &XBTModels::T10, &XBTModels::T11})
+    created.push_back(NewXBTPrototype(*model));
+  created.push_back(NewXBTAirPrototype());
+  for (const XBTModel* model : {&XBTModels::GreyKelp, &XBTModels::EnhancedGreyKelp, &XBTModels::LowTide})
+    created.push_back(NewXBTPrototype(*model));
+  for (const XCTDTSKModel* model : {&XCTDTSKModels::XCTD01, &XCTDTSKModels::TestDevice, &XCTDTSKModels::XCTD01Air,
+                                    &XCTDTSKModels::XCTD02, &XCTDTSKModels::XCTD03})
+    created.push_back(NewXCTDTSKPrototype(*model));
+  for (const XSVModel* model : {&XSVModels::XSV01, &XSVModels::XSV02, &XSVModels::XSV03})
+    created.push_back(NewXSVPrototype(*model));
+  created.push_back(std::make_shared<CXCPProbeConfigurationSea>());
+  created.push_back(std::make_shared<CXCPProbeConfigurationAir>());
+  created.push_back(std::make_shared<CXBPProbeConfiguration>());
   // The order of the lists the operator picks from: the ship-launched models by family, XBP, the two XCP
   // models, and the air-launched XBT and XCTD last, away from the sea models that share their families.
-  for (const XBTModel* model : {&XBTModels::T4, &XBTModels::T5, &XBTModels::T5_20, &XBTModels::T6, &XBTModels::T7,
-                                &XBTModels::T10, &XBTModels::T11, &XBTModels::GreyKelp, &XBTModels::EnhancedGreyKelp,
-                                &XBTModels::LowTide})
-    manager.AddConfiguration(NewXBTPrototype(*model));
-  for (const XCTDTSKModel* model :
-       {&XCTDTSKModels::XCTD01, &XCTDTSKModels::TestDevice, &XCTDTSKModels::XCTD02, &XCTDTSKModels::XCTD03})
-    manager.AddConfiguration(NewXCTDTSKPrototype(*model));
-  for (const XSVModel* model : {&XSVModels::XSV01, &XSVModels::XSV02, &XSVModels::XSV03})
-    manager.AddConfiguration(NewXSVPrototype(*model));
-  manager.AddConfiguration(std::make_shared<CXBPProbeConfiguration>());
-  manager.AddConfiguration(std::make_shared<CXCPProbeConfigurationSea>());
-  manager.AddConfiguration(std::make_shared<CXCPProbeConfigurationAir>());
-  manager.AddConfiguration(NewXBTAirPrototype());
-  manager.AddConfiguration(NewXCTDTSKPrototype(XCTDTSKModels::XCTD01Air));
+  constexpr std::size_t listOrder[] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 21, 19, 20, 7, 13};
+  for (std::size_t index : listOrder) manager.AddConfiguration(created[index]);
 }
 
 std::string CVerudUvizezApplicationSurface::GetPartNumber() { return PELAGON_PART_NUMBER; }

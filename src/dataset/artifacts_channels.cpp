@@ -27,7 +27,8 @@ std::string CElapsedTimeKind::GetUnitsText(const CUnitSelection* units, int form
   return TimeUnitsText(*this, units, formatChoice);
 }
 
-// Without a format there is no format name to show; the conversion's label stands in.
+// Without a format there is no format name to show, and asking it for one would dereference nothing: the
+// conversion's label stands in.
 std::string CElapsedTimeKind::GetUnitLabel(std::shared_ptr<CDataConversion> conversion,
                                            std::shared_ptr<CFormatter> formatter) const {
   if (formatter) return formatter->GetName();

@@ -8,7 +8,8 @@
 #include "devices/comm_socket_configuration.h"
 
 // The modems a configuration can choose from, by modem id (the number of the COM port the modem stands on)
-// with the name the operator sees.
+// with the name the operator sees. Without a telephony service there are no data-modem lines to list: a
+// modem is known by the port it stands on.
 using CModemList = std::map<std::uint32_t, std::string>;
 
 // The modems of this computer: every COM port whose device exists (COM1 to COM36 by the platform's rule,

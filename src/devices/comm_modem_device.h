@@ -25,6 +25,10 @@ void SetModemTimings(const CModemTimings& timings);
 // that no text from a settings file can add commands of its own.
 bool IsDialableNumber(const std::string& number);
 
+// This system has no telephony service with line devices, so there is no line-event thread and no telephony
+// start-up (InitializeTelephony, LineEventThread) and no per-line modem record (CModemInfo): the modem is
+// driven with its own commands on the serial port it stands on, and a dial that blocked Open for up to 45 s
+// runs on the modem's thread instead, so that the caller's thread (often the GUI) is not held.
 // A dial-up channel through a Hayes-command modem on a serial port. Open starts the dial ("ATD" and the number)
 // on the modem's own thread and returns at once; the modem's result decides: "CONNECT" connects (the owner
 // gets 1124 "started"); "NO CARRIER", "BUSY", "NO ANSWER", "NO DIALTONE" and "ERROR" end the dial at once;

@@ -25,7 +25,8 @@ class CCommFrame {
 };
 
 // The screens of the communication configurations, registered by pelagon_ui at start-up. Without them (the
-// core alone, most tests) no frame is made and no dialog runs.
+// core alone, most tests) no frame is made and no dialog runs. The configurations' own CreateFrame and
+// CreateForm are these two: the core cannot make Qt screens, so one registered object makes each kind's.
 class CCommScreens {
  public:
   virtual ~CCommScreens() = default;

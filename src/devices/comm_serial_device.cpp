@@ -9,7 +9,7 @@ platform::SerialLineSettings SerialLineSettingsOf(const CSerialPortConfiguration
   settings.rtsMode = 0;
   if (configuration.GetRTSCTSMode() != 0) {
     const unsigned mode = configuration.GetRTSCTSMode();
-    settings.rtsMode = mode <= 3 ? static_cast<int>(mode) : 0;
+    settings.rtsMode = mode <= 3 ? static_cast<int>(mode) : platform::kKeepRtsMode;
   } else if (configuration.UsesXonXoff()) {
     settings.xonXoffOut = configuration.UsesTXXonXoff();
     settings.xonXoffIn = configuration.UsesRXXonXoff();

@@ -33,7 +33,8 @@ class CSocket : public CDevice, public CParser {
   // Hands every byte to the socket before it returns (the caller's buffer is never used afterwards); true
   // only when all were accepted. wait off still waits for room, but at most timeoutMs or 2000 ms.
   bool Write(const char* data, unsigned count, bool wait, unsigned timeoutMs) override;
-  // timeoutMs bounds the write and the wait for the reply together.
+  // timeoutMs bounds the write and the wait for the reply together: a write without a time-out would hold
+  // the caller for good on a peer that never reads.
   bool WriteAndWaitReply(const char* data, unsigned count, const platform::EventHandle& reply,
                          unsigned timeoutMs) override;
   void Reserved1() override {}

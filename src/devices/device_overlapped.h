@@ -11,7 +11,8 @@ class COverlapped : public platform::AsyncRecord {
 };
 
 // The fixed 4096-byte buffer of one read or write, with the number of bytes it holds for a send (or may
-// take for a receive).
+// take for a receive). The system calls take the data and the length as they are, so GetData with GetLength
+// stands for a socket buffer descriptor.
 class CDeviceBuffer {
  public:
   static constexpr unsigned kSize = 4096;

@@ -193,7 +193,8 @@ void CQueuedDevice::DoWork() {
     QueueError(std::make_shared<CError>(*error));
   } catch (const std::shared_ptr<CError>& error) {
     if (StopsOnError()) {
-      // Refused before the owner hears of the error, so that no Send after it is taken.
+      // Closed before the owner hears of the error, so that no Send after it is taken: a stopped worker sends
+      // nothing, and a string it took would be reported queued for a line that no longer runs.
       {
         CLockSentinel guard(lock_);
         open_.store(false);

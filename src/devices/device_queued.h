@@ -143,8 +143,9 @@ class CQueuedDevice : public CDevice, public CParser, public CMessageHandler, pu
   static constexpr std::size_t kMaxPieceAtOnce = std::size_t{1} << 20;
 
   // Sends the next piece of the queued strings: the rest of a string goes out before the next string, so
-  // that no byte is lost. The channel's SendNow(data, count) sends what it can at once (its bytes added to
-  // written); when it takes nothing, StartWrite(data, count) gets at most one buffer and completes later.
+  // that no byte is lost (a string cut to one buffer would lose its tail). The channel's SendNow(data, count)
+  // sends what it can at once (its bytes added to written); when it takes nothing, StartWrite(data, count)
+  // gets at most one buffer and completes later.
   template <class Channel>
   WriteStep StartNextWrite(Channel& channel, unsigned& written) {
     const char* data = nullptr;

@@ -14,7 +14,8 @@
 // and hands what arrives to the parser; writes are copied at once, so the caller's buffer is free when Write
 // returns, and go out in order, finished by the reader thread when the line cannot take them at once.
 // A failed read, or a parser that throws, stops the reader and is reported: GetNextError gives it, GetState
-// gives "error", and the owner's window gets 1125. Stopping the thread (at Close) discards what was not
+// gives "error", and the owner's window gets 1125; unreported, the owner would go on with a port that
+// silently receives nothing. Stopping the thread (at Close) discards what was not
 // yet written and says how much in a text (GetNextText; 1128 to the owner), so a reopened port never sends
 // old bytes.
 class CWin32Device : public CDevice, public CParser, public CMultiThreaded {

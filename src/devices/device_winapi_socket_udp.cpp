@@ -82,6 +82,7 @@ CWinAPIUDPSocket::Datagram CWinAPIUDPSocket::ReceiveOne(sockaddr_in& from, unsig
     ThrowError<CReadOverlappedIOFailedError>(errno);
   }
   if (static_cast<std::size_t>(n) > CWinAPISocketBuffer::kSize) {
+    // Dropped, not raised: raised, one oversized datagram from anybody would end the peer's session.
     AddNote("datagram of " + std::to_string(n) + " bytes dropped (more than " +
             std::to_string(CWinAPISocketBuffer::kSize) + ") from " + FormatSocketAddress(source));
     return Datagram::Dropped;
@@ -108,7 +109,8 @@ bool CWinAPIUDPSocket::GetReadResult(unsigned& count) {
   CheckSocket();
   if (!readOverlapped_.IsPending()) return CheckCompletion(readOverlapped_, count);
   unsigned received = 0;
-  // A dropped datagram leaves the receive posted, so that the peer's next datagram is still taken.
+  // A dropped datagram leaves the receive posted: the engine posts again only after a delivered datagram, so
+  // without it one stranger's datagram would leave the link deaf to its peer.
   if (ReceiveOne(sender_, received, true) != Datagram::Taken) return false;
   readOverlapped_.Clear();
   count = received;

@@ -6,6 +6,8 @@
 
 // A persistable text font: face name, colour, size and four style flags, stored as a nested record under
 // GetElementKey(). The colour keeps the stored layout 0x00BBGGRR; screens convert it where they draw.
+// The screens' font is a QFont, which the core does not know: the copies to and from it (ToQFont,
+// CopyFromQFont) and the font dialog (EditWithDialog) are free functions of the ui library.
 class CFont {
  public:
   CFont() = default;

@@ -26,7 +26,8 @@ bool HasFileExtension(const std::string& path, const std::string& extension);
 // Appends the folder separator "/" unless the path is empty or ends with one.
 void AppendBackslash(std::string& path);
 
-// The name exists (a file or a folder); the name is taken literally, never as a pattern.
+// The name exists (a file or a folder); the name is taken literally, never as a pattern: as a pattern a
+// name with "*" or "?" would be answered true although no file has that name, and a caller would open it.
 bool FileExists(const std::string& path);
 // At least two characters and, without one final "/", FileExists.
 bool FolderExists(const std::string& path);

@@ -6,6 +6,8 @@
 // documents folder; "log/", "data/", "config/" and the per-service folders lie in it, "help/" lies beside the
 // executable. Nothing is cached: every call asks again. Folder texts end with "/".
 
+// The two documents folders are the shell's special folders by id: the desktop here has no such id lookup,
+// so each getter finds its own folder.
 // The documents folder shared by all users: none on this system (an empty text).
 std::string GetCommonDocumentsFolder();
 // The user's documents folder: XDG_DOCUMENTS_DIR, else its line in ~/.config/user-dirs.dirs, else

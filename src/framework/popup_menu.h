@@ -9,7 +9,8 @@ template <class T>
 class CNavigableSystemComponent;
 
 // A context menu of the navigator that remembers the element for which it was opened. The items are built
-// once; each click runs its action with the element name of the last opening.
+// once; each click runs its action with the element name of the last opening. An item is only its caption
+// and its action here, so AddItem makes, captions and appends it in one (there is no separate NewItem).
 class CPopupMenu {
  public:
   CPopupMenu() = default;

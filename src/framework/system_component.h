@@ -81,6 +81,8 @@ class CSystemComponent : public CSystemElement {
         ::ShowMessage(SystemComponentTexts::EnterName);
         continue;
       }
+      // A name that can be no file name (too long, say) is refused too: its element would get no file and be
+      // gone at the next start.
       if (std::string reason = RefusedElementNameReason(name); !reason.empty()) {
         ::ShowMessage(reason);
         continue;
@@ -153,6 +155,7 @@ class CSystemComponent : public CSystemElement {
       std::string entered =
           ::InputText(SystemComponentTexts::RenameCaption, SystemComponentTexts::EnterName, name);
       if (entered.empty() || entered == name) break;
+      if (entered.find_first_of("\\/:") != std::string::npos) break;
       if (std::string reason = RefusedElementNameReason(entered); !reason.empty()) {
         ::ShowMessage(reason);
         continue;
@@ -394,6 +397,8 @@ class CSystemComponent : public CSystemElement {
       if (!oldPath.empty() && oldPath != newPath && ::FileExists(oldPath))
         ::DeleteFileAtPath(oldPath);
     } else {
+      // No file is deleted under the old name: a manager without element files has none of its own there, so
+      // a file of that name belongs to someone else.
       element->SetName(newName);
     }
     SortByName();

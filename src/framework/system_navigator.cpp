@@ -214,11 +214,16 @@ void CTreeviewNavigator::SetParent(CSystemNavigatorElement* element, CSystemNavi
   menuParentOf_[element] = parent;
 }
 
+CTreeviewNavigator::Node* CTreeviewNavigator::FindNodeByNumber(int number) {
+  auto it = nodes_.find(number);
+  return it == nodes_.end() ? nullptr : &it->second;
+}
+
 void CTreeviewNavigator::RefreshTexts() {
   for (const auto& [number, element] : elementByNode_) {
-    auto it = nodes_.find(number);
-    if (it == nodes_.end()) continue;
-    it->second.text = element->GetCaption();
+    Node* node = FindNodeByNumber(number);
+    if (!node) continue;
+    node->text = element->GetCaption();
     view_->NodeTextChanged(number);
   }
 }

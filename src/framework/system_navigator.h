@@ -110,6 +110,8 @@ class CTreeviewNavigator : public CSystemNavigatorImpl {
     bool expanded = false;
   };
   int FindNodeOfElement(CSystemNavigatorElement* element) const;
+  // Null when no node has the number.
+  Node* FindNodeByNumber(int number);
   int GetImageIndex(CSystemNavigatorElement* element);
   std::vector<int>& ChildrenOf(int parentNumber);
   const std::vector<int>* ChildrenOf(int parentNumber) const;

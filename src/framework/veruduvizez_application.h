@@ -85,7 +85,7 @@ class CVerudUvizezApplication : public CSystemElement {
   virtual CVerudUvizezGraphGeneratorFactory* GetGraphGeneratorFactory() { return nullptr; }
 
   // The list frame of one section of the configuration dialog, owned by the caller; null while that section's
-  // manager gives none (the dialog then says the section is not available yet).
+  // manager gives none (the dialog's button then does nothing).
   enum class ConfigurationSection { ProbeConfigurations, ProbeDropConfigurations, DataAcquisitionDevices,
                                     DataDisplays, Messaging, LocationInput };
   virtual CSystemComponentFrame* CreateManagerFrame(ConfigurationSection section) = 0;

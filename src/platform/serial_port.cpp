@@ -112,7 +112,8 @@ int FillTermios(const SerialLineSettings& s, termios& tio) {
   tio.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   tio.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   // CIBAUD cleared: the input runs at the output's rate, also after an earlier rate set apart from it.
-  tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS | CIBAUD);
+  tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CIBAUD);
+  if (s.rtsMode != kKeepRtsMode) tio.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS);
   tio.c_cflag |= size | CLOCAL | CREAD;
   switch (s.parity) {
     case 1: tio.c_cflag |= PARENB | PARODD; break;

@@ -14,7 +14,9 @@ std::string ComPortPath(int portNumber);
 void SetComPortPath(int portNumber, const std::string& path);
 
 // The line settings a serial port can take, in the codes the system stores: parity 0 none, 1 odd, 2 even,
-// 3 mark, 4 space; stop bits 0 one, 1 one and a half, 2 two; RTS mode 0 off, 1 on, 2 handshake, 3 toggle.
+// 3 mark, 4 space; stop bits 0 one, 1 one and a half, 2 two; RTS mode 0 off, 1 on, 2 handshake, 3 toggle,
+// kKeepRtsMode the RTS line and handshake as the port has them.
+inline constexpr int kKeepRtsMode = -1;
 struct SerialLineSettings {
   int baudRate = 9600;
   int byteSize = 8;

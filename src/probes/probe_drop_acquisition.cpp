@@ -115,9 +115,8 @@ std::string CProbeDropAcquisition::ComposeDropName() {
 bool CProbeDropAcquisition::ConnectConfiguredDevice() {
   const std::string name = configuration.GetDeviceName();
   if (name.empty()) return ConnectSelectedDevice();
-  // A unit that was renamed or removed since the configuration named it is reported, not passed over.
-  CVerudUvizezDataAcquisitionDevices* devices = application ? application->GetDataAcquisitionDeviceList() : nullptr;
-  if (devices && !devices->DeviceExists(name)) ThrowError<CProbeDropDeviceNotFoundError>(name);
+  // A unit renamed or removed since the configuration named it is the family's to tell: its choice by name
+  // asks whether to pick another unit.
   return ConnectNamedDevice(name);
 }
 

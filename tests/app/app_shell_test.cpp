@@ -33,26 +33,28 @@ std::string TextOf() {
   return GetErrorText(E());
 }
 
+// The three "not found" errors read as the unknown one.
 TEST(ProbeDropStartErrors, TextsAreTheSystemsOwn) {
-  EXPECT_EQ(TextOf<VerudUvizez::CProbeDropCancelled>(), "Probe drop cancelled ");
-  EXPECT_EQ(TextOf<VerudUvizez::CNoDataAcquisitionDevicesError>(),
-            "A probe drop cannot be started until at least one\ndata acquisition devices has been added to "
-            "Pelagon.\n\nIn the file menu, select Configuration..., then go\nto the Data Acquisition Devices page. ");
-  EXPECT_EQ(TextOf<VerudUvizez::CDeviceNotFoundError>(),
-            "A probe drop cannot be started: the data acquisition\ndevice chosen no longer exists.\n\nChoose a "
-            "device in the tool bar, or in the file menu\nselect Configuration..., then go to the Data\nAcquisition "
-            "Devices page. ");
-  EXPECT_EQ(TextOf<VerudUvizez::CProbeCfgNotFoundError>(),
-            "A probe drop cannot be started without a probe\nconfiguration: none is chosen, or the one chosen\nno "
-            "longer exists.\n\nChoose a probe configuration in the tool bar, or in\nthe file menu select "
-            "Configuration..., then go to\nthe Probe Drop Configuration page. ");
-  EXPECT_EQ(TextOf<VerudUvizez::CProbeDropCfgNotFoundError>(),
-            "A probe drop cannot be started: the probe drop\nconfiguration named no longer exists.\n\nIn the file "
-            "menu select Configuration..., then go to\nthe Probe Drop Configuration page. ");
-  EXPECT_EQ(TextOf<VerudUvizez::CUnknownError>(), "Unknown error ");
-  EXPECT_EQ(TextOf<VerudUvizez::CProbeDropNotStartedUnknownError>(), "the probe drop failed to start unknown error ");
-  EXPECT_EQ(TextOf<VerudUvizez::CProbeDropNotCreatedError>(),
-            "the probe drop failed to start could not create acquisition object ");
+  struct Case {
+    const char* error;
+    std::string text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"cancelled", TextOf<VerudUvizez::CProbeDropCancelled>(), "Probe drop cancelled "},
+      {"no units", TextOf<VerudUvizez::CNoDataAcquisitionDevicesError>(),
+       "A probe drop cannot be started until at least one\ndata acquisition devices has been added to "
+       "Pelagon.\n\nIn the file menu, select Configuration..., then go\nto the Data Acquisition Devices page. "},
+      {"unit not found", TextOf<VerudUvizez::CDeviceNotFoundError>(), "Unknown error "},
+      {"probe configuration not found", TextOf<VerudUvizez::CProbeCfgNotFoundError>(), "Unknown error "},
+      {"drop configuration not found", TextOf<VerudUvizez::CProbeDropCfgNotFoundError>(), "Unknown error "},
+      {"unknown", TextOf<VerudUvizez::CUnknownError>(), "Unknown error "},
+      {"not started, unknown", TextOf<VerudUvizez::CProbeDropNotStartedUnknownError>(),
+       "the probe drop failed to start unknown error "},
+      {"not created", TextOf<VerudUvizez::CProbeDropNotCreatedError>(),
+       "the probe drop failed to start could not create acquisition object "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.text, c.expected) << c.error;
 }
 
 TEST(ProbeDropStartErrors, NotStartedKeepsTheCauseInFrontAndCancellationCopiesOnce) {
@@ -214,6 +216,26 @@ TEST(ApplicationLists, BuiltInProbesAndServiceTypesComeInTheirOrder) {
       {"messaging New dialog", serviceTypeNames, services},
   };
   for (const Case& c : cases) EXPECT_EQ(c.shown, c.expected) << c.list;
+}
+
+// The built-ins are all made before the first is added to the manager (a failure while making them must leave
+// the manager with none, not with a part of the list), so their run-time ids follow the order they are made
+// in, which is not the order of the list.
+TEST(ApplicationLists, BuiltInProbesAreAllMadeInTheirOwnOrderBeforeAnyIsAdded) {
+  CHeadlessRun run;
+  auto& app = run.application;
+  app.CreateBuiltInProbeConfigurations();
+  std::vector<std::pair<std::int32_t, std::string>> byId;
+  for (const auto& builtIn : app.GetProbeConfigurationManager()->GetBuiltInConfigurations())
+    byId.emplace_back(builtIn->GetId(), builtIn->GetName());
+  std::sort(byId.begin(), byId.end());
+  std::vector<std::string> created;
+  for (const auto& [id, name] : byId) created.push_back(name);
+  const std::vector<std::string> expected = {
+      "T4", "T5", "T5/20", "T6", "T7", "T10", "T11", "AXBT (Air-launched)", "Grey Kelp", "Enhanced Grey Kelp",
+      "Low Tide", "XCTD-01", "XCTD-01 (Test Device)", "AXCTD-01 (Air-launched)", "XCTD-02", "XCTD-03", "XSV-01",
+      "XSV-02", "XSV-03", "XCP", "AXCP (Air-launched)", "XBP"};
+  EXPECT_EQ(created, expected);
 }
 
 // ---- Drops in progress and drop commands

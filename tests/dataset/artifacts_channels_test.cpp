@@ -1,3 +1,4 @@
+#include <limits>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -256,6 +257,11 @@ TEST(ArtifactChannels, ElapsedTimesShowTheirFormat) {
   // Elapsed times are not bounded by their range.
   EXPECT_EQ(acquisition.FormatValue(5000, nullptr, 0, 12), "83:20");
   EXPECT_EQ(drop.FormatValue(3725, nullptr, 0, 10), "01:02:05");
+  // Every missing mark reads "//", not a time that was never measured.
+  for (double missing : {MISSING_VALUE_TEXT_MARK, MISSING_VALUE, std::numeric_limits<double>::quiet_NaN(),
+                         std::numeric_limits<double>::infinity()})
+    for (int format : {10, 12, 15})
+      EXPECT_EQ(acquisition.FormatValue(missing, nullptr, 0, format), "//") << missing << " in format " << format;
 }
 
 TEST(ArtifactChannels, DepthAndUTCTime) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <sstream>
+#include <termios.h>
 #include <unistd.h>
 
 #include "devices/comm_serial_device.h"
@@ -33,14 +34,23 @@ TEST(CommSerialDevice, LineSettingsFollowTheFirstFlowControlKindThatApplies) {
   EXPECT_TRUE(s.xonXoffIn);
   EXPECT_EQ(s.xonChar, 0x11) << "the low byte";
 
-  // A mode read from a file outside 1 to 3 clears Xon/Xoff and sets no RTS control.
+  // A mode read from a file outside 1 to 3 clears Xon/Xoff and leaves the port's RTS control as it is, the
+  // handshake included.
   std::ostringstream out(std::ios::binary);
   MetFileIO::WriteElement<unsigned>(out, 4u, "SP_RTSCTS_");
   std::istringstream in(out.str(), std::ios::binary);
   c.Read(in);
   s = SerialLineSettingsOf(c);
-  EXPECT_EQ(s.rtsMode, 0);
+  EXPECT_EQ(s.rtsMode, platform::kKeepRtsMode);
   EXPECT_FALSE(s.xonXoffIn || s.xonXoffOut);
+  termios tio{};
+  tio.c_cflag = CRTSCTS;
+  ASSERT_EQ(platform::FillTermios(s, tio), 0);
+  EXPECT_NE(tio.c_cflag & CRTSCTS, 0u) << "the port's handshake is kept";
+  c.SetNoFlowControl();
+  tio.c_cflag = CRTSCTS;
+  ASSERT_EQ(platform::FillTermios(SerialLineSettingsOf(c), tio), 0);
+  EXPECT_EQ(tio.c_cflag & CRTSCTS, 0u);
   c.SetRTSCTSMode(2);
   EXPECT_EQ(SerialLineSettingsOf(c).rtsMode, 2);
 }

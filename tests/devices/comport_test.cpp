@@ -118,6 +118,37 @@ TEST(COMPort, ClosedPortRefusesEveryHandleOperation) {
   platform::SetComPortPath(61, "");
 }
 
+// A port whose line settings are refused is closed again and not held: held, it would answer every later
+// Open at once and run on settings that were never applied.
+TEST(COMPort, APortWhoseSettingsFailIsNotLeftOpen) {
+  device_test::PtyPair pty;
+  ASSERT_TRUE(pty.Ok()) << pty.Problem();
+  platform::SetComPortPath(66, pty.DeviceEnd());
+  CWinAPICOMPortConfiguration record;
+  record.SetPort(66);
+  record.SetBaudRate(0);
+  CWinAPICOMPort port(record);
+  CWinAPIEvent stop;
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    try {
+      port.Open(stop.GetHandle());
+      ADD_FAILURE() << "a port with a baud rate of 0 opened";
+    } catch (const std::shared_ptr<CError>& error) {
+      EXPECT_NE(std::dynamic_pointer_cast<CSetCommStateError>(error), nullptr) << GetErrorText(*error);
+    }
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(port.Close(), -1);
+  }
+  // Not held either: another opener takes the port.
+  record.SetBaudRate(9600);
+  CWinAPICOMPort other(record);
+  other.Open(stop.GetHandle());
+  EXPECT_TRUE(other.IsOpen());
+  other.Close();
+  platform::SetComPortPath(66, "");
+}
+
 TEST(COMPort, DirectUseOnAPseudoTerminal) {
   device_test::PtyPair pty;
   ASSERT_TRUE(pty.Ok()) << pty.Problem();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,6 +143,51 @@ TEST(TCPSocket, OneBufferPerSendAndThePeersCloseAfterItsData) {
   EXPECT_EQ(received, "last words");
   EXPECT_EQ(client.Close(), 0);
   EXPECT_EQ(client.Close(), -1);
+}
+
+// The host's listener listens again at once at the port of a connection it closed itself (that connection
+// lingers there), and holds more than one peer that is not yet taken, so an allowed peer can wait behind
+// strangers that are refused one by one.
+TEST(TCPSocket, HostListenerReusesItsPortAndQueuesPeers) {
+  const std::uint16_t port = device_test::FreeLoopbackPort(SOCK_STREAM);
+  const sockaddr_in local = platform::MakeAddress("127.0.0.1", port);
+  int listener = CWinAPITCPSocket::OpenListener(local);
+  const int client = device_test::ConnectLoopback(port, kWait);
+  ASSERT_GE(client, 0);
+  const int accepted = ::accept(listener, nullptr, nullptr);
+  ASSERT_GE(accepted, 0);
+  device_test::CloseFd(accepted);  // the host closes first
+  EXPECT_EQ(device_test::ReceiveAtLeast(client, 1, kWait), "");
+  device_test::CloseFd(client);
+  device_test::CloseFd(listener);
+  ASSERT_NO_THROW(listener = CWinAPITCPSocket::OpenListener(local)) << "the closed connection blocks the port";
+
+  std::vector<int> waiting;
+  for (int i = 0; i < 3; ++i) {
+    int fd = -1;
+    ASSERT_EQ(platform::CreateSocket(SOCK_STREAM, fd), 0);
+    waiting.push_back(fd);
+    const int started = platform::StartConnect(fd, local);
+    ASSERT_TRUE(started == 0 || started == EINPROGRESS) << started;
+  }
+  for (int fd : waiting) {
+    pollfd item{fd, POLLOUT, 0};
+    EXPECT_EQ(::poll(&item, 1, static_cast<int>(kWait)), 1) << "a peer was not let in to wait";
+    int outcome = -1;
+    EXPECT_EQ(platform::TakeSocketError(fd, outcome), 0);
+    EXPECT_EQ(outcome, 0);
+    device_test::CloseFd(fd);
+  }
+  device_test::CloseFd(listener);
+}
+
+// An accept that failed only because the peer gave up before it was taken is passed over; any other failure
+// of the listening socket is raised.
+TEST(TCPSocket, OnlyAnAbandonedAcceptIsPassedOver) {
+  for (int err : {ECONNABORTED, EAGAIN, EINTR, EPROTO})
+    EXPECT_TRUE(CWinAPITCPSocket::IsPassingAcceptError(err)) << err;
+  for (int err : {EBADF, EMFILE, ENFILE, ENOBUFS, EINVAL})
+    EXPECT_FALSE(CWinAPITCPSocket::IsPassingAcceptError(err)) << err;
 }
 
 // SendNow leaves nothing pending: a stream takes what fits (a part when the socket fills, then nothing until

@@ -62,6 +62,7 @@ class CTestManager : public CNavigableSystemComponent<CTestElement> {
   }
   CPopupMenu* GetParentMenu() override { return &parentMenu; }
   CPopupMenu* GetChildMenu() override { return &childMenu; }
+  bool UsesElementFiles() override { return usesElementFiles; }
 
   std::vector<std::string> Names() {
     std::vector<std::string> names;
@@ -71,6 +72,7 @@ class CTestManager : public CNavigableSystemComponent<CTestElement> {
   std::vector<std::string> Order() { return {GetDisplayOrder().begin(), GetDisplayOrder().end()}; }
 
   bool offerKinds = true;
+  bool usesElementFiles = true;
   int lastKind = 0;
   int configured = 0;
 

@@ -255,18 +255,40 @@ TEST_F(SystemComponent, RenameInteractive) {
   EXPECT_TRUE(user.messages.empty());
   EXPECT_EQ(user.inputs.front(), "Rename|Please enter a name.|Graph");
 
+  // A name with "\", "/" or ":" ends the dialog without a message, renaming nothing.
+  for (const char* entry : {"a\\b", "a/b", "c:"}) {
+    user.typed = {entry, "unused"};
+    EXPECT_EQ(manager.RenameInteractive("Graph"), nullptr) << entry;
+    EXPECT_EQ(user.typed.size(), 1u) << entry << ": asked once";
+  }
+  EXPECT_TRUE(user.messages.empty());
+  EXPECT_EQ(manager.Names(), (Names{"Graph", "Other"}));
+
   // A taken name, then ones that cannot be a file name, then a free one.
-  user.typed = {"Other", "a/b", "..", std::string(300, 'x'), "graph"};
+  user.typed = {"Other", "..", std::string(300, 'x'), "graph"};
   auto renamed = manager.RenameInteractive("Graph");
   ASSERT_NE(renamed, nullptr);
   EXPECT_EQ(renamed->GetName(), "graph");
-  ASSERT_EQ(user.messages.size(), 4u);
+  ASSERT_EQ(user.messages.size(), 3u);
   EXPECT_EQ(user.messages[0], "That name already exists. Please enter a new name.");
   EXPECT_NE(user.messages[1].find("cannot be used as a file name"), std::string::npos);
-  EXPECT_EQ(user.messages[3], "That name is too long to be used as a file name. Please enter a shorter name.");
+  EXPECT_EQ(user.messages[2], "That name is too long to be used as a file name. Please enter a shorter name.");
   EXPECT_EQ(user.inputs.back(), "Rename|Please enter a name.|Graph");  // preset with the old name again
 
   EXPECT_EQ(manager.RenameInteractive("none"), nullptr);
+}
+
+// A manager without element files (the data sets) renames without touching the folder: a file under the old
+// name is someone else's.
+TEST_F(SystemComponent, RenameWithoutElementFilesLeavesTheFolderAlone) {
+  manager.usesElementFiles = false;
+  manager.AddElement(Make("Graph"));
+  std::ofstream(folder + "Graph.testelem") << "another's";
+  user.typed = {"Plot"};
+  ASSERT_NE(manager.RenameInteractive("Graph"), nullptr);
+  EXPECT_EQ(manager.Names(), (Names{"Plot"}));
+  EXPECT_TRUE(Exists("Graph.testelem"));
+  EXPECT_FALSE(Exists("Plot.testelem"));
 }
 
 class NewElementDialog : public CNewElementDialog {

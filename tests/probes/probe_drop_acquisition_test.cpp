@@ -117,10 +117,10 @@ TEST(LiveDrop, EveryTerminationEndsTheDropWithItsReasonAndCode) {
          d.Restart();
        },
        TerminationAcquisitionError, kTerminationCodeAcquisitionError},
-      {"restart after the unit was removed",
+      {"restart after the unit was removed, no other chosen",
        [](CDropRun& r, CFakeLiveDrop& d) {
          r.App().GetDataAcquisitionDeviceStore()->GetManager().RemoveElement("Unit 1");
-         EXPECT_THROW(d.Restart(), std::shared_ptr<CError>);
+         EXPECT_NO_THROW(d.Restart());
        },
        TerminationAcquisitionError, kTerminationCodeAcquisitionError},
   };
@@ -349,24 +349,21 @@ TEST(LiveDrop, StartPreparesTheInformationAndNamesTheDrop) {
   EXPECT_EQ(info.GetLaunchTime() - info.GetDropTime(), boost::posix_time::seconds(2));
 }
 
-TEST(LiveDrop, AConfiguredUnitThatNoLongerExistsIsReportedNotPassedOver) {
+// A configured unit that no longer exists goes to the family's choice by name, which asks whether to pick
+// another unit; when the operator picks none the start is refused, nothing raised.
+TEST(LiveDrop, AConfiguredUnitThatNoLongerExistsGoesToTheChoiceByName) {
   CDropRun run;
   auto configuration = run.Configuration();
   configuration->SetDeviceName("Gone");
   auto drop = run.NewDrop(*configuration);
-  try {
-    drop->Start(false);
-    ADD_FAILURE() << "no error";
-  } catch (const std::shared_ptr<CError>& error) {
-    EXPECT_EQ(GetErrorText(*error), "probe device not found; device name: Gone ");
-  }
-  EXPECT_TRUE(run.Unit().namedUnits.empty());
+  EXPECT_FALSE(drop->Start(false));
+  EXPECT_EQ(run.Unit().namedUnits, (std::vector<std::string>{"Gone"}));
   EXPECT_EQ(drop->GetState(), StateIdle);
   // Without a unit name the operator chooses one.
   configuration->SetDeviceName("");
   auto chosen = run.NewDrop(*configuration);
   EXPECT_TRUE(chosen->Start(false));
-  EXPECT_EQ(run.Unit().namedUnits, (std::vector<std::string>{""}));
+  EXPECT_EQ(run.Unit().namedUnits, (std::vector<std::string>{"Gone", ""}));
 }
 
 TEST(LiveDrop, StartWithConfiguredDeviceRaisesInsteadOfRefusing) {

@@ -98,7 +98,12 @@ class CFakeLiveDrop : public CFakeDrop, public CProbeDropAcquisition {
         unit(std::move(unit)) {}
 
   bool ConnectSelectedDevice() override { return Connect(""); }
-  bool ConnectNamedDevice(std::string name) override { return Connect(name); }
+  // A missing unit stands for the family's question whether to choose another, declined.
+  bool ConnectNamedDevice(std::string name) override {
+    if (GetApplication()->GetDataAcquisitionDeviceList()->DeviceExists(name)) return Connect(name);
+    unit->namedUnits.push_back(name);
+    return false;
+  }
   void ConnectNamedDeviceOrThrow(std::string name) override {
     if (!GetApplication()->GetDataAcquisitionDeviceList()->DeviceExists(name))
       ThrowError<CProbeDropDeviceNotFoundError>(name);

@@ -148,8 +148,7 @@ TEST(ProbeDropManager, FailedStartsLeaveNoDrop) {
   const Case cases[] = {
       {"unknown probe configuration", [](CDropRun&) {}, express("T99", "Unit 1"),
        GetErrorText(VerudUvizez::CProbeCfgNotFoundError())},
-      {"toolbar unit that no longer exists", [](CDropRun&) {}, express("T7", "Gone"),
-       "probe device not found; device name: Gone ", 6},
+      {"toolbar unit that no longer exists, no other chosen", [](CDropRun&) {}, express("T7", "Gone"), "", 6},
       {"information dialog cancelled",
        [](CDropRun&) { CProbeDropInformation::SetEditDialog([](CProbeDropInformation&, bool, bool) { return false; }); },
        express("T7", "Unit 1"), "", 6},

@@ -201,7 +201,8 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
       ProgramLog().Write(unattended->GetLoggedCount() == 0 ? "configuration written, program ends"
                                                            : "program ends; what could not be written is logged above");
   } catch (...) {
-    // Shown once, with the error's own text; nothing is saved after a failure.
+    // Shown once, with the error's own text also when it is no error of the program's: an empty box would tell
+    // the operator nothing of why the program stops. Nothing is saved after a failure.
     const std::string text = GetExceptionText(std::current_exception());
     if (signalled)
       ProgramLog().Write(text);

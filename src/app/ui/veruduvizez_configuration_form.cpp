@@ -90,8 +90,6 @@ void TVerudUvizezConfigurationForm::BringToFront(int section) {
   if (sectionWidgets[section]) Panel->setCurrentWidget(sectionWidgets[section]);
   const int front = FrontSection();
   for (int i = 0; i < 6; ++i) sectionButtons[i]->setChecked(i == front);
-  if (!sectionWidgets[section])
-    ::ShowMessage("The " + ToAnsiString(sectionButtons[section]->text()) + " section is not available yet.");
 }
 
 int TVerudUvizezConfigurationForm::FrontSection() const {

@@ -36,8 +36,8 @@ class TVerudUvizezConfigurationForm : public QDialog {
   TLocationInputConfigurationFrame* GetLocationInputFrame() const { return locationInputFrame.get(); }
 
  private:
-  // Brings the section's frame to the front and marks its button; a section without a frame says that it is
-  // not available yet and leaves the front as it was.
+  // Brings the section's frame to the front and marks its button; a section without a frame leaves the front
+  // and the marked button as they were.
   void BringToFront(int section);
 
   CVerudUvizezApplication* application;

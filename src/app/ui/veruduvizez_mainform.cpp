@@ -325,17 +325,12 @@ void TVerudUvizezMainForm::MenuHelpPelagonClick() {
   if (!application) return;
   const std::string folder = GetHelpFolder();
   const std::string path = folder + application->GetManualFile();
-  // A manual that is missing, or that no program could open, is said so here rather than only in a log.
-  if (!FileExists(path)) {
-    ::ShowMessage("The operator's manual was not found. It belongs in " + path + ".");
-    return;
-  }
-  if (!OpenWithShell(path.c_str(), folder.c_str()))
-    ::ShowMessage("The operator's manual " + path + " could not be opened: no program to show PDF files was found.");
+  OpenWithShell(path.c_str(), folder.c_str());
 }
 
 void TVerudUvizezMainForm::MenuCloseAllClick() {
-  // Over a copy: a child that closes leaves the list at once.
+  // Over a copy: a child that closes leaves the list at once, so indexing the live list would skip every
+  // second window and leave it open.
   const QList<QMdiSubWindow*> children = MDIClient->subWindowList();
   for (QMdiSubWindow* child : children) child->close();
 }
@@ -362,6 +357,7 @@ void TVerudUvizezMainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  // Ending at once would throw away a profile message still queued for its transmitter, unknown to the operator.
   if (auto* impl = dynamic_cast<CVerudUvizezApplicationImpl*>(application)) WaitForUnsentTransmissions(*impl);
   event->accept();
 }

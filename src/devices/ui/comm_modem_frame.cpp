@@ -33,6 +33,7 @@ TDeviceConfigurationModemFrame::TDeviceConfigurationModemFrame(CModemConfigurati
 }
 
 void TDeviceConfigurationModemFrame::FillFromConfiguration() {
+  // Emptied first: appended to, the list would show every modem once more at each load.
   ComboBoxDevices->clear();
   for (const auto& [modem, name] : configuration_->GetModems()) AddModem(name, modem);
   SelectModem(configuration_->GetModem());

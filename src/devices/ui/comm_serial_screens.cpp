@@ -331,6 +331,8 @@ void TSerialPortDeluxeConfigurationForm::FillFromConfiguration() {
   EditXonLimit->setText(QString::number(c.GetXonLimit()));
 }
 
+// Refused with a message rather than stored: an emptied or pasted limit would replace the stored limit with
+// 9999999, and one above 65535 would reach the port as its low 16 bits, a limit nobody typed.
 bool TSerialPortDeluxeConfigurationForm::CheckEntries() {
   if (!RadioButtonFlowControlXonXoff->isChecked()) return true;
   for (const auto& [edit, text] : {std::pair<QLineEdit*, const char*>{EditXoffLimit, "Xoff Limit"},

@@ -57,9 +57,7 @@ TDeviceConfigurationSocketBasicFrame::TDeviceConfigurationSocketBasicFrame(CSock
     edit->setMaxLength(3);
     *octets[i] = edit;
     addressRow->addWidget(edit);
-    // Digits only while typing; the range is judged on OK (CheckEntries), so "256" is refused by a
-    // message instead of being emptied under the operator's fingers.
-    new CNumericKeyFilter(edit, false, false);
+    new CNumericKeyFilter(edit, false, false, 0, 255);
     if (i < 3) {
       auto* dot = SocketLabel(".", this, false);
       addressRow->addWidget(dot);
@@ -73,7 +71,7 @@ TDeviceConfigurationSocketBasicFrame::TDeviceConfigurationSocketBasicFrame(CSock
   portRow->addWidget(portLabel);
   EditPort = new QLineEdit(this);
   portRow->addWidget(EditPort);
-  new CNumericKeyFilter(EditPort, false, false);
+  new CNumericKeyFilter(EditPort, false, false, 0, 65535);
 }
 
 bool TDeviceConfigurationSocketBasicFrame::FilterOctetKey(const QKeyEvent& key, QLineEdit* next) {
@@ -102,31 +100,12 @@ void TDeviceConfigurationSocketBasicFrame::FillFromConfiguration() {
   if (configuration_->GetPort() <= 65535) EditPort->setText(QString::number(configuration_->GetPort()));
 }
 
-bool TDeviceConfigurationSocketBasicFrame::CheckEntries() {
-  for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4}) {
-    const int octet = NumberIn(edit);
-    if (octet == InvalidIntegerInput || octet < 0 || octet > 255) {
-      ShowCommMessage("Enter a whole number from 0 to 255 in each part of the IP address.");
-      edit->setFocus();
-      return false;
-    }
-  }
-  const int port = NumberIn(EditPort);
-  if (!EditPort->text().trimmed().isEmpty() &&
-      (port == InvalidIntegerInput || port < 0 || !IsValidPort(static_cast<std::uint32_t>(port)))) {
-    ShowCommMessage("Enter a whole number from 0 to 65535 as the port.");
-    EditPort->setFocus();
-    return false;
-  }
-  return true;
-}
-
 bool TDeviceConfigurationSocketBasicFrame::StoreToConfiguration() {
-  if (!CheckEntries()) return false;
+  // The setters refuse an octet or port out of range (an empty or pasted edit): the stored address or port
+  // stays as it was.
   configuration_->SetIPAddress(static_cast<std::uint32_t>(NumberIn(Edit1)), static_cast<std::uint32_t>(NumberIn(Edit2)),
                                static_cast<std::uint32_t>(NumberIn(Edit3)), static_cast<std::uint32_t>(NumberIn(Edit4)));
-  // An empty port edit leaves the port as it was.
-  if (!EditPort->text().trimmed().isEmpty()) configuration_->SetPort(static_cast<std::uint32_t>(NumberIn(EditPort)));
+  configuration_->SetPort(static_cast<std::uint32_t>(NumberIn(EditPort)));
   return true;
 }
 
@@ -176,27 +155,11 @@ void TUDPInSocketConfigurationFrame::FillFromConfiguration() {
   EditPort->setText(IsValidPort(configuration_->GetPort()) ? QString::number(configuration_->GetPort()) : QString());
 }
 
-bool TUDPInSocketConfigurationFrame::CheckEntries() {
-  std::uint32_t o[4];
-  if (!ParseIPAddressText(ToAnsiString(EditIPAddress->text()), o[0], o[1], o[2], o[3])) {
-    ShowCommMessage("Enter an IP address of four numbers from 0 to 255, such as 192.168.1.10.");
-    EditIPAddress->setFocus();
-    return false;
-  }
-  const int port = NumberIn(EditPort);
-  if (!EditPort->text().isEmpty() &&
-      (port == InvalidIntegerInput || port < 0 || !IsValidPort(static_cast<std::uint32_t>(port)))) {
-    ShowCommMessage("Enter a whole number from 0 to 65535 as the port.");
-    EditPort->setFocus();
-    return false;
-  }
-  return true;
-}
-
 bool TUDPInSocketConfigurationFrame::StoreToConfiguration() {
-  if (!CheckEntries()) return false;
+  // An invalid address text leaves the address as it was; so does an empty port edit.
   configuration_->ParseIPAddress(ToAnsiString(EditIPAddress->text()));
-  // An empty port edit leaves the port as it was.
+  // Pasted text that is no number reaches the setter as a value it refuses, not as a conversion failure that
+  // would end the dialog's caller.
   if (!EditPort->text().isEmpty()) configuration_->SetPort(static_cast<std::uint32_t>(NumberIn(EditPort)));
   return true;
 }
@@ -246,8 +209,6 @@ void TDeviceConfigurationSocketUDPFrame::FillFromConfiguration() {
 }
 
 bool TDeviceConfigurationSocketUDPFrame::StoreToConfiguration() {
-  // Both parts are checked before either is stored.
-  if (!RemoteFrame->CheckEntries() || !LocalFrame->CheckEntries()) return false;
   RemoteFrame->StoreToConfiguration();
   LocalFrame->StoreToConfiguration();
   configuration_->SetLocalAddress(scratch_.GetIPAddressText());

@@ -28,10 +28,8 @@ class TDeviceConfigurationSocketBasicFrame : public TDeviceConfigurationSocketFr
  public:
   explicit TDeviceConfigurationSocketBasicFrame(CSocketConfiguration* configuration);
   void FillFromConfiguration() override;
-  // An empty or unreadable octet, or a port edit holding no port, refuses the store; an empty port edit
-  // leaves the port as it was.
+  // Always true: what the setters refuse leaves the configuration as it was, and is not reported.
   bool StoreToConfiguration() override;
-  bool CheckEntries() override;
   void EnableControls() override { SetControlsEnabled(true); }
   void DisableControls() override { SetControlsEnabled(false); }
 
@@ -46,7 +44,7 @@ class TDeviceConfigurationSocketBasicFrame : public TDeviceConfigurationSocketFr
 
  private:
   // The key filter of the first three octets: "." is consumed and the focus moves on to the next octet;
-  // digits are left to the numeric filter, their range to OK. True when the key was consumed.
+  // digits and their range are left to the numeric filter. True when the key was consumed.
   bool FilterOctetKey(const QKeyEvent& key, QLineEdit* next);
   void SetControlsEnabled(bool enabled);
   CSocketConfiguration* configuration_;
@@ -59,8 +57,8 @@ class TUDPInSocketConfigurationFrame : public TDeviceConfigurationSocketFrame {
  public:
   explicit TUDPInSocketConfigurationFrame(CCommSocketConfiguration* configuration);
   void FillFromConfiguration() override;
+  // Always true, as the basic frame's.
   bool StoreToConfiguration() override;
-  bool CheckEntries() override;
   void EnableControls() override { SetControlsEnabled(true); }
   void DisableControls() override { SetControlsEnabled(false); }
   void EditPortChange();
@@ -96,8 +94,7 @@ class TDeviceConfigurationSocketUDPFrame : public TDeviceConfigurationSocketFram
   CSocketConfigurationUDP* configuration_;
 };
 
-// "IP Address Configuration": hosts one socket frame with OK and Cancel; OK stores the frame's values and
-// stays open when the frame refuses them.
+// "IP Address Configuration": hosts one socket frame with OK and Cancel; OK stores the frame's values.
 class TDeviceConfigurationSocketForm : public QDialog {
   Q_OBJECT
  public:

@@ -5,7 +5,8 @@
 #include <QUrl>
 
 // The folder browse dialog: a title, an optional folder preselected when it opens, and the chosen folder as a path
-// ending with "/". One selector may run several selections.
+// ending with "/". One selector may run several selections. The Qt dialog's start folder does the
+// preselection a browse callback would, and the chosen folder gets its "/" from the free AppendBackslash.
 class CDirectorySelector {
  public:
   CDirectorySelector() = default;

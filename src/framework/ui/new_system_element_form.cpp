@@ -17,6 +17,7 @@ TNewSystemElementForm::TNewSystemElementForm(QWidget* parent) : QDialog(parent) 
   nameLabel->move(11, 9);
   EditName = new QLineEdit(this);
   EditName->setGeometry(11, 24, 300, 24);
+  // Pasted text is filtered as well: a pasted "/" or "\\" would put the element's file outside its folder.
   EditName->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9 ._~-]*")), EditName));
   auto* typeLabel = new QLabel(QStringLiteral("Type"), this);

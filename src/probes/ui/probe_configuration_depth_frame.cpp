@@ -12,7 +12,8 @@ namespace {
 
 // The list's object of the "No termination" item: the no-termination depth read as a signed 32-bit number.
 constexpr int kNoTerminationObject = -1;
-// The object of the item that shows a loaded depth no other item carries.
+// The object of the item that shows a loaded depth no other item carries. Leaving the previous selection
+// instead would make an OK without a change replace the stored depth with another one (1234.5 with 1500).
 constexpr int kKeptDepthObject = -2;
 
 QFont TahomaPixels(int pixels, bool bold) {

@@ -61,7 +61,8 @@ void CProbeConfigurationManagerFrame::FillRow(CProbeConfiguration& configuration
   row->setText(1, ToQString(configuration.GetProbeFamilyName()));
   row->setText(2, ToQString(TerminalDepthColumnText(configuration)));
   row->setText(3, ToQString(configuration.GetAvailableDataText()));
-  // The available data of an XCTD or XCP make a long line: the column takes it whole and the list widens.
+  // The available data of an XCTD or XCP make a long line: the column takes it whole and the list widens. Cut
+  // at a fixed width, configurations of one family whose data differ only at the end would read alike.
   FitTreeColumnsToCells(*frame->ListView);
   frame->FitListToColumns();
 }

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
 #include "support/ui/screenshot.h"
 
 #include <filesystem>
@@ -23,6 +26,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTreeWidget>
 
 #include "app/app_fakes.h"
@@ -31,6 +36,8 @@
 #include "app/ui/veruduvizez_about_form.h"
 #include "app/ui/veruduvizez_configuration_form.h"
 #include "location/location_input.h"
+#include "messaging/basictext.h"
+#include "messaging/basictext_session.h"
 #include "location/ui/location_input_frames.h"
 #include "app/ui/veruduvizez_mainform.h"
 #include "framework/veruduvizez_errors.h"
@@ -205,6 +212,48 @@ TEST(MainWindow, RefusesToCloseWhileADropIsInProgress) {
   EXPECT_FALSE(run.form.isVisible());
 }
 
+// Closing with messages still queued for a transmitter says so and asks whether to wait for them: ending at
+// once would throw them away unknown to the operator. Declined, the window closes at once.
+TEST(MainWindow, ClosingWithUnsentTransmissionsAsksWhetherToWait) {
+  UseFreshDocumentsFolder();
+  MainWindowRun run;
+  CMessagingManager& messaging = *run.application.GetMessagingManager();
+  auto service = messaging.NewElement(6003);
+  auto* text = dynamic_cast<CBasicTextMessaging*>(service.get());
+  ASSERT_NE(text, nullptr);
+  service->SetName("Exit transmissions");
+  messaging.AddElement(service);
+  auto port = text->AddUDPPort();
+  CBasicTextSession session(text);
+  session.AddTransport(port);
+  session.AddRecord("0123456789");
+  session.TransmitAllRecords();
+  ASSERT_EQ(port->GetBytesQueued(), 10u);
+  run.form.show();
+  pelagon_test::CScriptedDialogs dialogs;
+  EXPECT_TRUE(run.form.close());
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].rfind("yesno: 10 bytes have not been sent yet:\n" + port->GetName() + ": 10 bytes\n", 0),
+            0u)
+      << dialogs.shown[0];
+  session.RemoveTransport(port->GetName());
+}
+
+// "Close All..." closes every window of the workspace, not every second one.
+TEST(MainWindow, CloseAllClosesEveryWindow) {
+  MainWindowRun run;
+  run.form.show();
+  for (int i = 0; i < 4; ++i) {
+    auto* child = run.form.Workspace()->addSubWindow(new QWidget);
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    child->show();
+  }
+  ASSERT_EQ(run.form.Workspace()->subWindowList().size(), 4);
+  run.form.MenuCloseAll->trigger();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(run.form.Workspace()->subWindowList().isEmpty());
+}
+
 TEST(MainWindow, ToolbarHidesWithoutTheDropSiteBox) {
   MainWindowRun run;
   run.form.show();
@@ -241,9 +290,9 @@ class CManualApplication : public CVerudUvizezApplicationSurface {
   std::string manual;
 };
 
-// Help > Operator's Manual opens the manual in the help folder beside the program, and says so when it is
-// missing or cannot be shown, instead of doing nothing visible.
-TEST(MainWindow, OperatorsManualIsOpenedOrItsAbsenceIsShown) {
+// Help > Operator's Manual hands the manual in the help folder beside the program to the desktop, whether the
+// file is there or not, and shows nothing whatever the desktop answers.
+TEST(MainWindow, OperatorsManualIsHandedToTheDesktopWithoutAMessage) {
   UseFreshDocumentsFolder();
   CSystemNavigator navigator;
   CScriptedDisplayEnvironment environment;
@@ -252,31 +301,18 @@ TEST(MainWindow, OperatorsManualIsOpenedOrItsAbsenceIsShown) {
   TVerudUvizezMainForm form;
   form.AttachApplication(&application, &navigator);
   const std::string path = GetHelpFolder() + application.manual;
-  struct Case {
-    bool present, opens;
-    const char* message;  // the start of what is shown; null: nothing
-  };
-  const Case cases[] = {{false, true, "The operator's manual was not found. It belongs in "},
-                        {true, false, "The operator's manual "},
-                        {true, true, nullptr}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.present ? "present" : "missing") + (c.opens ? ", opens" : ", no viewer"));
-    if (c.present) {
+  for (const auto& [present, opens] : {std::pair{false, true}, std::pair{true, false}, std::pair{true, true}}) {
+    SCOPED_TRACE(std::string(present ? "present" : "missing") + (opens ? ", opens" : ", no viewer"));
+    if (present) {
       fs::create_directories(GetHelpFolder());
       std::ofstream(path, std::ios::binary) << "%PDF-1.4";
     }
     pelagon_test::CScriptedDialogs dialogs;
     CRecordingShell shell;
-    shell.opens = c.opens;
+    shell.opens = opens;
     form.MenuHelpPelagon->trigger();
-    EXPECT_EQ(shell.opened, c.present ? std::vector<std::string>{path} : std::vector<std::string>{});
-    if (c.message) {
-      ASSERT_EQ(dialogs.shown.size(), 1u);
-      EXPECT_EQ(dialogs.shown[0].rfind(std::string("message: ") + c.message, 0), 0u) << dialogs.shown[0];
-      EXPECT_NE(dialogs.shown[0].find(path), std::string::npos);
-    } else {
-      EXPECT_TRUE(dialogs.shown.empty());
-    }
+    EXPECT_EQ(shell.opened, std::vector<std::string>{path});
+    EXPECT_TRUE(dialogs.shown.empty());
     fs::remove(path);
   }
 }
@@ -360,7 +396,7 @@ class CSectionsApplication : public CVerudUvizezApplicationSurface {
   std::set<int> available;
 };
 
-TEST(ConfigurationDialog, EachButtonShowsItsOwnSectionOrSaysItIsNotAvailable) {
+TEST(ConfigurationDialog, EachButtonShowsItsOwnSectionOrDoesNothing) {
   CSystemNavigator navigator;
   CScriptedDisplayEnvironment environment;
   CSectionsApplication application(navigator, environment);
@@ -384,14 +420,13 @@ TEST(ConfigurationDialog, EachButtonShowsItsOwnSectionOrSaysItIsNotAvailable) {
   // The location input settings are always there; they are no manager's list.
   ASSERT_NE(form.GetLocationInputFrame(), nullptr);
   form.GetLocationInputFrame()->setObjectName("5");
-  // Clicked in this order, each available section comes to the front with its own frame; the others say so
-  // and leave the front where it was.
+  // Clicked in this order, each available section comes to the front with its own frame; the others do
+  // nothing: the front stays where it was, and no message.
   struct Case {
     int button;
     int front;
-    bool message;
   };
-  const Case cases[] = {{3, 3, false}, {2, 3, true}, {1, 1, false}, {4, 1, true}, {5, 5, false}, {0, 0, false}};
+  const Case cases[] = {{3, 3}, {2, 3}, {1, 1}, {4, 1}, {5, 5}, {0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(captions[c.button]);
     EXPECT_EQ(buttons[c.button]->text(), captions[c.button]);
@@ -400,12 +435,7 @@ TEST(ConfigurationDialog, EachButtonShowsItsOwnSectionOrSaysItIsNotAvailable) {
     EXPECT_EQ(form.FrontSection(), c.front);
     EXPECT_EQ(form.Panel->currentWidget()->objectName(), QString::number(c.front));
     EXPECT_EQ(checkedButtons(), std::vector<int>{c.front});
-    if (c.message) {
-      EXPECT_EQ(dialogs.shown, std::vector<std::string>{std::string("message: The ") + captions[c.button] +
-                                                        " section is not available yet."});
-    } else {
-      EXPECT_TRUE(dialogs.shown.empty());
-    }
+    EXPECT_TRUE(dialogs.shown.empty());
   }
   for (QPushButton* button : buttons) EXPECT_FALSE(button->autoDefault());
   ModalScript script;
@@ -577,18 +607,32 @@ TEST(ProgramRun, ErrorsEscapingAHandlerAreShownAndTheProgramGoesOn) {
   EXPECT_EQ(shown, "the probe drop failed to start could not create acquisition object ");
 }
 
-// A failed start ends with a failing exit code: 0 would report it as a success.
+// A failed start ends with a failing exit code: 0 would report it as a success. An error that is none of the
+// program's is shown with its own text, not as an empty box.
 TEST(ProgramRun, AFailedStartupIsShownExitsNonZeroAndSavesNothing) {
-  const std::string config = UseFreshDocumentsFolder();
-  CProgramRun hooks;
-  hooks.afterStartup = [](CVerudUvizezApplication&) { ThrowError<VerudUvizez::CUnknownError>(); };
-  QString shown;
-  ModalScript script;
-  script.AcceptMessage(shown);
-  EXPECT_EQ(RunPelagon(*qApp, {}, hooks), 1);
-  EXPECT_EQ(shown, "Unknown error ");
-  EXPECT_FALSE(fs::exists(config + "locationinput.cfg"));
-  EXPECT_FALSE(fs::exists(config + "zr40/zr40.cfg"));
+  struct Case {
+    const char* name;
+    std::function<void()> fail;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"program error", [] { ThrowError<VerudUvizez::CUnknownError>(); }, "Unknown error "},
+      {"other error", [] { throw std::runtime_error("settings folder is read-only"); },
+       "settings folder is read-only"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string config = UseFreshDocumentsFolder();
+    CProgramRun hooks;
+    hooks.afterStartup = [&c](CVerudUvizezApplication&) { c.fail(); };
+    QString shown;
+    ModalScript script;
+    script.AcceptMessage(shown);
+    EXPECT_EQ(RunPelagon(*qApp, {}, hooks), 1);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_FALSE(fs::exists(config + "locationinput.cfg"));
+    EXPECT_FALSE(fs::exists(config + "zr40/zr40.cfg"));
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <cstring>
 #include <sstream>
 
 #include "devices/comm_modem_configuration.h"
@@ -215,30 +216,42 @@ TEST(CommSerialScreens, ApplyFrameRunsTheKindsFormThroughTheRegisteredScreens) {
   SetCommScreens(nullptr);
 }
 
-// Keys are filtered to digits; a number out of range stays as typed and OK refuses it by a message.
-TEST(CommSocketScreens, OctetAndPortKeysAreDigitsAndOkJudgesTheRange) {
+// Keys are filtered to digits and kept within range as they are typed: a digit that would take an octet
+// above 255 or the port above 65535 empties the edit. Nothing is told by a message.
+TEST(CommSocketScreens, OctetAndPortKeysKeepTheirRangeAsTyped) {
   RecordingDialogs dialogs;
   CSocketConfigurationTCPIP c;
   TDeviceConfigurationSocketBasicFrame frame(&c);
   frame.FillFromConfiguration();
   EXPECT_EQ(frame.EditPort->text(), "");
-  frame.Edit1->setText("25");
-  frame.Edit1->setCursorPosition(2);
-  QTest::keyClick(frame.Edit1, '6');
-  EXPECT_EQ(frame.Edit1->text(), "256");
-  EXPECT_FALSE(frame.StoreToConfiguration());
-  EXPECT_EQ(dialogs.messages.size(), 1u);
-  frame.Edit1->setText("25");
-  frame.Edit1->setCursorPosition(2);
-  QTest::keyClick(frame.Edit1, '5');
-  EXPECT_EQ(frame.Edit1->text(), "255");
-  QTest::keyClick(frame.Edit2, 'a');
-  QTest::keyClick(frame.Edit2, '-');
-  EXPECT_EQ(frame.Edit2->text(), "0");
+  struct Case {
+    QLineEdit* edit;
+    const char* before;
+    char key;
+    const char* after;
+  };
+  const Case cases[] = {
+      {frame.Edit1, "25", '6', ""},          {frame.Edit1, "25", '5', "255"},
+      {frame.Edit4, "7", '.', "7"},          {frame.Edit2, "0", 'a', "0"},
+      {frame.Edit3, "0", '-', "0"},          {frame.Edit2, "1", '+', "1"},
+      {frame.EditPort, "6553", '6', ""},     {frame.EditPort, "6553", '5', "65535"},
+      {frame.EditPort, "80", 'x', "80"},
+  };
+  for (const Case& k : cases) {
+    k.edit->setText(k.before);
+    k.edit->setCursorPosition(static_cast<int>(std::strlen(k.before)));
+    QTest::keyClick(k.edit, k.key);
+    EXPECT_EQ(k.edit->text(), k.after) << k.before << " + " << k.key;
+  }
+  frame.Edit1->setText("255");
+  frame.Edit2->setText("0");
+  frame.Edit3->setText("0");
   frame.Edit4->setText("7");
-  ASSERT_TRUE(frame.StoreToConfiguration());
+  frame.EditPort->setText("");
+  EXPECT_TRUE(frame.StoreToConfiguration());
   EXPECT_EQ(c.GetIPAddressText(), "255.0.0.7");
   EXPECT_EQ(c.GetPort(), 9999999u) << "an empty port edit leaves the port unset";
+  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 // "127.0.0.1" typed from the first part: each "." takes the next part whole, so the parts read as typed
@@ -258,7 +271,8 @@ TEST(CommSocketScreens, ADotTakesTheNextPartWhole) {
   EXPECT_EQ(frame.Edit4->text(), "1");
 }
 
-TEST(CommSocketScreens, EmptyOrPastedFieldsAreRefusedWithAMessage) {
+// A refused entry leaves the stored value as it was, silently: the store still answers true.
+TEST(CommSocketScreens, EmptyOrPastedFieldsLeaveTheStoredValuesUntold) {
   RecordingDialogs dialogs;
   CSocketConfigurationTCPIP c;
   c.ParseIPAddress("10.0.0.1");
@@ -266,20 +280,31 @@ TEST(CommSocketScreens, EmptyOrPastedFieldsAreRefusedWithAMessage) {
   TDeviceConfigurationSocketBasicFrame frame(&c);
   frame.FillFromConfiguration();
   frame.Edit3->setText("");
-  EXPECT_FALSE(frame.StoreToConfiguration());
+  frame.Edit4->setText("9");
+  EXPECT_TRUE(frame.StoreToConfiguration());
+  EXPECT_EQ(c.GetDescription(), "IP Address: 10.0.0.1  Port: 80") << "the whole address stays";
   frame.Edit3->setText("0");
   frame.EditPort->setText("http");  // pasted past the key filter
-  EXPECT_FALSE(frame.StoreToConfiguration());
-  EXPECT_EQ(dialogs.messages.size(), 2u);
-  EXPECT_EQ(c.GetDescription(), "IP Address: 10.0.0.1  Port: 80");
+  EXPECT_TRUE(frame.StoreToConfiguration());
+  EXPECT_EQ(c.GetDescription(), "IP Address: 10.0.0.9  Port: 80");
+  frame.EditPort->setText("");
+  EXPECT_TRUE(frame.StoreToConfiguration());
+  EXPECT_EQ(c.GetPort(), 80u);
 
   CUDPInSocketConfiguration in;
+  in.SetPort(7000);
   TUDPInSocketConfigurationFrame inFrame(&in);
-  inFrame.EditIPAddress->setText("10.0.0.5");
+  inFrame.EditIPAddress->setText("10.0.0");
   inFrame.EditPort->setText("x1");
-  EXPECT_FALSE(inFrame.StoreToConfiguration()) << "no conversion exception, a message";
-  EXPECT_EQ(dialogs.messages.size(), 3u);
+  EXPECT_TRUE(inFrame.StoreToConfiguration()) << "no conversion exception";
   EXPECT_EQ(in.GetIPAddressText(), "0.0.0.0");
+  EXPECT_EQ(in.GetPort(), 7000u);
+  inFrame.EditIPAddress->setText("10.0.0.5");
+  inFrame.EditPort->setText("70000");
+  EXPECT_TRUE(inFrame.StoreToConfiguration());
+  EXPECT_EQ(in.GetIPAddressText(), "10.0.0.5");
+  EXPECT_EQ(in.GetPort(), 7000u);
+  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST(CommSocketScreens, UdpInFrameColoursInvalidEntriesRed) {
@@ -333,19 +358,29 @@ namespace {
 TEST(CommHeldFrames, SocketAndModemFramesFollowTheirConfigurations) {
   RegisterCommScreens();
   RecordingDialogs dialogs;
-  // The socket dialog: OK with an emptied octet stays open with a message; then Cancel changes nothing.
+  // The socket dialog: OK with an emptied octet closes it with no message, the address as it was; Cancel
+  // changes nothing.
   CSocketConfigurationTCPIP tcp;
+  tcp.ParseIPAddress("10.0.0.1");
   QTimer::singleShot(0, [] {
     auto* form = qobject_cast<TDeviceConfigurationSocketForm*>(QApplication::activeModalWidget());
     ASSERT_NE(form, nullptr);
     auto* frame = form->findChild<TDeviceConfigurationSocketBasicFrame*>();
     frame->Edit1->setText("");
+    frame->Edit4->setText("2");
     form->ButtonOK->click();
-    EXPECT_TRUE(form->isVisible());
+  });
+  EXPECT_TRUE(tcp.ApplyFrame());
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(tcp.GetIPAddressText(), "10.0.0.1");
+  QTimer::singleShot(0, [] {
+    auto* form = qobject_cast<TDeviceConfigurationSocketForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    form->findChild<TDeviceConfigurationSocketBasicFrame*>()->Edit4->setText("3");
     form->ButtonCancel->click();
   });
   EXPECT_FALSE(tcp.ApplyFrame());
-  EXPECT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(tcp.GetIPAddressText(), "10.0.0.1");
   QTimer::singleShot(0, [] {
     auto* form = qobject_cast<TDeviceConfigurationSocketForm*>(QApplication::activeModalWidget());
     ASSERT_NE(form, nullptr);
