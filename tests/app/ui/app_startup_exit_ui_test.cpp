@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +25,31 @@ std::size_t Occurrences(const std::string& text, const std::string& part) {
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
   return n;
 }
+
+// A signal the program has no handler for lands here and is counted, so that the test sees it instead of the
+// test binary ending with it.
+std::atomic<int> g_strays{0};
+void CountStray(int) { ++g_strays; }
+
+class StrayCount {
+ public:
+  StrayCount() {
+    struct sigaction counting {};
+    counting.sa_handler = CountStray;
+    sigemptyset(&counting.sa_mask);
+    ::sigaction(SIGTERM, &counting, &term_);
+    ::sigaction(SIGINT, &counting, &int_);
+    g_strays = 0;
+  }
+  ~StrayCount() {
+    ::sigaction(SIGTERM, &term_, nullptr);
+    ::sigaction(SIGINT, &int_, nullptr);
+  }
+
+ private:
+  struct sigaction term_ {};
+  struct sigaction int_ {};
+};
 
 // Runs the whole program once with a fresh configuration, so that every settings file is on disk.
 void FirstRun() {
@@ -75,6 +102,80 @@ TEST(StartupSettings, ASettingsFileThatCannotBeReadIsNamedOnceKeptAndStartsFromI
     std::string fault;
     ASSERT_TRUE(fs::is_regular_file(config + name));
     EXPECT_TRUE(MetFileIO::CheckRecords(app_test::ReadFile(config + name), fault)) << fault;
+  }
+}
+
+enum class When { StartupBox, ExitBox, WindowGoing };
+
+// SIGTERM or SIGINT at moments outside the main loop: while a box of the start-up is up, while a box of the
+// exit is up, and a second one while the program's window goes. Each time the program ends in order with 0:
+// no signal reaches the default action, no later box waits, the log tells the way out.
+TEST(SignalledExit, ASignalDuringTheStartUpOrTheExitEndsTheProgramInOrder) {
+  const struct {
+    const char* what;
+    When when;
+    int signal;
+    std::vector<std::string> logged;
+  } cases[] = {
+      {"SIGTERM while a damaged settings box is up at the start",
+       When::StartupBox,
+       SIGTERM,
+       {"SIGTERM received: shutting down", "not shown, nobody to answer: The configuration file ",
+        "configuration written, program ends"}},
+      {"SIGINT while a settings box is up at the exit",
+       When::ExitBox,
+       SIGINT,
+       {"SIGINT received: shutting down",
+        "not shown, nobody to answer: The settings file messaging.cfg could not be written.",
+        "program ends; what could not be written is logged above"}},
+      {"a second SIGTERM while the window goes", When::WindowGoing, SIGTERM, {"configuration written, program ends"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string config = app_test::UseFreshDocumentsFolder();
+    if (c.when == When::StartupBox) {
+      FirstRun();
+      // Two damaged files: the signal comes at the first one's box; the second is not shown.
+      app_test::WriteFile(config + "displays/displays.cfg", "junk, no records");
+      app_test::WriteFile(config + "zr40/zr40.cfg", "junk, no records");
+    }
+    const std::size_t logBefore = app_test::ProgramLogsOfThisProcess().size();
+    StrayCount strays;
+    ModalScript dialogs;
+    if (c.when != When::WindowGoing)
+      dialogs.Then<QMessageBox>([&c](QMessageBox*) { std::raise(c.signal); });  // the box is left up
+    bool loopReached = false;
+    CProgramRun hooks;
+    hooks.beforeLoop = [&](CVerudUvizezApplication&, TVerudUvizezMainForm& form) {
+      QTimer::singleShot(0, &form, [&] {
+        loopReached = true;
+        if (c.when == When::ExitBox) {
+          // Two settings files that cannot be written: a box for the first, then the signal.
+          for (const char* name : {"zr40/zr40.cfg", "messaging/messaging.cfg"}) {
+            fs::remove(config + name);
+            fs::create_directories(config + name);
+          }
+          form.close();
+        } else {
+          QObject::connect(&form, &QObject::destroyed, [] { std::raise(SIGTERM); });
+          std::raise(SIGTERM);
+        }
+      });
+    };
+    const int exitCode = RunPelagon(*qApp, {}, hooks);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(g_strays.load(), 0) << "a signal went past the program's handler";
+    EXPECT_EQ(dialogs.Unexpected(), 0) << "a box waited after the signal";
+    EXPECT_EQ(loopReached, c.when != When::StartupBox);
+    const std::string log = app_test::ProgramLogsOfThisProcess().substr(logBefore);
+    std::size_t at = 0;
+    for (const std::string& line : c.logged) {
+      const std::size_t found = log.find(line, at);
+      EXPECT_NE(found, std::string::npos) << line << "\n" << log;
+      if (found != std::string::npos) at = found;
+    }
+    for (const char* file : {"probeconfig/probeconfig.cfg", "displays/displays.cfg", "locationinput.cfg"})
+      EXPECT_TRUE(fs::is_regular_file(config + file)) << file;
   }
 }
 
