@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -19,37 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace app_startup_exit_ui_test {
-
-std::size_t Occurrences(const std::string& text, const std::string& part) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-  return n;
-}
-
-// A signal the program has no handler for lands here and is counted, so that the test sees it instead of the
-// test binary ending with it.
-std::atomic<int> g_strays{0};
-void CountStray(int) { ++g_strays; }
-
-class StrayCount {
- public:
-  StrayCount() {
-    struct sigaction counting {};
-    counting.sa_handler = CountStray;
-    sigemptyset(&counting.sa_mask);
-    ::sigaction(SIGTERM, &counting, &term_);
-    ::sigaction(SIGINT, &counting, &int_);
-    g_strays = 0;
-  }
-  ~StrayCount() {
-    ::sigaction(SIGTERM, &term_, nullptr);
-    ::sigaction(SIGINT, &int_, nullptr);
-  }
-
- private:
-  struct sigaction term_ {};
-  struct sigaction int_ {};
-};
 
 // Runs the whole program once with a fresh configuration, so that every settings file is on disk.
 void FirstRun() {
@@ -96,7 +64,7 @@ TEST(StartupSettings, ASettingsFileThatCannotBeReadIsNamedOnceKeptAndStartsFromI
   for (const std::string& text : shown) all += text + "\n--\n";
   for (const std::string& name : folders) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(Occurrences(all, config + name + " could not be read"), 1u) << all;
+    EXPECT_EQ(app_test::Occurrences(all, config + name + " could not be read"), 1u) << all;
     EXPECT_NE(all.find("It is kept as " + fs::path(name).filename().string() + ".damaged"), std::string::npos) << all;
     EXPECT_EQ(app_test::ReadFile(config + name + ".damaged/notes.txt"), "the operator's own");
     std::string fault;
@@ -140,7 +108,7 @@ TEST(SignalledExit, ASignalDuringTheStartUpOrTheExitEndsTheProgramInOrder) {
       app_test::WriteFile(config + "zr40/zr40.cfg", "junk, no records");
     }
     const std::size_t logBefore = app_test::ProgramLogsOfThisProcess().size();
-    StrayCount strays;
+    app_test::StraySignals strays;
     ModalScript dialogs;
     if (c.when != When::WindowGoing)
       dialogs.Then<QMessageBox>([&c](QMessageBox*) { std::raise(c.signal); });  // the box is left up
@@ -164,7 +132,7 @@ TEST(SignalledExit, ASignalDuringTheStartUpOrTheExitEndsTheProgramInOrder) {
     };
     const int exitCode = RunPelagon(*qApp, {}, hooks);
     EXPECT_EQ(exitCode, 0);
-    EXPECT_EQ(g_strays.load(), 0) << "a signal went past the program's handler";
+    EXPECT_EQ(app_test::StraySignals::Count().load(), 0) << "a signal went past the program's handler";
     EXPECT_EQ(dialogs.Unexpected(), 0) << "a box waited after the signal";
     EXPECT_EQ(loopReached, c.when != When::StartupBox);
     const std::string log = app_test::ProgramLogsOfThisProcess().substr(logBefore);
