@@ -129,16 +129,9 @@ TEST(ProgramRun, SigtermWhileTheCommandLineFileIsRefusedTakesTheOrderlyWayOut) {
     refused = box->text();
     std::raise(SIGTERM);  // the box is left up
   });
+  // The loop is reached only when the signal did not end the run: the window is closed rather than hang.
   bool loopReached = false;
-  CProgramRun hooks;
-  hooks.beforeLoop = [&](CVerudUvizezApplication&, TVerudUvizezMainForm& form) {
-    // Reached only when the signal did not end the run: close the window rather than hang.
-    QTimer::singleShot(0, &form, [&] {
-      loopReached = true;
-      form.close();
-    });
-  };
-  EXPECT_EQ(RunPelagon(*qApp, {bad}, hooks), 0);
+  EXPECT_EQ(RunPelagon(*qApp, {bad}, program_run_test::ClosingAtTheLoop(loopReached)), 0);
   const int strayCount = app_test::StraySignals::Count().load();
   strays.reset();
   EXPECT_TRUE(script.Finished());

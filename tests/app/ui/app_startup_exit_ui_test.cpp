@@ -14,6 +14,7 @@
 #include "app/ui/veruduvizez_mainform.h"
 #include "foundation/met_file_io.h"
 #include "foundation/ui/modal_script.h"
+#include "support/ui/program_run_unit.h"
 
 namespace fs = std::filesystem;
 
@@ -21,12 +22,9 @@ namespace app_startup_exit_ui_test {
 
 // Runs the whole program once with a fresh configuration, so that every settings file is on disk.
 void FirstRun() {
-  CProgramRun hooks;
-  hooks.beforeLoop = [](CVerudUvizezApplication&, TVerudUvizezMainForm& form) {
-    QTimer::singleShot(0, &form, [&form] { form.close(); });
-  };
+  bool loopReached = false;
   ModalScript dialogs;
-  ASSERT_EQ(RunPelagon(*qApp, {}, hooks), 0);
+  ASSERT_EQ(RunPelagon(*qApp, {}, program_run_test::ClosingAtTheLoop(loopReached)), 0);
   ASSERT_EQ(dialogs.Unexpected(), 0);
 }
 
@@ -49,14 +47,7 @@ TEST(StartupSettings, ASettingsFileThatCannotBeReadIsNamedOnceKeptAndStartsFromI
       box->accept();
     });
   bool loopReached = false;
-  CProgramRun hooks;
-  hooks.beforeLoop = [&](CVerudUvizezApplication&, TVerudUvizezMainForm& form) {
-    QTimer::singleShot(0, &form, [&] {
-      loopReached = true;
-      form.close();
-    });
-  };
-  const int exitCode = RunPelagon(*qApp, {}, hooks);
+  const int exitCode = RunPelagon(*qApp, {}, program_run_test::ClosingAtTheLoop(loopReached));
   EXPECT_EQ(exitCode, 0);
   EXPECT_TRUE(loopReached) << "the start did not come up";
   EXPECT_EQ(dialogs.Unexpected(), 0);
