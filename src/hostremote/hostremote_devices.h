@@ -23,7 +23,8 @@
 //
 // With a list, the TCP host device keeps listening while it serves a host, so that strangers who connect
 // then are refused and counted like the others instead of being turned away by the system unseen; a host
-// on the list that connects then waits for the session before it to end and is served next. Without a list
+// on the list that connects then waits for the session before it to end and is served next, for at most the
+// wait limit. Without a list
 // every peer is let in and the device listens only between sessions, as the standard TCP host does. A
 // stranger's datagram during a UDP session counts as a refusal too, rather than a note of its own.
 

@@ -206,7 +206,7 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
       ::ShowMessage("These files of drops could not be written, and what they hold is lost:\n\n" + unsavedText);
     application->Shutdown();
     signalled = signalShutdown.IsShuttingDown();
-    if (signalled) unattend();
+    if (signalled) unattend();  // a signal during the exit: its boxes from here on are logged
     if (signalled)
       ProgramLog().Write(unattended->GetLoggedCount() == loggedBeforeExit ? "configuration written, program ends"
                                                            : "program ends; what could not be written is logged above");
@@ -214,7 +214,6 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
     // Shown once, with the error's own text; nothing is saved after a failure.
     const std::string text = GetExceptionText(std::current_exception());
     signalled = signalShutdown.IsShuttingDown();
-    if (signalled) unattend();
     if (signalled)
       ProgramLog().Write(text);
     else if (environment)
