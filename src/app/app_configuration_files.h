@@ -13,9 +13,10 @@
 // Reading the configuration folder at start-up. One file that cannot be read is reported and left out;
 // the rest of the configuration still loads, and the file itself stays as it is on disk.
 
-// A settings file that is not whole records one after another was damaged or cut off: it is moved aside
-// (beside it, under its name with ".damaged"), so that neither it is read nor the file written in its place
-// at exit overwrites it. Answers the reason to report, or "" for a sound file (or one that cannot be read).
+// A settings file that is not whole records one after another was damaged or cut off, and one that cannot be
+// read (a folder in its place) holds nothing the program can use: either is moved aside (beside it, under its
+// name with ".damaged"), so that neither it is read nor the file written in its place at exit overwrites it.
+// Answers the reason to report, or "" for a sound file.
 std::string SetAsideDamagedSettingsFile(const std::string& path);
 
 // Reads a manager's (or any element's) own settings file; a missing file is no error. A damaged one is set

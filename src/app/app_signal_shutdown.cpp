@@ -35,35 +35,74 @@ std::string SignalName(int signal) {
 CSignalShutdown::CSignalShutdown(Hooks hooks, std::uint32_t pollMs, std::uint32_t dropLimitMs)
     : hooks(std::move(hooks)), pollMs(pollMs), dropLimitMs(dropLimitMs) {}
 
+namespace {
+
+// The read end of the pipe CatchSignalsFromNow made; -1 without one.
+int g_caughtRead = -1;
+
+bool SetShutdownHandlers(struct sigaction* previousTerm, struct sigaction* previousInt) {
+  struct sigaction action {};
+  action.sa_handler = OnShutdownSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  return ::sigaction(SIGTERM, &action, previousTerm) == 0 && ::sigaction(SIGINT, &action, previousInt) == 0;
+}
+
+}  // namespace
+
+bool CSignalShutdown::CatchSignalsFromNow() {
+  if (g_caughtRead >= 0) return true;
+  if (g_pipeWrite.load() >= 0) return false;
+  int ends[2] = {-1, -1};
+  if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  g_pipeWrite.store(ends[1]);
+  if (!SetShutdownHandlers(nullptr, nullptr)) {
+    g_pipeWrite.store(-1);
+    ::close(ends[0]);
+    ::close(ends[1]);
+    return false;
+  }
+  g_caughtRead = ends[0];
+  return true;
+}
+
 CSignalShutdown::~CSignalShutdown() {
-  if (installed) {
-    struct sigaction plain {};
-    plain.sa_handler = SIG_DFL;
-    sigemptyset(&plain.sa_mask);
-    ::sigaction(SIGTERM, &plain, nullptr);
-    ::sigaction(SIGINT, &plain, nullptr);
+  if (installed && !caughtBefore) {
+    ::sigaction(SIGTERM, &previousTerm, nullptr);
+    ::sigaction(SIGINT, &previousInt, nullptr);
     const int writeEnd = g_pipeWrite.exchange(-1);
     if (writeEnd >= 0) ::close(writeEnd);
   }
   stop.Set();
   if (watcher.joinable()) watcher.join();
-  if (pipeRead >= 0) ::close(pipeRead);
+  if (caughtBefore) {
+    // A signal that came as the program ended is let go with it, not handed to a later instance.
+    unsigned char numbers[16];
+    while (::read(pipeRead, numbers, sizeof numbers) > 0) {
+    }
+  } else if (pipeRead >= 0) {
+    ::close(pipeRead);
+  }
 }
 
 bool CSignalShutdown::Install() {
-  if (installed || g_pipeWrite.load() >= 0) return false;
-  int ends[2] = {-1, -1};
-  if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return false;
-  pipeRead = ends[0];
-  g_pipeWrite.store(ends[1]);
-  struct sigaction action {};
-  action.sa_handler = OnShutdownSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  if (::sigaction(SIGTERM, &action, nullptr) != 0 || ::sigaction(SIGINT, &action, nullptr) != 0) {
-    g_pipeWrite.store(-1);
-    ::close(ends[1]);
-    return false;
+  if (installed) return false;
+  if (g_caughtRead >= 0) {
+    // The handlers may have been replaced since: they are set again, keeping what was caught meanwhile.
+    if (!SetShutdownHandlers(nullptr, nullptr)) return false;
+    caughtBefore = true;
+    pipeRead = g_caughtRead;
+  } else {
+    if (g_pipeWrite.load() >= 0) return false;
+    int ends[2] = {-1, -1};
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+    pipeRead = ends[0];
+    g_pipeWrite.store(ends[1]);
+    if (!SetShutdownHandlers(&previousTerm, &previousInt)) {
+      g_pipeWrite.store(-1);
+      ::close(ends[1]);
+      return false;
+    }
   }
   installed = true;
   watcher = std::thread([this] { Watch(); });

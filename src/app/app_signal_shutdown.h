@@ -1,4 +1,6 @@
 #pragma once
+#include <signal.h>
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -34,8 +36,12 @@ class CSignalShutdown : public CMessageHandler, private CTimerTarget {
   CSignalShutdown(const CSignalShutdown&) = delete;
   CSignalShutdown& operator=(const CSignalShutdown&) = delete;
 
-  // Installs the handlers of SIGTERM and SIGINT (one instance at a time); false when that failed.
+  // Installs the handlers of SIGTERM and SIGINT (one instance at a time); false when that failed. A signal
+  // caught before (CatchSignalsFromNow) is handled now. The handlers there before come back at destruction.
   bool Install();
+  // From the first line of main: SIGTERM and SIGINT are held for the instance installed later instead of
+  // ending the program at once, and after that instance has gone (the program's last lines) they are let go.
+  static bool CatchSignalsFromNow();
   bool IsShuttingDown() const { return shuttingDown; }
 
   void HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) override;
@@ -52,6 +58,9 @@ class CSignalShutdown : public CMessageHandler, private CTimerTarget {
   bool shuttingDown = false;
   bool finished = false;
   bool installed = false;
+  bool caughtBefore = false;  // the pipe and handlers are the process's, from CatchSignalsFromNow
+  struct sigaction previousTerm {};
+  struct sigaction previousInt {};
   int pipeRead = -1;
   platform::Event stop{platform::EventMode::ManualReset};
   std::thread watcher;

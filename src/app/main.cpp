@@ -2,10 +2,13 @@
 #include <string>
 #include <vector>
 
+#include "app/app_signal_shutdown.h"
 #include "app/ui/app_entry.h"
 #include "platform/qt/guarded_application.h"
 
 int main(int argc, char** argv) {
+  // A signal at any moment from here on ends the program the orderly way, not by the default action.
+  CSignalShutdown::CatchSignalsFromNow();
   platform::qt::GuardedApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   // The first argument may name a stored drop to open; it is a path and keeps its bytes.

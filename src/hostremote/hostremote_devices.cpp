@@ -1,9 +1,13 @@
 #include "hostremote/hostremote_devices.h"
 
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/socket.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <memory>
 
@@ -23,7 +27,38 @@ std::string HostRemoteAddressText(const sockaddr_in& address) {
 namespace {
 std::mutex g_peerFilterClockLock;
 CHostRemotePeerFilter::Clock g_peerFilterClock;
+std::mutex g_keepAliveLock;
+HostRemoteKeepAlive g_keepAlive;
+std::atomic<std::uint32_t> g_waitLimitMs{kDefaultHostRemoteWaitLimitMs};
 }  // namespace
+
+void SetHostRemoteKeepAlive(const HostRemoteKeepAlive& times) {
+  std::lock_guard<std::mutex> guard(g_keepAliveLock);
+  g_keepAlive = times;
+}
+
+HostRemoteKeepAlive GetHostRemoteKeepAlive() {
+  std::lock_guard<std::mutex> guard(g_keepAliveLock);
+  return g_keepAlive;
+}
+
+void KeepHostRemotePeerAlive(int fd) {
+  if (fd < 0) return;
+  const HostRemoteKeepAlive times = GetHostRemoteKeepAlive();
+  const int on = 1;
+  setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+  setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &times.idleSeconds, sizeof times.idleSeconds);
+  setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &times.intervalSeconds, sizeof times.intervalSeconds);
+  setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &times.probes, sizeof times.probes);
+  // A reply sent to a vanished host is retransmitted instead of asked after, for a quarter of an hour by the
+  // system's default: it is given up as soon as the asks would have been.
+  const unsigned userTimeoutMs =
+      static_cast<unsigned>(times.idleSeconds + times.intervalSeconds * times.probes) * 1000u;
+  setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &userTimeoutMs, sizeof userTimeoutMs);
+}
+
+void SetHostRemoteWaitLimitMs(std::uint32_t ms) { g_waitLimitMs.store(ms); }
+std::uint32_t GetHostRemoteWaitLimitMs() { return g_waitLimitMs.load(); }
 
 void SetHostRemotePeerFilterClock(CHostRemotePeerFilter::Clock clock) {
   std::lock_guard<std::mutex> guard(g_peerFilterClockLock);
@@ -80,7 +115,6 @@ void CHostRemoteTCPListener::Listen(const sockaddr_in& local) {
   local_ = local;
   stop_.Reset();
   ready_.Reset();
-  room_.Reset();
   if (thread_.Start([this] { Run(); })) return;
   platform::CloseSocket(fd_);
   fd_ = -1;
@@ -93,11 +127,12 @@ int CHostRemoteTCPListener::Take(const platform::EventHandle& stopEvent, sockadd
         platform::WaitAny({platform::Waitable::ForHandle(stopEvent), platform::Waitable::ForEvent(ready_)},
                           platform::kInfinite);
     if (result != 1) ThrowErrno<CSocketListenWaitFailedError>(EINTR);
-    Waiting next{-1, {}};
+    Waiting next{-1, {}, 0};
     Failure failure = Failure::None;
     int err = 0;
     {
       std::lock_guard<std::mutex> guard(lock_);
+      DropExpiredLocked();
       if (!waiting_.empty()) {
         next = waiting_.front();
         waiting_.pop_front();
@@ -107,7 +142,6 @@ int CHostRemoteTCPListener::Take(const platform::EventHandle& stopEvent, sockadd
       if (waiting_.empty() && failure == Failure::None) ready_.Reset();
     }
     if (next.fd >= 0) {
-      room_.Set();
       // A host that gave up while it waited is not served: there is nobody to answer.
       if (HostRemotePeerHasGone(next.fd)) {
         platform::CloseSocket(next.fd);
@@ -163,26 +197,34 @@ void CHostRemoteTCPListener::DropGoneLocked() {
   }
 }
 
-void CHostRemoteTCPListener::Run() {
-  // While every place is taken by a host still there, the thread looks again this often for one that left.
-  constexpr std::uint32_t kFullRecheckMs = 1000;
-  for (;;) {
-    bool full = false;
-    {
-      std::lock_guard<std::mutex> guard(lock_);
-      if (waiting_.size() >= kMaxWaiting) DropGoneLocked();
-      full = waiting_.size() >= kMaxWaiting;
-    }
-    if (full) {
-      const int result = platform::WaitAny(
-          {platform::Waitable::ForEvent(stop_), platform::Waitable::ForEvent(room_)}, kFullRecheckMs);
-      if (result == 0) return;
-      if (result == platform::kWaitFailed) return Fail(Failure::Wait, errno);
+std::uint32_t CHostRemoteTCPListener::DropExpiredLocked() {
+  const std::uint32_t limit = GetHostRemoteWaitLimitMs();
+  const std::uint32_t now = platform::GetTickCount();
+  std::uint32_t next = platform::kInfinite;
+  for (auto it = waiting_.begin(); it != waiting_.end();) {
+    const std::uint32_t waited = now - it->since;
+    if (waited >= limit) {
+      platform::CloseSocket(it->fd);
+      it = waiting_.erase(it);
       continue;
     }
-    const int result = platform::WaitAny(
-        {platform::Waitable::ForEvent(stop_), platform::Waitable::ForFd(fd_, POLLIN)}, platform::kInfinite);
+    next = std::min(next, limit - waited);
+    ++it;
+  }
+  return next;
+}
+
+void CHostRemoteTCPListener::Run() {
+  for (;;) {
+    std::uint32_t untilExpiry = platform::kInfinite;
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      untilExpiry = DropExpiredLocked();
+    }
+    const int result =
+        platform::WaitAny({platform::Waitable::ForEvent(stop_), platform::Waitable::ForFd(fd_, POLLIN)}, untilExpiry);
     if (result == 0) return;
+    if (result == platform::kWaitTimeout) continue;
     if (result != 1) return Fail(Failure::Wait, errno);
     const short ready = platform::PollNow(fd_, POLLIN);
     if (ready & (POLLERR | POLLHUP)) return Fail(Failure::Closed, ECONNABORTED);
@@ -195,10 +237,16 @@ void CHostRemoteTCPListener::Run() {
     }
     std::string note;
     if (filter_->Admit(peer, note)) {
-      // Never closed here, however it came: a host that reconnects before its old session has ended is
-      // served as soon as that one has.
+      // Never closed here while there is room, however it came: a host that reconnects before its old session
+      // has ended is served as soon as that one has. A waiting host that vanishes is found as a served one is.
+      KeepHostRemotePeerAlive(accepted);
       std::lock_guard<std::mutex> guard(lock_);
-      waiting_.push_back({accepted, peer});
+      if (waiting_.size() >= kMaxWaiting) DropGoneLocked();
+      if (waiting_.size() >= kMaxWaiting) {
+        platform::CloseSocket(accepted);
+        continue;
+      }
+      waiting_.push_back({accepted, peer, platform::GetTickCount()});
       ready_.Set();
       continue;
     }
@@ -218,13 +266,24 @@ CHostRemoteTCPHostSocket::CHostRemoteTCPHostSocket(const std::string& address, l
       listener_(std::move(listener)) {}
 
 void CHostRemoteTCPHostSocket::Open(const platform::EventHandle& stopEvent) {
-  if (!listener_) return CWinAPITCPHostSocket::Open(stopEvent);
   if (GetSocket() >= 0) return;
+  if (!listener_) {
+    CWinAPITCPHostSocket::Open(stopEvent);
+    KeepHostRemotePeerAlive(GetSocket());
+    return;
+  }
   CheckSocketPort(port_, true);
   listener_->Listen(listenAt_);
   sockaddr_in peer{};
   const int accepted = listener_->Take(stopEvent, peer);
+  KeepHostRemotePeerAlive(accepted);
   AdoptConnection(accepted, peer);
+}
+
+void CHostRemoteTCPClientSocket::Open(const platform::EventHandle& stopEvent) {
+  if (GetSocket() >= 0) return;
+  Connect(stopEvent);
+  KeepHostRemotePeerAlive(GetSocket());
 }
 
 bool CHostRemoteTCPHostSocket::AdmitPeer(const sockaddr_in& peer) {

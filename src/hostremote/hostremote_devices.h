@@ -23,7 +23,8 @@
 //
 // With a list, the TCP host device keeps listening while it serves a host, so that strangers who connect
 // then are refused and counted like the others instead of being turned away by the system unseen; a host
-// on the list that connects then waits for the session before it to end and is served next. Without a list
+// on the list that connects then waits for the session before it to end and is served next, for at most the
+// wait limit. Without a list
 // every peer is let in and the device listens only between sessions, as the standard TCP host does. A
 // stranger's datagram during a UDP session counts as a refusal too, rather than a note of its own.
 
@@ -53,10 +54,33 @@ void SetHostRemotePeerFilterClock(CHostRemotePeerFilter::Clock clock);
 // Dotted text of an IPv4 address.
 std::string HostRemoteAddressText(const sockaddr_in& address);
 
+// A host that loses power or its cable mid-session never closes its connection: without these its session,
+// and every host waiting behind it, would be held until the service is disabled. The system asks a silent
+// peer after idleSeconds whether it is there, again every intervalSeconds, and ends the connection after
+// probes asks unanswered (or when data sent stays unacknowledged that long): about a minute in all. A host
+// that is there answers the asks itself, so an idle one keeps its session.
+struct HostRemoteKeepAlive {
+  int idleSeconds = 30;
+  int intervalSeconds = 10;
+  int probes = 3;
+};
+// The times of the connections taken from now on (tests shorten them).
+void SetHostRemoteKeepAlive(const HostRemoteKeepAlive& times);
+HostRemoteKeepAlive GetHostRemoteKeepAlive();
+// Sets them on a connected TCP socket.
+void KeepHostRemotePeerAlive(int fd);
+
+// How long an allowed host waits behind the session being served before it is closed unanswered: longer than
+// a vanished peer takes to be found, so that a host behind one is served. Tests shorten it.
+inline constexpr std::uint32_t kDefaultHostRemoteWaitLimitMs = 90000;
+void SetHostRemoteWaitLimitMs(std::uint32_t ms);
+std::uint32_t GetHostRemoteWaitLimitMs();
+
 // The listening socket of a TCP host device with a list, from the first session it opens until the device
 // closes. Its thread takes every connection: a stranger's is closed unread and counted by the filter (its
-// line goes to the note sink); one the filter admits waits, unread, until a session takes it. At most
-// kMaxWaiting wait; beyond them the system's backlog holds the next ones.
+// line goes to the note sink); one the filter admits waits, unread, until a session takes it, at most the wait
+// limit. At most kMaxWaiting wait; an allowed host beyond them is closed unread, so that the thread goes on
+// taking (and counting) strangers whatever waits.
 class CHostRemoteTCPListener {
  public:
   using NoteSink = std::function<void(const std::string&)>;
@@ -81,12 +105,16 @@ class CHostRemoteTCPListener {
   struct Waiting {
     int fd;
     sockaddr_in peer;
+    std::uint32_t since;  // tick count at its accept
   };
   enum class Failure { None, Wait, Closed, NotAccepted, Accept };
   void Run();
   void Fail(Failure failure, int err);
   // Closes the waiting connections whose peer went away; under lock_.
   void DropGoneLocked();
+  // Closes the waiting connections that waited out the limit; under lock_. How long until the next one
+  // does (kInfinite with none).
+  std::uint32_t DropExpiredLocked();
 
   std::shared_ptr<CHostRemotePeerFilter> filter_;
   NoteSink sink_;
@@ -95,7 +123,6 @@ class CHostRemoteTCPListener {
   platform::Thread thread_;
   platform::Event stop_{platform::EventMode::ManualReset};
   platform::Event ready_{platform::EventMode::ManualReset};  // a connection waits, or the thread failed
-  platform::Event room_{platform::EventMode::AutoReset};     // a waiting connection was taken
   std::mutex lock_;
   std::deque<Waiting> waiting_;
   Failure failure_ = Failure::None;
@@ -116,6 +143,13 @@ class CHostRemoteTCPHostSocket : public CWinAPITCPHostSocket {
   sockaddr_in listenAt_{};
   std::shared_ptr<CHostRemotePeerFilter> filter_;
   std::shared_ptr<CHostRemoteTCPListener> listener_;
+};
+
+// A host the service connected to that vanishes is found as a host that connected to it is.
+class CHostRemoteTCPClientSocket : public CWinAPITCPClientSocket {
+ public:
+  using CWinAPITCPClientSocket::CWinAPITCPClientSocket;
+  void Open(const platform::EventHandle& stopEvent) override;
 };
 
 class CHostRemoteUDPSocket : public CWinAPIUDPSocket {
@@ -144,6 +178,13 @@ class CHostRemoteTCPHostDevice
  private:
   std::shared_ptr<CHostRemotePeerFilter> filter_;  // shared by every socket it makes
   std::shared_ptr<CHostRemoteTCPListener> listener_;  // with a list only; shared by every socket it makes
+};
+
+class CHostRemoteTCPClientDevice
+    : public CWinAPISocketDeviceOf<CWinAPITCPClientSocketConfiguration, CHostRemoteTCPClientSocket, false> {
+ public:
+  using CWinAPISocketDeviceOf::CWinAPISocketDeviceOf;
+  ~CHostRemoteTCPClientDevice() override { Close(); }
 };
 
 class CHostRemoteUDPDevice : public CWinAPISocketDeviceOf<CWinAPIUDPSocketConfiguration, CWinAPIUDPSocket, true> {

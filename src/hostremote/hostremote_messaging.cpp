@@ -363,6 +363,8 @@ void CHostRemoteMessaging::EnableCommunication() {
   auto* socket = dynamic_cast<CSocketConfiguration*>(deviceConfiguration);
   if (socket && deviceConfiguration->GetTypeId() == CHostRemoteConfiguration::kTCPHost)
     device = std::make_unique<CHostRemoteTCPHostDevice>(*socket, parser.get(), allowed);
+  else if (socket && deviceConfiguration->GetTypeId() == CHostRemoteConfiguration::kTCPClient)
+    device = std::make_unique<CHostRemoteTCPClientDevice>(*socket, parser.get());
   else if (socket && deviceConfiguration->GetTypeId() == CHostRemoteConfiguration::kUDP)
     device = std::make_unique<CHostRemoteUDPDevice>(*socket, parser.get(), allowed);
   else

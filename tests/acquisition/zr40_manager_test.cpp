@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "acquisition/management/zr40_manager.h"
+#include "acquisition/management/zr40_popup_menus.h"
+#include "acquisition/usb/zr40_usb_siliconlabs_devicedriver.h"
 #include "acquisition/zr40_timing.h"
 #include "acquisition/zr60/zr60_ethernet.h"
 #include "foundation/paths.h"
@@ -24,6 +26,7 @@
 #include "zr40_discovery_fixture.h"
 #include "foundation/scripted_dialogs.h"
 #include "zr40_unit_fixture.h"
+#include "fake_usbxpress.h"
 
 namespace {
 
@@ -343,6 +346,47 @@ TEST_F(ManagerTest, AUSBReportBindsAKnownUnitThatIsOffAndAddsANewOne) {
   EXPECT_TRUE(added->IsCommunicationEnabled());
   known->DisableCommunication();
   added->DisableCommunication();
+}
+
+// "Find ZR40 USBs..." with a USB library that cannot be loaded tells the operator so, with the loader's reason;
+// a search through a library that works and finds no unit shows nothing.
+TEST(USBUnitSearch, ALibraryThatCannotBeLoadedIsToldApartFromASearchThatFindsNothing) {
+  const std::string folder = pelagon_test::MakeTempDir("usblib") + "/";
+  std::ofstream(folder + "libusb-1.0.so.0", std::ios::binary) << "not a shared library, cut off";
+  const struct {
+    const char* what;
+    std::string path;  // empty: a working library (the fake) with no unit attached
+    std::string reason;
+  } cases[] = {
+      {"absent", folder + "absent/libusb-1.0.so.0", "No such file or directory"},
+      {"damaged", folder + "libusb-1.0.so.0", folder + "libusb-1.0.so.0"},
+      {"without libusb's calls", "libm.so.6", "libusb_alloc_transfer"},
+      {"working, no unit", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<zr40_test::CFakeUSBXpressInstalled> fake;
+    if (c.path.empty()) fake = std::make_unique<zr40_test::CFakeUSBXpressInstalled>();
+    SetLibusbModulePath(c.path.empty() ? "libusb-1.0.so.0" : c.path);
+    pelagon_test::CScriptedDialogs dialogs;
+    {
+      CSystemNavigator navigator;
+      CZR40Manager manager{&navigator};
+      manager.SetConfigurationFolder(folder);
+      CZR40ManagerPopupMenu menu(&manager);
+      menu.Click(CZR40ManagerPopupMenu::FindUSBUnits);
+    }
+    if (c.path.empty()) {
+      EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front();
+    } else {
+      ASSERT_EQ(dialogs.shown.size(), 1u);
+      const std::string& shown = dialogs.shown.front();
+      EXPECT_EQ(shown.rfind("message: USB units cannot be searched: ", 0), 0u) << shown;
+      EXPECT_NE(shown.find(c.reason), std::string::npos) << shown;
+      EXPECT_EQ(shown.back(), '.') << shown;
+    }
+  }
+  SetLibusbModulePath("libusb-1.0.so.0");
 }
 
 }  // namespace

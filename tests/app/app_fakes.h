@@ -1,4 +1,7 @@
 #pragma once
+#include <signal.h>
+
+#include <atomic>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -19,6 +22,41 @@
 #include "support/test_home.h"
 
 namespace app_test {
+
+// How often part stands in text.
+inline std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
+// While one lives, a SIGTERM or SIGINT the program has no handler for lands here and is counted, so that the
+// test sees it instead of the test binary ending with it.
+class StraySignals {
+ public:
+  StraySignals() {
+    struct sigaction counting {};
+    counting.sa_handler = [](int) { ++Count(); };
+    sigemptyset(&counting.sa_mask);
+    ::sigaction(SIGTERM, &counting, &term_);
+    ::sigaction(SIGINT, &counting, &int_);
+    Count() = 0;
+  }
+  ~StraySignals() {
+    ::sigaction(SIGTERM, &term_, nullptr);
+    ::sigaction(SIGINT, &int_, nullptr);
+  }
+  StraySignals(const StraySignals&) = delete;
+  StraySignals& operator=(const StraySignals&) = delete;
+  static std::atomic<int>& Count() {
+    static std::atomic<int> count{0};
+    return count;
+  }
+
+ private:
+  struct sigaction term_ {};
+  struct sigaction int_ {};
+};
 
 // An open drop; a live one answers whether its acquisition still runs.
 class CFakeDrop : public CStubDataSet {

@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -304,17 +309,26 @@ TEST(HostRemoteLink, AStrangerWhoKeepsTryingNeverLocksTheAllowedHostOut) {
   }
 }
 
-// A TCP host link on every interface at a free port that lets only 127.0.0.3 in; its port.
-std::uint16_t EnableTcpHostForOneAddress(LinkRig& rig) {
+// A TCP host link on every interface at a free port that lets only 127.0.0.3 in (or the allowed given); its
+// port.
+std::uint16_t EnableTcpHostForOneAddress(LinkRig& rig, const std::vector<std::string>& allowed = {"127.0.0.3"}) {
   const std::uint16_t port = FreeTcpPort();
   CHostRemoteConfiguration& configuration = rig.service.GetConfiguration();
   configuration.SetCommunicationType(CHostRemoteConfiguration::kTCPHost);
   auto* socket = dynamic_cast<CSocketConfiguration*>(configuration.GetCommunicationDeviceConfiguration());
   socket->SetIPAddress(0, 0, 0, 0);
   socket->SetPort(port);
-  configuration.SetAllowedHosts({"127.0.0.3"});
+  configuration.SetAllowedHosts(allowed);
   rig.service.EnableCommunication();
   return port;
+}
+
+// True when the service closes the link within 10 s without having sent anything on it.
+bool ClosedWithNothingSent(hostclient::TcpLink& link) {
+  std::string got;
+  bool open = true;
+  for (int wait = 0; wait < 100 && open; ++wait) open = link.Read(got, 100);
+  return !open && got.empty();
 }
 
 // Connects from source and sends a question; true when the service closes the connection without an answer.
@@ -322,10 +336,7 @@ bool ClosedUnanswered(std::uint16_t port, const char* source) {
   hostclient::TcpLink link("127.0.0.1", port, 2000, source);
   if (!link.IsConnected()) return false;
   link.Write(hostclient::HostSentence("QST,PROTOCOL"));
-  std::string got;
-  bool open = true;
-  for (int wait = 0; wait < 100 && open; ++wait) open = link.Read(got, 100);
-  return !open && got.empty();
+  return ClosedWithNothingSent(link);
 }
 
 // Strangers who connect (TCP) or send (UDP) while an allowed host is served are refused and counted as
@@ -438,12 +449,7 @@ TEST(HostRemoteLink, DisablingTheLinkClosesTheHostsThatWait) {
     return second->Write(hostclient::HostSentence("QST,PROTOCOL"));
   }));
   rig.service.DisableCommunication();
-  EXPECT_TRUE(rig.Host([&] {
-    std::string got;
-    bool open = true;
-    for (int wait = 0; wait < 100 && open; ++wait) open = second->Read(got, 100);
-    return !open && got.empty();
-  }));
+  EXPECT_TRUE(rig.Host([&] { return ClosedWithNothingSent(*second); }));
   EXPECT_TRUE(rig.Host([&] { return !hostclient::TcpLink("127.0.0.1", port, 300, "127.0.0.3").IsConnected(); }));
   first.reset();
   rig.service.EnableCommunication();
@@ -567,6 +573,196 @@ TEST(HostRemoteLink, RefusalCountsOutliveTheSessionsOfAllowedHosts) {
     now += 5000;
   }
   SetHostRemotePeerFilterClock({});
+}
+
+// The keep-alive times and the wait limit shortened for a test, and restored after it.
+struct ShortHostTimes {
+  explicit ShortHostTimes(std::uint32_t waitLimitMs = kDefaultHostRemoteWaitLimitMs) {
+    SetHostRemoteKeepAlive({1, 1, 2});  // a silent peer is asked after 1 s, given up after 3 s
+    SetHostRemoteWaitLimitMs(waitLimitMs);
+  }
+  ~ShortHostTimes() {
+    SetHostRemoteKeepAlive({});
+    SetHostRemoteWaitLimitMs(kDefaultHostRemoteWaitLimitMs);
+  }
+};
+
+// Two network namespaces of the test's own, joined by a pair of virtual links: the service's (10.84.0.1, and
+// its own loopback) and the peer's (10.84.0.2). Nothing of this computer's own network is touched. While
+// an instance lives the calling thread is in the service's namespace, and so is every thread and socket it
+// makes; Cut takes the peer's end of the link down: a host there stops answering without closing anything,
+// as one that lost power or its cable.
+class PeerNamespaces {
+ public:
+  PeerNamespaces() {
+    if (::geteuid() != 0) {
+      whyNot_ = "a network namespace needs root";
+      return;
+    }
+    if (std::system("command -v ip >/dev/null 2>&1") != 0) {
+      whyNot_ = "the ip command (iproute2) is not installed";
+      return;
+    }
+    const std::string id = std::to_string(::getpid());
+    service_ = "pelagon-keepalive-service-" + id;
+    peer_ = "pelagon-keepalive-peer-" + id;
+    if (!Run("ip netns add " + service_)) {
+      whyNot_ = "no network namespace can be made here";
+      service_.clear();
+      return;
+    }
+    if (!Run("ip netns add " + peer_)) {
+      whyNot_ = "no network namespace can be made here";
+      peer_.clear();
+      return;
+    }
+    if (!Run("ip -n " + service_ + " link set lo up") || !Run("ip -n " + peer_ + " link set lo up") ||
+        !Run("ip -n " + service_ + " link add ka0 type veth peer name ka1 netns " + peer_) ||
+        !Run("ip -n " + service_ + " addr add 10.84.0.1/30 dev ka0") || !Run("ip -n " + service_ + " link set ka0 up") ||
+        !Run("ip -n " + peer_ + " addr add 10.84.0.2/30 dev ka1") || !Run("ip -n " + peer_ + " link set ka1 up")) {
+      whyNot_ = "the virtual link between the namespaces cannot be made here";
+      return;
+    }
+    own_ = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+    if (!Enter(service_)) whyNot_ = "the test cannot enter its network namespace";
+  }
+  ~PeerNamespaces() {
+    if (own_ >= 0) {
+      ::setns(own_, CLONE_NEWNET);
+      ::close(own_);
+    }
+    // The link goes with them.
+    if (!peer_.empty()) Run("ip netns del " + peer_);
+    if (!service_.empty()) Run("ip netns del " + service_);
+  }
+  const std::string& WhyNot() const { return whyNot_; }
+
+  // Runs part on a thread of its own in the peer's namespace: the sockets it makes stay there.
+  bool InPeer(const std::function<bool()>& part) {
+    bool ok = false;
+    std::thread([&] { ok = Enter(peer_) && part(); }).join();
+    return ok;
+  }
+  bool Cut() { return Run("ip -n " + peer_ + " link set ka1 down"); }
+  bool Mend() { return Run("ip -n " + peer_ + " link set ka1 up"); }
+
+ private:
+  static bool Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+  static bool Enter(const std::string& name) {
+    const int fd = ::open(("/run/netns/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+    const bool entered = fd >= 0 && ::setns(fd, CLONE_NEWNET) == 0;
+    if (fd >= 0) ::close(fd);
+    return entered;
+  }
+  std::string service_, peer_, whyNot_;
+  int own_ = -1;
+};
+
+// An allowed host that vanishes mid-session (its link cut, its connection never closed) is found by the
+// keep-alive asks and its session ends, so that the host waiting behind it is served.
+TEST(HostRemoteLink, AHostThatVanishedIsFoundAndTheHostWaitingBehindItIsServed) {
+  PeerNamespaces namespaces;
+  if (!namespaces.WhyNot().empty()) GTEST_SKIP() << namespaces.WhyNot();
+  ShortHostTimes times;
+  LinkRig rig;
+  const std::uint16_t port = EnableTcpHostForOneAddress(rig, {"10.84.0.2", "127.0.0.3"});
+  std::unique_ptr<hostclient::TcpLink> vanishing;
+  ASSERT_TRUE(rig.Host([&] {
+    return namespaces.InPeer([&] {
+      vanishing = std::make_unique<hostclient::TcpLink>("10.84.0.1", port, 5000);
+      hostclient::HostClient client(*vanishing);
+      return vanishing->IsConnected() && client.Send("QST,PROTOCOL") && client.WaitForBody("STA,PROTOCOL,3.1", 5000);
+    });
+  }));
+  EXPECT_TRUE(rig.Host([&] {
+    hostclient::TcpLink next("127.0.0.1", port, 5000, "127.0.0.3");
+    hostclient::HostClient client(next);
+    if (!next.IsConnected() || !client.Send("QST,PROTOCOL") || !namespaces.Cut()) return false;
+    return client.WaitForBody("STA,PROTOCOL,3.1", 15000);
+  }));
+}
+
+// The peer's next connection on a listening socket within the time; -1 when none came.
+int AcceptWithin(int listening, int timeoutMs) {
+  pollfd ready{listening, POLLIN, 0};
+  if (::poll(&ready, 1, timeoutMs) != 1) return -1;
+  return ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+}
+
+// A host the service connected to (TCP client) that vanishes is found the same way: the service ends that
+// connection and connects again, and so reaches the host once it is back.
+TEST(HostRemoteLink, AHostTheServiceConnectedToThatVanishedIsFoundAndReachedAgain) {
+  PeerNamespaces namespaces;
+  if (!namespaces.WhyNot().empty()) GTEST_SKIP() << namespaces.WhyNot();
+  ShortHostTimes times;
+  LinkRig rig;
+  int listening = -1;
+  std::uint16_t port = 0;
+  ASSERT_TRUE(namespaces.InPeer([&] {
+    listening = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(0x0A540002);  // 10.84.0.2
+    socklen_t length = sizeof address;
+    if (listening < 0 || ::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listening, 4) != 0 || ::getsockname(listening, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      return false;
+    port = ntohs(address.sin_port);
+    return true;
+  }));
+  CHostRemoteConfiguration& configuration = rig.service.GetConfiguration();
+  configuration.SetCommunicationType(CHostRemoteConfiguration::kTCPClient);
+  auto* socket = dynamic_cast<CSocketConfiguration*>(configuration.GetCommunicationDeviceConfiguration());
+  ASSERT_NE(socket, nullptr);
+  socket->SetIPAddress(10, 84, 0, 2);
+  socket->SetPort(port);
+  rig.service.EnableCommunication();
+  int first = -1, again = -1;
+  EXPECT_TRUE(rig.Host([&] {
+    first = AcceptWithin(listening, 10000);
+    if (first < 0 || !namespaces.Cut()) return false;
+    std::this_thread::sleep_for(std::chrono::seconds(5));  // longer than the keep-alive times
+    if (!namespaces.Mend()) return false;
+    again = AcceptWithin(listening, 15000);
+    return again >= 0;
+  }));
+  rig.service.DisableCommunication();
+  for (const int fd : {first, again, listening})
+    if (fd >= 0) ::close(fd);
+}
+
+// While an allowed host is served and stays (idle, longer than the keep-alive times), a host behind it is
+// closed unanswered once it waited out the limit, and one beyond the places to wait is closed at once, while
+// strangers go on being refused and counted. The idle host keeps its session.
+TEST(HostRemoteLink, HostsBehindALiveSessionAreRefusedInTimeAndStrangersCountedWhateverWaits) {
+  ShortHostTimes times(2000);
+  LinkRig rig;
+  const std::uint16_t port = EnableTcpHostForOneAddress(rig);
+  hostclient::TcpLink served("127.0.0.1", port, 5000, "127.0.0.3");
+  hostclient::HostClient host(served);
+  ASSERT_TRUE(rig.Host([&] { return host.Send("QST,PROTOCOL") && host.WaitForBody("STA,PROTOCOL,3.1", 5000); }));
+  std::vector<std::unique_ptr<hostclient::TcpLink>> behind;
+  EXPECT_TRUE(rig.Host([&] {
+    for (std::size_t i = 0; i <= CHostRemoteTCPListener::kMaxWaiting; ++i) {
+      behind.push_back(std::make_unique<hostclient::TcpLink>("127.0.0.1", port, 5000, "127.0.0.3"));
+      if (!behind.back()->IsConnected() || !behind.back()->Write(hostclient::HostSentence("QST,PROTOCOL")))
+        return false;
+    }
+    return true;
+  }));
+  EXPECT_TRUE(rig.Host([&] { return ClosedWithNothingSent(*behind.back()); })) << "the host beyond the places";
+  EXPECT_TRUE(rig.Host([&] { return ClosedUnanswered(port, "127.0.0.2"); })) << "the stranger";
+  EXPECT_TRUE(rig.driver.RunUntil([&] { return rig.LogHas("host remote -> refused host ip address: 127.0.0.2"); }, 5000));
+  behind.pop_back();
+  EXPECT_TRUE(rig.Host([&] {
+    for (auto& waiting : behind)
+      if (!ClosedWithNothingSent(*waiting)) return false;
+    return true;
+  })) << "the hosts that waited out the limit";
+  EXPECT_TRUE(rig.Host([&] {
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    return host.Send("QST,PROTOCOL") && host.WaitForBody("STA,PROTOCOL,3.1", 5000);
+  })) << "the idle host";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "acquisition/management/zr40_popup_menus.h"
 
 #include "acquisition/management/zr40_manager.h"
+#include "acquisition/usb/zr40_usb_siliconlabs_devicedriver.h"
 #include "foundation/program_folders.h"
 #include "foundation/user_interaction.h"
 #include "framework/screen_registry.h"
@@ -126,6 +127,12 @@ void CZR40ManagerPopupMenu::OnFindUSBUnitsClick() {
     return;
   }
   manager->SearchLegacyUSBUnits();
+  // Without a usable library the search finds nothing, as one with no unit attached would: the operator is
+  // told why instead.
+  if (const std::string reason = SiliconLabsUSBUnavailableReason(); !reason.empty()) {
+    ::ShowMessage("USB units cannot be searched: " + reason + ".");
+    return;
+  }
   manager->SearchSiliconLabsUSBUnits();
 }
 

@@ -39,6 +39,11 @@ bool UnloadSiliconLabsUSBLibrary() {
 
 bool IsSiliconLabsUSBLibraryLoaded() { return Library() != nullptr; }
 
+std::string SiliconLabsUSBUnavailableReason() {
+  CUSBXpressLibrary* library = Library();
+  return library ? library->GetUnavailableReason() : "this program was built without a USB library";
+}
+
 #define PELAGON_USBXPRESS_CALL(call)                    \
   CUSBXpressLibrary* library = Library();               \
   if (!library) return USBXpress::kNotLoaded;           \

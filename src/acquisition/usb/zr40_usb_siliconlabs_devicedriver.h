@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 // The Silicon Labs USB bridge of ZR40 USB units, as the units see it: ten calls of the vendor's library, each
 // answering a 32-bit status (0 success, 15 I/O pending), plus the waits on a read or write in flight. Only
@@ -54,16 +55,23 @@ class CUSBXpressLibrary {
   virtual bool GetOverlappedResult(USBXpressHandle handle, CUSBXpressOverlapped& overlapped, std::uint32_t& done) = 0;
   // Ends an operation still in flight and returns once the library no longer touches its buffer.
   virtual void CancelOverlapped(USBXpressHandle handle, CUSBXpressOverlapped& overlapped) = 0;
+  // Why no device can be searched through it (its own library cannot be loaded or started); "" when it can.
+  virtual std::string GetUnavailableReason() { return {}; }
 };
 
 // Which library LoadSiliconLabsUSBLibrary loads; null (the default) loads the libusb one. Tests.
 void SetSiliconLabsUSBLibraryFactory(std::function<std::unique_ptr<CUSBXpressLibrary>()> factory);
-// The libusb library, or null when libusb cannot be used here.
+// The libusb library, or null when the program was built without libusb.
 std::unique_ptr<CUSBXpressLibrary> CreateLibusbUSBXpressLibrary();
+// The file the libusb library loads libusb from (a name the loader looks up, or a path), loaded anew at the
+// next call; tests, while no device is open.
+void SetLibusbModulePath(const std::string& path);
 
 bool LoadSiliconLabsUSBLibrary();
 bool UnloadSiliconLabsUSBLibrary();
 bool IsSiliconLabsUSBLibraryLoaded();
+// Why USB units cannot be searched (no library, or its own cannot be loaded or started); "" when they can.
+std::string SiliconLabsUSBUnavailableReason();
 
 std::uint32_t USBXpressGetNumDevices(std::uint32_t& count);
 std::uint32_t USBXpressGetProductString(std::uint32_t index, char* buffer, std::uint32_t option);

@@ -8,6 +8,7 @@
 #ifdef PELAGON_HAVE_LIBUSB
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -53,41 +54,52 @@ struct CLibusbCalls {
   decltype(&::libusb_submit_transfer) submit_transfer = nullptr;
 };
 
-// libusb's calls, the library loaded at the first call; nullptr when it cannot be (the reason on stderr, once).
+std::mutex g_loadLock;
+std::string g_modulePath = "libusb-1.0.so.0";
+std::string g_loadError;  // why the last load failed
+std::atomic<const CLibusbCalls*> g_calls{nullptr};
+
+// libusb's calls, the library loaded at the first call; nullptr when it cannot be (the reason on stderr and in
+// g_loadError). A failed load is tried again at the next call: libusb installed meanwhile is found then.
 const CLibusbCalls* Libusb() {
-  static const CLibusbCalls* const calls = [] () -> const CLibusbCalls* {
-    static CLibusbCalls loaded;
-    std::string error;
-    bool complete = true;
-    auto load = [&](auto& member, const char* name) {
-      using Call = std::remove_reference_t<decltype(member)>;
-      if (complete) member = reinterpret_cast<Call>(platform::LoadModuleSymbol("libusb-1.0.so.0", name, error));
-      complete = complete && member;
-    };
-    load(loaded.alloc_transfer, "libusb_alloc_transfer");
-    load(loaded.bulk_transfer, "libusb_bulk_transfer");
-    load(loaded.cancel_transfer, "libusb_cancel_transfer");
-    load(loaded.claim_interface, "libusb_claim_interface");
-    load(loaded.close, "libusb_close");
-    load(loaded.exit, "libusb_exit");
-    load(loaded.free_config_descriptor, "libusb_free_config_descriptor");
-    load(loaded.free_device_list, "libusb_free_device_list");
-    load(loaded.free_transfer, "libusb_free_transfer");
-    load(loaded.get_active_config_descriptor, "libusb_get_active_config_descriptor");
-    load(loaded.get_device_descriptor, "libusb_get_device_descriptor");
-    load(loaded.get_device_list, "libusb_get_device_list");
-    load(loaded.get_version, "libusb_get_version");
-    load(loaded.handle_events_timeout_completed, "libusb_handle_events_timeout_completed");
-    load(loaded.init, "libusb_init");
-    load(loaded.open, "libusb_open");
-    load(loaded.release_interface, "libusb_release_interface");
-    load(loaded.set_auto_detach_kernel_driver, "libusb_set_auto_detach_kernel_driver");
-    load(loaded.submit_transfer, "libusb_submit_transfer");
-    if (complete) return &loaded;
-    std::fprintf(stderr, "USB units are not available: %s\n", error.c_str());
-    return nullptr;
-  }();
-  return calls;
+  if (const CLibusbCalls* ready = g_calls.load(std::memory_order_acquire)) return ready;
+  std::lock_guard<std::mutex> guard(g_loadLock);
+  if (const CLibusbCalls* ready = g_calls.load(std::memory_order_acquire)) return ready;
+  static CLibusbCalls loaded;
+  std::string error;
+  bool complete = true;
+  auto load = [&](auto& member, const char* name) {
+    using Call = std::remove_reference_t<decltype(member)>;
+    if (complete) member = reinterpret_cast<Call>(platform::LoadModuleSymbol(g_modulePath, name, error));
+    complete = complete && member;
+  };
+  load(loaded.alloc_transfer, "libusb_alloc_transfer");
+  load(loaded.bulk_transfer, "libusb_bulk_transfer");
+  load(loaded.cancel_transfer, "libusb_cancel_transfer");
+  load(loaded.claim_interface, "libusb_claim_interface");
+  load(loaded.close, "libusb_close");
+  load(loaded.exit, "libusb_exit");
+  load(loaded.free_config_descriptor, "libusb_free_config_descriptor");
+  load(loaded.free_device_list, "libusb_free_device_list");
+  load(loaded.free_transfer, "libusb_free_transfer");
+  load(loaded.get_active_config_descriptor, "libusb_get_active_config_descriptor");
+  load(loaded.get_device_descriptor, "libusb_get_device_descriptor");
+  load(loaded.get_device_list, "libusb_get_device_list");
+  load(loaded.get_version, "libusb_get_version");
+  load(loaded.handle_events_timeout_completed, "libusb_handle_events_timeout_completed");
+  load(loaded.init, "libusb_init");
+  load(loaded.open, "libusb_open");
+  load(loaded.release_interface, "libusb_release_interface");
+  load(loaded.set_auto_detach_kernel_driver, "libusb_set_auto_detach_kernel_driver");
+  load(loaded.submit_transfer, "libusb_submit_transfer");
+  if (complete) {
+    g_loadError.clear();
+    g_calls.store(&loaded, std::memory_order_release);
+    return &loaded;
+  }
+  if (error != g_loadError) std::fprintf(stderr, "USB units are not available: %s\n", error.c_str());
+  g_loadError = error;
+  return nullptr;
 }
 
 struct Device {
@@ -129,10 +141,7 @@ class CLibusbUSBXpress : public CUSBXpressLibrary {
   std::uint32_t GetNumDevices(std::uint32_t& count) override {
     std::lock_guard<std::mutex> guard(lock_);
     count = 0;
-    if (!context_ && (!Libusb() || Libusb()->init(&context_) != 0)) {
-      context_ = nullptr;
-      return kIOFailed;
-    }
+    if (!context_ && !Start()) return kIOFailed;
     if (list_) Libusb()->free_device_list(list_, 1);
     list_ = nullptr;
     const ssize_t n = Libusb()->get_device_list(context_, &list_);
@@ -144,6 +153,12 @@ class CLibusbUSBXpress : public CUSBXpressLibrary {
     listSize_ = static_cast<std::size_t>(n);
     count = static_cast<std::uint32_t>(n);
     return USBXpress::kSuccess;
+  }
+
+  std::string GetUnavailableReason() override {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (context_ || Start()) return {};
+    return startError_;
   }
 
   std::uint32_t GetProductString(std::uint32_t index, char* buffer, std::uint32_t option) override {
@@ -314,6 +329,21 @@ class CLibusbUSBXpress : public CUSBXpressLibrary {
   }
 
  private:
+  // Loads libusb and starts its context; under lock_. False, with the reason kept, when either fails.
+  bool Start() {
+    if (!Libusb()) {
+      std::lock_guard<std::mutex> guard(g_loadLock);
+      startError_ = g_loadError;
+      return false;
+    }
+    if (const int error = Libusb()->init(&context_); error != 0) {
+      context_ = nullptr;
+      startError_ = "libusb could not be started (error " + std::to_string(error) + ")";
+      return false;
+    }
+    return true;
+  }
+
   Device* Find(USBXpressHandle handle) {
     std::lock_guard<std::mutex> guard(lock_);
     auto it = open_.find(handle);
@@ -355,6 +385,7 @@ class CLibusbUSBXpress : public CUSBXpressLibrary {
   }
 
   libusb_context* context_ = nullptr;
+  std::string startError_;
   std::mutex lock_;
   libusb_device** list_ = nullptr;
   std::size_t listSize_ = 0;
@@ -366,8 +397,16 @@ class CLibusbUSBXpress : public CUSBXpressLibrary {
 
 std::unique_ptr<CUSBXpressLibrary> CreateLibusbUSBXpressLibrary() { return std::make_unique<CLibusbUSBXpress>(); }
 
+void SetLibusbModulePath(const std::string& path) {
+  std::lock_guard<std::mutex> guard(g_loadLock);
+  g_modulePath = path;
+  g_calls.store(nullptr, std::memory_order_release);
+}
+
 #else
 
 std::unique_ptr<CUSBXpressLibrary> CreateLibusbUSBXpressLibrary() { return nullptr; }
+
+void SetLibusbModulePath(const std::string&) {}
 
 #endif

@@ -140,12 +140,33 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   std::unique_ptr<CVerudUvizezDisplayEnvironment> environment;
   std::unique_ptr<CVerudUvizezApplicationSurface> application;
   std::unique_ptr<TVerudUvizezMainForm> mainForm;
-  std::unique_ptr<CSignalShutdown> signalShutdown;
   platform::DispatchExceptionHook previousHook;
   bool hookInstalled = false;
   bool signalled = false;
   std::unique_ptr<CUnattendedDialogs> unattended;
   int exitCode = 0;
+  // SIGTERM and SIGINT take the same way out as the window's close: drops ended, configuration written.
+  // Handled from here to the end, so that one during the start-up (a box may be up: a quit asked for then
+  // ends that box's loop, and the main loop is not entered) or during the exit (a second one) ends the
+  // program the same way instead of killing it. From the signal on, nobody answers a box: what would be
+  // shown is logged, and nothing waits.
+  bool quitAsked = false;
+  const auto unattend = [&unattended] {
+    if (!unattended)
+      unattended = std::make_unique<CUnattendedDialogs>([](const std::string& line) { ProgramLog().Write(line); });
+  };
+  CSignalShutdown signalShutdown(CSignalShutdown::Hooks{
+      [&application] { return application && application->IsProbeDropInProgress(); },
+      [&application] {
+        if (application) application->EndProbeDropsInProgress();
+      },
+      [&gui, &quitAsked, &unattend] {
+        quitAsked = true;
+        unattend();
+        gui.exit(0);
+      },
+      [](const std::string& line) { ProgramLog().Write(line); }});
+  signalShutdown.Install();
   try {
     navigator = std::make_unique<CSystemNavigator>();
     environment = std::make_unique<CVerudUvizezVCLDisplayEnvironment>();
@@ -162,29 +183,16 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
     mainForm->showMaximized();
     PaintFirstFrame(gui, *mainForm);
     application->Startup();
-    if (hooks.afterStartup) hooks.afterStartup(*application);
+    if (hooks.afterStartup && !quitAsked) hooks.afterStartup(*application);
     mainForm->AttachApplication(application.get(), navigator.get());
-    // SIGTERM and SIGINT take the same way out as the window's close: drops ended, configuration written.
-    // Installed before the command line's file opens, since its progress or its refusal box may be up
-    // when the signal comes; a quit asked for then ends that box's loop, and the main loop is not entered.
-    CVerudUvizezApplicationSurface* running = application.get();
-    bool quitAsked = false;
-    signalShutdown = std::make_unique<CSignalShutdown>(CSignalShutdown::Hooks{
-        [running] { return running->IsProbeDropInProgress(); }, [running] { running->EndProbeDropsInProgress(); },
-        [&gui, &quitAsked] {
-          quitAsked = true;
-          gui.exit(0);
-        },
-        [](const std::string& line) { ProgramLog().Write(line); }});
-    signalShutdown->Install();
-    application->OpenCommandLineFile(arguments);
-    if (hooks.beforeLoop) hooks.beforeLoop(*application, *mainForm);
+    if (!quitAsked) application->OpenCommandLineFile(arguments);
+    if (hooks.beforeLoop && !quitAsked) hooks.beforeLoop(*application, *mainForm);
     gui.setQuitOnLastWindowClosed(true);
     if (!quitAsked) gui.exec();
-    signalled = signalShutdown->IsShuttingDown();
-    // Nobody answers a box on a signalled exit: what would be shown is logged, and the exit never waits.
-    if (signalled)
-      unattended = std::make_unique<CUnattendedDialogs>([](const std::string& line) { ProgramLog().Write(line); });
+    signalled = signalShutdown.IsShuttingDown();
+    if (signalled) unattend();
+    // Boxes of the start-up that were logged are not what the exit could not write.
+    const unsigned loggedBeforeExit = unattended ? unattended->GetLoggedCount() : 0;
     std::string unsent;
     if (signalled) application->LogUnsentTransmissions(unsent);
     // The drops before the settings: what they measured matters most, and a kill may cut the exit short.
@@ -197,13 +205,16 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
     if (!unsaved.empty())
       ::ShowMessage("These files of drops could not be written, and what they hold is lost:\n\n" + unsavedText);
     application->Shutdown();
+    signalled = signalShutdown.IsShuttingDown();
+    if (signalled) unattend();  // a signal during the exit: its boxes from here on are logged
     if (signalled)
-      ProgramLog().Write(unattended->GetLoggedCount() == 0 ? "configuration written, program ends"
+      ProgramLog().Write(unattended->GetLoggedCount() == loggedBeforeExit ? "configuration written, program ends"
                                                            : "program ends; what could not be written is logged above");
   } catch (...) {
     // Shown once, with the error's own text also when it is no error of the program's: an empty box would tell
     // the operator nothing of why the program stops. Nothing is saved after a failure.
     const std::string text = GetExceptionText(std::current_exception());
+    signalled = signalShutdown.IsShuttingDown();
     if (signalled)
       ProgramLog().Write(text);
     else if (environment)
@@ -214,10 +225,8 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
     // read a start that never came up, and saved nothing, as a success.
     exitCode = 1;
   }
-  unattended.reset();
   // The window goes first (it shows the navigator's tree), then the environment, the application and the
   // navigator, in that order.
-  signalShutdown.reset();
   mainForm.reset();
   if (hookInstalled) platform::SetDispatchExceptionHook(previousHook);
   environment.reset();
@@ -227,5 +236,6 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   UnregisterProbeConfigurationScreens();
   UnregisterDisplayScreens();
   UnregisterProbeDropFileScreens();
+  unattended.reset();
   return exitCode;
 }

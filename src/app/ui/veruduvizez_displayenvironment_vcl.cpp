@@ -4,15 +4,23 @@
 
 #include "foundation/ui/foundation_message_boxes.h"
 #include "foundation/ui/foundation_ui_text.h"
+#include "foundation/user_interaction.h"
 #include "probes/probe_drop_configuration.h"
 #include "probes/ui/probe_drop_configuration_manager_frame.h"
 #include "probes/ui/probe_drop_configuration_select_form.h"
 
-void CVerudUvizezVCLDisplayEnvironment::ShowMessage(std::string text) { FoundationUi::ShowMessageBox(ToQString(text)); }
+// Through the program's boxes where they are installed: a signalled exit logs them instead of waiting on them.
+void CVerudUvizezVCLDisplayEnvironment::ShowMessage(std::string text) {
+  if (GetDialogInterface()) return ::ShowMessage(text);
+  FoundationUi::ShowMessageBox(ToQString(text));
+}
 
 void CVerudUvizezVCLDisplayEnvironment::ShowMessage(const char* text) { ShowMessage(std::string(text ? text : "")); }
 
-bool CVerudUvizezVCLDisplayEnvironment::AskYesNo(std::string text) { return FoundationUi::AskYesNoBox(ToQString(text)); }
+bool CVerudUvizezVCLDisplayEnvironment::AskYesNo(std::string text) {
+  if (GetDialogInterface()) return ::AskYesNo(text);
+  return FoundationUi::AskYesNoBox(ToQString(text));
+}
 
 bool CVerudUvizezVCLDisplayEnvironment::AskYesNo(const char* text) { return AskYesNo(std::string(text ? text : "")); }
 

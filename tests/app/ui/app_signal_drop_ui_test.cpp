@@ -109,14 +109,7 @@ TEST(ProgramRun, SigtermDuringADropOnTheSimulatedUnitEndsItWritesItsFilesAndQuit
   unit.reset();
 }
 
-std::size_t Occurrences(const std::string& text, const std::string& part) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-  return n;
-}
-
-std::atomic<int> g_strayTerms{0};
-void CountStrayTerm(int) { ++g_strayTerms; }
+using app_test::Occurrences;
 
 // A file named on the command line that cannot be read: its refusal box is up when SIGTERM comes. The
 // program takes the orderly way out from there: the box's loop ends, the log tells the signal and the end,
@@ -128,14 +121,7 @@ TEST(ProgramRun, SigtermWhileTheCommandLineFileIsRefusedTakesTheOrderlyWayOut) {
   const std::size_t endedBefore = Occurrences(before, "configuration written, program ends");
   const std::string bad = pelagon_test::MakeTempDir("cmdline") + "/damaged.dta";
   std::ofstream(bad) << "not a data file\n";
-  // A signal the program has no handler for yet lands here and is counted, so that the test sees it
-  // instead of the test binary ending with it.
-  struct sigaction counting {};
-  counting.sa_handler = CountStrayTerm;
-  sigemptyset(&counting.sa_mask);
-  struct sigaction previous {};
-  ASSERT_EQ(::sigaction(SIGTERM, &counting, &previous), 0);
-  g_strayTerms = 0;
+  auto strays = std::make_unique<app_test::StraySignals>();
 
   QString refused;
   ModalScript script;
@@ -143,20 +129,14 @@ TEST(ProgramRun, SigtermWhileTheCommandLineFileIsRefusedTakesTheOrderlyWayOut) {
     refused = box->text();
     std::raise(SIGTERM);  // the box is left up
   });
+  // The loop is reached only when the signal did not end the run: the window is closed rather than hang.
   bool loopReached = false;
-  CProgramRun hooks;
-  hooks.beforeLoop = [&](CVerudUvizezApplication&, TVerudUvizezMainForm& form) {
-    // Reached only when the signal did not end the run: close the window rather than hang.
-    QTimer::singleShot(0, &form, [&] {
-      loopReached = true;
-      form.close();
-    });
-  };
-  EXPECT_EQ(RunPelagon(*qApp, {bad}, hooks), 0);
-  ::sigaction(SIGTERM, &previous, nullptr);
+  EXPECT_EQ(RunPelagon(*qApp, {bad}, program_run_test::ClosingAtTheLoop(loopReached)), 0);
+  const int strayCount = app_test::StraySignals::Count().load();
+  strays.reset();
   EXPECT_TRUE(script.Finished());
   EXPECT_FALSE(refused.isEmpty());
-  EXPECT_EQ(g_strayTerms.load(), 0) << "the signal came before the program's handler was installed";
+  EXPECT_EQ(strayCount, 0) << "the signal came before the program's handler was installed";
   EXPECT_FALSE(loopReached) << "the program went on into its main loop after the signal";
 
   const std::string log = app_test::ProgramLogsOfThisProcess();

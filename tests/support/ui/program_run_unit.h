@@ -4,7 +4,11 @@
 #include <cstdint>
 #include <memory>
 
+#include <QTimer>
+
 #include "acquisition/zr40_ethernet.h"
+#include "app/ui/app_entry.h"
+#include "app/ui/veruduvizez_mainform.h"
 #include "app/veruduvizez_application_impl.h"
 #include "app/veruduvizez_data_acquisition_devices_impl.h"
 #include "unit_simulator.h"
@@ -38,6 +42,18 @@ inline std::shared_ptr<CZR40Ethernet> AddSimulatedUnit(CVerudUvizezApplication& 
       unit);
   unit->EnableCommunication();
   return unit;
+}
+
+// Hooks that close the main window as soon as the main loop runs; reached tells whether it did.
+inline CProgramRun ClosingAtTheLoop(bool& reached) {
+  CProgramRun hooks;
+  hooks.beforeLoop = [&reached](CVerudUvizezApplication&, TVerudUvizezMainForm& form) {
+    QTimer::singleShot(0, &form, [&reached, &form] {
+      reached = true;
+      form.close();
+    });
+  };
+  return hooks;
 }
 
 }  // namespace program_run_test
