@@ -244,26 +244,12 @@ void TPelagonASCIIMessagingConfigurationForm::EditInvalidDataIndicatorChange() {
 }
 
 bool TPelagonASCIIMessagingConfigurationForm::CheckTypedValues() {
-  // Only fields the operator changed are judged, as only those are stored.
+  // A number outside its range only keeps its setting (its field is red already). An indicator with a comma,
+  // tab or line break would split every missing value into extra columns of the messages: it is refused.
   std::string text;
   if (EditInvalidDataIndicator->text() != loadedInvalidText && !ReadInvalidText(EditInvalidDataIndicator, text))
     return RefuseTypedField(EditInvalidDataIndicator,
                             "Invalid data indicator must be a text without commas, tabs or line breaks.");
-  std::uint32_t count;
-  if (EditMaximumNumberOfPoints->text() != loadedPoints && !ReadCount(EditMaximumNumberOfPoints, count))
-    return RefuseTypedField(EditMaximumNumberOfPoints,
-                            TypedRangeMessage("Maximum number of points", CPelagonASCIIMessaging::kMinimumInflectionPoints,
-                                              CPelagonASCIIMessaging::kMaximumInflectionPoints, true));
-  double value;
-  if (EditToleranceTemperature->text() != loadedTemperature &&
-      !ReadNumber(EditToleranceTemperature, kTemperatureTolerance[0], kTemperatureTolerance[1], value))
-    return RefuseTypedField(EditToleranceTemperature, TypedRangeMessage("Tolerance (Temperature)", kTemperatureTolerance[0],
-                                                                        kTemperatureTolerance[1]));
-  if (EditToleranceSoundVelocity->text() != loadedSoundVelocity &&
-      !ReadNumber(EditToleranceSoundVelocity, kSoundVelocityTolerance[0], kSoundVelocityTolerance[1], value))
-    return RefuseTypedField(EditToleranceSoundVelocity,
-                            TypedRangeMessage("Tolerance (Sound Velocity)", kSoundVelocityTolerance[0],
-                                              kSoundVelocityTolerance[1]));
   return true;
 }
 
