@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QPixmap>
+#include <QTest>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -67,6 +68,11 @@ TEST(AsciiForm, UnchangedFormKeepsEverySetting) {
   form.RadioButtonAveraged->setChecked(true);
   form.StoreSettings();
   EXPECT_TRUE(s.IsDataFormatAveraged());
+
+  // Two digits can be typed into the number of points; a stored 120 is shown whole all the same.
+  form.EditMaximumNumberOfPoints->clear();
+  QTest::keyClicks(form.EditMaximumNumberOfPoints, "123");
+  EXPECT_EQ(form.EditMaximumNumberOfPoints->text(), "12");
 }
 
 // Number fields turn red outside their ranges and keep the old value; accepted values are stored; an

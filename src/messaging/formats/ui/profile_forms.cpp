@@ -183,9 +183,10 @@ TPelagonASCIIMessagingConfigurationForm::TPelagonASCIIMessagingConfigurationForm
   QGroupBox* inflection = Group("Inflection Points", page, 9, 262, 250, 159);
   Place(new QLabel("Maximum number of points", inflection), 12, 18, 220, 16);
   EditMaximumNumberOfPoints = Place(new QLineEdit(inflection), 12, 35, 60, 21);
-  // Digits only; three of them, so that the whole accepted range can be typed.
   EditMaximumNumberOfPoints->setValidator(
-      new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), EditMaximumNumberOfPoints));
+      new QRegularExpressionValidator(QRegularExpression("[0-9]{0,2}"), EditMaximumNumberOfPoints));
+  // The tolerances have no five-character limit and show the stored value exactly: cut short, or rounded to one
+  // decimal, a field would show another number than the setting holds, and closing the form would store it.
   Place(new QLabel("Tolerance (Temperature)", inflection), 12, 62, 220, 16);
   EditToleranceTemperature = Place(new QLineEdit(inflection), 12, 79, 60, 21);
   Place(new QLabel("Tolerance (Sound Velocity)", inflection), 12, 106, 220, 16);
