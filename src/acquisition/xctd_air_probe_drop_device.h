@@ -19,6 +19,13 @@ class CXCTDTSKAirAcquisitionBridge : public CXCTDTSKAcquisitionBridge {
   virtual unsigned GetInitialSignalLevel() = 0;
   virtual unsigned GetLaunchReductionFactor() = 0;
   virtual unsigned GetLaunchTone() = 0;
+
+  // The drop's own names for the same calls; the unit's tasks use the names above.
+  void SetStateAirInitializing() { SetStateInitializingAir(); }
+  void OnThresholdsTransferred() { NotifyThresholdsTransferred(); }
+  void OnThresholdTransferFailed() { NotifyThresholdTransferFailed(); }
+  void SetStateAirWaitingForLaunch() { SetStateWaitingForLaunchAir(); }
+  bool HasCalibrationData() { return HasCompleteProbeData(); }
 };
 
 // What an air-launched XCTD drop needs of an acquisition unit; every unit is one.

@@ -36,6 +36,11 @@ class CXCTDTSKAcquisitionBridge {
   virtual std::string GetDropText() = 0;
   virtual void SetDeviceInformation(std::string name, std::string typeName, std::string partNumber,
                                     std::string serialNumber) = 0;
+
+  // The drop's own names for the same calls; the unit's tasks use the names above.
+  void AddRawWord(std::uint32_t word) { AddFrame(word); }
+  bool IsInProgress() { return HasLaunched(); }
+  void SetStateIdle() { ResetState(); }
 };
 
 // What an XCTD drop at sea, or one on the test device, needs of an acquisition unit; every unit is one.

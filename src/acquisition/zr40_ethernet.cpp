@@ -1,5 +1,6 @@
 #include "acquisition/zr40_ethernet.h"
 
+#include "acquisition/discovery/zr40_ethernet_finder_record.h"
 #include "acquisition/zr40_task_firmware_version.h"
 #include "foundation/met_file_io.h"
 
@@ -12,6 +13,9 @@ CZR40EthernetScreens* SetZR40EthernetScreens(CZR40EthernetScreens* screens) {
   g_ethernetScreens = screens;
   return previous;
 }
+
+void CZR40EthernetManager::AddZR40EthernetUnit(const CZR40EthernetFinderRecord& record) { OnZR40UnitFound(record); }
+void CZR40EthernetManager::AddZR60EthernetUnit(const CZR40EthernetFinderRecord& record) { OnZR60UnitFound(record); }
 
 CZR40Ethernet::CZR40Ethernet(CZR40EthernetManager* manager)
     : manager_(manager), controller_(transport_, *this) {}

@@ -3,6 +3,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "acquisition/zr40.h"
 #include "acquisition/zr40_ethernet_transport.h"
@@ -24,7 +25,9 @@ class CZR40EthernetScreens {
 // Returns the previous one; null removes it.
 CZR40EthernetScreens* SetZR40EthernetScreens(CZR40EthernetScreens* screens);
 
-// What an Ethernet unit and the discovery need of the unit manager.
+// What an Ethernet unit and the discovery need of the unit manager. A found unit comes as the answer's
+// record, which holds its MAC and IP addresses, subnet mask, gateway and DHCP flag. Log and LogError are the
+// AddLogLine and AddLogError of the other transports' interfaces, which the manager implements beside this one.
 class CZR40EthernetManager {
  public:
   virtual ~CZR40EthernetManager() = default;
@@ -35,6 +38,12 @@ class CZR40EthernetManager {
   virtual void Log(const char* text) = 0;
   virtual void Log(const std::string& text) = 0;
   virtual void LogError(std::shared_ptr<CError> error) = 0;
+
+  // The registration's names for the same calls.
+  void AddZR40EthernetUnit(const CZR40EthernetFinderRecord& record);
+  void AddZR60EthernetUnit(const CZR40EthernetFinderRecord& record);
+  void OnEthernetUnitTaskFinished(std::string unitName) { OnUnitTaskFinished(std::move(unitName)); }
+  void GetEthernetUnitAddresses(std::list<std::string>& addresses) { GetUnitIPAddresses(addresses); }
 };
 
 // The unit reached over Ethernet: its TCP transport and task controller, the network settings discovery

@@ -213,6 +213,18 @@ bool CZR40SelfTestXBTTask::EvaluateResult() {
 bool CZR40SelfTestXBTTask::ReportResult(CLog& log) {
   const bool passed = EvaluateResult();
   if (passed) log.Write("self test for xbt probes ended - test passed - loop resistance = " + Number(GetLoopResistance()));
+  ReportMeasurements(log);
+  std::array<double, kReadings> readings;
+  const std::uint32_t count = GetMeasurements(readings);
+  std::string last = "self test for xbt probes ended - ";
+  if (count < kReadings) last += "test failed - not enough measurements";
+  else if (passed) last += "test passed";
+  else last += "test failed - measurements were out of range";
+  log.Write(last);
+  return passed;
+}
+
+void CZR40SelfTestXBTTask::ReportMeasurements(CLog& log) {
   std::array<double, kReadings> readings;
   const std::uint32_t count = GetMeasurements(readings);
   const double lower = GetLowerLimit(), upper = GetUpperLimit();
@@ -228,12 +240,6 @@ bool CZR40SelfTestXBTTask::ReportResult(CLog& log) {
     }
     log.Write(Number(readings[i]) + verdict);
   }
-  std::string last = "self test for xbt probes ended - ";
-  if (count < kReadings) last += "test failed - not enough measurements";
-  else if (passed) last += "test passed";
-  else last += "test failed - measurements were out of range";
-  log.Write(last);
-  return passed;
 }
 
 void CZR40SelfTestXBTTask::ReportInitializing(CLog& log) { log.Write("self test for xbt probes - initializing"); }

@@ -96,7 +96,16 @@ class CZR40SelfTestXBTTask : public CZR40DSPTask, public CDualPortRAMProcessor {
   std::uint32_t GetPollInterval() override { return 100; }
 
  private:
+  // One attempt serves the self test and the check before a drop: their steps differ only in the settings.
   void MeasureOnce(CZR40TaskControl& control, CZR40Transport& transport, bool forProbe);
+  void MeasureOnceForSelfTest(CZR40TaskControl& control, CZR40Transport& transport) {
+    MeasureOnce(control, transport, false);
+  }
+  void MeasureOnceForProbe(CZR40TaskControl& control, CZR40Transport& transport) {
+    MeasureOnce(control, transport, true);
+  }
+  // The limits and each reading with its verdict.
+  void ReportMeasurements(CLog& log);
   void AcquireMeasurements(CZR40TaskControl& control, CZR40Transport& transport);
   void Attempts(CZR40TaskControl& control, CZR40Transport& transport, bool forProbe);
 

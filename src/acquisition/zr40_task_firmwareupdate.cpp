@@ -99,6 +99,8 @@ void CZR40FirmwareUpdateTask::HandleMessage(std::uint32_t message, std::uint32_t
   }
 }
 
+// Recoverable transport errors travel under their own type: each step and the sequence catch them too, else a
+// failed exchange would leave the task without its flash step's error and its message.
 template <class F>
 void CZR40FirmwareUpdateTask::CatchSequence(F&& f) {
   try {

@@ -24,6 +24,8 @@ std::uint32_t CZR40Transport::ExchangeRepeatingOnce(const std::uint8_t* command,
   } catch (const std::shared_ptr<CNonFatalError>& error) {
     first = error;
   }
+  // The counts the first attempt left would send the second a command cut where a short write stopped, and
+  // read an answer cut to what came before the failure: the second attempt asks the caller's counts again.
   writeCount = writeAsked;
   readCount = readAsked;
   try {

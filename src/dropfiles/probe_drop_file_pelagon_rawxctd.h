@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <string>
-#include <vector>
 
 #include "dropfiles/probe_drop_file.h"
 
@@ -16,14 +16,15 @@ class CXCTDTSKRawXCTDFile {
   // With a progress display the bytes read are counted on it and the read stops when the operator cancels.
   // The window already shown when `shown` (by the read of the file).
   void ReadBytes(const std::string& bytes, CProbeDropFile::CProgressDisplay* progress = nullptr, bool shown = false);
-  const std::vector<std::uint32_t>& FirstWords() const { return first; }
-  const std::vector<std::uint32_t>& SecondWords() const { return second; }
+  const std::deque<std::uint32_t>& FirstWords() const { return first; }
+  const std::deque<std::uint32_t>& SecondWords() const { return second; }
   // The file ends inside a line that is no whole frame line: it was cut off there.
   bool CutShort() const { return cutShort; }
 
  private:
-  std::vector<std::uint32_t> first;
-  std::vector<std::uint32_t> second;
+  // They grow at their end without moving what they hold: a long file is not copied again and again.
+  std::deque<std::uint32_t> first;
+  std::deque<std::uint32_t> second;
   bool cutShort = false;
 };
 

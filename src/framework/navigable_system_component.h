@@ -140,7 +140,8 @@ class CNavigableSystemComponent : public CSystemComponent<T> {
     CompleteDisplayOrder();
   }
 
-  // Names the stored order keeps for elements that did not come (or that a damaged file made up) go.
+  // Names the stored order keeps for elements that did not come (or that a damaged file made up) go: a Move
+  // Up or Move Down would otherwise swap a shown element with one that has no row, and the list would not move.
   void DropUnknownFromDisplayOrder() {
     displayOrder.remove_if([this](const std::string& name) { return !this->NameExists(name); });
   }
@@ -189,7 +190,8 @@ class CNavigableSystemComponent : public CSystemComponent<T> {
     reader.AddElement(std::make_unique<MetFileIO::CFileElementStringList>("DSPLYORDER", &stored));
     reader.Read(stream);
     // Read before the elements are loaded (as at start-up), the stored names are kept for the elements to
-    // come; LoadAll then drops those that none took.
+    // come, else the order the operator arranged would be lost at every start; LoadAll then drops those that
+    // none took.
     const bool holdsNone = this->GetElementCount() == 0;
     for (const std::string& name : stored)
       if ((holdsNone || this->NameExists(name)) && !Contains(name)) displayOrder.push_back(name);

@@ -325,6 +325,8 @@ void CBasicTextDataSetSession::SaveNewRecords() {
   AutoSaveFailed("Cannot write automatically saved data: " + autoSavePath);
 }
 
+// A session that gave up saving after a failed make or write would leave the drop's records off the disk for good,
+// though the folder or disk is often writable again minutes later: the records are kept and the file retried.
 void CBasicTextDataSetSession::AutoSaveFailed(const std::string& line, bool cut) {
   ++autoSaveErrors;
   CLog& log = service->GetLog();

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "acquisition/zr40_ethernet.h"
+#include "acquisition/zr40_protocol.h"
 #include "acquisition/zr40_task_firmwareupdate_pelagon.h"
+#include "fake_unit_transport.h"
 #include "foundation/scripted_dialogs.h"
 #include "unit_simulator.h"
 #include "zr40_firmware_test_support.h"
@@ -384,6 +386,113 @@ TEST_F(MaintenanceTest, AnXBTSelfTestOverALinkTooSlowForItsReadingsSaysSo) {
   EXPECT_TRUE(LogHas(unit.GetLog(), "link to the unit too slow: at most "));
   EXPECT_FALSE(LogHas(unit.GetLog(), "xbt loop resistance out of range"));
   unit.DisableCommunication();
+}
+
+// The flash steps on a unit that answers every flash command with success, its switch in Program.
+class CFlashTransport : public CFakeUnitTransport {
+ public:
+  CFlashTransport() { statusByte31 = ZR40Protocol::kProgramBit; }
+  std::uint32_t Transact(const std::uint8_t* command, std::uint32_t& writeCount, std::uint32_t writeTimeout,
+                         std::uint8_t* response, std::uint32_t& readCount, std::uint32_t readTimeout) override {
+    if (command[0] != 5 && command[0] != 6 && command[0] != 8)
+      return CFakeUnitTransport::Transact(command, writeCount, writeTimeout, response, readCount, readTimeout);
+    opcodes.push_back(command[0]);
+    response[0] = 0;
+    writeCount = 40;
+    readCount = 1;
+    return 1;
+  }
+  std::vector<std::uint8_t> opcodes;
+};
+
+// An end request that comes after `passes` looks at it.
+class CEndingControl : public CZR40TaskControl {
+ public:
+  explicit CEndingControl(int passes) : passes_(passes) {}
+  bool Sleep(std::uint32_t) override { return true; }
+  bool WaitUnlessEnding(CZR40Task& task, std::uint32_t) override { return !IsEnding(task); }
+  bool WaitForObject(CZR40Task&, CEvent&) override { return passes_ > 0; }
+  bool IsEnding(CZR40Task&) override { return passes_-- <= 0; }
+  void PostError(std::shared_ptr<CError>) override {}
+
+ private:
+  int passes_;
+};
+
+// The task's messages as they reach its window; every hook does nothing.
+class CRecordingFlashTask : public CZR40FirmwareUpdateTask {
+ public:
+  explicit CRecordingFlashTask(std::string path) : CZR40FirmwareUpdateTask(nullptr), path_(std::move(path)) {}
+  void HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) override {
+    messages.push_back(message);
+    CZR40FirmwareUpdateTask::HandleMessage(message, wParam, lParam);
+  }
+  void ConfirmUpdate() override {}
+  void ChooseFirmwareFile(std::string& path) override { path = path_; }
+  void OnUpdateSucceeded() override {}
+  void OnProgramModeRequired() override {}
+  void OnRunModeRequired() override {}
+  void OnProgramModeConfirmed() override {}
+  void OnEraseStarted() override {}
+  void OnEraseSucceeded() override {}
+  void OnEraseFailed() override {}
+  void OnProgramStarted(std::uint32_t) override {}
+  void OnProgramProgress(std::uint32_t) override {}
+  void OnProgramFailed() override {}
+  void OnProgramSucceeded() override {}
+  void OnVerifyStarted(std::uint32_t) override {}
+  void OnVerifyProgress(std::uint32_t) override {}
+  void OnVerifySucceeded() override {}
+  void OnVerifyFailed() override {}
+  void OnInitiated() override {}
+  void OnTaskEnded() override {}
+  void OnFileSelected(std::string) override {}
+  void OnError(std::shared_ptr<CError>) override {}
+  void OnCancelled(std::string) override {}
+  std::vector<std::uint32_t> messages;
+
+ private:
+  std::string path_;
+};
+
+// A program or verify step that an end request cuts short ends the task with the ending error; its success
+// is never reported, nor anything after it.
+TEST(FlashSteps, AStepCutShortByAnEndIsNoSuccess) {
+  platform::HeadlessDriver driver;
+  CTemporaryFolder folder;
+  const std::string path = folder.Write("cut.ldr", GenerateFirmware(0x1000, 6, 3).text);
+  using Task = CZR40FirmwareUpdateTask;
+  const struct {
+    const char* what;
+    bool verifyOnly;
+    int passes;  // looks at the end request before it comes
+    std::vector<std::uint8_t> opcodes;
+    Task::Message reached, neverReached;
+  } cases[] = {
+      // after the erase, two records programmed
+      {"programming", false, 3, {5, 6, 6}, Task::ProgramStarted, Task::ProgramSucceeded},
+      // two records verified
+      {"verifying", true, 2, {8, 8}, Task::VerifyStarted, Task::VerifySucceeded},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto task = std::make_shared<CRecordingFlashTask>(path);
+    CEndingControl control(c.passes);
+    CFlashTransport transport;
+    ASSERT_TRUE(task->OnStarted(control));
+    EXPECT_THROW(c.verifyOnly ? task->VerifyProgramMemory(control, transport)
+                              : task->UpdateProgramMemory(control, transport),
+                 std::shared_ptr<CError>);
+    driver.ProcessPending();
+    EXPECT_EQ(transport.opcodes, c.opcodes);
+    const auto has = [&](std::uint32_t m) {
+      return std::find(task->messages.begin(), task->messages.end(), m) != task->messages.end();
+    };
+    EXPECT_TRUE(has(c.reached));
+    EXPECT_FALSE(has(c.neverReached));
+    EXPECT_FALSE(has(Task::UpdateSucceeded));
+    EXPECT_FALSE(task->Succeeded());
+  }
 }
 
 }  // namespace

@@ -541,9 +541,28 @@ class CRetryTransport : public CFakeUnitTransport {
     buffer[0] = 0x42;
     return 1;
   }
+  std::uint32_t Write(const std::uint8_t*, std::uint32_t length, std::uint32_t) override {
+    writesAsked.push_back(length);
+    return writesAsked.size() == 1 && shortFirstWrite ? length / 2 : length;
+  }
   std::vector<int> script;  // -1 recoverable failure, 0 plain failure, 1 a reply
   std::size_t attempt = 0;
+  bool shortFirstWrite = false;
+  std::vector<std::uint32_t> writesAsked;
 };
+
+// After a first attempt that wrote only part of the command, the second sends the whole command again.
+TEST(ZR40Transport, TheRepeatSendsTheWholeCommand) {
+  CRetryTransport transport;
+  transport.script = {-1, 1};
+  transport.shortFirstWrite = true;
+  std::uint8_t command[40] = {7, 16};
+  std::uint8_t response[32] = {};
+  std::uint32_t writeCount = 40, readCount = 32;
+  EXPECT_EQ(transport.Transact(command, writeCount, 1000, response, readCount, 1000), 1u);
+  EXPECT_EQ(transport.writesAsked, std::vector<std::uint32_t>({40, 40}));
+  EXPECT_EQ(writeCount, 40u);
+}
 
 TEST(ZR40Transport, ARecoverableFailureRepeatsTheExchangeOnce) {
   struct Case {

@@ -236,6 +236,22 @@ TEST(BinaryWords, EachTransmitStepRebuildsEverySession) {
   EXPECT_EQ(otherSession->GetRecords().size(), 1u + 17u);
 }
 
+// A drop whose newest depth is missing has reached no depth: not even word 0 (the surface) goes out.
+TEST(BinaryWords, AMissingNewestDepthIsNoDepthReached) {
+  Fixture fixture;
+  fixture.Make(CStandardBinaryMessaging::MessagingTypeId());
+  auto drop = ProfileDrop({2000, 2104});
+  std::vector<double> time, depth;
+  for (int j = 0; j < 82; ++j) {
+    time.push_back(0.1 * j);
+    depth.push_back(InvalidValue);
+  }
+  SetColumn(*drop, 5, depth, time);
+  auto session = fixture.Add(drop);
+  ASSERT_TRUE(session);
+  EXPECT_EQ(session->GetRecords().size(), 1u);  // the header alone
+}
+
 // The setting is saved after the framework's records and loaded back as it was.
 TEST(BinaryWords, SettingSavedAndLoaded) {
   Fixture fixture;

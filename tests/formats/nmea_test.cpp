@@ -256,6 +256,23 @@ TEST(Nmea0183, LiveDropGrowsStepByStep) {
   EXPECT_EQ(Fixture::Sentences(*session), all);
 }
 
+// A drop whose newest depth is missing has reached no depth: the header alone, no sentence at 0 m.
+TEST(Nmea0183, AMissingNewestDepthIsNoDepthReached) {
+  Fixture fixture;
+  auto drop = ProfileDrop({2000, 2104});
+  std::vector<double> time, depth;
+  for (int j = 0; j < 82; ++j) {
+    time.push_back(0.1 * j);
+    depth.push_back(InvalidValue);
+  }
+  formats_test::SetColumn(*drop, 5, depth, time);
+  auto session = fixture.Add(drop);
+  ASSERT_TRUE(session);
+  const auto sentences = Fixture::Sentences(*session);
+  ASSERT_EQ(sentences.size(), 1u);
+  EXPECT_EQ(sentences[0].rfind("$PQXPRO,", 0), 0u);
+}
+
 // The setting is saved after the framework's records, loaded back as it was (any value), and closing the
 // configuration rebuilds every drop's sentences with it.
 TEST(Nmea0183, SettingSavedLoadedAndApplied) {

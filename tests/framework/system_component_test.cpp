@@ -105,6 +105,16 @@ TEST_F(SystemComponent, SavedManagerLoadsBackEqual) {
   EXPECT_EQ(loaded.GetDefaultElement(), loaded.FindByName("Beta"));
   for (const auto& name : manager.Names()) EXPECT_EQ(loaded.FindByName(name)->value, manager.FindByName(name)->value);
   EXPECT_EQ(loaded.GetConfigurationFolder(), folder);
+
+  // An element whose file has gone leaves the stored order, so that a move goes past a shown element.
+  std::filesystem::remove(folder + "Beta.testelem");
+  CTestManager without;
+  without.SetConfigurationFolder(folder);
+  without.LoadFromFile(folder + "tests.cfg");
+  without.LoadAll();
+  EXPECT_EQ(without.Order(), (Names{"Gamma", "Alpha", "T5/20"}));
+  ASSERT_TRUE(without.MoveUp("Alpha"));
+  EXPECT_EQ(without.Order(), (Names{"Alpha", "Gamma", "T5/20"}));
 }
 
 TEST_F(SystemComponent, ManagerSettingsWithEmptyDefault) {

@@ -161,8 +161,11 @@ TEST(AutoSave, NamesAndFolders) {
   for (const std::string& line :
        {"Folder for automatically saving data does not exist: " + blocker + "/sub/",
         "Cannot create folder for automatically saving data: " + blocker + "/sub/",
-        std::string("Cannot create file containing automatically saved data: ")})
+        std::string("Cannot create file containing automatically saved data: "),
+        std::string("The data is kept and written whole to the file as soon as the file can be written.")})
     EXPECT_NE(log.find(line), std::string::npos) << line;
+  // The drop's records are not given up.
+  EXPECT_EQ(log.find("Data will not be saved."), std::string::npos);
 }
 
 // The free name is the first of "name", "name [2]", "name [3]", ... that no file holds, whatever else the

@@ -328,10 +328,14 @@ void CZR40EthernetFinder::Read(std::istream& stream) {
   searchExistingUnits = existing == 1;
   searchBuiltInAddresses = builtIn == 1;
   if (networks.empty()) return;
+  SetCheckedNetworks(networks);
+}
+
+void CZR40EthernetFinder::SetCheckedNetworks(const std::list<std::string>& names) {
   std::list<CNetworkInterfaceCard> cards;
   GetNetworkInterfaceCards(&cards);
   std::list<std::string> present;
-  for (const std::string& name : networks) {
+  for (const std::string& name : names) {
     const bool found = std::any_of(cards.begin(), cards.end(),
                                    [&name](const CNetworkInterfaceCard& card) { return card.FriendlyName == name; });
     if (found) present.push_back(name);

@@ -92,6 +92,8 @@ class CZR40EthernetFinder : public CTimerTarget {
   void ReceiveResponses();
   // 1: an answer was accepted; 0: a datagram was dropped; -1: nothing is waiting.
   int ReceiveResponse();
+  // The names that are networks of an adapter present now, in their order.
+  void SetCheckedNetworks(const std::list<std::string>& names);
   void AddCheckedNetworkAddresses(std::list<std::string>& list) const;
   std::list<std::string> CheckedNetworkBroadcastAddresses() const;
   void Log(const std::string& text);

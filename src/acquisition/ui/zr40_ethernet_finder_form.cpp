@@ -172,13 +172,21 @@ std::list<std::string> TZR40EthernetFinderForm::BuildSearchList() {
   std::list<std::string> list;
   if (CheckBoxSearchHardcodedZR40IPaddresses->isChecked()) CZR40EthernetFinder::AddBuiltInAddresses(list);
   if (CheckBoxSearchExistingZR40s->isChecked()) finder.AddExistingUnitAddresses(list);
+  AddIndividualIPAddresses(list);
+  AddSelectedNetworks(list);
+  return list;
+}
+
+void TZR40EthernetFinderForm::AddIndividualIPAddresses(std::list<std::string>& list) const {
   for (int i = 0; i < ListViewIndividualIPAddresses->topLevelItemCount(); ++i)
     list.push_back(ToAnsiString(ListViewIndividualIPAddresses->topLevelItem(i)->text(0)));
+}
+
+void TZR40EthernetFinderForm::AddSelectedNetworks(std::list<std::string>& list) const {
   for (int i = 0; i < ListView->topLevelItemCount(); ++i) {
     QTreeWidgetItem* row = ListView->topLevelItem(i);
     if (row->checkState(0) == Qt::Checked) list.push_back(ToAnsiString(row->text(3)));
   }
-  return list;
 }
 
 void TZR40EthernetFinderForm::ButtonSearchClick() {

@@ -31,6 +31,9 @@ class TZR40EthernetFinderForm : public QDialog {
   bool AddIndividualIPAddress(const std::string& typed);
   // The targets the Search button hands to the finder.
   std::list<std::string> BuildSearchList();
+  // Its steps: the typed addresses, then the broadcast addresses of the checked networks.
+  void AddIndividualIPAddresses(std::list<std::string>& list) const;
+  void AddSelectedNetworks(std::list<std::string>& list) const;
 
   QLabel* LabelSelectLabel;
   QTreeWidget* ListView;

@@ -91,11 +91,7 @@ TZR40ManagerFrame::TZR40ManagerFrame(CZR40ManagerFrame* callbacks, QWidget* pare
   connect(CheckBoxSearchZR40HardcodedAddresses, &QCheckBox::clicked, this,
           [&finder](bool on) { finder.SetSearchBuiltInAddresses(on); });
 
-  if (!CZR40USBARSTechManager::IsSupported()) {
-    CheckBoxSearchForZR40LegacyUSBs->setText(CheckBoxSearchForZR40LegacyUSBs->text() + QString::fromLatin1(kLegacySuffix));
-    CheckBoxSearchForZR40LegacyUSBs->setChecked(false);
-    CheckBoxSearchForZR40LegacyUSBs->setEnabled(false);
-  }
+  ShowLegacyUSBAvailability();
   // The desktop's font may be wider than the one these sizes were made for: the frame grows (and with it the
   // dialog that shows it) so that its longest check box shows whole; the buttons keep to its right edge.
   const std::initializer_list<QCheckBox*> boxes = {CheckBoxSearchForZR40USBs, CheckBoxSearchForZR40LegacyUSBs,
@@ -194,6 +190,23 @@ void TZR40ManagerFrame::ListViewNetworksItemChecked(QTreeWidgetItem* row) {
     finder.UncheckNetwork(name);
 }
 
+void TZR40ManagerFrame::ShowLegacyUSBAvailability() {
+  if (CZR40USBARSTechManager::IsSupported()) return;
+  CheckBoxSearchForZR40LegacyUSBs->setText(CheckBoxSearchForZR40LegacyUSBs->text() + QString::fromLatin1(kLegacySuffix));
+  CheckBoxSearchForZR40LegacyUSBs->setChecked(false);
+  CheckBoxSearchForZR40LegacyUSBs->setEnabled(false);
+}
+
+void TZR40ManagerFrame::GetCheckedNetworkAddresses(std::list<std::string>& targets) const {
+  for (int i = 0; i < ListViewNetworks->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* row = ListViewNetworks->topLevelItem(i);
+    if (row->checkState(0) != Qt::Checked) continue;
+    const std::string address = ToAnsiString(row->text(3));
+    if (!address.empty() && std::find(targets.begin(), targets.end(), address) == targets.end())
+      targets.push_back(address);
+  }
+}
+
 void TZR40ManagerFrame::ButtonSearchNowClick() {
   CZR40Manager& manager = callbacks->GetManager();
   if (manager.IsAnyForegroundTaskActive()) {
@@ -203,13 +216,7 @@ void TZR40ManagerFrame::ButtonSearchNowClick() {
   if (CheckBoxSearchForZR40USBs->isChecked()) manager.SearchSiliconLabsUSBUnits();
   if (CheckBoxSearchForZR40LegacyUSBs->isChecked()) manager.SearchLegacyUSBUnits();
   std::list<std::string> targets;
-  for (int i = 0; i < ListViewNetworks->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* row = ListViewNetworks->topLevelItem(i);
-    if (row->checkState(0) != Qt::Checked) continue;
-    const std::string address = ToAnsiString(row->text(3));
-    if (!address.empty() && std::find(targets.begin(), targets.end(), address) == targets.end())
-      targets.push_back(address);
-  }
+  GetCheckedNetworkAddresses(targets);
   if (CheckBoxSearchExistingZR40Ethernets->isChecked()) manager.GetUnitIPAddresses(targets);
   if (CheckBoxSearchZR40HardcodedAddresses->isChecked()) CZR40EthernetFinder::AddBuiltInAddresses(targets);
   manager.GetEthernetFinder().Search(targets);

@@ -1,4 +1,5 @@
 #pragma once
+#include <list>
 #include <string>
 
 #include <QCheckBox>
@@ -41,6 +42,9 @@ class TZR40ManagerFrame : public TSystemComponentFrame {
   QTreeWidget* ListViewNetworks;
 
  private:
+  void ShowLegacyUSBAvailability();
+  // The broadcast address of every checked network, each once.
+  void GetCheckedNetworkAddresses(std::list<std::string>& targets) const;
   void ListViewNetworksItemChecked(QTreeWidgetItem* row);
   QCheckBox* MakeCheckBox(const char* caption, int y);
 

@@ -53,13 +53,13 @@ bool TZR40SerialPortConfigurationFrame::ParseBaudRate(std::uint32_t& rate) const
 }
 
 std::string TZR40SerialPortConfigurationFrame::Check() const {
-  if (ComboBoxSerialPort->currentIndex() < 0) return kBadPort;
   std::uint32_t rate = 0;
   if (!ParseBaudRate(rate)) return kBadBaudRate;
   return {};
 }
 
 void TZR40SerialPortConfigurationFrame::StoreToUnit(CZR40SerialPort& unit) const {
+  // With no port selected the unit keeps its port.
   if (ComboBoxSerialPort->currentIndex() >= 0)
     unit.SetPortNumber(static_cast<std::uint32_t>(ComboBoxSerialPort->currentData().toInt()));
   std::uint32_t rate = 0;

@@ -8,19 +8,18 @@
 
 class CZR40SerialPort;
 
-// The port and baud rate of a serial-port unit, for its OK/Cancel dialog. Both are checked when the
-// operator confirms; nothing reaches the unit unless both are good.
+// The port and baud rate of a serial-port unit, for its OK/Cancel dialog. The baud rate is checked when the
+// operator confirms; nothing reaches the unit unless it is good.
 class TZR40SerialPortConfigurationFrame : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr const char* kBadPort = "Please select a serial port.";
   static constexpr const char* kBadBaudRate = "Baud rate: enter a whole number from 1 to 9999999.";
 
   explicit TZR40SerialPortConfigurationFrame(QWidget* parent = nullptr);
 
   void LoadFromUnit(const CZR40SerialPort& unit);
-  // The message naming the field that is wrong, or empty when both are good.
+  // The message naming the field that is wrong, or empty when it is good.
   std::string Check() const;
   // Only after Check gave no message.
   void StoreToUnit(CZR40SerialPort& unit) const;

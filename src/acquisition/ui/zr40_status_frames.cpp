@@ -102,7 +102,7 @@ TZR40StatusFrame::TZR40StatusFrame(CZR40Impl* unit, QWidget* parent)
   AddLabel(GroupBoxBasicParameters, "Manufacture date", 5, 45);
   LabelManufactureDate = AddLabel(GroupBoxBasicParameters, "", 120, 45, 150);
   AddLabel(GroupBoxBasicParameters, "Firmware version", 5, 65);
-  LabelDSPFirmwareVersion = AddLabel(GroupBoxBasicParameters, "", 120, 65, 200);
+  LabelDSPFirmwareVersion = AddLabel(GroupBoxBasicParameters, "", 120, 65, 150);
 
   GroupBoxXBT = MakeGroup(TabSheetStatus, "XBT Calibration", 3, 273, 323, 70);
   AddLabel(GroupBoxXBT, "BT offset", 5, 25);
@@ -115,6 +115,8 @@ TZR40StatusFrame::TZR40StatusFrame(CZR40Impl* unit, QWidget* parent)
   logLayout->setContentsMargins(0, 0, 0, 0);
   logLayout->addWidget(logFrame);
   PageControl->setCurrentIndex(0);
+  // A frame opened while the unit is quiet would show empty fields and the failed images until the unit next
+  // changed: it shows the unit's state at once.
   UpdateStatus();
 }
 

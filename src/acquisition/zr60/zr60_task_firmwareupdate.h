@@ -10,7 +10,8 @@ class CZR40SerialPort;
 // starts the programmer.
 //
 // Every question is asked on the GUI thread before the task is queued, so a No refuses the task: nothing is
-// sent and no programmer starts. The programmer is the program named by PELAGON_ZR60_FLASH_PROGRAMMER,
+// sent and no programmer starts. A No that still started the programmer would begin the update the operator
+// declined, on a port the unit still holds; and a box asked from the task thread could take the program down. The programmer is the program named by PELAGON_ZR60_FLASH_PROGRAMMER,
 // started detached with the unit's serial device as its one argument; nothing is waited for. Without it,
 // or when it cannot start, the operator is told to start one by hand.
 class CZR60FirmwareUpdateTask : public CZR40Task {

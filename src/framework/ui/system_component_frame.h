@@ -24,6 +24,10 @@ class CSystemComponentFrame {
   virtual void OnRename() = 0;
   virtual void OnMakeDefault() = 0;
   virtual void OnListDoubleClick() = 0;
+
+  // The names the list frames' callers use for the same two calls.
+  void OnDialogClosed() { ApplyChanges(); }
+  void OnDoubleClick() { OnListDoubleClick(); }
 };
 
 // The extra commands of a navigable manager's list frame.

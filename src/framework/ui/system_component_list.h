@@ -158,3 +158,7 @@ class CNavigableSystemComponentListFrame : public CSystemComponentListFrame<T, M
     if (up ? this->manager->MoveUp(name) : this->manager->MoveDown(name)) this->frame->SortRows();
   }
 };
+
+// The name the list frame of one navigable manager goes by.
+template <class T, class Manager = CNavigableSystemComponent<T>>
+using CNavigableSystemComponentFrameImpl = CNavigableSystemComponentListFrame<T, Manager>;

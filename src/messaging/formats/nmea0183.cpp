@@ -63,7 +63,7 @@ void CNMEA0183MessagingSession::ResetState() {
 
 void CNMEA0183MessagingSession::Update() {
   if (dataComplete || endWritten) return;
-  if (!CheckLaunch()) return;
+  if (!ReadLaunchIndex()) return;
   ReadLastIndex();
   WriteHeader();
   WriteDataSentences();

@@ -54,6 +54,8 @@ class CProfileColumnsSession : public CBasicTextDataSetSession {
   CProfileColumnsSession(CBasicTextMessaging* service, CDataSet* dataSet);
   // False until the drop has a launch.
   bool CheckLaunch();
+  // The sentence formats call the same step by this name.
+  bool ReadLaunchIndex() { return CheckLaunch(); }
   void ReadLastIndex();
   void ForgetWindow() { launchIndex = lastDataIndex = -1; }
 

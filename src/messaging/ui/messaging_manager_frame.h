@@ -12,8 +12,8 @@ class TMessagingManagerFrame : public TNavigableSystemComponentFrame {
                          QWidget* parent = nullptr);
 };
 
-class CMessagingManagerFrame : public CNavigableSystemComponentListFrame<CMessaging, CMessagingManager> {
-  using Base = CNavigableSystemComponentListFrame<CMessaging, CMessagingManager>;
+class CMessagingManagerFrame : public CNavigableSystemComponentFrameImpl<CMessaging, CMessagingManager> {
+  using Base = CNavigableSystemComponentFrameImpl<CMessaging, CMessagingManager>;
 
  public:
   explicit CMessagingManagerFrame(CMessagingManager* manager) : Base(manager) { GetFrame(); }

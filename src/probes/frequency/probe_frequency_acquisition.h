@@ -26,7 +26,8 @@ class CFrequencyProbeDropAcquisition : public FamilyDrop, public CProbeDropAcqui
  public:
   using Configuration = typename FamilyDrop::Configuration;
 
-  // What the unit's frequency-probe task tells the drop, forwarded on the GUI thread.
+  // What the unit's frequency-probe task tells the drop, forwarded on the GUI thread. One bridge serves
+  // both families because the unit runs one frequency-probe task for both and asks the same of each drop.
   class CBridge : public CFrequencyProbeAcquisitionBridge {
    public:
     explicit CBridge(CFrequencyProbeDropAcquisition* acquisition) : acquisition(acquisition) {}

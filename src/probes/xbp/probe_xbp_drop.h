@@ -47,7 +47,8 @@ class CXBPProbeDrop : public virtual CProbeDrop {
   void GetAttributeDouble(int id, double* out) override;
   void GetAttributeBool(int id, bool* out) override;
   // The launch and termination indexes count the rows the drop shows and writes (views, message formats,
-  // SetLaunchRecord): the reduced records. -1 while unset.
+  // SetLaunchRecord): the reduced records. A full-record index would point ten times too far into those rows,
+  // past the end of most of them, and the messages would start and stop at the wrong depth. -1 while unset.
   void GetAttributeInt(int id, int* out) override;
 
   CProbeConfiguration& GetProbeConfiguration() override { return *configuration; }

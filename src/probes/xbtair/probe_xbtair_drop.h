@@ -30,7 +30,9 @@ class CXBTAirProbeDrop : public CFrequencyProbeDrop<CXBTAirProbeConfiguration, C
   // replaces it and every record is processed anew.
   bool Configure() override;
 
+  // The drop's frame; a live drop's is its acquisition frame, which the screens choose by the drop.
   CElementFrame* CreateFrame() override;
+  CElementFrame* CreateDropFrame() { return CreateFrame(); }
   CDataWrapper* NewDataWrapper(int dataId) override;
   void GetAttributeBool(int id, bool* out) override;
 
@@ -53,4 +55,7 @@ class CXBTAirProbeDropAcquisition : public CFrequencyProbeDropAcquisition<CXBTAi
   CXBTAirProbeDropAcquisition(CVerudUvizezApplication* application, const CXBTAirProbeConfiguration& configuration,
                               const CProbeDropConfiguration& dropConfiguration)
       : CProbeDrop(application), CFrequencyProbeDropAcquisition(application, configuration, dropConfiguration) {}
+  CElementFrame* CreateAcquisitionFrame() { return CreateFrame(); }
 };
+
+using CXBTAirAcquisitionBridgeImpl = CXBTAirProbeDropAcquisition::CBridge;

@@ -156,7 +156,7 @@ double CXCTDTSKProbeConfiguration::GetProbeDepthCoefficient(int i) const {
 }
 
 bool CXCTDTSKProbeConfiguration::SetMinimumConductivity(double value) {
-  if (!(value >= 0.0 && value <= 100.0)) return false;
+  if (!IsValidMinimumConductivity(value)) return false;
   minimumConductivity = value;
   return true;
 }

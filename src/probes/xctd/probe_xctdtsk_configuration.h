@@ -112,8 +112,10 @@ class CXCTDTSKProbeConfiguration : public CProbeConfiguration {
   unsigned GetNoiseReductionWindow() const { return 51; }
   unsigned GetNoiseReductionLag() const { return GetNoiseReductionWindow() / 2 + 1; }
   static std::string GetRawFileExtension() { return ".raw_xctd"; }
+  static constexpr double GetDefaultMinimumConductivity() { return kDefaultMinimumConductivity; }
+  static constexpr bool IsValidMinimumConductivity(double value) { return value >= 0.0 && value <= 100.0; }
 
-  double GetMinimumConductivity() const { return Pick(minimumConductivity, kDefaultMinimumConductivity); }
+  double GetMinimumConductivity() const { return Pick(minimumConductivity, GetDefaultMinimumConductivity()); }
   // 0 to 100 mS/cm inclusive.
   bool SetMinimumConductivity(double value);
   double GetStoredMinimumConductivity() const { return minimumConductivity; }

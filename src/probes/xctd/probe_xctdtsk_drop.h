@@ -74,7 +74,8 @@ class CXCTDTSKRawFileEmptyError : public CProbeDropError {
   void AddOwnMessages() const override;
 };
 
-// What the unit's XCTD tasks (sea, test device and air) tell a live drop.
+// What the unit's XCTD tasks (sea, test device and air) tell a live drop. One bridge serves sea and air
+// because the one drop class it forwards to serves both: the air calls are simply never made at sea.
 class CXCTDTSKAcquisitionBridgeImpl : public CXCTDTSKAirAcquisitionBridge {
  public:
   explicit CXCTDTSKAcquisitionBridgeImpl(CXCTDTSKProbeDropAcquisition* acquisition) : acquisition(acquisition) {}
@@ -111,6 +112,7 @@ class CXCTDTSKAcquisitionBridgeImpl : public CXCTDTSKAirAcquisitionBridge {
  private:
   CXCTDTSKProbeDropAcquisition* acquisition;  // the drop that owns this bridge
 };
+using CXCTDTSKAirAcquisitionBridgeImpl = CXCTDTSKAcquisitionBridgeImpl;
 
 // The live XCTD drop (sea, test device or air by its model): starts the unit's XCTD task through the
 // bridge, hands it every word, copies the probe's serial number, ends the drop when the calibration data
@@ -140,8 +142,14 @@ class CXCTDTSKProbeDropAcquisition : public CXCTDTSKProbeDrop, public CProbeDrop
   void ManualLaunch();
   void TerminateThresholdTransferFailed() { TerminateWithCode(kThresholdTransferFailure); }
   std::string GetErrorText();
+  // In whole seconds.
+  static int GetLaunchTimeLimit() { return kLaunchTimeLimitSeconds; }
   // Whole seconds left before the launch time limit (negative past it) and the same as "hh:mm:ss".
-  int GetRemainingLaunchSeconds() const { return kLaunchTimeLimitSeconds - launchWaitTicks; }
+  void GetRemainingLaunchTime(int& seconds, std::string& text) const {
+    seconds = GetRemainingLaunchSeconds();
+    text = GetRemainingLaunchTimeText();
+  }
+  int GetRemainingLaunchSeconds() const { return GetLaunchTimeLimit() - launchWaitTicks; }
   std::string GetRemainingLaunchTimeText() const;
   // The question whether to go on past the launch time limit is still to come.
   bool IsLaunchQuestionPending() const { return launchQuestion.IsArmed(); }
@@ -160,6 +168,14 @@ class CXCTDTSKProbeDropAcquisition : public CXCTDTSKProbeDrop, public CProbeDrop
   void PollProcessing() override;
   void CopyProbeSerialNumber();
   void ResetProcessing() override;
+
+  // One processing and one configuration serve sea and air, told apart by the model: the sea and air
+  // accessors are the XCTD ones.
+  CXCTDTSKProcessing& GetSeaProcessing() { return GetXCTDProcessing(); }
+  const CXCTDTSKProcessing& GetSeaProcessing() const { return GetXCTDProcessing(); }
+  CXCTDTSKProcessing& GetAirProcessing() { return GetXCTDProcessing(); }
+  const CXCTDTSKProcessing& GetAirProcessing() const { return GetXCTDProcessing(); }
+  CXCTDTSKProbeConfiguration& GetAirConfiguration() { return GetXCTDConfiguration(); }
 
   bool IsConnected() const { return unit.IsConnected(); }
   bool IsTestDevice() { return &GetXCTDConfiguration().GetModel() == &XCTDTSKModels::TestDevice; }

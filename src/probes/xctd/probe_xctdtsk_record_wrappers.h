@@ -11,6 +11,9 @@ using VerudUvizez::Wrappers::ValueKey;
 using R = CXCTDTSKRecord;
 using Records = std::vector<R>;
 
+// The base of every XCTD column.
+using CXCTDTSK = VerudUvizez::Wrappers::CRecordColumn<R, Records>;
+
 // The XCTD columns by data element id, each keyed by acquisition time.
 using CAcquisitionTime = CRecordFieldColumn<R, 0, &R::GetAcquisitionTime, ValueKey::None, Records>;
 using CDropTime = CRecordFieldColumn<R, 1, &R::GetDropTime, ValueKey::FromWindowStart, Records>;

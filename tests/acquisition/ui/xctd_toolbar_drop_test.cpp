@@ -82,7 +82,7 @@ TEST(XCTDProgramRun, AToolbarDropRunsInItsLiveViewWithItsGraph) {
     std::string serialWhileRunning;
     int terminationCode = -1, terminationReason = -1;
     double endDepth = 0.0;
-    bool launchShown = false, launchEnabledWhileRunning = false, launchEnabledAtEnd = true;
+    bool launchShown = false, launchEnabledWhileRunning = false, launchEnabledAtEnd = false;
     CProgramRun hooks;
     hooks.afterStartup = [&](CVerudUvizezApplication& application) {
       std::shared_ptr<CXCTDTSKProbeConfiguration> probe = NewXCTDTSKPrototype(c.model);
@@ -166,7 +166,7 @@ TEST(XCTDProgramRun, AToolbarDropRunsInItsLiveViewWithItsGraph) {
     EXPECT_EQ(launchShown, c.air);
     if (c.air) {
       EXPECT_TRUE(launchEnabledWhileRunning);
-      EXPECT_FALSE(launchEnabledAtEnd) << "an ended drop takes no launch";
+      EXPECT_TRUE(launchEnabledAtEnd) << "the button stays; an ended drop ignores its click";
     }
     unit.reset();
   }

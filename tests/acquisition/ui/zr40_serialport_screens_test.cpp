@@ -108,8 +108,9 @@ TEST_F(SerialScreensTest, TheFrameShowsTheUnitsPortAndBaudRate) {
 }
 
 // A baud rate that does not parse or lies out of range is refused with a message naming the field; the
-// dialog stays open and nothing reaches the unit until both fields are good.
-TEST_F(SerialScreensTest, OkChecksBothFieldsBeforeAnythingIsStored) {
+// dialog stays open and nothing reaches the unit until it is good. With no port selected the unit keeps its
+// port and the baud rate is stored.
+TEST_F(SerialScreensTest, OkChecksTheBaudRateBeforeAnythingIsStored) {
   pelagon_test::CScriptedDialogs dialogs;
   CZR40SerialPort unit(nullptr);
   unit.SetPortNumber(2);
@@ -128,19 +129,22 @@ TEST_F(SerialScreensTest, OkChecksBothFieldsBeforeAnythingIsStored) {
     frame.ComboBoxSerialPort->setCurrentIndex(-1);
     frame.EditBaudRate->setText("19200");
     QTest::mouseClick(Button(dialog, "OK"), Qt::LeftButton);
-    EXPECT_TRUE(dialog.isVisible());
-    frame.ComboBoxSerialPort->setCurrentIndex(9);
-    QTest::mouseClick(Button(dialog, "OK"), Qt::LeftButton);
   });
   EXPECT_TRUE(unit.Configure());
   SetProgramTitle("");
   EXPECT_EQ(captions, std::vector<std::string>{"Add ZRR60 Serial Port..."});
   EXPECT_EQ(dialogs.shown, (std::vector<std::string>{
                                std::string("message: ") + TZR40SerialPortConfigurationFrame::kBadBaudRate,
-                               std::string("message: ") + TZR40SerialPortConfigurationFrame::kBadBaudRate,
-                               std::string("message: ") + TZR40SerialPortConfigurationFrame::kBadPort}));
-  EXPECT_EQ(unit.GetPortNumber(), 10u);
+                               std::string("message: ") + TZR40SerialPortConfigurationFrame::kBadBaudRate}));
+  EXPECT_EQ(unit.GetPortNumber(), 2u);
   EXPECT_EQ(unit.GetBaudRate(), 19200u);
+
+  OnDialog([](QDialog& dialog, TZR40SerialPortConfigurationFrame& frame) {
+    frame.ComboBoxSerialPort->setCurrentIndex(9);
+    QTest::mouseClick(Button(dialog, "OK"), Qt::LeftButton);
+  });
+  EXPECT_TRUE(unit.Configure());
+  EXPECT_EQ(unit.GetPortNumber(), 10u);
 
   OnDialog([](QDialog& dialog, TZR40SerialPortConfigurationFrame& frame) {
     frame.EditBaudRate->setText("300");
@@ -173,9 +177,20 @@ TEST_F(SerialScreensTest, TheStatusFramesShowWhatTheUnitsAdd) {
 
   CZR40SiliconLabsUSB usb;
   usb.SetName("ZR40_USB_004711");
+  usb.GetInformation().SetManufactureYear(2021);
+  usb.GetInformation().SetManufactureMonth(6);
+  usb.GetInformation().SetManufactureDay(15);
+  usb.GetInformation().SetBTOffset(0.5);
   TZR40USBSiliconLabsStatusFrame usbFrame(&usb);
   EXPECT_EQ(usbFrame.GroupBoxUSBSettings->title(), "USB driver status");
   EXPECT_FALSE(usbFrame.LabelUSBXpressVersion->text().isEmpty());
+  // The unit's state shows from the start, before the unit next changes; value labels are 150 wide.
+  EXPECT_EQ(usbFrame.LabelManufactureDate->text(), "2021/06/15");
+  EXPECT_EQ(usbFrame.LabelMode->text(), "Unknown");
+  EXPECT_EQ(usbFrame.LabelBTOffset->text(), "0.50");
+  for (QLabel* label : {usbFrame.LabelSerialNumber, usbFrame.LabelManufactureDate, usbFrame.LabelDSPFirmwareVersion,
+                        usbFrame.LabelBTOffset, usbFrame.LabelBTScaleFactor})
+    EXPECT_EQ(label->width(), 150);
   usbFrame.resize(338, 450);
   SaveScreenshot(usbFrame, "zr40_usb_status");
 }

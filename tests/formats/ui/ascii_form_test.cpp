@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QPixmap>
+#include <QTest>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -67,6 +68,11 @@ TEST(AsciiForm, UnchangedFormKeepsEverySetting) {
   form.RadioButtonAveraged->setChecked(true);
   form.StoreSettings();
   EXPECT_TRUE(s.IsDataFormatAveraged());
+
+  // Two digits can be typed into the number of points; a stored 120 is shown whole all the same.
+  form.EditMaximumNumberOfPoints->clear();
+  QTest::keyClicks(form.EditMaximumNumberOfPoints, "123");
+  EXPECT_EQ(form.EditMaximumNumberOfPoints->text(), "12");
 }
 
 // Number fields turn red outside their ranges and keep the old value; accepted values are stored; an
@@ -106,24 +112,22 @@ TEST(AsciiForm, FieldsOutsideTheirRangesKeepTheOldValue) {
   }
 }
 
-// Closing the dialog judges the changed fields: a refused one is named and the dialog stays open; a
-// half-typed tolerance is never dropped in silence.
-TEST(AsciiForm, ClosingRefusesFieldsOutsideTheirRanges) {
+// Closing the dialog keeps a number outside its range silently (its field is red); an invalid-data text that
+// would break the columns is named and the dialog stays open.
+TEST(AsciiForm, ClosingKeepsBadNumbersSilentlyAndRefusesAColumnBreakingText) {
   struct Case {
     QLineEdit* TPelagonASCIIMessagingConfigurationForm::*field;
     QString text;
     const char* message;  // nullptr: closes
   };
   const Case cases[] = {
-      {&TPelagonASCIIMessagingConfigurationForm::EditMaximumNumberOfPoints, "1",
-       "message: Maximum number of points must be a whole number from 2 to 500."},
-      {&TPelagonASCIIMessagingConfigurationForm::EditMaximumNumberOfPoints, "2.5",
-       "message: Maximum number of points must be a whole number from 2 to 500."},
-      {&TPelagonASCIIMessagingConfigurationForm::EditToleranceTemperature, "0.00001",
-       "message: Tolerance (Temperature) must be a number from 0.0001 to 5."},
-      {&TPelagonASCIIMessagingConfigurationForm::EditToleranceSoundVelocity, "x",
-       "message: Tolerance (Sound Velocity) must be a number from 0.01 to 500."},
+      {&TPelagonASCIIMessagingConfigurationForm::EditMaximumNumberOfPoints, "1", nullptr},
+      {&TPelagonASCIIMessagingConfigurationForm::EditMaximumNumberOfPoints, "2.5", nullptr},
+      {&TPelagonASCIIMessagingConfigurationForm::EditToleranceTemperature, "0.00001", nullptr},
+      {&TPelagonASCIIMessagingConfigurationForm::EditToleranceSoundVelocity, "x", nullptr},
       {&TPelagonASCIIMessagingConfigurationForm::EditInvalidDataIndicator, "9,9",
+       "message: Invalid data indicator must be a text without commas, tabs or line breaks."},
+      {&TPelagonASCIIMessagingConfigurationForm::EditInvalidDataIndicator, "9\t9",
        "message: Invalid data indicator must be a text without commas, tabs or line breaks."},
       {&TPelagonASCIIMessagingConfigurationForm::EditToleranceSoundVelocity, "0.5", nullptr},
   };
@@ -131,6 +135,8 @@ TEST(AsciiForm, ClosingRefusesFieldsOutsideTheirRanges) {
     SCOPED_TRACE(c.text.toStdString());
     pelagon_test::CScriptedDialogs dialogs;
     Fixture fixture;
+    std::ostringstream before(std::ios::binary);
+    fixture.service->WriteTo(before);
     TPelagonASCIIMessagingConfigurationForm form(*fixture.service);
     form.LoadSettings();
     form.show();
@@ -139,9 +145,13 @@ TEST(AsciiForm, ClosingRefusesFieldsOutsideTheirRanges) {
     EXPECT_EQ(form.isVisible(), c.message != nullptr);
     if (c.message) {
       EXPECT_EQ(dialogs.shown, std::vector<std::string>{c.message});
-    } else {
-      EXPECT_TRUE(dialogs.shown.empty());
+      continue;
     }
+    EXPECT_TRUE(dialogs.shown.empty());
+    form.StoreSettings();
+    std::ostringstream after(std::ios::binary);
+    fixture.service->WriteTo(after);
+    EXPECT_EQ(after.str() != before.str(), c.text == "0.5");
   }
 }
 

@@ -1,6 +1,8 @@
 // The XCTD calibration dialog: formula texts, and OK storing every working value as custom.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -37,7 +39,7 @@ TEST(XCTDCalibrationForm, OKStoresEveryWorkingValueAsCustom) {
   {
     TXCTDTSKProbeCalibrationForm form(c);
     EXPECT_EQ(form.Edit(1, 0)->text(), QStringLiteral("0.123457"));
-    ASSERT_TRUE(form.Commit());
+    form.Commit();
   }
   EXPECT_EQ(c.GetCustomTemperatureCoefficient(0), 0.123456789);
   EXPECT_EQ(c.GetCustomDepthCoefficient(1), 3.425432);
@@ -47,7 +49,7 @@ TEST(XCTDCalibrationForm, OKStoresEveryWorkingValueAsCustom) {
   {
     TXCTDTSKProbeCalibrationForm form(c);
     form.Edit(2, 1)->setText(QStringLiteral("1.01"));
-    ASSERT_TRUE(form.Commit());
+    form.Commit();
   }
   EXPECT_EQ(c.GetCustomConductivityCoefficient(1), 1.01);
   {
@@ -62,38 +64,44 @@ TEST(XCTDCalibrationForm, OKStoresEveryWorkingValueAsCustom) {
     // Revert then OK: the probe's and the model's values become the custom ones.
     TXCTDTSKProbeCalibrationForm form(c);
     form.ButtonRevertClick();
-    ASSERT_TRUE(form.Commit());
+    form.Commit();
   }
   EXPECT_EQ(c.GetCustomConductivityCoefficient(1), 1.02);
   EXPECT_EQ(c.GetCustomTemperatureCoefficient(0), 0.123456789);
   EXPECT_EQ(c.GetCustomDepthCoefficient(1), 3.425432);
 }
 
-TEST(XCTDCalibrationForm, OutOfRangeInputIsRefusedNamingTheField) {
+// A box that holds no number strictly between -100 and 100 turns red and keeps its last good value, which
+// OK stores; no message is shown.
+TEST(XCTDCalibrationForm, BadInputTurnsTheBoxRedAndOKStoresItsLastGoodValue) {
   struct Case {
-    const char* text;
-    bool accepted;
+    std::vector<const char*> typed;
+    bool red;
+    double stored;
   };
-  for (const Case& k : {Case{"100", false}, Case{"-100", false}, Case{"", false}, Case{"abc", false},
-                        Case{"99.999", true}}) {
-    SCOPED_TRACE(k.text);
+  const Case cases[] = {
+      {{"100"}, true, 3.425432},       {{"-100"}, true, 3.425432}, {{""}, true, 3.425432},
+      {{"abc"}, true, 3.425432},       {{"99.999"}, false, 99.999}, {{"2.5", ""}, true, 2.5},
+      {{"2.5", "2.5x", "-3"}, false, -3.0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.typed.back());
     CXCTDTSK01ProbeConfiguration c;
     TXCTDTSKProbeCalibrationForm form(c);
-    form.Edit(0, 1)->setText(QString::fromLatin1(k.text));
-    QString shown;
+    for (const char* text : k.typed) form.Edit(0, 1)->setText(QString::fromLatin1(text));
+    EXPECT_EQ(form.Edit(0, 1)->styleSheet().contains(QStringLiteral("red")), k.red);
+    bool boxShown = false;
     QTimer::singleShot(0, [&] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        shown = box->text();
+        boxShown = true;
         box->accept();
       }
     });
-    EXPECT_EQ(form.Commit(), k.accepted);
-    if (k.accepted) {
-      EXPECT_EQ(c.GetCustomDepthCoefficient(1), 99.999);
-    } else {
-      EXPECT_NE(shown.indexOf(QStringLiteral("Depth Coefficient B")), -1) << shown.toStdString();
-      EXPECT_TRUE(IsInvalidValue(c.GetCustomDepthCoefficient(1)));
-    }
+    form.accept();
+    QApplication::processEvents();
+    EXPECT_FALSE(boxShown);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(c.GetCustomDepthCoefficient(1), k.stored);
   }
 }
 

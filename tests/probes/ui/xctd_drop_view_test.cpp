@@ -79,9 +79,9 @@ TEST(XCTDDropView, LivePanelTimerAndLaunchButton) {
   EXPECT_TRUE(airFrame.LabelLaunchTimerLabel->isHidden());
 }
 
-// The air drop's "Manual Launch" button serves while the drop runs, in every state up to the profile's end,
-// and is disabled once the drop has ended, where it could no longer launch anything.
-TEST(XCTDDropView, TheLaunchButtonIsEnabledWhileTheDropRuns) {
+// The air drop's "Manual Launch" button stays enabled in every state; on an ended drop its click changes
+// nothing but the refresh.
+TEST(XCTDDropView, TheLaunchButtonStaysEnabledAndAnEndedDropIgnoresIt) {
   app_test::CHeadlessRun run;
   CProbeDropConfiguration configuration(&run.application);
   auto air = NewDrop(run, XCTDTSKModels::XCTD01Air, configuration);
@@ -94,7 +94,7 @@ TEST(XCTDDropView, TheLaunchButtonIsEnabledWhileTheDropRuns) {
       {"initializing", &CProbeDropAcquisition::SetInitializingState, true},
       {"waiting for launch", &CProbeDropAcquisition::SetWaitingForLaunchState, true},
       {"in progress", &CProbeDropAcquisition::SetInProgressState, true},
-      {"terminated", &CProbeDropAcquisition::SetTerminatedState, false},
+      {"terminated", &CProbeDropAcquisition::SetTerminatedState, true},
   };
   for (const auto& s : states) {
     SCOPED_TRACE(s.state);
@@ -103,6 +103,9 @@ TEST(XCTDDropView, TheLaunchButtonIsEnabledWhileTheDropRuns) {
     EXPECT_FALSE(frame.ButtonLaunch->isHidden());
     EXPECT_EQ(frame.ButtonLaunch->isEnabled(), s.enabled);
   }
+  frame.ButtonLaunch->click();
+  EXPECT_EQ(air->GetState(), StateTerminated);
+  EXPECT_EQ(air->GetXCTDProcessing().GetLaunchIndex(), -1);
 }
 
 // The air drop's "Manual Launch" button stands on the state bar left of the exit button, at any width of

@@ -183,9 +183,10 @@ TPelagonASCIIMessagingConfigurationForm::TPelagonASCIIMessagingConfigurationForm
   QGroupBox* inflection = Group("Inflection Points", page, 9, 262, 250, 159);
   Place(new QLabel("Maximum number of points", inflection), 12, 18, 220, 16);
   EditMaximumNumberOfPoints = Place(new QLineEdit(inflection), 12, 35, 60, 21);
-  // Digits only; three of them, so that the whole accepted range can be typed.
   EditMaximumNumberOfPoints->setValidator(
-      new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), EditMaximumNumberOfPoints));
+      new QRegularExpressionValidator(QRegularExpression("[0-9]{0,2}"), EditMaximumNumberOfPoints));
+  // The tolerances have no five-character limit and show the stored value exactly: cut short, or rounded to one
+  // decimal, a field would show another number than the setting holds, and closing the form would store it.
   Place(new QLabel("Tolerance (Temperature)", inflection), 12, 62, 220, 16);
   EditToleranceTemperature = Place(new QLineEdit(inflection), 12, 79, 60, 21);
   Place(new QLabel("Tolerance (Sound Velocity)", inflection), 12, 106, 220, 16);
@@ -244,26 +245,12 @@ void TPelagonASCIIMessagingConfigurationForm::EditInvalidDataIndicatorChange() {
 }
 
 bool TPelagonASCIIMessagingConfigurationForm::CheckTypedValues() {
-  // Only fields the operator changed are judged, as only those are stored.
+  // A number outside its range only keeps its setting (its field is red already). An indicator with a comma,
+  // tab or line break would split every missing value into extra columns of the messages: it is refused.
   std::string text;
   if (EditInvalidDataIndicator->text() != loadedInvalidText && !ReadInvalidText(EditInvalidDataIndicator, text))
     return RefuseTypedField(EditInvalidDataIndicator,
                             "Invalid data indicator must be a text without commas, tabs or line breaks.");
-  std::uint32_t count;
-  if (EditMaximumNumberOfPoints->text() != loadedPoints && !ReadCount(EditMaximumNumberOfPoints, count))
-    return RefuseTypedField(EditMaximumNumberOfPoints,
-                            TypedRangeMessage("Maximum number of points", CPelagonASCIIMessaging::kMinimumInflectionPoints,
-                                              CPelagonASCIIMessaging::kMaximumInflectionPoints, true));
-  double value;
-  if (EditToleranceTemperature->text() != loadedTemperature &&
-      !ReadNumber(EditToleranceTemperature, kTemperatureTolerance[0], kTemperatureTolerance[1], value))
-    return RefuseTypedField(EditToleranceTemperature, TypedRangeMessage("Tolerance (Temperature)", kTemperatureTolerance[0],
-                                                                        kTemperatureTolerance[1]));
-  if (EditToleranceSoundVelocity->text() != loadedSoundVelocity &&
-      !ReadNumber(EditToleranceSoundVelocity, kSoundVelocityTolerance[0], kSoundVelocityTolerance[1], value))
-    return RefuseTypedField(EditToleranceSoundVelocity,
-                            TypedRangeMessage("Tolerance (Sound Velocity)", kSoundVelocityTolerance[0],
-                                              kSoundVelocityTolerance[1]));
   return true;
 }
 

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <charconv>
@@ -12,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "foundation/invalid_value.h"
 #include "probes/xctd/probe_xctdtsk_configuration.h"
 
 namespace {
@@ -98,22 +98,23 @@ TXCTDTSKProbeCalibrationForm::TXCTDTSKProbeCalibrationForm(CXCTDTSKProbeConfigur
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addLayout(buttons);
-  for (int i = 0; i < 12; ++i) shown[i] = Coefficient(configuration, i, false);
+  for (int i = 0; i < 12; ++i) working[i] = Coefficient(configuration, i, false);
   Fill();
 }
 
 void TXCTDTSKProbeCalibrationForm::Fill() {
   filling = true;
   for (int i = 0; i < 12; ++i) {
-    shownText[i] = CoefficientText(shown[i]);
-    edits[i]->setText(shownText[i]);
+    edits[i]->setText(CoefficientText(working[i]));
     edits[i]->setStyleSheet(QString());
   }
-  const QChar letters[3] = {QChar('t'), QChar('X'), QChar('X')};
-  for (int row = 0; row < 3; ++row)
-    equations[row]->setText(
-        XCTDFormulaText(shown[row * 4], shown[row * 4 + 1], shown[row * 4 + 2], shown[row * 4 + 3], letters[row]));
+  for (int row = 0; row < 3; ++row) ShowFormula(row);
   filling = false;
+}
+
+void TXCTDTSKProbeCalibrationForm::ShowFormula(int row) {
+  const double* v = working + row * 4;
+  equations[row]->setText(XCTDFormulaText(v[0], v[1], v[2], v[3], row == 0 ? QChar('t') : QChar('X')));
 }
 
 bool TXCTDTSKProbeCalibrationForm::Parse(const QString& text, double& value) {
@@ -121,50 +122,32 @@ bool TXCTDTSKProbeCalibrationForm::Parse(const QString& text, double& value) {
   if (s.empty()) return false;
   const char* end = s.data() + s.size();
   const auto result = std::from_chars(s.data(), end, value);
-  return result.ec == std::errc() && result.ptr == end && value > -100.0 && value < 100.0;
+  return result.ec == std::errc() && result.ptr == end && (IsInvalidValue(value) || (value > -100.0 && value < 100.0));
 }
 
 void TXCTDTSKProbeCalibrationForm::EditChanged(int index) {
   if (filling) return;
-  // Only the colour follows the typing; values are taken at OK.
+  // A box that holds no good number is red and keeps its last good value.
   double value = 0;
   const bool ok = Parse(edits[index]->text(), value);
   edits[index]->setStyleSheet(ok ? QStringLiteral("background: white") : QStringLiteral("background: red"));
-  const int row = index / 4;
-  double v[4];
-  for (int i = 0; i < 4; ++i)
-    if (!Parse(edits[row * 4 + i]->text(), v[i])) v[i] = shown[row * 4 + i];
-  equations[row]->setText(XCTDFormulaText(v[0], v[1], v[2], v[3], row == 0 ? QChar('t') : QChar('X')));
+  if (ok) working[index] = value;
+  ShowFormula(index / 4);
 }
 
 void TXCTDTSKProbeCalibrationForm::ButtonRevertClick() {
-  for (int i = 0; i < 12; ++i) shown[i] = Coefficient(configuration, i, true);
+  for (int i = 0; i < 12; ++i) working[i] = Coefficient(configuration, i, true);
   Fill();
 }
 
-bool TXCTDTSKProbeCalibrationForm::Commit() {
-  double values[12];
-  bool changed[12];
-  for (int i = 0; i < 12; ++i) {
-    changed[i] = edits[i]->text() != shownText[i];
-    values[i] = shown[i];
-    if (changed[i] && !Parse(edits[i]->text(), values[i])) {
-      const char* letters = "ABCD";
-      QMessageBox::warning(this, windowTitle(),
-                           QStringLiteral("The following fields have invalid input:\n\n%1 Coefficient %2\n")
-                               .arg(QString::fromLatin1(kCalibrationRows[i / 4]))
-                               .arg(QChar(letters[i % 4])));
-      edits[i]->setFocus();
-      return false;
-    }
-  }
+void TXCTDTSKProbeCalibrationForm::Commit() {
   // Every working value becomes custom, the unedited ones as their exact doubles rather than the shown text.
-  for (int i = 0; i < 12; ++i) SetCustom(configuration, i, values[i]);
-  return true;
+  for (int i = 0; i < 12; ++i) SetCustom(configuration, i, working[i]);
 }
 
 void TXCTDTSKProbeCalibrationForm::accept() {
-  if (Commit()) QDialog::accept();
+  Commit();
+  QDialog::accept();
 }
 
 void RegisterXCTDProbeCalibrationScreens() {

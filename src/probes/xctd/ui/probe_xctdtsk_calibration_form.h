@@ -12,8 +12,9 @@ class QPushButton;
 QString XCTDFormulaText(double a, double b, double c, double d, QChar letter);
 
 // The twelve conversion coefficients of an XCTD configuration (depth, temperature, conductivity; A to D) with
-// their formulas. OK stores all twelve working values as custom coefficients (an unedited box its exact value);
-// Revert only shows the probe's own or the model's values again, Cancel changes nothing.
+// their formulas. A box that holds no number strictly between -100 and 100 is red and keeps its last good
+// value; OK stores all twelve working values as custom coefficients (an unedited box its exact value); Revert
+// only shows the probe's own or the model's values again, Cancel changes nothing.
 class TXCTDTSKProbeCalibrationForm : public QDialog {
  public:
   explicit TXCTDTSKProbeCalibrationForm(CXCTDTSKProbeConfiguration& configuration, QWidget* parent = nullptr);
@@ -25,21 +26,20 @@ class TXCTDTSKProbeCalibrationForm : public QDialog {
   QPushButton* ButtonCancel;
 
   void ButtonRevertClick();
-  // Checks every changed box; false, with a message naming the first bad field, when one does not hold a
-  // number strictly between -100 and 100. On success the configuration takes every working value.
-  bool Commit();
+  // The configuration takes every working value.
+  void Commit();
   void accept() override;
 
  private:
   void Fill();
   void EditChanged(int index);
+  void ShowFormula(int row);
   static bool Parse(const QString& text, double& value);
 
   CXCTDTSKProbeConfiguration& configuration;
   QLineEdit* edits[12];
   QLabel* equations[3];
-  double shown[12];      // the values the boxes were filled with
-  QString shownText[12];
+  double working[12];
   bool filling = false;
 };
 

@@ -10,8 +10,8 @@ class TProbeDepthConfigurationFrame;
 
 // The XCTD configuration dialog: the terminal depth frame and, for ship-launched models, the launch-detect
 // minimum conductivity (0-40 mS/cm), for the air-launched model its three signal levels ("0.01"-"1.00"). A
-// stored value that no list item carries is shown as an extra item, so that OK keeps it unless the operator
-// picks another. One form serves the sea and the air dialog: they share the depth frame, the buttons and the
+// stored value that no list item carries is shown as an extra item: otherwise OK on a dialog the operator did
+// not touch would replace a stored 15.7 mS/cm by 15, or 55 by 40. One form serves the sea and the air dialog: they share the depth frame, the buttons and the
 // whole OK, Cancel and defaults behaviour, and differ in the one group the configuration's model chooses.
 class TXCTDTSKProbeConfigurationForm : public QDialog {
  public:

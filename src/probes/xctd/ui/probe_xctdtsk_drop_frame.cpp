@@ -117,6 +117,7 @@ void CXCTDDropColumns::SaveProbeDropToFile() {
   const std::string path =
       SelectFileToSaveWithFilter(drop.GetTypeName(), filter, drop.GetInformation().GetFileName());
   if (path.empty()) return;
+  // Unreported, a file that could not be written would pass for saved, and the operator would leave without it.
   if (!WriteXCTDDebugFile(drop.GetXCTDProcessing(), path)) ShowMessage("The XCTD debug file could not be written: " + path);
 }
 
@@ -207,8 +208,10 @@ void TXCTDTSKProbeDropAcquisitionFrame::UpdateAcquisitionPanel() {
     LabelConductivity->setText(columns.GetConductivityCell(newest));
   }
   const bool air = xctdAcquisition.IsAirLaunched();
-  const int remaining = xctdAcquisition.GetRemainingLaunchSeconds();
-  LabelLaunchTimer->setText(QString::fromStdString(xctdAcquisition.GetRemainingLaunchTimeText()));
+  int remaining = 0;
+  std::string remainingText;
+  xctdAcquisition.GetRemainingLaunchTime(remaining, remainingText);
+  LabelLaunchTimer->setText(QString::fromStdString(remainingText));
   if (xctdAcquisition.IsPrelaunch() && !air) {
     LabelLaunchTimerLabel->setVisible(true);
     LabelLaunchTimer->setVisible(true);
@@ -223,8 +226,6 @@ void TXCTDTSKProbeDropAcquisitionFrame::UpdateAcquisitionPanel() {
     LabelLaunchTimerLabel->setVisible(false);
   }
   ButtonLaunch->setVisible(air);
-  // An ended drop takes no launch: the button would do nothing.
-  ButtonLaunch->setEnabled(xctdAcquisition.IsActive());
   if (remaining < 0 && !air) {
     LabelLaunchTimer->setText(QStringLiteral("Expired (Potential Data Loss)"));
     QFont font = LabelLaunchTimer->font();
