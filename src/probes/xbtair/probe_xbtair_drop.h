@@ -54,3 +54,5 @@ class CXBTAirProbeDropAcquisition : public CFrequencyProbeDropAcquisition<CXBTAi
                               const CProbeDropConfiguration& dropConfiguration)
       : CProbeDrop(application), CFrequencyProbeDropAcquisition(application, configuration, dropConfiguration) {}
 };
+// The bridge through which the unit's task reaches this live drop.
+using CXBTAirAcquisitionBridgeImpl = CXBTAirProbeDropAcquisition::CBridge;
