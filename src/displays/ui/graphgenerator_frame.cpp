@@ -141,8 +141,6 @@ TGraphGeneratorFrame::TGraphGeneratorFrame(CGraphGeneratorDisplay* display, CDat
 
 TGraphGeneratorFrame::~TGraphGeneratorFrame() = default;
 
-QPoint TGraphGeneratorFrame::CursorInPaintBox() const { return PaintBox->mapFromGlobal(QCursor::pos()); }
-
 void TGraphGeneratorFrame::FrameResize() {
   const int width = PaintBox->width(), height = PaintBox->height();
   if (width <= 0 || height <= 0) return;
@@ -212,7 +210,7 @@ void TGraphGeneratorFrame::ShowPictures() {
 
 void TGraphGeneratorFrame::RefreshAll() {
   if (!IsDrawingEnabled() || mPlotBitmap.isNull()) return;
-  const QPoint p = CursorInPaintBox();
+  const QPoint p = GetCursorPositionInPaintBox(*this, *PaintBox);
   {
     CQtCanvas plot(&mPlotBitmap);
     // Zooms, pans and new units change the axes' end labels, and with them the room they need.
@@ -244,7 +242,7 @@ void TGraphGeneratorFrame::ShowNewRecordsOf(int dataSetId) {
       painter.DrawNewRecords(plot, dataSetId);
     changed += plot.Drawn();
   }
-  const QPoint p = CursorInPaintBox();
+  const QPoint p = GetCursorPositionInPaintBox(*this, *PaintBox);
   mOverlay = {p, Band::OverCursor, mSelectionMode};
   {
     CQtCanvas status(&mStatusBitmap);
@@ -332,7 +330,7 @@ void TGraphGeneratorFrame::PaintBoxMouseUp(TMouseButton button, TShiftState shif
 }
 
 void TGraphGeneratorFrame::FrameMouseWheel(const QPoint& screenPosition, bool up) {
-  const QPoint p = PaintBox->mapFromGlobal(screenPosition);
+  const QPoint p = ScreenToPaintBox(screenPosition, *this, *PaintBox);
   painter.ZoomAt(p.x(), p.y(), up);
   RefreshAll();
 }
