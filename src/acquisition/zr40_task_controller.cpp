@@ -191,6 +191,10 @@ void CZR40TaskControllerImpl::PostAborted(std::shared_ptr<CZR40Task> task, bool 
 void CZR40TaskControllerImpl::ThreadProcedure() {
   // A short pause before the first connection attempt (too short to need scaling).
   platform::SleepMs(100);
+  RunThread();
+}
+
+void CZR40TaskControllerImpl::RunThread() {
   if (!OpenCommunication()) {
     if (IsStopping()) DropPendingTasks(Stopped());
     return;

@@ -20,6 +20,7 @@
 #include "displays/ui/datatabulator_forms.h"
 #include "displays/veruduvizez_display_container.h"
 #include "foundation/paths.h"
+#include "foundation/ui/foundation_column_widths.h"
 #include "foundation/ui/foundation_file_dialogs.h"
 #include "foundation/ui/foundation_font_dialog.h"
 #include "foundation/ui/foundation_sideways_keeper.h"
@@ -343,7 +344,7 @@ void TVerudUvizezDisplayContainerFrame::SetUpDropListColumns() {
   const int widths[] = {100, 100, 150, 150, 150};
   for (int c = 0; c < 5; ++c) ListView->setColumnWidth(c, widths[c]);
   for (int c = 1; c < 5; ++c) ListView->headerItem()->setTextAlignment(c, Qt::AlignCenter);
-  ListView->header()->setStretchLastSection(true);
+  KeepDesignedColumnWidths(*ListView);
 }
 
 void TVerudUvizezDisplayContainerFrame::SetDataSetItem(QTreeWidgetItem* row, CDataSet& dataSet) {

@@ -13,6 +13,7 @@
 
 #include "displays/ui/display_qt_canvas.h"
 #include "foundation/text_codec.h"
+#include "foundation/ui/foundation_column_widths.h"
 #include "foundation/ui/foundation_gui_controls.h"
 #include "foundation/ui/foundation_runtime_dialogs.h"
 #include "foundation/ui/foundation_typed_numbers.h"
@@ -262,6 +263,7 @@ QWidget* TGraphGeneratorConfigurationFrame::BuildProfiles() {
   ListView->setColumnWidth(0, 150);
   ListView->setColumnWidth(1, 185);
   ListView->setColumnWidth(2, 185);
+  KeepDesignedColumnWidths(*ListView);
   ListView->setRootIsDecorated(false);
   ListView->setSelectionMode(QAbstractItemView::SingleSelection);
   ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -22,4 +22,7 @@ int ColumnWidthFittingHeading(const QHeaderView& header, int column, int designe
   return heading.isEmpty() ? designed : std::max(designed, HeadingWidth(header, heading));
 }
 
-void KeepDesignedColumnWidths(QTreeView& tree) { tree.header()->setStretchLastSection(true); }
+void KeepDesignedColumnWidths(QTreeView& tree) {
+  tree.header()->setStretchLastSection(true);
+  tree.setProperty(kDesignedColumnWidths, true);
+}
