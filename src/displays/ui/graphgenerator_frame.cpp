@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
-#include <QFileDialog>
 #include <QMouseEvent>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -17,6 +16,8 @@
 #include "dataset/data_set.h"
 #include "displays/ui/display_qt_canvas.h"
 #include "displays/ui/graph_print.h"
+#include "foundation/ui/foundation_file_dialogs.h"
+#include "foundation/ui/foundation_ui_text.h"
 #include "foundation/user_interaction.h"
 
 namespace {
@@ -373,11 +374,9 @@ bool TGraphGeneratorFrame::SavePlotToBitmap(const QString& fileName) {
 }
 
 void TGraphGeneratorFrame::PopupMenuSaveToBitmapClick() {
-  const QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("Save"), QString(),
-                                                      QStringLiteral("Bitmap (*.bmp)"));
-  if (chosen.isEmpty()) return;
-  if (!SavePlotToBitmap(chosen))
-    ::ShowMessage("The picture could not be written to " + chosen.toStdString() + ".");
+  const std::string chosen = SelectFileToSave("Save", "Bitmap (*.bmp)|*.BMP", "");
+  if (chosen.empty()) return;
+  if (!SavePlotToBitmap(PathToQString(chosen))) ::ShowMessage("The picture could not be written to " + chosen + ".");
 }
 
 bool TGraphGeneratorFrame::PrintTo(QPagedPaintDevice& printer, int resolution) {
