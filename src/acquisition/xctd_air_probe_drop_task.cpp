@@ -174,8 +174,8 @@ void CPelagonXCTDTSKAirProbeDropTask::OnWaitingForLaunch() {
 }
 
 void CPelagonXCTDTSKAirProbeDropTask::OnLaunchDetected() {
-  // Reports the worker posted before it saw the acceptance change nothing: the launch is taken once.
-  if (launchAccepted_) return;
+  // Reports the worker posted before it saw the acceptance are taken like the first: the drop keeps the
+  // launch record it took first.
   if (auto bridge = Bridge()) {
     if (!bridge->HasCompleteProbeData()) return;
     // The probe's first data frames may still wait in the rings behind this report: a launch the drop could

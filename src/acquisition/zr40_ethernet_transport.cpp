@@ -81,10 +81,8 @@ void CZR40EthernetTransport::Open() {
   const int started = platform::StartConnect(fd, remote);
   if (started == EINPROGRESS) {
     const int ready = platform::WaitAny(
-        {platform::Waitable::ForEvent(cancel_), platform::Waitable::ForFd(fd, POLLOUT)},
-        ZR40Timing::Timeout(connectTimeoutMs_.load()));
+        {platform::Waitable::ForEvent(cancel_), platform::Waitable::ForFd(fd, POLLOUT)}, platform::kInfinite);
     if (ready == 0) ThrowError<CSocketConnectWaitAbortedError>(EINTR);
-    if (ready == platform::kWaitTimeout) ThrowError<CSocketNetworkEventsError>(ETIMEDOUT);
     if (ready != 1) ThrowError<CSocketConnectWaitFailedError>(errno);
     int outcome = 0;
     if (const int err = platform::TakeSocketError(fd, outcome); err != 0) ThrowError<CSocketEnumEventsError>(err);

@@ -13,16 +13,16 @@
 // over several TCP segments arrives whole; a time-out with nothing received is a recoverable error, and the
 // whole exchange is then tried once more. Nothing in a reply names its command, so once a reply is given up
 // (a time-out, or a reply cut off at its time-out) whatever is still on its way would be read as the next
-// command's: the connection is dropped and made again at once, and the retry goes out on the new one. The connect has a time-out of its own, and every wait (connect,
-// read, write) also ends when CancelIO is called from another thread. A unit that closes the connection, or
-// a connection that fails, leaves the transport closed, so that its controller connects again.
+// command's: the connection is dropped and made again at once, and the retry goes out on the new one. The
+// connect waits until the system reports its outcome, and every wait (connect, read, write) also ends when
+// CancelIO is called from another thread. A unit that closes the connection, or a connection that fails,
+// leaves the transport closed, so that its controller connects again.
 //
 // The address is read and written under a lock: the GUI thread changes it (settings, discovery) while the
 // controller thread may be connecting; a new address takes effect at the next Open.
 class CZR40EthernetTransport : public CZR40Transport {
  public:
   static constexpr std::uint16_t kDefaultPort = 3562;
-  static constexpr std::uint32_t kDefaultConnectTimeoutMs = 5000;
   static constexpr std::uint32_t kWriteWaitMs = 2000;
   static constexpr std::uint32_t kClearChunk = 1024;
 
@@ -52,7 +52,6 @@ class CZR40EthernetTransport : public CZR40Transport {
   void SetIPAddress(std::string address);
   void SetPort(std::uint16_t port) { port_.store(port); }
   std::uint16_t GetPort() const { return port_.load(); }
-  void SetConnectTimeout(std::uint32_t ms) { connectTimeoutMs_.store(ms); }
 
  private:
   std::uint32_t ExchangeAttempt(const std::uint8_t* command, std::uint32_t& writeCount,
@@ -70,5 +69,4 @@ class CZR40EthernetTransport : public CZR40Transport {
   mutable std::mutex addressLock_;
   std::string address_;
   std::atomic<std::uint16_t> port_{kDefaultPort};
-  std::atomic<std::uint32_t> connectTimeoutMs_{kDefaultConnectTimeoutMs};
 };

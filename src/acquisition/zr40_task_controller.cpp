@@ -5,6 +5,7 @@
 #include "acquisition/zr40_errors.h"
 #include "acquisition/zr40_timing.h"
 #include "acquisition/zr40_transport.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -188,11 +189,12 @@ void CZR40TaskControllerImpl::PostAborted(std::shared_ptr<CZR40Task> task, bool 
 // ---- worker thread
 
 void CZR40TaskControllerImpl::ThreadProcedure() {
-  // A short pause before the first connection attempt (too short to need scaling); a stop cuts it short.
-  if (platform::WaitAny({platform::Waitable::ForHandle(stop_.GetHandle())}, 100) != platform::kWaitTimeout) {
-    DropPendingTasks(Stopped());
-    return;
-  }
+  // A short pause before the first connection attempt (too short to need scaling).
+  platform::SleepMs(100);
+  RunThread();
+}
+
+void CZR40TaskControllerImpl::RunThread() {
   if (!OpenCommunication()) {
     if (IsStopping()) DropPendingTasks(Stopped());
     return;
@@ -222,8 +224,8 @@ void CZR40TaskControllerImpl::ThreadProcedure() {
 }
 
 bool CZR40TaskControllerImpl::OpenCommunication() {
-  // The unit's log and the waiting tasks hear of an outage once, and of a new reason; "Communication
-  // opened" says when the unit is back.
+  // Every failed attempt is logged; the waiting tasks hear of an outage once, and of a new reason;
+  // "Communication opened" says when the unit is back.
   std::string told;
   for (;;) {
     if (IsStopping()) return false;
@@ -234,10 +236,10 @@ bool CZR40TaskControllerImpl::OpenCommunication() {
       Post(kOpened);
       return true;
     } catch (const std::shared_ptr<CNonFatalError>& error) {
+      RecordError(std::make_shared<CError>(*error));
       std::string reason = DescribeUnitFailure(*error);
       if (reason != told) {
         told = reason;
-        RecordError(std::make_shared<CError>(*error));
         {
           CLockSentinel sentinel(lock_);
           unreachable_ = std::move(reason);

@@ -101,6 +101,8 @@ class CZR40TaskControllerImpl : public CZR40TaskController, public CZR40TaskCont
 
   void StopThread();
   void ThreadProcedure();
+  // Opens the unit, runs the tasks until the stop, and closes it.
+  void RunThread();
   bool OpenCommunication();
   bool RunNextTasks();
   bool WaitForWork();

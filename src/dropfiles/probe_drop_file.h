@@ -50,6 +50,8 @@ class CProbeDropFile {
   virtual std::string GetKindDescription() = 0;
   virtual std::string GetFileName() = 0;
   virtual std::string GetProbeTypeName() = 0;
+  // The probe name, normalised and mapped to its probe type id; -1 when none.
+  int GetStoredProbeTypeId();
   virtual std::string GetSequenceNumber() = 0;
   virtual std::string GetProbeSerialNumber() = 0;
   virtual std::string GetDeviceTypeName() { return {}; }

@@ -169,9 +169,9 @@ int ProbeTypeIdFromName(const std::string& name) {
   return kUnknownProbeTypeId;
 }
 
-int ResolveProbeTypeId(CProbeDropFile& reader) {
+int CProbeDropFile::GetStoredProbeTypeId() {
   using namespace probe_drop_file_constants;
-  std::string name = reader.GetProbeTypeName();
+  std::string name = GetProbeTypeName();
   // Normalising would make it the sea model, whose processing takes the words without the frame
   // synchroniser that air-launched frames need.
   if (name == kXCTD01Air) return kIdXCTD01Air;

@@ -70,8 +70,6 @@ inline constexpr int kGenericXCTDProbeTypeId = 1;
 void NormalizeProbeName(std::string& name);
 // The probe type id of a canonical name; -1 when none.
 int ProbeTypeIdFromName(const std::string& name);
-// The reader's probe name, normalised and mapped to its id.
-int ResolveProbeTypeId(CProbeDropFile& reader);
 
 // Family tests: the name begins with one of the family's names. They read at most as many bytes as the
 // longest compared name (23) or up to the terminating NUL.

@@ -25,10 +25,6 @@ CProbeDropConfigurationManager::ElementPtr CProbeDropConfigurationManager::NewCo
   return std::make_shared<CProbeDropConfiguration>(application);
 }
 
-bool CProbeDropConfigurationManager::Holds(const ElementPtr& configuration) {
-  return configuration && FindByName(configuration->GetName()) == configuration;
-}
-
 CProbeDropConfigurationManager::ElementPtr CProbeDropConfigurationManager::SelectOrComposeConfiguration() {
   CVerudUvizezDisplayEnvironment* environment = application->GetDisplayEnvironment();
   if (GetElementCount() > 0) {
@@ -54,10 +50,7 @@ CProbeDropConfigurationManager::ElementPtr CProbeDropConfigurationManager::Selec
       if (ElementPtr configuration = GetDefaultElement()) return configuration;
       ElementPtr configuration = SelectOrComposeConfiguration();
       if (!configuration) throw VerudUvizez::CProbeDropCancelled();
-      // Only a configuration of the manager can be the default: asking about one that was not kept would
-      // take an answer that changes nothing.
-      if (Holds(configuration) &&
-          application->GetDisplayEnvironment()->AskYesNo(std::string(ProbeDropConfigurationTexts::DefaultQuestion)))
+      if (application->GetDisplayEnvironment()->AskYesNo(std::string(ProbeDropConfigurationTexts::DefaultQuestion)))
         SetDefaultElementName(configuration->GetName());
       return configuration;
     }

@@ -75,7 +75,6 @@ class CProbeDropConfigurationManager : public CSystemComponent<CProbeDropConfigu
   ElementPtr NewConfiguration();
   // Startup mode 0: the selection dialog, or a new configuration (offered for saving) when there is none.
   ElementPtr SelectOrComposeConfiguration();
-  bool Holds(const ElementPtr& configuration);
   void SaveListFile();
 
   CCustomFieldManager customFields;

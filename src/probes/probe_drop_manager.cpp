@@ -87,46 +87,34 @@ void CProbeDropManagerImpl::OpenProbeDropFiles() {
 void CProbeDropManagerImpl::OpenProbeDropFile(const std::string& path) {
   if (opening) return;
   opening = true;
-  std::string reason, warning;
+  std::optional<std::string> reason;
+  std::string warning;
   try {
     reason = TryOpenProbeDropFile(path, warning);
   } catch (...) {
     reason = GetExceptionText(std::current_exception());
   }
   opening = false;
-  if (!reason.empty()) ShowMessage("Error reading file: \n\n" + path + "\n\n" + reason);
+  if (reason) ShowMessage("Error reading file: \n\n" + path + (reason->empty() ? "" : "\n\n" + *reason));
   // The drop is open with what the file held; the operator learns what it lacks.
-  if (reason.empty() && !warning.empty()) ShowMessage("Warning reading file: \n\n" + path + "\n\n" + warning);
+  if (!reason && !warning.empty()) ShowMessage("Warning reading file: \n\n" + path + "\n\n" + warning);
 }
 
-std::string CProbeDropManagerImpl::TryOpenProbeDropFile(const std::string& path, std::string& warning) {
+std::optional<std::string> CProbeDropManagerImpl::TryOpenProbeDropFile(const std::string& path,
+                                                                      std::string& warning) {
   std::unique_ptr<CProbeDropFile::CProgressDisplay> progress = MakeProbeDropFileProgressDisplay();
-  if (!MakeProbeDropFileReader(path)) {
-    // Kinds the dialog offers whose reader the program does not have.
-    const std::string kind = GetProbeDropFileKindWithoutReader(path);
-    if (!kind.empty()) return "Files of the kind \"" + kind + "\" cannot be opened.";
-    return {};
-  }
+  if (!MakeProbeDropFileReader(path)) return std::nullopt;
   std::unique_ptr<CProbeDropFile> reader = CreateProbeDropFileReader(path, *progress);
-  if (!reader) return {};
+  if (!reader) return std::nullopt;
   // The reader knows best why it refused the file.
   if (std::string why = reader->GetReadError(); !why.empty()) return why;
-  const int probeTypeId = ResolveProbeTypeId(*reader);
+  const int probeTypeId = reader->GetStoredProbeTypeId();
   std::shared_ptr<CProbeConfiguration> configuration =
       application->GetProbeConfigurationManager()->FindByTypeId(probeTypeId);
   if (!configuration) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error) || !std::ifstream(path)) return "The file cannot be read.";
-    const std::string name = reader->GetProbeTypeName();
-    // A message that read whole is not damaged: the instrument codes of its format name no XCP and no
-    // air-launched or test XCTD, so their drops' messages carry none.
-    if (name.empty() && reader->IsMessageFile())
-      return "The file is a whole " + reader->GetKindDescription() +
-             ", but its profile names no probe type, as the messages of XCP, air-launched XCTD and XCTD test "
-             "device drops do not: no drop can be opened from it. Such a drop opens from its export data file "
-             "(\".edf\") or ZR12A data file (\".dta\").";
-    if (name.empty()) return "The file is damaged or not a " + reader->GetKindDescription() + ": it names no probe type.";
-    return "No probe configuration for the probe type \"" + name + "\".";
+    return std::string();
   }
   std::shared_ptr<CProbeDrop> drop = configuration->CreateProbeDrop(application);
   if (!drop) return {};

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "dataset/data_set_manager.h"
@@ -92,9 +93,10 @@ class CProbeDropManagerImpl : public CProbeDropManager, public CNavigableDataSet
   void GuardedStart(const std::shared_ptr<CProbeDropAcquisition>& drop, std::int32_t& id);
   void OpenAndRegister(const std::shared_ptr<CProbeDrop>& drop);
   bool ReadThree(std::int32_t id, int firstAttribute, std::int32_t& a, std::int32_t& b, std::int32_t& c);
-  // Opens the stored drop; the reason when it could not be opened, empty when it was opened or the file is
-  // of no kind or its read was cancelled. warning: what the reader found amiss in a file that opened.
-  std::string TryOpenProbeDropFile(const std::string& path, std::string& warning);
+  // Opens the stored drop; the reason when it could not be opened (empty when the file's probe type has no
+  // probe configuration), none when it was opened, no reader takes the file, or its read was cancelled.
+  // warning: what the reader found amiss in a file that opened.
+  std::optional<std::string> TryOpenProbeDropFile(const std::string& path, std::string& warning);
 
   bool opening = false;  // a read lets the GUI run: no second open meanwhile
 

@@ -14,6 +14,8 @@ enum class ValueKey { None, FromWindowStart, Interpolated };
 // Positions are record indexes; the record count is the end position. The key of a record is its
 // acquisition time (GetAcquisitionTime), ascending along the sequence. The view owns nothing and must not
 // outlive the sequence.
+// The interface's GetGapTolerance and GetTimeAt serve as the view's GetKeyTolerance and GetKeyAt: a key here
+// is the record's time, so the one tolerance and the one reader are the key's.
 template <class Record, class Container = std::deque<Record>>
 class CRecordColumn : public CDataWrapper {
  public:

@@ -231,13 +231,16 @@ TEST_F(TaskControllerTest, TasksDroppedByAFatalFailureCarryIt) {
   EXPECT_FALSE(Contains(Log(), "B run begins"));
 }
 
-TEST_F(TaskControllerTest, RecoverableOpenFailuresAreRetriedToldOnceAndNumberedInOrder) {
+TEST_F(TaskControllerTest, RecoverableOpenFailuresAreRetriedEachReportedAndNumberedInOrder) {
   transport.openFailures = 3;
   controller.Start();
   ASSERT_TRUE(RunUntil([&] { return Contains(handler.events, "opened"); }));
-  // Three failed attempts for the same reason: one error.
-  ASSERT_EQ(handler.sequences.size(), 1u);
-  EXPECT_EQ(handler.events[0], "error fake unit not reachable ");
+  // Three failed attempts for the same reason: an error for each, numbered one after the other.
+  ASSERT_EQ(handler.sequences.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(handler.events[i], "error fake unit not reachable ") << i;
+    if (i > 0) EXPECT_EQ(handler.sequences[i], handler.sequences[i - 1] + 1) << i;
+  }
   // An error posted during a run is numbered on its own; the task still finishes.
   auto posting = Task("A");
   posting->run = [](CZR40TaskControl& control, CZR40Task&) {
@@ -245,11 +248,11 @@ TEST_F(TaskControllerTest, RecoverableOpenFailuresAreRetriedToldOnceAndNumberedI
   };
   controller.AddTask(posting);
   ASSERT_TRUE(RunUntil([&] { return Contains(Log(), "A ended"); }));
-  ASSERT_EQ(handler.sequences.size(), 2u);
-  EXPECT_EQ(handler.sequences[1], handler.sequences[0] + 1);
+  ASSERT_EQ(handler.sequences.size(), 4u);
+  EXPECT_EQ(handler.sequences[3], handler.sequences[2] + 1);
   EXPECT_FALSE(controller.GetTaskError(0xFFFFFFF0u));
-  controller.RemoveTaskError(handler.sequences[1]);
-  EXPECT_FALSE(controller.GetTaskError(handler.sequences[1]));
+  controller.RemoveTaskError(handler.sequences[3]);
+  EXPECT_FALSE(controller.GetTaskError(handler.sequences[3]));
 }
 
 TEST_F(TaskControllerTest, AConnectionTheUnitClosedIsReportedAndOpenedAgainBeforeTheNextTask) {

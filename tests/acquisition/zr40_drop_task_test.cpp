@@ -464,9 +464,10 @@ TEST_F(DropTaskTest, AFailingTaskEndsItsDropWithTheError) {
   }
 }
 
-// Launch reports the unit keeps posting until the acceptance reaches it: only the first one after the
-// probe's data is complete that the drop can take is taken; a drop gone by then ends the task quietly.
-TEST_F(DropTaskTest, AnXCTDAirLaunchIsAcceptedOnce) {
+// Launch reports the unit keeps posting until the acceptance reaches it: none is taken before the probe's
+// data is complete and the drop can take it, each one after is taken like the first (the phase text again);
+// a drop gone by then ends the task quietly.
+TEST_F(DropTaskTest, AnXCTDAirLaunchIsAcceptedFromTheFirstReportTheDropCanTake) {
   CLog log;
   auto drop = std::make_shared<CFakeXCTDAirDrop>();
   drop->completeAfter = 1;
@@ -479,8 +480,8 @@ TEST_F(DropTaskTest, AnXCTDAirLaunchIsAcceptedOnce) {
   EXPECT_EQ(std::count(drop->phases.begin(), drop->phases.end(), "xctd air probe launch detected"), 0);
   drop->takesLaunch = true;
   for (int i = 0; i < 3; ++i) task.HandleMessage(CXCTDTSKAirProbeDropTask::kLaunchDetected, 0, 0);
-  EXPECT_EQ(drop->launchesTaken, 1);
-  EXPECT_EQ(std::count(drop->phases.begin(), drop->phases.end(), "xctd air probe launch detected"), 1);
+  EXPECT_EQ(drop->launchesTaken, 3);
+  EXPECT_EQ(std::count(drop->phases.begin(), drop->phases.end(), "xctd air probe launch detected"), 3);
   EXPECT_FALSE(task.IsEndRequested());
   drop.reset();
   task.HandleMessage(CXCTDTSKAirProbeDropTask::kWaitingForLaunch, 0, 0);

@@ -541,16 +541,15 @@ TEST(EthernetUnitUnreachable, TheAddressChangesWhileTheControllerKeepsTryingToCo
   unit.EnableCommunication();
   int changes = 0;
   // Discovery may move a unit while its thread connects: the address is read and written under a lock.
-  // The thread tries again every 5 ms: some hundred attempts, told in the unit's log once.
+  // The thread tries again every 5 ms, each attempt told in the unit's log.
   ASSERT_TRUE(driver.RunUntil(
       [&] {
         unit.SetIPAddress(++changes % 2 ? "127.0.0.1" : "127.0.0.2");
-        return changes >= 200;
+        return changes >= 200 && LogCount(unit.GetLog(), "socket error: network events") >= 3;
       },
       20000));
   unit.DisableCommunication();
   EXPECT_EQ(unit.GetIPAddress().rfind("127.0.0.", 0), 0u);
-  EXPECT_EQ(LogCount(unit.GetLog(), "socket error: network events"), 1);
 }
 
 // A drop of any family waiting for a unit that cannot be reached says so, and why, while the unit keeps

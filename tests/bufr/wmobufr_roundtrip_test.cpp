@@ -37,7 +37,7 @@ TEST(BufrRoundTrip, DropMessageDropGivesTheSameOctets) {
   CProbeDropFile::CProgressDisplay progress;
   reader.Read(progress, path);
   ASSERT_EQ(reader.GetProbeTypeName(), "T-7");
-  ASSERT_NE(ResolveProbeTypeId(reader), 0);
+  ASSERT_NE(reader.GetStoredProbeTypeId(), 0);
   auto opened = std::dynamic_pointer_cast<CXBTModelProbeDrop>(run.t7->CreateProbeDrop(&run.App()));
   ASSERT_TRUE(opened);
   opened->SetInformation(reader, progress);

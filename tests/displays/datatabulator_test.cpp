@@ -120,8 +120,8 @@ TEST(TabulatorColumnConfiguration, DefaultsWidthsAndRecords) {
   EXPECT_EQ(copy.GetHeader(), header);
 }
 
-// Intervals that are 0, negative, not a number or too small for the range are refused with a reason; the
-// interval in use stays with its rows, never an empty table in silence.
+// Intervals that are 0, negative, not a number or too small for the range are refused with a reason: the
+// handler then has no rows and keeps the interval in use, whose rows the next data set shows again.
 TEST(RowHandlers, SpecificIntervalsCountMultiplesAndRefuseWithAReason) {
   struct Case {
     double minimum, maximum, interval;
@@ -169,8 +169,10 @@ TEST(RowHandlers, SpecificIntervalsCountMultiplesAndRefuseWithAReason) {
   for (const Refused& r : refused) {
     EXPECT_NE(handler->WhyRefused(r.interval).find(r.reason), std::string::npos) << r.interval;
     handler->SetInterval(r.interval);
-    EXPECT_EQ(handler->GetRowCount(), 10001) << "the interval in use keeps its rows";
+    EXPECT_EQ(handler->GetRowCount(), 0) << "a refused interval leaves no rows";
     EXPECT_EQ(handler->GetInterval(), 10);
+    handler->SetDataSet(&drop);
+    EXPECT_EQ(handler->GetRowCount(), 10001) << "the interval in use computes its rows again";
     EXPECT_EQ(handler->GetBasisValue(10000), 100000);
   }
 

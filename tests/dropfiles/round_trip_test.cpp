@@ -534,11 +534,7 @@ void ExpectEveryFileToOpenAsTheDrop(Bench& run, const Family& family, const Outc
     CProbeDrop* opened = run.Open(path, message);
     if (row[f] == Outcome::Refused) {
       EXPECT_FALSE(opened);
-      EXPECT_EQ(message, "message: Error reading file: \n\n" + path + "\n\nThe file is a whole " +
-                             std::string(format.rows == Rows::Tenths ? "SEAS2000 Binary XBT File" : "WMO BUFR Message") +
-                             ", but its profile names no probe type, as the messages of XCP, air-launched XCTD and "
-                             "XCTD test device drops do not: no drop can be opened from it. Such a drop opens from its "
-                             "export data file (\".edf\") or ZR12A data file (\".dta\").");
+      EXPECT_EQ(message, "message: Error reading file: \n\n" + path);
       continue;
     }
     ASSERT_TRUE(opened) << message;

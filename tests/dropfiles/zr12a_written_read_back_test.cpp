@@ -134,7 +134,7 @@ TEST(Zr12aWrittenReadBack, AirLaunchedXcpOpensAsItsModel) {
     fixture.Add(drop);
     auto reader = Read(fixture.Records(*drop));
     EXPECT_EQ(reader->GetProbeTypeName(), model);
-    EXPECT_EQ(ResolveProbeTypeId(*reader), Id(model));
+    EXPECT_EQ(reader->GetStoredProbeTypeId(), Id(model));
     EXPECT_EQ(reader->GetColumnCount(), 19u);
     EXPECT_EQ(reader->GetPointCount(), 9u);
   }
@@ -154,7 +154,7 @@ TEST(Zr12aWrittenReadBack, AirLaunchedXcpOpensAsItsModel) {
     file.WriteBody(out, progress);
     auto reader = Read(out.str());
     EXPECT_EQ(reader->GetProbeTypeName(), model);
-    EXPECT_EQ(ResolveProbeTypeId(*reader), Id(model.c_str()));
+    EXPECT_EQ(reader->GetStoredProbeTypeId(), Id(model.c_str()));
     EXPECT_EQ(reader->GetPointCount(), 3u);
   }
 }

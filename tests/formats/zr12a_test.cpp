@@ -680,7 +680,7 @@ TEST(Zr12aFileReader, GoldenFilesReadBackEqualToTheirDrops) {
     reader.Read(progress, path);
     EXPECT_EQ(reader.GetFileName(), path);
     EXPECT_EQ(reader.GetProbeTypeName(), c.probeType);
-    EXPECT_GT(ResolveProbeTypeId(reader), 1);
+    EXPECT_GT(reader.GetStoredProbeTypeId(), 1);
     std::uint32_t y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
     ASSERT_TRUE(reader.GetDropDate(y, mo, d));
     ASSERT_TRUE(reader.GetDropTime(h, mi, s));
@@ -788,7 +788,7 @@ TEST(Zr12aFileReader, XbtDropOpensAgainWhole) {
     CZR12aDataFile reader;
     CProbeDropFile::CProgressDisplay progress;
     reader.ReadBytes(progress, "T7.dta", bytes);
-    ASSERT_EQ(ResolveProbeTypeId(reader), 105);
+    ASSERT_EQ(reader.GetStoredProbeTypeId(), 105);
     auto opened = std::dynamic_pointer_cast<CXBTModelProbeDrop>(run.t7->CreateProbeDrop(&run.App()));
     opened->SetInformation(reader, progress);
     CXBTProcessing& before = drop->GetXBTProcessing();

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint32_t a = 0, b = 0, c = 0;
   reader.GetDropDate(a, b, c);
   reader.GetDropTime(a, b, c);
-  sink = sink + reader.UsesImperialUnits() + ResolveProbeTypeId(reader) + reader.GetXBPProbeSensitivity();
+  sink = sink + reader.UsesImperialUnits() + reader.GetStoredProbeTypeId() + reader.GetXBPProbeSensitivity();
   sink = sink + HoldsRawXCPData(reader);
   const int points = static_cast<int>(reader.GetPointCount());
   std::array<double, 32> values{};

@@ -234,8 +234,9 @@ const SelectionCase kSelectionCases[] = {
     {"default, none stored: saved and made default", 2, {}, "", {}, {true}, {true, true}, false,
      "Probe Drop Configuration - T-7", true, {kSave, kDefault}, 1, {"Probe Drop Configuration - T-7"},
      "Probe Drop Configuration - T-7"},
-    // Only a kept configuration can become the default, so the question is not put.
-    {"default, none stored: not saved", 2, {}, "", {}, {true}, {false, true}, false, "", false, {kSave}, 1, {}, ""},
+    // The default question is put, but a configuration outside the manager cannot become the default.
+    {"default, none stored: not saved", 2, {}, "", {}, {true}, {false, true}, false, "", false, {kSave, kDefault}, 1,
+     {}, ""},
     {"everything", 1, {"A"}, "A", {}, {true}, {}, false, "", false, {}, 1, {"A"}, "A"},
     {"everything, cancelled", 1, {"A"}, "A", {}, {false}, {}, true, nullptr, false, {}, 1, {"A"}, "A"},
     {"unknown stored mode acts as everything", 3, {"A"}, "A", {}, {true}, {}, false, "", false, {}, 1, {"A"}, "A"},

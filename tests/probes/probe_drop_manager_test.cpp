@@ -208,7 +208,7 @@ TEST(ProbeDropManager, ApplicationStartsAreTheManagersAndAllUnitsAreCheckedFirst
 namespace {
 
 // One File > Open choice of several files: damaged files (a ZR12A file, a raw data file, a BUFR message cut
-// off) and a kind without a reader are named with the reader's own reason, a file of no kind is passed over, a
+// off) are named with the reader's own reason, a file of no kind or of a kind without a reader is passed over, a
 // file cut off in its rows opens with a warning that names the rows read, and every other file (an export data
 // file among them) opens as a drop.
 TEST(ProbeDropManager, StoredDropsOpenFileByFile) {
@@ -234,11 +234,19 @@ TEST(ProbeDropManager, StoredDropsOpenFileByFile) {
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::ofstream(folder / "short.edf", std::ios::binary) << text.substr(0, text.size() - 12);
   }
+  {
+    // A whole file of a probe type that no probe configuration has.
+    std::ifstream in(data + "zr12a_xbt.dta", std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    text.replace(text.find("XBT T-7"), 7, "XBT Q-9");
+    std::ofstream(folder / "unknown.dta", std::ios::binary) << text;
+  }
   const std::vector<std::string> chosen = {(folder / "first.dta").string(),  (folder / "damaged.dta").string(),
                                            (folder / "notes.txt").string(),  (folder / "export.edf").string(),
                                            (folder / "missing.dta").string(), (folder / "THIRD.DTA").string(),
                                            (folder / "cut.rdf").string(),    (folder / "files.rdffilelist").string(),
-                                           (folder / "cut.bufr").string(),   (folder / "short.edf").string()};
+                                           (folder / "cut.bufr").string(),   (folder / "short.edf").string(),
+                                           (folder / "unknown.dta").string()};
   std::string title;
   SetProbeDropFileScreens({[&](const std::string& t, const std::string&, std::vector<std::string>& paths) {
                              title = t;
@@ -258,11 +266,10 @@ TEST(ProbeDropManager, StoredDropsOpenFileByFile) {
       "message: Error reading file: \n\n" + chosen[4] + "\n\nThe file cannot be opened.",
       "message: Error reading file: \n\n" + chosen[6] +
           "\n\nThe file ends before its directory (at byte 65535): it is 18 bytes long.",
-      "message: Error reading file: \n\n" + chosen[7] +
-          "\n\nFiles of the kind \"Pelagon Ocean Probe Raw Data File List\" cannot be opened.",
       "message: Error reading file: \n\n" + chosen[8] + "\n\nThe message length exceeds the data.",
       "message: Warning reading file: \n\n" + chosen[9] +
           "\n\nThe file stops short in its last row: 8 rows were read.",
+      "message: Error reading file: \n\n" + chosen[10],
   };
   EXPECT_EQ(dialogs.shown, expected);
   std::filesystem::remove_all(folder);

@@ -308,12 +308,12 @@ void CZR40ManagerFrame::OnMakeDefault() {
 }
 
 void CZR40ManagerFrame::AddRow(CDataAcquisitionUnit& unit) {
-  WriteRow(unit);
+  UpdateItem(unit);
   RefreshRow(unit);
 }
 
 void CZR40ManagerFrame::RefreshRow(CDataAcquisitionUnit& unit) {
-  WriteRow(unit);
+  UpdateItem(unit);
   UpdateRow(unit, FindRow(unit.GetId()));
 }
 

@@ -123,11 +123,8 @@ void CRowHandlerForSpecificIntervals::SetInterval(double value) {
   GetRange(minimum, maximum);
   // A data set without valid basis values has no range, and no rows (not one row at the missing value).
   if (wrapper && (wrapper->IsMissing(&minimum) || wrapper->IsMissing(&maximum))) return;
-  if (!(value > 0) || !std::isfinite(value) || std::fabs(maximum - minimum) / value > MaxIntervals) {
-    // Refused: the interval in use keeps its rows over the current range.
-    if (value != interval && interval > 0 && std::isfinite(interval)) SetInterval(interval);
-    return;
-  }
+  // Refused: no rows, and the interval in use stays for the next computation (the form says why first).
+  if (!(value > 0) || !std::isfinite(value) || std::fabs(maximum - minimum) / value > MaxIntervals) return;
   interval = value;
   // Whole multiples k * interval with minimum <= k * interval <= maximum.
   double lowK = std::ceil(minimum / interval);

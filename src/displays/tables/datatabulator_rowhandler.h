@@ -127,7 +127,7 @@ class CRowHandlerForSpecificIntervals : public CRowHandlerWithBasis {
   std::shared_ptr<CRowHandler> Clone() const override;
 
   // Computes the rows for the interval (base unit). A refused interval (not above 0, or more than
-  // MaxIntervals over the range) changes nothing: the interval in use keeps its rows. WhyRefused says why.
+  // MaxIntervals over the range) leaves no rows and keeps the interval in use. WhyRefused says why.
   void SetInterval(double value);
   double GetInterval() const { return interval; }
   // Why an interval (base unit) would be refused over the current range; empty when it is accepted.

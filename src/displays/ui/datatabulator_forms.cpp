@@ -31,10 +31,6 @@ double ToBase(const std::shared_ptr<CDataConversion>& conversion, double value) 
   return conversion ? conversion->ConvertToBase(value) : value;
 }
 
-double FromBase(const std::shared_ptr<CDataConversion>& conversion, double value) {
-  return conversion ? conversion->ConvertFromBase(value) : value;
-}
-
 QHBoxLayout* Buttons(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel) {
   auto* row = new QHBoxLayout;
   row->addStretch();
@@ -80,9 +76,8 @@ void AllowedRange(const CDataArtifacts& basis, double& minimum, double& maximum)
   maximum = basis.DefaultMaximum();
 }
 
-// "Type of data:", "Range:" and "Units:" with their values, filled from the handler's basis.
-QGridLayout* BasisLabels(QWidget* parent, const CDataArtifacts* basis, const std::shared_ptr<CDataConversion>& conversion,
-                         QLabel*& type, QLabel*& range, QLabel*& units) {
+// "Type of data:", "Range:" and "Units:", their values left for the form to show.
+QGridLayout* BasisLabels(QWidget* parent, QLabel*& type, QLabel*& range, QLabel*& units) {
   auto* grid = new QGridLayout;
   type = new QLabel(parent);
   range = new QLabel(parent);
@@ -94,6 +89,12 @@ QGridLayout* BasisLabels(QWidget* parent, const CDataArtifacts* basis, const std
   grid->addWidget(BoldLabel(QStringLiteral("Units:"), parent), 2, 0);
   grid->addWidget(units, 2, 1);
   grid->setColumnStretch(1, 1);
+  return grid;
+}
+
+// The type of data, its allowed range and the unit, in the shown unit; the range and unit need a conversion.
+void ShowBasis(const CDataArtifacts* basis, const std::shared_ptr<CDataConversion>& conversion, QLabel* type,
+               QLabel* range, QLabel* units) {
   if (basis) {
     type->setText(ToQString(basis->GetName()));
     if (conversion) {
@@ -104,28 +105,30 @@ QGridLayout* BasisLabels(QWidget* parent, const CDataArtifacts* basis, const std
     }
   }
   if (conversion) units->setText(ToQString(conversion->GetName()));
-  return grid;
 }
 
-// Reads an interval or level typed in the shown unit and gives it in the base unit, checked against the
-// allowed range. A refusal says why (nothing without a basis, where no range exists) and focuses the edit.
-bool ReadBasisValue(QLineEdit* edit, const CDataArtifacts* basis, const std::shared_ptr<CDataConversion>& conversion,
-                    double& base) {
-  const auto refuse = [edit](const char* text) {
-    if (text) ::ShowMessage(text);
-    edit->setFocus();
-    edit->selectAll();
-    return false;
-  };
-  if (edit->text().trimmed().isEmpty()) return refuse(kEmptyText);
-  double value = 0;
-  if (!ParseOperatorNumber(edit->text(), value)) return refuse(kInvalidText);
-  base = ToBase(conversion, value);
-  if (!basis) return refuse(nullptr);
+// A refusal says why (nothing without a basis, where no range exists) and leaves the edit focused.
+bool Refuse(QLineEdit* edit, const char* text) {
+  if (text) ::ShowMessage(text);
+  edit->setFocus();
+  edit->selectAll();
+  return false;
+}
+
+// The number typed in the shown unit.
+bool ReadTypedValue(QLineEdit* edit, double& value) {
+  if (edit->text().trimmed().isEmpty()) return Refuse(edit, kEmptyText);
+  if (!ParseOperatorNumber(edit->text(), value)) return Refuse(edit, kInvalidText);
+  return true;
+}
+
+// A value in the base unit against the basis element's allowed range.
+bool CheckBasisValue(QLineEdit* edit, const CDataArtifacts* basis, double base) {
+  if (!basis) return Refuse(edit, nullptr);
   double minimum = 0, maximum = 0;
   AllowedRange(*basis, minimum, maximum);
-  if (base < minimum) return refuse(kBelowText);
-  if (base > maximum) return refuse(kAboveText);
+  if (base < minimum) return Refuse(edit, kBelowText);
+  if (base > maximum) return Refuse(edit, kAboveText);
   return true;
 }
 
@@ -139,23 +142,33 @@ TRowHandlerForSpecificIntervalsForm::TRowHandlerForSpecificIntervalsForm(CRowHan
   setWindowTitle(QStringLiteral("Data Selector"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(BoldLabel(QStringLiteral("Enter the desired interval"), this));
-  layout->addLayout(BasisLabels(this, handler.GetBasisArtifacts(), handler.GetBasisConversion(), LabelDataType,
-                                LabelRange, LabelUnits));
+  layout->addLayout(BasisLabels(this, LabelDataType, LabelRange, LabelUnits));
   EditInterval = new QLineEdit(this);
-  // An interval never given (the invalid value) is shown as nothing rather than as -1e+07.
-  const double interval = handler.GetInterval();
-  if (interval > 0 && handler.GetBasisConversion())
-    EditInterval->setText(NumberText(FromBase(handler.GetBasisConversion(), interval)));
   layout->addWidget(EditInterval);
   layout->addLayout(Buttons(this, ButtonOK, ButtonCancel));
   connect(ButtonOK, &QPushButton::clicked, this, [this] {
     if (ApplyInterval()) accept();
   });
+  LoadControls();
+}
+
+void TRowHandlerForSpecificIntervalsForm::LoadControls() {
+  ShowBasis(handler.GetBasisArtifacts(), handler.GetBasisConversion(), LabelDataType, LabelRange, LabelUnits);
+  if (handler.GetBasisConversion())
+    EditInterval->setText(NumberText(handler.GetBasisConversion()->ConvertFromBase(handler.GetInterval())));
+}
+
+bool TRowHandlerForSpecificIntervalsForm::ReadInterval(double& entry) { return ReadTypedValue(EditInterval, entry); }
+
+bool TRowHandlerForSpecificIntervalsForm::CheckInterval(double base) {
+  return CheckBasisValue(EditInterval, handler.GetBasisArtifacts(), base);
 }
 
 bool TRowHandlerForSpecificIntervalsForm::ApplyInterval() {
-  double base = 0;
-  if (!ReadBasisValue(EditInterval, handler.GetBasisArtifacts(), handler.GetBasisConversion(), base)) return false;
+  double entry = 0;
+  if (!ReadInterval(entry)) return false;
+  const double base = ToBase(handler.GetBasisConversion(), entry);
+  if (!CheckInterval(base)) return false;
   // The handler refuses more: no interval of 0, and none that would make more rows than a table holds.
   const std::string reason = handler.WhyRefused(base);
   if (!reason.empty()) {
@@ -176,12 +189,11 @@ bool ShowIntervalsForm(CRowHandlerForSpecificIntervals& handler) {
 
 TRowHandlerForUserDefinedIntervalsForm::TRowHandlerForUserDefinedIntervalsForm(
     CRowHandlerForUserDefinedIntervals& handler, QWidget* parent)
-    : QDialog(parent), handler(handler), levels(handler.GetLevels().begin(), handler.GetLevels().end()) {
+    : QDialog(parent), handler(handler) {
   setWindowTitle(QStringLiteral("User Defined Levels"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(BoldLabel(QStringLiteral("Enter the desired interval"), this));
-  layout->addLayout(BasisLabels(this, handler.GetBasisArtifacts(), handler.GetBasisConversion(), LabelDataType,
-                                LabelRange, LabelUnits));
+  layout->addLayout(BasisLabels(this, LabelDataType, LabelRange, LabelUnits));
   auto* entryRow = new QHBoxLayout;
   EditEntry = new QLineEdit(this);
   ButtonAdd = new QPushButton(QStringLiteral("Add"), this);
@@ -211,19 +223,34 @@ TRowHandlerForUserDefinedIntervalsForm::TRowHandlerForUserDefinedIntervalsForm(
   connect(ButtonOK, &QPushButton::clicked, this, [this] {
     if (StoreLevels()) accept();
   });
+  LoadControls();
+}
+
+void TRowHandlerForUserDefinedIntervalsForm::LoadControls() {
+  ShowBasis(handler.GetBasisArtifacts(), handler.GetBasisConversion(), LabelDataType, LabelRange, LabelUnits);
+  levels.assign(handler.GetLevels().begin(), handler.GetLevels().end());
   RefreshLevelList();
 }
 
 void TRowHandlerForUserDefinedIntervalsForm::RefreshLevelList() {
+  if (!handler.GetBasisConversion()) return;
   std::sort(levels.begin(), levels.end());
   levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
   ListBox->clear();
-  for (double level : levels) ListBox->addItem(NumberText(FromBase(handler.GetBasisConversion(), level)));
+  for (double level : levels) ListBox->addItem(NumberText(handler.GetBasisConversion()->ConvertFromBase(level)));
+}
+
+bool TRowHandlerForUserDefinedIntervalsForm::ReadEntry(double& entry) { return ReadTypedValue(EditEntry, entry); }
+
+bool TRowHandlerForUserDefinedIntervalsForm::CheckEntry(double base) {
+  return CheckBasisValue(EditEntry, handler.GetBasisArtifacts(), base);
 }
 
 bool TRowHandlerForUserDefinedIntervalsForm::ButtonAddClick() {
-  double base = 0;
-  if (!ReadBasisValue(EditEntry, handler.GetBasisArtifacts(), handler.GetBasisConversion(), base)) return false;
+  double entry = 0;
+  if (!ReadEntry(entry)) return false;
+  const double base = ToBase(handler.GetBasisConversion(), entry);
+  if (!CheckEntry(base)) return false;
   if (std::find(levels.begin(), levels.end(), base) != levels.end()) return false;  // already listed
   levels.push_back(base);
   RefreshLevelList();
@@ -264,9 +291,9 @@ bool ShowLevelsForm(CRowHandlerForUserDefinedIntervals& handler) {
 
 // ---- Table configuration
 
-TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabulatorConfiguration& configuration,
+TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(CDataTabulatorConfiguration& configuration,
                                                                  QWidget* parent)
-    : QDialog(parent), copy(configuration) {
+    : QDialog(parent), target(&configuration), copy(configuration) {
   setWindowTitle(QStringLiteral("Data Tabulator Configuration"));
   // Two groups, as the table is made: the basis column with the data selector that picks rows by it, then
   // the data columns with the selected column's settings; OK and Cancel below both.
@@ -289,9 +316,6 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
 
   auto* basisEditors = new QGridLayout(basisGroup);
   ComboBasis = new QComboBox(this);
-  for (CDataArtifactsIterator it(copy.GetBasisArtifacts()); !it.IsAtEnd(); it.Next())
-    ComboBasis->addItem(ToQString(it.Current()->GetName()), it.Current()->GetDataId());
-  ComboBasis->setCurrentIndex(ComboBasis->findData(copy.GetBasisDataId()));
   ComboBasisFormat = new QComboBox(this);
   ComboBasisUnit = new QComboBox(this);
   EditBasisWidth = new QLineEdit(this);
@@ -299,10 +323,6 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
   EditBasisHeader = new QLineEdit(this);
   EditBasisMissingText = new QLineEdit(this);
   ComboDataSelector = new QComboBox(this);
-  // Each item is selected as it is added, so a current value that is not offered leaves the last one selected.
-  for (auto it = copy.GetRowHandlersBegin(); it != copy.GetRowHandlersEnd(); ++it)
-    AddListItem(ComboDataSelector, (*it)->GetName(), (*it)->GetTypeId());
-  SelectItemByObject(copy.GetRowHandler()->GetTypeId(), ComboDataSelector);
   ButtonConfigureSelector = new QPushButton(QStringLiteral("Configure..."), this);
   basisEditors->addWidget(label("Basis Column", true), 0, 0);
   basisEditors->addWidget(ComboBasis, 0, 1, 1, 2);
@@ -379,7 +399,7 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
 
   connect(ComboBasis, &QComboBox::activated, this, [this] {
     copy.SetBasisColumn(ComboBasis->currentData().toInt());
-    LoadBasisEditors();
+    ShowBasisSettings();
   });
   // Another format or unit shows the new default header; the width edit keeps what it showed.
   connect(ComboBasisFormat, &QComboBox::activated, this, [this] {
@@ -394,7 +414,7 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
   connect(ButtonBasisWidthDefault, &QPushButton::clicked, this, [this] {
     basisWidthTyped = false;
     copy.SetBasisColumnWidth(TabulatorNotSet);
-    LoadBasisEditors();
+    ShowBasisSettings();
   });
   connect(EditBasisHeader, &QLineEdit::textEdited, this, [this](const QString& text) {
     copy.SetBasisHeader(ToAnsiString(text));
@@ -408,7 +428,9 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
     if (QListWidgetItem* item = ListAvailable->currentItem()) {
       const int selected = SelectedColumnId();
       copy.AddDataColumn(item->data(Qt::UserRole).toInt(), selected);
-      FillColumns();
+      FillDataColumns();
+      FillAvailableData();
+      ShowActiveColumn();
     }
   });
   connect(ButtonRemove, &QPushButton::clicked, this, [this] {
@@ -418,23 +440,27 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
     else if (!TakeColumnWidth())
       return;
     copy.RemoveDataColumn(SelectedColumnId());
-    FillColumns();
+    FillDataColumns();
+    FillAvailableData();
+    ShowActiveColumn();
   });
   connect(ButtonUp, &QPushButton::clicked, this, [this] {
     if (!TakeColumnWidth()) return;
     const int id = SelectedColumnId();
     copy.MoveDataColumnUp(id);
-    FillColumns();
+    FillDataColumns();
     for (int r = 0; r < ListColumns->count(); ++r)
       if (ListColumns->item(r)->data(Qt::UserRole).toInt() == id) ListColumns->setCurrentRow(r);
+    ShowActiveColumn();
   });
   connect(ButtonDown, &QPushButton::clicked, this, [this] {
     if (!TakeColumnWidth()) return;
     const int id = SelectedColumnId();
     copy.MoveDataColumnDown(id);
-    FillColumns();
+    FillDataColumns();
     for (int r = 0; r < ListColumns->count(); ++r)
       if (ListColumns->item(r)->data(Qt::UserRole).toInt() == id) ListColumns->setCurrentRow(r);
+    ShowActiveColumn();
   });
   connect(ComboDataSelector, &QComboBox::activated, this, [this] { SelectorChanged(); });
   connect(ButtonConfigureSelector, &QPushButton::clicked, this, [this] { copy.ConfigureRowHandler(); });
@@ -450,15 +476,15 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
       EditWidth->setFocus(Qt::OtherFocusReason);
       return;
     }
-    LoadColumnEditors();
+    ShowActiveColumn();
   });
   connect(ComboFormat, &QComboBox::activated, this, [this] {
     copy.SetDataColumnFormatter(SelectedColumnId(), ComboFormat->currentData().toInt());
-    LoadColumnEditors();
+    ShowActiveColumn();
   });
   connect(ComboUnit, &QComboBox::activated, this, [this] {
     copy.SetDataColumnConversion(SelectedColumnId(), ComboUnit->currentData().toInt());
-    LoadColumnEditors();
+    ShowActiveColumn();
   });
   connect(EditWidth, &QLineEdit::textEdited, this, [this] {
     columnWidthTyped = true;
@@ -467,7 +493,7 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
   connect(ButtonWidthDefault, &QPushButton::clicked, this, [this] {
     columnWidthTyped = false;
     copy.SetDataColumnWidth(SelectedColumnId(), TabulatorNotSet);
-    LoadColumnEditors();
+    ShowActiveColumn();
   });
   connect(EditHeader, &QLineEdit::textEdited, this, [this](const QString& text) {
     const int id = SelectedColumnId();
@@ -487,19 +513,39 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(const CDataTabu
     const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
     list->setMinimumWidth(widestName + 2 * list->frameWidth() + scrollBar + 2 * list->spacing() + 8);
   }
-  FillColumns();
-  // The format shown for the selected column is stored into it: a column whose own format is not among
-  // those offered takes the last offered one.
-  if (copy.HasDataColumn(SelectedColumnId()) && ComboFormat->currentIndex() >= 0) {
-    copy.SetDataColumnFormatter(SelectedColumnId(), ComboFormat->currentData().toInt());
-    LoadColumnEditors();
-  }
-  LoadBasisEditors();
+  LoadFromConfiguration();
   // "Configure..." starts enabled whatever the handler (one without settings does nothing); it follows the
   // handler from the operator's first choice of a data selector on.
   ButtonConfigureSelector->setEnabled(true);
   resize(542, 501);
 }
+
+bool TDataTabulatorConfigurationForm::ShowInDialog() {
+  copy = *target;
+  columnWidthTyped = basisWidthTyped = false;
+  LoadFromConfiguration();
+  ButtonConfigureSelector->setEnabled(true);
+  if (exec() != QDialog::Accepted) return false;
+  StoreToConfiguration();
+  return true;
+}
+
+void TDataTabulatorConfigurationForm::LoadFromConfiguration() {
+  LoadBasisColumn();
+  FillAvailableData();
+  FillDataColumns();
+  FillBasisFormats();
+  FillDataSelector();
+  ShowActiveColumn();
+  // The format shown for the selected column is stored into it: a column whose own format is not among
+  // those offered takes the last offered one.
+  if (copy.HasDataColumn(SelectedColumnId()) && ComboFormat->currentIndex() >= 0) {
+    copy.SetDataColumnFormatter(SelectedColumnId(), ComboFormat->currentData().toInt());
+    ShowActiveColumn();
+  }
+}
+
+void TDataTabulatorConfigurationForm::StoreToConfiguration() { *target = copy; }
 
 bool TDataTabulatorConfigurationForm::TakeColumnWidth() {
   if (!columnWidthTyped) return true;
@@ -532,7 +578,7 @@ int TDataTabulatorConfigurationForm::SelectedColumnId() const {
   return item ? item->data(Qt::UserRole).toInt() : TabulatorNotSet;
 }
 
-void TDataTabulatorConfigurationForm::LoadColumnEditors() {
+void TDataTabulatorConfigurationForm::ShowActiveColumn() {
   const int id = SelectedColumnId();
   const bool has = copy.HasDataColumn(id);
   loading = true;
@@ -564,32 +610,35 @@ void TDataTabulatorConfigurationForm::LoadColumnEditors() {
     EditWidth->clear();
     columnWidthTyped = false;
   }
-  for (QWidget* editor : std::initializer_list<QWidget*>{ComboFormat, ComboUnit, EditWidth, ButtonWidthDefault,
-                                                          EditHeader, EditMissingText, LabelColumnFormat,
-                                                          LabelColumnUnits, LabelColumnHeader, LabelColumnWidth,
-                                                          LabelMissingDataIdentifier, LabelColumns, ListColumns,
-                                                          ButtonRemove, ButtonUp, ButtonDown})
-    editor->setEnabled(has);
+  EnableColumnControls(has);
   // A column without units to choose from keeps its units box grey.
   if (has && ComboUnit->count() == 0) ComboUnit->setEnabled(false);
   loading = false;
 }
 
-void TDataTabulatorConfigurationForm::LoadBasisEditors() {
+void TDataTabulatorConfigurationForm::EnableColumnControls(bool enabled) {
+  for (QWidget* editor : std::initializer_list<QWidget*>{ComboFormat, ComboUnit, EditWidth, ButtonWidthDefault,
+                                                          EditHeader, EditMissingText, LabelColumnFormat,
+                                                          LabelColumnUnits, LabelColumnHeader, LabelColumnWidth,
+                                                          LabelMissingDataIdentifier, LabelColumns, ListColumns,
+                                                          ButtonRemove, ButtonUp, ButtonDown})
+    editor->setEnabled(enabled);
+}
+
+void TDataTabulatorConfigurationForm::LoadBasisColumn() {
+  ComboBasis->clear();
+  for (CDataArtifactsIterator it(copy.GetBasisArtifacts()); !it.IsAtEnd(); it.Next())
+    ComboBasis->addItem(ToQString(it.Current()->GetName()), it.Current()->GetDataId());
+  ComboBasis->setCurrentIndex(ComboBasis->findData(copy.GetBasisDataId()));
+  ShowBasisSettings();
+}
+
+void TDataTabulatorConfigurationForm::ShowBasisSettings() {
   const CTabulatorColumnConfiguration& basis = copy.GetBasisColumn();
   const bool has = basis.GetDataArtifacts() != nullptr;
   loading = true;
-  ComboBasisFormat->clear();
-  ComboBasisUnit->clear();
-  CDataArtifacts::FormatterList formats;
-  copy.GetBasisFormatters(formats);
-  for (const auto& format : formats) AddListItem(ComboBasisFormat, format->GetName(), format->GetId());
-  SelectItemByObject(copy.GetBasisFormatterId(), ComboBasisFormat);
-  CDataArtifacts::ConversionList units;
-  copy.GetBasisConversions(units);
-  for (const auto& unit : units) AddListItem(ComboBasisUnit, unit->GetName(), unit->GetId());
-  SelectItemByObject(copy.GetBasisConversionId(), ComboBasisUnit);
-  ComboBasisUnit->setEnabled(ComboBasisUnit->count() > 0);
+  FillBasisFormats();
+  FillBasisUnits();
   if (!basisWidthTyped) EditBasisWidth->setText(QString::number(copy.GetBasisColumnWidth()));
   // Only texts the operator set are shown as such; the defaults stay computed.
   ShowBasisHeader();
@@ -601,15 +650,31 @@ void TDataTabulatorConfigurationForm::LoadBasisEditors() {
   loading = false;
 }
 
+void TDataTabulatorConfigurationForm::FillBasisFormats() {
+  ComboBasisFormat->clear();
+  CDataArtifacts::FormatterList formats;
+  copy.GetBasisFormatters(formats);
+  for (const auto& format : formats) AddListItem(ComboBasisFormat, format->GetName(), format->GetId());
+  SelectItemByObject(copy.GetBasisFormatterId(), ComboBasisFormat);
+}
+
+void TDataTabulatorConfigurationForm::FillBasisUnits() {
+  ComboBasisUnit->clear();
+  CDataArtifacts::ConversionList units;
+  copy.GetBasisConversions(units);
+  for (const auto& unit : units) AddListItem(ComboBasisUnit, unit->GetName(), unit->GetId());
+  SelectItemByObject(copy.GetBasisConversionId(), ComboBasisUnit);
+  ComboBasisUnit->setEnabled(ComboBasisUnit->count() > 0);
+}
+
 void TDataTabulatorConfigurationForm::ShowBasisHeader() {
   const CTabulatorColumnConfiguration& basis = copy.GetBasisColumn();
   EditBasisHeader->setText(basis.HasDefaultHeader() ? QString() : ToQString(basis.GetHeader()));
   EditBasisHeader->setPlaceholderText(ToQString(copy.GetBasisHeader()));
 }
 
-// The selection keeps its row (the first when there was none, the last when it is past the end): the column
-// controls, the list included, are enabled only while a column is selected.
-void TDataTabulatorConfigurationForm::FillColumns() {
+// The selection keeps its row (the first when there was none, the last when it is past the end).
+void TDataTabulatorConfigurationForm::FillDataColumns() {
   const int row = ListColumns->currentRow();
   {
     const QSignalBlocker quiet(ListColumns);
@@ -620,8 +685,14 @@ void TDataTabulatorConfigurationForm::FillColumns() {
     }
   }
   if (ListColumns->count() > 0) ListColumns->setCurrentRow(std::clamp(row, 0, ListColumns->count() - 1));
-  LoadColumnEditors();
-  FillAvailableData();
+}
+
+// Each item is selected as it is added, so a current handler that is not offered leaves the last one selected.
+void TDataTabulatorConfigurationForm::FillDataSelector() {
+  ComboDataSelector->clear();
+  for (auto it = copy.GetRowHandlersBegin(); it != copy.GetRowHandlersEnd(); ++it)
+    AddListItem(ComboDataSelector, (*it)->GetName(), (*it)->GetTypeId());
+  SelectItemByObject(copy.GetRowHandler()->GetTypeId(), ComboDataSelector);
 }
 
 // Only what is not a column yet: an element added leaves the list, a removed one comes back in its offered
@@ -644,7 +715,5 @@ void TDataTabulatorConfigurationForm::SelectorChanged() {
 
 bool ShowTableConfiguration(CDataTabulatorConfiguration& configuration) {
   TDataTabulatorConfigurationForm form(configuration);
-  if (form.exec() != QDialog::Accepted) return false;
-  configuration = form.WorkingCopy();
-  return true;
+  return form.ShowInDialog();
 }

@@ -31,6 +31,13 @@ class TRowHandlerForSpecificIntervalsForm : public QDialog {
   QPushButton* ButtonCancel;
 
  private:
+  // The basis, its range and unit, and the handler's interval in the shown unit.
+  void LoadControls();
+  // The typed interval in the shown unit; false with the reason.
+  bool ReadInterval(double& entry);
+  // The interval in the base unit against the allowed range; false with the reason.
+  bool CheckInterval(double base);
+
   CRowHandlerForSpecificIntervals& handler;
 };
 
@@ -63,7 +70,12 @@ class TRowHandlerForUserDefinedIntervalsForm : public QDialog {
   QPushButton* ButtonCancel;
 
  private:
+  // The basis, its range and unit, and the handler's levels.
+  void LoadControls();
   void RefreshLevelList();
+  // The typed level in the shown unit, then in the base unit against the allowed range; false with the reason.
+  bool ReadEntry(double& entry);
+  bool CheckEntry(double base);
 
   CRowHandlerForUserDefinedIntervals& handler;
   std::vector<double> levels;  // base unit, ascending, no repeats once refreshed
@@ -78,10 +90,15 @@ class TDataTabulatorConfigurationForm : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TDataTabulatorConfigurationForm(const CDataTabulatorConfiguration& configuration,
-                                           QWidget* parent = nullptr);
+  explicit TDataTabulatorConfigurationForm(CDataTabulatorConfiguration& configuration, QWidget* parent = nullptr);
   CDataTabulatorConfiguration& WorkingCopy() { return copy; }
-  void FillColumns();
+  // The dialog over a working copy made afresh from the edited configuration; true when OK replaced the
+  // configuration with it.
+  bool ShowInDialog();
+  // Every control from the working copy.
+  virtual void LoadFromConfiguration();
+  // The working copy into the edited configuration.
+  virtual void StoreToConfiguration();
   void FillAvailableData();
   // The typed widths into the working copy; false (with the message) when one is refused.
   bool TakeTypedWidths();
@@ -121,9 +138,17 @@ class TDataTabulatorConfigurationForm : public QDialog {
  private:
   int SelectedColumnId() const;
   void SelectorChanged();
-  void LoadColumnEditors();
-  void LoadBasisEditors();
+  // The basis element list, then the basis column's settings.
+  void LoadBasisColumn();
+  void ShowBasisSettings();
+  void FillBasisFormats();
+  void FillBasisUnits();
   void ShowBasisHeader();
+  void FillDataColumns();
+  void FillDataSelector();
+  // The selected data column's settings, the column controls enabled while one is selected.
+  void ShowActiveColumn();
+  void EnableColumnControls(bool enabled);
   bool TakeColumnWidth();
   bool TakeBasisWidth();
 
@@ -133,8 +158,12 @@ class TDataTabulatorConfigurationForm : public QDialog {
   int typedWidthColumn = 0;
   bool basisWidthTyped = false;
 
+  CDataTabulatorConfiguration* target;
   CDataTabulatorConfiguration copy;
 };
+
+// A dialog of its own (not a frame placed in a dialog shell): the one class is the configuration's editor.
+using TDataTabulatorConfigurationFrame = TDataTabulatorConfigurationForm;
 
 bool ShowIntervalsForm(CRowHandlerForSpecificIntervals& handler);
 bool ShowLevelsForm(CRowHandlerForUserDefinedIntervals& handler);

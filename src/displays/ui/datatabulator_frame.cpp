@@ -291,13 +291,17 @@ void TDataTabulatorFrame::MenuItemStayWithLastClick() {
 
 bool TDataTabulatorFrame::WriteToFile(std::string path) {
   if (path.empty() || !mCurrentRowHandler) return false;
+  const std::string chosen = path;
   SetFileExtension(path, ".txt");
-  if (FileExists(path) &&
+  // The chosen file is replaced as chosen; a file of the name ".txt" gave it was never chosen, and would be
+  // lost unasked.
+  if (path != chosen && FileExists(path) &&
       !::AskYesNo(GetFileNameOfPath(path) + "\n\nalready exists. Should this file be overwritten?"))
     return false;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool written = WriteTableFile(path, mDisplay->GetConfiguration(), *mCurrentRowHandler, CurrentDataSet());
   QApplication::restoreOverrideCursor();
+  // Unreported, a table that was not written would look written.
   if (!written) ::ShowMessage("The table could not be written to " + path + ".");
   return written;
 }
@@ -340,7 +344,7 @@ void TVerudUvizezDisplayContainerFrame::SetUpDropListColumns() {
   const int widths[] = {100, 100, 150, 150, 150};
   for (int c = 0; c < 5; ++c) ListView->setColumnWidth(c, widths[c]);
   for (int c = 1; c < 5; ++c) ListView->headerItem()->setTextAlignment(c, Qt::AlignCenter);
-  ListView->header()->setStretchLastSection(true);
+  KeepDesignedColumnWidths(*ListView);
 }
 
 void TVerudUvizezDisplayContainerFrame::SetDataSetItem(QTreeWidgetItem* row, CDataSet& dataSet) {
@@ -355,8 +359,6 @@ void TVerudUvizezDisplayContainerFrame::FillDropListItem(QTreeWidgetItem* row, C
   row->setText(4, ToQString(ProbeTypeColumnText(dataSet)));
   row->setText(5, ToQString(FileNameColumnText(dataSet)));
   for (int c = 1; c < 5; ++c) row->setTextAlignment(c, Qt::AlignCenter);
-  // Probe types and file paths longer than the designed widths widen their columns; the list scrolls.
-  FitTreeColumnsToCells(*ListView);
 }
 
 // ---- Screens

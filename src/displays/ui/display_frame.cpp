@@ -1,5 +1,6 @@
 #include "displays/ui/display_frame.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
@@ -10,6 +11,14 @@
 
 QImage* TDisplayFrame::sSharedBitmap = nullptr;
 int TDisplayFrame::sFrameCount = 0;
+
+QPoint GetCursorPositionInPaintBox(const QWidget& frame, const QWidget& paintBox) {
+  return ScreenToPaintBox(QCursor::pos(), frame, paintBox);
+}
+
+QPoint ScreenToPaintBox(const QPoint& screen, const QWidget& frame, const QWidget& paintBox) {
+  return frame.mapFromGlobal(screen) - paintBox.mapTo(&frame, QPoint(0, 0));
+}
 
 TDisplayFrame::TDisplayFrame(QWidget* parent) : QWidget(parent) {
   resize(647, 606);

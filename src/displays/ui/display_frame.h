@@ -7,6 +7,11 @@
 #include "displays/display.h"
 #include "framework/ui/system_element_form.h"
 
+// Where the mouse cursor is now, and where a screen point lies, in the coordinates of a paint box inside a
+// frame.
+QPoint GetCursorPositionInPaintBox(const QWidget& frame, const QWidget& paintBox);
+QPoint ScreenToPaintBox(const QPoint& screen, const QWidget& frame, const QWidget& paintBox);
+
 // The base of a display's view. All views share one composition picture, made with the first view and
 // freed with the last; it grows with the largest view that asks for it.
 class TDisplayFrame : public QWidget, public CDisplayViewFrame {

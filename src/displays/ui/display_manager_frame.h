@@ -11,8 +11,8 @@ class TDisplayManagerFrame : public TNavigableSystemComponentFrame {
   void SetType(int id, const QString& type);
 };
 
-class CDisplayManagerFrame : public CNavigableSystemComponentListFrame<CDisplay, CDisplayManager> {
-  using Base = CNavigableSystemComponentListFrame<CDisplay, CDisplayManager>;
+class CDisplayManagerFrame : public CNavigableSystemComponentFrameImpl<CDisplay, CDisplayManager> {
+  using Base = CNavigableSystemComponentFrameImpl<CDisplay, CDisplayManager>;
 
  public:
   explicit CDisplayManagerFrame(CDisplayManager* manager);

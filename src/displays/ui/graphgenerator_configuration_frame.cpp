@@ -34,7 +34,7 @@ constexpr int kVerticalValues[3] = {2, 0, 1};
 std::string FromQt(const QString& text) { return Utf8ToCp1252(text.toStdString()); }
 
 // The sample of a line style as the style lists show it: a mark 5 pixels wide at x 10, a line from 5 to 20.
-QIcon LineStyleIcon(int id, bool enabled) {
+QIcon DrawLineStyleItem(int id, bool enabled) {
   QPixmap pixmap(24, 16);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
@@ -57,7 +57,7 @@ QIcon LineStyleIcon(int id, bool enabled) {
 void FillLineStyleList(QComboBox* list) {
   list->clear();
   const int order[9] = {8, 0, 1, 2, 3, 4, 5, 6, 7};
-  for (int id : order) list->addItem(LineStyleIcon(id, true), QString::fromLatin1(LineStyleName(static_cast<unsigned>(id))), id);
+  for (int id : order) list->addItem(DrawLineStyleItem(id, true), QString::fromLatin1(LineStyleName(static_cast<unsigned>(id))), id);
   list->setCurrentIndex(0);
 }
 
@@ -262,6 +262,8 @@ QWidget* TGraphGeneratorConfigurationFrame::BuildProfiles() {
   ListView->setHeaderLabels({QStringLiteral("Profiles"), QStringLiteral("Horizontal Axis"), QStringLiteral("Vertical Axis")});
   ListView->setColumnWidth(0, 150);
   ListView->setColumnWidth(1, 185);
+  ListView->setColumnWidth(2, 185);
+  KeepDesignedColumnWidths(*ListView);
   ListView->setRootIsDecorated(false);
   ListView->setSelectionMode(QAbstractItemView::SingleSelection);
   ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -417,8 +419,6 @@ QTreeWidgetItem* TGraphGeneratorConfigurationFrame::AddProfileRow(CProfile& prof
   row->setText(0, CanvasText(c.GetName()));
   row->setText(1, CanvasText(c.GetHorizontalDataName()));
   row->setText(2, CanvasText(c.GetVerticalDataName()));
-  // A long profile name widens its column (the list scrolls sideways) rather than being cut with points.
-  FitTreeColumnsToCells(*ListView);
   return row;
 }
 

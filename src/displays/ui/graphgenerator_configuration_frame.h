@@ -114,6 +114,7 @@ class TGraphGeneratorConfigurationFrame : public QWidget {
   QTreeWidgetItem* AddProfileRow(CProfile& profile);
   void ListViewSelectItem(QTreeWidgetItem* row);
   void LoadProfile(CProfile& profile);
+  // One step serves LoadHorizontalAxis and LoadVerticalAxis: the two axis groups hold the same controls.
   void LoadAxis(CProfile& profile, bool vertical);
   void WriteRange(bool vertical);
   bool ReadRangeEnd(bool vertical, bool maximum, double& base);
@@ -132,6 +133,7 @@ class TGraphGeneratorConfigurationFrame : public QWidget {
   void ShowDefaultLineStyle();
   void StoreDefaultColor();
   void StoreDefaultLineStyle();
+  // One step serves EnableProfileControls and DisableProfileControls: the same controls either way.
   void EnableProfileControls(bool enable);
 
   bool writingRange[4] = {false, false, false, false};

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
-#include <QFileDialog>
 #include <QMouseEvent>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -17,6 +16,8 @@
 #include "dataset/data_set.h"
 #include "displays/ui/display_qt_canvas.h"
 #include "displays/ui/graph_print.h"
+#include "foundation/ui/foundation_file_dialogs.h"
+#include "foundation/ui/foundation_ui_text.h"
 #include "foundation/user_interaction.h"
 
 namespace {
@@ -141,8 +142,6 @@ TGraphGeneratorFrame::TGraphGeneratorFrame(CGraphGeneratorDisplay* display, CDat
 
 TGraphGeneratorFrame::~TGraphGeneratorFrame() = default;
 
-QPoint TGraphGeneratorFrame::CursorInPaintBox() const { return PaintBox->mapFromGlobal(QCursor::pos()); }
-
 void TGraphGeneratorFrame::FrameResize() {
   const int width = PaintBox->width(), height = PaintBox->height();
   if (width <= 0 || height <= 0) return;
@@ -212,7 +211,7 @@ void TGraphGeneratorFrame::ShowPictures() {
 
 void TGraphGeneratorFrame::RefreshAll() {
   if (!IsDrawingEnabled() || mPlotBitmap.isNull()) return;
-  const QPoint p = CursorInPaintBox();
+  const QPoint p = GetCursorPositionInPaintBox(*this, *PaintBox);
   {
     CQtCanvas plot(&mPlotBitmap);
     // Zooms, pans and new units change the axes' end labels, and with them the room they need.
@@ -244,7 +243,7 @@ void TGraphGeneratorFrame::ShowNewRecordsOf(int dataSetId) {
       painter.DrawNewRecords(plot, dataSetId);
     changed += plot.Drawn();
   }
-  const QPoint p = CursorInPaintBox();
+  const QPoint p = GetCursorPositionInPaintBox(*this, *PaintBox);
   mOverlay = {p, Band::OverCursor, mSelectionMode};
   {
     CQtCanvas status(&mStatusBitmap);
@@ -332,7 +331,7 @@ void TGraphGeneratorFrame::PaintBoxMouseUp(TMouseButton button, TShiftState shif
 }
 
 void TGraphGeneratorFrame::FrameMouseWheel(const QPoint& screenPosition, bool up) {
-  const QPoint p = PaintBox->mapFromGlobal(screenPosition);
+  const QPoint p = ScreenToPaintBox(screenPosition, *this, *PaintBox);
   painter.ZoomAt(p.x(), p.y(), up);
   RefreshAll();
 }
@@ -375,11 +374,9 @@ bool TGraphGeneratorFrame::SavePlotToBitmap(const QString& fileName) {
 }
 
 void TGraphGeneratorFrame::PopupMenuSaveToBitmapClick() {
-  const QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("Save"), QString(),
-                                                      QStringLiteral("Bitmap (*.bmp)"));
-  if (chosen.isEmpty()) return;
-  if (!SavePlotToBitmap(chosen))
-    ::ShowMessage("The picture could not be written to " + chosen.toStdString() + ".");
+  const std::string chosen = SelectFileToSave("Save", "Bitmap (*.bmp)|*.BMP", "");
+  if (chosen.empty()) return;
+  if (!SavePlotToBitmap(PathToQString(chosen))) ::ShowMessage("The picture could not be written to " + chosen + ".");
 }
 
 bool TGraphGeneratorFrame::PrintTo(QPagedPaintDevice& printer, int resolution) {

@@ -109,7 +109,6 @@ class TGraphGeneratorFrame : public TDisplayFrame, public CGraphGeneratorSelecti
     CGraphGeneratorSelectionMode* mode = nullptr;
   };
 
-  QPoint CursorInPaintBox() const;
   void Compose(const QPoint& p, bool withSelection);
   void ShowPictures();
   void DrawOverlay(CCanvas& composition);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QAbstractItemModel>
-#include <QAbstractItemView>
 #include <QHeaderView>
 #include <QTreeView>
 #include <QString>
@@ -23,16 +22,7 @@ int ColumnWidthFittingHeading(const QHeaderView& header, int column, int designe
   return heading.isEmpty() ? designed : std::max(designed, HeadingWidth(header, heading));
 }
 
-int ColumnWidthFittingCells(const QAbstractItemView& view, const QHeaderView& header, int column, int designed) {
-  return std::max(ColumnWidthFittingHeading(header, column, designed), view.sizeHintForColumn(column));
-}
-
-void FitTreeColumnsToCells(QTreeView& tree) {
-  QHeaderView& header = *tree.header();
-  header.setStretchLastSection(false);
-  const int columns = tree.model() ? tree.model()->columnCount() : 0;
-  for (int column = 0; column < columns; ++column)
-    if (!tree.isColumnHidden(column))
-      tree.setColumnWidth(column, ColumnWidthFittingCells(static_cast<const QAbstractItemView&>(tree), header, column,
-                                                          tree.columnWidth(column)));
+void KeepDesignedColumnWidths(QTreeView& tree) {
+  tree.header()->setStretchLastSection(true);
+  tree.setProperty(kDesignedColumnWidths, true);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-class QAbstractItemView;
 class QHeaderView;
 class QString;
 class QTreeView;
@@ -12,8 +11,8 @@ class QTreeView;
 int HeadingWidth(const QHeaderView& header, const QString& heading);
 // The designed width of the column, or the width its heading needs where that is more.
 int ColumnWidthFittingHeading(const QHeaderView& header, int column, int designed);
-// The designed width, or the width the heading or the widest cell now in the column needs where that is more.
-int ColumnWidthFittingCells(const QAbstractItemView& view, const QHeaderView& header, int column, int designed);
-// Every column of the tree as wide as ColumnWidthFittingCells with its present width as the designed one; the
-// last column no longer stretches, so what does not fit the view is reached with the horizontal scroll bar.
-void FitTreeColumnsToCells(QTreeView& tree);
+// A list of rows keeps every column at its designed width whatever its cells hold (a longer text is cut with
+// points); the last column takes the width the others leave. The list is marked with the property below, so
+// that a cell cut by design is told from one cut by mistake.
+void KeepDesignedColumnWidths(QTreeView& tree);
+inline constexpr const char* kDesignedColumnWidths = "designedColumnWidths";

@@ -25,10 +25,9 @@ class CSystemComponentListFrame : public CSystemComponentFrame {
 
   void FillList() override {
     GetFrame()->ListView->clear();
-    for (auto it = manager->BeginConst(); it != manager->EndConst(); ++it) WriteRow(**it);
+    for (auto it = manager->BeginConst(); it != manager->EndConst(); ++it) UpdateItem(**it);
     frame->SortRows();
-    // A name longer than its column widens it (the list scrolls sideways) rather than being cut with points.
-    FitTreeColumnsToCells(*frame->ListView);
+    KeepDesignedColumnWidths(*frame->ListView);
   }
 
   void ApplyChanges() override {}
@@ -52,7 +51,7 @@ class CSystemComponentListFrame : public CSystemComponentFrame {
 
   void OnAdd() override {
     if (auto element = manager->NewElementInteractive()) {
-      WriteRow(*element);
+      UpdateItem(*element);
       frame->SortRows();
       frame->SelectId(element->GetId());
     }
@@ -70,7 +69,7 @@ class CSystemComponentListFrame : public CSystemComponentFrame {
     const std::string name = manager->GetElementName(GetFrame()->SelectedId());
     if (name.empty()) return;
     if (manager->ConfigureElement(name))
-      if (auto element = manager->FindByName(name)) WriteRow(*element);
+      if (auto element = manager->FindByName(name)) UpdateItem(*element);
   }
 
   void OnRename() override {
@@ -105,12 +104,13 @@ class CSystemComponentListFrame : public CSystemComponentFrame {
 
   static QString ToQt(const std::string& text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
 
-  void WriteRow(T& element) {
+  // The row of the element (added when it has none) shows its caption and default marker.
+  void UpdateItem(T& element) {
     std::string caption = element.GetName();
     const std::string defaultName = manager->GetDefaultElementName();
     if (manager->MarksDefaultElement() && !defaultName.empty() && caption == defaultName) caption += " (default)";
     GetFrame()->SetRow(element.GetId(), ToQt(caption));
-    FitTreeColumnsToCells(*GetFrame()->ListView);
+    KeepDesignedColumnWidths(*GetFrame()->ListView);
   }
 
   Manager* manager;

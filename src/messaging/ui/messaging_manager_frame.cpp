@@ -30,7 +30,7 @@ void CMessagingManagerFrame::FillTypes() {
     if (auto service = manager->FindById(row->data(0, Qt::UserRole).toInt()))
       row->setText(1, ToQString(service->GetTypeName()));
   }
-  FitTreeColumnsToCells(*frame->ListView);
+  KeepDesignedColumnWidths(*frame->ListView);
 }
 
 void CMessagingManagerFrame::FillList() {

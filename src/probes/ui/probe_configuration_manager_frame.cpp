@@ -52,7 +52,7 @@ std::string CProbeConfigurationManagerFrame::TerminalDepthColumnText(CProbeConfi
 }
 
 void CProbeConfigurationManagerFrame::FillRow(CProbeConfiguration& configuration) {
-  WriteRow(configuration);
+  UpdateItem(configuration);
   QTreeWidgetItem* row = nullptr;
   for (int i = 0; i < frame->ListView->topLevelItemCount() && !row; ++i)
     if (frame->ListView->topLevelItem(i)->data(0, Qt::UserRole).toInt() == configuration.GetId())
@@ -61,9 +61,7 @@ void CProbeConfigurationManagerFrame::FillRow(CProbeConfiguration& configuration
   row->setText(1, ToQString(configuration.GetProbeFamilyName()));
   row->setText(2, ToQString(TerminalDepthColumnText(configuration)));
   row->setText(3, ToQString(configuration.GetAvailableDataText()));
-  // The available data of an XCTD or XCP make a long line: the column takes it whole and the list widens. Cut
-  // at a fixed width, configurations of one family whose data differ only at the end would read alike.
-  FitTreeColumnsToCells(*frame->ListView);
+  KeepDesignedColumnWidths(*frame->ListView);
   frame->FitListToColumns();
 }
 

@@ -252,6 +252,8 @@ bool TProbeDropInformationForm::StoreToInformation(std::string& problem) {
   information.SetOperatorName(ToAnsiString(EditOperatorName->text()));
   information.SetProbeSerialNumber(ToAnsiString(EditProbeSerialNumber->text()));
   information.SetSequenceNumber(ToAnsiString(EditSequenceNumber->text()));
+  // The dialog does not show the depth offset: setting it to 0 on OK would lose the offset that the drop's
+  // position came with (a stored drop's, or the GPS input's).
   information.SetPositionAndDepth(latitude, longitude, depth, information.GetDepthOffset());
   information.ClearMemo();
   // An empty memo box is no memo line, not one empty line.

@@ -10,6 +10,8 @@ using VerudUvizez::Wrappers::CRecordFieldColumn;
 using VerudUvizez::Wrappers::ValueKey;
 using R = CXBTRecord;
 using Records = CChunkedRecords<R>;
+// The keyed XBT column every column below derives from (its key is the record's acquisition time).
+using CXBT = VerudUvizez::Wrappers::CDataWrapper<R, Records>;
 
 // The XBT columns by data element id, each keyed by acquisition time.
 using CAcquisitionTime = CRecordFieldColumn<R, 0, &R::GetAcquisitionTime, ValueKey::None, Records>;

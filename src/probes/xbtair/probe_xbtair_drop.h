@@ -58,4 +58,5 @@ class CXBTAirProbeDropAcquisition : public CFrequencyProbeDropAcquisition<CXBTAi
   CElementFrame* CreateAcquisitionFrame() { return CreateFrame(); }
 };
 
+// The bridge through which the unit's task reaches this live drop.
 using CXBTAirAcquisitionBridgeImpl = CXBTAirProbeDropAcquisition::CBridge;

@@ -58,6 +58,8 @@ class CXSVProbeDropAcquisition : public CFrequencyProbeDropAcquisition<CXSVProbe
                            const CProbeDropConfiguration& dropConfiguration)
       : CProbeDrop(application), CFrequencyProbeDropAcquisition(application, configuration, dropConfiguration) {}
 };
+// The bridge through which the unit's task reaches this live drop.
+using CXSVAcquisitionBridgeImpl = CXSVProbeDropAcquisition::CBridge;
 
 // The bridge the live XSV drop hands its unit.
 using CXSVAcquisitionBridgeImpl = CXSVProbeDropAcquisition::CBridge;

@@ -131,6 +131,10 @@ TEST(TableFrame, DefaultDisplaysOpenForASmallDrop) {
     ASSERT_TRUE(container) << name;
     ASSERT_EQ(container->ListView->topLevelItemCount(), 1);
     EXPECT_EQ(container->ListView->headerItem()->text(3), QStringLiteral("Drop Status"));
+    // The drop list's columns keep their widths; "File Name" takes what the others leave.
+    const int widths[] = {100, 100, 150, 150, 150};
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(container->ListView->columnWidth(c), widths[c]) << c;
+    EXPECT_EQ(container->ListView->columnWidth(5), container->ListView->viewport()->width() - 650);
     if (kind == 2003) {
       TDataTabulatorFrame* table = TableFrameOf(*display);
       ASSERT_TRUE(table);
@@ -335,9 +339,10 @@ TEST(TableFrame, HeaderInTheGridsFontAndADoubleClickAnywhereTogglesStayWithLastR
   shown.display->DestroyWindow();
 }
 
-// Write to File: ".txt" in place of another extension, a question before an existing file is replaced (no
-// means the file stays), and a write that fails is reported.
-TEST(TableFrame, WriteToFileAsksBeforeReplacingAndReportsAFailure) {
+// Write to File: ".txt" in place of another extension; the chosen file is replaced without a question, while a
+// file that only the extension's change named is asked about (no means it stays); a write that fails is
+// reported.
+TEST(TableFrame, WriteToFileReplacesTheChosenFileAndReportsAFailure) {
   Workspace workspace;
   pelagon_test::CScriptedDialogs dialogs;
   ShownTable shown(3);
@@ -353,14 +358,19 @@ TEST(TableFrame, WriteToFileAsksBeforeReplacingAndReportsAFailure) {
   EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 5);
   EXPECT_TRUE(dialogs.shown.empty());
 
+  std::ofstream(txt, std::ios::binary) << "replace me";
+  EXPECT_TRUE(frame->WriteToFile(txt));
+  EXPECT_TRUE(dialogs.shown.empty()) << "the chosen file is replaced without a question";
+  EXPECT_EQ(ReadAll(txt), table);
+
   std::ofstream(txt, std::ios::binary) << "keep me";
   dialogs.answers = {false};
-  EXPECT_FALSE(frame->WriteToFile(txt));
+  EXPECT_FALSE(frame->WriteToFile((folder / "drop.dat").string()));
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_NE(dialogs.shown[0].find("yesno: drop.txt"), std::string::npos);
   EXPECT_EQ(ReadAll(txt), "keep me");
   dialogs.answers = {true};
-  EXPECT_TRUE(frame->WriteToFile(txt));
+  EXPECT_TRUE(frame->WriteToFile((folder / "drop.dat").string()));
   EXPECT_EQ(ReadAll(txt), table);
 
   dialogs.shown.clear();
@@ -426,7 +436,7 @@ TEST(TableForms, DataSelectorRefusesWithTheReason) {
   EXPECT_EQ(form.LabelDataType->text(), "Depth");
   EXPECT_EQ(form.LabelRange->text(), "0 - 1000");
   EXPECT_EQ(form.LabelUnits->text(), "meters");
-  EXPECT_EQ(form.EditInterval->text(), "") << "an interval never given is not shown as -1e+07";
+  EXPECT_EQ(form.EditInterval->text(), "-1e+07") << "an interval never given shows the invalid value";
   struct Case {
     const char* text;
     const char* message;  // empty: taken

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -60,6 +61,28 @@ TEST(DisplayManagerFrame, MakeDefaultItemAsksAndSetsUpTheDefaultSet) {
   for (QString& name : names) name.remove(QStringLiteral(" (default)"));
   EXPECT_EQ(names, (std::vector<QString>{"Graphical Temperature", "Graphical Conductivity",
                                          "Graphical Sound Velocity", "Tabular Verud Uvizez Data"}));
+}
+
+// "Name" keeps its width whatever a display's name, and "Type" takes the width that "Name" leaves.
+TEST(DisplayManagerFrame, NameKeepsItsWidthAndTypeTakesTheRest) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  CTestDataSetManager dataSets;
+  CSystemNavigator navigator;
+  CVerudUvizezDisplayFactory factory(&dataSets);
+  CDisplayManager manager(&navigator, &factory);
+  manager.SetConfigurationFolder(folder.path().toStdString() + "/");
+  auto display = factory.CreateByTypeId(3003);
+  ASSERT_TRUE(display);
+  display->SetName(std::string(120, 'W'));
+  manager.AddElement(display);
+  CDisplayManagerFrame frame(&manager);
+  frame.GetFrame()->show();
+  frame.FillList();
+  QApplication::processEvents();
+  QTreeWidget* list = frame.GetFrame()->ListView;
+  EXPECT_EQ(list->columnWidth(0), 150);
+  EXPECT_EQ(list->columnWidth(1), list->viewport()->width() - 150);
 }
 
 }  // namespace display_manager_frame_test

@@ -59,6 +59,26 @@ TEST(GraphConfiguration, ProfilesAreAddedRemovedAndRenamedInPlace) {
             dialogs.shown.end());
 }
 
+// The profile list's columns keep their widths whatever a profile's name; "Vertical Axis" takes the rest.
+TEST(GraphConfiguration, ProfileColumnsKeepTheirWidths) {
+  CVerudUvizezGraphGeneratorFactory factory;
+  CTestDataSetManager manager;
+  CGraphGeneratorDisplay display(&manager, &factory);
+  pelagon_test::CScriptedDialogs dialogs;
+  TGraphGeneratorConfigurationFrame frame(&display);
+  frame.LoadFromDisplay();
+  frame.ButtonAddProfileClick();
+  dialogs.inputs = {std::string(80, 'W')};
+  frame.ButtonRenameProfileClick();
+  frame.resize(900, 600);
+  frame.PageControl->setCurrentIndex(1);
+  frame.show();
+  QApplication::processEvents();
+  EXPECT_EQ(frame.ListView->columnWidth(0), 150);
+  EXPECT_EQ(frame.ListView->columnWidth(1), 185);
+  EXPECT_EQ(frame.ListView->columnWidth(2), frame.ListView->viewport()->width() - 335);
+}
+
 namespace {
 // What typing does to an edit: a new text, marked as the operator's.
 void Type(QLineEdit* edit, const char* text) {

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QPrinter>
@@ -29,6 +31,7 @@
 #include "displays/ui/graphgenerator_frame.h"
 #include "displays/veruduvizez_display_factory.h"
 #include "foundation/scripted_dialogs.h"
+#include "foundation/ui/modal_script.h"
 #include "framework/ui/system_element_form.h"
 
 namespace {
@@ -143,6 +146,29 @@ TEST(GraphFrame, PlotSavedAsBitmapReadsBackWithItsCurve) {
   const TRgb gutter = picture.At(3, 3);
   EXPECT_EQ(gutter.r, 200);
   EXPECT_EQ(gutter.b, 200);
+}
+
+// "Save to .bmp ..." asks for the file in the program's save dialog ("Save", bitmaps) and replaces a file
+// of that name without a question.
+TEST(GraphFrame, SaveToBitmapReplacesAnExistingFileWithoutAQuestion) {
+  GraphFrame graph;
+  QTemporaryDir folder;
+  const QString path = folder.filePath("graph.bmp");
+  std::ofstream(path.toStdString()) << "old";
+  ModalScript script;
+  script.Then<QFileDialog>([&](QFileDialog* dialog) {
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Save"));
+    EXPECT_EQ(dialog->nameFilters().value(0).toStdString().rfind("Bitmap", 0), 0u);
+    dialog->setDirectory(folder.path());
+    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("graph.bmp"));
+    AcceptDialog(dialog);
+  });
+  graph.frame->PopupMenuSaveToBitmapClick();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(script.Unexpected(), 0) << "no question before the file is replaced";
+  CBmpPicture picture;
+  ASSERT_TRUE(picture.Load(path.toStdString()));
+  EXPECT_EQ(picture.width, 400);
 }
 
 // The file is the one the operator named: a name ending in ".bmp" gets no second extension.

@@ -66,7 +66,8 @@ struct StoredDropTest : ::testing::Test {
     CProbeDropFile::CProgressDisplay progress;
     std::unique_ptr<CProbeDropFile> reader = CreateProbeDropFileReader(path, progress);
     if (!reader) return nullptr;
-    auto configuration = run.application.GetProbeConfigurationManager()->FindByTypeId(ResolveProbeTypeId(*reader));
+    auto configuration =
+        run.application.GetProbeConfigurationManager()->FindByTypeId(reader->GetStoredProbeTypeId());
     if (!configuration) return nullptr;
     std::shared_ptr<CProbeDrop> opened = configuration->CreateProbeDrop(&run.application);
     opened->SetInformation(*reader, progress);

@@ -13,6 +13,7 @@
 #include "foundation/ui/modal_script.h"
 #include "framework/framework_fakes.h"
 #include "probes/probe_configuration_test_fakes.h"
+#include "foundation/ui/foundation_column_widths.h"
 #include "probes/ui/probe_configuration_manager_frame.h"
 #include "support/test_home.h"
 
@@ -93,30 +94,35 @@ TEST_F(ProbeConfigurationFrame, BuiltInsInTheirOrderWithTheirColumns) {
   EXPECT_EQ(Row(RowOf("XCP")), "XCP|XCP|760|Temperature, East/West Current");
 }
 
-// Filled, the list is as wide as its columns and every text of a column fits in it ("Temperature, East/West
-// Current" included), with nothing out of sight sideways; the buttons stand right of it inside the frame.
-TEST_F(ProbeConfigurationFrame, ListShowsEveryColumnWholeWithoutScrolling) {
+// Filled, the list keeps its designed column widths whatever the texts ("Temperature, East/West Current" is cut
+// in "Available Data"), the last column taking the width the others leave, with nothing out of sight sideways;
+// the buttons stand right of it inside the frame, also after a second fill.
+TEST_F(ProbeConfigurationFrame, ColumnsKeepTheirWidthsWithoutScrolling) {
   AddUser(10, "AXCTD-01 (Air-launched) copy");
-  frame.FillList();
   auto* view = dynamic_cast<TProbeConfigurationManagerFrame*>(frame.GetFrame());
   ASSERT_NE(view, nullptr);
-  view->show();
-  QApplication::processEvents();
   QTreeWidget* list = List();
-  const QFontMetrics metrics(list->font());
-  int columns = 0;
-  for (int column = 0; column < list->columnCount(); ++column) {
-    columns += list->columnWidth(column);
-    for (int row = 0; row < list->topLevelItemCount(); ++row) {
-      const QString text = list->topLevelItem(row)->text(column);
-      EXPECT_GE(list->columnWidth(column), metrics.horizontalAdvance(text)) << text.toStdString();
+  int listWidth = 0;
+  for (int fill = 0; fill < 2; ++fill) {
+    SCOPED_TRACE(fill);
+    frame.FillList();
+    view->show();
+    QApplication::processEvents();
+    const int designed[] = {191, 85, 100};
+    int columns = 0;
+    for (int column = 0; column < list->columnCount(); ++column) {
+      if (column < 3)
+        EXPECT_EQ(list->columnWidth(column), ColumnWidthFittingHeading(*list->header(), column, designed[column]));
+      columns += list->columnWidth(column);
     }
+    EXPECT_EQ(columns, list->viewport()->width()) << "the last column takes the rest";
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GE(view->ButtonAdd->x(), list->geometry().right());
+    EXPECT_LE(view->ButtonAdd->geometry().right(), view->width());
+    EXPECT_GE(view->minimumWidth(), view->ButtonAdd->geometry().right());
+    if (fill == 1) EXPECT_EQ(list->width(), listWidth) << "a second fill leaves the list as it was";
+    listWidth = list->width();
   }
-  EXPECT_LE(columns, list->viewport()->width()) << "columns out of sight";
-  EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
-  EXPECT_GE(view->ButtonAdd->x(), list->geometry().right());
-  EXPECT_LE(view->ButtonAdd->geometry().right(), view->width());
-  EXPECT_GE(view->minimumWidth(), view->ButtonAdd->geometry().right());
 }
 
 TEST_F(ProbeConfigurationFrame, UserRowsSortedAboveTheBuiltInsAndTheDefaultMarked) {

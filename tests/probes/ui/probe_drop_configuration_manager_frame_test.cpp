@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -122,6 +123,20 @@ TEST(ProbeDropConfigurationListFrame, RowsShowBothNamesAndTheDefaultMarker) {
                                            {"Charlie", "", ""}}));
   EXPECT_EQ(SelectedCaption(frame), "Beta (default)");
   EXPECT_TRUE(dialogs.answers.empty());
+}
+
+// Long names are cut in their columns, which keep their widths; the last column takes what the others leave.
+TEST(ProbeDropConfigurationListFrame, ColumnsKeepTheirWidthsWhateverTheirTexts) {
+  ManagerRun run;
+  run.Add(std::string(80, 'W'), std::string(60, 'W'), std::string(60, 'W'));
+  CProbeDropConfigurationManagerFrame list(&run.manager);
+  TProbeDropConfigurationManagerFrame* frame = list.GetFrame();
+  frame->show();
+  list.FillList();
+  QApplication::processEvents();
+  EXPECT_EQ(frame->ListView->columnWidth(0), 150);
+  EXPECT_EQ(frame->ListView->columnWidth(1), 150);
+  EXPECT_EQ(frame->ListView->columnWidth(2), frame->ListView->viewport()->width() - 300);
 }
 
 TEST(ProbeDropConfigurationListFrame, RemoveAsksAndSelectsTheNeighbouringRow) {

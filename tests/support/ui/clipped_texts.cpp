@@ -18,6 +18,8 @@
 #include <QTreeView>
 #include <QWidget>
 
+#include "foundation/ui/foundation_column_widths.h"
+
 namespace pelagon_test {
 
 namespace {
@@ -129,6 +131,8 @@ std::vector<std::string> ClippedTexts(QWidget& top) {
     if (!view->isVisibleTo(&top) || !view->model()) continue;
     if (!qobject_cast<QTreeView*>(view) && !qobject_cast<QTableView*>(view)) continue;
     if (view->textElideMode() == Qt::ElideNone) continue;
+    // A list whose columns keep their designed widths cuts a longer text with points.
+    if (view->property(kDesignedColumnWidths).toBool()) continue;
     auto* tree = qobject_cast<QTreeView*>(view);
     std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
       QAbstractItemModel* model = view->model();

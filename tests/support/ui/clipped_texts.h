@@ -10,7 +10,7 @@ namespace pelagon_test {
 // the widget (at its present size) that are cut: narrower or lower than their text needs, or reaching past the
 // edge of their parent. Labels that elide on purpose are left out; a wrapped label only needs the height of
 // its lines. Headings that a selection draws bold need the bold width; the cells of trees and tables (not of
-// plain lists) need their text's width. Empty when every text shows whole.
+// plain lists, nor of lists whose columns keep their designed widths) need their text's width. Empty when every text shows whole.
 std::vector<std::string> ClippedTexts(QWidget& top);
 
 }  // namespace pelagon_test

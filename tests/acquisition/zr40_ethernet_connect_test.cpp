@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "acquisition/zr40_ethernet_transport.h"
+#include "acquisition/zr40_timing.h"
+#include "foundation/error.h"
+#include "platform/clock.h"
+
+namespace {
+
+// A loopback listener whose queue of one is taken by a first connection that is never accepted: a further
+// connect gets no answer and stays pending until the system gives it up.
+class CFullListener {
+ public:
+  CFullListener() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener_, 0) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      return;
+    port_ = ntohs(address.sin_port);
+    filler_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (::connect(filler_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) port_ = 0;
+  }
+  ~CFullListener() {
+    if (filler_ >= 0) ::close(filler_);
+    if (listener_ >= 0) ::close(listener_);
+  }
+  CFullListener(const CFullListener&) = delete;
+  CFullListener& operator=(const CFullListener&) = delete;
+  std::uint16_t Port() const { return port_; }
+
+ private:
+  int listener_ = -1;
+  int filler_ = -1;
+  std::uint16_t port_ = 0;
+};
+
+// The connect to a unit that does not answer waits for the system's verdict, not for a time-out of the
+// transport's own: it is still waiting long after every (shortened) time-out of the transport, and ends
+// when it is cancelled, as a stop of the unit's controller cancels it.
+TEST(ZR40EthernetConnect, AConnectWaitsWithoutATimeLimitOfItsOwnUntilCancelled) {
+  ZR40Timing::CScaleGuard timing(1000, 1);  // the transport's time-outs at a thousandth of their length
+  CFullListener unanswered;
+  ASSERT_NE(unanswered.Port(), 0);
+  CZR40EthernetTransport transport;
+  transport.SetIPAddress("127.0.0.1");
+  transport.SetPort(unanswered.Port());
+  std::atomic<bool> ended{false};
+  std::string error;
+  std::thread opening([&] {
+    try {
+      transport.Open();
+    } catch (const std::shared_ptr<CNonFatalError>& failure) {
+      error = GetErrorText(*failure);
+    } catch (const std::shared_ptr<CError>& failure) {
+      error = GetErrorText(*failure);
+    }
+    ended = true;
+  });
+  platform::SleepMs(200);  // forty times the connect's 5 ms, were it limited like the other waits
+  const bool endedBeforeTheCancel = ended;
+  transport.CancelIO();
+  opening.join();
+  EXPECT_FALSE(endedBeforeTheCancel) << error;
+  EXPECT_NE(error.find("connect wait aborted"), std::string::npos) << error;
+  EXPECT_FALSE(transport.IsOpen());
+}
+
+}  // namespace
