@@ -260,16 +260,11 @@ std::optional<Work> CHostRemoteTDRCommand::ReadArguments(const Args& args) {
   }
   const std::int32_t a = range[0], b = range[1];
   return Work([a, b](CHostRemoteSession& s, CHostRemoteApplication&) {
-    // The ended drop's transfer announces itself with PTD and its line count; without one the host hears
-    // PTD with no lines, and the reason when the state does not allow a transfer.
-    auto announceNone = [&] {
-      CHostRemotePTDResponse ptd(a, b, 0);
-      s.SendResponse(ptd);
-    };
     try {
-      if (!s.RequestDataTransfer(a - 1, b - 1)) announceNone();
+      CHostRemotePTDResponse ptd(a, b);
+      s.SendResponse(ptd);
+      s.RequestDataTransfer(a - 1, b - 1);
     } catch (const std::shared_ptr<CHostRemoteError>& error) {
-      announceNone();
       if (error) error->SendReply(s);
     }
   });

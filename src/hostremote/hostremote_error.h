@@ -93,13 +93,3 @@ class CHostRemoteDataTransfer {
   virtual void Process() = 0;
 };
 
-// A transfer of stored records after the drop ended: PTD with the host's two record numbers and the number
-// of lines that follow, then one checksummed line per record, at most to the drop's last valid record.
-// Process sends everything that remains; SendLines paces a transfer for a host that asked for a delay.
-class CHostRemoteStoredTransfer : public CHostRemoteDataTransfer {
- public:
-  // Sends PTD once, before the first line.
-  virtual void Announce() = 0;
-  // Sends up to `lines` lines (PTD first when it has not gone out); true while lines remain.
-  virtual bool SendLines(std::uint32_t lines) = 0;
-};

@@ -42,13 +42,15 @@ constexpr NameId kAccepted[] = {
     {"XCTD-03", kXCTD3},  {"DXCTD-1", kXCTD1},    {"DXCTD-2", kXCTD2},
     {"SSXCTD-1", kXCTD1}, {"SSCTD", kXCTD1},      {"XCTD-TD", kXCTDTestDevice},
 };
-// Ids to the names given back; the XCTD-04 has no probe configuration and is neither offered nor accepted.
+// Ids to the names given back and offered. The XCTD-4 (the XCTD-3's id plus one) has no probe configuration
+// and its name is not accepted; its id is the XSV-01's here, whose earlier row answers it.
+constexpr std::int32_t kXCTD4 = kXCTD3 + 1;
 constexpr NameId kGivenBack[] = {
     {"T-4", kT4},         {"T-5", kT5},         {"T-6", kT6},         {"T-7", kT7},
     {"T-10", kT10},       {"T-11 (Fine Structure)", kT11},            {"Grey Kelp", kGreyKelp},
     {"Enhanced Grey Kelp", kEnhancedGreyKelp},  {"Low Tide", kLowTide}, {"XSV-01", kXSV1},
     {"XSV-02", kXSV2},    {"XSV-03", kXSV3},    {"XCTD-01", kXCTD1},  {"XCTD-02", kXCTD2},
-    {"XCTD-03", kXCTD3},  {"XCTD-TD", kXCTDTestDevice},
+    {"XCTD-03", kXCTD3},  {"XCTD-04", kXCTD4},  {"XCTD-TD", kXCTDTestDevice},
 };
 
 }  // namespace
@@ -105,12 +107,10 @@ bool CVerudUvizezHostRemoteApplication::IsProbeDropEnded(std::int32_t dropId, bo
   return true;
 }
 
-// A finished drop, ended or failed, is closed: failed remote drops must not pile up open.
+// Only an ended drop is closed; a failed one stays open for the operator to look at.
 void CVerudUvizezHostRemoteApplication::CloseEndedProbeDrop(std::int32_t dropId) {
-  std::int32_t stage = -1;
-  if (!GetProbeDropStage(dropId, stage)) return;
-  if (stage == HostRemoteStage::kEnded || stage == HostRemoteStage::kFailed)
-    application_.GetProbeDropManager()->PostCloseProbeDrop(dropId);
+  bool ended = false;
+  if (IsProbeDropEnded(dropId, ended) && ended) application_.GetProbeDropManager()->PostCloseProbeDrop(dropId);
 }
 
 // ---- Configurations ----
@@ -274,11 +274,13 @@ bool CVerudUvizezHostRemoteApplication::UseStandardTerminalDepth(const std::stri
   return true;
 }
 
-// The configuration's own answer: a depth it refuses is no success (it keeps the depth it had).
+// True whenever the configuration exists: it keeps its former depth when it refuses one, and the host
+// reads back the depth in force.
 bool CVerudUvizezHostRemoteApplication::SetTerminalDepth(const std::string& name, double depth) {
   auto configuration = Find(application_.GetProbeConfigurationManager(), name);
   if (!configuration) return false;
-  return configuration->SetCustomTerminalDepth(depth);
+  configuration->SetCustomTerminalDepth(depth);
+  return true;
 }
 
 bool CVerudUvizezHostRemoteApplication::GetTerminalDepth(const std::string& name, double& depth) {
@@ -320,12 +322,13 @@ bool CVerudUvizezHostRemoteApplication::SetDefaultFallRateEquation(const std::st
   return true;
 }
 
-// The configuration's own answer: coefficients it refuses are no success (it keeps the equation it had).
+// True whenever the configuration exists, as for the terminal depth.
 bool CVerudUvizezHostRemoteApplication::SetCustomFallRateEquation(const std::string& name, double a, double b,
                                                                   double c) {
   auto configuration = Find(application_.GetProbeConfigurationManager(), name);
   if (!configuration) return false;
-  return configuration->SetCustomFallRateCoefficients(a, b, c);
+  configuration->SetCustomFallRateCoefficients(a, b, c);
+  return true;
 }
 
 bool CVerudUvizezHostRemoteApplication::GetFallRateCoefficients(const std::string& name, double& a, double& b,
