@@ -120,7 +120,8 @@ std::optional<Work> CHostRemoteSDSCommand::ReadArguments(const Args& args) {
   if (!ParseWaitInterval(args[0], wait)) return std::nullopt;
   double depth = 0.0;
   if (!ParseDepthInterval(args[1], depth)) return std::nullopt;
-  const double w = wait, d = depth;
+  const std::uint32_t w = wait;
+  const double d = depth;
   return Work([w, d](CHostRemoteSession& s, CHostRemoteApplication&) {
     s.GetConfiguration().SetWaitInterval(w);
     s.GetConfiguration().SetDepthInterval(d);

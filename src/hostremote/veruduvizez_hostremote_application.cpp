@@ -434,10 +434,8 @@ bool CVerudUvizezHostRemoteApplication::GetLaunchTime(std::int32_t dropId, std::
   return application_.GetProbeDropManager()->GetProbeDropTime(dropId, hour, minute, second);
 }
 
-namespace {
-// One value of one record; false for a missing value, an index out of range or a column the drop lacks.
 // The drop's own column is read: a record read per tick costs no column of its own.
-bool RecordValue(CDataSet& drop, int dataId, std::int32_t index, double& out) {
+bool CVerudUvizezHostRemoteApplication::GetRecordValue(CDataSet& drop, int dataId, std::int32_t index, double& out) {
   CDataWrapper* column = drop.GetDataWrapper(dataId);
   if (!column) return false;
   if (static_cast<std::uint32_t>(index) >= column->GetRecordCount()) return false;
@@ -446,12 +444,11 @@ bool RecordValue(CDataSet& drop, int dataId, std::int32_t index, double& out) {
   out = value;
   return true;
 }
-}  // namespace
 
 bool CVerudUvizezHostRemoteApplication::GetDepth(std::int32_t dropId, std::int32_t index, double& depth) {
   CDataSet* drop = application_.GetProbeDropManager()->FindProbeDrop(dropId);
   if (!drop) return false;
-  RecordValue(*drop, 3, index, depth);
+  GetRecordValue(*drop, 3, index, depth);
   return true;
 }
 
@@ -460,10 +457,10 @@ bool CVerudUvizezHostRemoteApplication::GetConductivityRecord(std::int32_t dropI
                                                               double& conductivity) {
   CDataSet* drop = application_.GetProbeDropManager()->FindProbeDrop(dropId);
   if (!drop) return false;
-  RecordValue(*drop, 3, index, depth);
-  RecordValue(*drop, 9, index, temperature);
-  RecordValue(*drop, 10, index, conductivity);
-  RecordValue(*drop, 11, index, soundVelocity);
+  GetRecordValue(*drop, 3, index, depth);
+  GetRecordValue(*drop, 9, index, temperature);
+  GetRecordValue(*drop, 10, index, conductivity);
+  GetRecordValue(*drop, 11, index, soundVelocity);
   return true;
 }
 
@@ -472,11 +469,11 @@ bool CVerudUvizezHostRemoteApplication::GetXBTRecord(std::int32_t dropId, std::i
                                                      double& soundVelocity) {
   CDataSet* drop = application_.GetProbeDropManager()->FindProbeDrop(dropId);
   if (!drop) return false;
-  RecordValue(*drop, 3, index, depth);
-  RecordValue(*drop, 1, index, time);
-  RecordValue(*drop, 6, index, resistance);
-  RecordValue(*drop, 9, index, temperature);
-  RecordValue(*drop, 11, index, soundVelocity);
+  GetRecordValue(*drop, 3, index, depth);
+  GetRecordValue(*drop, 1, index, time);
+  GetRecordValue(*drop, 6, index, resistance);
+  GetRecordValue(*drop, 9, index, temperature);
+  GetRecordValue(*drop, 11, index, soundVelocity);
   return true;
 }
 
@@ -484,10 +481,10 @@ bool CVerudUvizezHostRemoteApplication::GetXSVRecord(std::int32_t dropId, std::i
                                                      double& depth, double& frequency, double& soundVelocity) {
   CDataSet* drop = application_.GetProbeDropManager()->FindProbeDrop(dropId);
   if (!drop) return false;
-  RecordValue(*drop, 3, index, depth);
-  RecordValue(*drop, 1, index, time);
-  RecordValue(*drop, 14, index, frequency);
-  RecordValue(*drop, 11, index, soundVelocity);
+  GetRecordValue(*drop, 3, index, depth);
+  GetRecordValue(*drop, 1, index, time);
+  GetRecordValue(*drop, 14, index, frequency);
+  GetRecordValue(*drop, 11, index, soundVelocity);
   return true;
 }
 
@@ -497,13 +494,13 @@ bool CVerudUvizezHostRemoteApplication::GetXCTDRecord(std::int32_t dropId, std::
                                                       double& density) {
   CDataSet* drop = application_.GetProbeDropManager()->FindProbeDrop(dropId);
   if (!drop) return false;
-  RecordValue(*drop, 3, index, depth);
-  RecordValue(*drop, 13, index, density);
-  RecordValue(*drop, 1, index, time);
-  RecordValue(*drop, 12, index, salinity);
-  RecordValue(*drop, 9, index, temperature);
-  RecordValue(*drop, 10, index, conductivity);
-  RecordValue(*drop, 11, index, soundVelocity);
+  GetRecordValue(*drop, 3, index, depth);
+  GetRecordValue(*drop, 13, index, density);
+  GetRecordValue(*drop, 1, index, time);
+  GetRecordValue(*drop, 12, index, salinity);
+  GetRecordValue(*drop, 9, index, temperature);
+  GetRecordValue(*drop, 10, index, conductivity);
+  GetRecordValue(*drop, 11, index, soundVelocity);
   int word = rawWord;
   drop->GetIndexedAttributeInt(200, index, &word);
   rawWord = word;
