@@ -50,9 +50,10 @@ bool CHostRemoteMessaging::Configure() {
   return true;
 }
 
-CDisplayContainerView* CHostRemoteMessaging::CreateContainerFrame() {
+CElementFrame* CHostRemoteMessaging::CreateFrame() {
   CHostRemoteScreens* screens = GetHostRemoteScreens();
-  return screens ? screens->CreateStatusFrame(*this) : nullptr;
+  CDisplayContainerView* frame = screens ? screens->CreateStatusFrame(*this) : nullptr;
+  return frame ? frame->AsElementFrame() : nullptr;
 }
 
 void CHostRemoteMessaging::WriteTo(std::ostream& stream) {

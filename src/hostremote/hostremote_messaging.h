@@ -57,8 +57,12 @@ class CHostRemoteMessaging : public CMessaging,
   std::string GetFileExtension() override { return MessagingFileType(); }
   std::string GetTypeName() override { return MessagingTypeName(); }
   CDisplayViewFrame* CreateViewFrame() override { return nullptr; }
-  // The status view, when the screens are registered.
-  CDisplayContainerView* CreateContainerFrame() override;
+  CDisplayContainerView* CreateContainerFrame() override { return nullptr; }
+  // The status frame, when the screens are registered, shown as a plain element's frame.
+  CElementFrame* CreateFrame() override;
+  void Show() override { CSystemElement::Show(); }
+  void ShowFullSize() override { CSystemElement::ShowFillingWorkspace(); }
+  void ShowFillingWorkspace() override { CSystemElement::ShowFillingWorkspace(); }
   CDataSetManager* GetDataSetManager() override { return dataSetManager_; }
   bool DescribePendingTransmissions(std::ostream&) override { return false; }
   std::string GetSavedMessagesExtension() { return ".txt"; }

@@ -178,18 +178,21 @@ TEST(HostRemoteFrame, AScriptThatCannotBeWrittenLeavesNoFileAndNoMessage) {
   EXPECT_FALSE(rig.LogHas("protocol test script written to"));
 }
 
-TEST(HostRemoteFrame, TheServiceForgetsAViewThatIsGone) {
+// The status frame is the service's element frame; it builds no container view. Without a host form the
+// frame is made and deleted at once: the service must not keep it.
+TEST(HostRemoteFrame, TheStatusFrameIsTheElementFrame) {
   RegisterHostRemoteScreens();
   Rig rig;
-  // Without a host form the view is made and deleted at once: the service must not keep it.
+  EXPECT_EQ(rig.service.CreateContainerFrame(), nullptr);
+  {
+    CElementFrame* frame = rig.service.CreateFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NE(dynamic_cast<THostRemoteFrame*>(frame), nullptr);
+    delete dynamic_cast<THostRemoteFrame*>(frame);
+  }
   rig.service.Show();
   EXPECT_EQ(rig.service.GetViewControl(), nullptr);
-  {
-    auto* view = rig.service.CreateContainerFrame();
-    ASSERT_NE(view, nullptr);
-    EXPECT_NE(dynamic_cast<THostRemoteFrame*>(view->AsElementFrame()), nullptr);
-    delete dynamic_cast<THostRemoteFrame*>(view->AsElementFrame());
-  }
+  EXPECT_EQ(rig.service.GetFrame(), nullptr);
   rig.service.OnDataSetAdded(1);
   UnregisterHostRemoteScreens();
 }
