@@ -50,8 +50,9 @@ class CHostRemoteOperationalError : public CHostRemoteError {
   std::int32_t value_;
 };
 
-// The errors of enabling communication. They answer nobody; each names what failed in one line, so that a
-// failed enabling leaves a trace in the service log.
+// The errors of enabling communication. They answer nobody; each names what failed in one line: without it
+// a link that failed to come up at start-up would be down with no reason in the log, and the configuration
+// frame's warning would name none.
 class CHostRemoteCommError : public CHostRemoteError {
  public:
   explicit CHostRemoteCommError(std::string line) : line_(std::move(line)) {}

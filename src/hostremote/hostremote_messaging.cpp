@@ -350,7 +350,8 @@ void CHostRemoteMessaging::EnableCommunication() {
   const std::string description = deviceConfiguration->GetDescription();
   if (!device) throw std::shared_ptr<CError>(new CHostRemoteCommInvalidDeviceError(description));
   if (auto* queued = dynamic_cast<CQueuedDevice*>(device.get())) queued->SetWriteQueueLimit(writeQueueLimit_);
-  // Notices go to this window from the start, so that a refused open leaves its reason in the log.
+  // Notices go to this window before the open: a device refuses an open with its reason (no such port,
+  // address in use) queued as an error, which would otherwise be lost with the device.
   device->SetNotificationTarget(GetToken());
   if (!device->Open()) {
     std::shared_ptr<CError> reason;
