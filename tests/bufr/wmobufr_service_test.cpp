@@ -529,6 +529,9 @@ TEST(BufrMessageFile, ReaderOpensTheServicesMessageAsADrop) {
   EXPECT_TRUE(IsInvalidValue(reader->GetTemperatureAt(1500)));
   EXPECT_EQ(reader->GetOceanDepth(), 4321.0);
   EXPECT_TRUE(IsInvalidValue(reader->GetTerminalDepth()));
+  // The message's own depths, 0.65 m apart, not the invalid value that would let the drop recompute them.
+  ASSERT_FALSE(IsInvalidValue(reader->GetDepthAt(0)));
+  EXPECT_NEAR(reader->GetDepthAt(10) - reader->GetDepthAt(0), 6.5, 0.011);
   EXPECT_EQ(reader->GetSequenceNumber(), "");
   ASSERT_EQ(reader->GetInformationFieldCount(), 2);
   EXPECT_EQ(reader->GetInformationFieldLabel(1), "Lloyds Number");
