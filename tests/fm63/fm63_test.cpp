@@ -339,6 +339,7 @@ TEST(FM63Message, SectionsThreeAndFour) {
       {InvalidValue, false, false, "WTEC", {"00000", "WTEC/"}},
       {10000.0, true, false, "WTEC", {"66666", "110000", "/////", "WTEC/"}},
   };
+  EXPECT_EQ(CWMOFM63Session::MakeSurfaceCurrentGroup(), "/////");
   for (const Case& c : cases) {
     FM63Fixture f;
     f.service->SetSection3Included(c.section3);
