@@ -230,6 +230,11 @@ TEST(SEAS2000Text, SettingsAndIdentity) {
   EXPECT_EQ(made->GetTypeName(), "SEAS2000 XBT Profile Format");
   EXPECT_TRUE(std::dynamic_pointer_cast<CSEAS2000Messaging>(factory.CreateByFileType("x.msg_seas2000")));
   EXPECT_EQ(f.service->GetSavedMessagesExtension(), ".srp");
+  EXPECT_EQ(CSEAS2000Messaging::GetKindId(), 6006);
+  EXPECT_EQ(CSEAS2000Messaging::GetKindExtension(), ".srp");
+  EXPECT_EQ(CSEAS2000Messaging::GetKindFileTypeId(), ".msg_seas2000");
+  EXPECT_EQ(CSEAS2000Messaging::GetKindDataSetName(), "Probe Drop");
+  EXPECT_EQ(CSEAS2000Messaging::GetKindDataSetPluralName(), "Probe Drops");
   // A fresh session holds the 25 items, the two codes preset.
   auto drop = std::make_shared<CFakeDrop>("new");
   f.Add(drop);
