@@ -113,6 +113,7 @@ bool CWMOBUFRXBTFile::ReadBytes(const std::uint8_t* data, std::size_t size, CDes
   if (data == nullptr || size < 7) return fail("not a BUFR message: too short");
   const std::size_t total = FileOctets3(data + 4);
   if (total > size) return fail("the message length exceeds the data");
+  if (total < 8 + 3) return fail("not a BUFR message: its stated length holds no section");
   // The length of the section at offset, which must lie within the message.
   const auto section = [&](std::size_t offset, std::size_t& length) {
     if (offset + 3 > total) return false;

@@ -118,6 +118,7 @@ class CHostRemoteConfiguration {
   CDeviceConfiguration* GetSerialDeviceConfiguration() const { return comPort_.get(); }
 
   // Host addresses (dotted IPv4) that may drive the service over TCP or UDP; empty lets every peer in.
+  // Without the list any machine that reaches the port could start and stop probe drops.
   const std::vector<std::string>& GetAllowedHosts() const { return allowedHosts_; }
   void SetAllowedHosts(std::vector<std::string> hosts);
   bool IsHostAllowed(const std::string& address) const;

@@ -42,8 +42,9 @@ class CHostRemoteMessaging : public CMessaging,
   // Log entries (sentences, replies, errors, link texts) written per second; under a flood the rest are
   // counted and the count written once a second, so that no peer can fill the disk through the log.
   static constexpr std::uint32_t kLogLinesPerSecond = 20;
-  // The most reply bytes that may wait for a host that does not read; beyond it the link drops the host.
-  // Far above the longest stored transfer, which is queued at once.
+  // The most reply bytes that may wait for a host that does not read; beyond it the link drops the host,
+  // which could otherwise grow the program's memory without end. Far above the longest stored transfer,
+  // which is queued at once.
   static constexpr std::size_t kWriteQueueLimit = 16u << 20;
 
   CHostRemoteMessaging(CHostRemoteApplication& application, CDataSetManager* dataSetManager);
