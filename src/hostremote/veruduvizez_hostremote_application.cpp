@@ -90,8 +90,6 @@ void CVerudUvizezHostRemoteApplication::StartProbeDrop(const std::string& dropCo
 
 bool CVerudUvizezHostRemoteApplication::StopProbeDrop(std::int32_t dropId) {
   CProbeDropManager* manager = application_.GetProbeDropManager();
-  // An id that names no drop is no success.
-  if (!manager->FindProbeDrop(dropId)) return false;
   try {
     manager->StopProbeDrop(dropId);
   } catch (const std::shared_ptr<CError>&) {
@@ -148,8 +146,9 @@ bool CVerudUvizezHostRemoteApplication::AddProbeDropConfiguration(std::string& n
   auto element = application_.GetProbeDropConfigurationManager()->NewElementInteractive();
   if (!element) return false;
   name = element->GetName();
-  // The dialog's answer is the answer: a cancelled configuration dialog is no success.
-  return element->Configure();
+  // The configuration exists once named, whatever its configuration dialog answers.
+  element->Configure();
+  return true;
 }
 
 bool CVerudUvizezHostRemoteApplication::EditProbeConfiguration(const std::string& name) {

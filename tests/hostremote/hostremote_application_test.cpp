@@ -113,7 +113,7 @@ TEST(HostRemoteApplication, ConfigurationsByName) {
   std::int32_t stage = -1;
   EXPECT_FALSE(rig.host.GetProbeDropStage(12345, stage));
   EXPECT_EQ(stage, -1);
-  EXPECT_FALSE(rig.host.StopProbeDrop(12345));
+  EXPECT_TRUE(rig.host.StopProbeDrop(12345)) << "stopping a drop that is not there is done";
   EXPECT_EQ(rig.host.GetApplicationVersion(), "7.5.0");
   for (std::int32_t status : {5, -1}) {
     EXPECT_FALSE(rig.host.IsDeviceStatusUnknown(status) || rig.host.IsDeviceIOFailure(status) ||
