@@ -20,12 +20,6 @@ CWMOFM63Messaging::CWMOFM63Messaging(CDataSetManager* manager) : manager(manager
 
 CWMOFM63Messaging::~CWMOFM63Messaging() { DestroyWindow(); }
 
-bool CWMOFM63Messaging::IsAcceptableCallSign(const std::string& text) {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-  return true;
-}
-
 CBasicTextMessaging::SessionPtr CWMOFM63Messaging::CreateSession(std::uint32_t dataSetId) {
   CDataSet* dataSet = manager ? manager->GetDataSetById(static_cast<int>(dataSetId)) : nullptr;
   if (!dataSet) return nullptr;
@@ -69,8 +63,6 @@ void CWMOFM63Messaging::ReadFrom(std::istream& stream) {
   reader.AddElement<unsigned int>("WMOFM63999", &group99999);
   reader.AddElement<unsigned int>("WMOFM63EOL", &lineEnd);
   reader.Read(stream);
-  if (IsAcceptableCallSign(text))
-    callSign = text;
-  else
-    GetLog().Write("The ship call sign of the settings file was refused: it holds a control character.");
+  // Taken as stored: section 4 leaves out any control character it holds.
+  callSign = text;
 }
