@@ -51,9 +51,9 @@ void CWMOFM63Messaging::WriteTo(std::ostream& stream) {
 
 void CWMOFM63Messaging::ReadFrom(std::istream& stream) {
   CVerudUvizezBasicTextMessaging::ReadFrom(stream);
-  std::string text = callSign;
   MetFileIO::CFileReader reader;
-  reader.AddElement<std::string>("WMOFM63SCS", &text);
+  // Taken as stored: section 4 leaves out any control character the call sign holds.
+  reader.AddElement<std::string>("WMOFM63SCS", &callSign);
   reader.AddElement<unsigned int>("WMOFM63FMT", &codeForm);
   reader.AddElement<unsigned int>("WMOFM63GPL", &groupsPerLine);
   reader.AddElement<unsigned int>("WMOFM63MNM", &maximumLevels);
@@ -63,6 +63,4 @@ void CWMOFM63Messaging::ReadFrom(std::istream& stream) {
   reader.AddElement<unsigned int>("WMOFM63999", &group99999);
   reader.AddElement<unsigned int>("WMOFM63EOL", &lineEnd);
   reader.Read(stream);
-  // Taken as stored: section 4 leaves out any control character it holds.
-  callSign = text;
 }
