@@ -3,7 +3,6 @@
 #include <cmath>
 #include <fstream>
 
-#include "bufr/message_decoder.h"
 #include "bufr/sections.h"
 #include "bufr/wmobufr_message.h"
 #include "foundation/invalid_value.h"
@@ -105,33 +104,51 @@ std::size_t FileOctets3(const std::uint8_t* p) {
 bool CWMOBUFRXBTFile::ReadBytes(const std::uint8_t* data, std::size_t size, CDescriptorGroup& message) {
   Clear();
   error.clear();
-  // Every check runs on a scratch message first, so that a refused file leaves the given message untouched.
-  {
-    CWMOBUFRMessage scratch;
-    BuildWMOBUFRXBTMessage(scratch);
-    auto section1 = std::dynamic_pointer_cast<CWMOBUFRSection1>(scratch.GetDescriptors().FindByFXY(NonTableFXY(2)));
-    if (!section1 || !DecodeBUFRMessage(data, size, *section1, scratch.GetDataGroup(), error)) {
-      if (error.empty()) error = "not a BUFR message";
-      return false;
-    }
+  const auto fail = [this](const char* why) {
+    error = why;
+    return false;
+  };
+  // Only the layout needed to find the sections and to know the profile message is checked; every length
+  // read and every section used lies within the message's stated length, and that within the bytes read.
+  if (data == nullptr || size < 7) return fail("not a BUFR message: too short");
+  const std::size_t total = FileOctets3(data + 4);
+  if (total > size) return fail("the message length exceeds the data");
+  if (total < 8 + 3) return fail("not a BUFR message: its stated length holds no section");
+  // The length of the section at offset, which must lie within the message.
+  const auto section = [&](std::size_t offset, std::size_t& length) {
+    if (offset + 3 > total) return false;
+    length = FileOctets3(data + offset);
+    return length <= total && length <= total - offset;
+  };
+  std::size_t length1 = 0, lengthA = 0, lengthB = 0;
+  if (!section(8, length1)) return fail("section 1 has a wrong length");
+  const std::size_t a = 8 + length1;
+  if (!section(a, lengthA)) return fail("a section after section 1 has a wrong length");
+  const std::size_t b = a + lengthA;
+  if (!section(b, lengthB)) return fail("a section after section 1 has a wrong length");
+  const std::size_t c = b + lengthB;
+  // The section lengths alone tell whether a section 2 comes first.
+  std::size_t section3 = a, length3 = lengthA, section4 = b, length4 = lengthB;
+  if (c + 4 < total) {
+    section3 = b;
+    length3 = lengthB;
+    section4 = c;
+    if (!section(c, length4)) return fail("section 4 has a wrong length");
   }
-  // The decoder checked every length below against the message, so the offsets lie inside the data.
-  std::size_t offset = 8;
-  const std::size_t length1 = FileOctets3(data + offset);
-  const bool hasSection2 = (data[offset + 9] & 0x80) != 0;
+  if (length3 < 9) return fail("section 3 has a wrong length");
+  const std::uint8_t* s3 = data + section3;
+  if (((std::uint32_t{s3[4]} << 8) | s3[5]) != 1) return fail("the message holds more or fewer than one data subset");
+  if (s3[7] != ((3u << 6) | 15u) || s3[8] != 4u) return fail("the message holds no XBT profile (3 15 004)");
+
   if (CDescriptorPtr section1 = message.FindByFXY(NonTableFXY(2))) {
     CDescriptorBitImage image;
-    image.SetBytesFromBuffer(data + offset, length1);
+    image.SetBytesFromBuffer(data + 8, length1);
     section1->Decode(image);
   }
-  offset += length1;
-  if (hasSection2) offset += FileOctets3(data + offset);
-  offset += FileOctets3(data + offset);  // section 3
-  const std::size_t length4 = FileOctets3(data + offset);
-  if (CDescriptorPtr section4 = message.FindByFXY(NonTableFXY(5))) {
+  if (CDescriptorPtr section4Part = message.FindByFXY(NonTableFXY(5))) {
     CDescriptorBitImage image;
-    image.SetBytesFromBuffer(data + offset, length4);
-    section4->Decode(image);
+    image.SetBytesFromBuffer(data + section4, length4);
+    section4Part->Decode(image);
   }
   for (const CDescriptorPtr& part : message) part->PushValue(*this);
   return true;

@@ -138,8 +138,9 @@ class CWMOBUFRMessageFile : public CDescriptorDataSource {
 
 // The reader of a ".bufr" file that holds one WMO BUFR edition 4 message with one XBT temperature profile
 // (3 15 004) at its first byte. The whole message is read, however long: its stated length, bounded by the
-// file, decides, and every section is checked to lie inside it before anything is decoded (a message that
-// fails a check changes nothing in the message given and leaves the store cleared).
+// file, decides. Only what finds the sections and knows the profile is checked (the section lengths, one
+// data subset, 3 15 004 first), each section to lie inside the message, before anything is decoded (a
+// message that fails a check changes nothing in the message given and leaves the store cleared).
 class CWMOBUFRXBTFile : public CWMOBUFRMessageFile {
  public:
   // The most a message can state in its 24-bit length.

@@ -15,7 +15,9 @@ class CSEAS2000BinaryXBTProbeDropFile : public CPelagonWMOBUFRFile {
 
   std::string GetKindExtension() override { return FileExtension(); }
   std::string GetKindDescription() override { return FileDescription(); }
-  std::string GetReadError() override { return file.GetError(); }
+  // A message of type 0 reads (the display frame names its type to the operator), but it is no XBT message:
+  // opened as a drop it would be one without points, so it is refused here with its reason.
+  std::string GetReadError() override;
   // The message always carries 1579 temperature slots; a drop that ended sooner leaves the slots after its
   // last temperature empty. The drop ends at its last temperature (none when the read failed or the message
   // holds none), so that its depth and duration are those of the drop, not of the message.

@@ -19,7 +19,8 @@ class CPelagonWMOBUFRFile : public CProbeDropFile {
   std::string GetProbeTypeName() override;
   std::string GetSequenceNumber() override;
   std::string GetProbeSerialNumber() override;
-  // A ZR40 recorder named by the message comes back as the drop's unit type.
+  // A ZR40 recorder named by the message comes back as the drop's unit type: without it a message made
+  // again from the opened drop would lose the recorder the file names.
   std::string GetDeviceTypeName() override;
   bool GetDropDate(std::uint32_t& year, std::uint32_t& month, std::uint32_t& day) override;
   bool GetDropTime(std::uint32_t& hour, std::uint32_t& minute, std::uint32_t& second) override;
@@ -35,8 +36,10 @@ class CPelagonWMOBUFRFile : public CProbeDropFile {
   double GetOceanDepth() override;
   bool HasResistanceData() override { return false; }
   double GetTemperatureAt(int point) override;
-  // The depth the message stores for a point; the invalid value where it stores none (a SEAS 2000 message
-  // never does), so that the drop takes its own equation there.
+  // The depth the message stores for a point: the message's depths are its data, and the drop's own
+  // fall-rate equation would give others (the coefficients the depths were made with are not in the
+  // message). The invalid value where it stores none (a SEAS 2000 message never does), so that the drop
+  // takes its own equation there.
   double GetDepthAt(int point) override;
   // An XCTD drop takes the same profile through its own questions.
   double GetXCTDTemperatureAt(int point) override { return GetTemperatureAt(point); }

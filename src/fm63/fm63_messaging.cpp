@@ -20,12 +20,6 @@ CWMOFM63Messaging::CWMOFM63Messaging(CDataSetManager* manager) : manager(manager
 
 CWMOFM63Messaging::~CWMOFM63Messaging() { DestroyWindow(); }
 
-bool CWMOFM63Messaging::IsAcceptableCallSign(const std::string& text) {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-  return true;
-}
-
 CBasicTextMessaging::SessionPtr CWMOFM63Messaging::CreateSession(std::uint32_t dataSetId) {
   CDataSet* dataSet = manager ? manager->GetDataSetById(static_cast<int>(dataSetId)) : nullptr;
   if (!dataSet) return nullptr;
@@ -57,9 +51,9 @@ void CWMOFM63Messaging::WriteTo(std::ostream& stream) {
 
 void CWMOFM63Messaging::ReadFrom(std::istream& stream) {
   CVerudUvizezBasicTextMessaging::ReadFrom(stream);
-  std::string text = callSign;
   MetFileIO::CFileReader reader;
-  reader.AddElement<std::string>("WMOFM63SCS", &text);
+  // Taken as stored: section 4 leaves out any control character the call sign holds.
+  reader.AddElement<std::string>("WMOFM63SCS", &callSign);
   reader.AddElement<unsigned int>("WMOFM63FMT", &codeForm);
   reader.AddElement<unsigned int>("WMOFM63GPL", &groupsPerLine);
   reader.AddElement<unsigned int>("WMOFM63MNM", &maximumLevels);
@@ -69,8 +63,4 @@ void CWMOFM63Messaging::ReadFrom(std::istream& stream) {
   reader.AddElement<unsigned int>("WMOFM63999", &group99999);
   reader.AddElement<unsigned int>("WMOFM63EOL", &lineEnd);
   reader.Read(stream);
-  if (IsAcceptableCallSign(text))
-    callSign = text;
-  else
-    GetLog().Write("The ship call sign of the settings file was refused: it holds a control character.");
 }

@@ -45,9 +45,6 @@ class CWMOFM63Messaging : public CVerudUvizezBasicTextMessaging {
 
   std::string GetShipCallSign() const { return callSign; }
   void SetShipCallSign(const std::string& text) { callSign = text; }
-  // Whether a call sign can go into a transmitted message: printable characters only, so that it cannot
-  // break or add lines.
-  static bool IsAcceptableCallSign(const std::string& text);
   bool IsCodeFM63X() const { return codeForm == 1; }
   void SetCodeFM63X() { codeForm = 1; }
   void SetCodeFM63XI() { codeForm = 2; }

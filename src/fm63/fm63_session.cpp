@@ -240,9 +240,17 @@ std::string CWMOFM63Session::MakeLongitudeTextFM63XI(double value) {
 }
 
 std::string CWMOFM63Session::MakeLatitudeGroup() const {
-  const bool x = messaging->IsCodeFM63X();
-  if (!HasPosition() || !LatitudeInRange(latitude)) return x ? "/////" : "//////";
-  return MakeQuadrantText() + (x ? MakeLatitudeTextFM63X(latitude) : MakeLatitudeTextFM63XI(latitude));
+  return messaging->IsCodeFM63X() ? MakeLatitudeGroupFM63X() : MakeLatitudeGroupFM63XI();
+}
+
+std::string CWMOFM63Session::MakeLatitudeGroupFM63X() const {
+  if (!HasPosition() || !LatitudeInRange(latitude)) return "/////";
+  return MakeQuadrantText() + MakeLatitudeTextFM63X(latitude);
+}
+
+std::string CWMOFM63Session::MakeLatitudeGroupFM63XI() const {
+  if (!HasPosition() || !LatitudeInRange(latitude)) return "//////";
+  return MakeQuadrantText() + MakeLatitudeTextFM63XI(latitude);
 }
 
 std::string CWMOFM63Session::MakeLongitudeGroup() const {
@@ -366,7 +374,11 @@ void CWMOFM63Session::BuildSection3(Groups& groups, bool endedWithTerminalGroup)
     const std::string water = MakeWaterDepthGroup();
     if (!water.empty()) groups.push_back(water);
   }
-  groups.push_back("/////");
+  groups.push_back(MakeSurfaceCurrentGroup());
+}
+
+std::string CWMOFM63Session::MakeSurfaceCurrentGroup() {
+  return MakeCurrentMethodText() + MakeCurrentDirectionText() + MakeCurrentSpeedText();
 }
 
 void CWMOFM63Session::BuildSection4(Groups& groups) {

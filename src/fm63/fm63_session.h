@@ -63,7 +63,11 @@ class CWMOFM63Session : public CBasicTextDataSetSession {
   std::string MakeHourText() const;
   std::string MakeMinuteText() const;
   std::string MakeSection2IndicatorGroup();
+  // The code form's latitude group: MakeLatitudeGroupFM63X or MakeLatitudeGroupFM63XI.
   std::string MakeLatitudeGroup() const;
+  // The quadrant and the latitude digits; slashes without a position in range.
+  std::string MakeLatitudeGroupFM63X() const;
+  std::string MakeLatitudeGroupFM63XI() const;
   std::string MakeLongitudeGroup() const;
   std::string MakeQuadrantText() const;
   std::string MakeInstrumentRecorderGroup();
@@ -76,8 +80,14 @@ class CWMOFM63Session : public CBasicTextDataSetSession {
   static std::string MakeTemperatureDigits(double temperature);
   static std::string MakeSoundVelocityDigits(double soundVelocity);
   static std::string MakeHundredsGroup(double offset);
-  // Empty when the sea's depth is not known: the group is then left out.
+  // Empty when the sea's depth is not known: the group is then left out. It stands where the depth group
+  // of MakeTerminalDepthText would: the group carries the sea's depth (see BuildSection3).
   std::string MakeWaterDepthGroup();
+  // The sea-surface current group: method, direction and speed, never measured, so always "/////".
+  static std::string MakeSurfaceCurrentGroup();
+  static std::string MakeCurrentMethodText() { return "/"; }
+  static std::string MakeCurrentDirectionText() { return "//"; }
+  static std::string MakeCurrentSpeedText() { return "//"; }
 
   // Position digits of one coordinate, or slashes of the width.
   static std::string MakeLatitudeTextFM63X(double latitude);

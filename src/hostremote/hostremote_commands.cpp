@@ -120,7 +120,8 @@ std::optional<Work> CHostRemoteSDSCommand::ReadArguments(const Args& args) {
   if (!ParseWaitInterval(args[0], wait)) return std::nullopt;
   double depth = 0.0;
   if (!ParseDepthInterval(args[1], depth)) return std::nullopt;
-  const double w = wait, d = depth;
+  const std::uint32_t w = wait;
+  const double d = depth;
   return Work([w, d](CHostRemoteSession& s, CHostRemoteApplication&) {
     s.GetConfiguration().SetWaitInterval(w);
     s.GetConfiguration().SetDepthInterval(d);
@@ -260,16 +261,11 @@ std::optional<Work> CHostRemoteTDRCommand::ReadArguments(const Args& args) {
   }
   const std::int32_t a = range[0], b = range[1];
   return Work([a, b](CHostRemoteSession& s, CHostRemoteApplication&) {
-    // The ended drop's transfer announces itself with PTD and its line count; without one the host hears
-    // PTD with no lines, and the reason when the state does not allow a transfer.
-    auto announceNone = [&] {
-      CHostRemotePTDResponse ptd(a, b, 0);
-      s.SendResponse(ptd);
-    };
     try {
-      if (!s.RequestDataTransfer(a - 1, b - 1)) announceNone();
+      CHostRemotePTDResponse ptd(a, b);
+      s.SendResponse(ptd);
+      s.RequestDataTransfer(a - 1, b - 1);
     } catch (const std::shared_ptr<CHostRemoteError>& error) {
-      announceNone();
       if (error) error->SendReply(s);
     }
   });

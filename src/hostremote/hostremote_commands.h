@@ -101,8 +101,10 @@ struct CHostRemoteSPTTask {
 enum class HostRemoteFamily { XBT, XSV, XCTD };
 std::unique_ptr<CHostRemoteDataTransfer> CreateHostRemoteRTDProcessing(CHostRemoteSession& session,
                                                                        std::int32_t dropId, HostRemoteFamily family);
-// A stored transfer of the records first to last (zero-based, counted from the drop's first valid record;
-// -1 leaves that end open). It announces itself with PTD and the number of lines that follow.
-std::unique_ptr<CHostRemoteStoredTransfer> CreateHostRemoteTDRProcessing(CHostRemoteSession& session,
-                                                                         std::int32_t dropId, HostRemoteFamily family,
-                                                                         std::int32_t first, std::int32_t last);
+// A stored transfer of the whole drop, or of the records first to last (zero-based, counted from the drop's
+// first valid record; -1 leaves that end open).
+std::unique_ptr<CHostRemoteDataTransfer> CreateHostRemoteTDRProcessing(CHostRemoteSession& session,
+                                                                       std::int32_t dropId, HostRemoteFamily family);
+std::unique_ptr<CHostRemoteDataTransfer> CreateHostRemoteTDRProcessing(CHostRemoteSession& session,
+                                                                       std::int32_t dropId, HostRemoteFamily family,
+                                                                       std::int32_t first, std::int32_t last);

@@ -16,15 +16,15 @@ std::unique_ptr<CHostRemoteCommandSet> CreateHostRemoteCommandSet(std::uint32_t 
                                                                   CHostRemoteTaskProcessor& processor) {
   switch (version) {
     case 15:
-      return std::make_unique<CHostRemoteVersion15CommandSet>();
+      return std::make_unique<CHostRemoteVersion15CommandSet>(processor);
     case 16:
-      return std::make_unique<CHostRemoteVersion16CommandSet>();
+      return std::make_unique<CHostRemoteVersion16CommandSet>(processor);
     case 17:
-      return std::make_unique<CHostRemoteVersion17CommandSet>();
+      return std::make_unique<CHostRemoteVersion17CommandSet>(processor);
     case 20:
-      return std::make_unique<CHostRemoteVersion20CommandSet>();
+      return std::make_unique<CHostRemoteVersion20CommandSet>(processor);
     case 30:
-      return std::make_unique<CHostRemoteVersion30CommandSet>();
+      return std::make_unique<CHostRemoteVersion30CommandSet>(processor);
     case 31:
       return std::make_unique<CHostRemoteVersion31CommandSet>(processor);
     default:
@@ -36,27 +36,32 @@ std::string HostRemoteProtocolText(std::uint32_t version) {
   return std::to_string(version / 10) + "." + std::to_string(version % 10);
 }
 
-void CHostRemoteCommandSetCommon::Register(std::unique_ptr<CHostRemoteCommand> command) {
+template <std::uint32_t V>
+void CHostRemoteVersionCommandSet<V>::Register(std::unique_ptr<CHostRemoteCommand> command) {
   const std::string word = command->GetCommandWord();
   commands_.emplace(word, std::move(command));
 }
 
-CHostRemoteVersion31CommandSet::CHostRemoteVersion31CommandSet(CHostRemoteTaskProcessor& processor)
-    : CHostRemoteCommandSetCommon(true, true, true) {
-  Register(std::make_unique<CHostRemoteIHRCommand>(processor));
-  Register(std::make_unique<CHostRemoteINICommandZR40>(processor));
-  Register(std::make_unique<CHostRemoteIPDCommand>(processor));
-  Register(std::make_unique<CHostRemoteQSTCommandZR40>(processor));
-  Register(std::make_unique<CHostRemoteSCCCommand>(processor));
-  Register(std::make_unique<CHostRemoteSDSCommand>(processor));
-  Register(std::make_unique<CHostRemoteSDUCommand>(processor));
-  Register(std::make_unique<CHostRemoteSHRCommand>(processor));
-  Register(std::make_unique<CHostRemoteSPTCommand>(processor));
-  Register(std::make_unique<CHostRemoteSSUCommand>(processor));
-  Register(std::make_unique<CHostRemoteSTDCommand>(processor));
-  Register(std::make_unique<CHostRemoteSTSCommand>(processor));
-  Register(std::make_unique<CHostRemoteTDRCommand>(processor));
-  Register(std::make_unique<CHostRemoteTPDCommand>(processor));
+template <std::uint32_t V>
+CHostRemoteVersionCommandSet<V>::CHostRemoteVersionCommandSet(CHostRemoteTaskProcessor& processor) {
+  if constexpr (V == 31) {
+    Register(std::make_unique<CHostRemoteIHRCommand>(processor));
+    Register(std::make_unique<CHostRemoteINICommandZR40>(processor));
+    Register(std::make_unique<CHostRemoteIPDCommand>(processor));
+    Register(std::make_unique<CHostRemoteQSTCommandZR40>(processor));
+    Register(std::make_unique<CHostRemoteSCCCommand>(processor));
+    Register(std::make_unique<CHostRemoteSDSCommand>(processor));
+    Register(std::make_unique<CHostRemoteSDUCommand>(processor));
+    Register(std::make_unique<CHostRemoteSHRCommand>(processor));
+    Register(std::make_unique<CHostRemoteSPTCommand>(processor));
+    Register(std::make_unique<CHostRemoteSSUCommand>(processor));
+    Register(std::make_unique<CHostRemoteSTDCommand>(processor));
+    Register(std::make_unique<CHostRemoteSTSCommand>(processor));
+    Register(std::make_unique<CHostRemoteTDRCommand>(processor));
+    Register(std::make_unique<CHostRemoteTPDCommand>(processor));
+  } else {
+    (void)processor;
+  }
 }
 
 namespace {
@@ -68,102 +73,145 @@ void Send(CHostRemoteSession& session, Args&&... args) {
 using Item = CHostRemoteSTAItemResponse::Item;
 }  // namespace
 
-void CHostRemoteCommandSetCommon::SendSTAAllStatus(CHostRemoteSession& session) {
-  if (zr40Talkers_)
+template <std::uint32_t V>
+void CHostRemoteVersionCommandSet<V>::SendSTAAllStatus(CHostRemoteSession& session) {
+  if constexpr (kZR40)
     Send<CHostRemoteSTAAllStatusResponseZR40>(session, session);
   else
     Send<CHostRemoteSTAAllStatusResponseZR30>(session, session);
 }
-void CHostRemoteCommandSetCommon::SendSTATransferDelay(CHostRemoteSession& s) { Send<CHostRemoteSTAItemResponse>(s, s, Item::Transfer); }
-void CHostRemoteCommandSetCommon::SendSTALastError(CHostRemoteSession& s) { Send<CHostRemoteSTAItemResponse>(s, s, Item::LastError); }
-void CHostRemoteCommandSetCommon::SendSTADropInterval(CHostRemoteSession& s) { Send<CHostRemoteSTAItemResponse>(s, s, Item::Drop); }
-void CHostRemoteCommandSetCommon::SendSTALoadLaunch(CHostRemoteSession& s) { Send<CHostRemoteSTAItemResponse>(s, s, Item::LoadLaunch); }
-void CHostRemoteCommandSetCommon::SendSTAProbeCfg(CHostRemoteSession& s) { Send<CHostRemoteSTAItemResponse>(s, s, Item::Probe); }
-void CHostRemoteCommandSetCommon::SendSTAProtocol(CHostRemoteSession& s) { Send<CHostRemoteSTAItemResponse>(s, s, Item::Protocol); }
-void CHostRemoteCommandSetCommon::SendSTAUnits(CHostRemoteSession& s) { Send<CHostRemoteSTAItemResponse>(s, s, Item::Units); }
-void CHostRemoteCommandSetCommon::SendSTAVersion(CHostRemoteSession& s) { Send<CHostRemoteSTAItemResponse>(s, s, Item::Version); }
-void CHostRemoteCommandSetCommon::SendRCA(CHostRemoteSession& s) { Send<CHostRemoteRCAResponse>(s); }
-void CHostRemoteCommandSetCommon::SendNTD(CHostRemoteSession& s) { Send<CHostRemoteNTDResponse>(s, s.GetApplication()); }
-void CHostRemoteCommandSetCommon::SendCmdSequenceError(CHostRemoteSession& s, const CHostRemoteParserRecord& r) {
+template <std::uint32_t V>
+void CHostRemoteVersionCommandSet<V>::SendSTATransferDelay(CHostRemoteSession& s) { Send<CHostRemoteSTAItemResponse>(s, s, Item::Transfer); }
+template <std::uint32_t V>
+void CHostRemoteVersionCommandSet<V>::SendSTALastError(CHostRemoteSession& s) { Send<CHostRemoteSTAItemResponse>(s, s, Item::LastError); }
+template <std::uint32_t V>
+void CHostRemoteVersionCommandSet<V>::SendSTADropInterval(CHostRemoteSession& s) { Send<CHostRemoteSTAItemResponse>(s, s, Item::Drop); }
+template <std::uint32_t V>
+void CHostRemoteVersionCommandSet<V>::SendSTALoadLaunch(CHostRemoteSession& s) { Send<CHostRemoteSTAItemResponse>(s, s, Item::LoadLaunch); }
+template <std::uint32_t V>
+void CHostRemoteVersionCommandSet<V>::SendSTAProbeCfg(CHostRemoteSession& s) { Send<CHostRemoteSTAItemResponse>(s, s, Item::Probe); }
+template <std::uint32_t V>
+void CHostRemoteVersionCommandSet<V>::SendSTAProtocol(CHostRemoteSession& s) { Send<CHostRemoteSTAItemResponse>(s, s, Item::Protocol); }
+template <std::uint32_t V>
+void CHostRemoteVersionCommandSet<V>::SendSTAUnits(CHostRemoteSession& s) { Send<CHostRemoteSTAItemResponse>(s, s, Item::Units); }
+template <std::uint32_t V>
+void CHostRemoteVersionCommandSet<V>::SendSTAVersion(CHostRemoteSession& s) { Send<CHostRemoteSTAItemResponse>(s, s, Item::Version); }
+template <std::uint32_t V>
+void CHostRemoteVersionCommandSet<V>::SendRCA(CHostRemoteSession& s) { Send<CHostRemoteRCAResponse>(s); }
+template <std::uint32_t V>
+void CHostRemoteVersionCommandSet<V>::SendNTD(CHostRemoteSession& s) { Send<CHostRemoteNTDResponse>(s, s.GetApplication()); }
+template <std::uint32_t V>
+void CHostRemoteVersionCommandSet<V>::SendCmdSequenceError(CHostRemoteSession& s, const CHostRemoteParserRecord& r) {
   Send<CHostRemoteCmdSequenceError>(s, r);
 }
-void CHostRemoteCommandSetCommon::SendNotACmdError(CHostRemoteSession& s, const CHostRemoteParserRecord& r) {
+template <std::uint32_t V>
+void CHostRemoteVersionCommandSet<V>::SendNotACmdError(CHostRemoteSession& s, const CHostRemoteParserRecord& r) {
   Send<CHostRemoteNotACmdErrorResponse>(s, r);
 }
-void CHostRemoteCommandSetCommon::SendInvalidArgsError(CHostRemoteSession& s, const CHostRemoteParserRecord& r) {
+template <std::uint32_t V>
+void CHostRemoteVersionCommandSet<V>::SendInvalidArgsError(CHostRemoteSession& s, const CHostRemoteParserRecord& r) {
   Send<CHostRemoteInvalidArgsErrorResponse>(s, r);
 }
-void CHostRemoteCommandSetCommon::SendChecksumError(CHostRemoteSession& s, const CHostRemoteParserRecord& r) {
+template <std::uint32_t V>
+void CHostRemoteVersionCommandSet<V>::SendChecksumError(CHostRemoteSession& s, const CHostRemoteParserRecord& r) {
   Send<CHostRemoteChecksumErrorResponse>(s, r);
 }
-void CHostRemoteCommandSetCommon::SendOER(CHostRemoteSession& s, std::int32_t code, std::int32_t value) {
+template <std::uint32_t V>
+void CHostRemoteVersionCommandSet<V>::SendOER(CHostRemoteSession& s, std::int32_t code, std::int32_t value) {
   s.RecordLastError(code, value);
   Send<CHostRemoteOERResponse>(s, code, value);
 }
-void CHostRemoteCommandSetCommon::SendSTADeviceStatus(CHostRemoteSession& s) {
-  if (zr40Talkers_)
+template <std::uint32_t V>
+void CHostRemoteVersionCommandSet<V>::SendSTADeviceStatus(CHostRemoteSession& s) {
+  if constexpr (kZR40)
     Send<CHostRemoteSTADeviceStatusResponseZR40>(s, s);
   else
     Send<CHostRemoteSTADeviceStatusResponseZR30>(s, s);
 }
-void CHostRemoteCommandSetCommon::SendSTAProbeCfgAtStart(CHostRemoteSession& s) { SendSTAProbeCfg(s); }
-void CHostRemoteCommandSetCommon::SendLLS(CHostRemoteSession& s) {
-  if (dropReplies_) Send<CHostRemoteLLSResponse>(s, s);
+template <std::uint32_t V>
+void CHostRemoteVersionCommandSet<V>::SendSTAProbeCfgAtStart(CHostRemoteSession& s) { SendSTAProbeCfg(s); }
+template <std::uint32_t V>
+void CHostRemoteVersionCommandSet<V>::SendLLS(CHostRemoteSession& s) {
+  if constexpr (kDropReplies) Send<CHostRemoteLLSResponse>(s, s);
 }
-void CHostRemoteCommandSetCommon::SendProbeDropLLS(CHostRemoteSession& s, std::int32_t dropId) {
-  if (dropReplies_) Send<CHostRemoteLLSResponse>(s, s, dropId);
+template <std::uint32_t V>
+void CHostRemoteVersionCommandSet<V>::SendProbeDropLLS(CHostRemoteSession& s, std::int32_t dropId) {
+  if constexpr (kDropReplies) Send<CHostRemoteLLSResponse>(s, s, dropId);
 }
-void CHostRemoteCommandSetCommon::SendPDS(CHostRemoteSession& s, std::int32_t dropId) {
-  if (dropReplies_) Send<CHostRemotePDSResponse>(s, s, dropId);
+template <std::uint32_t V>
+void CHostRemoteVersionCommandSet<V>::SendPDS(CHostRemoteSession& s, std::int32_t dropId) {
+  if constexpr (kDropReplies) Send<CHostRemotePDSResponse>(s, s, dropId);
 }
-void CHostRemoteCommandSetCommon::SendPeriodicRCA(CHostRemoteSession& s) { Send<CHostRemoteRCAResponse>(s); }
-void CHostRemoteCommandSetCommon::SendProbeDropOER(CHostRemoteSession& s, std::int32_t dropId) {
+template <std::uint32_t V>
+void CHostRemoteVersionCommandSet<V>::SendPeriodicRCA(CHostRemoteSession& s) { Send<CHostRemoteRCAResponse>(s); }
+template <std::uint32_t V>
+void CHostRemoteVersionCommandSet<V>::SendProbeDropOER(CHostRemoteSession& s, std::int32_t dropId) {
   CHostRemoteProbeDropOERResponse reply(s, dropId);
   s.RecordLastError(reply.GetCode(), reply.GetValue());
   s.SendResponse(reply);
 }
-void CHostRemoteCommandSetCommon::SendRTD(CHostRemoteSession& s, double depth, double value) {
-  if (dropData_) Send<CHostRemoteRTDResponse>(s, depth, value);
+template <std::uint32_t V>
+void CHostRemoteVersionCommandSet<V>::SendRTD(CHostRemoteSession& s, double depth, double value) {
+  if constexpr (kDropData) Send<CHostRemoteRTDResponse>(s, depth, value);
 }
-void CHostRemoteCommandSetCommon::SendXCTDRTD(CHostRemoteSession& s, double depth, double temperature,
+template <std::uint32_t V>
+void CHostRemoteVersionCommandSet<V>::SendXCTDRTD(CHostRemoteSession& s, double depth, double temperature,
                                               double conductivity) {
-  if (dropData_) Send<CHostRemoteRTDResponse>(s, depth, temperature, conductivity);
+  if constexpr (kDropData) Send<CHostRemoteRTDResponse>(s, depth, temperature, conductivity);
 }
-void CHostRemoteCommandSetCommon::SendDXI(CHostRemoteSession& s, std::int32_t dropId) {
-  if (dropData_) Send<CHostRemoteDXIResponse>(s, s, dropId);
+template <std::uint32_t V>
+void CHostRemoteVersionCommandSet<V>::SendDXI(CHostRemoteSession& s, std::int32_t dropId) {
+  if constexpr (kDropData) Send<CHostRemoteDXIResponse>(s, s, dropId);
 }
-void CHostRemoteCommandSetCommon::SendDRA(CHostRemoteSession& s, std::int32_t dropId) {
-  if (dropData_) Send<CHostRemoteDRAResponse>(s, s, dropId);
+template <std::uint32_t V>
+void CHostRemoteVersionCommandSet<V>::SendDRA(CHostRemoteSession& s, std::int32_t dropId) {
+  if constexpr (kDropData) Send<CHostRemoteDRAResponse>(s, s, dropId);
 }
 
-bool CHostRemoteCommandSetCommon::TransferFamily(CHostRemoteSession& session, std::int32_t dropId, int& family) {
-  if (!dropReplies_) return false;
-  CHostRemoteApplication& application = session.GetApplication();
-  bool is = false;
-  if (application.IsXBTProbeDrop(dropId, is) && is)
-    family = static_cast<int>(HostRemoteFamily::XBT);
-  else if (application.IsXSVProbeDrop(dropId, is) && is)
-    family = static_cast<int>(HostRemoteFamily::XSV);
-  else if (application.IsXCTDProbeDrop(dropId, is) && is)
-    family = static_cast<int>(HostRemoteFamily::XCTD);
-  else
+template <std::uint32_t V>
+bool CHostRemoteVersionCommandSet<V>::TransferFamily(CHostRemoteSession& session, std::int32_t dropId, int& family) {
+  if constexpr (!kDropReplies) {
     return false;
-  return true;
+  } else {
+    CHostRemoteApplication& application = session.GetApplication();
+    bool is = false;
+    if (application.IsXBTProbeDrop(dropId, is) && is)
+      family = static_cast<int>(HostRemoteFamily::XBT);
+    else if (application.IsXSVProbeDrop(dropId, is) && is)
+      family = static_cast<int>(HostRemoteFamily::XSV);
+    else if (application.IsXCTDProbeDrop(dropId, is) && is)
+      family = static_cast<int>(HostRemoteFamily::XCTD);
+    else
+      return false;
+    return true;
+  }
 }
 
-std::unique_ptr<CHostRemoteDataTransfer> CHostRemoteCommandSetCommon::CreateRTDProcessing(CHostRemoteSession& s,
+template <std::uint32_t V>
+std::unique_ptr<CHostRemoteDataTransfer> CHostRemoteVersionCommandSet<V>::CreateRTDProcessing(CHostRemoteSession& s,
                                                                                           std::int32_t dropId) {
   int family = 0;
   if (!TransferFamily(s, dropId, family)) return nullptr;
   return CreateHostRemoteRTDProcessing(s, dropId, static_cast<HostRemoteFamily>(family));
 }
-std::unique_ptr<CHostRemoteStoredTransfer> CHostRemoteCommandSetCommon::CreateTDRProcessing(CHostRemoteSession& s,
-                                                                                            std::int32_t dropId) {
-  return CreateTDRProcessingRange(s, dropId, -1, -1);
+template <std::uint32_t V>
+std::unique_ptr<CHostRemoteDataTransfer> CHostRemoteVersionCommandSet<V>::CreateTDRProcessing(CHostRemoteSession& s,
+                                                                                          std::int32_t dropId) {
+  int family = 0;
+  if (!TransferFamily(s, dropId, family)) return nullptr;
+  return CreateHostRemoteTDRProcessing(s, dropId, static_cast<HostRemoteFamily>(family));
 }
-std::unique_ptr<CHostRemoteStoredTransfer> CHostRemoteCommandSetCommon::CreateTDRProcessingRange(
+template <std::uint32_t V>
+std::unique_ptr<CHostRemoteDataTransfer> CHostRemoteVersionCommandSet<V>::CreateTDRProcessingRange(
     CHostRemoteSession& s, std::int32_t dropId, std::int32_t first, std::int32_t last) {
   int family = 0;
   if (!TransferFamily(s, dropId, family)) return nullptr;
   return CreateHostRemoteTDRProcessing(s, dropId, static_cast<HostRemoteFamily>(family), first, last);
 }
+
+template class CHostRemoteVersionCommandSet<15>;
+template class CHostRemoteVersionCommandSet<16>;
+template class CHostRemoteVersionCommandSet<17>;
+template class CHostRemoteVersionCommandSet<20>;
+template class CHostRemoteVersionCommandSet<30>;
+template class CHostRemoteVersionCommandSet<31>;

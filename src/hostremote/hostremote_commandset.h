@@ -7,7 +7,6 @@
 #include "hostremote/hostremote_parser_record.h"
 
 class CHostRemoteDataTransfer;
-class CHostRemoteStoredTransfer;
 class CHostRemoteSession;
 class CHostRemoteTaskProcessor;
 
@@ -61,11 +60,11 @@ class CHostRemoteCommandSet {
   virtual void SendDRA(CHostRemoteSession& session, std::int32_t dropId) = 0;
   virtual std::unique_ptr<CHostRemoteDataTransfer> CreateRTDProcessing(CHostRemoteSession& session,
                                                                        std::int32_t dropId) = 0;
-  virtual std::unique_ptr<CHostRemoteStoredTransfer> CreateTDRProcessing(CHostRemoteSession& session,
-                                                                         std::int32_t dropId) = 0;
-  virtual std::unique_ptr<CHostRemoteStoredTransfer> CreateTDRProcessingRange(CHostRemoteSession& session,
-                                                                              std::int32_t dropId, std::int32_t first,
-                                                                              std::int32_t last) = 0;
+  virtual std::unique_ptr<CHostRemoteDataTransfer> CreateTDRProcessing(CHostRemoteSession& session,
+                                                                       std::int32_t dropId) = 0;
+  virtual std::unique_ptr<CHostRemoteDataTransfer> CreateTDRProcessingRange(CHostRemoteSession& session,
+                                                                            std::int32_t dropId, std::int32_t first,
+                                                                            std::int32_t last) = 0;
   virtual std::string GetHostTalker() = 0;
   virtual std::string GetRemoteTalker() = 0;
 };
@@ -74,9 +73,14 @@ class CHostRemoteCommandSet {
 std::unique_ptr<CHostRemoteCommandSet> CreateHostRemoteCommandSet(std::uint32_t version,
                                                                   CHostRemoteTaskProcessor& processor);
 
-// What the six versions share; each version class derives from the base through it and says what differs.
-class CHostRemoteCommandSetCommon : public CHostRemoteCommandSet {
+// One template serves the six protocol versions: each instance derives directly from CHostRemoteCommandSet
+// and owns its command map; the version number alone decides the talkers, the status forms and which replies
+// are built, so the six differ in nothing a class of their own would add.
+template <std::uint32_t Version>
+class CHostRemoteVersionCommandSet : public CHostRemoteCommandSet {
  public:
+  // Only 3.1 registers commands (the fourteen of the protocol); the older versions accept none.
+  explicit CHostRemoteVersionCommandSet(CHostRemoteTaskProcessor& processor);
   const CHostRemoteCommandMap& GetCommandMap() const override { return commands_; }
 
   void SendSTAAllStatus(CHostRemoteSession& session) override;
@@ -108,54 +112,36 @@ class CHostRemoteCommandSetCommon : public CHostRemoteCommandSet {
   void SendDRA(CHostRemoteSession& session, std::int32_t dropId) override;
   std::unique_ptr<CHostRemoteDataTransfer> CreateRTDProcessing(CHostRemoteSession& session,
                                                                std::int32_t dropId) override;
-  std::unique_ptr<CHostRemoteStoredTransfer> CreateTDRProcessing(CHostRemoteSession& session,
-                                                                 std::int32_t dropId) override;
-  std::unique_ptr<CHostRemoteStoredTransfer> CreateTDRProcessingRange(CHostRemoteSession& session, std::int32_t dropId,
-                                                                      std::int32_t first, std::int32_t last) override;
-  std::string GetHostTalker() override { return zr40Talkers_ ? "$ZR40HOST" : "$ZR30HOST"; }
-  std::string GetRemoteTalker() override { return zr40Talkers_ ? "$ZR40REMOTE" : "$ZR30REMOTE"; }
-
- protected:
-  // zr40: the ZR40 talkers and status forms (3.0 on); drops: the drop replies and the transfers of 3.1;
-  // dropData: RTD, DXI and DRA (3.0 on).
-  CHostRemoteCommandSetCommon(bool zr40, bool drops, bool dropData)
-      : zr40Talkers_(zr40), dropReplies_(drops), dropData_(dropData) {}
-  void Register(std::unique_ptr<CHostRemoteCommand> command);
+  std::unique_ptr<CHostRemoteDataTransfer> CreateTDRProcessing(CHostRemoteSession& session,
+                                                               std::int32_t dropId) override;
+  std::unique_ptr<CHostRemoteDataTransfer> CreateTDRProcessingRange(CHostRemoteSession& session, std::int32_t dropId,
+                                                                    std::int32_t first, std::int32_t last) override;
+  std::string GetHostTalker() override { return kZR40 ? "$ZR40HOST" : "$ZR30HOST"; }
+  std::string GetRemoteTalker() override { return kZR40 ? "$ZR40REMOTE" : "$ZR30REMOTE"; }
 
  private:
+  // The ZR40 talkers and status forms (3.0 on); the drop replies and the transfers (3.1); RTD, DXI and DRA
+  // (3.0 on).
+  static constexpr bool kZR40 = Version >= 30;
+  static constexpr bool kDropReplies = Version >= 31;
+  static constexpr bool kDropData = Version >= 30;
+  void Register(std::unique_ptr<CHostRemoteCommand> command);
   // The drop's family when it has transfers (3.1 only).
   bool TransferFamily(CHostRemoteSession& session, std::int32_t dropId, int& family);
-  bool zr40Talkers_;
-  bool dropReplies_;
-  bool dropData_;
   CHostRemoteCommandMap commands_;
 };
-
-class CHostRemoteVersion15CommandSet : public CHostRemoteCommandSetCommon {
- public:
-  CHostRemoteVersion15CommandSet() : CHostRemoteCommandSetCommon(false, false, false) {}
-};
-class CHostRemoteVersion16CommandSet : public CHostRemoteCommandSetCommon {
- public:
-  CHostRemoteVersion16CommandSet() : CHostRemoteCommandSetCommon(false, false, false) {}
-};
-class CHostRemoteVersion17CommandSet : public CHostRemoteCommandSetCommon {
- public:
-  CHostRemoteVersion17CommandSet() : CHostRemoteCommandSetCommon(false, false, false) {}
-};
-class CHostRemoteVersion20CommandSet : public CHostRemoteCommandSetCommon {
- public:
-  CHostRemoteVersion20CommandSet() : CHostRemoteCommandSetCommon(false, false, false) {}
-};
-class CHostRemoteVersion30CommandSet : public CHostRemoteCommandSetCommon {
- public:
-  CHostRemoteVersion30CommandSet() : CHostRemoteCommandSetCommon(true, false, true) {}
-};
-// The only version that accepts commands: it registers the fourteen commands of the protocol.
-class CHostRemoteVersion31CommandSet : public CHostRemoteCommandSetCommon {
- public:
-  explicit CHostRemoteVersion31CommandSet(CHostRemoteTaskProcessor& processor);
-};
+extern template class CHostRemoteVersionCommandSet<15>;
+extern template class CHostRemoteVersionCommandSet<16>;
+extern template class CHostRemoteVersionCommandSet<17>;
+extern template class CHostRemoteVersionCommandSet<20>;
+extern template class CHostRemoteVersionCommandSet<30>;
+extern template class CHostRemoteVersionCommandSet<31>;
+using CHostRemoteVersion15CommandSet = CHostRemoteVersionCommandSet<15>;
+using CHostRemoteVersion16CommandSet = CHostRemoteVersionCommandSet<16>;
+using CHostRemoteVersion17CommandSet = CHostRemoteVersionCommandSet<17>;
+using CHostRemoteVersion20CommandSet = CHostRemoteVersionCommandSet<20>;
+using CHostRemoteVersion30CommandSet = CHostRemoteVersionCommandSet<30>;
+using CHostRemoteVersion31CommandSet = CHostRemoteVersionCommandSet<31>;
 
 // The protocol version text of a version number ("3.1" for 31).
 std::string HostRemoteProtocolText(std::uint32_t version);

@@ -12,11 +12,33 @@
 
 CHostRemoteConfiguration::CHostRemoteConfiguration(CHostRemoteSession& session) : session_(session) {
   CreateHostRemoteLinkConfigurations(udp_, tcpHost_, tcpClient_, comPort_);
+  building_ = true;
+  SetDefaults();
+  building_ = false;
+}
+
+void CHostRemoteConfiguration::SetDefaults() {
+  SetMetricUnits();
+  SetStatusModeAll();
+  rcaInterval_ = 5;
+  launchInterval_ = 0;
+  transferDelay_ = 0;
+  depthInterval_ = 0.0;
+  waitInterval_ = 0.0;
+  communicationType_ = kNone;
+  protocolVersion_ = 31;
+  checksumEnabled_ = true;
+  enableAtStartup_ = false;
+  minimizeAtStartup_ = false;
 }
 
 CHostRemoteConfiguration::~CHostRemoteConfiguration() = default;
 
-void CHostRemoteConfiguration::Changed() { session_.ConfigurationChanged(); }
+// The configuration is built as a member of its session, before the session's own state: a notice then
+// would reach members not yet made.
+void CHostRemoteConfiguration::Changed() {
+  if (!building_) session_.ConfigurationChanged();
+}
 
 CDeviceConfiguration* CHostRemoteConfiguration::GetDeviceConfiguration(std::uint32_t type) const {
   switch (type) {
@@ -40,7 +62,6 @@ CDeviceConfiguration* CHostRemoteConfiguration::GetCommunicationDeviceConfigurat
 bool CHostRemoteConfiguration::SetCommunicationType(std::uint32_t type) {
   if (type != kNone && !GetDeviceConfiguration(type)) return false;
   communicationType_ = type;
-  Changed();
   return true;
 }
 
@@ -48,22 +69,12 @@ bool CHostRemoteConfiguration::SetProtocolVersion(std::uint32_t version) {
   static const std::uint32_t kVersions[] = {15, 16, 17, 20, 30, 31};
   if (std::find(std::begin(kVersions), std::end(kVersions), version) == std::end(kVersions)) return false;
   protocolVersion_ = version;
-  Changed();
   return true;
 }
 
-void CHostRemoteConfiguration::SetChecksumEnabled(bool on) {
-  checksumEnabled_ = on;
-  Changed();
-}
-void CHostRemoteConfiguration::SetCommunicationEnabledAtStartup(bool on) {
-  enableAtStartup_ = on;
-  Changed();
-}
-void CHostRemoteConfiguration::SetMinimizeMainWindowAtStartup(bool on) {
-  minimizeAtStartup_ = on;
-  Changed();
-}
+void CHostRemoteConfiguration::SetChecksumEnabled(bool on) { checksumEnabled_ = on; }
+void CHostRemoteConfiguration::SetCommunicationEnabledAtStartup(bool on) { enableAtStartup_ = on; }
+void CHostRemoteConfiguration::SetMinimizeMainWindowAtStartup(bool on) { minimizeAtStartup_ = on; }
 
 bool CHostRemoteConfiguration::SetLaunchInterval(std::uint32_t seconds) {
   if (seconds > 9999) return false;
@@ -72,8 +83,8 @@ bool CHostRemoteConfiguration::SetLaunchInterval(std::uint32_t seconds) {
   return true;
 }
 
-bool CHostRemoteConfiguration::SetWaitInterval(double seconds) {
-  if (!(seconds >= 0.0 && seconds <= 9999.0)) return false;
+bool CHostRemoteConfiguration::SetWaitInterval(std::uint32_t seconds) {
+  if (seconds > 9999) return false;
   waitInterval_ = seconds;
   Changed();
   return true;
@@ -89,12 +100,11 @@ bool CHostRemoteConfiguration::SetTransferDelay(std::uint32_t value) {
 bool CHostRemoteConfiguration::SetRCAInterval(std::uint32_t seconds) {
   if (seconds >= 300) return false;
   rcaInterval_ = seconds;
-  Changed();
   return true;
 }
 
 bool CHostRemoteConfiguration::SetDepthInterval(double metres) {
-  if (!(metres >= 0.0 && metres < 10000.0)) return false;
+  if (!(metres < 10000.0)) return false;
   depthInterval_ = metres;
   Changed();
   return true;
@@ -109,16 +119,18 @@ void CHostRemoteConfiguration::SetMetricUnits() {
   Changed();
 }
 
+// The empty name (no probe drop configuration chosen) is only stored: a configuration without a name would
+// be made.
 void CHostRemoteConfiguration::SetProbeDropConfigurationName(const std::string& name) {
   dropConfigurationName_ = name;
-  Changed();
-}
-
-void CHostRemoteConfiguration::EnsureProbeDropConfiguration() {
-  if (dropConfigurationName_.empty()) SetProbeDropConfigurationName(session_.GetName());
+  if (name.empty()) return;
   CHostRemoteApplication& application = session_.GetApplication();
   if (!application.ProbeDropConfigurationExists(dropConfigurationName_))
     application.CreateProbeDropConfiguration(dropConfigurationName_);
+}
+
+void CHostRemoteConfiguration::EnsureProbeDropConfiguration() {
+  SetProbeDropConfigurationName(dropConfigurationName_.empty() ? session_.GetName() : dropConfigurationName_);
 }
 
 std::string CHostRemoteConfiguration::GetDeviceName() {

@@ -18,13 +18,15 @@ void CreateHostRemoteLinkConfigurations(std::unique_ptr<CDeviceConfiguration>& u
 // The settings of one host remote service: the link (communication type and one device configuration for
 // each of the four kinds, so that every link keeps its settings across a change of type), the protocol
 // version, the checksum switch, the intervals, the units and the probe drop configuration the host drives.
-// Every setter that changes something tells the session.
+// The interval, delay, units and probe setters tell the session of the change; the others do not.
 class CHostRemoteConfiguration {
  public:
   enum : std::uint32_t { kNone = 0, kUDP = 11, kTCPHost = 12, kTCPClient = 13, kCOMPort = 14 };
 
   explicit CHostRemoteConfiguration(CHostRemoteSession& session);
   ~CHostRemoteConfiguration();
+  // Every setting but the probe drop configuration name and the device configurations.
+  void SetDefaults();
   CHostRemoteConfiguration(const CHostRemoteConfiguration&) = delete;
   CHostRemoteConfiguration& operator=(const CHostRemoteConfiguration&) = delete;
 
@@ -49,13 +51,13 @@ class CHostRemoteConfiguration {
   std::uint32_t GetLaunchInterval() const { return launchInterval_; }
   bool SetLaunchInterval(std::uint32_t seconds);
   std::int32_t GetWaitInterval() const { return static_cast<std::int32_t>(waitInterval_); }
-  bool SetWaitInterval(double seconds);
+  bool SetWaitInterval(std::uint32_t seconds);
   std::uint32_t GetTransferDelay() const { return transferDelay_; }
   bool SetTransferDelay(std::uint32_t value);
   // The RCA period while waiting for the host, 0 to 299 seconds.
   std::uint32_t GetRCAInterval() const { return rcaInterval_; }
   bool SetRCAInterval(std::uint32_t seconds);
-  // Metres between two real-time records; 0 sends none. Takes 0 to below 10000.
+  // Metres between two real-time records; 0 sends none. Takes any number below 10000.
   double GetDepthInterval() const { return depthInterval_; }
   bool SetDepthInterval(double metres);
   bool IsEnglishUnits() const { return englishUnits_; }
@@ -72,6 +74,8 @@ class CHostRemoteConfiguration {
   void SetMetricUnits();
 
   const std::string& GetProbeDropConfigurationName() const { return dropConfigurationName_; }
+  // Stores the name and has the application create a probe drop configuration of that name when none
+  // exists.
   void SetProbeDropConfigurationName(const std::string& name);
   // Names the service's own probe drop configuration when none is named, and has the application create
   // it when it does not exist.
@@ -114,6 +118,7 @@ class CHostRemoteConfiguration {
   CDeviceConfiguration* GetSerialDeviceConfiguration() const { return comPort_.get(); }
 
   // Host addresses (dotted IPv4) that may drive the service over TCP or UDP; empty lets every peer in.
+  // Without the list any machine that reaches the port could start and stop probe drops.
   const std::vector<std::string>& GetAllowedHosts() const { return allowedHosts_; }
   void SetAllowedHosts(std::vector<std::string> hosts);
   bool IsHostAllowed(const std::string& address) const;
@@ -143,6 +148,7 @@ class CHostRemoteConfiguration {
   std::uint32_t statusMode_ = 0;
   std::string dropConfigurationName_;
   std::vector<std::string> allowedHosts_;
+  bool building_ = false;
 };
 
 // The allowed hosts as the operator types them: dotted IPv4 addresses separated by commas or blanks; an

@@ -1,11 +1,11 @@
 #include "hostremote/hostremote_debugfile.h"
 
 #include <ctime>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <vector>
 
-#include "foundation/whole_file.h"
 #include "hostremote/hostremote_checksum.h"
 
 namespace {
@@ -78,13 +78,12 @@ void WriteHostRemoteTestScript(std::ostream& stream, const HostRemoteRandom& ran
   WriteTestScriptLines(stream, [&random] { return random; });
 }
 
-bool WriteHostRemoteTestScript(const std::string& path, const HostRemoteClock& clock) {
+void WriteHostRemoteTestScript(const std::string& path, const HostRemoteClock& clock) {
   const HostRemoteClock now = clock ? clock : HostRemoteClock([] { return std::time(nullptr); });
-  return WriteWholeFile(path, [&](std::ostream& stream) {
-    WriteTestScriptLines(stream, [&now] {
-      auto generator = std::make_shared<std::minstd_rand>(static_cast<unsigned>(now()));
-      return HostRemoteRandom([generator] { return static_cast<unsigned>((*generator)()); });
-    });
-    return static_cast<bool>(stream.flush());
+  std::ofstream stream(path, std::ios::binary | std::ios::trunc);
+  WriteTestScriptLines(stream, [&now] {
+    auto generator = std::make_shared<std::minstd_rand>(static_cast<unsigned>(now()));
+    return HostRemoteRandom([generator] { return static_cast<unsigned>((*generator)()); });
   });
+  stream.flush();
 }

@@ -19,7 +19,7 @@ void WriteHostRemoteTestSentence(std::ostream& stream, const std::string& senten
 void WriteHostRemoteTestScript(std::ostream& stream, const HostRemoteRandom& random);
 // Calendar time in whole seconds; std::time unless a test gives its own.
 using HostRemoteClock = std::function<std::time_t()>;
-// The script into a file, replaced whole; each random line comes from a generator seeded from the clock as
-// that line begins, so two lines begun in one second are alike. False, with the old file untouched, when the
-// file could not be written.
-bool WriteHostRemoteTestScript(const std::string& path, const HostRemoteClock& clock = {});
+// The script into a file, emptied first; each random line comes from a generator seeded from the clock as
+// that line begins, so two lines begun in one second are alike. A file that cannot be opened or written is
+// left as the stream left it, without a report.
+void WriteHostRemoteTestScript(const std::string& path, const HostRemoteClock& clock = {});

@@ -50,8 +50,9 @@ class CHostRemoteOperationalError : public CHostRemoteError {
   std::int32_t value_;
 };
 
-// The errors of enabling communication. They answer nobody; each names what failed in one line, so that a
-// failed enabling leaves a trace in the service log.
+// The errors of enabling communication. They answer nobody; each names what failed in one line: without it
+// a link that failed to come up at start-up would be down with no reason in the log, and the configuration
+// frame's warning would name none.
 class CHostRemoteCommError : public CHostRemoteError {
  public:
   explicit CHostRemoteCommError(std::string line) : line_(std::move(line)) {}
@@ -93,13 +94,3 @@ class CHostRemoteDataTransfer {
   virtual void Process() = 0;
 };
 
-// A transfer of stored records after the drop ended: PTD with the host's two record numbers and the number
-// of lines that follow, then one checksummed line per record, at most to the drop's last valid record.
-// Process sends everything that remains; SendLines paces a transfer for a host that asked for a delay.
-class CHostRemoteStoredTransfer : public CHostRemoteDataTransfer {
- public:
-  // Sends PTD once, before the first line.
-  virtual void Announce() = 0;
-  // Sends up to `lines` lines (PTD first when it has not gone out); true while lines remain.
-  virtual bool SendLines(std::uint32_t lines) = 0;
-};

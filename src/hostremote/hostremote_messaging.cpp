@@ -50,9 +50,10 @@ bool CHostRemoteMessaging::Configure() {
   return true;
 }
 
-CDisplayContainerView* CHostRemoteMessaging::CreateContainerFrame() {
+CElementFrame* CHostRemoteMessaging::CreateFrame() {
   CHostRemoteScreens* screens = GetHostRemoteScreens();
-  return screens ? screens->CreateStatusFrame(*this) : nullptr;
+  CDisplayContainerView* frame = screens ? screens->CreateStatusFrame(*this) : nullptr;
+  return frame ? frame->AsElementFrame() : nullptr;
 }
 
 void CHostRemoteMessaging::WriteTo(std::ostream& stream) {
@@ -116,7 +117,6 @@ void CHostRemoteMessaging::ReportHeldLogLines() {
     log_.Write("host remote -> flood: " + std::to_string(logLinesHeld_) + " log entries not written in the last second");
   logLinesThisSecond_ = 0;
   logLinesHeld_ = 0;
-  droppedReported_ = false;
   deviceErrorReported_ = false;
 }
 
@@ -251,28 +251,10 @@ std::uint32_t CHostRemoteMessaging::GetBytesQueued() { return device_ ? device_-
 
 void CHostRemoteMessaging::QueueTask(std::shared_ptr<CHostRemoteTask> task) {
   std::lock_guard<std::mutex> guard(lock_);
-  if (ring_.full()) {
-    // Counted here, reported on the GUI thread: the host hears of it and the log keeps it.
-    if (dropped_++ == 0) Post(kTasksDroppedMessage);
-    return;
-  }
+  // A full ring drops the task unrun and unanswered.
+  if (ring_.full()) return;
   ring_.push_back(std::move(task));
   Post(kRunTaskMessage);
-}
-
-void CHostRemoteMessaging::ReportDroppedTasks() {
-  std::uint32_t dropped = 0;
-  {
-    std::lock_guard<std::mutex> guard(lock_);
-    dropped = dropped_;
-    dropped_ = 0;
-  }
-  if (dropped == 0) return;
-  // The first report of a second is always written: it says why the host's commands went unanswered.
-  const bool write = !droppedReported_ || TakeLogTurn();
-  droppedReported_ = true;
-  if (write) log_.Write("host remote -> task queue full, " + std::to_string(dropped) + " tasks dropped");
-  if (commandSet_) commandSet_->SendOER(*this, kTasksDroppedCode, static_cast<std::int32_t>(dropped));
 }
 
 void CHostRemoteMessaging::RunNextTask() {
@@ -283,7 +265,8 @@ void CHostRemoteMessaging::RunNextTask() {
     task = std::move(ring_.front());
     ring_.pop_front();
   }
-  // Nothing a task raises leaves the GUI thread's handler: it is logged and the host hears of it.
+  // An error a task lets escape would leave the GUI thread's handler and end the program; it is logged
+  // and the host, which would otherwise wait for a reply that never comes, hears of it.
   try {
     task->Run(*this, application_);
   } catch (const std::shared_ptr<CHostRemoteError>& error) {
@@ -316,7 +299,7 @@ void CHostRemoteMessaging::ReportDeviceText() {
   if (device_->GetNextText(text) && TakeLogTurn()) log_.Write(text);
 }
 
-void CHostRemoteMessaging::HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) {
+void CHostRemoteMessaging::HandleWindowMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) {
   switch (message) {
     case WM_TIMER:
       ReportHeldLogLines();
@@ -338,9 +321,6 @@ void CHostRemoteMessaging::HandleMessage(std::uint32_t message, std::uint32_t wP
       break;
     case kRunTaskMessage:
       RunNextTask();
-      break;
-    case kTasksDroppedMessage:
-      ReportDroppedTasks();
       break;
     default:
       break;
@@ -372,7 +352,8 @@ void CHostRemoteMessaging::EnableCommunication() {
   const std::string description = deviceConfiguration->GetDescription();
   if (!device) throw std::shared_ptr<CError>(new CHostRemoteCommInvalidDeviceError(description));
   if (auto* queued = dynamic_cast<CQueuedDevice*>(device.get())) queued->SetWriteQueueLimit(writeQueueLimit_);
-  // Notices go to this window from the start, so that a refused open leaves its reason in the log.
+  // Notices go to this window before the open: a device refuses an open with its reason (no such port,
+  // address in use) queued as an error, which would otherwise be lost with the device.
   device->SetNotificationTarget(GetToken());
   if (!device->Open()) {
     std::shared_ptr<CError> reason;

@@ -39,15 +39,12 @@ class CHostRemoteMessaging : public CMessaging,
   static constexpr std::size_t kTaskCapacity = 25;
   // The service's own window messages.
   static constexpr std::uint32_t kRunTaskMessage = 2024;
-  static constexpr std::uint32_t kTasksDroppedMessage = 2026;
-  // The OER code that tells the host its commands were dropped because too many were waiting; the value is
-  // how many.
-  static constexpr std::int32_t kTasksDroppedCode = 122;
   // Log entries (sentences, replies, errors, link texts) written per second; under a flood the rest are
   // counted and the count written once a second, so that no peer can fill the disk through the log.
   static constexpr std::uint32_t kLogLinesPerSecond = 20;
-  // The most reply bytes that may wait for a host that does not read; beyond it the link drops the host.
-  // Far above the longest stored transfer, which is queued at once.
+  // The most reply bytes that may wait for a host that does not read; beyond it the link drops the host,
+  // which could otherwise grow the program's memory without end. Far above the longest stored transfer,
+  // which is queued at once.
   static constexpr std::size_t kWriteQueueLimit = 16u << 20;
 
   CHostRemoteMessaging(CHostRemoteApplication& application, CDataSetManager* dataSetManager);
@@ -61,8 +58,12 @@ class CHostRemoteMessaging : public CMessaging,
   std::string GetFileExtension() override { return MessagingFileType(); }
   std::string GetTypeName() override { return MessagingTypeName(); }
   CDisplayViewFrame* CreateViewFrame() override { return nullptr; }
-  // The status view, when the screens are registered.
-  CDisplayContainerView* CreateContainerFrame() override;
+  CDisplayContainerView* CreateContainerFrame() override { return nullptr; }
+  // The status frame, when the screens are registered, shown as a plain element's frame.
+  CElementFrame* CreateFrame() override;
+  void Show() override { CSystemElement::Show(); }
+  void ShowFullSize() override { CSystemElement::ShowFillingWorkspace(); }
+  void ShowFillingWorkspace() override { CSystemElement::ShowFillingWorkspace(); }
   CDataSetManager* GetDataSetManager() override { return dataSetManager_; }
   bool DescribePendingTransmissions(std::ostream&) override { return false; }
   std::string GetSavedMessagesExtension() { return ".txt"; }
@@ -117,11 +118,14 @@ class CHostRemoteMessaging : public CMessaging,
   std::string GetCommunicationStatusText() override;
   std::string GetCommunicationDescription() override;
 
-  void HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) override;
+  // The service window's messages: the framework's HandleMessage is its HandleWindowMessage.
+  void HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) override {
+    HandleWindowMessage(message, wParam, lParam);
+  }
+  void HandleWindowMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam);
   void RunNextTask();
   void ReportDeviceError();
   void ReportDeviceText();
-  void ReportDroppedTasks();
 
   void ChangeState(std::shared_ptr<CHostRemoteState> state);
   // Installs a device that is already open, with a new command set and parser as enabling makes them; the
@@ -146,7 +150,6 @@ class CHostRemoteMessaging : public CMessaging,
   std::uint32_t loggedLines_ = 0;
   std::uint32_t logLinesThisSecond_ = 0;
   std::uint32_t logLinesHeld_ = 0;
-  bool droppedReported_ = false;  // a "task queue full" line was written this second
   bool deviceErrorReported_ = false;  // a device error was written this second
   std::size_t writeQueueLimit_ = kWriteQueueLimit;
   std::uint32_t lastErrorCode_ = 0;
@@ -161,7 +164,6 @@ class CHostRemoteMessaging : public CMessaging,
   CDataSetManager* dataSetManager_;
   std::shared_ptr<CHostRemoteState> state_;
   boost::circular_buffer<std::shared_ptr<CHostRemoteTask>> ring_;
-  std::uint32_t dropped_ = 0;  // under the lock
   std::unique_ptr<CHostRemoteParser> parser_;
   CHostRemoteApplication& application_;
   std::unique_ptr<CHostRemoteCommandSet> commandSet_;

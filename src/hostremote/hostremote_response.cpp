@@ -80,17 +80,12 @@ std::string CHostRemoteInvalidArgsErrorResponse::Quote() const {
 std::string CHostRemoteOERResponse::GetBody() { return "OER," + Hex4(code_) + "," + Unsigned4(value_); }
 
 std::string CHostRemotePTDResponse::GetBody() {
-  return "PTD," + Int(static_cast<std::uint32_t>(first_)) + "," + Int(static_cast<std::uint32_t>(last_)) + "," +
-         Int(lines_);
+  return "PTD," + Int(static_cast<std::uint32_t>(first_)) + "," + Int(static_cast<std::uint32_t>(last_));
 }
 
 CHostRemoteProbeDropOERResponse::CHostRemoteProbeDropOERResponse(CHostRemoteSession& session, std::int32_t dropId)
-    : CHostRemoteOERResponse(kHostRemoteDropFailedCode, 0) {
-  std::int32_t code = 0, value = 0;
-  if (session.GetApplication().GetProbeDropFailure(dropId, code, value)) {
-    code_ = code;
-    value_ = value;
-  }
+    : CHostRemoteOERResponse() {
+  session.GetApplication().GetProbeDropFailure(dropId, code_, value_);
 }
 
 namespace {
@@ -179,9 +174,9 @@ std::string CHostRemoteSTAAllStatusResponseZR30::GetBody() {
          FormatFallRateEquation(session_) + "," + b + "," + c + "," + FormatTerminalDepth(session_) + ",NONE";
 }
 
-std::string CHostRemoteSTADeviceStatusResponse::GetBody() {
-  return std::string("STA,") + (zr40_ ? "ZR40," + FormatDeviceStatusZR40(session_) : "ZR30," + FormatDeviceStatusZR30(session_));
-}
+std::string CHostRemoteSTADeviceStatusResponseZR40::GetBody() { return "STA,ZR40," + FormatDeviceStatusZR40(session_); }
+
+std::string CHostRemoteSTADeviceStatusResponseZR30::GetBody() { return "STA,ZR30," + FormatDeviceStatusZR30(session_); }
 
 std::string CHostRemoteSTAItemResponse::GetBody() {
   const CHostRemoteConfiguration& configuration = session_.GetConfiguration();
@@ -328,6 +323,13 @@ CHostRemoteDRAResponse::CHostRemoteDRAResponse(CHostRemoteSession& session, std:
 
 CHostRemoteNTDResponse::CHostRemoteNTDResponse(CHostRemoteApplication& application) {
   int year = -1, month = -1, day = -1, hour = -1, minute = -1, second = -1;
-  const bool known = application.GetSystemTime(year, month, day, hour, minute, second);
-  body_ = "NTD," + DateAndTime(known, year, month, day, known, hour, minute, second);
+  application.GetSystemTime(year, month, day, hour, minute, second);
+  // The clock reply always carries six numbers: a field out of range takes its lowest value.
+  const auto fix = [](int value, std::uint32_t low, std::uint32_t high, std::uint32_t fallback) {
+    const auto v = static_cast<std::uint32_t>(value);
+    return v < low || v > high ? fallback : v;
+  };
+  body_ = "NTD," + Int(fix(day, 1, 31, 1)) + "," + Int(fix(month, 1, 12, 1)) + "," +
+          Int(fix(year, 2000, 100000, 2000)) + "," + Int(fix(hour, 0, 23, 0)) + "," + Int(fix(minute, 0, 59, 0)) +
+          "," + Int(fix(second, 0, 59, 0)) + ",";
 }

@@ -83,20 +83,20 @@ class CHostRemoteInvalidArgsErrorResponse : public CHostRemoteCERResponse {
   std::string Quote() const override;
 };
 
-// "PTD,<first>,<last>,<lines>": the host's record numbers as it sent them and how many record lines follow.
+// "PTD,<first>,<last>": the host's record numbers as it sent them.
 class CHostRemotePTDResponse : public CHostRemoteResponse {
  public:
-  CHostRemotePTDResponse(std::int32_t first, std::int32_t last, std::int32_t lines)
-      : first_(first), last_(last), lines_(lines) {}
+  CHostRemotePTDResponse(std::int32_t first, std::int32_t last) : first_(first), last_(last) {}
   std::string GetBody() override;
 
  private:
-  std::int32_t first_, last_, lines_;
+  std::int32_t first_, last_;
 };
 
 // "OER,<code %04X>,<value %04u>".
 class CHostRemoteOERResponse : public CHostRemoteResponse {
  public:
+  CHostRemoteOERResponse() : code_(-1), value_(-1) {}
   CHostRemoteOERResponse(std::int32_t code, std::int32_t value) : code_(code), value_(value) {}
   std::string GetBody() override;
   std::int32_t GetCode() const { return code_; }
@@ -106,7 +106,7 @@ class CHostRemoteOERResponse : public CHostRemoteResponse {
   std::int32_t code_;
   std::int32_t value_;
 };
-// The OER of a failed drop: its failure code, or kHostRemoteDropFailedCode when the drop recorded none.
+// The OER of a failed drop: its failure code and value, both -1 when the drop recorded none.
 class CHostRemoteProbeDropOERResponse : public CHostRemoteOERResponse {
  public:
   CHostRemoteProbeDropOERResponse(CHostRemoteSession& session, std::int32_t dropId);
@@ -145,24 +145,21 @@ class CHostRemoteSTAAllStatusResponseZR30 : public CHostRemoteSTAResponse {
  private:
   CHostRemoteSession& session_;
 };
-class CHostRemoteSTADeviceStatusResponse : public CHostRemoteSTAResponse {
+class CHostRemoteSTADeviceStatusResponseZR40 : public CHostRemoteSTAResponse {
  public:
-  CHostRemoteSTADeviceStatusResponse(CHostRemoteSession& session, bool zr40) : session_(session), zr40_(zr40) {}
+  explicit CHostRemoteSTADeviceStatusResponseZR40(CHostRemoteSession& session) : session_(session) {}
   std::string GetBody() override;
 
  private:
   CHostRemoteSession& session_;
-  bool zr40_;
 };
-class CHostRemoteSTADeviceStatusResponseZR40 : public CHostRemoteSTADeviceStatusResponse {
+class CHostRemoteSTADeviceStatusResponseZR30 : public CHostRemoteSTAResponse {
  public:
-  explicit CHostRemoteSTADeviceStatusResponseZR40(CHostRemoteSession& session)
-      : CHostRemoteSTADeviceStatusResponse(session, true) {}
-};
-class CHostRemoteSTADeviceStatusResponseZR30 : public CHostRemoteSTADeviceStatusResponse {
- public:
-  explicit CHostRemoteSTADeviceStatusResponseZR30(CHostRemoteSession& session)
-      : CHostRemoteSTADeviceStatusResponse(session, false) {}
+  explicit CHostRemoteSTADeviceStatusResponseZR30(CHostRemoteSession& session) : session_(session) {}
+  std::string GetBody() override;
+
+ private:
+  CHostRemoteSession& session_;
 };
 
 // The one-item STA replies, chosen by their item word. One class serves the eight items: each is "STA,", its
@@ -245,8 +242,6 @@ inline constexpr double HostRemoteNoValue = kHostRemoteNoValue;
 inline constexpr double GetRTDInvalidValue() { return HostRemoteInvalidValue; }
 // Appends "," and one RTD value: "INVALID" for a missing or absent value, else the number.
 void WriteRTDValue(std::string& body, double value);
-// The OER code of a drop that failed without recording why (value 0).
-inline constexpr std::int32_t kHostRemoteDropFailedCode = 299;
 // Drop-stage words of LLS and PDS.
 const char* HostRemoteLLSWord(std::int32_t stage);
 const char* HostRemotePDSWord(std::int32_t stage);

@@ -224,44 +224,11 @@ std::shared_ptr<CHostRemoteState> CHostRemoteTerminationState::OnIPD() {
 CHostRemoteTerminationState::CHostRemoteTerminationState(CHostRemoteSession& session, std::int32_t dropId)
     : CHostRemoteDropState(session, dropId) {}
 
-CHostRemoteTerminationState::~CHostRemoteTerminationState() { EndTransfer(); }
-
-void CHostRemoteTerminationState::EndTransfer() {
-  if (pacing_) pacing_->Stop();
-  pacing_.reset();
-  transfer_.reset();
-}
-
 bool CHostRemoteTerminationState::OnDataTransferRequest(std::int32_t first, std::int32_t last) {
-  EndTransfer();
   CHostRemoteCommandSet* set = session_.GetCommandSet();
   if (!set) return false;
-  transfer_ = set->CreateTDRProcessingRange(session_, dropId_, first, last);
-  if (!transfer_) return false;
-  const std::uint32_t delay = session_.GetConfiguration().GetTransferDelay();
-  if (delay == 0) {
-    transfer_->Process();
-    transfer_.reset();
-    return true;
-  }
-  // PTD and the first line now, each further line one delay later.
-  if (!transfer_->SendLines(1)) {
-    transfer_.reset();
-    return true;
-  }
-  pacing_ = std::make_unique<CTimerWithTarget>(*this);
-  if (!pacing_->Start(delay)) {
-    transfer_->Process();
-    EndTransfer();
-  }
+  std::unique_ptr<CHostRemoteDataTransfer> transfer = set->CreateTDRProcessingRange(session_, dropId_, first, last);
+  if (!transfer) return false;
+  transfer->Process();
   return true;
-}
-
-void CHostRemoteTerminationState::OnTimer() {
-  if (!transfer_) return;
-  // The timer stays allocated: this runs inside its own handler.
-  if (!transfer_->SendLines(1)) {
-    pacing_->Stop();
-    transfer_.reset();
-  }
 }

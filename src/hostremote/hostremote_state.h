@@ -6,7 +6,6 @@
 #include "foundation/timer.h"
 
 class CHostRemoteDataTransfer;
-class CHostRemoteStoredTransfer;
 class CHostRemoteSession;
 
 // One state of the host remote protocol machine. Every event reaches the current state on the GUI thread;
@@ -157,26 +156,16 @@ class CHostRemoteAcquisitionState : public CHostRemoteDropState {
 };
 
 // After the drop ended or failed: LLS every launch interval; the host may fetch records, start a new drop
-// or say goodbye. A finished drop, ended or failed, is closed when the host moves on.
-// A stored transfer runs at once, or one line per transfer delay (milliseconds) when the host set one; a new
-// request replaces a running one, and leaving the state ends it.
-class CHostRemoteTerminationState : public CHostRemoteDropState, public CTimerTarget {
+// or say goodbye. An ended drop is closed when the host moves on. A stored transfer runs whole at once.
+class CHostRemoteTerminationState : public CHostRemoteDropState {
  public:
   CHostRemoteTerminationState(CHostRemoteSession& session, std::int32_t dropId);
-  ~CHostRemoteTerminationState() override;
   std::shared_ptr<CHostRemoteState> OnTick() override;
   std::shared_ptr<CHostRemoteState> OnSHR() override;
   std::shared_ptr<CHostRemoteState> OnIPD() override;
   bool OnDataTransferRequest(std::int32_t first, std::int32_t last) override;
   std::string GetName() override { return "termination"; }
-  void OnTimer() override;
-  bool IsTransferRunning() const { return transfer_ != nullptr; }
 
  protected:
   std::shared_ptr<CHostRemoteState> OnStage(std::int32_t) override { return nullptr; }
-
- private:
-  void EndTransfer();
-  std::unique_ptr<CHostRemoteStoredTransfer> transfer_;
-  std::unique_ptr<CTimerWithTarget> pacing_;
 };

@@ -1,5 +1,5 @@
 // The record transfers of a host-started drop: real-time RTD replies while it acquires data, and the stored
-// records (PTD and one checksummed line per record) after it ended.
+// records (one checksummed line per record) after it ended.
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -68,8 +68,8 @@ void ToHostUnits(FamilyRecord& r, bool english) {
   if (r.soundVelocity != kHostRemoteInvalidValue) r.soundVelocity = feetPerSecond.ConvertFromBase(r.soundVelocity);
 }
 
-// One RTD reply for each record that reaches the next depth step. The step is read in the host's units,
-// so that an interval of 10 in English units means 10 feet, as every depth the host receives does.
+// One RTD reply for each record that reaches the next depth step. The step is in metres whatever units
+// the host reads the depths in.
 // One class is CHostRemoteRTDProcessing and its XBT, XSV and XCTD forms: they differ only in the record read
 // and the reply sent, which the family picks; its SendRecord is the body of Process's loop.
 class CRealTimeTransfer : public CHostRemoteDataTransfer {
@@ -80,7 +80,7 @@ class CRealTimeTransfer : public CHostRemoteDataTransfer {
   void SetRange(std::int32_t, std::int32_t) override { Reset(); }
   void Process() override {
     const double interval = session_.GetConfiguration().GetDepthInterval();
-    if (interval <= 0.0) return;
+    if (interval == 0.0) return;
     CHostRemoteApplication& application = session_.GetApplication();
     if (index_ < 0) {
       std::int32_t first = -1;
@@ -108,9 +108,8 @@ class CRealTimeTransfer : public CHostRemoteDataTransfer {
         r.temperature = values_[k].temperature;
         r.conductivity = values_[k].conductivity;
         r.soundVelocity = values_[k].soundVelocity;
-        if (r.depth == kHostRemoteInvalidValue) continue;
+        if (r.depth == kHostRemoteInvalidValue || r.depth < next_) continue;
         ToHostUnits(r, english);
-        if (r.depth < next_) continue;
         // One step per record sent: after a gap the records that follow catch the step up.
         next_ += interval;
         CHostRemoteCommandSet* set = session_.GetCommandSet();
@@ -147,76 +146,52 @@ void AppendFixed(std::string& line, double value, int decimals) {
 }
 
 // One class is CHostRemoteTDRProcessing and its XBT, XSV and XCTD forms: they differ only in the record read
-// and the line written, which the family picks; SendLines is its SendRecord.
-class CStoredTransfer : public CHostRemoteStoredTransfer {
+// and the line written, which the family picks.
+class CStoredTransfer : public CHostRemoteDataTransfer {
  public:
+  static constexpr std::uint32_t kNotStarted = 0xFFFFFFFFu;
+  // The whole drop.
+  CStoredTransfer(CHostRemoteSession& session, std::int32_t dropId, HostRemoteFamily family)
+      : session_(session), dropId_(dropId), family_(family) {}
+  // A range counted from the first valid record; the scan starts at record 0.
   CStoredTransfer(CHostRemoteSession& session, std::int32_t dropId, HostRemoteFamily family, std::int32_t first,
                   std::int32_t last)
-      : session_(session), dropId_(dropId), family_(family), first_(first), last_(last) {}
+      : session_(session), dropId_(dropId), family_(family), first_(first), last_(last), position_(0) {}
   void Reset() override {
     first_ = last_ = -1;
-    Restart();
+    position_ = kNotStarted;
   }
   void SetRange(std::int32_t first, std::int32_t last) override {
     first_ = first;
     last_ = last;
-    Restart();
+    position_ = kNotStarted;
   }
-  void Process() override { SendLines(0); }
-  // The lines are read whole before PTD counts them: a paced transfer outlives ticks in which the drop can
-  // be closed, and the host must get exactly as many lines as PTD announced.
-  void Announce() override {
-    if (announced_) return;
-    announced_ = true;
-    Bounds();
+  // Every record of the range the drop holds, in ascending order whichever end the host named first.
+  void Process() override {
     CHostRemoteApplication& application = session_.GetApplication();
-    const bool english = session_.GetConfiguration().IsEnglishUnits();
-    lines_.clear();
-    next_ = 0;
-    for (std::int64_t position = position_; position <= upper_; ++position) {
-      FamilyRecord r;
-      if (!ReadRecord(application, dropId_, static_cast<std::int32_t>(position), family_, r)) continue;
-      ToHostUnits(r, english);
-      lines_.push_back(Line(r, position));
-    }
-    CHostRemotePTDResponse ptd(first_ + 1, last_ + 1, static_cast<std::int32_t>(lines_.size()));
-    session_.SendResponse(ptd);
+    std::int32_t count = -1, firstValid = -1;
+    // A negative count would scan four billion records.
+    if (!application.GetRecordCount(dropId_, count) || count < 0) return;
+    if (!application.GetFirstValidIndex(dropId_, firstValid) || firstValid == -1) return;
+    const auto valid = static_cast<std::uint32_t>(firstValid);
+    const auto records = static_cast<std::uint32_t>(count);
+    if (position_ == kNotStarted) position_ = valid;
+    std::uint32_t lower = first_ == -1 ? valid : valid + static_cast<std::uint32_t>(first_);
+    std::uint32_t upper = last_ == -1 ? records : valid + static_cast<std::uint32_t>(last_);
+    if (upper < lower) std::swap(lower, upper);
+    for (; position_ < records; ++position_)
+      if (lower <= position_ && upper >= position_) SendRecord(valid, position_);
   }
-  bool SendLines(std::uint32_t lines) override {
-    Announce();
-    for (std::uint32_t sent = 0; next_ < lines_.size() && (lines == 0 || sent < lines); ++next_, ++sent)
-      session_.SendSentence(lines_[next_]);
-    return next_ < lines_.size();
+  void SendRecord(std::uint32_t firstValid, std::uint32_t index) {
+    FamilyRecord r;
+    if (!ReadRecord(session_.GetApplication(), dropId_, static_cast<std::int32_t>(index), family_, r)) return;
+    ToHostUnits(r, session_.GetConfiguration().IsEnglishUnits());
+    session_.SendSentence(Line(r, index - firstValid + 1));
   }
 
  private:
-  void Restart() {
-    announced_ = false;
-    position_ = 1;
-    upper_ = 0;
-    lines_.clear();
-    next_ = 0;
-  }
-  // The records of the range that the drop holds, from its first valid record to its last valid one:
-  // nothing before the launch and nothing after the end goes to the host.
-  void Bounds() {
-    position_ = 1;
-    upper_ = 0;
-    CHostRemoteApplication& application = session_.GetApplication();
-    std::int32_t count = -1, firstValid = -1, lastValid = -1;
-    if (!application.GetRecordCount(dropId_, count) || count <= 0) return;
-    if (!application.GetFirstValidIndex(dropId_, firstValid) || firstValid < 0) return;
-    if (!application.GetLastValidIndex(dropId_, lastValid) || lastValid < 0) lastValid = count - 1;
-    base_ = firstValid;
-    const std::int64_t end = std::min<std::int64_t>(lastValid, count - 1);
-    std::int64_t lower = first_ < 0 ? firstValid : static_cast<std::int64_t>(firstValid) + first_;
-    std::int64_t upper = last_ < 0 ? end : static_cast<std::int64_t>(firstValid) + last_;
-    if (upper < lower) std::swap(lower, upper);
-    position_ = std::max<std::int64_t>(lower, firstValid);
-    upper_ = std::min(upper, end);
-  }
-  std::string Line(const FamilyRecord& r, std::int64_t position) const {
-    std::string line = std::to_string(position - base_ + 1);
+  std::string Line(const FamilyRecord& r, std::uint32_t number) const {
+    std::string line = std::to_string(number);
     AppendFixed(line, r.time, 1);
     switch (family_) {
       case HostRemoteFamily::XBT:
@@ -249,14 +224,9 @@ class CStoredTransfer : public CHostRemoteStoredTransfer {
   CHostRemoteSession& session_;
   std::int32_t dropId_;
   HostRemoteFamily family_;
-  std::int32_t first_;
-  std::int32_t last_;
-  bool announced_ = false;
-  std::int64_t base_ = 0;
-  std::int64_t position_ = 1;
-  std::int64_t upper_ = 0;
-  std::vector<std::string> lines_;  // read at the announcement
-  std::size_t next_ = 0;            // the next of them to send
+  std::int32_t first_ = -1;
+  std::int32_t last_ = -1;
+  std::uint32_t position_ = kNotStarted;
 };
 using CHostRemoteTDRProcessing = CStoredTransfer;
 
@@ -267,8 +237,13 @@ std::unique_ptr<CHostRemoteDataTransfer> CreateHostRemoteRTDProcessing(CHostRemo
   return std::make_unique<CHostRemoteRTDProcessing>(session, dropId, family);
 }
 
-std::unique_ptr<CHostRemoteStoredTransfer> CreateHostRemoteTDRProcessing(CHostRemoteSession& session,
-                                                                         std::int32_t dropId, HostRemoteFamily family,
-                                                                         std::int32_t first, std::int32_t last) {
+std::unique_ptr<CHostRemoteDataTransfer> CreateHostRemoteTDRProcessing(CHostRemoteSession& session,
+                                                                       std::int32_t dropId, HostRemoteFamily family) {
+  return std::make_unique<CHostRemoteTDRProcessing>(session, dropId, family);
+}
+
+std::unique_ptr<CHostRemoteDataTransfer> CreateHostRemoteTDRProcessing(CHostRemoteSession& session,
+                                                                       std::int32_t dropId, HostRemoteFamily family,
+                                                                       std::int32_t first, std::int32_t last) {
   return std::make_unique<CHostRemoteTDRProcessing>(session, dropId, family, first, last);
 }

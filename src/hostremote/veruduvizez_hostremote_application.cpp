@@ -42,13 +42,15 @@ constexpr NameId kAccepted[] = {
     {"XCTD-03", kXCTD3},  {"DXCTD-1", kXCTD1},    {"DXCTD-2", kXCTD2},
     {"SSXCTD-1", kXCTD1}, {"SSCTD", kXCTD1},      {"XCTD-TD", kXCTDTestDevice},
 };
-// Ids to the names given back; the XCTD-04 has no probe configuration and is neither offered nor accepted.
+// Ids to the names given back and offered. The XCTD-4 (the XCTD-3's id plus one) has no probe configuration
+// and its name is not accepted; its id is the XSV-01's here, whose earlier row answers it.
+constexpr std::int32_t kXCTD4 = kXCTD3 + 1;
 constexpr NameId kGivenBack[] = {
     {"T-4", kT4},         {"T-5", kT5},         {"T-6", kT6},         {"T-7", kT7},
     {"T-10", kT10},       {"T-11 (Fine Structure)", kT11},            {"Grey Kelp", kGreyKelp},
     {"Enhanced Grey Kelp", kEnhancedGreyKelp},  {"Low Tide", kLowTide}, {"XSV-01", kXSV1},
     {"XSV-02", kXSV2},    {"XSV-03", kXSV3},    {"XCTD-01", kXCTD1},  {"XCTD-02", kXCTD2},
-    {"XCTD-03", kXCTD3},  {"XCTD-TD", kXCTDTestDevice},
+    {"XCTD-03", kXCTD3},  {"XCTD-04", kXCTD4},  {"XCTD-TD", kXCTDTestDevice},
 };
 
 }  // namespace
@@ -88,8 +90,6 @@ void CVerudUvizezHostRemoteApplication::StartProbeDrop(const std::string& dropCo
 
 bool CVerudUvizezHostRemoteApplication::StopProbeDrop(std::int32_t dropId) {
   CProbeDropManager* manager = application_.GetProbeDropManager();
-  // An id that names no drop is no success.
-  if (!manager->FindProbeDrop(dropId)) return false;
   try {
     manager->StopProbeDrop(dropId);
   } catch (const std::shared_ptr<CError>&) {
@@ -105,12 +105,10 @@ bool CVerudUvizezHostRemoteApplication::IsProbeDropEnded(std::int32_t dropId, bo
   return true;
 }
 
-// A finished drop, ended or failed, is closed: failed remote drops must not pile up open.
+// Only an ended drop is closed; a failed one stays open for the operator to look at.
 void CVerudUvizezHostRemoteApplication::CloseEndedProbeDrop(std::int32_t dropId) {
-  std::int32_t stage = -1;
-  if (!GetProbeDropStage(dropId, stage)) return;
-  if (stage == HostRemoteStage::kEnded || stage == HostRemoteStage::kFailed)
-    application_.GetProbeDropManager()->PostCloseProbeDrop(dropId);
+  bool ended = false;
+  if (IsProbeDropEnded(dropId, ended) && ended) application_.GetProbeDropManager()->PostCloseProbeDrop(dropId);
 }
 
 // ---- Configurations ----
@@ -148,8 +146,9 @@ bool CVerudUvizezHostRemoteApplication::AddProbeDropConfiguration(std::string& n
   auto element = application_.GetProbeDropConfigurationManager()->NewElementInteractive();
   if (!element) return false;
   name = element->GetName();
-  // The dialog's answer is the answer: a cancelled configuration dialog is no success.
-  return element->Configure();
+  // The configuration exists once named, whatever its configuration dialog answers.
+  element->Configure();
+  return true;
 }
 
 bool CVerudUvizezHostRemoteApplication::EditProbeConfiguration(const std::string& name) {
@@ -274,11 +273,13 @@ bool CVerudUvizezHostRemoteApplication::UseStandardTerminalDepth(const std::stri
   return true;
 }
 
-// The configuration's own answer: a depth it refuses is no success (it keeps the depth it had).
+// True whenever the configuration exists: it keeps its former depth when it refuses one, and the host
+// reads back the depth in force.
 bool CVerudUvizezHostRemoteApplication::SetTerminalDepth(const std::string& name, double depth) {
   auto configuration = Find(application_.GetProbeConfigurationManager(), name);
   if (!configuration) return false;
-  return configuration->SetCustomTerminalDepth(depth);
+  configuration->SetCustomTerminalDepth(depth);
+  return true;
 }
 
 bool CVerudUvizezHostRemoteApplication::GetTerminalDepth(const std::string& name, double& depth) {
@@ -320,12 +321,13 @@ bool CVerudUvizezHostRemoteApplication::SetDefaultFallRateEquation(const std::st
   return true;
 }
 
-// The configuration's own answer: coefficients it refuses are no success (it keeps the equation it had).
+// True whenever the configuration exists, as for the terminal depth.
 bool CVerudUvizezHostRemoteApplication::SetCustomFallRateEquation(const std::string& name, double a, double b,
                                                                   double c) {
   auto configuration = Find(application_.GetProbeConfigurationManager(), name);
   if (!configuration) return false;
-  return configuration->SetCustomFallRateCoefficients(a, b, c);
+  configuration->SetCustomFallRateCoefficients(a, b, c);
+  return true;
 }
 
 bool CVerudUvizezHostRemoteApplication::GetFallRateCoefficients(const std::string& name, double& a, double& b,
@@ -431,10 +433,8 @@ bool CVerudUvizezHostRemoteApplication::GetLaunchTime(std::int32_t dropId, std::
   return application_.GetProbeDropManager()->GetProbeDropTime(dropId, hour, minute, second);
 }
 
-namespace {
-// One value of one record; false for a missing value, an index out of range or a column the drop lacks.
 // The drop's own column is read: a record read per tick costs no column of its own.
-bool RecordValue(CDataSet& drop, int dataId, std::int32_t index, double& out) {
+bool CVerudUvizezHostRemoteApplication::GetRecordValue(CDataSet& drop, int dataId, std::int32_t index, double& out) {
   CDataWrapper* column = drop.GetDataWrapper(dataId);
   if (!column) return false;
   if (static_cast<std::uint32_t>(index) >= column->GetRecordCount()) return false;
@@ -443,12 +443,11 @@ bool RecordValue(CDataSet& drop, int dataId, std::int32_t index, double& out) {
   out = value;
   return true;
 }
-}  // namespace
 
 bool CVerudUvizezHostRemoteApplication::GetDepth(std::int32_t dropId, std::int32_t index, double& depth) {
   CDataSet* drop = application_.GetProbeDropManager()->FindProbeDrop(dropId);
   if (!drop) return false;
-  RecordValue(*drop, 3, index, depth);
+  GetRecordValue(*drop, 3, index, depth);
   return true;
 }
 
@@ -457,10 +456,10 @@ bool CVerudUvizezHostRemoteApplication::GetConductivityRecord(std::int32_t dropI
                                                               double& conductivity) {
   CDataSet* drop = application_.GetProbeDropManager()->FindProbeDrop(dropId);
   if (!drop) return false;
-  RecordValue(*drop, 3, index, depth);
-  RecordValue(*drop, 9, index, temperature);
-  RecordValue(*drop, 10, index, conductivity);
-  RecordValue(*drop, 11, index, soundVelocity);
+  GetRecordValue(*drop, 3, index, depth);
+  GetRecordValue(*drop, 9, index, temperature);
+  GetRecordValue(*drop, 10, index, conductivity);
+  GetRecordValue(*drop, 11, index, soundVelocity);
   return true;
 }
 
@@ -469,11 +468,11 @@ bool CVerudUvizezHostRemoteApplication::GetXBTRecord(std::int32_t dropId, std::i
                                                      double& soundVelocity) {
   CDataSet* drop = application_.GetProbeDropManager()->FindProbeDrop(dropId);
   if (!drop) return false;
-  RecordValue(*drop, 3, index, depth);
-  RecordValue(*drop, 1, index, time);
-  RecordValue(*drop, 6, index, resistance);
-  RecordValue(*drop, 9, index, temperature);
-  RecordValue(*drop, 11, index, soundVelocity);
+  GetRecordValue(*drop, 3, index, depth);
+  GetRecordValue(*drop, 1, index, time);
+  GetRecordValue(*drop, 6, index, resistance);
+  GetRecordValue(*drop, 9, index, temperature);
+  GetRecordValue(*drop, 11, index, soundVelocity);
   return true;
 }
 
@@ -481,10 +480,10 @@ bool CVerudUvizezHostRemoteApplication::GetXSVRecord(std::int32_t dropId, std::i
                                                      double& depth, double& frequency, double& soundVelocity) {
   CDataSet* drop = application_.GetProbeDropManager()->FindProbeDrop(dropId);
   if (!drop) return false;
-  RecordValue(*drop, 3, index, depth);
-  RecordValue(*drop, 1, index, time);
-  RecordValue(*drop, 14, index, frequency);
-  RecordValue(*drop, 11, index, soundVelocity);
+  GetRecordValue(*drop, 3, index, depth);
+  GetRecordValue(*drop, 1, index, time);
+  GetRecordValue(*drop, 14, index, frequency);
+  GetRecordValue(*drop, 11, index, soundVelocity);
   return true;
 }
 
@@ -494,13 +493,13 @@ bool CVerudUvizezHostRemoteApplication::GetXCTDRecord(std::int32_t dropId, std::
                                                       double& density) {
   CDataSet* drop = application_.GetProbeDropManager()->FindProbeDrop(dropId);
   if (!drop) return false;
-  RecordValue(*drop, 3, index, depth);
-  RecordValue(*drop, 13, index, density);
-  RecordValue(*drop, 1, index, time);
-  RecordValue(*drop, 12, index, salinity);
-  RecordValue(*drop, 9, index, temperature);
-  RecordValue(*drop, 10, index, conductivity);
-  RecordValue(*drop, 11, index, soundVelocity);
+  GetRecordValue(*drop, 3, index, depth);
+  GetRecordValue(*drop, 13, index, density);
+  GetRecordValue(*drop, 1, index, time);
+  GetRecordValue(*drop, 12, index, salinity);
+  GetRecordValue(*drop, 9, index, temperature);
+  GetRecordValue(*drop, 10, index, conductivity);
+  GetRecordValue(*drop, 11, index, soundVelocity);
   int word = rawWord;
   drop->GetIndexedAttributeInt(200, index, &word);
   rawWord = word;

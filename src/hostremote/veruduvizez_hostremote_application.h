@@ -1,6 +1,7 @@
 #pragma once
 #include "hostremote/hostremote_application.h"
 
+class CDataSet;
 class CVerudUvizezApplication;
 
 // The host remote application interface on top of the application object: every operation looks the named
@@ -95,6 +96,8 @@ class CVerudUvizezHostRemoteApplication : public CHostRemoteApplication {
   bool GetProbeTypeNameOfCode(std::int32_t probeTypeId, std::string& name);
 
  private:
+  // One value of one record; false for a missing value, an index out of range or a column the drop lacks.
+  static bool GetRecordValue(CDataSet& drop, int dataId, std::int32_t index, double& out);
   bool IsFamily(std::int32_t dropId, int attribute, bool& is);
 
   CVerudUvizezApplication& application_;

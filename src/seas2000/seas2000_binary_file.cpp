@@ -59,10 +59,11 @@ bool CSEAS2000BinaryXBTFile::ReadFile(std::string path, CDescriptorGroup& group)
     error = "The file cannot be opened.";
     return false;
   }
-  // Never more than one byte past the longest message: a longer file is refused without reading it all.
+  // No more than the longest message is read: bytes past it are never decoded, and a file of any size costs
+  // no more memory than a message.
   std::vector<std::uint8_t> bytes;
   char c = 0;
-  while (bytes.size() <= kLongestFile && in.get(c)) bytes.push_back(static_cast<std::uint8_t>(c));
+  while (bytes.size() < kLongestFile && in.get(c)) bytes.push_back(static_cast<std::uint8_t>(c));
   if (in.bad()) {
     error = "The file cannot be read.";
     return false;
@@ -71,19 +72,16 @@ bool CSEAS2000BinaryXBTFile::ReadFile(std::string path, CDescriptorGroup& group)
 }
 
 bool CSEAS2000BinaryXBTFile::ReadBytes(const std::vector<std::uint8_t>& bytes, CDescriptorGroup& group) {
-  CDescriptorBitImage image(bytes);
+  // The file's length is not compared with the message's: a short file reads as if zero bits followed it.
+  std::vector<std::uint8_t> padded(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(
+                                                                      std::min(bytes.size(), kLongestFile)));
+  padded.resize(kLongestFile, 0);
+  CDescriptorBitImage image(padded);
   std::uint64_t type = 0;
   image.ReadBitsAt(type, SEAS2000Binary::kTypeFieldBit, SEAS2000Binary::kTypeFieldWidth);
-  if (type != 1 && type != 2) {
+  if (type > 2) {
     error = "The file holds no SEAS 2000 binary XBT message: its message type is " + std::to_string(type) +
-            ", not 1 or 2.";
-    return false;
-  }
-  const std::size_t expected = SEAS2000Binary::BytesOf(static_cast<int>(type));
-  if (bytes.size() != expected) {
-    error = "The file is " + std::string(bytes.size() > kLongestFile ? "more than " : "") +
-            std::to_string(std::min(bytes.size(), kLongestFile)) + " bytes long; a SEAS 2000 binary XBT message of type " +
-            std::to_string(type) + " is " + std::to_string(expected) + " bytes long.";
+            ", not 0, 1 or 2.";
     return false;
   }
   CDescriptorGroup decoded;

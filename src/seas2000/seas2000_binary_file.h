@@ -9,10 +9,9 @@ class CDescriptorGroup;
 
 // Reads a SEAS 2000 binary XBT message file (".bin", type 1 or 2), decodes it into the descriptor list of its
 // type and keeps every value the message gives back in the message store, whose questions then answer them
-// (1579 points, one every 0.1 s; a value the message did not give gets no answer). Only a whole message is
-// taken: a file must be exactly as long as the message of the type its type field names (2447 bytes for
-// type 1, 2460 for type 2); anything else is refused with a reason, and a refused read changes nothing.
-// GUI thread only.
+// (1579 points, one every 0.1 s; a value the message did not give gets no answer). The type field decides:
+// 1 reads the type 1 list, 0 and 2 the type 2 list; a type above 2 is refused with a reason, and a refused
+// read changes nothing. The file's length is not checked: bits past its end read as 0. GUI thread only.
 class CSEAS2000BinaryXBTFile : public CWMOBUFRMessageFile {
  public:
   CSEAS2000BinaryXBTFile();

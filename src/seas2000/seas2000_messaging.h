@@ -15,9 +15,16 @@ class CSEAS2000Session;
 // of a real-time drop go out when its acquisition ends. GUI thread only.
 class CSEAS2000Messaging : public CVerudUvizezBasicTextMessaging {
  public:
-  static int MessagingTypeId() { return 6006; }
-  static std::string MessagingTypeName() { return "SEAS2000 XBT Profile Format"; }
-  static std::string MessagingFileType() { return ".msg_seas2000"; }
+  static int GetKindId() { return 6006; }
+  static std::string GetKindDescription() { return "SEAS2000 XBT Profile Format"; }
+  static std::string GetKindFileTypeId() { return ".msg_seas2000"; }
+  static std::string GetKindExtension() { return ".srp"; }
+  static std::string GetKindDataSetName() { return ProfileMessageTexts::kKindName; }
+  static std::string GetKindDataSetPluralName() { return ProfileMessageTexts::kKindPluralName; }
+  // The messaging factory reads every service kind through these three names.
+  static int MessagingTypeId() { return GetKindId(); }
+  static std::string MessagingTypeName() { return GetKindDescription(); }
+  static std::string MessagingFileType() { return GetKindFileTypeId(); }
 
   explicit CSEAS2000Messaging(CDataSetManager* manager);
   ~CSEAS2000Messaging() override;
@@ -25,13 +32,13 @@ class CSEAS2000Messaging : public CVerudUvizezBasicTextMessaging {
   bool Configure() override;
   void WriteTo(std::ostream& stream) override;
   void ReadFrom(std::istream& stream) override;
-  std::string GetFileExtension() override { return MessagingFileType(); }
-  std::string GetTypeName() override { return MessagingTypeName(); }
+  std::string GetFileExtension() override { return GetKindFileTypeId(); }
+  std::string GetTypeName() override { return GetKindDescription(); }
   CDataSetManager* GetDataSetManager() override { return manager; }
-  std::string GetSavedMessagesExtension() override { return ".srp"; }
-  std::string GetDataSetIdCaption() override { return ProfileMessageTexts::kKindName; }
-  std::string GetDataSetKindName() override { return ProfileMessageTexts::kKindName; }
-  std::string GetDataSetKindPluralName() override { return ProfileMessageTexts::kKindPluralName; }
+  std::string GetSavedMessagesExtension() override { return GetKindExtension(); }
+  std::string GetDataSetIdCaption() override { return GetKindDataSetName(); }
+  std::string GetDataSetKindName() override { return GetKindDataSetName(); }
+  std::string GetDataSetKindPluralName() override { return GetKindDataSetPluralName(); }
   SessionPtr CreateSession(std::uint32_t dataSetId) override;
   CDisplayContainerView* CreateContainerFrame() override;
 

@@ -44,7 +44,9 @@ constexpr const char* kSRPType1Items[] = {
     kNames[0],  kNames[1],  kNames[2],  kNames[3],  kNames[4],  kNames[5],  kNames[6],  kNames[7], kNames[8],
     kNames[9],  kNames[10], kNames[11], kNames[12], kNames[13], kNames[14], kNames[15], kNames[17]};
 
-// WMO code table 1770 by probe model: the standard fall-rate equation's entry and the IGOSS one.
+// WMO code table 1770 by probe model: the standard fall-rate equation's entry and the IGOSS one. The rows
+// are keyed by the drop's probe-model attributes: a drop answers its part number only as text (the
+// model's designation with the number), so asked by an integer part number every drop would read as a T-4.
 struct ProbeCodeRow {
   int model;
   int code, igossCode;
@@ -53,7 +55,9 @@ constexpr ProbeCodeRow kProbeCodes[] = {
     {2100, 1, 2},   {2101, 11, 11}, {2108, 21, 21}, {2103, 31, 32},
     {2104, 41, 42}, {2107, 51, 52}, {2105, 61, 61}, {2106, 71, 71},
 };
-constexpr int kUnlistedProbeCode = 1;
+// The XBT models without a row (T-5/20, Enhanced Grey Kelp): the T-4 standard entry whatever the equation.
+constexpr int kUnlistedModels[] = {2102, 2118};
+constexpr ProbeCodeRow kT4 = kProbeCodes[0];
 
 std::string Number(const char* format, double value) {
   char buffer[64];
@@ -288,14 +292,22 @@ void CSEAS2000Session::BuildHeaderText() {
   if (FindItem(kNames[8]) != items.end() && FindItem(kNames[9]) != items.end()) {
     bool igoss = false;
     dataSet->GetAttributeBool(Attribute::kUsesIGOSSFallRate, &igoss);
-    int code = kUnlistedProbeCode;
+    // A drop that names no model is taken for a T-4, its entry chosen by the equation.
+    int code = igoss ? kT4.igossCode : kT4.code;
+    bool found = false;
     for (const ProbeCodeRow& row : kProbeCodes) {
       bool model = false;
       dataSet->GetAttributeBool(row.model, &model);
       if (model) {
         code = igoss ? row.igossCode : row.code;
+        found = true;
         break;
       }
+    }
+    for (int unlisted : kUnlistedModels) {
+      bool model = false;
+      if (!found) dataSet->GetAttributeBool(unlisted, &model);
+      if (model) code = kT4.code;
     }
     std::string name;
     CodeTableMeaning(code_tables::k022067, static_cast<std::uint64_t>(code), name);

@@ -453,6 +453,56 @@ TEST(BufrSession, ASeaDepthOfZeroIsNotKnown) {
   }
 }
 
+// The reader looks only at what finds the sections and knows the profile: start word, edition, flags, the
+// further descriptors and the end word are not read, and a section 2 is found by the lengths alone.
+TEST(BufrMessageFile, ReaderChecksOnlyTheSectionsAndTheProfile) {
+  Fixture f;
+  auto drop = BufrDrop(2000, 40);
+  f.Add(drop);
+  const std::string golden = f.Records(*drop);
+  const auto put24 = [](std::string& b, std::size_t at, std::size_t v) {
+    b[at] = static_cast<char>((v >> 16) & 0xFF);
+    b[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+    b[at + 2] = static_cast<char>(v & 0xFF);
+  };
+  const std::size_t s3 = 8 + 22;  // section 3 follows the 22 octets of section 1
+  const struct {
+    const char* name;
+    std::function<void(std::string&)> change;
+    bool read;
+  } cases[] = {
+      {"as written", [](std::string&) {}, true},
+      {"no BUFR start", [](std::string& b) { b[0] = 'X'; }, true},
+      {"edition 3", [](std::string& b) { b[7] = 3; }, true},
+      {"no 7777 end", [](std::string& b) { b[b.size() - 1] = '8'; }, true},
+      {"flags octet 0xC0", [&](std::string& b) { b[s3 + 6] = '\xC0'; }, true},
+      {"section 2 flag without a section 2", [](std::string& b) { b[8 + 9] = '\x80'; }, true},
+      {"a further descriptor", [&](std::string& b) { b.insert(s3 + 9, "\x00\x00", 2), put24(b, s3, 11), put24(b, 4, b.size()); }, true},
+      {"a section 2 inserted",
+       [&](std::string& b) { b.insert(s3, std::string("\x00\x00\x06\x00\xAB\xCD", 6)), put24(b, 4, b.size()); }, true},
+      {"two subsets", [&](std::string& b) { b[s3 + 5] = 2; }, false},
+      {"3 15 001 first", [&](std::string& b) { b[s3 + 8] = 1; }, false},
+      {"cut short", [](std::string& b) { b.pop_back(); }, false},
+      {"section 1 longer than the message", [&](std::string& b) { put24(b, 8, 0xFFFFFF); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = golden;
+    c.change(bytes);
+    CWMOBUFRMessage decoded;
+    BuildWMOBUFRXBTMessage(decoded);
+    CWMOBUFRXBTFile file;
+    EXPECT_EQ(file.ReadBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                             decoded.GetDescriptors()),
+              c.read)
+        << file.GetError();
+    if (c.read) {
+      EXPECT_EQ(file.GetPointCountValue(), 40u);
+      EXPECT_NEAR(file.GetTemperatureValue(0), 25.0 - 0.002, 0.0051);
+    }
+  }
+}
+
 TEST(BufrMessageFile, ReaderOpensTheServicesMessageAsADrop) {
   Fixture f;
   auto drop = BufrDrop(2000, 1500);
@@ -479,6 +529,9 @@ TEST(BufrMessageFile, ReaderOpensTheServicesMessageAsADrop) {
   EXPECT_TRUE(IsInvalidValue(reader->GetTemperatureAt(1500)));
   EXPECT_EQ(reader->GetOceanDepth(), 4321.0);
   EXPECT_TRUE(IsInvalidValue(reader->GetTerminalDepth()));
+  // The message's own depths, 0.65 m apart, not the invalid value that would let the drop recompute them.
+  ASSERT_FALSE(IsInvalidValue(reader->GetDepthAt(0)));
+  EXPECT_NEAR(reader->GetDepthAt(10) - reader->GetDepthAt(0), 6.5, 0.011);
   EXPECT_EQ(reader->GetSequenceNumber(), "");
   ASSERT_EQ(reader->GetInformationFieldCount(), 2);
   EXPECT_EQ(reader->GetInformationFieldLabel(1), "Lloyds Number");

@@ -338,7 +338,9 @@ TEST(FM63Message, SectionsThreeAndFour) {
       {0.0, true, true, "ABCD", {"66666", "/////", "99999", "ABCD/"}},
       {InvalidValue, false, false, "WTEC", {"00000", "WTEC/"}},
       {10000.0, true, false, "WTEC", {"66666", "110000", "/////", "WTEC/"}},
+      {4321.0, true, false, "AB\r\nC", {"66666", "14321", "/////", "ABC//"}},  // no line break from a call sign
   };
+  EXPECT_EQ(CWMOFM63Session::MakeSurfaceCurrentGroup(), "/////");
   for (const Case& c : cases) {
     FM63Fixture f;
     f.service->SetSection3Included(c.section3);
@@ -465,7 +467,8 @@ TEST(FM63Settings, RecordsDefaultsAndReadBack) {
   EXPECT_TRUE(back.IsSection4Group99999());
   EXPECT_TRUE(back.IsLineEndCRLF());
 
-  // Only the value 1 counts as set; a call sign that would break the message's lines is refused.
+  // Only the value 1 counts as set; the call sign is taken as stored (section 4 leaves out its control
+  // characters).
   std::stringstream odd(std::ios::in | std::ios::out | std::ios::binary);
   MetFileIO::WriteElement<unsigned int>(odd, 3, "WMOFM63FMT");
   MetFileIO::WriteElement<unsigned int>(odd, 0, "WMOFM63EOL");
@@ -474,7 +477,7 @@ TEST(FM63Settings, RecordsDefaultsAndReadBack) {
   oddBack.ReadFrom(odd);
   EXPECT_FALSE(oddBack.IsCodeFM63X());
   EXPECT_EQ(oddBack.GetLineEnd(), "\n");
-  EXPECT_EQ(oddBack.GetShipCallSign(), "");
+  EXPECT_EQ(oddBack.GetShipCallSign(), "AB\r\nNNNN");
 }
 
 TEST(FM63Settings, FactoryMakesTheService) {

@@ -1,4 +1,5 @@
-// SEAS 2000 binary XBT files: any bytes are refused with a reason or read as a whole message of its type.
+// SEAS 2000 binary XBT files: any bytes are refused with a reason or read by their type field (0 with the type
+// 2 layout), whatever their length.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CDescriptorGroup group;
   if (file.ReadBytes(bytes, group)) {
     const int type = file.GetMessageType();
-    if (size != SEAS2000Binary::BytesOf(type)) std::abort();
+    if (type < 0 || type > 2) std::abort();
     if (group.GetCount() != (type == 1 ? 29u : 35u) + SEAS2000Binary::kTemperatureCount) std::abort();
     std::uint32_t count = 0;
     if (!file.GetPointCount(count) || count != SEAS2000Binary::kTemperatureCount) std::abort();

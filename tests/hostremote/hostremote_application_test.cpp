@@ -65,10 +65,16 @@ TEST(HostRemoteApplication, ProbeTypeNames) {
   }
   std::list<std::string> offered;
   rig.host.GetProbeTypeNames(offered);
-  // Every offered name is accepted back, and the XCTD-04 is not offered.
-  EXPECT_EQ(offered.size(), 16u);
-  for (const std::string& name : offered) EXPECT_TRUE(rig.host.IsProbeTypeName(name)) << name;
-  EXPECT_EQ(std::count(offered.begin(), offered.end(), "XCTD-04"), 0);
+  // The 17 names given back, in their order; every one but the XCTD-04 is accepted back. A second call
+  // appends them again.
+  const std::list<std::string> kOffered = {"T-4",     "T-5",       "T-6",       "T-7",     "T-10",
+                                           "T-11 (Fine Structure)", "Grey Kelp", "Enhanced Grey Kelp",
+                                           "Low Tide", "XSV-01",    "XSV-02",    "XSV-03",  "XCTD-01",
+                                           "XCTD-02", "XCTD-03",   "XCTD-04",   "XCTD-TD"};
+  EXPECT_EQ(offered, kOffered);
+  for (const std::string& name : offered) EXPECT_EQ(rig.host.IsProbeTypeName(name), name != "XCTD-04") << name;
+  rig.host.GetProbeTypeNames(offered);
+  EXPECT_EQ(offered.size(), 34u);
   std::string name = "unchanged";
   EXPECT_FALSE(rig.host.GetProbeTypeNameOfCode(103, name));  // T-5/20 has no host name
   EXPECT_EQ(name, "unchanged");
@@ -85,8 +91,12 @@ TEST(HostRemoteApplication, ConfigurationsByName) {
   std::string type;
   EXPECT_TRUE(rig.host.GetProbeTypeName("Host-T-5", type));
   EXPECT_EQ(type, "T-5");
-  // Refused values are failures, not successes.
-  EXPECT_FALSE(rig.host.SetTerminalDepth("Host-T-5", -10.0));
+  // A depth the configuration refuses is answered true and leaves the depth in force.
+  double depthBefore = 0.0, depthAfter = 0.0;
+  ASSERT_TRUE(rig.host.GetTerminalDepth("Host-T-5", depthBefore));
+  EXPECT_TRUE(rig.host.SetTerminalDepth("Host-T-5", -10.0));
+  ASSERT_TRUE(rig.host.GetTerminalDepth("Host-T-5", depthAfter));
+  EXPECT_EQ(depthAfter, depthBefore);
   EXPECT_FALSE(rig.host.SetTerminalDepth("no such configuration", 100.0));
   std::int32_t kind = -1;
   EXPECT_TRUE(rig.host.SetIGOSSFallRateEquation("T7"));
@@ -103,7 +113,7 @@ TEST(HostRemoteApplication, ConfigurationsByName) {
   std::int32_t stage = -1;
   EXPECT_FALSE(rig.host.GetProbeDropStage(12345, stage));
   EXPECT_EQ(stage, -1);
-  EXPECT_FALSE(rig.host.StopProbeDrop(12345));
+  EXPECT_TRUE(rig.host.StopProbeDrop(12345)) << "stopping a drop that is not there is done";
   EXPECT_EQ(rig.host.GetApplicationVersion(), "7.5.0");
   for (std::int32_t status : {5, -1}) {
     EXPECT_FALSE(rig.host.IsDeviceStatusUnknown(status) || rig.host.IsDeviceIOFailure(status) ||

@@ -136,7 +136,7 @@ TEST(HostRemoteCommands, EveryCommandWithItsRepliesAndErrors) {
       {"IHR", {Refused("ISCMD", "IHR")}},
       {"INI", {"STA,ALL,READY," + kT7 + ",0,0,0,0,METRIC", "LLS,INACTIVE,0"}},
       {"TPD", {Refused("ISCMD", "TPD")}},
-      {"TDR,1,2", {"PTD,1,2,0", "CER,ISCMD,,"}},
+      {"TDR,1,2", {"PTD,1,2", "CER,ISCMD,,"}},
       // QST: every item word, exactly as written.
       {"QST,DROP", {"STA,DROP,0,0"}},
       {"QST,LASTERROR", {"STA,LASTERROR,0000,0.0"}},
@@ -255,21 +255,21 @@ struct RemoteDrop {
   std::string failure;
 };
 
-// Takes the stored lines that follow a PTD: as many as it announces.
-bool TakeRecords(hostclient::HostClient& client, std::string& ptd, std::vector<hostclient::Reply>& lines) {
+// Asks for stored records and takes the PTD and the lines that follow it; the host's own status question
+// sent right after is answered only once the last line has gone out.
+bool TakeRecords(hostclient::HostClient& client, const std::string& tdr, std::string& ptd,
+                 std::vector<hostclient::Reply>& lines) {
+  client.Send(tdr);
+  client.Send("QST,TRANSFER");
   hostclient::Reply reply;
   if (!client.WaitForBody("PTD,", 10000, &reply)) return false;
   ptd = reply.body;
-  const auto fields = reply.Fields();
-  if (fields.size() != 4) return false;
-  const std::size_t wanted = std::stoul(fields[3]);
-  client.WaitFor(
+  return client.WaitFor(
       [&](const hostclient::Reply& r) {
         if (r.talker.empty()) lines.push_back(r);
-        return lines.size() >= wanted;
+        return r.body.rfind("STA,TRANSFER,", 0) == 0;
       },
       30000);
-  return lines.size() == wanted;
 }
 
 TEST(HostRemoteCommands, ARemoteDropWithItsRecordsTransferredAndCompared) {
@@ -303,14 +303,13 @@ TEST(HostRemoteCommands, ARemoteDropWithItsRecordsTransferredAndCompared) {
       if (!client.WaitFor([](const hostclient::Reply&) { return true; }, 10000, &reply)) return fail("no end");
       run.end.push_back(reply.body);
     }
-    client.Send("TDR,1,1000000");
-    if (!TakeRecords(client, run.ptdMetric, run.metric)) return fail("metric records incomplete");
-    // English units, and a host that asks for 5 ms between lines.
+    if (!TakeRecords(client, "TDR,1,1000000", run.ptdMetric, run.metric)) return fail("metric records incomplete");
+    // English units, and a transfer delay, which the transfer does not wait for.
     client.Send("SDU,ENGLISH");
     client.Send("STS,5");
     if (!client.WaitForBody("STA,TRANSFER,5", 5000)) return fail("no STA TRANSFER");
-    client.Send("TDR,1000000,1");
-    if (!TakeRecords(client, run.ptdEnglish, run.english)) return fail("english records incomplete");
+    if (!TakeRecords(client, "TDR,1000000,1", run.ptdEnglish, run.english))
+      return fail("english records incomplete");
   }));
   ASSERT_EQ(run.failure, "");
   EXPECT_EQ(run.startReplies,
@@ -335,16 +334,18 @@ TEST(HostRemoteCommands, ARemoteDropWithItsRecordsTransferredAndCompared) {
     if (ColumnValue(*drop, 3, i, depth)) lastValid = i;
   }
 
-  // DRA counts the valid records; PTD announces as many lines, each numbered from the launch record.
+  // DRA counts the valid records; PTD repeats the host's numbers, and every record from the launch record
+  // to the last one the drop holds follows, numbered from the launch record.
   const auto draFields = hostclient::ParseReply("$X," + run.end[1] + "*00").Fields();
   ASSERT_GE(draFields.size(), 9u) << run.end[1];
   EXPECT_EQ(draFields[0], "DRA");
   const std::size_t count = std::stoul(draFields[1]);
   EXPECT_GT(count, 500u);
-  EXPECT_EQ(run.ptdMetric, "PTD,1,1000000," + std::to_string(count));
-  EXPECT_EQ(run.ptdEnglish, "PTD,1000000,1," + std::to_string(count));
-  ASSERT_EQ(run.metric.size(), count);
-  ASSERT_EQ(run.english.size(), count);
+  EXPECT_EQ(run.ptdMetric, "PTD,1,1000000");
+  EXPECT_EQ(run.ptdEnglish, "PTD,1000000,1");
+  const std::size_t records = depthColumn->GetRecordCount() - static_cast<std::size_t>(launch);
+  ASSERT_EQ(run.metric.size(), records);
+  ASSERT_EQ(run.english.size(), records);
   EXPECT_LE(launch + static_cast<int>(count) - 1, lastValid);
 
   std::size_t compared = 0;

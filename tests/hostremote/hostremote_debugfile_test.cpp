@@ -68,7 +68,7 @@ TEST(HostRemoteTestScript, EachRandomLineIsSeededFromTheClock) {
   for (const Case& c : {Case{"one second", {1000, 1000}, true}, Case{"two seconds", {1000, 1001}, false}}) {
     std::size_t call = 0;
     const std::string path = folder + "/" + c.name + ".txt";
-    ASSERT_TRUE(WriteHostRemoteTestScript(path, [&] { return c.seconds[std::min(call++, c.seconds.size() - 1)]; }));
+    WriteHostRemoteTestScript(path, [&] { return c.seconds[std::min(call++, c.seconds.size() - 1)]; });
     EXPECT_EQ(call, 2u) << c.name;
     const std::vector<std::string> lines = Lines(ReadAll(path));
     ASSERT_EQ(lines.size(), 255u) << c.name;
@@ -76,13 +76,16 @@ TEST(HostRemoteTestScript, EachRandomLineIsSeededFromTheClock) {
   }
 }
 
-TEST(HostRemoteTestScript, AFileThatCannotBeWrittenIsReported) {
+// An existing file is emptied and written anew; a path that cannot be written leaves no file.
+TEST(HostRemoteTestScript, AnExistingFileIsReplacedAndAnUnwritablePathLeavesNone) {
   const std::string folder = pelagon_test::MakeTempDir("script");
   std::ofstream(folder + "/file") << "x";
   // A path through a regular file cannot be created, whoever runs the test.
-  EXPECT_FALSE(WriteHostRemoteTestScript(folder + "/file/script.txt"));
+  WriteHostRemoteTestScript(folder + "/file/script.txt");
+  EXPECT_FALSE(std::ifstream(folder + "/file/script.txt").good());
   const std::string path = folder + "/script.txt";
-  ASSERT_TRUE(WriteHostRemoteTestScript(path));
+  std::ofstream(path, std::ios::binary) << std::string(200000, 'x');
+  WriteHostRemoteTestScript(path);
   EXPECT_EQ(ReadAll(path).size(), 137576u);
 }
 

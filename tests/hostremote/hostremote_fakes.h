@@ -29,7 +29,6 @@ class CFakeApplication : public CHostRemoteApplication {
     std::vector<double> depth, temperature;
     bool stopped = false;
     bool closed = false;
-    bool recordsGone = false;  // its records can no longer be read (closed while a transfer runs)
   };
 
   // Drop control.
@@ -52,7 +51,7 @@ class CFakeApplication : public CHostRemoteApplication {
     return true;
   }
   void CloseEndedProbeDrop(std::int32_t id) override {
-    if (auto* d = Find(id); d && (d->stage == 7 || d->stage == 8)) d->closed = true;
+    if (auto* d = Find(id); d && d->stage == 7) d->closed = true;
   }
   bool CreateProbeConfiguration(const std::string& name, const std::string& type) override {
     if (probeConfigurations.count(name)) return true;
@@ -215,7 +214,7 @@ class CFakeApplication : public CHostRemoteApplication {
   bool GetXBTRecord(std::int32_t id, std::int32_t index, double& time, double& depth, double&, double& temperature,
                     double&) override {
     auto* d = Find(id);
-    if (!d || d->recordsGone) return false;
+    if (!d) return false;
     if (index >= 0 && static_cast<std::size_t>(index) < d->depth.size()) {
       time = index * 0.1;
       depth = d->depth[index];
@@ -239,9 +238,11 @@ class CFakeApplication : public CHostRemoteApplication {
   bool SetSystemTime(int, int, int, int, int, int) override { return false; }
   bool SetLocalTime(int, int, int, int, int, int) override { return false; }
   bool GetSystemTime(int& y, int& mo, int& d, int& h, int& mi, int& s) override {
-    y = 2026, mo = 12, d = 17, h = 13, mi = 50, s = 0;
-    return true;
+    y = clock[0], mo = clock[1], d = clock[2], h = clock[3], mi = clock[4], s = clock[5];
+    return clockKnown;
   }
+  int clock[6] = {2026, 12, 17, 13, 50, 0};  // year, month, day, hour, minute, second (UTC)
+  bool clockKnown = true;
   bool GetLocalTime(int& y, int& mo, int& d, int& h, int& mi, int& s) override { return GetSystemTime(y, mo, d, h, mi, s); }
   void MinimizeMainWindow() override { ++minimized; }
 

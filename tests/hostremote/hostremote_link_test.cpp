@@ -480,7 +480,7 @@ TEST(HostRemoteLink, AHostThatReconnectsAtOnceIsAnswered) {
 }
 
 // A host that floods valid sentences while it reads gets answers while the flood goes on, and the service
-// answers as usual once it stops. (Which sentences are answered and which are dropped with OER 7A depends on
+// answers as usual once it stops. (Which sentences are answered and which are dropped unanswered depends on
 // the machine's pace; that some are answered during the flood does not.)
 TEST(HostRemoteLink, RepliesFlowWhileAFloodGoesOn) {
   LinkRig rig;

@@ -1,6 +1,8 @@
 // Replies where the protocol leaves a hole and this program answers soundly: the unit's state words, the
 // older form's status mode, a drop whose first and last valid record are one, a failure without a recorded
-// reason and the last error a host can ask for, and a stored transfer paced by the host's transfer delay.
+// reason and the last error a host can ask for, and a stored transfer of a range.
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -58,82 +60,76 @@ TEST(HostRemoteReplies, DropEndAndFailureReplies) {
   drop.first = 10;
   drop.last = 1509;
   EXPECT_EQ(CHostRemoteDRAResponse(rig.service, id).GetBody(), "DRA,1500,,,,,,,");
-  EXPECT_EQ(CHostRemoteNTDResponse(rig.app).GetBody(), "NTD,17,12,2026,13,50,0,");
-  // A drop that fails without saying why gets a code of its own, and the host can ask for it again.
+  // A drop that fails without saying why is answered with code and value -1, and the host can ask again.
   rig.Sent();
   drop.stage = 8;
   rig.Tick();
-  EXPECT_EQ(rig.Sent(), (Bodies{"OER,012B,0000", "LLS,INACTIVE,0"}));
+  EXPECT_EQ(rig.Sent(), (Bodies{"OER,FFFFFFFF,4294967295", "LLS,INACTIVE,0"}));
   rig.Feed(Host("QST,LASTERROR"));
-  EXPECT_EQ(rig.Sent(), (Bodies{"STA,LASTERROR,012B,0.0"}));
+  EXPECT_EQ(rig.Sent(), (Bodies{"STA,LASTERROR,FFFFFFFF,4294967295.0"}));
 }
 
-TEST(HostRemoteReplies, StoredTransferPacedByTheTransferDelay) {
-  Rig rig;
-  rig.ToIdle();
-  rig.Feed(Host("IPD,0"));
-  auto& drop = rig.app.drops.begin()->second;
-  drop.depth = {0.0, 1.0, 2.0, 3.0, 4.0, 5.0};
-  drop.temperature = {20, 19, 18, 17, 16, 15};
-  drop.first = 1;
-  drop.last = 4;  // record 5 is after the end: never sent
-  drop.stage = 7;
-  rig.Tick();
-  ASSERT_EQ(rig.State(), "termination");
-  rig.Feed(Host("STS,500"));
-  rig.Sent();
-  rig.Feed(Host("TDR,1,100"));
-  EXPECT_EQ(rig.Sent(), (Bodies{"PTD,1,100,4", "1,0.1,INVALID,1.00,19.00,INVALID"}));
-  rig.clock.Advance(499);
-  rig.Pump();
-  EXPECT_TRUE(rig.Sent().empty());
-  rig.clock.Advance(1);
-  rig.Pump();
-  EXPECT_EQ(rig.Sent(), (Bodies{"2,0.2,INVALID,2.00,18.00,INVALID"}));
-  // A new request replaces the running one.
-  rig.Feed(Host("STS,0"));
-  rig.Feed(Host("TDR,3,100"));
-  EXPECT_EQ(rig.Sent(), (Bodies{"STA,TRANSFER,0", "PTD,3,100,2", "3,0.3,INVALID,3.00,17.00,INVALID",
-                                "4,0.4,INVALID,4.00,16.00,INVALID"}));
-  for (int i = 0; i < 5; ++i) {
-    rig.clock.Advance(500);
-    rig.Pump();
+TEST(HostRemoteReplies, ClockReplyAlwaysHasSixNumbers) {
+  const struct {
+    int clock[6];  // year, month, day, hour, minute, second
+    bool known;
+    const char* body;
+  } cases[] = {
+      {{2026, 12, 17, 13, 50, 0}, true, "NTD,17,12,2026,13,50,0,"},
+      {{2020, 1, 1, 0, 0, 0}, true, "NTD,1,1,2020,0,0,0,"},
+      {{1999, 0, 32, 24, 60, 60}, true, "NTD,1,1,2000,0,0,0,"},
+      {{100001, 13, 0, -1, -1, -1}, true, "NTD,1,1,2000,0,0,0,"},
+      {{-1, -1, -1, -1, -1, -1}, false, "NTD,1,1,2000,0,0,0,"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    Rig rig;
+    std::copy(std::begin(c.clock), std::end(c.clock), rig.app.clock);
+    rig.app.clockKnown = c.known;
+    EXPECT_EQ(CHostRemoteNTDResponse(rig.app).GetBody(), c.body);
   }
-  EXPECT_TRUE(rig.Sent().empty());
 }
 
-// A paced transfer whose drop can no longer be read halfway still sends every line its PTD announced.
-TEST(HostRemoteReplies, APacedTransferSendsWhatItsPTDAnnouncedWhenTheDropGoes) {
-  Rig rig;
-  rig.ToIdle();
-  rig.Feed(Host("IPD,0"));
-  auto& drop = rig.app.drops.begin()->second;
-  drop.depth = {0.0, 1.0, 2.0, 3.0};
-  drop.temperature = {20, 19, 18, 17};
-  drop.first = 0;
-  drop.last = 3;
-  drop.stage = 7;
-  rig.Tick();
-  ASSERT_EQ(rig.State(), "termination");
-  rig.Feed(Host("STS,500"));
-  rig.Sent();
-  rig.Feed(Host("TDR,1,100"));
-  Bodies sent = rig.Sent();
-  ASSERT_EQ(sent.size(), 2u);
-  EXPECT_EQ(sent[0], "PTD,1,100,4");
-  drop.recordsGone = true;
-  for (int i = 0; i < 6; ++i) {
-    rig.clock.Advance(500);
-    rig.Pump();
+// A stored transfer: PTD with the host's two numbers, then every record of the range the drop holds, in
+// ascending order, all at once whatever the transfer delay; records after the last valid one are sent too.
+TEST(HostRemoteReplies, StoredTransferOfARange) {
+  const struct {
+    const char* tdr;
+    const char* ptd;
+    std::vector<int> numbers;  // the record numbers of the lines that follow
+  } cases[] = {
+      {"TDR,1,10", "PTD,1,10", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {"TDR,10,1", "PTD,10,1", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {"TDR,90,200", "PTD,90,200", {90, 91, 92, 93, 94, 95}},
+      {"TDR,96,100", "PTD,96,100", {}},
+      {"TDR,3,3", "PTD,3,3", {3}},
+      {"TDR,12abc,15", "PTD,12,15", {12, 13, 14, 15}},
+  };
+  for (const char* delay : {"STS,0", "STS,5000"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(delay) + " " + c.tdr);
+      Rig rig;
+      rig.ToIdle();
+      rig.Feed(Host("IPD,0"));
+      auto& drop = rig.app.drops.begin()->second;
+      drop.depth.assign(100, 1.0);
+      drop.temperature.assign(100, 20.0);
+      drop.first = 5;
+      drop.last = 50;  // not consulted
+      drop.stage = 7;
+      rig.Tick();
+      ASSERT_EQ(rig.State(), "termination");
+      rig.Feed(Host(delay));
+      rig.Sent();
+      rig.Feed(Host(c.tdr));
+      const Bodies sent = rig.Sent();
+      ASSERT_EQ(sent.size(), c.numbers.size() + 1);
+      EXPECT_EQ(sent[0], c.ptd);
+      for (std::size_t i = 0; i < c.numbers.size(); ++i)
+        EXPECT_EQ(sent[i + 1].substr(0, sent[i + 1].find(',')), std::to_string(c.numbers[i]));
+      EXPECT_EQ(rig.State(), "termination");
+    }
   }
-  sent = rig.Sent();
-  EXPECT_EQ(sent, (Bodies{"2,0.1,INVALID,1.00,19.00,INVALID", "3,0.2,INVALID,2.00,18.00,INVALID",
-                          "4,0.3,INVALID,3.00,17.00,INVALID"}));
-  // Once the drop is gone, a new request announces what it can send: nothing.
-  rig.Feed(Host("TDR,1,100"));
-  sent = rig.Sent();
-  ASSERT_FALSE(sent.empty());
-  EXPECT_EQ(sent[0], "PTD,1,100,0");
 }
 
 }  // namespace

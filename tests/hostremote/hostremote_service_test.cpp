@@ -77,7 +77,7 @@ TEST(HostRemoteService, LogsSentencesAndStateChanges) {
   EXPECT_TRUE(rig.LogHas("state change -> old state = waiting for host, new state = idle"));
 }
 
-TEST(HostRemoteService, FullQueueAnswersAndLogsTheDrop) {
+TEST(HostRemoteService, FullQueueDropsTheRestSilently) {
   Rig rig;
   rig.ToWaitingForHost();
   // Thirty rejected sentences before the GUI thread runs any task: one error task each.
@@ -87,10 +87,11 @@ TEST(HostRemoteService, FullQueueAnswersAndLogsTheDrop) {
   }
   rig.driver->ProcessPending();
   const std::vector<std::string> sent = rig.Sent();
-  ASSERT_EQ(sent.size(), 26u);
+  // The first 25 are answered in order; the last 5 get no reply and no log line.
+  ASSERT_EQ(sent.size(), 25u);
   EXPECT_EQ(std::count(sent.begin(), sent.end(), "CER,CHKSM," + Xor("ZR40HOST,XYZ") + ",XYZ"), 25);
-  EXPECT_EQ(sent.back(), "OER,007A,0005");
-  EXPECT_TRUE(rig.LogHas("host remote -> task queue full, 5 tasks dropped"));
+  EXPECT_FALSE(rig.LogHas("dropped"));
+  EXPECT_FALSE(rig.LogHas("OER"));
 }
 
 TEST(HostRemoteService, FloodOfBadInputIsAnsweredOrDroppedWithinBounds) {

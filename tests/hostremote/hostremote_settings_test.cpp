@@ -12,6 +12,8 @@
 #include "hostremote/hostremote_configuration.h"
 #include "hostremote/hostremote_configuration_settings.h"
 #include "hostremote_rig.h"
+#include "platform/gui_queue.h"
+#include "platform/headless_driver.h"
 #include "support/record_bytes.h"
 
 namespace {
@@ -24,6 +26,77 @@ std::string Double(double value) {
   std::string bytes;
   for (int i = 0; i < 8; ++i) bytes += static_cast<char>((bits >> (8 * i)) & 0xFF);
   return bytes;
+}
+
+// The service with a count of the configuration-changed notices its configuration sends it.
+struct CNoticeCountingService : CHostRemoteMessaging {
+  using CHostRemoteMessaging::CHostRemoteMessaging;
+  void ConfigurationChanged() override {
+    ++notices;
+    CHostRemoteMessaging::ConfigurationChanged();
+  }
+  int notices = 0;
+};
+
+// Defaults, limits and which setters tell the session: the intervals, delay and units do, once per stored
+// value; protocol version, communication type, RCA interval, options and the drop configuration name do not.
+TEST(HostRemoteConfiguration, DefaultsLimitsAndNotices) {
+  platform::ManualClock clock{1000};
+  platform::HeadlessDriver driver(platform::GuiQueue::Instance(), &clock);
+  hostremote_test::CFakeApplication app;
+  CNoticeCountingService service(app, nullptr);
+  CHostRemoteConfiguration& c = service.GetConfiguration();
+  EXPECT_EQ(service.notices, 0);  // the defaults are set while the service is being made
+  EXPECT_EQ(c.GetProtocolVersion(), 31u);
+  EXPECT_EQ(c.GetProtocolVersionText(), "3.1");
+  EXPECT_EQ(c.GetRCAInterval(), 5u);
+  EXPECT_TRUE(c.IsChecksumEnabled());
+  EXPECT_FALSE(c.IsEnglishUnits());
+  EXPECT_TRUE(c.IsStatusModeAll());
+  EXPECT_EQ(c.GetCommunicationType(), 0u);
+  EXPECT_EQ(c.GetCommunicationDeviceConfiguration(), nullptr);
+
+  const struct {
+    const char* what;
+    std::function<void(CHostRemoteConfiguration&)> set;
+    std::function<bool(CHostRemoteConfiguration&)> holds;
+    int notices;
+  } cases[] = {
+      {"launch 9999", [](auto& c) { c.SetLaunchInterval(9999); }, [](auto& c) { return c.GetLaunchInterval() == 9999; }, 1},
+      {"launch 10000", [](auto& c) { c.SetLaunchInterval(10000); }, [](auto& c) { return c.GetLaunchInterval() == 9999; }, 0},
+      {"wait 7", [](auto& c) { c.SetWaitInterval(7); }, [](auto& c) { return c.GetWaitInterval() == 7; }, 1},
+      {"wait 10000", [](auto& c) { c.SetWaitInterval(10000); }, [](auto& c) { return c.GetWaitInterval() == 7; }, 0},
+      {"delay 9999", [](auto& c) { c.SetTransferDelay(9999); }, [](auto& c) { return c.GetTransferDelay() == 9999; }, 1},
+      {"delay 10000", [](auto& c) { c.SetTransferDelay(10000); }, [](auto& c) { return c.GetTransferDelay() == 9999; }, 0},
+      {"depth -5", [](auto& c) { c.SetDepthInterval(-5.0); }, [](auto& c) { return c.GetDepthInterval() == -5.0; }, 1},
+      {"depth 10000", [](auto& c) { c.SetDepthInterval(10000.0); }, [](auto& c) { return c.GetDepthInterval() == -5.0; }, 0},
+      {"English", [](auto& c) { c.SetEnglishUnits(); }, [](auto& c) { return c.IsEnglishUnits(); }, 1},
+      {"RCA 299", [](auto& c) { c.SetRCAInterval(299); }, [](auto& c) { return c.GetRCAInterval() == 299; }, 0},
+      {"RCA 300", [](auto& c) { c.SetRCAInterval(300); }, [](auto& c) { return c.GetRCAInterval() == 299; }, 0},
+      {"protocol 20", [](auto& c) { c.SetProtocolVersion(20); }, [](auto& c) { return c.GetProtocolVersionText() == "2.0"; }, 0},
+      {"protocol 18", [](auto& c) { c.SetProtocolVersion(18); }, [](auto& c) { return c.GetProtocolVersion() == 20; }, 0},
+      {"type 14", [](auto& c) { c.SetCommunicationType(14); }, [](auto& c) { return c.GetCommunicationType() == 14; }, 0},
+      {"type 10", [](auto& c) { c.SetCommunicationType(10); }, [](auto& c) { return c.GetCommunicationType() == 14; }, 0},
+      {"checksum off", [](auto& c) { c.SetChecksumEnabled(false); }, [](auto& c) { return !c.IsChecksumEnabled(); }, 0},
+      {"enable at start", [](auto& c) { c.SetCommunicationEnabledAtStartup(true); }, [](auto& c) { return c.IsCommunicationEnabledAtStartup(); }, 0},
+      {"minimise at start", [](auto& c) { c.SetMinimizeMainWindowAtStartup(true); }, [](auto& c) { return c.IsMinimizeMainWindowAtStartup(); }, 0},
+      {"drop configuration", [](auto& c) { c.SetProbeDropConfigurationName("Remote"); }, [](auto& c) { return c.GetProbeDropConfigurationName() == "Remote"; }, 0},
+      {"defaults", [](auto& c) { c.SetDefaults(); }, [](auto& c) { return !c.IsEnglishUnits() && c.GetProtocolVersion() == 31 && c.GetDepthInterval() == 0.0 && c.GetCommunicationType() == 0 && c.IsChecksumEnabled() && c.GetProbeDropConfigurationName() == "Remote"; }, 1},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    service.notices = 0;
+    k.set(c);
+    EXPECT_TRUE(k.holds(c));
+    EXPECT_EQ(service.notices, k.notices);
+  }
+  // Naming a probe drop configuration that does not exist has the application make it; an existing or
+  // the empty name makes none.
+  EXPECT_EQ(app.dropConfigurations.count("Remote"), 1u);
+  const std::size_t made = app.dropConfigurations.size();
+  c.SetProbeDropConfigurationName("Remote");
+  c.SetProbeDropConfigurationName("");
+  EXPECT_EQ(app.dropConfigurations.size(), made);
 }
 
 TEST(HostRemoteSettings, RecordsAsTheFileHoldsThem) {
@@ -112,8 +185,12 @@ TEST(HostRemoteSettings, DamagedAndOutOfRangeRecordsLeaveTheirSettings) {
        [](CHostRemoteConfiguration& c) { return !c.IsChecksumEnabled() && c.IsMinimizeMainWindowAtStartup(); }},
       {"units other than 0 and 1 change nothing", Record("HR_UNITCFG", Le32(2)),
        [](CHostRemoteConfiguration& c) { return !c.IsEnglishUnits(); }},
-      {"a negative depth interval is refused", Record("HR_DEPTINT", Double(-5.0)),
+      {"a negative depth interval is taken", Record("HR_DEPTINT", Double(-5.0)),
+       [](CHostRemoteConfiguration& c) { return c.GetDepthInterval() == -5.0; }},
+      {"-1.0 stands for no depth interval", Record("HR_DEPTINT", Double(-1.0)),
        [](CHostRemoteConfiguration& c) { return c.GetDepthInterval() == 0.0; }},
+      {"a drop configuration name that does not exist is made", Record("HR_DROPCFG", "Remote"),
+       [](CHostRemoteConfiguration& c) { return c.GetProbeDropConfigurationName() == "Remote" && !c.GetDeviceName().empty(); }},
       {"a short record lends no bytes from the next one",
        "<TNX>HR_LNCHINT" + Le32(2) + std::string("\x07\x00", 2) + Record("HR_TXDELAY", Le32(15)),
        [](CHostRemoteConfiguration& c) { return c.GetLaunchInterval() == 0 && c.GetTransferDelay() == 15; }},

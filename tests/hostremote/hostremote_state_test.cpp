@@ -68,14 +68,14 @@ TEST(HostRemoteStates, CommandsInEveryState) {
       {"disabled", "SHR", {"RCA"}, "disabled"},
       {"disabled", "IPD,0", {}, "disabled"},
       {"disabled", "TPD", {}, "disabled"},
-      {"disabled", "TDR,1,2", {"PTD,1,2,0", "CER,ISCMD,,"}, "disabled"},
+      {"disabled", "TDR,1,2", {"PTD,1,2", "CER,ISCMD,,"}, "disabled"},
       {"waiting for host", "SHR", {seq("SHR")}, "waiting for host"},
       {"waiting for host", "TPD", {seq("TPD")}, "waiting for host"},
       {"waiting for host", "IHR", {"STA,ALL,READY,T-7,DEFAULT,6.472,-0.00216,760,0,0,0,0,METRIC"}, "idle"},
       {"idle", "IHR", {seq("IHR")}, "idle"},
       {"idle", "TPD", {seq("TPD")}, "idle"},
       {"idle", "SHR", {"RCA"}, "waiting for host"},
-      {"idle", "TDR,1,2", {"PTD,1,2,0", "CER,ISCMD,,"}, "idle"},
+      {"idle", "TDR,1,2", {"PTD,1,2", "CER,ISCMD,,"}, "idle"},
       {"load", "IHR", {seq("IHR")}, "load"},
       {"load", "IPD,0", {seq("IPD,0")}, "load"},
       {"load", "TPD", {}, "load"},
@@ -190,7 +190,7 @@ TEST(HostRemoteStates, RealTimeRecordsAndStoredRecords) {
   rig.Feed(Host("TDR,2,3"));
   const Bodies stored = rig.Sent();
   ASSERT_EQ(stored.size(), 3u);
-  EXPECT_EQ(stored[0], "PTD,2,3,2");
+  EXPECT_EQ(stored[0], "PTD,2,3");
   EXPECT_EQ(stored[1], "2,0.2,INVALID,1.00,19.50,INVALID");
   EXPECT_EQ(stored[2], "3,0.3,INVALID,2.40,19.25,INVALID");
   rig.Feed(Host("TDR,9,6"));
@@ -198,6 +198,35 @@ TEST(HostRemoteStates, RealTimeRecordsAndStoredRecords) {
   ASSERT_EQ(tail.size(), 3u);
   EXPECT_EQ(tail[1].substr(0, 2), "6,");
   EXPECT_EQ(tail[2].substr(0, 2), "7,");
+}
+
+// The depth step is in metres whatever units the host reads: only the depths and values sent are converted.
+TEST(HostRemoteStates, RealTimeStepIsInMetresWhateverTheUnits) {
+  const struct {
+    const char* units;
+    Bodies sent;
+  } cases[] = {
+      {"METRIC", {"RTD,10,19", "RTD,20.5,17"}},
+      {"ENGLISH", {"RTD,32.8084,66.2", "RTD,67.2572,62.6"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.units);
+    Rig rig;
+    rig.ToIdle();
+    rig.Feed(Host(std::string("SDU,") + c.units));
+    rig.Feed(Host("SDS,0,10"));
+    rig.Feed(Host("IPD,0"));
+    auto& drop = rig.app.drops.begin()->second;
+    drop.stage = 6;
+    rig.Tick(3);
+    ASSERT_EQ(rig.State(), "acquisition");
+    rig.Sent();
+    drop.first = 0;
+    drop.depth = {0.0, 3.1, 9.9, 10.0, 15.0, 20.5};
+    drop.temperature = {20, 20, 19.5, 19, 18, 17};
+    rig.Tick();
+    EXPECT_EQ(rig.Sent(), c.sent);
+  }
 }
 
 // The real-time lines of one tick go to a stream link (TCP, serial) as one piece, to a datagram link (UDP)
@@ -243,13 +272,13 @@ TEST(HostRemoteStates, StopAndCloseForTheHost) {
   rig.Feed(Host("TPD"));
   EXPECT_TRUE(drop.stopped);
   EXPECT_EQ(rig.State(), "load");
-  // A failed drop is closed when the host says goodbye, as an ended one is.
+  // A failed drop stays open when the host says goodbye; only an ended one is closed.
   drop.stage = 8;
   drop.failure = 200;
   rig.Tick();
   ASSERT_EQ(rig.State(), "termination");
   rig.Feed(Host("SHR"));
-  EXPECT_TRUE(drop.closed);
+  EXPECT_FALSE(drop.closed);
   EXPECT_EQ(rig.State(), "waiting for host");
 }
 

@@ -289,14 +289,17 @@ TEST(SEAS2000BinaryService, BinFilesOpenAsDrops) {
   }
   EXPECT_TRUE(IsInvalidValue(reader->GetTemperatureAt(1200)));
 
-  const std::string damaged = folder + "/cut.bin";
-  std::ofstream(damaged, std::ios::binary) << bytes.substr(0, 2000);
+  // A message type above 2 is no SEAS 2000 binary message.
+  const std::string damaged = folder + "/type3.bin";
+  std::string typeThree = bytes;
+  typeThree[10] = 3;
+  std::ofstream(damaged, std::ios::binary) << typeThree;
   std::unique_ptr<CProbeDropFile> refused = MakeProbeDropFileReader(damaged);
   refused->Read(progress, damaged);
   EXPECT_EQ(refused->GetProbeTypeName(), "");
   EXPECT_EQ(refused->GetPointCount(), 0u);
   EXPECT_EQ(refused->GetInformationFieldCount(), 0);
-  EXPECT_NE(refused->GetReadError().find("2000 bytes long"), std::string::npos) << refused->GetReadError();
+  EXPECT_NE(refused->GetReadError().find("its message type is 3"), std::string::npos) << refused->GetReadError();
 }
 
 // Which fields the descriptor page offers for editing and for defaults, by the layout's table.

@@ -178,9 +178,10 @@ TEST(SEAS2000Binary, WrittenFilesReadBackEqual) {
   }
 }
 
-// Whatever is not a whole message of type 1 or 2 is refused with its reason, and the values of the last
-// good read stay.
-TEST(SEAS2000Binary, DamagedFilesAreRefusedWithAReason) {
+// The type field alone decides: 1 reads the type 1 list, 0 and 2 the type 2 list, whatever the file's
+// length (bits past its end read as 0); a type above 2 is refused with its reason, and the values of the
+// last good read stay.
+TEST(SEAS2000Binary, TheTypeFieldDecidesAndTheLengthIsNotChecked) {
   CDropSource drop;
   const std::string good = Message(1, &drop);
   std::string typeThree = good;
@@ -190,17 +191,21 @@ TEST(SEAS2000Binary, DamagedFilesAreRefusedWithAReason) {
   struct Case {
     const char* name;
     std::string bytes;
+    int type;                // -1: refused
+    std::size_t descriptors;  // of the list read
     const char* reason;
   };
+  const std::size_t type1 = 29 + 1579, type2 = 35 + 1579;
   const Case cases[] = {
-      {"empty", "", "its message type is 0, not 1 or 2"},
-      {"short", good.substr(0, 2000), "The file is 2000 bytes long; a SEAS 2000 binary XBT message of type 1 is 2447"},
-      {"long", good + "xx", "The file is 2449 bytes long"},
-      {"type 2 length", good + std::string(13, '\0'), "type 1 is 2447 bytes long"},
-      {"type 3", typeThree, "its message type is 3"},
-      {"type 0", typeZero, "its message type is 0"},
-      {"longer than any", good + std::string(1000, 'a'), "The file is more than 2460 bytes long"},
-      {"text", std::string(3000, 'a'), "its message type is 353"},
+      {"empty", "", 0, type2, ""},
+      {"ten bytes", std::string(10, 'D'), 0, type2, ""},
+      {"short", good.substr(0, 2000), 1, type1, ""},
+      {"long", good + "xx", 1, type1, ""},
+      {"type 2 length", good + std::string(13, '\0'), 1, type1, ""},
+      {"type 0", typeZero, 0, type2, ""},
+      {"longer than any", good + std::string(1000, 'a'), 1, type1, ""},
+      {"type 3", typeThree, -1, 0, "its message type is 3"},
+      {"text", std::string(3000, 'a'), -1, 0, "its message type is 353"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -208,12 +213,19 @@ TEST(SEAS2000Binary, DamagedFilesAreRefusedWithAReason) {
     CDescriptorGroup first;
     ASSERT_TRUE(file.ReadFile(WriteTemp(good, "good.bin"), first));
     CDescriptorGroup group;
-    EXPECT_FALSE(file.ReadFile(WriteTemp(c.bytes, "damaged.bin"), group));
-    EXPECT_NE(file.GetError().find(c.reason), std::string::npos) << file.GetError();
-    EXPECT_EQ(group.GetCount(), 0u);
-    EXPECT_EQ(file.GetMessageType(), 1);
-    std::string text;
-    EXPECT_TRUE(file.GetWMOId(text));
+    EXPECT_EQ(file.ReadFile(WriteTemp(c.bytes, "other.bin"), group), c.type >= 0) << file.GetError();
+    EXPECT_EQ(group.GetCount(), c.descriptors);
+    if (c.type < 0) {
+      EXPECT_NE(file.GetError().find(c.reason), std::string::npos) << file.GetError();
+      EXPECT_EQ(file.GetMessageType(), 1);
+      std::string text;
+      EXPECT_TRUE(file.GetWMOId(text));
+    } else {
+      EXPECT_EQ(file.GetMessageType(), c.type);
+      std::uint32_t points = 0;
+      EXPECT_TRUE(file.GetPointCount(points));
+      EXPECT_EQ(points, 1579u);
+    }
   }
   CSEAS2000BinaryXBTFile file;
   EXPECT_FALSE(file.BuildMessage(pelagon_test::TemporaryHome() + "/no such file.bin"));

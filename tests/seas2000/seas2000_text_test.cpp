@@ -167,6 +167,29 @@ TEST(SEAS2000Text, UnknownValuesAreNotMadeUp) {
   EXPECT_NE(message.find(" Date/Time(dd/mm/yyyy): \r\n"), std::string::npos);
 }
 
+// The probe code by the drop's model and equation: a model with two entries takes the IGOSS one with the
+// IGOSS equation; a model without a row takes the T-4 standard entry; a drop that names no model is taken
+// for a T-4, its entry chosen by the equation.
+TEST(SEAS2000Text, ProbeCodeByModelAndEquation) {
+  const struct {
+    int model;  // 0: none
+    bool igoss;
+    const char* code;
+  } cases[] = {
+      {2104, false, "41"}, {2104, true, "42"}, {2101, true, "11"}, {2106, true, "71"},
+      {2102, true, "1"},   {2118, true, "1"},  {0, false, "1"},    {0, true, "2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.model << (c.igoss ? " IGOSS" : ""));
+    SEASFixture f;
+    auto drop = TextDrop();
+    for (int id = 2100; id <= 2118; ++id) drop->bools[id] = id == c.model;
+    drop->bools[2200] = c.igoss;
+    f.Add(drop);
+    EXPECT_EQ(f.Item(*drop, "Probe Code"), c.code);
+  }
+}
+
 // Exactly 0 degrees north and east is a place like any other (the Gulf of Guinea), not a missing position.
 TEST(SEAS2000Text, APositionAtZeroDegreesIsWritten) {
   SEASFixture f;
@@ -230,6 +253,11 @@ TEST(SEAS2000Text, SettingsAndIdentity) {
   EXPECT_EQ(made->GetTypeName(), "SEAS2000 XBT Profile Format");
   EXPECT_TRUE(std::dynamic_pointer_cast<CSEAS2000Messaging>(factory.CreateByFileType("x.msg_seas2000")));
   EXPECT_EQ(f.service->GetSavedMessagesExtension(), ".srp");
+  EXPECT_EQ(CSEAS2000Messaging::GetKindId(), 6006);
+  EXPECT_EQ(CSEAS2000Messaging::GetKindExtension(), ".srp");
+  EXPECT_EQ(CSEAS2000Messaging::GetKindFileTypeId(), ".msg_seas2000");
+  EXPECT_EQ(CSEAS2000Messaging::GetKindDataSetName(), "Probe Drop");
+  EXPECT_EQ(CSEAS2000Messaging::GetKindDataSetPluralName(), "Probe Drops");
   // A fresh session holds the 25 items, the two codes preset.
   auto drop = std::make_shared<CFakeDrop>("new");
   f.Add(drop);

@@ -20,15 +20,9 @@
 #include "location/ui/location_element_frame.h"
 
 namespace {
-// Runs an editor: OK first checks the typed value (a refusal names the field and keeps the dialog open).
+// Runs an editor: OK stores what is valid and nothing else; an invalid value has shown red all along.
 bool RunEditor(TVCLValueFrameBase* editor, const std::string& caption) {
-  return ShowControlInOkCancelDialog(editor, caption, [editor, caption] {
-    if (editor->CheckBoxIsMissing->isChecked()) return true;
-    std::string problem;
-    if (editor->Validate(problem)) return true;
-    ::ShowMessage(caption + ": " + problem);
-    return false;
-  });
+  return ShowControlInOkCancelDialog(editor, caption);
 }
 
 QLabel* Label(const char* text, QWidget* parent, bool bold = false) {
@@ -155,21 +149,13 @@ TVCLIntegerDescriptorDisplayFrame::TVCLIntegerDescriptorDisplayFrame(CIntegerVal
 
 bool TVCLIntegerDescriptorDisplayFrame::ReadValue(std::uint64_t& value) const {
   const std::string text = EditValue->text().trimmed().toStdString();
-  std::int64_t number = 0;
+  std::int32_t number = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || number < 0) return false;
-  const auto unsignedNumber = static_cast<std::uint64_t>(number);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return false;
+  const auto unsignedNumber = static_cast<std::uint64_t>(static_cast<std::int64_t>(number));
   if (unsignedNumber < descriptor.GetMinimum() || unsignedNumber > descriptor.GetMaximum()) return false;
   value = unsignedNumber;
   return true;
-}
-
-bool TVCLIntegerDescriptorDisplayFrame::Validate(std::string& problem) {
-  std::uint64_t value = 0;
-  if (ReadValue(value)) return true;
-  problem = "the value must be a whole number from " + descriptor.FormatValue(descriptor.GetMinimum()) + " to " +
-            descriptor.FormatValue(descriptor.GetMaximum()) + ".";
-  return false;
 }
 
 void TVCLIntegerDescriptorDisplayFrame::Store() {
@@ -217,14 +203,6 @@ bool TVCLFloatDescriptorDisplayFrame::ReadValue(double& value) const {
   return true;
 }
 
-bool TVCLFloatDescriptorDisplayFrame::Validate(std::string& problem) {
-  double value = 0.0;
-  if (ReadValue(value)) return true;
-  problem = "the value must be a number from " + descriptor.FormatValue(minimum) + " to " +
-            descriptor.FormatValue(maximum) + ".";
-  return false;
-}
-
 void TVCLFloatDescriptorDisplayFrame::Store() {
   if (CheckBoxIsMissing->isChecked()) {
     descriptor.SetMissing();
@@ -254,15 +232,6 @@ TVCLLocationDescriptorDisplayFrame::TVCLLocationDescriptorDisplayFrame(CLocation
   } else {
     LocationFrame->SetValue(value);
   }
-}
-
-bool TVCLLocationDescriptorDisplayFrame::Validate(std::string& problem) {
-  const double value = LocationFrame->GetValue();
-  const double limit = descriptor.IsLatitude() ? 90.0 : 180.0;
-  if (value != InvalidNumberInput && value >= -limit && value <= limit) return true;
-  problem = descriptor.IsLatitude() ? "the latitude must lie between 90 South and 90 North."
-                                    : "the longitude must lie between 180 West and 180 East.";
-  return false;
 }
 
 void TVCLLocationDescriptorDisplayFrame::Store() {
@@ -354,7 +323,7 @@ TVCLTableDescriptorDisplayFrame::TVCLTableDescriptorDisplayFrame(CCodeTableDescr
   ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ListView->verticalHeader()->hide();
   ListView->setColumnWidth(0, 75);
-  ListView->setColumnWidth(1, 95);
+  ListView->setColumnWidth(1, 75);
   ListView->setColumnWidth(2, 350);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -40,8 +40,7 @@ class TVCLValueFrameBase : public QWidget {
 
  public:
   explicit TVCLValueFrameBase(QWidget* parent = nullptr);
-  // Checked: OK makes the descriptor missing; unchecked: OK stores the entered value, which Validate checks.
-  virtual bool Validate(std::string& problem) = 0;
+  // Checked: OK makes the descriptor missing; unchecked: OK stores the entered value when it is valid.
   virtual void Store() = 0;
 
   QCheckBox* CheckBoxIsMissing;
@@ -60,7 +59,6 @@ class TVCLIntegerDescriptorDisplayFrame : public TVCLValueFrameBase {
 
  public:
   TVCLIntegerDescriptorDisplayFrame(CIntegerValueDescriptor& descriptor, QWidget* parent = nullptr);
-  bool Validate(std::string& problem) override;
   void Store() override;
   // The typed value when it is a number inside the descriptor's range.
   bool ReadValue(std::uint64_t& value) const;
@@ -77,7 +75,6 @@ class TVCLFloatDescriptorDisplayFrame : public TVCLValueFrameBase {
 
  public:
   TVCLFloatDescriptorDisplayFrame(CFloatValueDescriptor& descriptor, QWidget* parent = nullptr);
-  bool Validate(std::string& problem) override;
   void Store() override;
   bool ReadValue(double& value) const;
 
@@ -94,7 +91,6 @@ class TVCLLocationDescriptorDisplayFrame : public TVCLValueFrameBase {
 
  public:
   TVCLLocationDescriptorDisplayFrame(CLocationDescriptor& descriptor, QWidget* parent = nullptr);
-  bool Validate(std::string& problem) override;
   void Store() override;
 
   TFrameLocationElement* LocationFrame;
@@ -108,7 +104,6 @@ class TVCLTextDescriptorDisplayFrame : public TVCLValueFrameBase {
 
  public:
   TVCLTextDescriptorDisplayFrame(CTextDescriptor& descriptor, QWidget* parent = nullptr);
-  bool Validate(std::string&) override { return true; }
   void Store() override;
 
   QLineEdit* EditText;

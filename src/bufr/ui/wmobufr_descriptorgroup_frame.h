@@ -13,6 +13,8 @@ class CWMOBUFRMessaging;
 class TDescriptorGroupFrame;
 
 // The rows of a descriptor group: as many as the frame says, each built from its descriptor when painted.
+// The list draws on demand, so this model is the frame's FillItem (data of a row's index: GetMemberAt, then
+// the cells) and FillRow (the frame's CellText per column); RepaintRows rewrites rows after a change.
 class CDescriptorGroupModel : public QAbstractTableModel {
   Q_OBJECT
 

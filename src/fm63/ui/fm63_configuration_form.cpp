@@ -47,10 +47,8 @@ bool ReadWhole(const QLineEdit* edit, int low, int high, std::uint32_t& value) {
   return ReadProfileFormWholeNumber(edit, low, high, value);
 }
 
-// The call sign as Windows-1252 bytes; false when a character has no such byte or would break the message.
-bool ReadCallSign(const QLineEdit* edit, std::string& text) {
-  return ReadProfileFormText(edit, text) && CWMOFM63Messaging::IsAcceptableCallSign(text);
-}
+// The call sign as Windows-1252 bytes; false when a character has no such byte.
+bool ReadCallSign(const QLineEdit* edit, std::string& text) { return ReadProfileFormText(edit, text); }
 
 QString FM63NumberText(double value) { return ProfileFormNumberText(value); }
 
@@ -96,7 +94,8 @@ TWMOFM63MessagingConfigurationForm::TWMOFM63MessagingConfigurationForm(CWMOFM63M
       new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), EditMaximumNumberOfPoints));
   PlaceControl(new QLabel("Tolerance", levels), 10, 69, 100, 13);
   EditTolerance = PlaceControl(new QLineEdit(levels), 10, 84, 145, 21);
-  // Room for every digit of a stored tolerance, which is shown in full.
+  // Room for every digit of a stored tolerance, which is shown in full: shown with one decimal, opening and
+  // closing the dialog would replace a stored 0.25 by 0.3.
   EditTolerance->setMaxLength(24);
 
   connect(ComboBoxDisplay, &QComboBox::currentIndexChanged, this, [this] { ComboBoxDisplayChange(); });
@@ -132,28 +131,6 @@ void TWMOFM63MessagingConfigurationForm::EditGroupsPerLineChange() {
                ReadWhole(EditGroupsPerLine, kMinimumGroupsPerLine, kMaximumGroupsPerLine, value));
 }
 
-bool TWMOFM63MessagingConfigurationForm::CheckTypedValues() {
-  // Only fields the operator changed are judged, as only those are stored. A field that would not be stored
-  // (no number, a tolerance out of range, a call sign that would break the message's lines) is named and
-  // the dialog stays open: closed in silence, the operator would take the old value for the typed one.
-  std::string text;
-  if (EditShipCallSign->text() != loadedCallSign && !ReadCallSign(EditShipCallSign, text))
-    return RefuseTypedField(EditShipCallSign, "Ship call sign must be printable characters only.");
-  std::uint32_t count;
-  if (EditGroupsPerLine->text() != loadedGroups && !ReadWhole(EditGroupsPerLine, 0, kMaximumGroupsField, count))
-    return RefuseTypedField(EditGroupsPerLine,
-                            TypedRangeMessage("Number of code groups per line", 0, kMaximumGroupsField, true));
-  if (EditMaximumNumberOfPoints->text() != loadedLevels &&
-      !ReadWhole(EditMaximumNumberOfPoints, 0, kMaximumLevels, count))
-    return RefuseTypedField(EditMaximumNumberOfPoints,
-                            TypedRangeMessage("Maximum number of levels", 0, kMaximumLevels, true));
-  double value;
-  if (EditTolerance->text() != loadedTolerance && !ReadTolerance(EditTolerance, value))
-    return RefuseTypedField(EditTolerance, TypedRangeMessage("Tolerance", CWMOFM63Messaging::kMinimumTolerance,
-                                                             CWMOFM63Messaging::kMaximumTolerance));
-  return true;
-}
-
 void TWMOFM63MessagingConfigurationForm::LoadSettings() {
   TVerudUvizezBasicTextMessagingConfigurationForm::LoadSettings();
   (service.IsCodeFM63X() ? RadioButtonCodeFM63XJJYY : RadioButtonCodeFM63XIJJVV)->setChecked(true);
@@ -180,7 +157,7 @@ void TWMOFM63MessagingConfigurationForm::StoreSettings() {
   service.SetSection4Group99999(CheckBoxSection4IdentifierGroup->isChecked());
   service.SetSignificantLevelListingIncluded(CheckBoxIncludeSignificantLevelListing->isChecked());
   // A field is stored only when the operator changed it and it holds an accepted value; otherwise the
-  // setting keeps its value exactly.
+  // setting keeps its value exactly. Nothing is reported: the tolerance and groups fields showed red.
   std::string text;
   if (EditShipCallSign->text() != loadedCallSign && ReadCallSign(EditShipCallSign, text)) service.SetShipCallSign(text);
   std::uint32_t count;

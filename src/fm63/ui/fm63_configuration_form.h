@@ -26,7 +26,6 @@ class TWMOFM63MessagingConfigurationForm : public TVerudUvizezBasicTextMessaging
 
   void LoadSettings() override;
   void StoreSettings() override;
-  bool CheckTypedValues() override;
   void UpdateShipCallSignLabel();
   void ComboBoxDisplayChange();
   void EditToleranceChange();

@@ -40,19 +40,6 @@ std::string RCAText(int seconds) { return (boost::format("%lu seconds") % second
 
 }  // namespace
 
-namespace {
-// A probe configuration's part number text names its model too ("XBT T-7 (part number 000105)"): the label
-// already names both, so it takes the number alone where the text gives one.
-std::string HostRemotePartNumberOnly(const std::string& text) {
-  static const std::string kMark = "(part number ";
-  const std::size_t at = text.rfind(kMark);
-  if (at == std::string::npos) return text;
-  const std::size_t from = at + kMark.size();
-  const std::size_t to = text.find(')', from);
-  return text.substr(from, to == std::string::npos ? std::string::npos : to - from);
-}
-}  // namespace
-
 HostRemoteProbeTexts DescribeHostRemoteProbe(CHostRemoteMessaging& service) {
   HostRemoteProbeTexts texts;
   CHostRemoteApplication& application = service.GetApplication();
@@ -62,7 +49,7 @@ HostRemoteProbeTexts DescribeHostRemoteProbe(CHostRemoteMessaging& service) {
     return texts;
   const std::string type = service.GetConfiguration().GetProbeTypeName();
   texts.probe =
-      (boost::format("%1% (%2% - part number %3%)") % type % family % HostRemotePartNumberOnly(partNumber)).str();
+      (boost::format("%1% (%2% - part number %3%)") % type % family % partNumber).str();
   texts.terminalDepth = terminalDepth;
   texts.equation = equation;
   return texts;

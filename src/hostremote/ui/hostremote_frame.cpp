@@ -143,7 +143,7 @@ void THostRemoteFrame::ButtonWriteDebugFileClick() {
 }
 
 void THostRemoteFrame::WriteDebugFile(const std::string& path) {
-  if (WriteHostRemoteTestScript(path)) service_.Log("host remote -> protocol test script written to " + path);
+  WriteHostRemoteTestScript(path);
 }
 
 namespace {

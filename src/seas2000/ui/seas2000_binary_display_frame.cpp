@@ -56,8 +56,7 @@ void TSEAS2000BinaryDisplayFrame::SetDescriptorValuesFromBinFile(const std::stri
   CSEAS2000BinaryXBTFile file;
   CDescriptorGroup group;
   if (!file.ReadFile(path, group)) {
-    // The reader names what is wrong with the file (a damaged or foreign file is never taken in part).
-    ::ShowMessage(std::string(WMOBUFRDisplayTexts::kUnknownError) + "\n\n" + file.GetError());
+    ::ShowMessage(WMOBUFRDisplayTexts::kUnknownError);
     return;
   }
   if (file.GetMessageType() != service.GetMessageType()) {
@@ -72,6 +71,8 @@ void TSEAS2000BinaryDisplayFrame::WriteBinFile(const std::string& path) {
   if (path.empty()) return;
   const CWMOBUFRMessage* message = service.GetMessage();
   if (!message) return;
+  // An exception leaving a Qt slot would end the program; this message is the report the framework's
+  // exception display gives.
   try {
     WriteBitImageFile(path, message->GetDescriptors());
   } catch (const CWMOBUFRErrorNoOpenFile&) {

@@ -57,8 +57,7 @@ TSEAS2000MessagingConfigurationForm::TSEAS2000MessagingConfigurationForm(CSEAS20
   column->addSpacing(12);
   RadioButtonNDCType1 = button("NDC Type 1 format");
   RadioButtonNDCType2 = button("NDC Type 2 format");
-  // Every type is saved as ".srp"; the label says where the file goes.
-  label("Saves data to a file with .srp extension.", 20);
+  label("Saves data to a file with .ndc extension.", 20);
   label("File contains header, plus temperature in three formats:", 20);
   label("1. depth/temperature inflection points.", 40);
   label("2. depth/temperature in 2 meter increments.", 40);

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QHeaderView>
 #include <QPixmap>
 #include <cstdlib>
@@ -18,6 +23,7 @@
 #include "bufr/ui/wmobufr_display_frame.h"
 #include "bufr/wmobufr_messaging.h"
 #include "dataset/data_set_manager.h"
+#include "foundation/ui/foundation_runtime_dialogs.h"
 #include "framework/system_navigator.h"
 #include "support/test_home.h"
 
@@ -88,16 +94,24 @@ TEST(BufrValueEditors, IntegerFloatTextAndCodeTable) {
   EXPECT_FALSE(integer.EditValue->isEnabled());
   integer.CheckBoxIsMissing->click();
   EXPECT_TRUE(integer.EditValue->isEnabled());
-  std::string problem;
   struct Case {
     const char* text;
     bool valid;
   };
+  std::uint64_t read = 0;
   for (const Case& c : {Case{"0", true}, Case{"16777214", true}, Case{"16777215", false}, Case{"", false},
                         Case{"12a", false}, Case{"-1", false}}) {
     integer.EditValue->setText(c.text);
-    EXPECT_EQ(integer.Validate(problem), c.valid) << c.text;
+    EXPECT_EQ(integer.ReadValue(read), c.valid) << c.text;
     EXPECT_EQ(integer.EditValue->styleSheet().isEmpty(), c.valid) << c.text;
+  }
+  // A 32-bit field's range reaches beyond what a signed 32-bit number holds; the editor reads only those.
+  CFXY048302 tag;
+  TVCLIntegerDescriptorDisplayFrame wide(tag);
+  wide.CheckBoxIsMissing->click();
+  for (const Case& c : {Case{"2147483647", true}, Case{"2147483648", false}, Case{"3000000000", false}}) {
+    wide.EditValue->setText(c.text);
+    EXPECT_EQ(wide.ReadValue(read), c.valid) << c.text;
   }
   integer.EditValue->setText("9123456");
   integer.Store();
@@ -107,11 +121,11 @@ TEST(BufrValueEditors, IntegerFloatTextAndCodeTable) {
   CFXY022177 height;  // launcher height, metres
   TVCLFloatDescriptorDisplayFrame real(height);
   real.CheckBoxIsMissing->click();
+  double realRead = 0.0;
   real.EditValue->setText(real.LabelMax->text());
-  EXPECT_TRUE(real.Validate(problem)) << real.LabelMax->text().toStdString();
+  EXPECT_TRUE(real.ReadValue(realRead)) << real.LabelMax->text().toStdString();
   real.EditValue->setText("1e9");
-  EXPECT_FALSE(real.Validate(problem));
-  EXPECT_NE(problem.find("must be a number"), std::string::npos);
+  EXPECT_FALSE(real.ReadValue(realRead));
   real.EditValue->setText("12");
   real.Store();
   double v = 0.0;
@@ -146,6 +160,45 @@ TEST(BufrValueEditors, IntegerFloatTextAndCodeTable) {
   CFXY002002 wind;
   TVCLTableDescriptorDisplayFrame flags(wind);
   EXPECT_EQ(flags.ListView->model()->headerData(0, Qt::Horizontal).toString(), "Bit Number");
+  EXPECT_EQ(flags.ListView->columnWidth(0), 75);
+  EXPECT_EQ(flags.ListView->columnWidth(1), 75);
+  EXPECT_EQ(flags.ListView->columnWidth(2), 350);
+}
+
+// OK with an invalid value closes the dialog without a message and stores nothing; the edit was red.
+TEST(BufrValueEditors, OkWithAnInvalidValueStoresNothingAndShowsNoMessage) {
+  CFXY001103 lloyds;
+  lloyds.SetValue(5);
+  QString shown;
+  bool typed = false;
+  int ticks = 0;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      shown = box->text();
+      box->close();
+      return;
+    }
+    auto* dialog = dynamic_cast<CRuntimeControlDialog*>(modal);
+    if (!dialog) return;
+    if (!typed) {
+      typed = true;
+      dialog->findChild<QLineEdit*>()->setText("16777215");
+      dialog->OkButton()->click();
+    } else if (++ticks > 3) {
+      dialog->reject();  // still open after OK
+    }
+  });
+  poll.start(10);
+  CVCLDescriptorDisplay display;
+  display.ShowInteger(lloyds);
+  poll.stop();
+  EXPECT_TRUE(typed);
+  EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
+  EXPECT_EQ(ticks, 0) << "the dialog stayed open after OK";
+  EXPECT_EQ(lloyds.GetValue(), 5u);
 }
 
 TEST(BufrValueEditors, ProfilePointsShowBothTemperatureScales) {

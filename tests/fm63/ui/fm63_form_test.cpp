@@ -104,32 +104,32 @@ TEST(FM63Form, UnchangedFormKeepsEverySettingEditsAreStored) {
   EXPECT_EQ(s.GetTolerance(), 5.0);
 }
 
-// Closing judges the changed fields: one that would not be stored is named, the dialog stays open and
-// nothing is stored; groups per line outside 1 to 30 show red but are stored as typed, and the maximum number
-// of levels takes whatever its three digits hold.
-TEST(FM63Form, ClosingRefusesOnlyFieldsThatWouldNotBeStored) {
+// Closing shows no message and always closes: a changed field that holds no accepted value leaves its
+// setting as it was; groups per line outside 1 to 30 show red but are stored as typed, the maximum number of
+// levels takes whatever its three digits hold, and the call sign is stored as typed.
+TEST(FM63Form, ClosingStoresWhatIsAcceptedAndReportsNothing) {
   struct Case {
     QLineEdit* TWMOFM63MessagingConfigurationForm::*field;
     QString text;
     bool red;
-    const char* message;  // nullptr: closes
-    std::uint32_t groups, levels;  // stored, when it closes
+    bool stored;  // false: every setting stays as it was
+    std::uint32_t groups, levels;  // when stored
   };
   using F = TWMOFM63MessagingConfigurationForm;
   const Case cases[] = {
-      {&F::EditTolerance, "5.01", true, "message: Tolerance must be a number from 0.0001 to 5.", 6, 25},
-      {&F::EditTolerance, "abc", true, "message: Tolerance must be a number from 0.0001 to 5.", 6, 25},
-      {&F::EditTolerance, "", true, "message: Tolerance must be a number from 0.0001 to 5.", 6, 25},
-      {&F::EditGroupsPerLine, "", true, "message: Number of code groups per line must be a whole number from 0 to 99.", 6, 25},
-      {&F::EditMaximumNumberOfPoints, "", false, "message: Maximum number of levels must be a whole number from 0 to 999.", 6, 25},
-      // A control character would break the message's lines.
-      {&F::EditShipCallSign, "AB\tC", false, "message: Ship call sign must be printable characters only.", 6, 25},
-      {&F::EditGroupsPerLine, "0", true, nullptr, 0, 25},
-      {&F::EditGroupsPerLine, "31", true, nullptr, 31, 25},
-      {&F::EditGroupsPerLine, "30", false, nullptr, 30, 25},
-      {&F::EditMaximumNumberOfPoints, "0", false, nullptr, 6, 0},
-      {&F::EditMaximumNumberOfPoints, "1", false, nullptr, 6, 1},
-      {&F::EditTolerance, "0.0001", false, nullptr, 6, 25},
+      {&F::EditTolerance, "5.01", true, false, 6, 25},
+      {&F::EditTolerance, "abc", true, false, 6, 25},
+      {&F::EditTolerance, "", true, false, 6, 25},
+      {&F::EditGroupsPerLine, "", true, false, 6, 25},
+      {&F::EditMaximumNumberOfPoints, "", false, false, 6, 25},
+      {&F::EditGroupsPerLine, "0", true, true, 0, 25},
+      {&F::EditGroupsPerLine, "31", true, true, 31, 25},
+      {&F::EditGroupsPerLine, "30", false, true, 30, 25},
+      {&F::EditMaximumNumberOfPoints, "0", false, true, 6, 0},
+      {&F::EditMaximumNumberOfPoints, "1", false, true, 6, 1},
+      {&F::EditTolerance, "0.0001", false, true, 6, 25},
+      // Section 4 leaves out the control character; the setting keeps what was typed.
+      {&F::EditShipCallSign, "AB\tC", false, true, 6, 25},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.toStdString());
@@ -142,16 +142,15 @@ TEST(FM63Form, ClosingRefusesOnlyFieldsThatWouldNotBeStored) {
     (form.*c.field)->setText(c.text);
     EXPECT_EQ(TWMOFM63MessagingConfigurationForm::IsMarkedInvalid(form.*c.field), c.red);
     form.done(TBasicTextMessagingConfigurationForm::kCloseResult);
-    EXPECT_EQ(form.isVisible(), c.message != nullptr);
-    if (c.message) {
-      EXPECT_EQ(dialogs.shown, std::vector<std::string>{c.message});
-      form.StoreSettings();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(dialogs.shown.empty());
+    form.StoreSettings();
+    if (!c.stored) {
       EXPECT_EQ(fixture.Settings(), before);
     } else {
-      EXPECT_TRUE(dialogs.shown.empty());
-      form.StoreSettings();
       EXPECT_EQ(fixture.service->GetGroupsPerLine(), c.groups);
       EXPECT_EQ(fixture.service->GetMaximumLevels(), c.levels);
+      if (c.field == &F::EditShipCallSign) EXPECT_EQ(fixture.service->GetShipCallSign(), "AB\tC");
     }
   }
 }

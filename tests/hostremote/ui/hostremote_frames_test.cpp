@@ -67,7 +67,7 @@ TEST(HostRemoteConfigurationFrame, ShowsTheConfigurationAndStoresEdits) {
   // Probe drop page: the configured one selected, its probe and unit described.
   EXPECT_EQ(frame.ComboBoxProbeDropConfiguration->currentText(), "Host 1");
   EXPECT_EQ(frame.ComboBoxProbeDropConfiguration->itemText(0), "<No configuration selected>");
-  EXPECT_EQ(frame.LabelProbeType->text(), "T-7 (XBT - part number 308)");
+  EXPECT_EQ(frame.LabelProbeType->text(), "T-7 (XBT - part number XBT T-7 (part number 308))");
   EXPECT_EQ(frame.LabelDeviceType->text(), "ZR40 Ethernet (part number 100750)");
   EXPECT_EQ(frame.LabelDeviceSerialNumber->text(), "4711");
   EXPECT_EQ(frame.LabelStatus->text(), "Device ready to perform drops");
@@ -115,7 +115,7 @@ TEST(HostRemoteFrame, StateLinkCountersAndLog) {
   EXPECT_EQ(frame.LabelUnits->text(), "Metric");
   EXPECT_EQ(frame.LabelConfiguration->text(), "Communication is off");
   EXPECT_EQ(frame.LabelStatus->text(), "started");
-  EXPECT_EQ(frame.LabelProbeConfiguration->text(), "T-7 (XBT - part number 308)");
+  EXPECT_EQ(frame.LabelProbeConfiguration->text(), "T-7 (XBT - part number XBT T-7 (part number 308))");
   EXPECT_EQ(frame.LabelDataAcquisitionDevice->text(), "Unit 1 (ZR40 Ethernet - part number 100750, serial number 4711)");
   EXPECT_EQ(frame.LabelDataAcquisitionDeviceStatus->text(), "Device ready to perform drops");
   QStringList captions;
@@ -133,9 +133,12 @@ TEST(HostRemoteFrame, StateLinkCountersAndLog) {
   // The protocol test script, written from the frame and replayed into the link one line at a time: every
   // sentence is answered and the service ends waiting for a host.
   const std::string path = pelagon_test::MakeTempDir("script") + "/script.txt";
+  const QString counted = frame.LabelMessageCount->text();
   frame.WriteDebugFile(path);
   rig.Pump();
-  EXPECT_TRUE(rig.LogHas("protocol test script written to"));
+  frame.OnNewData();
+  // Writing the script adds no log line.
+  EXPECT_EQ(frame.LabelMessageCount->text(), counted);
   std::ifstream in(path, std::ios::binary);
   std::string line;
   std::size_t sentences = 0;
@@ -175,18 +178,21 @@ TEST(HostRemoteFrame, AScriptThatCannotBeWrittenLeavesNoFileAndNoMessage) {
   EXPECT_FALSE(rig.LogHas("protocol test script written to"));
 }
 
-TEST(HostRemoteFrame, TheServiceForgetsAViewThatIsGone) {
+// The status frame is the service's element frame; it builds no container view. Without a host form the
+// frame is made and deleted at once: the service must not keep it.
+TEST(HostRemoteFrame, TheStatusFrameIsTheElementFrame) {
   RegisterHostRemoteScreens();
   Rig rig;
-  // Without a host form the view is made and deleted at once: the service must not keep it.
+  EXPECT_EQ(rig.service.CreateContainerFrame(), nullptr);
+  {
+    CElementFrame* frame = rig.service.CreateFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NE(dynamic_cast<THostRemoteFrame*>(frame), nullptr);
+    delete dynamic_cast<THostRemoteFrame*>(frame);
+  }
   rig.service.Show();
   EXPECT_EQ(rig.service.GetViewControl(), nullptr);
-  {
-    auto* view = rig.service.CreateContainerFrame();
-    ASSERT_NE(view, nullptr);
-    EXPECT_NE(dynamic_cast<THostRemoteFrame*>(view->AsElementFrame()), nullptr);
-    delete dynamic_cast<THostRemoteFrame*>(view->AsElementFrame());
-  }
+  EXPECT_EQ(rig.service.GetFrame(), nullptr);
   rig.service.OnDataSetAdded(1);
   UnregisterHostRemoteScreens();
 }

@@ -105,19 +105,25 @@ TEST(SEAS2000BinaryFrame, WriteAndReadBinFiles) {
   EXPECT_EQ(dialogs.shown[0], "message: " + TSEAS2000BinaryDisplayFrame::TypeMismatchText(2, 1));
   EXPECT_EQ(Bytes(*f.one), before);
 
+  // An empty file reads as message type 0, which no service works with; a type above 2 is not read at all.
   std::ofstream(folder + "/empty.bin", std::ios::binary).flush();
   frame2.SetDescriptorValuesFromBinFile(folder + "/empty.bin");
   ASSERT_EQ(dialogs.shown.size(), 2u);
-  EXPECT_EQ(dialogs.shown[1].rfind("message: File cannot be opened or read - unknown error\n\n", 0), 0u);
-  EXPECT_NE(dialogs.shown[1].find("message type is 0"), std::string::npos) << dialogs.shown[1];
+  EXPECT_EQ(dialogs.shown[1], "message: " + TSEAS2000BinaryDisplayFrame::TypeMismatchText(0, 2));
+  std::string typeThree = ReadFile(folder + "/new2.bin");
+  typeThree[10] = 3;
+  std::ofstream(folder + "/type3.bin", std::ios::binary) << typeThree;
+  frame2.SetDescriptorValuesFromBinFile(folder + "/type3.bin");
+  ASSERT_EQ(dialogs.shown.size(), 3u);
+  EXPECT_EQ(dialogs.shown[2], "message: File cannot be opened or read - unknown error");
 
   frame1.SetDescriptorValuesFromBinFile("");
   frame1.WriteBinFile("");
-  EXPECT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(dialogs.shown.size(), 3u);
   EXPECT_EQ(Bytes(*f.one), before);
   frame1.WriteBinFile(folder + "/no/such/folder.bin");
-  ASSERT_EQ(dialogs.shown.size(), 3u);
-  EXPECT_EQ(dialogs.shown[2], "message: File cannot be opened");
+  ASSERT_EQ(dialogs.shown.size(), 4u);
+  EXPECT_EQ(dialogs.shown[3], "message: File cannot be opened");
 }
 
 TEST(SEAS2000BinaryFrame, ServicesShowTheBinaryPage) {

@@ -1,3 +1,5 @@
+#include <QLabel>
+#include <QStringList>
 #include <gtest/gtest.h>
 #include "support/ui/screenshot.h"
 
@@ -55,6 +57,11 @@ TEST(SEAS2000Forms, ConfigurationSetsTheTypeAtOnce) {
   EXPECT_TRUE(form.RadioButtonNDCType2->isChecked());
   EXPECT_EQ(form.Pages->currentWidget(), form.GroupBoxMessageGeneration);
   form.LoadSettings();
+  // The label texts, in their order, as the form shows them.
+  QStringList labels;
+  for (const QLabel* label : form.GroupBoxMessageGeneration->findChildren<QLabel*>()) labels << label->text();
+  EXPECT_EQ(labels.filter("Saves data to a file").join("|"),
+            "Saves data to a file with .srp extension.|Saves data to a file with .ndc extension.");
   Save(form, "seas2000_form.png");
   form.RadioButtonSRPType2->click();
   EXPECT_TRUE(fixture.service->IsSRPType2());
