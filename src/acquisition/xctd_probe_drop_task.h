@@ -47,6 +47,8 @@ class CXCTDTSKProbeDropTask : public CZR40DSPTask, public CDualPortRAMProcessor,
   bool CanTakeRecord() override { return ring_.HasRoom(GetWordsPerRecord() / 2); }
   std::uint32_t GetWordsPerRecord() override { return 2; }
   std::uint32_t GetRecordStride() override { return 2; }
+  // The probe's 25 frames a second, two unit words each.
+  double GetRecordsPerSecond() override { return 25.0 * 2 / GetRecordStride(); }
   void OnPoll(CZR40TaskControl& control, CZR40Transport& transport) override { UpdateLamps(control, transport); }
   void UpdateLamps(CZR40TaskControl& control, CZR40Transport& transport);
   void HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) override;

@@ -25,6 +25,11 @@ void CZR40RingPointerError::AddOwnMessages() const {
              std::to_string(limit_) + ", write index " + std::to_string(writeIndex_));
 }
 
+void CZR40WriteIndexJumpError::AddOwnMessages() const {
+  AddMessage("zr40 write index moved " + std::to_string(records_) + " records in " + std::to_string(ms_) +
+             " ms, more than the unit can write: write index " + std::to_string(writeIndex_));
+}
+
 void CZR40LinkLostError::AddOwnMessages() const { AddMessage(GetOwnReason()); }
 
 std::string CZR40LinkLostError::GetOwnReason() const {
@@ -132,15 +137,41 @@ void CDualPortRAMTask::ReadRingPointers(CZR40Transport& transport) {
   ringStart_ = value;
   ReadWord(transport, kRingLimitWord, value);
   ringLimit_ = value;
+  const std::uint32_t sent = platform::GetTickCount();
   ReadWord(transport, kWriteIndexWord, value);
   writeIndex_ = value;
+  NoteLook(sent);
   readIndex_ = ringStart_;
 }
 
 void CDualPortRAMTask::ReadWriteIndex(CZR40Transport& transport) {
   std::uint16_t value = 0;
+  const std::uint32_t sent = platform::GetTickCount();
   ReadWord(transport, kWriteIndexWord, value);
   writeIndex_ = value;
+  NoteLook(sent);
+}
+
+void CDualPortRAMTask::NoteLook(std::uint32_t sentMs) {
+  previousLookSentMs_ = lookSentMs_;
+  lookSentMs_ = sentMs;
+  lookDoneMs_ = platform::GetTickCount();
+}
+
+std::uint32_t CDualPortRAMTask::ImpossibleMove(std::uint32_t stride, std::uint32_t previousWriteIndex,
+                                               double recordsPerSecond) const {
+  if (recordsPerSecond <= 0 || stride == 0 || !RingIsValid(stride) || previousWriteIndex < ringStart_ ||
+      previousWriteIndex >= ringLimit_)
+    return 0;
+  const std::uint64_t unitMs = ZR40Timing::UnitMs(GetLookSpanMs() + 2);  // both ticks may be a ms short
+  if (unitMs == UINT64_MAX) return 0;
+  const std::uint32_t slots = (ringLimit_ - ringStart_ + stride - 1) / stride;
+  const std::uint32_t moved =
+      ((writeIndex_ - ringStart_) / stride + slots - (previousWriteIndex - ringStart_) / stride) % slots;
+  // A quarter more than the rate, and two records, for a unit clock a little fast and a record written just
+  // as each look was answered.
+  const double possible = recordsPerSecond * 1.25 * static_cast<double>(unitMs) / 1000.0 + 2.0;
+  return static_cast<double>(moved) > possible ? moved : 0;
 }
 
 bool CDualPortRAMTask::RunValueRecordLoop(CZR40TaskControl& control, CZR40Transport& transport,
@@ -179,10 +210,20 @@ bool CDualPortRAMTask::PollRecords(CZR40TaskControl& control, CZR40Transport& tr
   std::vector<std::uint16_t> record(words, 0);
   std::uint32_t errors = 0;
   bool goOn = true;
+  // Two objects: the posted one is read on the GUI thread while whoever ran the loop throws this one.
   auto badRing = [&] {
     loopError_ = std::make_shared<CZR40RingPointerError>(ringStart_, ringLimit_, writeIndex_);
-    control.PostError(loopError_);
+    control.PostError(std::make_shared<CZR40RingPointerError>(ringStart_, ringLimit_, writeIndex_));
     return false;
+  };
+  const double recordsPerSecond = processor.GetRecordsPerSecond();
+  // A bad ring like the one above: what the slots it passed hold was never this acquisition's.
+  auto impossibleMove = [&](std::uint32_t previousWriteIndex) {
+    const std::uint32_t moved = ImpossibleMove(stride, previousWriteIndex, recordsPerSecond);
+    if (moved == 0) return false;
+    loopError_ = std::make_shared<CZR40WriteIndexJumpError>(moved, GetLookSpanMs(), writeIndex_);
+    control.PostError(std::make_shared<CZR40WriteIndexJumpError>(moved, GetLookSpanMs(), writeIndex_));
+    return true;
   };
   // Not posted: it ends the loop, and whoever ran the loop reports it.
   auto tooSlow = [&] {
@@ -251,6 +292,7 @@ bool CDualPortRAMTask::PollRecords(CZR40TaskControl& control, CZR40Transport& tr
       if (!writeIndexFresh) ReadWriteIndex(transport);
       writeIndexFresh = false;
       if (!RingIsValid(stride)) return badRing();
+      if (impossibleMove(previousWriteIndex)) return false;
       if (bridging) {
         bridging = false;
         control.PostError(std::make_shared<CZR40LinkResumedError>());
@@ -292,6 +334,7 @@ bool CDualPortRAMTask::PollRecords(CZR40TaskControl& control, CZR40Transport& tr
         const std::uint32_t fetchedIndex = readIndex_;
         ReadWriteIndex(transport);
         if (!RingIsValid(stride)) return badRing();
+        if (impossibleMove(beforeFetch)) return false;
         writeIndexFresh = true;
         CheckForLap(control, stride, beforeFetch);
         if (lapsSinceRecord_ >= kMaxLapsWithoutRecord) return tooSlow();

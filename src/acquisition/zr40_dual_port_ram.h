@@ -23,6 +23,9 @@ class CDualPortRAMProcessor {
   // False while the host has nowhere to put one more record: the loop leaves the records in the unit's ring
   // and fetches them once there is room again.
   virtual bool CanTakeRecord() { return true; }
+  // The records the unit writes a second (the unit's own seconds); 0: not known, the write index may move
+  // any distance between two looks.
+  virtual double GetRecordsPerSecond() { return 0; }
   virtual std::uint32_t GetWordsPerRecord() = 0;
   // The words by which the read index moves on after a record.
   virtual std::uint32_t GetRecordStride() = 0;
@@ -59,13 +62,15 @@ class CDualPortRAMRecordRetriever : public CDualPortRAMRetriever {
 // a CZR40LinkLostError naming the records it abandoned when the break lasts longer (those unread at the
 // break, and those the unit wrote during it at the rate seen before). Ring pointers or a write
 // index outside the ring end the loop at once with a CZR40RingPointerError: slots read from such a ring
-// would be never-written or stale words. A unit that laps the host (its write index passes
-// records not yet read) is detected when the host sees the write index move past its read index: the lost
-// records are counted, posted as an error for the unit's log, and reading goes on with the oldest record
-// still in the ring. A lap of a whole ring or more between two looks cannot be seen. A link too slow to keep
-// up with the unit (it laps the host again and again while not one record gets through) ends the loop with a
-// CZR40LinkTooSlowError naming the records lost meanwhile, so that the drop ends with its reason instead of
-// waiting for records that never come.
+// would be never-written or stale words. So does a write index that moved on further since the look before
+// than the unit can have written meanwhile at the processor's rate (a CZR40WriteIndexJumpError): the slots
+// it passed hold stale words, and the unit's count of its own records cannot be trusted. A unit that laps
+// the host (its write index passes records not yet read) is detected when the host sees the write index
+// move past its read index: the lost records are counted, posted as an error for the unit's log, and
+// reading goes on with the oldest record still in the ring. A lap of a whole ring or more between two looks
+// cannot be seen. A link too slow to keep up with the unit (it laps the host again and again while not one
+// record gets through) ends the loop with a CZR40LinkTooSlowError naming the records lost meanwhile, so
+// that the drop ends with its reason instead of waiting for records that never come.
 class CDualPortRAMTask {
  public:
   static constexpr std::uint32_t kMaxLoopErrors = 3;
@@ -87,6 +92,9 @@ class CDualPortRAMTask {
   void ReadWords(CZR40Transport& transport, std::uint16_t address, std::vector<std::uint16_t>& record);
   void ReadRingPointers(CZR40Transport& transport);
   void ReadWriteIndex(CZR40Transport& transport);
+  // The host's ticks of the last two looks at the write index that succeeded: when the one before was sent,
+  // and when the last one had its answer. The unit wrote what the index moved by between them.
+  std::uint32_t GetLookSpanMs() const { return lookDoneMs_ - previousLookSentMs_; }
   std::uint32_t GetRingStart() const { return ringStart_; }
   std::uint32_t GetRingLimit() const { return ringLimit_; }
   std::uint32_t GetWriteIndex() const { return writeIndex_; }
@@ -109,12 +117,19 @@ class CDualPortRAMTask {
   // The records between the read index and the last write index seen.
   std::uint32_t PendingRecords(std::uint32_t stride) const;
   void CheckForLap(CZR40TaskControl& control, std::uint32_t stride, std::uint32_t previousWriteIndex);
+  // The records the write index moved by since previousWriteIndex when that is more than the unit can have
+  // written at recordsPerSecond in the span of the last two looks, else 0.
+  std::uint32_t ImpossibleMove(std::uint32_t stride, std::uint32_t previousWriteIndex, double recordsPerSecond) const;
+  void NoteLook(std::uint32_t sentMs);
 
   CZR40DSPTask& owner_;
   std::uint32_t readIndex_ = 0;
   std::uint32_t ringStart_ = 0;
   std::uint32_t ringLimit_ = 0;
   std::uint32_t writeIndex_ = 0;
+  std::uint32_t previousLookSentMs_ = 0;
+  std::uint32_t lookSentMs_ = 0;
+  std::uint32_t lookDoneMs_ = 0;
   std::shared_ptr<CError> loopError_;
   std::uint32_t lostRecords_ = 0;
   std::uint32_t laps_ = 0;
@@ -133,6 +148,19 @@ class CZR40RingPointerError : public CError {
 
  private:
   std::uint32_t start_, limit_, writeIndex_;
+};
+
+// The write index moved on by more records than the unit can have written since the look before.
+class CZR40WriteIndexJumpError : public CError {
+ public:
+  CZR40WriteIndexJumpError(std::uint32_t records, std::uint32_t ms, std::uint32_t writeIndex)
+      : records_(records), ms_(ms), writeIndex_(writeIndex) {}
+
+ protected:
+  void AddOwnMessages() const override;
+
+ private:
+  std::uint32_t records_, ms_, writeIndex_;
 };
 
 // The link to the unit stayed broken longer than its ring can bridge.

@@ -1,5 +1,6 @@
 #include "acquisition/zr40_selftest_xbt.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <sstream>
@@ -61,6 +62,13 @@ void CXBTLoopResistanceOutOfRange::AddOwnMessages() const {
   AddMessage("loop resistance upper limit: " + Number(upper_));
 }
 
+void CXBTLoopResistanceLinkTooSlow::AddOwnMessages() const { AddMessage(GetOwnReason()); }
+
+std::string CXBTLoopResistanceLinkTooSlow::GetOwnReason() const {
+  return "link to the unit too slow: at most " + std::to_string(mostReadings_) + " of the " +
+         std::to_string(CZR40SelfTestXBTTask::kReadings) + " loop resistance readings of an attempt received";
+}
+
 void CZR40SelfTestXBTTask::Run(CZR40TaskControl& control, CZR40Transport& transport) {
   Attempts(control, transport, false);
 }
@@ -70,11 +78,28 @@ void CZR40SelfTestXBTTask::MeasureLoopResistance(CZR40TaskControl& control, CZR4
 }
 
 void CZR40SelfTestXBTTask::Attempts(CZR40TaskControl& control, CZR40Transport& transport, bool forProbe) {
+  haveJudged_ = linkTooSlow_ = false;
+  mostReadings_ = 0;
   for (std::uint32_t attempt = 0; attempt < kAttempts; ++attempt) {
     MeasureOnce(control, transport, forProbe);
     if (EvaluateResult()) return;
+    std::array<double, kReadings> readings;
+    const std::uint32_t count = GetMeasurements(readings);
+    mostReadings_ = std::max(mostReadings_, count);
+    if (count >= kReadings) {
+      judged_ = readings;
+      haveJudged_ = true;
+    }
     // An attempt the end cut short is not followed by another.
     if (control.IsEnding(master_)) ThrowTaskError(CZR40TaskIsEndingError(*this), *this);
+  }
+  // Readings the link could not bring are no resistance of the probe's: judged, they would fail a sound
+  // probe with a reading in range, or with none at all.
+  if (!haveJudged_ && linkTooSlow_) ThrowError<CXBTLoopResistanceLinkTooSlow>(mostReadings_);
+  if (haveJudged_) {
+    CLockSentinel sentinel(lock_);
+    readings_ = judged_;
+    count_ = kReadings;
   }
   target_.Post(kOutOfRange);
   ThrowError<CXBTLoopResistanceOutOfRange>(*this);
@@ -136,6 +161,13 @@ void CZR40SelfTestXBTTask::AcquireMeasurements(CZR40TaskControl& control, CZR40T
     // This attempt's readings failed (the loop has posted why); the next attempt measures again.
     if (control.IsEnding(master_)) throw ram.GetLoopError();
   }
+  // Short of its readings while the unit wrote them all (from the ring's start, or round it): the link's
+  // fault, not the probe's.
+  std::array<double, kReadings> readings;
+  const bool wroteAll = ram.GetLapCount() > 0 ||
+                        (ram.GetWriteIndex() >= ram.GetRingStart() &&
+                         (ram.GetWriteIndex() - ram.GetRingStart()) / GetRecordStride() >= kReadings);
+  if (GetMeasurements(readings) < kReadings && wroteAll) linkTooSlow_ = true;
 }
 
 bool CZR40SelfTestXBTTask::ProcessRecord(const std::vector<std::uint16_t>& record) {
@@ -247,7 +279,8 @@ void CDezodorOelfTestXBTTask::OnAborted() {
   if (!error) return;
   bool outOfRange = false;
   for (const std::string& line : *error)
-    if (line == "xbt loop resistance out of range") outOfRange = true;
+    if (line == "xbt loop resistance out of range" || line.rfind("link to the unit too slow: ", 0) == 0)
+      outOfRange = true;
   if (!outOfRange) return;
   ReportResult(unit_->GetLog());
   unit_->SetSelfTestXBTResult(false);

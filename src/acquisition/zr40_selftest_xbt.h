@@ -31,6 +31,19 @@ class CXBTLoopResistanceOutOfRange : public CError {
   double resistance_;
 };
 
+// No attempt got its ten readings although the unit wrote them: the link could not bring them in time.
+class CXBTLoopResistanceLinkTooSlow : public CError {
+ public:
+  explicit CXBTLoopResistanceLinkTooSlow(std::uint32_t mostReadings) : mostReadings_(mostReadings) {}
+
+ protected:
+  void AddOwnMessages() const override;
+  std::string GetOwnReason() const override;
+
+ private:
+  std::uint32_t mostReadings_;
+};
+
 // The XBT loop-resistance measurement: the unit measures the probe loop ten times and the last five readings
 // are judged against the limits. It lives inside the task that uses it and runs on that task's thread with
 // that task's control and transport: the XBT self test (Run: DSP 0, 18000 to 22000 ohms) or the XBT drop
@@ -96,6 +109,12 @@ class CZR40SelfTestXBTTask : public CZR40DSPTask, public CDualPortRAMProcessor {
   double upper_ = 22000.0;
   std::array<double, kReadings> readings_{};
   std::atomic<bool> passed_{false};
+  // Worker thread: what the attempts so far got. An attempt short of its readings judges no resistance; the
+  // report keeps the last attempt that got all of them.
+  std::array<double, kReadings> judged_{};
+  bool haveJudged_ = false;
+  bool linkTooSlow_ = false;
+  std::uint32_t mostReadings_ = 0;
 };
 
 // The operator's XBT self test on a unit: progress lines in the unit's log, then the report and the unit's

@@ -23,6 +23,12 @@ std::uint32_t Timeout(std::uint32_t ms);
 // How long a broken link of ms is bridged; 0 stays 0, anything else is at least 1 ms.
 std::uint32_t Bridge(std::uint32_t ms);
 
+// How many of the unit's own milliseconds can have passed in hostMs of the host's: the unit that the waits
+// are shortened for runs that much faster, and the simulated unit as many times faster as the environment
+// variable PELAGON_UNIT_CLOCK_SCALE says (its --scale). A unit whose clock a test moves by hand can have run
+// any time meanwhile: then the largest value.
+std::uint64_t UnitMs(std::uint32_t hostMs);
+
 // Sets the scales for as long as it lives and then restores the defaults; tests set their own scales
 // through it.
 class CScaleGuard {
@@ -31,6 +37,19 @@ class CScaleGuard {
   ~CScaleGuard();
   CScaleGuard(const CScaleGuard&) = delete;
   CScaleGuard& operator=(const CScaleGuard&) = delete;
+};
+
+// For as long as it lives, the unit's clock is the test's to move by hand (free: see UnitMs) or follows the
+// waits; then as it was before.
+class CUnitClockGuard {
+ public:
+  explicit CUnitClockGuard(bool free);
+  ~CUnitClockGuard();
+  CUnitClockGuard(const CUnitClockGuard&) = delete;
+  CUnitClockGuard& operator=(const CUnitClockGuard&) = delete;
+
+ private:
+  bool before_;
 };
 
 }  // namespace ZR40Timing

@@ -217,6 +217,8 @@ void CFXY022067::PullValue(CDescriptorDataSource& source) {
 }
 
 void CFXY022067::PushValue(CDescriptorDataSource& source) const {
+  // A code of no row here calls no setter: sent as the first (T-4), another maker's instrument would be read
+  // back as a T-4 and processed by its fall rate and calibration.
   if (IsMissing()) return;
   for (const InstrumentType& type : kInstrumentTypes) {
     if (GetCode() == type.code) {

@@ -55,6 +55,7 @@ class CCodeTableDescriptor : public CDescriptor {
   virtual std::uint64_t GetCode() const { return code_; }
   virtual std::uint64_t GetMissingCode() const { return MissingOfWidth(GetWidth()); }
   virtual void GetEntry(std::uint32_t index, std::uint64_t& code, std::string& text) const = 0;
+  // The meaning text of a code (the Table B element classes' code text, GetCodeText).
   virtual void GetMeaning(std::uint64_t code, std::string& text) const = 0;
   virtual std::uint32_t GetEntryCount() const = 0;
 
@@ -108,7 +109,8 @@ class CFloatScaling {
   double ToReal(std::uint64_t raw) const { return (static_cast<double>(raw) - reference_) / power_; }
   bool IsMissing(std::uint64_t raw) const { return raw == AllBitsSet || raw == missingRaw_; }
   std::uint64_t GetMissingRaw() const { return missingRaw_; }
-  // A scaled real rounded to the nearest raw value; -1 when it has none.
+  // A scaled real rounded to the nearest raw value; -1 when it has none. Cut down instead, 0.29 m (28.999...
+  // once scaled, as binary doubles hold it) would be sent as 0.28: a value changed on its way out.
   static std::int64_t Rounded(double scaled);
 
  private:

@@ -16,8 +16,6 @@ struct ProbeDropFileScreens {
 };
 void SetProbeDropFileScreens(ProbeDropFileScreens screens);
 
-// The dialog filter entry that takes every kind of the filter a reader reads ("*.edf;*.dta;..."), in its order.
-std::string AllProbeDropFilesFilterText(const MetFileIO::CFileFilter& filter);
 // The operator's choice of stored drop files ("Select Probe Drop Files"); false when cancelled.
 bool ShowOpenProbeDropFilesDialog(std::vector<std::string>& paths);
 // The progress display of one file's read.

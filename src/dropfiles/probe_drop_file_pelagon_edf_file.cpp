@@ -18,11 +18,17 @@ using namespace PelagonEDF;
 
 namespace {
 
-bool LineBeginsWith(std::string_view line, const char* text) { return line.starts_with(text); }
-bool Contains(std::string_view line, const char* text) { return line.find(text) != std::string_view::npos; }
-bool IsWhiteSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+// Every line of a file is tested against several texts: their lengths are known here, not counted per line.
+template <std::size_t N>
+bool LineBeginsWith(std::string_view line, const char (&text)[N]) {
+  return line.size() >= N - 1 && std::memcmp(line.data(), text, N - 1) == 0;
 }
+template <std::size_t N>
+bool Contains(std::string_view line, const char (&text)[N]) {
+  return line.find(std::string_view(text, N - 1)) != std::string_view::npos;
+}
+// Blank, tab, line feed, vertical tab, form feed, carriage return: the last five are '\t' to '\r' in a row.
+bool IsWhiteSpace(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t'; }
 
 // Calls cell(text) for each white-space separated cell of the line, at most `most`; answers the count.
 template <class Cell>
@@ -48,10 +54,20 @@ std::size_t TokenCount(std::string_view line) {
 // white-space separated token: none for the invalid-data texts and for a token that does not begin with a
 // number. A number never spans white space, so it is read straight from the row and the scan for the token's
 // end goes on from where the number stopped: each byte of the row is looked at once.
-std::size_t ReadRowValues(std::string_view line, std::size_t most, std::vector<double>& values) {
+// The cells of a row that a row's checks look at once its values are read: the second (a version 3 row's
+// frame word) and the row's last white-space separated cell, also when the row holds more cells than were read.
+struct CRowCells {
+  std::string_view second, last;
+};
+
+std::string_view LastEDFToken(std::string_view line);
+
+std::size_t ReadRowValues(std::string_view line, std::size_t most, std::vector<double>& values,
+                          CRowCells& cells) {
   std::size_t count = 0;
   const char* p = line.data();
   const char* const end = p + line.size();
+  std::string_view cell;
   while (p < end && count < most) {
     while (p < end && IsWhiteSpace(*p)) ++p;
     if (p == end) break;
@@ -59,12 +75,14 @@ std::size_t ReadRowValues(std::string_view line, std::size_t most, std::vector<d
     double value = GetMissingValue();
     p += ReadLeadingNumber(start, end, value);
     while (p < end && !IsWhiteSpace(*p)) ++p;
-    const std::string_view cell(start, static_cast<std::size_t>(p - start));
+    cell = std::string_view(start, static_cast<std::size_t>(p - start));
     // A token holds no blanks, so these are the invalid-data texts as IsInvalidDataText knows them.
     if (cell == "-99" || cell == "//") value = GetMissingValue();
     values.push_back(value);
-    ++count;
+    if (++count == 2) cells.second = cell;
   }
+  while (p < end && IsWhiteSpace(*p)) ++p;
+  cells.last = p == end ? cell : LastEDFToken(line);
   return count;
 }
 
@@ -95,6 +113,23 @@ std::string_view LastEDFToken(std::string_view line) {
   std::size_t start = end;
   while (start > 0 && !IsWhiteSpace(line[start - 1])) --start;
   return line.substr(start, end - start);
+}
+
+// A line of numbers, frame words and invalid-data texts only, as a row of the table is.
+bool IsRowOfNumbers(std::string_view line) {
+  bool number = true, value = false;
+  ForEachToken(line, std::string_view::npos, [&](std::string_view cell) {
+    if (IsEDFInvalidText(cell)) return;
+    double read = 0.0;
+    // A frame word is hexadecimal; a word of the letters A to F alone ("Cafe") is no number.
+    const bool frameWord = cell.find_first_not_of("0123456789ABCDEFabcdefx") == std::string_view::npos &&
+                           cell.find_first_of("0123456789") != std::string_view::npos;
+    if (!frameWord && ReadLeadingNumber(cell.data(), cell.data() + cell.size(), read) != cell.size())
+      number = false;
+    value = true;
+  });
+  // A comment line ("//") holds no value.
+  return number && value;
 }
 
 // A text file larger than this is no export data file.
@@ -159,7 +194,8 @@ void CPelagonEDFFile::ReadLines(CProgressDisplay& progress, const std::string& p
   // The lines counted are those of the line list: not empty, after the first. Where the rows begin: version 3
   // after the first "// Data" line (never "// Data Fields"); version 2 after the column heading, the last
   // "Depth" line that follows a comment line; otherwise (or when that is missing) after the line that follows
-  // the first comment or "Field" line that a "Depth" heading or a "// Data" line follows.
+  // the first comment or "Field" line that a "Depth" heading or a "// Data" line follows. Anchored on that
+  // alone, a comment just before "// Data Fields" would make the field descriptions the drop's first rows.
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::size_t count = 0, afterDataLine = kNone, afterHeading = kNone, afterAnchor = kNone;
   bool previousComment = false, previousAnchor = false, firstLine = true;
@@ -209,18 +245,29 @@ void CPelagonEDFFile::ReadLines(CProgressDisplay& progress, const std::string& p
     return;
   }
   fieldListMissing.clear();
-  if (formatGeneration == 3 && !fieldSection)
+  fieldListLacking.clear();
+  if (formatGeneration == 3 && !fieldSection) {
     fieldListMissing = "before its list of data fields (\"// Data Fields\")";
-  else if (formatGeneration == 3 && !fieldCountSeen)
+    fieldListLacking = "its list of data fields (\"// Data Fields\")";
+  } else if (formatGeneration == 3 && !fieldCountSeen) {
     fieldListMissing = "in its list of data fields, before its count (\"Num Data Fields\")";
-  else if (formatGeneration == 3 && namedFields < declaredFields)
-    fieldListMissing = "in its list of data fields (" + std::to_string(namedFields) + " of its " +
-                       std::to_string(declaredFields) + " fields are named)";
-  else if (formatGeneration == 2 && afterHeading == kNone)
+    fieldListLacking = "the count of its data fields (\"Num Data Fields\")";
+  } else if (formatGeneration == 3 && namedFields < declaredFields) {
+    const std::string named =
+        "(" + std::to_string(namedFields) + " of its " + std::to_string(declaredFields) + " fields are named)";
+    fieldListMissing = "in its list of data fields " + named;
+    fieldListLacking = "names of its data fields " + named;
+  } else if (formatGeneration == 2 && afterHeading == kNone) {
     fieldListMissing = "before its column heading (the \"Depth\" line that names the columns)";
+    fieldListLacking = "its column heading (the \"Depth\" line that names the columns)";
+  } else if (formatGeneration == 3 && afterDataLine == kNone) {
+    fieldListLacking = "the \"// Data\" line before its rows";
+  }
   std::size_t firstRow = afterAnchor == kNone ? count : afterAnchor;
   if (formatGeneration == 3 && afterDataLine != kNone) firstRow = afterDataLine;
   if (formatGeneration == 2 && afterHeading != kNone) firstRow = afterHeading;
+  // A file that ends inside a line was cut there, whatever that line holds.
+  if (!source.EndsWithLineEnd()) fieldListLacking.clear();
   if (ReadSections(progress, source, firstRow, count - std::min(firstRow, count))) ParseLines();
   progress.Hide();
 }
@@ -279,28 +326,24 @@ bool CPelagonEDFFile::ReadDataTable(std::string_view line, std::uint64_t offset,
       frameKnown.reserve(rows);
     }
   }
-  // A line of blanks is no row.
+  // A line of blanks is no row: as one, the empty line a file ends with would be a point that measured nothing.
   if (line.find_first_not_of(" \t\v\f\r") == std::string_view::npos) {
     last.isRow = false;
     return true;
   }
   // Each cell is read as a number once, here; a row shorter than the first has no more.
-  const std::size_t cells = ReadRowValues(line, columnCount, values);
+  CRowCells rowCells;
+  const std::size_t cells = ReadRowValues(line, columnCount, values, rowCells);
   // The form of the last cell against its column's in the rows before: only the last row of a file can
   // be cut, and it is judged by it.
-  const std::string_view lastCell = LastEDFToken(line);
+  const std::string_view lastCell = rowCells.last;
   const bool lastCellValue = cells == columnCount && !IsEDFInvalidText(lastCell);
-  last.whole = cells == columnCount && (!lastCellValue || EDFCellForm(lastCell) == last.columnForm);
-  if (lastCellValue) last.columnForm = EDFCellForm(lastCell);
+  const std::size_t lastForm = lastCellValue ? EDFCellForm(lastCell) : 0;
+  last.whole = cells == columnCount && (!lastCellValue || lastForm == last.columnForm);
+  if (lastCellValue) last.columnForm = lastForm;
   values.resize((std::size_t{rowCount} + 1) * columnCount, GetMissingValue());
   if (formatGeneration == 3) {
-    std::string_view frame;
-    int cell = 0;
-    if (columnCount > 1)
-      ForEachToken(line, 2, [&](std::string_view token) {
-        if (cell++ == 1) frame = token;
-      });
-    const std::int64_t word = ReadFrameWord(frame);
+    const std::int64_t word = ReadFrameWord(rowCells.second);
     frameWords.push_back(static_cast<std::uint32_t>(word < 0 ? 0 : word));
     frameKnown.push_back(word >= 0);
   }
@@ -315,8 +358,12 @@ void CPelagonEDFFile::ParseLines() {
   ReadInformationFields(headerLines);
   // A file that names its probe but holds no row was cut off in its header (or exported without data).
   if (columnCount == 0 && !Text(PelagonEDF::ProbeType).empty()) {
+    // Rows the table start was not found for went into the header: such a file was not cut off, it lacks what
+    // names its rows, and telling the operator to look for the rest of it would send him after nothing.
+    if (!fieldListLacking.empty() && !headerLines.empty() && IsRowOfNumbers(headerLines.back()))
+      readError = "The file lacks " + fieldListLacking + ": its rows cannot be read.";
     // Without the list of its columns the rows that were cut off could not even be named: no drop.
-    if (!fieldListMissing.empty())
+    else if (!fieldListMissing.empty())
       readError = "The file ends " + fieldListMissing + ": it was cut off.";
     else
       readWarning = "The file ends before its data rows: no rows were read.";
@@ -494,11 +541,11 @@ double CPelagonEDFFile::XCTDColumn(int r, int offset) {
   return GetMissingValue();
 }
 
-// The frame word of version 3 XCTD rows, written in hexadecimal.
+// The frame word of version 3 XCTD rows, written in hexadecimal; 0, the empty word, where a row has none.
 std::int64_t CPelagonEDFFile::GetXCTDFrameAt(int r) {
   if (formatGeneration != 3 || r < 0 || static_cast<std::uint32_t>(r) >= rowCount ||
       !frameKnown[static_cast<std::size_t>(r)])
-    return -1;
+    return 0;
   return frameWords[static_cast<std::size_t>(r)];
 }
 

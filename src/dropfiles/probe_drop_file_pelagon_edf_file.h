@@ -38,6 +38,7 @@ class CPelagonEDFFile : public CProbeDropFile {
   std::string GetKindExtension() override { return FileExtension(); }
   std::string GetKindDescription() override { return FileDescription(); }
   std::string GetFileName() override { return filePath; }
+  std::string GetFilePath() const { return filePath; }
   std::string GetProbeTypeName() override { return Text(PelagonEDF::ProbeType); }
   std::string GetSequenceNumber() override { return Text(PelagonEDF::SequenceNumber); }
   std::string GetProbeSerialNumber() override { return Text(PelagonEDF::SerialNumber); }
@@ -224,6 +225,8 @@ class CPelagonEDFFile : public CProbeDropFile {
   // What the header holds of the list of the table's columns: version 3's "// Data Fields" section (with its
   // count and the field lines after it), version 2's column heading. Told when a file without rows lacks it.
   std::string fieldListMissing;
+  // What such a file lacks when rows follow its header all the same.
+  std::string fieldListLacking;
   std::string readError;
   std::string readWarning;
 };

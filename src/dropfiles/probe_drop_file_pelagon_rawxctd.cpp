@@ -57,10 +57,10 @@ void CXCTDTSKRawXCTDFile::ReadBytes(const std::string& bytes, CProbeDropFile::CP
   if (shown) progress->Hide();
 }
 
-void CPelagonRawXCTDTSKFile::Read(CProgressDisplay& progress, const std::string& filePath) {
+void CPelagonRawXCTDTSKFile::Read(CProgressDisplay&, const std::string& filePath) {
   path = filePath;
   readError.clear();
-  if (file.Read(filePath, readError, &progress)) CheckFrames();
+  if (file.Read(filePath, readError, nullptr)) CheckFrames();
 }
 
 void CPelagonRawXCTDTSKFile::ReadBytes(const std::string& filePath, const std::string& bytes) {

@@ -149,6 +149,8 @@ bool CFile::LoadContents(const std::string& filePath, CProgressDisplay& progress
   // Read straight into the contents, block by block on the progress display.
   if (!ReadDropFileBytes(filePath, kMaximumFileSize, FileDescription(), contents, readError, &progress))
     return false;
+  // Refused with its reason rather than read into defaults: too short for a table, it would open as an empty
+  // drop as if it had been read.
   if (contents.size() < 10) {
     readError = "The file is " + std::to_string(contents.size()) + " bytes long: a " + FileDescription() +
                 " holds 10 to " + std::to_string(kMaximumFileSize) + " bytes.";
@@ -186,6 +188,7 @@ void CFile::ReadBytes(CProgressDisplay& progress, const std::string& filePath, C
 }
 
 std::string CFile::GetReadWarning() {
+  // Told, a table cut short is not taken for the whole drop.
   if (!data.IsCutShort()) return {};
   // A legacy XCTD table announces words, not rows.
   const std::string announced = data.GetAnnouncedRecordCount() == 0
@@ -209,6 +212,8 @@ void CFile::ReadContents(CProgressDisplay& progress) {
                   FileDescription() + ", which begin at byte " + std::to_string(kLegacyDataStart) +
                   ": it was cut off.";
   } else if (std::all_of(contents.begin(), contents.end(), [](std::uint8_t b) { return b == 0; })) {
+    // Read as elements at their defaults, a file never written (or another kind of file) would open as an
+    // empty drop as if it had been read.
     readError = "The file holds nothing but zero bytes: its contents were never written.";
   } else {
     readError = "The file is no " + FileDescription() +

@@ -248,8 +248,9 @@ std::uint32_t ReadFieldTable(CLineSource& in, CFieldTable& table, std::uint32_t 
       table.values[row + f] = read;
     });
     if (fields == 0) {
-      // A line of blanks is no row; at the end of the file, without a line end, it is a row cut in its
-      // leading blanks.
+      // A line of blanks is no row: counted as one, the empty line most files end with would add a point that
+      // measured nothing, and the drop would end on it. At the end of the file, without a line end, it is a
+      // row cut in its leading blanks.
       table.rowStarts.pop_back();
       table.values.resize(row);
       end.cutInBlanks = in.LastLineUnterminated() && !line.empty();

@@ -10,7 +10,9 @@ CError& CError::operator=(const CError& other) {
   if (this != &other) {
     std::vector<std::string> lines = other.Lines();
     std::string reason = other.GetReason();
+    const std::lock_guard lock(buildLock_);
     messages_.clear();
+    built_ = false;
     takenOver_ = std::move(lines);
     takenOverReason_ = std::move(reason);
   }
@@ -19,6 +21,8 @@ CError& CError::operator=(const CError& other) {
 
 void CError::AddMessages(const CError& other) {
   other.BuildMessages();
+  const std::lock_guard lock(buildLock_);
+  built_ = false;
   takenOver_.insert(takenOver_.end(), other.messages_.begin(), other.messages_.end());
   // The latest cause with words speaks for the ones before it, as its lines follow theirs.
   if (std::string reason = other.GetReason(); !reason.empty()) takenOverReason_ = std::move(reason);
@@ -39,13 +43,21 @@ std::string ErrnoWords(int code) {
 }
 
 void CError::BuildMessages() const {
+  const std::lock_guard lock(buildLock_);
+  if (built_) return;
   messages_ = takenOver_;
   AddOwnMessages();
+  built_ = true;
 }
 
 CError::const_iterator CError::begin() const {
   BuildMessages();
   return messages_.begin();
+}
+
+CError::const_iterator CError::end() const {
+  BuildMessages();
+  return messages_.end();
 }
 
 std::vector<std::string> CError::Lines() const {

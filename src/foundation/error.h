@@ -1,6 +1,7 @@
 #pragma once
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -24,11 +25,12 @@ class CError {
 
   // Takes over the other error's complete text (cause first), in front of this error's own lines.
   void AddMessages(const CError& other);
-  // Rebuilds the text: the taken-over lines, then the class's own lines.
+  // Builds the text (the taken-over lines, then the class's own lines) once, at the first read after a
+  // change: rebuilt at every read, the list would be rewritten under another thread reading or iterating it.
   void BuildMessages() const;
 
   const_iterator begin() const;
-  const_iterator end() const { return messages_.end(); }
+  const_iterator end() const;
   std::vector<std::string> Lines() const;
 
   // What went wrong in a few words for the operator ("connection refused", "no answer within the
@@ -37,7 +39,8 @@ class CError {
   std::string GetReason() const;
 
  protected:
-  // Appends the class's own lines with AddMessage; a subclass calls its base's first when it extends it.
+  // Appends the class's own lines with AddMessage; a subclass calls its base's first when it extends it. The
+  // lines are read once (see BuildMessages): they come from what the constructor was given.
   virtual void AddOwnMessages() const {}
 
   void AddMessage(const char* line) const { messages_.emplace_back(line ? line : ""); }
@@ -50,6 +53,9 @@ class CError {
   virtual std::string GetOwnReason() const { return {}; }
 
  private:
+  // Guards messages_ and built_ while the text is built.
+  mutable std::mutex buildLock_;
+  mutable bool built_ = false;
   mutable std::vector<std::string> messages_;
   std::vector<std::string> takenOver_;
   std::string takenOverReason_;

@@ -85,6 +85,15 @@ void CheckMonthAndDay(int month, int day) {
   }
 }
 
+// The widest years any model file may serve, told before the month and the day.
+void CheckYearBounds(int year) {
+  if (year > 2050 || year < 1900) {
+    CMagneticFieldError error;
+    error.SetYearOutOfRange(year);
+    throw error;
+  }
+}
+
 void CheckYear(const CMagneticModelTable& table, int year, double t) {
   if (!MagneticTableServes(table, year, t)) {
     CMagneticFieldError error;
@@ -96,6 +105,7 @@ void CheckYear(const CMagneticModelTable& table, int year, double t) {
 }  // namespace
 
 void CMagneticField::SetDate(int year, int month, int day) {
+  CheckYearBounds(year);
   CheckMonthAndDay(month, day);
   CMagneticModelTable table;
   ReadModelTable(table);
@@ -125,10 +135,12 @@ void CMagneticField::Calculate(double latitude, double longitude, double altitud
     error.SetAltitudeOutOfRange(altitude);
     throw error;
   }
+  CheckYearBounds(year);
   CheckMonthAndDay(month, day);
 
-  // Everything that can fail happens before the object changes. The file is read anew for every
-  // computation (a replaced model file takes effect at once), once.
+  // Everything that can fail happens before the object changes: a position stored before a later step
+  // failed would stand beside the field of another place, shown and used as this one's. The file is read
+  // anew for every computation (a replaced model file takes effect at once), once.
   const std::string path = GetModelFilePath();
   if (modelFileName_.empty()) {
     error.SetOpenFailed("");

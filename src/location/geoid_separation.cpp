@@ -15,7 +15,9 @@
 
 namespace {
 
-constexpr int kRows = 721;  // both poles
+// Both poles: without the 90° S row, taken as 0, every height south of 89.75° S would be drawn toward a geoid
+// of 0 m where it lies near -30 m.
+constexpr int kRows = 721;
 constexpr int kColumns = 1441;
 
 struct GeoidGrid {
@@ -76,6 +78,7 @@ void LoadGeoidGrid() {
   grid.loaded = true;
   if (!ReadGeoidGridFile()) {
     std::fill(grid.values.begin(), grid.values.end(), 0.0);
+    // Told once: silent, a missing grid would put every height off by up to 100 m with no sign why.
     WriteLocationLog("Warning: the geoid grid " + GetGeoidGridFileName() +
                      " could not be read; heights above the ellipsoid are taken to equal altitudes");
   }

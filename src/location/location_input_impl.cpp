@@ -18,6 +18,8 @@ constexpr const char* kEnabledKey = "LOCINPTENA";
 constexpr const char* kTypeKey = "LOCINPTTYP";
 constexpr const char* kSerialKey = "LOCINPTSPT";
 constexpr const char* kUDPKey = "LOCINPTUDP";
+// The one sender UDP input takes, kept with the settings: every host on the network can send to the port,
+// and a stranger's sentences would be taken as the ship's position and stamped on its drops.
 constexpr const char* kSenderKey = "LOCINPTSND";
 
 constexpr std::uint32_t kSerialType = 1;
@@ -257,6 +259,8 @@ void CLocationInputImpl::OnDeviceFailed() {
   GetDescription(what);
   WriteLocationLog("Location input: " + what + " failed (" + reason +
                    "); trying to open it again");
+  // Looked for again on a timer: a receiver unplugged for a moment would otherwise leave every later drop
+  // without a position, the service still shown as enabled.
   DeleteDevice();
   deviceLost = true;
   reopenTimer.Start(DeviceReconnectPeriodMs());
@@ -381,6 +385,8 @@ bool CLocationInputImpl::GetRecordText(std::uint32_t index, std::string& text) c
 
 bool CLocationInputImpl::GetPosition(double& latitude, double& longitude, double& depth, double& depthOffset,
                                      std::int32_t maxAge) {
+  // The age of the position itself, not of the last sentence: a void fix or a depth sentence arriving
+  // after the receiver lost its fix would make an old position pass as a young one.
   if (!YoungEnough([&] { return latestFix.IsPositionYoungerThan(maxAge); })) return false;
   latitude = latestFix.GetLatitude();
   longitude = latestFix.GetLongitude();

@@ -16,13 +16,17 @@
 //   128th character abandons. The checksum (XOR of the bytes between "$" and "*") must match.
 // - GGA, GLL, RMA, RMC, ZDA, DBT and DPT from any talker of two letters (GP, GN, GL, SD, ...).
 // - A sentence that reports no fix (RMC or GLL status "V", GGA quality 0 or empty) is accepted but carries
-//   no position: HasPosition is false and merging it leaves the latest position as it was.
+//   no position: HasPosition is false and merging it leaves the latest position as it was. Merged, the
+//   position a receiver itself marks as no fix (its last one, or empty fields read as 0° N 0° E) would be
+//   taken by a drop as where it was launched.
 // - A sentence whose position is malformed is rejected: a coordinate that is not digits with one ".", whose
 //   minutes are 60 or more, that lies out of range, or whose hemisphere is not exactly "N"/"S" or "E"/"W".
+//   Read as 0, such a coordinate would put the drop on the equator or the prime meridian.
 // - A two-digit year 80 to 99 is 1980 to 1999, 00 to 79 is 2000 to 2079.
 // - A value outside its field's range refuses the whole sentence: a number that is not finite, a depth below 0
 //   or beyond any ocean, an altitude or depth offset beyond reason, a time that is no time of day (hour 0-23,
-//   minute 0-59, second 0-60), a date that is no calendar day or whose year lies outside 1980 to 2079.
+//   minute 0-59, second 0-60), a date that is no calendar day or whose year lies outside 1980 to 2079. Stored
+//   as sent, a damaged sentence's time, date or depth would be stamped on the drop and its files.
 // - RMA status "V" reports no fix, as RMC's does.
 class CLocationInputRecord {
  public:

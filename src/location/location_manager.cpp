@@ -49,16 +49,8 @@ CLocationManager::ElementPtr CLocationManager::NewElementInteractive() {
   location->SetName(name);
   const std::string path = GetElementFilePath(location);
   if (!path.empty()) WriteSystemElementFile(*location, path);
-  if (location->Configure() && !path.empty()) WriteSystemElementFile(*location, path);
+  location->Configure();
   return AddElement(location);
-}
-
-bool CLocationManager::ConfigureElement(std::string name) {
-  ElementPtr location = FindByName(name);
-  if (!location || !location->Configure()) return false;
-  const std::string path = GetElementFilePath(location);
-  if (!path.empty()) WriteSystemElementFile(*location, path);
-  return true;
 }
 
 CSystemComponentFrame* CLocationManager::CreateManagerFrame() {

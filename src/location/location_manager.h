@@ -10,17 +10,14 @@
 // named after the location through the one name-to-file function; no manager file. A manager lives only
 // while a stored location is picked (SelectStoredLocation).
 //
-// Every change made in the "Locations" dialog reaches the files at once: a new location, a removal, a
-// rename and an edit confirmed with OK. Cancel closes the dialog without picking a location and undoes
-// nothing.
+// A new location (with zeros), a removal and a rename reach the files at once; values edited with
+// "Configure..." reach them when the "Locations" dialog closes with OK (SaveAll), and Cancel drops them.
 class CLocationManager : public CSystemComponent<CLocation> {
  public:
   CLocationManager() = default;
   ~CLocationManager() override;
 
   ElementPtr NewElementInteractive() override;
-  // Edits the location in its dialog and, when confirmed, writes its file at once.
-  bool ConfigureElement(std::string name) override;
   CSystemComponentFrame* CreateManagerFrame() override;
   ElementPtr NewElement(int kindId) override;
   // A new location for a file whose extension is exactly ".location"; null otherwise. The file is not read.

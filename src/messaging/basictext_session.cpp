@@ -176,6 +176,7 @@ bool CBasicTextDataSetSession::IsAcquisitionRunning() {
 void CBasicTextDataSetSession::Reset() {
   // The first rebuild after records went out keeps what went out, for the comparison.
   if (sentBeforeReset.empty() && std::max(transmittedCount, savedCount) > 0) sentBeforeReset = records;
+  rebuilt = true;
   CBasicTextSession::Reset();
 }
 
@@ -201,10 +202,36 @@ void CBasicTextDataSetSession::CheckRebuiltRecords() {
                           " were rebuilt with other content: they are transmitted again from the first record");
   transmittedCount = 0;
   savedCount = 0;
-  if (autoSaveFile.is_open()) {
+  if (!endRebuilt) {
+    // The drop's own messages, rebuilt while it runs or as it ends (a position typed during the drop goes into
+    // their headers): a new file would leave the drop's file cut short and without what was typed.
+    RewriteAutoSaveFile();
+  } else if (autoSaveFile.is_open()) {
+    // A drop processed again after its end: its file keeps the messages as they went out.
     autoSaveFile.close();
     OpenAutoSaveFile();
   }
+}
+
+void CBasicTextDataSetSession::RewriteAutoSaveFile() {
+  // An owed file is written whole with the records of the new build when it can be.
+  if (!autoSaveFile.is_open() || autoSaveOwed) return;
+  autoSaveFile.close();
+  const std::size_t count = records.size();
+  const bool written = WriteWholeFile(autoSavePath, [this, count](std::ostream& stream) {
+    for (std::size_t i = 0; i < count && stream.good(); ++i)
+      stream.write(records[i].GetBytes().data(), static_cast<std::streamsize>(records[i].GetBytes().size()));
+    return stream.good();
+  });
+  if (written) {
+    savedCount = static_cast<std::uint32_t>(count);
+    service->GetLog().Write("Wrote automatically saved data whole: " + autoSavePath);
+    autoSaveFile.open(autoSavePath, std::ios::binary | std::ios::out | std::ios::app);
+    if (autoSaveFile.is_open() && autoSaveFile.good()) return;
+  }
+  // The file holds one build whole, the earlier one when the new one could not be written: it is not cut, and
+  // the new build is owed to it.
+  AutoSaveFailed("Cannot write automatically saved data: " + autoSavePath, false);
 }
 
 void CBasicTextDataSetSession::QueueNewRecords() {
@@ -214,6 +241,10 @@ void CBasicTextDataSetSession::QueueNewRecords() {
 void CBasicTextDataSetSession::TransmitNewRecords() {
   const bool running = IsAcquisitionRunning();
   CheckRebuiltRecords();
+  // The first rebuild after the acquisition has ended builds the ended drop's messages; any later one is the
+  // drop processed again.
+  if (rebuilt && !running) endRebuilt = true;
+  rebuilt = false;
   if (!(realTime && running && transmitAtEnd)) QueueNewRecords();
   SaveNewRecords();
   // The ended drop is whole: an owed file is tried at once.
@@ -294,7 +325,7 @@ void CBasicTextDataSetSession::SaveNewRecords() {
   AutoSaveFailed("Cannot write automatically saved data: " + autoSavePath);
 }
 
-void CBasicTextDataSetSession::AutoSaveFailed(const std::string& line) {
+void CBasicTextDataSetSession::AutoSaveFailed(const std::string& line, bool cut) {
   ++autoSaveErrors;
   CLog& log = service->GetLog();
   if (!line.empty()) log.Write(line);
@@ -307,7 +338,7 @@ void CBasicTextDataSetSession::AutoSaveFailed(const std::string& line) {
   for (std::size_t i = 0; i < held; ++i) whole += records[i].GetBytes().size();
   savedCount = static_cast<std::uint32_t>(held);
   std::error_code error;
-  if (!autoSavePath.empty() && std::filesystem::is_regular_file(autoSavePath, error)) {
+  if (cut && !autoSavePath.empty() && std::filesystem::is_regular_file(autoSavePath, error)) {
     const std::uintmax_t size = std::filesystem::file_size(autoSavePath, error);
     if (!error && size > whole) std::filesystem::resize_file(autoSavePath, whole, error);
   }

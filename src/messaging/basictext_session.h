@@ -95,9 +95,11 @@ class CBasicTextSession {
 //
 // Records that a format rebuilds (Reset, then Update) are compared with those that already went out: when
 // they are the same, only the records beyond them go out; when the rebuild changed them, the whole new
-// message goes out again from its first record, into a new auto-save file, so that no message ever mixes
-// records of two builds. A rebuild after the acquisition has ended that holds fewer records than went out, all of
-// them the same, cuts the auto-save file back to them: the ended drop's file holds its message and no more.
+// message goes out again from its first record, so that no message ever mixes records of two builds. The
+// drop's auto-save file then takes the new message whole in its place while the drop runs and as it ends; a
+// drop processed again after its end writes a new file, and its first file keeps the messages of its end. A
+// rebuild after the acquisition has ended that holds fewer records than went out, all of them the same, cuts
+// the auto-save file back to them: the ended drop's file holds its message and no more.
 class CBasicTextDataSetSession : public CBasicTextSession {
  public:
   CBasicTextDataSetSession(CBasicTextMessaging* service, CDataSet* dataSet);
@@ -145,8 +147,11 @@ class CBasicTextDataSetSession : public CBasicTextSession {
  private:
   std::string PositionText(int attribute, bool latitude);
   void CheckRebuiltRecords();
-  // The file failed: it is cut back to the records it holds whole, and they are owed to it from then on.
-  void AutoSaveFailed(const std::string& line);
+  // The file failed: it is cut back to the records it holds whole (unless told it holds an earlier build
+  // whole), and they are owed to it from then on.
+  void AutoSaveFailed(const std::string& line, bool cut = true);
+  // The drop's file takes the rebuilt records whole, in its place.
+  void RewriteAutoSaveFile();
   bool WriteOwedWhole(bool tell);
   void TellOwedState();
 
@@ -172,4 +177,6 @@ class CBasicTextDataSetSession : public CBasicTextSession {
   RetryTarget retryTarget{*this};
   std::unique_ptr<CTimerWithTarget> retryTimer;  // made when a file is first owed
   Records sentBeforeReset;  // the records of the build that went out, while a rebuild is checked
+  bool rebuilt = false;     // reset since the last transmit step
+  bool endRebuilt = false;  // the ended drop's messages have been built
 };

@@ -58,8 +58,8 @@ class CProbeUnitLink {
   ~CProbeUnitLink() { Disconnect(); }
 
   // A new bridge on the drop, the unit's start with it. False, with the operator told (or CProbeUnitBusyError
-  // raised), when the unit gave no end token: a busy unit runs nothing for the drop, so the start fails instead
-  // of leaving a drop that waits for ever. The bridge is released then.
+  // raised), when the unit gave no end token, and the bridge is released: counting that as connected would
+  // report a start the unit refused as a running drop, shown as under way until the no-data rule ends it.
   template <class Owner, class Start>
   bool Connect(Owner* drop, Start&& start, bool throwWhenBusy) {
     bridge = std::make_shared<Bridge>(drop);

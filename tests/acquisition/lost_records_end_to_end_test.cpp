@@ -510,6 +510,33 @@ TEST_F(SlowLinkEndToEnd, ADropThatGetsNothingIsToldWhyAndEnds) {
   bench.unit->DisableCommunication();
 }
 
+// The same link from the drop's start: the loop-resistance test before the records gets too few readings in
+// each of its attempts. The drop ends saying the link is too slow, and no resistance is told of that the
+// test did not measure: a sound probe is not blamed.
+TEST_F(SlowLinkEndToEnd, ALinkTooSlowFromTheStartIsToldAndTheProbeNotBlamed) {
+  unitsim::Scenario scenario;
+  scenario.profile = kLine;
+  SimulatedUnitBench bench;
+  StartUnit(bench, scenario, Options());
+  bench.sim->SetClockPerCommand(kUnitRing / 3 / 10.0);
+  auto t7 = NewXBTPrototype(XBTModels::T7);
+  auto drop = StartDrop<CXBTProbeDropAcquisition>(bench, *t7);
+  ASSERT_TRUE(drop);
+  ASSERT_TRUE(RunUntil([&] { return drop->GetState() == StateTerminated; }, 60000));
+  ASSERT_TRUE(RunUntil([&] { return bench.unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+  bench.sim->SetClockPerCommand(0);
+
+  EXPECT_EQ(drop->GetXBTProcessing().GetRawRecordCount(), 0u);
+  EXPECT_EQ(drop->GetTerminationCode(), kTerminationCodeMessage);
+  const std::string message = drop->GetInformation().GetTerminationMessage();
+  EXPECT_EQ(message.rfind("link to the unit too slow", 0), 0u) << message;
+  for (const std::string& line : zr40_test::LogLines(bench.unit->GetLog())) {
+    EXPECT_EQ(line.find("out of range"), std::string::npos) << line;
+    EXPECT_EQ(line.find("loop resistance: 0"), std::string::npos) << line;
+  }
+  bench.unit->DisableCommunication();
+}
+
 }  // namespace
 
 }  // namespace lost_records_end_to_end_test

@@ -110,6 +110,8 @@ class SimulatedDropTestBase : public UnitTestBase {
   // do not, since on a machine starved of CPU a shortened one would take a slow reply for a lost link. A test
   // of the unit's faults shortens them again for itself.
   ZR40Timing::CScaleGuard patientReplies{1, 30000};
+  // Most of these drops run on the test's clock, which moves the unit on by as much as the test likes.
+  ZR40Timing::CUnitClockGuard unitOnTheTestsClock{true};
 
   // Starts the simulator on the scenario, adds "Sim unit" to the run's devices and waits until the unit is
   // idle and has told its serial number.

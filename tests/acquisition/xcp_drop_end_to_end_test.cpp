@@ -271,9 +271,8 @@ TEST_F(XCPDropEndToEnd, LiveSeaAndAirDropsAreWrittenAndOpenAgain) {
 
 // A live drop followed by the services that write its files as it runs (export data files 3 and 2.x, the
 // ZR12A data file, BUFR), to each of its two ends: the wire runs out and the probe's signal is lost, or the
-// probe reaches its terminal depth. The drop's window shows its last record; every file, opened again as a
-// drop, ends at that record too, not one before it.
-TEST_F(XCPDropEndToEnd, EveryFileEndsAtTheLastRecordTheDropHolds) {
+// probe reaches its terminal depth. Every file, opened again as a drop, ends at the profile's last record.
+TEST_F(XCPDropEndToEnd, EveryFileEndsAtTheProfilesLastRecord) {
   struct Case {
     const char* name;
     double wireOut, terminalDepth;
@@ -316,14 +315,15 @@ TEST_F(XCPDropEndToEnd, EveryFileEndsAtTheLastRecordTheDropHolds) {
     ASSERT_TRUE(RunUntil([&] { return !SessionBytes(*bufr, *drop).empty(); }));
     EXPECT_EQ(drop->GetInformation().GetTerminationReason(), c.reason);
 
-    // What the window's last row shows.
+    // The profile's last record: the one before the record that ended it, which the window shows after it.
     const CXCPProcessing& processing = drop->GetXCPProcessing();
     ASSERT_GT(processing.GetRecordCount(), 300u);
-    const CXCPRecord& last = processing.GetRecords().back();
+    ASSERT_EQ(processing.GetTerminationIndex(), static_cast<std::int32_t>(processing.GetRecordCount()) - 2);
+    const CXCPRecord& last = processing.GetRecord(static_cast<std::uint32_t>(processing.GetTerminationIndex()));
     ASSERT_TRUE(last.HasDropIndex());
     int lastData = -1;
     drop->GetAttributeInt(1010, &lastData);
-    EXPECT_EQ(lastData, static_cast<int>(processing.GetRecordCount()) - 1);
+    EXPECT_EQ(lastData, processing.GetTerminationIndex());
     EXPECT_EQ(processing.GetDropDuration(), last.GetDropTime());
 
     std::vector<std::string> files;

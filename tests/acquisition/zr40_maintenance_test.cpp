@@ -365,4 +365,25 @@ TEST_F(MaintenanceTest, AnXBTSelfTestWithoutReadingsGivesUpAndFails) {
   unit.DisableCommunication();
 }
 
+// A link slower than the unit's readings (every command lets the unit write a third of its ring): the unit
+// writes them all, the test gets too few in each attempt. It fails saying the link is too slow and reports
+// the readings it got, not a resistance out of range.
+TEST_F(MaintenanceTest, AnXBTSelfTestOverALinkTooSlowForItsReadingsSaysSo) {
+  ZR40Timing::CScaleGuard faster{1, 30000};
+  unitsim::SimulatorOptions options = Options();
+  options.time_scale = 0;
+  options.ring_records = 64;
+  unitsim::UnitSimulator slow(options);
+  slow.SetClockPerCommand(64 / 3 / 10.0);
+  unit.GetEthernetTransport().SetPort(slow.Start());
+  Connect();
+  ASSERT_TRUE(unit.StartSelfTestXBT());
+  ASSERT_TRUE(RunUntil([&] { return unit.HasSelfTestXBTRun(); }));
+  EXPECT_FALSE(unit.IsSelfTestXBTPassed());
+  EXPECT_EQ(LogCount(unit.GetLog(), "self test for xbt probes ended - test failed - not enough measurements"), 1);
+  EXPECT_TRUE(LogHas(unit.GetLog(), "link to the unit too slow: at most "));
+  EXPECT_FALSE(LogHas(unit.GetLog(), "xbt loop resistance out of range"));
+  unit.DisableCommunication();
+}
+
 }  // namespace

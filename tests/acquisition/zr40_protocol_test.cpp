@@ -30,10 +30,14 @@ class CFakeControl : public CZR40TaskControl {
   }
   bool WaitForObject(CZR40Task&, CEvent&) override { return true; }
   bool IsEnding(CZR40Task&) override { return ending; }
-  void PostError(std::shared_ptr<CError> error) override { posted.push_back(GetErrorText(*error)); }
+  void PostError(std::shared_ptr<CError> error) override {
+    posted.push_back(GetErrorText(*error));
+    postedErrors.push_back(std::move(error));
+  }
   bool ending = false;
   std::vector<std::uint32_t> waits;
   std::vector<std::string> posted;
+  std::vector<std::shared_ptr<CError>> postedErrors;  // the objects: read on the GUI thread
 };
 
 class CTestDSPTask : public CZR40DSPTask {
@@ -383,6 +387,49 @@ TEST(DualPortRAM, RingPointersOutsideTheRingEndTheLoopWithAnErrorNeverWithSample
     EXPECT_EQ(GetErrorText(*memory.GetLoopError()).rfind("zr40 ring pointers out of range: start ", 0), 0u)
         << c.name;
     ASSERT_EQ(control.posted.size(), 1u) << c.name;
+    // The posted one is read on the GUI thread while the task throws its own.
+    EXPECT_NE(control.postedErrors[0], memory.GetLoopError()) << c.name;
+    EXPECT_EQ(control.posted[0], GetErrorText(*memory.GetLoopError())) << c.name;
+  }
+}
+
+// A unit writing ten records a second cannot have moved its write index 50 records on between two looks a
+// few milliseconds apart: the loop ends at that look, told, and takes nothing more; two records on is a unit
+// writing as it can.
+TEST(DualPortRAM, AWriteIndexMovedFurtherThanTheUnitCanWriteEndsTheLoopWithNothingMoreTaken) {
+  struct Case {
+    const char* name;
+    std::uint16_t stepRecords;  // how far the write index moves on after each record taken
+    std::size_t records;
+    bool told;
+  } cases[] = {{"two records on", 2, 5, false}, {"fifty records on", 50, 1, true}};
+  struct CTenASecond : CRecordingProcessor {
+    using CRecordingProcessor::CRecordingProcessor;
+    double GetRecordsPerSecond() override { return 10.0; }
+  };
+  for (const Case& c : cases) {
+    CFakeUnitTransport transport;
+    CFakeControl control;
+    CTestDSPTask task;
+    FillRing(transport, 100, 400, 104);
+    CTenASecond processor(2, 2);
+    processor.stopAfter = 5;
+    processor.onRecord = [&] {
+      transport.SetWord(3, static_cast<std::uint16_t>(104 + 2 * c.stepRecords * processor.records.size()));
+    };
+    CDualPortRAMTask memory(task);
+    EXPECT_EQ(memory.RunValueRecordLoop(control, transport, processor), !c.told) << c.name;
+    ASSERT_EQ(processor.records.size(), c.records) << c.name;
+    EXPECT_EQ(processor.records[0], (std::vector<std::uint16_t>{100, 101})) << c.name;
+    if (!c.told) {
+      EXPECT_TRUE(control.posted.empty()) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(memory.GetLoopError()) << c.name;
+    EXPECT_EQ(GetErrorText(*memory.GetLoopError()).rfind("zr40 write index moved 50 records in ", 0), 0u)
+        << GetErrorText(*memory.GetLoopError());
+    ASSERT_EQ(control.posted.size(), 1u) << c.name;
+    EXPECT_NE(control.postedErrors[0], memory.GetLoopError()) << "one object for two threads";
   }
 }
 

@@ -67,8 +67,8 @@ struct Family {
   int timeId = DataId::DropTime, depthId = DataId::Depth;
   // The text files hold only the rows of the table where the profile turns.
   bool inflections = false;
-  // The depth the table shows where it is a column of its own (0: the depth column): XBT's, by the
-  // coefficients in use, while the depth column is the model's standard equation's.
+  // The depth the table shows where it is a column of its own (0: the depth column): XBT's, air-launched
+  // XBT's and XSV's, by the coefficients in use, while the depth column is the model's standard equation's.
   int tableDepthId = 0;
 };
 
@@ -167,8 +167,10 @@ void FeedXBP(CProbeDrop& drop, const std::function<void()>& pending) {
 const Family kFamilies[] = {
     {"XBT T-7", "XBT T-7", {DataId::Temperature}, FeedXBT, DataId::DropTime, DataId::Depth, false,
      DataId::DepthCustom},
-    {"air-launched XBT", "AXBT Air-launched", {DataId::Temperature}, FeedXBTAir},
-    {"XSV-01", "XSV-01", {DataId::SoundVelocity}, FeedXSV},
+    {"air-launched XBT", "AXBT Air-launched", {DataId::Temperature}, FeedXBTAir, DataId::DropTime, DataId::Depth,
+     false, DataId::DepthCustom},
+    {"XSV-01", "XSV-01", {DataId::SoundVelocity}, FeedXSV, DataId::DropTime, DataId::Depth, false,
+     DataId::DepthCustom},
     // The table and the files show the reduced records.
     {"XBP", "XBP", {5010, 5011}, FeedXBP, 5013, 5014, true},
     {"XCTD-01", "XCTD-01 TSK", {DataId::Temperature, DataId::Conductivity}, FeedXCTD},

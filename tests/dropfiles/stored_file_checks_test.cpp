@@ -214,7 +214,8 @@ TEST(StoredFileChecks, ACutLastValueIsNotKept) {
   }
 }
 
-// The frame word of an XCTD row of version 3 is its second cell, in hexadecimal: a row of one cell has none.
+// The frame word of an XCTD row of version 3 is its second cell, in hexadecimal: a row of one cell, or one
+// whose cell is no hexadecimal number, has none and answers the empty word, as a row past the table does.
 TEST(StoredFileChecks, AnExportDataFileRowsFrameWordIsItsSecondCell) {
   const std::string edf3 = FixtureText("edf3_xctd.edf");
   const std::string text = edf3.substr(0, edf3.find("// Data\r\n") + 9) +
@@ -223,8 +224,9 @@ TEST(StoredFileChecks, AnExportDataFileRowsFrameWordIsItsSecondCell) {
   CProbeDropFile::CProgressDisplay progress;
   reader.ReadText(progress, "frames.edf", text);
   ASSERT_EQ(reader.GetPointCount(), 4u);
-  const std::int64_t expected[] = {0xABCD, -1, -1, 0xFFFFFFFFll};
-  for (int r = 0; r < 4; ++r) EXPECT_EQ(reader.GetXCTDFrameAt(r), expected[r]) << r;
+  const std::int64_t expected[] = {0xABCD, 0, 0, 0xFFFFFFFFll, 0};
+  for (int r = 0; r < 5; ++r) EXPECT_EQ(reader.GetXCTDFrameAt(r), expected[r]) << r;
+  EXPECT_EQ(reader.GetFilePath(), "frames.edf");
 }
 
 // Counts what a reader shows; cancels once it has seen enough refreshes.
@@ -263,7 +265,8 @@ class CCountingProgress : public CProbeDropFile::CProgressDisplay {
 };
 
 // A long file shows its read as a count of bytes against the file's size, refreshed as it goes (each
-// refresh lets the program answer the operator), and its Cancel stops the read: nothing is opened.
+// refresh lets the program answer the operator), and its Cancel stops the read: nothing is opened. The raw
+// XCTD reader shows no progress at all.
 TEST(StoredFileChecks, ALongReadShowsItsCountAndCanBeCancelled) {
   std::ostringstream dta;
   dta << " Probe Type = XBT T-7\r\n       Date = 2019/07/04\r\n       Time = 09:05:07\r\n\r\n"
@@ -282,8 +285,9 @@ TEST(StoredFileChecks, ALongReadShowsItsCountAndCanBeCancelled) {
   struct Case {
     const char* name;
     std::string bytes;
+    bool shown;
   };
-  const Case cases[] = {{"long.dta", dta.str()}, {"long.raw_xctd", raw.str()}, {"long.edf", edf.str()}};
+  const Case cases[] = {{"long.dta", dta.str(), true}, {"long.raw_xctd", raw.str(), false}, {"long.edf", edf.str(), true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_GT(c.bytes.size(), 1u << 20);
@@ -292,6 +296,14 @@ TEST(StoredFileChecks, ALongReadShowsItsCountAndCanBeCancelled) {
     auto reader = CreateProbeDropFileReader(path, progress);
     ASSERT_TRUE(reader);
     EXPECT_EQ(reader->GetPointCount(), 30000u);
+    if (!c.shown) {
+      EXPECT_FALSE(progress.shown);
+      EXPECT_EQ(progress.refreshes, 0u);
+      CCountingProgress cancelling;
+      cancelling.cancelAfter = 3;
+      EXPECT_TRUE(CreateProbeDropFileReader(path, cancelling));
+      continue;
+    }
     EXPECT_TRUE(progress.shown);
     EXPECT_TRUE(progress.hidden);
     EXPECT_EQ(progress.maximum, static_cast<int>(c.bytes.size()));
@@ -511,6 +523,43 @@ TEST(StoredFileCuts, BlankLinesAndCutHeaders) {
     auto read = Open(WriteFile(c.name, text.substr(0, at)));
     EXPECT_EQ(read->GetReadError(), c.error);
     EXPECT_EQ(read->GetReadWarning(), c.warning);
+    EXPECT_EQ(read->GetPointCount(), 0u);
+  }
+}
+
+// A file whose rows follow a header that lacks what names them was not cut off: it is refused with what it
+// lacks, never sent looking for a rest that does not exist.
+TEST(StoredFileCuts, RowsAfterAHeaderWithoutItsFieldListNameWhatItLacks) {
+  struct Case {
+    const char* name;
+    const char* fixture;
+    const char* from;  // the text from here up to `to` is taken out
+    const char* to;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no_fields.edf", "edf3_xbt.edf", "// Data Fields", "0.2\t4024",
+       "The file lacks its list of data fields (\"// Data Fields\"): its rows cannot be read."},
+      {"no_count.edf", "edf3_xbt.edf", "Num Data Fields", "0.2\t4024",
+       "The file lacks the count of its data fields (\"Num Data Fields\"): its rows cannot be read."},
+      {"few_fields.edf", "edf3_xbt.edf", "Field3 ", "0.2\t4024",
+       "The file lacks names of its data fields (2 of its 5 fields are named): its rows cannot be read."},
+      {"no_data_line.edf", "edf3_xbt.edf", "// Data\r\n", "0.2\t4024",
+       "The file lacks the \"// Data\" line before its rows: its rows cannot be read."},
+      {"xctd_no_fields.edf", "edf3_xctd.edf", "// Data Fields", "0.200\t8000",
+       "The file lacks its list of data fields (\"// Data Fields\"): its rows cannot be read."},
+      {"no_heading.edf", "edf2_xbt.edf", "Depth (m)  -", "1.2\t24.26",
+       "The file lacks its column heading (the \"Depth\" line that names the columns): its rows cannot be read."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = FixtureText(c.fixture);
+    const std::size_t from = text.find(c.from);
+    ASSERT_NE(from, std::string::npos);
+    const std::size_t to = text.find(c.to, from);
+    ASSERT_NE(to, std::string::npos);
+    auto read = Open(WriteFile(c.name, text.substr(0, from) + text.substr(to)));
+    EXPECT_EQ(read->GetReadError(), c.error);
     EXPECT_EQ(read->GetPointCount(), 0u);
   }
 }

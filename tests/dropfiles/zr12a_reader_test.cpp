@@ -73,6 +73,18 @@ TEST(Zr12aReader, XbpOutputRate) {
   }
 }
 
+// The XBP sensitivity is read whole: four characters would make 123.45 a sensitivity of 123.
+TEST(Zr12aReader, XbpSensitivityIsReadWhole) {
+  const std::pair<const char*, double> cases[] = {{"12.3", 12.3}, {"123.45", 123.45}, {"1000", 1000.0}};
+  for (const auto& [text, sensitivity] : cases) {
+    SCOPED_TRACE(text);
+    auto reader = ReadText(" Probe Type = XBP\r\n       Date = 2019/05/06\r\n       Time = 13:04:05\r\n"
+                           "Sensitivity   = " + std::string(text) +
+                           "\r\n\r\n  Deceleration (G's, 1G = 9.81m/s^2)\r\n\r\n0.5\r\n");
+    EXPECT_DOUBLE_EQ(reader->GetXBPProbeSensitivity(), sensitivity);
+  }
+}
+
 TEST(Zr12aReader, TableReading) {
   const std::string text = "\n   title line\n   0.1 x\n\n   0.05 1 2 3 4 5 6\n1 2 3\n\n9";
   CLineSource in(text);
@@ -306,11 +318,11 @@ TEST(ProbeDropFileFactory, KindsWithoutAReaderAreTheDialogsKindsThatNoReaderRead
   for (const auto& [path, kind] : cases) EXPECT_EQ(GetProbeDropFileKindWithoutReader(path), kind) << path;
 }
 
-// The open dialog's first file type takes every kind a reader reads, so that a mixed set is chosen in one go;
-// the kinds follow one by one as before.
-TEST(ProbeDropFileFactory, OpenDialogOffersEveryReadableKindFirst) {
-  std::string offered;
-  SetProbeDropFileScreens({[&](const std::string&, const std::string& filter, std::vector<std::string>&) {
+// The open dialog offers the kinds of the filter, one by one in its order, under its own title.
+TEST(ProbeDropFileFactory, OpenDialogOffersTheKindsOfTheFilter) {
+  std::string title, offered;
+  SetProbeDropFileScreens({[&](const std::string& caption, const std::string& filter, std::vector<std::string>&) {
+                             title = caption;
                              offered = filter;
                              return false;
                            },
@@ -318,12 +330,10 @@ TEST(ProbeDropFileFactory, OpenDialogOffersEveryReadableKindFirst) {
   std::vector<std::string> paths;
   EXPECT_FALSE(ShowOpenProbeDropFilesDialog(paths));
   SetProbeDropFileScreens({});
-  const std::string all = "All Probe Drop Files (*.edf;*.dta;*.rdf;*.raw_xctd;*.bufr;*.bin)|"
-                          "*.EDF;*.DTA;*.RDF;*.RAW_XCTD;*.BUFR;*.BIN|";
-  ASSERT_EQ(offered.substr(0, all.size()), all);
+  EXPECT_EQ(title, "Select Probe Drop Files");
   MetFileIO::CFileFilter kinds;
   BuildProbeDropFileFilter(kinds);
-  EXPECT_EQ(offered.substr(all.size()), kinds.GetDialogFilter());
+  EXPECT_EQ(offered, kinds.GetDialogFilter());
 }
 
 // What a reader answers for what its file does not hold.

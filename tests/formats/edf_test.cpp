@@ -1197,8 +1197,8 @@ TEST(ExportDataFile, EveryExportReadsBackEqualToItsDrop) {
     if (c.family == Family::XCTD) {
       for (int row = 0; row <= last - launch; ++row) {
         auto word = drop->indexedInts.find({200, launch + row});
-        std::int64_t expected = -1;
-        if (v3) expected = word == drop->indexedInts.end() ? 0 : static_cast<std::uint32_t>(word->second);
+        std::int64_t expected = 0;  // a version 2 file holds no frame words
+        if (v3 && word != drop->indexedInts.end()) expected = static_cast<std::uint32_t>(word->second);
         EXPECT_EQ(reader->GetXCTDFrameAt(row), expected) << row;
       }
     }

@@ -1,8 +1,8 @@
 // A drop processed again after new fall-rate coefficients and a new terminal depth, for each family that
 // takes its depth from a fall rate (XBT, XSV, air-launched XBT): the table's depths come from the new
 // equation; the depth column, which the graph's points and read-outs, the termination and the duration and
-// what the FM 63, export data file and BUFR services write take, is the new equation's for XSV and the
-// air-launched XBT, and for XBT the model's standard equation's, ended at the new terminal depth.
+// what the FM 63, export data file and BUFR services write take, is the model's standard equation's, ended at
+// the new terminal depth.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -281,7 +281,7 @@ const Family kFamilies[] = {
                      [](const CXBTRecord& r) { return r.GetTemperature(); });
      },
      TemperatureInFile},
-    {"XSV-01: B 6.0 for 5.367, 400 m", 6.0, -0.001476, 400.0, 6.0, DataId::SoundVelocity, 1400.0, 1600.0, 1.0, false, false,
+    {"XSV-01: B 6.0 for 5.367, 400 m", 6.0, -0.001476, 400.0, 5.367, DataId::SoundVelocity, 1400.0, 1600.0, 1.0, false, false,
      [](CVerudUvizezApplication* application) {
        return NewXSVPrototype(XSVModels::XSV01)->CreateProbeDrop(application);
      },
@@ -298,7 +298,7 @@ const Family kFamilies[] = {
                      [](const CXSVRecord& r) { return r.GetSoundVelocity(); });
      },
      [](CProbeDropFile& file, int i) { return file.GetSoundVelocityAt(i); }},
-    {"air-launched XBT: B 2.0 for 1.6103, 400 m", 2.0, -0.000163, 400.0, 2.0, DataId::Temperature, 0.0, 30.0, 0.2, true, false,
+    {"air-launched XBT: B 2.0 for 1.6103, 400 m", 2.0, -0.000163, 400.0, 1.6103, DataId::Temperature, 0.0, 30.0, 0.2, true, false,
      [](CVerudUvizezApplication* application) { return CXBTAirProbeConfiguration().CreateProbeDrop(application); },
      [](CProbeDrop& drop) {
        CXBTAirProcessing& processing = dynamic_cast<CXBTAirProbeDrop&>(drop).GetXBTAirProcessing();

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <stdexcept>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,55 @@ TEST(ErrorTest, ReasonsAreTheSystemTextInWordsAndSurviveWrappingAndCopies) {
   errno = 0;
   for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;
   EXPECT_EQ(ErrnoWords(ECONNREFUSED), "connection refused");
+}
+
+// One error read on two threads at once (a unit's worker throws it while the GUI thread shows it): its text
+// is built at the first read, which either thread may make, and neither may see the other's half-built list.
+TEST(ErrorTest, ConstReadsFromTwoThreadsAtOnceAgree) {
+  class CWorded : public CContextError {
+   public:
+    using CContextError::CContextError;
+
+   protected:
+    std::string GetOwnReason() const override { return "ring out of range"; }
+  };
+  const Lines expected = {"error connecting socket to ip address", "windows error id: 111", "Connection refused",
+                          "reading the ring"};
+  for (int round = 0; round < 50; ++round) {
+    auto shared = std::make_shared<CWorded>("reading the ring");
+    shared->AddMessages(CSocketConnectError(ECONNREFUSED));
+    int mismatches[2] = {0, 0};
+    const auto reader = [&](int which) {
+      for (int i = 0; i < 20; ++i) {
+        const CError copy(*shared);
+        CError assigned;
+        assigned = *shared;
+        const Lines iterated(shared->begin(), shared->end());
+        if (copy.Lines() != expected || assigned.Lines() != expected || iterated != expected ||
+            shared->Lines() != expected || shared->GetReason() != "ring out of range" ||
+            copy.GetReason() != "ring out of range")
+          ++mismatches[which];
+      }
+    };
+    std::thread gui(reader, 0);
+    std::thread worker(reader, 1);
+    gui.join();
+    worker.join();
+    ASSERT_EQ(mismatches[0] + mismatches[1], 0) << "round " << round;
+  }
+}
+
+// Taking over another error after the text was read: the next read has the new lines in front.
+TEST(ErrorTest, LinesTakenOverAfterAReadAreRead) {
+  CContextError error("outer");
+  EXPECT_EQ(error.Lines(), (Lines{"outer"}));
+  error.AddMessages(CFileNoOpenError("a.cfg"));
+  EXPECT_EQ(error.Lines(), (Lines{"unable to open file: a.cfg", "outer"}));
+  EXPECT_EQ(Lines(error.begin(), error.end()), (Lines{"unable to open file: a.cfg", "outer"}));
+  CError plain;
+  EXPECT_EQ(plain.Lines(), Lines{});
+  plain = error;
+  EXPECT_EQ(plain.Lines(), (Lines{"unable to open file: a.cfg", "outer"}));
 }
 
 TEST(ErrorTest, ErrorTextJoinsLinesWithTrailingBlanks) {

@@ -204,6 +204,9 @@ TEST(MagneticField, PositionChecksInOrderLeaveTheObjectAlone) {
       {0, 0, 0, 2026, 13, 1, "Magnetic field date error, month out of range. month = 13"},
       {0, 0, 0, 2026, 1, 0, "Magnetic field date error, day out of range. day = 0"},
       {0, 0, 0, -5, 1, 1, "Magnetic field date error, year out of range. year = -5"},
+      // The year is told before the month and the day.
+      {0, 0, 0, 2051, 13, 0, "Magnetic field date error, year out of range. year = 2051"},
+      {0, 0, 0, 1899, 1, 32, "Magnetic field date error, year out of range. year = 1899"},
   };
   for (const auto& c : cases) {
     CMagneticField field;
@@ -219,8 +222,15 @@ TEST(MagneticField, PositionChecksInOrderLeaveTheObjectAlone) {
     EXPECT_EQ(field.GetNorthComponent(), x);
     EXPECT_EQ(field.GetDateMonth(), 3);
   }
-  // The bounds themselves compute.
+  // Setting the date alone tells the year first too.
   CMagneticField field;
+  try {
+    field.SetDate(2051, 13, 1);
+    ADD_FAILURE();
+  } catch (const CMagneticFieldError& error) {
+    EXPECT_EQ(error.GetMessage(), "Magnetic field date error, year out of range. year = 2051");
+  }
+  // The bounds themselves compute.
   field.Calculate(89.998, 180.0, 100000.0, 2026, 1, 1);
   field.Calculate(-89.998, -180.0, -1000.0, 2026, 1, 1);
   CMagneticField::SetModelFolder("");

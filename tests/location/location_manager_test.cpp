@@ -64,21 +64,27 @@ class LocationManagerTest : public ::testing::Test {
   double editLatitude = 45.5;
 };
 
-TEST_F(LocationManagerTest, ANewLocationIsOnDiskAtOnceAndEditsConfirmedWithOkFollowAtOnce) {
+// A new location is on disk at once with zeros, whatever its first edit; edited values stay in memory until
+// the manager saves them all (the "Locations" dialog's OK).
+TEST_F(LocationManagerTest, ANewLocationIsOnDiskAtOnceAndEditsFollowOnlyWithSaveAll) {
   CLocationManager manager;
+  editorConfirms = true;
   dialogs.inputs = {std::string("Pier 4")};
   auto pier = manager.NewElementInteractive();
   ASSERT_TRUE(pier);
   EXPECT_EQ(dialogs.shown.front(), "input: New Location|Please enter a name for the new location.|");
-  EXPECT_EQ(BytesOf(folder + "Pier 4.location"), LocationFile(0, 0, 0, 0, 0)) << "cancelled edit: zeros";
+  EXPECT_EQ(BytesOf(folder + "Pier 4.location"), LocationFile(0, 0, 0, 0, 0)) << "the first edit stays in memory";
+  EXPECT_EQ(pier->GetLatitude(), 45.5);
 
-  editorConfirms = true;
-  ASSERT_TRUE(manager.ConfigureElement("Pier 4"));
-  EXPECT_EQ(BytesOf(folder + "Pier 4.location"), LocationFile(45.5, -12.25, 3.5, 0, 0));
-  editorConfirms = false;
   editLatitude = 10;
+  ASSERT_TRUE(manager.ConfigureElement("Pier 4"));
+  EXPECT_EQ(BytesOf(folder + "Pier 4.location"), LocationFile(0, 0, 0, 0, 0)) << "nor does a later one";
+  manager.SaveAll();
+  EXPECT_EQ(BytesOf(folder + "Pier 4.location"), LocationFile(10, -12.25, 3.5, 0, 0));
+  editorConfirms = false;
+  editLatitude = 20;
   EXPECT_FALSE(manager.ConfigureElement("Pier 4"));
-  EXPECT_EQ(BytesOf(folder + "Pier 4.location"), LocationFile(45.5, -12.25, 3.5, 0, 0)) << "Cancel changes nothing";
+  EXPECT_EQ(pier->GetLatitude(), 10) << "Cancel changes nothing";
 
   // A taken name is asked again; a name that would leave the folder is refused; an empty one ends it all.
   dialogs.shown.clear();
@@ -130,6 +136,24 @@ TEST_F(LocationManagerTest, StoredLocationsAreLoadedByTheirExactExtensionAndPick
   CLocation untouched;
   EXPECT_FALSE(SelectStoredLocation(untouched));
   EXPECT_EQ(untouched.GetName(), "");
+}
+
+// Values edited in the "Locations" dialog reach the file only when it closes with OK.
+TEST_F(LocationManagerTest, CancelAfterAnEditLeavesTheFileAndOkWritesIt) {
+  Put(folder + "Reef.location", LocationFile(10, 20, 0, 0, 0));
+  editorConfirms = true;
+  editLatitude = 33;
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    SetLocationsDialog([ok](CLocationManager& manager, int& chosen) {
+      EXPECT_TRUE(manager.ConfigureElement("Reef"));
+      chosen = -1;
+      return ok;
+    });
+    CLocation target;
+    EXPECT_FALSE(SelectStoredLocation(target));
+    EXPECT_EQ(BytesOf(folder + "Reef.location"), ok ? LocationFile(33, -12.25, 3.5, 0, 0) : LocationFile(10, 20, 0, 0, 0));
+  }
 }
 
 TEST_F(LocationManagerTest, NamesBecomeFileNamesOnlyThroughTheNameToFileFunction) {

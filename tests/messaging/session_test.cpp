@@ -90,7 +90,9 @@ TEST(DataSetSession, RealTimeTransmitAtEndAndFileDrops) {
 }
 
 // A session rebuilt with the same content sends nothing again; rebuilt with other content (a setting changed
-// during the drop), the whole new message goes out again and into a new file: no message mixes two builds.
+// during the drop), the whole new message goes out again, and the drop's file takes it whole in its place: no
+// message mixes two builds, and no second file holds the drop. Processed again after its end, the drop's
+// message goes to a new file, and the first keeps the ended drop's message.
 TEST(DataSetSession, RebuiltRecordsNeverMixTwoBuilds) {
   Fixture f;
   auto port = f.format->AddTCPIPPort();
@@ -106,16 +108,28 @@ TEST(DataSetSession, RebuiltRecordsNeverMixTwoBuilds) {
 
   f.format->decimals = 3;
   f.format->ResetAllSessions();
+  const std::string rebuilt = "DROP Drop 2\r\n0,1.000\r\n1,2.000\r\n2,3.000\r\n";
   f.AddSamples(*drop, {4.0});
   EXPECT_EQ(port->GetRecordsQueued(), 4 + 5);
   EXPECT_EQ(port->GetBytesQueued(), static_cast<std::uint32_t>(
                                         std::string("DROP Drop 2\r\n0,1.00\r\n1,2.00\r\n2,3.00\r\n").size() +
                                         f.SessionBytes(drop->GetId()).size()));
-  EXPECT_EQ(ReadFile(firstFile), "DROP Drop 2\r\n0,1.00\r\n1,2.00\r\n2,3.00\r\n");
-  EXPECT_NE(session->GetFileName(), firstFile);
-  EXPECT_EQ(ReadFile(session->GetFileName()), "DROP Drop 2\r\n0,1.000\r\n1,2.000\r\n2,3.000\r\n3,4.000\r\n");
+  EXPECT_EQ(session->GetFileName(), firstFile);
+  const std::string ended = rebuilt + "3,4.000\r\n";
+  EXPECT_EQ(ReadFile(firstFile), ended);
   EXPECT_NE(messaging_test::LogText(f.format->GetLog()).find("messages for launch Drop 2 were rebuilt"),
             std::string::npos);
+
+  // Its end builds the same message: one file still.
+  f.EndAcquisition(*drop);
+  EXPECT_EQ(session->GetFileName(), firstFile);
+  EXPECT_EQ(ReadFile(firstFile), ended);
+  f.format->decimals = 1;
+  drop->NotifyChanged();
+  f.driver.ProcessPending();
+  EXPECT_NE(session->GetFileName(), firstFile);
+  EXPECT_EQ(ReadFile(firstFile), ended);
+  EXPECT_EQ(ReadFile(session->GetFileName()), "DROP Drop 2\r\n0,1.0\r\n1,2.0\r\n2,3.0\r\n3,4.0\r\n");
 }
 
 // Auto-save files: the earlier drop's file of the same name is kept and a free name taken; a drop name that
@@ -334,6 +348,52 @@ TEST(AutoSave, AFileThatStaysUnwritableIsNamedAtTheEnd) {
   EXPECT_NE(log.find("Automatically saved data is lost: Drop 12"), std::string::npos) << log;
 }
 
+// A drop whose information changes during the drop (a position typed) rebuilds its header as it ends: the
+// drop's one file takes the whole message with it, whether the end came with records not yet saved, after new
+// records were announced to the ended drop, or while the file could not be written (it is owed, and keeps the
+// earlier build whole until it is written).
+TEST(DataSetSession, AHeaderChangedBeforeTheEndRewritesTheDropsFile) {
+  const struct {
+    const char* name;
+    bool recordsAnnouncedFirst;
+    bool diskFull;
+  } cases[] = {
+      {"the end brings the last records", false, false},
+      {"the last records announced after the end", true, false},
+      {"the disk full at the end", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    auto drop = f.AddDrop("Drop 21");
+    f.AddSamples(*drop, {1.0, 2.0});
+    auto session = std::dynamic_pointer_cast<CBasicTextDataSetSession>(f.format->FindSession(drop->GetId()));
+    ASSERT_TRUE(session);
+    const std::string path = session->GetFileName();
+    const std::string before = "DROP Drop 21\r\n0,1.00\r\n1,2.00\r\n";
+    ASSERT_EQ(ReadFile(path), before);
+    drop->note = "at 10 30.00000N";
+    drop->samples.push_back(3.0);
+    std::unique_ptr<FileSizeLimit> full;
+    if (c.diskFull) full = std::make_unique<FileSizeLimit>(before.size());
+    if (c.recordsAnnouncedFirst) {
+      drop->status = 5;
+      drop->NotifyUpdated();
+    }
+    f.EndAcquisition(*drop);
+    if (full) {
+      full->Lift();
+      EXPECT_TRUE(session->IsAutoSaveOwed());
+      EXPECT_EQ(ReadFile(path), before) << "the earlier build is not cut";
+      EXPECT_TRUE(session->WriteOwedAutoSaveFile());
+    }
+    EXPECT_EQ(session->GetFileName(), path);
+    EXPECT_EQ(ReadFile(path), f.SessionBytes(drop->GetId()));
+    EXPECT_NE(ReadFile(path).find("at 10 30.00000N"), std::string::npos);
+    EXPECT_NE(ReadFile(path).find("2,3.00\r\n"), std::string::npos);
+  }
+}
+
 // A drop whose message is rebuilt shorter once it has ended (its profile cut back to its last measurement)
 // cuts its auto-save file back to the message; while the drop runs the file keeps what it has, and a file
 // that went away meanwhile is reported, not made again.
@@ -374,9 +434,10 @@ TEST(AutoSave, AnEndedDropWhoseMessageShrankCutsItsFileBack) {
     EXPECT_EQ(ReadFile(path), c.file);
     EXPECT_EQ(session->GetAutoSaveErrorCount(), c.errors);
     EXPECT_EQ(port->GetRecordsQueued(), 5) << "what went out is not sent again";
-    // The rebuilt message grows again: the file follows it from where it was cut.
+    // The rebuilt message grows again: the file follows it from where it was cut, or, while the drop runs,
+    // takes the changed message whole.
     f.AddSamples(*drop, {5.0});
-    EXPECT_EQ(ReadFile(path), c.ended ? shortened + "2,5.00\r\n" : whole);
+    EXPECT_EQ(ReadFile(path), shortened + "2,5.00\r\n");
   }
 }
 

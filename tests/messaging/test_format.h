@@ -40,6 +40,7 @@ class CDrop : public CStubDataSet {
   bool positionFromGps = false;
   std::vector<double> samples;
   int launchIndex = -1;
+  std::string note;  // told in the header after the name
 };
 
 class CTestFormat;
@@ -93,7 +94,7 @@ inline CTestSession::CTestSession(CTestFormat* format, CDrop* drop)
 
 inline void CTestSession::Update() {
   if (GetRecords().empty() && (format->headerBeforeData || !drop->samples.empty()))
-    helper.WriteLine("DROP " + GetName());
+    helper.WriteLine("DROP " + GetName() + (drop->note.empty() ? "" : " " + drop->note));
   for (; written < drop->samples.size(); ++written) {
     helper.ClearLine();
     helper.AppendInteger(static_cast<std::uint32_t>(written));

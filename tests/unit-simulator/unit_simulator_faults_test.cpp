@@ -283,6 +283,10 @@ TEST(UnitSimulatorFaults, ScenarioTextSetsEveryFaultAndNamesTheBadLine) {
       "self_test = fail\n"
       "ignore_start = 1\n"
       "stream_unasked = yes\n"
+      "ring_pointers_out = 70\n"
+      "write_index_jump = 50 300\n"
+      "repeat_frame = 12\n"
+      "far_index = 13\n"
       "point = 0 20\n"
       "point = 100 12 40 1500 0.5\n"
       "fault = split opcode=2 after=10 count=3 delay_ms=50\n"
@@ -302,6 +306,11 @@ TEST(UnitSimulatorFaults, ScenarioTextSetsEveryFaultAndNamesTheBadLine) {
   EXPECT_TRUE(s.self_test_fails);
   EXPECT_EQ(s.ignore_start_commands, 1);
   EXPECT_TRUE(s.stream_unasked);
+  EXPECT_EQ(s.ring_pointers_out_at_record, 70);
+  EXPECT_EQ(s.write_index_jump_at_record, 50);
+  EXPECT_EQ(s.write_index_jump, 300);
+  EXPECT_EQ(s.repeat_frame_at_record, 12);
+  EXPECT_EQ(s.far_index_at_record, 13);
   ASSERT_EQ(s.profile.size(), 2u);
   EXPECT_DOUBLE_EQ(s.profile[0].temperature, 20);
   EXPECT_DOUBLE_EQ(s.profile[0].conductivity, 0);

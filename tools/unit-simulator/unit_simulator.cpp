@@ -94,6 +94,7 @@ struct UnitSimulator::Impl {
   uint32_t ring_start = 0, ring_limit = 0;
   int ring_slots = 0;  // records in the ring of the running acquisition
   bool lapped = false;
+  bool jumped = false;  // Scenario::write_index_jump_at_record
   std::vector<std::vector<uint16_t>> records;
   RecordKind xbt_choice = RecordKind::Xbt;
   int starts_to_ignore = 0;
@@ -205,13 +206,26 @@ struct UnitSimulator::Impl {
         lap_extra += static_cast<uint64_t>(ring_slots);
         target += static_cast<uint64_t>(ring_slots);
       }
+      const auto at = static_cast<int64_t>(source->Produced());
+      const int span = stride * group;
+      if (at == scenario.ring_pointers_out_at_record) {
+        words[3] = static_cast<uint16_t>(std::min<uint32_t>(limit + static_cast<uint32_t>(span), 0xFFFF));
+        acquiring = false;
+        return;
+      }
+      if (at == scenario.write_index_jump_at_record && !jumped) {
+        jumped = true;
+        const uint32_t slots = (limit - start) / static_cast<uint32_t>(span);
+        const uint32_t slot = (words[3] - start) / static_cast<uint32_t>(span);
+        const auto by = static_cast<uint32_t>(std::max(scenario.write_index_jump, 0));
+        words[3] = static_cast<uint16_t>(start + (slot + by) % slots * static_cast<uint32_t>(span));
+      }
       std::vector<uint16_t> record = source->Next();
       for (int g = 1; g < group; ++g) {
         const std::vector<uint16_t> more = source->Next();
         record.resize(static_cast<size_t>(stride * g));
         record.insert(record.end(), more.begin(), more.begin() + stride);
       }
-      const int span = stride * group;
       uint32_t w = words[3];
       if (w < start || w + span > limit) w = start;
       for (int i = 0; i < span; ++i) words[w + i] = record[i];
@@ -232,6 +246,7 @@ struct UnitSimulator::Impl {
     acquisition_start = now;
     lap_extra = 0;
     lapped = false;
+    jumped = false;
     records.clear();
     faulted_fifo_blocks.clear();
     fifo.clear();
@@ -622,8 +637,16 @@ struct UnitSimulator::Impl {
         std::lock_guard lock(mutex);
         Advance(NowLocked());
         for (; streaming && streamed < records.size(); ++streamed) {
-          const std::vector<uint8_t> frame = Zr60XcpFrame(records[streamed]);
+          std::vector<uint16_t> record = records[streamed];
+          const auto at = static_cast<int64_t>(streamed);
+          if (at == scenario.far_index_at_record && record.size() >= 2) {
+            const uint32_t far = ((static_cast<uint32_t>(record[0]) << 16) | record[1]) + 100000;
+            record[0] = static_cast<uint16_t>(far >> 16);
+            record[1] = static_cast<uint16_t>(far & 0xFFFF);
+          }
+          const std::vector<uint8_t> frame = Zr60XcpFrame(record);
           frames.insert(frames.end(), frame.begin(), frame.end());
+          if (at == scenario.repeat_frame_at_record) frames.insert(frames.end(), frame.begin(), frame.end());
         }
         if (scenario.stream_unasked && conn_fd >= 0) {
           const double due = (NowLocked() - unasked_start) * kUnaskedFramesPerSecond;

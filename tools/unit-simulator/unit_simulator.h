@@ -111,6 +111,17 @@ struct Scenario {
   // A ZR60 that streams XCP frames nobody asked for: from the moment the scenario is set, 100 frames per
   // simulated second go out between its replies, whatever the host sends (no command ends this stream).
   bool stream_unasked = false;
+  // Units that misreport (-1: never). From that record on the write index stands outside the ring (past its
+  // limit) and no record is written any more.
+  int64_t ring_pointers_out_at_record = -1;
+  // At that record the write index jumps write_index_jump records on inside the ring, past slots the unit did
+  // not write in this acquisition, and the records go on from there.
+  int64_t write_index_jump_at_record = -1;
+  int write_index_jump = 0;
+  // ZR60 XCP stream: the frame of that record goes out twice in a row; the frame of that record carries a
+  // sample index 100000 on from its own (the records after it carry their own).
+  int64_t repeat_frame_at_record = -1;
+  int64_t far_index_at_record = -1;
   // XCP: the horizontal and vertical geomagnetic field at the drop (nT) that the probe's electrodes and
   // compass see; the samples are made so that a probe with the factory calibration reads the profile's
   // temperature and currents (magnetic north).
@@ -121,7 +132,8 @@ struct Scenario {
 
 // Scenario text: one "key = value" per line, "#" starts a comment. Keys: launch_delay, noise, seed,
 // fall_rate (a b), terminal_depth, broken_wire_depth, loop_resistance, reload_seconds, lap_at_record,
-// threshold_mismatch (yes/no), self_test (pass/fail), ignore_start, stream_unasked (yes/no), xcp_field (Fh Fz
+// threshold_mismatch (yes/no), self_test (pass/fail), ignore_start, stream_unasked (yes/no), ring_pointers_out
+// (record), write_index_jump (record records), repeat_frame (record), far_index (record), xcp_field (Fh Fz
 // in nT), point (depth temperature [conductivity [sound_velocity [extra [north]]]]), fault
 // (late|silent|split|short|close|long [opcode=N] [after=N] [count=N] [delay_ms=N] [held=1] [extra=N]).
 // Throws std::runtime_error naming the line on bad input.

@@ -142,6 +142,15 @@ Scenario ParseScenario(const std::string& text) {
       s.ignore_start_commands = static_cast<int>(in.Number(key));
     else if (key == "stream_unasked")
       s.stream_unasked = in.YesNo("yes", "no");
+    else if (key == "ring_pointers_out")
+      s.ring_pointers_out_at_record = static_cast<int64_t>(in.Number(key));
+    else if (key == "write_index_jump") {
+      s.write_index_jump_at_record = static_cast<int64_t>(in.Number(key));
+      s.write_index_jump = static_cast<int>(in.Number(key));
+    } else if (key == "repeat_frame")
+      s.repeat_frame_at_record = static_cast<int64_t>(in.Number(key));
+    else if (key == "far_index")
+      s.far_index_at_record = static_cast<int64_t>(in.Number(key));
     else if (key == "xcp_field") {
       s.xcp_fh = in.Number("Fh");
       s.xcp_fz = in.Number("Fz");

@@ -22,19 +22,50 @@ void CZrc60XcpProbeDropTask::Run(CZR40TaskControl& control, CZR40Transport& tran
 }
 
 void CZrc60XcpProbeDropTask::ProcessRecord(std::vector<CRecordValue>& words) {
-  if (!words.empty()) {
-    const std::int64_t index = words[0].GetInteger();
-    // The unit numbers its samples one by one; a lower index is a new count (the unit started again), not a
-    // loss.
-    if (haveIndex_ && index > static_cast<std::int64_t>(lastIndex_) + 1) {
-      const std::int64_t lost = index - lastIndex_ - 1;
-      AddLostRecords(static_cast<std::uint32_t>(std::min<std::int64_t>(lost, 0x7FFFFFFF)));
-      WriteLog(std::to_string(lost) + " frames lost (sample index " + std::to_string(lastIndex_ + 1) + " to " +
-               std::to_string(index - 1) + ")");
-    }
-    lastIndex_ = static_cast<std::int32_t>(index);
-    haveIndex_ = true;
+  if (words.empty()) {
+    PostRecord(words);
+    return;
   }
+  const std::int64_t index = words[0].GetInteger();
+  if (!afterGap_.empty()) {
+    std::vector<CRecordValue> waiting = std::move(afterGap_);
+    afterGap_.clear();
+    const std::int64_t waitingIndex = waiting[0].GetInteger();
+    // A unit that lost frames goes on from the frame after the gap; one that misnumbered a frame goes on
+    // from the frame before it (the bad frame's own sample lost at most), and taking the frame would tell of
+    // records never lost and put every later record out of its time.
+    if (index > lastIndex_ && index < waitingIndex)
+      WriteLog("bad frame not taken: sample index " + std::to_string(waitingIndex) + " where " +
+               std::to_string(static_cast<std::int64_t>(lastIndex_) + 1) + " was due");
+    else
+      Take(waiting);
+  }
+  if (haveIndex_ && index == lastIndex_) {
+    // The same frame again: taken twice, it would put every later record one sample late, deeper than true.
+    if (!toldRepeat_)
+      WriteLog("frame sent again not taken: sample index " + std::to_string(index));
+    toldRepeat_ = true;
+    return;
+  }
+  if (haveIndex_ && index > static_cast<std::int64_t>(lastIndex_) + 1 + kFarGap) {
+    afterGap_ = words;
+    return;
+  }
+  Take(words);
+}
+
+void CZrc60XcpProbeDropTask::Take(std::vector<CRecordValue>& words) {
+  const std::int64_t index = words[0].GetInteger();
+  // The unit numbers its samples one by one; a lower index is a new count (the unit started again), not a
+  // loss.
+  if (haveIndex_ && index > static_cast<std::int64_t>(lastIndex_) + 1) {
+    const std::int64_t lost = index - lastIndex_ - 1;
+    AddLostRecords(static_cast<std::uint32_t>(std::min<std::int64_t>(lost, 0x7FFFFFFF)));
+    WriteLog(std::to_string(lost) + " frames lost (sample index " + std::to_string(lastIndex_ + 1) + " to " +
+             std::to_string(index - 1) + ")");
+  }
+  lastIndex_ = static_cast<std::int32_t>(index);
+  haveIndex_ = true;
   PostRecord(words);
 }
 

@@ -14,17 +14,27 @@
 class CZrc60XcpProbeDropTask : public CZrc60Task, public CZrc60RecordProcessor {
  public:
   static constexpr std::uint32_t kRecordWords = 12;
+  // Ten seconds of frames. A longer gap is told as a loss only once the next frame confirms it: one
+  // misnumbered frame would otherwise tell of thousands of records never lost.
+  static constexpr std::int64_t kFarGap = 100;
 
   void Run(CZR40TaskControl& control, CZR40Transport& transport) override;
   std::string GetName() const override { return "zrc60 xcp probe drop"; }
   // Counts the frames a gap in the sample indices shows lost (a damaged or cut frame is dropped whole), then
-  // queues the record.
+  // queues the record. A frame with the index of the one before is the unit sending it again: not taken (the
+  // first time told in the unit's log). A frame after a gap of more than kFarGap frames waits for the next
+  // one: when that one goes on from before the gap, the frame's index was wrong, and it is not taken (told);
+  // only its own place can be lost.
   void ProcessRecord(std::vector<CRecordValue>& words) override;
   std::uint32_t GetRecordWordCount() override { return kRecordWords; }
 
  private:
+  void Take(std::vector<CRecordValue>& words);
+
   bool haveIndex_ = false;
   std::int32_t lastIndex_ = 0;
+  std::vector<CRecordValue> afterGap_;  // empty: no frame waits
+  bool toldRepeat_ = false;
 };
 
 // The application's side: each record to the drop's bridge as a raw XCP record, each text to its list of

@@ -30,11 +30,6 @@ QFont Bold(QFont font) {
   return font;
 }
 
-constexpr const char* kNotComputedText =
-    "The magnetic field has not been computed yet.\n\nChoose the date in the calendar and enter the latitude and "
-    "longitude of the drop (or press \"Enter From Location Database\"), then press \"Compute Magnetic Field\". "
-    "To type the components yourself, choose \"Enter custom values\".";
-
 constexpr const char* kNoPositionText =
     "No position is known for this drop, so the magnetic field has not been computed.\n\nType the latitude and "
     "longitude of the drop (or press \"Enter From Location Database\"): the field is computed for them when you "
@@ -201,7 +196,8 @@ void TMagneticFieldForm::UpdatePositionNote() {
 
 void TMagneticFieldForm::ShowFieldValues() {
   updating_ = true;
-  // A field never computed nor entered has no values to show.
+  // A field never computed nor entered shows empty outputs rather than "0": 0 is a value here (a field on the
+  // agonic line), so five zeros would pass OK as a field of 0 nT.
   const bool hasValues = working_.GetHorizontalIntensity() > 0.0;
   EditNorthSouth->setText(hasValues ? ToQString(working_.GetNorthComponentText()) : QString());
   EditEastWest->setText(hasValues ? ToQString(working_.GetEastComponentText()) : QString());
@@ -246,9 +242,7 @@ bool TMagneticFieldForm::ReadFieldValue(const QLineEdit* edit, double& value) co
 void TMagneticFieldForm::UpdateEditColor(QLineEdit* edit) {
   double value = 0.0;
   QPalette palette = edit->palette();
-  // Red asks the operator to type: an edit that only shows computed values is never red, also before the
-  // field is computed (a red it could not be typed into looked like an error of the operator's).
-  if (edit->isEnabled() && !ReadFieldValue(edit, value)) {
+  if (!ReadFieldValue(edit, value)) {
     palette.setColor(QPalette::Base, Qt::red);
   } else {
     palette.setColor(QPalette::Base, QApplication::palette().color(edit->isEnabled() ? QPalette::Base : QPalette::Button));
@@ -271,17 +265,8 @@ bool TMagneticFieldForm::ListInvalidFields(QString& list) const {
 bool TMagneticFieldForm::Validate() {
   QString list;
   if (ListInvalidFields(list)) return true;
-  // In a compute mode the outputs are empty only because nothing was computed yet: the box says how to get
-  // them rather than listing five fields the operator cannot type into.
-  if (!RadioButtonGeoMagEnterCustomValues->isChecked()) {
-    QMessageBox::critical(this, FoundationUi::ProgramTitleText(),
-                          QString::fromLatin1(PanelHasPosition() ? kNotComputedText : kNoPositionText));
-    return false;
-  }
   QMessageBox::critical(this, FoundationUi::ProgramTitleText(),
-                        QStringLiteral("The following fields have invalid input:\n\n") + list +
-                            QStringLiteral("\nType the three components in nT, each above -80000 and below 80000; "
-                                           "the north-south and east-west components cannot both be 0."));
+                        QStringLiteral("The following fields have invalid input:\n\n") + list);
   return false;
 }
 

@@ -202,55 +202,53 @@ void TFrameLocationElement::PostToSelf(int message, long long parameter) {
       this, [this, message, parameter] { HandleMessage(message, parameter); }, Qt::QueuedConnection);
 }
 
-// Half-typed entries are normal ("9" on the way to "95.5"; "95" on the way to "9.5" after a slip): nothing the
-// operator typed is cleared here. The other form follows only while the entry is a valid angle, and is emptied
-// otherwise so that it never shows an angle that is not the one typed; OK judges the entry (ReadTypedValue).
+// An entry out of range is emptied as it is typed, and the other form shows what is left.
 void TFrameLocationElement::OnDecimalEdited() {
-  const double x = GetDoubleFromControl(EditLocation);
-  if (IsValidMagnitude(x)) {
-    ShowDMS(x);
-    return;
-  }
-  updating = true;
-  for (QLineEdit* edit : {EditLocationDegrees, EditLocationMinutes, EditLocationSeconds}) edit->clear();
-  updating = false;
-}
-
-void TFrameLocationElement::OnDMSEdited() {
-  const double d = GetDoubleFromControl(EditLocationDegrees);
-  const double m = GetDoubleFromControl(EditLocationMinutes);
-  const double s = GetDoubleFromControl(EditLocationSeconds);
-  const auto blank = [](const QLineEdit* edit) { return edit->text().trimmed().isEmpty(); };
-  // An empty part counts as 0; a part that does not read or is out of range leaves no decimal angle.
-  const double dd = blank(EditLocationDegrees) ? 0 : d;
-  const double mm = blank(EditLocationMinutes) ? 0 : m;
-  const double ss = blank(EditLocationSeconds) ? 0 : s;
-  // Written as negated comparisons so that an unreadable (NaN or invalid-input) part counts as out of range too;
-  // the full maximum only with zero minutes and seconds.
-  const double limit = (mm == 0 && ss == 0) ? GetMaximum() : GetMaximum() - 1;
-  if (!(mm >= 0 && mm < 60) || !(ss >= 0 && ss < 60) || !(dd >= 0 && dd <= limit)) {
+  double x = GetDoubleFromControl(EditLocation);
+  if (!IsValidMagnitude(x)) {
     updating = true;
     EditLocation->clear();
     updating = false;
-    return;
+    x = 0;
   }
-  ShowDecimal(dd + mm / 60 + ss / 3600);
+  ShowDMS(x);
+}
+
+void TFrameLocationElement::OnDMSEdited() {
+  double d = GetDoubleFromControl(EditLocationDegrees);
+  double m = GetDoubleFromControl(EditLocationMinutes);
+  double s = GetDoubleFromControl(EditLocationSeconds);
+  const auto empty = [this](QLineEdit* edit) {
+    updating = true;
+    edit->clear();
+    updating = false;
+  };
+  // Written as negated comparisons so that an unreadable (NaN) part counts as out of range too; an empty or
+  // unreadable part reads as the invalid input, below 0, and so counts as 0.
+  if (!(m >= 0 && m < 60)) {
+    empty(EditLocationMinutes);
+    m = 0;
+  }
+  if (!(s >= 0 && s < 60)) {
+    empty(EditLocationSeconds);
+    s = 0;
+  }
+  // The full maximum only with zero minutes and seconds.
+  const double limit = (m == 0 && s == 0) ? GetMaximum() : GetMaximum() - 1;
+  if (!(d >= 0 && d <= limit)) {
+    empty(EditLocationDegrees);
+    d = 0;
+  }
+  ShowDecimal(d + m / 60 + s / 3600);
 }
 
 bool TFrameLocationElement::ReadTypedValue(double& value) {
   const std::string field = ToAnsiString(LabelLocation->text());
-  const bool decimalBlank = EditLocation->text().trimmed().isEmpty();
-  bool dmsTyped = false;
-  for (const QLineEdit* edit : {EditLocationDegrees, EditLocationMinutes, EditLocationSeconds})
-    dmsTyped = dmsTyped || !edit->text().trimmed().isEmpty();
-  if (decimalBlank && !dmsTyped) {
-    value = InvalidNumberInput;  // nothing typed at all
+  // An empty entry (nothing typed, or an angle out of range emptied as it was typed) is no value.
+  if (EditLocation->text().trimmed().isEmpty()) {
+    value = InvalidNumberInput;
     return true;
   }
-  if (decimalBlank)  // degrees, minutes and seconds that make no angle
-    return RefuseTypedField(EditLocationDegrees, field + " must be an angle from 0 to " +
-                                                     std::to_string(static_cast<int>(GetMaximum())) +
-                                                     " degrees, with minutes and seconds below 60.");
   double magnitude = 0;
   if (!ReadTypedNumber(EditLocation, field, GetMinimum(), GetMaximum(), magnitude)) return false;
   value = ApplyHemisphere(magnitude);

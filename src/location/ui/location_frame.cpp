@@ -59,9 +59,8 @@ void TLocationFrame::Build() {
   LabelAltitudeUnits = new QLabel(QStringLiteral("meters"), this);
   LabelAltitudeUnits->setGeometry(190, 111, 40, 13);
   LabelAltitudeUnits->setFont(regular);
-  // Only the characters are filtered while typing; the range is judged on OK (CheckTypedValues), so a
-  // half-typed altitude is never cleared.
-  new CNumericKeyFilter(EditAltitude, true, true);
+  // A key that would take the altitude outside -500 to 8900 m empties the edit.
+  new CNumericKeyFilter(EditAltitude, true, true, -500.0, 8900.0);
 
   setTabOrder(Latitude, Longitude);
   setTabOrder(Longitude, EditAltitude);

@@ -303,21 +303,14 @@ void TLocationInputFrame::UpdateLocation() {
   if (input->GetLatestRecord(record, 60)) {
     const bool gga = input->IsGGAEnabled(), gll = input->IsGLLEnabled(), rma = input->IsRMAEnabled(),
                rmc = input->IsRMCEnabled(), zda = input->IsZDAEnabled();
-    if (!current) {
-      LabelLatitude->setText("no fix");
-      LabelLongitude->setText("no fix");
-    } else if (gga || gll || rma || rmc) {
-      LabelLatitude->setText(ToQString(LocationInputAngleText(record.GetLatitude())));
-      LabelLongitude->setText(ToQString(LocationInputAngleText(record.GetLongitude())));
+    if (!current || gga || gll || rma || rmc) {
+      UpdateLatitude(current);
+      UpdateLongitude(current);
     }
-    // The altitude belongs to the fix: it goes with the position once the fix is too old.
-    if (gga)
-      LabelAltitude->setText(current ? ToQString(LocationInputAltitudeText(record.GetAltitude())) : QString("no fix"));
-    if (zda || rmc) LabelDate->setText(ToQString(LocationInputDateText(record)));
-    if (gga || gll || zda || rmc) LabelTime->setText(ToQString(LocationInputTimeText(record)));
-    std::string depth;
-    if (LocationInputDepthText(record, input->IsDBTEnabled(), input->IsDPTEnabled(), depth))
-      LabelDepth->setText(ToQString(depth));
+    if (gga) UpdateAltitude(current);
+    if (zda || rmc) UpdateDate();
+    if (gga || gll || zda || rmc) UpdateTime();
+    UpdateDepth();
     LabelMessage->setText(ToQString(record.GetText()));
   } else {
     for (QLabel* label : {LabelLatitude, LabelLongitude, LabelDepth, LabelAltitude, LabelDate, LabelTime, LabelMessage})
@@ -326,6 +319,29 @@ void TLocationInputFrame::UpdateLocation() {
   LabelRecordCount->setText(QString::number(input->GetRecordCount()));
   messages->Repaint();
 }
+
+void TLocationInputFrame::UpdateLatitude(bool current) {
+  LabelLatitude->setText(current ? ToQString(LocationInputAngleText(record.GetLatitude())) : QString("no fix"));
+}
+
+void TLocationInputFrame::UpdateLongitude(bool current) {
+  LabelLongitude->setText(current ? ToQString(LocationInputAngleText(record.GetLongitude())) : QString("no fix"));
+}
+
+// The altitude belongs to the fix: it goes with the position once the fix is too old.
+void TLocationInputFrame::UpdateAltitude(bool current) {
+  LabelAltitude->setText(current ? ToQString(LocationInputAltitudeText(record.GetAltitude())) : QString("no fix"));
+}
+
+void TLocationInputFrame::UpdateDepth() {
+  std::string depth;
+  if (LocationInputDepthText(record, input->IsDBTEnabled(), input->IsDPTEnabled(), depth))
+    LabelDepth->setText(ToQString(depth));
+}
+
+void TLocationInputFrame::UpdateDate() { LabelDate->setText(ToQString(LocationInputDateText(record))); }
+
+void TLocationInputFrame::UpdateTime() { LabelTime->setText(ToQString(LocationInputTimeText(record))); }
 
 // ---- Registration
 

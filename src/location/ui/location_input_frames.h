@@ -107,6 +107,14 @@ class TLocationInputFrame : public TSystemElementFrame {
   void UpdateLocation();
   void UpdateConfiguration();
   void UpdateStatus();
+  // The latest record's values into their labels; a position or altitude older than a launch takes shows
+  // "no fix".
+  void UpdateLatitude(bool current);
+  void UpdateLongitude(bool current);
+  void UpdateAltitude(bool current);
+  void UpdateDepth();
+  void UpdateDate();
+  void UpdateTime();
 
   CLocationInput* input;
   CLocationInputRecord record;

@@ -17,8 +17,8 @@
 // holds it weakly), counts a unit that queued nothing as a failed start, and ends the task when the drop ends
 // or goes. FamilyDrop supplies, besides the drop itself:
 //   Configuration                       the family's configuration class (constructor argument);
-//   AddFrequencyRecord(record)          one record into the processing (ignored once it terminated);
-//   bool HasLaunchedForUnit()           what the unit's task asks after each record;
+//   AddRecord(record)                   one record into the processing (ignored once it terminated);
+//   bool HasLaunched()                  what the unit's task asks after each record;
 //   std::string GetFrequencyDropText()  the head of the unit's log lines about this drop;
 //   UnitCalls                           the family's calls of the unit (a CProbeUnitCalls).
 template <class FamilyDrop>
@@ -35,19 +35,19 @@ class CFrequencyProbeDropAcquisition : public FamilyDrop, public CProbeDropAcqui
     // A lost record is a record without a frequency: it keeps its place in time and measures nothing.
     void AddRecordGap(std::uint32_t count, std::uint32_t) override {
       for (std::uint32_t k = 0; k < count && acquisition->IsActive(); ++k)
-        acquisition->AddFrequencyRecord(CFrequencyRawRecord(InvalidValue));
+        acquisition->AddRecord(CFrequencyRawRecord(InvalidValue));
     }
     void AddProbeLoadPhase(const std::string& text) override { acquisition->AddProbeLoadPhase(text); }
     void TerminateWithMessage(const std::string& text) override { acquisition->TerminateWithMessage(text); }
     bool IsEnded() override { return !acquisition->IsActive(); }
-    bool HasLaunched() override { return acquisition->HasLaunchedForUnit(); }
+    bool HasLaunched() override { return acquisition->HasLaunched(); }
     void SetStateSpentCanister() override { acquisition->SetSpentCanisterState(); }
     void SetStateLoadProbe() override { acquisition->SetLoadProbeState(); }
     void SetStateWaitingForLaunch() override { acquisition->SetWaitingForLaunchState(); }
     void SetStateInProgress() override { acquisition->SetInProgressState(); }
     void SetStateTerminated() override { acquisition->SetTerminatedState(); }
     std::string GetDropText() override { return acquisition->GetFrequencyDropText(); }
-    void AddRawRecord(CFrequencyRawRecord record) override { acquisition->AddFrequencyRecord(record); }
+    void AddRawRecord(CFrequencyRawRecord record) override { acquisition->AddRecord(record); }
     void SetDeviceInformation(const std::string& name, const std::string& typeName, const std::string& partNumber,
                               const std::string& serialNumber) override {
       acquisition->GetInformation().SetDevice(name, typeName, partNumber, serialNumber);

@@ -56,7 +56,7 @@ class CFrequencyProbeDrop : public virtual CProbeDrop {
   }
 
   // One record of the unit into the processing (ignored once it terminated).
-  void AddFrequencyRecord(const CFrequencyRawRecord& record) { processing.AddRawRecord(record); }
+  void AddRecord(const CFrequencyRawRecord& record) { processing.AddRawRecord(record); }
 
  protected:
   CFrequencyProbeDrop(CVerudUvizezApplication* application, std::unique_ptr<FamilyConfiguration> copy)

@@ -92,7 +92,7 @@ class CFrequencyProcessing : public CProbeDropProcessing {
     Record record(raw);
     record.SetRecordIndex(rawCount, configuration);
     ComputeMeasurement(record);
-    Take(record, record.IsFrequencyInWindow(configuration));
+    ProcessRecord(record, record.IsFrequencyInWindow(configuration));
   }
 
   const Records& GetRecordQueue() const { return records; }
@@ -114,18 +114,11 @@ class CFrequencyProcessing : public CProbeDropProcessing {
 
   bool IsTakingRecords() const { return replaying || !IsTerminated(); }
 
-  // A numbered record into the profile: the launch (when `launches` and none is set), its drop index, the
-  // two queues, and the terminal-depth test.
-  void Take(Record& record, bool launches) {
+  // A numbered record into the profile: the launch and its drop index, the two queues, and the terminal-depth
+  // test.
+  void ProcessRecord(Record& record, bool launches) {
     const std::uint32_t index = rawCount;
-    if (launchIndex == -1) {
-      if (launches) {
-        launchIndex = static_cast<std::int32_t>(index);
-        record.SetDropIndex(0, configuration);
-      }
-    } else if (index >= static_cast<std::uint32_t>(launchIndex)) {
-      record.SetDropIndex(index - static_cast<std::uint32_t>(launchIndex), configuration);
-    }
+    UpdateLaunch(record, launches);
     ++rawCount;
     Advance(record);
     if (!IsTerminated() && record.ReachedTerminalDepth(configuration)) {
@@ -142,6 +135,18 @@ class CFrequencyProcessing : public CProbeDropProcessing {
   void TakeAsIs(Record& record) {
     ++rawCount;
     Advance(record);
+  }
+  // The record is the launch when `launches` and none is set; from the launch on it has its drop index.
+  void UpdateLaunch(Record& record, bool launches) {
+    const std::uint32_t index = rawCount;
+    if (launchIndex == -1) {
+      if (launches) {
+        launchIndex = static_cast<std::int32_t>(index);
+        record.SetDropIndex(0, configuration);
+      }
+    } else if (index >= static_cast<std::uint32_t>(launchIndex)) {
+      record.SetDropIndex(index - static_cast<std::uint32_t>(launchIndex), configuration);
+    }
   }
   void SetLaunchIndex(std::int32_t index) { launchIndex = index; }
   // A launch that stays through processing anew, as one the operator chose does.

@@ -6,9 +6,10 @@
 
 // What a processed sample of either frequency-coded family (air-launched XBT, XSV) holds besides its
 // quantity: the raw frequency record as the unit gave it, its place in the drop (record and drop index,
-// acquisition and drop time), and its depth by the coefficients in use (custom where set, else the model's). A
-// plain value; unset values are the invalid value, unset indexes 0xFFFFFFFF. The configuration is the family's:
-// GetSampleRate, the fall-rate coefficients and the terminal depth.
+// acquisition and drop time), its depth by the model's standard coefficients (the depth column, which also
+// ends the drop) and by the coefficients in use (custom where set, else the model's). A plain value; unset values
+// are the invalid value, unset indexes 0xFFFFFFFF. The configuration is the family's: GetSampleRate, the
+// standard and the fall-rate coefficients and the terminal depth.
 class CFrequencyRecord {
  public:
   static constexpr std::uint32_t kNoIndex = 0xFFFFFFFF;
@@ -23,17 +24,16 @@ class CFrequencyRecord {
     recordIndex = index;
     acquisitionTime = static_cast<double>(index) / configuration.GetSampleRate();
   }
-  // The place in the drop: drop time and depth from the fall-rate equation in use. The depth column, which the
-  // graphs, read-outs, terminal depth and every message take, is the table's depth: a drop processed again after
-  // new coefficients is one profile everywhere rather than the table against the model's standard equation.
+  // The place in the drop: drop time, the depth by the standard equation and the custom depth by the one in use.
   template <class Configuration>
   void SetDropIndex(std::uint32_t index, Configuration& configuration) {
     dropIndex = index;
     const double t = static_cast<double>(index) / configuration.GetSampleRate();
     dropTime = t;
+    depth = configuration.GetStandardCoefficientA() + configuration.GetStandardCoefficientB() * t +
+            configuration.GetStandardCoefficientC() * t * t;
     depthCustom = configuration.GetFallRateCoefficientA() + configuration.GetFallRateCoefficientB() * t +
                   configuration.GetFallRateCoefficientC() * t * t;
-    depth = depthCustom;
   }
   template <class Configuration>
   bool ReachedTerminalDepth(Configuration& configuration) const {

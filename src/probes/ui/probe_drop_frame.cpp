@@ -53,8 +53,9 @@ constexpr double kDepthAxisTop = -25.0;
 // The depth axis of a probe that never ends at a depth: below the deepest terminal depth offered (2000 m).
 constexpr double kEndlessDepthAxisMaximum = 2100.0;
 namespace DataId {
-constexpr int Depth = 3, Temperature = 9, SoundVelocity = 11;
+constexpr int Depth = 3, DepthIGOSS = 4, DepthCustom = 5, Temperature = 9, SoundVelocity = 11;
 }
+bool IsDepthId(int id) { return id == DataId::Depth || id == DataId::DepthIGOSS || id == DataId::DepthCustom; }
 
 QFont PixelFont(const char* family, int pixels, bool bold) {
   QFont font{QString::fromLatin1(family)};
@@ -581,16 +582,53 @@ void TProbeDropFrame::ShowXBPDecelerationGraph() {
 }
 
 double TProbeDropFrame::GetDepthAxisMaximum() const {
-  const double depth = drop.GetProbeConfiguration().GetTerminalDepth();
+  double depth = drop.GetProbeConfiguration().GetTerminalDepth();
   if (!(depth >= 0.0) || depth > 1.0e6 || drop.GetProbeConfiguration().IsTerminationDisabled())
     return kEndlessDepthAxisMaximum;
+  // The terminal depth is one of the standard equation: a faster fall rate in use ends the curve deeper, and
+  // an axis cut at the terminal depth would hide the end of the profile.
+  if (const int depthId = GetDepthDataId(); depthId != DataId::Depth) {
+    CDataWrapper* depths = drop.GetDataWrapper(depthId);
+    int last = -1;
+    drop.GetAttributeInt(ProbeDropAttribute::TerminationIndex, &last);
+    const unsigned count = depths ? depths->GetRecordCount() : 0;
+    if (count > 0) {
+      const double end = depths->GetValueAt(last >= 0 && static_cast<unsigned>(last) < count ? static_cast<unsigned>(last)
+                                                                                             : count - 1);
+      if (!IsInvalidOrAlternate(end) && end > depth && end <= 1.0e6) depth = end;
+    }
+  }
   const long n = static_cast<long>(depth);
   return static_cast<double>(n - n % 100 + 100);
+}
+
+// The graph builders plot the standard depth; the window's table shows the depth in use, and a graph on the
+// other one would show the drop at depths the rest of the window and its files do not give.
+int TProbeDropFrame::GetDepthDataId() const {
+  CProbeConfiguration& configuration = drop.GetProbeConfiguration();
+  if (configuration.UsesStandardFallRate()) return DataId::Depth;
+  if (configuration.HasIGOSSFallRate() && configuration.UsesIGOSSFallRate() && drop.GetDataWrapper(DataId::DepthIGOSS))
+    return DataId::DepthIGOSS;
+  return drop.GetDataWrapper(DataId::DepthCustom) ? DataId::DepthCustom : DataId::Depth;
+}
+
+void TProbeDropFrame::FollowDepthInUse() {
+  if (!graphDisplay) return;
+  const int depth = GetDepthDataId();
+  for (auto it = graphDisplay->ProfilesBegin(); it != graphDisplay->ProfilesEnd(); ++it) {
+    const int vertical = (*it)->GetConfiguration().GetVerticalDataId();
+    // Other depths for every record: the axes start again as for a new graph.
+    if (IsDepthId(vertical) && vertical != depth) return ApplyAxisRanges();
+  }
 }
 
 void TProbeDropFrame::ApplyAxisRanges() {
   if (!graphFrame) return;
   const CProfile::TPlotRect rectangle = graphFrame->GetPlotRectangle();
+  const int depth = GetDepthDataId();
+  for (auto it = graphDisplay->ProfilesBegin(); it != graphDisplay->ProfilesEnd(); ++it)
+    if (CProfileConfiguration& c = (*it)->GetConfiguration(); IsDepthId(c.GetVerticalDataId()))
+      c.SetVerticalData(depth);
   const double maximum = GetDepthAxisMaximum();
   for (auto it = graphDisplay->ProfilesBegin(); it != graphDisplay->ProfilesEnd(); ++it) {
     CProfile& profile = **it;
@@ -629,7 +667,7 @@ void TProbeDropFrame::ApplyConversions(bool english) {
     CProfileConfiguration& c = (*it)->GetConfiguration();
     if (c.GetHorizontalDataId() == DataId::Temperature) c.SetHorizontalConversion(temperature);
     if (c.GetHorizontalDataId() == DataId::SoundVelocity) c.SetHorizontalConversion(speed);
-    if (c.GetVerticalDataId() == DataId::Depth) c.SetVerticalConversion(length);
+    if (IsDepthId(c.GetVerticalDataId())) c.SetVerticalConversion(length);
   }
   RedrawGraph();
 }
@@ -778,6 +816,7 @@ void TProbeDropFrame::Refresh() {
   }
   ShowProbeDropInformation();
   ShowPosition();
+  FollowDepthInUse();
   RedrawGraph();
 }
 

@@ -151,8 +151,12 @@ class TProbeDropFrame : public TSystemElementFrame {
   // "Set Default Scaling": every profile at its default scaling with the depth axis from -25 m to below the
   // terminal depth.
   void ResetDepthAxes();
-  // The terminal depth cut down to whole hundreds, plus 100 (metres).
+  // The terminal depth cut down to whole hundreds, plus 100 (metres); deeper when the depth in use ends the
+  // curve below the terminal depth.
   double GetDepthAxisMaximum() const;
+  // The depth the graph plots: the one by the fall rate in use, as the table shows it (3 for the standard
+  // equation, 4 for the IGOSS one, 5 for custom coefficients).
+  int GetDepthDataId() const;
   CGraphGeneratorDisplay& GetGraphDisplay() const { return *graphDisplay; }
   TGraphGeneratorFrame* GetGraphFrame() const { return graphFrame; }
   CVerudUvizezGraphGeneratorFactory& GetGraphGeneratorFactory() const { return *graphFactory; }
@@ -334,6 +338,8 @@ class TProbeDropFrame : public TSystemElementFrame {
                  void (CVerudUvizezGraphGeneratorFactory::*averaged)(CGraphGeneratorDisplay&));
   void ApplyAxisRanges();
   void ApplyConversions(bool english);
+  // Puts the graph on the depth in use, after the drop was processed with another fall rate.
+  void FollowDepthInUse();
   void RedrawGraph();
 
   CProbeDrop& drop;

@@ -35,7 +35,7 @@ class CXBTAirProbeDrop : public CFrequencyProbeDrop<CXBTAirProbeConfiguration, C
   void GetAttributeBool(int id, bool* out) override;
 
   // The live drop's part: records from the unit and what its task asks.
-  bool HasLaunchedForUnit() const { return processing.HasLaunched(); }
+  bool HasLaunched() const { return processing.HasLaunched(); }
   std::string GetFrequencyDropText() { return {}; }
   using UnitCalls = CProbeUnitCalls<CFrequencyProbeDropDevice, CFrequencyProbeAcquisitionBridge,
                                     &CVerudUvizezDataAcquisitionDevices::SelectXBTAirDevice,

@@ -17,6 +17,8 @@ class CXBTAirRecord : public CFrequencyRecord {
   explicit CXBTAirRecord(const CFrequencyRawRecord& raw) : CFrequencyRecord(raw) {}
 
   void Reset() { *this = CXBTAirRecord(); }
+  static double GetInvalidValue() { return InvalidValue; }
+  static std::uint32_t GetNoIndex() { return kNoIndex; }
   // The place in the drop, and the sound velocity of the temperature at its depth.
   void SetDropIndex(std::uint32_t index, CXBTAirProbeConfiguration& configuration);
   void ComputeTemperature(const CXBTAirProbeConfiguration& configuration);

@@ -245,6 +245,8 @@ bool CXCPProbeDropAcquisition::CanStart() {
 }
 
 void CXCPProbeDropAcquisition::StartWithConfiguredDevice() {
+  // A start without the dialogs has no field the operator confirmed: without one computed at the drop's
+  // position the drop would measure no current at all.
   CProbeDropAcquisition::StartWithConfiguredDevice();
   positionConfirmed = false;
   fieldFollowsPosition = true;

@@ -1,5 +1,6 @@
 #include "probes/xcp/probe_xcp_processing.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "dropfiles/probe_drop_file.h"
@@ -120,6 +121,11 @@ void CXCPProcessing::VerifyLaunch(CXCPRecord& record) {
   for (std::uint32_t i = 0; i < held; ++i) ProcessAfterLaunch(verification_[i]);
 }
 
+std::int32_t CXCPProcessing::EndBefore(const CXCPRecord& record) const {
+  // A launch record already at the terminal depth would give -1, the index of a profile still open.
+  return std::max(record.GetRecordIndex() - 1, launchIndex_);
+}
+
 void CXCPProcessing::ProcessAfterLaunch(CXCPRecord& record) {
   if (launchIndex_ == -1) return;
   // Records before a launch the operator chose stay in the list as pre-launch records.
@@ -128,18 +134,18 @@ void CXCPProcessing::ProcessAfterLaunch(CXCPRecord& record) {
     return;
   }
   record.ComputeProfile(record.GetRecordIndex() - launchIndex_, field_, configuration_);
-  // The record that ends the profile is its last one: the drop shows it, so every file and message holds it
-  // too (one before it, they all ended a record short of the drop's window).
+  // The profile ends at the record before the one that ended it: that one lies past the terminal depth, or is
+  // the last of the run without signal; it is kept in the list, after the termination index.
   if (record.ReachedTerminalDepth(configuration_)) {
     reason_ = kEndedAtTerminalDepth;
-    terminationIndex_ = record.GetRecordIndex();
+    terminationIndex_ = EndBefore(record);
   } else if (record.IsLost()) {
     // Nothing was heard there, neither signal nor silence: the no-signal run stays as it was.
   } else if (record.GetSmoothedRecord().HasFieldSignals(configuration_.GetMinimumSignalPower())) {
     noSignalRun_ = 0;
   } else if (++noSignalRun_ >= kNoSignalRecords) {
     reason_ = kEndedNoSignal;
-    terminationIndex_ = record.GetRecordIndex();
+    terminationIndex_ = EndBefore(record);
   }
   records_.push_back(record);
 }

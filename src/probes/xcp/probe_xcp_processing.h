@@ -70,6 +70,7 @@ class CXCPProcessing : public CProbeDropProcessing {
   void ProcessBeforeLaunch(CXCPRecord& record);
   void VerifyLaunch(CXCPRecord& record);
   void ProcessAfterLaunch(CXCPRecord& record);
+  std::int32_t EndBefore(const CXCPRecord& record) const;
   // Records held for a launch that is no longer being verified go to the list as pre-launch records.
   void FlushVerification();
   void LoadProcessedValues(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress);

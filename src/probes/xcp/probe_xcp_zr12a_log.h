@@ -18,6 +18,7 @@ class CXCPZR12aDataFile : public CZR12aDataFile {
   CXCPZR12aDataFile(std::string dateText, std::string timeText, const CXCPProbeConfiguration& configuration,
                     const CMagneticField& field, const std::deque<CXCPRecord>& records);
 
+  // The contents (WriteContents): the base's writing frame calls this one step by its own name, WriteBody.
   void WriteBody(std::ostream& out, CProgressDisplay& progress) override;
   void WriteHeader(std::ostream& out) const;
   static void WriteRecordLine(std::ostream& out, const CXCPRecord& record);

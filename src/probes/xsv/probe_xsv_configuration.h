@@ -86,6 +86,12 @@ class CXSVProbeConfiguration : public CProbeConfiguration {
   bool UsesIGOSSFallRate() override { return false; }
   void UseStandardFallRate() override { UseStandardCoefficients(); }
   void UseIGOSSFallRate() override {}
+  // The base's second set of standard coefficients is its IGOSS set, and the file type its probe file extension.
+  bool HasAlternateCoefficients() { return HasIGOSSFallRate(); }
+  bool UsesAlternateCoefficients() { return UsesIGOSSFallRate(); }
+  void UseAlternateCoefficients() { UseIGOSSFallRate(); }
+  std::string GetProbeFileType() { return GetProbeFileExtension(); }
+  bool SetCustomCoefficients(double a, double b, double c) { return SetCustomFallRateCoefficients(a, b, c); }
   bool UsesStandardCoefficients() const;
   void UseStandardCoefficients();
   bool SetCustomFallRateCoefficients(double a, double b, double c) override;

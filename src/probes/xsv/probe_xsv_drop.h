@@ -39,7 +39,7 @@ class CXSVProbeDrop : public CFrequencyProbeDrop<CXSVProbeConfiguration, CXSVPro
   void GetAttributeBool(int id, bool* out) override;
 
   // The live drop's part: records from the unit and what its task asks.
-  bool HasLaunchedForUnit() const { return processing.IsLaunched(); }
+  bool HasLaunched() const { return processing.IsLaunched(); }
   std::string GetFrequencyDropText() { return configuration->GetTypeDescription(); }
   using UnitCalls = CProbeUnitCalls<CFrequencyProbeDropDevice, CFrequencyProbeAcquisitionBridge,
                                     &CVerudUvizezDataAcquisitionDevices::SelectXSVDevice,
@@ -58,6 +58,9 @@ class CXSVProbeDropAcquisition : public CFrequencyProbeDropAcquisition<CXSVProbe
                            const CProbeDropConfiguration& dropConfiguration)
       : CProbeDrop(application), CFrequencyProbeDropAcquisition(application, configuration, dropConfiguration) {}
 };
+
+// The bridge the live XSV drop hands its unit.
+using CXSVAcquisitionBridgeImpl = CXSVProbeDropAcquisition::CBridge;
 
 using CXSV01ProbeDrop = CXSVProbeDrop;
 using CXSV02ProbeDrop = CXSVProbeDrop;

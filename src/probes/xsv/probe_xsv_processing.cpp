@@ -11,7 +11,7 @@ void CXSVProcessing::ProcessRecordWithSoundVelocity(const CFrequencyRawRecord& r
   record.SetRecordIndex(GetRawRecordCount(), configuration);
   record.SetSoundVelocity(soundVelocity);
   record.SetStoredSoundVelocity(soundVelocity);
-  Take(record, true);
+  ProcessRecord(record, true);
 }
 
 void CXSVProcessing::Replay(const CXSVRecord& record) {
@@ -54,7 +54,7 @@ void CXSVProcessing::LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CP
     double depth = reader.GetDepthAt(i);
     if (!CXSVRecord::IsInvalid(depth) && feet) depth = CFeet().ConvertToBase(depth);
     if (!CXSVRecord::IsInvalid(depth) && depth >= 0.0 && depth <= 100000.0) record.SetStoredDepth(depth);
-    Take(record, storedVelocity || inWindow);
+    ProcessRecord(record, storedVelocity || inWindow);
     progress.Increment();
   }
   TerminateAtLastRecord();

@@ -227,7 +227,8 @@ TEST(XCPProgramRun, ADropStartedWithoutAFixTakesTheFixThatComesAfterTheDialog) {
   EXPECT_EQ(shown.north, "");
   EXPECT_EQ(shown.vertical, "") << "no field of 0 N 0 E";
   EXPECT_EQ(shown.northAfterNewDate, "");
-  EXPECT_TRUE(shown.okMessage.startsWith("No position is known for this drop")) << shown.okMessage.toStdString();
+  EXPECT_TRUE(shown.okMessage.startsWith("The following fields have invalid input:\n\nNorth-South Component (Fx)\n"))
+      << shown.okMessage.toStdString();
   EXPECT_EQ(shown.horizontal, "27000");
 
   ASSERT_NE(drop, nullptr);

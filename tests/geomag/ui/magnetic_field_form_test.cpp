@@ -49,13 +49,13 @@ TEST_F(MagneticFieldForm, ANewFieldListsEveryOutputAndOKStaysOpen) {
     form.accept();
     EXPECT_TRUE(script.Finished());
   }
-  // In a compute mode the outputs cannot be typed: the box says how to get them rather than listing them. A
-  // new field has no position, so that is what it asks for.
-  EXPECT_TRUE(message.startsWith("No position is known for this drop")) << message.toStdString();
-  EXPECT_TRUE(message.contains("\"Enter From Location Database\""));
+  // The box lists the invalid outputs, and nothing else, in a compute mode as with custom values; an invalid
+  // output is red, whether it can be typed into or not.
+  const QString box = QStringLiteral("The following fields have invalid input:\n\n") + list;
+  EXPECT_EQ(message, box);
   EXPECT_NE(form.result(), QDialog::Accepted);
-  // Outputs nobody can type into are not red; custom values still turn empty ones red.
-  EXPECT_NE(form.EditNorthSouth->palette().color(QPalette::Base), QColor(Qt::red));
+  EXPECT_FALSE(form.EditNorthSouth->isEnabled());
+  EXPECT_EQ(form.EditNorthSouth->palette().color(QPalette::Base), QColor(Qt::red));
   form.RadioButtonGeoMagEnterCustomValues->click();
   EXPECT_EQ(form.EditNorthSouth->palette().color(QPalette::Base), QColor(Qt::red));
   QString custom;
@@ -63,11 +63,7 @@ TEST_F(MagneticFieldForm, ANewFieldListsEveryOutputAndOKStaysOpen) {
   again.AcceptMessage(custom);
   form.accept();
   EXPECT_TRUE(again.Finished());
-  EXPECT_TRUE(custom.startsWith("The following fields have invalid input:\n\nNorth-South Component (Fx)\n"));
-  EXPECT_TRUE(custom.contains("Type the three components")) << custom.toStdString();
-  // A component of 0 is a value; only a field without a horizontal part is refused, and the box says so.
-  EXPECT_FALSE(custom.contains("and not 0")) << custom.toStdString();
-  EXPECT_TRUE(custom.contains("cannot both be 0")) << custom.toStdString();
+  EXPECT_EQ(custom, box);
   form.EditNorthSouth->setText("0");
   form.EditEastWest->setText("0");
   form.EditVertical->setText("40000");

@@ -134,12 +134,11 @@ TEST(LocationElementFrames, TypedDecimalUpdatesTheDegreesMinutesAndSeconds) {
   };
   const Case cases[] = {
       {true, "12.25", {"12.25", "12", "15", "00.000", "North"}, 12.25},
-      // An angle out of range is left as typed (a slip on the way to 9.1, or refused on OK), never cut to
-      // what remains after clearing; the other form shows nothing meanwhile.
-      {true, "91", {"91", "", "", "", "North"}, 91},
-      {true, "95.5", {"95.5", "", "", "", "North"}, 95.5},
+      // An angle out of range is emptied and the other form shows 0.
+      {true, "91", {"", "0", "00", "00.000", "North"}, InvalidNumberInput},
+      {true, "95.5", {"", "0", "00", "00.000", "North"}, InvalidNumberInput},
       {false, "179.5", {"179.5", "179", "30", "00.000", "East"}, 179.5},
-      {false, "181", {"181", "", "", "", "East"}, 181},
+      {false, "181", {"", "0", "00", "00.000", "East"}, InvalidNumberInput},
       // Refused keys: no sign and no second point.
       {true, "-1.5.5", {"1.55", "1", "33", "00.000", "North"}, 1.55},
   };
@@ -165,15 +164,15 @@ TEST(LocationElementFrames, TypedDegreesMinutesAndSecondsUpdateTheDecimal) {
     Shown expected;
   };
   const Case cases[] = {
-      // Parts that make no angle stay as typed and leave no decimal angle.
-      {true, "90", "30", "0", {"", "90", "30", "0", "North"}},
+      // A part out of range is emptied and counts as 0: 90 degrees only with zero minutes and seconds.
+      {true, "90", "30", "0", {"0.50000000", "", "30", "0", "North"}},
       {true, "90", "0", "0", {"90.00000000", "90", "0", "0", "North"}},
       {true, "89", "59", "59.5", {"89.99986111", "89", "59", "59.5", "North"}},
-      {true, "10", "60", "", {"", "10", "60", "", "North"}},
+      {true, "10", "60", "", {"10.00000000", "10", "", "", "North"}},
       {true, "10", "0", "12.5", {"10.00347222", "10", "0", "12.5", "North"}},
-      {true, "10", "0", "1.2.3", {"", "10", "0", "1.2.3", "North"}},
+      {true, "10", "0", "1.2.3", {"10.00000000", "10", "0", "", "North"}},
       {false, "179", "59", "0", {"179.98333333", "179", "59", "0", "East"}},
-      {false, "180", "1", "0", {"", "180", "1", "0", "East"}},
+      {false, "180", "1", "0", {"0.01666667", "", "1", "0", "East"}},
       // Letters and signs never reach the degree and minute edits.
       {false, "1a2-", "3x", "4", {"12.05111111", "12", "3", "4", "East"}},
   };
@@ -294,14 +293,14 @@ TEST(LocationFrame, ShowsAndAppliesTheTargetLocation) {
   Settle();
 }
 
-// Keys are filtered, the range is left to OK: a half-typed altitude is never cleared.
-TEST(LocationFrame, AltitudeKeysAreFilteredNotCleared) {
+// Keys are filtered, and a key that takes the altitude outside -500 to 8900 m empties it.
+TEST(LocationFrame, AltitudeKeysAreFilteredAndAnAltitudeOutOfRangeIsEmptied) {
   struct Case {
     const char* typed;
     const char* text;
   };
-  const Case cases[] = {{"-", "-"}, {"-45.5", "-45.5"}, {"8900", "8900"}, {"8901", "8901"},
-                        {"-501", "-501"}, {"12a", "12"},     {"1.2.", "1.2"}};
+  const Case cases[] = {{"-", "-"}, {"-45.5", "-45.5"}, {"8900", "8900"}, {"8901", ""},
+                        {"-501", ""}, {"12a", "12"},     {"1.2.", "1.2"}};
   for (const Case& c : cases) {
     TLocationFrame frame;
     frame.show();
@@ -358,23 +357,24 @@ TEST(LocationScreens, EditInDialogAppliesOnOkOnly) {
   CScreenRegistry::Clear();
 }
 
-// OK refuses an angle or altitude out of range by name and keeps the dialog open; the location keeps its values.
-TEST(LocationScreens, OkRefusesTypedValuesOutOfRange) {
+// An angle or altitude out of range is emptied as it is typed, so OK finds no value there and closes without
+// a message; the location keeps its values.
+TEST(LocationScreens, ValuesTypedOutOfRangeAreEmptiedAndOkKeepsTheLocation) {
   RegisterLocationScreens();
   struct Case {
     const char* name;
     void (*type)(TLocationFrame*);
-    const char* message;
+    QLineEdit* (*emptied)(TLocationFrame*);
   };
   const Case cases[] = {
       {"latitude 95.5", [](TLocationFrame* f) { Retype(f->Latitude->EditLocation, "95.5"); },
-       "message: Latitude must be a number from 0 to 90."},
+       [](TLocationFrame* f) { return f->Latitude->EditLocation; }},
       {"longitude 181", [](TLocationFrame* f) { Retype(f->Longitude->EditLocation, "181"); },
-       "message: Longitude must be a number from 0 to 180."},
+       [](TLocationFrame* f) { return f->Longitude->EditLocation; }},
       {"minutes 60", [](TLocationFrame* f) { Retype(f->Latitude->EditLocationMinutes, "60"); },
-       "message: Latitude must be an angle from 0 to 90 degrees, with minutes and seconds below 60."},
+       [](TLocationFrame* f) { return f->Latitude->EditLocationMinutes; }},
       {"altitude 9000", [](TLocationFrame* f) { Retype(f->EditAltitude, "9000"); },
-       "message: Altitude must be a number from -500 to 8900."},
+       [](TLocationFrame* f) { return f->EditAltitude; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -383,19 +383,19 @@ TEST(LocationScreens, OkRefusesTypedValuesOutOfRange) {
     location.SetLatitude(10);
     location.SetLongitude(20);
     location.SetAltitude(5);
-    bool openAfterOk = false;
+    QString left = QStringLiteral("unset");
     AnswerModal([&](CRuntimeControlDialog* dialog) {
       auto* frame = dialog->findChild<TLocationFrame*>();
       ASSERT_NE(frame, nullptr);
       c.type(frame);
       Settle();
+      left = c.emptied(frame)->text();
+      if (std::string(c.name) == "latitude 95.5") SaveScreenshot(*dialog, "location_latitude_emptied");
       dialog->OkButton()->click();
-      openAfterOk = dialog->isVisible();
-      if (std::string(c.name) == "latitude 95.5") SaveScreenshot(*dialog, "location_latitude_refused");
     });
-    EXPECT_FALSE(location.EditInDialog());
-    EXPECT_TRUE(openAfterOk);
-    EXPECT_EQ(dialogs.shown, std::vector<std::string>{c.message});
+    EXPECT_TRUE(location.EditInDialog());
+    EXPECT_EQ(left, QString());
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{});
     EXPECT_EQ(location.GetLatitude(), 10);
     EXPECT_EQ(location.GetLongitude(), 20);
     EXPECT_EQ(location.GetAltitude(), 5);

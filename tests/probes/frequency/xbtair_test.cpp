@@ -9,6 +9,7 @@
 
 #include "probes/frequency/frequency_test_support.h"
 #include "probes/probe_drop_configuration_fakes.h"
+#include "probes/seawater.h"
 #include "probes/xbtair/probe_xbtair_drop.h"
 
 namespace {
@@ -45,11 +46,18 @@ TEST(XBTAirRecord, DepthsSoundVelocityDensityAndTheNoiseTest) {
   EXPECT_NEAR(r.GetDepth(), 16.0867, 1e-9);
   EXPECT_NEAR(r.GetDepthCustom(), 16.0867, 1e-9);
   EXPECT_FALSE(IsInvalidValue(r.GetSoundVelocity()));
-  // Custom coefficients give the drop's depth, the one every view, message and the terminal test take.
+  // Custom coefficients give the custom depth, which sound velocity and density take; the depth stays the
+  // standard equation's and the terminal test reads it.
   ASSERT_TRUE(c.SetCustomCoefficientB(2.0));
   r.SetDropIndex(100, c);
-  EXPECT_NEAR(r.GetDepth(), 19.9837, 1e-9);
+  EXPECT_NEAR(r.GetDepth(), 16.0867, 1e-9);
   EXPECT_NEAR(r.GetDepthCustom(), 19.9837, 1e-9);
+  EXPECT_EQ(r.GetSoundVelocity(),
+            ComputeSoundVelocityChenMillero(r.GetTemperature(), r.GetDepthCustom(), c.GetSalinity()));
+  ASSERT_TRUE(c.SetCustomTerminalDepth(17.0));
+  EXPECT_FALSE(r.ReachedTerminalDepth(c));
+  ASSERT_TRUE(c.SetCustomTerminalDepth(16.0));
+  EXPECT_TRUE(r.ReachedTerminalDepth(c));
   // A temperature beyond 0.2 from the median fails; its sound velocity stays the first one, no density.
   const double first = r.GetSoundVelocity();
   r.AcceptTemperature(r.GetTemperature() + 0.21, c);

@@ -45,8 +45,9 @@ TEST(XSVRecord, SoundVelocityFromFrequencyInsideItsWindowOnly) {
   EXPECT_NEAR(RecordOf(XSVFrequencyFor(1480.0), c).GetSoundVelocity(), 1480.0, 1e-9);
 }
 
-// The drop's depth is the one by the coefficients in use, custom ones included, and the terminal test reads it.
-TEST(XSVRecord, DepthsByTheCoefficientsInUseAndTheTerminalTest) {
+// The depth is the model's standard equation's and the terminal test reads it; the custom depth is the one by
+// the coefficients in use.
+TEST(XSVRecord, DepthsByTheStandardAndTheCoefficientsInUseAndTheTerminalTest) {
   CXSVProbeConfiguration c(XSVModels::XSV01);
   CXSVRecord r{CFrequencyRawRecord(220.0)};
   r.SetDropIndex(100, c);
@@ -55,11 +56,11 @@ TEST(XSVRecord, DepthsByTheCoefficientsInUseAndTheTerminalTest) {
   EXPECT_NEAR(r.GetDepthCustom(), 53.5224, 1e-9);
   ASSERT_TRUE(c.SetCustomFallRateCoefficients(0.0, 6.0, 0.0));
   r.SetDropIndex(100, c);
-  EXPECT_NEAR(r.GetDepth(), 60.0, 1e-9);
+  EXPECT_NEAR(r.GetDepth(), 53.5224, 1e-9);
   EXPECT_NEAR(r.GetDepthCustom(), 60.0, 1e-9);
-  ASSERT_TRUE(c.SetCustomTerminalDepth(60.5));
-  EXPECT_FALSE(r.ReachedTerminalDepth(c));
   ASSERT_TRUE(c.SetCustomTerminalDepth(55.0));
+  EXPECT_FALSE(r.ReachedTerminalDepth(c));
+  ASSERT_TRUE(c.SetCustomTerminalDepth(53.5));
   EXPECT_TRUE(r.ReachedTerminalDepth(c));
   CXSVRecord before{CFrequencyRawRecord(220.0)};
   EXPECT_FALSE(before.HasDropIndex());

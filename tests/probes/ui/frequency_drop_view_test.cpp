@@ -42,9 +42,9 @@ TEST(XSVDropView, ColumnsCellsModesAndUnits) {
   CXSVProcessing& processing = drop->GetXSVProcessing();
   TXSVProbeDropFrame frame(*drop);
   for (int i = 0; i < 5; ++i) processing.AddRawRecord(CFrequencyRawRecord(200.0, 70368744177664.0, 1e12, 0, 0));
-  for (int i = 0; i < 5; ++i) drop->AddFrequencyRecord(CFrequencyRawRecord(XSVFrequencyFor(1450.0)));
+  for (int i = 0; i < 5; ++i) drop->AddRecord(CFrequencyRawRecord(XSVFrequencyFor(1450.0)));
   EXPECT_EQ(frame.GetRecordCount(), 0);  // ten records, none through both queues
-  drop->AddFrequencyRecord(CFrequencyRawRecord(XSVFrequencyFor(1450.0)));
+  drop->AddRecord(CFrequencyRawRecord(XSVFrequencyFor(1450.0)));
   EXPECT_EQ(frame.GetRecordCount(), 1);
   ASSERT_EQ(frame.GetColumnCount(), 7);
   const char* headings[] = {"Acquisition Time (mm:ss.x)", "Drop Time (mm:ss.x)", "Depth (m)", "Frequency (Hz)",
@@ -62,7 +62,7 @@ TEST(XSVDropView, ColumnsCellsModesAndUnits) {
 
   // A spike in a steady run: shown as measured, missing in the noise-reduced mode.
   for (int i = 0; i < 30; ++i)
-    drop->AddFrequencyRecord(CFrequencyRawRecord(XSVFrequencyFor(i == 10 ? 1555.0 : 1450.0)));
+    drop->AddRecord(CFrequencyRawRecord(XSVFrequencyFor(i == 10 ? 1555.0 : 1450.0)));
   processing.TerminateAtLastRecord();
   frame.Refresh();
   const int spike = 21;
@@ -95,11 +95,11 @@ TEST(XSVDropView, LiveReadoutsFollowTheNewestFinishedRecord) {
   EXPECT_EQ(frame.LabelDepth->text(), QStringLiteral("//"));
   EXPECT_EQ(frame.LabelValue->text(), QStringLiteral("//"));
   EXPECT_EQ(frame.LabelValueLabel->text(), QStringLiteral("Sound Velocity (m/sec)"));
-  for (int i = 0; i < 10; ++i) drop->AddFrequencyRecord(CFrequencyRawRecord(XSVFrequencyFor(1480.0)));
+  for (int i = 0; i < 10; ++i) drop->AddRecord(CFrequencyRawRecord(XSVFrequencyFor(1480.0)));
   frame.OnNewData();
   EXPECT_EQ(frame.LabelValue->text(), QStringLiteral("//"));
   for (int i = 0; i < 1500; ++i)
-    drop->AddFrequencyRecord(CFrequencyRawRecord(XSVFrequencyFor(1480.0 + 20.0 * std::sin(i / 100.0))));
+    drop->AddRecord(CFrequencyRawRecord(XSVFrequencyFor(1480.0 + 20.0 * std::sin(i / 100.0))));
   frame.OnNewData();
   EXPECT_NE(frame.LabelDepth->text(), QStringLiteral("//"));
   EXPECT_NE(frame.LabelValue->text(), QStringLiteral("//"));
@@ -123,11 +123,11 @@ TEST(XBTAirDropView, ColumnsGraphChoiceAndLiveReadouts) {
   for (int column : {7, 8}) EXPECT_EQ(frame.GetColumnHeading(column), QString()) << column;
   EXPECT_EQ(frame.LabelValueLabel->text().toStdString(), "Temperature (\u00B0C)");
   // Fewer than nine records: nothing finished, the readouts stay missing.
-  for (int i = 0; i < 8; ++i) drop->AddFrequencyRecord(CFrequencyRawRecord(i < 3 ? 1000.0 : AXBTFrequencyFor(20.0)));
+  for (int i = 0; i < 8; ++i) drop->AddRecord(CFrequencyRawRecord(i < 3 ? 1000.0 : AXBTFrequencyFor(20.0)));
   frame.OnNewData();
   EXPECT_EQ(frame.LabelDepth->text(), QStringLiteral("//"));
   EXPECT_EQ(frame.LabelValue->text(), QStringLiteral("//"));
-  for (int i = 0; i < 1200; ++i) drop->AddFrequencyRecord(CFrequencyRawRecord(AXBTFrequencyFor(20.0 - i * 0.01)));
+  for (int i = 0; i < 1200; ++i) drop->AddRecord(CFrequencyRawRecord(AXBTFrequencyFor(20.0 - i * 0.01)));
   frame.OnNewData();
   EXPECT_EQ(frame.GetCellText(0, 1), QStringLiteral("//"));
   EXPECT_EQ(frame.GetCellText(0, 4), QStringLiteral("//"));

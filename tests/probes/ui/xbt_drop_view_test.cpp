@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -202,6 +204,58 @@ TEST(XBTDropView, TheGraphShowsTheChosenProfileInTheViewsUnits) {
   EXPECT_TRUE(frame.GetGraphFrame()->isHidden());
   frame.MenuHideGraphicalDisplay->trigger();
   EXPECT_FALSE(frame.GetGraphFrame()->isHidden());
+}
+
+// A drop processed again with another fall rate: the graph plots the depth the table shows, its read-out of the
+// last value and its depth axis follow it (the curve's end is not cut off below a standard terminal depth), and
+// back on the standard equation it plots the standard depth again.
+TEST(XBTDropView, TheGraphFollowsTheFallRateInUse) {
+  app_test::CHeadlessRun run;
+  auto probe = NewXBTPrototype(XBTModels::T7);
+  auto drop = std::dynamic_pointer_cast<CXBTModelProbeDrop>(probe->CreateProbeDrop(&run.application));
+  for (int i = 0; i < 3; ++i) drop->GetXBTProcessing().AddSample(1.0e6);
+  // Past the 760 m the T-7 ends at by the standard equation.
+  for (int i = 0; i < 1300; ++i) drop->GetXBTProcessing().AddSample(xbt_test::ResistanceFor(20.0 - i * 0.01));
+  drop->GetXBTProcessing().TerminateAtLastRecord();
+  TXBTProbeDropFrame frame(*drop);
+  frame.resize(1000, 800);
+  frame.show();
+  Settle();
+  frame.Refresh();
+  CGraphGeneratorDisplay& graph = frame.GetGraphDisplay();
+  ASSERT_EQ(graph.GetProfileCount(), 1u);
+  CProfile& profile = **graph.ProfilesBegin();
+  CXBTProbeConfiguration& configuration = drop->GetXBTConfiguration();
+
+  struct Case {
+    const char* what;
+    std::function<void()> edit;
+    int depthId;
+  };
+  const Case cases[] = {
+      {"custom B 7.0", [&] { ASSERT_TRUE(configuration.SetCustomCoefficientB(7.0)); }, 5},
+      {"and a terminal depth of 700 m", [&] { ASSERT_TRUE(configuration.SetCustomTerminalDepth(700.0)); }, 5},
+      {"the IGOSS equation", [&] { configuration.UseIGOSSFallRate(); }, 4},
+      {"the standard equation", [&] { configuration.UseStandardFallRate(); }, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.edit();
+    drop->Reprocess();
+    frame.Refresh();
+    EXPECT_EQ(profile.GetConfiguration().GetVerticalDataId(), c.depthId);
+    const int last = frame.GetRecordCount() - 1;
+    const double tableLast = frame.GetCellText(last, 2).toDouble();
+    EXPECT_NEAR(std::atof(profile.FormatLastVerticalValue(*drop).c_str()), tableLast, 0.01)
+        << profile.FormatLastVerticalValue(*drop) << " against " << tableLast;
+    int termination = -1;
+    drop->GetAttributeInt(1010, &termination);
+    ASSERT_GE(termination, 0);
+    const double curveEnd = frame.GetCellText(termination, 2).toDouble();
+    EXPECT_GT(profile.GetConfiguration().GetVerticalMaximum(), curveEnd) << "the curve's end is on the axis";
+    EXPECT_EQ(profile.GetConfiguration().GetVerticalConversion()->GetId(), CMeters().GetId());
+  }
+  EXPECT_EQ(profile.GetConfiguration().GetVerticalMaximum(), 800.0) << "a standard T-7 ends above 800 m";
 }
 
 // The live view draws the records as they arrive.

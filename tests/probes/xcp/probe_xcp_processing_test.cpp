@@ -61,24 +61,35 @@ TEST_F(XCPProcessingTest, SignalLossEndsAfter150SamplesWithoutBothFields) {
   Feed(1, 16.0, 1e-7);
   EXPECT_TRUE(processing.IsTerminated());
   EXPECT_TRUE(processing.IsEndedNoSignal());
-  // The sample that ended the profile is its last record, as the drop's window shows it.
-  EXPECT_EQ(processing.GetTerminationIndex(), next - 1);
+  // The profile ends at the record before the 150th silent one, which is still kept after it.
+  EXPECT_EQ(processing.GetTerminationIndex(), next - 2);
   EXPECT_EQ(processing.GetRecordCount(), static_cast<std::uint32_t>(next));
   Feed(5, 16.0);  // ignored
   EXPECT_EQ(processing.GetRecordCount(), static_cast<std::uint32_t>(next - 5));
 }
 
-TEST_F(XCPProcessingTest, TerminalDepthKeepsTheRecordThatReachedIt) {
+// The profile ends at the last record above the terminal depth; the one that reached it is kept after it.
+TEST_F(XCPProcessingTest, TerminalDepthEndsTheProfileAtTheRecordBeforeTheOneThatReachedIt) {
   ASSERT_TRUE(config.SetCustomTerminalDepth(50.0));  // 12.18 + 4.276 t - 0.00063 t^2 reaches 50 m at t ≈ 8.9 s
   Feed(200, 16.0);
   ASSERT_TRUE(processing.IsEndedAtTerminalDepth());
   const std::int32_t end = processing.GetTerminationIndex();
-  EXPECT_EQ(processing.GetRecordCount(), static_cast<std::uint32_t>(end + 1));
-  EXPECT_LT(processing.GetRecord(end - 1).GetDepth(), 50.0);
-  EXPECT_GE(processing.GetRecord(end).GetDepth(), 50.0);
+  EXPECT_EQ(processing.GetRecordCount(), static_cast<std::uint32_t>(end + 2));
+  EXPECT_LT(processing.GetRecord(end).GetDepth(), 50.0);
+  EXPECT_GE(processing.GetRecord(end + 1).GetDepth(), 50.0);
   EXPECT_DOUBLE_EQ(processing.GetDropDuration(), processing.GetRecord(end).GetDropTime());
   processing.TerminateAtLastRecord();
   EXPECT_EQ(processing.GetTerminationIndex(), end);
+}
+
+// A launch record already at the terminal depth ends the profile at itself: the record before it would leave
+// a terminated profile with the index of one still open.
+TEST_F(XCPProcessingTest, ALaunchRecordAtTheTerminalDepthEndsTheProfileThere) {
+  ASSERT_TRUE(config.SetCustomTerminalDepth(10.0));  // the launch record lies at 12.18 m
+  Feed(60, 16.0);
+  ASSERT_TRUE(processing.IsEndedAtTerminalDepth());
+  EXPECT_EQ(processing.GetTerminationIndex(), processing.GetLaunchIndex());
+  EXPECT_EQ(processing.GetDropDuration(), 0.0);
 }
 
 // Records lost on their way hold their places: inside a launch's verification run they neither break it nor
@@ -103,7 +114,7 @@ TEST_F(XCPProcessingTest, LostRecordsKeepTheirPlacesThroughVerificationSignalLos
   EXPECT_EQ(processing.GetState(), CXCPProcessing::PhaseLaunched);
   Feed(1, 16.0, 1e-7);
   ASSERT_TRUE(processing.IsEndedNoSignal());
-  EXPECT_EQ(processing.GetTerminationIndex(), next - 1);
+  EXPECT_EQ(processing.GetTerminationIndex(), next - 2);
   ExpectPositionsAreIndexes();
 
   std::vector<std::uint32_t> lostBefore;
@@ -116,7 +127,7 @@ TEST_F(XCPProcessingTest, LostRecordsKeepTheirPlacesThroughVerificationSignalLos
     if (processing.GetRecord(i).IsLost()) lostAfter.push_back(i);
   EXPECT_EQ(lostAfter, lostBefore);
   EXPECT_EQ(processing.GetLaunchIndex(), 10);
-  EXPECT_EQ(processing.GetTerminationIndex(), next - 1);
+  EXPECT_EQ(processing.GetTerminationIndex(), next - 2);
 }
 
 TEST_F(XCPProcessingTest, EndingDuringVerificationKeepsTheHeldRecords) {

@@ -155,6 +155,8 @@ void TProbeConfigurationXCPForm::CheckBoxCustomDepthClick() {
 void TProbeConfigurationXCPForm::ComboBoxMinimumSignalLevelChange() {
   const int k = GetSelectedComboBoxObject(ComboBoxMinimumSignalLevel);
   if (k == InvalidIntegerInput) return;
+  // The power the processing applies to the chosen level: cut to whole tens of decibels, an off-grid level
+  // kept from a file (-65) would show the power of another one (-60).
   LabelMinimumSignalLevel->setText(XcpPrintf("%g", std::pow(10.0, -k * 0.1)));
 }
 

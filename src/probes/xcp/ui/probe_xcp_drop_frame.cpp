@@ -131,6 +131,7 @@ void CXCPDropColumns::SaveProbeDropToFile() {
   filter.Add(MetFileIO::CFileFilterElement(CZR12aDataFile::FileExtension(), CZR12aDataFile::FileDescription()));
   const std::string path = SelectFileToSaveWithFilter(drop.GetTypeName(), filter, drop.GetInformation().GetFileName());
   if (path.empty()) return;
+  // Told: a save that wrote nothing would pass in silence as a drop saved.
   if (!drop.WriteZR12aDataFile(path)) ShowMessage("The ZR12a data file could not be written: " + path);
 }
 

@@ -149,12 +149,11 @@ void TXSVProbeConfigurationForm::ShowCoefficients(double a, double b, double c) 
 void TXSVProbeConfigurationForm::ShowCustomEquationPreview() {
   double values[3];
   for (int i = 0; i < 3; ++i) {
-    const std::optional<double> v = ParseTypedNumber(EditCustomDepthCoefficient[i]->text());
-    const bool readable = v && CXSVProbeConfiguration::IsValidCoefficient(*v);
+    const bool readable =
+        ReadNumber(EditCustomDepthCoefficient[i], values[i]) && CXSVProbeConfiguration::IsValidCoefficient(values[i]);
     // A value OK would refuse is marked as the operator types; it is never stored here.
     EditCustomDepthCoefficient[i]->setStyleSheet(readable ? QString() : QStringLiteral("background-color: red;"));
     if (!readable) return;  // the label keeps the last equation that reads
-    values[i] = *v;
   }
   LabelCustomEquation->setText(FormatEquation(values[0], values[1], values[2]));
 }
@@ -215,11 +214,18 @@ QString TXSVProbeConfigurationForm::FormatEquation(double a, double b, double c)
   return TXBTProbeConfigurationForm::FormatDepthEquation(a, b, c);
 }
 
+bool TXSVProbeConfigurationForm::ReadNumber(const QLineEdit* edit, double& value) {
+  const std::optional<double> v = ParseTypedNumber(edit->text());
+  if (v) value = *v;
+  return v.has_value();
+}
+
 bool TXSVProbeConfigurationForm::ValidateCoefficients(QString& list) {
   if (!CheckBoxCalculateCustom->isChecked()) return true;
   const int before = list.size();
+  double value = 0.0;
   for (int i = 0; i < 3; ++i)
-    if (!ParseTypedNumber(EditCustomDepthCoefficient[i]->text()))
+    if (!ReadNumber(EditCustomDepthCoefficient[i], value))
       list += QString::fromLatin1(kXsvCoefficientCaptions[i]) + QLatin1Char('\n');
   return list.size() == before;
 }

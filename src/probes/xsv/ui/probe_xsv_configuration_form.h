@@ -29,6 +29,8 @@ class TXSVProbeConfigurationForm : public QDialog {
   // Appends the caption of each custom coefficient in use whose text is no number; true when none.
   bool ValidateCoefficients(QString& list);
   static QString FormatEquation(double a, double b, double c);
+  // The edit's text as a number; false when it is none.
+  static bool ReadNumber(const QLineEdit* edit, double& value);
 
   QString ComposeCaption(bool readOnly) const;
   void LoadFromConfiguration();

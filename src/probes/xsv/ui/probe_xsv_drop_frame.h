@@ -35,6 +35,8 @@ class TXSVProbeDropFrame : public TFrequencyProbeDropFrame<CXSVDropColumns> {
   using TFrequencyProbeDropFrame::TFrequencyProbeDropFrame;
 };
 
+// The live view takes the stored view's table and menu through the shared CXSVDropColumns rather than by
+// deriving from TXSVProbeDropFrame: its base must be the acquisition frame, with the state bar and exit button.
 class TXSVProbeDropAcquisitionFrame : public TFrequencyProbeDropAcquisitionFrame<CXSVDropColumns> {
  public:
   using TFrequencyProbeDropAcquisitionFrame::TFrequencyProbeDropAcquisitionFrame;

@@ -1,0 +1,152 @@
+// Whole drops on a simulated unit that misreports: ring pointers that cannot describe its ring, a write index
+// that jumps further than the unit can have written, a ZR60 that sends a frame twice or numbers one wrongly.
+// The drop takes nothing such a unit made up, and the operator is told.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "acquisition/zr40_protocol.h"
+#include "acquisition/zr40_timing.h"
+#include "acquisition/zr60/zr60_ethernet.h"
+#include "probes/probe_configuration_manager.h"
+#include "probes/xbt/probe_xbt_drop.h"
+#include "probes/xcp/probe_xcp_configuration.h"
+#include "probes/xcp/probe_xcp_drop.h"
+#include "probes/xcp/probe_xcp_processing.h"
+#include "simulated_drop_fixture.h"
+
+namespace misreporting_unit_test {
+
+namespace {
+
+using zr40_test::SimulatedDropTestBase;
+using zr40_test::SimulatedUnitBench;
+
+int LogCount(CLog& log, const std::string& text) {
+  int count = 0;
+  for (const std::string& line : zr40_test::LogLines(log))
+    if (line.find(text) != std::string::npos) ++count;
+  return count;
+}
+
+class MisreportingUnit : public SimulatedDropTestBase {};
+
+// A T-7 drop on a unit 20 times faster than real time, the host's waits as much shorter, and its idea of how
+// much the unit can write between two looks from the same scale. The records the unit wrote before it
+// misreported are the drop's, each as written; none after; the drop ends with what went wrong.
+TEST_F(MisreportingUnit, AZR40RingThatCannotBeTrueEndsTheDropToldWithNothingTakenFromIt) {
+  ZR40Timing::CScaleGuard timing{50, 30000};
+  ZR40Timing::CUnitClockGuard unitOnItsOwnClock{false};
+  struct Case {
+    const char* name;
+    std::int64_t ringOutAt;
+    std::int64_t jumpAt;
+    int jump;  // records: 200 s of them, far more than a loaded host stalls for between two looks
+    const char* told;
+  };
+  const Case cases[] = {
+      {"ring pointers out of range", 40, -1, 0, "zr40 ring pointers out of range"},
+      {"write index jumps on inside the ring", -1, 40, 2000, "zr40 write index moved "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    unitsim::Scenario scenario;
+    scenario.launch_delay_seconds = 1.0;
+    scenario.ring_pointers_out_at_record = c.ringOutAt;
+    scenario.write_index_jump_at_record = c.jumpAt;
+    scenario.write_index_jump = c.jump;
+    SimulatedUnitBench bench;
+    StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(20, 120));
+    auto drop = StartDrop<CXBTProbeDropAcquisition>(bench, *NewXBTPrototype(XBTModels::T7));
+    ASSERT_TRUE(drop);
+    ASSERT_TRUE(RunDropToEnd(bench, *drop));
+
+    EXPECT_EQ(drop->GetTerminationCode(), kTerminationCodeMessage);
+    EXPECT_EQ(drop->GetInformation().GetTerminationMessage().rfind(c.told, 0), 0u)
+        << drop->GetInformation().GetTerminationMessage();
+    const auto& records = drop->GetXBTProcessing().GetRecordContainer();
+    const auto written = bench.sim->Records();
+    EXPECT_LE(records.size(), 40u);
+    ASSERT_LE(records.size(), written.size());
+    std::size_t i = 0;
+    for (const CXBTRecord& record : records) {
+      EXPECT_EQ(record.GetResistance(), WordsToDouble(written[i][0], written[i][1])) << "record " << i;
+      ++i;
+    }
+    EXPECT_EQ(drop->GetInformation().GetLostRecordCount(), 0u);
+    EXPECT_GE(LogCount(bench.unit->GetLog(), c.told), 1);
+    bench.unit->DisableCommunication();
+  }
+}
+
+// An XCP drop on a ZRC60 that streams its frames: one frame goes out twice, or carries a sample index
+// 100000 on from its own while the frames after it carry theirs. The drop holds each sample once, at its own
+// place, and counts lost only the misnumbered frame's own sample; the unit's log tells of the frame once.
+TEST_F(MisreportingUnit, AZR60FrameSentTwiceOrMisnumberedIsTakenNeitherTwiceNorAsALoss) {
+  struct Case {
+    const char* name;
+    std::int64_t repeatAt, farAt;
+    const char* told;
+    std::uint32_t lost;  // at record 100
+  };
+  const Case cases[] = {
+      {"a frame sent twice", 100, -1, "frame sent again not taken: sample index 100", 0},
+      {"a lone far sample index", -1, 100, "bad frame not taken: sample index 100100 where 100 was due", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    unitsim::Scenario scenario;
+    scenario.launch_delay_seconds = 3.0;
+    scenario.repeat_frame_at_record = c.repeatAt;
+    scenario.far_index_at_record = c.farAt;
+    unitsim::SimulatorOptions options = zr40_test::SimulatedUnitOptions(20, 120);
+    options.zr60 = true;
+    options.model_text = "ZRC60";
+    SimulatedUnitBench bench;
+    bench.sim = std::make_unique<unitsim::UnitSimulator>(options);
+    bench.sim->SetScenario(scenario);
+    bench.unit = std::make_shared<CZR60Ethernet>(nullptr);
+    bench.unit->SetName("Sim unit");
+    bench.unit->SetIPAddress("127.0.0.1");
+    bench.unit->GetEthernetTransport().SetPort(bench.sim->Start());
+    bench.run.application.GetDataAcquisitionDeviceStore()->GetManager().AddElement(bench.unit);
+    bench.unit->EnableCommunication();
+    ASSERT_TRUE(RunUntil([&] {
+      return bench.unit->GetTaskMode() == CZR40Impl::IdleTaskActive && bench.unit->GetInformation().HasSerialNumber();
+    }));
+    bench.run.application.CreateBuiltInProbeConfigurations();
+    auto probe = std::dynamic_pointer_cast<CXCPProbeConfiguration>(
+        bench.run.application.GetProbeConfigurationManager()->FindByTypeId(119));
+    ASSERT_TRUE(probe);
+    probe->UseStandardFallRate();
+    ASSERT_TRUE(probe->SetCustomTerminalDepth(80.0));
+    auto drop = StartDrop<CXCPProbeDropAcquisition>(bench, *probe);
+    ASSERT_TRUE(drop);
+    ASSERT_TRUE(RunDropToEnd(bench, *drop));
+
+    EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationTerminalDepth);
+    EXPECT_EQ(drop->GetInformation().GetLostRecordCount(), c.lost);
+    const auto& records = drop->GetXCPProcessing().GetRecords();
+    ASSERT_GT(records.size(), 150u);
+    std::int32_t position = 0;
+    for (const CXCPRecord& record : records) {
+      if (position == 100 && c.lost == 1) {
+        EXPECT_TRUE(record.IsLost());
+      } else {
+        ASSERT_FALSE(record.IsLost()) << position;
+        ASSERT_EQ(record.GetRawRecord().GetSampleIndex(), position) << "record " << position;
+      }
+      ++position;
+    }
+    EXPECT_EQ(LogCount(bench.unit->GetLog(), c.told), 1);
+    EXPECT_EQ(LogCount(bench.unit->GetLog(), "100000 frames lost"), 0);
+    bench.unit->DisableCommunication();
+  }
+}
+
+}  // namespace
+
+}  // namespace misreporting_unit_test
