@@ -11,7 +11,9 @@
 #include "framework/system_element.h"
 
 // Reading the configuration folder at start-up. One file that cannot be read is reported and left out;
-// the rest of the configuration still loads, and the file itself stays as it is on disk.
+// the rest of the configuration still loads, and the file itself stays as it is on disk. Raised on, one
+// damaged file would end every start until it was removed by hand; left out untold, the operator would work
+// on defaults taken for the stored settings.
 
 // A settings file that is not whole records one after another was damaged or cut off, and one that cannot be
 // read (a folder in its place) holds nothing the program can use: either is moved aside (beside it, under its
@@ -23,7 +25,8 @@ std::string SetAsideDamagedSettingsFile(const std::string& path);
 // aside and reported, and the element keeps its defaults.
 void LoadSettingsFile(CSystemElement& element, const std::string& path, const CFileProblemReport& report);
 
-// Writes a manager's (or any element's) own settings file; a file that cannot be written is reported.
+// Writes a manager's (or any element's) own settings file; a file that cannot be written is reported: untold,
+// the operator would take for saved what the next start will not find.
 bool WriteSettingsFile(CSystemElement& element, const std::string& path);
 
 inline constexpr const char* kUnreadableElementFile = "the file holds no settings that could be read";

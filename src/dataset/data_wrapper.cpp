@@ -12,8 +12,9 @@ double CDataWrapper::InterpolateAt(double x) const {
 }
 
 // Finds the first record of first..last whose value is above x and interpolates towards it from the record
-// before. The last interval counts too, and x equal to the last value answers that record's time, so that the
-// deepest level of a profile keeps its time.
+// before. The last interval counts too, and x equal to the last value answers that record's time: searched
+// only up to the record before the last, every depth below that record would get no time, and the deepest
+// levels of a profile would be lost to whatever maps depths to times.
 double CDataWrapper::InterpolateInRange(unsigned first, unsigned last, double x) const {
   const double missing = GetMissingValue();
   if (first > last) return missing;

@@ -25,7 +25,8 @@ class CWin32Device : public CDevice, public CParser, public CMultiThreaded {
   ~CWin32Device() override;
 
   bool Write(const char* data, unsigned count, bool wait, unsigned timeoutMs) override;
-  // timeoutMs bounds the write and the wait for the reply together (a line held off by CTS or Xoff too).
+  // timeoutMs bounds the write and the wait for the reply together: a write without a time-out would hold the
+  // caller for good on a line held off by CTS or Xoff.
   bool WriteAndWaitReply(const char* data, unsigned count, const platform::EventHandle& reply,
                          unsigned timeoutMs) override;
   void Reserved1() override {}

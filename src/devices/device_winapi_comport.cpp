@@ -28,7 +28,6 @@ std::string CWinAPICOMPortConfiguration::GetDescription() const {
 
 void CCOMPortError::AddOwnMessages() const {
   CWin32Error::AddOwnMessages();
-  AddMessage("device: " + settings_.GetDevicePath());
   AddMessage(settings_.GetPortName());
 }
 

@@ -86,7 +86,7 @@ class CWinAPICOMPortConfiguration {
   unsigned readIntervalTimeout_ = 1;
 };
 
-// Opening the port failed: the errno lines, then the port's device path and name.
+// Opening the port failed: the errno lines, then the port's name (\\.\COM and its number).
 class CCOMPortError : public CWin32Error {
  public:
   CCOMPortError(const CWinAPICOMPortConfiguration& settings, int code) : CWin32Error(code), settings_(settings) {}

@@ -34,6 +34,7 @@ void CWinAPITCPSocket::Connect(const platform::EventHandle& stopEvent) {
   CheckSocketPort(port_, false);
   int fd = -1;
   if (const int err = platform::CreateSocket(SOCK_STREAM, fd); err != 0) ThrowErrno<CSocketCreateError>(err);
+  // A failed attempt keeps no socket: held, the next Open would return at once with nothing connected.
   CSocketGuard guard(fd);
   const int started = platform::StartConnect(fd, remote_);
   if (started == EINPROGRESS) {

@@ -25,7 +25,8 @@ bool OnAxis(AxisOrientation orientation, double pixel, const CAxisGeometry& axis
 }
 
 // The range in the scale's own terms (log10 of the ends on a logarithmic axis); false when the axis
-// has no answer at all. The span keeps its sign so that Maximum lies at the far edge either way.
+// has no answer at all. The span keeps its sign: taken as |Maximum - Minimum| a range whose minimum is
+// above its maximum would be drawn beside the axis, every value but the minimum off the plot.
 bool ScaleRange(AxisScaling scaling, const CAxisGeometry& axis, double& low, double& span) {
   if (!std::isfinite(axis.Minimum) || !std::isfinite(axis.Maximum) || !std::isfinite(axis.PixelOrigin) ||
       !std::isfinite(axis.PixelExtent) || !(axis.PixelExtent > 0.0) || axis.Minimum == axis.Maximum) {

@@ -103,10 +103,11 @@ TEST(COMPort, ClosedPortRefusesEveryHandleOperation) {
     FAIL() << "opened a missing port";
   } catch (const std::shared_ptr<CError>& error) {
     const auto lines = error->Lines();
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines.front(), "windows api error");
-    EXPECT_EQ(lines.back(), "\\\\.\\COM61");
-    EXPECT_EQ(lines[lines.size() - 2], "device: " + missing);
+    // The error's own text, the errno's two lines and the port's name: nothing more.
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "windows api error");
+    EXPECT_EQ(lines[1].rfind("windows error id: ", 0), 0u);
+    EXPECT_EQ(lines[3], "\\\\.\\COM61");
   }
   EXPECT_FALSE(port.IsOpen());
   EXPECT_EQ(port.Close(), -1);

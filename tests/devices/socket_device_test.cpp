@@ -75,6 +75,8 @@ TEST(TCPSocket, ClientThatFindsNobodyLeavesNoSocketBehind) {
   CWinAPISocketEvent stop;
   EXPECT_THROW(socket.Open(stop.GetHandle()), std::shared_ptr<CNonFatalError>);
   EXPECT_EQ(socket.GetSocket(), -1);
+  // The next Open tries again rather than answering as if connected.
+  EXPECT_THROW(socket.Open(stop.GetHandle()), std::shared_ptr<CNonFatalError>);
   EXPECT_EQ(socket.Close(), -1);
   unsigned count = 0;
   EXPECT_THROW(socket.GetReadResult(count), std::shared_ptr<CError>);

@@ -18,6 +18,7 @@
 #include "devices/device_serial_configuration.h"
 #include "foundation/invalid_value.h"
 #include "foundation/ui/foundation_gui_controls.h"
+#include "foundation/ui/foundation_ui_text.h"
 
 namespace {
 
@@ -254,8 +255,9 @@ TSerialPortDeluxeConfigurationForm::TSerialPortDeluxeConfigurationForm(CSerialPo
   AddListItem(ComboBoxRTSControl, QStringLiteral("Toggle"), 3);
   SelectItemByObject(0, ComboBoxRTSControl);
   for (int code = 0; code < 256; ++code) {
-    // The character as the system's code page has it (Windows-1252 is Latin-1 here but for 0x80 to 0x9F).
-    const QString text = QString::asprintf("0x%02X ", code) + QChar(code == 0 ? ' ' : code);
+    // The character as the program's code page (Windows-1252) has it; code 0 ends the text at the blank.
+    const QString text = QString::asprintf("0x%02X ", code) +
+                         (code == 0 ? QString() : ToQString(std::string(1, static_cast<char>(code))));
     AddListItem(ComboBoxXoffCharacter, text, code);
     AddListItem(ComboBoxXonCharacter, text, code);
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QCoreApplication>
 
 #include <QApplication>
@@ -131,7 +133,11 @@ TEST(CommSerialScreens, DefaultsFillTheDeluxeForm) {
   EXPECT_TRUE(form.CheckBoxXonXoffContinueTX->isChecked());
   EXPECT_FALSE(form.GroupBoxXonXoffConfiguration->isEnabled());
   EXPECT_EQ(form.ComboBoxXoffCharacter->count(), 256);
-  EXPECT_EQ(form.ComboBoxXoffCharacter->itemText(65), "0x41 A");
+  // Each code with its character in the program's code page; code 0 has none.
+  const std::pair<int, const char*> characters[] = {
+      {0, "0x00 "}, {65, "0x41 A"}, {0x80, "0x80 \u20ac"}, {0xE9, "0xE9 \u00e9"}};
+  for (const auto& [code, text] : characters)
+    EXPECT_EQ(form.ComboBoxXoffCharacter->itemText(code), QString::fromUtf8(text)) << code;
 }
 
 // Values that no list holds are shown as they are and kept by OK, in every serial screen.
