@@ -103,11 +103,12 @@ TEST(COMPort, ClosedPortRefusesEveryHandleOperation) {
     FAIL() << "opened a missing port";
   } catch (const std::shared_ptr<CError>& error) {
     const auto lines = error->Lines();
-    // The error's own text, the errno's two lines and the port's name: nothing more.
-    ASSERT_EQ(lines.size(), 4u);
+    // The error's own text, the errno's two lines, the device file the port stands for and the port's name.
+    ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], "windows api error");
     EXPECT_EQ(lines[1].rfind("windows error id: ", 0), 0u);
-    EXPECT_EQ(lines[3], "\\\\.\\COM61");
+    EXPECT_EQ(lines[3], "device: " + missing);
+    EXPECT_EQ(lines[4], "\\\\.\\COM61");
   }
   EXPECT_FALSE(port.IsOpen());
   EXPECT_EQ(port.Close(), -1);
