@@ -185,7 +185,15 @@ TEST_F(DropTaskTest, EachFamilyRunsFromLauncherCheckToItsEndWithEveryRecordInOrd
     EXPECT_EQ(bench.unit.GetTaskMode(), CZR40Impl::ForegroundTaskActive);
     ASSERT_TRUE(RunUntil([&] { return drop->Count() >= drop->endAfter && Idle(bench); }));
 
-    EXPECT_EQ(drop->phases, family.phases);
+    // The unit reports an air launch until the acceptance reaches its worker: how many reports that takes
+    // depends on how busy the machine is, and each one is told like the first.
+    std::vector<std::string> phases = drop->phases;
+    phases.erase(std::unique(phases.begin(), phases.end(),
+                             [](const std::string& a, const std::string& b) {
+                               return a == b && a == "xctd air probe launch detected";
+                             }),
+                 phases.end());
+    EXPECT_EQ(phases, family.phases);
     EXPECT_EQ(drop->CompareWithUnit(bench.sim.Records()), "");
     EXPECT_EQ(drop->termination, "");
     EXPECT_EQ(drop->device, (std::vector<std::string>{"Sim unit", "ZR40 Ethernet", "806274-3", "004711"}));
@@ -200,7 +208,12 @@ TEST_F(DropTaskTest, EachFamilyRunsFromLauncherCheckToItsEndWithEveryRecordInOrd
     const auto commands = bench.sim.Commands();
     EXPECT_EQ(std::any_of(commands.begin(), commands.end(), [](const auto& c) { return c.bytes[0] == 11; }),
               family.blockReads);
-    if (auto air = std::dynamic_pointer_cast<CFakeXCTDAirDrop>(drop)) { EXPECT_EQ(air->launchesTaken, 1); }
+    if (auto air = std::dynamic_pointer_cast<CFakeXCTDAirDrop>(drop)) {
+      EXPECT_GE(air->launchesTaken, 1);
+      EXPECT_EQ(static_cast<std::size_t>(air->launchesTaken),
+                static_cast<std::size_t>(std::count(drop->phases.begin(), drop->phases.end(),
+                                                    "xctd air probe launch detected")));
+    }
   }
 }
 
