@@ -239,6 +239,11 @@ TEST(Zr12aReader, XcpSectionAndRawTest) {
                             "  Time Depth Temp\n\n0.0 1.0 20\n0.1 1.6 20\n");
   EXPECT_EQ(shortFile->GetPointCount(), 2u);
   EXPECT_FALSE(HoldsRawXCPData(*shortFile));
+  // One point: its depth and time past it are all missing alike, and still it holds processed values.
+  auto onePoint = ReadText(" Probe Type = XCP\n       Date = 2019/05/06\n       Time = 13:04:05\n"
+                           "  Time Depth Temp\n\n0.0 1.0 20\n");
+  EXPECT_EQ(onePoint->GetPointCount(), 1u);
+  EXPECT_FALSE(HoldsRawXCPData(*onePoint));
 }
 
 TEST(Zr12aReader, DebugListing) {
