@@ -438,6 +438,8 @@ bool CPelagonEDFFile::ReadInformationFields(const std::vector<std::string_view>&
   if (start >= lines.size() || end >= lines.size()) return false;
   for (std::size_t i = start; i < end; ++i) {
     const std::string_view line = lines[i];
+    // The name ends at the colon the writer puts before the value: cut at the last colon, a value holding
+    // colons (a time of day) would lose its hours and minutes to the field's name.
     std::size_t colon = line.find(":  ");
     if (colon == std::string_view::npos) colon = line.rfind(':');
     if (colon == std::string_view::npos) continue;

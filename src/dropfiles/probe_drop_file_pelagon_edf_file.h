@@ -23,7 +23,12 @@
 // CFileElementDouble and CFileElementBoolean) are the rows of PelagonEDF::HeaderElements, matched and held by
 // one CHeaderFields: a row's kind says how its text is read, so one table-driven reader serves every element
 // at a fraction of the cost of an object per element. ParseLines is the step that parses the file's lines
-// (ParseFileLines); Text, Number and CHeaderFields::AsBoolean read an element as string, double and boolean.
+// (ParseFileLines); Text, Number and CHeaderFields::AsBoolean read an element as string, double and boolean
+// (an element's labels, SetLongLabel, SetShortLabel and GetLongLabel, are its row; GetValueText, Read and
+// ClearValue are CHeaderFields' Text, Match and Reset). The getters answer by the names of the reader
+// interface every reader shares, one name each: GetSequenceNumber for GetSequenceNumberText, GetDepthOffset for
+// GetOffsetFromSurface, UsesImperialUnits for UsesEnglishUnits, and each column's getter with its "At"
+// (GetXCTDFrameAt for GetXCTDFrame, GetXCPSampleAt for GetXCPSample).
 class CPelagonEDFFile : public CProbeDropFile {
  public:
   using CFileElement = PelagonEDF::ElementDescription;
