@@ -425,6 +425,8 @@ bool CPelagonEDFFile::ReadMemo(const std::vector<std::string_view>& lines) {
 bool CPelagonEDFFile::ReadInformationFields(const std::vector<std::string_view>& lines) {
   const auto& elements = HeaderElements();
   std::size_t start = lines.size();
+  // After the serial number's line in either version's label: a version 2 file has no "Serial Number" line, and
+  // its information fields would be lost.
   for (const char* label : {elements[SerialNumber].label, elements[SerialNumber].alternativeLabel}) {
     for (std::size_t i = 0, end = 0; i < lines.size(); ++i)
       if (MatchLabel(lines[i], label, end)) {
