@@ -71,7 +71,9 @@ class CXCPRawRecord {
   // Updates this smoothed record from a new raw record with weight 0.1 / timeConstant; a channel whose
   // smoothed power is not above threshold contributes no frequency (nor deviation, nor correlation).
   // `missed`: samples lost just before this one. The smoothed values fade over their time as they would have,
-  // but nothing stands in for them: the new record takes the weight those samples left.
+  // but nothing stands in for them: the new record takes the weight those samples left. Weighted as one sample,
+  // the record after a gap would move the field by one sample's share, and the currents after a lost run would
+  // stay those of the depth before it.
   void Smooth(const CXCPRawRecord& record, double threshold, double timeConstant, std::uint32_t missed = 0);
   template <class Configuration>
   void Smooth(const CXCPRawRecord& record, const Configuration& configuration, std::uint32_t missed = 0) {
@@ -85,6 +87,17 @@ class CXCPRawRecord {
   bool HasHFieldSignal(double threshold) const { return threshold < GetChannelPowerHField(); }
   bool HasFieldSignals(double threshold) const { return HasEFieldSignal(threshold) && HasHFieldSignal(threshold); }
   bool HasMinimumRotation(double minimum) const { return minimum <= GetFrequencyHField(); }
+  // The same tests against a configuration's minimum signal power and minimum probe rotation.
+  template <class Configuration>
+  bool HasTemperatureSignal(const Configuration& c) const { return HasTemperatureSignal(c.GetMinimumSignalPower()); }
+  template <class Configuration>
+  bool HasEFieldSignal(const Configuration& c) const { return HasEFieldSignal(c.GetMinimumSignalPower()); }
+  template <class Configuration>
+  bool HasHFieldSignal(const Configuration& c) const { return HasHFieldSignal(c.GetMinimumSignalPower()); }
+  template <class Configuration>
+  bool HasFieldSignals(const Configuration& c) const { return HasFieldSignals(c.GetMinimumSignalPower()); }
+  template <class Configuration>
+  bool HasMinimumRotation(const Configuration& c) const { return HasMinimumRotation(c.GetMinimumProbeRotation()); }
 
  private:
   std::int32_t sampleIndex_ = -1;

@@ -68,7 +68,8 @@ class CDescriptor {
 };
 
 // Takes `count` serial ids at once for descriptors made later, under a CReservedDescriptorIds; answers the
-// first. A part of a message held as plain values keeps the ids its descriptors will have when made.
+// first. A part of a message held as plain values keeps the ids its descriptors will have when made: made
+// with new ids, they would not be the same places as in the message's other copies, and lookups by id miss.
 std::int32_t ReserveDescriptorIds(std::int32_t count);
 
 // While it lives, descriptors made take the ids from `first` on, one each, instead of new ones.

@@ -59,7 +59,7 @@ bool RowIsMissing(const CFXY315005Row& row) {
 }
 
 // Stores a value from the drop and flags it: correct when stored, missing when refused for its range, bad when
-// the drop has none.
+// the drop has none. Flagged correct, a value refused for its range would go out as missing and checked good.
 void PullColumn(bool found, double value, const CFloatScaling& scaling, std::uint64_t& raw, std::uint64_t& flag) {
   if (!found) {
     raw = scaling.GetMissingRaw();

@@ -261,7 +261,8 @@ using CFXY033050 = CTableBCode<33050>;
 using CFXY048302 = CTableBInteger<48302>;
 using CFXY048305 = CTableBFloat<48305>;
 
-// Degrees Celsius and kelvin differ by 273.15 as WMO defines them.
+// Degrees Celsius and kelvin differ by 273.15 as WMO defines them: by 273, every temperature sent in kelvin
+// would reach its receivers 0.15 K too cold.
 constexpr double KelvinOffset = 273.15;
 
 // Station identifier: the drop's WMO id, kept when the drop has none.

@@ -16,7 +16,8 @@
 #include "dropfiles/probe_drop_file_zr12a_log.h"
 
 bool HoldsRawXCPData(CProbeDropFile& reader) {
-  // Fewer than nine points leave the test below comparing missing values; decide by the processed depths.
+  // Fewer than nine points leave the test below comparing missing values, and a drop of one processed point
+  // would be taken for raw channels it does not hold and open empty; decide by the processed depths.
   if (reader.GetPointCount() < 9) {
     for (std::uint32_t i = 0; i < reader.GetPointCount(); ++i)
       if (!IsMissingValue(reader.GetXCPDepthAt(static_cast<int>(i)))) return false;

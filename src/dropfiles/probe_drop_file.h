@@ -87,12 +87,6 @@ class CProbeDropFile {
   // Spare slots no reader fills and nothing reads.
   virtual bool GetSpareFlagA() { return true; }
   virtual bool IsMessageFile() { return false; }
-  // Why the last Read refused the file (nothing of it is to be opened); empty when it read or when the reader
-  // does not tell.
-  virtual std::string GetReadError() { return {}; }
-  // What the operator is to know of a file that was read: its rows stop short of what it announces (a file
-  // cut off), naming the rows read. Empty when nothing is amiss.
-  virtual std::string GetReadWarning() { return {}; }
   virtual bool GetSpareFlagB() { return false; }
   virtual double GetXBTOffset() { return InvalidValue; }
   virtual double GetXBTScale() { return InvalidValue; }
@@ -110,11 +104,9 @@ class CProbeDropFile {
   // need no frame synchroniser.
   virtual bool HasRawXCTDFrames() { return false; }
   virtual bool AreXCTDFramesSynchronized() { return false; }
-  // The frame word (0 to 0xFFFFFFFF), or -1 when the point has none.
+  // The frame word (0 to 0xFFFFFFFF), or -1 when the point has none. Wider than 32 bits: there the word
+  // 0xFFFFFFFF would read as -1, a frame taken for none.
   virtual std::int64_t GetXCTDFrameAt(int) { return -1; }
-  // The seconds between two points of processed XCTD values where the file fixes them; the invalid value
-  // where each point is a frame (25 a second).
-  virtual double GetXCTDPointInterval() { return InvalidValue; }
   virtual double GetXCTDDepthAt(int) { return InvalidValue; }
   virtual double GetXCTDTemperatureAt(int) { return InvalidValue; }
   virtual double GetXCTDConductivityAt(int) { return InvalidValue; }
@@ -215,6 +207,17 @@ class CProbeDropFile {
   virtual double GetXCPRealCorrelationAt(int) { return InvalidValue; }
   // The numbers of the point's cells: at most values.size() and at most GetColumnCount of them.
   virtual void GetPointValues(int, std::span<double>) {}
+
+  // The program's own questions, after the interface's.
+  // Why the last Read refused the file (nothing of it is to be opened); empty when it read or when the reader
+  // does not tell. Without it a file that does not read would open as an empty drop, as if it had been read.
+  virtual std::string GetReadError() { return {}; }
+  // What the operator is to know of a file that was read: its rows stop short of what it announces (a file
+  // cut off), naming the rows read. Empty when nothing is amiss.
+  virtual std::string GetReadWarning() { return {}; }
+  // The seconds between two points of processed XCTD values where the file fixes them; the invalid value
+  // where each point is a frame (25 a second).
+  virtual double GetXCTDPointInterval() { return InvalidValue; }
 };
 
 // The program's invalid value, and the test every consumer applies to each double it reads.

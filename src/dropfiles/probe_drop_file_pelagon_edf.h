@@ -36,7 +36,9 @@ const std::array<ElementDescription, FieldCount>& HeaderElements();
 int CheckHeaderLine(const std::string& line);
 
 // Whether a line begins with a label; the run of blanks before the label's colon may be of any length, so
-// files written with either spacing of a label read alike. end: where the label ends in the line.
+// files written with either spacing of a label read alike. Matched blank for blank, the program's own files
+// ("Num Data Fields  :", "Salinity         :") would open with those values missing. end: where the label
+// ends in the line.
 bool MatchLabel(std::string_view line, std::string_view label, std::size_t& end);
 
 // The texts the exporting side writes for a value it does not have: its invalid-data text ("-99") or "//".
@@ -60,14 +62,16 @@ class CHeaderFields {
 
   const std::string& Text(Field field) const { return values[field]; }
   // The number at the start of the text; the invalid value when there is none or it is the invalid-data
-  // text, except in the XBT calibration coefficients, where "-99" is the value -99.
+  // text, except in the XBT calibration coefficients, where "-99" is the value -99. Read as a number, the
+  // writer's mark for an unknown value would stand as a terminal depth or a coefficient of -99.
   double AsDouble(Field field) const;
   // True only for exactly "T".
   bool AsBoolean(Field field) const { return values[field] == "T"; }
   // Position texts through the position parser; the invalid value when it is refused.
   double AsPosition(Field field) const;
   // A latitude or longitude (field) beside the other (other): an empty text next to a coordinate that
-  // parses is 0 degrees, which the writer leaves empty.
+  // parses is 0 degrees, which the writer leaves empty; read as missing, a drop on the equator or the
+  // Greenwich meridian would open without its position.
   double AsCoordinate(Field field, Field other) const;
 
   // One line per element: the label right-aligned in 25 characters and the value text.

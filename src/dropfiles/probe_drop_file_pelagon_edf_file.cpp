@@ -425,6 +425,8 @@ bool CPelagonEDFFile::ReadMemo(const std::vector<std::string_view>& lines) {
 bool CPelagonEDFFile::ReadInformationFields(const std::vector<std::string_view>& lines) {
   const auto& elements = HeaderElements();
   std::size_t start = lines.size();
+  // After the serial number's line in either version's label: a version 2 file has no "Serial Number" line, and
+  // its information fields would be lost.
   for (const char* label : {elements[SerialNumber].label, elements[SerialNumber].alternativeLabel}) {
     for (std::size_t i = 0, end = 0; i < lines.size(); ++i)
       if (MatchLabel(lines[i], label, end)) {
@@ -438,6 +440,8 @@ bool CPelagonEDFFile::ReadInformationFields(const std::vector<std::string_view>&
   if (start >= lines.size() || end >= lines.size()) return false;
   for (std::size_t i = start; i < end; ++i) {
     const std::string_view line = lines[i];
+    // The name ends at the colon the writer puts before the value: cut at the last colon, a value holding
+    // colons (a time of day) would lose its hours and minutes to the field's name.
     std::size_t colon = line.find(":  ");
     if (colon == std::string_view::npos) colon = line.rfind(':');
     if (colon == std::string_view::npos) continue;

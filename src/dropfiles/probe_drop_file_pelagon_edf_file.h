@@ -18,8 +18,20 @@
 // temperatures the file holds is told by the last line that names them: a calibration note, a "Field6" line
 // or the version 2 heading of both. Nothing here fails or throws; a file that cannot be read leaves the reader
 // empty.
+//
+// The header field elements (CFileElement, of the kinds CFileElementString, CFileElementUInt,
+// CFileElementDouble and CFileElementBoolean) are the rows of PelagonEDF::HeaderElements, matched and held by
+// one CHeaderFields: a row's kind says how its text is read, so one table-driven reader serves every element
+// at a fraction of the cost of an object per element. ParseLines is the step that parses the file's lines
+// (ParseFileLines); Text, Number and CHeaderFields::AsBoolean read an element as string, double and boolean
+// (an element's labels, SetLongLabel, SetShortLabel and GetLongLabel, are its row; GetValueText, Read and
+// ClearValue are CHeaderFields' Text, Match and Reset). The getters answer by the names of the reader
+// interface every reader shares, one name each: GetSequenceNumber for GetSequenceNumberText, GetDepthOffset for
+// GetOffsetFromSurface, UsesImperialUnits for UsesEnglishUnits, and each column's getter with its "At"
+// (GetXCTDFrameAt for GetXCTDFrame, GetXCPSampleAt for GetXCPSample).
 class CPelagonEDFFile : public CProbeDropFile {
  public:
+  using CFileElement = PelagonEDF::ElementDescription;
   static constexpr int UnitsMetric = 1, UnitsEnglish = 2;
   static constexpr int TemperatureUncalibrated = 33001, TemperatureCalibrated = 33002, TemperatureBoth = 33003;
 

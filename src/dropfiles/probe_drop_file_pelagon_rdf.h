@@ -16,7 +16,9 @@
 // Tolerance rules, stated once: the reader never fails and never throws. Every payload is checked against the
 // bytes of the file before it is read; one that reaches past the end counts as absent (a text, a float, a
 // record) or ends the read of an array at the last whole item. A float that is an infinity or a NaN is not
-// taken. Counts that would reach into the tags or positions of other elements are cut at their own range.
+// taken. Counts that would reach into the tags or positions of other elements are cut at their own range:
+// read on, an information field would take another field's value for its label, and a memo line a
+// calibration string.
 namespace PelagonRDFFile {
 
 using Contents = std::vector<std::uint8_t>;
@@ -413,7 +415,8 @@ class CNumItemsPerDataRecord : public CDirectoryOnlyElement {
 };
 
 // The data table, record-major. Words are kept as the file holds them: a word may carry an integer (an XCTD
-// frame word) as well as a float, so the float test applies only where a word is read as a float.
+// frame word) as well as a float, so the float test applies only where a word is read as a float; tested as
+// it is read, a frame word whose bits look like a NaN (all ones among them) would be lost as 0.
 class CData : public CFileElement {
  public:
   static constexpr std::uint32_t kMaximumWords = 10000000;

@@ -201,8 +201,8 @@ void CDepthCorrCoef::Read(const Directory& d, const Contents& c, Progress&) {
   correction = 1.0;
   const CDirectoryEntry* entry = FindEntry(d, GetTag());
   float value = 1.0f;
-  // A NaN or an infinity is no correction: the factor stays 1.
-  if (entry && entry->GetFloat(c, value) && std::isfinite(value)) correction = value;
+  // Only the listing shows it: the float stands as the file holds it, a NaN included.
+  if (entry && entry->GetFloat(c, value)) correction = value;
 }
 
 void CDepthCorrCoef::WriteDump(std::ostream& out, Progress&) {
@@ -475,7 +475,8 @@ void CData::Read(const Directory& d, const Contents& c, Progress& progress) {
   itemsPerRecord = items.GetCount();
   if (itemsPerRecord > kMaximumItemsPerRecord) return;
   if (itemsPerRecord == 0) itemsPerRecord = 1;
-  // Words past the end of the file are not there: the table holds those that are.
+  // Words past the end of the file are not there: the table holds those that are. Kept as zeros, a cut file
+  // would open with records that measured nothing shown as measured.
   const std::uint64_t inside = entry->Offset >= c.size() ? 0 : (c.size() - entry->Offset) / 4;
   const std::uint32_t count = static_cast<std::uint32_t>(std::min<std::uint64_t>(entry->Count, inside));
   recordCount = count / itemsPerRecord;

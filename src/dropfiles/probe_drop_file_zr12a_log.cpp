@@ -370,7 +370,7 @@ void CZR12aDataFile::Read(CProgressDisplay& progress, const std::string& path) {
   // Asked first, for the reason a missing or oversized file is refused with.
   CDropFileLines file;
   if (!file.Open(path, kMaximumTextDropFileBytes, FileDescription(), readError)) return;
-  CLineSource in(path, file.Size(), &progress);
+  CLineSource in(path, file.Size(), nullptr);
   ReadSource(progress, path, in, file.Size());
 }
 
@@ -378,15 +378,8 @@ void CZR12aDataFile::ReadSource(CProgressDisplay& progress, const std::string& p
                                 std::uint64_t size) {
   readError.clear();
   readWarning.clear();
+  // The busy cursor only: the read shows no count and takes no Cancel.
   progress.BeginWait();
-  // Besides the busy cursor, a count of the bytes read: its refreshes let the program answer the operator
-  // (and Cancel) while a long file is read. A small file reads too fast to show it.
-  const bool shown = size >= kDropFileBlockBytes && size <= kMaximumTextDropFileBytes;
-  progress.SetCaption("Reading file....");
-  progress.SetMaximum(static_cast<int>(std::min<std::uint64_t>(size, kMaximumTextDropFileBytes)));
-  progress.SetRefreshStep(64u << 10);
-  progress.SetPosition(0);
-  if (shown) progress.Show();
   // The bytes given in memory are kept for the listing; a file is read again for it.
   struct Keep {
     CLineSource& in;
@@ -405,7 +398,6 @@ void CZR12aDataFile::ReadSource(CProgressDisplay& progress, const std::string& p
     readError = !in.Error().empty() ? in.Error()
                                     : "The file does not begin with the three lines of a " + FileDescription() +
                                           " (\"Probe Type = \", \"Date = \" and \"Time = \").";
-    if (shown) progress.Hide();
     return;
   }
   FileNameStr = path;
@@ -432,7 +424,6 @@ void CZR12aDataFile::ReadSource(CProgressDisplay& progress, const std::string& p
   } else if (RecordCount == 0) {
     readWarning = "The file ends before its data rows: no rows were read.";
   }
-  if (shown) progress.Hide();
   progress.EndWait();
 }
 
@@ -586,7 +577,9 @@ void CZR12aDataFile::ReadXCPSection(CLineSource& in) {
 // those, the depth gained per second (per frame for XCTD) is set against the probe model's fall rate in
 // metres: a file in feet gains 3.28 times as much. Each boundary lies between the metric and the imperial
 // value, so a drop may differ from its model's rate by a factor of 1.8 either way. A file that shows none
-// of these is taken as metric.
+// of these is taken as metric. Judged by the depth nine records past the first below the surface, a file in
+// feet of a slow probe (a T-11 falls 16 ft in that time) or of fewer records would open as metres, every
+// depth 3.28 times too deep.
 bool CZR12aDataFile::UsesImperialUnits() {
   constexpr double kFeetPerMetre = 1.0 / 0.3048;
   const double boundary = std::sqrt(kFeetPerMetre);

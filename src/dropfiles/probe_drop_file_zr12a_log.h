@@ -117,7 +117,7 @@ class CZR12aDataFile : public CProbeDropFile {
   // Reads the file's bytes as Read reads the file at path.
   void ReadBytes(CProgressDisplay& progress, const std::string& path, std::string bytes) {
     const std::uint64_t size = bytes.size();
-    zr12a_reader::CLineSource in(std::move(bytes), &progress);
+    zr12a_reader::CLineSource in(std::move(bytes));
     ReadSource(progress, path, in, size);
   }
   void WriteDebugDump(CProgressDisplay& progress, const std::string& path) override;

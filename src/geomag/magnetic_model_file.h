@@ -14,7 +14,9 @@
 // Tolerance: anything that does not fit the layout (a line of another length, a missing line feed, a header
 // whose fields do not read, a name longer than 8 characters, a degree outside 1..13, more than 30 models, a
 // coefficient line out of sequence or unreadable) is refused with the corrupt-record error naming the line,
-// counted from 1. Nothing is allocated beyond the text itself.
+// counted from 1. Nothing is allocated beyond the text itself. A header read only in part would leave a model
+// of degree 0 or of years 0, whose field of nothing would pass as computed; an unreadable coefficient would
+// keep the value of the model read before it.
 
 constexpr int kMagneticModelMaxModels = 30;
 constexpr int kMagneticModelMaxDegree = 13;
@@ -51,6 +53,7 @@ void ReadModelTableFromText(const std::string& text, const std::string& path, CM
 // Reads one coefficient block from the line at position: columns 3 and 4 when mainField, else 5 and 6,
 // over degree degrees into set (indexes 1..degree(degree + 2), g then h when m > 0). Returns 0, or -2 when a
 // line is missing, unreadable or out of sequence; failedLine then holds its line number (counted from 1).
-// It reads the file's text, read once per computation, rather than opening the file for each block.
+// It reads the file's text, read once per computation, rather than opening the file for each block: a file
+// replaced between the passes would have the positions of one file read in the lines of another.
 int ReadModelCoefficients(const std::string& text, bool mainField, std::size_t position, int degree,
                           CMagneticCoefficientSet& set, int* failedLine = nullptr);

@@ -230,6 +230,8 @@ TEST(RdfReader, EveryElementOfTheDirectoryLayout) {
   EXPECT_EQ(reader->GetValue(3, 0), 9.5);
   EXPECT_TRUE(IsMissingValue(reader->GetValue(3, 1)));
   EXPECT_EQ(reader->GetXCTDFrameAt(0), FloatBits(1.5f));
+  EXPECT_EQ(reader->GetXCTDFrameAt(static_cast<int>(reader->GetPointCount())), 0);
+  EXPECT_EQ(reader->GetXCTDFrameAt(-1), 0);
 
   EXPECT_EQ(reader->GetXBPProbeSensitivity(), 5.0);
   EXPECT_EQ(reader->GetXCTDTemperatureCoefficient2(), -0.0015);
@@ -455,7 +457,8 @@ TEST(RdfReader, DamagedFiles) {
 }
 
 // Values that would be wrong if taken as they stand: integer frame words whose bits look like a NaN, a zero
-// probe coefficient, an infinite coefficient text, a NaN depth correction, a cancelled read.
+// probe coefficient, an infinite coefficient text, a cancelled read. The depth correction, which only the
+// listing shows, is listed as the file holds it, a NaN too.
 TEST(RdfReader, UnsoundValuesAreNotTaken) {
   Bytes words;
   PutU32(words, 0, 0);
@@ -471,7 +474,7 @@ TEST(RdfReader, UnsoundValuesAreNotTaken) {
   EXPECT_TRUE(IsMissingValue(reader->GetXBPDecelerationAt(0)));  // coefficient 0
   EXPECT_TRUE(IsMissingValue(reader->GetXCTDTemperatureCoefficient2()));
   const std::string dump = Dump(*reader);
-  EXPECT_TRUE(Has(dump, "DepthCorrection: 1"));
+  EXPECT_TRUE(Has(dump, "DepthCorrection: nan"));
   EXPECT_TRUE(Has(dump, "Calibration Coefficient String 3: 1e999"));
   EXPECT_NE(dump.find("        0.00 (0xFFFFFFFF)"), std::string::npos);
 

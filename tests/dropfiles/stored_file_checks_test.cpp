@@ -266,7 +266,7 @@ class CCountingProgress : public CProbeDropFile::CProgressDisplay {
 
 // A long file shows its read as a count of bytes against the file's size, refreshed as it goes (each
 // refresh lets the program answer the operator), and its Cancel stops the read: nothing is opened. The raw
-// XCTD reader shows no progress at all.
+// XCTD and ZR12A readers show no progress at all.
 TEST(StoredFileChecks, ALongReadShowsItsCountAndCanBeCancelled) {
   std::ostringstream dta;
   dta << " Probe Type = XBT T-7\r\n       Date = 2019/07/04\r\n       Time = 09:05:07\r\n\r\n"
@@ -287,7 +287,7 @@ TEST(StoredFileChecks, ALongReadShowsItsCountAndCanBeCancelled) {
     std::string bytes;
     bool shown;
   };
-  const Case cases[] = {{"long.dta", dta.str(), true}, {"long.raw_xctd", raw.str(), false}, {"long.edf", edf.str(), true}};
+  const Case cases[] = {{"long.dta", dta.str(), false}, {"long.raw_xctd", raw.str(), false}, {"long.edf", edf.str(), true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_GT(c.bytes.size(), 1u << 20);

@@ -203,6 +203,11 @@ TEST(Zr12aReader, XcpParameterLines) {
   EXPECT_TRUE(ParseLabelledDoubleTriple("  Gcca         = 1 x 3", "  Gcca         =", a, b, c));
   EXPECT_EQ(a, 1.0);
   EXPECT_TRUE(IsMissingValue(b));
+  // The writer's text for a missing value is none: the gains keep what they held, the next is read on.
+  a = b = InvalidValue;
+  EXPECT_TRUE(ParseLabelledDoubleTriple("  Gcca         = -99 -99.5 3", "  Gcca         =", a, b, c));
+  EXPECT_TRUE(IsMissingValue(a));
+  EXPECT_EQ(b, -99.5);
   EXPECT_FALSE(ParseLabelledDoubleTriple("Gcca         = 1", "  Gcca         =", a, b, c));
   EXPECT_FALSE(ParseLabelledDoubleTriple("  Gcca", "  Gcca         =", a, b, c));
   double fh = 0, fz = 9;
@@ -239,6 +244,11 @@ TEST(Zr12aReader, XcpSectionAndRawTest) {
                             "  Time Depth Temp\n\n0.0 1.0 20\n0.1 1.6 20\n");
   EXPECT_EQ(shortFile->GetPointCount(), 2u);
   EXPECT_FALSE(HoldsRawXCPData(*shortFile));
+  // One point: its depth and time past it are all missing alike, and still it holds processed values.
+  auto onePoint = ReadText(" Probe Type = XCP\n       Date = 2019/05/06\n       Time = 13:04:05\n"
+                           "  Time Depth Temp\n\n0.0 1.0 20\n");
+  EXPECT_EQ(onePoint->GetPointCount(), 1u);
+  EXPECT_FALSE(HoldsRawXCPData(*onePoint));
 }
 
 TEST(Zr12aReader, DebugListing) {

@@ -1251,6 +1251,8 @@ TEST(ExportDataFile, ReaderKeepsToTheFilesLayout) {
       "Probe Type       :  T-7\r\n"
       "Salinity          :  35.5 ppt\r\n"
       "Temperature Calibration Coeff. 1 :  0.5\r\n"
+      "Serial Number    :  123\r\n"
+      "Launch Time      :  12:30:00\r\n"
       "// Post-Processing\r\n"
       "Operations       :  None\r\n"
       "//\r\n"
@@ -1272,6 +1274,10 @@ TEST(ExportDataFile, ReaderKeepsToTheFilesLayout) {
   EXPECT_EQ(reader.GetTemperatureKind(), CPelagonEDFFile::TemperatureUncalibrated);
   EXPECT_EQ(reader.Text(PelagonEDF::Salinity), "35.5 ppt");
   EXPECT_EQ(reader.Text(PelagonEDF::NumDataFields), "");  // after "// Data Fields"
+  // A value that holds colons (a time of day) stays whole behind its name.
+  ASSERT_EQ(reader.GetInformationFieldCount(), 1);
+  EXPECT_EQ(reader.GetInformationFieldLabel(0), "Launch Time");
+  EXPECT_EQ(reader.GetInformationFieldValue(0), "12:30:00");
   EXPECT_TRUE(IsMissingValue(reader.GetLatitude()));
   ASSERT_EQ(reader.GetPointCount(), 3u);
   ASSERT_EQ(reader.GetColumnCount(), 5u);

@@ -295,7 +295,8 @@ class CRecordingProgress : public CProbeDropFile::CProgressDisplay {
   void Show() override { log.calls.push_back("show"); }
   void Hide() override { log.calls.push_back("hide"); }
   bool ShouldContinue() override {
-    if (log.caption == log.cancelCaption && log.count >= log.cancelAt) log.cancelled = true;
+    if (!log.cancelCaption.empty() && log.caption == log.cancelCaption && log.count >= log.cancelAt)
+      log.cancelled = true;
     return !log.cancelled;
   }
   void BeginWait() override { log.calls.push_back("wait"); }
@@ -338,7 +339,8 @@ std::string LongExportDataFile(std::uint32_t rows) {
 // A long stored XBT drop of both text kinds, read and then built into its drop: the build counts its rows on
 // the same progress display the read used (each count lets the program answer the operator), and the
 // operator's Cancel during the build leaves things as a Cancel during the read does: no drop, no message,
-// the file untouched, the busy cursor and the window put away.
+// the file untouched, the busy cursor and the window put away. A ZR12A file's read shows no count, so
+// nothing can be cancelled there: that drop opens.
 TEST(ProbeDropManager, AStoredDropShowsItsBuildAndItsCancelOpensNothing) {
   constexpr std::uint32_t kRows = 30000;
   const std::string build = "Processing probe data....";
@@ -352,8 +354,9 @@ TEST(ProbeDropManager, AStoredDropShowsItsBuildAndItsCancelOpensNothing) {
   struct File {
     const char* name;
     std::string bytes;
+    bool readCounts;
   };
-  const File files[] = {{"long.dta", dta.str()}, {"long.edf", edf}};
+  const File files[] = {{"long.dta", dta.str(), false}, {"long.edf", edf, true}};
   struct Case {
     const char* what;
     std::string cancelCaption;
@@ -381,10 +384,13 @@ TEST(ProbeDropManager, AStoredDropShowsItsBuildAndItsCancelOpensNothing) {
       run.App().OpenProbeDropFile(path);
       SetProbeDropFileScreens({});
       EXPECT_EQ(dialogs.shown, std::vector<std::string>{});
-      ASSERT_EQ(run.Manager().GetDataSetCount(), c.opens ? 1u : 0u);
+      const bool opens = c.opens || (c.cancelCaption == "Reading file...." && !file.readCounts);
+      ASSERT_EQ(run.Manager().GetDataSetCount(), opens ? 1u : 0u);
+      if (!file.readCounts)
+        EXPECT_EQ(std::count(log.calls.begin(), log.calls.end(), "caption Reading file...."), 0);
       std::ifstream in(path, std::ios::binary);
       EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), file.bytes);
-      if (c.cancelCaption.empty() || c.cancelCaption == build) {
+      if (opens || c.cancelCaption == build) {
         // The build's calls, the count's steps apart: the window comes back for it and goes.
         std::vector<std::string> calls;
         bool building = false;
@@ -394,9 +400,9 @@ TEST(ProbeDropManager, AStoredDropShowsItsBuildAndItsCancelOpensNothing) {
         }
         // A drop that opens is registered before the window goes, where Cancel is refused.
         std::vector<std::string> expected = shownBuild;
-        if (c.opens) expected.insert(expected.end() - 2, "uninterruptible");
+        if (opens) expected.insert(expected.end() - 2, "uninterruptible");
         EXPECT_EQ(calls, expected);
-        EXPECT_EQ(log.reached[build], c.opens ? kRows : kRows / 2);
+        EXPECT_EQ(log.reached[build], opens ? kRows : kRows / 2);
         // Counted as it went, not once at the end.
         EXPECT_GT(log.steps[build], 100u);
       } else {

@@ -26,7 +26,8 @@ std::unique_ptr<CXCPProbeConfiguration> DropSettings(const CXCPProbeConfiguratio
   return copy;
 }
 
-// A probe is dropped at the sea surface: the geoid there, in metres above the ellipsoid.
+// A probe is dropped at the sea surface: the geoid there, in metres above the ellipsoid. The field model takes
+// heights above the ellipsoid, and at 0 the field would be computed up to a hundred metres off the sea surface.
 double SeaLevelEllipsoidHeight(double latitude, double longitude) { return GeoidSeparation(latitude, longitude); }
 
 }  // namespace

@@ -6,16 +6,19 @@
 
 namespace VerudUvizez::XCP::Wrappers {
 
+// The XCP layer over the processing's queue: the record's acquisition time is the key.
+using CXCP = VerudUvizez::Wrappers::CDataWrapper<CXCPRecord>;
+
 // The XCP columns over the processing's records, keyed by acquisition time. The 43 columns differ only in
 // the record value they read and their data element id, so they are one class driven by a table (the ids of
 // the data artifacts; each smoothed id is its raw id + 14) rather than a class per column.
-class CXCPColumn : public VerudUvizez::Wrappers::CRecordColumn<CXCPRecord> {
+class CXCPColumn : public CXCP {
  public:
   using Value = double (*)(const CXCPRecord&);
   enum class Key { None, Depth, DropTime };
 
   CXCPColumn(const std::deque<CXCPRecord>& records, int dataId, Value value, Key key)
-      : CRecordColumn(records), dataId_(dataId), value_(value), key_(key) {}
+      : CXCP(records), dataId_(dataId), value_(value), key_(key) {}
 
   CDataWrapper* Clone() const override { return new CXCPColumn(*this); }
   int GetDataId() const override { return dataId_; }

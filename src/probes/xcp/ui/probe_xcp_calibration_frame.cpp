@@ -198,16 +198,15 @@ bool TXCPCalibrationFrame::Validate() {
 }
 
 bool TXCPCalibrationFrame::ApplyToCalibration() {
-  CXCPCalibration applied = working_;
-  applied.SetProbeSerialNumber(ToAnsiString(EditProbeSerialNumber->text()));
+  working_.SetProbeSerialNumber(ToAnsiString(EditProbeSerialNumber->text()));
   for (int i = 0; i < kEdits; ++i) {
     // An edit that still shows what it was filled with keeps the full value behind it.
     if (edits_[i]->text() == shown_[i]) continue;
     double value = 0.0;
     if (!ReadEditValue(i, value)) return false;
-    applied.*kRows[i].member = value;
+    working_.*kRows[i].member = value;
+    shown_[i] = edits_[i]->text();
   }
-  working_ = applied;
   *target_ = working_;
   return true;
 }

@@ -11,8 +11,9 @@ class QPushButton;
 
 // The 34 editable coefficients of an XCP calibration and its serial number, with the factory file, the older
 // unit's file, the two default sets and Revert acting on a working copy. Each edit shows its value with 12
-// significant digits; an edit the operator did not change gives back the working copy's value exactly, so
-// that confirming a calibration never rounds it. Numbers are read in the C locale.
+// significant digits; an edit the operator did not change gives back the working copy's value exactly: read
+// back from its 12 digits, an OK that changed nothing would alter the probe's calibration. Numbers are read in
+// the C locale, the form they are shown in: in a locale with a decimal comma every shown value would be refused.
 class TXCPCalibrationFrame : public QWidget {
  public:
   explicit TXCPCalibrationFrame(CXCPCalibration* target, QWidget* parent = nullptr);
@@ -22,7 +23,8 @@ class TXCPCalibrationFrame : public QWidget {
   bool Validate();
   // One line per invalid edit ("<label>[ <column>]\n"), in the checking order; true when there is none.
   bool ListInvalidFields(QString& list) const;
-  // The edits into the working copy, then (all valid) the working copy into the target.
+  // The edits into the working copy in checking order, up to the first that does not read; then (all valid)
+  // the working copy into the target.
   bool ApplyToCalibration();
   void HideProbeSerialNumber();
   // The controls are placed by hand: in a dialog's layout (the configuration's calibration page) the frame

@@ -60,6 +60,14 @@ TEST(XCPCalibrationFrame, TypedValuesAndTheInvalidList) {
   EXPECT_EQ(message, "The following fields have invalid input:\n\n" + list);
   EXPECT_NE(form.result(), QDialog::Accepted);
   EXPECT_EQ(calibration.Gefa1, 25268.0);
+  // Applied without the check: the edits before the first that does not read reach the working copy (Gcca 1
+  // does, Gefa 1 lies after the empty Gcca 2), the target stays as it was.
+  form.Frame->Edit(0)->setText("1800");
+  EXPECT_FALSE(form.Frame->ApplyToCalibration());
+  EXPECT_EQ(form.Frame->GetWorkingCopy().Gcca1, 1800.0);
+  EXPECT_EQ(form.Frame->GetWorkingCopy().Gefa1, 25268.0);
+  EXPECT_EQ(calibration.Gcca1, 1813.0);
+  form.Frame->Edit(0)->setText("1813");
   form.Frame->Edit(kGcca2)->setText("-0.5");
   form.Frame->Edit(kProbeArea)->setText("5.8");
   form.Frame->Edit(kTemperature4)->setText("2e-5");
@@ -67,6 +75,7 @@ TEST(XCPCalibrationFrame, TypedValuesAndTheInvalidList) {
   EXPECT_EQ(calibration.Gefa1, 1000.0);
   EXPECT_EQ(calibration.Gcca2, -0.5);
   EXPECT_EQ(calibration.ProbeArea, 5.8);
+  EXPECT_EQ(calibration.Gcca1, 1813.0);
 }
 
 TEST(XCPCalibrationFrame, DefaultsFilesRevertAndCancel) {
