@@ -96,7 +96,7 @@ void CPelagonASCIITXSession::WriteHeaderBlock(CBasicTextHelper& helper) {
     const double value = DoubleAttribute(dataSet, kDepthCoefficient1 + i);
     if (value == 0.0)
       prefixed(depthLabels[i], "0.0");
-    else if (service.IsInvalidDouble(value))
+    else if (service.IsInvalidDouble(value))  // not a coefficient: written as a number it would pass for one
       prefixed(depthLabels[i], service.GetInvalidDataText());
     else
       prefixed(depthLabels[i], AsciiFixed(english ? CFeet().ConvertFromBase(value) : value, 6));
@@ -141,6 +141,8 @@ std::string CPelagonASCIITXSession::GetDataReductionNote(bool calibratedColumns)
     note += "has been averaged.";
   else
     note += "has not been noise reduced or averaged.";
+  // Only sessions whose columns hold calibrated temperatures say so: on another family's note the phrase
+  // would tell the reader that temperatures written uncalibrated are calibrated.
   if (calibratedColumns && service.IncludeCalibrationIdentifier()) {
     if (service.IsXBTCalibratedOnly())
       note += " Showing Calibrated Temperature";
