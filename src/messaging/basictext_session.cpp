@@ -144,7 +144,8 @@ CBasicTextDataSetSession::CBasicTextDataSetSession(CBasicTextMessaging* service,
   realTime = status != MessagingAttributes::kAcquisitionEnded;
   dataSetName = dataSet->GetName();
   if (!realTime) return;
-  // The file is made with the first record to save: a start that the unit fails leaves no empty file behind.
+  // The file is made with the first record to save: made here, a start that the unit fails would leave an
+  // empty file under the drop's name, and the drop that takes the name again would be saved as "<name> [2]".
   autoSavePending = service->GetAutoSave();
   CMessagingScreens* screens = GetMessagingScreens();
   if (service->GetSelectPortsAtStart() && screens)
