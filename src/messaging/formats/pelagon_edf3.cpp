@@ -442,7 +442,8 @@ void CPelagonEDF3SessionXCP::WriteHeaderBlock(CBasicTextHelper& helper) {
 
 // A tab after every column, the last one included. The three powers stand right-aligned in 14 characters
 // without a tab between them; a value as wide as its field gets a blank before it, so it never runs into
-// its neighbour.
+// its neighbour. A missing power is the invalid-data text like every other value: written as 0 it would be
+// read back as a measured power of zero.
 void CPelagonEDF3SessionXCP::WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) {
   CPelagonEDF3Messaging& service = *EDF();
   double time, depth, temperature, north, east, error, rotation, area;
