@@ -236,6 +236,7 @@ std::string Temperature(CPelagonEDF3Messaging& service) {
 std::string Speed(CPelagonEDF3Messaging& service) { return service.IsEnglishUnits() ? "(ft/s)" : "(m/s)"; }
 }  // namespace
 
+// A salinity the drop does not know is written as such: as 0.00 ppt it would pass for the assumed salinity.
 static void WriteSalinityLine(CBasicTextHelper& helper, CPelagonEDF3Messaging& service, CDataSet& dataSet) {
   const double salinity = DoubleAttribute(dataSet, kAssumedSalinity, InvalidValue);
   helper.WriteLine(Label("Salinity") + (service.IsInvalidDouble(salinity)
