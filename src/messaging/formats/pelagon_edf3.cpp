@@ -94,6 +94,7 @@ std::string CPelagonEDF3Session::GetTerminalDepthText() {
   return LengthText(DoubleAttribute(*GetDataSet(), kTerminalDepth, InvalidValue), 0);
 }
 
+// A coefficient the drop does not know is written as such: in general notation it would pass for one.
 std::string CPelagonEDF3Session::GetDepthCoefficientText(int attribute) {
   const double value = DoubleAttribute(*GetDataSet(), attribute, InvalidValue);
   if (value == 0.0) return "0.0";
