@@ -414,7 +414,8 @@ std::string CBasicTextDataSetSession::FormatPosition(double value, bool latitude
   if (value == 0.0) return {};
   const double a = std::fabs(value);
   double degrees = std::floor(a);
-  // Minutes are rounded as they are printed; a carry goes into the degrees, never "60.00000".
+  // Minutes are rounded as they are printed; a carry goes into the degrees, never "60.00000": the drop
+  // file readers refuse 60 minutes, so an export data file would lose its launch position when read back.
   double minutes = std::round((a - degrees) * 60.0 * 100000.0) / 100000.0;
   if (minutes >= 60.0) {
     degrees += 1.0;
