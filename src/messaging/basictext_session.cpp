@@ -144,7 +144,8 @@ CBasicTextDataSetSession::CBasicTextDataSetSession(CBasicTextMessaging* service,
   realTime = status != MessagingAttributes::kAcquisitionEnded;
   dataSetName = dataSet->GetName();
   if (!realTime) return;
-  // The file is made with the first record to save: a start that the unit fails leaves no empty file behind.
+  // The file is made with the first record to save: made here, a start that the unit fails would leave an
+  // empty file under the drop's name, and the drop that takes the name again would be saved as "<name> [2]".
   autoSavePending = service->GetAutoSave();
   CMessagingScreens* screens = GetMessagingScreens();
   if (service->GetSelectPortsAtStart() && screens)
@@ -413,7 +414,8 @@ std::string CBasicTextDataSetSession::FormatPosition(double value, bool latitude
   if (value == 0.0) return {};
   const double a = std::fabs(value);
   double degrees = std::floor(a);
-  // Minutes are rounded as they are printed; a carry goes into the degrees, never "60.00000".
+  // Minutes are rounded as they are printed; a carry goes into the degrees, never "60.00000": the drop
+  // file readers refuse 60 minutes, so an export data file would lose its launch position when read back.
   double minutes = std::round((a - degrees) * 60.0 * 100000.0) / 100000.0;
   if (minutes >= 60.0) {
     degrees += 1.0;

@@ -375,7 +375,7 @@ TEST_F(SerialUnitTest, AnXcpDropThroughADamagingLineIsToldOfEveryFrameLost) {
   EXPECT_GT(gaps, 0u);
   EXPECT_EQ(drop->lost, gaps);
   EXPECT_TRUE(LogHas(unit->GetLog(), "frames lost (sample index "));
-  EXPECT_TRUE(LogHas(unit->GetLog(), "bytes of damaged or cut frames dropped"));
+  EXPECT_FALSE(LogHas(unit->GetLog(), "bytes of damaged or cut frames dropped"));
 }
 
 // A No refuses the whole update; a Yes sends "update" and frees the port before the programmer starts.

@@ -178,8 +178,8 @@ class CCountingXcpTask : public CZrc60XcpProbeDropTask {
 };
 
 // Damaged and cut frames never reach the drop, but what they cost is counted from the gaps in the sample
-// indices and the bytes dropped are logged once per run of damage; a unit that starts counting again is no
-// loss.
+// indices and logged; the bytes dropped on the way get no line of their own. A unit that starts counting
+// again is no loss.
 TEST_F(Zr60TaskTest, FramesLostOnTheLineAreCountedFromTheIndexGapsAndLogged) {
   CScriptedTransport transport;
   ByteVector damaged = XcpFrame(3, 3.0f);
@@ -199,17 +199,13 @@ TEST_F(Zr60TaskTest, FramesLostOnTheLineAreCountedFromTheIndexGapsAndLogged) {
   EXPECT_EQ(task.indices, (std::vector<std::int32_t>{1, 2, 5, 6, 9, 10, 1, 2}));
   EXPECT_EQ(task.GetLostRecordCount(), 4u);
   std::vector<std::string> lost;
-  std::uint64_t droppedBytes = 0;
   for (const std::string& line : LogLines(log)) {
     if (const auto at = line.find(" frames lost "); at != std::string::npos)
       lost.push_back(line.substr(line.rfind(' ', at - 1) + 1));
-    if (const auto at = line.find(" bytes of damaged or cut frames dropped"); at != std::string::npos)
-      droppedBytes += std::stoull(line.substr(line.rfind(' ', at - 1) + 1, at));
+    EXPECT_EQ(line.find("bytes of damaged"), std::string::npos) << line;
   }
   EXPECT_EQ(lost, (std::vector<std::string>{"2 frames lost (sample index 3 to 4)",
                                             "2 frames lost (sample index 7 to 8)"}));
-  // Every byte of the damaged and the cut frame and of the garbage.
-  EXPECT_EQ(droppedBytes, 64u + 30u + 5u);
 }
 
 // A line that fails at once is waited on between tries and given up after a bounded run of failures; a

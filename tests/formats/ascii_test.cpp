@@ -14,6 +14,7 @@
 #include "dataset/data_set_manager.h"
 #include "formats/fake_drops.h"
 #include "formats/service_fixture.h"
+#include "foundation/invalid_value.h"
 #include "foundation/long_work.h"
 #include "foundation/met_file_io.h"
 #include "framework/system_navigator.h"
@@ -262,6 +263,28 @@ TEST(AsciiTransmission, XbpSavesAndShownPoints) {
     auto lines = SplitLines(fixture.Records(*drop));
     lines.erase(lines.begin(), lines.begin() + static_cast<long>(header.size()));
     EXPECT_EQ(lines, (std::vector<std::string>{"0.0000,0.000000", "15.0000,1.500000", "29.0000,-2.700000"}));
+  }
+  {
+    // Records before the launch carry no drop time: the points start at the first timed record and still
+    // follow the profile's turn.
+    Fixture fixture;
+    auto drop = MakeDrop(Family::XBP);
+    std::vector<double> time, deceleration;
+    for (int i = 0; i < 30; ++i) {
+      time.push_back(i < 5 ? InvalidValue : i * 1.0);
+      deceleration.push_back(i < 15 ? i * 0.1 : 1.5 - (i - 15) * 0.3);
+    }
+    drop->SetChannel(5013, time);
+    drop->SetChannel(5014, time, time);
+    drop->SetChannel(5010, deceleration, time);
+    drop->ints[1009] = 5;
+    drop->ints[1010] = 29;
+    fixture.Add(drop);
+    auto lines = SplitLines(fixture.Records(*drop));
+    const auto heading = std::find(lines.begin(), lines.end(), "//Depth (m)  - Deceleration (g)");
+    ASSERT_NE(heading, lines.end());
+    EXPECT_EQ(std::vector<std::string>(heading + 1, lines.end()),
+              (std::vector<std::string>{"5.0000,0.500000", "15.0000,1.500000", "29.0000,-2.700000"}));
   }
 }
 

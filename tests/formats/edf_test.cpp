@@ -873,6 +873,49 @@ TEST(ExportDataFile, OpenedXbtDropKeepsWhatTheFileHolds) {
   }
 }
 
+// A position a hair below a whole degree: the minutes are carried into the degrees in both versions, so the
+// file never reads "60.00000" (which the reader refuses) and the opened drop has its position again.
+TEST(ExportDataFile, APositionJustBelowAWholeDegreeComesBack) {
+  struct Case {
+    const char* version;
+    std::function<std::shared_ptr<CPelagonASCIIMessaging>(CDataSetManager*)> make;
+    const char* latitudeLine;
+    const char* longitudeLine;
+  };
+  const Case cases[] = {
+      {"v3", [](CDataSetManager* m) { return std::make_shared<CPelagonEDF3Messaging>(m); },
+       "Latitude         :  11 0.00000N", "Longitude        :  21 0.00000W"},
+      {"v2", [](CDataSetManager* m) { return std::make_shared<CPelagonEDF2Messaging>(m); },
+       "Latitude      :  11 0.00000N", "Longitude     :  21 0.00000W"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    xbt_test::CXBTDropRun run;
+    auto drop = run.ProcessedDrop();
+    ASSERT_TRUE(drop);
+    drop->GetInformation().SetPositionAndDepth(10.99999999, -20.999999999, 0.0, 0.0);
+    CSystemNavigator navigator;
+    CNavigableDataSetManager drops{&navigator};
+    auto service = c.make(&drops);
+    service->SetName("Export");
+    drops.AddElement(drop);
+    run.driver.ProcessPending();
+    const std::string written = SessionBytes(*service, *drop);
+    const auto lines = SplitLines(written, "\r\n");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.latitudeLine), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.longitudeLine), lines.end());
+    std::unique_ptr<CProbeDropFile> reader =
+        ReadStored(pelagon_test::MakeTempDir("edfcarry") + "/xbt.edf", written);
+    ASSERT_TRUE(reader);
+    auto opened = OpenedT7(run, *reader);
+    ASSERT_TRUE(opened);
+    EXPECT_NEAR(opened->GetInformation().GetLatitude(), 11.0, 1e-6);
+    EXPECT_NEAR(opened->GetInformation().GetLongitude(), -21.0, 1e-6);
+    service.reset();
+    run.driver.ProcessPending();
+  }
+}
+
 // A drop on the equator or the Greenwich meridian: the file leaves a coordinate of exactly 0 empty, as the
 // format does, and the opened drop has it again as 0 degrees beside the other one. With both empty the file
 // holds no position. A coordinate the reader cannot take leaves the other one standing.

@@ -28,22 +28,11 @@ void CZrc60Task::ReadRecords(CZR40TaskControl& control, CZR40Transport& transpor
   std::vector<std::uint8_t> buffer(recordProcessor.GetFrameByteCount(), 0);
   CZrc60BytesProcessor parser(recordProcessor);
   int failures = 0;
-  // Bytes of damaged or cut frames, written to the log once per run of damage: when a good frame follows.
-  std::uint64_t damaged = 0;
-  auto logDamage = [&] {
-    if (damaged > 0) WriteLog(std::to_string(damaged) + " bytes of damaged or cut frames dropped");
-    damaged = 0;
-  };
   while (!control.IsEnding(*this)) {
     try {
       const std::uint32_t n =
           transport.Read(buffer.data(), static_cast<std::uint32_t>(buffer.size()), kReadTimeoutMs);
-      if (n > 0) {
-        const std::uint64_t acceptedBefore = parser.GetAcceptedFrames();
-        parser.ProcessBytes(buffer.data(), n);
-        damaged += parser.TakeDiscardedBytes();
-        if (parser.GetAcceptedFrames() != acceptedBefore) logDamage();
-      }
+      if (n > 0) parser.ProcessBytes(buffer.data(), n);
       failures = 0;
     } catch (const std::shared_ptr<CNonFatalError>& error) {
       // A read that fails at once would otherwise spin; many in a row mean the line is gone.
@@ -52,7 +41,6 @@ void CZrc60Task::ReadRecords(CZR40TaskControl& control, CZR40Transport& transpor
     }
     OnReadPass(control, transport);
   }
-  logDamage();
 }
 
 void CZrc60Task::PostRecord(const std::vector<CRecordValue>& words) {

@@ -21,11 +21,9 @@ std::uint32_t CZrc60BytesProcessor::WordAt(std::size_t offset) const {
 
 void CZrc60BytesProcessor::ProcessBytes(const std::uint8_t* bytes, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
-    if (window_.full()) ++discarded_;
     window_.push_back(bytes[i]);
     if (!window_.full()) continue;
     if (!IsFrame()) continue;
-    ++accepted_;
     processor_.ProcessRecord(record_);
     window_.clear();
   }

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include <boost/circular_buffer.hpp>
@@ -13,8 +12,8 @@
 // one frame's length over the stream byte by byte and takes a frame exactly when its last byte arrives and
 // marker, length and checksum match; garbage, a lost byte or a damaged frame therefore costs only the frames
 // it touched. The spare word is neither tested nor delivered.
-// The bytes that slide out of the window without becoming part of a frame are counted, so that damage on the
-// line is reported instead of passing unseen (the frames it cost are counted by their sample indices).
+// Bytes that never become part of a frame are dropped silently: the frames that damage costs are counted
+// by the gaps in their sample indices and told to the drop.
 
 // One payload word as it arrived; the record's owner reads it as an integer or an IEEE 754 single.
 class CRecordValue {
@@ -50,9 +49,6 @@ class CZrc60BytesProcessor {
   // ProcessRecord throws passes out.
   void ProcessBytes(const std::uint8_t* bytes, std::size_t count);
 
-  // Bytes dropped since the last call, and frames accepted in all.
-  std::uint64_t TakeDiscardedBytes() { return std::exchange(discarded_, 0); }
-  std::uint64_t GetAcceptedFrames() const { return accepted_; }
 
  private:
   bool IsFrame();
@@ -62,6 +58,4 @@ class CZrc60BytesProcessor {
   CZrc60RecordProcessor& processor_;
   boost::circular_buffer<std::uint8_t> window_;
   std::vector<CRecordValue> record_;
-  std::uint64_t discarded_ = 0;
-  std::uint64_t accepted_ = 0;
 };

@@ -20,15 +20,13 @@ std::string AsciiFixed(double value, int decimals) {
   return text.str();
 }
 
-// "D M.mmmmmH": whole degrees, minutes with five decimals and the hemisphere; empty when missing or 0.
-std::string LaunchPositionText(CDataSet& dataSet, int id, char positive, char negative) {
+// "D M.mmmmmH": whole degrees, minutes with five decimals and the hemisphere; empty when missing or 0. The
+// session's own text, whose minutes never read 60: a version 2 export data file is read back by its header.
+std::string LaunchPositionText(CDataSet& dataSet, int id, bool latitude) {
   double value = 0.0;
   dataSet.GetAttributeDouble(id, &value);
-  if (dataSet.IsMissing(&value) || value == 0.0) return {};
-  const double a = value < 0 ? -value : value;
-  const double degrees = static_cast<double>(static_cast<long long>(a));
-  return AsciiFixed(degrees, 0) + " " + AsciiFixed((a - degrees) * 60.0, 5) +
-         (value > 0 ? positive : negative);
+  if (dataSet.IsMissing(&value)) return {};
+  return CBasicTextDataSetSession::FormatPosition(value, latitude);
 }
 
 }  // namespace
@@ -68,8 +66,8 @@ void CPelagonASCIITXSession::WriteHeaderBlock(CBasicTextHelper& helper) {
   prefixed("Date of Launch:  ", DateTimeText(dataSet, {kMonth, kDay, kYear}, {2, 2, 4}, '/'));
   prefixed("Time of Launch:  ", DateTimeText(dataSet, {kHour, kMinute, kSecond}, {2, 2, 2}, ':'));
   prefixed("Sequence #    :  ", TextAttribute(dataSet, kSequenceNumber));
-  prefixed("Latitude      :  ", LaunchPositionText(dataSet, kLatitude, 'N', 'S'));
-  prefixed("Longitude     :  ", LaunchPositionText(dataSet, kLongitude, 'E', 'W'));
+  prefixed("Latitude      :  ", LaunchPositionText(dataSet, kLatitude, true));
+  prefixed("Longitude     :  ", LaunchPositionText(dataSet, kLongitude, false));
   prefixed("Serial #      :  ", TextAttribute(dataSet, kSerialNumber));
   WriteInfoFields(helper);
   helper.WriteLine(comment);
@@ -96,7 +94,7 @@ void CPelagonASCIITXSession::WriteHeaderBlock(CBasicTextHelper& helper) {
     const double value = DoubleAttribute(dataSet, kDepthCoefficient1 + i);
     if (value == 0.0)
       prefixed(depthLabels[i], "0.0");
-    else if (service.IsInvalidDouble(value))
+    else if (service.IsInvalidDouble(value))  // not a coefficient: written as a number it would pass for one
       prefixed(depthLabels[i], service.GetInvalidDataText());
     else
       prefixed(depthLabels[i], AsciiFixed(english ? CFeet().ConvertFromBase(value) : value, 6));
@@ -141,6 +139,8 @@ std::string CPelagonASCIITXSession::GetDataReductionNote(bool calibratedColumns)
     note += "has been averaged.";
   else
     note += "has not been noise reduced or averaged.";
+  // Only sessions whose columns hold calibrated temperatures say so: on another family's note the phrase
+  // would tell the reader that temperatures written uncalibrated are calibrated.
   if (calibratedColumns && service.IncludeCalibrationIdentifier()) {
     if (service.IsXBTCalibratedOnly())
       note += " Showing Calibrated Temperature";

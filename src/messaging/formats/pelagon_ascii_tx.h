@@ -47,7 +47,7 @@ class CPelagonASCIITXSession : public CPelagonASCIISession {
   void WriteInfoFields(CBasicTextHelper& helper);
   void WriteMemo(CBasicTextHelper& helper);
   std::string GetUnitsText();
-  // The calibration phrase only for a session whose columns hold calibrated temperatures.
+  // The calibration phrase only for a session whose columns hold calibrated temperatures (see the .cpp).
   std::string GetDataReductionNote(bool calibratedColumns = false);
 
  protected:

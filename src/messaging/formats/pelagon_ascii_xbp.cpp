@@ -44,7 +44,8 @@ bool CPelagonASCIIXBPHelper::ComputeInflectionPoints(std::vector<std::uint32_t>&
   std::vector<unsigned> levels;
   levels.reserve(kMaximumPoints);
   const unsigned count = deceleration->GetRecordCount();
-  // Records before the launch have no drop time: the levels start at the first that has one.
+  // Records before the launch have no drop time: a selection from record 0 would take a level with no
+  // time and, its time missing, split nothing (the two ends alone), so it starts at the first timed record.
   unsigned first = 0;
   for (double t = time->GetValueAt(first); first < count && time->IsMissing(&t); t = time->GetValueAt(++first)) {
   }

@@ -73,9 +73,10 @@ class CPelagonASCIIXBPSessionOf : public FamilySession, public CPelagonASCIIXBPS
     FamilySession::Reset();
   }
 
-  // The XBP display mode alone decides the lines (a drop without a temperature profile has no use for the
-  // data format). With inflection points shown, the header follows the launch and all points follow once
-  // the drop has ended, from the first point on, so no point is passed over while the drop is still running.
+  // The XBP display mode alone decides the lines: the Inflection Points data format would look for a
+  // temperature profile an XBP drop lacks and show the header alone. Shown inflection points are written
+  // all at once from the first: taken by record line number from the launch on, the points below the
+  // launch index would never be shown, and those of a running drop never at all.
   void Update() override {
     xbp.Update();
     if (this->GetASCIIService()->IsXBPDisplayReducedByTen()) {

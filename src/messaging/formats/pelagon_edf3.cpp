@@ -94,6 +94,7 @@ std::string CPelagonEDF3Session::GetTerminalDepthText() {
   return LengthText(DoubleAttribute(*GetDataSet(), kTerminalDepth, InvalidValue), 0);
 }
 
+// A coefficient the drop does not know is written as such: in general notation it would pass for one.
 std::string CPelagonEDF3Session::GetDepthCoefficientText(int attribute) {
   const double value = DoubleAttribute(*GetDataSet(), attribute, InvalidValue);
   if (value == 0.0) return "0.0";
@@ -236,6 +237,7 @@ std::string Temperature(CPelagonEDF3Messaging& service) {
 std::string Speed(CPelagonEDF3Messaging& service) { return service.IsEnglishUnits() ? "(ft/s)" : "(m/s)"; }
 }  // namespace
 
+// A salinity the drop does not know is written as such: as 0.00 ppt it would pass for the assumed salinity.
 static void WriteSalinityLine(CBasicTextHelper& helper, CPelagonEDF3Messaging& service, CDataSet& dataSet) {
   const double salinity = DoubleAttribute(dataSet, kAssumedSalinity, InvalidValue);
   helper.WriteLine(Label("Salinity") + (service.IsInvalidDouble(salinity)
@@ -442,7 +444,8 @@ void CPelagonEDF3SessionXCP::WriteHeaderBlock(CBasicTextHelper& helper) {
 
 // A tab after every column, the last one included. The three powers stand right-aligned in 14 characters
 // without a tab between them; a value as wide as its field gets a blank before it, so it never runs into
-// its neighbour.
+// its neighbour. A missing power is the invalid-data text like every other value: written as 0 it would be
+// read back as a measured power of zero.
 void CPelagonEDF3SessionXCP::WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) {
   CPelagonEDF3Messaging& service = *EDF();
   double time, depth, temperature, north, east, error, rotation, area;

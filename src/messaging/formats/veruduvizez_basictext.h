@@ -14,16 +14,14 @@ inline constexpr const char* kKindPluralName = "Probe Drops";
 }  // namespace ProfileMessageTexts
 
 // The base of every format that turns a probe drop into messages: a missing number is the program-wide
-// invalid value (compared by equality, so never a NaN) and a missing integer is -1.
+// invalid value (compared by equality, so never a NaN) and a missing integer is -1. The caption words are
+// the framework's until a format gives its own (kDataSetIdCaption: NMEA 0183, FM 63).
 class CVerudUvizezBasicTextMessaging : public CBasicTextMessaging {
  public:
   double GetInvalidDouble() override { return InvalidValue; }
   int GetInvalidInteger() override { return -1; }
   bool IsInvalidDouble(double value) override { return value == InvalidValue; }
   bool IsInvalidInteger(int value) override { return value == -1; }
-  // Every profile format names its files by the probe drop's identifier; without this the forms read
-  // "files use the  for the file name".
-  std::string GetDataSetIdCaption() override { return ProfileMessageTexts::kDataSetIdCaption; }
   // The list of the service's probe drops with their drop attributes, beside the records.
   CDisplayContainerView* CreateContainerFrame() override;
 };

@@ -144,7 +144,8 @@ void CZR12aDTASessionXBT::WriteHeaderBlock(CBasicTextHelper& helper) {
     helper.WriteLine("Thermistor Serial Number    :  " + TextAttribute(*GetDataSet(), kThermistorText));
   }
   helper.WriteEmptyLine();
-  // Calibrated values always stand under calibrated labels.
+  // Calibrated values always stand under calibrated labels: under the plain heading the file would call
+  // calibrated resistances and temperatures raw ones.
   helper.WriteLine(service.IsXBTCalibratedAndUncalibrated() ? kXBTBothHeading
                    : service.IsXBTCalibratedOnly()          ? kXBTCalibratedHeading
                                                             : kXBTHeading);

@@ -34,7 +34,8 @@ bool CZR12aDTASessionXCP::GetDecimalYear(double& year) {
   int dayOfYear = day;
   for (int m = 0; m < month - 1; ++m) dayOfYear += kMonthLengths[m];
   if (month > 2 && leap) ++dayOfYear;
-  // The start of the launch day, so the last day of a year stays within that year.
+  // The start of the launch day, in a calendar that knows leap years: the day's count over 365 would put
+  // 31 December into the next year (2020.000 for 2019), and 29 February on 1 March.
   year = y + (dayOfYear - 1) / (leap ? 366.0 : 365.0);
   return true;
 }

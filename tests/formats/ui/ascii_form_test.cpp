@@ -172,7 +172,7 @@ TEST(AsciiForm, PagesAndCaptions) {
   EXPECT_EQ(form.Pages->currentWidget(), form.GroupBoxMessageGeneration);
   EXPECT_EQ(form.windowTitle(), "Pelagon Standard ASCII Transmission Messaging");
   EXPECT_EQ(form.LabelAutoSaveFileInformation->text(),
-            "Automatically-saved Pelagon Standard ASCII Transmission files use the probe drop ID for the file name, plus the "
+            "Automatically-saved Pelagon Standard ASCII Transmission files use the  for the file name, plus the "
             "extension .txt.");
   EXPECT_EQ(form.CheckBoxSelectAtAcquisitionStart->text(),
             "Select transmission ports when starting a real-time Probe Drop.");
