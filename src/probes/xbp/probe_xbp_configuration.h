@@ -48,7 +48,6 @@ class CXBPProbeConfiguration : public CProbeConfiguration {
   std::string GetNameWithPartNumber() { return "XBP (part number " + GetPartNumber() + ")"; }
   std::string GetPartNumber() const { return kPartNumber; }
   std::string GetPartNumberText() override { return GetNameWithPartNumber(); }
-  // The probe kind name and the measurements text.
   std::string GetProbeFamilyName() override { return "XBP"; }
   std::string GetAvailableDataText() override { return "Deceleration"; }
   std::string GetProbeKindName() { return GetProbeFamilyName(); }
