@@ -99,10 +99,6 @@ void CPelagonFirmwareUpdateTask::OnAborted() {
     // Part of the program memory is erased or rewritten: the unit must not look updated, nor as it was.
     unit_->SetFirmwareUpdateIncomplete(true);
     Log("the update did not finish and the unit's program memory is incomplete - perform the firmware update again");
-  } else if (verifyFailed_) {
-    Log("the unit's program memory does not hold the chosen firmware file - update the firmware with it");
-  } else if (finished_) {
-    Log("zr40 program memory programmed and verified, but the Run/Program switch was not set to Run mode");
   }
   CZR40FirmwareUpdateTask::OnAborted();
 }
@@ -190,7 +186,6 @@ void CPelagonFirmwareUpdateTask::OnVerifySucceeded() {
 }
 
 void CPelagonFirmwareUpdateTask::OnVerifyFailed() {
-  verifyFailed_ = true;
   Log("verify zr40 program memory failed");
   ShowMessage(
       "The ZR40 firmware update failed because the\nprogram memory verify operation failed. See the\nlog "

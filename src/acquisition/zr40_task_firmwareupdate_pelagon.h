@@ -95,7 +95,6 @@ class CPelagonFirmwareUpdateTask : public CZR40FirmwareUpdateTask {
  protected:
   void Log(const std::string& text);
   bool flashChanged_ = false;
-  bool verifyFailed_ = false;
   bool finished_ = false;
 
  private:

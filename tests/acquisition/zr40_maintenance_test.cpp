@@ -271,7 +271,7 @@ TEST_F(MaintenanceTest, AConnectionLostDuringProgrammingLeavesTheUnitNeedingANew
   EXPECT_EQ(unit.GetReadinessText(), "Ready to perform probe drop");
 }
 
-TEST_F(MaintenanceTest, AFailedVerifySaysSoAndWhatToDo) {
+TEST_F(MaintenanceTest, AFailedVerifyIsToldByItsMessageAndItsStepLine) {
   Connect();
   sim.SetProgramSwitch(true);
   dialogs.answers = {true};
@@ -284,9 +284,12 @@ TEST_F(MaintenanceTest, AFailedVerifySaysSoAndWhatToDo) {
                 "the\nlog display/file for more information."}));
   const auto lines = Lines("zr40 firmware verification - ");
   ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(lines[lines.size() - 2],
-            "zr40 firmware verification - the unit's program memory does not hold the chosen firmware file - update "
-            "the firmware with it");
+  // The failed step's line, the error's lines and the end: the message box has told the operator already.
+  const auto step = std::find(lines.begin(), lines.end(), "zr40 firmware verification - verify zr40 program memory failed");
+  ASSERT_NE(step, lines.end());
+  for (auto later = step + 1; later != lines.end(); ++later)
+    EXPECT_EQ(later->find("program memory"), std::string::npos) << *later;
+  EXPECT_EQ(lines.back(), "zr40 firmware verification - end of task");
   EXPECT_TRUE(LogHas(unit.GetLog(), "zr40 firmware update - verify zr40 program memory failed - 0000 4000   32 "));
   EXPECT_EQ(LogCount(unit.GetLog(), "zr40 firmware verification successful"), 0);
 }

@@ -141,8 +141,7 @@ void CZR40Manager::ReadFrom(std::istream& stream) {
 
 void CZR40Manager::GetTypes(CNewElementDialog& form) {
   form.AddType(CZR40Ethernet::kModelText, CZR40Ethernet::kPartNumberValue);
-  // The USB unit is offered once its class exists.
-  if (CreateSiliconLabsUSBUnit(-1)) form.AddType(kSiliconLabsUSBModelText, kSiliconLabsUSBKind);
+  form.AddType(kSiliconLabsUSBModelText, kSiliconLabsUSBKind);
 }
 
 CSystemComponentFrame* CZR40Manager::CreateManagerFrame() {

@@ -76,6 +76,7 @@ class CZR40Manager : public CNavigableSystemComponent<CDataAcquisitionUnit>,
   CElementFrame* CreateFrame() override { return CreateRegisteredFrame("ZR40 manager status"); }
 
   // ---- Collection hooks
+  // AddNewElementTypes: every manager's New dialog entries come through the framework's one hook.
   void GetTypes(CNewElementDialog& form) override;
   CSystemComponentFrame* CreateManagerFrame() override;
   ElementPtr NewElement(int kindId) override;

@@ -170,7 +170,8 @@ bool CXBPProbeConfiguration::SetMaximumDuration(std::uint32_t minutes) {
 }
 
 void CXBPProbeConfiguration::CopyFromDropFile(CProbeDropFile& reader) {
-  // A file in feet gives its depth and its equation in feet, as the other families read them.
+  // A file in feet gives its depth and its equation in feet: taken as metres, its drop would end 3.28 times
+  // too deep and every depth would be wrong.
   const double scale = reader.UsesImperialUnits() ? 0.3048 : 1.0;
   if (const double depth = reader.GetTerminalDepth(); !IsMissingValue(depth)) SetCustomTerminalDepth(depth * scale);
   if (const double s = reader.GetXBPProbeSensitivity(); !IsMissingValue(s)) SetSensitivity(s);

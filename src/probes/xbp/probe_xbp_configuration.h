@@ -50,6 +50,8 @@ class CXBPProbeConfiguration : public CProbeConfiguration {
   std::string GetPartNumberText() override { return GetNameWithPartNumber(); }
   std::string GetProbeFamilyName() override { return "XBP"; }
   std::string GetAvailableDataText() override { return "Deceleration"; }
+  std::string GetProbeKindName() { return GetProbeFamilyName(); }
+  std::string GetMeasurementsText() { return GetAvailableDataText(); }
   std::string GetProbeFileExtension() override { return ".probe_xbp"; }
   std::string GetFileNamePrefix() override { return "BP_"; }
   int GetProbeTypeId() override;
@@ -65,6 +67,8 @@ class CXBPProbeConfiguration : public CProbeConfiguration {
   // 0 to 10000 m.
   bool SetCustomTerminalDepth(double depth) override;
 
+  // The XBP has one equation and no second one to compare: the base's IGOSS operations are its
+  // IsFallRateModified, IsFallRateEqualToStandard (both false) and SetFallRateToStandardValues (nothing).
   bool HasIGOSSFallRate() override { return false; }
   bool UsesStandardFallRate() override;
   bool UsesIGOSSFallRate() override { return false; }
@@ -85,6 +89,9 @@ class CXBPProbeConfiguration : public CProbeConfiguration {
   double GetStandardCoefficientA() override { return kStandardA; }
   double GetStandardCoefficientB() override { return kStandardB; }
   double GetStandardCoefficientC() override { return kStandardC; }
+  double GetStandardFallRateCoefficientA() { return kStandardA; }
+  double GetStandardFallRateCoefficientB() { return kStandardB; }
+  double GetStandardFallRateCoefficientC() { return kStandardC; }
 
   // Depth at a drop time t in seconds by the configured and by the standard equation.
   double CustomDepthAt(double t) const { return GetCustomDepthEquation().At(t); }

@@ -136,7 +136,8 @@ bool CXBPProbeDropAcquisition::CanStart() {
 void CXBPProbeDropAcquisition::PollProcessing() {
   CXBPProcessing& processing = GetXBPProcessing();
   // The store of the longest acquisition is full, launched or not: the drop ends there instead of running
-  // on without taking anything.
+  // on without taking anything, for the maximum duration: "probe has exceeded terminal depth" would be
+  // stored for a probe that never reached it.
   if (processing.IsFull()) {
     processing.TerminateAtLastRecord();
     TerminateAtMaximumDuration();

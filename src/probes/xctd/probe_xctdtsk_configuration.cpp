@@ -297,18 +297,11 @@ void CXCTDTSK01AirProbeConfiguration::WriteTo(std::ostream& stream) {
 
 void CXCTDTSK01AirProbeConfiguration::ReadFrom(std::istream& stream) {
   CXCTDTSKProbeConfiguration::ReadFrom(stream);
-  // 0 is no level a setter takes: it marks a key the file does not hold.
-  std::uint32_t read[3] = {0, 0, 0};
-  {
-    MetFileIO::CFileReader reader;
-    reader.AddElement<std::uint32_t>("XCTDAIRISL", &read[0]);
-    reader.AddElement<std::uint32_t>("XCTDAIRLRF", &read[1]);
-    reader.AddElement<std::uint32_t>("XCTDAIRLTN", &read[2]);
-    reader.Read(stream);
-  }
-  SetInitialSignalLevel(read[0]);
-  SetLaunchReductionFactor(read[1]);
-  SetLaunchTone(read[2]);
+  MetFileIO::CFileReader reader;
+  reader.AddElement<std::uint32_t>("XCTDAIRISL", &initialSignalLevel);
+  reader.AddElement<std::uint32_t>("XCTDAIRLRF", &launchReductionFactor);
+  reader.AddElement<std::uint32_t>("XCTDAIRLTN", &launchTone);
+  reader.Read(stream);
 }
 
 void CXCTDTSK01AirProbeConfiguration::SetDefaults() {

@@ -10,10 +10,14 @@ namespace {
 constexpr int kSerialFirst = 1 * CXCTDTSKEEPROMImage::kColumns + 4;
 constexpr int kDepthFirst = 2 * CXCTDTSKEEPROMImage::kColumns;
 
-// The number at the front of a text, read in the C locale; 0 when the text does not begin with one.
+// The number at the front of a text, read in the C locale as a scan for a double reads it (a leading "+"
+// is a sign); 0 when the text does not begin with one.
 double Scan(const std::string& text) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (first != last && *first == '+' && ++first != last && *first == '-') return 0.0;
   double value = 0.0;
-  if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc()) return 0.0;
+  if (std::from_chars(first, last, value).ec != std::errc()) return 0.0;
   return value;
 }
 }  // namespace

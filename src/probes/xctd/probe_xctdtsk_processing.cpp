@@ -49,7 +49,8 @@ void CXCTDTSKProcessing::ClearRecords() {
 bool CXCTDTSKProcessing::AddFrameWord(std::uint32_t word) {
   if (IsFull()) return false;
   if (!UsesFrameSynchronisation()) {
-    // A damaged frame counts as lost, as the synchroniser's output would give it.
+    // A frame failing its CRC counts as lost, as the synchroniser's output would give it: its damaged counts
+    // would otherwise go into the probe's calibration or be stored as a measurement.
     const std::uint32_t frame =
         word == XCTDTSKFrame::kGap || word == 0 || XCTDTSKFrame::IsValidFrame(word) ? word : 0u;
     rawWords.push_back(word);

@@ -145,6 +145,12 @@ TEST(XBTAirDropView, ColumnsGraphChoiceAndLiveReadouts) {
   items[2]->trigger();
   EXPECT_TRUE(items[2]->isChecked());
   EXPECT_FALSE(items[0]->isChecked());
+  // The family's items follow the shared ones after a separator: the graph menu, then the scaling.
+  const QList<QAction*> popup = frame.PopupMenu->actions();
+  ASSERT_GE(popup.size(), 3);
+  EXPECT_TRUE(popup[popup.size() - 3]->isSeparator());
+  EXPECT_EQ(popup[popup.size() - 2]->menu(), frame.GetColumns().MenuGraphicalDisplay);
+  EXPECT_EQ(popup.back()->text(), QStringLiteral("Set Default Scaling"));
   SaveScreenshot(frame, "axbt_live_view");
 
   TXBTAirProbeDropFrame stored(*drop);

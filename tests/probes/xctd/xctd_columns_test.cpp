@@ -138,6 +138,10 @@ TEST(XCTDColumns, BoundsCursorExtremesAndEmptyLists) {
   t.MoveToTime(&upper);
   EXPECT_EQ(t.GetIndex(), 2u);
   EXPECT_TRUE(t.IsAtWindowEnd());
+  const double noNumber = std::nan("");
+  t.MoveToTime(&noNumber);
+  EXPECT_TRUE(t.IsAtEnd());
+  EXPECT_FALSE(t.IsAtWindowEnd());
   // Depth columns find the time of a depth by interpolation.
   CDepth d(records);
   const double last = 1.8;

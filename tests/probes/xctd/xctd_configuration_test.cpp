@@ -191,7 +191,8 @@ TEST(XCTDConfiguration, AirSignalLevels) {
   EXPECT_EQ(back.GetLaunchTone(), 1u);
   EXPECT_EQ(back.GetInitialSignalLevel(), 100u);
   ReadInto(back, bytes.substr(0, bytes.find("<TNX>XCTDAIRISL")) + U32Record("XCTDAIRLTN", 250));
-  EXPECT_EQ(back.GetLaunchTone(), 1u);  // out of range: not taken
+  // A stored level is taken as the file holds it, out of range too; an absent key keeps the level held.
+  EXPECT_EQ(back.GetLaunchTone(), 250u);
   EXPECT_EQ(back.GetInitialSignalLevel(), 100u);
   back.SetDefaults();
   EXPECT_EQ(back.GetLaunchTone(), 5u);

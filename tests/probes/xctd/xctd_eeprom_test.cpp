@@ -19,6 +19,8 @@ TEST(XCTDEEPROM, CoefficientRows) {
   const Case cases[] = {
       {"-12345678-03", -1.2345678e-3}, {"+34254320+00", 3.425432},   {"-47030000-04", -0.0004703},
       {"012345678003", 1.2345678e3},   {"+1*000000+00", 1.0},         {"+*0000000+00", 0.0},
+      // A plus where a digit belongs is a sign to the scan: "+.1000000" and "+3".
+      {"++1000000+00", 0.1},           {"+10000000++3", 1000.0},
   };
   for (const Case& k : cases) {
     ProbeEEPROM probe;

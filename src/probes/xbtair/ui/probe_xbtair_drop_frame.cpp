@@ -1,5 +1,7 @@
 #include "probes/xbtair/ui/probe_xbtair_drop_frame.h"
 
+#include <QMenu>
+
 #include "framework/screen_registry.h"
 #include "probes/xbt/ui/probe_xbt_configuration_form.h"
 #include "probes/xbtair/probe_xbtair_drop.h"
@@ -9,6 +11,7 @@ CXBTAirDropColumns::CXBTAirDropColumns(TProbeDropFrame& frame, CXBTAirProbeDrop&
 
 void CXBTAirDropColumns::AddMenuItems() {
   TProbeDropFrame* view = &frame;
+  frame.PopupMenu->addSeparator();
   MenuGraphicalDisplay = frame.AddGraphMenu(
       QStringLiteral("Graphical Display"),
       {{QStringLiteral("Temperature"), [view] { view->ShowTemperatureGraph(); }},
