@@ -3,7 +3,8 @@
 #include "bufr/sections.h"
 #include "bufr/table_d.h"
 
-CWMOBUFRMessage::CWMOBUFRMessage(const CWMOBUFRMessage& other) : CSequenceDescriptor(other) {
+// The parts keep their ids; the copy is a message of its own and takes a new one.
+CWMOBUFRMessage::CWMOBUFRMessage(const CWMOBUFRMessage& other) : CSequenceDescriptor() {
   for (const CDescriptorPtr& member : other.data_) data_.Add(member->Clone());
   for (const CDescriptorPtr& part : other.descriptors_) {
     CDescriptorPtr copy = part->Clone();

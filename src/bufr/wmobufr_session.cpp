@@ -97,6 +97,7 @@ bool CWMOBUFRSession::BuildMessage() {
 
 void CWMOBUFRSession::SetSection1Time() {
   // Section 1 carries the typical time of the data: the drop's launch, to the minute the data section gives.
+  // With the service's fixed date every drop's message would be filed by decoders under 2000-01-01.
   auto section1 = std::dynamic_pointer_cast<CWMOBUFRSection1>(message->GetDescriptors().FindByFXY(NonTableFXY(2)));
   if (!section1) return;
   std::uint32_t when[5] = {};

@@ -56,8 +56,8 @@ class CWMOBUFRSession : public CBasicTextDataSetSession, public CDescriptorDataS
   bool GetProbeSerialText(std::string& v) override;
   bool IsInstrumentType1() override { return IsModel(2100, 0); }
   bool IsInstrumentType2() override { return IsModel(2100, 1); }
-  // T-5/20 falls like a T-5 and is reported as one, so that its message names an instrument.
-  bool IsInstrumentType3() override { return IsModel(2101, -1) || IsModel(2102, -1); }
+  // T-5/20 has no test of its own: its message gives the instrument as missing.
+  bool IsInstrumentType3() override { return IsModel(2101, -1); }
   bool IsInstrumentType4() override { return IsModel(2103, 0); }
   bool IsInstrumentType5() override { return IsModel(2103, 1); }
   bool IsInstrumentType6() override { return IsModel(2104, 0); }

@@ -158,12 +158,8 @@ void CWMOFM63Session::WriteGroupLines(const Groups& groups) {
       count = 0;
     }
   }
-  // A last, shorter line ends like the full ones: without a blank after its last group and with the line
-  // end, so that a saved message ends in a whole line and a receiver sees the message end.
-  if (!line.empty()) {
-    line.pop_back();
-    AddRecord(line + lineEnd);
-  }
+  // A last, shorter line keeps its blank and has no line end: the level listing's first record ends it.
+  if (!line.empty()) AddRecord(line);
 }
 
 void CWMOFM63Session::WriteLevelListing(const Levels& levels, CDataWrapper& depth, CDataWrapper& value) {
@@ -284,8 +280,8 @@ std::string CWMOFM63Session::MakeInstrumentGroup() {
   return "///";
 }
 
-// Code table 4770 names the recorder; the code is known for the ZR40 alone, so drops from any other unit or
-// from a file that names none say "not known".
+// Code table 4770 names the recorder; the code is known for the ZR40 alone: "06" for a drop from any other
+// unit, or from a file that names none, would name a recorder the drop never went through.
 std::string CWMOFM63Session::MakeRecorderCode() {
   std::string unit;
   dataSet->GetAttributeString(FM63Attributes::kDeviceTypeName, &unit);
@@ -333,7 +329,8 @@ std::string CWMOFM63Session::MakeDepthDigits(double value) {
   return Digits(static_cast<long long>(std::floor(value)), 2);
 }
 
-// Tenths of a degree; below zero the code form adds 500 to the tenths of the magnitude (-1.5 gives 515).
+// Tenths of a degree; below zero the code form adds 500 to the tenths of the magnitude (-1.5 gives 515):
+// written as not known, every level of sub-zero polar water would go out without its measured temperature.
 // A value whose three digits cannot hold it is written as not known.
 std::string CWMOFM63Session::MakeTemperatureDigits(double value) {
   if (!(value > -50.0 && value < 100.0)) return "///";

@@ -20,6 +20,7 @@ CHostRemoteConfiguration::CHostRemoteConfiguration(CHostRemoteSession& session) 
 void CHostRemoteConfiguration::SetDefaults() {
   SetMetricUnits();
   SetStatusModeAll();
+  reservedValue_ = 0;
   rcaInterval_ = 5;
   launchInterval_ = 0;
   transferDelay_ = 0;

@@ -68,8 +68,9 @@ class CHostRemoteConfiguration {
   void SetStatusModeNone() { statusMode_ = 2; }
   bool IsStatusModeAll() const { return statusMode_ == 0; }
   bool IsStatusModeOptions() const { return statusMode_ == 1; }
-  // The number the older protocol's full status shows after the status mode; always 0 here.
-  std::uint32_t GetLegacyStatusValue() const { return 0; }
+  // The number the older protocol's full status shows after the status mode; 0 from the defaults, and
+  // nothing changes or stores it.
+  std::uint32_t GetReservedValue() const { return reservedValue_; }
   void SetEnglishUnits();
   void SetMetricUnits();
 
@@ -146,6 +147,7 @@ class CHostRemoteConfiguration {
   double depthInterval_ = 0.0;
   bool englishUnits_ = false;
   std::uint32_t statusMode_ = 0;
+  std::uint32_t reservedValue_ = 0;
   std::string dropConfigurationName_;
   std::vector<std::string> allowedHosts_;
   bool building_ = false;

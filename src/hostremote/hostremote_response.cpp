@@ -170,7 +170,7 @@ std::string CHostRemoteSTAAllStatusResponseZR30::GetBody() {
   std::string b, c;
   FormatFallRateCoefficients(session_, b, c);
   return "STA,ALL," + FormatDeviceStatusZR30(session_) + "," + session_.GetConfiguration().GetProbeTypeName() + "," +
-         FormatStatusMode(session_) + "," + Int(session_.GetConfiguration().GetLegacyStatusValue()) + "," +
+         FormatStatusMode(session_) + "," + Int(session_.GetConfiguration().GetReservedValue()) + "," +
          FormatFallRateEquation(session_) + "," + b + "," + c + "," + FormatTerminalDepth(session_) + ",NONE";
 }
 

@@ -127,6 +127,8 @@ TEST(BufrXBTService, CopyMeasuresAndCarriesItsOwnGroups) {
   const CDescriptorPtr section4 = copy->GetDescriptors().FindByFXY(NonTableFXY(5));
   EXPECT_EQ(section4->GetChildAt(2), copy->GetDataGroup().GetAt(0));
   EXPECT_EQ(section4->GetChildAt(2)->GetId(), source.GetDataGroup().GetAt(0)->GetId()) << "ids survive the copy";
+  EXPECT_EQ(copy->GetDescriptors().GetAt(1)->GetId(), source.GetDescriptors().GetAt(1)->GetId());
+  EXPECT_NE(copy->GetId(), source.GetId()) << "the copy is a new message";
   // The source's own change stays in the source.
   auto section1 = std::dynamic_pointer_cast<CWMOBUFRSection1>(source.GetDescriptors().FindByFXY(NonTableFXY(2)));
   section1->GetField(17)->SetValue(3);
@@ -196,6 +198,8 @@ TEST(BufrSession, BuildsOnceBothIndexesAreKnown) {
     EXPECT_EQ(records[i].GetBytes().size(), expected) << i;
   }
   EXPECT_EQ(records[0].GetDisplayText().substr(0, 12), "42 55 46 52 ");
+  EXPECT_EQ(bytes.substr(8 + 15, 7), std::string("\x07\xEA\x0C\x11\x03\x16\x00", 7))
+      << "section 1 holds the drop's launch, 2026-12-17 03:22, not the service's fixed date";
   EXPECT_EQ(CWMOBUFRSession::HexText(std::string("\x00\x0A\xFF", 3)), "00 0A FF ");
 
   const std::size_t count = records.size();
@@ -264,7 +268,7 @@ TEST(BufrSession, AnswersTheDropsValues) {
     bool igoss;
     int test;  // 0: none
   };
-  const ModelCase models[] = {{2100, false, 1}, {2100, true, 2},  {2101, false, 3}, {2102, false, 3},
+  const ModelCase models[] = {{2100, false, 1}, {2100, true, 2},  {2101, false, 3}, {2102, false, 0},
                               {2104, false, 6}, {2104, true, 7},  {2106, true, 9},  {2114, false, 15},
                               {2115, false, 16}, {2109, false, 0}};
   for (const ModelCase& c : models) {

@@ -355,8 +355,8 @@ TEST(FM63Message, SectionsThreeAndFour) {
   }
 }
 
-// Records of g groups, one blank between them, and the line end; the last, shorter line ends the same way,
-// without a trailing blank.
+// Records of g groups, one blank between them, and the line end; the last, shorter line keeps the blank
+// after its last group and has no line end.
 TEST(FM63Message, LineLayoutAndListing) {
   for (unsigned perLine : {0u, 1u, 6u, 7u}) {
     for (bool crlf : {false, true}) {
@@ -370,12 +370,13 @@ TEST(FM63Message, LineLayoutAndListing) {
       const unsigned g = perLine == 0 ? 1 : perLine;
       const auto& records = session->GetRecords();
       ASSERT_EQ(records.size(), (all.size() + g - 1) / g);
-      // Every line, the last shorter one too, is its groups with one blank between them and the line end.
       for (std::size_t i = 0; i < records.size(); ++i) {
         std::string line;
         for (std::size_t k = i * g; k < std::min(all.size(), (i + 1) * g); ++k) line += all[k] + " ";
-        line.pop_back();
-        line += end;
+        if ((i + 1) * g <= all.size()) {
+          line.pop_back();
+          line += end;
+        }
         EXPECT_EQ(records[i].GetBytes(), line) << i;
       }
     }

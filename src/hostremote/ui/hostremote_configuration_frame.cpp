@@ -187,8 +187,8 @@ void THostRemoteConfigurationFrame::ShowSettings() {
   CheckBoxEnableChecksum->setChecked(c.IsChecksumEnabled());
   CheckBoxEnableCommunicationAtStartup->setChecked(c.IsCommunicationEnabledAtStartup());
   CheckBoxMinimizeMainWindowAtStartup->setChecked(c.IsMinimizeMainWindowAtStartup());
-  // A version from a settings file that the list does not offer is shown as it is, so that the operator
-  // sees why the host is not understood and can choose 3.1.
+  // A version from a settings file that the list does not offer is shown as it is: a list reading 3.1 while
+  // the service speaks 2.0 would state a protocol that is not in force (and 3.1 can then be chosen back).
   const int version = static_cast<int>(c.GetProtocolVersion());
   if (ComboBoxProtocolVersion->findData(version) < 0)
     AddListItem(ComboBoxProtocolVersion, c.GetProtocolVersionText(), version);
@@ -196,7 +196,8 @@ void THostRemoteConfigurationFrame::ShowSettings() {
   SelectItemByObject(static_cast<int>(c.GetCommunicationType()), ComboBoxCommunication);
   EditAllowedHosts->setText(ToQString(HostRemoteAllowedHostsText(c.GetAllowedHosts())));
   ShowCommunication();
-  // An interval from a settings file that the list does not offer is shown as it is, not as 5 seconds.
+  // An interval from a settings file that the list does not offer is shown as it is: a list reading 5 seconds
+  // while RCA goes out every 7 would state an interval that is not in force.
   const int rca = static_cast<int>(c.GetRCAInterval());
   if (ComboBoxRCAInterval->findData(rca) < 0) AddListItem(ComboBoxRCAInterval, RCAText(rca), rca);
   SelectItemByObject(rca, ComboBoxRCAInterval);
