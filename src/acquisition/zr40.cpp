@@ -229,7 +229,8 @@ CEventToken CZR40Impl::StartDrop(std::weak_ptr<Bridge> bridge, Create create) {
   // Run only once the unit has said who it is on the link it runs on, whenever that opens.
   task->SetWaitsForIdentity();
   CEventToken token(task->GetEndEvent());
-  // A task the controller refused never runs: the unit stays as it was and the drop gets no token.
+  // A task the controller refused never runs: a token for it would tell the drop it had started, and holding
+  // the unit for it would refuse every later request with "Probe drop in progress" while nothing runs.
   if (!Queue(task)) return {};
   EndIdleForForegroundTask();
   RefreshFrame();

@@ -185,17 +185,10 @@ class CZR40Impl : public CZR40, public CZR40TaskControllerEventHandler {
   bool HasSelfTestNonXBTRun() const { return nonXbtSelfTest_ != SelfTestNotRun; }
   bool IsSelfTestXBTPassed() const { return xbtSelfTest_ == SelfTestPassed; }
   bool IsSelfTestNonXBTPassed() const { return nonXbtSelfTest_ == SelfTestPassed; }
-  void NotifyCommunicationEstablished() {
-    if (established_) return;
-    established_ = true;
-    RefreshFrame();
-  }
-  // The unit stopped answering: not established until the controller has connected again.
-  void NotifyCommunicationLost() {
-    if (!established_) return;
-    established_ = false;
-    RefreshFrame();
-  }
+  // The idle task's link reports change nothing: only the controller opens and closes the link. A ping answer
+  // handled after communication was disabled would otherwise mark a disabled unit ready for a drop.
+  void NotifyCommunicationEstablished() {}
+  void NotifyCommunicationLost() {}
   int GetTaskMode() const { return taskMode_; }
   int GetSwitchMode() const { return switchMode_; }
 

@@ -317,7 +317,8 @@ bool CDualPortRAMTask::PollRecords(CZR40TaskControl& control, CZR40Transport& tr
       try {
         retriever.Retrieve(transport, *this, record, static_cast<std::uint16_t>(readIndex_));
       } catch (const std::shared_ptr<CError>& error) {
-        // What a failed fetch left in the record is no record: the same index is fetched again.
+        // What a failed fetch left in the record is no record (processed, its stale or zero words would
+        // reach the drop as a measurement): the same index is fetched again.
         if (linkBroken()) {
           goOn = bridge(error);
           continue;

@@ -12,7 +12,9 @@ bool CZR40IdleTask::OnStarted(CZR40TaskControl&) {
 void CZR40IdleTask::OnEnded(CZR40TaskControl&) { unit_->GetLog().Write("ending idle task"); }
 
 // A unit that does not answer its ping is no longer in touch: the connection is dropped, so that the
-// controller reports it closed and connects again.
+// controller reports it closed and connects again. Pinging on instead would go on over a connection that
+// is dead or that the transport has already closed (a given-up reply closes it): the unit would never be
+// reached again while its communication shows enabled.
 void CZR40IdleTask::LoseConnection(CZR40Transport& transport) {
   Post(kNoAnswer, 0);
   transport.Close();

@@ -12,7 +12,8 @@ int ReadRunProgramSwitch(CZR40TaskControl&, CZR40Transport& transport, CZR40Task
   std::uint32_t writeCount = kCommandLength;
   std::uint32_t readCount = kStatusLength;
   transport.Transact(request.data(), writeCount, 5000, response, readCount, 500);
-  // The switch is in the last byte: a cut-off reply has no position, it must not read as Run.
+  // The switch is in the last byte: a cut-off reply has no position, and read as Run it would let a drop
+  // start on a unit whose switch is in Program.
   if (readCount < kStatusLength)
     throw std::shared_ptr<CError>(std::make_shared<CZR40CommandFailedError>(task, response, readCount, kPingStatus));
   return (response[31] & kProgramBit) ? 2 : 1;

@@ -27,7 +27,8 @@ class CAveragingBasic : public CAveraging {
   std::size_t GetWindowSize() const { return window_.size(); }
 
   double GetValue() const override { return value_; }
-  // Starts afresh: every slot is emptied, so values of an earlier pass never mix into the next one.
+  // Starts afresh: every slot is emptied, so values of an earlier pass never mix into the next one (a profile
+  // processed again would otherwise begin with the last values of the pass before in its first results).
   void Reset() override;
   // Does nothing while the window has no slots.
   void AddValue(const double& value) override;

@@ -149,7 +149,8 @@ void CProbeDropInformation::CopyFrom(CProbeDropFile& reader) {
     if (!IsInvalidValue(oceanDepth)) oceanDepth = feet.ConvertToBase(oceanDepth);
     if (!IsInvalidValue(depthOffset)) depthOffset = feet.ConvertToBase(depthOffset);
   }
-  // Each coordinate the file gives is kept, even when the other is missing: 0 degrees is a place like any other.
+  // Each coordinate and the sea depth the file gives are kept, even when the other coordinate is missing:
+  // dropping them would lose what the file holds, and the drop saved again would no longer have them.
   if (!IsInvalidValue(latitude)) location.SetLatitude(latitude);
   if (!IsInvalidValue(longitude)) location.SetLongitude(longitude);
   location.SetOceanDepth(oceanDepth, depthOffset);

@@ -131,8 +131,8 @@ class CProbeDropNaming {
   // "PDNINCMODE", "PDNSEQNUMR", "PDNNAMMODE" (4 bytes each), "PDNNAMPRFX" (text), "PDNNAMSUFX" (the drop-site
   // input flag, 1 byte), in that order.
   void WriteTo(std::ostream& stream) const;
-  // Reads the same five records; a record that is missing leaves its setting as it was. Stored numbers are
-  // taken unchecked.
+  // Reads the same five records; a missing number record sets its number to 0, a missing prefix or flag
+  // record leaves it as it was. Stored numbers are taken unchecked.
   void ReadFrom(std::istream& stream);
 
  private:

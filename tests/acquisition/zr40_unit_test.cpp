@@ -9,6 +9,7 @@
 #include "acquisition/zr40_errors.h"
 #include "acquisition/zr40_information.h"
 #include "acquisition/zr40_measurement_counter.h"
+#include "acquisition/zr40_task_idle.h"
 #include "support/record_bytes.h"
 #include "zr40_unit_fixture.h"
 
@@ -114,6 +115,21 @@ TEST_F(UnitTest, AStartTheControllerRefusesLeavesTheUnitAsItWas) {
   EXPECT_EQ(unit.GetTaskMode(), CZR40Impl::NoBackgroundTask);
   EXPECT_FALSE(unit.StartSelfTestXBT());
   EXPECT_FALSE(unit.IsForegroundTaskActive());
+}
+
+TEST_F(UnitTest, IdleLinkReportsLeaveTheLinkStateToTheController) {
+  Connect();
+  CZR40IdleTask idle(&unit);
+  // A ping answer still queued when communication is disabled, and a lost ping on a working link.
+  unit.DisableCommunication();
+  idle.HandleMessage(CZR40IdleTask::kAnswered, 1, 0);
+  EXPECT_FALSE(unit.IsCommunicationEstablished());
+  EXPECT_EQ(unit.GetReadinessText(), "Not ready - no communication");
+  EXPECT_FALSE(unit.IsReadyForProbeDrop());
+  unit.EnableCommunication();
+  ASSERT_TRUE(RunUntil([&] { return unit.IsCommunicationEstablished(); }));
+  idle.HandleMessage(CZR40IdleTask::kNoAnswer, 0, 0);
+  EXPECT_TRUE(unit.IsCommunicationEstablished());
 }
 
 TEST_F(UnitTest, ALampRequestStopsTheIdleTaskAndAPingLetsItRestart) {

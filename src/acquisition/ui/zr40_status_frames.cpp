@@ -1,7 +1,9 @@
 #include "acquisition/ui/zr40_status_frames.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include <QResizeEvent>
 #include <QFont>
 #include <QPainter>
 #include <QPixmap>
@@ -158,19 +160,38 @@ void TZR40StatusFrame::UpdateStatus() {
                                                  : QStringLiteral("Unknown"));
 }
 
+namespace {
+// The frame's laid-out size and the Ethernet status box within it.
+constexpr int kFrameWidth = 338;
+constexpr int kFrameHeight = 500;
+constexpr int kEthernetBoxX = 3;
+constexpr int kEthernetBoxY = 346;
+constexpr int kEthernetBoxWidth = 299;
+constexpr int kEthernetBoxHeight = 125;
+}  // namespace
+
 TZR40EthernetStatusFrame::TZR40EthernetStatusFrame(CZR40Ethernet* unit, QWidget* parent)
     : TZR40StatusFrame(unit, parent), ethernetUnit(unit) {
-  resize(338, 500);
-  GroupBoxEthernetStatus = MakeGroup(TabSheetStatus, "Ethernet status", 3, 346, 323, 125);
+  GroupBoxEthernetStatus =
+      MakeGroup(TabSheetStatus, "Ethernet status", kEthernetBoxX, kEthernetBoxY, kEthernetBoxWidth, kEthernetBoxHeight);
   const char* captions[] = {"Eth. firmware version", "IP Address", "Subnet Mask", "Default Gateway", "DHCP Enabled"};
   const int rows[] = {26, 45, 65, 85, 105};
   QLabel** values[] = {&LabelEthernetFirmwareVersion, &LabelIPAddress, &LabelSubnetMask, &LabelDefaultGateway,
                        &LabelDHCPEnabled};
   for (int i = 0; i < 5; ++i) {
-    AddLabel(GroupBoxEthernetStatus, captions[i], 5, rows[i]);
+    AddLabel(GroupBoxEthernetStatus, captions[i], 5, rows[i], 110);
     *values[i] = AddLabel(GroupBoxEthernetStatus, "", 120, rows[i], 150);
   }
+  resize(kFrameWidth, kFrameHeight);
   UpdateStatus();
+}
+
+void TZR40EthernetStatusFrame::resizeEvent(QResizeEvent* event) {
+  TZR40StatusFrame::resizeEvent(event);
+  if (!GroupBoxEthernetStatus) return;
+  GroupBoxEthernetStatus->setGeometry(kEthernetBoxX, kEthernetBoxY,
+                                      std::max(0, kEthernetBoxWidth + width() - kFrameWidth),
+                                      std::max(0, kEthernetBoxHeight + height() - kFrameHeight));
 }
 
 void TZR40EthernetStatusFrame::UpdateStatus() {

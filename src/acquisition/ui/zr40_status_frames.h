@@ -71,6 +71,10 @@ class TZR40EthernetStatusFrame : public TZR40StatusFrame {
   QLabel* LabelDHCPEnabled = nullptr;
 
  protected:
+  // The Ethernet status box keeps its distances to all four edges of the status tab: it grows and shrinks
+  // with the frame from the size the frame is laid out for.
+  void resizeEvent(QResizeEvent* event) override;
+
   CZR40Ethernet* ethernetUnit;
 };
 

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QInputDialog>
 #include <QScreen>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include "acquisition/ui/zr40_firmware_update_form.h"
 #include "acquisition/ui/zr40_manager_frame.h"
 #include "acquisition/ui/zr40_status_frames.h"
+#include "acquisition/zr40_ethernet.h"
 #include "acquisition/zr40_timing.h"
 #include "acquisition/zr60/zr60_ethernet.h"
 #include "foundation/program_folders.h"
@@ -140,6 +142,31 @@ TEST_F(ScreensTest, TheStatusFrameShowsAConnectedUnitItsIdentityAndItsSelfTests)
   }
   EXPECT_TRUE(shown(frame->ImageCommEnabledBad) && !shown(frame->ImageCommEnabledGood));
   EXPECT_TRUE(shown(frame->LabelSelfTestNonXBTNotPerformed) == false);
+}
+
+TEST_F(ScreensTest, TheEthernetStatusBoxHasItsSizeAndFollowsTheFrameOnAllSides) {
+  CZR40Ethernet unit(nullptr);
+  TZR40EthernetStatusFrame frame(&unit);
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  QGroupBox* box = frame.GroupBoxEthernetStatus;
+  struct Size {
+    int frameWidth, frameHeight;
+    QRect box;
+  } sizes[] = {{338, 500, QRect(3, 346, 299, 125)},
+               {438, 560, QRect(3, 346, 399, 185)},
+               {338, 500, QRect(3, 346, 299, 125)}};
+  for (const Size& size : sizes) {
+    frame.resize(size.frameWidth, size.frameHeight);
+    QApplication::processEvents();
+    EXPECT_EQ(box->geometry(), size.box) << size.frameWidth << " x " << size.frameHeight;
+  }
+  // Five rows of a caption (110 wide) and its value (150 wide).
+  std::vector<int> captionWidths, valueWidths;
+  for (QLabel* label : box->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+    (label->x() == 5 ? captionWidths : valueWidths).push_back(label->width());
+  EXPECT_EQ(captionWidths, std::vector<int>(5, 110));
+  EXPECT_EQ(valueWidths, std::vector<int>(5, 150));
 }
 
 TEST_F(ScreensTest, TheManagerFrameListsUnitsWithTypesKeepsOptionsAndMovesTheSelectionOnRemoval) {
