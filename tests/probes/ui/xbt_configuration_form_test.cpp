@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include <QApplication>
 #include <QTimer>
 
 #include "foundation/scripted_dialogs.h"
@@ -51,6 +52,23 @@ TEST(XBTConfigurationForm, ShowsTheConfiguration) {
   EXPECT_FALSE(t5Form.LabelIGOSSDepthEquation->isEnabled());
   EXPECT_FALSE(t5Form.LabelIGOSSDepthEquationLabel->isEnabled());
   EXPECT_TRUE(form.LabelIGOSSDepthEquationLabel->isEnabled());
+}
+
+// The equations and the coefficients are shown whole, even where they are wider than the dialog's design
+// widths (150-pixel labels, 50-pixel edits).
+TEST(XBTConfigurationForm, EquationsAndCoefficientsAreShownWhole) {
+  CXBTModelProbeConfiguration t4(XBTModels::T4);
+  t4.SetCustomFallRateCoefficients(0.0, 6.472, -0.000255);
+  TXBTProbeConfigurationForm form(t4);
+  form.ShowConfiguration();
+  form.show();
+  QApplication::processEvents();
+  for (QLabel* label : {form.LabelStandardDepthEquation, form.LabelIGOSSDepthEquation, form.LabelCustomEquation})
+    EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
+  QLineEdit* c = form.EditCustomDepthCoefficient[2];
+  EXPECT_EQ(c->text(), QStringLiteral("-0.000255"));
+  EXPECT_GE(c->width(), c->fontMetrics().horizontalAdvance(c->text()) + 8);
+  form.hide();
 }
 
 // Without a custom depth the list selects the model's own depth when it holds it, else stays at 1500; ticking

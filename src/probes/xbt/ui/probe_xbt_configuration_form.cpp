@@ -87,6 +87,10 @@ TXBTProbeConfigurationForm::TXBTProbeConfigurationForm(CXBTProbeConfiguration& c
   buttons->addWidget(ButtonOK);
   buttons->addWidget(ButtonCancel);
   layout->addLayout(buttons);
+  // The equation labels and the edits take the width of their texts, and the dialog grows past its design
+  // size to hold them: at 150 and 50 pixels "0 + 6.472*t - 0.00216*t^2" and "-0.00216" would be cut and
+  // read as other coefficients.
+  resize(345, 469);
   connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(ButtonSetDefault, &QPushButton::clicked, this, [this] {
