@@ -71,6 +71,26 @@ TEST(XBTConfigurationForm, EquationsAndCoefficientsAreShownWhole) {
   form.hide();
 }
 
+// Where the terminal depth is not applied (a drop's settings, the read-only view) its list is not enabled
+// either, custom depth or not: a choice there would be silently ignored.
+TEST(XBTConfigurationForm, TheDepthListIsDisabledWhereTheDepthIsNotApplied) {
+  for (bool readOnly : {false, true}) {
+    SCOPED_TRACE(readOnly ? "read-only" : "drop");
+    CXBTModelProbeConfiguration t7(XBTModels::T7);
+    t7.SetCustomTerminalDepth(700.0);
+    TXBTProbeConfigurationForm form(t7);
+    bool listEnabled = true, boxChecked = false;
+    QTimer::singleShot(0, &form, [&] {
+      listEnabled = form.ComboBoxCustomTerminalDepth->isEnabled();
+      boxChecked = form.CheckBoxCustomDepth->isChecked();
+      form.ButtonCancel->click();
+    });
+    EXPECT_FALSE(readOnly ? form.ExecuteReadOnly() : form.ExecuteForProbeDrop());
+    EXPECT_TRUE(boxChecked);
+    EXPECT_FALSE(listEnabled);
+  }
+}
+
 // Without a custom depth the list selects the model's own depth when it holds it, else stays at 1500; ticking
 // the box and OK stores what the list shows.
 TEST(XBTConfigurationForm, TickingCustomDepthStoresTheSelectedItem) {

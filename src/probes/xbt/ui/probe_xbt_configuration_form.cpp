@@ -264,7 +264,7 @@ bool TXBTProbeConfigurationForm::ExecuteReadOnly() {
                                                     EditCustomDepthCoefficient[0], EditCustomDepthCoefficient[1],
                                                     EditCustomDepthCoefficient[2], EditSalinity, EditNoiseThreshold,
                                                     EditAveragingWindow, ButtonSetDefault, ComboBoxCustomTerminalDepth})
-    w->setEnabled(false);
+    w->setEnabled(false);  // the depth list too: enabled, it would take a choice that nothing stores
   return exec() == QDialog::Accepted;
 }
 
@@ -272,6 +272,7 @@ bool TXBTProbeConfigurationForm::ExecuteForProbeDrop() {
   setWindowTitle(GetCaptionText(false));
   ShowConfiguration();
   CheckBoxCustomDepth->setEnabled(false);
+  // The terminal depth is not applied here: an enabled list would take a choice that OK silently ignores.
   ComboBoxCustomTerminalDepth->setEnabled(false);
   storing = true;
   const bool ok = exec() == QDialog::Accepted;
