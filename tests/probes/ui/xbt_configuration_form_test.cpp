@@ -64,7 +64,8 @@ TEST(XBTConfigurationForm, EquationsAndCoefficientsAreShownWhole) {
   form.show();
   QApplication::processEvents();
   for (QLabel* label : {form.LabelStandardDepthEquation, form.LabelIGOSSDepthEquation, form.LabelCustomEquation})
-    EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
+    EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
+        << label->text().toStdString();
   QLineEdit* c = form.EditCustomDepthCoefficient[2];
   EXPECT_EQ(c->text(), QStringLiteral("-0.000255"));
   EXPECT_GE(c->width(), c->fontMetrics().horizontalAdvance(c->text()) + 8);
