@@ -27,8 +27,8 @@ std::vector<std::string> SplitAtTabs(const std::string& line) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
-// A field that is empty (or only blanks) is 0.0; anything else must be one whole number in the C form, so
-// that "7855,16" is refused rather than read as 7855.
+// A field that is empty (or only blanks) is 0.0; anything else must be one whole number in the C form. Read
+// only as far as a number goes, "7855,16" would calibrate with 7855 ohm and "abc" with 0, both found.
 bool ReadNumber(const std::string& field, double& value) {
   std::size_t first = 0;
   while (first < field.size() && IsBlank(field[first])) ++first;

@@ -89,6 +89,8 @@ void CXBTProbeConfiguration::ReadFrom(std::istream& stream) {
     hasWindow = window != std::numeric_limits<unsigned int>::max() - 1;
   }
   auto present = [](double v) { return !std::isnan(v); };
+  // A stored 0.0 is taken like any other value: passed over, a salinity of 0 (fresh water) would come back
+  // as 30 and a configuration on the IGOSS coefficients (A is 0) would read back as neither standard nor IGOSS.
   if (present(doubles[0])) {
     if (IsInvalidValue(doubles[0]))
       UseStandardTerminalDepth();

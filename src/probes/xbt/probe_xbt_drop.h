@@ -54,7 +54,8 @@ class CXBTModelProbeDrop : public virtual CProbeDrop {
 
   // The full configuration dialog (name and settings), the drop-mode settings dialog and the thermistor
   // calibration form: each edits a working copy that replaces the drop's configuration only when accepted,
-  // and then the records are processed anew.
+  // and then the records are processed anew. Edited in place, a cancelled "Set Defaults" would stay in the
+  // configuration while the records still showed the settings before it.
   bool Configure() override;
   bool EditProcessingSettings();
   bool EditThermistorCalibration();

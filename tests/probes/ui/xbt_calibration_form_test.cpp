@@ -1,4 +1,4 @@
-// The thermistor calibration form: typed values are checked on OK and only then stored.
+// The thermistor calibration form: point B is checked on OK, and the typed numbers are stored only then.
 #include <gtest/gtest.h>
 
 #include <QTimer>
@@ -35,10 +35,12 @@ TEST(XBTCalibrationForm, PointBIsChecked) {
     EXPECT_EQ(form.CheckFields(list), c.list.isEmpty());
     EXPECT_EQ(list, QStringLiteral("earlier\n") + c.list);
     if (QString::fromLatin1(c.temperature) == QStringLiteral("0")) {
-      // No calibration: the form shows the resistance OK will store.
-      EXPECT_EQ(form.EditResCal[1]->text(), QStringLiteral("0"));
+      // No calibration: point B's resistance is 0 while its edit keeps what was typed.
+      EXPECT_EQ(form.EditResCal[1]->text(), QStringLiteral("7850"));
+      EXPECT_EQ(configuration.GetResistanceCalibrationB(), 0.0);
+    } else {
+      EXPECT_TRUE(IsInvalidValue(configuration.GetResistanceCalibrationB()));  // nothing stored before OK
     }
-    EXPECT_TRUE(IsInvalidValue(configuration.GetResistanceCalibrationB()));  // nothing stored before OK
   }
   EXPECT_EQ(TXBTProbeCalibrationForm::InvalidInputText(QStringLiteral("Temperature Coefficient B\n")),
             QStringLiteral("The following fields have invalid input:\n\nTemperature Coefficient B\n\nTo continue "
@@ -85,32 +87,49 @@ TEST(XBTCalibrationForm, AFailedLookUpClearsTheSerialNumber) {
   }
 }
 
-// A point that does not read as a number is named on OK, the form stays open and nothing at all is stored.
-TEST(XBTCalibrationForm, TypedValuesAreStoredOnlyWhenAllRead) {
-  pelagon_test::CScriptedDialogs dialogs;
-  CXBTModelProbeConfiguration configuration(XBTModels::EnhancedGreyKelp);
-  CProbeDropInformation information;
-  information.SetProbeSerialNumber("1234");
-  TXBTProbeCalibrationForm form(configuration, information);
-  bool openAfterRefusal = false;
-  QTimer::singleShot(0, &form, [&] {
-    form.EditTempCal[1]->setText(QStringLiteral("15.01"));
-    form.EditResCal[1]->setText(QStringLiteral("7851.5"));
-    form.EditTempCal[0]->setText(QStringLiteral("2.5x"));
-    form.ButtonOK->click();
-    openAfterRefusal = form.isVisible();
-    EXPECT_TRUE(IsInvalidValue(configuration.GetTemperatureCalibrationB()));
-    form.EditTempCal[0]->setText(QStringLiteral("2.5"));
-    form.ButtonOK->click();
-  });
-  ASSERT_TRUE(form.EditCoefficients());
-  EXPECT_TRUE(openAfterRefusal);
-  ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(dialogs.shown[0], "message: Temperature Coefficient A must be a number.");
-  EXPECT_EQ(configuration.GetTemperatureCalibrationA(), 2.5);
-  EXPECT_EQ(configuration.GetTemperatureCalibrationB(), 15.01);
-  EXPECT_EQ(configuration.GetResistanceCalibrationB(), 7851.5);
-  EXPECT_TRUE(IsInvalidValue(configuration.GetTemperatureCalibrationC()));
+// OK checks point B only: A and C may be empty or hold text that is no number, and then keep what they held.
+// With no calibration (temperature B 0), OK leaves resistance B at 0 whatever its edit shows.
+TEST(XBTCalibrationForm, OkStoresTheNumbersTypedAndChecksOnlyPointB) {
+  struct Case {
+    const char* name;
+    const char* temperatureA;
+    const char* temperatureB;
+    const char* resistanceB;
+    double storedA, storedB, storedResistanceB;
+  };
+  const Case cases[] = {
+      {"every point read", "2.5", "15.01", "7851.5", 2.5, 15.01, 7851.5},
+      {"A no number", "2.5x", "15.01", "7851.5", 1.0, 15.01, 7851.5},
+      {"A empty", "", "15.01", "7851.5", 1.0, 15.01, 7851.5},
+      {"no calibration", "2.5", "0", "7850", 2.5, 0.0, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pelagon_test::CScriptedDialogs dialogs;
+    CXBTModelProbeConfiguration configuration(XBTModels::EnhancedGreyKelp);
+    configuration.SetTemperatureCalibrationA(1.0);
+    CProbeDropInformation information;
+    information.SetProbeSerialNumber("1234");
+    TXBTProbeCalibrationForm form(configuration, information);
+    bool closed = false;
+    QTimer::singleShot(0, &form, [&] {
+      form.EditTempCal[0]->setText(QString::fromLatin1(c.temperatureA));
+      form.EditTempCal[1]->setText(QString::fromLatin1(c.temperatureB));
+      form.EditResCal[1]->setText(QString::fromLatin1(c.resistanceB));
+      form.EditTempCal[2]->setText(QStringLiteral("x"));
+      form.ButtonOK->click();
+      closed = !form.isVisible();
+      if (!closed) form.ButtonCancel->click();
+    });
+    EXPECT_TRUE(form.EditCoefficients());
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(configuration.GetTemperatureCalibrationA(), c.storedA);
+    EXPECT_EQ(configuration.GetTemperatureCalibrationB(), c.storedB);
+    EXPECT_EQ(configuration.GetResistanceCalibrationB(), c.storedResistanceB);
+    EXPECT_EQ(form.EditResCal[1]->text(), QString::fromLatin1(c.resistanceB));
+    EXPECT_TRUE(IsInvalidValue(configuration.GetTemperatureCalibrationC()));
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include <QApplication>
 #include <QTimer>
 
 #include "foundation/scripted_dialogs.h"
@@ -21,7 +22,24 @@ TEST(XBTConfigurationForm, ShowsTheConfiguration) {
   EXPECT_EQ(form.GetCaptionText(true), QStringLiteral("XBT Probe Configuration - Ship (Read-only)"));
   EXPECT_EQ(form.LabelDefaultTerminalDepth->text(), QStringLiteral("760 meters"));
   EXPECT_FALSE(form.CheckBoxCustomDepth->isChecked());
-  EXPECT_EQ(form.ComboBoxCustomTerminalDepth->currentText(), QStringLiteral("760"));
+  // 760 m is no item of the list: the selection stays at 1500, in the disabled list and its caption.
+  EXPECT_EQ(form.ComboBoxCustomTerminalDepth->currentText(), QStringLiteral("1500"));
+  EXPECT_FALSE(form.ComboBoxCustomTerminalDepth->isEnabled());
+  // Each dependent field's caption is enabled with it, by its check box.
+  auto caption = [&form](const char* text) {
+    for (QLabel* label : form.findChildren<QLabel*>())
+      if (label->text() == QString::fromLatin1(text)) return label;
+    return static_cast<QLabel*>(nullptr);
+  };
+  const char* const dependent[] = {"Custom Terminal Depth", "Custom Coefficient A", "Custom Coefficient C",
+                                   "Custom Depth ="};
+  for (const char* text : dependent) {
+    ASSERT_NE(caption(text), nullptr) << text;
+    EXPECT_FALSE(caption(text)->isEnabled()) << text;
+  }
+  form.CheckBoxCustomDepth->setChecked(true);
+  form.CheckBoxCalculateCustom->setChecked(true);
+  for (const char* text : dependent) EXPECT_TRUE(caption(text)->isEnabled()) << text;
   EXPECT_EQ(form.LabelIGOSSDepthEquation->text(), QString::fromUtf8("0 + 6.691\u2219t - 0.00225\u2219t\u00B2"));
   EXPECT_EQ(form.EditSalinity->text(), QStringLiteral("30.0"));
   EXPECT_EQ(form.EditNoiseThreshold->text(), QStringLiteral("4.0"));
@@ -36,8 +54,47 @@ TEST(XBTConfigurationForm, ShowsTheConfiguration) {
   EXPECT_TRUE(form.LabelIGOSSDepthEquationLabel->isEnabled());
 }
 
-// Without a custom depth the list shows the model's own depth, so ticking the box and OK keeps it.
-TEST(XBTConfigurationForm, TickingCustomDepthKeepsTheModelsDepth) {
+// The equations and the coefficients are shown whole, even where they are wider than the dialog's design
+// widths (150-pixel labels, 50-pixel edits).
+TEST(XBTConfigurationForm, EquationsAndCoefficientsAreShownWhole) {
+  CXBTModelProbeConfiguration t4(XBTModels::T4);
+  t4.SetCustomFallRateCoefficients(0.0, 6.472, -0.000255);
+  TXBTProbeConfigurationForm form(t4);
+  form.ShowConfiguration();
+  form.show();
+  QApplication::processEvents();
+  for (QLabel* label : {form.LabelStandardDepthEquation, form.LabelIGOSSDepthEquation, form.LabelCustomEquation})
+    EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
+        << label->text().toStdString();
+  QLineEdit* c = form.EditCustomDepthCoefficient[2];
+  EXPECT_EQ(c->text(), QStringLiteral("-0.000255"));
+  EXPECT_GE(c->width(), c->fontMetrics().horizontalAdvance(c->text()) + 8);
+  form.hide();
+}
+
+// Where the terminal depth is not applied (a drop's settings, the read-only view) its list is not enabled
+// either, custom depth or not: a choice there would be silently ignored.
+TEST(XBTConfigurationForm, TheDepthListIsDisabledWhereTheDepthIsNotApplied) {
+  for (bool readOnly : {false, true}) {
+    SCOPED_TRACE(readOnly ? "read-only" : "drop");
+    CXBTModelProbeConfiguration t7(XBTModels::T7);
+    t7.SetCustomTerminalDepth(700.0);
+    TXBTProbeConfigurationForm form(t7);
+    bool listEnabled = true, boxChecked = false;
+    QTimer::singleShot(0, &form, [&] {
+      listEnabled = form.ComboBoxCustomTerminalDepth->isEnabled();
+      boxChecked = form.CheckBoxCustomDepth->isChecked();
+      form.ButtonCancel->click();
+    });
+    EXPECT_FALSE(readOnly ? form.ExecuteReadOnly() : form.ExecuteForProbeDrop());
+    EXPECT_TRUE(boxChecked);
+    EXPECT_FALSE(listEnabled);
+  }
+}
+
+// Without a custom depth the list selects the model's own depth when it holds it, else stays at 1500; ticking
+// the box and OK stores what the list shows.
+TEST(XBTConfigurationForm, TickingCustomDepthStoresTheSelectedItem) {
   struct Case {
     const XBTModel* model;
     QString shown;
@@ -45,11 +102,11 @@ TEST(XBTConfigurationForm, TickingCustomDepthKeepsTheModelsDepth) {
   };
   const Case cases[] = {{&XBTModels::T10, QStringLiteral("200"), 200.0},
                         {&XBTModels::LowTide, QStringLiteral("1000"), 1000.0},
-                        {&XBTModels::T7, QStringLiteral("760"), 760.0}};
+                        {&XBTModels::T7, QStringLiteral("1500"), 1500.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     CXBTModelProbeConfiguration configuration(*c.model);
-    ASSERT_EQ(configuration.GetStandardTerminalDepth(), c.stored);
+    ASSERT_TRUE(configuration.UsesStandardTerminalDepth());
     TXBTProbeConfigurationForm form(configuration);
     form.ShowConfiguration();
     EXPECT_EQ(form.ComboBoxCustomTerminalDepth->currentText(), c.shown);

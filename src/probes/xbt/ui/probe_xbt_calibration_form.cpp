@@ -49,6 +49,7 @@ TXBTProbeCalibrationForm::TXBTProbeCalibrationForm(CXBTProbeConfiguration& confi
   buttons->addWidget(ButtonOK);
   buttons->addWidget(ButtonCancel);
   layout->addLayout(buttons);
+  resize(465, 269);
   connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(ButtonClear, &QPushButton::clicked, this, [this] {
@@ -57,23 +58,12 @@ TXBTProbeCalibrationForm::TXBTProbeCalibrationForm(CXBTProbeConfiguration& confi
   });
 }
 
-bool TXBTProbeCalibrationForm::StoreTypedValues() {
-  static const char* const kFields[] = {"Temperature Coefficient A", "Temperature Coefficient B",
-                                        "Temperature Coefficient C", "Resistance Coefficient A",
-                                        "Resistance Coefficient B", "Resistance Coefficient C"};
-  double values[6];
-  bool typed[6];
+void TXBTProbeCalibrationForm::StoreTypedValues() {
   for (int field = 0; field < 6; ++field) {
-    QLineEdit* edit = field < 3 ? EditTempCal[field] : EditResCal[field - 3];
-    typed[field] = !edit->text().trimmed().isEmpty();
-    if (!typed[field]) continue;  // an empty point other than B stays as it was
-    const std::optional<double> v = ParseTypedNumber(edit->text());
-    if (!v) return RefuseTypedField(edit, std::string(kFields[field]) + " must be a number.");
-    values[field] = *v;
-  }
-  for (int field = 0; field < 6; ++field) {
-    if (!typed[field]) continue;
-    const double v = values[field];
+    const QLineEdit* edit = field < 3 ? EditTempCal[field] : EditResCal[field - 3];
+    const std::optional<double> typed = ParseTypedNumber(edit->text());
+    if (!typed) continue;
+    const double v = *typed;
     switch (field) {
       case 0: configuration.SetTemperatureCalibrationA(v); break;
       case 1: configuration.SetTemperatureCalibrationB(v); break;
@@ -83,7 +73,8 @@ bool TXBTProbeCalibrationForm::StoreTypedValues() {
       default: configuration.SetResistanceCalibrationC(v); break;
     }
   }
-  return true;
+  // No calibration: whatever the resistance edit shows, point B's resistance is 0.
+  if (configuration.GetTemperatureCalibrationB() == 0.0) configuration.SetResistanceCalibrationB(0.0);
 }
 
 QString TXBTProbeCalibrationForm::GetCaptionText() const {
@@ -110,8 +101,7 @@ bool TXBTProbeCalibrationForm::CheckFields(QString& list) {
   if (!t) {
     list += QStringLiteral("Temperature Coefficient B\n");
   } else if (*t == 0.0) {
-    // No calibration: the resistance goes to 0 as well, and the form shows the value OK will store.
-    EditResCal[1]->setText(QStringLiteral("0"));
+    configuration.SetResistanceCalibrationB(0.0);  // no calibration; the edit keeps what was typed
   } else if (!(*t >= 14.95 && *t <= 15.05)) {
     list += QStringLiteral("Temperature Coefficient B\n");
   }
@@ -132,7 +122,8 @@ QString TXBTProbeCalibrationForm::InvalidInputText(const QString& list) {
 }
 
 void TXBTProbeCalibrationForm::accept() {
-  if (!Validate() || !StoreTypedValues()) return;
+  if (!Validate()) return;
+  StoreTypedValues();
   QDialog::accept();
 }
 

@@ -10,7 +10,8 @@ class CXBTProbeConfiguration;
 
 // The thermistor calibration of a drop's probe: temperature and resistance of calibration points A, B, C.
 // The typed values are checked and stored together into the configuration given (the drop's working copy)
-// when the operator confirms.
+// when the operator confirms: stored per keystroke, a text that does not read would leave its last readable
+// part behind ("7851.5" retyped as "7851.5x" keeps 7851.5 while the edit shows something else).
 class TXBTProbeCalibrationForm : public QDialog {
  public:
   TXBTProbeCalibrationForm(CXBTProbeConfiguration& configuration, CProbeDropInformation& information,
@@ -40,9 +41,8 @@ class TXBTProbeCalibrationForm : public QDialog {
   void accept() override;
 
  private:
-  // Reads the six fields (an empty one other than point B is left as stored); a text that is not a number
-  // is refused by name and nothing is stored. Otherwise stores them and true.
-  bool StoreTypedValues();
+  // Stores each field that reads as a number; one that does not (only A or C, once checked) keeps its value.
+  void StoreTypedValues();
 
   CXBTProbeConfiguration& configuration;
   CProbeDropInformation& information;

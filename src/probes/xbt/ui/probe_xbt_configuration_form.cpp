@@ -18,6 +18,13 @@ constexpr int kNoTerminationItem = -1;
 const char* const kCoefficientCaptions[] = {"Custom Coefficient A", "Custom Coefficient B", "Custom Coefficient C"};
 
 QString XbtNumber(double v) { return QString::asprintf("%g", v); }
+
+// A field and the caption its row shows are enabled together.
+void EnableWithCaption(QWidget* field, bool on) {
+  field->setEnabled(on);
+  if (auto* form = qobject_cast<QFormLayout*>(field->parentWidget()->layout()))
+    if (QWidget* caption = form->labelForField(field)) caption->setEnabled(on);
+}
 }  // namespace
 
 TXBTProbeConfigurationForm::TXBTProbeConfigurationForm(CXBTProbeConfiguration& configuration, QWidget* parent)
@@ -35,8 +42,8 @@ TXBTProbeConfigurationForm::TXBTProbeConfigurationForm(CXBTProbeConfiguration& c
   for (int depth = 100; depth <= 2000; depth += 100) ComboBoxCustomTerminalDepth->addItem(QString::number(depth), depth);
   ComboBoxCustomTerminalDepth->addItem(QStringLiteral("No termination"), kNoTerminationItem);
   ComboBoxCustomTerminalDepth->setCurrentIndex(ComboBoxCustomTerminalDepth->findData(1500));
-  ComboBoxCustomTerminalDepth->setEnabled(false);
   depthForm->addRow(QStringLiteral("Custom Terminal Depth"), ComboBoxCustomTerminalDepth);
+  EnableWithCaption(ComboBoxCustomTerminalDepth, false);
   layout->addWidget(depthBox);
 
   auto* rateBox = new QGroupBox(QStringLiteral("Drop Rate Equation"), this);
@@ -50,13 +57,14 @@ TXBTProbeConfigurationForm::TXBTProbeConfigurationForm(CXBTProbeConfiguration& c
   rateForm->addRow(CheckBoxCalculateCustom);
   for (int i = 0; i < 3; ++i) {
     EditCustomDepthCoefficient[i] = new QLineEdit(rateBox);
-    EditCustomDepthCoefficient[i]->setEnabled(false);
     rateForm->addRow(QString::fromLatin1(kCoefficientCaptions[i]), EditCustomDepthCoefficient[i]);
+    EnableWithCaption(EditCustomDepthCoefficient[i], false);
     // Only the preview follows the typing; the coefficient is stored on OK.
     connect(EditCustomDepthCoefficient[i], &QLineEdit::textChanged, this, [this] { ShowCustomEquationPreview(); });
   }
   LabelCustomEquation = new QLabel(rateBox);
   rateForm->addRow(QStringLiteral("Custom Depth ="), LabelCustomEquation);
+  EnableWithCaption(LabelCustomEquation, false);
   layout->addWidget(rateBox);
 
   auto* settingsBox = new QGroupBox(QStringLiteral("Salinity/Averaging"), this);
@@ -79,6 +87,10 @@ TXBTProbeConfigurationForm::TXBTProbeConfigurationForm(CXBTProbeConfiguration& c
   buttons->addWidget(ButtonOK);
   buttons->addWidget(ButtonCancel);
   layout->addLayout(buttons);
+  // The equation labels and the edits take the width of their texts, and the dialog grows past its design
+  // size to hold them: at 150 and 50 pixels "0 + 6.472*t - 0.00216*t^2" and "-0.00216" would be cut and
+  // read as other coefficients.
+  resize(345, 469);
   connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(ButtonSetDefault, &QPushButton::clicked, this, [this] {
@@ -86,7 +98,7 @@ TXBTProbeConfigurationForm::TXBTProbeConfigurationForm(CXBTProbeConfiguration& c
     ShowConfiguration();
   });
   connect(CheckBoxCustomDepth, &QCheckBox::toggled, this,
-          [this](bool on) { ComboBoxCustomTerminalDepth->setEnabled(on && CheckBoxCustomDepth->isEnabled()); });
+          [this](bool on) { EnableWithCaption(ComboBoxCustomTerminalDepth, on && CheckBoxCustomDepth->isEnabled()); });
   connect(CheckBoxCalculateCustom, &QCheckBox::toggled, this, [this] { CheckBoxCalculateCustomClick(); });
 }
 
@@ -118,12 +130,13 @@ void TXBTProbeConfigurationForm::ShowCustomEquationPreview() {
 
 void TXBTProbeConfigurationForm::CheckBoxCalculateCustomClick() {
   const bool on = CheckBoxCalculateCustom->isChecked() && CheckBoxCalculateCustom->isEnabled();
-  for (QLineEdit* edit : EditCustomDepthCoefficient) edit->setEnabled(on);
-  LabelCustomEquation->setEnabled(on);
+  for (QLineEdit* edit : EditCustomDepthCoefficient) EnableWithCaption(edit, on);
+  EnableWithCaption(LabelCustomEquation, on);
 }
 
-// A depth that no item carries (a custom depth from a stored drop) is shown as it is, in an item of its own,
-// rather than replaced by another depth that OK would then store.
+// A custom depth that no item carries (one from a stored drop) is shown as it is, in an item of its own:
+// selecting another item would have OK overwrite the stored depth with one nobody chose. A standard depth
+// that no item carries leaves the selection as it is.
 void TXBTProbeConfigurationForm::SelectDepth(double depth) {
   QVariant key;
   if (depth == kNoTerminationDepth)
@@ -134,6 +147,7 @@ void TXBTProbeConfigurationForm::SelectDepth(double depth) {
     ComboBoxCustomTerminalDepth->setCurrentIndex(ComboBoxCustomTerminalDepth->findData(key));
     return;
   }
+  if (configuration.UsesStandardTerminalDepth()) return;
   int index = ComboBoxCustomTerminalDepth->findData(depth);
   if (index < 0) {
     ComboBoxCustomTerminalDepth->addItem(XbtNumber(depth), depth);
@@ -145,9 +159,7 @@ void TXBTProbeConfigurationForm::SelectDepth(double depth) {
 void TXBTProbeConfigurationForm::ShowConfiguration() {
   LabelDefaultTerminalDepth->setText(XbtNumber(configuration.GetStandardTerminalDepth()) + QStringLiteral(" meters"));
   CheckBoxCustomDepth->setChecked(!configuration.UsesStandardTerminalDepth());
-  ComboBoxCustomTerminalDepth->setEnabled(CheckBoxCustomDepth->isChecked() && CheckBoxCustomDepth->isEnabled());
-  // Without a custom depth the list shows the standard one, so that ticking the box and OK keeps the depth
-  // the probe is made for (200 m for a T-10) rather than an unrelated 1500 m.
+  EnableWithCaption(ComboBoxCustomTerminalDepth, CheckBoxCustomDepth->isChecked() && CheckBoxCustomDepth->isEnabled());
   SelectDepth(configuration.GetTerminalDepth());
   LabelStandardDepthEquation->setText(FormatDepthEquation(configuration.GetStandardCoefficientA(),
                                                           configuration.GetStandardCoefficientB(),
@@ -252,7 +264,7 @@ bool TXBTProbeConfigurationForm::ExecuteReadOnly() {
                                                     EditCustomDepthCoefficient[0], EditCustomDepthCoefficient[1],
                                                     EditCustomDepthCoefficient[2], EditSalinity, EditNoiseThreshold,
                                                     EditAveragingWindow, ButtonSetDefault, ComboBoxCustomTerminalDepth})
-    w->setEnabled(false);
+    w->setEnabled(false);  // the depth list too: enabled, it would take a choice that nothing stores
   return exec() == QDialog::Accepted;
 }
 
@@ -260,6 +272,7 @@ bool TXBTProbeConfigurationForm::ExecuteForProbeDrop() {
   setWindowTitle(GetCaptionText(false));
   ShowConfiguration();
   CheckBoxCustomDepth->setEnabled(false);
+  // The terminal depth is not applied here: an enabled list would take a choice that OK silently ignores.
   ComboBoxCustomTerminalDepth->setEnabled(false);
   storing = true;
   const bool ok = exec() == QDialog::Accepted;

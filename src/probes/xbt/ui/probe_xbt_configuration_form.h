@@ -11,7 +11,8 @@ class CXBTProbeConfiguration;
 
 // The dialog of one XBT probe configuration: terminal depth, fall-rate equation, salinity, noise threshold
 // and averaging window. Typed values are read and checked together when the operator confirms: a refused one
-// is named, the dialog stays open and nothing is stored.
+// is named, the dialog stays open and nothing is stored. Stored per keystroke, a refused text would leave its
+// last accepted part behind: "150" typed as salinity (0 to 100) would store 15 and pass OK.
 class TXBTProbeConfigurationForm : public QDialog {
  public:
   explicit TXBTProbeConfigurationForm(CXBTProbeConfiguration& configuration, QWidget* parent = nullptr);
