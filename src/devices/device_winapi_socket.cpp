@@ -162,6 +162,7 @@ void CWinAPISocketCommon::ThrowReset(int err) {
 }
 
 void CWinAPISocketCommon::AddNote(const std::string& note) {
+  // Dropped data is told in the log: untold, bytes a peer sent would vanish without a trace.
   // A flood of unwanted data would otherwise give a note per datagram: a few a second, then a count.
   constexpr unsigned kNotesPerSecond = 10;
   const std::uint32_t now = platform::GetTickCount();
