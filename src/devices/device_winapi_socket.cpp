@@ -66,6 +66,8 @@ std::string FormatSocketAddress(const sockaddr_in& address) {
 }
 
 void CheckSocketPort(long long port, bool allowAny) {
+  // Taken as its low 16 bits, 9999999 or 70000 would reach another port than the operator set, and a peer
+  // at port 0 does not exist.
   if (port < 0 || port > 65535 || (port == 0 && !allowAny)) ThrowError<CSocketPortError>(port);
 }
 
