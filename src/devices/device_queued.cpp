@@ -204,7 +204,8 @@ void CQueuedDevice::DoWork() {
     }
     QueueError(error);
   } catch (const std::exception& e) {
-    // Queued like any error: ignored, a connection it ended would start again with no word of why.
+    // Queued like any error: uncaught it would end the program, and ignored a connection it ended would
+    // start again with no word of why.
     QueueError(std::make_shared<CDeviceWorkerError>(e.what()));
   } catch (...) {
     QueueError(std::make_shared<CDeviceWorkerError>("unknown exception"));
