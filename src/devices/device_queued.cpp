@@ -55,6 +55,7 @@ void CQueuedDevice::DiscardQueued() {
     started_ = 0;
   }
   if (discarded == 0) return;
+  // Told, since Send answered true for these bytes: silent, they would read as sent.
   bytesDiscarded_.fetch_add(discarded);
   QueueText("communication closed: " + std::to_string(discarded) + " queued bytes not sent were discarded");
 }
@@ -203,6 +204,8 @@ void CQueuedDevice::DoWork() {
     }
     QueueError(error);
   } catch (const std::exception& e) {
+    // Queued like any error: uncaught it would end the program, and ignored a connection it ended would
+    // start again with no word of why.
     QueueError(std::make_shared<CDeviceWorkerError>(e.what()));
   } catch (...) {
     QueueError(std::make_shared<CDeviceWorkerError>("unknown exception"));

@@ -119,6 +119,7 @@ class CQueuedDevice : public CDevice, public CParser, public CMessageHandler, pu
   // The worker's wait failed: the worker stops, and the error E (taking errno) ends the connection.
   template <class E>
   [[noreturn]] void FailWait() {
+    // Closed as a stopped worker is: a Send taken after it would be answered true for bytes nobody sends.
     const int err = errno;
     {
       CLockSentinel guard(lock_);

@@ -66,6 +66,8 @@ std::string FormatSocketAddress(const sockaddr_in& address) {
 }
 
 void CheckSocketPort(long long port, bool allowAny) {
+  // Taken as its low 16 bits, 9999999 or 70000 would reach another port than the operator set, and a peer
+  // at port 0 does not exist.
   if (port < 0 || port > 65535 || (port == 0 && !allowAny)) ThrowError<CSocketPortError>(port);
 }
 
@@ -162,6 +164,7 @@ void CWinAPISocketCommon::ThrowReset(int err) {
 }
 
 void CWinAPISocketCommon::AddNote(const std::string& note) {
+  // Dropped data is told in the log: untold, bytes a peer sent would vanish without a trace.
   // A flood of unwanted data would otherwise give a note per datagram: a few a second, then a count.
   constexpr unsigned kNotesPerSecond = 10;
   const std::uint32_t now = platform::GetTickCount();

@@ -431,6 +431,31 @@ TEST_F(QueuedDeviceStress, ANewPeerGetsOnlyWholeStringsAndAResetIsReported) {
   }
 }
 
+// An exception of any kind out of the parser ends the connection as a queued error, and the device connects
+// again.
+TEST_F(QueuedDeviceStress, WhatAParserThrowsEndsTheConnectionAsAnError) {
+  ThrowingParser parser;
+  device_test::LoopbackListener server;
+  std::unique_ptr<CDevice> device(LoopbackClient(server.Port()).CreateDevice(&parser));
+  ASSERT_TRUE(device->Open());
+  const int first = server.Accept(5000);
+  ASSERT_GE(first, 0);
+  ASSERT_TRUE(device_test::SendAll(first, "some bytes"));
+  std::vector<std::string> lines;
+  ASSERT_TRUE(driver_.RunUntil(
+      [&] {
+        for (const std::string& line : device_test::TakeErrorLines(*device)) lines.push_back(line);
+        return !lines.empty();
+      },
+      kWait));
+  EXPECT_EQ(lines, std::vector<std::string>{"unexpected device error: parser broke"});
+  const int second = server.Accept(5000);
+  EXPECT_GE(second, 0) << "the device did not connect again";
+  device->Close();
+  device_test::CloseFd(first);
+  if (second >= 0) device_test::CloseFd(second);
+}
+
 // Close drops what is queued and says how much: a later Open sends nothing old to the new peer.
 TEST_F(QueuedDeviceStress, CloseDiscardsWhatIsQueuedSoAReopenSendsNothingOld) {
   const std::string stale = Filler(256 * 1024, 'x');

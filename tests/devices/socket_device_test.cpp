@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <chrono>
+#include <thread>
 #include <arpa/inet.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -236,6 +238,84 @@ TEST(SocketSendNow, AStreamTakesWhatFitsAndAResetIsRaised) {
     raised = dynamic_cast<CSocketConnectionResetError*>(error.get()) != nullptr;
   }
   EXPECT_TRUE(raised) << "the reset was not raised as such";
+}
+
+// What a UDP socket raised, as its error (a recoverable one counts the same), or null.
+template <class F>
+CError* RaisedBy(F&& step, std::shared_ptr<CError>& keep) {
+  try {
+    step();
+  } catch (const std::shared_ptr<CNonFatalError>& error) {
+    keep = error;
+  } catch (const std::shared_ptr<CError>& error) {
+    keep = error;
+  }
+  return keep.get();
+}
+
+// The UDP socket on its own: an aborted wait keeps no socket, so the next Open waits again; the first
+// datagram is delivered whole and its sender's address and port take every reply, whatever port the peer
+// sends from later; a closed socket cannot be bound again; an address that is no dotted IPv4 address
+// cannot be bound.
+TEST(UDPSocket, LearnsItsPeerFromTheFirstDatagramAndKeepsNoSocketAfterAFailedOpen) {
+  const std::uint16_t port = device_test::FreeLoopbackPort(SOCK_DGRAM);
+  CWinAPIUDPSocket socket("127.0.0.1", port);
+  {
+    CWinAPISocketEvent stop;
+    stop.Set();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      std::shared_ptr<CError> error;
+      EXPECT_NE(dynamic_cast<CSocketConnectWaitAbortedError*>(RaisedBy([&] { socket.Open(stop.GetHandle()); }, error)),
+                nullptr)
+          << "attempt " << attempt;
+      EXPECT_EQ(socket.GetSocket(), -1) << "attempt " << attempt;
+    }
+  }
+  const int peer = device_test::UdpSocket("127.0.0.1");
+  const int peerOtherPort = device_test::UdpSocket("127.0.0.1");
+  ASSERT_GE(peer, 0);
+  ASSERT_GE(peerOtherPort, 0);
+  const sockaddr_in target = platform::MakeAddress("127.0.0.1", port);
+  auto sendTo = [&](int fd, const std::string& bytes) {
+    return ::sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&target), sizeof target);
+  };
+  std::thread sender([&] {
+    for (int i = 0; i < 1000 && device_test::UdpPortIsFree(port); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    sendTo(peer, "first datagram");
+  });
+  CWinAPISocketEvent stop;
+  socket.Open(stop.GetHandle());
+  sender.join();
+  unsigned count = 0;
+  ASSERT_TRUE(socket.GetReadResult(count));
+  EXPECT_EQ(count, 14u);
+  EXPECT_EQ(std::string(socket.GetReadBuffer().GetData(), count), "first datagram");
+  EXPECT_FALSE(socket.IsClosedByPeer());
+
+  socket.StartRead();
+  ASSERT_GT(sendTo(peerOtherPort, "same host"), 0);
+  ASSERT_TRUE(platform::PollReady(socket.GetSocket(), POLLIN, kWait));
+  ASSERT_TRUE(socket.GetReadResult(count));
+  EXPECT_EQ(std::string(socket.GetReadBuffer().GetData(), count), "same host");
+
+  const std::string big(5000, 'b');
+  socket.StartWrite(big.data(), static_cast<unsigned>(big.size()));
+  EXPECT_EQ(device_test::ReceiveDatagram(peer, kWait), big.substr(0, 4096));
+  EXPECT_EQ(device_test::ReceiveDatagram(peerOtherPort, 200), "");
+
+  EXPECT_EQ(socket.Close(), 0);
+  EXPECT_EQ(socket.Close(), -1);
+  stop.Set();  // a bind that wrongly succeeds then ends its wait at once, as another error
+  std::shared_ptr<CError> error;
+  EXPECT_NE(dynamic_cast<CSocketBindError*>(RaisedBy([&] { socket.Open(stop.GetHandle()); }, error)), nullptr);
+
+  CWinAPIUDPSocket unnamed("127.0.0.x", port);
+  EXPECT_NE(unnamed.GetAddressText().find("<unspecified>"), std::string::npos);
+  error.reset();
+  EXPECT_NE(dynamic_cast<CSocketBindError*>(RaisedBy([&] { unnamed.Open(stop.GetHandle()); }, error)), nullptr);
+  device_test::CloseFd(peer);
+  device_test::CloseFd(peerOtherPort);
 }
 
 class SocketDeviceTest : public ::testing::Test {

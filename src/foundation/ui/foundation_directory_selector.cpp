@@ -15,7 +15,8 @@ std::string CDirectorySelector::Select(const std::string& title, const std::stri
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
   if (!startFolder_.empty()) {
-    // The start folder shows selected in its parent, so that accepting at once keeps it.
+    // Passed whole, however long: cut to 259 characters it would preselect another folder, which an OK at
+    // once would then choose. The start folder shows selected in its parent, so that accepting at once keeps it.
     const QDir start(PathToQString(startFolder_));
     QDir parent = start;
     if (parent.cdUp()) {

@@ -39,6 +39,14 @@ TEST(DirectorySelector, ReturnsTheChosenFolderWithOneTrailingSlash) {
   EXPECT_EQ(QDir(shown), QDir(QString::fromStdString(start)));
 
   EXPECT_EQ(Choose("", "/"), "/");
+
+  // A start folder longer than 259 characters is preselected whole, and choosing it gives it back.
+  const std::string deep = start + "/" + std::string(100, 'a') + "/" + std::string(100, 'b') + "/" +
+                           std::string(100, 'c');
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(deep)));
+  ASSERT_GT(deep.size(), 300u);
+  EXPECT_EQ(Choose(deep, QString::fromStdString(deep), nullptr, &shown), deep + "/");
+  EXPECT_EQ(QDir(shown), QDir(QString::fromStdString(deep)));
 }
 
 TEST(DirectorySelector, CancelOrNoFolderGivesAnEmptyText) {
