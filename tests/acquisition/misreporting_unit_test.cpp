@@ -106,17 +106,8 @@ TEST_F(MisreportingUnit, AZR60FrameSentTwiceOrMisnumberedIsTakenNeitherTwiceNorA
     options.zr60 = true;
     options.model_text = "ZRC60";
     SimulatedUnitBench bench;
-    bench.sim = std::make_unique<unitsim::UnitSimulator>(options);
-    bench.sim->SetScenario(scenario);
-    bench.unit = std::make_shared<CZR60Ethernet>(nullptr);
-    bench.unit->SetName("Sim unit");
-    bench.unit->SetIPAddress("127.0.0.1");
-    bench.unit->GetEthernetTransport().SetPort(bench.sim->Start());
-    bench.run.application.GetDataAcquisitionDeviceStore()->GetManager().AddElement(bench.unit);
-    bench.unit->EnableCommunication();
-    ASSERT_TRUE(RunUntil([&] {
-      return bench.unit->GetTaskMode() == CZR40Impl::IdleTaskActive && bench.unit->GetInformation().HasSerialNumber();
-    }));
+    StartUnit<CZR60Ethernet>(bench, scenario, options);
+    if (HasFatalFailure()) return;
     bench.run.application.CreateBuiltInProbeConfigurations();
     auto probe = std::dynamic_pointer_cast<CXCPProbeConfiguration>(
         bench.run.application.GetProbeConfigurationManager()->FindByTypeId(119));

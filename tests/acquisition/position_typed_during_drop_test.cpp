@@ -21,6 +21,7 @@
 #include "simulated_drop_fixture.h"
 #include "support/session_bytes.h"
 #include "support/test_home.h"
+#include "support/text_lines.h"
 
 namespace position_typed_during_drop_test {
 
@@ -28,13 +29,6 @@ namespace {
 
 using zr40_test::SimulatedDropTestBase;
 using zr40_test::SimulatedUnitBench;
-
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 std::vector<std::string> FilesIn(const std::string& folder) {
   std::vector<std::string> names;

@@ -115,11 +115,12 @@ class SimulatedDropTestBase : public UnitTestBase {
 
   // Starts the simulator on the scenario, adds "Sim unit" to the run's devices and waits until the unit is
   // idle and has told its serial number.
+  template <class Unit = CZR40Ethernet>
   void StartUnit(SimulatedUnitBench& bench, const unitsim::Scenario& scenario,
                  const unitsim::SimulatorOptions& options) {
     bench.sim = std::make_unique<unitsim::UnitSimulator>(options);
     bench.sim->SetScenario(scenario);
-    bench.unit = std::make_shared<CZR40Ethernet>(nullptr);
+    bench.unit = std::make_shared<Unit>(nullptr);
     bench.unit->SetName("Sim unit");
     bench.unit->SetIPAddress("127.0.0.1");
     bench.unit->GetEthernetTransport().SetPort(bench.sim->Start());

@@ -27,6 +27,7 @@
 #include "simulated_drop_fixture.h"
 #include "support/session_bytes.h"
 #include "support/test_home.h"
+#include "support/text_lines.h"
 
 namespace wire_out_drop_files_test {
 
@@ -34,13 +35,6 @@ namespace {
 
 using zr40_test::SimulatedDropTestBase;
 using zr40_test::SimulatedUnitBench;
-
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 std::vector<std::string> Tokens(const std::string& line, char separator) {
   std::vector<std::string> tokens;

@@ -1,7 +1,17 @@
 #pragma once
 #include <cstddef>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
+
+// A written file's bytes as they are on disk; empty for a file that is not there.
+inline std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
 
 // The lines of a written text, without their terminators (a last line without one counts too).
 inline std::vector<std::string> SplitLines(const std::string& text, const std::string& terminator = "\r\n") {
