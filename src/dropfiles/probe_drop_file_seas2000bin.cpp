@@ -1,5 +1,7 @@
 #include "dropfiles/probe_drop_file_seas2000bin.h"
 
+#include "seas2000/seas2000_binary_message.h"
+
 void CSEAS2000BinaryXBTProbeDropFile::AddIdentificationItems(std::vector<std::string>& labels,
                                                              std::vector<std::string>& values) {
   CPelagonWMOBUFRFile::AddIdentificationItems(labels, values);
@@ -7,14 +9,25 @@ void CSEAS2000BinaryXBTProbeDropFile::AddIdentificationItems(std::vector<std::st
   values.push_back(std::to_string(file.GetMessageType()));
 }
 
+// A message cut short reads its missing bits as zeros: opened as a drop, those would be temperatures, times
+// and a position nobody measured, so a drop is opened only from a whole message.
+bool CSEAS2000BinaryXBTProbeDropFile::IsCutShort() const {
+  const int type = file.GetMessageType();
+  return (type == 1 || type == 2) && file.GetBytesRead() < SEAS2000Binary::BytesOf(type);
+}
+
 std::string CSEAS2000BinaryXBTProbeDropFile::GetReadError() {
   if (file.GetMessageType() == 0)
     return "The file holds no SEAS 2000 binary XBT message: its message type is 0, not 1 or 2.";
+  if (IsCutShort())
+    return "The file ends before its message: it holds " + std::to_string(file.GetBytesRead()) +
+           " bytes, a type " + std::to_string(file.GetMessageType()) + " message " +
+           std::to_string(SEAS2000Binary::BytesOf(file.GetMessageType())) + ".";
   return file.GetError();
 }
 
 std::uint32_t CSEAS2000BinaryXBTProbeDropFile::GetPointCount() {
-  if (file.GetMessageType() <= 0) return 0;
+  if (file.GetMessageType() <= 0 || IsCutShort()) return 0;
   std::uint32_t count = CPelagonWMOBUFRFile::GetPointCount();
   while (count > 0 && IsMissingValue(file.GetTemperatureValue(count - 1))) --count;
   return count;

@@ -30,5 +30,7 @@ class CSEAS2000BinaryXBTProbeDropFile : public CPelagonWMOBUFRFile {
   void AddIdentificationItems(std::vector<std::string>& labels, std::vector<std::string>& values) override;
 
  private:
+  bool IsCutShort() const;
+
   CSEAS2000BinaryXBTFile file;
 };

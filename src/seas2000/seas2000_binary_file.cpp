@@ -93,6 +93,7 @@ bool CSEAS2000BinaryXBTFile::ReadBytes(const std::vector<std::uint8_t>& bytes, C
   Clear();
   for (const CDescriptorPtr& descriptor : decoded) descriptor->PushValue(*this);
   messageType = static_cast<int>(type);
+  bytesRead = std::min(bytes.size(), kLongestFile);
   error.clear();
   for (const CDescriptorPtr& descriptor : decoded) group.Add(descriptor);
   return true;

@@ -25,6 +25,8 @@ class CSEAS2000BinaryXBTFile : public CWMOBUFRMessageFile {
   bool ReadBytes(const std::vector<std::uint8_t>& bytes, CDescriptorGroup& group);
   bool BuildMessage(const std::string& path);
   int GetMessageType() const { return messageType; }
+  // The bytes the last read was given (at most the longest message's).
+  std::size_t GetBytesRead() const { return bytesRead; }
   // Why the last read was refused; empty after a read that succeeded.
   const std::string& GetError() const { return error; }
 
@@ -51,5 +53,6 @@ class CSEAS2000BinaryXBTFile : public CWMOBUFRMessageFile {
   static bool Text(const std::string& stored, std::string& out);
 
   int messageType = -1;
+  std::size_t bytesRead = 0;
   std::string error;
 };

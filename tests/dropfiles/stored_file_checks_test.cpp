@@ -98,6 +98,7 @@ TEST(StoredFileChecks, DamagedFilesAreRefusedWithTheirReason) {
                             std::string(32, '1') + ",\r\n";
   const std::string bufr = std::string("BUFR\x00\x00\x50\x04", 8) + std::string(20, '\0');
   const std::string legacy = CorpusText("rdf_reader/legacy_xbt.rdf");
+  const std::string seas = CorpusText("seas2000_binary_reader/profile_type1.bin");
   std::string units = FixtureText("edf3_xbt.edf");
   units.replace(units.find("Units            :  Metric"), 26, "Units            :  Parsecs");
   const Case cases[] = {
@@ -118,6 +119,8 @@ TEST(StoredFileChecks, DamagedFilesAreRefusedWithTheirReason) {
        "The file is no Pelagon Ocean Probe Raw Data File: it begins neither with \"SRDF\" nor with the name of a "
        "probe."},
       {"cut.bufr", bufr, "The message length exceeds the data."},
+      // A message cut short would read its missing temperatures as zeros.
+      {"cut.bin", seas.substr(0, 2000), "The file ends before its message: it holds 2000 bytes, a type 1 message 2447."},
       {"missing.dta", "", "The file cannot be opened."},
   };
   for (const Case& c : cases) {
