@@ -86,9 +86,10 @@ std::string CDataArtifacts::GetMissingText() const {
 
 std::string CDataArtifacts::FormatValue(const double& value, const CUnitSelection* units, const double& reference,
                                         int formatChoice) const {
+  // A NaN is no reading: written as "nan" it would reach the message files as a number no peer reads.
   if (value == MISSING_VALUE_TEXT_MARK || value == MISSING_VALUE || !std::isfinite(value)) return kMissingText;
   if (value != 0.0 && value > -1e-10 && value < 1e-10) return kMissingText;
-  // A channel without a range (both limits alike) bounds nothing: its values are all shown.
+  // Limits that bound no range (both alike, as the raw A/D sample's) would show every real sample as missing.
   const double lowest = AbsoluteMinimum();
   const double highest = AbsoluteMaximum();
   if (lowest < highest && (value > highest || value < lowest)) return kMissingText;
@@ -122,6 +123,7 @@ double CDataArtifacts::ParseValue(const std::string& text) const {
 
 double CDataArtifacts::NiceStep(const double& low, const double& high) const {
   const double range = std::fabs(high - low);
+  // An infinite range has no decade to start the search from.
   if (range == 0.0 || !std::isfinite(range)) return 0.0;
 
   constexpr std::array<double, 4> kMultipliers{1.0, 2.0, 4.0, 5.0};
