@@ -175,9 +175,11 @@ void CDataArtifacts::GetLinearTicks(const double& minimum, const double& maximum
   if (minimum <= origin && origin <= maximum) finePoints.push_back({origin, 0.0, MISSING_VALUE_TEXT_MARK});
 
   double t = step >= 1.0 ? FirstGridMultiple(a, step) : std::floor(a);
-  // A narrow range far from zero would otherwise walk up from floor(a) in tiny steps.
+  // A narrow range far from zero would otherwise walk up from floor(a) in billions of tiny steps, a hung
+  // window.
   constexpr double kLongWalk = 1000.0;
   if ((a - t) / step > kLongWalk) t += std::floor((a - t) / step) * step;
+  // Where t + step no longer changes t (a step below the value's precision) the walk would never end.
   constexpr int kMostPoints = 10000;
   for (int n = 0; t <= b && n < kMostPoints; ++n) {
     if (t >= a) finePoints.push_back({t + origin, t, MISSING_VALUE_TEXT_MARK});
