@@ -52,7 +52,7 @@ bool CVerudUvizezDataAcquisitionDevicesImpl::GetDeviceStatus(std::string name, i
   else if (unit->IsForegroundTaskActive())
     status = StatusBusy;
   else if (!unit->IsIdentityRead())
-    status = StatusIOFailure;  // it answers, but not with who it is
+    status = StatusIOFailure;  // answering without its identity it refuses a drop: "ready" would be wrong
   else if (unit->IsSwitchInProgram() || !unit->HasCurrentFirmware())
     status = StatusStandby;
   else
@@ -121,7 +121,8 @@ bool CVerudUvizezDataAcquisitionDevicesImpl::CheckDeviceReadiness(CDataAcquisiti
     AskDeviceBusy(unit, chooseAgain);
     return false;
   }
-  // Asked before the firmware: a unit that has not told who it is has no firmware date to judge either.
+  // Accepted, a unit that has not told who it is would refuse the drop at its start, with no other unit
+  // offered. Asked before the firmware: without its identity it has no firmware date to judge either.
   if (unit.IsCommunicationEstablished() && !unit.IsIdentityRead()) {
     AskIdentityNotRead(unit, chooseAgain);
     return false;

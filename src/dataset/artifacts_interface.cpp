@@ -86,9 +86,10 @@ std::string CDataArtifacts::GetMissingText() const {
 
 std::string CDataArtifacts::FormatValue(const double& value, const CUnitSelection* units, const double& reference,
                                         int formatChoice) const {
+  // A NaN is no reading: written as "nan" it would reach the message files as a number no peer reads.
   if (value == MISSING_VALUE_TEXT_MARK || value == MISSING_VALUE || !std::isfinite(value)) return kMissingText;
   if (value != 0.0 && value > -1e-10 && value < 1e-10) return kMissingText;
-  // A channel without a range (both limits alike) bounds nothing: its values are all shown.
+  // Limits that bound no range (both alike, as the raw A/D sample's) would show every real sample as missing.
   const double lowest = AbsoluteMinimum();
   const double highest = AbsoluteMaximum();
   if (lowest < highest && (value > highest || value < lowest)) return kMissingText;
@@ -122,6 +123,7 @@ double CDataArtifacts::ParseValue(const std::string& text) const {
 
 double CDataArtifacts::NiceStep(const double& low, const double& high) const {
   const double range = std::fabs(high - low);
+  // An infinite range has no decade to start the search from.
   if (range == 0.0 || !std::isfinite(range)) return 0.0;
 
   constexpr std::array<double, 4> kMultipliers{1.0, 2.0, 4.0, 5.0};
@@ -173,9 +175,11 @@ void CDataArtifacts::GetLinearTicks(const double& minimum, const double& maximum
   if (minimum <= origin && origin <= maximum) finePoints.push_back({origin, 0.0, MISSING_VALUE_TEXT_MARK});
 
   double t = step >= 1.0 ? FirstGridMultiple(a, step) : std::floor(a);
-  // A narrow range far from zero would otherwise walk up from floor(a) in tiny steps.
+  // A narrow range far from zero would otherwise walk up from floor(a) in billions of tiny steps, a hung
+  // window.
   constexpr double kLongWalk = 1000.0;
   if ((a - t) / step > kLongWalk) t += std::floor((a - t) / step) * step;
+  // Where t + step no longer changes t (a step below the value's precision) the walk would never end.
   constexpr int kMostPoints = 10000;
   for (int n = 0; t <= b && n < kMostPoints; ++n) {
     if (t >= a) finePoints.push_back({t + origin, t, MISSING_VALUE_TEXT_MARK});

@@ -127,7 +127,8 @@ void CProbeDropAcquisition::Restart() {
   try {
     connected = ConnectDevice();
   } catch (...) {
-    // Reported by whoever asked for the restart; the drop has ended all the same.
+    // Reported by whoever asked for the restart. The timer is stopped and the unit released: left as it is,
+    // the drop would read as running for good.
     EndFailedRestart();
     throw;
   }
@@ -143,7 +144,8 @@ void CProbeDropAcquisition::Restart() {
 }
 
 void CProbeDropAcquisition::EndFailedRestart() {
-  // The unit could not be had again: the drop ends as a failed one, with its reason and code.
+  // The unit could not be had again. Ended with no reason and no code, the drop would read as one that
+  // ended without a failure, and the host would report it so.
   GetProcessing().TerminateAtLastRecord();
   GetInformation().SetTerminatedAcquisitionError();
   if (!terminated) terminationCode = kTerminationCodeAcquisitionError;

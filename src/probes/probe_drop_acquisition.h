@@ -45,8 +45,8 @@ class CProbeDropAcquisition : public CTimerTarget, public CProbeDropActivity, pu
   ~CProbeDropAcquisition() override;
 
   // The interactive start: false, with nothing started, when it runs already, the information dialog was
-  // cancelled, CanStart refuses or the unit did not connect. A configured unit that does not exist raises
-  // CProbeDropDeviceNotFoundError.
+  // cancelled, CanStart refuses or the unit did not connect. A configured unit that does not exist is the
+  // family's to tell: its choice by name asks whether to pick another unit.
   bool Start(bool askInformation) override;
   // The start without questions, on the configured unit; raises CProbeDropAlreadyStartedError while running
   // and the family's CProbeDropDeviceNotFoundError.

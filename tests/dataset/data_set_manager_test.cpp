@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,6 +165,35 @@ TEST_F(DataSetManager, ADataSetOutsideAManagerPostsNothing) {
   lonely.GetAttributeInt(1010, &preset);
   EXPECT_EQ(preset, -1);
   EXPECT_FALSE(lonely.SaveToFile(pelagon_test::MakeTempDir("save") + "/missing/x.dat"));
+}
+
+// A data set that writes its records, or fails half-way through them.
+class CWritingDataSet : public CStubDataSet {
+ public:
+  using CStubDataSet::CStubDataSet;
+  void BeforeSave(std::ostream& stream) override { stream << "head:"; }
+  void WriteTo(std::ostream& stream) override {
+    stream << records;
+    if (failHalfWay) stream.setstate(std::ios::badbit);
+  }
+  std::string records;
+  bool failHalfWay = false;
+};
+
+TEST(DataSetSave, WritesPreambleAndRecordsAndKeepsTheOldFileWhenAWriteFails) {
+  const std::string path = pelagon_test::MakeTempDir("save") + "/drop.dat";
+  auto contents = [&path] {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  CWritingDataSet drop("Drop");
+  drop.records = "first";
+  ASSERT_TRUE(drop.SaveToFile(path));
+  EXPECT_EQ(contents(), "head:first");
+  drop.records = "second, cut";
+  drop.failHalfWay = true;
+  EXPECT_FALSE(drop.SaveToFile(path));
+  EXPECT_EQ(contents(), "head:first");
 }
 
 TEST(SingleDataSetManager, PresentsOneDataSet) {
