@@ -14,7 +14,8 @@ constexpr const char* kValueKey = "CUSTFLDVAL";
 constexpr const char* kDefaultKey = "CUSTFLDDEF";
 
 // A field record that claims more bytes than the stream still holds is left to the record scan, which then
-// looks for the next record inside it: no field is made from a part of a record.
+// looks for the next record inside it: a field made from part of a record would be saved back with a cut name
+// or value, and ending the read there would drop the good fields after it.
 class CCustomFieldRecord : public MetFileIO::CFileElementInformation<CCustomFieldFileReader> {
  public:
   using CFileElementInformation::CFileElementInformation;

@@ -8,10 +8,6 @@
 #include "probes/xbt/probe_xbt_configuration.h"
 #include "units/units_length.h"
 
-namespace {
-double FahrenheitToCelsius(double v) { return (v - 32.0) * 0.555556; }
-}  // namespace
-
 CXBTProcessing::CXBTProcessing(CXBTProbeConfiguration* configuration)
     : configuration(configuration), settings(*configuration) {
   Clear();
@@ -362,12 +358,12 @@ void CXBTProcessing::LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CP
       CXBTRecord r;
       if (!reader.IsCalibratedTemperatureOnly()) {
         double t = reader.GetTemperatureAt(static_cast<int>(i));
-        if (english && !::IsInvalidValue(t)) t = FahrenheitToCelsius(t);
+        if (english && !::IsInvalidValue(t)) t = CFahrenheit().ConvertToBase(t);
         r.SetTemperature(t);
       }
       if (!reader.IsUncalibratedTemperatureOnly()) {
         double t = reader.GetCalibratedTemperatureAt(static_cast<int>(i));
-        if (english && !::IsInvalidValue(t)) t = FahrenheitToCelsius(t);
+        if (english && !::IsInvalidValue(t)) t = CFahrenheit().ConvertToBase(t);
         r.SetTemperatureCal(t);
       }
       storeDepth(r, i);
