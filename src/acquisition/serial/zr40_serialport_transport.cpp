@@ -38,8 +38,8 @@ void CZR40SerialPortTransport::Open() {
   try {
     port_.Open(cancel_.GetHandle());
   } catch (const std::shared_ptr<CError>& error) {
-    // A port that is missing or in use now may be there later (an adapter plugged in): the controller tries
-    // again while communication stays enabled.
+    // Thrown as fatal, the open would end the controller's attempts at the first failure: a unit whose
+    // adapter is plugged in (or whose port is freed) later would never connect while still enabled.
     auto retry = std::make_shared<CSerialPortUnavailableError>();
     retry->AddMessages(*error);
     throw std::shared_ptr<CNonFatalError>(retry);
