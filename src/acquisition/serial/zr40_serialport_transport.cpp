@@ -82,8 +82,9 @@ std::uint32_t CZR40SerialPortTransport::Read(std::uint8_t* buffer, std::uint32_t
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) break;
     if (total > 0) break;  // the failure shows again at the next read
-    // A line that reports ready and gives nothing is gone (an adapter pulled out, the far end closed).
-    ThrowErrno<CReadFileError>(n == 0 ? EIO : errno);
+    // A line that reports ready and gives nothing is gone (an adapter pulled out, the far end closed): the
+    // waited-for read's result failed, as on the port itself.
+    ThrowErrno<CGetOverlappedFailedError>(n == 0 ? EIO : errno);
   }
   return total;
 }
