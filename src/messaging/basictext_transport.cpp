@@ -474,6 +474,8 @@ void CMessagingTransport::HandleMessage(std::uint32_t message, std::uint32_t wPa
     case kFailed:
       recordsFailed_ += static_cast<std::int32_t>(wParam);
       bytesFailed_ += lParam;
+      // Shown at once: while every write fails no sent count comes to refresh the frame, which would go on
+      // showing no failure while the records are lost.
       if (frame_) frame_->UpdateTransportCounters(*this);
       break;
     case kRecordFailed: {

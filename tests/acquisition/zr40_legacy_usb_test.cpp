@@ -152,10 +152,12 @@ TEST_F(LegacyUSBTest, CommandsBecomeRegisterSequences) {
       {"block read: not here", Command({11, 0, 0, 0, 0, 20}), 0},
       {"firmware version: not here", Command({9}), 0},
   };
+  // Nothing goes out on a line: the command count is left as the caller gave it.
   for (const Case& c : cases) {
-    std::uint32_t commandCount = 40, responseCount = 99;
+    std::uint32_t commandCount = 12, responseCount = 99;
     transport.Transact(c.command.data(), commandCount, 1000, response, responseCount, 1000);
     EXPECT_EQ(responseCount, c.count) << c.name;
+    EXPECT_EQ(commandCount, 12u) << c.name;
   }
   EXPECT_EQ(library.devices[2].ram[0x10], 0x1234);
   std::uint32_t commandCount = 40, responseCount = 2;

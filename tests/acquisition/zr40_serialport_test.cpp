@@ -193,7 +193,8 @@ TEST_F(SerialUnitTest, TheSimulatorOnASerialLineIsAZrc60WithItsSerialNumber) {
   EXPECT_EQ(unit->GetSerialNumberDisplayText(), "ZRC60-4711");
 }
 
-TEST_F(SerialUnitTest, AMissingPortIsLoggedAndNeverEstablished) {
+// A port that is not there yet is logged and tried again: the unit connects once the line appears.
+TEST_F(SerialUnitTest, AMissingPortIsLoggedAndTriedAgainUntilItIsThere) {
   platform::SetComPortPath(kPort, "/nonexistent/tty");
   auto alone = std::make_shared<CZR40SerialPort>(&manager);
   alone->SetName("Lonely unit");
@@ -202,6 +203,10 @@ TEST_F(SerialUnitTest, AMissingPortIsLoggedAndNeverEstablished) {
   ASSERT_TRUE(RunUntil([&] { return LogHas(alone->GetLog(), "/nonexistent/tty"); }));
   EXPECT_TRUE(alone->IsCommunicationEnabled());
   EXPECT_FALSE(alone->IsCommunicationEstablished());
+
+  StartUnit();
+  platform::SetComPortPath(kPort, pair.DeviceEnd());
+  EXPECT_TRUE(RunUntil([&] { return alone->IsCommunicationEstablished(); }));
   alone->DisableCommunication();
 }
 

@@ -6,7 +6,9 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -185,6 +187,32 @@ TEST(SerialTransport, AClosedPortAndAMissingDeviceGiveTheirErrors) {
   EXPECT_TRUE(failed);
   EXPECT_FALSE(transport.IsOpen());
   platform::SetComPortPath(kPort + 1, "");
+}
+
+
+// A line that goes away under an open port (its far end closed, an adapter pulled) fails the read that was
+// waiting on it with the read's result, a recoverable error the exchange tries once more.
+TEST(SerialTransport, ALineThatIsGoneFailsTheReadWithItsResult) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  platform::SetComPortPath(kPort + 2, ::ptsname(master));
+  CZR40SerialPortTransport transport;
+  transport.SetPortSettings(kPort + 2, 115200, 30);
+  transport.Open();
+  ASSERT_TRUE(transport.IsOpen());
+  ::close(master);
+  std::uint8_t buffer[4] = {};
+  std::string text;
+  try {
+    transport.Read(buffer, 4, 2000);
+  } catch (const std::shared_ptr<CNonFatalError>& error) {
+    text = GetErrorText(*error);
+  }
+  EXPECT_NE(text.find("windows api error: get overlapped result failed"), std::string::npos) << text;
+  transport.Close();
+  platform::SetComPortPath(kPort + 2, "");
 }
 
 }  // namespace

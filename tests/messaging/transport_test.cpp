@@ -178,6 +178,15 @@ TEST(TransmissionPort, SerialTcpAndUdpCarryTheAutoSavedBytes) {
   }
 }
 
+// Counts the ports' reports of records sent or failed.
+struct CounterReports : CTransportsFrameInterface {
+  void UpdateTransportStatus(CMessagingTransport&) override {}
+  void UpdateTransportCounters(CMessagingTransport&) override { ++reports; }
+  void UpdateTransportQueued(CMessagingTransport&) override {}
+  void UpdateTransportLaunches(CMessagingTransport&) override {}
+  int reports = 0;
+};
+
 // A TCP peer that goes away while a long record is being written: that record is reported as failed (which
 // one, in the log) and counted; the records after it wait and arrive whole once the peer listens again.
 TEST(TransmissionPort, TcpPeerLostMidRecordReportsItAndResumesWhenBack) {
@@ -188,6 +197,8 @@ TEST(TransmissionPort, TcpPeerLostMidRecordReportsItAndResumesWhenBack) {
   const std::uint16_t tcpPort = LocalPort(listener);
   auto port = f.format->AddTCPIPPort();
   port->SetDeviceConfiguration(TcpTo(tcpPort));
+  CounterReports counters;
+  port->SetTransportsFrame(&counters);
   port->Enable();
   const int first = AcceptWithin(listener, 10000);
   ASSERT_GE(first, 0);
@@ -203,6 +214,7 @@ TEST(TransmissionPort, TcpPeerLostMidRecordReportsItAndResumesWhenBack) {
   CloseWithReset(first);
   ASSERT_TRUE(f.driver.RunUntil([&] { return port->GetRecordsFailed() == 1; }, 15000));
   EXPECT_EQ(port->GetBytesFailed(), static_cast<int>(big.size()));
+  EXPECT_GE(counters.reports, 1);  // the failure is on the frame, though nothing was sent
   EXPECT_TRUE(port->HasQueuedData());  // the later records wait for the peer
 
   listener = ListenOn(tcpPort);
@@ -219,6 +231,7 @@ TEST(TransmissionPort, TcpPeerLostMidRecordReportsItAndResumesWhenBack) {
             std::string::npos)
       << log;
   EXPECT_NE(log.find("transmission port TCPIP 1 reopened"), std::string::npos);
+  port->ClearTransportsFrame();
   port->Disable();
   ::close(second);
   ::close(listener);
@@ -240,6 +253,8 @@ TEST(TransmissionPort, AGonePeerShowsAsUnreachableAndIsLoggedOnceWhileRetrying) 
   const std::uint16_t tcpPort = LocalPort(listener);
   auto port = f.format->AddTCPIPPort();
   port->SetDeviceConfiguration(TcpTo(tcpPort));
+  CounterReports counters;
+  port->SetTransportsFrame(&counters);
   port->Enable();
   const int first = AcceptWithin(listener, 10000);
   ASSERT_GE(first, 0);
@@ -340,15 +355,6 @@ TEST(TransmissionPort, DisableDoesNotWaitForABlockedWrite) {
   ASSERT_TRUE(f.driver.RunUntil([&] { return port->GetStatusMessage() == "port disabled"; }, 10000));
   ::close(listener);
 }
-
-// Counts the ports' reports of records sent.
-struct CounterReports : CTransportsFrameInterface {
-  void UpdateTransportStatus(CMessagingTransport&) override {}
-  void UpdateTransportCounters(CMessagingTransport&) override { ++reports; }
-  void UpdateTransportQueued(CMessagingTransport&) override {}
-  void UpdateTransportLaunches(CMessagingTransport&) override {}
-  int reports = 0;
-};
 
 // With a delay after every record a batch lasts seconds; the sent counts come at most once a second and at
 // the end, and add up to every record.

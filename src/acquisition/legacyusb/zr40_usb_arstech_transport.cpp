@@ -13,10 +13,9 @@ bool CZR40USBARSTechTransport::IsOpen() {
   return n != kNoDevice && driver_ && driver_->IsDeviceOpen(n);
 }
 
-std::uint32_t CZR40USBARSTechTransport::Transact(const std::uint8_t* command, std::uint32_t& commandCount,
-                                                 std::uint32_t, std::uint8_t* response,
-                                                 std::uint32_t& responseCount, std::uint32_t) {
-  commandCount = 40;
+std::uint32_t CZR40USBARSTechTransport::Transact(const std::uint8_t* command, std::uint32_t&, std::uint32_t,
+                                                 std::uint8_t* response, std::uint32_t& responseCount,
+                                                 std::uint32_t) {
   responseCount = EmulateCommand(command, response);
   return responseCount;
 }

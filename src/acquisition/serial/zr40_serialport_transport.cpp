@@ -38,8 +38,8 @@ void CZR40SerialPortTransport::Open() {
   try {
     port_.Open(cancel_.GetHandle());
   } catch (const std::shared_ptr<CError>& error) {
-    // A port that is missing or in use now may be there later (an adapter plugged in): the controller tries
-    // again while communication stays enabled.
+    // Thrown as fatal, the open would end the controller's attempts at the first failure: a unit whose
+    // adapter is plugged in (or whose port is freed) later would never connect while still enabled.
     auto retry = std::make_shared<CSerialPortUnavailableError>();
     retry->AddMessages(*error);
     throw std::shared_ptr<CNonFatalError>(retry);
@@ -82,8 +82,9 @@ std::uint32_t CZR40SerialPortTransport::Read(std::uint8_t* buffer, std::uint32_t
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) break;
     if (total > 0) break;  // the failure shows again at the next read
-    // A line that reports ready and gives nothing is gone (an adapter pulled out, the far end closed).
-    ThrowErrno<CReadFileError>(n == 0 ? EIO : errno);
+    // A line that reports ready and gives nothing is gone (an adapter pulled out, the far end closed): the
+    // waited-for read's result failed, as on the port itself.
+    ThrowErrno<CGetOverlappedFailedError>(n == 0 ? EIO : errno);
   }
   return total;
 }

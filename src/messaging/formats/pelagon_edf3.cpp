@@ -496,7 +496,8 @@ void CPelagonEDF3SessionXCP::WriteDataLine(CBasicTextHelper& helper, std::uint32
 
 // ---- XBP
 
-// The probe's deceleration coefficient is its sensitivity, the label under which the reader looks for it.
+// The deceleration coefficient goes under "Probe Sensitivity:": under "Deceleration1" the file reader would
+// not find it, and a file read back would lose the probe's sensitivity.
 void CPelagonEDF3SessionXBP::WriteXBPHeader(CBasicTextHelper& helper, std::uint32_t mode) {
   CPelagonEDF3Session::WriteHeaderBlock(helper);
   CDataSet& dataSet = *GetDataSet();
