@@ -20,10 +20,10 @@ void CHostRemoteResponse::AppendSentence(CHostRemoteCommandSet& commandSet, std:
   out += commandSet.GetRemoteTalker();
   out += ',';
   AppendBody(out);
-  // The talker's first character and the '*' stay outside the checksum.
-  const int sum = XorChecksum(out.data() + start + 1, out.data() + out.size());
   out += '*';
-  out += FormatChecksumHex(sum);
+  // The talker's "$" and the '*' stay outside the checksum.
+  const std::string sum = HostRemoteChecksumOfSubstring(out, start + 1, out.size() - start - 2);
+  out += sum;
   out += "\r\n";
 }
 

@@ -69,7 +69,7 @@ class CHostRemoteDisabledState : public CHostRemoteState {
   std::string GetName() override { return "disabled"; }
 };
 
-// Link up, no host announced: RCA every RCA interval; IHR leads to idle.
+// Link up, no host announced: RCA every launch interval; IHR leads to idle.
 class CHostRemoteWaitForHostState : public CHostRemoteState {
  public:
   using CHostRemoteState::CHostRemoteState;

@@ -338,7 +338,8 @@ TEST(HostRemoteApplication, RealTimeValuesAreTheRecordOperationsValues) {
     CProbeDropManager& drops = *rig.run.application.GetProbeDropManager();
     drops.OpenProbeDropFile(pelagon_test::TestDataDir() + "/formats/data/" + c.file);
     std::int32_t id = -1;
-    for (std::int32_t candidate = 0; candidate < 1000 && id < 0; ++candidate)
+    // The id depends on what earlier tests of the process made: search widely.
+    for (std::int32_t candidate = 0; candidate < 1000000 && id < 0; ++candidate)
       if (drops.FindProbeDrop(candidate)) id = candidate;
     ASSERT_GE(id, 0) << "the drop file did not open";
     std::int32_t count = 0;
