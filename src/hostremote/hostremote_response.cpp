@@ -307,8 +307,8 @@ std::string DateAndTime(bool dateKnown, std::int32_t year, std::int32_t month, s
 }
 }  // namespace
 
-// The number of valid records (one when the first and the last valid record are the same), the launch
-// date and time; fields the drop cannot give are empty.
+// The number of valid records, the launch date and time; fields the drop cannot give are empty. A drop whose
+// first and last valid record are the same holds one record: counted as none, its host would never fetch it.
 CHostRemoteDRAResponse::CHostRemoteDRAResponse(CHostRemoteSession& session, std::int32_t dropId) {
   CHostRemoteApplication& application = session.GetApplication();
   std::int32_t first = -1, last = -1;

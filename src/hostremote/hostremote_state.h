@@ -92,7 +92,8 @@ class CHostRemoteIdleState : public CHostRemoteState {
   std::string GetName() override { return "idle"; }
 };
 
-// The states that follow one drop by its stage.
+// The states that follow one drop by its stage. One base serves the five: the stage is read, logged when
+// unreadable and the drop's end answered in one place, and each state answers only its own stages.
 class CHostRemoteDropState : public CHostRemoteState {
  public:
   CHostRemoteDropState(CHostRemoteSession& session, std::int32_t dropId) : CHostRemoteState(session), dropId_(dropId) {}
