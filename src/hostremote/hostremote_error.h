@@ -52,7 +52,7 @@ class CHostRemoteOperationalError : public CHostRemoteError {
 
 // The errors of enabling communication. They answer nobody; each names what failed in one line: without it
 // a link that failed to come up at start-up would be down with no reason in the log, and the configuration
-// frame's warning would name none.
+// frame's warning would name none. One base serves the four: they differ in nothing but that line.
 class CHostRemoteCommError : public CHostRemoteError {
  public:
   explicit CHostRemoteCommError(std::string line) : line_(std::move(line)) {}

@@ -20,10 +20,10 @@ void CHostRemoteResponse::AppendSentence(CHostRemoteCommandSet& commandSet, std:
   out += commandSet.GetRemoteTalker();
   out += ',';
   AppendBody(out);
-  // The talker's first character and the '*' stay outside the checksum.
-  const int sum = XorChecksum(out.data() + start + 1, out.data() + out.size());
   out += '*';
-  out += FormatChecksumHex(sum);
+  // The talker's "$" and the '*' stay outside the checksum.
+  const std::string sum = HostRemoteChecksumOfSubstring(out, start + 1, out.size() - start - 2);
+  out += sum;
   out += "\r\n";
 }
 
@@ -307,8 +307,8 @@ std::string DateAndTime(bool dateKnown, std::int32_t year, std::int32_t month, s
 }
 }  // namespace
 
-// The number of valid records (one when the first and the last valid record are the same), the launch
-// date and time; fields the drop cannot give are empty.
+// The number of valid records, the launch date and time; fields the drop cannot give are empty. A drop whose
+// first and last valid record are the same holds one record: counted as none, its host would never fetch it.
 CHostRemoteDRAResponse::CHostRemoteDRAResponse(CHostRemoteSession& session, std::int32_t dropId) {
   CHostRemoteApplication& application = session.GetApplication();
   std::int32_t first = -1, last = -1;

@@ -55,8 +55,7 @@ void CHostRemoteWaitForHostState::SendPeriodicMessage() {
   if (auto* set = session_.GetCommandSet()) set->SendPeriodicRCA(session_);
 }
 
-// The RCA has its own interval: the launch interval, 0 by default, would leave a waiting service silent.
-std::uint32_t CHostRemoteWaitForHostState::GetPeriod() { return session_.GetConfiguration().GetRCAInterval(); }
+std::uint32_t CHostRemoteWaitForHostState::GetPeriod() { return session_.GetConfiguration().GetLaunchInterval(); }
 
 std::shared_ptr<CHostRemoteState> CHostRemoteIdleState::OnTick() {
   if (!session_.GetCommunication().IsCommunicationUp()) return Make<CHostRemoteDisabledState>(session_);

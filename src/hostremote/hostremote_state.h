@@ -69,7 +69,7 @@ class CHostRemoteDisabledState : public CHostRemoteState {
   std::string GetName() override { return "disabled"; }
 };
 
-// Link up, no host announced: RCA every RCA interval; IHR leads to idle.
+// Link up, no host announced: RCA every launch interval; IHR leads to idle.
 class CHostRemoteWaitForHostState : public CHostRemoteState {
  public:
   using CHostRemoteState::CHostRemoteState;
@@ -92,7 +92,8 @@ class CHostRemoteIdleState : public CHostRemoteState {
   std::string GetName() override { return "idle"; }
 };
 
-// The states that follow one drop by its stage.
+// The states that follow one drop by its stage. One base serves the five: the stage is read, logged when
+// unreadable and the drop's end answered in one place, and each state answers only its own stages.
 class CHostRemoteDropState : public CHostRemoteState {
  public:
   CHostRemoteDropState(CHostRemoteSession& session, std::int32_t dropId) : CHostRemoteState(session), dropId_(dropId) {}

@@ -31,6 +31,8 @@ CDisplayViewFrame* CSEAS2000BinaryMessaging::CreateViewFrame() {
   return CWMOBUFRMessaging::CreateViewFrame();
 }
 
+// The BUFR container would hold the BUFR descriptor page, whose file commands would read and write this
+// message as a BUFR message, which it is not.
 CDisplayContainerView* CSEAS2000BinaryMessaging::CreateContainerFrame() {
   if (CSEAS2000BinaryScreens* screens = GetSEAS2000BinaryScreens()) return screens->CreateContainerFrame(*this);
   return CWMOBUFRMessaging::CreateContainerFrame();

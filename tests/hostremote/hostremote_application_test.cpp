@@ -1,6 +1,7 @@
 // The host remote application on the application's own managers: probe type names, configurations the host
 // may change, and the factory that offers the service.
 #include <list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "probes/probe_drop_configuration_fakes.h"
 #include "hostremote_rig.h"
 #include "probes/probe_drop_manager.h"
+#include "probes/ui/probe_drop_configuration_test_fakes.h"
 #include "support/test_home.h"
 
 namespace {
@@ -118,6 +120,36 @@ TEST(HostRemoteApplication, ConfigurationsByName) {
   for (std::int32_t status : {5, -1}) {
     EXPECT_FALSE(rig.host.IsDeviceStatusUnknown(status) || rig.host.IsDeviceIOFailure(status) ||
                  rig.host.IsDeviceBusy(status) || rig.host.IsDeviceStandby(status) || rig.host.IsDeviceReady(status));
+  }
+}
+
+// Added from the configuration frame: once the "New" dialog named it, the configuration exists and the answer
+// is true, whether its configuration dialog is confirmed or cancelled; a cancelled "New" dialog is false.
+TEST(HostRemoteApplication, AddProbeDropConfigurationIsDoneOnceNamed) {
+  const struct {
+    const char* typed;  // "" cancels the "New" dialog
+    bool configurationDialogOk;
+    bool answer;
+  } cases[] = {
+      {"Added OK", true, true},
+      {"Added Cancel", false, true},
+      {"", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    AppRig rig;
+    drop_config_test::CScriptedScreens screens;
+    screens.answer = c.configurationDialogOk;
+    std::vector<std::string> types;
+    CScreenRegistry::SetNewElementDialogFactory([&] {
+      return std::make_unique<probes_ui_test::CScriptedNewElementDialog>(
+          c.typed, CProbeDropConfiguration::ElementTypeId(), &types);
+    });
+    std::string name;
+    EXPECT_EQ(rig.host.AddProbeDropConfiguration(name), c.answer);
+    EXPECT_EQ(name, c.typed);
+    EXPECT_EQ(rig.host.ProbeDropConfigurationExists(c.typed), c.answer);
+    CScreenRegistry::SetNewElementDialogFactory(nullptr);
   }
 }
 
@@ -306,7 +338,8 @@ TEST(HostRemoteApplication, RealTimeValuesAreTheRecordOperationsValues) {
     CProbeDropManager& drops = *rig.run.application.GetProbeDropManager();
     drops.OpenProbeDropFile(pelagon_test::TestDataDir() + "/formats/data/" + c.file);
     std::int32_t id = -1;
-    for (std::int32_t candidate = 0; candidate < 1000 && id < 0; ++candidate)
+    // The id depends on what earlier tests of the process made: search widely.
+    for (std::int32_t candidate = 0; candidate < 1000000 && id < 0; ++candidate)
       if (drops.FindProbeDrop(candidate)) id = candidate;
     ASSERT_GE(id, 0) << "the drop file did not open";
     std::int32_t count = 0;

@@ -27,14 +27,24 @@ TEST(HostRemoteStates, ConnectionStatesFollowTheLink) {
   rig.device->state = DEVICE_STATE_STARTED;
   rig.Tick();
   EXPECT_EQ(rig.State(), "waiting for host");
-  // The RCA has its own interval (5 s by default): at the 5th and 10th tick.
-  std::vector<int> rcaTicks;
-  for (int t = 1; t <= 11; ++t) {
-    rig.Tick();
-    for (const std::string& body : rig.Sent())
-      if (body == "RCA") rcaTicks.push_back(t);
+  // RCA goes out every launch interval: never while it is 0 (the default), whatever the RCA interval says;
+  // at 5, at the 5th and 10th tick.
+  const struct {
+    std::uint32_t launchInterval;
+    std::vector<int> rcaTicks;
+  } periods[] = {{0, {}}, {5, {5, 10}}};
+  rig.service.GetConfiguration().SetRCAInterval(2);
+  for (const auto& p : periods) {
+    SCOPED_TRACE(p.launchInterval);
+    rig.service.GetConfiguration().SetLaunchInterval(p.launchInterval);
+    std::vector<int> rcaTicks;
+    for (int t = 1; t <= 11; ++t) {
+      rig.Tick();
+      for (const std::string& body : rig.Sent())
+        if (body == "RCA") rcaTicks.push_back(t);
+    }
+    EXPECT_EQ(rcaTicks, p.rcaTicks);
   }
-  EXPECT_EQ(rcaTicks, (std::vector<int>{5, 10}));
   rig.Feed(Host("IHR"));
   rig.Sent();
   rig.Feed(Host("SSU,3"));

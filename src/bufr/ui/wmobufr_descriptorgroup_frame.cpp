@@ -58,9 +58,10 @@ TDescriptorGroupFrame::TDescriptorGroupFrame(CDescriptorGroupSelector* selector,
   ListView->setShowGrid(false);
   ListView->setWordWrap(false);
   ListView->verticalHeader()->setDefaultSectionSize(ListView->fontMetrics().height() + 4);
-  const int widths[] = {250, 25, 35, 35, 125, 50, 125, 200};
+  // "Bits" keeps the list's default width; the style's least width would widen "F" past its 25.
+  ListView->horizontalHeader()->setMinimumSectionSize(1);
+  const int widths[] = {250, 25, 35, 35, 125, ListView->horizontalHeader()->defaultSectionSize(), 125, 200};
   for (int c = 0; c < 8; ++c) ListView->setColumnWidth(c, widths[c]);
-  ListView->horizontalHeader()->setStretchLastSection(true);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(PanelUpper);

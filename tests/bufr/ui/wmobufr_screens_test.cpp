@@ -56,6 +56,10 @@ TEST(BufrGroupFrame, RowsLabelAndNavigation) {
   TDescriptorGroupFrame frame(f.service->GetGroupSelector());
   frame.resize(900, 500);
   frame.Refresh();
+  // Column widths, "Bits" at the list's default; the last column does not stretch to the frame's width.
+  const int bitsDefault = frame.ListView->horizontalHeader()->defaultSectionSize();
+  const int widths[] = {250, 25, 35, 35, 125, bitsDefault, 125, 200};
+  for (int c = 0; c < 8; ++c) EXPECT_EQ(frame.ListView->columnWidth(c), widths[c]) << "column " << c;
   EXPECT_EQ(frame.LabelDescriptor->text(), "(Default)");
   EXPECT_FALSE(frame.ButtonNavigateUp->isEnabled());
   ASSERT_EQ(frame.GetMemberCount(), 5u);

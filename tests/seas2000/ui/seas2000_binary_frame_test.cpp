@@ -138,6 +138,13 @@ TEST(SEAS2000BinaryFrame, ServicesShowTheBinaryPage) {
   frame->resize(1000, 600);
   frame->RefreshAll();
   Screenshot(*frame, "seas2000_binary_frame");
+  // The container holds the binary page too, also while the BUFR screens are registered.
+  RegisterWMOBUFRScreens();
+  std::unique_ptr<CDisplayContainerView> container(f.two->CreateContainerFrame());
+  ASSERT_TRUE(container);
+  EXPECT_TRUE(dynamic_cast<TSEAS2000BinaryMessagingFrame*>(container->GetDisplayFrame()));
+  container.reset();
+  UnregisterWMOBUFRScreens();
   UnregisterSEAS2000BinaryScreens();
   EXPECT_FALSE(dynamic_cast<TSEAS2000BinaryMessagingFrame*>(std::unique_ptr<CDisplayViewFrame>(f.two->CreateViewFrame()).get()));
 }
