@@ -401,20 +401,25 @@ void CPelagonEDFFile::TestLine(std::string_view line) {
     temperatureKind = TemperatureCalibrated;
 }
 
-// Version 3: between "// Memo" and the next comment line. Version 2: after the line that announces the memo
-// fields and the "//" line below it, up to the next comment line.
+// Version 3: between "// Memo" and the next "// " line, so that a memo line the operator wrote as "//" stays
+// in the memo with the lines after it. Version 2 files announce their memo in a line of their own and end it
+// with a bare "//": read by "// Memo" alone, every memo of a version 2 file would be lost.
 bool CPelagonEDFFile::ReadMemo(const std::vector<std::string_view>& lines) {
   std::size_t start = lines.size();
+  bool versionTwo = false;
   for (std::size_t i = 0; i < lines.size() && start == lines.size(); ++i) {
     if (LineBeginsWith(lines[i], "// Memo")) {
       start = i + 1;
     } else if (lines[i] == "// Here are the contents of the memo fields.") {
       start = i + 1;
+      versionTwo = true;
       if (start < lines.size() && lines[start] == "//") ++start;
     }
   }
   std::size_t end = start;
-  while (end < lines.size() && !LineBeginsWith(lines[end], "//")) ++end;
+  while (end < lines.size() &&
+         !(versionTwo ? LineBeginsWith(lines[end], "//") : LineBeginsWith(lines[end], "// ")))
+    ++end;
   if (end >= lines.size()) return false;
   for (std::size_t i = start; i < end; ++i) memoLines.emplace_back(lines[i]);
   return true;
