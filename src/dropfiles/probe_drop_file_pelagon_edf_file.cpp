@@ -500,6 +500,8 @@ double CPelagonEDFFile::Generation3Column(int r, int column) {
 
 // XBT columns. Version 3: time, resistance and/or calibrated resistance, depth, temperature and/or calibrated
 // temperature, sound velocity. Version 2: depth, temperature and/or calibrated temperature, sound velocity.
+// A file of calibrated values only holds them in the one temperature and resistance column: answered as the
+// raw channels, they would be calibrated a second time when the drop is built from the file.
 double CPelagonEDFFile::GetDepthAt(int r) {
   if (formatGeneration == 2) return GetValue(r, 0);
   if (formatGeneration == 3) return GetValue(r, IsBoth() ? 3 : 2);
@@ -537,7 +539,8 @@ double CPelagonEDFFile::GetSoundVelocityAt(int r) {
   return GetMissingValue();
 }
 
-// XSV rows: version 3 time, frequency, depth, sound velocity; version 2 depth, sound velocity.
+// XSV rows: version 3 time, frequency, depth, sound velocity; version 2 depth, sound velocity. Read by the
+// XBT columns, a version 3 file's fourth column would go unread and every sound velocity of its drop be lost.
 double CPelagonEDFFile::GetXSVSoundVelocityAt(int r) {
   if (formatGeneration == 2) return GetValue(r, 1);
   if (formatGeneration == 3) return GetValue(r, 3);
