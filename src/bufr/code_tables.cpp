@@ -89,7 +89,8 @@ constexpr CodeTableEntry e001036[] = {
     {1048575, "Missing"},
 };
 
-// Flag bit 1 is the most significant bit of the 4-bit field.
+// Flag bit 1 is the most significant bit of the 4-bit field, as WMO numbers flag bits: counted from the least
+// significant, "knots" would reach every receiver as km/hour and "certified instruments" as a reserved flag.
 constexpr CodeTableEntry e002002[] = {
     {8, "Certified instruments"},
     {4, "Originally measured in knots"},

@@ -202,13 +202,13 @@ std::unique_ptr<CProbeDropFile> MakeProbeDropFileReader(const std::string& path)
   std::string extension = GetProbeDropFileExtension(path);
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   // The readers of SEAS 2000 and BUFR files come with their own formats.
-  if (extension == CZR12aDataFile::FileExtension()) return std::make_unique<CZR12aDataFile>();
-  if (extension == CPelagonEDFFile::FileExtension()) return std::make_unique<CPelagonEDFFile>();
   if (extension == PelagonRDFFile::CFile::FileExtension()) return std::make_unique<PelagonRDFFile::CFile>();
+  if (extension == CPelagonEDFFile::FileExtension()) return std::make_unique<CPelagonEDFFile>();
+  if (extension == CZR12aDataFile::FileExtension()) return std::make_unique<CZR12aDataFile>();
   if (extension == CPelagonRawXCTDTSKFile::FileExtension()) return std::make_unique<CPelagonRawXCTDTSKFile>();
-  if (extension == CPelagonWMOBUFRXBTFile::FileExtension()) return std::make_unique<CPelagonWMOBUFRXBTFile>();
   if (extension == CSEAS2000BinaryXBTProbeDropFile::FileExtension())
     return std::make_unique<CSEAS2000BinaryXBTProbeDropFile>();
+  if (extension == CPelagonWMOBUFRXBTFile::FileExtension()) return std::make_unique<CPelagonWMOBUFRXBTFile>();
   return nullptr;
 }
 

@@ -12,7 +12,8 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-// A digit group as an unsigned 32-bit number; none when it does not fit.
+// A digit group as an unsigned 32-bit number; none when it does not fit: read as 0, a damaged
+// "99999999999:00:00" would stamp the drop's launch at midnight.
 std::optional<std::uint32_t> ReadGroup(const std::string& group) {
   std::uint32_t value = 0;
   const auto [end, error] = std::from_chars(group.data(), group.data() + group.size(), value);

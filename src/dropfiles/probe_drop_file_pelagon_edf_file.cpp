@@ -401,20 +401,25 @@ void CPelagonEDFFile::TestLine(std::string_view line) {
     temperatureKind = TemperatureCalibrated;
 }
 
-// Version 3: between "// Memo" and the next comment line. Version 2: after the line that announces the memo
-// fields and the "//" line below it, up to the next comment line.
+// Version 3: between "// Memo" and the next "// " line, so that a memo line the operator wrote as "//" stays
+// in the memo with the lines after it. Version 2 files announce their memo in a line of their own and end it
+// with a bare "//": read by "// Memo" alone, every memo of a version 2 file would be lost.
 bool CPelagonEDFFile::ReadMemo(const std::vector<std::string_view>& lines) {
   std::size_t start = lines.size();
+  bool versionTwo = false;
   for (std::size_t i = 0; i < lines.size() && start == lines.size(); ++i) {
     if (LineBeginsWith(lines[i], "// Memo")) {
       start = i + 1;
     } else if (lines[i] == "// Here are the contents of the memo fields.") {
       start = i + 1;
+      versionTwo = true;
       if (start < lines.size() && lines[start] == "//") ++start;
     }
   }
   std::size_t end = start;
-  while (end < lines.size() && !LineBeginsWith(lines[end], "//")) ++end;
+  while (end < lines.size() &&
+         !(versionTwo ? LineBeginsWith(lines[end], "//") : LineBeginsWith(lines[end], "// ")))
+    ++end;
   if (end >= lines.size()) return false;
   for (std::size_t i = start; i < end; ++i) memoLines.emplace_back(lines[i]);
   return true;
@@ -495,6 +500,8 @@ double CPelagonEDFFile::Generation3Column(int r, int column) {
 
 // XBT columns. Version 3: time, resistance and/or calibrated resistance, depth, temperature and/or calibrated
 // temperature, sound velocity. Version 2: depth, temperature and/or calibrated temperature, sound velocity.
+// A file of calibrated values only holds them in the one temperature and resistance column: answered as the
+// raw channels, they would be calibrated a second time when the drop is built from the file.
 double CPelagonEDFFile::GetDepthAt(int r) {
   if (formatGeneration == 2) return GetValue(r, 0);
   if (formatGeneration == 3) return GetValue(r, IsBoth() ? 3 : 2);
@@ -532,7 +539,8 @@ double CPelagonEDFFile::GetSoundVelocityAt(int r) {
   return GetMissingValue();
 }
 
-// XSV rows: version 3 time, frequency, depth, sound velocity; version 2 depth, sound velocity.
+// XSV rows: version 3 time, frequency, depth, sound velocity; version 2 depth, sound velocity. Read by the
+// XBT columns, a version 3 file's fourth column would go unread and every sound velocity of its drop be lost.
 double CPelagonEDFFile::GetXSVSoundVelocityAt(int r) {
   if (formatGeneration == 2) return GetValue(r, 1);
   if (formatGeneration == 3) return GetValue(r, 3);

@@ -156,6 +156,7 @@ class CPelagonEDFFile : public CProbeDropFile {
   double GetXCPTemperatureCorrection1() override { return Number(PelagonEDF::TempCorrection1); }
   double GetXCPTemperatureCorrection2() override { return Number(PelagonEDF::TempCorrection2); }
   int GetXCPSampleAt(int r) override;
+  // Version 2 rows have no time: their first column is the depth, which would pass as each record's time.
   double GetXCPTimeAt(int r) override { return formatGeneration == 2 ? GetMissingValue() : GetValue(r, 0); }
   double GetXCPDepthAt(int r) override { return XCPColumn(r, 0); }
   double GetXCPTemperatureAt(int r) override { return XCPColumn(r, 1); }

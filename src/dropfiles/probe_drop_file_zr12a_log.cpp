@@ -344,8 +344,9 @@ bool HeaderValue(const std::string& line, const char* label, const char* shorter
   return true;
 }
 
-// The first line of an XBT or XSV table: the first non-empty line that opens with a number, so that records
-// before the launch (negative times) are kept.
+// The first line of an XBT or XSV table: the first non-empty line that opens with a number. Found by a time of
+// "0.0" alone, the records before the launch (negative times) would be lost, and a table whose first time is
+// 0.1 would open as a drop without a single row.
 bool FindFirstTableLine(CLineSource& in, std::string& line) {
   std::string candidate;
   while (in.ReadLine(candidate)) {

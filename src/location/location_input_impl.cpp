@@ -157,7 +157,8 @@ bool CLocationInputImpl::AcceptRecordLogged(const CLocationInputRecord& record) 
 
 bool CLocationInputImpl::ReportDropped() {
   bool logged = false;
-  // One line per kind of loss with something new since the last report: how many now, and in all.
+  // One line per kind of loss with something new since the last report: how many now, and in all. Unlogged,
+  // a receiver whose sentences arrive damaged or too fast would leave drops without a position, nobody knowing why.
   const auto report = [&logged](std::uint32_t now, std::uint32_t& reported, const char* what) {
     if (now == reported) return;
     const std::uint32_t count = now - reported;

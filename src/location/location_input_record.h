@@ -21,7 +21,8 @@
 //   taken by a drop as where it was launched.
 // - A sentence whose position is malformed is rejected: a coordinate that is not digits with one ".", whose
 //   minutes are 60 or more, that lies out of range, or whose hemisphere is not exactly "N"/"S" or "E"/"W".
-//   Read as 0, such a coordinate would put the drop on the equator or the prime meridian.
+//   Read as 0, such a coordinate would put the drop on the equator or the prime meridian; a lower-case or
+//   empty hemisphere read as north or east would put a drop in the south or west in the other hemisphere.
 // - A two-digit year 80 to 99 is 1980 to 1999, 00 to 79 is 2000 to 2079.
 // - A value outside its field's range refuses the whole sentence: a number that is not finite, a depth below 0
 //   or beyond any ocean, an altitude or depth offset beyond reason, a time that is no time of day (hour 0-23,

@@ -64,8 +64,3 @@ bool LocationInputDepthText(const CLocationInputRecord& record, bool dbtAccepted
   return true;
 }
 
-std::string LocationInputFixAgeText(std::int32_t ageSeconds, std::int32_t limitSeconds) {
-  if (ageSeconds < 0) return "no fix";
-  if (!IsLocationInputFixCurrent(ageSeconds, limitSeconds)) return "no fix (last " + std::to_string(ageSeconds) + " s ago)";
-  return std::to_string(ageSeconds) + " s";
-}

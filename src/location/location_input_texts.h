@@ -9,9 +9,6 @@
 std::string LocationInputAngleText(double value);
 // "545.40 m (1789.37 ft)"
 std::string LocationInputAltitudeText(double meters);
-// The age of the latest position: "4 s"; "no fix" when none came, and once it is as old as the limit a drop
-// accepts at launch, "no fix (last 75 s ago)".
-std::string LocationInputFixAgeText(std::int32_t ageSeconds, std::int32_t limitSeconds);
 // Whether a position of that age is still current.
 inline bool IsLocationInputFixCurrent(std::int32_t ageSeconds, std::int32_t limitSeconds) {
   return ageSeconds >= 0 && ageSeconds < limitSeconds;

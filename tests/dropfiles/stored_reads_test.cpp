@@ -91,4 +91,17 @@ TEST(StoredReads, EveryValueAsListed) {
   EXPECT_GT(files, 0);
 }
 
+// A version 2 XCP row begins with its depth: it has no time to give.
+TEST(StoredReads, AVersion2XcpRowHasNoTime) {
+  CProbeDropFile::CProgressDisplay progress;
+  CPelagonEDFFile reader;
+  reader.ReadText(progress, "x.edf",
+                  ReadAll(std::filesystem::path(PELAGON_TEST_DATA_DIR) / "fuzz/corpus/edf_reader/edf2_xcp.edf"));
+  ASSERT_GT(reader.GetPointCount(), 0u);
+  ASSERT_FALSE(IsMissingValue(reader.GetValue(0, 0)));
+  EXPECT_EQ(reader.GetXCPDepthAt(0), reader.GetValue(0, 0));
+  for (int p = 0; p < static_cast<int>(reader.GetPointCount()); ++p)
+    EXPECT_TRUE(IsMissingValue(reader.GetXCPTimeAt(p))) << p;
+}
+
 }  // namespace

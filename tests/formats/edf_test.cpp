@@ -1286,6 +1286,37 @@ TEST(ExportDataFile, TemperatureKindFromTheLinesThatNameIt) {
   }
 }
 
+// Where a memo ends: a version 3 memo at the next "// " line (a line of two slashes alone is a memo line), a
+// version 2 memo at the bare "//" that closes it.
+TEST(ExportDataFile, TheMemoEndsAtItsFormatsClosingLine) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    std::vector<std::string> memo;
+  };
+  const Case cases[] = {
+      {"version 3", {"// Memo", "Calm sea", "//", "Second cast", "// Hardware"}, {"Calm sea", "//", "Second cast"}},
+      {"version 3, a memo line beginning \"// \"", {"// Memo", "Calm sea", "// sea", "// Hardware"}, {"Calm sea"}},
+      {"version 3, empty", {"// Memo", "// Hardware"}, {}},
+      {"version 2",
+       {"// Here are the contents of the memo fields.", "//", "Calm sea", "Second cast", "//",
+        "// Here is some probe information for this drop."},
+       {"Calm sea", "Second cast"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = "// ZR40 EXPORT DATA FILE  (EDF)\r\nProbe Type       :  T-7\r\n";
+    for (const std::string& line : c.lines) text += line + "\r\n";
+    text += "// Data\r\n0.1\t1\t2\t3\t4\r\n";
+    CPelagonEDFFile reader;
+    CProbeDropFile::CProgressDisplay progress;
+    reader.ReadText(progress, "x.edf", text);
+    std::vector<std::string> memo;
+    for (int i = 0; i < reader.GetMemoLineCount(); ++i) memo.push_back(reader.GetMemoLine(i));
+    EXPECT_EQ(memo, c.memo);
+  }
+}
+
 // What a reader of export data files must not take for data: the anchor rule swallowing the field list, a
 // label search past the data, loose texts deciding the temperatures, and labels of either spacing.
 TEST(ExportDataFile, ReaderKeepsToTheFilesLayout) {

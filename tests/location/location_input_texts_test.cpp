@@ -56,12 +56,4 @@ TEST(LocationInputTexts, PositionDateAndTimeTexts) {
 
 }  // namespace
 
-TEST(LocationInputTexts, FixAgeAndNoFixPastTheLimit) {
-  struct Case {
-    std::int32_t age;
-    const char* text;
-  } cases[] = {{-1, "no fix"}, {0, "0 s"}, {9, "9 s"}, {10, "no fix (last 10 s ago)"}, {75, "no fix (last 75 s ago)"}};
-  for (const Case& c : cases) EXPECT_EQ(LocationInputFixAgeText(c.age, 10), c.text) << c.age;
-}
-
 }  // namespace location_input_texts_test

@@ -228,14 +228,13 @@ TLocationInputFrame::TLocationInputFrame(CLocationInputNavigator* navigator, QWi
   };
   row(0, "Latitude", LabelLatitude);
   row(1, "Longitude", LabelLongitude);
-  row(2, "Fix Age", LabelFixAge);
-  row(3, "Ocean Depth", LabelDepth);
-  row(4, "Altitude", LabelAltitude);
-  row(5, "Date", LabelDate);
-  row(6, "Time", LabelTime);
-  row(7, "Last Message", LabelMessage);
-  row(8, "Message Count", LabelRecordCount);
-  row(9, "Bytes Received", LabelBytesReceived);
+  row(2, "Ocean Depth", LabelDepth);
+  row(3, "Altitude", LabelAltitude);
+  row(4, "Date", LabelDate);
+  row(5, "Time", LabelTime);
+  row(6, "Last Message", LabelMessage);
+  row(7, "Message Count", LabelRecordCount);
+  row(8, "Bytes Received", LabelBytesReceived);
   grid->setColumnStretch(1, 1);
   layout->addWidget(location);
 
@@ -299,7 +298,6 @@ void TLocationInputFrame::UpdateLocation() {
   // The position is shown only while a drop would take it; void sentences keep the record young, not the fix.
   const std::int32_t age = input->GetFixAgeSeconds();
   const bool current = IsLocationInputFixCurrent(age, kLaunchPositionMaxAgeSeconds);
-  LabelFixAge->setText(ToQString(LocationInputFixAgeText(age, kLaunchPositionMaxAgeSeconds)));
   if (input->GetLatestRecord(record, 60)) {
     const bool gga = input->IsGGAEnabled(), gll = input->IsGLLEnabled(), rma = input->IsRMAEnabled(),
                rmc = input->IsRMCEnabled(), zda = input->IsZDAEnabled();

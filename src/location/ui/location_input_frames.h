@@ -90,7 +90,6 @@ class TLocationInputFrame : public TSystemElementFrame {
 
   QLabel* LabelLatitude;
   QLabel* LabelLongitude;
-  QLabel* LabelFixAge;
   QLabel* LabelDepth;
   QLabel* LabelAltitude;
   QLabel* LabelDate;

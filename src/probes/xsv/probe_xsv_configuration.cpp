@@ -56,7 +56,8 @@ void CXSVProbeConfiguration::WriteTo(std::ostream& stream) {
 void CXSVProbeConfiguration::ReadFrom(std::istream& stream) {
   CProbeConfiguration::ReadFrom(stream);
   // NaN marks a key the file does not hold (the double element never takes a stored NaN). Every other
-  // stored value counts, zero included: a custom coefficient of 0 is a setting, not "unset".
+  // stored value counts, zero included: read as unset, a custom C of 0 (a fall rate without its square term)
+  // would come back at the next start as the model's C, and every depth of the next drop with it.
   constexpr double kAbsent = std::numeric_limits<double>::quiet_NaN();
   double values[4] = {kAbsent, kAbsent, kAbsent, kAbsent};
   {

@@ -147,21 +147,19 @@ TEST_F(LiveViewTest, ShowsTheLatestFixTheListAndNAWhenItIsStale) {
 }
 
 
-// Void sentences keep the record young but not the fix: the view shows the fix's age and "no fix" once it is
-// as old as a drop accepts at launch.
-TEST_F(LiveViewTest, VoidSentencesShowTheFixAgeAndNoFixPastTheLaunchLimit) {
+// Void sentences keep the record young but not the fix: the view shows "no fix" once the fix is as old as a
+// drop accepts at launch, in its nine rows (no row of its own for the fix's age).
+TEST_F(LiveViewTest, VoidSentencesShowNoFixPastTheLaunchLimit) {
   Play("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n");
-  EXPECT_EQ(frame.LabelFixAge->text(), "0 s");
+  for (const QLabel* label : frame.findChildren<QLabel*>()) EXPECT_NE(label->text(), "Fix Age");
   EXPECT_EQ(frame.LabelLatitude->text(), Text("48.11730000 (48\xB0" "07'02.280\")"));
   for (int second = 1; second <= 15; ++second) {
     now += seconds(1);
     Play(Sentence("GPGGA,123520,,,,,0,00,99.99,,,,,,") + "\r\n");
     if (second == 9) {
-      EXPECT_EQ(frame.LabelFixAge->text(), "9 s");
       EXPECT_EQ(frame.LabelLatitude->text(), Text("48.11730000 (48\xB0" "07'02.280\")"));
     }
   }
-  EXPECT_EQ(frame.LabelFixAge->text(), "no fix (last 15 s ago)");
   EXPECT_EQ(frame.LabelLatitude->text(), "no fix");
   EXPECT_EQ(frame.LabelLongitude->text(), "no fix");
   EXPECT_EQ(frame.LabelAltitude->text(), "no fix") << "the altitude of a lost fix goes with its position";

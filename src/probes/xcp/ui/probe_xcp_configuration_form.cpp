@@ -168,7 +168,8 @@ void TProbeConfigurationXCPForm::LoadFromConfiguration() {
   LabelDefaultTerminalDepth->setText(XcpPrintf("%g meters", CXCPProbeConfiguration::StandardTerminalDepth()));
   CheckBoxCustomDepth->setChecked(!configuration.UsesStandardTerminalDepth());
   CheckBoxCustomDepthClick();
-  // Values off a list's grid (from a file or the host) show as an extra item, so OK keeps them.
+  // Values off a list's grid (from a file or the host) show as an extra item, so OK keeps them: left on the
+  // list's default, an OK without a change would turn a stored error limit of 0.042 m/s into 0.1 m/s.
   const double level = configuration.GetMinimumSignalLevel();
   SelectOrAddItem(ComboBoxMinimumSignalLevel, ItemValue(level, -1.0), XcpPrintf("%.01f", level));
   const double rotation = configuration.GetMinimumProbeRotation();

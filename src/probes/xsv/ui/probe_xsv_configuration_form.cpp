@@ -238,7 +238,8 @@ bool TXSVProbeConfigurationForm::Validate() {
 }
 
 void TXSVProbeConfigurationForm::accept() {
-  // Texts that are no number are listed together; a number out of its range is then refused by name.
+  // Texts that are no number are listed together; a number out of its range is then refused by name and the
+  // dialog stays open: closed with OK, a refused 150 would leave the old coefficient in force unseen.
   if (mode != Mode::ReadOnly && (!Validate() || !StoreToConfiguration())) return;
   QDialog::accept();
 }
