@@ -99,8 +99,9 @@ void CXCPProbeConfiguration::ReadFrom(std::istream& stream) {
   trueNorth_ = flags[0] == 1;
   tiltCorrection_ = flags[1] == 1;
   reverseCoilFix_ = flags[2] == 1;
-  // A stored value outside its range (a damaged or foreign file) keeps the value in use: the smoothing
-  // weight and the thresholds must stay what the processing can work with.
+  // A stored value outside its range (a damaged or foreign file) keeps the value in use: stored as read, a
+  // smoothing constant of 0 would make every smoothed record infinite and a terminal depth of -1 would end
+  // every drop at its first record.
   SetSalinity(read[0]);
   SetCustomTerminalDepth(read[1]);
   SetMaximumVelocityError(read[2]);
@@ -110,6 +111,7 @@ void CXCPProbeConfiguration::ReadFrom(std::istream& stream) {
 }
 
 bool CXCPProbeConfiguration::SetCustomTerminalDepth(double depth) {
+  // The missing-value mark is a tiny positive number: taken as a depth, every drop would end at once.
   if (!(depth > 0.0) || IsInvalidValue(depth)) return false;
   terminalDepth_ = depth;
   return true;

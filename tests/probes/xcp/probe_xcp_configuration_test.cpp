@@ -63,6 +63,8 @@ TEST(XCPProbeConfiguration, RangesOfTheSetters) {
   EXPECT_TRUE(c.SetSmoothingTimeConstant(0.1));
   EXPECT_TRUE(c.SetMaximumVelocityError(0.0));
   EXPECT_FALSE(c.SetCustomTerminalDepth(0.0));
+  EXPECT_FALSE(c.SetCustomTerminalDepth(InvalidValue));
+  EXPECT_EQ(c.GetTerminalDepth(), 1500.0);
   EXPECT_TRUE(c.SetCustomTerminalDepth(4294967295.0));
   EXPECT_TRUE(c.IsTerminationDisabled());
   EXPECT_TRUE(c.SetCustomTerminalDepth(1500.0));
