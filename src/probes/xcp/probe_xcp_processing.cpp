@@ -47,7 +47,8 @@ void CXCPProcessing::FlushVerification() {
 }
 
 void CXCPProcessing::TerminateAtLastRecord() {
-  // A profile that already ended keeps the reason it ended for (the live drop's end calls this too).
+  // A profile that already ended keeps the reason it ended for: the live drop's end calls this too, and a
+  // profile ended at the terminal depth or by the lost signal would read as ended by the operator.
   if (IsTerminated()) return;
   reason_ = kEndedAtLastRecord;
   // An unconfirmed launch is no launch: its held records are kept as pre-launch records.
@@ -128,7 +129,9 @@ std::int32_t CXCPProcessing::EndBefore(const CXCPRecord& record) const {
 
 void CXCPProcessing::ProcessAfterLaunch(CXCPRecord& record) {
   if (launchIndex_ == -1) return;
-  // Records before a launch the operator chose stay in the list as pre-launch records.
+  // Records before a launch the operator chose stay in the list as pre-launch records. Held records past an
+  // end inside the launch's run are kept as they came: computed, each would move the end past the terminal
+  // depth again.
   if (record.GetRecordIndex() < launchIndex_ || IsTerminated()) {
     records_.push_back(record);
     return;
@@ -226,6 +229,7 @@ void CXCPProcessing::LoadProcessedValues(CProbeDropFile& reader, CProbeDropFile:
   Clear();
   sampleCount_ = 0;
   launchIndex_ = 0;
+  // The candidate too: without one, the loaded profile would read as still waiting for its launch.
   launchCandidate_ = 0;
   const bool english = reader.UsesImperialUnits();
   const CFeet feet;

@@ -80,6 +80,7 @@ TEST_F(XCPProcessingTest, TerminalDepthEndsTheProfileAtTheRecordBeforeTheOneThat
   EXPECT_DOUBLE_EQ(processing.GetDropDuration(), processing.GetRecord(end).GetDropTime());
   processing.TerminateAtLastRecord();
   EXPECT_EQ(processing.GetTerminationIndex(), end);
+  EXPECT_TRUE(processing.IsEndedAtTerminalDepth());
 }
 
 // A launch record already at the terminal depth ends the profile at itself: the record before it would leave

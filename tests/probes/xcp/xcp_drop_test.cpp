@@ -552,6 +552,7 @@ TEST(XCPDrop, AStoredDropOfProcessedValuesKeepsItsCurrentsThroughTheViewsSteps) 
     auto* stored = dynamic_cast<CXCPProbeDrop*>(run.Manager().GetDataSetAt(count));
     ASSERT_TRUE(stored);
     ASSERT_EQ(Currents(*stored), 120);
+    EXPECT_TRUE(stored->GetXCPProcessing().IsTerminated());
     // No field: the currents shown are the file's, and no field is asked for them.
     ASSERT_EQ(run.dialogs.shown.size(), 1u);
     const std::string opened = run.dialogs.shown[0];
