@@ -92,6 +92,7 @@ double InterpolateLinear(double x, double x0, double x1, double y0, double y1) {
 double GeoidSeparation(double latitude, double longitude) {
   if (const GeoidSeparationModel& model = Model()) return model(latitude, longitude);
   LoadGeoidGrid();
+  // No position at all: a NaN would pass the clamps and index the grid anywhere.
   if (std::isnan(latitude) || std::isnan(longitude)) return 0.0;
   if (latitude < -90.0) latitude = -90.0;
   if (latitude > 90.0) latitude = 90.0;

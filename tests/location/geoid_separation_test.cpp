@@ -90,6 +90,9 @@ TEST_F(GeoidTest, TheBuiltGridGivesTheCheckValuesAndBilinearHeightsBetweenNodes)
   EXPECT_EQ(GeoidSeparation(30, -180), GeoidSeparation(30, 180));
   EXPECT_NEAR(GeoidSeparation(30, -179.75), published.At(240, 721), 1e-9);
   EXPECT_NEAR(GeoidSeparation(30, -0.1), published.Bilinear(30, 359.9), 1e-9);
+  // A position that is no number reads no grid value.
+  EXPECT_EQ(GeoidSeparation(std::nan(""), 10), 0.0);
+  EXPECT_EQ(GeoidSeparation(30, std::nan("")), 0.0);
   EXPECT_TRUE(log.empty());
 }
 
