@@ -220,6 +220,8 @@ CMagneticVector ComputeMagneticField(const std::string& text, const CMagneticMod
     degree = ExtrapolateCoefficients(t, model.epoch, model.degree, model.svDegree, set1, set2, date);
   } else if (hasNext) {
     const CMagneticModelHeader& next = table.models[index + 1];
+    // A next model that starts no later would divide by a span of zero (or run the line backwards): every
+    // component NaN or a field of the wrong sign, taken as the drop's field.
     if (!(next.firstYear > model.firstYear)) {
       CMagneticFieldError error;
       error.SetCorruptRecord(next.line - 1);

@@ -304,4 +304,14 @@ TEST(MagneticFieldError, MessagesKeepOnlyTheLastAndStartEmpty) {
   EXPECT_EQ(error.GetMessage(), "Magnetic field location error, altitude out of range. altitude = 1e+05");
 }
 
+// Interpolating towards a next model that starts in the same year divides by a span of zero: the file is
+// refused, not turned into a field of NaN.
+TEST(MagneticModelFile, AnInterpolationOverNoSpanIsRefused) {
+  const std::string text = Dipole("A2000", 2000.0, 0) + Dipole("B2000", 2000.0);
+  CMagneticModelTable table;
+  ReadModelTableFromText(text, "x", table);
+  ASSERT_EQ(table.models.size(), 2u);
+  EXPECT_THROW(ComputeMagneticField(text, table, 2002.5, 10.0, 20.0, 0.0, 2002), CMagneticFieldError);
+}
+
 }  // namespace
