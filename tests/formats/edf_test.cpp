@@ -873,6 +873,37 @@ TEST(ExportDataFile, OpenedXbtDropKeepsWhatTheFileHolds) {
   }
 }
 
+// A processed T-7 drop at the position given, written by the service `make` gives and opened again as File > Open
+// opens it: the file's lines, whether a reader took it and the drop it opened.
+struct CPositionRoundTrip {
+  std::vector<std::string> lines;
+  bool read = false;
+  std::shared_ptr<CXBTModelProbeDrop> opened;
+};
+
+CPositionRoundTrip WriteAtPositionAndOpen(
+    xbt_test::CXBTDropRun& run, double latitude, double longitude,
+    const std::function<std::shared_ptr<CPelagonASCIIMessaging>(CDataSetManager*)>& make, const std::string& folder) {
+  CPositionRoundTrip trip;
+  auto drop = run.ProcessedDrop();
+  if (!drop) return trip;
+  drop->GetInformation().SetPositionAndDepth(latitude, longitude, 0.0, 0.0);
+  CSystemNavigator navigator;
+  CNavigableDataSetManager drops{&navigator};
+  auto service = make(&drops);
+  service->SetName("Export");
+  drops.AddElement(drop);
+  run.driver.ProcessPending();
+  const std::string written = SessionBytes(*service, *drop);
+  trip.lines = SplitLines(written, "\r\n");
+  std::unique_ptr<CProbeDropFile> reader = ReadStored(pelagon_test::MakeTempDir(folder) + "/xbt.edf", written);
+  trip.read = reader != nullptr;
+  if (reader) trip.opened = OpenedT7(run, *reader);
+  service.reset();
+  run.driver.ProcessPending();
+  return trip;
+}
+
 // A position a hair below a whole degree: the minutes are carried into the degrees in both versions, so the
 // file never reads "60.00000" (which the reader refuses) and the opened drop has its position again.
 TEST(ExportDataFile, APositionJustBelowAWholeDegreeComesBack) {
@@ -891,28 +922,14 @@ TEST(ExportDataFile, APositionJustBelowAWholeDegreeComesBack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
     xbt_test::CXBTDropRun run;
-    auto drop = run.ProcessedDrop();
-    ASSERT_TRUE(drop);
-    drop->GetInformation().SetPositionAndDepth(10.99999999, -20.999999999, 0.0, 0.0);
-    CSystemNavigator navigator;
-    CNavigableDataSetManager drops{&navigator};
-    auto service = c.make(&drops);
-    service->SetName("Export");
-    drops.AddElement(drop);
-    run.driver.ProcessPending();
-    const std::string written = SessionBytes(*service, *drop);
-    const auto lines = SplitLines(written, "\r\n");
+    const CPositionRoundTrip trip = WriteAtPositionAndOpen(run, 10.99999999, -20.999999999, c.make, "edfcarry");
+    const auto& lines = trip.lines;
     EXPECT_NE(std::find(lines.begin(), lines.end(), c.latitudeLine), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), c.longitudeLine), lines.end());
-    std::unique_ptr<CProbeDropFile> reader =
-        ReadStored(pelagon_test::MakeTempDir("edfcarry") + "/xbt.edf", written);
-    ASSERT_TRUE(reader);
-    auto opened = OpenedT7(run, *reader);
-    ASSERT_TRUE(opened);
-    EXPECT_NEAR(opened->GetInformation().GetLatitude(), 11.0, 1e-6);
-    EXPECT_NEAR(opened->GetInformation().GetLongitude(), -21.0, 1e-6);
-    service.reset();
-    run.driver.ProcessPending();
+    ASSERT_TRUE(trip.read);
+    ASSERT_TRUE(trip.opened);
+    EXPECT_NEAR(trip.opened->GetInformation().GetLatitude(), 11.0, 1e-6);
+    EXPECT_NEAR(trip.opened->GetInformation().GetLongitude(), -21.0, 1e-6);
   }
 }
 
@@ -935,30 +952,18 @@ TEST(ExportDataFile, ZeroDegreesComeBackBesideTheOtherCoordinate) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.latitude) + " " + std::to_string(c.longitude));
     xbt_test::CXBTDropRun run;
-    auto drop = run.ProcessedDrop();
-    ASSERT_TRUE(drop);
-    drop->GetInformation().SetPositionAndDepth(c.latitude, c.longitude, 0.0, 0.0);
-    CSystemNavigator navigator;
-    CNavigableDataSetManager drops{&navigator};
-    auto service = std::make_shared<CPelagonEDF3Messaging>(&drops);
-    service->SetName("Export");
-    drops.AddElement(drop);
-    run.driver.ProcessPending();
-    const std::string written = SessionBytes(*service, *drop);
-    const auto lines = SplitLines(written, "\r\n");
+    const CPositionRoundTrip trip = WriteAtPositionAndOpen(
+        run, c.latitude, c.longitude,
+        [](CDataSetManager* m) { return std::make_shared<CPelagonEDF3Messaging>(m); }, "edfzero");
+    const auto& lines = trip.lines;
     EXPECT_NE(std::find(lines.begin(), lines.end(), c.latitudeLine), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), c.longitudeLine), lines.end());
-    std::unique_ptr<CProbeDropFile> reader =
-        ReadStored(pelagon_test::MakeTempDir("edfzero") + "/xbt.edf", written);
-    ASSERT_TRUE(reader);
-    auto opened = OpenedT7(run, *reader);
-    ASSERT_TRUE(opened);
-    const CProbeDropInformation& is = opened->GetInformation();
+    ASSERT_TRUE(trip.read);
+    ASSERT_TRUE(trip.opened);
+    const CProbeDropInformation& is = trip.opened->GetInformation();
     EXPECT_EQ(is.GetLatitude(), c.latitudeBack ? c.latitude : InvalidValue);
     // An unknown longitude is written as 0 is: beside a latitude it comes back as the meridian.
     EXPECT_EQ(is.GetLongitude(), c.longitudeBack ? (IsInvalidValue(c.longitude) ? 0.0 : c.longitude) : InvalidValue);
-    service.reset();
-    run.driver.ProcessPending();
   }
 
   // A longitude the reader cannot take: the latitude stays, the longitude is not known.
