@@ -11,6 +11,7 @@
 #include "foundation/user_interaction.h"
 #include "framework/navigable_system_component.h"
 #include "support/record_bytes.h"
+#include "support/text_lines.h"
 #include "framework/system_element.h"
 
 // An element kind with one setting of its own.
@@ -118,10 +119,7 @@ struct ScriptedUser : CDialogInterface {
   std::vector<std::string> startFolders;
 };
 
-inline std::string ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+inline std::string ReadFileBytes(const std::string& path) { return ReadWholeFile(path); }
 
 inline void WriteFileBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
