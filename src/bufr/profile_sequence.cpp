@@ -87,7 +87,8 @@ void ReadCode(CDescriptorBitImage& image, CCodeTableDescriptor& member, std::uin
   if (image.ReadBits(value, bits)) member.SetCode(value);
 }
 
-// Stores a value from the drop and flags it, as PullColumn does for a row.
+// Stores a value from the drop and flags it, as PullColumn does for a row. A refused value empties the member:
+// kept, a point pulled again would send its former value as this drop's.
 void PullMember(bool found, double value, CFloatValueDescriptor& member, CCodeTableDescriptor& flag) {
   if (!found) {
     member.Reset();

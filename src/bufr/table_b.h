@@ -227,7 +227,6 @@ using CFXY001019 = CTableBText<1019>;
 using CFXY001036 = CTableBCode<1036>;
 using CFXY001079 = CTableBText<1079>;
 using CFXY001080 = CTableBText<1080>;
-using CFXY001080SEAS2000 = CTableBText<1080, 1>;
 using CFXY001087 = CTableBInteger<1087>;
 using CFXY002002 = CTableBCode<2002>;
 using CFXY002030 = CTableBCode<2030>;
@@ -260,6 +259,13 @@ using CFXY033003 = CTableBCode<33003>;
 using CFXY033050 = CTableBCode<33050>;
 using CFXY048302 = CTableBInteger<48302>;
 using CFXY048305 = CTableBFloat<48305>;
+
+// The ship line number of the SEAS 2000 messages: the WMO element, six characters wide instead of four.
+class CFXY001080SEAS2000 : public CFXY001080 {
+ public:
+  CDescriptorPtr Clone() const override { return std::make_shared<CFXY001080SEAS2000>(*this); }
+  std::int32_t GetWidth() const override { return TableBRow<1080, 1>.width; }
+};
 
 // Degrees Celsius and kelvin differ by 273.15 as WMO defines them: by 273, every temperature sent in kelvin
 // would reach its receivers 0.15 K too cold.

@@ -64,6 +64,28 @@ TEST(ProfileSequence, PullFlagsEveryPointAndGivesItBack) {
   }
 }
 
+// A point pulled again holds only what the new drop gives: a value refused for its range leaves the member
+// missing, never the value of the pull before.
+TEST(ProfileSequence, APointPulledAgainKeepsNoFormerValue) {
+  CFXY315005DataPoint point(0);
+  StubDrop first;
+  first.depths = {12.5};
+  first.temperatures = {15.0};
+  point.PullValue(first);
+  ASSERT_EQ(Raw(point.GetDepth()), 1250u);
+  ASSERT_EQ(Raw(point.GetTemperature()), 28815u);
+  StubDrop second;
+  second.depths = {-1.0};
+  second.temperatures = {60.0 - 273.15 - 300.0};
+  point.PullValue(second);
+  EXPECT_TRUE(point.GetDepth().IsMissing());
+  EXPECT_TRUE(point.GetTemperature().IsMissing());
+  StubDrop file;
+  point.PushValue(file);
+  EXPECT_TRUE(file.depthAt.empty());
+  EXPECT_TRUE(file.temperatureAt.empty());
+}
+
 TEST(ProfileSequence, EncodesAndDecodesPointByPoint) {
   StubDrop drop;
   drop.depths = {0.65, 10.2, 25.0};

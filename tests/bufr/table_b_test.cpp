@@ -4,6 +4,8 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "bufr/seas2000_descriptors.h"
 #include "bufr/table_b.h"
@@ -61,6 +63,54 @@ TEST(TableB, RowsAgreeWithThePublishedWMOTable) {
     ++compared;
   }
   EXPECT_GT(compared, 0);
+}
+
+// The SEAS 2000 variants answer as their WMO elements but for the width (and the speed's scale): the ship
+// line number is the WMO class itself, six characters wide; the speed is a real class of its own.
+TEST(TableB, SeasVariantsOfTheShipLineAndTheSpeed) {
+  EXPECT_TRUE((std::is_base_of_v<CFXY001080, CFXY001080SEAS2000>));
+  EXPECT_FALSE((std::is_base_of_v<CFXY001013, CFXY001013SEAS2000>));
+  EXPECT_TRUE((std::is_base_of_v<CFloatValueDescriptor, CFXY001013SEAS2000>));
+  struct Case {
+    const char* name;
+    CDescriptorPtr wmo, seas;
+    std::int32_t wmoWidth, seasWidth;
+  };
+  const Case cases[] = {
+      {"ship line", std::make_shared<CFXY001080>(), std::make_shared<CFXY001080SEAS2000>(), 32, 48},
+      {"speed", std::make_shared<CFXY001013>(), std::make_shared<CFXY001013SEAS2000>(), 10, 13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.seas->GetFXY(), c.wmo->GetFXY());
+    EXPECT_EQ(std::vector({c.seas->GetF(), c.seas->GetX(), c.seas->GetY()}),
+              std::vector({c.wmo->GetF(), c.wmo->GetX(), c.wmo->GetY()}));
+    EXPECT_EQ(c.seas->GetName(), c.wmo->GetName());
+    EXPECT_EQ(c.seas->GetUnits(), c.wmo->GetUnits());
+    EXPECT_EQ(c.seas->IsEditable(), c.wmo->IsEditable());
+    EXPECT_EQ(c.seas->IsConfigurable(), c.wmo->IsConfigurable());
+    EXPECT_EQ(c.wmo->GetWidth(), c.wmoWidth);
+    EXPECT_EQ(c.seas->GetWidth(), c.seasWidth);
+  }
+
+  CFXY001080SEAS2000 line;
+  line.SetText("AX07ABCD");
+  EXPECT_EQ(line.GetText(), "AX07AB");
+  const auto copy = std::dynamic_pointer_cast<CFXY001080SEAS2000>(line.Clone());
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->GetId(), line.GetId());
+  EXPECT_EQ(copy->GetText(), "AX07AB");
+  CDescriptorBitImage image;
+  copy->Encode(image);
+  EXPECT_EQ(image.GetBitCount(), 48u);
+
+  CFXY001013SEAS2000 speed;
+  EXPECT_EQ(speed.GetScale(), 2);
+  EXPECT_TRUE(speed.SetValue(12.75));
+  std::uint64_t raw = 0;
+  speed.GetRawValue(raw);
+  EXPECT_EQ(raw, 1275u);
+  EXPECT_FALSE(speed.SetValue(81.91)) << "above 81.90 m/s";
 }
 
 TEST(TableB, DatePartsAreMissingWhenAbsentOrOutOfRange) {
