@@ -164,10 +164,14 @@ bool CLocationInputRecord::IsChecksumValid() const {
   if (star == std::string_view::npos || star + 2 >= sentence.size()) return false;
   unsigned sum = 0;
   for (std::size_t i = 1; i < star; ++i) sum ^= static_cast<unsigned char>(sentence[i]);
-  const int high = NmeaHexValue(sentence[star + 1]);
-  const int low = NmeaHexValue(sentence[star + 2]);
-  if (high < 0 || low < 0) return false;
-  return static_cast<unsigned>(high * 16 + low) == sum;
+  // The two characters after the "*" as one hexadecimal number: blanks before it skipped, read up to the first
+  // character that is no hexadecimal digit.
+  std::size_t at = star + 1;
+  const std::size_t end = star + 3;
+  while (at < end && sentence[at] == ' ') ++at;
+  unsigned given = 0;
+  for (; at < end && NmeaHexValue(sentence[at]) >= 0; ++at) given = given * 16 + static_cast<unsigned>(NmeaHexValue(sentence[at]));
+  return given == sum;
 }
 
 bool CLocationInputRecord::ParseSentence() {

@@ -139,7 +139,11 @@ std::vector<SentenceCase> Cases() {
        kAny, kAny, 20, 15, 30, 2024, 2, 29});
   add({"ZDA time 99:61:99", Sentence("GPZDA,996199.00,04,07,2002,00,00"), false});
   add({"bad checksum", "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*48", false});
-  add({"non-hex checksum", "$SDDPT,12.3,0.5*6G", false});
+  add({"checksum 6G reads as 6, not the sum 62", "$SDDPT,12.3,0.5*6G", false});
+  // The checksum is read as a hexadecimal number: blanks before it skipped, up to the first non-hex character.
+  add({"checksum 7 with a blank before it", "$SDDBT,40.4,f,12.3,M,6.7,F* 7", true, R::kDBT, false, kAny, kAny, kAny,
+       -1, -1, -1, -1, -1, -1, 40.4, 12.3, 6.7});
+  add({"checksum 7 with a blank after it", "$SDDBT,40.4,f,12.3,M,6.7,F*7 ", true, R::kDBT});
   add({"talker must be letters", Sentence("G1DPT,12.3,0.5"), false});
   add({"type must be upper case", Sentence("GPdpt,12.3,0.5"), false});
   add({"unknown type", Sentence("GPVTG,054.7,T,034.4,M,005.5,N,010.2,K"), false});
