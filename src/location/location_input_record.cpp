@@ -143,7 +143,9 @@ bool CLocationInputRecord::PutCharacter(char c) {
   }
   if (position == 0) return false;
   if (c == '\r' || c == '\n') {
-    // A complete sentence ends at its checksum, before the line end: one still open here has none.
+    // A line end closes the open sentence (one still open has no checksum, or was refused). Left open, a refused
+    // sentence would take in the next line whose "$" was lost on the way, and, its own checksum still matching,
+    // be read with that line's fields: a GLL sent without its time would carry the next GGA's.
     checksumMissing = true;
     position = 0;
     return false;

@@ -202,6 +202,8 @@ TEST(LocationInputRecord, FramesSentencesInAStreamOfBytes) {
       {"nine characters never complete", "$GPA*00\r\n", 0},
       {"the 128th character abandons the sentence", "$SDDPT," + std::string(120, '1') + "*00" + dpt, 1},
       {"a failed parse leaves it open until the next $", "$SDDPT,1*00\r\n" + dpt, 1},
+      {"a line end closes a refused sentence: the next line, its $ lost, is not read into it",
+       Sentence("GPGLL,4916.45,N,12311.12,W") + "\r\nGPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
