@@ -282,6 +282,9 @@ TEST(LocationInputRecord, MergeKeepsEachValueFromTheSentenceThatLastCarriedIt) {
   EXPECT_TRUE(fix.IsYoungerThan(1));
   EXPECT_TRUE(fix.IsPositionYoungerThan(9));
   EXPECT_FALSE(fix.IsPositionYoungerThan(8)) << "the position is 8 s old";
+  fix.Merge(Parsed(Sentence("GPGGA,130001,,,,,0,00,99.99,,,,,,")));
+  EXPECT_NEAR(fix.GetAltitude(), 545.4, 1e-9) << "a GGA without a fix leaves the altitude with the position";
+  EXPECT_EQ(fix.GetSecond(), 1);
 }
 
 TEST(LocationInputRecord, AgeIsStrictAndAFutureStampIsYoung) {
