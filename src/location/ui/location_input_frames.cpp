@@ -300,7 +300,8 @@ void TLocationInputFrame::UpdateLocation() {
   const bool current = IsLocationInputFixCurrent(age, kLaunchPositionMaxAgeSeconds);
   if (input->GetLatestRecord(record, 60)) {
     const bool gga = input->IsGGAEnabled(), gll = input->IsGLLEnabled(), rma = input->IsRMAEnabled(),
-               rmc = input->IsRMCEnabled(), zda = input->IsZDAEnabled();
+               rmc = input->IsRMCEnabled(), zda = input->IsZDAEnabled(), dbt = input->IsDBTEnabled(),
+               dpt = input->IsDPTEnabled();
     if (!current || gga || gll || rma || rmc) {
       UpdateLatitude(current);
       UpdateLongitude(current);
@@ -308,7 +309,7 @@ void TLocationInputFrame::UpdateLocation() {
     if (gga) UpdateAltitude(current);
     if (zda || rmc) UpdateDate();
     if (gga || gll || zda || rmc) UpdateTime();
-    UpdateDepth();
+    if (dbt || dpt) UpdateDepth();
     LabelMessage->setText(ToQString(record.GetText()));
   } else {
     for (QLabel* label : {LabelLatitude, LabelLongitude, LabelDepth, LabelAltitude, LabelDate, LabelTime, LabelMessage})

@@ -146,6 +146,19 @@ TEST_F(LiveViewTest, ShowsTheLatestFixTheListAndNAWhenItIsStale) {
   EXPECT_TRUE(rows->data(rows->index(0, 0)).toString().isEmpty());
 }
 
+// A label whose sentence kinds are all switched off keeps its text, even while the newest sentence is of its kind.
+TEST_F(LiveViewTest, ADepthWhoseSentencesAreSwitchedOffKeepsItsText) {
+  CLocationInput& input = *navigator.GetLocationInput();
+  input.EnableDBT();
+  Play(Sentence("SDDBT,34.4,f,10.5,M,,F") + "\r\n");
+  ASSERT_EQ(frame.LabelDepth->text(), "10.50 m (34.40 ft)");
+  input.DisableDBT();
+  frame.OnNewData();
+  EXPECT_EQ(frame.LabelDepth->text(), "10.50 m (34.40 ft)");
+  input.EnableDPT();
+  frame.OnNewData();
+  EXPECT_EQ(frame.LabelDepth->text(), "N/A") << "DPT is taken: the depth is built again, and a DBT gives nothing";
+}
 
 // Void sentences keep the record young but not the fix: the view shows "no fix" once the fix is as old as a
 // drop accepts at launch, in its nine rows (no row of its own for the fix's age).
