@@ -63,6 +63,8 @@ TLocationInputConfigurationFrame::TLocationInputConfigurationFrame(CLocationInpu
   LabelCommunicationStatus = new QLabel(GroupBoxCommunicationSettings);
   ButtonEnableDisable = new QPushButton("Enable", GroupBoxCommunicationSettings);
   ButtonConfigureCommunication = new QPushButton("Configure...", GroupBoxCommunicationSettings);
+  // Without this edit the sender limit could not be set, and a stranger's sentences sent to the port would be
+  // taken as the ship's position.
   LabelUDPSender = new QLabel("Accept UDP input only from (empty: any sender)", GroupBoxCommunicationSettings);
   EditUDPSender = new QLineEdit(GroupBoxCommunicationSettings);
   communication->addWidget(LabelCommunicationSettings, 0, 0, 1, 2);
@@ -260,7 +262,8 @@ TLocationInputFrame::TLocationInputFrame(CLocationInputNavigator* navigator, QWi
   listLayout->addWidget(ListBoxGPSMessages);
   layout->addWidget(list, 1);
 
-  // The fix ages while nothing comes: the view follows it without new input.
+  // A receiver that falls silent sends no notification: without this tick its last position would stay on
+  // show as current, one that a drop no longer takes.
   auto* ageTimer = new QTimer(this);
   connect(ageTimer, &QTimer::timeout, this, [this] { UpdateLocation(); });
   ageTimer->start(1000);
@@ -327,7 +330,7 @@ void TLocationInputFrame::UpdateLongitude(bool current) {
   LabelLongitude->setText(current ? ToQString(LocationInputAngleText(record.GetLongitude())) : QString("no fix"));
 }
 
-// The altitude belongs to the fix: it goes with the position once the fix is too old.
+// Beside a position that reads "no fix", the altitude of that lost fix would read as the present one.
 void TLocationInputFrame::UpdateAltitude(bool current) {
   LabelAltitude->setText(current ? ToQString(LocationInputAltitudeText(record.GetAltitude())) : QString("no fix"));
 }

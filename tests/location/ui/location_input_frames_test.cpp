@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <cstdio>
@@ -144,6 +145,20 @@ TEST_F(LiveViewTest, ShowsTheLatestFixTheListAndNAWhenItIsStale) {
   frame.Refresh();
   EXPECT_EQ(frame.LabelRecordCount->text(), "0");
   EXPECT_TRUE(rows->data(rows->index(0, 0)).toString().isEmpty());
+}
+
+// A receiver that falls silent sends no notification: the view's own tick takes the position away.
+TEST_F(LiveViewTest, ASilentReceiversPositionGoesStaleWithoutANotification) {
+  Play("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n");
+  ASSERT_EQ(frame.LabelLatitude->text(), Text("48.11730000 (48\xB0" "07'02.280\")"));
+  auto* tick = frame.findChild<QTimer*>();
+  ASSERT_NE(tick, nullptr);
+  now += seconds(10);
+  ASSERT_TRUE(QMetaObject::invokeMethod(tick, "timeout"));
+  EXPECT_EQ(frame.LabelLatitude->text(), "no fix") << "as old as a drop takes at launch";
+  now += seconds(51);
+  ASSERT_TRUE(QMetaObject::invokeMethod(tick, "timeout"));
+  EXPECT_EQ(frame.LabelLatitude->text(), "N/A");
 }
 
 // A label whose sentence kinds are all switched off keeps its text, even while the newest sentence is of its kind.
