@@ -151,7 +151,7 @@ bool CLocationInputRecord::PutCharacter(char c) {
     // A line end closes the open sentence (one still open has no checksum, or was refused). Left open, a refused
     // sentence would take in the next line whose "$" was lost on the way, and, its own checksum still matching,
     // be read with that line's fields: a GLL sent without its time would carry the next GGA's.
-    checksumMissing = true;
+    checksumMissing = std::memchr(text.data(), '*', static_cast<std::size_t>(position)) == nullptr;
     position = 0;
     return false;
   }
