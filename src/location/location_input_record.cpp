@@ -151,7 +151,8 @@ bool CLocationInputRecord::PutCharacter(char c) {
     // A line end closes the open sentence (one still open has no checksum, or was refused). Left open, a refused
     // sentence would take in the next line whose "$" was lost on the way, and, its own checksum still matching,
     // be read with that line's fields: a GLL sent without its time would carry the next GGA's.
-    checksumMissing = std::memchr(text.data(), '*', static_cast<std::size_t>(position)) == nullptr;
+    const std::size_t star = std::string_view(text.data(), static_cast<std::size_t>(position)).find('*');
+    checksumMissing = star == std::string_view::npos || star + 2 >= static_cast<std::size_t>(position);
     position = 0;
     return false;
   }

@@ -45,8 +45,8 @@ class CLocationInputRecord {
                               double maxDegrees, double& value);
   // True when the last complete sentence was refused for its checksum; cleared by the next "$".
   bool FailedChecksum() const { return checksumFailed; }
-  // True when a line ended an open sentence that had no "*": a sentence sent without a checksum (not one of a
-  // kind this reader does not take).
+  // True when a line ended an open sentence that had no "*" and two characters after it: a sentence sent
+  // without a checksum (not one of a kind this reader does not take).
   bool LacksChecksum() const { return checksumMissing; }
 
   // Copies what the record's kind carries into this record (the latest fix) and stamps it with the clock.

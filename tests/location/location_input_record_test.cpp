@@ -246,6 +246,7 @@ TEST(LocationInputRecord, ALineEndTellsASentenceWithoutAChecksumFromARefusedOne)
     bool lacksChecksum;
   } cases[] = {
       {"no checksum", "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,\r\n", true},
+      {"a \"*\" without its digits", "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*\r\n", true},
       {"a kind this reader does not take", Sentence("GPVTG,054.7,T,034.4,M,005.5,N,010.2,K") + "\r\n", false},
       {"too few fields", Sentence("GPGLL,4916.45,N,12311.12,W") + "\r\n", false},
   };
