@@ -238,7 +238,7 @@ TEST(LocationInputRecord, FramesSentencesInAStreamOfBytes) {
   }
 }
 
-// Only a sentence that has no "*" when its line ends counts as sent without a checksum.
+// Only a sentence without a "*" and two characters after it counts as sent without a checksum at its line end.
 TEST(LocationInputRecord, ALineEndTellsASentenceWithoutAChecksumFromARefusedOne) {
   const struct {
     const char* what;
