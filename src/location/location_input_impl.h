@@ -30,9 +30,10 @@ class CLocationInputImpl : public CParser, public CMessageHandler {
   // block, as for every sentence, would pile up in the GUI queue without bound under a flood of datagrams.
   static constexpr std::uint32_t kRecordQueued = 2030;
   static constexpr std::uint32_t kBytesReceived = 2031;
-  // A UDP sender new since the enable, for the log, which the worker thread may not write: unlogged, a receiver
-  // kept out by the sender limit would leave drops without a position, and a second sender on the port would
-  // mix its positions into the fix, nobody knowing why. wParam: the sender (network order), lParam: accepted.
+  // A UDP sender new since the enable, for the log, which the worker thread may not write: unlogged, a
+  // receiver kept out by the sender limit would leave drops without a position, and a second sender on the
+  // port would mix its positions into the fix, nobody knowing why. wParam: the sender (network order),
+  // lParam: accepted.
   static constexpr std::uint32_t kSenderSeen = 2032;
 
   explicit CLocationInputImpl(CMessageHandler* owner);

@@ -35,7 +35,7 @@ std::int32_t LeadingInt(std::string_view field, std::size_t count) {
   return negative ? -value : value;
 }
 
-// Field ranges: the deepest ocean is under 11 km; an altitude or a transducer offset beyond these is no reading.
+// Field ranges: the deepest ocean is under 11 km; a transducer offset beyond this is no reading.
 constexpr double kMaxDepthMeters = 12000.0;
 constexpr double kMetersPerFoot = 0.3048;
 constexpr double kMetersPerFathom = 1.8288;
@@ -148,9 +148,9 @@ bool CLocationInputRecord::PutCharacter(char c) {
   }
   if (position == 0) return false;
   if (c == '\r' || c == '\n') {
-    // A line end closes the open sentence (one still open has no checksum, or was refused). Left open, a refused
-    // sentence would take in the next line whose "$" was lost on the way, and, its own checksum still matching,
-    // be read with that line's fields: a GLL sent without its time would carry the next GGA's.
+    // A line end closes the open sentence (one still open has no checksum, or was refused). Left open, a
+    // refused sentence would take in the next line whose "$" was lost on the way, and, its own checksum still
+    // matching, be read with that line's fields: a GLL sent without its time would carry the next GGA's.
     const std::size_t star = std::string_view(text.data(), static_cast<std::size_t>(position)).find('*');
     checksumMissing = star == std::string_view::npos || star + 2 >= static_cast<std::size_t>(position);
     position = 0;
@@ -172,13 +172,14 @@ bool CLocationInputRecord::IsChecksumValid() const {
   if (star == std::string_view::npos || star + 2 >= sentence.size()) return false;
   unsigned sum = 0;
   for (std::size_t i = 1; i < star; ++i) sum ^= static_cast<unsigned char>(sentence[i]);
-  // The two characters after the "*" as one hexadecimal number: blanks before it skipped, read up to the first
-  // character that is no hexadecimal digit.
+  // The two characters after the "*" as one hexadecimal number: blanks before it skipped, read up to the
+  // first character that is no hexadecimal digit.
   std::size_t at = star + 1;
   const std::size_t end = star + 3;
   while (at < end && sentence[at] == ' ') ++at;
   unsigned given = 0;
-  for (; at < end && NmeaHexValue(sentence[at]) >= 0; ++at) given = given * 16 + static_cast<unsigned>(NmeaHexValue(sentence[at]));
+  for (int digit = 0; at < end && (digit = NmeaHexValue(sentence[at])) >= 0; ++at)
+    given = given * 16 + static_cast<unsigned>(digit);
   return given == sum;
 }
 

@@ -17,8 +17,9 @@
 // - GGA, GLL, RMA, RMC, ZDA, DBT and DPT from any talker of two letters (GP, GN, GL, SD, ...).
 // - A sentence that reports no fix (RMC status other than "A", GLL or RMA status "V", GGA quality other than
 //   1 to 5) is accepted but carries no position: HasPosition is false and merging it leaves the latest
-//   position, and a GGA's altitude with it, as they were. Merged, the position a receiver itself marks as no fix
-//   (its last one, or empty fields read as 0° N 0° E) would be taken by a drop as where it was launched.
+//   position, and a GGA's altitude with it, as they were. Merged, the position a receiver itself marks as
+//   no fix (its last one, or empty fields read as 0° N 0° E) would be taken by a drop as where it was
+//   launched.
 // - A sentence whose position is malformed is rejected: a coordinate that is not digits with one ".", whose
 //   minutes are 60 or more, that lies out of range, or whose hemisphere is not exactly "N"/"S" or "E"/"W".
 //   Read as 0, such a coordinate would put the drop on the equator or the prime meridian; a lower-case or

@@ -1,6 +1,7 @@
 // libFuzzer target for the NMEA 0183 sentence reader of the location input: any bytes from a GPS receiver or
 // an echo sounder must be framed and parsed without a crash or undefined behaviour; every sentence taken is of
-// a known kind, and what it gives lies in range (a position only with a fix, finite numbers, a depth of 0 or more).
+// a known kind, and what it gives lies in range (a position only with a fix, finite numbers, a depth of 0 or
+// more).
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
