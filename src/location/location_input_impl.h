@@ -26,10 +26,15 @@
 class CLocationInputImpl : public CParser, public CMessageHandler {
  public:
   static constexpr std::uint32_t kRingSize = 25;
-  // Messages to its own window.
+  // Messages to its own window. 2030 also brings the bytes counted since the last one: 2031 posted for every
+  // block, as for every sentence, would pile up in the GUI queue without bound under a flood of datagrams.
   static constexpr std::uint32_t kRecordQueued = 2030;
   static constexpr std::uint32_t kBytesReceived = 2031;
-  static constexpr std::uint32_t kSenderSeen = 2032;  // wParam: the sender (network order), lParam: accepted
+  // A UDP sender new since the enable, for the log, which the worker thread may not write: unlogged, a
+  // receiver kept out by the sender limit would leave drops without a position, and a second sender on the
+  // port would mix its positions into the fix, nobody knowing why. wParam: the sender (network order),
+  // lParam: accepted.
+  static constexpr std::uint32_t kSenderSeen = 2032;
 
   explicit CLocationInputImpl(CMessageHandler* owner);
   ~CLocationInputImpl() override;

@@ -22,19 +22,23 @@ std::string_view Bare(std::string_view field) {
   return star == std::string_view::npos ? field : field.substr(0, star);
 }
 
-// Up to `count` leading digits as a number; stops at the first non-digit.
+// The first `count` characters as a decimal integer: blanks before it skipped, a sign, then digits up to the
+// first non-digit; 0 when there are none.
 std::int32_t LeadingInt(std::string_view field, std::size_t count) {
+  field = field.substr(0, count);
+  std::size_t i = 0;
+  while (i < field.size() && field[i] == ' ') ++i;
+  const bool negative = i < field.size() && field[i] == '-';
+  if (i < field.size() && (field[i] == '-' || field[i] == '+')) ++i;
   std::int32_t value = 0;
-  for (std::size_t i = 0; i < count && i < field.size() && IsNmeaDigit(field[i]); ++i)
-    value = value * 10 + (field[i] - '0');
-  return value;
+  for (; i < field.size() && IsNmeaDigit(field[i]); ++i) value = value * 10 + (field[i] - '0');
+  return negative ? -value : value;
 }
 
-// Field ranges: the deepest ocean is under 11 km; an altitude or a transducer offset beyond these is no reading.
+// Field ranges: the deepest ocean is under 11 km; a transducer offset beyond this is no reading.
 constexpr double kMaxDepthMeters = 12000.0;
 constexpr double kMetersPerFoot = 0.3048;
 constexpr double kMetersPerFathom = 1.8288;
-constexpr double kMaxAltitudeMeters = 100000.0;
 constexpr double kMaxDepthOffsetMeters = 1000.0;
 
 int NmeaHexValue(char c) {
@@ -63,7 +67,8 @@ double ParseNumber(std::string_view field) {
   const char* last = field.data() + field.size();
   if (first < last && *first == '+') ++first;
   const auto result = std::from_chars(first, last, value, std::chars_format::fixed);
-  return result.ec == std::errc() ? value : 0.0;
+  // "inf" and "nan" hold no digits.
+  return result.ec == std::errc() && std::isfinite(value) ? value : 0.0;
 }
 
 bool ParseNumberInRange(std::string_view field, double low, double high, double& value) {
@@ -143,8 +148,11 @@ bool CLocationInputRecord::PutCharacter(char c) {
   }
   if (position == 0) return false;
   if (c == '\r' || c == '\n') {
-    // A complete sentence ends at its checksum, before the line end: one still open here has none.
-    checksumMissing = true;
+    // A line end closes the open sentence (one still open has no checksum, or was refused). Left open, a
+    // refused sentence would take in the next line whose "$" was lost on the way, and, its own checksum still
+    // matching, be read with that line's fields: a GLL sent without its time would carry the next GGA's.
+    const std::size_t star = std::string_view(text.data(), static_cast<std::size_t>(position)).find('*');
+    checksumMissing = star == std::string_view::npos || star + 2 >= static_cast<std::size_t>(position);
     position = 0;
     return false;
   }
@@ -164,10 +172,15 @@ bool CLocationInputRecord::IsChecksumValid() const {
   if (star == std::string_view::npos || star + 2 >= sentence.size()) return false;
   unsigned sum = 0;
   for (std::size_t i = 1; i < star; ++i) sum ^= static_cast<unsigned char>(sentence[i]);
-  const int high = NmeaHexValue(sentence[star + 1]);
-  const int low = NmeaHexValue(sentence[star + 2]);
-  if (high < 0 || low < 0) return false;
-  return static_cast<unsigned>(high * 16 + low) == sum;
+  // The two characters after the "*" as one hexadecimal number: blanks before it skipped, read up to the
+  // first character that is no hexadecimal digit.
+  std::size_t at = star + 1;
+  const std::size_t end = star + 3;
+  while (at < end && sentence[at] == ' ') ++at;
+  unsigned given = 0;
+  for (int digit = 0; at < end && (digit = NmeaHexValue(sentence[at])) >= 0; ++at)
+    given = given * 16 + static_cast<unsigned>(digit);
+  return given == sum;
 }
 
 bool CLocationInputRecord::ParseSentence() {
@@ -241,44 +254,31 @@ bool AllDigits(std::string_view field) {
 // GPS dates begin in 1980: 80-99 can only be 1980-1999, and 20yy would date such a fix 60 to 80 years ahead.
 std::int32_t FullYear(std::int32_t twoDigits) { return twoDigits >= 80 ? 1900 + twoDigits : 2000 + twoDigits; }
 
-bool IsCalendarDay(std::int32_t year, std::int32_t month, std::int32_t day) {
-  if (year < 1980 || year > 2079 || month < 1 || month > 12 || day < 1) return false;
-  static constexpr std::int32_t kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (day > kDays[month - 1]) return false;
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month != 2 || day <= 28 || leap;
-}
-
 }  // namespace
 
 CLocationInputRecord::TimeOfDay CLocationInputRecord::ParseTimeOfDay(std::string_view field) {
   TimeOfDay time;
   field = Bare(field);
-  if (field.size() < 6) {
-    time.valid = field.empty();
-    return time;
-  }
+  if (field.size() < 6) return time;
   time.present = true;
   time.hour = LeadingInt(field.substr(0, 2), 2);
   time.minute = LeadingInt(field.substr(2, 2), 2);
   time.second = LeadingInt(field.substr(4, 2), 2);
-  time.valid = AllDigits(field.substr(0, 6)) && time.hour <= 23 && time.minute <= 59 && time.second <= 60;
   return time;
 }
 
-// The date ddmmyy of an RMC sentence: false when it is not six digits of a calendar day.
+// The date ddmmyy of an RMC sentence; false (the date left alone) for a field shorter than six characters.
 bool CLocationInputRecord::ParseDate(std::string_view field, std::int32_t& d, std::int32_t& m, std::int32_t& y) {
-  if (field.size() != 6 || !AllDigits(field)) return false;
+  field = Bare(field);
+  if (field.size() < 6) return false;
   d = LeadingInt(field.substr(0, 2), 2);
   m = LeadingInt(field.substr(2, 2), 2);
   y = FullYear(LeadingInt(field.substr(4, 2), 2));
-  return IsCalendarDay(y, m, d);
+  return true;
 }
 
-// The GGA antenna altitude: empty gives 0; otherwise a number within reason.
-bool CLocationInputRecord::ParseAltitude(std::string_view field, double& value) {
-  return nmea::ParseNumberInRange(field, -kMaxAltitudeMeters, kMaxAltitudeMeters, value);
-}
+// The GGA antenna altitude as a decimal number; 0 when the field is empty.
+double CLocationInputRecord::ParseAltitude(std::string_view field) { return nmea::ParseNumber(Bare(field)); }
 
 namespace {
 
@@ -314,12 +314,8 @@ bool CLocationInputRecord::ParseGGA() {
   if (fix && (!ParseCoordinate(f[2], f[3], 'N', 'S', 90.0, lat) ||
               !ParseCoordinate(f[4], f[5], 'E', 'W', 180.0, lon)))
     return false;
-  double alt = 0.0;
-  // The altitude's form is checked even without a fix: a field out of place shows there too.
-  if (!ParseAltitude(f[9], alt)) return false;
-  if (!fix) alt = 0.0;
+  const double alt = fix ? ParseAltitude(f[9]) : 0.0;
   const TimeOfDay time = ParseTimeOfDay(f[1]);
-  if (!time.valid) return false;
   kind = kGGA;
   hasPosition = fix;
   latitude = lat;
@@ -346,7 +342,6 @@ bool CLocationInputRecord::ParseGLL() {
               !ParseCoordinate(f[3], f[4], 'E', 'W', 180.0, lon)))
     return false;
   const TimeOfDay time = ParseTimeOfDay(f[5]);
-  if (!time.valid) return false;
   kind = kGLL;
   hasPosition = fix;
   latitude = lat;
@@ -365,23 +360,16 @@ bool CLocationInputRecord::ParseZDA() {
   if (!HasIdentity("ZDA")) return false;
   const Fields f = SplitFields();
   if (f.count < 6) return false;
-  const TimeOfDay time = ParseTimeOfDay(f[1]);
-  if (!time.valid) return false;
-  const std::string_view dd = Bare(f[2]), mm = Bare(f[3]), yyyy = Bare(f[4]);
-  const bool dated = !dd.empty() || !mm.empty() || !yyyy.empty();
-  const std::int32_t d = LeadingInt(dd, 2), m = LeadingInt(mm, 2), y = LeadingInt(yyyy, 4);
-  if (dated && (!AllDigits(dd) || !AllDigits(mm) || !AllDigits(yyyy) || dd.size() > 2 || mm.size() > 2 ||
-                yyyy.size() != 4 || !IsCalendarDay(y, m, d)))
-    return false;
   kind = kZDA;
   if (Bare(f[1]).size() == 9) {
+    const TimeOfDay time = ParseTimeOfDay(f[1]);
     hour = time.hour;
     minute = time.minute;
     second = time.second;
   }
-  day = d;
-  month = m;
-  year = y;
+  day = LeadingInt(f[2], 2);
+  month = LeadingInt(f[3], 2);
+  year = LeadingInt(f[4], 4);
   return true;
 }
 
@@ -396,10 +384,8 @@ bool CLocationInputRecord::ParseRMC() {
               !ParseCoordinate(f[5], f[6], 'E', 'W', 180.0, lon)))
     return false;
   const TimeOfDay time = ParseTimeOfDay(f[1]);
-  if (!time.valid) return false;
-  const std::string_view date = Bare(f[9]);
   std::int32_t d = 0, m = 0, y = 0;
-  if (!date.empty() && !ParseDate(date, d, m, y)) return false;
+  const bool dated = ParseDate(f[9], d, m, y);
   kind = kRMC;
   hasPosition = fix;
   latitude = lat;
@@ -411,7 +397,7 @@ bool CLocationInputRecord::ParseRMC() {
     minute = t.minute;
     second = t.second;
   }
-  if (!date.empty()) {
+  if (dated) {
     day = d;
     month = m;
     year = y;

@@ -15,20 +15,20 @@
 // - A sentence runs from "$" to "*" and two checksum characters, 10 to 127 characters; a "$" restarts, the
 //   128th character abandons. The checksum (XOR of the bytes between "$" and "*") must match.
 // - GGA, GLL, RMA, RMC, ZDA, DBT and DPT from any talker of two letters (GP, GN, GL, SD, ...).
-// - A sentence that reports no fix (RMC or GLL status "V", GGA quality 0 or empty) is accepted but carries
-//   no position: HasPosition is false and merging it leaves the latest position as it was. Merged, the
-//   position a receiver itself marks as no fix (its last one, or empty fields read as 0° N 0° E) would be
-//   taken by a drop as where it was launched.
+// - A sentence that reports no fix (RMC status other than "A", GLL or RMA status "V", GGA quality other than
+//   1 to 5) is accepted but carries no position: HasPosition is false and merging it leaves the latest
+//   position, and a GGA's altitude with it, as they were. Merged, the position a receiver itself marks as
+//   no fix (its last one, or empty fields read as 0° N 0° E) would be taken by a drop as where it was
+//   launched.
 // - A sentence whose position is malformed is rejected: a coordinate that is not digits with one ".", whose
 //   minutes are 60 or more, that lies out of range, or whose hemisphere is not exactly "N"/"S" or "E"/"W".
 //   Read as 0, such a coordinate would put the drop on the equator or the prime meridian; a lower-case or
 //   empty hemisphere read as north or east would put a drop in the south or west in the other hemisphere.
 // - A two-digit year 80 to 99 is 1980 to 1999, 00 to 79 is 2000 to 2079.
-// - A value outside its field's range refuses the whole sentence: a number that is not finite, a depth below 0
-//   or beyond any ocean, an altitude or depth offset beyond reason, a time that is no time of day (hour 0-23,
-//   minute 0-59, second 0-60), a date that is no calendar day or whose year lies outside 1980 to 2079. Stored
-//   as sent, a damaged sentence's time, date or depth would be stamped on the drop and its files.
-// - RMA status "V" reports no fix, as RMC's does.
+// - A depth or transducer offset that is no plain number, is not finite, lies below 0 (a depth) or beyond any
+//   ocean refuses the whole sentence: read as its leading digits or as 0, a damaged depth would be stamped on
+//   the drop as the ocean depth under it. Times, dates and altitudes, which only the live view shows, are
+//   stored as sent.
 class CLocationInputRecord {
  public:
   enum Kind : std::int32_t { kNone = 0, kGGA = 1, kGLL = 2, kRMA = 3, kRMC = 4, kZDA = 5, kDBT = 6, kDPT = 7 };
@@ -46,7 +46,8 @@ class CLocationInputRecord {
                               double maxDegrees, double& value);
   // True when the last complete sentence was refused for its checksum; cleared by the next "$".
   bool FailedChecksum() const { return checksumFailed; }
-  // True when a line ended an open sentence before its "*" and checksum: a sentence sent without one.
+  // True when a line ended an open sentence that had no "*" and two characters after it: a sentence sent
+  // without a checksum (not one of a kind this reader does not take).
   bool LacksChecksum() const { return checksumMissing; }
 
   // Copies what the record's kind carries into this record (the latest fix) and stamps it with the clock.
@@ -90,8 +91,7 @@ class CLocationInputRecord {
   };
 
   struct TimeOfDay {
-    bool present = false;
-    bool valid = true;  // false: a time is there but is no time of day
+    bool present = false;  // false: the field is too short to hold one
     std::int32_t hour = 0, minute = 0, second = 0;
   };
 
@@ -108,7 +108,7 @@ class CLocationInputRecord {
   bool ParseZDA();
   bool ParseRMC();
   bool ParseRMA();
-  static bool ParseAltitude(std::string_view field, double& value);
+  static double ParseAltitude(std::string_view field);
   static TimeOfDay ParseTimeOfDay(std::string_view field);
   static bool ParseDate(std::string_view field, std::int32_t& day, std::int32_t& month, std::int32_t& year);
 

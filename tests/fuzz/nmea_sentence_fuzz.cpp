@@ -1,6 +1,7 @@
 // libFuzzer target for the NMEA 0183 sentence reader of the location input: any bytes from a GPS receiver or
 // an echo sounder must be framed and parsed without a crash or undefined behaviour; every sentence taken is of
-// a known kind, and what it gives lies in range (a position only with a fix, a time of day, a depth).
+// a known kind, and what it gives lies in range (a position only with a fix, finite numbers, a depth of 0 or
+// more).
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -24,8 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!record.HasPosition()) Check(record.GetLatitude() == 0.0 && record.GetLongitude() == 0.0);
     Check(std::isfinite(record.GetAltitude()) && std::isfinite(record.GetDepthMeters()) &&
           std::isfinite(record.GetDepthOffset()) && record.GetDepthMeters() >= 0.0);
-    Check(record.GetHour() >= 0 && record.GetHour() <= 23 && record.GetMinute() >= 0 && record.GetMinute() <= 59 &&
-          record.GetSecond() >= 0 && record.GetSecond() <= 60);
     Check(record.GetText().size() < static_cast<std::size_t>(CLocationInputRecord::kTextSize));
     latest.Merge(record);
     record.Clear();

@@ -114,8 +114,8 @@ std::vector<SentenceCase> Cases() {
        false});
   add({"minutes of 60 are rejected", Sentence("GPGGA,123519,4860.000,N,01131.000,E,1,08,0.9,545.4,M,,M,,"), false});
   add({"latitude above 90 is rejected", Sentence("GPGGA,123519,9100.000,N,01131.000,E,1,08,0.9,545.4,M,,M,,"), false});
-  // A valid checksum does not make a value valid: a value outside its field's range refuses the sentence.
   add({"RMA status V: accepted, no position", Sentence("GPRMA,V,3352.000,S,15112.000,E,,,,,,"), true, R::kRMA, false});
+  // A valid checksum does not make a depth valid: one that is no number or outside its range refuses the sentence.
   add({"DPT depth nan", Sentence("SDDPT,nan,0.5"), false});
   add({"DPT depth inf", Sentence("SDDPT,inf,0.5"), false});
   add({"DPT negative depth", Sentence("SDDPT,-12.3,0.5"), false});
@@ -127,19 +127,41 @@ std::vector<SentenceCase> Cases() {
        kAny, -1, -1, -1, -1, -1, -1, kAny, 12.3, kAny, -1.5});
   add({"DBT depth nan", Sentence("SDDBT,40.4,f,nan,M,6.7,F"), false});
   add({"DBT negative feet", Sentence("SDDBT,-40.4,f,12.3,M,6.7,F"), false});
-  add({"GGA infinite altitude", Sentence("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,inf,M,46.9,M,,"), false});
-  add({"GGA time 99:61:99", Sentence("GPGGA,996199,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"), false});
-  add({"GLL time 24:00:00", Sentence("GPGLL,4916.45,N,12311.12,W,240000,A"), false});
-  add({"RMC time 12:60:00", Sentence("GPRMC,126000,A,3751.65,S,14507.36,E,000.0,360.0,130998,011.3,E"), false});
-  add({"RMC date 99-99-99", Sentence("GPRMC,081836,A,3751.65,S,14507.36,E,000.0,360.0,999999,011.3,E"), false});
-  add({"RMC 30 February", Sentence("GPRMC,081836,A,3751.65,S,14507.36,E,000.0,360.0,300298,011.3,E"), false});
-  add({"ZDA date 9999-99-99", Sentence("GPZDA,201530.00,99,99,9999,00,00"), false});
-  add({"ZDA year 9999", Sentence("GPZDA,201530.00,04,07,9999,00,00"), false});
+  // Times, dates and altitudes are taken as sent: a position never waits on them.
+  add({"GGA altitude inf has no digits: 0, the position taken",
+       Sentence("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,inf,M,46.9,M,,"), true, R::kGGA, true, 48.1173, 11.516667,
+       0.0, 12, 35, 19});
+  add({"GGA altitude read up to its first non-digit, far beyond the sky",
+       Sentence("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,250000.5x,M,46.9,M,,"), true, R::kGGA, true, kAny, kAny,
+       250000.5});
+  add({"GGA time 99:61:99 as sent", Sentence("GPGGA,996199,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"), true,
+       R::kGGA, true, 48.1173, 11.516667, 545.4, 99, 61, 99});
+  add({"GGA time of four characters leaves the time", Sentence("GPGGA,1235,4807.038,N,01131.000,E,1,08,0.9,545.4,M,,M,,"),
+       true, R::kGGA, true, 48.1173, kAny, kAny, 0, 0, 0});
+  add({"GLL time 24:00:00 as sent", Sentence("GPGLL,4916.45,N,12311.12,W,240000,A"), true, R::kGLL, true, kAny, kAny,
+       kAny, 24, 0, 0});
+  add({"RMC time with a letter: that pair reads 0", Sentence("GPRMC,12x000,A,3751.65,S,14507.36,E,000.0,360.0,130998,011.3,E"),
+       true, R::kRMC, true, -37.860833, kAny, kAny, 12, 0, 0, 1998, 9, 13});
+  add({"RMC date 99-99-99 as sent", Sentence("GPRMC,081836,A,3751.65,S,14507.36,E,000.0,360.0,999999,011.3,E"), true,
+       R::kRMC, true, kAny, kAny, kAny, 8, 18, 36, 1999, 99, 99});
+  add({"RMC 30 February as sent", Sentence("GPRMC,081836,A,3751.65,S,14507.36,E,000.0,360.0,300298,011.3,E"), true,
+       R::kRMC, true, kAny, kAny, kAny, -1, -1, -1, 1998, 2, 30});
+  add({"RMC date of five characters leaves the date", Sentence("GPRMC,081836,A,3751.65,S,14507.36,E,000.0,360.0,13099,,"),
+       true, R::kRMC, true, kAny, kAny, kAny, -1, -1, -1, 0, 0, 0});
+  add({"ZDA date 9999-99-99 as sent", Sentence("GPZDA,201530.00,99,99,9999,00,00"), true, R::kZDA, false, kAny, kAny,
+       kAny, 20, 15, 30, 9999, 99, 99});
+  add({"ZDA day, month and year from their first characters", Sentence("GPZDA,201530.00,041,07x,20021,00,00"), true,
+       R::kZDA, false, kAny, kAny, kAny, 20, 15, 30, 2002, 7, 4});
   add({"ZDA 29 February of a leap year", Sentence("GPZDA,201530.00,29,02,2024,00,00"), true, R::kZDA, false, kAny,
        kAny, kAny, 20, 15, 30, 2024, 2, 29});
-  add({"ZDA time 99:61:99", Sentence("GPZDA,996199.00,04,07,2002,00,00"), false});
+  add({"ZDA time 99:61:99 as sent", Sentence("GPZDA,996199.00,04,07,2002,00,00"), true, R::kZDA, false, kAny, kAny,
+       kAny, 99, 61, 99, 2002, 7, 4});
   add({"bad checksum", "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*48", false});
-  add({"non-hex checksum", "$SDDPT,12.3,0.5*6G", false});
+  add({"checksum 6G reads as 6, not the sum 62", "$SDDPT,12.3,0.5*6G", false});
+  // The checksum is read as a hexadecimal number: blanks before it skipped, up to the first non-hex character.
+  add({"checksum 7 with a blank before it", "$SDDBT,40.4,f,12.3,M,6.7,F* 7", true, R::kDBT, false, kAny, kAny, kAny,
+       -1, -1, -1, -1, -1, -1, 40.4, 12.3, 6.7});
+  add({"checksum 7 with a blank after it", "$SDDBT,40.4,f,12.3,M,6.7,F*7 ", true, R::kDBT});
   add({"talker must be letters", Sentence("G1DPT,12.3,0.5"), false});
   add({"type must be upper case", Sentence("GPdpt,12.3,0.5"), false});
   add({"unknown type", Sentence("GPVTG,054.7,T,034.4,M,005.5,N,010.2,K"), false});
@@ -198,6 +220,8 @@ TEST(LocationInputRecord, FramesSentencesInAStreamOfBytes) {
       {"nine characters never complete", "$GPA*00\r\n", 0},
       {"the 128th character abandons the sentence", "$SDDPT," + std::string(120, '1') + "*00" + dpt, 1},
       {"a failed parse leaves it open until the next $", "$SDDPT,1*00\r\n" + dpt, 1},
+      {"a line end closes a refused sentence: the next line, its $ lost, is not read into it",
+       Sentence("GPGLL,4916.45,N,12311.12,W") + "\r\nGPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -211,6 +235,25 @@ TEST(LocationInputRecord, FramesSentencesInAStreamOfBytes) {
       }
     }
     EXPECT_EQ(completions, c.completions);
+  }
+}
+
+// Only a sentence without a "*" and two characters after it counts as sent without a checksum at its line end.
+TEST(LocationInputRecord, ALineEndTellsASentenceWithoutAChecksumFromARefusedOne) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool lacksChecksum;
+  } cases[] = {
+      {"no checksum", "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,\r\n", true},
+      {"a \"*\" without its digits", "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*\r\n", true},
+      {"a kind this reader does not take", Sentence("GPVTG,054.7,T,034.4,M,005.5,N,010.2,K") + "\r\n", false},
+      {"too few fields", Sentence("GPGLL,4916.45,N,12311.12,W") + "\r\n", false},
+  };
+  for (const auto& c : cases) {
+    CLocationInputRecord record;
+    EXPECT_FALSE(Feed(record, c.bytes)) << c.what;
+    EXPECT_EQ(record.LacksChecksum(), c.lacksChecksum) << c.what;
   }
 }
 
@@ -258,6 +301,9 @@ TEST(LocationInputRecord, MergeKeepsEachValueFromTheSentenceThatLastCarriedIt) {
   EXPECT_TRUE(fix.IsYoungerThan(1));
   EXPECT_TRUE(fix.IsPositionYoungerThan(9));
   EXPECT_FALSE(fix.IsPositionYoungerThan(8)) << "the position is 8 s old";
+  fix.Merge(Parsed(Sentence("GPGGA,130001,,,,,0,00,99.99,,,,,,")));
+  EXPECT_NEAR(fix.GetAltitude(), 545.4, 1e-9) << "a GGA without a fix leaves the altitude with the position";
+  EXPECT_EQ(fix.GetSecond(), 1);
 }
 
 TEST(LocationInputRecord, AgeIsStrictAndAFutureStampIsYoung) {

@@ -63,6 +63,8 @@ TLocationInputConfigurationFrame::TLocationInputConfigurationFrame(CLocationInpu
   LabelCommunicationStatus = new QLabel(GroupBoxCommunicationSettings);
   ButtonEnableDisable = new QPushButton("Enable", GroupBoxCommunicationSettings);
   ButtonConfigureCommunication = new QPushButton("Configure...", GroupBoxCommunicationSettings);
+  // Without this edit the sender limit could not be set, and a stranger's sentences sent to the port would be
+  // taken as the ship's position.
   LabelUDPSender = new QLabel("Accept UDP input only from (empty: any sender)", GroupBoxCommunicationSettings);
   EditUDPSender = new QLineEdit(GroupBoxCommunicationSettings);
   communication->addWidget(LabelCommunicationSettings, 0, 0, 1, 2);
@@ -260,7 +262,8 @@ TLocationInputFrame::TLocationInputFrame(CLocationInputNavigator* navigator, QWi
   listLayout->addWidget(ListBoxGPSMessages);
   layout->addWidget(list, 1);
 
-  // The fix ages while nothing comes: the view follows it without new input.
+  // A receiver that falls silent sends no notification: without this tick its last position would stay on
+  // show as current, one that a drop no longer takes.
   auto* ageTimer = new QTimer(this);
   connect(ageTimer, &QTimer::timeout, this, [this] { UpdateLocation(); });
   ageTimer->start(1000);
@@ -300,7 +303,8 @@ void TLocationInputFrame::UpdateLocation() {
   const bool current = IsLocationInputFixCurrent(age, kLaunchPositionMaxAgeSeconds);
   if (input->GetLatestRecord(record, 60)) {
     const bool gga = input->IsGGAEnabled(), gll = input->IsGLLEnabled(), rma = input->IsRMAEnabled(),
-               rmc = input->IsRMCEnabled(), zda = input->IsZDAEnabled();
+               rmc = input->IsRMCEnabled(), zda = input->IsZDAEnabled(), dbt = input->IsDBTEnabled(),
+               dpt = input->IsDPTEnabled();
     if (!current || gga || gll || rma || rmc) {
       UpdateLatitude(current);
       UpdateLongitude(current);
@@ -308,7 +312,7 @@ void TLocationInputFrame::UpdateLocation() {
     if (gga) UpdateAltitude(current);
     if (zda || rmc) UpdateDate();
     if (gga || gll || zda || rmc) UpdateTime();
-    UpdateDepth();
+    if (dbt || dpt) UpdateDepth();
     LabelMessage->setText(ToQString(record.GetText()));
   } else {
     for (QLabel* label : {LabelLatitude, LabelLongitude, LabelDepth, LabelAltitude, LabelDate, LabelTime, LabelMessage})
@@ -326,7 +330,7 @@ void TLocationInputFrame::UpdateLongitude(bool current) {
   LabelLongitude->setText(current ? ToQString(LocationInputAngleText(record.GetLongitude())) : QString("no fix"));
 }
 
-// The altitude belongs to the fix: it goes with the position once the fix is too old.
+// Beside a position that reads "no fix", the altitude of that lost fix would read as the present one.
 void TLocationInputFrame::UpdateAltitude(bool current) {
   LabelAltitude->setText(current ? ToQString(LocationInputAltitudeText(record.GetAltitude())) : QString("no fix"));
 }

@@ -79,7 +79,8 @@ class CLocationInputMessagesModel : public QAbstractListModel {
 };
 
 // The live view of the location input: the latest fix, the communication status and the newest sentences.
-// It changes when the navigator passes a notification on, and once a second as the fix ages.
+// It changes when the navigator passes a notification on, and once a second as the fix ages (a silent
+// receiver sends no notification).
 class TLocationInputFrame : public TSystemElementFrame {
   Q_OBJECT
  public:

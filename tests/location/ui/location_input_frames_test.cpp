@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <cstdio>
@@ -146,6 +147,33 @@ TEST_F(LiveViewTest, ShowsTheLatestFixTheListAndNAWhenItIsStale) {
   EXPECT_TRUE(rows->data(rows->index(0, 0)).toString().isEmpty());
 }
 
+// A receiver that falls silent sends no notification: the view's own tick takes the position away.
+TEST_F(LiveViewTest, ASilentReceiversPositionGoesStaleWithoutANotification) {
+  Play("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n");
+  ASSERT_EQ(frame.LabelLatitude->text(), Text("48.11730000 (48\xB0" "07'02.280\")"));
+  auto* tick = frame.findChild<QTimer*>();
+  ASSERT_NE(tick, nullptr);
+  now += seconds(10);
+  ASSERT_TRUE(QMetaObject::invokeMethod(tick, "timeout"));
+  EXPECT_EQ(frame.LabelLatitude->text(), "no fix") << "as old as a drop takes at launch";
+  now += seconds(51);
+  ASSERT_TRUE(QMetaObject::invokeMethod(tick, "timeout"));
+  EXPECT_EQ(frame.LabelLatitude->text(), "N/A");
+}
+
+// A label whose sentence kinds are all switched off keeps its text, even while the newest sentence is of its kind.
+TEST_F(LiveViewTest, ADepthWhoseSentencesAreSwitchedOffKeepsItsText) {
+  CLocationInput& input = *navigator.GetLocationInput();
+  input.EnableDBT();
+  Play(Sentence("SDDBT,34.4,f,10.5,M,,F") + "\r\n");
+  ASSERT_EQ(frame.LabelDepth->text(), "10.50 m (34.40 ft)");
+  input.DisableDBT();
+  frame.OnNewData();
+  EXPECT_EQ(frame.LabelDepth->text(), "10.50 m (34.40 ft)");
+  input.EnableDPT();
+  frame.OnNewData();
+  EXPECT_EQ(frame.LabelDepth->text(), "N/A") << "DPT is taken: the depth is built again, and a DBT gives nothing";
+}
 
 // Void sentences keep the record young but not the fix: the view shows "no fix" once the fix is as old as a
 // drop accepts at launch, in its nine rows (no row of its own for the fix's age).
