@@ -492,8 +492,6 @@ void CPelagonEDFFile::GetPointValues(int point, std::span<double> values) {
               values.begin());
 }
 
-bool CPelagonEDFFile::IsXSV() const { return IsXSVProbeName(Text(ProbeType).c_str()); }
-
 double CPelagonEDFFile::Generation3Column(int r, int column) {
   return formatGeneration == 3 ? GetValue(r, column) : GetMissingValue();
 }
@@ -533,7 +531,6 @@ double CPelagonEDFFile::GetCalibratedTemperatureAt(int r) {
 }
 
 double CPelagonEDFFile::GetSoundVelocityAt(int r) {
-  if (IsXSV()) return GetXSVSoundVelocityAt(r);
   if (formatGeneration == 2) return GetValue(r, IsBoth() ? 3 : 2);
   if (formatGeneration == 3) return GetValue(r, IsBoth() ? 6 : 4);
   return GetMissingValue();

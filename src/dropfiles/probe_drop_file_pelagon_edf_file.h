@@ -206,7 +206,6 @@ class CPelagonEDFFile : public CProbeDropFile {
   bool ReadInformationFields(const std::vector<std::string_view>& lines);
   double Number(PelagonEDF::Field field) const { return header.AsDouble(field); }
   bool IsBoth() const { return temperatureKind == TemperatureBoth; }
-  bool IsXSV() const;
   double Generation3Column(int r, int column);
   double XCTDColumn(int r, int offset);
   double XCPColumn(int r, int offset);

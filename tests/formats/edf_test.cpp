@@ -1075,8 +1075,7 @@ TEST(ExportDataFile, EveryExportReadsBackEqualToItsDrop) {
   const auto xsvVelocity = [](R& r, int i) { return r.GetXSVSoundVelocityAt(i); };
   const std::vector<ReadBackColumn> xsv3 = {{"frequency", [](R& r, int i) { return r.GetXSVFrequencyAt(i); }, 14, 0.0005},
                                            {"depth", depth, 5, 0.005},
-                                           {"sound velocity", xsvVelocity, 11, 0.005},
-                                           {"sound velocity (generic)", soundVelocity, 11, 0.005}};
+                                           {"sound velocity", xsvVelocity, 11, 0.005}};
   const std::vector<ReadBackColumn> xsv2 = {{"depth", depth, 5, 0.05}, {"sound velocity", xsvVelocity, 11, 0.005}};
   const std::vector<ReadBackColumn> xctd = {
       {"depth", [](R& r, int i) { return r.GetXCTDDepthAt(i); }, 5, 0.00005},
@@ -1242,6 +1241,9 @@ TEST(ExportDataFile, EveryExportReadsBackEqualToItsDrop) {
         }
       }
     }
+    // The sound velocity of the XBT columns is no column of an XSV row: the XSV drop takes its own.
+    if (c.family == Family::XSV)
+      for (int row = 0; row <= last - launch; ++row) EXPECT_TRUE(IsMissingValue(reader->GetSoundVelocityAt(row))) << row;
     if (c.family == Family::XCTD) {
       for (int row = 0; row <= last - launch; ++row) {
         auto word = drop->indexedInts.find({200, launch + row});
