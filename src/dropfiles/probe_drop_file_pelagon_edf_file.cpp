@@ -474,7 +474,9 @@ bool CPelagonEDFFile::GetDropTime(std::uint32_t& hour, std::uint32_t& minute, st
   return ParseTimeText(Text(TimeOfLaunch), hour, minute, second);
 }
 
-double CPelagonEDFFile::GetValue(int record, int column) {
+// A column past the row's last is none: counted on into the table as one run of cells, it would read the next
+// row's (a file without XCP channels would hand the depths and temperatures of the rows after as the raw ones).
+double CPelagonEDFFile::GetDataValue(int record, int column) const {
   if (record < 0 || column < 0 || static_cast<std::uint32_t>(record) >= rowCount ||
       static_cast<std::uint32_t>(column) >= columnCount)
     return GetMissingValue();
@@ -493,7 +495,7 @@ void CPelagonEDFFile::GetPointValues(int point, std::span<double> values) {
 }
 
 double CPelagonEDFFile::Generation3Column(int r, int column) {
-  return formatGeneration == 3 ? GetValue(r, column) : GetMissingValue();
+  return formatGeneration == 3 ? GetDataValue(r, column) : GetMissingValue();
 }
 
 // XBT columns. Version 3: time, resistance and/or calibrated resistance, depth, temperature and/or calibrated
@@ -501,52 +503,52 @@ double CPelagonEDFFile::Generation3Column(int r, int column) {
 // A file of calibrated values only holds them in the one temperature and resistance column: answered as the
 // raw channels, they would be calibrated a second time when the drop is built from the file.
 double CPelagonEDFFile::GetDepthAt(int r) {
-  if (formatGeneration == 2) return GetValue(r, 0);
-  if (formatGeneration == 3) return GetValue(r, IsBoth() ? 3 : 2);
+  if (formatGeneration == 2) return GetDataValue(r, 0);
+  if (formatGeneration == 3) return GetDataValue(r, IsBoth() ? 3 : 2);
   return GetMissingValue();
 }
 
 double CPelagonEDFFile::GetResistanceAt(int r) {
   if (formatGeneration != 3 || IsCalibratedTemperatureOnly()) return GetMissingValue();
-  return GetValue(r, 1);
+  return GetDataValue(r, 1);
 }
 
 double CPelagonEDFFile::GetCalibratedResistanceAt(int r) {
   if (formatGeneration != 3 || IsUncalibratedTemperatureOnly()) return GetMissingValue();
-  return GetValue(r, IsBoth() ? 2 : 1);
+  return GetDataValue(r, IsBoth() ? 2 : 1);
 }
 
 double CPelagonEDFFile::GetTemperatureAt(int r) {
   if (IsCalibratedTemperatureOnly()) return GetMissingValue();
-  if (formatGeneration == 2) return GetValue(r, 1);
-  if (formatGeneration == 3) return GetValue(r, IsBoth() ? 4 : 3);
+  if (formatGeneration == 2) return GetDataValue(r, 1);
+  if (formatGeneration == 3) return GetDataValue(r, IsBoth() ? 4 : 3);
   return GetMissingValue();
 }
 
 double CPelagonEDFFile::GetCalibratedTemperatureAt(int r) {
   if (IsUncalibratedTemperatureOnly()) return GetMissingValue();
-  if (formatGeneration == 2) return GetValue(r, IsBoth() ? 2 : 1);
-  if (formatGeneration == 3) return GetValue(r, IsBoth() ? 5 : 3);
+  if (formatGeneration == 2) return GetDataValue(r, IsBoth() ? 2 : 1);
+  if (formatGeneration == 3) return GetDataValue(r, IsBoth() ? 5 : 3);
   return GetMissingValue();
 }
 
 double CPelagonEDFFile::GetSoundVelocityAt(int r) {
-  if (formatGeneration == 2) return GetValue(r, IsBoth() ? 3 : 2);
-  if (formatGeneration == 3) return GetValue(r, IsBoth() ? 6 : 4);
+  if (formatGeneration == 2) return GetDataValue(r, IsBoth() ? 3 : 2);
+  if (formatGeneration == 3) return GetDataValue(r, IsBoth() ? 6 : 4);
   return GetMissingValue();
 }
 
 // XSV rows: version 3 time, frequency, depth, sound velocity; version 2 depth, sound velocity. Read by the
 // XBT columns, a version 3 file's fourth column would go unread and every sound velocity of its drop be lost.
 double CPelagonEDFFile::GetXSVSoundVelocityAt(int r) {
-  if (formatGeneration == 2) return GetValue(r, 1);
-  if (formatGeneration == 3) return GetValue(r, 3);
+  if (formatGeneration == 2) return GetDataValue(r, 1);
+  if (formatGeneration == 3) return GetDataValue(r, 3);
   return GetMissingValue();
 }
 
 double CPelagonEDFFile::XCTDColumn(int r, int offset) {
-  if (formatGeneration == 2) return GetValue(r, offset);
-  if (formatGeneration == 3) return GetValue(r, 2 + offset);
+  if (formatGeneration == 2) return GetDataValue(r, offset);
+  if (formatGeneration == 3) return GetDataValue(r, 2 + offset);
   return GetMissingValue();
 }
 
@@ -559,8 +561,8 @@ std::int64_t CPelagonEDFFile::GetXCTDFrameAt(int r) {
 }
 
 double CPelagonEDFFile::GetXBPDecelerationAt(int r) {
-  if (formatGeneration == 2) return GetValue(r, 1);
-  if (formatGeneration == 3) return GetValue(r, 4);
+  if (formatGeneration == 2) return GetDataValue(r, 1);
+  if (formatGeneration == 3) return GetDataValue(r, 4);
   return GetMissingValue();
 }
 
@@ -570,15 +572,15 @@ double CPelagonEDFFile::GetXBPSampleRate() {
   // The rows with a time (those before the launch have none); at least three, evenly spaced.
   const int count = static_cast<int>(rowCount);
   int first = 0, last = count - 1;
-  while (first < count && IsMissingValue(GetValue(first, 1))) ++first;
-  while (last > first && IsMissingValue(GetValue(last, 1))) --last;
+  while (first < count && IsMissingValue(GetDataValue(first, 1))) ++first;
+  while (last > first && IsMissingValue(GetDataValue(last, 1))) --last;
   if (last - first < 2) return GetMissingValue();
-  const double start = GetValue(first, 1), span = GetValue(last, 1) - start;
+  const double start = GetDataValue(first, 1), span = GetDataValue(last, 1) - start;
   if (!(span > 0.0)) return GetMissingValue();
   const double step = span / (last - first);
   // Times carry five decimals: a row may stray from the even spacing by their rounding only.
   for (int r = first; r <= last; ++r) {
-    const double time = GetValue(r, 1);
+    const double time = GetDataValue(r, 1);
     if (IsMissingValue(time) || std::fabs(time - (start + (r - first) * step)) > 2e-5)
       return GetMissingValue();
   }
@@ -588,11 +590,11 @@ double CPelagonEDFFile::GetXBPSampleRate() {
 // XCP rows: version 3 time, depth, temperature, velocities north, east and error, rotation, probe area, then
 // the raw channels; version 2 has no time column.
 double CPelagonEDFFile::XCPColumn(int r, int offset) {
-  return GetValue(r, formatGeneration == 2 ? offset : offset + 1);
+  return GetDataValue(r, formatGeneration == 2 ? offset : offset + 1);
 }
 
 int CPelagonEDFFile::GetXCPSampleAt(int r) {
-  const double value = GetValue(r, 8);
+  const double value = GetDataValue(r, 8);
   if (IsMissingValue(value) || !(std::fabs(value) < 2147483647.0)) return 0;
   return static_cast<int>(value);
 }

@@ -66,7 +66,7 @@ class CPelagonEDFFile : public CProbeDropFile {
   std::string GetMemoLine(int index) override { return GetListItem(memoLines, index); }
   std::uint32_t GetPointCount() override { return rowCount; }
   std::uint32_t GetColumnCount() override { return columnCount; }
-  double GetValue(int record, int column) final;
+  double GetValue(int record, int column) final { return GetDataValue(record, column); }
   double GetLatitude() override { return header.AsCoordinate(PelagonEDF::Latitude, PelagonEDF::Longitude); }
   double GetLongitude() override { return header.AsCoordinate(PelagonEDF::Longitude, PelagonEDF::Latitude); }
   double GetOceanDepth() override { return Number(PelagonEDF::OceanDepth); }
@@ -157,24 +157,24 @@ class CPelagonEDFFile : public CProbeDropFile {
   double GetXCPTemperatureCorrection2() override { return Number(PelagonEDF::TempCorrection2); }
   int GetXCPSampleAt(int r) override;
   // Version 2 rows have no time: their first column is the depth, which would pass as each record's time.
-  double GetXCPTimeAt(int r) override { return formatGeneration == 2 ? GetMissingValue() : GetValue(r, 0); }
+  double GetXCPTimeAt(int r) override { return formatGeneration == 2 ? GetMissingValue() : GetDataValue(r, 0); }
   double GetXCPDepthAt(int r) override { return XCPColumn(r, 0); }
   double GetXCPTemperatureAt(int r) override { return XCPColumn(r, 1); }
   double GetXCPVelocityNorthAt(int r) override { return XCPColumn(r, 2); }
   double GetXCPVelocityEastAt(int r) override { return XCPColumn(r, 3); }
   double GetXCPVelocityErrorAt(int r) override { return XCPColumn(r, 4); }
   double GetXCPProbeRotationAt(int r) override { return XCPColumn(r, 5); }
-  double GetXCPProbeAreaAt(int r) override { return GetValue(r, 7); }
-  double GetXCPTPowerAt(int r) override { return GetValue(r, 9); }
-  double GetXCPEPowerAt(int r) override { return GetValue(r, 10); }
-  double GetXCPCPowerAt(int r) override { return GetValue(r, 11); }
-  double GetXCPTFrequencyAt(int r) override { return GetValue(r, 12); }
-  double GetXCPEFrequencyAt(int r) override { return GetValue(r, 13); }
-  double GetXCPCFrequencyAt(int r) override { return GetValue(r, 14); }
-  double GetXCPEDeviationAt(int r) override { return GetValue(r, 15); }
-  double GetXCPCDeviationAt(int r) override { return GetValue(r, 16); }
-  double GetXCPImaginaryCorrelationAt(int r) override { return GetValue(r, 17); }
-  double GetXCPRealCorrelationAt(int r) override { return GetValue(r, 18); }
+  double GetXCPProbeAreaAt(int r) override { return GetDataValue(r, 7); }
+  double GetXCPTPowerAt(int r) override { return GetDataValue(r, 9); }
+  double GetXCPEPowerAt(int r) override { return GetDataValue(r, 10); }
+  double GetXCPCPowerAt(int r) override { return GetDataValue(r, 11); }
+  double GetXCPTFrequencyAt(int r) override { return GetDataValue(r, 12); }
+  double GetXCPEFrequencyAt(int r) override { return GetDataValue(r, 13); }
+  double GetXCPCFrequencyAt(int r) override { return GetDataValue(r, 14); }
+  double GetXCPEDeviationAt(int r) override { return GetDataValue(r, 15); }
+  double GetXCPCDeviationAt(int r) override { return GetDataValue(r, 16); }
+  double GetXCPImaginaryCorrelationAt(int r) override { return GetDataValue(r, 17); }
+  double GetXCPRealCorrelationAt(int r) override { return GetDataValue(r, 18); }
   void GetPointValues(int point, std::span<double> values) override;
   std::string GetReadError() override { return readError; }
   std::string GetReadWarning() override { return readWarning; }
@@ -204,6 +204,8 @@ class CPelagonEDFFile : public CProbeDropFile {
   void TestLine(std::string_view line);
   bool ReadMemo(const std::vector<std::string_view>& lines);
   bool ReadInformationFields(const std::vector<std::string_view>& lines);
+  // The number of the table's cell at record and column; the missing value where there is none.
+  double GetDataValue(int record, int column) const;
   double Number(PelagonEDF::Field field) const { return header.AsDouble(field); }
   bool IsBoth() const { return temperatureKind == TemperatureBoth; }
   double Generation3Column(int r, int column);

@@ -1392,6 +1392,33 @@ TEST(ExportDataFile, ReaderKeepsToTheFilesLayout) {
   EXPECT_EQ(none.GetProbeTypeName(), "");
 }
 
+// What each getter reads of a row: its own cells only (a column the row lacks is none, never a cell of the
+// next row), counted from the row's first cell.
+TEST(ExportDataFile, EachGetterReadsItsOwnRowsCells) {
+  const std::string v3 = "// ZR40 EXPORT DATA FILE  (EDF)\r\nProbe Type       :  T-7\r\n// Data\r\n";
+  const std::string xbt3 = v3 + "0.1\t4000\t1.2\t24.26\t1529.18\r\n0.2\t4001\t1.8\t24.10\t1529.00\r\n";
+  using Get = std::function<double(CPelagonEDFFile&)>;
+  struct Case {
+    const char* what;
+    std::string text;
+    Get get;
+    double expected;
+  };
+  const Case cases[] = {
+      {"the last column", xbt3, [](CPelagonEDFFile& r) { return r.GetValue(0, 4); }, 1529.18},
+      {"a column past the row", xbt3, [](CPelagonEDFFile& r) { return r.GetValue(0, 5); }, InvalidValue},
+      {"a row before the first", xbt3, [](CPelagonEDFFile& r) { return r.GetValue(-1, 6); }, InvalidValue},
+      {"an XCP channel the rows lack", xbt3, [](CPelagonEDFFile& r) { return r.GetXCPTPowerAt(0); }, InvalidValue},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CPelagonEDFFile reader;
+    CProbeDropFile::CProgressDisplay progress;
+    reader.ReadText(progress, "x.edf", c.text);
+    EXPECT_EQ(c.get(reader), c.expected);
+  }
+}
+
 }  // namespace
 
 }  // namespace edf_test
