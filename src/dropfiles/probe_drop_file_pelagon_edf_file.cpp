@@ -86,7 +86,8 @@ std::size_t ReadRowValues(std::string_view line, std::size_t most, std::vector<d
   return count;
 }
 
-// The frame word of a cell written in hexadecimal ("0x" before it or not); -1 when it holds none.
+// The frame word of a cell written in hexadecimal ("0x" before it or not); -1 when it holds none. A word is
+// 32 bits without a sign: "-1F" taken with its minus would answer -31, which is no word at all.
 std::int64_t ReadFrameWord(std::string_view cell) {
   std::size_t p = 0;
   if (p < cell.size() && cell[p] == '+') ++p;
@@ -552,7 +553,8 @@ double CPelagonEDFFile::XCTDColumn(int r, int offset) {
   return GetMissingValue();
 }
 
-// The frame word of version 3 XCTD rows, written in hexadecimal; 0, the empty word, where a row has none.
+// The frame word of version 3 XCTD rows, written in hexadecimal; 0, the empty word, where a row has none. It
+// is the row's own second cell: in a table of one column, the cell after the row's first is the next row's.
 std::int64_t CPelagonEDFFile::GetXCTDFrameAt(int r) {
   if (formatGeneration != 3 || r < 0 || static_cast<std::uint32_t>(r) >= rowCount ||
       !frameKnown[static_cast<std::size_t>(r)])

@@ -1393,11 +1393,12 @@ TEST(ExportDataFile, ReaderKeepsToTheFilesLayout) {
 }
 
 // What each getter reads of a row: its own cells only (a column the row lacks is none, never a cell of the
-// next row), counted from the row's first cell.
+// next row), counted from the row's first cell; the frame word is its second cell, a word without a sign.
 TEST(ExportDataFile, EachGetterReadsItsOwnRowsCells) {
   const std::string v3 = "// ZR40 EXPORT DATA FILE  (EDF)\r\nProbe Type       :  T-7\r\n// Data\r\n";
   const std::string xbt3 = v3 + "0.1\t4000\t1.2\t24.26\t1529.18\r\n0.2\t4001\t1.8\t24.10\t1529.00\r\n";
   using Get = std::function<double(CPelagonEDFFile&)>;
+  const Get frame = [](CPelagonEDFFile& r) { return static_cast<double>(r.GetXCTDFrameAt(0)); };
   struct Case {
     const char* what;
     std::string text;
@@ -1409,6 +1410,9 @@ TEST(ExportDataFile, EachGetterReadsItsOwnRowsCells) {
       {"a column past the row", xbt3, [](CPelagonEDFFile& r) { return r.GetValue(0, 5); }, InvalidValue},
       {"a row before the first", xbt3, [](CPelagonEDFFile& r) { return r.GetValue(-1, 6); }, InvalidValue},
       {"an XCP channel the rows lack", xbt3, [](CPelagonEDFFile& r) { return r.GetXCPTPowerAt(0); }, InvalidValue},
+      {"the frame word of a table of one column", v3 + "10\r\n20\r\n", frame, 0},
+      {"a frame word with a minus", v3 + "0.0\t-1F\t1.2\r\n", frame, 0},
+      {"a frame word with a plus", v3 + "0.0\t+1F\t1.2\r\n", frame, 31},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
