@@ -595,6 +595,8 @@ double CPelagonEDFFile::XCPColumn(int r, int offset) {
   return GetDataValue(r, formatGeneration == 2 ? offset : offset + 1);
 }
 
+// The whole part of the cell. A number beyond an int has none to give: converting it is undefined (the checked
+// build stops there), so it answers 0, as a cell without a number does.
 int CPelagonEDFFile::GetXCPSampleAt(int r) {
   const double value = GetDataValue(r, 8);
   if (IsMissingValue(value) || !(std::fabs(value) < 2147483647.0)) return 0;
