@@ -502,7 +502,9 @@ double CPelagonEDFFile::Generation3Column(int r, int column) {
 // XBT columns. Version 3: time, resistance and/or calibrated resistance, depth, temperature and/or calibrated
 // temperature, sound velocity. Version 2: depth, temperature and/or calibrated temperature, sound velocity.
 // A file of calibrated values only holds them in the one temperature and resistance column: answered as the
-// raw channels, they would be calibrated a second time when the drop is built from the file.
+// raw channels, they would be calibrated a second time when the drop is built from the file. A file of
+// uncalibrated values only holds no calibrated temperature: its one column answered as that channel too, an
+// uncalibrated temperature would pass for a calibrated one.
 double CPelagonEDFFile::GetDepthAt(int r) {
   if (formatGeneration == 2) return GetDataValue(r, 0);
   if (formatGeneration == 3) return GetDataValue(r, IsBoth() ? 3 : 2);
