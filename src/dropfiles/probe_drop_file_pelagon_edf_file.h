@@ -111,6 +111,7 @@ class CPelagonEDFFile : public CProbeDropFile {
   double GetXCTDConductivityCoefficient4() override { return Number(PelagonEDF::Conductivity4); }
   // Version 3 rows: index, time, depth, voltage, deceleration; version 2 rows: depth, deceleration.
   bool HasXBPDecelerationData() override { return true; }
+  // A version 2 row holds no voltage: said to hold one, the drop would take the voltages, none, for every row.
   bool HasXBPVoltageData() override { return formatGeneration == 3; }
   double GetXBPDecelerationAt(int r) override;
   double GetXBPVoltageAt(int r) override { return Generation3Column(r, 3); }
