@@ -120,7 +120,8 @@ class CPelagonEDFFile : public CProbeDropFile {
   double GetXBPACScaleFactor() override { return Number(PelagonEDF::ACScaleFactor); }
   double GetXBPAtoDBitsUsed() override { return Number(PelagonEDF::AtoDBitsUsed); }
   // The header's sample rate; without one, the rate of a version 3 table whose rows are evenly spaced in time
-  // (complete or reduced records; inflection points are not).
+  // (complete or reduced records; inflection points are not). The program's own files state none: with none, a
+  // file of every sample opens within the configured longest acquisition, every row recorded past it lost.
   double GetXBPSampleRate() override;
   bool IsXCPTrueHeading() override { return header.AsBoolean(PelagonEDF::TrueHeading); }
   bool IsXCPTiltCorrected() override { return header.AsBoolean(PelagonEDF::TiltCorrect); }
