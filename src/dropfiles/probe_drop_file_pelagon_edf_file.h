@@ -177,6 +177,8 @@ class CPelagonEDFFile : public CProbeDropFile {
   double GetXCPCDeviationAt(int r) override { return GetDataValue(r, 16); }
   double GetXCPImaginaryCorrelationAt(int r) override { return GetDataValue(r, 17); }
   double GetXCPRealCorrelationAt(int r) override { return GetDataValue(r, 18); }
+  // The point's cells, which the reader holds: left to the interface's nothing, a caller's array would keep what
+  // it held, taken for the point's values.
   void GetPointValues(int point, std::span<double> values) override;
   std::string GetReadError() override { return readError; }
   std::string GetReadWarning() override { return readWarning; }
