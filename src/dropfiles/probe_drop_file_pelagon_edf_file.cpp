@@ -76,7 +76,8 @@ std::size_t ReadRowValues(std::string_view line, std::size_t most, std::vector<d
     p += ReadLeadingNumber(start, end, value);
     while (p < end && !IsWhiteSpace(*p)) ++p;
     cell = std::string_view(start, static_cast<std::size_t>(p - start));
-    // A token holds no blanks, so these are the invalid-data texts as IsInvalidDataText knows them.
+    // A token holds no blanks, so these are the invalid-data texts as IsInvalidDataText knows them: the writer
+    // marks a value it lacks so, and read as a number a missing temperature would stand as -99 degrees.
     if (cell == "-99" || cell == "//") value = GetMissingValue();
     values.push_back(value);
     if (++count == 2) cells.second = cell;
