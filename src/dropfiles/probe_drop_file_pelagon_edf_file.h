@@ -50,7 +50,6 @@ class CPelagonEDFFile : public CProbeDropFile {
   std::string GetKindExtension() override { return FileExtension(); }
   std::string GetKindDescription() override { return FileDescription(); }
   std::string GetFileName() override { return filePath; }
-  std::string GetFilePath() const { return filePath; }
   std::string GetProbeTypeName() override { return Text(PelagonEDF::ProbeType); }
   std::string GetSequenceNumber() override { return Text(PelagonEDF::SequenceNumber); }
   std::string GetProbeSerialNumber() override { return Text(PelagonEDF::SerialNumber); }
@@ -182,6 +181,14 @@ class CPelagonEDFFile : public CProbeDropFile {
   void GetPointValues(int point, std::span<double> values) override;
   std::string GetReadError() override { return readError; }
   std::string GetReadWarning() override { return readWarning; }
+
+  // The reader's own, after the interface's: five spare operations nothing calls, then the path once more.
+  virtual void Reserved1() {}
+  virtual void Reserved2() {}
+  virtual void Reserved3() {}
+  virtual void Reserved4() {}
+  virtual void Reserved5() {}
+  std::string GetFilePath() const { return filePath; }
 
   // What the read found, for the dump and for tests.
   int GetFormatGeneration() const { return formatGeneration; }

@@ -1414,6 +1414,16 @@ TEST(ExportDataFile, EachGetterReadsItsOwnRowsCells) {
   };
   const Case cases[] = {
       {"the last column", xbt3, [](CPelagonEDFFile& r) { return r.GetValue(0, 4); }, 1529.18},
+      {"the reader's spare operations change nothing", xbt3,
+       [](CPelagonEDFFile& r) {
+         r.Reserved1();
+         r.Reserved2();
+         r.Reserved3();
+         r.Reserved4();
+         r.Reserved5();
+         return r.GetValue(0, 4);
+       },
+       1529.18},
       {"a column past the row", xbt3, [](CPelagonEDFFile& r) { return r.GetValue(0, 5); }, InvalidValue},
       {"a row before the first", xbt3, [](CPelagonEDFFile& r) { return r.GetValue(-1, 6); }, InvalidValue},
       {"an XCP channel the rows lack", xbt3, [](CPelagonEDFFile& r) { return r.GetXCPTPowerAt(0); }, InvalidValue},
