@@ -76,8 +76,8 @@ std::size_t ReadRowValues(std::string_view line, std::size_t most, std::vector<d
     p += ReadLeadingNumber(start, end, value);
     while (p < end && !IsWhiteSpace(*p)) ++p;
     cell = std::string_view(start, static_cast<std::size_t>(p - start));
-    // A token holds no blanks, so these are the invalid-data texts as IsInvalidDataText knows them: the writer
-    // marks a value it lacks so, and read as a number a missing temperature would stand as -99 degrees.
+    // A token holds no blanks, so these are the invalid-data texts as IsInvalidDataText knows them: the
+    // writer marks a value it lacks so; read as a number, a missing temperature would stand as -99 degrees.
     if (cell == "-99" || cell == "//") value = GetMissingValue();
     values.push_back(value);
     if (++count == 2) cells.second = cell;
@@ -476,8 +476,8 @@ bool CPelagonEDFFile::GetDropTime(std::uint32_t& hour, std::uint32_t& minute, st
   return ParseTimeText(Text(TimeOfLaunch), hour, minute, second);
 }
 
-// A column past the row's last is none: counted on into the table as one run of cells, it would read the next
-// row's (a file without XCP channels would hand the depths and temperatures of the rows after as the raw ones).
+// A column past the row's last is none: counted on into the table as one run of cells, it would read the
+// next row's (a file without XCP channels would give the following rows' depths as its raw channels).
 double CPelagonEDFFile::GetDataValue(int record, int column) const {
   if (record < 0 || column < 0 || static_cast<std::uint32_t>(record) >= rowCount ||
       static_cast<std::uint32_t>(column) >= columnCount)
@@ -598,8 +598,8 @@ double CPelagonEDFFile::XCPColumn(int r, int offset) {
   return GetDataValue(r, formatGeneration == 2 ? offset : offset + 1);
 }
 
-// The whole part of the cell. A number beyond an int has none to give: converting it is undefined (the checked
-// build stops there), so it answers 0, as a cell without a number does.
+// The whole part of the cell. A number beyond an int has none to give: converting it is undefined (the
+// checked build stops there), so it answers 0, as a cell without a number does.
 int CPelagonEDFFile::GetXCPSampleAt(int r) {
   const double value = GetDataValue(r, 8);
   if (IsMissingValue(value) || !(std::fabs(value) < 2147483647.0)) return 0;

@@ -110,7 +110,7 @@ class CPelagonEDFFile : public CProbeDropFile {
   double GetXCTDConductivityCoefficient4() override { return Number(PelagonEDF::Conductivity4); }
   // Version 3 rows: index, time, depth, voltage, deceleration; version 2 rows: depth, deceleration.
   bool HasXBPDecelerationData() override { return true; }
-  // A version 2 row holds no voltage: said to hold one, the drop would take the voltages, none, for every row.
+  // A version 2 row holds no voltage: said to hold one, the drop would take a voltage of none for every row.
   bool HasXBPVoltageData() override { return formatGeneration == 3; }
   double GetXBPDecelerationAt(int r) override;
   double GetXBPVoltageAt(int r) override { return Generation3Column(r, 3); }
@@ -119,8 +119,8 @@ class CPelagonEDFFile : public CProbeDropFile {
   double GetXBPACScaleFactor() override { return Number(PelagonEDF::ACScaleFactor); }
   double GetXBPAtoDBitsUsed() override { return Number(PelagonEDF::AtoDBitsUsed); }
   // The header's sample rate; without one, the rate of a version 3 table whose rows are evenly spaced in time
-  // (complete or reduced records; inflection points are not). The program's own files state none: with none, a
-  // file of every sample opens within the configured longest acquisition, every row recorded past it lost.
+  // (complete or reduced records; inflection points are not). The program's own files state none: with none,
+  // a file of every sample opens within the configured longest acquisition, every row recorded past it lost.
   double GetXBPSampleRate() override;
   bool IsXCPTrueHeading() override { return header.AsBoolean(PelagonEDF::TrueHeading); }
   bool IsXCPTiltCorrected() override { return header.AsBoolean(PelagonEDF::TiltCorrect); }
@@ -158,7 +158,9 @@ class CPelagonEDFFile : public CProbeDropFile {
   double GetXCPTemperatureCorrection2() override { return Number(PelagonEDF::TempCorrection2); }
   int GetXCPSampleAt(int r) override;
   // Version 2 rows have no time: their first column is the depth, which would pass as each record's time.
-  double GetXCPTimeAt(int r) override { return formatGeneration == 2 ? GetMissingValue() : GetDataValue(r, 0); }
+  double GetXCPTimeAt(int r) override {
+    return formatGeneration == 2 ? GetMissingValue() : GetDataValue(r, 0);
+  }
   double GetXCPDepthAt(int r) override { return XCPColumn(r, 0); }
   double GetXCPTemperatureAt(int r) override { return XCPColumn(r, 1); }
   double GetXCPVelocityNorthAt(int r) override { return XCPColumn(r, 2); }
@@ -176,8 +178,8 @@ class CPelagonEDFFile : public CProbeDropFile {
   double GetXCPCDeviationAt(int r) override { return GetDataValue(r, 16); }
   double GetXCPImaginaryCorrelationAt(int r) override { return GetDataValue(r, 17); }
   double GetXCPRealCorrelationAt(int r) override { return GetDataValue(r, 18); }
-  // The point's cells, which the reader holds: left to the interface's nothing, a caller's array would keep what
-  // it held, taken for the point's values.
+  // The point's cells, which the reader holds: left to the interface's nothing, a caller's array would keep
+  // what it held, taken for the point's values.
   void GetPointValues(int point, std::span<double> values) override;
   std::string GetReadError() override { return readError; }
   std::string GetReadWarning() override { return readWarning; }
