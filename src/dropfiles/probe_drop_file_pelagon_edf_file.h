@@ -27,8 +27,11 @@
 // (an element's labels, SetLongLabel, SetShortLabel and GetLongLabel, are its row; GetValueText, Read and
 // ClearValue are CHeaderFields' Text, Match and Reset). The getters answer by the names of the reader
 // interface every reader shares, one name each: GetSequenceNumber for GetSequenceNumberText, GetDepthOffset for
-// GetOffsetFromSurface, UsesImperialUnits for UsesEnglishUnits, and each column's getter with its "At"
-// (GetXCTDFrameAt for GetXCTDFrame, GetXCPSampleAt for GetXCPSample).
+// GetOffsetFromSurface, UsesImperialUnits for UsesEnglishUnits, HasResistanceData for HasRawData,
+// GetPointCount and GetColumnCount for GetRecordCount and GetValuesPerRecord, GetDepthCoefficientB and C for
+// the linear and quadratic GetDepthCoefficientA and B, GetPointValues for GetRecordValues, and each column's
+// getter with its "At" (GetXCTDFrameAt for GetXCTDFrame, GetXCPSampleAt for GetXCPSample). GetDataValue is
+// the cell read behind GetValue and every column's getter.
 class CPelagonEDFFile : public CProbeDropFile {
  public:
   using CFileElement = PelagonEDF::ElementDescription;
