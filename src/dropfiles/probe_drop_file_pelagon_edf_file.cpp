@@ -477,7 +477,7 @@ bool CPelagonEDFFile::GetDropTime(std::uint32_t& hour, std::uint32_t& minute, st
 }
 
 // A column past the row's last is none: counted on into the table as one run of cells, it would read the
-// next row's (a file without XCP channels would give the following rows' depths as its raw channels).
+// next row's (an XCP file without its raw channels would give the next rows' depths as the first of them).
 double CPelagonEDFFile::GetDataValue(int record, int column) const {
   if (record < 0 || column < 0 || static_cast<std::uint32_t>(record) >= rowCount ||
       static_cast<std::uint32_t>(column) >= columnCount)
