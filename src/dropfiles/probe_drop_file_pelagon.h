@@ -30,5 +30,6 @@ bool ParseTimeGroups(const std::string& hourGroup, const std::string& minuteGrou
 
 // The number at the start of a text as formatted extraction reads it: white space, an optional sign,
 // digits with an optional "." and fraction, an optional exponent. Returns the characters used (0: none,
-// value untouched); a number too large for a double counts as none.
+// value untouched); a number too large for a double counts as none (extraction would give the largest double,
+// and a damaged cell would stand as a depth of 1.8e308 m).
 std::size_t ReadLeadingNumber(const char* begin, const char* end, double& value);

@@ -76,7 +76,8 @@ std::size_t ReadRowValues(std::string_view line, std::size_t most, std::vector<d
     p += ReadLeadingNumber(start, end, value);
     while (p < end && !IsWhiteSpace(*p)) ++p;
     cell = std::string_view(start, static_cast<std::size_t>(p - start));
-    // A token holds no blanks, so these are the invalid-data texts as IsInvalidDataText knows them.
+    // A token holds no blanks, so these are the invalid-data texts as IsInvalidDataText knows them: the
+    // writer marks a value it lacks so; read as a number, a missing temperature would stand as -99 degrees.
     if (cell == "-99" || cell == "//") value = GetMissingValue();
     values.push_back(value);
     if (++count == 2) cells.second = cell;
@@ -86,7 +87,8 @@ std::size_t ReadRowValues(std::string_view line, std::size_t most, std::vector<d
   return count;
 }
 
-// The frame word of a cell written in hexadecimal ("0x" before it or not); -1 when it holds none.
+// The frame word of a cell written in hexadecimal ("0x" before it or not); -1 when it holds none. A word is
+// 32 bits without a sign: "-1F" taken with its minus would answer -31, which is no word at all.
 std::int64_t ReadFrameWord(std::string_view cell) {
   std::size_t p = 0;
   if (p < cell.size() && cell[p] == '+') ++p;
@@ -474,7 +476,9 @@ bool CPelagonEDFFile::GetDropTime(std::uint32_t& hour, std::uint32_t& minute, st
   return ParseTimeText(Text(TimeOfLaunch), hour, minute, second);
 }
 
-double CPelagonEDFFile::GetValue(int record, int column) {
+// A column past the row's last is none: counted on into the table as one run of cells, it would read the
+// next row's (an XCP file without its raw channels would give the next rows' depths as the first of them).
+double CPelagonEDFFile::GetDataValue(int record, int column) const {
   if (record < 0 || column < 0 || static_cast<std::uint32_t>(record) >= rowCount ||
       static_cast<std::uint32_t>(column) >= columnCount)
     return GetMissingValue();
@@ -492,68 +496,68 @@ void CPelagonEDFFile::GetPointValues(int point, std::span<double> values) {
               values.begin());
 }
 
-bool CPelagonEDFFile::IsXSV() const { return IsXSVProbeName(Text(ProbeType).c_str()); }
-
 double CPelagonEDFFile::Generation3Column(int r, int column) {
-  return formatGeneration == 3 ? GetValue(r, column) : GetMissingValue();
+  return formatGeneration == 3 ? GetDataValue(r, column) : GetMissingValue();
 }
 
 // XBT columns. Version 3: time, resistance and/or calibrated resistance, depth, temperature and/or calibrated
 // temperature, sound velocity. Version 2: depth, temperature and/or calibrated temperature, sound velocity.
 // A file of calibrated values only holds them in the one temperature and resistance column: answered as the
-// raw channels, they would be calibrated a second time when the drop is built from the file.
+// raw channels, they would be calibrated a second time when the drop is built from the file. A file of
+// uncalibrated values only holds no calibrated temperature: its one column answered as that channel too, an
+// uncalibrated temperature would pass for a calibrated one.
 double CPelagonEDFFile::GetDepthAt(int r) {
-  if (formatGeneration == 2) return GetValue(r, 0);
-  if (formatGeneration == 3) return GetValue(r, IsBoth() ? 3 : 2);
+  if (formatGeneration == 2) return GetDataValue(r, 0);
+  if (formatGeneration == 3) return GetDataValue(r, IsBoth() ? 3 : 2);
   return GetMissingValue();
 }
 
 double CPelagonEDFFile::GetResistanceAt(int r) {
   if (formatGeneration != 3 || IsCalibratedTemperatureOnly()) return GetMissingValue();
-  return GetValue(r, 1);
+  return GetDataValue(r, 1);
 }
 
 double CPelagonEDFFile::GetCalibratedResistanceAt(int r) {
   if (formatGeneration != 3 || IsUncalibratedTemperatureOnly()) return GetMissingValue();
-  return GetValue(r, IsBoth() ? 2 : 1);
+  return GetDataValue(r, IsBoth() ? 2 : 1);
 }
 
 double CPelagonEDFFile::GetTemperatureAt(int r) {
   if (IsCalibratedTemperatureOnly()) return GetMissingValue();
-  if (formatGeneration == 2) return GetValue(r, 1);
-  if (formatGeneration == 3) return GetValue(r, IsBoth() ? 4 : 3);
+  if (formatGeneration == 2) return GetDataValue(r, 1);
+  if (formatGeneration == 3) return GetDataValue(r, IsBoth() ? 4 : 3);
   return GetMissingValue();
 }
 
 double CPelagonEDFFile::GetCalibratedTemperatureAt(int r) {
   if (IsUncalibratedTemperatureOnly()) return GetMissingValue();
-  if (formatGeneration == 2) return GetValue(r, IsBoth() ? 2 : 1);
-  if (formatGeneration == 3) return GetValue(r, IsBoth() ? 5 : 3);
+  if (formatGeneration == 2) return GetDataValue(r, IsBoth() ? 2 : 1);
+  if (formatGeneration == 3) return GetDataValue(r, IsBoth() ? 5 : 3);
   return GetMissingValue();
 }
 
 double CPelagonEDFFile::GetSoundVelocityAt(int r) {
-  if (IsXSV()) return GetXSVSoundVelocityAt(r);
-  if (formatGeneration == 2) return GetValue(r, IsBoth() ? 3 : 2);
-  if (formatGeneration == 3) return GetValue(r, IsBoth() ? 6 : 4);
+  if (formatGeneration == 2) return GetDataValue(r, IsBoth() ? 3 : 2);
+  if (formatGeneration == 3) return GetDataValue(r, IsBoth() ? 6 : 4);
   return GetMissingValue();
 }
 
 // XSV rows: version 3 time, frequency, depth, sound velocity; version 2 depth, sound velocity. Read by the
 // XBT columns, a version 3 file's fourth column would go unread and every sound velocity of its drop be lost.
 double CPelagonEDFFile::GetXSVSoundVelocityAt(int r) {
-  if (formatGeneration == 2) return GetValue(r, 1);
-  if (formatGeneration == 3) return GetValue(r, 3);
+  if (formatGeneration == 2) return GetDataValue(r, 1);
+  if (formatGeneration == 3) return GetDataValue(r, 3);
   return GetMissingValue();
 }
 
 double CPelagonEDFFile::XCTDColumn(int r, int offset) {
-  if (formatGeneration == 2) return GetValue(r, offset);
-  if (formatGeneration == 3) return GetValue(r, 2 + offset);
+  if (formatGeneration == 2) return GetDataValue(r, offset);
+  if (formatGeneration == 3) return GetDataValue(r, 2 + offset);
   return GetMissingValue();
 }
 
-// The frame word of version 3 XCTD rows, written in hexadecimal; 0, the empty word, where a row has none.
+// The frame word of version 3 XCTD rows, written in hexadecimal; 0, the empty word, where a row has none. It
+// is the row's own second cell: in a table of one column, the cell after the row's first is the next row's.
 std::int64_t CPelagonEDFFile::GetXCTDFrameAt(int r) {
   if (formatGeneration != 3 || r < 0 || static_cast<std::uint32_t>(r) >= rowCount ||
       !frameKnown[static_cast<std::size_t>(r)])
@@ -562,8 +566,8 @@ std::int64_t CPelagonEDFFile::GetXCTDFrameAt(int r) {
 }
 
 double CPelagonEDFFile::GetXBPDecelerationAt(int r) {
-  if (formatGeneration == 2) return GetValue(r, 1);
-  if (formatGeneration == 3) return GetValue(r, 4);
+  if (formatGeneration == 2) return GetDataValue(r, 1);
+  if (formatGeneration == 3) return GetDataValue(r, 4);
   return GetMissingValue();
 }
 
@@ -573,15 +577,15 @@ double CPelagonEDFFile::GetXBPSampleRate() {
   // The rows with a time (those before the launch have none); at least three, evenly spaced.
   const int count = static_cast<int>(rowCount);
   int first = 0, last = count - 1;
-  while (first < count && IsMissingValue(GetValue(first, 1))) ++first;
-  while (last > first && IsMissingValue(GetValue(last, 1))) --last;
+  while (first < count && IsMissingValue(GetDataValue(first, 1))) ++first;
+  while (last > first && IsMissingValue(GetDataValue(last, 1))) --last;
   if (last - first < 2) return GetMissingValue();
-  const double start = GetValue(first, 1), span = GetValue(last, 1) - start;
+  const double start = GetDataValue(first, 1), span = GetDataValue(last, 1) - start;
   if (!(span > 0.0)) return GetMissingValue();
   const double step = span / (last - first);
   // Times carry five decimals: a row may stray from the even spacing by their rounding only.
   for (int r = first; r <= last; ++r) {
-    const double time = GetValue(r, 1);
+    const double time = GetDataValue(r, 1);
     if (IsMissingValue(time) || std::fabs(time - (start + (r - first) * step)) > 2e-5)
       return GetMissingValue();
   }
@@ -591,11 +595,13 @@ double CPelagonEDFFile::GetXBPSampleRate() {
 // XCP rows: version 3 time, depth, temperature, velocities north, east and error, rotation, probe area, then
 // the raw channels; version 2 has no time column.
 double CPelagonEDFFile::XCPColumn(int r, int offset) {
-  return GetValue(r, formatGeneration == 2 ? offset : offset + 1);
+  return GetDataValue(r, formatGeneration == 2 ? offset : offset + 1);
 }
 
+// The whole part of the cell. A number beyond an int has none to give: converting it is undefined (the
+// checked build stops there), so it answers 0, as a cell without a number does.
 int CPelagonEDFFile::GetXCPSampleAt(int r) {
-  const double value = GetValue(r, 8);
+  const double value = GetDataValue(r, 8);
   if (IsMissingValue(value) || !(std::fabs(value) < 2147483647.0)) return 0;
   return static_cast<int>(value);
 }

@@ -27,8 +27,11 @@
 // (an element's labels, SetLongLabel, SetShortLabel and GetLongLabel, are its row; GetValueText, Read and
 // ClearValue are CHeaderFields' Text, Match and Reset). The getters answer by the names of the reader
 // interface every reader shares, one name each: GetSequenceNumber for GetSequenceNumberText, GetDepthOffset for
-// GetOffsetFromSurface, UsesImperialUnits for UsesEnglishUnits, and each column's getter with its "At"
-// (GetXCTDFrameAt for GetXCTDFrame, GetXCPSampleAt for GetXCPSample).
+// GetOffsetFromSurface, UsesImperialUnits for UsesEnglishUnits, HasResistanceData for HasRawData,
+// GetPointCount and GetColumnCount for GetRecordCount and GetValuesPerRecord, GetDepthCoefficientB and C for
+// the linear and quadratic GetDepthCoefficientA and B, GetPointValues for GetRecordValues, and each column's
+// getter with its "At" (GetXCTDFrameAt for GetXCTDFrame, GetXCPSampleAt for GetXCPSample). GetDataValue is
+// the cell read behind GetValue and every column's getter.
 class CPelagonEDFFile : public CProbeDropFile {
  public:
   using CFileElement = PelagonEDF::ElementDescription;
@@ -50,7 +53,6 @@ class CPelagonEDFFile : public CProbeDropFile {
   std::string GetKindExtension() override { return FileExtension(); }
   std::string GetKindDescription() override { return FileDescription(); }
   std::string GetFileName() override { return filePath; }
-  std::string GetFilePath() const { return filePath; }
   std::string GetProbeTypeName() override { return Text(PelagonEDF::ProbeType); }
   std::string GetSequenceNumber() override { return Text(PelagonEDF::SequenceNumber); }
   std::string GetProbeSerialNumber() override { return Text(PelagonEDF::SerialNumber); }
@@ -66,7 +68,7 @@ class CPelagonEDFFile : public CProbeDropFile {
   std::string GetMemoLine(int index) override { return GetListItem(memoLines, index); }
   std::uint32_t GetPointCount() override { return rowCount; }
   std::uint32_t GetColumnCount() override { return columnCount; }
-  double GetValue(int record, int column) final;
+  double GetValue(int record, int column) final { return GetDataValue(record, column); }
   double GetLatitude() override { return header.AsCoordinate(PelagonEDF::Latitude, PelagonEDF::Longitude); }
   double GetLongitude() override { return header.AsCoordinate(PelagonEDF::Longitude, PelagonEDF::Latitude); }
   double GetOceanDepth() override { return Number(PelagonEDF::OceanDepth); }
@@ -111,6 +113,7 @@ class CPelagonEDFFile : public CProbeDropFile {
   double GetXCTDConductivityCoefficient4() override { return Number(PelagonEDF::Conductivity4); }
   // Version 3 rows: index, time, depth, voltage, deceleration; version 2 rows: depth, deceleration.
   bool HasXBPDecelerationData() override { return true; }
+  // A version 2 row holds no voltage: said to hold one, the drop would take a voltage of none for every row.
   bool HasXBPVoltageData() override { return formatGeneration == 3; }
   double GetXBPDecelerationAt(int r) override;
   double GetXBPVoltageAt(int r) override { return Generation3Column(r, 3); }
@@ -119,7 +122,8 @@ class CPelagonEDFFile : public CProbeDropFile {
   double GetXBPACScaleFactor() override { return Number(PelagonEDF::ACScaleFactor); }
   double GetXBPAtoDBitsUsed() override { return Number(PelagonEDF::AtoDBitsUsed); }
   // The header's sample rate; without one, the rate of a version 3 table whose rows are evenly spaced in time
-  // (complete or reduced records; inflection points are not).
+  // (complete or reduced records; inflection points are not). The program's own files state none: with none,
+  // a file of every sample opens within the configured longest acquisition, every row recorded past it lost.
   double GetXBPSampleRate() override;
   bool IsXCPTrueHeading() override { return header.AsBoolean(PelagonEDF::TrueHeading); }
   bool IsXCPTiltCorrected() override { return header.AsBoolean(PelagonEDF::TiltCorrect); }
@@ -157,27 +161,39 @@ class CPelagonEDFFile : public CProbeDropFile {
   double GetXCPTemperatureCorrection2() override { return Number(PelagonEDF::TempCorrection2); }
   int GetXCPSampleAt(int r) override;
   // Version 2 rows have no time: their first column is the depth, which would pass as each record's time.
-  double GetXCPTimeAt(int r) override { return formatGeneration == 2 ? GetMissingValue() : GetValue(r, 0); }
+  double GetXCPTimeAt(int r) override {
+    return formatGeneration == 2 ? GetMissingValue() : GetDataValue(r, 0);
+  }
   double GetXCPDepthAt(int r) override { return XCPColumn(r, 0); }
   double GetXCPTemperatureAt(int r) override { return XCPColumn(r, 1); }
   double GetXCPVelocityNorthAt(int r) override { return XCPColumn(r, 2); }
   double GetXCPVelocityEastAt(int r) override { return XCPColumn(r, 3); }
   double GetXCPVelocityErrorAt(int r) override { return XCPColumn(r, 4); }
   double GetXCPProbeRotationAt(int r) override { return XCPColumn(r, 5); }
-  double GetXCPProbeAreaAt(int r) override { return GetValue(r, 7); }
-  double GetXCPTPowerAt(int r) override { return GetValue(r, 9); }
-  double GetXCPEPowerAt(int r) override { return GetValue(r, 10); }
-  double GetXCPCPowerAt(int r) override { return GetValue(r, 11); }
-  double GetXCPTFrequencyAt(int r) override { return GetValue(r, 12); }
-  double GetXCPEFrequencyAt(int r) override { return GetValue(r, 13); }
-  double GetXCPCFrequencyAt(int r) override { return GetValue(r, 14); }
-  double GetXCPEDeviationAt(int r) override { return GetValue(r, 15); }
-  double GetXCPCDeviationAt(int r) override { return GetValue(r, 16); }
-  double GetXCPImaginaryCorrelationAt(int r) override { return GetValue(r, 17); }
-  double GetXCPRealCorrelationAt(int r) override { return GetValue(r, 18); }
+  double GetXCPProbeAreaAt(int r) override { return GetDataValue(r, 7); }
+  double GetXCPTPowerAt(int r) override { return GetDataValue(r, 9); }
+  double GetXCPEPowerAt(int r) override { return GetDataValue(r, 10); }
+  double GetXCPCPowerAt(int r) override { return GetDataValue(r, 11); }
+  double GetXCPTFrequencyAt(int r) override { return GetDataValue(r, 12); }
+  double GetXCPEFrequencyAt(int r) override { return GetDataValue(r, 13); }
+  double GetXCPCFrequencyAt(int r) override { return GetDataValue(r, 14); }
+  double GetXCPEDeviationAt(int r) override { return GetDataValue(r, 15); }
+  double GetXCPCDeviationAt(int r) override { return GetDataValue(r, 16); }
+  double GetXCPImaginaryCorrelationAt(int r) override { return GetDataValue(r, 17); }
+  double GetXCPRealCorrelationAt(int r) override { return GetDataValue(r, 18); }
+  // The point's cells, which the reader holds: left to the interface's nothing, a caller's array would keep
+  // what it held, taken for the point's values.
   void GetPointValues(int point, std::span<double> values) override;
   std::string GetReadError() override { return readError; }
   std::string GetReadWarning() override { return readWarning; }
+
+  // The reader's own, after the interface's: five spare operations nothing calls, then the path once more.
+  virtual void Reserved1() {}
+  virtual void Reserved2() {}
+  virtual void Reserved3() {}
+  virtual void Reserved4() {}
+  virtual void Reserved5() {}
+  std::string GetFilePath() const { return filePath; }
 
   // What the read found, for the dump and for tests.
   int GetFormatGeneration() const { return formatGeneration; }
@@ -204,9 +220,10 @@ class CPelagonEDFFile : public CProbeDropFile {
   void TestLine(std::string_view line);
   bool ReadMemo(const std::vector<std::string_view>& lines);
   bool ReadInformationFields(const std::vector<std::string_view>& lines);
+  // The number of the table's cell at record and column; the missing value where there is none.
+  double GetDataValue(int record, int column) const;
   double Number(PelagonEDF::Field field) const { return header.AsDouble(field); }
   bool IsBoth() const { return temperatureKind == TemperatureBoth; }
-  bool IsXSV() const;
   double Generation3Column(int r, int column);
   double XCTDColumn(int r, int offset);
   double XCPColumn(int r, int offset);

@@ -1073,10 +1073,10 @@ TEST(ExportDataFile, EveryExportReadsBackEqualToItsDrop) {
                                            {"temperature", temperature, 9, 0.005},
                                            {"sound velocity", soundVelocity, 11, 0.005}};
   const auto xsvVelocity = [](R& r, int i) { return r.GetXSVSoundVelocityAt(i); };
-  const std::vector<ReadBackColumn> xsv3 = {{"frequency", [](R& r, int i) { return r.GetXSVFrequencyAt(i); }, 14, 0.0005},
-                                           {"depth", depth, 5, 0.005},
-                                           {"sound velocity", xsvVelocity, 11, 0.005},
-                                           {"sound velocity (generic)", soundVelocity, 11, 0.005}};
+  const std::vector<ReadBackColumn> xsv3 = {
+      {"frequency", [](R& r, int i) { return r.GetXSVFrequencyAt(i); }, 14, 0.0005},
+      {"depth", depth, 5, 0.005},
+      {"sound velocity", xsvVelocity, 11, 0.005}};
   const std::vector<ReadBackColumn> xsv2 = {{"depth", depth, 5, 0.05}, {"sound velocity", xsvVelocity, 11, 0.005}};
   const std::vector<ReadBackColumn> xctd = {
       {"depth", [](R& r, int i) { return r.GetXCTDDepthAt(i); }, 5, 0.00005},
@@ -1242,6 +1242,10 @@ TEST(ExportDataFile, EveryExportReadsBackEqualToItsDrop) {
         }
       }
     }
+    // The sound velocity of the XBT columns is no column of an XSV row: the XSV drop takes its own.
+    if (c.family == Family::XSV)
+      for (int row = 0; row <= last - launch; ++row)
+        EXPECT_TRUE(IsMissingValue(reader->GetSoundVelocityAt(row))) << row;
     if (c.family == Family::XCTD) {
       for (int row = 0; row <= last - launch; ++row) {
         auto word = drop->indexedInts.find({200, launch + row});
@@ -1388,6 +1392,73 @@ TEST(ExportDataFile, ReaderKeepsToTheFilesLayout) {
   EXPECT_EQ(none.GetFormatGeneration(), 0);
   EXPECT_EQ(none.GetPointCount(), 0u);
   EXPECT_EQ(none.GetProbeTypeName(), "");
+}
+
+// What each getter reads of a row: its own cells only (a column the row lacks is none, never a cell of the
+// next row), counted from the row's first cell; the frame word is its second cell, a word without a sign; an
+// XCP sample is the whole part of its ninth; a file holds the temperatures it names, and no other.
+TEST(ExportDataFile, EachGetterReadsItsOwnRowsCells) {
+  const std::string v3 = "// ZR40 EXPORT DATA FILE  (EDF)\r\nProbe Type       :  T-7\r\n// Data\r\n";
+  const std::string xbt3 = v3 + "0.1\t4000\t1.2\t24.26\t1529.18\r\n0.2\t4001\t1.8\t24.10\t1529.00\r\n";
+  const std::string v2 = "// This is a ZR40 EXPORT DATA FILE  (EDF)\r\nProbe Type       :  T-7\r\n//\r\n";
+  const std::string xbt2 = v2 +
+                           "Depth (m)  - Temperature (\xB0"
+                           "C) - Sound Velocity (m/s)\r\n100.0\t12.1\t1500.2\r\n";
+  const std::string both2 = v2 +
+                            "Depth (m)  - Temperature (\xB0"
+                            "C) - Temperature Calibrated (\xB0"
+                            "C) - Sound Velocity (m/s)\r\n"
+                            "100.0\t12.1\t12.3\t1500.2\r\n";
+  const std::string samples = v3 +
+                              "0.1\t1\t2\t3\t4\t5\t6\t7\t41.9\r\n0.2\t1\t2\t3\t4\t5\t6\t7\t-3.7\r\n"
+                              "0.3\t1\t2\t3\t4\t5\t6\t7\t1e12\r\n";
+  using Get = std::function<double(CPelagonEDFFile&)>;
+  const Get frame = [](CPelagonEDFFile& r) { return static_cast<double>(r.GetXCTDFrameAt(0)); };
+  struct Case {
+    const char* what;
+    std::string text;
+    Get get;
+    double expected;
+  };
+  const Case cases[] = {
+      {"the last column", xbt3, [](CPelagonEDFFile& r) { return r.GetValue(0, 4); }, 1529.18},
+      {"the reader's spare operations change nothing", xbt3,
+       [](CPelagonEDFFile& r) {
+         r.Reserved1();
+         r.Reserved2();
+         r.Reserved3();
+         r.Reserved4();
+         r.Reserved5();
+         return r.GetValue(0, 4);
+       },
+       1529.18},
+      {"a column past the row", xbt3, [](CPelagonEDFFile& r) { return r.GetValue(0, 5); }, InvalidValue},
+      {"a row before the first", xbt3, [](CPelagonEDFFile& r) { return r.GetValue(-1, 6); }, InvalidValue},
+      {"an XCP channel the rows lack", xbt3, [](CPelagonEDFFile& r) { return r.GetXCPTPowerAt(0); },
+       InvalidValue},
+      {"the frame word of a table of one column", v3 + "10\r\n20\r\n", frame, 0},
+      {"a frame word with a minus", v3 + "0.0\t-1F\t1.2\r\n", frame, 0},
+      {"a frame word with a plus", v3 + "0.0\t+1F\t1.2\r\n", frame, 31},
+      {"version 2 temperature", xbt2, [](CPelagonEDFFile& r) { return r.GetTemperatureAt(0); }, 12.1},
+      {"no calibrated temperature in version 2 of uncalibrated ones", xbt2,
+       [](CPelagonEDFFile& r) { return r.GetCalibratedTemperatureAt(0); }, InvalidValue},
+      {"version 2 calibrated temperature beside the other", both2,
+       [](CPelagonEDFFile& r) { return r.GetCalibratedTemperatureAt(0); }, 12.3},
+      {"version 2 sound velocity beside both", both2,
+       [](CPelagonEDFFile& r) { return r.GetSoundVelocityAt(0); }, 1500.2},
+      {"no resistance in version 2", both2, [](CPelagonEDFFile& r) { return r.GetResistanceAt(0); },
+       InvalidValue},
+      {"a sample of 41.9", samples, [](CPelagonEDFFile& r) { return r.GetXCPSampleAt(0); }, 41},
+      {"a sample of -3.7", samples, [](CPelagonEDFFile& r) { return r.GetXCPSampleAt(1); }, -3},
+      {"a sample beyond an int", samples, [](CPelagonEDFFile& r) { return r.GetXCPSampleAt(2); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CPelagonEDFFile reader;
+    CProbeDropFile::CProgressDisplay progress;
+    reader.ReadText(progress, "x.edf", c.text);
+    EXPECT_EQ(c.get(reader), c.expected);
+  }
 }
 
 }  // namespace

@@ -297,7 +297,7 @@ const Family kFamilies[] = {
        return RowsOf(dynamic_cast<CXSVProbeDrop&>(drop).GetXSVProcessing().GetRecordQueue(),
                      [](const CXSVRecord& r) { return r.GetSoundVelocity(); });
      },
-     [](CProbeDropFile& file, int i) { return file.GetSoundVelocityAt(i); }},
+     [](CProbeDropFile& file, int i) { return file.GetXSVSoundVelocityAt(i); }},
     {"air-launched XBT: B 2.0 for 1.6103, 400 m", 2.0, -0.000163, 400.0, 1.6103, DataId::Temperature, 0.0, 30.0, 0.2, true, false,
      [](CVerudUvizezApplication* application) { return CXBTAirProbeConfiguration().CreateProbeDrop(application); },
      [](CProbeDrop& drop) {

@@ -311,7 +311,7 @@ int FirstOpen(const std::string& path, bool withRegistration) {
   std::unique_ptr<CProbeDropFile> reader = CreateProbeDropFileReader(path, progress);
   const double read = ThreadSeconds();
   if (!reader || !reader->GetReadError().empty()) return 1;
-  std::shared_ptr<CProbeConfiguration> configuration = configurations.FindByTypeId(ResolveProbeTypeId(*reader));
+  std::shared_ptr<CProbeConfiguration> configuration = configurations.FindByTypeId(reader->GetStoredProbeTypeId());
   if (!configuration) return 1;
   std::shared_ptr<CProbeDrop> drop = configuration->CreateProbeDrop(nullptr);
   drop->SetInformation(*reader, progress);
@@ -447,7 +447,7 @@ int OpenAtCap(const std::string& path) {
     std::printf("not read: %s\n", reader ? reader->GetReadError().c_str() : "no reader");
     return 1;
   }
-  std::shared_ptr<CProbeConfiguration> configuration = configurations.FindByTypeId(ResolveProbeTypeId(*reader));
+  std::shared_ptr<CProbeConfiguration> configuration = configurations.FindByTypeId(reader->GetStoredProbeTypeId());
   if (!configuration) return 1;
   std::shared_ptr<CProbeDrop> drop = configuration->CreateProbeDrop(nullptr);
   if (reader->GetPointCount() > drop->GetMaximumStoredRows()) {
