@@ -222,7 +222,8 @@ std::string ExportDataFile(const char* note, const std::vector<std::vector<doubl
       "ZR40 Device      :  ZR40 Ethernet\r\n// Calibration Coefficients - XBP\r\nProbe Sensitivity:  10\r\n"
       "// Data Fields\r\nNum Data Fields  :  5\r\nField 1          : Data Index\r\nField 2          : Time (sec)\r\n"
       "Field 3          : Depth (meters)\r\nField 4          : Voltage (mV)\r\nField 5          : Deceleration (g)\r\n";
-  text += std::string(note) + "\r\n// Data\r\n";
+  if (*note) text += std::string(note) + "\r\n";
+  text += "// Data\r\n";
   for (const std::vector<double>& row : rows) {
     const double t = row[0];
     char line[160];
