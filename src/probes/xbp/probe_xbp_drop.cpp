@@ -38,7 +38,8 @@ CElementFrame* CXBPProbeDrop::CreateFrame() {
 }
 
 CDataWrapper* CXBPProbeDrop::NewDataWrapper(int dataId) {
-  return VerudUvizez::XBP::Wrappers::NewColumn(dataId, processing.GetRecordList(), processing.GetReducedRecordList());
+  return VerudUvizez::XBP::Wrappers::NewColumn(dataId, processing.GetRecordList(), processing.GetReducedRecordList(),
+                                               &processing.GetRowGap());
 }
 
 CDataWrapper* CXBPProbeDrop::GetDataWrapper(int dataId) {

@@ -123,6 +123,7 @@ void CXBPProcessing::Clear() {
   records.clear();
   reduced.clear();
   storedRows = false;
+  rowGap = 0.0;
   Initialize();
 }
 
@@ -297,6 +298,10 @@ void CXBPProcessing::LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CP
   }
   // Cut short before its launch: launched at the first, as a file without depths is.
   if (records.size() <= launch) SetLaunch(storedLaunchIndex = 0, storedLaunchSample = 0);
+  double widest = 0.0;
+  for (std::size_t i = 1; i < records.size(); ++i)
+    widest = std::max(widest, records[i].GetAcquisitionTime() - records[i - 1].GetAcquisitionTime());
+  rowGap = widest + 1.0 / sampleRate;
   Reprocess();
   TerminateAtLastRecord();
 }

@@ -41,6 +41,8 @@ class CXBPProcessing final : public CProbeDropProcessing {
   // A stored drop opened from rows that lie apart in time (inflection points, the reduced records): each
   // record is one of them, at the sample its time gives, and one row of the table.
   bool EachRecordIsARow() const { return storedRows; }
+  // The widest step in time between two of those rows, and a sample more; 0 for any other drop.
+  const double& GetRowGap() const { return rowGap; }
 
   void Clear() override;
   void Initialize() override;
@@ -89,6 +91,7 @@ class CXBPProcessing final : public CProbeDropProcessing {
   std::int64_t storedLaunchSample = -1;
   std::int64_t launchSample = -1;  // the acquisition index of drop time 0
   bool storedRows = false;
+  double rowGap = 0.0;
   std::int32_t terminationIndex = -1;
   CXBPProbeConfiguration* configuration;  // the drop's copy
 };

@@ -7,15 +7,22 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "acquisition/xbp_raw_record.h"
 #include "app/app_fakes.h"
+#include "displays/display_test_support.h"
+#include "displays/graph/graphgenerator.h"
+#include "dropfiles/probe_drop_file_factory.h"
 #include "foundation/scripted_dialogs.h"
 #include "probes/xbp/probe_xbp_drop.h"
 #include "probes/xbp/ui/probe_xbp_drop_frame.h"
 #include "probes/xbp/ui/probe_xbp_forms.h"
+#include "support/test_home.h"
 
 namespace {
 
@@ -199,6 +206,119 @@ TEST(XBPDropView, LiveViewPicture) {
     frame.show();
     EXPECT_TRUE(frame.grab().save(QString::fromUtf8(dir) + QStringLiteral("/xbp_live_view.png")));
   }
+}
+
+// An export data file of an XBP drop: its header, then one row per (time, voltage, deceleration), the depth
+// by the standard equation.
+std::string ExportDataFile(const char* note, const std::vector<std::vector<double>>& rows) {
+  std::string text =
+      "// ZR40 EXPORT DATA FILE  (EDF)\r\n// File Information\r\nRaw Data Filename:  XBP 20261219195338\r\n"
+      "// System Information\r\nUnits            :  Metric\r\n// Probe Information\r\nProbe Type       :  XBP\r\n"
+      "Terminal Depth   :  200 m\r\nDepth Equation   :  \r\nDepth Coeff. 1   :  0.0\r\n"
+      "Depth Coeff. 2   :  6.301\r\nDepth Coeff. 3   :  -0.00216\r\nDepth Coeff. 4   :  0.0\r\n"
+      "// Launch Information\r\nNum Info Fields  :  6\r\nDate of Launch   :  12/19/2026\r\n"
+      "Time of Launch   :  19:53:38\r\nSequence Number  :  00003\r\nLatitude         :  \r\n"
+      "Longitude        :  \r\nSerial Number    :  \r\n// Memo\r\n// Hardware\r\n"
+      "ZR40 Device      :  ZR40 Ethernet\r\n// Calibration Coefficients - XBP\r\nProbe Sensitivity:  10\r\n"
+      "// Data Fields\r\nNum Data Fields  :  5\r\nField 1          : Data Index\r\nField 2          : Time (sec)\r\n"
+      "Field 3          : Depth (meters)\r\nField 4          : Voltage (mV)\r\nField 5          : Deceleration (g)\r\n";
+  if (*note) text += std::string(note) + "\r\n";
+  text += "// Data\r\n";
+  for (const std::vector<double>& row : rows) {
+    const double t = row[0];
+    char line[160];
+    std::snprintf(line, sizeof line, "%.0f\t%.5f\t%.5f\t%.0f\t%.6f\r\n", std::round(t * 16000.0), t,
+                  6.301 * t - 0.00216 * t * t, row[1], row[2]);
+    text += line;
+  }
+  return text;
+}
+
+// Rows `apart` seconds from each other from 0.004 s on, the voltage a slow wave (the deceleration follows it).
+std::vector<std::vector<double>> Rows(int count, double apart) {
+  std::vector<std::vector<double>> rows;
+  for (int i = 0; i < count; ++i) {
+    const double mV = std::round(200.0 * std::sin(i / 40.0));
+    rows.push_back({0.004 + i * apart, mV, mV * -1.0 / 52.4288});
+  }
+  return rows;
+}
+
+std::string ZR12aDataFile(const char* rate, int rows) {
+  std::string text = " Probe Type = XBP\r\n       Date = 2019/07/04\r\n       Time = 09:05:07\r\n"
+                     "Serial Number = 1234567\r\nSensitivity   = 10.0\r\n";
+  text += rate;
+  text += "\r\n  Deceleration (G's, 1G = 9.81m/s^2)\r\n\r\n";
+  for (int i = 0; i < rows; ++i) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%.6f\r\n", 2.0 * std::sin(i / 40.0));
+    text += line;
+  }
+  return text;
+}
+
+// A stored drop's graph draws the profile its table holds: one line through every row with a depth and a
+// deceleration, from the first to the last, whatever the file keeps of the drop (the inflection points,
+// seconds apart; the reduced records; every sample) and in either kind of file.
+TEST(XBPDropView, AStoredDropsGraphDrawsTheRowsOfItsTable) {
+  const std::filesystem::path folder(pelagon_test::MakeTempDir("pelagon_xbp_stored_graph"));
+  std::filesystem::create_directories(folder);
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"points.edf",
+       ExportDataFile("// This XBP export file displays only the inflection points.",
+                      {{0.00406, -8, 0.015259}, {5.5, 10, 1.5}, {15.5, 10, -2.0}, {25.5, 10, 3.0},
+                       {32.09406, 24, -0.045776}})},
+      {"reduced.edf",
+       ExportDataFile("// This XBP export file has been data reduced by a factor of 10.", Rows(300, 0.005))},
+      {"complete.edf", ExportDataFile("", Rows(4000, 1.0 / 16000.0))},
+      {"rated.dta", ZR12aDataFile("Output Rate   = 1.60 ksps\r\n", 800)},
+      {"points.dta", ZR12aDataFile("", 60)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = (folder / c.name).string();
+    std::ofstream(path, std::ios::binary) << c.text;
+    app_test::CHeadlessRun run;
+    CProbeDropFile::CProgressDisplay progress;
+    std::unique_ptr<CProbeDropFile> reader = CreateProbeDropFileReader(path, progress);
+    ASSERT_TRUE(reader);
+    CXBPProbeConfiguration probe;
+    CXBPProbeDrop drop(&run.application, probe);
+    drop.SetInformation(*reader, progress);
+    TXBPProbeDropFrame frame(drop);
+    frame.Refresh();
+    ASSERT_EQ(frame.GetGraphDisplay().GetProfileCount(), 1u);
+    CProfile& profile = **frame.GetGraphDisplay().ProfilesBegin();
+    const CProfileConfiguration& configuration = profile.GetConfiguration();
+    EXPECT_EQ(configuration.GetHorizontalDataId(), 5010);
+    profile.SetPlotRectangle(0, 0, 400, 1000);
+    // The table's rows that have a place on the graph, as pixel rows.
+    std::vector<int> shown;
+    for (int row = 0; row < frame.GetRecordCount(); ++row) {
+      const QString depth = frame.GetCellText(row, 2);
+      if (depth == QStringLiteral("//") || frame.GetCellText(row, 3) == QStringLiteral("//")) continue;
+      shown.push_back(static_cast<int>(
+          configuration.GetVerticalLocator()->ValueToPixel(depth.toDouble(), configuration.GetVerticalScale())));
+    }
+    ASSERT_GE(shown.size(), 5u);
+    CRecordingCanvas canvas;
+    profile.DrawDataSet(canvas, drop);
+    std::vector<int> ends;
+    for (const std::string& line : CurveLines(canvas, "")) {
+      int x1, y1, x2, y2;
+      ASSERT_EQ(std::sscanf(line.c_str(), "line %d,%d,%d,%d", &x1, &y1, &x2, &y2), 4) << line;
+      if (ends.empty()) ends.push_back(y1);
+      ends.push_back(y2);
+    }
+    ASSERT_EQ(ends.size(), shown.size()) << "a line from each row to the next";
+    EXPECT_NEAR(ends.front(), shown.front(), 1);
+    EXPECT_NEAR(ends.back(), shown.back(), 1);
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -222,6 +222,42 @@ TEST(XBPDrop, StoredRowsKeepTheirTimes) {
   }
 }
 
+// Two rows of a stored drop next to each other are neighbours however far apart their times lie (a graph
+// joins them, a value between them is read along the line); in a live drop a loss of more than two seconds
+// still parts its records.
+TEST(XBPDrop, StoredRowsAreNeighboursAcrossTheirTimesALiveDropsGapIsNot) {
+  CProbeDropFile::CProgressDisplay progress;
+  XBPRun run;
+  xbp_test::CFakeDropFile file;
+  const double times[] = {0.0040625, 5.5, 15.5, 25.5};
+  for (double t : times) {
+    file.decelerations.push_back(t);
+    file.depths.push_back(CXBPProbeConfiguration::StandardDepthAt(t));
+  }
+  auto stored = std::dynamic_pointer_cast<CXBPProbeDrop>(run.probe.CreateProbeDrop(&run.App()));
+  CDataWrapper* early = stored->GetDataWrapper(5010);  // made before the rows came
+  stored->SetInformation(file, progress);
+  for (int id : {5010, 5011, 5014, 0, 3, 5}) {
+    SCOPED_TRACE(id);
+    CDataWrapper* column = id == 5010 ? early : stored->GetDataWrapper(id);
+    ASSERT_EQ(column->GetRecordCount(), 4u);
+    for (unsigned i = 1; i < 4; ++i) EXPECT_TRUE(column->IsWithinGap(column->GetTimeAt(i - 1), column->GetTimeAt(i)));
+    EXPECT_FALSE(column->IsWithinGap(5.5, 15.6)) << "no wider than the widest step";
+  }
+  const double between = 10.5;
+  EXPECT_NEAR(stored->GetDataWrapper(5010)->GetValueAtTime(&between), 10.5, 1e-3);
+
+  auto live = std::dynamic_pointer_cast<CXBPProbeDrop>(run.probe.CreateProbeDrop(&run.App()));
+  CXBPProcessing& processing = live->GetXBPProcessing();
+  for (int i = 0; i < 800; ++i) processing.AddVoltage(-524.288);
+  processing.AddLostSamples(40000);  // 2.5 s
+  for (int i = 0; i < 800; ++i) processing.AddVoltage(-524.288);
+  CDataWrapper* column = live->GetDataWrapper(5000);
+  const unsigned before = 799, after = 40800;
+  EXPECT_TRUE(column->IsWithinGap(column->GetTimeAt(before - 1), column->GetTimeAt(before)));
+  EXPECT_FALSE(column->IsWithinGap(column->GetTimeAt(before), column->GetTimeAt(after)));
+}
+
 // A ZR12A data file of an XBP drop opens through File > Open as an XBP drop: decelerations, the stored
 // sensitivity, launched at its first record and ended at its last.
 TEST(XBPDrop, AZR12AFileOpensAsAnXBPDrop) {
