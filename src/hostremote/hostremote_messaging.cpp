@@ -189,19 +189,31 @@ void CHostRemoteMessaging::Tick() {
   }
 }
 
+// A host's first sentence can arrive before the tick that sees its connection: left in the disabled state,
+// the IHR of a host that announces itself at once would be refused as out of sequence, and such a host could
+// never start a drop over a TCP link (each session's end takes the state back to disabled).
+void CHostRemoteMessaging::CatchUpWithLink() {
+  if (dynamic_cast<CHostRemoteDisabledState*>(state_.get()) && IsCommunicationUp()) ChangeState(state_->OnTick());
+}
+
 void CHostRemoteMessaging::OnIHR() {
+  CatchUpWithLink();
   if (state_) ChangeState(state_->OnIHR());
 }
 void CHostRemoteMessaging::OnSHR() {
+  CatchUpWithLink();
   if (state_) ChangeState(state_->OnSHR());
 }
 void CHostRemoteMessaging::OnIPD() {
+  CatchUpWithLink();
   if (state_) ChangeState(state_->OnIPD());
 }
 void CHostRemoteMessaging::OnTPD() {
+  CatchUpWithLink();
   if (state_) ChangeState(state_->OnTPD());
 }
 bool CHostRemoteMessaging::RequestDataTransfer(std::int32_t first, std::int32_t last) {
+  CatchUpWithLink();
   return state_ && state_->OnDataTransferRequest(first, last);
 }
 

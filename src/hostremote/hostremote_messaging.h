@@ -139,6 +139,8 @@ class CHostRemoteMessaging : public CMessaging,
   void SetWriteQueueLimit(std::size_t bytes) { writeQueueLimit_ = bytes; }
 
  private:
+  // Leaves the disabled state when the link is already up, as the next tick would.
+  void CatchUpWithLink();
   void LogLines(const CError& error);
   // One counted log line (its line end left out).
   void LogLine(std::string_view text);

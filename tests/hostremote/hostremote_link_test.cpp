@@ -98,6 +98,34 @@ TEST(HostRemoteLink, ANewServiceListensOnThisComputerOnly) {
   }));
 }
 
+// A host that sends IHR the moment it connects, before the service's next tick has seen the connection, is
+// taken: it gets STA ALL, not CER ISCMD. Every new session starts so (the state is back to disabled).
+TEST(HostRemoteLink, AHostThatAnnouncesItselfAtOnceIsTaken) {
+  LinkRig rig;
+  const std::uint16_t port = FreeTcpPort();
+  rig.service.GetConfiguration().SetCommunicationType(CHostRemoteConfiguration::kTCPHost);
+  dynamic_cast<CSocketConfiguration*>(rig.service.GetConfiguration().GetCommunicationDeviceConfiguration())
+      ->SetPort(port);
+  rig.service.EnableCommunication();
+  for (int session = 0; session < 2; ++session) {
+    SCOPED_TRACE(session);
+    rig.driver.RunUntil([&] { return rig.service.GetState() && rig.service.GetState()->GetName() == "disabled"; },
+                        20000);
+    ASSERT_EQ(rig.service.GetState()->GetName(), "disabled");
+    std::string reply;
+    EXPECT_TRUE(rig.Host([&] {
+      hostclient::TcpLink link("127.0.0.1", port, 5000);
+      hostclient::HostClient client(link);
+      hostclient::Reply answer;
+      const bool answered = client.Send("IHR") &&
+                            client.WaitFor([](const hostclient::Reply& r) { return r.Word() == "STA" || r.Word() == "CER"; },
+                                           5000, &answer);
+      reply = answer.line;
+      return answered && answer.Word() == "STA";
+    })) << reply;
+  }
+}
+
 TEST(HostRemoteLink, APeerNotOnTheAllowedListIsRefusedAndLogged) {
   LinkRig rig;
   const std::uint16_t port = FreeTcpPort();

@@ -79,6 +79,9 @@ TEST(HostRemoteStates, CommandsInEveryState) {
       {"disabled", "IPD,0", {}, "disabled"},
       {"disabled", "TPD", {}, "disabled"},
       {"disabled", "TDR,1,2", {"PTD,1,2", "CER,ISCMD,,"}, "disabled"},
+      // The link is up but no tick has seen it yet: the command is taken as in waiting for host.
+      {"disabled, link up", "IHR", {"STA,ALL,READY,T-7,DEFAULT,6.472,-0.00216,760,0,0,0,0,METRIC"}, "idle"},
+      {"disabled, link up", "SHR", {seq("SHR")}, "waiting for host"},
       {"waiting for host", "SHR", {seq("SHR")}, "waiting for host"},
       {"waiting for host", "TPD", {seq("TPD")}, "waiting for host"},
       {"waiting for host", "IHR", {"STA,ALL,READY,T-7,DEFAULT,6.472,-0.00216,760,0,0,0,0,METRIC"}, "idle"},
@@ -96,9 +99,10 @@ TEST(HostRemoteStates, CommandsInEveryState) {
     SCOPED_TRACE(std::string(c.state) + " " + c.command);
     Rig rig;
     const std::string target = c.state;
-    if (target == "disabled") {
+    if (target == "disabled" || target == "disabled, link up") {
       rig.device->state = DEVICE_STATE_STARTING;
       rig.Tick();
+      if (target != "disabled") rig.device->state = DEVICE_STATE_STARTED;
     } else if (target != "start-up") {
       rig.ToIdle();
       if (target == "waiting for host") rig.Feed(Host("SHR"));
@@ -109,7 +113,7 @@ TEST(HostRemoteStates, CommandsInEveryState) {
       }
       rig.Sent();
     }
-    ASSERT_EQ(rig.State(), target);
+    ASSERT_EQ(rig.State(), target.substr(0, target.find(',')));
     rig.Feed(Host(c.command));
     EXPECT_EQ(rig.Sent(), c.replies);
     EXPECT_EQ(rig.State(), c.after);
