@@ -215,6 +215,9 @@ void TVerudUvizezMainForm::FitNavigatorPane() {
   sizes[0] = std::min(needed, total / 2);
   sizes[1] = total - sizes[0];
   Splitter->setSizes(sizes);
+  // A drop's window sized to the workspace before the pane widened would reach past its right edge, its
+  // buttons out of sight.
+  if (MDIClient) KeepWindowsInsideWorkspace(*MDIClient);
 }
 
 void TVerudUvizezMainForm::LoadProbeConfigurationList() {

@@ -161,15 +161,24 @@ void TSystemElementForm::AttachFrame(CElementFrame* frame, DefaultPlacement plac
 // A placement stored on a larger screen (or a workspace since made smaller) would put the window partly or
 // wholly out of reach: it is moved, and if need be shrunk, into the workspace's visible area.
 void TSystemElementForm::KeepInsideWorkspace() {
-  if (!workspace) return;
-  const QSize area = workspace->viewport()->size();
+  if (workspace) ::KeepInsideWorkspace(*this, *workspace);
+}
+
+void KeepInsideWorkspace(QMdiSubWindow& window, const QMdiArea& workspace) {
+  if (window.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  const QSize area = workspace.viewport()->size();
   if (area.width() <= 0 || area.height() <= 0) return;
-  QRect place = geometry();
+  QRect place = window.geometry();
   place.setWidth(std::min(place.width(), area.width()));
   place.setHeight(std::min(place.height(), area.height()));
   place.moveLeft(std::clamp(place.left(), 0, area.width() - place.width()));
   place.moveTop(std::clamp(place.top(), 0, area.height() - place.height()));
-  if (place != geometry()) setGeometry(place);
+  if (place != window.geometry()) window.setGeometry(place);
+}
+
+void KeepWindowsInsideWorkspace(QMdiArea& workspace) {
+  for (QMdiSubWindow* window : workspace.subWindowList())
+    if (window->isVisible()) KeepInsideWorkspace(*window, workspace);
 }
 
 bool TSystemElementForm::IsNormalState() const {

@@ -125,6 +125,17 @@ TEST(MainWindow, LongNamesShowWholeInTheToolbarAndTheNavigator) {
   // Each level of the toolbar lays itself out again in a round of its own.
   for (int round = 0; round < 10; ++round) QCoreApplication::processEvents();
   ASSERT_EQ(run.form.size(), QSize(1007, 576));
+  // A window that fills the workspace before the pane widens stays inside it (its right edge with its buttons
+  // in sight) once the pane has made room for a long name below a node that opens later.
+  QMdiArea& workspace = *run.form.Workspace();
+  auto* window = workspace.addSubWindow(new QWidget);
+  window->setGeometry(QRect(QPoint(0, 0), workspace.viewport()->size()));
+  window->show();
+  auto& later = run.application.GetDataAcquisitionDeviceStore()->GetManager();
+  later.AddElement(std::make_shared<CFakeUnit>("AXCTD-01 TSK Air-launched 20261219053108 [12]"));
+  for (int round = 0; round < 10; ++round) QCoreApplication::processEvents();
+  EXPECT_LE(window->geometry().right(), workspace.viewport()->width() - 1) << "past the workspace's right edge";
+  window->close();
 
   for (QComboBox* box : {run.form.ComboBoxDevices, run.form.ComboBoxProbeConfigurations}) {
     ASSERT_GT(box->count(), 0);
