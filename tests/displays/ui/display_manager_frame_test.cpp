@@ -19,17 +19,25 @@ std::vector<QString> Rows(const QTreeWidget& list) {
   return rows;
 }
 
-// "Make Default Item" is the default-set operation: it asks, and on Yes leaves exactly the default displays;
-// it never marks the selected display as the default.
-TEST(DisplayManagerFrame, MakeDefaultItemAsksAndSetsUpTheDefaultSet) {
+// A display manager over the real display factory, its files in a folder of its own.
+class DisplayManagerFrame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    manager.SetConfigurationFolder(folder.path().toStdString() + "/");
+  }
+
   QTemporaryDir folder;
-  ASSERT_TRUE(folder.isValid());
   CTestDataSetManager dataSets;
   CSystemNavigator navigator;
-  CVerudUvizezDisplayFactory factory(&dataSets);
-  CDisplayManager manager(&navigator, &factory);
+  CVerudUvizezDisplayFactory factory{&dataSets};
+  CDisplayManager manager{&navigator, &factory};
+};
+
+// "Make Default Item" is the default-set operation: it asks, and on Yes leaves exactly the default displays;
+// it never marks the selected display as the default.
+TEST_F(DisplayManagerFrame, MakeDefaultItemAsksAndSetsUpTheDefaultSet) {
   manager.SetName("Displays");
-  manager.SetConfigurationFolder(folder.path().toStdString() + "/");
   for (const char* name : {"Ocean 1", "Ocean 2"}) {
     auto display = factory.CreateByTypeId(3003);
     ASSERT_TRUE(display);
@@ -64,14 +72,7 @@ TEST(DisplayManagerFrame, MakeDefaultItemAsksAndSetsUpTheDefaultSet) {
 }
 
 // "Name" keeps its width whatever a display's name, and "Type" takes the width that "Name" leaves.
-TEST(DisplayManagerFrame, NameKeepsItsWidthAndTypeTakesTheRest) {
-  QTemporaryDir folder;
-  ASSERT_TRUE(folder.isValid());
-  CTestDataSetManager dataSets;
-  CSystemNavigator navigator;
-  CVerudUvizezDisplayFactory factory(&dataSets);
-  CDisplayManager manager(&navigator, &factory);
-  manager.SetConfigurationFolder(folder.path().toStdString() + "/");
+TEST_F(DisplayManagerFrame, NameKeepsItsWidthAndTypeTakesTheRest) {
   auto display = factory.CreateByTypeId(3003);
   ASSERT_TRUE(display);
   display->SetName(std::string(120, 'W'));

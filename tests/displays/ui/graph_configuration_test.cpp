@@ -24,10 +24,15 @@ namespace {
 namespace DataId = VerudUvizez::DataId;
 }
 
-TEST(GraphConfiguration, ProfilesAreAddedRemovedAndRenamedInPlace) {
+// A graph display of no profile yet, over the real profile factory.
+class GraphConfiguration : public ::testing::Test {
+ protected:
   CVerudUvizezGraphGeneratorFactory factory;
   CTestDataSetManager manager;
-  CGraphGeneratorDisplay display(&manager, &factory);
+  CGraphGeneratorDisplay display{&manager, &factory};
+};
+
+TEST_F(GraphConfiguration, ProfilesAreAddedRemovedAndRenamedInPlace) {
   pelagon_test::CScriptedDialogs dialogs;
   TGraphGeneratorConfigurationFrame frame(&display);
   frame.LoadFromDisplay();
@@ -60,10 +65,7 @@ TEST(GraphConfiguration, ProfilesAreAddedRemovedAndRenamedInPlace) {
 }
 
 // The profile list's columns keep their widths whatever a profile's name; "Vertical Axis" takes the rest.
-TEST(GraphConfiguration, ProfileColumnsKeepTheirWidths) {
-  CVerudUvizezGraphGeneratorFactory factory;
-  CTestDataSetManager manager;
-  CGraphGeneratorDisplay display(&manager, &factory);
+TEST_F(GraphConfiguration, ProfileColumnsKeepTheirWidths) {
   pelagon_test::CScriptedDialogs dialogs;
   TGraphGeneratorConfigurationFrame frame(&display);
   frame.LoadFromDisplay();
@@ -90,10 +92,7 @@ void Type(QLineEdit* edit, const char* text) {
 // Typed ranges are read when the operator confirms them, never per keystroke: a half-typed "15" of "150"
 // never reaches the profile, a refused end names its field and stores none of the four, and an end the
 // operator did not touch keeps its exact stored value.
-TEST(GraphConfiguration, TypedRangesAreStoredOnlyWhenConfirmed) {
-  CVerudUvizezGraphGeneratorFactory factory;
-  CTestDataSetManager manager;
-  CGraphGeneratorDisplay display(&manager, &factory);
+TEST_F(GraphConfiguration, TypedRangesAreStoredOnlyWhenConfirmed) {
   display.NewProfile();
   display.NewProfile();
   pelagon_test::CScriptedDialogs dialogs;
@@ -138,10 +137,7 @@ TEST(GraphConfiguration, TypedRangesAreStoredOnlyWhenConfirmed) {
 }
 
 // The dialog's Close confirms the typed ranges: a refused one keeps the dialog open.
-TEST(GraphConfiguration, CloseRefusesABadRangeAndStaysOpen) {
-  CVerudUvizezGraphGeneratorFactory factory;
-  CTestDataSetManager manager;
-  CGraphGeneratorDisplay display(&manager, &factory);
+TEST_F(GraphConfiguration, CloseRefusesABadRangeAndStaysOpen) {
   display.NewProfile();
   pelagon_test::CScriptedDialogs dialogs;
   TGraphGeneratorConfigurationFrame frame(&display);
@@ -166,10 +162,7 @@ TEST(GraphConfiguration, CloseRefusesABadRangeAndStaysOpen) {
   EXPECT_EQ((*display.ProfilesBegin())->GetConfiguration().GetVerticalMaximum(), 750);
 }
 
-TEST(GraphConfiguration, AxisControlsWriteAtOnce) {
-  CVerudUvizezGraphGeneratorFactory factory;
-  CTestDataSetManager manager;
-  CGraphGeneratorDisplay display(&manager, &factory);
+TEST_F(GraphConfiguration, AxisControlsWriteAtOnce) {
   display.NewProfile();
   TGraphGeneratorConfigurationFrame frame(&display);
   frame.LoadFromDisplay();
@@ -201,10 +194,7 @@ TEST(GraphConfiguration, AxisControlsWriteAtOnce) {
 }
 
 // Both pages at the dialog's size show every caption whole and give every box its height.
-TEST(GraphConfiguration, PagesShowTheirTextsWholeAtTheirSize) {
-  CVerudUvizezGraphGeneratorFactory factory;
-  CTestDataSetManager manager;
-  CGraphGeneratorDisplay display(&manager, &factory);
+TEST_F(GraphConfiguration, PagesShowTheirTextsWholeAtTheirSize) {
   display.NewProfile();
   TGraphGeneratorConfigurationFrame frame(&display);
   frame.LoadFromDisplay();

@@ -20,13 +20,23 @@ namespace xbt_drop_view_test {
 
 namespace {
 
+// An ended T-7 drop: three records in air, then `count` in water at `temperature(i)` degrees.
+struct EndedT7Drop {
+  EndedT7Drop(app_test::CHeadlessRun& run, int count, const std::function<double(int)>& temperature)
+      : probe(NewXBTPrototype(XBTModels::T7)),
+        drop(std::dynamic_pointer_cast<CXBTModelProbeDrop>(probe->CreateProbeDrop(&run.application))) {
+    for (int i = 0; i < 3; ++i) drop->GetXBTProcessing().AddSample(1.0e6);
+    for (int i = 0; i < count; ++i) drop->GetXBTProcessing().AddSample(xbt_test::ResistanceFor(temperature(i)));
+    drop->GetXBTProcessing().TerminateAtLastRecord();
+  }
+  std::unique_ptr<CXBTModelProbeConfiguration> probe;
+  std::shared_ptr<CXBTModelProbeDrop> drop;
+};
+
 TEST(XBTDropView, ColumnsAndCells) {
   app_test::CHeadlessRun run;
-  auto probe = NewXBTPrototype(XBTModels::T7);
-  auto drop = std::dynamic_pointer_cast<CXBTModelProbeDrop>(probe->CreateProbeDrop(&run.application));
-  for (int i = 0; i < 3; ++i) drop->GetXBTProcessing().AddSample(1.0e6);
-  for (int i = 0; i < 200; ++i) drop->GetXBTProcessing().AddSample(xbt_test::ResistanceFor(10.0));
-  drop->GetXBTProcessing().TerminateAtLastRecord();
+  EndedT7Drop t7(run, 200, [](int) { return 10.0; });
+  auto& drop = t7.drop;
   TXBTProbeDropFrame frame(*drop);
   frame.Refresh();
   CXBTDropColumns& columns = frame.GetColumns();
@@ -124,21 +134,23 @@ void Settle() {
   for (int i = 0; i < 10; ++i) QApplication::processEvents();
 }
 
+// Shows the view at a size where its graph and table both have room, laid out.
+void ShowSettled(TXBTProbeDropFrame& frame) {
+  frame.resize(1000, 800);
+  frame.show();
+  Settle();
+  frame.Refresh();
+}
+
 // Every XBT view has its graph: temperature against depth at first; the "Graphical Display" items and the
 // data modes choose the curve, the units the axes, "Set Default Scaling" the depth range below the terminal
 // depth; hiding the graphical display hides the graph itself.
 TEST(XBTDropView, TheGraphShowsTheChosenProfileInTheViewsUnits) {
   app_test::CHeadlessRun run;
-  auto probe = NewXBTPrototype(XBTModels::T7);
-  auto drop = std::dynamic_pointer_cast<CXBTModelProbeDrop>(probe->CreateProbeDrop(&run.application));
-  for (int i = 0; i < 3; ++i) drop->GetXBTProcessing().AddSample(1.0e6);
-  for (int i = 0; i < 300; ++i) drop->GetXBTProcessing().AddSample(xbt_test::ResistanceFor(20.0 - i * 0.03));
-  drop->GetXBTProcessing().TerminateAtLastRecord();
+  EndedT7Drop t7(run, 300, [](int i) { return 20.0 - i * 0.03; });
+  auto& drop = t7.drop;
   TXBTProbeDropFrame frame(*drop);
-  frame.resize(1000, 800);
-  frame.show();
-  Settle();
-  frame.Refresh();
+  ShowSettled(frame);
   ASSERT_NE(frame.GetGraphFrame(), nullptr);
   EXPECT_EQ(frame.GetGraphView(), frame.GetGraphFrame());
   CGraphGeneratorDisplay& graph = frame.GetGraphDisplay();
@@ -211,17 +223,11 @@ TEST(XBTDropView, TheGraphShowsTheChosenProfileInTheViewsUnits) {
 // back on the standard equation it plots the standard depth again.
 TEST(XBTDropView, TheGraphFollowsTheFallRateInUse) {
   app_test::CHeadlessRun run;
-  auto probe = NewXBTPrototype(XBTModels::T7);
-  auto drop = std::dynamic_pointer_cast<CXBTModelProbeDrop>(probe->CreateProbeDrop(&run.application));
-  for (int i = 0; i < 3; ++i) drop->GetXBTProcessing().AddSample(1.0e6);
   // Past the 760 m the T-7 ends at by the standard equation.
-  for (int i = 0; i < 1300; ++i) drop->GetXBTProcessing().AddSample(xbt_test::ResistanceFor(20.0 - i * 0.01));
-  drop->GetXBTProcessing().TerminateAtLastRecord();
+  EndedT7Drop t7(run, 1300, [](int i) { return 20.0 - i * 0.01; });
+  auto& drop = t7.drop;
   TXBTProbeDropFrame frame(*drop);
-  frame.resize(1000, 800);
-  frame.show();
-  Settle();
-  frame.Refresh();
+  ShowSettled(frame);
   CGraphGeneratorDisplay& graph = frame.GetGraphDisplay();
   ASSERT_EQ(graph.GetProfileCount(), 1u);
   CProfile& profile = **graph.ProfilesBegin();
