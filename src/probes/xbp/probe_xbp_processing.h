@@ -41,7 +41,7 @@ class CXBPProcessing final : public CProbeDropProcessing {
   // A stored drop opened from rows that lie apart in time (inflection points, the reduced records): each
   // record is one of them, at the sample its time gives, and one row of the table.
   bool EachRecordIsARow() const { return storedRows; }
-  // The widest step in time between two of those rows, and a sample more; 0 for any other drop.
+  // The widest step in time between two rows of a stored drop, and a sample more; 0 for a live drop.
   const double& GetRowGap() const { return rowGap; }
 
   void Clear() override;
