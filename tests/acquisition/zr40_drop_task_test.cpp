@@ -124,15 +124,17 @@ std::vector<FamilyCase> Families() {
         "Performing Deep Blue data acquisition"},
        true, "Deep Blue probe drop: starting", "Deep Blue probe drop: ended",
        "self test for xbt probes ended - test passed - loop resistance = 20000"},
+      // Frequency records pass a host ring of 20: at fifty times real time a GUI thread held off its cores for
+      // 40 ms loses records, which a real unit (10 records a second: 2 s) never asks of it; at twice, 1 s.
       {"XSV", [] { return std::make_shared<CFakeFrequencyDrop>(true); }, 10,
        Join(kLauncher, {"Starting XSV-02 data acquisition", "Performing XSV-02 data acquisition"}), true,
-       "XSV-02 probe drop: starting", "XSV-02 probe drop: ended"},
+       "XSV-02 probe drop: starting", "XSV-02 probe drop: ended", nullptr, false, 2},
       {"XSV read in blocks", [] { return std::make_shared<CFakeFrequencyDrop>(true); }, 10,
        Join(kLauncher, {"Starting XSV-02 data acquisition", "Performing XSV-02 data acquisition"}), true,
-       "XSV-02 probe drop: starting", "XSV-02 probe drop: ended", nullptr, true},
+       "XSV-02 probe drop: starting", "XSV-02 probe drop: ended", nullptr, true, 2},
       {"air-launched XBT", [] { return std::make_shared<CFakeFrequencyDrop>(false); }, 28,
        {"Starting  data acquisition", "Performing  data acquisition"}, false,
-       "XBT air-launched probe drop: starting", "XBT air-launched probe drop: ended"},
+       "XBT air-launched probe drop: starting", "XBT air-launched probe drop: ended", nullptr, false, 2},
       // An XCP record takes 32 of the unit's words, so its ring holds only some 1500 records, 3 s of real time at
       // fifty times real time: at ten times, 15 s, which a host held off its cores catches up.
       {"XCP", [] { return std::make_shared<CFakeXCPDrop>(); }, 27,
