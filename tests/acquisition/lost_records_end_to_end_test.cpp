@@ -353,6 +353,14 @@ TEST_P(LostRecordsEndToEnd, XBPSamplesAfterAGapKeepTheirTime) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     left -= now;
   }
+  // The last block has left the unit, but the worker may not have stored it yet: once the GUI thread runs
+  // again it frees slots, and that block would find room. The worker's next reads come after its store.
+  const std::uint64_t commands = sim.CommandCount();
+  while (sim.CommandCount() < commands + 4)
+    if (std::chrono::steady_clock::now() > deadline)
+      FAIL() << "the unit's worker stopped reading";
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
   gap = lost;
   ASSERT_TRUE(RunUntil(
       [&] {
