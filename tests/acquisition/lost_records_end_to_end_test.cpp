@@ -77,13 +77,9 @@ class LostRecordsEndToEnd : public SimulatedDropTestBase, public ::testing::With
     const std::uint64_t target = sim.RecordCount() + count;
     while (sim.RecordCount() < target) {
       const std::uint64_t step = std::min<std::uint64_t>(16, target - sim.RecordCount());
-      const std::uint64_t commands = sim.CommandCount();
       sim.AdvanceClock(static_cast<double>(step) / rate);
-      while (sim.CommandCount() < commands + 4)
-        if (std::chrono::steady_clock::now() > deadline)
-          return ::testing::AssertionFailure() << "the unit's worker stopped reading";
-        else
-          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (!zr40_test::WaitForTheWorkerToReadOn(sim, deadline))
+        return ::testing::AssertionFailure() << "the unit's worker stopped reading";
     }
     if (sim.RecordCount() != target)
       return ::testing::AssertionFailure() << "the unit wrote " << sim.RecordCount() << ", not " << target;
@@ -353,14 +349,7 @@ TEST_P(LostRecordsEndToEnd, XBPSamplesAfterAGapKeepTheirTime) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     left -= now;
   }
-  // The last block has left the unit, but the worker may not have stored it yet: once the GUI thread runs
-  // again it frees slots, and that block would find room. The worker's next reads come after its store.
-  const std::uint64_t commands = sim.CommandCount();
-  while (sim.CommandCount() < commands + 4)
-    if (std::chrono::steady_clock::now() > deadline)
-      FAIL() << "the unit's worker stopped reading";
-    else
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(zr40_test::WaitForTheWorkerToReadOn(sim, deadline)) << "the unit's worker stopped reading";
   gap = lost;
   ASSERT_TRUE(RunUntil(
       [&] {

@@ -1,9 +1,11 @@
 #pragma once
 // What the whole-drop tests share: the simulated unit on a loopback port, the "Sim unit" that talks to it from
 // the run's device store, a drop started on it, and small readers of profiles and written files.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -51,6 +53,19 @@ inline unitsim::WireFault SilentUnit(int opcode, std::uint64_t afterRecords, int
   silent.after_records = afterRecords;
   silent.count = count;
   return silent;
+}
+
+// Waits until the unit's worker has sent a few more commands: it has handed on (stored in its host ring, or
+// counted as lost) everything the unit sent before. A block that has left the unit may not be stored yet,
+// and once the GUI thread runs again it frees slots that block would then find. False past `deadline`.
+inline bool WaitForTheWorkerToReadOn(const unitsim::UnitSimulator& sim,
+                                     std::chrono::steady_clock::time_point deadline) {
+  const std::uint64_t commands = sim.CommandCount();
+  while (sim.CommandCount() < commands + 4) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 // The profile's values at `depth`, straight between its points; the last point below them.

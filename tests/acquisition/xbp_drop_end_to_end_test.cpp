@@ -293,6 +293,7 @@ TEST_F(XBPDropEndToEnd, SamplesOfBlocksTheHostRingHadNoRoomForAreToldToTheDrop) 
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ASSERT_EQ(sent(), launchSamples + kRing + kLost);
+  ASSERT_TRUE(zr40_test::WaitForTheWorkerToReadOn(sim, deadline)) << "the unit's worker stopped reading";
   unplaced = kLost;
   // The unit's log keeps only its newest lines on display: the overrun is read from it as the drop runs on.
   const std::string kOverrun = "host ring overrun: ";
