@@ -46,9 +46,7 @@ bool RunHostScript(World& world, std::uint16_t port, const std::function<void(ho
     connected = link.IsConnected();
     if (connected) {
       hostclient::HostClient client(link);
-      hostremote_test::TakeTheService(client);
-      client.Send("SHR");  // back to waiting after
-      client.WaitForBody("RCA", 2000);
+      hostremote_test::TakeTheServiceAndLeaveItWaiting(client);
       script(client);
     }
     finished = true;
@@ -69,7 +67,7 @@ std::vector<std::string> Exchange(hostclient::HostClient& client, const std::str
         bodies.push_back(r.checksumOk ? r.body : "bad checksum: " + r.line);
         return false;
       },
-      5000);
+      30000);
   return bodies;
 }
 

@@ -55,9 +55,7 @@ hostclient::DropRun RunHost(World& world, const std::function<std::unique_ptr<ho
   std::thread host([&] {
     std::unique_ptr<hostclient::Link> link = connect();
     hostclient::HostClient client(*link);
-    hostremote_test::TakeTheService(client);
-    client.Send("SHR");  // back to waiting, so that the script's own IHR starts from there
-    client.WaitForBody("RCA", 2000);
+    hostremote_test::TakeTheServiceAndLeaveItWaiting(client);
     result = script(client);
     for (const auto& reply : client.History())
       if (!reply.checksumOk) result.failure += " bad checksum: " + reply.line;
