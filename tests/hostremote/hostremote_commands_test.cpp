@@ -74,6 +74,9 @@ std::vector<std::string> Exchange(hostclient::HostClient& client, const std::str
 struct Row {
   std::string sentence;  // a body framed as the host frames it, or raw bytes when it begins with "$"
   std::vector<std::string> replies;  // exact bodies; one ending in "*" matches as a prefix
+  // Waiting for a host with a launch interval set, the service sends an RCA every interval: how many come
+  // during a row is the machine's pace, so such a row takes its replies without them.
+  bool periodicRCA = false;
 };
 
 bool Matches(const std::string& expected, const std::string& actual) {
@@ -85,7 +88,8 @@ bool Matches(const std::string& expected, const std::string& actual) {
 void RunTable(hostclient::HostClient& client, const std::vector<Row>& rows, std::vector<std::string>& problems) {
   for (const Row& row : rows) {
     const std::string bytes = row.sentence.rfind("$", 0) == 0 ? row.sentence : hostclient::HostSentence(row.sentence);
-    const std::vector<std::string> got = Exchange(client, bytes);
+    std::vector<std::string> got = Exchange(client, bytes);
+    if (row.periodicRCA) std::erase(got, std::string("RCA"));
     bool same = got.size() == row.replies.size();
     for (std::size_t i = 0; same && i < got.size(); ++i) same = Matches(row.replies[i], got[i]);
     if (!same) {
@@ -104,8 +108,6 @@ struct CommandWorld : World {
     MakeService([&](CHostRemoteConfiguration& c) {
       c.SetCommunicationType(CHostRemoteConfiguration::kTCPHost);
       dynamic_cast<CSocketConfiguration*>(c.GetCommunicationDeviceConfiguration())->SetPort(port);
-      // No periodic replies between the rows.
-      c.SetRCAInterval(0);
     });
   }
   std::uint16_t port = 0;
@@ -126,10 +128,10 @@ TEST(HostRemoteCommands, EveryCommandWithItsRepliesAndErrors) {
       {"$ZR40HOST,IPD,5*00\r\n", {"CER,CHKSM,64,IPD,5"}},
       // Waiting for the host: only IHR moves on.
       {"SHR", {Refused("ISCMD", "SHR")}},
-      {"IPD,5", {Refused("ISCMD", "IPD,5")}},
-      {"TPD", {Refused("ISCMD", "TPD")}},
-      {"QST,ALL", {"STA,ALL,READY," + kT7 + ",5,0,0,0,METRIC"}},  // the IPD above stored 5 first
-      {"SSU,0", {"STA,LOADLAUNCH,0", "LLS,INACTIVE,0"}},
+      {"IPD,5", {Refused("ISCMD", "IPD,5")}, true},
+      {"TPD", {Refused("ISCMD", "TPD")}, true},
+      {"QST,ALL", {"STA,ALL,READY," + kT7 + ",5,0,0,0,METRIC"}, true},  // the IPD above stored 5 first
+      {"SSU,0", {"STA,LOADLAUNCH,0", "LLS,INACTIVE,0"}, true},
       {"IHR", {"STA,ALL,READY," + kT7 + ",0,0,0,0,METRIC"}},
       {"IHR", {Refused("ISCMD", "IHR")}},
       {"INI", {"STA,ALL,READY," + kT7 + ",0,0,0,0,METRIC", "LLS,INACTIVE,0"}},
