@@ -91,8 +91,9 @@ bool ReadSome(int fd, std::string& into, int timeoutMs) {
 
 TcpLink::TcpLink(const std::string& address, std::uint16_t port, int timeoutMs, const std::string& source) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  // The service may not listen yet: a bounded number of tries until the deadline.
-  for (int attempt = 0; attempt < 200 && std::chrono::steady_clock::now() < deadline; ++attempt) {
+  // The service may not listen yet: a bounded number of tries until the deadline, and always the first (a
+  // thread held off its core past a short deadline would not try at all).
+  for (int attempt = 0; attempt < 200 && (attempt == 0 || std::chrono::steady_clock::now() < deadline); ++attempt) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return;
     if (!source.empty()) {
