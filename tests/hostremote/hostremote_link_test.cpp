@@ -410,15 +410,17 @@ TEST(HostRemoteLink, StrangersRefusedWhileAHostIsServedAreLogged) {
       }
       return tcp || answered();
     };
+    // Few tries, each waiting long: every try is a session and sentences in the service's log, which takes 20
+    // lines a second; short waits under load made tries enough to crowd out the lines this test looks for.
     ASSERT_TRUE(rig.Host([&] {
-      for (int attempt = 0; attempt < 50; ++attempt) {
+      for (int attempt = 0; attempt < 8; ++attempt) {
         if (!tcp) {
-          if (udpHost.Ask(port, question, 100).find("STA,PROTOCOL,3.1") != std::string::npos) return true;
+          if (udpHost.Ask(port, question, 2000).find("STA,PROTOCOL,3.1") != std::string::npos) return true;
           continue;
         }
         served = std::make_unique<hostclient::TcpLink>("127.0.0.1", port, 2000, "127.0.0.3");
         host = std::make_unique<hostclient::HostClient>(*served);
-        if (host->Send("QST,PROTOCOL") && host->WaitForBody("STA,PROTOCOL,3.1", 500)) return true;
+        if (host->Send("QST,PROTOCOL") && host->WaitForBody("STA,PROTOCOL,3.1", 2000)) return true;
       }
       return false;
     }));
