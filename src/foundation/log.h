@@ -34,13 +34,12 @@ std::string FormatLogLine(std::int64_t t, std::string_view text);
 using LogClockFunction = std::int64_t (*)();
 void SetLogClock(LogClockFunction clock);
 
-class CLogImplementation : public CMessageHandler {
+class CLogImplementation final : public CMessageHandler {
  public:
-  // Names the file (nothing is created yet); IsNamed() is false when the clock had no calendar date.
+  // Names the file (nothing is created yet); std::runtime_error when the clock has no UTC calendar date.
   CLogImplementation(std::string baseName, std::size_t displayCapacity);
-  ~CLogImplementation() override;
+  ~CLogImplementation();
 
-  bool IsNamed() const { return !fileName_.empty(); }
   void OpenFileLocked();
   // Any thread.
   void AddLine(std::string text);
@@ -54,7 +53,7 @@ class CLogImplementation : public CMessageHandler {
   const std::string& GetFileName() const { return fileName_; }
 
  private:
-  bool MakeFileName();
+  void MakeFileName();
   void OpenFile();  // the caller holds the lock
 
   CLock lock_;
@@ -78,8 +77,8 @@ class CLog {
   CLog(const CLog&) = delete;
   CLog& operator=(const CLog&) = delete;
 
-  // Once only: a second Open changes nothing. No file or folder is created yet. A clock without a
-  // calendar date leaves the log closed.
+  // Once only: a second Open changes nothing. No file or folder is created yet. A clock without a UTC
+  // calendar date raises std::runtime_error, and the log stays closed.
   void Open(const std::string& baseName, std::size_t displayCapacity);
   bool IsOpen() const { return impl_.load(std::memory_order_acquire) != nullptr; }
   // Creates the file now (at most one attempt in the log's life).

@@ -15,7 +15,9 @@ class CMessageHandlerToken;
 class CMessageHandler : private platform::Receiver {
  public:
   CMessageHandler();
-  virtual ~CMessageHandler();
+  // Not virtual: HandleMessage is the handler's only virtual operation, and no handler is deleted
+  // through this base.
+  ~CMessageHandler();
   CMessageHandler(const CMessageHandler&) = delete;
   CMessageHandler& operator=(const CMessageHandler&) = delete;
 

@@ -32,9 +32,9 @@ class CTimerTarget {
 class CTimerWithTarget : public CMessageHandler {
  public:
   explicit CTimerWithTarget(CTimerTarget& target) : target_(&target) {}
-  ~CTimerWithTarget() override;
 
   void HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) override;
+  virtual ~CTimerWithTarget();
 
   // Stops a running timer and starts it under a new program-wide id; true when it runs.
   bool Start(std::uint32_t periodMs);

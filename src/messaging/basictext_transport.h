@@ -73,7 +73,7 @@ class CMessagingTransport : public CMessageHandler {
 
 
   explicit CMessagingTransport(CLog& log);
-  ~CMessagingTransport() override;
+  virtual ~CMessagingTransport();
 
   void SetName(const std::string& name) { name_ = name; }
   const std::string& GetName() const { return name_; }

@@ -2,6 +2,7 @@
 #include <memory>
 #include <thread>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ namespace {
 
 using Message = std::tuple<std::uint32_t, std::uint32_t, std::int32_t>;
 
-class RecordingHandler : public CMessageHandler {
+class RecordingHandler final : public CMessageHandler {
  public:
   void HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) override {
     received.emplace_back(message, wParam, lParam);
@@ -49,6 +50,12 @@ class MessageHandlerTest : public ::testing::Test {
   platform::ManualClock clock{0};
   platform::HeadlessDriver driver{platform::GuiQueue::Instance(), &clock};
 };
+
+TEST(MessageHandlerInterface, OnlyHandleMessageIsVirtualWhileTheTimerWithTargetAddsItsDestructor) {
+  EXPECT_FALSE(std::has_virtual_destructor_v<CMessageHandler>);
+  EXPECT_TRUE(std::has_virtual_destructor_v<CTimerWithTarget>);
+  EXPECT_TRUE(std::has_virtual_destructor_v<COneSecondTimer>);
+}
 
 TEST_F(MessageHandlerTest, PostFormsFillMissingParametersWithZero) {
   RecordingHandler h;
