@@ -3,6 +3,7 @@
 #include <ctime>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 
 #include "foundation/paths.h"
 #include "foundation/program_folders.h"
@@ -89,12 +90,11 @@ CLogImplementation::~CLogImplementation() {
   frame_ = nullptr;
 }
 
-bool CLogImplementation::MakeFileName() {
+void CLogImplementation::MakeFileName() {
   logFolder_ = GetLogFolder();
   const std::optional<std::string> name = MakeLogFileName(logFolder_, baseName_, Now());
-  if (!name) return false;
+  if (!name) throw std::runtime_error("the system clock has no UTC calendar date");
   fileName_ = ClaimUniqueName(name->substr(0, name->size() - 4));
-  return true;
 }
 
 void CLogImplementation::OpenFile() {
@@ -155,9 +155,7 @@ CLog::~CLog() { delete impl_.exchange(nullptr); }
 
 void CLog::Open(const std::string& baseName, std::size_t displayCapacity) {
   if (IsOpen()) return;
-  auto impl = std::make_unique<CLogImplementation>(baseName, displayCapacity);
-  if (!impl->IsNamed()) return;
-  impl_.store(impl.release(), std::memory_order_release);
+  impl_.store(new CLogImplementation(baseName, displayCapacity), std::memory_order_release);
 }
 
 void CLog::OpenFile() {

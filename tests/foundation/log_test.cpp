@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -230,10 +231,10 @@ TEST_F(LogTest, FolderThatCannotBeCreatedLeavesADisplayOnlyLog) {
   ASSERT_EQ(log.GetLineCount(), 1u);
 }
 
-TEST_F(LogTest, ClockWithoutCalendarDateLeavesTheLogClosed) {
+TEST_F(LogTest, ClockWithoutCalendarDateRaisesAndLeavesTheLogClosed) {
   g_now = INT64_MAX;
   CLog log;
-  EXPECT_NO_THROW(log.Open("late", 10));
+  EXPECT_THROW(log.Open("late", 10), std::runtime_error);
   EXPECT_FALSE(log.IsOpen());
   g_now = 1700000000;
   log.Open("late", 10);  // a later attempt may still open it
