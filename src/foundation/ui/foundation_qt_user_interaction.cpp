@@ -1,6 +1,7 @@
 #include "foundation/ui/foundation_qt_user_interaction.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -44,7 +45,14 @@ std::string CQtUserInteraction::SelectFolderFrom(const std::string& title, const
 
 void CQtUserInteraction::MinimizeMainForm() { FoundationUi::MinimizeMainForm(); }
 
-bool CQtUserInteraction::OpenDocument(const std::string& path, const std::string& /*workingFolder*/) {
+bool CQtUserInteraction::OpenDocument(const std::string& path, const std::string& workingFolder) {
   if (path.empty()) return false;
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(PathToQString(path)).absoluteFilePath()));
+  const QUrl url = QUrl::fromLocalFile(QFileInfo(PathToQString(path)).absoluteFilePath());
+  // The desktop starts its program in the folder current at the request, so the working folder is made
+  // current for the request alone (GUI thread, between two events).
+  const QString previous = QDir::currentPath();
+  const bool moved = !workingFolder.empty() && QDir::setCurrent(PathToQString(workingFolder));
+  const bool accepted = QDesktopServices::openUrl(url);
+  if (moved) QDir::setCurrent(previous);
+  return accepted;
 }

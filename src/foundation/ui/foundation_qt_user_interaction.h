@@ -25,8 +25,7 @@ class CQtUserInteraction final : public CDialogInterface, public CShellInterface
   std::string SelectFolderFrom(const std::string& title, const std::string& startFolder) override;
   void MinimizeMainForm() override;
 
-  // Hands the document to the desktop as a file URL; the desktop starts its program in a folder of its own
-  // choice, so the working folder is not used.
+  // Hands the document to the desktop as a file URL; the desktop's program starts in the working folder.
   bool OpenDocument(const std::string& path, const std::string& workingFolder) override;
 
  private:

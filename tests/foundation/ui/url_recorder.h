@@ -1,5 +1,6 @@
 #pragma once
 #include <QDesktopServices>
+#include <QDir>
 #include <QList>
 #include <QObject>
 #include <QUrl>
@@ -12,7 +13,11 @@ class UrlRecorder : public QObject {
   ~UrlRecorder() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
 
   QList<QUrl> opened;
+  QStringList folders;  // the current folder at each request: the folder the desktop's program starts in
 
  public slots:
-  void Open(const QUrl& url) { opened << url; }
+  void Open(const QUrl& url) {
+    opened << url;
+    folders << QDir::currentPath();
+  }
 };

@@ -176,9 +176,13 @@ TEST_F(UserInteraction, OpensDocumentsThroughTheDesktop) {
   UrlRecorder desktop;
   const std::string folder = pelagon_test::MakeTempDir("docs");
   const std::string path = folder + "/drop log.txt";
+  const QString before = QDir::currentPath();
   EXPECT_TRUE(OpenWithShell(path.c_str(), (folder + "/").c_str()));
   ASSERT_EQ(desktop.opened.size(), 1);
   EXPECT_EQ(desktop.opened.first(), QUrl::fromLocalFile(QString::fromStdString(path)));
+  // The program is started in the given working folder, and the program's own folder is back afterwards.
+  EXPECT_EQ(QDir(desktop.folders.first()).canonicalPath(), QDir(QString::fromStdString(folder)).canonicalPath());
+  EXPECT_EQ(QDir::currentPath(), before);
   EXPECT_FALSE(OpenWithShell("", ""));
   EXPECT_EQ(desktop.opened.size(), 1);
 }
