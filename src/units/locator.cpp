@@ -1,5 +1,6 @@
 #include "units/locator.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -20,18 +21,16 @@ Edge MinimumEdge(AxisOrientation orientation, AxisDirection direction, const CAx
 }
 
 bool OnAxis(AxisOrientation orientation, double pixel, const CAxisGeometry& axis) {
-  const double low = orientation == AxisOrientation::Horizontal ? axis.PixelOrigin : axis.PixelOrigin - axis.PixelExtent;
-  return pixel >= low && pixel <= low + axis.PixelExtent;
+  const double edge = orientation == AxisOrientation::Horizontal ? axis.PixelOrigin : axis.PixelOrigin - axis.PixelExtent;
+  const double other = edge + axis.PixelExtent;
+  return pixel >= std::min(edge, other) && pixel <= std::max(edge, other);
 }
 
 // The range in the scale's own terms (log10 of the ends on a logarithmic axis); false when the axis
 // has no answer at all. The span keeps its sign: taken as |Maximum - Minimum| a range whose minimum is
 // above its maximum would be drawn beside the axis, every value but the minimum off the plot.
 bool ScaleRange(AxisScaling scaling, const CAxisGeometry& axis, double& low, double& span) {
-  if (!std::isfinite(axis.Minimum) || !std::isfinite(axis.Maximum) || !std::isfinite(axis.PixelOrigin) ||
-      !std::isfinite(axis.PixelExtent) || !(axis.PixelExtent > 0.0) || axis.Minimum == axis.Maximum) {
-    return false;
-  }
+  if (axis.PixelExtent == 0.0 || axis.Minimum == axis.Maximum) return false;
   if (scaling == AxisScaling::Linear) {
     low = axis.Minimum;
     span = axis.Maximum - axis.Minimum;
@@ -40,7 +39,7 @@ bool ScaleRange(AxisScaling scaling, const CAxisGeometry& axis, double& low, dou
     low = std::log10(axis.Minimum);
     span = std::log10(axis.Maximum) - low;
   }
-  return span != 0.0 && std::isfinite(span);
+  return span != 0.0;
 }
 
 }  // namespace
@@ -52,9 +51,10 @@ double LocatePixelToValue(AxisOrientation orientation, AxisDirection direction, 
   if (!ScaleRange(scaling, axis, low, span) || !OnAxis(orientation, pixel, axis)) return CLocator::NoValue;
   const Edge edge = MinimumEdge(orientation, direction, axis);
   const double fromMinimumEdge = (pixel - edge.start) * edge.sign;
-  if (scaling == AxisScaling::Linear) return low + fromMinimumEdge / axis.PixelExtent * span;
-  const double pixelsPerDecade = axis.PixelExtent / span;
-  return std::pow(10.0, low + fromMinimumEdge / pixelsPerDecade);
+  const double value = scaling == AxisScaling::Linear
+                           ? low + fromMinimumEdge / axis.PixelExtent * span
+                           : std::pow(10.0, low + fromMinimumEdge / (axis.PixelExtent / span));
+  return std::isnan(value) ? CLocator::NoValue : value;
 }
 
 CValueToPixel::CValueToPixel(AxisOrientation orientation, AxisDirection direction, AxisScaling scaling,

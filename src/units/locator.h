@@ -25,7 +25,7 @@ class CValueToPixel {
 
   CValueToPixel(AxisOrientation orientation, AxisDirection direction, AxisScaling scaling, const CAxisGeometry& axis);
   double operator()(double value) const {
-    if (!valid || !std::isfinite(value)) return NoValue;
+    if (!valid || std::isnan(value)) return NoValue;
     double fromMinimumEdge;
     if (!logarithmic) {
       fromMinimumEdge = (value - low) / span * extent;
@@ -34,7 +34,9 @@ class CValueToPixel {
       fromMinimumEdge = (std::log10(value) - low) * pixelsPerDecade;
     }
     const double pixel = start + sign * fromMinimumEdge;
-    return std::isfinite(pixel) ? pixel : NoValue;
+    // A NaN coordinate would be drawn at a far edge of the canvas (it reaches every whole-pixel
+    // conversion as "not inside"), a line across the plot where there is no answer.
+    return std::isnan(pixel) ? NoValue : pixel;
   }
 
  private:
@@ -46,8 +48,9 @@ class CValueToPixel {
 };
 
 // Maps values to pixels along one axis and back; holds no data. Every case without an answer gives
-// NoValue: no range, an extent that is not positive, a pixel off the axis, a non-finite argument, and
-// on a logarithmic axis an end or a value that is not above zero. The Minimum always lies at the
+// NoValue: no range, a length of 0, a pixel off the axis, a NaN argument or result, and on a
+// logarithmic axis an end or a value that is not above zero. An infinite value gives an infinite
+// coordinate, and a negative length mirrors the axis. The Minimum always lies at the
 // minimum edge and the Maximum at the other, also when Minimum > Maximum.
 class CLocator {
  public:

@@ -27,6 +27,10 @@ void ExpectCases(const std::vector<LocatorCase>& cases) {
     ASSERT_TRUE(locator) << c.type;
     const double result =
         c.op == Op::ToPixel ? locator->ValueToPixel(c.input, c.axis) : locator->PixelToValue(c.input, c.axis);
+    if (std::isinf(c.expected)) {
+      EXPECT_EQ(result, c.expected) << "type " << c.type << " input " << c.input;
+      continue;
+    }
     EXPECT_NEAR(result, c.expected, 1e-9 * std::max(1.0, std::fabs(c.expected)))
         << "type " << c.type << (c.op == Op::ToPixel ? " ValueToPixel(" : " PixelToValue(") << c.input << ")";
   }
@@ -97,13 +101,10 @@ TEST(Locator, MinimumAboveMaximumStaysOnTheAxis) {
 }
 
 TEST(Locator, AxesWithoutAnAnswerGiveNoValue) {
-  const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const std::vector<CAxisGeometry> broken = {
       {5.0, 5.0, 200.0, 250.0},  // no range
       {1.0, 2.0, 0.0, 250.0},    // no length
-      {1.0, 2.0, -10.0, 250.0},  // negative length
-      {1.0, inf, 200.0, 250.0},
       {nan, 2.0, 200.0, 250.0},
       {1.0, 2.0, 200.0, nan},
   };
@@ -113,11 +114,38 @@ TEST(Locator, AxesWithoutAnAnswerGiveNoValue) {
       EXPECT_EQ(locator->ValueToPixel(1.5, axis), kNo) << type;
       EXPECT_EQ(locator->PixelToValue(200.0, axis), kNo) << type;
     }
-    for (double bad : {nan, inf, -inf}) {
-      EXPECT_EQ(locator->ValueToPixel(bad, kVerticalLog), kNo) << type;
-      EXPECT_EQ(locator->PixelToValue(bad, kVerticalLog), kNo) << type;
-    }
+    EXPECT_EQ(locator->ValueToPixel(nan, kVerticalLog), kNo) << type;
+    EXPECT_EQ(locator->PixelToValue(nan, kVerticalLog), kNo) << type;
   }
+}
+
+// The mapping is the formula's also where its numbers are unusual: an infinite value lies infinitely far
+// off the axis, an infinite end or an infinite pixel gives what the formula gives, and a negative length
+// mirrors the axis (the pixels between origin and origin - length count as on the axis).
+TEST(Locator, InfiniteNumbersAndNegativeLengthsFollowTheFormula) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const CAxisGeometry negativeVertical{0.0, 100.0, -200.0, 250.0};      // y from 250 to 450
+  const CAxisGeometry negativeHorizontal{0.0, 100.0, -200.0, 250.0};    // x from 50 to 250
+  const CAxisGeometry infiniteMaximum{1.0, inf, 200.0, 250.0};
+  ExpectCases({
+      {2, kVertical, Op::ToPixel, inf, -inf},
+      {2, kVertical, Op::ToPixel, -inf, inf},
+      {4, kVertical, Op::ToPixel, inf, inf},
+      {1, kHorizontal, Op::ToPixel, inf, inf},
+      {3, kHorizontal, Op::ToPixel, -inf, inf},
+      {6, kVerticalLog, Op::ToPixel, inf, -inf},
+      {5, kHorizontalLog, Op::ToPixel, inf, inf},
+      {2, negativeVertical, Op::ToPixel, 25.0, 300.0},
+      {2, negativeVertical, Op::ToValue, 300.0, 25.0},
+      {2, negativeVertical, Op::ToValue, 450.0, 100.0},
+      {1, negativeHorizontal, Op::ToPixel, 25.0, 200.0},
+      {1, negativeHorizontal, Op::ToValue, 50.0, 100.0},
+      {2, negativeVertical, Op::ToValue, 249.0, kNo},
+      {1, negativeHorizontal, Op::ToValue, 251.0, kNo},
+      {2, infiniteMaximum, Op::ToPixel, 1.5, 250.0},
+      {2, infiniteMaximum, Op::ToValue, 200.0, inf},
+      {2, kVertical, Op::ToValue, inf, kNo},
+  });
 }
 
 TEST(Locator, FactoryTypes) {
