@@ -3,7 +3,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <QKeyEvent>
 
 #include "foundation/text_codec.h"
 
@@ -17,9 +17,7 @@ TNewSystemElementForm::TNewSystemElementForm(QWidget* parent) : QDialog(parent) 
   nameLabel->move(11, 9);
   EditName = new QLineEdit(this);
   EditName->setGeometry(11, 24, 300, 24);
-  // Pasted text is filtered as well: a pasted "/" or "\\" would put the element's file outside its folder.
-  EditName->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9 ._~-]*")), EditName));
+  EditName->installEventFilter(this);
   auto* typeLabel = new QLabel(QStringLiteral("Type"), this);
   typeLabel->setFont(bold);
   typeLabel->move(11, 53);
@@ -32,6 +30,21 @@ TNewSystemElementForm::TNewSystemElementForm(QWidget* parent) : QDialog(parent) 
   cancel->setGeometry(235, 103, 75, 25);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// The typed character: letters, digits, backspace, blank and - . _ ~ go through; any other character is
+// swallowed. Keys without a character (arrows, Delete) and shortcuts are the edit's own.
+bool TNewSystemElementForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == EditName && event->type() == QEvent::KeyPress) {
+    const QString text = static_cast<QKeyEvent*>(event)->text();
+    if (text.size() == 1 && text[0].unicode() >= 0x20) {
+      const char16_t c = text[0].unicode();
+      const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
+                           c == '-' || c == '.' || c == '_' || c == '~';
+      if (!allowed) return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TNewSystemElementForm::AddType(const std::string& name, int kindId) {

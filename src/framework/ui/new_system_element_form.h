@@ -6,7 +6,8 @@
 #include "framework/screen_registry.h"
 
 // The "New " dialog: the name and the kind of a new element. Only letters, digits, blanks and - . _ ~
-// reach the name, typed or pasted.
+// can be typed into the name; pasted text is not filtered (NewElementInteractive refuses a name that
+// cannot be a file's).
 class TNewSystemElementForm : public QDialog, public CNewElementDialog {
   Q_OBJECT
 
@@ -16,6 +17,11 @@ class TNewSystemElementForm : public QDialog, public CNewElementDialog {
   bool Execute() override;
   std::string GetName() const override;
   int GetSelectedType() const override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ public:
 
   QLineEdit* EditName;
   QComboBox* ComboBox;

@@ -249,9 +249,11 @@ TEST(NewElementFormUi, NameFilterAndKinds) {
   EXPECT_EQ(form.GetSelectedType(), 7);
   QTest::keyClicks(form.EditName, QStringLiteral("a-b c.d_e~f9/\\:*"));
   EXPECT_EQ(form.GetName(), "a-b c.d_e~f9");
+  QTest::keyClick(form.EditName, Qt::Key_Backspace);
+  EXPECT_EQ(form.GetName(), "a-b c.d_e~f");
   form.EditName->clear();
-  form.EditName->insert(QStringLiteral("x/y"));  // pasted text is filtered as well
-  EXPECT_EQ(form.GetName(), "");
+  form.EditName->insert(QStringLiteral("x/y*z"));  // pasted text is not filtered
+  EXPECT_EQ(form.GetName(), "x/y*z");
 }
 
 }  // namespace
