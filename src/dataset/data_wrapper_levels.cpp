@@ -264,13 +264,11 @@ bool CDataWrapper::SplitBestFirst(const CDataWrapper* other, std::vector<unsigne
       ++count;
     }
   }
-  // Only new points count as progress, so the caller's loop always ends.
-  bool added = false;
-  for (unsigned s : kept) {
-    if (std::find(result.begin(), result.end(), s) != result.end()) continue;
-    result.push_back(s);
-    added = true;
-  }
+  if (kept.empty()) return false;
+  // A kept point already chosen is not chosen twice. Once sorted, every split lies strictly between two
+  // neighbours, so each later pass adds a point or answers false.
+  for (unsigned s : kept)
+    if (std::find(result.begin(), result.end(), s) == result.end()) result.push_back(s);
   std::sort(result.begin(), result.end());
-  return added;
+  return true;
 }

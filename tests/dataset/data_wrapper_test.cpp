@@ -192,6 +192,16 @@ TEST(DataWrapperLevels, BestFirstMatchesThePlainRounds) {
   }
 }
 
+// Levels given beforehand: a pass that keeps only a level already chosen still counts, so the rounds go on
+// over the sorted levels.
+TEST(DataWrapperLevels, BestFirstGoesOnAfterAPassThatKeptOnlyAChosenLevel) {
+  CVectorWrapper values(With(Straight(101), {{50, 60.0}}));
+  CVectorWrapper axis(Straight(101));
+  std::vector<unsigned> result{50};
+  values.SelectSignificantLevelsBestFirst(&axis, result, 0, 100, 4, 0.1);
+  EXPECT_EQ(result, (std::vector<unsigned>{0, 49, 50, 100}));
+}
+
 TEST(DataWrapperLevels, RecursiveFavoursTheLeftBestFirstTheShortSegments) {
   // Global chord: largest deviation at 30; then the left part bends at 15 (3 off its chord) and the short
   // right part at 35 (5 off its chord).
