@@ -47,9 +47,8 @@ std::shared_ptr<CDataConversion> MakeFixedUnit(const FixedUnit& unit) {
 }
 
 std::string GeneralTextOrMissing(double value, const ::CDataArtifacts& artifact) {
-  if (value == MISSING_VALUE_TEXT_MARK || artifact.IsMissing(value) || std::isnan(value)) {
-    return artifact.GetMissingText();
-  }
+  // The missing value is a subnormal: as a number it would read "4.64e-315", a value nobody measured.
+  if (artifact.IsMissing(value)) return artifact.GetMissingText();
   return GeneralValueText(value);
 }
 

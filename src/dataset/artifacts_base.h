@@ -101,7 +101,8 @@ class CBaseUnit : public CPlain<XCPVelocity> {
 
 std::string GeneralTextOrMissing(double value, const ::CDataArtifacts& artifact);
 
-// Electrical values written as the stream writes a double (six significant digits).
+// Electrical values written as the stream writes a double (six significant digits), -9999999.0 and NaN
+// included; only the missing value reads as the missing text.
 template <class Base>
 class CGeneralText : public Base {
  public:

@@ -41,8 +41,7 @@ class CDepthKind : public CRanged<CBaseUnit<CMeters>, Ranges::Depth> {
   std::string GetUnitsText(const CUnitSelection* units, int formatChoice) const override;
 };
 
-// A resistance is written as the number it is, but for the missing value: a subnormal, as a number it would
-// read "4.64e-315" ohms, a resistance nobody measured; the general text writes "//" for it.
+// A resistance is written as the number it is, but for the missing value (see CGeneralText).
 class CResistanceKind : public CRanged<CGeneralText<CFixedUnit<Units::Ohms>>, Ranges::None> {
  public:
   std::shared_ptr<CFormatter> CreateFormatter() const override;

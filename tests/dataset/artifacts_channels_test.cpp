@@ -1,5 +1,5 @@
-#include <limits>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -171,7 +171,9 @@ TEST(ArtifactChannels, EveryChannelAnswersItsDescription) {
 
     EXPECT_EQ(artifact->FormatValue(row.sample, &feetFahrenheit, 0.0, 4), row.sampleText);
     EXPECT_EQ(artifact->FormatValue(MISSING_VALUE, &feetFahrenheit, 0.0, 4), "//");
-    EXPECT_EQ(artifact->FormatValue(-9999999.0, &feetFahrenheit, 0.0, 4), "//");
+    // The electrical channels write every number as it is, the no-value mark of the graphs too.
+    const bool plainNumbers = row.id == 5011 || row.id == 6 || row.id == 32;
+    EXPECT_EQ(artifact->FormatValue(-9999999.0, &feetFahrenheit, 0.0, 4), plainNumbers ? "-1e+07" : "//");
   }
 }
 
@@ -291,7 +293,8 @@ TEST(ArtifactChannels, ElectricalChannels) {
     const char* text;
   };
   for (const Case& c : {Case{1.5, "1.5"}, Case{12.3456789, "12.3457"}, Case{1234567, "1.23457e+06"},
-                        Case{-0.00001, "-1e-05"}, Case{-9999999.0, "//"}, Case{MISSING_VALUE, "//"}}) {
+                        Case{-0.00001, "-1e-05"}, Case{-9999999.0, "-1e+07"}, Case{MISSING_VALUE, "//"},
+                        Case{std::numeric_limits<double>::quiet_NaN(), "nan"}}) {
     EXPECT_EQ(voltage.FormatValue(c.value, nullptr, 0, 15), c.text) << c.value;
   }
   EXPECT_EQ(voltage.GetNameWithUnitLabel(voltage.CreateConversion(), nullptr), "Voltage [v]");
@@ -306,6 +309,7 @@ TEST(ArtifactChannels, ElectricalChannels) {
   const CResistance resistance;
   EXPECT_EQ(resistance.FormatValue(3000.25, nullptr, 0, 4), "3000.25");
   EXPECT_EQ(resistance.FormatValue(MISSING_VALUE, nullptr, 0, 4), "//");
+  EXPECT_EQ(resistance.FormatValue(-9999999.0, nullptr, 0, 4), "-1e+07");
   const CResistanceCal resistanceCal;
   const CUnitSelection units{3, 1};
   EXPECT_EQ(resistanceCal.GetUnitsText(&units, 19), "ohms");
