@@ -37,6 +37,7 @@ void CWin32Device::StopThread() {
     writtenTotal_ = queuedTotal_;                  // and later writes wait only for their own bytes
     writeDone_.Set();
     if (discarded == 0) return;
+    // The writers of these bytes were told they went out: untold, their loss would show nowhere.
     texts_.push_back("communication closed: " + std::to_string(discarded) + " queued bytes not sent were discarded");
     owner = owner_;
   }
