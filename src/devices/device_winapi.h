@@ -98,20 +98,21 @@ class CWinAPICommunication {
   virtual int Close() = 0;
   virtual void StartRead() = 0;
   virtual void StartWrite(const char* data, unsigned count) = 0;
-  // Sends what the handle takes at once of data, with no write left pending; the bytes sent. 0 when nothing
-  // went, which is always so for a handle without such a send: StartWrite then does the writing.
-  virtual unsigned SendNow(const char* data, std::size_t count) { return 0; }
   virtual bool GetReadResult(unsigned& count) = 0;
   virtual bool GetWriteResult(unsigned& count) = 0;
   virtual int GetHandle() = 0;
   virtual int ReleaseHandle() = 0;
-  virtual CWinAPIOverlapped& GetReadOverlapped() = 0;
-  virtual CWinAPIOverlapped& GetWriteOverlapped() = 0;
+  // The events of the overlapped records; a record carries the platform's event itself, so these are
+  // its events rather than CWinAPIEvent objects of their own.
+  virtual platform::Event& GetReadEvent() = 0;
+  virtual platform::Event& GetWriteEvent() = 0;
   virtual CWinAPIBuffer& GetReadBuffer() = 0;
   virtual CWinAPIBuffer& GetWriteBuffer() = 0;
+  virtual CWinAPIOverlapped& GetReadOverlapped() = 0;
+  virtual CWinAPIOverlapped& GetWriteOverlapped() = 0;
   virtual std::string GetTypeName() = 0;
   virtual std::string GetDescription() = 0;
-
-  platform::Event& GetReadEvent() { return GetReadOverlapped().GetEvent(); }
-  platform::Event& GetWriteEvent() { return GetWriteOverlapped().GetEvent(); }
+  // Sends what the handle takes at once of data, with no write left pending; the bytes sent. 0 when nothing
+  // went, which is always so for a handle without such a send: StartWrite then does the writing.
+  virtual unsigned SendNow(const char* data, std::size_t count) { return 0; }
 };

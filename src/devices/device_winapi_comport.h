@@ -117,10 +117,12 @@ class CWinAPICOMPort : public CWinAPICommunication {
   bool GetWriteResult(unsigned& count) override;
   int GetHandle() override { return fd_; }
   int ReleaseHandle() override;
-  CWinAPIOverlapped& GetReadOverlapped() override { return readOverlapped_; }
-  CWinAPIOverlapped& GetWriteOverlapped() override { return writeOverlapped_; }
+  platform::Event& GetReadEvent() override { return readOverlapped_.GetEvent(); }
+  platform::Event& GetWriteEvent() override { return writeOverlapped_.GetEvent(); }
   CWinAPIBuffer& GetReadBuffer() override { return readBuffer_; }
   CWinAPIBuffer& GetWriteBuffer() override { return writeBuffer_; }
+  CWinAPIOverlapped& GetReadOverlapped() override { return readOverlapped_; }
+  CWinAPIOverlapped& GetWriteOverlapped() override { return writeOverlapped_; }
   std::string GetTypeName() override;
   std::string GetDescription() override { return settings_.GetDescription(); }
 

@@ -32,9 +32,10 @@ class CWinAPICOMPortDevice : public CWinAPIDevice {
   // Takes the configured settings for this opening; changes made while open wait for the next Open.
   bool Open() override;
   CDeviceConfiguration* GetConfiguration() override { return &configured_; }
-  CWinAPICOMPortDeviceConfiguration* GetSerialPortConfiguration() { return &configured_; }
-  CWinAPICOMPortDeviceConfiguration* GetSerialPortSettings() { return &configured_; }
   CWinAPICommunication* CreateCommunication() override;
+  // The device's own two operations: like GetConfiguration, the configured copy.
+  virtual CWinAPICOMPortDeviceConfiguration* GetSerialPortConfiguration() { return &configured_; }
+  virtual CWinAPICOMPortDeviceConfiguration* GetSerialPortSettings() { return &configured_; }
 
  private:
   CWinAPICOMPortDeviceConfiguration configured_;

@@ -65,10 +65,6 @@ class CWinAPISocket {
   virtual int Close() = 0;
   virtual void StartRead() = 0;
   virtual void StartWrite(const char* data, unsigned count) = 0;
-  // Sends what the socket takes at once of data, with no write left pending: for a stream as much as the
-  // system takes, for datagrams one datagram of at most a buffer. The bytes sent; 0 when the socket has no
-  // room now (StartWrite then waits for it). Raises as StartWrite does.
-  virtual unsigned SendNow(const char* data, std::size_t count) = 0;
   virtual bool GetReadResult(unsigned& count) = 0;
   virtual bool GetWriteResult(unsigned& count) = 0;
   virtual bool IsClosedByPeer() = 0;
@@ -78,19 +74,27 @@ class CWinAPISocket {
   virtual std::string GetAddressText() = 0;
   virtual sockaddr_in& GetRemoteAddress() = 0;
   virtual sockaddr_in& GetLocalAddress() = 0;
+  // The events of the overlapped records; a record carries the platform's event itself, so these are
+  // its events rather than CWinAPISocketEvent objects of their own.
+  virtual platform::Event& GetReadEvent() = 0;
+  virtual platform::Event& GetWriteEvent() = 0;
   virtual CWinAPISocketEvent& GetCloseEvent() = 0;
   virtual CWinAPISocketBuffer& GetReadBuffer() = 0;
   virtual CWinAPISocketBuffer& GetWriteBuffer() = 0;
   virtual CWinAPISocketOverlapped& GetReadOverlapped() = 0;
   virtual CWinAPISocketOverlapped& GetWriteOverlapped() = 0;
-  // A line about received data the socket dropped (a datagram of a stranger, an oversized one); false when
+  // Sends what the socket takes at once of data, with no write left pending: for a stream as much as the
+  // system takes, for datagrams one datagram of at most a buffer. The bytes sent; 0 when the socket has no
+  // room now (StartWrite then waits for it). Raises as StartWrite does.
+  virtual unsigned SendNow(const char* data, std::size_t count) = 0;
+  // A line about received data the socket dropped (an oversized datagram); false when
   // there is none.
   virtual bool TakeNote(std::string& note) { return false; }
   // Where notes go as they arise (the device's texts), so that those of a long Open reach the log while it
   // still waits; without a sink they are kept for TakeNote.
   virtual void SetNoteSink(std::function<void(const std::string&)> sink) {}
-  // True for a socket that waits for its peer to come (the TCP host): once it has served one, the device
-  // listens again at once instead of pausing, so that a host that reconnects is answered.
+  // True for a socket whose device listens again at once once it has served a peer, instead of pausing
+  // (the host remote service's TCP host, so that a host that reconnects is answered).
   virtual bool WaitsForPeer() const { return false; }
 };
 
@@ -106,6 +110,8 @@ class CWinAPISocketCommon : public CWinAPISocket {
   bool GetWriteResult(unsigned& count) override;
   int GetSocket() override { return fd_; }
   int ReleaseSocket() override;
+  platform::Event& GetReadEvent() override { return readOverlapped_.GetEvent(); }
+  platform::Event& GetWriteEvent() override { return writeOverlapped_.GetEvent(); }
   CWinAPISocketEvent& GetCloseEvent() override { return closeEvent_; }
   CWinAPISocketBuffer& GetReadBuffer() override { return readBuffer_; }
   CWinAPISocketBuffer& GetWriteBuffer() override { return writeBuffer_; }

@@ -26,9 +26,6 @@ void CWinAPISocketDevice::RunConnection() {
   QueueText("configuration -> " + socket->GetAddressText());
   socket->SetNoteSink([this](const std::string& note) { QueueText(note); });
   socket->Open(StopHandle());
-  // Whatever ends this peer's connection, the next peer is waited for without the reconnect pause: with it,
-  // a peer that reconnects at once would be refused for 5 s. The pause is for a socket that could not be
-  // opened (a port in use).
   if (socket->WaitsForPeer()) ConnectAgainAtOnce();
   EventLoop(*socket);
 }

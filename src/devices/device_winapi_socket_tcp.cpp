@@ -68,6 +68,11 @@ int CWinAPITCPSocket::OpenListener(const sockaddr_in& local) {
   return listening.Release();
 }
 
+bool CWinAPITCPSocket::IsRetriedAcceptError(int err) {
+  // The listener is non-blocking: a readiness another taker used up, or a signal, is no failed accept.
+  return err == EAGAIN || err == EINTR;
+}
+
 bool CWinAPITCPSocket::IsPassingAcceptError(int err) {
   // A peer that gave up before it was taken costs nothing: the next one is waited for.
   return err == ECONNABORTED || err == EAGAIN || err == EINTR || err == EPROTO;
@@ -86,7 +91,7 @@ void CWinAPITCPSocket::Accept(const platform::EventHandle& stopEvent) {
     if (ready & (POLLERR | POLLHUP)) ThrowErrno<CSocketListenCloseError>(ECONNABORTED);
     if (!(ready & POLLIN)) ThrowErrno<CSocketListenNotAcceptedError>(EAGAIN);
     if (const int err = platform::AcceptSocket(fd, peer, accepted); err != 0) {
-      if (IsPassingAcceptError(err)) continue;
+      if (IsRetriedAcceptError(err)) continue;
       ThrowErrno<CSocketAcceptError>(err);
     }
     remote_ = peer;

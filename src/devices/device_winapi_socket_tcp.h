@@ -19,6 +19,9 @@ class CWinAPITCPSocket : public CWinAPISocketCommon {
   static int OpenListener(const sockaddr_in& local);
   // Whether a failed accept only lost a peer that gave up (the listening socket goes on).
   static bool IsPassingAcceptError(int err);
+  // Whether an accept found nothing to take after all, so that the host only waits again; every other
+  // failure, a peer that gave up included, raises CSocketAcceptError.
+  static bool IsRetriedAcceptError(int err);
 
   void StartRead() override;
   bool GetReadResult(unsigned& count) override;
@@ -51,7 +54,6 @@ class CWinAPITCPHostSocket : public CWinAPITCPSocket {
  public:
   using CWinAPITCPSocket::CWinAPITCPSocket;
   void Open(const platform::EventHandle& stopEvent) override { Accept(stopEvent); }
-  bool WaitsForPeer() const override { return true; }
   std::string GetTypeName() override;
   std::string GetAddressText() override { return FormatSocketAddress(GetLocalAddress()); }
 };

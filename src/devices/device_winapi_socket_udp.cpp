@@ -100,9 +100,7 @@ CWinAPIUDPSocket::Datagram CWinAPIUDPSocket::ReceiveOne(sockaddr_in& from, unsig
   return Datagram::Taken;
 }
 
-void CWinAPIUDPSocket::NoteNotThePeer(const sockaddr_in& source) {
-  AddNote("datagram dropped from " + FormatSocketAddress(source) + ", not the peer");
-}
+void CWinAPIUDPSocket::NoteNotThePeer(const sockaddr_in&) {}
 
 void CWinAPIUDPSocket::StartRead() {
   CheckSocket();

@@ -23,7 +23,7 @@ class CWinAPIUDPSocket : public CWinAPISocketCommon {
  protected:
   ssize_t SendOnce(const char* data, std::size_t length) override;
   void BeforeSend() override;
-  // A datagram from source, which is not the peer, was dropped during the session: a note.
+  // A datagram from source, which is not the peer, was dropped during the session: silently here.
   virtual void NoteNotThePeer(const sockaddr_in& source);
 
  private:

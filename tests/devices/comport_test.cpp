@@ -91,6 +91,34 @@ TEST(COMPortPath, RuleSettingAndEnvironment) {
   EXPECT_EQ(platform::ComPortPath(40), "/dev/ttyS39");
 }
 
+TEST(COMPort, TheReadAndWriteEventsAreThoseOfTheirRecords) {
+  CWinAPICOMPort port;
+  CWinAPICommunication& communication = port;
+  EXPECT_EQ(&communication.GetReadEvent(), &communication.GetReadOverlapped().GetEvent());
+  EXPECT_EQ(&communication.GetWriteEvent(), &communication.GetWriteOverlapped().GetEvent());
+  EXPECT_NE(&communication.GetReadEvent(), &communication.GetWriteEvent());
+}
+
+// The device's configured copy is reached through its two own operations as through GetConfiguration,
+// and a device made from it may answer them itself.
+TEST(COMPortDevice, TheSerialPortConfigurationAndSettingsAreTheConfiguredCopy) {
+  CSerialPortConfigurationDeluxe serial;
+  serial.SetPort(7);
+  CWinAPICOMPortDevice device(serial);
+  EXPECT_EQ(device.GetSerialPortConfiguration(), device.GetConfiguration());
+  EXPECT_EQ(device.GetSerialPortSettings(), device.GetConfiguration());
+  EXPECT_EQ(device.GetSerialPortSettings()->GetPort(), 7);
+
+  struct OwnSettings : CWinAPICOMPortDevice {
+    using CWinAPICOMPortDevice::CWinAPICOMPortDevice;
+    CWinAPICOMPortDeviceConfiguration* GetSerialPortSettings() override { return &own; }
+    CWinAPICOMPortDeviceConfiguration own;
+  } derived(serial);
+  CWinAPICOMPortDevice& base = derived;
+  EXPECT_EQ(base.GetSerialPortSettings(), &derived.own);
+  EXPECT_EQ(base.GetSerialPortConfiguration(), base.GetConfiguration());
+}
+
 TEST(COMPort, ClosedPortRefusesEveryHandleOperation) {
   const std::string missing = pelagon_test::MakeTempDir() + "/no-such-port";
   platform::SetComPortPath(61, missing);

@@ -71,6 +71,17 @@ TEST(SocketEvent, ReleasedEventIsNoLongerHeld) {
   EXPECT_THROW(event.SelectClose(0), std::shared_ptr<CError>);
 }
 
+// The engine reaches the events of the two records through the socket's own operations.
+TEST(SocketEvent, TheReadAndWriteEventsAreThoseOfTheirRecords) {
+  CWinAPITCPClientSocket tcp("127.0.0.1", 1);
+  CWinAPIUDPSocket udp("127.0.0.1", 2);
+  for (CWinAPISocket* socket : {static_cast<CWinAPISocket*>(&tcp), static_cast<CWinAPISocket*>(&udp)}) {
+    EXPECT_EQ(&socket->GetReadEvent(), &socket->GetReadOverlapped().GetEvent());
+    EXPECT_EQ(&socket->GetWriteEvent(), &socket->GetWriteOverlapped().GetEvent());
+    EXPECT_NE(&socket->GetReadEvent(), &socket->GetWriteEvent());
+  }
+}
+
 TEST(TCPSocket, ClientThatFindsNobodyLeavesNoSocketBehind) {
   const std::uint16_t port = device_test::FreeLoopbackPort(SOCK_STREAM);
   CWinAPITCPClientSocket socket("127.0.0.1", port);
@@ -192,6 +203,14 @@ TEST(TCPSocket, OnlyAnAbandonedAcceptIsPassedOver) {
     EXPECT_TRUE(CWinAPITCPSocket::IsPassingAcceptError(err)) << err;
   for (int err : {EBADF, EMFILE, ENFILE, ENOBUFS, EINVAL})
     EXPECT_FALSE(CWinAPITCPSocket::IsPassingAcceptError(err)) << err;
+}
+
+// The host socket of the device engine waits again only when its accept found nobody to take; an accept
+// that fails, a peer that gave up first among them, raises the accept error.
+TEST(TCPSocket, TheHostSocketRaisesEveryFailedAccept) {
+  for (int err : {EAGAIN, EINTR}) EXPECT_TRUE(CWinAPITCPSocket::IsRetriedAcceptError(err)) << err;
+  for (int err : {ECONNABORTED, EPROTO, EBADF, EMFILE, ENFILE, ENOBUFS, EINVAL})
+    EXPECT_FALSE(CWinAPITCPSocket::IsRetriedAcceptError(err)) << err;
 }
 
 // SendNow leaves nothing pending: a stream takes what fits (a part when the socket fills, then nothing until
@@ -423,9 +442,9 @@ TEST_F(SocketDeviceTest, UnsetOrOutOfRangePortIsRefusedAtOpen) {
   }
 }
 
-// Once its peer went away the host listens again at once: the reconnect period, made far longer than the
-// test can take, is for a socket that could not be opened.
-TEST_F(SocketDeviceTest, TCPHostServesOnePeerAtATimeAndListensAgain) {
+// Once its peer went away the host ends the connection (4, 5) and listens again only after the reconnect
+// pause, made here far longer than the test takes: a client that comes meanwhile is refused.
+TEST_F(SocketDeviceTest, TCPHostServesOnePeerAtATimeAndPausesBeforeListeningAgain) {
   SetDeviceReconnectPeriodMs(10 * 60 * 1000);
   const std::uint16_t port = device_test::FreeLoopbackPort(SOCK_STREAM);
   CollectingParser parser;
@@ -443,15 +462,36 @@ TEST_F(SocketDeviceTest, TCPHostServesOnePeerAtATimeAndListensAgain) {
   ASSERT_TRUE(device->Send("hello client"));
   EXPECT_EQ(device_test::ReceiveAtLeast(first, 12, kWait), "hello client");
 
+  const std::size_t served = owner.States().size();
+  device_test::CloseFd(first);
+  ASSERT_TRUE(driver_.RunUntil([&] { return owner.States().size() >= served + 2; }, kWait));
+  EXPECT_EQ(device_test::ConnectLoopback(port, 0), -1) << "the host listened again without its pause";
+  device->Close();
+  driver_.ProcessPending();
+  const std::vector<std::uint32_t> states = owner.States();
+  EXPECT_EQ(std::vector<std::uint32_t>(states.begin() + static_cast<std::ptrdiff_t>(served), states.end()),
+            (std::vector<std::uint32_t>{4, 5, 1}));
+  EXPECT_EQ(owner.Count(DEVICE_MSG_ERROR), 0u);
+  EXPECT_EQ(device->GetBytesRead(), 10u);
+}
+
+// After the pause the host listens again and serves the next peer.
+TEST_F(SocketDeviceTest, TCPHostListensAgainAfterItsPause) {
+  SetDeviceReconnectPeriodMs(50);
+  const std::uint16_t port = device_test::FreeLoopbackPort(SOCK_STREAM);
+  CollectingParser parser;
+  std::unique_ptr<CDevice> device(Loopback<CWinAPITCPHostSocketConfiguration>(port).CreateDevice(&parser));
+  ASSERT_TRUE(device->Open());
+  int first = device_test::ConnectLoopback(port, kWait);
+  ASSERT_GE(first, 0);
+  ASSERT_TRUE(device_test::SendAll(first, "first"));
+  ASSERT_TRUE(driver_.RunUntil([&] { return parser.Bytes() == "first"; }, kWait));
   device_test::CloseFd(first);
   const int second = device_test::ConnectLoopback(port, kWait);
   ASSERT_GE(second, 0);
   ASSERT_TRUE(device_test::SendAll(second, "+second"));
-  ASSERT_TRUE(driver_.RunUntil([&] { return parser.Bytes() == "hello host+second"; }, kWait));
+  ASSERT_TRUE(driver_.RunUntil([&] { return parser.Bytes() == "first+second"; }, kWait));
   device->Close();
-  driver_.ProcessPending();
-  EXPECT_EQ(owner.Count(DEVICE_MSG_ERROR), 0u);
-  EXPECT_EQ(device->GetBytesRead(), 17u);
   device_test::CloseFd(second);
 }
 
@@ -508,7 +548,7 @@ TEST_F(SocketDeviceTest, UDPLearnsItsPeerAndIgnoresAStranger) {
   const bool oversizedNoted = std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
     return t.find("datagram of 5000 bytes dropped") != std::string::npos;
   });
-  EXPECT_TRUE(strangerNoted);
+  EXPECT_FALSE(strangerNoted) << "a stranger's datagram is dropped silently";
   EXPECT_TRUE(oversizedNoted);
   EXPECT_EQ(owner.Count(DEVICE_MSG_ERROR), 0u);
   device->Close();
