@@ -23,7 +23,8 @@ class TCommFrameBase : public QWidget {
 };
 
 // Selects the item that carries object; a value that no item carries is added as an item of its own (with
-// text) and selected, so that a value outside the list is shown and kept as it is.
+// text) and selected. Left to the earlier selection, OK would replace the stored value with that item's (a
+// configured port 25 stored as port 20), a setting nobody chose.
 void SelectOrAddObject(QComboBox* combo, int object, const QString& text);
 
 // Tells the operator why a value was refused (through the program's message box).

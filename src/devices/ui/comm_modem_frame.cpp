@@ -1,34 +1,43 @@
 #include "devices/ui/comm_modem_frame.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 #include "devices/comm_modem_configuration.h"
+#include "foundation/ui/foundation_form_design.h"
 #include "foundation/invalid_value.h"
 #include "foundation/ui/foundation_gui_controls.h"
 #include "foundation/ui/foundation_ui_text.h"
 
+namespace {
+
+// A label at its designed place; as wide and high as its caption needs where the font is wider than the
+// design's, so that the caption is never cut.
+void PlaceLabel(QLabel* label, int left, int top, int width, int height) {
+  const QSize needed = label->sizeHint();
+  FormDesign::Place(label, left, top, std::max(width, needed.width()), std::max(height, needed.height()));
+}
+
+}  // namespace
+
 TDeviceConfigurationModemFrame::TDeviceConfigurationModemFrame(CModemConfiguration* configuration)
     : configuration_(configuration) {
-  resize(451, 304);
-  auto* rows = new QVBoxLayout(this);
+  FormDesign::ApplyFormDesign(this, {FormDesign::PointFont(QStringLiteral("Tahoma"), 8), FormDesign::Border::None,
+                                     FormDesign::NoButtons, QSize(451, 304)});
   LabelDevices = new QLabel(QStringLiteral("Available modems:"), this);
   ComboBoxDevices = new QComboBox(this);
   LabelPhoneNumber = new QLabel(QStringLiteral("Enter the phone number used to establish the connection:"), this);
   EditBoxPhoneNumber = new QLineEdit(this);
-  for (QLabel* label : {LabelDevices, LabelPhoneNumber}) {
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-  }
-  rows->addWidget(LabelDevices);
-  rows->addWidget(ComboBoxDevices);
-  rows->addWidget(LabelPhoneNumber);
-  rows->addWidget(EditBoxPhoneNumber);
-  rows->addStretch();
+  for (QLabel* label : {LabelDevices, LabelPhoneNumber})
+    label->setFont(FormDesign::PointFont(QStringLiteral("Tahoma"), 8, true));
+  PlaceLabel(LabelDevices, 15, 18, 107, 13);
+  FormDesign::Place(ComboBoxDevices, 15, 33, 292, 21);
+  PlaceLabel(LabelPhoneNumber, 15, 59, 326, 13);
+  FormDesign::Place(EditBoxPhoneNumber, 15, 75, 292, 21);
   SetEditNumbersOnly(EditBoxPhoneNumber);
 }
 

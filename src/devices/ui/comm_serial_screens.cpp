@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/ui/foundation_dialog_owner.h"
+#include "foundation/ui/foundation_form_design.h"
 #include "devices/device_serial_configuration.h"
 #include "foundation/invalid_value.h"
 #include "foundation/ui/foundation_gui_controls.h"
@@ -28,9 +30,7 @@ constexpr int kLimitMaximum = 65535;
 
 QLabel* BoldLabel(const char* text, QWidget* parent) {
   auto* label = new QLabel(QString::fromLatin1(text), parent);
-  QFont font = label->font();
-  font.setBold(true);
-  label->setFont(font);
+  label->setFont(FormDesign::Tahoma(11, true));
   return label;
 }
 
@@ -91,9 +91,9 @@ int LimitOf(const QLineEdit* edit) {
 
 void SetGroupColour(std::initializer_list<QWidget*> widgets, bool enabled) {
   for (QWidget* widget : widgets) {
-    // The window colour while enabled, the button face colour while disabled.
+    // The window colour (the system's edit background) while enabled, the button face colour while disabled.
     QPalette palette = widget->palette();
-    const QColor colour = enabled ? Qt::white : palette.color(QPalette::Active, QPalette::Button);
+    const QColor colour = QGuiApplication::palette().color(QPalette::Active, enabled ? QPalette::Base : QPalette::Button);
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
       palette.setColor(group, QPalette::Base, colour);
     widget->setPalette(palette);
@@ -106,7 +106,8 @@ void SetGroupColour(std::initializer_list<QWidget*> widgets, bool enabled) {
 
 TSerialPortConfigurationFrame::TSerialPortConfigurationFrame(CSerialPortConfiguration* configuration)
     : configuration_(configuration) {
-  resize(215, 55);
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::None, FormDesign::NoButtons,
+                                     QSize(215, 55)});
   auto* grid = new QGridLayout(this);
   LabelSerialPort = BoldLabel("Serial Port", this);
   ComboBoxSerialPort = DropDownList(this);
@@ -158,7 +159,7 @@ bool TSerialPortConfigurationDeluxeFrame::StoreToConfiguration() {
 TSerialPortConfigurationForm::TSerialPortConfigurationForm(CSerialPortConfiguration* configuration)
     : QDialog(DialogOwner()), configuration_(configuration) {
   setWindowTitle(QStringLiteral("RS-232 Serial Port Configuration"));
-  resize(367, 151);
+  setFont(FormDesign::Tahoma());
   auto* outer = new QVBoxLayout(this);
   auto* grid = new QGridLayout();
   outer->addLayout(grid);
@@ -168,6 +169,8 @@ TSerialPortConfigurationForm::TSerialPortConfigurationForm(CSerialPortConfigurat
   outer->addStretch();
   AddOkCancelRow(this, outer, ButtonOK, ButtonCancel);
   FillPortList(ComboBoxSerialPort);
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::Sizeable, FormDesign::AllButtons,
+                                     QSize(367, 151)});
 }
 
 void TSerialPortConfigurationForm::FillFromConfiguration() {
@@ -186,7 +189,6 @@ void TSerialPortConfigurationForm::accept() {
 
 TSerialPortDeluxeConfigurationForm::TSerialPortDeluxeConfigurationForm(CSerialPortConfiguration* configuration)
     : TSerialPortConfigurationForm(configuration) {
-  setFixedSize(320, 490);
   auto* outer = static_cast<QVBoxLayout*>(layout());
   auto* grid = static_cast<QGridLayout*>(outer->itemAt(0)->layout());
   ComboBoxBaudRate = DropDownList(this);
@@ -204,11 +206,8 @@ TSerialPortDeluxeConfigurationForm::TSerialPortDeluxeConfigurationForm(CSerialPo
   RadioButtonFlowControlNone = new QRadioButton(QStringLiteral("None"), this);
   RadioButtonFlowControlRTSCTS = new QRadioButton(QStringLiteral("RTS/CTS"), this);
   RadioButtonFlowControlXonXoff = new QRadioButton(QStringLiteral("Xon/Xoff"), this);
-  for (QRadioButton* radio : {RadioButtonFlowControlNone, RadioButtonFlowControlRTSCTS, RadioButtonFlowControlXonXoff}) {
-    QFont font = radio->font();
-    font.setBold(true);
-    radio->setFont(font);
-  }
+  for (QRadioButton* radio : {RadioButtonFlowControlNone, RadioButtonFlowControlRTSCTS, RadioButtonFlowControlXonXoff})
+    radio->setFont(FormDesign::Tahoma(11, true));
   flow->addWidget(RadioButtonFlowControlNone);
   flow->addWidget(RadioButtonFlowControlRTSCTS);
   GroupBoxRTSCTSConfiguration = new QGroupBox(this);
@@ -225,9 +224,7 @@ TSerialPortDeluxeConfigurationForm::TSerialPortDeluxeConfigurationForm(CSerialPo
   CheckBoxXonXoffContinueTX = new QCheckBox(QStringLiteral("Continue transmission when reception stops"));
   for (QCheckBox* box :
        {CheckBoxXonXoffTransmissionControl, CheckBoxXonXoffReceptionControl, CheckBoxXonXoffContinueTX}) {
-    QFont font = box->font();
-    font.setBold(true);
-    box->setFont(font);
+    box->setFont(FormDesign::Tahoma(11, true));
     xonBox->addWidget(box);
   }
   auto* xonGrid = new QGridLayout();
@@ -269,11 +266,8 @@ TSerialPortDeluxeConfigurationForm::TSerialPortDeluxeConfigurationForm(CSerialPo
           &TSerialPortDeluxeConfigurationForm::RadioButtonFlowControlXonXoffClick);
   RadioButtonFlowControlNone->setChecked(true);
   RadioButtonFlowControlNoneClick();
-  // The designed 320 x 490 pixels squash the Xon/Xoff group (and cut its long check box) with a font wider
-  // than the one it was drawn for: the dialog takes at least what its layout needs.
-  outer->activate();
-  const QSize needed = outer->totalMinimumSize().expandedTo(outer->sizeHint());
-  setFixedSize(std::max(320, needed.width()), std::max(490, needed.height()));
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::CloseButton,
+                                     QSize(320, 490)});
 }
 
 void TSerialPortDeluxeConfigurationForm::EnableRTSCTSControls(bool enable) {

@@ -1,7 +1,10 @@
 #include "devices/ui/comm_socket_screens.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QFont>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/ui/foundation_dialog_owner.h"
+#include "foundation/ui/foundation_form_design.h"
 #include "foundation/invalid_value.h"
 #include "foundation/ui/foundation_gui_controls.h"
 #include "foundation/ui/foundation_ui_text.h"
@@ -18,11 +22,7 @@ namespace {
 
 QLabel* SocketLabel(const char* text, QWidget* parent, bool bold) {
   auto* label = new QLabel(QString::fromLatin1(text), parent);
-  if (bold) {
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-  }
+  if (bold) label->setFont(FormDesign::Tahoma(11, true));
   return label;
 }
 
@@ -33,6 +33,9 @@ void SetBackground(QWidget* widget, const QColor& colour) {
   widget->setPalette(palette);
 }
 
+// clWindow: the system's edit background.
+QColor WindowColour() { return QGuiApplication::palette().color(QPalette::Active, QPalette::Base); }
+
 // The whole number an edit holds, or InvalidIntegerInput.
 int NumberIn(const QLineEdit* edit) { return GetIntFromControl(edit); }
 
@@ -42,7 +45,8 @@ int NumberIn(const QLineEdit* edit) { return GetIntFromControl(edit); }
 
 TDeviceConfigurationSocketBasicFrame::TDeviceConfigurationSocketBasicFrame(CSocketConfiguration* configuration)
     : configuration_(configuration) {
-  resize(250, 75);
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::None, FormDesign::NoButtons,
+                                     QSize(250, 75)});
   auto* rows = new QVBoxLayout(this);
   auto* addressRow = new QHBoxLayout();
   auto* portRow = new QHBoxLayout();
@@ -121,7 +125,8 @@ void TDeviceConfigurationSocketBasicFrame::SetControlsEnabled(bool enabled) {
 
 TUDPInSocketConfigurationFrame::TUDPInSocketConfigurationFrame(CCommSocketConfiguration* configuration)
     : configuration_(configuration) {
-  resize(276, 80);
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::None, FormDesign::NoButtons,
+                                     QSize(276, 80)});
   auto* rows = new QVBoxLayout(this);
   LabelPrompt = SocketLabel("Enter the IP address on which to receive data", this, false);
   rows->addWidget(LabelPrompt);
@@ -168,14 +173,14 @@ void TUDPInSocketConfigurationFrame::EditPortChange() {
   const int port = NumberIn(EditPort);
   const bool valid = EditPort->text().isEmpty() ||
                      (port != InvalidIntegerInput && port >= 0 && IsValidPort(static_cast<std::uint32_t>(port)));
-  SetBackground(EditPort, valid ? QColor(Qt::white) : QColor(Qt::red));
+  SetBackground(EditPort, valid ? WindowColour() : QColor(Qt::red));
 }
 
 void TUDPInSocketConfigurationFrame::EditIPAddressChange() {
   if (Loading) return;
   std::uint32_t o[4];
   const bool valid = ParseIPAddressText(ToAnsiString(EditIPAddress->text()), o[0], o[1], o[2], o[3]);
-  SetBackground(EditIPAddress, valid ? QColor(Qt::white) : QColor(Qt::red));
+  SetBackground(EditIPAddress, valid ? WindowColour() : QColor(Qt::red));
 }
 
 void TUDPInSocketConfigurationFrame::SetControlsEnabled(bool enabled) {
@@ -187,19 +192,19 @@ void TUDPInSocketConfigurationFrame::SetControlsEnabled(bool enabled) {
 
 TDeviceConfigurationSocketUDPFrame::TDeviceConfigurationSocketUDPFrame(CSocketConfigurationUDP* configuration)
     : configuration_(configuration) {
-  resize(478, 217);
-  // The two parts stack in a layout, so each gets the width its captions and prompt need.
-  auto* rows = new QVBoxLayout(this);
-  rows->setContentsMargins(1, 1, 1, 1);
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::None, FormDesign::NoButtons,
+                                     QSize(478, 217)});
   RemoteFrame = new TDeviceConfigurationSocketBasicFrame(configuration);
   RemoteFrame->setParent(this);
-  rows->addWidget(RemoteFrame);
-  rows->addSpacing(16);
   scratch_.ParseIPAddress(configuration->GetLocalAddress());
   LocalFrame = new TUDPInSocketConfigurationFrame(&scratch_);
   LocalFrame->setParent(this);
-  rows->addWidget(LocalFrame);
-  rows->addStretch();
+  // Each part at its designed place, as wide as its captions and prompt need.
+  const QSize remote = RemoteFrame->size().expandedTo(RemoteFrame->minimumSizeHint());
+  const QSize local = LocalFrame->size().expandedTo(LocalFrame->minimumSizeHint());
+  FormDesign::Place(RemoteFrame, 1, 1, remote.width(), remote.height());
+  FormDesign::Place(LocalFrame, 1, 100, local.width(), local.height());
+  setMinimumSize(QSize(478, 217).expandedTo(QSize(1 + std::max(remote.width(), local.width()), 100 + local.height())));
 }
 
 void TDeviceConfigurationSocketUDPFrame::FillFromConfiguration() {
@@ -230,11 +235,14 @@ void TDeviceConfigurationSocketUDPFrame::DisableControls() {
 TDeviceConfigurationSocketForm::TDeviceConfigurationSocketForm(TDeviceConfigurationSocketFrame* frame)
     : QDialog(DialogOwner()), frame_(frame) {
   setWindowTitle(QStringLiteral("IP Address Configuration"));
+  setFont(FormDesign::Tahoma());
   auto* rows = new QVBoxLayout(this);
   frame->setParent(this);
   rows->addWidget(frame);
   AddOkCancelRow(this, rows, ButtonOK, ButtonCancel);
-  resize(frame->width() + 50, frame->height() + 100);
+  // The frame's place and 50 pixels more width and 100 more height than it; a dialog border without icons.
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::NoButtons,
+                                     QSize(frame->width() + 50, frame->height() + 100)});
 }
 
 void TDeviceConfigurationSocketForm::accept() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <utility>
 
 #include <QCoreApplication>
@@ -26,6 +28,7 @@
 #include "devices/ui/comm_serial_screens.h"
 #include "devices/ui/comm_socket_screens.h"
 #include "foundation/user_interaction.h"
+#include "support/ui/form_design_check.h"
 
 namespace {
 
@@ -313,19 +316,51 @@ TEST(CommSocketScreens, EmptyOrPastedFieldsLeaveTheStoredValuesUntold) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// A system whose edit background is not white shows it behind a valid entry, and the button face behind the
+// Xon/Xoff group of the serial form while it is disabled.
+class SystemEditColour {
+ public:
+  SystemEditColour() : previous_(QApplication::palette()) {
+    QPalette palette = previous_;
+    palette.setColor(QPalette::Base, QColor(250, 250, 210));
+    QApplication::setPalette(palette);
+  }
+  ~SystemEditColour() { QApplication::setPalette(previous_); }
+  QColor Window() const { return QApplication::palette().color(QPalette::Base); }
+  QColor ButtonFace() const { return QApplication::palette().color(QPalette::Button); }
+
+ private:
+  QPalette previous_;
+};
+
 TEST(CommSocketScreens, UdpInFrameColoursInvalidEntriesRed) {
+  const SystemEditColour system;
   CUDPInSocketConfiguration in;
   TUDPInSocketConfigurationFrame frame(&in);
   const auto base = [](QLineEdit* edit) { return edit->palette().color(QPalette::Base); };
   for (const auto& [text, red] : {std::pair<const char*, bool>{"192.168.1.300", true}, {"10.0.0", true},
                                   {"10.0.0.5", false}, {"", true}}) {
     frame.EditIPAddress->setText(text);
-    EXPECT_EQ(base(frame.EditIPAddress) == QColor(Qt::red), red) << text;
+    EXPECT_EQ(base(frame.EditIPAddress), red ? QColor(Qt::red) : system.Window()) << text;
   }
   frame.EditPort->setText("70000");
   EXPECT_EQ(base(frame.EditPort), QColor(Qt::red));
   frame.EditPort->setText("");
-  EXPECT_NE(base(frame.EditPort), QColor(Qt::red));
+  EXPECT_EQ(base(frame.EditPort), system.Window());
+}
+
+TEST(CommSerialScreens, XonXoffGroupTakesTheWindowColourWhileEnabled) {
+  const SystemEditColour system;
+  CSerialPortConfigurationDeluxe c;
+  TSerialPortDeluxeConfigurationForm form(&c);
+  const auto base = [](QWidget* w) { return w->palette().color(QPalette::Base); };
+  EXPECT_EQ(base(form.EditXoffLimit), system.ButtonFace());
+  form.RadioButtonFlowControlXonXoff->click();
+  for (QWidget* w : std::initializer_list<QWidget*>{form.EditXoffLimit, form.EditXonLimit, form.ComboBoxXoffCharacter,
+                                                    form.ComboBoxXonCharacter})
+    EXPECT_EQ(base(w), system.Window());
+  form.RadioButtonFlowControlNone->click();
+  EXPECT_EQ(base(form.ComboBoxXonCharacter), system.ButtonFace());
 }
 
 TEST(CommSocketScreens, UdpFrameKeepsTheLocalAddressNotItsPort) {
@@ -339,6 +374,71 @@ TEST(CommSocketScreens, UdpFrameKeepsTheLocalAddressNotItsPort) {
   frame.LocalFrame->EditPort->setText("6000");
   ASSERT_TRUE(frame.StoreToConfiguration());
   EXPECT_EQ(c.GetDescription(), "Remote: 10.0.0.0 Local: 10.1.1.1 Port: 5000");
+}
+
+// Every serial, socket and modem screen with its designed font, border, title-bar buttons and least size.
+TEST(CommScreensDesign, EveryScreenHasItsDesign) {
+  SetModemEnumerator([] { return CModemList{}; });
+  CModemConfiguration modem;
+  SetModemEnumerator(nullptr);
+  CSerialPortConfigurationDeluxe serial;
+  CSocketConfigurationTCPIP tcp;
+  CUDPInSocketConfiguration udpIn;
+  CSocketConfigurationUDP udp;
+  using FormDesignCheck::Expected;
+  const Expected frame{.checkButtons = false};
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>()> make;
+    Expected expected;
+  };
+  const Case cases[] = {
+      {"serial port form", [&] { return std::make_unique<TSerialPortConfigurationForm>(&serial); },
+       {.resizable = true, .buttons = FormDesign::AllButtons, .client = QSize(367, 151)}},
+      {"full serial port form", [&] { return std::make_unique<TSerialPortDeluxeConfigurationForm>(&serial); },
+       {.client = QSize(320, 490)}},
+      {"serial port frame", [&] { return std::make_unique<TSerialPortConfigurationFrame>(&serial); },
+       {.checkButtons = false, .client = QSize(215, 55)}},
+      {"full serial port frame", [&] { return std::make_unique<TSerialPortConfigurationDeluxeFrame>(&serial); },
+       frame},
+      {"IP address dialog",
+       [&] { return std::make_unique<TDeviceConfigurationSocketForm>(new TDeviceConfigurationSocketBasicFrame(&tcp)); },
+       {.buttons = FormDesign::NoButtons, .client = QSize(300, 175)}},
+      {"socket frame", [&] { return std::make_unique<TDeviceConfigurationSocketBasicFrame>(&tcp); },
+       {.checkButtons = false, .client = QSize(250, 75)}},
+      {"UDP-in frame", [&] { return std::make_unique<TUDPInSocketConfigurationFrame>(&udpIn); },
+       {.checkButtons = false, .client = QSize(276, 80)}},
+      {"UDP frame", [&] { return std::make_unique<TDeviceConfigurationSocketUDPFrame>(&udp); },
+       {.checkButtons = false, .client = QSize(478, 217)}},
+      {"modem frame", [&] { return std::make_unique<TDeviceConfigurationModemFrame>(&modem); },
+       {.pixels = 0, .points = 8, .checkButtons = false, .client = QSize(451, 304), .exactClient = true}},
+  };
+  for (const Case& c : cases) {
+    const std::unique_ptr<QWidget> screen = c.make();
+    FormDesignCheck::ExpectDesign(screen.get(), c.expected, c.name);
+  }
+}
+
+// The UDP frame's two parts and the modem frame's controls stand at their designed places.
+TEST(CommScreensDesign, ControlsStandAtTheirPlaces) {
+  CSocketConfigurationUDP udp;
+  TDeviceConfigurationSocketUDPFrame frame(&udp);
+  EXPECT_EQ(frame.RemoteFrame->pos(), QPoint(1, 1));
+  EXPECT_EQ(frame.LocalFrame->pos(), QPoint(1, 100));
+  EXPECT_LE(frame.RemoteFrame->geometry().bottom(), 100) << "the remote part must not cover the local one";
+
+  SetModemEnumerator([] { return CModemList{}; });
+  CModemConfiguration modem;
+  SetModemEnumerator(nullptr);
+  TDeviceConfigurationModemFrame modemFrame(&modem);
+  EXPECT_EQ(modemFrame.ComboBoxDevices->geometry(), QRect(15, 33, 292, 21));
+  EXPECT_EQ(modemFrame.EditBoxPhoneNumber->geometry(), QRect(15, 75, 292, 21));
+  EXPECT_EQ(modemFrame.LabelDevices->pos(), QPoint(15, 18));
+  EXPECT_EQ(modemFrame.LabelPhoneNumber->pos(), QPoint(15, 59));
+  EXPECT_GE(modemFrame.LabelPhoneNumber->width(), 326);
+  EXPECT_GE(modemFrame.LabelPhoneNumber->width(), modemFrame.LabelPhoneNumber->sizeHint().width());
+  EXPECT_TRUE(modemFrame.LabelPhoneNumber->font().bold());
+  EXPECT_EQ(modemFrame.LabelPhoneNumber->font().pointSize(), 8);
 }
 
 TEST(CommModemScreens, FillingTwiceListsEachModemOnce) {
