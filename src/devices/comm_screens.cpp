@@ -24,9 +24,9 @@ void CCommFrameHolder::Show(CDeviceConfiguration& configuration, QWidget* parent
   if (load) frame_->FillFromConfiguration();
 }
 
-void CCommFrameHolder::ShowInParent(CDeviceConfiguration& configuration, QWidget* parent, bool load) {
+void CCommFrameHolder::ShowInParent(CDeviceConfiguration& configuration, QWidget* parent, bool fill, bool load) {
   if (!frame_) {
-    Show(configuration, parent, true, load);
+    Show(configuration, parent, fill, load);
     return;
   }
   frame_->SetParent(parent, true);

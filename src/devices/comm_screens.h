@@ -50,8 +50,9 @@ class CCommFrameHolder {
 
   // Makes a new frame (the old one goes), puts it into parent and, when load is set, fills it.
   void Show(CDeviceConfiguration& configuration, QWidget* parent, bool fill, bool load);
-  // Without a frame: Show; with one: moves it into parent, covering it, without reloading.
-  void ShowInParent(CDeviceConfiguration& configuration, QWidget* parent, bool load);
+  // Without a frame: Show with fill and load, as the configuration's ShowFrame does; with one: moves it into
+  // parent, covering it, without reloading.
+  void ShowInParent(CDeviceConfiguration& configuration, QWidget* parent, bool fill, bool load);
   void Destroy();
   void Hide();
   bool Load();
@@ -88,7 +89,7 @@ class CCommFramed : public Base {
   bool LoadFrame() override { return frame_.Load(); }
   bool ValidateFrame() override { return frame_.Validate(); }
   void BringFrameToFront() override { frame_.BringToFront(); }
-  void ShowFrameInParent(QWidget* parent) override { frame_.ShowInParent(*this, parent, loadOnShow); }
+  void ShowFrameInParent(QWidget* parent) override { frame_.ShowInParent(*this, parent, loadOnShow, loadOnShow); }
   void HideFrame() override { frame_.Hide(); }
   QWidget* GetFrame() override { return frame_.GetWidget(); }
 

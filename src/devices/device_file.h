@@ -25,7 +25,7 @@ class CFileConfiguration : public CDeviceConfiguration {
   bool LoadFrame() override { return true; }
   bool ValidateFrame() override { return true; }
   void BringFrameToFront() override { frame_.BringToFront(); }
-  void ShowFrameInParent(QWidget* parent) override { frame_.ShowInParent(*this, parent, true); }
+  void ShowFrameInParent(QWidget* parent) override { frame_.ShowInParent(*this, parent, true, true); }
   void HideFrame() override { frame_.Hide(); }
   // Makes the frame (without a parent) when none is held.
   QWidget* GetFrame() override { return frame_.GetOrCreate(*this); }

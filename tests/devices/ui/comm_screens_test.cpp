@@ -515,6 +515,22 @@ TEST(CommHeldFrames, SocketAndModemFramesFollowTheirConfigurations) {
   tcp.DestroyFrame();
   EXPECT_EQ(tcp.GetFrame(), nullptr);
 
+  // ShowFrameInParent without a frame is ShowFrame: the new frame keeps its designed place and size; a held
+  // frame moved into another parent covers it.
+  parent.resize(600, 400);
+  tcp.ShowFrameInParent(&parent);
+  QWidget* shown = tcp.GetFrame();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_NE(shown->size(), parent.contentsRect().size());
+  EXPECT_EQ(qobject_cast<TDeviceConfigurationSocketBasicFrame*>(shown)->EditPort->text(), "") << "not loaded";
+  QWidget other;
+  other.resize(500, 300);
+  tcp.ShowFrameInParent(&other);
+  EXPECT_EQ(tcp.GetFrame(), shown);
+  EXPECT_EQ(shown->parentWidget(), &other);
+  EXPECT_EQ(shown->geometry(), other.contentsRect());
+  tcp.DestroyFrame();
+
   // The modem's GetFrame makes and fills its frame once.
   SetModemEnumerator([] { return CModemList{{2, "Modem"}}; });
   CModemConfiguration modem;
