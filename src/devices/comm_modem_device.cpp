@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <mutex>
 #include <poll.h>
-#include <system_error>
 #include <unistd.h>
 
 #include "devices/comm_io.h"
@@ -14,8 +13,6 @@
 namespace {
 
 constexpr const char* kNoCarrier = "NO CARRIER";
-// How often a connected session looks whether the far end has hung up.
-constexpr std::uint32_t kHangUpCheckMs = 100;
 constexpr const char* kFailures[] = {"NO CARRIER", "BUSY", "NO ANSWER", "NO DIALTONE", "ERROR"};
 
 std::mutex& TimingsMutex() {
@@ -63,10 +60,6 @@ void CModemLineWatch::Reset() {
   hungUp_.store(false);
 }
 
-void CModemDialError::AddOwnMessages() const {
-  AddMessage("modem dial failed: " + (result_.empty() ? std::string("no answer") : result_));
-}
-
 // The engine hands what it reads to the watch, which passes it on to the parser (or drops it).
 CModem::CModem(const CModemConfiguration& configuration)
     : CWin32Device(&watch_), watch_(nullptr), own_(configuration) {}
@@ -80,7 +73,6 @@ bool CModem::HasHungUp() {
 
 CModem::~CModem() {
   Close();
-  JoinSession();
   ClosePort();
 }
 
@@ -94,55 +86,11 @@ bool CModem::CanDial() const {
   return modem != kCommUnset && own_.GetModems().count(modem) != 0 && IsDialableNumber(own_.GetPhoneNumber());
 }
 
-bool CModem::Open() {
-  // Dialling or connected; a session that is hanging up is waited for, then the modem dials anew.
-  if (sessionRunning_.load() && !sessionEnding_.load() && !closeRequest_.IsSet()) return true;
-  JoinSession();  // a session that ended, or the hang-up of one that was closed
-  if (!CanDial()) return false;
-  closeRequest_.Reset();
-  sessionEnding_.store(false);
-  sessionRunning_.store(true);
-  try {
-    session_ = std::thread([this] { RunSession(true); });
-  } catch (const std::system_error&) {
-    sessionRunning_.store(false);
-    return false;
-  }
-  return true;
-}
+bool CModem::Open() { return Dial(GetModemTimings().dialWaitMs); }
 
 void CModem::Close() {
-  closeRequest_.Set();
-  if (session_.joinable() || fd_.load() == -1) return;
-  // A port opened by a direct Dial: its hang-up runs on the modem's thread as well.
-  sessionRunning_.store(true);
-  try {
-    session_ = std::thread([this] { RunSession(false); });
-  } catch (const std::system_error&) {
-    sessionRunning_.store(false);
-    HangUp();
-  }
-}
-
-void CModem::JoinSession() {
-  if (session_.joinable()) session_.join();
-  sessionRunning_.store(false);
-}
-
-void CModem::RunSession(bool dial) {
-  if (dial) {
-    if (Dial(GetModemTimings().dialWaitMs)) {
-      NotifyOwner(DEVICE_MSG_STATE, DEVICE_STATE_STARTED);
-      // Connected until the owner closes the device or the far end hangs up (then the next Open dials anew).
-      while (platform::WaitAny({platform::Waitable::ForEvent(closeRequest_)}, kHangUpCheckMs) != 0 && !HasHungUp()) {
-      }
-    } else if (!closeRequest_.IsSet()) {
-      ReportFailure(std::make_shared<CModemDialError>(GetLastResult()));
-    }
-  }
-  sessionEnding_.store(true);
+  if (!IsOpen()) return;
   HangUp();
-  sessionRunning_.store(false);
 }
 
 bool CModem::Dial(std::uint32_t waitMs) {
@@ -166,8 +114,8 @@ bool CModem::Dial(std::uint32_t waitMs) {
   SendCommand("ATD" + own_.GetPhoneNumber() + "\r");
   const std::uint32_t start = platform::GetTickCount();
   for (;;) {
-    const std::string line = ReadResultLine(start, waitMs, &closeRequest_);
-    if (line.empty()) break;  // the wait ran out, or the device is closing
+    const std::string line = ReadResultLine(start, waitMs);
+    if (line.empty()) break;  // the wait ran out
     if (ModemReplyStartsWith(line, "CONNECT")) {
       {
         std::lock_guard<std::mutex> guard(resultMutex_);
@@ -200,7 +148,7 @@ bool CModem::Dial(std::uint32_t waitMs) {
   return false;
 }
 
-std::string CModem::ReadResultLine(std::uint32_t start, std::uint32_t waitMs, const platform::Event* abort) {
+std::string CModem::ReadResultLine(std::uint32_t start, std::uint32_t waitMs) {
   const int fd = fd_.load();
   for (;;) {
     const std::size_t end = pending_.find_first_of("\r\n");
@@ -212,12 +160,7 @@ std::string CModem::ReadResultLine(std::uint32_t start, std::uint32_t waitMs, co
     }
     const std::uint32_t left = CommRemainingMs(start, waitMs);
     if (left == 0) return "";
-    if (abort != nullptr) {
-      if (platform::WaitAny({platform::Waitable::ForEvent(*abort), platform::Waitable::ForFd(fd, POLLIN)}, left) != 1)
-        return "";
-    } else if (!platform::PollReady(fd, POLLIN, static_cast<int>(left))) {
-      return "";
-    }
+    if (!platform::PollReady(fd, POLLIN, static_cast<int>(left))) return "";
     char chunk[256];
     const ssize_t n = ::read(fd, chunk, sizeof chunk);
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;

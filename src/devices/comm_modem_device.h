@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <mutex>
-#include <thread>
 
 #include "devices/device_win32.h"
 #include "platform/event.h"
@@ -27,15 +26,12 @@ bool IsDialableNumber(const std::string& number);
 
 // This system has no telephony service with line devices, so there is no line-event thread and no telephony
 // start-up (InitializeTelephony, LineEventThread) and no per-line modem record (CModemInfo): the modem is
-// driven with its own commands on the serial port it stands on, and a dial that blocked Open for up to 45 s
-// runs on the modem's thread instead, so that the caller's thread (often the GUI) is not held.
-// A dial-up channel through a Hayes-command modem on a serial port. Open starts the dial ("ATD" and the number)
-// on the modem's own thread and returns at once; the modem's result decides: "CONNECT" connects (the owner
-// gets 1124 "started"); "NO CARRIER", "BUSY", "NO ANSWER", "NO DIALTONE" and "ERROR" end the dial at once;
-// no answer within the dial wait hangs up; a dial that does not connect is the device's error (1125).
-// Connected, the received bytes go to the parser; a "NO CARRIER" from the modem or a lost line means the far
-// end hung up, and the device then reports itself closed. Close returns at once: the hang-up ("+++", then
-// "ATH") runs on the modem's thread, and a dial under way ends first. The destructor waits for that hang-up.
+// driven with its own commands on the serial port it stands on.
+// A dial-up channel through a Hayes-command modem on a serial port. Open dials ("ATD" and the number) and
+// waits for the modem's result: "CONNECT" connects; "NO CARRIER", "BUSY", "NO ANSWER", "NO DIALTONE" and
+// "ERROR" end the dial at once; no answer within the dial wait hangs up. A dial that does not connect makes
+// Open answer false and reports nothing else. Connected, the received bytes go to the parser, and the device
+// stays open, also after the far end hung up, until Close hangs up ("+++", then "ATH").
 class CModem;
 
 // Watches what the connected modem delivers for the "NO CARRIER" of a far-end hang-up, then hands it on.
@@ -52,35 +48,21 @@ class CModemLineWatch : public CParser {
   std::atomic<bool> hungUp_{false};
 };
 
-// A dial that did not connect: the modem's answer, or "no answer".
-class CModemDialError : public CError {
- public:
-  explicit CModemDialError(std::string result) : result_(std::move(result)) {}
-
- protected:
-  void AddOwnMessages() const override;
-
- private:
-  std::string result_;
-};
-
 class CModem : public CWin32Device {
  public:
   explicit CModem(const CModemConfiguration& configuration);
   CModem(CParser* parser, const CModemConfiguration& configuration);
   ~CModem() override;
 
-  // True when the dial has started (or the modem dials or is connected already); false, with nothing sent,
-  // without a modem or with a number that cannot be dialled. A hang-up still under way ends first.
+  // Dials and waits at most the dial wait: true when connected (at once when connected already); false,
+  // with nothing sent, without a modem or with a number that cannot be dialled.
   bool Open() override;
-  // Dials and waits for the result on the calling thread, at most waitMs (a Close cuts it short). What the
-  // modem's thread runs; a caller on the GUI thread uses Open.
+  // Dials and waits for the result at most waitMs.
   bool Dial(std::uint32_t waitMs);
+  // Hangs up; nothing when the device is not open.
   void Close() override;
-  // False once the far end has hung up or the line failed, although the port stays open until Close.
-  bool IsOpen() override {
-    return fd_.load() != -1 && connected_.load() && !closeRequest_.IsSet() && !HasHungUp();
-  }
+  // Connected: true from the connection until Close, whatever the far end does meanwhile.
+  bool IsOpen() override { return fd_.load() != -1 && connected_.load(); }
   CDeviceConfiguration* GetConfiguration() override { return &own_; }
   int GetHandle() override { return fd_.load(); }
 
@@ -91,13 +73,10 @@ class CModem : public CWin32Device {
   bool HasHungUp();
   bool CanDial() const;
   // The next result line within the time left, or "" when none came (or abort was set).
-  std::string ReadResultLine(std::uint32_t start, std::uint32_t waitMs, const platform::Event* abort = nullptr);
+  std::string ReadResultLine(std::uint32_t start, std::uint32_t waitMs);
   void SendCommand(const std::string& command);
   void HangUp();
   void ClosePort();
-  // The modem's thread: a dial, the connection until Close, the hang-up.
-  void RunSession(bool dial);
-  void JoinSession();
 
   CModemLineWatch watch_;
   CModemConfiguration own_;
@@ -105,9 +84,5 @@ class CModem : public CWin32Device {
   std::atomic<bool> connected_{false};
   mutable std::mutex resultMutex_;
   std::string lastResult_;
-  std::string pending_;  // bytes of an unfinished result line (the modem's thread)
-  platform::Event closeRequest_{platform::EventMode::ManualReset};
-  std::atomic<bool> sessionRunning_{false};
-  std::atomic<bool> sessionEnding_{false};  // the session has left its dial or connection
-  std::thread session_;  // created and joined on the owner's thread
+  std::string pending_;  // bytes of an unfinished result line
 };

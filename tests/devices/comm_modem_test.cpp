@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <functional>
-#include <future>
 #include <memory>
 #include <condition_variable>
 #include <fcntl.h>
@@ -144,11 +143,12 @@ class CommModem : public ::testing::Test {
 TEST_F(CommModem, DialsConnectsCarriesDataAndHangsUp) {
   ScriptedModem modem(pty_.PeerEnd(), Answer::Connect);
   CModem device(&parser_, *configuration_);
+  device.Close();  // not open: nothing
+  EXPECT_EQ(modem.All(), "");
   ASSERT_TRUE(device.Open());
-  ASSERT_TRUE(WaitUntil([&] { return device.IsOpen(); }));
+  EXPECT_TRUE(device.IsOpen()) << "Open answers once the call is connected";
   EXPECT_EQ(device.GetLastResult(), "CONNECT 9600");
   EXPECT_TRUE(modem.Heard("ATD5551234\r"));
-  EXPECT_TRUE(device.IsOpen());
   EXPECT_TRUE(device.Open()) << "a connected modem dials nothing more";
   ASSERT_TRUE(device.Write("position", 8, true, 2000));
   EXPECT_TRUE(WaitUntil([&] { return parser_.Bytes() == "position"; })) << parser_.Bytes();
@@ -159,57 +159,43 @@ TEST_F(CommModem, DialsConnectsCarriesDataAndHangsUp) {
   EXPECT_EQ(modem.All().find("ATD", 1), std::string::npos) << "dialled once";
 }
 
-TEST_F(CommModem, AFarEndHangUpIsReportedClosed) {
+// The far end hanging up leaves the device open until Close, which hangs up; the next Open dials again.
+TEST_F(CommModem, AfterAFarEndHangUpTheDeviceStaysOpenUntilClose) {
   ScriptedModem modem(pty_.PeerEnd(), Answer::ConnectThenHangUp);
   CModem device(&parser_, *configuration_);
   ASSERT_TRUE(device.Open());
-  ASSERT_TRUE(WaitUntil([&] { return device.IsOpen(); }));
   ASSERT_TRUE(device.Write("bye", 3, true, 2000));
-  EXPECT_TRUE(WaitUntil([&] { return !device.IsOpen(); }));
-  EXPECT_FALSE(device.Write("more", 4, true, 200));
-  // The port is let go of by itself; the next Open dials again.
+  ASSERT_TRUE(WaitUntil([&] { return parser_.Bytes().find("NO CARRIER") != std::string::npos; })) << parser_.Bytes();
+  EXPECT_TRUE(device.IsOpen());
+  EXPECT_TRUE(device.Open()) << "still connected in the device's sense";
+  device.Close();
+  EXPECT_FALSE(device.IsOpen());
   EXPECT_TRUE(modem.Heard("ATH\r"));
   ASSERT_TRUE(device.Open());
-  EXPECT_TRUE(WaitUntil([&] { return device.IsOpen(); }));
+  EXPECT_TRUE(device.IsOpen());
+  EXPECT_NE(modem.All().find("ATD", 1), std::string::npos) << "dialled again";
   device.Close();
 }
 
+// A dial that does not connect makes Open answer false, at once on the modem's refusal and after the dial
+// wait when nobody answers (the call then hung up), and reports nothing else.
 TEST_F(CommModem, DialsThatDoNotConnect) {
   for (Answer answer : {Answer::Busy, Answer::Silent}) {
     ScriptedModem modem(pty_.PeerEnd(), answer);
     CModem device(&parser_, *configuration_);
     device_test::Recorder owner;
     device.SetNotificationTarget(owner.GetToken());
-    EXPECT_TRUE(device.Open()) << "the dial has started";
-    platform::HeadlessDriver driver;
-    ASSERT_TRUE(driver.RunUntil([&] { return owner.Count(DEVICE_MSG_ERROR) == 1; }, 10000));
+    EXPECT_FALSE(device.Open());
     EXPECT_FALSE(device.IsOpen());
     EXPECT_EQ(device.GetLastResult(), answer == Answer::Busy ? "BUSY" : "") << "modem heard: " << modem.All();
-    EXPECT_EQ(device_test::TakeErrorLines(device),
-              std::vector<std::string>{answer == Answer::Busy ? "modem dial failed: BUSY" : "modem dial failed: no answer"});
+    platform::HeadlessDriver driver;
+    driver.ProcessPending();
+    EXPECT_EQ(owner.Count(DEVICE_MSG_ERROR), 0u);
+    EXPECT_TRUE(device_test::TakeErrorLines(device).empty());
     if (answer == Answer::Silent) {
       EXPECT_TRUE(modem.Heard("ATH\r")) << "the unanswered call is hung up";
     }
   }
-}
-
-// Dialling and hanging up take their time on the modem's own thread: Open and Close return at once, also
-// with the real dial wait, and Close cuts a dial short and hangs up.
-TEST_F(CommModem, OpenAndCloseReturnAtOnceWhileTheModemTakesItsTime) {
-  CModemTimings timings = GetModemTimings();
-  timings.dialWaitMs = 45000;
-  SetModemTimings(timings);
-  ScriptedModem modem(pty_.PeerEnd(), Answer::Silent);
-  CModem device(&parser_, *configuration_);
-  const auto returns = [](const std::function<void()>& call) {
-    auto done = std::async(std::launch::async, call);
-    return done.wait_for(std::chrono::seconds(15)) == std::future_status::ready;
-  };
-  EXPECT_TRUE(returns([&] { EXPECT_TRUE(device.Open()); })) << "Open waited for the dial";
-  EXPECT_TRUE(modem.Heard("ATD5551234\r"));
-  EXPECT_TRUE(returns([&] { device.Close(); })) << "Close waited for the hang-up";
-  EXPECT_FALSE(device.IsOpen());
-  EXPECT_TRUE(modem.Heard("ATH\r")) << "the dial cut short is hung up";
 }
 
 TEST_F(CommModem, RefusesWithoutModemOrWithANumberThatIsNoNumber) {
