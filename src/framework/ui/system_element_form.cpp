@@ -137,17 +137,16 @@ void TSystemElementForm::AttachFrame(CElementFrame* frame, DefaultPlacement plac
     std::int32_t left, top, width, height;
     element->GetWindowPlacement(left, top, width, height);
     if (element->HasNoWindowPlacement() && placement == DefaultPlacement::FillWorkspace && workspace) {
-      // The form fills the workspace up to 10 pixels before its far edges; with other windows open it takes
-      // the next cascade place at the cascade's size (the same for every new window, however many are open),
-      // so that a new window does not hide behind one at the same spot.
+      // The form keeps the place a new window takes (the first cascade place, 0,0, when it is alone, else the
+      // next one, so that it does not hide behind one at the same spot) and is as large as the workspace less
+      // 10 pixels each way.
       const QSize area = workspace->viewport()->size() - QSize(10, 10);
       std::vector<QPoint> taken;
       for (QMdiSubWindow* window : workspace->subWindowList())
         if (window != this && window->isVisible() && !window->isMinimized()) taken.push_back(window->pos());
-      setGeometry(taken.empty() ? QRect(QPoint(0, 0), area) : NextCascadedPlace(taken, area, CascadeStep(*workspace)));
-      // The workspace placed the new form by its first size: in a workspace narrower than that, its
-      // top-left lies outside on the left.
-      KeepInsideWorkspace();
+      const QPoint place =
+          taken.empty() ? QPoint(0, 0) : NextCascadedPlace(taken, area, CascadeStep(*workspace)).topLeft();
+      setGeometry(QRect(place, area));
     } else {
       move(left < 0 ? 0 : left, top < 0 ? 0 : top);
       SetClientSize(width < 0 ? frameSize.width() : width, height < 0 ? frameSize.height() : height);

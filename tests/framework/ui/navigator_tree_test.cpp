@@ -258,16 +258,15 @@ TEST(NewElementFormUi, NameFilterAndKinds) {
 
 }  // namespace
 
-// With other windows open a new window takes the next cascade place, all new windows at one size however many
-// are open: each a step to the right and lower (back at the top where the room ends), inside the workspace at
-// a readable size, on a place of its own until every place is taken; a closed window's place is taken again.
+// With other windows open a new window takes the next cascade place, each a step to the right and lower (back at
+// the top where the room ends), on a place of its own until every place is taken; a closed window's place is
+// taken again. From there it is as large as the workspace less 10 pixels, however many are open.
 TEST_F(ElementFormUi, NewWindowsTakeTheNextCascadePlaceAtOneSize) {
   struct Case {
     QSize workspace;
     int sidewaysStep;  // 0: the workspace's own cascade step
     int distinct;      // windows after the first that get places of their own
-    int narrowing;     // what a workspace too small for the readable size takes off for the narrow steps
-  } cases[] = {{QSize(1130, 760), 0, 7, 0}, {QSize(749, 500), 8, 3, 3 * 8}};
+  } cases[] = {{QSize(1130, 760), 0, 7}, {QSize(749, 500), 8, 3}};
   for (const Case& c : cases) {
     workspace.resize(c.workspace);
     QApplication::processEvents();
@@ -290,10 +289,7 @@ TEST_F(ElementFormUi, NewWindowsTakeTheNextCascadePlaceAtOneSize) {
     for (int i = 1; i < 12; ++i) {
       SCOPED_TRACE(i);
       const QRect& place = places[i];
-      EXPECT_EQ(place.size(), places[1].size()) << "every new window at one size";
-      EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(place));
-      EXPECT_GE(place.width(), std::min(room.width() - 10, 900) - c.narrowing);
-      EXPECT_GE(place.height(), std::min(room.height() - 10, 680));
+      EXPECT_EQ(place.size(), room - QSize(10, 10)) << "every new window as large as the workspace less 10";
       if (i > 1 && i <= c.distinct) {
         EXPECT_EQ(place.x(), places[i - 1].x() + sideways) << "a step to the right of the one before";
         EXPECT_TRUE(place.y() == places[i - 1].y() + step || place.y() == 0) << "a step lower, or at the top";
