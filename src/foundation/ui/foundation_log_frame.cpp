@@ -1,5 +1,7 @@
 #include "foundation/ui/foundation_log_frame.h"
 
+#include "foundation/ui/foundation_form_design.h"
+
 #include <algorithm>
 #include <string>
 
@@ -37,7 +39,8 @@ void CLogLinesModel::Refresh() {
 }
 
 TLogFrame::TLogFrame(CLog& log, QWidget* parent) : QWidget(parent), log_(log) {
-  resize(367, 331);
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::None, FormDesign::NoButtons,
+                                     QSize(367, 331)});
 
   listViewLog_ = new QListView(this);
   listViewLog_->setFrameShape(QFrame::NoFrame);

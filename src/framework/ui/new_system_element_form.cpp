@@ -6,23 +6,26 @@
 #include <QKeyEvent>
 
 #include "foundation/text_codec.h"
+#include "foundation/ui/foundation_form_design.h"
 
 TNewSystemElementForm::TNewSystemElementForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("New "));
-  setFixedSize(319, 137);
-  QFont bold = font();
-  bold.setBold(true);
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::SingleFixed, FormDesign::AllButtons,
+                                     QSize(319, 137)});
+  const QFont bold = FormDesign::Tahoma(11, true);
   auto* nameLabel = new QLabel(QStringLiteral("Name"), this);
   nameLabel->setFont(bold);
   nameLabel->move(11, 9);
   EditName = new QLineEdit(this);
-  EditName->setGeometry(11, 24, 300, 24);
+  EditName->setFont(FormDesign::Tahoma(13));
+  FormDesign::Place(EditName, 11, 24, 300, 24);
   EditName->installEventFilter(this);
   auto* typeLabel = new QLabel(QStringLiteral("Type"), this);
   typeLabel->setFont(bold);
   typeLabel->move(11, 53);
   ComboBox = new QComboBox(this);
-  ComboBox->setGeometry(11, 68, 300, 24);
+  ComboBox->setFont(FormDesign::Tahoma(13));
+  FormDesign::Place(ComboBox, 11, 68, 300, 24);
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setGeometry(154, 103, 75, 25);
   ok->setDefault(true);

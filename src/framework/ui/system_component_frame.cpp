@@ -1,5 +1,6 @@
 #include "framework/ui/system_component_frame.h"
 #include "foundation/ui/foundation_dialog_owner.h"
+#include "foundation/ui/foundation_form_design.h"
 
 #include <QHeaderView>
 #include <algorithm>
@@ -7,7 +8,8 @@
 
 TSystemComponentFrame::TSystemComponentFrame(CSystemComponentFrame* callbacks, QWidget* parent)
     : QWidget(parent), callbacks(callbacks) {
-  resize(700, 162);
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::None, FormDesign::NoButtons,
+                                     QSize(700, 162)});
   ListView = new QTreeWidget(this);
   ListView->setGeometry(10, 10, 555, 145);
   ListView->setColumnCount(1);
@@ -44,10 +46,8 @@ void TSystemComponentFrame::FitButtons() {
 
 QPushButton* TSystemComponentFrame::MakeButton(const char* caption, int y) {
   auto* button = new QPushButton(QString::fromLatin1(caption), this);
-  button->setGeometry(570, y, 125, 25);
-  QFont bold = button->font();
-  bold.setBold(true);
-  button->setFont(bold);
+  button->setFont(FormDesign::Tahoma(11, true));
+  FormDesign::Place(button, 570, y, 125, 25);
   return button;
 }
 
@@ -115,7 +115,8 @@ QPushButton* DialogButton(QDialog* dialog, const char* caption, int x, int y) {
 }
 
 void Host(QDialog* dialog, QWidget* frame) {
-  dialog->resize(frame->width() + 10, frame->height() + 100);
+  FormDesign::ApplyFormDesign(dialog, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::CloseButton,
+                                       QSize(frame->width() + 10, frame->height() + 100)});
   frame->setParent(dialog);
   frame->move(5, 0);
   frame->show();

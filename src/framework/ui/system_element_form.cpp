@@ -1,5 +1,7 @@
 #include "framework/ui/system_element_form.h"
 
+#include "foundation/ui/foundation_form_design.h"
+
 #include <algorithm>
 
 #include <QCloseEvent>
@@ -88,6 +90,7 @@ TSystemElementForm::TSystemElementForm(CSystemElement* element, QMdiArea* worksp
     QIcon icon(QStringLiteral(":/icons/") + QString::fromStdString(iconName) + QStringLiteral(".png"));
     if (!icon.isNull()) setWindowIcon(icon);
   }
+  setFont(FormDesign::Tahoma());
   resize(684, 562);
   if (workspace) workspace->addSubWindow(this);
 }

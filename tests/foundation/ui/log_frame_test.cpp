@@ -10,6 +10,7 @@
 #include "foundation/log.h"
 #include "foundation/ui/foundation_log_frame.h"
 #include "foundation/ui/foundation_qt_user_interaction.h"
+#include "support/ui/form_design_check.h"
 #include "url_recorder.h"
 
 namespace {
@@ -50,6 +51,14 @@ class LogFrame : public ::testing::Test {
 
   int written_ = 0;
 };
+
+TEST_F(LogFrame, HasItsDesignedFontAndSize) {
+  CLog log;
+  TLogFrame frame(log);
+  FormDesignCheck::ExpectDesign(&frame, {.checkButtons = false, .client = QSize(367, 331)}, "log frame");
+  EXPECT_EQ(frame.ListViewLog()->font().pixelSize(), 11);
+  EXPECT_EQ(frame.ListViewLog()->font().family(), QStringLiteral("Lucida Console"));
+}
 
 TEST_F(LogFrame, ShowsTheLabelsOfItsLog) {
   CLog log;

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -17,7 +18,9 @@
 #include "framework/system_navigator.h"
 #include "framework/ui/navigator_tree.h"
 #include "framework/ui/new_system_element_form.h"
+#include "framework/ui/system_component_frame.h"
 #include "framework/ui/system_element_form.h"
+#include "support/ui/form_design_check.h"
 
 namespace {
 
@@ -239,6 +242,47 @@ TEST_F(ElementFormUi, TheViewsMenuStandsAboveItAndIsNotPartOfTheClientSize) {
   int l, t, w, h;
   element.GetWindowPlacement(l, t, w, h);
   EXPECT_EQ(QSize(w, h), QSize(522, 405));
+}
+
+// The framework's dialogs and list frames with their designed font, border, title-bar buttons and size.
+TEST(FrameworkFormsDesign, EveryFormHasItsDesign) {
+  using FormDesignCheck::Expected;
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>()> make;
+    Expected expected;
+  };
+  const Case cases[] = {
+      {"new element dialog", [] { return std::make_unique<TNewSystemElementForm>(); },
+       {.buttons = FormDesign::AllButtons, .client = QSize(319, 137), .exactClient = true}},
+      {"list frame", [] { return std::make_unique<TSystemComponentFrame>(nullptr); },
+       {.checkButtons = false, .client = QSize(700, 162)}},
+      {"navigable list frame", [] { return std::make_unique<TNavigableSystemComponentFrame>(nullptr, nullptr); },
+       {.checkButtons = false, .client = QSize(700, 253)}},
+  };
+  for (const Case& c : cases) {
+    const std::unique_ptr<QWidget> form = c.make();
+    FormDesignCheck::ExpectDesign(form.get(), c.expected, c.name);
+  }
+  // The container dialogs: a dialog border, the frame's size and 10 more wide, 100 more high.
+  TSystemComponentFrame hosted(nullptr);
+  {
+    TSystemComponentContainerFormClose dialog(&hosted);
+    FormDesignCheck::ExpectDesign(&dialog, {.client = QSize(710, 262), .exactClient = true}, "Close dialog");
+  }
+  {
+    TSystemComponentContainerFormOKCancel dialog(&hosted);
+    FormDesignCheck::ExpectDesign(&dialog, {.client = QSize(710, 262), .exactClient = true}, "OK/Cancel dialog");
+  }
+  TNewSystemElementForm form;
+  EXPECT_EQ(form.EditName->font().pixelSize(), 13);
+  EXPECT_EQ(form.ComboBox->font().pixelSize(), 13);
+  EXPECT_EQ(form.EditName->geometry(), QRect(11, 24, 300, 24));
+  EXPECT_EQ(form.ComboBox->geometry(), QRect(11, 68, 300, 24));
+  TSystemComponentFrame frame(nullptr);
+  EXPECT_TRUE(frame.ButtonAdd->font().bold());
+  EXPECT_EQ(frame.ButtonAdd->font().pixelSize(), 11);
+  EXPECT_EQ(frame.ButtonAdd->pos(), QPoint(frame.width() - 5 - frame.ButtonAdd->width(), 10));
 }
 
 TEST(NewElementFormUi, NameFilterAndKinds) {
