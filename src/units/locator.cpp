@@ -74,6 +74,29 @@ double LocateValueToPixel(AxisOrientation orientation, AxisDirection direction, 
   return CValueToPixel(orientation, direction, scaling, axis)(value);
 }
 
+namespace {
+
+template <class Locator>
+bool MapIf(const CLocator& locator, const CAxisGeometry& axis, CValueToPixel& map) {
+  if (dynamic_cast<const Locator*>(&locator) == nullptr) return false;
+  map = Locator::MapFor(axis);
+  return true;
+}
+
+}  // namespace
+
+CValueToPixel CLocator::ValueToPixelMap(const CAxisGeometry& axis) const {
+  // A map of no axis (every value NoValue) unless the class is found.
+  CValueToPixel map(AxisOrientation::Horizontal, AxisDirection::Ascending, AxisScaling::Linear, CAxisGeometry{});
+  MapIf<CLocatorAscendingHorizontalLinear>(*this, axis, map) || MapIf<CLocatorAscendingVerticalLinear>(*this, axis, map) ||
+      MapIf<CLocatorDescendingHorizontalLinear>(*this, axis, map) ||
+      MapIf<CLocatorDescendingVerticalLinear>(*this, axis, map) ||
+      MapIf<CLocatorAscendingHorizontalLogarithmic>(*this, axis, map) ||
+      MapIf<CLocatorAscendingVerticalLogarithmic>(*this, axis, map) ||
+      MapIf<CLocatorDescendingVerticalLogarithmic>(*this, axis, map);
+  return map;
+}
+
 std::unique_ptr<CLocator> CreateLocator(int type) {
   switch (type) {
     case 1: return std::make_unique<CLocatorAscendingHorizontalLinear>();

@@ -60,7 +60,9 @@ class CLocator {
   virtual double PixelToValue(const double& pixel, const CAxisGeometry& axis) const = 0;
   // Neither rounded nor clipped: a value outside the range gives a coordinate off the axis.
   virtual double ValueToPixel(const double& value, const CAxisGeometry& axis) const = 0;
-  virtual CValueToPixel ValueToPixelMap(const CAxisGeometry& axis) const = 0;
+  // ValueToPixel of this locator made ready for many values (not a virtual operation of its own: it
+  // follows the class, one of the seven below).
+  CValueToPixel ValueToPixelMap(const CAxisGeometry& axis) const;
 
  protected:
   CLocator() = default;
@@ -81,7 +83,7 @@ class CLocatorOf : public CLocator {
   double ValueToPixel(const double& value, const CAxisGeometry& axis) const override {
     return LocateValueToPixel(O, D, S, value, axis);
   }
-  CValueToPixel ValueToPixelMap(const CAxisGeometry& axis) const override { return CValueToPixel(O, D, S, axis); }
+  static CValueToPixel MapFor(const CAxisGeometry& axis) { return CValueToPixel(O, D, S, axis); }
 };
 
 class CLocatorAscendingHorizontalLinear final

@@ -164,6 +164,21 @@ TEST(Locator, FactoryTypes) {
   for (int type : {0, 9, -1, 100}) EXPECT_FALSE(CreateLocator(type)) << type;
 }
 
+// The map made ready for many values answers as the locator itself, to the bit, for every class.
+TEST(Locator, TheValueToPixelMapAnswersAsTheLocator) {
+  const double inf = std::numeric_limits<double>::infinity();
+  for (int type = 1; type <= 8; ++type) {
+    const std::unique_ptr<CLocator> locator = CreateLocator(type);
+    for (const CAxisGeometry& axis : {kVertical, kHorizontal, kVerticalLog, kHorizontalLog, CAxisGeometry{5, 5, 1, 1}}) {
+      const CValueToPixel map = locator->ValueToPixelMap(axis);
+      for (double value : {-5.0, 0.0, 2.0, 42.0, 1000.0, inf}) {
+        const double direct = locator->ValueToPixel(value, axis);
+        EXPECT_EQ(map(value), direct) << "type " << type << " value " << value;
+      }
+    }
+  }
+}
+
 TEST(Locator, PixelAndValueAreInverse) {
   for (int type = 1; type <= 8; ++type) {
     const bool vertical = type == 2 || type == 4 || type >= 6;
