@@ -86,7 +86,8 @@ CWinAPIUDPSocket::Datagram CWinAPIUDPSocket::ReceiveOne(sockaddr_in& from, unsig
     ThrowError<CReadOverlappedIOFailedError>(errno);
   }
   if (static_cast<std::size_t>(n) > CWinAPISocketBuffer::kSize) {
-    // Dropped, not raised: raised, one oversized datagram from anybody would end the peer's session.
+    // Dropped, not raised: raised, one oversized datagram from anybody would end the peer's session. The note
+    // is the only trace of the lost bytes.
     AddNote("datagram of " + std::to_string(n) + " bytes dropped (more than " +
             std::to_string(CWinAPISocketBuffer::kSize) + ") from " + FormatSocketAddress(source));
     return Datagram::Dropped;

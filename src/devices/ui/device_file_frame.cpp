@@ -1,41 +1,36 @@
 #include "devices/ui/device_file_frame.h"
 
+#include <algorithm>
+
 #include <QFont>
-#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 
 #include "devices/device_file.h"
+#include "foundation/ui/foundation_form_design.h"
 #include "foundation/ui/foundation_file_dialogs.h"
 #include "foundation/ui/foundation_ui_text.h"
 
 TDeviceConfigurationFileFrame::TDeviceConfigurationFileFrame(CFileConfiguration* configuration)
     : configuration_(configuration) {
-  resize(435, 87);
-  QFont bold("Tahoma");
-  bold.setPixelSize(11);
-  bold.setBold(true);
-  setFont(bold);
-  QFont plain = bold;
-  plain.setBold(false);
-
-  auto* grid = new QGridLayout(this);
-  grid->setContentsMargins(10, 13, 8, 12);
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(11, true), FormDesign::Border::None, FormDesign::NoButtons,
+                                     QSize(435, 87)});
   LabelFileNameLabel = new QLabel(QStringLiteral("File Name:"), this);
   LabelFileNameLabel->setObjectName("LabelFileNameLabel");
   LabelFileName = new QLabel(this);
   LabelFileName->setObjectName("LabelFileName");
-  LabelFileName->setFont(plain);
+  LabelFileName->setFont(FormDesign::Tahoma());
   LabelFileName->setWordWrap(true);
   LabelFileName->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  LabelFileName->setMinimumHeight(31);
   ButtonSelectFileName = new QPushButton(QStringLiteral("Browse..."), this);
   ButtonSelectFileName->setObjectName("ButtonSelectFileName");
-  ButtonSelectFileName->setFixedSize(105, 25);
-  grid->addWidget(LabelFileNameLabel, 0, 0, Qt::AlignLeft | Qt::AlignTop);
-  grid->addWidget(LabelFileName, 0, 1);
-  grid->addWidget(ButtonSelectFileName, 1, 0, 1, 2, Qt::AlignLeft);
-  grid->setColumnStretch(1, 1);
+  // The caption at its place, as wide as it needs where the font is wider than the design's; the file name
+  // takes the rest of the row.
+  const int captionWidth = std::max(57, LabelFileNameLabel->sizeHint().width());
+  FormDesign::Place(LabelFileNameLabel, 12, 13, captionWidth, 13);
+  const int nameLeft = std::max(74, 12 + captionWidth + 5);
+  FormDesign::Place(LabelFileName, nameLeft, 13, 74 + 353 - nameLeft, 31);
+  FormDesign::Place(ButtonSelectFileName, 10, 50, 105, 25);
   connect(ButtonSelectFileName, &QPushButton::clicked, this, [this] { ButtonSelectFileNameClick(); });
 }
 

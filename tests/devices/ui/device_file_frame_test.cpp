@@ -18,6 +18,7 @@
 #include "foundation/ui/foundation_runtime_dialogs.h"
 #include "foundation/ui/modal_script.h"
 #include "support/test_home.h"
+#include "support/ui/form_design_check.h"
 
 namespace {
 
@@ -50,6 +51,20 @@ class FileDeviceScreens : public ::testing::Test {
 
 // The output file's frame, shown where an owner puts it: "Browse..." gives the configuration its file at
 // once, Cancel keeps the one it had, and the device made from the configuration writes into that file.
+TEST_F(FileDeviceScreens, TheFrameHasItsDesign) {
+  COutputFileConfiguration configuration;
+  TDeviceConfigurationFileFrame frame(&configuration);
+  FormDesignCheck::ExpectDesign(&frame, {.checkButtons = false, .client = QSize(435, 87), .exactClient = true},
+                                "file frame");
+  EXPECT_TRUE(frame.font().bold());
+  EXPECT_FALSE(frame.LabelFileName->font().bold());
+  EXPECT_EQ(frame.LabelFileNameLabel->pos(), QPoint(12, 13));
+  EXPECT_GE(frame.LabelFileNameLabel->width(), frame.LabelFileNameLabel->sizeHint().width()) << "caption cut";
+  EXPECT_EQ(frame.LabelFileName->y(), 13);
+  EXPECT_EQ(frame.LabelFileName->geometry().right(), 74 + 353 - 1);
+  EXPECT_EQ(frame.ButtonSelectFileName->geometry(), QRect(10, 50, 105, 25));
+}
+
 TEST_F(FileDeviceScreens, OutputFileConfiguredThroughItsFrameWritesToTheChosenFile) {
   COutputFileConfiguration configuration;
   QWidget owner;
