@@ -158,8 +158,8 @@ void ReadElements(std::istream& stream, CFileReader& reader) {
       if (stream.fail()) break;
     }
     // A record nobody takes is passed over whole, unless its length is damaged (then scanning resumes at
-    // its first value byte) or the reader asked for the old scan through it.
-    if (!taken && !reader.scanUnregistered_) SkipBytes(stream, length);
+    // its first value byte).
+    if (!taken) SkipBytes(stream, length);
   }
   // Leave the stream at its end with end-of-file and failure set, as a plain read to the end would.
   if (!stream.eof()) {

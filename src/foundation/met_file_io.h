@@ -19,9 +19,10 @@
 // length and the value bytes; a file (or a nested value) is its records one after another.
 //
 // Reading is tolerant of damaged input: a record that no element registered is passed over by its length
-// when that length fits in what remains of the stream (so a text holding "<TNX>" can neither hide nor forge
-// other settings), an element never receives bytes beyond its record, and no read allocates more than the
-// bytes that remain in the stream.
+// when that length fits in what remains of the stream (a scan through its value would lose the record after
+// it whenever the value ends in a "<", as an integer 60 does, and would let a text holding "<TNX>" forge other
+// settings), an element never receives bytes beyond its record, and no read allocates more than the bytes
+// that remain in the stream.
 namespace MetFileIO {
 
 // Marks a double setting without a value: never written by WriteDoubleElement, never taken by
@@ -65,7 +66,9 @@ bool ReadFixed(std::istream& stream, std::uint32_t length, unsigned char* bytes,
 
 // Bytes between the stream's read position and its end; nullopt when the stream cannot tell.
 std::optional<std::uint64_t> RemainingBytes(std::istream& stream);
-// Reads up to length bytes into out (never allocating for bytes that are not there); true when all came.
+// Reads up to length bytes into out (never allocating for bytes that are not there); true when all came. A cut
+// value is not filled up to its length with zeros: a damaged length would then take up to 4 GB of memory for
+// bytes that were never there.
 bool ReadBytes(std::istream& stream, std::uint64_t length, std::string& out);
 // Moves the read position on by count bytes when they are there; otherwise leaves it and returns false.
 bool SkipBytes(std::istream& stream, std::uint64_t count);
@@ -142,8 +145,9 @@ class CFileElement {
   std::string key_;
 };
 
-// One value of type T. Fixed-size kinds take their width from the front of the record (a shorter record
-// leaves the target as it was); a text takes the whole record.
+// One value of type T. Fixed-size kinds take their width from the front of the record; a shorter record
+// leaves the target as it was, since reading on would take the next record's tag and key as the value and
+// lose that record. A text takes the whole record.
 template <class T>
 class CFileElementData : public CFileElement {
  public:
@@ -283,15 +287,11 @@ class CFileReader {
   // back at the starting position. Does nothing on a stream that has failed already.
   void Read(std::istream& stream);
 
-  // Old behaviour for a reader that needs it: scan through the value of an unregistered record, so that
-  // records nested in it are delivered as if they stood at the outer level.
-  void ScanUnregisteredRecords(bool scan) { scanUnregistered_ = scan; }
 
  private:
   friend void ReadElements(std::istream& stream, CFileReader& reader);
 
   std::vector<std::unique_ptr<CFileElement>> elements_;
-  bool scanUnregistered_ = false;
 };
 
 // The record loop alone: reads from the current position to the end and leaves the stream at its end with

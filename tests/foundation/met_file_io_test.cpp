@@ -200,6 +200,8 @@ TEST(MetFileIOTest, RecordLoopCases) {
       {"text ending in < does not hide the next record", Record("TEXT______", "a<") + size12, 12, -1, "a<"},
       {"stray < right before a tag of an unregistered record", Record("UNKNOWN___", "x<") + size12, 12, -1,
        "default"},
+      {"unregistered integer 60 ends in a < that does not hide the next record",
+       Record("UNKNOWN___", Int32(60)) + size12, 12, -1, "default"},
       {"forged record inside an unregistered text is not delivered",
        Record("UNKNOWN___", "x" + Record("FONT_SIZE_", Int32(99))) + other5, -1, 5, "default"},
       {"nine-character key never matches", Record("FONT_SIZE", Int32(12) + "_"), -1, -1, "default"},
@@ -302,15 +304,14 @@ TEST(MetFileIOTest, NestedRecords) {
   EXPECT_EQ(read.GetItalic(), 0);  // stored in the record
   EXPECT_EQ(read.GetSize(), 10);
 
-  // Unregistered: its inner records stay inside it, unless the reader opts into the old scan.
-  for (bool scan : {false, true}) {
+  // Unregistered: its inner records stay inside it.
+  {
     std::string name = "none";
     CFileReader reader;
-    reader.ScanUnregisteredRecords(scan);
     reader.AddElement<std::string>("FONT_NAME_", &name);
     std::istringstream in(out.str(), std::ios::binary);
     reader.Read(in);
-    EXPECT_EQ(name, scan ? "Courier" : "none");
+    EXPECT_EQ(name, "none");
   }
 }
 

@@ -94,10 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(in.good() && in.tellg() == std::streampos(0));
   }
   {
-    // The record loop alone, with the old scan through unregistered records.
+    // The record loop alone.
     Settings scanned;
     CFileReader reader;
-    reader.ScanUnregisteredRecords(true);
     scanned.Register(reader);
     std::istringstream in(bytes, std::ios::binary);
     ReadElements(in, reader);
