@@ -13,7 +13,8 @@ class CEvent {
   virtual bool IsSet() const = 0;
 };
 
-// Set is kept until one wait consumes it, so a Set while nobody waits is not lost. Reset does nothing and IsSet
+// Set is kept until one wait consumes it: a pulse would be lost whenever the waiter is busy at that moment,
+// and a task queued on a unit's task controller then (it waits without limit) would never run. Reset does nothing and IsSet
 // is always false: nobody may rely on looking at an auto-reset event without consuming it.
 class CEventAutoReset : public CEvent {
  public:
