@@ -38,6 +38,29 @@ bool IsValidDateTime(int year, int month, int day, int hour, int minute, int sec
 
 bool IsPcClockSettingEnabled() { return false; }
 
-// Setting the clock is switched off (IsPcClockSettingEnabled): the clock is never touched.
-bool SetPcSystemTime(int, int, int, int, int, int) { return false; }
-bool SetPcLocalTime(int, int, int, int, int, int) { return false; }
+namespace {
+// Sets the clock to the six values, read as UTC or as local time; true only when the system took it.
+bool SetClock(bool utc, int year, int month, int day, int hour, int minute, int second) {
+  if (!IsPcClockSettingEnabled()) return false;
+  if (!IsValidDateTime(year, month, day, hour, minute, second)) return false;
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_sec = second;
+  tm.tm_isdst = -1;
+  const std::time_t when = utc ? timegm(&tm) : std::mktime(&tm);
+  if (when == static_cast<std::time_t>(-1)) return false;
+  const timespec ts{when, 0};
+  return clock_settime(CLOCK_REALTIME, &ts) == 0;
+}
+}  // namespace
+
+bool SetPcSystemTime(int year, int month, int day, int hour, int minute, int second) {
+  return SetClock(true, year, month, day, hour, minute, second);
+}
+bool SetPcLocalTime(int year, int month, int day, int hour, int minute, int second) {
+  return SetClock(false, year, month, day, hour, minute, second);
+}
