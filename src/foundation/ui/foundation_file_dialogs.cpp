@@ -117,8 +117,10 @@ std::string SelectFileToOpen(std::string title, std::string filter, std::string 
   PrepareFileDialog(dialog, title, filter);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  if (!LastDialogFolder.empty()) dialog.setDirectory(PathToQString(LastDialogFolder));
+  // The remembered folder after the preset name: a name with a folder of its own would otherwise move the
+  // dialog away from it.
   if (!fileName.empty()) dialog.selectFile(PathToQString(fileName));
+  if (!LastDialogFolder.empty()) dialog.setDirectory(PathToQString(LastDialogFolder));
   if (dialog.exec() != QDialog::Accepted) return {};
   return ChosenFile(dialog);
 }

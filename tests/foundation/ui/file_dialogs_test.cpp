@@ -114,6 +114,19 @@ TEST_F(FileDialogs, OpeningOneFileStartsInTheLastFolderAndKeepsIt) {
   EXPECT_EQ(SelectFileToOpen("Read locations", "", ""), "");
 }
 
+TEST_F(FileDialogs, APresetNameWithAFolderOfItsOwnStillStartsInTheLastFolder) {
+  LastDialogFolder = data_;
+  std::ofstream(out_ + "other.txt") << "x";
+  ModalScript script;
+  script.Then<QFileDialog>([&](QFileDialog* dialog) {
+    EXPECT_EQ(Folder(dialog).toStdString(), data_);
+    dialog->reject();
+  });
+  EXPECT_EQ(SelectFileToOpen("Read locations", "Text (*.txt)|*.TXT", out_ + "other.txt"), "");
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(script.Unexpected(), 0);
+}
+
 struct SuggestionCase {
   std::string suggestion;
   std::string folder;  // expected start folder; empty: not checked
