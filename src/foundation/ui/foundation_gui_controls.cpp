@@ -37,41 +37,6 @@ double LeadingNumber(const std::string& text) {
   return negative ? -value : value;
 }
 
-// Whether typing more characters behind the text can still give a number within [minimum, maximum]. A partial
-// entry of a range that starts above 9 ("1" on the way to "1000") must survive, or such a range cannot be typed.
-bool CanBecomeInRange(const std::string& text, double minimum, double maximum) {
-  const double value = LeadingNumber(text);
-  if (value >= minimum && value <= maximum) return true;
-
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  const std::size_t digitsBegin = i;
-  while (i < text.size() && IsDigit(text[i])) ++i;
-  const std::size_t intDigits = i - digitsBegin;
-  bool dot = false;
-  std::size_t fracDigits = 0;
-  if (i < text.size() && text[i] == '.') {
-    dot = true;
-    ++i;
-    while (i < text.size() && IsDigit(text[i])) ++i, ++fracDigits;
-  }
-  if (i != text.size()) return false;  // not a plain number: no way to grow into one
-
-  const auto overlaps = [&](double magnitudeLow, double magnitudeHigh) {
-    const double low = negative ? -magnitudeHigh : magnitudeLow;
-    const double high = negative ? -magnitudeLow : magnitudeHigh;
-    return low <= maximum && high >= minimum;
-  };
-  const double magnitude = std::fabs(value);
-  if (dot) return overlaps(magnitude, magnitude + std::pow(10.0, -static_cast<double>(fracDigits)));
-  if (intDigits == 0) return overlaps(0.0, std::numeric_limits<double>::infinity());
-  const double limit = std::max(std::fabs(minimum), std::fabs(maximum));
-  for (double scale = 1.0; magnitude * scale <= limit * 10.0 + 1.0 && scale <= 1e18; scale *= 10.0)
-    if (overlaps(magnitude * scale, (magnitude + 1.0) * scale)) return true;
-  return false;
-}
-
 QString ControlText(const QWidget* control) {
   if (const auto* edit = qobject_cast<const QLineEdit*>(control)) return edit->text();
   if (const auto* combo = qobject_cast<const QComboBox*>(control)) return combo->currentText();
@@ -113,7 +78,8 @@ void FilterNumericKeyInRange(QLineEdit* edit, double maximum, double minimum, QC
     const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
     const auto length = edit->hasSelectedText() ? edit->selectedText().size() : 0;
     const QString candidate = text.left(start) + key + text.mid(start + length);
-    if (CanBecomeInRange(candidate.toStdString(), minimum, maximum)) {
+    const double value = LeadingNumber(candidate.toStdString());
+    if (value >= minimum && value <= maximum) {
       edit->setText(candidate);
       edit->setCursorPosition(start + 1);
     } else {

@@ -18,7 +18,8 @@ class QWidget;
 bool FilterNumericKey(const QString& text, QChar& key, bool decimals, bool sign);
 
 // Applies a key that FilterNumericKey let through to the edit, keeping the edit's number within [minimum, maximum];
-// a text that can no longer become a number in range empties the edit. The key is swallowed (set to 0), except a
+// a text whose leading number (0 when none) falls outside empties the edit. Typing over the whole text is not
+// range-tested. The key is swallowed (set to 0), except a
 // backspace, which the edit handles itself.
 void FilterNumericKeyInRange(QLineEdit* edit, double maximum, double minimum, QChar& key);
 

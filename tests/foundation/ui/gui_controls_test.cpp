@@ -59,12 +59,12 @@ TEST(FilterNumericKeyInRange, AppliesTheKeyOrEmptiesTheEdit) {
       {"-50", -1, 0, 3, '0', -500, 8900, "-500", 4},
       {"-500", -1, 0, 4, '1', -500, 8900, "", -1},
       {"12.", -1, 0, 3, '5', -500, 8900, "12.5", 4},
-      // A range that starts above 9 can still be typed digit by digit.
-      {"", -1, 0, 0, '1', 1000, 65535, "1", 1},
-      {"1", -1, 0, 1, '0', 1000, 65535, "10", 2},
-      {"6553", -1, 0, 4, '6', 1000, 65535, "", -1},   // 65536 can never come back into range
-      {"7", -1, 0, 1, '0', 1000, 65535, "70", 2},     // on the way to 7000
+      // Every typed key is range-tested as it stands: below a minimum above 9 the edit is emptied.
+      {"", -1, 0, 0, '1', 1000, 65535, "", -1},
+      {"100", -1, 0, 3, '0', 1000, 65535, "1000", 4},
+      {"6553", -1, 0, 4, '6', 1000, 65535, "", -1},
       {"70000", -1, 0, 0, '1', 1000, 65535, "", -1},
+      {"", -1, 0, 0, '.', 0, 255, ".", 1},           // a lone point counts as 0
   };
   for (const RangeCase& c : cases) {
     QLineEdit edit;
