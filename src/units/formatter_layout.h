@@ -38,5 +38,12 @@ class CFormatterOf : public CFormatter {
   std::unique_ptr<CFormatter> Clone() const override { return std::make_unique<Self>(); }
   std::string GetName() const override { return S.name; }
   std::string Format(double value) const override { return FormatByLayout(S.layout, S.decimals, value); }
-  bool IsNumeric() const override { return IsNumericLayout(S.layout); }
+};
+
+// A time layout: the one kind that answers IsNumeric false; number and position layouts keep the base's.
+template <class Self, const FormatterSpec& S>
+class CTimeFormatterOf : public CFormatterOf<Self, S> {
+ public:
+  static_assert(!IsNumericLayout(S.layout));
+  bool IsNumeric() const override { return false; }
 };

@@ -20,22 +20,22 @@ inline constexpr FormatterSpec MinsSecsPrecision2{32, "mins:secs.xx", FormatLayo
 inline constexpr FormatterSpec MinsSecsPrecision3{33, "mins:secs.xxx", FormatLayout::MinsSecs, 3};
 }  // namespace formatter_specs
 
-class CFormatterHrsMinsSecs final : public CFormatterOf<CFormatterHrsMinsSecs, formatter_specs::HrsMinsSecs> {};
+class CFormatterHrsMinsSecs final : public CTimeFormatterOf<CFormatterHrsMinsSecs, formatter_specs::HrsMinsSecs> {};
 class CFormatterHrsMinsSecsPrecision1 final
-    : public CFormatterOf<CFormatterHrsMinsSecsPrecision1, formatter_specs::HrsMinsSecsPrecision1> {};
-class CFormatterHrsMins final : public CFormatterOf<CFormatterHrsMins, formatter_specs::HrsMins> {};
+    : public CTimeFormatterOf<CFormatterHrsMinsSecsPrecision1, formatter_specs::HrsMinsSecsPrecision1> {};
+class CFormatterHrsMins final : public CTimeFormatterOf<CFormatterHrsMins, formatter_specs::HrsMins> {};
 class CFormatterHrsMinsPrecision1 final
-    : public CFormatterOf<CFormatterHrsMinsPrecision1, formatter_specs::HrsMinsPrecision1> {};
-class CFormatterMinsSecs final : public CFormatterOf<CFormatterMinsSecs, formatter_specs::MinsSecs> {};
+    : public CTimeFormatterOf<CFormatterHrsMinsPrecision1, formatter_specs::HrsMinsPrecision1> {};
+class CFormatterMinsSecs final : public CTimeFormatterOf<CFormatterMinsSecs, formatter_specs::MinsSecs> {};
 class CFormatterMinsSecsPrecision1 final
-    : public CFormatterOf<CFormatterMinsSecsPrecision1, formatter_specs::MinsSecsPrecision1> {};
+    : public CTimeFormatterOf<CFormatterMinsSecsPrecision1, formatter_specs::MinsSecsPrecision1> {};
 class CFormatterMinsSecsPrecision2 final
-    : public CFormatterOf<CFormatterMinsSecsPrecision2, formatter_specs::MinsSecsPrecision2> {};
+    : public CTimeFormatterOf<CFormatterMinsSecsPrecision2, formatter_specs::MinsSecsPrecision2> {};
 class CFormatterMinsSecsPrecision3 final
-    : public CFormatterOf<CFormatterMinsSecsPrecision3, formatter_specs::MinsSecsPrecision3> {};
-class CFormatterMins final : public CFormatterOf<CFormatterMins, formatter_specs::Mins> {};
-class CFormatterMinsPrecision1 final : public CFormatterOf<CFormatterMinsPrecision1, formatter_specs::MinsPrecision1> {};
-class CFormatterMinsPrecision2 final : public CFormatterOf<CFormatterMinsPrecision2, formatter_specs::MinsPrecision2> {};
-class CFormatterSecs final : public CFormatterOf<CFormatterSecs, formatter_specs::Secs> {};
-class CFormatterSecsPrecision1 final : public CFormatterOf<CFormatterSecsPrecision1, formatter_specs::SecsPrecision1> {};
-class CFormatterSecsPrecision2 final : public CFormatterOf<CFormatterSecsPrecision2, formatter_specs::SecsPrecision2> {};
+    : public CTimeFormatterOf<CFormatterMinsSecsPrecision3, formatter_specs::MinsSecsPrecision3> {};
+class CFormatterMins final : public CTimeFormatterOf<CFormatterMins, formatter_specs::Mins> {};
+class CFormatterMinsPrecision1 final : public CTimeFormatterOf<CFormatterMinsPrecision1, formatter_specs::MinsPrecision1> {};
+class CFormatterMinsPrecision2 final : public CTimeFormatterOf<CFormatterMinsPrecision2, formatter_specs::MinsPrecision2> {};
+class CFormatterSecs final : public CTimeFormatterOf<CFormatterSecs, formatter_specs::Secs> {};
+class CFormatterSecsPrecision1 final : public CTimeFormatterOf<CFormatterSecsPrecision1, formatter_specs::SecsPrecision1> {};
+class CFormatterSecsPrecision2 final : public CTimeFormatterOf<CFormatterSecsPrecision2, formatter_specs::SecsPrecision2> {};

@@ -5,6 +5,7 @@
 #include <locale>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -206,6 +207,27 @@ TEST(FormatterFactory, EveryIdMakesItsClass) {
       EXPECT_EQ(f->IsNumeric(), row.numeric);
     }
   }
+}
+
+// Number and position layouts answer IsNumeric with the base's own operation; only the time layouts
+// override it.
+template <class T>
+constexpr bool KeepsBaseIsNumeric() {
+  return std::is_same_v<decltype(&T::IsNumeric), bool (CFormatter::*)() const>;
+}
+
+TEST(FormatterFactory, OnlyTimeLayoutsOverrideIsNumeric) {
+  static_assert(KeepsBaseIsNumeric<CFormatterScientific>());
+  static_assert(KeepsBaseIsNumeric<CFormatterPrecision0>());
+  static_assert(KeepsBaseIsNumeric<CFormatterPrecision7>());
+  static_assert(KeepsBaseIsNumeric<CFormatterLocation1>());
+  static_assert(KeepsBaseIsNumeric<CFormatterLocation7>());
+  static_assert(KeepsBaseIsNumeric<CFormatterLocationDegsMinsSecs>());
+  static_assert(KeepsBaseIsNumeric<CFormatterLocationDegsMinsSecsPrecision1>());
+  static_assert(!KeepsBaseIsNumeric<CFormatterHrsMinsSecs>());
+  static_assert(!KeepsBaseIsNumeric<CFormatterMinsSecsPrecision3>());
+  static_assert(!KeepsBaseIsNumeric<CFormatterSecsPrecision2>());
+  SUCCEED();
 }
 
 TEST(FormatterFactory, DirectOnlyFormattersReportIdsTheFactoryDoesNotMake) {
