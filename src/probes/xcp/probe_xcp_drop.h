@@ -154,7 +154,8 @@ class CXCPProbeDropAcquisition
   void CaptureLocation() override;
   void PollProcessing() override;
   void ResetProcessing() override;
-
+  // The live frame: the one the frame registry holds for the XCP drop.
+  CElementFrame* CreateAcquisitionFrame() { return CreateFrame(); }
 
  private:
   void ComputeFieldAtDropPosition();

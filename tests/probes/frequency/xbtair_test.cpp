@@ -1,6 +1,8 @@
 // The air-launched XBT: the frequency polynomial and band, depth equations, processing (launch, filters,
 // terminal depth, processing anew), stored drops, configuration, columns and attributes.
 #include <cmath>
+#include <concepts>
+#include <type_traits>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -11,6 +13,12 @@
 #include "probes/probe_drop_configuration_fakes.h"
 #include "probes/seawater.h"
 #include "probes/xbtair/probe_xbtair_drop.h"
+#include "probes/xbtair/probe_xbtair_record_wrappers.h"
+
+// Every air-launched XBT column shares the family base.
+static_assert(std::is_base_of_v<VerudUvizez::XBTAir::Wrappers::CXBTAir, VerudUvizez::XBTAir::Wrappers::CDepth> &&
+              std::is_base_of_v<VerudUvizez::XBTAir::Wrappers::CXBTAir,
+                                VerudUvizez::XBTAir::Wrappers::CTemperature>);
 
 namespace {
 

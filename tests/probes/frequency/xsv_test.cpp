@@ -1,6 +1,8 @@
 // The XSV family: record conversions, configuration and its settings records, processing, stored drops and
 // the drop's columns and attributes.
 #include <cmath>
+#include <concepts>
+#include <type_traits>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -12,6 +14,14 @@
 #include "probes/probe_drop_configuration_fakes.h"
 #include "probes/probe_drop_filters.h"
 #include "probes/xsv/probe_xsv_drop.h"
+#include "probes/xsv/probe_xsv_record_wrappers.h"
+
+// Every XSV column shares the family base, and the live drop hands out its frame by the family's name.
+static_assert(std::is_base_of_v<VerudUvizez::XSV::Wrappers::CXSV, VerudUvizez::XSV::Wrappers::CDepth> &&
+              std::is_base_of_v<VerudUvizez::XSV::Wrappers::CXSV, VerudUvizez::XSV::Wrappers::CSignalPower>);
+static_assert(requires(CXSVProbeDropAcquisition& drop) {
+  { drop.CreateAcquisitionFrame() } -> std::same_as<CElementFrame*>;
+});
 
 namespace {
 

@@ -2,6 +2,8 @@
 // hands it samples through the bridge, and a drop written as a ZR12A log and opened again through File > Open.
 #include <array>
 #include <cmath>
+#include <concepts>
+#include <type_traits>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -25,6 +27,11 @@
 #include "probes/xcp/probe_xcp_drop.h"
 #include "support/session_bytes.h"
 #include "support/test_home.h"
+
+// The live drop hands out its frame by the family's name.
+static_assert(requires(CXCPProbeDropAcquisition& drop) {
+  { drop.CreateAcquisitionFrame() } -> std::same_as<CElementFrame*>;
+});
 
 namespace {
 
