@@ -100,7 +100,9 @@ int CXSVProbeConfiguration::GetProbeTypeId() {
 }
 
 bool CXSVProbeConfiguration::SetCustomTerminalDepth(double depth) {
-  if (!(depth >= 0.0) || IsInvalidOrAlternate(depth)) return false;
+  // The invalid value stored is "standard"; the alternate marker is a tiny positive number that means no
+  // depth, and stored as one every drop would end at its first record.
+  if (!(depth >= 0.0) || depth == AlternateInvalidValue) return false;
   customTerminalDepth = depth;
   return true;
 }

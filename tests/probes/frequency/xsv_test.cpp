@@ -150,6 +150,28 @@ TEST(XSVConfiguration, ModelsSettersAndTexts) {
   EXPECT_EQ(c.GetFallRateCoefficientC(), -0.001476);
 }
 
+// A custom terminal depth is refused only below 0 (and as the alternate marker, which would end every drop at
+// once); the invalid value stored means the standard depth.
+TEST(XSVConfiguration, CustomTerminalDepthsTheSetterTakes) {
+  struct Case {
+    double depth;
+    bool taken;
+    bool standard;
+    double terminal;
+  };
+  const Case cases[] = {{-1.0, false, false, 300.0}, {0.0, true, false, 0.0},
+                        {4294967295.0, true, false, 4294967295.0}, {InvalidValue, true, true, 850.0},
+                        {AlternateInvalidValue, false, false, 300.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.depth);
+    CXSVProbeConfiguration configuration(XSVModels::XSV01);
+    ASSERT_TRUE(configuration.SetCustomTerminalDepth(300.0));
+    EXPECT_EQ(configuration.SetCustomTerminalDepth(c.depth), c.taken);
+    EXPECT_EQ(configuration.UsesStandardTerminalDepth(), c.standard);
+    EXPECT_EQ(configuration.GetTerminalDepth(), c.terminal);
+  }
+}
+
 // Zeros are settings like any other: a custom terminal depth of 0 and a custom C of 0 come back from the
 // file, and the missing value comes back as "standard". A value no setter takes does not enter.
 TEST(XSVConfiguration, SettingsRecordsKeepZerosAndPassTheSetters) {
