@@ -278,6 +278,8 @@ void CXCPProbeDropAcquisition::ComputeFieldAtDropPosition() {
     GetMagneticField().Calculate(latitude, longitude, SeaLevelEllipsoidHeight(latitude, longitude), day.year(),
                                  day.month(), day.day());
   } catch (const CMagneticFieldError& error) {
+    // A start without questions shows no dialog: without this text a drop that measures no current because
+    // it has no field would say why nowhere.
     GetInformation().AddProbeLoadPhase("The geomagnetic field could not be computed: " + error.GetMessage());
   }
 }

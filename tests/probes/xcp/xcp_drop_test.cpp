@@ -1,5 +1,6 @@
 // XCP drops, stored and live: attributes and columns, the start dialogs, the live drop against a unit that
 // hands it samples through the bridge, and a drop written as a ZR12A log and opened again through File > Open.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <concepts>
@@ -341,6 +342,25 @@ TEST(XCPLiveDrop, AStartWithoutQuestionsComputesTheFieldAtTheDropsPosition) {
   ASSERT_TRUE(last.HasDropIndex());
   EXPECT_FALSE(CXCPRecord::IsInvalid(last.GetVelocityNorthSouth()));
   EXPECT_FALSE(CXCPRecord::IsInvalid(last.GetVelocityEastWest()));
+  CMagneticField::SetModelFolder("");
+}
+
+// Without the models a start without questions still runs, and the drop's information says why it measures no
+// current: nobody saw a dialog that could have told it.
+TEST(XCPLiveDrop, AStartWithoutQuestionsTellsAFieldItCouldNotCompute) {
+  CMagneticField::SetModelFolder(pelagon_test::MakeTempDir("xcpnomodels") + "/");
+  XCPRun run;
+  auto drop = run.LiveDrop();
+  drop->StartWithConfiguredDevice();
+  run.Manager().AddElement(drop);
+  run.position.SetFix(36.6, -121.9, 3000.0, 0.0);
+  run.Tick();
+  const auto& phases = drop->GetInformation().GetProbeLoadPhases();
+  const std::string told = "The geomagnetic field could not be computed: ";
+  EXPECT_EQ(std::count_if(phases.begin(), phases.end(),
+                          [&told](const std::string& phase) { return phase.rfind(told, 0) == 0; }),
+            1);
+  EXPECT_EQ(drop->GetMagneticField().GetHorizontalIntensity(), 0.0);
   CMagneticField::SetModelFolder("");
 }
 
