@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -345,6 +346,22 @@ TEST(XCPLiveDrop, AStartWithoutQuestionsComputesTheFieldAtTheDropsPosition) {
   CMagneticField::SetModelFolder("");
 }
 
+// The information dialog never lets the probe serial number (the calibration's) be changed; the sequence
+// number only at the start.
+TEST(XCPLiveDrop, TheInformationDialogKeepsTheSerialNumberFixed) {
+  XCPRun run;
+  auto drop = run.LiveDrop();
+  std::vector<std::pair<bool, bool>> asked;
+  CProbeDropInformation::SetEditDialog([&asked](CProbeDropInformation&, bool serial, bool sequence) {
+    asked.emplace_back(serial, sequence);
+    return true;
+  });
+  EXPECT_TRUE(drop->EditInformationAtStart());
+  EXPECT_TRUE(drop->EditInformation());
+  CProbeDropInformation::SetEditDialog({});
+  EXPECT_EQ(asked, (std::vector<std::pair<bool, bool>>{{false, true}, {false, false}}));
+}
+
 // Without the models a start without questions still runs, and the drop's information says why it measures no
 // current: nobody saw a dialog that could have told it.
 TEST(XCPLiveDrop, AStartWithoutQuestionsTellsAFieldItCouldNotCompute) {
@@ -441,7 +458,7 @@ int Currents(const CXCPProbeDrop& drop) {
 
 // A stored drop whose file gives no position has no place to compute its field at (0 N 0 E is not one): it
 // opens with the message of a field that cannot be computed and no currents, until a field is set. With a
-// position the field is computed there, at sea level, and the currents follow.
+// position the field is computed there, at the model's altitude 0, and the currents follow.
 TEST(XCPDrop, AStoredDropWithoutAPositionHasNoFieldUntilOneIsSet) {
   CMagneticField::SetModelFolder(pelagon_test::TestDataDir() + "/../data/geomag/");
   // The geoid lies 30 m above the ellipsoid everywhere.
@@ -495,7 +512,7 @@ TEST(XCPDrop, AStoredDropWithoutAPositionHasNoFieldUntilOneIsSet) {
       EXPECT_TRUE(run.dialogs.shown.empty()) << run.dialogs.shown[0];
       EXPECT_TRUE(field.HasPosition());
       EXPECT_EQ(field.GetLatitude(), 10.5);
-      EXPECT_EQ(field.GetAltitude(), 30.0) << "at sea level";
+      EXPECT_EQ(field.GetAltitude(), 0.0) << "the model's altitude 0, whatever the geoid";
       EXPECT_GT(field.GetHorizontalIntensity(), 20000.0);
       EXPECT_GT(Currents(*stored), 20);
       continue;
