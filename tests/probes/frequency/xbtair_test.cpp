@@ -243,6 +243,7 @@ TEST(XBTAirStoredDrop, LaunchAtTheFirstRowAtZeroDepthAndNoOffsetFromAnInvalidDur
   EXPECT_DOUBLE_EQ(processing.GetDropDuration(), 3.9);
   const CProbeDropInformation& information = drop.GetInformation();
   EXPECT_EQ(information.GetLaunchTime() - information.GetDropTime(), boost::posix_time::seconds(3));
+  EXPECT_EQ(information.GetProbePartNumber(), "AN/SSQ-36");
 
   // No row at 0 m or deeper: no launch, an invalid duration, and the launch time stays as read.
   CFakeFrequencyDropFile unlaunched = file;
