@@ -82,6 +82,21 @@ TEST(XBTAirRecord, DepthsSoundVelocityDensityAndTheNoiseTest) {
   EXPECT_GT(r.GetDensity(), 1000.0);
 }
 
+// Without a median to compare with, no temperature passes the noise test, also none near 0 °C.
+TEST(XBTAirRecord, NoTemperaturePassesTheNoiseTestWithoutAReference) {
+  CXBTAirProbeConfiguration c;
+  for (double celsius : {0.1, -0.1, 15.0}) {
+    SCOPED_TRACE(celsius);
+    CXBTAirRecord r;
+    r.SetFromStoredValues(7, 3, 10.0, 1500.0, celsius, 1450.0, c);
+    ASSERT_FALSE(IsInvalidValue(r.GetTemperature()));
+    r.AcceptTemperature(InvalidValue, c);
+    EXPECT_TRUE(IsInvalidValue(r.GetTemperatureNoiseReduced()));
+    r.AcceptTemperature(celsius, c);
+    EXPECT_EQ(r.GetTemperatureNoiseReduced(), celsius);
+  }
+}
+
 TEST(XBTAirRecord, StoredValuesOutsideTheirRangesAreDropped) {
   CXBTAirProbeConfiguration c;
   struct Case {
