@@ -11,6 +11,9 @@
 #include <QTimer>
 
 #include "foundation/scripted_dialogs.h"
+#include "probes/frequency/frequency_test_support.h"
+#include "probes/probe_drop_configuration_fakes.h"
+#include "probes/xsv/probe_xsv_drop.h"
 #include "probes/xsv/probe_xsv_configuration.h"
 #include "probes/xsv/ui/probe_xsv_configuration_form.h"
 #include "support/ui/screenshot.h"
@@ -178,6 +181,35 @@ TEST(XSVConfigurationForm, CancelAndReadOnlyChangeNothing) {
   EXPECT_TRUE(configuration.EditCoefficients());
   EXPECT_EQ(configuration.GetFallRateCoefficientB(), 5.5);
   EXPECT_TRUE(configuration.UsesStandardTerminalDepth());
+}
+
+// Set Default in a drop's coefficients-only edit resets its configuration even when the dialog is then
+// cancelled, and the profile is rebuilt with it: depths of the old coefficients would stand beside the
+// standard ones the drop now names.
+TEST(XSVConfigurationForm, SetDefaultThenCancelRebuildsTheDropsProfile) {
+  EditorGuard editor;
+  CProbeDropFile::CProgressDisplay progress;
+  drop_config_test::CTestRun run;
+  CXSVProbeConfiguration prototype(XSVModels::XSV01);
+  CXSVProbeDrop drop(&run.application, prototype);
+  frequency_test::CFakeFrequencyDropFile file;
+  file.rows = 60;
+  for (std::uint32_t i = 0; i < file.rows; ++i) file.velocities.push_back(1480.0);
+  drop.SetInformation(file, progress);
+  ASSERT_TRUE(drop.GetXSVConfiguration().SetCustomCoefficientB(6.0));
+  drop.GetXSVProcessing().Reprocess();
+  const auto& records = drop.GetXSVProcessing().GetRecordQueue();
+  ASSERT_EQ(records.size(), 60u);
+  ASSERT_NEAR(records[10].GetDepthCustom(), 6.0 - 0.001476, 1e-9);
+  QTimer::singleShot(0, [] {
+    auto* form = dynamic_cast<TXSVProbeConfigurationForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    form->ButtonSetDefault->click();
+    form->reject();
+  });
+  EXPECT_FALSE(drop.EditCoefficients());
+  EXPECT_TRUE(drop.GetXSVConfiguration().UsesStandardCoefficients());
+  EXPECT_NEAR(records[10].GetDepthCustom(), 5.367 - 0.001476, 1e-9);
 }
 
 }  // namespace
