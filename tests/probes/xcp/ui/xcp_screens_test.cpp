@@ -326,10 +326,10 @@ TEST(XCPDropView, SavingOffersTheZR12aFileAndTellsOfAFailure) {
   }
 }
 
-// The position a drop takes from the GPS is given to the real "Geomagnetic Field" dialog at sea level: the
-// altitude shown is 0, not the ellipsoid's depth below the geoid there, the field is computed for it at once,
-// and OK keeps it at sea level, so the dialog opened again shows 0 too.
-TEST(XCPDropView, AGPSPositionIsShownAtSeaLevelInTheFieldDialog) {
+// The position a drop takes from the GPS is given to the real "Geomagnetic Field" dialog with the field's own
+// altitude, 0 above the ellipsoid (shown as the ellipsoid's depth below the geoid there); the field is
+// computed for it at once, and OK keeps that altitude, so the dialog opened again shows it too.
+TEST(XCPDropView, AGPSPositionIsShownAtTheFieldsAltitudeInTheFieldDialog) {
   CMagneticField::SetModelFolder(pelagon_test::TestDataDir() + "/../data/geomag/");
   SetGeoidSeparationModel([](double, double) { return 49.11; });
   RegisterMagneticFieldScreens();
@@ -355,9 +355,9 @@ TEST(XCPDropView, AGPSPositionIsShownAtSeaLevelInTheFieldDialog) {
     EXPECT_TRUE(script.Finished());
     EXPECT_EQ(latitude.toDouble(), 36.6);
     EXPECT_FALSE(altitude.isEmpty());
-    EXPECT_EQ(altitude.toDouble(), 0.0) << altitude.toStdString();
+    EXPECT_EQ(altitude.toDouble(), -49.11) << altitude.toStdString();
     EXPECT_FALSE(north.isEmpty()) << "computed for the drop's position at once";
-    EXPECT_EQ(drop->GetMagneticField().GetAltitude(), 49.11) << "above the ellipsoid";
+    EXPECT_NEAR(drop->GetMagneticField().GetAltitude(), 0.0, 1e-9) << "above the ellipsoid";
     EXPECT_EQ(drop->GetInformation().GetLatitude(), 36.6);
   }
   SetMagneticFieldDialogHook(nullptr);
