@@ -16,14 +16,6 @@ class CXBPAcquisitionBridge {
   virtual void AddProbeLoadPhase(std::string text) = 0;
   virtual void TerminateWithMessage(std::string text) = 0;
   virtual bool IsEnded() = 0;
-  // Records of the drop lost on their way (the unit's ring lapped, the host ring full, a break too long):
-  // counted in the drop's information and log.
-  virtual void AddLostRecords(std::uint32_t count) { AddProbeLoadPhase(LostRecordsText(count)); }
-  // The next record comes after `count` records lost on their way (already counted): the drop keeps their
-  // places, so that its later records keep their own times; `bound` of them are an upper bound only.
-  virtual void AddRecordGap(std::uint32_t count, std::uint32_t bound) {}
-  // The link to the unit broke while the drop runs (true), or works again (false).
-  virtual void SetLinkBroken(bool broken) {}
   virtual bool HasLaunched() = 0;
   virtual void SetStateSpentCanister() = 0;
   virtual void SetStateLoadProbe() = 0;
@@ -32,9 +24,23 @@ class CXBPAcquisitionBridge {
   virtual void SetStateTerminated() = 0;
   virtual void SetDeviceInformation(std::string name, std::string typeName, std::string partNumber,
                                     std::string serialNumber) = 0;
+  // Beyond the unit's own calls, the faults of the way between the unit and the drop; without them a loss
+  // would be told nowhere and a profile with holes would pass for a whole one.
+  // Records lost on their way (the unit's ring lapped, the host ring full, a break too long): counted in the
+  // drop's information and log.
+  virtual void AddLostRecords(std::uint32_t count) { AddProbeLoadPhase(LostRecordsText(count)); }
+  // The next record comes after `count` records lost on their way (already counted): the drop keeps their
+  // places, else every later record would take an earlier record's time and depth; `bound` of them are an
+  // upper bound only.
+  virtual void AddRecordGap(std::uint32_t count, std::uint32_t bound) {}
+  // The link to the unit broke while the drop runs (true), or works again (false): told on the state line,
+  // else a unit gone silent would look like a probe that stopped sending.
+  virtual void SetLinkBroken(bool broken) {}
 };
 
-// What an XBP drop needs of an acquisition unit; every unit is one.
+// What an XBP drop needs of an acquisition unit; every unit is one. Its readiness check is
+// CheckReadyForXBPProbeDrop, not CheckReadyForProbeDrop: one unit class implements every family's interface
+// and has a CheckReadyForProbeDrop of its own, so a shared name would clash there.
 class CXBPProbeDropDevice {
  public:
   virtual ~CXBPProbeDropDevice() = default;

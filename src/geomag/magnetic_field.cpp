@@ -105,12 +105,17 @@ void CheckYear(const CMagneticModelTable& table, int year, double t) {
 }  // namespace
 
 void CMagneticField::SetDate(int year, int month, int day) {
+  // The year first, then month and day. The years are the model file's own: a fixed window would refuse
+  // every drop made after the models it was drawn for. After custom values no model file is named, so only
+  // the bounds of every computation hold.
   CheckYearBounds(year);
+  if (!modelFileName_.empty()) {
+    CMagneticModelTable table;
+    ReadModelTable(table);
+    CheckYear(table, year, static_cast<double>(year));
+  }
   CheckMonthAndDay(month, day);
-  CMagneticModelTable table;
-  ReadModelTable(table);
   const double t = MagneticDecimalYear(year, month, day);
-  CheckYear(table, year, t);
   dateYear_ = year;
   dateMonth_ = month;
   dateDay_ = day;

@@ -16,7 +16,7 @@ class CMagneticField {
   CMagneticField();
 
   void Calculate(double latitude, double longitude, double altitude, int year, int month, int day);
-  // Checks the month, the day and the year against the current model file's years, then stores the date.
+  // Checks the year against the current model file's years, then the month and the day, then stores the date.
   void SetDate(int year, int month, int day);
   // A missing value (the program's marker, or not a number) leaves that coordinate unknown, stored as 0:
   // a drop without a fix must not hand its field a place at 0° N 0° E.

@@ -233,6 +233,19 @@ TEST(MagneticField, PositionChecksInOrderLeaveTheObjectAlone) {
   // The bounds themselves compute.
   field.Calculate(89.998, 180.0, 100000.0, 2026, 1, 1);
   field.Calculate(-89.998, -180.0, -1000.0, 2026, 1, 1);
+  // A year the model file does not cover is told before a month that is wrong too.
+  field.UseWMMModel();
+  try {
+    field.SetDate(1950, 13, 1);
+    ADD_FAILURE();
+  } catch (const CMagneticFieldError& error) {
+    EXPECT_EQ(error.GetMessage(), "Magnetic field date error, year out of range. year = 1950");
+  }
+  field.UseIGRFModel();
+  // After custom values no model file is named: the date is checked by its bounds and stored.
+  ASSERT_TRUE(field.SetCustomValues(20000.0, 1000.0, 30000.0));
+  field.SetDate(2026, 3, 7);
+  EXPECT_EQ(field.GetDateYear(), 2026);
   CMagneticField::SetModelFolder("");
 }
 

@@ -144,11 +144,10 @@ TMagneticFieldForm::TMagneticFieldForm(CMagneticField* field, QWidget* parent)
   ShowFieldLocation();
   ShowFieldValues();
   ShowFieldDate(QDate::currentDate());
-  // A new date computes the field again; so does a new position when the operator leaves the panel. Operators
-  // who had to press "Compute Magnetic Field" missed it and took values of another place or day; the button
-  // stays, to compute at once and say what is wrong.
+  // A new date computes the field again: operators who had to press "Compute Magnetic Field" missed it and
+  // took the values of another day, which OK accepts. A new position clears the values instead (see
+  // PanelLocationExit), which OK refuses.
   connect(Calendar, &QCalendarWidget::selectionChanged, this, [this] { ComputeQuietly(); });
-  connect(LocationFrame->EditAltitude, &QLineEdit::textEdited, this, [this] { altitudeTyped_ = true; });
   for (QLineEdit* entry : {LocationFrame->Latitude->EditLocation, LocationFrame->Longitude->EditLocation})
     connect(entry, &QLineEdit::textChanged, this, [this] { UpdatePositionNote(); });
   // The mode the field is in: its model, or custom values when it names no model file. Switching the copy
@@ -179,9 +178,6 @@ void TMagneticFieldForm::ShowFieldLocation() {
     LocationFrame->Latitude->ShowNoValue();
     LocationFrame->Longitude->ShowNoValue();
   }
-  shownLatitude_ = LocationFrame->Latitude->GetValue();
-  shownLongitude_ = LocationFrame->Longitude->GetValue();
-  altitudeTyped_ = false;
   UpdatePositionNote();
 }
 
@@ -271,7 +267,7 @@ bool TMagneticFieldForm::Validate() {
 }
 
 void TMagneticFieldForm::accept() {
-  // A position typed but not yet left (OK pressed from the panel) is computed first.
+  // A position typed but not yet left (OK pressed from the panel) is left first.
   if (!RadioButtonGeoMagEnterCustomValues->isChecked()) PanelLocationExit();
   if (!Validate()) return;
   *field_ = working_;
@@ -399,32 +395,22 @@ void TMagneticFieldForm::LabelEnterFromLocationDatabaseClick() {
   CLocation location;
   if (!SelectStoredLocation(location)) return;
   LocationFrame->SetLocation(location);
-  altitudeTyped_ = true;  // the stored location's own altitude
   PanelLocationExit();
 }
 
 void TMagneticFieldForm::PanelLocationExit() {
   if (RadioButtonGeoMagEnterCustomValues->isChecked()) return;
-  const double latitude = LocationFrame->Latitude->GetValue();
-  const double longitude = LocationFrame->Longitude->GetValue();
-  // The altitude shown belonged to the position it was shown with: a probe is dropped at the sea surface, so
-  // unless the operator typed an altitude, a new position is taken at sea level there.
-  if (!altitudeTyped_ && (latitude != shownLatitude_ || longitude != shownLongitude_))
-    LocationFrame->EditAltitude->setText(QStringLiteral("0"));
-  shownLatitude_ = latitude;
-  shownLongitude_ = longitude;
   UpdatePositionNote();
   CLocation location;
   LocationFrame->GetLocation(location);
   // The panel shows 8 decimals of a degree and centimetres: what it reads back within that is the same place.
   if (working_.HasPosition() && std::fabs(location.GetLatitude() - working_.GetLatitude()) < 1e-7 &&
       std::fabs(location.GetLongitude() - working_.GetLongitude()) < 1e-7 &&
-      std::fabs(location.GetEllipsoidHeight() - working_.GetAltitude()) < 0.01 &&
-      working_.GetHorizontalIntensity() > 0.0) {
+      std::fabs(location.GetEllipsoidHeight() - working_.GetAltitude()) < 0.01) {
     return;
   }
-  // The values shown no longer belong to the position in the panel: those of the new one replace them.
-  ComputeQuietly();
+  // The values shown no longer belong to the position in the panel.
+  ClearOutputs();
 }
 
 void RegisterMagneticFieldScreens() {

@@ -86,9 +86,6 @@ class TMagneticFieldForm : public QDialog {
   QMetaObject::Connection focusConnection_;
   bool updating_ = false;
   // The position the panel showed last, and whether the operator typed the altitude for it.
-  double shownLatitude_ = 0.0;
-  double shownLongitude_ = 0.0;
-  bool altitudeTyped_ = false;
 };
 
 // Installs the dialog behind CMagneticField::ShowDialog.

@@ -242,6 +242,8 @@ void TFrameLocationElement::OnDMSEdited() {
   ShowDecimal(d + m / 60 + s / 3600);
 }
 
+// Refused by name at OK: read as no value, an entry that is no number (a lone ".") would be dropped while the
+// dialog closed as if it had been stored.
 bool TFrameLocationElement::ReadTypedValue(double& value) {
   const std::string field = ToAnsiString(LabelLocation->text());
   // An empty entry (nothing typed, or an angle out of range emptied as it was typed) is no value.
@@ -311,6 +313,8 @@ bool TFrameLocationOceanDepth::ReadDepth(double& metres) const {
   return true;
 }
 
+// Read as its leading number, a mistyped depth ("12OO" for 1200, "-50") would go into the drop and its
+// messages as 12 m or as a depth below the surface, without a word: it is refused when the edit is left.
 void TFrameLocationOceanDepth::CheckEnteredDepth() {
   if (checking_) return;
   double metres = 0;

@@ -84,6 +84,8 @@ void TLocationFrame::ApplyToLocation() {
   if (altitude != InvalidNumberInput) target->SetAltitude(altitude);
 }
 
+// At OK: an entry that reads as no value would be dropped while the dialog closed as if it had been stored, so
+// it is refused by name and the dialog stays open.
 bool TLocationFrame::CheckTypedValues() {
   double value = 0;
   if (!Latitude->ReadTypedValue(value) || !Longitude->ReadTypedValue(value)) return false;

@@ -15,9 +15,9 @@
 // averaging lag; the end at the first record at the terminal depth.
 //
 // Processing the records again (after a configuration edit or a new launch record) keeps every record: a
-// terminal depth that now lies higher only moves the termination index, it never throws records away. A
-// launch record the operator chose (or a stored drop's, where the family keeps it) stays the launch,
-// whatever the frequencies before it, through every later processing anew until the launch is reset.
+// terminal depth that now lies higher only moves the termination index, it never throws records away.
+// Processing anew finds the launch by the frequencies again, forgetting one the operator chose; a stored
+// drop's launch, where the family keeps it, stays until the launch is reset.
 //
 // Record needs SetRecordIndex, SetDropIndex, IsFrequencyInWindow, ReachedTerminalDepth (each with the
 // configuration), GetRecordIndex, GetAcquisitionTime, GetDropTime and GetRawRecord; Configuration needs
@@ -35,6 +35,7 @@ class CFrequencyProcessing : public CProbeDropProcessing {
     noiseQueue.clear();
     lagQueue.clear();
     keptLaunch = -1;
+    storedLaunch = -1;
     Initialize();
   }
   void Initialize() override {
@@ -50,11 +51,12 @@ class CFrequencyProcessing : public CProbeDropProcessing {
     EndAtLastMeasuredRecord();
   }
   void Reprocess() override {
+    keptLaunch = storedLaunch;
     if (!records.empty()) Rebuild(keptLaunch);
   }
   // The launch found by the frequencies again.
   void ResetLaunch() override {
-    keptLaunch = -1;
+    storedLaunch = -1;
     Reprocess();
   }
   void SetLaunchRecord(std::int32_t index) override {
@@ -149,10 +151,12 @@ class CFrequencyProcessing : public CProbeDropProcessing {
     }
   }
   void SetLaunchIndex(std::int32_t index) { launchIndex = index; }
-  // A launch that stays through processing anew, as one the operator chose does.
+  // A stored drop's launch, which stays through processing anew: a file of sound velocities only has no
+  // frequency to find it by, and without a launch its whole profile would be gone after a configuration edit.
   void KeepLaunch(std::int32_t index) {
     launchIndex = index;
     keptLaunch = index;
+    storedLaunch = index;
   }
 
   Configuration& configuration;
@@ -191,8 +195,10 @@ class CFrequencyProcessing : public CProbeDropProcessing {
     Records kept = std::move(records);
     records.clear();
     const std::int32_t chosen = keptLaunch;
+    const std::int32_t stored = storedLaunch;
     Clear();
     keptLaunch = chosen;
+    storedLaunch = stored;
     if (launch >= 0 && static_cast<std::size_t>(launch) < kept.size()) launchIndex = launch;
     replaying = true;
     for (const Record& record : kept) Replay(record);
@@ -214,7 +220,8 @@ class CFrequencyProcessing : public CProbeDropProcessing {
   std::uint32_t rawCount = 0;
   std::int32_t launchIndex = -1;
   std::int32_t terminationIndex = -1;
-  std::int32_t keptLaunch = -1;  // the operator's (or a kept stored) launch; -1 lets the frequencies decide
+  std::int32_t keptLaunch = -1;    // the launch of this processing: the operator's or the stored one
+  std::int32_t storedLaunch = -1;  // a stored drop's launch; -1 lets the frequencies decide
   Records records;
   std::deque<Record> noiseQueue;
   std::deque<Record> lagQueue;

@@ -839,7 +839,7 @@ void TProbeDropFrame::ShowProbeDropInformation() {
 
   const double duration = processing.GetDropDuration();
   const std::string dateTime =
-      duration > 0
+      duration > 0 && !IsInvalidValue(duration)
           ? JoinInformationTexts({information.GetDropDateText(), information.GetDropTimeOfDayText(),
                                   CFormatterMinsSecs().Format(duration)})
           : JoinInformationTexts({information.GetDropDateText(), information.GetDropTimeOfDayText()});

@@ -97,10 +97,17 @@ std::string CXBPProbeConfiguration::CheckStoredValues(double gain, double sensit
            std::to_string(kMaximumSampleRate);
   if (reducedRate == 0 || reducedRate > sampleRate)
     return "its reduced rate (" + std::to_string(reducedRate) + " per second) is not from 1 to the sample rate";
-  if (duration < 1 || duration > 10)
-    return "its maximum duration (" + std::to_string(duration) + " minutes) is not from 1 to 10";
-  if (!(sensitivity > 0.0 && sensitivity <= 100.0)) return "its probe sensitivity is not above 0 and at most 100";
-  if (bits < 1 || bits > 32) return "its A-to-D bit count is not from 1 to 32";
+  // A drop reserves its whole store when it is made: none leaves every drop ended at once, told as the
+  // terminal depth, and one of thousands of minutes exhausts the memory (or wraps its 32-bit count to a
+  // small one). Up to the store of ten minutes at the highest rate, the stored duration is taken unchanged.
+  const std::uint64_t capacity = std::uint64_t{sampleRate} * 60u * duration;
+  if (duration == 0 || capacity > std::uint64_t{kMaximumSampleRate} * 60u * 10u)
+    return "its maximum duration (" + std::to_string(duration) + " minutes) gives a record store of " +
+           std::to_string(capacity) + " records";
+  // The sensitivity and the bit count only feed a new gain (SetSensitivity, SetDefaults): the drop runs on
+  // the stored gain, so they are taken as stored.
+  (void)sensitivity;
+  (void)bits;
   if (!std::isfinite(gain) || gain == 0.0) return "its gain is not a finite number other than 0";
   return {};
 }
@@ -179,6 +186,8 @@ void CXBPProbeConfiguration::CopyFromDropFile(CProbeDropFile& reader) {
   if (const double c = reader.GetDepthCoefficientC(); !IsMissingValue(c)) SetFallRateCoefficientC(c * scale);
 }
 
+// The rate a stored drop's file states times its rows: timed at the configuration's 16000 samples a second,
+// a file of 200 rows a second would reach only 1/80 of its depths.
 bool CXBPProbeConfiguration::TimeStoredRowsAt(double rate, std::uint32_t rows) {
   if (IsMissingValue(rate) || !(rate >= 1.0 && rate <= kMaximumSampleRate)) return false;
   sampleRate = static_cast<std::uint32_t>(std::lround(rate));

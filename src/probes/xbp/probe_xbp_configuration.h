@@ -34,10 +34,10 @@ class CXBPProbeConfiguration : public CProbeConfiguration {
   std::unique_ptr<CXBPProbeConfiguration> CloneXBP() const;
 
   void WriteTo(std::ostream& stream) override;
-  // A file whose rates or circuit values no drop could be processed with (a sample rate of 0 or beyond the
-  // largest, a reduced rate of 0 or above the sample rate, a duration outside 1 to 10 minutes, a sensitivity
-  // that is not positive, a gain that is not a finite non-zero number) is refused with a message: the load
-  // counts as failed and nothing of the file is taken.
+  // A file whose rates, store or gain no drop could be processed with (a sample rate of 0 or beyond the
+  // largest, a reduced rate of 0 or above the sample rate, a duration of 0 or one whose store cannot be
+  // reserved, a gain that is not a finite non-zero number) is refused with a message: the load counts as
+  // failed and nothing of the file is taken.
   void ReadFrom(std::istream& stream) override;
   // The reason a set of stored values is refused; empty when they are usable.
   static std::string CheckStoredValues(double gain, double sensitivity, std::uint32_t bits, std::uint32_t sampleRate,

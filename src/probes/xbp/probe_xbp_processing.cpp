@@ -201,7 +201,10 @@ void CXBPProcessing::AddStoredRow(double value, bool voltage, std::uint32_t samp
   reduced.push_back(record);
 }
 
-// A stored drop is what its file holds, each row at the time it gives:
+// A stored drop is what its file holds, each row at the time it gives. Every row laid one sample apart at the
+// configuration's rate and launched at the first would be a plainly wrong profile for most files: a file of
+// reduced records (a row every 80 samples) would reach 1/80 of its depths, and the records a file keeps
+// before the launch would count as falling, so every depth would lie too deep:
 // - rows with depths (export data files) lie at the drop time their depth gives by the standard equation,
 //   the depth the files hold; those before the first such row are the records before the launch. A file
 //   that holds every sample opens as the drop was, a row of the table every n records; any other

@@ -66,6 +66,8 @@ class CXBPRecord {
       ClearSensorValues();
       return;
     }
+    // A sample lost in a gap keeps its marker: gain times the marker is a tiny number no column takes for
+    // missing, so a gain change would turn every lost sample into a deceleration of about 0 g.
     if (voltage == AlternateInvalidValue) return;
     deceleration = configuration.GetGain() * voltage;
   }

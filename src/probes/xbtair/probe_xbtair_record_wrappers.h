@@ -8,6 +8,10 @@ namespace VerudUvizez::XBTAir::Wrappers {
 
 using VerudUvizez::Wrappers::CRecordFieldColumn;
 using VerudUvizez::Wrappers::ValueKey;
+
+// The family base every column below derives from: the key at a position, the record's acquisition time,
+// is defined once here.
+using CXBTAir = VerudUvizez::Wrappers::CRecordColumn<CXBTAirRecord>;
 using R = CXBTAirRecord;
 
 // The air-launched XBT columns by data element id, each keyed by acquisition time.

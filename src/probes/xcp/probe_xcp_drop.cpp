@@ -9,7 +9,6 @@
 #include "foundation/user_interaction.h"
 #include "framework/veruduvizez_application.h"
 #include "geomag/magnetic_field_error.h"
-#include "location/geoid_separation.h"
 #include "probes/probe_drop_errors.h"
 #include "probes/xcp/probe_xcp_record_wrappers.h"
 #include "probes/xcp/probe_xcp_zr12a_log.h"
@@ -26,9 +25,6 @@ std::unique_ptr<CXCPProbeConfiguration> DropSettings(const CXCPProbeConfiguratio
   return copy;
 }
 
-// A probe is dropped at the sea surface: the geoid there, in metres above the ellipsoid. The field model takes
-// heights above the ellipsoid, and at 0 the field would be computed up to a hundred metres off the sea surface.
-double SeaLevelEllipsoidHeight(double latitude, double longitude) { return GeoidSeparation(latitude, longitude); }
 
 }  // namespace
 
@@ -86,13 +82,12 @@ bool CXCPProbeDrop::EditGeomagneticField() {
 }
 
 // The field is for the drop's own position, or for none: a drop without a fix gives it none (copying its
-// missing coordinates would put the field at 0 N 0 E). A new position is taken at sea level there.
+// missing coordinates would put the field at 0 N 0 E).
 void CXCPProbeDrop::GivePositionToField() {
   const double latitude = information.GetLatitude(), longitude = information.GetLongitude();
   if (field.HasPosition() && field.GetLatitude() == latitude && field.GetLongitude() == longitude) return;
   field.SetLatitude(latitude);
   field.SetLongitude(longitude);
-  field.SetAltitude(field.HasPosition() ? SeaLevelEllipsoidHeight(latitude, longitude) : 0.0);
 }
 
 // Components typed by hand belong to no place: such a field clears its position, and copying that
@@ -121,7 +116,7 @@ void CXCPProbeDrop::SetInformation(CProbeDropFile& reader, CProbeDropFile::CProg
     fieldFailure = "the drop has no position.";
   } else {
     try {
-      field.Calculate(latitude, longitude, SeaLevelEllipsoidHeight(latitude, longitude), static_cast<int>(year),
+      field.Calculate(latitude, longitude, 0.0, static_cast<int>(year),
                       static_cast<int>(month), static_cast<int>(day));
     } catch (const CMagneticFieldError& error) {
       fieldFailure = error.GetMessage();
@@ -275,9 +270,11 @@ void CXCPProbeDropAcquisition::ComputeFieldAtDropPosition() {
   if (when.is_special()) when = boost::posix_time::second_clock::universal_time();
   const boost::gregorian::date day = when.date();
   try {
-    GetMagneticField().Calculate(latitude, longitude, SeaLevelEllipsoidHeight(latitude, longitude), day.year(),
+    GetMagneticField().Calculate(latitude, longitude, 0.0, day.year(),
                                  day.month(), day.day());
   } catch (const CMagneticFieldError& error) {
+    // A start without questions shows no dialog: without this text a drop that measures no current because
+    // it has no field would say why nowhere.
     GetInformation().AddProbeLoadPhase("The geomagnetic field could not be computed: " + error.GetMessage());
   }
 }

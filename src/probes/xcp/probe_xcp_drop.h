@@ -56,6 +56,10 @@ class CXCPProbeDrop : public virtual CProbeDrop {
   virtual bool EditGeomagneticFieldAndReprocess();
   bool Configure() override;
   bool EditProbeConfiguration() override { return Configure(); }
+  // The probe serial number is the calibration's: shown, never edited here. At the start the sequence number
+  // can still be changed; later neither can.
+  bool EditInformationAtStart() override { return GetInformation().ShowEditDialogSerialNumberFixed(); }
+  bool EditInformation() override { return GetInformation().ShowEditDialogSerialAndSequenceNumberFixed(); }
   // A drop of stored processed values keeps its launch and values; the operator is told.
   void ResetLaunch() override;
   void SetLaunchRecord(int index) override;
@@ -154,7 +158,8 @@ class CXCPProbeDropAcquisition
   void CaptureLocation() override;
   void PollProcessing() override;
   void ResetProcessing() override;
-
+  // The live frame: the one the frame registry holds for the XCP drop.
+  CElementFrame* CreateAcquisitionFrame() { return CreateFrame(); }
 
  private:
   void ComputeFieldAtDropPosition();

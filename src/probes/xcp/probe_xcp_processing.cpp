@@ -191,8 +191,8 @@ double CXCPProcessing::GetAcquisitionDuration() const {
 double CXCPProcessing::GetDropDuration() const {
   if (records_.empty() || terminationIndex_ < 0 || static_cast<std::size_t>(terminationIndex_) >= records_.size())
     return 0.0;
-  const double t = records_[static_cast<std::size_t>(terminationIndex_)].GetDropTime();
-  return IsInvalidValue(t) ? 0.0 : t;
+  // The invalid value when the profile ended without a confirmed launch.
+  return records_[static_cast<std::size_t>(terminationIndex_)].GetDropTime();
 }
 
 void CXCPProcessing::LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) {

@@ -100,7 +100,9 @@ int CXSVProbeConfiguration::GetProbeTypeId() {
 }
 
 bool CXSVProbeConfiguration::SetCustomTerminalDepth(double depth) {
-  if (!(depth >= 0.0) || IsInvalidOrAlternate(depth)) return false;
+  // The invalid value stored is "standard"; the alternate marker is a tiny positive number that means no
+  // depth, and stored as one every drop would end at its first record.
+  if (!(depth >= 0.0) || depth == AlternateInvalidValue) return false;
   customTerminalDepth = depth;
   return true;
 }
@@ -136,7 +138,11 @@ bool CXSVProbeConfiguration::EditCopy(EditMode mode) {
 }
 
 bool CXSVProbeConfiguration::Configure() { return EditCopy(EditMode::Full); }
-bool CXSVProbeConfiguration::EditCoefficients() { return EditCopy(EditMode::CoefficientsOnly); }
+// On the drop's own configuration: Set Default takes effect at once and stays after Cancel, while typed
+// coefficients are stored only on OK, since a half-typed number is never stored into a live setting.
+bool CXSVProbeConfiguration::EditCoefficients() {
+  return xsvEditor != nullptr && xsvEditor(*this, EditMode::CoefficientsOnly);
+}
 int CXSVProbeConfiguration::ShowReadOnly() { return EditCopy(EditMode::ReadOnly) ? 1 : 0; }
 
 std::shared_ptr<CProbeDrop> CXSVProbeConfiguration::CreateProbeDrop(CVerudUvizezApplication* application) {

@@ -120,7 +120,7 @@ class CXSVProbeConfiguration : public CProbeConfiguration {
   // The full dialog on a working copy; name and settings are taken only when accepted.
   bool Configure() override;
   bool EditSettings() override { return Configure(); }
-  // The dialog with only the coefficients editable, on a working copy taken only when accepted.
+  // The dialog with only the coefficients editable, on this configuration itself.
   bool EditCoefficients();
   // The dialog with nothing editable, on a copy: nothing can change.
   int ShowReadOnly() override;

@@ -1,5 +1,7 @@
 #include "probes/xsv/probe_xsv_drop.h"
 
+#include <array>
+
 #include "probes/xsv/probe_xsv_record_wrappers.h"
 
 CXSVProbeDrop::CXSVProbeDrop(CVerudUvizezApplication* application, const CXSVProbeConfiguration& source)
@@ -8,7 +10,19 @@ CXSVProbeDrop::CXSVProbeDrop(CVerudUvizezApplication* application, const CXSVPro
 CXSVProbeDrop::~CXSVProbeDrop() = default;
 
 bool CXSVProbeDrop::Configure() { return Commit(configuration->Configure()); }
-bool CXSVProbeDrop::EditCoefficients() { return Commit(configuration->EditCoefficients()); }
+bool CXSVProbeDrop::EditCoefficients() {
+  CXSVProbeConfiguration& edited = *configuration;
+  const auto settings = [&edited] {
+    return std::array<double, 4>{edited.GetTerminalDepth(), edited.GetCustomCoefficient(0),
+                                 edited.GetCustomCoefficient(1), edited.GetCustomCoefficient(2)};
+  };
+  const std::array<double, 4> before = settings();
+  const bool accepted = edited.EditCoefficients();
+  // Set Default changes the configuration at once, also when the dialog is cancelled: the profile is rebuilt
+  // then too, else its depths would stay those of coefficients the drop and its messages no longer name.
+  if (!accepted && settings() != before) Commit(true);
+  return Commit(accepted);
+}
 
 CElementFrame* CXSVProbeDrop::CreateFrame() {
   if (CElementFrame* frame = CreateRegisteredFrame(kFrameKind)) return frame;

@@ -57,9 +57,9 @@ class CXSVProbeDropAcquisition : public CFrequencyProbeDropAcquisition<CXSVProbe
   CXSVProbeDropAcquisition(CVerudUvizezApplication* application, const CXSVProbeConfiguration& configuration,
                            const CProbeDropConfiguration& dropConfiguration)
       : CProbeDrop(application), CFrequencyProbeDropAcquisition(application, configuration, dropConfiguration) {}
+  // The live frame: the one the frame registry holds for the XSV drop.
+  CElementFrame* CreateAcquisitionFrame() { return CreateFrame(); }
 };
-// The bridge through which the unit's task reaches this live drop.
-using CXSVAcquisitionBridgeImpl = CXSVProbeDropAcquisition::CBridge;
 
 // The bridge the live XSV drop hands its unit.
 using CXSVAcquisitionBridgeImpl = CXSVProbeDropAcquisition::CBridge;

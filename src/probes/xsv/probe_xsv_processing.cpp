@@ -14,6 +14,8 @@ void CXSVProcessing::ProcessRecordWithSoundVelocity(const CFrequencyRawRecord& r
   ProcessRecord(record, true);
 }
 
+// A row a stored drop gave a sound velocity keeps it: found again from a frequency, a file of sound
+// velocities only would lose its whole profile at the first configuration edit.
 void CXSVProcessing::Replay(const CXSVRecord& record) {
   if (!CXSVRecord::IsInvalid(record.GetStoredSoundVelocity()))
     ProcessRecordWithSoundVelocity(record.GetRawRecord(), record.GetStoredSoundVelocity());
@@ -32,6 +34,7 @@ void CXSVProcessing::LoadFromDropFile(CProbeDropFile& reader, CProbeDropFile::CP
   for (int i = 0; i < rows && IsTakingRecords() && progress.ShouldContinue(); ++i) {
     double velocity = reader.GetXSVSoundVelocityAt(i);
     if (CXSVRecord::IsInvalid(velocity)) velocity = reader.GetSoundVelocityAt(i);
+    // A missing velocity stays missing: converted from feet, its marker would pass as a velocity of 0 m/s.
     if (CXSVRecord::IsInvalid(velocity))
       velocity = InvalidValue;
     else if (feet)

@@ -9,6 +9,10 @@ namespace VerudUvizez::XSV::Wrappers {
 using VerudUvizez::Wrappers::CRecordFieldColumn;
 using VerudUvizez::Wrappers::ValueKey;
 
+// The family base every column below derives from: the key at a position, the record's acquisition time,
+// is defined once here.
+using CXSV = VerudUvizez::Wrappers::CRecordColumn<CXSVRecord>;
+
 // The XSV columns by data element id, each keyed by acquisition time.
 using CAcquisitionTime = CRecordFieldColumn<CXSVRecord, 0, &CXSVRecord::GetAcquisitionTime>;
 using CDropTime = CRecordFieldColumn<CXSVRecord, 1, &CXSVRecord::GetDropTime, ValueKey::FromWindowStart>;

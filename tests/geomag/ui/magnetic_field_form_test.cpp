@@ -104,10 +104,10 @@ TEST_F(MagneticFieldForm, ComputeThenOKGivesTheFieldBackAndCancelLeavesIt) {
   }
 }
 
-// The field follows the date and the position without the compute button: a position given and left, then
-// another date, each compute it again. A new position is taken at sea level unless the operator typed an
-// altitude: the one shown belonged to the old position.
-TEST_F(MagneticFieldForm, TheFieldFollowsTheDateAndThePosition) {
+// A position given and left clears the values, which belong to the old one, and computes nothing: OK refuses
+// until "Compute Magnetic Field" gives the new position's. The altitude shown stays. Another date computes the
+// field again.
+TEST_F(MagneticFieldForm, ANewPositionClearsTheValuesAndANewDateComputesThem) {
   // A geoid that lies 17 m above the ellipsoid at 0 N 10 E and nowhere else.
   SetGeoidSeparationModel([](double latitude, double) { return latitude == 0.0 ? 17.0 : 48.0; });
   struct Restore {
@@ -121,31 +121,30 @@ TEST_F(MagneticFieldForm, TheFieldFollowsTheDateAndThePosition) {
   form.LocationFrame->Latitude->SetValue(45.0);
   form.LocationFrame->Longitude->SetValue(7.0);
   form.PanelLocationExit();
-  EXPECT_EQ(form.LocationFrame->EditAltitude->text().toDouble(), 0.0);
+  EXPECT_EQ(form.LocationFrame->EditAltitude->text().toDouble(), -17.0);
+  EXPECT_EQ(form.GetWorkingField().GetLatitude(), 0.0) << "nothing computed";
+  for (QLineEdit* output : {form.EditNorthSouth, form.EditEastWest, form.EditVertical, form.EditHorizontal,
+                            form.EditDeclination})
+    EXPECT_TRUE(output->text().isEmpty());
+  QString list;
+  EXPECT_FALSE(form.ListInvalidFields(list));
+  form.ButtonComputeMagneticFieldClick();
   EXPECT_EQ(form.GetWorkingField().GetLatitude(), 45.0);
   const double north = form.EditNorthSouth->text().toDouble();
   EXPECT_NEAR(north, 22935.4, 60.0);
-  QString list;
+  list.clear();
   EXPECT_TRUE(form.ListInvalidFields(list)) << list.toStdString();
+  // Left again without a change, the panel keeps the values.
+  form.PanelLocationExit();
+  EXPECT_EQ(form.EditNorthSouth->text().toDouble(), north);
   form.Calendar->setSelectedDate(QDate(2027, 6, 30));
   EXPECT_EQ(form.GetWorkingField().GetDateYear(), 2027);
   EXPECT_NE(form.EditNorthSouth->text().toDouble(), north);
-  // An altitude the operator typed stays with a new position.
-  form.LocationFrame->EditAltitude->setText("250");
-  emit form.LocationFrame->EditAltitude->textEdited("250");
-  form.LocationFrame->Latitude->SetValue(46.0);
-  form.PanelLocationExit();
-  EXPECT_EQ(form.LocationFrame->EditAltitude->text(), "250");
-  EXPECT_EQ(form.GetWorkingField().GetLatitude(), 46.0);
-  // A position the model refuses leaves no values and no message until the operator asks.
-  form.LocationFrame->Latitude->SetValue(89.9999);
-  form.PanelLocationExit();
-  EXPECT_TRUE(form.EditNorthSouth->text().isEmpty());
 }
 
 // A field without a position (a new one, or one a drop without a fix gave its missing coordinates) shows
 // empty position entries and a note, and computes nothing by itself, for no date and no button, until the
-// operator gives a whole position; then it is computed there, at sea level.
+// operator gives a whole position and asks for it.
 TEST_F(MagneticFieldForm, WithoutAPositionNothingIsComputedUntilOneIsGiven) {
   const struct {
     const char* name;
@@ -184,8 +183,10 @@ TEST_F(MagneticFieldForm, WithoutAPositionNothingIsComputedUntilOneIsGiven) {
     EXPECT_TRUE(form.LabelNoPosition->isVisibleTo(&form));
     form.LocationFrame->Longitude->SetValue(7.0);
     form.PanelLocationExit();
-    EXPECT_NEAR(form.EditNorthSouth->text().toDouble(), 22935.4, 60.0);
+    EXPECT_EQ(form.EditNorthSouth->text(), "") << "computed only when asked";
     EXPECT_FALSE(form.LabelNoPosition->isVisibleTo(&form));
+    form.ButtonComputeMagneticFieldClick();
+    EXPECT_NEAR(form.EditNorthSouth->text().toDouble(), 22935.4, 60.0);
     EXPECT_EQ(form.LocationFrame->EditAltitude->text().toDouble(), 0.0);
     EXPECT_TRUE(form.GetWorkingField().HasPosition());
     EXPECT_EQ(form.GetWorkingField().GetLongitude(), 7.0);

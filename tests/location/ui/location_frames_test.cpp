@@ -404,6 +404,32 @@ TEST(LocationScreens, ValuesTypedOutOfRangeAreEmptiedAndOkKeepsTheLocation) {
   CScreenRegistry::Clear();
 }
 
+// An angle that is no number is refused by name at OK, and the dialog stays open with the location as it was:
+// closed, the entry would be lost without a word.
+TEST(LocationScreens, AnEntryThatIsNoNumberKeepsTheDialogOpen) {
+  RegisterLocationScreens();
+  pelagon_test::CScriptedDialogs dialogs;
+  CLocation location;
+  location.SetLatitude(10);
+  location.SetLongitude(20);
+  bool openAfterOK = false;
+  AnswerModal([&](CRuntimeControlDialog* dialog) {
+    auto* frame = dialog->findChild<TLocationFrame*>();
+    ASSERT_NE(frame, nullptr);
+    Retype(frame->Latitude->EditLocation, ".");
+    dialog->OkButton()->click();
+    openAfterOK = dialog->isVisible();
+  });
+  EXPECT_FALSE(location.EditInDialog());
+  EXPECT_TRUE(openAfterOK);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_NE(dialogs.shown[0].find("Latitude"), std::string::npos) << dialogs.shown[0];
+  EXPECT_EQ(location.GetLatitude(), 10);
+  EXPECT_EQ(location.GetLongitude(), 20);
+  SetLocationDialogEditor(nullptr);
+  CScreenRegistry::Clear();
+}
+
 TEST(LocationScreens, OwnFrameFillsItsParentAndLeavesWithEitherSide) {
   RegisterLocationScreens();
   auto parent = std::make_unique<QWidget>();

@@ -145,12 +145,12 @@ TEST_F(FrequencyLiveDropTest, AnXSVDropEndsWithTheUnitsMessageAndReconnectsClean
   EXPECT_EQ(drop->GetTerminationCode(), kTerminationCodeMessage);
 }
 
-// The launch the operator chose on a live drop ("Set Launch Time..." or picking its row) stays the launch when
-// the records are processed anew (what a configuration edit does), also with records that came in between;
-// Reset Launch goes back to the one the frequencies give. Twenty records outside the family's window, then
-// records inside it: the detected launch is record 20, the operator's record 5.
+// The launch the operator chose on a live drop ("Set Launch Time..." or picking its row) holds with the records
+// that come in after it; processing the records anew (what a configuration edit does) finds the launch by the
+// frequencies again, as Reset Launch does. Twenty records outside the family's window, then records inside
+// it: the detected launch is record 20, the operator's record 5.
 template <class Drop, class Probe>
-void ExpectTheChosenLaunchSurvivesReprocessing(FrequencyLiveDropTest& test, Probe& probe, double outside,
+void ExpectReprocessingFindsTheLaunchAgain(FrequencyLiveDropTest& test, Probe& probe, double outside,
                                                double inside) {
   auto drop = test.NewDrop<Drop>(probe, "Freq unit");
   ASSERT_TRUE(drop);
@@ -164,27 +164,28 @@ void ExpectTheChosenLaunchSurvivesReprocessing(FrequencyLiveDropTest& test, Prob
   drop->SetLaunchRecord(5);
   ASSERT_EQ(processing.GetLaunchIndex(), 5);
   for (int i = 0; i < 10; ++i) bridge->AddRawRecord(CFrequencyRawRecord(inside));
-  drop->Reprocess();
   EXPECT_EQ(processing.GetLaunchIndex(), 5);
+  drop->Reprocess();
+  EXPECT_EQ(processing.GetLaunchIndex(), 20);
   EXPECT_EQ(processing.GetRawRecordCount(), 70u);
-  drop->Reprocess();
-  EXPECT_EQ(processing.GetLaunchIndex(), 5);
+  drop->SetLaunchRecord(5);
+  ASSERT_EQ(processing.GetLaunchIndex(), 5);
   drop->ResetLaunch();
   EXPECT_EQ(processing.GetLaunchIndex(), 20);
   drop->Reprocess();
   EXPECT_EQ(processing.GetLaunchIndex(), 20);
 }
 
-TEST_F(FrequencyLiveDropTest, TheOperatorsLaunchSurvivesReprocessing) {
+TEST_F(FrequencyLiveDropTest, ReprocessingForgetsTheOperatorsLaunch) {
   {
     SCOPED_TRACE("XSV");
     auto probe = NewXSVPrototype(XSVModels::XSV01);
-    ExpectTheChosenLaunchSurvivesReprocessing<CXSVProbeDropAcquisition>(*this, *probe, 200.0, XSVFrequencyFor(1480.0));
+    ExpectReprocessingFindsTheLaunchAgain<CXSVProbeDropAcquisition>(*this, *probe, 200.0, XSVFrequencyFor(1480.0));
   }
   {
     SCOPED_TRACE("air-launched XBT");
     CXBTAirProbeConfiguration air;
-    ExpectTheChosenLaunchSurvivesReprocessing<CXBTAirProbeDropAcquisition>(*this, air, 1000.0, AXBTFrequencyFor(15.0));
+    ExpectReprocessingFindsTheLaunchAgain<CXBTAirProbeDropAcquisition>(*this, air, 1000.0, AXBTFrequencyFor(15.0));
   }
 }
 

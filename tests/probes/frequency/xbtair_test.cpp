@@ -1,6 +1,8 @@
 // The air-launched XBT: the frequency polynomial and band, depth equations, processing (launch, filters,
 // terminal depth, processing anew), stored drops, configuration, columns and attributes.
 #include <cmath>
+#include <concepts>
+#include <type_traits>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -11,6 +13,12 @@
 #include "probes/probe_drop_configuration_fakes.h"
 #include "probes/seawater.h"
 #include "probes/xbtair/probe_xbtair_drop.h"
+#include "probes/xbtair/probe_xbtair_record_wrappers.h"
+
+// Every air-launched XBT column shares the family base.
+static_assert(std::is_base_of_v<VerudUvizez::XBTAir::Wrappers::CXBTAir, VerudUvizez::XBTAir::Wrappers::CDepth> &&
+              std::is_base_of_v<VerudUvizez::XBTAir::Wrappers::CXBTAir,
+                                VerudUvizez::XBTAir::Wrappers::CTemperature>);
 
 namespace {
 
@@ -72,6 +80,21 @@ TEST(XBTAirRecord, DepthsSoundVelocityDensityAndTheNoiseTest) {
   EXPECT_EQ(r.GetSalinity(), 30.0);
   EXPECT_EQ(r.GetSalinityAveraged(), 30.0);
   EXPECT_GT(r.GetDensity(), 1000.0);
+}
+
+// Without a median to compare with, no temperature passes the noise test, also none near 0 °C.
+TEST(XBTAirRecord, NoTemperaturePassesTheNoiseTestWithoutAReference) {
+  CXBTAirProbeConfiguration c;
+  for (double celsius : {0.1, -0.1, 15.0}) {
+    SCOPED_TRACE(celsius);
+    CXBTAirRecord r;
+    r.SetFromStoredValues(7, 3, 10.0, 1500.0, celsius, 1450.0, c);
+    ASSERT_FALSE(IsInvalidValue(r.GetTemperature()));
+    r.AcceptTemperature(InvalidValue, c);
+    EXPECT_TRUE(IsInvalidValue(r.GetTemperatureNoiseReduced()));
+    r.AcceptTemperature(celsius, c);
+    EXPECT_EQ(r.GetTemperatureNoiseReduced(), celsius);
+  }
 }
 
 TEST(XBTAirRecord, StoredValuesOutsideTheirRangesAreDropped) {
@@ -235,6 +258,7 @@ TEST(XBTAirStoredDrop, LaunchAtTheFirstRowAtZeroDepthAndNoOffsetFromAnInvalidDur
   EXPECT_DOUBLE_EQ(processing.GetDropDuration(), 3.9);
   const CProbeDropInformation& information = drop.GetInformation();
   EXPECT_EQ(information.GetLaunchTime() - information.GetDropTime(), boost::posix_time::seconds(3));
+  EXPECT_EQ(information.GetProbePartNumber(), "AN/SSQ-36");
 
   // No row at 0 m or deeper: no launch, an invalid duration, and the launch time stays as read.
   CFakeFrequencyDropFile unlaunched = file;

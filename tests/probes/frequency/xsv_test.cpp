@@ -1,6 +1,8 @@
 // The XSV family: record conversions, configuration and its settings records, processing, stored drops and
 // the drop's columns and attributes.
 #include <cmath>
+#include <concepts>
+#include <type_traits>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -12,6 +14,14 @@
 #include "probes/probe_drop_configuration_fakes.h"
 #include "probes/probe_drop_filters.h"
 #include "probes/xsv/probe_xsv_drop.h"
+#include "probes/xsv/probe_xsv_record_wrappers.h"
+
+// Every XSV column shares the family base, and the live drop hands out its frame by the family's name.
+static_assert(std::is_base_of_v<VerudUvizez::XSV::Wrappers::CXSV, VerudUvizez::XSV::Wrappers::CDepth> &&
+              std::is_base_of_v<VerudUvizez::XSV::Wrappers::CXSV, VerudUvizez::XSV::Wrappers::CSignalPower>);
+static_assert(requires(CXSVProbeDropAcquisition& drop) {
+  { drop.CreateAcquisitionFrame() } -> std::same_as<CElementFrame*>;
+});
 
 namespace {
 
@@ -138,6 +148,28 @@ TEST(XSVConfiguration, ModelsSettersAndTexts) {
   EXPECT_EQ(c.GetFallRateCoefficientA(), 0.0);
   EXPECT_EQ(c.GetFallRateCoefficientB(), 7.0);
   EXPECT_EQ(c.GetFallRateCoefficientC(), -0.001476);
+}
+
+// A custom terminal depth is refused only below 0 (and as the alternate marker, which would end every drop at
+// once); the invalid value stored means the standard depth.
+TEST(XSVConfiguration, CustomTerminalDepthsTheSetterTakes) {
+  struct Case {
+    double depth;
+    bool taken;
+    bool standard;
+    double terminal;
+  };
+  const Case cases[] = {{-1.0, false, false, 300.0}, {0.0, true, false, 0.0},
+                        {4294967295.0, true, false, 4294967295.0}, {InvalidValue, true, true, 850.0},
+                        {AlternateInvalidValue, false, false, 300.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.depth);
+    CXSVProbeConfiguration configuration(XSVModels::XSV01);
+    ASSERT_TRUE(configuration.SetCustomTerminalDepth(300.0));
+    EXPECT_EQ(configuration.SetCustomTerminalDepth(c.depth), c.taken);
+    EXPECT_EQ(configuration.UsesStandardTerminalDepth(), c.standard);
+    EXPECT_EQ(configuration.GetTerminalDepth(), c.terminal);
+  }
 }
 
 // Zeros are settings like any other: a custom terminal depth of 0 and a custom C of 0 come back from the

@@ -144,13 +144,14 @@ TEST(XBPDropView, ReducedRecordsAsRows) {
   EXPECT_EQ(frame.GetCellText(3, 2).toStdString(), text);
 }
 
-// A deceleration that rounds to zero shows no sign, in the list and in the live readout; a real one keeps it.
-TEST(XBPDropView, ADecelerationThatRoundsToZeroHasNoSign) {
+// A deceleration is written with six decimals and its sign, in the list and in the live readout, also when it
+// rounds to zero.
+TEST(XBPDropView, ADecelerationIsWrittenWithItsSign) {
   struct Case {
     double voltage;
     const char* shown;
   };
-  const Case cases[] = {{1.0e-4, "0.000000"}, {-1.0e-4, "0.000000"}, {0.0, "0.000000"}, {524.288, "-1.000000"}};
+  const Case cases[] = {{1.0e-4, "-0.000000"}, {-1.0e-4, "0.000000"}, {0.0, "-0.000000"}, {524.288, "-1.000000"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.voltage);
     app_test::CHeadlessRun run;

@@ -11,6 +11,9 @@
 #include <QTimer>
 
 #include "foundation/scripted_dialogs.h"
+#include "probes/frequency/frequency_test_support.h"
+#include "probes/probe_drop_configuration_fakes.h"
+#include "probes/xsv/probe_xsv_drop.h"
 #include "probes/xsv/probe_xsv_configuration.h"
 #include "probes/xsv/ui/probe_xsv_configuration_form.h"
 #include "support/ui/screenshot.h"
@@ -33,8 +36,9 @@ TEST(XSVConfigurationForm, ShowsTheConfiguration) {
   EXPECT_EQ(form.LabelDefaultTerminalDepth->text(), QStringLiteral("850 meters"));
   EXPECT_FALSE(form.CheckBoxCustomDepth->isChecked());
   EXPECT_FALSE(form.ComboBoxCustomTerminalDepth->isEnabled());
-  // The model's own depth, not an unrelated list item.
-  EXPECT_EQ(form.ComboBoxCustomTerminalDepth->currentText(), QStringLiteral("850"));
+  // 850 is no item of the list, which stays on its 1500 while the standard depth is in use.
+  EXPECT_EQ(form.ComboBoxCustomTerminalDepth->currentText(), QStringLiteral("1500"));
+  EXPECT_EQ(form.ComboBoxCustomTerminalDepth->findText(QStringLiteral("850")), -1);
   EXPECT_EQ(form.LabelStandardDepthEquation->text(), QString::fromUtf8("0 + 5.367\u2219t - 0.001476\u2219t\u00B2"));
   EXPECT_EQ(form.EditCustomDepthCoefficient[0]->text(), QStringLiteral("0"));
   EXPECT_EQ(form.EditCustomDepthCoefficient[1]->text(), QStringLiteral("5.367"));
@@ -116,27 +120,43 @@ TEST(XSVConfigurationForm, TerminalDepthChoicesSurviveOK) {
   EXPECT_TRUE(configuration.IsTerminationDisabled());
 }
 
-// Cancel in any mode and anything in the read-only view leave the configuration as it was.
+// Cancel leaves what was typed untaken in either edit; Set Default resets the configuration the dialog edits at
+// once, so in the full edit (on a working copy) Cancel discards it and in the coefficients-only edit (on the
+// drop's own configuration) it stays. Nothing in the read-only view changes the configuration.
 TEST(XSVConfigurationForm, CancelAndReadOnlyChangeNothing) {
   EditorGuard editor;
+  struct Case {
+    Mode mode;
+    bool setDefault;
+    double coefficientB;
+    bool standardDepth;
+  };
+  const Case cases[] = {{Mode::Full, false, 6.0, false},
+                        {Mode::Full, true, 6.0, false},
+                        {Mode::CoefficientsOnly, false, 6.0, false},
+                        {Mode::CoefficientsOnly, true, 5.367, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + (c.setDefault ? " with Set Default" : ""));
+    CXSVProbeConfiguration configuration(XSVModels::XSV01);
+    configuration.SetName("Bay");
+    ASSERT_TRUE(configuration.SetCustomCoefficientB(6.0));
+    ASSERT_TRUE(configuration.SetCustomTerminalDepth(300.0));
+    QTimer::singleShot(0, [&c] {
+      auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      for (QPushButton* b : form->findChildren<QPushButton*>())
+        if (c.setDefault && b->text() == QStringLiteral("Set Default")) b->click();
+      for (QLineEdit* e : form->findChildren<QLineEdit*>()) e->setText(QStringLiteral("9"));
+      form->reject();
+    });
+    EXPECT_FALSE(c.mode == Mode::Full ? configuration.Configure() : configuration.EditCoefficients());
+    EXPECT_EQ(configuration.GetFallRateCoefficientB(), c.coefficientB);
+    EXPECT_EQ(configuration.UsesStandardTerminalDepth(), c.standardDepth);
+    EXPECT_EQ(configuration.GetName(), "Bay");
+  }
   CXSVProbeConfiguration configuration(XSVModels::XSV01);
   configuration.SetName("Bay");
   ASSERT_TRUE(configuration.SetCustomCoefficientB(6.0));
-  for (Mode mode : {Mode::Full, Mode::CoefficientsOnly}) {
-    // The dialog runs on the configuration's working copy.
-    QTimer::singleShot(0, [] {
-      auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(form, nullptr);
-      const auto edits = form->findChildren<QLineEdit*>();
-      for (QLineEdit* e : edits) e->setText(QStringLiteral("9"));
-      for (QPushButton* b : form->findChildren<QPushButton*>())
-        if (b->text() == QStringLiteral("Set Default")) b->click();
-      form->reject();
-    });
-    EXPECT_FALSE(mode == Mode::Full ? configuration.Configure() : configuration.EditCoefficients());
-    EXPECT_EQ(configuration.GetFallRateCoefficientB(), 6.0);
-    EXPECT_EQ(configuration.GetName(), "Bay");
-  }
   QTimer::singleShot(0, [] {
     auto* form = dynamic_cast<TXSVProbeConfigurationForm*>(QApplication::activeModalWidget());
     ASSERT_NE(form, nullptr);
@@ -161,6 +181,35 @@ TEST(XSVConfigurationForm, CancelAndReadOnlyChangeNothing) {
   EXPECT_TRUE(configuration.EditCoefficients());
   EXPECT_EQ(configuration.GetFallRateCoefficientB(), 5.5);
   EXPECT_TRUE(configuration.UsesStandardTerminalDepth());
+}
+
+// Set Default in a drop's coefficients-only edit resets its configuration even when the dialog is then
+// cancelled, and the profile is rebuilt with it: depths of the old coefficients would stand beside the
+// standard ones the drop now names.
+TEST(XSVConfigurationForm, SetDefaultThenCancelRebuildsTheDropsProfile) {
+  EditorGuard editor;
+  CProbeDropFile::CProgressDisplay progress;
+  drop_config_test::CTestRun run;
+  CXSVProbeConfiguration prototype(XSVModels::XSV01);
+  CXSVProbeDrop drop(&run.application, prototype);
+  frequency_test::CFakeFrequencyDropFile file;
+  file.rows = 60;
+  for (std::uint32_t i = 0; i < file.rows; ++i) file.velocities.push_back(1480.0);
+  drop.SetInformation(file, progress);
+  ASSERT_TRUE(drop.GetXSVConfiguration().SetCustomCoefficientB(6.0));
+  drop.GetXSVProcessing().Reprocess();
+  const auto& records = drop.GetXSVProcessing().GetRecordQueue();
+  ASSERT_EQ(records.size(), 60u);
+  ASSERT_NEAR(records[10].GetDepthCustom(), 6.0 - 0.001476, 1e-9);
+  QTimer::singleShot(0, [] {
+    auto* form = dynamic_cast<TXSVProbeConfigurationForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    form->ButtonSetDefault->click();
+    form->reject();
+  });
+  EXPECT_FALSE(drop.EditCoefficients());
+  EXPECT_TRUE(drop.GetXSVConfiguration().UsesStandardCoefficients());
+  EXPECT_NEAR(records[10].GetDepthCustom(), 5.367 - 0.001476, 1e-9);
 }
 
 }  // namespace

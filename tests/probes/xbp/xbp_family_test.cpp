@@ -144,7 +144,7 @@ TEST(XBPConfiguration, DamagedFilesAreRefused) {
       {"reduced rate above the sample rate", withKey("XBPCFGRDCT", 16001), "reduced rate"},
       {"duration 0", withKey("XBPCFGMXDR", 0), "maximum duration"},
       {"duration 4000000", withKey("XBPCFGMXDR", 4000000), "maximum duration"},
-      {"sensitivity 0", withDouble("XBPCFGSENS", 0.0), "sensitivity"},
+      {"duration of a store beyond reach", withKey("XBPCFGMXDR", 4000), "maximum duration"},
       {"infinite gain", withDouble("XBPCFGGAIN", INFINITY), "gain"},
   };
   for (const Case& k : cases) {
@@ -158,6 +158,37 @@ TEST(XBPConfiguration, DamagedFilesAreRefused) {
     EXPECT_NE(dialogs.shown[0].find(k.reason), std::string::npos) << dialogs.shown[0];
     EXPECT_EQ(c.GetSensitivity(), 9.1);
     EXPECT_EQ(c.GetSampleRate(), 16000u);
+  }
+}
+
+// The sensitivity and the bit count only feed a new gain and the duration only sizes the store: a file's values
+// are taken as stored, and the drop keeps the stored gain.
+TEST(XBPConfiguration, StoredValuesWithoutASetterAreTakenUnchanged) {
+  struct Case {
+    const char* key;
+    std::uint32_t integer;
+    double real;
+  };
+  const Case cases[] = {{"XBPCFGSENS", 0, 0.0}, {"XBPCFGSENS", 0, 150.0}, {"XBPCFGBITS", 0, 0.0},
+                        {"XBPCFGBITS", 40, 0.0}, {"XBPCFGMXDR", 11, 0.0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.key) + " " + std::to_string(k.integer) + " " + std::to_string(k.real));
+    pelagon_test::CScriptedDialogs dialogs;
+    CXBPProbeConfiguration source;
+    std::string bytes = Bytes(source);
+    const std::size_t at = bytes.find(k.key);
+    ASSERT_NE(at, std::string::npos);
+    if (std::string(k.key) == "XBPCFGSENS")
+      std::memcpy(bytes.data() + at + 14, &k.real, 8);
+    else
+      std::memcpy(bytes.data() + at + 14, &k.integer, 4);
+    CXBPProbeConfiguration c;
+    ReadInto(c, bytes);
+    EXPECT_TRUE(c.LastLoadSucceeded());
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(c.GetGain(), source.GetGain());
+    if (std::string(k.key) == "XBPCFGSENS") EXPECT_EQ(c.GetSensitivity(), k.real);
+    if (std::string(k.key) == "XBPCFGMXDR") EXPECT_EQ(c.GetMaximumDuration(), k.integer);
   }
 }
 

@@ -137,7 +137,8 @@ TEST_F(XCPProcessingTest, EndingDuringVerificationKeepsTheHeldRecords) {
   processing.TerminateAtLastRecord();
   EXPECT_EQ(processing.GetRecordCount(), 35u);
   EXPECT_EQ(processing.GetTerminationIndex(), 34);
-  EXPECT_EQ(processing.GetDropDuration(), 0.0);
+  // Ended without a confirmed launch: the last record has no drop time, and neither has the drop.
+  EXPECT_TRUE(IsInvalidValue(processing.GetDropDuration()));
   ExpectPositionsAreIndexes();
 }
 

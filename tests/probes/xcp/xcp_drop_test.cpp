@@ -1,12 +1,16 @@
 // XCP drops, stored and live: attributes and columns, the start dialogs, the live drop against a unit that
 // hands it samples through the bridge, and a drop written as a ZR12A log and opened again through File > Open.
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <concepts>
+#include <type_traits>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -25,6 +29,11 @@
 #include "probes/xcp/probe_xcp_drop.h"
 #include "support/session_bytes.h"
 #include "support/test_home.h"
+
+// The live drop hands out its frame by the family's name.
+static_assert(requires(CXCPProbeDropAcquisition& drop) {
+  { drop.CreateAcquisitionFrame() } -> std::same_as<CElementFrame*>;
+});
 
 namespace {
 
@@ -337,6 +346,41 @@ TEST(XCPLiveDrop, AStartWithoutQuestionsComputesTheFieldAtTheDropsPosition) {
   CMagneticField::SetModelFolder("");
 }
 
+// The information dialog never lets the probe serial number (the calibration's) be changed; the sequence
+// number only at the start.
+TEST(XCPLiveDrop, TheInformationDialogKeepsTheSerialNumberFixed) {
+  XCPRun run;
+  auto drop = run.LiveDrop();
+  std::vector<std::pair<bool, bool>> asked;
+  CProbeDropInformation::SetEditDialog([&asked](CProbeDropInformation&, bool serial, bool sequence) {
+    asked.emplace_back(serial, sequence);
+    return true;
+  });
+  EXPECT_TRUE(drop->EditInformationAtStart());
+  EXPECT_TRUE(drop->EditInformation());
+  CProbeDropInformation::SetEditDialog({});
+  EXPECT_EQ(asked, (std::vector<std::pair<bool, bool>>{{false, true}, {false, false}}));
+}
+
+// Without the models a start without questions still runs, and the drop's information says why it measures no
+// current: nobody saw a dialog that could have told it.
+TEST(XCPLiveDrop, AStartWithoutQuestionsTellsAFieldItCouldNotCompute) {
+  CMagneticField::SetModelFolder(pelagon_test::MakeTempDir("xcpnomodels") + "/");
+  XCPRun run;
+  auto drop = run.LiveDrop();
+  drop->StartWithConfiguredDevice();
+  run.Manager().AddElement(drop);
+  run.position.SetFix(36.6, -121.9, 3000.0, 0.0);
+  run.Tick();
+  const auto& phases = drop->GetInformation().GetProbeLoadPhases();
+  const std::string told = "The geomagnetic field could not be computed: ";
+  EXPECT_EQ(std::count_if(phases.begin(), phases.end(),
+                          [&told](const std::string& phase) { return phase.rfind(told, 0) == 0; }),
+            1);
+  EXPECT_EQ(drop->GetMagneticField().GetHorizontalIntensity(), 0.0);
+  CMagneticField::SetModelFolder("");
+}
+
 // The view's steps: the field step rebuilds every record (the currents follow the declination) only when
 // accepted; the calibration step takes the calibration's serial number only when it has one.
 TEST(XCPDrop, TheFieldAndCalibrationStepsRebuildOnlyWhenAccepted) {
@@ -414,7 +458,7 @@ int Currents(const CXCPProbeDrop& drop) {
 
 // A stored drop whose file gives no position has no place to compute its field at (0 N 0 E is not one): it
 // opens with the message of a field that cannot be computed and no currents, until a field is set. With a
-// position the field is computed there, at sea level, and the currents follow.
+// position the field is computed there, at the model's altitude 0, and the currents follow.
 TEST(XCPDrop, AStoredDropWithoutAPositionHasNoFieldUntilOneIsSet) {
   CMagneticField::SetModelFolder(pelagon_test::TestDataDir() + "/../data/geomag/");
   // The geoid lies 30 m above the ellipsoid everywhere.
@@ -468,7 +512,7 @@ TEST(XCPDrop, AStoredDropWithoutAPositionHasNoFieldUntilOneIsSet) {
       EXPECT_TRUE(run.dialogs.shown.empty()) << run.dialogs.shown[0];
       EXPECT_TRUE(field.HasPosition());
       EXPECT_EQ(field.GetLatitude(), 10.5);
-      EXPECT_EQ(field.GetAltitude(), 30.0) << "at sea level";
+      EXPECT_EQ(field.GetAltitude(), 0.0) << "the model's altitude 0, whatever the geoid";
       EXPECT_GT(field.GetHorizontalIntensity(), 20000.0);
       EXPECT_GT(Currents(*stored), 20);
       continue;

@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
-#include <QRegularExpression>
 
 #include "framework/screen_registry.h"
 #include "probes/xbp/probe_xbp_drop.h"
@@ -16,15 +15,10 @@
 namespace {
 const QColor kNavy(0, 0, 128);
 
-// A value that rounds to zero is written without a sign: "-0.000000" would tell the operator of a
-// deceleration that is not there.
 QString Printf(const char* format, double value) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, format, value);
-  QString text = QString::fromLatin1(buffer);
-  if (text.startsWith(QLatin1Char('-')) && !text.contains(QRegularExpression(QStringLiteral("[1-9]"))))
-    text.remove(0, 1);
-  return text;
+  return QString::fromLatin1(buffer);
 }
 }  // namespace
 

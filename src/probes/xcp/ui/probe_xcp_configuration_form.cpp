@@ -35,6 +35,43 @@ int ItemValue(double setting, double factor) {
   return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::int64_t>(scaled)));
 }
 
+// The exact setting an added item stands for, where the item value, a whole number of the list's unit, cannot.
+constexpr int KeptSettingRole = Qt::UserRole + 1;
+
+// Selects the item that stands for the setting. A setting that no item gives back exactly (off the grid, or
+// finer than the list's unit: a depth of 609.6 m from a file in feet) gets an item of its own that carries the
+// setting, so an OK without a change stores it unchanged instead of a value the operator never chose.
+void SelectOrKeep(QComboBox* box, double setting, double factor, double (*toSetting)(int), const char* format) {
+  for (int i = box->count() - 1; i >= 0; --i)
+    if (box->itemData(i, KeptSettingRole).isValid()) box->removeItem(i);
+  for (int i = 0; i < box->count(); ++i) {
+    const double item = toSetting(box->itemData(i).toInt());
+    if (std::fabs(item - setting) <= 1e-9 * std::fmax(1.0, std::fabs(setting))) {
+      box->setCurrentIndex(i);
+      return;
+    }
+  }
+  // The list's own format where it shows the setting whole, else every digit the setting has.
+  QString text = XcpPrintf(format, setting);
+  if (text.toDouble() != setting) text = XcpPrintf("%g", setting);
+  box->addItem(text, ItemValue(setting, factor));
+  box->setItemData(box->count() - 1, setting, KeptSettingRole);
+  box->setCurrentIndex(box->count() - 1);
+}
+
+// The setting the selected item stands for.
+double ChosenSetting(const QComboBox* box, double (*toSetting)(int)) {
+  const QVariant kept = box->currentData(KeptSettingRole);
+  if (kept.isValid()) return kept.toDouble();
+  return toSetting(GetSelectedComboBoxObject(box));
+}
+
+double LevelSetting(int k) { return -k; }
+double WholeSetting(int n) { return n; }
+double SmoothingSetting(int k) { return k * 0.01; }
+double ErrorSetting(int k) { return k * 0.001; }
+double DepthSetting(int n) { return static_cast<double>(static_cast<std::uint32_t>(n)); }
+
 QLabel* XcpBoldLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   QFont font = label->font();
@@ -153,11 +190,11 @@ void TProbeConfigurationXCPForm::CheckBoxCustomDepthClick() {
 }
 
 void TProbeConfigurationXCPForm::ComboBoxMinimumSignalLevelChange() {
-  const int k = GetSelectedComboBoxObject(ComboBoxMinimumSignalLevel);
-  if (k == InvalidIntegerInput) return;
+  if (GetSelectedComboBoxObject(ComboBoxMinimumSignalLevel) == InvalidIntegerInput) return;
+  const double level = ChosenSetting(ComboBoxMinimumSignalLevel, LevelSetting);
   // The power the processing applies to the chosen level: cut to whole tens of decibels, an off-grid level
   // kept from a file (-65) would show the power of another one (-60).
-  LabelMinimumSignalLevel->setText(XcpPrintf("%g", std::pow(10.0, -k * 0.1)));
+  LabelMinimumSignalLevel->setText(XcpPrintf("%g", std::pow(10.0, level * 0.1)));
 }
 
 void TProbeConfigurationXCPForm::LoadFromConfiguration() {
@@ -170,18 +207,20 @@ void TProbeConfigurationXCPForm::LoadFromConfiguration() {
   CheckBoxCustomDepthClick();
   // Values off a list's grid (from a file or the host) show as an extra item, so OK keeps them: left on the
   // list's default, an OK without a change would turn a stored error limit of 0.042 m/s into 0.1 m/s.
-  const double level = configuration.GetMinimumSignalLevel();
-  SelectOrAddItem(ComboBoxMinimumSignalLevel, ItemValue(level, -1.0), XcpPrintf("%.01f", level));
-  const double rotation = configuration.GetMinimumProbeRotation();
-  SelectOrAddItem(ComboBoxMinimumProbeRotation, ItemValue(rotation, 1.0), XcpPrintf("%.0f", rotation));
-  const double smoothing = configuration.GetSmoothingTimeConstant();
-  SelectOrAddItem(ComboBoxSmoothingTimeConstant, ItemValue(smoothing, 100.0), XcpPrintf("%.02f", smoothing));
-  const double terminal = configuration.GetTerminalDepth();
-  SelectOrAddItem(ComboBoxCustomTerminalDepth, ItemValue(terminal, 1.0), XcpPrintf("%.0f", terminal));
+  SelectOrKeep(ComboBoxMinimumSignalLevel, configuration.GetMinimumSignalLevel(), -1.0, LevelSetting, "%.01f");
+  SelectOrKeep(ComboBoxMinimumProbeRotation, configuration.GetMinimumProbeRotation(), 1.0, WholeSetting, "%.0f");
+  SelectOrKeep(ComboBoxSmoothingTimeConstant, configuration.GetSmoothingTimeConstant(), 100.0, SmoothingSetting,
+               "%.01f");
+  SelectOrKeep(ComboBoxCustomTerminalDepth, configuration.GetTerminalDepth(), 1.0, DepthSetting, "%.0f");
+  // Shown in cm/s, kept in m/s.
   const double error = configuration.GetMaximumVelocityError();
-  SelectOrAddItem(ComboBoxMaximumError, ItemValue(error, 1000.0), XcpPrintf("%.01f", error * 100.0));
-  const double salinity = configuration.GetSalinity();
-  SelectOrAddItem(ComboBoxSalinity, ItemValue(salinity, 1.0), XcpPrintf("%.0f", salinity));
+  SelectOrKeep(ComboBoxMaximumError, error, 1000.0, ErrorSetting, "%.01f");
+  if (ComboBoxMaximumError->currentData(KeptSettingRole).isValid()) {
+    QString text = XcpPrintf("%.01f", error * 100.0);
+    if (text.toDouble() != error * 100.0) text = XcpPrintf("%g", error * 100.0);
+    ComboBoxMaximumError->setItemText(ComboBoxMaximumError->currentIndex(), text);
+  }
+  SelectOrKeep(ComboBoxSalinity, configuration.GetSalinity(), 1.0, WholeSetting, "%.0f");
   LabelMinimumSignalLevel->setText(XcpPrintf("%g", configuration.GetMinimumSignalPower()));
 }
 
@@ -191,15 +230,14 @@ void TProbeConfigurationXCPForm::StoreToConfiguration() {
   configuration.SetTrueNorth(CheckBoxTrueHeading->isChecked());
   configuration.SetReverseCoilFix(CheckBoxReverseCoilFix->isChecked());
   if (CheckBoxCustomDepth->isChecked())
-    configuration.SetCustomTerminalDepth(
-        static_cast<double>(static_cast<std::uint32_t>(GetSelectedComboBoxObject(ComboBoxCustomTerminalDepth))));
+    configuration.SetCustomTerminalDepth(ChosenSetting(ComboBoxCustomTerminalDepth, DepthSetting));
   else
     configuration.UseStandardTerminalDepth();
-  configuration.SetMinimumSignalLevel(-GetSelectedComboBoxObject(ComboBoxMinimumSignalLevel));
-  configuration.SetMinimumProbeRotation(GetSelectedComboBoxObject(ComboBoxMinimumProbeRotation));
-  configuration.SetMaximumVelocityError(GetSelectedComboBoxObject(ComboBoxMaximumError) * 0.001);
-  configuration.SetSmoothingTimeConstant(GetSelectedComboBoxObject(ComboBoxSmoothingTimeConstant) * 0.01);
-  configuration.SetSalinity(GetSelectedComboBoxObject(ComboBoxSalinity));
+  configuration.SetMinimumSignalLevel(ChosenSetting(ComboBoxMinimumSignalLevel, LevelSetting));
+  configuration.SetMinimumProbeRotation(ChosenSetting(ComboBoxMinimumProbeRotation, WholeSetting));
+  configuration.SetMaximumVelocityError(ChosenSetting(ComboBoxMaximumError, ErrorSetting));
+  configuration.SetSmoothingTimeConstant(ChosenSetting(ComboBoxSmoothingTimeConstant, SmoothingSetting));
+  configuration.SetSalinity(ChosenSetting(ComboBoxSalinity, WholeSetting));
 }
 
 void TProbeConfigurationXCPForm::accept() {

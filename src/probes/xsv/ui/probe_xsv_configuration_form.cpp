@@ -80,14 +80,10 @@ TXSVProbeConfigurationForm::TXSVProbeConfigurationForm(CXSVProbeConfiguration& c
   ButtonCancel->setGeometry(298, 308, 75, 25);
   connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-  // The controls go back to the model's standard values; the configuration changes only on OK.
+  // The configuration goes back to the model's standard values at once, and the controls show them.
   connect(ButtonSetDefault, &QPushButton::clicked, this, [this] {
-    CheckBoxCustomDepth->setChecked(false);
-    SelectDepth(this->configuration.GetStandardTerminalDepth());
-    CheckBoxCalculateCustom->setChecked(false);
-    ShowCoefficients(this->configuration.GetStandardCoefficientA(), this->configuration.GetStandardCoefficientB(),
-                     this->configuration.GetStandardCoefficientC());
-    UpdateEnabled();
+    this->configuration.SetDefaults();
+    LoadFromConfiguration();
   });
   connect(CheckBoxCustomDepth, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });
   connect(CheckBoxCalculateCustom, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });
@@ -101,8 +97,8 @@ QString TXSVProbeConfigurationForm::ComposeCaption(bool readOnly) const {
   return text;
 }
 
-// A depth that no item carries (a stored custom depth such as 850 m) is shown as it is in an item of its
-// own, rather than replaced by a depth OK would then store.
+// A custom depth that no item carries (a stored 850 m) is shown as it is in an item of its own: left on the
+// list's selection, an OK without a change would make a probe set to end at 850 m end at 1500 m.
 void TXSVProbeConfigurationForm::SelectDepth(double depth) {
   QVariant key;
   if (depth == kNoTerminationDepth)
@@ -161,7 +157,14 @@ void TXSVProbeConfigurationForm::ShowCustomEquationPreview() {
 void TXSVProbeConfigurationForm::LoadFromConfiguration() {
   LabelDefaultTerminalDepth->setText(XsvNumber(configuration.GetStandardTerminalDepth()) + QStringLiteral(" meters"));
   CheckBoxCustomDepth->setChecked(!configuration.UsesStandardTerminalDepth());
-  SelectDepth(configuration.GetTerminalDepth());
+  if (configuration.UsesStandardTerminalDepth()) {
+    // The list shows the standard depth where an item carries it; else it keeps its selection.
+    const double depth = configuration.GetTerminalDepth();
+    const int item = ComboBoxCustomTerminalDepth->findData(static_cast<int>(std::trunc(depth)));
+    if (depth == std::trunc(depth) && item >= 0) ComboBoxCustomTerminalDepth->setCurrentIndex(item);
+  } else {
+    SelectDepth(configuration.GetTerminalDepth());
+  }
   LabelStandardDepthEquation->setText(FormatEquation(
       configuration.GetStandardCoefficientA(), configuration.GetStandardCoefficientB(),
       configuration.GetStandardCoefficientC()));

@@ -204,6 +204,57 @@ TEST(XCPConfigurationForm, AStoredValueOffTheGridSurvivesOK) {
   EXPECT_EQ(run.configuration.GetMinimumSignalLevel(), -65.0);
 }
 
+// A stored value finer than its list's unit is shown with its own digits and stored back unchanged, not cut
+// to the whole unit (a depth of 2000 ft from a stored drop is 609.6 m, not 609 m).
+TEST(XCPConfigurationForm, AStoredValueFinerThanTheListsUnitSurvivesOK) {
+  struct Case {
+    const char* name;
+    bool (*set)(CXCPProbeConfiguration&);
+    QComboBox* TProbeConfigurationXCPForm::*box;
+    double (*get)(CXCPProbeConfiguration&);
+    double stored;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"terminal depth", [](CXCPProbeConfiguration& c) { return c.SetCustomTerminalDepth(609.6); },
+       &TProbeConfigurationXCPForm::ComboBoxCustomTerminalDepth,
+       [](CXCPProbeConfiguration& c) { return c.GetTerminalDepth(); }, 609.6, "609.6"},
+      {"velocity error", [](CXCPProbeConfiguration& c) { return c.SetMaximumVelocityError(0.0425); },
+       &TProbeConfigurationXCPForm::ComboBoxMaximumError,
+       [](CXCPProbeConfiguration& c) { return c.GetMaximumVelocityError(); }, 0.0425, "4.25"},
+      {"salinity", [](CXCPProbeConfiguration& c) { return c.SetSalinity(35.5); },
+       &TProbeConfigurationXCPForm::ComboBoxSalinity,
+       [](CXCPProbeConfiguration& c) { return c.GetSalinity(); }, 35.5, "35.5"},
+      {"smoothing", [](CXCPProbeConfiguration& c) { return c.SetSmoothingTimeConstant(0.55); },
+       &TProbeConfigurationXCPForm::ComboBoxSmoothingTimeConstant,
+       [](CXCPProbeConfiguration& c) { return c.GetSmoothingTimeConstant(); }, 0.55, "0.55"},
+      {"signal level", [](CXCPProbeConfiguration& c) { return c.SetMinimumSignalLevel(-65.5); },
+       &TProbeConfigurationXCPForm::ComboBoxMinimumSignalLevel,
+       [](CXCPProbeConfiguration& c) { return c.GetMinimumSignalLevel(); }, -65.5, "-65.5"},
+      {"rotation", [](CXCPProbeConfiguration& c) { return c.SetMinimumProbeRotation(12.5); },
+       &TProbeConfigurationXCPForm::ComboBoxMinimumProbeRotation,
+       [](CXCPProbeConfiguration& c) { return c.GetMinimumProbeRotation(); }, 12.5, "12.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormRun run;
+    ASSERT_TRUE(c.set(run.configuration));
+    run.form.LoadFromConfiguration();
+    EXPECT_EQ(run.Selected(run.form.*c.box), QString::fromLatin1(c.shown));
+    // Opened twice, the list still holds one item for the stored value.
+    run.form.LoadFromConfiguration();
+    EXPECT_EQ((run.form.*c.box)->findText(QString::fromLatin1(c.shown)), (run.form.*c.box)->currentIndex());
+    EXPECT_EQ((run.form.*c.box)->findText(QString::fromLatin1(c.shown)),
+              (run.form.*c.box)->count() - 1);
+    run.form.StoreToConfiguration();
+    EXPECT_DOUBLE_EQ(c.get(run.configuration), c.stored);
+    // A grid item chosen instead stores the item.
+    (run.form.*c.box)->setCurrentIndex(0);
+    run.form.StoreToConfiguration();
+    EXPECT_NE(c.get(run.configuration), c.stored);
+  }
+}
+
 TEST(XCPConfigurationForm, ReadOnlyAndCancelChangeNothing) {
   CXCPProbeConfigurationSea configuration;
   const CXCPCalibration before = configuration.GetCalibration();
@@ -275,10 +326,10 @@ TEST(XCPDropView, SavingOffersTheZR12aFileAndTellsOfAFailure) {
   }
 }
 
-// The position a drop takes from the GPS is given to the real "Geomagnetic Field" dialog at sea level: the
-// altitude shown is 0, not the ellipsoid's depth below the geoid there, the field is computed for it at once,
-// and OK keeps it at sea level, so the dialog opened again shows 0 too.
-TEST(XCPDropView, AGPSPositionIsShownAtSeaLevelInTheFieldDialog) {
+// The position a drop takes from the GPS is given to the real "Geomagnetic Field" dialog with the field's own
+// altitude, 0 above the ellipsoid (shown as the ellipsoid's depth below the geoid there); the field is
+// computed for it at once, and OK keeps that altitude, so the dialog opened again shows it too.
+TEST(XCPDropView, AGPSPositionIsShownAtTheFieldsAltitudeInTheFieldDialog) {
   CMagneticField::SetModelFolder(pelagon_test::TestDataDir() + "/../data/geomag/");
   SetGeoidSeparationModel([](double, double) { return 49.11; });
   RegisterMagneticFieldScreens();
@@ -304,9 +355,9 @@ TEST(XCPDropView, AGPSPositionIsShownAtSeaLevelInTheFieldDialog) {
     EXPECT_TRUE(script.Finished());
     EXPECT_EQ(latitude.toDouble(), 36.6);
     EXPECT_FALSE(altitude.isEmpty());
-    EXPECT_EQ(altitude.toDouble(), 0.0) << altitude.toStdString();
+    EXPECT_EQ(altitude.toDouble(), -49.11) << altitude.toStdString();
     EXPECT_FALSE(north.isEmpty()) << "computed for the drop's position at once";
-    EXPECT_EQ(drop->GetMagneticField().GetAltitude(), 49.11) << "above the ellipsoid";
+    EXPECT_NEAR(drop->GetMagneticField().GetAltitude(), 0.0, 1e-9) << "above the ellipsoid";
     EXPECT_EQ(drop->GetInformation().GetLatitude(), 36.6);
   }
   SetMagneticFieldDialogHook(nullptr);
