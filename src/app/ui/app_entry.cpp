@@ -211,9 +211,16 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
       ProgramLog().Write(unattended->GetLoggedCount() == loggedBeforeExit ? "configuration written, program ends"
                                                            : "program ends; what could not be written is logged above");
   } catch (...) {
-    // Shown once, with the error's own text also when it is no error of the program's: an empty box would tell
-    // the operator nothing of why the program stops. Nothing is saved after a failure.
-    const std::string text = GetExceptionText(std::current_exception());
+    // Shown once; nothing is saved after a failure. The GUI library's exceptions are the standard library's
+    // (Qt throws those): they keep their text, and every other one (the program's errors too) is shown as such an
+    // exception with an empty message.
+    std::string text;
+    try {
+      throw;
+    } catch (const std::exception& error) {
+      text = error.what();
+    } catch (...) {
+    }
     signalled = signalShutdown.IsShuttingDown();
     if (signalled)
       ProgramLog().Write(text);
