@@ -159,13 +159,6 @@ class CProbeDropAcquisition : public CTimerTarget, public CProbeDropActivity, pu
   void StartTimer();
 
   int lastProcessingPhase = 0;
-  // The acquisition time of the newest record at the last tick before the launch that found no current fix
-  // (negative while none did), and the age of the fix taken at the last capture (negative: none taken).
-  double staleFixAtAcquisitionTime = -1.0;
-  double capturedFixAge = -1.0;
-  // Says in the drop's information how long after the launch the fix came, when the feed had none at the
-  // launch and the position is a later one.
-  void NoteLatePosition();
   bool prepared = false;
   int state = StateIdle;
   int terminationCode = kTerminationCodeNone;
