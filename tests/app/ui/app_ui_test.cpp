@@ -3,6 +3,9 @@
 #include <functional>
 #include <stdexcept>
 #include "support/ui/screenshot.h"
+#include "support/ui/form_design_check.h"
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <filesystem>
 #include <unistd.h>
@@ -371,12 +374,36 @@ TEST(AboutBox, ShowsTheIdentityAndTheExportStatementByItsLength) {
                         {"{\\rtf1\\ansi\\f0 XY}", true, "XY"},
                         {"{\\rtf1\\ansi A\\par B\\par}", true, "A\nB\n"},
                         {"{\\rtf1 Caf\\'e9 \\{ok\\}}", true, "Caf\xe9 {ok}"},
-                        {"{\\rtf1 {\\*\\generator hidden;}unbalanced {{{", true, "unbalanced "}};
+                        {"{\\rtf1 {\\*\\generator hidden;}unbalanced {{{", true, "unbalanced "},
+                        // Two lines show whatever their length, empty ones too; a closing line feed is no line.
+                        {"\n\n", true, "\n\n"},
+                        {"{\\rtf1\\par\\par}", true, "\n\n"},
+                        {"X\n", false, "X\n"}};
   for (const Case& c : cases) {
     WriteFile(path, c.file);
     TVerudUvizezAboutForm about(&run.application);
     EXPECT_EQ(!about.RichEditExportStatement->isHidden(), c.shown) << c.file;
     EXPECT_EQ(ToAnsiString(about.RichEditExportStatement->toPlainText()), c.text) << c.file;
+  }
+  // Loaded as rich text: its bold, italic and underlined words keep their look.
+  WriteFile(path, "{\\rtf1\\ansi plain {\\b bold} \\i italic\\i0  \\ul under\\ulnone\\par}");
+  {
+    TVerudUvizezAboutForm about(&run.application);
+    QTextDocument* document = about.RichEditExportStatement->document();
+    const auto formatAt = [document](const QString& word) {
+      QTextCursor cursor = document->find(word);
+      EXPECT_FALSE(cursor.isNull()) << word.toStdString();
+      return cursor.charFormat();
+    };
+    EXPECT_EQ(formatAt("plain").fontWeight(), QFont::Normal);
+    EXPECT_EQ(formatAt("bold").fontWeight(), QFont::Bold);
+    EXPECT_TRUE(formatAt("italic").fontItalic());
+    EXPECT_FALSE(formatAt("italic").fontUnderline());
+    EXPECT_TRUE(formatAt("under").fontUnderline());
+    EXPECT_EQ(ToAnsiString(about.RichEditExportStatement->toPlainText()), "plain bold italic under\n");
+    // The form's design: Tahoma 11 px, a dialog border, 586 x 432 at least.
+    FormDesignCheck::ExpectDesign(&about, {.client = QSize(586, 432)}, "about box");
+    FormDesignCheck::ExpectFont(about.LabelVersion->font(), {}, "a value");
   }
   fs::remove(path);
 }
