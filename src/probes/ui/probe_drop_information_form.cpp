@@ -17,6 +17,7 @@
 
 #include "foundation/invalid_value.h"
 #include "foundation/ui/foundation_gui_controls.h"
+#include "foundation/ui/foundation_form_design.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "foundation/user_interaction.h"
 #include "location/ui/location_element_frame.h"
@@ -107,10 +108,8 @@ TProbeDropInformationForm::TProbeDropInformationForm(CProbeDropInformation& info
     : QDialog(parent), information(information) {
   setObjectName(QStringLiteral("TProbeDropInformationForm"));
   setWindowTitle(QStringLiteral("Probe Drop Information"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                 Qt::WindowTitleHint);
-  setFixedSize(616, 360);
-  setFont(TahomaFont(false));
+  FormDesign::ApplyFormDesign(
+      this, {FormDesign::Tahoma(), FormDesign::Border::SingleFixed, FormDesign::NoButtons, QSize(616, 360)});
 
   GroupBoxBasicInfo = MakeGroup(this, "Basic Drop Information", QRect(2, 3, 300, 157));
   LabelProbeSerialNumberLabel = MakeLabel(GroupBoxBasicInfo, "Serial Number", 10, 29);

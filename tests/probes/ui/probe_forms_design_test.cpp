@@ -14,7 +14,9 @@
 #include "probes/probe_drop_custom_fields.h"
 #include "probes/probe_drop_naming.h"
 #include "probes/ui/probe_configuration_depth_frame.h"
+#include "probes/probe_drop_information.h"
 #include "probes/ui/probe_drop_custom_fields_frame.h"
+#include "probes/ui/probe_drop_information_form.h"
 #include "probes/ui/probe_drop_naming_frame.h"
 #include "support/ui/form_design_check.h"
 
@@ -35,6 +37,7 @@ struct Owned {
   CTestProbeConfiguration configuration{kBuiltInProbeTypes[10], 1000.0};
   CProbeDropNaming naming;
   CCustomFieldManager fields;
+  CProbeDropInformation information;
 };
 
 void ExpectPlace(QWidget* control, QRect designed, const std::string& what) {
@@ -98,6 +101,19 @@ TEST(ProbeFramesDesign, EveryFrameHasItsFontSizeAndPlaces) {
            EXPECT_EQ(buttons[i + 1]->height(), 25);
            EXPECT_GE(buttons[i + 1]->width(), std::max(90, buttons[i + 1]->sizeHint().width()));
          }
+       }},
+      {"drop information dialog",
+       {.buttons = FormDesign::NoButtons, .client = QSize(616, 360), .exactClient = true},
+       [&owned](const auto& check) {
+         TProbeDropInformationForm form(owned.information);
+         check(&form);
+       },
+       [](QWidget* widget) {
+         auto* form = static_cast<TProbeDropInformationForm*>(widget);
+         EXPECT_EQ(form->windowTitle(), "Probe Drop Information");
+         EXPECT_EQ(form->ButtonOK->geometry(), QRect(452, 330, 75, 25));
+         EXPECT_EQ(form->ButtonCancel->geometry(), QRect(533, 330, 75, 25));
+         EXPECT_EQ(form->GroupBoxBasicInfo->geometry(), QRect(2, 3, 300, 157));
        }},
   };
   for (const FrameCase& c : cases) {
