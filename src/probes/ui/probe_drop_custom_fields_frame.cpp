@@ -1,5 +1,7 @@
 #include "probes/ui/probe_drop_custom_fields_frame.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -40,15 +42,21 @@ TCustomFieldsFrame::TCustomFieldsFrame(CCustomFieldManager& list, QWidget* paren
   LabelCustomFieldsExplanation->setFont(bold);
   LabelCustomFieldsExplanation->setWordWrap(true);
   FormDesign::Place(LabelCustomFieldsExplanation, 8, 7, 475, 26);
+  // Two lines of the designed font fit 26 pixels; a wider substitute may need a third: the label takes what its
+  // text needs and the controls below move down by as much.
+  const int below = std::max(0, LabelCustomFieldsExplanation->heightForWidth(475) - 26);
+  LabelCustomFieldsExplanation->resize(475, 26 + below);
+  setMinimumSize(490, 210 + below);
+  resize(490, 210 + below);
 
   ButtonAddCustomField = new QPushButton(QStringLiteral("Add..."), this);
   ButtonRename = new QPushButton(QStringLiteral("Rename..."), this);
   ButtonRemoveCustomField = new QPushButton(QStringLiteral("Remove"), this);
   ButtonCustomFieldDefaultValue = new QPushButton(QStringLiteral("Default Value..."), this);
-  FormDesign::Place(ButtonAddCustomField, 8, 39, 90, 25);
-  FormDesign::Place(ButtonRename, 102, 39, 90, 25);
-  FormDesign::Place(ButtonRemoveCustomField, 197, 39, 90, 25);
-  FormDesign::Place(ButtonCustomFieldDefaultValue, 293, 39, 90, 25);
+  FormDesign::Place(ButtonAddCustomField, 8, 39 + below, 90, 25);
+  FormDesign::Place(ButtonRename, 102, 39 + below, 90, 25);
+  FormDesign::Place(ButtonRemoveCustomField, 197, 39 + below, 90, 25);
+  FormDesign::Place(ButtonCustomFieldDefaultValue, 293, 39 + below, 90, 25);
   // A substitute font wider than the design's would cut a caption: such a button grows to show it whole and
   // the buttons right of it move along.
   int shift = 0;
@@ -73,7 +81,7 @@ TCustomFieldsFrame::TCustomFieldsFrame(CCustomFieldManager& list, QWidget* paren
   ListViewCustomFields->setSelectionMode(QAbstractItemView::SingleSelection);
   ListViewCustomFields->setSelectionBehavior(QAbstractItemView::SelectRows);
   ListViewCustomFields->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  FormDesign::Place(ListViewCustomFields, 8, 72, 279, 129);
+  FormDesign::Place(ListViewCustomFields, 8, 72 + below, 279, 129);
 
   connect(ButtonAddCustomField, &QPushButton::clicked, this, &TCustomFieldsFrame::ButtonAddCustomFieldClick);
   connect(ButtonRename, &QPushButton::clicked, this, &TCustomFieldsFrame::ButtonRenameClick);

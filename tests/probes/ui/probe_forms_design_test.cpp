@@ -88,16 +88,23 @@ TEST(ProbeFramesDesign, EveryFrameHasItsFontSizeAndPlaces) {
        },
        [](QWidget* widget) {
          auto* frame = static_cast<TCustomFieldsFrame*>(widget);
-         EXPECT_EQ(frame->ListViewCustomFields->geometry(), QRect(8, 72, 279, 129));
-         EXPECT_EQ(frame->LabelCustomFieldsExplanation->geometry(), QRect(8, 7, 475, 26));
-         ExpectPlace(frame->ButtonAddCustomField, QRect(8, 39, 90, 25), "Add");
+         // The explanation is 475 x 26, or as high as a wider font needs to show it whole; the controls below
+         // keep their distance to it.
+         QLabel* label = frame->LabelCustomFieldsExplanation;
+         const int below = label->height() - 26;
+         EXPECT_GE(below, 0);
+         EXPECT_EQ(label->geometry().topLeft(), QPoint(8, 7));
+         EXPECT_EQ(label->width(), 475);
+         EXPECT_GE(label->height(), label->heightForWidth(475));
+         EXPECT_EQ(frame->ListViewCustomFields->geometry(), QRect(8, 72 + below, 279, 129));
+         ExpectPlace(frame->ButtonAddCustomField, QRect(8, 39 + below, 90, 25), "Add");
          // The next buttons keep their designed gaps after a widened one.
          QPushButton* buttons[] = {frame->ButtonAddCustomField, frame->ButtonRename, frame->ButtonRemoveCustomField,
                                    frame->ButtonCustomFieldDefaultValue};
          const int gaps[] = {4, 5, 6};
          for (int i = 0; i < 3; ++i) {
            EXPECT_EQ(buttons[i + 1]->x(), buttons[i]->geometry().right() + 1 + gaps[i]) << i;
-           EXPECT_EQ(buttons[i + 1]->y(), 39);
+           EXPECT_EQ(buttons[i + 1]->y(), 39 + below);
            EXPECT_EQ(buttons[i + 1]->height(), 25);
            EXPECT_GE(buttons[i + 1]->width(), std::max(90, buttons[i + 1]->sizeHint().width()));
          }
