@@ -222,12 +222,13 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
     } catch (...) {
     }
     signalled = signalShutdown.IsShuttingDown();
+    // Where no box can be shown, the log or the console is the failure's only trace: it gets the error's text.
     if (signalled)
-      ProgramLog().Write(text);
+      ProgramLog().Write(GetExceptionText(std::current_exception()));
     else if (environment)
       environment->ShowMessage(text);
     else
-      std::cerr << text << '\n';
+      std::cerr << GetExceptionText(std::current_exception()) << '\n';
     // A run that failed ends with 1, not 0: a script or service manager that starts the program must not
     // read a start that never came up, and saved nothing, as a success.
     exitCode = 1;
