@@ -121,12 +121,6 @@ bool CVerudUvizezDataAcquisitionDevicesImpl::CheckDeviceReadiness(CDataAcquisiti
     AskDeviceBusy(unit, chooseAgain);
     return false;
   }
-  // Accepted, a unit that has not told who it is would refuse the drop at its start, with no other unit
-  // offered. Asked before the firmware: without its identity it has no firmware date to judge either.
-  if (unit.IsCommunicationEstablished() && !unit.IsIdentityRead()) {
-    AskIdentityNotRead(unit, chooseAgain);
-    return false;
-  }
   if (!unit.HasCurrentFirmware() && !ConfirmOutdatedFirmware(unit)) return false;
   while (unit.IsSwitchInProgram()) {
     if (!AskSwitchToRun(unit)) return false;
@@ -140,14 +134,6 @@ bool CVerudUvizezDataAcquisitionDevicesImpl::AskDeviceNotFound(const std::string
 
 void CVerudUvizezDataAcquisitionDevicesImpl::AskCommunicationNotEnabled(CDataAcquisitionUnit& unit, bool& chooseAgain) {
   chooseAgain = ::AskYesNo("Communication for " + unit.GetName() + " is not enabled.\n\n" + kChooseAnother);
-}
-
-void CVerudUvizezDataAcquisitionDevicesImpl::AskIdentityNotRead(CDataAcquisitionUnit& unit, bool& chooseAgain) {
-  chooseAgain = ::AskYesNo(unit.GetName() +
-                           " answers, but has not reported who it is (its serial number), so it cannot start a "
-                           "probe drop. Its identity is read again every few seconds; the unit's log says what "
-                           "went wrong.\n\n" +
-                           kChooseAnother);
 }
 
 void CVerudUvizezDataAcquisitionDevicesImpl::AskDeviceBusy(CDataAcquisitionUnit& unit, bool& chooseAgain) {

@@ -100,7 +100,6 @@ class CVerudUvizezDataAcquisitionDevicesImpl : public CVerudUvizezDataAcquisitio
   bool AskDeviceNotFound(const std::string& name);
   void AskCommunicationNotEnabled(CDataAcquisitionUnit& unit, bool& chooseAgain);
   void AskDeviceBusy(CDataAcquisitionUnit& unit, bool& chooseAgain);
-  void AskIdentityNotRead(CDataAcquisitionUnit& unit, bool& chooseAgain);
   bool ConfirmOutdatedFirmware(CDataAcquisitionUnit& unit);
   bool AskSwitchToRun(CDataAcquisitionUnit& unit);
 

@@ -360,7 +360,8 @@ class CSystemComponent : public CSystemElement {
   }
 
  protected:
-  // Every element file is written through here: a file that cannot be written is never passed over quietly.
+  // Every element file is written through here. A file that cannot be written is said by name: passed over, the
+  // element's settings would be lost at the next start with nobody told.
   static bool WriteElementFileReported(T& element, const std::string& path) {
     if (WriteSystemElementFile(element, path)) return true;
     ::ShowMessage(SystemComponentTexts::NotSaved(element.GetName()));

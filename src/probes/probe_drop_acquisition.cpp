@@ -163,12 +163,9 @@ void CProbeDropAcquisition::CaptureLocation() {
   double latitude = 0.0, longitude = 0.0, oceanDepth = 0.0, depthOffset = 0.0;
   if (source->GetPosition(latitude, longitude, oceanDepth, depthOffset, kMaximumFixAgeSeconds)) {
     GetInformation().SetPositionAndDepth(latitude, longitude, oceanDepth, depthOffset);
-    capturedFixAge = std::max(0.0, source->GetFixAgeSeconds());
   } else {
     // No position rather than a position that looks real (0°N 0°E): outputs show it as missing.
     GetInformation().SetPositionAndDepth(InvalidValue, InvalidValue, InvalidValue, InvalidValue);
-    capturedFixAge = -1.0;
-    staleFixAtAcquisitionTime = GetProcessing().GetAcquisitionDuration();
   }
 }
 
@@ -186,21 +183,6 @@ std::string CProbeDropAcquisition::GetPositionNote() {
                                    : "no GPS fix before the launch";
   return std::string("No position (") + why +
          "): give one with \"Edit Probe Drop Information...\" before the drop ends, when its messages are sent";
-}
-
-void CProbeDropAcquisition::NoteLatePosition() {
-  if (configuration.UsesDefaultLocationEntry() || configuration.UsesDeploymentLocationEntry()) return;
-  if (capturedFixAge < 0.0 || staleFixAtAcquisitionTime < 0.0) return;
-  // The launch is known only some records after it happened: the position of this tick may have come after
-  // it. When the feed still had no current fix after the launch, the fix taken came later, and by how much
-  // is said, so that nobody takes it for the launch position.
-  const CProbeDropProcessing& processing = GetProcessing();
-  const double sinceLaunch = processing.GetDropDuration();
-  const double launchAt = processing.GetAcquisitionDuration() - sinceLaunch;
-  if (staleFixAtAcquisitionTime < launchAt) return;
-  const long late = std::lround(std::max(0.0, sinceLaunch - capturedFixAge));
-  GetInformation().AddMemoLine("Position from a fix received " + std::to_string(late) +
-                               " s after launch (no current fix at launch).");
 }
 
 void CProbeDropAcquisition::OnTick() {
@@ -236,11 +218,9 @@ void CProbeDropAcquisition::PollProcessing() {
 void CProbeDropAcquisition::ResetProcessing() {
   GetProcessing().Clear();
   noDataTicks = 0;
-  staleFixAtAcquisitionTime = capturedFixAge = -1.0;
 }
 
 void CProbeDropAcquisition::OnLaunchDetected() {
-  NoteLatePosition();
   CProbeDropNaming* naming = NamingOf(application);
   if (naming && naming->IsIncrementAtLaunch()) naming->IncrementSequenceNumber();
 }

@@ -81,6 +81,8 @@ class CProbeDropAcquisition : public CTimerTarget, public CProbeDropActivity, pu
   void GetAttributeInt(int id, int* out) override;
   void GetIndexedAttributeBool(int id, int index, bool* out) override;
   virtual std::string GetTerminationCodeText() { return {}; }
+  // What went wrong in the error state, in words; no acquisition has a description of its own.
+  std::string GetErrorDescription() const { return {}; }
 
   // The family's unit operations: start the drop on a unit chosen by the operator, on the named unit (false
   // when there is none), on the named unit or raise CProbeDropDeviceNotFoundError, and release the unit.
@@ -110,9 +112,8 @@ class CProbeDropAcquisition : public CTimerTarget, public CProbeDropActivity, pu
 
   // A phase of the probe's loading, as the unit's task reports it: kept in the information and shown.
   void AddProbeLoadPhase(const std::string& text);
-  // While the link to the unit is broken, the drop's state line says so after its state, with how long and
-  // that the unit is tried again (GetLinkNote; empty while the link works). The start and the end of a break
-  // are kept among the probe-load phases too.
+  // While the link to the unit is broken, GetLinkNote says so, with how long and that the unit is tried again
+  // (empty while the link works). The start and the end of a break are kept among the probe-load phases.
   void SetLinkBroken(bool broken);
   std::string GetLinkNote() const;
   // Records of the drop lost between the unit and the drop: counted in the information, kept among the
@@ -159,13 +160,6 @@ class CProbeDropAcquisition : public CTimerTarget, public CProbeDropActivity, pu
   void StartTimer();
 
   int lastProcessingPhase = 0;
-  // The acquisition time of the newest record at the last tick before the launch that found no current fix
-  // (negative while none did), and the age of the fix taken at the last capture (negative: none taken).
-  double staleFixAtAcquisitionTime = -1.0;
-  double capturedFixAge = -1.0;
-  // Says in the drop's information how long after the launch the fix came, when the feed had none at the
-  // launch and the position is a later one.
-  void NoteLatePosition();
   bool prepared = false;
   int state = StateIdle;
   int terminationCode = kTerminationCodeNone;

@@ -97,7 +97,7 @@ void CCustomFieldManager::WriteTo(std::ostream& stream) const { WriteCustomField
 
 void CCustomFieldManager::ReadFrom(std::istream& stream) { ReadCustomFields(*this, stream); }
 
-void CCustomFieldFileReader::ReadFrom(std::istream& stream) {
+void CCustomFieldFileReader::Read(std::istream& stream) {
   CCustomField field;
   field.ReadFrom(stream);
   list_.fields_.push_back(std::move(field));

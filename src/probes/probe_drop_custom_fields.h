@@ -93,7 +93,9 @@ class CCustomFieldManager {
 class CCustomFieldFileReader {
  public:
   explicit CCustomFieldFileReader(CCustomFieldManager& list) : list_(list) {}
-  void ReadFrom(std::istream& stream);
+  void Read(std::istream& stream);
+  // The nested-record reader hands every target its record through ReadFrom.
+  void ReadFrom(std::istream& stream) { Read(stream); }
 
  private:
   CCustomFieldManager& list_;

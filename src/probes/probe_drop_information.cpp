@@ -75,13 +75,30 @@ pt::time_duration CProbeDropInformation::LaunchOffset() const {
   return launchTime - dropTime;
 }
 
+namespace {
+
+// The date library's own year error names its own range; a drop date names the range this operation checks.
+class CDropYearOutOfRange : public gr::bad_year {
+ public:
+  const char* what() const noexcept override { return "Year is out of valid range: 1400..10000"; }
+};
+
+// The month's length under the Gregorian leap-year rule, for every year the check lets through (the date
+// library's calendar stops at 9999).
+unsigned DaysInMonth(unsigned year, unsigned month) {
+  static constexpr unsigned kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+}  // namespace
+
 void CProbeDropInformation::SetDropDate(unsigned short year, unsigned short month, unsigned short day) {
   const pt::time_duration offset = LaunchOffset();
   if (day < 1 || day > 31) throw gr::bad_day_of_month();
   if (month < 1 || month > 12) throw gr::bad_month();
-  // The date type ends with the year 9999: a later year could not be stored.
-  if (year < 1400 || year > 9999) throw gr::bad_year();
-  if (day > gr::gregorian_calendar::end_of_month_day(year, month))
+  if (year < 1400 || year > 10000) throw CDropYearOutOfRange();
+  if (day > DaysInMonth(year, month))
     throw gr::bad_day_of_month("Day of month is not valid for year");
   dropTime = pt::ptime(gr::date(year, month, day));
   launchTime = dropTime + offset;

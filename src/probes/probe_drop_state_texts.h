@@ -10,9 +10,8 @@ class CProbeDropInformation;
 // The text of a state with a fixed text (0 to 6 and 8); empty for any other.
 std::string GetFixedStateText(int state);
 
-// "Probe drop terminated: " and the reason. A drop that a unit ended with its own message (reason 7) shows
-// that message too, after " - ": it is the only explanation the operator gets. Records lost between the unit
-// and the drop follow, after " - ", as the drop's state line said them while it ran.
+// "Probe drop terminated: " and the reason. Records lost between the unit and the drop follow, after " - ", as
+// the drop's state line said them while it ran.
 std::string GetTerminationText(const CProbeDropInformation& information);
 
 // How many records of the drop were lost between the unit and the drop, in words; empty when none was.

@@ -126,7 +126,6 @@ const char kBusy[] = "yesno: Unit is performing a task that cannot be interrupte
 const char kFirmware[] = "yesno: The firmware for Unit is out of date.";
 const char kAdvice[] = "message: Updating the ZR40 firmware";
 const char kSwitch[] = "okcancel: The Run/Program switch for Unit is currently set to the Program position.";
-const char kIdentity[] = "yesno: Unit answers, but has not reported who it is (its serial number)";
 
 TEST(DataAcquisitionDevices, ChecksOfAUnitByNameAndInTheDialogLoop) {
   struct Case {
@@ -169,10 +168,10 @@ TEST(DataAcquisitionDevices, ChecksOfAUnitByNameAndInTheDialogLoop) {
       {"loop: not established", false, true, false, false, true, 0, {}, "Unit", 1, {}},
       {"loop: old firmware, no", false, true, true, false, false, 0, {false}, "Ok", 2, {kFirmware, kAdvice}},
       {"loop: program, cancel", false, true, true, false, true, 1, {false}, "Ok", 2, {kSwitch}},
-      // A unit that answers but has not told who it is: asked about before its (unknown) firmware.
-      {"identity not read, yes", true, true, true, false, false, 0, {true}, "Ok", 1, {kIdentity}, false},
-      {"identity not read, no", true, true, true, false, false, 0, {false}, "", 0, {kIdentity}, false},
-      {"loop: identity not read, yes", false, true, true, false, true, 0, {true}, "Ok", 2, {kIdentity}, false},
+      // Whether a unit that answers has told who it is is not asked: only the four tests decide.
+      {"identity not read", true, true, true, false, true, 0, {}, "Unit", 0, {}, false},
+      {"identity not read, old firmware", true, true, true, false, false, 0, {true}, "Unit", 0, {kFirmware}, false},
+      {"loop: identity not read", false, true, true, false, true, 0, {}, "Unit", 1, {}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -453,19 +453,21 @@ TEST(LiveDrop, ThePositionFollowsTheFixUntilTheLaunchUnlessEnteredOtherwise) {
   }
 }
 
+std::vector<std::string> MemoOf(const CProbeDropInformation& information) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < information.GetMemoLineCount(); ++i) lines.push_back(information.GetMemoLine(i));
+  return lines;
+}
+
 // A drop whose position is taken at the launch, with a feed that has no current fix until after the launch:
-// the launch is known 10 s after it happened, and the fix of that tick came 2 s before it, so 8 s after the
-// launch. The drop's information says so; a feed that had a fix at the launch says nothing.
-TEST(LiveDrop, APositionThatCameAfterTheLaunchSaysHowLate) {
+// the launch is known 10 s after it happened and the fix of that tick is its position; the drop's information
+// gains no line about it, whether the feed was current at the launch or not.
+TEST(LiveDrop, ThePositionOfTheLaunchTickAddsNoMemoLine) {
   struct Case {
     const char* name;
     bool staleAfterLaunch;
-    const char* memo;  // the line the drop's information gains; none when empty
   };
-  const Case cases[] = {
-      {"feed stale after the launch", true, "Position from a fix received 8 s after launch (no current fix at launch)."},
-      {"feed current at the launch", false, ""},
-  };
+  const Case cases[] = {{"feed stale after the launch", true}, {"feed current at the launch", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CDropRun run;
@@ -475,7 +477,7 @@ TEST(LiveDrop, APositionThatCameAfterTheLaunchSaysHowLate) {
     if (!c.staleAfterLaunch) run.position.SetFix(10.0, 20.0, 100.0, 0.0);
     auto drop = run.NewDrop(*configuration);
     ASSERT_TRUE(drop->Start(false));
-    const std::size_t memoBefore = static_cast<std::size_t>(drop->information.GetMemoLineCount());
+    const std::vector<std::string> memoBefore = MemoOf(drop->information);
     // Records from 0 s; the probe enters the water at 4 s and the launch is confirmed at 14 s.
     drop->processing.phase = Phase::PhaseVerifyingLaunch;
     drop->processing.records = 60;
@@ -488,13 +490,7 @@ TEST(LiveDrop, APositionThatCameAfterTheLaunchSaysHowLate) {
     drop->processing.dropDuration = 10.0;
     run.Tick();
     EXPECT_EQ(drop->information.GetLatitude(), 10.0);
-    const std::size_t memoAfter = static_cast<std::size_t>(drop->information.GetMemoLineCount());
-    if (*c.memo) {
-      ASSERT_EQ(memoAfter, memoBefore + 1);
-      EXPECT_EQ(drop->information.GetMemoLine(static_cast<int>(memoBefore)), c.memo);
-    } else {
-      EXPECT_EQ(memoAfter, memoBefore);
-    }
+    EXPECT_EQ(MemoOf(drop->information), memoBefore);
   }
 }
 

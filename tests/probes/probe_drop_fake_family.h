@@ -110,8 +110,10 @@ class CFakeLiveDrop : public CFakeDrop, public CProbeDropAcquisition {
     Connect(name);
   }
   void DisconnectDevice() override { ++unit->disconnections; }
+  std::string GetTerminationCodeText() override { return codeText; }
 
   std::shared_ptr<UnitScript> unit;
+  std::string codeText;  // the family's text of its termination code
 
  private:
   bool Connect(const std::string& name) {

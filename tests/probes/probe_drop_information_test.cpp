@@ -142,8 +142,10 @@ TEST(DropTimes, CalendarPartsKeepTheLaunchOffsetAndRefuseBadDates) {
                      {1900, 2, 29, "Day of month is not valid for year"},
                      {2019, 13, 40, "Day of month value is out of range 1..31"},
                      {2019, 13, 1, "Month number is out of range 1..12"},
-                     {1399, 1, 1, "Year is out of valid range: 1400..9999"},
-                     {10000, 1, 1, "Year is out of valid range: 1400..9999"}};
+                     {1399, 1, 1, "Year is out of valid range: 1400..10000"},
+                     {10001, 1, 1, "Year is out of valid range: 1400..10000"},
+                     // 10000 passes the year test and meets the month's length (a leap year: 2, 29 is valid).
+                     {10000, 2, 30, "Day of month is not valid for year"}};
   for (const Bad& b : bad) {
     SCOPED_TRACE(b.message);
     const pt::ptime before = info.GetDropTime();
@@ -155,6 +157,10 @@ TEST(DropTimes, CalendarPartsKeepTheLaunchOffsetAndRefuseBadDates) {
     }
     EXPECT_EQ(info.GetDropTime(), before);
   }
+  // A date of the year 10000 cannot be held: refused before anything changes, whatever the text.
+  const pt::ptime before = info.GetDropTime();
+  EXPECT_THROW(info.SetDropDate(10000, 1, 1), std::out_of_range);
+  EXPECT_EQ(info.GetDropTime(), before);
   info.SetDropDate(2000, 2, 29);
   EXPECT_EQ(info.GetDropDay(), 29);
 }

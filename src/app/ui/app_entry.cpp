@@ -211,16 +211,24 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
       ProgramLog().Write(unattended->GetLoggedCount() == loggedBeforeExit ? "configuration written, program ends"
                                                            : "program ends; what could not be written is logged above");
   } catch (...) {
-    // Shown once, with the error's own text also when it is no error of the program's: an empty box would tell
-    // the operator nothing of why the program stops. Nothing is saved after a failure.
-    const std::string text = GetExceptionText(std::current_exception());
+    // Shown once; nothing is saved after a failure. The GUI library's exceptions are the standard library's
+    // (Qt throws those): they keep their text, and every other one (the program's errors too) is shown as such an
+    // exception with an empty message.
+    std::string text;
+    try {
+      throw;
+    } catch (const std::exception& error) {
+      text = error.what();
+    } catch (...) {
+    }
     signalled = signalShutdown.IsShuttingDown();
+    // Where no box can be shown, the log or the console is the failure's only trace: it gets the error's text.
     if (signalled)
-      ProgramLog().Write(text);
+      ProgramLog().Write(GetExceptionText(std::current_exception()));
     else if (environment)
       environment->ShowMessage(text);
     else
-      std::cerr << text << '\n';
+      std::cerr << GetExceptionText(std::current_exception()) << '\n';
     // A run that failed ends with 1, not 0: a script or service manager that starts the program must not
     // read a start that never came up, and saved nothing, as a success.
     exitCode = 1;

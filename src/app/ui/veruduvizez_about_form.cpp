@@ -4,37 +4,62 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <vector>
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/rtf_text.h"
 #include "framework/veruduvizez_application.h"
+#include "foundation/ui/foundation_form_design.h"
 #include "foundation/ui/foundation_ui_text.h"
 
 namespace {
 
 QLabel* AddRow(QFormLayout* rows, const char* caption, const std::string& value) {
   auto* captionLabel = new QLabel(caption);
-  QFont bold = captionLabel->font();
-  bold.setBold(true);
-  captionLabel->setFont(bold);
+  captionLabel->setFont(FormDesign::Tahoma(11, true));
   auto* valueLabel = new QLabel(ToQString(value));
   valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
   rows->addRow(captionLabel, valueLabel);
   return valueLabel;
 }
 
-// The export statement as text, or nothing when no file of that name exists.
-std::string ReadExportStatement(const std::string& path) {
+// The export statement's runs, or none when no file of that name exists.
+std::vector<RtfRun> ReadExportStatement(const std::string& path) {
   std::error_code error;
   if (path.empty() || !std::filesystem::is_regular_file(path, error)) return {};
   std::ifstream stream(path, std::ios::binary);
-  return RtfToPlainText({std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()});
+  return RtfToRuns({std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()});
+}
+
+// Loads the runs into the box as rich text, one paragraph a line; gives their plain text.
+std::string LoadRichText(QTextEdit* box, const std::vector<RtfRun>& runs) {
+  QTextCursor cursor(box->document());
+  std::string plain;
+  for (const RtfRun& run : runs) {
+    QTextCharFormat format;
+    format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(run.italic);
+    format.setFontUnderline(run.underline);
+    std::size_t from = 0;
+    while (from <= run.text.size()) {
+      const std::size_t end = run.text.find('\n', from);
+      const std::string piece = run.text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+      if (!piece.empty()) cursor.insertText(ToQString(piece), format);
+      if (end == std::string::npos) break;
+      cursor.insertBlock();
+      from = end + 1;
+    }
+    plain += run.text;
+  }
+  return plain;
 }
 
 }  // namespace
@@ -50,7 +75,6 @@ TVerudUvizezAboutForm::TVerudUvizezAboutForm(CVerudUvizezApplication* applicatio
   const std::string website = application->GetWebsite();
   const std::string exportStatement = application->GetExportStatementFile();
 
-  resize(586, 432);
   auto* outer = new QHBoxLayout(this);
   auto* strip = new QLabel(this);  // the picture strip along the left edge
   strip->setFixedWidth(24);
@@ -77,11 +101,12 @@ TVerudUvizezAboutForm::TVerudUvizezAboutForm(CVerudUvizezApplication* applicatio
   LabelWebsite = AddRow(rows, "Website", website);
   column->addLayout(rows);
 
-  RichEditExportStatement = new QPlainTextEdit(this);
+  RichEditExportStatement = new QTextEdit(this);
   RichEditExportStatement->setReadOnly(true);
-  RichEditExportStatement->setLineWrapMode(QPlainTextEdit::NoWrap);
-  const std::string statement = ReadExportStatement(exportStatement);
-  RichEditExportStatement->setPlainText(ToQString(statement));
+  RichEditExportStatement->setLineWrapMode(QTextEdit::NoWrap);
+  RichEditExportStatement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  RichEditExportStatement->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  const std::string statement = LoadRichText(RichEditExportStatement, ReadExportStatement(exportStatement));
   RichEditExportStatement->setVisible(HasMoreThanOneCharacter(statement));
   column->addWidget(RichEditExportStatement, 1);
   column->addStretch(RichEditExportStatement->isVisibleTo(this) ? 0 : 1);
@@ -95,4 +120,6 @@ TVerudUvizezAboutForm::TVerudUvizezAboutForm(CVerudUvizezApplication* applicatio
   column->addLayout(buttons);
 
   setWindowTitle("About " + LabelApplicationName->text());
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::CloseButton,
+                                     QSize(586, 432)});
 }

@@ -2,7 +2,7 @@
 #include <QDialog>
 
 class QLabel;
-class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 class CVerudUvizezApplication;
 
@@ -20,6 +20,6 @@ class TVerudUvizezAboutForm : public QDialog {
   QLabel* LabelCopyright;
   QLabel* LabelContactInfo;
   QLabel* LabelWebsite;
-  QPlainTextEdit* RichEditExportStatement;
+  QTextEdit* RichEditExportStatement;
   QPushButton* OKButton;
 };

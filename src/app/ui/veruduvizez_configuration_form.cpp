@@ -9,15 +9,13 @@
 #include "foundation/ui/foundation_ui_text.h"
 #include "foundation/user_interaction.h"
 #include "framework/ui/system_component_frame.h"
+#include "foundation/ui/foundation_form_design.h"
 #include "location/ui/location_input_frames.h"
 
 TVerudUvizezConfigurationForm::TVerudUvizezConfigurationForm(CVerudUvizezApplication* application, QWidget* parent)
     : QDialog(parent), application(application) {
   setWindowTitle("Verud Uvizez Configuration");
-  resize(904, 471);
-  QFont tahoma("Tahoma");
-  tahoma.setPixelSize(11);
-  setFont(tahoma);
+  setFont(FormDesign::Tahoma());
 
   auto* layout = new QHBoxLayout(this);
   auto* buttonPanel = new QWidget(this);
@@ -26,8 +24,7 @@ TVerudUvizezConfigurationForm::TVerudUvizezConfigurationForm(CVerudUvizezApplica
   const char* const captions[] = {"Verud Uvizez", "Probe Drop Configuration", "Data Acquisition Devices",
                                   "Data Displays", "Messaging", "Location Input"};
   QPushButton* made[6];
-  QFont buttonFont("Tahoma");
-  buttonFont.setPixelSize(12);
+  const QFont buttonFont = FormDesign::Tahoma(12);
   for (int i = 0; i < 6; ++i) {
     made[i] = new QPushButton(captions[i], buttonPanel);
     made[i]->setFixedSize(160, 50);
@@ -74,6 +71,8 @@ TVerudUvizezConfigurationForm::TVerudUvizezConfigurationForm(CVerudUvizezApplica
       break;
     }
   }
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::CloseButton,
+                                     QSize(904, 471)});
 }
 
 TVerudUvizezConfigurationForm::~TVerudUvizezConfigurationForm() {

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include <QAbstractItemModel>
-#include <QMetaObject>
-
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -32,6 +29,7 @@
 #include "framework/veruduvizez_errors.h"
 #include "foundation/paths.h"
 #include "foundation/program_folders.h"
+#include "foundation/ui/foundation_form_design.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "foundation/user_interaction.h"
 #include "framework/ui/navigator_tree.h"
@@ -52,13 +50,18 @@ TVerudUvizezMainForm::TVerudUvizezMainForm(QWidget* parent) : QMainWindow(parent
 
   auto* splitter = Splitter = new QSplitter(Qt::Horizontal, central);
   splitter->setHandleWidth(1);
+  splitter->setChildrenCollapsible(false);
   TreeHolder = new QWidget(splitter);
   auto* treeLayout = new QVBoxLayout(TreeHolder);
   treeLayout->setContentsMargins(0, 0, 0, 0);
   MDIClient = new QMdiArea(splitter);
   MDIClient->setBackground(QBrush(QColor(128, 128, 128)));
+  // Without scroll bars the workspace would ask for the least size of its largest window, and the splitter
+  // would take that room from the navigator: the pane keeps its width whatever a window needs.
+  MDIClient->setMinimumWidth(1);
   splitter->addWidget(TreeHolder);
   splitter->addWidget(MDIClient);
+  splitter->setStretchFactor(0, 0);
   splitter->setStretchFactor(1, 1);
   splitter->setSizes({258, 749});
   layout->addWidget(splitter, 1);
@@ -165,18 +168,15 @@ void TVerudUvizezMainForm::AttachApplication(CVerudUvizezApplication* app, CSyst
   setWindowTitle(ToQString(application->GetApplicationName()));
   TreeView = new TSystemNavigatorTree(navigator, TreeHolder);
   TreeView->setObjectName("TreeView");
+  TreeView->setFont(FormDesign::Tahoma(13));
+  TreeView->setIndentation(20);
+  TreeView->setRootIsDecorated(false);
   TreeHolder->layout()->addWidget(TreeView);
   navigator->AddRoot(application);
   application->RefreshNavigator();
   TreeView->expandAll();
-  // The pane follows the navigator's entries; the toolbar's lists do not: they reload at attach, after the
-  // configuration dialog and on "Refresh".
-  QAbstractItemModel* model = TreeView->model();
-  connect(model, &QAbstractItemModel::rowsInserted, this, [this] { ScheduleNavigatorFit(); });
-  connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { ScheduleNavigatorFit(); });
-  connect(model, &QAbstractItemModel::dataChanged, this, [this] { ScheduleNavigatorFit(); });
-  connect(model, &QAbstractItemModel::modelReset, this, [this] { ScheduleNavigatorFit(); });
-  connect(TreeView, &QTreeView::expanded, this, [this] { ScheduleNavigatorFit(); });
+  // The toolbar's lists do not follow the navigator: they reload at attach, after the configuration dialog
+  // and on "Refresh".
   if (!application->IsDropSiteEnabled()) EditDropSite->hide();
   // Unit names run long ("ZRC60_com7_" and the serial number): each list is as wide as its longest entry,
   // following the entries as units and configurations come and go. Set here, with the first entries: empty,
@@ -188,36 +188,6 @@ void TVerudUvizezMainForm::AttachApplication(CVerudUvizezApplication* app, CSyst
   ButtonNewDropWithInfo->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
   LoadProbeConfigurationList();
   LoadDeviceList();
-  FitNavigatorPane();
-}
-
-void TVerudUvizezMainForm::ScheduleNavigatorFit() {
-  if (navigatorFitPending) return;
-  navigatorFitPending = true;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        navigatorFitPending = false;
-        FitNavigatorPane();
-      },
-      Qt::QueuedConnection);
-}
-
-void TVerudUvizezMainForm::FitNavigatorPane() {
-  if (!TreeView || !Splitter) return;
-  // A drop's name ("AXCTD-01 TSK Air-launched" and its date and time) two levels down is wider than the
-  // designed pane: the pane takes what the widest entry needs rather than cutting it at its edge.
-  const int scrollBar = TreeView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, TreeView);
-  const int needed = static_cast<const QAbstractItemView*>(TreeView)->sizeHintForColumn(0) + 2 * TreeView->frameWidth() + scrollBar;
-  QList<int> sizes = Splitter->sizes();
-  if (sizes.size() != 2 || sizes[0] >= needed) return;
-  const int total = sizes[0] + sizes[1];
-  sizes[0] = std::min(needed, total / 2);
-  sizes[1] = total - sizes[0];
-  Splitter->setSizes(sizes);
-  // A drop's window sized to the workspace before the pane widened would reach past its right edge, its
-  // buttons out of sight.
-  if (MDIClient) KeepWindowsInsideWorkspace(*MDIClient);
 }
 
 void TVerudUvizezMainForm::LoadProbeConfigurationList() {

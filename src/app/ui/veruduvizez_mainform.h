@@ -76,10 +76,6 @@ class TVerudUvizezMainForm : public QMainWindow {
   void BuildMenus();
   void LoadProbeConfigurationList();
   void LoadDeviceList();
-  // Fits the navigator pane once the current change of the navigator is over (coalesced).
-  void ScheduleNavigatorFit();
-  // Widens the navigator's pane to its widest entry (at most half the window), never narrows it.
-  void FitNavigatorPane();
   static void FillComboBox(const std::list<std::string>& names, const std::string& selected, QComboBox* box);
   void StartNewDrop();
   template <class Start>
@@ -90,7 +86,6 @@ class TVerudUvizezMainForm : public QMainWindow {
   QWidget* TreeHolder = nullptr;
   QSplitter* Splitter = nullptr;
   QMdiArea* MDIClient = nullptr;
-  bool navigatorFitPending = false;
 };
 
 // The longest the program waits at exit, when the operator asks it to, for the ports' unsent bytes.

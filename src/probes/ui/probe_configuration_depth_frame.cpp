@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "dataset/artifacts_interface.h"
+#include "foundation/ui/foundation_form_design.h"
 #include "foundation/ui/foundation_gui_controls.h"
 #include "probes/probe_configuration.h"
 
@@ -27,7 +28,8 @@ QFont TahomaPixels(int pixels, bool bold) {
 
 TProbeDepthConfigurationFrame::TProbeDepthConfigurationFrame(CProbeConfiguration& configuration, QWidget* parent)
     : QWidget(parent), configuration(configuration) {
-  resize(316, 94);
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::None, FormDesign::NoButtons,
+                                     QSize(316, 94)});
   LabelDefaultTerminalDepthLabel = new QLabel(QStringLiteral("Default Terminal Depth"), this);
   LabelDefaultTerminalDepthLabel->setGeometry(13, 5, 131, 13);
   LabelDefaultTerminalDepthLabel->setFont(TahomaPixels(11, true));

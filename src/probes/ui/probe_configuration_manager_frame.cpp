@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include <QStyle>
+#include <QHeaderView>
 #include <vector>
 
 #include "dataset/artifacts_interface.h"
@@ -12,6 +12,7 @@
 TProbeConfigurationManagerFrame::TProbeConfigurationManagerFrame(CSystemComponentFrame* callbacks, QWidget* parent)
     : TSystemComponentFrame(callbacks, parent), callbacks(callbacks) {
   resize(700, 280);
+  setMinimumSize(700, 280);
   ListView->setGeometry(10, 6, 554, 267);
   QFont listFont = ListView->font();
   listFont.setPixelSize(13);
@@ -19,26 +20,13 @@ TProbeConfigurationManagerFrame::TProbeConfigurationManagerFrame(CSystemComponen
   ListView->setColumnCount(4);
   ListView->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Probe Class"), QStringLiteral("Terminal Depth"),
                              QStringLiteral("Available Data")});
-  // The designed widths, grown where a heading at the desktop's font needs more.
+  // The designed widths; a heading that a wider substitute font would cut widens its column to show it whole.
+  // The list keeps its size: what its columns need beyond it scrolls sideways.
   const int widths[] = {191, 85, 100, 180};
   for (int column = 0; column < 4; ++column)
     ListView->setColumnWidth(column, ColumnWidthFittingHeading(*ListView->header(), column, widths[column]));
   QPushButton* buttons[] = {ButtonAdd, ButtonRemove, ButtonConfigure, ButtonRename, ButtonSetDefault};
   for (int i = 0; i < 5; ++i) buttons[i]->setGeometry(570, 10 + 40 * i, 125, 38);
-}
-
-void TProbeConfigurationManagerFrame::FitListToColumns() {
-  int columns = 0;
-  for (int column = 0; column < ListView->columnCount(); ++column) columns += ListView->columnWidth(column);
-  // Room for the vertical scroll bar is kept whether it shows or not: the built-in rows alone need it.
-  const int scrollBar = ListView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListView);
-  const int listWidth = std::max(554, columns + 2 * ListView->frameWidth() + scrollBar);
-  ListView->setGeometry(10, 6, listWidth, 267);
-  const int buttonsLeft = 10 + listWidth + 6;
-  QPushButton* buttons[] = {ButtonAdd, ButtonRemove, ButtonConfigure, ButtonRename, ButtonSetDefault};
-  for (int i = 0; i < 5; ++i) buttons[i]->setGeometry(buttonsLeft, 10 + 40 * i, 125, 38);
-  setMinimumWidth(buttonsLeft + 125 + 5);
-  if (width() < minimumWidth()) resize(minimumWidth(), height());
 }
 
 CProbeConfigurationManagerFrame::CProbeConfigurationManagerFrame(CProbeConfigurationManager* manager)
@@ -62,7 +50,7 @@ void CProbeConfigurationManagerFrame::FillRow(CProbeConfiguration& configuration
   row->setText(2, ToQString(TerminalDepthColumnText(configuration)));
   row->setText(3, ToQString(configuration.GetAvailableDataText()));
   KeepDesignedColumnWidths(*frame->ListView);
-  frame->FitListToColumns();
+  frame->ListView->header()->setStretchLastSection(false);
 }
 
 void CProbeConfigurationManagerFrame::FillList() {

@@ -12,9 +12,6 @@ class TProbeConfigurationManagerFrame : public TSystemComponentFrame {
 
  public:
   explicit TProbeConfigurationManagerFrame(CSystemComponentFrame* callbacks, QWidget* parent = nullptr);
-  // The list as wide as its columns (never narrower than designed), the buttons to its right and the frame
-  // wide enough for both, so that every column shows whole without scrolling.
-  void FitListToColumns();
 
  private:
   CSystemComponentFrame* callbacks;

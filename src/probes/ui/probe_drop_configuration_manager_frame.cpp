@@ -188,25 +188,29 @@ TProbeDropConfigurationManagerFrame::TProbeDropConfigurationManagerFrame(CProbeD
     QGroupBox* fixed = MakeGroup("Default probe drop location entry", TabSheetLocation);
     auto* fixedRow = new QHBoxLayout(fixed);
     fixedRow->setContentsMargins(8, 2, 8, 4);
-    RadioButtonEnterDefaultLocation = MakeLooseRadio("Enter the location below for each drop", fixed);
-    FrameLatitude = new TFrameLocationLatitude(fixed);
-    FrameLongitude = new TFrameLocationLongitude(fixed);
-    FrameOceanDepth = new TFrameLocationOceanDepth(fixed);
-    // The depth goes under the choice and the two angles beside it: stacked, the three frames are taller than the
-    // tab leaves them.
-    auto* choice = new QVBoxLayout;
-    choice->setSpacing(3);
-    choice->addWidget(RadioButtonEnterDefaultLocation);
-    auto* angles = new QVBoxLayout;
-    angles->setSpacing(3);
-    for (QWidget* field : {static_cast<QWidget*>(FrameLatitude), static_cast<QWidget*>(FrameLongitude),
-                           static_cast<QWidget*>(FrameOceanDepth)}) {
-      field->setFixedSize(field->size());
-      (field == FrameOceanDepth ? choice : angles)->addWidget(field);
+    // The choice with its three entries stacked under it: latitude and longitude at the choice's left edge,
+    // the depth 6 pixels further left, each 5 pixels below the one above.
+    auto* stack = new QWidget(fixed);
+    RadioButtonEnterDefaultLocation = MakeLooseRadio("Enter the location below for each drop", stack);
+    FrameLatitude = new TFrameLocationLatitude(stack);
+    FrameLongitude = new TFrameLocationLongitude(stack);
+    FrameOceanDepth = new TFrameLocationOceanDepth(stack);
+    const int left = 6;
+    RadioButtonEnterDefaultLocation->setGeometry(QRect(QPoint(left, 0), RadioButtonEnterDefaultLocation->sizeHint()));
+    FrameLatitude->move(left, RadioButtonEnterDefaultLocation->geometry().bottom() + 1 + 5);
+    FrameLongitude->move(left, FrameLatitude->geometry().bottom() + 1 + 5);
+    FrameOceanDepth->move(left - 6, FrameLongitude->geometry().bottom() + 1 + 5);
+    QRect taken;
+    for (QWidget* field : {static_cast<QWidget*>(RadioButtonEnterDefaultLocation), static_cast<QWidget*>(FrameLatitude),
+                           static_cast<QWidget*>(FrameLongitude), static_cast<QWidget*>(FrameOceanDepth)})
+      taken |= field->geometry();
+    stack->setFixedSize(taken.right() + 1, taken.bottom() + 1);
+    for (QLabel* caption : {FrameLatitude->LabelLocation, FrameLongitude->LabelLocation, FrameOceanDepth->LabelOceanDepth}) {
+      QFont plain = caption->font();
+      plain.setBold(false);
+      caption->setFont(plain);
     }
-    choice->addStretch();
-    fixedRow->addLayout(choice);
-    fixedRow->addLayout(angles);
+    fixedRow->addWidget(stack);
     fixedRow->addStretch();
     page->addWidget(fixed);
 
@@ -330,8 +334,7 @@ void TProbeDropConfigurationManagerFrame::SaveSettings() {
   // An empty or unreadable angle is out of every range, so the stored one stays.
   global.SetDefaultLatitude(FrameLatitude->GetValue());
   global.SetDefaultLongitude(FrameLongitude->GetValue());
-  // A depth that cannot be taken keeps the stored one (the frame has said why).
-  if (double depth = 0; FrameOceanDepth->ReadDepth(depth)) global.SetDefaultOceanDepth(depth);
+  global.SetDefaultOceanDepth(FrameOceanDepth->GetDepth());
 
   global.ClearMemo();
   const QString text = Memo->toPlainText();

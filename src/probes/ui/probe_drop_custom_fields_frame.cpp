@@ -1,11 +1,12 @@
 #include "probes/ui/probe_drop_custom_fields_frame.h"
 
-#include <QHBoxLayout>
+#include <algorithm>
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
+#include "foundation/ui/foundation_form_design.h"
 #include "foundation/ui/foundation_runtime_dialogs.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "foundation/user_interaction.h"
@@ -30,8 +31,7 @@ void ShowDuplicateName(const std::string& name) {
 TCustomFieldsFrame::TCustomFieldsFrame(CCustomFieldManager& list, QWidget* parent)
     : QWidget(parent), list_(&list) {
   resize(490, 210);
-  auto* rows = new QVBoxLayout(this);
-  rows->setContentsMargins(8, 7, 8, 8);
+  setMinimumSize(490, 210);
 
   LabelCustomFieldsExplanation = new QLabel(
       QStringLiteral("Custom fields can be added to the probe drop information that is entered by the operator when a "
@@ -41,20 +41,35 @@ TCustomFieldsFrame::TCustomFieldsFrame(CCustomFieldManager& list, QWidget* paren
   bold.setBold(true);
   LabelCustomFieldsExplanation->setFont(bold);
   LabelCustomFieldsExplanation->setWordWrap(true);
-  rows->addWidget(LabelCustomFieldsExplanation);
+  FormDesign::Place(LabelCustomFieldsExplanation, 8, 7, 475, 26);
+  // Two lines of the designed font fit 26 pixels; a wider substitute may need a third: the label takes what its
+  // text needs and the controls below move down by as much.
+  const int below = std::max(0, LabelCustomFieldsExplanation->heightForWidth(475) - 26);
+  LabelCustomFieldsExplanation->resize(475, 26 + below);
+  setMinimumSize(490, 210 + below);
+  resize(490, 210 + below);
 
-  auto* buttons = new QHBoxLayout;
   ButtonAddCustomField = new QPushButton(QStringLiteral("Add..."), this);
   ButtonRename = new QPushButton(QStringLiteral("Rename..."), this);
   ButtonRemoveCustomField = new QPushButton(QStringLiteral("Remove"), this);
   ButtonCustomFieldDefaultValue = new QPushButton(QStringLiteral("Default Value..."), this);
+  FormDesign::Place(ButtonAddCustomField, 8, 39 + below, 90, 25);
+  FormDesign::Place(ButtonRename, 102, 39 + below, 90, 25);
+  FormDesign::Place(ButtonRemoveCustomField, 197, 39 + below, 90, 25);
+  FormDesign::Place(ButtonCustomFieldDefaultValue, 293, 39 + below, 90, 25);
+  // A substitute font wider than the design's would cut a caption: such a button grows to show it whole and
+  // the buttons right of it move along.
+  int shift = 0;
   for (QPushButton* button :
        {ButtonAddCustomField, ButtonRename, ButtonRemoveCustomField, ButtonCustomFieldDefaultValue}) {
-    button->setMinimumWidth(90);
-    buttons->addWidget(button);
+    QRect place = button->geometry().translated(shift, 0);
+    const int needed = button->sizeHint().width();
+    if (needed > place.width()) {
+      shift += needed - place.width();
+      place.setWidth(needed);
+    }
+    button->setGeometry(place);
   }
-  buttons->addStretch();
-  rows->addLayout(buttons);
 
   ListViewCustomFields = new QTreeWidget(this);
   ListViewCustomFields->setColumnCount(2);
@@ -66,8 +81,7 @@ TCustomFieldsFrame::TCustomFieldsFrame(CCustomFieldManager& list, QWidget* paren
   ListViewCustomFields->setSelectionMode(QAbstractItemView::SingleSelection);
   ListViewCustomFields->setSelectionBehavior(QAbstractItemView::SelectRows);
   ListViewCustomFields->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ListViewCustomFields->setMaximumWidth(279);
-  rows->addWidget(ListViewCustomFields, 1);
+  FormDesign::Place(ListViewCustomFields, 8, 72 + below, 279, 129);
 
   connect(ButtonAddCustomField, &QPushButton::clicked, this, &TCustomFieldsFrame::ButtonAddCustomFieldClick);
   connect(ButtonRename, &QPushButton::clicked, this, &TCustomFieldsFrame::ButtonRenameClick);
@@ -139,7 +153,7 @@ void TCustomFieldsFrame::RemoveCustomField() {
   QTreeWidgetItem* row = SelectedRow();
   if (!row) return;
   const std::string name = RowName(row);
-  if (!AskYesNo("Remove custom field: \"" + name + "\" ?")) return;
+  if (!ConfirmYesNo("Remove custom field: \"" + name + "\" ?")) return;
   if (!list_->Remove(name)) return;
   const int index = ListViewCustomFields->indexOfTopLevelItem(row);
   QTreeWidgetItem* neighbour = ListViewCustomFields->topLevelItem(index + 1);

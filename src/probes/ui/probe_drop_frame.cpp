@@ -910,6 +910,8 @@ QString TProbeDropFrame::GetStateText(CProbeDropAcquisition& acquisition) {
     case StateVerifyingLaunch:
       text = GetVerifyingLaunchText(acquisition);
       break;
+    // A drop that has no position and can get none any more says so: its messages would go out without one,
+    // unnoticed.
     case StateTerminated:
       text = ToQString(JoinInformationTexts(
           {ToAnsiString(GetTerminationText(acquisition)), acquisition.GetPositionNote()}));
@@ -918,7 +920,8 @@ QString TProbeDropFrame::GetStateText(CProbeDropAcquisition& acquisition) {
       text = GetErrorText(acquisition);
       break;
     default:
-      text = ToQString(JoinInformationTexts({GetFixedStateText(acquisition.GetState()), acquisition.GetLinkNote(),
+      // Records lost on their way from the unit are missing from the drop: said while it runs, as at its end.
+      text = ToQString(JoinInformationTexts({GetFixedStateText(acquisition.GetState()),
                                              acquisition.GetLostRecordsNote(), acquisition.GetPositionNote()}));
       break;
   }
@@ -929,8 +932,7 @@ QString TProbeDropFrame::GetStateText(CProbeDropAcquisition& acquisition) {
 }
 
 QString TProbeDropFrame::GetErrorText(CProbeDropAcquisition& acquisition) {
-  // The family's text for the code that put the drop into the error state, so the operator learns why.
-  return ToQString(GetErrorStateText(acquisition.GetTerminationCodeText()));
+  return ToQString(GetErrorStateText(acquisition.GetErrorDescription()));
 }
 
 QString TProbeDropFrame::GetVerifyingLaunchText(CProbeDropAcquisition&) {

@@ -17,6 +17,7 @@
 
 #include "foundation/invalid_value.h"
 #include "foundation/ui/foundation_gui_controls.h"
+#include "foundation/ui/foundation_form_design.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "foundation/user_interaction.h"
 #include "location/ui/location_element_frame.h"
@@ -91,26 +92,14 @@ bool ReadNumber(const QString& text, double& value) {
   return error == std::errc() && end == narrow.data() + narrow.size() && std::isfinite(value);
 }
 
-// The value an angle box stands for: kept as loaded when untouched, "not known" when empty, else the number.
-bool ReadAngle(const TFrameLocationElement* frame, const QString& loadedText, int loadedHemisphere,
-               double loaded, const char* name, double limit, double& value, std::string& problem) {
+// The value an angle box stands for: kept as loaded when untouched, "not known" when empty or unreadable, else
+// the number in its hemisphere (the position limits it to its range).
+double ReadAngle(const TFrameLocationElement* frame, const QString& loadedText, int loadedHemisphere, double loaded) {
   const QString text = frame->EditLocation->text();
-  if (text == loadedText && frame->ComboBox->currentIndex() == loadedHemisphere) {
-    value = loaded;
-    return true;
-  }
-  if (text.trimmed().isEmpty()) {
-    value = InvalidValue;
-    return true;
-  }
+  if (text == loadedText && frame->ComboBox->currentIndex() == loadedHemisphere) return loaded;
   double magnitude = 0;
-  if (!ReadNumber(text, magnitude) || magnitude < 0 || magnitude > limit) {
-    problem = std::string("The ") + name + " \"" + ToAnsiString(text) +
-              "\" is not a number of degrees from 0 to " + std::to_string(static_cast<int>(limit)) + ".";
-    return false;
-  }
-  value = frame->ApplyHemisphere(magnitude);
-  return true;
+  if (!ReadNumber(text, magnitude)) return InvalidValue;
+  return frame->ApplyHemisphere(magnitude);
 }
 
 }  // namespace
@@ -119,10 +108,8 @@ TProbeDropInformationForm::TProbeDropInformationForm(CProbeDropInformation& info
     : QDialog(parent), information(information) {
   setObjectName(QStringLiteral("TProbeDropInformationForm"));
   setWindowTitle(QStringLiteral("Probe Drop Information"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                 Qt::WindowTitleHint);
-  setFixedSize(616, 360);
-  setFont(TahomaFont(false));
+  FormDesign::ApplyFormDesign(
+      this, {FormDesign::Tahoma(), FormDesign::Border::SingleFixed, FormDesign::NoButtons, QSize(616, 360)});
 
   GroupBoxBasicInfo = MakeGroup(this, "Basic Drop Information", QRect(2, 3, 300, 157));
   LabelProbeSerialNumberLabel = MakeLabel(GroupBoxBasicInfo, "Serial Number", 10, 29);
@@ -231,23 +218,14 @@ void TProbeDropInformationForm::FillCustomFieldList() {
     new QTreeWidgetItem(ListViewCustomFields, {ToQString(field.GetName()), ToQString(field.GetValue())});
 }
 
-bool TProbeDropInformationForm::StoreToInformation(std::string& problem) {
-  double latitude = 0, longitude = 0;
-  if (!ReadAngle(FrameLatitude, loadedLatitude, loadedLatitudeHemisphere, information.GetLatitude(),
-                 "latitude", 90.0, latitude, problem) ||
-      !ReadAngle(FrameLongitude, loadedLongitude, loadedLongitudeHemisphere, information.GetLongitude(),
-                 "longitude", 180.0, longitude, problem))
-    return false;
+void TProbeDropInformationForm::StoreToInformation() {
+  const double latitude =
+      ReadAngle(FrameLatitude, loadedLatitude, loadedLatitudeHemisphere, information.GetLatitude());
+  const double longitude =
+      ReadAngle(FrameLongitude, loadedLongitude, loadedLongitudeHemisphere, information.GetLongitude());
   double depth = information.GetOceanDepth();
   const QString depthText = FrameOceanDepth->EditOceanDepth->text();
-  if (depthText != loadedDepth) {
-    if (depthText.trimmed().isEmpty()) {
-      depth = InvalidValue;
-    } else if (!ReadNumber(depthText, depth)) {
-      problem = "The ocean depth \"" + ToAnsiString(depthText) + "\" is not a number of meters.";
-      return false;
-    }
-  }
+  if (depthText != loadedDepth) depth = depthText.trimmed().isEmpty() ? InvalidValue : FrameOceanDepth->GetDepth();
 
   information.SetOperatorName(ToAnsiString(EditOperatorName->text()));
   information.SetProbeSerialNumber(ToAnsiString(EditProbeSerialNumber->text()));
@@ -260,15 +238,10 @@ bool TProbeDropInformationForm::StoreToInformation(std::string& problem) {
   if (!Memo->document()->isEmpty())
     for (QTextBlock line = Memo->document()->begin(); line.isValid(); line = line.next())
       information.AddMemoLine(ToAnsiString(line.text()));
-  return true;
 }
 
 void TProbeDropInformationForm::ButtonOKClick() {
-  std::string problem;
-  if (!StoreToInformation(problem)) {
-    ShowMessage(problem);
-    return;
-  }
+  StoreToInformation();
   accept();
 }
 

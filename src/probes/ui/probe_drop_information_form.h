@@ -34,8 +34,8 @@ class TProbeDropInformationForm : public QDialog {
 
   void LoadFromInformation();
   void FillCustomFieldList();
-  // Stores the entries; false, with nothing stored and the message naming the box, for an unreadable number.
-  bool StoreToInformation(std::string& problem);
+  // Stores the entries; run on OK only.
+  void StoreToInformation();
 
   QGroupBox* GroupBoxBasicInfo;
   QLabel* LabelProbeSerialNumberLabel;

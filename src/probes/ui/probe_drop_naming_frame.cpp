@@ -1,5 +1,7 @@
 #include "probes/ui/probe_drop_naming_frame.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -9,6 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "foundation/ui/foundation_form_design.h"
 #include "foundation/ui/foundation_gui_controls.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "probes/probe_drop_naming.h"
@@ -34,7 +37,8 @@ void UseNormalFont(QGroupBox* box) {
 
 TProbeDropNamingFrame::TProbeDropNamingFrame(CProbeDropNaming& naming, QWidget* parent)
     : QWidget(parent), naming_(&naming) {
-  resize(500, 200);
+  FormDesign::ApplyFormDesign(this, {FormDesign::PointFont(QStringLiteral("Tahoma"), 8), FormDesign::Border::None,
+                                     FormDesign::NoButtons, QSize(500, 200)});
   auto* rows = new QVBoxLayout(this);
   rows->setContentsMargins(5, 3, 5, 3);
 
@@ -57,6 +61,9 @@ TProbeDropNamingFrame::TProbeDropNamingFrame(CProbeDropNaming& naming, QWidget* 
   modeGrid->addWidget(EditPrefix, 2, 0);
   modeGrid->setColumnStretch(1, 1);
   UseNormalFont(GroupBoxModePrefix);
+  ComboBoxMode->setFont(FormDesign::PointFont(QStringLiteral("Tahoma"), 10));
+  // 151 x 24 as designed, or as wide as a wider substitute font needs to show the caption whole.
+  CheckBoxDropSite->setFixedSize(std::max(151, CheckBoxDropSite->sizeHint().width()), 24);
   rows->addWidget(GroupBoxModePrefix);
 
   GroupBoxSequenceNumber = BoldGroupBox("Sequence number", this);

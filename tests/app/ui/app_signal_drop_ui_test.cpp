@@ -19,6 +19,7 @@
 #include "app/ui/veruduvizez_mainform.h"
 #include "app/veruduvizez_application_impl.h"
 #include "app/veruduvizez_data_acquisition_devices_impl.h"
+#include "framework/veruduvizez_errors.h"
 #include "probes/probe_drop.h"
 #include "probes/probe_drop_manager.h"
 #include "probes/probe_drop_processing.h"
@@ -144,6 +145,24 @@ TEST(ProgramRun, SigtermWhileTheCommandLineFileIsRefusedTakesTheOrderlyWayOut) {
   EXPECT_EQ(Occurrences(log, "configuration written, program ends"), endedBefore + 1) << log;
   for (const char* file : {"probeconfig/probeconfig.cfg", "zr40/zr40.cfg", "locationinput.cfg"})
     EXPECT_TRUE(fs::exists(config + file)) << file;
+}
+
+// A start-up that fails after SIGTERM came: no box can be shown then, so the log keeps the error's own text
+// (a box would have shown it empty), and the run still ends with 1.
+TEST(ProgramRun, AFailedStartAfterSigtermIsLoggedWithItsText) {
+  app_test::UseFreshDocumentsFolder();
+  const std::size_t before = Occurrences(app_test::ProgramLogsOfThisProcess(), "Unknown error");
+  auto strays = std::make_unique<app_test::StraySignals>();
+  CProgramRun hooks;
+  hooks.afterStartup = [](CVerudUvizezApplication&) {
+    std::raise(SIGTERM);
+    for (int round = 0; round < 20; ++round) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ThrowError<VerudUvizez::CUnknownError>();
+  };
+  EXPECT_EQ(RunPelagon(*qApp, {}, hooks), 1);
+  strays.reset();
+  const std::string log = app_test::ProgramLogsOfThisProcess();
+  EXPECT_EQ(Occurrences(log, "Unknown error"), before + 1) << log.substr(log.size() > 800 ? log.size() - 800 : 0);
 }
 
 }  // namespace app_signal_drop_ui_test

@@ -3,6 +3,9 @@
 #include <functional>
 #include <stdexcept>
 #include "support/ui/screenshot.h"
+#include "support/ui/form_design_check.h"
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <filesystem>
 #include <unistd.h>
@@ -112,8 +115,8 @@ QModelIndex FindText(const QAbstractItemModel& model, const QString& text, const
   return {};
 }
 
-// At the window's default size, long unit and probe names show whole in the toolbar's lists and in the
-// navigator, which widens its pane rather than cutting them at its edge.
+// At the window's default size, long unit and probe names show whole in the toolbar's lists; the navigator
+// keeps its 258-pixel pane and shows a long name whole behind its sideways scroll bar.
 TEST(MainWindow, LongNamesShowWholeInTheToolbarAndTheNavigator) {
   MainWindowRun run;
   run.application.CreateBuiltInProbeConfigurations();
@@ -125,16 +128,21 @@ TEST(MainWindow, LongNamesShowWholeInTheToolbarAndTheNavigator) {
   // Each level of the toolbar lays itself out again in a round of its own.
   for (int round = 0; round < 10; ++round) QCoreApplication::processEvents();
   ASSERT_EQ(run.form.size(), QSize(1007, 576));
-  // A window that fills the workspace before the pane widens stays inside it (its right edge with its buttons
-  // in sight) once the pane has made room for a long name below a node that opens later.
+  ASSERT_NE(run.form.TreeView->parentWidget(), nullptr);
+  const QWidget& pane = *run.form.TreeView->parentWidget();
+  EXPECT_EQ(pane.width(), 258);
+  // A window that fills the workspace stays where it is when a long name joins the navigator, and so does
+  // the pane.
   QMdiArea& workspace = *run.form.Workspace();
   auto* window = workspace.addSubWindow(new QWidget);
   window->setGeometry(QRect(QPoint(0, 0), workspace.viewport()->size()));
   window->show();
+  const QRect placed = window->geometry();
   auto& later = run.application.GetDataAcquisitionDeviceStore()->GetManager();
   later.AddElement(std::make_shared<CFakeUnit>("AXCTD-01 TSK Air-launched 20261219053108 [12]"));
   for (int round = 0; round < 10; ++round) QCoreApplication::processEvents();
-  EXPECT_LE(window->geometry().right(), workspace.viewport()->width() - 1) << "past the workspace's right edge";
+  EXPECT_EQ(window->geometry(), placed) << "the window moved";
+  EXPECT_EQ(pane.width(), 258);
   window->close();
 
   for (QComboBox* box : {run.form.ComboBoxDevices, run.form.ComboBoxProbeConfigurations}) {
@@ -159,10 +167,12 @@ TEST(MainWindow, LongNamesShowWholeInTheToolbarAndTheNavigator) {
     ASSERT_TRUE(index.isValid());
     const QRect place = tree->visualRect(index);
     EXPECT_GE(place.width(), tree->fontMetrics().horizontalAdvance(index.data().toString()));
-    EXPECT_LE(place.right(), tree->viewport()->width()) << "cut at the pane's edge";
+    // Whole in its column: what the pane does not show is reached by scrolling sideways.
+    EXPECT_LE(place.right(), tree->viewport()->width() + tree->horizontalScrollBar()->maximum())
+        << "cut at the column's edge";
   }
-  EXPECT_EQ(tree->horizontalScrollBar()->maximum(), 0);
-  EXPECT_GE(run.form.Workspace()->width(), run.form.width() / 2) << "the workspace keeps half the window";
+  EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0) << "no sideways scroll bar for a name wider than the pane";
+  EXPECT_EQ(pane.width(), 258);
   test_support::SaveScreenshot(run.form, "main_window_long_names");
 }
 
@@ -364,12 +374,36 @@ TEST(AboutBox, ShowsTheIdentityAndTheExportStatementByItsLength) {
                         {"{\\rtf1\\ansi\\f0 XY}", true, "XY"},
                         {"{\\rtf1\\ansi A\\par B\\par}", true, "A\nB\n"},
                         {"{\\rtf1 Caf\\'e9 \\{ok\\}}", true, "Caf\xe9 {ok}"},
-                        {"{\\rtf1 {\\*\\generator hidden;}unbalanced {{{", true, "unbalanced "}};
+                        {"{\\rtf1 {\\*\\generator hidden;}unbalanced {{{", true, "unbalanced "},
+                        // Two lines show whatever their length, empty ones too; a closing line feed is no line.
+                        {"\n\n", true, "\n\n"},
+                        {"{\\rtf1\\par\\par}", true, "\n\n"},
+                        {"X\n", false, "X\n"}};
   for (const Case& c : cases) {
     WriteFile(path, c.file);
     TVerudUvizezAboutForm about(&run.application);
     EXPECT_EQ(!about.RichEditExportStatement->isHidden(), c.shown) << c.file;
     EXPECT_EQ(ToAnsiString(about.RichEditExportStatement->toPlainText()), c.text) << c.file;
+  }
+  // Loaded as rich text: its bold, italic and underlined words keep their look.
+  WriteFile(path, "{\\rtf1\\ansi plain {\\b bold} \\i italic\\i0  \\ul under\\ulnone\\par}");
+  {
+    TVerudUvizezAboutForm about(&run.application);
+    QTextDocument* document = about.RichEditExportStatement->document();
+    const auto formatAt = [document](const QString& word) {
+      QTextCursor cursor = document->find(word);
+      EXPECT_FALSE(cursor.isNull()) << word.toStdString();
+      return cursor.charFormat();
+    };
+    EXPECT_EQ(formatAt("plain").fontWeight(), QFont::Normal);
+    EXPECT_EQ(formatAt("bold").fontWeight(), QFont::Bold);
+    EXPECT_TRUE(formatAt("italic").fontItalic());
+    EXPECT_FALSE(formatAt("italic").fontUnderline());
+    EXPECT_TRUE(formatAt("under").fontUnderline());
+    EXPECT_EQ(ToAnsiString(about.RichEditExportStatement->toPlainText()), "plain bold italic under\n");
+    // The form's design: Tahoma 11 px, a dialog border, 586 x 432 at least.
+    FormDesignCheck::ExpectDesign(&about, {.client = QSize(586, 432)}, "about box");
+    FormDesignCheck::ExpectFont(about.LabelVersion->font(), {}, "a value");
   }
   fs::remove(path);
 }
@@ -563,6 +597,51 @@ TEST(ProgramRun, StartsShowsTheTreeAndSavesTheConfigurationAtExit) {
     EXPECT_TRUE(fs::exists(config + file)) << file;
 }
 
+// Opening a drop while another fills the workspace: the navigator's pane keeps its width and the window
+// already there keeps its place, however long the new drop's name (a long name scrolls in the tree).
+TEST(ProgramRun, OpeningADropMovesNeitherThePaneNorAWindowAlreadyThere) {
+  const fs::path folder = fs::path(UseFreshDocumentsFolder()).parent_path().parent_path() / "long";
+  const std::string data = std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/";
+  fs::create_directories(folder);
+  const fs::path longFile = folder / (std::string(96, 'L') + ".edf");
+  fs::copy_file(data + "edf3_xbt.edf", longFile);
+  std::vector<int> paneWidths;
+  QRect before, after;
+  int windows = 0, scroll = -1;
+  CProgramRun hooks;
+  hooks.beforeLoop = [&](CVerudUvizezApplication& application, TVerudUvizezMainForm& form) {
+    QTimer::singleShot(0, &form, [&] {
+      const QWidget* pane = form.TreeView->parentWidget();
+      const auto settle = [] {
+        for (int round = 0; round < 10; ++round) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      };
+      settle();
+      paneWidths.push_back(pane->width());
+      application.OpenProbeDropFile(data + "edf3_xsv.edf");
+      settle();
+      const QList<QMdiSubWindow*> first = form.Workspace()->subWindowList();
+      if (!first.isEmpty()) before = first.front()->geometry();
+      paneWidths.push_back(pane->width());
+      application.OpenProbeDropFile(longFile.string());
+      settle();
+      const QList<QMdiSubWindow*> both = form.Workspace()->subWindowList();
+      windows = static_cast<int>(both.size());
+      if (!both.isEmpty()) after = both.front()->geometry();
+      paneWidths.push_back(pane->width());
+      scroll = form.TreeView->horizontalScrollBar()->maximum();
+      for (QMdiSubWindow* window : both) window->close();
+      settle();
+      form.close();
+    });
+  };
+  EXPECT_EQ(RunPelagon(*qApp, {}, hooks), 0);
+  EXPECT_EQ(windows, 2);
+  EXPECT_EQ(paneWidths, (std::vector<int>{258, 258, 258}));
+  EXPECT_TRUE(before.isValid());
+  EXPECT_EQ(after, before) << "the first drop's window moved";
+  EXPECT_GT(scroll, 0) << "the long name has no sideways scroll bar";
+}
+
 // The configuration dialog of the running program shows the probe and drop configuration lists, and the
 // program goes on and saves its configuration after the dialog closed.
 TEST(ProgramRun, ConfigurationDialogShowsTheConfigurationListsAndTheProgramGoesOn) {
@@ -618,8 +697,8 @@ TEST(ProgramRun, ErrorsEscapingAHandlerAreShownAndTheProgramGoesOn) {
   EXPECT_EQ(shown, "the probe drop failed to start could not create acquisition object ");
 }
 
-// A failed start ends with a failing exit code: 0 would report it as a success. An error that is none of the
-// program's is shown with its own text, not as an empty box.
+// A failed start ends with a failing exit code: 0 would report it as a success. A standard exception is shown
+// with its own text; the program's own errors, and anything else, as an empty box.
 TEST(ProgramRun, AFailedStartupIsShownExitsNonZeroAndSavesNothing) {
   struct Case {
     const char* name;
@@ -627,19 +706,21 @@ TEST(ProgramRun, AFailedStartupIsShownExitsNonZeroAndSavesNothing) {
     const char* shown;
   };
   const Case cases[] = {
-      {"program error", [] { ThrowError<VerudUvizez::CUnknownError>(); }, "Unknown error "},
-      {"other error", [] { throw std::runtime_error("settings folder is read-only"); },
+      {"program error", [] { ThrowError<VerudUvizez::CUnknownError>(); }, ""},
+      {"standard exception", [] { throw std::runtime_error("settings folder is read-only"); },
        "settings folder is read-only"},
+      {"anything else", [] { throw 42; }, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string config = UseFreshDocumentsFolder();
     CProgramRun hooks;
     hooks.afterStartup = [&c](CVerudUvizezApplication&) { c.fail(); };
-    QString shown;
+    QString shown = "(no box)";
     ModalScript script;
     script.AcceptMessage(shown);
     EXPECT_EQ(RunPelagon(*qApp, {}, hooks), 1);
+    EXPECT_TRUE(script.Finished()) << "no box shown";
     EXPECT_EQ(shown, c.shown);
     EXPECT_FALSE(fs::exists(config + "locationinput.cfg"));
     EXPECT_FALSE(fs::exists(config + "zr40/zr40.cfg"));

@@ -94,34 +94,29 @@ TEST_F(ProbeConfigurationFrame, BuiltInsInTheirOrderWithTheirColumns) {
   EXPECT_EQ(Row(RowOf("XCP")), "XCP|XCP|760|Temperature, East/West Current");
 }
 
-// Filled, the list keeps its designed column widths whatever the texts ("Temperature, East/West Current" is cut
-// in "Available Data"), the last column taking the width the others leave, with nothing out of sight sideways;
-// the buttons stand right of it inside the frame, also after a second fill.
-TEST_F(ProbeConfigurationFrame, ColumnsKeepTheirWidthsWithoutScrolling) {
+// Filled, the list keeps its designed place and size, 554 x 267 at 10,6, and its designed column widths
+// whatever the texts (a heading a wider font would cut widens its column); what the columns need beyond the list
+// scrolls sideways. The buttons stand at left 570 and the frame is 700 x 280, also after a second fill.
+TEST_F(ProbeConfigurationFrame, ListColumnsAndButtonsKeepTheirDesignedPlaces) {
   AddUser(10, "AXCTD-01 (Air-launched) copy");
   auto* view = dynamic_cast<TProbeConfigurationManagerFrame*>(frame.GetFrame());
   ASSERT_NE(view, nullptr);
   QTreeWidget* list = List();
-  int listWidth = 0;
   for (int fill = 0; fill < 2; ++fill) {
     SCOPED_TRACE(fill);
     frame.FillList();
     view->show();
     QApplication::processEvents();
-    const int designed[] = {191, 85, 100};
-    int columns = 0;
-    for (int column = 0; column < list->columnCount(); ++column) {
-      if (column < 3)
-        EXPECT_EQ(list->columnWidth(column), ColumnWidthFittingHeading(*list->header(), column, designed[column]));
-      columns += list->columnWidth(column);
-    }
-    EXPECT_EQ(columns, list->viewport()->width()) << "the last column takes the rest";
-    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
-    EXPECT_GE(view->ButtonAdd->x(), list->geometry().right());
-    EXPECT_LE(view->ButtonAdd->geometry().right(), view->width());
-    EXPECT_GE(view->minimumWidth(), view->ButtonAdd->geometry().right());
-    if (fill == 1) EXPECT_EQ(list->width(), listWidth) << "a second fill leaves the list as it was";
-    listWidth = list->width();
+    EXPECT_EQ(list->geometry(), QRect(10, 6, 554, 267));
+    const int designed[] = {191, 85, 100, 180};
+    for (int column = 0; column < list->columnCount(); ++column)
+      EXPECT_EQ(list->columnWidth(column), ColumnWidthFittingHeading(*list->header(), column, designed[column]))
+          << column;
+    EXPECT_GT(list->horizontalScrollBar()->maximum(), 0) << "the columns are wider than the list";
+    QPushButton* buttons[] = {view->ButtonAdd, view->ButtonRemove, view->ButtonConfigure, view->ButtonRename,
+                              view->ButtonSetDefault};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(buttons[i]->geometry(), QRect(570, 10 + 40 * i, 125, 38)) << i;
+    EXPECT_EQ(view->size(), QSize(700, 280));
   }
 }
 
@@ -196,7 +191,7 @@ TEST_F(ProbeConfigurationFrame, RegisteredScreensReachTheCoreAndTheConfiguration
   {
     ModalScript script;
     script.Then<TSystemComponentContainerFormClose>([](TSystemComponentContainerFormClose* dialog) {
-      // The designed size, wider by what the list's columns need.
+      // The designed size: the frame's 700 x 280 and 10 by 100 more.
       EXPECT_GE(dialog->width(), 710);
       EXPECT_EQ(dialog->height(), 380);
       for (auto* list : dialog->findChildren<TProbeConfigurationManagerFrame*>())
@@ -213,17 +208,14 @@ TEST_F(ProbeConfigurationFrame, RegisteredScreensReachTheCoreAndTheConfiguration
     EXPECT_EQ(form.FrontSection(), 0);
     auto* section = qobject_cast<TProbeConfigurationManagerFrame*>(form.Panel->currentWidget());
     ASSERT_NE(section, nullptr);
-    // At the dialog's own size the section shows its list whole.
+    // At the dialog's own size the section shows its list at its designed size, the buttons beside it.
     ModalScript script;
     script.Then<TVerudUvizezConfigurationForm>([section](TVerudUvizezConfigurationForm* dialog) {
       QApplication::processEvents();
       EXPECT_GT(section->ListView->topLevelItemCount(), 0);
       EXPECT_GE(section->width(), section->minimumWidth());
-      EXPECT_EQ(section->ListView->horizontalScrollBar()->maximum(), 0);
-      int columns = 0;
-      for (int column = 0; column < section->ListView->columnCount(); ++column)
-        columns += section->ListView->columnWidth(column);
-      EXPECT_LE(columns, section->ListView->viewport()->width());
+      EXPECT_EQ(section->ListView->size(), QSize(554, 267));
+      EXPECT_EQ(section->ButtonAdd->x(), 570);
       test_support::SaveScreenshot(*dialog, "configuration_probe_list");
       dialog->reject();
     });

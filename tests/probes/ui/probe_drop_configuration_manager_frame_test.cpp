@@ -319,12 +319,13 @@ TEST(ProbeDropConfigurationManagerTabs, LocationEntryChoicesExcludeEachOther) {
       {"deployment after launch", true, Deployment, nullptr, nullptr, false, false, true, false, 10.0, 100.0},
       {"launch again", true, Launch, nullptr, nullptr, false, true, false, false, 10.0, 100.0},
       {"empty latitude keeps it, empty depth is 0", false, EnterDefault, "", "", true, false, false, true, 10.0, 0.0},
-      {"latitude out of range and a depth that is no number keep theirs", false, EnterDefault, "90.5", "12abc", true,
-       false, false, true, 10.0, 100.0},
-      {"a word keeps the depth", false, EnterDefault, nullptr, "deep", true, false, false, true, 10.0, 100.0},
-      {"a negative depth keeps it", false, EnterDefault, nullptr, "-50", true, false, false, true, 10.0, 100.0},
-      {"a depth deeper than any ocean keeps it", false, EnterDefault, nullptr, "123456789012", true, false, false,
-       true, 10.0, 100.0},
+      // The depth is the number its text begins with, 0 when it begins with none.
+      {"latitude out of range keeps it, a depth with a word after it is its number", false, EnterDefault, "90.5",
+       "12abc", true, false, false, true, 10.0, 12.0},
+      {"a word is depth 0", false, EnterDefault, nullptr, "deep", true, false, false, true, 10.0, 0.0},
+      {"a negative depth is read as it is", false, EnterDefault, nullptr, "-50", true, false, false, true, 10.0, -50.0},
+      {"a depth deeper than any ocean is read as it is", false, EnterDefault, nullptr, "123456789012", true, false,
+       false, true, 10.0, 123456789012.0},
       {"the deepest depth is taken", false, EnterDefault, nullptr, "11000", true, false, false, true, 10.0, 11000.0},
       {"latitude at the pole is taken", false, EnterDefault, "90", "7", true, false, false, true, 90.0, 7.0},
   };
@@ -452,4 +453,28 @@ TEST(ProbeDropConfigurationDisplayEnvironment, TheApplicationsManagerReachesItsS
 
 }  // namespace
 
+namespace {
+
+// The location entries stand under their choice: latitude and longitude at its left edge, the depth 6 pixels
+// further left, each 5 pixels below the one above.
+TEST(ProbeDropConfigurationManagerTabs, LocationEntriesStackUnderTheirChoice) {
+  ManagerRun run;
+  CProbeDropConfigurationManagerFrame list(&run.manager);
+  TProbeDropConfigurationManagerFrame* frame = list.GetFrame();
+  const QRect choice = frame->RadioButtonEnterDefaultLocation->geometry();
+  const QRect latitude = frame->FrameLatitude->geometry();
+  const QRect longitude = frame->FrameLongitude->geometry();
+  const QRect depth = frame->FrameOceanDepth->geometry();
+  EXPECT_EQ(frame->FrameLatitude->parentWidget(), frame->RadioButtonEnterDefaultLocation->parentWidget());
+  EXPECT_EQ(latitude.topLeft(), QPoint(choice.left(), choice.bottom() + 1 + 5));
+  EXPECT_EQ(longitude.topLeft(), QPoint(choice.left(), latitude.bottom() + 1 + 5));
+  EXPECT_EQ(depth.topLeft(), QPoint(choice.left() - 6, longitude.bottom() + 1 + 5));
+  for (QLabel* caption : {frame->FrameLatitude->LabelLocation, frame->FrameLongitude->LabelLocation,
+                          frame->FrameOceanDepth->LabelOceanDepth})
+    EXPECT_FALSE(caption->font().bold()) << caption->text().toStdString();
+}
+
+}  // namespace
+
 }  // namespace probe_drop_configuration_manager_frame_test
+

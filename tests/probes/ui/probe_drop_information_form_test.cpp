@@ -174,42 +174,48 @@ TEST(ProbeDropInformationDialog, ShowsTheDropsValuesAndANotKnownPositionAsEmptyB
   EXPECT_EQ(seen[5], "");
 }
 
-TEST(ProbeDropInformationDialog, AnUnreadableNumberIsNamedAndKeepsTheDialogOpen) {
+// OK checks nothing: a latitude beyond the pole is held at it, an unreadable angle is a position not known,
+// and an ocean depth is the number its text begins with (0 when none).
+TEST(ProbeDropInformationDialog, OkStoresEveryBoxAsReadAndClosesWithoutAMessage) {
   struct Case {
     const char* box;
     std::function<void(TProbeDropInformationForm&)> type;
-    const char* message;
+    double latitude, longitude, depth;
   };
+  const double latitude = 45.123456789, longitude = -12.987654321, depth = 1234.5678;
   const Case cases[] = {
-      {"latitude", [](TProbeDropInformationForm& f) { f.FrameLatitude->EditLocation->setText("4x5"); },
-       "message: The latitude \"4x5\" is not a number of degrees from 0 to 90."},
-      {"latitude beyond the pole",
-       [](TProbeDropInformationForm& f) { f.FrameLatitude->EditLocation->setText("91"); },
-       "message: The latitude \"91\" is not a number of degrees from 0 to 90."},
-      {"longitude", [](TProbeDropInformationForm& f) { f.FrameLongitude->EditLocation->setText("1.2.3"); },
-       "message: The longitude \"1.2.3\" is not a number of degrees from 0 to 180."},
-      {"ocean depth",
-       [](TProbeDropInformationForm& f) { f.FrameOceanDepth->EditOceanDepth->setText("12 m"); },
-       "message: The ocean depth \"12 m\" is not a number of meters."},
+      {"latitude that is no number", [](TProbeDropInformationForm& f) { f.FrameLatitude->EditLocation->setText("4x5"); },
+       InvalidValue, longitude, depth},
+      {"latitude beyond the pole", [](TProbeDropInformationForm& f) { f.FrameLatitude->EditLocation->setText("91"); },
+       90.0, longitude, depth},
+      {"longitude that is no number",
+       [](TProbeDropInformationForm& f) { f.FrameLongitude->EditLocation->setText("1.2.3"); }, latitude, InvalidValue,
+       depth},
+      {"ocean depth with its unit", [](TProbeDropInformationForm& f) { f.FrameOceanDepth->EditOceanDepth->setText("12 m"); },
+       latitude, longitude, 12.0},
+      {"ocean depth that is a word", [](TProbeDropInformationForm& f) { f.FrameOceanDepth->EditOceanDepth->setText("deep"); },
+       latitude, longitude, 0.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.box);
     pelagon_test::CScriptedDialogs dialogs;
     CProbeDropInformation information;
     FillInformation(information);
-    const Snapshot before = Take(information);
-    bool stillOpen = false;
+    bool stillOpen = true;
     const bool accepted = RunDialog(information, [&](TProbeDropInformationForm& f) {
       f.EditOperatorName->setText("Bob");
       c.type(f);
       f.ButtonOK->click();
       stillOpen = f.isVisible();
-      f.ButtonCancel->click();
+      if (stillOpen) f.ButtonCancel->click();
     });
-    EXPECT_TRUE(stillOpen);
-    EXPECT_FALSE(accepted);
-    EXPECT_EQ(dialogs.shown, std::vector<std::string>{c.message});
-    EXPECT_TRUE(Take(information) == before) << "nothing is stored from a refused OK";
+    EXPECT_FALSE(stillOpen);
+    EXPECT_TRUE(accepted);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(information.GetOperatorName(), "Bob");
+    EXPECT_DOUBLE_EQ(information.GetLatitude(), c.latitude);
+    EXPECT_DOUBLE_EQ(information.GetLongitude(), c.longitude);
+    EXPECT_DOUBLE_EQ(information.GetOceanDepth(), c.depth);
   }
 }
 

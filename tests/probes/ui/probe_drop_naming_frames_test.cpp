@@ -73,13 +73,25 @@ std::vector<bool> Buttons(const TCustomFieldsFrame& frame) {
           frame.ButtonCustomFieldDefaultValue->isEnabled()};
 }
 
+// Tells a confirmation (the "Confirm" box with its question icon) from a plain Yes/No question.
+class CConfirmingDialogs : public CScriptedDialogs {
+ public:
+  bool Confirm(const std::string& text) override {
+    shown.push_back("confirm: " + text);
+    if (answers.empty()) return false;
+    const bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+};
+
 struct CustomFieldsFixture : ::testing::Test {
   CustomFieldsFixture() : list(ListOf({{"Ship", "Vega", "Aurora"}, {"Cruise", "C-12", ""}, {"Leg", "", "7"}})) {}
   void Fill() {
     frame = std::make_unique<TCustomFieldsFrame>(list);
     frame->FillList();
   }
-  CScriptedDialogs dialogs;
+  CConfirmingDialogs dialogs;
   CCustomFieldManager list;
   std::unique_ptr<TCustomFieldsFrame> frame;
 };
@@ -185,7 +197,7 @@ TEST_F(CustomFieldsFixture, RemoveAsksAndSelectsTheNeighbour) {
   SelectRow(*frame, 1);
   dialogs.answers = {false};
   frame->ButtonRemoveCustomFieldClick();
-  EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"yesno: Remove custom field: \"Cruise\" ?"}));
+  EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"confirm: Remove custom field: \"Cruise\" ?"}));
   EXPECT_EQ(list.GetCount(), 3u);
 
   struct Case {

@@ -122,6 +122,8 @@ TEST(ProbeDropView, ALiveDropShowsItsStatesAndEndsFromItsExitButton) {
     frame->OnNewData();
     EXPECT_EQ(frame->PanelTop->text(), state.shown);
   }
+  // The error state has no description of its own: the family's text of its code is not the bar's.
+  drop->codeText = "Loop resistance test failed.";
   drop->SetErrorState(kTerminationCodeAcquisitionError);
   EXPECT_EQ(frame->GetStateText(*drop), "Probe drop error: ");
   drop->SetInProgressState();
@@ -144,7 +146,7 @@ TEST(ProbeDropView, ALiveDropShowsItsStatesAndEndsFromItsExitButton) {
   EXPECT_TRUE(gone.expired());
 }
 
-TEST(ProbeDropView, TerminationTextsNameTheReasonAndTheUnitsOwnMessage) {
+TEST(ProbeDropView, TerminationTextsNameTheReasonOnly) {
   struct Case {
     void (*end)(CProbeDropInformation&);
     const char* shown;
@@ -162,8 +164,9 @@ TEST(ProbeDropView, TerminationTextsNameTheReasonAndTheUnitsOwnMessage) {
        "Probe drop terminated: data acquisition error"},
       {[](CProbeDropInformation& i) { i.SetTerminatedWithMessage(""); },
        "Probe drop terminated: system error"},
+      // The unit's own message is in its log, not on the bar.
       {[](CProbeDropInformation& i) { i.SetTerminatedWithMessage("DSP did not answer"); },
-       "Probe drop terminated: system error - DSP did not answer"},
+       "Probe drop terminated: system error"},
       {[](CProbeDropInformation& i) { i.SetTerminatedLaunchTimeExpired(); },
        "Probe drop terminated: launch time expired"},
   };
@@ -176,24 +179,24 @@ TEST(ProbeDropView, TerminationTextsNameTheReasonAndTheUnitsOwnMessage) {
     EXPECT_EQ(frame.GetTerminationText(drop), c.shown);
   }
 
-  // A unit that ends a live drop with its message: the state bar says why.
+  // A unit that ends a live drop with its message: the state bar gives the reason.
   std::shared_ptr<CFakeLiveDrop> drop = view.StartDrop();
   ASSERT_TRUE(drop);
   drop->TerminateWithMessage("probe wire broke at 312 m");
-  EXPECT_EQ(ViewOf(*drop)->PanelTop->text(),
-            "Probe drop terminated: system error - probe wire broke at 312 m");
+  EXPECT_EQ(ViewOf(*drop)->PanelTop->text(), "Probe drop terminated: system error");
   EXPECT_EQ(ViewOf(*drop)->ButtonExit->text(), "Exit Probe Drop");
   view.run.application.GetProbeDropManager()->PostCloseProbeDrop(drop->GetId());
   drop.reset();
   view.ProcessPostedMessages();
 
-  // A link to the unit lost for longer than its ring can bridge: the reason in words, whole on the bar.
+  // A long state text (a terminated drop with its lost records) is drawn whole on the bar.
   drop = view.StartDrop();
   ASSERT_TRUE(drop);
+  drop->GetInformation().AddLostRecords(37);
   drop->TerminateWithMessage("link to the unit lost for 3 s; 37 records not read");
   TProbeDropAcquisitionFrame* frame = ViewOf(*drop);
   const QString shown = frame->PanelTop->text();
-  EXPECT_EQ(shown, "Probe drop terminated: system error - link to the unit lost for 3 s; 37 records not read");
+  EXPECT_EQ(shown, "Probe drop terminated: system error - 37 records lost between the unit and the drop");
   // In a view 800 pixels wide the whole reason is still drawn: smaller, or over two lines, never cut.
   QWidget* window = frame->window();
   window->resize(800, 420);
@@ -220,7 +223,7 @@ TEST(ProbeDropView, TerminationTextsNameTheReasonAndTheUnitsOwnMessage) {
 }
 
 // Records lost between the unit and the drop are on the state bar from the first loss to the drop's end,
-// after the state and any break of the link, with how many in all.
+// after the state, with how many in all; a break of the link is not.
 TEST(ProbeDropView, RecordsLostOnTheirWayToTheDropAreOnTheStateBar) {
   CViewRun view;
   std::shared_ptr<CFakeLiveDrop> drop = view.StartDrop();
@@ -236,9 +239,7 @@ TEST(ProbeDropView, RecordsLostOnTheirWayToTheDropAreOnTheStateBar) {
   drop->GetInformation().AddLostRecords(255);
   drop->SetLinkBroken(true);
   frame->OnNewData();
-  const QString broken = frame->PanelTop->text();
-  EXPECT_TRUE(broken.startsWith("Probe drop in progress - link to the unit lost for ")) << broken.toStdString();
-  EXPECT_TRUE(broken.endsWith(" s, trying again - 256 records lost between the unit and the drop")) << broken.toStdString();
+  EXPECT_EQ(frame->PanelTop->text(), "Probe drop in progress - 256 records lost between the unit and the drop");
   drop->SetLinkBroken(false);
   frame->ButtonExit->click();
   EXPECT_EQ(frame->PanelTop->text(), "Probe drop terminated: by operator - 256 records lost between the unit and the drop");

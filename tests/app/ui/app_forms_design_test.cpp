@@ -1,0 +1,71 @@
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "app/app_fakes.h"
+#include "app/ui/veruduvizez_about_form.h"
+#include "app/ui/veruduvizez_configuration_form.h"
+#include "app/ui/veruduvizez_mainform.h"
+#include "framework/ui/navigator_tree.h"
+#include "support/ui/form_design_check.h"
+
+using FormDesignCheck::Expected;
+
+namespace {
+
+struct FormCase {
+  const char* name;
+  Expected expected;
+  std::function<std::unique_ptr<QWidget>(app_test::CHeadlessRun&)> build;
+  std::function<void(QWidget*)> controls;  // the checks of the form's own controls
+};
+
+TEST(ShellFormsDesign, EveryFormHasItsFontBorderAndClientArea) {
+  const std::vector<FormCase> cases = {
+      {"about box",
+       {.client = QSize(586, 432)},
+       [](app_test::CHeadlessRun& run) { return std::make_unique<TVerudUvizezAboutForm>(&run.application); },
+       [](QWidget*) {}},
+      {"configuration dialog",
+       {.client = QSize(904, 471)},
+       [](app_test::CHeadlessRun& run) {
+         run.application.CreateBuiltInProbeConfigurations();
+         return std::make_unique<TVerudUvizezConfigurationForm>(&run.application);
+       },
+       [](QWidget* widget) {
+         auto* form = static_cast<TVerudUvizezConfigurationForm*>(widget);
+         for (QPushButton* button : {form->ButtonProbes, form->ButtonProbeDropConfiguration,
+                                     form->ButtonDataAcquisitionDevices, form->ButtonDataDisplay,
+                                     form->ButtonDataMessaging, form->ButtonLocationInput}) {
+           FormDesignCheck::ExpectFont(button->font(), {.pixels = 12}, button->text().toStdString());
+           EXPECT_EQ(button->size(), QSize(160, 50)) << button->text().toStdString();
+         }
+       }},
+  };
+  for (const FormCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    app_test::UseFreshDocumentsFolder();
+    app_test::CHeadlessRun run;
+    std::unique_ptr<QWidget> form = c.build(run);
+    FormDesignCheck::ExpectDesign(form.get(), c.expected, c.name);
+    c.controls(form.get());
+  }
+}
+
+// The main window's navigator: Tahoma 13 px in a pane 258 pixels wide.
+TEST(ShellFormsDesign, TheNavigatorTreeHasItsFontAndWidth) {
+  app_test::CHeadlessRun run;
+  TVerudUvizezMainForm form;
+  form.AttachApplication(&run.application, &run.navigator);
+  form.show();
+  FormDesignCheck::ExpectFont(form.TreeView->font(), {.pixels = 13}, "navigator tree");
+  EXPECT_EQ(form.TreeView->indentation(), 20);
+  EXPECT_FALSE(form.TreeView->rootIsDecorated());
+  EXPECT_EQ(form.TreeView->parentWidget()->width(), 258);
+}
+
+}  // namespace
