@@ -363,11 +363,7 @@ void TGraphGeneratorFrame::PopupMenuZoomOutClick() {
   RefreshAll();
 }
 
-QString TGraphGeneratorFrame::BitmapFileName(const QString& chosen) {
-  // A name that already ends in ".bmp" is kept: "graph.bmp.bmp" is not the file the operator named.
-  if (chosen.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive)) return chosen;
-  return chosen + QStringLiteral(".bmp");
-}
+QString TGraphGeneratorFrame::BitmapFileName(const QString& chosen) { return chosen + QStringLiteral(".bmp"); }
 
 bool TGraphGeneratorFrame::SavePlotToBitmap(const QString& fileName) {
   return !mPlotBitmap.isNull() && mPlotBitmap.save(BitmapFileName(fileName), "BMP");
