@@ -20,7 +20,23 @@ void TDisplayManagerFrame::SetType(int id, const QString& type) {
   if (QTreeWidgetItem* row = RowOf(id)) row->setText(1, type);
 }
 
+void TDisplayManagerFrame::RemoveRowSelectingNeighbour(int id) {
+  QTreeWidgetItem* row = RowOf(id);
+  if (!row) return;
+  const int index = ListView->indexOfTopLevelItem(row);
+  QTreeWidgetItem* neighbour = ListView->topLevelItem(index + 1);
+  if (!neighbour && index > 0) neighbour = ListView->topLevelItem(index - 1);
+  if (neighbour) {
+    ListView->setCurrentItem(neighbour);
+    neighbour->setSelected(true);
+    ListView->scrollToItem(neighbour);
+  }
+  delete row;
+}
+
 CDisplayManagerFrame::CDisplayManagerFrame(CDisplayManager* manager) : Base(manager) { GetFrame(); }
+
+void CDisplayManagerFrame::FocusList() { GetFrame()->ListView->setFocus(); }
 
 void CDisplayManagerFrame::WriteTypes() {
   auto* widget = static_cast<TDisplayManagerFrame*>(GetFrame());
@@ -30,22 +46,58 @@ void CDisplayManagerFrame::WriteTypes() {
 
 void CDisplayManagerFrame::FillList() {
   Base::FillList();
+  // Each row is selected as it is added: the last display's row stays selected after the sort.
+  int last = 0;
+  for (auto it = manager->BeginConst(); it != manager->EndConst(); ++it) last = (*it)->GetId();
+  if (last != 0) GetFrame()->SelectId(last);
   WriteTypes();
 }
 
 void CDisplayManagerFrame::OnAdd() {
-  Base::OnAdd();
-  WriteTypes();
+  // The new display's row is appended and selected; the list is not sorted again.
+  if (auto display = manager->NewElementInteractive()) {
+    UpdateItem(*display);
+    GetFrame()->SelectId(display->GetId());
+    WriteTypes();
+  }
+  FocusList();
+}
+
+void CDisplayManagerFrame::OnRemove() {
+  const int id = GetFrame()->SelectedId();
+  const std::string name = manager->GetElementName(id);
+  if (name.empty()) return;
+  if (!::ConfirmYesNo("Remove " + name + "?")) return;
+  if (manager->RemoveWithFile(name)) static_cast<TDisplayManagerFrame*>(GetFrame())->RemoveRowSelectingNeighbour(id);
+  FocusList();
 }
 
 void CDisplayManagerFrame::OnConfigure() {
   Base::OnConfigure();
   WriteTypes();
+  FocusList();
 }
 
 void CDisplayManagerFrame::OnRename() {
-  Base::OnRename();
-  WriteTypes();
+  const int id = GetFrame()->SelectedId();
+  const std::string name = manager->GetElementName(id);
+  if (name.empty()) return;
+  // Only the renamed display's row changes; the rows are not sorted again.
+  if (auto display = manager->RenameInteractive(name)) {
+    UpdateItem(*display);
+    GetFrame()->SelectId(id);
+    WriteTypes();
+    FocusList();
+  }
+}
+
+// Rows in display order; a display missing from the order compares equal with every row.
+int CDisplayManagerFrame::Compare(int id1, int id2) {
+  const int p1 = manager->GetDisplayIndex(manager->GetElementName(id1));
+  if (p1 == -1) return 0;
+  const int p2 = manager->GetDisplayIndex(manager->GetElementName(id2));
+  if (p2 == -1) return 0;
+  return p1 < p2 ? -1 : (p1 > p2 ? 1 : 0);
 }
 
 bool CDisplayManagerFrame::ConfirmReplaceWithDefaultSet() { return ::ConfirmYesNo(kReplaceQuestion); }
