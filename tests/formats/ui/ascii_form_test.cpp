@@ -112,6 +112,26 @@ TEST(AsciiForm, FieldsOutsideTheirRangesKeepTheOldValue) {
   }
 }
 
+// The tolerances are shown and read with the user's decimal separator: under a comma "0,25" is the number
+// and "0.25" none.
+TEST(AsciiForm, TolerancesTakeTheUsersDecimalSeparator) {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  Fixture fixture;
+  CPelagonASCIITXMessaging& s = *fixture.service;
+  s.SetToleranceTemperature(0.5);
+  TPelagonASCIIMessagingConfigurationForm form(s);
+  form.LoadSettings();
+  EXPECT_EQ(form.EditToleranceTemperature->text(), "0,5");
+  form.EditToleranceTemperature->setText(QStringLiteral("0.25"));
+  EXPECT_TRUE(TPelagonASCIIMessagingConfigurationForm::IsMarkedInvalid(form.EditToleranceTemperature));
+  form.EditToleranceTemperature->setText(QStringLiteral("0,25"));
+  EXPECT_FALSE(TPelagonASCIIMessagingConfigurationForm::IsMarkedInvalid(form.EditToleranceTemperature));
+  form.StoreSettings();
+  QLocale::setDefault(before);
+  EXPECT_EQ(s.GetToleranceTemperature(), 0.25);
+}
+
 // Closing the dialog keeps a number outside its range silently (its field is red); an invalid-data text that
 // would break the columns is named and the dialog stays open.
 TEST(AsciiForm, ClosingKeepsBadNumbersSilentlyAndRefusesAColumnBreakingText) {
