@@ -1,5 +1,6 @@
 #include "displays/ui/display_manager_frame.h"
 
+#include "foundation/ui/foundation_form_design.h"
 #include "foundation/user_interaction.h"
 
 TDisplayManagerFrame::TDisplayManagerFrame(CNavigableSystemComponentFrame* navigableCallbacks,
@@ -12,7 +13,14 @@ TDisplayManagerFrame::TDisplayManagerFrame(CNavigableSystemComponentFrame* navig
   ListView->setColumnWidth(0, 150);
   QPushButton* buttons[] = {ButtonAdd,       ButtonRemove,  ButtonConfigure, ButtonRename,
                             ButtonSetDefault, ButtonDefault, ButtonMoveUp,    ButtonMoveDown};
-  for (int i = 0; i < 8; ++i) buttons[i]->setGeometry(570, 10 + 40 * i, 125, 38);
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(11), FormDesign::Border::None, FormDesign::NoButtons,
+                                     QSize(700, 352)});
+  for (int i = 0; i < 8; ++i) {
+    buttons[i]->setFont(FormDesign::Tahoma(11, true));
+    buttons[i]->setGeometry(570, 10 + 40 * i, 125, 38);
+  }
+  FormDesign::SetTabOrder({ListView, ButtonAdd, ButtonRemove, ButtonConfigure, ButtonRename, ButtonSetDefault,
+                           ButtonMoveUp, ButtonMoveDown, ButtonDefault});
   FitButtons();
 }
 
