@@ -377,7 +377,9 @@ void TGraphGeneratorFrame::PopupMenuSaveToBitmapClick() {
 
 bool TGraphGeneratorFrame::PrintTo(QPagedPaintDevice& printer, int resolution) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  // The profiles lend their layout to the page and get the frame's back on every path.
+  // The profiles lend their layout to the page and get the frame's back on every path. The plot is then drawn
+  // anew, not only shown: the page's drawing marks every record drawn, and records held back while the menu
+  // was open would otherwise be missing from the screen's curve until its next full redraw.
   struct Restore {
     TGraphGeneratorFrame* frame;
     ~Restore() {

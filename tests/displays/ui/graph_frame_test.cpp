@@ -278,6 +278,33 @@ TEST(GraphFrame, PrintsOnePdfPageAndKeepsTheScreenLayout) {
   EXPECT_GT(gutter, 1000) << "no gutter on the printed page";
 }
 
+// Records that arrive while the context menu is open are not drawn then; a print from that menu draws them
+// on the page, and the screen's plot after it holds them too.
+TEST(GraphFrame, APrintLeavesNoRecordOffTheScreensCurve) {
+  GraphFrame graph;
+  graph.Configuration().SetVerticalMaximum(200);
+  graph.frame->RefreshAll();
+  graph.frame->PopupMenuPopup();
+  graph.drop.AddRecord(6, {{DataId::Depth, 120}, {DataId::Temperature, 25}});
+  graph.drop.AddRecord(7, {{DataId::Depth, 140}, {DataId::Temperature, 25}});
+  graph.drop.AddRecord(8, {{DataId::Depth, 160}, {DataId::Temperature, 25}});
+  graph.frame->ShowNewRecords();
+  auto navyNear = [&graph](int x, int y) {
+    const QImage& plot = graph.frame->GetPlotBitmap();
+    for (int dx = -2; dx <= 2; ++dx)
+      if (QColor(plot.pixel(x + dx, y)) == QColor(0, 0, 128)) return true;
+    return false;
+  };
+  // 25 degrees at x 339; 130 m at y 177.
+  ASSERT_FALSE(navyNear(339, 177)) << "drawn while the menu was open";
+  QTemporaryDir folder;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(folder.filePath("graph.pdf"));
+  ASSERT_TRUE(graph.frame->PrintTo(printer, printer.resolution()));
+  EXPECT_TRUE(navyNear(339, 177));
+}
+
 // "Print..." loads the printing module from the program's folder: present, it opens its print dialog over
 // the frame (cancelled here, nothing is printed); missing, the operator is told why and nothing breaks.
 TEST(GraphFrame, PrintMenuLoadsThePrintingModuleOrSaysWhyNot) {
