@@ -220,7 +220,8 @@ void TBasicTextMessagingContainerFrame::MenuSendAllToFileClick() {
     // A row without a session ends the saving there, and no closing message is shown.
     auto session = messaging->FindSession(static_cast<std::uint32_t>(RowId(ListView->topLevelItem(i))));
     if (!session) return;
-    // The whole drop name goes through the name-to-file function: "T5/20" and "T6/20" stay two files.
+    // The whole drop name goes through the name-to-file function: "T5/20" and "T6/20" stay two files, where the
+    // name's file title alone ("20") would write the second over the first.
     std::string path = folder + NameToFileName(session->GetName());
     if (!HasFileExtension(path, extension)) path += extension;
     if (SaveSession(*session, path))

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include <QApplication>
 #include <QFileDialog>
@@ -275,6 +276,23 @@ TEST(ContainerFrame, SaveAllStopsAtARowWithoutASession) {
   EXPECT_FALSE(std::filesystem::exists(folder + "/Drop 3.msg_txt"));
   for (std::size_t i = shownBefore; i < dialogs.shown.size(); ++i)
     EXPECT_EQ(dialogs.shown[i].rfind("message:", 0), std::string::npos) << dialogs.shown[i];
+}
+
+// "Save all to File" names each file after the whole drop name: drops "T5/20" and "T6/20" give two files, not
+// one "20" written twice.
+TEST(ContainerFrame, SaveAllKeepsDropsWhoseNamesEndAlikeApart) {
+  Shown s;
+  pelagon_test::CScriptedDialogs dialogs;
+  s.Add("T5/20", {1.0});
+  s.Add("T6/20", {2.0});
+  QCoreApplication::processEvents();
+  const std::string folder = pelagon_test::MakeTempDir("saveallnames");
+  dialogs.inputs = {folder};
+  s.container->MenuSendAllToFileClick();
+  std::set<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) files.insert(entry.path().filename().string());
+  EXPECT_EQ(files.size(), 4u) << "Drop 1, Drop 2 and both T drops";
+  EXPECT_EQ(files.count("20.msg_txt"), 0u);
 }
 
 // "Save to File..." that cannot write its file says so (a folder stands at the path).
