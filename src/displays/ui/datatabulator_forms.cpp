@@ -309,6 +309,7 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(CDataTabulatorC
                                                                  QWidget* parent)
     : QDialog(parent), target(&configuration), copy(configuration) {
   setWindowTitle(QStringLiteral("Data Tabulator Configuration"));
+  setFont(FormDesign::Tahoma(11));
   // Two groups, as the table is made: the basis column with the data selector that picks rows by it, then
   // the data columns with the selected column's settings; OK and Cancel below both.
   auto* layout = new QVBoxLayout(this);
@@ -503,7 +504,8 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(CDataTabulatorC
   // "Configure..." starts enabled whatever the handler (one without settings does nothing); it follows the
   // handler from the operator's first choice of a data selector on.
   ButtonConfigureSelector->setEnabled(true);
-  resize(542, 501);
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(11), FormDesign::Border::None, FormDesign::NoButtons,
+                                     QSize(542, 501)});
 }
 
 bool TDataTabulatorConfigurationForm::ShowInDialog() {

@@ -65,6 +65,11 @@ TEST(DisplayFormDesign, EveryFormAsDesigned) {
          EXPECT_TRUE(f->ButtonMoveDown->font().bold());
          EXPECT_EQ(f->ButtonMoveDown->geometry().top(), 290);  // wider where a caption needs it
        }},
+      {"table configuration",
+       [](World& w, const auto& check) {
+         TDataTabulatorConfigurationForm form(w.configuration);
+         check(&form, {.checkButtons = false, .client = QSize(542, 501)}, {});
+       }},
       {"Data Selector",
        [](World& w, const auto& check) {
          w.configuration.SetBasisColumn(DataId::Depth);

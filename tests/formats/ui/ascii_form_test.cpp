@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ui/form_design_check.h"
 #include "dataset/data_set_manager.h"
 #include "foundation/scripted_dialogs.h"
 #include "formats/fake_drops.h"
@@ -198,6 +199,15 @@ TEST(AsciiForm, PagesAndCaptions) {
             "Select transmission ports when starting a real-time Probe Drop.");
   EXPECT_EQ(form.CheckBoxAutomaticallySave->text(), "Automatically save messages for real-time Probe Drops.");
   EXPECT_EQ(form.ComboBoxLineEnding->itemText(0), "<CR><LF> (\\r\\n)");
+}
+
+// The form's design: Tahoma 8 pt, a dialog border with its close button, at least its client area.
+TEST(AsciiForm, FormDesign) {
+  Fixture fixture;
+  TPelagonASCIIMessagingConfigurationForm form(*fixture.service);
+  FormDesignCheck::ExpectDesign(&form, {.pixels = 0, .points = 8, .client = QSize(637, 497)}, "ASCII form");
+  FormDesignCheck::ExpectFont(form.GroupBoxMessageGeneration->font(), {.pixels = 0, .points = 8}, "generation page");
+  EXPECT_TRUE(form.GroupBoxMessageGeneration->font().bold());
 }
 
 // The groups of the message generation page, each where and as large as the form's layout puts it; the XBT

@@ -32,6 +32,7 @@
 #include "messaging/ui/basictext_transport_selection_form.h"
 #include "messaging/ui/messaging_manager_frame.h"
 #include "support/stub_data_set.h"
+#include "support/ui/form_design_check.h"
 #include "support/test_home.h"
 
 namespace {
@@ -393,6 +394,24 @@ TEST(ConfigurationForm, DelayEntryRenameAndAutoSaveControls) {
 
 // The selection form offers the automatic-use ports checked; OK assigns the checked ones and can switch
 // the question off; Cancel assigns none.
+// The messaging forms and frames as they are designed: font, border, title-bar buttons and client area.
+TEST(MessagingFormDesign, EveryFormAsDesigned) {
+  Shown s;
+  using FormDesignCheck::Expected;
+  TBasicTextMessagingConfigurationForm configuration(*s.format);
+  FormDesignCheck::ExpectDesign(&configuration, {.client = QSize(644, 469)}, "messaging configuration form");
+  TBasicTextMessagingTXDelayForm delay(*s.udp);
+  FormDesignCheck::ExpectDesign(&delay, {.client = QSize(408, 147)}, "transmission delay");
+  TBasicTextTransportsFrame ports(*s.format);
+  FormDesignCheck::ExpectDesign(&ports, {.pixels = 12, .checkButtons = false}, "transmission ports frame");
+  FormDesignCheck::ExpectFont(ports.ListViewTransports->font(), {.pixels = 13}, "transmission ports list");
+  CBasicTextSession session(s.format.get());
+  session.SetName("Drop 9");
+  TBasicTextMessagingTransportSelectionForm selection(*s.format, session);
+  FormDesignCheck::ExpectDesign(&selection, {.buttons = FormDesign::NoButtons, .client = QSize(525, 328)},
+                                "transmission port selection");
+}
+
 TEST(TransportSelectionForm, PreselectionOkAndCancel) {
   Shown s;
   for (const bool ok : {true, false}) {
