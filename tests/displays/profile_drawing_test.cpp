@@ -162,6 +162,14 @@ TEST(ProfileDrawing, LiveDropCurveBeginsAtTheLaunchFound) {
   const std::vector<std::string> lines = CurveLines(after, "");
   ASSERT_EQ(lines.size(), 6u) << after.Text();  // records 2 to 8
   EXPECT_EQ(lines.front(), "line 120,20,120,30 pen=800000/1");
+
+  // A launch found later than the records drawn so far starts the curve afresh at it.
+  drop.intAttributes[ProbeDropAttribute::LaunchIndex] = 11;
+  for (int i = 9; i < 14; ++i) drop.AddRecord(i, {{DataId::Depth, i * 5.0}, {DataId::Temperature, 10.0}});
+  CRecordingCanvas moved;
+  profile->DrawNewRecords(moved, drop);
+  EXPECT_EQ(CurveLines(moved, ""),
+            (std::vector<std::string>{"line 120,55,120,60 pen=800000/1", "line 120,60,120,65 pen=800000/1"}));
 }
 
 // The vertical value of a point is the one found by the record's key: a record that repeats the key of the
