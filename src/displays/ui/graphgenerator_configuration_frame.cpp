@@ -774,6 +774,9 @@ void TGraphGeneratorConfigurationFrame::EnableProfileControls(bool enable) {
     loading = false;
   }
   for (QWidget* control : controls) control->setEnabled(enable);
+  if (enable)
+    for (QLineEdit* edit : {Horizontal.Minimum, Horizontal.Maximum, Vertical.Minimum, Vertical.Maximum})
+      ShowRangeValidity(edit, true);
 }
 
 void ShowGraphConfiguration(CGraphGeneratorDisplay& display) {

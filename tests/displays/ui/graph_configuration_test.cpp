@@ -123,6 +123,10 @@ TEST_F(GraphConfiguration, TypedRangesAreStoredOnlyWhenConfirmed) {
 
   Type(frame.Horizontal.Minimum, " 4.5 ");
   EXPECT_TRUE(ShowsWhite(frame.Horizontal.Minimum));
+  Type(frame.Vertical.Maximum, "deep");
+  frame.LoadFromDisplay();
+  EXPECT_TRUE(ShowsWhite(frame.Vertical.Maximum)) << "enabling the controls gives the edits their white again";
+  Type(frame.Horizontal.Minimum, " 4.5 ");
   frame.CommitRanges();
   EXPECT_EQ(c.GetHorizontalMinimum(), 4.5);
   EXPECT_EQ(c.GetHorizontalMaximum(), 12.345678) << "an untouched end was rewritten from its rounded text";
