@@ -99,13 +99,4 @@ void CDisplayManagerFrame::OnRename() {
   }
 }
 
-// Rows in display order; a display missing from the order compares equal with every row.
-int CDisplayManagerFrame::Compare(int id1, int id2) {
-  const int p1 = manager->GetDisplayIndex(manager->GetElementName(id1));
-  if (p1 == -1) return 0;
-  const int p2 = manager->GetDisplayIndex(manager->GetElementName(id2));
-  if (p2 == -1) return 0;
-  return p1 < p2 ? -1 : (p1 > p2 ? 1 : 0);
-}
-
 bool CDisplayManagerFrame::ConfirmReplaceWithDefaultSet() { return ::ConfirmYesNo(kReplaceQuestion); }

@@ -25,7 +25,6 @@ class CDisplayManagerFrame : public CNavigableSystemComponentFrameImpl<CDisplay,
   void OnConfigure() override;
   void OnRename() override;
   bool ConfirmReplaceWithDefaultSet() override;
-  int Compare(int id1, int id2) override;
 
   static constexpr const char* kReplaceQuestion =
       "This will replace all existing displays with the default set of displays.\n\nAre you sure you want to do this?";

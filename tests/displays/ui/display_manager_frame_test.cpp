@@ -114,6 +114,24 @@ TEST_F(DisplayManagerFrame, FillSelectsTheLastRowRemoveSelectsTheNeighbour) {
   }
 }
 
+// Rows compare by their displays' places in the display order; a row whose display is not in the order (here
+// an id no display has) compares equal with every row.
+TEST_F(DisplayManagerFrame, RowsCompareByTheDisplayOrder) {
+  for (const char* name : {"A", "B"}) {
+    auto display = factory.CreateByTypeId(3003);
+    ASSERT_TRUE(display);
+    display->SetName(name);
+    manager.AddElement(display);
+  }
+  CDisplayManagerFrame frame(&manager);
+  const int a = manager.GetElementId("A"), b = manager.GetElementId("B");
+  EXPECT_EQ(frame.Compare(a, b), -1);
+  EXPECT_EQ(frame.Compare(b, a), 1);
+  EXPECT_EQ(frame.Compare(a, a), 0);
+  EXPECT_EQ(frame.Compare(987654, b), 0);
+  EXPECT_EQ(frame.Compare(b, 987654), 0);
+}
+
 // "Name" keeps its width whatever a display's name, and "Type" takes the width that "Name" leaves.
 TEST_F(DisplayManagerFrame, NameKeepsItsWidthAndTypeTakesTheRest) {
   auto display = factory.CreateByTypeId(3003);
