@@ -170,6 +170,7 @@ class CVerudUvizezDisplayFactory : public CDisplayFactory {
 
  private:
   CDataSetManager* manager;
-  CVerudUvizezGraphGeneratorFactory graphFactory;
+  // The tabulator factory only keeps a reference to the graph factory, so it may be built first.
   CVerudUvizezDataTabulatorFactory tabulatorFactory{graphFactory};
+  CVerudUvizezGraphGeneratorFactory graphFactory;
 };

@@ -199,8 +199,6 @@ void CBasicTextDataSetSession::CheckRebuiltRecords() {
     return;
   }
   sentBeforeReset.clear();
-  service->GetLog().Write("messages for launch " + dataSetName +
-                          " were rebuilt with other content: they are transmitted again from the first record");
   transmittedCount = 0;
   savedCount = 0;
   if (!endRebuilt) {

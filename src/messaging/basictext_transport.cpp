@@ -152,7 +152,9 @@ struct CMessagingTransport::Run : public CParser {
     try {
       std::unique_ptr<CDevice> device;
       if (configuration) device.reset(configuration->CreateDevice(this));
-      std::uint32_t delay = shared->Delay();
+      // A delay beyond the dialog's 5000 ms can only come from a damaged settings file; paused for up to
+      // 49 days after each record, the port would never send what is queued.
+      std::uint32_t delay = std::min(shared->Delay(), kMaxTXDelay);
       if (!device || !device->Open()) return false;
       target.Post(kOpened, generation, 0);
       bool reopen = false;
@@ -432,9 +434,8 @@ void CMessagingTransport::ReadSettings(std::istream& stream) {
   }
   reader.Read(stream);
   {
-    // A damaged file must not make the port pause for hours after every record.
     CLockSentinel guard(shared_->lock);
-    shared_->txDelay = std::min(delay, kMaxTXDelay);
+    shared_->txDelay = delay;
   }
   bool configured = false;
   for (int i = 0; i < 4 && !configured; ++i) {

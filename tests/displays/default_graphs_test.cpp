@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "displays/display_test_support.h"
 #include "displays/graph/graphgenerator.h"
@@ -166,4 +167,14 @@ TEST(DefaultGraphs, EachDefaultDisplayHasItsOwnNameAndCreator) {
     EXPECT_EQ(c.name().rfind("Default Tabular ", 0), 0u);
     EXPECT_TRUE(c.create(tables, manager));
   }
+}
+
+// The factory builds its tabulator factory before its graph factory and destroys them the other way round:
+// members are built in the order they are laid out.
+TEST(DefaultGraphs, FactoryBuildsTheTabulatorFactoryFirst) {
+  CTestDataSetManager manager;
+  CVerudUvizezDisplayFactory factory(&manager);
+  const void* tables = &factory.GetTabulatorFactory();
+  const void* graphs = &factory.GetGraphGeneratorFactory();
+  EXPECT_TRUE(std::less<const void*>()(tables, graphs));
 }

@@ -10,6 +10,7 @@
 #include "displays/graph/graphgenerator.h"
 #include "displays/graph/graphgenerator_painter.h"
 #include "displays/veruduvizez_display_factory.h"
+#include "probes/probe_drop.h"
 
 namespace profile_drawing_test {
 
@@ -114,6 +115,61 @@ TEST(ProfileDrawing, NewRecordsContinueTheCurve) {
   CRecordingCanvas broken;
   profile->DrawDataSet(broken, gap);
   EXPECT_EQ(CurveLines(broken, "000080").size(), 1u) << broken.Text();
+}
+
+// Line styles are shared by every curve of a profile: a new piece of one drop's curve joins that drop's last
+// point, never the last point another drop's curve left in the style.
+TEST(ProfileDrawing, NewRecordsNeverJoinAnotherDropsCurve) {
+  Graph graph;
+  CTableDataSet a("A"), b("B");
+  for (int i = 0; i < 3; ++i) {
+    a.AddRecord(i, {{DataId::Depth, i * 20.0}, {DataId::Temperature, 10.0}});
+    b.AddRecord(i, {{DataId::Depth, i * 20.0}, {DataId::Temperature, 20.0}});
+  }
+  graph.manager.Add(&a);
+  graph.manager.Add(&b);
+  auto profile = graph.AddTemperatureProfile();
+  profile->SetPlotRectangle(0, 0, 320, 100);
+  CRecordingCanvas whole;
+  profile->DrawDataSet(whole, a);
+  profile->DrawDataSet(whole, b);
+  a.AddRecord(3, {{DataId::Depth, 60}, {DataId::Temperature, 10.0}});
+  CRecordingCanvas next;
+  profile->DrawNewRecords(next, a);
+  EXPECT_EQ(CurveLines(next, ""), (std::vector<std::string>{"line 120,40,120,60 pen=800000/1"}));
+}
+
+// With the records before the launch hidden, a live drop draws nothing of them: no point while it has not
+// launched, and its curve begins at the launch record once the launch is found, also when that record
+// arrived before the last pass.
+TEST(ProfileDrawing, LiveDropCurveBeginsAtTheLaunchFound) {
+  Graph graph;
+  CTableDataSet drop("Drop 1");
+  drop.intAttributes = {{ProbeDropAttribute::LaunchIndex, -1}, {ProbeDropAttribute::TerminationIndex, -1}};
+  for (int i = 0; i < 5; ++i) drop.AddRecord(i, {{DataId::Depth, i * 10.0}, {DataId::Temperature, 10.0}});
+  graph.manager.Add(&drop);
+  auto profile = graph.AddTemperatureProfile();
+  profile->GetConfiguration().SetDisplayDataPriorToLaunch(false);
+  profile->SetPlotRectangle(0, 0, 320, 100);
+  CRecordingCanvas before;
+  profile->DrawNewRecords(before, drop);
+  EXPECT_TRUE(CurveLines(before, "").empty());
+
+  drop.intAttributes[ProbeDropAttribute::LaunchIndex] = 2;
+  for (int i = 5; i < 9; ++i) drop.AddRecord(i, {{DataId::Depth, i * 10.0}, {DataId::Temperature, 10.0}});
+  CRecordingCanvas after;
+  profile->DrawNewRecords(after, drop);
+  const std::vector<std::string> lines = CurveLines(after, "");
+  ASSERT_EQ(lines.size(), 6u) << after.Text();  // records 2 to 8
+  EXPECT_EQ(lines.front(), "line 120,20,120,30 pen=800000/1");
+
+  // A launch found later than the records drawn so far starts the curve afresh at it.
+  drop.intAttributes[ProbeDropAttribute::LaunchIndex] = 11;
+  for (int i = 9; i < 14; ++i) drop.AddRecord(i, {{DataId::Depth, i * 5.0}, {DataId::Temperature, 10.0}});
+  CRecordingCanvas moved;
+  profile->DrawNewRecords(moved, drop);
+  EXPECT_EQ(CurveLines(moved, ""),
+            (std::vector<std::string>{"line 120,55,120,60 pen=800000/1", "line 120,60,120,65 pen=800000/1"}));
 }
 
 // The vertical value of a point is the one found by the record's key: a record that repeats the key of the

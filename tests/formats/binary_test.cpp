@@ -149,6 +149,7 @@ TEST(BinaryWords, DropWordsFollowTheProfile) {
   const Case cases[] = {
       {{6000, 6001, 6004}, {2000, 2104}, 1, {}, "00000007", false, "binary_t7.hex"},
       {{6004}, {2000, 2103}, 1, {}, "00000004", false, nullptr},
+      {{6000, 6001, 6004}, {2000, 2001, 2104}, 2, {}, "00000007", false, "binary_t7.hex"},  // XBT is asked first
       {{6000, 6004}, {2001, 2111}, 1, {9}, "FFFFFF03", true, "binary_xsv01.hex"},
       {{6001}, {2001, 2111}, 1, {9}, "00000003", true, "binary_xsv01_legacy.hex"},
       {{6000, 6004}, {2002, 2113}, 1, {}, "00000005", false, "binary_t5.hex"},

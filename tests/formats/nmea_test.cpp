@@ -161,20 +161,21 @@ TEST(Nmea0183, GoldenSentencesOfEachProbeType) {
   }
 }
 
-// Each value is limited and formatted by its field; nothing, however large, makes a sentence longer than
-// the standard allows.
+// Each value is limited and formatted by its field; the temperature form's sound velocity has no upper
+// limit and is written in full, except that nothing, however large, makes a sentence longer than the
+// standard's 82 characters.
 TEST(Nmea0183, FieldLimitsAndWidths) {
   struct Case {
     int kind;
     double temperature, soundVelocity;
-    const char* temperatureText;
-    const char* soundVelocityText;
+    std::string temperatureText;
+    std::string soundVelocityText;
   };
   const Case cases[] = {
       {2000, 9.5, 1500.0, "09.50", "1500.00"},     {2000, -1.234, 1500.0, "-1.23", "1500.00"},
       {2000, -0.004, 1500.0, "-0.00", "1500.00"},  {2000, -6.0, -3.0, "-5.00", "0000.00"},
       {2000, 100.0, 1650.0, "99.90", "1650.00"},   {2000, 99.996, 1500.0, "100.00", "1500.00"},
-      {2000, 0.0, 1.0e300, "00.00", "9999.99"},    {2000, 1.0e300, 1500.0, "99.90", "1500.00"},
+      {2000, 0.0, 1.0e300, "00.00", std::string(54, '9') + ".99"}, {2000, 0.0, 12345.678, "00.00", "12345.68"},    {2000, 1.0e300, 1500.0, "99.90", "1500.00"},
       {2001, 10.0, 1399.9, "", "1400.00"},         {2001, 10.0, 1650.0, "", "1600.00"},
       {2001, 10.0, InvalidValue, "", "1400.00"},   {2000, InvalidValue, InvalidValue, "-5.00", "0000.00"},
   };
@@ -191,6 +192,7 @@ TEST(Nmea0183, FieldLimitsAndWidths) {
       EXPECT_EQ(p.fields[0], depth == 0.0 ? "000.0" : "003.0");
       EXPECT_EQ(p.fields[1], c.temperatureText);
       EXPECT_EQ(p.fields[2], c.soundVelocityText);
+      EXPECT_LE(sentence.size(), 82u);
     }
   }
   // A depth beyond the field's range is written as its largest value.

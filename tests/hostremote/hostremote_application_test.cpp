@@ -305,9 +305,8 @@ TEST(HostRemoteApplication, SPTNamesTheProbeDropConfigurationAfterTheService) {
 
 TEST(HostRemoteApplication, TheFactoryOffersTheService) {
   AppRig rig;
-  CVerudUvizezMessagingFactory factory;
-  EXPECT_EQ(factory.CreateByTypeId(6005), nullptr);
-  factory.SetHostRemoteApplication(&rig.host);
+  EXPECT_EQ(CVerudUvizezMessagingFactory().CreateByTypeId(6005), nullptr);
+  CVerudUvizezMessagingFactory factory(nullptr, &rig.host);
   platform::HeadlessDriver driver;
   std::shared_ptr<CMessaging> service = factory.CreateByTypeId(6005);
   ASSERT_NE(service, nullptr);

@@ -117,8 +117,7 @@ TEST(DataSetSession, RebuiltRecordsNeverMixTwoBuilds) {
   EXPECT_EQ(session->GetFileName(), firstFile);
   const std::string ended = rebuilt + "3,4.000\r\n";
   EXPECT_EQ(ReadFile(firstFile), ended);
-  EXPECT_NE(messaging_test::LogText(f.format->GetLog()).find("messages for launch Drop 2 were rebuilt"),
-            std::string::npos);
+  EXPECT_EQ(messaging_test::LogText(f.format->GetLog()).find("were rebuilt"), std::string::npos);
 
   // Its end builds the same message: one file still.
   f.EndAcquisition(*drop);

@@ -378,7 +378,7 @@ TEST(TransmissionPort, StatisticsComeAtMostOnceASecond) {
   ::close(receiver);
 }
 
-// A port's settings block: what is written is read back; a stored delay beyond 5000 ms is cut to 5000; a
+// A port's settings block: what is written is read back; a stored delay beyond 5000 ms is kept as stored; a
 // "UDP_SOCKET" block gives a UDP out configuration; no configuration record keeps the port disabled.
 TEST(TransmissionPort, SettingsBlockRoundTrip) {
   CLog log;
@@ -403,7 +403,7 @@ TEST(TransmissionPort, SettingsBlockRoundTrip) {
     const char* tag;
     int kind;
     std::uint32_t expectedDelay;
-  } cases[] = {{7000, "UDP_SOCKET", 9, 5000}, {5000, "SERPORTCFG", 1, 5000}, {0, nullptr, 3, 0}};
+  } cases[] = {{7000, "UDP_SOCKET", 9, 7000}, {5000, "SERPORTCFG", 1, 5000}, {0, nullptr, 3, 0}};
   for (const Case& c : cases) {
     std::ostringstream records(std::ios::binary);
     MetFileIO::WriteElement<std::uint32_t>(records, c.delay, "VESKTPTRTD");
@@ -416,6 +416,26 @@ TEST(TransmissionPort, SettingsBlockRoundTrip) {
     EXPECT_EQ(port.GetDeviceConfiguration()->GetTypeId(), c.kind);
     EXPECT_FALSE(port.IsEnabled());  // no configuration record: not enabled although it says so
   }
+}
+
+// A delay read from a damaged settings file far beyond 5000 ms: the port still pauses no longer than 5000 ms
+// after a record, so what is queued is sent.
+TEST(TransmissionPort, AStoredDelayBeyondTheLimitStillSends) {
+  Fixture f;
+  const int receiver = device_test::UdpSocket("127.0.0.1");
+  auto port = f.format->AddUDPPort();
+  std::ostringstream records(std::ios::binary);
+  MetFileIO::WriteElement<std::uint32_t>(records, 4000000000u, "VESKTPTRTD");
+  std::istringstream stream(records.str(), std::ios::binary);
+  port->ReadSettings(stream);
+  ASSERT_EQ(port->GetTXDelay(), 4000000000u);
+  port->SetDeviceConfiguration(UdpTo(LocalPort(receiver)));
+  for (int i = 0; i < 2; ++i) port->QueueRecord("record " + std::to_string(i) + "\r\n");
+  port->Enable();
+  ASSERT_TRUE(f.driver.RunUntil([&] { return port->GetRecordsSent() == 2; }, 60000));
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(device_test::ReceiveDatagram(receiver, 5000), "record " + std::to_string(i) + "\r\n");
+  port->Disable();
+  ::close(receiver);
 }
 
 }  // namespace

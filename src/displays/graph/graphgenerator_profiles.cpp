@@ -63,7 +63,9 @@ class CProfileValuesAtKeys {
 };
 
 // A drop names its launch and termination records by index (-1 while it has none); a data set that does not
-// leaves the attribute alone, and its columns' time window stands for them.
+// leaves the attribute alone, and its columns' time window stands for them. The drop's own records bound the
+// curve, not a new column's key window: that window is unset (key 0), so its start and end are record 0 and
+// hiding the data after the termination would hide the whole curve.
 constexpr int kNotAnswered = std::numeric_limits<int>::min();
 
 int DropIndex(CDataSet& dataSet, int attribute) {
@@ -236,17 +238,19 @@ void CProfile::DrawNewRecords(CCanvas& canvas, CDataSet& dataSet) {
   if (entry == mEntries.end() || !entry->mShown) return;
   WrapperPtr wrapper = WrapperOf(dataSet, mConfiguration.GetHorizontalData());
   if (!wrapper || wrapper->GetRecordCount() <= 1) return;
-  // A launch found since the last pass starts the curve afresh at the launch record.
+  // A launch found since the last pass starts the curve afresh at the launch record, and nothing is drawn
+  // before it: a pass before the launch would put a hidden pre-launch record on the plot and leave the
+  // launch records drawn meanwhile out of the curve.
   const std::uint32_t from = CurveStart(dataSet, *wrapper);
+  const std::uint32_t end = CurveEnd(dataSet, *wrapper);
+  if (end <= from) return;  // nothing of the curve yet (the drop has not launched)
   const bool drawnBefore = entry->mLastDrawnIndex != kRecordIndexNone && entry->mLastDrawnIndex > from;
   if (!drawnBefore) entry->mLastDrawnIndex = from;
   const std::uint32_t first = entry->mLastDrawnIndex;
-  const std::uint32_t end = CurveEnd(dataSet, *wrapper);
-  if (end <= from) return;  // nothing of the curve yet (the drop has not launched)
   std::uint32_t start;
   if (end > first)
-    // The pass begins again at the last record drawn before, so that the new piece joins it; the style
-    // forgets whatever other curve it drew meanwhile.
+    // The pass begins again at the last record drawn before, with the style reset: the style is shared by
+    // every curve of the profile, and the point another drop's curve left in it would be joined to this one.
     start = (drawnBefore && first > 0) ? first - 1 : first;
   else
     start = end - 1;
@@ -650,6 +654,8 @@ void CProfile::ScaleToDataSet(CDataSet& dataSet) {
 
 // ---- Read-out
 
+// A last value that is the column's missing marker reads "//": formatted, the marker (a tiny positive
+// number) would show as a measured 0.
 std::string CProfile::FormatLastHorizontalValue(CDataSet& dataSet) const {
   WrapperPtr h = WrapperOf(dataSet, mConfiguration.GetHorizontalData());
   if (!h || h->GetRecordCount() == 0) return kNoValueText;
@@ -689,6 +695,7 @@ bool CProfile::FindPoint(CDataSet& dataSet, Search search, int x, int y, double&
   WrapperPtr v = WrapperOf(dataSet, vd);
   if (!h || !v) return false;
   const std::uint32_t count = h->GetRecordCount();
+  // The curve's records, bounded as the curve is (see DropIndex).
   h->MoveTo(CurveStart(dataSet, *h));
   const std::uint32_t stop = std::min(CurveEnd(dataSet, *h), count);
   h->SetWindowEndIndex(stop);

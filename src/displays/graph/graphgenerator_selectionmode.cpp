@@ -38,8 +38,7 @@ void CGraphGeneratorSelectionRect::OnMouseUp(CCanvas&, int x, int y, TMouseButto
 
 void CGraphGeneratorSelectionModePan::OnMouseMove(CCanvas&, int x, int y, TShiftState) {
   if (mLastX < 0 || mLastY < 0) return;
-  const int fromX = mLastX, fromY = mLastY;
+  frame->PanProfiles(mLastX, x, mLastY, y);
   mLastX = x;
   mLastY = y;
-  frame->PanProfiles(fromX, x, fromY, y);
 }

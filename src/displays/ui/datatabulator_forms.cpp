@@ -11,8 +11,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "foundation/ui/foundation_form_design.h"
 #include "foundation/ui/foundation_gui_controls.h"
-#include "foundation/ui/foundation_typed_numbers.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "foundation/user_interaction.h"
 #include "units/data_conversion.h"
@@ -36,6 +36,8 @@ QHBoxLayout* Buttons(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel) {
   row->addStretch();
   ok = new QPushButton(QStringLiteral("OK"), dialog);
   cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+  ok->setFixedSize(75, 25);
+  cancel->setFixedSize(75, 25);
   ok->setDefault(true);
   row->addWidget(ok);
   row->addWidget(cancel);
@@ -47,7 +49,11 @@ QHBoxLayout* Buttons(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel) {
 
 bool ParseOperatorNumber(const QString& text, double& value) {
   QString t = text.trimmed();
-  t.replace(QLatin1Char(','), QLatin1Char('.'));
+  const QString decimal = QLocale().decimalPoint();
+  if (decimal != QStringLiteral(".")) {
+    if (t.contains(QLatin1Char('.'))) return false;
+    t.replace(decimal, QStringLiteral("."));
+  }
   bool ok = false;
   value = QLocale::c().toDouble(t, &ok);
   return ok && std::isfinite(value);
@@ -149,6 +155,9 @@ TRowHandlerForSpecificIntervalsForm::TRowHandlerForSpecificIntervalsForm(CRowHan
   connect(ButtonOK, &QPushButton::clicked, this, [this] {
     if (ApplyInterval()) accept();
   });
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(11), FormDesign::Border::Dialog, FormDesign::NoButtons,
+                                     QSize(219, 162)});
+  FormDesign::SetTabOrder({EditInterval, ButtonOK, ButtonCancel});
   LoadControls();
 }
 
@@ -169,7 +178,9 @@ bool TRowHandlerForSpecificIntervalsForm::ApplyInterval() {
   if (!ReadInterval(entry)) return false;
   const double base = ToBase(handler.GetBasisConversion(), entry);
   if (!CheckInterval(base)) return false;
-  // The handler refuses more: no interval of 0, and none that would make more rows than a table holds.
+  // The handler refuses more (no interval of 0, none that would make more rows than a table holds). Closed
+  // as accepted, the dialog would report the interval taken while the handler kept its old one; the reason
+  // is shown instead and the dialog stays open.
   const std::string reason = handler.WhyRefused(base);
   if (!reason.empty()) {
     ::ShowMessage(reason);
@@ -202,7 +213,6 @@ TRowHandlerForUserDefinedIntervalsForm::TRowHandlerForUserDefinedIntervalsForm(
   layout->addLayout(entryRow);
   auto* listRow = new QHBoxLayout;
   ListBox = new QListWidget(this);
-  ListBox->setMinimumSize(189, 100);
   auto* listButtons = new QVBoxLayout;
   ButtonRemove = new QPushButton(QStringLiteral("Remove"), this);
   ButtonClear = new QPushButton(QStringLiteral("Clear"), this);
@@ -223,6 +233,10 @@ TRowHandlerForUserDefinedIntervalsForm::TRowHandlerForUserDefinedIntervalsForm(
   connect(ButtonOK, &QPushButton::clicked, this, [this] {
     if (StoreLevels()) accept();
   });
+  ListBox->setFixedSize(189, 100);
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(11), FormDesign::Border::Dialog, FormDesign::NoButtons,
+                                     QSize(287, 267)});
+  FormDesign::SetTabOrder({EditEntry, ButtonAdd, ListBox, ButtonRemove, ButtonClear, ButtonOK, ButtonCancel});
   LoadControls();
 }
 
@@ -295,6 +309,7 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(CDataTabulatorC
                                                                  QWidget* parent)
     : QDialog(parent), target(&configuration), copy(configuration) {
   setWindowTitle(QStringLiteral("Data Tabulator Configuration"));
+  setFont(FormDesign::Tahoma(11));
   // Two groups, as the table is made: the basis column with the data selector that picks rows by it, then
   // the data columns with the selected column's settings; OK and Cancel below both.
   auto* layout = new QVBoxLayout(this);
@@ -410,21 +425,18 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(CDataTabulatorC
     copy.SetBasisConversion(ComboBasisUnit->currentData().toInt());
     ShowBasisHeader();
   });
-  connect(EditBasisWidth, &QLineEdit::textEdited, this, [this] { basisWidthTyped = true; });
+  connect(EditBasisWidth, &QLineEdit::textEdited, this, [this] { WidthTyped(EditBasisWidth, true); });
   connect(ButtonBasisWidthDefault, &QPushButton::clicked, this, [this] {
-    basisWidthTyped = false;
     copy.SetBasisColumnWidth(TabulatorNotSet);
     ShowBasisSettings();
   });
   connect(EditBasisHeader, &QLineEdit::textEdited, this, [this](const QString& text) {
     copy.SetBasisHeader(ToAnsiString(text));
-    // The default width follows the header; a width the operator typed stays.
-    if (!basisWidthTyped) EditBasisWidth->setText(QString::number(copy.GetBasisColumn().GetWidth()));
+    EditBasisWidth->setText(QString::number(copy.GetBasisColumn().GetWidth()));
   });
   connect(EditBasisMissingText, &QLineEdit::textEdited, this,
           [this](const QString& text) { copy.SetBasisMissingText(ToAnsiString(text)); });
   connect(ButtonAdd, &QPushButton::clicked, this, [this] {
-    if (!TakeColumnWidth()) return;
     if (QListWidgetItem* item = ListAvailable->currentItem()) {
       const int selected = SelectedColumnId();
       copy.AddDataColumn(item->data(Qt::UserRole).toInt(), selected);
@@ -434,18 +446,12 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(CDataTabulatorC
     }
   });
   connect(ButtonRemove, &QPushButton::clicked, this, [this] {
-    // A width typed for the column that goes goes with it.
-    if (columnWidthTyped && typedWidthColumn == SelectedColumnId())
-      columnWidthTyped = false;
-    else if (!TakeColumnWidth())
-      return;
     copy.RemoveDataColumn(SelectedColumnId());
     FillDataColumns();
     FillAvailableData();
     ShowActiveColumn();
   });
   connect(ButtonUp, &QPushButton::clicked, this, [this] {
-    if (!TakeColumnWidth()) return;
     const int id = SelectedColumnId();
     copy.MoveDataColumnUp(id);
     FillDataColumns();
@@ -454,7 +460,6 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(CDataTabulatorC
     ShowActiveColumn();
   });
   connect(ButtonDown, &QPushButton::clicked, this, [this] {
-    if (!TakeColumnWidth()) return;
     const int id = SelectedColumnId();
     copy.MoveDataColumnDown(id);
     FillDataColumns();
@@ -464,20 +469,8 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(CDataTabulatorC
   });
   connect(ComboDataSelector, &QComboBox::activated, this, [this] { SelectorChanged(); });
   connect(ButtonConfigureSelector, &QPushButton::clicked, this, [this] { copy.ConfigureRowHandler(); });
-  connect(ButtonOK, &QPushButton::clicked, this, [this] {
-    if (TakeTypedWidths()) accept();
-  });
-  connect(ListColumns, &QListWidget::currentRowChanged, this, [this] {
-    // Leaving a column confirms the width typed for it; a refused one keeps that column selected.
-    if (columnWidthTyped && typedWidthColumn != SelectedColumnId() && !TakeColumnWidth()) {
-      const QSignalBlocker blocker(ListColumns);
-      for (int r = 0; r < ListColumns->count(); ++r)
-        if (ListColumns->item(r)->data(Qt::UserRole).toInt() == typedWidthColumn) ListColumns->setCurrentRow(r);
-      EditWidth->setFocus(Qt::OtherFocusReason);
-      return;
-    }
-    ShowActiveColumn();
-  });
+  connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(ListColumns, &QListWidget::currentRowChanged, this, [this] { ShowActiveColumn(); });
   connect(ComboFormat, &QComboBox::activated, this, [this] {
     copy.SetDataColumnFormatter(SelectedColumnId(), ComboFormat->currentData().toInt());
     ShowActiveColumn();
@@ -486,21 +479,15 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(CDataTabulatorC
     copy.SetDataColumnConversion(SelectedColumnId(), ComboUnit->currentData().toInt());
     ShowActiveColumn();
   });
-  connect(EditWidth, &QLineEdit::textEdited, this, [this] {
-    columnWidthTyped = true;
-    typedWidthColumn = SelectedColumnId();
-  });
+  connect(EditWidth, &QLineEdit::textEdited, this, [this] { WidthTyped(EditWidth, false); });
   connect(ButtonWidthDefault, &QPushButton::clicked, this, [this] {
-    columnWidthTyped = false;
     copy.SetDataColumnWidth(SelectedColumnId(), TabulatorNotSet);
     ShowActiveColumn();
   });
   connect(EditHeader, &QLineEdit::textEdited, this, [this](const QString& text) {
     const int id = SelectedColumnId();
     copy.SetDataColumnHeader(id, ToAnsiString(text));
-    // The default width follows the header; a width the operator typed stays.
-    if (copy.HasDataColumn(id) && !(columnWidthTyped && typedWidthColumn == id))
-      EditWidth->setText(QString::number(copy.GetDataColumnWidth(id)));
+    if (copy.HasDataColumn(id)) EditWidth->setText(QString::number(copy.GetDataColumnWidth(id)));
   });
   connect(EditMissingText, &QLineEdit::textEdited, this,
           [this](const QString& text) { copy.SetDataColumnMissingText(SelectedColumnId(), ToAnsiString(text)); });
@@ -517,12 +504,12 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(CDataTabulatorC
   // "Configure..." starts enabled whatever the handler (one without settings does nothing); it follows the
   // handler from the operator's first choice of a data selector on.
   ButtonConfigureSelector->setEnabled(true);
-  resize(542, 501);
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(11), FormDesign::Border::None, FormDesign::NoButtons,
+                                     QSize(542, 501)});
 }
 
 bool TDataTabulatorConfigurationForm::ShowInDialog() {
   copy = *target;
-  columnWidthTyped = basisWidthTyped = false;
   LoadFromConfiguration();
   ButtonConfigureSelector->setEnabled(true);
   if (exec() != QDialog::Accepted) return false;
@@ -547,31 +534,22 @@ void TDataTabulatorConfigurationForm::LoadFromConfiguration() {
 
 void TDataTabulatorConfigurationForm::StoreToConfiguration() { *target = copy; }
 
-bool TDataTabulatorConfigurationForm::TakeColumnWidth() {
-  if (!columnWidthTyped) return true;
-  if (!copy.HasDataColumn(typedWidthColumn)) {
-    columnWidthTyped = false;
-    return true;
-  }
-  auto it = copy.GetDataColumns().begin();
-  std::advance(it, copy.GetDataColumnIndex(typedWidthColumn));
-  long long width = 0;
-  if (!ReadTypedInteger(EditWidth, "Width of " + it->GetDataName(), 0, 50, width)) return false;
-  copy.SetDataColumnWidth(typedWidthColumn, static_cast<unsigned>(width));
-  columnWidthTyped = false;
-  return true;
+// The working copy takes each keystroke: only OK hands it on, so a half-typed width never reaches the table.
+// A column keeps 0 to 50; the edit then shows the width kept, the caret after it.
+void TDataTabulatorConfigurationForm::WidthTyped(QLineEdit* edit, bool basis) {
+  const int typed = GetIntFromControl(edit);
+  if (typed == InvalidIntegerInput) return;
+  const int id = SelectedColumnId();
+  if (!basis && !copy.HasDataColumn(id)) return;
+  if (basis)
+    copy.SetBasisColumnWidth(static_cast<unsigned>(typed));
+  else
+    copy.SetDataColumnWidth(id, static_cast<unsigned>(typed));
+  const int kept = basis ? copy.GetBasisColumnWidth() : copy.GetDataColumnWidth(id);
+  if (kept == typed) return;
+  edit->setText(QString::number(kept));
+  edit->setCursorPosition(static_cast<int>(edit->text().size()));
 }
-
-bool TDataTabulatorConfigurationForm::TakeBasisWidth() {
-  if (!basisWidthTyped) return true;
-  long long width = 0;
-  if (!ReadTypedInteger(EditBasisWidth, "Basis Column Width", 0, 50, width)) return false;
-  copy.SetBasisColumnWidth(static_cast<unsigned>(width));
-  basisWidthTyped = false;
-  return true;
-}
-
-bool TDataTabulatorConfigurationForm::TakeTypedWidths() { return TakeBasisWidth() && TakeColumnWidth(); }
 
 int TDataTabulatorConfigurationForm::SelectedColumnId() const {
   QListWidgetItem* item = ListColumns->currentItem();
@@ -593,10 +571,7 @@ void TDataTabulatorConfigurationForm::ShowActiveColumn() {
     copy.GetDataColumnConversions(id, units);
     for (const auto& unit : units) AddListItem(ComboUnit, unit->GetName(), unit->GetId());
     SelectItemByObject(copy.GetDataColumnConversionId(id), ComboUnit);
-    if (!columnWidthTyped || typedWidthColumn != id) {
-      columnWidthTyped = false;
-      EditWidth->setText(QString::number(copy.GetDataColumnWidth(id)));
-    }
+    EditWidth->setText(QString::number(copy.GetDataColumnWidth(id)));
     // Only texts the operator set are shown as such; the defaults stay computed.
     auto it = copy.GetDataColumns().begin();
     std::advance(it, copy.GetDataColumnIndex(id));
@@ -608,7 +583,6 @@ void TDataTabulatorConfigurationForm::ShowActiveColumn() {
     EditHeader->clear();
     EditMissingText->clear();
     EditWidth->clear();
-    columnWidthTyped = false;
   }
   EnableColumnControls(has);
   // A column without units to choose from keeps its units box grey.
@@ -639,7 +613,7 @@ void TDataTabulatorConfigurationForm::ShowBasisSettings() {
   loading = true;
   FillBasisFormats();
   FillBasisUnits();
-  if (!basisWidthTyped) EditBasisWidth->setText(QString::number(copy.GetBasisColumnWidth()));
+  EditBasisWidth->setText(QString::number(copy.GetBasisColumnWidth()));
   // Only texts the operator set are shown as such; the defaults stay computed.
   ShowBasisHeader();
   EditBasisMissingText->setText(basis.HasDefaultMissingText() ? QString() : ToQString(basis.GetMissingText()));

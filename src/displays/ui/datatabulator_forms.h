@@ -82,10 +82,8 @@ class TRowHandlerForUserDefinedIntervalsForm : public QDialog {
 };
 
 // The table's configuration on a working copy: basis column, data columns and their order, the data
-// selector (row handler) and its settings. OK hands the whole copy back. A typed column width is read when
-// the operator confirms it (OK, or choosing another data column for a data column's width), never per
-// keystroke; a width that is not a whole number from 0 to 50 is refused with a message naming the field, and
-// the dialog stays where it was.
+// selector (row handler) and its settings, each written into the copy as it changes. OK hands the whole copy
+// back.
 class TDataTabulatorConfigurationForm : public QDialog {
   Q_OBJECT
 
@@ -100,11 +98,9 @@ class TDataTabulatorConfigurationForm : public QDialog {
   // The working copy into the edited configuration.
   virtual void StoreToConfiguration();
   void FillAvailableData();
-  // The typed widths into the working copy; false (with the message) when one is refused.
-  bool TakeTypedWidths();
 
   QComboBox* ComboBasis;
-  // The basis column's settings, written to the working copy as they change (the width on confirming).
+  // The basis column's settings, written to the working copy as they change.
   QComboBox* ComboBasisFormat;
   QComboBox* ComboBasisUnit;
   QLineEdit* EditBasisWidth;
@@ -118,7 +114,7 @@ class TDataTabulatorConfigurationForm : public QDialog {
   QPushButton* ButtonRemove;
   QPushButton* ButtonUp;
   QPushButton* ButtonDown;
-  // The selected data column's settings, written to the working copy as they change (the width on confirming).
+  // The selected data column's settings, written to the working copy as they change.
   QComboBox* ComboFormat;
   QComboBox* ComboUnit;
   QLineEdit* EditWidth;
@@ -149,14 +145,9 @@ class TDataTabulatorConfigurationForm : public QDialog {
   // The selected data column's settings, the column controls enabled while one is selected.
   void ShowActiveColumn();
   void EnableColumnControls(bool enabled);
-  bool TakeColumnWidth();
-  bool TakeBasisWidth();
+  void WidthTyped(QLineEdit* edit, bool basis);
 
   bool loading = false;
-  // A width typed and not yet taken, and the data column it belongs to.
-  bool columnWidthTyped = false;
-  int typedWidthColumn = 0;
-  bool basisWidthTyped = false;
 
   CDataTabulatorConfiguration* target;
   CDataTabulatorConfiguration copy;
@@ -168,5 +159,5 @@ using TDataTabulatorConfigurationFrame = TDataTabulatorConfigurationForm;
 bool ShowIntervalsForm(CRowHandlerForSpecificIntervals& handler);
 bool ShowLevelsForm(CRowHandlerForUserDefinedIntervals& handler);
 bool ShowTableConfiguration(CDataTabulatorConfiguration& configuration);
-// Reads a number typed by the operator ("." or "," as decimal separator); false when it is none.
+// Reads a number typed by the operator, with the system's decimal separator; false when it is none.
 bool ParseOperatorNumber(const QString& text, double& value);

@@ -323,7 +323,12 @@ void TDataTabulatorFrame::MenuItemConfigurationClick() {
   QPointer<TDataTabulatorFrame> guard(this);
   CDataTabulatorDisplay* display = mDisplay;
   QTimer::singleShot(0, qApp, [guard, display] {
-    if (guard) display->Configure();
+    if (!guard) return;
+    // Cancelled, the window stays: its columns are made anew and its rows reset.
+    if (!display->Configure() && guard) {
+      guard->Rebuild();
+      guard->RefreshAll();
+    }
   });
 }
 

@@ -8,6 +8,7 @@
 
 #include "dataset/data_set.h"
 #include "displays/ui/display_qt_canvas.h"
+#include "foundation/ui/foundation_form_design.h"
 
 QImage* TDisplayFrame::sSharedBitmap = nullptr;
 int TDisplayFrame::sFrameCount = 0;
@@ -21,10 +22,12 @@ QPoint ScreenToPaintBox(const QPoint& screen, const QWidget& frame, const QWidge
 }
 
 TDisplayFrame::TDisplayFrame(QWidget* parent) : QWidget(parent) {
-  resize(647, 606);
-  QFont font(QStringLiteral("Tahoma"));
-  font.setPixelSize(11);
-  setFont(font);
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(11), FormDesign::Border::None, FormDesign::NoButtons,
+                                     QSize(647, 606)});
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, QColor(0xC8, 0xC8, 0xC8));
+  setPalette(colours);
+  setAutoFillBackground(true);
   if (sFrameCount == 0) {
     QSize size(1024, 768);
     if (QScreen* screen = QGuiApplication::primaryScreen()) size = screen->size();
@@ -41,16 +44,7 @@ TDisplayFrame::~TDisplayFrame() {
   }
 }
 
-QImage* TDisplayFrame::GetSharedBitmap(int width, int height) {
-  if (!sSharedBitmap) return nullptr;
-  // A window larger than the screen was when the picture was made (another monitor, a new resolution)
-  // still composes whole.
-  if (sSharedBitmap->width() < width || sSharedBitmap->height() < height) {
-    const QSize size(std::max(width, sSharedBitmap->width()), std::max(height, sSharedBitmap->height()));
-    *sSharedBitmap = QImage(size, QImage::Format_RGB32);
-  }
-  return sSharedBitmap;
-}
+QImage* TDisplayFrame::GetSharedBitmap() { return sSharedBitmap; }
 
 TDisplayContainerFrame::TDisplayContainerFrame(CDisplay* display, CDataSetManager* manager, QWidget* parent)
     : TSystemElementFrame(display, parent), mDisplay(display), mDataSetManager(manager) {

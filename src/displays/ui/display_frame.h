@@ -26,7 +26,7 @@ class TDisplayFrame : public QWidget, public CDisplayViewFrame {
   bool IsDrawingEnabled() const { return mDrawingEnabled; }
 
   // The shared picture, at least width by height pixels.
-  static QImage* GetSharedBitmap(int width = 0, int height = 0);
+  static QImage* GetSharedBitmap();
   static int GetFrameCount() { return sFrameCount; }
 
  private:

@@ -1,5 +1,6 @@
 #include "displays/ui/display_manager_frame.h"
 
+#include "foundation/ui/foundation_form_design.h"
 #include "foundation/user_interaction.h"
 
 TDisplayManagerFrame::TDisplayManagerFrame(CNavigableSystemComponentFrame* navigableCallbacks,
@@ -12,7 +13,14 @@ TDisplayManagerFrame::TDisplayManagerFrame(CNavigableSystemComponentFrame* navig
   ListView->setColumnWidth(0, 150);
   QPushButton* buttons[] = {ButtonAdd,       ButtonRemove,  ButtonConfigure, ButtonRename,
                             ButtonSetDefault, ButtonDefault, ButtonMoveUp,    ButtonMoveDown};
-  for (int i = 0; i < 8; ++i) buttons[i]->setGeometry(570, 10 + 40 * i, 125, 38);
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(11), FormDesign::Border::None, FormDesign::NoButtons,
+                                     QSize(700, 352)});
+  for (int i = 0; i < 8; ++i) {
+    buttons[i]->setFont(FormDesign::Tahoma(11, true));
+    buttons[i]->setGeometry(570, 10 + 40 * i, 125, 38);
+  }
+  FormDesign::SetTabOrder({ListView, ButtonAdd, ButtonRemove, ButtonConfigure, ButtonRename, ButtonSetDefault,
+                           ButtonMoveUp, ButtonMoveDown, ButtonDefault});
   FitButtons();
 }
 
@@ -20,7 +28,23 @@ void TDisplayManagerFrame::SetType(int id, const QString& type) {
   if (QTreeWidgetItem* row = RowOf(id)) row->setText(1, type);
 }
 
+void TDisplayManagerFrame::RemoveRowSelectingNeighbour(int id) {
+  QTreeWidgetItem* row = RowOf(id);
+  if (!row) return;
+  const int index = ListView->indexOfTopLevelItem(row);
+  QTreeWidgetItem* neighbour = ListView->topLevelItem(index + 1);
+  if (!neighbour && index > 0) neighbour = ListView->topLevelItem(index - 1);
+  if (neighbour) {
+    ListView->setCurrentItem(neighbour);
+    neighbour->setSelected(true);
+    ListView->scrollToItem(neighbour);
+  }
+  delete row;
+}
+
 CDisplayManagerFrame::CDisplayManagerFrame(CDisplayManager* manager) : Base(manager) { GetFrame(); }
+
+void CDisplayManagerFrame::FocusList() { GetFrame()->ListView->setFocus(); }
 
 void CDisplayManagerFrame::WriteTypes() {
   auto* widget = static_cast<TDisplayManagerFrame*>(GetFrame());
@@ -30,22 +54,49 @@ void CDisplayManagerFrame::WriteTypes() {
 
 void CDisplayManagerFrame::FillList() {
   Base::FillList();
+  // Each row is selected as it is added: the last display's row stays selected after the sort.
+  int last = 0;
+  for (auto it = manager->BeginConst(); it != manager->EndConst(); ++it) last = (*it)->GetId();
+  if (last != 0) GetFrame()->SelectId(last);
   WriteTypes();
 }
 
 void CDisplayManagerFrame::OnAdd() {
-  Base::OnAdd();
-  WriteTypes();
+  // The new display's row is appended and selected; the list is not sorted again.
+  if (auto display = manager->NewElementInteractive()) {
+    UpdateItem(*display);
+    GetFrame()->SelectId(display->GetId());
+    WriteTypes();
+  }
+  FocusList();
+}
+
+void CDisplayManagerFrame::OnRemove() {
+  const int id = GetFrame()->SelectedId();
+  const std::string name = manager->GetElementName(id);
+  if (name.empty()) return;
+  if (!::ConfirmYesNo("Remove " + name + "?")) return;
+  if (manager->RemoveWithFile(name)) static_cast<TDisplayManagerFrame*>(GetFrame())->RemoveRowSelectingNeighbour(id);
+  FocusList();
 }
 
 void CDisplayManagerFrame::OnConfigure() {
   Base::OnConfigure();
   WriteTypes();
+  FocusList();
 }
 
 void CDisplayManagerFrame::OnRename() {
-  Base::OnRename();
-  WriteTypes();
+  const int id = GetFrame()->SelectedId();
+  const std::string name = manager->GetElementName(id);
+  if (name.empty()) return;
+  // Only the renamed display's row changes; the rows are not sorted again.
+  if (auto display = manager->RenameInteractive(name)) {
+    UpdateItem(*display);
+    GetFrame()->SelectId(id);
+    WriteTypes();
+    FocusList();
+  }
 }
 
 bool CDisplayManagerFrame::ConfirmReplaceWithDefaultSet() { return ::ConfirmYesNo(kReplaceQuestion); }

@@ -9,6 +9,9 @@ class TDisplayManagerFrame : public TNavigableSystemComponentFrame {
  public:
   TDisplayManagerFrame(CNavigableSystemComponentFrame* navigableCallbacks, CSystemComponentFrame* callbacks);
   void SetType(int id, const QString& type);
+  // Selects the row below the display's row (the one above when it is the last) and scrolls to it, then
+  // deletes the display's row.
+  void RemoveRowSelectingNeighbour(int id);
 };
 
 class CDisplayManagerFrame : public CNavigableSystemComponentFrameImpl<CDisplay, CDisplayManager> {
@@ -18,6 +21,7 @@ class CDisplayManagerFrame : public CNavigableSystemComponentFrameImpl<CDisplay,
   explicit CDisplayManagerFrame(CDisplayManager* manager);
   void FillList() override;
   void OnAdd() override;
+  void OnRemove() override;
   void OnConfigure() override;
   void OnRename() override;
   bool ConfirmReplaceWithDefaultSet() override;
@@ -30,4 +34,5 @@ class CDisplayManagerFrame : public CNavigableSystemComponentFrameImpl<CDisplay,
 
  private:
   void WriteTypes();
+  void FocusList();
 };

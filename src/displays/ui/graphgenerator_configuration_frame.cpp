@@ -14,9 +14,9 @@
 #include "displays/ui/display_qt_canvas.h"
 #include "foundation/text_codec.h"
 #include "foundation/ui/foundation_column_widths.h"
+#include "foundation/ui/foundation_form_design.h"
 #include "foundation/ui/foundation_gui_controls.h"
 #include "foundation/ui/foundation_runtime_dialogs.h"
-#include "foundation/ui/foundation_typed_numbers.h"
 #include "foundation/user_interaction.h"
 
 namespace {
@@ -33,12 +33,12 @@ constexpr int kVerticalValues[3] = {2, 0, 1};
 
 std::string FromQt(const QString& text) { return Utf8ToCp1252(text.toStdString()); }
 
-// The sample of a line style as the style lists show it: a mark 5 pixels wide at x 10, a line from 5 to 20.
-QIcon DrawLineStyleItem(int id, bool enabled) {
+// The sample of a line style as the style lists show it: a mark 5 pixels wide at x 10, a line from 5 to 20,
+// black, and white on a selected item.
+QPixmap DrawLineStyleSample(int id, const QColor& color) {
   QPixmap pixmap(24, 16);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
-  const QColor color = enabled ? QColor(Qt::black) : QColor(Qt::gray);
   p.setPen(color);
   const int mid = 8;
   const int mark = id >= 0 && id <= 7 ? id % 4 : -1;
@@ -51,13 +51,20 @@ QIcon DrawLineStyleItem(int id, bool enabled) {
       p.drawRect(box);
   }
   if (id >= 4 && id <= 8) p.drawLine(5, mid, 20, mid);
-  return QIcon(pixmap);
+  return pixmap;
+}
+
+QIcon DrawLineStyleItem(int id) {
+  QIcon icon;
+  icon.addPixmap(DrawLineStyleSample(id, Qt::black), QIcon::Normal);
+  icon.addPixmap(DrawLineStyleSample(id, Qt::white), QIcon::Selected);
+  return icon;
 }
 
 void FillLineStyleList(QComboBox* list) {
   list->clear();
   const int order[9] = {8, 0, 1, 2, 3, 4, 5, 6, 7};
-  for (int id : order) list->addItem(DrawLineStyleItem(id, true), QString::fromLatin1(LineStyleName(static_cast<unsigned>(id))), id);
+  for (int id : order) list->addItem(DrawLineStyleItem(id), QString::fromLatin1(LineStyleName(static_cast<unsigned>(id))), id);
   list->setCurrentIndex(0);
 }
 
@@ -122,7 +129,8 @@ TColor TColorBox::GetColor() const { return static_cast<TColor>(currentData().to
 
 TGraphGeneratorConfigurationFrame::TGraphGeneratorConfigurationFrame(CGraphGeneratorDisplay* display, QWidget* parent)
     : QWidget(parent), display(display) {
-  resize(637, 551);
+  FormDesign::ApplyFormDesign(this, {FormDesign::PointFont(QStringLiteral("Tahoma"), 8), FormDesign::Border::None,
+                                     FormDesign::NoButtons, QSize(637, 551)});
   auto* layout = new QVBoxLayout(this);
   PageControl = new QTabWidget(this);
   layout->addWidget(PageControl);
@@ -222,6 +230,13 @@ QWidget* TGraphGeneratorConfigurationFrame::BuildAxisGroup(const QString& title,
   else
     for (const char* text : kHorizontalPositions) axis.Position->addItem(QString::fromLatin1(text));
   axis.Position->setCurrentIndex(0);
+  for (const bool maximum : {false, true}) {
+    QLineEdit* edit = maximum ? axis.Maximum : axis.Minimum;
+    connect(edit, &QLineEdit::textEdited, this, [this, edit, vertical, maximum] {
+      double base = 0;
+      ShowRangeValidity(edit, currentProfile && ReadRangeEnd(vertical, maximum, base));
+    });
+  }
   connect(axis.Data, QOverload<int>::of(&QComboBox::activated), this, [this, vertical] { DataChanged(vertical); });
   connect(axis.Position, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           [this, vertical] { PositionChanged(vertical); });
@@ -282,14 +297,10 @@ QWidget* TGraphGeneratorConfigurationFrame::BuildProfiles() {
   connect(ButtonRenameProfile, &QPushButton::clicked, this, [this] { ButtonRenameProfileClick(); });
   connect(ListView, &QTreeWidget::itemSelectionChanged, this, [this] {
     const auto rows = ListView->selectedItems();
-    if (rows.isEmpty() || selectingRow) return;
-    // The ranges typed for the profile being left are confirmed first; a refused one keeps it selected with
-    // the operator's texts.
-    if (currentProfile && rows.first()->text(0) != CanvasText(currentProfile->GetConfiguration().GetName()) &&
-        !CommitRanges()) {
-      ReselectCurrentProfileRow();
-      return;
-    }
+    if (rows.isEmpty()) return;
+    // The ranges typed for the profile being left are confirmed first.
+    if (currentProfile && rows.first()->text(0) != CanvasText(currentProfile->GetConfiguration().GetName()))
+      CommitRanges();
     ListViewSelectItem(rows.first());
   });
 
@@ -379,7 +390,10 @@ int TGraphGeneratorConfigurationFrame::VerticalPositionFromIndex(int index) {
 
 bool TGraphGeneratorConfigurationFrame::Execute() {
   LoadFromDisplay();
-  ShowControlInCloseDialog(this, "Graph Generator Configuration", [this] { return CommitRanges(); });
+  ShowControlInCloseDialog(this, "Graph Generator Configuration", [this] {
+    CommitRanges();
+    return true;
+  });
   return true;
 }
 
@@ -517,66 +531,41 @@ bool TGraphGeneratorConfigurationFrame::ReadRangeEnd(bool vertical, bool maximum
   const CProfileConfiguration& c = currentProfile->GetConfiguration();
   QLineEdit* edit = maximum ? (vertical ? Vertical.Maximum : Horizontal.Maximum)
                             : (vertical ? Vertical.Minimum : Horizontal.Minimum);
-  CDataArtifacts* data = vertical ? c.GetVerticalData() : c.GetHorizontalData();
-  if (!data) return true;
-  const std::string field = std::string(vertical ? "Vertical Axis " : "Horizontal Axis ") +
-                            (maximum ? "Maximum" : "Minimum");
+  if (!(vertical ? c.GetVerticalData() : c.GetHorizontalData())) return false;
+  const double value = GetDoubleFromControl(edit);
+  if (value == InvalidNumberInput || value == kNoValue) return false;
   const auto conversion = vertical ? c.GetVerticalConversion() : c.GetHorizontalConversion();
-  const auto shown = [&](double v) { return conversion ? conversion->ConvertFromBase(v) : v; };
-  const double a = shown(data->AbsoluteMinimum());
-  const double b = shown(data->AbsoluteMaximum());
-  double value = 0;
-  if (!ReadTypedNumber(edit, field, std::min(a, b), std::max(a, b), value)) return false;
   base = conversion ? conversion->ConvertToBase(value) : value;
-  const bool valid = vertical ? (maximum ? c.IsValidVerticalMaximum(base) : c.IsValidVerticalMinimum(base))
-                              : (maximum ? c.IsValidHorizontalMaximum(base) : c.IsValidHorizontalMinimum(base));
-  if (!valid) return RefuseTypedField(edit, TypedRangeMessage(field, std::min(a, b), std::max(a, b)));
-  return true;
+  return vertical ? (maximum ? c.IsValidVerticalMaximum(base) : c.IsValidVerticalMinimum(base))
+                  : (maximum ? c.IsValidHorizontalMaximum(base) : c.IsValidHorizontalMinimum(base));
 }
 
-bool TGraphGeneratorConfigurationFrame::CommitRanges() {
-  if (!currentProfile) return true;
-  QLineEdit* edits[4] = {Horizontal.Minimum, Horizontal.Maximum, Vertical.Minimum, Vertical.Maximum};
-  double ends[4] = {};
-  bool typed[4] = {};
-  // All four are read before any is stored: a refused end leaves the profile as it was.
-  for (int i = 0; i < 4; ++i) {
-    // An end the operator did not touch keeps its stored value, never the rounded text it is shown as.
-    typed[i] = edits[i]->isModified();
-    if (typed[i] && !ReadRangeEnd(i >= 2, i % 2 == 1, ends[i])) return false;
-  }
-  CProfileConfiguration& c = currentProfile->GetConfiguration();
-  if (typed[0]) c.SetHorizontalMinimum(ends[0]);
-  if (typed[1]) c.SetHorizontalMaximum(ends[1]);
-  if (typed[2]) c.SetVerticalMinimum(ends[2]);
-  if (typed[3]) c.SetVerticalMaximum(ends[3]);
-  for (QLineEdit* edit : edits) edit->setModified(false);
-  return true;
+void TGraphGeneratorConfigurationFrame::ShowRangeValidity(QLineEdit* edit, bool valid) {
+  QPalette colours = edit->palette();
+  colours.setColor(QPalette::Base, valid ? QColor(0xFF, 0xFF, 0xFF) : QColor(0xFF, 0x00, 0x00));
+  edit->setPalette(colours);
 }
 
-void TGraphGeneratorConfigurationFrame::ReselectCurrentProfileRow() {
+void TGraphGeneratorConfigurationFrame::CommitRanges() {
   if (!currentProfile) return;
-  const QString name = CanvasText(currentProfile->GetConfiguration().GetName());
-  for (int i = 0; i < ListView->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* row = ListView->topLevelItem(i);
-    if (row->text(0) != name) continue;
-    selectingRow = true;
-    ListView->clearSelection();
-    ListView->setCurrentItem(row);
-    row->setSelected(true);
-    selectingRow = false;
-    return;
+  QLineEdit* edits[4] = {Horizontal.Minimum, Horizontal.Maximum, Vertical.Minimum, Vertical.Maximum};
+  CProfileConfiguration& c = currentProfile->GetConfiguration();
+  using Setter = bool (CProfileConfiguration::*)(const double&);
+  const Setter setters[4] = {&CProfileConfiguration::SetHorizontalMinimum, &CProfileConfiguration::SetHorizontalMaximum,
+                             &CProfileConfiguration::SetVerticalMinimum, &CProfileConfiguration::SetVerticalMaximum};
+  for (int i = 0; i < 4; ++i) {
+    // An end the operator did not touch keeps its stored value, never the rounded text it is shown as; one
+    // the axis refuses (shown red) leaves the stored value as it was.
+    double base = 0;
+    if (edits[i]->isModified() && ReadRangeEnd(i >= 2, i % 2 == 1, base)) (c.*setters[i])(base);
+    edits[i]->setModified(false);
   }
 }
 
 void TGraphGeneratorConfigurationFrame::DataChanged(bool vertical) {
   if (!currentProfile) return;
   AxisControls& axis = vertical ? Vertical : Horizontal;
-  if (!CommitRanges()) {
-    const CProfileConfiguration& c = currentProfile->GetConfiguration();
-    SelectItemByObject(vertical ? c.GetVerticalDataId() : c.GetHorizontalDataId(), axis.Data);
-    return;
-  }
+  CommitRanges();
   const int id = GetSelectedComboBoxObject(axis.Data);
   CProfileConfiguration& c = currentProfile->GetConfiguration();
   if (vertical)
@@ -615,11 +604,7 @@ void TGraphGeneratorConfigurationFrame::ConversionChanged(bool vertical) {
   CProfileConfiguration& c = currentProfile->GetConfiguration();
   AxisControls& axis = vertical ? Vertical : Horizontal;
   // Typed ends are in the units shown when they were typed.
-  if (!CommitRanges()) {
-    if (const auto conversion = vertical ? c.GetVerticalConversion() : c.GetHorizontalConversion())
-      SelectItemByObject(conversion->GetId(), axis.Conversions);
-    return;
-  }
+  CommitRanges();
   const int id = GetSelectedComboBoxObject(axis.Conversions);
   if (vertical)
     c.SetVerticalConversion(id);
@@ -698,7 +683,7 @@ void TGraphGeneratorConfigurationFrame::StoreDefaultLineStyle() {
 // ---- Profiles
 
 void TGraphGeneratorConfigurationFrame::ButtonAddProfileClick() {
-  if (!CommitRanges()) return;
+  CommitRanges();
   auto profile = display->NewProfile();
   QTreeWidgetItem* row = AddProfileRow(*profile);
   ListView->clearSelection();
@@ -789,6 +774,9 @@ void TGraphGeneratorConfigurationFrame::EnableProfileControls(bool enable) {
     loading = false;
   }
   for (QWidget* control : controls) control->setEnabled(enable);
+  if (enable)
+    for (QLineEdit* edit : {Horizontal.Minimum, Horizontal.Maximum, Vertical.Minimum, Vertical.Maximum})
+      ShowRangeValidity(edit, true);
 }
 
 void ShowGraphConfiguration(CGraphGeneratorDisplay& display) {

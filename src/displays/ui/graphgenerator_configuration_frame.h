@@ -33,9 +33,10 @@ class TColorBox : public QComboBox {
 };
 
 // The editor of one graph display: colours, cursor and highlight modes, and its profiles with every setting
-// of the selected one. Lists, boxes and colours write their setting the moment they change; the typed axis
-// ranges are read when the operator confirms them (Close, another profile, new axis data or units): a bad
-// one is refused with a message naming it and the dialog stays open. The dialog has only "Close".
+// of the selected one. Lists, boxes and colours write their setting the moment they change. A typed axis
+// range end turns its edit white or red as it is typed and is stored when the operator confirms it (Close,
+// another profile, new axis data or units, Add), so that a half-typed number never reaches the live
+// profile; a red one stores nothing. The dialog has only "Close".
 class TGraphGeneratorConfigurationFrame : public QWidget {
   Q_OBJECT
 
@@ -55,7 +56,7 @@ class TGraphGeneratorConfigurationFrame : public QWidget {
 
   // Reads and stores the axis ranges typed for the current profile; false (the operator told which is wrong)
   // when one is refused, and nothing of them is stored.
-  bool CommitRanges();
+  void CommitRanges();
 
   void ButtonAddProfileClick();
   void ButtonRemoveProfileClick();
@@ -117,8 +118,10 @@ class TGraphGeneratorConfigurationFrame : public QWidget {
   // One step serves LoadHorizontalAxis and LoadVerticalAxis: the two axis groups hold the same controls.
   void LoadAxis(CProfile& profile, bool vertical);
   void WriteRange(bool vertical);
+  // The end's text in base units; false when it is no number or the axis refuses it.
   bool ReadRangeEnd(bool vertical, bool maximum, double& base);
-  void ReselectCurrentProfileRow();
+  // White for an end the axis takes, red for one it refuses.
+  static void ShowRangeValidity(QLineEdit* edit, bool valid);
   void DataChanged(bool vertical);
   void PositionChanged(bool vertical);
   void FormatChanged(bool vertical);
@@ -137,7 +140,6 @@ class TGraphGeneratorConfigurationFrame : public QWidget {
   void EnableProfileControls(bool enable);
 
   bool writingRange[4] = {false, false, false, false};
-  bool selectingRow = false;
   bool loading = false;
   CGraphGeneratorDisplay* display;
   std::shared_ptr<CProfile> currentProfile;

@@ -363,11 +363,7 @@ void TGraphGeneratorFrame::PopupMenuZoomOutClick() {
   RefreshAll();
 }
 
-QString TGraphGeneratorFrame::BitmapFileName(const QString& chosen) {
-  // A name that already ends in ".bmp" is kept: "graph.bmp.bmp" is not the file the operator named.
-  if (chosen.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive)) return chosen;
-  return chosen + QStringLiteral(".bmp");
-}
+QString TGraphGeneratorFrame::BitmapFileName(const QString& chosen) { return chosen + QStringLiteral(".bmp"); }
 
 bool TGraphGeneratorFrame::SavePlotToBitmap(const QString& fileName) {
   return !mPlotBitmap.isNull() && mPlotBitmap.save(BitmapFileName(fileName), "BMP");
@@ -381,7 +377,9 @@ void TGraphGeneratorFrame::PopupMenuSaveToBitmapClick() {
 
 bool TGraphGeneratorFrame::PrintTo(QPagedPaintDevice& printer, int resolution) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  // The profiles lend their layout to the page and get the frame's back on every path.
+  // The profiles lend their layout to the page and get the frame's back on every path. The plot is then drawn
+  // anew, not only shown: the page's drawing marks every record drawn, and records held back while the menu
+  // was open would otherwise be missing from the screen's curve until its next full redraw.
   struct Restore {
     TGraphGeneratorFrame* frame;
     ~Restore() {

@@ -100,9 +100,19 @@ void TNavigableSystemComponentFrame::SortRows() {
   const int selected = SelectedId();
   std::vector<QTreeWidgetItem*> items;
   while (ListView->topLevelItemCount() > 0) items.push_back(ListView->takeTopLevelItem(0));
-  std::stable_sort(items.begin(), items.end(), [this](QTreeWidgetItem* a, QTreeWidgetItem* b) {
-    return navigableCallbacks->Compare(a->data(0, Qt::UserRole).toInt(), b->data(0, Qt::UserRole).toInt()) < 0;
-  });
+  // A stable insertion sort that never leaves the rows: a comparison under which a row equals every other
+  // (a name missing from the display order) is no strict order, and the library's sorts may then run past
+  // the first row.
+  for (std::size_t i = 1; i < items.size(); ++i) {
+    QTreeWidgetItem* item = items[i];
+    std::size_t j = i;
+    while (j > 0 && navigableCallbacks->Compare(item->data(0, Qt::UserRole).toInt(),
+                                                items[j - 1]->data(0, Qt::UserRole).toInt()) < 0) {
+      items[j] = items[j - 1];
+      --j;
+    }
+    items[j] = item;
+  }
   for (QTreeWidgetItem* item : items) ListView->addTopLevelItem(item);
   if (selected != 0) SelectId(selected);
 }

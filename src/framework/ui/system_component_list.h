@@ -141,9 +141,13 @@ class CNavigableSystemComponentListFrame : public CSystemComponentListFrame<T, M
     this->FillList();
   }
 
+  // Rows in display order; an element missing from the order compares equal with every row.
   int Compare(int id1, int id2) override {
-    return this->manager->GetDisplayIndex(this->manager->GetElementName(id1)) -
-           this->manager->GetDisplayIndex(this->manager->GetElementName(id2));
+    const int p1 = this->manager->GetDisplayIndex(this->manager->GetElementName(id1));
+    if (p1 == -1) return 0;
+    const int p2 = this->manager->GetDisplayIndex(this->manager->GetElementName(id2));
+    if (p2 == -1) return 0;
+    return p1 < p2 ? -1 : (p1 > p2 ? 1 : 0);
   }
 
  protected:

@@ -153,8 +153,6 @@ std::string CNMEA0183MessagingSession::WriteTemperatureSentence(double depth) {
   if (temperature < -5.0) temperature = -5.0;
   if (temperature >= 100.0) temperature = 99.9;
   if (soundVelocity < 0.0) soundVelocity = 0.0;
-  // No real sound speed comes near this; it keeps the field at seven characters.
-  if (soundVelocity > 9999.99) soundVelocity = 9999.99;
   std::string sentence = "$PQXDAT,";
   sentence += DepthField(depth);
   sentence += ',';
@@ -165,7 +163,12 @@ std::string CNMEA0183MessagingSession::WriteTemperatureSentence(double depth) {
     sentence += FormatFixedZeroFilled(temperature, 2, 5);
   }
   sentence += ',';
-  sentence += FormatFixedZeroFilled(soundVelocity, 2, 7);
+  std::string field = FormatFixedZeroFilled(soundVelocity, 2, 7);
+  // A receiver drops a sentence longer than the 82 characters NMEA 0183 allows (with "*hh" and CR LF), so a
+  // value too large for the room left is written as the largest one that fits.
+  const std::size_t room = 82 - 5 - sentence.size();
+  if (field.size() > room) field = std::string(room - 3, '9') + ".99";
+  sentence += field;
   AppendChecksum(sentence);
   return sentence;
 }

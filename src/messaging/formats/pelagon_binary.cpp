@@ -41,9 +41,9 @@ CBasicTextMessaging::SessionPtr CPelagonBinaryMessaging::CreateSession(std::uint
   CDataSetManager* manager = GetDataSetManager();
   CDataSet* dataSet = manager ? manager->GetDataSetById(static_cast<int>(dataSetId)) : nullptr;
   if (!dataSet) return nullptr;
-  bool asXSV = BoolAttribute(*dataSet, kXSV);
-  if (!BoolAttribute(*dataSet, kXBT) && !asXSV)
-    asXSV = (BoolAttribute(*dataSet, kXCTD) || BoolAttribute(*dataSet, kXCP)) && IsTransmitAsXSV();
+  const bool asXSV = !BoolAttribute(*dataSet, kXBT) &&
+                     (BoolAttribute(*dataSet, kXSV) ||
+                      ((BoolAttribute(*dataSet, kXCTD) || BoolAttribute(*dataSet, kXCP)) && IsTransmitAsXSV()));
   if (asXSV) return CreateXSVSession(dataSet);
   return std::make_shared<CPelagonBinaryMessagingSessionXBT>(this, dataSet);
 }

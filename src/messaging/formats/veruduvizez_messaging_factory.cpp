@@ -32,8 +32,9 @@ CVerudUvizezMessagingFactory::Type TypeOf(CDataSetManager* manager) {
 
 }  // namespace
 
-CVerudUvizezMessagingFactory::CVerudUvizezMessagingFactory(CDataSetManager* dataSetManager)
-    : dataSetManager(dataSetManager) {}
+CVerudUvizezMessagingFactory::CVerudUvizezMessagingFactory(CDataSetManager* dataSetManager,
+                                                           CHostRemoteApplication* hostRemoteApplication)
+    : dataSetManager(dataSetManager), hostRemoteApplication(hostRemoteApplication) {}
 
 std::vector<CVerudUvizezMessagingFactory::Type> CVerudUvizezMessagingFactory::GetTypeList() const {
   // The order the "New" dialog lists them in and in which ids and file types are looked up.
@@ -47,7 +48,8 @@ std::vector<CVerudUvizezMessagingFactory::Type> CVerudUvizezMessagingFactory::Ge
                              TypeOf<CPelagonEDF3Messaging>(dataSetManager),
                              TypeOf<CZR12aDTAMessaging>(dataSetManager),
                              TypeOf<CStandardBinaryMessaging>(dataSetManager)};
-  // The host remote service needs the host remote application; without it the type is not offered.
+  // The host remote service needs the host remote application: without one, a service made would have none
+  // to serve drops from, so the type is not offered.
   if (CHostRemoteApplication* application = hostRemoteApplication) {
     CDataSetManager* manager = dataSetManager;
     types.push_back({CHostRemoteMessaging::MessagingTypeId(), CHostRemoteMessaging::MessagingTypeName(),

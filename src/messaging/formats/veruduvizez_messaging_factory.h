@@ -23,7 +23,9 @@ class CVerudUvizezMessagingFactory : public CMessagingFactory {
   };
   static constexpr int kDefaultTypeId = 8000;
 
-  explicit CVerudUvizezMessagingFactory(CDataSetManager* dataSetManager = nullptr);
+  // The host remote services' way to drops, configurations and units; without it they are not offered.
+  explicit CVerudUvizezMessagingFactory(CDataSetManager* dataSetManager = nullptr,
+                                        CHostRemoteApplication* hostRemoteApplication = nullptr);
 
   void CreateDefaultSet() override;
   void ReplaceWithDefaultSet(CMessagingManager& manager) override;
@@ -34,13 +36,10 @@ class CVerudUvizezMessagingFactory : public CMessagingFactory {
   // The types in the order the "New" dialog lists them.
   std::vector<Type> GetTypeList() const;
 
-  // The host remote services' way to drops, configurations and units; without it they are not offered.
-  void SetHostRemoteApplication(CHostRemoteApplication* application) { hostRemoteApplication = application; }
-
   // Adds a type after the built-in ones (test formats).
   static void RegisterType(const Type& type);
 
  private:
   CDataSetManager* dataSetManager;
-  CHostRemoteApplication* hostRemoteApplication = nullptr;
+  CHostRemoteApplication* hostRemoteApplication;
 };

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "dataset/data_set.h"
 #include "messaging/basictext_helper.h"
 #include "messaging/formats/zr12a_dta.h"
@@ -27,16 +29,15 @@ bool CZR12aDTASessionXCP::GetDecimalYear(double& year) {
   dataSet.GetAttributeInt(kMonth, &month);
   dataSet.GetAttributeInt(kDay, &day);
   static const int kMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (y < 1 || month < 1 || month > 12 || day < 1) return false;
+  if (y == -1 || month == -1 || month > 12 || day == -1 || day > 31) return false;
   const bool leap = IsXcpLogLeapYear(y);
-  const int length = kMonthLengths[month - 1] + (month == 2 && leap ? 1 : 0);
-  if (day > length) return false;
   int dayOfYear = day;
   for (int m = 0; m < month - 1; ++m) dayOfYear += kMonthLengths[m];
   if (month > 2 && leap) ++dayOfYear;
   // The start of the launch day, in a calendar that knows leap years: the day's count over 365 would put
-  // 31 December into the next year (2020.000 for 2019), and 29 February on 1 March.
-  year = y + (dayOfYear - 1) / (leap ? 366.0 : 365.0);
+  // 31 December into the next year (2020.000 for 2019), and 29 February on 1 March. Day 0 counts as the
+  // first: it would otherwise fall into the year before.
+  year = y + std::max(dayOfYear - 1, 0) / (leap ? 366.0 : 365.0);
   return true;
 }
 

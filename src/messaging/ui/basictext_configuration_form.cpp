@@ -10,6 +10,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "foundation/ui/foundation_form_design.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "foundation/user_interaction.h"
 #include "messaging/messaging_constants.h"
@@ -26,11 +27,8 @@ TBasicTextMessagingConfigurationForm::TBasicTextMessagingConfigurationForm(CBasi
                                                                            QWidget* parent)
     : QDialog(parent), messaging(messaging) {
   setWindowTitle("Messaging Configuration");
-  setFixedSize(644, 469);
-  QFont tahoma("Tahoma");
-  tahoma.setPixelSize(11);
-  tahoma.setBold(false);  // the controls inside the bold group box stay plain
-  setFont(tahoma);
+  const QFont tahoma = FormDesign::Tahoma(11);  // the controls inside the bold group box stay plain
+  FormDesign::ApplyFormDesign(this, {tahoma, FormDesign::Border::Dialog, FormDesign::CloseButton, QSize(644, 469)});
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   GroupBoxDataDestinations = new QGroupBox("Data Transmission", this);
@@ -329,10 +327,8 @@ void (*TBasicTextMessagingTXDelayForm::ShowInvalidValue)() = [] {
 TBasicTextMessagingTXDelayForm::TBasicTextMessagingTXDelayForm(CMessagingTransport& port, QWidget* parent)
     : QDialog(parent), port(port) {
   setWindowTitle("Transmission Delay");
-  setFixedSize(408, 147);
-  QFont tahoma("Tahoma");
-  tahoma.setPixelSize(11);
-  setFont(tahoma);
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(11), FormDesign::Border::Dialog, FormDesign::CloseButton,
+                                     QSize(408, 147)});
   auto* layout = new QVBoxLayout(this);
   LabelPromptLabel = new QLabel(
       "The transmission delay is the amount of time in milliseconds to wait in between sending records. Enter a "

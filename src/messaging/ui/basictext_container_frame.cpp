@@ -25,12 +25,6 @@ bool SaveSession(CBasicTextSession& session, const std::string& path) {
   return !file.fail();
 }
 
-// A save by hand is also the moment to write the session's own auto-save file, when it is owed.
-void ContainerWriteOwedAutoSave(CBasicTextSession& session) {
-  if (auto* dataSetSession = dynamic_cast<CBasicTextDataSetSession*>(&session))
-    dataSetSession->WriteOwedAutoSaveFile();
-}
-
 }  // namespace
 
 TBasicTextMessagingContainerFrame::TBasicTextMessagingContainerFrame(CBasicTextMessaging* messaging,
@@ -198,9 +192,9 @@ void TBasicTextMessagingContainerFrame::MenuSendToFileClick() {
   std::string path = SelectFileToSave("Save " + typeName, filter.GetDialogFilter(), SuggestedSavePath(*session));
   if (path.empty()) return;
   if (!HasFileExtension(path, extension)) path += extension;
-  // Overwritten without a question, as the dialog offered; a failure is not passed over in silence.
+  // Overwritten without a question, as the dialog offered. An unwritten file is told: nothing else would
+  // show it, and the operator would take the messages for saved.
   if (!SaveSession(*session, path)) ::ShowMessage("The file " + path + " could not be written.");
-  ContainerWriteOwedAutoSave(*session);
 }
 
 void TBasicTextMessagingContainerFrame::MenuSendAllToFileClick() {
@@ -223,17 +217,17 @@ void TBasicTextMessagingContainerFrame::MenuSendAllToFileClick() {
   folder += "/";
   int written = 0, failed = 0;
   for (int i = 0; i < ListView->topLevelItemCount(); ++i) {
-    // A row without a session (its data set makes no message) is passed over, not the end of the saving.
+    // A row without a session ends the saving there, and no closing message is shown.
     auto session = messaging->FindSession(static_cast<std::uint32_t>(RowId(ListView->topLevelItem(i))));
-    if (!session) continue;
-    // The whole drop name goes through the name-to-file function: "T5/20" and "T6/20" stay two files.
+    if (!session) return;
+    // The whole drop name goes through the name-to-file function: "T5/20" and "T6/20" stay two files, where the
+    // name's file title alone ("20") would write the second over the first.
     std::string path = folder + NameToFileName(session->GetName());
     if (!HasFileExtension(path, extension)) path += extension;
     if (SaveSession(*session, path))
       ++written;
     else
       ++failed;
-    ContainerWriteOwedAutoSave(*session);
   }
   // The files written are counted and the failures named: counting rows would report a failed write as saved.
   std::string message = "Saved " + std::to_string(written) + " " + extension + " files to: \n\n" + folder;

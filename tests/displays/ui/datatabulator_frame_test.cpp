@@ -421,6 +421,36 @@ TEST(TableFrame, ConfigureFromItsMenuNeverDestroysTheWindowUnderTheMenu) {
   display->DestroyWindow();
 }
 
+// "Configure..." cancelled: the window stays, its columns are made anew (a width dragged by the operator goes
+// back to its header's) and its rows are reset.
+TEST(TableFrame, ConfigureCancelledRebuildsTheColumns) {
+  Workspace workspace;
+  ShownTable shown(1);
+  QPointer<TDataTabulatorFrame> frame = shown.frame;
+  ASSERT_TRUE(frame);
+  const int designed = frame->Grid->columnWidth(1);
+  frame->Grid->setColumnWidth(1, designed + 80);
+  bool dialogSeen = false;
+  int passes = 0;
+  std::function<void()> cancelDialog = [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* form = dynamic_cast<TDataTabulatorConfigurationForm*>(widget); form && form->isVisible()) {
+        dialogSeen = true;
+        form->reject();
+        return;
+      }
+    if (++passes < 20) QTimer::singleShot(0, qApp, cancelDialog);
+  };
+  QTimer::singleShot(0, qApp, cancelDialog);
+  frame->MenuItemConfiguration->trigger();
+  for (int i = 0; i < 25 && !dialogSeen; ++i) QApplication::processEvents();
+  QApplication::processEvents();
+  ASSERT_TRUE(dialogSeen);
+  ASSERT_TRUE(frame) << "a cancelled edit keeps the window";
+  EXPECT_EQ(frame->Grid->columnWidth(1), designed);
+  shown.display->DestroyWindow();
+}
+
 // "Data Selector" shows the basis, its allowed range and unit, and takes only an interval in that range that
 // the handler accepts; each refusal says why and keeps the form open.
 TEST(TableForms, DataSelectorRefusesWithTheReason) {
@@ -446,7 +476,8 @@ TEST(TableForms, DataSelectorRefusesWithTheReason) {
                {"1000.5", "The interval entered is greater than the maximum allowed value, please re-enter."},
                {"0", "greater than 0"},
                {"0.000001", "more rows than the table can hold"},
-               {"2,5", ""}};
+               {"2,5", "contains an invalid value"},  // the system's separator here is the point
+               {"2.5", ""}};
   for (const Case& c : cases) {
     dialogs.shown.clear();
     form.EditInterval->setText(QString::fromLatin1(c.text));
@@ -463,6 +494,16 @@ TEST(TableForms, DataSelectorRefusesWithTheReason) {
   }
   EXPECT_EQ(handler->GetInterval(), 2.5);
   EXPECT_GT(handler->GetRowCount(), 0);
+
+  // Under a system whose decimal separator is the comma, "3,5" is the number and "3.5" none.
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  form.EditInterval->setText(QStringLiteral("3.5"));
+  EXPECT_FALSE(form.ApplyInterval());
+  form.EditInterval->setText(QStringLiteral("3,5"));
+  EXPECT_TRUE(form.ApplyInterval());
+  QLocale::setDefault(before);
+  EXPECT_EQ(handler->GetInterval(), 3.5);
 }
 
 // Levels are added one at a time, listed in order without repeats, removed or cleared; the handler gets the
@@ -538,10 +579,9 @@ TEST(TableForms, ConfigurationEditsAWorkingCopy) {
   }
   CDataTabulatorConfiguration& copy = form.WorkingCopy();
   EXPECT_EQ(copy.GetDataColumnHeader(DataId::Temperature), "T");
-  EXPECT_EQ(copy.GetDataColumnWidth(DataId::Temperature), width) << "a typed width waits for its confirmation";
-  EXPECT_EQ(form.EditWidth->text(), "7") << "a change of units keeps the width typed";
-  ASSERT_TRUE(form.TakeTypedWidths());
-  EXPECT_EQ(copy.GetDataColumnWidth(DataId::Temperature), 7);
+  EXPECT_NE(width, 7);
+  EXPECT_EQ(copy.GetDataColumnWidth(DataId::Temperature), 7) << "the working copy takes the width as typed";
+  EXPECT_EQ(form.EditWidth->text(), "7") << "a change of units shows the width kept";
   EXPECT_EQ(original.GetDataColumnHeader(DataId::Temperature), header);
   form.ButtonWidthDefault->click();
   EXPECT_EQ(copy.GetDataColumnWidth(DataId::Temperature), 2);
@@ -609,7 +649,6 @@ TEST(TableForms, BasisColumnEditorsChangeTheWorkingCopy) {
   Type(form.EditBasisWidth, "12");
   EXPECT_EQ(copy.GetBasisColumn().GetHeader(), "Z");
   EXPECT_EQ(copy.GetBasisColumn().GetMissingText(), "---");
-  ASSERT_TRUE(form.TakeTypedWidths());
   EXPECT_EQ(copy.GetBasisColumn().GetWidth(), 12);
   form.ButtonBasisWidthDefault->click();
   EXPECT_EQ(copy.GetBasisColumn().GetWidth(), 4) << "one more than the longest own text";
@@ -750,14 +789,13 @@ TEST(TableForms, AValueNotOfferedShowsTheLastItemAndAHeaderShowsItsWidth) {
   EXPECT_GE(copy.GetDataColumnWidth(first), 40);
   Type(form.EditWidth, "7");
   Type(form.EditHeader, "B");
-  EXPECT_EQ(form.EditWidth->text(), "7") << "a typed width stays until it is confirmed";
+  EXPECT_EQ(form.EditWidth->text(), "7") << "a width typed stays the column's width";
 }
 
-// A width typed into the table configuration reaches the working copy only when the operator confirms it:
-// OK, or choosing another data column. A half-typed "5" of "55" is never stored; a width that is no whole
-// number from 0 to 50 is refused with a message naming the field, nothing changes and the dialog stays open
-// on that column.
-TEST(TableForms, TypedWidthsAreTakenOnlyWhenConfirmed) {
+// A width goes into the working copy as it is typed: the column keeps 0 to 50, and the edit then shows the
+// width kept with the caret after it ("55" keeps 5, "-1" the width before); text that is no whole number
+// stores nothing and stays; no message is shown. The basis column's width alike.
+TEST(TableForms, WidthsAreStoredAsTypedAndKeptWithin0To50) {
   CTestDataSetManager manager;
   CVerudUvizezGraphGeneratorFactory graphs;
   CVerudUvizezDataTabulatorFactory tables(graphs);
@@ -768,53 +806,34 @@ TEST(TableForms, TypedWidthsAreTakenOnlyWhenConfirmed) {
   ASSERT_EQ(form.ListColumns->count(), 2);
   form.ListColumns->setCurrentRow(1);
   const int id = form.ListColumns->item(1)->data(Qt::UserRole).toInt();
-  const std::string field = "Width of " + form.ListColumns->item(1)->text().toStdString();
-  const int width = copy.GetDataColumnWidth(id);
-  ASSERT_NE(width, 5);
-  Type(form.EditWidth, "5");
-  EXPECT_EQ(copy.GetDataColumnWidth(id), width) << "nothing is stored per keystroke";
-
-  for (const char* typed : {"55", "-1", "9.5", "", "12a"}) {
-    SCOPED_TRACE(typed);
-    dialogs.shown.clear();
-    Type(form.EditWidth, typed);
-    form.ButtonOK->click();
-    EXPECT_NE(form.result(), QDialog::Accepted);
-    EXPECT_EQ(dialogs.shown, std::vector<std::string>{"message: " + field + " must be a whole number from 0 to 50."});
-    EXPECT_EQ(copy.GetDataColumnWidth(id), width);
-    EXPECT_EQ(form.EditWidth->text(), QString::fromLatin1(typed)) << "the typed text stays for the operator to mend";
+  struct Case {
+    const char* typed;
+    int stored;        // the column's width afterwards
+    const char* shown; // the edit's text afterwards
+  };
+  const Case cases[] = {{"55", 5, "5"}, {"0", 0, "0"}, {"-1", 0, "0"}, {"12", 12, "12"},
+                        {"9.5", 9, "9.5"}, {"", 9, ""}, {"12a", 12, "12a"}, {"50", 50, "50"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Type(form.EditWidth, c.typed);
+    EXPECT_EQ(copy.GetDataColumnWidth(id), c.stored);
+    EXPECT_EQ(form.EditWidth->text(), QString::fromLatin1(c.shown));
+    EXPECT_EQ(form.EditWidth->cursorPosition(), form.EditWidth->text().size());
   }
-  // Leaving the column confirms its width: refused, the column stays chosen.
-  dialogs.shown.clear();
+  EXPECT_TRUE(dialogs.shown.empty());
+  // The other column shows its own width, and the first one keeps its own.
   form.ListColumns->setCurrentRow(0);
-  EXPECT_EQ(form.ListColumns->currentRow(), 1);
-  EXPECT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(copy.GetDataColumnWidth(id), width);
-  // Taken, the next column shows its own width and the first one keeps the typed one.
-  Type(form.EditWidth, "12");
-  form.ListColumns->setCurrentRow(0);
-  EXPECT_EQ(form.ListColumns->currentRow(), 0);
-  EXPECT_EQ(copy.GetDataColumnWidth(id), 12);
   const int other = form.ListColumns->item(0)->data(Qt::UserRole).toInt();
   EXPECT_EQ(form.EditWidth->text(), QString::number(copy.GetDataColumnWidth(other)));
   form.ListColumns->setCurrentRow(1);
-  EXPECT_EQ(form.EditWidth->text(), "12");
+  EXPECT_EQ(form.EditWidth->text(), "50");
 
-  // The basis column's width alike.
-  const int basis = copy.GetBasisColumn().GetWidth();
-  dialogs.shown.clear();
   Type(form.EditBasisWidth, "60");
-  form.ButtonOK->click();
-  EXPECT_NE(form.result(), QDialog::Accepted);
-  EXPECT_EQ(dialogs.shown,
-            std::vector<std::string>{"message: Basis Column Width must be a whole number from 0 to 50."});
-  EXPECT_EQ(copy.GetBasisColumn().GetWidth(), basis);
-  Type(form.EditBasisWidth, "0");
-  Type(form.EditWidth, "50");
+  EXPECT_EQ(copy.GetBasisColumn().GetWidth(), 6);
+  EXPECT_EQ(form.EditBasisWidth->text(), "6");
   form.ButtonOK->click();
   EXPECT_EQ(form.result(), QDialog::Accepted);
-  EXPECT_EQ(copy.GetBasisColumn().GetWidth(), 0);
-  EXPECT_EQ(copy.GetDataColumnWidth(id), 50);
+  EXPECT_TRUE(dialogs.shown.empty());
 }
 
 // The configuration dialog at its own size: the basis column and its data selector above, the data columns

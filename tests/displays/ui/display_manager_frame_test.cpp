@@ -71,6 +71,67 @@ TEST_F(DisplayManagerFrame, MakeDefaultItemAsksAndSetsUpTheDefaultSet) {
                                          "Graphical Sound Velocity", "Tabular Verud Uvizez Data"}));
 }
 
+// Filling selects the row of the last display; removing a row first selects the row below it, or the one
+// above when it was the last, and removing the only row leaves none selected.
+TEST_F(DisplayManagerFrame, FillSelectsTheLastRowRemoveSelectsTheNeighbour) {
+  struct Case {
+    std::vector<const char*> displays;
+    const char* removed;
+    const char* selectedAfter;  // "" for none
+  };
+  const Case cases[] = {
+      {{"A", "B", "C"}, "B", "C"},
+      {{"A", "B", "C"}, "C", "B"},
+      {{"A"}, "A", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.removed);
+    CDisplayManager displays{&navigator, &factory};
+    QTemporaryDir files;
+    displays.SetConfigurationFolder(files.path().toStdString() + "/");
+    for (const char* name : c.displays) {
+      auto display = factory.CreateByTypeId(3003);
+      ASSERT_TRUE(display);
+      display->SetName(name);
+      displays.AddElement(display);
+    }
+    CDisplayManagerFrame frame(&displays);
+    frame.FillList();
+    QTreeWidget* list = frame.GetFrame()->ListView;
+    ASSERT_EQ(frame.GetFrame()->SelectedId(), displays.GetElementId(c.displays.back()));
+    frame.GetFrame()->SelectId(displays.GetElementId(c.removed));
+    pelagon_test::CScriptedDialogs dialogs;
+    dialogs.answers = {true};
+    frame.OnRemove();
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{std::string("yesno: Remove ") + c.removed + "?"});
+    EXPECT_EQ(list->topLevelItemCount(), static_cast<int>(c.displays.size()) - 1);
+    const int selected = frame.GetFrame()->SelectedId();
+    if (*c.selectedAfter) {
+      EXPECT_EQ(selected, displays.GetElementId(c.selectedAfter));
+    } else {
+      EXPECT_EQ(selected, 0);
+    }
+  }
+}
+
+// Rows compare by their displays' places in the display order; a row whose display is not in the order (here
+// an id no display has) compares equal with every row.
+TEST_F(DisplayManagerFrame, RowsCompareByTheDisplayOrder) {
+  for (const char* name : {"A", "B"}) {
+    auto display = factory.CreateByTypeId(3003);
+    ASSERT_TRUE(display);
+    display->SetName(name);
+    manager.AddElement(display);
+  }
+  CDisplayManagerFrame frame(&manager);
+  const int a = manager.GetElementId("A"), b = manager.GetElementId("B");
+  EXPECT_EQ(frame.Compare(a, b), -1);
+  EXPECT_EQ(frame.Compare(b, a), 1);
+  EXPECT_EQ(frame.Compare(a, a), 0);
+  EXPECT_EQ(frame.Compare(987654, b), 0);
+  EXPECT_EQ(frame.Compare(b, 987654), 0);
+}
+
 // "Name" keeps its width whatever a display's name, and "Type" takes the width that "Name" leaves.
 TEST_F(DisplayManagerFrame, NameKeepsItsWidthAndTypeTakesTheRest) {
   auto display = factory.CreateByTypeId(3003);

@@ -86,12 +86,17 @@ namespace {
 void Type(QLineEdit* edit, const char* text) {
   edit->setText(QString::fromLatin1(text));
   edit->setModified(true);
+  emit edit->textEdited(edit->text());
 }
+
+bool ShowsRed(const QLineEdit* edit) { return edit->palette().color(QPalette::Base) == QColor(0xFF, 0x00, 0x00); }
+bool ShowsWhite(const QLineEdit* edit) { return edit->palette().color(QPalette::Base) == QColor(0xFF, 0xFF, 0xFF); }
 }  // namespace
 
 // Typed ranges are read when the operator confirms them, never per keystroke: a half-typed "15" of "150"
-// never reaches the profile, a refused end names its field and stores none of the four, and an end the
-// operator did not touch keeps its exact stored value.
+// never reaches the profile. As it is typed an end turns red when the axis refuses it (no number, the
+// no-value constant, outside the data's absolute range) and white when it takes it; a red end stores nothing
+// and no message is shown; an end the operator did not touch keeps its exact stored value.
 TEST_F(GraphConfiguration, TypedRangesAreStoredOnlyWhenConfirmed) {
   display.NewProfile();
   display.NewProfile();
@@ -102,46 +107,45 @@ TEST_F(GraphConfiguration, TypedRangesAreStoredOnlyWhenConfirmed) {
   CProfileConfiguration& c = frame.GetCurrentProfile()->GetConfiguration();
   ASSERT_TRUE(c.SetHorizontalMaximum(12.345678));
   frame.LoadFromDisplay();
-  const double verticalMinimum = c.GetVerticalMinimum();
 
   Type(frame.Horizontal.Minimum, "1");
   Type(frame.Horizontal.Minimum, "15");
   EXPECT_EQ(c.GetHorizontalMinimum(), -2) << "stored per keystroke";
   Type(frame.Vertical.Minimum, "100");
-  for (const char* bad : {"abc", "", "-500", "4.5x", "1e999"}) {
+  for (const char* bad : {"abc", "", "-500", "4.5x", "1e999", "-9999999"}) {
     Type(frame.Horizontal.Minimum, bad);
-    const std::size_t before = dialogs.shown.size();
-    EXPECT_FALSE(frame.CommitRanges()) << bad;
-    ASSERT_EQ(dialogs.shown.size(), before + 1) << bad;
-    EXPECT_EQ(dialogs.shown.back().rfind("message: Horizontal Axis Minimum must be a number from ", 0), 0u)
-        << dialogs.shown.back();
+    EXPECT_TRUE(ShowsRed(frame.Horizontal.Minimum)) << bad;
+    frame.CommitRanges();
     EXPECT_EQ(c.GetHorizontalMinimum(), -2) << bad;
-    EXPECT_EQ(c.GetVerticalMinimum(), verticalMinimum) << "a refused end stored another: " << bad;
   }
-  // Another profile is not reached while an end is refused.
-  frame.ListView->setCurrentItem(frame.ListView->topLevelItem(1));
-  EXPECT_EQ(frame.GetCurrentProfile()->GetConfiguration().GetName(), "Profile 1");
-  EXPECT_EQ(frame.LabelSelectedProfile->text(), "Profile 1");
+  EXPECT_EQ(c.GetVerticalMinimum(), 100) << "a refused end keeps the others from nothing";
+  EXPECT_TRUE(dialogs.shown.empty());
 
   Type(frame.Horizontal.Minimum, " 4.5 ");
-  EXPECT_TRUE(frame.CommitRanges());
+  EXPECT_TRUE(ShowsWhite(frame.Horizontal.Minimum));
+  Type(frame.Vertical.Maximum, "deep");
+  frame.LoadFromDisplay();
+  EXPECT_TRUE(ShowsWhite(frame.Vertical.Maximum)) << "enabling the controls gives the edits their white again";
+  Type(frame.Horizontal.Minimum, " 4.5 ");
+  frame.CommitRanges();
   EXPECT_EQ(c.GetHorizontalMinimum(), 4.5);
-  EXPECT_EQ(c.GetVerticalMinimum(), 100);
   EXPECT_EQ(c.GetHorizontalMaximum(), 12.345678) << "an untouched end was rewritten from its rounded text";
 
-  // Leaving the profile confirms what was typed for it.
+  // Leaving the profile confirms what was typed for it, a red end too: the other profile is reached.
   Type(frame.Horizontal.Maximum, "30");
+  Type(frame.Vertical.Maximum, "deep");
   frame.ListView->setCurrentItem(frame.ListView->topLevelItem(1));
   EXPECT_EQ(frame.GetCurrentProfile()->GetConfiguration().GetName(), "Profile 2");
   EXPECT_EQ(c.GetHorizontalMaximum(), 30);
+  EXPECT_TRUE(dialogs.shown.empty());
 }
 
-// The dialog's Close confirms the typed ranges: a refused one keeps the dialog open.
-TEST_F(GraphConfiguration, CloseRefusesABadRangeAndStaysOpen) {
+// The dialog's Close stores the typed ranges the axes take and closes, a red one left as it was.
+TEST_F(GraphConfiguration, CloseStoresTheRangesTakenAndCloses) {
   display.NewProfile();
   pelagon_test::CScriptedDialogs dialogs;
   TGraphGeneratorConfigurationFrame frame(&display);
-  bool stayedOpen = false;
+  const double before = (*display.ProfilesBegin())->GetConfiguration().GetVerticalMinimum();
   QTimer::singleShot(0, [&] {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     ASSERT_TRUE(dialog);
@@ -149,17 +153,27 @@ TEST_F(GraphConfiguration, CloseRefusesABadRangeAndStaysOpen) {
     for (QPushButton* b : dialog->findChildren<QPushButton*>())
       if (b->text() == "Close") close = b;
     ASSERT_TRUE(close);
-    Type(frame.Vertical.Maximum, "deep");
-    QTest::mouseClick(close, Qt::LeftButton);
-    stayedOpen = dialog->isVisible();
+    Type(frame.Vertical.Minimum, "deep");
     Type(frame.Vertical.Maximum, "750");
     QTest::mouseClick(close, Qt::LeftButton);
   });
   frame.Execute();
-  EXPECT_TRUE(stayedOpen);
-  ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(dialogs.shown[0].rfind("message: Vertical Axis Maximum must be a number from ", 0), 0u) << dialogs.shown[0];
+  EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_EQ((*display.ProfilesBegin())->GetConfiguration().GetVerticalMaximum(), 750);
+  EXPECT_EQ((*display.ProfilesBegin())->GetConfiguration().GetVerticalMinimum(), before);
+}
+
+// A line style's sample is drawn black, and white on the selected item.
+TEST_F(GraphConfiguration, LineStyleSamplesTurnWhiteOnTheSelectedItem) {
+  TGraphGeneratorConfigurationFrame frame(&display);
+  QComboBox* list = frame.ComboBoxDefaultLineStyle;
+  const int solidCircle = list->findData(0);
+  ASSERT_GE(solidCircle, 0);
+  const QIcon icon = list->itemIcon(solidCircle);
+  const QImage normal = icon.pixmap(QSize(24, 16), 1.0, QIcon::Normal).toImage();
+  const QImage selected = icon.pixmap(QSize(24, 16), 1.0, QIcon::Selected).toImage();
+  EXPECT_EQ(QColor(normal.pixel(12, 8)), QColor(Qt::black));
+  EXPECT_EQ(QColor(selected.pixel(12, 8)), QColor(Qt::white));
 }
 
 TEST_F(GraphConfiguration, AxisControlsWriteAtOnce) {

@@ -8,6 +8,8 @@
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QPrinter>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
@@ -160,7 +162,7 @@ TEST(GraphFrame, SaveToBitmapReplacesAnExistingFileWithoutAQuestion) {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Save"));
     EXPECT_EQ(dialog->nameFilters().value(0).toStdString().rfind("Bitmap", 0), 0u);
     dialog->setDirectory(folder.path());
-    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("graph.bmp"));
+    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("graph"));
     AcceptDialog(dialog);
   });
   graph.frame->PopupMenuSaveToBitmapClick();
@@ -171,15 +173,15 @@ TEST(GraphFrame, SaveToBitmapReplacesAnExistingFileWithoutAQuestion) {
   EXPECT_EQ(picture.width, 400);
 }
 
-// The file is the one the operator named: a name ending in ".bmp" gets no second extension.
-TEST(GraphFrame, BitmapNamesGetOneExtension) {
+// ".bmp" is always appended, also to a name that already ends in it.
+TEST(GraphFrame, BitmapNamesAlwaysGetTheExtension) {
   struct Case {
     const char* chosen;
     const char* file;
   };
   for (const Case& c : std::vector<Case>{{"graph", "graph.bmp"},
-                                         {"graph.bmp", "graph.bmp"},
-                                         {"graph.BMP", "graph.BMP"},
+                                         {"graph.bmp", "graph.bmp.bmp"},
+                                         {"graph.BMP", "graph.BMP.bmp"},
                                          {"graph.bmp.txt", "graph.bmp.txt.bmp"},
                                          {"dir.bmp/graph", "dir.bmp/graph.bmp"}})
     EXPECT_EQ(TGraphGeneratorFrame::BitmapFileName(c.chosen).toStdString(), c.file) << c.chosen;
@@ -276,6 +278,33 @@ TEST(GraphFrame, PrintsOnePdfPageAndKeepsTheScreenLayout) {
   EXPECT_GT(gutter, 1000) << "no gutter on the printed page";
 }
 
+// Records that arrive while the context menu is open are not drawn then; a print from that menu draws them
+// on the page, and the screen's plot after it holds them too.
+TEST(GraphFrame, APrintLeavesNoRecordOffTheScreensCurve) {
+  GraphFrame graph;
+  graph.Configuration().SetVerticalMaximum(200);
+  graph.frame->RefreshAll();
+  graph.frame->PopupMenuPopup();
+  graph.drop.AddRecord(6, {{DataId::Depth, 120}, {DataId::Temperature, 25}});
+  graph.drop.AddRecord(7, {{DataId::Depth, 140}, {DataId::Temperature, 25}});
+  graph.drop.AddRecord(8, {{DataId::Depth, 160}, {DataId::Temperature, 25}});
+  graph.frame->ShowNewRecords();
+  auto navyNear = [&graph](int x, int y) {
+    const QImage& plot = graph.frame->GetPlotBitmap();
+    for (int dx = -2; dx <= 2; ++dx)
+      if (QColor(plot.pixel(x + dx, y)) == QColor(0, 0, 128)) return true;
+    return false;
+  };
+  // 25 degrees at x 339; 130 m at y 177.
+  ASSERT_FALSE(navyNear(339, 177)) << "drawn while the menu was open";
+  QTemporaryDir folder;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(folder.filePath("graph.pdf"));
+  ASSERT_TRUE(graph.frame->PrintTo(printer, printer.resolution()));
+  EXPECT_TRUE(navyNear(339, 177));
+}
+
 // "Print..." loads the printing module from the program's folder: present, it opens its print dialog over
 // the frame (cancelled here, nothing is printed); missing, the operator is told why and nothing breaks.
 TEST(GraphFrame, PrintMenuLoadsThePrintingModuleOrSaysWhyNot) {
@@ -341,14 +370,18 @@ TEST(GraphFrame, ContainerListsDataSetsWithCheckBoxes) {
   UnregisterDisplayScreens();
 }
 
-TEST(GraphFrame, SharedPictureFollowsTheLargestWindow) {
+// The shared picture is made at the screen's size and never resized; the graph's own picture follows its
+// window.
+TEST(GraphFrame, SharedPictureKeepsTheScreenSizeThePlotFollowsTheWindow) {
   GraphFrame graph;
-  QImage* shared = TDisplayFrame::GetSharedBitmap(6000, 50);
+  QImage* shared = TDisplayFrame::GetSharedBitmap();
   ASSERT_TRUE(shared);
-  EXPECT_GE(shared->width(), 6000);
+  const QSize size = shared->size();
+  if (QScreen* screen = QGuiApplication::primaryScreen()) EXPECT_EQ(size, screen->size());
   graph.frame->resize(6000, 400);
   QApplication::processEvents();
   EXPECT_EQ(graph.frame->GetPlotBitmap().width(), 6000);
+  EXPECT_EQ(TDisplayFrame::GetSharedBitmap()->size(), size);
   if (const char* path = std::getenv("PELAGON_GRAPH_SCREENSHOT")) {
     graph.frame->resize(640, 480);
     QApplication::processEvents();

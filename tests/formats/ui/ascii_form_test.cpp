@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ui/form_design_check.h"
 #include "dataset/data_set_manager.h"
 #include "foundation/scripted_dialogs.h"
 #include "formats/fake_drops.h"
@@ -112,6 +113,26 @@ TEST(AsciiForm, FieldsOutsideTheirRangesKeepTheOldValue) {
   }
 }
 
+// The tolerances are shown and read with the user's decimal separator: under a comma "0,25" is the number
+// and "0.25" none.
+TEST(AsciiForm, TolerancesTakeTheUsersDecimalSeparator) {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  Fixture fixture;
+  CPelagonASCIITXMessaging& s = *fixture.service;
+  s.SetToleranceTemperature(0.5);
+  TPelagonASCIIMessagingConfigurationForm form(s);
+  form.LoadSettings();
+  EXPECT_EQ(form.EditToleranceTemperature->text(), "0,5");
+  form.EditToleranceTemperature->setText(QStringLiteral("0.25"));
+  EXPECT_TRUE(TPelagonASCIIMessagingConfigurationForm::IsMarkedInvalid(form.EditToleranceTemperature));
+  form.EditToleranceTemperature->setText(QStringLiteral("0,25"));
+  EXPECT_FALSE(TPelagonASCIIMessagingConfigurationForm::IsMarkedInvalid(form.EditToleranceTemperature));
+  form.StoreSettings();
+  QLocale::setDefault(before);
+  EXPECT_EQ(s.GetToleranceTemperature(), 0.25);
+}
+
 // Closing the dialog keeps a number outside its range silently (its field is red); an invalid-data text that
 // would break the columns is named and the dialog stays open.
 TEST(AsciiForm, ClosingKeepsBadNumbersSilentlyAndRefusesAColumnBreakingText) {
@@ -178,6 +199,15 @@ TEST(AsciiForm, PagesAndCaptions) {
             "Select transmission ports when starting a real-time Probe Drop.");
   EXPECT_EQ(form.CheckBoxAutomaticallySave->text(), "Automatically save messages for real-time Probe Drops.");
   EXPECT_EQ(form.ComboBoxLineEnding->itemText(0), "<CR><LF> (\\r\\n)");
+}
+
+// The form's design: Tahoma 8 pt, a dialog border with its close button, at least its client area.
+TEST(AsciiForm, FormDesign) {
+  Fixture fixture;
+  TPelagonASCIIMessagingConfigurationForm form(*fixture.service);
+  FormDesignCheck::ExpectDesign(&form, {.pixels = 0, .points = 8, .client = QSize(637, 497)}, "ASCII form");
+  FormDesignCheck::ExpectFont(form.GroupBoxMessageGeneration->font(), {.pixels = 0, .points = 8}, "generation page");
+  EXPECT_TRUE(form.GroupBoxMessageGeneration->font().bold());
 }
 
 // The groups of the message generation page, each where and as large as the form's layout puts it; the XBT

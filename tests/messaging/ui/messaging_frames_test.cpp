@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QTest>
 
@@ -16,6 +19,7 @@
 #include "foundation/paths.h"
 #include "foundation/scripted_dialogs.h"
 #include "foundation/ui/foundation_ui_text.h"
+#include "foundation/ui/modal_script.h"
 #include "framework/system_navigator.h"
 #include "framework/ui/system_element_form.h"
 #include "devices/comm_socket_configuration.h"
@@ -27,6 +31,8 @@
 #include "messaging/ui/basictext_transport_frame.h"
 #include "messaging/ui/basictext_transport_selection_form.h"
 #include "messaging/ui/messaging_manager_frame.h"
+#include "support/stub_data_set.h"
+#include "support/ui/form_design_check.h"
 #include "support/test_home.h"
 
 namespace {
@@ -249,9 +255,70 @@ TEST(ContainerFrame, ColumnsPortToggleAndSaveAll) {
             "message: Saved 1 .msg_txt files to: \n\n" + blocked + "/\n\n1 files could not be written.");
 }
 
+// "Save all to File" stops at a row without a session: the rows before it are written, the later ones are
+// not, and no closing message is shown.
+TEST(ContainerFrame, SaveAllStopsAtARowWithoutASession) {
+  Shown s;
+  pelagon_test::CScriptedDialogs dialogs;
+  auto other = std::make_shared<CStubDataSet>("Drop 2a");
+  s.drops.AddElement(other);
+  auto third = s.Add("Drop 3", {1.0});
+  QCoreApplication::processEvents();
+  s.container->LoadDataSets();  // the list as a window opened now shows it: every data set of the manager
+  ASSERT_FALSE(s.format->FindSession(static_cast<std::uint32_t>(other->GetId())));
+  ASSERT_EQ(s.container->ListView->topLevelItemCount(), 4);
+  ASSERT_EQ(TDisplayContainerFrame::RowId(s.container->ListView->topLevelItem(2)), other->GetId());
+  const std::string folder = pelagon_test::MakeTempDir("saveallstops");
+  dialogs.inputs = {folder};
+  const std::size_t shownBefore = dialogs.shown.size();
+  s.container->MenuSendAllToFileClick();
+  EXPECT_TRUE(std::filesystem::exists(folder + "/Drop 1.msg_txt"));
+  EXPECT_TRUE(std::filesystem::exists(folder + "/Drop 2.msg_txt"));
+  EXPECT_FALSE(std::filesystem::exists(folder + "/Drop 3.msg_txt"));
+  for (std::size_t i = shownBefore; i < dialogs.shown.size(); ++i)
+    EXPECT_EQ(dialogs.shown[i].rfind("message:", 0), std::string::npos) << dialogs.shown[i];
+}
+
+// "Save all to File" names each file after the whole drop name: drops "T5/20" and "T6/20" give two files, not
+// one "20" written twice.
+TEST(ContainerFrame, SaveAllKeepsDropsWhoseNamesEndAlikeApart) {
+  Shown s;
+  pelagon_test::CScriptedDialogs dialogs;
+  s.Add("T5/20", {1.0});
+  s.Add("T6/20", {2.0});
+  QCoreApplication::processEvents();
+  const std::string folder = pelagon_test::MakeTempDir("saveallnames");
+  dialogs.inputs = {folder};
+  s.container->MenuSendAllToFileClick();
+  std::set<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) files.insert(entry.path().filename().string());
+  EXPECT_EQ(files.size(), 4u) << "Drop 1, Drop 2 and both T drops";
+  EXPECT_EQ(files.count("20.msg_txt"), 0u);
+}
+
+// "Save to File..." that cannot write its file says so (a folder stands at the path).
+TEST(ContainerFrame, SaveToFileTellsAFileItCouldNotWrite) {
+  Shown s;
+  pelagon_test::CScriptedDialogs dialogs;
+  const std::string folder = pelagon_test::MakeTempDir("savetoblocked");
+  std::filesystem::create_directory(folder + "/Drop 2.msg_txt");
+  ModalScript script;
+  script.Then<QFileDialog>([&](QFileDialog* dialog) {
+    dialog->setDirectory(QString::fromStdString(folder));
+    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("Drop 2"));
+    AcceptDialog(dialog);
+  });
+  s.container->ListView->clearSelection();
+  s.container->RowOf(s.second->GetId())->setSelected(true);
+  s.container->MenuSendToFileClick();
+  EXPECT_TRUE(script.Finished());
+  ASSERT_FALSE(dialogs.shown.empty());
+  EXPECT_EQ(dialogs.shown.back(), "message: The file " + folder + "/Drop 2.msg_txt could not be written.");
+}
+
 // A drop whose file cannot be written (its folder cannot be made) says so in the list's status and file
-// columns; a save by hand writes the drop's own file whole as well, once there is room, and the row says so.
-TEST(ContainerFrame, AnUnwrittenFileIsToldAndASaveByHandWritesItWhole) {
+// columns; a save by hand writes the chosen files only: the drop's own file stays owed to its session.
+TEST(ContainerFrame, AnUnwrittenFileIsToldAndASaveByHandLeavesItOwed) {
   Shown s;
   pelagon_test::CScriptedDialogs dialogs;
   const std::string base = pelagon_test::MakeTempDir("owed");
@@ -270,13 +337,11 @@ TEST(ContainerFrame, AnUnwrittenFileIsToldAndASaveByHandWritesItWhole) {
   const std::string folder = pelagon_test::MakeTempDir("byhand");
   dialogs.inputs = {folder};
   s.container->MenuSendAllToFileClick();
-  const std::string file = blocker + "/messages/Drop 3.msg_txt";
-  EXPECT_EQ(s.Session(*third).GetFileName(), file);
-  std::ifstream saved(file, std::ios::binary);
+  std::ifstream saved(folder + "/Drop 3.msg_txt", std::ios::binary);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>()),
             "DROP Drop 3\r\n0,1.00\r\n1,2.00\r\n");
-  EXPECT_EQ(row->text(TBasicTextMessagingContainerFrame::kStatus), "");
-  EXPECT_EQ(ToAnsiString(row->text(TBasicTextMessagingContainerFrame::kFileName)), file);
+  EXPECT_FALSE(std::filesystem::exists(blocker + "/messages/Drop 3.msg_txt"));
+  EXPECT_EQ(row->text(TBasicTextMessagingContainerFrame::kStatus), "Not saved");
 }
 
 // The delay dialog stores 0 to 5000 and refuses everything else; a rename to another port's name is
@@ -329,6 +394,24 @@ TEST(ConfigurationForm, DelayEntryRenameAndAutoSaveControls) {
 
 // The selection form offers the automatic-use ports checked; OK assigns the checked ones and can switch
 // the question off; Cancel assigns none.
+// The messaging forms and frames as they are designed: font, border, title-bar buttons and client area.
+TEST(MessagingFormDesign, EveryFormAsDesigned) {
+  Shown s;
+  using FormDesignCheck::Expected;
+  TBasicTextMessagingConfigurationForm configuration(*s.format);
+  FormDesignCheck::ExpectDesign(&configuration, {.client = QSize(644, 469)}, "messaging configuration form");
+  TBasicTextMessagingTXDelayForm delay(*s.udp);
+  FormDesignCheck::ExpectDesign(&delay, {.client = QSize(408, 147)}, "transmission delay");
+  TBasicTextTransportsFrame ports(*s.format);
+  FormDesignCheck::ExpectDesign(&ports, {.pixels = 12, .checkButtons = false}, "transmission ports frame");
+  FormDesignCheck::ExpectFont(ports.ListViewTransports->font(), {.pixels = 13}, "transmission ports list");
+  CBasicTextSession session(s.format.get());
+  session.SetName("Drop 9");
+  TBasicTextMessagingTransportSelectionForm selection(*s.format, session);
+  FormDesignCheck::ExpectDesign(&selection, {.buttons = FormDesign::NoButtons, .client = QSize(525, 328)},
+                                "transmission port selection");
+}
+
 TEST(TransportSelectionForm, PreselectionOkAndCancel) {
   Shown s;
   for (const bool ok : {true, false}) {

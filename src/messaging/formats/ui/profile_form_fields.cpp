@@ -8,14 +8,29 @@
 #include "foundation/text_codec.h"
 #include "foundation/ui/foundation_typed_numbers.h"
 
+namespace {
+
+// A number as the operator types it: with the user's decimal separator.
+std::optional<double> ParseUserNumber(const QString& text) {
+  QString t = text.trimmed();
+  const QString decimal = QLocale().decimalPoint();
+  if (decimal != QStringLiteral(".")) {
+    if (t.contains(QLatin1Char('.'))) return std::nullopt;
+    t.replace(decimal, QStringLiteral("."));
+  }
+  return ParseTypedNumber(t);
+}
+
+}  // namespace
+
 bool ReadProfileFormNumber(const QLineEdit* edit, double low, double high, double& value) {
-  const std::optional<double> number = ParseTypedNumber(edit->text());
+  const std::optional<double> number = ParseUserNumber(edit->text());
   value = number.value_or(0.0);
   return number && value >= low && value <= high;
 }
 
 bool ReadProfileFormWholeNumber(const QLineEdit* edit, double low, double high, std::uint32_t& value) {
-  const std::optional<double> number = ParseTypedNumber(edit->text());
+  const std::optional<double> number = ParseUserNumber(edit->text());
   if (!number || *number != std::trunc(*number) || *number < low || *number > high) return false;
   value = static_cast<std::uint32_t>(*number);
   return true;
@@ -28,5 +43,7 @@ bool ReadProfileFormText(const QLineEdit* edit, std::string& text) {
 }
 
 QString ProfileFormNumberText(double value) {
-  return QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest);
+  QLocale user;
+  user.setNumberOptions(QLocale::OmitGroupSeparator);
+  return user.toString(value, 'g', QLocale::FloatingPointShortest);
 }

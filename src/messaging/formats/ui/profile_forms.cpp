@@ -10,6 +10,7 @@
 #include <cmath>
 #include <optional>
 
+#include "foundation/ui/foundation_form_design.h"
 #include "dataset/data_set.h"
 #include "foundation/text_codec.h"
 #include "foundation/ui/foundation_typed_numbers.h"
@@ -139,7 +140,8 @@ TVerudUvizezBasicTextMessagingConfigurationForm::AddMessageGenerationPage() {
 TPelagonASCIIMessagingConfigurationForm::TPelagonASCIIMessagingConfigurationForm(CPelagonASCIIMessaging& service,
                                                                                  QWidget* parent)
     : TVerudUvizezBasicTextMessagingConfigurationForm(service, parent), service(service) {
-  setFixedSize(637, 497);
+  FormDesign::ApplyFormDesign(this, {FormDesign::PointFont(QStringLiteral("Tahoma"), 8), FormDesign::Border::Dialog,
+                                     FormDesign::CloseButton, QSize(637, 497)});
   ListViewTransports->setFixedSize(508, 209);  // room for the buttons in the narrower window
   const TPages pages = AddMessageGenerationPage();
   ComboBoxDisplay = pages.display;
