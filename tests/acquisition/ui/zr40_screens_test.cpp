@@ -469,6 +469,24 @@ TEST_F(ScreensTest, TheDiscoveryProgressBoxShowsItsTextsWhole) {
   box.ButtonCancelClick();
 }
 
+// Escape does not close the progress display: only its Cancel does, and that stops the search it shows.
+TEST_F(ScreensTest, TheDiscoveryProgressEndsOnlyByCancelWhichStopsTheSearch) {
+  CZR40EthernetFinder& finder = manager.GetEthernetFinder();
+  finder.SetLocalAddress("127.0.0.1");
+  finder.SetLocalPort(0);
+  finder.SetTargetPort(9);
+  finder.Search({"127.0.0.1"});
+  ASSERT_TRUE(finder.IsSearching());
+  TZR40EthernetFinderProgressDisplay box(finder);
+  box.show();
+  QTest::keyClick(&box, Qt::Key_Escape);
+  EXPECT_TRUE(box.isVisible());
+  EXPECT_TRUE(finder.IsSearching());
+  box.ButtonCancel->click();
+  EXPECT_FALSE(box.isVisible());
+  EXPECT_FALSE(finder.IsSearching());
+}
+
 // The unit dialogs at their own size show every text whole, whatever the desktop's font.
 TEST_F(ScreensTest, UnitDialogsShowTheirTextsWhole) {
   TZR40EthernetFinderForm finder(manager.GetEthernetFinder(), manager);
