@@ -17,6 +17,7 @@
 #include "foundation/paths.h"
 #include "acquisition/serial/zr40_serialport.h"
 #include "acquisition/usb/zr40_usb_siliconlabs.h"
+#include "framework/framework_fakes.h"
 #include "framework/system_navigator.h"
 #include "platform/serial_port.h"
 #include "platform/socket.h"
@@ -326,6 +327,26 @@ TEST_F(ManagerTest, SerialPortUnitsAreNamedByModelThenByFamilyPortAndSerialNumbe
     EXPECT_EQ(unit->GetName(), c.name) << c.part;
   }
   platform::SetComPortPath(5, "");
+}
+
+// A name with a backslash, a slash or a colon ends the "Rename" prompt with nothing renamed: the unit keeps its
+// name and its file, which a rename to it would lose.
+TEST_F(ManagerTest, RenamingAUnitToANameThatIsNoFileTitleKeepsItAndItsFile) {
+  auto unit = manager.NewElement(CZR40Ethernet::kPartNumberValue);
+  unit->SetName("Alpha");
+  manager.AddElement(unit);
+  manager.SaveAll();
+  const std::string file = manager.GetElementFilePath(unit);
+  ASSERT_FALSE(FileBytes(file).empty());
+  for (const char* typed : {"a/b", "a\\b", "a:b"}) {
+    SCOPED_TRACE(typed);
+    ScriptedUser user;
+    user.typed = {typed};
+    EXPECT_EQ(manager.RenameInteractive("Alpha"), nullptr);
+    EXPECT_EQ(user.inputs, (std::vector<std::string>{"Rename|Please enter a name.|Alpha"}));
+    EXPECT_EQ(unit->GetName(), "Alpha");
+    EXPECT_FALSE(FileBytes(file).empty());
+  }
 }
 
 TEST_F(ManagerTest, AUSBReportBindsAKnownUnitThatIsOffAndAddsANewOne) {
