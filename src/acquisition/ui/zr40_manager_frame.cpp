@@ -259,6 +259,7 @@ void CZR40ManagerFrame::OnAdd() {
 void CZR40ManagerFrame::OnRemove() {
   const std::string name = GetSelectedName();
   if (name.empty()) return;
+  // Removing a unit whose drop runs would end its communication under the drop and lose the drop's records.
   if (manager->RefuseWhileAcquiring(name)) return;
   if (!ConfirmYesNo("Remove " + name + "?")) return;
   const int id = manager->GetElementId(name);

@@ -27,6 +27,7 @@
 #include "acquisition/ui/zr40_firmware_update_form.h"
 #include "acquisition/ui/zr40_manager_frame.h"
 #include "acquisition/ui/zr40_status_frames.h"
+#include "acquisition/zr40.h"
 #include "acquisition/zr40_ethernet.h"
 #include "acquisition/zr40_timing.h"
 #include "acquisition/zr60/zr60_ethernet.h"
@@ -363,6 +364,26 @@ TEST_F(ScreensTest, RowsKeepTheirPlaceOnRenameAndMakeDefault) {
   // Filling the list sorts it.
   list.FillList();
   EXPECT_EQ(captions(), (std::vector<std::string>{"Aardvark", "Alpha", "Charlie (default)"}));
+}
+
+// "Remove" of a unit whose drop runs tells why and asks nothing: the unit stays, with its row.
+TEST_F(ScreensTest, RemoveKeepsAUnitWhoseDropRuns) {
+  auto unit = manager.NewElement(CZR40Ethernet::kPartNumberValue);
+  unit->SetName("Busy");
+  manager.AddElement(unit);
+  auto impl = std::dynamic_pointer_cast<CZR40Impl>(unit);
+  ASSERT_TRUE(impl);
+  impl->EndIdleForForegroundTask();  // as a drop's start leaves it
+  ASSERT_TRUE(impl->IsForegroundTaskActive());
+  CZR40ManagerFrame list(&manager);
+  list.FillList();
+  list.GetManagerFrame()->SelectId(manager.GetElementId("Busy"));
+  ScriptedUser user;
+  list.OnRemove();
+  EXPECT_EQ(user.messages, std::vector<std::string>{CZR40Manager::kBusyMessage});
+  EXPECT_TRUE(user.questions.empty());
+  EXPECT_TRUE(manager.FindByName("Busy"));
+  EXPECT_EQ(list.GetManagerFrame()->ListView->topLevelItemCount(), 1);
 }
 
 TEST_F(ScreensTest, TheDiscoveryDialogBuildsItsListAndLeavesTheStoredOptionsAlone) {
