@@ -202,7 +202,7 @@ void TZR40ManagerFrame::GetCheckedNetworkAddresses(std::list<std::string>& targe
     QTreeWidgetItem* row = ListViewNetworks->topLevelItem(i);
     if (row->checkState(0) != Qt::Checked) continue;
     const std::string address = ToAnsiString(row->text(3));
-    if (!address.empty() && std::find(targets.begin(), targets.end(), address) == targets.end())
+    if (std::find(targets.begin(), targets.end(), address) == targets.end())
       targets.push_back(address);
   }
 }

@@ -386,6 +386,27 @@ TEST_F(ScreensTest, RemoveKeepsAUnitWhoseDropRuns) {
   EXPECT_EQ(list.GetManagerFrame()->ListView->topLevelItemCount(), 1);
 }
 
+// The search targets take the broadcast address of every checked network row, top to bottom, an empty one
+// too (the finder skips it), leaving out only what the list holds already.
+TEST_F(ScreensTest, TheManagerFramesSearchTakesEveryCheckedNetwork) {
+  CZR40ManagerFrame list(&manager);
+  TZR40ManagerFrame* frame = list.GetManagerFrame();
+  frame->ListViewNetworks->clear();
+  const struct {
+    const char* broadcast;
+    bool checked;
+  } rows[] = {{"10.0.0.255", true}, {"", true}, {"10.1.255.255", false}, {"10.0.0.255", true}, {"10.2.255.255", true}};
+  for (const auto& r : rows) {
+    auto* row = new QTreeWidgetItem(frame->ListViewNetworks);
+    row->setText(3, QString::fromLatin1(r.broadcast));
+    row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+    row->setCheckState(0, r.checked ? Qt::Checked : Qt::Unchecked);
+  }
+  std::list<std::string> targets{"10.2.255.255"};
+  frame->GetCheckedNetworkAddresses(targets);
+  EXPECT_EQ(targets, (std::list<std::string>{"10.2.255.255", "10.0.0.255", ""}));
+}
+
 TEST_F(ScreensTest, TheDiscoveryDialogBuildsItsListAndLeavesTheStoredOptionsAlone) {
   ScriptedUser user;
   CZR40EthernetFinder& finder = manager.GetEthernetFinder();
