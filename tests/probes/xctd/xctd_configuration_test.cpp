@@ -99,9 +99,13 @@ TEST(XCTDConfiguration, SettersRefuseOutOfRangeValues) {
     EXPECT_EQ(m.SetMinimumConductivity(k.value), k.accepted) << k.value;
     EXPECT_EQ(m.GetMinimumConductivity(), k.accepted ? k.value : 15.0);
   }
-  for (const Case& k : {Case{-100, false}, Case{-99.9, true}, Case{4294967295.0, true}, Case{InvalidValue, false}}) {
+  for (const Case& k : {Case{-100, false}, Case{-99.9, true}, Case{4294967295.0, true}, Case{InvalidValue, true}}) {
     CXCTDTSK01ProbeConfiguration m;
+    ASSERT_TRUE(m.SetCustomTerminalDepth(300));
     EXPECT_EQ(m.SetCustomTerminalDepth(k.value), k.accepted) << k.value;
+    // The invalid value, stored, leaves the custom depth unset: the standard one counts again.
+    EXPECT_EQ(m.GetTerminalDepth(), !k.accepted ? 300.0 : IsInvalidValue(k.value) ? m.GetStandardTerminalDepth() : k.value)
+        << k.value;
   }
   CXCTDTSK01ProbeConfiguration off;
   off.SetCustomTerminalDepth(4294967295.0);
