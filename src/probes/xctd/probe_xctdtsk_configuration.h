@@ -59,7 +59,7 @@ class CXCTDTSKProbeConfiguration : public CProbeConfiguration {
   std::string GetProbeDescription() override { return GetNameWithPartNumber(); }
   std::string GetNameWithPartNumber() { return GetTypeName() + " (part number " + GetPartNumber() + ")"; }
   std::string GetPartNumber() const { return std::string(GetModel().partNumber); }
-  std::string GetPartNumberText() override { return GetNameWithPartNumber(); }
+  std::string GetPartNumberText() override { return GetPartNumber(); }
   std::string GetProbeFamilyName() override { return "XCTD"; }
   std::string GetAvailableDataText() override { return "Temperature, Conductivity"; }
   std::string GetProbeFileExtension() override { return std::string(GetModel().extension); }

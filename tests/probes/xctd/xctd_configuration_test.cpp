@@ -8,6 +8,7 @@
 
 #include "dropfiles/probe_drop_file.h"
 #include "foundation/file_filter.h"
+#include "probes/probe_drop_information.h"
 #include "probes/xctd/probe_xctdtsk_configuration.h"
 #include "probes/xctd/probe_xctdtsk_drop.h"
 #include "probes/xctd/probe_xctdtsk_eeprom.h"
@@ -72,6 +73,10 @@ TEST(XCTDModels, IdentityDepthsAndFallRates) {
     EXPECT_EQ(c->GetFileNamePrefix(), r.prefix);
     EXPECT_EQ(c->GetProbeTypeId(), r.typeId);
     EXPECT_EQ(c->GetNameWithPartNumber(), std::string(r.type) + " (part number " + c->GetPartNumber() + ")");
+    // A drop's information takes the type name and the bare part number.
+    CProbeDropInformation information;
+    information.SetProbeType(*c);
+    EXPECT_EQ(information.GetProbePartNumber(), c->GetPartNumber());
     EXPECT_EQ(c->GetProbeFamilyName(), "XCTD");
     EXPECT_EQ(c->GetAvailableDataText(), "Temperature, Conductivity");
     EXPECT_EQ(c->GetTerminalDepth(), r.terminalDepth);
