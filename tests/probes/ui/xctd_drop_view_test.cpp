@@ -105,9 +105,29 @@ TEST(XCTDDropView, LivePanelTimerAndLaunchButton) {
   EXPECT_TRUE(frame.ButtonLaunch->isHidden());
   EXPECT_FALSE(frame.LabelLaunchTimer->isHidden());
   EXPECT_EQ(frame.LabelTemperature->text(), QStringLiteral("//"));
+  const struct {
+    QWidget* control;
+    int pixels;
+  } fonts[] = {{frame.LabelRecordCountLabel, 13}, {frame.LabelRecordCount, 24}, {frame.LabelDepthLabel, 13},
+               {frame.LabelTemperature, 24},      {frame.LabelLaunchTimerLabel, 15}, {frame.LabelLaunchTimer, 24},
+               {frame.ButtonLaunch, 13}};
+  for (const auto& f : fonts) {
+    EXPECT_EQ(f.control->font().family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(f.control->font().pixelSize(), f.pixels);
+    EXPECT_TRUE(f.control->font().bold());
+  }
   for (std::uint32_t f : ProbeEEPROM{}.Transmission()) sea->AddRawWord(f);
   frame.Refresh();
   EXPECT_EQ(frame.LabelRecordCount->text(), QStringLiteral("0 / 73"));
+  // Ended, both hide; back before the launch (a restart), both show again at once.
+  sea->SetTerminatedState();
+  frame.Refresh();
+  EXPECT_TRUE(frame.LabelLaunchTimer->isHidden());
+  EXPECT_TRUE(frame.LabelLaunchTimerLabel->isHidden());
+  sea->SetWaitingForLaunchState();
+  frame.Refresh();
+  EXPECT_FALSE(frame.LabelLaunchTimer->isHidden());
+  EXPECT_FALSE(frame.LabelLaunchTimerLabel->isHidden());
 
   auto air = NewDrop(run, XCTDTSKModels::XCTD01Air, configuration);
   TXCTDTSKProbeDropAcquisitionFrame airFrame(*air);
