@@ -201,7 +201,9 @@ void CZR40Impl::CheckReadyForProbeDrop() {
   if (!IsCommunicationEnabled()) ThrowError<CZR40ErrorCommNotEnabled>();
   if (!IsCommunicationEstablished()) ThrowError<CZR40ErrorCommNotEstablished>();
   if (IsForegroundTaskActive()) ThrowError<CZR40ErrorDropInProgress>();
+  // Unread, the identity leaves the drop without the unit's serial and part numbers and its calibration.
   if (!IsIdentityRead()) ThrowError<CZR40ErrorIdentityNotRead>();
+  // A unit whose update broke off runs a partly written program: a drop would record whatever it sends.
   if (firmwareUpdateIncomplete_) ThrowError<CZR40ErrorFirmwareUpdateIncomplete>();
   if (IsFirmwareCheckEnabled() && !HasCurrentFirmware()) ThrowError<CZR40ErrorOldFirmware>();
   if (IsSwitchInProgram()) ThrowError<CZR40ErrorInProgramMode>();
