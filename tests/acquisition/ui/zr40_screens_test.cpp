@@ -40,6 +40,7 @@
 #include "platform/socket.h"
 #include "support/test_home.h"
 #include "support/ui/clipped_texts.h"
+#include "support/ui/form_design_check.h"
 #include "unit_simulator.h"
 
 namespace {
@@ -527,6 +528,28 @@ TEST_F(ScreensTest, TheDiscoveryProgressEndsOnlyByCancelWhichStopsTheSearch) {
   box.ButtonCancel->click();
   EXPECT_FALSE(box.isVisible());
   EXPECT_FALSE(finder.IsSearching());
+}
+
+// The discovery dialog and its progress display: Tahoma 11 px, no title-bar buttons, fixed at least at their
+// client areas (a wider substitute font grows them only as far as their texts need).
+TEST_F(ScreensTest, TheDiscoveryFormsHaveTheirDesign) {
+  TZR40EthernetFinderForm form(manager.GetEthernetFinder(), manager);
+  TZR40EthernetFinderProgressDisplay progress(manager.GetEthernetFinder());
+  const struct {
+    const char* name;
+    QWidget* form;
+    QSize client;
+  } cases[] = {{"discovery", &form, QSize(515, 409)}, {"progress", &progress, QSize(260, 103)}};
+  for (const auto& c : cases)
+    FormDesignCheck::ExpectDesign(c.form, {.buttons = FormDesign::NoButtons, .client = c.client}, c.name);
+  for (QWidget* bold : std::initializer_list<QWidget*>{form.LabelSelectLabel, form.ButtonSearch, form.ButtonCancel,
+                                                       form.GroupBoxZR40AdditionalSearch}) {
+    EXPECT_EQ(bold->font().family(), QStringLiteral("Tahoma"));
+    EXPECT_TRUE(bold->font().bold());
+  }
+  EXPECT_FALSE(form.CheckBoxSearchExistingZR40s->font().bold());
+  EXPECT_EQ(form.ButtonCancel->size(), QSize(75, 25));
+  EXPECT_EQ(progress.ButtonCancel->size(), QSize(75, 25));
 }
 
 // The unit dialogs at their own size show every text whole, whatever the desktop's font.
