@@ -211,7 +211,8 @@ void CZR40Impl::CheckReadyForProbeDrop() {
 
 template <class Bridge, class Create>
 CEventToken CZR40Impl::StartDrop(std::weak_ptr<Bridge> bridge, Create create) {
-  // A unit that answers but has not told who it is gets no drop; one not reached yet is waited for by it.
+  // A unit that answers but has not told who it is gets no drop, which would go without the unit's serial
+  // and part numbers and its calibration; one not reached yet is waited for by it.
   if (IsForegroundTaskActive() || (established_ && !identityRead_)) return {};
   {
     std::shared_ptr<Bridge> drop = bridge.lock();
