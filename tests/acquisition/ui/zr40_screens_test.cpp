@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include "acquisition/discovery/zr40_ethernet_finder.h"
@@ -532,7 +534,7 @@ TEST_F(ScreensTest, TheDiscoveryProgressEndsOnlyByCancelWhichStopsTheSearch) {
 
 // The discovery dialog and its progress display: Tahoma 11 px, no title-bar buttons, fixed at least at their
 // client areas (a wider substitute font grows them only as far as their texts need).
-TEST_F(ScreensTest, TheDiscoveryFormsHaveTheirDesign) {
+TEST_F(ScreensTest, TheUnitFormsAndFramesHaveTheirDesign) {
   TZR40EthernetFinderForm form(manager.GetEthernetFinder(), manager);
   TZR40EthernetFinderProgressDisplay progress(manager.GetEthernetFinder());
   const struct {
@@ -550,6 +552,35 @@ TEST_F(ScreensTest, TheDiscoveryFormsHaveTheirDesign) {
   EXPECT_FALSE(form.CheckBoxSearchExistingZR40s->font().bold());
   EXPECT_EQ(form.ButtonCancel->size(), QSize(75, 25));
   EXPECT_EQ(progress.ButtonCancel->size(), QSize(75, 25));
+
+  // The unit list frame: Tahoma 11 px, its buttons bold, 125 x 38 at x 568 at the least.
+  CZR40ManagerFrame list(&manager);
+  TZR40ManagerFrame* frame = list.GetManagerFrame();
+  FormDesignCheck::ExpectDesign(frame, {.checkButtons = false, .client = QSize(698, 465)}, "unit list");
+  for (QPushButton* button : {frame->ButtonEnableDisable, frame->ButtonSearchNow}) {
+    // A wider substitute font moves and widens them only as far as the frame's texts need.
+    EXPECT_GE(button->x(), 568);
+    EXPECT_GE(button->width(), 125);
+    EXPECT_EQ(button->height(), 38);
+    EXPECT_EQ(button->font().family(), QStringLiteral("Tahoma"));
+    EXPECT_TRUE(button->font().bold());
+  }
+  EXPECT_EQ(frame->GroupBoxZR40AdditionalSearch->font().family(), QStringLiteral("Tahoma"));
+  EXPECT_EQ(frame->CheckBoxPerformSelfTest->font().family(), QStringLiteral("Tahoma"));
+  EXPECT_FALSE(frame->CheckBoxPerformSelfTest->font().bold());
+  // A unit's status frame: tabs in Tahoma 15 px, bold Tahoma 11 px groups, Tahoma 11 px labels.
+  auto unit = manager.NewElement(CZR40Ethernet::kPartNumberValue);
+  std::unique_ptr<CElementFrame> created(unit->CreateFrame());
+  auto* status = dynamic_cast<TZR40StatusFrame*>(created.get());
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->PageControl->tabBar()->font().family(), QStringLiteral("Tahoma"));
+  EXPECT_EQ(status->PageControl->tabBar()->font().pixelSize(), 15);
+  EXPECT_EQ(status->GroupBoxStatus->font().family(), QStringLiteral("Tahoma"));
+  EXPECT_TRUE(status->GroupBoxStatus->font().bold());
+  for (QLabel* label : status->GroupBoxStatus->findChildren<QLabel*>()) {
+    EXPECT_EQ(label->font().family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(label->font().pixelSize(), 11);
+  }
 }
 
 // The unit dialogs at their own size show every text whole, whatever the desktop's font.
