@@ -16,12 +16,14 @@ class CXCTDTSKAcquisitionBridge {
   virtual void TerminateWithMessage(std::string text) = 0;
   virtual bool IsEnded() = 0;
   // Records of the drop lost on their way (the unit's ring lapped, the host ring full, a break too long):
-  // counted in the drop's information and log.
+  // counted in the drop's information and log. Untold, the profile would hold a hole that nothing explains
+  // and would pass for whole.
   virtual void AddLostRecords(std::uint32_t count) { AddProbeLoadPhase(LostRecordsText(count)); }
   // The next record comes after `count` records lost on their way (already counted): the drop keeps their
   // places, so that its later records keep their own times; `bound` of them are an upper bound only.
   virtual void AddRecordGap(std::uint32_t count, std::uint32_t bound) {}
-  // The link to the unit broke while the drop runs (true), or works again (false).
+  // The link to the unit broke while the drop runs (true), or works again (false). Untold, a broken link
+  // would look like a probe that sends nothing, and the operator could give up a drop the unit still holds.
   virtual void SetLinkBroken(bool broken) {}
   virtual bool IsWaitingForLaunch() = 0;
   virtual bool HasLaunched() = 0;

@@ -201,7 +201,9 @@ void CZR40Impl::CheckReadyForProbeDrop() {
   if (!IsCommunicationEnabled()) ThrowError<CZR40ErrorCommNotEnabled>();
   if (!IsCommunicationEstablished()) ThrowError<CZR40ErrorCommNotEstablished>();
   if (IsForegroundTaskActive()) ThrowError<CZR40ErrorDropInProgress>();
+  // Unread, the identity leaves the drop without the unit's serial and part numbers and its calibration.
   if (!IsIdentityRead()) ThrowError<CZR40ErrorIdentityNotRead>();
+  // A unit whose update broke off runs a partly written program: a drop would record whatever it sends.
   if (firmwareUpdateIncomplete_) ThrowError<CZR40ErrorFirmwareUpdateIncomplete>();
   if (IsFirmwareCheckEnabled() && !HasCurrentFirmware()) ThrowError<CZR40ErrorOldFirmware>();
   if (IsSwitchInProgram()) ThrowError<CZR40ErrorInProgramMode>();
@@ -209,7 +211,8 @@ void CZR40Impl::CheckReadyForProbeDrop() {
 
 template <class Bridge, class Create>
 CEventToken CZR40Impl::StartDrop(std::weak_ptr<Bridge> bridge, Create create) {
-  // A unit that answers but has not told who it is gets no drop; one not reached yet is waited for by it.
+  // A unit that answers but has not told who it is gets no drop, which would go without the unit's serial
+  // and part numbers and its calibration; one not reached yet is waited for by it.
   if (IsForegroundTaskActive() || (established_ && !identityRead_)) return {};
   {
     std::shared_ptr<Bridge> drop = bridge.lock();

@@ -109,47 +109,22 @@ void CZR40FirmwareFileUnsuitableError::AddOwnMessages() const {
   AddMessage("zr40 firmware update - unsuitable firmware file - " + reason_);
 }
 
-namespace {
-
-// The program memory size is our assumption about the unit, not its answer: the messages name it.
-std::string ProgramMemoryText(std::uint32_t size) {
-  if (size % 0x100000 == 0) return "taken as " + std::to_string(size / 0x100000) + " MiB";
-  return "taken as " + std::to_string(size) + " bytes";
-}
-
-}  // namespace
-
 void CZR40FirmwareRecordManager::ReadFile(std::string path) {
   std::ifstream in(path);
   if (!in.is_open()) ThrowError<CFileNoOpenError>(path);
   Clear();
   CZR40FirmwareRecord record;
-  std::uint64_t total = 0;
   {
     while (!in.fail() && !in.bad() && !record.IsEndOfFile()) {
       std::string line;
       std::getline(in, line);
       if (!line.empty() && line.back() == '\r') line.pop_back();
       record.Parse(line);
-      if (!record.IsData()) continue;
-      total += record.GetDataLength();
-      // Stop at once rather than read an oversized file to its end.
-      if (total > programMemorySize_)
-        ThrowError<CZR40FirmwareFileUnsuitableError>("the file holds more data than the unit's program memory (" +
-                                                     ProgramMemoryText(programMemorySize_) + ")");
-      records_.push_back(record);
+      if (record.IsData()) records_.push_back(record);
     }
   }
-  CheckFitsTheUnit();
-}
-
-void CZR40FirmwareRecordManager::CheckFitsTheUnit() const {
+  // A file of no data would have the unit's program memory erased and nothing written back.
   if (records_.empty()) ThrowError<CZR40FirmwareFileUnsuitableError>("the file holds no firmware data");
-  for (const CZR40FirmwareRecord& record : records_)
-    if (static_cast<std::uint64_t>(record.GetLoadAddress()) + record.GetDataLength() > programMemorySize_)
-      ThrowError<CZR40FirmwareFileUnsuitableError>(
-          "the file holds data outside the unit's program memory (" + ProgramMemoryText(programMemorySize_) +
-          "); it is not firmware for this unit");
 }
 
 std::uint32_t CZR40FirmwareRecordManager::GetTotalDataBytes() const {

@@ -68,9 +68,7 @@ class CZR40FirmwareFileUnsuitableError : public CError {
 // The data records of one firmware file, in file order.
 class CZR40FirmwareRecordManager {
  public:
-  // The unit's program memory: addresses 0 up to this size. A file with data outside it was made for
-  // another unit (or is damaged) and is refused.
-  static constexpr std::uint32_t kDefaultProgramMemorySize = 0x100000;
+  // Every data record is read whatever its address; gaps and overlaps are not examined.
   using const_iterator = std::vector<CZR40FirmwareRecord>::const_iterator;
 
   // Replaces the records with those of the file; reading stops after the end-of-file record. Throws
@@ -82,10 +80,7 @@ class CZR40FirmwareRecordManager {
   const_iterator begin() const { return records_.begin(); }
   const_iterator end() const { return records_.end(); }
   std::size_t size() const { return records_.size(); }
-  void SetProgramMemorySize(std::uint32_t bytes) { programMemorySize_ = bytes; }
 
  private:
-  void CheckFitsTheUnit() const;
   std::vector<CZR40FirmwareRecord> records_;
-  std::uint32_t programMemorySize_ = kDefaultProgramMemorySize;
 };

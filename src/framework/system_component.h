@@ -155,6 +155,8 @@ class CSystemComponent : public CSystemElement {
       std::string entered =
           ::InputText(SystemComponentTexts::RenameCaption, SystemComponentTexts::EnterName, name);
       if (entered.empty() || entered == name) break;
+      // No file title: renaming to it would delete the old file and write the new one outside the folder or
+      // nowhere, and the element's file would be lost.
       if (entered.find_first_of("\\/:") != std::string::npos) break;
       if (std::string reason = RefusedElementNameReason(entered); !reason.empty()) {
         ::ShowMessage(reason);

@@ -160,26 +160,62 @@ TEST_F(FinderTest, FindsTheSimulatedUnitOnLoopbackAndEndsAtTheFifthTick) {
                                "ending search for ethernet daqs - 1 devices found"}));
 }
 
-TEST_F(FinderTest, DatagramsThatAreNoAnswerAreDroppedCountedAndDoNotHideTheAnswerBehindThem) {
-  finder.SetTargetPort(9);  // the discard port on loopback: nobody answers the requests
+// A datagram that is no answer ends the tick's reading: an answer queued behind one is read a tick later,
+// behind five it is lost with the search's end.
+TEST_F(FinderTest, ADatagramThatIsNoAnswerEndsTheTicksReading) {
+  struct Case {
+    const char* name;
+    int ahead;              // datagrams that are no answer, queued before the answer
+    int foundAtTick;        // 0: never found
+  };
+  const Case cases[] = {{"none ahead", 0, 1}, {"one ahead", 1, 2}, {"four ahead", 4, 5}, {"five ahead", 5, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    manager.found.clear();
+    finder.SetTargetPort(9);  // the discard port on loopback: nobody answers the requests
+    finder.Search({"127.0.0.1"});
+    ASSERT_NE(finder.GetBoundPort(), 0);
+    const ZR40Discovery::Request request = finder.GetRequest();
+    std::vector<std::uint8_t> good = Answer(request, {1, 2, 3, 4, 5, 6}, {127, 0, 0, 1}, "ZRC60");
+    std::vector<std::uint8_t> otherSearch = good;
+    otherSearch[2] ^= 0xFF;
+    std::vector<std::uint8_t> shortOne(good.begin(), good.begin() + 111);
+    std::vector<std::uint8_t> longOne = good;
+    longOne.push_back(0);
+    std::vector<std::uint8_t> huge(4000, 1);
+    const std::vector<std::uint8_t>* bad[] = {&otherSearch, &shortOne, &longOne, &huge, &otherSearch};
+    for (int i = 0; i < c.ahead; ++i) SendToFinder(*bad[i]);
+    SendToFinder(good);
+    int foundAt = 0;
+    for (int tick = 1; tick <= 5; ++tick) {
+      clock.Tick(finder, true);
+      if (foundAt == 0 && !manager.found.empty()) foundAt = tick;
+    }
+    EXPECT_FALSE(finder.IsSearching());
+    EXPECT_EQ(foundAt, c.foundAtTick);
+    EXPECT_EQ(finder.GetDroppedCount(), static_cast<unsigned>(c.ahead));
+    if (c.foundAtTick != 0) {
+      ASSERT_EQ(manager.found.size(), 1u);
+      EXPECT_EQ(manager.found[0].first, "ZRC60");
+      EXPECT_EQ(manager.found[0].second.GetMACAddress(), "01-02-03-04-05-06");
+    }
+  }
+  for (const std::string& line : manager.lines) EXPECT_EQ(line.find("dropped"), std::string::npos) << line;
+}
+
+// Answers are read up to a bound a tick, so that a stream of them cannot hold the GUI thread; the rest
+// wait for the next tick.
+TEST_F(FinderTest, AnswersAreReadUpToTheirBoundATick) {
+  finder.SetTargetPort(9);
   finder.Search({"127.0.0.1"});
-  ASSERT_NE(finder.GetBoundPort(), 0);
-  const ZR40Discovery::Request request = finder.GetRequest();
-  std::vector<std::uint8_t> good = Answer(request, {1, 2, 3, 4, 5, 6}, {127, 0, 0, 1}, "ZRC60");
-  std::vector<std::uint8_t> otherSearch = good;
-  otherSearch[2] ^= 0xFF;
-  std::vector<std::uint8_t> shortOne(good.begin(), good.begin() + 111);
-  std::vector<std::uint8_t> longOne = good;
-  longOne.push_back(0);
-  std::vector<std::uint8_t> huge(4000, 1);
-  for (const auto& bytes : {otherSearch, shortOne, longOne, huge, good}) SendToFinder(bytes);
+  const std::vector<std::uint8_t> good = Answer(finder.GetRequest(), {1, 2, 3, 4, 5, 6}, {127, 0, 0, 1});
+  const int sent = CZR40EthernetFinder::kMaxDatagramsPerTick + 6;
+  for (int i = 0; i < sent; ++i) SendToFinder(good);
   clock.Tick(finder, true);
-  ASSERT_EQ(manager.found.size(), 1u) << "the answer queued behind the dropped datagrams is read at the same tick";
-  EXPECT_EQ(manager.found[0].first, "ZRC60");
-  EXPECT_EQ(manager.found[0].second.GetMACAddress(), "01-02-03-04-05-06");
-  EXPECT_EQ(finder.GetDroppedCount(), 4u);
+  EXPECT_EQ(manager.found.size(), static_cast<std::size_t>(CZR40EthernetFinder::kMaxDatagramsPerTick));
+  clock.Tick(finder, true);
+  EXPECT_EQ(manager.found.size(), static_cast<std::size_t>(sent));
   finder.StopSearch();
-  EXPECT_EQ(manager.Count("dropped 4 discovery datagrams that were no answer to this search"), 1);
 }
 
 TEST_F(FinderTest, OnlyAnswersFromTheAddressTheyReportAreAcceptedAndEachSearchDrawsItsNumber) {
@@ -197,7 +233,8 @@ TEST_F(FinderTest, OnlyAnswersFromTheAddressTheyReportAreAcceptedAndEachSearchDr
       {"127.0.0.3", {127, 0, 0, 3}, true},
   };
   for (const Case& c : cases) SendToFinder(Answer(request, {1, 2, 3, 4, 5, 6}, c.reported), c.from);
-  clock.Tick(finder, true);
+  // Each refused answer ends its tick's reading; the third tick reads the good one.
+  for (int tick = 0; tick < 3; ++tick) clock.Tick(finder, true);
   ASSERT_EQ(manager.found.size(), 1u);
   EXPECT_EQ(manager.found[0].second.GetIPAddress(), "127.0.0.3");
   EXPECT_EQ(finder.GetDroppedCount(), 2u);

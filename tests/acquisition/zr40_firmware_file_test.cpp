@@ -48,7 +48,22 @@ TEST(ZR40FirmwareFile, ReadsDataRecordsInFileOrderWithTheirUpperAddress) {
   for (int i = 23; i < 40; ++i) EXPECT_EQ(command[i], 0) << i;
 }
 
-TEST(ZR40FirmwareFile, DamagedTruncatedEmptyOversizedAndForeignFilesAreRefused) {
+// Every data record is read whatever its address or the size of the whole: no memory size is assumed.
+TEST(ZR40FirmwareFile, DataAtAnyAddressAndOfAnySizeIsRead) {
+  const std::string data = ":10200000101112131415161718191A1B1C1D1E1F58\n";
+  const std::string eof = ":00000001FF\n";
+  std::string large = ":020000040000FA\n";
+  for (int i = 0; i < 0x10000 / 16 * 17; ++i) large += data;  // 1.0625 MiB of data
+  CTemporaryFolder folder;
+  CZR40FirmwareRecordManager records;
+  records.ReadFile(folder.Write("far.ldr", ":02000004FFFFFC\n" + data + eof));
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records.begin()->GetUpperAddress(), 0xFFFF);
+  records.ReadFile(folder.Write("large.ldr", large + eof));
+  EXPECT_GT(records.GetTotalDataBytes(), 0x100000u);
+}
+
+TEST(ZR40FirmwareFile, DamagedTruncatedAndEmptyFilesAreRefused) {
   const std::string ela = ":020000040001F9\n";
   const std::string data = ":10200000101112131415161718191A1B1C1D1E1F58\n";
   const std::string eof = ":00000001FF\n";
@@ -74,18 +89,11 @@ TEST(ZR40FirmwareFile, DamagedTruncatedEmptyOversizedAndForeignFilesAreRefused) 
       {"empty file", "", 0x100000, "zr40 firmware update - invalid firmware record error"},
       {"no data at all", ela + eof, 0x100000,
        "zr40 firmware update - unsuitable firmware file - the file holds no firmware data"},
-      {"more data than the program memory", GenerateFirmware(0, 5, 7).text, 100,
-       "zr40 firmware update - unsuitable firmware file - the file holds more data than the unit's program memory "
-       "(taken as 100 bytes)"},
-      {"data outside the program memory (another unit's)", ":020000040010EA\n" + data + eof, 0x100000,
-       "zr40 firmware update - unsuitable firmware file - the file holds data outside the unit's program memory "
-       "(taken as 1 MiB); it is not firmware for this unit"},
   };
   CTemporaryFolder folder;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CZR40FirmwareRecordManager records;
-    records.SetProgramMemorySize(c.memory);
     try {
       records.ReadFile(folder.Write("f.ldr", c.text));
       ADD_FAILURE() << "accepted";

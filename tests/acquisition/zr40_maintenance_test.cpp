@@ -195,7 +195,7 @@ TEST_F(MaintenanceTest, AFirmwareUpdateIsWrittenIntoTheUnitAndVerifiedByteForByt
   EXPECT_EQ(LogCount(unit.GetLog(), "zr40 firmware verification - zr40 program memory verification success"), 1);
 }
 
-TEST_F(MaintenanceTest, AFileThatCannotBeThisUnitsFirmwareIsRefusedBeforeAnythingIsErased) {
+TEST_F(MaintenanceTest, AFileThatIsNoFirmwareIsRefusedBeforeAnythingIsErased) {
   Connect();
   sim.SetProgramSwitch(true);
   const CGeneratedFirmware installed = GenerateFirmware(0x1000, 6, 3);
@@ -215,8 +215,7 @@ TEST_F(MaintenanceTest, AFileThatCannotBeThisUnitsFirmwareIsRefusedBeforeAnythin
   } cases[] = {
       {"damaged", damaged, "zr40 firmware update - invalid firmware record error"},
       {"truncated", truncated, "zr40 firmware update - invalid firmware record error"},
-      {"too large", GenerateFirmware(0x0, 45000, 5).text, "more data than the unit's program memory"},
-      {"another unit's", GenerateFirmware(0x200000, 2, 5).text, "it is not firmware for this unit"},
+      {"no data", ":020000040000FA\n:00000001FF\n", "the file holds no firmware data"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

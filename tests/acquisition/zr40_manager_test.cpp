@@ -17,6 +17,7 @@
 #include "foundation/paths.h"
 #include "acquisition/serial/zr40_serialport.h"
 #include "acquisition/usb/zr40_usb_siliconlabs.h"
+#include "framework/framework_fakes.h"
 #include "framework/system_navigator.h"
 #include "platform/serial_port.h"
 #include "platform/socket.h"
@@ -328,6 +329,26 @@ TEST_F(ManagerTest, SerialPortUnitsAreNamedByModelThenByFamilyPortAndSerialNumbe
   platform::SetComPortPath(5, "");
 }
 
+// A name with a backslash, a slash or a colon ends the "Rename" prompt with nothing renamed: the unit keeps its
+// name and its file, which a rename to it would lose.
+TEST_F(ManagerTest, RenamingAUnitToANameThatIsNoFileTitleKeepsItAndItsFile) {
+  auto unit = manager.NewElement(CZR40Ethernet::kPartNumberValue);
+  unit->SetName("Alpha");
+  manager.AddElement(unit);
+  manager.SaveAll();
+  const std::string file = manager.GetElementFilePath(unit);
+  ASSERT_FALSE(FileBytes(file).empty());
+  for (const char* typed : {"a/b", "a\\b", "a:b"}) {
+    SCOPED_TRACE(typed);
+    ScriptedUser user;
+    user.typed = {typed};
+    EXPECT_EQ(manager.RenameInteractive("Alpha"), nullptr);
+    EXPECT_EQ(user.inputs, (std::vector<std::string>{"Rename|Please enter a name.|Alpha"}));
+    EXPECT_EQ(unit->GetName(), "Alpha");
+    EXPECT_FALSE(FileBytes(file).empty());
+  }
+}
+
 TEST_F(ManagerTest, AUSBReportBindsAKnownUnitThatIsOffAndAddsANewOne) {
   auto known = std::make_shared<CZR40SiliconLabsUSB>();
   known->SetName("Known USB");
@@ -348,20 +369,19 @@ TEST_F(ManagerTest, AUSBReportBindsAKnownUnitThatIsOffAndAddsANewOne) {
   added->DisableCommunication();
 }
 
-// "Find ZR40 USBs..." with a USB library that cannot be loaded tells the operator so, with the loader's reason;
-// a search through a library that works and finds no unit shows nothing.
-TEST(USBUnitSearch, ALibraryThatCannotBeLoadedIsToldApartFromASearchThatFindsNothing) {
+// A libusb that cannot be loaded or started leaves the binding unloaded: every call answers 240, and "Find
+// ZR40 USBs..." shows no box but logs its start and end lines and the failed count with that status.
+TEST(USBUnitSearch, ALibraryThatCannotBeLoadedLeavesTheBindingUnloadedAndTheSearchLogsStatus240) {
   const std::string folder = pelagon_test::MakeTempDir("usblib") + "/";
   std::ofstream(folder + "libusb-1.0.so.0", std::ios::binary) << "not a shared library, cut off";
   const struct {
     const char* what;
     std::string path;  // empty: a working library (the fake) with no unit attached
-    std::string reason;
   } cases[] = {
-      {"absent", folder + "absent/libusb-1.0.so.0", "No such file or directory"},
-      {"damaged", folder + "libusb-1.0.so.0", folder + "libusb-1.0.so.0"},
-      {"without libusb's calls", "libm.so.6", "libusb_alloc_transfer"},
-      {"working, no unit", "", ""},
+      {"absent", folder + "absent/libusb-1.0.so.0"},
+      {"damaged", folder + "libusb-1.0.so.0"},
+      {"without libusb's calls", "libm.so.6"},
+      {"working, no unit", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -370,20 +390,21 @@ TEST(USBUnitSearch, ALibraryThatCannotBeLoadedIsToldApartFromASearchThatFindsNot
     SetLibusbModulePath(c.path.empty() ? "libusb-1.0.so.0" : c.path);
     pelagon_test::CScriptedDialogs dialogs;
     {
+      zr40_test::DiscoveryClock clock;
       CSystemNavigator navigator;
       CZR40Manager manager{&navigator};
       manager.SetConfigurationFolder(folder);
+      EXPECT_EQ(IsSiliconLabsUSBLibraryLoaded(), c.path.empty());
+      std::uint32_t count = 7;
+      EXPECT_EQ(USBXpressGetNumDevices(count), c.path.empty() ? USBXpress::kSuccess : USBXpress::kNotLoaded);
       CZR40ManagerPopupMenu menu(&manager);
       menu.Click(CZR40ManagerPopupMenu::FindUSBUnits);
-    }
-    if (c.path.empty()) {
+      clock.driver.ProcessPending();
       EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front();
-    } else {
-      ASSERT_EQ(dialogs.shown.size(), 1u);
-      const std::string& shown = dialogs.shown.front();
-      EXPECT_EQ(shown.rfind("message: USB units cannot be searched: ", 0), 0u) << shown;
-      EXPECT_NE(shown.find(c.reason), std::string::npos) << shown;
-      EXPECT_EQ(shown.back(), '.') << shown;
+      EXPECT_TRUE(LogHas(manager.GetLog(), "starting search for zr40 usbs"));
+      EXPECT_TRUE(LogHas(manager.GetLog(), "ending search for zr40 usbs - 0 devices found"));
+      EXPECT_EQ(LogHas(manager.GetLog(), "get number of devices failed"), !c.path.empty());
+      EXPECT_EQ(LogHas(manager.GetLog(), "240"), !c.path.empty());
     }
   }
   SetLibusbModulePath("libusb-1.0.so.0");

@@ -153,8 +153,6 @@ void CZR40EthernetFinder::StopSearch() {
   CloseSocket();
   timer.Stop();
   Log("ending search for ethernet daqs - " + std::to_string(foundUnits.size()) + " devices found");
-  if (droppedCount > 0)
-    Log("dropped " + std::to_string(droppedCount) + " discovery datagrams that were no answer to this search");
 }
 
 std::uint16_t CZR40EthernetFinder::GetBoundPort() const {
@@ -222,15 +220,16 @@ void CZR40EthernetFinder::OnTimer() {
 
 void CZR40EthernetFinder::ReceiveResponses() {
   try {
+    // Bounded: answers arriving as fast as they are read would otherwise hold the GUI thread here for ever.
     for (int i = 0; i < kMaxDatagramsPerTick; ++i)
-      if (ReceiveResponse() < 0) break;
+      if (!ReceiveResponse()) break;
   } catch (const std::shared_ptr<CError>& error) {
     if (manager) manager->LogError(error);
   }
 }
 
-int CZR40EthernetFinder::ReceiveResponse() {
-  if (socket < 0) return -1;
+bool CZR40EthernetFinder::ReceiveResponse() {
+  if (socket < 0) return false;
   // Room for more than an answer: MSG_TRUNC gives the datagram's real length, so a longer one is seen.
   std::uint8_t buffer[ZR40Discovery::kResponseSize + 16] = {};
   sockaddr_in sender{};
@@ -239,7 +238,7 @@ int CZR40EthernetFinder::ReceiveResponse() {
       ::recvfrom(socket, buffer, sizeof buffer, MSG_TRUNC, reinterpret_cast<sockaddr*>(&sender), &senderSize);
   if (received < 0) {
     const int error = errno;
-    if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR) return -1;
+    if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR) return false;
     throw std::shared_ptr<CError>(std::make_shared<CSocketRecvError>(error));
   }
   const std::size_t size = static_cast<std::size_t>(received);
@@ -247,14 +246,14 @@ int CZR40EthernetFinder::ReceiveResponse() {
     // Our own request, looped back by a broadcast to our own network, is no answer but no fault either.
     const bool ownRequest = size == ZR40Discovery::kRequestSize && std::equal(request.begin(), request.end(), buffer);
     if (!ownRequest) ++droppedCount;
-    return 0;
+    return false;
   }
   // An answer speaks for the unit at the address it reports: one from elsewhere could move a known unit
   // to any address.
   if (senderSize < sizeof sender || sender.sin_family != AF_INET ||
       std::memcmp(&sender.sin_addr.s_addr, buffer + ZR40Discovery::kResponseAddressOffset, 4) != 0) {
     ++droppedCount;
-    return 0;
+    return false;
   }
   CZR40EthernetFinderRecord record;
   record.Parse(buffer);
@@ -268,7 +267,7 @@ int CZR40EthernetFinder::ReceiveResponse() {
   if (std::find(foundUnits.begin(), foundUnits.end(), mac) == foundUnits.end()) foundUnits.push_back(mac);
   Log("found ethernet daq:  " + mac + " " + record.GetIPAddress() + " " + record.GetSubnetMask() + " " +
       record.GetGateway() + " dhcp=" + (record.IsDHCP() ? "yes" : "no"));
-  return 1;
+  return true;
 }
 
 bool CZR40EthernetFinder::IsNetworkChecked(const std::string& name) const {

@@ -24,8 +24,8 @@ class CZR40EthernetManager;
 // transaction number is drawn at random for each search.
 //
 // A datagram that is not an answer to the running search (too short, too long, wrong packet type or
-// transaction number, or sent from another address than the one it reports) is dropped, counted and does not stop the reading of the tick; the end of the search
-// logs the count.
+// transaction number, or sent from another address than the one it reports) is dropped and counted, and ends
+// the reading of this tick: what is queued behind it waits for the next tick.
 class CZR40EthernetFinder : public CTimerTarget {
  public:
   static constexpr std::uint32_t kTickMs = 1000;
@@ -90,8 +90,8 @@ class CZR40EthernetFinder : public CTimerTarget {
   void SendRequests();
   void SendRequest(const std::string& address);
   void ReceiveResponses();
-  // 1: an answer was accepted; 0: a datagram was dropped; -1: nothing is waiting.
-  int ReceiveResponse();
+  // True when an answer was accepted; false when nothing is waiting or the datagram was no answer.
+  bool ReceiveResponse();
   // The names that are networks of an adapter present now, in their order.
   void SetCheckedNetworks(const std::list<std::string>& names);
   void AddCheckedNetworkAddresses(std::list<std::string>& list) const;

@@ -82,7 +82,8 @@ class CZR40Manager : public CNavigableSystemComponent<CDataAcquisitionUnit>,
   ElementPtr NewElement(int kindId) override;
   ElementPtr NewElementFromFile(std::string path) override;
   bool ConfigureElement(std::string name) override;
-  // A unit with a drop running is not removed: the operator is told why, as when disabling it.
+  // A unit with a drop running is not removed (the operator is told why): removing it would end its
+  // communication under the drop, and the drop's records from then on would be lost.
   bool RemoveInteractive(std::string name) override;
   // True (and the operator told) when the named unit is acquiring.
   bool RefuseWhileAcquiring(const std::string& name);

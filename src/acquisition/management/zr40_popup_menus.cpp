@@ -127,12 +127,6 @@ void CZR40ManagerPopupMenu::OnFindUSBUnitsClick() {
     return;
   }
   manager->SearchLegacyUSBUnits();
-  // Without a usable library the search finds nothing, as one with no unit attached would: the operator is
-  // told why instead.
-  if (const std::string reason = SiliconLabsUSBUnavailableReason(); !reason.empty()) {
-    ::ShowMessage("USB units cannot be searched: " + reason + ".");
-    return;
-  }
   manager->SearchSiliconLabsUSBUnits();
 }
 

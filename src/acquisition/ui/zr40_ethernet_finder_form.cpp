@@ -14,6 +14,7 @@
 #include "devices/comm_network_adapters.h"
 #include "devices/comm_socket_configuration.h"
 #include "foundation/error.h"
+#include "foundation/ui/foundation_form_design.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "foundation/user_interaction.h"
 
@@ -55,8 +56,8 @@ TZR40EthernetFinderForm::TZR40EthernetFinderForm(CZR40EthernetFinder& finder, CZ
                                                  QWidget* parent)
     : QDialog(parent), finder(finder), manager(manager) {
   setWindowTitle(QStringLiteral("Ethernet DAQ Discovery"));
-  setFixedSize(515, 409);
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::SingleFixed, FormDesign::NoButtons,
+                                     QSize(515, 409)});
   LabelSelectLabel =
       MakeBoldLabel(this, "Perform a broadcast search on the following networks to find Ethernet DAQs ", 7, 10, 500);
   ListView = new QTreeWidget(this);
@@ -201,11 +202,8 @@ void TZR40EthernetFinderForm::ButtonSearchClick() {
 TZR40EthernetFinderProgressDisplay::TZR40EthernetFinderProgressDisplay(CZR40EthernetFinder& finder, QWidget* parent)
     : QDialog(parent), finder(finder) {
   setWindowTitle(QStringLiteral("Discovering ZR40 Ethernets..."));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::NoButtons, {}});
   LabelFound = new QLabel(this);
-  QFont small = LabelFound->font();
-  small.setPixelSize(11);
-  setFont(small);
   // As wide as the longest progress line and as the caption in a bold title font beside the title bar's
   // buttons, whichever is more: at 260 pixels both were cut ("found 1 ZR40 Etherne", "Discoverin...").
   QFont bold = QApplication::font();

@@ -65,6 +65,9 @@ class TZR40EthernetFinderProgressDisplay : public QDialog {
 
   void TimerTimer();
   void ButtonCancelClick();
+  // The display has no close box and no cancel key: it ends by its tick or by its Cancel, which stops the
+  // search first. Escape closing it would leave the search running behind the dialog.
+  void reject() override {}
 
   QLabel* LabelFound;
   QProgressBar* ProgressBar;

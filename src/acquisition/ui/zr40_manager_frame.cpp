@@ -1,4 +1,5 @@
 #include "acquisition/ui/zr40_manager_frame.h"
+#include "foundation/ui/foundation_form_design.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -13,6 +14,7 @@ namespace {
 
 QPushButton* PlaceButton(QPushButton* button, int y) {
   button->setGeometry(568, y, 125, 38);
+  button->setFont(FormDesign::Tahoma(11, true));
   return button;
 }
 
@@ -20,7 +22,8 @@ QPushButton* PlaceButton(QPushButton* button, int y) {
 
 TZR40ManagerFrame::TZR40ManagerFrame(CZR40ManagerFrame* callbacks, QWidget* parent)
     : TSystemComponentFrame(callbacks, parent), callbacks(callbacks) {
-  resize(698, 465);
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::None, FormDesign::NoButtons,
+                                     QSize(698, 465)});
   ListView->setGeometry(10, 10, 553, 117);
   ListView->setColumnCount(2);
   ListView->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Type")});
@@ -40,9 +43,7 @@ TZR40ManagerFrame::TZR40ManagerFrame(CZR40ManagerFrame* callbacks, QWidget* pare
   LabelAvailableZR40sInstructions->setGeometry(10, 132, 455, 16);
   GroupBoxZR40AdditionalSearch = new QGroupBox(QStringLiteral("DAQ unit discovery at Pelagon start up"), this);
   GroupBoxZR40AdditionalSearch->setGeometry(10, 152, 552, 305);
-  QFont bold = GroupBoxZR40AdditionalSearch->font();
-  bold.setBold(true);
-  GroupBoxZR40AdditionalSearch->setFont(bold);
+  GroupBoxZR40AdditionalSearch->setFont(FormDesign::Tahoma(11, true));
   CheckBoxSearchForZR40USBs = MakeCheckBox("Search for ZR40 USBs (part number 806319)", 21);
   CheckBoxSearchForZR40LegacyUSBs = MakeCheckBox("Search for ZR40 Legacy USBs (part number 914067)", 43);
   CheckBoxSearchExistingZR40Ethernets = MakeCheckBox("Search IP addresses of existing Ethernet DAQs", 65);
@@ -202,7 +203,7 @@ void TZR40ManagerFrame::GetCheckedNetworkAddresses(std::list<std::string>& targe
     QTreeWidgetItem* row = ListViewNetworks->topLevelItem(i);
     if (row->checkState(0) != Qt::Checked) continue;
     const std::string address = ToAnsiString(row->text(3));
-    if (!address.empty() && std::find(targets.begin(), targets.end(), address) == targets.end())
+    if (std::find(targets.begin(), targets.end(), address) == targets.end())
       targets.push_back(address);
   }
 }
@@ -259,6 +260,7 @@ void CZR40ManagerFrame::OnAdd() {
 void CZR40ManagerFrame::OnRemove() {
   const std::string name = GetSelectedName();
   if (name.empty()) return;
+  // Removing a unit whose drop runs would end its communication under the drop and lose the drop's records.
   if (manager->RefuseWhileAcquiring(name)) return;
   if (!ConfirmYesNo("Remove " + name + "?")) return;
   const int id = manager->GetElementId(name);

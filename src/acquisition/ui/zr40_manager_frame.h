@@ -41,10 +41,11 @@ class TZR40ManagerFrame : public TSystemComponentFrame {
   QLabel* LabelNetworksLabel;
   QTreeWidget* ListViewNetworks;
 
+  // Appends the broadcast address of every checked network, top to bottom, that the list does not hold yet.
+  void GetCheckedNetworkAddresses(std::list<std::string>& targets) const;
+
  private:
   void ShowLegacyUSBAvailability();
-  // The broadcast address of every checked network, each once.
-  void GetCheckedNetworkAddresses(std::list<std::string>& targets) const;
   void ListViewNetworksItemChecked(QTreeWidgetItem* row);
   QCheckBox* MakeCheckBox(const char* caption, int y);
 

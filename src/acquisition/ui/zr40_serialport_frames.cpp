@@ -44,26 +44,16 @@ void TZR40SerialPortConfigurationFrame::LoadFromUnit(const CZR40SerialPort& unit
   EditBaudRate->setText(QString::number(unit.GetBaudRate()));
 }
 
-bool TZR40SerialPortConfigurationFrame::ParseBaudRate(std::uint32_t& rate) const {
+std::string TZR40SerialPortConfigurationFrame::StoreToUnit(CZR40SerialPort& unit) const {
+  // With no port selected this is 0, which the setter ignores.
+  unit.SetPortNumber(static_cast<std::uint32_t>(ComboBoxSerialPort->currentIndex() + 1));
   const std::string text = EditBaudRate->text().toStdString();
-  if (text.empty()) return false;
+  std::uint32_t rate = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), rate);
-  return error == std::errc() && end == text.data() + text.size() && rate >= 1 &&
-         rate <= CZR40SerialPort::kMaxBaudRate;
-}
-
-std::string TZR40SerialPortConfigurationFrame::Check() const {
-  std::uint32_t rate = 0;
-  if (!ParseBaudRate(rate)) return kBadBaudRate;
+  if (text.empty() || error != std::errc() || end != text.data() + text.size())
+    return "'" + text + "' is not a valid integer value";
+  unit.SetBaudRate(rate);
   return {};
-}
-
-void TZR40SerialPortConfigurationFrame::StoreToUnit(CZR40SerialPort& unit) const {
-  // With no port selected the unit keeps its port.
-  if (ComboBoxSerialPort->currentIndex() >= 0)
-    unit.SetPortNumber(static_cast<std::uint32_t>(ComboBoxSerialPort->currentData().toInt()));
-  std::uint32_t rate = 0;
-  if (ParseBaudRate(rate)) unit.SetBaudRate(rate);
 }
 
 TZR40SerialPortStatusFrame::TZR40SerialPortStatusFrame(CZR40SerialPort* unit, QWidget* parent)
@@ -124,15 +114,17 @@ class CQtSerialPortScreens : public CZR40SerialPortScreens {
   bool ShowConfiguration(CZR40SerialPort& unit, const std::string& caption) override {
     auto* frame = new TZR40SerialPortConfigurationFrame;
     frame->LoadFromUnit(unit);
-    const bool confirmed = ShowControlInOkCancelDialog(frame, caption, [frame] {
-      const std::string message = frame->Check();
-      if (message.empty()) return true;
-      ::ShowMessage(message);
+    if (!ShowControlInOkCancelDialog(frame, caption)) {
+      delete frame;
       return false;
-    });
-    if (confirmed) frame->StoreToUnit(unit);
+    }
+    const std::string conversionError = frame->StoreToUnit(unit);
     delete frame;
-    return confirmed;
+    if (conversionError.empty()) return true;
+    // The conversion error ends the dialog unconfirmed after the port was stored; it is told in a box here,
+    // since thrown on through the dialog's caller it would end the program.
+    ::ShowMessage(conversionError);
+    return false;
   }
 };
 

@@ -8,29 +8,23 @@
 
 class CZR40SerialPort;
 
-// The port and baud rate of a serial-port unit, for its OK/Cancel dialog. The baud rate is checked when the
-// operator confirms; nothing reaches the unit unless it is good.
+// The port and baud rate of a serial-port unit, for its OK/Cancel dialog. OK stores the port, then the baud
+// rate; a value out of range is ignored by the unit's setters.
 class TZR40SerialPortConfigurationFrame : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr const char* kBadBaudRate = "Baud rate: enter a whole number from 1 to 9999999.";
-
   explicit TZR40SerialPortConfigurationFrame(QWidget* parent = nullptr);
 
   void LoadFromUnit(const CZR40SerialPort& unit);
-  // The message naming the field that is wrong, or empty when it is good.
-  std::string Check() const;
-  // Only after Check gave no message.
-  void StoreToUnit(CZR40SerialPort& unit) const;
+  // Stores the port, then the baud rate. A baud-rate text that is no number is the conversion error: its text
+  // is returned (the port is stored by then, the baud rate keeps its value); empty when both went to the setters.
+  std::string StoreToUnit(CZR40SerialPort& unit) const;
 
   QLabel* LabelSerialPortNameLabel;
   QComboBox* ComboBoxSerialPort;
   QLabel* LabelBaudRateLabel;
   QLineEdit* EditBaudRate;
-
- private:
-  bool ParseBaudRate(std::uint32_t& rate) const;
 };
 
 // The serial-port unit's status: the unit's status with its firmware version, part number, port and baud rate.

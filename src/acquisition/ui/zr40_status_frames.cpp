@@ -1,4 +1,6 @@
 #include "acquisition/ui/zr40_status_frames.h"
+#include "foundation/ui/foundation_form_design.h"
+#include <QTabBar>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,10 +41,7 @@ QLabel* MakeImage(QWidget* parent, bool good, int x, int y) {
 QGroupBox* MakeGroup(QWidget* parent, const char* caption, int x, int y, int width, int height) {
   auto* group = new QGroupBox(QString::fromLatin1(caption), parent);
   group->setGeometry(x, y, width, height);
-  QFont font = group->font();
-  font.setBold(true);
-  font.setPixelSize(11);
-  group->setFont(font);
+  group->setFont(FormDesign::Tahoma(11, true));
   return group;
 }
 
@@ -56,10 +55,7 @@ QString Format(const char* pattern, double value) {
 
 QLabel* TZR40StatusFrame::AddLabel(QWidget* parent, const char* text, int x, int y, int width) {
   auto* label = new QLabel(QString::fromLatin1(text), parent);
-  QFont font = label->font();
-  font.setBold(false);
-  font.setPixelSize(11);
-  label->setFont(font);
+  label->setFont(FormDesign::Tahoma());
   label->setGeometry(x, y, width, 16);
   return label;
 }
@@ -70,6 +66,7 @@ TZR40StatusFrame::TZR40StatusFrame(CZR40Impl* unit, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   PageControl = new QTabWidget(this);
+  PageControl->tabBar()->setFont(FormDesign::Tahoma(15));
   layout->addWidget(PageControl);
   TabSheetStatus = new QWidget;
   TabSheetLog = new QWidget;

@@ -24,7 +24,9 @@ void SetSiliconLabsUSBLibraryFactory(std::function<std::unique_ptr<CUSBXpressLib
 bool LoadSiliconLabsUSBLibrary() {
   if (Library()) return true;
   std::unique_ptr<CUSBXpressLibrary> library = Factory() ? Factory()() : CreateLibusbUSBXpressLibrary();
-  if (!library) return false;
+  // A library that is there but cannot start (libusb missing or failing) counts as not loaded: the wrappers
+  // then answer 240, as without the library.
+  if (!library || !library->GetUnavailableReason().empty()) return false;
   g_owned = std::move(library);
   g_library.store(g_owned.get(), std::memory_order_release);
   return true;
@@ -38,11 +40,6 @@ bool UnloadSiliconLabsUSBLibrary() {
 }
 
 bool IsSiliconLabsUSBLibraryLoaded() { return Library() != nullptr; }
-
-std::string SiliconLabsUSBUnavailableReason() {
-  CUSBXpressLibrary* library = Library();
-  return library ? library->GetUnavailableReason() : "this program was built without a USB library";
-}
 
 #define PELAGON_USBXPRESS_CALL(call)                    \
   CUSBXpressLibrary* library = Library();               \

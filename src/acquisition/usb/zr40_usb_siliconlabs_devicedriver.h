@@ -55,7 +55,7 @@ class CUSBXpressLibrary {
   virtual bool GetOverlappedResult(USBXpressHandle handle, CUSBXpressOverlapped& overlapped, std::uint32_t& done) = 0;
   // Ends an operation still in flight and returns once the library no longer touches its buffer.
   virtual void CancelOverlapped(USBXpressHandle handle, CUSBXpressOverlapped& overlapped) = 0;
-  // Why no device can be searched through it (its own library cannot be loaded or started); "" when it can.
+  // Why it cannot work (its own library cannot be loaded or started); "" when it can. Asked once, at the load.
   virtual std::string GetUnavailableReason() { return {}; }
 };
 
@@ -70,8 +70,6 @@ void SetLibusbModulePath(const std::string& path);
 bool LoadSiliconLabsUSBLibrary();
 bool UnloadSiliconLabsUSBLibrary();
 bool IsSiliconLabsUSBLibraryLoaded();
-// Why USB units cannot be searched (no library, or its own cannot be loaded or started); "" when they can.
-std::string SiliconLabsUSBUnavailableReason();
 
 std::uint32_t USBXpressGetNumDevices(std::uint32_t& count);
 std::uint32_t USBXpressGetProductString(std::uint32_t index, char* buffer, std::uint32_t option);

@@ -59,7 +59,7 @@ std::string g_modulePath = "libusb-1.0.so.0";
 std::string g_loadError;  // why the last load failed
 std::atomic<const CLibusbCalls*> g_calls{nullptr};
 
-// libusb's calls, the library loaded at the first call; nullptr when it cannot be (the reason on stderr and in
+// libusb's calls, the library loaded at the first call; nullptr when it cannot be (the reason in
 // g_loadError). A failed load is tried again at the next call: libusb installed meanwhile is found then.
 const CLibusbCalls* Libusb() {
   if (const CLibusbCalls* ready = g_calls.load(std::memory_order_acquire)) return ready;
@@ -97,7 +97,6 @@ const CLibusbCalls* Libusb() {
     g_calls.store(&loaded, std::memory_order_release);
     return &loaded;
   }
-  if (error != g_loadError) std::fprintf(stderr, "USB units are not available: %s\n", error.c_str());
   g_loadError = error;
   return nullptr;
 }
@@ -125,7 +124,7 @@ struct Transfer {
 
 void LIBUSB_CALL OnTransferDone(libusb_transfer* transfer) { *static_cast<int*>(transfer->user_data) = 1; }
 
-// libusb itself starts with the first search: a program that never looks for a USB unit never touches it.
+// libusb is loaded and started when the binding is loaded (the load asks GetUnavailableReason).
 class CLibusbUSBXpress : public CUSBXpressLibrary {
  public:
   CLibusbUSBXpress() = default;

@@ -129,7 +129,7 @@ double CXCTDTSKProbeConfiguration::GetTerminalDepth() {
 }
 
 bool CXCTDTSKProbeConfiguration::SetCustomTerminalDepth(double depth) {
-  if (!(depth > -100.0) || IsInvalidValue(depth)) return false;
+  if (!(depth > -100.0)) return false;
   customTerminalDepth = depth;
   return true;
 }

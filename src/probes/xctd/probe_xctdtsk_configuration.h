@@ -59,7 +59,7 @@ class CXCTDTSKProbeConfiguration : public CProbeConfiguration {
   std::string GetProbeDescription() override { return GetNameWithPartNumber(); }
   std::string GetNameWithPartNumber() { return GetTypeName() + " (part number " + GetPartNumber() + ")"; }
   std::string GetPartNumber() const { return std::string(GetModel().partNumber); }
-  std::string GetPartNumberText() override { return GetNameWithPartNumber(); }
+  std::string GetPartNumberText() override { return GetPartNumber(); }
   std::string GetProbeFamilyName() override { return "XCTD"; }
   std::string GetAvailableDataText() override { return "Temperature, Conductivity"; }
   std::string GetProbeFileExtension() override { return std::string(GetModel().extension); }
@@ -77,7 +77,7 @@ class CXCTDTSKProbeConfiguration : public CProbeConfiguration {
   double GetStandardTerminalDepth() override { return GetModel().terminalDepth; }
   bool UsesStandardTerminalDepth() override { return IsInvalidValue(customTerminalDepth); }
   void UseStandardTerminalDepth() override { customTerminalDepth = InvalidValue; }
-  // Any depth above -100 m (4294967295.0 disables termination).
+  // Any depth above -100 m (4294967295.0 disables termination; the invalid value sets the standard depth back).
   bool SetCustomTerminalDepth(double depth) override;
 
   // Fall rate: the probe depth coefficients over the model's standard ones. The generic setters of the

@@ -28,6 +28,8 @@ inline constexpr int ProbeKindXCTD = 2002;
 // coefficients go only there), its information, and the model's processing (sea or air) over that copy.
 // One class serves the five models: the copy's model class and its row give all that differs, the sea or
 // air processing included, so the model names below are this class. GUI thread only.
+// The test device's configuration accessors too return the copy the processing uses: an object of their own
+// would take an edit of the drop's configuration (its calibration, its terminal depth) that its records never see.
 class CXCTDTSKProbeDrop : public virtual CProbeDrop {
  public:
   CXCTDTSKProbeDrop(CVerudUvizezApplication* application, const CXCTDTSKProbeConfiguration& configuration);

@@ -244,8 +244,9 @@ void CXCTDTSKProcessing::SetLaunchRecord(std::int32_t index) {
   Rerun(index);
 }
 
-// Every record through the steps again; a launch index other than -1 is set beforehand. The word stream's
-// phase stays where it was, so that a live drop goes on taking frames.
+// Every record through the steps again; a launch index other than -1 is set beforehand. The frame state
+// and its counter stay where they were: set back to the initial state, a live sea drop would read its next
+// 73 data frames as EEPROM and lose them as records.
 void CXCTDTSKProcessing::Rerun(std::int32_t launch) {
   const bool wasTerminated = IsTerminated();
   FlushFilters();

@@ -194,5 +194,5 @@ bool CXCTDTSKRecord::IsAtTerminalDepth(CXCTDTSKProbeConfiguration& c) const {
 }
 
 bool CXCTDTSKRecord::IsAboveLaunchConductivity(const CXCTDTSKProbeConfiguration& c) const {
-  return !Missing(conductivity) && c.GetMinimumConductivity() <= conductivity;
+  return c.GetMinimumConductivity() <= conductivity;
 }

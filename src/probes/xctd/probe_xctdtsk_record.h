@@ -36,8 +36,10 @@ class CXCTDTSKRecord {
   void ConvertRawFrame(const CXCTDTSKProbeConfiguration& configuration);
   void SetDropFrame(std::int32_t n, const CXCTDTSKProbeConfiguration& configuration);
   // A record of stored engineering values; values outside their ranges stay missing. Records lie a frame
-  // apart, or `pointInterval` seconds where the file fixes that (kept when the record is processed again),
-  // and then a depth the file does not hold comes from the configuration's depth equation.
+  // apart, or `pointInterval` seconds where the file fixes that (kept when the record is processed again): a
+  // SEAS 2000 message's points lie 0.1 s apart, and read as frames its times would be 2.5 times too short.
+  // Such a file holds its points by time, so a depth it does not hold comes from the depth equation at that
+  // time: left missing, the profile would have no depth at all although the file fixes every one.
   void SetFromValues(std::int32_t index, std::uint32_t frame, double depth, double temperature, double conductivity,
                      double salinity, double soundVelocity, double density,
                      const CXCTDTSKProbeConfiguration& configuration, double pointInterval = InvalidValue);

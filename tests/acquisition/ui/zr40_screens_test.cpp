@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include "acquisition/discovery/zr40_ethernet_finder.h"
@@ -27,6 +29,7 @@
 #include "acquisition/ui/zr40_firmware_update_form.h"
 #include "acquisition/ui/zr40_manager_frame.h"
 #include "acquisition/ui/zr40_status_frames.h"
+#include "acquisition/zr40.h"
 #include "acquisition/zr40_ethernet.h"
 #include "acquisition/zr40_timing.h"
 #include "acquisition/zr60/zr60_ethernet.h"
@@ -39,6 +42,7 @@
 #include "platform/socket.h"
 #include "support/test_home.h"
 #include "support/ui/clipped_texts.h"
+#include "support/ui/form_design_check.h"
 #include "unit_simulator.h"
 
 namespace {
@@ -365,6 +369,47 @@ TEST_F(ScreensTest, RowsKeepTheirPlaceOnRenameAndMakeDefault) {
   EXPECT_EQ(captions(), (std::vector<std::string>{"Aardvark", "Alpha", "Charlie (default)"}));
 }
 
+// "Remove" of a unit whose drop runs tells why and asks nothing: the unit stays, with its row.
+TEST_F(ScreensTest, RemoveKeepsAUnitWhoseDropRuns) {
+  auto unit = manager.NewElement(CZR40Ethernet::kPartNumberValue);
+  unit->SetName("Busy");
+  manager.AddElement(unit);
+  auto impl = std::dynamic_pointer_cast<CZR40Impl>(unit);
+  ASSERT_TRUE(impl);
+  impl->EndIdleForForegroundTask();  // as a drop's start leaves it
+  ASSERT_TRUE(impl->IsForegroundTaskActive());
+  CZR40ManagerFrame list(&manager);
+  list.FillList();
+  list.GetManagerFrame()->SelectId(manager.GetElementId("Busy"));
+  ScriptedUser user;
+  list.OnRemove();
+  EXPECT_EQ(user.messages, std::vector<std::string>{CZR40Manager::kBusyMessage});
+  EXPECT_TRUE(user.questions.empty());
+  EXPECT_TRUE(manager.FindByName("Busy"));
+  EXPECT_EQ(list.GetManagerFrame()->ListView->topLevelItemCount(), 1);
+}
+
+// The search targets take the broadcast address of every checked network row, top to bottom, an empty one
+// too (the finder skips it), leaving out only what the list holds already.
+TEST_F(ScreensTest, TheManagerFramesSearchTakesEveryCheckedNetwork) {
+  CZR40ManagerFrame list(&manager);
+  TZR40ManagerFrame* frame = list.GetManagerFrame();
+  frame->ListViewNetworks->clear();
+  const struct {
+    const char* broadcast;
+    bool checked;
+  } rows[] = {{"10.0.0.255", true}, {"", true}, {"10.1.255.255", false}, {"10.0.0.255", true}, {"10.2.255.255", true}};
+  for (const auto& r : rows) {
+    auto* row = new QTreeWidgetItem(frame->ListViewNetworks);
+    row->setText(3, QString::fromLatin1(r.broadcast));
+    row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+    row->setCheckState(0, r.checked ? Qt::Checked : Qt::Unchecked);
+  }
+  std::list<std::string> targets{"10.2.255.255"};
+  frame->GetCheckedNetworkAddresses(targets);
+  EXPECT_EQ(targets, (std::list<std::string>{"10.2.255.255", "10.0.0.255", ""}));
+}
+
 TEST_F(ScreensTest, TheDiscoveryDialogBuildsItsListAndLeavesTheStoredOptionsAlone) {
   ScriptedUser user;
   CZR40EthernetFinder& finder = manager.GetEthernetFinder();
@@ -467,6 +512,75 @@ TEST_F(ScreensTest, TheDiscoveryProgressBoxShowsItsTextsWhole) {
   EXPECT_GE(box.width(), QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 102);
   EXPECT_LE(box.ButtonCancel->geometry().bottom(), box.height());
   box.ButtonCancelClick();
+}
+
+// Escape does not close the progress display: only its Cancel does, and that stops the search it shows.
+TEST_F(ScreensTest, TheDiscoveryProgressEndsOnlyByCancelWhichStopsTheSearch) {
+  CZR40EthernetFinder& finder = manager.GetEthernetFinder();
+  finder.SetLocalAddress("127.0.0.1");
+  finder.SetLocalPort(0);
+  finder.SetTargetPort(9);
+  finder.Search({"127.0.0.1"});
+  ASSERT_TRUE(finder.IsSearching());
+  TZR40EthernetFinderProgressDisplay box(finder);
+  box.show();
+  QTest::keyClick(&box, Qt::Key_Escape);
+  EXPECT_TRUE(box.isVisible());
+  EXPECT_TRUE(finder.IsSearching());
+  box.ButtonCancel->click();
+  EXPECT_FALSE(box.isVisible());
+  EXPECT_FALSE(finder.IsSearching());
+}
+
+// The discovery dialog and its progress display: Tahoma 11 px, no title-bar buttons, fixed at least at their
+// client areas (a wider substitute font grows them only as far as their texts need).
+TEST_F(ScreensTest, TheUnitFormsAndFramesHaveTheirDesign) {
+  TZR40EthernetFinderForm form(manager.GetEthernetFinder(), manager);
+  TZR40EthernetFinderProgressDisplay progress(manager.GetEthernetFinder());
+  const struct {
+    const char* name;
+    QWidget* form;
+    QSize client;
+  } cases[] = {{"discovery", &form, QSize(515, 409)}, {"progress", &progress, QSize(260, 103)}};
+  for (const auto& c : cases)
+    FormDesignCheck::ExpectDesign(c.form, {.buttons = FormDesign::NoButtons, .client = c.client}, c.name);
+  for (QWidget* bold : std::initializer_list<QWidget*>{form.LabelSelectLabel, form.ButtonSearch, form.ButtonCancel,
+                                                       form.GroupBoxZR40AdditionalSearch}) {
+    EXPECT_EQ(bold->font().family(), QStringLiteral("Tahoma"));
+    EXPECT_TRUE(bold->font().bold());
+  }
+  EXPECT_FALSE(form.CheckBoxSearchExistingZR40s->font().bold());
+  EXPECT_EQ(form.ButtonCancel->size(), QSize(75, 25));
+  EXPECT_EQ(progress.ButtonCancel->size(), QSize(75, 25));
+
+  // The unit list frame: Tahoma 11 px, its buttons bold, 125 x 38 at x 568 at the least.
+  CZR40ManagerFrame list(&manager);
+  TZR40ManagerFrame* frame = list.GetManagerFrame();
+  FormDesignCheck::ExpectDesign(frame, {.checkButtons = false, .client = QSize(698, 465)}, "unit list");
+  for (QPushButton* button : {frame->ButtonEnableDisable, frame->ButtonSearchNow}) {
+    // A wider substitute font moves and widens them only as far as the frame's texts need.
+    EXPECT_GE(button->x(), 568);
+    EXPECT_GE(button->width(), 125);
+    EXPECT_EQ(button->height(), 38);
+    EXPECT_EQ(button->font().family(), QStringLiteral("Tahoma"));
+    EXPECT_TRUE(button->font().bold());
+  }
+  EXPECT_EQ(frame->GroupBoxZR40AdditionalSearch->font().family(), QStringLiteral("Tahoma"));
+  EXPECT_EQ(frame->CheckBoxPerformSelfTest->font().family(), QStringLiteral("Tahoma"));
+  EXPECT_FALSE(frame->CheckBoxPerformSelfTest->font().bold());
+  // A unit's status frame: tabs in Tahoma 15 px, bold Tahoma 11 px groups, Tahoma 11 px labels.
+  auto unit = manager.NewElement(CZR40Ethernet::kPartNumberValue);
+  std::unique_ptr<CElementFrame> created(unit->CreateFrame());
+  auto* status = dynamic_cast<TZR40StatusFrame*>(created.get());
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->PageControl->tabBar()->font().family(), QStringLiteral("Tahoma"));
+  EXPECT_EQ(status->PageControl->tabBar()->font().pixelSize(), 15);
+  EXPECT_EQ(status->GroupBoxStatus->font().family(), QStringLiteral("Tahoma"));
+  EXPECT_TRUE(status->GroupBoxStatus->font().bold());
+  for (QLabel* label : status->GroupBoxStatus->findChildren<QLabel*>()) {
+    EXPECT_EQ(label->font().family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(label->font().pixelSize(), 11);
+  }
 }
 
 // The unit dialogs at their own size show every text whole, whatever the desktop's font.

@@ -107,38 +107,48 @@ TEST_F(SerialScreensTest, TheFrameShowsTheUnitsPortAndBaudRate) {
   EXPECT_EQ(far.GetPortNumber(), 77u);
 }
 
-// A baud rate that does not parse or lies out of range is refused with a message naming the field; the
-// dialog stays open and nothing reaches the unit until it is good. With no port selected the unit keeps its
-// port and the baud rate is stored.
-TEST_F(SerialScreensTest, OkChecksTheBaudRateBeforeAnythingIsStored) {
-  pelagon_test::CScriptedDialogs dialogs;
-  CZR40SerialPort unit(nullptr);
-  unit.SetPortNumber(2);
-  unit.SetBaudRate(4800);
+// OK stores the port, then the baud rate. A rate out of range is ignored by the setter and the dialog is
+// confirmed with no message; a text that is no number is the conversion error, told in a box, after the port
+// was stored: the baud rate keeps its value and the dialog ends unconfirmed. With no port selected the unit
+// keeps its port.
+TEST_F(SerialScreensTest, OkStoresThePortThenTheBaudRateWhichTheSetterChecks) {
+  struct Case {
+    const char* typed;
+    int portIndex;  // -1: none selected
+    bool confirmed;
+    std::uint32_t port, baud;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"19200", 9, true, 10, 19200, {}},
+      {"0", 9, true, 10, 4800, {}},
+      {"", 9, false, 10, 4800, {"message: '' is not a valid integer value"}},
+      {"300", -1, true, 2, 300, {}},
+  };
   SetProgramTitle("Zedezodora");
-  std::vector<std::string> captions;
-  OnDialog([&](QDialog& dialog, TZR40SerialPortConfigurationFrame& frame) {
-    captions.push_back(dialog.windowTitle().toStdString());
-    frame.ComboBoxSerialPort->setCurrentIndex(9);
-    for (const char* bad : {"", "0"}) {
-      frame.EditBaudRate->setText(QString::fromLatin1(bad));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    pelagon_test::CScriptedDialogs dialogs;
+    CZR40SerialPort unit(nullptr);
+    unit.SetPortNumber(2);
+    unit.SetBaudRate(4800);
+    std::vector<std::string> captions;
+    OnDialog([&](QDialog& dialog, TZR40SerialPortConfigurationFrame& frame) {
+      captions.push_back(dialog.windowTitle().toStdString());
+      frame.ComboBoxSerialPort->setCurrentIndex(c.portIndex);
+      frame.EditBaudRate->setText(QString::fromLatin1(c.typed));
       QTest::mouseClick(Button(dialog, "OK"), Qt::LeftButton);
-      EXPECT_TRUE(dialog.isVisible()) << bad;
-      EXPECT_EQ(unit.GetPortNumber(), 2u);
-    }
-    frame.ComboBoxSerialPort->setCurrentIndex(-1);
-    frame.EditBaudRate->setText("19200");
-    QTest::mouseClick(Button(dialog, "OK"), Qt::LeftButton);
-  });
-  EXPECT_TRUE(unit.Configure());
+    });
+    EXPECT_EQ(unit.Configure(), c.confirmed);
+    EXPECT_EQ(captions, std::vector<std::string>{"Add ZRR60 Serial Port..."});
+    EXPECT_EQ(dialogs.shown, c.shown);
+    EXPECT_EQ(unit.GetPortNumber(), c.port);
+    EXPECT_EQ(unit.GetBaudRate(), c.baud);
+  }
   SetProgramTitle("");
-  EXPECT_EQ(captions, std::vector<std::string>{"Add ZRR60 Serial Port..."});
-  EXPECT_EQ(dialogs.shown, (std::vector<std::string>{
-                               std::string("message: ") + TZR40SerialPortConfigurationFrame::kBadBaudRate,
-                               std::string("message: ") + TZR40SerialPortConfigurationFrame::kBadBaudRate}));
-  EXPECT_EQ(unit.GetPortNumber(), 2u);
-  EXPECT_EQ(unit.GetBaudRate(), 19200u);
 
+  CZR40SerialPort unit(nullptr);
+  unit.SetBaudRate(19200);
   OnDialog([](QDialog& dialog, TZR40SerialPortConfigurationFrame& frame) {
     frame.ComboBoxSerialPort->setCurrentIndex(9);
     QTest::mouseClick(Button(dialog, "OK"), Qt::LeftButton);

@@ -342,7 +342,7 @@ TEST(DialogTexts, EveryOtherDialogShowsItsTextsWhole) {
       }
       if (auto* c = dynamic_cast<CXCTDTSKProbeConfiguration*>(it->get()); c && !xctd) {
         xctd = true;
-        sweep.Step("XCTD calibration", [c] { TXCTDTSKProbeCalibrationForm(*c).exec(); });
+        sweep.Step("XCTD calibration", [c] { TXCTDTSKProbeCalibrationForm(*c).Execute(); });
       }
       if (auto* c = dynamic_cast<CXBPProbeConfiguration*>(it->get()); c && !xbp) {
         xbp = true;

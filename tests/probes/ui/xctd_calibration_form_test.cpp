@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include "foundation/invalid_value.h"
 #include "probes/xctd/probe_xctdtsk_configuration.h"
+#include "probes/xctd/probe_xctdtsk_record.h"
 #include "probes/xctd/ui/probe_xctdtsk_calibration_form.h"
 
 namespace {
@@ -38,6 +40,7 @@ TEST(XCTDCalibrationForm, OKStoresEveryWorkingValueAsCustom) {
   c.SetProbeTemperatureCoefficient(0, 0.123456789);  // as from the probe's EEPROM; shown as "0.123457"
   {
     TXCTDTSKProbeCalibrationForm form(c);
+    form.Fill();
     EXPECT_EQ(form.Edit(1, 0)->text(), QStringLiteral("0.123457"));
     form.Commit();
   }
@@ -48,6 +51,7 @@ TEST(XCTDCalibrationForm, OKStoresEveryWorkingValueAsCustom) {
   EXPECT_EQ(c.GetCustomConductivityCoefficient(3), 0.0);
   {
     TXCTDTSKProbeCalibrationForm form(c);
+    form.Fill();
     form.Edit(2, 1)->setText(QStringLiteral("1.01"));
     form.Commit();
   }
@@ -88,21 +92,50 @@ TEST(XCTDCalibrationForm, BadInputTurnsTheBoxRedAndOKStoresItsLastGoodValue) {
     SCOPED_TRACE(k.typed.back());
     CXCTDTSK01ProbeConfiguration c;
     TXCTDTSKProbeCalibrationForm form(c);
-    for (const char* text : k.typed) form.Edit(0, 1)->setText(QString::fromLatin1(text));
-    EXPECT_EQ(form.Edit(0, 1)->styleSheet().contains(QStringLiteral("red")), k.red);
+    bool red = false;
     bool boxShown = false;
     QTimer::singleShot(0, [&] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        boxShown = true;
-        box->accept();
-      }
+      for (const char* text : k.typed) form.Edit(0, 1)->setText(QString::fromLatin1(text));
+      red = form.Edit(0, 1)->styleSheet().contains(QStringLiteral("red"));
+      form.ButtonOK->click();
+      QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          boxShown = true;
+          box->accept();
+        }
+      });
     });
-    form.accept();
+    EXPECT_TRUE(form.Execute());
     QApplication::processEvents();
+    EXPECT_EQ(red, k.red);
     EXPECT_FALSE(boxShown);
-    EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(c.GetCustomDepthCoefficient(1), k.stored);
   }
+}
+
+// Execute fills the form, shows it and writes back only on OK; Cancel leaves the configuration as it was.
+// Revert fills texts and formulas only: a red box stays red.
+TEST(XCTDCalibrationForm, ExecuteWritesBackOnlyOnOKAndRevertKeepsTheColours) {
+  CXCTDTSK01ProbeConfiguration c;
+  {
+    TXCTDTSKProbeCalibrationForm form(c);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+      shown = form.Edit(0, 1)->text();
+      form.Edit(0, 1)->setText(QStringLiteral("2.5"));
+      form.ButtonCancel->click();
+    });
+    EXPECT_FALSE(form.Execute());
+    EXPECT_EQ(shown, QStringLiteral("3.42543"));
+    EXPECT_TRUE(CXCTDTSKRecord::IsMissing(c.GetCustomDepthCoefficient(1)));
+  }
+  TXCTDTSKProbeCalibrationForm form(c);
+  form.Fill();
+  form.Edit(0, 1)->setText(QStringLiteral("100"));
+  ASSERT_TRUE(form.Edit(0, 1)->styleSheet().contains(QStringLiteral("red")));
+  form.ButtonRevertClick();
+  EXPECT_EQ(form.Edit(0, 1)->text(), QStringLiteral("3.42543"));
+  EXPECT_TRUE(form.Edit(0, 1)->styleSheet().contains(QStringLiteral("red")));
 }
 
 }  // namespace

@@ -2,22 +2,29 @@
 // launch timer and the manual launch button; and a picture of the live view.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QWidget>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/app_fakes.h"
+#include "foundation/scripted_dialogs.h"
+#include "foundation/ui/modal_script.h"
 #include "displays/graph/graphgenerator.h"
 #include "displays/ui/graphgenerator_frame.h"
 #include "probes/xctd/probe_xctdtsk_drop.h"
 #include "probes/xctd/probe_xctdtsk_frame_sync.h"
 #include "probes/xctd/ui/probe_xctdtsk_drop_frame.h"
 #include "probes/xctd/xctd_test_support.h"
+#include "support/test_home.h"
 
 namespace {
 
@@ -34,6 +41,36 @@ std::shared_ptr<CXCTDTSKProbeDropAcquisition> NewDrop(app_test::CHeadlessRun& ru
   auto probe = NewXCTDTSKPrototype(model);
   return std::dynamic_pointer_cast<CXCTDTSKProbeDropAcquisition>(
       probe->CreateProbeDropAcquisition(&run.application, configuration));
+}
+
+// "Save Probe Drop To File..." writes the debug file; a path that cannot be written is told with its path.
+TEST(XCTDDropView, SavingTheDebugFileTellsOfAFailure) {
+  app_test::CHeadlessRun run;
+  CProbeDropConfiguration configuration(&run.application);
+  auto drop = NewDrop(run, XCTDTSKModels::XCTD01, configuration);
+  Feed(*drop, 140);
+  TXCTDTSKProbeDropFrame frame(*drop);
+  const std::string folder = pelagon_test::MakeTempDir("xctdsave") + "/";
+  std::ofstream(folder + "plain") << "x";
+  for (const std::string& name : {std::string("saved.xctd_debug"), std::string("plain/saved.xctd_debug")}) {
+    SCOPED_TRACE(name);
+    pelagon_test::CScriptedDialogs dialogs;
+    ModalScript script;
+    script.Then<QFileDialog>([&](QFileDialog* dialog) {
+      dialog->setDirectory(QString::fromStdString(folder));
+      dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QString::fromStdString(folder + name));
+      AcceptDialog(dialog);
+    });
+    frame.MenuSaveToFile->trigger();
+    EXPECT_TRUE(script.Finished());
+    if (name == "saved.xctd_debug") {
+      EXPECT_TRUE(std::ifstream(folder + name).good());
+      EXPECT_TRUE(dialogs.shown.empty());
+    } else {
+      EXPECT_EQ(dialogs.shown,
+                std::vector<std::string>{"message: The XCTD debug file could not be written: " + folder + name});
+    }
+  }
 }
 
 TEST(XCTDDropView, TableShownFromOneHundredRecords) {
@@ -68,9 +105,29 @@ TEST(XCTDDropView, LivePanelTimerAndLaunchButton) {
   EXPECT_TRUE(frame.ButtonLaunch->isHidden());
   EXPECT_FALSE(frame.LabelLaunchTimer->isHidden());
   EXPECT_EQ(frame.LabelTemperature->text(), QStringLiteral("//"));
+  const struct {
+    QWidget* control;
+    int pixels;
+  } fonts[] = {{frame.LabelRecordCountLabel, 13}, {frame.LabelRecordCount, 24}, {frame.LabelDepthLabel, 13},
+               {frame.LabelTemperature, 24},      {frame.LabelLaunchTimerLabel, 15}, {frame.LabelLaunchTimer, 24},
+               {frame.ButtonLaunch, 13}};
+  for (const auto& f : fonts) {
+    EXPECT_EQ(f.control->font().family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(f.control->font().pixelSize(), f.pixels);
+    EXPECT_TRUE(f.control->font().bold());
+  }
   for (std::uint32_t f : ProbeEEPROM{}.Transmission()) sea->AddRawWord(f);
   frame.Refresh();
   EXPECT_EQ(frame.LabelRecordCount->text(), QStringLiteral("0 / 73"));
+  // Ended, both hide; back before the launch (a restart), both show again at once.
+  sea->SetTerminatedState();
+  frame.Refresh();
+  EXPECT_TRUE(frame.LabelLaunchTimer->isHidden());
+  EXPECT_TRUE(frame.LabelLaunchTimerLabel->isHidden());
+  sea->SetWaitingForLaunchState();
+  frame.Refresh();
+  EXPECT_FALSE(frame.LabelLaunchTimer->isHidden());
+  EXPECT_FALSE(frame.LabelLaunchTimerLabel->isHidden());
 
   auto air = NewDrop(run, XCTDTSKModels::XCTD01Air, configuration);
   TXCTDTSKProbeDropAcquisitionFrame airFrame(*air);

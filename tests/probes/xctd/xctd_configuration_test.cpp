@@ -8,6 +8,7 @@
 
 #include "dropfiles/probe_drop_file.h"
 #include "foundation/file_filter.h"
+#include "probes/probe_drop_information.h"
 #include "probes/xctd/probe_xctdtsk_configuration.h"
 #include "probes/xctd/probe_xctdtsk_drop.h"
 #include "probes/xctd/probe_xctdtsk_eeprom.h"
@@ -72,6 +73,10 @@ TEST(XCTDModels, IdentityDepthsAndFallRates) {
     EXPECT_EQ(c->GetFileNamePrefix(), r.prefix);
     EXPECT_EQ(c->GetProbeTypeId(), r.typeId);
     EXPECT_EQ(c->GetNameWithPartNumber(), std::string(r.type) + " (part number " + c->GetPartNumber() + ")");
+    // A drop's information takes the type name and the bare part number.
+    CProbeDropInformation information;
+    information.SetProbeType(*c);
+    EXPECT_EQ(information.GetProbePartNumber(), c->GetPartNumber());
     EXPECT_EQ(c->GetProbeFamilyName(), "XCTD");
     EXPECT_EQ(c->GetAvailableDataText(), "Temperature, Conductivity");
     EXPECT_EQ(c->GetTerminalDepth(), r.terminalDepth);
@@ -99,9 +104,13 @@ TEST(XCTDConfiguration, SettersRefuseOutOfRangeValues) {
     EXPECT_EQ(m.SetMinimumConductivity(k.value), k.accepted) << k.value;
     EXPECT_EQ(m.GetMinimumConductivity(), k.accepted ? k.value : 15.0);
   }
-  for (const Case& k : {Case{-100, false}, Case{-99.9, true}, Case{4294967295.0, true}, Case{InvalidValue, false}}) {
+  for (const Case& k : {Case{-100, false}, Case{-99.9, true}, Case{4294967295.0, true}, Case{InvalidValue, true}}) {
     CXCTDTSK01ProbeConfiguration m;
+    ASSERT_TRUE(m.SetCustomTerminalDepth(300));
     EXPECT_EQ(m.SetCustomTerminalDepth(k.value), k.accepted) << k.value;
+    // The invalid value, stored, leaves the custom depth unset: the standard one counts again.
+    EXPECT_EQ(m.GetTerminalDepth(), !k.accepted ? 300.0 : IsInvalidValue(k.value) ? m.GetStandardTerminalDepth() : k.value)
+        << k.value;
   }
   CXCTDTSK01ProbeConfiguration off;
   off.SetCustomTerminalDepth(4294967295.0);

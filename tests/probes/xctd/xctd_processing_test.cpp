@@ -188,6 +188,21 @@ TEST_F(SeaFixture, SetLaunchRecordAndReprocess) {
   EXPECT_DOUBLE_EQ(processing.GetRecordList()[20].GetConductivity(), 1.0 + ConductivityFromCount(2048 + 20 % 3, plain));
 }
 
+// A reprocess during a live drop leaves the frame state alone: the frames after it are records, not EEPROM.
+TEST_F(SeaFixture, AReprocessDuringTheDropKeepsTakingDataFrames) {
+  FeedEEPROM();
+  FeedWater(60);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    if (round == 0) processing.Reprocess(); else processing.SetLaunchRecord(5);
+    EXPECT_EQ(processing.GetFrameState(), CXCTDTSKProcessing::Data);
+    const std::uint32_t before = processing.GetRecordCount();
+    FeedWater(100);
+    EXPECT_EQ(processing.GetFrameState(), CXCTDTSKProcessing::Data);
+    EXPECT_GT(processing.GetRecordCount(), before + 50);
+  }
+}
+
 TEST_F(SeaFixture, TheWordListHoldsFifteenMinutes) {
   FeedEEPROM();
   configuration.SetCustomTerminalDepth(kNoTerminationDepth);

@@ -89,6 +89,24 @@ TEST(XCTDRecord, ConvertRawFrameAndSetFromValues) {
   }
 }
 
+// The launch test compares the minimum with the conductivity as it stands: the missing value is a small
+// positive number, above a minimum of 0 and below any other.
+TEST(XCTDRecord, LaunchConductivityComparesTheValueAsItStands) {
+  struct Case {
+    double minimum, conductivity;
+    bool above;
+  };
+  const Case cases[] = {{15, 20, true}, {15, 15, true}, {15, 14.9, false}, {0, InvalidValue, true},
+                        {0.05, InvalidValue, false}, {0, 0, true}};
+  for (const Case& k : cases) {
+    CXCTDTSK01ProbeConfiguration c;
+    ASSERT_TRUE(c.SetMinimumConductivity(k.minimum));
+    CXCTDTSKRecord r;
+    r.SetFromValues(0, 0x80000026u, 10, 10, k.conductivity, 10, 1500, 1000, c);
+    EXPECT_EQ(r.IsAboveLaunchConductivity(c), k.above) << k.minimum << " " << k.conductivity;
+  }
+}
+
 TEST(XCTDRecord, NoiseThresholdBands) {
   struct Case {
     double depth, temperature, conductivity;

@@ -1,17 +1,17 @@
 #include "probes/xctd/ui/probe_xctdtsk_calibration_form.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "foundation/invalid_value.h"
+#include "foundation/ui/foundation_form_design.h"
 #include "probes/xctd/probe_xctdtsk_configuration.h"
 
 namespace {
@@ -59,56 +59,72 @@ QString XCTDFormulaText(double a, double b, double c, double d, QChar letter) {
 TXCTDTSKProbeCalibrationForm::TXCTDTSKProbeCalibrationForm(CXCTDTSKProbeConfiguration& configuration, QWidget* parent)
     : QDialog(parent), configuration(configuration) {
   setWindowTitle(QStringLiteral("XCTD Probe Calibration"));
-  auto* grid = new QGridLayout;
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::NoButtons, {}});
+  const QFont bold = FormDesign::Tahoma(11, true);
+  // The row captions end before the first column at 160; a substitute font wider than Tahoma would run them
+  // into the boxes, so everything from the columns on moves right by what they lack.
+  const QFontMetrics boldMetrics(bold);
+  int shift = 0;
+  for (const char* row : kCalibrationRows)
+    shift = std::max(shift, 10 + boldMetrics.horizontalAdvance(QString::fromLatin1(row) +
+                                                               QStringLiteral(" Coefficients")) + 4 - 160);
+  const int columns[4] = {160 + shift, 236 + shift, 313 + shift, 390 + shift};
   const char* letters[4] = {"A", "B", "C", "D"};
   for (int i = 0; i < 4; ++i) {
     auto* label = new QLabel(QString::fromLatin1(letters[i]), this);
+    label->setFont(bold);
     label->setAlignment(Qt::AlignCenter);
-    grid->addWidget(label, 0, i + 1);
+    FormDesign::Place(label, columns[i], 11, 75, 13);
   }
   for (int row = 0; row < 3; ++row) {
-    grid->addWidget(
-        new QLabel(QString::fromLatin1(kCalibrationRows[row]) + QStringLiteral(" Coefficients"), this),
-        row + 1, 0);
+    auto* caption = new QLabel(QString::fromLatin1(kCalibrationRows[row]) + QStringLiteral(" Coefficients"), this);
+    caption->setFont(bold);
+    caption->adjustSize();
+    caption->move(10, 29 + 25 * row);
     for (int i = 0; i < 4; ++i) {
       const int index = row * 4 + i;
       edits[index] = new QLineEdit(this);
-      edits[index]->setFixedWidth(75);
-      grid->addWidget(edits[index], row + 1, i + 1);
+      FormDesign::Place(edits[index], columns[i], 25 + 25 * row, 75, 21);
       connect(edits[index], &QLineEdit::textChanged, this, [this, index] { EditChanged(index); });
     }
   }
+  // The equation captions end at 158, right-aligned; the formulas are 13 pixels high.
+  const int captionLeft[3] = {112, 25, 29};
   for (int row = 0; row < 3; ++row) {
-    grid->addWidget(new QLabel(QString::fromLatin1(kCalibrationRows[row]) + QStringLiteral(" ="), this),
-                    row + 4, 0, Qt::AlignRight);
+    auto* caption = new QLabel(QString::fromLatin1(kCalibrationRows[row]) + QStringLiteral(" ="), this);
+    caption->setFont(bold);
+    caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const int width = std::max(158 - captionLeft[row], boldMetrics.horizontalAdvance(caption->text()) + 2);
+    FormDesign::Place(caption, 158 + shift - width, 107 + 19 * row, width, 16);
     equations[row] = new QLabel(this);
-    grid->addWidget(equations[row], row + 4, 1, 1, 4);
+    equations[row]->setFont(FormDesign::Tahoma(13));
+    FormDesign::Place(equations[row], columns[0], 107 + 19 * row, 305, 16);
   }
   ButtonRevert = new QPushButton(QStringLiteral("Revert"), this);
   ButtonOK = new QPushButton(QStringLiteral("OK"), this);
   ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  FormDesign::Place(ButtonRevert, 242 + shift, 179, 75, 25);
+  FormDesign::Place(ButtonOK, 323 + shift, 179, 75, 25);
+  FormDesign::Place(ButtonCancel, 404 + shift, 179, 75, 25);
   connect(ButtonRevert, &QPushButton::clicked, this, [this] { ButtonRevertClick(); });
   connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ButtonRevert);
-  buttons->addWidget(ButtonOK);
-  buttons->addWidget(ButtonCancel);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(grid);
-  layout->addLayout(buttons);
+  setFixedSize(484 + shift, 212);
   for (int i = 0; i < 12; ++i) working[i] = Coefficient(configuration, i, false);
+}
+
+bool TXCTDTSKProbeCalibrationForm::Execute() {
   Fill();
+  if (exec() != QDialog::Accepted) return false;
+  Commit();
+  return true;
 }
 
 void TXCTDTSKProbeCalibrationForm::Fill() {
+  // Texts and formulas only: a red box stays red.
   filling = true;
-  for (int i = 0; i < 12; ++i) {
-    edits[i]->setText(CoefficientText(working[i]));
-    edits[i]->setStyleSheet(QString());
-  }
   for (int row = 0; row < 3; ++row) ShowFormula(row);
+  for (int i = 0; i < 12; ++i) edits[i]->setText(CoefficientText(working[i]));
   filling = false;
 }
 
@@ -145,14 +161,9 @@ void TXCTDTSKProbeCalibrationForm::Commit() {
   for (int i = 0; i < 12; ++i) SetCustom(configuration, i, working[i]);
 }
 
-void TXCTDTSKProbeCalibrationForm::accept() {
-  Commit();
-  QDialog::accept();
-}
-
 void RegisterXCTDProbeCalibrationScreens() {
   CXCTDTSKProbeConfiguration::SetCalibrationEditor([](CXCTDTSKProbeConfiguration& configuration, bool) {
     TXCTDTSKProbeCalibrationForm form(configuration);
-    return form.exec() == QDialog::Accepted;
+    return form.Execute();
   });
 }

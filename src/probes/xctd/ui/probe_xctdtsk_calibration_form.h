@@ -25,13 +25,15 @@ class TXCTDTSKProbeCalibrationForm : public QDialog {
   QPushButton* ButtonOK;
   QPushButton* ButtonCancel;
 
+  // Fills the form, shows it modally and, closed with OK, writes every working value back: true then.
+  bool Execute();
+  // The boxes and formulas from the working values; a box keeps its colour.
+  void Fill();
   void ButtonRevertClick();
   // The configuration takes every working value.
   void Commit();
-  void accept() override;
 
  private:
-  void Fill();
   void EditChanged(int index);
   void ShowFormula(int row);
   static bool Parse(const QString& text, double& value);

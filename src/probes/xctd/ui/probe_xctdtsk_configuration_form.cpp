@@ -3,11 +3,14 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <utility>
 
 #include "foundation/text_codec.h"
+#include "foundation/ui/foundation_form_design.h"
 #include "probes/ui/probe_configuration_depth_frame.h"
 #include "probes/xctd/probe_xctdtsk_configuration.h"
 
@@ -36,13 +39,19 @@ TXCTDTSKProbeConfigurationForm::TXCTDTSKProbeConfigurationForm(CXCTDTSKProbeConf
       configuration(configuration),
       air(dynamic_cast<CXCTDTSK01AirProbeConfiguration*>(&configuration)) {
   setWindowTitle(air ? QStringLiteral("XCTD Air Configuration") : QStringLiteral("XCTD Probe Configuration"));
+  setFont(FormDesign::Tahoma());
+  const QFont bold = FormDesign::Tahoma(11, true);
+  const QFont normal = FormDesign::Tahoma();
   auto* layout = new QVBoxLayout(this);
   auto* depthBox = new QGroupBox(QStringLiteral("Terminal Depth "), this);
+  depthBox->setFont(bold);
   auto* depthLayout = new QVBoxLayout(depthBox);
   DepthFrame = new TProbeDepthConfigurationFrame(configuration, depthBox);
+  DepthFrame->setFont(normal);
   depthLayout->addWidget(DepthFrame);
   layout->addWidget(depthBox);
   auto* second = new QGroupBox(air ? QStringLiteral("Signal Levels") : QStringLiteral("Launch Detect "), this);
+  second->setFont(bold);
   auto* form = new QFormLayout(second);
   if (air) {
     ComboBoxInitialSignalLevel = new QComboBox(second);
@@ -53,14 +62,22 @@ TXCTDTSKProbeConfigurationForm::TXCTDTSKProbeConfigurationForm(CXCTDTSKProbeConf
     ComboBoxInitialSignalLevel->setCurrentIndex(4);
     ComboBoxLaunchReductionFactor->setCurrentIndex(99);
     ComboBoxLaunchTone->setCurrentIndex(4);
-    form->addRow(QStringLiteral("Initial Signal Level"), ComboBoxInitialSignalLevel);
-    form->addRow(QStringLiteral("Launch Reduction Factor"), ComboBoxLaunchReductionFactor);
-    form->addRow(QStringLiteral("Launch Tone"), ComboBoxLaunchTone);
+    for (const auto& [caption, box] : {std::pair{"Initial Signal Level", ComboBoxInitialSignalLevel},
+                                       std::pair{"Launch Reduction Factor", ComboBoxLaunchReductionFactor},
+                                       std::pair{"Launch Tone", ComboBoxLaunchTone}}) {
+      auto* label = new QLabel(QString::fromLatin1(caption), second);
+      label->setFont(normal);
+      box->setFont(normal);
+      form->addRow(label, box);
+    }
   } else {
     ComboBoxMinimumConductivityToDetectLaunch = new QComboBox(second);
     for (int i = 0; i <= 40; ++i) ComboBoxMinimumConductivityToDetectLaunch->addItem(QString::number(i), i);
     ComboBoxMinimumConductivityToDetectLaunch->setCurrentIndex(40);
-    form->addRow(QStringLiteral("Minimum Conductivity (mS/cm)"), ComboBoxMinimumConductivityToDetectLaunch);
+    LabelMinimumConductivityToDetectLaunch = new QLabel(QStringLiteral("Minimum Conductivity (mS/cm)"), second);
+    LabelMinimumConductivityToDetectLaunch->setFont(normal);
+    ComboBoxMinimumConductivityToDetectLaunch->setFont(normal);
+    form->addRow(LabelMinimumConductivityToDetectLaunch, ComboBoxMinimumConductivityToDetectLaunch);
   }
   layout->addWidget(second);
   ButtonSetDefaults = new QPushButton(QStringLiteral("Set Defaults"), this);
@@ -75,6 +92,10 @@ TXCTDTSKProbeConfigurationForm::TXCTDTSKProbeConfigurationForm(CXCTDTSKProbeConf
   buttons->addWidget(ButtonOK);
   buttons->addWidget(ButtonCancel);
   layout->addLayout(buttons);
+  // The sea dialog has a single fixed border, the air dialog a dialog border; neither has title-bar buttons.
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(),
+                                     air ? FormDesign::Border::Dialog : FormDesign::Border::SingleFixed,
+                                     FormDesign::NoButtons, air ? QSize(339, 313) : QSize(367, 281)});
 }
 
 QString TXCTDTSKProbeConfigurationForm::BuildCaption(bool readOnly) const {
@@ -127,6 +148,7 @@ void TXCTDTSKProbeConfigurationForm::SetInputsEnabled(bool on) {
   else
     DepthFrame->DisableCustomDepth();
   ButtonSetDefaults->setEnabled(on);
+  if (LabelMinimumConductivityToDetectLaunch) LabelMinimumConductivityToDetectLaunch->setEnabled(on);
   for (QComboBox* box : {ComboBoxMinimumConductivityToDetectLaunch, ComboBoxInitialSignalLevel,
                          ComboBoxLaunchReductionFactor, ComboBoxLaunchTone})
     if (box) box->setEnabled(on);

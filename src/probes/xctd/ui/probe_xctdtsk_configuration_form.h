@@ -5,6 +5,7 @@
 
 class CXCTDTSKProbeConfiguration;
 class CXCTDTSK01AirProbeConfiguration;
+class QLabel;
 class QPushButton;
 class TProbeDepthConfigurationFrame;
 
@@ -26,6 +27,7 @@ class TXCTDTSKProbeConfigurationForm : public QDialog {
   bool ShowReadOnly();
 
   TProbeDepthConfigurationFrame* DepthFrame;
+  QLabel* LabelMinimumConductivityToDetectLaunch = nullptr;
   QComboBox* ComboBoxMinimumConductivityToDetectLaunch = nullptr;
   QComboBox* ComboBoxInitialSignalLevel = nullptr;
   QComboBox* ComboBoxLaunchReductionFactor = nullptr;

@@ -1,4 +1,6 @@
 #include "probes/xctd/ui/probe_xctdtsk_drop_frame.h"
+
+#include "foundation/ui/foundation_form_design.h"
 #include "probes/ui/probe_drop_live_label.h"
 
 #include <QAction>
@@ -144,6 +146,10 @@ TXCTDTSKProbeDropAcquisitionFrame::TXCTDTSKProbeDropAcquisitionFrame(CXCTDTSKPro
   LabelConductivity = NewProbeDropLiveLabel(PanelLeft, 24, kMaroon);
   LabelLaunchTimerLabel = NewProbeDropLiveLabel(PanelLeft, 15, Qt::black, QStringLiteral("Launch Time Expires in:"));
   LabelLaunchTimer = NewProbeDropLiveLabel(PanelLeft, 24, kGreen, QStringLiteral("x:xx"));
+  for (QLabel* label : {LabelRecordCountLabel, LabelRecordCount, LabelDepthLabel, LabelDepth, LabelTemperatureLabel,
+                        LabelTemperature, LabelConductivityLabel, LabelConductivity, LabelLaunchTimerLabel,
+                        LabelLaunchTimer})
+    label->setFont(FormDesign::Tahoma(label->font().pixelSize(), true));
   LabelLaunchTimerLabel->setToolTip(QStringLiteral("Launch Probe Before Time Expires"));
   LabelLaunchTimer->setToolTip(QStringLiteral("Launch Probe Before Time Expires"));
   if (auto* layout = qobject_cast<QVBoxLayout*>(PanelLeft->layout())) {
@@ -153,10 +159,7 @@ TXCTDTSKProbeDropAcquisitionFrame::TXCTDTSKProbeDropAcquisitionFrame(CXCTDTSKPro
     for (int i = 0; i < 10; ++i) layout->insertWidget(i, labels[i]);
   }
   ButtonLaunch = new QPushButton(QStringLiteral("Manual Launch"), PanelTop);
-  QFont font = ButtonLaunch->font();
-  font.setBold(true);
-  font.setPixelSize(13);
-  ButtonLaunch->setFont(font);
+  ButtonLaunch->setFont(FormDesign::Tahoma(13, true));
   ButtonLaunch->setFixedSize(150, 33);
   QObject::connect(ButtonLaunch, &QPushButton::clicked, this, [this] { ButtonLaunchClick(); });
   PlaceLaunchButton();
@@ -213,6 +216,8 @@ void TXCTDTSKProbeDropAcquisitionFrame::UpdateAcquisitionPanel() {
   xctdAcquisition.GetRemainingLaunchTime(remaining, remainingText);
   LabelLaunchTimer->setText(QString::fromStdString(remainingText));
   if (xctdAcquisition.IsPrelaunch() && !air) {
+    // Shown again on every update before the launch: a drop restarted after its end counts down anew, and
+    // with the timer left hidden the operator would not see how long remains to launch the probe.
     LabelLaunchTimerLabel->setVisible(true);
     LabelLaunchTimer->setVisible(true);
     if (remaining < 60) {
