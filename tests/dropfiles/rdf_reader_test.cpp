@@ -490,6 +490,57 @@ TEST(RdfReader, UnsoundValuesAreNotTaken) {
   EXPECT_EQ(cancelled.GetPointCount(), 3000u);
   EXPECT_EQ(cancelled.GetValue(9, 0), 1.0);
   EXPECT_EQ(cancelled.GetValue(10, 0), 0.0);
+
+  // A row far past the table is no row, even where row times items wraps at 32 bits onto word 2.
+  Bytes six;
+  for (std::size_t i = 0; i < 6; ++i) PutFloat(six, 4 * i, static_cast<float>(i + 1));
+  CRdfBuilder rows;
+  rows.Text(250, "T-5").Raw(312, 5, 6, six).Inline(317, 3);
+  auto table = ReadRdf(rows.Build());
+  EXPECT_EQ(table->GetValue(0, 2), 3.0);
+  EXPECT_TRUE(IsMissingValue(table->GetValue(1, 3))) << "a column past the record reaches past the words";
+  EXPECT_EQ(table->GetValue(0, 4), 5.0) << "a column past the end reaches into the next record";
+  EXPECT_TRUE(IsMissingValue(table->GetValue(1431655766, 0)));
+}
+
+// The memo's count is the one the file states, up to the lines its layout can hold: read on, a legacy
+// line 28 would be the bytes of the data count at 2126.
+TEST(RdfReader, MemoLineCountIsTheStatedCount) {
+  auto legacy = [](std::uint16_t count) {
+    Bytes b(2138, 0);
+    PutText(b, 0, "T-7");
+    PutU16(b, 1089, count);
+    PutText(b, 1091, "first");
+    PutText(b, 1091 + 36 * 27, "last");
+    PutText(b, 1091 + 36 * 28, "past");
+    return b;
+  };
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    int count;
+    std::vector<std::string> lines;  // the first lines
+  };
+  const Case cases[] = {
+      {"count 3, no tag 294: three empty lines", CRdfBuilder().Text(250, "T-7").Inline(293, 3).Text(295, "b").Build(),
+       3, {"", "", ""}},
+      {"count 3 with 294 and 296", CRdfBuilder().Text(250, "T-7").Inline(293, 3).Text(294, "a").Text(296, "c").Build(),
+       3, {"a", "", "c"}},
+      {"no count, a line", CRdfBuilder().Text(250, "T-7").Text(294, "a").Build(), 0, {}},
+      {"legacy count 2", legacy(2), 2, {"first", ""}},
+      {"legacy count 40", legacy(40), 28, {"first"}},
+      {"legacy count -1", legacy(0xFFFF), 28, {"first"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto reader = ReadRdf(c.bytes);
+    EXPECT_EQ(reader->GetMemoLineCount(), c.count);
+    for (std::size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(reader->GetMemoLine(static_cast<int>(i)), c.lines[i]) << i;
+    if (c.count == 28) {
+      EXPECT_EQ(reader->GetMemoLine(27), "last");
+      EXPECT_EQ(reader->GetMemoLine(28), "") << "the bytes past line 28 are other elements'";
+    }
+  }
 }
 
 }  // namespace
