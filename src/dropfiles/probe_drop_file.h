@@ -263,8 +263,9 @@ class CDropFileLines {
   // false for a text cut inside its last line. True for an empty text.
   bool EndsWithLineEnd() const { return endsWithLineEnd; }
   // Calls line(text, offset) for each line from the byte `from` on (the start of a line), offset being where it
-  // begins, until it answers false; the text lives until the call returns. False when the operator cancelled
-  // or the file no longer holds the bytes it held when opened (then error tells).
+  // begins, until it answers false; the text lives until the call returns. The caller counts the progress.
+  // False when the operator cancelled before a block or the file no longer holds the bytes it held when
+  // opened (then error tells).
   template <class Line>
   bool ForEach(CProbeDropFile::CProgressDisplay& progress, std::uint64_t from, std::string& error, Line&& line);
 
@@ -296,7 +297,6 @@ bool CDropFileLines::ForEach(CProbeDropFile::CProgressDisplay& progress, std::ui
       if (end == std::string_view::npos) {
         if (carried.empty()) carriedAt = at + p;
         carried.append(block.substr(p));
-        progress.Advance(static_cast<std::uint32_t>(block.size() - p));
         break;
       }
       std::string_view piece = block.substr(p, end - p);
@@ -309,8 +309,6 @@ bool CDropFileLines::ForEach(CProbeDropFile::CProgressDisplay& progress, std::ui
       if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
       if (!line(piece, offset)) return true;
       carried.clear();
-      // Counted line by line, so that the display refreshes at its own step within a block.
-      progress.Advance(static_cast<std::uint32_t>(end + 1 - p));
       p = end + 1;
     }
     at += block.size();
