@@ -630,7 +630,7 @@ class CFile : public CProbeDropFile {
   std::string GetReadWarning() override;
 
  private:
-  bool LoadContents(const std::string& filePath, CProgressDisplay& progress);
+  bool LoadContents(const std::string& filePath);
   void ReadContents(CProgressDisplay& progress);
   void ReadDirectory(CProgressDisplay& progress);
   void ReadLegacyElements(CProgressDisplay& progress);

@@ -543,4 +543,38 @@ TEST(RdfReader, MemoLineCountIsTheStatedCount) {
   }
 }
 
+// The load reads the file quietly (the data element alone counts on the progress display), and a file that
+// gives fewer bytes than its size says is refused, not read with zeros in place of what it did not give: a
+// kernel status file says 4096 bytes and gives a handful.
+TEST(RdfReader, TheLoadShowsNothingAndRefusesAShortRead) {
+  const std::string path = pelagon_test::MakeTempDir("rdf") + "/big.rdf";
+  {
+    CRdfBuilder big;
+    Bytes many;
+    for (std::size_t i = 0; i < 300000; ++i) PutFloat(many, 4 * i, 1.0f);
+    big.Text(250, "T-5").Raw(312, 5, 300000, many);
+    const Bytes bytes = big.Build();
+    ASSERT_GT(bytes.size(), kDropFileBlockBytes);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+  }
+  struct Recording : CProbeDropFile::CProgressDisplay {
+    void SetCaption(const std::string& text) override { captions.push_back(text); }
+    std::vector<std::string> captions;
+  } progress;
+  PelagonRDFFile::CFile reader;
+  reader.Read(progress, path);
+  EXPECT_EQ(reader.GetPointCount(), 300000u);
+  EXPECT_EQ(progress.captions, std::vector<std::string>{"Reading file data...."});
+
+  const char* shortFile = "/sys/devices/system/cpu/online";
+  std::ifstream probe(shortFile);
+  if (!probe) GTEST_SKIP() << "no " << shortFile << " here";
+  PelagonRDFFile::CFile cut;
+  CProbeDropFile::CProgressDisplay quiet;
+  cut.Read(quiet, shortFile);
+  EXPECT_EQ(cut.GetReadError(), "The file changed while it was read.");
+  EXPECT_EQ(cut.GetProbeTypeName(), "");
+}
+
 }  // namespace
