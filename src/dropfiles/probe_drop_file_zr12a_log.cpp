@@ -37,11 +37,7 @@ class CValueReader {
     double read = 0.0;
     const std::size_t used = ReadLeadingNumber(text.data() + at, text.data() + text.size(), read);
     if (used == 0) return Fail();
-    const std::size_t start = text.find_first_not_of(" \t\r", at);
     at += used;
-    // The program writes a missing value as its invalid-data text; it is no value.
-    if (text.compare(start, at - start, kWrittenInvalidText) == 0 && (at == text.size() || IsSpace(text[at])))
-      return true;
     value = read;
     return true;
   }
@@ -482,7 +478,9 @@ void CZR12aDataFile::ReadXBTSection(CLineSource& in) {
     }
     if (line.find("Time") != std::string::npos) break;
   }
-  // The column heading tells which temperatures the table holds.
+  // The column heading tells which temperatures the table holds: read five wide, this program's own file of
+  // both kinds ("Resistance   Cal_Res   Temp(C)  Cal_Temp(C) ...") would give its Cal_Res column as the
+  // temperature.
   const bool calibrated = line.find("Cal_Res") != std::string::npos;
   const bool raw = line.find("Resistance") != std::string::npos;
   std::uint32_t columns = 5;
@@ -522,7 +520,7 @@ void CZR12aDataFile::ReadXBPSection(CLineSource& in) {
       // The whole value: four characters would cut a sensitivity of 100 or more.
       SensitivityStr = line.substr(16);
     else if (BeginsWith(line, "Output Rate   = "))
-      OutputRateStr = line.substr(16);
+      OutputRateStr = line.substr(16);  // the rows' rate: see GetXBPSampleRate
   }
 }
 
