@@ -50,7 +50,7 @@ class CProbeDropFile {
   virtual std::string GetKindDescription() = 0;
   virtual std::string GetFileName() = 0;
   virtual std::string GetProbeTypeName() = 0;
-  // The probe name, normalised and mapped to its probe type id; -1 when none.
+  // The probe type id of the drop the file holds: ResolveProbeTypeId of this reader.
   int GetStoredProbeTypeId();
   virtual std::string GetSequenceNumber() = 0;
   virtual std::string GetProbeSerialNumber() = 0;
@@ -216,9 +216,13 @@ class CProbeDropFile {
   // cut off), naming the rows read. Empty when nothing is amiss.
   virtual std::string GetReadWarning() { return {}; }
   // The seconds between two points of processed XCTD values where the file fixes them; the invalid value
-  // where each point is a frame (25 a second).
+  // where each point is a frame (25 a second). The XCTD processing asks it of every reader: taken for frames,
+  // the points of a SEAS 2000 message, 0.1 s apart, would give the drop times 2.5 times too short.
   virtual double GetXCTDPointInterval() { return InvalidValue; }
 };
+
+// The probe name of a read reader, normalised and mapped to its probe type id; -1 when none.
+int ResolveProbeTypeId(CProbeDropFile& reader);
 
 // The program's invalid value, and the test every consumer applies to each double it reads.
 inline double GetMissingValue() { return InvalidValue; }
