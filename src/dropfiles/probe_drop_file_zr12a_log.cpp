@@ -37,7 +37,12 @@ class CValueReader {
     double read = 0.0;
     const std::size_t used = ReadLeadingNumber(text.data() + at, text.data() + text.size(), read);
     if (used == 0) return Fail();
+    const std::size_t start = text.find_first_not_of(" \t\r", at);
     at += used;
+    // The program's ZR12A service writes a header value it does not have as the invalid-data text: read as
+    // the number -99, an unset latitude would place the drop at 99 degrees south.
+    if (text.compare(start, at - start, kWrittenInvalidText) == 0 && (at == text.size() || IsSpace(text[at])))
+      return true;
     value = read;
     return true;
   }
