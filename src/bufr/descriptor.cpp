@@ -6,10 +6,10 @@
 
 namespace {
 // Descriptors are built on one thread at a time; the counter is never reset.
-std::int32_t g_descriptorCounter = 0;
+DescriptorId g_descriptorCounter = 0;
 // Set while a CReservedDescriptorIds lives: the next reserved id to give.
 bool g_reservedActive = false;
-std::int32_t g_reservedNext = 0;
+DescriptorId g_reservedNext = 0;
 
 std::string CutWithEllipsis(const std::string& text, std::size_t width) {
   if (text.size() <= width) return text;
@@ -26,13 +26,15 @@ void WritePadded(std::ostream& out, const std::string& text, std::size_t width) 
 
 CDescriptor::CDescriptor() : id_(g_reservedActive ? g_reservedNext++ : ++g_descriptorCounter) {}
 
-std::int32_t ReserveDescriptorIds(std::int32_t count) {
-  const std::int32_t first = g_descriptorCounter + 1;
+DescriptorId ReserveDescriptorIds(DescriptorId count) {
+  const DescriptorId first = g_descriptorCounter + 1;
   g_descriptorCounter += count > 0 ? count : 0;
   return first;
 }
 
-CReservedDescriptorIds::CReservedDescriptorIds(std::int32_t first)
+void SetDescriptorCounterForTesting(DescriptorId last) { g_descriptorCounter = last; }
+
+CReservedDescriptorIds::CReservedDescriptorIds(DescriptorId first)
     : wasActive_(g_reservedActive), wasNext_(g_reservedNext) {
   g_reservedActive = true;
   g_reservedNext = first;
@@ -78,12 +80,12 @@ std::int32_t CDescriptor::GetChildCount() const {
   return count;
 }
 
-CDescriptorPtr CDescriptor::FindChildById(std::int32_t id) {
+CDescriptorPtr CDescriptor::FindChildById(DescriptorId id) {
   CDescriptorGroup* g = GetChildren();
   return g ? g->FindById(id) : nullptr;
 }
 
-CDescriptorConstPtr CDescriptor::FindChildByIdConst(std::int32_t id) const {
+CDescriptorConstPtr CDescriptor::FindChildByIdConst(DescriptorId id) const {
   const CDescriptorGroup* g = GetChildrenConst();
   return g ? g->FindById(id) : nullptr;
 }
@@ -130,12 +132,12 @@ CDescriptorPtr CDescriptorGroup::FindByFXY(std::int32_t fxy) const {
   return it == all_.end() ? nullptr : *it;
 }
 
-CDescriptorPtr CDescriptorGroup::FindById(std::int32_t id) const {
+CDescriptorPtr CDescriptorGroup::FindById(DescriptorId id) const {
   auto it = std::find_if(all_.begin(), all_.end(), CDescriptorIdEqualsFunctor{id});
   return it == all_.end() ? nullptr : *it;
 }
 
-std::int32_t CDescriptorGroup::IndexOfId(std::int32_t id) const {
+std::int32_t CDescriptorGroup::IndexOfId(DescriptorId id) const {
   auto it = std::find_if(all_.begin(), all_.end(), CDescriptorIdEqualsFunctor{id});
   return it == all_.end() ? -1 : static_cast<std::int32_t>(std::distance(all_.begin(), it));
 }

@@ -16,6 +16,11 @@ using CDescriptorConstPtr = std::shared_ptr<const CDescriptor>;
 // Numbers of message parts that are no descriptor of the BUFR tables (0x80000000 upwards).
 constexpr std::int32_t NonTableFXY(std::uint32_t k) { return static_cast<std::int32_t>(0x80000000u + k); }
 
+// Serial ids are 64 bits wide: a 32-bit counter overflows in a long run (a profile rebuild takes seven ids a
+// point), which is undefined behaviour and, wrapped, gives two descriptors of one message the same id, so a
+// lookup by id finds the wrong one.
+using DescriptorId = std::int64_t;
+
 // Base of every object a BUFR or SEAS 2000 message is made of. Each construction takes the next serial id
 // of one program-wide counter; a copy (Clone) keeps the id, so an id names the same place in every copy of a
 // message. Descriptors are used from one thread at a time.
@@ -32,7 +37,7 @@ class CDescriptor {
   virtual void Decode(CDescriptorBitImage& image);
   virtual void SetMissing() {}
   virtual std::int32_t GetFXY() const = 0;
-  virtual std::int32_t GetId() const { return id_; }
+  virtual DescriptorId GetId() const { return id_; }
   virtual std::int32_t GetF() const { return -1; }
   virtual std::int32_t GetX() const { return -1; }
   virtual std::int32_t GetY() const { return -1; }
@@ -50,8 +55,8 @@ class CDescriptor {
   virtual CDescriptorGroup* GetChildren() { return nullptr; }
   virtual const CDescriptorGroup* GetChildrenConst() const { return nullptr; }
   virtual std::int32_t GetChildCount() const;
-  virtual CDescriptorPtr FindChildById(std::int32_t id);
-  virtual CDescriptorConstPtr FindChildByIdConst(std::int32_t id) const;
+  virtual CDescriptorPtr FindChildById(DescriptorId id);
+  virtual CDescriptorConstPtr FindChildByIdConst(DescriptorId id) const;
   virtual CDescriptorPtr GetChildAt(std::uint32_t position);
   virtual CDescriptorConstPtr GetChildAtConst(std::uint32_t position) const;
   virtual CDescriptorGroup* GetSecondaryChildren() { return nullptr; }
@@ -64,25 +69,28 @@ class CDescriptor {
   CDescriptor& operator=(const CDescriptor&) = default;
 
  private:
-  std::int32_t id_;
+  DescriptorId id_;
 };
 
 // Takes `count` serial ids at once for descriptors made later, under a CReservedDescriptorIds; answers the
 // first. A part of a message held as plain values keeps the ids its descriptors will have when made: made
 // with new ids, they would not be the same places as in the message's other copies, and lookups by id miss.
-std::int32_t ReserveDescriptorIds(std::int32_t count);
+DescriptorId ReserveDescriptorIds(DescriptorId count);
+
+// Sets the counter, so that the next descriptor made takes `last` + 1. For tests of a long run's ids.
+void SetDescriptorCounterForTesting(DescriptorId last);
 
 // While it lives, descriptors made take the ids from `first` on, one each, instead of new ones.
 class CReservedDescriptorIds {
  public:
-  explicit CReservedDescriptorIds(std::int32_t first);
+  explicit CReservedDescriptorIds(DescriptorId first);
   ~CReservedDescriptorIds();
   CReservedDescriptorIds(const CReservedDescriptorIds&) = delete;
   CReservedDescriptorIds& operator=(const CReservedDescriptorIds&) = delete;
 
  private:
   bool wasActive_;
-  std::int32_t wasNext_;
+  DescriptorId wasNext_;
 };
 
 // Ordered collection of shared descriptors with the filtered lists of editable and configurable members,
@@ -101,8 +109,8 @@ class CDescriptorGroup {
   void AddAll(const CDescriptorGroup& other);
   CDescriptorPtr Add(CDescriptorPtr descriptor);
   CDescriptorPtr FindByFXY(std::int32_t fxy) const;
-  CDescriptorPtr FindById(std::int32_t id) const;
-  std::int32_t IndexOfId(std::int32_t id) const;
+  CDescriptorPtr FindById(DescriptorId id) const;
+  std::int32_t IndexOfId(DescriptorId id) const;
   std::uint32_t GetCount() const { return static_cast<std::uint32_t>(all_.size()); }
   CDescriptorPtr GetAt(std::uint32_t position) const { return At(all_, position); }
   std::uint32_t GetEditableCount() const { return static_cast<std::uint32_t>(editable_.size()); }
@@ -135,7 +143,7 @@ struct CDescriptorFXYEqualsFunctor {
   bool operator()(const CDescriptorPtr& d) const { return d->GetFXY() == fxy; }
 };
 struct CDescriptorIdEqualsFunctor {
-  std::int32_t id;
+  DescriptorId id;
   bool operator()(const CDescriptorPtr& d) const { return d->GetId() == id; }
 };
 struct CDescriptorAddCloneFunctor {

@@ -205,7 +205,6 @@ bool CDescriptorBitImage::ReadBitsAt(std::uint64_t& value, std::uint32_t positio
 bool CDescriptorBitImage::ReadBits(std::uint64_t& value, std::uint32_t n) {
   if (!ReadBitsAt(value, readPosition_, n)) return false;
   readPosition_ += n;
-  if (readPosition_ > GetBitCount()) readPosition_ = GetBitCount();
   return true;
 }
 

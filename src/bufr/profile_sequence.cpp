@@ -7,7 +7,7 @@ constexpr std::uint32_t FlagBits = TableBRow<33050>.width;
 constexpr std::uint32_t TemperatureBits = TableBRow<22043>.width;
 static_assert(DepthBits + 2 * QualifierBits + 2 * FlagBits + TemperatureBits == CFXY315005::PointBits);
 // A point descriptor and its six members.
-constexpr std::int32_t IdsPerPoint = 7;
+constexpr DescriptorId IdsPerPoint = 7;
 
 const CFloatScaling& DepthScaling() {
   static const CFloatScaling scaling{CFXY007063{}};
@@ -211,7 +211,7 @@ void CFXY315005::Rebuild(std::uint32_t count) {
   built_ = false;
   group_.Add(std::make_shared<CReplicationDescriptor>(6, 0));
   group_.Add(std::make_shared<CFXY031002>(count));
-  firstPointId_ = ReserveDescriptorIds(IdsPerPoint * static_cast<std::int32_t>(count));
+  firstPointId_ = ReserveDescriptorIds(IdsPerPoint * static_cast<DescriptorId>(count));
   rows_.resize(count);
 }
 
@@ -219,7 +219,7 @@ void CFXY315005::BuildPoints() const {
   if (built_) return;
   built_ = true;
   for (std::uint32_t i = 0; i < rows_.size(); ++i) {
-    CReservedDescriptorIds ids(firstPointId_ + IdsPerPoint * static_cast<std::int32_t>(i));
+    CReservedDescriptorIds ids(firstPointId_ + IdsPerPoint * static_cast<DescriptorId>(i));
     auto point = std::make_shared<CFXY315005DataPoint>(i);
     point->SetRow(rows_[i]);
     points_.push_back(point.get());

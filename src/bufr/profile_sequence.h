@@ -126,5 +126,5 @@ class CFXY315005 : public CSequenceDescriptor {
   mutable CDescriptorGroup group_;
   mutable std::vector<CFXY315005Row> rows_;
   mutable bool built_ = false;
-  std::int32_t firstPointId_ = 0;
+  DescriptorId firstPointId_ = 0;
 };

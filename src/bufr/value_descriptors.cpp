@@ -100,7 +100,7 @@ bool CFloatValueDescriptor::GetValue(double& value) const {
 }
 
 std::int64_t CFloatValueDescriptor::RealToRaw(double value) const {
-  return CFloatScaling::Rounded(value * std::pow(10.0, GetScale()) + GetReference());
+  return CFloatScaling::Floored(value * std::pow(10.0, GetScale()) + GetReference());
 }
 
 double CFloatValueDescriptor::RawToReal(std::uint64_t raw) const {
@@ -116,15 +116,17 @@ CFloatScaling::CFloatScaling(const CFloatValueDescriptor& element)
       lowest_(ToReal(minimumRaw_)),
       highest_(ToReal(maximumRaw_)) {}
 
-std::int64_t CFloatScaling::Rounded(double scaled) {
+std::int64_t CFloatScaling::Floored(double scaled) {
   if (!std::isfinite(scaled) || scaled >= 9.2e18 || scaled <= -9.2e18) return -1;
-  return std::llround(scaled);
+  // A few units of the double's last place, far below one step of any scale.
+  const double slack = 1e-9 * std::max(1.0, std::fabs(scaled));
+  return static_cast<std::int64_t>(std::floor(scaled + slack));
 }
 
 bool CFloatScaling::ToRaw(double value, std::uint64_t& raw) const {
   if (std::isnan(value) || value > highest_ || value < lowest_) return false;
-  // Rounding cannot leave the range the checks above allow, but keep the raw value inside it regardless.
-  raw = static_cast<std::uint64_t>(std::clamp<std::int64_t>(Rounded(value * power_ + reference_),
+  // Cutting cannot leave the range the checks above allow, but keep the raw value inside it regardless.
+  raw = static_cast<std::uint64_t>(std::clamp<std::int64_t>(Floored(value * power_ + reference_),
                                                             static_cast<std::int64_t>(minimumRaw_),
                                                             static_cast<std::int64_t>(maximumRaw_)));
   return true;

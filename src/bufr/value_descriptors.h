@@ -88,7 +88,7 @@ class CFloatValueDescriptor : public CDescriptor {
   void SetRawValue(std::uint64_t raw);
   bool GetValue(double& value) const;
   void GetRawValue(std::uint64_t& raw) const { raw = raw_; }
-  // Rounds to the nearest raw value.
+  // Cuts down to the raw value at or below (CFloatScaling::Floored).
   std::int64_t RealToRaw(double value) const;
   double RawToReal(std::uint64_t raw) const;
 
@@ -109,9 +109,10 @@ class CFloatScaling {
   double ToReal(std::uint64_t raw) const { return (static_cast<double>(raw) - reference_) / power_; }
   bool IsMissing(std::uint64_t raw) const { return raw == AllBitsSet || raw == missingRaw_; }
   std::uint64_t GetMissingRaw() const { return missingRaw_; }
-  // A scaled real rounded to the nearest raw value; -1 when it has none. Cut down instead, 0.29 m (28.999...
-  // once scaled, as binary doubles hold it) would be sent as 0.28: a value changed on its way out.
-  static std::int64_t Rounded(double scaled);
+  // A scaled real cut down to its raw value (12.75 m/s in steps of 1 is 12); -1 when it has none. The cut
+  // allows for the last bits of a double: cut bare, 0.29 m (28.999... once scaled, as binary doubles hold it)
+  // would be sent as 0.28, a value changed on its way out.
+  static std::int64_t Floored(double scaled);
 
  private:
   double power_;

@@ -3,7 +3,7 @@
 #include "bufr/wmobufr_messaging.h"
 #include "bufr/wmobufr_session.h"
 
-void CDescriptorGroupSelector::Push(std::int32_t serialId) {
+void CDescriptorGroupSelector::Push(DescriptorId serialId) {
   if (depth >= kMaximumDepth) return;
   CDescriptorGroup* group = GetCurrentGroup();
   if (!group) return;

@@ -23,7 +23,7 @@ class CDescriptorGroupSelector {
 
   // One level down into the member of the current group with that serial id; nothing when there is no such
   // member or the path is full.
-  void Push(std::int32_t serialId);
+  void Push(DescriptorId serialId);
   void Pop() {
     if (depth > 0) --depth;
   }

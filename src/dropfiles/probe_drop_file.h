@@ -50,7 +50,7 @@ class CProbeDropFile {
   virtual std::string GetKindDescription() = 0;
   virtual std::string GetFileName() = 0;
   virtual std::string GetProbeTypeName() = 0;
-  // The probe name, normalised and mapped to its probe type id; -1 when none.
+  // The probe type id of the drop the file holds: ResolveProbeTypeId of this reader.
   int GetStoredProbeTypeId();
   virtual std::string GetSequenceNumber() = 0;
   virtual std::string GetProbeSerialNumber() = 0;
@@ -216,9 +216,13 @@ class CProbeDropFile {
   // cut off), naming the rows read. Empty when nothing is amiss.
   virtual std::string GetReadWarning() { return {}; }
   // The seconds between two points of processed XCTD values where the file fixes them; the invalid value
-  // where each point is a frame (25 a second).
+  // where each point is a frame (25 a second). The XCTD processing asks it of every reader: taken for frames,
+  // the points of a SEAS 2000 message, 0.1 s apart, would give the drop times 2.5 times too short.
   virtual double GetXCTDPointInterval() { return InvalidValue; }
 };
+
+// The probe name of a read reader, normalised and mapped to its probe type id; -1 when none.
+int ResolveProbeTypeId(CProbeDropFile& reader);
 
 // The program's invalid value, and the test every consumer applies to each double it reads.
 inline double GetMissingValue() { return InvalidValue; }
@@ -263,8 +267,9 @@ class CDropFileLines {
   // false for a text cut inside its last line. True for an empty text.
   bool EndsWithLineEnd() const { return endsWithLineEnd; }
   // Calls line(text, offset) for each line from the byte `from` on (the start of a line), offset being where it
-  // begins, until it answers false; the text lives until the call returns. False when the operator cancelled
-  // or the file no longer holds the bytes it held when opened (then error tells).
+  // begins, until it answers false; the text lives until the call returns. The caller counts the progress.
+  // False when the operator cancelled before a block or the file no longer holds the bytes it held when
+  // opened (then error tells).
   template <class Line>
   bool ForEach(CProbeDropFile::CProgressDisplay& progress, std::uint64_t from, std::string& error, Line&& line);
 
@@ -296,7 +301,6 @@ bool CDropFileLines::ForEach(CProbeDropFile::CProgressDisplay& progress, std::ui
       if (end == std::string_view::npos) {
         if (carried.empty()) carriedAt = at + p;
         carried.append(block.substr(p));
-        progress.Advance(static_cast<std::uint32_t>(block.size() - p));
         break;
       }
       std::string_view piece = block.substr(p, end - p);
@@ -309,8 +313,6 @@ bool CDropFileLines::ForEach(CProbeDropFile::CProgressDisplay& progress, std::ui
       if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
       if (!line(piece, offset)) return true;
       carried.clear();
-      // Counted line by line, so that the display refreshes at its own step within a block.
-      progress.Advance(static_cast<std::uint32_t>(end + 1 - p));
       p = end + 1;
     }
     at += block.size();

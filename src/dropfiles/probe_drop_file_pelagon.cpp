@@ -128,9 +128,9 @@ bool ParseLatLonText(const std::string& text, double& degrees) {
     double whole = 0.0;
     ReadLeadingNumber(wholeStart, p, whole);
     value = whole;
-    // One or more separators, then the minutes.
+    // Any run of non-digits, then the minutes.
     const char* q = p;
-    while (q < end && (IsSpace(*q) || *q == ':' || *q == '\'' || *q == '\xB0')) ++q;
+    while (q < end && !IsDigit(*q)) ++q;
     if (q > p && q < end && IsDigit(*q)) {
       double minutes = 0.0;
       const std::size_t used = ReadLeadingNumber(q, end, minutes);

@@ -13,7 +13,7 @@ bool ParseDateTextYearFirst(const std::string& text, std::uint32_t& year, std::u
                             std::uint32_t& day);
 // Hour, minute, second ("13:45:30"); a fraction or anything after the seconds is not read.
 bool ParseTimeText(const std::string& text, std::uint32_t& hour, std::uint32_t& minute, std::uint32_t& second);
-// Degrees and decimal minutes with a hemisphere letter ("47 12.34567N"), or decimal degrees ("12.5S");
+// Degrees, any non-digits, decimal minutes and a hemisphere letter ("47 12.34567N"), or decimal degrees ("12.5S");
 // S and W (blanks before them allowed) or a leading minus make it negative. Texts without digits, with
 // "NOT" or "INVAL", or out of range (degrees above 180, minutes of 60 or more) are refused. Read by sign and
 // letter alone, "12 30.0 S" would lie in the north, "12.5S" at 12° 5', and "N/A" at 0° N 0° E: a drop

@@ -188,9 +188,7 @@ void CPelagonEDFFile::ReadLines(CProgressDisplay& progress, const std::string& p
   filePath = path;
   progress.SetCaption("Reading file....");
   progress.SetMaximum(static_cast<int>(source.Size()));
-  // Each refresh repaints the window: a step of a few rows would repaint it tens of thousands of times in a
-  // long file, for a count nobody can read that fast. A block is counted at once, so each one refreshes.
-  progress.SetRefreshStep(64u << 10);
+  progress.SetRefreshStep(1000);
   progress.SetPosition(0);
   progress.Show();
   // The lines counted are those of the line list: not empty, after the first. Where the rows begin: version 3
@@ -203,12 +201,18 @@ void CPelagonEDFFile::ReadLines(CProgressDisplay& progress, const std::string& p
   bool previousComment = false, previousAnchor = false, firstLine = true;
   bool fieldSection = false, fieldCountSeen = false;
   std::size_t declaredFields = 0, namedFields = 0;
+  bool cancelled = false;
   const bool read = source.ForEach(progress, 0, readError, [&](std::string_view line, std::uint64_t) {
     if (firstLine) {
       formatGeneration = CheckHeaderLine(std::string(line));
       firstLine = false;
       return true;
     }
+    if (!progress.ShouldContinue()) {
+      cancelled = true;
+      return false;
+    }
+    progress.Advance(static_cast<std::uint32_t>(line.size()));
     if (line.empty()) return true;
     TestLine(line);
     const bool comment = LineBeginsWith(line, "//"), depth = LineBeginsWith(line, "Depth");
@@ -236,7 +240,7 @@ void CPelagonEDFFile::ReadLines(CProgressDisplay& progress, const std::string& p
     ++count;
     return true;
   });
-  if (!read) {
+  if (!read || cancelled) {
     progress.Hide();
     return;
   }
@@ -276,9 +280,8 @@ void CPelagonEDFFile::ReadLines(CProgressDisplay& progress, const std::string& p
 
 bool CPelagonEDFFile::ReadSections(CProgressDisplay& progress, CDropFileLines& source, std::size_t firstRow,
                                    std::size_t rows) {
-  progress.SetCaption("Reading probe data....");
-  progress.SetPosition(0);
   std::size_t at = 0;
+  bool counting = false, cancelled = false;
   bool firstLine = true;
   CLastRow last;
   std::vector<std::pair<std::size_t, std::size_t>> headerSpans;
@@ -294,9 +297,27 @@ bool CPelagonEDFFile::ReadSections(CProgressDisplay& progress, CDropFileLines& s
       ++at;
       return true;
     }
-    return ReadDataTable(line, offset, at++ == firstRow, rows, last);
+    const bool first = at++ == firstRow;
+    if (counting && !progress.ShouldContinue()) {
+      cancelled = true;
+      return false;
+    }
+    if (!ReadDataTable(line, offset, first, rows, last)) return false;
+    if (first) {
+      counting = true;
+      progress.SetCaption("Reading probe data....");
+      progress.SetRefreshStep(100);
+      progress.SetMaximum(static_cast<int>(rows));
+      progress.SetPosition(0);
+    }
+    progress.Increment();
+    return true;
   });
-  if (!read) return false;
+  if (counting) {
+    progress.SetPosition(static_cast<std::uint32_t>(rows));
+    progress.Refresh();
+  }
+  if (!read || cancelled) return false;
   headerLines.clear();
   for (const auto& [start, length] : headerSpans) headerLines.emplace_back(headerText.data() + start, length);
   // A file cut off in its last row: the line lacks its line end, and its last cell may be cut too, so the
@@ -427,7 +448,7 @@ bool CPelagonEDFFile::ReadMemo(const std::vector<std::string_view>& lines) {
   return true;
 }
 
-// The lines after the serial number line up to the next comment line; name and value are split where the
+// The lines after the serial number line up to the next "// " line; name and value are split where the
 // exporting side put them (the first ":  "), else at the last colon.
 bool CPelagonEDFFile::ReadInformationFields(const std::vector<std::string_view>& lines) {
   const auto& elements = HeaderElements();
@@ -443,7 +464,7 @@ bool CPelagonEDFFile::ReadInformationFields(const std::vector<std::string_view>&
     if (start != lines.size()) break;
   }
   std::size_t end = start;
-  while (end < lines.size() && !LineBeginsWith(lines[end], "//")) ++end;
+  while (end < lines.size() && !LineBeginsWith(lines[end], "// ")) ++end;
   if (start >= lines.size() || end >= lines.size()) return false;
   for (std::size_t i = start; i < end; ++i) {
     const std::string_view line = lines[i];

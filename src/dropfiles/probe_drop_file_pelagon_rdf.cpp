@@ -145,10 +145,10 @@ CFile::CFile() {
               &calibrationStrings, &numMemoLines, &memo,       &data};
 }
 
-bool CFile::LoadContents(const std::string& filePath, CProgressDisplay& progress) {
-  // Read straight into the contents, block by block on the progress display.
-  if (!ReadDropFileBytes(filePath, kMaximumFileSize, FileDescription(), contents, readError, &progress))
-    return false;
+bool CFile::LoadContents(const std::string& filePath) {
+  // A read that delivers fewer bytes than the file's size fails: zeros in their place would be read as the
+  // drop's values.
+  if (!ReadDropFileBytes(filePath, kMaximumFileSize, FileDescription(), contents, readError)) return false;
   // Refused with its reason rather than read into defaults: too short for a table, it would open as an empty
   // drop as if it had been read.
   if (contents.size() < 10) {
@@ -164,13 +164,11 @@ void CFile::Read(CProgressDisplay& progress, const std::string& filePath) {
   contents.clear();
   directory.clear();
   readError.clear();
-  if (!LoadContents(filePath, progress)) {
+  if (!LoadContents(filePath)) {
     contents.clear();
     return;
   }
   ReadContents(progress);
-  // The window the read of the file showed.
-  if (contents.size() >= kDropFileBlockBytes) progress.Hide();
 }
 
 void CFile::ReadBytes(CProgressDisplay& progress, const std::string& filePath, Contents bytes) {

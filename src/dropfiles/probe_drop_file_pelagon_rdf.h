@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -565,7 +566,11 @@ class CFile : public CProbeDropFile {
   int GetInformationFieldCount() override { return static_cast<int>(infoCount.GetCustomFieldCount()); }
   std::string GetInformationFieldValue(int i) override { return infoData.GetCustomValue(i); }
   std::string GetInformationFieldLabel(int i) override { return infoLabels.GetCustomLabel(i); }
-  int GetMemoLineCount() override { return static_cast<int>(memo.GetLineCount()); }
+  // The stated count, up to the lines this layout can hold.
+  int GetMemoLineCount() override {
+    return static_cast<int>(
+        std::min(numMemoLines.GetCount(), IsLegacyLayout() ? kMaximumLegacyMemoLines : kMaximumMemoLines));
+  }
   std::string GetMemoLine(int i) override { return memo.GetLine(i); }
   std::uint32_t GetPointCount() override { return data.GetRecordCount(); }
   std::uint32_t GetColumnCount() override { return data.GetItemsPerRecord(); }
@@ -625,7 +630,7 @@ class CFile : public CProbeDropFile {
   std::string GetReadWarning() override;
 
  private:
-  bool LoadContents(const std::string& filePath, CProgressDisplay& progress);
+  bool LoadContents(const std::string& filePath);
   void ReadContents(CProgressDisplay& progress);
   void ReadDirectory(CProgressDisplay& progress);
   void ReadLegacyElements(CProgressDisplay& progress);

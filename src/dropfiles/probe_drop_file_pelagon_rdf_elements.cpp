@@ -444,6 +444,7 @@ void CNumItemsPerDataRecord::WriteDump(std::ostream& out, Progress&) {
 // ---- Data
 
 bool CData::Index(std::uint32_t row, std::uint32_t column, std::size_t& index) const {
+  // Worked out in 64 bits: wrapped at 32, a row far past the table (1431655766 of 3 items) would answer word 2.
   const std::uint64_t at = std::uint64_t{row} * itemsPerRecord + column;
   if (at >= words.size()) return false;
   index = static_cast<std::size_t>(at);

@@ -39,7 +39,8 @@ class CValueReader {
     if (used == 0) return Fail();
     const std::size_t start = text.find_first_not_of(" \t\r", at);
     at += used;
-    // The program writes a missing value as its invalid-data text; it is no value.
+    // The program's ZR12A service writes a header value it does not have as the invalid-data text: read as
+    // the number -99, an unset latitude would place the drop at 99 degrees south.
     if (text.compare(start, at - start, kWrittenInvalidText) == 0 && (at == text.size() || IsSpace(text[at])))
       return true;
     value = read;
@@ -482,7 +483,9 @@ void CZR12aDataFile::ReadXBTSection(CLineSource& in) {
     }
     if (line.find("Time") != std::string::npos) break;
   }
-  // The column heading tells which temperatures the table holds.
+  // The column heading tells which temperatures the table holds: read five wide, this program's own file of
+  // both kinds ("Resistance   Cal_Res   Temp(C)  Cal_Temp(C) ...") would give its Cal_Res column as the
+  // temperature.
   const bool calibrated = line.find("Cal_Res") != std::string::npos;
   const bool raw = line.find("Resistance") != std::string::npos;
   std::uint32_t columns = 5;
@@ -522,7 +525,7 @@ void CZR12aDataFile::ReadXBPSection(CLineSource& in) {
       // The whole value: four characters would cut a sensitivity of 100 or more.
       SensitivityStr = line.substr(16);
     else if (BeginsWith(line, "Output Rate   = "))
-      OutputRateStr = line.substr(16);
+      OutputRateStr = line.substr(16);  // the rows' rate: see GetXBPSampleRate
   }
 }
 

@@ -127,6 +127,8 @@ class CZR12aDataFile : public CProbeDropFile {
   bool Write(const std::string& path);
   bool Write(const std::string& path, CProgressDisplay& progress);
 
+  // XBT files say by their column heading which temperatures they hold (ReadXBTSection): taken as the
+  // uncalibrated only, the calibrated temperatures of this program's own files would be shown as uncalibrated.
   bool IsCalibratedTemperatureOnly() override { return xbtLayout == XBTLayout::Calibrated; }
   bool IsUncalibratedTemperatureOnly() override { return xbtLayout == XBTLayout::Plain; }
   bool UsesImperialUnits() override;
@@ -160,6 +162,8 @@ class CZR12aDataFile : public CProbeDropFile {
   double GetCalibratedTemperatureAt(int point) override { return Column(point, xbtColumns.calibratedTemperature); }
   double GetAirXBTFrequencyAt(int point) override { return GetValue(point, 2); }
   double GetXSVFrequencyAt(int point) override { return GetValue(point, 2); }
+  // The sound velocity this program writes in column 3: without it, a record whose frequency lies outside the
+  // opening configuration's window would lose the velocity its file holds.
   double GetXSVSoundVelocityAt(int point) override { return GetValue(point, 3); }
   bool AreXCTDFramesSynchronized() override { return FirstDepthIsZero; }
   std::int64_t GetXCTDFrameAt(int point) override;
@@ -167,13 +171,15 @@ class CZR12aDataFile : public CProbeDropFile {
   double GetXCTDTemperatureAt(int point) override { return GetValue(point, 4); }
   double GetXCTDConductivityAt(int point) override { return GetValue(point, 5); }
   double GetXCTDSalinityAt(int point) override { return GetValue(point, 6); }
-  // The XBP column of these files is the deceleration the program writes there.
+  // The XBP column of this program's files is the deceleration: taken for voltages, every value would be
+  // converted again and the drop would show decelerations it never had.
   bool HasXBPDecelerationData() override { return true; }
   bool HasXBPVoltageData() override { return false; }
   double GetXBPDecelerationAt(int point) override { return GetValue(point, 0); }
   double GetXBPProbeSensitivity() override;
   // Samples per second of the XBP lines, from the file's output rate ("16.0 ksps"); the invalid value for
-  // inflection points, which have no rate.
+  // inflection points, which have no rate. Without it a file of every sample would open as that many
+  // inflection points, each a row of the table.
   double GetXBPSampleRate() override;
   bool IsXCPTrueHeading() override { return TrueHeading; }
   bool IsXCPTiltCorrected() override { return TiltCorrection; }

@@ -84,6 +84,19 @@ TEST(BitImage, ReadsAllOrNothingAndNeverPastTheEnd) {
   EXPECT_EQ(bit, 5);
 }
 
+// A read of more than 64 bits takes the first 64 into the value and passes over all it was asked for.
+TEST(BitImage, AWideReadAdvancesByItsWholeWidth) {
+  CDescriptorBitImage image;
+  image.AppendBits(0xFFFFFFFFFFFFFFFFull, 64);
+  image.AppendBits(0x3, 2);
+  std::uint64_t value = 0;
+  ASSERT_TRUE(image.ReadBits(value, 70));
+  EXPECT_EQ(value, 0xFFFFFFFFFFFFFFFFull);
+  EXPECT_EQ(image.GetReadPosition(), 70u);
+  EXPECT_FALSE(image.ReadBits(value, 1));
+  EXPECT_EQ(image.GetReadPosition(), 70u);
+}
+
 TEST(BitImage, SixtyFourBitValuesAndStreamsRoundTrip) {
   const std::uint64_t value = 0xF123456789ABCDEFull;
   CDescriptorBitImage image;

@@ -316,20 +316,51 @@ TEST(ProfileSequence, PointsMadeOnDemandTakeTheirReservedIds) {
   drop.temperatures = {4.0, 5.0, 6.0};
   CFXY315005 profile;
   profile.PullValue(drop);
-  const std::int32_t factorId = profile.GetChildAtConst(1)->GetId();
+  const DescriptorId factorId = profile.GetChildAtConst(1)->GetId();
   CFXY031002 between;
   auto copy = std::static_pointer_cast<CFXY315005>(profile.Clone());
   const auto& points = profile.GetDataPoints();
   ASSERT_EQ(points.size(), 3u);
   for (std::uint32_t i = 0; i < 3; ++i) {
     const CFXY315005DataPoint& point = *points[i];
-    const std::int32_t first = factorId + 1 + 7 * static_cast<std::int32_t>(i);
+    const DescriptorId first = factorId + 1 + 7 * static_cast<DescriptorId>(i);
     EXPECT_EQ(point.GetId(), first) << i;
     for (std::uint32_t m = 0; m < 6; ++m)
-      EXPECT_EQ(point.GetChildAtConst(m)->GetId(), first + 1 + static_cast<std::int32_t>(m)) << i << "." << m;
+      EXPECT_EQ(point.GetChildAtConst(m)->GetId(), first + 1 + static_cast<DescriptorId>(m)) << i << "." << m;
     EXPECT_EQ(copy->GetDataPoints()[i]->GetId(), point.GetId()) << i;
   }
   EXPECT_GT(between.GetId(), points.back()->GetTemperatureQualityFlag().GetId());
+}
+
+}  // namespace
+
+namespace {
+
+// A long run takes serial ids past 2^31 (seven a point at every rebuild of a profile); past there every
+// descriptor still takes an id of its own, so a lookup by id finds the one it asks for.
+TEST(ProfileSequence, IdsPastThe32BitRangeStayDistinct) {
+  SetDescriptorCounterForTesting(std::numeric_limits<std::int32_t>::max() - 10);
+  StubDrop drop;
+  drop.depths = {1.0, 2.0, 3.0, 4.0};
+  drop.temperatures = {4.0, 5.0, 6.0, 7.0};
+  CFXY315005 profile;
+  profile.PullValue(drop);
+  profile.PullValue(drop);  // a rebuild reserves a new block of ids
+  const auto& points = profile.GetDataPoints();
+  ASSERT_EQ(points.size(), 4u);
+  std::vector<DescriptorId> ids{profile.GetId()};
+  for (const CFXY315005DataPoint* point : points) {
+    ids.push_back(point->GetId());
+    for (std::uint32_t m = 0; m < 6; ++m) ids.push_back(point->GetChildAtConst(m)->GetId());
+  }
+  EXPECT_GT(ids.back(), DescriptorId{std::numeric_limits<std::int32_t>::max()});
+  std::vector<DescriptorId> sorted = ids;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "no id occurs twice";
+  CDescriptorConstPtr last = points.back()->GetChildAtConst(5);
+  EXPECT_EQ(points.back()->FindChildByIdConst(last->GetId()), last);
+  CFXY031002 later;
+  EXPECT_GT(later.GetId(), ids.back());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "bufr/table_b.h"
@@ -45,7 +46,7 @@ TEST(IntegerValues, RangeAndMissingValue) {
   EXPECT_EQ(hour.GetValue(), 0u);
 }
 
-TEST(FloatValues, RoundToNearestAndRefuseOutOfRange) {
+TEST(FloatValues, CutDownToTheStepAndRefuseOutOfRange) {
   struct Case {
     const char* name;
     double value;
@@ -54,8 +55,9 @@ TEST(FloatValues, RoundToNearestAndRefuseOutOfRange) {
     const char* text;
   };
   const Case depthCases[] = {
-      {"0.29 m rounds to 29, not down to 28", 0.29, true, 29, "0.29 (0.29)"},
-      {"0.57 m rounds to 57", 0.57, true, 57, "0.57 (0.57)"},
+      {"0.29 m is 29, not 28 (28.999... as a double)", 0.29, true, 29, "0.29 (0.29)"},
+      {"0.57 m is 57", 0.57, true, 57, "0.57 (0.57)"},
+      {"0.578 m is cut to 57", 0.578, true, 57, "0.57 (0.57)"},
       {"largest", 10485.74, true, 1048574, "10485.74 (10485.74)"},
       {"just past the largest", 10485.75, false, 0, nullptr},
       {"negative", -0.01, false, 0, nullptr},
@@ -70,6 +72,25 @@ TEST(FloatValues, RoundToNearestAndRefuseOutOfRange) {
     if (c.text) {
       EXPECT_EQ(depth.GetValueText(), c.text) << c.name;
     }
+  }
+
+  struct SpeedCase {
+    std::shared_ptr<CFloatValueDescriptor> element;
+    double value;
+    std::uint64_t raw;
+    const char* text;
+  };
+  const SpeedCase speedCases[] = {
+      {std::make_shared<CFXY001013>(), 12.75, 12, "12 (12)"},  // scale 0: steps of 1
+      {std::make_shared<CFXY001013>(), 12.0, 12, "12 (12)"},
+      {std::make_shared<CFXY001013SEAS2000>(), 12.75, 1275, "12.75 (12.75)"},
+  };
+  for (const SpeedCase& c : speedCases) {
+    ASSERT_TRUE(c.element->SetValue(c.value)) << c.value;
+    std::uint64_t raw = 0;
+    c.element->GetRawValue(raw);
+    EXPECT_EQ(raw, c.raw) << c.element->GetWidth() << " bits, " << c.value;
+    EXPECT_EQ(c.element->GetValueText(), c.text) << c.element->GetWidth() << " bits, " << c.value;
   }
 
   CFXY005001 latitude;

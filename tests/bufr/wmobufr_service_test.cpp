@@ -20,6 +20,9 @@
 
 namespace {
 
+// Temperatures travel in kelvin in steps of 0.01, each cut down to its step.
+double SentKelvin(double celsius) { return std::floor((celsius + 273.15) * 100.0 + 1e-6) / 100.0; }
+
 using formats_test::CFakeDrop;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -333,7 +336,7 @@ TEST(BufrEcCodes, EveryFamilysMessageDecodesToTheDropsValues) {
         EXPECT_EQ(temperatures[i + 1], "MISSING");
         continue;
       }
-      ASSERT_NEAR(std::stod(temperatures[i + 1]), 25.0 - 0.001 * (i + 2) + 273.15, 0.0051) << i;
+      ASSERT_NEAR(std::stod(temperatures[i + 1]), SentKelvin(25.0 - 0.001 * (i + 2)), 1e-6) << i;
     }
   }
 }
@@ -502,7 +505,7 @@ TEST(BufrMessageFile, ReaderChecksOnlyTheSectionsAndTheProfile) {
         << file.GetError();
     if (c.read) {
       EXPECT_EQ(file.GetPointCountValue(), 40u);
-      EXPECT_NEAR(file.GetTemperatureValue(0), 25.0 - 0.002, 0.0051);
+      EXPECT_NEAR(file.GetTemperatureValue(0), SentKelvin(25.0 - 0.002) - 273.15, 1e-6);
     }
   }
 }
@@ -527,7 +530,7 @@ TEST(BufrMessageFile, ReaderOpensTheServicesMessageAsADrop) {
   EXPECT_FALSE(reader->HasResistanceData());
   EXPECT_EQ(reader->GetColumnCount(), 1u);
   ASSERT_EQ(reader->GetPointCount(), 1500u);
-  EXPECT_NEAR(reader->GetTemperatureAt(0), 25.0 - 0.002, 0.0051);
+  EXPECT_NEAR(reader->GetTemperatureAt(0), SentKelvin(25.0 - 0.002) - 273.15, 1e-6);
   EXPECT_TRUE(IsInvalidValue(reader->GetTemperatureAt(3)));
   EXPECT_EQ(reader->GetValue(7, 0), reader->GetValue(7, 5));
   EXPECT_TRUE(IsInvalidValue(reader->GetTemperatureAt(1500)));

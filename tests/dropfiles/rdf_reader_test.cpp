@@ -490,6 +490,91 @@ TEST(RdfReader, UnsoundValuesAreNotTaken) {
   EXPECT_EQ(cancelled.GetPointCount(), 3000u);
   EXPECT_EQ(cancelled.GetValue(9, 0), 1.0);
   EXPECT_EQ(cancelled.GetValue(10, 0), 0.0);
+
+  // A row far past the table is no row, even where row times items wraps at 32 bits onto word 2.
+  Bytes six;
+  for (std::size_t i = 0; i < 6; ++i) PutFloat(six, 4 * i, static_cast<float>(i + 1));
+  CRdfBuilder rows;
+  rows.Text(250, "T-5").Raw(312, 5, 6, six).Inline(317, 3);
+  auto table = ReadRdf(rows.Build());
+  EXPECT_EQ(table->GetValue(0, 2), 3.0);
+  EXPECT_TRUE(IsMissingValue(table->GetValue(1, 3))) << "a column past the record reaches past the words";
+  EXPECT_EQ(table->GetValue(0, 4), 5.0) << "a column past the end reaches into the next record";
+  EXPECT_TRUE(IsMissingValue(table->GetValue(1431655766, 0)));
+}
+
+// The memo's count is the one the file states, up to the lines its layout can hold: read on, a legacy
+// line 28 would be the bytes of the data count at 2126.
+TEST(RdfReader, MemoLineCountIsTheStatedCount) {
+  auto legacy = [](std::uint16_t count) {
+    Bytes b(2138, 0);
+    PutText(b, 0, "T-7");
+    PutU16(b, 1089, count);
+    PutText(b, 1091, "first");
+    PutText(b, 1091 + 36 * 27, "last");
+    PutText(b, 1091 + 36 * 28, "past");
+    return b;
+  };
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    int count;
+    std::vector<std::string> lines;  // the first lines
+  };
+  const Case cases[] = {
+      {"count 3, no tag 294: three empty lines", CRdfBuilder().Text(250, "T-7").Inline(293, 3).Text(295, "b").Build(),
+       3, {"", "", ""}},
+      {"count 3 with 294 and 296", CRdfBuilder().Text(250, "T-7").Inline(293, 3).Text(294, "a").Text(296, "c").Build(),
+       3, {"a", "", "c"}},
+      {"no count, a line", CRdfBuilder().Text(250, "T-7").Text(294, "a").Build(), 0, {}},
+      {"legacy count 2", legacy(2), 2, {"first", ""}},
+      {"legacy count 40", legacy(40), 28, {"first"}},
+      {"legacy count -1", legacy(0xFFFF), 28, {"first"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto reader = ReadRdf(c.bytes);
+    EXPECT_EQ(reader->GetMemoLineCount(), c.count);
+    for (std::size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(reader->GetMemoLine(static_cast<int>(i)), c.lines[i]) << i;
+    if (c.count == 28) {
+      EXPECT_EQ(reader->GetMemoLine(27), "last");
+      EXPECT_EQ(reader->GetMemoLine(28), "") << "the bytes past line 28 are other elements'";
+    }
+  }
+}
+
+// The load reads the file quietly (the data element alone counts on the progress display), and a file that
+// gives fewer bytes than its size says is refused, not read with zeros in place of what it did not give: a
+// kernel status file says 4096 bytes and gives a handful.
+TEST(RdfReader, TheLoadShowsNothingAndRefusesAShortRead) {
+  const std::string path = pelagon_test::MakeTempDir("rdf") + "/big.rdf";
+  {
+    CRdfBuilder big;
+    Bytes many;
+    for (std::size_t i = 0; i < 300000; ++i) PutFloat(many, 4 * i, 1.0f);
+    big.Text(250, "T-5").Raw(312, 5, 300000, many);
+    const Bytes bytes = big.Build();
+    ASSERT_GT(bytes.size(), kDropFileBlockBytes);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+  }
+  struct Recording : CProbeDropFile::CProgressDisplay {
+    void SetCaption(const std::string& text) override { captions.push_back(text); }
+    std::vector<std::string> captions;
+  } progress;
+  PelagonRDFFile::CFile reader;
+  reader.Read(progress, path);
+  EXPECT_EQ(reader.GetPointCount(), 300000u);
+  EXPECT_EQ(progress.captions, std::vector<std::string>{"Reading file data...."});
+
+  const char* shortFile = "/sys/devices/system/cpu/online";
+  std::ifstream probe(shortFile);
+  if (!probe) GTEST_SKIP() << "no " << shortFile << " here";
+  PelagonRDFFile::CFile cut;
+  CProbeDropFile::CProgressDisplay quiet;
+  cut.Read(quiet, shortFile);
+  EXPECT_EQ(cut.GetReadError(), "The file changed while it was read.");
+  EXPECT_EQ(cut.GetProbeTypeName(), "");
 }
 
 }  // namespace

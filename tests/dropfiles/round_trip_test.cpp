@@ -274,7 +274,7 @@ const Format kDta = [] {
   f.tableDepth = true;
   return f;
 }();
-const Format kBufr{"BUFR message", ".bufr", Rows::Each, 1e-9, 0.05, 0.000005, {{DataId::Temperature, 0.005}}, false};
+const Format kBufr{"BUFR message", ".bufr", Rows::Each, 1e-9, 0.05, 0.000005, {{DataId::Temperature, 0.01}}, false};  // cut down to steps of 0.01
 const Format kSeas{"SEAS 2000 binary type 1", ".bin", Rows::Tenths, 1e-9, InvalidValue, 0.000005,
                     {{DataId::Temperature, 0.005}}, false};
 // Type 1 keeps the serial number's last digits below 2^20 - 2; type 2 keeps it whole.

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -237,13 +238,24 @@ class CCountingProgress : public CProbeDropFile::CProgressDisplay {
  public:
   void Show() override { shown = true; }
   void Hide() override { hidden = shown; }
+  void SetCaption(const std::string& text) override {
+    caption = text;
+    captions.push_back(text);
+  }
+  void Refresh() override { refreshedAt[caption] = count; }
   bool ShouldContinue() override { return cancelAfter == 0 || refreshes < cancelAfter; }
-  void SetMaximum(int value) override { maximum = value; }
+  void SetMaximum(int value) override {
+    maximum = value;
+    maxima[caption] = value;
+  }
   void SetPosition(std::uint32_t value) override {
     count = value;
     Due();
   }
-  void SetRefreshStep(std::uint32_t value) override { step = value; }
+  void SetRefreshStep(std::uint32_t value) override {
+    step = value;
+    steps[caption] = value;
+  }
   void Advance(std::uint32_t value) override {
     count += value;
     Due();
@@ -255,11 +267,16 @@ class CCountingProgress : public CProbeDropFile::CProgressDisplay {
 
   bool shown = false, hidden = false;
   int maximum = 0;
+  std::string caption;
+  std::vector<std::string> captions;
+  std::map<std::string, int> maxima;
+  std::map<std::string, std::uint32_t> steps, counts, refreshedAt;
   std::uint32_t count = 0, step = 1, next = 0;
   unsigned refreshes = 0, cancelAfter = 0;
 
  private:
   void Due() {
+    counts[caption] = count;
     if (count == 0 || count >= next) {
       next = count + step;
       ++refreshes;
@@ -267,9 +284,10 @@ class CCountingProgress : public CProbeDropFile::CProgressDisplay {
   }
 };
 
-// A long file shows its read as a count of bytes against the file's size, refreshed as it goes (each
-// refresh lets the program answer the operator), and its Cancel stops the read: nothing is opened. The raw
-// XCTD and ZR12A readers show no progress at all.
+// A long export data file shows its read as the characters of its lines against the file's size, a refresh
+// every 1000, then its rows against their number, a refresh every 100, ending on the last row; each refresh
+// lets the program answer the operator, and Cancel stops the read: nothing is opened. The raw XCTD and ZR12A
+// readers show no progress at all.
 TEST(StoredFileChecks, ALongReadShowsItsCountAndCanBeCancelled) {
   std::ostringstream dta;
   dta << " Probe Type = XBT T-7\r\n       Date = 2019/07/04\r\n       Time = 09:05:07\r\n\r\n"
@@ -309,10 +327,24 @@ TEST(StoredFileChecks, ALongReadShowsItsCountAndCanBeCancelled) {
     }
     EXPECT_TRUE(progress.shown);
     EXPECT_TRUE(progress.hidden);
-    EXPECT_EQ(progress.maximum, static_cast<int>(c.bytes.size()));
-    EXPECT_EQ(progress.count, c.bytes.size());
-    // Refreshed by the bytes read, a step at a time (a line may carry a refresh past its step).
-    EXPECT_GE(progress.refreshes, c.bytes.size() / (2 * progress.step));
+    const std::vector<std::string> captions{"Reading file....", "Reading probe data...."};
+    EXPECT_EQ(progress.captions, captions);
+    // The lines after the first, without their line ends.
+    std::size_t characters = 0;
+    {
+      std::istringstream lines(c.bytes);
+      std::string line;
+      std::getline(lines, line);
+      while (std::getline(lines, line)) characters += line.size() - (!line.empty() && line.back() == '\r');
+    }
+    EXPECT_EQ(progress.maxima["Reading file...."], static_cast<int>(c.bytes.size()));
+    EXPECT_EQ(progress.steps["Reading file...."], 1000u);
+    EXPECT_EQ(progress.counts["Reading file...."], characters);
+    EXPECT_EQ(progress.maxima["Reading probe data...."], 30000);
+    EXPECT_EQ(progress.steps["Reading probe data...."], 100u);
+    EXPECT_EQ(progress.counts["Reading probe data...."], 30000u);
+    EXPECT_EQ(progress.refreshedAt["Reading probe data...."], 30000u);
+    EXPECT_GE(progress.refreshes, characters / 2000 + 30000 / 100);  // a line may carry a count past its step
 
     CCountingProgress cancelling;
     cancelling.cancelAfter = 3;

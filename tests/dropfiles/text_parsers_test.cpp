@@ -79,6 +79,8 @@ TEST(DropFileTextParsers, Positions) {
       {"95 75.0N", false, 0},         {"181 00.0E", false, 0},           {"N/A", false, 0},
       {"not available", false, 0},    {"", false, 0},                    {"NOT AVAILABLE", false, 0},
       {"INVALID", false, 0},          {"12 30.0S NOT", false, 0},
+      {"12-30.0S", true, -12.5},      {"12/30.0N", true, 12.5},          {"12\xB0 30.0S", true, -12.5},
+      {"12 S", true, -12.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

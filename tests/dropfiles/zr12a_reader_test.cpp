@@ -477,6 +477,7 @@ TEST(RawXctdReader, WordsAndProbeType) {
   EXPECT_TRUE(reader.AreXCTDFramesSynchronized());
   EXPECT_EQ(reader.GetProbeTypeName(), "XCTD-01 TSK Air-launched");
   EXPECT_EQ(reader.GetStoredProbeTypeId(), kBuiltInProbeTypes[21].probeTypeId);  // AXCTD-01 (Air-launched)
+  EXPECT_EQ(ResolveProbeTypeId(reader), kBuiltInProbeTypes[21].probeTypeId);
 
   auto missing = MakeProbeDropFileReader("/nonexistent/x.RAW_XCTD");
   ASSERT_NE(missing, nullptr);

@@ -1336,6 +1336,7 @@ TEST(ExportDataFile, ReaderKeepsToTheFilesLayout) {
       "Temperature Calibration Coeff. 1 :  0.5\r\n"
       "Serial Number    :  123\r\n"
       "Launch Time      :  12:30:00\r\n"
+      "//Checked: yes\r\n"
       "// Post-Processing\r\n"
       "Operations       :  None\r\n"
       "//\r\n"
@@ -1358,9 +1359,12 @@ TEST(ExportDataFile, ReaderKeepsToTheFilesLayout) {
   EXPECT_EQ(reader.Text(PelagonEDF::Salinity), "35.5 ppt");
   EXPECT_EQ(reader.Text(PelagonEDF::NumDataFields), "");  // after "// Data Fields"
   // A value that holds colons (a time of day) stays whole behind its name.
-  ASSERT_EQ(reader.GetInformationFieldCount(), 1);
+  ASSERT_EQ(reader.GetInformationFieldCount(), 2);
   EXPECT_EQ(reader.GetInformationFieldLabel(0), "Launch Time");
   EXPECT_EQ(reader.GetInformationFieldValue(0), "12:30:00");
+  // The block ends at a "// " line; "//" without its blank is one of its lines.
+  EXPECT_EQ(reader.GetInformationFieldLabel(1), "//Checked");
+  EXPECT_EQ(reader.GetInformationFieldValue(1), "yes");
   EXPECT_TRUE(IsMissingValue(reader.GetLatitude()));
   ASSERT_EQ(reader.GetPointCount(), 3u);
   ASSERT_EQ(reader.GetColumnCount(), 5u);

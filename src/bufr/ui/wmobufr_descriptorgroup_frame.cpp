@@ -147,7 +147,7 @@ bool TDescriptorGroupFrame::SelectedHasSpecialDisplay() {
   return descriptor && descriptor->HasSpecialDisplay();
 }
 
-void TDescriptorGroupFrame::NavigateInto(std::int32_t serialId) {
+void TDescriptorGroupFrame::NavigateInto(DescriptorId serialId) {
   if (selector) selector->Push(serialId);
   ListView->clearSelection();
   Refresh();

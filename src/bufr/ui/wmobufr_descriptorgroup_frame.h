@@ -52,7 +52,7 @@ class TDescriptorGroupFrame : public QWidget {
   void ShowSelected();
   void ShowSelectedSpecial();
   bool SelectedHasSpecialDisplay();
-  void NavigateInto(std::int32_t serialId);
+  void NavigateInto(DescriptorId serialId);
   void NavigateUp();
   // The text of a cell (column 0 to 7) of a descriptor's row.
   QString CellText(const CDescriptor& descriptor, int column);

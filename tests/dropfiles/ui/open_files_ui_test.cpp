@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -103,6 +106,7 @@ struct OpenRun {
   // colour for the drop, its axis and its curve (none when the graph draws neither).
   std::vector<unsigned> profiles;
   std::vector<int> curvePixels;
+  std::vector<std::string> depthAxes;  // the first profile's vertical data
 };
 
 int CurvePixels(TProbeDropFrame& frame) {
@@ -176,6 +180,10 @@ OpenRun RunFileOpen(std::vector<std::string> chosen, const char* screenshot) {
         if (auto* view = window->findChild<TProbeDropFrame*>()) {
           result.profiles.push_back(view->GetGraphDisplay().GetProfileCount());
           result.curvePixels.push_back(CurvePixels(*view));
+          CGraphGeneratorDisplay& graph = view->GetGraphDisplay();
+          result.depthAxes.push_back(graph.GetProfileCount() == 0
+                                         ? std::string()
+                                         : (*graph.ProfilesBegin())->GetConfiguration().GetVerticalDataName());
         }
       if (screenshot) SaveScreenshot(form, screenshot);
       UnregisterProbeDropFileScreens();
@@ -235,6 +243,52 @@ TEST(ProbeDropFileOpen, EachFamilyOpensIntoItsView) {
     ASSERT_EQ(run.profiles.size(), 1u);
     EXPECT_GE(run.profiles[0], 1u);
     EXPECT_GT(run.curvePixels[0], 0);
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// The depth axis of a reopened drop is the depth its table shows: an export data file or a raw data file
+// stores the drop's fall-rate coefficients, and with them an XBT drop shows "Depth (Custom Coeffs)", a drop of
+// another family too unless they are its model's standard ones; the other files store none: "Depth".
+TEST(ProbeDropFileOpen, AReopenedDropDrawsTheDepthItsTableShows) {
+  const std::string data = std::string(PELAGON_TEST_DATA_DIR) + "/formats/data/";
+  const std::string corpus = std::string(PELAGON_TEST_DATA_DIR) + "/fuzz/corpus/";
+  const std::filesystem::path folder = std::filesystem::path(pelagon_test::MakeTempDir("pelagon_open_ui_depths"));
+  // The fixtures store other coefficients (B -0.00225, C 0); these two the models' standard equations.
+  const auto withCoefficients = [&](const char* fixture, const char* name, const char* b, const char* c) {
+    std::ifstream in(data + fixture, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::pair<const char*, const char*> changes[] = {{"Depth Coeff. 2   :  -0.00225", b},
+                                                           {"Depth Coeff. 3   :  0.0", c}};
+    for (const auto& [label, value] : changes) {
+      const std::size_t at = text.find(label);
+      if (at != std::string::npos) text.replace(at + 20, std::strlen(label) - 20, value);
+    }
+    const std::string path = (folder / name).string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  };
+  struct Case {
+    std::string path;
+    const char* axis;
+  };
+  const Case cases[] = {
+      {data + "edf3_xbt.edf", "Depth (Custom Coeffs)"},
+      {data + "edf2_xbt.edf", "Depth (Custom Coeffs)"},
+      {withCoefficients("edf3_xbt.edf", "standard_xbt.edf", "6.472", "-0.00216"), "Depth (Custom Coeffs)"},
+      {data + "edf3_xbp_reduced.edf", "Depth (Custom Coeffs)"},
+      {withCoefficients("edf3_xbp_reduced.edf", "standard_xbp.edf", "6.301", "-0.00216"), "Depth"},
+      {data + "edf3_xsv.edf", "Depth (Custom Coeffs)"},
+      {corpus + "rdf_reader/directory_xbt.rdf", "Depth (Custom Coeffs)"},
+      {data + "zr12a_xbt.dta", "Depth"},
+      {data + "zr12a_xbp.dta", "Depth"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    app_test::UseFreshDocumentsFolder();
+    const OpenRun run = RunFileOpen({c.path}, nullptr);
+    ASSERT_EQ(run.depthAxes.size(), 1u);
+    EXPECT_EQ(run.depthAxes[0], c.axis);
   }
   std::filesystem::remove_all(folder);
 }
