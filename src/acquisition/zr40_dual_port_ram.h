@@ -92,6 +92,9 @@ class CDualPortRAMTask {
   void ReadWords(CZR40Transport& transport, std::uint16_t address, std::vector<std::uint16_t>& record);
   void ReadRingPointers(CZR40Transport& transport);
   void ReadWriteIndex(CZR40Transport& transport);
+  // The host's tick when it sent the command that started the records from the ring's start: the first look
+  // of the loop is then judged like any later one, the ring's start standing for the look before.
+  void NoteRecordsStarted(std::uint32_t sentMs);
   // The host's ticks of the last two looks at the write index that succeeded: when the one before was sent,
   // and when the last one had its answer. The unit wrote what the index moved by between them.
   std::uint32_t GetLookSpanMs() const { return lookDoneMs_ - previousLookSentMs_; }
@@ -130,6 +133,7 @@ class CDualPortRAMTask {
   std::uint32_t previousLookSentMs_ = 0;
   std::uint32_t lookSentMs_ = 0;
   std::uint32_t lookDoneMs_ = 0;
+  bool startNoted_ = false;
   std::shared_ptr<CError> loopError_;
   std::uint32_t lostRecords_ = 0;
   std::uint32_t laps_ = 0;
