@@ -338,6 +338,38 @@ TEST_F(DropTaskTest, ADropEndedMidTaskFreesTheUnitAtOnce) {
   }
 }
 
+// Communication switched off while a drop's records come, in each kind of record loop: the loop ends as the
+// stop asks, and the drop hears why and ends, rather than waiting for records that never come.
+TEST_F(DropTaskTest, AStopUnderARunningRecordLoopEndsTheDropWithTheReason) {
+  struct Case {
+    const char* name;
+    double timeScale;
+    std::function<std::shared_ptr<CFakeDrop>()> make;
+    const char* endLine;
+  };
+  const std::vector<Case> cases = {
+      {"XCP: the value record loop", 10, [] { return std::make_shared<CFakeXCPDrop>(); }, "XCP probe drop: ended"},
+      {"XSV: the frequency record loop", 2, [] { return std::make_shared<CFakeFrequencyDrop>(true); },
+       "probe drop: ended"},
+      {"XBP: the FIFO loop", 1, [] { return std::make_shared<CFakeXBPDrop>(); }, "XBP probe drop: ended"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZR40Timing::CScaleGuard patientReplies{1, 30000};
+    Bench bench(c.timeScale);
+    Connect(bench);
+    std::shared_ptr<CFakeDrop> drop = c.make();
+    drop->endAfter = std::numeric_limits<std::size_t>::max();
+    ASSERT_FALSE(drop->Start(bench.unit, drop).IsEmpty());
+    ASSERT_TRUE(RunUntil([&] { return drop->Count() >= 3; }));
+    bench.unit.DisableCommunication();
+    driver.ProcessPending();
+    // The stop's reason, or the cut short exchange's ("communication stopped") when it came during one.
+    EXPECT_EQ(drop->termination.rfind("communication ", 0), 0u) << drop->termination;
+    EXPECT_FALSE(LogHas(bench.unit.GetLog(), c.endLine));
+  }
+}
+
 // The drop's ring on the host: while the GUI thread does not take the records, the worker fills the ring and
 // then drops and counts the records that would overwrite untaken ones; the drop gets the records it gets
 // unchanged and in order, and the loss reaches the unit's log.
