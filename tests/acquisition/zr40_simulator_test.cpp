@@ -606,8 +606,12 @@ TEST(EthernetUnitSettings, KindTextsAndStoredAddresses) {
   unit.SetSubnetMask("255.0.0.0");
   unit.SetDHCP();
   unit.SetEthernetFirmwareVersion("2.1.7.0");
+  // Nothing to configure: the address comes from discovery or the stored file, the port is the unit's own.
+  EXPECT_FALSE(unit.Configure());
+  unit.GetEthernetTransport().SetPort(4000);
   std::ostringstream out(std::ios::binary);
   unit.WriteTo(out);
+  EXPECT_EQ(out.str().find("ZR40IPPORT"), std::string::npos);
   CZR40Ethernet loaded(nullptr);
   loaded.SetIPAddress("127.0.0.5");
   std::istringstream in(out.str(), std::ios::binary);
@@ -617,6 +621,7 @@ TEST(EthernetUnitSettings, KindTextsAndStoredAddresses) {
   EXPECT_EQ(loaded.GetSubnetMask(), "");
   EXPECT_FALSE(loaded.IsDHCPEnabled());
   EXPECT_EQ(loaded.GetEthernetFirmwareVersion(), "");
+  EXPECT_EQ(loaded.GetEthernetTransport().GetPort(), CZR40EthernetTransport::kDefaultPort);
   // A file without the address leaves none.
   std::istringstream empty(std::string{}, std::ios::binary);
   loaded.ReadFrom(empty);
