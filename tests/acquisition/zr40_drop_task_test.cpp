@@ -504,8 +504,9 @@ TEST_F(DropTaskTest, AFailingTaskEndsItsDropWithTheError) {
       EXPECT_FALSE(Has(bench.sim.DspCodes(), 8));
     }
     if (auto air = std::dynamic_pointer_cast<CFakeXCTDAirDrop>(drop)) {
-      // The drop hears of the failed transfer itself, not only through the task's end.
-      EXPECT_EQ(air->states, (std::vector<std::string>{"initializing", "threshold transfer failed"}));
+      // The drop hears of the failed transfer through the task's end alone.
+      EXPECT_EQ(air->states, (std::vector<std::string>{"initializing"}));
+      EXPECT_EQ(std::count(air->phases.begin(), air->phases.end(), "failed to transfer xctd air signal thresholds"), 0);
       EXPECT_FALSE(Has(bench.sim.DspCodes(), 35));
     }
   }
