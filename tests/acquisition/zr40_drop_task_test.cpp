@@ -13,6 +13,7 @@
 
 #include "acquisition/frequency_probe_drop_task.h"
 #include "acquisition/xbp_raw_record.h"
+#include "acquisition/xcp_probe_drop_task.h"
 #include "acquisition/xctd_air_probe_drop_task.h"
 #include "acquisition/zr40_ethernet.h"
 #include "drop_task_fakes.h"
@@ -560,6 +561,27 @@ TEST(DropTaskDecoding, FrequencyRecordsAndSignallingNaN) {
   const CFrequencyRawRecord quiet = CFrequencyProbeDropTask::DecodeRecord({0x7FC0, 0, 0x3F80, 0, 0x3F80, 0, 1, 2});
   EXPECT_TRUE(std::isnan(quiet.GetFrequency()));
   EXPECT_EQ(quiet.GetWord8(), 2);
+}
+
+// An XCP record: the sample index high word first (a negative one too), then ten singles, each high word first.
+TEST(DropTaskDecoding, XCPRecordsIndexHighWordFirstThenTenSingles) {
+  struct Case {
+    const char* name;
+    std::uint16_t high, low;
+    std::int32_t index;
+  } cases[] = {{"small", 0x0000, 0x0102, 0x0102}, {"past 16 bits", 0x0001, 0x0000, 0x10000}, {"all ones", 0xFFFF, 0xFFFF, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Words words{c.high, c.low};
+    for (int k = 0; k < 10; ++k) {
+      const Words value = FloatWords(0.5 * (k + 1));
+      words.insert(words.end(), value.begin(), value.end());
+    }
+    XCPTaskRecord entry;
+    CXCPProbeDropTask::DecodeRecord(words, entry);
+    EXPECT_EQ(entry.sampleIndex, c.index);
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(entry.values[static_cast<std::size_t>(k)], 0.5 * (k + 1)) << k;
+  }
 }
 
 TEST(DropTaskDecoding, XBPPacketsUnpackGapsFillerAndFloatingScale) {
