@@ -20,15 +20,16 @@ class CDualPortRAMProcessor {
   virtual void OnPoll(CZR40TaskControl& control, CZR40Transport& transport) {}
   // Takes one record's words; false ends the loop.
   virtual bool ProcessRecord(const std::vector<std::uint16_t>& record) = 0;
-  // False while the host has nowhere to put one more record: the loop leaves the records in the unit's ring
-  // and fetches them once there is room again.
-  virtual bool CanTakeRecord() { return true; }
-  // The records the unit writes a second (the unit's own seconds); 0: not known, the write index may move
-  // any distance between two looks.
-  virtual double GetRecordsPerSecond() { return 0; }
   virtual std::uint32_t GetWordsPerRecord() = 0;
   // The words by which the read index moves on after a record.
   virtual std::uint32_t GetRecordStride() = 0;
+  // False while the host has nowhere to put one more record: the loop leaves the records in the unit's ring
+  // and fetches them once there is room again, where overwriting a record not yet taken would lose it untold.
+  virtual bool CanTakeRecord() { return true; }
+  // The records the unit writes a second (the unit's own seconds); 0: not known, the write index may move
+  // any distance between two looks. Known, a write index that moved further than that is no record the unit
+  // wrote: the stale slots it passed would reach the drop as measurements.
+  virtual double GetRecordsPerSecond() { return 0; }
 };
 
 // How one record is fetched: word by word, or as one block.
