@@ -264,9 +264,12 @@ TEST(XBTConfigurationForm, TypedValuesTheSetterWouldRefuseTurnTheEditRed) {
   }
   EXPECT_EQ(configuration.GetSalinity(), 30.0);
 
-  form.CheckBoxCalculateCustom->setChecked(true);
-  const double a = configuration.GetFallRateCoefficientA(), c = configuration.GetFallRateCoefficientC();
+  // The coefficient edits are button-coloured while custom coefficients are off, window-coloured while on.
   QLineEdit* b = form.EditCustomDepthCoefficient[1];
+  EXPECT_EQ(b->palette().color(QPalette::Base), QApplication::palette(b).color(QPalette::Button));
+  form.CheckBoxCalculateCustom->setChecked(true);
+  EXPECT_EQ(b->palette().color(QPalette::Base), window);
+  const double a = configuration.GetFallRateCoefficientA(), c = configuration.GetFallRateCoefficientC();
   const std::pair<const char*, double> coefficients[] = {{"-100", -100}, {"100", 100}, {"100.5", 100}, {"7", 7}};
   for (const auto& [text, shown] : coefficients) {
     SCOPED_TRACE(text);

@@ -198,7 +198,12 @@ void TXBTProbeConfigurationForm::CustomCoefficientChange(int which) {
 
 void TXBTProbeConfigurationForm::CheckBoxCalculateCustomClick() {
   const bool on = CheckBoxCalculateCustom->isChecked() && CheckBoxCalculateCustom->isEnabled();
-  for (QLineEdit* edit : EditCustomDepthCoefficient) EnableWithCaption(edit, on);
+  for (QLineEdit* edit : EditCustomDepthCoefficient) {
+    EnableWithCaption(edit, on);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, QApplication::palette(edit).color(on ? QPalette::Base : QPalette::Button));
+    edit->setPalette(palette);
+  }
   EnableWithCaption(LabelCustomEquation, on);
 }
 
