@@ -9,7 +9,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "app/app_fakes.h"
+#include "probes/probe_drop_configuration.h"
 #include "probes/probe_drop_information.h"
+#include "probes/xbt/probe_xbt_drop.h"
+#include "probes/xbt/ui/probe_xbt_drop_frame.h"
 #include "probes/xbt/probe_xbt_configuration.h"
 #include "probes/xbt/ui/probe_xbt_calibration_form.h"
 #include "probes/xbt/ui/probe_xbt_configuration_form.h"
@@ -51,6 +55,26 @@ TEST(XBTFormDesign, EachFormHasItsDesign) {
     if (c.thirteenPixels)
       for (QWidget* control : c.thirteenPixels(*form))
         FormDesignCheck::ExpectFont(control->font(), {.pixels = 13}, control->objectName().toStdString());
+  }
+}
+
+// The live figures of a running XBT drop: Tahoma bold, 13 pixels for the headings and 24 for the figures.
+TEST(XBTFormDesign, TheLiveFiguresOfARunningDrop) {
+  app_test::CHeadlessRun run;
+  auto probe = NewXBTPrototype(XBTModels::EnhancedGreyKelp);
+  CProbeDropConfiguration configuration(&run.application);
+  auto drop = std::dynamic_pointer_cast<CXBTProbeDropAcquisition>(
+      probe->CreateProbeDropAcquisition(&run.application, configuration));
+  ASSERT_TRUE(drop);
+  TXBTProbeDropAcquisitionFrame frame(*drop);
+  const std::pair<QLabel*, int> labels[] = {{frame.LabelDepthLabel, 13},          {frame.LabelDepth, 24},
+                                            {frame.LabelTemperatureLabel, 13},    {frame.LabelTemperature, 24},
+                                            {frame.LabelTemperatureCalLabel, 13}, {frame.LabelTemperatureCal, 24}};
+  for (const auto& [label, pixels] : labels) {
+    ASSERT_NE(label, nullptr);
+    FormDesignCheck::ExpectFont(label->font(), {.pixels = pixels}, label->text().toStdString());
+    EXPECT_TRUE(label->font().bold());
+    EXPECT_EQ(label->width(), 250);
   }
 }
 
