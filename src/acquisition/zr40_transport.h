@@ -33,7 +33,9 @@ class CZR40Transport {
   // Any thread: ends the waits of Open, Read and Write at once until Close of an open transport, or
   // ClearCancel. Does nothing where a transport's waits cannot be cut short.
   virtual void CancelIO() {}
-  // Controller thread or before the controller starts: waits are no longer cut short.
+  // Controller thread or before the controller starts: waits are no longer cut short. A stop that came while
+  // the controller was connecting leaves the cancel set on a transport that never opened, which no Close
+  // ends: the next start would have its connect cut short at once and give the unit up.
   virtual void ClearCancel() {}
 
   // Exchanges whose reply the transport gave up on after the command went out (a time-out, a reply cut off

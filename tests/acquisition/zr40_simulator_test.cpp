@@ -182,6 +182,16 @@ class SimulatorTaskTest : public UnitTestBase {
   CZR40TaskControllerImpl controller{transport, events};
 };
 
+// A cancel left by a stop that came while the controller was connecting (the transport never opened, so no
+// Close ended it) does not cut the next start's connect short.
+TEST_F(SimulatorTaskTest, ACancelLeftOnAClosedTransportDoesNotStopTheNextStart) {
+  unitsim::UnitSimulator sim(Options(50));
+  transport.CancelIO();
+  Open(sim);
+  EXPECT_TRUE(transport.IsOpen());
+  EXPECT_TRUE(events.errors.empty());
+}
+
 // Starts the XBT records and follows the ring; the processor may step the unit's clock.
 class CRingTask : public CZR40DSPTask, public CDualPortRAMProcessor {
  public:
