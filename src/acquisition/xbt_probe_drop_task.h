@@ -61,13 +61,13 @@ class CXBTProbeDropTask : public CZR40DSPTask, public CDualPortRAMProcessor, pub
   std::uint32_t GetWordsPerRecord() override { return 2; }
   std::uint32_t GetRecordStride() override { return 2; }
   std::uint32_t GetPollInterval() override { return 100; }
-  // The probe's samples: ten a second.
-  double GetRecordsPerSecond() override { return 10.0; }
+  void OnPoll(CZR40TaskControl& control, CZR40Transport& transport) override { UpdateLamps(control, transport); }
+  void UpdateLamps(CZR40TaskControl& control, CZR40Transport& transport);
   // While the GUI thread is behind, the unit's ring holds the records: a record fetched into a full host ring
   // would be lost at once, one the unit still holds is lost only once its ring laps.
   bool CanTakeRecord() override { return ring_.HasRoom(); }
-  void OnPoll(CZR40TaskControl& control, CZR40Transport& transport) override { UpdateLamps(control, transport); }
-  void UpdateLamps(CZR40TaskControl& control, CZR40Transport& transport);
+  // The probe's samples: ten a second.
+  double GetRecordsPerSecond() override { return 10.0; }
 
  private:
   void Sequence(CZR40TaskControl& control, CZR40Transport& transport);

@@ -22,13 +22,15 @@ void CXCPProbeDropTask::Run(CZR40TaskControl& control, CZR40Transport& transport
 bool CXCPProbeDropTask::ProcessRecord(const std::vector<std::uint16_t>& record) {
   if (record.size() < GetWordsPerRecord()) return false;
   std::uint32_t index = 0;
-  auto decode = [&](XCPTaskRecord& entry) {
-    entry.sampleIndex = static_cast<std::int32_t>(CombineWords(record[0], record[1]));
-    for (std::size_t k = 0; k < entry.values.size(); ++k)
-      entry.values[k] = WordsToDouble(record[2 + 2 * k], record[3 + 2 * k]);
-  };
+  auto decode = [&](XCPTaskRecord& entry) { DecodeRecord(record, entry); };
   if (ring_.Store(decode, index, 1, TakeUnplacedLostRecords())) Post(kRecord, index);
   return true;
+}
+
+void CXCPProbeDropTask::DecodeRecord(const std::vector<std::uint16_t>& words, XCPTaskRecord& entry) {
+  entry.sampleIndex = static_cast<std::int32_t>(CombineWords(words[0], words[1]));
+  for (std::size_t k = 0; k < entry.values.size(); ++k)
+    entry.values[k] = WordsToDouble(words[2 + 2 * k], words[3 + 2 * k]);
 }
 
 void CXCPProbeDropTask::TakeRingEntry(std::uint32_t index) {

@@ -45,6 +45,8 @@ class CXCPProbeDropTask : public CZR40DSPTask, public CDualPortRAMProcessor, pub
   // GUI thread: the records lost just before the record being handed on.
   const CLostRecordGap& GetGapBefore() const { return gapBefore_; }
 
+  // One record's 22 words into a ring entry: sample index high word first, then ten singles widened.
+  static void DecodeRecord(const std::vector<std::uint16_t>& words, XCPTaskRecord& entry);
   bool ProcessRecord(const std::vector<std::uint16_t>& record) override;
   std::uint32_t GetWordsPerRecord() override { return 22; }
   std::uint32_t GetRecordStride() override { return 32; }

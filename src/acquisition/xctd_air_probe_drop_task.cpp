@@ -52,11 +52,7 @@ void CXCTDTSKAirProbeDropTask::Sequence(CZR40TaskControl& control, CZR40Transpor
   launchAccepted_ = false;
   Post(kInitializing);
   HoldDSP(transport);
-  if (!TransferSignalThresholds(control, transport)) {
-    // The drop would otherwise wait for data that never comes.
-    Post(kThresholdTransferFailed);
-    ThrowError<CXCTDAirThresholdTransferError>();
-  }
+  if (!TransferSignalThresholds(control, transport)) ThrowError<CXCTDAirThresholdTransferError>();
   Post(kThresholdsTransferred);
   HoldDSP(transport);
   ReleaseDSP(transport);
@@ -114,7 +110,6 @@ void CXCTDTSKAirProbeDropTask::HandleMessage(std::uint32_t message, std::uint32_
     case kFrame: TakeRingEntry(wParam); break;
     case kLaunchDetected: OnLaunchDetected(); break;
     case kThresholdsTransferred: OnThresholdsTransferred(); break;
-    case kThresholdTransferFailed: OnThresholdTransferFailed(); break;
     case kInitializing: OnInitializing(); break;
     case kWaitingForLaunch: OnWaitingForLaunch(); break;
     default: break;
@@ -156,13 +151,6 @@ void CPelagonXCTDTSKAirProbeDropTask::OnThresholdsTransferred() {
   if (auto bridge = Bridge()) {
     bridge->NotifyThresholdsTransferred();
     ReportProgress("successfully transferred xctd air signal thresholds");
-  }
-}
-
-void CPelagonXCTDTSKAirProbeDropTask::OnThresholdTransferFailed() {
-  if (auto bridge = Bridge()) {
-    bridge->NotifyThresholdTransferFailed();
-    ReportProgress("failed to transfer xctd air signal thresholds");
   }
 }
 

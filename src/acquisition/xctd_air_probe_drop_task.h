@@ -32,7 +32,6 @@ class CXCTDTSKAirProbeDropTask : public CZR40DSPTask, public CDualPortRAMProcess
   static constexpr std::uint32_t kFrame = 2124;
   static constexpr std::uint32_t kLaunchDetected = 2125;
   static constexpr std::uint32_t kThresholdsTransferred = 2126;
-  static constexpr std::uint32_t kThresholdTransferFailed = 2127;
   static constexpr std::uint32_t kInitializing = 2128;
   static constexpr std::uint32_t kWaitingForLaunch = 2129;
   static constexpr std::uint32_t kRingSize = 50;
@@ -44,7 +43,6 @@ class CXCTDTSKAirProbeDropTask : public CZR40DSPTask, public CDualPortRAMProcess
   std::string GetName() const override { return "XCTD air-launched probe drop"; }
 
   virtual void OnThresholdsTransferred() {}
-  virtual void OnThresholdTransferFailed() {}
   virtual void OnInitializing() {}
   virtual void OnWaitingForLaunch() {}
   virtual void OnLaunchDetected() {}
@@ -90,7 +88,6 @@ class CPelagonXCTDTSKAirProbeDropTask
   bool OnStarted(CZR40TaskControl& control) override;
   void OnEnded(CZR40TaskControl& control) override;
   void OnThresholdsTransferred() override;
-  void OnThresholdTransferFailed() override;
   void OnInitializing() override;
   void OnWaitingForLaunch() override;
   void OnLaunchDetected() override;

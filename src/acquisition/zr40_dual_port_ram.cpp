@@ -152,6 +152,11 @@ void CDualPortRAMTask::ReadWriteIndex(CZR40Transport& transport) {
   NoteLook(sent);
 }
 
+void CDualPortRAMTask::NoteRecordsStarted(std::uint32_t sentMs) {
+  lookSentMs_ = lookDoneMs_ = sentMs;
+  startNoted_ = true;
+}
+
 void CDualPortRAMTask::NoteLook(std::uint32_t sentMs) {
   previousLookSentMs_ = lookSentMs_;
   lookSentMs_ = sentMs;
@@ -232,6 +237,7 @@ bool CDualPortRAMTask::PollRecords(CZR40TaskControl& control, CZR40Transport& tr
   };
   // The write index read before the loop (with the ring pointers) is the first one to compare with.
   if (!RingIsValid(stride)) return badRing();
+  if (startNoted_ && impossibleMove(ringStart_)) return false;
   bool bridging = false;
   bool linkLost = false;
   std::uint32_t brokenSince = 0;
@@ -361,8 +367,8 @@ bool CDualPortRAMTask::PollRecords(CZR40TaskControl& control, CZR40Transport& tr
     }
   }
   if (!linkLost && errors < kMaxLoopErrors && !owner_.IsEndRequested() && control.IsEnding(owner_)) {
-    // The controller stopped under the loop: no normal end, whoever waits for the records must hear why,
-    // and of the records left unread.
+    // The controller stopped under the loop: a normal end would leave whoever waits for the records waiting
+    // for ever, told neither why nor of the records left unread.
     const std::uint32_t abandoned = PendingRecords(stride);
     lostRecords_ += abandoned;
     owner_.AddLostRecords(abandoned);

@@ -20,15 +20,16 @@ class CDualPortRAMProcessor {
   virtual void OnPoll(CZR40TaskControl& control, CZR40Transport& transport) {}
   // Takes one record's words; false ends the loop.
   virtual bool ProcessRecord(const std::vector<std::uint16_t>& record) = 0;
-  // False while the host has nowhere to put one more record: the loop leaves the records in the unit's ring
-  // and fetches them once there is room again.
-  virtual bool CanTakeRecord() { return true; }
-  // The records the unit writes a second (the unit's own seconds); 0: not known, the write index may move
-  // any distance between two looks.
-  virtual double GetRecordsPerSecond() { return 0; }
   virtual std::uint32_t GetWordsPerRecord() = 0;
   // The words by which the read index moves on after a record.
   virtual std::uint32_t GetRecordStride() = 0;
+  // False while the host has nowhere to put one more record: the loop leaves the records in the unit's ring
+  // and fetches them once there is room again, where overwriting a record not yet taken would lose it untold.
+  virtual bool CanTakeRecord() { return true; }
+  // The records the unit writes a second (the unit's own seconds); 0: not known, the write index may move
+  // any distance between two looks. Known, a write index that moved further than that is no record the unit
+  // wrote: the stale slots it passed would reach the drop as measurements.
+  virtual double GetRecordsPerSecond() { return 0; }
 };
 
 // How one record is fetched: word by word, or as one block.
@@ -92,6 +93,9 @@ class CDualPortRAMTask {
   void ReadWords(CZR40Transport& transport, std::uint16_t address, std::vector<std::uint16_t>& record);
   void ReadRingPointers(CZR40Transport& transport);
   void ReadWriteIndex(CZR40Transport& transport);
+  // The host's tick when it sent the command that started the records from the ring's start: the first look
+  // of the loop is then judged like any later one, the ring's start standing for the look before.
+  void NoteRecordsStarted(std::uint32_t sentMs);
   // The host's ticks of the last two looks at the write index that succeeded: when the one before was sent,
   // and when the last one had its answer. The unit wrote what the index moved by between them.
   std::uint32_t GetLookSpanMs() const { return lookDoneMs_ - previousLookSentMs_; }
@@ -130,6 +134,7 @@ class CDualPortRAMTask {
   std::uint32_t previousLookSentMs_ = 0;
   std::uint32_t lookSentMs_ = 0;
   std::uint32_t lookDoneMs_ = 0;
+  bool startNoted_ = false;
   std::shared_ptr<CError> loopError_;
   std::uint32_t lostRecords_ = 0;
   std::uint32_t laps_ = 0;

@@ -13,18 +13,6 @@ class CError;
 class CZR40Ethernet;
 class CZR40EthernetFinderRecord;
 
-// The unit's configuration dialog, registered by the Qt screens (tests register scripted ones). Without it
-// Configure answers false (cancelled).
-class CZR40EthernetScreens {
- public:
-  virtual ~CZR40EthernetScreens() = default;
-  // Shows the unit's IP address and port in an OK/Cancel dialog; both are checked when the operator confirms
-  // and nothing is handed back unless both are good. True on OK, with the new values in address and port.
-  virtual bool ShowConfiguration(CZR40Ethernet& unit, std::string& address, std::uint16_t& port) = 0;
-};
-// Returns the previous one; null removes it.
-CZR40EthernetScreens* SetZR40EthernetScreens(CZR40EthernetScreens* screens);
-
 // What an Ethernet unit and the discovery need of the unit manager. A found unit comes as the answer's
 // record, which holds its MAC and IP addresses, subnet mask, gateway and DHCP flag. Log and LogError are the
 // AddLogLine and AddLogError of the other transports' interfaces, which the manager implements beside this one.
@@ -60,11 +48,6 @@ class CZR40Ethernet : public CZR40Impl {
   explicit CZR40Ethernet(CZR40EthernetManager* manager);
   ~CZR40Ethernet() override;
 
-  // The address dialog; a confirmed change reaches a unit whose communication is on at once (ChangeAddress).
-  bool Configure() override;
-  // Its address dialog runs from "Add..." and from the unit list's "Configure..."; the navigator's menu offers
-  // "Configure..." to serial-port units only.
-  bool IsConfigurable() override { return false; }
   void WriteTo(std::ostream& stream) override;
   void ReadFrom(std::istream& stream) override;
   std::string GetFileExtension() override { return kFileExtension; }
@@ -93,10 +76,6 @@ class CZR40Ethernet : public CZR40Impl {
   bool IsDHCPEnabled() const { return dhcp_; }
   void SetDHCP() { dhcp_ = true; }
   void ClearDHCP() { dhcp_ = false; }
-
-  // A new address or port takes effect at the next connect: a unit whose communication is on is switched off
-  // and on again, so that it connects to them now. True when either changed.
-  bool ChangeAddress(std::string address, std::uint16_t port);
 
   // The transport itself, for its port and connect time-out settings.
   CZR40EthernetTransport& GetEthernetTransport() { return transport_; }

@@ -99,6 +99,12 @@ void CZR40EthernetTransport::Open() {
 
 void CZR40EthernetTransport::Close() {
   if (fd_ < 0) return;
+  cancel_.Reset();
+  DropConnection();
+}
+
+void CZR40EthernetTransport::DropConnection() {
+  if (fd_ < 0) return;
   platform::CloseSocket(fd_);
   fd_ = -1;
 }
@@ -134,14 +140,14 @@ std::uint32_t CZR40EthernetTransport::Read(std::uint8_t* buffer, std::uint32_t m
     }
     if (n == 0) {
       // The unit closed the connection: what came before the close is still its reply.
-      Close();
+      DropConnection();
       if (got > 0) return got;
       ThrowError<CRemoteSocketClosedError>();
     }
     const int err = errno;
     if (err == EINTR) continue;
     if (err != EAGAIN && err != EWOULDBLOCK) {
-      Close();
+      DropConnection();
       ThrowError<CWSARecvFailedError>(err);
     }
     const std::uint32_t left = Remaining(start, total);
@@ -170,7 +176,7 @@ std::uint32_t CZR40EthernetTransport::Write(const std::uint8_t* buffer, std::uin
     const int err = n < 0 ? errno : EAGAIN;
     if (err == EINTR) continue;
     if (err != EAGAIN && err != EWOULDBLOCK) {
-      Close();
+      DropConnection();
       ThrowError<CWSASendFailedError>(err);
     }
     const std::uint32_t left = Remaining(start, total);
@@ -204,7 +210,7 @@ void CZR40EthernetTransport::ClearReadBuffer() {
 
 void CZR40EthernetTransport::Resynchronize() {
   CountAbandonedReply();
-  Close();
+  DropConnection();
   reconnectPending_ = true;
   Open();
 }

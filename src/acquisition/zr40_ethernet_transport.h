@@ -32,6 +32,7 @@ class CZR40EthernetTransport : public CZR40Transport {
   CZR40EthernetTransport& operator=(const CZR40EthernetTransport&) = delete;
 
   void Open() override;
+  // Also ends a cancel: after CancelIO, Close and Open the transport works again.
   void Close() override;
   bool IsOpen() override { return fd_ >= 0; }
   std::uint32_t ReadAvailable(std::uint8_t* buffer, std::uint32_t maximum) override;
@@ -60,6 +61,9 @@ class CZR40EthernetTransport : public CZR40Transport {
     return TransactOnce(command, writeCount, writeTimeoutMs, response, readCount, readTimeoutMs);
   }
   void CheckOpen() const;
+  // Closes the socket and keeps a cancel: a stop that came during the exchange still ends the connect
+  // that follows a dropped connection.
+  void DropConnection();
   // The reply to the command just sent will not be read: a new connection, so that it never is.
   void Resynchronize();
 

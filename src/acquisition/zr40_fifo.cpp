@@ -59,6 +59,7 @@ void CFIFOTask::RunFIFOLoop(CZR40TaskControl& control, CZR40Transport& transport
     throw;
   }
   reportLost();
-  // The controller stopped under the loop: no normal end, the drop must hear why.
+  // The controller stopped under the loop: a normal end would leave the drop waiting for blocks that never
+  // come, told of nothing.
   if (!owner_.IsEndRequested()) ThrowError<CZR40CommunicationStoppedError>();
 }

@@ -10,6 +10,7 @@
 #include "acquisition/zr40_timing.h"
 #include "foundation/log.h"
 #include "foundation/message_handler.h"
+#include "platform/clock.h"
 
 namespace {
 std::string Number(double value) {
@@ -79,6 +80,7 @@ void CZR40SelfTestXBTTask::MeasureLoopResistance(CZR40TaskControl& control, CZR4
 
 void CZR40SelfTestXBTTask::Attempts(CZR40TaskControl& control, CZR40Transport& transport, bool forProbe) {
   haveJudged_ = linkTooSlow_ = false;
+  ringFault_.reset();
   mostReadings_ = 0;
   for (std::uint32_t attempt = 0; attempt < kAttempts; ++attempt) {
     MeasureOnce(control, transport, forProbe);
@@ -96,6 +98,8 @@ void CZR40SelfTestXBTTask::Attempts(CZR40TaskControl& control, CZR40Transport& t
   // Readings the link could not bring are no resistance of the probe's: judged, they would fail a sound
   // probe with a reading in range, or with none at all.
   if (!haveJudged_ && linkTooSlow_) ThrowError<CXBTLoopResistanceLinkTooSlow>(mostReadings_);
+  // Nor are readings of a ring the unit misreported in every attempt: its fault is the one to tell.
+  if (!haveJudged_ && ringFault_) throw std::shared_ptr<CError>(ringFault_);
   if (haveJudged_) {
     CLockSentinel sentinel(lock_);
     readings_ = judged_;
@@ -148,6 +152,8 @@ void CZR40SelfTestXBTTask::AcquireMeasurements(CZR40TaskControl& control, CZR40T
   CDualPortRAMTask ram(master_);
   for (std::uint16_t word = 1; word <= 4; ++word) ram.WriteWord(transport, word, 0);
   std::uint16_t started = 0;
+  // The first start sent: the readings cannot have begun before it.
+  ram.NoteRecordsStarted(platform::GetTickCount());
   for (int attempt = 0; attempt < 5 && started == 0; ++attempt) {
     target_.Post(kStartingAcquisition);
     SendDSPCommand(transport, 9);
@@ -160,6 +166,14 @@ void CZR40SelfTestXBTTask::AcquireMeasurements(CZR40TaskControl& control, CZR40T
   if (!ram.RunValueRecordLoop(attempt, transport, *this) && ram.GetLoopError()) {
     // This attempt's readings failed (the loop has posted why); the next attempt measures again.
     if (control.IsEnding(master_)) throw ram.GetLoopError();
+    // A ring the unit misreported says nothing of the link: its write index (of the same bad reply) would
+    // tell a fast link too slow, and the operator would check the cable instead of the unit.
+    const auto error = ram.GetLoopError();
+    if (std::dynamic_pointer_cast<CZR40RingPointerError>(error) ||
+        std::dynamic_pointer_cast<CZR40WriteIndexJumpError>(error)) {
+      ringFault_ = error;
+      return;
+    }
   }
   // Short of its readings while the unit wrote them all (from the ring's start, or round it): the link's
   // fault, not the probe's.

@@ -2,6 +2,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,9 @@ class CZR40SelfTestXBTTask : public CZR40DSPTask, public CDualPortRAMProcessor {
   std::uint32_t GetWordsPerRecord() override { return 2; }
   std::uint32_t GetRecordStride() override { return 2; }
   std::uint32_t GetPollInterval() override { return 100; }
+  // The unit writes its readings at the rate of its XBT records: without a rate, a write index that jumps
+  // past slots it never wrote would hand their stale words on as readings, and a sound probe would fail.
+  double GetRecordsPerSecond() override { return 10.0; }
 
  private:
   // One attempt serves the self test and the check before a drop: their steps differ only in the settings.
@@ -123,6 +127,8 @@ class CZR40SelfTestXBTTask : public CZR40DSPTask, public CDualPortRAMProcessor {
   std::array<double, kReadings> judged_{};
   bool haveJudged_ = false;
   bool linkTooSlow_ = false;
+  // The last attempt's ring the unit misreported (pointers out of the ring, a write index that jumped).
+  std::shared_ptr<CError> ringFault_;
   std::uint32_t mostReadings_ = 0;
 };
 

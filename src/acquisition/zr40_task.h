@@ -65,15 +65,18 @@ class CZR40Task {
   virtual void Run(CZR40TaskControl& control, CZR40Transport& transport) = 0;
   // GUI thread, after Run returned.
   virtual void OnEnded(CZR40TaskControl& control) = 0;
-  // GUI thread, while the task waits to run: the unit cannot be reached (the reason in words), and the
-  // controller keeps trying. Said once per outage.
-  virtual void OnUnitUnreachable(const std::string& reason) {}
-  // GUI thread, while the task runs: its link to the unit broke, or works again.
-  virtual void OnLinkState(bool broken) {}
-  // GUI thread, while the task runs: it has lost records since (TellLostRecords).
-  virtual void OnLostRecords() {}
   // Called on the controller thread too: must be safe there.
   virtual std::string GetName() const = 0;
+  // GUI thread, while the task waits to run: the unit cannot be reached (the reason in words), and the
+  // controller keeps trying. Said once per outage: a drop waiting for such a unit would otherwise wait
+  // told nothing.
+  virtual void OnUnitUnreachable(const std::string& reason) {}
+  // GUI thread, while the task runs: its link to the unit broke, or works again; otherwise a drop would show
+  // no outage while an exchange with a unit that is gone takes seconds.
+  virtual void OnLinkState(bool broken) {}
+  // GUI thread, while the task runs: it has lost records since (TellLostRecords), which would otherwise
+  // reach the drop untold when no record reaches it any more.
+  virtual void OnLostRecords() {}
 
   void RequestEnd() { endEvent_.Set(); }
   bool IsEndRequested() const { return endEvent_.IsSet(); }

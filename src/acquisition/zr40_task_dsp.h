@@ -54,7 +54,8 @@ class CZR40DSPTask : public CZR40Task {
   bool succeeded_ = false;
 };
 
-// The five lamp tasks: one control-byte change each.
+// The five lamp tasks: one control-byte change each. One class serves all five, which differ only in their
+// operation and name; each lamp task below is a DSP task through it.
 class CZR40LampTask : public CZR40DSPTask {
  public:
   using Operation = void (CZR40DSPTask::*)(CZR40Transport&);

@@ -30,10 +30,12 @@ class CZR40Transport {
   virtual std::uint32_t Transact(const std::uint8_t* command, std::uint32_t& writeCount, std::uint32_t writeTimeoutMs,
                                  std::uint8_t* response, std::uint32_t& readCount, std::uint32_t readTimeoutMs) = 0;
   virtual bool SupportsLampControl() = 0;
-  // Any thread: ends the waits of Open, Read and Write at once until ClearCancel. Does nothing where a
-  // transport's waits cannot be cut short.
+  // Any thread: ends the waits of Open, Read and Write at once until Close of an open transport, or
+  // ClearCancel. Does nothing where a transport's waits cannot be cut short.
   virtual void CancelIO() {}
-  // Controller thread or before the controller starts: waits are no longer cut short.
+  // Controller thread or before the controller starts: waits are no longer cut short. A stop that came while
+  // the controller was connecting leaves the cancel set on a transport that never opened, which no Close
+  // ends: the next start would have its connect cut short at once and give the unit up.
   virtual void ClearCancel() {}
 
   // Exchanges whose reply the transport gave up on after the command went out (a time-out, a reply cut off

@@ -82,6 +82,46 @@ TEST_F(MisreportingUnit, AZR40RingThatCannotBeTrueEndsTheDropToldWithNothingTake
   }
 }
 
+// The same misreporting while the drop's loop-resistance test reads its readings, in every attempt: the drop
+// ends on the unit's fault, as the record loop tells it, and never blames the link (nor the probe).
+TEST_F(MisreportingUnit, AZR40RingThatCannotBeTrueDuringTheLoopResistanceTestIsToldAsTheUnitsFault) {
+  ZR40Timing::CScaleGuard timing{50, 30000};
+  ZR40Timing::CUnitClockGuard unitOnItsOwnClock{false};
+  struct Case {
+    const char* name;
+    std::int64_t ringOutAt;
+    std::int64_t jumpAt;
+    int jump;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"ring pointers out of range", 3, -1, 0, "zr40 ring pointers out of range"},
+      {"write index jumps on inside the ring", -1, 3, 2000, "zr40 write index moved "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    unitsim::Scenario scenario;
+    scenario.launch_delay_seconds = 1.0;
+    scenario.ring_pointers_out_at_record = c.ringOutAt;
+    scenario.write_index_jump_at_record = c.jumpAt;
+    scenario.write_index_jump = c.jump;
+    SimulatedUnitBench bench;
+    StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(20, 120));
+    auto drop = StartDrop<CXBTProbeDropAcquisition>(bench, *NewXBTPrototype(XBTModels::T7));
+    ASSERT_TRUE(drop);
+    ASSERT_TRUE(RunDropToEnd(bench, *drop));
+
+    EXPECT_EQ(drop->GetXBTProcessing().GetRawRecordCount(), 0u);
+    EXPECT_EQ(drop->GetTerminationCode(), kTerminationCodeMessage);
+    const std::string message = drop->GetInformation().GetTerminationMessage();
+    EXPECT_EQ(message.rfind(c.told, 0), 0u) << message;
+    EXPECT_GE(LogCount(bench.unit->GetLog(), c.told), 1);
+    EXPECT_EQ(LogCount(bench.unit->GetLog(), "too slow"), 0);
+    EXPECT_EQ(LogCount(bench.unit->GetLog(), "xbt loop resistance out of range"), 0);
+    bench.unit->DisableCommunication();
+  }
+}
+
 // An XCP drop on a ZRC60 that streams its frames: one frame goes out twice, or carries a sample index
 // 100000 on from its own while the frames after it carry theirs. The drop holds each sample once, at its own
 // place, and counts lost only the misnumbered frame's own sample; the unit's log tells of the frame once.

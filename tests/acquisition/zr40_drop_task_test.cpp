@@ -13,6 +13,7 @@
 
 #include "acquisition/frequency_probe_drop_task.h"
 #include "acquisition/xbp_raw_record.h"
+#include "acquisition/xcp_probe_drop_task.h"
 #include "acquisition/xctd_air_probe_drop_task.h"
 #include "acquisition/zr40_ethernet.h"
 #include "drop_task_fakes.h"
@@ -338,6 +339,38 @@ TEST_F(DropTaskTest, ADropEndedMidTaskFreesTheUnitAtOnce) {
   }
 }
 
+// Communication switched off while a drop's records come, in each kind of record loop: the loop ends as the
+// stop asks, and the drop hears why and ends, rather than waiting for records that never come.
+TEST_F(DropTaskTest, AStopUnderARunningRecordLoopEndsTheDropWithTheReason) {
+  struct Case {
+    const char* name;
+    double timeScale;
+    std::function<std::shared_ptr<CFakeDrop>()> make;
+    const char* endLine;
+  };
+  const std::vector<Case> cases = {
+      {"XCP: the value record loop", 10, [] { return std::make_shared<CFakeXCPDrop>(); }, "XCP probe drop: ended"},
+      {"XSV: the frequency record loop", 2, [] { return std::make_shared<CFakeFrequencyDrop>(true); },
+       "probe drop: ended"},
+      {"XBP: the FIFO loop", 1, [] { return std::make_shared<CFakeXBPDrop>(); }, "XBP probe drop: ended"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZR40Timing::CScaleGuard patientReplies{1, 30000};
+    Bench bench(c.timeScale);
+    Connect(bench);
+    std::shared_ptr<CFakeDrop> drop = c.make();
+    drop->endAfter = std::numeric_limits<std::size_t>::max();
+    ASSERT_FALSE(drop->Start(bench.unit, drop).IsEmpty());
+    ASSERT_TRUE(RunUntil([&] { return drop->Count() >= 3; }));
+    bench.unit.DisableCommunication();
+    driver.ProcessPending();
+    // The stop's reason, or the cut short exchange's ("communication stopped") when it came during one.
+    EXPECT_EQ(drop->termination.rfind("communication ", 0), 0u) << drop->termination;
+    EXPECT_FALSE(LogHas(bench.unit.GetLog(), c.endLine));
+  }
+}
+
 // The drop's ring on the host: while the GUI thread does not take the records, the worker fills the ring and
 // then drops and counts the records that would overwrite untaken ones; the drop gets the records it gets
 // unchanged and in order, and the loss reaches the unit's log.
@@ -472,8 +505,9 @@ TEST_F(DropTaskTest, AFailingTaskEndsItsDropWithTheError) {
       EXPECT_FALSE(Has(bench.sim.DspCodes(), 8));
     }
     if (auto air = std::dynamic_pointer_cast<CFakeXCTDAirDrop>(drop)) {
-      // The drop hears of the failed transfer itself, not only through the task's end.
-      EXPECT_EQ(air->states, (std::vector<std::string>{"initializing", "threshold transfer failed"}));
+      // The drop hears of the failed transfer through the task's end alone.
+      EXPECT_EQ(air->states, (std::vector<std::string>{"initializing"}));
+      EXPECT_EQ(std::count(air->phases.begin(), air->phases.end(), "failed to transfer xctd air signal thresholds"), 0);
       EXPECT_FALSE(Has(bench.sim.DspCodes(), 35));
     }
   }
@@ -527,6 +561,27 @@ TEST(DropTaskDecoding, FrequencyRecordsAndSignallingNaN) {
   const CFrequencyRawRecord quiet = CFrequencyProbeDropTask::DecodeRecord({0x7FC0, 0, 0x3F80, 0, 0x3F80, 0, 1, 2});
   EXPECT_TRUE(std::isnan(quiet.GetFrequency()));
   EXPECT_EQ(quiet.GetWord8(), 2);
+}
+
+// An XCP record: the sample index high word first (a negative one too), then ten singles, each high word first.
+TEST(DropTaskDecoding, XCPRecordsIndexHighWordFirstThenTenSingles) {
+  struct Case {
+    const char* name;
+    std::uint16_t high, low;
+    std::int32_t index;
+  } cases[] = {{"small", 0x0000, 0x0102, 0x0102}, {"past 16 bits", 0x0001, 0x0000, 0x10000}, {"all ones", 0xFFFF, 0xFFFF, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Words words{c.high, c.low};
+    for (int k = 0; k < 10; ++k) {
+      const Words value = FloatWords(0.5 * (k + 1));
+      words.insert(words.end(), value.begin(), value.end());
+    }
+    XCPTaskRecord entry;
+    CXCPProbeDropTask::DecodeRecord(words, entry);
+    EXPECT_EQ(entry.sampleIndex, c.index);
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(entry.values[static_cast<std::size_t>(k)], 0.5 * (k + 1)) << k;
+  }
 }
 
 TEST(DropTaskDecoding, XBPPacketsUnpackGapsFillerAndFloatingScale) {

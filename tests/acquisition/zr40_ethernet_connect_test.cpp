@@ -11,9 +11,11 @@
 #include <thread>
 
 #include "acquisition/zr40_ethernet_transport.h"
+#include "acquisition/zr40_protocol.h"
 #include "acquisition/zr40_timing.h"
 #include "foundation/error.h"
 #include "platform/clock.h"
+#include "unit_simulator.h"
 
 namespace {
 
@@ -77,6 +79,47 @@ TEST(ZR40EthernetConnect, AConnectWaitsWithoutATimeLimitOfItsOwnUntilCancelled) 
   EXPECT_FALSE(endedBeforeTheCancel) << error;
   EXPECT_NE(error.find("connect wait aborted"), std::string::npos) << error;
   EXPECT_FALSE(transport.IsOpen());
+}
+
+// A cancel ends what waits until the transport is closed: a later Open on the still-open transport does
+// nothing, and after Close and Open the transport works again.
+TEST(ZR40EthernetConnect, CloseEndsACancelSoThatTheNextOpenWorksAgain) {
+  unitsim::SimulatorOptions options;
+  options.port = 0;
+  options.time_scale = 0;
+  options.max_run_seconds = 100;
+  unitsim::UnitSimulator sim(options);
+  CZR40EthernetTransport transport;
+  transport.SetIPAddress("127.0.0.1");
+  transport.SetPort(sim.Start());
+  const auto ping = [&transport](std::string& error) {
+    std::uint8_t response[32] = {};
+    std::uint32_t writeCount = ZR40Protocol::kCommandLength;
+    std::uint32_t readCount = sizeof response;
+    error.clear();
+    try {
+      return transport.Transact(ZR40Protocol::PingCommand().data(), writeCount, 1000, response, readCount, 1000);
+    } catch (...) {
+      error = GetExceptionText(std::current_exception());
+    }
+    return 0u;
+  };
+  std::string error;
+  transport.Open();
+  ASSERT_EQ(ping(error), 32u) << error;
+  const int connections = sim.Connections();
+  transport.CancelIO();
+  transport.Open();
+  EXPECT_EQ(sim.Connections(), connections);
+  std::string openError;
+  try {
+    transport.Close();
+    transport.Open();
+  } catch (...) {
+    openError = GetExceptionText(std::current_exception());
+  }
+  ASSERT_EQ(openError, "");
+  EXPECT_EQ(ping(error), 32u) << error;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "acquisition/zr40_ethernet.h"
 #include "acquisition/zr40_protocol.h"
+#include "acquisition/zr40_timing.h"
 #include "acquisition/zr40_task_firmwareupdate_pelagon.h"
 #include "fake_unit_transport.h"
 #include "foundation/scripted_dialogs.h"
@@ -374,6 +375,8 @@ TEST_F(MaintenanceTest, AnXBTSelfTestWithoutReadingsGivesUpAndFails) {
 // the readings it got, not a resistance out of range.
 TEST_F(MaintenanceTest, AnXBTSelfTestOverALinkTooSlowForItsReadingsSaysSo) {
   ZR40Timing::CScaleGuard faster{1, 30000};
+  // Each command moves the unit's clock: it can have written any number of readings between two looks.
+  ZR40Timing::CUnitClockGuard unitOnTheTestsClock{true};
   unitsim::SimulatorOptions options = Options();
   options.time_scale = 0;
   options.ring_records = 64;

@@ -527,6 +527,48 @@ TEST(FIFOTask, AShortReadHandsOnOnlyTheBytesThatCame) {
   EXPECT_TRUE(processor.blocks[2].empty());
 }
 
+// The controller stopping under a record loop (its end asked by no one): the loop ends, and the one that ran it
+// hears why, so that the drop waiting for the records is told and ends. An end the task was asked for is a
+// normal end.
+TEST(RecordLoops, AStopOfTheControllerEndsTheLoopWithTheReasonAnEndRequestNormally) {
+  for (const bool endRequested : {false, true}) {
+    SCOPED_TRACE(endRequested ? "end requested" : "controller stopped");
+    {
+      CFakeUnitTransport transport;
+      CFakeControl control;
+      CTestDSPTask task;
+      transport.SetHook([&](const CFakeUnitTransport::Bytes&) {
+        control.ending = true;
+        if (endRequested) task.RequestEnd();
+        return -1;
+      });
+      CRecordingFIFO processor;
+      CFIFOTask fifo(task);
+      std::string error;
+      try {
+        fifo.RunFIFOLoop(control, transport, processor);
+      } catch (const std::shared_ptr<CError>& failure) {
+        error = GetErrorText(*failure);
+      }
+      EXPECT_EQ(processor.blocks.size(), 1u);
+      EXPECT_EQ(error, endRequested ? "" : "communication with the unit stopped ");
+    }
+    {
+      CFakeUnitTransport transport;
+      CFakeControl control;
+      CTestDSPTask task;
+      FillRing(transport, 100, 200, 100);
+      control.ending = true;
+      if (endRequested) task.RequestEnd();
+      CRecordingProcessor processor(2, 2);
+      CDualPortRAMTask memory(task);
+      EXPECT_EQ(memory.RunValueRecordLoop(control, transport, processor), endRequested);
+      const auto error = memory.GetLoopError();
+      EXPECT_EQ(error ? GetErrorText(*error) : "", endRequested ? "" : "communication with the unit stopped ");
+    }
+  }
+}
+
 // A transport whose attempts fail as scripted.
 class CRetryTransport : public CFakeUnitTransport {
  public:

@@ -182,6 +182,16 @@ class SimulatorTaskTest : public UnitTestBase {
   CZR40TaskControllerImpl controller{transport, events};
 };
 
+// A cancel left by a stop that came while the controller was connecting (the transport never opened, so no
+// Close ended it) does not cut the next start's connect short.
+TEST_F(SimulatorTaskTest, ACancelLeftOnAClosedTransportDoesNotStopTheNextStart) {
+  unitsim::UnitSimulator sim(Options(50));
+  transport.CancelIO();
+  Open(sim);
+  EXPECT_TRUE(transport.IsOpen());
+  EXPECT_TRUE(events.errors.empty());
+}
+
 // Starts the XBT records and follows the ring; the processor may step the unit's clock.
 class CRingTask : public CZR40DSPTask, public CDualPortRAMProcessor {
  public:
@@ -606,8 +616,12 @@ TEST(EthernetUnitSettings, KindTextsAndStoredAddresses) {
   unit.SetSubnetMask("255.0.0.0");
   unit.SetDHCP();
   unit.SetEthernetFirmwareVersion("2.1.7.0");
+  // Nothing to configure: the address comes from discovery or the stored file, the port is the unit's own.
+  EXPECT_FALSE(unit.Configure());
+  unit.GetEthernetTransport().SetPort(4000);
   std::ostringstream out(std::ios::binary);
   unit.WriteTo(out);
+  EXPECT_EQ(out.str().find("ZR40IPPORT"), std::string::npos);
   CZR40Ethernet loaded(nullptr);
   loaded.SetIPAddress("127.0.0.5");
   std::istringstream in(out.str(), std::ios::binary);
@@ -617,6 +631,7 @@ TEST(EthernetUnitSettings, KindTextsAndStoredAddresses) {
   EXPECT_EQ(loaded.GetSubnetMask(), "");
   EXPECT_FALSE(loaded.IsDHCPEnabled());
   EXPECT_EQ(loaded.GetEthernetFirmwareVersion(), "");
+  EXPECT_EQ(loaded.GetEthernetTransport().GetPort(), CZR40EthernetTransport::kDefaultPort);
   // A file without the address leaves none.
   std::istringstream empty(std::string{}, std::ios::binary);
   loaded.ReadFrom(empty);

@@ -13,7 +13,6 @@
 #include "acquisition/ui/zr40_manager_frame.h"
 #include "acquisition/ui/zr40_status_frames.h"
 #include "acquisition/ui/zr40_serialport_frames.h"
-#include "acquisition/ui/zr40_ethernet_configuration_frame.h"
 #include "bufr/ui/wmobufr_display_frame.h"
 #include "app/app_signal_shutdown.h"
 #include "app/ui/probe_device_select_form.h"
@@ -112,7 +111,6 @@ int RunPelagon(QApplication& gui, const std::vector<std::string>& arguments, con
   RegisterZR40ManagerScreens();
   RegisterZR40StatusFrames();
   RegisterZR40SerialPortScreens();
-  RegisterZR40EthernetScreens();
   RegisterMessagingScreens();
   RegisterProfileMessagingScreens();
   RegisterWMOFM63Screens();

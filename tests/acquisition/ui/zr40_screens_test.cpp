@@ -24,7 +24,6 @@
 #include "acquisition/management/zr40_manager.h"
 #include "acquisition/management/zr40_popup_menus.h"
 #include "acquisition/serial/zr40_serialport.h"
-#include "acquisition/ui/zr40_ethernet_configuration_frame.h"
 #include "acquisition/ui/zr40_ethernet_finder_form.h"
 #include "acquisition/ui/zr40_firmware_update_form.h"
 #include "acquisition/ui/zr40_manager_frame.h"
@@ -589,9 +588,6 @@ TEST_F(ScreensTest, UnitDialogsShowTheirTextsWhole) {
   EXPECT_EQ(pelagon_test::ClippedTexts(finder), std::vector<std::string>{});
   CZR40ManagerFrame list(&manager);
   EXPECT_EQ(pelagon_test::ClippedTexts(*list.GetManagerFrame()), std::vector<std::string>{});
-  TZR40EthernetConfigurationFrame address;
-  EXPECT_EQ(pelagon_test::ClippedTexts(address), std::vector<std::string>{});
-  EXPECT_LE(address.height(), 120) << "the address dialog is no larger than its two fields";
 }
 
 }  // namespace

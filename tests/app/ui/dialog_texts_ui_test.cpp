@@ -292,9 +292,9 @@ TEST(DialogTexts, EveryConfigurationDialogShowsItsTextsWhole) {
                    false);
         if (list->GetFrame()->SelectedId() == 0) continue;
         const std::string name = list->GetFrame()->ListView->currentItem()->text(0).toStdString();
-        // A USB unit has nothing to configure.
+        // An Ethernet or USB unit has nothing to configure.
         sweep.Step(std::string(SectionName(section)) + " new " + name, [&list] { list->OnConfigure(); },
-                   section != S::DataAcquisitionDevices || kind == 0);
+                   section != S::DataAcquisitionDevices);
       }
     }
   });

@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include <QApplication>
+#include <QLocale>
+#include <QMessageBox>
 #include <QTimer>
 
 #include "foundation/scripted_dialogs.h"
@@ -12,6 +14,18 @@
 #include "support/ui/screenshot.h"
 
 namespace {
+
+// The next error box shown (the list of fields that are no number) is read and closed: "error box: " and its
+// text, or nothing while the window in front is no error box.
+void CloseErrorBoxLater(std::string& told) {
+  QTimer::singleShot(0, [&told] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    told = "error box: " + box->text().toStdString();
+    box->accept();
+  });
+}
 
 // When PELAGON_SCREENSHOT_DIR is set (by hand), the widget is saved there as a picture for the notes.
 TEST(XBTConfigurationForm, ShowsTheConfiguration) {
@@ -145,35 +159,38 @@ TEST(XBTConfigurationForm, TerminalDepthChoices) {
 }
 
 // Typing stores nothing; OK reads every field, and a refused one is named while the dialog stays open and the
-// configuration keeps all its values (also the coefficients typed before the refused field).
+// configuration keeps all its values (also the coefficients typed before the refused field). The averaging
+// window is cut toward zero, as it is stored: 9.7 is the window 9.
 TEST(XBTConfigurationForm, TypedValuesAreCheckedOnOk) {
   struct Case {
     const char* name;
     QLineEdit* TXBTProbeConfigurationForm::*edit;
     const char* text;
     const char* refusal;  // nullptr: accepted
+    std::uint32_t window = 9;  // stored when accepted
   };
-  const char* const kWindow = "Averaging Window must be a whole number from 1 to 21.";
+  const char* const kWindow = "message: Averaging Window must be an odd whole number from 1 to 21.";
   const Case cases[] = {
-      {"window 9.7", &TXBTProbeConfigurationForm::EditAveragingWindow, "9.7", kWindow},
-      {"window 8", &TXBTProbeConfigurationForm::EditAveragingWindow, "8",
-       "Averaging Window must be an odd whole number from 1 to 21."},
+      {"window 9.7", &TXBTProbeConfigurationForm::EditAveragingWindow, "9.7", nullptr, 9},
+      {"window 8", &TXBTProbeConfigurationForm::EditAveragingWindow, "8", kWindow},
       {"window 0", &TXBTProbeConfigurationForm::EditAveragingWindow, "0", kWindow},
-      {"window 21", &TXBTProbeConfigurationForm::EditAveragingWindow, "21", nullptr},
+      {"window 0.5", &TXBTProbeConfigurationForm::EditAveragingWindow, "0.5", kWindow},
+      {"window 21", &TXBTProbeConfigurationForm::EditAveragingWindow, "21", nullptr, 21},
+      {"window 23", &TXBTProbeConfigurationForm::EditAveragingWindow, "23", kWindow},
       {"window huge", &TXBTProbeConfigurationForm::EditAveragingWindow, "1e30", kWindow},
       {"salinity 150", &TXBTProbeConfigurationForm::EditSalinity, "150",
-       "Salinity (ppt) must be a number from 0 to 100."},
+       "message: Salinity (ppt) must be a number from 0 to 100."},
       {"salinity 100.1", &TXBTProbeConfigurationForm::EditSalinity, "100.1",
-       "Salinity (ppt) must be a number from 0 to 100."},
+       "message: Salinity (ppt) must be a number from 0 to 100."},
       {"salinity empty", &TXBTProbeConfigurationForm::EditSalinity, "",
-       "The following fields have invalid input:\n\nSalinity (ppt)\n"},
+       "error box: The following fields have invalid input:\n\nSalinity (ppt)\n"},
       {"salinity 0", &TXBTProbeConfigurationForm::EditSalinity, "0", nullptr},
       {"noise 10.5", &TXBTProbeConfigurationForm::EditNoiseThreshold, "10.5",
-       "Noise Threshold must be a number from 0 to 10."},
+       "message: Noise Threshold must be a number from 0 to 10."},
       {"noise letters", &TXBTProbeConfigurationForm::EditNoiseThreshold, "abc",
-       "The following fields have invalid input:\n\nNoise Threshold\n"},
+       "error box: The following fields have invalid input:\n\nNoise Threshold\n"},
       {"noise 1.5x", &TXBTProbeConfigurationForm::EditNoiseThreshold, "1.5x",
-       "The following fields have invalid input:\n\nNoise Threshold\n"},
+       "error box: The following fields have invalid input:\n\nNoise Threshold\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -181,30 +198,103 @@ TEST(XBTConfigurationForm, TypedValuesAreCheckedOnOk) {
     CXBTModelProbeConfiguration configuration(XBTModels::T7);
     TXBTProbeConfigurationForm form(configuration);
     bool openAfterRefusal = false;
+    std::string box;
     QTimer::singleShot(0, &form, [&] {
       form.CheckBoxCalculateCustom->setChecked(true);
       form.EditCustomDepthCoefficient[1]->setText(QStringLiteral("7"));
       (form.*c.edit)->setText(QString::fromLatin1(c.text));
       EXPECT_EQ(configuration.GetFallRateCoefficientB(), 6.472);  // typing stored nothing
+      CloseErrorBoxLater(box);
       form.ButtonOK->click();
       openAfterRefusal = form.isVisible();
       if (std::string(c.name) == "salinity 150") test_support::SaveScreenshot(form, "xbt_configuration_salinity_refused");
       if (openAfterRefusal) form.ButtonCancel->click();
     });
     EXPECT_EQ(form.ExecuteEdit(), c.refusal == nullptr);
+    std::vector<std::string> told = dialogs.shown;
+    if (!box.empty()) told.push_back(box);
     if (c.refusal) {
       EXPECT_TRUE(openAfterRefusal);
-      ASSERT_EQ(dialogs.shown.size(), 1u);
-      EXPECT_EQ(dialogs.shown[0], std::string("message: ") + c.refusal);
+      EXPECT_EQ(told, std::vector<std::string>{c.refusal});
       EXPECT_TRUE(configuration.UsesStandardCoefficients());
       EXPECT_EQ(configuration.GetSalinity(), 30.0);
       EXPECT_EQ(configuration.GetAveragingWindow(), 9u);
     } else {
       EXPECT_FALSE(openAfterRefusal);
-      EXPECT_TRUE(dialogs.shown.empty());
+      EXPECT_TRUE(told.empty());
       EXPECT_EQ(configuration.GetFallRateCoefficientB(), 7.0);
+      EXPECT_EQ(configuration.GetAveragingWindow(), c.window);
     }
   }
+}
+
+// While the operator types, an edit whose text its setter would refuse turns red, and back once an accepted
+// value stands there; a refused coefficient leaves "Custom Depth =" as it was, an accepted one takes its place.
+TEST(XBTConfigurationForm, TypedValuesTheSetterWouldRefuseTurnTheEditRed) {
+  struct Case {
+    QLineEdit* TXBTProbeConfigurationForm::*edit;
+    const char* text;
+    bool red;
+  };
+  const Case cases[] = {
+      {&TXBTProbeConfigurationForm::EditAveragingWindow, "9.7", false},
+      {&TXBTProbeConfigurationForm::EditAveragingWindow, "8", true},
+      {&TXBTProbeConfigurationForm::EditAveragingWindow, "0", true},
+      {&TXBTProbeConfigurationForm::EditAveragingWindow, "23", true},
+      {&TXBTProbeConfigurationForm::EditAveragingWindow, "21", false},
+      {&TXBTProbeConfigurationForm::EditSalinity, "0", false},
+      {&TXBTProbeConfigurationForm::EditSalinity, "100", false},
+      {&TXBTProbeConfigurationForm::EditSalinity, "100.1", true},
+      {&TXBTProbeConfigurationForm::EditSalinity, "-0.1", true},
+      {&TXBTProbeConfigurationForm::EditSalinity, "x", true},
+      {&TXBTProbeConfigurationForm::EditNoiseThreshold, "0", false},
+      {&TXBTProbeConfigurationForm::EditNoiseThreshold, "10", false},
+      {&TXBTProbeConfigurationForm::EditNoiseThreshold, "10.5", true},
+  };
+  CXBTModelProbeConfiguration configuration(XBTModels::T7);
+  TXBTProbeConfigurationForm form(configuration);
+  form.ShowConfiguration();
+  const QColor window = form.EditSalinity->palette().color(QPalette::Base);
+  ASSERT_NE(window, QColor(Qt::red));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    QLineEdit* edit = form.*c.edit;
+    edit->setText(QString::fromLatin1(c.text));
+    EXPECT_EQ(edit->palette().color(QPalette::Base), c.red ? QColor(Qt::red) : window);
+  }
+  EXPECT_EQ(configuration.GetSalinity(), 30.0);
+
+  // The coefficient edits are button-coloured while custom coefficients are off, window-coloured while on.
+  QLineEdit* b = form.EditCustomDepthCoefficient[1];
+  EXPECT_EQ(b->palette().color(QPalette::Base), QApplication::palette(b).color(QPalette::Button));
+  form.CheckBoxCalculateCustom->setChecked(true);
+  EXPECT_EQ(b->palette().color(QPalette::Base), window);
+  const double a = configuration.GetFallRateCoefficientA(), c = configuration.GetFallRateCoefficientC();
+  const std::pair<const char*, double> coefficients[] = {{"-100", -100}, {"100", 100}, {"100.5", 100}, {"7", 7}};
+  for (const auto& [text, shown] : coefficients) {
+    SCOPED_TRACE(text);
+    b->setText(QString::fromLatin1(text));
+    EXPECT_EQ(b->palette().color(QPalette::Base), std::string(text) == "100.5" ? QColor(Qt::red) : window);
+    EXPECT_EQ(form.LabelCustomEquation->text(), TXBTProbeConfigurationForm::FormatDepthEquation(a, shown, c));
+  }
+}
+
+// Numbers are read and shown in the desktop's number format: with a decimal comma, "35,5" is 35.5.
+TEST(XBTConfigurationForm, NumbersFollowTheDesktopsDecimalSeparator) {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  {
+    CXBTModelProbeConfiguration configuration(XBTModels::T7);
+    TXBTProbeConfigurationForm form(configuration);
+    QTimer::singleShot(0, &form, [&] {
+      EXPECT_EQ(form.EditSalinity->text(), QStringLiteral("30,0"));
+      form.EditSalinity->setText(QStringLiteral("35,5"));
+      form.ButtonOK->click();
+    });
+    EXPECT_TRUE(form.ExecuteEdit());
+    EXPECT_EQ(configuration.GetSalinity(), 35.5);
+  }
+  QLocale::setDefault(before);
 }
 
 // Every field that is no number is listed in one message, in the form's order; the custom coefficients only
@@ -223,19 +313,21 @@ TEST(XBTConfigurationForm, FieldsThatAreNoNumberAreListedTogether) {
     pelagon_test::CScriptedDialogs dialogs;
     CXBTModelProbeConfiguration configuration(XBTModels::T7);
     TXBTProbeConfigurationForm form(configuration);
+    std::string box;
     QTimer::singleShot(0, &form, [&] {
       form.CheckBoxCalculateCustom->setChecked(c.custom);
       form.EditCustomDepthCoefficient[0]->setText(QStringLiteral("x"));
       form.EditCustomDepthCoefficient[2]->setText(QString());
-      form.EditSalinity->setText(QStringLiteral("3,5"));
+      form.EditSalinity->setText(QStringLiteral("3;5"));
       form.EditAveragingWindow->setText(QStringLiteral("nine"));
+      CloseErrorBoxLater(box);
       form.ButtonOK->click();
       EXPECT_TRUE(form.isVisible());
       form.ButtonCancel->click();
     });
     EXPECT_FALSE(form.ExecuteEdit());
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0], std::string("message: The following fields have invalid input:\n\n") + c.expected);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(box, std::string("error box: The following fields have invalid input:\n\n") + c.expected);
     EXPECT_EQ(configuration.GetSalinity(), 30.0);
   }
 }
@@ -250,7 +342,9 @@ TEST(XBTConfigurationForm, RefusedCoefficientStoresNoneOfThem) {
     form.EditCustomDepthCoefficient[0]->setText(QStringLiteral("1"));
     form.EditCustomDepthCoefficient[1]->setText(QStringLiteral("7"));
     form.EditCustomDepthCoefficient[2]->setText(QStringLiteral("100.5"));
-    EXPECT_EQ(form.LabelCustomEquation->text(), QString::fromUtf8("1 + 7\u2219t + 100.5\u2219t\u00B2"));
+    // Refused: the equation keeps the coefficient it had.
+    EXPECT_EQ(form.LabelCustomEquation->text(),
+              TXBTProbeConfigurationForm::FormatDepthEquation(1, 7, configuration.GetFallRateCoefficientC()));
     form.ButtonOK->click();
     EXPECT_TRUE(form.isVisible());
     form.EditCustomDepthCoefficient[2]->setText(QStringLiteral("-0.002"));

@@ -5,10 +5,10 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QVBoxLayout>
-#include <optional>
+#include <cmath>
 #include <string>
 
-#include "foundation/ui/foundation_typed_numbers.h"
+#include "foundation/ui/foundation_form_design.h"
 #include "probes/probe_drop_information.h"
 #include "probes/xbt/probe_xbt_calibration_file.h"
 #include "probes/xbt/probe_xbt_configuration.h"
@@ -49,7 +49,12 @@ TXBTProbeCalibrationForm::TXBTProbeCalibrationForm(CXBTProbeConfiguration& confi
   buttons->addWidget(ButtonOK);
   buttons->addWidget(ButtonCancel);
   layout->addLayout(buttons);
-  resize(465, 269);
+  const QFont edits = FormDesign::Tahoma(13);
+  for (QLineEdit* edit : EditTempCal) edit->setFont(edits);
+  for (QLineEdit* edit : EditResCal) edit->setFont(edits);
+  LabelLoadCalFileResultsLabel->setFont(edits);
+  FormDesign::ApplyFormDesign(
+      this, {FormDesign::Tahoma(), FormDesign::Border::SingleFixed, FormDesign::NoButtons, QSize(465, 269)});
   connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(ButtonClear, &QPushButton::clicked, this, [this] {
@@ -61,9 +66,8 @@ TXBTProbeCalibrationForm::TXBTProbeCalibrationForm(CXBTProbeConfiguration& confi
 void TXBTProbeCalibrationForm::StoreTypedValues() {
   for (int field = 0; field < 6; ++field) {
     const QLineEdit* edit = field < 3 ? EditTempCal[field] : EditResCal[field - 3];
-    const std::optional<double> typed = ParseTypedNumber(edit->text());
-    if (!typed) continue;
-    const double v = *typed;
+    double v = 0;
+    if (!ReadNumber(edit, v)) continue;
     switch (field) {
       case 0: configuration.SetTemperatureCalibrationA(v); break;
       case 1: configuration.SetTemperatureCalibrationB(v); break;
@@ -75,6 +79,16 @@ void TXBTProbeCalibrationForm::StoreTypedValues() {
   }
   // No calibration: whatever the resistance edit shows, point B's resistance is 0.
   if (configuration.GetTemperatureCalibrationB() == 0.0) configuration.SetResistanceCalibrationB(0.0);
+}
+
+bool TXBTProbeCalibrationForm::ReadNumber(const QLineEdit* edit, double& value) {
+  QLocale locale;
+  locale.setNumberOptions(QLocale::RejectGroupSeparator);
+  bool ok = false;
+  const double number = locale.toDouble(edit->text().trimmed(), &ok);
+  if (!ok || !std::isfinite(number)) return false;
+  value = number;
+  return true;
 }
 
 QString TXBTProbeCalibrationForm::GetCaptionText() const {
@@ -89,7 +103,7 @@ void TXBTProbeCalibrationForm::ShowCoefficients() {
                            configuration.GetResistanceCalibrationB(), configuration.GetResistanceCalibrationC()};
   for (int i = 0; i < 6; ++i) {
     if (IsInvalidValue(values[i])) continue;
-    QLocale locale = QLocale::c();  // read back by the C-locale parser on OK
+    QLocale locale;  // read back by ReadNumber in the same format
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     (i < 3 ? EditTempCal[i] : EditResCal[i - 3])->setText(locale.toString(values[i], 'g', 15));
   }
@@ -97,15 +111,15 @@ void TXBTProbeCalibrationForm::ShowCoefficients() {
 
 bool TXBTProbeCalibrationForm::CheckFields(QString& list) {
   const int before = list.size();
-  const std::optional<double> t = ParseTypedNumber(EditTempCal[1]->text());
-  if (!t) {
+  double t = 0, r = 0;
+  if (!ReadNumber(EditTempCal[1], t)) {
     list += QStringLiteral("Temperature Coefficient B\n");
-  } else if (*t == 0.0) {
+  } else if (t == 0.0) {
     configuration.SetResistanceCalibrationB(0.0);  // no calibration; the edit keeps what was typed
-  } else if (!(*t >= 14.95 && *t <= 15.05)) {
+  } else if (!(t >= 14.95 && t <= 15.05)) {
     list += QStringLiteral("Temperature Coefficient B\n");
   }
-  if (!ParseTypedNumber(EditResCal[1]->text())) list += QStringLiteral("Resistance Coefficient B\n");
+  if (!ReadNumber(EditResCal[1], r)) list += QStringLiteral("Resistance Coefficient B\n");
   return list.size() == before;
 }
 

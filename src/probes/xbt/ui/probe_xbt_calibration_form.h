@@ -26,6 +26,9 @@ class TXBTProbeCalibrationForm : public QDialog {
   bool Validate();
   // Appends the invalid fields to the list, one per line; true when there are none.
   bool CheckFields(QString& list);
+  // The edit's text as a number in the desktop's number format (its decimal separator); false, with value
+  // unchanged, when it does not read as one.
+  static bool ReadNumber(const QLineEdit* edit, double& value);
   QString GetCaptionText() const;
   // The text of the message that lists invalid fields.
   static QString InvalidInputText(const QString& list);

@@ -1,16 +1,21 @@
 #include "probes/xbt/ui/probe_xbt_configuration_form.h"
 
+#include <QApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QMessageBox>
+#include <QPalette>
 #include <QVBoxLayout>
 #include <cmath>
-#include <optional>
+#include <cstdint>
+#include <string>
+#include <utility>
 
 #include "probes/xbt/probe_xbt_configuration.h"
+#include "foundation/ui/foundation_form_design.h"
 #include "foundation/ui/foundation_typed_numbers.h"
-#include "foundation/user_interaction.h"
 #include "probes/xbt/probe_xbt_drop.h"
 
 namespace {
@@ -18,6 +23,23 @@ constexpr int kNoTerminationItem = -1;
 const char* const kCoefficientCaptions[] = {"Custom Coefficient A", "Custom Coefficient B", "Custom Coefficient C"};
 
 QString XbtNumber(double v) { return QString::asprintf("%g", v); }
+
+// A number for an edit, in the format ReadNumber reads back.
+QString EditNumber(double v, char format, int precision) {
+  QLocale locale;
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  return locale.toString(v, format, precision);
+}
+
+// What each setter accepts.
+bool IsCoefficient(double v) { return v >= -100 && v <= 100; }
+bool IsSalinity(double v) { return v >= 0 && v <= 100; }
+bool IsNoiseThreshold(double v) { return v >= 0 && v <= 10; }
+// Cut toward zero, as the window is stored: 9.7 is the window 9.
+bool IsAveragingWindow(double v) {
+  if (!(v >= 1 && v < 22)) return false;
+  return static_cast<std::uint32_t>(v) % 2 == 1;
+}
 
 // A field and the caption its row shows are enabled together.
 void EnableWithCaption(QWidget* field, bool on) {
@@ -59,8 +81,8 @@ TXBTProbeConfigurationForm::TXBTProbeConfigurationForm(CXBTProbeConfiguration& c
     EditCustomDepthCoefficient[i] = new QLineEdit(rateBox);
     rateForm->addRow(QString::fromLatin1(kCoefficientCaptions[i]), EditCustomDepthCoefficient[i]);
     EnableWithCaption(EditCustomDepthCoefficient[i], false);
-    // Only the preview follows the typing; the coefficient is stored on OK.
-    connect(EditCustomDepthCoefficient[i], &QLineEdit::textChanged, this, [this] { ShowCustomEquationPreview(); });
+    // Only the preview and the edit's colour follow the typing; the coefficient is stored on OK.
+    connect(EditCustomDepthCoefficient[i], &QLineEdit::textChanged, this, [this, i] { CustomCoefficientChange(i); });
   }
   LabelCustomEquation = new QLabel(rateBox);
   rateForm->addRow(QStringLiteral("Custom Depth ="), LabelCustomEquation);
@@ -77,6 +99,15 @@ TXBTProbeConfigurationForm::TXBTProbeConfigurationForm(CXBTProbeConfiguration& c
   settingsForm->addRow(QStringLiteral("Averaging Window"), EditAveragingWindow);
   layout->addWidget(settingsBox);
 
+  const std::pair<QLineEdit*, bool (*)(double)> settings[] = {
+      {EditSalinity, IsSalinity}, {EditNoiseThreshold, IsNoiseThreshold}, {EditAveragingWindow, IsAveragingWindow}};
+  for (const auto& setting : settings)
+    connect(setting.first, &QLineEdit::textChanged, this, [this, edit = setting.first, accepts = setting.second] {
+      if (Filling) return;
+      double v = 0;
+      MarkAccepted(edit, ReadNumber(edit, v) && accepts(v));
+    });
+
   auto* buttons = new QHBoxLayout;
   ButtonSetDefault = new QPushButton(QStringLiteral("Set Defaults"), this);
   ButtonOK = new QPushButton(QStringLiteral("OK"), this);
@@ -90,7 +121,8 @@ TXBTProbeConfigurationForm::TXBTProbeConfigurationForm(CXBTProbeConfiguration& c
   // The equation labels and the edits take the width of their texts, and the dialog grows past its design
   // size to hold them: at 150 and 50 pixels "0 + 6.472*t - 0.00216*t^2" and "-0.00216" would be cut and
   // read as other coefficients.
-  resize(345, 469);
+  FormDesign::ApplyFormDesign(
+      this, {FormDesign::Tahoma(13), FormDesign::Border::SingleFixed, FormDesign::NoButtons, QSize(345, 469)});
   connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(ButtonSetDefault, &QPushButton::clicked, this, [this] {
@@ -118,19 +150,60 @@ QString TXBTProbeConfigurationForm::FormatDepthEquation(double a, double b, doub
          bullet + QLatin1Char('t') + squared;
 }
 
-void TXBTProbeConfigurationForm::ShowCustomEquationPreview() {
-  double values[3];
-  for (int i = 0; i < 3; ++i) {
-    const std::optional<double> v = ParseTypedNumber(EditCustomDepthCoefficient[i]->text());
-    if (!v) return;  // the label keeps the last equation that reads
-    values[i] = *v;
+bool TXBTProbeConfigurationForm::ReadNumber(const QLineEdit* edit, double& value) {
+  QLocale locale;
+  locale.setNumberOptions(QLocale::RejectGroupSeparator);
+  bool ok = false;
+  const double number = locale.toDouble(edit->text().trimmed(), &ok);
+  if (!ok || !std::isfinite(number)) return false;
+  value = number;
+  return true;
+}
+
+// The equation labels and the edits take the width of their texts, and the fixed dialog grows past its design
+// size to hold them: at 150 and 50 pixels "0 + 6.472*t - 0.00216*t^2" and "-0.00216" would be cut and read as
+// other coefficients.
+void TXBTProbeConfigurationForm::FitToTexts() {
+  ensurePolished();
+  if (QLayout* grid = layout()) {
+    grid->invalidate();
+    grid->activate();
   }
-  LabelCustomEquation->setText(FormatDepthEquation(values[0], values[1], values[2]));
+  setFixedSize(size().expandedTo(minimumSizeHint()));
+}
+
+void TXBTProbeConfigurationForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FitToTexts();  // the texts are measured as shown
+}
+
+void TXBTProbeConfigurationForm::MarkAccepted(QLineEdit* edit, bool accepted) {
+  QPalette palette = edit->palette();
+  palette.setColor(QPalette::Base, accepted ? QApplication::palette(edit).color(QPalette::Base) : QColor(Qt::red));
+  edit->setPalette(palette);
+}
+
+void TXBTProbeConfigurationForm::CustomCoefficientChange(int which) {
+  if (Filling) return;
+  double v = 0;
+  const bool accepted = ReadNumber(EditCustomDepthCoefficient[which], v) && IsCoefficient(v);
+  if (accepted) {
+    previewCoefficients[which] = v;
+    LabelCustomEquation->setText(
+        FormatDepthEquation(previewCoefficients[0], previewCoefficients[1], previewCoefficients[2]));
+    FitToTexts();
+  }
+  MarkAccepted(EditCustomDepthCoefficient[which], accepted);
 }
 
 void TXBTProbeConfigurationForm::CheckBoxCalculateCustomClick() {
   const bool on = CheckBoxCalculateCustom->isChecked() && CheckBoxCalculateCustom->isEnabled();
-  for (QLineEdit* edit : EditCustomDepthCoefficient) EnableWithCaption(edit, on);
+  for (QLineEdit* edit : EditCustomDepthCoefficient) {
+    EnableWithCaption(edit, on);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, QApplication::palette(edit).color(on ? QPalette::Base : QPalette::Button));
+    edit->setPalette(palette);
+  }
   EnableWithCaption(LabelCustomEquation, on);
 }
 
@@ -157,6 +230,7 @@ void TXBTProbeConfigurationForm::SelectDepth(double depth) {
 }
 
 void TXBTProbeConfigurationForm::ShowConfiguration() {
+  Filling = true;
   LabelDefaultTerminalDepth->setText(XbtNumber(configuration.GetStandardTerminalDepth()) + QStringLiteral(" meters"));
   CheckBoxCustomDepth->setChecked(!configuration.UsesStandardTerminalDepth());
   EnableWithCaption(ComboBoxCustomTerminalDepth, CheckBoxCustomDepth->isChecked() && CheckBoxCustomDepth->isEnabled());
@@ -175,11 +249,17 @@ void TXBTProbeConfigurationForm::ShowConfiguration() {
   CheckBoxCalculateCustomClick();
   const double coefficients[] = {configuration.GetFallRateCoefficientA(), configuration.GetFallRateCoefficientB(),
                                  configuration.GetFallRateCoefficientC()};
-  for (int i = 0; i < 3; ++i) EditCustomDepthCoefficient[i]->setText(XbtNumber(coefficients[i]));
+  for (int i = 0; i < 3; ++i) {
+    EditCustomDepthCoefficient[i]->setText(EditNumber(coefficients[i], 'g', 6));
+    previewCoefficients[i] = coefficients[i];
+  }
   LabelCustomEquation->setText(FormatDepthEquation(coefficients[0], coefficients[1], coefficients[2]));
-  EditSalinity->setText(QString::asprintf("%.01f", configuration.GetSalinity()));
-  EditNoiseThreshold->setText(QString::asprintf("%.01f", configuration.GetStoredNoiseThreshold()));
+  EditSalinity->setText(EditNumber(configuration.GetSalinity(), 'f', 1));
+  EditNoiseThreshold->setText(EditNumber(configuration.GetStoredNoiseThreshold(), 'f', 1));
   EditAveragingWindow->setText(QString::asprintf("%u", configuration.GetAveragingWindow()));
+  for (QLineEdit* edit : {EditSalinity, EditNoiseThreshold, EditAveragingWindow}) MarkAccepted(edit, true);
+  FitToTexts();
+  Filling = false;
 }
 
 void TXBTProbeConfigurationForm::ApplyToConfiguration() {
@@ -201,7 +281,8 @@ void TXBTProbeConfigurationForm::ApplyToConfiguration() {
 bool TXBTProbeConfigurationForm::CheckFields(QString& list) {
   const int before = list.size();
   auto check = [&list](QLineEdit* edit, const char* caption) {
-    if (!ParseTypedNumber(edit->text())) list += QString::fromLatin1(caption) + QLatin1Char('\n');
+    double v = 0;
+    if (!ReadNumber(edit, v)) list += QString::fromLatin1(caption) + QLatin1Char('\n');
   };
   if (CheckBoxCalculateCustom->isChecked())
     for (int i = 0; i < 3; ++i) check(EditCustomDepthCoefficient[i], kCoefficientCaptions[i]);
@@ -214,25 +295,28 @@ bool TXBTProbeConfigurationForm::CheckFields(QString& list) {
 bool TXBTProbeConfigurationForm::Validate() {
   QString list;
   if (CheckFields(list)) return true;
-  ::ShowMessage((QStringLiteral("The following fields have invalid input:\n\n") + list).toStdString());
+  QMessageBox::critical(this, windowTitle(), QStringLiteral("The following fields have invalid input:\n\n") + list);
   return false;
 }
 
 bool TXBTProbeConfigurationForm::StoreTypedValues() {
+  // Each field reads as a number here (Validate); the first one its setter would refuse is named.
+  auto read = [](QLineEdit* edit, bool (*accepts)(double), const std::string& refusal, double& value) {
+    return (ReadNumber(edit, value) && accepts(value)) || RefuseTypedField(edit, refusal);
+  };
   const bool custom = CheckBoxCalculateCustom->isChecked();
   double coefficients[3] = {0, 0, 0};
   if (custom)
     for (int i = 0; i < 3; ++i)
-      if (!ReadTypedNumber(EditCustomDepthCoefficient[i], kCoefficientCaptions[i], -100, 100, coefficients[i]))
+      if (!read(EditCustomDepthCoefficient[i], IsCoefficient, TypedRangeMessage(kCoefficientCaptions[i], -100, 100),
+                coefficients[i]))
         return false;
-  double salinity = 0, noise = 0;
-  long long window = 0;
-  if (!ReadTypedNumber(EditSalinity, "Salinity (ppt)", 0, 100, salinity) ||
-      !ReadTypedNumber(EditNoiseThreshold, "Noise Threshold", 0, 10, noise) ||
-      !ReadTypedInteger(EditAveragingWindow, "Averaging Window", 1, 21, window))
+  double salinity = 0, noise = 0, window = 0;
+  if (!read(EditSalinity, IsSalinity, TypedRangeMessage("Salinity (ppt)", 0, 100), salinity) ||
+      !read(EditNoiseThreshold, IsNoiseThreshold, TypedRangeMessage("Noise Threshold", 0, 10), noise) ||
+      !read(EditAveragingWindow, IsAveragingWindow, "Averaging Window must be an odd whole number from 1 to 21.",
+            window))
     return false;
-  if (window % 2 == 0)
-    return RefuseTypedField(EditAveragingWindow, "Averaging Window must be an odd whole number from 1 to 21.");
   // Every value is known to be accepted now, so the configuration never holds a part of them.
   if (custom) configuration.SetCustomFallRateCoefficients(coefficients[0], coefficients[1], coefficients[2]);
   configuration.SetSalinity(salinity);

@@ -32,6 +32,9 @@ class TXBTProbeConfigurationForm : public QDialog {
   // Reads every editable field; the first out of its range is named in a message, focused, and false comes back
   // with nothing stored. Otherwise stores them all and true.
   bool StoreTypedValues();
+  // The edit's text as a number in the desktop's number format (its decimal separator); false, with value
+  // unchanged, when it does not read as one.
+  static bool ReadNumber(const QLineEdit* edit, double& value);
   QString GetCaptionText(bool readOnly) const;
   static QString FormatDepthEquation(double a, double b, double c);
 
@@ -53,14 +56,22 @@ class TXBTProbeConfigurationForm : public QDialog {
 
  protected:
   void accept() override;
+  void showEvent(QShowEvent* event) override;
 
  private:
-  void ShowCustomEquationPreview();
+  // A typed coefficient the configuration would accept takes its place in "Custom Depth ="; one it would
+  // refuse leaves the equation as it was. Either way the edit shows whether it would be accepted.
+  void CustomCoefficientChange(int which);
+  // Red while the edit's text is no value its setter accepts, else the window colour.
+  static void MarkAccepted(QLineEdit* edit, bool accepted);
+  void FitToTexts();
   void CheckBoxCalculateCustomClick();
   void SelectDepth(double depth);
 
   CXBTProbeConfiguration& configuration;
+  bool Filling = false;
   bool storing = false;
+  double previewCoefficients[3] = {0, 0, 0};
 };
 
 // Installs the dialog as the XBT configurations' and drops' editor.

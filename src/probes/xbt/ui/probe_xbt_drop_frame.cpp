@@ -1,3 +1,4 @@
+#include "foundation/ui/foundation_form_design.h"
 #include "probes/xbt/ui/probe_xbt_drop_frame.h"
 #include "probes/ui/probe_drop_live_label.h"
 
@@ -182,11 +183,11 @@ TXBTProbeDropAcquisitionFrame::TXBTProbeDropAcquisitionFrame(CXBTProbeDropAcquis
   LabelTemperature = NewProbeDropLiveLabel(PanelLeft, 24, QColor(0, 0, 128));
   LabelTemperatureCalLabel = NewProbeDropLiveLabel(PanelLeft, 13, kDarkGreen);
   LabelTemperatureCal = NewProbeDropLiveLabel(PanelLeft, 24, kDarkGreen);
-  if (auto* layout = qobject_cast<QVBoxLayout*>(PanelLeft->layout())) {
-    QLabel* labels[] = {LabelDepthLabel,       LabelDepth,          LabelTemperatureLabel,
-                        LabelTemperature,      LabelTemperatureCalLabel, LabelTemperatureCal};
+  QLabel* labels[] = {LabelDepthLabel,       LabelDepth,          LabelTemperatureLabel,
+                      LabelTemperature,      LabelTemperatureCalLabel, LabelTemperatureCal};
+  for (int i = 0; i < 6; ++i) labels[i]->setFont(FormDesign::Tahoma(i % 2 == 0 ? 13 : 24, true));
+  if (auto* layout = qobject_cast<QVBoxLayout*>(PanelLeft->layout()))
     for (int i = 0; i < 6; ++i) layout->insertWidget(i, labels[i]);
-  }
   LabelDepth->setText(missingText);
   LabelTemperature->setText(missingText);
   if (columns.IsEnhancedGreyKelp()) LabelTemperatureCal->setText(missingText);
