@@ -28,7 +28,7 @@ struct NameId {
 };
 constexpr std::int32_t kT4 = 101, kT5 = 102, kT6 = 104, kT7 = 105, kT10 = 106, kT11 = 107, kGreyKelp = 108,
                        kEnhancedGreyKelp = 109, kLowTide = 110, kXCTD1 = 111, kXCTDTestDevice = 112, kXCTD2 = 113,
-                       kXCTD3 = 114, kXSV1 = 115, kXSV2 = 116, kXSV3 = 117;
+                       kXCTD3 = 123, kXSV1 = 115, kXSV2 = 116, kXSV3 = 117;
 constexpr NameId kAccepted[] = {
     {"T-4", kT4},         {"SSXBT", kT4},         {"UIXBT", kT4},
     {"T-5", kT5},         {"T-6", kT6},           {"T-7", kT7},
@@ -43,7 +43,7 @@ constexpr NameId kAccepted[] = {
     {"SSXCTD-1", kXCTD1}, {"SSCTD", kXCTD1},      {"XCTD-TD", kXCTDTestDevice},
 };
 // Ids to the names given back and offered. The XCTD-4 (the XCTD-3's id plus one) has no probe configuration
-// and its name is not accepted; its id is the XSV-01's here, whose earlier row answers it.
+// and its name is not accepted.
 constexpr std::int32_t kXCTD4 = kXCTD3 + 1;
 constexpr NameId kGivenBack[] = {
     {"T-4", kT4},         {"T-5", kT5},         {"T-6", kT6},         {"T-7", kT7},

@@ -80,6 +80,17 @@ TEST(HostRemoteApplication, ProbeTypeNames) {
   std::string name = "unchanged";
   EXPECT_FALSE(rig.host.GetProbeTypeNameOfCode(103, name));  // T-5/20 has no host name
   EXPECT_EQ(name, "unchanged");
+  // The XCTD-4 id is the XCTD-3's plus one, and no other type may answer it.
+  std::int32_t xctd3 = 0;
+  ASSERT_TRUE(rig.host.GetProbeTypeCode("XCTD-3", xctd3));
+  ASSERT_TRUE(rig.host.GetProbeTypeNameOfCode(xctd3 + 1, name));
+  EXPECT_EQ(name, "XCTD-04");
+  for (const char* other : {"T-4", "T-5", "T-6", "T-7", "T-10", "T-11", "Grey Kelp", "Enhanced Grey Kelp", "Low Tide",
+                            "XSV-01", "XSV-02", "XSV-03", "XCTD-1", "XCTD-2", "XCTD-3", "XCTD-TD"}) {
+    std::int32_t id = 0;
+    ASSERT_TRUE(rig.host.GetProbeTypeCode(other, id));
+    EXPECT_NE(id, xctd3 + 1) << other;
+  }
 }
 
 TEST(HostRemoteApplication, ConfigurationsByName) {

@@ -261,8 +261,15 @@ TEST(BufrDisplayFrame, CommandsWorkOnTheServicesMessage) {
   section1->GetField(15)->SetValue(1);
   display.SetDescriptorValuesFromFile(folder + "/centre74.bufr");
   EXPECT_EQ(section1->GetField(15)->GetValue(), 74u);
+  section1->GetField(14)->SetValue(10);
+  section1->GetField(22)->SetValue(3);
+  section1->GetField(23)->SetValue(4);
   display.MenuItemResetDescriptorValuesClick();
   EXPECT_EQ(section1->GetField(15)->GetValue(), 0u);
+  // The reset leaves the message on the tables it was built on.
+  EXPECT_EQ(section1->GetField(14)->GetValue(), WMOBUFRXBTDefaults::kMasterTable);
+  EXPECT_EQ(section1->GetField(22)->GetValue(), WMOBUFRXBTDefaults::kMasterTableVersion);
+  EXPECT_EQ(section1->GetField(23)->GetValue(), WMOBUFRXBTDefaults::kLocalTablesVersion);
   EXPECT_EQ(f.service->GetMessage()->EncodeOctets().size(), 194u);
 
   display.WriteDescriptorInfoFile(folder + "/default.bufr.txt");
