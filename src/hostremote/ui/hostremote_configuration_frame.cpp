@@ -1,5 +1,7 @@
 #include "hostremote/ui/hostremote_configuration_frame.h"
 
+#include "foundation/ui/foundation_form_design.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -32,7 +34,9 @@ QLabel* Caption(const char* text, QWidget* parent) { return new QLabel(text, par
 
 QLabel* Value(QWidget* parent) {
   auto* label = new QLabel(parent);
-  label->setMinimumWidth(300);
+  label->setFixedWidth(300);
+  label->setAttribute(Qt::WA_TranslucentBackground);
+  label->setAutoFillBackground(false);
   return label;
 }
 
@@ -140,6 +144,12 @@ THostRemoteConfigurationFrame::THostRemoteConfigurationFrame(CHostRemoteMessagin
   dropGrid->setRowStretch(row, 1);
   dropGrid->setColumnStretch(4, 1);
   PageControl->addTab(drop, "Probe Drop Config");
+  FormDesign::SetTabOrder({ComboBoxRCAInterval, ComboBoxProtocolVersion, CheckBoxEnableChecksum, ComboBoxUnits,
+                           ComboBoxCommunication, ButtonEnableDisable, ButtonConfigureCommunication,
+                           CheckBoxEnableCommunicationAtStartup, CheckBoxMinimizeMainWindowAtStartup,
+                           EditAllowedHosts});
+  FormDesign::SetTabOrder({ComboBoxProbeDropConfiguration, ButtonProbeDropConfiguration,
+                           ButtonAddProbeDropConfiguration});
 
   AddListItem(ComboBoxUnits, std::string("Metric"), 1);
   AddListItem(ComboBoxUnits, std::string("English"), 2);

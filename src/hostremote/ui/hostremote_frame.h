@@ -58,6 +58,9 @@ class THostRemoteFrame : public TSystemElementFrame, public CDisplayContainerVie
   QGroupBox* GroupBoxLog;
   TLogFrame* LogFrame;
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   CHostRemoteMessaging& service_;
 };

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QCoreApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 #include "hostremote/ui/hostremote_frame.h"
 #include "foundation/ui/foundation_log_frame.h"
 #include "support/test_home.h"
+#include "support/ui/form_design_check.h"
 
 namespace {
 
@@ -63,6 +65,18 @@ TEST(HostRemoteConfigurationFrame, ShowsTheConfigurationAndStoresEdits) {
   EXPECT_FALSE(frame.ComboBoxCommunication->isEnabled());
   EXPECT_FALSE(frame.EditAllowedHosts->isEnabled());
   Screenshot(frame, "hostremote_configuration_general");
+  // The pages' tab orders as designed, and the probe page's value labels at their fixed width.
+  EXPECT_TRUE(FormDesignCheck::InTabOrder(
+      {frame.ComboBoxRCAInterval, frame.ComboBoxProtocolVersion, frame.CheckBoxEnableChecksum, frame.ComboBoxUnits,
+       frame.ComboBoxCommunication, frame.ButtonEnableDisable, frame.ButtonConfigureCommunication,
+       frame.CheckBoxEnableCommunicationAtStartup, frame.CheckBoxMinimizeMainWindowAtStartup}));
+  EXPECT_TRUE(FormDesignCheck::InTabOrder({frame.ComboBoxProbeDropConfiguration, frame.ButtonProbeDropConfiguration,
+                                           frame.ButtonAddProbeDropConfiguration}));
+  for (QLabel* value : {frame.LabelProbeType, frame.LabelTerminalDepth, frame.LabelDepthEquation,
+                        frame.LabelDeviceType, frame.LabelDeviceSerialNumber, frame.LabelStatus}) {
+    EXPECT_EQ(value->minimumWidth(), 300);
+    EXPECT_EQ(value->maximumWidth(), 300);
+  }
 
   // Probe drop page: the configured one selected, its probe and unit described.
   EXPECT_EQ(frame.ComboBoxProbeDropConfiguration->currentText(), "Host 1");
@@ -123,6 +137,32 @@ TEST(HostRemoteFrame, StateLinkCountersAndLog) {
   EXPECT_TRUE(captions.contains("Probe Configuation")) << captions.join("|").toStdString();
   // The one editing control is hidden, whatever shows the frame.
   EXPECT_FALSE(frame.ButtonWriteDebugFile->isVisibleTo(&frame));
+  // The value labels keep their place and one line, and stretch with the frame's width only.
+  EXPECT_EQ(frame.GroupBoxRemoteControl->geometry(), QRect(8, 8, 498, 185));
+  EXPECT_EQ(frame.GroupBoxCommunicationStatus->geometry(), QRect(8, 197, 498, 78));
+  EXPECT_EQ(frame.GroupBoxLog->geometry(), QRect(8, 280, 498, 261));
+  const struct {
+    QLabel* value;
+    int top;
+  } rows[] = {{frame.LabelState, 22},         {frame.LabelProbeConfiguration, 43},
+              {frame.LabelProbeTerminalDepth, 64}, {frame.LabelProbeDepthEquation, 85},
+              {frame.LabelDataAcquisitionDevice, 106}, {frame.LabelDataAcquisitionDeviceStatus, 126},
+              {frame.LabelUnits, 145},        {frame.LabelConfiguration, 20},
+              {frame.LabelStatus, 39},        {frame.LabelMessageCount, 58}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.value->text().toStdString());
+    EXPECT_FALSE(row.value->wordWrap());
+    EXPECT_EQ(row.value->pos(), QPoint(120, row.top));
+    EXPECT_EQ(row.value->width(), 370);
+  }
+  frame.show();
+  frame.resize(613, 647);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(frame.LabelDataAcquisitionDevice->width(), 470);
+  EXPECT_EQ(frame.LabelDataAcquisitionDevice->height(), rows[0].value->height());
+  EXPECT_EQ(frame.GroupBoxLog->size(), QSize(598, 361));
+  EXPECT_EQ(frame.GroupBoxRemoteControl->height(), 185);
+  frame.resize(513, 547);
   // The first counter counts the service's log lines: it moves with every sentence.
   const QString before = frame.LabelMessageCount->text();
   rig.Feed(Host("QST,UNITS"));

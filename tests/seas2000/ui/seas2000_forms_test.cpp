@@ -2,6 +2,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include "support/ui/screenshot.h"
+#include "support/ui/form_design_check.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -108,6 +109,28 @@ TEST(SEAS2000Forms, ItemEditsStayInTheSessionWhicheverButtonCloses) {
   QTreeWidgetItem* stranger = new QTreeWidgetItem(form.ListView, {"No Such Item", "x"});
   form.EditRow(stranger, "y");
   EXPECT_EQ(stranger->text(1), "x");
+}
+
+// Each form as it is designed: font, border, title-bar buttons, client area and the places of its controls.
+TEST(SEAS2000Forms, FormsKeepTheirDesign) {
+  Fixture fixture;
+  auto drop = fixture.Add();
+  CSEAS2000Session& session = fixture.Session(*drop);
+  TSEAS2000SessionForm items(session);
+  const struct {
+    const char* name;
+    QWidget* form;
+    FormDesignCheck::Expected design;
+    std::vector<std::pair<QWidget*, QRect>> places;
+  } cases[] = {
+      {"data item editor", &items, {.client = QSize(507, 348), .exactClient = true},
+       {{items.ListView, QRect(4, 6, 495, 301)}, {items.ButtonOK, QRect(343, 313, 75, 25)},
+        {items.ButtonCancel, QRect(424, 313, 75, 25)}}},
+  };
+  for (const auto& c : cases) {
+    FormDesignCheck::ExpectDesign(c.form, c.design, c.name);
+    for (const auto& [control, place] : c.places) EXPECT_EQ(control->geometry(), place) << c.name;
+  }
 }
 
 TEST(SEAS2000Forms, ContainerMenu) {
