@@ -136,7 +136,7 @@ TEST(HostRemoteStates, ADropFollowedByItsStage) {
        {{6, {"LLS,ACQUISITION,0"}, "detect"},
         {6, {"LLS,ACQUISITION,0"}, "launch"},
         {6, {"PDS,LAUNCH"}, "acquisition"},
-        {7, {"PDS,TERMINATED", "DRA,0,,,,,,,", "LLS,INACTIVE,0"}, "termination"},
+        {7, {"PDS,TERMINATED", "DRA,0,1,1,2000,0,0,0,", "LLS,INACTIVE,0"}, "termination"},
         {7, {}, "termination"}}},
       {"an XCTD drop gets DXI on launch",
        true,
@@ -199,7 +199,7 @@ TEST(HostRemoteStates, RealTimeRecordsAndStoredRecords) {
   drop.last = 7;
   drop.stage = 7;
   rig.Tick();
-  EXPECT_EQ(rig.Sent(), (Bodies{"RTD,10,17", "PDS,TERMINATED", "DRA,7,,,,,,,", "LLS,INACTIVE,0"}));
+  EXPECT_EQ(rig.Sent(), (Bodies{"RTD,10,17", "PDS,TERMINATED", "DRA,7,1,1,2000,0,0,0,", "LLS,INACTIVE,0"}));
   // Records 2 and 3 counted from the launch record, then a reversed range that runs past the end.
   rig.Feed(Host("TDR,2,3"));
   const Bodies stored = rig.Sent();
