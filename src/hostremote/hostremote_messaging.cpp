@@ -277,21 +277,9 @@ void CHostRemoteMessaging::RunNextTask() {
     task = std::move(ring_.front());
     ring_.pop_front();
   }
-  // An error a task lets escape would leave the GUI thread's handler and end the program; it is logged
-  // and the host, which would otherwise wait for a reply that never comes, hears of it.
-  try {
-    task->Run(*this, application_);
-  } catch (const std::shared_ptr<CHostRemoteError>& error) {
-    if (error) HandleHostRemoteError(error);
-  } catch (const std::shared_ptr<CError>& error) {
-    HandleHostRemoteError(error ? std::make_shared<CHostRemoteOperationalError>(121, 2, *error)
-                                : std::make_shared<CHostRemoteOperationalError>(121, 2));
-  } catch (const std::exception& error) {
-    log_.Write(std::string("host remote -> task failed: ") + error.what());
-    HandleHostRemoteError(std::make_shared<CHostRemoteOperationalError>(121, 3));
-  } catch (...) {
-    HandleHostRemoteError(std::make_shared<CHostRemoteOperationalError>(121, 3));
-  }
+  // A task answers the errors of the protocol itself; anything else goes on to the GUI thread's boundary,
+  // which shows it, and the host's sentence stays unanswered.
+  task->Run(*this, application_);
 }
 
 void CHostRemoteMessaging::ReportDeviceError() {
