@@ -349,19 +349,10 @@ void CHostRemoteMessaging::EnableCommunication() {
     device = std::make_unique<CHostRemoteUDPDevice>(*socket, parser.get(), allowed);
   else
     device.reset(deviceConfiguration->CreateDevice(parser.get()));
-  const std::string description = deviceConfiguration->GetDescription();
-  if (!device) throw std::shared_ptr<CError>(new CHostRemoteCommInvalidDeviceError(description));
+  if (!device) throw std::shared_ptr<CError>(new CHostRemoteCommInvalidDeviceError());
   if (auto* queued = dynamic_cast<CQueuedDevice*>(device.get())) queued->SetWriteQueueLimit(writeQueueLimit_);
-  // Notices go to this window before the open: a device refuses an open with its reason (no such port,
-  // address in use) queued as an error, which would otherwise be lost with the device.
+  if (!device->Open()) throw std::shared_ptr<CError>(new CHostRemoteCommCannotOpenError());
   device->SetNotificationTarget(GetToken());
-  if (!device->Open()) {
-    std::shared_ptr<CError> reason;
-    while (device->GetNextError(reason))
-      if (reason) LogLines(*reason);
-    device.reset();
-    throw std::shared_ptr<CError>(new CHostRemoteCommCannotOpenError(description));
-  }
   device_.reset();
   device_ = std::move(device);
   parser_ = std::move(parser);

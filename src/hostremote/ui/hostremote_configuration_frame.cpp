@@ -17,6 +17,7 @@
 
 #include "devices/device_configuration.h"
 #include "foundation/error.h"
+#include "platform/gui_queue.h"
 #include "foundation/ui/foundation_gui_controls.h"
 #include "foundation/ui/foundation_runtime_dialogs.h"
 #include "foundation/ui/foundation_ui_text.h"
@@ -310,17 +311,17 @@ void THostRemoteConfigurationFrame::ButtonConfigureCommunicationClick() {
   ShowCommunication();
 }
 
-// A link that cannot be enabled is reported here, with its reason, and the frame goes on.
 void THostRemoteConfigurationFrame::ButtonEnableDisableClick() {
   try {
     if (service_.IsCommunicationEnabled())
       service_.DisableCommunication();
     else
       service_.EnableCommunication();
-  } catch (const std::shared_ptr<CError>& error) {
-    std::string text = "The host remote link could not be enabled.";
-    if (error) text += "\n" + GetErrorText(*error);
-    QMessageBox::warning(this, "Host Remote Configuration", ToQString(text));
+  } catch (...) {
+    // An exception let out of a Qt slot is undefined behaviour: a failed enable goes to the display of errors
+    // that leave a handler, and the next tick shows the link as it is.
+    platform::ReportDispatchException(std::current_exception());
+    return;
   }
   ShowCommunication();
 }

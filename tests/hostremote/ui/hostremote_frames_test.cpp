@@ -26,6 +26,8 @@
 #include "hostremote/ui/hostremote_frame.h"
 #include "foundation/ui/foundation_log_frame.h"
 #include "support/test_home.h"
+#include "platform/gui_queue.h"
+#include "hostremote/hostremote_error.h"
 #include "support/ui/form_design_check.h"
 
 namespace {
@@ -237,24 +239,39 @@ TEST(HostRemoteFrame, TheStatusFrameIsTheElementFrame) {
   UnregisterHostRemoteScreens();
 }
 
-TEST(HostRemoteConfigurationFrame, ALinkThatCannotBeEnabledIsReportedAndTheFrameGoesOn) {
+TEST(HostRemoteConfigurationFrame, ALinkThatCannotBeEnabledGoesToTheErrorDisplay) {
   Rig rig;
   rig.device->state = DEVICE_STATE_DISABLED;
   THostRemoteConfigurationFrame frame(rig.service);
   frame.ShowSettings();
   ASSERT_EQ(frame.ButtonEnableDisable->text(), "Enabled");
-  // No link type is chosen: enabling fails, and the operator is told why in a message.
-  QString shown;
+  const QString line = frame.LabelCommunication->text();
+  // No link type is chosen: enabling fails, and the error goes where every error that leaves a handler goes;
+  // the frame shows no box of its own and does not redraw the group.
+  std::vector<std::exception_ptr> shown;
+  const platform::DispatchExceptionHook previous =
+      platform::SetDispatchExceptionHook([&shown](std::exception_ptr error) { shown.push_back(error); });
+  bool boxed = false;
   QTimer::singleShot(0, [&] {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      shown = box->text();
+      boxed = true;
       box->close();
     }
   });
   frame.ButtonEnableDisable->click();
-  EXPECT_TRUE(shown.contains("could not be enabled")) << shown.toStdString();
-  EXPECT_TRUE(shown.contains("no communication type configured")) << shown.toStdString();
+  QCoreApplication::processEvents();
+  platform::SetDispatchExceptionHook(previous);
+  ASSERT_EQ(shown.size(), 1u);
+  try {
+    std::rethrow_exception(shown[0]);
+  } catch (const std::shared_ptr<CError>& error) {
+    EXPECT_NE(dynamic_cast<CHostRemoteCommInvalidCfgError*>(error.get()), nullptr);
+  } catch (...) {
+    ADD_FAILURE() << "not the enable's error";
+  }
+  EXPECT_FALSE(boxed);
   EXPECT_EQ(frame.ButtonEnableDisable->text(), "Enabled");
+  EXPECT_EQ(frame.LabelCommunication->text(), line);
 }
 
 // The allowed hosts are typed on the frame, checked when the operator leaves the box, and stored only whole.
