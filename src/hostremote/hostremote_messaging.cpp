@@ -71,36 +71,13 @@ void CHostRemoteMessaging::ReadFrom(std::istream& stream) {
 
 void CHostRemoteMessaging::SendSentence(const std::string& text) {
   if (!device_) return;
-  if (batchDepth_ > 0 && streamLink_)
-    batch_ += text;
-  else
-    device_->Send(text);
+  device_->Send(text);
   Log(text);
 }
 
 void CHostRemoteMessaging::SendResponse(CHostRemoteResponse& reply) {
   if (!device_ || !commandSet_) return;
-  if (batchDepth_ > 0 && streamLink_) {
-    // Framed straight into the batch: a drop's lines cost no string each.
-    const std::size_t start = batch_.size();
-    reply.AppendSentence(*commandSet_, batch_);
-    LogLine(std::string_view(batch_).substr(start));
-    return;
-  }
   SendSentence(reply.BuildSentence(*commandSet_));
-}
-
-void CHostRemoteMessaging::EndSendBatch() {
-  if (batchDepth_ > 0) --batchDepth_;
-  if (batchDepth_ > 0 || batch_.empty()) return;
-  std::string bytes;
-  bytes.swap(batch_);
-  // Called as a batch's guard goes: what the link raises is logged here.
-  try {
-    if (device_) device_->Send(bytes);
-  } catch (const std::shared_ptr<CError>& error) {
-    if (error) LogLines(*error);
-  }
 }
 
 bool CHostRemoteMessaging::TakeLogTurn() {
@@ -357,12 +334,10 @@ void CHostRemoteMessaging::EnableCommunication() {
   device_ = std::move(device);
   parser_ = std::move(parser);
   commandSet_ = std::move(commandSet);
-  streamLink_ = deviceConfiguration->GetTypeId() != CHostRemoteConfiguration::kUDP;
-  batch_.clear();
   RefreshFrame();
 }
 
-void CHostRemoteMessaging::AttachDevice(std::unique_ptr<CDevice> device, bool streamLink) {
+void CHostRemoteMessaging::AttachDevice(std::unique_ptr<CDevice> device) {
   loggedLines_ = 0;
   std::unique_ptr<CHostRemoteCommandSet> commandSet =
       CreateHostRemoteCommandSet(configuration_.GetProtocolVersion(), *this);
@@ -371,8 +346,6 @@ void CHostRemoteMessaging::AttachDevice(std::unique_ptr<CDevice> device, bool st
   device_ = std::move(device);
   parser_ = std::move(parser);
   commandSet_ = std::move(commandSet);
-  streamLink_ = streamLink;
-  batch_.clear();
 }
 
 void CHostRemoteMessaging::TryEnableCommunication() {

@@ -10,21 +10,15 @@
 #include "hostremote/hostremote_session.h"
 
 std::string CHostRemoteResponse::BuildSentence(CHostRemoteCommandSet& commandSet) {
-  std::string sentence;
-  AppendSentence(commandSet, sentence);
-  return sentence;
-}
-
-void CHostRemoteResponse::AppendSentence(CHostRemoteCommandSet& commandSet, std::string& out) {
-  const std::size_t start = out.size();
-  out += commandSet.GetRemoteTalker();
-  out += ',';
-  AppendBody(out);
-  out += '*';
+  std::string sentence = commandSet.GetRemoteTalker();
+  sentence += ',';
+  sentence += GetBody();
+  sentence += '*';
   // The talker's "$" and the '*' stay outside the checksum.
-  const std::string sum = HostRemoteChecksumOfSubstring(out, start + 1, out.size() - start - 2);
-  out += sum;
-  out += "\r\n";
+  const std::string sum = HostRemoteChecksumOfSubstring(sentence, 1, sentence.size() - 2);
+  sentence += sum;
+  sentence += "\r\n";
+  return sentence;
 }
 
 namespace HostRemoteText {
@@ -251,11 +245,6 @@ CHostRemotePDSResponse::CHostRemotePDSResponse(CHostRemoteSession& session, std:
   body_ = std::string("PDS,") + HostRemotePDSWord(stage);
 }
 
-std::string CHostRemoteRTDResponse::GetBody() {
-  std::string body;
-  AppendBody(body);
-  return body;
-}
 
 void WriteRTDValue(std::string& body, double value) {
   body += ',';
@@ -268,12 +257,13 @@ void WriteRTDValue(std::string& body, double value) {
   body.append(buffer, result.ptr);
 }
 
-void CHostRemoteRTDResponse::AppendBody(std::string& body) {
-  body += "RTD";
+std::string CHostRemoteRTDResponse::GetBody() {
+  std::string body = "RTD";
   WriteRTDValue(body, depth_);
   WriteRTDValue(body, a_);
   // A third value that is missing is written INVALID; one that is absent is left out.
   if (b_ != kHostRemoteNoValue) WriteRTDValue(body, b_);
+  return body;
 }
 
 CHostRemoteDXIResponse::CHostRemoteDXIResponse(CHostRemoteSession& session, std::int32_t dropId) {

@@ -90,7 +90,6 @@ class CRealTimeTransfer : public CHostRemoteDataTransfer {
     std::int32_t count = 0;
     if (!application.GetRecordCount(dropId_, count)) return;
     const bool english = session_.GetConfiguration().IsEnglishUnits();
-    CHostRemoteSendBatch batch(session_);
     while (index_ < count) {
       // The records are read a block at a time, each block in one call: a whole drop's lines cost no lookup
       // of the drop and its columns per record, and no more memory than a block.

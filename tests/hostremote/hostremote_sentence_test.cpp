@@ -169,6 +169,20 @@ TEST(HostRemoteCommandSet, VersionsAndLookUp) {
   }
 }
 
+// A reply frames itself through the base's virtual, which a reply may answer itself.
+TEST(HostRemoteResponse, TheSentenceIsTheReplysVirtual) {
+  hostremote_test::CRecordingProcessor processor;
+  auto set = CreateHostRemoteCommandSet(31, processor);
+  struct CFramedReply : CHostRemoteResponse {
+    std::string GetBody() override { return "RCA"; }
+    std::string BuildSentence(CHostRemoteCommandSet&) override { return "framed"; }
+  } framed;
+  CHostRemoteResponse& reply = framed;
+  EXPECT_EQ(reply.BuildSentence(*set), "framed");
+  CHostRemoteTextResponse plain("RCA");
+  EXPECT_EQ(plain.BuildSentence(*set), "$ZR40REMOTE,RCA*74\r\n");
+}
+
 // Only the 3.1 set takes the task processor its commands queue on; the older five take nothing. The look-up
 // is the base's virtual, which a set may answer itself.
 TEST(HostRemoteCommandSet, ConstructorsAndTheVirtualLookUp) {

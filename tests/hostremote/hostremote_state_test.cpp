@@ -243,39 +243,31 @@ TEST(HostRemoteStates, RealTimeStepIsInMetresWhateverTheUnits) {
   }
 }
 
-// The real-time lines of one tick go to a stream link (TCP, serial) as one piece, to a datagram link (UDP)
-// one datagram a line: the same bytes either way, and the replies around them keep their order.
-TEST(HostRemoteStates, RealTimeLinesOfATickAreOnePieceOnAStreamOnly) {
-  std::string bytes[2];
-  for (const bool stream : {false, true}) {
-    SCOPED_TRACE(stream ? "stream" : "datagrams");
-    Rig rig;
-    auto owned = std::make_unique<CFakeDevice>();
-    rig.device = owned.get();
-    rig.service.AttachDevice(std::move(owned), stream);
-    auto& drop = ToAcquisition(rig);
-    ASSERT_EQ(rig.State(), "acquisition");
-    drop.first = 0;
-    drop.depth = {0.0, 2.5, 5.0, 7.5};
-    drop.temperature = {20, 19, 18, 17};
-    rig.Tick();
-    const std::vector<std::string> pieces = rig.device->sent;
-    ASSERT_EQ(pieces.size(), stream ? 1u : 3u);
-    for (const std::string& piece : pieces) bytes[stream] += piece;
-    rig.device->sent.clear();
-    // The end: the last line, then the replies that report it, each after the lines.
-    drop.depth.push_back(10.0);
-    drop.temperature.push_back(16.0);
-    drop.last = 4;
-    drop.stage = 7;
-    rig.Tick();
-    for (const std::string& piece : rig.device->sent) bytes[stream] += piece;
-    EXPECT_EQ(rig.device->sent.size(), 4u);
-    EXPECT_EQ(BodyOf(rig.device->sent.front()), "RTD,10,16");
-  }
-  EXPECT_EQ(bytes[1], bytes[0]);
-  EXPECT_NE(bytes[0].find("RTD,2.5,19*"), std::string::npos);
-  EXPECT_NE(bytes[0].find("RTD,7.5,17*"), std::string::npos);
+// The real-time lines of one tick go out one sentence a write, and the replies that report the end follow
+// them in order.
+TEST(HostRemoteStates, RealTimeLinesOfATickGoOutASentenceAWrite) {
+  Rig rig;
+  auto owned = std::make_unique<CFakeDevice>();
+  rig.device = owned.get();
+  rig.service.AttachDevice(std::move(owned));
+  auto& drop = ToAcquisition(rig);
+  ASSERT_EQ(rig.State(), "acquisition");
+  drop.first = 0;
+  drop.depth = {0.0, 2.5, 5.0, 7.5};
+  drop.temperature = {20, 19, 18, 17};
+  rig.Tick();
+  std::vector<std::string> bodies;
+  for (const std::string& piece : rig.device->sent) bodies.push_back(BodyOf(piece));
+  EXPECT_EQ(bodies, (std::vector<std::string>{"RTD,2.5,19", "RTD,5,18", "RTD,7.5,17"}));
+  rig.device->sent.clear();
+  // The end: the last line, then the replies that report it, each after the lines.
+  drop.depth.push_back(10.0);
+  drop.temperature.push_back(16.0);
+  drop.last = 4;
+  drop.stage = 7;
+  rig.Tick();
+  ASSERT_EQ(rig.device->sent.size(), 4u);
+  EXPECT_EQ(BodyOf(rig.device->sent.front()), "RTD,10,16");
 }
 
 TEST(HostRemoteStates, StopAndCloseForTheHost) {
