@@ -12,15 +12,13 @@
 
 CHostRemoteConfiguration::CHostRemoteConfiguration(CHostRemoteSession& session) : session_(session) {
   CreateHostRemoteLinkConfigurations(udp_, tcpHost_, tcpClient_, comPort_);
-  building_ = true;
   SetDefaults();
-  building_ = false;
 }
 
 void CHostRemoteConfiguration::SetDefaults() {
   SetMetricUnits();
   SetStatusModeAll();
-  reservedValue_ = 0;
+  legacyStatusValue_ = 0;
   rcaInterval_ = 5;
   launchInterval_ = 0;
   transferDelay_ = 0;
@@ -35,11 +33,9 @@ void CHostRemoteConfiguration::SetDefaults() {
 
 CHostRemoteConfiguration::~CHostRemoteConfiguration() = default;
 
-// The configuration is built as a member of its session, before the session's own state: a notice then
-// would reach members not yet made.
-void CHostRemoteConfiguration::Changed() {
-  if (!building_) session_.ConfigurationChanged();
-}
+// Also while the configuration is being built: the service is then without a state, and its notice reaches
+// none.
+void CHostRemoteConfiguration::Changed() { session_.ConfigurationChanged(); }
 
 CDeviceConfiguration* CHostRemoteConfiguration::GetDeviceConfiguration(std::uint32_t type) const {
   switch (type) {
