@@ -169,8 +169,9 @@ std::string CHostRemoteConfiguration::HostProbeConfigurationName() {
   if (current.size() > prefix.size() && current.compare(0, prefix.size(), prefix) == 0 &&
       application.IsProbeTypeName(current.substr(prefix.size())))
     return current;
-  // A host's sentence is outside input and never changes a probe configuration the operator uses: the
-  // host's own of the same type takes its place in the probe drop configuration first.
+  // The probe drop configuration may name a built-in, a read-only template that every new configuration of
+  // its type is cloned from: changed by a host, each one the operator makes next would carry the host's
+  // equation and depth unseen. The host's own configuration of the type takes its place first.
   std::string type;
   if (!application.GetProbeTypeName(current, type))
     throw std::shared_ptr<CHostRemoteError>(new CHostRemoteOperationalError(100, 1));
