@@ -131,16 +131,6 @@ void TSEAS2000MessagingContainerFrame::MenuItemReinitializeDataClick() {
   RefreshRow(id);
 }
 
-std::string TSEAS2000MessagingContainerFrame::SuggestedSavePath(CBasicTextSession& session) {
-  // An edited message is kept by saving it over the file the drop wrote, so the dialog offers that one.
-  const std::string saved = session.GetFileName();
-  if (!saved.empty()) return saved;
-  std::string path = service->GetAutoSaveFolder() + NameToFileName(session.GetName());
-  const std::string extension = service->GetSavedMessagesExtension();
-  if (!HasFileExtension(path, extension)) path += extension;
-  return path;
-}
-
 // ---- Data item editor
 
 TSEAS2000SessionForm::TSEAS2000SessionForm(CSEAS2000Session& session, QWidget* parent)
