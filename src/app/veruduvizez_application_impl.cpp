@@ -18,11 +18,10 @@ CVerudUvizezApplicationImpl::CVerudUvizezApplicationImpl(CSystemNavigator& navig
       probeDropManager(&navigator, this),
       probeDropConfigurationManager(this),
       displayEnvironment(environment),
-      messagingFactory(&probeDropManager),
+      messagingFactory(&probeDropManager, hostRemoteApplication),
       displayFactory(&probeDropManager),
       messagingManager(&navigator, messagingFactory),
       displayManager(&navigator, &displayFactory) {
-  messagingFactory.SetHostRemoteApplication(&hostRemoteApplication);
   displayManager.SetName("Displays");
   messagingManager.SetName(MessagingManagerTexts::kName);
   probeDropManager.SetName("Probe Drops");

@@ -506,40 +506,6 @@ bool CVerudUvizezHostRemoteApplication::GetXCTDRecord(std::int32_t dropId, std::
   return true;
 }
 
-namespace {
-// One column of the real-time values, read as RecordValue reads a value, for the records first to end - 1.
-void ReadRealTimeColumn(CDataSet& drop, int dataId, std::int32_t first, std::vector<CHostRemoteRealTimeValues>& values,
-                        double CHostRemoteRealTimeValues::*field) {
-  CDataWrapper* column = drop.GetDataWrapper(dataId);
-  if (!column) return;
-  const std::uint32_t count = column->GetRecordCount();
-  for (std::size_t k = 0; k < values.size(); ++k) {
-    const std::int64_t index = static_cast<std::int64_t>(first) + static_cast<std::int64_t>(k);
-    if (index < 0) continue;
-    if (index >= static_cast<std::int64_t>(count)) break;
-    const double value = column->GetValueAt(static_cast<unsigned>(index));
-    if (!drop.IsMissing(&value)) values[k].*field = value;
-  }
-}
-}  // namespace
-
-// The columns that the family's lines send, each looked up once.
-bool CVerudUvizezHostRemoteApplication::GetRealTimeValues(std::int32_t dropId, HostRemoteFamily family,
-                                                          std::int32_t first, std::int32_t end, double preset,
-                                                          std::vector<CHostRemoteRealTimeValues>& values) {
-  values.clear();
-  CDataSet* drop = application_.GetProbeDropManager()->FindProbeDrop(dropId);
-  if (!drop) return false;
-  if (end <= first) return true;
-  values.assign(static_cast<std::size_t>(static_cast<std::int64_t>(end) - first), CHostRemoteRealTimeValues{preset, preset, preset, preset});
-  using V = CHostRemoteRealTimeValues;
-  ReadRealTimeColumn(*drop, 3, first, values, &V::depth);
-  if (family != HostRemoteFamily::XSV) ReadRealTimeColumn(*drop, 9, first, values, &V::temperature);
-  if (family == HostRemoteFamily::XCTD) ReadRealTimeColumn(*drop, 10, first, values, &V::conductivity);
-  if (family == HostRemoteFamily::XSV) ReadRealTimeColumn(*drop, 11, first, values, &V::soundVelocity);
-  return true;
-}
-
 bool CVerudUvizezHostRemoteApplication::GetProbeDropInformation(std::int32_t dropId, std::string& serialNumber,
                                                                 double& terminalDepth, double coefficients[12]) {
   CDataSet* drop = application_.GetProbeDropManager()->FindProbeDrop(dropId);

@@ -316,9 +316,8 @@ TEST(HostRemoteApplication, SPTNamesTheProbeDropConfigurationAfterTheService) {
 
 TEST(HostRemoteApplication, TheFactoryOffersTheService) {
   AppRig rig;
-  CVerudUvizezMessagingFactory factory;
-  EXPECT_EQ(factory.CreateByTypeId(6005), nullptr);
-  factory.SetHostRemoteApplication(&rig.host);
+  EXPECT_EQ(CVerudUvizezMessagingFactory().CreateByTypeId(6005), nullptr);
+  CVerudUvizezMessagingFactory factory(nullptr, rig.host);
   platform::HeadlessDriver driver;
   std::shared_ptr<CMessaging> service = factory.CreateByTypeId(6005);
   ASSERT_NE(service, nullptr);
@@ -330,7 +329,7 @@ TEST(HostRemoteApplication, TheFactoryOffersTheService) {
   EXPECT_TRUE(pending.str().empty());
 }
 
-// The real-time lines read a block of records in one call: each value they send is the one the family's
+// The real-time lines read a block of records at a time: each value they send is the one the family's
 // record operation gives for that record, missing values, records past a column's end and a drop that is
 // gone included.
 TEST(HostRemoteApplication, RealTimeValuesAreTheRecordOperationsValues) {
@@ -360,7 +359,7 @@ TEST(HostRemoteApplication, RealTimeValuesAreTheRecordOperationsValues) {
     std::vector<CHostRemoteRealTimeValues> values;
     // From the start past the end, and a block in the middle.
     for (const auto& [first, end] : {std::pair{0, count + 3}, std::pair{count / 2, count / 2 + 2}}) {
-      ASSERT_TRUE(rig.host.GetRealTimeValues(id, c.family, first, end, kPreset, values));
+      ASSERT_TRUE(GetRealTimeValues(rig.host, id, c.family, first, end, kPreset, values));
       ASSERT_EQ(values.size(), static_cast<std::size_t>(end - first));
       for (std::int32_t index = first; index < end; ++index) {
         double time = kPreset, depth = kPreset, other = kPreset, temperature = kPreset, conductivity = kPreset,
@@ -387,7 +386,7 @@ TEST(HostRemoteApplication, RealTimeValuesAreTheRecordOperationsValues) {
         ASSERT_EQ(got.depth, depth) << index;
       }
     }
-    EXPECT_FALSE(rig.host.GetRealTimeValues(id + 1000, c.family, 0, count, kPreset, values));
+    EXPECT_FALSE(GetRealTimeValues(rig.host, id + 1000, c.family, 0, count, kPreset, values));
     EXPECT_TRUE(values.empty());
   }
 }

@@ -35,6 +35,10 @@ CVerudUvizezMessagingFactory::Type TypeOf(CDataSetManager* manager) {
 CVerudUvizezMessagingFactory::CVerudUvizezMessagingFactory(CDataSetManager* dataSetManager)
     : dataSetManager(dataSetManager) {}
 
+CVerudUvizezMessagingFactory::CVerudUvizezMessagingFactory(CDataSetManager* dataSetManager,
+                                                           CHostRemoteApplication& hostRemoteApplication)
+    : dataSetManager(dataSetManager), hostRemoteApplication(&hostRemoteApplication) {}
+
 std::vector<CVerudUvizezMessagingFactory::Type> CVerudUvizezMessagingFactory::GetTypeList() const {
   // The order the "New" dialog lists them in and in which ids and file types are looked up.
   std::vector<Type> types = {TypeOf<CWMOBUFRXBTMessaging>(dataSetManager),

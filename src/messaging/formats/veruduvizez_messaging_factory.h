@@ -24,6 +24,8 @@ class CVerudUvizezMessagingFactory : public CMessagingFactory {
   static constexpr int kDefaultTypeId = 8000;
 
   explicit CVerudUvizezMessagingFactory(CDataSetManager* dataSetManager = nullptr);
+  // With the host remote services' way to drops, configurations and units; without it they are not offered.
+  CVerudUvizezMessagingFactory(CDataSetManager* dataSetManager, CHostRemoteApplication& hostRemoteApplication);
 
   void CreateDefaultSet() override;
   void ReplaceWithDefaultSet(CMessagingManager& manager) override;
@@ -33,9 +35,6 @@ class CVerudUvizezMessagingFactory : public CMessagingFactory {
 
   // The types in the order the "New" dialog lists them.
   std::vector<Type> GetTypeList() const;
-
-  // The host remote services' way to drops, configurations and units; without it they are not offered.
-  void SetHostRemoteApplication(CHostRemoteApplication* application) { hostRemoteApplication = application; }
 
   // Adds a type after the built-in ones (test formats).
   static void RegisterType(const Type& type);
