@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "foundation/text_codec.h"
+#include "foundation/ui/foundation_form_design.h"
 
 namespace {
 // A signed 32-bit number, decimal or hexadecimal after "0x"; the hexadecimal form is the number's 32 bits.
@@ -29,7 +30,7 @@ void Colour(QLineEdit* edit, bool valid) {
 
 TDescriptorBitImageTestForm::TDescriptorBitImageTestForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Bit Image Test Form");
-  setFixedSize(743, 668);
+  FormDesign::ApplyFormDesign(this, {font(), FormDesign::Border::Dialog, FormDesign::CloseButton, QSize(743, 668)});
   auto button = [this](const char* text, int x, int y) {
     auto* b = new QPushButton(text, this);
     b->setGeometry(x, y, 105, 25);

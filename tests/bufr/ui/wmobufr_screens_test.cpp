@@ -28,6 +28,7 @@
 #include "foundation/ui/foundation_runtime_dialogs.h"
 #include "framework/system_navigator.h"
 #include "support/test_home.h"
+#include "support/ui/form_design_check.h"
 
 namespace {
 
@@ -310,6 +311,34 @@ TEST(BufrDisplayFrame, CommandsWorkOnTheServicesMessage) {
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1) << "CR LF line ends";
   EXPECT_EQ(text.find("\n\n"), std::string::npos);
+}
+
+// Each form as it is designed: dialog border with its close button only, the client area, the places given.
+TEST(BufrForms, FormsKeepTheirDesign) {
+  Fixture f;
+  TWMOBUFRConfigurationForm configuration(*f.service);
+  TDescriptorBitImageTestForm bits;
+  const struct {
+    const char* name;
+    QWidget* form;
+    QSize client;
+    std::vector<std::pair<QWidget*, QRect>> places;
+  } cases[] = {
+      {"descriptor configuration", &configuration, QSize(794, 405),
+       {{configuration.ButtonClose, QRect(711, 372, 75, 25)}}},
+      {"bit image test form", &bits, QSize(743, 668),
+       {{bits.MemoBitImage, QRect(8, 170, 727, 46)}, {bits.Memo, QRect(8, 220, 727, 444)},
+        {bits.ButtonClear, QRect(8, 4, 105, 25)}, {bits.EditAddWord32Bit, QRect(115, 115, 70, 23)}}},
+  };
+  for (const auto& c : cases) {
+    FormDesignCheck::ExpectDesign(c.form, {.family = c.form->font().family(), .pixels = 0, .client = c.client, .exactClient = true},
+                                  c.name);
+    c.form->show();
+    QApplication::processEvents();
+    for (const auto& [control, place] : c.places) EXPECT_EQ(control->geometry(), place) << c.name;
+    EXPECT_EQ(configuration.LabelCaption->pos(), QPoint(5, 5));
+    c.form->hide();
+  }
 }
 
 TEST(BufrBitImageTestForm, LogsTheStateAfterEachStep) {
