@@ -74,11 +74,39 @@ TEST(HostRemoteConfigurationFrame, ShowsTheConfigurationAndStoresEdits) {
        frame.CheckBoxEnableCommunicationAtStartup, frame.CheckBoxMinimizeMainWindowAtStartup}));
   EXPECT_TRUE(FormDesignCheck::InTabOrder({frame.ComboBoxProbeDropConfiguration, frame.ButtonProbeDropConfiguration,
                                            frame.ButtonAddProbeDropConfiguration}));
+  // The values at 91, or past their captions where the substitute font runs wider; each 300 wide.
+  int top = 57;
+  const int left = frame.LabelProbeType->x();
+  EXPECT_GE(left, 91);
   for (QLabel* value : {frame.LabelProbeType, frame.LabelTerminalDepth, frame.LabelDepthEquation,
                         frame.LabelDeviceType, frame.LabelDeviceSerialNumber, frame.LabelStatus}) {
-    EXPECT_EQ(value->minimumWidth(), 300);
-    EXPECT_EQ(value->maximumWidth(), 300);
+    EXPECT_EQ(value->geometry(), QRect(left, top, 300, 17));
+    EXPECT_FALSE(value->wordWrap());
+    for (const QLabel* caption : value->parentWidget()->findChildren<QLabel*>())
+      if (caption->x() == 7 && caption->y() == top) EXPECT_LT(caption->geometry().right(), left) << top;
+    top += 19;
   }
+  // The controls at their places, every combo box in Tahoma 8 pt.
+  const std::pair<QWidget*, QRect> places[] = {
+      {frame.ComboBoxProtocolVersion, QRect(5, 25, 230, 21)},
+      {frame.ComboBoxCommunication, QRect(5, 70, 230, 21)},
+      {frame.ButtonEnableDisable, QRect(237, 68, 87, 25)},
+      {frame.ButtonConfigureCommunication, QRect(325, 68, 87, 25)},
+      {frame.ComboBoxRCAInterval, QRect(5, 115, 230, 21)},
+      {frame.ComboBoxUnits, QRect(5, 160, 230, 21)},
+      {frame.ComboBoxProbeDropConfiguration, QRect(7, 22, 230, 21)},
+      {frame.ButtonProbeDropConfiguration, QRect(242, 20, 87, 25)},
+      {frame.ButtonAddProbeDropConfiguration, QRect(330, 20, 87, 25)},
+  };
+  for (const auto& [control, place] : places) EXPECT_EQ(control->geometry(), place) << control->metaObject()->className();
+  for (QCheckBox* box : {frame.CheckBoxEnableChecksum, frame.CheckBoxEnableCommunicationAtStartup,
+                         frame.CheckBoxMinimizeMainWindowAtStartup})
+    EXPECT_GE(box->width(), 280);
+  EXPECT_EQ(frame.CheckBoxEnableChecksum->pos(), QPoint(5, 192));
+  EXPECT_EQ(frame.CheckBoxMinimizeMainWindowAtStartup->pos(), QPoint(5, 228));
+  for (QComboBox* combo : {frame.ComboBoxProtocolVersion, frame.ComboBoxCommunication, frame.ComboBoxRCAInterval,
+                           frame.ComboBoxUnits, frame.ComboBoxProbeDropConfiguration})
+    FormDesignCheck::ExpectFont(combo->font(), {.pixels = 0, .points = 8}, "combo box");
 
   // Probe drop page: the configured one selected, its probe and unit described.
   EXPECT_EQ(frame.ComboBoxProbeDropConfiguration->currentText(), "Host 1");
