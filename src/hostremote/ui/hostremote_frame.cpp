@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <boost/format.hpp>
 
 #include "devices/device_configuration.h"
@@ -67,6 +68,21 @@ THostRemoteFrame::THostRemoteFrame(CHostRemoteMessaging& service, QWidget* paren
   logLayout->addWidget(LogFrame);
   resize(kDesignWidth, kDesignHeight);
 
+  // Captions end at 114 and values start at 120, unless the substitute for Tahoma makes a bold caption wider
+  // than its 110 pixels: then every row's value moves on as far as that caption needs to be shown whole.
+  int widest = 110;
+  for (QGroupBox* group : {GroupBoxRemoteControl, GroupBoxCommunicationStatus})
+    for (QLabel* label : group->findChildren<QLabel*>())
+      if (label->x() == 4) widest = std::max(widest, label->sizeHint().width());
+  valueShift_ = widest - 110;
+  for (QGroupBox* group : {GroupBoxRemoteControl, GroupBoxCommunicationStatus})
+    for (QLabel* label : group->findChildren<QLabel*>()) {
+      if (label->x() == 4)
+        label->resize(widest, label->height());
+      else
+        label->setGeometry(120 + valueShift_, label->y(), kValueWidth - valueShift_, label->height());
+    }
+
   connect(ButtonWriteDebugFile, &QPushButton::clicked, this, [this] { ButtonWriteDebugFileClick(); });
 }
 
@@ -79,7 +95,7 @@ void THostRemoteFrame::resizeEvent(QResizeEvent* event) {
   for (QLabel* value : {LabelState, LabelProbeConfiguration, LabelProbeTerminalDepth, LabelProbeDepthEquation,
                         LabelDataAcquisitionDevice, LabelDataAcquisitionDeviceStatus, LabelUnits, LabelConfiguration,
                         LabelStatus, LabelMessageCount})
-    value->resize(kValueWidth + wider, value->height());
+    value->resize(kValueWidth - valueShift_ + wider, value->height());
 }
 
 THostRemoteFrame::~THostRemoteFrame() {

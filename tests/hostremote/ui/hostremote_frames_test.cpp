@@ -179,16 +179,25 @@ TEST(HostRemoteFrame, StateLinkCountersAndLog) {
               {frame.LabelDataAcquisitionDevice, 106}, {frame.LabelDataAcquisitionDeviceStatus, 126},
               {frame.LabelUnits, 145},        {frame.LabelConfiguration, 20},
               {frame.LabelStatus, 39},        {frame.LabelMessageCount, 58}};
+  // The values start at 120 and end at 490, or start later by as much as a wider substitute font needs to
+  // show the widest caption whole; no caption runs into its value.
+  const int shift = frame.LabelState->x() - 120;
+  EXPECT_GE(shift, 0);
   for (const auto& row : rows) {
     SCOPED_TRACE(row.value->text().toStdString());
     EXPECT_FALSE(row.value->wordWrap());
-    EXPECT_EQ(row.value->pos(), QPoint(120, row.top));
-    EXPECT_EQ(row.value->width(), 370);
+    EXPECT_EQ(row.value->pos(), QPoint(120 + shift, row.top));
+    EXPECT_EQ(row.value->geometry().right() + 1, 490);
+    for (const QLabel* caption : row.value->parentWidget()->findChildren<QLabel*>())
+      if (caption->x() == 4 && caption->y() == row.top) {
+        EXPECT_GE(caption->width(), caption->sizeHint().width());
+        EXPECT_LT(caption->geometry().right(), row.value->x());
+      }
   }
   frame.show();
   frame.resize(613, 647);
   QCoreApplication::sendPostedEvents();
-  EXPECT_EQ(frame.LabelDataAcquisitionDevice->width(), 470);
+  EXPECT_EQ(frame.LabelDataAcquisitionDevice->geometry().right() + 1, 590);
   EXPECT_EQ(frame.LabelDataAcquisitionDevice->height(), rows[0].value->height());
   EXPECT_EQ(frame.GroupBoxLog->size(), QSize(598, 361));
   EXPECT_EQ(frame.GroupBoxRemoteControl->height(), 185);
