@@ -279,6 +279,10 @@ void THostRemoteConfigurationFrame::ShowProbeDropConfigurationDetails() {
   } else {
     for (QLabel* label : {LabelDeviceType, LabelDeviceSerialNumber, LabelStatus}) label->setText("N/A");
   }
+  // 300 wide, unless the substitute for Tahoma makes a value wider: then as wide as it needs to be shown whole.
+  for (QLabel* label : {LabelProbeType, LabelTerminalDepth, LabelDepthEquation, LabelDeviceType,
+                        LabelDeviceSerialNumber, LabelStatus})
+    label->resize(std::max(300, label->sizeHint().width()), label->height());
 }
 
 void THostRemoteConfigurationFrame::ShowInDialog() {

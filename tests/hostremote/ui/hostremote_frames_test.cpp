@@ -1,6 +1,7 @@
 // The host remote configuration frame and status frame over a service whose link the test plays, and the
 // protocol test script replayed into that link. With PELAGON_SCREENSHOT_DIR set, each frame is also saved
 // there as a PNG (run under Xvfb to see what an operator sees).
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -74,13 +75,15 @@ TEST(HostRemoteConfigurationFrame, ShowsTheConfigurationAndStoresEdits) {
        frame.CheckBoxEnableCommunicationAtStartup, frame.CheckBoxMinimizeMainWindowAtStartup}));
   EXPECT_TRUE(FormDesignCheck::InTabOrder({frame.ComboBoxProbeDropConfiguration, frame.ButtonProbeDropConfiguration,
                                            frame.ButtonAddProbeDropConfiguration}));
-  // The values at 91, or past their captions where the substitute font runs wider; each 300 wide.
+  // The values at 91, or past their captions where the substitute font runs wider; each 300 wide, or as wide
+  // as its text needs.
   int top = 57;
   const int left = frame.LabelProbeType->x();
   EXPECT_GE(left, 91);
   for (QLabel* value : {frame.LabelProbeType, frame.LabelTerminalDepth, frame.LabelDepthEquation,
                         frame.LabelDeviceType, frame.LabelDeviceSerialNumber, frame.LabelStatus}) {
-    EXPECT_EQ(value->geometry(), QRect(left, top, 300, 17));
+    EXPECT_EQ(value->pos(), QPoint(left, top));
+    EXPECT_EQ(value->width(), std::max(300, value->sizeHint().width()));
     EXPECT_FALSE(value->wordWrap());
     for (const QLabel* caption : value->parentWidget()->findChildren<QLabel*>())
       if (caption->x() == 7 && caption->y() == top) EXPECT_LT(caption->geometry().right(), left) << top;
