@@ -272,8 +272,8 @@ TVCLTextDescriptorDisplayFrame::TVCLTextDescriptorDisplayFrame(CTextDescriptor& 
     CheckBoxIsMissingClick();
   } else {
     EditText->setText(ToQString(descriptor.GetText()));
+    EditTextChange();
   }
-  EditTextChange();
 }
 
 void TVCLTextDescriptorDisplayFrame::EditTextChange() {

@@ -160,6 +160,9 @@ TEST(BufrValueEditors, IntegerFloatTextAndCodeTable) {
 
   CFXY001011 ship;  // 9 characters
   TVCLTextDescriptorDisplayFrame text(ship);
+  // A missing text shows no remaining count until something is typed.
+  ASSERT_TRUE(text.CheckBoxIsMissing->isChecked());
+  EXPECT_EQ(text.LabelCharactersRemaining->text(), "");
   text.CheckBoxIsMissing->click();
   text.EditText->setText("VRX");
   EXPECT_EQ(text.LabelMax->text(), QString::number(ship.GetLength()));
