@@ -27,8 +27,21 @@ void CWMOBUFRMessage::Reset() {
   descriptors_.Clear();
 }
 
+namespace {
+// A message on the oceanographic master table 10 names tables no standard decoder holds; a reset of the
+// parts must not bring it back.
+void ApplyXBTTables(CWMOBUFRSection1& section1) {
+  section1.GetField(14)->SetValue(WMOBUFRXBTDefaults::kMasterTable);
+  section1.GetField(22)->SetValue(WMOBUFRXBTDefaults::kMasterTableVersion);
+  section1.GetField(23)->SetValue(WMOBUFRXBTDefaults::kLocalTablesVersion);
+}
+}  // namespace
+
 void CWMOBUFRMessage::ResetParts() {
-  for (const CDescriptorPtr& part : descriptors_) part->Reset();
+  for (const CDescriptorPtr& part : descriptors_) {
+    part->Reset();
+    if (auto* section1 = dynamic_cast<CWMOBUFRSection1*>(part.get())) ApplyXBTTables(*section1);
+  }
 }
 
 void CWMOBUFRMessage::Encode(CDescriptorBitImage& image) const {
@@ -60,10 +73,7 @@ void BuildWMOBUFRXBTMessage(CDescriptorGroup& messageGroup, CDescriptorGroup& da
   messageGroup.Add(std::make_shared<CWMOBUFRSection4>(&dataGroup));
   messageGroup.Add(std::make_shared<CWMOBUFRSection5>());
   for (const CDescriptorPtr& part : messageGroup) part->Reset();
-  // A message on the oceanographic master table 10 names tables no standard decoder holds.
-  section1->GetField(14)->SetValue(WMOBUFRXBTDefaults::kMasterTable);
-  section1->GetField(22)->SetValue(WMOBUFRXBTDefaults::kMasterTableVersion);
-  section1->GetField(23)->SetValue(WMOBUFRXBTDefaults::kLocalTablesVersion);
+  ApplyXBTTables(*section1);
 }
 
 void BuildWMOBUFRXBTMessage(CWMOBUFRMessage& message) {

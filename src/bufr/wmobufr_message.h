@@ -22,7 +22,6 @@ class CWMOBUFRMessage : public CSequenceDescriptor {
   void Encode(CDescriptorBitImage& image) const override;
   void Decode(CDescriptorBitImage& image) override;
   std::int32_t GetFXY() const override { return 0; }
-  std::string GetName() const override { return "WMO BUFR message"; }
   CDescriptorPtr Clone() const override { return std::make_shared<CWMOBUFRMessage>(*this); }
   CDescriptorGroup* GetChildren() override { return &descriptors_; }
   const CDescriptorGroup* GetChildrenConst() const override { return &descriptors_; }
@@ -31,7 +30,8 @@ class CWMOBUFRMessage : public CSequenceDescriptor {
   const CDescriptorGroup& GetDescriptors() const { return descriptors_; }
   CDescriptorGroup& GetDataGroup() { return data_; }
   const CDescriptorGroup& GetDataGroup() const { return data_; }
-  // Reset of every part in message order (every field back to its reset value).
+  // Reset of every part in message order (every field back to its reset value), section 1 then back on the
+  // tables an XBT profile message is built on.
   void ResetParts();
   // The message's octets: every whole octet and a partly filled last one.
   std::vector<std::uint8_t> EncodeOctets() const;

@@ -48,7 +48,8 @@ double CWMOBUFRMessageFile::GetTemperatureValue(std::uint32_t i) const {
 double CWMOBUFRMessageFile::GetDepthValue(std::uint32_t i) const { return i < depths.size() ? depths[i] : InvalidValue; }
 
 void CWMOBUFRMessageFile::SetPointCount(std::uint32_t n) {
-  // A profile sequence carries up to its own limit; a count beyond it is not a profile.
+  // Up to the profile sequence's own 20000: a stored message of a drop with 10000 points or more would
+  // otherwise open without its profile. A count beyond the sequence's limit is not a profile.
   if (n > kMaximumPoints) return;
   temperatures.resize(n, InvalidValue);
   depths.resize(n, InvalidValue);

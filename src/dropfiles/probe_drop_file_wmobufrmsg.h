@@ -41,7 +41,8 @@ class CPelagonWMOBUFRFile : public CProbeDropFile {
   // message). The invalid value where it stores none (a SEAS 2000 message never does), so that the drop
   // takes its own equation there.
   double GetDepthAt(int point) override;
-  // An XCTD drop takes the same profile through its own questions.
+  // An XCTD drop reads its profile through these questions only: with the base's invalid answers a stored
+  // message of an XCTD drop would open with none of the temperatures and depths the file holds.
   double GetXCTDTemperatureAt(int point) override { return GetTemperatureAt(point); }
   double GetXCTDDepthAt(int point) override { return GetDepthAt(point); }
   void GetPointValues(int point, std::span<double> values) override;
@@ -66,7 +67,8 @@ class CPelagonWMOBUFRXBTFile : public CPelagonWMOBUFRFile {
   std::string GetKindDescription() override { return FileDescription(); }
   CWMOBUFRMessageFile* GetMessageFile() override { return &file; }
   const CWMOBUFRMessageFile* GetMessageFile() const override { return &file; }
-  // The decoder's reason as a sentence; empty after a message was read.
+  // The decoder's reason as a sentence; empty after a message was read. Without it a damaged file would be
+  // refused as a file of no probe type, hiding that its octets are damaged.
   std::string GetReadError() override;
 
  private:

@@ -101,12 +101,6 @@ class CHostRemoteApplication {
   virtual bool GetXCTDRecord(std::int32_t dropId, std::int32_t index, std::int32_t& rawWord, double& time,
                              double& depth, double& temperature, double& conductivity, double& soundVelocity,
                              double& salinity, double& density) = 0;
-  // The real-time values of the records first to end - 1, one entry each, as the family's record operation
-  // (GetXBTRecord, GetXSVRecord or GetXCTDRecord) gives them record by record, every value preset to
-  // `preset`; false (and no entries) when the drop does not exist. One call for a whole pass of the lines:
-  // an application may look its drop and columns up once for all the records.
-  virtual bool GetRealTimeValues(std::int32_t dropId, HostRemoteFamily family, std::int32_t first, std::int32_t end,
-                                 double preset, std::vector<CHostRemoteRealTimeValues>& values);
   // Serial number, then attributes 1008, 1021-1024, 1101-1104 and 1201-1204.
   virtual bool GetProbeDropInformation(std::int32_t dropId, std::string& serialNumber, double& terminalDepth,
                                        double coefficients[12]) = 0;
@@ -118,6 +112,13 @@ class CHostRemoteApplication {
   virtual bool GetLocalTime(int& year, int& month, int& day, int& hour, int& minute, int& second) = 0;
   virtual void MinimizeMainWindow() = 0;
 };
+
+// The real-time values of the records first to end - 1, one entry each, as the family's record operation
+// (GetXBTRecord, GetXSVRecord or GetXCTDRecord) gives them record by record, every value preset to `preset`;
+// false (and no entries) when the drop does not exist.
+bool GetRealTimeValues(CHostRemoteApplication& application, std::int32_t dropId, HostRemoteFamily family,
+                       std::int32_t first, std::int32_t end, double preset,
+                       std::vector<CHostRemoteRealTimeValues>& values);
 
 // Drop stages, unit states and fall-rate equation kinds carried by the interface.
 namespace HostRemoteStage {

@@ -55,13 +55,11 @@ std::optional<Work> CHostRemoteINICommandZR40::ReadArguments(const Args&) {
   });
 }
 
-// An empty field asks for no periodic replies; a value the protocol does not allow is refused rather than
-// read as 0, which would switch the periodic replies off unasked.
+// IPD never fails on its value: an empty field, one without digits and any value outside 0 to 599 are 0.
 std::optional<Work> CHostRemoteIPDCommand::ReadArguments(const Args& args) {
   if (args.empty()) return std::nullopt;
-  const auto interval = args[0].empty() ? std::optional<std::uint32_t>(0u) : ReadUnsigned(args[0]);
-  if (!interval || *interval >= 600) return std::nullopt;
-  const std::uint32_t seconds = *interval;
+  const std::uint32_t read = ReadUnsigned(args[0]).value_or(0u);
+  const std::uint32_t seconds = read < 600 ? read : 0u;
   return Work([seconds](CHostRemoteSession& s, CHostRemoteApplication&) {
     s.GetConfiguration().SetLaunchInterval(seconds);
     s.OnIPD();

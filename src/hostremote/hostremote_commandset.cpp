@@ -16,15 +16,15 @@ std::unique_ptr<CHostRemoteCommandSet> CreateHostRemoteCommandSet(std::uint32_t 
                                                                   CHostRemoteTaskProcessor& processor) {
   switch (version) {
     case 15:
-      return std::make_unique<CHostRemoteVersion15CommandSet>(processor);
+      return std::make_unique<CHostRemoteVersion15CommandSet>();
     case 16:
-      return std::make_unique<CHostRemoteVersion16CommandSet>(processor);
+      return std::make_unique<CHostRemoteVersion16CommandSet>();
     case 17:
-      return std::make_unique<CHostRemoteVersion17CommandSet>(processor);
+      return std::make_unique<CHostRemoteVersion17CommandSet>();
     case 20:
-      return std::make_unique<CHostRemoteVersion20CommandSet>(processor);
+      return std::make_unique<CHostRemoteVersion20CommandSet>();
     case 30:
-      return std::make_unique<CHostRemoteVersion30CommandSet>(processor);
+      return std::make_unique<CHostRemoteVersion30CommandSet>();
     case 31:
       return std::make_unique<CHostRemoteVersion31CommandSet>(processor);
     default:
@@ -43,8 +43,10 @@ void CHostRemoteVersionCommandSet<V>::Register(std::unique_ptr<CHostRemoteComman
 }
 
 template <std::uint32_t V>
-CHostRemoteVersionCommandSet<V>::CHostRemoteVersionCommandSet(CHostRemoteTaskProcessor& processor) {
-  if constexpr (V == 31) {
+CHostRemoteVersionCommandSet<V>::CHostRemoteVersionCommandSet(CHostRemoteTaskProcessor& processor)
+  requires(V == 31)
+{
+  {
     Register(std::make_unique<CHostRemoteIHRCommand>(processor));
     Register(std::make_unique<CHostRemoteINICommandZR40>(processor));
     Register(std::make_unique<CHostRemoteIPDCommand>(processor));
@@ -59,8 +61,6 @@ CHostRemoteVersionCommandSet<V>::CHostRemoteVersionCommandSet(CHostRemoteTaskPro
     Register(std::make_unique<CHostRemoteSTSCommand>(processor));
     Register(std::make_unique<CHostRemoteTDRCommand>(processor));
     Register(std::make_unique<CHostRemoteTPDCommand>(processor));
-  } else {
-    (void)processor;
   }
 }
 

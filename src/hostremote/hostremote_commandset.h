@@ -28,7 +28,7 @@ class CHostRemoteCommandSet {
   virtual ~CHostRemoteCommandSet() = default;
 
   // Exact, byte-wise look-up; null for a word that is not registered.
-  CHostRemoteCommand* FindCommand(const std::string& word);
+  virtual CHostRemoteCommand* FindCommand(const std::string& word);
   virtual const CHostRemoteCommandMap& GetCommandMap() const = 0;
 
   virtual void SendSTAAllStatus(CHostRemoteSession& session) = 0;
@@ -79,8 +79,10 @@ std::unique_ptr<CHostRemoteCommandSet> CreateHostRemoteCommandSet(std::uint32_t 
 template <std::uint32_t Version>
 class CHostRemoteVersionCommandSet : public CHostRemoteCommandSet {
  public:
-  // Only 3.1 registers commands (the fourteen of the protocol); the older versions accept none.
-  explicit CHostRemoteVersionCommandSet(CHostRemoteTaskProcessor& processor);
+  // Only 3.1 registers commands (the fourteen of the protocol), which queue their tasks on the processor; the
+  // older versions accept none and take nothing.
+  CHostRemoteVersionCommandSet() requires(Version != 31) = default;
+  explicit CHostRemoteVersionCommandSet(CHostRemoteTaskProcessor& processor) requires(Version == 31);
   const CHostRemoteCommandMap& GetCommandMap() const override { return commands_; }
 
   void SendSTAAllStatus(CHostRemoteSession& session) override;

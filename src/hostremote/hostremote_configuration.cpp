@@ -12,15 +12,13 @@
 
 CHostRemoteConfiguration::CHostRemoteConfiguration(CHostRemoteSession& session) : session_(session) {
   CreateHostRemoteLinkConfigurations(udp_, tcpHost_, tcpClient_, comPort_);
-  building_ = true;
   SetDefaults();
-  building_ = false;
 }
 
 void CHostRemoteConfiguration::SetDefaults() {
   SetMetricUnits();
   SetStatusModeAll();
-  reservedValue_ = 0;
+  legacyStatusValue_ = 0;
   rcaInterval_ = 5;
   launchInterval_ = 0;
   transferDelay_ = 0;
@@ -35,11 +33,9 @@ void CHostRemoteConfiguration::SetDefaults() {
 
 CHostRemoteConfiguration::~CHostRemoteConfiguration() = default;
 
-// The configuration is built as a member of its session, before the session's own state: a notice then
-// would reach members not yet made.
-void CHostRemoteConfiguration::Changed() {
-  if (!building_) session_.ConfigurationChanged();
-}
+// Also while the configuration is being built: the service is then without a state, and its notice reaches
+// none.
+void CHostRemoteConfiguration::Changed() { session_.ConfigurationChanged(); }
 
 CDeviceConfiguration* CHostRemoteConfiguration::GetDeviceConfiguration(std::uint32_t type) const {
   switch (type) {
@@ -173,8 +169,9 @@ std::string CHostRemoteConfiguration::HostProbeConfigurationName() {
   if (current.size() > prefix.size() && current.compare(0, prefix.size(), prefix) == 0 &&
       application.IsProbeTypeName(current.substr(prefix.size())))
     return current;
-  // A host's sentence is outside input and never changes a probe configuration the operator uses: the
-  // host's own of the same type takes its place in the probe drop configuration first.
+  // The probe drop configuration may name a built-in, a read-only template that every new configuration of
+  // its type is cloned from: changed by a host, each one the operator makes next would carry the host's
+  // equation and depth unseen. The host's own configuration of the type takes its place first.
   std::string type;
   if (!application.GetProbeTypeName(current, type))
     throw std::shared_ptr<CHostRemoteError>(new CHostRemoteOperationalError(100, 1));

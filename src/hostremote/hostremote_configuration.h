@@ -70,7 +70,7 @@ class CHostRemoteConfiguration {
   bool IsStatusModeOptions() const { return statusMode_ == 1; }
   // The number the older protocol's full status shows after the status mode; 0 from the defaults, and
   // nothing changes or stores it.
-  std::uint32_t GetReservedValue() const { return reservedValue_; }
+  std::uint32_t GetLegacyStatusValue() const { return legacyStatusValue_; }
   void SetEnglishUnits();
   void SetMetricUnits();
 
@@ -147,10 +147,9 @@ class CHostRemoteConfiguration {
   double depthInterval_ = 0.0;
   bool englishUnits_ = false;
   std::uint32_t statusMode_ = 0;
-  std::uint32_t reservedValue_ = 0;
+  std::uint32_t legacyStatusValue_ = 0;
   std::string dropConfigurationName_;
   std::vector<std::string> allowedHosts_;
-  bool building_ = false;
 };
 
 // The allowed hosts as the operator types them: dotted IPv4 addresses separated by commas or blanks; an

@@ -50,40 +50,18 @@ class CHostRemoteOperationalError : public CHostRemoteError {
   std::int32_t value_;
 };
 
-// The errors of enabling communication. They answer nobody; each names what failed in one line: without it
-// a link that failed to come up at start-up would be down with no reason in the log, and the configuration
-// frame's warning would name none. One base serves the four: they differ in nothing but that line.
+// The errors of enabling communication. They answer nobody and carry no lines: a failed enable shows as the
+// link's status. One base serves the four, which answer alike.
 class CHostRemoteCommError : public CHostRemoteError {
  public:
-  explicit CHostRemoteCommError(std::string line) : line_(std::move(line)) {}
   void SendReply(CHostRemoteSession&) override {}
   void SendReplyFor(CHostRemoteSession&, const CHostRemoteParserRecord&) override {}
-
- protected:
-  void AddOwnMessages() const override { AddMessage(line_); }
-
- private:
-  std::string line_;
 };
 
-class CHostRemoteCommAlreadyEnabledError : public CHostRemoteCommError {
- public:
-  CHostRemoteCommAlreadyEnabledError() : CHostRemoteCommError("communication error -> already enabled") {}
-};
-class CHostRemoteCommInvalidCfgError : public CHostRemoteCommError {
- public:
-  CHostRemoteCommInvalidCfgError() : CHostRemoteCommError("communication error -> no communication type configured") {}
-};
-class CHostRemoteCommInvalidDeviceError : public CHostRemoteCommError {
- public:
-  explicit CHostRemoteCommInvalidDeviceError(const std::string& description)
-      : CHostRemoteCommError("communication error -> no device for " + description) {}
-};
-class CHostRemoteCommCannotOpenError : public CHostRemoteCommError {
- public:
-  explicit CHostRemoteCommCannotOpenError(const std::string& description)
-      : CHostRemoteCommError("communication error -> cannot open " + description) {}
-};
+class CHostRemoteCommAlreadyEnabledError : public CHostRemoteCommError {};
+class CHostRemoteCommInvalidCfgError : public CHostRemoteCommError {};
+class CHostRemoteCommInvalidDeviceError : public CHostRemoteCommError {};
+class CHostRemoteCommCannotOpenError : public CHostRemoteCommError {};
 
 // A transfer of a drop's records to the host: real-time (RTD) or stored (TDR lines).
 class CHostRemoteDataTransfer {

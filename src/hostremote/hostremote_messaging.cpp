@@ -71,36 +71,13 @@ void CHostRemoteMessaging::ReadFrom(std::istream& stream) {
 
 void CHostRemoteMessaging::SendSentence(const std::string& text) {
   if (!device_) return;
-  if (batchDepth_ > 0 && streamLink_)
-    batch_ += text;
-  else
-    device_->Send(text);
+  device_->Send(text);
   Log(text);
 }
 
 void CHostRemoteMessaging::SendResponse(CHostRemoteResponse& reply) {
   if (!device_ || !commandSet_) return;
-  if (batchDepth_ > 0 && streamLink_) {
-    // Framed straight into the batch: a drop's lines cost no string each.
-    const std::size_t start = batch_.size();
-    reply.AppendSentence(*commandSet_, batch_);
-    LogLine(std::string_view(batch_).substr(start));
-    return;
-  }
   SendSentence(reply.BuildSentence(*commandSet_));
-}
-
-void CHostRemoteMessaging::EndSendBatch() {
-  if (batchDepth_ > 0) --batchDepth_;
-  if (batchDepth_ > 0 || batch_.empty()) return;
-  std::string bytes;
-  bytes.swap(batch_);
-  // Called as a batch's guard goes: what the link raises is logged here.
-  try {
-    if (device_) device_->Send(bytes);
-  } catch (const std::shared_ptr<CError>& error) {
-    if (error) LogLines(*error);
-  }
 }
 
 bool CHostRemoteMessaging::TakeLogTurn() {
@@ -277,21 +254,9 @@ void CHostRemoteMessaging::RunNextTask() {
     task = std::move(ring_.front());
     ring_.pop_front();
   }
-  // An error a task lets escape would leave the GUI thread's handler and end the program; it is logged
-  // and the host, which would otherwise wait for a reply that never comes, hears of it.
-  try {
-    task->Run(*this, application_);
-  } catch (const std::shared_ptr<CHostRemoteError>& error) {
-    if (error) HandleHostRemoteError(error);
-  } catch (const std::shared_ptr<CError>& error) {
-    HandleHostRemoteError(error ? std::make_shared<CHostRemoteOperationalError>(121, 2, *error)
-                                : std::make_shared<CHostRemoteOperationalError>(121, 2));
-  } catch (const std::exception& error) {
-    log_.Write(std::string("host remote -> task failed: ") + error.what());
-    HandleHostRemoteError(std::make_shared<CHostRemoteOperationalError>(121, 3));
-  } catch (...) {
-    HandleHostRemoteError(std::make_shared<CHostRemoteOperationalError>(121, 3));
-  }
+  // A task answers the errors of the protocol itself; anything else goes on to the GUI thread's boundary,
+  // which shows it, and the host's sentence stays unanswered.
+  task->Run(*this, application_);
 }
 
 void CHostRemoteMessaging::ReportDeviceError() {
@@ -361,29 +326,18 @@ void CHostRemoteMessaging::EnableCommunication() {
     device = std::make_unique<CHostRemoteUDPDevice>(*socket, parser.get(), allowed);
   else
     device.reset(deviceConfiguration->CreateDevice(parser.get()));
-  const std::string description = deviceConfiguration->GetDescription();
-  if (!device) throw std::shared_ptr<CError>(new CHostRemoteCommInvalidDeviceError(description));
+  if (!device) throw std::shared_ptr<CError>(new CHostRemoteCommInvalidDeviceError());
   if (auto* queued = dynamic_cast<CQueuedDevice*>(device.get())) queued->SetWriteQueueLimit(writeQueueLimit_);
-  // Notices go to this window before the open: a device refuses an open with its reason (no such port,
-  // address in use) queued as an error, which would otherwise be lost with the device.
+  if (!device->Open()) throw std::shared_ptr<CError>(new CHostRemoteCommCannotOpenError());
   device->SetNotificationTarget(GetToken());
-  if (!device->Open()) {
-    std::shared_ptr<CError> reason;
-    while (device->GetNextError(reason))
-      if (reason) LogLines(*reason);
-    device.reset();
-    throw std::shared_ptr<CError>(new CHostRemoteCommCannotOpenError(description));
-  }
   device_.reset();
   device_ = std::move(device);
   parser_ = std::move(parser);
   commandSet_ = std::move(commandSet);
-  streamLink_ = deviceConfiguration->GetTypeId() != CHostRemoteConfiguration::kUDP;
-  batch_.clear();
   RefreshFrame();
 }
 
-void CHostRemoteMessaging::AttachDevice(std::unique_ptr<CDevice> device, bool streamLink) {
+void CHostRemoteMessaging::AttachDevice(std::unique_ptr<CDevice> device) {
   loggedLines_ = 0;
   std::unique_ptr<CHostRemoteCommandSet> commandSet =
       CreateHostRemoteCommandSet(configuration_.GetProtocolVersion(), *this);
@@ -392,8 +346,6 @@ void CHostRemoteMessaging::AttachDevice(std::unique_ptr<CDevice> device, bool st
   device_ = std::move(device);
   parser_ = std::move(parser);
   commandSet_ = std::move(commandSet);
-  streamLink_ = streamLink;
-  batch_.clear();
 }
 
 void CHostRemoteMessaging::TryEnableCommunication() {

@@ -102,8 +102,6 @@ class CHostRemoteMessaging : public CMessaging,
   CHostRemoteConfiguration& GetConfiguration() override { return configuration_; }
   CHostRemoteCommunication& GetCommunication() override { return *this; }
   CHostRemoteApplication& GetApplication() override { return application_; }
-  void BeginSendBatch() override { ++batchDepth_; }
-  void EndSendBatch() override;
 
   // Task processor: any thread.
   void QueueTask(std::shared_ptr<CHostRemoteTask> task) override;
@@ -129,8 +127,8 @@ class CHostRemoteMessaging : public CMessaging,
 
   void ChangeState(std::shared_ptr<CHostRemoteState> state);
   // Installs a device that is already open, with a new command set and parser as enabling makes them; the
-  // caller feeds the parser. For tests that play the link themselves: a datagram link unless told otherwise.
-  void AttachDevice(std::unique_ptr<CDevice> device, bool streamLink = false);
+  // caller feeds the parser. For tests that play the link themselves.
+  void AttachDevice(std::unique_ptr<CDevice> device);
   CHostRemoteParser* GetParser() const { return parser_.get(); }
   // For tests: the state machine's current state.
   CHostRemoteState* GetState() const { return state_.get(); }
@@ -159,9 +157,6 @@ class CHostRemoteMessaging : public CMessaging,
   CLog log_;
   std::mutex lock_;
   std::unique_ptr<CDevice> device_;
-  bool streamLink_ = false;  // a link without datagrams, whose batches go out as one piece
-  unsigned batchDepth_ = 0;
-  std::string batch_;        // what a batch held back
   COneSecondTimer timer_;
   CDataSetManager* dataSetManager_;
   std::shared_ptr<CHostRemoteState> state_;

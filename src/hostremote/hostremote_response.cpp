@@ -10,21 +10,15 @@
 #include "hostremote/hostremote_session.h"
 
 std::string CHostRemoteResponse::BuildSentence(CHostRemoteCommandSet& commandSet) {
-  std::string sentence;
-  AppendSentence(commandSet, sentence);
-  return sentence;
-}
-
-void CHostRemoteResponse::AppendSentence(CHostRemoteCommandSet& commandSet, std::string& out) {
-  const std::size_t start = out.size();
-  out += commandSet.GetRemoteTalker();
-  out += ',';
-  AppendBody(out);
-  out += '*';
+  std::string sentence = commandSet.GetRemoteTalker();
+  sentence += ',';
+  sentence += GetBody();
+  sentence += '*';
   // The talker's "$" and the '*' stay outside the checksum.
-  const std::string sum = HostRemoteChecksumOfSubstring(out, start + 1, out.size() - start - 2);
-  out += sum;
-  out += "\r\n";
+  const std::string sum = HostRemoteChecksumOfSubstring(sentence, 1, sentence.size() - 2);
+  sentence += sum;
+  sentence += "\r\n";
+  return sentence;
 }
 
 namespace HostRemoteText {
@@ -170,7 +164,7 @@ std::string CHostRemoteSTAAllStatusResponseZR30::GetBody() {
   std::string b, c;
   FormatFallRateCoefficients(session_, b, c);
   return "STA,ALL," + FormatDeviceStatusZR30(session_) + "," + session_.GetConfiguration().GetProbeTypeName() + "," +
-         FormatStatusMode(session_) + "," + Int(session_.GetConfiguration().GetReservedValue()) + "," +
+         FormatStatusMode(session_) + "," + Int(session_.GetConfiguration().GetLegacyStatusValue()) + "," +
          FormatFallRateEquation(session_) + "," + b + "," + c + "," + FormatTerminalDepth(session_) + ",NONE";
 }
 
@@ -251,11 +245,6 @@ CHostRemotePDSResponse::CHostRemotePDSResponse(CHostRemoteSession& session, std:
   body_ = std::string("PDS,") + HostRemotePDSWord(stage);
 }
 
-std::string CHostRemoteRTDResponse::GetBody() {
-  std::string body;
-  AppendBody(body);
-  return body;
-}
 
 void WriteRTDValue(std::string& body, double value) {
   body += ',';
@@ -268,12 +257,13 @@ void WriteRTDValue(std::string& body, double value) {
   body.append(buffer, result.ptr);
 }
 
-void CHostRemoteRTDResponse::AppendBody(std::string& body) {
-  body += "RTD";
+std::string CHostRemoteRTDResponse::GetBody() {
+  std::string body = "RTD";
   WriteRTDValue(body, depth_);
   WriteRTDValue(body, a_);
   // A third value that is missing is written INVALID; one that is absent is left out.
   if (b_ != kHostRemoteNoValue) WriteRTDValue(body, b_);
+  return body;
 }
 
 CHostRemoteDXIResponse::CHostRemoteDXIResponse(CHostRemoteSession& session, std::int32_t dropId) {
@@ -293,32 +283,28 @@ CHostRemoteDXIResponse::CHostRemoteDXIResponse(CHostRemoteSession& session, std:
 }
 
 namespace {
-// A date or time field of a reply: the value when it is known and in range, else an empty field, so that a
-// host never mistakes a made-up date for the drop's own.
-std::string DateField(bool known, std::int32_t value, std::int32_t low, std::int32_t high) {
-  return known && value >= low && value <= high ? Int(value) : std::string();
-}
-
-std::string DateAndTime(bool dateKnown, std::int32_t year, std::int32_t month, std::int32_t day, bool timeKnown,
-                        std::int32_t hour, std::int32_t minute, std::int32_t second) {
-  return DateField(dateKnown, day, 1, 31) + "," + DateField(dateKnown, month, 1, 12) + "," +
-         DateField(dateKnown, year, 2000, 100000) + "," + DateField(timeKnown, hour, 0, 23) + "," +
-         DateField(timeKnown, minute, 0, 59) + "," + DateField(timeKnown, second, 0, 59) + ",";
+// A date or time field out of range, compared unsigned, takes its replacement.
+std::uint32_t InRange(std::int32_t value, std::uint32_t low, std::uint32_t high, std::uint32_t replacement) {
+  const auto v = static_cast<std::uint32_t>(value);
+  return v < low || v > high ? replacement : v;
 }
 }  // namespace
 
-// The number of valid records, the launch date and time; fields the drop cannot give are empty. A drop whose
-// first and last valid record are the same holds one record: counted as none, its host would never fetch it.
+// The number of valid records, the launch date and time: 1 January 2000, 0:00:00 where the drop gives none. A
+// drop whose first and last valid record are the same holds one record: counted as none, its host would never
+// fetch it.
 CHostRemoteDRAResponse::CHostRemoteDRAResponse(CHostRemoteSession& session, std::int32_t dropId) {
   CHostRemoteApplication& application = session.GetApplication();
   std::int32_t first = -1, last = -1;
   application.GetFirstValidIndex(dropId, first);
   application.GetLastValidIndex(dropId, last);
   const std::int32_t count = (first >= 0 && last >= first) ? last - first + 1 : 0;
-  std::int32_t year = -1, month = -1, day = -1, hour = -1, minute = -1, second = -1;
-  const bool date = application.GetLaunchDate(dropId, year, month, day);
-  const bool time = application.GetLaunchTime(dropId, hour, minute, second);
-  body_ = "DRA," + Int(count) + "," + DateAndTime(date, year, month, day, time, hour, minute, second);
+  std::int32_t year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+  application.GetLaunchDate(dropId, year, month, day);
+  application.GetLaunchTime(dropId, hour, minute, second);
+  body_ = "DRA," + Int(count) + "," + Int(InRange(day, 1, 31, 1)) + "," + Int(InRange(month, 1, 12, 1)) + "," +
+          Int(InRange(year, 2000, 100000, 2000)) + "," + Int(InRange(hour, 0, 23, 0)) + "," +
+          Int(InRange(minute, 0, 59, 0)) + "," + Int(InRange(second, 0, 59, 0)) + ",";
 }
 
 CHostRemoteNTDResponse::CHostRemoteNTDResponse(CHostRemoteApplication& application) {

@@ -13,12 +13,8 @@ class CHostRemoteSession;
 class CHostRemoteResponse {
  public:
   virtual ~CHostRemoteResponse() = default;
-  std::string BuildSentence(CHostRemoteCommandSet& commandSet);
-  // The same sentence, appended to out.
-  void AppendSentence(CHostRemoteCommandSet& commandSet, std::string& out);
+  virtual std::string BuildSentence(CHostRemoteCommandSet& commandSet);
   virtual std::string GetBody() = 0;
-  // The body appended to out; a reply sent by the thousand writes it there in place.
-  virtual void AppendBody(std::string& out) { out += GetBody(); }
 };
 
 // Number texts of the replies, in the C locale: "%g" for doubles, plain decimal for integers.
@@ -201,7 +197,6 @@ class CHostRemoteRTDResponse : public CHostRemoteResponse {
   CHostRemoteRTDResponse(double depth, double temperature, double conductivity)
       : depth_(depth), a_(temperature), b_(conductivity) {}
   std::string GetBody() override;
-  void AppendBody(std::string& out) override;
 
  private:
   double depth_, a_, b_;

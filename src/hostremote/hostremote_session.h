@@ -62,22 +62,6 @@ class CHostRemoteSession {
   virtual CHostRemoteConfiguration& GetConfiguration() = 0;
   virtual CHostRemoteCommunication& GetCommunication() = 0;
   virtual CHostRemoteApplication& GetApplication() = 0;
-  // Between the two, what is sent goes to a stream link (TCP, serial) as one piece at the end: the same
-  // bytes, written at once instead of line by line. A datagram link still sends each sentence on its own.
-  virtual void BeginSendBatch() {}
-  virtual void EndSendBatch() {}
-};
-
-// A batch of sends for the guard's life.
-class CHostRemoteSendBatch {
- public:
-  explicit CHostRemoteSendBatch(CHostRemoteSession& session) : session_(session) { session_.BeginSendBatch(); }
-  ~CHostRemoteSendBatch() { session_.EndSendBatch(); }
-  CHostRemoteSendBatch(const CHostRemoteSendBatch&) = delete;
-  CHostRemoteSendBatch& operator=(const CHostRemoteSendBatch&) = delete;
-
- private:
-  CHostRemoteSession& session_;
 };
 
 // Switches the link to the host on and off and reports its status. GUI thread.

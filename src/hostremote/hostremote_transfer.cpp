@@ -42,14 +42,16 @@ bool ReadRecord(CHostRemoteApplication& application, std::int32_t dropId, std::i
 
 }  // namespace
 
-bool CHostRemoteApplication::GetRealTimeValues(std::int32_t dropId, HostRemoteFamily family, std::int32_t first,
-                                               std::int32_t end, double preset,
-                                               std::vector<CHostRemoteRealTimeValues>& values) {
+bool GetRealTimeValues(CHostRemoteApplication& application, std::int32_t dropId, HostRemoteFamily family,
+                       std::int32_t first, std::int32_t end, double preset,
+                       std::vector<CHostRemoteRealTimeValues>& values) {
   values.clear();
+  std::int32_t count = 0;
+  if (!application.GetRecordCount(dropId, count)) return false;
   for (std::int64_t index = first; index < end; ++index) {
     FamilyRecord r;
     r.depth = r.temperature = r.conductivity = r.soundVelocity = preset;
-    ReadRecord(*this, dropId, static_cast<std::int32_t>(index), family, r);
+    ReadRecord(application, dropId, static_cast<std::int32_t>(index), family, r);
     values.push_back({r.depth, r.temperature, r.conductivity, r.soundVelocity});
   }
   return true;
@@ -90,13 +92,11 @@ class CRealTimeTransfer : public CHostRemoteDataTransfer {
     std::int32_t count = 0;
     if (!application.GetRecordCount(dropId_, count)) return;
     const bool english = session_.GetConfiguration().IsEnglishUnits();
-    CHostRemoteSendBatch batch(session_);
     while (index_ < count) {
-      // The records are read a block at a time, each block in one call: a whole drop's lines cost no lookup
-      // of the drop and its columns per record, and no more memory than a block.
+      // The records are read a block at a time: a whole drop's lines take no more memory than a block.
       const std::int32_t start = index_;
       const std::int32_t end = count - start > kRecordsPerRead ? start + kRecordsPerRead : count;
-      if (!application.GetRealTimeValues(dropId_, family_, start, end, kHostRemoteInvalidValue, values_)) {
+      if (!GetRealTimeValues(application, dropId_, family_, start, end, kHostRemoteInvalidValue, values_)) {
         index_ = end;  // a drop that is gone has no record to send
         continue;
       }

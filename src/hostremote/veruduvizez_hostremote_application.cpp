@@ -28,7 +28,7 @@ struct NameId {
 };
 constexpr std::int32_t kT4 = 101, kT5 = 102, kT6 = 104, kT7 = 105, kT10 = 106, kT11 = 107, kGreyKelp = 108,
                        kEnhancedGreyKelp = 109, kLowTide = 110, kXCTD1 = 111, kXCTDTestDevice = 112, kXCTD2 = 113,
-                       kXCTD3 = 114, kXSV1 = 115, kXSV2 = 116, kXSV3 = 117;
+                       kXCTD3 = 123, kXSV1 = 115, kXSV2 = 116, kXSV3 = 117;
 constexpr NameId kAccepted[] = {
     {"T-4", kT4},         {"SSXBT", kT4},         {"UIXBT", kT4},
     {"T-5", kT5},         {"T-6", kT6},           {"T-7", kT7},
@@ -43,7 +43,7 @@ constexpr NameId kAccepted[] = {
     {"SSXCTD-1", kXCTD1}, {"SSCTD", kXCTD1},      {"XCTD-TD", kXCTDTestDevice},
 };
 // Ids to the names given back and offered. The XCTD-4 (the XCTD-3's id plus one) has no probe configuration
-// and its name is not accepted; its id is the XSV-01's here, whose earlier row answers it.
+// and its name is not accepted.
 constexpr std::int32_t kXCTD4 = kXCTD3 + 1;
 constexpr NameId kGivenBack[] = {
     {"T-4", kT4},         {"T-5", kT5},         {"T-6", kT6},         {"T-7", kT7},
@@ -503,40 +503,6 @@ bool CVerudUvizezHostRemoteApplication::GetXCTDRecord(std::int32_t dropId, std::
   int word = rawWord;
   drop->GetIndexedAttributeInt(200, index, &word);
   rawWord = word;
-  return true;
-}
-
-namespace {
-// One column of the real-time values, read as RecordValue reads a value, for the records first to end - 1.
-void ReadRealTimeColumn(CDataSet& drop, int dataId, std::int32_t first, std::vector<CHostRemoteRealTimeValues>& values,
-                        double CHostRemoteRealTimeValues::*field) {
-  CDataWrapper* column = drop.GetDataWrapper(dataId);
-  if (!column) return;
-  const std::uint32_t count = column->GetRecordCount();
-  for (std::size_t k = 0; k < values.size(); ++k) {
-    const std::int64_t index = static_cast<std::int64_t>(first) + static_cast<std::int64_t>(k);
-    if (index < 0) continue;
-    if (index >= static_cast<std::int64_t>(count)) break;
-    const double value = column->GetValueAt(static_cast<unsigned>(index));
-    if (!drop.IsMissing(&value)) values[k].*field = value;
-  }
-}
-}  // namespace
-
-// The columns that the family's lines send, each looked up once.
-bool CVerudUvizezHostRemoteApplication::GetRealTimeValues(std::int32_t dropId, HostRemoteFamily family,
-                                                          std::int32_t first, std::int32_t end, double preset,
-                                                          std::vector<CHostRemoteRealTimeValues>& values) {
-  values.clear();
-  CDataSet* drop = application_.GetProbeDropManager()->FindProbeDrop(dropId);
-  if (!drop) return false;
-  if (end <= first) return true;
-  values.assign(static_cast<std::size_t>(static_cast<std::int64_t>(end) - first), CHostRemoteRealTimeValues{preset, preset, preset, preset});
-  using V = CHostRemoteRealTimeValues;
-  ReadRealTimeColumn(*drop, 3, first, values, &V::depth);
-  if (family != HostRemoteFamily::XSV) ReadRealTimeColumn(*drop, 9, first, values, &V::temperature);
-  if (family == HostRemoteFamily::XCTD) ReadRealTimeColumn(*drop, 10, first, values, &V::conductivity);
-  if (family == HostRemoteFamily::XSV) ReadRealTimeColumn(*drop, 11, first, values, &V::soundVelocity);
   return true;
 }
 

@@ -80,8 +80,6 @@ class CVerudUvizezHostRemoteApplication : public CHostRemoteApplication {
   bool GetXCTDRecord(std::int32_t dropId, std::int32_t index, std::int32_t& rawWord, double& time, double& depth,
                      double& temperature, double& conductivity, double& soundVelocity, double& salinity,
                      double& density) override;
-  bool GetRealTimeValues(std::int32_t dropId, HostRemoteFamily family, std::int32_t first, std::int32_t end,
-                         double preset, std::vector<CHostRemoteRealTimeValues>& values) override;
   bool GetProbeDropInformation(std::int32_t dropId, std::string& serialNumber, double& terminalDepth,
                                double coefficients[12]) override;
   std::string GetApplicationVersion() override;

@@ -5,7 +5,8 @@
 // The probe types of the built-in probe configurations, in the order in which the application adds them,
 // with the texts their classes answer and the probe type id of each. The probe type ids are chosen here once
 // and used alike by the configurations, the drops and the readers of stored drops; each is distinct, and
-// none is 1 or -1 (which the readers use for a generic XCTD and an unknown probe).
+// none is 1 or -1 (which the readers use for a generic XCTD and an unknown probe). The XCTD-03's id plus one
+// is the XCTD-04's, so nothing else may take it.
 struct ProbeTypeRow {
   std::string_view name;           // the built-in configuration's element name
   std::string_view typeName;       // CSystemElement::GetTypeName (also the probe name)
@@ -33,7 +34,7 @@ inline constexpr std::array<ProbeTypeRow, 22> kBuiltInProbeTypes{{
     {"XCTD-01 (Test Device)", "XCTD-01 Test Device", "XCTD-01 (Test Device)", "XCTD", "Temperature, Conductivity",
      ".probe_xctdtestdevice", "TS_", 112},
     {"XCTD-02", "XCTD-02 TSK", "XCTD-02", "XCTD", "Temperature, Conductivity", ".probe_xctd02", "C4_", 113},
-    {"XCTD-03", "XCTD-03 TSK", "XCTD-03", "XCTD", "Temperature, Conductivity", ".probe_xctd03", "C5_", 114},
+    {"XCTD-03", "XCTD-03 TSK", "XCTD-03", "XCTD", "Temperature, Conductivity", ".probe_xctd03", "C5_", 123},
     {"XSV-01", "XSV-01", "XSV-01", "XSV", "Sound Velocity", ".probe_xsv01", "S1_", 115},
     {"XSV-02", "XSV-02", "XSV-02", "XSV", "Sound Velocity", ".probe_xsv02", "S2_", 116},
     {"XSV-03", "XSV-03", "XSV-03", "XSV", "Sound Velocity", ".probe_xsv03", "S3_", 117},
@@ -58,7 +59,7 @@ inline constexpr std::array<ProbeModelId, 7> kOtherProbeModelIds{{
     {"SSXSV", 204},
     {"UISSXSV", 205},
     {"UISSXSV Shallow Release", 206},
-    {"XCTD-04", 207},
+    {"XCTD-04", 124},
 }};
 
 // The row of a probe type id; null when no built-in has it.

@@ -26,11 +26,9 @@ CSEAS2000BinaryScreens* SetSEAS2000BinaryScreens(CSEAS2000BinaryScreens* screens
 
 CSEAS2000BinaryScreens* GetSEAS2000BinaryScreens() { return registeredBinaryScreens; }
 
-// The binary page alone as the service's window would leave it without the list of the drops' messages and
-// its commands: a message that went out could then be neither saved again nor sent by hand, so the page sits in
-// the service's messaging frame.
+// The binary descriptor page for the service and its data-set manager.
 CDisplayViewFrame* CSEAS2000BinaryMessaging::CreateViewFrame() {
-  if (CSEAS2000BinaryScreens* screens = GetSEAS2000BinaryScreens()) return screens->CreateMessagingFrame(*this);
+  if (CSEAS2000BinaryScreens* screens = GetSEAS2000BinaryScreens()) return screens->CreateDisplayFrame(*this);
   return CWMOBUFRMessaging::CreateViewFrame();
 }
 

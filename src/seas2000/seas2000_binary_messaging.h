@@ -50,7 +50,7 @@ extern template class CSEAS2000BinaryTypeMessaging<2>;
 class CSEAS2000BinaryScreens {
  public:
   virtual ~CSEAS2000BinaryScreens() = default;
-  virtual CDisplayViewFrame* CreateMessagingFrame(CSEAS2000BinaryMessaging& service) = 0;
+  virtual CDisplayViewFrame* CreateDisplayFrame(CSEAS2000BinaryMessaging& service) = 0;
   virtual CDisplayContainerView* CreateContainerFrame(CSEAS2000BinaryMessaging& service) = 0;
 };
 

@@ -100,8 +100,8 @@ bool IsMissingValue(CDataSet& dataSet, double value) { return dataSet.IsMissing(
 
 // Hundredths (or thousandths) of a degree, right-aligned in a field of the width. The temperature part
 // writes a value outside 0 to 40 degrees as the nearer limit, the two-metre and inflection-point parts
-// write it as 99.99; a missing value counts as outside (below zero), so every field keeps its width and the
-// blank that parts it from the one before.
+// write it as 99.99. A missing value is tested apart: the missing value lies a hair above zero, inside the
+// limits, and the two-metre and inflection-point parts would report a temperature never measured as 0.00.
 std::string TemperatureField(CDataSet& dataSet, double value, double scale, int width, bool temperaturePart) {
   const bool missing = IsMissingValue(dataSet, value);
   if (temperaturePart) {
@@ -117,8 +117,8 @@ std::string TemperatureField(CDataSet& dataSet, double value, double scale, int 
 }
 
 // Decimetres in five places, a negative depth (a custom equation may start above the surface) with its sign;
-// nines for a depth that is missing or does not fit, which would run into the temperature beside it. A depth
-// that rounds to zero is written 0, not -0.
+// nines for a depth that does not fit, which would run into the temperature beside it, and for a missing
+// one, which would otherwise be written as a depth of 0. A depth that rounds to zero is written 0, not -0.
 std::string DepthField(CDataSet& dataSet, double depth) {
   if (IsMissingValue(dataSet, depth)) return "99999";
   const double decimetres = std::nearbyint(depth * 10.0) + 0.0;

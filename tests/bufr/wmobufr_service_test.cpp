@@ -132,6 +132,8 @@ TEST(BufrXBTService, CopyMeasuresAndCarriesItsOwnGroups) {
   EXPECT_EQ(section4->GetChildAt(2)->GetId(), source.GetDataGroup().GetAt(0)->GetId()) << "ids survive the copy";
   EXPECT_EQ(copy->GetDescriptors().GetAt(1)->GetId(), source.GetDescriptors().GetAt(1)->GetId());
   EXPECT_NE(copy->GetId(), source.GetId()) << "the copy is a new message";
+  // The message has no name of its own: the listing's first line leaves the name field blank.
+  EXPECT_EQ(source.GetName(), "");
   // The source's own change stays in the source.
   auto section1 = std::dynamic_pointer_cast<CWMOBUFRSection1>(source.GetDescriptors().FindByFXY(NonTableFXY(2)));
   section1->GetField(17)->SetValue(3);

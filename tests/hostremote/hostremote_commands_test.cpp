@@ -131,6 +131,21 @@ TEST(HostRemoteCommands, EveryCommandWithItsRepliesAndErrors) {
       {"IPD,5", {Refused("ISCMD", "IPD,5")}, true},
       {"TPD", {Refused("ISCMD", "TPD")}, true},
       {"QST,ALL", {"STA,ALL,READY," + kT7 + ",5,0,0,0,METRIC"}, true},  // the IPD above stored 5 first
+      // IPD never fails on its value: one out of range, or none to read, is taken as 0; a number is read up to
+      // its first other character.
+      {"IPD,600", {Refused("ISCMD", "IPD,600")}, true},
+      {"QST,ALL", {"STA,ALL,READY," + kT7 + ",0,0,0,0,METRIC"}, true},
+      {"IPD,12abc", {Refused("ISCMD", "IPD,12abc")}, true},
+      {"QST,ALL", {"STA,ALL,READY," + kT7 + ",12,0,0,0,METRIC"}, true},
+      {"IPD,abc", {Refused("ISCMD", "IPD,abc")}, true},
+      {"QST,ALL", {"STA,ALL,READY," + kT7 + ",0,0,0,0,METRIC"}, true},
+      {"IPD,5", {Refused("ISCMD", "IPD,5")}, true},
+      {"IPD,-5", {Refused("ISCMD", "IPD,-5")}, true},
+      {"QST,ALL", {"STA,ALL,READY," + kT7 + ",0,0,0,0,METRIC"}, true},
+      {"IPD,5", {Refused("ISCMD", "IPD,5")}, true},
+      {"IPD,9999", {Refused("ISCMD", "IPD,9999")}, true},
+      {"QST,ALL", {"STA,ALL,READY," + kT7 + ",0,0,0,0,METRIC"}, true},
+      {"IPD,5", {Refused("ISCMD", "IPD,5")}, true},
       {"SSU,0", {"STA,LOADLAUNCH,0", "LLS,INACTIVE,0"}, true},
       {"IHR", {"STA,ALL,READY," + kT7 + ",0,0,0,0,METRIC"}},
       {"IHR", {Refused("ISCMD", "IHR")}},
@@ -173,9 +188,7 @@ TEST(HostRemoteCommands, EveryCommandWithItsRepliesAndErrors) {
       {"SSU,-1", {Refused("INVAL", "SSU,-1")}},
       {"SSU,", {Refused("INVAL", "SSU,")}},
       {"SSU,0", {"STA,LOADLAUNCH,0", "LLS,INACTIVE,0"}},
-      // IPD refuses what it cannot take instead of reading it as 0.
-      {"IPD,600", {Refused("INVAL", "IPD,600")}},
-      {"IPD,abc", {Refused("INVAL", "IPD,abc")}},
+      // IPD without its one field is refused.
       {"$ZR40HOST,IPD*" + Xor("ZR40HOST,IPD") + "\r\n", {Refused("INVAL", "IPD")}},
       // STS.
       {"STS,15", {"STA,TRANSFER,15"}},

@@ -26,6 +26,8 @@ class CFakeApplication : public CHostRemoteApplication {
     bool xbt = true, xctd = false;
     std::int32_t failure = 0;  // 0: none
     std::int32_t first = -1, last = -1;
+    bool dated = false;  // launch date and time given
+    std::int32_t launch[6] = {};  // year, month, day, hour, minute, second
     std::vector<double> depth, temperature;
     bool stopped = false;
     bool closed = false;
@@ -207,8 +209,18 @@ class CFakeApplication : public CHostRemoteApplication {
     if (d->last >= 0) index = d->last;
     return true;
   }
-  bool GetLaunchDate(std::int32_t, std::int32_t&, std::int32_t&, std::int32_t&) override { return false; }
-  bool GetLaunchTime(std::int32_t, std::int32_t&, std::int32_t&, std::int32_t&) override { return false; }
+  bool GetLaunchDate(std::int32_t id, std::int32_t& year, std::int32_t& month, std::int32_t& day) override {
+    const auto it = drops.find(id);
+    if (it == drops.end() || !it->second.dated) return false;
+    year = it->second.launch[0], month = it->second.launch[1], day = it->second.launch[2];
+    return true;
+  }
+  bool GetLaunchTime(std::int32_t id, std::int32_t& hour, std::int32_t& minute, std::int32_t& second) override {
+    const auto it = drops.find(id);
+    if (it == drops.end() || !it->second.dated) return false;
+    hour = it->second.launch[3], minute = it->second.launch[4], second = it->second.launch[5];
+    return true;
+  }
   bool GetDepth(std::int32_t, std::int32_t, double&) override { return false; }
   bool GetConductivityRecord(std::int32_t, std::int32_t, double&, double&, double&, double&) override { return false; }
   bool GetXBTRecord(std::int32_t id, std::int32_t index, double& time, double& depth, double&, double& temperature,

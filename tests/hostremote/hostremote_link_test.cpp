@@ -229,14 +229,30 @@ TEST(HostRemoteLink, UDPAnswersOnlyAnAllowedPeer) {
   }));
 }
 
-TEST(HostRemoteLink, EnablingFailuresLeaveALogLine) {
+// A failed enable shows as the link's status and leaves no line of its own; what the device itself reports
+// while it runs still reaches the log.
+TEST(HostRemoteLink, EnablingFailuresShowAsTheStatusAlone) {
   LinkRig rig;
   // No communication type.
-  EXPECT_THROW(rig.service.EnableCommunication(), std::shared_ptr<CError>);
+  try {
+    rig.service.EnableCommunication();
+    ADD_FAILURE() << "enabled without a communication type";
+  } catch (const std::shared_ptr<CError>& error) {
+    ASSERT_NE(dynamic_cast<CHostRemoteCommInvalidCfgError*>(error.get()), nullptr);
+    EXPECT_TRUE(error->Lines().empty());
+  }
   EXPECT_EQ(rig.service.GetCommunicationStatusText(), "disabled");
   EXPECT_EQ(rig.service.GetCommunicationStatus(), 1);
+  rig.LogHas("");
+  const std::size_t lines = rig.service.GetLog().GetLineCount();
   rig.service.TryEnableCommunication();
-  EXPECT_TRUE(rig.LogHas("communication error -> no communication type configured"));
+  rig.LogHas("");
+  EXPECT_EQ(rig.service.GetLog().GetLineCount(), lines);
+  for (const std::shared_ptr<CError>& error :
+       {std::shared_ptr<CError>(new CHostRemoteCommAlreadyEnabledError()),
+        std::shared_ptr<CError>(new CHostRemoteCommInvalidDeviceError()),
+        std::shared_ptr<CError>(new CHostRemoteCommCannotOpenError())})
+    EXPECT_TRUE(error->Lines().empty());
   // A serial port that cannot be opened: the port opens on the device's worker, whose reason reaches the log.
   const std::string path = std::string(::getenv("HOME") ? ::getenv("HOME") : "/tmp") + "/no-such-port";
   setenv("PELAGON_COM48", path.c_str(), 1);

@@ -54,12 +54,31 @@ TEST(HostRemoteReplies, DropEndAndFailureReplies) {
   rig.Feed(Host("IPD,0"));
   const std::int32_t id = rig.app.drops.begin()->first;
   auto& drop = rig.app.drops.begin()->second;
-  // One valid record is one record; unknown launch date and time are empty, not 1 January 2000.
+  // One valid record is one record; an unknown launch date and time are 1 January 2000, 0:00:00.
   drop.first = drop.last = 42;
-  EXPECT_EQ(CHostRemoteDRAResponse(rig.service, id).GetBody(), "DRA,1,,,,,,,");
+  EXPECT_EQ(CHostRemoteDRAResponse(rig.service, id).GetBody(), "DRA,1,1,1,2000,0,0,0,");
   drop.first = 10;
   drop.last = 1509;
-  EXPECT_EQ(CHostRemoteDRAResponse(rig.service, id).GetBody(), "DRA,1500,,,,,,,");
+  EXPECT_EQ(CHostRemoteDRAResponse(rig.service, id).GetBody(), "DRA,1500,1,1,2000,0,0,0,");
+  EXPECT_EQ(CHostRemoteDRAResponse(rig.service, id + 1000).GetBody(), "DRA,0,1,1,2000,0,0,0,") << "no such drop";
+  // A field out of range takes its replacement, each on its own.
+  const struct {
+    std::int32_t launch[6];
+    const char* body;
+  } dates[] = {
+      {{2019, 3, 5, 14, 7, 9}, "DRA,1500,5,3,2019,14,7,9,"},
+      {{1999, 3, 5, 14, 7, 9}, "DRA,1500,5,3,2000,14,7,9,"},
+      {{100001, 3, 5, 14, 7, 9}, "DRA,1500,5,3,2000,14,7,9,"},
+      {{100000, 13, 0, 24, 60, 60}, "DRA,1500,1,1,100000,0,0,0,"},
+      {{2019, 0, 32, 23, 59, 59}, "DRA,1500,1,1,2019,23,59,59,"},
+      {{2019, 12, 31, -1, -1, -1}, "DRA,1500,31,12,2019,0,0,0,"},
+  };
+  drop.dated = true;
+  for (const auto& d : dates) {
+    std::copy(std::begin(d.launch), std::end(d.launch), drop.launch);
+    EXPECT_EQ(CHostRemoteDRAResponse(rig.service, id).GetBody(), d.body);
+  }
+  drop.dated = false;
   // A drop that fails without saying why is answered with code and value -1, and the host can ask again.
   rig.Sent();
   drop.stage = 8;

@@ -2,6 +2,7 @@
 // Expected checksums were computed by hand (XOR of the covered bytes) and agree with the protocol's examples.
 #include <list>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -166,6 +167,58 @@ TEST(HostRemoteCommandSet, VersionsAndLookUp) {
     EXPECT_EQ(set->FindCommand("IHR "), nullptr);
     EXPECT_EQ(set->FindCommand(""), nullptr);
   }
+}
+
+// A reply frames itself through the base's virtual, which a reply may answer itself.
+TEST(HostRemoteResponse, TheSentenceIsTheReplysVirtual) {
+  hostremote_test::CRecordingProcessor processor;
+  auto set = CreateHostRemoteCommandSet(31, processor);
+  struct CFramedReply : CHostRemoteResponse {
+    std::string GetBody() override { return "RCA"; }
+    std::string BuildSentence(CHostRemoteCommandSet&) override { return "framed"; }
+  } framed;
+  CHostRemoteResponse& reply = framed;
+  EXPECT_EQ(reply.BuildSentence(*set), "framed");
+  CHostRemoteTextResponse plain("RCA");
+  EXPECT_EQ(plain.BuildSentence(*set), "$ZR40REMOTE,RCA*74\r\n");
+}
+
+// Only the 3.1 set takes the task processor its commands queue on; the older five take nothing. The look-up
+// is the base's virtual, which a set may answer itself.
+TEST(HostRemoteCommandSet, ConstructorsAndTheVirtualLookUp) {
+  using Processor = CHostRemoteTaskProcessor&;
+  const struct {
+    const char* name;
+    bool takesNothing, takesProcessor;
+  } cases[] = {
+      {"1.5", std::is_default_constructible_v<CHostRemoteVersion15CommandSet>,
+       std::is_constructible_v<CHostRemoteVersion15CommandSet, Processor>},
+      {"1.6", std::is_default_constructible_v<CHostRemoteVersion16CommandSet>,
+       std::is_constructible_v<CHostRemoteVersion16CommandSet, Processor>},
+      {"1.7", std::is_default_constructible_v<CHostRemoteVersion17CommandSet>,
+       std::is_constructible_v<CHostRemoteVersion17CommandSet, Processor>},
+      {"2.0", std::is_default_constructible_v<CHostRemoteVersion20CommandSet>,
+       std::is_constructible_v<CHostRemoteVersion20CommandSet, Processor>},
+      {"3.0", std::is_default_constructible_v<CHostRemoteVersion30CommandSet>,
+       std::is_constructible_v<CHostRemoteVersion30CommandSet, Processor>},
+      {"3.1", std::is_default_constructible_v<CHostRemoteVersion31CommandSet>,
+       std::is_constructible_v<CHostRemoteVersion31CommandSet, Processor>},
+  };
+  for (const auto& c : cases) {
+    const bool v31 = std::string(c.name) == "3.1";
+    EXPECT_EQ(c.takesNothing, !v31) << c.name;
+    EXPECT_EQ(c.takesProcessor, v31) << c.name;
+  }
+  struct CAnswering : CHostRemoteVersion30CommandSet {
+    CHostRemoteCommand* FindCommand(const std::string&) override { return &answer; }
+    struct : CHostRemoteCommand {
+      void Execute(const CHostRemoteParserRecord&) override {}
+      std::string GetCommandWord() override { return "XYZ"; }
+    } answer;
+  } answering;
+  CHostRemoteCommandSet& set = answering;
+  ASSERT_NE(set.FindCommand("XYZ"), nullptr);
+  EXPECT_EQ(set.FindCommand("XYZ")->GetCommandWord(), "XYZ");
 }
 
 }  // namespace

@@ -158,8 +158,9 @@ TEST(HostRemoteService, StartingADropForTheHost) {
 
 namespace {
 
-// Nothing a task raises leaves the GUI thread's handler: the host is told and the log keeps it.
-TEST(HostRemoteService, ATaskThatThrowsIsAnsweredAndLogged) {
+// A task answers its protocol errors itself; whatever else it raises passes through the task runner to the
+// GUI thread's boundary, which shows it: the host hears nothing and the machine goes on.
+TEST(HostRemoteService, ATaskThatThrowsReachesTheGuiBoundaryUnanswered) {
   struct CThrowingTask : CHostRemoteTask {
     explicit CThrowingTask(int kind) : kind(kind) {}
     void Run(CHostRemoteSession&, CHostRemoteApplication&) override {
@@ -169,18 +170,19 @@ TEST(HostRemoteService, ATaskThatThrowsIsAnsweredAndLogged) {
     }
     int kind;
   };
-  const struct {
-    int kind;
-    const char* reply;
-  } cases[] = {{0, "OER,0079,0003"}, {1, "OER,0079,0002"}, {2, "OER,0079,0003"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.kind);
+  for (int kind : {0, 1, 2}) {
+    SCOPED_TRACE(kind);
     hostremote_test::Rig rig;
     rig.ToWaitingForHost();
-    rig.service.QueueTask(std::make_shared<CThrowingTask>(c.kind));
+    int shown = 0;
+    const platform::DispatchExceptionHook previous =
+        platform::SetDispatchExceptionHook([&shown](std::exception_ptr) { ++shown; });
+    rig.service.QueueTask(std::make_shared<CThrowingTask>(kind));
     rig.driver->ProcessPending();
-    EXPECT_EQ(rig.Sent(), std::vector<std::string>{c.reply});
-    EXPECT_TRUE(rig.LogHas(std::string("op error -> error code:121 error id:") + c.reply[12]));
+    platform::SetDispatchExceptionHook(previous);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(rig.Sent().empty());
+    EXPECT_FALSE(rig.LogHas("op error -> error code:121"));
     // The machine goes on.
     rig.Feed(hostremote_test::Host("QST,UNITS"));
     EXPECT_EQ(rig.Sent(), std::vector<std::string>{"STA,UNITS,METRIC"});

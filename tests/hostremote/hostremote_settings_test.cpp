@@ -46,7 +46,13 @@ TEST(HostRemoteConfiguration, DefaultsLimitsAndNotices) {
   hostremote_test::CFakeApplication app;
   CNoticeCountingService service(app, nullptr);
   CHostRemoteConfiguration& c = service.GetConfiguration();
-  EXPECT_EQ(service.notices, 0);  // the defaults are set while the service is being made
+  // The defaults tell the session too, while the configuration is being built.
+  {
+    CHostRemoteConfiguration built(service);
+    EXPECT_GT(service.notices, 0);
+    EXPECT_EQ(built.GetLegacyStatusValue(), 0u);
+  }
+  service.notices = 0;
   EXPECT_EQ(c.GetProtocolVersion(), 31u);
   EXPECT_EQ(c.GetProtocolVersionText(), "3.1");
   EXPECT_EQ(c.GetRCAInterval(), 5u);

@@ -136,7 +136,7 @@ TEST(HostRemoteStates, ADropFollowedByItsStage) {
        {{6, {"LLS,ACQUISITION,0"}, "detect"},
         {6, {"LLS,ACQUISITION,0"}, "launch"},
         {6, {"PDS,LAUNCH"}, "acquisition"},
-        {7, {"PDS,TERMINATED", "DRA,0,,,,,,,", "LLS,INACTIVE,0"}, "termination"},
+        {7, {"PDS,TERMINATED", "DRA,0,1,1,2000,0,0,0,", "LLS,INACTIVE,0"}, "termination"},
         {7, {}, "termination"}}},
       {"an XCTD drop gets DXI on launch",
        true,
@@ -199,7 +199,7 @@ TEST(HostRemoteStates, RealTimeRecordsAndStoredRecords) {
   drop.last = 7;
   drop.stage = 7;
   rig.Tick();
-  EXPECT_EQ(rig.Sent(), (Bodies{"RTD,10,17", "PDS,TERMINATED", "DRA,7,,,,,,,", "LLS,INACTIVE,0"}));
+  EXPECT_EQ(rig.Sent(), (Bodies{"RTD,10,17", "PDS,TERMINATED", "DRA,7,1,1,2000,0,0,0,", "LLS,INACTIVE,0"}));
   // Records 2 and 3 counted from the launch record, then a reversed range that runs past the end.
   rig.Feed(Host("TDR,2,3"));
   const Bodies stored = rig.Sent();
@@ -243,39 +243,31 @@ TEST(HostRemoteStates, RealTimeStepIsInMetresWhateverTheUnits) {
   }
 }
 
-// The real-time lines of one tick go to a stream link (TCP, serial) as one piece, to a datagram link (UDP)
-// one datagram a line: the same bytes either way, and the replies around them keep their order.
-TEST(HostRemoteStates, RealTimeLinesOfATickAreOnePieceOnAStreamOnly) {
-  std::string bytes[2];
-  for (const bool stream : {false, true}) {
-    SCOPED_TRACE(stream ? "stream" : "datagrams");
-    Rig rig;
-    auto owned = std::make_unique<CFakeDevice>();
-    rig.device = owned.get();
-    rig.service.AttachDevice(std::move(owned), stream);
-    auto& drop = ToAcquisition(rig);
-    ASSERT_EQ(rig.State(), "acquisition");
-    drop.first = 0;
-    drop.depth = {0.0, 2.5, 5.0, 7.5};
-    drop.temperature = {20, 19, 18, 17};
-    rig.Tick();
-    const std::vector<std::string> pieces = rig.device->sent;
-    ASSERT_EQ(pieces.size(), stream ? 1u : 3u);
-    for (const std::string& piece : pieces) bytes[stream] += piece;
-    rig.device->sent.clear();
-    // The end: the last line, then the replies that report it, each after the lines.
-    drop.depth.push_back(10.0);
-    drop.temperature.push_back(16.0);
-    drop.last = 4;
-    drop.stage = 7;
-    rig.Tick();
-    for (const std::string& piece : rig.device->sent) bytes[stream] += piece;
-    EXPECT_EQ(rig.device->sent.size(), 4u);
-    EXPECT_EQ(BodyOf(rig.device->sent.front()), "RTD,10,16");
-  }
-  EXPECT_EQ(bytes[1], bytes[0]);
-  EXPECT_NE(bytes[0].find("RTD,2.5,19*"), std::string::npos);
-  EXPECT_NE(bytes[0].find("RTD,7.5,17*"), std::string::npos);
+// The real-time lines of one tick go out one sentence a write, and the replies that report the end follow
+// them in order.
+TEST(HostRemoteStates, RealTimeLinesOfATickGoOutASentenceAWrite) {
+  Rig rig;
+  auto owned = std::make_unique<CFakeDevice>();
+  rig.device = owned.get();
+  rig.service.AttachDevice(std::move(owned));
+  auto& drop = ToAcquisition(rig);
+  ASSERT_EQ(rig.State(), "acquisition");
+  drop.first = 0;
+  drop.depth = {0.0, 2.5, 5.0, 7.5};
+  drop.temperature = {20, 19, 18, 17};
+  rig.Tick();
+  std::vector<std::string> bodies;
+  for (const std::string& piece : rig.device->sent) bodies.push_back(BodyOf(piece));
+  EXPECT_EQ(bodies, (std::vector<std::string>{"RTD,2.5,19", "RTD,5,18", "RTD,7.5,17"}));
+  rig.device->sent.clear();
+  // The end: the last line, then the replies that report it, each after the lines.
+  drop.depth.push_back(10.0);
+  drop.temperature.push_back(16.0);
+  drop.last = 4;
+  drop.stage = 7;
+  rig.Tick();
+  ASSERT_EQ(rig.device->sent.size(), 4u);
+  EXPECT_EQ(BodyOf(rig.device->sent.front()), "RTD,10,16");
 }
 
 TEST(HostRemoteStates, StopAndCloseForTheHost) {

@@ -299,6 +299,17 @@ TEST(SEAS2000Text, DataPartsWriteOutOfRangeTemperaturesAsTheirLimits) {
     const std::string message = f.Records(*drop);
     EXPECT_NE(message.find(c.part), std::string::npos) << message;
   }
+  // A temperature missing at two metres is 99.99, never the 0.00 no probe measured.
+  auto gap = std::make_shared<CFakeDrop>("gap");
+  gap->SetChannel(3, depth);
+  gap->SetChannel(9, std::vector<double>{3.5, 5.0, InvalidValue, 4.0, 4.0, 4.0, 4.0});
+  gap->ints[1009] = 0;
+  gap->ints[1010] = 6;
+  SEASFixture f;
+  f.service->SetNDCType1();
+  f.Add(gap);
+  const std::string message = f.Records(*gap);
+  EXPECT_NE(message.find("TWOMETER:    3\r\n   20 9999   40  400   60  400\r\n"), std::string::npos) << message;
 }
 
 // The inflection-point depth in decimetres, whatever its sign, as long as it fits its five places: a custom

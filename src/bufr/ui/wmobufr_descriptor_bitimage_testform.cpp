@@ -4,16 +4,22 @@
 #include <cstdio>
 
 #include "foundation/text_codec.h"
+#include "foundation/ui/foundation_form_design.h"
 
 namespace {
-// A signed 32-bit number, decimal or hexadecimal after "0x".
+// A signed 32-bit number, decimal or hexadecimal after "0x"; the hexadecimal form is the number's 32 bits.
 bool ReadNumber(const QString& text, std::int32_t& value) {
   bool ok = false;
   const QString trimmed = text.trimmed();
-  const qlonglong number = trimmed.startsWith("0x", Qt::CaseInsensitive) ? trimmed.mid(2).toLongLong(&ok, 16)
-                                                                         : trimmed.toLongLong(&ok, 10);
-  if (!ok || number < INT32_MIN || number > static_cast<qlonglong>(UINT32_MAX)) return false;
-  value = static_cast<std::int32_t>(static_cast<std::uint32_t>(number));
+  if (trimmed.startsWith("0x", Qt::CaseInsensitive)) {
+    const qulonglong bits = trimmed.mid(2).toULongLong(&ok, 16);
+    if (!ok || bits > UINT32_MAX) return false;
+    value = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
+    return true;
+  }
+  const qlonglong number = trimmed.toLongLong(&ok, 10);
+  if (!ok || number < INT32_MIN || number > INT32_MAX) return false;
+  value = static_cast<std::int32_t>(number);
   return true;
 }
 
@@ -24,7 +30,7 @@ void Colour(QLineEdit* edit, bool valid) {
 
 TDescriptorBitImageTestForm::TDescriptorBitImageTestForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Bit Image Test Form");
-  setFixedSize(743, 668);
+  FormDesign::ApplyFormDesign(this, {font(), FormDesign::Border::Dialog, FormDesign::CloseButton, QSize(743, 668)});
   auto button = [this](const char* text, int x, int y) {
     auto* b = new QPushButton(text, this);
     b->setGeometry(x, y, 105, 25);

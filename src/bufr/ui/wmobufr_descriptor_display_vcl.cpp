@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <charconv>
 #include <cstdio>
+#include <limits>
 #include <locale>
 #include <sstream>
 
@@ -14,6 +15,7 @@
 #include "bufr/ui/wmobufr_descriptorgroup_frame.h"
 #include "foundation/invalid_value.h"
 #include "foundation/text_codec.h"
+#include "foundation/ui/foundation_gui_controls.h"
 #include "foundation/ui/foundation_runtime_dialogs.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "foundation/user_interaction.h"
@@ -131,6 +133,7 @@ TVCLIntegerDescriptorDisplayFrame::TVCLIntegerDescriptorDisplayFrame(CIntegerVal
     : TVCLValueFrameBase(parent), descriptor(descriptor) {
   resize(230, 133);
   LayOutNumberEditor(this, false);
+  SetEditNumbersOnly(EditValue);
   SetValueControls({EditValue, LabelMin, LabelMinLabel, LabelMax, LabelMaxLabel, LabelUnits, LabelUnitsLabel});
   LabelMin->setText(ToQString(descriptor.FormatValue(descriptor.GetMinimum())));
   LabelMax->setText(ToQString(descriptor.FormatValue(descriptor.GetMaximum())));
@@ -197,8 +200,12 @@ bool TVCLFloatDescriptorDisplayFrame::ReadValue(double& value) const {
   double number = 0.0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
   if (text.empty() || error != std::errc() || end != text.data() + text.size()) return false;
-  const double tolerance = 1e-9 * std::max(1.0, std::abs(maximum));
-  if (number < minimum - tolerance || number > maximum + tolerance) return false;
+  // The ends are computed from their raw codes and may fall an ulp or two inside the text they show: without
+  // this margin the shown maximum typed back would be refused. No decimal a user can type lies that close.
+  const double margin = 8 * std::numeric_limits<double>::epsilon();
+  if (number < minimum - margin * std::max(1.0, std::abs(minimum)) ||
+      number > maximum + margin * std::max(1.0, std::abs(maximum)))
+    return false;
   value = number;
   return true;
 }
@@ -265,8 +272,8 @@ TVCLTextDescriptorDisplayFrame::TVCLTextDescriptorDisplayFrame(CTextDescriptor& 
     CheckBoxIsMissingClick();
   } else {
     EditText->setText(ToQString(descriptor.GetText()));
+    EditTextChange();
   }
-  EditTextChange();
 }
 
 void TVCLTextDescriptorDisplayFrame::EditTextChange() {

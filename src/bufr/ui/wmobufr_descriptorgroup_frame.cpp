@@ -1,5 +1,7 @@
 #include "bufr/ui/wmobufr_descriptorgroup_frame.h"
 
+#include "foundation/ui/foundation_form_design.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QVBoxLayout>
@@ -162,16 +164,17 @@ void TDescriptorGroupFrame::NavigateUp() {
 TWMOBUFRConfigurationForm::TWMOBUFRConfigurationForm(CWMOBUFRMessaging& service, QWidget* parent)
     : QDialog(parent), selector(std::make_unique<CDescriptorGroupSelectorBasic>(service.GetSharedMessage())) {
   setWindowTitle("WMO BUFR Descriptor Configuration");
-  resize(794, 405);
   LabelCaption = new QLabel("Default values can be given to the descriptors listed below.", this);
   QFont bold = LabelCaption->font();
   bold.setBold(true);
   LabelCaption->setFont(bold);
   Frame = new TDescriptorGroupFrame(selector.get(), this);
   ButtonClose = new QPushButton("Close", this);
+  ButtonClose->setFixedSize(75, 25);
   connect(ButtonClose, &QPushButton::clicked, this, &QDialog::accept);
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(5, 5, 5, 5);
+  // The caption at 5,5; "Close" at 711,372 of the designed client area, 8 from its right and bottom edges.
+  layout->setContentsMargins(5, 5, 8, 8);
   layout->addWidget(LabelCaption);
   layout->addWidget(Frame, 1);
   auto* buttons = new QHBoxLayout;
@@ -180,6 +183,7 @@ TWMOBUFRConfigurationForm::TWMOBUFRConfigurationForm(CWMOBUFRMessaging& service,
   layout->addLayout(buttons);
   Frame->ShowConfigurableMembers();
   Frame->Refresh();
+  FormDesign::ApplyFormDesign(this, {font(), FormDesign::Border::Dialog, FormDesign::CloseButton, QSize(794, 405)});
 }
 
 TWMOBUFRConfigurationForm::~TWMOBUFRConfigurationForm() {

@@ -45,9 +45,11 @@ TWMOBUFRDisplayFrame::TWMOBUFRDisplayFrame(CWMOBUFRMessaging& messaging, CDataSe
         SelectFileToSave("Save WMO BUFR XBT info file", "WMO BUFR XBT info file (*.bufr.txt)|*.bufr.txt", ""));
   });
   connect(PopupMenu, &QMenu::aboutToShow, this, [this] { PopupMenuPopup(); });
-  groupFrame->ListView->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(groupFrame->ListView, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { PopupMenu->popup(groupFrame->ListView->viewport()->mapToGlobal(at)); });
+}
+
+void TWMOBUFRDisplayFrame::contextMenuEvent(QContextMenuEvent* event) {
+  PopupMenu->popup(event->globalPos());
+  event->accept();
 }
 
 TWMOBUFRDisplayFrame::~TWMOBUFRDisplayFrame() {

@@ -56,6 +56,9 @@ class TWMOBUFRDisplayFrame : public TDisplayFrame {
       *MenuItemWriteDescriptorInfoFile;
 
  protected:
+  // The page's menu: a right click anywhere on the page, list, button or label, opens it.
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
   CWMOBUFRMessaging& messaging;
 
  private:

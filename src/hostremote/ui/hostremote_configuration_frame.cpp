@@ -1,8 +1,10 @@
 #include "hostremote/ui/hostremote_configuration_frame.h"
 
+#include "foundation/ui/foundation_form_design.h"
+
 #include <QCheckBox>
+#include <algorithm>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -12,9 +14,11 @@
 #include <QVBoxLayout>
 #include <boost/format.hpp>
 #include <list>
+#include <vector>
 
 #include "devices/device_configuration.h"
 #include "foundation/error.h"
+#include "platform/gui_queue.h"
 #include "foundation/ui/foundation_gui_controls.h"
 #include "foundation/ui/foundation_runtime_dialogs.h"
 #include "foundation/ui/foundation_ui_text.h"
@@ -32,7 +36,8 @@ QLabel* Caption(const char* text, QWidget* parent) { return new QLabel(text, par
 
 QLabel* Value(QWidget* parent) {
   auto* label = new QLabel(parent);
-  label->setMinimumWidth(300);
+  label->setAttribute(Qt::WA_TranslucentBackground);
+  label->setAutoFillBackground(false);
   return label;
 }
 
@@ -76,7 +81,6 @@ THostRemoteConfigurationFrame::THostRemoteConfigurationFrame(CHostRemoteMessagin
   outer->addWidget(PageControl);
 
   auto* general = new QWidget(PageControl);
-  auto* grid = new QGridLayout(general);
   ComboBoxProtocolVersion = new QComboBox(general);
   LabelCommunication = new QLabel("Communication", general);
   ComboBoxCommunication = new QComboBox(general);
@@ -90,38 +94,44 @@ THostRemoteConfigurationFrame::THostRemoteConfigurationFrame(CHostRemoteMessagin
   EditAllowedHosts = new QLineEdit(general);
   EditAllowedHosts->setPlaceholderText("any host");
   EditAllowedHosts->setToolTip("IP addresses of the hosts that may connect, separated by commas; empty: any host");
-  for (QComboBox* combo : {ComboBoxProtocolVersion, ComboBoxCommunication, ComboBoxRCAInterval, ComboBoxUnits})
-    combo->setMinimumWidth(230);
-  grid->addWidget(Caption("Host Remote Protocol Version", general), 0, 0, 1, 3);
-  grid->addWidget(ComboBoxProtocolVersion, 1, 0);
-  grid->addWidget(LabelCommunication, 2, 0, 1, 3);
-  grid->addWidget(ComboBoxCommunication, 3, 0);
-  grid->addWidget(ButtonEnableDisable, 3, 1);
-  grid->addWidget(ButtonConfigureCommunication, 3, 2);
-  grid->addWidget(Caption("Remote Control Available (RCA) Interval", general), 4, 0, 1, 3);
-  grid->addWidget(ComboBoxRCAInterval, 5, 0);
-  grid->addWidget(Caption("Units", general), 6, 0);
-  grid->addWidget(ComboBoxUnits, 7, 0);
-  grid->addWidget(CheckBoxEnableChecksum, 8, 0, 1, 3);
-  grid->addWidget(CheckBoxEnableCommunicationAtStartup, 9, 0, 1, 3);
-  grid->addWidget(CheckBoxMinimizeMainWindowAtStartup, 10, 0, 1, 3);
+  const auto caption = [](const char* text, QWidget* parent, int left, int top) {
+    QLabel* label = Caption(text, parent);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+  };
+  caption("Host Remote Protocol Version", general, 5, 10);
+  FormDesign::Place(ComboBoxProtocolVersion, 5, 25, 230, 21);
+  LabelCommunication->move(5, 55);
+  LabelCommunication->setMinimumWidth(520);
+  LabelCommunication->adjustSize();
+  FormDesign::Place(ComboBoxCommunication, 5, 70, 230, 21);
+  FormDesign::Place(ButtonEnableDisable, 237, 68, 87, 25);
+  FormDesign::Place(ButtonConfigureCommunication, 325, 68, 87, 25);
+  caption("Remote Control Available (RCA) Interval", general, 5, 100);
+  FormDesign::Place(ComboBoxRCAInterval, 5, 115, 230, 21);
+  caption("Units", general, 5, 145);
+  FormDesign::Place(ComboBoxUnits, 5, 160, 230, 21);
   // Beside the units, so that the page keeps its height.
-  grid->addWidget(Caption(kAllowedHostsCaption, general), 6, 1, 1, 3);
-  grid->addWidget(EditAllowedHosts, 7, 1, 1, 3);
-  grid->setRowStretch(11, 1);
-  grid->setColumnStretch(3, 1);
+  caption(kAllowedHostsCaption, general, 245, 145);
+  FormDesign::Place(EditAllowedHosts, 245, 160, 285, 21);
+  FormDesign::Place(CheckBoxEnableChecksum, 5, 192, 280, 17);
+  FormDesign::Place(CheckBoxEnableCommunicationAtStartup, 5, 210, 280, 17);
+  FormDesign::Place(CheckBoxMinimizeMainWindowAtStartup, 5, 228, 280, 17);
+  // A check box's caption is shown whole: the substitute for Tahoma may be wider than 280 pixels allow.
+  for (QCheckBox* box : {CheckBoxEnableChecksum, CheckBoxEnableCommunicationAtStartup,
+                         CheckBoxMinimizeMainWindowAtStartup})
+    box->resize(std::max(280, box->sizeHint().width()), 17);
   PageControl->addTab(general, "General");
 
   auto* drop = new QWidget(PageControl);
-  auto* dropGrid = new QGridLayout(drop);
   ComboBoxProbeDropConfiguration = new QComboBox(drop);
-  ComboBoxProbeDropConfiguration->setMinimumWidth(230);
   ButtonProbeDropConfiguration = new QPushButton("Configure...", drop);
   ButtonAddProbeDropConfiguration = new QPushButton("Add...", drop);
-  dropGrid->addWidget(Caption("Probe Drop Configuration", drop), 0, 0, 1, 3);
-  dropGrid->addWidget(ComboBoxProbeDropConfiguration, 1, 0, 1, 2);
-  dropGrid->addWidget(ButtonProbeDropConfiguration, 1, 2);
-  dropGrid->addWidget(ButtonAddProbeDropConfiguration, 1, 3);
+  caption("Probe Drop Configuration", drop, 7, 7);
+  FormDesign::Place(ComboBoxProbeDropConfiguration, 7, 22, 230, 21);
+  FormDesign::Place(ButtonProbeDropConfiguration, 242, 20, 87, 25);
+  FormDesign::Place(ButtonAddProbeDropConfiguration, 330, 20, 87, 25);
   LabelProbeType = Value(drop);
   LabelTerminalDepth = Value(drop);
   LabelDepthEquation = Value(drop);
@@ -132,14 +142,30 @@ THostRemoteConfigurationFrame::THostRemoteConfigurationFrame(CHostRemoteMessagin
       {"Probe Type", LabelProbeType},         {"Terminal Depth", LabelTerminalDepth},
       {"Depth Equation", LabelDepthEquation}, {"Device Type", LabelDeviceType},
       {"Serial Number", LabelDeviceSerialNumber}, {"Device Status", LabelStatus}};
-  int row = 2;
-  for (const auto& [caption, value] : rows) {
-    dropGrid->addWidget(Caption(caption, drop), row, 0);
-    dropGrid->addWidget(value, row++, 1, 1, 3);
+  // The values start at 91, or past the widest caption where the substitute for Tahoma would run a caption
+  // into its value.
+  int valueLeft = 91, top = 57;
+  std::vector<QLabel*> captions;
+  for (const auto& row : rows) {
+    captions.push_back(caption(row.first, drop, 7, top));
+    valueLeft = std::max(valueLeft, captions.back()->geometry().right() + 5);
+    top += 19;
   }
-  dropGrid->setRowStretch(row, 1);
-  dropGrid->setColumnStretch(4, 1);
+  top = 57;
+  for (const auto& row : rows) {
+    FormDesign::Place(row.second, valueLeft, top, 300, 17);
+    top += 19;
+  }
   PageControl->addTab(drop, "Probe Drop Config");
+  for (QComboBox* combo : {ComboBoxProtocolVersion, ComboBoxCommunication, ComboBoxRCAInterval, ComboBoxUnits,
+                           ComboBoxProbeDropConfiguration})
+    combo->setFont(FormDesign::PointFont("Tahoma", 8));
+  FormDesign::SetTabOrder({ComboBoxRCAInterval, ComboBoxProtocolVersion, CheckBoxEnableChecksum, ComboBoxUnits,
+                           ComboBoxCommunication, ButtonEnableDisable, ButtonConfigureCommunication,
+                           CheckBoxEnableCommunicationAtStartup, CheckBoxMinimizeMainWindowAtStartup,
+                           EditAllowedHosts});
+  FormDesign::SetTabOrder({ComboBoxProbeDropConfiguration, ButtonProbeDropConfiguration,
+                           ButtonAddProbeDropConfiguration});
 
   AddListItem(ComboBoxUnits, std::string("Metric"), 1);
   AddListItem(ComboBoxUnits, std::string("English"), 2);
@@ -253,6 +279,10 @@ void THostRemoteConfigurationFrame::ShowProbeDropConfigurationDetails() {
   } else {
     for (QLabel* label : {LabelDeviceType, LabelDeviceSerialNumber, LabelStatus}) label->setText("N/A");
   }
+  // 300 wide, unless the substitute for Tahoma makes a value wider: then as wide as it needs to be shown whole.
+  for (QLabel* label : {LabelProbeType, LabelTerminalDepth, LabelDepthEquation, LabelDeviceType,
+                        LabelDeviceSerialNumber, LabelStatus})
+    label->resize(std::max(300, label->sizeHint().width()), label->height());
 }
 
 void THostRemoteConfigurationFrame::ShowInDialog() {
@@ -300,17 +330,17 @@ void THostRemoteConfigurationFrame::ButtonConfigureCommunicationClick() {
   ShowCommunication();
 }
 
-// A link that cannot be enabled is reported here, with its reason, and the frame goes on.
 void THostRemoteConfigurationFrame::ButtonEnableDisableClick() {
   try {
     if (service_.IsCommunicationEnabled())
       service_.DisableCommunication();
     else
       service_.EnableCommunication();
-  } catch (const std::shared_ptr<CError>& error) {
-    std::string text = "The host remote link could not be enabled.";
-    if (error) text += "\n" + GetErrorText(*error);
-    QMessageBox::warning(this, "Host Remote Configuration", ToQString(text));
+  } catch (...) {
+    // An exception let out of a Qt slot is undefined behaviour: a failed enable goes to the display of errors
+    // that leave a handler, and the next tick shows the link as it is.
+    platform::ReportDispatchException(std::current_exception());
+    return;
   }
   ShowCommunication();
 }

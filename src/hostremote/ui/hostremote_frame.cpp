@@ -1,14 +1,15 @@
 #include "hostremote/ui/hostremote_frame.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <boost/format.hpp>
 
 #include "devices/device_configuration.h"
 #include "foundation/ui/foundation_file_dialogs.h"
+#include "foundation/ui/foundation_form_design.h"
 #include "foundation/ui/foundation_log_frame.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "hostremote/hostremote_application.h"
@@ -20,56 +21,81 @@
 
 namespace {
 
-void AddRow(QGridLayout* grid, int row, const char* caption, QLabel*& value, QWidget* parent) {
+// The frame's designed size; the group boxes and value labels stretch by what it is wider (the log also by
+// what it is taller).
+constexpr int kDesignWidth = 513, kDesignHeight = 547;
+constexpr int kGroupWidth = 498, kValueWidth = 370, kLogHeight = 261;
+
+QLabel* AddRow(int top, const char* caption, QWidget* parent) {
   auto* label = new QLabel(caption, parent);
   QFont bold = label->font();
   bold.setBold(true);
   label->setFont(bold);
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  value = new QLabel(parent);
-  value->setMinimumWidth(200);
-  value->setWordWrap(true);
-  grid->addWidget(label, row, 0);
-  grid->addWidget(value, row, 1);
+  FormDesign::Place(label, 4, top, 110, 17);
+  auto* value = new QLabel(parent);
+  FormDesign::Place(value, 120, top, kValueWidth, 17);
+  return value;
 }
 
 }  // namespace
 
 THostRemoteFrame::THostRemoteFrame(CHostRemoteMessaging& service, QWidget* parent)
     : TSystemElementFrame(&service, parent), service_(service) {
-  resize(513, 547);
-  auto* outer = new QVBoxLayout(this);
-
   GroupBoxRemoteControl = new QGroupBox("Remote Control Status/Configuration", this);
-  auto* control = new QGridLayout(GroupBoxRemoteControl);
-  AddRow(control, 0, "State", LabelState, GroupBoxRemoteControl);
-  AddRow(control, 1, "Probe Configuation", LabelProbeConfiguration, GroupBoxRemoteControl);
-  AddRow(control, 2, "Terminal Depth", LabelProbeTerminalDepth, GroupBoxRemoteControl);
-  AddRow(control, 3, "Depth Equation", LabelProbeDepthEquation, GroupBoxRemoteControl);
-  AddRow(control, 4, "Device", LabelDataAcquisitionDevice, GroupBoxRemoteControl);
-  AddRow(control, 5, "Device Status", LabelDataAcquisitionDeviceStatus, GroupBoxRemoteControl);
-  AddRow(control, 6, "Units", LabelUnits, GroupBoxRemoteControl);
+  FormDesign::Place(GroupBoxRemoteControl, 8, 8, kGroupWidth, 185);
+  LabelState = AddRow(22, "State", GroupBoxRemoteControl);
+  LabelProbeConfiguration = AddRow(43, "Probe Configuation", GroupBoxRemoteControl);
+  LabelProbeTerminalDepth = AddRow(64, "Terminal Depth", GroupBoxRemoteControl);
+  LabelProbeDepthEquation = AddRow(85, "Depth Equation", GroupBoxRemoteControl);
+  LabelDataAcquisitionDevice = AddRow(106, "Device", GroupBoxRemoteControl);
+  LabelDataAcquisitionDeviceStatus = AddRow(126, "Device Status", GroupBoxRemoteControl);
+  LabelUnits = AddRow(145, "Units", GroupBoxRemoteControl);
   ButtonWriteDebugFile = new QPushButton("Write Debug File", GroupBoxRemoteControl);
-  control->addWidget(ButtonWriteDebugFile, 0, 2, Qt::AlignRight);
+  FormDesign::Place(ButtonWriteDebugFile, 382, 12, 108, 25);
   ButtonWriteDebugFile->setVisible(false);
-  control->setColumnStretch(1, 1);
-  outer->addWidget(GroupBoxRemoteControl);
 
   GroupBoxCommunicationStatus = new QGroupBox("Communication Status", this);
-  auto* communication = new QGridLayout(GroupBoxCommunicationStatus);
-  AddRow(communication, 0, "Configuration", LabelConfiguration, GroupBoxCommunicationStatus);
-  AddRow(communication, 1, "Status", LabelStatus, GroupBoxCommunicationStatus);
-  AddRow(communication, 2, "Message Count", LabelMessageCount, GroupBoxCommunicationStatus);
-  communication->setColumnStretch(1, 1);
-  outer->addWidget(GroupBoxCommunicationStatus);
+  FormDesign::Place(GroupBoxCommunicationStatus, 8, 197, kGroupWidth, 78);
+  LabelConfiguration = AddRow(20, "Configuration", GroupBoxCommunicationStatus);
+  LabelStatus = AddRow(39, "Status", GroupBoxCommunicationStatus);
+  LabelMessageCount = AddRow(58, "Message Count", GroupBoxCommunicationStatus);
 
   GroupBoxLog = new QGroupBox("Remote Control Log", this);
+  FormDesign::Place(GroupBoxLog, 8, 280, kGroupWidth, kLogHeight);
   auto* logLayout = new QVBoxLayout(GroupBoxLog);
   LogFrame = new TLogFrame(service.GetLog(), GroupBoxLog);
   logLayout->addWidget(LogFrame);
-  outer->addWidget(GroupBoxLog, 1);
+  resize(kDesignWidth, kDesignHeight);
+
+  // Captions end at 114 and values start at 120, unless the substitute for Tahoma makes a bold caption wider
+  // than its 110 pixels: then every row's value moves on as far as that caption needs to be shown whole.
+  int widest = 110;
+  for (QGroupBox* group : {GroupBoxRemoteControl, GroupBoxCommunicationStatus})
+    for (QLabel* label : group->findChildren<QLabel*>())
+      if (label->x() == 4) widest = std::max(widest, label->sizeHint().width());
+  valueShift_ = widest - 110;
+  for (QGroupBox* group : {GroupBoxRemoteControl, GroupBoxCommunicationStatus})
+    for (QLabel* label : group->findChildren<QLabel*>()) {
+      if (label->x() == 4)
+        label->resize(widest, label->height());
+      else
+        label->setGeometry(120 + valueShift_, label->y(), kValueWidth - valueShift_, label->height());
+    }
 
   connect(ButtonWriteDebugFile, &QPushButton::clicked, this, [this] { ButtonWriteDebugFileClick(); });
+}
+
+void THostRemoteFrame::resizeEvent(QResizeEvent* event) {
+  TSystemElementFrame::resizeEvent(event);
+  const int wider = width() - kDesignWidth, taller = height() - kDesignHeight;
+  for (QGroupBox* group : {GroupBoxRemoteControl, GroupBoxCommunicationStatus})
+    group->resize(kGroupWidth + wider, group->height());
+  GroupBoxLog->resize(kGroupWidth + wider, kLogHeight + taller);
+  for (QLabel* value : {LabelState, LabelProbeConfiguration, LabelProbeTerminalDepth, LabelProbeDepthEquation,
+                        LabelDataAcquisitionDevice, LabelDataAcquisitionDeviceStatus, LabelUnits, LabelConfiguration,
+                        LabelStatus, LabelMessageCount})
+    value->resize(kValueWidth - valueShift_ + wider, value->height());
 }
 
 THostRemoteFrame::~THostRemoteFrame() {

@@ -58,8 +58,12 @@ class THostRemoteFrame : public TSystemElementFrame, public CDisplayContainerVie
   QGroupBox* GroupBoxLog;
   TLogFrame* LogFrame;
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   CHostRemoteMessaging& service_;
+  int valueShift_ = 0;  // how far the values moved on for a caption wider than designed
 };
 
 // Registers the host remote screens: the status view and the configuration dialog.

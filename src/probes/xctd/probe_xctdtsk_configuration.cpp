@@ -21,7 +21,7 @@ const XCTDTSKModel XCTD01Air{"AXCTD-01 TSK Air-launched", "AXCTD", ".probe_xctd0
                             false};
 const XCTDTSKModel XCTD02{"XCTD-02 TSK", "XCTD-02", ".probe_xctd02", "C4_", "XCTD-02", "000113", 2113, 1850.0,
                          {0.0, 3.425432, -0.0004703, 0.0}, false};
-const XCTDTSKModel XCTD03{"XCTD-03 TSK", "XCTD-03", ".probe_xctd03", "C5_", "XCTD-03", "000114", 2114, 1000.0,
+const XCTDTSKModel XCTD03{"XCTD-03 TSK", "XCTD-03", ".probe_xctd03", "C5_", "XCTD-03", "000123", 2114, 1000.0,
                          {0.0, 3.425432, -0.0004703, 0.0}, false};
 }  // namespace XCTDTSKModels
 

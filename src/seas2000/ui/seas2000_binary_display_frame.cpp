@@ -97,8 +97,8 @@ TSEAS2000BinaryMessagingFrame::TSEAS2000BinaryMessagingFrame(CSEAS2000BinaryMess
 namespace {
 class CQtSEAS2000BinaryScreens : public CSEAS2000BinaryScreens {
  public:
-  CDisplayViewFrame* CreateMessagingFrame(CSEAS2000BinaryMessaging& service) override {
-    return new TSEAS2000BinaryMessagingFrame(service, service.GetDataSetManager());
+  CDisplayViewFrame* CreateDisplayFrame(CSEAS2000BinaryMessaging& service) override {
+    return new TSEAS2000BinaryDisplayFrame(service, service.GetDataSetManager());
   }
   CDisplayContainerView* CreateContainerFrame(CSEAS2000BinaryMessaging& service) override {
     auto* container = new TVerudUvizezBasicTextMessagingContainerFrame(&service, service.GetDataSetManager());

@@ -1,5 +1,7 @@
 #include "seas2000/ui/seas2000_forms.h"
 
+#include "foundation/ui/foundation_form_design.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -129,23 +131,13 @@ void TSEAS2000MessagingContainerFrame::MenuItemReinitializeDataClick() {
   RefreshRow(id);
 }
 
-std::string TSEAS2000MessagingContainerFrame::SuggestedSavePath(CBasicTextSession& session) {
-  // An edited message is kept by saving it over the file the drop wrote, so the dialog offers that one.
-  const std::string saved = session.GetFileName();
-  if (!saved.empty()) return saved;
-  std::string path = service->GetAutoSaveFolder() + NameToFileName(session.GetName());
-  const std::string extension = service->GetSavedMessagesExtension();
-  if (!HasFileExtension(path, extension)) path += extension;
-  return path;
-}
-
 // ---- Data item editor
 
 TSEAS2000SessionForm::TSEAS2000SessionForm(CSEAS2000Session& session, QWidget* parent)
     : QDialog(parent), session(session) {
   setWindowTitle("SEAS2000 XBT Probe Drop Info");
-  resize(507, 348);
-  auto* layout = new QVBoxLayout(this);
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::CloseButton,
+                                     QSize(507, 348)});
   ListView = new QTreeWidget(this);
   ListView->setColumnCount(2);
   ListView->setHeaderLabels({"Data Item", "Value"});
@@ -154,15 +146,12 @@ TSEAS2000SessionForm::TSEAS2000SessionForm(CSEAS2000Session& session, QWidget* p
   ListView->setRootIsDecorated(false);
   ListView->setSelectionBehavior(QAbstractItemView::SelectRows);
   ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  layout->addWidget(ListView, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
+  FormDesign::Place(ListView, 4, 6, 495, 301);
   ButtonOK = new QPushButton("OK", this);
   ButtonCancel = new QPushButton("Cancel", this);
   ButtonOK->setDefault(true);
-  buttons->addWidget(ButtonOK);
-  buttons->addWidget(ButtonCancel);
-  layout->addLayout(buttons);
+  FormDesign::Place(ButtonOK, 343, 313, 75, 25);
+  FormDesign::Place(ButtonCancel, 424, 313, 75, 25);
   connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(ListView, &QTreeWidget::itemDoubleClicked, this, [this] { ListViewDblClick(); });

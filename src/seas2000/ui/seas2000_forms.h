@@ -40,8 +40,6 @@ class TSEAS2000MessagingContainerFrame : public TVerudUvizezBasicTextMessagingCo
   TSEAS2000MessagingContainerFrame(CSEAS2000Messaging* service, CDataSetManager* manager, QWidget* parent = nullptr);
   void MenuDisplayInfoClick();
   void MenuItemReinitializeDataClick();
-  // The drop's own message file: its saved file, else the drop's name in the service's folder.
-  std::string SuggestedSavePath(CBasicTextSession& session) override;
 
   QAction* MenuDisplayInfo;
   QAction* MenuItemReinitializeData;

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QValidator>
 #include <QHeaderView>
 #include <QPixmap>
 #include <cstdlib>
@@ -26,6 +28,7 @@
 #include "foundation/ui/foundation_runtime_dialogs.h"
 #include "framework/system_navigator.h"
 #include "support/test_home.h"
+#include "support/ui/form_design_check.h"
 
 namespace {
 
@@ -117,6 +120,14 @@ TEST(BufrValueEditors, IntegerFloatTextAndCodeTable) {
     wide.EditValue->setText(c.text);
     EXPECT_EQ(wide.ReadValue(read), c.valid) << c.text;
   }
+  // Only digits can be typed into the integer's edit.
+  ASSERT_NE(integer.EditValue->validator(), nullptr);
+  for (const Case& c : {Case{"0123456789", true}, Case{"12a", false}, Case{"-1", false}, Case{"1.5", false},
+                        Case{" 1", false}}) {
+    QString typed = c.text;
+    int at = 0;
+    EXPECT_EQ(integer.EditValue->validator()->validate(typed, at) == QValidator::Acceptable, c.valid) << c.text;
+  }
   integer.EditValue->setText("9123456");
   integer.Store();
   EXPECT_EQ(lloyds.GetValue(), 9123456u);
@@ -128,6 +139,16 @@ TEST(BufrValueEditors, IntegerFloatTextAndCodeTable) {
   double realRead = 0.0;
   real.EditValue->setText(real.LabelMax->text());
   EXPECT_TRUE(real.ReadValue(realRead)) << real.LabelMax->text().toStdString();
+  // Both ends are included, and nothing beyond them: a digit further out is refused.
+  const QString below = real.LabelMin->text().startsWith('-') ? real.LabelMin->text() + "0001"
+                                                              : QString("-0.0001");
+  for (const Case& c : {Case{"max", true}, Case{"min", true}, Case{"max+", false}, Case{"min-", false}}) {
+    const QString end = c.text[1] == 'a' ? real.LabelMax->text() : real.LabelMin->text();
+    QString text = end;
+    if (std::string(c.text).size() > 3) text = c.text[1] == 'a' ? end + (end.contains('.') ? "0001" : ".0001") : below;
+    real.EditValue->setText(text);
+    EXPECT_EQ(real.ReadValue(realRead), c.valid) << text.toStdString();
+  }
   real.EditValue->setText("1e9");
   EXPECT_FALSE(real.ReadValue(realRead));
   real.EditValue->setText("12");
@@ -139,6 +160,9 @@ TEST(BufrValueEditors, IntegerFloatTextAndCodeTable) {
 
   CFXY001011 ship;  // 9 characters
   TVCLTextDescriptorDisplayFrame text(ship);
+  // A missing text shows no remaining count until something is typed.
+  ASSERT_TRUE(text.CheckBoxIsMissing->isChecked());
+  EXPECT_EQ(text.LabelCharactersRemaining->text(), "");
   text.CheckBoxIsMissing->click();
   text.EditText->setText("VRX");
   EXPECT_EQ(text.LabelMax->text(), QString::number(ship.GetLength()));
@@ -244,6 +268,18 @@ TEST(BufrDisplayFrame, CommandsWorkOnTheServicesMessage) {
   TWMOBUFRDisplayFrame& display = *screen.DisplayFrame;
   display.PopupMenuPopup();
   EXPECT_FALSE(display.MenuItemDisplaySpecial->isEnabled()) << "no row selected";
+  // A right click anywhere on the page opens its menu: the list, the button and the label above it.
+  screen.show();
+  TDescriptorGroupFrame& group = *display.GetGroupFrame();
+  group.ButtonNavigateUp->setEnabled(true);  // as it is below the message's top level
+  for (QWidget* target : {static_cast<QWidget*>(group.ButtonNavigateUp), static_cast<QWidget*>(group.LabelDescriptor),
+                          group.PanelUpper, static_cast<QWidget*>(group.ListView->viewport())}) {
+    SCOPED_TRACE(target->metaObject()->className());
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), target->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(target, &click);
+    EXPECT_TRUE(display.PopupMenu->isVisible());
+    display.PopupMenu->hide();
+  }
   Screenshot(screen, "bufr_messaging_frame");
 
   const std::string folder = pelagon_test::MakeTempDir("bufrscreens");
@@ -261,8 +297,15 @@ TEST(BufrDisplayFrame, CommandsWorkOnTheServicesMessage) {
   section1->GetField(15)->SetValue(1);
   display.SetDescriptorValuesFromFile(folder + "/centre74.bufr");
   EXPECT_EQ(section1->GetField(15)->GetValue(), 74u);
+  section1->GetField(14)->SetValue(10);
+  section1->GetField(22)->SetValue(3);
+  section1->GetField(23)->SetValue(4);
   display.MenuItemResetDescriptorValuesClick();
   EXPECT_EQ(section1->GetField(15)->GetValue(), 0u);
+  // The reset leaves the message on the tables it was built on.
+  EXPECT_EQ(section1->GetField(14)->GetValue(), WMOBUFRXBTDefaults::kMasterTable);
+  EXPECT_EQ(section1->GetField(22)->GetValue(), WMOBUFRXBTDefaults::kMasterTableVersion);
+  EXPECT_EQ(section1->GetField(23)->GetValue(), WMOBUFRXBTDefaults::kLocalTablesVersion);
   EXPECT_EQ(f.service->GetMessage()->EncodeOctets().size(), 194u);
 
   display.WriteDescriptorInfoFile(folder + "/default.bufr.txt");
@@ -271,6 +314,34 @@ TEST(BufrDisplayFrame, CommandsWorkOnTheServicesMessage) {
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1) << "CR LF line ends";
   EXPECT_EQ(text.find("\n\n"), std::string::npos);
+}
+
+// Each form as it is designed: dialog border with its close button only, the client area, the places given.
+TEST(BufrForms, FormsKeepTheirDesign) {
+  Fixture f;
+  TWMOBUFRConfigurationForm configuration(*f.service);
+  TDescriptorBitImageTestForm bits;
+  const struct {
+    const char* name;
+    QWidget* form;
+    QSize client;
+    std::vector<std::pair<QWidget*, QRect>> places;
+  } cases[] = {
+      {"descriptor configuration", &configuration, QSize(794, 405),
+       {{configuration.ButtonClose, QRect(711, 372, 75, 25)}}},
+      {"bit image test form", &bits, QSize(743, 668),
+       {{bits.MemoBitImage, QRect(8, 170, 727, 46)}, {bits.Memo, QRect(8, 220, 727, 444)},
+        {bits.ButtonClear, QRect(8, 4, 105, 25)}, {bits.EditAddWord32Bit, QRect(115, 115, 70, 23)}}},
+  };
+  for (const auto& c : cases) {
+    FormDesignCheck::ExpectDesign(c.form, {.family = c.form->font().family(), .pixels = 0, .client = c.client, .exactClient = true},
+                                  c.name);
+    c.form->show();
+    QApplication::processEvents();
+    for (const auto& [control, place] : c.places) EXPECT_EQ(control->geometry(), place) << c.name;
+    EXPECT_EQ(configuration.LabelCaption->pos(), QPoint(5, 5));
+    c.form->hide();
+  }
 }
 
 TEST(BufrBitImageTestForm, LogsTheStateAfterEachStep) {
@@ -295,6 +366,27 @@ TEST(BufrBitImageTestForm, LogsTheStateAfterEachStep) {
   EXPECT_EQ(form.StateText(), "00003 A0");
   form.ButtonClearDisplayClick();
   EXPECT_EQ(form.Memo->toPlainText(), "Bit Image State     00003 A0");
+  // The 32-bit edit takes a signed 32-bit number; a decimal beyond that range is an error, not its low bits.
+  const struct {
+    const char* text;
+    const char* state;  // after a clear and 8 bits of the number; "" when refused
+  } words[] = {
+      {"2147483647", "00008 FF00"}, {"-1", "00008 FF00"}, {"-128", "00008 8000"},
+      {"0xFFFFFFFF", "00008 FF00"}, {"2147483648", ""},     {"3000000000", ""},
+      {"4294967295", ""},           {"12a", ""},
+  };
+  for (const auto& w : words) {
+    SCOPED_TRACE(w.text);
+    form.ButtonClearClick();
+    const std::string cleared = form.StateText();
+    form.EditAddWord32Bit->setText(w.text);
+    form.EditAddWord32BitCount->setText("8");
+    form.ButtonAddWord32BitClick();
+    const bool refused = *w.state == '\0';
+    EXPECT_EQ(form.StateText(), refused ? cleared : std::string(w.state));
+    EXPECT_EQ(form.EditAddWord32Bit->styleSheet().contains("red"), refused);
+    if (refused) EXPECT_TRUE(form.Memo->toPlainText().endsWith(QString::fromStdString("Add Word32bit error " + cleared)));
+  }
   Screenshot(form, "bit_image_test_form");
 }
 

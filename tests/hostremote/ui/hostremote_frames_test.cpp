@@ -1,6 +1,7 @@
 // The host remote configuration frame and status frame over a service whose link the test plays, and the
 // protocol test script replayed into that link. With PELAGON_SCREENSHOT_DIR set, each frame is also saved
 // there as a PNG (run under Xvfb to see what an operator sees).
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <QCoreApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +27,9 @@
 #include "hostremote/ui/hostremote_frame.h"
 #include "foundation/ui/foundation_log_frame.h"
 #include "support/test_home.h"
+#include "platform/gui_queue.h"
+#include "hostremote/hostremote_error.h"
+#include "support/ui/form_design_check.h"
 
 namespace {
 
@@ -63,6 +68,48 @@ TEST(HostRemoteConfigurationFrame, ShowsTheConfigurationAndStoresEdits) {
   EXPECT_FALSE(frame.ComboBoxCommunication->isEnabled());
   EXPECT_FALSE(frame.EditAllowedHosts->isEnabled());
   Screenshot(frame, "hostremote_configuration_general");
+  // The pages' tab orders as designed, and the probe page's value labels at their fixed width.
+  EXPECT_TRUE(FormDesignCheck::InTabOrder(
+      {frame.ComboBoxRCAInterval, frame.ComboBoxProtocolVersion, frame.CheckBoxEnableChecksum, frame.ComboBoxUnits,
+       frame.ComboBoxCommunication, frame.ButtonEnableDisable, frame.ButtonConfigureCommunication,
+       frame.CheckBoxEnableCommunicationAtStartup, frame.CheckBoxMinimizeMainWindowAtStartup}));
+  EXPECT_TRUE(FormDesignCheck::InTabOrder({frame.ComboBoxProbeDropConfiguration, frame.ButtonProbeDropConfiguration,
+                                           frame.ButtonAddProbeDropConfiguration}));
+  // The values at 91, or past their captions where the substitute font runs wider; each 300 wide, or as wide
+  // as its text needs.
+  int top = 57;
+  const int left = frame.LabelProbeType->x();
+  EXPECT_GE(left, 91);
+  for (QLabel* value : {frame.LabelProbeType, frame.LabelTerminalDepth, frame.LabelDepthEquation,
+                        frame.LabelDeviceType, frame.LabelDeviceSerialNumber, frame.LabelStatus}) {
+    EXPECT_EQ(value->pos(), QPoint(left, top));
+    EXPECT_EQ(value->width(), std::max(300, value->sizeHint().width()));
+    EXPECT_FALSE(value->wordWrap());
+    for (const QLabel* caption : value->parentWidget()->findChildren<QLabel*>())
+      if (caption->x() == 7 && caption->y() == top) EXPECT_LT(caption->geometry().right(), left) << top;
+    top += 19;
+  }
+  // The controls at their places, every combo box in Tahoma 8 pt.
+  const std::pair<QWidget*, QRect> places[] = {
+      {frame.ComboBoxProtocolVersion, QRect(5, 25, 230, 21)},
+      {frame.ComboBoxCommunication, QRect(5, 70, 230, 21)},
+      {frame.ButtonEnableDisable, QRect(237, 68, 87, 25)},
+      {frame.ButtonConfigureCommunication, QRect(325, 68, 87, 25)},
+      {frame.ComboBoxRCAInterval, QRect(5, 115, 230, 21)},
+      {frame.ComboBoxUnits, QRect(5, 160, 230, 21)},
+      {frame.ComboBoxProbeDropConfiguration, QRect(7, 22, 230, 21)},
+      {frame.ButtonProbeDropConfiguration, QRect(242, 20, 87, 25)},
+      {frame.ButtonAddProbeDropConfiguration, QRect(330, 20, 87, 25)},
+  };
+  for (const auto& [control, place] : places) EXPECT_EQ(control->geometry(), place) << control->metaObject()->className();
+  for (QCheckBox* box : {frame.CheckBoxEnableChecksum, frame.CheckBoxEnableCommunicationAtStartup,
+                         frame.CheckBoxMinimizeMainWindowAtStartup})
+    EXPECT_GE(box->width(), 280);
+  EXPECT_EQ(frame.CheckBoxEnableChecksum->pos(), QPoint(5, 192));
+  EXPECT_EQ(frame.CheckBoxMinimizeMainWindowAtStartup->pos(), QPoint(5, 228));
+  for (QComboBox* combo : {frame.ComboBoxProtocolVersion, frame.ComboBoxCommunication, frame.ComboBoxRCAInterval,
+                           frame.ComboBoxUnits, frame.ComboBoxProbeDropConfiguration})
+    FormDesignCheck::ExpectFont(combo->font(), {.pixels = 0, .points = 8}, "combo box");
 
   // Probe drop page: the configured one selected, its probe and unit described.
   EXPECT_EQ(frame.ComboBoxProbeDropConfiguration->currentText(), "Host 1");
@@ -123,6 +170,41 @@ TEST(HostRemoteFrame, StateLinkCountersAndLog) {
   EXPECT_TRUE(captions.contains("Probe Configuation")) << captions.join("|").toStdString();
   // The one editing control is hidden, whatever shows the frame.
   EXPECT_FALSE(frame.ButtonWriteDebugFile->isVisibleTo(&frame));
+  // The value labels keep their place and one line, and stretch with the frame's width only.
+  EXPECT_EQ(frame.GroupBoxRemoteControl->geometry(), QRect(8, 8, 498, 185));
+  EXPECT_EQ(frame.GroupBoxCommunicationStatus->geometry(), QRect(8, 197, 498, 78));
+  EXPECT_EQ(frame.GroupBoxLog->geometry(), QRect(8, 280, 498, 261));
+  const struct {
+    QLabel* value;
+    int top;
+  } rows[] = {{frame.LabelState, 22},         {frame.LabelProbeConfiguration, 43},
+              {frame.LabelProbeTerminalDepth, 64}, {frame.LabelProbeDepthEquation, 85},
+              {frame.LabelDataAcquisitionDevice, 106}, {frame.LabelDataAcquisitionDeviceStatus, 126},
+              {frame.LabelUnits, 145},        {frame.LabelConfiguration, 20},
+              {frame.LabelStatus, 39},        {frame.LabelMessageCount, 58}};
+  // The values start at 120 and end at 490, or start later by as much as a wider substitute font needs to
+  // show the widest caption whole; no caption runs into its value.
+  const int shift = frame.LabelState->x() - 120;
+  EXPECT_GE(shift, 0);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.value->text().toStdString());
+    EXPECT_FALSE(row.value->wordWrap());
+    EXPECT_EQ(row.value->pos(), QPoint(120 + shift, row.top));
+    EXPECT_EQ(row.value->geometry().right() + 1, 490);
+    for (const QLabel* caption : row.value->parentWidget()->findChildren<QLabel*>())
+      if (caption->x() == 4 && caption->y() == row.top) {
+        EXPECT_GE(caption->width(), caption->sizeHint().width());
+        EXPECT_LT(caption->geometry().right(), row.value->x());
+      }
+  }
+  frame.show();
+  frame.resize(613, 647);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(frame.LabelDataAcquisitionDevice->geometry().right() + 1, 590);
+  EXPECT_EQ(frame.LabelDataAcquisitionDevice->height(), rows[0].value->height());
+  EXPECT_EQ(frame.GroupBoxLog->size(), QSize(598, 361));
+  EXPECT_EQ(frame.GroupBoxRemoteControl->height(), 185);
+  frame.resize(513, 547);
   // The first counter counts the service's log lines: it moves with every sentence.
   const QString before = frame.LabelMessageCount->text();
   rig.Feed(Host("QST,UNITS"));
@@ -197,24 +279,39 @@ TEST(HostRemoteFrame, TheStatusFrameIsTheElementFrame) {
   UnregisterHostRemoteScreens();
 }
 
-TEST(HostRemoteConfigurationFrame, ALinkThatCannotBeEnabledIsReportedAndTheFrameGoesOn) {
+TEST(HostRemoteConfigurationFrame, ALinkThatCannotBeEnabledGoesToTheErrorDisplay) {
   Rig rig;
   rig.device->state = DEVICE_STATE_DISABLED;
   THostRemoteConfigurationFrame frame(rig.service);
   frame.ShowSettings();
   ASSERT_EQ(frame.ButtonEnableDisable->text(), "Enabled");
-  // No link type is chosen: enabling fails, and the operator is told why in a message.
-  QString shown;
+  const QString line = frame.LabelCommunication->text();
+  // No link type is chosen: enabling fails, and the error goes where every error that leaves a handler goes;
+  // the frame shows no box of its own and does not redraw the group.
+  std::vector<std::exception_ptr> shown;
+  const platform::DispatchExceptionHook previous =
+      platform::SetDispatchExceptionHook([&shown](std::exception_ptr error) { shown.push_back(error); });
+  bool boxed = false;
   QTimer::singleShot(0, [&] {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      shown = box->text();
+      boxed = true;
       box->close();
     }
   });
   frame.ButtonEnableDisable->click();
-  EXPECT_TRUE(shown.contains("could not be enabled")) << shown.toStdString();
-  EXPECT_TRUE(shown.contains("no communication type configured")) << shown.toStdString();
+  QCoreApplication::processEvents();
+  platform::SetDispatchExceptionHook(previous);
+  ASSERT_EQ(shown.size(), 1u);
+  try {
+    std::rethrow_exception(shown[0]);
+  } catch (const std::shared_ptr<CError>& error) {
+    EXPECT_NE(dynamic_cast<CHostRemoteCommInvalidCfgError*>(error.get()), nullptr);
+  } catch (...) {
+    ADD_FAILURE() << "not the enable's error";
+  }
+  EXPECT_FALSE(boxed);
   EXPECT_EQ(frame.ButtonEnableDisable->text(), "Enabled");
+  EXPECT_EQ(frame.LabelCommunication->text(), line);
 }
 
 // The allowed hosts are typed on the frame, checked when the operator leaves the box, and stored only whole.

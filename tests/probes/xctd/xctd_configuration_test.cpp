@@ -60,7 +60,7 @@ TEST(XCTDModels, IdentityDepthsAndFallRates) {
       {&XCTDTSKModels::XCTD01Air, "AXCTD-01 (Air-launched)", "AXCTD-01 TSK Air-launched", "AXCTD", ".probe_xctd01air",
        "AC_", 122, 1000, false},
       {&XCTDTSKModels::XCTD02, "XCTD-02", "XCTD-02 TSK", "XCTD-02", ".probe_xctd02", "C4_", 113, 1850, false},
-      {&XCTDTSKModels::XCTD03, "XCTD-03", "XCTD-03 TSK", "XCTD-03", ".probe_xctd03", "C5_", 114, 1000, false},
+      {&XCTDTSKModels::XCTD03, "XCTD-03", "XCTD-03 TSK", "XCTD-03", ".probe_xctd03", "C5_", 123, 1000, false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.element);

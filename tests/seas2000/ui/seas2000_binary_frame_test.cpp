@@ -129,9 +129,13 @@ TEST(SEAS2000BinaryFrame, WriteAndReadBinFiles) {
 TEST(SEAS2000BinaryFrame, ServicesShowTheBinaryPage) {
   Fixture f;
   RegisterSEAS2000BinaryScreens();
-  std::unique_ptr<CDisplayViewFrame> view(f.two->CreateViewFrame());
-  auto* frame = dynamic_cast<TSEAS2000BinaryMessagingFrame*>(view.get());
-  ASSERT_TRUE(frame);
+  // The service's view is the binary descriptor page itself.
+  std::unique_ptr<CDisplayViewFrame> page(f.two->CreateViewFrame());
+  EXPECT_TRUE(dynamic_cast<TSEAS2000BinaryDisplayFrame*>(page.get()));
+  EXPECT_FALSE(dynamic_cast<TSEAS2000BinaryMessagingFrame*>(page.get()));
+  page.reset();
+  TSEAS2000BinaryMessagingFrame screen(*f.two, &f.drops);
+  TSEAS2000BinaryMessagingFrame* frame = &screen;
   EXPECT_EQ(frame->DisplayFrame, frame->BinaryDisplayFrame);
   EXPECT_EQ(frame->PageControl1->tabText(0), "BUFR Descriptors");
   SetShipName(*f.two, "Polarstern");
@@ -146,5 +150,5 @@ TEST(SEAS2000BinaryFrame, ServicesShowTheBinaryPage) {
   container.reset();
   UnregisterWMOBUFRScreens();
   UnregisterSEAS2000BinaryScreens();
-  EXPECT_FALSE(dynamic_cast<TSEAS2000BinaryMessagingFrame*>(std::unique_ptr<CDisplayViewFrame>(f.two->CreateViewFrame()).get()));
+  EXPECT_FALSE(dynamic_cast<TSEAS2000BinaryDisplayFrame*>(std::unique_ptr<CDisplayViewFrame>(f.two->CreateViewFrame()).get()));
 }

@@ -2,6 +2,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include "support/ui/screenshot.h"
+#include "support/ui/form_design_check.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -110,6 +111,28 @@ TEST(SEAS2000Forms, ItemEditsStayInTheSessionWhicheverButtonCloses) {
   EXPECT_EQ(stranger->text(1), "x");
 }
 
+// Each form as it is designed: font, border, title-bar buttons, client area and the places of its controls.
+TEST(SEAS2000Forms, FormsKeepTheirDesign) {
+  Fixture fixture;
+  auto drop = fixture.Add();
+  CSEAS2000Session& session = fixture.Session(*drop);
+  TSEAS2000SessionForm items(session);
+  const struct {
+    const char* name;
+    QWidget* form;
+    FormDesignCheck::Expected design;
+    std::vector<std::pair<QWidget*, QRect>> places;
+  } cases[] = {
+      {"data item editor", &items, {.client = QSize(507, 348), .exactClient = true},
+       {{items.ListView, QRect(4, 6, 495, 301)}, {items.ButtonOK, QRect(343, 313, 75, 25)},
+        {items.ButtonCancel, QRect(424, 313, 75, 25)}}},
+  };
+  for (const auto& c : cases) {
+    FormDesignCheck::ExpectDesign(c.form, c.design, c.name);
+    for (const auto& [control, place] : c.places) EXPECT_EQ(control->geometry(), place) << c.name;
+  }
+}
+
 TEST(SEAS2000Forms, ContainerMenu) {
   Fixture fixture;
   TSEAS2000MessagingContainerFrame frame(fixture.service.get(), &fixture.drops);
@@ -122,9 +145,9 @@ TEST(SEAS2000Forms, ContainerMenu) {
   frame.MenuItemReinitializeDataClick();
 }
 
-// "Save to File..." proposes the drop's own message file: a drop that wrote one gets that file, one that did
-// not (opened after its end) its name in the service's folder.
-TEST(SEAS2000Forms, SaveToFileProposesTheDropsFile) {
+// "Save to File..." is the messaging container's own: its dialog proposes no file name, whether the drop
+// wrote its message file or not.
+TEST(SEAS2000Forms, SaveToFileProposesNoName) {
   struct Case {
     bool ended;
     const char* name;
@@ -135,25 +158,21 @@ TEST(SEAS2000Forms, SaveToFileProposesTheDropsFile) {
     auto drop = fixture.Add(c.ended, c.name);
     CSEAS2000Session& session = fixture.Session(*drop);
     session.Update();
-    std::string expected = session.GetFileName();
-    ASSERT_EQ(expected.empty(), c.ended) << "a live drop writes its file, an ended one none";
-    if (expected.empty()) expected = fixture.service->GetAutoSaveFolder() + c.name + ".srp";
+    ASSERT_EQ(session.GetFileName().empty(), c.ended) << "a live drop writes its file, an ended one none";
     TSEAS2000MessagingContainerFrame frame(fixture.service.get(), &fixture.drops);
     frame.LoadDataSets();
     ASSERT_GE(frame.ListView->topLevelItemCount(), 1);
     frame.ListView->topLevelItem(0)->setSelected(true);
-    QString folder, name;
+    QString name = "not shown";
     ModalScript script;
     script.Then<QFileDialog>([&](QFileDialog* dialog) {
-      folder = dialog->directory().absolutePath() + "/";
       name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
       test_support::SaveScreenshot(*dialog, c.ended ? "seas2000_save_to_file_ended" : "seas2000_save_to_file_live");
       dialog->reject();
     });
     frame.MenuSendToFileClick();
     EXPECT_TRUE(script.Finished());
-    EXPECT_EQ(folder.toStdString(), QDir(QString::fromStdString(expected.substr(0, expected.rfind('/')))).absolutePath().toStdString() + "/");
-    EXPECT_EQ(name.toStdString(), expected.substr(expected.rfind('/') + 1));
+    EXPECT_EQ(name.toStdString(), "");
   }
 }
 
