@@ -80,6 +80,17 @@ TEST(HostRemoteApplication, ProbeTypeNames) {
   std::string name = "unchanged";
   EXPECT_FALSE(rig.host.GetProbeTypeNameOfCode(103, name));  // T-5/20 has no host name
   EXPECT_EQ(name, "unchanged");
+  // The XCTD-4 id is the XCTD-3's plus one, and no other type may answer it.
+  std::int32_t xctd3 = 0;
+  ASSERT_TRUE(rig.host.GetProbeTypeCode("XCTD-3", xctd3));
+  ASSERT_TRUE(rig.host.GetProbeTypeNameOfCode(xctd3 + 1, name));
+  EXPECT_EQ(name, "XCTD-04");
+  for (const char* other : {"T-4", "T-5", "T-6", "T-7", "T-10", "T-11", "Grey Kelp", "Enhanced Grey Kelp", "Low Tide",
+                            "XSV-01", "XSV-02", "XSV-03", "XCTD-1", "XCTD-2", "XCTD-3", "XCTD-TD"}) {
+    std::int32_t id = 0;
+    ASSERT_TRUE(rig.host.GetProbeTypeCode(other, id));
+    EXPECT_NE(id, xctd3 + 1) << other;
+  }
 }
 
 TEST(HostRemoteApplication, ConfigurationsByName) {
@@ -318,7 +329,7 @@ TEST(HostRemoteApplication, TheFactoryOffersTheService) {
   EXPECT_TRUE(pending.str().empty());
 }
 
-// The real-time lines read a block of records in one call: each value they send is the one the family's
+// The real-time lines read a block of records at a time: each value they send is the one the family's
 // record operation gives for that record, missing values, records past a column's end and a drop that is
 // gone included.
 TEST(HostRemoteApplication, RealTimeValuesAreTheRecordOperationsValues) {
@@ -348,7 +359,7 @@ TEST(HostRemoteApplication, RealTimeValuesAreTheRecordOperationsValues) {
     std::vector<CHostRemoteRealTimeValues> values;
     // From the start past the end, and a block in the middle.
     for (const auto& [first, end] : {std::pair{0, count + 3}, std::pair{count / 2, count / 2 + 2}}) {
-      ASSERT_TRUE(rig.host.GetRealTimeValues(id, c.family, first, end, kPreset, values));
+      ASSERT_TRUE(GetRealTimeValues(rig.host, id, c.family, first, end, kPreset, values));
       ASSERT_EQ(values.size(), static_cast<std::size_t>(end - first));
       for (std::int32_t index = first; index < end; ++index) {
         double time = kPreset, depth = kPreset, other = kPreset, temperature = kPreset, conductivity = kPreset,
@@ -375,7 +386,7 @@ TEST(HostRemoteApplication, RealTimeValuesAreTheRecordOperationsValues) {
         ASSERT_EQ(got.depth, depth) << index;
       }
     }
-    EXPECT_FALSE(rig.host.GetRealTimeValues(id + 1000, c.family, 0, count, kPreset, values));
+    EXPECT_FALSE(GetRealTimeValues(rig.host, id + 1000, c.family, 0, count, kPreset, values));
     EXPECT_TRUE(values.empty());
   }
 }
