@@ -4,6 +4,17 @@
 
 namespace VerudUvizez::Artifacts {
 namespace Kinds {
+namespace {
+
+// The units texts of the data elements are Windows-1252: the unit code texts are ASCII and the degree sign,
+// whose code U+00B0 is the byte 0xB0 there.
+std::string UnitTextToAnsi(const std::u16string& text) {
+  std::string ansi;
+  for (const char16_t c : text) ansi += c < 0x100 ? static_cast<char>(c) : '?';
+  return ansi;
+}
+
+}  // namespace
 
 // ---- Elapsed times
 
@@ -68,7 +79,7 @@ int CDepthKind::GetChannelCategory() const {
 }
 
 std::string CDepthKind::GetUnitsText(const CUnitSelection* units, int) const {
-  return units ? GetDistanceUnitText(units->DistanceUnit) : std::string();
+  return units ? UnitTextToAnsi(GetDistanceUnitText(units->DistanceUnit)) : std::string();
 }
 
 // ---- Resistances
@@ -88,7 +99,7 @@ int CTemperatureKind::GetChannelCategory() const {
 }
 
 std::string CTemperatureKind::GetUnitsText(const CUnitSelection* units, int) const {
-  return units ? GetTemperatureUnitText(units->TemperatureUnit) : std::string();
+  return units ? UnitTextToAnsi(GetTemperatureUnitText(units->TemperatureUnit)) : std::string();
 }
 
 // ---- Conductivity and sound velocity

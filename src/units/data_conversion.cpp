@@ -8,16 +8,17 @@ bool IsDataConversion(const std::shared_ptr<CDataConversion>& conversion, int id
   return conversion && conversion->GetId() == id;
 }
 
-std::string GetDistanceUnitText(int code) {
-  static constexpr const char* kTexts[] = {"m", "ft", "km", "mi", "nm"};
+std::u16string GetDistanceUnitText(int code) {
+  static constexpr const char16_t* kTexts[] = {u"m", u"ft", u"km", u"mi", u"nm"};
   if (code < 0 || code >= static_cast<int>(std::size(kTexts))) return {};
   return kTexts[code];
 }
 
-std::string GetTemperatureUnitText(int code) {
+std::u16string GetTemperatureUnitText(int code) {
+  constexpr char16_t kDegreeSign = 176;
   switch (code) {
-    case 0: return "\xB0" "C";
-    case 1: return "\xB0" "F";
+    case 0: return {kDegreeSign, u'C'};
+    case 1: return {kDegreeSign, u'F'};
     default: return {};
   }
 }

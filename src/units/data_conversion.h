@@ -47,9 +47,10 @@ std::unique_ptr<CDataConversion> CreateNoConversion(const std::string& name, con
 bool IsDataConversion(const std::shared_ptr<CDataConversion>& conversion, int id);
 
 // Short texts of the distance unit codes (0 m, 1 ft, 2 km, 3 mi, 4 nm) and the temperature unit codes
-// (0 degrees Celsius, 1 degrees Fahrenheit); any other code gives "". These codes are not unit ids.
-std::string GetDistanceUnitText(int code);
-std::string GetTemperatureUnitText(int code);
+// (0 degrees Celsius, 1 degrees Fahrenheit, the degree sign being U+00B0), as UTF-16 texts; any other code
+// gives "". These codes are not unit ids.
+std::u16string GetDistanceUnitText(int code);
+std::u16string GetTemperatureUnitText(int code);
 
 // The graph display's record of plotting offsets and factors.
 struct COffsetsAndFactors {

@@ -233,10 +233,13 @@ TEST(IsDataConversion, FindsTheFirstUnitWithTheId) {
 }
 
 TEST(UnitTexts, DistanceAndTemperatureCodes) {
-  const std::pair<int, std::string> distances[] = {{0, "m"}, {1, "ft"}, {2, "km"}, {3, "mi"}, {4, "nm"}, {5, ""}, {-1, ""}};
-  for (const auto& [code, text] : distances) EXPECT_EQ(GetDistanceUnitText(code), text) << code;
-  const std::pair<int, std::string> temperatures[] = {{0, "\xB0" "C"}, {1, "\xB0" "F"}, {2, ""}, {-1, ""}};
-  for (const auto& [code, text] : temperatures) EXPECT_EQ(GetTemperatureUnitText(code), text) << code;
+  const std::pair<int, std::u16string> distances[] = {{0, u"m"}, {1, u"ft"}, {2, u"km"}, {3, u"mi"},
+                                                      {4, u"nm"}, {5, u""}, {-1, u""}};
+  for (const auto& [code, text] : distances) EXPECT_TRUE(GetDistanceUnitText(code) == text) << code;
+  // The degree sign is one UTF-16 unit, U+00B0, before the letter.
+  const std::pair<int, std::u16string> temperatures[] = {{0, u"\u00B0C"}, {1, u"\u00B0F"}, {2, u""}, {-1, u""}};
+  for (const auto& [code, text] : temperatures) EXPECT_TRUE(GetTemperatureUnitText(code) == text) << code;
+  EXPECT_EQ(GetTemperatureUnitText(1).size(), 2u);
 }
 
 TEST(OffsetsAndFactors, ResetGivesZeroOffsetsAndUnitFactors) {

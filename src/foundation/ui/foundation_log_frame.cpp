@@ -73,10 +73,9 @@ TLogFrame::TLogFrame(CLog& log, QWidget* parent) : QWidget(parent), log_(log) {
   panel->setFixedHeight(3 * lineHeight);
   labelLogFileLocationLocation_->setMinimumHeight(lineHeight);
   labelLogFileLocationLocation_->setMaximumHeight(QWIDGETSIZE_MAX);
-  // The path takes the width it is given (it elides), rather than widening the frame to its length.
+  // The path takes the width it is given (a longer one is cut at the edge), rather than widening the frame to it.
   labelLogFileLocationLocation_->setSizePolicy(QSizePolicy::Ignored,
                                                labelLogFileLocationLocation_->sizePolicy().verticalPolicy());
-  labelLogFileLocationLocation_->installEventFilter(this);
   connect(labelLogFileLocationLocation_, &CClickableLabel::clicked, this,
           &TLogFrame::LabelLogFileLocationLocationClick);
 
@@ -95,31 +94,9 @@ TLogFrame::~TLogFrame() { log_.DetachFrame(); }
 void TLogFrame::UpdateLabels() {
   labelNumberOfMessages_->setText(
       QStringLiteral("Up to %1  messages are displayed above.").arg(static_cast<qulonglong>(log_.GetCapacity())));
-  logPath_ = PathToQString(log_.GetFileName());
-  labelLogFileLocationLocation_->setToolTip(logPath_);
-  ShowLogPath();
+  labelLogFileLocationLocation_->setText(PathToQString(log_.GetFileName()));
   labelLogFileLocationLocationLabel_->setText(QStringLiteral("For the complete log file, see:"));
   Refresh();
-}
-
-// A path longer than the panel is wide keeps its beginning and its file name, with points between; the tool
-// tip holds it whole.
-void TLogFrame::ShowLogPath() {
-  QLabel* label = labelLogFileLocationLocation_;
-  const QFontMetrics& metrics = label->fontMetrics();
-  const int width = label->width();
-  if (!label->isVisible() || metrics.horizontalAdvance(logPath_) <= width) {
-    label->setText(logPath_);
-    return;
-  }
-  const qsizetype slash = logPath_.lastIndexOf(QLatin1Char('/'));
-  const QString name = logPath_.mid(slash + 1);
-  const int room = width - metrics.horizontalAdvance(name);
-  if (slash >= 0 && room > metrics.horizontalAdvance(QStringLiteral("/..."))) {
-    label->setText(metrics.elidedText(logPath_.left(slash + 1), Qt::ElideRight, room) + name);
-  } else {
-    label->setText(metrics.elidedText(logPath_, Qt::ElideLeft, width));
-  }
 }
 
 void TLogFrame::Refresh() {
@@ -150,14 +127,12 @@ void TLogFrame::ListViewLogDblClick() {
 }
 
 void TLogFrame::LabelLogFileLocationLocationClick() {
-  const std::string path = log_.GetFileName();
+  const std::string path = PathFromQString(labelLogFileLocationLocation_->text());
   if (!FileExists(path)) return;
   OpenWithShell(path.c_str(), GetFolderOfPath(path).c_str());
 }
 
 bool TLogFrame::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == labelLogFileLocationLocation_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
-    ShowLogPath();
   if (watched == listViewLog_->viewport()) {
     // The list selects on the press; the click acts on the release, after it. A double click first selects the
     // row under the mouse again, so its action waits until the list has done that.

@@ -55,7 +55,6 @@ class TLogFrame : public QWidget, public CLogFrameInterface {
 
  private:
   void ShowLastLine();
-  void ShowLogPath();
 
   CLog& log_;
   QListView* listViewLog_;
@@ -63,7 +62,6 @@ class TLogFrame : public QWidget, public CLogFrameInterface {
   QLabel* labelNumberOfMessages_;
   QLabel* labelLogFileLocationLocationLabel_;
   CClickableLabel* labelLogFileLocationLocation_;
-  QString logPath_;
   CHyperlinkLabelHandler* linkLook_;
   bool follow_ = true;
 };

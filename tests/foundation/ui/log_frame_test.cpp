@@ -71,29 +71,21 @@ TEST_F(LogFrame, ShowsTheLabelsOfItsLog) {
   EXPECT_EQ(frame.ListViewLog()->model()->rowCount(), 0);
 }
 
-// A path wider than the frame keeps its beginning and its file name in sight, whole in its tool tip; with
-// room enough it shows whole.
-TEST_F(LogFrame, ALongPathKeepsItsFileNameInSight) {
+// The path label holds the whole path at any width, and a path longer than the frame does not widen it.
+TEST_F(LogFrame, ThePathLabelHoldsTheWholePath) {
   CLog log;
   log.Open("Frame path width", 10);
   TLogFrame frame(log);
   const QString path = QString::fromStdString(log.GetFileName());
-  const QString name = path.mid(path.lastIndexOf('/') + 1);
   CClickableLabel* label = frame.LabelLogFileLocationLocation();
-  struct Case {
-    int width;
-    bool whole;
-  } cases[] = {{label->fontMetrics().horizontalAdvance(path) / 2, false},
-               {label->fontMetrics().horizontalAdvance(path) + 40, true}};
   frame.show();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.width);
-    frame.resize(c.width, 200);
+  for (const int width : {label->fontMetrics().horizontalAdvance(path) / 2,
+                          label->fontMetrics().horizontalAdvance(path) + 40}) {
+    SCOPED_TRACE(width);
+    frame.resize(width, 200);
     QCoreApplication::processEvents();
-    EXPECT_EQ(label->toolTip(), path);
-    EXPECT_EQ(label->text() == path, c.whole) << label->text().toStdString();
-    EXPECT_TRUE(label->text().endsWith(name)) << label->text().toStdString();
-    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+    EXPECT_EQ(label->text(), path);
+    EXPECT_EQ(frame.width(), width);
   }
 }
 
