@@ -68,7 +68,10 @@ void CLocationInputPopupMenu::OnClearMessagesClick() {
   navigator->RefreshFrame();
 }
 
-void CLocationInputPopupMenu::OnConfigureClick() { navigator->Configure(); }
+void CLocationInputPopupMenu::OnConfigureClick() {
+  CLocationInputScreens* screens = GetLocationInputScreens();
+  if (screens) screens->ShowSettings(*navigator->GetLocationInput(), navigator->GetName());
+}
 
 // ---- Navigator
 
@@ -94,13 +97,6 @@ void CLocationInputNavigator::ReadFrom(std::istream& stream) {
 }
 
 CElementFrame* CLocationInputNavigator::CreateFrame() { return CreateRegisteredFrame(kLocationInputFrameKind); }
-
-bool CLocationInputNavigator::Configure() {
-  CLocationInputScreens* screens = GetLocationInputScreens();
-  if (!screens) return false;
-  screens->ShowSettings(*locationInput, GetName());
-  return true;
-}
 
 void CLocationInputNavigator::HandleMessage(std::uint32_t message, std::uint32_t, std::int32_t) {
   switch (message) {

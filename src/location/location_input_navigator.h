@@ -71,7 +71,6 @@ class CLocationInputNavigator : public CSystemElement, public CMessageHandler {
   CElementFrame* CreateFrame() override;
   std::string GetName() const override { return "Location Input"; }
   std::string GetWindowTitle() override { return GetName(); }
-  bool Configure() override;
 
   void HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) override;
 

@@ -82,6 +82,9 @@ TEST_F(NavigatorTest, TheNodeIsLocationInputWhateverNameTheFileHolds) {
                                   navigator.GetWindowTitle()})
     EXPECT_EQ(text, "Location Input");
   EXPECT_EQ(navigator.GetIconName(), "LOCATIONINPUTICON");
+  // The node's own configure command is the element's: only the menu's "Configure..." opens the settings.
+  EXPECT_FALSE(navigator.Configure());
+  EXPECT_TRUE(screens.asked.empty());
 }
 
 TEST_F(NavigatorTest, NotificationsReachTheOpenView) {

@@ -183,3 +183,56 @@ TEST(XBTAirConfigurationDialog, WorksOnACopy) {
 }
 
 }  // namespace
+
+namespace {
+
+// The live views' readouts: their sizes and look, and the information below them down to the unit's name.
+struct ReadoutDesign {
+  const char* family;
+  int headingHeight;
+  bool headingsWrap;
+  bool opaque;
+};
+
+template <class Frame>
+void ExpectReadoutDesign(Frame& frame, const ReadoutDesign& design) {
+  const std::string what = design.family;
+  for (QLabel* heading : {frame.LabelDepthLabel, frame.LabelValueLabel}) {
+    EXPECT_EQ(heading->height(), design.headingHeight) << what;
+    EXPECT_EQ(heading->font().pixelSize(), 13) << what;
+    EXPECT_EQ(heading->wordWrap(), design.headingsWrap) << what;
+  }
+  for (QLabel* value : {frame.LabelDepth, frame.LabelValue}) {
+    EXPECT_EQ(value->height(), 25) << what;
+    EXPECT_EQ(value->font().pixelSize(), 24) << what;
+  }
+  for (QLabel* label : {frame.LabelDepthLabel, frame.LabelDepth, frame.LabelValueLabel, frame.LabelValue}) {
+    EXPECT_EQ(label->width(), 250) << what;
+    EXPECT_EQ(label->font().family(), QStringLiteral("Tahoma")) << what;
+    EXPECT_TRUE(label->font().bold()) << what;
+    EXPECT_EQ(label->autoFillBackground(), design.opaque) << what;
+  }
+  EXPECT_EQ(frame.ScrollBox->height(), frame.LabelDAQName->y() + frame.LabelDAQName->height() + 10) << what;
+  // The box stands at the foot of the panel, below the readouts.
+  EXPECT_EQ(frame.ScrollBox->geometry().bottom(), frame.PanelLeft->height() - 1) << what;
+  EXPECT_GT(frame.ScrollBox->y(), frame.LabelValue->geometry().bottom()) << what;
+}
+
+TEST(FrequencyLiveView, ReadoutsAndTheInformationBelowThem) {
+  app_test::CHeadlessRun run;
+  auto xsv = NewXSVPrototype(XSVModels::XSV01);
+  auto xsvDrop = NewLiveDrop<CXSVProbeDropAcquisition>(run, *xsv);
+  TXSVProbeDropAcquisitionFrame xsvFrame(*xsvDrop);
+  CXBTAirProbeConfiguration air;
+  auto airDrop = NewLiveDrop<CXBTAirProbeDropAcquisition>(run, air);
+  TXBTAirProbeDropAcquisitionFrame airFrame(*airDrop);
+  for (QWidget* frame : {static_cast<QWidget*>(&xsvFrame), static_cast<QWidget*>(&airFrame)}) {
+    frame->resize(1100, 700);
+    frame->show();
+  }
+  QApplication::processEvents();
+  ExpectReadoutDesign(xsvFrame, {"XSV", 19, true, true});
+  ExpectReadoutDesign(airFrame, {"AXBT", 16, false, false});
+}
+
+}  // namespace

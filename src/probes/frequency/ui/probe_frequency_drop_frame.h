@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QFont>
 #include <QLabel>
+#include <QScrollArea>
 #include <QString>
 #include <QVBoxLayout>
 
@@ -18,7 +19,8 @@ inline double ValueByDataMode(const TProbeDropFrame& frame, double plain, double
 // The views of a frequency-coded family's drop, stored and live. Columns is the family's table: its Drop,
 // Acquisition and Record types; a constructor from the frame and the drop; AddMenuItems, GetRecordCount,
 // GetColumnCount, GetColumnHeading, GetCellText, ShowDefaultGraph; for the live readouts GetNewestRecord
-// (null while none is finished), GetDepthCell, GetReadoutCell and GetReadoutHeading.
+// (null while none is finished), GetDepthCell, GetReadoutCell and GetReadoutHeading, and their look:
+// kReadoutHeadingHeight, kReadoutHeadingsWrap and kOpaqueReadouts.
 template <class Columns>
 class TFrequencyProbeDropFrame : public TProbeDropFrame {
  public:
@@ -48,13 +50,17 @@ class TFrequencyProbeDropAcquisitionFrame : public TProbeDropAcquisitionFrame {
     columns.AddMenuItems();
     ShowDefaultGraph();
     const QColor navy(0, 0, 128);
-    LabelDepthLabel = LiveLabel(13, Qt::black);
-    LabelDepth = LiveLabel(24, Qt::black);
-    LabelValueLabel = LiveLabel(13, navy);
-    LabelValue = LiveLabel(24, navy);
+    LabelDepthLabel = LiveLabel(13, Qt::black, Columns::kReadoutHeadingHeight);
+    LabelDepth = LiveLabel(24, Qt::black, 25);
+    LabelValueLabel = LiveLabel(13, navy, Columns::kReadoutHeadingHeight);
+    LabelValue = LiveLabel(24, navy, 25);
+    for (QLabel* heading : {LabelDepthLabel, LabelValueLabel}) heading->setWordWrap(Columns::kReadoutHeadingsWrap);
+    // The information below the readouts shows down to the unit's name, at the foot of the panel.
+    ScrollBox->setFixedHeight(LabelDAQName->y() + LabelDAQName->height() + 10);
     if (auto* layout = qobject_cast<QVBoxLayout*>(PanelLeft->layout())) {
       QLabel* labels[] = {LabelDepthLabel, LabelDepth, LabelValueLabel, LabelValue};
       for (int i = 0; i < 4; ++i) layout->insertWidget(i, labels[i]);
+      layout->insertStretch(4);
     }
     LabelDepth->setText(missingText);
     LabelValue->setText(missingText);
@@ -84,11 +90,13 @@ class TFrequencyProbeDropAcquisitionFrame : public TProbeDropAcquisitionFrame {
   QLabel* LabelValue = nullptr;
 
  private:
-  QLabel* LiveLabel(int pixelHeight, const QColor& colour) {
+  QLabel* LiveLabel(int pixelHeight, const QColor& colour, int height) {
     QLabel* label = NewProbeDropLiveLabel(PanelLeft, pixelHeight, colour);
     QFont font = label->font();
     font.setFamily(QStringLiteral("Tahoma"));
     label->setFont(font);
+    label->setFixedHeight(height);
+    label->setAutoFillBackground(Columns::kOpaqueReadouts);
     return label;
   }
   void UpdateLiveValues() {

@@ -26,6 +26,9 @@ class CXBTAirDropColumns : public CFrequencyDropColumnsBase<CXBTAirRecord> {
   QString GetColumnHeading(int column) const;
   QString GetCellText(int row, int column) const;
   QString GetReadoutCell(const CXBTAirRecord& record) const;
+  static constexpr int kReadoutHeadingHeight = 16;
+  static constexpr bool kReadoutHeadingsWrap = false;
+  static constexpr bool kOpaqueReadouts = false;
   QString GetReadoutHeading() const { return frame.GetTemperatureHeading(); }
 
   QMenu* MenuGraphicalDisplay = nullptr;

@@ -24,6 +24,9 @@ class CXSVDropColumns : public CFrequencyDropColumnsBase<CXSVRecord> {
   QString GetColumnHeading(int column) const;
   QString GetCellText(int row, int column) const;
   QString GetReadoutCell(const CXSVRecord& record) const;
+  static constexpr int kReadoutHeadingHeight = 19;
+  static constexpr bool kReadoutHeadingsWrap = true;
+  static constexpr bool kOpaqueReadouts = true;
   QString GetReadoutHeading() const { return frame.GetSoundVelocityHeading(); }
 
   QAction* N3 = nullptr;  // the separator before "Set Default Scaling"
