@@ -44,7 +44,8 @@ bool MatchLabel(std::string_view line, std::string_view label, std::size_t& end)
 // The texts the exporting side writes for a value it does not have: its invalid-data text ("-99") or "//".
 bool IsInvalidDataText(std::string_view text);
 
-// The value text behind label: the first line (before the first "// Data" line) that begins with the label,
+// The value text behind label: the first line (before the first "// Data" line) that begins with the label
+// byte for byte, blanks included (a label is never looked for inside a line),
 // from its first non-blank character after the label. False, value untouched, when there is none or only
 // blanks follow the label there.
 bool FindLabelledValue(const std::vector<std::string_view>& lines, std::string_view label, std::string& value);
