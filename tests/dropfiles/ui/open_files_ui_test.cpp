@@ -104,6 +104,19 @@ TEST(ProbeDropFileProgress, WindowKeepsItsDesign) {
     EXPECT_EQ(window->frameGeometry().center(), screen->availableGeometry().center());
 }
 
+// A negative maximum leaves the bar counting from 0 for the maxima after it.
+TEST(ProbeDropFileProgress, NegativeMaximumKeepsTheBarFromZero) {
+  CProbeDropFileProgressDisplayVCL display;
+  QProgressBar* bar = display.Window()->findChild<QProgressBar*>();
+  ASSERT_NE(bar, nullptr);
+  display.SetMaximum(-5);
+  display.SetMaximum(100);
+  display.SetPosition(50);
+  EXPECT_EQ(bar->minimum(), 0);
+  EXPECT_EQ(bar->value(), 50);
+  EXPECT_EQ(display.ProgressLabel()->text(), "50 of 100 (50%)");
+}
+
 // The screen as the operator sees it when the test runs under an X server; the window itself otherwise.
 void SaveScreenshot(QWidget& window, const char* name, bool wholeScreen = true) {
   const char* folder = std::getenv("PELAGON_OPEN_SCREENSHOT_DIR");
