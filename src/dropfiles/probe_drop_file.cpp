@@ -168,13 +168,13 @@ std::string DropFileRowsText(std::uint64_t rows) {
 
 namespace ProbeDropFileKinds {
 
-const Kind kRawDataFile{".rdf", "Pelagon Ocean Probe Raw Data File"};
-const Kind kRawDataFileList{".rdffilelist", "Pelagon Ocean Probe Raw Data File List"};
-const Kind kExportDataFile{".edf", "ZR40 Export Data File"};
+const Kind kRawDataFile{PelagonRDFFile::CFile::FileExtension(), PelagonRDFFile::CFile::FileDescription()};
+const Kind kRawDataFileList{PelagonRDFFile::FileListExtension(), PelagonRDFFile::FileListDescription()};
+const Kind kExportDataFile{CPelagonEDFFile::FileExtension(), CPelagonEDFFile::FileDescription()};
 const Kind kRawXCTDFile{CPelagonRawXCTDTSKFile::FileExtension(), CPelagonRawXCTDTSKFile::FileDescription()};
 const Kind kSEAS2000Binary{CSEAS2000BinaryXBTProbeDropFile::FileExtension(),
                            CSEAS2000BinaryXBTProbeDropFile::FileDescription()};
-const Kind kBUFRMessage{".bufr", "WMO BUFR Message"};
+const Kind kBUFRMessage{CPelagonWMOBUFRXBTFile::FileExtension(), CPelagonWMOBUFRXBTFile::FileDescription()};
 
 }  // namespace ProbeDropFileKinds
 

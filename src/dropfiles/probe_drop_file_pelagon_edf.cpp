@@ -127,9 +127,8 @@ bool FindLabelledValue(const std::vector<std::string_view>& lines, std::string_v
   if (label.empty()) return false;
   for (const std::string_view line : lines) {
     if (BeginsWith(line, "// Data")) return false;
-    std::size_t labelEnd = 0;
-    if (!MatchLabel(line, label, labelEnd)) continue;
-    const std::size_t start = line.find_first_not_of(' ', labelEnd);
+    if (!BeginsWith(line, label)) continue;
+    const std::size_t start = line.find_first_not_of(' ', label.size());
     if (start == std::string_view::npos) return false;
     value = line.substr(start);
     return true;

@@ -36,15 +36,16 @@ const std::array<ElementDescription, FieldCount>& HeaderElements();
 int CheckHeaderLine(const std::string& line);
 
 // Whether a line begins with a label; the run of blanks before the label's colon may be of any length, so
-// files written with either spacing of a label read alike. Matched blank for blank, the program's own files
-// ("Num Data Fields  :", "Salinity         :") would open with those values missing. end: where the label
-// ends in the line.
+// files written with either spacing of a label read alike. For the lines the read takes itself (the units,
+// the count of data fields, the line before the information fields); the header field elements match their
+// labels blank for blank (FindLabelledValue). end: where the label ends in the line.
 bool MatchLabel(std::string_view line, std::string_view label, std::size_t& end);
 
 // The texts the exporting side writes for a value it does not have: its invalid-data text ("-99") or "//".
 bool IsInvalidDataText(std::string_view text);
 
-// The value text behind label: the first line (before the first "// Data" line) that begins with the label,
+// The value text behind label: the first line (before the first "// Data" line) that begins with the label
+// byte for byte, blanks included (a label is never looked for inside a line),
 // from its first non-blank character after the label. False, value untouched, when there is none or only
 // blanks follow the label there.
 bool FindLabelledValue(const std::vector<std::string_view>& lines, std::string_view label, std::string& value);

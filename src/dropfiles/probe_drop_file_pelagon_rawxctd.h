@@ -29,7 +29,8 @@ class CXCTDTSKRawXCTDFile {
 };
 
 // A raw XCTD file (".raw_xctd") replayed as the frame words of an air-launched XCTD-01 drop, whole frames
-// one word per point. A file without one frame line is refused: it is no drop.
+// one word per point. A file without one frame line is refused with its reason: opened, a missing, foreign or
+// emptied file would show as an empty drop whose read had gone well. A last line cut off is told as a warning.
 class CPelagonRawXCTDTSKFile : public CProbeDropFile {
  public:
   static std::string FileExtension() { return ".raw_xctd"; }

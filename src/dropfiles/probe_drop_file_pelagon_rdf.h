@@ -86,12 +86,6 @@ class CFileElement {
   virtual void WriteDump(std::ostream& out, CProbeDropFile::CProgressDisplay& progress) = 0;
 };
 
-// An element with no place in the legacy layout.
-class CDirectoryOnlyElement : public CFileElement {
- public:
-  void ReadLegacy(const Contents&, CProbeDropFile::CProgressDisplay&) override {}
-};
-
 class CProbeName : public CFileElement {
  public:
   int GetTag() const override { return 250; }
@@ -159,10 +153,12 @@ class CDropRateCoefficient : public CFileElement {
   std::string textA, textB;
 };
 
-class CDropRateCorrection : public CDirectoryOnlyElement {
+class CDropRateCorrection : public CFileElement {
  public:
   int GetTag() const override { return 255; }
   void Read(const Directory& d, const Contents& c, CProbeDropFile::CProgressDisplay&) override;
+  // No place in the legacy layout.
+  void ReadLegacy(const Contents&, CProbeDropFile::CProgressDisplay&) override {}
   void WriteDump(std::ostream& out, CProbeDropFile::CProgressDisplay&) override;
 
  private:
@@ -193,10 +189,12 @@ struct DepthEquation {
   void WriteDump(std::ostream& out) const;
 };
 
-class CDepthEquation : public CDirectoryOnlyElement {
+class CDepthEquation : public CFileElement {
  public:
   int GetTag() const override { return 314; }
   void Read(const Directory& d, const Contents& c, CProbeDropFile::CProgressDisplay&) override;
+  // No place in the legacy layout.
+  void ReadLegacy(const Contents&, CProbeDropFile::CProgressDisplay&) override {}
   void WriteDump(std::ostream& out, CProbeDropFile::CProgressDisplay&) override { equation.WriteDump(out); }
   std::int32_t GetKind() const { return equation.kind; }
 
@@ -204,10 +202,12 @@ class CDepthEquation : public CDirectoryOnlyElement {
   DepthEquation equation;
 };
 
-class CDepthCorrCoef : public CDirectoryOnlyElement {
+class CDepthCorrCoef : public CFileElement {
  public:
   int GetTag() const override { return 315; }
   void Read(const Directory& d, const Contents& c, CProbeDropFile::CProgressDisplay&) override;
+  // No place in the legacy layout.
+  void ReadLegacy(const Contents&, CProbeDropFile::CProgressDisplay&) override {}
   void WriteDump(std::ostream& out, CProbeDropFile::CProgressDisplay&) override;
   double GetCorrection() const { return correction; }
 
@@ -222,10 +222,12 @@ struct CPressurePointRecord {
   void WriteDump(std::ostream& out) const;
 };
 
-class CPressurePoint : public CDirectoryOnlyElement {
+class CPressurePoint : public CFileElement {
  public:
   int GetTag() const override { return 257; }
   void Read(const Directory& d, const Contents& c, CProbeDropFile::CProgressDisplay&) override;
+  // No place in the legacy layout.
+  void ReadLegacy(const Contents&, CProbeDropFile::CProgressDisplay&) override {}
   void WriteDump(std::ostream& out, CProbeDropFile::CProgressDisplay&) override;
   const std::vector<CPressurePointRecord>& GetPoints() const { return points; }
 
@@ -273,38 +275,52 @@ class CInfoFieldCount : public CFileElement {
   std::uint32_t count = 0;
 };
 
-// Labels (from field 6, tags 261 up) and values (from field 0, tags 269 up) share one reading rule.
-class CInfoTexts : public CFileElement {
+// The reading rule that labels (from field 6, tags 261 up) and values (from field 0, tags 269 up) share; a part
+// of both elements, no element itself.
+class CInfoTexts {
  public:
-  void Read(const Directory& d, const Contents& c, CProbeDropFile::CProgressDisplay&) override;
-  void ReadLegacy(const Contents& c, CProbeDropFile::CProgressDisplay&) override;
-  void WriteDump(std::ostream& out, CProbeDropFile::CProgressDisplay&) override;
-
- protected:
   CInfoTexts(std::uint32_t firstField, std::size_t legacyStart, std::size_t legacyWidth, const char* dumpWord)
       : firstField(firstField), legacyStart(legacyStart), legacyWidth(legacyWidth), dumpWord(dumpWord) {}
+  void Read(int tag, const Directory& d, const Contents& c, CProbeDropFile::CProgressDisplay& progress);
+  void ReadLegacy(const Contents& c, CProbeDropFile::CProgressDisplay& progress);
+  void WriteDump(std::ostream& out) const;
   std::string Item(long index) const;
-  std::vector<std::string> texts;
 
  private:
+  std::vector<std::string> texts;
   std::uint32_t firstField;
   std::size_t legacyStart, legacyWidth;
   const char* dumpWord;
 };
 
-class CInfoLabelBase : public CInfoTexts {
+class CInfoLabelBase : public CFileElement {
  public:
-  CInfoLabelBase() : CInfoTexts(6, 126, 18, " label: ") {}
   int GetTag() const override { return 261; }
-  std::string GetCustomLabel(int k) const { return Item(static_cast<long>(k) + 6); }
+  void Read(const Directory& d, const Contents& c, CProbeDropFile::CProgressDisplay& progress) override {
+    texts.Read(GetTag(), d, c, progress);
+  }
+  void ReadLegacy(const Contents& c, CProbeDropFile::CProgressDisplay& progress) override {
+    texts.ReadLegacy(c, progress);
+  }
+  void WriteDump(std::ostream& out, CProbeDropFile::CProgressDisplay&) override { texts.WriteDump(out); }
+  std::string GetCustomLabel(int k) const { return texts.Item(static_cast<long>(k) + 6); }
+
+ private:
+  CInfoTexts texts{6, 126, 18, " label: "};
 };
 
-class CInfoDataBase : public CInfoTexts {
+class CInfoDataBase : public CFileElement {
  public:
-  CInfoDataBase() : CInfoTexts(0, 270, 36, " data: ") {}
   int GetTag() const override { return 269; }
-  std::string GetValue(int k) const { return Item(k); }
-  std::string GetCustomValue(int k) const { return Item(static_cast<long>(k) + 6); }
+  void Read(const Directory& d, const Contents& c, CProbeDropFile::CProgressDisplay& progress) override {
+    texts.Read(GetTag(), d, c, progress);
+  }
+  void ReadLegacy(const Contents& c, CProbeDropFile::CProgressDisplay& progress) override {
+    texts.ReadLegacy(c, progress);
+  }
+  void WriteDump(std::ostream& out, CProbeDropFile::CProgressDisplay&) override { texts.WriteDump(out); }
+  std::string GetValue(int k) const { return texts.Item(k); }
+  std::string GetCustomValue(int k) const { return texts.Item(static_cast<long>(k) + 6); }
   std::string GetLaunchDateText() const { return GetValue(0); }
   std::string GetLaunchTimeText() const { return GetValue(1); }
   std::string GetSequenceNumber() const { return GetValue(2); }
@@ -314,6 +330,9 @@ class CInfoDataBase : public CInfoTexts {
   double GetPositionValue(int k) const;
   double GetLatitude() const { return GetPositionValue(3); }
   double GetLongitude() const { return GetPositionValue(4); }
+
+ private:
+  CInfoTexts texts{0, 270, 36, " data: "};
 };
 
 class CZR20CalStrBase : public CFileElement {
@@ -366,30 +385,41 @@ class CMemo : public CFileElement {
   std::vector<std::string> lines;
 };
 
-class CDisplayScale : public CFileElement {
+// The reading rule that the display scaling minimum and maximum share; a part of both elements, no element itself.
+class CDisplayScale {
  public:
-  void Read(const Directory& d, const Contents& c, CProbeDropFile::CProgressDisplay&) override;
-  void ReadLegacy(const Contents& c, CProbeDropFile::CProgressDisplay&) override;
-  void WriteDump(std::ostream& out, CProbeDropFile::CProgressDisplay&) override;
-  float GetValue() const { return value; }
-
- protected:
   CDisplayScale(std::size_t legacyPosition, const char* label) : legacyPosition(legacyPosition), label(label) {}
+  void Read(int tag, const Directory& d, const Contents& c);
+  void ReadLegacy(const Contents& c);
+  void WriteDump(std::ostream& out) const;
+  float GetValue() const { return value; }
 
  private:
   float value = 0.0f;
   std::size_t legacyPosition;
   const char* label;
 };
-class CDisplayScaleMin : public CDisplayScale {
+class CDisplayScaleMin : public CFileElement {
  public:
-  CDisplayScaleMin() : CDisplayScale(2128, "Display scaling (minimum): ") {}
   int GetTag() const override { return 309; }
+  void Read(const Directory& d, const Contents& c, CProbeDropFile::CProgressDisplay&) override { scale.Read(GetTag(), d, c); }
+  void ReadLegacy(const Contents& c, CProbeDropFile::CProgressDisplay&) override { scale.ReadLegacy(c); }
+  void WriteDump(std::ostream& out, CProbeDropFile::CProgressDisplay&) override { scale.WriteDump(out); }
+  float GetValue() const { return scale.GetValue(); }
+
+ private:
+  CDisplayScale scale{2128, "Display scaling (minimum): "};
 };
-class CDisplayScaleMax : public CDisplayScale {
+class CDisplayScaleMax : public CFileElement {
  public:
-  CDisplayScaleMax() : CDisplayScale(2132, "Display scaling (maximum): ") {}
   int GetTag() const override { return 310; }
+  void Read(const Directory& d, const Contents& c, CProbeDropFile::CProgressDisplay&) override { scale.Read(GetTag(), d, c); }
+  void ReadLegacy(const Contents& c, CProbeDropFile::CProgressDisplay&) override { scale.ReadLegacy(c); }
+  void WriteDump(std::ostream& out, CProbeDropFile::CProgressDisplay&) override { scale.WriteDump(out); }
+  float GetValue() const { return scale.GetValue(); }
+
+ private:
+  CDisplayScale scale{2132, "Display scaling (maximum): "};
 };
 
 class CNumDataItems : public CFileElement {
@@ -404,10 +434,12 @@ class CNumDataItems : public CFileElement {
   std::int32_t count = 0;
 };
 
-class CNumItemsPerDataRecord : public CDirectoryOnlyElement {
+class CNumItemsPerDataRecord : public CFileElement {
  public:
   int GetTag() const override { return 317; }
   void Read(const Directory& d, const Contents& c, CProbeDropFile::CProgressDisplay&) override;
+  // No place in the legacy layout.
+  void ReadLegacy(const Contents&, CProbeDropFile::CProgressDisplay&) override {}
   void WriteDump(std::ostream& out, CProbeDropFile::CProgressDisplay&) override;
   std::uint32_t GetCount() const { return count; }
 
@@ -449,20 +481,24 @@ class CData : public CFileElement {
   std::uint64_t announcedRecords = 0;
 };
 
-class CY2KDate : public CDirectoryOnlyElement {
+class CY2KDate : public CFileElement {
  public:
   int GetTag() const override { return 313; }
   void Read(const Directory& d, const Contents& c, CProbeDropFile::CProgressDisplay&) override;
+  // No place in the legacy layout.
+  void ReadLegacy(const Contents&, CProbeDropFile::CProgressDisplay&) override {}
   void WriteDump(std::ostream& out, CProbeDropFile::CProgressDisplay&) override;
 
  private:
   std::string text;
 };
 
-class CLaunchIndex : public CDirectoryOnlyElement {
+class CLaunchIndex : public CFileElement {
  public:
   int GetTag() const override { return 330; }
   void Read(const Directory& d, const Contents& c, CProbeDropFile::CProgressDisplay&) override;
+  // No place in the legacy layout.
+  void ReadLegacy(const Contents&, CProbeDropFile::CProgressDisplay&) override {}
   void WriteDump(std::ostream& out, CProbeDropFile::CProgressDisplay&) override;
   std::uint32_t GetIndex() const { return index; }
 
@@ -470,10 +506,12 @@ class CLaunchIndex : public CDirectoryOnlyElement {
   std::uint32_t index = 0;
 };
 
-class CCalCoeffStrBase : public CDirectoryOnlyElement {
+class CCalCoeffStrBase : public CFileElement {
  public:
   int GetTag() const override { return 318; }
   void Read(const Directory& d, const Contents& c, CProbeDropFile::CProgressDisplay&) override;
+  // No place in the legacy layout.
+  void ReadLegacy(const Contents&, CProbeDropFile::CProgressDisplay&) override {}
   void WriteDump(std::ostream& out, CProbeDropFile::CProgressDisplay&) override;
   bool GetString(std::uint32_t index, std::string& text) const;
   // The finite number at the front of the text; false when there is none.
@@ -483,10 +521,12 @@ class CCalCoeffStrBase : public CDirectoryOnlyElement {
   std::vector<std::string> texts;
 };
 
-class CXBPInfo : public CDirectoryOnlyElement {
+class CXBPInfo : public CFileElement {
  public:
   int GetTag() const override { return 331; }
   void Read(const Directory& d, const Contents& c, CProbeDropFile::CProgressDisplay&) override;
+  // No place in the legacy layout.
+  void ReadLegacy(const Contents&, CProbeDropFile::CProgressDisplay&) override {}
   void WriteDump(std::ostream& out, CProbeDropFile::CProgressDisplay&) override;
 
  private:
@@ -495,10 +535,12 @@ class CXBPInfo : public CDirectoryOnlyElement {
          TimeMarkMaxDeceleration = 0;
 };
 
-class CProbeLoadInfo : public CDirectoryOnlyElement {
+class CProbeLoadInfo : public CFileElement {
  public:
   int GetTag() const override { return 332; }
   void Read(const Directory& d, const Contents& c, CProbeDropFile::CProgressDisplay&) override;
+  // No place in the legacy layout.
+  void ReadLegacy(const Contents&, CProbeDropFile::CProgressDisplay&) override {}
   void WriteDump(std::ostream& out, CProbeDropFile::CProgressDisplay&) override;
 
  private:
@@ -515,10 +557,12 @@ class CProbeLoadInfo : public CDirectoryOnlyElement {
   bool TerminatedByUser = false;
 };
 
-class CHardware : public CDirectoryOnlyElement {
+class CHardware : public CFileElement {
  public:
   int GetTag() const override { return 333; }
   void Read(const Directory& d, const Contents& c, CProbeDropFile::CProgressDisplay&) override;
+  // No place in the legacy layout.
+  void ReadLegacy(const Contents&, CProbeDropFile::CProgressDisplay&) override {}
   void WriteDump(std::ostream& out, CProbeDropFile::CProgressDisplay&) override;
   bool IsDefault() const { return code == 0; }
   bool IsISA() const { return code == 1; }

@@ -285,13 +285,13 @@ std::uint32_t CInfoFieldCount::GetCustomFieldCount() const {
   return held < 6 ? 0 : held - 6;
 }
 
-void CInfoTexts::Read(const Directory& d, const Contents& c, Progress& progress) {
-  if (!FindEntry(d, GetTag())) return;
+void CInfoTexts::Read(int tag, const Directory& d, const Contents& c, Progress& progress) {
+  if (!FindEntry(d, tag)) return;
   CInfoFieldCount count;
   count.Read(d, c, progress);
   texts.resize(std::min(count.GetCount(), kMaximumInfoFields));
   for (std::uint32_t i = firstField; i < texts.size(); ++i)
-    if (const CDirectoryEntry* entry = FindEntry(d, GetTag() + static_cast<int>(i - firstField)))
+    if (const CDirectoryEntry* entry = FindEntry(d, tag + static_cast<int>(i - firstField)))
       entry->GetText(c, texts[i]);
 }
 
@@ -303,7 +303,7 @@ void CInfoTexts::ReadLegacy(const Contents& c, Progress& progress) {
     texts[i] = LegacyText(c, legacyStart + legacyWidth * (i - firstField), legacyWidth);
 }
 
-void CInfoTexts::WriteDump(std::ostream& out, Progress&) {
+void CInfoTexts::WriteDump(std::ostream& out) const {
   for (std::size_t i = 0; i < texts.size(); ++i)
     out << "Information Field " << i + 1 << dumpWord << texts[i] << kEndl;
 }
@@ -401,12 +401,12 @@ std::string CMemo::GetLine(int k) const {
 
 // ---- Display scale, data items, items per record
 
-void CDisplayScale::Read(const Directory& d, const Contents& c, Progress&) {
+void CDisplayScale::Read(int tag, const Directory& d, const Contents& c) {
   value = 0.0f;
-  if (const CDirectoryEntry* entry = FindEntry(d, GetTag())) ReadFiniteFloat(c, entry->Offset, value);
+  if (const CDirectoryEntry* entry = FindEntry(d, tag)) ReadFiniteFloat(c, entry->Offset, value);
 }
 
-void CDisplayScale::ReadLegacy(const Contents& c, Progress&) {
+void CDisplayScale::ReadLegacy(const Contents& c) {
   value = 0.0f;
   // The check value at 2136 follows both floats; the minimum needs the file to reach 2138, the maximum 2144.
   const std::size_t needed = legacyPosition == 2128 ? 2138 : 2144;
@@ -415,7 +415,7 @@ void CDisplayScale::ReadLegacy(const Contents& c, Progress&) {
   if (ReadInt16(c.data() + 2136) != 30) value = -1.0f;
 }
 
-void CDisplayScale::WriteDump(std::ostream& out, Progress&) { out << label << value << kEndl; }
+void CDisplayScale::WriteDump(std::ostream& out) const { out << label << value << kEndl; }
 
 void CNumDataItems::Read(const Directory& d, const Contents&, Progress&) {
   count = 0;

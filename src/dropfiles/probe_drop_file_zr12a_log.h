@@ -123,7 +123,8 @@ class CZR12aDataFile : public CProbeDropFile {
   void WriteDebugDump(CProgressDisplay& progress, const std::string& path) override;
   // The listing that WriteDebugDump writes.
   std::string DebugListing();
-  // Writes the file through WriteBody; false when it could not be written.
+  // Writes the file through WriteBody; false when it could not be written, which the XCP drop's save tells:
+  // answering nothing, a save into a missing folder or onto a full disk would show a lost log as saved.
   bool Write(const std::string& path);
   bool Write(const std::string& path, CProgressDisplay& progress);
 

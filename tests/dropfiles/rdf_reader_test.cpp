@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "dropfiles/probe_drop_file_factory.h"
@@ -278,6 +279,39 @@ TEST(RdfReader, EveryElementOfTheDirectoryLayout) {
 
 // The legacy layout: the fixed positions of an XBT file, the resistance from the two calibration readings,
 // and the XSV and XCTD forms of the data words.
+// Each element class is a CFileElement of its own (the XBT offset and scale apart, which share
+// CXBTScaleOffset): it declares its own read of both layouts and its own dump lines, a layout it has no
+// place in included.
+template <class Element>
+constexpr bool DeclaresItsOwnOperations() {
+  using Progress = CProbeDropFile::CProgressDisplay;
+  using namespace PelagonRDFFile;
+  return std::is_same_v<decltype(&Element::Read), void (Element::*)(const Directory&, const Contents&, Progress&)> &&
+         std::is_same_v<decltype(&Element::ReadLegacy), void (Element::*)(const Contents&, Progress&)> &&
+         std::is_same_v<decltype(&Element::WriteDump), void (Element::*)(std::ostream&, Progress&)> &&
+         std::is_same_v<decltype(&Element::GetTag), int (Element::*)() const>;
+}
+
+TEST(RdfReader, EveryElementDerivesFromTheElementInterface) {
+  using namespace PelagonRDFFile;
+  EXPECT_TRUE(DeclaresItsOwnOperations<CDropRateCorrection>());
+  EXPECT_TRUE(DeclaresItsOwnOperations<CDepthEquation>());
+  EXPECT_TRUE(DeclaresItsOwnOperations<CDepthCorrCoef>());
+  EXPECT_TRUE(DeclaresItsOwnOperations<CPressurePoint>());
+  EXPECT_TRUE(DeclaresItsOwnOperations<CY2KDate>());
+  EXPECT_TRUE(DeclaresItsOwnOperations<CLaunchIndex>());
+  EXPECT_TRUE(DeclaresItsOwnOperations<CCalCoeffStrBase>());
+  EXPECT_TRUE(DeclaresItsOwnOperations<CXBPInfo>());
+  EXPECT_TRUE(DeclaresItsOwnOperations<CProbeLoadInfo>());
+  EXPECT_TRUE(DeclaresItsOwnOperations<CHardware>());
+  EXPECT_TRUE(DeclaresItsOwnOperations<CNumItemsPerDataRecord>());
+  EXPECT_TRUE(DeclaresItsOwnOperations<CInfoLabelBase>());
+  EXPECT_TRUE(DeclaresItsOwnOperations<CInfoDataBase>());
+  EXPECT_TRUE(DeclaresItsOwnOperations<CDisplayScaleMin>());
+  EXPECT_TRUE(DeclaresItsOwnOperations<CDisplayScaleMax>());
+  EXPECT_TRUE((std::is_base_of_v<CXBTScaleOffset, CXBTOffset> && std::is_base_of_v<CXBTScaleOffset, CXBTScale>));
+}
+
 TEST(RdfReader, LegacyLayout) {
   Bytes b(2138, 0);
   PutText(b, 0, "T-7");

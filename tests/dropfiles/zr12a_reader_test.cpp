@@ -378,8 +378,8 @@ namespace {
 
 using namespace PelagonEDF;
 
-// The export data file header labels: any run of blanks before the colon, the alternative labels of version 2
-// files and of the XBT coefficients, matching only at the start of lines and only before the data.
+// The export data file header labels: blank for blank, the alternative labels of version 2 files and of the XBT
+// coefficients, matching only at the start of lines and only before the data.
 TEST(EdfHeaderFields, LabelsMatchExactly) {
   EXPECT_EQ(HeaderElements().size(), 72u);
   EXPECT_EQ(std::string(HeaderElements()[NumDataFields].label).size(), 19u);
@@ -399,14 +399,35 @@ TEST(EdfHeaderFields, LabelsMatchExactly) {
   EXPECT_EQ(fields.AsDouble(Temperature2), 0.5);
   EXPECT_EQ(fields.AsDouble(DepthCoeff2), 6.691);
   EXPECT_EQ(fields.AsDouble(XCPDepthCoeff2), 6.691);
-  // Either spacing of a label before its colon matches: the writer's (17) and the reader's own (18).
-  EXPECT_EQ(fields.Text(NumDataFields), "4");
-  EXPECT_EQ(fields.AsDouble(Salinity), 35.0);
+  // A label matches blank for blank: one blank fewer before the colon is another label.
+  EXPECT_EQ(fields.Text(NumDataFields), "");
+  EXPECT_TRUE(IsInvalidValue(fields.AsDouble(Salinity)));
   EXPECT_EQ(fields.Text(SerialNumber), "998");
   EXPECT_FALSE(fields.AsBoolean(TiltCorrect));
   EXPECT_TRUE(fields.AsBoolean(TrueHeading));
   EXPECT_EQ(fields.Text(ProbeType), "");  // after the data begins
   EXPECT_EQ(fields.Listing().substr(0, 26), "       Raw Data Filename:\n");
+
+  const struct {
+    const char* line;
+    Field field;
+    const char* text;
+  } labels[] = {
+      {"Num Data Fields   :  4", NumDataFields, "4"},
+      {"Num Data Fields  :  4", NumDataFields, ""},
+      {"Salinity          :  35.5 ppt", Salinity, "35.5 ppt"},
+      {"Salinity         :  35.5 ppt", Salinity, ""},
+      {"Probe Sensitivity:  0.25", ProbeSensitivity, "0.25"},
+      {"Probe Sensitivity :  0.25", ProbeSensitivity, ""},
+      {"  Probe Type       :  T-7", ProbeType, ""},  // only at the start of a line
+      {"Gcca1            : 1.5", Gcca1, "1.5"},
+      {"Gcca1            :1.5", Gcca1, ""},  // the label ends in its blank
+  };
+  for (const auto& c : labels) {
+    CHeaderFields one;
+    one.Match({c.line});
+    EXPECT_EQ(one.Text(c.field), c.text) << c.line;
+  }
 }
 
 // "-99" in a header field: the value -99 where the writer never marks an unknown value (the XBT calibration
@@ -426,7 +447,7 @@ TEST(EdfHeaderFields, MinusNinetyNineIsAValueOnlyWhereTheWriterNeverMeansUnknown
       {"Temperature2      :  -9.900000E+01", Temperature2, -99.0},
       {"Terminal Depth   :  -99", TerminalDepth, InvalidValue},
       {"Depth Coeff. 1   :  -99", DepthCoeff1, InvalidValue},
-      {"Salinity         :  -99", Salinity, InvalidValue},
+      {"Salinity          :  -99", Salinity, InvalidValue},
       {"Temp Correction 1: -99", TempCorrection1, InvalidValue},
       {"Gcca1            : -99.5", Gcca1, -99.5},
       {"Fh               : -99", Fh, InvalidValue},

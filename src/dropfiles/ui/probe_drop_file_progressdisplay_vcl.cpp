@@ -8,31 +8,43 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 
 #include "dropfiles/probe_drop_file_open.h"
 #include "foundation/ui/foundation_file_dialogs.h"
+#include "foundation/ui/foundation_form_design.h"
 
 class TProbeDropFileProgressDisplayVCLForm : public QDialog {
  public:
   TProbeDropFileProgressDisplayVCLForm()
-      : QDialog(QApplication::activeWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+      : QDialog(QApplication::activeWindow()) {
     setWindowTitle("File Progress");
-    setFixedSize(364, 164);
+    FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::NoButtons,
+                                       QSize(364, 164)});
     setModal(false);
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
     LabelCaption = new QLabel(this);
-    LabelCaption->setGeometry(11, 36, 344, 13);
+    FormDesign::Place(LabelCaption, 11, 36, 344, 13);
     LabelProgress = new QLabel(this);
-    LabelProgress->setGeometry(12, 54, 344, 13);
+    FormDesign::Place(LabelProgress, 12, 54, 344, 13);
+    for (QLabel* label : {LabelCaption, LabelProgress}) label->setAutoFillBackground(true);
     ProgressBar = new QProgressBar(this);
-    ProgressBar->setGeometry(12, 73, 344, 23);
+    FormDesign::Place(ProgressBar, 12, 73, 344, 23);
     ProgressBar->setTextVisible(false);
     ProgressBar->setRange(0, 100);
     ProgressBar->setValue(0);
     ButtonCancel = new QPushButton("Cancel", this);
-    ButtonCancel->setGeometry(281, 131, 75, 25);
+    FormDesign::Place(ButtonCancel, 281, 131, 75, 25);
     // A line of the desktop's font may be taller than 13 pixels; there is room above the bar.
     for (QLabel* label : {LabelCaption, LabelProgress})
       label->resize(label->width(), std::max(label->height(), label->fontMetrics().height()));
+    // Centred on the screen, not over the window that was active.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+      QRect frame = frameGeometry();
+      frame.moveCenter(screen->availableGeometry().center());
+      move(frame.topLeft());
+    }
   }
   QLabel* LabelCaption;
   QLabel* LabelProgress;
@@ -88,6 +100,8 @@ void CProbeDropFileProgressDisplayVCL::SetCaption(const std::string& text) {
 }
 
 void CProbeDropFileProgressDisplayVCL::SetMaximum(int maximum) {
+  // A negative maximum would lower the bar's minimum with it, and the bar would keep that minimum for every
+  // later maximum: its positions would then be drawn short of where they stand.
   form->ProgressBar->setMaximum(maximum < 0 ? 0 : maximum);
   ProcessMessages();
 }

@@ -34,6 +34,7 @@
 #include "probes/probe_drop.h"
 #include "foundation/ui/modal_script.h"
 #include "support/test_home.h"
+#include "support/ui/form_design_check.h"
 
 namespace {
 
@@ -79,6 +80,41 @@ TEST(ProbeDropFileProgress, CountsCancelAndCursor) {
   EXPECT_TRUE(held->ShouldContinue());
   held.reset();
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(ProbeDropFileProgress, WindowKeepsItsDesign) {
+  CProbeDropFileProgressDisplayVCL display;
+  QDialog* window = display.Window();
+  FormDesignCheck::Expected expected;
+  expected.buttons = FormDesign::NoButtons;  // Cancel is the only way out while a file reads
+  expected.client = QSize(364, 164);
+  FormDesignCheck::ExpectDesign(window, expected, "File Progress");
+  EXPECT_FALSE(window->isModal());
+  struct Row {
+    QWidget* control;
+    QRect geometry;
+  };
+  const Row rows[] = {{display.CancelButton(), QRect(281, 131, 75, 25)},
+                      {window->findChild<QProgressBar*>(), QRect(12, 73, 344, 23)}};
+  for (const Row& row : rows) EXPECT_EQ(row.control->geometry(), row.geometry) << row.control->metaObject()->className();
+  EXPECT_EQ(display.ProgressLabel()->geometry().topLeft(), QPoint(12, 54));
+  EXPECT_EQ(display.ProgressLabel()->width(), 344);
+  EXPECT_TRUE(display.ProgressLabel()->autoFillBackground());  // not transparent
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    EXPECT_EQ(window->frameGeometry().center(), screen->availableGeometry().center());
+}
+
+// A negative maximum leaves the bar counting from 0 for the maxima after it.
+TEST(ProbeDropFileProgress, NegativeMaximumKeepsTheBarFromZero) {
+  CProbeDropFileProgressDisplayVCL display;
+  QProgressBar* bar = display.Window()->findChild<QProgressBar*>();
+  ASSERT_NE(bar, nullptr);
+  display.SetMaximum(-5);
+  display.SetMaximum(100);
+  display.SetPosition(50);
+  EXPECT_EQ(bar->minimum(), 0);
+  EXPECT_EQ(bar->value(), 50);
+  EXPECT_EQ(display.ProgressLabel()->text(), "50 of 100 (50%)");
 }
 
 // The screen as the operator sees it when the test runs under an X server; the window itself otherwise.
