@@ -218,6 +218,19 @@ TEST(ApplicationLists, BuiltInProbesAndServiceTypesComeInTheirOrder) {
   for (const Case& c : cases) EXPECT_EQ(c.shown, c.expected) << c.list;
 }
 
+// Each built-in writes its configuration files under the extension by which they are recognised on loading,
+// so a stored configuration of any probe type is read back.
+TEST(ApplicationLists, EveryBuiltInWritesUnderTheExtensionItRecognises) {
+  CHeadlessRun run;
+  run.application.CreateBuiltInProbeConfigurations();
+  for (const auto& builtIn : run.application.GetProbeConfigurationManager()->GetBuiltInConfigurations()) {
+    SCOPED_TRACE(builtIn->GetName());
+    EXPECT_NE(builtIn->GetFileExtension(), ".cfg");
+    EXPECT_EQ(builtIn->GetFileExtension(), builtIn->GetProbeFileExtension());
+    EXPECT_TRUE(builtIn->HandlesFileExtension(builtIn->GetFileExtension()));
+  }
+}
+
 // The built-ins are all made before the first is added to the manager (a failure while making them must leave
 // the manager with none, not with a part of the list), so their run-time ids follow the order they are made
 // in, which is not the order of the list.
