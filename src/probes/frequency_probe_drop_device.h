@@ -43,14 +43,6 @@ class CFrequencyProbeAcquisitionBridge {
   virtual void AddProbeLoadPhase(const std::string& text) = 0;
   virtual void TerminateWithMessage(const std::string& text) = 0;
   virtual bool IsEnded() = 0;
-  // Records of the drop lost on their way (the unit's ring lapped, the host ring full, a break too long):
-  // counted in the drop's information and log.
-  virtual void AddLostRecords(std::uint32_t count) { AddProbeLoadPhase(LostRecordsText(count)); }
-  // The next record comes after `count` records lost on their way (already counted): the drop keeps their
-  // places, so that its later records keep their own times; `bound` of them are an upper bound only.
-  virtual void AddRecordGap(std::uint32_t count, std::uint32_t bound) {}
-  // The link to the unit broke while the drop runs (true), or works again (false).
-  virtual void SetLinkBroken(bool broken) {}
   virtual bool HasLaunched() = 0;
   virtual void SetStateSpentCanister() = 0;
   virtual void SetStateLoadProbe() = 0;
@@ -61,6 +53,16 @@ class CFrequencyProbeAcquisitionBridge {
   virtual void AddRawRecord(CFrequencyRawRecord record) = 0;
   virtual void SetDeviceInformation(const std::string& name, const std::string& typeName,
                                     const std::string& partNumber, const std::string& serialNumber) = 0;
+
+  // Without these a drop that lost records on their way, or its link to the unit, would look whole.
+  // Records of the drop lost on their way (the unit's ring lapped, the host ring full, a break too long):
+  // counted in the drop's information and log.
+  virtual void AddLostRecords(std::uint32_t count) { AddProbeLoadPhase(LostRecordsText(count)); }
+  // The next record comes after `count` records lost on their way (already counted): the drop keeps their
+  // places, so that its later records keep their own times; `bound` of them are an upper bound only.
+  virtual void AddRecordGap(std::uint32_t count, std::uint32_t bound) {}
+  // The link to the unit broke while the drop runs (true), or works again (false).
+  virtual void SetLinkBroken(bool broken) {}
 };
 
 // What a drop of a frequency-coded probe needs of an acquisition unit; every unit is one. The readiness
