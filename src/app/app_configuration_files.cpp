@@ -61,12 +61,14 @@ void LoadSettingsFile(CSystemElement& element, const std::string& path, const CF
     }
     element.LoadFromFile(path);
   } catch (...) {
+    // Raised on, one bad file would end every start before the window, and no setting could be reached again.
     if (report) report(path, GetExceptionText(std::current_exception()));
   }
 }
 
 bool WriteSettingsFile(CSystemElement& element, const std::string& path) {
   if (WriteSystemElementFile(element, path)) return true;
+  // Skipped silently, the settings of the run would be lost at exit with no trace anywhere.
   ::ShowMessage("The settings file " + GetFileNameOfPath(path) + " could not be written.");
   return false;
 }

@@ -65,24 +65,25 @@ class CVerudUvizezApplication : public CSystemElement {
   virtual bool IsDropSiteEnabled() { return false; }
 
   // Accessors; the managers of the areas still to come are added here as they land.
+  // The application's one location input (owned by its navigator node); null where there is none.
+  virtual CLocationInput* GetLocationInput() { return nullptr; }
   virtual CDataSetManager* GetDataSetManager() = 0;
+  // The displays and the messaging services; null where there are none.
+  virtual CDisplayManager* GetDisplayManager() { return nullptr; }
+  virtual CMessagingManager* GetMessagingManager() { return nullptr; }
+  virtual CProbeDropManager* GetProbeDropManager() = 0;
   virtual CProbeConfigurationManager* GetProbeConfigurationManager() = 0;
+  virtual CProbeDropConfigurationManager* GetProbeDropConfigurationManager() = 0;
+  // The graph builders of the display factory; null where there are none.
+  virtual CVerudUvizezGraphGeneratorFactory* GetGraphGeneratorFactory() { return nullptr; }
   // A new description of the data element, owned by the caller; null for an id without one.
   virtual std::unique_ptr<CDataArtifacts> CreateArtifact(int dataId) = 0;
   virtual CVerudUvizezDisplayEnvironment* GetDisplayEnvironment() = 0;
   virtual CVerudUvizezDataAcquisitionDevices* GetDataAcquisitionDevices() = 0;
   virtual CVerudUvizezDataAcquisitionDevices* GetDataAcquisitionDeviceList() = 0;
-  virtual CProbeDropConfigurationManager* GetProbeDropConfigurationManager() = 0;
-  // The application's one location input (owned by its navigator node); null where there is none.
-  virtual CLocationInput* GetLocationInput() { return nullptr; }
-  virtual CProbeDropManager* GetProbeDropManager() = 0;
+
   // Where live drops take their position from.
   virtual CDropPositionSource* GetDropPositionSource() = 0;
-  // The displays, the messaging services and the graph builders of the display factory; null where there
-  // are none.
-  virtual CDisplayManager* GetDisplayManager() { return nullptr; }
-  virtual CMessagingManager* GetMessagingManager() { return nullptr; }
-  virtual CVerudUvizezGraphGeneratorFactory* GetGraphGeneratorFactory() { return nullptr; }
 
   // The list frame of one section of the configuration dialog, owned by the caller; null while that section's
   // manager gives none (the dialog's button then does nothing).

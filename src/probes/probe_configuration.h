@@ -24,9 +24,6 @@ class CProbeConfiguration : public CSystemElement {
   explicit CProbeConfiguration(const std::string& name) : CSystemElement(name) {}
   ~CProbeConfiguration() override;
 
-  // Configuration files are written under one extension and recognised under the other: they are one text.
-  std::string GetFileExtension() override { return GetProbeFileExtension(); }
-
   // A new drop of this probe type bound to the application and this configuration (for stored drops); null
   // when the type makes none. Drops are held through shared pointers.
   virtual std::shared_ptr<CProbeDrop> CreateProbeDrop(CVerudUvizezApplication* application) = 0;
@@ -47,6 +44,7 @@ class CProbeConfiguration : public CSystemElement {
   virtual std::string GetProbeDescription() = 0;
   virtual std::string GetProbeFamilyName() = 0;
   virtual std::string GetAvailableDataText() = 0;
+  // The same text as GetFileExtension: files are written under the one and recognised under the other.
   virtual std::string GetProbeFileExtension() = 0;
   virtual std::string GetFileNamePrefix() = 0;
   virtual std::string GetPartNumberText() = 0;

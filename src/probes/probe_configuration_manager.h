@@ -73,7 +73,9 @@ class CProbeConfigurationManager : public CSystemComponent<CProbeConfiguration> 
   // Every built-in's entries, in list order.
   void AddFileFilters(MetFileIO::CFileFilter& filter);
 
-  // Built-in configurations are fixed: they are neither removed (they are not in the element list) nor renamed.
+  // Built-in configurations are neither removed (they are not in the element list) nor renamed: a renamed
+  // built-in would get a file under its new name and come back from it as a user configuration, while the drop
+  // configurations naming it found no probe.
   ConfigurationPtr RenameInteractive(std::string name) override;
   bool RenameElement(std::string oldName, std::string newName) override;
   ConfigurationPtr RenameToDefaultName(std::string name) override;

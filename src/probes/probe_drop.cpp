@@ -98,8 +98,8 @@ void CProbeDrop::GetAttributeInt(int id, int* out) {
     case A::MemoLineCount: *out = information.GetMemoLineCount(); break;
     case A::CustomFieldCount: *out = static_cast<int>(information.GetCustomFields().GetCount()); break;
     case A::ProcessingState:
-      // A launch found but not yet confirmed is not an end: only a terminated processing reads as ended.
-      if (processing.IsWaitingForData() || processing.GetState() == CProbeDropProcessing::PhaseVerifyingLaunch)
+      // A live drop answers with its own state; a stored one is waiting, launched or else ended.
+      if (processing.IsWaitingForData())
         *out = A::WaitingForData;
       else if (processing.IsLaunched())
         *out = A::Launched;

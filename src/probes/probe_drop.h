@@ -119,17 +119,18 @@ class CProbeDrop : public CDataSet {
   // Takes the information of a stored drop; families then take their own values and records from it, counting
   // the rows on the progress display. After a Cancel there the drop is incomplete and is not to be opened.
   virtual void SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress);
-  // The most rows a stored drop of the family opens with. The drop holds every record, and each messaging
-  // service a message line for it, in memory: a file of more rows than any probe records (two million are
-  // over two days of a probe sampled ten times a second) would take more memory than the program may use.
-  virtual std::uint32_t GetMaximumStoredRows() const { return kMaximumStoredRows; }
-  static constexpr std::uint32_t kMaximumStoredRows = 2000000;
 
   virtual CProbeConfiguration& GetProbeConfiguration() = 0;
   virtual CProbeDropProcessing& GetProcessing() = 0;
   virtual CProbeDropInformation& GetInformation() = 0;
   const CProbeDropProcessing& GetProcessing() const { return const_cast<CProbeDrop*>(this)->GetProcessing(); }
   const CProbeDropInformation& GetInformation() const { return const_cast<CProbeDrop*>(this)->GetInformation(); }
+
+  // The most rows a stored drop of the family opens with. The drop holds every record, and each messaging
+  // service a message line for it, in memory: a file of more rows than any probe records (two million are
+  // over two days of a probe sampled ten times a second) would take more memory than the program may use.
+  virtual std::uint32_t GetMaximumStoredRows() const { return kMaximumStoredRows; }
+  static constexpr std::uint32_t kMaximumStoredRows = 2000000;
 
   CVerudUvizezApplication* GetApplication() const { return application; }
   // The file-system form of the drop's name (its information's file name, else its element name): the

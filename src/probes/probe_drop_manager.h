@@ -39,8 +39,6 @@ class CProbeDropManager {
   virtual bool GetProbeDropDate(std::int32_t id, std::int32_t& year, std::int32_t& month, std::int32_t& day) = 0;
   virtual bool GetProbeDropTime(std::int32_t id, std::int32_t& hour, std::int32_t& minute, std::int32_t& second) = 0;
   virtual CDataSet* FindProbeDrop(std::int32_t id) = 0;
-  // Whether any open drop is still acquiring.
-  virtual bool AreProbeDropsInProgress() = 0;
 };
 
 // Messages of the manager's own window; wParam is the drop's run-time id.
@@ -74,7 +72,8 @@ class CProbeDropManagerImpl : public CProbeDropManager, public CNavigableDataSet
   bool GetProbeDropDate(std::int32_t id, std::int32_t& year, std::int32_t& month, std::int32_t& day) override;
   bool GetProbeDropTime(std::int32_t id, std::int32_t& hour, std::int32_t& minute, std::int32_t& second) override;
   CDataSet* FindProbeDrop(std::int32_t id) override;
-  bool AreProbeDropsInProgress() override;
+  // Whether any open drop is still acquiring (the application's question at exit).
+  bool AreProbeDropsInProgress();
 
   void HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) override;
   void ShowChildPopupMenu(CSystemNavigatorElement*) override {}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <algorithm>
 #include <filesystem>
 #include <list>
@@ -216,6 +218,36 @@ TEST(ApplicationLists, BuiltInProbesAndServiceTypesComeInTheirOrder) {
       {"messaging New dialog", serviceTypeNames, services},
   };
   for (const Case& c : cases) EXPECT_EQ(c.shown, c.expected) << c.list;
+}
+
+// Each built-in writes its configuration files under the extension by which they are recognised on loading,
+// so a stored configuration of any probe type is read back.
+TEST(ApplicationLists, EveryBuiltInWritesUnderTheExtensionItRecognises) {
+  CHeadlessRun run;
+  run.application.CreateBuiltInProbeConfigurations();
+  for (const auto& builtIn : run.application.GetProbeConfigurationManager()->GetBuiltInConfigurations()) {
+    SCOPED_TRACE(builtIn->GetName());
+    EXPECT_NE(builtIn->GetFileExtension(), ".cfg");
+    EXPECT_EQ(builtIn->GetFileExtension(), builtIn->GetProbeFileExtension());
+    EXPECT_TRUE(builtIn->HandlesFileExtension(builtIn->GetFileExtension()));
+  }
+}
+
+// A stored drop finds its probe configuration by type id: each built-in has its own positive one, and the
+// search gives the built-in of that very type (the test device's, not the XCTD-01 it derives from).
+TEST(ApplicationLists, EveryBuiltInHasItsOwnTypeId) {
+  CHeadlessRun run;
+  run.application.CreateBuiltInProbeConfigurations();
+  CProbeConfigurationManager& manager = *run.application.GetProbeConfigurationManager();
+  std::set<int> ids;
+  for (const auto& builtIn : manager.GetBuiltInConfigurations()) {
+    SCOPED_TRACE(builtIn->GetName());
+    const int id = builtIn->GetProbeTypeId();
+    EXPECT_GT(id, 0);
+    EXPECT_TRUE(ids.insert(id).second) << id;
+    EXPECT_EQ(manager.FindByTypeId(id), builtIn);
+  }
+  EXPECT_EQ(ids.size(), 22u);
 }
 
 // The built-ins are all made before the first is added to the manager (a failure while making them must leave

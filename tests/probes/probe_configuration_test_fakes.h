@@ -40,6 +40,7 @@ class CTestProbeConfiguration : public CProbeConfiguration {
   std::string GetProbeDescription() override { return GetTypeName() + " (part number 0-" + GetPartNumberText() + ")"; }
   std::string GetProbeFamilyName() override { return std::string(row.family); }
   std::string GetAvailableDataText() override { return std::string(row.availableData); }
+  std::string GetFileExtension() override { return GetProbeFileExtension(); }
   std::string GetProbeFileExtension() override { return std::string(row.extension); }
   std::string GetFileNamePrefix() override { return std::string(row.prefix); }
   std::string GetPartNumberText() override { return std::to_string(row.probeTypeId); }

@@ -250,8 +250,9 @@ TEST(ProbeDropInformation, StoredDropAttributes) {
     int phase;
     int state;
   };
-  // Only a terminated processing reads as ended; a launch still being verified is not an end.
-  for (const Phase& p : {Phase{0, 1301}, Phase{1, 1301}, Phase{2, 1301}, Phase{3, 1302}, Phase{4, 1309}}) {
+  // Waiting for data, launched, or else ended: a stored drop whose launch was never confirmed is no drop in
+  // progress.
+  for (const Phase& p : {Phase{0, 1301}, Phase{1, 1301}, Phase{2, 1309}, Phase{3, 1302}, Phase{4, 1309}}) {
     drop.processing.phase = p.phase;
     EXPECT_EQ(intOf(1300), p.state) << p.phase;
   }

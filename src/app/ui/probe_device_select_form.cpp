@@ -1,23 +1,22 @@
 #include "app/ui/probe_device_select_form.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "foundation/ui/foundation_dialog_owner.h"
+#include "foundation/ui/foundation_form_design.h"
 #include "app/veruduvizez_data_acquisition_devices_impl.h"
 #include "foundation/ui/foundation_ui_text.h"
 
 TOceanDeviceSelectForm::TOceanDeviceSelectForm(CVerudUvizezDataAcquisitionDevicesImpl& devices, QWidget* parent)
     : QDialog(parent), devices(devices) {
   setWindowTitle("Select XBT Probe Data Acquisition Devices");
-  resize(579, 235);
-  QFont tahoma("Tahoma");
-  tahoma.setPixelSize(11);
-  setFont(tahoma);
   auto* layout = new QVBoxLayout(this);
   ListView = new QTreeWidget(this);
   ListView->setRootIsDecorated(false);
@@ -50,6 +49,11 @@ TOceanDeviceSelectForm::TOceanDeviceSelectForm(CVerudUvizezDataAcquisitionDevice
   connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(ListView, &QTreeWidget::itemSelectionChanged, this, [this] { ListViewSelectItem(); });
+
+  FormDesign::ApplyFormDesign(this, {.border = FormDesign::Border::Sizeable, .client = QSize(579, 235)});
+  // Centred on the screen, not over the window that owns it.
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
 }
 
 void TOceanDeviceSelectForm::LoadDevices() {

@@ -18,7 +18,9 @@ QLabel* MakeLabel(QWidget* parent, const char* caption, int y) {
   QFont font(QStringLiteral("Tahoma"), 8);
   font.setBold(true);
   label->setFont(font);
-  label->setGeometry(5, y, 273, 15);
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  // As wide as its caption, so the caption starts at the label's left edge.
+  label->setGeometry(QRect(QPoint(5, y), label->sizeHint()));
   return label;
 }
 

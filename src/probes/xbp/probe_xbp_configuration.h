@@ -52,6 +52,7 @@ class CXBPProbeConfiguration : public CProbeConfiguration {
   std::string GetAvailableDataText() override { return "Deceleration"; }
   std::string GetProbeKindName() { return GetProbeFamilyName(); }
   std::string GetMeasurementsText() { return GetAvailableDataText(); }
+  std::string GetFileExtension() override { return GetProbeFileExtension(); }
   std::string GetProbeFileExtension() override { return ".probe_xbp"; }
   std::string GetFileNamePrefix() override { return "BP_"; }
   int GetProbeTypeId() override;

@@ -171,6 +171,7 @@ class CXBTModelProbeConfiguration : public CXBTProbeConfiguration {
   std::string GetProbeName() override { return std::string(model.typeName); }
   std::string GetShortProbeName() override { return std::string(model.shortName); }
   std::string GetProbeDescription() override { return GetPartNumberText(); }
+  std::string GetFileExtension() override { return GetProbeFileExtension(); }
   std::string GetProbeFileExtension() override { return std::string(model.extension); }
   std::string GetFileNamePrefix() override { return std::string(model.prefix); }
   std::string GetPartNumberText() override;

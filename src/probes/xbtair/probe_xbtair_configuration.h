@@ -35,6 +35,7 @@ class CXBTAirProbeConfiguration : public CXBTProbeConfiguration {
   std::string GetProbeDescription() override { return GetTypeName(); }
   std::string GetPartNumberText() override { return GetTypeName(); }
   std::string GetPartNumber() const { return "AN/SSQ-36"; }
+  std::string GetFileExtension() override { return GetProbeFileExtension(); }
   std::string GetProbeFileExtension() override { return ".probe_xbtair"; }
   std::string GetFileNamePrefix() override { return "AB_"; }
   int GetProbeTypeId() override { return kProbeTypeId; }

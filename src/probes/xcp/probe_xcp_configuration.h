@@ -118,6 +118,7 @@ class CXCPProbeConfigurationSea final : public CXCPProbeConfiguration {
   CXCPProbeConfigurationSea() { SetName("XCP"); }
   std::unique_ptr<CXCPProbeConfiguration> CloneXCP() const override;
   std::string GetTypeName() override { return "XCP"; }
+  std::string GetFileExtension() override { return GetProbeFileExtension(); }
   std::string GetProbeFileExtension() override { return ".probe_xcpsea"; }
   std::string GetPartNumber() const override { return "000119-1"; }
 };
@@ -127,6 +128,7 @@ class CXCPProbeConfigurationAir final : public CXCPProbeConfiguration {
   CXCPProbeConfigurationAir() { SetName("AXCP (Air-launched)"); }
   std::unique_ptr<CXCPProbeConfiguration> CloneXCP() const override;
   std::string GetTypeName() override { return "AXCP Air-launched"; }
+  std::string GetFileExtension() override { return GetProbeFileExtension(); }
   std::string GetProbeFileExtension() override { return ".probe_xcpair"; }
   std::string GetPartNumber() const override { return "000120-1"; }
 };

@@ -62,6 +62,7 @@ class CXCTDTSKProbeConfiguration : public CProbeConfiguration {
   std::string GetPartNumberText() override { return GetPartNumber(); }
   std::string GetProbeFamilyName() override { return "XCTD"; }
   std::string GetAvailableDataText() override { return "Temperature, Conductivity"; }
+  std::string GetFileExtension() override { return GetProbeFileExtension(); }
   std::string GetProbeFileExtension() override { return std::string(GetModel().extension); }
   std::string GetFileNamePrefix() override { return std::string(GetModel().prefix); }
   int GetProbeTypeId() override;

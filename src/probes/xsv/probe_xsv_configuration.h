@@ -67,6 +67,7 @@ class CXSVProbeConfiguration : public CProbeConfiguration {
   std::string GetTypeDescription() { return GetProbeDescription(); }
   std::string GetProbeFamilyName() override { return "XSV"; }
   std::string GetAvailableDataText() override { return "Sound Velocity"; }
+  std::string GetFileExtension() override { return GetProbeFileExtension(); }
   std::string GetProbeFileExtension() override { return std::string(model.extension); }
   std::string GetFileNamePrefix() override { return std::string(model.prefix); }
   std::string GetPartNumberText() override { return GetProbeDescription(); }

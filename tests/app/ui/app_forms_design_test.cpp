@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "app/app_fakes.h"
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "app/ui/probe_device_select_form.h"
 #include "app/ui/veruduvizez_about_form.h"
 #include "app/ui/veruduvizez_configuration_form.h"
 #include "app/ui/veruduvizez_mainform.h"
@@ -44,6 +48,17 @@ TEST(ShellFormsDesign, EveryFormHasItsFontBorderAndClientArea) {
            FormDesignCheck::ExpectFont(button->font(), {.pixels = 12}, button->text().toStdString());
            EXPECT_EQ(button->size(), QSize(160, 50)) << button->text().toStdString();
          }
+       }},
+      {"acquisition unit selection",
+       {.resizable = true, .client = QSize(579, 235)},
+       [](app_test::CHeadlessRun& run) {
+         return std::make_unique<TOceanDeviceSelectForm>(*run.application.GetDataAcquisitionDeviceStore());
+       },
+       [](QWidget* form) {
+         // Centred on the screen.
+         const QScreen* screen = QGuiApplication::primaryScreen();
+         ASSERT_NE(screen, nullptr);
+         EXPECT_LE((form->geometry().center() - screen->availableGeometry().center()).manhattanLength(), 2);
        }},
   };
   for (const FormCase& c : cases) {

@@ -542,6 +542,17 @@ TEST(DeviceSelectDialog, ListsTheUnitsAndGivesTheChosenName) {
     script.Then<TOceanDeviceSelectForm>([](TOceanDeviceSelectForm* form) { form->ButtonCancel->click(); });
     EXPECT_FALSE(SelectDataAcquisitionDevice(devices, name));
   }
+  {
+    // A click into empty space leaves no row selected: OK then chooses nothing.
+    ModalScript script;
+    script.Then<TOceanDeviceSelectForm>([](TOceanDeviceSelectForm* form) {
+      form->ListView->clearSelection();
+      form->ButtonOK->click();
+    });
+    name = "untouched";
+    EXPECT_FALSE(SelectDataAcquisitionDevice(devices, name));
+    EXPECT_EQ(name, "untouched");
+  }
 }
 
 TEST(DeviceSelectDialog, FirstRowIsPreselectedWhateverTheDefault) {

@@ -141,6 +141,28 @@ TEST(ProbeDropConfigurationFrame, FillsTheListsWithoutWritingAName) {
   EXPECT_EQ(frame.size(), QSize(286, 118));
   EXPECT_EQ(frame.LabelProbeConfigurationLabel->text(), "Probe Configuration");
   EXPECT_EQ(frame.LabelDataAcquisitionDeviceLabel->text(), "Data Acquisition Device");
+  // The captions: Tahoma 8 pt, bold, right-aligned above their lists; the lists Tahoma 10 pt.
+  struct Place {
+    QWidget* control;
+    QPoint at;
+  };
+  for (const Place& p : {Place{frame.LabelProbeConfigurationLabel, {5, 15}},
+                         Place{frame.LabelDataAcquisitionDeviceLabel, {5, 65}}}) {
+    auto* label = static_cast<QLabel*>(p.control);
+    SCOPED_TRACE(label->text().toStdString());
+    EXPECT_EQ(label->pos(), p.at);
+    EXPECT_TRUE(label->alignment() & Qt::AlignRight);
+    EXPECT_TRUE(label->font().bold());
+    EXPECT_EQ(label->font().family(), "Tahoma");
+    EXPECT_EQ(label->font().pointSize(), 8);
+    EXPECT_GE(label->width(), label->sizeHint().width());
+  }
+  for (const Place& p : {Place{frame.ComboBoxProbeConfiguration, {5, 30}},
+                         Place{frame.ComboBoxDataAcquisitionDevice, {5, 80}}}) {
+    EXPECT_EQ(p.control->geometry(), QRect(p.at, QSize(273, 24)));
+    EXPECT_EQ(p.control->font().family(), "Tahoma");
+    EXPECT_EQ(p.control->font().pointSize(), 10);
+  }
   EXPECT_EQ(Items(frame.ComboBoxProbeConfiguration), (QStringList{"T-7", "T-4", "T-7"}));
   EXPECT_EQ(frame.ComboBoxProbeConfiguration->currentIndex(), 2);
   EXPECT_EQ(Items(frame.ComboBoxDataAcquisitionDevice), (QStringList{"Unit A", "Unit B"}));
