@@ -47,7 +47,7 @@ std::vector<std::string> Keys(const std::string& bytes) {
 
 std::vector<int> ColumnIds(const CDataTabulatorConfiguration& c) {
   std::vector<int> ids;
-  for (const auto& column : c.GetDataColumns()) ids.push_back(column.GetDataId());
+  for (CDataColumnIterator it = c.GetDataColumns(); !it.IsAtEnd(); it.Next()) ids.push_back(it.Current().GetDataId());
   return ids;
 }
 
@@ -315,6 +315,16 @@ TEST(DataTabulatorFactory, OffersItsDataAndBasesWithoutState) {
   CSetOfDataArtifacts bases;
   factory.GetBasisColumnArtifacts(bases);
   EXPECT_EQ(ids(bases), (std::vector<int>{0, 1, 3, 4, 5}));
+
+  // A table's configuration hands both offers out as walks over them, in the same order.
+  CDataTabulatorConfiguration configuration(&factory);
+  const auto walk = [](CDataArtifactsIterator it) {
+    std::vector<int> found;
+    for (; !it.IsAtEnd(); it.Next()) found.push_back(it.Current()->GetDataId());
+    return found;
+  };
+  EXPECT_EQ(walk(configuration.GetDataArtifacts()), data);
+  EXPECT_EQ(walk(configuration.GetBasisArtifacts()), (std::vector<int>{0, 1, 3, 4, 5}));
 }
 
 TEST(DataTabulatorDisplay, DefaultTablesAndTheirFiles) {

@@ -709,8 +709,8 @@ TEST(TableForms, OpeningStateAndBasisFormatOrUnitChanges) {
   }
 
   // A format that does not belong to the first column's element.
-  ASSERT_GE(original.GetDataColumns().size(), 1u);
-  const int first = original.GetDataColumns().front().GetDataId();
+  ASSERT_FALSE(original.GetDataColumns().IsAtEnd());
+  const int first = original.GetDataColumns().Current().GetDataId();
   CDataArtifacts::FormatterList offered;
   original.GetDataColumnFormatters(first, offered);
   ASSERT_GE(offered.size(), 2u);
@@ -764,8 +764,8 @@ TEST(TableForms, AValueNotOfferedShowsTheLastItemAndAHeaderShowsItsWidth) {
   CVerudUvizezDataTabulatorFactory tables;
   auto display = std::dynamic_pointer_cast<CDataTabulatorDisplay>(CreateDefaultTable(2000, tables, manager));
   CDataTabulatorConfiguration& original = display->GetConfiguration();
-  ASSERT_GE(original.GetDataColumns().size(), 1u);
-  const int first = original.GetDataColumns().front().GetDataId();
+  ASSERT_FALSE(original.GetDataColumns().IsAtEnd());
+  const int first = original.GetDataColumns().Current().GetDataId();
   CDataArtifacts::FormatterList basisOffered, columnOffered;
   original.GetBasisFormatters(basisOffered);
   original.GetDataColumnFormatters(first, columnOffered);
