@@ -63,8 +63,9 @@ class CDisplay : public CDataSetMessageHandler {
   std::string GetCaption() override { return GetName(); }
   std::string GetIconName() override { return "DISPLAYICON"; }
   void Show() override;
-  virtual void ShowFullSize();
-  void ShowFillingWorkspace() override { ShowFullSize(); }
+  // The element's way of showing its window filling the workspace; ShowFullSize is its name here.
+  void ShowFillingWorkspace() override;
+  void ShowFullSize() { ShowFillingWorkspace(); }
   // The window machinery's frame; not remembered as the view control.
   CElementFrame* CreateFrame() override;
 
