@@ -19,7 +19,7 @@ CElementFrame* CDisplay::CreateFrame() {
 
 void CDisplay::Show() { ShowWith(DefaultPlacement::FrameSize); }
 
-void CDisplay::ShowFullSize() { ShowWith(DefaultPlacement::FillWorkspace); }
+void CDisplay::ShowFillingWorkspace() { ShowWith(DefaultPlacement::FillWorkspace); }
 
 void CDisplay::ShowWith(DefaultPlacement placement) {
   if (viewControl) {

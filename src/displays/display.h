@@ -63,11 +63,11 @@ class CDisplay : public CDataSetMessageHandler {
   std::string GetCaption() override { return GetName(); }
   std::string GetIconName() override { return "DISPLAYICON"; }
   void Show() override;
-  virtual void ShowFullSize();
-  void ShowFillingWorkspace() override { ShowFullSize(); }
+  // The element's way of showing its window filling the workspace; ShowFullSize is its name here.
+  void ShowFillingWorkspace() override;
+  void ShowFullSize() { ShowFillingWorkspace(); }
   // The window machinery's frame; not remembered as the view control.
   CElementFrame* CreateFrame() override;
-  CElementFrame* CreateAlternateFrame() override { return CreateFrame(); }
 
   void OnDataSetAdded(int id) override;
   void OnDataSetRemoved(int id) override;
@@ -93,19 +93,20 @@ class CDisplay : public CDataSetMessageHandler {
   CDisplayContainerView* viewControl = nullptr;
 };
 
-// How the display manager makes displays: the default set, the kinds of its "New " dialog, a display of a
+// How the display manager makes displays: the default set, the kinds of its "New" dialog, a display of a
 // kind and a display for a stored file.
 class CDisplayFactory {
  public:
   virtual ~CDisplayFactory() = default;
   virtual void ReplaceWithDefaultSet(CSystemComponent<CDisplay>& manager) = 0;
-  // Adds the displays of the default set that wanted names and the manager lacks; answers how many.
-  virtual unsigned AddMissingDefaults(CSystemComponent<CDisplay>&, const std::function<bool(const std::string&)>&) {
-    return 0;
-  }
   virtual void GetTypes(CNewElementDialog& form) = 0;
   virtual std::shared_ptr<CDisplay> CreateByTypeId(int kindId) = 0;
   virtual std::shared_ptr<CDisplay> CreateByFileType(const std::string& path) = 0;
+  // A first start killed while it wrote the default set would otherwise lose the displays not yet written
+  // for good. Adds the displays of the default set that wanted names and the manager lacks; answers how many.
+  virtual unsigned AddMissingDefaults(CSystemComponent<CDisplay>&, const std::function<bool(const std::string&)>&) {
+    return 0;
+  }
 };
 
 // The screens of the displays as the core sees them; pelagon_ui registers its implementation at start-up.

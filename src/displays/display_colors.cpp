@@ -53,7 +53,7 @@ TColor CFlightColors::Assign(const std::string& dataSetName, int dataSetId) {
 
 void CFlightColors::Release(const std::string& dataSetName) {
   for (auto& entry : entries) {
-    if (entry.IsAssigned() && entry.GetAssignedName() == dataSetName) {
+    if (entry.GetAssignedName() == dataSetName) {
       entry.Release();
       return;
     }

@@ -14,8 +14,45 @@ namespace VzChannel = VerudUvizez::Artifacts;
 namespace DataId = VerudUvizez::DataId;
 
 template <class... Channels>
-void Append(CGraphGeneratorProfileFactory::ArtifactList& list) {
+struct ChannelList {};
+
+// The 63 data a graph may plot and a table may show, in the order both offer them.
+using GraphableChannels = ChannelList<
+    VzChannel::CAcquisitionTime, VzChannel::CDropTime, VzChannel::CUTCTime, VzChannel::CDepth,
+    VzChannel::CDepthIGOSS, VzChannel::CDepthCustom, VzChannel::CResistance, VzChannel::CTemperature,
+    VzChannel::CTemperatureAveraged, VzChannel::CTemperatureNoiseReduced, VzChannel::CResistanceCal,
+    VzChannel::CTemperatureCal, VzChannel::CTemperatureCalAveraged, VzChannel::CTemperatureCalNoiseReduced,
+    VzChannel::CConductivity, VzChannel::CConductivityNoiseReduced, VzChannel::CConductivityAveraged,
+    VzChannel::CSoundVelocity, VzChannel::CSoundVelocityNoiseReduced, VzChannel::CSoundVelocityAveraged,
+    VzChannel::CSalinity, VzChannel::CSalinityNoiseReduced, VzChannel::CSalinityAveraged, VzChannel::CDensity,
+    VzChannel::CDensityNoiseReduced, VzChannel::CDensityAveraged, VzChannel::CFrequency, VzChannel::CInputPower,
+    VzChannel::CSignalPower, VzChannel::CVoltage, VzChannel::CDeceleration, VzChannel::CXCPVelocityNorthSouth,
+    VzChannel::CXCPVelocityEastWest, VzChannel::CXCPVelocityError, VzChannel::CXCPRotation,
+    VzChannel::CXCPFrequencyTemperature, VzChannel::CXCPFrequencyTemperatureSmooth, VzChannel::CXCPFrequencyEField,
+    VzChannel::CXCPFrequencyEFieldSmooth, VzChannel::CXCPFrequencyHField, VzChannel::CXCPFrequencyHFieldSmooth,
+    VzChannel::CXCPChannelPowerTemperature, VzChannel::CXCPChannelPowerTemperatureSmooth,
+    VzChannel::CXCPChannelPowerEField, VzChannel::CXCPChannelPowerEFieldSmooth, VzChannel::CXCPChannelPowerHField,
+    VzChannel::CXCPChannelPowerHFieldSmooth, VzChannel::CXCPMeasurementPowerEField,
+    VzChannel::CXCPMeasurementPowerEFieldSmooth, VzChannel::CXCPMeasurementPowerHField,
+    VzChannel::CXCPMeasurementPowerHFieldSmooth, VzChannel::CXCPCorrectionPower,
+    VzChannel::CXCPCorrectionPowerSmooth, VzChannel::CXCPDeviationEField, VzChannel::CXCPDeviationEFieldSmooth,
+    VzChannel::CXCPDeviationHField, VzChannel::CXCPDeviationHFieldSmooth, VzChannel::CXCPQuadratureComponentEtoH,
+    VzChannel::CXCPQuadratureComponentEtoHSmooth, VzChannel::CXCPRealComponentEtoH,
+    VzChannel::CXCPRealComponentEtoHSmooth, VzChannel::CXCPPhaseAngle, VzChannel::CXCPPhaseAngleSmooth>;
+
+template <class... Channels>
+void Append(ChannelList<Channels...>, CGraphGeneratorProfileFactory::ArtifactList& list) {
   (list.push_back(std::make_shared<Channels>()), ...);
+}
+
+// A data element the set already holds is not taken, and stays ours to delete.
+void AddNew(CSetOfDataArtifacts& set, std::unique_ptr<CDataArtifacts> artifact) {
+  if (set.Add(artifact.get())) artifact.release();
+}
+
+template <class... Channels>
+void Add(ChannelList<Channels...>, CSetOfDataArtifacts& set) {
+  (AddNew(set, std::make_unique<Channels>()), ...);
 }
 
 // The default graphs by type id, and how each is built: one row serves each CreateDefaultGraphical… and its
@@ -92,34 +129,7 @@ CDisplayContainerView* CreateDropContainer(CSystemElement& display, CDataSetMana
 
 }  // namespace
 
-CVerudUvizezGraphGeneratorFactory::CVerudUvizezGraphGeneratorFactory() {
-  Append<VzChannel::CAcquisitionTime, VzChannel::CDropTime, VzChannel::CUTCTime, VzChannel::CDepth,
-         VzChannel::CDepthIGOSS, VzChannel::CDepthCustom, VzChannel::CResistance, VzChannel::CTemperature,
-         VzChannel::CTemperatureAveraged, VzChannel::CTemperatureNoiseReduced, VzChannel::CResistanceCal,
-         VzChannel::CTemperatureCal, VzChannel::CTemperatureCalAveraged,
-         VzChannel::CTemperatureCalNoiseReduced, VzChannel::CConductivity,
-         VzChannel::CConductivityNoiseReduced, VzChannel::CConductivityAveraged, VzChannel::CSoundVelocity,
-         VzChannel::CSoundVelocityNoiseReduced, VzChannel::CSoundVelocityAveraged, VzChannel::CSalinity,
-         VzChannel::CSalinityNoiseReduced, VzChannel::CSalinityAveraged, VzChannel::CDensity,
-         VzChannel::CDensityNoiseReduced, VzChannel::CDensityAveraged, VzChannel::CFrequency,
-         VzChannel::CInputPower, VzChannel::CSignalPower, VzChannel::CVoltage, VzChannel::CDeceleration,
-         VzChannel::CXCPVelocityNorthSouth, VzChannel::CXCPVelocityEastWest, VzChannel::CXCPVelocityError,
-         VzChannel::CXCPRotation>(artifacts);
-  Append<VzChannel::CXCPFrequencyTemperature, VzChannel::CXCPFrequencyTemperatureSmooth,
-         VzChannel::CXCPFrequencyEField, VzChannel::CXCPFrequencyEFieldSmooth, VzChannel::CXCPFrequencyHField,
-         VzChannel::CXCPFrequencyHFieldSmooth, VzChannel::CXCPChannelPowerTemperature,
-         VzChannel::CXCPChannelPowerTemperatureSmooth, VzChannel::CXCPChannelPowerEField,
-         VzChannel::CXCPChannelPowerEFieldSmooth, VzChannel::CXCPChannelPowerHField,
-         VzChannel::CXCPChannelPowerHFieldSmooth, VzChannel::CXCPMeasurementPowerEField,
-         VzChannel::CXCPMeasurementPowerEFieldSmooth, VzChannel::CXCPMeasurementPowerHField,
-         VzChannel::CXCPMeasurementPowerHFieldSmooth, VzChannel::CXCPCorrectionPower,
-         VzChannel::CXCPCorrectionPowerSmooth, VzChannel::CXCPDeviationEField,
-         VzChannel::CXCPDeviationEFieldSmooth, VzChannel::CXCPDeviationHField,
-         VzChannel::CXCPDeviationHFieldSmooth, VzChannel::CXCPQuadratureComponentEtoH,
-         VzChannel::CXCPQuadratureComponentEtoHSmooth, VzChannel::CXCPRealComponentEtoH,
-         VzChannel::CXCPRealComponentEtoHSmooth, VzChannel::CXCPPhaseAngle, VzChannel::CXCPPhaseAngleSmooth>(
-      artifacts);
-}
+CVerudUvizezGraphGeneratorFactory::CVerudUvizezGraphGeneratorFactory() { Append(GraphableChannels{}, artifacts); }
 
 int CVerudUvizezGraphGeneratorFactory::GetDefaultHorizontalDataId() { return VerudUvizez::DataId::Temperature; }
 
@@ -213,20 +223,13 @@ void CVerudUvizezGraphGeneratorFactory::BuildTemperatureVsDepthBlack(CGraphGener
 }
 
 void CVerudUvizezDataTabulatorFactory::GetDataColumnArtifacts(CSetOfDataArtifacts& set) {
-  for (const auto& artifact : graphs.GetDataArtifacts())
-    if (artifact) {
-      std::unique_ptr<CDataArtifacts> copy = artifact->Clone();
-      if (set.Add(copy.get())) copy.release();
-    }
+  Add(GraphableChannels{}, set);
 }
 
 void CVerudUvizezDataTabulatorFactory::GetBasisColumnArtifacts(CSetOfDataArtifacts& set) {
-  std::unique_ptr<CDataArtifacts> basis[] = {
-      std::make_unique<VzChannel::CAcquisitionTime>(), std::make_unique<VzChannel::CDropTime>(),
-      std::make_unique<VzChannel::CDepth>(), std::make_unique<VzChannel::CDepthIGOSS>(),
-      std::make_unique<VzChannel::CDepthCustom>()};
-  for (auto& artifact : basis)
-    if (set.Add(artifact.get())) artifact.release();
+  Add(ChannelList<VzChannel::CAcquisitionTime, VzChannel::CDropTime, VzChannel::CDepth, VzChannel::CDepthIGOSS,
+                  VzChannel::CDepthCustom>{},
+      set);
 }
 
 void CVerudUvizezDataTabulatorFactory::GetRowHandlers(std::list<std::shared_ptr<CRowHandler>>& handlers) {

@@ -69,15 +69,11 @@ class CVerudUvizezGraphGeneratorFactory : public CGraphGeneratorFactory {
 // (times and depths), the three offered row handlers with All Records first in use.
 class CVerudUvizezDataTabulatorFactory : public CDataTabulatorFactory {
  public:
-  explicit CVerudUvizezDataTabulatorFactory(CVerudUvizezGraphGeneratorFactory& graphs) : graphs(graphs) {}
   void GetDataColumnArtifacts(CSetOfDataArtifacts& set) override;
   void GetBasisColumnArtifacts(CSetOfDataArtifacts& set) override;
   void GetRowHandlers(std::list<std::shared_ptr<CRowHandler>>& handlers) override;
   int GetDefaultRowHandlerTypeId() override { return CRowHandlerForAllRecords::RowHandlerTypeId(); }
   CDisplayContainerView* CreateContainerFrame(CSystemElement& display, CDataSetManager& manager) override;
-
- private:
-  CVerudUvizezGraphGeneratorFactory& graphs;
 };
 
 // The default tables: type names by id (2000 to 2006) and a creator of each, ready configured.
@@ -159,11 +155,11 @@ class CVerudUvizezDisplayFactory : public CDisplayFactory {
   explicit CVerudUvizezDisplayFactory(CDataSetManager* manager) : manager(manager) {}
 
   void ReplaceWithDefaultSet(CSystemComponent<CDisplay>& displays) override;
-  unsigned AddMissingDefaults(CSystemComponent<CDisplay>& displays,
-                              const std::function<bool(const std::string&)>& wanted) override;
   void GetTypes(CNewElementDialog& form) override;
   std::shared_ptr<CDisplay> CreateByTypeId(int kindId) override;
   std::shared_ptr<CDisplay> CreateByFileType(const std::string& path) override;
+  unsigned AddMissingDefaults(CSystemComponent<CDisplay>& displays,
+                              const std::function<bool(const std::string&)>& wanted) override;
 
   CVerudUvizezGraphGeneratorFactory& GetGraphGeneratorFactory() { return graphFactory; }
   CVerudUvizezDataTabulatorFactory& GetTabulatorFactory() { return tabulatorFactory; }
@@ -171,6 +167,6 @@ class CVerudUvizezDisplayFactory : public CDisplayFactory {
  private:
   CDataSetManager* manager;
   // The tabulator factory only keeps a reference to the graph factory, so it may be built first.
-  CVerudUvizezDataTabulatorFactory tabulatorFactory{graphFactory};
+  CVerudUvizezDataTabulatorFactory tabulatorFactory;
   CVerudUvizezGraphGeneratorFactory graphFactory;
 };

@@ -62,7 +62,6 @@ class CHostRemoteMessaging : public CMessaging,
   // The status frame, when the screens are registered, shown as a plain element's frame.
   CElementFrame* CreateFrame() override;
   void Show() override { CSystemElement::Show(); }
-  void ShowFullSize() override { CSystemElement::ShowFillingWorkspace(); }
   void ShowFillingWorkspace() override { CSystemElement::ShowFillingWorkspace(); }
   CDataSetManager* GetDataSetManager() override { return dataSetManager_; }
   bool DescribePendingTransmissions(std::ostream&) override { return false; }

@@ -30,6 +30,7 @@ std::string AutoSaveFolderNameOfType(const std::string& typeName) {
 CBasicTextMessaging::~CBasicTextMessaging() {
   DestroyWindow();
   if (followed) followed->UnregisterHandler(this);
+  // Records still queued go with the ports: unlogged, their loss would be told nowhere.
   for (const TransportPtr& port : transports)
     if (port) port->LogLostRecords();
   transports.clear();
@@ -265,6 +266,7 @@ bool CBasicTextMessaging::RemoveTransport(const std::string& name) {
     return false;
   }
   LogTransportRemoved(**it);
+  // Records still queued go with the port: unlogged, their loss would be told nowhere.
   (*it)->LogLostRecords();
   transports.erase(it);
   return true;

@@ -48,13 +48,15 @@ class CBasicTextMessaging : public CMessaging {
   bool Configure() override;
   void WriteTo(std::ostream& stream) override;
   void ReadFrom(std::istream& stream) override;
-  // A service made during the run logs from the start, not only after it was read back at the next start.
+  // A service made during the run logs from the start: else its port failures until the next start would be
+  // told nowhere.
   void OnCreated() override { OpenLog(); }
   // The window fills the workspace when it opens.
   void Show() override { ShowFullSize(); }
-  // The text formats' message frame and container, made by the registered screens (none without them).
-  CDisplayViewFrame* CreateViewFrame() override;
-  CDisplayContainerView* CreateContainerFrame() override;
+  // Every format gives its own; these bodies make the text formats' message frame and container through the
+  // registered screens (none without them), for a format to call.
+  CDisplayViewFrame* CreateViewFrame() override = 0;
+  CDisplayContainerView* CreateContainerFrame() override = 0;
 
   void OnDataSetAdded(int id) override;
   void OnDataSetRemoved(int id) override;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
+#include <vector>
 
 #include "dataset/artifacts_data_id.h"
 #include "displays/display_test_support.h"
@@ -44,13 +47,13 @@ std::vector<std::string> Keys(const std::string& bytes) {
 
 std::vector<int> ColumnIds(const CDataTabulatorConfiguration& c) {
   std::vector<int> ids;
-  for (const auto& column : c.GetDataColumns()) ids.push_back(column.GetDataId());
+  for (CDataColumnIterator it = c.GetDataColumns(); !it.IsAtEnd(); it.Next()) ids.push_back(it.Current().GetDataId());
   return ids;
 }
 
 struct Tables {
   CVerudUvizezGraphGeneratorFactory graphs;
-  CVerudUvizezDataTabulatorFactory factory{graphs};
+  CVerudUvizezDataTabulatorFactory factory;
   CTestDataSetManager manager;
 };
 
@@ -165,7 +168,7 @@ TEST(RowHandlers, SpecificIntervalsCountMultiplesAndRefuseWithAReason) {
     double interval;
     const char* reason;
   } refused[] = {{0, "greater than 0"}, {-5, "greater than 0"}, {std::nan(""), "greater than 0"},
-                 {0.5, "more rows than the table can hold"}};
+                 {HUGE_VAL, "finite"}, {0.5, "more rows than the table can hold"}};
   for (const Refused& r : refused) {
     EXPECT_NE(handler->WhyRefused(r.interval).find(r.reason), std::string::npos) << r.interval;
     handler->SetInterval(r.interval);
@@ -287,6 +290,41 @@ TEST(DataTabulatorDisplay, CurrentDataSetFollowsTheManager) {
   EXPECT_EQ(display.GetCurrentDataSet(), c.GetId());
   t.manager.Remove(&c);
   EXPECT_EQ(display.GetCurrentDataSet(), -1);
+}
+
+// The table factory holds nothing: the data it offers are made anew on each call, in the graphs' order, and
+// a set that has them already keeps them once.
+TEST(DataTabulatorFactory, OffersItsDataAndBasesWithoutState) {
+  static_assert(std::is_default_constructible_v<CVerudUvizezDataTabulatorFactory>);
+  CVerudUvizezDataTabulatorFactory factory;
+  const auto ids = [](const CSetOfDataArtifacts& set) {
+    std::vector<int> found;
+    for (auto it = set.Begin(); it != set.End(); ++it) found.push_back((*it)->GetDataId());
+    return found;
+  };
+  const std::vector<int> data = {0,    1,    2,    3,    4,    5,    6,    9,    16,   15,   32,   33,   34,
+                                 35,   10,   19,   17,   11,   20,   23,   12,   21,   24,   13,   22,   25,
+                                 14,   30,   31,   5011, 5010, 4001, 4002, 4003, 4005, 4009, 4023, 4010, 4024,
+                                 4011, 4025, 4006, 4020, 4007, 4021, 4008, 4022, 4012, 4026, 4013, 4027, 4019,
+                                 4033, 4014, 4028, 4015, 4029, 4016, 4030, 4017, 4031, 4018, 4032};
+  CSetOfDataArtifacts offered;
+  factory.GetDataColumnArtifacts(offered);
+  EXPECT_EQ(ids(offered), data);
+  factory.GetDataColumnArtifacts(offered);
+  EXPECT_EQ(ids(offered), data);
+  CSetOfDataArtifacts bases;
+  factory.GetBasisColumnArtifacts(bases);
+  EXPECT_EQ(ids(bases), (std::vector<int>{0, 1, 3, 4, 5}));
+
+  // A table's configuration hands both offers out as walks over them, in the same order.
+  CDataTabulatorConfiguration configuration(&factory);
+  const auto walk = [](CDataArtifactsIterator it) {
+    std::vector<int> found;
+    for (; !it.IsAtEnd(); it.Next()) found.push_back(it.Current()->GetDataId());
+    return found;
+  };
+  EXPECT_EQ(walk(configuration.GetDataArtifacts()), data);
+  EXPECT_EQ(walk(configuration.GetBasisArtifacts()), (std::vector<int>{0, 1, 3, 4, 5}));
 }
 
 TEST(DataTabulatorDisplay, DefaultTablesAndTheirFiles) {

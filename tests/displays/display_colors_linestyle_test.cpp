@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 #include "displays/display_colors.h"
 #include "displays/graph/graphgenerator_linestyle.h"
@@ -35,6 +36,32 @@ TEST(FlightColors, TwoDataSetsOfOneNameEachGiveBackTheirOwnEntry) {
   EXPECT_FALSE(colors.GetEntry(1).IsAssigned());
   // The next data set takes the entry the second one gave back, not the one still on screen.
   EXPECT_EQ(colors.Assign("Other", 12), 0x000080);
+}
+
+// By name, the first entry of that name goes free, held or not: a free entry's name is empty.
+TEST(FlightColors, ReleaseByNameFreesTheFirstEntryOfThatName) {
+  struct Case {
+    bool entry0GivenBack;  // by its holder, before the release by name
+    const char* release;
+    std::vector<bool> heldAfter;  // entries 0 to 3
+  } cases[] = {
+      {false, "Drop", {false, true, true, false}},  // two entries of one name: the lower one goes
+      {false, "Other", {true, true, true, false}},  // held by none: nothing changes
+      {false, "drop", {true, true, true, false}},   // names compare case and all
+      {false, "", {true, true, false, false}},      // the unnamed data set's entry
+      {true, "", {false, true, true, false}},       // free entry 0 comes first: the unnamed one stays held
+  };
+  for (const Case& c : cases) {
+    CFlightColors colors;
+    colors.Assign("Drop", 1);
+    colors.Assign("Drop", 2);
+    colors.Assign("", 3);
+    if (c.entry0GivenBack) colors.ReleaseHolder(1);
+    colors.Release(c.release);
+    for (unsigned i = 0; i < 4; ++i)
+      EXPECT_EQ(colors.GetEntry(i).IsAssigned(), c.heldAfter[i]) << '"' << c.release << "\" entry " << i;
+    EXPECT_EQ(colors.GetEntry(0).GetColor(), 0x800000) << "values stay";
+  }
 }
 
 TEST(FlightColors, RecordsAreTheValuesOnly) {

@@ -73,6 +73,8 @@ class CTestFormat : public CBasicTextMessaging {
   std::string GetDataSetKindName() override { return "Probe Drop"; }
   std::string GetDataSetKindPluralName() override { return "Probe Drops"; }
   CDataSetManager* GetDataSetManager() override { return manager; }
+  CDisplayViewFrame* CreateViewFrame() override { return CBasicTextMessaging::CreateViewFrame(); }
+  CDisplayContainerView* CreateContainerFrame() override { return CBasicTextMessaging::CreateContainerFrame(); }
   double GetInvalidDouble() override { return InvalidValue; }
   int GetInvalidInteger() override { return -1; }
   bool IsInvalidDouble(double value) override { return value == InvalidValue; }

@@ -6,35 +6,14 @@ void CGraphGeneratorLine::DrawPoint(CCanvas& canvas, const CDataWrapper& horizon
                                     std::uint32_t index, double key, double x, double y) {
   const bool joined = mPreviousIndex != kRecordIndexNone && static_cast<std::uint32_t>(index - mPreviousIndex) == 1u &&
                       horizontal.IsWithinGap(mPreviousKey, key);
-  if (!mGather) {
-    if (joined) {
-      canvas.MoveTo(Px(mPreviousX), Px(mPreviousY));
-      canvas.LineTo(Px(x), Px(y));
-    }
-  } else if (joined) {
-    if (mRunX.empty()) {
-      mRunX.push_back(Px(mPreviousX));
-      mRunY.push_back(Px(mPreviousY));
-    }
-    mRunX.push_back(Px(x));
-    mRunY.push_back(Px(y));
-  } else if (!mRunX.empty()) {
-    canvas.DrawPolyline(mRunX.data(), mRunY.data(), mRunX.size());
-    mRunX.clear();
-    mRunY.clear();
+  if (joined) {
+    canvas.MoveTo(Px(mPreviousX), Px(mPreviousY));
+    canvas.LineTo(Px(x), Px(y));
   }
   mPreviousX = x;
   mPreviousY = y;
   mPreviousKey = key;
   mPreviousIndex = index;
-}
-
-void CGraphGeneratorLine::Finish(CCanvas& canvas) {
-  mGather = false;
-  if (mRunX.empty()) return;
-  canvas.DrawPolyline(mRunX.data(), mRunY.data(), mRunX.size());
-  mRunX.clear();
-  mRunY.clear();
 }
 
 const char* LineStyleName(unsigned number) {

@@ -1,7 +1,6 @@
 #pragma once
 #include <cfloat>
 #include <cstdint>
-#include <vector>
 
 #include "displays/display_canvas.h"
 
@@ -20,17 +19,10 @@ class CGraphGeneratorLineStyle {
   virtual void PrepareCanvas(CCanvas& canvas) {}
   virtual void DrawPoint(CCanvas& canvas, const CDataWrapper& horizontal, const CDataWrapper& vertical,
                          std::uint32_t index, double key, double x, double y) {}
-  // Around the points of one pass over a curve: a style may hold back what it draws until Finish, which
-  // comes while the curve's pen and clipping still hold.
-  virtual void BeginPass() {}
-  virtual void Finish(CCanvas& canvas) {}
 };
 
 // Joins a point to the previous one when the records are neighbours: consecutive indexes and keys closer
 // than the wrapper's gap tolerance.
-// Within a pass joined points gather into a run, drawn in one call when it breaks or the pass ends;
-// outside one (and inside the combined styles, whose markers lie between the segments) every segment is
-// drawn at once.
 class CGraphGeneratorLine : public CGraphGeneratorLineStyle {
  public:
   CGraphGeneratorLine() { Reset(); }
@@ -39,21 +31,15 @@ class CGraphGeneratorLine : public CGraphGeneratorLineStyle {
     mPreviousY = DBL_MAX;
     mPreviousKey = DBL_MAX;
     mPreviousIndex = kRecordIndexNone;
-    mRunX.clear();
-    mRunY.clear();
   }
   void DrawPoint(CCanvas& canvas, const CDataWrapper& horizontal, const CDataWrapper& vertical, std::uint32_t index,
                  double key, double x, double y) override;
-  void BeginPass() override { mGather = true; }
-  void Finish(CCanvas& canvas) override;
 
  private:
-  bool mGather = false;
   double mPreviousX;
   double mPreviousY;
   double mPreviousKey;
   std::uint32_t mPreviousIndex;
-  std::vector<int> mRunX, mRunY;
 };
 
 class CGraphGeneratorCircle : public CGraphGeneratorLineStyle {

@@ -289,7 +289,6 @@ void CProfile::DrawRecords(CCanvas& canvas, CDataSet& dataSet, std::uint32_t fir
   const CValueToPixel toX = hl->ValueToPixelMap(hs), toY = vl->ValueToPixelMap(vs);
 
   CProfileValuesAtKeys valuesAtKeys(*v);
-  style.BeginPass();
   h->MoveTo(first);
   h->SetWindowEndIndex(end);
   for (std::uint32_t i = first; !h->IsAtWindowEnd() && !h->IsAtEnd(); h->MoveNext(), ++i) {
@@ -305,7 +304,6 @@ void CProfile::DrawRecords(CCanvas& canvas, CDataSet& dataSet, std::uint32_t fir
     if (py == kNoValue) continue;
     style.DrawPoint(canvas, *h, *v, i, key, px, py);
   }
-  style.Finish(canvas);
 }
 
 // ---- Axes

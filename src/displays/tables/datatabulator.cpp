@@ -80,7 +80,8 @@ void WriteTable(std::ostream& stream, const CDataTabulatorConfiguration& configu
                 CDataSet* dataSet) {
   CColumn basis(configuration.GetBasisColumn(), dataSet);
   std::list<CColumn> columns;
-  for (const auto& column : configuration.GetDataColumns()) columns.emplace_back(column, dataSet);
+  for (CDataColumnIterator it = configuration.GetDataColumns(); !it.IsAtEnd(); it.Next())
+    columns.emplace_back(it.Current(), dataSet);
   WriteTableText(stream, basis, columns, rows);
 }
 

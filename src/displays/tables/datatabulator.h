@@ -26,6 +26,7 @@ class CDataTabulatorDisplay : public CDisplay {
 
   void OnDataSetAdded(int id) override;
   void OnDataSetRemoved(int id) override;
+  void SetCurrentDataSet(int id) override { CDisplay::SetCurrentDataSet(id); }
   CDisplayViewFrame* CreateViewFrame() override;
   CDisplayContainerView* CreateContainerFrame() override;
   CDataSetManager* GetDataSetManager() override { return &dataSetManager; }

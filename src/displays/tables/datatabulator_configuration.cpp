@@ -23,14 +23,14 @@ class CColumnReader {
     reader.AddElement<std::string>("TBLTR_ISTR", &missingText);
     reader.AddElement<std::string>("TBLTR_CHDR", &header);
     reader.Read(stream);
-    AddColumn(static_cast<int>(dataId), static_cast<int>(formatId), static_cast<int>(conversionId), width,
-              missingText, header);
+    AddColumn(static_cast<int>(dataId), static_cast<int>(formatId), static_cast<int>(conversionId),
+              static_cast<int>(width), missingText, header);
   }
 
-  virtual ~CColumnReader() = default;
-
  protected:
-  virtual void AddColumn(int dataId, int formatId, int conversionId, unsigned width, std::string missingText,
+  // Readers live on the stack of ReadFrom and are never deleted through this class.
+  ~CColumnReader() = default;
+  virtual void AddColumn(int dataId, int formatId, int conversionId, int width, std::string missingText,
                          std::string header) = 0;
 };
 
@@ -40,7 +40,7 @@ class CColumnReaderBasis final : public CColumnReader {
       : column(column), offered(offered) {}
 
  private:
-  void AddColumn(int dataId, int formatId, int conversionId, unsigned width, std::string missingText,
+  void AddColumn(int dataId, int formatId, int conversionId, int width, std::string missingText,
                  std::string header) override {
     const CDataArtifacts* element = offered->FindByDataId(dataId);
     if (!element) return;
@@ -49,7 +49,7 @@ class CColumnReaderBasis final : public CColumnReader {
     column->SetConversionId(conversionId);
     column->SetMissingText(missingText);
     column->SetHeader(header);
-    column->SetWidth(width);
+    column->SetWidth(static_cast<unsigned>(width));
   }
   CTabulatorColumnConfiguration* column;
   const CSetOfDataArtifacts* offered;
@@ -61,7 +61,7 @@ class CColumnReaderNonBasis final : public CColumnReader {
       : columns(columns), offered(offered) {}
 
  private:
-  void AddColumn(int dataId, int formatId, int conversionId, unsigned width, std::string missingText,
+  void AddColumn(int dataId, int formatId, int conversionId, int width, std::string missingText,
                  std::string header) override {
     const CDataArtifacts* element = offered->FindByDataId(dataId);
     if (!element) return;
@@ -72,7 +72,7 @@ class CColumnReaderNonBasis final : public CColumnReader {
     column.SetConversionId(conversionId);
     column.SetMissingText(missingText);
     column.SetHeader(header);
-    column.SetWidth(width);
+    column.SetWidth(static_cast<unsigned>(width));
     columns->push_back(column);
   }
   CDataTabulatorConfiguration::ColumnList* columns;

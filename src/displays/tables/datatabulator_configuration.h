@@ -99,8 +99,7 @@ class CDataTabulatorConfiguration {
   bool HasDataColumn(int dataId) const { return FindColumn(dataId) != nullptr; }
   int GetDataColumnIndex(int dataId) const;
   int GetColumnCount() const { return static_cast<int>(dataColumns.size()) + 1; }
-  // The list itself, for range loops; CDataColumnIterator walks it the same way.
-  const ColumnList& GetDataColumns() const { return dataColumns; }
+  CDataColumnIterator GetDataColumns() const { return CDataColumnIterator(dataColumns); }
 
   void GetDataColumnFormatters(int dataId, CDataArtifacts::FormatterList& list) const;
   void GetDataColumnConversions(int dataId, CDataArtifacts::ConversionList& list) const;
@@ -142,9 +141,9 @@ class CDataTabulatorConfiguration {
   HandlerList::const_iterator GetRowHandlersBegin() const { return rowHandlers.begin(); }
   HandlerList::const_iterator GetRowHandlersEnd() const { return rowHandlers.end(); }
 
-  // ---- Offered data and font; CDataArtifactsIterator walks either set.
-  const CSetOfDataArtifacts& GetDataArtifacts() const { return dataArtifacts; }
-  const CSetOfDataArtifacts& GetBasisArtifacts() const { return basisArtifacts; }
+  // ---- Offered data and font
+  CDataArtifactsIterator GetDataArtifacts() const { return CDataArtifactsIterator(dataArtifacts); }
+  CDataArtifactsIterator GetBasisArtifacts() const { return CDataArtifactsIterator(basisArtifacts); }
   CFont& GetFont() { return font; }
   const CFont& GetFont() const { return font; }
 

@@ -124,6 +124,7 @@ void CRowHandlerForSpecificIntervals::SetInterval(double value) {
   // A data set without valid basis values has no range, and no rows (not one row at the missing value).
   if (wrapper && (wrapper->IsMissing(&minimum) || wrapper->IsMissing(&maximum))) return;
   // Refused: no rows, and the interval in use stays for the next computation (the form says why first).
+  // An infinite interval (a damaged settings file) passes the range test and would give rows of no number.
   if (!(value > 0) || !std::isfinite(value) || std::fabs(maximum - minimum) / value > MaxIntervals) return;
   interval = value;
   // Whole multiples k * interval with minimum <= k * interval <= maximum.

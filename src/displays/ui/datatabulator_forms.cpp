@@ -494,8 +494,9 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(CDataTabulatorC
   // Both lists as wide as the longest element name ("Temperature Calibrated (Noise Reduced)"), so that no name
   // is cut or needs the horizontal scroll bar.
   int widestName = 0;
-  for (auto it = copy.GetDataArtifacts().Begin(); it != copy.GetDataArtifacts().End(); ++it)
-    widestName = std::max(widestName, ListAvailable->fontMetrics().horizontalAdvance(ToQString((*it)->GetName())));
+  for (CDataArtifactsIterator it = copy.GetDataArtifacts(); !it.IsAtEnd(); it.Next())
+    widestName =
+        std::max(widestName, ListAvailable->fontMetrics().horizontalAdvance(ToQString(it.Current()->GetName())));
   for (QListWidget* list : {ListColumns, ListAvailable}) {
     const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
     list->setMinimumWidth(widestName + 2 * list->frameWidth() + scrollBar + 2 * list->spacing() + 8);
@@ -573,11 +574,12 @@ void TDataTabulatorConfigurationForm::ShowActiveColumn() {
     SelectItemByObject(copy.GetDataColumnConversionId(id), ComboUnit);
     EditWidth->setText(QString::number(copy.GetDataColumnWidth(id)));
     // Only texts the operator set are shown as such; the defaults stay computed.
-    auto it = copy.GetDataColumns().begin();
-    std::advance(it, copy.GetDataColumnIndex(id));
-    EditHeader->setText(it->HasDefaultHeader() ? QString() : ToQString(it->GetHeader()));
+    CDataColumnIterator it = copy.GetDataColumns();  // the column of the id is there: has
+    while (!it.Current().HasDataId(id)) it.Next();
+    const CTabulatorColumnConfiguration& column = it.Current();
+    EditHeader->setText(column.HasDefaultHeader() ? QString() : ToQString(column.GetHeader()));
     EditHeader->setPlaceholderText(ToQString(copy.GetDataColumnHeader(id)));
-    EditMissingText->setText(it->HasDefaultMissingText() ? QString() : ToQString(it->GetMissingText()));
+    EditMissingText->setText(column.HasDefaultMissingText() ? QString() : ToQString(column.GetMissingText()));
     EditMissingText->setPlaceholderText(ToQString(copy.GetDataColumnMissingText(id)));
   } else {
     EditHeader->clear();
@@ -601,7 +603,7 @@ void TDataTabulatorConfigurationForm::EnableColumnControls(bool enabled) {
 
 void TDataTabulatorConfigurationForm::LoadBasisColumn() {
   ComboBasis->clear();
-  for (CDataArtifactsIterator it(copy.GetBasisArtifacts()); !it.IsAtEnd(); it.Next())
+  for (CDataArtifactsIterator it = copy.GetBasisArtifacts(); !it.IsAtEnd(); it.Next())
     ComboBasis->addItem(ToQString(it.Current()->GetName()), it.Current()->GetDataId());
   ComboBasis->setCurrentIndex(ComboBasis->findData(copy.GetBasisDataId()));
   ShowBasisSettings();
@@ -653,9 +655,9 @@ void TDataTabulatorConfigurationForm::FillDataColumns() {
   {
     const QSignalBlocker quiet(ListColumns);
     ListColumns->clear();
-    for (const auto& column : copy.GetDataColumns()) {
-      auto* item = new QListWidgetItem(ToQString(column.GetDataName()), ListColumns);
-      item->setData(Qt::UserRole, column.GetDataId());
+    for (CDataColumnIterator it = copy.GetDataColumns(); !it.IsAtEnd(); it.Next()) {
+      auto* item = new QListWidgetItem(ToQString(it.Current().GetDataName()), ListColumns);
+      item->setData(Qt::UserRole, it.Current().GetDataId());
     }
   }
   if (ListColumns->count() > 0) ListColumns->setCurrentRow(std::clamp(row, 0, ListColumns->count() - 1));
@@ -674,10 +676,10 @@ void TDataTabulatorConfigurationForm::FillDataSelector() {
 void TDataTabulatorConfigurationForm::FillAvailableData() {
   const int row = ListAvailable->currentRow();
   ListAvailable->clear();
-  for (auto it = copy.GetDataArtifacts().Begin(); it != copy.GetDataArtifacts().End(); ++it) {
-    if (copy.HasDataColumn((*it)->GetDataId())) continue;
-    auto* item = new QListWidgetItem(ToQString((*it)->GetName()), ListAvailable);
-    item->setData(Qt::UserRole, (*it)->GetDataId());
+  for (CDataArtifactsIterator it = copy.GetDataArtifacts(); !it.IsAtEnd(); it.Next()) {
+    if (copy.HasDataColumn(it.Current()->GetDataId())) continue;
+    auto* item = new QListWidgetItem(ToQString(it.Current()->GetName()), ListAvailable);
+    item->setData(Qt::UserRole, it.Current()->GetDataId());
   }
   if (ListAvailable->count() > 0) ListAvailable->setCurrentRow(std::clamp(row, 0, ListAvailable->count() - 1));
 }

@@ -227,7 +227,7 @@ void TDataTabulatorFrame::Rebuild() {
   mCurrentRowHandler = configuration.GetRowHandler();
   mCurrentRowHandler->SetDataSet(dataSet);
   mColumns.clear();
-  for (CDataColumnIterator it(configuration.GetDataColumns()); !it.IsAtEnd(); it.Next())
+  for (CDataColumnIterator it = configuration.GetDataColumns(); !it.IsAtEnd(); it.Next())
     mColumns.emplace_back(it.Current(), dataSet);
   mTableFont = ToQFont(configuration.GetFont());
   mShownRows = mCurrentRowHandler->GetRowCount();
@@ -278,10 +278,10 @@ QString TDataTabulatorFrame::CellText(int column, int row) const {
 QString TDataTabulatorFrame::HeaderText(int column) const {
   const CDataTabulatorConfiguration& configuration = mDisplay->GetConfiguration();
   if (column == 0) return ToQString(configuration.GetBasisColumn().GetHeader());
-  auto it = configuration.GetDataColumns().begin();
-  if (column > static_cast<int>(configuration.GetDataColumns().size())) return {};
-  std::advance(it, column - 1);
-  return ToQString(it->GetHeader());
+  CDataColumnIterator it = configuration.GetDataColumns();
+  for (int c = 1; c < column && !it.IsAtEnd(); ++c) it.Next();
+  if (column < 1 || it.IsAtEnd()) return {};
+  return ToQString(it.Current().GetHeader());
 }
 
 void TDataTabulatorFrame::MenuItemStayWithLastClick() {

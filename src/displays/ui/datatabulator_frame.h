@@ -134,6 +134,7 @@ class TVerudUvizezDisplayContainerFrame : public TDisplayContainerFrame {
  public:
   TVerudUvizezDisplayContainerFrame(CDisplay* display, CDataSetManager* manager, QWidget* parent = nullptr);
   void SetDataSetItem(QTreeWidgetItem* row, CDataSet& dataSet) override;
+  void UpdateDataSetItem(QTreeWidgetItem* row, CDataSet& dataSet) override { FillDropListItem(row, dataSet); }
 
  private:
   // The six columns of the drop list, with their captions, widths and alignments.

@@ -22,6 +22,7 @@ class CVerudUvizezBasicTextMessaging : public CBasicTextMessaging {
   int GetInvalidInteger() override { return -1; }
   bool IsInvalidDouble(double value) override { return value == InvalidValue; }
   bool IsInvalidInteger(int value) override { return value == -1; }
+  CDisplayViewFrame* CreateViewFrame() override { return CBasicTextMessaging::CreateViewFrame(); }
   // The list of the service's probe drops with their drop attributes, beside the records.
   CDisplayContainerView* CreateContainerFrame() override;
 };

@@ -374,7 +374,7 @@ TEST(DialogTexts, EveryOtherDialogShowsItsTextsWhole) {
 
     // The tabulator's dialogs.
     CVerudUvizezGraphGeneratorFactory graphs;
-    CVerudUvizezDataTabulatorFactory tables(graphs);
+    CVerudUvizezDataTabulatorFactory tables;
     CDataTabulatorConfiguration table(&tables);
     table.SetBasisColumn(VerudUvizez::DataId::Depth);
     sweep.Step("Data Tabulator Configuration", [&table] { ShowTableConfiguration(table); });

@@ -92,7 +92,7 @@ struct ShownTable {
   CTestDataSetManager manager;
   CTableDataSet drop{"Drop 1"};
   CVerudUvizezGraphGeneratorFactory graphs;
-  CVerudUvizezDataTabulatorFactory tables{graphs};
+  CVerudUvizezDataTabulatorFactory tables;
   std::shared_ptr<CDisplay> display;
   TDataTabulatorFrame* frame = nullptr;
 
@@ -456,7 +456,7 @@ TEST(TableFrame, ConfigureCancelledRebuildsTheColumns) {
 TEST(TableForms, DataSelectorRefusesWithTheReason) {
   pelagon_test::CScriptedDialogs dialogs;
   CVerudUvizezGraphGeneratorFactory graphs;
-  CVerudUvizezDataTabulatorFactory tables(graphs);
+  CVerudUvizezDataTabulatorFactory tables;
   CDataTabulatorConfiguration configuration(&tables);
   configuration.SetBasisColumn(DataId::Depth);
   auto handler = std::dynamic_pointer_cast<CRowHandlerForSpecificIntervals>(configuration.SetRowHandler(3));
@@ -511,7 +511,7 @@ TEST(TableForms, DataSelectorRefusesWithTheReason) {
 TEST(TableForms, UserDefinedLevelsAddRemoveClear) {
   pelagon_test::CScriptedDialogs dialogs;
   CVerudUvizezGraphGeneratorFactory graphs;
-  CVerudUvizezDataTabulatorFactory tables(graphs);
+  CVerudUvizezDataTabulatorFactory tables;
   CDataTabulatorConfiguration configuration(&tables);
   configuration.SetBasisColumn(DataId::Depth);
   auto handler = std::dynamic_pointer_cast<CRowHandlerForUserDefinedIntervals>(configuration.SetRowHandler(4));
@@ -560,7 +560,7 @@ TEST(TableForms, UserDefinedLevelsAddRemoveClear) {
 TEST(TableForms, ConfigurationEditsAWorkingCopy) {
   CTestDataSetManager manager;
   CVerudUvizezGraphGeneratorFactory graphs;
-  CVerudUvizezDataTabulatorFactory tables(graphs);
+  CVerudUvizezDataTabulatorFactory tables;
   auto display = std::dynamic_pointer_cast<CDataTabulatorDisplay>(CreateDefaultTable(2000, tables, manager));
   CDataTabulatorConfiguration& original = display->GetConfiguration();
   const std::string header = original.GetDataColumnHeader(DataId::Temperature);
@@ -617,7 +617,7 @@ TEST(TableForms, ConfigurationEditsAWorkingCopy) {
 TEST(TableForms, BasisColumnEditorsChangeTheWorkingCopy) {
   CTestDataSetManager manager;
   CVerudUvizezGraphGeneratorFactory graphs;
-  CVerudUvizezDataTabulatorFactory tables(graphs);
+  CVerudUvizezDataTabulatorFactory tables;
   auto display = std::dynamic_pointer_cast<CDataTabulatorDisplay>(CreateDefaultTable(2000, tables, manager));
   CDataTabulatorConfiguration& original = display->GetConfiguration();
   original.SetBasisColumn(DataId::Depth);
@@ -673,7 +673,7 @@ TEST(TableForms, BasisColumnEditorsChangeTheWorkingCopy) {
 TEST(TableForms, OpeningStateAndBasisFormatOrUnitChanges) {
   CTestDataSetManager manager;
   CVerudUvizezGraphGeneratorFactory graphs;
-  CVerudUvizezDataTabulatorFactory tables(graphs);
+  CVerudUvizezDataTabulatorFactory tables;
   auto display = std::dynamic_pointer_cast<CDataTabulatorDisplay>(CreateDefaultTable(2000, tables, manager));
   CDataTabulatorConfiguration& original = display->GetConfiguration();
 
@@ -709,8 +709,8 @@ TEST(TableForms, OpeningStateAndBasisFormatOrUnitChanges) {
   }
 
   // A format that does not belong to the first column's element.
-  ASSERT_GE(original.GetDataColumns().size(), 1u);
-  const int first = original.GetDataColumns().front().GetDataId();
+  ASSERT_FALSE(original.GetDataColumns().IsAtEnd());
+  const int first = original.GetDataColumns().Current().GetDataId();
   CDataArtifacts::FormatterList offered;
   original.GetDataColumnFormatters(first, offered);
   ASSERT_GE(offered.size(), 2u);
@@ -761,11 +761,11 @@ TEST(TableForms, OpeningStateAndBasisFormatOrUnitChanges) {
 TEST(TableForms, AValueNotOfferedShowsTheLastItemAndAHeaderShowsItsWidth) {
   CTestDataSetManager manager;
   CVerudUvizezGraphGeneratorFactory graphs;
-  CVerudUvizezDataTabulatorFactory tables(graphs);
+  CVerudUvizezDataTabulatorFactory tables;
   auto display = std::dynamic_pointer_cast<CDataTabulatorDisplay>(CreateDefaultTable(2000, tables, manager));
   CDataTabulatorConfiguration& original = display->GetConfiguration();
-  ASSERT_GE(original.GetDataColumns().size(), 1u);
-  const int first = original.GetDataColumns().front().GetDataId();
+  ASSERT_FALSE(original.GetDataColumns().IsAtEnd());
+  const int first = original.GetDataColumns().Current().GetDataId();
   CDataArtifacts::FormatterList basisOffered, columnOffered;
   original.GetBasisFormatters(basisOffered);
   original.GetDataColumnFormatters(first, columnOffered);
@@ -798,7 +798,7 @@ TEST(TableForms, AValueNotOfferedShowsTheLastItemAndAHeaderShowsItsWidth) {
 TEST(TableForms, WidthsAreStoredAsTypedAndKeptWithin0To50) {
   CTestDataSetManager manager;
   CVerudUvizezGraphGeneratorFactory graphs;
-  CVerudUvizezDataTabulatorFactory tables(graphs);
+  CVerudUvizezDataTabulatorFactory tables;
   auto display = std::dynamic_pointer_cast<CDataTabulatorDisplay>(CreateDefaultTable(2000, tables, manager));
   pelagon_test::CScriptedDialogs dialogs;
   TDataTabulatorConfigurationForm form(display->GetConfiguration());
@@ -844,7 +844,7 @@ TEST(TableForms, WidthsAreStoredAsTypedAndKeptWithin0To50) {
 TEST(TableForms, ColumnsListStandsLeftOfTheAvailableDataAndFollowsTheSelection) {
   CTestDataSetManager manager;
   CVerudUvizezGraphGeneratorFactory graphs;
-  CVerudUvizezDataTabulatorFactory tables(graphs);
+  CVerudUvizezDataTabulatorFactory tables;
   auto display = std::dynamic_pointer_cast<CDataTabulatorDisplay>(CreateDefaultTable(2000, tables, manager));
   TDataTabulatorConfigurationForm form(display->GetConfiguration());
   form.show();
@@ -885,7 +885,7 @@ TEST(TableForms, ColumnsListStandsLeftOfTheAvailableDataAndFollowsTheSelection) 
 TEST(TableForms, ConfigurationDialogKeepsItsGroupsInOrderAndItsTextsWhole) {
   CTestDataSetManager manager;
   CVerudUvizezGraphGeneratorFactory graphs;
-  CVerudUvizezDataTabulatorFactory tables(graphs);
+  CVerudUvizezDataTabulatorFactory tables;
   auto display = std::dynamic_pointer_cast<CDataTabulatorDisplay>(CreateDefaultTable(2000, tables, manager));
   TDataTabulatorConfigurationForm form(display->GetConfiguration());
   form.show();

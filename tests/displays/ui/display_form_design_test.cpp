@@ -30,7 +30,7 @@ struct World {
   CSystemNavigator navigator;
   CVerudUvizezDisplayFactory factory{&manager};
   CVerudUvizezGraphGeneratorFactory graphs;
-  CVerudUvizezDataTabulatorFactory tables{graphs};
+  CVerudUvizezDataTabulatorFactory tables;
   CGraphGeneratorDisplay graph{&manager, &graphs};
   CDataTabulatorConfiguration configuration{&tables};
   CDisplayManager displays{&navigator, &factory};
