@@ -19,7 +19,8 @@ std::string Number(double value) {
   return text.str();
 }
 
-// A reading is judged only when it is a number: NaN is never "in range".
+// A reading is judged only when it is a number: NaN is neither below nor above a limit, so judged by the
+// limits alone a loop the unit could not measure would pass the test; it fails it, listed as what it is.
 enum class Judgement { InRange, TooLow, TooHigh, NotANumber };
 
 Judgement Judge(double reading, double lower, double upper) {

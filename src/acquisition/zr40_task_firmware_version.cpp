@@ -6,20 +6,21 @@
 
 using namespace ZR40Protocol;
 
-void CZR40FirmwareVersionEthernetTask::Run(CZR40TaskControl&, CZR40Transport& transport) {
+std::string QueryZR40FirmwareVersion(CZR40Task& task, CZR40Transport& transport) {
   const Command request = FirmwareVersionCommand();
   std::uint8_t response[4] = {};
   std::uint32_t writeCount = kCommandLength;
   std::uint32_t readCount = 4;
-  WithTaskErrors(*this, [&] {
+  WithTaskErrors(task, [&] {
     transport.Transact(request.data(), writeCount, kDefaultTimeoutMs, response, readCount, kDefaultTimeoutMs);
   });
-  if (readCount == 0) {
-    version_.clear();
-    return;
-  }
-  version_ = std::to_string(response[0]) + "." + std::to_string(response[1]) + "." + std::to_string(response[2]) +
-             "." + std::to_string(response[3]);
+  if (readCount == 0) return {};
+  return std::to_string(response[0]) + "." + std::to_string(response[1]) + "." + std::to_string(response[2]) + "." +
+         std::to_string(response[3]);
+}
+
+void CZR40FirmwareVersionEthernetTask::Run(CZR40TaskControl&, CZR40Transport& transport) {
+  version_ = QueryZR40FirmwareVersion(*this, transport);
 }
 
 void CPelagonFirmwareVersionEthernetTask::OnEnded(CZR40TaskControl& control) {

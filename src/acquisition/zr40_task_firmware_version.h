@@ -6,7 +6,10 @@
 class CZR40Ethernet;
 
 // Asks the unit for its firmware version (opcode 9, four bytes): "b0.b1.b2.b3", bytes that did not come
-// counting 0; empty when nothing came.
+// counting 0; empty when nothing came. The task's errors are wrapped in its own.
+std::string QueryZR40FirmwareVersion(CZR40Task& task, CZR40Transport& transport);
+
+// The query of a unit on Ethernet.
 class CZR40FirmwareVersionEthernetTask : public CZR40Task {
  public:
   bool Succeeded() override { return !version_.empty(); }

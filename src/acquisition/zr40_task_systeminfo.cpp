@@ -46,7 +46,7 @@ void CZR40SystemInfoTask::Run(CZR40TaskControl& control, CZR40Transport& transpo
       memory.ReadWords(transport, static_cast<std::uint16_t>(ring + 100 * (i + 1)), blocks_[i]);
     succeeded_ = true;
   });
-  IdentifyModel();
+  WithTaskErrors(*this, [&] { IdentifyModel(); });
 }
 
 void CZR40SystemInfoTask::IdentifyModel() {

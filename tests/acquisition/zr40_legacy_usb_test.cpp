@@ -12,6 +12,7 @@
 
 #include "acquisition/legacyusb/zr40_usb_arstech.h"
 #include "acquisition/legacyusb/zr40_usb_arstech_driver.h"
+#include "acquisition/legacyusb/zr40_usb_arstech_library.h"
 #include "acquisition/legacyusb/zr40_usb_arstech_transport.h"
 
 namespace {
@@ -207,6 +208,18 @@ TEST(LegacyUSBUnit, IsBoundOnlyByAProbeAndRebindsWithoutARestart) {
   EXPECT_FALSE(unit.IsUSBDeviceNumber(0));
   unit.SetUSBDeviceNumber(6);
   EXPECT_TRUE(unit.IsUSBDeviceNumber(6));
+}
+
+// Without the maker's library nothing loads and no driver exists; asking again, or unloading what is not
+// loaded, changes nothing.
+TEST(LegacyUSBLibraryBinding, WithoutTheLibraryNothingLoads) {
+  EXPECT_TRUE(IsNotWow64Process());
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_FALSE(LoadLegacyUSBLibrary());
+    EXPECT_FALSE(IsLegacyUSBLibraryLoaded());
+    EXPECT_EQ(CZR40USBARSTechDriver::GetInstance(), nullptr);
+    UnloadLegacyUSBLibrary();
+  }
 }
 
 }  // namespace

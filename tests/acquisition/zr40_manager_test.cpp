@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,31 @@ TEST_F(ManagerTest, TheManagerFileIsWrittenAndReadBackByteForByte) {
   const std::string again = folder + "again.cfg";
   ASSERT_TRUE(WriteSystemElementFile(reader, again));
   EXPECT_EQ(FileBytes(again), bytes);
+}
+
+// The menus' Enable and Disable leave the unit's row to the manager, which has it show the new state.
+TEST_F(ManagerTest, SwitchingAUnitByNameRefreshesItsRow) {
+  struct CRecordingRows : CZR40ManagerFrameRows {
+    std::shared_ptr<std::vector<std::string>> refreshed;
+    explicit CRecordingRows(std::shared_ptr<std::vector<std::string>> r) : refreshed(std::move(r)) {}
+    void AddRow(CDataAcquisitionUnit&) override {}
+    void RefreshRow(CDataAcquisitionUnit& unit) override { refreshed->push_back(unit.GetName()); }
+    void ShowInCloseDialog() override {}
+  };
+  struct CRecordingScreens : CZR40ManagerScreens {
+    std::shared_ptr<std::vector<std::string>> refreshed = std::make_shared<std::vector<std::string>>();
+    CSystemComponentFrame* CreateManagerFrame(CZR40Manager&) override { return nullptr; }
+    CZR40ManagerFrameRows* CreateOwnFrame(CZR40Manager&) override { return new CRecordingRows(refreshed); }
+  } screens;
+  CZR40ManagerScreens* previous = SetZR40ManagerScreens(&screens);
+  manager.Configure();  // the manager's own list is made
+  auto unit = std::make_shared<CZR40SiliconLabsUSB>();
+  unit->SetName("USB row");
+  ASSERT_TRUE(manager.AddElement(unit));
+  ASSERT_TRUE(manager.EnableUnit("USB row"));
+  ASSERT_TRUE(manager.DisableUnit("USB row"));
+  EXPECT_EQ(*screens.refreshed, (std::vector<std::string>{"USB row", "USB row"}));
+  SetZR40ManagerScreens(previous);
 }
 
 TEST_F(ManagerTest, StoredOptionBytes) {

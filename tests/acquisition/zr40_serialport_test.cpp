@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <fcntl.h>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "acquisition/serial/zr40_serialport.h"
+#include "acquisition/serial/zr40_task_firmware_version_serial.h"
 #include "acquisition/zr60/zr60_task_firmwareupdate.h"
 #include "acquisition/zr40_protocol.h"
 #include "drop_task_fakes.h"
@@ -82,6 +84,17 @@ TEST(SerialPortUnit, TypeAndModelFollowThePartNumberExactly) {
     EXPECT_EQ(CZR40SerialPort::AddCaption(), t.caption) << t.title;
   }
   SetProgramTitle("");
+}
+
+// The serial port's firmware version query is a task of its own beside the Ethernet unit's, under its own
+// name, empty until it has asked.
+TEST(SerialPortUnit, TheFirmwareVersionQueryIsATaskOfItsOwn) {
+  static_assert(std::is_base_of_v<CZR40Task, CZR40FirmwareVersionSerialPortTask>);
+  static_assert(!std::is_base_of_v<CZR40FirmwareVersionEthernetTask, CZR40FirmwareVersionSerialPortTask>);
+  CZR40FirmwareVersionSerialPortTask task;
+  EXPECT_EQ(task.GetName(), "zr40 serial port firmware version");
+  EXPECT_FALSE(task.Succeeded());
+  EXPECT_EQ(task.GetFirmwareVersionText(), "");
 }
 
 TEST(SerialPortUnit, OutOfRangeSettingsAreIgnored) {

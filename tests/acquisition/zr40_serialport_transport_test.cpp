@@ -190,6 +190,34 @@ TEST(SerialTransport, AClosedPortAndAMissingDeviceGiveTheirErrors) {
 }
 
 
+// Transact makes both its attempts through TransactOnce, and CancelWait is what every cut-short wait goes
+// through, so a transport built on this one sees each of them.
+TEST(SerialTransport, BothAttemptsAreTransactOnceAndCancelsAreCancelWait) {
+  class CCountingTransport : public CZR40SerialPortTransport {
+   public:
+    int attempts = 0;
+    int cancels = 0;
+    std::uint32_t TransactOnce(const std::uint8_t* command, std::uint32_t& commandCount, std::uint32_t writeTimeoutMs,
+                               std::uint8_t* response, std::uint32_t& responseCount,
+                               std::uint32_t readTimeoutMs) override {
+      ++attempts;
+      return CZR40SerialPortTransport::TransactOnce(command, commandCount, writeTimeoutMs, response, responseCount,
+                                                    readTimeoutMs);
+    }
+    void CancelWait() override {
+      ++cancels;
+      CZR40SerialPortTransport::CancelWait();
+    }
+  } transport;
+  std::uint8_t buffer[40] = {};
+  std::uint32_t commandCount = 40, responseCount = 4;
+  EXPECT_THROW(transport.Transact(buffer, commandCount, 10, buffer, responseCount, 10), std::shared_ptr<CError>);
+  EXPECT_EQ(transport.attempts, 2);
+  CZR40Transport& asTransport = transport;
+  asTransport.CancelIO();
+  EXPECT_EQ(transport.cancels, 1);
+}
+
 // A line that goes away under an open port (its far end closed, an adapter pulled) fails the read that was
 // waiting on it with the read's result, a recoverable error the exchange tries once more.
 TEST(SerialTransport, ALineThatIsGoneFailsTheReadWithItsResult) {

@@ -2,9 +2,11 @@
 // scripted library, the unit and its binding, the finder, and the libusb library as far as it runs without
 // hardware.
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include "acquisition/usb/zr40_usb_siliconlabs_finder.h"
 #include "acquisition/usb/zr40_usb_siliconlabs_transport.h"
 #include "fake_usbxpress.h"
+#include "foundation/program_folders.h"
 #include "zr40_unit_fixture.h"
 
 namespace zr40_usb_siliconlabs_test {
@@ -55,7 +58,11 @@ TEST(USBErrors, EachGivesItsOneLine) {
   for (const Case& c : cases) {
     EXPECT_EQ(Lines(*c.error), std::vector<std::string>{c.line});
     EXPECT_EQ(Lines(*c.error), std::vector<std::string>{c.line}) << "built twice";
+    // The one line is all a class adds: no words of its own take the place of the line in a unit's status.
+    EXPECT_EQ(c.error->GetReason(), "") << c.line;
   }
+  static_assert(std::is_same_v<decltype(CReadFailed(-1).GetId()), std::int32_t>);
+  static_assert(std::is_same_v<decltype(CReadWaitFailed(0).GetId()), std::uint32_t>);
   bool passedCErrorHandler = false;
   try {
     try {
@@ -189,6 +196,31 @@ TEST(USBExchange, EveryErrorPathOfAnExchange) {
             "fatal: zr40 serial error: communication has not been established");
 }
 
+// Transact makes its attempts through TransactOnce, so a transport built on this one that does more in
+// one attempt has both attempts do it.
+TEST(USBExchange, BothAttemptsAreTransactOnce) {
+  class CCountingTransport : public CZR40SiliconLabsUSBTransport {
+   public:
+    int attempts = 0;
+    std::uint32_t TransactOnce(const std::uint8_t* command, std::uint32_t& commandCount, std::uint32_t writeTimeoutMs,
+                               std::uint8_t* response, std::uint32_t& responseCount,
+                               std::uint32_t readTimeoutMs) override {
+      ++attempts;
+      return CZR40SiliconLabsUSBTransport::TransactOnce(command, commandCount, writeTimeoutMs, response,
+                                                        responseCount, readTimeoutMs);
+    }
+  };
+  CFakeUSBXpressInstalled fresh;
+  fresh.fake->devices.resize(1);
+  fresh.fake->silentCommands = 1;
+  CCountingTransport transport;
+  transport.SetDeviceIndex(0);
+  transport.Open();
+  std::uint32_t responseCount = 0;
+  EXPECT_EQ(Exchange(transport, responseCount), "");
+  EXPECT_EQ(transport.attempts, 2);
+}
+
 TEST(USBTransportWithoutLibrary, EveryCallAnswersNotLoaded) {
   UnloadSiliconLabsUSBLibrary();
   CZR40SiliconLabsUSBTransport transport;
@@ -215,6 +247,12 @@ TEST(USBUnit, ConstantsAndVersionTexts) {
   EXPECT_EQ(unit.GetModelText(), "ZR40 USB (part number 806319)");
   EXPECT_EQ(unit.GetFileExtension(), ".zr40_806319");
   EXPECT_EQ(unit.GetModelPartNumber(), "806319");
+  // The model text is the unit's own virtual operation, which a kind built on this one answers.
+  struct CRenamedKind : CZR40SiliconLabsUSB {
+    std::string GetModelText() override { return "other"; }
+  } renamed;
+  CZR40SiliconLabsUSB& asUSB = renamed;
+  EXPECT_EQ(asUSB.GetModelText(), "other");
 }
 
 // What a finder and a unit tell the manager.
@@ -230,6 +268,15 @@ class RecordingUSBManager : public CZR40SiliconLabsUSBManager {
   std::vector<std::string> log;
   int inUse = -1;
 };
+
+std::vector<std::string> LogFileNames() {
+  std::error_code error;
+  std::vector<std::string> names;
+  for (std::filesystem::directory_iterator entry(GetLogFolder(), error), end; !error && entry != end;
+       entry.increment(error))
+    names.push_back(entry->path().filename().string());
+  return names;
+}
 
 // A unit answering the identity questions: ring start 0x400 and the serial number there.
 void GiveIdentity(CFakeUnitTransport& unit, std::uint16_t serial) {
@@ -298,6 +345,8 @@ TEST_F(USBUnitTest, TheFinderProbesMatchingFreeDevicesAndReportsThoseThatAnswer)
   for (const char* never : {"open 1", "open 4"}) {
     EXPECT_EQ(std::find(calls.begin(), calls.end(), never), calls.end()) << never;
   }
+  // The candidates are the finder's own units and take no name of the finder's making.
+  for (const std::string& name : LogFileNames()) EXPECT_EQ(name.find("candidate"), std::string::npos) << name;
 }
 
 TEST_F(USBUnitTest, ASearchWithNothingOrWithoutTheLibraryEndsAtOnce) {

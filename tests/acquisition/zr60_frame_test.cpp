@@ -149,6 +149,29 @@ TEST(Zr60FrameReader, TheChecksumWrapsAround) {
   EXPECT_EQ(Feed(frame).records.size(), 1u);
 }
 
+// The reader's window is (N + 4) words whatever a processor answers for its frame length; the lengths the
+// processor answers are its own operations, which one built on another may answer differently.
+TEST(Zr60FrameReader, TheWindowFollowsTheRecordWordCount) {
+  class CLongFrameRecorder : public Recorder {
+   public:
+    std::uint32_t GetFrameByteCount() override { return 4096; }
+  } recorder;
+  std::size_t fed = 0;
+  recorder.fed = &fed;
+  CZrc60BytesProcessor reader(recorder);
+  const Bytes frame = Frame(Payload(5));
+  for (std::uint8_t byte : frame) {
+    ++fed;
+    reader.ProcessBytes(&byte, 1);
+  }
+  ASSERT_EQ(recorder.records.size(), 1u);
+  EXPECT_EQ(recorder.positions[0], 64u);
+  CZrc60RecordProcessor& asProcessor = recorder;
+  EXPECT_EQ(asProcessor.GetFrameByteCount(), 4096u);
+  EXPECT_EQ(asProcessor.GetFrameWordCount(), 16u);
+  EXPECT_EQ(asProcessor.GetRecordByteCount(), 48u);
+}
+
 TEST(Zr60FrameReader, PayloadWordsReadAsIntegersAndSingles) {
   EXPECT_EQ(CRecordValue(0xFFFFFFFFu).GetInteger(), -1);
   EXPECT_EQ(CRecordValue(SingleBits(-2.5f)).GetSingle(), -2.5f);

@@ -39,6 +39,9 @@ class CZR40USBARSTechDriver {
   CZR40USBARSTechDriver(CLegacyUSBLibrary& library, std::function<void(std::uint32_t)> sleep);
   ~CZR40USBARSTechDriver();
 
+  // The driver of the loaded library (LoadLegacyUSBLibrary), or none.
+  static CZR40USBARSTechDriver* GetInstance();
+
   bool OpenDevice(std::uint8_t n);
   bool CloseDevice(std::uint8_t n);
   bool IsDeviceOpen(std::uint8_t n) const;

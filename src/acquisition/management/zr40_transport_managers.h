@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "acquisition/legacyusb/zr40_usb_arstech_library.h"
+
 class CError;
 
 // The interfaces through which the code that finds units of one transport, and the units themselves,
@@ -11,7 +13,8 @@ class CError;
 // Legacy USB units (ARS Technologies driver), known by a device number 0 to 7.
 class CZR40USBARSTechManager {
  public:
-  virtual ~CZR40USBARSTechManager() = default;
+  CZR40USBARSTechManager() { LoadLegacyUSBLibrary(); }
+  virtual ~CZR40USBARSTechManager() { UnloadLegacyUSBLibrary(); }
   virtual void AddLegacyUSBUnit(std::string serial, std::uint8_t deviceNumber) = 0;
   virtual void OnLegacyUSBDeviceAbsent(std::uint8_t deviceNumber) = 0;
   virtual void AddLogLine(const char* text) = 0;

@@ -13,7 +13,8 @@
 // has been quiet for the read interval: that silence ends one answer or one burst of the stream. A read or
 // write never stays pending after it returns: a write that did not finish in time is purged, so that no
 // late completion lands in a buffer its caller has given up. A time-out is no error here (0 bytes);
-// CancelIO ends every wait with "communication closing" until Close.
+// CancelWait ends every wait with "communication closing" until Close.
+
 // The port could not be opened or set up; its cause's lines, nothing of its own.
 class CSerialPortUnavailableError : public CNonFatalError {};
 
@@ -39,16 +40,25 @@ class CZR40SerialPortTransport : public CZR40Transport {
                          std::uint8_t* response, std::uint32_t& responseCount, std::uint32_t readTimeoutMs) override {
     return ExchangeRepeatingOnce(command, commandCount, writeTimeoutMs, response, responseCount, readTimeoutMs);
   }
-  std::uint32_t TransactOnce(const std::uint8_t* command, std::uint32_t& commandCount, std::uint32_t writeTimeoutMs,
-                             std::uint8_t* response, std::uint32_t& responseCount, std::uint32_t readTimeoutMs) {
+  bool SupportsLampControl() override { return true; }
+  void CancelIO() override { CancelWait(); }
+  void ClearCancel() override { cancel_.Reset(); }
+  // Any thread: every wait of Read and Write ends at once, until Close.
+  virtual void CancelWait() { cancel_.Set(); }
+  // One attempt of Transact: clear, write, read.
+  virtual std::uint32_t TransactOnce(const std::uint8_t* command, std::uint32_t& commandCount,
+                                     std::uint32_t writeTimeoutMs, std::uint8_t* response,
+                                     std::uint32_t& responseCount, std::uint32_t readTimeoutMs) {
     return ExchangeOnce(command, commandCount, writeTimeoutMs, response, responseCount, readTimeoutMs);
   }
-  bool SupportsLampControl() override { return true; }
-  void CancelIO() override { cancel_.Set(); }
-  void ClearCancel() override { cancel_.Reset(); }
-  void CancelWait() { CancelIO(); }
 
  private:
+  // Both attempts of Transact are TransactOnce.
+  std::uint32_t ExchangeAttempt(const std::uint8_t* command, std::uint32_t& commandCount,
+                                std::uint32_t writeTimeoutMs, std::uint8_t* response, std::uint32_t& responseCount,
+                                std::uint32_t readTimeoutMs) override {
+    return TransactOnce(command, commandCount, writeTimeoutMs, response, responseCount, readTimeoutMs);
+  }
   void CheckOpen();
   // True when the line holds a byte within ms; raises on cancel or a failed wait.
   bool WaitReadable(std::uint32_t ms);

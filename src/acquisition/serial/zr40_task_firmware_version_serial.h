@@ -6,9 +6,19 @@
 class CZR40SerialPort;
 
 // The firmware version query of a unit on a serial port: the Ethernet unit's query under its own name.
-class CZR40FirmwareVersionSerialPortTask : public CZR40FirmwareVersionEthernetTask {
+class CZR40FirmwareVersionSerialPortTask : public CZR40Task {
  public:
+  bool Succeeded() override { return !version_.empty(); }
+  bool OnStarted(CZR40TaskControl& control) override { return true; }
+  void Run(CZR40TaskControl& control, CZR40Transport& transport) override {
+    version_ = QueryZR40FirmwareVersion(*this, transport);
+  }
+  void OnEnded(CZR40TaskControl& control) override {}
   std::string GetName() const override { return "zr40 serial port firmware version"; }
+  std::string GetFirmwareVersionText() const { return version_; }
+
+ private:
+  std::string version_;
 };
 
 // Stores a version that came in the serial-port unit and its identity.

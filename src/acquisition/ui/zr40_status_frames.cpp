@@ -114,9 +114,19 @@ TZR40StatusFrame::TZR40StatusFrame(CZR40Impl* unit, QWidget* parent)
   logLayout->setContentsMargins(0, 0, 0, 0);
   logLayout->addWidget(logFrame);
   PageControl->setCurrentIndex(0);
+  built_ = true;
   // A frame opened while the unit is quiet would show empty fields and the failed images until the unit next
   // changed: it shows the unit's state at once.
   UpdateStatus();
+}
+
+void TZR40StatusFrame::resizeEvent(QResizeEvent* event) {
+  TSystemElementFrame::resizeEvent(event);
+  if (!built_) return;
+  constexpr int kDesignedFrameWidth = 338;
+  constexpr int kDesignedGroupWidth = 323;
+  for (QGroupBox* group : {GroupBoxStatus, GroupBoxBasicParameters, GroupBoxXBT})
+    group->resize(std::max(0, kDesignedGroupWidth + width() - kDesignedFrameWidth), group->height());
 }
 
 TZR40StatusFrame::~TZR40StatusFrame() {

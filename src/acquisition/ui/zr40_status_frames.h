@@ -49,10 +49,13 @@ class TZR40StatusFrame : public TSystemElementFrame {
 
  protected:
   QLabel* AddLabel(QWidget* parent, const char* text, int x, int y, int width = 114);
+  // The three groups keep their left and right distances as the frame is resized.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   CZR40Impl* unit;
   TLogFrame* logFrame;
+  bool built_ = false;
 };
 
 // The Ethernet unit's status: the unit's status and its network settings.

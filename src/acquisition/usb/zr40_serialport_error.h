@@ -7,33 +7,24 @@
 // The failures of the Silicon Labs USB library calls, of the waits that follow them and of calls on a
 // transport that is not open: one line each, the text and, where the class carries one, "error id: " and
 // the library status (signed) or the wait result (unsigned). The four wait and completion failures are
-// non-fatal: a transaction repeats once after them.
+// non-fatal: a transaction repeats once after them. Each class derives straight from its base and overrides
+// nothing but AddOwnMessages.
 
-template <class Base, class Id>
-class CUSBIdError : public Base {
- public:
-  explicit CUSBIdError(Id id) : id_(id) {}
-  Id GetId() const { return id_; }
-
- protected:
-  virtual const char* Text() const = 0;
-  void AddOwnMessages() const override {
-    std::ostringstream line;
-    line << Text() << "error id: " << id_;
-    this->AddMessage(line);
-  }
-
- private:
-  Id id_;
-};
-
-#define PELAGON_USB_ERROR(Name, Base, Id, text)                   \
-  class Name : public CUSBIdError<Base, Id> {                     \
-   public:                                                        \
-    using CUSBIdError<Base, Id>::CUSBIdError;                     \
-                                                                  \
-   protected:                                                     \
-    const char* Text() const override { return text; }            \
+#define PELAGON_USB_ERROR(Name, Base, Id, text)        \
+  class Name : public Base {                           \
+   public:                                             \
+    explicit Name(Id id) : id_(id) {}                  \
+    Id GetId() const { return id_; }                   \
+                                                       \
+   protected:                                          \
+    void AddOwnMessages() const override {             \
+      std::ostringstream line;                         \
+      line << text << "error id: " << id_;             \
+      AddMessage(line);                                \
+    }                                                  \
+                                                       \
+   private:                                            \
+    const Id id_;                                      \
   };
 
 PELAGON_USB_ERROR(CGetNumDevicesError, CError, std::int32_t, "zr40 serial error: get number of devices failed. ")
@@ -52,7 +43,6 @@ PELAGON_USB_ERROR(CReadOverlapFailed, CNonFatalError, std::uint32_t, "zr40 seria
 class CNotOpened : public CError {
  protected:
   void AddOwnMessages() const override { AddMessage("zr40 serial error: communication has not been established"); }
-  std::string GetOwnReason() const override { return "not connected"; }
 };
 
 class CIDNotSet : public CError {

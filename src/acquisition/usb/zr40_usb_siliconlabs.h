@@ -35,7 +35,7 @@ class CZR40SiliconLabsUSB : public CZR40Impl {
   CElementFrame* CreateFrame() override { return CreateRegisteredFrame(kFrameKind); }
   bool IsSiliconLabsDeviceIndex(int index) override { return index == deviceIndex_; }
   std::string GetModelPartNumber() override { return kPartNumber; }
-  std::string GetModelText() { return kModelText; }
+  virtual std::string GetModelText() { return kModelText; }
   CZR40TaskController& GetTaskController() override { return controller_; }
   const CZR40TaskController& GetTaskController() const override { return controller_; }
   CZR40Transport& GetTransport() override { return transport_; }

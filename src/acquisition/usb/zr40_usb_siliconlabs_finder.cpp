@@ -8,7 +8,6 @@
 
 CZR40SiliconLabsUSBFinder::~CZR40SiliconLabsUSBFinder() {
   timer_.Stop();
-  for (auto& candidate : candidates_) candidate->DisableCommunication();
   candidates_.clear();
 }
 
@@ -44,7 +43,6 @@ void CZR40SiliconLabsUSBFinder::Search() {
     return;
   }
   for (auto& candidate : candidates_) {
-    candidate->SetName("ZR40 USB candidate " + std::to_string(candidate->GetDeviceIndex()));
     auto task = std::make_shared<CZR40SiliconLabsUSBFinderTask>(*candidate, manager_);
     candidate->EnableCommunication();
     candidate->GetTaskController().AddTask(task);

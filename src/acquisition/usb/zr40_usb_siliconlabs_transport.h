@@ -32,13 +32,21 @@ class CZR40SiliconLabsUSBTransport : public CZR40Transport {
                          std::uint8_t* response, std::uint32_t& responseCount, std::uint32_t readTimeoutMs) override {
     return ExchangeRepeatingOnce(command, commandCount, writeTimeoutMs, response, responseCount, readTimeoutMs);
   }
-  std::uint32_t TransactOnce(const std::uint8_t* command, std::uint32_t& commandCount, std::uint32_t writeTimeoutMs,
-                             std::uint8_t* response, std::uint32_t& responseCount, std::uint32_t readTimeoutMs) {
+  bool SupportsLampControl() override { return true; }
+  // One attempt of Transact: clear, write, read.
+  virtual std::uint32_t TransactOnce(const std::uint8_t* command, std::uint32_t& commandCount,
+                                     std::uint32_t writeTimeoutMs, std::uint8_t* response,
+                                     std::uint32_t& responseCount, std::uint32_t readTimeoutMs) {
     return ExchangeOnce(command, commandCount, writeTimeoutMs, response, responseCount, readTimeoutMs);
   }
-  bool SupportsLampControl() override { return true; }
 
  private:
+  // Both attempts of Transact are TransactOnce.
+  std::uint32_t ExchangeAttempt(const std::uint8_t* command, std::uint32_t& commandCount,
+                                std::uint32_t writeTimeoutMs, std::uint8_t* response, std::uint32_t& responseCount,
+                                std::uint32_t readTimeoutMs) override {
+    return TransactOnce(command, commandCount, writeTimeoutMs, response, responseCount, readTimeoutMs);
+  }
   void CheckOpen() const;
 
   USBXpressHandle handle_ = kInvalidUSBXpressHandle;

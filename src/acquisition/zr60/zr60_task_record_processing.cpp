@@ -10,8 +10,11 @@ float CRecordValue::GetSingle() const {
 }
 
 CZrc60BytesProcessor::CZrc60BytesProcessor(CZrc60RecordProcessor& processor)
-    : processor_(processor), window_(processor.GetFrameByteCount()) {
-  record_.assign(processor.GetRecordWordCount(), CRecordValue());
+    : processor_(processor) {
+  // The frame's length follows from N alone: (N + 4) words.
+  const std::uint32_t words = processor.GetRecordWordCount();
+  record_.assign(words, CRecordValue());
+  window_.set_capacity((static_cast<std::size_t>(words) + 4) * 4);
 }
 
 std::uint32_t CZrc60BytesProcessor::WordAt(std::size_t offset) const {

@@ -34,10 +34,10 @@ class CZrc60RecordProcessor {
   virtual ~CZrc60RecordProcessor() = default;
   // The words belong to the reader and are overwritten by the next frame.
   virtual void ProcessRecord(std::vector<CRecordValue>& words) = 0;
-  std::uint32_t GetFrameWordCount() { return GetRecordWordCount() + 4; }
-  std::uint32_t GetFrameByteCount() { return GetFrameWordCount() * 4; }
+  virtual std::uint32_t GetFrameWordCount() { return GetRecordWordCount() + 4; }
+  virtual std::uint32_t GetFrameByteCount() { return GetFrameWordCount() * 4; }
   virtual std::uint32_t GetRecordWordCount() = 0;
-  std::uint32_t GetRecordByteCount() { return GetRecordWordCount() * 4; }
+  virtual std::uint32_t GetRecordByteCount() { return GetRecordWordCount() * 4; }
 };
 
 // The frame reader. One thread; the processor outlives it. Frames may be split across calls at any byte.
@@ -48,7 +48,6 @@ class CZrc60BytesProcessor {
   // Consumes every byte; each accepted frame reaches the processor before the next byte is taken. What
   // ProcessRecord throws passes out.
   void ProcessBytes(const std::uint8_t* bytes, std::size_t count);
-
 
  private:
   bool IsFrame();

@@ -580,6 +580,23 @@ TEST_F(ScreensTest, TheUnitFormsAndFramesHaveTheirDesign) {
     EXPECT_EQ(label->font().family(), QStringLiteral("Tahoma"));
     EXPECT_EQ(label->font().pixelSize(), 11);
   }
+  // Its three groups are anchored left, top and right: a wider frame widens them, at their places.
+  auto* statusWidget = dynamic_cast<QWidget*>(status);
+  ASSERT_TRUE(statusWidget);
+  statusWidget->show();
+  struct Group {
+    QGroupBox* box;
+    QRect designed;
+  } groups[] = {{status->GroupBoxStatus, QRect(3, 7, 323, 174)},
+                {status->GroupBoxBasicParameters, QRect(3, 182, 323, 90)},
+                {status->GroupBoxXBT, QRect(3, 273, 323, 70)}};
+  for (int extra : {0, 100}) {
+    statusWidget->resize(338 + extra, statusWidget->height());
+    QApplication::processEvents();
+    for (const Group& g : groups)
+      EXPECT_EQ(g.box->geometry(), g.designed.adjusted(0, 0, extra, 0)) << g.box->title().toStdString() << " +" << extra;
+  }
+  statusWidget->hide();
 }
 
 // The unit dialogs at their own size show every text whole, whatever the desktop's font.
