@@ -258,6 +258,24 @@ TEST_F(UnitTestBase, MeasurementCounterWritesAtEveryMultipleOfItsInterval) {
                                                "Measurements received = 25", "Measurements received = 50"}));
 }
 
+TEST_F(UnitTestBase, MeasurementCounterTakesAnIntervalBelowOneAsOne) {
+  for (const std::int32_t interval : {0, -5}) {
+    CLog log;
+    log.Open("counter", 100);
+    CZR40MeasurementCounter counter(log);
+    counter.Reset(interval);
+    counter.Increment();
+    counter.Increment();
+    driver.ProcessPending();
+    std::vector<std::string> written;
+    for (const std::string& line : LogLines(log))
+      if (line.find("Measurements received = ") != std::string::npos)
+        written.push_back(line.substr(line.find("Measurements")));
+    EXPECT_EQ(written, (std::vector<std::string>{"Measurements received = 1", "Measurements received = 2"}))
+        << interval;
+  }
+}
+
 }  // namespace
 
 }  // namespace zr40_unit_test
