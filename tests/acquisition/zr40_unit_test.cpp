@@ -98,6 +98,37 @@ TEST_F(UnitTest, ADropStartHoldsTheUnitUntilItsTaskEnds) {
   EXPECT_TRUE(unit.StartUnsupportedFrequencyProbeDrop({}).IsEmpty());
 }
 
+// A unit whose device texts note the order in which a drop start asks for them.
+class CAskedUnit : public CTestUnit {
+ public:
+  std::string GetSerialNumberText() override { return Asked("serial", CTestUnit::GetSerialNumberText()); }
+  std::string GetPartNumberText() override { return Asked("part", CTestUnit::GetPartNumberText()); }
+  std::string GetDeviceTypeName() override { return Asked("type", CTestUnit::GetDeviceTypeName()); }
+  std::vector<std::string> asked;
+
+ private:
+  std::string Asked(const char* what, std::string text) {
+    asked.push_back(what);
+    return text;
+  }
+};
+
+TEST_F(UnitTestBase, ADropStartAsksSerialThenPartThenTypeAndTellsNameFirst) {
+  CAskedUnit asking;
+  asking.EnableCommunication();
+  ASSERT_TRUE(RunUntil([&] { return asking.GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+  asking.GetInformation().SetSerialNumber(7);
+  asking.asked.clear();
+  auto bridge = std::make_shared<CRecordingBridge>();
+  CEventToken token = asking.StartXBTProbeDrop(bridge);
+  ASSERT_FALSE(token.IsEmpty());
+  EXPECT_EQ(asking.asked, (std::vector<std::string>{"serial", "part", "type"}));
+  EXPECT_EQ(bridge->device, (std::vector<std::string>{"Test unit", "ZR40 Test", "123456-7", "000007"}));
+  token.Signal();
+  ASSERT_TRUE(RunUntil([&] { return asking.GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+  asking.DisableCommunication();
+}
+
 TEST_F(UnitTest, AFailingDropTaskEndsItsDropWithTheErrorText) {
   Connect();
   unit.dropFails = true;
