@@ -38,7 +38,9 @@ class CXBTAcquisitionBridge {
 };
 
 // What an XBT drop needs of an acquisition unit; every unit is one. The start answers the token of the
-// drop task's end event, empty when nothing was queued.
+// drop task's end event, empty when nothing was queued. Its CheckReadyForProbeDrop and StartProbeDrop bear
+// the names of the unit's operations that implement them, CheckReadyForXBTProbeDrop and StartXBTProbeDrop:
+// one unit implements every family's interface, and a start shared by name would be ambiguous.
 class CXBTProbeDropDevice {
  public:
   virtual ~CXBTProbeDropDevice() = default;

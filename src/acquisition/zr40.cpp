@@ -327,7 +327,7 @@ void CZR40Impl::SetFirmwareUpdateIncomplete(bool on) {
 
 void CZR40Impl::LampRequest(std::shared_ptr<CZR40Task> task) {
   if (IsForegroundTaskActive()) return;
-  if (!Queue(std::move(task))) return;
+  Queue(std::move(task));
   StopIdleTask();
   RefreshFrame();
 }

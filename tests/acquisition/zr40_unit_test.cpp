@@ -146,6 +146,10 @@ TEST_F(UnitTest, AStartTheControllerRefusesLeavesTheUnitAsItWas) {
   EXPECT_EQ(unit.GetTaskMode(), CZR40Impl::NoBackgroundTask);
   EXPECT_FALSE(unit.StartSelfTestXBT());
   EXPECT_FALSE(unit.IsForegroundTaskActive());
+  // A lamp request the controller refuses still tells the idle task to give way: nothing holds the unit.
+  unit.EnableReloadLamp();
+  EXPECT_EQ(unit.GetTaskMode(), CZR40Impl::IdleTaskStopped);
+  EXPECT_FALSE(unit.IsForegroundTaskActive());
 }
 
 TEST_F(UnitTest, IdleLinkReportsLeaveTheLinkStateToTheController) {
