@@ -14,14 +14,6 @@ class CXBTAcquisitionBridge {
   virtual void AddProbeLoadPhase(std::string text) = 0;
   virtual void TerminateWithMessage(std::string text) = 0;
   virtual bool IsEnded() = 0;
-  // Records of the drop lost on their way (the unit's ring lapped, the host ring full, a break too long):
-  // counted in the drop's information and log.
-  virtual void AddLostRecords(std::uint32_t count) { AddProbeLoadPhase(LostRecordsText(count)); }
-  // The next record comes after `count` records lost on their way (already counted): the drop keeps their
-  // places, so that its later records keep their own times; `bound` of them are an upper bound only.
-  virtual void AddRecordGap(std::uint32_t count, std::uint32_t bound) {}
-  // The link to the unit broke while the drop runs (true), or works again (false).
-  virtual void SetLinkBroken(bool broken) {}
   virtual bool HasLaunched() = 0;
   virtual void SetStateInitializing() = 0;
   virtual void SetStateSpentCanister() = 0;
@@ -35,10 +27,20 @@ class CXBTAcquisitionBridge {
   virtual std::string GetDropText() { return {}; }
   virtual void SetDeviceInformation(std::string name, std::string typeName, std::string partNumber,
                                     std::string serialNumber) = 0;
+  // Records of the drop lost on their way (the unit's ring lapped, the host ring full, a break too long):
+  // counted in the drop's information and log.
+  virtual void AddLostRecords(std::uint32_t count) { AddProbeLoadPhase(LostRecordsText(count)); }
+  // The next record comes after `count` records lost on their way (already counted): the drop keeps their
+  // places, so that its later records keep their own times; `bound` of them are an upper bound only.
+  virtual void AddRecordGap(std::uint32_t count, std::uint32_t bound) {}
+  // The link to the unit broke while the drop runs (true), or works again (false).
+  virtual void SetLinkBroken(bool broken) {}
 };
 
 // What an XBT drop needs of an acquisition unit; every unit is one. The start answers the token of the
-// drop task's end event, empty when nothing was queued.
+// drop task's end event, empty when nothing was queued. Its CheckReadyForProbeDrop and StartProbeDrop bear
+// the names of the unit's operations that implement them, CheckReadyForXBTProbeDrop and StartXBTProbeDrop:
+// one unit implements every family's interface, and a start shared by name would be ambiguous.
 class CXBTProbeDropDevice {
  public:
   virtual ~CXBTProbeDropDevice() = default;

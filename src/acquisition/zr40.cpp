@@ -219,8 +219,13 @@ CEventToken CZR40Impl::StartDrop(std::weak_ptr<Bridge> bridge, Create create) {
     if (!drop) return {};
     // A unit not reached yet tells its serial number once it has said who it is: the drop waits for that.
     auto tell = [this, bridge] {
-      if (std::shared_ptr<Bridge> waiting = bridge.lock())
-        waiting->SetDeviceInformation(GetDeviceName(), GetDeviceTypeName(), GetPartNumberText(), GetSerialNumberText());
+      if (std::shared_ptr<Bridge> waiting = bridge.lock()) {
+        const std::string serialNumber = GetSerialNumberText();
+        const std::string partNumber = GetPartNumberText();
+        const std::string typeName = GetDeviceTypeName();
+        const std::string name = GetDeviceName();
+        waiting->SetDeviceInformation(name, typeName, partNumber, serialNumber);
+      }
     };
     if (identityRead_)
       tell();
@@ -325,7 +330,7 @@ void CZR40Impl::SetFirmwareUpdateIncomplete(bool on) {
 
 void CZR40Impl::LampRequest(std::shared_ptr<CZR40Task> task) {
   if (IsForegroundTaskActive()) return;
-  if (!Queue(std::move(task))) return;
+  Queue(std::move(task));
   StopIdleTask();
   RefreshFrame();
 }

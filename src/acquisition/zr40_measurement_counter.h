@@ -9,7 +9,8 @@ class CZR40MeasurementCounter {
  public:
   explicit CZR40MeasurementCounter(CLog& log) : log_(log) {}
   void Increment();
-  // interval must be positive.
+  // interval must be positive; one below 1 counts as 1, since a line at every multiple of 0 divides by zero
+  // and ends the program.
   void Reset(std::int32_t interval) {
     count_ = 0;
     interval_ = interval > 0 ? interval : 1;

@@ -358,6 +358,17 @@ void CZR40TaskControllerImpl::DropPendingTasks(const std::shared_ptr<CError>& re
   }
 }
 
+bool CZR40TaskControllerImpl::PeekThreadMessage(std::uint32_t& message, std::uint32_t& wParam,
+                                                std::int32_t& lParam) {
+  const auto queue = platform::CurrentThreadQueue();
+  platform::ThreadMessage taken;
+  if (!queue || !queue->TryGet(taken)) return false;
+  message = taken.message;
+  wParam = taken.wParam;
+  lParam = taken.lParam;
+  return true;
+}
+
 void CZR40TaskControllerImpl::DrainThreadMessages() {
   const auto queue = platform::CurrentThreadQueue();
   if (!queue) return;

@@ -89,7 +89,9 @@ class CZR40TaskControllerImpl : public CZR40TaskController, public CZR40TaskCont
   void PostError(std::shared_ptr<CError> error) override;
   void TellLinkState(CZR40Task& task, bool broken) override;
   void TellLostRecords(CZR40Task& task) override;
-  bool IsStopping() const { return stop_.IsSet(); }
+  virtual bool IsStopping() const { return stop_.IsSet(); }
+  // Takes one message of the calling thread's own queue, when there is one, with its two parameters.
+  virtual bool PeekThreadMessage(std::uint32_t& message, std::uint32_t& wParam, std::int32_t& lParam);
 
   void HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) override;
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "acquisition/zr40_task_controller.h"
+#include "platform/thread.h"
 #include "zr40_unit_fixture.h"
 
 using namespace zr40_test;
@@ -124,6 +125,29 @@ TEST_F(TaskControllerTest, TasksRunOneAtATimeInOrderAndReportBackInOrder) {
   EXPECT_TRUE(Contains(handler.events, "clear C"));
   ASSERT_TRUE(failing->GetAbortError());
   EXPECT_EQ(failing->GetAbortError()->Lines(), std::vector<std::string>{"fake transport failure"});
+}
+
+TEST_F(TaskControllerTest, PeekThreadMessageTakesOneMessageOfTheWorkersOwnQueue) {
+  controller.Start();
+  ASSERT_TRUE(RunUntil([&] { return Contains(handler.events, "opened"); }));
+  std::vector<std::string> peeked;  // written by the worker, read once its task has ended
+  auto task = Task("A");
+  task->run = [&](CZR40TaskControl&, CZR40Task&) {
+    std::uint32_t message = 0, wParam = 0;
+    std::int32_t lParam = 0;
+    peeked.push_back(controller.PeekThreadMessage(message, wParam, lParam) ? "message" : "none");
+    platform::PostThreadMessage(platform::CurrentThreadId(), {2001, 5, -3});
+    if (controller.PeekThreadMessage(message, wParam, lParam))
+      peeked.push_back(std::to_string(message) + " " + std::to_string(wParam) + " " + std::to_string(lParam));
+    peeked.push_back(controller.PeekThreadMessage(message, wParam, lParam) ? "message" : "none");
+  };
+  EXPECT_TRUE(controller.AddTask(task));
+  ASSERT_TRUE(RunUntil([&] { return !controller.IsTaskRunning(); }));
+  EXPECT_EQ(peeked, (std::vector<std::string>{"none", "2001 5 -3", "none"}));
+  // A thread without a queue of its own has nothing to take.
+  std::uint32_t message = 0, wParam = 0;
+  std::int32_t lParam = 0;
+  EXPECT_FALSE(controller.PeekThreadMessage(message, wParam, lParam));
 }
 
 TEST_F(TaskControllerTest, AStoppedControllerRefusesWithTheNotEnabledTextOrItsLastError) {

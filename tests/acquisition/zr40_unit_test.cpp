@@ -98,6 +98,37 @@ TEST_F(UnitTest, ADropStartHoldsTheUnitUntilItsTaskEnds) {
   EXPECT_TRUE(unit.StartUnsupportedFrequencyProbeDrop({}).IsEmpty());
 }
 
+// A unit whose device texts note the order in which a drop start asks for them.
+class CAskedUnit : public CTestUnit {
+ public:
+  std::string GetSerialNumberText() override { return Asked("serial", CTestUnit::GetSerialNumberText()); }
+  std::string GetPartNumberText() override { return Asked("part", CTestUnit::GetPartNumberText()); }
+  std::string GetDeviceTypeName() override { return Asked("type", CTestUnit::GetDeviceTypeName()); }
+  std::vector<std::string> asked;
+
+ private:
+  std::string Asked(const char* what, std::string text) {
+    asked.push_back(what);
+    return text;
+  }
+};
+
+TEST_F(UnitTestBase, ADropStartAsksSerialThenPartThenTypeAndTellsNameFirst) {
+  CAskedUnit asking;
+  asking.EnableCommunication();
+  ASSERT_TRUE(RunUntil([&] { return asking.GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+  asking.GetInformation().SetSerialNumber(7);
+  asking.asked.clear();
+  auto bridge = std::make_shared<CRecordingBridge>();
+  CEventToken token = asking.StartXBTProbeDrop(bridge);
+  ASSERT_FALSE(token.IsEmpty());
+  EXPECT_EQ(asking.asked, (std::vector<std::string>{"serial", "part", "type"}));
+  EXPECT_EQ(bridge->device, (std::vector<std::string>{"Test unit", "ZR40 Test", "123456-7", "000007"}));
+  token.Signal();
+  ASSERT_TRUE(RunUntil([&] { return asking.GetTaskMode() == CZR40Impl::IdleTaskActive; }));
+  asking.DisableCommunication();
+}
+
 TEST_F(UnitTest, AFailingDropTaskEndsItsDropWithTheErrorText) {
   Connect();
   unit.dropFails = true;
@@ -114,6 +145,10 @@ TEST_F(UnitTest, AStartTheControllerRefusesLeavesTheUnitAsItWas) {
   EXPECT_TRUE(unit.StartXBTProbeDrop(bridge).IsEmpty());
   EXPECT_EQ(unit.GetTaskMode(), CZR40Impl::NoBackgroundTask);
   EXPECT_FALSE(unit.StartSelfTestXBT());
+  EXPECT_FALSE(unit.IsForegroundTaskActive());
+  // A lamp request the controller refuses still tells the idle task to give way: nothing holds the unit.
+  unit.EnableReloadLamp();
+  EXPECT_EQ(unit.GetTaskMode(), CZR40Impl::IdleTaskStopped);
   EXPECT_FALSE(unit.IsForegroundTaskActive());
 }
 
@@ -256,6 +291,24 @@ TEST_F(UnitTestBase, MeasurementCounterWritesAtEveryMultipleOfItsInterval) {
       written.push_back(line.substr(line.find("Measurements")));
   EXPECT_EQ(written, (std::vector<std::string>{"Measurements received = 10", "Measurements received = 20",
                                                "Measurements received = 25", "Measurements received = 50"}));
+}
+
+TEST_F(UnitTestBase, MeasurementCounterTakesAnIntervalBelowOneAsOne) {
+  for (const std::int32_t interval : {0, -5}) {
+    CLog log;
+    log.Open("counter", 100);
+    CZR40MeasurementCounter counter(log);
+    counter.Reset(interval);
+    counter.Increment();
+    counter.Increment();
+    driver.ProcessPending();
+    std::vector<std::string> written;
+    for (const std::string& line : LogLines(log))
+      if (line.find("Measurements received = ") != std::string::npos)
+        written.push_back(line.substr(line.find("Measurements")));
+    EXPECT_EQ(written, (std::vector<std::string>{"Measurements received = 1", "Measurements received = 2"}))
+        << interval;
+  }
 }
 
 }  // namespace

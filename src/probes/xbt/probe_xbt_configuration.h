@@ -45,8 +45,9 @@ class CXBTProbeConfiguration : public CProbeConfiguration {
   void CopySettings(const CXBTProbeConfiguration& other);
 
   void WriteTo(std::ostream& stream) override;
-  // Stored values reach the members through the setters, so a damaged file cannot set a value the
-  // operator could not; a refused or missing value leaves its member as it was.
+  // Stored values reach the members through the setters; a refused or missing value leaves its member as it
+  // was. Taken as stored, a damaged file's averaging window of 4294967295 would have each of the processing's
+  // filters allocate that many slots, which ends the program.
   void ReadFrom(std::istream& stream) override;
 
   std::string GetProbeFamilyName() override { return "XBT"; }

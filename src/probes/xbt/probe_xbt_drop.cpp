@@ -179,7 +179,11 @@ std::string CXBTAcquisitionBridgeImpl::GetDropText() {
 
 void CXBTAcquisitionBridgeImpl::SetDeviceInformation(std::string name, std::string typeName,
                                                      std::string partNumber, std::string serialNumber) {
-  acquisition->GetInformation().SetDevice(name, typeName, partNumber, serialNumber);
+  CProbeDropInformation& information = acquisition->GetInformation();
+  information.SetDeviceName(name);
+  information.SetDeviceTypeName(typeName);
+  information.SetDevicePartNumber(partNumber);
+  information.SetDeviceSerialNumber(serialNumber);
 }
 
 // ---- Live drop

@@ -116,11 +116,8 @@ class CXBTProbeDropAcquisition;
 class CXBTAcquisitionBridgeImpl : public CXBTAcquisitionBridge {
  public:
   explicit CXBTAcquisitionBridgeImpl(CXBTProbeDropAcquisition* acquisition) : acquisition(acquisition) {}
-  void SetLinkBroken(bool broken) override;
   void AddSample(double value) override;
   void AddProbeLoadPhase(std::string text) override;
-  void AddLostRecords(std::uint32_t count) override;
-  void AddRecordGap(std::uint32_t count, std::uint32_t bound) override;
   void TerminateWithMessage(std::string text) override;
   bool IsEnded() override;
   bool HasLaunched() override;
@@ -135,6 +132,9 @@ class CXBTAcquisitionBridgeImpl : public CXBTAcquisitionBridge {
   std::string GetDropText() override;
   void SetDeviceInformation(std::string name, std::string typeName, std::string partNumber,
                             std::string serialNumber) override;
+  void AddLostRecords(std::uint32_t count) override;
+  void AddRecordGap(std::uint32_t count, std::uint32_t bound) override;
+  void SetLinkBroken(bool broken) override;
 
  private:
   CXBTProbeDropAcquisition* acquisition;  // the drop that owns this bridge
