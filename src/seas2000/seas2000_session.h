@@ -90,10 +90,10 @@ class CSEAS2000Session : public CBasicTextDataSetSession {
   void WriteInflectionPointsPart();
   int Index(int attribute);
 
-  CDataSet* dataSet;
-  CSEAS2000Messaging* service;
   bool dataWritten = false;
   bool headerWritten = false;
   bool itemsInitialised = false;
+  CDataSet* dataSet;
+  CSEAS2000Messaging* service;
   Items items;
 };
