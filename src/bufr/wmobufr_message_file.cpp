@@ -161,7 +161,9 @@ bool CWMOBUFRXBTFile::ReadFile(std::string path, CDescriptorGroup& message) {
     error = "the file cannot be opened";
     return false;
   }
-  // The message states its own length; no more than a message can state is read.
+  // The whole message, not one 8 KiB block: a drop longer than about 116 s makes a message of more than 8192
+  // octets, and the program's own saved messages could then not be opened again. No more than a 24-bit
+  // length can state is read.
   std::vector<std::uint8_t> bytes;
   char buffer[65536];
   while (bytes.size() < kMaximumMessageOctets && in) {

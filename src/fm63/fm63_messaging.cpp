@@ -26,6 +26,13 @@ CBasicTextMessaging::SessionPtr CWMOFM63Messaging::CreateSession(std::uint32_t d
   return std::make_shared<CWMOFM63Session>(this, dataSet);
 }
 
+CDisplayContainerView* CWMOFM63Messaging::CreateContainerFrame() {
+  CDisplayContainerView* container = CVerudUvizezBasicTextMessaging::CreateContainerFrame();
+  if (container && !GetSessions().empty())
+    if (CDisplayViewFrame* frame = container->GetDisplayFrame()) frame->SelectDataSet(GetCurrentDataSet());
+  return container;
+}
+
 bool CWMOFM63Messaging::Configure() {
   LogBeginConfiguration();
   if (CWMOFM63Screens* screens = GetWMOFM63Screens()) screens->RunConfigurationForm(*this);

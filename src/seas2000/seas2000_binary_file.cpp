@@ -22,37 +22,6 @@ void CSEAS2000BinaryXBTFile::Clear() {
   SetPointCount(SEAS2000Binary::kTemperatureCount);
 }
 
-bool CSEAS2000BinaryXBTFile::Real(double stored, double& out) {
-  if (stored == InvalidValue) return false;
-  out = stored;
-  return true;
-}
-
-bool CSEAS2000BinaryXBTFile::Whole(std::int32_t stored, std::uint32_t& out) {
-  if (stored < 0) return false;
-  out = static_cast<std::uint32_t>(stored);
-  return true;
-}
-
-bool CSEAS2000BinaryXBTFile::Text(const std::string& stored, std::string& out) {
-  if (stored.empty()) return false;
-  out = stored;
-  return true;
-}
-
-bool CSEAS2000BinaryXBTFile::GetSEASVersion(std::uint32_t& value) {
-  std::uint32_t stored = 0;
-  CWMOBUFRMessageFile::GetSEASVersion(stored);
-  return Whole(static_cast<std::int32_t>(stored), value);
-}
-
-bool CSEAS2000BinaryXBTFile::GetTemperatureAtPoint(double& value, std::uint32_t point) {
-  const double stored = GetTemperatureValue(point);
-  if (stored == InvalidValue) return false;
-  value = stored;
-  return true;
-}
-
 bool CSEAS2000BinaryXBTFile::ReadFile(std::string path, CDescriptorGroup& group) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {

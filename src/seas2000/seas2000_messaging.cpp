@@ -34,8 +34,8 @@ CDisplayContainerView* CSEAS2000Messaging::CreateContainerFrame() {
   return CVerudUvizezBasicTextMessaging::CreateContainerFrame();
 }
 
-// Every message is written again in the layout as it now stands; the items keep the operator's edits
-// (a new layout is no reason to lose them).
+// Every message is written again in the layout as it now stands; the items keep the operator's edits: reset,
+// closing the dialog (even unchanged) would throw away every data item the operator typed, told nowhere.
 bool CSEAS2000Messaging::Configure() {
   LogBeginConfiguration();
   if (CSEAS2000Screens* screens = GetSEAS2000Screens()) screens->RunConfigurationForm(*this);

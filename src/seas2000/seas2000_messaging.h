@@ -34,13 +34,15 @@ class CSEAS2000Messaging : public CVerudUvizezBasicTextMessaging {
   void ReadFrom(std::istream& stream) override;
   std::string GetFileExtension() override { return GetKindFileTypeId(); }
   std::string GetTypeName() override { return GetKindDescription(); }
+  CElementFrame* CreateFrame() override { return CVerudUvizezBasicTextMessaging::CreateFrame(); }
+  CDisplayViewFrame* CreateViewFrame() override { return CVerudUvizezBasicTextMessaging::CreateViewFrame(); }
+  CDisplayContainerView* CreateContainerFrame() override;
   CDataSetManager* GetDataSetManager() override { return manager; }
   std::string GetSavedMessagesExtension() override { return GetKindExtension(); }
   std::string GetDataSetIdCaption() override { return GetKindDataSetName(); }
   std::string GetDataSetKindName() override { return GetKindDataSetName(); }
   std::string GetDataSetKindPluralName() override { return GetKindDataSetPluralName(); }
   SessionPtr CreateSession(std::uint32_t dataSetId) override;
-  CDisplayContainerView* CreateContainerFrame() override;
 
   std::uint32_t GetMessageType() const { return messageType; }
   void SetNDCType1() { messageType = 1; }

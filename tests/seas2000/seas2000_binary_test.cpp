@@ -13,6 +13,7 @@
 
 #include "bufr/descriptor.h"
 #include "bufr/descriptor_bit_image.h"
+#include "foundation/invalid_value.h"
 #include "seas2000/seas2000_binary_file.h"
 #include "seas2000/seas2000_binary_message.h"
 #include "seas2000_binary_layout.h"
@@ -169,12 +170,16 @@ TEST(SEAS2000Binary, WrittenFilesReadBackEqual) {
     std::uint32_t count = 0;
     ASSERT_TRUE(file.GetPointCount(count));
     ASSERT_EQ(count, 1579u);
-    EXPECT_FALSE(file.GetTemperatureAtPoint(value, 0)) << "raw 0 gives nothing back";
+    EXPECT_EQ(file.GetTemperatureValue(0), InvalidValue) << "raw 0 gives nothing back";
+    // The reader's questions are the message store's own: a point that holds no value answers what it holds.
+    value = 0;
+    EXPECT_TRUE(file.GetTemperatureAtPoint(value, 0));
+    EXPECT_EQ(value, InvalidValue);
     for (std::uint32_t k = 1; k <= 1200; ++k) {
       ASSERT_TRUE(file.GetTemperatureAtPoint(value, k)) << k;
       ASSERT_NEAR(value, CDropSource::Temperature(k * 0.1), 0.0100001) << k;
     }
-    EXPECT_FALSE(file.GetTemperatureAtPoint(value, 1201));
+    EXPECT_EQ(file.GetTemperatureValue(1201), InvalidValue) << "past the profile no point holds a value";
   }
 }
 

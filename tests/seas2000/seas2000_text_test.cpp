@@ -359,3 +359,27 @@ TEST(SEAS2000Text, OverlongDepthKeepsItsField) {
   const std::string message = f.Records(*drop);
   EXPECT_NE(message.find("INFPTS: 2\r\n    0 100099999  100\r\n\r\n\r\nXBT: 9\r\n"), std::string::npos) << message;
 }
+
+// An item value holding a line end or another control byte stays one header line: each such byte goes out
+// as a space, and a value with leading and trailing blanks keeps them.
+TEST(SEAS2000Text, ItemValueStaysOneLine) {
+  struct Case {
+    std::string value, written;
+  };
+  const Case cases[] = {
+      {"AB\r\nCD", "AB  CD"},
+      {"A\tB\x7F", "A B "},
+      {"  WTEC ", "  WTEC "},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    SEASFixture f;
+    auto drop = f.Add(TextDrop());
+    auto& session = f.Session(*drop);
+    ASSERT_TRUE(session.SetItemValue("Call Sign", c.value));
+    session.Rebuild();
+    const std::string records = f.Records(*drop);
+    EXPECT_NE(records.find(" Call Sign: " + c.written + "\r\n Lloyds Number"), std::string::npos) << records.substr(0, 400);
+  }
+}

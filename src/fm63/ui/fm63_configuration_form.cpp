@@ -4,7 +4,9 @@
 #include <QPalette>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 
 #include "foundation/text_codec.h"
@@ -20,6 +22,20 @@ Control* PlaceControl(Control* control, int x, int y, int w, int h) {
   control->setFont(plain);
   control->setGeometry(x, y, w, h);
   return control;
+}
+
+// At its designed place and size, only wider or higher where the substitute for Tahoma draws one of its
+// captions larger than the design: cut short, the caption would not say what its field holds.
+QLabel* Caption(std::initializer_list<const char*> captions, QWidget* parent, int x, int y, int w, int h) {
+  auto* label = PlaceControl(new QLabel(parent), x, y, w, h);
+  int width = w;
+  for (const char* caption : captions) {
+    label->setText(caption);
+    width = std::max(width, label->sizeHint().width());
+  }
+  label->setText(*captions.begin());
+  label->resize(width, std::max(h, label->fontMetrics().height()));
+  return label;
 }
 
 QGroupBox* GroupBox(const char* caption, QWidget* parent, int x, int y, int w, int h) {
@@ -76,23 +92,23 @@ TWMOFM63MessagingConfigurationForm::TWMOFM63MessagingConfigurationForm(CWMOFM63M
       PlaceControl(new QCheckBox("Include significant level listing", format), 10, 93, 217, 17);
   CheckBoxSection4IdentifierGroup =
       PlaceControl(new QCheckBox("In section 4, use group 99999", format), 10, 114, 217, 17);
-  LabelShipCallSignLabel = PlaceControl(new QLabel("Ship call sign", format), 10, 135, 145, 13);
+  LabelShipCallSignLabel = Caption({"Ship call sign", "Ship Call Sign", "Group 99999"}, format, 10, 135, 60, 13);
   EditShipCallSign = PlaceControl(new QLineEdit(format), 10, 150, 145, 21);
   EditShipCallSign->setMaxLength(10);
-  PlaceControl(new QLabel("Number of code groups per line", format), 10, 175, 230, 13);
+  LabelGroupsPerLineLabel = Caption({"Number of code groups per line"}, format, 10, 175, 150, 13);
   EditGroupsPerLine = PlaceControl(new QLineEdit(format), 10, 190, 145, 21);
   EditGroupsPerLine->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,2}"), EditGroupsPerLine));
-  PlaceControl(new QLabel("End of line sequence", format), 10, 216, 200, 13);
+  LabelEndOfLineLabel = Caption({"End of line sequence"}, format, 10, 216, 99, 13);
   ComboBoxEndOfLine = PlaceControl(new QComboBox(format), 10, 232, 145, 21);
   ComboBoxEndOfLine->addItems({"<LF> (\\n)", "<CR><LF> (\\r\\n)"});
 
   GroupBoxInflectionPoints = GroupBox("Significant levels", page, 10, 287, 250, 115);
   QWidget* levels = GroupBoxInflectionPoints;
-  PlaceControl(new QLabel("Maximum number of levels", levels), 10, 25, 200, 13);
+  LabelMaximumNumberOfPointsLabel = Caption({"Maximum number of levels"}, levels, 10, 25, 126, 13);
   EditMaximumNumberOfPoints = PlaceControl(new QLineEdit(levels), 10, 40, 145, 21);
   EditMaximumNumberOfPoints->setValidator(
       new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), EditMaximumNumberOfPoints));
-  PlaceControl(new QLabel("Tolerance", levels), 10, 69, 100, 13);
+  LabelToleranceLabel = Caption({"Tolerance"}, levels, 10, 69, 47, 13);
   EditTolerance = PlaceControl(new QLineEdit(levels), 10, 84, 145, 21);
   // Room for every digit of a stored tolerance, which is shown in full: shown with one decimal, opening and
   // closing the dialog would replace a stored 0.25 by 0.3.

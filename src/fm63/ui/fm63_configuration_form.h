@@ -44,10 +44,14 @@ class TWMOFM63MessagingConfigurationForm : public TVerudUvizezBasicTextMessaging
   QCheckBox* CheckBoxSection4IdentifierGroup;
   QLabel* LabelShipCallSignLabel;
   QLineEdit* EditShipCallSign;
+  QLabel* LabelGroupsPerLineLabel;
   QLineEdit* EditGroupsPerLine;
+  QLabel* LabelEndOfLineLabel;
   QComboBox* ComboBoxEndOfLine;
   QGroupBox* GroupBoxInflectionPoints;
+  QLabel* LabelMaximumNumberOfPointsLabel;
   QLineEdit* EditMaximumNumberOfPoints;
+  QLabel* LabelToleranceLabel;
   QLineEdit* EditTolerance;
 
  private:

@@ -200,6 +200,8 @@ class CQtSEAS2000Screens : public CSEAS2000Screens {
     auto* view = new TBasicTextMessagingFrame(service, service.GetDataSetManager());
     container->SetDisplayFrame(view);
     container->SetMessagingFrame(view);
+    // A window opened while drops already have messages lists the current drop's records at once.
+    if (!service.GetSessions().empty()) view->RefreshRecords();
     return container;
   }
 };

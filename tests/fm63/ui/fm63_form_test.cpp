@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QLabel>
+#include <algorithm>
+#include <initializer_list>
+#include "support/ui/clipped_texts.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -152,5 +158,44 @@ TEST(FM63Form, ClosingStoresWhatIsAcceptedAndReportsNothing) {
       EXPECT_EQ(fixture.service->GetMaximumLevels(), c.levels);
       if (c.field == &F::EditShipCallSign) EXPECT_EQ(fixture.service->GetShipCallSign(), "AB\tC");
     }
+  }
+}
+
+// Every caption stands at its designed place and keeps its designed size unless the font draws one of its
+// captions larger, and then it is exactly as large as that caption needs, so no caption is cut.
+TEST(FM63Form, CaptionsAtTheirPlacesAndWhole) {
+  Fixture fixture;
+  TWMOFM63MessagingConfigurationForm form(*fixture.service);
+  form.LoadSettings();
+  using F = TWMOFM63MessagingConfigurationForm;
+  struct Case {
+    QLabel* F::*label;
+    QRect design;
+    std::initializer_list<const char*> captions;
+  };
+  const Case cases[] = {
+      {&F::LabelShipCallSignLabel, {10, 135, 60, 13}, {"Ship Call Sign", "Group 99999"}},
+      {&F::LabelGroupsPerLineLabel, {10, 175, 150, 13}, {"Number of code groups per line"}},
+      {&F::LabelEndOfLineLabel, {10, 216, 99, 13}, {"End of line sequence"}},
+      {&F::LabelMaximumNumberOfPointsLabel, {10, 25, 126, 13}, {"Maximum number of levels"}},
+      {&F::LabelToleranceLabel, {10, 69, 47, 13}, {"Tolerance"}},
+  };
+  for (const Case& c : cases) {
+    QLabel* label = form.*c.label;
+    SCOPED_TRACE(label->text().toStdString());
+    const QString shown = label->text();
+    int needed = c.design.width();
+    for (const char* caption : c.captions) {
+      label->setText(caption);
+      needed = std::max(needed, label->sizeHint().width());
+    }
+    label->setText(shown);
+    const int height = std::max(c.design.height(), label->fontMetrics().height());
+    EXPECT_EQ(label->geometry(), QRect(c.design.x(), c.design.y(), needed, height));
+  }
+  form.show();
+  for (bool group99999 : {false, true}) {
+    form.CheckBoxSection4IdentifierGroup->setChecked(group99999);
+    EXPECT_EQ(pelagon_test::ClippedTexts(form), std::vector<std::string>{});
   }
 }

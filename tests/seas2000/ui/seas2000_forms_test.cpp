@@ -18,6 +18,9 @@
 #include "framework/system_navigator.h"
 #include "messaging/basictext_session.h"
 #include "seas2000/ui/seas2000_forms.h"
+#include "messaging/ui/basictext_frame.h"
+#include <QAbstractItemModel>
+#include <QListView>
 
 namespace seas2000_forms_test {
 
@@ -174,6 +177,32 @@ TEST(SEAS2000Forms, SaveToFileProposesNoName) {
     EXPECT_TRUE(script.Finished());
     EXPECT_EQ(name.toStdString(), "");
   }
+}
+
+// A window opened while a drop already has its message lists the current drop's records at once; without a
+// session it lists none.
+TEST(SEAS2000Forms, ContainerOpenedOnAHandledDropListsItsRecords) {
+  CSEAS2000Screens* previous = GetSEAS2000Screens();
+  RegisterSEAS2000Screens();
+  const auto listed = [](CDisplayContainerView& container) {
+    auto* frame = dynamic_cast<TBasicTextMessagingFrame*>(container.GetDisplayFrame());
+    return frame ? frame->ListView->model()->rowCount() : -1;
+  };
+  {
+    Fixture fixture;
+    std::unique_ptr<CDisplayContainerView> empty(fixture.service->CreateContainerFrame());
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(listed(*empty), 0);
+    empty.reset();
+    auto drop = fixture.Add(true);
+    const int records = static_cast<int>(fixture.Session(*drop).GetRecords().size());
+    ASSERT_GT(records, 0);
+    fixture.service->SetCurrentDataSet(drop->GetId());
+    std::unique_ptr<CDisplayContainerView> container(fixture.service->CreateContainerFrame());
+    ASSERT_TRUE(container);
+    EXPECT_EQ(listed(*container), records);
+  }
+  SetSEAS2000Screens(previous);
 }
 
 }  // namespace seas2000_forms_test
