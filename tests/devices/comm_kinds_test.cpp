@@ -114,7 +114,7 @@ TEST_F(CommKinds, EachKindWrittenAndReadBackEqual) {
     stored.change(*original);
     ASSERT_NE(WriteOf(*original), defaults) << stored.kind;
     std::ostringstream file(std::ios::binary);
-    WriteElementAsText(file, *original, original->GetTag());
+    MetFileIO::WriteElementAsText(file, *original, original->GetTag());
 
     std::vector<std::unique_ptr<CDeviceConfiguration>> candidates;
     std::vector<MetFileIO::CFileElementInformationConfirm<CDeviceConfiguration>*> elements;
@@ -154,7 +154,7 @@ TEST_F(CommKinds, SerialRecordsByteForByte) {
   EXPECT_NE(records.find(Bytes({'S', 'P', 'C', 'O', 'N', 'T', 'N', 'U', 'T', 'X', 1, 0, 0, 0, 1})),
             std::string::npos);
   std::ostringstream nested(std::ios::binary);
-  WriteElementAsText(nested, configuration, configuration.GetTag());
+  MetFileIO::WriteElementAsText(nested, configuration, configuration.GetTag());
   EXPECT_EQ(nested.str().size(), 309u);
   EXPECT_EQ(nested.str().substr(0, 19), "<TNX>SERPORTCFG" + Bytes({0x22, 0x01, 0x00, 0x00}));
   // The simple kind writes the same records.
@@ -264,6 +264,30 @@ TEST_F(CommKinds, SerialDevicePathFollowsThePortNumber) {
                                    {5, "/dev/ttyUSB0"}, {10, "/dev/ttyUSB5"}, {21, "/dev/ttyACM0"}}) {
     c.SetPort(port);
     EXPECT_EQ(c.GetDevicePath(), path) << port;
+  }
+}
+
+// A serial kind that names neither its type nor its tag has those of the serial settings themselves.
+class CSerialKindWithoutNames : public CSerialPortConfiguration {
+ public:
+  CDeviceConfiguration* Clone() override { return new CSerialKindWithoutNames(*this); }
+  CDevice* CreateDevice() override { return nullptr; }
+  CDevice* CreateDevice(CParser*) override { return nullptr; }
+  int GetTypeId() override { return 0; }
+};
+
+TEST_F(CommKinds, SerialSettingsNameTheTypeAndTagTheKindsInherit) {
+  CSerialKindWithoutNames bare;
+  CSerialPortConfigurationDeluxe deluxe;
+  CSerialPortConfigurationSimple simple;
+  const struct {
+    CSerialPortConfiguration* configuration;
+    const char* tag;
+  } cases[] = {{&bare, "SERPORTCFG"}, {&deluxe, "SERPORTCFG"}, {&simple, "SERPORTSMP"}};
+  for (const auto& c : cases) {
+    CSerialPortConfiguration& base = *c.configuration;
+    EXPECT_EQ(base.GetTypeName(), "Serial (COM) Port") << c.tag;
+    EXPECT_EQ(base.GetTag(), c.tag);
   }
 }
 

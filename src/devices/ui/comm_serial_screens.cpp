@@ -364,10 +364,10 @@ bool TSerialPortDeluxeConfigurationForm::StoreToConfiguration() {
       c.SetNoFlowControl();
     }
     c.SetContinueTX(CheckBoxXonXoffContinueTX->isChecked());
-    c.SetXoffLimit(static_cast<unsigned>(LimitOf(EditXoffLimit)));
-    c.SetXonLimit(static_cast<unsigned>(LimitOf(EditXonLimit)));
-    c.SetXoffChar(static_cast<unsigned>(GetSelectedComboBoxObject(ComboBoxXoffCharacter)));
-    c.SetXonChar(static_cast<unsigned>(GetSelectedComboBoxObject(ComboBoxXonCharacter)));
+    c.SetXoffLimit(static_cast<int>(LimitOf(EditXoffLimit)));
+    c.SetXonLimit(static_cast<int>(LimitOf(EditXonLimit)));
+    c.SetXoffChar(static_cast<int>(GetSelectedComboBoxObject(ComboBoxXoffCharacter)));
+    c.SetXonChar(static_cast<int>(GetSelectedComboBoxObject(ComboBoxXonCharacter)));
   }
   return true;
 }
