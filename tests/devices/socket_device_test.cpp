@@ -7,6 +7,7 @@
 #include <vector>
 #include <chrono>
 #include <thread>
+#include <type_traits>
 #include <arpa/inet.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -39,9 +40,25 @@ TEST(SocketAddressText, FormatsAddressAndPort) {
   EXPECT_EQ(FormatSocketAddress(platform::MakeAddress("127.0.0.1", 80)), "ip address: 127.0.0.1 port: 80");
 }
 
+// Only the receive and send errors can be given a code as well as take it; the event create and network
+// events errors are always given theirs, the others always take errno.
+TEST(SocketErrors, WhichConstructorsTakeTheCode) {
+  EXPECT_TRUE((std::is_default_constructible_v<CTCPIPSocketError> && std::is_constructible_v<CTCPIPSocketError, int>));
+  EXPECT_TRUE((std::is_default_constructible_v<CWSARecvFailedError> && std::is_constructible_v<CWSARecvFailedError, int>));
+  EXPECT_TRUE((std::is_default_constructible_v<CWSASendFailedError> && std::is_constructible_v<CWSASendFailedError, int>));
+  EXPECT_FALSE(std::is_default_constructible_v<CSocketEventCreateError>);
+  EXPECT_TRUE((std::is_constructible_v<CSocketEventCreateError, int>));
+  EXPECT_FALSE(std::is_default_constructible_v<CSocketNetworkEventsError>);
+  EXPECT_FALSE((std::is_constructible_v<CSocketAcceptError, int>));
+  EXPECT_FALSE((std::is_constructible_v<CSocketConnectWaitFailedError, int>));
+  EXPECT_FALSE((std::is_constructible_v<CRecvFailedError, int>));
+  EXPECT_FALSE((std::is_constructible_v<CSocketEnumEventsError, int>));
+  EXPECT_FALSE((std::is_constructible_v<CWriteSocketWaitFailedError, int>));
+}
+
 TEST(SocketErrors, TextsKindsAndCodes) {
   try {
-    ThrowError<CSocketAcceptError>(111);
+    ThrowErrno<CSocketAcceptError>(111);
   } catch (const std::shared_ptr<CError>& error) {
     const auto lines = error->Lines();
     ASSERT_GE(lines.size(), 2u);
