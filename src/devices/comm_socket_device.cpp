@@ -189,8 +189,9 @@ void CSocket::ReaderLoop(int fd, std::shared_ptr<platform::Event> stop, std::sha
     if (ready != 1) break;
     ssize_t n;
     if (IsDatagram()) {
-      // MSG_TRUNC gives the datagram's real length: one larger than a receive is dropped whole, and
-      // receiving goes on.
+      // A datagram larger than a receive (MSG_TRUNC gives its real length) is dropped whole and an empty
+      // one holds nothing; ending the reader on either would let any stray datagram stop all reception of
+      // an open device for good, told nowhere.
       n = ::recv(fd, chunk, sizeof chunk, MSG_TRUNC);
       if (n < 0) {
         if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNREFUSED) continue;
