@@ -342,9 +342,11 @@ int CSocketTCPIP::CreateSocket() {
 
 // ---- CSocketUDP
 
-CSocketUDP::CSocketUDP(const CSocketConfigurationUDP& configuration) : own_(configuration) {}
+CSocketUDP::CSocketUDP(const CSocketConfigurationUDP& configuration) : own_(configuration) { MarkDatagram(); }
 CSocketUDP::CSocketUDP(const CSocketConfigurationUDP& configuration, CParser* parser)
-    : CSocket(parser), own_(configuration) {}
+    : CSocket(parser), own_(configuration) {
+  MarkDatagram();
+}
 
 CSocketUDP::~CSocketUDP() { Close(); }
 
