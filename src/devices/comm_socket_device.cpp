@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <poll.h>
 #include <sys/socket.h>
 #include <system_error>
@@ -114,6 +115,12 @@ void CSocket::SetSendSocket(int fd) {
 }
 
 bool CSocket::StartReader() {
+  if (!StartReaderThread()) return false;
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));  // a moment for the reader to begin
+  return true;
+}
+
+bool CSocket::StartReaderThread() {
   platform::ScopedLock socketGuard(socketLock_);
   if (receiveSocket_ == -1) return false;
   const int fd = receiveSocket_;

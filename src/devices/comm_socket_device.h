@@ -84,6 +84,7 @@ class CSocket : public CDevice, public CParser {
   platform::Event& ClosingEvent() { return closing_; }
 
  private:
+  bool StartReaderThread();
   void ReaderLoop(int fd, std::shared_ptr<platform::Event> stop, std::shared_ptr<CParseBuffer> buffer);
   // The parser failed on the reader thread.
   void ReportParserFailure(std::exception_ptr failure);
