@@ -67,15 +67,6 @@ class CSerialPortConfiguration : public CDeviceConfigurationWithoutFrame {
   void SetRTSControlEnable() { SetRTSCTSMode(1); }
   void SetRTSControlHandshake() { SetRTSCTSMode(2); }
   void SetRTSControlToggle() { SetRTSCTSMode(3); }
-  // One of the four modes by its number (0 none, 1 enable, 2 handshake, 3 toggle); any other number is
-  // refused and changes nothing.
-  bool SetRTSCTSMode(unsigned mode) {
-    if (mode > 3) return false;
-    txXonXoff_ = false;
-    rxXonXoff_ = false;
-    rtsMode_ = mode;
-    return true;
-  }
   void SetTXXonXoff(bool on) {
     txXonXoff_ = on;
     if (on) rtsMode_ = 0;
@@ -86,6 +77,12 @@ class CSerialPortConfiguration : public CDeviceConfigurationWithoutFrame {
   }
 
  private:
+  void SetRTSCTSMode(unsigned mode) {
+    txXonXoff_ = false;
+    rxXonXoff_ = false;
+    rtsMode_ = mode;
+  }
+
   int port_ = 1;
   int byteSize_ = 8;
   int stopBits_ = 0;

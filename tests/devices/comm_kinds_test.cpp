@@ -76,7 +76,7 @@ const KindCase kKinds[] = {
        auto& s = dynamic_cast<CSerialPortConfiguration&>(c);
        s.SetPort(25);
        s.SetBaudRate(230400);
-       s.SetRTSCTSMode(2);
+       s.SetRTSControlHandshake();
      }},
     {9, "Network/LAN Connection (UDP)", "UDPOSOCKET",
      [](CDeviceConfiguration& c) {
@@ -218,6 +218,15 @@ TEST_F(CommKinds, SerialDescriptionsAndFlowControlExclusion) {
 
 // Each flow-control setter leaves exactly its own mode, clears Xon/Xoff, and answers to its own question
 // only; a mode number outside 0 to 3 is refused and changes nothing.
+// Reads a stored RTS/CTS mode; false, as it leaves the Xon/Xoff flags as they were.
+bool ReadMode(CSerialPortConfiguration& configuration, unsigned mode) {
+  std::ostringstream out(std::ios::binary);
+  MetFileIO::WriteElement<unsigned>(out, mode, "SP_RTSCTS_");
+  std::istringstream in(out.str(), std::ios::binary);
+  configuration.Read(in);
+  return false;
+}
+
 TEST_F(CommKinds, SerialFlowControlSettersAndQuestions) {
   struct Case {
     const char* what;
@@ -235,12 +244,13 @@ TEST_F(CommKinds, SerialFlowControlSettersAndQuestions) {
        true, false, true},
       {"none", [](CSerialPortConfiguration& c) { c.SetNoFlowControl(); return true; }, true, 0, false, false, false,
        true, false},
-      {"mode 3 by number", [](CSerialPortConfiguration& c) { return c.SetRTSCTSMode(3); }, true, 3, false, false,
-       true, false, true},
-      {"mode 4 refused", [](CSerialPortConfiguration& c) { return c.SetRTSCTSMode(4); }, false, 0, false, false,
-       false, false, false},
-      {"mode 5 refused", [](CSerialPortConfiguration& c) { return c.SetRTSCTSMode(5); }, false, 0, false, false,
-       false, false, false},
+      // Read takes a mode as stored, beside the Xon/Xoff flags; any mode but 0 is RTS/CTS.
+      {"mode 3 read", [](CSerialPortConfiguration& c) { return ReadMode(c, 3); }, false, 3, false, false, true,
+       false, true},
+      {"mode 4 read", [](CSerialPortConfiguration& c) { return ReadMode(c, 4); }, false, 4, false, false, false,
+       false, true},
+      {"mode 5 read", [](CSerialPortConfiguration& c) { return ReadMode(c, 5); }, false, 5, false, false, false,
+       false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -249,7 +259,7 @@ TEST_F(CommKinds, SerialFlowControlSettersAndQuestions) {
     s.SetRXXonXoff(true);
     EXPECT_EQ(c.set(s), c.accepted);
     EXPECT_EQ(s.GetRTSCTSMode(), c.mode);
-    EXPECT_EQ(s.UsesXonXoff(), !c.accepted) << "a refused mode leaves Xon/Xoff as it was";
+    EXPECT_EQ(s.UsesXonXoff(), !c.accepted) << "a mode read leaves Xon/Xoff as it was";
     EXPECT_EQ(s.IsRTSControlEnable(), c.enable);
     EXPECT_EQ(s.IsRTSControlHandshake(), c.handshake);
     EXPECT_EQ(s.IsRTSControlToggle(), c.toggle);

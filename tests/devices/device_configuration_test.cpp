@@ -111,7 +111,7 @@ TEST(DeviceConfigurationRecords, SerialSettingsRoundTripAndMissingKeysKeepValues
   stored.SetByteSize(7);
   stored.SetParity(2);
   stored.SetStopBits(2);
-  stored.SetRTSCTSMode(2);
+  stored.SetRTSControlHandshake();
   std::ostringstream out(std::ios::binary);
   stored.Write(out);
   CWinAPICOMPortDeviceConfiguration read;

@@ -349,11 +349,12 @@ bool TSerialPortDeluxeConfigurationForm::StoreToConfiguration() {
   if (RadioButtonFlowControlNone->isChecked()) {
     c.SetNoFlowControl();
   } else if (RadioButtonFlowControlRTSCTS->isChecked()) {
-    const int mode = GetSelectedComboBoxObject(ComboBoxRTSControl);
-    if (mode >= 1 && mode <= 3)
-      c.SetRTSCTSMode(static_cast<unsigned>(mode));
-    else
-      c.SetNoFlowControl();
+    switch (GetSelectedComboBoxObject(ComboBoxRTSControl)) {
+      case 1: c.SetRTSControlEnable(); break;
+      case 2: c.SetRTSControlHandshake(); break;
+      case 3: c.SetRTSControlToggle(); break;
+      default: c.SetNoFlowControl(); break;
+    }
   } else {
     const bool transmit = CheckBoxXonXoffTransmissionControl->isChecked();
     const bool receive = CheckBoxXonXoffReceptionControl->isChecked();
