@@ -492,6 +492,33 @@ TEST_F(SocketDeviceTest, TCPHostServesOnePeerAtATimeAndPausesBeforeListeningAgai
   EXPECT_EQ(device->GetBytesRead(), 10u);
 }
 
+// A change made through GetConfiguration while the device is open waits for the next Open after a Close; a
+// second Open of an open device takes no new copy.
+TEST_F(SocketDeviceTest, AChangedConfigurationTakesEffectAtTheNextOpenOnly) {
+  const std::uint16_t first = device_test::FreeLoopbackPort(SOCK_STREAM);
+  std::uint16_t second = device_test::FreeLoopbackPort(SOCK_STREAM);
+  for (int attempt = 0; attempt < 10 && second == first; ++attempt) second = device_test::FreeLoopbackPort(SOCK_STREAM);
+  ASSERT_NE(first, second);
+  CollectingParser parser;
+  std::unique_ptr<CDevice> device(Loopback<CWinAPITCPHostSocketConfiguration>(first).CreateDevice(&parser));
+  ASSERT_TRUE(device->Open());
+  auto* configured = dynamic_cast<CSocketConfiguration*>(device->GetConfiguration());
+  ASSERT_NE(configured, nullptr);
+  ASSERT_TRUE(configured->SetPort(second));
+  EXPECT_TRUE(device->Open());
+  int peer = device_test::ConnectLoopback(first, kWait);
+  EXPECT_GE(peer, 0) << "the open device still listens at the port it was opened with";
+  device_test::CloseFd(peer);
+  device->Close();
+
+  ASSERT_TRUE(device->Open());
+  peer = device_test::ConnectLoopback(second, kWait);
+  EXPECT_GE(peer, 0) << "opened again, the device listens at the changed port";
+  EXPECT_EQ(device_test::ConnectLoopback(first, 0), -1);
+  device_test::CloseFd(peer);
+  device->Close();
+}
+
 // After the pause the host listens again and serves the next peer.
 TEST_F(SocketDeviceTest, TCPHostListensAgainAfterItsPause) {
   SetDeviceReconnectPeriodMs(50);
