@@ -8,6 +8,7 @@
 
 #include "acquisition/zr40_timing.h"
 #include "devices/comm_serial_errors.h"
+#include "devices/device_winapi.h"
 #include "devices/device_winapi_socket_errors.h"
 #include "foundation/error.h"
 #include "platform/clock.h"
@@ -82,10 +83,10 @@ void CZR40EthernetTransport::Open() {
   if (started == EINPROGRESS) {
     const int ready = platform::WaitAny(
         {platform::Waitable::ForEvent(cancel_), platform::Waitable::ForFd(fd, POLLOUT)}, platform::kInfinite);
-    if (ready == 0) ThrowError<CSocketConnectWaitAbortedError>(EINTR);
-    if (ready != 1) ThrowError<CSocketConnectWaitFailedError>(errno);
+    if (ready == 0) ThrowErrno<CSocketConnectWaitAbortedError>(EINTR);
+    if (ready != 1) ThrowErrno<CSocketConnectWaitFailedError>(errno);
     int outcome = 0;
-    if (const int err = platform::TakeSocketError(fd, outcome); err != 0) ThrowError<CSocketEnumEventsError>(err);
+    if (const int err = platform::TakeSocketError(fd, outcome); err != 0) ThrowErrno<CSocketEnumEventsError>(err);
     if (outcome != 0) ThrowError<CSocketNetworkEventsError>(outcome);
   } else if (started != 0) {
     if (IsRetryableConnectError(started)) ThrowError<CSocketNetworkEventsError>(started);
@@ -122,7 +123,7 @@ std::uint32_t CZR40EthernetTransport::ReadAvailable(std::uint8_t* buffer, std::u
   if (got < 0) {
     const int err = errno;
     if (err == EAGAIN || err == EWOULDBLOCK) return 0;
-    ThrowError<CRecvFailedError>(err);
+    ThrowErrno<CRecvFailedError>(err);
   }
   return static_cast<std::uint32_t>(got);
 }
@@ -156,7 +157,7 @@ std::uint32_t CZR40EthernetTransport::Read(std::uint8_t* buffer, std::uint32_t m
         platform::WaitAny({platform::Waitable::ForEvent(cancel_), platform::Waitable::ForFd(fd_, POLLIN)}, left);
     if (ready == 0) ThrowError<CLocalSocketClosedError>();
     if (ready == platform::kWaitTimeout) break;
-    if (ready != 1) ThrowError<CReadSocketWaitFailedError>(errno);
+    if (ready != 1) ThrowErrno<CReadSocketWaitFailedError>(errno);
   }
   if (got == 0 && maximum > 0) ThrowError<CReadSocketWaitTimeoutError>();
   return got;
@@ -185,7 +186,7 @@ std::uint32_t CZR40EthernetTransport::Write(const std::uint8_t* buffer, std::uin
         platform::WaitAny({platform::Waitable::ForEvent(cancel_), platform::Waitable::ForFd(fd_, POLLOUT)}, left);
     if (ready == 0) ThrowError<CLocalSocketClosedError>();
     if (ready == platform::kWaitTimeout) ThrowError<CWriteSocketWaitTimeoutError>();
-    if (ready != 1) ThrowError<CWriteSocketWaitFailedError>(errno);
+    if (ready != 1) ThrowErrno<CWriteSocketWaitFailedError>(errno);
   }
   return sent;
 }
@@ -203,7 +204,7 @@ void CZR40EthernetTransport::ClearReadBuffer() {
     if (n <= 0) {
       const int err = n < 0 ? errno : ECONNRESET;
       if (err == EAGAIN || err == EWOULDBLOCK || err == EINTR) continue;
-      ThrowError<CClearReadBufferRecvFailedError>(err);
+      ThrowErrno<CClearReadBufferRecvFailedError>(err);
     }
   }
 }

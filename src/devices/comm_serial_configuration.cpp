@@ -11,14 +11,11 @@ CDevice* CSerialPortConfigurationDeluxe::CreateDevice(CParser* parser) {
   return new CSerialPortDeluxe(parser, *this);
 }
 int CSerialPortConfigurationDeluxe::GetTypeId() { return 1; }
-std::string CSerialPortConfigurationDeluxe::GetTypeName() { return DeviceTexts::kTypeSerialPort; }
-std::string CSerialPortConfigurationDeluxe::GetTag() { return DeviceTexts::kTagSerialPortDeluxe; }
 
 CDevice* CSerialPortConfigurationSimple::CreateDevice() { return new CSerialPortSimple(*this); }
 CDevice* CSerialPortConfigurationSimple::CreateDevice(CParser* parser) {
   return new CSerialPortSimple(parser, *this);
 }
-std::string CSerialPortConfigurationSimple::GetTypeName() { return DeviceTexts::kTypeSerialPort; }
 std::string CSerialPortConfigurationSimple::GetTag() { return DeviceTexts::kTagSerialPortSimple; }
 
 CDeviceConfiguration* NewCommDeviceConfiguration(unsigned kind) {

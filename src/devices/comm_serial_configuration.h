@@ -13,7 +13,6 @@ class CSerialPortConfigurationSimple : public CCommFramed<CSerialPortConfigurati
   CDevice* CreateDevice() override;
   CDevice* CreateDevice(CParser* parser) override;
   int GetTypeId() override { return 8; }
-  std::string GetTypeName() override;
   std::string GetTag() override;
 };
 

@@ -28,7 +28,7 @@ CSerialPort::~CSerialPort() { Close(); }
 bool CSerialPort::Open() {
   if (IsOpen()) return true;
   int fd = -1;
-  if (platform::OpenSerialPort(platform::ComPortPath(configuration_->GetPort()), fd) != 0) return false;
+  if (platform::OpenSerialPort(configuration_->GetDevicePath(), fd) != 0) return false;
   if (platform::ApplySerialSettings(fd, SerialLineSettingsOf(*configuration_)) != 0) {
     platform::CloseSerialPort(fd);
     return false;
@@ -50,10 +50,11 @@ CSerialPortDeluxe::CSerialPortDeluxe(const CSerialPortConfigurationDeluxe& confi
     : CSerialPort(&own_), own_(configuration) {}
 CSerialPortDeluxe::CSerialPortDeluxe(CParser* parser, const CSerialPortConfigurationDeluxe& configuration)
     : CSerialPort(&own_, parser), own_(configuration) {}
-CSerialPortDeluxe::~CSerialPortDeluxe() { Close(); }
+// The copy goes first; the port part then closes the port. The worker never reads the copy.
+CSerialPortDeluxe::~CSerialPortDeluxe() = default;
 
 CSerialPortSimple::CSerialPortSimple(const CSerialPortConfigurationSimple& configuration)
     : CSerialPort(&own_), own_(configuration) {}
 CSerialPortSimple::CSerialPortSimple(CParser* parser, const CSerialPortConfigurationSimple& configuration)
     : CSerialPort(&own_, parser), own_(configuration) {}
-CSerialPortSimple::~CSerialPortSimple() { Close(); }
+CSerialPortSimple::~CSerialPortSimple() = default;

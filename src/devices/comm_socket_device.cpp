@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <poll.h>
 #include <sys/socket.h>
 #include <system_error>
@@ -114,6 +115,12 @@ void CSocket::SetSendSocket(int fd) {
 }
 
 bool CSocket::StartReader() {
+  if (!StartReaderThread()) return false;
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));  // a moment for the reader to begin
+  return true;
+}
+
+bool CSocket::StartReaderThread() {
   platform::ScopedLock socketGuard(socketLock_);
   if (receiveSocket_ == -1) return false;
   const int fd = receiveSocket_;
@@ -189,8 +196,9 @@ void CSocket::ReaderLoop(int fd, std::shared_ptr<platform::Event> stop, std::sha
     if (ready != 1) break;
     ssize_t n;
     if (IsDatagram()) {
-      // MSG_TRUNC gives the datagram's real length: one larger than a receive is dropped whole, and
-      // receiving goes on.
+      // A datagram larger than a receive (MSG_TRUNC gives its real length) is dropped whole and an empty
+      // one holds nothing; ending the reader on either would let any stray datagram stop all reception of
+      // an open device for good, told nowhere.
       n = ::recv(fd, chunk, sizeof chunk, MSG_TRUNC);
       if (n < 0) {
         if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNREFUSED) continue;
@@ -341,9 +349,11 @@ int CSocketTCPIP::CreateSocket() {
 
 // ---- CSocketUDP
 
-CSocketUDP::CSocketUDP(const CSocketConfigurationUDP& configuration) : own_(configuration) {}
+CSocketUDP::CSocketUDP(const CSocketConfigurationUDP& configuration) : own_(configuration) { MarkDatagram(); }
 CSocketUDP::CSocketUDP(const CSocketConfigurationUDP& configuration, CParser* parser)
-    : CSocket(parser), own_(configuration) {}
+    : CSocket(parser), own_(configuration) {
+  MarkDatagram();
+}
 
 CSocketUDP::~CSocketUDP() { Close(); }
 

@@ -17,7 +17,8 @@
 // device receives in chunks of up to 1024 bytes and hands them to the parser through a 4096-byte parse
 // buffer; writes go out on the caller's thread. Every failure of a call shows as a false result; nothing is
 // thrown. What the parser throws on the reader thread becomes the device's error (GetNextError, GetState
-// "error", 1125 to the owner): a stream ends its connection, a datagram socket drops what it held and goes on.
+// "error", 1125 to the owner), since an exception escaping a reader thread would end the program: a stream
+// ends its connection, a datagram socket drops what it held and goes on.
 //
 // A writer holds the socket lock while it waits for room, so Close first sets its closing event, which ends
 // every such wait, and only then takes the lock; the event stays set until the descriptors are gone.
@@ -58,13 +59,16 @@ class CSocket : public CDevice, public CParser {
   // Called on the reader thread, with the socket lock held, when a stream ends or fails, unless the device
   // is closing that reader.
   virtual void OnConnectionLost() {}
-  // A datagram socket keeps receiving after a failed receive; a stream ends.
-  virtual bool IsDatagram() const = 0;
+  // A datagram socket keeps receiving after a failed receive; a stream ends. The datagram kinds mark
+  // themselves so when they are made, before any reader runs.
+  bool IsDatagram() const { return datagram_; }
+  void MarkDatagram() { datagram_ = true; }
 
   // Starts a reader, with a parse buffer of its own, on the receive socket; false when there is none or no
   // thread could be made. The caller has stopped the reader before.
   bool StartReader();
-  // Ends the reader thread and waits until it has ended: it is never left running. Called on the reader
+  // Ends the reader thread and waits until it has ended: a reader given up on after a time would go on
+  // calling the parser and reading into a device that is being closed or destroyed. Called on the reader
   // thread itself (a parser closing its own device), the reader is told to end and is joined later.
   void StopReader();
   // Tells the reader to end and hands its thread over for joining (nothing when there is none, or when
@@ -80,10 +84,12 @@ class CSocket : public CDevice, public CParser {
   platform::Event& ClosingEvent() { return closing_; }
 
  private:
+  bool StartReaderThread();
   void ReaderLoop(int fd, std::shared_ptr<platform::Event> stop, std::shared_ptr<CParseBuffer> buffer);
   // The parser failed on the reader thread.
   void ReportParserFailure(std::exception_ptr failure);
 
+  bool datagram_ = false;
   platform::RecursiveLock socketLock_;
   int receiveSocket_ = -1;
   int sendSocket_ = -1;
@@ -118,7 +124,6 @@ class CSocketClient : public CSocket {
 
  protected:
   void OnConnectionLost() override;
-  bool IsDatagram() const override { return false; }
   // A new unconnected socket, or -1.
   virtual int CreateSocket() = 0;
 
@@ -155,9 +160,6 @@ class CSocketUDP : public CSocket {
   bool IsOpen() override { return open_; }
   CDeviceConfiguration* GetConfiguration() override { return &own_; }
 
- protected:
-  bool IsDatagram() const override { return true; }
-
  private:
   CSocketConfigurationUDP own_;
   bool open_ = false;
@@ -169,14 +171,13 @@ class CSocketUDP : public CSocket {
 // connected for sending with no reader.
 class CUDPOneWaySocket : public CSocket {
  public:
-  CUDPOneWaySocket() = default;
-  explicit CUDPOneWaySocket(CParser* parser) : CSocket(parser) {}
+  CUDPOneWaySocket() { MarkDatagram(); }
+  explicit CUDPOneWaySocket(CParser* parser) : CSocket(parser) { MarkDatagram(); }
 
   void Close() override;
   bool IsOpen() override { return socket_ != -1; }
 
  protected:
-  bool IsDatagram() const override { return true; }
   bool OpenReceiving(const CSocketConfiguration& configuration) { return OpenOneWay(configuration, true); }
   bool OpenSending(const CSocketConfiguration& configuration) { return OpenOneWay(configuration, false); }
 

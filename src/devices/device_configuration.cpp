@@ -24,6 +24,6 @@ std::shared_ptr<CDeviceConfiguration> CreateDeviceConfiguration(unsigned kind) {
   return std::shared_ptr<CDeviceConfiguration>(NewDeviceConfiguration(kind));
 }
 
-void WriteElementAsText(std::ostream& out, CDeviceConfiguration& configuration, const std::string& key) {
-  MetFileIO::WriteElementInformation(out, configuration, key);
+void MetFileIO::WriteElementAsText(std::ostream& out, CDeviceConfiguration& configuration, const std::string& key) {
+  WriteElementInformation(out, configuration, key);
 }

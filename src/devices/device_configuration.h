@@ -38,8 +38,10 @@ class CDeviceConfiguration {
   void WriteTo(std::ostream& out) const { const_cast<CDeviceConfiguration*>(this)->Write(out); }
 };
 
+namespace MetFileIO {
 // Writes the configuration as one record under key (owners pass GetTag) whose payload is what Write gives.
 void WriteElementAsText(std::ostream& out, CDeviceConfiguration& configuration, const std::string& key);
+}  // namespace MetFileIO
 
 // The frame operations of a configuration whose frame the screens have not given it: it shows none, and
 // its editor reports no change.

@@ -29,13 +29,11 @@ bool CInputFile::Open() {
   std::ifstream in(configuration_.GetFileName(), std::ios::binary);
   parseBuffer_.Clear();
   while (in && !in.eof()) {
-    const unsigned room = parseBuffer_.GetFreeSpace();
-    if (room == 0) break;  // the parser takes none of a full buffer
-    in.read(parseBuffer_.GetWritePointer(), room);
+    in.read(parseBuffer_.GetWritePointer(), parseBuffer_.GetFreeSpace());
     const auto got = static_cast<unsigned>(in.gcount());
     parseBuffer_.Commit(got);
     parseBuffer_.Parse();
-    if (parseBuffer_.GetFreeSpace() == 0) break;
+    if (parseBuffer_.GetFreeSpace() == 0) break;  // the parser took none of a full buffer
   }
   return false;
 }

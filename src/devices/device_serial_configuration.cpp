@@ -1,5 +1,6 @@
 #include "devices/device_serial_configuration.h"
 
+#include "devices/device.h"
 #include "foundation/met_file_io.h"
 #include "platform/serial_port.h"
 
@@ -71,5 +72,8 @@ void CSerialPortConfiguration::CopyFrom(const CSerialPortConfiguration& other) {
   xoffLimit_ = other.xoffLimit_;
   rtsMode_ = other.rtsMode_;
 }
+
+std::string CSerialPortConfiguration::GetTypeName() { return DeviceTexts::kTypeSerialPort; }
+std::string CSerialPortConfiguration::GetTag() { return DeviceTexts::kTagSerialPortDeluxe; }
 
 std::string CSerialPortConfiguration::GetDevicePath() const { return platform::ComPortPath(port_); }

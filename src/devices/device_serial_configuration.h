@@ -23,6 +23,9 @@ class CSerialPortConfiguration : public CDeviceConfigurationWithoutFrame {
   void Write(std::ostream& out) override;
   // "COM1, 9600, 8, None, 1, No flow control"
   std::string GetDescription() override;
+  // "Serial (COM) Port" and "SERPORTCFG", which the kinds keep unless they name their own.
+  std::string GetTypeName() override;
+  std::string GetTag() override;
 
   void CopyFrom(const CSerialPortConfiguration& other);
 
@@ -54,25 +57,16 @@ class CSerialPortConfiguration : public CDeviceConfigurationWithoutFrame {
   void SetBaudRate(int baud) { baudRate_ = baud; }
   void SetStopBits(int stopBits) { stopBits_ = stopBits; }
   void SetContinueTX(bool on) { continueTX_ = on; }
-  void SetXonChar(unsigned c) { xonChar_ = c; }
-  void SetXoffChar(unsigned c) { xoffChar_ = c; }
-  void SetXonLimit(unsigned limit) { xonLimit_ = limit; }
-  void SetXoffLimit(unsigned limit) { xoffLimit_ = limit; }
+  void SetXonChar(int c) { xonChar_ = static_cast<unsigned>(c); }
+  void SetXoffChar(int c) { xoffChar_ = static_cast<unsigned>(c); }
+  void SetXonLimit(int limit) { xonLimit_ = static_cast<unsigned>(limit); }
+  void SetXoffLimit(int limit) { xoffLimit_ = static_cast<unsigned>(limit); }
   // The flow-control kinds stay exclusive: RTS/CTS clears both Xon/Xoff flags, a set Xon/Xoff flag clears
   // the RTS/CTS mode.
   void SetNoFlowControl() { SetRTSCTSMode(0); }
   void SetRTSControlEnable() { SetRTSCTSMode(1); }
   void SetRTSControlHandshake() { SetRTSCTSMode(2); }
   void SetRTSControlToggle() { SetRTSCTSMode(3); }
-  // One of the four modes by its number (0 none, 1 enable, 2 handshake, 3 toggle); any other number is
-  // refused and changes nothing.
-  bool SetRTSCTSMode(unsigned mode) {
-    if (mode > 3) return false;
-    txXonXoff_ = false;
-    rxXonXoff_ = false;
-    rtsMode_ = mode;
-    return true;
-  }
   void SetTXXonXoff(bool on) {
     txXonXoff_ = on;
     if (on) rtsMode_ = 0;
@@ -83,6 +77,12 @@ class CSerialPortConfiguration : public CDeviceConfigurationWithoutFrame {
   }
 
  private:
+  void SetRTSCTSMode(unsigned mode) {
+    txXonXoff_ = false;
+    rxXonXoff_ = false;
+    rtsMode_ = mode;
+  }
+
   int port_ = 1;
   int byteSize_ = 8;
   int stopBits_ = 0;
@@ -108,6 +108,4 @@ class CSerialPortConfigurationDeluxe : public CCommFramed<CSerialPortConfigurati
   CDevice* CreateDevice() override;
   CDevice* CreateDevice(CParser* parser) override;
   int GetTypeId() override;
-  std::string GetTypeName() override;
-  std::string GetTag() override;
 };

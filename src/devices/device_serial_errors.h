@@ -16,11 +16,11 @@ class CZR40SerialPortError : public CSerialError {
   void AddOwnMessages() const override;
 };
 
-#define PELAGON_SERIAL_ERROR(Name, text)                        \
-  class Name : public CZR40SerialPortError {                    \
-   public:                                                      \
-    Name() = default;                                           \
-    explicit Name(int code) : CZR40SerialPortError(code) {}     \
+// The four set-up errors take errno; the read error can also be given the code.
+#define PELAGON_SERIAL_ERROR(Name, text)                              \
+  class Name : public CZR40SerialPortError {                          \
+   public:                                                            \
+    Name() = default;                                                 \
     std::string GetErrorDescription() const override { return text; } \
   };
 
@@ -28,6 +28,12 @@ PELAGON_SERIAL_ERROR(CSetCommTimeoutError, "set comm timeouts error")
 PELAGON_SERIAL_ERROR(CSetupCommError, "setup comm error")
 PELAGON_SERIAL_ERROR(CSetCommStateError, "set comm state error")
 PELAGON_SERIAL_ERROR(CSetCommMaskError, "set comm mask error")
-PELAGON_SERIAL_ERROR(CReadOverlappedIOFailedError, "serial read overlapped io failed")
+
+class CReadOverlappedIOFailedError : public CZR40SerialPortError {
+ public:
+  CReadOverlappedIOFailedError() = default;
+  explicit CReadOverlappedIOFailedError(int code) : CZR40SerialPortError(code) {}
+  std::string GetErrorDescription() const override { return "serial read overlapped io failed"; }
+};
 
 #undef PELAGON_SERIAL_ERROR

@@ -61,7 +61,7 @@ void CWinAPICOMPort::Open(const platform::EventHandle& stopEvent) {
   if (const int err = platform::ApplySerialSettings(fd, line); err != 0) {
     // A port whose settings did not take is closed again, so that a retry applies them.
     platform::CloseSerialPort(fd);
-    ThrowError<CSetCommStateError>(err);
+    ThrowErrno<CSetCommStateError>(err);
   }
   fd_ = fd;
   readOverlapped_.Clear();

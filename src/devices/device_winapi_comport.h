@@ -44,10 +44,10 @@ class CWinAPICOMPortConfiguration {
   bool UsesTXXonXoff() const { return txXonXoff_; }
   bool UsesRXXonXoff() const { return rxXonXoff_; }
   unsigned GetReadIntervalTimeout() const { return readIntervalTimeout_; }
-  unsigned GetReadTotalTimeoutMultiplier() const { return 0; }
-  unsigned GetReadTotalTimeoutConstant() const { return 0; }
-  unsigned GetWriteTotalTimeoutMultiplier() const { return 0; }
-  unsigned GetWriteTotalTimeoutConstant() const { return 0; }
+  unsigned GetReadTotalTimeoutMultiplier() const { return readTotalTimeoutMultiplier_; }
+  unsigned GetReadTotalTimeoutConstant() const { return readTotalTimeoutConstant_; }
+  unsigned GetWriteTotalTimeoutMultiplier() const { return writeTotalTimeoutMultiplier_; }
+  unsigned GetWriteTotalTimeoutConstant() const { return writeTotalTimeoutConstant_; }
 
   bool HasNoFlowControl() const { return rtsMode_ == 0 && !UsesXonXoff(); }
   bool UsesRTSCTS() const { return rtsMode_ != 0; }
@@ -84,6 +84,11 @@ class CWinAPICOMPortConfiguration {
   int xoffLimit_ = 0;
   int rtsMode_ = 0;
   unsigned readIntervalTimeout_ = 1;
+  // No setter: reads never end for lack of data and writes have no time-out.
+  unsigned readTotalTimeoutMultiplier_ = 0;
+  unsigned readTotalTimeoutConstant_ = 0;
+  unsigned writeTotalTimeoutMultiplier_ = 0;
+  unsigned writeTotalTimeoutConstant_ = 0;
 };
 
 // Opening the port failed: the errno lines, then the port's name (\\.\COM and its number).
@@ -127,14 +132,14 @@ class CWinAPICOMPort : public CWinAPICommunication {
   std::string GetDescription() override { return settings_.GetDescription(); }
 
   // Direct use by the acquisition unit transports.
-  bool IsOpen() const { return fd_ >= 0; }
-  void ReadAvailable(char* destination, unsigned maximum, unsigned& count);
-  void PurgeRX();
-  void PurgeTX();
-  void AbortRead();
-  void AbortWrite();
-  bool WaitForRead(CWinAPIEvent& cancel, unsigned timeoutMs);
-  bool WaitForWrite(CWinAPIEvent& cancel, unsigned timeoutMs);
+  virtual bool IsOpen() const { return fd_ >= 0; }
+  virtual void ReadAvailable(char* destination, unsigned maximum, unsigned& count);
+  virtual void PurgeRX();
+  virtual void PurgeTX();
+  virtual void AbortRead();
+  virtual void AbortWrite();
+  virtual bool WaitForRead(CWinAPIEvent& cancel, unsigned timeoutMs);
+  virtual bool WaitForWrite(CWinAPIEvent& cancel, unsigned timeoutMs);
 
  private:
   void CheckHandle() const;

@@ -15,15 +15,28 @@ class CTCPIPSocketError : public CSocketError {
   void AddOwnMessages() const override;
 };
 
-#define PELAGON_TCPIP_SOCKET_ERROR(Name, text)                      \
-  class Name : public CTCPIPSocketError {                           \
-   public:                                                          \
-    Name() = default;                                               \
-    explicit Name(int code) : CTCPIPSocketError(code) {}            \
-    std::string GetDescription() const override { return text; }   \
+// Most take errno when constructed; the receive and send errors can also be given the code.
+#define PELAGON_TCPIP_SOCKET_ERROR(Name, text)                     \
+  class Name : public CTCPIPSocketError {                          \
+   public:                                                         \
+    Name() = default;                                              \
+    std::string GetDescription() const override { return text; }  \
   };
 
-PELAGON_TCPIP_SOCKET_ERROR(CSocketEventCreateError, "event create")
+#define PELAGON_TCPIP_SOCKET_ERROR_WITH_CODE(Name, text)           \
+  class Name : public CTCPIPSocketError {                          \
+   public:                                                         \
+    Name() = default;                                              \
+    explicit Name(int code) : CTCPIPSocketError(code) {}           \
+    std::string GetDescription() const override { return text; }  \
+  };
+
+// Given the code recorded when the event could not be made (0 when it failed for another reason).
+class CSocketEventCreateError : public CTCPIPSocketError {
+ public:
+  explicit CSocketEventCreateError(int code) : CTCPIPSocketError(code) {}
+  std::string GetDescription() const override { return "event create"; }
+};
 PELAGON_TCPIP_SOCKET_ERROR(CSocketEventSelectError, "select socket event")
 PELAGON_TCPIP_SOCKET_ERROR(CSocketEventResetError, "reset socket event error")
 PELAGON_TCPIP_SOCKET_ERROR(CSocketEventSetError, "set socket event error")
@@ -40,12 +53,13 @@ PELAGON_TCPIP_SOCKET_ERROR(CSocketWaitError, "socket wait for event error")
 PELAGON_TCPIP_SOCKET_ERROR(CSocketListenError, "socket listen error")
 PELAGON_TCPIP_SOCKET_ERROR(CRecvFailedError, "recv failed")
 PELAGON_TCPIP_SOCKET_ERROR(CClearReadBufferRecvFailedError, "clear read buffer recv failed")
-PELAGON_TCPIP_SOCKET_ERROR(CWSARecvFailedError, "wsa recv failed")
-PELAGON_TCPIP_SOCKET_ERROR(CWSASendFailedError, "wsa send failed")
+PELAGON_TCPIP_SOCKET_ERROR_WITH_CODE(CWSARecvFailedError, "wsa recv failed")
+PELAGON_TCPIP_SOCKET_ERROR_WITH_CODE(CWSASendFailedError, "wsa send failed")
 PELAGON_TCPIP_SOCKET_ERROR(CReadSocketWaitFailedError, "read socket wait failed")
 PELAGON_TCPIP_SOCKET_ERROR(CWriteSocketWaitFailedError, "write socket wait failed")
 
 #undef PELAGON_TCPIP_SOCKET_ERROR
+#undef PELAGON_TCPIP_SOCKET_ERROR_WITH_CODE
 
 // The peer reset the connection (or it broke): what was sent on it is not known to have arrived. Sent is
 // every byte this connection handed to the system, unacknowledged the part of them the peer's system never

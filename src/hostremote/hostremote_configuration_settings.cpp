@@ -75,7 +75,7 @@ void WriteHostRemoteConfiguration(std::ostream& stream, CHostRemoteConfiguration
   WriteElement<std::string>(stream, c.GetProbeDropConfigurationName(), kDropConfiguration);
   for (CDeviceConfiguration* device : {c.GetUDPDeviceConfiguration(), c.GetTCPHostDeviceConfiguration(),
                                        c.GetTCPClientDeviceConfiguration(), c.GetSerialDeviceConfiguration()})
-    if (device) WriteElementAsText(stream, *device, device->GetTag());
+    if (device) MetFileIO::WriteElementAsText(stream, *device, device->GetTag());
   for (const std::string& host : c.GetAllowedHosts()) WriteElement<std::string>(stream, host, kAllowedHost);
 }
 

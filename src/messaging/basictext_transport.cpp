@@ -411,7 +411,7 @@ void CMessagingTransport::WriteSettings(std::ostream& stream) {
   MetFileIO::WriteElement<bool>(stream, autoUse_, "VESKTPTRAU");
   MetFileIO::WriteElement<bool>(stream, IsEnabled(), "VESKTPTRAO");
   if (std::shared_ptr<CDeviceConfiguration> configuration = GetDeviceConfiguration())
-    WriteElementAsText(stream, *configuration, configuration->GetTag());
+    MetFileIO::WriteElementAsText(stream, *configuration, configuration->GetTag());
 }
 
 void CMessagingTransport::ReadSettings(std::istream& stream) {

@@ -76,7 +76,7 @@ const KindCase kKinds[] = {
        auto& s = dynamic_cast<CSerialPortConfiguration&>(c);
        s.SetPort(25);
        s.SetBaudRate(230400);
-       s.SetRTSCTSMode(2);
+       s.SetRTSControlHandshake();
      }},
     {9, "Network/LAN Connection (UDP)", "UDPOSOCKET",
      [](CDeviceConfiguration& c) {
@@ -114,7 +114,7 @@ TEST_F(CommKinds, EachKindWrittenAndReadBackEqual) {
     stored.change(*original);
     ASSERT_NE(WriteOf(*original), defaults) << stored.kind;
     std::ostringstream file(std::ios::binary);
-    WriteElementAsText(file, *original, original->GetTag());
+    MetFileIO::WriteElementAsText(file, *original, original->GetTag());
 
     std::vector<std::unique_ptr<CDeviceConfiguration>> candidates;
     std::vector<MetFileIO::CFileElementInformationConfirm<CDeviceConfiguration>*> elements;
@@ -154,7 +154,7 @@ TEST_F(CommKinds, SerialRecordsByteForByte) {
   EXPECT_NE(records.find(Bytes({'S', 'P', 'C', 'O', 'N', 'T', 'N', 'U', 'T', 'X', 1, 0, 0, 0, 1})),
             std::string::npos);
   std::ostringstream nested(std::ios::binary);
-  WriteElementAsText(nested, configuration, configuration.GetTag());
+  MetFileIO::WriteElementAsText(nested, configuration, configuration.GetTag());
   EXPECT_EQ(nested.str().size(), 309u);
   EXPECT_EQ(nested.str().substr(0, 19), "<TNX>SERPORTCFG" + Bytes({0x22, 0x01, 0x00, 0x00}));
   // The simple kind writes the same records.
@@ -218,6 +218,15 @@ TEST_F(CommKinds, SerialDescriptionsAndFlowControlExclusion) {
 
 // Each flow-control setter leaves exactly its own mode, clears Xon/Xoff, and answers to its own question
 // only; a mode number outside 0 to 3 is refused and changes nothing.
+// Reads a stored RTS/CTS mode; false, as it leaves the Xon/Xoff flags as they were.
+bool ReadMode(CSerialPortConfiguration& configuration, unsigned mode) {
+  std::ostringstream out(std::ios::binary);
+  MetFileIO::WriteElement<unsigned>(out, mode, "SP_RTSCTS_");
+  std::istringstream in(out.str(), std::ios::binary);
+  configuration.Read(in);
+  return false;
+}
+
 TEST_F(CommKinds, SerialFlowControlSettersAndQuestions) {
   struct Case {
     const char* what;
@@ -235,12 +244,13 @@ TEST_F(CommKinds, SerialFlowControlSettersAndQuestions) {
        true, false, true},
       {"none", [](CSerialPortConfiguration& c) { c.SetNoFlowControl(); return true; }, true, 0, false, false, false,
        true, false},
-      {"mode 3 by number", [](CSerialPortConfiguration& c) { return c.SetRTSCTSMode(3); }, true, 3, false, false,
-       true, false, true},
-      {"mode 4 refused", [](CSerialPortConfiguration& c) { return c.SetRTSCTSMode(4); }, false, 0, false, false,
-       false, false, false},
-      {"mode 5 refused", [](CSerialPortConfiguration& c) { return c.SetRTSCTSMode(5); }, false, 0, false, false,
-       false, false, false},
+      // Read takes a mode as stored, beside the Xon/Xoff flags; any mode but 0 is RTS/CTS.
+      {"mode 3 read", [](CSerialPortConfiguration& c) { return ReadMode(c, 3); }, false, 3, false, false, true,
+       false, true},
+      {"mode 4 read", [](CSerialPortConfiguration& c) { return ReadMode(c, 4); }, false, 4, false, false, false,
+       false, true},
+      {"mode 5 read", [](CSerialPortConfiguration& c) { return ReadMode(c, 5); }, false, 5, false, false, false,
+       false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -249,7 +259,7 @@ TEST_F(CommKinds, SerialFlowControlSettersAndQuestions) {
     s.SetRXXonXoff(true);
     EXPECT_EQ(c.set(s), c.accepted);
     EXPECT_EQ(s.GetRTSCTSMode(), c.mode);
-    EXPECT_EQ(s.UsesXonXoff(), !c.accepted) << "a refused mode leaves Xon/Xoff as it was";
+    EXPECT_EQ(s.UsesXonXoff(), !c.accepted) << "a mode read leaves Xon/Xoff as it was";
     EXPECT_EQ(s.IsRTSControlEnable(), c.enable);
     EXPECT_EQ(s.IsRTSControlHandshake(), c.handshake);
     EXPECT_EQ(s.IsRTSControlToggle(), c.toggle);
@@ -264,6 +274,30 @@ TEST_F(CommKinds, SerialDevicePathFollowsThePortNumber) {
                                    {5, "/dev/ttyUSB0"}, {10, "/dev/ttyUSB5"}, {21, "/dev/ttyACM0"}}) {
     c.SetPort(port);
     EXPECT_EQ(c.GetDevicePath(), path) << port;
+  }
+}
+
+// A serial kind that names neither its type nor its tag has those of the serial settings themselves.
+class CSerialKindWithoutNames : public CSerialPortConfiguration {
+ public:
+  CDeviceConfiguration* Clone() override { return new CSerialKindWithoutNames(*this); }
+  CDevice* CreateDevice() override { return nullptr; }
+  CDevice* CreateDevice(CParser*) override { return nullptr; }
+  int GetTypeId() override { return 0; }
+};
+
+TEST_F(CommKinds, SerialSettingsNameTheTypeAndTagTheKindsInherit) {
+  CSerialKindWithoutNames bare;
+  CSerialPortConfigurationDeluxe deluxe;
+  CSerialPortConfigurationSimple simple;
+  const struct {
+    CSerialPortConfiguration* configuration;
+    const char* tag;
+  } cases[] = {{&bare, "SERPORTCFG"}, {&deluxe, "SERPORTCFG"}, {&simple, "SERPORTSMP"}};
+  for (const auto& c : cases) {
+    CSerialPortConfiguration& base = *c.configuration;
+    EXPECT_EQ(base.GetTypeName(), "Serial (COM) Port") << c.tag;
+    EXPECT_EQ(base.GetTag(), c.tag);
   }
 }
 

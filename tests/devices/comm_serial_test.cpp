@@ -51,7 +51,7 @@ TEST(CommSerialDevice, LineSettingsFollowTheFirstFlowControlKindThatApplies) {
   tio.c_cflag = CRTSCTS;
   ASSERT_EQ(platform::FillTermios(SerialLineSettingsOf(c), tio), 0);
   EXPECT_EQ(tio.c_cflag & CRTSCTS, 0u);
-  c.SetRTSCTSMode(2);
+  c.SetRTSControlHandshake();
   EXPECT_EQ(SerialLineSettingsOf(c).rtsMode, 2);
 }
 

@@ -122,7 +122,7 @@ TEST(CommSocketDevice, RefusesWhatCannotBeOpened) {
   }
 }
 
-TEST(CommSocketDevice, UdpInDropsAnOversizedDatagramAndGoesOnReceiving) {
+TEST(CommSocketDevice, UdpInDropsAnOversizedOrEmptyDatagramAndGoesOnReceiving) {
   RecordingParser parser;
   auto configuration = LoopbackConfiguration<CUDPInSocketConfiguration>(FreePort(SOCK_DGRAM));
   std::unique_ptr<CDevice> device(configuration.CreateDevice(&parser));
@@ -133,7 +133,7 @@ TEST(CommSocketDevice, UdpInDropsAnOversizedDatagramAndGoesOnReceiving) {
   to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   to.sin_port = htons(static_cast<std::uint16_t>(configuration.GetPort()));
   const std::string big(3000, 'B');
-  for (const std::string& datagram : {big, std::string("$GPGGA,1*00\r\n")})
+  for (const std::string& datagram : {big, std::string(), std::string("$GPGGA,1*00\r\n")})
     ASSERT_EQ(::sendto(sender.fd, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to),
               static_cast<ssize_t>(datagram.size()));
   EXPECT_TRUE(parser.WaitFor("$GPGGA,1*00\r\n"));

@@ -336,7 +336,10 @@ TEST_F(COMPortDeviceTest, TalksToAPseudoTerminalWithItsLineSettings) {
     configuration.SetByteSize(c.byteSize);
     configuration.SetParity(c.parity);
     configuration.SetStopBits(c.stopBits);
-    configuration.SetRTSCTSMode(c.rtsMode);
+    if (c.rtsMode == 2)
+      configuration.SetRTSControlHandshake();
+    else
+      configuration.SetNoFlowControl();
     configuration.SetTXXonXoff(c.xonXoffOut);
     device_test::CollectingParser parser;
     Recorder owner;

@@ -67,7 +67,7 @@ TEST(DeviceConfigurationRecords, OutputFileRecordByteForByte) {
   COutputFileConfiguration configuration;
   configuration.SetFileName("a.txt");
   std::ostringstream out(std::ios::binary);
-  WriteElementAsText(out, configuration, configuration.GetTag());
+  MetFileIO::WriteElementAsText(out, configuration, configuration.GetTag());
   const std::string expected = std::string("<TNX>OUTPUTFILE") + std::string("\x18\0\0\0", 4) +
                                "<TNX>FILEC_NAME" + std::string("\x05\0\0\0", 4) + "a.txt";
   EXPECT_EQ(out.str(), expected);
@@ -81,8 +81,8 @@ TEST(DeviceConfigurationRecords, OnlyTheCandidateWithTheStoredTagIsFound) {
   COutputFileConfiguration other;
   other.SetFileName("name with blanks \xB0.txt");
   std::ostringstream out(std::ios::binary);
-  WriteElementAsText(out, stored, stored.GetTag());
-  WriteElementAsText(out, other, other.GetTag());
+  MetFileIO::WriteElementAsText(out, stored, stored.GetTag());
+  MetFileIO::WriteElementAsText(out, other, other.GetTag());
 
   MetFileIO::CFileReader reader;
   std::vector<std::shared_ptr<CDeviceConfiguration>> candidates;
@@ -111,7 +111,7 @@ TEST(DeviceConfigurationRecords, SerialSettingsRoundTripAndMissingKeysKeepValues
   stored.SetByteSize(7);
   stored.SetParity(2);
   stored.SetStopBits(2);
-  stored.SetRTSCTSMode(2);
+  stored.SetRTSControlHandshake();
   std::ostringstream out(std::ios::binary);
   stored.Write(out);
   CWinAPICOMPortDeviceConfiguration read;

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "device_test_support.h"
 #include "devices/device_file.h"
@@ -47,6 +48,43 @@ TEST(InputFile, FeedsTheWholeFileInChunksOfTheParseBuffer) {
   EXPECT_EQ(parser.bytes, content);
   for (unsigned chunk : parser.chunks) EXPECT_LE(chunk, 2048u);
   EXPECT_EQ(device->GetParseBufferData(), 0u);
+}
+
+// Takes whole records of `record` bytes from each offer (none when record is 0).
+class RecordParser : public CParser {
+ public:
+  explicit RecordParser(unsigned record) : record_(record) {}
+  unsigned Parse(const char*, unsigned count) override {
+    offers.push_back(count);
+    return record_ == 0 ? 0 : count / record_ * record_;
+  }
+  std::vector<unsigned> offers;
+
+ private:
+  unsigned record_;
+};
+
+// A parser that leaves bytes has them offered again with the next ones; one that takes none of a full
+// buffer ends the reading there.
+TEST(InputFile, BytesLeftByTheParserComeAgainAndAFullBufferEndsTheReading) {
+  const std::string path = pelagon_test::MakeTempDir() + "/in.bin";
+  WriteFile(path, std::string(5000, 'x'));
+  CInputFileConfiguration configuration;
+  configuration.SetFileName(path);
+  const struct {
+    unsigned record;
+    std::vector<unsigned> offers;
+  } cases[] = {
+      {0, {2048}},
+      {1000, {2048, 48, 2048, 48, 1000}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record);
+    RecordParser parser(c.record);
+    std::unique_ptr<CDevice> device(configuration.CreateDevice(&parser));
+    EXPECT_FALSE(device->Open());
+    EXPECT_EQ(parser.offers, c.offers);
+  }
 }
 
 TEST(InputFile, EmptyOrMissingFileCallsNoParser) {

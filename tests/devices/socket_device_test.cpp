@@ -7,6 +7,7 @@
 #include <vector>
 #include <chrono>
 #include <thread>
+#include <type_traits>
 #include <arpa/inet.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -39,9 +40,25 @@ TEST(SocketAddressText, FormatsAddressAndPort) {
   EXPECT_EQ(FormatSocketAddress(platform::MakeAddress("127.0.0.1", 80)), "ip address: 127.0.0.1 port: 80");
 }
 
+// Only the receive and send errors can be given a code as well as take it; the event create and network
+// events errors are always given theirs, the others always take errno.
+TEST(SocketErrors, WhichConstructorsTakeTheCode) {
+  EXPECT_TRUE((std::is_default_constructible_v<CTCPIPSocketError> && std::is_constructible_v<CTCPIPSocketError, int>));
+  EXPECT_TRUE((std::is_default_constructible_v<CWSARecvFailedError> && std::is_constructible_v<CWSARecvFailedError, int>));
+  EXPECT_TRUE((std::is_default_constructible_v<CWSASendFailedError> && std::is_constructible_v<CWSASendFailedError, int>));
+  EXPECT_FALSE(std::is_default_constructible_v<CSocketEventCreateError>);
+  EXPECT_TRUE((std::is_constructible_v<CSocketEventCreateError, int>));
+  EXPECT_FALSE(std::is_default_constructible_v<CSocketNetworkEventsError>);
+  EXPECT_FALSE((std::is_constructible_v<CSocketAcceptError, int>));
+  EXPECT_FALSE((std::is_constructible_v<CSocketConnectWaitFailedError, int>));
+  EXPECT_FALSE((std::is_constructible_v<CRecvFailedError, int>));
+  EXPECT_FALSE((std::is_constructible_v<CSocketEnumEventsError, int>));
+  EXPECT_FALSE((std::is_constructible_v<CWriteSocketWaitFailedError, int>));
+}
+
 TEST(SocketErrors, TextsKindsAndCodes) {
   try {
-    ThrowError<CSocketAcceptError>(111);
+    ThrowErrno<CSocketAcceptError>(111);
   } catch (const std::shared_ptr<CError>& error) {
     const auto lines = error->Lines();
     ASSERT_GE(lines.size(), 2u);
@@ -473,6 +490,33 @@ TEST_F(SocketDeviceTest, TCPHostServesOnePeerAtATimeAndPausesBeforeListeningAgai
             (std::vector<std::uint32_t>{4, 5, 1}));
   EXPECT_EQ(owner.Count(DEVICE_MSG_ERROR), 0u);
   EXPECT_EQ(device->GetBytesRead(), 10u);
+}
+
+// A change made through GetConfiguration while the device is open waits for the next Open after a Close; a
+// second Open of an open device takes no new copy.
+TEST_F(SocketDeviceTest, AChangedConfigurationTakesEffectAtTheNextOpenOnly) {
+  const std::uint16_t first = device_test::FreeLoopbackPort(SOCK_STREAM);
+  std::uint16_t second = device_test::FreeLoopbackPort(SOCK_STREAM);
+  for (int attempt = 0; attempt < 10 && second == first; ++attempt) second = device_test::FreeLoopbackPort(SOCK_STREAM);
+  ASSERT_NE(first, second);
+  CollectingParser parser;
+  std::unique_ptr<CDevice> device(Loopback<CWinAPITCPHostSocketConfiguration>(first).CreateDevice(&parser));
+  ASSERT_TRUE(device->Open());
+  auto* configured = dynamic_cast<CSocketConfiguration*>(device->GetConfiguration());
+  ASSERT_NE(configured, nullptr);
+  ASSERT_TRUE(configured->SetPort(second));
+  EXPECT_TRUE(device->Open());
+  int peer = device_test::ConnectLoopback(first, kWait);
+  EXPECT_GE(peer, 0) << "the open device still listens at the port it was opened with";
+  device_test::CloseFd(peer);
+  device->Close();
+
+  ASSERT_TRUE(device->Open());
+  peer = device_test::ConnectLoopback(second, kWait);
+  EXPECT_GE(peer, 0) << "opened again, the device listens at the changed port";
+  EXPECT_EQ(device_test::ConnectLoopback(first, 0), -1);
+  device_test::CloseFd(peer);
+  device->Close();
 }
 
 // After the pause the host listens again and serves the next peer.

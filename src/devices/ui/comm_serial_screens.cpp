@@ -349,11 +349,12 @@ bool TSerialPortDeluxeConfigurationForm::StoreToConfiguration() {
   if (RadioButtonFlowControlNone->isChecked()) {
     c.SetNoFlowControl();
   } else if (RadioButtonFlowControlRTSCTS->isChecked()) {
-    const int mode = GetSelectedComboBoxObject(ComboBoxRTSControl);
-    if (mode >= 1 && mode <= 3)
-      c.SetRTSCTSMode(static_cast<unsigned>(mode));
-    else
-      c.SetNoFlowControl();
+    switch (GetSelectedComboBoxObject(ComboBoxRTSControl)) {
+      case 1: c.SetRTSControlEnable(); break;
+      case 2: c.SetRTSControlHandshake(); break;
+      case 3: c.SetRTSControlToggle(); break;
+      default: c.SetNoFlowControl(); break;
+    }
   } else {
     const bool transmit = CheckBoxXonXoffTransmissionControl->isChecked();
     const bool receive = CheckBoxXonXoffReceptionControl->isChecked();
@@ -364,10 +365,10 @@ bool TSerialPortDeluxeConfigurationForm::StoreToConfiguration() {
       c.SetNoFlowControl();
     }
     c.SetContinueTX(CheckBoxXonXoffContinueTX->isChecked());
-    c.SetXoffLimit(static_cast<unsigned>(LimitOf(EditXoffLimit)));
-    c.SetXonLimit(static_cast<unsigned>(LimitOf(EditXonLimit)));
-    c.SetXoffChar(static_cast<unsigned>(GetSelectedComboBoxObject(ComboBoxXoffCharacter)));
-    c.SetXonChar(static_cast<unsigned>(GetSelectedComboBoxObject(ComboBoxXonCharacter)));
+    c.SetXoffLimit(static_cast<int>(LimitOf(EditXoffLimit)));
+    c.SetXonLimit(static_cast<int>(LimitOf(EditXonLimit)));
+    c.SetXoffChar(static_cast<int>(GetSelectedComboBoxObject(ComboBoxXoffCharacter)));
+    c.SetXonChar(static_cast<int>(GetSelectedComboBoxObject(ComboBoxXonCharacter)));
   }
   return true;
 }

@@ -96,7 +96,7 @@ TEST(CommSerialScreens, DeluxeFormRoundTripsEveryValue) {
   EXPECT_EQ(WriteOf(c), stored);
 
   // RTS/CTS handshake comes back as such, and "Disable" stores no flow control.
-  c.SetRTSCTSMode(2);
+  c.SetRTSControlHandshake();
   form.FillFromConfiguration();
   EXPECT_TRUE(form.RadioButtonFlowControlRTSCTS->isChecked());
   EXPECT_EQ(form.ComboBoxRTSControl->currentText(), "Handshake");
