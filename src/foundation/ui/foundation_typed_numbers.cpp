@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include <QLineEdit>
+#include <QLocale>
 
 #include "foundation/ui/foundation_ui_text.h"
 #include "foundation/user_interaction.h"
@@ -16,6 +17,15 @@ std::string G(double v) {
   return buffer;
 }
 }  // namespace
+
+std::optional<double> ParseDesktopNumber(const QString& text) {
+  QLocale locale;
+  locale.setNumberOptions(QLocale::RejectGroupSeparator);
+  bool ok = false;
+  const double number = locale.toDouble(text.trimmed(), &ok);
+  if (!ok || !std::isfinite(number)) return std::nullopt;
+  return number;
+}
 
 std::optional<double> ParseTypedNumber(const QString& text) {
   std::string s = ToAnsiString(text.trimmed());

@@ -15,6 +15,10 @@ class QLineEdit;
 // The whole trimmed text as a number in the C locale; nullopt for an empty text or anything else.
 std::optional<double> ParseTypedNumber(const QString& text);
 
+// The whole trimmed text as a finite number in the desktop's number format (its decimal separator, no group
+// separators); nullopt for an empty text or anything else.
+std::optional<double> ParseDesktopNumber(const QString& text);
+
 // The edit's number when it lies in [minimum, maximum]; otherwise refused as above and false.
 bool ReadTypedNumber(QLineEdit* edit, const std::string& field, double minimum, double maximum, double& value);
 // The same for a whole number: "9.7" is refused, not cut to 9.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/ui/foundation_typed_numbers.h"
 #include "foundation/ui/foundation_form_design.h"
 #include "probes/probe_drop_information.h"
 #include "probes/xbt/probe_xbt_calibration_file.h"
@@ -82,12 +83,9 @@ void TXBTProbeCalibrationForm::StoreTypedValues() {
 }
 
 bool TXBTProbeCalibrationForm::ReadNumber(const QLineEdit* edit, double& value) {
-  QLocale locale;
-  locale.setNumberOptions(QLocale::RejectGroupSeparator);
-  bool ok = false;
-  const double number = locale.toDouble(edit->text().trimmed(), &ok);
-  if (!ok || !std::isfinite(number)) return false;
-  value = number;
+  const std::optional<double> number = ParseDesktopNumber(edit->text());
+  if (!number) return false;
+  value = *number;
   return true;
 }
 

@@ -151,12 +151,9 @@ QString TXBTProbeConfigurationForm::FormatDepthEquation(double a, double b, doub
 }
 
 bool TXBTProbeConfigurationForm::ReadNumber(const QLineEdit* edit, double& value) {
-  QLocale locale;
-  locale.setNumberOptions(QLocale::RejectGroupSeparator);
-  bool ok = false;
-  const double number = locale.toDouble(edit->text().trimmed(), &ok);
-  if (!ok || !std::isfinite(number)) return false;
-  value = number;
+  const std::optional<double> number = ParseDesktopNumber(edit->text());
+  if (!number) return false;
+  value = *number;
   return true;
 }
 
