@@ -216,7 +216,8 @@ void CVerudUvizezDataTabulatorFactory::GetDataColumnArtifacts(CSetOfDataArtifact
   for (const auto& artifact : graphs.GetDataArtifacts())
     if (artifact) {
       std::unique_ptr<CDataArtifacts> copy = artifact->Clone();
-      if (set.Add(copy.get())) copy.release();
+      set.Add(copy.get());
+      if (set.FindByDataId(copy->GetDataId()) == copy.get()) copy.release();
     }
 }
 
@@ -225,8 +226,10 @@ void CVerudUvizezDataTabulatorFactory::GetBasisColumnArtifacts(CSetOfDataArtifac
       std::make_unique<VzChannel::CAcquisitionTime>(), std::make_unique<VzChannel::CDropTime>(),
       std::make_unique<VzChannel::CDepth>(), std::make_unique<VzChannel::CDepthIGOSS>(),
       std::make_unique<VzChannel::CDepthCustom>()};
-  for (auto& artifact : basis)
-    if (set.Add(artifact.get())) artifact.release();
+  for (auto& artifact : basis) {
+    set.Add(artifact.get());
+    if (set.FindByDataId(artifact->GetDataId()) == artifact.get()) artifact.release();
+  }
 }
 
 void CVerudUvizezDataTabulatorFactory::GetRowHandlers(std::list<std::shared_ptr<CRowHandler>>& handlers) {
