@@ -61,9 +61,6 @@ class CDataWrapper {
   virtual double GetValue() const = 0;
   virtual double GetTime() const = 0;
   virtual double GetValueAt(unsigned index) const = 0;
-  // GetValueAt for `count` records from `first` on, into out: one call for a whole range, so that a reader
-  // of every record (the level selection) pays for the interface once rather than per record.
-  virtual void GetValuesAt(unsigned first, unsigned count, double* out) const;
   virtual double GetTimeAt(unsigned index) const = 0;
   virtual double GetValueAtTime(const double* time) const = 0;
   virtual double GetLastValue() const = 0;
@@ -100,6 +97,8 @@ class CDataWrapper {
   double InterpolateAt(double x) const;
   double InterpolateInRange(unsigned first, unsigned last, double x) const;
   double InterpolateBetween(unsigned i, unsigned j, double x) const;
+  // GetValueAt for `count` records from `first` on, into out.
+  void GetValuesAt(unsigned first, unsigned count, double* out) const;
 
   bool PrepareRange(unsigned& first, unsigned& last) const;
   bool FindSplitPoint(const CDataWrapper* other, unsigned& out, unsigned a, unsigned b, double tolerance) const;

@@ -83,9 +83,6 @@ class CRecordColumn : public CDataWrapper {
   double GetValueAt(unsigned index) const final {
     return index < Count() ? GetRecordValue(records[index]) : GetMissingValue();
   }
-  void GetValuesAt(unsigned first, unsigned count, double* out) const override {
-    for (unsigned k = 0; k < count; ++k) out[k] = CRecordColumn::GetValueAt(first + k);
-  }
   double GetTimeAt(unsigned index) const override {
     return index < Count() ? GetRecordKey(records[index]) : GetMissingValue();
   }

@@ -42,9 +42,6 @@ class CVectorWrapper : public CDataWrapper {
   double GetValueAt(unsigned index) const final {
     return index < Count() ? values_[index] : GetMissingValue();
   }
-  void GetValuesAt(unsigned first, unsigned count, double* out) const override {
-    for (unsigned k = 0; k < count; ++k) out[k] = CVectorWrapper::GetValueAt(first + k);
-  }
   double GetTimeAt(unsigned index) const override { return index < Count() ? times_[index] : GetMissingValue(); }
   double GetValueAtTime(const double*) const override { return GetMissingValue(); }
   double GetLastValue() const override { return values_.empty() ? GetMissingValue() : values_.back(); }
