@@ -87,7 +87,7 @@ std::string CDataArtifacts::GetMissingText() const {
 std::string CDataArtifacts::FormatValue(const double& value, const CUnitSelection* units, const double& reference,
                                         int formatChoice) const {
   // A NaN is no reading: written as "nan" it would reach the message files as a number no peer reads.
-  if (value == MISSING_VALUE_TEXT_MARK || value == MISSING_VALUE || !std::isfinite(value)) return kMissingText;
+  if (value == MISSING_VALUE_TEXT_MARK || !std::isfinite(value)) return kMissingText;
   if (value != 0.0 && value > -1e-10 && value < 1e-10) return kMissingText;
   // Limits that bound no range (both alike, as the raw A/D sample's) would show every real sample as missing.
   const double lowest = AbsoluteMinimum();

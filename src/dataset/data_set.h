@@ -28,7 +28,7 @@ class CDataSet : public CSystemElement {
   // A data set writes and reads no element settings.
   void WriteTo(std::ostream&) override {}
   void ReadFrom(std::istream&) override {}
-  bool LoadFromFileRegistered(std::string) override { return false; }
+  void LoadFromFileRegistered(std::string) override {}
 
   virtual CDataArtifacts* CreateArtifact(int dataId) = 0;
   virtual CDataWrapper* NewDataWrapper(int dataId) = 0;

@@ -1,17 +1,8 @@
 #include "dataset/data_set_of_artifacts.h"
 
-CSetOfDataArtifacts& CSetOfDataArtifacts::operator=(const CSetOfDataArtifacts& other) {
-  if (this != &other) {
-    artifacts.clear();
-    AddClonesFrom(other);
-  }
-  return *this;
-}
-
-bool CSetOfDataArtifacts::Add(CDataArtifacts* artifact) {
-  if (!artifact || FindByDataId(artifact->GetDataId())) return false;
+void CSetOfDataArtifacts::Add(CDataArtifacts* artifact) {
+  if (!artifact || FindByDataId(artifact->GetDataId())) return;
   artifacts.emplace_back(artifact);
-  return true;
 }
 
 CDataArtifacts* CSetOfDataArtifacts::FindByDataId(int dataId) const {

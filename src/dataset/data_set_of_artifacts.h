@@ -12,11 +12,11 @@ class CSetOfDataArtifacts {
 
   CSetOfDataArtifacts() = default;
   CSetOfDataArtifacts(const CSetOfDataArtifacts& other) { AddClonesFrom(other); }
-  CSetOfDataArtifacts& operator=(const CSetOfDataArtifacts& other);
+  CSetOfDataArtifacts& operator=(const CSetOfDataArtifacts&) = delete;
 
-  // Takes ownership and answers true, unless the pointer is null or the set has that data id already: then
-  // the artifact stays the caller's.
-  bool Add(CDataArtifacts* artifact);
+  // Takes ownership, unless the pointer is null or the set has that data id already: then the artifact stays
+  // the caller's (FindByDataId tells which).
+  void Add(CDataArtifacts* artifact);
   CDataArtifacts* FindByDataId(int dataId) const;
   void AddClonesFrom(const CSetOfDataArtifacts& other);
 

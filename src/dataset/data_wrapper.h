@@ -6,8 +6,6 @@
 
 // Column view over one data channel of a data set. Probe families implement it over their own records;
 // the interface itself implements value-to-time interpolation and significant-level selection.
-//
-// Operations with a fixed meaning that no family changes have bodies here; the rest are the family's.
 class CDataWrapper {
  public:
   virtual ~CDataWrapper() = default;
@@ -17,7 +15,7 @@ class CDataWrapper {
   // Cursor and time window.
   virtual void MoveTo(unsigned index) = 0;
   virtual void MoveToTime(const double* time) = 0;
-  virtual void MoveToFirst() { MoveTo(0); }
+  virtual void MoveToFirst() = 0;
   virtual void MoveToWindowStart() = 0;
   virtual void MoveToWindowEnd() = 0;
   virtual bool SetWindowStart(const double* time) = 0;
@@ -25,32 +23,29 @@ class CDataWrapper {
   virtual void MoveNext() = 0;
   virtual void MovePrevious() = 0;
   virtual bool IsAtEnd() const = 0;
-  virtual bool IsPastEnd() const { return IsAtEnd(); }
+  virtual bool IsPastEnd() const = 0;
   virtual bool IsAtWindowEnd() const = 0;
 
   // Record checks: every family answers true. RecordCheck7 gates the records of GetMaximum/GetMinimum,
   // RecordCheck8 the two records that GetValueAtTime interpolates between.
-  virtual bool RecordCheck1(unsigned) const { return true; }
-  virtual bool RecordCheck2(unsigned) const { return true; }
-  virtual bool RecordCheck3(unsigned) const { return true; }
-  virtual bool RecordCheck4(unsigned) const { return true; }
-  virtual bool RecordCheck5(unsigned) const { return true; }
-  virtual bool RecordCheck6(unsigned) const { return true; }
-  virtual bool RecordCheck7(unsigned) const { return true; }
-  virtual bool RecordCheck8(unsigned) const { return true; }
-  virtual bool RecordCheck9(unsigned) const { return true; }
-  virtual void WrapperHook1() {}
-  virtual void WrapperHook2() {}
-  virtual void WrapperHook3() {}
-  virtual void WrapperHook4() {}
-
-  // The largest time step between two records that still counts as continuous data.
-  virtual double GetGapTolerance() const { return 2.0; }
-  virtual bool IsWithinGap(double a, double b) const { return std::abs(b - a) < GetGapTolerance(); }
-
-  virtual void Rewind() { MoveToFirst(); }
-  virtual void RewindToWindowStart() { MoveToWindowStart(); }
-  virtual void Seek(unsigned index) { MoveTo(index); }
+  virtual bool RecordCheck1(unsigned index) const = 0;
+  virtual bool RecordCheck2(unsigned index) const = 0;
+  virtual bool RecordCheck3(unsigned index) const = 0;
+  virtual bool RecordCheck4(unsigned index) const = 0;
+  virtual bool RecordCheck5(unsigned index) const = 0;
+  virtual bool RecordCheck6(unsigned index) const = 0;
+  virtual bool RecordCheck7(unsigned index) const = 0;
+  virtual bool RecordCheck8(unsigned index) const = 0;
+  virtual bool RecordCheck9(unsigned index) const = 0;
+  virtual void WrapperHook1() = 0;
+  virtual void WrapperHook2() = 0;
+  virtual void WrapperHook3() = 0;
+  virtual void WrapperHook4() = 0;
+  // |b - a| below the family's largest allowed time gap.
+  virtual bool IsWithinGap(double a, double b) const = 0;
+  virtual void Rewind() = 0;
+  virtual void RewindToWindowStart() = 0;
+  virtual void Seek(unsigned index) = 0;
   virtual void ClearWindowEnd() = 0;
   virtual void ApplyWindowEnd() = 0;
   virtual void SetWindowEndIndex(unsigned index) = 0;
@@ -61,9 +56,6 @@ class CDataWrapper {
   virtual double GetValue() const = 0;
   virtual double GetTime() const = 0;
   virtual double GetValueAt(unsigned index) const = 0;
-  // GetValueAt for `count` records from `first` on, into out: one call for a whole range, so that a reader
-  // of every record (the level selection) pays for the interface once rather than per record.
-  virtual void GetValuesAt(unsigned first, unsigned count, double* out) const;
   virtual double GetTimeAt(unsigned index) const = 0;
   virtual double GetValueAtTime(const double* time) const = 0;
   virtual double GetLastValue() const = 0;
@@ -76,14 +68,14 @@ class CDataWrapper {
   virtual unsigned GetIndex() const = 0;
   virtual unsigned GetWindowStartIndex() const = 0;
   virtual unsigned GetWindowEndIndex() const = 0;
-  virtual unsigned GetCurrentIndex() const { return GetIndex(); }
+  virtual unsigned GetCurrentIndex() const = 0;
   virtual unsigned GetIndexAtTime(const double* time) const = 0;
   virtual int GetDataId() const = 0;
 
-  virtual double GetMissingValue() const { return InvalidValue; }
-  virtual bool IsMissing(const double* value) const { return *value == GetMissingValue(); }
-  virtual unsigned GetMissingIndex() const { return static_cast<unsigned>(-1); }
-  virtual bool IsMissingIndex(unsigned index) const { return index == GetMissingIndex(); }
+  virtual double GetMissingValue() const = 0;
+  virtual bool IsMissing(const double* value) const = 0;
+  virtual unsigned GetMissingIndex() const = 0;
+  virtual bool IsMissingIndex(unsigned index) const = 0;
 
   // Significant levels: indices of the records through which a polyline follows the profile within the
   // tolerance; `other` gives the independent axis (depth or time) over the same records.
@@ -100,6 +92,8 @@ class CDataWrapper {
   double InterpolateAt(double x) const;
   double InterpolateInRange(unsigned first, unsigned last, double x) const;
   double InterpolateBetween(unsigned i, unsigned j, double x) const;
+  // GetValueAt for `count` records from `first` on, into out.
+  void GetValuesAt(unsigned first, unsigned count, double* out) const;
 
   bool PrepareRange(unsigned& first, unsigned& last) const;
   bool FindSplitPoint(const CDataWrapper* other, unsigned& out, unsigned a, unsigned b, double tolerance) const;

@@ -47,7 +47,10 @@ void Append(ChannelList<Channels...>, CGraphGeneratorProfileFactory::ArtifactLis
 
 // A data element the set already holds is not taken, and stays ours to delete.
 void AddNew(CSetOfDataArtifacts& set, std::unique_ptr<CDataArtifacts> artifact) {
-  if (set.Add(artifact.get())) artifact.release();
+  CDataArtifacts* const added = artifact.get();
+  set.Add(added);
+  // The set keeps what it took; one it refused is still ours to free.
+  if (set.FindByDataId(added->GetDataId()) == added) artifact.release();
 }
 
 template <class... Channels>

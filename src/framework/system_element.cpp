@@ -89,13 +89,12 @@ void CSystemElement::LoadFromFile(std::string path) {
   if (stream.is_open()) ReadFrom(stream);
 }
 
-bool CSystemElement::LoadFromFileRegistered(std::string path) {
+void CSystemElement::LoadFromFileRegistered(std::string path) {
   std::ifstream stream(path, std::ios::binary);
-  if (!stream.is_open()) return false;
+  if (!stream.is_open()) return;
   MetFileIO::CFileReader reader;
   RegisterElements(reader);
   reader.Read(stream);
-  return true;
 }
 
 CElementFrame* CSystemElement::CreateFrame() { return CreateRegisteredFrame("SystemElement"); }

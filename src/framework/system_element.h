@@ -38,8 +38,7 @@ class CSystemElement : public CSystemNavigatorElement {
   virtual void WriteTo(std::ostream& stream);
   virtual void ReadFrom(std::istream& stream);
   virtual void LoadFromFile(std::string path);
-  // False when the file could not be opened.
-  virtual bool LoadFromFileRegistered(std::string path);
+  virtual void LoadFromFileRegistered(std::string path);
   virtual void RegisterElements(MetFileIO::CFileReader& reader);
   virtual std::string GetFileExtension() { return ".cfg"; }
   virtual std::string GetTypeName() { return "System Element"; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdlib>
 #include <deque>
 
 #include "dataset/data_wrapper.h"
@@ -14,7 +15,7 @@ enum class ValueKey { None, FromWindowStart, Interpolated };
 // Positions are record indexes; the record count is the end position. The key of a record is its
 // acquisition time (GetAcquisitionTime), ascending along the sequence. The view owns nothing and must not
 // outlive the sequence.
-// The interface's GetGapTolerance and GetTimeAt serve as the view's GetKeyTolerance and GetKeyAt: a key here
+// GetGapTolerance and the interface's GetTimeAt serve as the view's GetKeyTolerance and GetKeyAt: a key here
 // is the record's time, so the one tolerance and the one reader are the key's.
 template <class Record, class Container = std::deque<Record>>
 class CRecordColumn : public CDataWrapper {
@@ -59,6 +60,24 @@ class CRecordColumn : public CDataWrapper {
   }
   bool IsAtEnd() const override { return current >= Count(); }
   bool IsAtWindowEnd() const override { return current == stop; }
+  void MoveToFirst() override { MoveTo(0); }
+  bool IsPastEnd() const override { return IsAtEnd(); }
+  bool RecordCheck1(unsigned) const override { return true; }
+  bool RecordCheck2(unsigned) const override { return true; }
+  bool RecordCheck3(unsigned) const override { return true; }
+  bool RecordCheck4(unsigned) const override { return true; }
+  bool RecordCheck5(unsigned) const override { return true; }
+  bool RecordCheck6(unsigned) const override { return true; }
+  bool RecordCheck7(unsigned) const override { return true; }
+  bool RecordCheck8(unsigned) const override { return true; }
+  bool RecordCheck9(unsigned) const override { return true; }
+  void WrapperHook1() override {}
+  void WrapperHook2() override {}
+  void WrapperHook3() override {}
+  void WrapperHook4() override {}
+  // The largest key step between two records that still counts as continuous data.
+  virtual double GetGapTolerance() const { return 2.0; }
+  bool IsWithinGap(double a, double b) const override { return std::abs(b - a) < GetGapTolerance(); }
 
   void Rewind() override { current = records.empty() ? Count() : 0; }
   void RewindToWindowStart() override { MoveToTime(&startKey); }
@@ -82,9 +101,6 @@ class CRecordColumn : public CDataWrapper {
   double GetTime() const override { return GetTimeAt(current); }
   double GetValueAt(unsigned index) const final {
     return index < Count() ? GetRecordValue(records[index]) : GetMissingValue();
-  }
-  void GetValuesAt(unsigned first, unsigned count, double* out) const override {
-    for (unsigned k = 0; k < count; ++k) out[k] = CRecordColumn::GetValueAt(first + k);
   }
   double GetTimeAt(unsigned index) const override {
     return index < Count() ? GetRecordKey(records[index]) : GetMissingValue();
@@ -113,6 +129,11 @@ class CRecordColumn : public CDataWrapper {
 
   unsigned GetRecordCount() const override { return Count(); }
   unsigned GetIndex() const override { return current >= Count() ? GetMissingIndex() : current; }
+  unsigned GetCurrentIndex() const override { return GetIndex(); }
+  double GetMissingValue() const override { return InvalidValue; }
+  bool IsMissing(const double* value) const override { return *value == GetMissingValue(); }
+  unsigned GetMissingIndex() const override { return static_cast<unsigned>(-1); }
+  bool IsMissingIndex(unsigned index) const override { return index == GetMissingIndex(); }
   unsigned GetWindowStartIndex() const override { return GetIndexAtTime(&startKey); }
   unsigned GetWindowEndIndex() const override { return GetIndexAtTime(&endKey); }
   unsigned GetIndexAtTime(const double* keyPtr) const override {

@@ -19,26 +19,27 @@ std::vector<int> Ids(const CSetOfDataArtifacts& set) {
 TEST(SetOfDataArtifacts, OnePerDataIdInInsertionOrder) {
   CSetOfDataArtifacts set;
   EXPECT_EQ(set.FindByDataId(3), nullptr);
-  EXPECT_FALSE(set.Add(nullptr));
+  set.Add(nullptr);
+  EXPECT_TRUE(Ids(set).empty());
   auto depth = VerudUvizez::Artifacts::CreateArtifact(3);
   auto time = VerudUvizez::Artifacts::CreateArtifact(1);
   auto secondDepth = VerudUvizez::Artifacts::CreateArtifact(3);
   ASSERT_TRUE(depth && time && secondDepth);
   CDataArtifacts* depthRaw = depth.get();
-  EXPECT_TRUE(set.Add(depth.release()));
-  EXPECT_TRUE(set.Add(time.release()));
-  EXPECT_FALSE(set.Add(secondDepth.get()));  // refused: still ours, freed by secondDepth
+  set.Add(depth.release());
+  set.Add(time.release());
+  set.Add(secondDepth.get());  // refused: still ours, freed by secondDepth
   EXPECT_EQ(Ids(set), (std::vector<int>{3, 1}));
   EXPECT_EQ(set.FindByDataId(3), depthRaw);
 }
 
 TEST(SetOfDataArtifacts, CopiesHoldClones) {
-  auto copy = std::make_unique<CSetOfDataArtifacts>();
+  std::unique_ptr<CSetOfDataArtifacts> copy;
   {
     CSetOfDataArtifacts set;
     set.Add(VerudUvizez::Artifacts::CreateArtifact(9).release());
     set.Add(VerudUvizez::Artifacts::CreateArtifact(3).release());
-    *copy = set;
+    copy = std::make_unique<CSetOfDataArtifacts>(set);
     EXPECT_NE(copy->FindByDataId(9), set.FindByDataId(9));
     CSetOfDataArtifacts another(set);
     EXPECT_EQ(Ids(another), (std::vector<int>{9, 3}));

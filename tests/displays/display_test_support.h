@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdlib>
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
@@ -68,6 +69,31 @@ class CTableWrapper : public CDataWrapper {
   }
   bool IsAtEnd() const override { return cursor >= Count(); }
   bool IsAtWindowEnd() const override { return cursor == end; }
+  void MoveToFirst() override { MoveTo(0); }
+  bool IsPastEnd() const override { return IsAtEnd(); }
+  bool RecordCheck1(unsigned) const override { return true; }
+  bool RecordCheck2(unsigned) const override { return true; }
+  bool RecordCheck3(unsigned) const override { return true; }
+  bool RecordCheck4(unsigned) const override { return true; }
+  bool RecordCheck5(unsigned) const override { return true; }
+  bool RecordCheck6(unsigned) const override { return true; }
+  bool RecordCheck7(unsigned) const override { return true; }
+  bool RecordCheck8(unsigned) const override { return true; }
+  bool RecordCheck9(unsigned) const override { return true; }
+  void WrapperHook1() override {}
+  void WrapperHook2() override {}
+  void WrapperHook3() override {}
+  void WrapperHook4() override {}
+  static constexpr double kGapTolerance = 2.0;
+  bool IsWithinGap(double a, double b) const override { return std::abs(b - a) < kGapTolerance; }
+  void Rewind() override { MoveToFirst(); }
+  void RewindToWindowStart() override { MoveToWindowStart(); }
+  void Seek(unsigned index) override { MoveTo(index); }
+  unsigned GetCurrentIndex() const override { return GetIndex(); }
+  double GetMissingValue() const override { return InvalidValue; }
+  bool IsMissing(const double* value) const override { return *value == GetMissingValue(); }
+  unsigned GetMissingIndex() const override { return static_cast<unsigned>(-1); }
+  bool IsMissingIndex(unsigned index) const override { return index == GetMissingIndex(); }
   void ClearWindowEnd() override { end = Count(); }
   void ApplyWindowEnd() override { end = std::min(set->windowEnd, Count()); }
   void SetWindowEndIndex(unsigned index) override { end = index < Count() ? index : Count(); }
@@ -90,7 +116,7 @@ class CTableWrapper : public CDataWrapper {
     if (found == set->keys.end()) return GetMissingValue();
     const unsigned r = static_cast<unsigned>(found - set->keys.begin());
     const double k = *found;
-    if (k - key > GetGapTolerance()) return GetMissingValue();
+    if (k - key > kGapTolerance) return GetMissingValue();
     if (r == 0 || k == key) return Column()[r];
     const double a = Column()[r - 1], b = Column()[r];
     if (a == GetMissingValue() || b == GetMissingValue()) return GetMissingValue();

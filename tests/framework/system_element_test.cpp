@@ -73,7 +73,11 @@ TEST(SystemElement, FileRoundTripAndMissingFiles) {
   b.LoadFromFile(dir + "/missing.cfg");
   EXPECT_EQ(b.GetName(), "Alpha");
   EXPECT_FALSE(b.LastLoadSucceeded());
-  EXPECT_FALSE(b.LoadFromFileRegistered(dir + "/missing.cfg"));
+  b.LoadFromFileRegistered(dir + "/missing.cfg");
+  EXPECT_EQ(b.GetName(), "Alpha");
+  CSystemElement c;
+  c.LoadFromFileRegistered(dir + "/a.cfg");
+  EXPECT_EQ(c.GetName(), "Alpha");
   // A path through a regular file cannot be created, even as root.
   EXPECT_FALSE(WriteSystemElementFile(a, dir + "/a.cfg/inside.cfg"));
 }
