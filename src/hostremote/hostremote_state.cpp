@@ -10,11 +10,6 @@ void CHostRemoteState::OutOfSequence() {
   throw std::shared_ptr<CHostRemoteError>(new CHostRemoteOutOfSequenceError());
 }
 
-bool CHostRemoteState::OnDataTransferRequest(std::int32_t, std::int32_t) { OutOfSequence(); }
-std::shared_ptr<CHostRemoteState> CHostRemoteState::OnIHR() { OutOfSequence(); }
-std::shared_ptr<CHostRemoteState> CHostRemoteState::OnSHR() { OutOfSequence(); }
-std::shared_ptr<CHostRemoteState> CHostRemoteState::OnIPD() { OutOfSequence(); }
-std::shared_ptr<CHostRemoteState> CHostRemoteState::OnTPD() { OutOfSequence(); }
 
 void CHostRemoteState::CountTick() {
   const std::uint32_t period = GetPeriod();
@@ -184,8 +179,6 @@ std::shared_ptr<CHostRemoteState> CHostRemoteAcquisitionState::OnStage(std::int3
 }
 
 void CHostRemoteAcquisitionState::SendEnd() {
-  // The records that arrived since the last tick go out before the end is reported.
-  if (transfer_) transfer_->Process();
   if (auto* set = session_.GetCommandSet()) {
     set->SendPDS(session_, dropId_);
     set->SendDRA(session_, dropId_);
@@ -223,11 +216,9 @@ std::shared_ptr<CHostRemoteState> CHostRemoteTerminationState::OnIPD() {
 CHostRemoteTerminationState::CHostRemoteTerminationState(CHostRemoteSession& session, std::int32_t dropId)
     : CHostRemoteDropState(session, dropId) {}
 
-bool CHostRemoteTerminationState::OnDataTransferRequest(std::int32_t first, std::int32_t last) {
+void CHostRemoteTerminationState::OnDataTransferRequest(std::int32_t first, std::int32_t last) {
   CHostRemoteCommandSet* set = session_.GetCommandSet();
-  if (!set) return false;
+  if (!set) return;
   std::unique_ptr<CHostRemoteDataTransfer> transfer = set->CreateTDRProcessingRange(session_, dropId_, first, last);
-  if (!transfer) return false;
-  transfer->Process();
-  return true;
+  if (transfer) transfer->Process();
 }

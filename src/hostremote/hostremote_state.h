@@ -17,17 +17,17 @@ class CHostRemoteState {
   explicit CHostRemoteState(CHostRemoteSession& session) : session_(session) {}
   virtual ~CHostRemoteState() = default;
 
-  virtual void OnConfigurationChanged() {}
-  virtual void SendPeriodicMessage() {}
-  // True when a transfer took the request (it answers the host itself).
-  virtual bool OnDataTransferRequest(std::int32_t first, std::int32_t last);
+  virtual void OnConfigurationChanged() = 0;
+  virtual void SendPeriodicMessage() = 0;
+  // first and last: zero-based stored record numbers; a transfer answers the host itself.
+  virtual void OnDataTransferRequest(std::int32_t first, std::int32_t last) = 0;
   virtual std::shared_ptr<CHostRemoteState> OnTick() = 0;
-  virtual std::shared_ptr<CHostRemoteState> OnIHR();
-  virtual std::shared_ptr<CHostRemoteState> OnSHR();
-  virtual std::shared_ptr<CHostRemoteState> OnIPD();
-  virtual std::shared_ptr<CHostRemoteState> OnTPD();
+  virtual std::shared_ptr<CHostRemoteState> OnIHR() = 0;
+  virtual std::shared_ptr<CHostRemoteState> OnSHR() = 0;
+  virtual std::shared_ptr<CHostRemoteState> OnIPD() = 0;
+  virtual std::shared_ptr<CHostRemoteState> OnTPD() = 0;
   virtual std::string GetName() = 0;
-  virtual std::uint32_t GetPeriod() { return 0; }
+  virtual std::uint32_t GetPeriod() = 0;
 
   void CountTick();
   std::uint32_t GetTickCount() const { return ticks_; }
@@ -40,41 +40,50 @@ class CHostRemoteState {
   std::uint32_t ticks_ = 0;
 };
 
-// Before the first tick. SHR, IPD and TPD change nothing and raise nothing; their tasks still answer.
+// Before the first tick. IHR, SHR, IPD and TPD change nothing and raise nothing; their tasks still answer.
 class CHostRemoteStartupState : public CHostRemoteState {
  public:
   using CHostRemoteState::CHostRemoteState;
+  void OnConfigurationChanged() override {}
+  void SendPeriodicMessage() override {}
+  void OnDataTransferRequest(std::int32_t, std::int32_t) override {}
   std::shared_ptr<CHostRemoteState> OnTick() override;
-  // IHR is out of sequence: taken in silence, its task would answer STA ALL as though the host were now
-  // announced, and the host's IPD would then be refused.
-  std::shared_ptr<CHostRemoteState> OnIHR() override { OutOfSequence(); }
+  std::shared_ptr<CHostRemoteState> OnIHR() override { return nullptr; }
   std::shared_ptr<CHostRemoteState> OnSHR() override { return nullptr; }
   std::shared_ptr<CHostRemoteState> OnIPD() override { return nullptr; }
   std::shared_ptr<CHostRemoteState> OnTPD() override { return nullptr; }
-  bool OnDataTransferRequest(std::int32_t, std::int32_t) override { return false; }
   std::string GetName() override { return "start-up"; }
+  std::uint32_t GetPeriod() override { return 0; }
 };
 
-// While the link is not up. SHR, IPD and TPD change nothing and raise nothing, as in start-up; IHR and a
-// data transfer request are out of sequence.
+// While the link is not up. IHR, SHR, IPD and TPD change nothing and raise nothing, as in start-up; a data
+// transfer request is out of sequence.
 class CHostRemoteDisabledState : public CHostRemoteState {
  public:
   using CHostRemoteState::CHostRemoteState;
+  void OnConfigurationChanged() override {}
+  void SendPeriodicMessage() override {}
+  void OnDataTransferRequest(std::int32_t, std::int32_t) override { OutOfSequence(); }
   std::shared_ptr<CHostRemoteState> OnTick() override;
-  // As in start-up: an IHR taken in silence would be answered as though the host were announced.
-  std::shared_ptr<CHostRemoteState> OnIHR() override { OutOfSequence(); }
+  std::shared_ptr<CHostRemoteState> OnIHR() override { return nullptr; }
   std::shared_ptr<CHostRemoteState> OnSHR() override { return nullptr; }
   std::shared_ptr<CHostRemoteState> OnIPD() override { return nullptr; }
   std::shared_ptr<CHostRemoteState> OnTPD() override { return nullptr; }
   std::string GetName() override { return "disabled"; }
+  std::uint32_t GetPeriod() override { return 0; }
 };
 
 // Link up, no host announced: RCA every launch interval; IHR leads to idle.
 class CHostRemoteWaitForHostState : public CHostRemoteState {
  public:
   using CHostRemoteState::CHostRemoteState;
+  void OnConfigurationChanged() override {}
+  void OnDataTransferRequest(std::int32_t, std::int32_t) override { OutOfSequence(); }
   std::shared_ptr<CHostRemoteState> OnTick() override;
   std::shared_ptr<CHostRemoteState> OnIHR() override;
+  std::shared_ptr<CHostRemoteState> OnSHR() override { OutOfSequence(); }
+  std::shared_ptr<CHostRemoteState> OnIPD() override { OutOfSequence(); }
+  std::shared_ptr<CHostRemoteState> OnTPD() override { OutOfSequence(); }
   void SendPeriodicMessage() override;
   std::uint32_t GetPeriod() override;
   std::string GetName() override { return "waiting for host"; }
@@ -84,9 +93,13 @@ class CHostRemoteWaitForHostState : public CHostRemoteState {
 class CHostRemoteIdleState : public CHostRemoteState {
  public:
   using CHostRemoteState::CHostRemoteState;
+  void OnConfigurationChanged() override {}
+  void OnDataTransferRequest(std::int32_t, std::int32_t) override { OutOfSequence(); }
   std::shared_ptr<CHostRemoteState> OnTick() override;
+  std::shared_ptr<CHostRemoteState> OnIHR() override { OutOfSequence(); }
   std::shared_ptr<CHostRemoteState> OnSHR() override;
   std::shared_ptr<CHostRemoteState> OnIPD() override;
+  std::shared_ptr<CHostRemoteState> OnTPD() override { OutOfSequence(); }
   void SendPeriodicMessage() override;
   std::uint32_t GetPeriod() override;
   std::string GetName() override { return "idle"; }
@@ -97,7 +110,12 @@ class CHostRemoteIdleState : public CHostRemoteState {
 class CHostRemoteDropState : public CHostRemoteState {
  public:
   CHostRemoteDropState(CHostRemoteSession& session, std::int32_t dropId) : CHostRemoteState(session), dropId_(dropId) {}
+  void OnConfigurationChanged() override {}
+  void OnDataTransferRequest(std::int32_t, std::int32_t) override { OutOfSequence(); }
   std::shared_ptr<CHostRemoteState> OnTick() override;
+  std::shared_ptr<CHostRemoteState> OnIHR() override { OutOfSequence(); }
+  std::shared_ptr<CHostRemoteState> OnSHR() override { OutOfSequence(); }
+  std::shared_ptr<CHostRemoteState> OnIPD() override { OutOfSequence(); }
   std::shared_ptr<CHostRemoteState> OnTPD() override;
   void SendPeriodicMessage() override;
   std::uint32_t GetPeriod() override;
@@ -164,7 +182,7 @@ class CHostRemoteTerminationState : public CHostRemoteDropState {
   std::shared_ptr<CHostRemoteState> OnTick() override;
   std::shared_ptr<CHostRemoteState> OnSHR() override;
   std::shared_ptr<CHostRemoteState> OnIPD() override;
-  bool OnDataTransferRequest(std::int32_t first, std::int32_t last) override;
+  void OnDataTransferRequest(std::int32_t first, std::int32_t last) override;
   std::string GetName() override { return "termination"; }
 
  protected:

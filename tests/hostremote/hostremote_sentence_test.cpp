@@ -90,6 +90,26 @@ TEST(HostRemoteParserRecord, ReadsSentences) {
   EXPECT_TRUE(none.empty());
 }
 
+// The talker test compares the extracted talker exactly: a text without "," has the empty talker.
+TEST(HostRemoteParserRecord, HasTalkerComparesTheExtractedTalkerExactly) {
+  const struct {
+    const char* text;
+    const char* talker;
+    bool has;
+  } cases[] = {
+      {"$ZR40HOST,IHR*73\r\n", "$ZR40HOST", true},
+      {"$ZR40HOST,IHR*73\r\n", "$zr40host", false},
+      {"$ZR40HOST,IHR*73\r\n", "$ZR40HOS", false},
+      {"$ZR40REMOTE,IHR*73\r\n", "$ZR40HOST", false},
+      {"$ZR40HOSTIHR*73\r\n", "", true},
+      {"$ZR40HOSTIHR*73\r\n", "$ZR40HOST", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " / " + c.talker);
+    EXPECT_EQ(CHostRemoteParserRecord(c.text).HasTalker(c.talker), c.has);
+  }
+}
+
 TEST(HostRemoteParserRecord, ChecksumCoversUpToTheFirstStarAndReadsAfterTheLast) {
   // "*" in the body: the computed checksum covers "ZR40HOST,QST,A"; the received one follows the last "*".
   const std::string covered = "ZR40HOST,QST,A";
