@@ -43,33 +43,25 @@ std::string Unsigned4(std::int32_t value) {
 using namespace HostRemoteText;
 
 namespace {
-// A quote must not break the reply's own framing: a "$" would start a new sentence for the host's parser,
-// a "*" would end the checksummed part early, a line end would end the reply.
-std::string Harmless(std::string text) {
-  for (char& c : text)
-    if (c == '$' || c == '*' || c == '\r' || c == '\n') c = '?';
-  return text;
+std::string CERBody(const char* code, const CHostRemoteParserRecord& record, const std::string& quote) {
+  return std::string("CER,") + code + "," + record.ComputeChecksum() + "," + quote;
 }
 }  // namespace
 
-std::string CHostRemoteCERResponse::GetBody() {
-  return std::string("CER,") + code_ + "," + record_.ComputeChecksum() + "," + Harmless(Quote());
+std::string CHostRemoteInvalidArgsErrorResponse::GetBody() {
+  std::string sentence = record_.GetSentence();
+  if (sentence.size() >= 2 && sentence.compare(sentence.size() - 2, 2, "\r\n") == 0) sentence.resize(sentence.size() - 2);
+  return CERBody("INVAL", record_, sentence);
 }
 
-std::string CHostRemoteNotACmdErrorResponse::Quote() const {
+std::string CHostRemoteNotACmdErrorResponse::GetBody() {
   const std::string word = record_.GetCommandWord();
-  return word.empty() ? record_.GetBody() : word;
+  return CERBody("NACMD", record_, word.empty() ? record_.GetBody() : word);
 }
 
-// The received sentence between its "$" and its "*": talker, word and arguments, without the framing.
-std::string CHostRemoteInvalidArgsErrorResponse::Quote() const {
-  std::string text = record_.GetSentence();
-  if (!text.empty() && text.front() == '$') text.erase(0, 1);
-  const std::size_t star = text.find('*');
-  if (star != std::string::npos) text.erase(star);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  return text;
-}
+std::string CHostRemoteChecksumErrorResponse::GetBody() { return CERBody("CHKSM", record_, record_.GetBody()); }
+
+std::string CHostRemoteCmdSequenceError::GetBody() { return CERBody("ISCMD", record_, record_.GetBody()); }
 
 std::string CHostRemoteOERResponse::GetBody() { return "OER," + Hex4(code_) + "," + Unsigned4(value_); }
 

@@ -155,11 +155,30 @@ TEST(HostRemoteResponse, NumberAndErrorBodies) {
   EXPECT_EQ(CHostRemoteOERResponse(120, 0).GetBody(), "OER,0078,0000");
   EXPECT_EQ(CHostRemoteOERResponse(-1, -1).GetBody(), "OER,FFFFFFFF,4294967295");
   const CHostRemoteParserRecord record("$ZR40HOST,STD,32,3,2019,14,7,9*50\r\n");
-  // The quote keeps the reply one sentence: no second "$" and no second "*".
-  EXPECT_EQ(CHostRemoteInvalidArgsErrorResponse(record).GetBody(), "CER,INVAL,50,ZR40HOST,STD,32,3,2019,14,7,9");
+  // INVAL quotes the whole received sentence through its checksum characters.
+  EXPECT_EQ(CHostRemoteInvalidArgsErrorResponse(record).GetBody(), "CER,INVAL,50,$ZR40HOST,STD,32,3,2019,14,7,9*50");
   EXPECT_EQ(CHostRemoteCmdSequenceError(record).GetBody(), "CER,ISCMD,50,STD,32,3,2019,14,7,9");
   EXPECT_EQ(CHostRemoteNotACmdErrorResponse(record).GetBody(), "CER,NACMD,50,STD");
-  EXPECT_EQ(CHostRemoteCmdSequenceError(CHostRemoteParserRecord()).GetBody(), "CER,ISCMD,,");
+  const CHostRemoteParserRecord empty;
+  EXPECT_EQ(CHostRemoteCmdSequenceError(empty).GetBody(), "CER,ISCMD,,");
+  EXPECT_EQ(CHostRemoteInvalidArgsErrorResponse(empty).GetBody(), "CER,INVAL,,");
+  const struct {
+    const char* received;
+    const char* nacmd;
+  } refused[] = {
+      {"$ZR40HOST,XYZ,1*66\r\n", "CER,NACMD,66,XYZ"},
+      {"$ZR40HOST,IHR\r\n", "CER,NACMD,,"},
+      {"$ZR30HOST,IHR*74\r\n", "CER,NACMD,74,IHR"},
+      {"$ZR40HOST,ABCD,1*39\r\n", "CER,NACMD,39,ABCD,1"},
+  };
+  for (const auto& c : refused) {
+    const CHostRemoteParserRecord r(c.received, CHostRemoteParserRecord::kNotACommand);
+    EXPECT_EQ(CHostRemoteNotACmdErrorResponse(r).GetBody(), c.nacmd) << c.received;
+  }
+  EXPECT_EQ(CHostRemoteChecksumErrorResponse(CHostRemoteParserRecord("$ZR40HOST,IPD,5*00\r\n")).GetBody(),
+            "CER,CHKSM,64,IPD,5");
+  EXPECT_EQ(CHostRemoteOERResponse(65536, 12345).GetBody(), "OER,10000,12345");
+  EXPECT_EQ(CHostRemoteOERResponse(601, 3).GetBody(), "OER,0259,0003");
   EXPECT_EQ(CHostRemoteRTDResponse(2.5, -9999.0).GetBody(), "RTD,2.5,INVALID");
   EXPECT_EQ(CHostRemoteRTDResponse(5, 18.25, -8888.0).GetBody(), "RTD,5,18.25,INVALID");
   EXPECT_EQ(CHostRemoteRTDResponse(5, 18.25, -9999.0).GetBody(), "RTD,5,18.25");
