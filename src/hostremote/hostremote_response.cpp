@@ -84,17 +84,15 @@ std::string FormatDeviceStatusOf(CHostRemoteSession& session, bool zr40) {
   if (zr40) {
     if (application.IsDeviceBusy(status)) return "BUSY";
     if (application.IsDeviceReady(status)) return "READY";
-    if (application.IsDeviceStandby(status)) return "STANDBY";
     return "IOFAILURE";
   }
   if (application.IsDeviceReady(status)) return "READY";
   return "STANDBY";
 }
 
-// STA PROBE's fields, and STA ALL's: type, equation, the coefficients of t and t², terminal depth.
-std::string ProbeFields(CHostRemoteSession& session) {
-  std::string b, c;
-  CHostRemoteSTAResponse::FormatFallRateCoefficients(session, b, c);
+// STA PROBE's fields, and STA ALL's: type, equation, the coefficients of t and t² (filled beforehand),
+// terminal depth.
+std::string ProbeFields(CHostRemoteSession& session, const std::string& b, const std::string& c) {
   return session.GetConfiguration().GetProbeTypeName() + "," + CHostRemoteSTAResponse::FormatFallRateEquation(session) +
          "," + b + "," + c + "," + CHostRemoteSTAResponse::FormatTerminalDepth(session);
 }
@@ -146,8 +144,10 @@ std::string CHostRemoteSTAResponse::FormatDeviceStatusZR30(CHostRemoteSession& s
 }
 
 std::string CHostRemoteSTAAllStatusResponseZR40::GetBody() {
+  std::string b, c;
+  FormatFallRateCoefficients(session_, b, c);
   const CHostRemoteConfiguration& configuration = session_.GetConfiguration();
-  return "STA,ALL," + FormatDeviceStatusZR40(session_) + "," + ProbeFields(session_) + "," +
+  return "STA,ALL," + FormatDeviceStatusZR40(session_) + "," + ProbeFields(session_, b, c) + "," +
          Int(configuration.GetLaunchInterval()) + "," + Int(configuration.GetWaitInterval()) + "," +
          Double(configuration.GetDepthInterval()) + "," + FormatTransferDelay(session_) + "," + FormatUnits(session_);
 }
@@ -156,7 +156,7 @@ std::string CHostRemoteSTAAllStatusResponseZR30::GetBody() {
   std::string b, c;
   FormatFallRateCoefficients(session_, b, c);
   return "STA,ALL," + FormatDeviceStatusZR30(session_) + "," + session_.GetConfiguration().GetProbeTypeName() + "," +
-         FormatStatusMode(session_) + "," + Int(session_.GetConfiguration().GetLegacyStatusValue()) + "," +
+         FormatStatusMode(session_) + "," + Int(session_.GetConfiguration().GetReservedValue()) + "," +
          FormatFallRateEquation(session_) + "," + b + "," + c + "," + FormatTerminalDepth(session_) + ",NONE";
 }
 
@@ -178,8 +178,11 @@ std::string CHostRemoteSTAItemResponse::GetBody() {
       return "STA,DROP," + Int(configuration.GetWaitInterval()) + "," + Double(configuration.GetDepthInterval());
     case Item::LoadLaunch:
       return "STA,LOADLAUNCH," + Int(configuration.GetLaunchInterval());
-    case Item::Probe:
-      return "STA,PROBE," + ProbeFields(session_);
+    case Item::Probe: {
+      std::string b, c;
+      FormatFallRateCoefficients(session_, b, c);
+      return "STA,PROBE," + ProbeFields(session_, b, c);
+    }
     case Item::Protocol:
       return "STA,PROTOCOL," + configuration.GetProtocolVersionText();
     case Item::Units:

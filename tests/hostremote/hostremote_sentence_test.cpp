@@ -152,6 +152,12 @@ TEST(HostRemoteResponse, NumberAndErrorBodies) {
   EXPECT_EQ(HostRemoteText::Double(-0.00216), "-0.00216");
   EXPECT_EQ(HostRemoteText::Double(760.0), "760");
   EXPECT_EQ(HostRemoteText::Double(1234567.0), "1.23457e+06");
+  const struct {
+    double value;
+    const char* text;
+  } numbers[] = {{6.6912345, "6.69123"}, {0.0000001, "1e-07"}, {1234.5678, "1234.57"}, {4294967295.0, "4.29497e+09"},
+                 {460.5, "460.5"},     {0.0, "0"},             {1830.0, "1830"},      {0.5, "0.5"}};
+  for (const auto& n : numbers) EXPECT_EQ(HostRemoteText::Double(n.value), n.text) << n.value;
   EXPECT_EQ(CHostRemoteOERResponse(120, 0).GetBody(), "OER,0078,0000");
   EXPECT_EQ(CHostRemoteOERResponse(-1, -1).GetBody(), "OER,FFFFFFFF,4294967295");
   const CHostRemoteParserRecord record("$ZR40HOST,STD,32,3,2019,14,7,9*50\r\n");
