@@ -244,6 +244,28 @@ TEST(HostRemoteStates, RealTimeStepIsInMetresWhateverTheUnits) {
   }
 }
 
+// One step is added per record sent, not the next multiple past the record: after a gap the records that
+// follow are sent until the step has caught up; a record exactly at the step is sent.
+TEST(HostRemoteStates, RealTimeStepAdvancesOneIntervalPerRecordSent) {
+  Rig rig;
+  rig.ToIdle();
+  rig.Feed(Host("SDS,0,2"));
+  rig.Feed(Host("IPD,0"));
+  auto& drop = rig.app.drops.begin()->second;
+  drop.stage = 6;
+  rig.Tick(3);
+  ASSERT_EQ(rig.State(), "acquisition");
+  rig.Sent();
+  drop.first = 0;
+  drop.depth = {0.5, 1.9, 2.0, 2.1, 6.3, 6.4, 6.5, 8.0};
+  drop.temperature = {20, 20, 19, 19, 18, 17, 16, 15};
+  rig.Tick();
+  EXPECT_EQ(rig.Sent(), (Bodies{"RTD,2,19", "RTD,6.3,18", "RTD,6.4,17", "RTD,8,15"}));
+  // The records already looked at are not offered again.
+  rig.Tick();
+  EXPECT_EQ(rig.Sent(), Bodies{});
+}
+
 // The real-time lines of one tick go out one sentence a write, and the replies that report the end follow
 // them in order.
 TEST(HostRemoteStates, RealTimeLinesOfATickGoOutASentenceAWrite) {
