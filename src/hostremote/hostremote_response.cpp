@@ -164,34 +164,36 @@ std::string CHostRemoteSTADeviceStatusResponseZR40::GetBody() { return "STA,ZR40
 
 std::string CHostRemoteSTADeviceStatusResponseZR30::GetBody() { return "STA,ZR30," + FormatDeviceStatusZR30(session_); }
 
-std::string CHostRemoteSTAItemResponse::GetBody() {
-  const CHostRemoteConfiguration& configuration = session_.GetConfiguration();
-  switch (item_) {
-    case Item::Transfer:
-      return "STA,TRANSFER," + FormatTransferDelay(session_);
-    case Item::LastError: {
-      char value[32];
-      std::snprintf(value, sizeof value, "%.1f", static_cast<double>(session_.GetLastErrorValue()));
-      return "STA,LASTERROR," + Hex4(static_cast<std::int32_t>(session_.GetLastErrorCode())) + "," + value;
-    }
-    case Item::Drop:
-      return "STA,DROP," + Int(configuration.GetWaitInterval()) + "," + Double(configuration.GetDepthInterval());
-    case Item::LoadLaunch:
-      return "STA,LOADLAUNCH," + Int(configuration.GetLaunchInterval());
-    case Item::Probe: {
-      std::string b, c;
-      FormatFallRateCoefficients(session_, b, c);
-      return "STA,PROBE," + ProbeFields(session_, b, c);
-    }
-    case Item::Protocol:
-      return "STA,PROTOCOL," + configuration.GetProtocolVersionText();
-    case Item::Units:
-      return "STA,UNITS," + FormatUnits(session_);
-    case Item::Version:
-      return "STA,VERSION," + session_.GetApplication().GetApplicationVersion();
-  }
-  return {};
+std::string CHostRemoteSTATransferDelayResponse::GetBody() { return "STA,TRANSFER," + FormatTransferDelay(*source_); }
+
+std::string CHostRemoteSTALastErrorResponse::GetBody() {
+  char value[32];
+  std::snprintf(value, sizeof value, "%.1f", static_cast<double>(source_->GetLastErrorValue()));
+  return "STA,LASTERROR," + Hex4(static_cast<std::int32_t>(source_->GetLastErrorCode())) + "," + value;
 }
+
+std::string CHostRemoteSTADropIntervalResponse::GetBody() {
+  const CHostRemoteConfiguration& configuration = source_->GetConfiguration();
+  return "STA,DROP," + Int(configuration.GetWaitInterval()) + "," + Double(configuration.GetDepthInterval());
+}
+
+std::string CHostRemoteSTALoadLaunchResponse::GetBody() {
+  return "STA,LOADLAUNCH," + Int(source_->GetConfiguration().GetLaunchInterval());
+}
+
+std::string CHostRemoteSTAProbeCfgResponse::GetBody() {
+  std::string b, c;
+  FormatFallRateCoefficients(*source_, b, c);
+  return "STA,PROBE," + ProbeFields(*source_, b, c);
+}
+
+std::string CHostRemoteSTAProtocolResponse::GetBody() {
+  return "STA,PROTOCOL," + source_->GetConfiguration().GetProtocolVersionText();
+}
+
+std::string CHostRemoteSTAUnitsResponse::GetBody() { return "STA,UNITS," + FormatUnits(*source_); }
+
+std::string CHostRemoteSTAVersionResponse::GetBody() { return "STA,VERSION," + source_->GetApplicationVersion(); }
 
 const char* HostRemoteLLSWord(std::int32_t stage) {
   switch (stage) {

@@ -141,18 +141,26 @@ class CHostRemoteSTADeviceStatusResponseZR30 : public CHostRemoteSTAResponse {
   CHostRemoteSession& session_;
 };
 
-// The one-item STA replies, chosen by their item word. One class serves the eight items: each is "STA,", its
-// word and what the session holds for it, read when the reply is built, so the item picks what is read.
-class CHostRemoteSTAItemResponse : public CHostRemoteSTAResponse {
- public:
-  enum class Item { Transfer, LastError, Drop, LoadLaunch, Probe, Protocol, Units, Version };
-  CHostRemoteSTAItemResponse(CHostRemoteSession& session, Item item) : session_(session), item_(item) {}
-  std::string GetBody() override;
-
- private:
-  CHostRemoteSession& session_;
-  Item item_;
-};
+// The one-item STA replies: "STA,", the item word and what the session (or, for VERSION, the application)
+// holds for it, read when the body is built.
+#define HOSTREMOTE_STA_ITEM_RESPONSE(Name, Source)                          \
+  class Name : public CHostRemoteSTAResponse {                              \
+   public:                                                                  \
+    explicit Name(Source& source) : source_(&source) {}                    \
+    std::string GetBody() override;                                         \
+                                                                            \
+   private:                                                                 \
+    Source* source_;                                                        \
+  };
+HOSTREMOTE_STA_ITEM_RESPONSE(CHostRemoteSTALastErrorResponse, CHostRemoteSession)
+HOSTREMOTE_STA_ITEM_RESPONSE(CHostRemoteSTADropIntervalResponse, CHostRemoteSession)
+HOSTREMOTE_STA_ITEM_RESPONSE(CHostRemoteSTALoadLaunchResponse, CHostRemoteSession)
+HOSTREMOTE_STA_ITEM_RESPONSE(CHostRemoteSTAProbeCfgResponse, CHostRemoteSession)
+HOSTREMOTE_STA_ITEM_RESPONSE(CHostRemoteSTAProtocolResponse, CHostRemoteSession)
+HOSTREMOTE_STA_ITEM_RESPONSE(CHostRemoteSTATransferDelayResponse, CHostRemoteSession)
+HOSTREMOTE_STA_ITEM_RESPONSE(CHostRemoteSTAUnitsResponse, CHostRemoteSession)
+HOSTREMOTE_STA_ITEM_RESPONSE(CHostRemoteSTAVersionResponse, CHostRemoteApplication)
+#undef HOSTREMOTE_STA_ITEM_RESPONSE
 
 // "LLS,<word>,<launch interval>", of no drop or of a drop's stage.
 class CHostRemoteLLSResponse : public CHostRemoteResponse {
