@@ -105,70 +105,45 @@ class CHostRemoteIdleState : public CHostRemoteState {
   std::string GetName() override { return "idle"; }
 };
 
-// The states that follow one drop by its stage. One base serves the five: the stage is read, logged when
-// unreadable and the drop's end answered in one place, and each state answers only its own stages.
-class CHostRemoteDropState : public CHostRemoteState {
+// The states that follow one drop by its stage: each holds the drop's id and hands it on.
+#define HOSTREMOTE_DROP_STATE_COMMON(Name)                                                        \
+ public:                                                                                          \
+  Name(CHostRemoteSession& session, std::int32_t dropId);                                         \
+  void OnConfigurationChanged() override {}                                                       \
+  void SendPeriodicMessage() override;                                                            \
+  std::shared_ptr<CHostRemoteState> OnTick() override;                                            \
+  std::shared_ptr<CHostRemoteState> OnTPD() override;                                             \
+  std::uint32_t GetPeriod() override;                                                             \
+  std::int32_t GetDropId() const { return dropId_; }                                              \
+                                                                                                  \
+ private:                                                                                         \
+  std::int32_t dropId_;                                                                           \
+                                                                                                  \
  public:
-  CHostRemoteDropState(CHostRemoteSession& session, std::int32_t dropId) : CHostRemoteState(session), dropId_(dropId) {}
-  void OnConfigurationChanged() override {}
+
+// The four states of a drop under way: only TPD is taken; the stage moves them on at a tick.
+#define HOSTREMOTE_RUNNING_DROP_STATE(Name, StateName)                                            \
+  class Name : public CHostRemoteState {                                                          \
+    HOSTREMOTE_DROP_STATE_COMMON(Name)                                                            \
+    void OnDataTransferRequest(std::int32_t, std::int32_t) override { OutOfSequence(); }          \
+    std::shared_ptr<CHostRemoteState> OnIHR() override { OutOfSequence(); }                       \
+    std::shared_ptr<CHostRemoteState> OnSHR() override { OutOfSequence(); }                       \
+    std::shared_ptr<CHostRemoteState> OnIPD() override { OutOfSequence(); }                       \
+    std::string GetName() override { return StateName; }                                          \
+  };
+
+HOSTREMOTE_RUNNING_DROP_STATE(CHostRemoteLoadState, "load")
+HOSTREMOTE_RUNNING_DROP_STATE(CHostRemoteDetectState, "detect")
+HOSTREMOTE_RUNNING_DROP_STATE(CHostRemoteLaunchState, "launch")
+
+class CHostRemoteAcquisitionState : public CHostRemoteState {
+  HOSTREMOTE_DROP_STATE_COMMON(CHostRemoteAcquisitionState)
+  ~CHostRemoteAcquisitionState() override;
   void OnDataTransferRequest(std::int32_t, std::int32_t) override { OutOfSequence(); }
-  std::shared_ptr<CHostRemoteState> OnTick() override;
   std::shared_ptr<CHostRemoteState> OnIHR() override { OutOfSequence(); }
   std::shared_ptr<CHostRemoteState> OnSHR() override { OutOfSequence(); }
   std::shared_ptr<CHostRemoteState> OnIPD() override { OutOfSequence(); }
-  std::shared_ptr<CHostRemoteState> OnTPD() override;
-  void SendPeriodicMessage() override;
-  std::uint32_t GetPeriod() override;
-  std::int32_t GetDropId() const { return dropId_; }
-
- protected:
-  // The state's answer to a readable stage other than 7, 8 and 1.
-  virtual std::shared_ptr<CHostRemoteState> OnStage(std::int32_t stage) = 0;
-  // What the state sends when the drop ends (7) or goes idle (1).
-  virtual void SendEnd();
-  void LogStage(std::int32_t code, std::int32_t stage);
-  std::int32_t dropId_;
-};
-
-class CHostRemoteLoadState : public CHostRemoteDropState {
- public:
-  using CHostRemoteDropState::CHostRemoteDropState;
-  std::string GetName() override { return "load"; }
-
- protected:
-  std::shared_ptr<CHostRemoteState> OnStage(std::int32_t stage) override;
-};
-
-class CHostRemoteDetectState : public CHostRemoteDropState {
- public:
-  CHostRemoteDetectState(CHostRemoteSession& session, std::int32_t dropId);
-  std::string GetName() override { return "detect"; }
-
- protected:
-  std::shared_ptr<CHostRemoteState> OnStage(std::int32_t stage) override;
-};
-
-class CHostRemoteLaunchState : public CHostRemoteDropState {
- public:
-  CHostRemoteLaunchState(CHostRemoteSession& session, std::int32_t dropId);
-  std::string GetName() override { return "launch"; }
-  std::uint32_t GetPeriod() override;
-
- protected:
-  std::shared_ptr<CHostRemoteState> OnStage(std::int32_t stage) override;
-};
-
-class CHostRemoteAcquisitionState : public CHostRemoteDropState {
- public:
-  CHostRemoteAcquisitionState(CHostRemoteSession& session, std::int32_t dropId);
-  ~CHostRemoteAcquisitionState() override;
   std::string GetName() override { return "acquisition"; }
-  std::uint32_t GetPeriod() override { return 0; }
-  void SendPeriodicMessage() override {}
-
- protected:
-  std::shared_ptr<CHostRemoteState> OnStage(std::int32_t stage) override;
-  void SendEnd() override;
 
  private:
   std::unique_ptr<CHostRemoteDataTransfer> transfer_;
@@ -176,15 +151,14 @@ class CHostRemoteAcquisitionState : public CHostRemoteDropState {
 
 // After the drop ended or failed: LLS every launch interval; the host may fetch records, start a new drop
 // or say goodbye. An ended drop is closed when the host moves on. A stored transfer runs whole at once.
-class CHostRemoteTerminationState : public CHostRemoteDropState {
- public:
-  CHostRemoteTerminationState(CHostRemoteSession& session, std::int32_t dropId);
-  std::shared_ptr<CHostRemoteState> OnTick() override;
+class CHostRemoteTerminationState : public CHostRemoteState {
+  HOSTREMOTE_DROP_STATE_COMMON(CHostRemoteTerminationState)
+  void OnDataTransferRequest(std::int32_t first, std::int32_t last) override;
+  std::shared_ptr<CHostRemoteState> OnIHR() override { OutOfSequence(); }
   std::shared_ptr<CHostRemoteState> OnSHR() override;
   std::shared_ptr<CHostRemoteState> OnIPD() override;
-  void OnDataTransferRequest(std::int32_t first, std::int32_t last) override;
   std::string GetName() override { return "termination"; }
-
- protected:
-  std::shared_ptr<CHostRemoteState> OnStage(std::int32_t) override { return nullptr; }
 };
+
+#undef HOSTREMOTE_RUNNING_DROP_STATE
+#undef HOSTREMOTE_DROP_STATE_COMMON

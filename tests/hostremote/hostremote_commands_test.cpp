@@ -333,7 +333,7 @@ TEST(HostRemoteCommands, ARemoteDropWithItsRecordsTransferredAndCompared) {
   EXPECT_EQ(run.end[2], "LLS,INACTIVE,0");
 
   // The drop the host started, still open in the termination state.
-  auto* state = dynamic_cast<CHostRemoteDropState*>(world.service->GetState());
+  auto* state = dynamic_cast<CHostRemoteTerminationState*>(world.service->GetState());
   ASSERT_NE(state, nullptr);
   EXPECT_EQ(world.service->GetState()->GetName(), "termination");
   CDataSet* drop = world.run.application.GetProbeDropManager()->FindProbeDrop(state->GetDropId());
