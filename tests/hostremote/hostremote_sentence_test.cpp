@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "hostremote/hostremote_checksum.h"
+#include "hostremote/hostremote_commands.h"
 #include "hostremote/hostremote_commandset.h"
 #include "hostremote/hostremote_parser_record.h"
 #include "hostremote/hostremote_response.h"
@@ -212,6 +213,43 @@ TEST(HostRemoteCommandSet, VersionsAndLookUp) {
     EXPECT_EQ(set->FindCommand("IHR "), nullptr);
     EXPECT_EQ(set->FindCommand(""), nullptr);
   }
+}
+
+// The 3.1 set registers each word with the command of its own class; each queues on the processor the set
+// was made with.
+TEST(HostRemoteCommandSet, EachWordIsItsOwnCommandClass) {
+  hostremote_test::CRecordingProcessor processor;
+  auto set = CreateHostRemoteCommandSet(31, processor);
+  ASSERT_NE(set, nullptr);
+  const struct {
+    const char* word;
+    bool (*is)(CHostRemoteCommand*);
+  } cases[] = {
+      {"IHR", [](CHostRemoteCommand* c) { return dynamic_cast<CHostRemoteIHRCommand*>(c) != nullptr; }},
+      {"INI", [](CHostRemoteCommand* c) { return dynamic_cast<CHostRemoteINICommandZR40*>(c) != nullptr; }},
+      {"IPD", [](CHostRemoteCommand* c) { return dynamic_cast<CHostRemoteIPDCommand*>(c) != nullptr; }},
+      {"QST", [](CHostRemoteCommand* c) { return dynamic_cast<CHostRemoteQSTCommandZR40*>(c) != nullptr; }},
+      {"SCC", [](CHostRemoteCommand* c) { return dynamic_cast<CHostRemoteSCCCommand*>(c) != nullptr; }},
+      {"SDS", [](CHostRemoteCommand* c) { return dynamic_cast<CHostRemoteSDSCommand*>(c) != nullptr; }},
+      {"SDU", [](CHostRemoteCommand* c) { return dynamic_cast<CHostRemoteSDUCommand*>(c) != nullptr; }},
+      {"SHR", [](CHostRemoteCommand* c) { return dynamic_cast<CHostRemoteSHRCommand*>(c) != nullptr; }},
+      {"SPT", [](CHostRemoteCommand* c) { return dynamic_cast<CHostRemoteSPTCommand*>(c) != nullptr; }},
+      {"SSU", [](CHostRemoteCommand* c) { return dynamic_cast<CHostRemoteSSUCommand*>(c) != nullptr; }},
+      {"STD", [](CHostRemoteCommand* c) { return dynamic_cast<CHostRemoteSTDCommand*>(c) != nullptr; }},
+      {"STS", [](CHostRemoteCommand* c) { return dynamic_cast<CHostRemoteSTSCommand*>(c) != nullptr; }},
+      {"TDR", [](CHostRemoteCommand* c) { return dynamic_cast<CHostRemoteTDRCommand*>(c) != nullptr; }},
+      {"TPD", [](CHostRemoteCommand* c) { return dynamic_cast<CHostRemoteTPDCommand*>(c) != nullptr; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    CHostRemoteCommand* command = set->FindCommand(c.word);
+    ASSERT_NE(command, nullptr);
+    EXPECT_TRUE(c.is(command));
+    const std::size_t before = processor.tasks.size();
+    command->Execute(CHostRemoteParserRecord(std::string("$ZR40HOST,") + c.word + "*00\r\n"));
+    EXPECT_EQ(processor.tasks.size(), before + 1);
+  }
+  EXPECT_EQ(set->FindCommand("IHRX"), nullptr);
 }
 
 // A reply frames itself through the base's virtual, which a reply may answer itself.
