@@ -122,7 +122,7 @@ std::shared_ptr<CHostRemoteState> StopDrop(CHostRemoteSession& session, std::int
 
 // Load.
 CHostRemoteLoadState::CHostRemoteLoadState(CHostRemoteSession& session, std::int32_t dropId)
-    : CHostRemoteState(session), dropId_(dropId) {}
+    : session_(session), dropId_(dropId) {}
 void CHostRemoteLoadState::SendPeriodicMessage() { SendDropLLS(session_, dropId_); }
 std::uint32_t CHostRemoteLoadState::GetPeriod() { return session_.GetConfiguration().GetLaunchInterval(); }
 std::shared_ptr<CHostRemoteState> CHostRemoteLoadState::OnTPD() { return StopDrop(session_, dropId_); }
@@ -141,7 +141,7 @@ std::shared_ptr<CHostRemoteState> CHostRemoteLoadState::OnTick() {
 
 // Detect.
 CHostRemoteDetectState::CHostRemoteDetectState(CHostRemoteSession& session, std::int32_t dropId)
-    : CHostRemoteState(session), dropId_(dropId) {
+    : session_(session), dropId_(dropId) {
   SendDropLLS(session_, dropId_);
 }
 void CHostRemoteDetectState::SendPeriodicMessage() { SendDropLLS(session_, dropId_); }
@@ -162,7 +162,7 @@ std::shared_ptr<CHostRemoteState> CHostRemoteDetectState::OnTick() {
 
 // Launch.
 CHostRemoteLaunchState::CHostRemoteLaunchState(CHostRemoteSession& session, std::int32_t dropId)
-    : CHostRemoteState(session), dropId_(dropId) {
+    : session_(session), dropId_(dropId) {
   CHostRemoteCommandSet* set = session_.GetCommandSet();
   if (set) set->SendProbeDropLLS(session_, dropId_);
   bool xctd = false;
@@ -192,7 +192,7 @@ std::shared_ptr<CHostRemoteState> CHostRemoteLaunchState::OnTick() {
 
 // Acquisition.
 CHostRemoteAcquisitionState::CHostRemoteAcquisitionState(CHostRemoteSession& session, std::int32_t dropId)
-    : CHostRemoteState(session), dropId_(dropId) {
+    : session_(session), dropId_(dropId) {
   if (CHostRemoteCommandSet* set = session_.GetCommandSet()) {
     transfer_ = set->CreateRTDProcessing(session_, dropId_);
     set->SendPDS(session_, dropId_);
@@ -222,7 +222,7 @@ std::shared_ptr<CHostRemoteState> CHostRemoteAcquisitionState::OnTick() {
 
 // Termination.
 CHostRemoteTerminationState::CHostRemoteTerminationState(CHostRemoteSession& session, std::int32_t dropId)
-    : CHostRemoteState(session), dropId_(dropId) {}
+    : session_(session), dropId_(dropId) {}
 void CHostRemoteTerminationState::SendPeriodicMessage() { SendDropLLS(session_, dropId_); }
 std::uint32_t CHostRemoteTerminationState::GetPeriod() { return session_.GetConfiguration().GetLaunchInterval(); }
 std::shared_ptr<CHostRemoteState> CHostRemoteTerminationState::OnTPD() { return StopDrop(session_, dropId_); }

@@ -14,7 +14,7 @@ class CHostRemoteSession;
 // period p the state sends it at every p-th counted tick after it was entered.
 class CHostRemoteState {
  public:
-  explicit CHostRemoteState(CHostRemoteSession& session) : session_(session) {}
+  CHostRemoteState() = default;
   virtual ~CHostRemoteState() = default;
 
   virtual void OnConfigurationChanged() = 0;
@@ -34,7 +34,6 @@ class CHostRemoteState {
 
  protected:
   [[noreturn]] static void OutOfSequence();
-  CHostRemoteSession& session_;
 
  private:
   std::uint32_t ticks_ = 0;
@@ -43,7 +42,7 @@ class CHostRemoteState {
 // Before the first tick. IHR, SHR, IPD and TPD change nothing and raise nothing; their tasks still answer.
 class CHostRemoteStartupState : public CHostRemoteState {
  public:
-  using CHostRemoteState::CHostRemoteState;
+  explicit CHostRemoteStartupState(CHostRemoteSession& session) : session_(session) {}
   void OnConfigurationChanged() override {}
   void SendPeriodicMessage() override {}
   void OnDataTransferRequest(std::int32_t, std::int32_t) override {}
@@ -54,13 +53,16 @@ class CHostRemoteStartupState : public CHostRemoteState {
   std::shared_ptr<CHostRemoteState> OnTPD() override { return nullptr; }
   std::string GetName() override { return "start-up"; }
   std::uint32_t GetPeriod() override { return 0; }
+
+ private:
+  CHostRemoteSession& session_;
 };
 
 // While the link is not up. IHR, SHR, IPD and TPD change nothing and raise nothing, as in start-up; a data
 // transfer request is out of sequence.
 class CHostRemoteDisabledState : public CHostRemoteState {
  public:
-  using CHostRemoteState::CHostRemoteState;
+  explicit CHostRemoteDisabledState(CHostRemoteSession& session) : session_(session) {}
   void OnConfigurationChanged() override {}
   void SendPeriodicMessage() override {}
   void OnDataTransferRequest(std::int32_t, std::int32_t) override { OutOfSequence(); }
@@ -71,12 +73,15 @@ class CHostRemoteDisabledState : public CHostRemoteState {
   std::shared_ptr<CHostRemoteState> OnTPD() override { return nullptr; }
   std::string GetName() override { return "disabled"; }
   std::uint32_t GetPeriod() override { return 0; }
+
+ private:
+  CHostRemoteSession& session_;
 };
 
 // Link up, no host announced: RCA every launch interval; IHR leads to idle.
 class CHostRemoteWaitForHostState : public CHostRemoteState {
  public:
-  using CHostRemoteState::CHostRemoteState;
+  explicit CHostRemoteWaitForHostState(CHostRemoteSession& session) : session_(session) {}
   void OnConfigurationChanged() override {}
   void OnDataTransferRequest(std::int32_t, std::int32_t) override { OutOfSequence(); }
   std::shared_ptr<CHostRemoteState> OnTick() override;
@@ -87,12 +92,15 @@ class CHostRemoteWaitForHostState : public CHostRemoteState {
   void SendPeriodicMessage() override;
   std::uint32_t GetPeriod() override;
   std::string GetName() override { return "waiting for host"; }
+
+ private:
+  CHostRemoteSession& session_;
 };
 
 // The host announced itself: LLS every launch interval; IPD starts a drop, SHR says goodbye.
 class CHostRemoteIdleState : public CHostRemoteState {
  public:
-  using CHostRemoteState::CHostRemoteState;
+  explicit CHostRemoteIdleState(CHostRemoteSession& session) : session_(session) {}
   void OnConfigurationChanged() override {}
   void OnDataTransferRequest(std::int32_t, std::int32_t) override { OutOfSequence(); }
   std::shared_ptr<CHostRemoteState> OnTick() override;
@@ -103,6 +111,9 @@ class CHostRemoteIdleState : public CHostRemoteState {
   void SendPeriodicMessage() override;
   std::uint32_t GetPeriod() override;
   std::string GetName() override { return "idle"; }
+
+ private:
+  CHostRemoteSession& session_;
 };
 
 // The states that follow one drop by its stage: each holds the drop's id and hands it on.
@@ -117,6 +128,7 @@ class CHostRemoteIdleState : public CHostRemoteState {
   std::int32_t GetDropId() const { return dropId_; }                                              \
                                                                                                   \
  private:                                                                                         \
+  CHostRemoteSession& session_;                                                                   \
   std::int32_t dropId_;                                                                           \
                                                                                                   \
  public:
