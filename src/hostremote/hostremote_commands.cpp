@@ -214,10 +214,10 @@ std::optional<Work> CHostRemoteSSUCommand::ReadArguments(const Args& args) {
 
 bool CHostRemoteSTDCommand::ParseNumberField(const std::string& field, std::uint32_t minimum, std::uint32_t maximum,
                                              std::uint32_t& value) {
-  const auto number = field.empty() ? std::nullopt : ReadUnsigned(field);
-  if (!number || *number < minimum || *number > maximum) return false;
-  value = *number;
-  return true;
+  if (field.empty()) return false;
+  // A field without a number, or one that overflows, leaves the preset, which no range holds.
+  value = ReadUnsigned(field).value_or(0xFFFFFFFFu);
+  return value >= minimum && value <= maximum;
 }
 
 std::optional<Work> CHostRemoteSTDCommand::ReadArguments(const Args& args) {

@@ -70,7 +70,6 @@ void Send(CHostRemoteSession& session, Args&&... args) {
   Reply reply(std::forward<Args>(args)...);
   session.SendResponse(reply);
 }
-using Item = CHostRemoteSTAItemResponse::Item;
 }  // namespace
 
 template <std::uint32_t V>
@@ -81,21 +80,21 @@ void CHostRemoteVersionCommandSet<V>::SendSTAAllStatus(CHostRemoteSession& sessi
     Send<CHostRemoteSTAAllStatusResponseZR30>(session, session);
 }
 template <std::uint32_t V>
-void CHostRemoteVersionCommandSet<V>::SendSTATransferDelay(CHostRemoteSession& s) { Send<CHostRemoteSTAItemResponse>(s, s, Item::Transfer); }
+void CHostRemoteVersionCommandSet<V>::SendSTATransferDelay(CHostRemoteSession& s) { Send<CHostRemoteSTATransferDelayResponse>(s, s); }
 template <std::uint32_t V>
-void CHostRemoteVersionCommandSet<V>::SendSTALastError(CHostRemoteSession& s) { Send<CHostRemoteSTAItemResponse>(s, s, Item::LastError); }
+void CHostRemoteVersionCommandSet<V>::SendSTALastError(CHostRemoteSession& s) { Send<CHostRemoteSTALastErrorResponse>(s, s); }
 template <std::uint32_t V>
-void CHostRemoteVersionCommandSet<V>::SendSTADropInterval(CHostRemoteSession& s) { Send<CHostRemoteSTAItemResponse>(s, s, Item::Drop); }
+void CHostRemoteVersionCommandSet<V>::SendSTADropInterval(CHostRemoteSession& s) { Send<CHostRemoteSTADropIntervalResponse>(s, s); }
 template <std::uint32_t V>
-void CHostRemoteVersionCommandSet<V>::SendSTALoadLaunch(CHostRemoteSession& s) { Send<CHostRemoteSTAItemResponse>(s, s, Item::LoadLaunch); }
+void CHostRemoteVersionCommandSet<V>::SendSTALoadLaunch(CHostRemoteSession& s) { Send<CHostRemoteSTALoadLaunchResponse>(s, s); }
 template <std::uint32_t V>
-void CHostRemoteVersionCommandSet<V>::SendSTAProbeCfg(CHostRemoteSession& s) { Send<CHostRemoteSTAItemResponse>(s, s, Item::Probe); }
+void CHostRemoteVersionCommandSet<V>::SendSTAProbeCfg(CHostRemoteSession& s) { Send<CHostRemoteSTAProbeCfgResponse>(s, s); }
 template <std::uint32_t V>
-void CHostRemoteVersionCommandSet<V>::SendSTAProtocol(CHostRemoteSession& s) { Send<CHostRemoteSTAItemResponse>(s, s, Item::Protocol); }
+void CHostRemoteVersionCommandSet<V>::SendSTAProtocol(CHostRemoteSession& s) { Send<CHostRemoteSTAProtocolResponse>(s, s); }
 template <std::uint32_t V>
-void CHostRemoteVersionCommandSet<V>::SendSTAUnits(CHostRemoteSession& s) { Send<CHostRemoteSTAItemResponse>(s, s, Item::Units); }
+void CHostRemoteVersionCommandSet<V>::SendSTAUnits(CHostRemoteSession& s) { Send<CHostRemoteSTAUnitsResponse>(s, s); }
 template <std::uint32_t V>
-void CHostRemoteVersionCommandSet<V>::SendSTAVersion(CHostRemoteSession& s) { Send<CHostRemoteSTAItemResponse>(s, s, Item::Version); }
+void CHostRemoteVersionCommandSet<V>::SendSTAVersion(CHostRemoteSession& s) { Send<CHostRemoteSTAVersionResponse>(s, s.GetApplication()); }
 template <std::uint32_t V>
 void CHostRemoteVersionCommandSet<V>::SendRCA(CHostRemoteSession& s) { Send<CHostRemoteRCAResponse>(s); }
 template <std::uint32_t V>

@@ -71,6 +71,8 @@ class CHostRemoteConfiguration {
   // The number the older protocol's full status shows after the status mode; 0 from the defaults, and
   // nothing changes or stores it.
   std::uint32_t GetLegacyStatusValue() const { return legacyStatusValue_; }
+  // The same value as the replies name it: the reserved field of the older full status.
+  std::uint32_t GetReservedValue() const { return GetLegacyStatusValue(); }
   void SetEnglishUnits();
   void SetMetricUnits();
 

@@ -31,32 +31,6 @@ constexpr const char* kAllowedHost = "HR_ALLOWHS";  // one record per allowed ho
 constexpr std::uint32_t kMissing = 0xFFFFFFFFu;
 constexpr double kMissingDepth = -1.0;
 
-// A number whose record must be exactly its width: a damaged, shorter or longer record is passed over
-// whole instead of lending bytes to or from its neighbours.
-template <class T>
-class CExactElement : public MetFileIO::CFileElement {
- public:
-  CExactElement(std::string key, T* target) : CFileElement(std::move(key)), target_(target) {}
-  void Read(std::istream& stream, std::uint32_t length) override {
-    if (length != sizeof(T)) {
-      MetFileIO::SkipBytes(stream, length);
-      return;
-    }
-    unsigned char bytes[sizeof(T)];
-    if (!stream.read(reinterpret_cast<char*>(bytes), sizeof(T))) return;
-    std::uint64_t bits = 0;
-    for (std::size_t i = sizeof(T); i-- > 0;) bits = (bits << 8) | bytes[i];
-    if constexpr (sizeof(T) == 8) {
-      std::memcpy(target_, &bits, 8);
-    } else {
-      *target_ = static_cast<T>(bits);
-    }
-  }
-
- private:
-  T* target_;
-};
-
 }  // namespace
 
 void WriteHostRemoteConfiguration(std::ostream& stream, CHostRemoteConfiguration& c) {
@@ -90,9 +64,8 @@ void ReadHostRemoteConfiguration(std::istream& stream, CHostRemoteConfiguration&
       {kMinimize, &minimize}, {kEnableAtStartup, &enable}, {kCommunicationType, &type}, {kRCAInterval, &rca},
       {kLaunchInterval, &launch}, {kWaitInterval, &wait}, {kTransferDelay, &delay}, {kUnits, &units},
       {kProtocol, &protocol}, {kChecksum, &checksum}};
-  for (const auto& [key, target] : numbers)
-    reader.AddElement(std::make_unique<CExactElement<std::uint32_t>>(key, target));
-  reader.AddElement(std::make_unique<CExactElement<double>>(kDepthInterval, &depth));
+  for (const auto& [key, target] : numbers) reader.AddElement<unsigned int>(key, target);
+  reader.AddElement<double>(kDepthInterval, &depth);
   reader.AddElement<std::string>(kDropConfiguration, &dropConfiguration);
   reader.AddElement(std::make_unique<MetFileIO::CFileElementStringList>(kAllowedHost, &allowed));
   for (CDeviceConfiguration* device : {c.GetUDPDeviceConfiguration(), c.GetTCPHostDeviceConfiguration(),

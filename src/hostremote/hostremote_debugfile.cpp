@@ -1,9 +1,8 @@
 #include "hostremote/hostremote_debugfile.h"
 
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <memory>
-#include <random>
 #include <vector>
 
 #include "hostremote/hostremote_checksum.h"
@@ -52,6 +51,11 @@ void WriteRandomCharacterLine(std::ostream& stream, std::size_t count, const Hos
   if (used) stream.write(buffer, static_cast<std::streamsize>(used));
 }
 
+void WriteRandomCharacterLine(std::ostream& stream, std::size_t count) {
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  WriteRandomCharacterLine(stream, count, [] { return static_cast<unsigned>(std::rand()); });
+}
+
 void WriteEmptyLine(std::ostream& stream) { stream.write("\r\n", 2); }
 
 void WriteHostRemoteTestSentence(std::ostream& stream, const std::string& sentence) {
@@ -81,9 +85,10 @@ void WriteHostRemoteTestScript(std::ostream& stream, const HostRemoteRandom& ran
 void WriteHostRemoteTestScript(const std::string& path, const HostRemoteClock& clock) {
   const HostRemoteClock now = clock ? clock : HostRemoteClock([] { return std::time(nullptr); });
   std::ofstream stream(path, std::ios::binary | std::ios::trunc);
+  // Each random line is drawn from the C library's generator, seeded from the clock as the line begins.
   WriteTestScriptLines(stream, [&now] {
-    auto generator = std::make_shared<std::minstd_rand>(static_cast<unsigned>(now()));
-    return HostRemoteRandom([generator] { return static_cast<unsigned>((*generator)()); });
+    std::srand(static_cast<unsigned>(now()));
+    return HostRemoteRandom([] { return static_cast<unsigned>(std::rand()); });
   });
   stream.flush();
 }

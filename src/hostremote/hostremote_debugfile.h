@@ -13,6 +13,8 @@
 using HostRemoteRandom = std::function<unsigned()>;
 
 void WriteRandomCharacterLine(std::ostream& stream, std::size_t count, const HostRemoteRandom& random);
+// The same from the C library's generator, seeded from the calendar time in whole seconds at every call.
+void WriteRandomCharacterLine(std::ostream& stream, std::size_t count);
 void WriteEmptyLine(std::ostream& stream);
 void WriteHostRemoteTestSentence(std::ostream& stream, const std::string& sentence);
 // The whole script onto a stream; random gives the characters of the two random lines.

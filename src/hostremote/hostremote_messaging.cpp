@@ -189,9 +189,9 @@ void CHostRemoteMessaging::OnTPD() {
   CatchUpWithLink();
   if (state_) ChangeState(state_->OnTPD());
 }
-bool CHostRemoteMessaging::RequestDataTransfer(std::int32_t first, std::int32_t last) {
+void CHostRemoteMessaging::RequestDataTransfer(std::int32_t first, std::int32_t last) {
   CatchUpWithLink();
-  return state_ && state_->OnDataTransferRequest(first, last);
+  if (state_) state_->OnDataTransferRequest(first, last);
 }
 
 void CHostRemoteMessaging::RecordLastError(std::int32_t code, std::int32_t value) {

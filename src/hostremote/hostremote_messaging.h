@@ -84,7 +84,7 @@ class CHostRemoteMessaging : public CMessaging,
   void OnIPD() override;
   bool StartProbeDrop(std::int32_t& dropId) override;
   void OnTPD() override;
-  bool RequestDataTransfer(std::int32_t first, std::int32_t last) override;
+  void RequestDataTransfer(std::int32_t first, std::int32_t last) override;
   std::uint32_t GetLastErrorCode() override { return lastErrorCode_; }
   std::uint32_t GetLastErrorValue() override { return lastErrorValue_; }
   void RecordLastError(std::int32_t code, std::int32_t value) override;

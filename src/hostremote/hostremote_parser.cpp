@@ -8,11 +8,7 @@
 #include "hostremote/hostremote_task.h"
 
 CHostRemoteParser::CHostRemoteParser(CHostRemoteSession& session, CHostRemoteCommandSet* commandSet)
-    : CHostRemoteParser(session.GetTaskProcessor(), commandSet, session.GetConfiguration().IsChecksumEnabled()) {}
-
-CHostRemoteParser::CHostRemoteParser(CHostRemoteTaskProcessor& processor, CHostRemoteCommandSet* commandSet,
-                                     bool checksumEnabled)
-    : checksumEnabled_(checksumEnabled), processor_(processor), commandSet_(commandSet) {
+    : checksumEnabled_(session.GetConfiguration().IsChecksumEnabled()), session_(session), commandSet_(commandSet) {
   buffer_.reserve(kCapacity);
 }
 
@@ -52,16 +48,16 @@ void CHostRemoteParser::ProcessSentence() {
     return QueueNotACommand();
   CHostRemoteCommand* command = commandSet_->FindCommand(CHostRemoteParserRecord::GetCommandWord(buffer_));
   if (!command) return QueueNotACommand();
-  processor_.QueueTask(std::make_shared<CHostRemoteMessageReceivedTask>(buffer_));
+  session_.GetTaskProcessor().QueueTask(std::make_shared<CHostRemoteMessageReceivedTask>(buffer_));
   command->Execute(CHostRemoteParserRecord(buffer_));
 }
 
 void CHostRemoteParser::QueueNotACommand() {
-  processor_.QueueTask(std::make_shared<CHostRemoteNotACmdErrorTask>(
+  session_.GetTaskProcessor().QueueTask(std::make_shared<CHostRemoteNotACmdErrorTask>(
       CHostRemoteParserRecord(buffer_, CHostRemoteParserRecord::kNotACommand)));
 }
 
 void CHostRemoteParser::QueueChecksumError() {
-  processor_.QueueTask(std::make_shared<CHostRemoteChecksumErrorTask>(
+  session_.GetTaskProcessor().QueueTask(std::make_shared<CHostRemoteChecksumErrorTask>(
       CHostRemoteParserRecord(buffer_, CHostRemoteParserRecord::kChecksumError)));
 }

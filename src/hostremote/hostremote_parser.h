@@ -6,7 +6,6 @@
 
 class CHostRemoteCommandSet;
 class CHostRemoteSession;
-class CHostRemoteTaskProcessor;
 
 // Frames the bytes the host remote device receives into sentences and dispatches each: an accepted sentence
 // queues a message-received task and its command's task; a rejected one that ends in LF queues an error
@@ -20,8 +19,6 @@ class CHostRemoteParser : public CParser {
 
   // The checksum switch is read once, here. commandSet may be null (a version without a set).
   CHostRemoteParser(CHostRemoteSession& session, CHostRemoteCommandSet* commandSet);
-  // For tests and the fuzzer: the parts the parser uses, without a session.
-  CHostRemoteParser(CHostRemoteTaskProcessor& processor, CHostRemoteCommandSet* commandSet, bool checksumEnabled);
 
   unsigned Parse(const char* data, unsigned count) override;
   void ProcessCharacters(char byte);
@@ -32,6 +29,6 @@ class CHostRemoteParser : public CParser {
  private:
   std::string buffer_;
   bool checksumEnabled_;
-  CHostRemoteTaskProcessor& processor_;
+  CHostRemoteSession& session_;
   CHostRemoteCommandSet* commandSet_;
 };

@@ -18,7 +18,7 @@ std::string CHostRemoteParserRecord::ExtractTalker(const std::string& text) {
 }
 
 bool CHostRemoteParserRecord::HasTalker(const std::string& text, const std::string& talker) {
-  return text.find(',') != std::string::npos && ExtractTalker(text) == talker;
+  return ExtractTalker(text) == talker;
 }
 
 std::string CHostRemoteParserRecord::GetCommandWord(const std::string& text) {

@@ -16,7 +16,7 @@ class CHostRemoteParserRecord {
   explicit CHostRemoteParserRecord(std::string sentence);
   CHostRemoteParserRecord(std::string sentence, std::int32_t result) : sentence_(std::move(sentence)), result_(result) {}
 
-  const std::string& GetSentence() const { return sentence_; }
+  std::string GetSentence() const { return sentence_; }
   std::int32_t GetResult() const { return result_; }
 
   bool IsWellFormed() const { return IsWellFormed(sentence_); }

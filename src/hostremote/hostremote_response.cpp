@@ -43,33 +43,25 @@ std::string Unsigned4(std::int32_t value) {
 using namespace HostRemoteText;
 
 namespace {
-// A quote must not break the reply's own framing: a "$" would start a new sentence for the host's parser,
-// a "*" would end the checksummed part early, a line end would end the reply.
-std::string Harmless(std::string text) {
-  for (char& c : text)
-    if (c == '$' || c == '*' || c == '\r' || c == '\n') c = '?';
-  return text;
+std::string CERBody(const char* code, const CHostRemoteParserRecord& record, const std::string& quote) {
+  return std::string("CER,") + code + "," + record.ComputeChecksum() + "," + quote;
 }
 }  // namespace
 
-std::string CHostRemoteCERResponse::GetBody() {
-  return std::string("CER,") + code_ + "," + record_.ComputeChecksum() + "," + Harmless(Quote());
+std::string CHostRemoteInvalidArgsErrorResponse::GetBody() {
+  std::string sentence = record_.GetSentence();
+  if (sentence.size() >= 2 && sentence.compare(sentence.size() - 2, 2, "\r\n") == 0) sentence.resize(sentence.size() - 2);
+  return CERBody("INVAL", record_, sentence);
 }
 
-std::string CHostRemoteNotACmdErrorResponse::Quote() const {
+std::string CHostRemoteNotACmdErrorResponse::GetBody() {
   const std::string word = record_.GetCommandWord();
-  return word.empty() ? record_.GetBody() : word;
+  return CERBody("NACMD", record_, word.empty() ? record_.GetBody() : word);
 }
 
-// The received sentence between its "$" and its "*": talker, word and arguments, without the framing.
-std::string CHostRemoteInvalidArgsErrorResponse::Quote() const {
-  std::string text = record_.GetSentence();
-  if (!text.empty() && text.front() == '$') text.erase(0, 1);
-  const std::size_t star = text.find('*');
-  if (star != std::string::npos) text.erase(star);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  return text;
-}
+std::string CHostRemoteChecksumErrorResponse::GetBody() { return CERBody("CHKSM", record_, record_.GetBody()); }
+
+std::string CHostRemoteCmdSequenceError::GetBody() { return CERBody("ISCMD", record_, record_.GetBody()); }
 
 std::string CHostRemoteOERResponse::GetBody() { return "OER," + Hex4(code_) + "," + Unsigned4(value_); }
 
@@ -92,17 +84,15 @@ std::string FormatDeviceStatusOf(CHostRemoteSession& session, bool zr40) {
   if (zr40) {
     if (application.IsDeviceBusy(status)) return "BUSY";
     if (application.IsDeviceReady(status)) return "READY";
-    if (application.IsDeviceStandby(status)) return "STANDBY";
     return "IOFAILURE";
   }
   if (application.IsDeviceReady(status)) return "READY";
   return "STANDBY";
 }
 
-// STA PROBE's fields, and STA ALL's: type, equation, the coefficients of t and t², terminal depth.
-std::string ProbeFields(CHostRemoteSession& session) {
-  std::string b, c;
-  CHostRemoteSTAResponse::FormatFallRateCoefficients(session, b, c);
+// STA PROBE's fields, and STA ALL's: type, equation, the coefficients of t and t² (filled beforehand),
+// terminal depth.
+std::string ProbeFields(CHostRemoteSession& session, const std::string& b, const std::string& c) {
   return session.GetConfiguration().GetProbeTypeName() + "," + CHostRemoteSTAResponse::FormatFallRateEquation(session) +
          "," + b + "," + c + "," + CHostRemoteSTAResponse::FormatTerminalDepth(session);
 }
@@ -154,8 +144,10 @@ std::string CHostRemoteSTAResponse::FormatDeviceStatusZR30(CHostRemoteSession& s
 }
 
 std::string CHostRemoteSTAAllStatusResponseZR40::GetBody() {
+  std::string b, c;
+  FormatFallRateCoefficients(session_, b, c);
   const CHostRemoteConfiguration& configuration = session_.GetConfiguration();
-  return "STA,ALL," + FormatDeviceStatusZR40(session_) + "," + ProbeFields(session_) + "," +
+  return "STA,ALL," + FormatDeviceStatusZR40(session_) + "," + ProbeFields(session_, b, c) + "," +
          Int(configuration.GetLaunchInterval()) + "," + Int(configuration.GetWaitInterval()) + "," +
          Double(configuration.GetDepthInterval()) + "," + FormatTransferDelay(session_) + "," + FormatUnits(session_);
 }
@@ -164,7 +156,7 @@ std::string CHostRemoteSTAAllStatusResponseZR30::GetBody() {
   std::string b, c;
   FormatFallRateCoefficients(session_, b, c);
   return "STA,ALL," + FormatDeviceStatusZR30(session_) + "," + session_.GetConfiguration().GetProbeTypeName() + "," +
-         FormatStatusMode(session_) + "," + Int(session_.GetConfiguration().GetLegacyStatusValue()) + "," +
+         FormatStatusMode(session_) + "," + Int(session_.GetConfiguration().GetReservedValue()) + "," +
          FormatFallRateEquation(session_) + "," + b + "," + c + "," + FormatTerminalDepth(session_) + ",NONE";
 }
 
@@ -172,31 +164,36 @@ std::string CHostRemoteSTADeviceStatusResponseZR40::GetBody() { return "STA,ZR40
 
 std::string CHostRemoteSTADeviceStatusResponseZR30::GetBody() { return "STA,ZR30," + FormatDeviceStatusZR30(session_); }
 
-std::string CHostRemoteSTAItemResponse::GetBody() {
-  const CHostRemoteConfiguration& configuration = session_.GetConfiguration();
-  switch (item_) {
-    case Item::Transfer:
-      return "STA,TRANSFER," + FormatTransferDelay(session_);
-    case Item::LastError: {
-      char value[32];
-      std::snprintf(value, sizeof value, "%.1f", static_cast<double>(session_.GetLastErrorValue()));
-      return "STA,LASTERROR," + Hex4(static_cast<std::int32_t>(session_.GetLastErrorCode())) + "," + value;
-    }
-    case Item::Drop:
-      return "STA,DROP," + Int(configuration.GetWaitInterval()) + "," + Double(configuration.GetDepthInterval());
-    case Item::LoadLaunch:
-      return "STA,LOADLAUNCH," + Int(configuration.GetLaunchInterval());
-    case Item::Probe:
-      return "STA,PROBE," + ProbeFields(session_);
-    case Item::Protocol:
-      return "STA,PROTOCOL," + configuration.GetProtocolVersionText();
-    case Item::Units:
-      return "STA,UNITS," + FormatUnits(session_);
-    case Item::Version:
-      return "STA,VERSION," + session_.GetApplication().GetApplicationVersion();
-  }
-  return {};
+std::string CHostRemoteSTATransferDelayResponse::GetBody() { return "STA,TRANSFER," + FormatTransferDelay(*source_); }
+
+std::string CHostRemoteSTALastErrorResponse::GetBody() {
+  char value[32];
+  std::snprintf(value, sizeof value, "%.1f", static_cast<double>(source_->GetLastErrorValue()));
+  return "STA,LASTERROR," + Hex4(static_cast<std::int32_t>(source_->GetLastErrorCode())) + "," + value;
 }
+
+std::string CHostRemoteSTADropIntervalResponse::GetBody() {
+  const CHostRemoteConfiguration& configuration = source_->GetConfiguration();
+  return "STA,DROP," + Int(configuration.GetWaitInterval()) + "," + Double(configuration.GetDepthInterval());
+}
+
+std::string CHostRemoteSTALoadLaunchResponse::GetBody() {
+  return "STA,LOADLAUNCH," + Int(source_->GetConfiguration().GetLaunchInterval());
+}
+
+std::string CHostRemoteSTAProbeCfgResponse::GetBody() {
+  std::string b, c;
+  FormatFallRateCoefficients(*source_, b, c);
+  return "STA,PROBE," + ProbeFields(*source_, b, c);
+}
+
+std::string CHostRemoteSTAProtocolResponse::GetBody() {
+  return "STA,PROTOCOL," + source_->GetConfiguration().GetProtocolVersionText();
+}
+
+std::string CHostRemoteSTAUnitsResponse::GetBody() { return "STA,UNITS," + FormatUnits(*source_); }
+
+std::string CHostRemoteSTAVersionResponse::GetBody() { return "STA,VERSION," + source_->GetApplicationVersion(); }
 
 const char* HostRemoteLLSWord(std::int32_t stage) {
   switch (stage) {

@@ -42,42 +42,25 @@ class CHostRemoteRCAResponse : public CHostRemoteTextResponse {
   CHostRemoteRCAResponse() : CHostRemoteTextResponse("RCA") {}
 };
 
-// The CER replies: "CER,<code>,<checksum the service computed>,<quote>".
-class CHostRemoteCERResponse : public CHostRemoteResponse {
- public:
-  CHostRemoteCERResponse(const char* code, CHostRemoteParserRecord record) : code_(code), record_(std::move(record)) {}
-  std::string GetBody() override;
-
- protected:
-  virtual std::string Quote() const { return record_.GetBody(); }
-  const char* code_;
-  CHostRemoteParserRecord record_;
-};
-class CHostRemoteCmdSequenceError : public CHostRemoteCERResponse {
- public:
-  explicit CHostRemoteCmdSequenceError(CHostRemoteParserRecord record) : CHostRemoteCERResponse("ISCMD", std::move(record)) {}
-};
-class CHostRemoteChecksumErrorResponse : public CHostRemoteCERResponse {
- public:
-  explicit CHostRemoteChecksumErrorResponse(CHostRemoteParserRecord record)
-      : CHostRemoteCERResponse("CHKSM", std::move(record)) {}
-};
-class CHostRemoteNotACmdErrorResponse : public CHostRemoteCERResponse {
- public:
-  explicit CHostRemoteNotACmdErrorResponse(CHostRemoteParserRecord record)
-      : CHostRemoteCERResponse("NACMD", std::move(record)) {}
-
- protected:
-  std::string Quote() const override;
-};
-class CHostRemoteInvalidArgsErrorResponse : public CHostRemoteCERResponse {
- public:
-  explicit CHostRemoteInvalidArgsErrorResponse(CHostRemoteParserRecord record)
-      : CHostRemoteCERResponse("INVAL", std::move(record)) {}
-
- protected:
-  std::string Quote() const override;
-};
+// The CER replies: "CER,<code>,<checksum the service computed>,<quote>". Each keeps a reference to the
+// received record, which the caller owns and which outlives the reply.
+#define HOSTREMOTE_CER_RESPONSE(Name)                                                        \
+  class Name : public CHostRemoteResponse {                                                  \
+   public:                                                                                   \
+    explicit Name(const CHostRemoteParserRecord& record) : record_(record) {}                \
+    std::string GetBody() override;                                                          \
+                                                                                             \
+   private:                                                                                  \
+    const CHostRemoteParserRecord& record_;                                                  \
+  };
+// "INVAL": the quote is the received sentence without its CR LF.
+HOSTREMOTE_CER_RESPONSE(CHostRemoteInvalidArgsErrorResponse)
+// "NACMD": the quote is the command word, or the body where there is none.
+HOSTREMOTE_CER_RESPONSE(CHostRemoteNotACmdErrorResponse)
+// "CHKSM" and "ISCMD": the quote is the body.
+HOSTREMOTE_CER_RESPONSE(CHostRemoteChecksumErrorResponse)
+HOSTREMOTE_CER_RESPONSE(CHostRemoteCmdSequenceError)
+#undef HOSTREMOTE_CER_RESPONSE
 
 // "PTD,<first>,<last>": the host's record numbers as it sent them.
 class CHostRemotePTDResponse : public CHostRemoteResponse {
@@ -158,18 +141,26 @@ class CHostRemoteSTADeviceStatusResponseZR30 : public CHostRemoteSTAResponse {
   CHostRemoteSession& session_;
 };
 
-// The one-item STA replies, chosen by their item word. One class serves the eight items: each is "STA,", its
-// word and what the session holds for it, read when the reply is built, so the item picks what is read.
-class CHostRemoteSTAItemResponse : public CHostRemoteSTAResponse {
- public:
-  enum class Item { Transfer, LastError, Drop, LoadLaunch, Probe, Protocol, Units, Version };
-  CHostRemoteSTAItemResponse(CHostRemoteSession& session, Item item) : session_(session), item_(item) {}
-  std::string GetBody() override;
-
- private:
-  CHostRemoteSession& session_;
-  Item item_;
-};
+// The one-item STA replies: "STA,", the item word and what the session (or, for VERSION, the application)
+// holds for it, read when the body is built.
+#define HOSTREMOTE_STA_ITEM_RESPONSE(Name, Source)                          \
+  class Name : public CHostRemoteSTAResponse {                              \
+   public:                                                                  \
+    explicit Name(Source& source) : source_(&source) {}                    \
+    std::string GetBody() override;                                         \
+                                                                            \
+   private:                                                                 \
+    Source* source_;                                                        \
+  };
+HOSTREMOTE_STA_ITEM_RESPONSE(CHostRemoteSTALastErrorResponse, CHostRemoteSession)
+HOSTREMOTE_STA_ITEM_RESPONSE(CHostRemoteSTADropIntervalResponse, CHostRemoteSession)
+HOSTREMOTE_STA_ITEM_RESPONSE(CHostRemoteSTALoadLaunchResponse, CHostRemoteSession)
+HOSTREMOTE_STA_ITEM_RESPONSE(CHostRemoteSTAProbeCfgResponse, CHostRemoteSession)
+HOSTREMOTE_STA_ITEM_RESPONSE(CHostRemoteSTAProtocolResponse, CHostRemoteSession)
+HOSTREMOTE_STA_ITEM_RESPONSE(CHostRemoteSTATransferDelayResponse, CHostRemoteSession)
+HOSTREMOTE_STA_ITEM_RESPONSE(CHostRemoteSTAUnitsResponse, CHostRemoteSession)
+HOSTREMOTE_STA_ITEM_RESPONSE(CHostRemoteSTAVersionResponse, CHostRemoteApplication)
+#undef HOSTREMOTE_STA_ITEM_RESPONSE
 
 // "LLS,<word>,<launch interval>", of no drop or of a drop's stage.
 class CHostRemoteLLSResponse : public CHostRemoteResponse {

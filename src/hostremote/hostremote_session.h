@@ -43,10 +43,9 @@ class CHostRemoteSession {
   // drop's id when it started.
   virtual bool StartProbeDrop(std::int32_t& dropId) = 0;
   virtual void OnTPD() = 0;
-  // Hands a stored-record request (zero-based, from the first valid record) to the current state. True
-  // when a transfer sent the drop's record lines; false when there is nothing to send. Raises
+  // Hands a stored-record request (zero-based, from the first valid record) to the current state. Raises
   // CHostRemoteOutOfSequenceError where the state allows no transfer.
-  virtual bool RequestDataTransfer(std::int32_t first, std::int32_t last) = 0;
+  virtual void RequestDataTransfer(std::int32_t first, std::int32_t last) = 0;
   // The last operational error the host was told of (OER): its code and value, 0 and 0 until one is sent.
   virtual std::uint32_t GetLastErrorCode() = 0;
   virtual std::uint32_t GetLastErrorValue() = 0;

@@ -10,11 +10,6 @@ void CHostRemoteState::OutOfSequence() {
   throw std::shared_ptr<CHostRemoteError>(new CHostRemoteOutOfSequenceError());
 }
 
-bool CHostRemoteState::OnDataTransferRequest(std::int32_t, std::int32_t) { OutOfSequence(); }
-std::shared_ptr<CHostRemoteState> CHostRemoteState::OnIHR() { OutOfSequence(); }
-std::shared_ptr<CHostRemoteState> CHostRemoteState::OnSHR() { OutOfSequence(); }
-std::shared_ptr<CHostRemoteState> CHostRemoteState::OnIPD() { OutOfSequence(); }
-std::shared_ptr<CHostRemoteState> CHostRemoteState::OnTPD() { OutOfSequence(); }
 
 void CHostRemoteState::CountTick() {
   const std::uint32_t period = GetPeriod();
@@ -79,124 +74,163 @@ std::uint32_t CHostRemoteIdleState::GetPeriod() { return session_.GetConfigurati
 
 // ---- Drop states ----
 
-void CHostRemoteDropState::LogStage(std::int32_t code, std::int32_t stage) {
-  session_.LogHostRemoteError(CHostRemoteOperationalError(code, stage));
+namespace {
+
+void LogStage(CHostRemoteSession& session, std::int32_t code, std::int32_t stage) {
+  session.LogHostRemoteError(CHostRemoteOperationalError(code, stage));
 }
 
-std::shared_ptr<CHostRemoteState> CHostRemoteDropState::OnTick() {
+void SendDropLLS(CHostRemoteSession& session, std::int32_t dropId) {
+  if (auto* set = session.GetCommandSet()) set->SendProbeDropLLS(session, dropId);
+}
+
+// The tick of load, detect, launch and acquisition: an unreadable stage leads to idle, a failed drop (OER,
+// LLS) and an ended or idle one (sendEnd) to termination, a stage outside 2 to 6 is logged; the state
+// answers the stages 2 to 6 itself (onStage).
+template <class OnStage, class SendEnd>
+std::shared_ptr<CHostRemoteState> TickRunningDrop(CHostRemoteSession& session, std::int32_t dropId, OnStage onStage,
+                                                  SendEnd sendEnd) {
   std::int32_t stage = -1;
-  if (!session_.GetApplication().GetProbeDropStage(dropId_, stage)) {
-    LogStage(103, stage);
-    return Make<CHostRemoteIdleState>(session_);
+  if (!session.GetApplication().GetProbeDropStage(dropId, stage)) {
+    LogStage(session, 103, stage);
+    return Make<CHostRemoteIdleState>(session);
   }
-  CHostRemoteCommandSet* set = session_.GetCommandSet();
   if (stage == HostRemoteStage::kFailed) {
-    if (set) {
-      set->SendProbeDropOER(session_, dropId_);
-      set->SendProbeDropLLS(session_, dropId_);
+    if (auto* set = session.GetCommandSet()) {
+      set->SendProbeDropOER(session, dropId);
+      set->SendProbeDropLLS(session, dropId);
     }
-    return Make<CHostRemoteTerminationState>(session_, dropId_);
+    return Make<CHostRemoteTerminationState>(session, dropId);
   }
   if (stage == HostRemoteStage::kEnded || stage == HostRemoteStage::kIdle) {
-    SendEnd();
-    return Make<CHostRemoteTerminationState>(session_, dropId_);
+    sendEnd();
+    return Make<CHostRemoteTerminationState>(session, dropId);
   }
   if (stage < HostRemoteStage::kInitializing || stage > HostRemoteStage::kCollecting) {
-    LogStage(102, stage);
+    LogStage(session, 102, stage);
     return nullptr;
   }
-  return OnStage(stage);
+  return onStage(stage);
 }
 
-void CHostRemoteDropState::SendEnd() {
-  if (auto* set = session_.GetCommandSet()) set->SendProbeDropLLS(session_, dropId_);
-}
-
-std::shared_ptr<CHostRemoteState> CHostRemoteDropState::OnTPD() {
-  session_.GetApplication().StopProbeDrop(dropId_);
+std::shared_ptr<CHostRemoteState> StopDrop(CHostRemoteSession& session, std::int32_t dropId) {
+  session.GetApplication().StopProbeDrop(dropId);
   return nullptr;
 }
 
-void CHostRemoteDropState::SendPeriodicMessage() {
-  if (auto* set = session_.GetCommandSet()) set->SendProbeDropLLS(session_, dropId_);
+}  // namespace
+
+// Load.
+CHostRemoteLoadState::CHostRemoteLoadState(CHostRemoteSession& session, std::int32_t dropId)
+    : session_(session), dropId_(dropId) {}
+void CHostRemoteLoadState::SendPeriodicMessage() { SendDropLLS(session_, dropId_); }
+std::uint32_t CHostRemoteLoadState::GetPeriod() { return session_.GetConfiguration().GetLaunchInterval(); }
+std::shared_ptr<CHostRemoteState> CHostRemoteLoadState::OnTPD() { return StopDrop(session_, dropId_); }
+std::shared_ptr<CHostRemoteState> CHostRemoteLoadState::OnTick() {
+  return TickRunningDrop(
+      session_, dropId_,
+      [this](std::int32_t stage) -> std::shared_ptr<CHostRemoteState> {
+        if (stage <= HostRemoteStage::kLoadProbe) {
+          CountTick();
+          return nullptr;
+        }
+        return Make<CHostRemoteDetectState>(session_, dropId_);
+      },
+      [this] { SendDropLLS(session_, dropId_); });
 }
 
-std::uint32_t CHostRemoteDropState::GetPeriod() { return session_.GetConfiguration().GetLaunchInterval(); }
-
-std::shared_ptr<CHostRemoteState> CHostRemoteLoadState::OnStage(std::int32_t stage) {
-  if (stage <= HostRemoteStage::kLoadProbe) {
-    CountTick();
-    return nullptr;
-  }
-  return Make<CHostRemoteDetectState>(session_, dropId_);
-}
-
+// Detect.
 CHostRemoteDetectState::CHostRemoteDetectState(CHostRemoteSession& session, std::int32_t dropId)
-    : CHostRemoteDropState(session, dropId) {
-  if (auto* set = session_.GetCommandSet()) set->SendProbeDropLLS(session_, dropId_);
+    : session_(session), dropId_(dropId) {
+  SendDropLLS(session_, dropId_);
+}
+void CHostRemoteDetectState::SendPeriodicMessage() { SendDropLLS(session_, dropId_); }
+std::uint32_t CHostRemoteDetectState::GetPeriod() { return session_.GetConfiguration().GetLaunchInterval(); }
+std::shared_ptr<CHostRemoteState> CHostRemoteDetectState::OnTPD() { return StopDrop(session_, dropId_); }
+std::shared_ptr<CHostRemoteState> CHostRemoteDetectState::OnTick() {
+  return TickRunningDrop(
+      session_, dropId_,
+      [this](std::int32_t stage) -> std::shared_ptr<CHostRemoteState> {
+        if (stage <= HostRemoteStage::kTesting) {
+          CountTick();
+          return nullptr;
+        }
+        return Make<CHostRemoteLaunchState>(session_, dropId_);
+      },
+      [this] { SendDropLLS(session_, dropId_); });
 }
 
-std::shared_ptr<CHostRemoteState> CHostRemoteDetectState::OnStage(std::int32_t stage) {
-  if (stage <= HostRemoteStage::kTesting) {
-    CountTick();
-    return nullptr;
-  }
-  return Make<CHostRemoteLaunchState>(session_, dropId_);
-}
-
+// Launch.
 CHostRemoteLaunchState::CHostRemoteLaunchState(CHostRemoteSession& session, std::int32_t dropId)
-    : CHostRemoteDropState(session, dropId) {
+    : session_(session), dropId_(dropId) {
   CHostRemoteCommandSet* set = session_.GetCommandSet();
   if (set) set->SendProbeDropLLS(session_, dropId_);
   bool xctd = false;
   session_.GetApplication().IsXCTDProbeDrop(dropId_, xctd);
   if (xctd && set) set->SendDXI(session_, dropId_);
 }
-
+void CHostRemoteLaunchState::SendPeriodicMessage() {
+  if (auto* set = session_.GetCommandSet()) set->SendPDS(session_, dropId_);
+}
 std::uint32_t CHostRemoteLaunchState::GetPeriod() {
   const std::int32_t wait = session_.GetConfiguration().GetWaitInterval();
   return wait > 0 ? static_cast<std::uint32_t>(wait) : 0;
 }
-
-std::shared_ptr<CHostRemoteState> CHostRemoteLaunchState::OnStage(std::int32_t stage) {
-  if (stage <= HostRemoteStage::kAwaitingLaunch) {
-    CountTick();
-    return nullptr;
-  }
-  return Make<CHostRemoteAcquisitionState>(session_, dropId_);
+std::shared_ptr<CHostRemoteState> CHostRemoteLaunchState::OnTPD() { return StopDrop(session_, dropId_); }
+std::shared_ptr<CHostRemoteState> CHostRemoteLaunchState::OnTick() {
+  return TickRunningDrop(
+      session_, dropId_,
+      [this](std::int32_t stage) -> std::shared_ptr<CHostRemoteState> {
+        if (stage <= HostRemoteStage::kAwaitingLaunch) {
+          CountTick();
+          return nullptr;
+        }
+        return Make<CHostRemoteAcquisitionState>(session_, dropId_);
+      },
+      [this] { SendDropLLS(session_, dropId_); });
 }
 
+// Acquisition.
 CHostRemoteAcquisitionState::CHostRemoteAcquisitionState(CHostRemoteSession& session, std::int32_t dropId)
-    : CHostRemoteDropState(session, dropId) {
+    : session_(session), dropId_(dropId) {
   if (CHostRemoteCommandSet* set = session_.GetCommandSet()) {
     transfer_ = set->CreateRTDProcessing(session_, dropId_);
     set->SendPDS(session_, dropId_);
   }
 }
-
 CHostRemoteAcquisitionState::~CHostRemoteAcquisitionState() = default;
-
-std::shared_ptr<CHostRemoteState> CHostRemoteAcquisitionState::OnStage(std::int32_t stage) {
-  if (stage < HostRemoteStage::kCollecting) LogStage(102, stage);
-  CountTick();
-  if (stage == HostRemoteStage::kCollecting && transfer_) transfer_->Process();
-  return nullptr;
+void CHostRemoteAcquisitionState::SendPeriodicMessage() {}
+std::uint32_t CHostRemoteAcquisitionState::GetPeriod() { return 0; }
+std::shared_ptr<CHostRemoteState> CHostRemoteAcquisitionState::OnTPD() { return StopDrop(session_, dropId_); }
+std::shared_ptr<CHostRemoteState> CHostRemoteAcquisitionState::OnTick() {
+  return TickRunningDrop(
+      session_, dropId_,
+      [this](std::int32_t stage) -> std::shared_ptr<CHostRemoteState> {
+        if (stage < HostRemoteStage::kCollecting) LogStage(session_, 102, stage);
+        CountTick();
+        if (stage == HostRemoteStage::kCollecting && transfer_) transfer_->Process();
+        return nullptr;
+      },
+      [this] {
+        if (auto* set = session_.GetCommandSet()) {
+          set->SendPDS(session_, dropId_);
+          set->SendDRA(session_, dropId_);
+          set->SendProbeDropLLS(session_, dropId_);
+        }
+      });
 }
 
-void CHostRemoteAcquisitionState::SendEnd() {
-  // The records that arrived since the last tick go out before the end is reported.
-  if (transfer_) transfer_->Process();
-  if (auto* set = session_.GetCommandSet()) {
-    set->SendPDS(session_, dropId_);
-    set->SendDRA(session_, dropId_);
-    set->SendProbeDropLLS(session_, dropId_);
-  }
-}
+// Termination.
+CHostRemoteTerminationState::CHostRemoteTerminationState(CHostRemoteSession& session, std::int32_t dropId)
+    : session_(session), dropId_(dropId) {}
+void CHostRemoteTerminationState::SendPeriodicMessage() { SendDropLLS(session_, dropId_); }
+std::uint32_t CHostRemoteTerminationState::GetPeriod() { return session_.GetConfiguration().GetLaunchInterval(); }
+std::shared_ptr<CHostRemoteState> CHostRemoteTerminationState::OnTPD() { return StopDrop(session_, dropId_); }
 
 std::shared_ptr<CHostRemoteState> CHostRemoteTerminationState::OnTick() {
   std::int32_t stage = -1;
   if (!session_.GetApplication().GetProbeDropStage(dropId_, stage)) {
-    LogStage(103, stage);
+    LogStage(session_, 103, stage);
     return Make<CHostRemoteIdleState>(session_);
   }
   if (stage == HostRemoteStage::kIdle) return Make<CHostRemoteIdleState>(session_);
@@ -204,7 +238,7 @@ std::shared_ptr<CHostRemoteState> CHostRemoteTerminationState::OnTick() {
     CountTick();
     return nullptr;
   }
-  LogStage(102, stage);
+  LogStage(session_, 102, stage);
   return nullptr;
 }
 
@@ -220,14 +254,9 @@ std::shared_ptr<CHostRemoteState> CHostRemoteTerminationState::OnIPD() {
   return nullptr;
 }
 
-CHostRemoteTerminationState::CHostRemoteTerminationState(CHostRemoteSession& session, std::int32_t dropId)
-    : CHostRemoteDropState(session, dropId) {}
-
-bool CHostRemoteTerminationState::OnDataTransferRequest(std::int32_t first, std::int32_t last) {
+void CHostRemoteTerminationState::OnDataTransferRequest(std::int32_t first, std::int32_t last) {
   CHostRemoteCommandSet* set = session_.GetCommandSet();
-  if (!set) return false;
+  if (!set) return;
   std::unique_ptr<CHostRemoteDataTransfer> transfer = set->CreateTDRProcessingRange(session_, dropId_, first, last);
-  if (!transfer) return false;
-  transfer->Process();
-  return true;
+  if (transfer) transfer->Process();
 }

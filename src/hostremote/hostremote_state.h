@@ -14,143 +14,148 @@ class CHostRemoteSession;
 // period p the state sends it at every p-th counted tick after it was entered.
 class CHostRemoteState {
  public:
-  explicit CHostRemoteState(CHostRemoteSession& session) : session_(session) {}
+  CHostRemoteState() = default;
   virtual ~CHostRemoteState() = default;
 
-  virtual void OnConfigurationChanged() {}
-  virtual void SendPeriodicMessage() {}
-  // True when a transfer took the request (it answers the host itself).
-  virtual bool OnDataTransferRequest(std::int32_t first, std::int32_t last);
+  virtual void OnConfigurationChanged() = 0;
+  virtual void SendPeriodicMessage() = 0;
+  // first and last: zero-based stored record numbers; a transfer answers the host itself.
+  virtual void OnDataTransferRequest(std::int32_t first, std::int32_t last) = 0;
   virtual std::shared_ptr<CHostRemoteState> OnTick() = 0;
-  virtual std::shared_ptr<CHostRemoteState> OnIHR();
-  virtual std::shared_ptr<CHostRemoteState> OnSHR();
-  virtual std::shared_ptr<CHostRemoteState> OnIPD();
-  virtual std::shared_ptr<CHostRemoteState> OnTPD();
+  virtual std::shared_ptr<CHostRemoteState> OnIHR() = 0;
+  virtual std::shared_ptr<CHostRemoteState> OnSHR() = 0;
+  virtual std::shared_ptr<CHostRemoteState> OnIPD() = 0;
+  virtual std::shared_ptr<CHostRemoteState> OnTPD() = 0;
   virtual std::string GetName() = 0;
-  virtual std::uint32_t GetPeriod() { return 0; }
+  virtual std::uint32_t GetPeriod() = 0;
 
   void CountTick();
   std::uint32_t GetTickCount() const { return ticks_; }
 
  protected:
   [[noreturn]] static void OutOfSequence();
-  CHostRemoteSession& session_;
 
  private:
   std::uint32_t ticks_ = 0;
 };
 
-// Before the first tick. SHR, IPD and TPD change nothing and raise nothing; their tasks still answer.
+// Before the first tick. IHR, SHR, IPD and TPD change nothing and raise nothing; their tasks still answer.
 class CHostRemoteStartupState : public CHostRemoteState {
  public:
-  using CHostRemoteState::CHostRemoteState;
+  explicit CHostRemoteStartupState(CHostRemoteSession& session) : session_(session) {}
+  void OnConfigurationChanged() override {}
+  void SendPeriodicMessage() override {}
+  void OnDataTransferRequest(std::int32_t, std::int32_t) override {}
   std::shared_ptr<CHostRemoteState> OnTick() override;
-  // IHR is out of sequence: taken in silence, its task would answer STA ALL as though the host were now
-  // announced, and the host's IPD would then be refused.
-  std::shared_ptr<CHostRemoteState> OnIHR() override { OutOfSequence(); }
+  std::shared_ptr<CHostRemoteState> OnIHR() override { return nullptr; }
   std::shared_ptr<CHostRemoteState> OnSHR() override { return nullptr; }
   std::shared_ptr<CHostRemoteState> OnIPD() override { return nullptr; }
   std::shared_ptr<CHostRemoteState> OnTPD() override { return nullptr; }
-  bool OnDataTransferRequest(std::int32_t, std::int32_t) override { return false; }
   std::string GetName() override { return "start-up"; }
+  std::uint32_t GetPeriod() override { return 0; }
+
+ private:
+  CHostRemoteSession& session_;
 };
 
-// While the link is not up. SHR, IPD and TPD change nothing and raise nothing, as in start-up; IHR and a
-// data transfer request are out of sequence.
+// While the link is not up. IHR, SHR, IPD and TPD change nothing and raise nothing, as in start-up; a data
+// transfer request is out of sequence.
 class CHostRemoteDisabledState : public CHostRemoteState {
  public:
-  using CHostRemoteState::CHostRemoteState;
+  explicit CHostRemoteDisabledState(CHostRemoteSession& session) : session_(session) {}
+  void OnConfigurationChanged() override {}
+  void SendPeriodicMessage() override {}
+  void OnDataTransferRequest(std::int32_t, std::int32_t) override { OutOfSequence(); }
   std::shared_ptr<CHostRemoteState> OnTick() override;
-  // As in start-up: an IHR taken in silence would be answered as though the host were announced.
-  std::shared_ptr<CHostRemoteState> OnIHR() override { OutOfSequence(); }
+  std::shared_ptr<CHostRemoteState> OnIHR() override { return nullptr; }
   std::shared_ptr<CHostRemoteState> OnSHR() override { return nullptr; }
   std::shared_ptr<CHostRemoteState> OnIPD() override { return nullptr; }
   std::shared_ptr<CHostRemoteState> OnTPD() override { return nullptr; }
   std::string GetName() override { return "disabled"; }
+  std::uint32_t GetPeriod() override { return 0; }
+
+ private:
+  CHostRemoteSession& session_;
 };
 
 // Link up, no host announced: RCA every launch interval; IHR leads to idle.
 class CHostRemoteWaitForHostState : public CHostRemoteState {
  public:
-  using CHostRemoteState::CHostRemoteState;
+  explicit CHostRemoteWaitForHostState(CHostRemoteSession& session) : session_(session) {}
+  void OnConfigurationChanged() override {}
+  void OnDataTransferRequest(std::int32_t, std::int32_t) override { OutOfSequence(); }
   std::shared_ptr<CHostRemoteState> OnTick() override;
   std::shared_ptr<CHostRemoteState> OnIHR() override;
+  std::shared_ptr<CHostRemoteState> OnSHR() override { OutOfSequence(); }
+  std::shared_ptr<CHostRemoteState> OnIPD() override { OutOfSequence(); }
+  std::shared_ptr<CHostRemoteState> OnTPD() override { OutOfSequence(); }
   void SendPeriodicMessage() override;
   std::uint32_t GetPeriod() override;
   std::string GetName() override { return "waiting for host"; }
+
+ private:
+  CHostRemoteSession& session_;
 };
 
 // The host announced itself: LLS every launch interval; IPD starts a drop, SHR says goodbye.
 class CHostRemoteIdleState : public CHostRemoteState {
  public:
-  using CHostRemoteState::CHostRemoteState;
+  explicit CHostRemoteIdleState(CHostRemoteSession& session) : session_(session) {}
+  void OnConfigurationChanged() override {}
+  void OnDataTransferRequest(std::int32_t, std::int32_t) override { OutOfSequence(); }
   std::shared_ptr<CHostRemoteState> OnTick() override;
+  std::shared_ptr<CHostRemoteState> OnIHR() override { OutOfSequence(); }
   std::shared_ptr<CHostRemoteState> OnSHR() override;
   std::shared_ptr<CHostRemoteState> OnIPD() override;
+  std::shared_ptr<CHostRemoteState> OnTPD() override { OutOfSequence(); }
   void SendPeriodicMessage() override;
   std::uint32_t GetPeriod() override;
   std::string GetName() override { return "idle"; }
+
+ private:
+  CHostRemoteSession& session_;
 };
 
-// The states that follow one drop by its stage. One base serves the five: the stage is read, logged when
-// unreadable and the drop's end answered in one place, and each state answers only its own stages.
-class CHostRemoteDropState : public CHostRemoteState {
+// The states that follow one drop by its stage: each holds the drop's id and hands it on.
+#define HOSTREMOTE_DROP_STATE_COMMON(Name)                                                        \
+ public:                                                                                          \
+  Name(CHostRemoteSession& session, std::int32_t dropId);                                         \
+  void OnConfigurationChanged() override {}                                                       \
+  void SendPeriodicMessage() override;                                                            \
+  std::shared_ptr<CHostRemoteState> OnTick() override;                                            \
+  std::shared_ptr<CHostRemoteState> OnTPD() override;                                             \
+  std::uint32_t GetPeriod() override;                                                             \
+  std::int32_t GetDropId() const { return dropId_; }                                              \
+                                                                                                  \
+ private:                                                                                         \
+  CHostRemoteSession& session_;                                                                   \
+  std::int32_t dropId_;                                                                           \
+                                                                                                  \
  public:
-  CHostRemoteDropState(CHostRemoteSession& session, std::int32_t dropId) : CHostRemoteState(session), dropId_(dropId) {}
-  std::shared_ptr<CHostRemoteState> OnTick() override;
-  std::shared_ptr<CHostRemoteState> OnTPD() override;
-  void SendPeriodicMessage() override;
-  std::uint32_t GetPeriod() override;
-  std::int32_t GetDropId() const { return dropId_; }
 
- protected:
-  // The state's answer to a readable stage other than 7, 8 and 1.
-  virtual std::shared_ptr<CHostRemoteState> OnStage(std::int32_t stage) = 0;
-  // What the state sends when the drop ends (7) or goes idle (1).
-  virtual void SendEnd();
-  void LogStage(std::int32_t code, std::int32_t stage);
-  std::int32_t dropId_;
-};
+// The four states of a drop under way: only TPD is taken; the stage moves them on at a tick.
+#define HOSTREMOTE_RUNNING_DROP_STATE(Name, StateName)                                            \
+  class Name : public CHostRemoteState {                                                          \
+    HOSTREMOTE_DROP_STATE_COMMON(Name)                                                            \
+    void OnDataTransferRequest(std::int32_t, std::int32_t) override { OutOfSequence(); }          \
+    std::shared_ptr<CHostRemoteState> OnIHR() override { OutOfSequence(); }                       \
+    std::shared_ptr<CHostRemoteState> OnSHR() override { OutOfSequence(); }                       \
+    std::shared_ptr<CHostRemoteState> OnIPD() override { OutOfSequence(); }                       \
+    std::string GetName() override { return StateName; }                                          \
+  };
 
-class CHostRemoteLoadState : public CHostRemoteDropState {
- public:
-  using CHostRemoteDropState::CHostRemoteDropState;
-  std::string GetName() override { return "load"; }
+HOSTREMOTE_RUNNING_DROP_STATE(CHostRemoteLoadState, "load")
+HOSTREMOTE_RUNNING_DROP_STATE(CHostRemoteDetectState, "detect")
+HOSTREMOTE_RUNNING_DROP_STATE(CHostRemoteLaunchState, "launch")
 
- protected:
-  std::shared_ptr<CHostRemoteState> OnStage(std::int32_t stage) override;
-};
-
-class CHostRemoteDetectState : public CHostRemoteDropState {
- public:
-  CHostRemoteDetectState(CHostRemoteSession& session, std::int32_t dropId);
-  std::string GetName() override { return "detect"; }
-
- protected:
-  std::shared_ptr<CHostRemoteState> OnStage(std::int32_t stage) override;
-};
-
-class CHostRemoteLaunchState : public CHostRemoteDropState {
- public:
-  CHostRemoteLaunchState(CHostRemoteSession& session, std::int32_t dropId);
-  std::string GetName() override { return "launch"; }
-  std::uint32_t GetPeriod() override;
-
- protected:
-  std::shared_ptr<CHostRemoteState> OnStage(std::int32_t stage) override;
-};
-
-class CHostRemoteAcquisitionState : public CHostRemoteDropState {
- public:
-  CHostRemoteAcquisitionState(CHostRemoteSession& session, std::int32_t dropId);
+class CHostRemoteAcquisitionState : public CHostRemoteState {
+  HOSTREMOTE_DROP_STATE_COMMON(CHostRemoteAcquisitionState)
   ~CHostRemoteAcquisitionState() override;
+  void OnDataTransferRequest(std::int32_t, std::int32_t) override { OutOfSequence(); }
+  std::shared_ptr<CHostRemoteState> OnIHR() override { OutOfSequence(); }
+  std::shared_ptr<CHostRemoteState> OnSHR() override { OutOfSequence(); }
+  std::shared_ptr<CHostRemoteState> OnIPD() override { OutOfSequence(); }
   std::string GetName() override { return "acquisition"; }
-  std::uint32_t GetPeriod() override { return 0; }
-  void SendPeriodicMessage() override {}
-
- protected:
-  std::shared_ptr<CHostRemoteState> OnStage(std::int32_t stage) override;
-  void SendEnd() override;
 
  private:
   std::unique_ptr<CHostRemoteDataTransfer> transfer_;
@@ -158,15 +163,14 @@ class CHostRemoteAcquisitionState : public CHostRemoteDropState {
 
 // After the drop ended or failed: LLS every launch interval; the host may fetch records, start a new drop
 // or say goodbye. An ended drop is closed when the host moves on. A stored transfer runs whole at once.
-class CHostRemoteTerminationState : public CHostRemoteDropState {
- public:
-  CHostRemoteTerminationState(CHostRemoteSession& session, std::int32_t dropId);
-  std::shared_ptr<CHostRemoteState> OnTick() override;
+class CHostRemoteTerminationState : public CHostRemoteState {
+  HOSTREMOTE_DROP_STATE_COMMON(CHostRemoteTerminationState)
+  void OnDataTransferRequest(std::int32_t first, std::int32_t last) override;
+  std::shared_ptr<CHostRemoteState> OnIHR() override { OutOfSequence(); }
   std::shared_ptr<CHostRemoteState> OnSHR() override;
   std::shared_ptr<CHostRemoteState> OnIPD() override;
-  bool OnDataTransferRequest(std::int32_t first, std::int32_t last) override;
   std::string GetName() override { return "termination"; }
-
- protected:
-  std::shared_ptr<CHostRemoteState> OnStage(std::int32_t) override { return nullptr; }
 };
+
+#undef HOSTREMOTE_RUNNING_DROP_STATE
+#undef HOSTREMOTE_DROP_STATE_COMMON

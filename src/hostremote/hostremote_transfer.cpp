@@ -71,68 +71,81 @@ void ToHostUnits(FamilyRecord& r, bool english) {
 }
 
 // One RTD reply for each record that reaches the next depth step. The step is in metres whatever units
-// the host reads the depths in.
-// One class is CHostRemoteRTDProcessing and its XBT, XSV and XCTD forms: they differ only in the record read
-// and the reply sent, which the family picks; its SendRecord is the body of Process's loop.
-class CRealTimeTransfer : public CHostRemoteDataTransfer {
+// the host reads the depths in; one step is added per record sent, so after a gap the records that follow
+// catch the step up.
+class CHostRemoteRTDProcessing : public CHostRemoteDataTransfer {
  public:
-  CRealTimeTransfer(CHostRemoteSession& session, std::int32_t dropId, HostRemoteFamily family)
-      : session_(session), dropId_(dropId), family_(family), next_(session.GetConfiguration().GetDepthInterval()) {}
-  void Reset() override { index_ = -1; }
-  void SetRange(std::int32_t, std::int32_t) override { Reset(); }
+  static constexpr std::uint32_t kNotStarted = 0xFFFFFFFFu;
+  CHostRemoteRTDProcessing(CHostRemoteSession& session, std::int32_t dropId)
+      : next_(session.GetConfiguration().GetDepthInterval()), index_(kNotStarted), dropId_(dropId), session_(session) {}
+  void Reset() override { index_ = kNotStarted; }
+  void SetRange(std::int32_t, std::int32_t) override { index_ = kNotStarted; }
   void Process() override {
     const double interval = session_.GetConfiguration().GetDepthInterval();
     if (interval == 0.0) return;
     CHostRemoteApplication& application = session_.GetApplication();
-    if (index_ < 0) {
+    if (index_ == kNotStarted) {
       std::int32_t first = -1;
-      if (!application.GetFirstValidIndex(dropId_, first) || first < 0) return;
-      index_ = first;
+      if (!application.GetFirstValidIndex(dropId_, first) || first == -1) return;
+      index_ = static_cast<std::uint32_t>(first);
     }
     std::int32_t count = 0;
     if (!application.GetRecordCount(dropId_, count)) return;
-    const bool english = session_.GetConfiguration().IsEnglishUnits();
-    while (index_ < count) {
-      // The records are read a block at a time: a whole drop's lines take no more memory than a block.
-      const std::int32_t start = index_;
-      const std::int32_t end = count - start > kRecordsPerRead ? start + kRecordsPerRead : count;
-      if (!GetRealTimeValues(application, dropId_, family_, start, end, kHostRemoteInvalidValue, values_)) {
-        index_ = end;  // a drop that is gone has no record to send
-        continue;
-      }
-      for (; index_ < end; ++index_) {
-        const std::size_t k = static_cast<std::size_t>(index_ - start);
-        if (k >= values_.size()) continue;
-        FamilyRecord r;
-        r.depth = values_[k].depth;
-        r.temperature = values_[k].temperature;
-        r.conductivity = values_[k].conductivity;
-        r.soundVelocity = values_[k].soundVelocity;
-        if (r.depth == kHostRemoteInvalidValue || r.depth < next_) continue;
-        ToHostUnits(r, english);
-        // One step per record sent: after a gap the records that follow catch the step up.
-        next_ += interval;
-        CHostRemoteCommandSet* set = session_.GetCommandSet();
-        if (!set) continue;
-        if (family_ == HostRemoteFamily::XCTD)
-          set->SendXCTDRTD(session_, r.depth, r.temperature, r.conductivity);
-        else
-          set->SendRTD(session_, r.depth, family_ == HostRemoteFamily::XBT ? r.temperature : r.soundVelocity);
-      }
-    }
+    for (; index_ < static_cast<std::uint32_t>(count); ++index_)
+      if (SendRecord(session_, dropId_, index_, next_)) next_ += interval;
   }
+  // Fetches one record; when its depth has reached nextDepth, sends it and answers true.
+  virtual bool SendRecord(CHostRemoteSession& session, std::int32_t dropId, std::uint32_t index, double nextDepth) = 0;
 
  private:
-  CHostRemoteSession& session_;
-  std::int32_t dropId_;
-  static constexpr std::int32_t kRecordsPerRead = 4096;
-
-  HostRemoteFamily family_;
   double next_;
-  std::int32_t index_ = -1;
-  std::vector<CHostRemoteRealTimeValues> values_;  // the block being sent
+  std::uint32_t index_;
+  std::int32_t dropId_;
+  CHostRemoteSession& session_;
 };
-using CHostRemoteRTDProcessing = CRealTimeTransfer;
+
+// The record of one kind, fetched with every value preset to missing; false when the application gives none.
+bool FetchDue(CHostRemoteSession& session, std::int32_t dropId, std::uint32_t index, double nextDepth,
+              HostRemoteFamily family, FamilyRecord& r) {
+  if (!ReadRecord(session.GetApplication(), dropId, static_cast<std::int32_t>(index), family, r)) return false;
+  if (r.depth == kHostRemoteInvalidValue || r.depth < nextDepth) return false;
+  ToHostUnits(r, session.GetConfiguration().IsEnglishUnits());
+  return true;
+}
+
+class CHostRemoteXBTRTDProcessing : public CHostRemoteRTDProcessing {
+ public:
+  using CHostRemoteRTDProcessing::CHostRemoteRTDProcessing;
+  bool SendRecord(CHostRemoteSession& session, std::int32_t dropId, std::uint32_t index, double nextDepth) override {
+    FamilyRecord r;
+    if (!FetchDue(session, dropId, index, nextDepth, HostRemoteFamily::XBT, r)) return false;
+    if (auto* set = session.GetCommandSet()) set->SendRTD(session, r.depth, r.temperature);
+    return true;
+  }
+};
+
+class CHostRemoteXSVRTDProcessing : public CHostRemoteRTDProcessing {
+ public:
+  using CHostRemoteRTDProcessing::CHostRemoteRTDProcessing;
+  bool SendRecord(CHostRemoteSession& session, std::int32_t dropId, std::uint32_t index, double nextDepth) override {
+    FamilyRecord r;
+    if (!FetchDue(session, dropId, index, nextDepth, HostRemoteFamily::XSV, r)) return false;
+    if (auto* set = session.GetCommandSet()) set->SendRTD(session, r.depth, r.soundVelocity);
+    return true;
+  }
+};
+
+// Conductivity is sent as measured: it has no English unit here.
+class CHostRemoteXCTDRTDProcessing : public CHostRemoteRTDProcessing {
+ public:
+  using CHostRemoteRTDProcessing::CHostRemoteRTDProcessing;
+  bool SendRecord(CHostRemoteSession& session, std::int32_t dropId, std::uint32_t index, double nextDepth) override {
+    FamilyRecord r;
+    if (!FetchDue(session, dropId, index, nextDepth, HostRemoteFamily::XCTD, r)) return false;
+    if (auto* set = session.GetCommandSet()) set->SendXCTDRTD(session, r.depth, r.temperature, r.conductivity);
+    return true;
+  }
+};
 
 void AppendFixed(std::string& line, double value, int decimals) {
   line += ',';
@@ -170,8 +183,7 @@ class CStoredTransfer : public CHostRemoteDataTransfer {
   void Process() override {
     CHostRemoteApplication& application = session_.GetApplication();
     std::int32_t count = -1, firstValid = -1;
-    // A negative count would scan four billion records.
-    if (!application.GetRecordCount(dropId_, count) || count < 0) return;
+    if (!application.GetRecordCount(dropId_, count) || count == -1) return;
     if (!application.GetFirstValidIndex(dropId_, firstValid) || firstValid == -1) return;
     const auto valid = static_cast<std::uint32_t>(firstValid);
     const auto records = static_cast<std::uint32_t>(count);
@@ -234,7 +246,15 @@ using CHostRemoteTDRProcessing = CStoredTransfer;
 
 std::unique_ptr<CHostRemoteDataTransfer> CreateHostRemoteRTDProcessing(CHostRemoteSession& session,
                                                                        std::int32_t dropId, HostRemoteFamily family) {
-  return std::make_unique<CHostRemoteRTDProcessing>(session, dropId, family);
+  switch (family) {
+    case HostRemoteFamily::XBT:
+      return std::make_unique<CHostRemoteXBTRTDProcessing>(session, dropId);
+    case HostRemoteFamily::XSV:
+      return std::make_unique<CHostRemoteXSVRTDProcessing>(session, dropId);
+    case HostRemoteFamily::XCTD:
+      return std::make_unique<CHostRemoteXCTDRTDProcessing>(session, dropId);
+  }
+  return nullptr;
 }
 
 std::unique_ptr<CHostRemoteDataTransfer> CreateHostRemoteTDRProcessing(CHostRemoteSession& session,

@@ -433,9 +433,9 @@ bool CVerudUvizezHostRemoteApplication::GetLaunchTime(std::int32_t dropId, std::
   return application_.GetProbeDropManager()->GetProbeDropTime(dropId, hour, minute, second);
 }
 
-// The drop's own column is read: a record read per tick costs no column of its own.
+// A column object of its own for the one value, released on every path.
 bool CVerudUvizezHostRemoteApplication::GetRecordValue(CDataSet& drop, int dataId, std::int32_t index, double& out) {
-  CDataWrapper* column = drop.GetDataWrapper(dataId);
+  const std::unique_ptr<CDataWrapper> column(drop.NewDataWrapper(dataId));
   if (!column) return false;
   if (static_cast<std::uint32_t>(index) >= column->GetRecordCount()) return false;
   const double value = column->GetValueAt(static_cast<unsigned>(index));

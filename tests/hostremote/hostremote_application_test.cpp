@@ -1,5 +1,6 @@
 // The host remote application on the application's own managers: probe type names, configurations the host
 // may change, and the factory that offers the service.
+#include <algorithm>
 #include <list>
 #include <memory>
 #include <string>
@@ -131,6 +132,22 @@ TEST(HostRemoteApplication, ConfigurationsByName) {
   for (std::int32_t status : {5, -1}) {
     EXPECT_FALSE(rig.host.IsDeviceStatusUnknown(status) || rig.host.IsDeviceIOFailure(status) ||
                  rig.host.IsDeviceBusy(status) || rig.host.IsDeviceStandby(status) || rig.host.IsDeviceReady(status));
+  }
+  // The name list is appended to: what the caller had stays in front.
+  std::list<std::string> names{"kept"};
+  rig.host.GetProbeDropConfigurationNames(names);
+  ASSERT_GE(names.size(), 2u);
+  EXPECT_EQ(names.front(), "kept");
+  EXPECT_NE(std::find(names.begin(), names.end(), "Host"), names.end());
+  // The clock readers write all six fields and always answer true.
+  for (const bool local : {false, true}) {
+    int f[6] = {-1, -1, -1, -1, -1, -1};
+    EXPECT_TRUE(local ? rig.host.GetLocalTime(f[0], f[1], f[2], f[3], f[4], f[5])
+                      : rig.host.GetSystemTime(f[0], f[1], f[2], f[3], f[4], f[5]));
+    EXPECT_GE(f[0], 2000);
+    EXPECT_GE(f[1], 1);
+    EXPECT_GE(f[2], 1);
+    for (int i = 3; i < 6; ++i) EXPECT_GE(f[i], 0) << i;
   }
 }
 

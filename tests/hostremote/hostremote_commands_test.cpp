@@ -34,7 +34,9 @@ std::string Xor(const std::string& text) {
 
 // The CER a command gets for a sentence body the service refuses.
 std::string Refused(const std::string& code, const std::string& body) {
-  return "CER," + code + "," + Xor("ZR40HOST," + body) + "," + (code == "INVAL" ? "ZR40HOST," + body : body);
+  // INVAL quotes the whole received sentence, its checksum included; the others quote the body.
+  const std::string sum = Xor("ZR40HOST," + body);
+  return "CER," + code + "," + sum + "," + (code == "INVAL" ? "$ZR40HOST," + body + "*" + sum : body);
 }
 
 // A host session in a thread of its own while the GUI thread runs here; the script gets a connected client.
@@ -331,7 +333,7 @@ TEST(HostRemoteCommands, ARemoteDropWithItsRecordsTransferredAndCompared) {
   EXPECT_EQ(run.end[2], "LLS,INACTIVE,0");
 
   // The drop the host started, still open in the termination state.
-  auto* state = dynamic_cast<CHostRemoteDropState*>(world.service->GetState());
+  auto* state = dynamic_cast<CHostRemoteTerminationState*>(world.service->GetState());
   ASSERT_NE(state, nullptr);
   EXPECT_EQ(world.service->GetState()->GetName(), "termination");
   CDataSet* drop = world.run.application.GetProbeDropManager()->FindProbeDrop(state->GetDropId());

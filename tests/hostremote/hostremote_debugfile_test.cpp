@@ -76,6 +76,17 @@ TEST(HostRemoteTestScript, EachRandomLineIsSeededFromTheClock) {
   }
 }
 
+// The clock-seeded random line: the count of characters, each from space to "}", no line end.
+TEST(HostRemoteTestScript, RandomLineFromTheClockSeededGenerator) {
+  for (const std::size_t count : {std::size_t{0}, std::size_t{255}, std::size_t{256}, std::size_t{65536}}) {
+    std::ostringstream out;
+    WriteRandomCharacterLine(out, count);
+    const std::string line = out.str();
+    ASSERT_EQ(line.size(), count);
+    for (const char c : line) ASSERT_TRUE(c >= 32 && c <= 125) << static_cast<int>(c);
+  }
+}
+
 // An existing file is emptied and written anew; a path that cannot be written leaves no file.
 TEST(HostRemoteTestScript, AnExistingFileIsReplacedAndAnUnwritablePathLeavesNone) {
   const std::string folder = pelagon_test::MakeTempDir("script");

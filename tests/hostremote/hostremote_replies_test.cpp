@@ -24,7 +24,7 @@ TEST(HostRemoteReplies, UnitStateWordsInBothForms) {
     const char* zr30;
   } cases[] = {
       {0, "IOFAILURE", "IOFAILURE"}, {1, "IOFAILURE", "IOFAILURE"}, {2, "BUSY", "STANDBY"},
-      {3, "STANDBY", "STANDBY"},     {4, "READY", "READY"},         {7, "IOFAILURE", "STANDBY"},
+      {3, "IOFAILURE", "STANDBY"},   {4, "READY", "READY"},         {7, "IOFAILURE", "STANDBY"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "hostremote/hostremote_checksum.h"
+#include "hostremote/hostremote_commands.h"
 #include "hostremote/hostremote_commandset.h"
 #include "hostremote/hostremote_parser_record.h"
 #include "hostremote/hostremote_response.h"
@@ -90,6 +91,26 @@ TEST(HostRemoteParserRecord, ReadsSentences) {
   EXPECT_TRUE(none.empty());
 }
 
+// The talker test compares the extracted talker exactly: a text without "," has the empty talker.
+TEST(HostRemoteParserRecord, HasTalkerComparesTheExtractedTalkerExactly) {
+  const struct {
+    const char* text;
+    const char* talker;
+    bool has;
+  } cases[] = {
+      {"$ZR40HOST,IHR*73\r\n", "$ZR40HOST", true},
+      {"$ZR40HOST,IHR*73\r\n", "$zr40host", false},
+      {"$ZR40HOST,IHR*73\r\n", "$ZR40HOS", false},
+      {"$ZR40REMOTE,IHR*73\r\n", "$ZR40HOST", false},
+      {"$ZR40HOSTIHR*73\r\n", "", true},
+      {"$ZR40HOSTIHR*73\r\n", "$ZR40HOST", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " / " + c.talker);
+    EXPECT_EQ(CHostRemoteParserRecord(c.text).HasTalker(c.talker), c.has);
+  }
+}
+
 TEST(HostRemoteParserRecord, ChecksumCoversUpToTheFirstStarAndReadsAfterTheLast) {
   // "*" in the body: the computed checksum covers "ZR40HOST,QST,A"; the received one follows the last "*".
   const std::string covered = "ZR40HOST,QST,A";
@@ -132,14 +153,39 @@ TEST(HostRemoteResponse, NumberAndErrorBodies) {
   EXPECT_EQ(HostRemoteText::Double(-0.00216), "-0.00216");
   EXPECT_EQ(HostRemoteText::Double(760.0), "760");
   EXPECT_EQ(HostRemoteText::Double(1234567.0), "1.23457e+06");
+  const struct {
+    double value;
+    const char* text;
+  } numbers[] = {{6.6912345, "6.69123"}, {0.0000001, "1e-07"}, {1234.5678, "1234.57"}, {4294967295.0, "4.29497e+09"},
+                 {460.5, "460.5"},     {0.0, "0"},             {1830.0, "1830"},      {0.5, "0.5"}};
+  for (const auto& n : numbers) EXPECT_EQ(HostRemoteText::Double(n.value), n.text) << n.value;
   EXPECT_EQ(CHostRemoteOERResponse(120, 0).GetBody(), "OER,0078,0000");
   EXPECT_EQ(CHostRemoteOERResponse(-1, -1).GetBody(), "OER,FFFFFFFF,4294967295");
   const CHostRemoteParserRecord record("$ZR40HOST,STD,32,3,2019,14,7,9*50\r\n");
-  // The quote keeps the reply one sentence: no second "$" and no second "*".
-  EXPECT_EQ(CHostRemoteInvalidArgsErrorResponse(record).GetBody(), "CER,INVAL,50,ZR40HOST,STD,32,3,2019,14,7,9");
+  // INVAL quotes the whole received sentence through its checksum characters.
+  EXPECT_EQ(CHostRemoteInvalidArgsErrorResponse(record).GetBody(), "CER,INVAL,50,$ZR40HOST,STD,32,3,2019,14,7,9*50");
   EXPECT_EQ(CHostRemoteCmdSequenceError(record).GetBody(), "CER,ISCMD,50,STD,32,3,2019,14,7,9");
   EXPECT_EQ(CHostRemoteNotACmdErrorResponse(record).GetBody(), "CER,NACMD,50,STD");
-  EXPECT_EQ(CHostRemoteCmdSequenceError(CHostRemoteParserRecord()).GetBody(), "CER,ISCMD,,");
+  const CHostRemoteParserRecord empty;
+  EXPECT_EQ(CHostRemoteCmdSequenceError(empty).GetBody(), "CER,ISCMD,,");
+  EXPECT_EQ(CHostRemoteInvalidArgsErrorResponse(empty).GetBody(), "CER,INVAL,,");
+  const struct {
+    const char* received;
+    const char* nacmd;
+  } refused[] = {
+      {"$ZR40HOST,XYZ,1*66\r\n", "CER,NACMD,66,XYZ"},
+      {"$ZR40HOST,IHR\r\n", "CER,NACMD,,"},
+      {"$ZR30HOST,IHR*74\r\n", "CER,NACMD,74,IHR"},
+      {"$ZR40HOST,ABCD,1*39\r\n", "CER,NACMD,39,ABCD,1"},
+  };
+  for (const auto& c : refused) {
+    const CHostRemoteParserRecord r(c.received, CHostRemoteParserRecord::kNotACommand);
+    EXPECT_EQ(CHostRemoteNotACmdErrorResponse(r).GetBody(), c.nacmd) << c.received;
+  }
+  EXPECT_EQ(CHostRemoteChecksumErrorResponse(CHostRemoteParserRecord("$ZR40HOST,IPD,5*00\r\n")).GetBody(),
+            "CER,CHKSM,64,IPD,5");
+  EXPECT_EQ(CHostRemoteOERResponse(65536, 12345).GetBody(), "OER,10000,12345");
+  EXPECT_EQ(CHostRemoteOERResponse(601, 3).GetBody(), "OER,0259,0003");
   EXPECT_EQ(CHostRemoteRTDResponse(2.5, -9999.0).GetBody(), "RTD,2.5,INVALID");
   EXPECT_EQ(CHostRemoteRTDResponse(5, 18.25, -8888.0).GetBody(), "RTD,5,18.25,INVALID");
   EXPECT_EQ(CHostRemoteRTDResponse(5, 18.25, -9999.0).GetBody(), "RTD,5,18.25");
@@ -167,6 +213,43 @@ TEST(HostRemoteCommandSet, VersionsAndLookUp) {
     EXPECT_EQ(set->FindCommand("IHR "), nullptr);
     EXPECT_EQ(set->FindCommand(""), nullptr);
   }
+}
+
+// The 3.1 set registers each word with the command of its own class; each queues on the processor the set
+// was made with.
+TEST(HostRemoteCommandSet, EachWordIsItsOwnCommandClass) {
+  hostremote_test::CRecordingProcessor processor;
+  auto set = CreateHostRemoteCommandSet(31, processor);
+  ASSERT_NE(set, nullptr);
+  const struct {
+    const char* word;
+    bool (*is)(CHostRemoteCommand*);
+  } cases[] = {
+      {"IHR", [](CHostRemoteCommand* c) { return dynamic_cast<CHostRemoteIHRCommand*>(c) != nullptr; }},
+      {"INI", [](CHostRemoteCommand* c) { return dynamic_cast<CHostRemoteINICommandZR40*>(c) != nullptr; }},
+      {"IPD", [](CHostRemoteCommand* c) { return dynamic_cast<CHostRemoteIPDCommand*>(c) != nullptr; }},
+      {"QST", [](CHostRemoteCommand* c) { return dynamic_cast<CHostRemoteQSTCommandZR40*>(c) != nullptr; }},
+      {"SCC", [](CHostRemoteCommand* c) { return dynamic_cast<CHostRemoteSCCCommand*>(c) != nullptr; }},
+      {"SDS", [](CHostRemoteCommand* c) { return dynamic_cast<CHostRemoteSDSCommand*>(c) != nullptr; }},
+      {"SDU", [](CHostRemoteCommand* c) { return dynamic_cast<CHostRemoteSDUCommand*>(c) != nullptr; }},
+      {"SHR", [](CHostRemoteCommand* c) { return dynamic_cast<CHostRemoteSHRCommand*>(c) != nullptr; }},
+      {"SPT", [](CHostRemoteCommand* c) { return dynamic_cast<CHostRemoteSPTCommand*>(c) != nullptr; }},
+      {"SSU", [](CHostRemoteCommand* c) { return dynamic_cast<CHostRemoteSSUCommand*>(c) != nullptr; }},
+      {"STD", [](CHostRemoteCommand* c) { return dynamic_cast<CHostRemoteSTDCommand*>(c) != nullptr; }},
+      {"STS", [](CHostRemoteCommand* c) { return dynamic_cast<CHostRemoteSTSCommand*>(c) != nullptr; }},
+      {"TDR", [](CHostRemoteCommand* c) { return dynamic_cast<CHostRemoteTDRCommand*>(c) != nullptr; }},
+      {"TPD", [](CHostRemoteCommand* c) { return dynamic_cast<CHostRemoteTPDCommand*>(c) != nullptr; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    CHostRemoteCommand* command = set->FindCommand(c.word);
+    ASSERT_NE(command, nullptr);
+    EXPECT_TRUE(c.is(command));
+    const std::size_t before = processor.tasks.size();
+    command->Execute(CHostRemoteParserRecord(std::string("$ZR40HOST,") + c.word + "*00\r\n"));
+    EXPECT_EQ(processor.tasks.size(), before + 1);
+  }
+  EXPECT_EQ(set->FindCommand("IHRX"), nullptr);
 }
 
 // A reply frames itself through the base's virtual, which a reply may answer itself.

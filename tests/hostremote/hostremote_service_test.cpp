@@ -50,7 +50,7 @@ TEST(HostRemoteParser, FramingAndDispatch) {
       {"a run of CR past the limit, then a good one", true,
        "$ZR40HOST,QST,UNITS" + std::string(600, '\r') + "*0F\r\n" + Host("QST,UNITS"), {"STA,UNITS,METRIC"}},
       {"TAB and NUL dropped", true, "$ZR40HOST,QST,\tUN\0ITS*0F\r\n"s, {"STA,UNITS,METRIC"}},
-      {"bad argument", true, Host("QST,NOPE"), {"CER,INVAL," + Xor("ZR40HOST,QST,NOPE") + ",ZR40HOST,QST,NOPE"}},
+      {"bad argument", true, Host("QST,NOPE"), {"CER,INVAL," + Xor("ZR40HOST,QST,NOPE") + ",$ZR40HOST,QST,NOPE*" + Xor("ZR40HOST,QST,NOPE")}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -200,8 +200,8 @@ TEST(HostRemoteSettings, DamagedAndOutOfRangeRecordsLeaveTheirSettings) {
       {"a short record lends no bytes from the next one",
        "<TNX>HR_LNCHINT" + Le32(2) + std::string("\x07\x00", 2) + Record("HR_TXDELAY", Le32(15)),
        [](CHostRemoteConfiguration& c) { return c.GetLaunchInterval() == 0 && c.GetTransferDelay() == 15; }},
-      {"a long record is passed over whole", Record("HR_WAITINT", Le32(9) + Le32(1)) + Record("HR_TXDELAY", Le32(3)),
-       [](CHostRemoteConfiguration& c) { return c.GetWaitInterval() == 0 && c.GetTransferDelay() == 3; }},
+      {"a long record gives its first four bytes", Record("HR_WAITINT", Le32(9) + Le32(1)) + Record("HR_TXDELAY", Le32(3)),
+       [](CHostRemoteConfiguration& c) { return c.GetWaitInterval() == 9 && c.GetTransferDelay() == 3; }},
       {"an empty drop configuration name keeps the name", Record("HR_DROPCFG", ""),
        [](CHostRemoteConfiguration& c) { return c.GetProbeDropConfigurationName() == "Host 1"; }},
   };

@@ -68,13 +68,13 @@ TEST(HostRemoteStates, CommandsInEveryState) {
     Bodies replies;
     const char* after;
   } cases[] = {
-      // Before a host can be served, SHR, IPD and TPD change nothing and raise nothing; their tasks still
-      // answer. IHR is refused: its STA ALL would tell the host it was announced.
-      {"start-up", "IHR", {seq("IHR")}, "start-up"},
+      // Before a host can be served, IHR, SHR, IPD and TPD change nothing and raise nothing; their tasks
+      // still answer.
+      {"start-up", "IHR", {"STA,ALL,READY,T-7,DEFAULT,6.472,-0.00216,760,0,0,0,0,METRIC"}, "start-up"},
       {"start-up", "SHR", {"RCA"}, "start-up"},
       {"start-up", "IPD,0", {}, "start-up"},
       {"start-up", "TPD", {}, "start-up"},
-      {"disabled", "IHR", {seq("IHR")}, "disabled"},
+      {"disabled", "IHR", {"STA,ALL,READY,T-7,DEFAULT,6.472,-0.00216,760,0,0,0,0,METRIC"}, "disabled"},
       {"disabled", "SHR", {"RCA"}, "disabled"},
       {"disabled", "IPD,0", {}, "disabled"},
       {"disabled", "TPD", {}, "disabled"},
@@ -199,7 +199,8 @@ TEST(HostRemoteStates, RealTimeRecordsAndStoredRecords) {
   drop.last = 7;
   drop.stage = 7;
   rig.Tick();
-  EXPECT_EQ(rig.Sent(), (Bodies{"RTD,10,17", "PDS,TERMINATED", "DRA,7,1,1,2000,0,0,0,", "LLS,INACTIVE,0"}));
+  // The end is reported as it is read: PDS, DRA and LLS, no real-time line of the last tick's records.
+  EXPECT_EQ(rig.Sent(), (Bodies{"PDS,TERMINATED", "DRA,7,1,1,2000,0,0,0,", "LLS,INACTIVE,0"}));
   // Records 2 and 3 counted from the launch record, then a reversed range that runs past the end.
   rig.Feed(Host("TDR,2,3"));
   const Bodies stored = rig.Sent();
@@ -243,6 +244,28 @@ TEST(HostRemoteStates, RealTimeStepIsInMetresWhateverTheUnits) {
   }
 }
 
+// One step is added per record sent, not the next multiple past the record: after a gap the records that
+// follow are sent until the step has caught up; a record exactly at the step is sent.
+TEST(HostRemoteStates, RealTimeStepAdvancesOneIntervalPerRecordSent) {
+  Rig rig;
+  rig.ToIdle();
+  rig.Feed(Host("SDS,0,2"));
+  rig.Feed(Host("IPD,0"));
+  auto& drop = rig.app.drops.begin()->second;
+  drop.stage = 6;
+  rig.Tick(3);
+  ASSERT_EQ(rig.State(), "acquisition");
+  rig.Sent();
+  drop.first = 0;
+  drop.depth = {0.5, 1.9, 2.0, 2.1, 6.3, 6.4, 6.5, 8.0};
+  drop.temperature = {20, 20, 19, 19, 18, 17, 16, 15};
+  rig.Tick();
+  EXPECT_EQ(rig.Sent(), (Bodies{"RTD,2,19", "RTD,6.3,18", "RTD,6.4,17", "RTD,8,15"}));
+  // The records already looked at are not offered again.
+  rig.Tick();
+  EXPECT_EQ(rig.Sent(), Bodies{});
+}
+
 // The real-time lines of one tick go out one sentence a write, and the replies that report the end follow
 // them in order.
 TEST(HostRemoteStates, RealTimeLinesOfATickGoOutASentenceAWrite) {
@@ -260,14 +283,16 @@ TEST(HostRemoteStates, RealTimeLinesOfATickGoOutASentenceAWrite) {
   for (const std::string& piece : rig.device->sent) bodies.push_back(BodyOf(piece));
   EXPECT_EQ(bodies, (std::vector<std::string>{"RTD,2.5,19", "RTD,5,18", "RTD,7.5,17"}));
   rig.device->sent.clear();
-  // The end: the last line, then the replies that report it, each after the lines.
+  // The end: the replies that report it, one sentence a write, in order.
   drop.depth.push_back(10.0);
   drop.temperature.push_back(16.0);
   drop.last = 4;
   drop.stage = 7;
   rig.Tick();
-  ASSERT_EQ(rig.device->sent.size(), 4u);
-  EXPECT_EQ(BodyOf(rig.device->sent.front()), "RTD,10,16");
+  bodies.clear();
+  for (const std::string& piece : rig.device->sent) bodies.push_back(BodyOf(piece));
+  ASSERT_EQ(bodies.size(), 3u);
+  EXPECT_EQ(bodies.front(), "PDS,TERMINATED");
 }
 
 TEST(HostRemoteStates, StopAndCloseForTheHost) {
