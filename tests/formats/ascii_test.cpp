@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <locale>
 #include <memory>
 #include <sstream>
@@ -290,6 +291,26 @@ TEST(AsciiTransmission, XbpSavesAndShownPoints) {
 
 // A drop of no probe family, or an id the manager does not know, gets no session; the first family
 // attribute in the fixed order decides.
+// A missing number is the program-wide invalid value alone, compared by equality: zero, the unreadable
+// number of the forms and a NaN are values; a missing integer is -1 alone.
+TEST(AsciiTransmission, InvalidValuesOfTheProfileFormats) {
+  Fixture fixture;
+  CVerudUvizezBasicTextMessaging& service = *fixture.service;
+  EXPECT_EQ(service.GetInvalidDouble(), InvalidValue);
+  EXPECT_EQ(service.GetInvalidInteger(), -1);
+  const struct {
+    double value;
+    bool invalid;
+  } doubles[] = {{InvalidValue, true}, {0.0, false}, {-9999999.0, false},
+                 {std::numeric_limits<double>::quiet_NaN(), false}, {-InvalidValue, false}};
+  for (const auto& c : doubles) EXPECT_EQ(service.IsInvalidDouble(c.value), c.invalid) << c.value;
+  const struct {
+    int value;
+    bool invalid;
+  } integers[] = {{-1, true}, {0, false}, {1, false}, {-2, false}};
+  for (const auto& c : integers) EXPECT_EQ(service.IsInvalidInteger(c.value), c.invalid) << c.value;
+}
+
 TEST(AsciiTransmission, SessionByFamily) {
   Fixture fixture;
   auto none = MakeDrop(Family::XBT, "none");

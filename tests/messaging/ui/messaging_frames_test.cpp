@@ -410,6 +410,9 @@ TEST(MessagingFormDesign, EveryFormAsDesigned) {
   TBasicTextMessagingTransportSelectionForm selection(*s.format, session);
   FormDesignCheck::ExpectDesign(&selection, {.buttons = FormDesign::NoButtons, .client = QSize(525, 328)},
                                 "transmission port selection");
+  EXPECT_EQ(selection.LabelMessagingType->width(), 400);
+  EXPECT_EQ(selection.LabelInstructions->width(), 511);
+  EXPECT_EQ(selection.ListViewTransports->size(), QSize(511, 144));
 }
 
 TEST(TransportSelectionForm, PreselectionOkAndCancel) {
