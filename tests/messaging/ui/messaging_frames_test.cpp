@@ -400,6 +400,9 @@ TEST(MessagingFormDesign, EveryFormAsDesigned) {
   using FormDesignCheck::Expected;
   TBasicTextMessagingConfigurationForm configuration(*s.format);
   FormDesignCheck::ExpectDesign(&configuration, {.client = QSize(644, 469)}, "messaging configuration form");
+  EXPECT_EQ(configuration.ListViewTransports->size(), QSize(518, 209));
+  EXPECT_EQ(configuration.LabelAutoSaveFileInformation->size(), QSize(517, 31));
+  EXPECT_EQ(configuration.ButtonRemove->size(), QSize(101, 25));
   TBasicTextMessagingTXDelayForm delay(*s.udp);
   FormDesignCheck::ExpectDesign(&delay, {.client = QSize(408, 147)}, "transmission delay");
   TBasicTextTransportsFrame ports(*s.format);
