@@ -72,7 +72,7 @@ class CBasicTextMessaging : public CMessaging {
   virtual std::string GetInvalidDataText() { return "//"; }
   virtual double GetInvalidDouble() = 0;
   virtual int GetInvalidInteger() = 0;
-  virtual bool IsInvalidDouble(double value) = 0;
+  virtual bool IsInvalidDouble(const double& value) = 0;
   virtual bool IsInvalidInteger(int value) = 0;
   virtual SessionPtr CreateSession(std::uint32_t dataSetId) { return nullptr; }
   // Rebuilds every session from its data set with the current settings.

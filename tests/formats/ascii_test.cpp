@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <locale>
 #include <memory>
 #include <sstream>
@@ -192,19 +193,32 @@ TEST(AsciiTransmission, InflectionPointsOfALiveDropComeWhenItEnds) {
   EXPECT_EQ(fixture.Records(*drop), all);
 }
 
-// An XCP drop writes from its launch record without touching the service's pre-launch setting, which the
-// other families still follow and which the service still saves.
-TEST(AsciiTransmission, XcpSessionLeavesTheServiceSettingAlone) {
+// An XCP drop writes from its launch record: its session switches the service's pre-launch data off, so a
+// later drop of another family starts at its launch record too and the service saves the setting off.
+TEST(AsciiTransmission, XcpSessionSwitchesPreLaunchDataOff) {
   Fixture fixture;
   fixture.service->SetIncludePreLaunchData();
-  auto xcp = fixture.Add(MakeDrop(Family::XCP, "XCP1"));
-  auto xbt = fixture.Add(MakeDrop(Family::XBT, "XBT1"));
+  auto before = fixture.Add(MakeDrop(Family::XBT, "XBT0"));
   EXPECT_TRUE(fixture.service->IncludePreLaunchData());
+  auto xcp = fixture.Add(MakeDrop(Family::XCP, "XCP1"));
+  EXPECT_FALSE(fixture.service->IncludePreLaunchData());
+  auto xbt = fixture.Add(MakeDrop(Family::XBT, "XBT1"));
   EXPECT_EQ(SplitLines(fixture.Records(*xcp)).back(), "6.04,21.30,22.30,-50.00,2.00,16.00");
   EXPECT_EQ(SplitLines(fixture.Records(*xcp))[SplitLines(fixture.Records(*xcp)).size() - 9],
             "1.24,24.26,14.30,-10.00,0.40,15.20");
+  // The drop made while the setting was on keeps its first record; the later one starts at its launch.
+  const auto beforeLines = SplitLines(fixture.Records(*before));
   const auto xbtLines = SplitLines(fixture.Records(*xbt));
-  EXPECT_EQ(xbtLines[xbtLines.size() - 11], "0.0,25.00,1530.00");
+  EXPECT_EQ(beforeLines[beforeLines.size() - 11], "0.0,25.00,1530.00");
+  ASSERT_EQ(beforeLines.size(), xbtLines.size() + 2);
+  EXPECT_EQ(xbtLines[xbtLines.size() - 9], beforeLines[beforeLines.size() - 9]);
+  std::ostringstream saved(std::ios::binary);
+  fixture.service->WriteTo(saved);
+  CPelagonASCIITXMessaging loaded(&fixture.drops);
+  loaded.SetIncludePreLaunchData();
+  std::istringstream in(saved.str(), std::ios::binary);
+  loaded.ReadFrom(in);
+  EXPECT_FALSE(loaded.IncludePreLaunchData());
 }
 
 // XBP: Save to File writes the drop anew by the save mode, each with its header sentence; the shown
@@ -290,6 +304,26 @@ TEST(AsciiTransmission, XbpSavesAndShownPoints) {
 
 // A drop of no probe family, or an id the manager does not know, gets no session; the first family
 // attribute in the fixed order decides.
+// A missing number is the program-wide invalid value alone, compared by equality: zero, the unreadable
+// number of the forms and a NaN are values; a missing integer is -1 alone.
+TEST(AsciiTransmission, InvalidValuesOfTheProfileFormats) {
+  Fixture fixture;
+  CVerudUvizezBasicTextMessaging& service = *fixture.service;
+  EXPECT_EQ(service.GetInvalidDouble(), InvalidValue);
+  EXPECT_EQ(service.GetInvalidInteger(), -1);
+  const struct {
+    double value;
+    bool invalid;
+  } doubles[] = {{InvalidValue, true}, {0.0, false}, {-9999999.0, false},
+                 {std::numeric_limits<double>::quiet_NaN(), false}, {-InvalidValue, false}};
+  for (const auto& c : doubles) EXPECT_EQ(service.IsInvalidDouble(c.value), c.invalid) << c.value;
+  const struct {
+    int value;
+    bool invalid;
+  } integers[] = {{-1, true}, {0, false}, {1, false}, {-2, false}};
+  for (const auto& c : integers) EXPECT_EQ(service.IsInvalidInteger(c.value), c.invalid) << c.value;
+}
+
 TEST(AsciiTransmission, SessionByFamily) {
   Fixture fixture;
   auto none = MakeDrop(Family::XBT, "none");

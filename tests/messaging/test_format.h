@@ -77,7 +77,7 @@ class CTestFormat : public CBasicTextMessaging {
   CDisplayContainerView* CreateContainerFrame() override { return CBasicTextMessaging::CreateContainerFrame(); }
   double GetInvalidDouble() override { return InvalidValue; }
   int GetInvalidInteger() override { return -1; }
-  bool IsInvalidDouble(double value) override { return value == InvalidValue; }
+  bool IsInvalidDouble(const double& value) override { return value == InvalidValue; }
   bool IsInvalidInteger(int value) override { return value == -1; }
   SessionPtr CreateSession(std::uint32_t id) override {
     auto* drop = dynamic_cast<CDrop*>(manager->GetDataSetById(static_cast<int>(id)));

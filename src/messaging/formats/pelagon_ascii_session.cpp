@@ -140,8 +140,6 @@ std::uint32_t CPelagonASCIISession::GetPointCount() {
 
 double CPelagonASCIISession::GetTolerance() { return service->GetToleranceTemperature(); }
 
-bool CPelagonASCIISession::IncludesPreLaunchData() { return service->IncludePreLaunchData(); }
-
 // Data lines are written inside one: the columns they read are looked up once.
 class CPelagonASCIISession::CPass {
  public:
@@ -171,7 +169,7 @@ void CPelagonASCIISession::UpdateSamples() {
     int launch = -1;
     dataSet->GetAttributeInt(ProfileAttributes::kLaunchIndex, &launch);
     if (launch == -1) return;
-    nextLine = IncludesPreLaunchData() ? 0 : static_cast<std::uint32_t>(launch);
+    nextLine = service->IncludePreLaunchData() ? 0 : static_cast<std::uint32_t>(launch);
   }
   const std::uint32_t count = GetPointCount();
   if (count == 0) return;

@@ -87,8 +87,6 @@ class CPelagonASCIISession : public CBasicTextDataSetSession {
   virtual std::uint32_t GetPointCount();
   virtual int GetMainChannelId() { return ProfileChannels::kTemperature; }
   virtual double GetTolerance();
-  // Whether the data lines start at the drop's first record instead of its launch record.
-  virtual bool IncludesPreLaunchData();
 
   bool GetValue(std::uint32_t index, int channel, double& value);
   bool GetVelocityValue(std::uint32_t index, int channel, double& value);

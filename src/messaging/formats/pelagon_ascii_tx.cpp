@@ -49,6 +49,11 @@ CBasicTextMessaging::SessionPtr CPelagonASCIITXMessaging::CreateSession(std::uin
 CPelagonASCIITXSession::CPelagonASCIITXSession(CPelagonASCIITXMessaging* service, CDataSet* dataSet)
     : CPelagonASCIISession(service, dataSet), txService(service) {}
 
+CPelagonASCIITXSessionXCP::CPelagonASCIITXSessionXCP(CPelagonASCIITXMessaging* service, CDataSet* dataSet)
+    : CPelagonASCIITXSession(service, dataSet) {
+  service->ClearIncludePreLaunchData();
+}
+
 std::string CPelagonASCIITXSession::GetUnitsText() {
   return txService->IsEnglishUnits() ? "English" : "Metric";
 }

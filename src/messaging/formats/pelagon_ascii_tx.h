@@ -94,16 +94,13 @@ class CPelagonASCIITXSessionXCTD : public CPelagonASCIITXSession {
   void WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) override;
 };
 
-// Its lines always start at the launch record; the service's own pre-launch setting stays as the operator
-// set it. Clearing that setting when an XCP session is made would change, behind the operator's back and in
-// the saved settings, what every later XBT, XSV or XCTD drop of the service transmits, just because an XCP
-// drop was opened.
+// Its lines start at the launch record: making the session switches the service's pre-launch data off, so
+// the later drops of the service start there too and the service saves the setting off.
 class CPelagonASCIITXSessionXCP : public CPelagonASCIITXSession {
  public:
-  using CPelagonASCIITXSession::CPelagonASCIITXSession;
+  CPelagonASCIITXSessionXCP(CPelagonASCIITXMessaging* service, CDataSet* dataSet);
   void WriteHeaderBlock(CBasicTextHelper& helper) override;
   void WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) override;
-  bool IncludesPreLaunchData() override { return false; }
 };
 
 class CPelagonASCIITXSessionXBP : public CPelagonASCIIXBPSessionOf<CPelagonASCIITXSession> {

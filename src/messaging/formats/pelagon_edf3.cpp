@@ -430,7 +430,7 @@ void CPelagonEDF3SessionXCP::WriteHeaderBlock(CBasicTextHelper& helper) {
                                      "Velocity Error " + velocity,
                                      "Probe Rotation (Hz)",
                                      "Probe Area"};
-  if (IncludesPreLaunchData())
+  if (GetASCIIService()->IncludePreLaunchData())
     for (const char* name : {"Sample", "T Pwr", "E Pwr", "C Pwr", "T Freq", "E Freq", "C Freq", "E Dev",
                              "C Dev", "Im Cor", "Re Cor"})
       fields.emplace_back(name);
@@ -470,7 +470,7 @@ void CPelagonEDF3SessionXCP::WriteDataLine(CBasicTextHelper& helper, std::uint32
     helper.AppendDoubleFixed(value, decimals);
     helper.AppendString(tab);
   }
-  if (IncludesPreLaunchData()) {
+  if (GetASCIIService()->IncludePreLaunchData()) {
     double sample;
     GetValue(index, kXCPSample, sample);
     helper.AppendDoubleFixed(sample, 0);

@@ -20,8 +20,10 @@ class CVerudUvizezBasicTextMessaging : public CBasicTextMessaging {
  public:
   double GetInvalidDouble() override { return InvalidValue; }
   int GetInvalidInteger() override { return -1; }
-  bool IsInvalidDouble(double value) override { return value == InvalidValue; }
+  bool IsInvalidDouble(const double& value) override { return value == InvalidValue; }
   bool IsInvalidInteger(int value) override { return value == -1; }
+  // The view and the drop list are the same for every profile format, so they are given once here as each
+  // format's own view-frame and container-frame operations.
   CDisplayViewFrame* CreateViewFrame() override { return CBasicTextMessaging::CreateViewFrame(); }
   // The list of the service's probe drops with their drop attributes, beside the records.
   CDisplayContainerView* CreateContainerFrame() override;

@@ -99,6 +99,7 @@ TBasicTextMessagingConfigurationForm::TBasicTextMessagingConfigurationForm(CBasi
       GroupBoxDataDestinations);
   LabelAutoSaveFileInformation->setTextFormat(Qt::PlainText);
   LabelAutoSaveFileInformation->setWordWrap(true);
+  LabelAutoSaveFileInformation->setFixedSize(517, 31);
   group->addWidget(plain(LabelAutoSaveFileInformation), 7, 0);
   for (QLabel* label : {LabelInstructions2}) label->setTextFormat(Qt::PlainText);
   ButtonClose = new QPushButton("Close", this);

@@ -16,6 +16,7 @@ TBasicTextMessagingTransportSelectionForm::TBasicTextMessagingTransportSelection
   tahoma.setPixelSize(11);
   setFont(tahoma);
   auto* layout = new QGridLayout(this);
+  layout->setContentsMargins(7, 7, 7, 7);
   QFont bold = tahoma;
   bold.setBold(true);
   auto label = [&](const QString& text, bool isBold) {
@@ -34,6 +35,8 @@ TBasicTextMessagingTransportSelectionForm::TBasicTextMessagingTransportSelection
       ToQString("Select the transmission ports this messaging service should use for this " +
                 messaging.GetDataSetKindName()),
       false);
+  LabelMessagingType->setFixedWidth(400);
+  LabelInstructions->setFixedWidth(511);
   layout->addWidget(LabelMessagingTypeLabel, 0, 0);
   layout->addWidget(LabelMessagingType, 0, 1);
   layout->addWidget(LabelMessagingNameLabel, 1, 0);

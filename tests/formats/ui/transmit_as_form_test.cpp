@@ -59,6 +59,19 @@ TEST(TransmitXCTDAsForm, ShowsAndStoresTheChoice) {
     nmeaForm.grab().save(QString(folder) + "/nmea_form.png");
   }
   EXPECT_TRUE(nmeaForm.LabelAutoSaveFileInformation->text().startsWith("Automatically-saved NMEA0183 messaging"));
+  // The choice's group and its two buttons, as designed: Tahoma 8 point bold, one above the other.
+  EXPECT_EQ(nmeaForm.GroupBoxTransmitXCTDAs->size(), QSize(518, 77));
+  const struct {
+    QRadioButton* button;
+    QRect place;
+  } buttons[] = {{nmeaForm.RadioButtonTransmitAsXBTData, QRect(6, 24, 350, 17)},
+                 {nmeaForm.RadioButtonTransmitAsXSVData, QRect(6, 46, 350, 17)}};
+  for (const auto& b : buttons) {
+    EXPECT_EQ(b.button->geometry(), b.place) << b.button->text().toStdString();
+    EXPECT_EQ(b.button->font().family().toStdString(), "Tahoma");
+    EXPECT_EQ(b.button->font().pointSize(), 8);
+    EXPECT_TRUE(b.button->font().bold());
+  }
 }
 
 }  // namespace

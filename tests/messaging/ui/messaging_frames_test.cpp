@@ -400,6 +400,9 @@ TEST(MessagingFormDesign, EveryFormAsDesigned) {
   using FormDesignCheck::Expected;
   TBasicTextMessagingConfigurationForm configuration(*s.format);
   FormDesignCheck::ExpectDesign(&configuration, {.client = QSize(644, 469)}, "messaging configuration form");
+  EXPECT_EQ(configuration.ListViewTransports->size(), QSize(518, 209));
+  EXPECT_EQ(configuration.LabelAutoSaveFileInformation->size(), QSize(517, 31));
+  EXPECT_EQ(configuration.ButtonRemove->size(), QSize(101, 25));
   TBasicTextMessagingTXDelayForm delay(*s.udp);
   FormDesignCheck::ExpectDesign(&delay, {.client = QSize(408, 147)}, "transmission delay");
   TBasicTextTransportsFrame ports(*s.format);
@@ -410,6 +413,9 @@ TEST(MessagingFormDesign, EveryFormAsDesigned) {
   TBasicTextMessagingTransportSelectionForm selection(*s.format, session);
   FormDesignCheck::ExpectDesign(&selection, {.buttons = FormDesign::NoButtons, .client = QSize(525, 328)},
                                 "transmission port selection");
+  EXPECT_EQ(selection.LabelMessagingType->width(), 400);
+  EXPECT_EQ(selection.LabelInstructions->width(), 511);
+  EXPECT_EQ(selection.ListViewTransports->size(), QSize(511, 144));
 }
 
 TEST(TransportSelectionForm, PreselectionOkAndCancel) {

@@ -368,16 +368,13 @@ TTransmitXCTDAsConfigurationForm::TTransmitXCTDAsConfigurationForm(CBasicTextMes
   CheckBoxAutomaticallySave->setText("Automatically save messages for real-time prob drops.");
   CheckBoxSelectAtAcquisitionStart->setText("Select transmission ports when starting a real-time probe drop");
   GroupBoxTransmitXCTDAs = new QGroupBox("Transmit XCTD/XCP data as XBT/XSV data", GroupBoxDataDestinations);
-  GroupBoxTransmitXCTDAs->setFixedHeight(77);
-  auto* column = new QVBoxLayout(GroupBoxTransmitXCTDAs);
+  GroupBoxTransmitXCTDAs->setFixedSize(518, 77);
   RadioButtonTransmitAsXBTData = new QRadioButton("Transmit as XBT data", GroupBoxTransmitXCTDAs);
   RadioButtonTransmitAsXSVData = new QRadioButton("Transmit as XSV data", GroupBoxTransmitXCTDAs);
-  for (QRadioButton* button : {RadioButtonTransmitAsXBTData, RadioButtonTransmitAsXSVData}) {
-    QFont bold = button->font();
-    bold.setBold(true);
-    button->setFont(bold);
-    column->addWidget(button);
-  }
+  RadioButtonTransmitAsXBTData->setFont(FormDesign::PointFont("Tahoma", 8, true));
+  RadioButtonTransmitAsXSVData->setFont(FormDesign::PointFont("Tahoma", 8, true));
+  FormDesign::Place(RadioButtonTransmitAsXBTData, 6, 24, 350, 17);
+  FormDesign::Place(RadioButtonTransmitAsXSVData, 6, 46, 350, 17);
   if (auto* grid = qobject_cast<QGridLayout*>(GroupBoxDataDestinations->layout()))
     grid->addWidget(GroupBoxTransmitXCTDAs, grid->rowCount(), 0, 1, grid->columnCount());
 }
