@@ -238,6 +238,7 @@ TEST(XBTLiveDrop, AFailedLoopResistanceTestEndsTheDropWithItsCode) {
   EXPECT_EQ(drop->GetState(), StateTerminated);
   EXPECT_EQ(drop->GetTerminationCode(), 2000);
   EXPECT_EQ(drop->GetErrorText(), "Loop resistance test failed.");
+  EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationAcquisitionError);
   EXPECT_TRUE(run.unit->endEvent.IsSet());
   EXPECT_TRUE(run.unit->bridge.expired());
   for (int code : {2000, 1001, 0}) {
