@@ -24,7 +24,7 @@ std::uint32_t Exchange(CZR40Transport& transport, const std::uint8_t (&command)[
 
 }  // namespace
 
-void FillRecordCommand(std::uint8_t (&command)[40], std::uint8_t opcode, const CZR40FirmwareRecord& record) {
+void CZR40FirmwareUpdateTask::FillRecordCommand(std::uint8_t (&command)[40], std::uint8_t opcode, const CZR40FirmwareRecord& record) {
   std::memset(command, 0, sizeof command);
   command[0] = opcode;
   command[1] = static_cast<std::uint8_t>(record.GetUpperAddress() & 0xFF);
@@ -221,5 +221,5 @@ void CZR40FirmwareUpdateTask::VerifyRecord(CZR40Transport& transport, const CZR4
   FillRecordCommand(command, kVerifyOpcode, record);
   std::uint8_t status = 0;
   const std::uint32_t received = Exchange(transport, command, status, kRecordReadTimeoutMs);
-  if (received == 0 || status != 0) ThrowError<CZR40FirmwareUpdateVerifyError>(*this, record, &status, received);
+  if (received == 0 || status != 0) ThrowError<CZR40FirmwareUpdateVerifyError>(*this, record, &status, received, kVerifyOpcode);
 }

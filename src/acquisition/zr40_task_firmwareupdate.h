@@ -80,6 +80,8 @@ class CZR40FirmwareUpdateTask : public CZR40Task,
   void UpdateProgramMemory(CZR40TaskControl& control, CZR40Transport& transport);
   void VerifyProgramMemory(CZR40TaskControl& control, CZR40Transport& transport);
   const CZR40FirmwareRecordManager& GetRecords() const { return records_; }
+  // The 40 bytes of a program (6) or verify (8) command for one record.
+  static void FillRecordCommand(std::uint8_t (&command)[40], std::uint8_t opcode, const CZR40FirmwareRecord& record);
 
  protected:
   CZR40Impl* unit_;
@@ -100,9 +102,6 @@ class CZR40FirmwareUpdateTask : public CZR40Task,
   CEventManualReset operatorEvent_;
   CZR40FirmwareRecordManager records_;
 };
-
-// The 40 bytes of a program (6) or verify (8) command for one record.
-void FillRecordCommand(std::uint8_t (&command)[40], std::uint8_t opcode, const CZR40FirmwareRecord& record);
 
 class CZR40FirmwareFlashStepFailedError : public CError {
  public:
@@ -141,8 +140,8 @@ class CZR40FirmwareFlashVerifyFailedError : public CZR40FirmwareFlashStepFailedE
 class CZR40FirmwareUpdateVerifyError : public CZR40CommandFailedError {
  public:
   CZR40FirmwareUpdateVerifyError(const CZR40Task& task, const CZR40FirmwareRecord& record, const std::uint8_t* reply,
-                                 std::uint32_t received)
-      : CZR40CommandFailedError(task, reply, received, 8), record_(record) {}
+                                 std::uint32_t received, std::uint8_t opcode)
+      : CZR40CommandFailedError(task, reply, received, opcode), record_(record) {}
 
  protected:
   void AddOwnMessages() const override;

@@ -17,6 +17,9 @@ enum class ValueKey { None, FromWindowStart, Interpolated };
 // outlive the sequence.
 // GetGapTolerance and the interface's GetTimeAt serve as the view's GetKeyTolerance and GetKeyAt: a key here
 // is the record's time, so the one tolerance and the one reader are the key's.
+// IsWithinGap keeps the interface's answer (keys closer than the tolerance) where the view would answer that
+// two keys are apart: the graph joins neighbouring records on it, and the inverted answer would draw a
+// profile as loose points, joined only across the gaps.
 template <class Record, class Container = std::deque<Record>>
 class CRecordColumn : public CDataWrapper {
  public:

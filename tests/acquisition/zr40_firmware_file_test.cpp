@@ -40,7 +40,7 @@ TEST(ZR40FirmwareFile, ReadsDataRecordsInFileOrderWithTheirUpperAddress) {
 
   // The program command carries upper address, address (little-endian), length, 0x50, data, zeros.
   std::uint8_t command[40];
-  FillRecordCommand(command, 6, *std::next(records.begin()));
+  CZR40FirmwareUpdateTask::FillRecordCommand(command, 6, *std::next(records.begin()));
   const std::vector<std::uint8_t> head(command, command + 7);
   EXPECT_EQ(head, (std::vector<std::uint8_t>{6, 0x01, 0x00, 0x00, 0x20, 0x10, 0x50}));
   EXPECT_EQ(command[7], 0x10);

@@ -402,12 +402,18 @@ class CFlashTransport : public CFakeUnitTransport {
     if (command[0] != 5 && command[0] != 6 && command[0] != 8)
       return CFakeUnitTransport::Transact(command, writeCount, writeTimeout, response, readCount, readTimeout);
     opcodes.push_back(command[0]);
-    response[0] = 0;
+    const bool fails = command[0] == failOpcode && ++seenOfFailOpcode == failAt;
+    response[0] = fails ? 1 : 0;
     writeCount = 40;
     readCount = 1;
     return 1;
   }
   std::vector<std::uint8_t> opcodes;
+  std::uint8_t failOpcode = 0;  // the command whose failAt-th sending (from 1) the unit answers with status 1
+  int failAt = 0;
+
+ private:
+  int seenOfFailOpcode = 0;
 };
 
 // An end request that comes after `passes` looks at it.
@@ -430,6 +436,7 @@ class CRecordingFlashTask : public CZR40FirmwareUpdateTask {
   explicit CRecordingFlashTask(std::string path) : CZR40FirmwareUpdateTask(nullptr), path_(std::move(path)) {}
   void HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) override {
     messages.push_back(message);
+    counts.push_back(wParam);
     CZR40FirmwareUpdateTask::HandleMessage(message, wParam, lParam);
   }
   void ConfirmUpdate() override {}
@@ -455,6 +462,14 @@ class CRecordingFlashTask : public CZR40FirmwareUpdateTask {
   void OnError(std::shared_ptr<CError>) override {}
   void OnCancelled(std::string) override {}
   std::vector<std::uint32_t> messages;
+  std::vector<std::uint32_t> counts;  // the wParam of each message
+
+  std::vector<std::uint32_t> CountsOf(std::uint32_t message) const {
+    std::vector<std::uint32_t> found;
+    for (std::size_t i = 0; i < messages.size(); ++i)
+      if (messages[i] == message) found.push_back(counts[i]);
+    return found;
+  }
 
  private:
   std::string path_;
@@ -496,6 +511,49 @@ TEST(FlashSteps, AStepCutShortByAnEndIsNoSuccess) {
     EXPECT_TRUE(has(c.reached));
     EXPECT_FALSE(has(c.neverReached));
     EXPECT_FALSE(has(Task::UpdateSucceeded));
+    EXPECT_FALSE(task->Succeeded());
+  }
+}
+
+// A status other than 0 ends the step at the record that got it: the records after it are not sent, the
+// step's failure is told and nothing after it runs. Counts are data bytes (records of 32, 24 and 16 bytes).
+TEST(FlashSteps, AFailedRecordCommandEndsItsStepAtThatRecord) {
+  platform::HeadlessDriver driver;
+  CTemporaryFolder folder;
+  const std::string path = folder.Write("fail.ldr", GenerateFirmware(0x1000, 3, 5).text);
+  using Task = CZR40FirmwareUpdateTask;
+  const struct {
+    const char* what;
+    bool verifyOnly;
+    std::uint8_t failOpcode;
+    int failAt;
+    std::vector<std::uint8_t> opcodes;
+    Task::Message started, progress, failed, neverReached;
+    std::vector<std::uint32_t> progressCounts;
+  } cases[] = {
+      {"third program command", false, 6, 3, {5, 6, 6, 6}, Task::ProgramStarted, Task::ProgramProgress,
+       Task::ProgramFailed, Task::VerifyStarted, {32, 56}},
+      {"second verify command", true, 8, 2, {8, 8}, Task::VerifyStarted, Task::VerifyProgress, Task::VerifyFailed,
+       Task::VerifySucceeded, {32}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto task = std::make_shared<CRecordingFlashTask>(path);
+    CEndingControl control(1000);
+    CFlashTransport transport;
+    transport.failOpcode = c.failOpcode;
+    transport.failAt = c.failAt;
+    ASSERT_TRUE(task->OnStarted(control));
+    EXPECT_THROW(c.verifyOnly ? task->VerifyProgramMemory(control, transport)
+                              : task->UpdateProgramMemory(control, transport),
+                 std::shared_ptr<CError>);
+    driver.ProcessPending();
+    EXPECT_EQ(transport.opcodes, c.opcodes);
+    EXPECT_EQ(task->CountsOf(c.started), std::vector<std::uint32_t>{72});
+    EXPECT_EQ(task->CountsOf(c.progress), c.progressCounts);
+    EXPECT_EQ(task->CountsOf(c.failed).size(), 1u);
+    EXPECT_TRUE(task->CountsOf(c.neverReached).empty());
+    EXPECT_TRUE(task->CountsOf(Task::UpdateSucceeded).empty());
     EXPECT_FALSE(task->Succeeded());
   }
 }

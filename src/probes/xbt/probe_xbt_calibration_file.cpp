@@ -86,6 +86,8 @@ int ReadThermistorCalibration(std::string probeSerialNumber, CXBTProbeCalibratio
     calibration.CalibrationDate = fields.size() > 10 ? fields[10] : "NODATE";
     return CalibrationFound;
   }
+  // A read that broke off (a folder at the file's place, a failing disk) is a read error: "not found" would
+  // send the operator looking for a serial number that the unread rest of the file may hold.
   return file.bad() ? CalibrationReadError : CalibrationSerialNotFound;
 }
 

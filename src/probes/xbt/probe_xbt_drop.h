@@ -159,16 +159,14 @@ class CXBTProbeDropAcquisition
   CXBTProbeDropAcquisition(CVerudUvizezApplication* application, CXBTModelProbeConfiguration& configuration,
                            const CProbeDropConfiguration& dropConfiguration);
 
+  // The live view: the same frame serves the navigator element and the XBT drop.
+  CElementFrame* CreateAcquisitionFrame() { return CreateFrame(); }
   std::string GetErrorText();
   std::string GetTerminationCodeText() override { return GetErrorText(); }
   void FailLoopResistanceTest();
   void GetIndexedAttributeBool(int id, int index, bool* out) override;
   bool Start(bool askInformation) override;
   bool CanStart() override;
-
-
-
- private:
 };
 
 using CXBTT4ProbeDropAcquisition = CXBTProbeDropAcquisition;

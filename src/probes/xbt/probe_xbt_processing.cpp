@@ -9,7 +9,7 @@
 #include "units/units_length.h"
 
 CXBTProcessing::CXBTProcessing(CXBTProbeConfiguration* configuration)
-    : configuration(configuration), settings(*configuration) {
+    : configuration(configuration) {
   Clear();
 }
 
@@ -36,7 +36,6 @@ void CXBTProcessing::Clear() {
 void CXBTProcessing::Initialize() {
   launchIndex = terminationIndex = dataStartIndex = -1;
   launchRunCount = 0xFFFFFFFFu;
-  settings = CXBTRecordSettings(*configuration);
   lag = configuration->GetAveragingLag();
   calibratedChain = true;
   const std::uint32_t w = configuration->GetAveragingWindow();
@@ -62,19 +61,19 @@ void CXBTProcessing::AddLostSamples(std::uint32_t count) {
 }
 
 bool CXBTProcessing::EndsAtTerminalDepth(const CXBTRecord& record) {
-  return !keepsStoredDepth && record.IsAtTerminalDepth(settings);
+  return !keepsStoredDepth && record.IsAtTerminalDepth(*configuration);
 }
 
 void CXBTProcessing::Add(CXBTRecord& record) {
   if (IsTerminated()) return;
   // A setting changed before the first sample (a drop configured before it starts) counts for the pass.
   if (sampleCount == 0) {
-    settings = CXBTRecordSettings(*configuration);
     lag = configuration->GetAveragingLag();
     // A stored profile may bring calibrated temperatures of its own.
-    calibratedChain = settings.calibrated || keepsStoredDepth;
+    double nominal = 0.0;
+    calibratedChain = CXBTRecord::GetCalibrationNominal(*configuration, &nominal) || keepsStoredDepth;
   }
-  record.SetAcquisitionIndex(sampleCount, settings);
+  record.SetAcquisitionIndex(sampleCount, *configuration);
   ++sampleCount;
   switch (GetState()) {
     case PhaseAwaitingLaunch:
@@ -86,7 +85,7 @@ void CXBTProcessing::Add(CXBTRecord& record) {
     case PhaseLaunched:
       ProcessLaunchedRecord(record);
       if (markingTermination) {
-        if (markedTermination == -1 && record.IsAtTerminalDepth(settings))
+        if (markedTermination == -1 && record.IsAtTerminalDepth(*configuration))
           markedTermination = static_cast<std::int32_t>(record.GetAcquisitionIndex());
       } else if (EndsAtTerminalDepth(record)) {
         TerminateAtLastRecord();
@@ -98,7 +97,7 @@ void CXBTProcessing::Add(CXBTRecord& record) {
 }
 
 void CXBTProcessing::ProcessWaitingForData(CXBTRecord& record) {
-  if (!record.IsLost() && record.IsValidSample(settings)) {
+  if (!record.IsLost() && record.IsValidSample(*configuration)) {
     dataStartIndex = static_cast<std::int32_t>(record.GetAcquisitionIndex());
     VerifyLaunch(record);
   } else {
@@ -118,7 +117,7 @@ void CXBTProcessing::VerifyLaunch(CXBTRecord& record) {
     launchCandidates.push_back(record);
     return;
   }
-  if (record.IsValidSample(settings)) {
+  if (record.IsValidSample(*configuration)) {
     ++launchRunCount;
     if (launchRunCount < configuration->GetLaunchRecordCount()) {
       launchCandidates.push_back(record);
@@ -151,11 +150,11 @@ void CXBTProcessing::ProcessVerifiedRecord(CXBTRecord& record) {
 
 void CXBTProcessing::ProcessLaunchedRecord(CXBTRecord& record) {
   if (static_cast<std::int64_t>(record.GetAcquisitionIndex()) < launchIndex) return;
-  record.SetDropIndex(static_cast<std::int32_t>(record.GetAcquisitionIndex()) - launchIndex, settings);
-  record.ComputeTemperature(settings);
+  record.SetDropIndex(static_cast<std::int32_t>(record.GetAcquisitionIndex()) - launchIndex, *configuration);
+  record.ComputeTemperature(*configuration);
   temperatureMedian.AddValue(record.GetTemperature());
   if (calibratedChain) {
-    record.ComputeCalibratedValues(settings);
+    record.ComputeCalibratedValues(*configuration);
     temperatureCalMedian.AddValue(record.GetTemperatureCal());
   }
   pending.push_back(record);
@@ -167,10 +166,10 @@ void CXBTProcessing::ProcessLaunchedRecord(CXBTRecord& record) {
 
 void CXBTProcessing::NoiseReduceOldest() {
   CXBTRecord& r = pending[noiseReduced++];
-  r.ApplyNoiseReduction(temperatureMedian.GetValue(), settings);
+  r.ApplyNoiseReduction(temperatureMedian.GetValue(), *configuration);
   temperatureAverager.AddValue(r.GetTemperatureNoiseReduced());
   if (!calibratedChain) return;
-  r.ApplyNoiseReductionCal(temperatureCalMedian.GetValue(), settings);
+  r.ApplyNoiseReductionCal(temperatureCalMedian.GetValue(), *configuration);
   temperatureCalAverager.AddValue(r.GetTemperatureCalNoiseReduced());
 }
 
@@ -181,7 +180,7 @@ void CXBTProcessing::AverageOldest() {
     r.SetTemperatureAveraged(temperatureAverager);
     if (calibratedChain) r.SetTemperatureCalAveraged(temperatureCalAverager);
   }
-  r.ComputeSoundVelocityAndDensity(settings);
+  r.ComputeSoundVelocityAndDensity(*configuration);
   records.push_back(r);
   pending.pop_front();
   --noiseReduced;
@@ -207,7 +206,7 @@ bool CXBTProcessing::IsTerminatedAtTerminalDepth() const {
   if (!IsTerminated() || keepsStoredDepth || terminationIndex < 0 ||
       static_cast<std::size_t>(terminationIndex) >= records.size())
     return false;
-  return records[static_cast<std::size_t>(terminationIndex)].IsAtTerminalDepth(settings);
+  return records[static_cast<std::size_t>(terminationIndex)].IsAtTerminalDepth(*configuration);
 }
 
 double CXBTProcessing::GetAcquisitionDuration() const {

@@ -126,7 +126,6 @@ class CXBTProcessing final : public CProbeDropProcessing {
   bool EndsAtTerminalDepth(const CXBTRecord& record);
 
   CXBTProbeConfiguration* configuration;
-  CXBTRecordSettings settings;
   std::uint32_t sampleCount = 0;
   std::int32_t launchIndex = -1;
   std::int32_t terminationIndex = -1;

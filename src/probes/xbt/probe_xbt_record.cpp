@@ -16,26 +16,13 @@ constexpr double kNominalResistance[] = {7873.46797,  7869.802672, 7866.139302, 
 double Depth(double a, double b, double c, double t) { return a + b * t + c * t * t; }
 }  // namespace
 
-CXBTRecordSettings::CXBTRecordSettings(CXBTProbeConfiguration& c)
-    : minimumResistance(c.GetMinimumResistance()),
-      maximumResistance(c.GetMaximumResistance()),
-      thermistor{c.GetThermistorCoefficientA(), c.GetThermistorCoefficientB(), c.GetThermistorCoefficientC(),
-                 c.GetThermistorCoefficientD()},
-      standard{c.GetStandardCoefficientA(), c.GetStandardCoefficientB(), c.GetStandardCoefficientC()},
-      igoss{c.GetIGOSSCoefficientA(), c.GetIGOSSCoefficientB(), c.GetIGOSSCoefficientC()},
-      fallRate{c.GetFallRateCoefficientA(), c.GetFallRateCoefficientB(), c.GetFallRateCoefficientC()},
-      terminalDepth(c.GetTerminalDepth()),
-      noiseThreshold(c.GetNoiseThreshold()),
-      salinity(c.GetSalinity()),
-      calibrated(false),
-      calibrationNominal(0.0),
-      calibrationResistance(c.GetResistanceCalibrationB()) {
+bool CXBTRecord::GetCalibrationNominal(const CXBTProbeConfiguration& c, double* nominal) {
   const double tcal = c.GetTemperatureCalibrationB();
-  if (!IsResistanceInRange(calibrationResistance) || ::IsInvalidValue(tcal)) return;
+  if (!IsResistanceValueInRange(c.GetResistanceCalibrationB(), c) || ::IsInvalidValue(tcal)) return false;
   const double k = std::floor(tcal * 100.0 + 0.5);
-  if (!(k >= kFirstCalibrationRow && k <= kFirstCalibrationRow + 10)) return;
-  calibrated = true;
-  calibrationNominal = kNominalResistance[static_cast<int>(k) - kFirstCalibrationRow];
+  if (!(k >= kFirstCalibrationRow && k <= kFirstCalibrationRow + 10)) return false;
+  *nominal = kNominalResistance[static_cast<int>(k) - kFirstCalibrationRow];
+  return true;
 }
 
 double CXBTRecord::ThermistorTemperature(double ohms) {
@@ -49,12 +36,12 @@ void CXBTRecord::ClearDropValues() {
   soundVelocity = soundVelocityAveraged = salinity = density = densityAveraged = InvalidValue;
 }
 
-void CXBTRecord::SetDropIndex(std::int32_t n, const CXBTRecordSettings& s) {
+void CXBTRecord::SetDropIndex(std::int32_t n, CXBTProbeConfiguration& c) {
   dropIndex = n;
   const double t = static_cast<double>(n) / CXBTProbeConfiguration::kSampleRate;  // as GetDropTime answers
-  depth = Depth(s.standard[0], s.standard[1], s.standard[2], t);
-  depthIGOSS = Depth(s.igoss[0], s.igoss[1], s.igoss[2], t);
-  depthCustom = Depth(s.fallRate[0], s.fallRate[1], s.fallRate[2], t);
+  depth = Depth(c.GetStandardCoefficientA(), c.GetStandardCoefficientB(), c.GetStandardCoefficientC(), t);
+  depthIGOSS = Depth(c.GetIGOSSCoefficientA(), c.GetIGOSSCoefficientB(), c.GetIGOSSCoefficientC(), t);
+  depthCustom = Depth(c.GetFallRateCoefficientA(), c.GetFallRateCoefficientB(), c.GetFallRateCoefficientC(), t);
   if (!IsInvalidValue(storedDepth)) depth = depthCustom = storedDepth;
 }
 
@@ -66,11 +53,11 @@ bool CXBTRecord::IsResistanceInRange(const CXBTProbeConfiguration& c) const {
   return !IsInvalidValue(resistance) && IsResistanceValueInRange(resistance, c);
 }
 
-void CXBTRecord::ComputeSoundVelocityAndDensity(const CXBTRecordSettings& s) {
+void CXBTRecord::ComputeSoundVelocityAndDensity(const CXBTProbeConfiguration& c) {
   // Read once into locals: each call could otherwise change them for all the compiler knows.
   const double d = depthCustom;
   if (IsInvalidValue(d)) return;
-  const double noiseReduced = GetTemperatureNoiseReduced(), averaged = temperatureAveraged, k = s.salinity;
+  const double noiseReduced = GetTemperatureNoiseReduced(), averaged = temperatureAveraged, k = c.GetSalinity();
   const bool kept = !IsInvalidValue(noiseReduced), hasAverage = !IsInvalidValue(averaged);
   if (kept || hasAverage) salinity = k;
   if (kept) {

@@ -6,30 +6,6 @@
 #include "probes/probe_drop_filters.h"
 #include "probes/xbt/probe_xbt_configuration.h"
 
-// The configuration's values that a record's computations read, taken from it at once: a pass over a drop
-// takes them when it starts rather than asking the configuration (several virtual calls a value) per record.
-// A configuration given where these are asked is read on the spot.
-struct CXBTRecordSettings {
-  CXBTRecordSettings(CXBTProbeConfiguration& configuration);
-
-  bool IsResistanceInRange(double value) const {
-    return value != InvalidValue && minimumResistance <= value && value <= maximumResistance;
-  }
-
-  double minimumResistance, maximumResistance;
-  double thermistor[4];
-  double standard[3];
-  double igoss[3];
-  double fallRate[3];
-  double terminalDepth;
-  double noiseThreshold;
-  double salinity;
-  // Calibrated values are made only with a calibration point in range: the resistance is scaled by
-  // calibrationNominal / calibrationResistance.
-  bool calibrated;
-  double calibrationNominal, calibrationResistance;
-};
-
 // One XBT sample with every value derived from it. A plain value; a double not computed holds the invalid
 // value, an index not set holds -1. Values that follow from others are not stored: the times from the indices
 // at the one XBT sample rate, and a noise-reduced temperature is the temperature where the noise reduction
@@ -69,39 +45,41 @@ class CXBTRecord {
   void SetTemperatureAveraged(const CAveragingBasic& filter) { temperatureAveraged = filter.GetValue(); }
   void SetTemperatureCalAveraged(const CAveragingBasic& filter) { temperatureCalAveraged = filter.GetValue(); }
 
-  // The settings are not read: every XBT unit samples at CXBTProbeConfiguration::kSampleRate.
-  void SetAcquisitionIndex(std::uint32_t n, const CXBTRecordSettings&) { acquisitionIndex = n; }
-  void SetDropIndex(std::int32_t n, const CXBTRecordSettings& settings);
+  // The configuration is not read: every XBT unit samples at CXBTProbeConfiguration::kSampleRate.
+  void SetAcquisitionIndex(std::uint32_t n, CXBTProbeConfiguration&) { acquisitionIndex = n; }
+  void SetDropIndex(std::int32_t n, CXBTProbeConfiguration& configuration);
   // What every sample of a drop goes through is defined here, to be inlined: the calls cost as much as the work.
-  void ComputeTemperature(const CXBTRecordSettings& settings) {
-    if (IsValidSample(settings)) temperature = Thermistor(resistance, settings);
+  void ComputeTemperature(const CXBTProbeConfiguration& configuration) {
+    if (IsValidSample(configuration)) temperature = Thermistor(resistance, configuration);
   }
-  void ComputeCalibratedValues(const CXBTRecordSettings& settings) {
-    if (!settings.calibrated || !settings.IsResistanceInRange(resistance)) return;
-    resistanceCal = resistance * settings.calibrationNominal / settings.calibrationResistance;
-    temperatureCal = Thermistor(resistanceCal, settings);
+  // Calibrated values are made only with a calibration point in range: the resistance is scaled by the
+  // nominal resistance at the calibration temperature over the resistance measured there.
+  void ComputeCalibratedValues(const CXBTProbeConfiguration& configuration) {
+    double nominal = 0.0;
+    if (!GetCalibrationNominal(configuration, &nominal) || !IsResistanceValueInRange(resistance, configuration)) return;
+    resistanceCal = resistance * nominal / configuration.GetResistanceCalibrationB();
+    temperatureCal = Thermistor(resistanceCal, configuration);
   }
-  void ApplyNoiseReduction(double median, const CXBTRecordSettings& settings) {
-    if (!IsInvalidValue(temperature) && std::fabs(median - temperature) < settings.noiseThreshold)
+  // Whether the configuration's calibration point B is one the table holds, and its nominal resistance.
+  static bool GetCalibrationNominal(const CXBTProbeConfiguration& configuration, double* nominal);
+  void ApplyNoiseReduction(double median, const CXBTProbeConfiguration& configuration) {
+    if (!IsInvalidValue(temperature) && std::fabs(median - temperature) < configuration.GetNoiseThreshold())
       flags |= kTemperatureNoiseReduced;
   }
-  void ApplyNoiseReductionCal(double median, const CXBTRecordSettings& settings) {
-    if (!IsInvalidValue(temperatureCal) && std::fabs(median - temperatureCal) < settings.noiseThreshold)
+  void ApplyNoiseReductionCal(double median, const CXBTProbeConfiguration& configuration) {
+    if (!IsInvalidValue(temperatureCal) && std::fabs(median - temperatureCal) < configuration.GetNoiseThreshold())
       flags |= kTemperatureCalNoiseReduced;
   }
-  void ComputeSoundVelocityAndDensity(const CXBTRecordSettings& settings);
+  void ComputeSoundVelocityAndDensity(const CXBTProbeConfiguration& configuration);
 
   bool HasDropIndex() const { return dropIndex != -1; }
   void MarkLost() { flags |= kLostSample; }
   bool IsLost() const { return (flags & kLostSample) != 0; }
   bool IsValidSample(const CXBTProbeConfiguration& configuration) const { return IsResistanceInRange(configuration); }
-  bool IsValidSample(const CXBTRecordSettings& settings) const {
-    return resistance != AlternateInvalidValue && settings.IsResistanceInRange(resistance);
-  }
   bool IsResistanceInRange(const CXBTProbeConfiguration& configuration) const;
   static bool IsResistanceValueInRange(double value, const CXBTProbeConfiguration& configuration);
-  bool IsAtTerminalDepth(const CXBTRecordSettings& settings) const {
-    return !IsInvalidValue(depth) && settings.terminalDepth <= depth;
+  bool IsAtTerminalDepth(CXBTProbeConfiguration& configuration) const {
+    return !IsInvalidValue(depth) && configuration.GetTerminalDepth() <= depth;
   }
   bool IsAcquisitionTimeBefore(double time) const { return GetAcquisitionTime() < time; }
   static bool IsInvalidValue(double value) { return IsInvalidOrAlternate(value); }
@@ -153,8 +131,9 @@ class CXBTRecord {
   static constexpr std::uint32_t kNoAcquisitionIndex = 0xFFFFFFFFu;
   // The bits of flags: the noise reduction kept the temperature, the calibrated temperature.
   static constexpr std::uint64_t kTemperatureNoiseReduced = 1, kTemperatureCalNoiseReduced = 2;
-  static double Thermistor(double ohms, const CXBTRecordSettings& s) {
-    return ThermistorEquation(ohms, s.thermistor[0], s.thermistor[1], s.thermistor[2], s.thermistor[3]);
+  static double Thermistor(double ohms, const CXBTProbeConfiguration& c) {
+    return ThermistorEquation(ohms, c.GetThermistorCoefficientA(), c.GetThermistorCoefficientB(),
+                              c.GetThermistorCoefficientC(), c.GetThermistorCoefficientD());
   }
   // The sample was lost on its way from the unit: the record holds its place in time and measured nothing.
   static constexpr std::uint64_t kLostSample = 4;

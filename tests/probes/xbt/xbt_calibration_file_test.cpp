@@ -80,4 +80,13 @@ TEST_F(CalibrationFile, MissingFileIsReportedWithItsPath) {
             "Probe serial number not found in thermistor calibration file.\n" + path);
 }
 
+// A folder where the file should be opens but cannot be read: a read error, not a missing serial number.
+TEST_F(CalibrationFile, AFileThatCannotBeReadIsAReadError) {
+  const std::string folder = pelagon_test::MakeTempDir("calfolder");
+  SetThermistorCalibrationFilePath(folder);
+  CXBTProbeCalibration calibration;
+  EXPECT_EQ(ReadThermistorCalibration("123", calibration), CalibrationReadError);
+  EXPECT_EQ(ThermistorCalibrationMessage(CalibrationReadError), "Error reading thermistor calibration file.\n" + folder);
+}
+
 }  // namespace

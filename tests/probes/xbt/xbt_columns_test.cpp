@@ -178,6 +178,17 @@ TEST(XBTColumnView, KeySearchAndInterpolation) {
   EXPECT_TRUE(nothing.IsAtEnd());
 }
 
+// Neighbouring records closer than the 2 s tolerance are joined: the graph asks this of every pair.
+TEST(XBTColumnView, NeighboursWithinTheToleranceAreJoined) {
+  ViewFixture f;
+  CTemperature column(f.records);
+  const struct {
+    double a, b;
+    bool within;
+  } gaps[] = {{3.0, 4.9, true}, {3.0, 5.0, false}, {5.0, 3.0, false}, {1.0, 1.1, true}, {10.0, 2.0, false}};
+  for (const auto& g : gaps) EXPECT_EQ(column.IsWithinGap(g.a, g.b), g.within) << g.a << " " << g.b;
+}
+
 TEST(XBTColumnView, WindowsCursorAndClones) {
   ViewFixture f;
   CDepthCustom column(f.records);

@@ -238,6 +238,7 @@ TEST(XBTLiveDrop, AFailedLoopResistanceTestEndsTheDropWithItsCode) {
   EXPECT_EQ(drop->GetState(), StateTerminated);
   EXPECT_EQ(drop->GetTerminationCode(), 2000);
   EXPECT_EQ(drop->GetErrorText(), "Loop resistance test failed.");
+  EXPECT_EQ(drop->GetInformation().GetTerminationReason(), TerminationAcquisitionError);
   EXPECT_TRUE(run.unit->endEvent.IsSet());
   EXPECT_TRUE(run.unit->bridge.expired());
   for (int code : {2000, 1001, 0}) {
@@ -285,15 +286,23 @@ TEST(XBTLiveDrop, EnhancedGreyKelpLooksUpTheCalibration) {
     seen = result;
     return true;
   });
+  // The information dialog, where the operator enters the serial number, comes first even when the caller
+  // asked for no dialog; other models start without it.
+  static int informationDialogs = 0;
+  CProbeDropInformation::SetEditDialog([](CProbeDropInformation&, bool, bool) { return ++informationDialogs, true; });
+  ASSERT_TRUE(run.LiveDrop()->Start(false));
+  EXPECT_EQ(informationDialogs, 0);
   auto drop = run.LiveDrop(XBTModels::EnhancedGreyKelp);
   drop->GetConfiguration().SetProbeSerialNumber("77");
   ASSERT_TRUE(drop->Start(false));
+  EXPECT_EQ(informationDialogs, 1);
   EXPECT_EQ(seen, CalibrationFound);
   EXPECT_EQ(drop->GetXBTConfiguration().GetResistanceCalibrationB(), 7850.0);
   auto other = run.LiveDrop(XBTModels::EnhancedGreyKelp);
   other->GetConfiguration().SetProbeSerialNumber("78");
   ASSERT_TRUE(other->Start(false));
   EXPECT_EQ(seen, CalibrationSerialNotFound);
+  CProbeDropInformation::SetEditDialog({});
   CXBTModelProbeDrop::SetCalibrationEditor(nullptr);
   SetThermistorCalibrationFilePath({});
 }

@@ -151,6 +151,20 @@ TEST(XBTProcessing, SettingsGivenBeforeTheFirstSampleCount) {
   EXPECT_FALSE(CXBTRecord::IsInvalidValue(r.GetTemperatureCal()));
 }
 
+// Each record is computed with the configuration as it stands when the record is computed: a salinity set
+// during a pass reaches the records computed after it, and the records before keep theirs.
+TEST(XBTProcessing, RecordsReadTheConfigurationAsItStands) {
+  CXBTModelProbeConfiguration configuration(XBTModels::T7);
+  CXBTProcessing p(&configuration);
+  RunFeeds(p, {{5, 100}});
+  ASSERT_TRUE(configuration.SetSalinity(35.0));
+  RunFeeds(p, {{0, 100}});
+  const auto& records = p.GetRecordContainer();
+  ASSERT_GT(records.size(), 150u);
+  EXPECT_EQ(records[60].GetSalinity(), 30.0);
+  EXPECT_EQ(records[150].GetSalinity(), 35.0);
+}
+
 TEST(XBTProcessing, ASpikeIsLeftOutOfTheNoiseReducedAndAveragedProfile) {
   CXBTModelProbeConfiguration configuration(XBTModels::T7);
   CXBTProcessing p(&configuration);

@@ -147,7 +147,7 @@ TEST(XBTRecord, ValuesThroughTheStepsOfADrop) {
   CXBTModelProbeConfiguration c(XBTModels::T7);
   c.SetTemperatureCalibrationB(15.0);
   c.SetResistanceCalibrationB(7000.0);
-  const CXBTRecordSettings s(c);
+  CXBTProbeConfiguration& s = c;
   const auto fallen = [&c](double t) {
     return c.GetFallRateCoefficientA() + c.GetFallRateCoefficientB() * t +
            c.GetFallRateCoefficientC() * t * t;
