@@ -14,7 +14,6 @@ CLocationManagerFrame::CLocationManagerFrame(CLocationManager* manager)
   list->setColumnCount(1);
   list->setHeaderLabels({"Name"});
   list->setColumnWidth(0, 150);
-  for (const char* caption : {"Latitude", "Longitude", "Altitude"}) AddListColumn(*this, caption);
 }
 
 void AddListColumn(CLocationManagerFrame& frame, const QString& caption) {
@@ -114,6 +113,7 @@ bool ShowLocationsDialog(CLocationManager& manager, int& chosenId) {
   bool ok = false;
   {
     TLocationManagerForm form(frame.GetFrame());
+    for (const char* caption : {"Latitude", "Longitude", "Altitude"}) AddListColumn(frame, caption);
     frame.FillList();
     ok = form.Execute();
     if (ok) chosenId = form.GetSelectedId();

@@ -62,4 +62,26 @@ TEST(LocationsDialog, ListsPositionsAndPicksTheSelectedRowWithOk) {
   EXPECT_EQ(chosen, -1);
 }
 
+TEST(LocationsDialog, ThePositionColumnsBelongToTheDialogNotToEveryFrame) {
+  CLocationManager manager;
+  manager.AddElement(Located("Reef", 10.5, -20.25, 3));
+  CLocationManagerFrame frame(&manager);
+  EXPECT_EQ(frame.GetFrame()->ListView->columnCount(), 1);
+  EXPECT_EQ(frame.GetFrame()->ListView->headerItem()->text(0), "Name");
+
+  ModalScript script;
+  script.Then<TLocationManagerForm>([](TLocationManagerForm* form) {
+    auto* list = form->findChild<QTreeWidget*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->columnCount(), 4);
+    EXPECT_EQ(list->headerItem()->text(1), "Latitude");
+    EXPECT_EQ(list->headerItem()->text(2), "Longitude");
+    EXPECT_EQ(list->headerItem()->text(3), "Altitude");
+    form->ButtonCancel->click();
+  });
+  int chosen = 5;
+  EXPECT_FALSE(ShowLocationsDialog(manager, chosen));
+  EXPECT_EQ(chosen, 5);
+}
+
 }  // namespace
