@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 
 #include "foundation/ui/modal_script.h"
+#include "support/ui/form_design_check.h"
 
 namespace {
 
@@ -82,6 +83,22 @@ TEST(LocationsDialog, ThePositionColumnsBelongToTheDialogNotToEveryFrame) {
   int chosen = 5;
   EXPECT_FALSE(ShowLocationsDialog(manager, chosen));
   EXPECT_EQ(chosen, 5);
+}
+
+// The dialog is a fixed dialog around its frame, its two buttons by the bottom right corner: for the designed
+// frame of 555 x 159 the client area is 565 x 259 with OK at 373,226 and Cancel at 468,226.
+TEST(LocationsDialog, AFixedDialogAroundItsFrame) {
+  CLocationManager manager;
+  CLocationManagerFrame frame(&manager);
+  frame.GetFrame()->resize(555, 159);
+  TLocationManagerForm form(frame.GetFrame());
+  FormDesignCheck::Expected expected;
+  expected.client = QSize(565, 259);
+  FormDesignCheck::ExpectDesign(&form, expected, "Locations");
+  EXPECT_EQ(form.ButtonOK->geometry(), QRect(373, 226, 89, 25));
+  EXPECT_EQ(form.ButtonCancel->geometry(), QRect(468, 226, 89, 25));
+  EXPECT_EQ(frame.GetFrame()->pos(), QPoint(5, 0));
+  EXPECT_EQ(frame.GetFrame()->parentWidget(), &form);
 }
 
 }  // namespace
