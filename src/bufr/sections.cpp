@@ -65,18 +65,18 @@ CWMOBUFRSection::CWMOBUFRSection(const CWMOBUFRSection& other) : CSequenceDescri
     if (auto* length = dynamic_cast<CWMOBUFRSectionLength*>(field.get())) length->Bind(&fields_);
 }
 
-CWMOBUFRSection0::CWMOBUFRSection0(const CDescriptorGroup* messageGroup) : messageGroup_(messageGroup) {
+CWMOBUFRSection0::CWMOBUFRSection0(CDescriptorGroup* messageGroup) : messageGroup_(messageGroup) {
   fields_.Add(std::make_shared<CWMOBUFRSection0Header>());
   fields_.Add(std::make_shared<CWMOBUFRMessageLength>(messageGroup));
   fields_.Add(std::make_shared<CWMOBUFRSection0BUFREdition>());
 }
 
-void CWMOBUFRSection0::Bind(const CDescriptorGroup* messageGroup) {
+void CWMOBUFRSection0::Bind(CDescriptorGroup* messageGroup) {
   messageGroup_ = messageGroup;
   if (auto length = std::dynamic_pointer_cast<CWMOBUFRMessageLength>(fields_.GetAt(1))) length->Bind(messageGroup);
 }
 
-CWMOBUFRSection3::CWMOBUFRSection3(const CDescriptorGroup* data) : data_(data) { CWMOBUFRSection3::Reset(); }
+CWMOBUFRSection3::CWMOBUFRSection3(CDescriptorGroup* data) : data_(data) { CWMOBUFRSection3::Reset(); }
 
 void CWMOBUFRSection3::Reset() {
   fields_.Clear();
@@ -89,13 +89,13 @@ void CWMOBUFRSection3::Reset() {
   CSequenceDescriptor::Reset();
 }
 
-void CWMOBUFRSection3::Bind(const CDescriptorGroup* data) {
+void CWMOBUFRSection3::Bind(CDescriptorGroup* data) {
   data_ = data;
   for (const CDescriptorPtr& field : fields_)
     if (auto* count = dynamic_cast<CWMOBUFRSection3DataCount*>(field.get())) count->Bind(data);
 }
 
-CWMOBUFRSection4::CWMOBUFRSection4(const CDescriptorGroup* data) : data_(data) { CWMOBUFRSection4::Reset(); }
+CWMOBUFRSection4::CWMOBUFRSection4(CDescriptorGroup* data) : data_(data) { CWMOBUFRSection4::Reset(); }
 
 void CWMOBUFRSection4::Reset() {
   fields_.Clear();
@@ -106,7 +106,7 @@ void CWMOBUFRSection4::Reset() {
   CSequenceDescriptor::Reset();
 }
 
-void CWMOBUFRSection4::Bind(const CDescriptorGroup* data) {
+void CWMOBUFRSection4::Bind(CDescriptorGroup* data) {
   data_ = data;
   const CDescriptorPtr length = fields_.GetAt(0);
   const CDescriptorPtr reserved = fields_.GetAt(1);

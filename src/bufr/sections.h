@@ -140,50 +140,53 @@ class CWMOBUFRSection : public CSequenceDescriptor {
 // Section 0: "BUFR", the total length of the message group and the edition.
 class CWMOBUFRSection0 : public CWMOBUFRSection {
  public:
-  explicit CWMOBUFRSection0(const CDescriptorGroup* messageGroup);
+  explicit CWMOBUFRSection0(CDescriptorGroup* messageGroup);
   std::int32_t GetFXY() const override { return NonTableFXY(1); }
   std::string GetName() const override { return "WMO BUFR section 0"; }
   CDescriptorPtr Clone() const override { return std::make_shared<CWMOBUFRSection0>(*this); }
+  CDescriptorGroup* GetSecondaryChildren() override { return messageGroup_; }
   const CDescriptorGroup* GetSecondaryChildrenConst() const override { return messageGroup_; }
   // Points the total length at a message group (a copied message binds its own).
-  void Bind(const CDescriptorGroup* messageGroup);
+  void Bind(CDescriptorGroup* messageGroup);
 
  private:
-  const CDescriptorGroup* messageGroup_;
+  CDescriptorGroup* messageGroup_;
 };
 
 // Section 3: length, reserved octet, data-subset count, flags and one entry per data-group member.
 class CWMOBUFRSection3 : public CWMOBUFRSection {
  public:
-  explicit CWMOBUFRSection3(const CDescriptorGroup* data);
+  explicit CWMOBUFRSection3(CDescriptorGroup* data);
   void Reset() override;
   std::int32_t GetFXY() const override { return NonTableFXY(4); }
   std::string GetName() const override { return "WMO BUFR section 3"; }
   CDescriptorPtr Clone() const override { return std::make_shared<CWMOBUFRSection3>(*this); }
+  CDescriptorGroup* GetSecondaryChildren() override { return data_; }
   const CDescriptorGroup* GetSecondaryChildrenConst() const override { return data_; }
   // Lists and counts another data group (a copied message binds its own).
-  void Bind(const CDescriptorGroup* data);
+  void Bind(CDescriptorGroup* data);
 
  private:
-  const CDescriptorGroup* data_;
+  CDescriptorGroup* data_;
 };
 
 // Section 4: length, reserved octet, then the data group's own members.
 class CWMOBUFRSection4 : public CWMOBUFRSection {
  public:
-  explicit CWMOBUFRSection4(const CDescriptorGroup* data);
+  explicit CWMOBUFRSection4(CDescriptorGroup* data);
   void Reset() override;
   std::int32_t GetFXY() const override { return NonTableFXY(5); }
   std::string GetName() const override { return "WMO BUFR section 4"; }
   CDescriptorPtr Clone() const override { return std::make_shared<CWMOBUFRSection4>(*this); }
   bool IsEditable() const override { return true; }
   bool IsConfigurable() const override { return true; }
+  CDescriptorGroup* GetSecondaryChildren() override { return data_; }
   const CDescriptorGroup* GetSecondaryChildrenConst() const override { return data_; }
   // Carries another data group's members (a copied message binds its own), keeping length and reserved octet.
-  void Bind(const CDescriptorGroup* data);
+  void Bind(CDescriptorGroup* data);
 
  private:
-  const CDescriptorGroup* data_;
+  CDescriptorGroup* data_;
 };
 
 // Section 5: the fill bits that close section 4 on an octet, then "7777".
@@ -242,7 +245,8 @@ using CWMOBUFRSection1Hour = CWMOBUFRSection1Field<27>;
 using CWMOBUFRSection1Minute = CWMOBUFRSection1Field<28>;
 using CWMOBUFRSection1Second = CWMOBUFRSection1Field<29>;
 
-// Octet 10: the system writes no section 2, so the flag that announces one is always 0.
+// Octet 10 announces a section 2, which the system never writes: with a 1 there every receiver would read
+// section 3 as section 2 and the rest of the message out of place. So the flag is always 0 and not offered.
 class CWMOBUFRSection1OptionalSection : public CWMOBUFRSection1Field<18> {
  public:
   CDescriptorPtr Clone() const override { return std::make_shared<CWMOBUFRSection1OptionalSection>(*this); }

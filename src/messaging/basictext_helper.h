@@ -41,12 +41,6 @@ class CBasicTextHelper {
   void WriteLabelDoubleFieldScientificPrecisionLine(const char* label, int attribute, int precision);
   void WriteLabelTextFieldLine(const char* label, int attribute);
   void WriteLabelBoolFieldLine(const char* label, int attribute);
-  // A data line: the values in fixed notation, each with its decimals, joined by the separator, then the
-  // separator and the tail when there is one, and the line terminator; the number format is left as those
-  // pieces appended one by one would leave it. Made in one buffer: a drop writes a line per record.
-  void WriteFixedValuesLine(std::string_view separator, std::initializer_list<std::pair<double, int>> values,
-                            const char* tail = nullptr);
-
   void AppendChar(char c) { Put(std::string_view(&c, 1)); }
   void AppendText(const char* text) { Put(text); }
   void AppendString(std::string_view text) { Put(text); }
@@ -87,7 +81,6 @@ class CBasicTextHelper {
   std::string invalidDataText;
   std::string textField;
   std::string line;
-  std::vector<char> dataLine;  // WriteFixedValuesLine's buffer, kept from line to line
   // The stream's number format: 'g' when neither fixed nor scientific.
   char notation = 'g';
   bool showPoint = false;

@@ -33,8 +33,6 @@ class CMessagingManager : public CNavigableSystemComponent<CMessaging> {
   CPopupMenu* GetParentMenu() override { return &parentMenu; }
   CPopupMenu* GetChildMenu() override { return &childMenu; }
 
-  CMessagingFactory& GetFactory() { return factory; }
-
  private:
   CDefaultParentPopupMenu<CMessaging> parentMenu;
   CDefaultChildPopupMenu<CMessaging> childMenu;

@@ -1,4 +1,4 @@
-#include "dataset/data_set.h"
+#include "probes/probe_drop.h"
 #include "probes/probe_drop_naming.h"
 
 namespace {
@@ -9,7 +9,7 @@ constexpr int kFileNamePrefixAttribute = 1032;
 constexpr const char* kNameSeparator = " ";
 constexpr const char* kZR12aPrefix = "log";
 
-std::string Text(CDataSet& drop, int id) {
+std::string Text(CProbeDrop& drop, int id) {
   std::string text;
   drop.GetAttributeString(id, &text);
   return text;
@@ -17,7 +17,7 @@ std::string Text(CDataSet& drop, int id) {
 
 }  // namespace
 
-std::string CProbeDropNaming::BuildProbeDropName(CDataSet& drop, std::string sequenceNumber) const {
+std::string CProbeDropNaming::BuildProbeDropName(CProbeDrop& drop, std::string sequenceNumber) const {
   std::string name;
   if (IsModeSerialNumberSequence())
     name = BuildSerialNumberSequenceName(drop, sequenceNumber);
@@ -49,69 +49,69 @@ std::string CProbeDropNaming::BuildProbeDropName(CDataSet& drop, std::string seq
   return name;
 }
 
-std::string CProbeDropNaming::BuildSerialNumberName(CDataSet& drop) const {
+std::string CProbeDropNaming::BuildSerialNumberName(CProbeDrop& drop) const {
   const std::string serial = Text(drop, kSerialNumberAttribute);
   return serial.empty() ? BuildProbeTypeDateTimeName(drop) : serial;
 }
 
-std::string CProbeDropNaming::BuildSerialNumberSequenceName(CDataSet& drop, std::string sequenceNumber) const {
+std::string CProbeDropNaming::BuildSerialNumberSequenceName(CProbeDrop& drop, std::string sequenceNumber) const {
   const std::string serial = Text(drop, kSerialNumberAttribute);
   if (serial.empty()) return BuildProbeTypeSequenceName(drop, std::move(sequenceNumber));
   if (sequenceNumber.empty()) sequenceNumber = FormatSequenceNumber();
   return serial + kNameSeparator + sequenceNumber;
 }
 
-std::string CProbeDropNaming::BuildSerialNumberDateTimeName(CDataSet& drop) const {
+std::string CProbeDropNaming::BuildSerialNumberDateTimeName(CProbeDrop& drop) const {
   const std::string serial = Text(drop, kSerialNumberAttribute);
   return serial.empty() ? BuildProbeTypeDateTimeName(drop)
                         : serial + kNameSeparator + FormatDropDateTime(drop);
 }
 
-std::string CProbeDropNaming::BuildProbeTypeSerialNumberName(CDataSet& drop) const {
+std::string CProbeDropNaming::BuildProbeTypeSerialNumberName(CProbeDrop& drop) const {
   const std::string serial = Text(drop, kSerialNumberAttribute);
   return Text(drop, kProbeTypeAttribute) + kNameSeparator +
          (serial.empty() ? FormatSequenceNumber() : serial);
 }
 
-std::string CProbeDropNaming::BuildProbeTypeSequenceName(CDataSet& drop, std::string sequenceNumber) const {
+std::string CProbeDropNaming::BuildProbeTypeSequenceName(CProbeDrop& drop, std::string sequenceNumber) const {
   if (sequenceNumber.empty()) sequenceNumber = FormatSequenceNumber();
   return Text(drop, kProbeTypeAttribute) + kNameSeparator + sequenceNumber;
 }
 
-std::string CProbeDropNaming::BuildProbeTypeDateTimeName(CDataSet& drop) const {
+std::string CProbeDropNaming::BuildProbeTypeDateTimeName(CProbeDrop& drop) const {
   return Text(drop, kProbeTypeAttribute) + kNameSeparator + FormatDropDateTime(drop);
 }
 
-std::string CProbeDropNaming::BuildCustomPrefixSerialNumberName(CDataSet& drop) const {
+std::string CProbeDropNaming::BuildCustomPrefixSerialNumberName(CProbeDrop& drop) const {
   const std::string serial = Text(drop, kSerialNumberAttribute);
   return GetPrefix() + (serial.empty() ? FormatSequenceNumber() : serial);
 }
 
-std::string CProbeDropNaming::BuildCustomPrefixSequenceName(CDataSet&, std::string sequenceNumber) const {
+std::string CProbeDropNaming::BuildCustomPrefixSequenceName(CProbeDrop&, std::string sequenceNumber) const {
   if (sequenceNumber.empty()) sequenceNumber = FormatSequenceNumber();
   return GetPrefix() + sequenceNumber;
 }
 
-std::string CProbeDropNaming::BuildCustomPrefixDateTimeName(CDataSet& drop) const {
+std::string CProbeDropNaming::BuildCustomPrefixDateTimeName(CProbeDrop& drop) const {
   return GetPrefix() + FormatDropDateTime(drop);
 }
 
-std::string CProbeDropNaming::BuildPelagon3SerialNumberName(CDataSet& drop) const {
+std::string CProbeDropNaming::BuildPelagon3SerialNumberName(CProbeDrop& drop) const {
   const std::string serial = Text(drop, kSerialNumberAttribute);
   return Text(drop, kFileNamePrefixAttribute) + (serial.empty() ? FormatSequenceNumber() : serial);
 }
 
-std::string CProbeDropNaming::BuildPelagon3SequenceName(CDataSet& drop, std::string sequenceNumber) const {
+std::string CProbeDropNaming::BuildPelagon3SequenceName(CProbeDrop& drop, std::string sequenceNumber) const {
   if (sequenceNumber.empty()) sequenceNumber = FormatSequenceNumber();
   return Text(drop, kFileNamePrefixAttribute) + sequenceNumber;
 }
 
-std::string CProbeDropNaming::BuildZR12aSerialNumberName(CDataSet& drop) const {
+std::string CProbeDropNaming::BuildZR12aSerialNumberName(CProbeDrop& drop) const {
   const std::string serial = Text(drop, kSerialNumberAttribute);
   return kZR12aPrefix + (serial.empty() ? FormatSequenceNumber() : serial);
 }
 
-std::string CProbeDropNaming::BuildZR12aSequenceName(CDataSet&, std::string sequenceNumber) const {
+std::string CProbeDropNaming::BuildZR12aSequenceName(CProbeDrop&, std::string sequenceNumber) const {
   if (sequenceNumber.empty()) sequenceNumber = FormatSequenceNumber();
   return kZR12aPrefix + sequenceNumber;
 }

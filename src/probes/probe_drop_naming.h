@@ -7,6 +7,7 @@
 #include <string>
 
 class CDataSet;
+class CProbeDrop;
 
 // The one set of settings from which new probe drops get their names and sequence numbers: the naming mode,
 // a custom prefix, the running sequence number and the moment it advances, and the drop-site suffix that the
@@ -113,20 +114,20 @@ class CProbeDropNaming {
 
   // The name of the selected mode (mode 0 for a stored mode outside 0 to 12), with the drop-site suffix
   // appended while the drop-site input is enabled.
-  std::string BuildProbeDropName(CDataSet& drop, std::string sequenceNumber) const;
-  std::string BuildSerialNumberName(CDataSet& drop) const;
-  std::string BuildSerialNumberSequenceName(CDataSet& drop, std::string sequenceNumber) const;
-  std::string BuildSerialNumberDateTimeName(CDataSet& drop) const;
-  std::string BuildProbeTypeSerialNumberName(CDataSet& drop) const;
-  std::string BuildProbeTypeSequenceName(CDataSet& drop, std::string sequenceNumber) const;
-  std::string BuildProbeTypeDateTimeName(CDataSet& drop) const;
-  std::string BuildCustomPrefixSerialNumberName(CDataSet& drop) const;
-  std::string BuildCustomPrefixSequenceName(CDataSet& drop, std::string sequenceNumber) const;
-  std::string BuildCustomPrefixDateTimeName(CDataSet& drop) const;
-  std::string BuildPelagon3SerialNumberName(CDataSet& drop) const;
-  std::string BuildPelagon3SequenceName(CDataSet& drop, std::string sequenceNumber) const;
-  std::string BuildZR12aSerialNumberName(CDataSet& drop) const;
-  std::string BuildZR12aSequenceName(CDataSet& drop, std::string sequenceNumber) const;
+  std::string BuildProbeDropName(CProbeDrop& drop, std::string sequenceNumber) const;
+  std::string BuildSerialNumberName(CProbeDrop& drop) const;
+  std::string BuildSerialNumberSequenceName(CProbeDrop& drop, std::string sequenceNumber) const;
+  std::string BuildSerialNumberDateTimeName(CProbeDrop& drop) const;
+  std::string BuildProbeTypeSerialNumberName(CProbeDrop& drop) const;
+  std::string BuildProbeTypeSequenceName(CProbeDrop& drop, std::string sequenceNumber) const;
+  std::string BuildProbeTypeDateTimeName(CProbeDrop& drop) const;
+  std::string BuildCustomPrefixSerialNumberName(CProbeDrop& drop) const;
+  std::string BuildCustomPrefixSequenceName(CProbeDrop& drop, std::string sequenceNumber) const;
+  std::string BuildCustomPrefixDateTimeName(CProbeDrop& drop) const;
+  std::string BuildPelagon3SerialNumberName(CProbeDrop& drop) const;
+  std::string BuildPelagon3SequenceName(CProbeDrop& drop, std::string sequenceNumber) const;
+  std::string BuildZR12aSerialNumberName(CProbeDrop& drop) const;
+  std::string BuildZR12aSequenceName(CProbeDrop& drop, std::string sequenceNumber) const;
 
   // "PDNINCMODE", "PDNSEQNUMR", "PDNNAMMODE" (4 bytes each), "PDNNAMPRFX" (text), "PDNNAMSUFX" (the drop-site
   // input flag, 1 byte), in that order.

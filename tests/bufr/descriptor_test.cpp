@@ -72,6 +72,34 @@ TEST(Descriptor, GroupsKeepFilteredListsAndCopyDeeply) {
   EXPECT_EQ(station->GetName(), "Ship or mobile land station identifier") << "a member held elsewhere lives on";
 }
 
+TEST(Descriptor, AGroupAssignedItselfKeepsItsMembers) {
+  CDescriptorGroup group;
+  auto station = group.Add(std::make_shared<CFXY001011>());
+  group.Add(std::make_shared<CReservedDescriptor>(3, true));
+  CDescriptorGroup& same = group;
+  EXPECT_EQ(&group.Assign(same), &group);
+  ASSERT_EQ(group.GetCount(), 2u);
+  EXPECT_EQ(group.GetAt(0), station) << "the very members, not clones";
+  EXPECT_EQ(group.GetEditableCount(), 1u);
+  EXPECT_EQ(group.GetConfigurableCount(), 1u);
+
+  // Clones of the value-less descriptors keep the id and the numbers.
+  CReservedDescriptor reserved(3, true);
+  auto reservedClone = reserved.Clone();
+  EXPECT_EQ(reservedClone->GetId(), reserved.GetId());
+  EXPECT_EQ(reservedClone->GetWidth(), 3);
+  CDescriptorBitImage image;
+  reservedClone->Encode(image);
+  std::string bits;
+  image.GetBitText(bits);
+  EXPECT_EQ(bits, "111");
+  CReplicationDescriptor replication(6, 0);
+  auto replicationClone = replication.Clone();
+  EXPECT_EQ(replicationClone->GetId(), replication.GetId());
+  EXPECT_EQ(replicationClone->GetX(), 6);
+  EXPECT_EQ(replicationClone->GetY(), 0);
+}
+
 TEST(Descriptor, ReservedAndReplicationDescriptors) {
   struct Case {
     std::int32_t bits;

@@ -135,7 +135,16 @@ TEST(Sections, LengthsCountsAndEntriesFollowTheDataGroup) {
     const auto length = std::static_pointer_cast<CIntegerValueDescriptor>(section4.GetChildAt(0));
     EXPECT_EQ(length->GetValue(), c.section4Length) << c.name;
     EXPECT_EQ(section4.GetChildCount(), static_cast<std::int32_t>(2 + 2 * c.members.size())) << c.name;
+    // Both forms of the secondary group answer the data group the section lists or carries.
+    for (CDescriptor* section : {static_cast<CDescriptor*>(&section3), static_cast<CDescriptor*>(&section4)}) {
+      EXPECT_EQ(section->GetSecondaryChildren(), &data) << c.name;
+      EXPECT_EQ(section->GetSecondaryChildrenConst(), &data) << c.name;
+    }
   }
+  CDescriptorGroup messageGroup;
+  CWMOBUFRSection0 framed(&messageGroup);
+  EXPECT_EQ(framed.GetSecondaryChildren(), &messageGroup);
+  EXPECT_EQ(framed.GetSecondaryChildrenConst(), &messageGroup);
   CWMOBUFRSection3Descriptor undefined(std::make_shared<Undefined>());
   EXPECT_EQ(undefined.GetValueText(), "F=, X=, Y=");
   CWMOBUFRSection3Descriptor xbt(std::make_shared<CFXY315004>());

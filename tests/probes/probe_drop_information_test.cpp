@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "foundation/invalid_value.h"
 #include "probes/probe_drop_test_run.h"
+#include "support/record_bytes.h"
 
 using namespace drop_test;
 using fake_family::CFakeDrop;
@@ -90,6 +93,37 @@ TEST(ProbeDropNames, DropSiteSuffixAndSequenceTexts) {
     c.run.Naming().SetDropSiteSuffix(row.site);
     c.drop->information.SetProbeSerialNumber(row.serial);
     EXPECT_EQ(c.run.Naming().BuildProbeDropName(*c.drop, row.sequence), row.name);
+  }
+}
+
+TEST(ProbeDropNames, OddSettingsAndRepeatedBuilds) {
+  struct Row {
+    const char* what;
+    std::string stored;  // naming records read in before the name is built
+    const char* prefix;
+    std::uint32_t counter;
+    const char* serial;
+    const char* name;
+  };
+  const Row rows[] = {
+      {"a stored mode of 13 builds the mode 0 name", Record("PDNNAMMODE", Le32(13)), "CR24_", 42, "1234567",
+       "1234567"},
+      {"mode 6 with no custom prefix", Record("PDNNAMMODE", Le32(6)), "", 42, "1234567", "1234567"},
+      {"mode 8 with no custom prefix", Record("PDNNAMMODE", Le32(8)), "", 42, "1234567", "20240307142509"},
+      {"a six-digit counter is not cut", Record("PDNNAMMODE", Le32(11)), "CR24_", 123456, "", "log123456"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    NamingCase c;
+    std::istringstream in(row.stored, std::ios::binary);
+    c.run.Naming().ReadFrom(in);
+    c.run.Naming().SetPrefix(row.prefix);
+    c.run.Naming().SetSequenceNumber(row.counter);
+    c.drop->information.SetProbeSerialNumber(row.serial);
+    const std::string first = c.run.Naming().BuildProbeDropName(*c.drop, "");
+    EXPECT_EQ(first, row.name);
+    EXPECT_EQ(c.run.Naming().BuildProbeDropName(*c.drop, ""), first);
+    EXPECT_EQ(c.run.Naming().GetSequenceNumber(), row.counter);
   }
 }
 

@@ -1,11 +1,10 @@
 #include "location/ui/location_manager_screens.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
+#include "foundation/ui/foundation_form_design.h"
 #include "foundation/ui/foundation_ui_text.h"
 
 CLocationManagerFrame::CLocationManagerFrame(CLocationManager* manager)
@@ -14,7 +13,6 @@ CLocationManagerFrame::CLocationManagerFrame(CLocationManager* manager)
   list->setColumnCount(1);
   list->setHeaderLabels({"Name"});
   list->setColumnWidth(0, 150);
-  for (const char* caption : {"Latitude", "Longitude", "Altitude"}) AddListColumn(*this, caption);
 }
 
 void AddListColumn(CLocationManagerFrame& frame, const QString& caption) {
@@ -71,24 +69,16 @@ void CLocationManagerFrame::ShowElement(const CLocation& location, QTreeWidgetIt
 TLocationManagerForm::TLocationManagerForm(TSystemComponentFrame* frame) : frame(frame) {
   setObjectName("LocationManagerForm");
   setWindowTitle("Locations");
-  QFont tahoma("Tahoma");
-  tahoma.setPixelSize(11);
-  setFont(tahoma);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(5, 0, 5, 8);
-  frame->setMinimumSize(frame->size());
+  // Built around the frame: 10 wider and 100 higher, the frame at 5,0, the buttons by the bottom right corner.
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::CloseButton,
+                                     QSize(frame->width() + 10, frame->height() + 100)});
   frame->setParent(this);
-  layout->addWidget(frame, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
+  frame->move(5, 0);
+  frame->show();
   ButtonOK = new QPushButton("OK", this);
   ButtonCancel = new QPushButton("Cancel", this);
-  for (QPushButton* button : {ButtonOK, ButtonCancel}) {
-    button->setFixedSize(89, 25);
-    buttons->addWidget(button);
-  }
-  layout->addLayout(buttons);
-  resize(frame->width() + 10, frame->height() + 100);
+  FormDesign::Place(ButtonOK, width() - 192, height() - 33, 89, 25);
+  FormDesign::Place(ButtonCancel, width() - 97, height() - 33, 89, 25);
   connect(ButtonOK, &QPushButton::clicked, this, &TLocationManagerForm::ButtonOKClick);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -114,6 +104,7 @@ bool ShowLocationsDialog(CLocationManager& manager, int& chosenId) {
   bool ok = false;
   {
     TLocationManagerForm form(frame.GetFrame());
+    for (const char* caption : {"Latitude", "Longitude", "Altitude"}) AddListColumn(frame, caption);
     frame.FillList();
     ok = form.Execute();
     if (ok) chosenId = form.GetSelectedId();

@@ -118,7 +118,19 @@ void CPelagonASCIISession::WriteHeader() {
 void CPelagonASCIISession::WriteSeparatedValues(CBasicTextHelper& helper, const std::string& separator,
                                                 std::initializer_list<std::pair<double, int>> values,
                                                 const char* tail) {
-  helper.WriteFixedValuesLine(separator, values, tail);
+  helper.ClearLine();
+  bool first = true;
+  for (const auto& [value, decimals] : values) {
+    if (!first) helper.AppendString(separator);
+    first = false;
+    helper.AppendDoubleFixed(value, decimals);
+  }
+  if (tail) {
+    helper.AppendString(separator);
+    helper.AppendText(tail);
+  }
+  helper.AppendLineTerminator();
+  helper.EmitLine();
 }
 
 void CPelagonASCIISession::WriteHeaderOnce() {

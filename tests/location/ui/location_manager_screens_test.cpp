@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 
 #include "foundation/ui/modal_script.h"
+#include "support/ui/form_design_check.h"
 
 namespace {
 
@@ -60,6 +61,44 @@ TEST(LocationsDialog, ListsPositionsAndPicksTheSelectedRowWithOk) {
     EXPECT_TRUE(ShowLocationsDialog(empty, chosen));
   }
   EXPECT_EQ(chosen, -1);
+}
+
+TEST(LocationsDialog, ThePositionColumnsBelongToTheDialogNotToEveryFrame) {
+  CLocationManager manager;
+  manager.AddElement(Located("Reef", 10.5, -20.25, 3));
+  CLocationManagerFrame frame(&manager);
+  EXPECT_EQ(frame.GetFrame()->ListView->columnCount(), 1);
+  EXPECT_EQ(frame.GetFrame()->ListView->headerItem()->text(0), "Name");
+
+  ModalScript script;
+  script.Then<TLocationManagerForm>([](TLocationManagerForm* form) {
+    auto* list = form->findChild<QTreeWidget*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->columnCount(), 4);
+    EXPECT_EQ(list->headerItem()->text(1), "Latitude");
+    EXPECT_EQ(list->headerItem()->text(2), "Longitude");
+    EXPECT_EQ(list->headerItem()->text(3), "Altitude");
+    form->ButtonCancel->click();
+  });
+  int chosen = 5;
+  EXPECT_FALSE(ShowLocationsDialog(manager, chosen));
+  EXPECT_EQ(chosen, 5);
+}
+
+// The dialog is a fixed dialog around its frame, its two buttons by the bottom right corner: for the designed
+// frame of 555 x 159 the client area is 565 x 259 with OK at 373,226 and Cancel at 468,226.
+TEST(LocationsDialog, AFixedDialogAroundItsFrame) {
+  CLocationManager manager;
+  CLocationManagerFrame frame(&manager);
+  frame.GetFrame()->resize(555, 159);
+  TLocationManagerForm form(frame.GetFrame());
+  FormDesignCheck::Expected expected;
+  expected.client = QSize(565, 259);
+  FormDesignCheck::ExpectDesign(&form, expected, "Locations");
+  EXPECT_EQ(form.ButtonOK->geometry(), QRect(373, 226, 89, 25));
+  EXPECT_EQ(form.ButtonCancel->geometry(), QRect(468, 226, 89, 25));
+  EXPECT_EQ(frame.GetFrame()->pos(), QPoint(5, 0));
+  EXPECT_EQ(frame.GetFrame()->parentWidget(), &form);
 }
 
 }  // namespace
