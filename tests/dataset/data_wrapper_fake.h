@@ -3,9 +3,10 @@
 #include <vector>
 
 #include "dataset/data_wrapper.h"
+#include "support/plain_data_wrapper.h"
 
 // A wrapper over two vectors (values and times) whose window is given by record indices.
-class CVectorWrapper : public CDataWrapper {
+class CVectorWrapper : public CPlainDataWrapper {
  public:
   CVectorWrapper(std::vector<double> values, std::vector<double> times = {})
       : values_(std::move(values)), times_(std::move(times)) {
@@ -35,29 +36,10 @@ class CVectorWrapper : public CDataWrapper {
   bool IsAtWindowEnd() const override { return cursor_ == windowEnd_; }
   void MoveToFirst() override { MoveTo(0); }
   bool IsPastEnd() const override { return IsAtEnd(); }
-  bool RecordCheck1(unsigned) const override { return true; }
-  bool RecordCheck2(unsigned) const override { return true; }
-  bool RecordCheck3(unsigned) const override { return true; }
-  bool RecordCheck4(unsigned) const override { return true; }
-  bool RecordCheck5(unsigned) const override { return true; }
-  bool RecordCheck6(unsigned) const override { return true; }
-  bool RecordCheck7(unsigned) const override { return true; }
-  bool RecordCheck8(unsigned) const override { return true; }
-  bool RecordCheck9(unsigned) const override { return true; }
-  void WrapperHook1() override {}
-  void WrapperHook2() override {}
-  void WrapperHook3() override {}
-  void WrapperHook4() override {}
-  static constexpr double kGapTolerance = 2.0;
-  bool IsWithinGap(double a, double b) const override { return std::abs(b - a) < kGapTolerance; }
   void Rewind() override { MoveToFirst(); }
   void RewindToWindowStart() override { MoveToWindowStart(); }
   void Seek(unsigned index) override { MoveTo(index); }
   unsigned GetCurrentIndex() const override { return GetIndex(); }
-  double GetMissingValue() const override { return InvalidValue; }
-  bool IsMissing(const double* value) const override { return *value == GetMissingValue(); }
-  unsigned GetMissingIndex() const override { return static_cast<unsigned>(-1); }
-  bool IsMissingIndex(unsigned index) const override { return index == GetMissingIndex(); }
   void ClearWindowEnd() override { windowEnd_ = Count(); }
   void ApplyWindowEnd() override {}
   void SetWindowEndIndex(unsigned index) override { windowEnd_ = index; }

@@ -12,6 +12,7 @@
 
 #include "dataset/data_set_manager.h"
 #include "dataset/data_wrapper.h"
+#include "support/plain_data_wrapper.h"
 #include "displays/display_canvas.h"
 #include "support/stub_data_set.h"
 
@@ -50,7 +51,7 @@ class CTableDataSet : public CStubDataSet {
   std::size_t cursorReads = 0;
 };
 
-class CTableWrapper : public CDataWrapper {
+class CTableWrapper : public CPlainDataWrapper {
  public:
   CTableWrapper(CTableDataSet* set, int dataId) : set(set), dataId(dataId) { end = Count(); }
 
@@ -71,29 +72,10 @@ class CTableWrapper : public CDataWrapper {
   bool IsAtWindowEnd() const override { return cursor == end; }
   void MoveToFirst() override { MoveTo(0); }
   bool IsPastEnd() const override { return IsAtEnd(); }
-  bool RecordCheck1(unsigned) const override { return true; }
-  bool RecordCheck2(unsigned) const override { return true; }
-  bool RecordCheck3(unsigned) const override { return true; }
-  bool RecordCheck4(unsigned) const override { return true; }
-  bool RecordCheck5(unsigned) const override { return true; }
-  bool RecordCheck6(unsigned) const override { return true; }
-  bool RecordCheck7(unsigned) const override { return true; }
-  bool RecordCheck8(unsigned) const override { return true; }
-  bool RecordCheck9(unsigned) const override { return true; }
-  void WrapperHook1() override {}
-  void WrapperHook2() override {}
-  void WrapperHook3() override {}
-  void WrapperHook4() override {}
-  static constexpr double kGapTolerance = 2.0;
-  bool IsWithinGap(double a, double b) const override { return std::abs(b - a) < kGapTolerance; }
   void Rewind() override { MoveToFirst(); }
   void RewindToWindowStart() override { MoveToWindowStart(); }
   void Seek(unsigned index) override { MoveTo(index); }
   unsigned GetCurrentIndex() const override { return GetIndex(); }
-  double GetMissingValue() const override { return InvalidValue; }
-  bool IsMissing(const double* value) const override { return *value == GetMissingValue(); }
-  unsigned GetMissingIndex() const override { return static_cast<unsigned>(-1); }
-  bool IsMissingIndex(unsigned index) const override { return index == GetMissingIndex(); }
   void ClearWindowEnd() override { end = Count(); }
   void ApplyWindowEnd() override { end = std::min(set->windowEnd, Count()); }
   void SetWindowEndIndex(unsigned index) override { end = index < Count() ? index : Count(); }
