@@ -32,7 +32,32 @@ int LogCount(CLog& log, const std::string& text) {
   return count;
 }
 
-class MisreportingUnit : public SimulatedDropTestBase {};
+// A ZR40 whose ring pointers leave the ring, or whose write index jumps, from the given record on (-1: never).
+struct MisreportedRing {
+  const char* name;
+  std::int64_t ringOutAt;
+  std::int64_t jumpAt;
+  int jump;  // records: 200 s of them, far more than a loaded host stalls for between two looks
+  const char* told;
+};
+
+class MisreportingUnit : public SimulatedDropTestBase {
+ protected:
+  // Runs a whole T-7 drop on such a unit; the drop has ended when this returns.
+  std::shared_ptr<CXBTProbeDropAcquisition> RunMisreportedXBTDrop(SimulatedUnitBench& bench,
+                                                                   const MisreportedRing& c) {
+    unitsim::Scenario scenario;
+    scenario.launch_delay_seconds = 1.0;
+    scenario.ring_pointers_out_at_record = c.ringOutAt;
+    scenario.write_index_jump_at_record = c.jumpAt;
+    scenario.write_index_jump = c.jump;
+    StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(20, 120));
+    if (HasFatalFailure()) return nullptr;
+    auto drop = StartDrop<CXBTProbeDropAcquisition>(bench, *NewXBTPrototype(XBTModels::T7));
+    if (drop && !RunDropToEnd(bench, *drop)) drop.reset();
+    return drop;
+  }
+};
 
 // A T-7 drop on a unit 20 times faster than real time, the host's waits as much shorter, and its idea of how
 // much the unit can write between two looks from the same scale. The records the unit wrote before it
@@ -40,29 +65,15 @@ class MisreportingUnit : public SimulatedDropTestBase {};
 TEST_F(MisreportingUnit, AZR40RingThatCannotBeTrueEndsTheDropToldWithNothingTakenFromIt) {
   ZR40Timing::CScaleGuard timing{50, 30000};
   ZR40Timing::CUnitClockGuard unitOnItsOwnClock{false};
-  struct Case {
-    const char* name;
-    std::int64_t ringOutAt;
-    std::int64_t jumpAt;
-    int jump;  // records: 200 s of them, far more than a loaded host stalls for between two looks
-    const char* told;
-  };
-  const Case cases[] = {
+  const MisreportedRing cases[] = {
       {"ring pointers out of range", 40, -1, 0, "zr40 ring pointers out of range"},
       {"write index jumps on inside the ring", -1, 40, 2000, "zr40 write index moved "},
   };
-  for (const Case& c : cases) {
+  for (const MisreportedRing& c : cases) {
     SCOPED_TRACE(c.name);
-    unitsim::Scenario scenario;
-    scenario.launch_delay_seconds = 1.0;
-    scenario.ring_pointers_out_at_record = c.ringOutAt;
-    scenario.write_index_jump_at_record = c.jumpAt;
-    scenario.write_index_jump = c.jump;
     SimulatedUnitBench bench;
-    StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(20, 120));
-    auto drop = StartDrop<CXBTProbeDropAcquisition>(bench, *NewXBTPrototype(XBTModels::T7));
+    auto drop = RunMisreportedXBTDrop(bench, c);
     ASSERT_TRUE(drop);
-    ASSERT_TRUE(RunDropToEnd(bench, *drop));
 
     EXPECT_EQ(drop->GetTerminationCode(), kTerminationCodeMessage);
     EXPECT_EQ(drop->GetInformation().GetTerminationMessage().rfind(c.told, 0), 0u)
@@ -87,29 +98,15 @@ TEST_F(MisreportingUnit, AZR40RingThatCannotBeTrueEndsTheDropToldWithNothingTake
 TEST_F(MisreportingUnit, AZR40RingThatCannotBeTrueDuringTheLoopResistanceTestIsToldAsTheUnitsFault) {
   ZR40Timing::CScaleGuard timing{50, 30000};
   ZR40Timing::CUnitClockGuard unitOnItsOwnClock{false};
-  struct Case {
-    const char* name;
-    std::int64_t ringOutAt;
-    std::int64_t jumpAt;
-    int jump;
-    const char* told;
-  };
-  const Case cases[] = {
+  const MisreportedRing cases[] = {
       {"ring pointers out of range", 3, -1, 0, "zr40 ring pointers out of range"},
       {"write index jumps on inside the ring", -1, 3, 2000, "zr40 write index moved "},
   };
-  for (const Case& c : cases) {
+  for (const MisreportedRing& c : cases) {
     SCOPED_TRACE(c.name);
-    unitsim::Scenario scenario;
-    scenario.launch_delay_seconds = 1.0;
-    scenario.ring_pointers_out_at_record = c.ringOutAt;
-    scenario.write_index_jump_at_record = c.jumpAt;
-    scenario.write_index_jump = c.jump;
     SimulatedUnitBench bench;
-    StartUnit(bench, scenario, zr40_test::SimulatedUnitOptions(20, 120));
-    auto drop = StartDrop<CXBTProbeDropAcquisition>(bench, *NewXBTPrototype(XBTModels::T7));
+    auto drop = RunMisreportedXBTDrop(bench, c);
     ASSERT_TRUE(drop);
-    ASSERT_TRUE(RunDropToEnd(bench, *drop));
 
     EXPECT_EQ(drop->GetXBTProcessing().GetRawRecordCount(), 0u);
     EXPECT_EQ(drop->GetTerminationCode(), kTerminationCodeMessage);
