@@ -89,10 +89,8 @@ std::string CDataArtifacts::FormatValue(const double& value, const CUnitSelectio
   // A NaN is no reading: written as "nan" it would reach the message files as a number no peer reads.
   if (value == MISSING_VALUE_TEXT_MARK || !std::isfinite(value)) return kMissingText;
   if (value != 0.0 && value > -1e-10 && value < 1e-10) return kMissingText;
-  // Limits that bound no range (both alike, as the raw A/D sample's) would show every real sample as missing.
-  const double lowest = AbsoluteMinimum();
-  const double highest = AbsoluteMaximum();
-  if (lowest < highest && (value > highest || value < lowest)) return kMissingText;
+  if (value > AbsoluteMaximum()) return kMissingText;
+  if (value < AbsoluteMinimum()) return kMissingText;
 
   const double v = Convert(value, units);
   int decimals = 1;

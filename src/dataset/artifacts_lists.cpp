@@ -53,12 +53,9 @@ void AddDepthConversions(const CDataArtifacts&, CDataArtifacts::ConversionList& 
   AppendConversions(conversions, {6, 7, 8, 9, 10});
 }
 
-std::string FormatTimeValue(const CDataArtifacts&, const double& seconds, const double& missingValue,
-                            int formatChoice) {
+std::string FormatTimeValue(const CDataArtifacts&, const double& seconds, const double&, int formatChoice) {
   const double v = seconds;
-  // Every missing mark reads "//": the program-wide missing value or a non-finite one would otherwise be shown
-  // as a time that was never measured.
-  if (v == MISSING_VALUE_TEXT_MARK || v == missingValue || v == MISSING_VALUE || !std::isfinite(v)) return "//";
+  if (v == MISSING_VALUE_TEXT_MARK) return "//";
   const double a = std::fabs(v);
   const std::string sign = v < 0.0 ? "-" : "";
 

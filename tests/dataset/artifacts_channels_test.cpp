@@ -60,7 +60,7 @@ const std::vector<Row> kRows = {
   {4, Make<CDepthIGOSS>, "Depth (IGOSS)", true, 3, false, -1000, 10000, 0, 1000, "ft", kDepths, "meters|m", kNumber, 4, 123.44, "123.4"},
   {5, Make<CDepthCustom>, "Depth (Custom Coeffs)", true, 3, false, -1000, 10000, 0, 1000, "ft", kDepths, "meters|m", kNumber, 4, 123.44, "123.4"},
   {6, Make<CResistance>, "Resistance", true, 9, false, 0, 0, 0, 0, "ohms", {"ohms"}, "ohms|ohms", kNumber, 0, 4321.5, "4321.5"},
-  {7, Make<CAtoDSample>, "A-to-D Sample", true, 9, false, 0, 0, 0, 0, "", kNoConversions, nullptr, kNone, 0, 2048, "2048.0"},
+  {7, Make<CAtoDSample>, "A-to-D Sample", true, 9, false, 0, 0, 0, 0, "", kNoConversions, nullptr, kNone, 0, 2048, "//"},
   {9, Make<CTemperature>, "Temperature", true, 1, false, -200, 200, -2, 30, "\xB0" "F", kTemperatures, kCelsius, kNumber, 4, 12.3456, "12.3"},
   {10, Make<CConductivity>, "Conductivity", true, 9, false, -200, 200, 25, 65, "mS/cm", {"S/m", "mS/cm"}, "millisiemens per centimeter|mS/cm", kNumber, 4, 45.67, "45.7"},
   {11, Make<CSoundVelocity>, "Sound Velocity", true, 9, false, 0, 3200, 1400, 1550, "m/s", kSpeeds, "meters per second|m/s", kNumber, 4, 1500.26, "1500.3"},
@@ -87,7 +87,7 @@ const std::vector<Row> kRows = {
   {4001, Make<CXCPVelocityNorthSouth>, "Velocity North/South (XCP)", true, 9, true, -10, 10, -1, 1, "cm/s", kXCPSpeeds, "centimeters per second|cm/s", kNumber, 4, 0.456, "0.5"},
   {4002, Make<CXCPVelocityEastWest>, "Velocity East/West (XCP)", true, 9, true, -10, 10, -1, 1, "cm/s", kXCPSpeeds, "centimeters per second|cm/s", kNumber, 4, 0.456, "0.5"},
   {4003, Make<CXCPVelocityError>, "Velocity Error (XCP)", true, 9, true, -10, 10, -1, 1, "cm/s", kXCPSpeeds, "centimeters per second|cm/s", kNumber, 4, 0.456, "0.5"},
-  {4004, Make<CXCPFallrate>, "Fallrate (XCP)", true, 9, false, 0, 0, 0, 0, "", kNoConversions, nullptr, kNone, 0, 5.76, "5.8"},
+  {4004, Make<CXCPFallrate>, "Fallrate (XCP)", true, 9, false, 0, 0, 0, 0, "", kNoConversions, nullptr, kNone, 0, 5.76, "//"},
   {4005, Make<CXCPRotation>, "Rotation (XCP)", true, 9, true, 0, 100, 0, 20, "Hz", {"Hz"}, "Hertz|Hz", kNumber, 4, 12.34, "12.3"},
   {4006, Make<CXCPChannelPowerTemperature>, "Channel Power Temperature (XCP)", true, 9, false, -200, 100, -60, 0, "", {"dBFS"}, "dBFS|dBFS", kNumber, 4, -42.37, "-42.4"},
   {4007, Make<CXCPChannelPowerEField>, "Channel Power E-Field (XCP)", true, 9, false, -200, 100, -60, 0, "", {"dBFS"}, "dBFS|dBFS", kNumber, 4, -42.37, "-42.4"},
@@ -170,7 +170,9 @@ TEST(ArtifactChannels, EveryChannelAnswersItsDescription) {
     }
 
     EXPECT_EQ(artifact->FormatValue(row.sample, &feetFahrenheit, 0.0, 4), row.sampleText);
-    EXPECT_EQ(artifact->FormatValue(MISSING_VALUE, &feetFahrenheit, 0.0, 4), "//");
+    // The elapsed times test only -9999999.0: the program's missing value, a tiny number, is written as a time.
+    const bool elapsedTime = row.id == 0 || row.id == 1;
+    EXPECT_EQ(artifact->FormatValue(MISSING_VALUE, &feetFahrenheit, 0.0, 4), elapsedTime ? "00:00" : "//");
     // The electrical channels write every number as it is, the no-value mark of the graphs too.
     const bool plainNumbers = row.id == 5011 || row.id == 6 || row.id == 32;
     EXPECT_EQ(artifact->FormatValue(-9999999.0, &feetFahrenheit, 0.0, 4), plainNumbers ? "-1e+07" : "//");
@@ -259,11 +261,20 @@ TEST(ArtifactChannels, ElapsedTimesShowTheirFormat) {
   // Elapsed times are not bounded by their range.
   EXPECT_EQ(acquisition.FormatValue(5000, nullptr, 0, 12), "83:20");
   EXPECT_EQ(drop.FormatValue(3725, nullptr, 0, 10), "01:02:05");
-  // Every missing mark reads "//", not a time that was never measured.
-  for (double missing : {MISSING_VALUE_TEXT_MARK, MISSING_VALUE, std::numeric_limits<double>::quiet_NaN(),
-                         std::numeric_limits<double>::infinity()})
-    for (int format : {10, 12, 15})
-      EXPECT_EQ(acquisition.FormatValue(missing, nullptr, 0, format), "//") << missing << " in format " << format;
+  // Only -9999999.0 reads "//"; every other number, the program's missing value too, is written as a time.
+  struct MissingCase {
+    double value;
+    int format;
+    const char* text;
+  };
+  const MissingCase missingCases[] = {
+      {MISSING_VALUE_TEXT_MARK, 10, "//"}, {MISSING_VALUE_TEXT_MARK, 12, "//"}, {MISSING_VALUE_TEXT_MARK, 15, "//"},
+      {MISSING_VALUE, 10, "00:00:00"},     {MISSING_VALUE, 12, "00:00"},        {MISSING_VALUE, 15, "00:00"},
+  };
+  for (const auto& c : missingCases) {
+    EXPECT_EQ(acquisition.FormatValue(c.value, nullptr, 0, c.format), c.text) << c.value << " in format " << c.format;
+    EXPECT_EQ(drop.FormatValue(c.value, nullptr, 0, c.format), c.text) << c.value << " in format " << c.format;
+  }
 }
 
 TEST(ArtifactChannels, DepthAndUTCTime) {
@@ -322,9 +333,10 @@ TEST(ArtifactChannels, ElectricalChannels) {
   EXPECT_TRUE(formatters.empty());
   resistance.SetUpFormatters(formatters);
   EXPECT_EQ(formatters.size(), 8u);
-  // No range: every sample is shown, none as missing.
-  EXPECT_EQ(sample.FormatValue(1, nullptr, 0, 4), "1.0");
-  EXPECT_EQ(sample.FormatValue(-32768, nullptr, 0, 4), "-32768.0");
+  // Both limits are 0: every sample but 0 lies outside them and is written as missing.
+  EXPECT_EQ(sample.FormatValue(0, nullptr, 0, 4), "0.0");
+  EXPECT_EQ(sample.FormatValue(1, nullptr, 0, 4), "//");
+  EXPECT_EQ(sample.FormatValue(-32768, nullptr, 0, 4), "//");
 }
 
 TEST(ArtifactChannels, TemperatureUnitsFollowTheSelection) {
@@ -391,8 +403,16 @@ TEST(ArtifactChannels, XCPChannels) {
   const CXCPFallrate fallrate;
   EXPECT_EQ(fallrate.GetNameWithUnitLabel(fallrate.CreateConversion(), nullptr), "Fallrate (XCP)");
   EXPECT_EQ(fallrate.GetNameWithUnits(nullptr, 0), "Fallrate (XCP) []");
-  // No range: fall rates are shown, not all taken for missing.
-  EXPECT_EQ(fallrate.FormatValue(6.5, nullptr, 0, 18), "6.50");
+  // All four limits are 0: a fall rate of 0 is written, every other one is missing.
+  struct FallrateCase {
+    double value;
+    int choice;
+    const char* text;
+  };
+  const FallrateCase fallrates[] = {
+      {0.0, 18, "0.00"}, {6.5, 18, "//"}, {-6.5, 4, "//"}, {1e-9, 15, "//"}, {-9999999.0, 4, "//"},
+  };
+  for (const auto& c : fallrates) EXPECT_EQ(fallrate.FormatValue(c.value, nullptr, 0, c.choice), c.text) << c.value;
 
   const CXCPRealComponentEtoH real;
   EXPECT_EQ(real.GetNameWithUnitLabel(real.CreateConversion(), nullptr), "Real Component (XCP)");

@@ -86,15 +86,30 @@ TEST(ArtifactInterface, FormatValueDecimalsByFormatChoice) {
   }
 }
 
-TEST(ArtifactInterface, NoRangeBoundsNothing) {
-  // A channel given no range shows every real value; the missing value stays missing.
-  const CTestArtifact unranged(0, 0);
-  EXPECT_EQ(Format(unranged, 5.0, 4), "5.0");
-  EXPECT_EQ(Format(unranged, -123.45, 18), "-123.45");
-  EXPECT_EQ(Format(unranged, MISSING_VALUE, 4), "//");
-  EXPECT_EQ(Format(unranged, std::numeric_limits<double>::infinity(), 4), "//");
-  const CTestArtifact inverted(10, -10);
-  EXPECT_EQ(Format(inverted, 50.0, 4), "50.0");
+TEST(ArtifactInterface, EqualLimitsWriteOnlyThatValue) {
+  // Limits of 0 .. 0 hold the value 0 alone: every other value lies above or below them and is missing.
+  struct Case {
+    double absMin, absMax, value;
+    int choice;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, 0, 0.0, 4, "0.0"},
+      {0, 0, 5.0, 4, "//"},
+      {0, 0, -123.45, 18, "//"},
+      {0, 0, MISSING_VALUE, 4, "//"},
+      {0, 0, std::numeric_limits<double>::infinity(), 4, "//"},
+      {7, 7, 7.0, 18, "7.00"},
+      {7, 7, 6.5, 4, "//"},
+      // Limits the wrong way round hold nothing: each value is above the one or below the other.
+      {10, -10, 50.0, 4, "//"},
+      {10, -10, 0.0, 4, "//"},
+      {10, -10, -50.0, 4, "//"},
+  };
+  for (const auto& c : cases) {
+    const CTestArtifact artifact(c.absMin, c.absMax);
+    EXPECT_EQ(Format(artifact, c.value, c.choice), c.text) << c.absMin << ".." << c.absMax << " value " << c.value;
+  }
 }
 
 TEST(ArtifactInterface, NiceStep) {

@@ -95,8 +95,26 @@ TEST(ArtifactLists, FormatTimeValueOfMissingValues) {
   const CDepth artifact;
   for (int choice = 0; choice <= 21; ++choice) {
     EXPECT_EQ(FormatTimeValue(artifact, -9999999.0, MISSING_VALUE, choice), "//") << choice;
-    EXPECT_EQ(FormatTimeValue(artifact, MISSING_VALUE, MISSING_VALUE, choice), "//") << choice;
-    EXPECT_EQ(FormatTimeValue(artifact, std::numeric_limits<double>::infinity(), MISSING_VALUE, choice), "//");
+  }
+
+  // Only -9999999.0 reads "//". The program's missing value is a tiny positive number and is written as that
+  // number; the missing value passed in is not read, and no other value is tested.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    double seconds, missing;
+    int choice;
+    const char* text;
+  };
+  const Case cases[] = {
+      {MISSING_VALUE, MISSING_VALUE, 10, "00:00:00"}, {MISSING_VALUE, MISSING_VALUE, 11, "0:00"},
+      {MISSING_VALUE, MISSING_VALUE, 12, "00:00"},    {MISSING_VALUE, MISSING_VALUE, 13, "0"},
+      {MISSING_VALUE, MISSING_VALUE, 14, "0.0"},      {MISSING_VALUE, MISSING_VALUE, 16, "00:00"},
+      {MISSING_VALUE, MISSING_VALUE, 17, "00:00.0"},  {MISSING_VALUE, MISSING_VALUE, 19, "00:00.000"},
+      {3725, 3725, 12, "62:05"},                      {3725, 3725, 14, "3725.0"},
+      {nan, MISSING_VALUE, 14, "nan"},                {nan, MISSING_VALUE, 13, "nan"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatTimeValue(artifact, c.seconds, c.missing, c.choice), c.text) << c.seconds << " choice " << c.choice;
   }
 }
 

@@ -12,7 +12,6 @@
 #include <QTextBlock>
 #include <QTreeWidget>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "foundation/invalid_value.h"
@@ -82,24 +81,11 @@ void ShowAngle(TFrameLocationElement* frame, double value) {
   frame->SetValue(value);
 }
 
-// A whole text as a number in the C locale (surrounding blanks allowed).
-bool ReadNumber(const QString& text, double& value) {
-  const std::string narrow = ToAnsiString(text.trimmed());
-  if (narrow.empty()) return false;
-  const char* begin = narrow.data();
-  if (*begin == '+') ++begin;
-  const auto [end, error] = std::from_chars(begin, narrow.data() + narrow.size(), value);
-  return error == std::errc() && end == narrow.data() + narrow.size() && std::isfinite(value);
-}
-
-// The value an angle box stands for: kept as loaded when untouched, "not known" when empty or unreadable, else
-// the number in its hemisphere (the position limits it to its range).
-double ReadAngle(const TFrameLocationElement* frame, const QString& loadedText, int loadedHemisphere, double loaded) {
-  const QString text = frame->EditLocation->text();
-  if (text == loadedText && frame->ComboBox->currentIndex() == loadedHemisphere) return loaded;
-  double magnitude = 0;
-  if (!ReadNumber(text, magnitude)) return InvalidValue;
-  return frame->ApplyHemisphere(magnitude);
+// The value an angle box stands for: the frame's reading, or "not known" when the box is empty or unreadable
+// (the position limits a number to its range).
+double AngleOf(const TFrameLocationElement* frame) {
+  const double value = frame->GetValue();
+  return value == InvalidNumberInput ? InvalidValue : value;
 }
 
 }  // namespace
@@ -202,11 +188,6 @@ void TProbeDropInformationForm::LoadFromInformation() {
   ShowAngle(FrameLongitude, information.GetLongitude());
   ShowAngle(FrameLatitude, information.GetLatitude());
   if (information.GetOceanDepth() != InvalidValue) FrameOceanDepth->SetDepth(information.GetOceanDepth());
-  loadedLatitude = FrameLatitude->EditLocation->text();
-  loadedLongitude = FrameLongitude->EditLocation->text();
-  loadedDepth = FrameOceanDepth->EditOceanDepth->text();
-  loadedLatitudeHemisphere = FrameLatitude->ComboBox->currentIndex();
-  loadedLongitudeHemisphere = FrameLongitude->ComboBox->currentIndex();
   Memo->clear();
   for (int i = 0; i < information.GetMemoLineCount(); ++i)
     Memo->appendPlainText(ToQString(information.GetMemoLine(i)));
@@ -219,13 +200,9 @@ void TProbeDropInformationForm::FillCustomFieldList() {
 }
 
 void TProbeDropInformationForm::StoreToInformation() {
-  const double latitude =
-      ReadAngle(FrameLatitude, loadedLatitude, loadedLatitudeHemisphere, information.GetLatitude());
-  const double longitude =
-      ReadAngle(FrameLongitude, loadedLongitude, loadedLongitudeHemisphere, information.GetLongitude());
-  double depth = information.GetOceanDepth();
-  const QString depthText = FrameOceanDepth->EditOceanDepth->text();
-  if (depthText != loadedDepth) depth = depthText.trimmed().isEmpty() ? InvalidValue : FrameOceanDepth->GetDepth();
+  const double latitude = AngleOf(FrameLatitude);
+  const double longitude = AngleOf(FrameLongitude);
+  const double depth = FrameOceanDepth->GetDepth();
 
   information.SetOperatorName(ToAnsiString(EditOperatorName->text()));
   information.SetProbeSerialNumber(ToAnsiString(EditProbeSerialNumber->text()));

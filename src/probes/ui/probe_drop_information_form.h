@@ -66,12 +66,6 @@ class TProbeDropInformationForm : public QDialog {
   void SetSequenceNumberEditable(bool editable);
 
   CProbeDropInformation& information;
-  // What the position boxes showed when loaded, to tell an untouched value from an edited one.
-  QString loadedLatitude;
-  QString loadedLongitude;
-  QString loadedDepth;
-  int loadedLatitudeHemisphere = 0;
-  int loadedLongitudeHemisphere = 0;
 };
 
 // The dialog in one of its four forms; true when the operator closed it with OK.

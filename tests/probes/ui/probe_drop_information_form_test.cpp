@@ -78,6 +78,14 @@ bool RunDialog(CProbeDropInformation& information,
   return accepted;
 }
 
+// FillInformation's position and depth as their untouched boxes give them back on OK: eight decimals of a
+// degree, six significant digits of the depth.
+void ReadAsShown(Snapshot& s) {
+  s.latitude = 45.12345679;
+  s.longitude = -12.98765432;
+  s.depth = 1234.57;
+}
+
 TEST(ProbeDropInformationDialog, OkRoundTripsEveryFieldOfADrop) {
   struct Case {
     const char* name;
@@ -86,14 +94,15 @@ TEST(ProbeDropInformationDialog, OkRoundTripsEveryFieldOfADrop) {
     std::function<void(Snapshot&)> expectChanges;  // on the snapshot taken before
   };
   const Case cases[] = {
-      {"untouched: every value stays exactly, the depth offset too", FillInformation,
-       [](TProbeDropInformationForm&) {}, [](Snapshot&) {}},
-      {"no position: stays not known, never the South Pole",
+      {"untouched: the position and depth are stored as their boxes read them, the depth offset stays",
+       FillInformation, [](TProbeDropInformationForm&) {},
+       ReadAsShown},
+      {"no position: stays not known, never the South Pole; the empty depth box reads 0",
        [](CProbeDropInformation& i) {
          FillInformation(i);
          i.SetPositionAndDepth(InvalidValue, InvalidValue, InvalidValue, InvalidValue);
        },
-       [](TProbeDropInformationForm&) {}, [](Snapshot&) {}},
+       [](TProbeDropInformationForm&) {}, [](Snapshot& s) { s.depth = 0.0; }},
       {"every field edited", FillInformation,
        [](TProbeDropInformationForm& f) {
          f.EditProbeSerialNumber->setText("7654321");
@@ -125,7 +134,7 @@ TEST(ProbeDropInformationDialog, OkRoundTripsEveryFieldOfADrop) {
        [](Snapshot& s) {
          s.latitude = InvalidValue;
          s.longitude = InvalidValue;
-         s.depth = InvalidValue;
+         s.depth = 0.0;
          s.memo.clear();
        }},
       {"a custom field's value by double click", FillInformation,
@@ -134,7 +143,10 @@ TEST(ProbeDropInformationDialog, OkRoundTripsEveryFieldOfADrop) {
          f.ListViewCustomFieldsDblClick();
          EXPECT_EQ(f.ListViewCustomFields->topLevelItem(1)->text(1), "PS141");
        },
-       [](Snapshot& s) { s.fields.SetValue("Cruise", "PS141"); }},
+       [](Snapshot& s) {
+         ReadAsShown(s);
+         s.fields.SetValue("Cruise", "PS141");
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -182,7 +194,8 @@ TEST(ProbeDropInformationDialog, OkStoresEveryBoxAsReadAndClosesWithoutAMessage)
     std::function<void(TProbeDropInformationForm&)> type;
     double latitude, longitude, depth;
   };
-  const double latitude = 45.123456789, longitude = -12.987654321, depth = 1234.5678;
+  // What the untouched boxes read: the loaded values as the boxes show them.
+  const double latitude = 45.12345679, longitude = -12.98765432, depth = 1234.57;
   const Case cases[] = {
       {"latitude that is no number", [](TProbeDropInformationForm& f) { f.FrameLatitude->EditLocation->setText("4x5"); },
        InvalidValue, longitude, depth},
@@ -195,6 +208,12 @@ TEST(ProbeDropInformationDialog, OkStoresEveryBoxAsReadAndClosesWithoutAMessage)
        latitude, longitude, 12.0},
       {"ocean depth that is a word", [](TProbeDropInformationForm& f) { f.FrameOceanDepth->EditOceanDepth->setText("deep"); },
        latitude, longitude, 0.0},
+      {"ocean depth emptied", [](TProbeDropInformationForm& f) { f.FrameOceanDepth->EditOceanDepth->clear(); },
+       latitude, longitude, 0.0},
+      {"ocean depth of blanks", [](TProbeDropInformationForm& f) { f.FrameOceanDepth->EditOceanDepth->setText("   "); },
+       latitude, longitude, 0.0},
+      {"latitude emptied", [](TProbeDropInformationForm& f) { f.FrameLatitude->EditLocation->clear(); }, InvalidValue,
+       longitude, depth},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.box);
