@@ -55,10 +55,8 @@ int SelectMagneticModel(const CMagneticModelTable& table, double t) {
   for (int i = 0; i < count; ++i) {
     if (table.models[i].lastYear > t) return i;
   }
-  // The last model, not the second-to-last: a file of one model (WMM) has none, and index -1 would read
-  // before the table; in IGRF the one before would stretch the definitive model's step to a field that is
-  // not the model's at its own end.
-  return count - 1;
+  // Past the end: the second-to-last model. A file of one model (WMM) has none; its only model serves.
+  return count >= 2 ? count - 2 : count - 1;
 }
 
 int ExtrapolateCoefficients(double t, double epoch, int n1, int n2, const CMagneticCoefficientSet& set1,

@@ -65,6 +65,8 @@ Field ReferenceField(const std::vector<ReferenceModel>& models, double t, double
   std::vector<std::vector<double>> g(14, std::vector<double>(14, 0.0)), h = g;
   std::size_t i = 0;
   while (i + 1 < models.size() && models[i + 1].epoch <= t) ++i;
+  // At the end of the last model's five years the line through the two last models carries on.
+  if (models.size() >= 2 && t >= models.back().epoch + 5.0) i = models.size() - 2;
   if (i + 1 < models.size()) {
     const double f = (t - models[i].epoch) / (models[i + 1].epoch - models[i].epoch);
     for (int n = 1; n <= 13; ++n)

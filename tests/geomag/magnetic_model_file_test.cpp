@@ -167,6 +167,48 @@ TEST_F(MagneticFieldFiles, LastModelWithoutSecularVariationAndOneModelFiles) {
   EXPECT_GT(wmm.GetHorizontalIntensity(), 0.0);
 }
 
+TEST_F(MagneticFieldFiles, PastTheLastModelTheOneBeforeItServes) {
+  // Two models, the last with rates: at the end of the last one the first is taken and its line to the
+  // second is carried on (f = 2), never the last model's own rates. A one-model file keeps its model.
+  struct Case {
+    const char* what;
+    std::string table;
+    int year, month, day;
+    double g10, g11, h11;  // the coefficients the field must come from
+  } cases[] = {
+      {"end of a two-model table",
+       Header("A", 2020.0, 1, 0, 2020.0, 2025.0) + Coefficient(1, 0, -29000.0, 0, 0, 0) +
+           Coefficient(1, 1, -1500.0, 4500.0, 0, 0) + Header("B", 2025.0, 1, 1, 2025.0, 2030.0) +
+           Coefficient(1, 0, -28000.0, 0, 40.0, 0) + Coefficient(1, 1, -1300.0, 4400.0, 10.0, -20.0),
+       2029, 12, 31, -27000.0, -1100.0, 4300.0},
+      {"inside the last model",
+       Header("A", 2020.0, 1, 0, 2020.0, 2025.0) + Coefficient(1, 0, -29000.0, 0, 0, 0) +
+           Coefficient(1, 1, -1500.0, 4500.0, 0, 0) + Header("B", 2025.0, 1, 1, 2025.0, 2030.0) +
+           Coefficient(1, 0, -28000.0, 0, 40.0, 0) + Coefficient(1, 1, -1300.0, 4400.0, 10.0, -20.0),
+       2027, 7, 2, -28000.0 + 40.0 * (2027.0 + 183.0 / 365.0 - 2025.0),
+       -1300.0 + 10.0 * (2027.0 + 183.0 / 365.0 - 2025.0), 4400.0 - 20.0 * (2027.0 + 183.0 / 365.0 - 2025.0)},
+      {"end of a one-model file",
+       Header("W", 2025.0, 1, 1, 2025.0, 2030.0) + Coefficient(1, 0, -28000.0, 0, 40.0, 0) +
+           Coefficient(1, 1, -1300.0, 4400.0, 10.0, -20.0),
+       2029, 12, 31, -27800.0, -1250.0, 4300.0},
+  };
+  for (const Case& c : cases) {
+    Write(CMagneticField::kIGRFFileName, c.table);
+    CMagneticField field;
+    field.Calculate(30.0, 40.0, 0.0, c.year, c.month, c.day);
+    // The same field from a one-model file that holds the expected coefficients (to its 0.01 nT) at its epoch.
+    Write(CMagneticField::kWMMFileName, Header("E", 2025.0, 1, 1, 2025.0, 2030.0) +
+                                            Coefficient(1, 0, c.g10, 0, 0, 0) +
+                                            Coefficient(1, 1, c.g11, c.h11, 0, 0));
+    CMagneticField expected;
+    expected.UseWMMModel();
+    expected.Calculate(30.0, 40.0, 0.0, 2025, 6, 1);
+    EXPECT_NEAR(field.GetNorthComponent(), expected.GetNorthComponent(), 0.05) << c.what;
+    EXPECT_NEAR(field.GetEastComponent(), expected.GetEastComponent(), 0.05) << c.what;
+    EXPECT_NEAR(field.GetVerticalIntensity(), expected.GetVerticalIntensity(), 0.05) << c.what;
+  }
+}
+
 TEST_F(MagneticFieldFiles, MissingFileAndCustomValues) {
   CMagneticField field;
   EXPECT_EQ(field.GetModelFilePath(), folder_ + "IGRF14.COF");

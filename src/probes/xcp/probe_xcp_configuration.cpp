@@ -142,7 +142,10 @@ bool CXCPProbeConfiguration::SetCustomCoefficientC(double c) {
   return true;
 }
 
-double CXCPProbeConfiguration::GetMinimumSignalPower() const { return std::pow(10.0, minimumSignalLevel_ / 10.0); }
+double CXCPProbeConfiguration::GetMinimumSignalPower() const {
+  // Whole tens of decibels: the level times 0.1, cut toward zero (-65 dBFS gives 1e-06, as -60 does).
+  return std::pow(10.0, static_cast<double>(static_cast<int>(minimumSignalLevel_ * 0.1)));
+}
 
 bool CXCPProbeConfiguration::SetSalinity(double v) {
   if (!InRange(v, 0.0, 100.0)) return false;

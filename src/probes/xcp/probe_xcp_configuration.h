@@ -73,8 +73,7 @@ class CXCPProbeConfiguration : public CProbeConfiguration {
   double GetMinimumSignalLevel() const { return minimumSignalLevel_; }
   double GetMinimumProbeRotation() const { return minimumProbeRotation_; }
   double GetSmoothingTimeConstant() const { return smoothingTimeConstant_; }
-  // The minimum signal level (dBFS) as a linear power: 10^(level / 10). Cut to whole tens of decibels, a level
-  // of -65 dBFS from a file or the host would be applied as -60 dBFS, refusing channels the level keeps.
+  // The minimum signal level (dBFS) as a linear power: 10^n, n the level times 0.1 cut toward zero.
   double GetMinimumSignalPower() const;
   double GetSampleRate() const { return 10.0; }
   bool IsTiltCorrectionEnabled() const { return tiltCorrection_; }

@@ -75,11 +75,12 @@ TEST(XCPProbeConfiguration, RangesOfTheSetters) {
   EXPECT_EQ(c.GetCalibration().DepthCoefficient1, 4.68);
 }
 
-TEST(XCPProbeConfiguration, MinimumSignalPowerFollowsTheLevelExactly) {
-  // The level is not cut to whole tens of decibels: -65 dBFS is not -60 dBFS.
+TEST(XCPProbeConfiguration, MinimumSignalPowerIsCutToWholeTensOfDecibels) {
+  // The level times 0.1 is cut toward zero: -65 dBFS gives the power of -60 dBFS, -79.9 that of -70.
   const struct {
     double level, power;
-  } cases[] = {{-60.0, 1e-06}, {-65.0, 3.1622776601683795e-07}, {-80.0, 1e-08}, {-10.0, 0.1}, {-73.0, 5.011872336272714e-08}};
+  } cases[] = {{-60.0, 1e-06}, {-65.0, 1e-06}, {-80.0, 1e-08}, {-10.0, 0.1}, {-73.0, 1e-07},
+               {-79.9, 1e-07}, {-19.5, 0.1}, {-70.0, 1e-07}};
   for (const auto& c : cases) {
     CXCPProbeConfigurationSea config;
     ASSERT_TRUE(config.SetMinimumSignalLevel(c.level));

@@ -82,7 +82,7 @@ QLabel* CalibrationBoldLabel(const char* text, QWidget* parent) {
 
 QPushButton* Button(const char* text, int y, int height, QWidget* parent) {
   auto* button = new QPushButton(QString::fromLatin1(text), parent);
-  button->setGeometry(712, y, 180, height);
+  button->setGeometry(597, y, 156, height);
   return button;
 }
 
@@ -95,21 +95,24 @@ QSize TXCPCalibrationFrame::sizeHint() const {
 
 TXCPCalibrationFrame::TXCPCalibrationFrame(CXCPCalibration* target, QWidget* parent)
     : QWidget(parent), target_(target), previous_(*target), working_(*target) {
-  // Wider than the rows need at the system's small font: the labels and the 12-digit values must show whole.
-  resize(900, 400);
+  // The rows' own font is small enough for the longest bold caption to end left of the first column.
+  QFont frameFont = font();
+  frameFont.setPixelSize(10);
+  setFont(frameFont);
+  resize(760, 400);
   int y = 8;
   LabelProbeSerialNumber = CalibrationBoldLabel("Probe Serial Number", this);
-  LabelProbeSerialNumber->setGeometry(0, y, 300, 21);
+  LabelProbeSerialNumber->setGeometry(0, y, 244, 21);
   EditProbeSerialNumber = new QLineEdit(this);
-  EditProbeSerialNumber->setGeometry(308, y, 128, 21);
+  EditProbeSerialNumber->setGeometry(248, y, 110, 21);
   for (const ShownRow& row : kShown) {
     y += 24;
     QLabel* label = CalibrationBoldLabel(row.caption, this);
-    label->setGeometry(0, y, 300, 21);
+    label->setGeometry(0, y, 244, 21);
     for (int k = 0; k < row.count; ++k) {
       const int index = row.first + k;
       auto* edit = new QLineEdit(this);
-      edit->setGeometry(308 + 132 * k, y, 128, 21);
+      edit->setGeometry(248 + 112 * k, y, 110, 21);
       edit->setAutoFillBackground(true);
       edits_[index] = edit;
       rowLabels_[index] = label;
@@ -134,8 +137,7 @@ TXCPCalibrationFrame::TXCPCalibrationFrame(CXCPCalibration* target, QWidget* par
 
 void TXCPCalibrationFrame::ShowCalibration() {
   for (int i = 0; i < kEdits; ++i) {
-    shown_[i] = QString::fromStdString(FormatCalibrationValue(working_.*kRows[i].member));
-    edits_[i]->setText(shown_[i]);
+    edits_[i]->setText(QString::fromStdString(FormatCalibrationValue(working_.*kRows[i].member)));
     // Shown from its start: a value longer than the field keeps its sign and leading digits in view.
     edits_[i]->setCursorPosition(0);
     EditChange(i);
@@ -200,12 +202,9 @@ bool TXCPCalibrationFrame::Validate() {
 bool TXCPCalibrationFrame::ApplyToCalibration() {
   working_.SetProbeSerialNumber(ToAnsiString(EditProbeSerialNumber->text()));
   for (int i = 0; i < kEdits; ++i) {
-    // An edit that still shows what it was filled with keeps the full value behind it.
-    if (edits_[i]->text() == shown_[i]) continue;
     double value = 0.0;
     if (!ReadEditValue(i, value)) return false;
     working_.*kRows[i].member = value;
-    shown_[i] = edits_[i]->text();
   }
   *target_ = working_;
   return true;
@@ -254,14 +253,14 @@ void TXCPCalibrationFrame::ButtonRevertClick() {
 
 TXCPCalibrationForm::TXCPCalibrationForm(CXCPCalibration* calibration, QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("XCP Calibration"));
-  setFixedSize(900, 442);
+  setFixedSize(757, 442);
   Frame = new TXCPCalibrationFrame(calibration, this);
   Frame->move(0, 0);
   ButtonOK = new QPushButton(QStringLiteral("OK"), this);
-  ButtonOK->setGeometry(736, 406, 75, 25);
+  ButtonOK->setGeometry(593, 406, 75, 25);
   ButtonOK->setDefault(true);
   ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  ButtonCancel->setGeometry(817, 406, 75, 25);
+  ButtonCancel->setGeometry(674, 406, 75, 25);
   connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -11,8 +11,7 @@ class QPushButton;
 
 // The 34 editable coefficients of an XCP calibration and its serial number, with the factory file, the older
 // unit's file, the two default sets and Revert acting on a working copy. Each edit shows its value with 12
-// significant digits; an edit the operator did not change gives back the working copy's value exactly: read
-// back from its 12 digits, an OK that changed nothing would alter the probe's calibration. Numbers are read in
+// significant digits and OK stores every edit as it reads, the unchanged ones included. Numbers are read in
 // the C locale, the form they are shown in: in a locale with a decimal comma every shown value would be refused.
 class TXCPCalibrationFrame : public QWidget {
  public:
@@ -62,7 +61,6 @@ class TXCPCalibrationFrame : public QWidget {
   CXCPCalibration working_;
   QLineEdit* edits_[kEdits];
   QLabel* rowLabels_[kEdits];
-  QString shown_[kEdits];
 };
 
 class TXCPCalibrationForm : public QDialog {

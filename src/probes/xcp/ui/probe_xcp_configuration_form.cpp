@@ -191,10 +191,9 @@ void TProbeConfigurationXCPForm::CheckBoxCustomDepthClick() {
 
 void TProbeConfigurationXCPForm::ComboBoxMinimumSignalLevelChange() {
   if (GetSelectedComboBoxObject(ComboBoxMinimumSignalLevel) == InvalidIntegerInput) return;
-  const double level = ChosenSetting(ComboBoxMinimumSignalLevel, LevelSetting);
-  // The power the processing applies to the chosen level: cut to whole tens of decibels, an off-grid level
-  // kept from a file (-65) would show the power of another one (-60).
-  LabelMinimumSignalLevel->setText(XcpPrintf("%g", std::pow(10.0, level * 0.1)));
+  // The same ratio as the configuration's minimum signal power: whole tens of decibels, cut toward zero.
+  const int n = static_cast<int>(GetSelectedComboBoxObject(ComboBoxMinimumSignalLevel) * -1 * 0.1);
+  LabelMinimumSignalLevel->setText(XcpPrintf("%g", std::pow(10.0, static_cast<double>(n))));
 }
 
 void TProbeConfigurationXCPForm::LoadFromConfiguration() {

@@ -4,10 +4,12 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "foundation/ui/modal_script.h"
 #include "support/test_home.h"
@@ -24,10 +26,9 @@ void SaveScreenshot(QWidget& widget, const char* name) {
 // Edit indexes in checking order.
 constexpr int kGcca2 = 1, kGefa1 = 12, kGefa2 = 13, kProbeArea = 25, kTemperature4 = 29;
 
-TEST(XCPCalibrationFrame, OKWithoutChangesKeepsEveryDigit) {
+TEST(XCPCalibrationFrame, OKWithoutChangesStoresTheShownDigits) {
   CXCPCalibration calibration;
   calibration.SetUWAPLDefaults();
-  const CXCPCalibration before = calibration;
   TXCPCalibrationForm form(&calibration);
   form.Frame->ShowCalibration();
   EXPECT_EQ(form.Frame->Edit(kGefa2)->text(), "107.991112729");
@@ -36,9 +37,44 @@ TEST(XCPCalibrationFrame, OKWithoutChangesKeepsEveryDigit) {
   SaveScreenshot(form, "xcp_calibration");
   form.accept();
   EXPECT_EQ(form.result(), QDialog::Accepted);
-  EXPECT_EQ(calibration.Gefa1, 23866.12044581);
-  EXPECT_EQ(calibration.Gefa2, 107.99111272898);
-  EXPECT_TRUE(calibration == before);
+  // The values as the edits show them, 12 significant digits, not the set's longer numbers.
+  const struct {
+    const char* name;
+    double stored;
+  } cases[] = {{"Gefa 1", 23866.1204458}, {"Gefa 2", 107.991112729}, {"Gcca 1", 1809.877761},
+               {"Gefp 2", 9.759010754}, {"Gcora 3", 0.0717425016}};
+  const double got[] = {calibration.Gefa1, calibration.Gefa2, calibration.Gcca1, calibration.Gefp2, calibration.Gcora3};
+  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(got[i], cases[i].stored) << cases[i].name;
+}
+
+TEST(XCPCalibrationFrame, SizesAndEveryCaptionShowsWhole) {
+  CXCPCalibration calibration;
+  TXCPCalibrationForm form(&calibration);
+  EXPECT_EQ(form.size(), QSize(757, 442));
+  EXPECT_EQ(form.Frame->size(), QSize(760, 400));
+  EXPECT_EQ(form.ButtonOK->geometry(), QRect(593, 406, 75, 25));
+  EXPECT_EQ(form.ButtonCancel->geometry(), QRect(674, 406, 75, 25));
+  // Columns at 248, 360 and 472, each edit 110 x 21.
+  const struct {
+    int edit, x;
+  } columns[] = {{0, 248}, {1, 360}, {2, 472}, {18, 248}, {25, 248}, {29, 248}, {31, 472}, {33, 360}};
+  for (const auto& c : columns) {
+    EXPECT_EQ(form.Frame->Edit(c.edit)->x(), c.x) << c.edit;
+    EXPECT_EQ(form.Frame->Edit(c.edit)->size(), QSize(110, 21)) << c.edit;
+  }
+  const QPushButton* buttons[] = {form.Frame->ButtonReadFromFactoryFile, form.Frame->ButtonReadFromZR12aXCPCAL,
+                                  form.Frame->ButtonFactoryDefault, form.Frame->ButtonUWAPLDefault,
+                                  form.Frame->ButtonRevert};
+  for (const QPushButton* button : buttons) {
+    EXPECT_EQ(button->x(), 597) << button->text().toStdString();
+    EXPECT_EQ(button->width(), 156) << button->text().toStdString();
+  }
+  // A caption wider than its label would be cut; every label ends left of the first column.
+  for (const QLabel* label : form.Frame->findChildren<QLabel*>()) {
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << label->text().toStdString();
+    EXPECT_LT(label->geometry().right(), 248) << label->text().toStdString();
+    EXPECT_TRUE(label->font().bold()) << label->text().toStdString();
+  }
 }
 
 TEST(XCPCalibrationFrame, TypedValuesAndTheInvalidList) {

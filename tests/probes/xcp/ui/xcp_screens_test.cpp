@@ -195,10 +195,10 @@ TEST(XCPConfigurationForm, AStoredValueOffTheGridSurvivesOK) {
   ASSERT_TRUE(run.configuration.SetMinimumSignalLevel(-65.0));
   run.form.LoadFromConfiguration();
   EXPECT_EQ(run.Selected(run.form.ComboBoxMaximumError), QStringLiteral("4.2"));
-  // The level's own power, not that of -60 dBFS.
-  EXPECT_EQ(run.form.LabelMinimumSignalLevel->text(), QStringLiteral("3.16228e-07"));
+  // The power the configuration applies to the kept level: whole tens of decibels, that of -60 dBFS.
+  EXPECT_EQ(run.form.LabelMinimumSignalLevel->text(), QStringLiteral("1e-06"));
   run.form.ComboBoxMinimumSignalLevelChange();
-  EXPECT_EQ(run.form.LabelMinimumSignalLevel->text(), QStringLiteral("3.16228e-07"));
+  EXPECT_EQ(run.form.LabelMinimumSignalLevel->text(), QStringLiteral("1e-06"));
   run.form.StoreToConfiguration();
   EXPECT_DOUBLE_EQ(run.configuration.GetMaximumVelocityError(), 0.042);
   EXPECT_EQ(run.configuration.GetMinimumSignalLevel(), -65.0);
