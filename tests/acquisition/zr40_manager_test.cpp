@@ -198,10 +198,10 @@ TEST_F(ManagerTest, DiscoveryReportsAddOrUpdateOneUnitPerMACAddress) {
   EXPECT_EQ(unit->GetIPAddress(), "127.0.0.6");
   EXPECT_TRUE(unit->IsDHCPEnabled());
   EXPECT_TRUE(unit->IsCommunicationEnabled());
+  // The move is no failure: the unit's window and its new connection show it, and the log stays as it was.
   clock.driver.ProcessPending();
-  EXPECT_TRUE(LogHas(manager.GetLog(),
-                     "ethernet daq 00-01-02-03-04-05 (00-01-02-03-04-05) moved from ip address 127.0.0.5 to ip "
-                     "address 127.0.0.6"));
+  EXPECT_FALSE(LogHas(manager.GetLog(), "moved from ip address"));
+  EXPECT_FALSE(LogHas(manager.GetLog(), "127.0.0.5 to"));
 
   manager.OnZR60UnitFound(RecordOf({0, 1, 2, 3, 4, 6}, {127, 0, 0, 7}));
   ASSERT_EQ(manager.GetElementCount(), 2u);

@@ -193,6 +193,51 @@ TEST(AsciiTransmission, InflectionPointsOfALiveDropComeWhenItEnds) {
   EXPECT_EQ(fixture.Records(*drop), all);
 }
 
+// The service's maximum count reaches the selection as it stands: a count below two still gives the
+// profile's two ends, and a count far beyond the form's limit (as a settings file may carry) gives every
+// level the tolerance finds.
+TEST(AsciiTransmission, InflectionPointCountReachesTheSelectionUnchanged) {
+  struct Case {
+    std::uint32_t maximum;
+    const char* lines;
+  };
+  const Case cases[] = {
+      {0, "0.0,25.00,1530.00\r\n78.0,14.50,1530.00\r\n"},
+      {1, "0.0,25.00,1530.00\r\n78.0,14.50,1530.00\r\n"},
+      {2, "0.0,25.00,1530.00\r\n78.0,14.50,1530.00\r\n"},
+      {3, "0.0,25.00,1530.00\r\n40.0,24.00,1530.00\r\n78.0,14.50,1530.00\r\n"},
+      {4294967295u, "0.0,25.00,1530.00\r\n40.0,24.00,1530.00\r\n78.0,14.50,1530.00\r\n"},
+  };
+  for (const Case& c : cases) {
+    Fixture fixture;
+    fixture.service->SetDataFormatInflectionPoints();
+    fixture.service->SetMaximumInflectionPoints(c.maximum);
+    auto drop = MakeDrop(Family::XBT);
+    std::vector<double> time, depth, temperature;
+    for (int i = 0; i < 40; ++i) {
+      time.push_back(i * 0.1);
+      depth.push_back(i * 2.0);
+      temperature.push_back(i < 20 ? 25.0 - i * 0.05 : 24.0 - (i - 20) * 0.5);
+    }
+    drop->SetChannel(1, time);
+    drop->SetChannel(3, depth, time);
+    drop->SetChannel(5, depth, time);
+    drop->SetChannel(9, temperature, time);
+    drop->SetChannel(11, std::vector<double>(40, 1530.0), time);
+    drop->ints[1009] = 0;
+    drop->ints[1010] = 39;
+    fixture.Add(drop);
+    const std::string all = fixture.Records(*drop);
+    const std::string heading = "//Depth (m)  - Temperature";
+    const std::size_t at = all.find(heading);
+    ASSERT_NE(at, std::string::npos) << c.maximum;
+    const std::size_t data = all.find('\n', at);
+    ASSERT_NE(data, std::string::npos) << c.maximum;
+    EXPECT_EQ(all.substr(data + 1), c.lines) << c.maximum;
+    EXPECT_EQ(fixture.service->GetMaximumInflectionPoints(), c.maximum);
+  }
+}
+
 // An XCP drop writes from its launch record: its session switches the service's pre-launch data off, so a
 // later drop of another family starts at its launch record too and the service saves the setting off.
 TEST(AsciiTransmission, XcpSessionSwitchesPreLaunchDataOff) {

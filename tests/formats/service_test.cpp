@@ -108,8 +108,9 @@ TEST(AsciiService, SavedAndLoadedBackByteForByte) {
   EXPECT_NE(withSeven.find(Record("ASCIIDFRMT", U32(7))), std::string::npos);
 }
 
-// Texts and counts read from a file that would break the messages or exhaust memory are not taken as
-// they stand: an invalid-data text with a tab, CR, LF or comma is refused, a point count is clamped.
+// A text read from a file that would break the messages is not taken as it stands: an invalid-data text
+// with a tab, CR, LF or comma is refused. A point count is kept as read, however small or large, and is
+// written back unchanged.
 TEST(AsciiService, UnsafeStoredValues) {
   Fixture fixture;
   struct Case {
@@ -123,12 +124,13 @@ TEST(AsciiService, UnsafeStoredValues) {
     service.ReadFrom(in);
     EXPECT_EQ(service.GetInvalidDataText(), c.text) << c.stored;
   }
-  const std::pair<std::uint32_t, std::uint32_t> counts[] = {{0, 2}, {1, 2}, {2, 2}, {500, 500}, {4294967295u, 500}};
-  for (const auto& [stored, used] : counts) {
+  const std::uint32_t counts[] = {0, 1, 2, 500, 501, 4294967295u};
+  for (const std::uint32_t stored : counts) {
     CPelagonASCIITXMessaging service(&fixture.drops);
     std::istringstream in(Record("ASCIIMAXIP", U32(stored)), std::ios::binary);
     service.ReadFrom(in);
-    EXPECT_EQ(service.GetMaximumInflectionPoints(), used) << stored;
+    EXPECT_EQ(service.GetMaximumInflectionPoints(), stored) << stored;
+    EXPECT_NE(Settings(service).find(Record("ASCIIMAXIP", U32(stored))), std::string::npos) << stored;
   }
 }
 

@@ -389,14 +389,8 @@ bool CZR40Manager::AddOrUpdateEthernetUnit(const CZR40EthernetFinderRecord& reco
   for (auto& element : elements) {
     auto* unit = dynamic_cast<CZR40Ethernet*>(element.get());
     if (!unit || unit->GetMACAddress() != mac) continue;
-    const std::string oldAddress = unit->GetIPAddress();
-    const bool changed = oldAddress != record.GetIPAddress();
-    if (changed) {
-      // An answer that moves a known unit is never followed in silence: anyone on the network can send one.
-      AddLogLine("ethernet daq " + unit->GetName() + " (" + mac + ") moved from ip address " + oldAddress +
-                 " to ip address " + record.GetIPAddress());
-      unit->SetIPAddress(record.GetIPAddress());
-    }
+    const bool changed = unit->GetIPAddress() != record.GetIPAddress();
+    if (changed) unit->SetIPAddress(record.GetIPAddress());
     if (unit->IsCommunicationEnabled()) {
       if (changed) {
         unit->DisableCommunication();

@@ -32,9 +32,7 @@ bool CPelagonASCIIMessaging::IsAcceptableInvalidDataText(const std::string& text
   return text.find_first_of("\t\r\n,") == std::string::npos;
 }
 
-void CPelagonASCIIMessaging::SetMaximumInflectionPoints(std::uint32_t value) {
-  maximumPoints = std::clamp(value, kMinimumInflectionPoints, kMaximumInflectionPoints);
-}
+void CPelagonASCIIMessaging::SetMaximumInflectionPoints(std::uint32_t value) { maximumPoints = value; }
 
 bool CPelagonASCIIMessaging::SetInvalidDataText(const std::string& text) {
   if (!IsAcceptableInvalidDataText(text)) return false;
@@ -71,7 +69,6 @@ void CPelagonASCIIMessaging::WriteTo(std::ostream& stream) {
 
 void CPelagonASCIIMessaging::ReadFrom(std::istream& stream) {
   CVerudUvizezBasicTextMessaging::ReadFrom(stream);
-  unsigned int points = maximumPoints;
   std::string text = invalidDataText;
   MetFileIO::CFileReader reader;
   reader.AddElement<unsigned int>("ASCIIDFRMT", &dataFormat);
@@ -83,12 +80,11 @@ void CPelagonASCIIMessaging::ReadFrom(std::istream& stream) {
   reader.AddElement<unsigned int>("ASCIIWRITE", &xbpSave);
   reader.AddElement<unsigned int>("ASCIILINEE", &lineEnding);
   reader.AddElement<unsigned int>("ASCIIPRELD", &preLaunchData);
-  reader.AddElement<unsigned int>("ASCIIMAXIP", &points);
+  reader.AddElement<unsigned int>("ASCIIMAXIP", &maximumPoints);
   reader.AddElement<double>("ASCIITOLTM", &toleranceTemperature);
   reader.AddElement<double>("ASCIITOLSV", &toleranceSoundVelocity);
   reader.AddElement<std::string>("ASCIIINSTR", &text);
   reader.Read(stream);
-  SetMaximumInflectionPoints(points);
   if (!SetInvalidDataText(text))
     GetLog().Write("The invalid data text of the settings file was refused: it holds a tab, CR, LF or comma.");
 }

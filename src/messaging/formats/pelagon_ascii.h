@@ -12,8 +12,8 @@
 // keys. GUI thread only; sessions read the settings through the queries each time they need them.
 class CPelagonASCIIMessaging : public CVerudUvizezBasicTextMessaging {
  public:
-  // The limits of the inflection-point selection that the configuration form accepts; a stored count
-  // outside them is brought inside when read, before any session reserves room for the points.
+  // The limits of the inflection-point count that the configuration form accepts; a count read from a
+  // settings file is kept as it stands and reaches the sessions unchanged.
   static constexpr std::uint32_t kMinimumInflectionPoints = 2;
   static constexpr std::uint32_t kMaximumInflectionPoints = 500;
   static constexpr std::size_t kInvalidDataTextLength = 5;

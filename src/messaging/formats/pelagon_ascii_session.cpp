@@ -224,11 +224,11 @@ void CPelagonASCIISession::UpdateReduced() {
   depth->SetWindowEnd(&end);
   main->SetWindowStart(&start);
   main->SetWindowEnd(&end);
-  const std::uint32_t maximum = std::clamp(service->GetMaximumInflectionPoints(),
-                                           CPelagonASCIIMessaging::kMinimumInflectionPoints,
-                                           CPelagonASCIIMessaging::kMaximumInflectionPoints);
+  const std::uint32_t maximum = service->GetMaximumInflectionPoints();
   std::vector<unsigned> levels;
-  levels.reserve(maximum);
+  // Room for at most the form's largest count: a count read from a file, up to 4294967295, would ask for
+  // 16 GiB at once, which ends the program where memory is short; the selection gets the count unchanged.
+  levels.reserve(std::min(maximum, CPelagonASCIIMessaging::kMaximumInflectionPoints));
   main->SelectLevels(depth.get(), levels, static_cast<unsigned>(launch), static_cast<unsigned>(last), maximum,
                      GetTolerance());
   reducedPoints.assign(levels.begin(), levels.end());
