@@ -1,7 +1,5 @@
 #include "messaging/formats/pelagon_ascii.h"
 
-#include <algorithm>
-
 #include "foundation/met_file_io.h"
 #include "messaging/formats/profile_screens.h"
 

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -151,12 +152,18 @@ TEST(ProgramRun, SigtermWhileTheCommandLineFileIsRefusedTakesTheOrderlyWayOut) {
 // (a box would have shown it empty), and the run still ends with 1.
 TEST(ProgramRun, AFailedStartAfterSigtermIsLoggedWithItsText) {
   app_test::UseFreshDocumentsFolder();
-  const std::size_t before = Occurrences(app_test::ProgramLogsOfThisProcess(), "Unknown error");
+  const std::string logBefore = app_test::ProgramLogsOfThisProcess();
+  const std::size_t before = Occurrences(logBefore, "Unknown error");
+  const std::size_t noticedBefore = Occurrences(logBefore, "SIGTERM received");
   auto strays = std::make_unique<app_test::StraySignals>();
   CProgramRun hooks;
-  hooks.afterStartup = [](CVerudUvizezApplication&) {
+  hooks.afterStartup = [noticedBefore](CVerudUvizezApplication&) {
     std::raise(SIGTERM);
-    for (int round = 0; round < 20; ++round) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // The start-up fails only once the program has taken the signal in, however long a loaded machine takes.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Occurrences(app_test::ProgramLogsOfThisProcess(), "SIGTERM received") == noticedBefore &&
+           std::chrono::steady_clock::now() < giveUp)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ThrowError<VerudUvizez::CUnknownError>();
   };
   EXPECT_EQ(RunPelagon(*qApp, {}, hooks), 1);
