@@ -168,9 +168,12 @@ void CHostRemoteMessaging::Tick() {
 
 // A host's first sentence can arrive before the tick that sees its connection: left in the disabled state,
 // the IHR of a host that announces itself at once would be refused as out of sequence, and such a host could
-// never start a drop over a TCP link (each session's end takes the state back to disabled).
+// never start a drop over a TCP link (each session's end takes the state back to disabled). A host that
+// connects before the service's first tick finds it still starting up: its IHR would be lost the same way.
 void CHostRemoteMessaging::CatchUpWithLink() {
-  if (dynamic_cast<CHostRemoteDisabledState*>(state_.get()) && IsCommunicationUp()) ChangeState(state_->OnTick());
+  if (!IsCommunicationUp()) return;
+  if (dynamic_cast<CHostRemoteStartupState*>(state_.get())) ChangeState(state_->OnTick());
+  if (dynamic_cast<CHostRemoteDisabledState*>(state_.get())) ChangeState(state_->OnTick());
 }
 
 void CHostRemoteMessaging::OnIHR() {

@@ -74,6 +74,8 @@ TEST(HostRemoteStates, CommandsInEveryState) {
       {"start-up", "SHR", {"RCA"}, "start-up"},
       {"start-up", "IPD,0", {}, "start-up"},
       {"start-up", "TPD", {}, "start-up"},
+      // A host that connects before the first tick: taken as in waiting for host.
+      {"start-up, link up", "IHR", {"STA,ALL,READY,T-7,DEFAULT,6.472,-0.00216,760,0,0,0,0,METRIC"}, "idle"},
       {"disabled", "IHR", {"STA,ALL,READY,T-7,DEFAULT,6.472,-0.00216,760,0,0,0,0,METRIC"}, "disabled"},
       {"disabled", "SHR", {"RCA"}, "disabled"},
       {"disabled", "IPD,0", {}, "disabled"},
@@ -103,7 +105,9 @@ TEST(HostRemoteStates, CommandsInEveryState) {
       rig.device->state = DEVICE_STATE_STARTING;
       rig.Tick();
       if (target != "disabled") rig.device->state = DEVICE_STATE_STARTED;
-    } else if (target != "start-up") {
+    } else if (target == "start-up" || target == "start-up, link up") {
+      rig.device->state = target == "start-up" ? DEVICE_STATE_STARTING : DEVICE_STATE_STARTED;
+    } else {
       rig.ToIdle();
       if (target == "waiting for host") rig.Feed(Host("SHR"));
       if (target == "load" || target == "termination") rig.Feed(Host("IPD,0"));
