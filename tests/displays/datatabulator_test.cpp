@@ -184,6 +184,9 @@ TEST(RowHandlers, SpecificIntervalsCountMultiplesAndRefuseWithAReason) {
   empty.AddRecord(0, {{DataId::Depth, InvalidValue}});
   handler->SetDataSet(&empty);
   EXPECT_EQ(handler->GetRowCount(), 0);
+  // Not even for an interval that the missing marker is a whole multiple of.
+  handler->SetInterval(InvalidValue);
+  EXPECT_EQ(handler->GetRowCount(), 0);
 }
 
 TEST(RowHandlers, LevelsRecordsAndAllRecordsFollowTheDrop) {
