@@ -184,6 +184,9 @@ TEST(RowHandlers, SpecificIntervalsCountMultiplesAndRefuseWithAReason) {
   empty.AddRecord(0, {{DataId::Depth, InvalidValue}});
   handler->SetDataSet(&empty);
   EXPECT_EQ(handler->GetRowCount(), 0);
+  // Not even for an interval that the missing marker is a whole multiple of.
+  handler->SetInterval(InvalidValue);
+  EXPECT_EQ(handler->GetRowCount(), 0);
 }
 
 TEST(RowHandlers, LevelsRecordsAndAllRecordsFollowTheDrop) {
@@ -290,6 +293,24 @@ TEST(DataTabulatorDisplay, CurrentDataSetFollowsTheManager) {
   EXPECT_EQ(display.GetCurrentDataSet(), c.GetId());
   t.manager.Remove(&c);
   EXPECT_EQ(display.GetCurrentDataSet(), -1);
+}
+
+// A table read from a stream that cannot be read is not taken for loaded, even after an earlier good read.
+TEST(DataTabulatorDisplay, UnreadableStreamIsNoLoad) {
+  Tables t;
+  CDataTabulatorDisplay written(t.manager, t.factory);
+  written.SetName("table");
+  std::ostringstream file;
+  written.WriteTo(file);
+  CDataTabulatorDisplay read(t.manager, t.factory);
+  std::istringstream good(file.str());
+  read.ReadFrom(good);
+  ASSERT_TRUE(read.LastLoadSucceeded());
+  std::istringstream failed(file.str());
+  failed.setstate(std::ios::failbit);
+  read.ReadFrom(failed);
+  EXPECT_FALSE(read.LastLoadSucceeded());
+  EXPECT_EQ(read.GetName(), "table");
 }
 
 // The table factory holds nothing: the data it offers are made anew on each call, in the graphs' order, and

@@ -596,19 +596,14 @@ void CProfile::ZoomAt(int x, int y, double factor) {
   if (vx == kNoValue || vx < hmin || vx > hmax) return;
   const double vy = vl->PixelToValue(y, c.GetVerticalScale());
   if (vy == kNoValue || vy < vmin || vy > vmax) return;
-  // An axis without width has no place under the mouse to keep.
-  if (hmax != hmin) {
-    const double p = (vx - hmin) / (hmax - hmin);
-    const double w = std::fabs(hmax - hmin);
-    c.SetHorizontalMinimum(hmin - w * (factor * p));
-    c.SetHorizontalMaximum(hmax + w * (factor * (1 - p)));
-  }
-  if (vmax != vmin) {
-    const double p = (vy - vmin) / (vmax - vmin);
-    const double w = std::fabs(vmax - vmin);
-    c.SetVerticalMinimum(vmin - w * (factor * p));
-    c.SetVerticalMaximum(vmax + w * (factor * (1 - p)));
-  }
+  const double ph = (vx - hmin) / (hmax - hmin);
+  const double wh = std::fabs(hmax - hmin);
+  c.SetHorizontalMinimum(hmin - wh * (factor * ph));
+  c.SetHorizontalMaximum(hmax + wh * (factor * (1 - ph)));
+  const double pv = (vy - vmin) / (vmax - vmin);
+  const double wv = std::fabs(vmax - vmin);
+  c.SetVerticalMinimum(vmin - wv * (factor * pv));
+  c.SetVerticalMaximum(vmax + wv * (factor * (1 - pv)));
 }
 
 namespace {

@@ -148,14 +148,17 @@ class CProfileConfiguration {
   CGraphGeneratorProfileFactory* GetProfileFactory() const { return ProfileFactory; }
 
  private:
+  // One axis' members, so that the twin operations share one body; its scale is the configuration's
+  // HorizontalScale or VerticalScale.
   struct Axis {
+    explicit Axis(CAxisScale& scale) : Scale(scale) {}
     FormatterList Formats;
     ConversionList Conversions;
     std::shared_ptr<CLocator> Locator;
     std::shared_ptr<CFormatter> Formatter;
     std::shared_ptr<CDataArtifacts> Data;
     std::shared_ptr<CDataConversion> Conversion;
-    CAxisScale Scale{kNoValue, kNoValue, 1000.0, 0.0};
+    CAxisScale& Scale;
   };
 
   void SelectData(Axis& axis, std::int32_t dataId, bool vertical);
@@ -181,10 +184,12 @@ class CProfileConfiguration {
   bool AutomaticallyScale = true;
   bool DisplayDataPriorToLaunch = true;
   bool DisplayDataAfterTermination = true;
-  Axis horizontal;
-  Axis vertical;
+  Axis horizontal{HorizontalScale};
+  Axis vertical{VerticalScale};
   CFlightColors FlightColors;
   CFlightColors FlightLineStyles;
+  CAxisScale HorizontalScale{kNoValue, kNoValue, 1000.0, 0.0};
+  CAxisScale VerticalScale{kNoValue, kNoValue, 1000.0, 0.0};
   EHAxisLabelPosition HorizontalAxisPosition = hapBottom1Center;
   EVAxisLabelPosition VerticalAxisPosition = vapLeft;
   std::string Name;

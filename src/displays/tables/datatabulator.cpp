@@ -27,13 +27,11 @@ bool CDataTabulatorDisplay::Configure() {
 }
 
 void CDataTabulatorDisplay::WriteTo(std::ostream& stream) {
-  if (stream.fail()) return;
   CSystemElement::WriteTo(stream);
   MetFileIO::WriteElementInformation(stream, configuration, "TBLTR_CNFG");
 }
 
 void CDataTabulatorDisplay::ReadFrom(std::istream& stream) {
-  if (stream.fail()) return;
   CSystemElement::ReadFrom(stream);
   MetFileIO::CFileReader reader;
   reader.AddElement(

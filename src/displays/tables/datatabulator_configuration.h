@@ -46,8 +46,6 @@ class CDataTabulatorScreens {
 CDataTabulatorScreens* SetDataTabulatorScreens(CDataTabulatorScreens* screens);
 CDataTabulatorScreens* GetDataTabulatorScreens();
 
-// Everything that decides what a data table shows: font, basis column, data columns in display order, the
-// offered row handlers and the current one, and the data offered for the basis and the data columns.
 // A forward walk over a set of data elements: the position and the set's end, taken when it is made. The set
 // must not change while it is walked.
 class CDataArtifactsIterator {
@@ -76,6 +74,8 @@ class CDataColumnIterator {
   std::list<CTabulatorColumnConfiguration>::const_iterator end;
 };
 
+// Everything that decides what a data table shows: font, basis column, data columns in display order, the
+// offered row handlers and the current one, and the data offered for the basis and the data columns.
 class CDataTabulatorConfiguration {
  public:
   using ColumnList = std::list<CTabulatorColumnConfiguration>;

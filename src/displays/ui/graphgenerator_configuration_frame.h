@@ -54,8 +54,8 @@ class TGraphGeneratorConfigurationFrame : public QWidget {
   static int VerticalPositionToIndex(int value);
   static int VerticalPositionFromIndex(int index);
 
-  // Reads and stores the axis ranges typed for the current profile; false (the operator told which is wrong)
-  // when one is refused, and nothing of them is stored.
+  // Stores the axis range ends typed for the current profile that its axes take; an end the axis refuses
+  // (shown red) leaves its stored value as it was.
   void CommitRanges();
 
   void ButtonAddProfileClick();

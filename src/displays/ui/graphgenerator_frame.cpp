@@ -372,6 +372,8 @@ bool TGraphGeneratorFrame::SavePlotToBitmap(const QString& fileName) {
 void TGraphGeneratorFrame::PopupMenuSaveToBitmapClick() {
   const std::string chosen = SelectFileToSave("Save", "Bitmap (*.bmp)|*.BMP", "");
   if (chosen.empty()) return;
+  // The picture library tells a failed write only by its answer: unshown, the operator would take the
+  // picture for saved.
   if (!SavePlotToBitmap(PathToQString(chosen))) ::ShowMessage("The picture could not be written to " + chosen + ".");
 }
 

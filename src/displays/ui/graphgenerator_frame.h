@@ -73,8 +73,8 @@ class TGraphGeneratorFrame : public TDisplayFrame, public CGraphGeneratorSelecti
   void PopupMenuPrintClick();
   void PopupMenuPropertiesClick();
 
-  // Writes the plot picture as a Windows bitmap; ".bmp" is added when the name lacks it. False when the
-  // file could not be written.
+  // Writes the plot picture as a Windows bitmap to the name with ".bmp" appended (always, also after a
+  // ".bmp" already there). False when the file could not be written.
   bool SavePlotToBitmap(const QString& fileName);
   // Prints the plot on one page of the printer (or another paged device) at its resolution in dots per
   // inch; false (with the message shown) when it could not.

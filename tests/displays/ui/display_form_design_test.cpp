@@ -46,7 +46,7 @@ TEST(DisplayFormDesign, EveryFormAsDesigned) {
       {"graph view frame",
        [](World& w, const auto& check) {
          TGraphGeneratorFrame frame(&w.graph, &w.manager);
-         check(&frame, {.checkButtons = false, .client = QSize(647, 606)}, {});
+         check(&frame, {.checkButtons = false, .client = QSize(651, 679), .exactClient = true}, {});
          EXPECT_EQ(frame.palette().color(QPalette::Window), QColor(0xC8, 0xC8, 0xC8));
          EXPECT_TRUE(frame.autoFillBackground());
        }},

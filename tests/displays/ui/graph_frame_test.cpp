@@ -173,6 +173,24 @@ TEST(GraphFrame, SaveToBitmapReplacesAnExistingFileWithoutAQuestion) {
   EXPECT_EQ(picture.width, 400);
 }
 
+// A picture that cannot be written is told, never passed over as saved: here "graph.bmp" is a folder.
+TEST(GraphFrame, SaveToBitmapThatCannotBeWrittenIsTold) {
+  GraphFrame graph;
+  pelagon_test::CScriptedDialogs dialogs;
+  QTemporaryDir folder;
+  ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("graph.bmp")));
+  ModalScript script;
+  script.Then<QFileDialog>([&](QFileDialog* dialog) {
+    dialog->setDirectory(folder.path());
+    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("graph"));
+    AcceptDialog(dialog);
+  });
+  graph.frame->PopupMenuSaveToBitmapClick();
+  EXPECT_TRUE(script.Finished());
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_NE(dialogs.shown[0].find("message: The picture could not be written to"), std::string::npos) << dialogs.shown[0];
+}
+
 // ".bmp" is always appended, also to a name that already ends in it.
 TEST(GraphFrame, BitmapNamesAlwaysGetTheExtension) {
   struct Case {
