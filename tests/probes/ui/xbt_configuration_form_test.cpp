@@ -131,6 +131,18 @@ TEST(XBTConfigurationForm, TickingCustomDepthStoresTheSelectedItem) {
   }
 }
 
+// A list without a selection gives the object the list answers for no selection, 9999999.
+TEST(XBTConfigurationForm, TickingCustomDepthWithoutASelectionStoresTheNoSelectionObject) {
+  CXBTModelProbeConfiguration configuration(XBTModels::T7);
+  TXBTProbeConfigurationForm form(configuration);
+  form.ShowConfiguration();
+  form.CheckBoxCustomDepth->setChecked(true);
+  form.ComboBoxCustomTerminalDepth->setCurrentIndex(-1);
+  form.ApplyToConfiguration();
+  EXPECT_FALSE(configuration.UsesStandardTerminalDepth());
+  EXPECT_EQ(configuration.GetTerminalDepth(), 9999999.0);
+}
+
 // A custom terminal depth that the list does not hold (one taken from a stored drop) is shown and kept as
 // it is; OK does not turn it into 1500 m.
 TEST(XBTConfigurationForm, TerminalDepthChoices) {
