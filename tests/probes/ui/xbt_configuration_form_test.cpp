@@ -86,8 +86,9 @@ TEST(XBTConfigurationForm, EquationsAndCoefficientsAreShownWhole) {
   form.hide();
 }
 
-// Where the terminal depth is not applied (a drop's settings, the read-only view) its list is not enabled
-// either, custom depth or not: a choice there would be silently ignored.
+// In a drop's settings the terminal depth is not applied, so its list is not enabled either, custom depth or
+// not: a choice there would be silently ignored while OK processes the drop anew. The read-only view, which
+// stores nothing anyway, shows the list of a custom depth enabled as the configuration dialog does.
 TEST(XBTConfigurationForm, TheDepthListIsDisabledWhereTheDepthIsNotApplied) {
   for (bool readOnly : {false, true}) {
     SCOPED_TRACE(readOnly ? "read-only" : "drop");
@@ -102,7 +103,7 @@ TEST(XBTConfigurationForm, TheDepthListIsDisabledWhereTheDepthIsNotApplied) {
     });
     EXPECT_FALSE(readOnly ? form.ExecuteReadOnly() : form.ExecuteForProbeDrop());
     EXPECT_TRUE(boxChecked);
-    EXPECT_FALSE(listEnabled);
+    EXPECT_EQ(listEnabled, readOnly);
   }
 }
 

@@ -343,8 +343,8 @@ bool TXBTProbeConfigurationForm::ExecuteReadOnly() {
   for (QWidget* w : std::initializer_list<QWidget*>{CheckBoxCustomDepth, CheckBoxCalculateCustom,
                                                     EditCustomDepthCoefficient[0], EditCustomDepthCoefficient[1],
                                                     EditCustomDepthCoefficient[2], EditSalinity, EditNoiseThreshold,
-                                                    EditAveragingWindow, ButtonSetDefault, ComboBoxCustomTerminalDepth})
-    w->setEnabled(false);  // the depth list too: enabled, it would take a choice that nothing stores
+                                                    EditAveragingWindow, ButtonSetDefault})
+    w->setEnabled(false);
   return exec() == QDialog::Accepted;
 }
 
