@@ -222,9 +222,7 @@ bool CXBTModelProbeConfiguration::EditForProbeDrop() {
 
 int CXBTModelProbeConfiguration::ShowReadOnly() {
   if (xbtReadOnlyViewer == nullptr) return 0;
-  // Shown on a copy, so that nothing the dialog does can reach this configuration.
-  auto copy = CloneModel();
-  return xbtReadOnlyViewer(*copy) ? 1 : 0;
+  return xbtReadOnlyViewer(*this) ? 1 : 0;
 }
 
 bool CXBTModelProbeConfiguration::Configure() {

@@ -1,4 +1,4 @@
-// The thermistor calibration form: point B is checked on OK, and the typed numbers are stored only then.
+// The thermistor calibration form: each typed number is stored at once, and point B is checked on OK.
 #include <gtest/gtest.h>
 
 #include <QTimer>
@@ -38,8 +38,10 @@ TEST(XBTCalibrationForm, PointBIsChecked) {
       // No calibration: point B's resistance is 0 while its edit keeps what was typed.
       EXPECT_EQ(form.EditResCal[1]->text(), QStringLiteral("7850"));
       EXPECT_EQ(configuration.GetResistanceCalibrationB(), 0.0);
+    } else if (QString::fromLatin1(c.resistance).isEmpty()) {
+      EXPECT_TRUE(IsInvalidValue(configuration.GetResistanceCalibrationB()));
     } else {
-      EXPECT_TRUE(IsInvalidValue(configuration.GetResistanceCalibrationB()));  // nothing stored before OK
+      EXPECT_EQ(configuration.GetResistanceCalibrationB(), 7850.0);  // stored as typed
     }
   }
   EXPECT_EQ(TXBTProbeCalibrationForm::InvalidInputText(QStringLiteral("Temperature Coefficient B\n")),
@@ -129,6 +131,39 @@ TEST(XBTCalibrationForm, OkStoresTheNumbersTypedAndChecksOnlyPointB) {
     EXPECT_EQ(configuration.GetResistanceCalibrationB(), c.storedResistanceB);
     EXPECT_EQ(form.EditResCal[1]->text(), QString::fromLatin1(c.resistanceB));
     EXPECT_TRUE(IsInvalidValue(configuration.GetTemperatureCalibrationC()));
+  }
+}
+
+// Typed key by key, each text that reads is stored at once; one that does not stores nothing, and Cancel
+// takes nothing back (the drop drops its working copy instead).
+TEST(XBTCalibrationForm, EachKeystrokeThatReadsIsStoredAtOnce) {
+  struct Case {
+    const char* name;
+    QString keys;
+    double stored;
+  };
+  const Case cases[] = {
+      {"a number", QStringLiteral("15.01"), 15.01},
+      {"a number then a letter", QStringLiteral("15.01x"), 15.01},
+      {"a minus alone", QStringLiteral("-"), 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CXBTModelProbeConfiguration configuration(XBTModels::EnhancedGreyKelp);
+    configuration.SetTemperatureCalibrationB(1.0);
+    CProbeDropInformation information;
+    information.SetProbeSerialNumber("1234");
+    TXBTProbeCalibrationForm form(configuration, information);
+    double whileShown = 0;
+    QTimer::singleShot(0, &form, [&] {
+      form.EditTempCal[1]->clear();
+      for (QChar key : c.keys) form.EditTempCal[1]->insert(QString(key));
+      whileShown = configuration.GetTemperatureCalibrationB();
+      form.ButtonCancel->click();
+    });
+    EXPECT_FALSE(form.EditCoefficients());
+    EXPECT_EQ(whileShown, c.stored);
+    EXPECT_EQ(configuration.GetTemperatureCalibrationB(), c.stored);
   }
 }
 

@@ -86,8 +86,9 @@ TEST(XBTConfigurationForm, EquationsAndCoefficientsAreShownWhole) {
   form.hide();
 }
 
-// Where the terminal depth is not applied (a drop's settings, the read-only view) its list is not enabled
-// either, custom depth or not: a choice there would be silently ignored.
+// In a drop's settings the terminal depth is not applied, so its list is not enabled either, custom depth or
+// not: a choice there would be silently ignored while OK processes the drop anew. The read-only view, which
+// stores nothing anyway, shows the list of a custom depth enabled as the configuration dialog does.
 TEST(XBTConfigurationForm, TheDepthListIsDisabledWhereTheDepthIsNotApplied) {
   for (bool readOnly : {false, true}) {
     SCOPED_TRACE(readOnly ? "read-only" : "drop");
@@ -102,7 +103,7 @@ TEST(XBTConfigurationForm, TheDepthListIsDisabledWhereTheDepthIsNotApplied) {
     });
     EXPECT_FALSE(readOnly ? form.ExecuteReadOnly() : form.ExecuteForProbeDrop());
     EXPECT_TRUE(boxChecked);
-    EXPECT_FALSE(listEnabled);
+    EXPECT_EQ(listEnabled, readOnly);
   }
 }
 
@@ -129,6 +130,18 @@ TEST(XBTConfigurationForm, TickingCustomDepthStoresTheSelectedItem) {
     EXPECT_FALSE(configuration.UsesStandardTerminalDepth());
     EXPECT_EQ(configuration.GetTerminalDepth(), c.stored);
   }
+}
+
+// A list without a selection gives the object the list answers for no selection, 9999999.
+TEST(XBTConfigurationForm, TickingCustomDepthWithoutASelectionStoresTheNoSelectionObject) {
+  CXBTModelProbeConfiguration configuration(XBTModels::T7);
+  TXBTProbeConfigurationForm form(configuration);
+  form.ShowConfiguration();
+  form.CheckBoxCustomDepth->setChecked(true);
+  form.ComboBoxCustomTerminalDepth->setCurrentIndex(-1);
+  form.ApplyToConfiguration();
+  EXPECT_FALSE(configuration.UsesStandardTerminalDepth());
+  EXPECT_EQ(configuration.GetTerminalDepth(), 9999999.0);
 }
 
 // A custom terminal depth that the list does not hold (one taken from a stored drop) is shown and kept as

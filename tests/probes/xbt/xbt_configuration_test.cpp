@@ -262,4 +262,23 @@ TEST(XBTConfiguration, StoredValuesOutOfRangeAreNotTaken) {
   }
 }
 
+// The read-only view shows the configuration itself: it is what the operator asked to see, and it changes
+// nothing in it. Closed with OK it answers 1, else 0.
+TEST(XBTConfiguration, TheReadOnlyViewShowsTheConfigurationItself) {
+  static CXBTModelProbeConfiguration* shown = nullptr;
+  static bool answer = false;
+  CXBTModelProbeConfiguration::SetReadOnlyViewer([](CXBTModelProbeConfiguration& c) {
+    shown = &c;
+    return answer;
+  });
+  CXBTModelProbeConfiguration configuration(XBTModels::T7);
+  for (bool ok : {true, false}) {
+    shown = nullptr;
+    answer = ok;
+    EXPECT_EQ(configuration.ShowReadOnly(), ok ? 1 : 0);
+    EXPECT_EQ(shown, &configuration);
+  }
+  CXBTModelProbeConfiguration::SetReadOnlyViewer(nullptr);
+}
+
 }  // namespace

@@ -58,28 +58,42 @@ TXBTProbeCalibrationForm::TXBTProbeCalibrationForm(CXBTProbeConfiguration& confi
       this, {FormDesign::Tahoma(), FormDesign::Border::SingleFixed, FormDesign::NoButtons, QSize(465, 269)});
   connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ButtonClear, &QPushButton::clicked, this, [this] {
-    for (QLineEdit* edit : EditTempCal) edit->clear();
-    for (QLineEdit* edit : EditResCal) edit->clear();
-  });
+  connect(ButtonClear, &QPushButton::clicked, this, &TXBTProbeCalibrationForm::ButtonClearClick);
+  connect(EditTempCal[0], &QLineEdit::textChanged, this, &TXBTProbeCalibrationForm::EditTempAChange);
+  connect(EditTempCal[1], &QLineEdit::textChanged, this, &TXBTProbeCalibrationForm::EditTempBChange);
+  connect(EditTempCal[2], &QLineEdit::textChanged, this, &TXBTProbeCalibrationForm::EditTempCChange);
+  connect(EditResCal[0], &QLineEdit::textChanged, this, &TXBTProbeCalibrationForm::EditResAChange);
+  connect(EditResCal[1], &QLineEdit::textChanged, this, &TXBTProbeCalibrationForm::EditResBChange);
+  connect(EditResCal[2], &QLineEdit::textChanged, this, &TXBTProbeCalibrationForm::EditResCChange);
 }
 
-void TXBTProbeCalibrationForm::StoreTypedValues() {
-  for (int field = 0; field < 6; ++field) {
-    const QLineEdit* edit = field < 3 ? EditTempCal[field] : EditResCal[field - 3];
-    double v = 0;
-    if (!ReadNumber(edit, v)) continue;
-    switch (field) {
-      case 0: configuration.SetTemperatureCalibrationA(v); break;
-      case 1: configuration.SetTemperatureCalibrationB(v); break;
-      case 2: configuration.SetTemperatureCalibrationC(v); break;
-      case 3: configuration.SetResistanceCalibrationA(v); break;
-      case 4: configuration.SetResistanceCalibrationB(v); break;
-      default: configuration.SetResistanceCalibrationC(v); break;
-    }
-  }
-  // No calibration: whatever the resistance edit shows, point B's resistance is 0.
-  if (configuration.GetTemperatureCalibrationB() == 0.0) configuration.SetResistanceCalibrationB(0.0);
+void TXBTProbeCalibrationForm::StoreIfNumber(const QLineEdit* edit, bool (CXBTProbeConfiguration::*setter)(double)) {
+  double v = 0;
+  if (ReadNumber(edit, v)) (configuration.*setter)(v);
+}
+
+void TXBTProbeCalibrationForm::EditTempAChange() {
+  StoreIfNumber(EditTempCal[0], &CXBTProbeConfiguration::SetTemperatureCalibrationA);
+}
+void TXBTProbeCalibrationForm::EditTempBChange() {
+  StoreIfNumber(EditTempCal[1], &CXBTProbeConfiguration::SetTemperatureCalibrationB);
+}
+void TXBTProbeCalibrationForm::EditTempCChange() {
+  StoreIfNumber(EditTempCal[2], &CXBTProbeConfiguration::SetTemperatureCalibrationC);
+}
+void TXBTProbeCalibrationForm::EditResAChange() {
+  StoreIfNumber(EditResCal[0], &CXBTProbeConfiguration::SetResistanceCalibrationA);
+}
+void TXBTProbeCalibrationForm::EditResBChange() {
+  StoreIfNumber(EditResCal[1], &CXBTProbeConfiguration::SetResistanceCalibrationB);
+}
+void TXBTProbeCalibrationForm::EditResCChange() {
+  StoreIfNumber(EditResCal[2], &CXBTProbeConfiguration::SetResistanceCalibrationC);
+}
+
+void TXBTProbeCalibrationForm::ButtonClearClick() {
+  for (QLineEdit* edit : EditTempCal) edit->clear();
+  for (QLineEdit* edit : EditResCal) edit->clear();
 }
 
 bool TXBTProbeCalibrationForm::ReadNumber(const QLineEdit* edit, double& value) {
@@ -135,7 +149,6 @@ QString TXBTProbeCalibrationForm::InvalidInputText(const QString& list) {
 
 void TXBTProbeCalibrationForm::accept() {
   if (!Validate()) return;
-  StoreTypedValues();
   QDialog::accept();
 }
 

@@ -9,9 +9,8 @@ class CProbeDropInformation;
 class CXBTProbeConfiguration;
 
 // The thermistor calibration of a drop's probe: temperature and resistance of calibration points A, B, C.
-// The typed values are checked and stored together into the configuration given (the drop's working copy)
-// when the operator confirms: stored per keystroke, a text that does not read would leave its last readable
-// part behind ("7851.5" retyped as "7851.5x" keeps 7851.5 while the edit shows something else).
+// Each typed number goes at once into the configuration given, which is the drop's working copy: the drop
+// takes it over only on OK.
 class TXBTProbeCalibrationForm : public QDialog {
  public:
   TXBTProbeCalibrationForm(CXBTProbeConfiguration& configuration, CProbeDropInformation& information,
@@ -40,12 +39,20 @@ class TXBTProbeCalibrationForm : public QDialog {
   QPushButton* ButtonOK;
   QPushButton* ButtonCancel;
 
+  // Each stores its edit's number into its coefficient; a text that does not read stores nothing.
+  void EditTempAChange();
+  void EditTempBChange();
+  void EditTempCChange();
+  void EditResAChange();
+  void EditResBChange();
+  void EditResCChange();
+  void ButtonClearClick();
+
  protected:
   void accept() override;
 
  private:
-  // Stores each field that reads as a number; one that does not (only A or C, once checked) keeps its value.
-  void StoreTypedValues();
+  void StoreIfNumber(const QLineEdit* edit, bool (CXBTProbeConfiguration::*setter)(double));
 
   CXBTProbeConfiguration& configuration;
   CProbeDropInformation& information;

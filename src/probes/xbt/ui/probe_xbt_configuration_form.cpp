@@ -20,6 +20,7 @@
 
 namespace {
 constexpr int kNoTerminationItem = -1;
+constexpr double kNoSelectionDepth = 9999999.0;  // what the list's object reads as while nothing is selected
 const char* const kCoefficientCaptions[] = {"Custom Coefficient A", "Custom Coefficient B", "Custom Coefficient C"};
 
 QString XbtNumber(double v) { return QString::asprintf("%g", v); }
@@ -262,13 +263,11 @@ void TXBTProbeConfigurationForm::ShowConfiguration() {
 void TXBTProbeConfigurationForm::ApplyToConfiguration() {
   if (CheckBoxCustomDepth->isChecked()) {
     const QVariant item = ComboBoxCustomTerminalDepth->currentData();
-    // Without a selection nothing is stored, rather than a depth nobody chose.
-    if (item.isValid()) {
-      const double depth = item.toInt() == kNoTerminationItem && item.typeId() == QMetaType::Int
-                               ? kNoTerminationDepth
-                               : item.toDouble();
-      configuration.SetCustomTerminalDepth(depth);
-    }
+    double depth = kNoSelectionDepth;
+    if (item.isValid())
+      depth = item.toInt() == kNoTerminationItem && item.typeId() == QMetaType::Int ? kNoTerminationDepth
+                                                                                     : item.toDouble();
+    configuration.SetCustomTerminalDepth(depth);
   } else {
     configuration.UseStandardTerminalDepth();
   }
@@ -344,8 +343,8 @@ bool TXBTProbeConfigurationForm::ExecuteReadOnly() {
   for (QWidget* w : std::initializer_list<QWidget*>{CheckBoxCustomDepth, CheckBoxCalculateCustom,
                                                     EditCustomDepthCoefficient[0], EditCustomDepthCoefficient[1],
                                                     EditCustomDepthCoefficient[2], EditSalinity, EditNoiseThreshold,
-                                                    EditAveragingWindow, ButtonSetDefault, ComboBoxCustomTerminalDepth})
-    w->setEnabled(false);  // the depth list too: enabled, it would take a choice that nothing stores
+                                                    EditAveragingWindow, ButtonSetDefault})
+    w->setEnabled(false);
   return exec() == QDialog::Accepted;
 }
 
