@@ -24,7 +24,6 @@ CVerudUvizezApplicationImpl::CVerudUvizezApplicationImpl(CSystemNavigator& navig
       displayManager(&navigator, &displayFactory) {
   displayManager.SetName("Displays");
   messagingManager.SetName(MessagingManagerTexts::kName);
-  probeDropManager.SetName("Probe Drops");
   stores.push_back({MakeComponentStore(probeConfigurationManager), "probeconfig/", "probeconfig.cfg", false, false});
   stores.push_back(
       {MakeComponentStore(probeDropConfigurationManager), "probedropconfig/", "probedropconfig.cfg", false, false});

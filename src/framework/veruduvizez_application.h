@@ -64,18 +64,17 @@ class CVerudUvizezApplication : public CSystemElement {
   virtual void SetDropSiteText(std::string text) {}
   virtual bool IsDropSiteEnabled() { return false; }
 
-  // Accessors; the managers of the areas still to come are added here as they land.
-  // The application's one location input (owned by its navigator node); null where there is none.
-  virtual CLocationInput* GetLocationInput() { return nullptr; }
+  // Accessors.
+  // The application's one location input (owned by its navigator node).
+  virtual CLocationInput* GetLocationInput() = 0;
   virtual CDataSetManager* GetDataSetManager() = 0;
-  // The displays and the messaging services; null where there are none.
-  virtual CDisplayManager* GetDisplayManager() { return nullptr; }
-  virtual CMessagingManager* GetMessagingManager() { return nullptr; }
+  virtual CDisplayManager* GetDisplayManager() = 0;
+  virtual CMessagingManager* GetMessagingManager() = 0;
   virtual CProbeDropManager* GetProbeDropManager() = 0;
   virtual CProbeConfigurationManager* GetProbeConfigurationManager() = 0;
   virtual CProbeDropConfigurationManager* GetProbeDropConfigurationManager() = 0;
-  // The graph builders of the display factory; null where there are none.
-  virtual CVerudUvizezGraphGeneratorFactory* GetGraphGeneratorFactory() { return nullptr; }
+  // The graph builders of the display factory.
+  virtual CVerudUvizezGraphGeneratorFactory* GetGraphGeneratorFactory() = 0;
   // A new description of the data element, owned by the caller; null for an id without one.
   virtual std::unique_ptr<CDataArtifacts> CreateArtifact(int dataId) = 0;
   virtual CVerudUvizezDisplayEnvironment* GetDisplayEnvironment() = 0;
