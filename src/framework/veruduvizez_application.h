@@ -13,7 +13,6 @@ class CMessagingManager;
 class CDropPositionSource;
 class CProbeDropConfigurationManager;
 class CProbeDropManager;
-class CSystemComponentFrame;
 class CDataSetManager;
 class CProbeConfigurationManager;
 class CVerudUvizezDisplayEnvironment;
@@ -83,12 +82,6 @@ class CVerudUvizezApplication : public CSystemElement {
 
   // Where live drops take their position from.
   virtual CDropPositionSource* GetDropPositionSource() = 0;
-
-  // The list frame of one section of the configuration dialog, owned by the caller; null while that section's
-  // manager gives none (the dialog's button then does nothing).
-  enum class ConfigurationSection { ProbeConfigurations, ProbeDropConfigurations, DataAcquisitionDevices,
-                                    DataDisplays, Messaging, LocationInput };
-  virtual CSystemComponentFrame* CreateManagerFrame(ConfigurationSection section) = 0;
 
   // Opens the first command-line argument as a stored drop when it names an existing file; the rest are
   // ignored.
