@@ -24,7 +24,6 @@ CVerudUvizezApplicationImpl::CVerudUvizezApplicationImpl(CSystemNavigator& navig
       displayManager(&navigator, &displayFactory) {
   displayManager.SetName("Displays");
   messagingManager.SetName(MessagingManagerTexts::kName);
-  probeDropManager.SetName("Probe Drops");
   stores.push_back({MakeComponentStore(probeConfigurationManager), "probeconfig/", "probeconfig.cfg", false, false});
   stores.push_back(
       {MakeComponentStore(probeDropConfigurationManager), "probedropconfig/", "probedropconfig.cfg", false, false});
@@ -210,22 +209,4 @@ void CVerudUvizezApplicationImpl::Shutdown() {
 
 std::unique_ptr<CDataArtifacts> CVerudUvizezApplicationImpl::CreateArtifact(int dataId) {
   return VerudUvizez::Artifacts::CreateArtifact(dataId);
-}
-
-CSystemComponentFrame* CVerudUvizezApplicationImpl::CreateManagerFrame(ConfigurationSection section) {
-  switch (section) {
-    case ConfigurationSection::ProbeConfigurations:
-      return probeConfigurationManager.CreateManagerFrame();
-    case ConfigurationSection::ProbeDropConfigurations:
-      return probeDropConfigurationManager.CreateManagerFrame();
-    case ConfigurationSection::DataAcquisitionDevices:
-      return GetDataAcquisitionDevices()->CreateManagerFrame();
-    case ConfigurationSection::DataDisplays:
-      return displayManager.CreateManagerFrame();
-    case ConfigurationSection::Messaging:
-      return messagingManager.CreateManagerFrame();
-    case ConfigurationSection::LocationInput:
-      return nullptr;  // the location input settings have no frame yet
-  }
-  return nullptr;
 }

@@ -69,7 +69,6 @@ class CVerudUvizezApplicationImpl : public CVerudUvizezApplication {
   CProbeConfigurationManager* GetProbeConfigurationManager() override { return &probeConfigurationManager; }
   std::unique_ptr<CDataArtifacts> CreateArtifact(int dataId) override;
   CVerudUvizezDisplayEnvironment* GetDisplayEnvironment() override { return &displayEnvironment; }
-  CSystemComponentFrame* CreateManagerFrame(ConfigurationSection section) override;
   CProbeDropConfigurationManager* GetProbeDropConfigurationManager() override { return &probeDropConfigurationManager; }
   CLocationInput* GetLocationInput() override { return locationInputNavigator.GetLocationInput(); }
   CLocationInputNavigator& GetLocationInputNavigator() { return locationInputNavigator; }

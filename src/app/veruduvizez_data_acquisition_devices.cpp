@@ -106,8 +106,11 @@ CDataAcquisitionUnit* CVerudUvizezDataAcquisitionDevicesImpl::SelectDevice() {
 
 CDataAcquisitionUnit* CVerudUvizezDataAcquisitionDevicesImpl::SelectDevice(std::string name) {
   auto unit = manager.FindByName(name);
-  if (!unit) return AskDeviceNotFound(name) ? SelectDevice() : nullptr;
   bool chooseAgain = false;
+  if (!unit) {
+    AskDeviceNotFound(name, chooseAgain);
+    return chooseAgain ? SelectDevice() : nullptr;
+  }
   if (CheckDeviceReadiness(*unit, chooseAgain)) return unit.get();
   return chooseAgain ? SelectDevice() : nullptr;
 }
@@ -128,8 +131,8 @@ bool CVerudUvizezDataAcquisitionDevicesImpl::CheckDeviceReadiness(CDataAcquisiti
   return true;
 }
 
-bool CVerudUvizezDataAcquisitionDevicesImpl::AskDeviceNotFound(const std::string& name) {
-  return ::AskYesNo("A ZR40 with the name " + name + " was not found.\n\n" + kChooseAnother);
+void CVerudUvizezDataAcquisitionDevicesImpl::AskDeviceNotFound(const std::string& name, bool& chooseAgain) {
+  chooseAgain = ::AskYesNo("A ZR40 with the name " + name + " was not found.\n\n" + kChooseAnother);
 }
 
 void CVerudUvizezDataAcquisitionDevicesImpl::AskCommunicationNotEnabled(CDataAcquisitionUnit& unit, bool& chooseAgain) {

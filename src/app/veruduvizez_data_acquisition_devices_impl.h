@@ -97,7 +97,7 @@ class CVerudUvizezDataAcquisitionDevicesImpl : public CVerudUvizezDataAcquisitio
 
  private:
   bool CheckDeviceReadiness(CDataAcquisitionUnit& unit, bool& chooseAgain);
-  bool AskDeviceNotFound(const std::string& name);
+  void AskDeviceNotFound(const std::string& name, bool& chooseAgain);
   void AskCommunicationNotEnabled(CDataAcquisitionUnit& unit, bool& chooseAgain);
   void AskDeviceBusy(CDataAcquisitionUnit& unit, bool& chooseAgain);
   bool ConfirmOutdatedFirmware(CDataAcquisitionUnit& unit);

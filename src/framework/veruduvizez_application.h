@@ -13,7 +13,6 @@ class CMessagingManager;
 class CDropPositionSource;
 class CProbeDropConfigurationManager;
 class CProbeDropManager;
-class CSystemComponentFrame;
 class CDataSetManager;
 class CProbeConfigurationManager;
 class CVerudUvizezDisplayEnvironment;
@@ -64,18 +63,17 @@ class CVerudUvizezApplication : public CSystemElement {
   virtual void SetDropSiteText(std::string text) {}
   virtual bool IsDropSiteEnabled() { return false; }
 
-  // Accessors; the managers of the areas still to come are added here as they land.
-  // The application's one location input (owned by its navigator node); null where there is none.
-  virtual CLocationInput* GetLocationInput() { return nullptr; }
+  // Accessors.
+  // The application's one location input (owned by its navigator node).
+  virtual CLocationInput* GetLocationInput() = 0;
   virtual CDataSetManager* GetDataSetManager() = 0;
-  // The displays and the messaging services; null where there are none.
-  virtual CDisplayManager* GetDisplayManager() { return nullptr; }
-  virtual CMessagingManager* GetMessagingManager() { return nullptr; }
+  virtual CDisplayManager* GetDisplayManager() = 0;
+  virtual CMessagingManager* GetMessagingManager() = 0;
   virtual CProbeDropManager* GetProbeDropManager() = 0;
   virtual CProbeConfigurationManager* GetProbeConfigurationManager() = 0;
   virtual CProbeDropConfigurationManager* GetProbeDropConfigurationManager() = 0;
-  // The graph builders of the display factory; null where there are none.
-  virtual CVerudUvizezGraphGeneratorFactory* GetGraphGeneratorFactory() { return nullptr; }
+  // The graph builders of the display factory.
+  virtual CVerudUvizezGraphGeneratorFactory* GetGraphGeneratorFactory() = 0;
   // A new description of the data element, owned by the caller; null for an id without one.
   virtual std::unique_ptr<CDataArtifacts> CreateArtifact(int dataId) = 0;
   virtual CVerudUvizezDisplayEnvironment* GetDisplayEnvironment() = 0;
@@ -84,12 +82,6 @@ class CVerudUvizezApplication : public CSystemElement {
 
   // Where live drops take their position from.
   virtual CDropPositionSource* GetDropPositionSource() = 0;
-
-  // The list frame of one section of the configuration dialog, owned by the caller; null while that section's
-  // manager gives none (the dialog's button then does nothing).
-  enum class ConfigurationSection { ProbeConfigurations, ProbeDropConfigurations, DataAcquisitionDevices,
-                                    DataDisplays, Messaging, LocationInput };
-  virtual CSystemComponentFrame* CreateManagerFrame(ConfigurationSection section) = 0;
 
   // Opens the first command-line argument as a stored drop when it names an existing file; the rest are
   // ignored.

@@ -257,6 +257,7 @@ void CProbeDropAcquisition::TerminateAcquisitionError() {
 
 void CProbeDropAcquisition::TerminateWithCode(int code) {
   GetInformation().SetTerminatedAcquisitionError();
+  // Code 0 reads as "no failure" to the host and the messages: an end for an acquisition error must not.
   const int failure = code == kTerminationCodeNone ? kTerminationCodeAcquisitionError : code;
   Terminate(&failure);
 }

@@ -154,6 +154,10 @@ TEST(ApplicationSurface, NavigatorShowsTheManagersUnderPelagonInOrder) {
   for (int row = 0; row < tree->ChildCount(root); ++row) children.push_back(tree->TextOf(tree->ChildAt(root, row)));
   EXPECT_EQ(children, (std::vector<std::string>{"Probe Drops", "Displays", "Messaging", "Location Input",
                                                 "Data Acquisition Devices"}));
+  // The composition root names the two managers whose node text is their name, and no other.
+  EXPECT_EQ(run.application.GetDisplayManager()->GetName(), "Displays");
+  EXPECT_EQ(run.application.GetMessagingManager()->GetName(), "Messaging");
+  EXPECT_EQ(run.application.GetProbeDropDataSets().GetName(), "");
 }
 
 // ---- The order of the lists the operator picks from

@@ -31,9 +31,7 @@ TOceanDeviceSelectForm::TOceanDeviceSelectForm(CVerudUvizezDataAcquisitionDevice
 
   auto* row = new QHBoxLayout();
   LabelSelectedLabel = new QLabel("Selected XBT Device", this);
-  QFont bold = LabelSelectedLabel->font();
-  bold.setBold(true);
-  LabelSelectedLabel->setFont(bold);
+  LabelSelectedLabel->setFont(FormDesign::Tahoma(11, true));
   LabelSelectedLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   LabelSelected = new QLabel(this);
   LabelSelected->setFixedWidth(300);

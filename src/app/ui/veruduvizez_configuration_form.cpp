@@ -6,6 +6,11 @@
 #include <QVBoxLayout>
 
 #include "framework/veruduvizez_application.h"
+#include "acquisition/management/veruduvizez_data_acquisition_devices.h"
+#include "displays/display_manager.h"
+#include "messaging/messaging_manager.h"
+#include "probes/probe_configuration_manager.h"
+#include "probes/probe_drop_configuration_manager.h"
 #include "foundation/ui/foundation_ui_text.h"
 #include "foundation/user_interaction.h"
 #include "framework/ui/system_component_frame.h"
@@ -29,13 +34,10 @@ TVerudUvizezConfigurationForm::TVerudUvizezConfigurationForm(CVerudUvizezApplica
     made[i] = new QPushButton(captions[i], buttonPanel);
     made[i]->setFixedSize(160, 50);
     made[i]->setFont(buttonFont);
-    // The mark of a section button is the section in front, never the dialog's default button: the focus
-    // that comes back after a modal dialog must not light up another section.
-    made[i]->setCheckable(true);
+    // No section button is the dialog's default: Enter in a section's list must not switch the section.
     made[i]->setAutoDefault(false);
     made[i]->setDefault(false);
     buttons->addWidget(made[i]);
-    sectionButtons[i] = made[i];
     connect(made[i], &QPushButton::clicked, this, [this, i] { BringToFront(i); });
   }
   buttons->addStretch(1);
@@ -50,12 +52,13 @@ TVerudUvizezConfigurationForm::TVerudUvizezConfigurationForm(CVerudUvizezApplica
   Panel = new QStackedWidget(this);
   layout->addWidget(Panel, 1);
 
-  using Section = CVerudUvizezApplication::ConfigurationSection;
-  const Section sections[] = {Section::ProbeConfigurations,    Section::ProbeDropConfigurations,
-                              Section::DataAcquisitionDevices, Section::DataDisplays,
-                              Section::Messaging,              Section::LocationInput};
-  for (int i = 0; i < 6; ++i) {
-    frames[i].reset(application->CreateManagerFrame(sections[i]));
+  // The list frames of the five managers, in button order; the location input has no list frame.
+  frames[0].reset(application->GetProbeConfigurationManager()->CreateManagerFrame());
+  frames[1].reset(application->GetProbeDropConfigurationManager()->CreateManagerFrame());
+  frames[2].reset(application->GetDataAcquisitionDevices()->CreateManagerFrame());
+  frames[3].reset(application->GetDisplayManager()->CreateManagerFrame());
+  frames[4].reset(application->GetMessagingManager()->CreateManagerFrame());
+  for (int i = 0; i < 5; ++i) {
     if (!frames[i]) continue;
     sectionWidgets[i] = frames[i]->GetFrame();
     Panel->addWidget(sectionWidgets[i]);
@@ -87,8 +90,6 @@ TVerudUvizezConfigurationForm::~TVerudUvizezConfigurationForm() {
 
 void TVerudUvizezConfigurationForm::BringToFront(int section) {
   if (sectionWidgets[section]) Panel->setCurrentWidget(sectionWidgets[section]);
-  const int front = FrontSection();
-  for (int i = 0; i < 6; ++i) sectionButtons[i]->setChecked(i == front);
 }
 
 int TVerudUvizezConfigurationForm::FrontSection() const {

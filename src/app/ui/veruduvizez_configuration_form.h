@@ -36,15 +36,13 @@ class TVerudUvizezConfigurationForm : public QDialog {
   TLocationInputConfigurationFrame* GetLocationInputFrame() const { return locationInputFrame.get(); }
 
  private:
-  // Brings the section's frame to the front and marks its button; a section without a frame leaves the front
-  // and the marked button as they were.
+  // Brings the section's frame to the front; a section without a frame leaves the front as it was.
   void BringToFront(int section);
 
   CVerudUvizezApplication* application;
   // The manager frames in button order; null for a section whose manager gives none yet.
   std::array<std::unique_ptr<CSystemComponentFrame>, 6> frames;
   std::array<QWidget*, 6> sectionWidgets{};
-  std::array<QPushButton*, 6> sectionButtons{};
   // The location input settings, which are no manager list.
   std::unique_ptr<TLocationInputConfigurationFrame> locationInputFrame;
 };

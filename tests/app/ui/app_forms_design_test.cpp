@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -59,6 +60,10 @@ TEST(ShellFormsDesign, EveryFormHasItsFontBorderAndClientArea) {
          const QScreen* screen = QGuiApplication::primaryScreen();
          ASSERT_NE(screen, nullptr);
          EXPECT_LE((form->geometry().center() - screen->availableGeometry().center()).manhattanLength(), 2);
+         // The caption of the chosen unit is in the form's own face, bold.
+         auto* select = static_cast<TOceanDeviceSelectForm*>(form);
+         FormDesignCheck::ExpectFont(select->LabelSelectedLabel->font(), {}, "selected caption");
+         EXPECT_TRUE(select->LabelSelectedLabel->font().bold());
        }},
   };
   for (const FormCase& c : cases) {

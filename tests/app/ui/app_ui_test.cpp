@@ -43,6 +43,11 @@
 #include "messaging/basictext_session.h"
 #include "location/ui/location_input_frames.h"
 #include "app/ui/veruduvizez_mainform.h"
+#include "acquisition/management/zr40_manager.h"
+#include "displays/ui/display_screens_qt.h"
+#include "messaging/messaging_screens.h"
+#include "probes/ui/probe_configuration_manager_frame.h"
+#include "probes/ui/probe_drop_configuration_screens_qt.h"
 #include "framework/veruduvizez_errors.h"
 #include "foundation/message_handler.h"
 #include "foundation/program_folders.h"
@@ -427,41 +432,34 @@ class CBareListFrame : public CSystemComponentFrame {
   TSystemComponentFrame frame_{this};
 };
 
-// Gives frames for the sections of `available` only (by section index).
-class CSectionsApplication : public CVerudUvizezApplicationSurface {
- public:
-  using CVerudUvizezApplicationSurface::CVerudUvizezApplicationSurface;
-  CSystemComponentFrame* CreateManagerFrame(ConfigurationSection section) override {
-    const int index = static_cast<int>(section);
-    if (!available.count(index)) return nullptr;
-    auto* frame = new CBareListFrame;
-    frame->GetFrame()->setObjectName(QString::number(index));
-    return frame;
-  }
-  std::set<int> available;
-};
-
 TEST(ConfigurationDialog, EachButtonShowsItsOwnSectionOrDoesNothing) {
   CSystemNavigator navigator;
   CScriptedDisplayEnvironment environment;
-  CSectionsApplication application(navigator, environment);
-  application.available = {0, 1, 3};
+  CVerudUvizezApplicationSurface application(navigator, environment);
+  // The probe configurations, drop configurations and displays give their list frames; the units and the
+  // messaging services give none.
+  RegisterProbeConfigurationScreens();
+  RegisterProbeDropConfigurationScreens();
+  RegisterDisplayScreens();
+  CZR40ManagerScreens* const unitScreens = SetZR40ManagerScreens(nullptr);
+  CMessagingScreens* const messagingScreens = SetMessagingScreens(nullptr);
   pelagon_test::CScriptedDialogs dialogs;
   TVerudUvizezConfigurationForm form(&application);
+  SetZR40ManagerScreens(unitScreens);
+  SetMessagingScreens(messagingScreens);
+  // The panel holds the frames that exist, in button order.
+  ASSERT_EQ(form.Panel->count(), 4);
+  const int sectionsWithFrames[] = {0, 1, 3};
+  for (int i = 0; i < 3; ++i) form.Panel->widget(i)->setObjectName(QString::number(sectionsWithFrames[i]));
   EXPECT_EQ(form.windowTitle(), "Verud Uvizez Configuration");
   QPushButton* const buttons[] = {form.ButtonProbes,        form.ButtonProbeDropConfiguration,
                                   form.ButtonDataAcquisitionDevices, form.ButtonDataDisplay,
                                   form.ButtonDataMessaging, form.ButtonLocationInput};
   const char* const captions[] = {"Verud Uvizez", "Probe Drop Configuration", "Data Acquisition Devices",
                                   "Data Displays", "Messaging", "Location Input"};
-  auto checkedButtons = [&buttons] {
-    std::vector<int> checked;
-    for (int i = 0; i < 6; ++i)
-      if (buttons[i]->isChecked()) checked.push_back(i);
-    return checked;
-  };
   EXPECT_EQ(form.FrontSection(), 0);
-  EXPECT_EQ(checkedButtons(), std::vector<int>{0});
+  // Plain buttons: the frame in front is the only sign of the section chosen.
+  for (QPushButton* button : buttons) EXPECT_FALSE(button->isCheckable());
   // The location input settings are always there; they are no manager's list.
   ASSERT_NE(form.GetLocationInputFrame(), nullptr);
   form.GetLocationInputFrame()->setObjectName("5");
@@ -479,7 +477,6 @@ TEST(ConfigurationDialog, EachButtonShowsItsOwnSectionOrDoesNothing) {
     buttons[c.button]->click();
     EXPECT_EQ(form.FrontSection(), c.front);
     EXPECT_EQ(form.Panel->currentWidget()->objectName(), QString::number(c.front));
-    EXPECT_EQ(checkedButtons(), std::vector<int>{c.front});
     EXPECT_TRUE(dialogs.shown.empty());
   }
   for (QPushButton* button : buttons) EXPECT_FALSE(button->autoDefault());

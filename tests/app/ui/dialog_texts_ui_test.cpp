@@ -253,17 +253,32 @@ void RunSweep(const std::function<void(CVerudUvizezApplication&, TVerudUvizezMai
   EXPECT_EQ(RunPelagon(*qApp, {}, hooks), 0);
 }
 
-const char* SectionName(CVerudUvizezApplication::ConfigurationSection section) {
-  using S = CVerudUvizezApplication::ConfigurationSection;
+// The configuration dialog's sections that have a list frame, in button order.
+enum class Section { ProbeConfigurations, ProbeDropConfigurations, DataAcquisitionDevices, DataDisplays, Messaging };
+
+const char* SectionName(Section section) {
+  using S = Section;
   switch (section) {
     case S::ProbeConfigurations: return "Probe Configurations";
     case S::ProbeDropConfigurations: return "Probe Drop Configurations";
     case S::DataAcquisitionDevices: return "Data Acquisition Devices";
     case S::DataDisplays: return "Data Displays";
     case S::Messaging: return "Messaging";
-    case S::LocationInput: return "Location Input";
   }
   return "";
+}
+
+// The section's list frame as the configuration dialog makes it, owned by the caller.
+CSystemComponentFrame* SectionFrame(CVerudUvizezApplication& application, Section section) {
+  switch (section) {
+    case Section::ProbeConfigurations: return application.GetProbeConfigurationManager()->CreateManagerFrame();
+    case Section::ProbeDropConfigurations:
+      return application.GetProbeDropConfigurationManager()->CreateManagerFrame();
+    case Section::DataAcquisitionDevices: return application.GetDataAcquisitionDevices()->CreateManagerFrame();
+    case Section::DataDisplays: return application.GetDisplayManager()->CreateManagerFrame();
+    case Section::Messaging: return application.GetMessagingManager()->CreateManagerFrame();
+  }
+  return nullptr;
 }
 
 // Each section's elements as the program makes them: every existing element configured, then one element of
@@ -271,11 +286,11 @@ const char* SectionName(CVerudUvizezApplication::ConfigurationSection section) {
 TEST(DialogTexts, EveryConfigurationDialogShowsItsTextsWhole) {
   DialogSweep sweep;
   RunSweep([&sweep](CVerudUvizezApplication& application, TVerudUvizezMainForm&) {
-    using S = CVerudUvizezApplication::ConfigurationSection;
+    using S = Section;
     // The location input has no list: its settings dialog is checked with the other dialogs.
     for (S section : {S::ProbeConfigurations, S::ProbeDropConfigurations, S::DataAcquisitionDevices, S::DataDisplays,
                       S::Messaging}) {
-      std::unique_ptr<CSystemComponentFrame> list(application.CreateManagerFrame(section));
+      std::unique_ptr<CSystemComponentFrame> list(SectionFrame(application, section));
       ASSERT_TRUE(list) << SectionName(section);
       list->FillList();
       QTreeWidget* rows = list->GetFrame()->ListView;
@@ -324,8 +339,7 @@ TEST(DialogTexts, EveryOtherDialogShowsItsTextsWhole) {
       TProbeDropInformationForm(information).EditWithSequenceNumber();
     });
     sweep.Step("New element", [&application] {
-      std::unique_ptr<CSystemComponentFrame> list(
-          application.CreateManagerFrame(CVerudUvizezApplication::ConfigurationSection::ProbeConfigurations));
+      std::unique_ptr<CSystemComponentFrame> list(SectionFrame(application, Section::ProbeConfigurations));
       list->OnAdd();
     });
 

@@ -434,8 +434,7 @@ TEST(ProbeDropConfigurationDisplayEnvironment, TheApplicationsManagerReachesItsS
   CVerudUvizezVCLDisplayEnvironment environment;
   CListingApplication application(navigator, environment);
   RegisterProbeDropConfigurationScreens();
-  std::unique_ptr<CSystemComponentFrame> section(
-      application.CreateManagerFrame(CVerudUvizezApplication::ConfigurationSection::ProbeDropConfigurations));
+  std::unique_ptr<CSystemComponentFrame> section(application.GetProbeDropConfigurationManager()->CreateManagerFrame());
   EXPECT_NE(dynamic_cast<CProbeDropConfigurationManagerFrame*>(section.get()), nullptr);
 
   // The manager's Configure shows its list frame through the application's display environment.
