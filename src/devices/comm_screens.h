@@ -93,9 +93,6 @@ class CCommFramed : public Base {
   void HideFrame() override { frame_.Hide(); }
   QWidget* GetFrame() override { return frame_.GetWidget(); }
 
-  void EnableFrame() { frame_.Enable(); }
-  void DisableFrame() { frame_.Disable(); }
-
  protected:
   CCommFrameHolder frame_;
 };

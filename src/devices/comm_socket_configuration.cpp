@@ -103,12 +103,14 @@ void CCommSocketConfiguration::Read(std::istream& in) {
   if (!addressText.empty()) ParseIPAddress(addressText);
 }
 
-bool CCommSocketConfiguration::ParseIPAddress(const std::string& text) {
+// ---- CSocketConfiguration: the address and the port from texts
+
+bool CSocketConfiguration::ParseIPAddress(const std::string& text) {
   std::uint32_t o[4];
   return ParseIPAddressText(text, o[0], o[1], o[2], o[3]) && SetIPAddress(o[0], o[1], o[2], o[3]);
 }
 
-void CCommSocketConfiguration::SetPortText(const std::string& text) {
+void CSocketConfiguration::SetPortText(const std::string& text) {
   std::uint32_t port = kCommUnset;
   ReadLeadingAddressNumber(text, port);
   if (IsValidPort(port)) SetPort(port);

@@ -39,11 +39,8 @@ class CCommSocketConfiguration : public CCommFramed<CSocketConfiguration, false>
 
   // The stored records, then "SOCKIPADDR": a valid address text wins over the octets.
   void Read(std::istream& in) override;
-
-  // Takes the four octets of a valid address text; false and nothing changed otherwise.
-  bool ParseIPAddress(const std::string& text);
-  // Takes the port number at the front of the text when it is a valid port; nothing otherwise.
-  void SetPortText(const std::string& text);
+  void EnableFrame() override { frame_.Enable(); }
+  void DisableFrame() override { frame_.Disable(); }
 };
 
 // The address and port can be used to open a socket: every octet at most 255 and the port valid.

@@ -22,6 +22,19 @@ class CSocketConfiguration : public CDeviceConfigurationWithoutFrame {
   // "IP Address: 0.0.0.0  Port: <unspecified>"
   std::string GetDescription() override;
 
+  // The frame's controls enabled (on a white background) or disabled; nothing while no frame is held. The
+  // frame and the dialog themselves come from the registered screens (comm_screens.h).
+  virtual void EnableFrame() {}
+  virtual void DisableFrame() {}
+  // Takes the four octets of a valid address text; false and nothing changed otherwise.
+  virtual bool ParseIPAddress(const std::string& text);
+  // Stores the four octets when each is at most 255.
+  virtual bool SetIPAddress(std::uint32_t o1, std::uint32_t o2, std::uint32_t o3, std::uint32_t o4);
+  // Takes the port number at the front of the text when it is a valid port; nothing otherwise.
+  virtual void SetPortText(const std::string& text);
+  // Stores a port of 0 to 65535.
+  virtual bool SetPort(std::uint32_t port);
+
   void CopyFrom(const CSocketConfiguration& other);
   std::string GetIPAddressText() const;
   std::uint32_t GetPort() const { return port_; }
@@ -29,10 +42,6 @@ class CSocketConfiguration : public CDeviceConfigurationWithoutFrame {
   std::uint32_t GetOctet2() const { return octets_[1]; }
   std::uint32_t GetOctet3() const { return octets_[2]; }
   std::uint32_t GetOctet4() const { return octets_[3]; }
-  // Stores the four octets when each is at most 255.
-  bool SetIPAddress(std::uint32_t o1, std::uint32_t o2, std::uint32_t o3, std::uint32_t o4);
-  // Stores a port of 0 to 65535.
-  bool SetPort(std::uint32_t port);
 
  private:
   std::uint32_t octets_[4] = {0, 0, 0, 0};

@@ -41,7 +41,8 @@ void CWinAPICOMPort::Open(const platform::EventHandle& stopEvent) {
   stop_ = stopEvent;
   int fd = -1;
   if (const int err = platform::OpenSerialPort(settings_.GetDevicePath(), fd); err != 0) {
-    ThrowError<CCOMPortError>(settings_, err);
+    errno = err;
+    ThrowError<CCOMPortError>(settings_);
   }
   platform::SerialLineSettings line;
   line.baudRate = settings_.GetBaudRate();

@@ -91,10 +91,11 @@ class CWinAPICOMPortConfiguration {
   unsigned writeTotalTimeoutConstant_ = 0;
 };
 
-// Opening the port failed: the errno lines, then the port's name (\\.\COM and its number).
+// Opening the port failed: the errno lines, then the port's name (\\.\COM and its number). Takes errno when
+// it is constructed, so construct it right after the failing call.
 class CCOMPortError : public CWin32Error {
  public:
-  CCOMPortError(const CWinAPICOMPortConfiguration& settings, int code) : CWin32Error(code), settings_(settings) {}
+  explicit CCOMPortError(const CWinAPICOMPortConfiguration& settings) : settings_(settings) {}
 
  protected:
   void AddOwnMessages() const override;

@@ -17,7 +17,8 @@ void CWinAPIDevice::EventLoop(CWinAPICommunication& communication) {
   Report(DEVICE_STATE_STARTED);
   CWinAPIBuffer received;
   communication.StartRead();
-  // What was queued before this cycle (or left by the last one) goes out without waiting for a Send.
+  // What the last connection left unsent (a string it cut off is sent again whole) goes out now: left to the
+  // next Send, bytes that Send reported queued would never go out to an owner that sends nothing more.
   ContinueWriting(communication);
   bool running = true;
   while (running) {

@@ -52,7 +52,8 @@ void CWinAPISocketDevice::EventLoop(CWinAPISocket& socket) {
   }
   std::string note;
   while (socket.TakeNote(note)) QueueText(note);
-  // What was queued before this connection (or left by the last one) goes out without waiting for a Send.
+  // What the last connection left unsent (a string it cut off is sent again whole) goes out now: left to the
+  // next Send, bytes that Send reported queued would never go out to an owner that sends nothing more.
   ContinueWriting(socket);
   bool running = true;
   while (running) {

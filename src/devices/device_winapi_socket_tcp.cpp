@@ -34,8 +34,10 @@ void CWinAPITCPSocket::Connect(const platform::EventHandle& stopEvent) {
   CheckSocketPort(port_, false);
   int fd = -1;
   if (const int err = platform::CreateSocket(SOCK_STREAM, fd); err != 0) ThrowErrno<CSocketCreateError>(err);
-  // A failed attempt keeps no socket: held, the next Open would return at once with nothing connected.
-  CSocketGuard guard(fd);
+  // Held from here on, also when the attempt fails: Close or the destructor closes it.
+  fd_ = fd;
+  readOverlapped_.Clear();
+  writeOverlapped_.Clear();
   const int started = platform::StartConnect(fd, remote_);
   if (started == EINPROGRESS) {
     const int result = WaitForSocket(stopEvent, fd, POLLOUT);
@@ -49,9 +51,6 @@ void CWinAPITCPSocket::Connect(const platform::EventHandle& stopEvent) {
   }
   platform::LocalAddressOf(fd, local_);
   closeEvent_.SelectClose(fd);
-  fd_ = guard.Release();
-  readOverlapped_.Clear();
-  writeOverlapped_.Clear();
 }
 
 int CWinAPITCPSocket::OpenListener(const sockaddr_in& local) {
@@ -85,6 +84,17 @@ void CWinAPITCPSocket::Accept(const platform::EventHandle& stopEvent) {
   const int fd = listening.Get();
   int accepted = -1;
   sockaddr_in peer{};
+  try {
+    WaitForPeer(stopEvent, fd, accepted, peer);
+  } catch (...) {
+    // The listening socket stays held after a failure: Close or the destructor closes it.
+    fd_ = listening.Release();
+    throw;
+  }
+  AdoptConnection(accepted, peer);
+}
+
+void CWinAPITCPSocket::WaitForPeer(const platform::EventHandle& stopEvent, int fd, int& accepted, sockaddr_in& peer) {
   for (;;) {
     if (WaitForSocket(stopEvent, fd, POLLIN) != 1) ThrowErrno<CSocketListenWaitFailedError>(EINTR);
     const short ready = platform::PollNow(fd, POLLIN);
@@ -100,7 +110,6 @@ void CWinAPITCPSocket::Accept(const platform::EventHandle& stopEvent) {
     platform::CloseSocket(accepted);
     accepted = -1;
   }
-  AdoptConnection(accepted, peer);
 }
 
 void CWinAPITCPSocket::AdoptConnection(int accepted, const sockaddr_in& peer) {

@@ -11,9 +11,10 @@ class CWinAPITCPSocket : public CWinAPISocketCommon {
   CWinAPITCPSocket(const std::string& addressText, long long port);
   static constexpr int kTCPHostBacklog = 8;
 
-  // Connects to the remote address; a failed attempt leaves no socket behind.
+  // Connects to the remote address. After a failure the unconnected socket stays held until Close.
   void Connect(const platform::EventHandle& stopEvent);
-  // Listens at the local address and takes the first peer; a failure leaves no socket behind.
+  // Listens at the local address and takes the first peer. After a failure the listening socket stays held
+  // until Close.
   void Accept(const platform::EventHandle& stopEvent);
   // A listening socket at local, bound as Accept binds it; raises as Accept does.
   static int OpenListener(const sockaddr_in& local);
@@ -37,6 +38,9 @@ class CWinAPITCPSocket : public CWinAPISocketCommon {
   void AdoptConnection(int accepted, const sockaddr_in& peer);
 
  private:
+  // Waits on the listening socket fd for a peer that is admitted; raises what ends the wait otherwise.
+  void WaitForPeer(const platform::EventHandle& stopEvent, int fd, int& accepted, sockaddr_in& peer);
+
   long long port_;
   sockaddr_in remote_{};
   sockaddr_in local_{};

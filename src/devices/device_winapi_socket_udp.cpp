@@ -32,12 +32,12 @@ void CWinAPIUDPSocket::Open(const platform::EventHandle& stopEvent) {
   int fd = -1;
   if (const int err = platform::CreateSocket(SOCK_DGRAM, fd); err != 0) ThrowErrno<CSocketCreateError>(err);
   CSocketGuard guard(fd);
-  // 255.255.255.255 stands for no address (a closed socket's, or a text that was none); the system would
-  // bind a datagram socket to it and wait for broadcasts that were never asked for.
-  if (bound_.sin_addr.s_addr == platform::kAddressNone) ThrowErrno<CSocketBindError>(EADDRNOTAVAIL);
-  if (const int err = platform::BindSocket(fd, bound_); err != 0) ThrowErrno<CSocketBindError>(err);
-  fd_ = fd;  // ReceiveOne reads through fd_; the guard still closes it on a failure
+  fd_ = fd;  // ReceiveOne reads through fd_
   try {
+    // 255.255.255.255 stands for no address (a closed socket's, or a text that was none); the system would
+    // bind a datagram socket to it and wait for broadcasts that were never asked for.
+    if (bound_.sin_addr.s_addr == platform::kAddressNone) ThrowErrno<CSocketBindError>(EADDRNOTAVAIL);
+    if (const int err = platform::BindSocket(fd, bound_); err != 0) ThrowErrno<CSocketBindError>(err);
     for (;;) {
       const int result = platform::WaitAny(
           {platform::Waitable::ForHandle(stopEvent), platform::Waitable::ForFd(fd, POLLIN)}, platform::kInfinite);
@@ -51,8 +51,8 @@ void CWinAPIUDPSocket::Open(const platform::EventHandle& stopEvent) {
       break;
     }
   } catch (...) {
-    // A failed Open keeps no socket: held, the next Open would return at once with no peer to send to.
-    fd_ = -1;
+    // The bound socket stays held, with no peer to send to, until Close.
+    fd_ = guard.Release();
     peer_ = NoAddress();
     throw;
   }

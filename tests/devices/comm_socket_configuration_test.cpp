@@ -140,4 +140,36 @@ TEST(CommSocketConfiguration, TcpReaderPassesOverTheLocalAddressRecord) {
   EXPECT_EQ(copy.GetLocalAddress(), "192.168.0.5");
 }
 
+// A kind that narrows what its setters take: the texts reach the kind's own setters, whichever base the
+// caller holds.
+class CUnprivilegedPortConfiguration : public CSocketConfigurationTCPIP {
+ public:
+  bool SetPort(std::uint32_t port) override { return port >= 1024 && CSocketConfigurationTCPIP::SetPort(port); }
+  bool SetIPAddress(std::uint32_t o1, std::uint32_t o2, std::uint32_t o3, std::uint32_t o4) override {
+    return o1 != 0 && CSocketConfigurationTCPIP::SetIPAddress(o1, o2, o3, o4);
+  }
+};
+
+TEST(CommSocketConfiguration, TextsGoThroughTheKindsOwnSetters) {
+  CUnprivilegedPortConfiguration kind;
+  CSocketConfiguration& configuration = kind;
+  const struct {
+    const char* port;
+    std::uint32_t expected;
+  } ports[] = {{"80", kCommUnset}, {"8080", 8080}, {"1023", 8080}, {"65535", 65535}};
+  for (const auto& p : ports) {
+    configuration.SetPortText(p.port);
+    EXPECT_EQ(configuration.GetPort(), p.expected) << p.port;
+  }
+  const struct {
+    const char* address;
+    bool taken;
+    const char* expected;
+  } addresses[] = {{"10.0.0.5", true, "10.0.0.5"}, {"0.1.2.3", false, "10.0.0.5"}, {"256.1.1.1", false, "10.0.0.5"}};
+  for (const auto& a : addresses) {
+    EXPECT_EQ(configuration.ParseIPAddress(a.address), a.taken) << a.address;
+    EXPECT_EQ(configuration.GetIPAddressText(), a.expected) << a.address;
+  }
+}
+
 }  // namespace

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <unistd.h>
 
 #include "device_test_support.h"
@@ -119,6 +121,21 @@ TEST(COMPortDevice, TheSerialPortConfigurationAndSettingsAreTheConfiguredCopy) {
   EXPECT_EQ(base.GetSerialPortConfiguration(), base.GetConfiguration());
 }
 
+// The error of a failed opening is made from the settings record alone and takes the code of the failed
+// call when it is made.
+TEST(COMPort, OpeningErrorTakesTheCodeWhenMade) {
+  static_assert(std::is_constructible_v<CCOMPortError, const CWinAPICOMPortConfiguration&>);
+  static_assert(!std::is_constructible_v<CCOMPortError, const CWinAPICOMPortConfiguration&, int>);
+  CWinAPICOMPortConfiguration record;
+  record.SetPort(3);
+  errno = EBUSY;
+  const CCOMPortError error(record);
+  const auto lines = error.Lines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "windows error id: " + std::to_string(EBUSY));
+  EXPECT_EQ(lines.back(), "\\\\.\\COM3");
+}
+
 TEST(COMPort, ClosedPortRefusesEveryHandleOperation) {
   const std::string missing = pelagon_test::MakeTempDir() + "/no-such-port";
   platform::SetComPortPath(61, missing);
@@ -134,7 +151,7 @@ TEST(COMPort, ClosedPortRefusesEveryHandleOperation) {
     // The error's own text, the errno's two lines, the device file the port stands for and the port's name.
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], "windows api error");
-    EXPECT_EQ(lines[1].rfind("windows error id: ", 0), 0u);
+    EXPECT_EQ(lines[1], "windows error id: " + std::to_string(ENOENT));
     EXPECT_EQ(lines[3], "device: " + missing);
     EXPECT_EQ(lines[4], "\\\\.\\COM61");
   }

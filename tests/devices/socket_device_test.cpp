@@ -99,17 +99,40 @@ TEST(SocketEvent, TheReadAndWriteEventsAreThoseOfTheirRecords) {
   }
 }
 
-TEST(TCPSocket, ClientThatFindsNobodyLeavesNoSocketBehind) {
+// A failed Open leaves the socket it made held (unconnected, or bound and listening) until Close, and a
+// further Open on the object returns at once.
+TEST(TCPSocket, AFailedOpenKeepsItsSocketUntilClose) {
   const std::uint16_t port = device_test::FreeLoopbackPort(SOCK_STREAM);
-  CWinAPITCPClientSocket socket("127.0.0.1", port);
+  CWinAPITCPClientSocket client("127.0.0.1", port);
   CWinAPISocketEvent stop;
-  EXPECT_THROW(socket.Open(stop.GetHandle()), std::shared_ptr<CNonFatalError>);
-  EXPECT_EQ(socket.GetSocket(), -1);
-  // The next Open tries again rather than answering as if connected.
-  EXPECT_THROW(socket.Open(stop.GetHandle()), std::shared_ptr<CNonFatalError>);
-  EXPECT_EQ(socket.Close(), -1);
-  unsigned count = 0;
-  EXPECT_THROW(socket.GetReadResult(count), std::shared_ptr<CError>);
+  EXPECT_THROW(client.Open(stop.GetHandle()), std::shared_ptr<CNonFatalError>);
+  EXPECT_GE(client.GetSocket(), 0);
+
+  CWinAPISocketEvent stopped;
+  stopped.Set();
+  CWinAPITCPHostSocket host("127.0.0.1", port);
+  EXPECT_THROW(host.Open(stopped.GetHandle()), std::shared_ptr<CError>);
+  EXPECT_GE(host.GetSocket(), 0);
+
+  for (CWinAPITCPSocket* socket : std::initializer_list<CWinAPITCPSocket*>{&client, &host}) {
+    const int held = socket->GetSocket();
+    EXPECT_NO_THROW(socket->Open(stop.GetHandle()));
+    EXPECT_EQ(socket->GetSocket(), held);
+    EXPECT_EQ(socket->Close(), 0);
+    EXPECT_EQ(socket->GetSocket(), -1);
+    EXPECT_EQ(socket->Close(), -1);
+    unsigned count = 0;
+    EXPECT_THROW(socket->GetReadResult(count), std::shared_ptr<CError>);
+  }
+  // The host's listening socket went with its Close: the port takes a new listener.
+  CWinAPITCPHostSocket again("127.0.0.1", port);
+  std::shared_ptr<CError> error;
+  try {
+    again.Open(stopped.GetHandle());
+  } catch (const std::shared_ptr<CError>& raised) {
+    error = raised;
+  }
+  EXPECT_NE(dynamic_cast<CSocketListenWaitFailedError*>(error.get()), nullptr);
 }
 
 TEST(TCPSocket, StopEventAbortsConnectAndListen) {
@@ -117,7 +140,6 @@ TEST(TCPSocket, StopEventAbortsConnectAndListen) {
   stop.Set();
   CWinAPITCPHostSocket host("127.0.0.1", 0);
   EXPECT_THROW(host.Open(stop.GetHandle()), std::shared_ptr<CError>);
-  EXPECT_EQ(host.GetSocket(), -1);
   for (long long port : {9999999LL, 70000LL, 0LL}) {
     CWinAPITCPClientSocket client("127.0.0.1", port);
     try {
@@ -293,20 +315,26 @@ CError* RaisedBy(F&& step, std::shared_ptr<CError>& keep) {
 // datagram is delivered whole and its sender's address and port take every reply, whatever port the peer
 // sends from later; a closed socket cannot be bound again; an address that is no dotted IPv4 address
 // cannot be bound.
-TEST(UDPSocket, LearnsItsPeerFromTheFirstDatagramAndKeepsNoSocketAfterAFailedOpen) {
+TEST(UDPSocket, LearnsItsPeerFromTheFirstDatagramAndKeepsItsBoundSocketAfterAFailedOpen) {
   const std::uint16_t port = device_test::FreeLoopbackPort(SOCK_DGRAM);
-  CWinAPIUDPSocket socket("127.0.0.1", port);
   {
+    CWinAPIUDPSocket aborted("127.0.0.1", port);
     CWinAPISocketEvent stop;
     stop.Set();
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      std::shared_ptr<CError> error;
-      EXPECT_NE(dynamic_cast<CSocketConnectWaitAbortedError*>(RaisedBy([&] { socket.Open(stop.GetHandle()); }, error)),
-                nullptr)
-          << "attempt " << attempt;
-      EXPECT_EQ(socket.GetSocket(), -1) << "attempt " << attempt;
-    }
+    std::shared_ptr<CError> error;
+    EXPECT_NE(dynamic_cast<CSocketConnectWaitAbortedError*>(RaisedBy([&] { aborted.Open(stop.GetHandle()); }, error)),
+              nullptr);
+    // Bound, with no peer to send to; a further Open returns at once.
+    EXPECT_GE(aborted.GetSocket(), 0);
+    EXPECT_FALSE(device_test::UdpPortIsFree(port));
+    EXPECT_NO_THROW(aborted.Open(stop.GetHandle()));
+    error.reset();
+    EXPECT_NE(dynamic_cast<CSocketInvalidWriteAddressError*>(RaisedBy([&] { aborted.StartWrite("x", 1); }, error)),
+              nullptr);
+    EXPECT_EQ(aborted.Close(), 0);
+    EXPECT_TRUE(device_test::UdpPortIsFree(port));
   }
+  CWinAPIUDPSocket socket("127.0.0.1", port);
   const int peer = device_test::UdpSocket("127.0.0.1");
   const int peerOtherPort = device_test::UdpSocket("127.0.0.1");
   ASSERT_GE(peer, 0);

@@ -16,8 +16,6 @@ class TCommFrameBase : public QWidget {
   virtual void FillFromConfiguration() = 0;
   // False (after telling the operator) when a field holds no acceptable value; nothing is stored then.
   virtual bool StoreToConfiguration() = 0;
-  // The shown values can be stored; false after telling the operator what is wrong.
-  virtual bool CheckEntries() { return true; }
   virtual void EnableControls() {}
   virtual void DisableControls() {}
 };

@@ -5,12 +5,10 @@
 #include <QEvent>
 #include <QFont>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "foundation/ui/foundation_dialog_owner.h"
 #include "foundation/ui/foundation_form_design.h"
@@ -36,6 +34,20 @@ void SetBackground(QWidget* widget, const QColor& colour) {
 // clWindow: the system's edit background.
 QColor WindowColour() { return QGuiApplication::palette().color(QPalette::Active, QPalette::Base); }
 
+// A label at its designed place, 13 pixels high. A right-aligned one keeps its right edge and grows to the left
+// where the font needs more than the designed width to show the text whole; a left-aligned one grows to the
+// right.
+void PlaceLabel(QLabel* label, int left, int top, int width, bool rightAligned) {
+  const int needed = std::max(width, label->sizeHint().width());
+  const int height = std::max(13, label->sizeHint().height());
+  if (rightAligned) {
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    FormDesign::Place(label, std::max(0, left + width - needed), top, needed, height);
+  } else {
+    FormDesign::Place(label, left, top, needed, height);
+  }
+}
+
 // The whole number an edit holds, or InvalidIntegerInput.
 int NumberIn(const QLineEdit* edit) { return GetIntFromControl(edit); }
 
@@ -47,34 +59,32 @@ TDeviceConfigurationSocketBasicFrame::TDeviceConfigurationSocketBasicFrame(CSock
     : configuration_(configuration) {
   FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::None, FormDesign::NoButtons,
                                      QSize(250, 75)});
-  auto* rows = new QVBoxLayout(this);
-  auto* addressRow = new QHBoxLayout();
-  auto* portRow = new QHBoxLayout();
-  rows->addLayout(addressRow);
-  rows->addLayout(portRow);
+  const int dotLefts[] = {120, 154, 188};
+  for (int left : dotLefts) {
+    auto* dot = SocketLabel(".", this, false);
+    PlaceLabel(dot, left, 23, 4, false);
+    labels_.append(dot);
+  }
   auto* addressLabel = SocketLabel("IP Address", this, true);
-  addressRow->addWidget(addressLabel);
+  PlaceLabel(addressLabel, 26, 19, 61, true);
   labels_.append(addressLabel);
+  auto* portLabel = SocketLabel("Port", this, true);
+  PlaceLabel(portLabel, 63, 45, 24, true);
+  labels_.append(portLabel);
   QLineEdit** octets[] = {&Edit1, &Edit2, &Edit3, &Edit4};
+  const int octetLefts[] = {91, 124, 158, 192};
+  const int octetWidths[] = {27, 29, 29, 29};
   for (int i = 0; i < 4; ++i) {
     auto* edit = new QLineEdit(QStringLiteral("0"), this);
     edit->setMaxLength(3);
     *octets[i] = edit;
-    addressRow->addWidget(edit);
+    FormDesign::Place(edit, octetLefts[i], 15, octetWidths[i], 21);
     new CNumericKeyFilter(edit, false, false, 0, 255);
-    if (i < 3) {
-      auto* dot = SocketLabel(".", this, false);
-      addressRow->addWidget(dot);
-      labels_.append(dot);
-      // Installed after the numeric filter, so it sees the "." first.
-      edit->installEventFilter(this);
-    }
+    // Installed after the numeric filter, so it sees the "." first.
+    if (i < 3) edit->installEventFilter(this);
   }
-  auto* portLabel = SocketLabel("Port", this, true);
-  labels_.append(portLabel);
-  portRow->addWidget(portLabel);
   EditPort = new QLineEdit(this);
-  portRow->addWidget(EditPort);
+  FormDesign::Place(EditPort, 91, 41, 131, 21);
   new CNumericKeyFilter(EditPort, false, false, 0, 65535);
 }
 
@@ -127,24 +137,19 @@ TUDPInSocketConfigurationFrame::TUDPInSocketConfigurationFrame(CCommSocketConfig
     : configuration_(configuration) {
   FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::None, FormDesign::NoButtons,
                                      QSize(276, 80)});
-  auto* rows = new QVBoxLayout(this);
-  LabelPrompt = SocketLabel("Enter the IP address on which to receive data", this, false);
-  rows->addWidget(LabelPrompt);
-  auto* addressRow = new QHBoxLayout();
-  auto* portRow = new QHBoxLayout();
-  rows->addLayout(addressRow);
-  rows->addLayout(portRow);
   LabelIPAddress = SocketLabel("IP Address", this, true);
-  EditIPAddress = new QLineEdit(this);
-  EditIPAddress->setMaxLength(15);
-  addressRow->addWidget(LabelIPAddress);
-  addressRow->addWidget(EditIPAddress);
-  LabelPort = SocketLabel("Port", this, true);
+  PlaceLabel(LabelIPAddress, 25, 28, 61, true);
+  LabelPrompt = SocketLabel("Enter the IP address on which to receive data", this, false);
+  PlaceLabel(LabelPrompt, 17, 5, 220, false);
   EditPort = new QLineEdit(this);
   EditPort->setMaxLength(5);
   SetEditNumbersOnly(EditPort);
-  portRow->addWidget(LabelPort);
-  portRow->addWidget(EditPort);
+  FormDesign::Place(EditPort, 90, 49, 101, 21);
+  LabelPort = SocketLabel("Port", this, true);
+  PlaceLabel(LabelPort, 62, 53, 24, true);
+  EditIPAddress = new QLineEdit(this);
+  EditIPAddress->setMaxLength(15);
+  FormDesign::Place(EditIPAddress, 90, 24, 101, 21);
   connect(EditPort, &QLineEdit::textChanged, this, &TUDPInSocketConfigurationFrame::EditPortChange);
   connect(EditIPAddress, &QLineEdit::textChanged, this, &TUDPInSocketConfigurationFrame::EditIPAddressChange);
 }
@@ -236,13 +241,20 @@ TDeviceConfigurationSocketForm::TDeviceConfigurationSocketForm(TDeviceConfigurat
     : QDialog(DialogOwner()), frame_(frame) {
   setWindowTitle(QStringLiteral("IP Address Configuration"));
   setFont(FormDesign::Tahoma());
-  auto* rows = new QVBoxLayout(this);
   frame->setParent(this);
-  rows->addWidget(frame);
-  AddOkCancelRow(this, rows, ButtonOK, ButtonCancel);
-  // The frame's place and 50 pixels more width and 100 more height than it; a dialog border without icons.
-  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::NoButtons,
-                                     QSize(frame->width() + 50, frame->height() + 100)});
+  const QSize frameSize = frame->size().expandedTo(frame->minimumSize());
+  FormDesign::Place(frame, 1, 1, frameSize.width(), frameSize.height());
+  ButtonOK = new QPushButton(QStringLiteral("OK"), this);
+  ButtonOK->setDefault(true);
+  ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+  // 50 pixels wider and 100 higher than the frame, the buttons kept at the bottom right as in the designed
+  // 294 by 147 (OK at 130, 114; Cancel at 211, 114); a dialog border without icons.
+  const QSize client(frameSize.width() + 50, frameSize.height() + 100);
+  FormDesign::Place(ButtonOK, client.width() - (294 - 130), client.height() - (147 - 114), 75, 25);
+  FormDesign::Place(ButtonCancel, client.width() - (294 - 211), client.height() - (147 - 114), 75, 25);
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::NoButtons, client});
 }
 
 void TDeviceConfigurationSocketForm::accept() {

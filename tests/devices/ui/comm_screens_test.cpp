@@ -441,6 +441,62 @@ TEST(CommScreensDesign, ControlsStandAtTheirPlaces) {
   EXPECT_EQ(modemFrame.LabelPhoneNumber->font().pointSize(), 8);
 }
 
+// The socket frames' edits and the IP address dialog's buttons stand at their designed places; the labels
+// keep their designed edge (the right one where they are right-aligned) and show their texts whole.
+TEST(CommScreensDesign, SocketControlsStandAtTheirPlaces) {
+  CSocketConfigurationTCPIP tcp;
+  CUDPInSocketConfiguration udpIn;
+  TDeviceConfigurationSocketBasicFrame basic(&tcp);
+  TUDPInSocketConfigurationFrame in(&udpIn);
+  const struct {
+    const char* name;
+    QWidget* control;
+    QRect place;
+  } edits[] = {
+      {"Edit1", basic.Edit1, QRect(91, 15, 27, 21)},         {"Edit2", basic.Edit2, QRect(124, 15, 29, 21)},
+      {"Edit3", basic.Edit3, QRect(158, 15, 29, 21)},        {"Edit4", basic.Edit4, QRect(192, 15, 29, 21)},
+      {"EditPort", basic.EditPort, QRect(91, 41, 131, 21)},  {"UDP-in EditPort", in.EditPort, QRect(90, 49, 101, 21)},
+      {"EditIPAddress", in.EditIPAddress, QRect(90, 24, 101, 21)},
+  };
+  for (const auto& e : edits) EXPECT_EQ(e.control->geometry(), e.place) << e.name;
+
+  const struct {
+    const char* name;
+    QWidget* parent;
+    const char* text;
+    int edge;  // the right edge of a right-aligned label, else its left
+    int top;
+    bool rightAligned;
+  } labels[] = {
+      {"IP Address", &basic, "IP Address", 87, 19, true}, {"Port", &basic, "Port", 87, 45, true},
+      {"UDP-in IP Address", &in, "IP Address", 86, 28, true}, {"UDP-in Port", &in, "Port", 86, 53, true},
+      {"prompt", &in, "Enter the IP address on which to receive data", 17, 5, false},
+  };
+  for (const auto& l : labels) {
+    const QLabel* label = nullptr;
+    for (const QLabel* candidate : l.parent->findChildren<QLabel*>())
+      if (candidate->text() == QString::fromLatin1(l.text)) label = candidate;
+    ASSERT_NE(label, nullptr) << l.name;
+    EXPECT_EQ(label->y(), l.top) << l.name;
+    EXPECT_EQ(l.rightAligned ? label->x() + label->width() : label->x(), l.edge) << l.name;
+    EXPECT_GE(label->width(), label->sizeHint().width()) << l.name;
+  }
+  int dots = 0;
+  for (const QLabel* label : basic.findChildren<QLabel*>()) {
+    if (label->text() != ".") continue;
+    EXPECT_EQ(label->y(), 23);
+    EXPECT_TRUE(label->x() == 120 || label->x() == 154 || label->x() == 188) << label->x();
+    ++dots;
+  }
+  EXPECT_EQ(dots, 3);
+
+  TDeviceConfigurationSocketForm form(new TDeviceConfigurationSocketBasicFrame(&tcp));
+  EXPECT_EQ(form.findChild<TDeviceConfigurationSocketBasicFrame*>()->geometry(), QRect(1, 1, 250, 75));
+  EXPECT_EQ(form.ButtonOK->geometry(), QRect(300 - 164, 175 - 33, 75, 25));
+  EXPECT_EQ(form.ButtonCancel->geometry(), QRect(300 - 83, 175 - 33, 75, 25));
+  EXPECT_TRUE(form.ButtonOK->isDefault());
+}
+
 TEST(CommModemScreens, FillingTwiceListsEachModemOnce) {
   SetModemEnumerator([] { return CModemList{{1, "Modem A"}, {3, "Modem B"}}; });
   CModemConfiguration c;
