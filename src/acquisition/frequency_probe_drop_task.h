@@ -29,8 +29,8 @@ class CFrequencyProbeDropTask : public CZR40DSPTask, public CMessageHandler, pub
   void Run(CZR40TaskControl& control, CZR40Transport& transport) override { RunWithLauncherCheck(control, transport); }
   void OnEnded(CZR40TaskControl&) override {}
 
-  void RunWithLauncherCheck(CZR40TaskControl& control, CZR40Transport& transport);
-  void RunWithoutLauncherCheck(CZR40TaskControl& control, CZR40Transport& transport);
+  virtual void RunWithLauncherCheck(CZR40TaskControl& control, CZR40Transport& transport);
+  virtual void RunWithoutLauncherCheck(CZR40TaskControl& control, CZR40Transport& transport);
   virtual void OnRecord(const CFrequencyRawRecord& record) {}
   virtual void OnWaitingForLauncherEmptied() {}
   virtual void OnWaitingForLauncherLoaded() {}

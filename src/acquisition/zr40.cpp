@@ -343,6 +343,8 @@ void CZR40Impl::DisableAllLamps() { LampRequest(std::make_shared<CDisableAllLamp
 
 bool CZR40Impl::SelfTestRequest(std::shared_ptr<CZR40Task> task) {
   if (IsForegroundTaskActive()) return false;
+  // A test the controller refused never runs: true would report it started, and holding the unit for it
+  // would refuse every later request with "Probe drop in progress" while nothing runs.
   if (!Queue(std::move(task))) return false;
   EndIdleForForegroundTask();
   RefreshFrame();
@@ -354,6 +356,8 @@ bool CZR40Impl::StartSelfTestNonXBT() { return SelfTestRequest(CreateSelfTestNon
 
 void CZR40Impl::FirmwareRequest(std::shared_ptr<CZR40Task> task) {
   if (IsForegroundTaskActive()) return;
+  // Refused, the task never runs: holding the unit for it would refuse every later drop and request with
+  // "Probe drop in progress" while nothing runs.
   if (!Queue(std::move(task))) return;
   EndIdleForForegroundTask();
 }

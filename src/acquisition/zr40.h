@@ -80,11 +80,9 @@ class CZR40Impl : public CZR40, public CZR40TaskControllerEventHandler {
   // update or verification finds the whole file in it.
   void SetFirmwareUpdateIncomplete(bool on);
   bool IsFirmwareUpdateIncomplete() const { return firmwareUpdateIncomplete_; }
-  // Ready once the unit has told who it is: a drop on a unit whose replies did not even carry its identity
-  // would take whatever it sends as its data.
-  bool IsReadyForProbeDrop() override {
-    return IsCommunicationEstablished() && IsIdentityRead() && !IsForegroundTaskActive();
-  }
+  // The maintenance items of the unit's menu: a unit whose identity cannot be read still takes a firmware
+  // update or a self test (a drop on it is refused by CheckReadyForProbeDrop and the starts).
+  bool IsReadyForProbeDrop() override { return IsCommunicationEstablished() && !IsForegroundTaskActive(); }
   bool IsIdentityRead() override { return established_ && identityRead_; }
   // The identity task's end: read, or failed (then it is made again after kIdentityRetryPauseMs, a unit
   // wait that the timing scale shortens).

@@ -42,8 +42,10 @@ class CZR40EthernetTransport : public CZR40Transport {
   void ClearReadBuffer() override;
   std::uint32_t Transact(const std::uint8_t* command, std::uint32_t& writeCount, std::uint32_t writeTimeoutMs,
                          std::uint8_t* response, std::uint32_t& readCount, std::uint32_t readTimeoutMs) override;
-  std::uint32_t TransactOnce(const std::uint8_t* command, std::uint32_t& writeCount, std::uint32_t writeTimeoutMs,
-                             std::uint8_t* response, std::uint32_t& readCount, std::uint32_t readTimeoutMs);
+  // One attempt; both attempts of Transact are TransactOnce.
+  virtual std::uint32_t TransactOnce(const std::uint8_t* command, std::uint32_t& writeCount,
+                                     std::uint32_t writeTimeoutMs, std::uint8_t* response, std::uint32_t& readCount,
+                                     std::uint32_t readTimeoutMs);
   bool SupportsLampControl() override { return true; }
   void CancelIO() override { cancel_.Set(); }
   void ClearCancel() override { cancel_.Reset(); }

@@ -54,38 +54,38 @@ class CZR40DSPTask : public CZR40Task {
   bool succeeded_ = false;
 };
 
-// The five lamp tasks: one control-byte change each. One class serves all five, which differ only in their
-// operation and name; each lamp task below is a DSP task through it.
-class CZR40LampTask : public CZR40DSPTask {
+// The five lamp tasks: one control-byte change each (nothing on a transport without lamp control).
+class CEnableReloadLampTask : public CZR40DSPTask {
  public:
-  using Operation = void (CZR40DSPTask::*)(CZR40Transport&);
-  CZR40LampTask(Operation operation, const char* name) : operation_(operation), name_(name) {}
   bool OnStarted(CZR40TaskControl& control) override { return true; }
-  void Run(CZR40TaskControl& control, CZR40Transport& transport) override { (this->*operation_)(transport); }
-  std::string GetName() const override { return name_; }
-
- private:
-  Operation operation_;
-  const char* name_;
+  void Run(CZR40TaskControl& control, CZR40Transport& transport) override { EnableReloadLamp(transport); }
+  std::string GetName() const override { return "Enable Reload Lamp"; }
 };
 
-class CEnableReloadLampTask : public CZR40LampTask {
+class CDisableReloadLampTask : public CZR40DSPTask {
  public:
-  CEnableReloadLampTask() : CZR40LampTask(&CZR40DSPTask::EnableReloadLamp, "Enable Reload Lamp") {}
+  bool OnStarted(CZR40TaskControl& control) override { return true; }
+  void Run(CZR40TaskControl& control, CZR40Transport& transport) override { DisableReloadLamp(transport); }
+  std::string GetName() const override { return "Disable Reload Lamp"; }
 };
-class CDisableReloadLampTask : public CZR40LampTask {
+
+class CEnableLaunchLampTask : public CZR40DSPTask {
  public:
-  CDisableReloadLampTask() : CZR40LampTask(&CZR40DSPTask::DisableReloadLamp, "Disable Reload Lamp") {}
+  bool OnStarted(CZR40TaskControl& control) override { return true; }
+  void Run(CZR40TaskControl& control, CZR40Transport& transport) override { EnableLaunchLamp(transport); }
+  std::string GetName() const override { return "Enable Launch Lamp"; }
 };
-class CEnableLaunchLampTask : public CZR40LampTask {
+
+class CDisableLaunchLampTask : public CZR40DSPTask {
  public:
-  CEnableLaunchLampTask() : CZR40LampTask(&CZR40DSPTask::EnableLaunchLamp, "Enable Launch Lamp") {}
+  bool OnStarted(CZR40TaskControl& control) override { return true; }
+  void Run(CZR40TaskControl& control, CZR40Transport& transport) override { DisableLaunchLamp(transport); }
+  std::string GetName() const override { return "Disable Launch Lamp"; }
 };
-class CDisableLaunchLampTask : public CZR40LampTask {
+
+class CDisableAllLampsTask : public CZR40DSPTask {
  public:
-  CDisableLaunchLampTask() : CZR40LampTask(&CZR40DSPTask::DisableLaunchLamp, "Disable Launch Lamp") {}
-};
-class CDisableAllLampsTask : public CZR40LampTask {
- public:
-  CDisableAllLampsTask() : CZR40LampTask(&CZR40DSPTask::DisableAllLamps, "Disable All Lamps") {}
+  bool OnStarted(CZR40TaskControl& control) override { return true; }
+  void Run(CZR40TaskControl& control, CZR40Transport& transport) override { DisableAllLamps(transport); }
+  std::string GetName() const override { return "Disable All Lamps"; }
 };

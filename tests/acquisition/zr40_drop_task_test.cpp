@@ -17,6 +17,7 @@
 #include "acquisition/xctd_air_probe_drop_task.h"
 #include "acquisition/zr40_ethernet.h"
 #include "drop_task_fakes.h"
+#include "fake_unit_transport.h"
 #include "foundation/invalid_value.h"
 #include "foundation/log.h"
 #include "unit_simulator.h"
@@ -535,6 +536,45 @@ TEST_F(DropTaskTest, AnXCTDAirLaunchIsAcceptedFromTheFirstReportTheDropCanTake) 
   drop.reset();
   task.HandleMessage(CXCTDTSKAirProbeDropTask::kWaitingForLaunch, 0, 0);
   EXPECT_TRUE(task.IsEndRequested());
+}
+
+// A control whose waits pass at once and that is never ending.
+class CNeverEndingControl : public CZR40TaskControl {
+ public:
+  bool Sleep(std::uint32_t) override { return true; }
+  bool WaitUnlessEnding(CZR40Task&, std::uint32_t) override { return true; }
+  bool WaitForObject(CZR40Task&, CEvent&) override { return true; }
+  bool IsEnding(CZR40Task&) override { return false; }
+  void PostError(std::shared_ptr<CError>) override {}
+};
+
+// Each concrete frequency task's Run goes through the sequence it was made with, which a task of its own
+// may replace.
+TEST(FrequencyDropTask, RunGoesThroughTheReplaceableSequence) {
+  struct CWatchedAir : CPelagonXBTAirProbeDropTask {
+    using CPelagonXBTAirProbeDropTask::CPelagonXBTAirProbeDropTask;
+    void RunWithoutLauncherCheck(CZR40TaskControl&, CZR40Transport&) override { ++without; }
+    void RunWithLauncherCheck(CZR40TaskControl&, CZR40Transport&) override { ++with; }
+    int without = 0, with = 0;
+  };
+  struct CWatchedXSV : CPelagonXSVProbeDropTask {
+    using CPelagonXSVProbeDropTask::CPelagonXSVProbeDropTask;
+    void RunWithoutLauncherCheck(CZR40TaskControl&, CZR40Transport&) override { ++without; }
+    void RunWithLauncherCheck(CZR40TaskControl&, CZR40Transport&) override { ++with; }
+    int without = 0, with = 0;
+  };
+  CLog log;
+  CNeverEndingControl control;
+  CFakeUnitTransport transport;
+  CWatchedAir air({}, &log);
+  air.Run(control, transport);
+  EXPECT_EQ(air.without, 1);
+  EXPECT_EQ(air.with, 0);
+  CWatchedXSV xsv({}, &log);
+  xsv.Run(control, transport);
+  EXPECT_EQ(xsv.without, 0);
+  EXPECT_EQ(xsv.with, 1);
+  EXPECT_TRUE(transport.Commands().empty());
 }
 
 TEST(DropTaskDecoding, FrequencyRecordsAndSignallingNaN) {

@@ -9,10 +9,12 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "acquisition/zr40_ethernet_transport.h"
 #include "acquisition/zr40_protocol.h"
 #include "acquisition/zr40_timing.h"
+#include "devices/device_winapi_socket_errors.h"
 #include "foundation/error.h"
 #include "platform/clock.h"
 #include "unit_simulator.h"
@@ -120,6 +122,63 @@ TEST(ZR40EthernetConnect, CloseEndsACancelSoThatTheNextOpenWorksAgain) {
   }
   ASSERT_EQ(openError, "");
   EXPECT_EQ(ping(error), 32u) << error;
+}
+
+// Transact is one TransactOnce, and one more after a recoverable failure only; a second recoverable failure
+// is raised as a plain error holding both attempts' lines.
+TEST(ZR40EthernetExchange, TransactRepeatsARecoverableFailureOnceThroughTransactOnce) {
+  enum Outcome { kAnswer, kTimeout, kPeerClosed };
+  class CScriptedTransport : public CZR40EthernetTransport {
+   public:
+    std::uint32_t TransactOnce(const std::uint8_t*, std::uint32_t& writeCount, std::uint32_t, std::uint8_t*,
+                               std::uint32_t& readCount, std::uint32_t) override {
+      const Outcome outcome = script.at(calls++);
+      if (outcome == kTimeout) ThrowError<CReadSocketWaitTimeoutError>();
+      if (outcome == kPeerClosed) ThrowError<CRemoteSocketClosedError>();
+      writeCount = 40;
+      readCount = static_cast<std::uint32_t>(3 + calls);
+      return readCount;
+    }
+    std::vector<Outcome> script;
+    std::size_t calls = 0;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Outcome> script;
+    std::size_t calls;
+    std::uint32_t read;                // when answered
+    std::vector<std::string> lines;    // when it fails
+    bool nonFatal;
+  } cases[] = {
+      {"answered at once", {kAnswer}, 1, 4, {}, false},
+      {"answered at the second attempt", {kTimeout, kAnswer}, 2, 5, {}, false},
+      {"two time-outs", {kTimeout, kTimeout}, 2, 0,
+       {"socket error: read socket wait timeout", "socket error: read socket wait timeout"}, false},
+      {"peer closed", {kPeerClosed}, 1, 0, {"socket error: remote socket closed"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CScriptedTransport transport;
+    transport.script = c.script;
+    const std::uint8_t command[64] = {7, 16};
+    std::uint8_t response[64] = {};
+    std::uint32_t writeCount = 40;
+    std::uint32_t readCount = 32;
+    bool nonFatal = false;
+    std::vector<std::string> lines;
+    try {
+      EXPECT_EQ(transport.Transact(command, writeCount, 1000, response, readCount, 1000), c.read);
+      EXPECT_EQ(readCount, c.read);
+    } catch (const std::shared_ptr<CNonFatalError>& error) {
+      nonFatal = true;
+      lines = error->Lines();
+    } catch (const std::shared_ptr<CError>& error) {
+      lines = error->Lines();
+    }
+    EXPECT_EQ(transport.calls, c.calls);
+    EXPECT_EQ(nonFatal, c.nonFatal);
+    EXPECT_EQ(lines, c.lines);
+  }
 }
 
 }  // namespace

@@ -125,6 +125,35 @@ TEST(ZR40DSPTask, WithoutLampControlOnlyHoldAndReleaseAreSent) {
   EXPECT_EQ(Opcode4(transport), (std::vector<std::vector<std::uint8_t>>{{0, 0x4E, 0}, {0, 0x4F, 0}}));
 }
 
+TEST(ZR40LampTasks, EachIsAcceptedAndWritesItsOneLampChange) {
+  struct Case {
+    std::shared_ptr<CZR40DSPTask> task;
+    std::string name;
+    std::uint8_t from, to;
+  } cases[] = {
+      {std::make_shared<CEnableReloadLampTask>(), "Enable Reload Lamp", 0x0E, 0x4E},
+      {std::make_shared<CDisableReloadLampTask>(), "Disable Reload Lamp", 0xFF, 0xBF},
+      {std::make_shared<CEnableLaunchLampTask>(), "Enable Launch Lamp", 0x4E, 0xCE},
+      {std::make_shared<CDisableLaunchLampTask>(), "Disable Launch Lamp", 0xFF, 0x7F},
+      {std::make_shared<CDisableAllLampsTask>(), "Disable All Lamps", 0xEF, 0x0F},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFakeControl control;
+    EXPECT_EQ(c.task->GetName(), c.name);
+    EXPECT_TRUE(c.task->OnStarted(control));
+    CFakeUnitTransport transport;
+    transport.SetControlByteShadow(c.from);
+    c.task->Run(control, transport);
+    EXPECT_EQ(Opcode4(transport), (std::vector<std::vector<std::uint8_t>>{{0, c.to, 0}}));
+    EXPECT_TRUE(c.task->Succeeded());
+    CFakeUnitTransport legacy;
+    legacy.lampControl = false;
+    c.task->Run(control, legacy);
+    EXPECT_TRUE(legacy.Commands().empty());
+  }
+}
+
 TEST(ZR40DSPTask, TheShadowHoldsTheLastByteAskedForEvenWhenTheCommandFails) {
   CFakeUnitTransport transport;
   transport.SetHook([](const CFakeUnitTransport::Bytes&) -> int { ThrowError<CFakeTransportError>(); });

@@ -683,7 +683,9 @@ TEST(HostileUnit, AUnitWhoseIdentityReadFailedIsNotReadyAndIsAskedAgain) {
         },
         20000));
     EXPECT_FALSE(unit->GetInformation().HasSerialNumber());
-    EXPECT_FALSE(unit->IsReadyForProbeDrop());
+    EXPECT_FALSE(unit->IsIdentityRead());
+    // The firmware update and the self tests stay open to it: an update may be what it needs.
+    EXPECT_TRUE(unit->IsReadyForProbeDrop());
     EXPECT_EQ(unit->GetReadinessText(), "Not ready - unit identity not read");
     std::string refusal;
     try {
@@ -709,18 +711,18 @@ TEST(HostileUnit, AUnitWhoseIdentityReadFailedIsNotReadyAndIsAskedAgain) {
       // The whole pause, whatever the timing scale and the queue's shortest timer make of it.
       clock.Advance(CZR40Impl::kIdentityRetryPauseMs);
       return driver.RunUntil(
-          [&] { return unit->IsReadyForProbeDrop() || LogCount(unit->GetLog(), notReady) > failures; }, 20000);
+          [&] { return unit->IsIdentityRead() || LogCount(unit->GetLog(), notReady) > failures; }, 20000);
     };
     if (c.recovers) {
-      for (int read = 0; read < 3 && !unit->IsReadyForProbeDrop(); ++read) ASSERT_TRUE(readAgain());
-      ASSERT_TRUE(unit->IsReadyForProbeDrop());
+      for (int read = 0; read < 3 && !unit->IsIdentityRead(); ++read) ASSERT_TRUE(readAgain());
+      ASSERT_TRUE(unit->IsIdentityRead());
       EXPECT_EQ(unit->GetSerialNumberText(), "004711");
       EXPECT_EQ(unit->GetReadinessText(), "Ready to perform probe drop");
       EXPECT_NO_THROW(unit->CheckReadyForProbeDrop());
     } else {
       for (int read = 0; read < 2; ++read) ASSERT_TRUE(readAgain());
       EXPECT_EQ(LogCount(unit->GetLog(), notReady), 3);
-      EXPECT_FALSE(unit->IsReadyForProbeDrop());
+      EXPECT_FALSE(unit->IsIdentityRead());
     }
     unit->DisableCommunication();
   }

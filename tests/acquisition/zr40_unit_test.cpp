@@ -145,7 +145,12 @@ TEST_F(UnitTest, AStartTheControllerRefusesLeavesTheUnitAsItWas) {
   EXPECT_TRUE(unit.StartXBTProbeDrop(bridge).IsEmpty());
   EXPECT_EQ(unit.GetTaskMode(), CZR40Impl::NoBackgroundTask);
   EXPECT_FALSE(unit.StartSelfTestXBT());
+  EXPECT_FALSE(unit.StartSelfTestNonXBT());
   EXPECT_FALSE(unit.IsForegroundTaskActive());
+  unit.StartFirmwareUpdate();
+  unit.StartFirmwareVerify();
+  EXPECT_FALSE(unit.IsForegroundTaskActive());
+  EXPECT_EQ(unit.GetTaskMode(), CZR40Impl::NoBackgroundTask);
   // A lamp request the controller refuses still tells the idle task to give way: nothing holds the unit.
   unit.EnableReloadLamp();
   EXPECT_EQ(unit.GetTaskMode(), CZR40Impl::IdleTaskStopped);
