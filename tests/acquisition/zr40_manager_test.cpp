@@ -430,7 +430,7 @@ TEST(USBUnitSearch, ALibraryThatCannotBeLoadedLeavesTheBindingUnloadedAndTheSear
       EXPECT_TRUE(LogHas(manager.GetLog(), "starting search for zr40 usbs"));
       EXPECT_TRUE(LogHas(manager.GetLog(), "ending search for zr40 usbs - 0 devices found"));
       EXPECT_EQ(LogHas(manager.GetLog(), "get number of devices failed"), !c.path.empty());
-      EXPECT_EQ(LogHas(manager.GetLog(), "240"), !c.path.empty());
+      EXPECT_EQ(LogHas(manager.GetLog(), "error id: 240"), !c.path.empty());
     }
   }
   SetLibusbModulePath("libusb-1.0.so.0");
