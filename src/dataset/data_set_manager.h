@@ -60,6 +60,7 @@ class CNavigableDataSetManager : public CNavigableSystemComponent<CDataSet>, pub
  public:
   explicit CNavigableDataSetManager(CSystemNavigator* navigator);
 
+  std::string GetCaption() override { return GetName(); }
   std::shared_ptr<CDataSet> AddElement(std::shared_ptr<CDataSet> element) override;
   std::shared_ptr<CDataSet> RenameToDefaultName(std::string name) override;
   bool RemoveElement(std::string name) override;

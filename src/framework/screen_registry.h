@@ -23,13 +23,14 @@ class CScreenParent {
 class CElementFrame {
  public:
   virtual ~CElementFrame() = default;
+  // The frame's own placing: puts it into a control, or takes it out of whatever holds it (null).
+  virtual void SetParentControl(CScreenParent* parent) = 0;
+  virtual void BringToFront() {}
+  // The hooks through which the element tells its open view; GetHostMenu follows in the screen frame.
   virtual void OnNewData() {}
   virtual void Refresh() {}
   virtual void OnElementAdded(CSystemElement* element) {}
   virtual void OnElementRemoved(int id) {}
-  // Puts the frame into a control, or takes it out of whatever holds it (null).
-  virtual void SetParentControl(CScreenParent* parent) = 0;
-  virtual void BringToFront() {}
 };
 
 // The MDI child form that hosts an element's frame. It frees itself when it closes, after it has called the

@@ -16,15 +16,27 @@ inline constexpr FormatterSpec LocationDegsMinsSecs{30, "degs:mins:secs", Format
 inline constexpr FormatterSpec LocationDegsMinsSecsPrecision1{31, "degs:mins:secs.x", FormatLayout::DegsMinsSecs, 1};
 }  // namespace formatter_specs
 
-class CFormatterLocation1 final : public CFormatterOf<CFormatterLocation1, formatter_specs::Location1> {};
-class CFormatterLocation2 final : public CFormatterOf<CFormatterLocation2, formatter_specs::Location2> {};
-class CFormatterLocation3 final : public CFormatterOf<CFormatterLocation3, formatter_specs::Location3> {};
-class CFormatterLocation4 final : public CFormatterOf<CFormatterLocation4, formatter_specs::Location4> {};
-class CFormatterLocation5 final : public CFormatterOf<CFormatterLocation5, formatter_specs::Location5> {};
-class CFormatterLocation6 final : public CFormatterOf<CFormatterLocation6, formatter_specs::Location6> {};
-class CFormatterLocation7 final : public CFormatterOf<CFormatterLocation7, formatter_specs::Location7> {};
-class CFormatterLocationDegsMinsSecs final
-    : public CFormatterOf<CFormatterLocationDegsMinsSecs, formatter_specs::LocationDegsMinsSecs> {};
-class CFormatterLocationDegsMinsSecsPrecision1 final
-    : public CFormatterOf<CFormatterLocationDegsMinsSecsPrecision1, formatter_specs::LocationDegsMinsSecsPrecision1> {
-};
+// Each position formatter stands directly on CFormatter; its row above gives its id, name and layout.
+#define PELAGON_POSITION_FORMATTER(Class, Spec)                                                      \
+  class Class final : public CFormatter {                                                           \
+   public:                                                                                          \
+    ~Class() override = default;                                                                    \
+    int GetId() const override { return formatter_specs::Spec.id; }                                \
+    std::unique_ptr<CFormatter> Clone() const override { return std::make_unique<Class>(); }        \
+    std::string GetName() const override { return formatter_specs::Spec.name; }                     \
+    std::string Format(double value) const override {                                               \
+      return FormatByLayout(formatter_specs::Spec.layout, formatter_specs::Spec.decimals, value);   \
+    }                                                                                               \
+  }
+
+PELAGON_POSITION_FORMATTER(CFormatterLocation1, Location1);
+PELAGON_POSITION_FORMATTER(CFormatterLocation2, Location2);
+PELAGON_POSITION_FORMATTER(CFormatterLocation3, Location3);
+PELAGON_POSITION_FORMATTER(CFormatterLocation4, Location4);
+PELAGON_POSITION_FORMATTER(CFormatterLocation5, Location5);
+PELAGON_POSITION_FORMATTER(CFormatterLocation6, Location6);
+PELAGON_POSITION_FORMATTER(CFormatterLocation7, Location7);
+PELAGON_POSITION_FORMATTER(CFormatterLocationDegsMinsSecs, LocationDegsMinsSecs);
+PELAGON_POSITION_FORMATTER(CFormatterLocationDegsMinsSecsPrecision1, LocationDegsMinsSecsPrecision1);
+
+#undef PELAGON_POSITION_FORMATTER

@@ -299,6 +299,12 @@ TEST_F(SystemComponent, RenameWithoutElementFilesLeavesTheFolderAlone) {
   EXPECT_EQ(manager.Names(), (Names{"Plot"}));
   EXPECT_TRUE(Exists("Graph.testelem"));
   EXPECT_FALSE(Exists("Plot.testelem"));
+
+  // Removing it with its file leaves a file of that name alone too: the manager has none of its own.
+  std::ofstream(folder + "Plot.testelem") << "another's";
+  EXPECT_TRUE(manager.RemoveWithFile("Plot"));
+  EXPECT_TRUE(manager.Names().empty());
+  EXPECT_TRUE(Exists("Plot.testelem"));
 }
 
 class NewElementDialog : public CNewElementDialog {

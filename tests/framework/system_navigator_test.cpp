@@ -178,6 +178,28 @@ TEST(NavigableSystemComponent, NodesFollowTheManager) {
   EXPECT_EQ(model.ChildCount(root), 0);
 }
 
+// An item made by NewItem belongs to the menu but shows only once it is added, at the end.
+TEST(PopupMenu, NewItemShowsOnlyOnceAdded) {
+  struct Menu : CPopupMenu {
+    void Build() override {}
+  } menu;
+  int clicks = 0;
+  CMenuItem* later = menu.NewItem();
+  later->Caption = "Later";
+  later->OnClick = [&clicks] { clicks += 10; };
+  CMenuItem* first = menu.NewItem();
+  first->Caption = "First";
+  first->OnClick = [&clicks] { ++clicks; };
+  EXPECT_TRUE(menu.GetCaptions().empty());
+  menu.AddItem(first);
+  menu.AddItem(later);
+  EXPECT_EQ(menu.GetCaptions(), (std::vector<std::string>{"First", "Later"}));
+  menu.Click(1);
+  menu.Click(0);
+  menu.Click(2);
+  EXPECT_EQ(clicks, 11);
+}
+
 TEST(NavigableSystemComponent, PopupMenus) {
   ScriptedUser user;
   auto presenter = std::make_shared<RecordingPresenter>();

@@ -230,6 +230,28 @@ TEST(FormatterFactory, OnlyTimeLayoutsOverrideIsNumeric) {
   SUCCEED();
 }
 
+// Each position formatter gives its own id, clone, name and text; none takes them from a shared layer.
+template <class T>
+constexpr bool DeclaresItsOwnOperations() {
+  return std::is_same_v<decltype(&T::GetId), int (T::*)() const> &&
+         std::is_same_v<decltype(&T::Clone), std::unique_ptr<CFormatter> (T::*)() const> &&
+         std::is_same_v<decltype(&T::GetName), std::string (T::*)() const> &&
+         std::is_same_v<decltype(&T::Format), std::string (T::*)(double) const>;
+}
+
+TEST(PositionFormatters, EachOverridesItsOwnOperations) {
+  static_assert(DeclaresItsOwnOperations<CFormatterLocation1>());
+  static_assert(DeclaresItsOwnOperations<CFormatterLocation2>());
+  static_assert(DeclaresItsOwnOperations<CFormatterLocation3>());
+  static_assert(DeclaresItsOwnOperations<CFormatterLocation4>());
+  static_assert(DeclaresItsOwnOperations<CFormatterLocation5>());
+  static_assert(DeclaresItsOwnOperations<CFormatterLocation6>());
+  static_assert(DeclaresItsOwnOperations<CFormatterLocation7>());
+  static_assert(DeclaresItsOwnOperations<CFormatterLocationDegsMinsSecs>());
+  static_assert(DeclaresItsOwnOperations<CFormatterLocationDegsMinsSecsPrecision1>());
+  SUCCEED();
+}
+
 TEST(FormatterFactory, DirectOnlyFormattersReportIdsTheFactoryDoesNotMake) {
   const CFormatterMinsSecsPrecision2 hundredths;
   const CFormatterMinsSecsPrecision3 thousandths;

@@ -149,7 +149,6 @@ TSystemComponentContainerFormOKCancel::TSystemComponentContainerFormOKCancel(QWi
   Host(this, frame);
   ButtonOK = DialogButton(this, "OK", width() - 192, height() - 33);
   ButtonCancel = DialogButton(this, "Cancel", width() - 97, height() - 33);
-  ButtonOK->setDefault(true);
   connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -80,6 +80,9 @@ TEST(SystemComponentFrameUi, ContainerDialogsLeaveTheFrameIntact) {
     EXPECT_EQ(dialog.size(), QSize(710, 262));
     EXPECT_EQ(frame->parentWidget(), &dialog);
     EXPECT_EQ(frame->pos(), QPoint(5, 0));
+    // Neither button is the dialog's default: Return in the hosted list does not close the dialog.
+    EXPECT_FALSE(dialog.ButtonOK->isDefault());
+    EXPECT_FALSE(dialog.ButtonCancel->isDefault());
     QTimer::singleShot(0, &dialog, [&dialog] { dialog.ButtonOK->click(); });
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
   }
