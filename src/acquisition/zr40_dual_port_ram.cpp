@@ -32,14 +32,14 @@ void CZR40WriteIndexJumpError::AddOwnMessages() const {
 
 void CZR40LinkLostError::AddOwnMessages() const { AddMessage(GetOwnReason()); }
 
-std::string CZR40LinkLostError::GetOwnReason() const {
+std::string CZR40LinkLostError::Words() const {
   return "link to the unit lost for " + std::to_string(seconds_) + " s; " + std::to_string(abandoned_) +
          " records not read";
 }
 
 void CZR40LinkTooSlowError::AddOwnMessages() const { AddMessage(GetOwnReason()); }
 
-std::string CZR40LinkTooSlowError::GetOwnReason() const {
+std::string CZR40LinkTooSlowError::Words() const {
   return "link to the unit too slow: " + std::to_string(lost_) +
          " records overwritten in the unit before they could be read, none received";
 }

@@ -171,26 +171,28 @@ class CZR40WriteIndexJumpError : public CError {
 // The link to the unit stayed broken longer than its ring can bridge.
 class CZR40LinkLostError : public CError {
  public:
-  CZR40LinkLostError(std::uint32_t seconds, std::uint32_t abandoned) : seconds_(seconds), abandoned_(abandoned) {}
+  CZR40LinkLostError(std::uint32_t seconds, std::uint32_t abandoned) : seconds_(seconds), abandoned_(abandoned) {
+    SetOwnReason(Words());
+  }
 
  protected:
   void AddOwnMessages() const override;
-  std::string GetOwnReason() const override;
 
  private:
+  std::string Words() const;
   std::uint32_t seconds_, abandoned_;
 };
 
 // The unit lapped the host again and again without a record getting through between the laps.
 class CZR40LinkTooSlowError : public CError {
  public:
-  explicit CZR40LinkTooSlowError(std::uint32_t lost) : lost_(lost) {}
+  explicit CZR40LinkTooSlowError(std::uint32_t lost) : lost_(lost) { SetOwnReason(Words()); }
 
  protected:
   void AddOwnMessages() const override;
-  std::string GetOwnReason() const override;
 
  private:
+  std::string Words() const;
   std::uint32_t lost_;
 };
 

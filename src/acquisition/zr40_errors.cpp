@@ -21,6 +21,7 @@ std::string HexBytes(const char* prefix, const std::uint8_t* bytes, std::uint32_
 CZR40ErrorInCommandFailed::CZR40ErrorInCommandFailed(const std::uint8_t* command, const std::uint8_t* response,
                                                      std::uint32_t writeCount, std::uint32_t readCount)
     : writeCount_(writeCount), readCount_(readCount) {
+  SetOwnReason("the unit's answer was incomplete");
   if (command) std::memcpy(command_, command, std::min<std::uint32_t>(writeCount, sizeof command_));
   if (response) std::memcpy(response_, response, std::min<std::uint32_t>(readCount, sizeof response_));
 }

@@ -50,7 +50,6 @@ class CZR40ErrorInCommandFailed : public CError {
 
  protected:
   void AddOwnMessages() const override;
-  std::string GetOwnReason() const override { return "the unit's answer was incomplete"; }
 
  private:
   std::uint8_t command_[64] = {};
@@ -65,14 +64,15 @@ class CZR40ErrorReplyTooLong : public CZR40ErrorInCommandFailed {
  public:
   CZR40ErrorReplyTooLong(const std::uint8_t* command, const std::uint8_t* response, std::uint32_t writeCount,
                          std::uint32_t readCount, std::uint32_t surplus)
-      : CZR40ErrorInCommandFailed(command, response, writeCount, readCount), surplus_(surplus) {}
+      : CZR40ErrorInCommandFailed(command, response, writeCount, readCount), surplus_(surplus) {
+    SetOwnReason("the unit's answer did not fit its command");
+  }
 
  protected:
   void AddOwnMessages() const override {
     AddMessage("zr40 reply longer than its command's: " + std::to_string(surplus_) + " bytes more");
     CZR40ErrorInCommandFailed::AddOwnMessages();
   }
-  std::string GetOwnReason() const override { return "the unit's answer did not fit its command"; }
 
  private:
   std::uint32_t surplus_;

@@ -66,7 +66,7 @@ void CXBTLoopResistanceOutOfRange::AddOwnMessages() const {
 
 void CXBTLoopResistanceLinkTooSlow::AddOwnMessages() const { AddMessage(GetOwnReason()); }
 
-std::string CXBTLoopResistanceLinkTooSlow::GetOwnReason() const {
+std::string CXBTLoopResistanceLinkTooSlow::Words() const {
   return "link to the unit too slow: at most " + std::to_string(mostReadings_) + " of the " +
          std::to_string(CZR40SelfTestXBTTask::kReadings) + " loop resistance readings of an attempt received";
 }

@@ -35,13 +35,15 @@ class CXBTLoopResistanceOutOfRange : public CError {
 // No attempt got its ten readings although the unit wrote them: the link could not bring them in time.
 class CXBTLoopResistanceLinkTooSlow : public CError {
  public:
-  explicit CXBTLoopResistanceLinkTooSlow(std::uint32_t mostReadings) : mostReadings_(mostReadings) {}
+  explicit CXBTLoopResistanceLinkTooSlow(std::uint32_t mostReadings) : mostReadings_(mostReadings) {
+    SetOwnReason(Words());
+  }
 
  protected:
   void AddOwnMessages() const override;
-  std::string GetOwnReason() const override;
 
  private:
+  std::string Words() const;
   std::uint32_t mostReadings_;
 };
 

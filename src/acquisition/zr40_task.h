@@ -167,9 +167,11 @@ class CZR40TaskIsEndingError : public CError {
 
 // The unit's controller stopped (communication disabled, the unit removed) before or while the task ran.
 class CZR40CommunicationStoppedError : public CError {
+ public:
+  CZR40CommunicationStoppedError() { SetOwnReason("communication with the unit stopped"); }
+
  protected:
   void AddOwnMessages() const override;
-  std::string GetOwnReason() const override { return "communication with the unit stopped"; }
 };
 
 // A command whose response was missing or wrong, with up to 16 of the bytes that came back.
@@ -179,7 +181,6 @@ class CZR40CommandFailedError : public CError {
 
  protected:
   void AddOwnMessages() const override;
-  std::string GetOwnReason() const override { return "the unit's answer was incomplete"; }
 
  private:
   std::string taskName_;

@@ -13,14 +13,18 @@ class CCheckRXBufferFailedError : public CZR40SerialPortError {
 
 // A send that was signalled as done reported failure; recoverable.
 class CWriteOverlappedIOFailedError : public CNonFatalError {
+ public:
+  CWriteOverlappedIOFailedError() { SetOwnReason("a write failed"); }
+
  protected:
   void AddOwnMessages() const override { AddMessage("serial write overlapped io failed"); }
-  std::string GetOwnReason() const override { return "a write failed"; }
 };
 
 // A read, write or buffer call found no open channel (of any kind: the unit transports raise it too).
 class CNotOpenedError : public CError {
+ public:
+  CNotOpenedError() { SetOwnReason("not connected"); }
+
  protected:
   void AddOwnMessages() const override { AddMessage("serial error: communication has not been established"); }
-  std::string GetOwnReason() const override { return "not connected"; }
 };

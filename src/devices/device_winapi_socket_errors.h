@@ -93,15 +93,13 @@ class CSocketNetworkEventsError : public CNonFatalSocketError {
 // An error of one fixed line and no code, with its words for the operator.
 class CSocketTextError : public CError {
  public:
-  CSocketTextError(const char* text, const char* reason) : text_(text), reason_(reason) {}
+  CSocketTextError(const char* text, const char* reason) : text_(text) { SetOwnReason(reason); }
 
  protected:
   void AddOwnMessages() const override { AddMessage(text_); }
-  std::string GetOwnReason() const override { return reason_; }
 
  private:
   const char* text_;
-  const char* reason_;
 };
 
 class CSocketInvalidError : public CSocketTextError {
@@ -118,14 +116,18 @@ class CRemoteSocketClosedError : public CSocketTextError {
 };
 
 class CReadSocketWaitTimeoutError : public CNonFatalError {
+ public:
+  CReadSocketWaitTimeoutError() { SetOwnReason("no answer within the time-out"); }
+
  protected:
   void AddOwnMessages() const override { AddMessage("socket error: read socket wait timeout"); }
-  std::string GetOwnReason() const override { return "no answer within the time-out"; }
 };
 class CWriteSocketWaitTimeoutError : public CNonFatalError {
+ public:
+  CWriteSocketWaitTimeoutError() { SetOwnReason("nothing could be sent within the time-out"); }
+
  protected:
   void AddOwnMessages() const override { AddMessage("socket error: write socket wait timeout"); }
-  std::string GetOwnReason() const override { return "nothing could be sent within the time-out"; }
 };
 
 // A socket configured with a port that is not set (9999999) or beyond 65535, or with port 0 where a peer

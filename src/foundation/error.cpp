@@ -13,6 +13,7 @@ CError& CError::operator=(const CError& other) {
     const std::lock_guard lock(buildLock_);
     messages_.clear();
     built_ = false;
+    ownReason_.clear();  // the other's words are taken over with its lines
     takenOver_ = std::move(lines);
     takenOverReason_ = std::move(reason);
   }
@@ -77,18 +78,18 @@ void CError::AddWindowsErrorMessage(int code) const {
 
 void CFileNoOpenError::AddOwnMessages() const { AddMessage("unable to open file: " + fileName_); }
 
-CWin32Error::CWin32Error() : code_(errno) {}
+CWin32Error::CWin32Error() : code_(errno) { SetOwnReason(ErrnoWords(code_)); }
 
 void CWin32Error::AddOwnMessages() const {
   AddMessage(GetDescription());
   AddWindowsErrorMessage(code_);
 }
 
-CNonFatalWin32Error::CNonFatalWin32Error() : code_(errno) {}
+CNonFatalWin32Error::CNonFatalWin32Error() : code_(errno) { SetOwnReason(ErrnoWords(code_)); }
 
 void CNonFatalWin32Error::AddOwnMessages() const { AddWindowsErrorMessage(code_); }
 
-CSocketError::CSocketError() : code_(errno) {}
+CSocketError::CSocketError() : code_(errno) { SetOwnReason(ErrnoWords(code_)); }
 
 void CSocketError::AddOwnMessages() const { AddWindowsErrorMessage(code_); }
 
@@ -124,7 +125,7 @@ void CSocketRecvError::AddOwnMessages() const {
   CSocketError::AddOwnMessages();
 }
 
-CSerialError::CSerialError() : code_(errno) {}
+CSerialError::CSerialError() : code_(errno) { SetOwnReason(ErrnoWords(code_)); }
 
 void CSerialError::AddOwnMessages() const { AddWindowsErrorMessage(code_); }
 

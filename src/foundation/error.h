@@ -49,8 +49,9 @@ class CError {
   void AddMessage(const std::stringstream& line) const { messages_.push_back(line.str()); }
   // "windows error id: " with the errno value, then its text in the C locale.
   void AddWindowsErrorMessage(int code) const;
-  // The class's own words (GetReason); none by default.
-  virtual std::string GetOwnReason() const { return {}; }
+  // The class's own words (GetReason), given by its constructor; a subclass's replace its base's.
+  void SetOwnReason(std::string reason) { ownReason_ = std::move(reason); }
+  const std::string& GetOwnReason() const { return ownReason_; }
 
  private:
   // Guards messages_ and built_ while the text is built.
@@ -59,6 +60,7 @@ class CError {
   mutable std::vector<std::string> messages_;
   std::vector<std::string> takenOver_;
   std::string takenOverReason_;
+  std::string ownReason_;
 };
 
 // The system's text for an errno value in a few lower-case words ("connection refused"); a value the
@@ -83,13 +85,12 @@ class CFileNoOpenError : public CError {
 class CWin32Error : public CError {
  public:
   CWin32Error();
-  explicit CWin32Error(int code) : code_(code) {}
+  explicit CWin32Error(int code) : code_(code) { SetOwnReason(ErrnoWords(code_)); }
   virtual std::string GetDescription() const { return "windows api error"; }
   int GetCode() const { return code_; }
 
  protected:
   void AddOwnMessages() const override;
-  std::string GetOwnReason() const override { return ErrnoWords(code_); }
 
  private:
   int code_;
@@ -102,7 +103,6 @@ class CNonFatalWin32Error : public CNonFatalError {
 
  protected:
   void AddOwnMessages() const override;
-  std::string GetOwnReason() const override { return ErrnoWords(code_); }
 
  private:
   int code_;
@@ -111,12 +111,11 @@ class CNonFatalWin32Error : public CNonFatalError {
 class CSocketError : public CError {
  public:
   CSocketError();
-  explicit CSocketError(int code) : code_(code) {}
+  explicit CSocketError(int code) : code_(code) { SetOwnReason(ErrnoWords(code_)); }
   int GetCode() const { return code_; }
 
  protected:
   void AddOwnMessages() const override;
-  std::string GetOwnReason() const override { return ErrnoWords(code_); }
 
  private:
   int code_;
@@ -124,12 +123,11 @@ class CSocketError : public CError {
 
 class CNonFatalSocketError : public CNonFatalError {
  public:
-  explicit CNonFatalSocketError(int code) : code_(code) {}
+  explicit CNonFatalSocketError(int code) : code_(code) { SetOwnReason(ErrnoWords(code_)); }
   int GetCode() const { return code_; }
 
  protected:
   void AddOwnMessages() const override;
-  std::string GetOwnReason() const override { return ErrnoWords(code_); }
 
  private:
   int code_;
@@ -176,12 +174,11 @@ class CSocketRecvError : public CSocketError {
 class CSerialError : public CError {
  public:
   CSerialError();
-  explicit CSerialError(int code) : code_(code) {}
+  explicit CSerialError(int code) : code_(code) { SetOwnReason(ErrnoWords(code_)); }
   int GetCode() const { return code_; }
 
  protected:
   void AddOwnMessages() const override;
-  std::string GetOwnReason() const override { return ErrnoWords(code_); }
 
  private:
   int code_;

@@ -26,7 +26,7 @@ std::optional<std::tm> UtcFields(std::int64_t t) {
 }
 
 // File names handed out in this run: two logs with the same base name opened in the same second must not
-// write (and truncate) one file.
+// write (and truncate) one file, nor may a log truncate a file of that name that an earlier run left.
 std::mutex g_namesMutex;
 std::set<std::string> g_claimedNames;
 
@@ -114,6 +114,7 @@ void CLogImplementation::AddLine(std::string text) {
   std::string line = FormatLogLine(Now(), text);
   {
     CLockSentinel sentinel(lock_);
+    incoming_.push_back(line);
     OpenFile();
     if (file_) {
       const bool written = std::fwrite(line.data(), 1, line.size(), file_) == line.size() &&
@@ -123,7 +124,6 @@ void CLogImplementation::AddLine(std::string text) {
         file_ = nullptr;
       }
     }
-    incoming_.push_back(std::move(line));
   }
   Post(WM_USER, 0, 0);
 }

@@ -56,7 +56,6 @@ class CLogImplementation final : public CMessageHandler {
   void MakeFileName();
   void OpenFile();  // the caller holds the lock
 
-  CLock lock_;
   boost::circular_buffer<std::string> incoming_;  // under lock_
   boost::circular_buffer<std::string> display_;   // GUI thread
   bool fileAttempted_ = false;
@@ -65,6 +64,7 @@ class CLogImplementation final : public CMessageHandler {
   std::string fileName_;
   std::FILE* file_ = nullptr;  // under lock_; null when not open or after a failed write
   CLogFrameInterface* frame_ = nullptr;
+  CLock lock_;
 };
 
 // An event log: one file per log in the log folder (lines end with CR LF and are flushed at once) and a

@@ -33,6 +33,8 @@ std::string GetFolderOfPath(const std::string& path) {
 }
 
 std::string GetFileNameOfPath(const std::string& path) {
+  // A colon is no separator: here it is an ordinary character of a file name ("a:b.edf"), and cutting there
+  // would name the wrong file (a drive letter does not exist on this platform).
   const std::string::size_type slash = path.rfind(kSeparator);
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }

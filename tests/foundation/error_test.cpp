@@ -94,10 +94,7 @@ TEST(ErrorTest, WrappingKeepsCauseFirstOrderAndCopiesKeepTheText) {
 TEST(ErrorTest, ReasonsAreTheSystemTextInWordsAndSurviveWrappingAndCopies) {
   class CWorded : public CContextError {
    public:
-    using CContextError::CContextError;
-
-   protected:
-    std::string GetOwnReason() const override { return "the outer words"; }
+    explicit CWorded(std::string line) : CContextError(std::move(line)) { SetOwnReason("the outer words"); }
   };
   CContextError wrapsRefused("connecting");
   wrapsRefused.AddMessages(CSocketConnectError(ECONNREFUSED));
@@ -135,10 +132,7 @@ TEST(ErrorTest, ReasonsAreTheSystemTextInWordsAndSurviveWrappingAndCopies) {
 TEST(ErrorTest, ConstReadsFromTwoThreadsAtOnceAgree) {
   class CWorded : public CContextError {
    public:
-    using CContextError::CContextError;
-
-   protected:
-    std::string GetOwnReason() const override { return "ring out of range"; }
+    explicit CWorded(std::string line) : CContextError(std::move(line)) { SetOwnReason("ring out of range"); }
   };
   const Lines expected = {"error connecting socket to ip address", "windows error id: 111", "Connection refused",
                           "reading the ring"};

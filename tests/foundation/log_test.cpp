@@ -219,6 +219,18 @@ TEST_F(LogTest, LogsOpenedTogetherKeepTheirOwnFiles) {
   EXPECT_EQ(ReadFile(first.GetFileName()).find("second"), std::string::npos);
 }
 
+TEST_F(LogTest, FileThatAnEarlierRunLeftIsKept) {
+  const std::string earlier = GetLogFolder() + "Earlier_20231114_221320.log";
+  ASSERT_TRUE(CreateFolder(GetLogFolder()));
+  std::ofstream(earlier, std::ios::binary) << "earlier run\r\n";
+  CLog log;
+  log.Open("Earlier", 10);
+  log.Write("this run");
+  EXPECT_EQ(ReadFile(earlier), "earlier run\r\n");
+  EXPECT_EQ(GetFileNameOfPath(log.GetFileName()), "Earlier_20231114_221320_2.log");
+  EXPECT_NE(ReadFile(log.GetFileName()).find("this run"), std::string::npos);
+}
+
 TEST_F(LogTest, FolderThatCannotBeCreatedLeavesADisplayOnlyLog) {
   const std::string dir = pelagon_test::MakeTempDir("blocked");
   std::ofstream(dir + "/file") << "x";

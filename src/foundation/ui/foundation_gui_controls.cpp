@@ -102,7 +102,8 @@ int GetIntFromControl(const QWidget* control) {
 
 double GetDoubleFromControl(const QWidget* control) {
   const std::string text = Trimmed(ControlText(control));
-  // Decimal notation only: no "inf", "nan" or hexadecimal forms.
+  // Decimal notation only: an "inf" or "nan" taken here would be stored as a setting and spoil every value
+  // computed from it.
   for (char c : text)
     if (!(IsDigit(c) || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E')) return InvalidNumberInput;
   std::size_t i = 0;

@@ -32,7 +32,8 @@ QString DontAskKey(const std::string& valueName) {
   return QString::fromLatin1(kDontAskGroup) + '/' + QString::fromLatin1(valueName.c_str());
 }
 
-// A task-modal box without owner: the whole application waits for the answer.
+// Modal for the whole application. It belongs to the window in front: a box without owner can open behind a
+// modal dialog, where the operator cannot see it while it blocks every window, and the program looks hung.
 QMessageBox::StandardButton RunBox(QMessageBox& box, QMessageBox::StandardButton defaultButton,
                                    QCheckBox* checkBox = nullptr) {
   box.setWindowModality(Qt::ApplicationModal);
