@@ -152,3 +152,9 @@ void CProbeDropConfiguration::ReadFrom(std::istream& stream) {
   reader.AddElement(std::make_unique<CMemoFileReader>(&memoLines));
   reader.Read(stream);
 }
+
+void CMemoFileReader::Read(std::istream& stream, std::uint32_t length) {
+  // Only the bytes the stream really holds: a length field from a damaged file must not size the buffer.
+  MetFileIO::ReadBytes(stream, length, buffer);
+  lines->push_back(buffer);
+}

@@ -135,7 +135,12 @@ class CProbeDropConfiguration : public CSystemElement {
 };
 
 // Reads each memo line record ("PDRPCFGMEM") of a configuration as one more line.
-class CMemoFileReader : public MetFileIO::CFileElementStringList {
+class CMemoFileReader : public MetFileIO::CFileElement {
  public:
-  explicit CMemoFileReader(std::vector<std::string>* lines) : CFileElementStringList("PDRPCFGMEM", lines) {}
+  explicit CMemoFileReader(std::vector<std::string>* lines) : CFileElement("PDRPCFGMEM"), lines(lines) {}
+  void Read(std::istream& stream, std::uint32_t length) override;
+
+ private:
+  std::string buffer;
+  std::vector<std::string>* lines;
 };

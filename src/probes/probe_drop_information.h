@@ -49,14 +49,7 @@ class CProbeDropInformation {
   std::string GetThermistorSerialNumber() const { return thermistorSerialNumber; }
   void SetSequenceNumber(const std::string& text) { sequenceNumber = text; }
   std::string GetSequenceNumber() const { return sequenceNumber; }
-  // The unit that runs the drop, as its task reports it.
-  void SetDevice(const std::string& name, const std::string& typeName, const std::string& partNumber,
-                 const std::string& serialNumber) {
-    deviceName = name;
-    deviceTypeName = typeName;
-    devicePartNumber = partNumber;
-    deviceSerialNumber = serialNumber;
-  }
+  // The unit that runs the drop, as its task reports it: name, type name, part number, serial number.
   void SetDeviceName(const std::string& text) { deviceName = text; }
   std::string GetDeviceName() const { return deviceName; }
   void SetDeviceTypeName(const std::string& text) { deviceTypeName = text; }

@@ -71,9 +71,8 @@ std::shared_ptr<CProbeDropAcquisition> CProbeDropManagerImpl::CreateAcquisition(
 }
 
 void CProbeDropManagerImpl::OpenAndRegister(const std::shared_ptr<CProbeDrop>& drop) {
-  // The view opens before any display or messaging service hears of the drop. It takes the room the
-  // workspace has, so that its table shows the measured values without scrolling.
-  drop->ShowFillingWorkspace();
+  // The view opens before any display or messaging service hears of the drop.
+  drop->Show();
   AddElement(drop);
 }
 
@@ -172,7 +171,7 @@ void CProbeDropManagerImpl::GuardedStart(const std::shared_ptr<CProbeDropAcquisi
   try {
     drop->StartWithConfiguredDevice();
     id = drop->GetId();
-    drop->ShowFillingWorkspace();
+    drop->Show();
   } catch (const std::shared_ptr<CError>& error) {
     ThrowError<VerudUvizez::CProbeDropNotStartedError>(*error);
   } catch (const std::shared_ptr<CNonFatalError>& error) {

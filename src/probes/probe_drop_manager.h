@@ -81,6 +81,9 @@ class CProbeDropManagerImpl : public CProbeDropManager, public CNavigableDataSet
   CSystemComponentFrame* CreateManagerFrame() override { return nullptr; }
   std::string GetCaption() override { return "Probe Drops"; }
   std::string GetIconName() override { return "PROBEDROPMANAGERICON"; }
+  // Drops are never made from the new-element dialog nor loaded from a configuration folder.
+  std::shared_ptr<CDataSet> NewElement(int) override { return nullptr; }
+  std::shared_ptr<CDataSet> NewElementFromFile(std::string) override { return nullptr; }
 
   // The live part of the drop with the id; null for none or a stored drop.
   CProbeDropAcquisition* FindProbeDropAcquisition(std::int32_t id);

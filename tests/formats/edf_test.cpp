@@ -799,7 +799,10 @@ TEST(ExportDataFile, OpenedXbtDropKeepsWhatTheFileHolds) {
     auto drop = run.ProcessedDrop();
     ASSERT_TRUE(drop);
     CProbeDropInformation& information = drop->GetInformation();
-    information.SetDevice("Unit 1", "ZR40 Simulator", "101-7", "S1001");
+    information.SetDeviceName("Unit 1");
+    information.SetDeviceTypeName("ZR40 Simulator");
+    information.SetDevicePartNumber("101-7");
+    information.SetDeviceSerialNumber("S1001");
     information.SetProbeSerialNumber("1234567");
     information.SetSequenceNumber("17");
     information.SetPositionAndDepth(-65.4321, -45.6789, 3850.0, 0.0);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "framework/veruduvizez_errors.h"
@@ -303,6 +304,30 @@ TEST(ProbeDropConfigurationRecords, ReadingTakesWhatIsThereAsItIs) {
       EXPECT_EQ(configuration.GetDefaultLongitude(), 10.0);
       EXPECT_EQ(configuration.GetDefaultLatitude(), 0.0);
     }
+  }
+}
+
+TEST(ProbeDropConfigurationRecords, MemoReaderAppendsOneLinePerRecord) {
+  const struct {
+    const char* what;
+    std::string payload;
+    std::uint32_t length;
+    std::string line;
+  } cases[] = {
+      {"whole line", "Line one", 8, "Line one"},
+      {"empty line", "", 0, ""},
+      {"bytes beyond the record stay unread", "AB and more", 2, "AB"},
+      // A damaged length field: only the bytes that are there, not a buffer of that size.
+      {"length beyond the stream", "abc", 0xFFFFFFF0u, "abc"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> lines{"kept"};
+    CMemoFileReader reader(&lines);
+    EXPECT_EQ(reader.GetKey(), "PDRPCFGMEM");
+    std::istringstream stream(c.payload);
+    reader.Read(stream, c.length);
+    EXPECT_EQ(lines, (std::vector<std::string>{"kept", c.line}));
   }
 }
 

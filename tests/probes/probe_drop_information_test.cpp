@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "foundation/invalid_value.h"
 #include "probes/probe_drop_test_run.h"
@@ -235,6 +236,62 @@ class CStoredDrop : public CProbeDropFile {
   bool feet = true;
   double latitude = 10.0;
 };
+
+TEST(ProbeDropInformation, TheFirstTerminationReasonStays) {
+  using Step = void (*)(CProbeDropInformation&);
+  const Step noData = [](CProbeDropInformation& i) { i.SetTerminatedNoData(); };
+  const Step terminalDepth = [](CProbeDropInformation& i) { i.SetTerminatedTerminalDepth(); };
+  const Step maxDuration = [](CProbeDropInformation& i) { i.SetTerminatedMaxDuration(); };
+  const Step byOperator = [](CProbeDropInformation& i) { i.SetTerminatedByOperator(); };
+  const Step acquisition = [](CProbeDropInformation& i) { i.SetTerminatedAcquisitionError(); };
+  const Step withMessage = [](CProbeDropInformation& i) { i.SetTerminatedWithMessage("unit lost"); };
+  const Step launchExpired = [](CProbeDropInformation& i) { i.SetTerminatedLaunchTimeExpired(); };
+  const struct {
+    const char* what;
+    std::vector<Step> steps;
+    int reason;
+    std::string message;
+  } cases[] = {
+      {"none", {}, 0, ""},
+      {"no data", {noData}, 1, ""},
+      {"terminal depth", {terminalDepth}, 2, ""},
+      {"maximum duration", {maxDuration}, 3, ""},
+      {"operator, then no data", {byOperator, noData}, 4, ""},
+      {"acquisition error", {acquisition}, 5, ""},
+      {"terminal depth, then a message", {terminalDepth, withMessage}, 2, ""},
+      {"message, then launch expired", {withMessage, launchExpired}, 7, "unit lost"},
+      {"launch expired, then a message", {launchExpired, withMessage}, 8, "Launch Time Expired"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CProbeDropInformation information;
+    for (Step step : c.steps) step(information);
+    EXPECT_EQ(information.GetTerminationReason(), c.reason);
+    EXPECT_EQ(information.GetTerminationMessage(), c.message);
+  }
+}
+
+TEST(ProbeDropInformation, MemoLinesAndPositionLimits) {
+  CProbeDropInformation information;
+  information.SetMemoLines({"one", "", "three"});
+  ASSERT_EQ(information.GetMemoLineCount(), 3);
+  const struct {
+    int index;
+    std::string line;
+  } lines[] = {{0, "one"}, {1, ""}, {2, "three"}, {3, ""}, {4, ""}, {-1, ""}};
+  for (const auto& l : lines) EXPECT_EQ(information.GetMemoLine(l.index), l.line) << l.index;
+  information.SetMemoLines({});
+  EXPECT_EQ(information.GetMemoLineCount(), 0);
+
+  information.SetPosition(95, 200);
+  EXPECT_EQ(information.GetLatitude(), 90.0);
+  EXPECT_EQ(information.GetLongitude(), 180.0);
+  information.SetPositionAndDepth(-12.5, -33.25, 4100.0, 2.5);
+  EXPECT_EQ(information.GetLatitude(), -12.5);
+  EXPECT_EQ(information.GetLongitude(), -33.25);
+  EXPECT_EQ(information.GetOceanDepth(), 4100.0);
+  EXPECT_EQ(information.GetDepthOffset(), 2.5);
+}
 
 TEST(ProbeDropInformation, StoredDropsCopyTheirInformationAndTakeTheirDefaultName) {
   CProbeDropFile::CProgressDisplay progress;

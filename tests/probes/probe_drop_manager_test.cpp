@@ -33,6 +33,20 @@ std::string ErrorOf(F&& start) {
   return "nothing raised";
 }
 
+TEST(ProbeDropManager, ItsNavigatorNodeHasNoFrameAndMakesNoDropOfItsOwn) {
+  CDropRun run;
+  CProbeDropManagerImpl& manager = run.Manager();
+  EXPECT_EQ(manager.GetCaption(), "Probe Drops");
+  EXPECT_EQ(manager.GetIconName(), "PROBEDROPMANAGERICON");
+  EXPECT_EQ(manager.CreateFrame(), nullptr);
+  EXPECT_EQ(manager.CreateManagerFrame(), nullptr);
+  for (int kind : {0, 10000, 1})
+    EXPECT_EQ(manager.NewElement(kind), nullptr) << kind;
+  for (const char* path : {"/c/T7_00001.edf", "/c/drop.probedropconfig", ""})
+    EXPECT_EQ(manager.NewElementFromFile(path), nullptr) << path;
+  EXPECT_EQ(manager.GetDataSetCount(), 0u);
+}
+
 TEST(ProbeDropManager, AStartedDropIsOpenedRegisteredStoppedAndClosedOnRequest) {
   CDropRun run;
   pelagon_test::CScriptedDialogs dialogs;

@@ -51,7 +51,11 @@ class CFrequencyProbeDropAcquisition : public FamilyDrop, public CProbeDropAcqui
     void AddRawRecord(CFrequencyRawRecord record) override { acquisition->AddRecord(record); }
     void SetDeviceInformation(const std::string& name, const std::string& typeName, const std::string& partNumber,
                               const std::string& serialNumber) override {
-      acquisition->GetInformation().SetDevice(name, typeName, partNumber, serialNumber);
+      CProbeDropInformation& information = acquisition->GetInformation();
+      information.SetDeviceName(name);
+      information.SetDeviceTypeName(typeName);
+      information.SetDevicePartNumber(partNumber);
+      information.SetDeviceSerialNumber(serialNumber);
     }
 
    private:

@@ -424,7 +424,8 @@ void CProbeDropConfigurationManagerFrame::OnConfigure() {
 }
 
 void CProbeDropConfigurationManagerFrame::OnRename() {
-  // A rename reloads the rows; what the operator has entered on the tabs stays as it is.
+  // A rename reloads the rows; reloading the tabs with them would silently throw away what the operator has
+  // typed there and not yet applied.
   const CKeepTabs keep(keepTabs);
   CSystemComponentListFrame::OnRename();
   FillColumns();

@@ -4,12 +4,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 #include "foundation/ui/foundation_form_design.h"
 #include "foundation/ui/foundation_gui_controls.h"
@@ -39,14 +37,18 @@ TProbeDropNamingFrame::TProbeDropNamingFrame(CProbeDropNaming& naming, QWidget* 
     : QWidget(parent), naming_(&naming) {
   FormDesign::ApplyFormDesign(this, {FormDesign::PointFont(QStringLiteral("Tahoma"), 8), FormDesign::Border::None,
                                      FormDesign::NoButtons, QSize(500, 200)});
-  auto* rows = new QVBoxLayout(this);
-  rows->setContentsMargins(5, 3, 5, 3);
+  // A control is as high as its font needs, and a caption as wide as the substitute font shows it whole.
+  const auto place = [](QWidget* control, int left, int top, int width) {
+    FormDesign::Place(control, left, top, width, control->sizeHint().height());
+  };
+  const auto placeCaption = [](QWidget* control, int left, int top) {
+    FormDesign::Place(control, left, top, control->sizeHint().width(), control->sizeHint().height());
+  };
 
   GroupBoxModePrefix = BoldGroupBox("Probe drop naming mode", this);
-  auto* modeGrid = new QGridLayout(GroupBoxModePrefix);
+  FormDesign::Place(GroupBoxModePrefix, 5, 3, 489, 92);
   ComboBoxMode = new QComboBox(GroupBoxModePrefix);
   ComboBoxMode->setEditable(false);
-  ComboBoxMode->setMinimumWidth(285);
   for (const CProbeDropNaming::ModeEntry& entry : CProbeDropNaming::GetModes()) {
     AddListItem(ComboBoxMode, std::string(entry.text), static_cast<int>(entry.mode));
   }
@@ -55,33 +57,33 @@ TProbeDropNamingFrame::TProbeDropNamingFrame(CProbeDropNaming& naming, QWidget* 
   EditPrefix = new QLineEdit(GroupBoxModePrefix);
   CheckBoxDropSite = new QCheckBox(QStringLiteral("Enable drop site input box"), GroupBoxModePrefix);
   CheckBoxDropSite->setToolTip(QStringLiteral("Displays an input box in toolbar for probe name suffix"));
-  modeGrid->addWidget(ComboBoxMode, 0, 0);
-  modeGrid->addWidget(CheckBoxDropSite, 0, 1);
-  modeGrid->addWidget(LabelPrefixLabel, 1, 0);
-  modeGrid->addWidget(EditPrefix, 2, 0);
-  modeGrid->setColumnStretch(1, 1);
   UseNormalFont(GroupBoxModePrefix);
   ComboBoxMode->setFont(FormDesign::PointFont(QStringLiteral("Tahoma"), 10));
-  // 151 x 24 as designed, or as wide as a wider substitute font needs to show the caption whole.
-  CheckBoxDropSite->setFixedSize(std::max(151, CheckBoxDropSite->sizeHint().width()), 24);
-  rows->addWidget(GroupBoxModePrefix);
+  place(ComboBoxMode, 7, 19, std::max(285, ComboBoxMode->sizeHint().width()));
+  placeCaption(LabelPrefixLabel, 7, 49);
+  place(EditPrefix, 7, 64, 285);
+  // 151 x 24 as designed, or as wide as a wider substitute font needs to show the caption whole. A mode list
+  // widened for its texts pushes the check box right by as much, and the group box and frame grow to hold it.
+  const int dropSiteLeft = std::max(325, ComboBoxMode->x() + ComboBoxMode->width() + 33);
+  FormDesign::Place(CheckBoxDropSite, dropSiteLeft, 19, std::max(151, CheckBoxDropSite->sizeHint().width()), 24);
+  const int groupWidth = std::max(489, CheckBoxDropSite->x() + CheckBoxDropSite->width() + 13);
+  GroupBoxModePrefix->resize(groupWidth, 92);
 
   GroupBoxSequenceNumber = BoldGroupBox("Sequence number", this);
-  auto* sequenceRows = new QVBoxLayout(GroupBoxSequenceNumber);
+  FormDesign::Place(GroupBoxSequenceNumber, 5, 94, 489, 100);
   EditSequenceNumber = new QLineEdit(GroupBoxSequenceNumber);
   EditSequenceNumber->setMaxLength(8);
-  EditSequenceNumber->setMaximumWidth(285);
   SetEditNumbersOnly(EditSequenceNumber);
   RadioButtonSequenceNumberIncrementAtInit = new QRadioButton(
       QStringLiteral("Increment sequence number when the probe drop is initiated (default)"), GroupBoxSequenceNumber);
   RadioButtonSequenceNumberIncrementAtLaunch =
       new QRadioButton(QStringLiteral("Increment sequence number when launch is detected "), GroupBoxSequenceNumber);
-  sequenceRows->addWidget(EditSequenceNumber);
-  sequenceRows->addWidget(RadioButtonSequenceNumberIncrementAtInit);
-  sequenceRows->addWidget(RadioButtonSequenceNumberIncrementAtLaunch);
   UseNormalFont(GroupBoxSequenceNumber);
-  rows->addWidget(GroupBoxSequenceNumber);
-  rows->addStretch();
+  place(EditSequenceNumber, 7, 21, 285);
+  placeCaption(RadioButtonSequenceNumberIncrementAtInit, 7, 50);
+  placeCaption(RadioButtonSequenceNumberIncrementAtLaunch, 7, 73);
+  GroupBoxSequenceNumber->resize(groupWidth, 100);
+  if (groupWidth > 489) setFixedWidth(5 + groupWidth + 6);
 }
 
 void TProbeDropNamingFrame::LoadSettings() {

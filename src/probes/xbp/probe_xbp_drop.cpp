@@ -100,7 +100,11 @@ void CXBPAcquisitionBridgeImpl::SetStateInProgress() { acquisition->SetInProgres
 void CXBPAcquisitionBridgeImpl::SetStateTerminated() { acquisition->SetTerminatedState(); }
 void CXBPAcquisitionBridgeImpl::SetDeviceInformation(std::string name, std::string typeName, std::string partNumber,
                                                      std::string serialNumber) {
-  acquisition->GetInformation().SetDevice(name, typeName, partNumber, serialNumber);
+  CProbeDropInformation& information = acquisition->GetInformation();
+  information.SetDeviceName(name);
+  information.SetDeviceTypeName(typeName);
+  information.SetDevicePartNumber(partNumber);
+  information.SetDeviceSerialNumber(serialNumber);
 }
 
 // ---- Live drop

@@ -219,7 +219,11 @@ bool CXCPAcquisitionBridgeImpl::IsEnded() { return !acquisition->IsActive(); }
 bool CXCPAcquisitionBridgeImpl::HasLaunched() { return acquisition->GetXCPProcessing().GetLaunchIndex() >= 0; }
 void CXCPAcquisitionBridgeImpl::SetDeviceInformation(std::string name, std::string typeName, std::string partNumber,
                                                      std::string serialNumber) {
-  acquisition->GetInformation().SetDevice(name, typeName, partNumber, serialNumber);
+  CProbeDropInformation& information = acquisition->GetInformation();
+  information.SetDeviceName(name);
+  information.SetDeviceTypeName(typeName);
+  information.SetDevicePartNumber(partNumber);
+  information.SetDeviceSerialNumber(serialNumber);
 }
 
 // ---- Live drop

@@ -148,7 +148,11 @@ std::string CXCTDTSKAcquisitionBridgeImpl::GetDropText() {
 }
 void CXCTDTSKAcquisitionBridgeImpl::SetDeviceInformation(std::string name, std::string typeName,
                                                          std::string partNumber, std::string serialNumber) {
-  acquisition->GetInformation().SetDevice(name, typeName, partNumber, serialNumber);
+  CProbeDropInformation& information = acquisition->GetInformation();
+  information.SetDeviceName(name);
+  information.SetDeviceTypeName(typeName);
+  information.SetDevicePartNumber(partNumber);
+  information.SetDeviceSerialNumber(serialNumber);
 }
 void CXCTDTSKAcquisitionBridgeImpl::SetStateInitializingAir() { acquisition->SetInitializingState(); }
 void CXCTDTSKAcquisitionBridgeImpl::NotifyThresholdTransferFailed() {

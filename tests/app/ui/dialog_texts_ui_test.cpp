@@ -473,12 +473,10 @@ TEST(DialogTexts, EveryFamilysDropViewShowsItsTextsWhole) {
       ++views;
       for (const std::string& text : ClippedTextsBesideDropTables(*view))
         cut.push_back(std::string(file) + " / " + view->windowTitle().toStdString() + ": " + text);
-      // The view takes the workspace's room (its table's columns have designed widths and may scroll sideways).
-      const QSize room = form.Workspace()->viewport()->size();
-      if (view->width() < room.width() - 20 || view->height() < room.height() - 20)
-        cut.push_back(std::string(file) + ": a view of " + std::to_string(view->width()) + " x " +
-                      std::to_string(view->height()) + " in a workspace of " + std::to_string(room.width()) + " x " +
-                      std::to_string(room.height()));
+      // The view opens at its frame's designed 800 x 700, and its texts show whole at that size.
+      if (const auto* frame = view->findChild<TProbeDropFrame*>(); frame && frame->size() != QSize(800, 700))
+        cut.push_back(std::string(file) + ": a view of " + std::to_string(frame->width()) + " x " +
+                      std::to_string(frame->height()) + " instead of 800 x 700");
       if (auto* drop = view->findChild<TProbeDropFrame*>()) {
         // A path too long for the panel keeps both its ends, the file's extension included, in sight.
         if (!drop->LabelFileName->text().endsWith(QStringLiteral(".edf")))

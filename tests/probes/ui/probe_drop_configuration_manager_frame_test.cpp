@@ -125,6 +125,34 @@ TEST(ProbeDropConfigurationListFrame, RowsShowBothNamesAndTheDefaultMarker) {
   EXPECT_TRUE(dialogs.answers.empty());
 }
 
+TEST(ProbeDropConfigurationListFrame, RenameAndMakeDefaultKeepWhatIsTypedOnTheTabs) {
+  ManagerRun run;
+  run.Add("Alpha", "T-4", "Unit A");
+  run.Add("Bravo", "T-7", "");
+  CProbeDropConfigurationManagerFrame list(&run.manager);
+  TProbeDropConfigurationManagerFrame* frame = list.GetFrame();
+  list.FillList();
+  frame->EditDefaultOperatorName->setText(QStringLiteral("typed, not applied"));
+  frame->CheckBoxDefaultShowTabularDisplay->setChecked(false);
+
+  pelagon_test::CScriptedDialogs dialogs;
+  run.Select(frame, "Bravo");
+  dialogs.inputs = {std::string("Beta")};
+  list.OnRename();
+  ASSERT_TRUE(run.manager.FindByName("Beta"));
+  run.Select(frame, "Alpha");
+  list.OnMakeDefault();
+  ASSERT_EQ(run.manager.GetDefaultElementName(), "Alpha");
+
+  EXPECT_EQ(frame->EditDefaultOperatorName->text(), "typed, not applied");
+  EXPECT_FALSE(frame->CheckBoxDefaultShowTabularDisplay->isChecked());
+  // Nothing reached the manager before the frame is applied.
+  EXPECT_EQ(run.manager.GetGlobalConfiguration().GetOperatorName(), "");
+  list.ApplyChanges();
+  EXPECT_EQ(run.manager.GetGlobalConfiguration().GetOperatorName(), "typed, not applied");
+  EXPECT_FALSE(run.manager.GetGlobalConfiguration().ShowsTabularDisplay());
+}
+
 // Long names are cut in their columns, which keep their widths; the last column takes what the others leave.
 TEST(ProbeDropConfigurationListFrame, ColumnsKeepTheirWidthsWhateverTheirTexts) {
   ManagerRun run;

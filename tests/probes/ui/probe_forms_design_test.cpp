@@ -76,8 +76,40 @@ TEST(ProbeFramesDesign, EveryFrameHasItsFontSizeAndPlaces) {
                                                        frame->RadioButtonSequenceNumberIncrementAtLaunch})
            FormDesignCheck::ExpectFont(control->font(), {.pixels = 0, .points = 8}, control->metaObject()->className());
          FormDesignCheck::ExpectFont(frame->ComboBoxMode->font(), {.pixels = 0, .points = 10}, "mode list");
-         EXPECT_GE(frame->CheckBoxDropSite->width(), 151);
-         EXPECT_EQ(frame->CheckBoxDropSite->height(), 24);
+         const struct {
+           QWidget* control;
+           QPoint at;
+           int width;  // 0: as wide as its caption
+         } places[] = {
+             {frame->GroupBoxModePrefix, {5, 3}, 0},
+             {frame->LabelPrefixLabel, {7, 49}, 0},
+             {frame->EditPrefix, {7, 64}, 285},
+             {frame->GroupBoxSequenceNumber, {5, 94}, 0},
+             {frame->EditSequenceNumber, {7, 21}, 285},
+             {frame->RadioButtonSequenceNumberIncrementAtInit, {7, 50}, 0},
+             {frame->RadioButtonSequenceNumberIncrementAtLaunch, {7, 73}, 0},
+         };
+         for (const auto& p : places) {
+           const std::string what = p.control->metaObject()->className();
+           EXPECT_EQ(p.control->pos(), p.at) << what;
+           if (p.width > 0)
+             EXPECT_EQ(p.control->width(), p.width) << what;
+           else
+             EXPECT_GE(p.control->width(), p.control->sizeHint().width()) << what;
+         }
+         ExpectPlace(frame->ComboBoxMode, QRect(7, 19, 285, frame->ComboBoxMode->height()), "mode list");
+         EXPECT_GE(frame->ComboBoxMode->width(), frame->ComboBoxMode->sizeHint().width());
+         // A mode list widened for its texts keeps the designed 33 pixels to the check box, which keeps 13 to
+         // the group's edge; both groups are 489 wide at least, and 6 pixels from the frame's edge.
+         QCheckBox* dropSite = frame->CheckBoxDropSite;
+         EXPECT_EQ(dropSite->x(), std::max(325, frame->ComboBoxMode->geometry().right() + 1 + 33));
+         EXPECT_EQ(dropSite->y(), 19);
+         EXPECT_EQ(dropSite->height(), 24);
+         EXPECT_GE(dropSite->width(), std::max(151, dropSite->sizeHint().width()));
+         const int groupWidth = std::max(489, dropSite->geometry().right() + 1 + 13);
+         EXPECT_EQ(frame->GroupBoxModePrefix->size(), QSize(groupWidth, 92));
+         EXPECT_EQ(frame->GroupBoxSequenceNumber->size(), QSize(groupWidth, 100));
+         EXPECT_GE(frame->width(), 5 + groupWidth + 6);
        }},
       {"custom fields frame",
        {.family = QString(), .pixels = 0, .checkButtons = false, .client = QSize(490, 210)},
