@@ -249,6 +249,9 @@ TEST(DeviceParserStress, AParserMayCloseAndReopenItsOwnSocket) {
     for (int i = 0; i < 1500 && parser.dots.load() < round; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     ASSERT_EQ(parser.dots.load(), round) << "the new reader receives";
   }
+  // The new reader may hand over the last "." before the old one, still in Parse, has counted its Open.
+  for (int i = 0; i < 1500 && parser.reopened.load() < kRounds; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   EXPECT_EQ(parser.reopened.load(), kRounds);
   device->Close();
   EXPECT_FALSE(static_cast<CSocket*>(device.get())->IsReaderRunning());
