@@ -549,6 +549,29 @@ TEST(ExportDataFile, CalibrationPhraseOnlyInXbtFiles) {
   }
 }
 
+// The same in the note of a version 2 file, which the reader reads the same way: only the XBT note names the
+// calibrated temperatures its columns hold.
+TEST(ExportDataFile, CalibrationPhraseOnlyInXbtNotesOfVersion2) {
+  const struct {
+    Family family;
+    const char* note;
+  } cases[] = {
+      {Family::XBT, "// This XBT export file has not been noise reduced or averaged. Showing Calibrated Temperature"},
+      {Family::XBTAir, "// This XBT export file has not been noise reduced or averaged."},
+      {Family::XSV, "// This XSV export file has not been noise reduced or averaged."},
+      {Family::XCTD, "// This XCTD export file has not been noise reduced or averaged."},
+      {Family::XCP, "// This XCP export file has not been noise reduced or averaged."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.family));
+    Fixture fixture(Version::V2);
+    fixture.service->SetXBTCalibratedOnly();
+    auto drop = fixture.Add(ExportDrop(c.family));
+    const auto lines = SplitLines(fixture.Records(*drop));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.note), lines.end());
+  }
+}
+
 // A data set of no probe family gets no session; one that answers both XBT and air-launched XBT is an XBT.
 TEST(ExportDataFile, SessionByFamily) {
   for (Version version : {Version::V2, Version::V3}) {

@@ -146,7 +146,7 @@ std::string CNMEA0183MessagingSession::WriteTemperatureSentence(double depth) {
   double soundVelocity = 0.0;
   double time = 0.0;
   if (temperatureColumn && TimeAtDepth(depth, time)) {
-    // A missing value keeps its default: the sentinel itself is never a reading.
+    // A missing value keeps its default: through the limits the invalid value would go out as a measured 00.00.
     ValueAtTime(temperatureColumn.get(), time, temperature);
     ValueAtTime(soundVelocityColumn.get(), time, soundVelocity);
   }

@@ -144,8 +144,8 @@ std::string CPelagonASCIITXSession::GetDataReductionNote(bool calibratedColumns)
     note += "has been averaged.";
   else
     note += "has not been noise reduced or averaged.";
-  // Only sessions whose columns hold calibrated temperatures say so: on another family's note the phrase
-  // would tell the reader that temperatures written uncalibrated are calibrated.
+  // Only sessions whose columns hold calibrated temperatures say so: the export data file reader takes the
+  // phrase for calibrated columns, and would drop the temperatures of another family's version 2 file.
   if (calibratedColumns && service.IncludeCalibrationIdentifier()) {
     if (service.IsXBTCalibratedOnly())
       note += " Showing Calibrated Temperature";

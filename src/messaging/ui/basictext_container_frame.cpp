@@ -71,8 +71,8 @@ void TBasicTextMessagingContainerFrame::Refresh() {
 
 void TBasicTextMessagingContainerFrame::SelectDataSet(int id) {
   TDisplayContainerFrame::SelectDataSet(id);
-  // The drop whose messages are shown is the selected row, however it became current, so that the menu's
-  // commands act on the drop in view.
+  // The selected row is the drop whose messages are shown, however it became current: a row left highlighted
+  // beside another drop's messages would have "Send only selected records" send a drop the operator did not pick.
   QTreeWidgetItem* row = RowOf(id);
   if (row && !row->isSelected()) {
     ListView->clearSelection();
@@ -189,7 +189,7 @@ void TBasicTextMessagingContainerFrame::MenuSendToFileClick() {
   element.SetDescription(typeName);
   MetFileIO::CFileFilter filter;
   filter.Add(element);
-  std::string path = SelectFileToSave("Save " + typeName, filter.GetDialogFilter(), SuggestedSavePath(*session));
+  std::string path = SelectFileToSave("Save " + typeName, filter.GetDialogFilter(), "");
   if (path.empty()) return;
   if (!HasFileExtension(path, extension)) path += extension;
   // Overwritten without a question, as the dialog offered. An unwritten file is told: nothing else would

@@ -34,8 +34,6 @@ class TBasicTextMessagingContainerFrame : public TDisplayContainerFrame {
   void RebuildSendMenu();
   void ClearSendMenu();
   static std::string GetMenuItemPortName(const QAction* item);
-  // The file that "Save to File..." proposes for the session; none here, a service may name one.
-  virtual std::string SuggestedSavePath(CBasicTextSession&) { return {}; }
 
   // Handlers; each works on the selected row's session and does nothing without one.
   void ListViewMouseDown(QTreeWidgetItem* row, const QPoint& globalPosition);
