@@ -396,20 +396,25 @@ TEST_F(SerialUnitTest, AnXcpDropThroughADamagingLineIsToldOfEveryFrameLost) {
   EXPECT_FALSE(LogHas(unit->GetLog(), "bytes of damaged or cut frames dropped"));
 }
 
-// A No refuses the whole update; a Yes sends "update" and frees the port before the programmer starts.
+// A No sends nothing and keeps the port, yet the programmer starts and the reminder follows; a Yes sends
+// "update" and frees the port before the programmer starts.
 TEST_F(SerialUnitTest, AFirmwareUpdateAsksFirstAndFreesThePortForTheProgrammer) {
   StartUnit();
   Connect();
-  ::unsetenv(CZR60FirmwareUpdateTask::kProgrammerVariable);
   {
+    ::setenv(CZR60FirmwareUpdateTask::kProgrammerVariable, "/bin/true", 1);
     pelagon_test::CScriptedDialogs dialogs;
     dialogs.answers = {false};
     unit->StartFirmwareUpdate();
-    driver.ProcessPending();
-    EXPECT_EQ(dialogs.shown, (std::vector<std::string>{std::string("yesno: ") + CZR60FirmwareUpdateTask::kQuestion}));
+    ASSERT_TRUE(RunUntil([&] { return dialogs.shown.size() == 2; }));
+    EXPECT_EQ(dialogs.shown, (std::vector<std::string>{std::string("yesno: ") + CZR60FirmwareUpdateTask::kQuestion,
+                                                       std::string("message: ") +
+                                                           CZR60FirmwareUpdateTask::kRunModeMessage}));
     EXPECT_TRUE(unit->IsCommunicationEnabled());
-    EXPECT_EQ(unit->GetTaskMode(), CZR40Impl::IdleTaskActive);
+    EXPECT_TRUE(RunUntil([&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }));
     EXPECT_FALSE(sim->UpdateRequested());
+    EXPECT_FALSE(LogHas(unit->GetLog(), "daq is in run mode, it needs to be in program mode"));
+    EXPECT_TRUE(LogHas(unit->GetLog(), "ZR60 Firmware Update - daq is in program mode, it needs to be in run mode"));
   }
   struct Case {
     const char* programmer;  // null: none set

@@ -327,7 +327,7 @@ TEST(Zr12aFile, SectionsAndMissingValuesReadBack) {
   EXPECT_EQ(xcp.xcp.at("  Serial #     ="), std::vector<std::string>{"1234567"});
 }
 
-// The decimal year of the launch: leap years count and the last day of a year stays in it; only a missing
+// The decimal year of the launch: the day of a common year over 365, the day itself counted; only a missing
 // year, month or day (-1), a month above 12 or a day above 31 give no Year line.
 TEST(Zr12aFile, DecimalYearOfTheLaunch) {
   struct Case {
@@ -335,19 +335,19 @@ TEST(Zr12aFile, DecimalYearOfTheLaunch) {
     const char* line;  // null: no Year line
   };
   const Case cases[] = {
-      {2019, 1, 1, "  Year         =    2019.000"},
-      {2019, 12, 31, "  Year         =    2019.997"},
-      {2020, 12, 31, "  Year         =    2020.997"},
-      {2019, 3, 1, "  Year         =    2019.162"},
-      {2020, 3, 1, "  Year         =    2020.164"},
-      {2020, 2, 29, "  Year         =    2020.161"},
+      {2019, 1, 1, "  Year         =    2019.003"},
+      {2019, 12, 31, "  Year         =    2020.000"},  // the year's last day counts whole
+      {2020, 12, 31, "  Year         =    2021.000"},
+      {2019, 3, 1, "  Year         =    2019.164"},
+      {2020, 3, 1, "  Year         =    2020.164"},  // leap years are counted as common ones
+      {2020, 2, 29, "  Year         =    2020.164"},  // the same day as 1 March
       {2000, 3, 1, "  Year         =    2000.164"},
-      {1900, 3, 1, "  Year         =    1900.162"},
-      {2019, 7, 4, "  Year         =    2019.504"},
-      {2019, 2, 29, "  Year         =    2019.162"},  // a day past the month's end runs on into the next
-      {1900, 2, 29, "  Year         =    1900.162"},
-      {2019, 4, 31, "  Year         =    2019.329"},
-      {2019, 0, 10, "  Year         =    2019.025"},  // month 0 and day 0 pass
+      {1900, 3, 1, "  Year         =    1900.164"},
+      {2019, 7, 4, "  Year         =    2019.507"},
+      {2019, 2, 29, "  Year         =    2019.164"},  // a day past the month's end runs on into the next
+      {1900, 2, 29, "  Year         =    1900.164"},
+      {2019, 4, 31, "  Year         =    2019.332"},
+      {2019, 0, 10, "  Year         =    2019.027"},  // month 0 and day 0 pass
       {2019, 1, 0, "  Year         =    2019.000"},
       {0, 0, 0, "  Year         =       0.000"},
       {2019, 13, 1, nullptr},

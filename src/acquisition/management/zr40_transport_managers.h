@@ -27,7 +27,9 @@ class CZR40USBARSTechManager {
   void AddAvailableUnits() {}
 };
 
-// Silicon Labs USB units, known by a device index.
+// Silicon Labs USB units, known by a device index. AddUSBUnit is the report of a found device
+// (ReportFoundDevice), IsUSBDeviceIndexInUse is IsDeviceIndexInUse, RefreshUSBUnit is NotifyUnitText, the two
+// AddLogLine are LogText and LogLine, AddLogError is LogErrorLines.
 class CZR40SiliconLabsUSBManager {
  public:
   virtual ~CZR40SiliconLabsUSBManager() = default;
@@ -41,7 +43,8 @@ class CZR40SiliconLabsUSBManager {
 
 class CZR40;
 
-// ZR60-family units on a serial port, added by the operator.
+// ZR60-family units on a serial port, added by the operator. AddSerialPortUnit is AddUnitInteractive,
+// OnSerialPortUnitTaskFinished is OnUnitTaskFinished; the logging operations are as above.
 class CZR40SerialPortManager {
  public:
   virtual ~CZR40SerialPortManager() = default;

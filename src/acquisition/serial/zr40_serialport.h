@@ -14,8 +14,9 @@ class CZR40SerialPort;
 class CZR40SerialPortScreens {
  public:
   virtual ~CZR40SerialPortScreens() = default;
-  // Shows the port and baud rate of the unit in an OK/Cancel dialog with the caption; on OK stores them into
-  // the unit (both checked first: nothing is stored unless both are good) and answers true.
+  // Shows the port and baud rate of the unit in an OK/Cancel dialog with the caption; on OK stores the port,
+  // then the baud rate, and answers true. A baud rate that is no decimal integer keeps the old one (the port
+  // is already stored) and is told in a box.
   virtual bool ShowConfiguration(CZR40SerialPort& unit, const std::string& caption) = 0;
 };
 // Returns the previous one; null removes it.

@@ -162,11 +162,11 @@ void TZR40EthernetFinderForm::ButtonAddIndividualIPAddressClick() {
 void TZR40EthernetFinderForm::ButtonRemoveIndividualIPAddressClick() {
   QTreeWidgetItem* row = ListViewIndividualIPAddresses->currentItem();
   if (!row || !row->isSelected()) return;
-  if (::AskYesNo("Remove IP address " + ToAnsiString(row->text(0)) + "?")) delete row;
+  if (::ConfirmYesNo("Remove IP address " + ToAnsiString(row->text(0)) + "?")) delete row;
 }
 
 void TZR40EthernetFinderForm::ButtonClearIndividualIPAddressesClick() {
-  if (::AskYesNo("Remove all manually entered IP addresses?")) ListViewIndividualIPAddresses->clear();
+  if (::ConfirmYesNo("Remove all manually entered IP addresses?")) ListViewIndividualIPAddresses->clear();
 }
 
 std::list<std::string> TZR40EthernetFinderForm::BuildSearchList() {

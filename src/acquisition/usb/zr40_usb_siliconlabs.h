@@ -33,7 +33,9 @@ class CZR40SiliconLabsUSB : public CZR40Impl {
   std::string GetFileExtension() override { return kFileExtension; }
   std::string GetTypeName() override { return kTypeName; }
   CElementFrame* CreateFrame() override { return CreateRegisteredFrame(kFrameKind); }
+  // UsesSiliconLabsDeviceIndex.
   bool IsSiliconLabsDeviceIndex(int index) override { return index == deviceIndex_; }
+  // GetClassPartNumberText.
   std::string GetModelPartNumber() override { return kPartNumber; }
   virtual std::string GetModelText() { return kModelText; }
   CZR40TaskController& GetTaskController() override { return controller_; }

@@ -22,10 +22,12 @@ class CZR60Ethernet : public CZR40Ethernet {
   std::string GetFileExtension() override { return kFileExtension; }
   std::string GetTypeName() override { return kTypeName; }
   CElementFrame* CreateFrame() override { return CreateRegisteredFrame(kFrameKind); }
+  bool IsConfigurable() override { return false; }
   void StartFirmwareUpdate() override;
   void StartFirmwareVerify() override {}
   std::string GetModelPartNumber() override { return GetInformation().GetPartNumber(); }
   std::string GetModelText() override { return ModelText(); }
+  // The serial number shown to the operator (GetSerialNumberDisplayText): the unit's ZR60 one.
   std::string GetDisplaySerialNumber() override { return GetInformation().GetZR60SerialNumber(); }
   // XCP drops read the unit's frame stream; every other family runs the shared tasks.
   std::shared_ptr<CZR40Task> CreateXCPProbeDropTask(std::weak_ptr<CXCPAcquisitionBridge> bridge) override;

@@ -15,8 +15,8 @@
 extern char** environ;
 
 bool CZR60FirmwareUpdateTask::OnStarted(CZR40TaskControl&) {
-  if (!::AskYesNo(kQuestion)) return false;
-  if (unit_->GetDeviceTypeName() == "ZRC60 Serial Port") {
+  confirmed_ = ::AskYesNo(kQuestion);
+  if (confirmed_ && unit_->GetDeviceTypeName() == "ZRC60 Serial Port") {
     unit_->GetLog().Write(std::string(kName) + " - " + kProgramModeLog);
     ::ShowMessage(kProgramModeMessage);
   }
@@ -24,12 +24,13 @@ bool CZR60FirmwareUpdateTask::OnStarted(CZR40TaskControl&) {
 }
 
 void CZR60FirmwareUpdateTask::Run(CZR40TaskControl&, CZR40Transport& transport) {
+  if (!confirmed_) return;
   static const std::uint8_t kCommand[] = {'u', 'p', 'd', 'a', 't', 'e', '\r', '\n'};
   WithTaskErrors(*this, [&] { transport.Write(kCommand, sizeof kCommand, 100); });
 }
 
 void CZR60FirmwareUpdateTask::OnEnded(CZR40TaskControl&) {
-  unit_->DisableCommunication();
+  if (confirmed_) unit_->DisableCommunication();
   if (!StartProgrammer(platform::ComPortPath(static_cast<int>(unit_->GetPortNumber())))) {
     ::ShowMessage(kLaunchFailure);
     return;

@@ -6,14 +6,14 @@
 class CZR40SerialPort;
 
 // The firmware of a ZR60 on a serial port is written by an outside flash programmer, not by Pelagon: the
-// task asks the operator, puts the unit into its update mode ("update\r\n"), frees the serial port and
-// starts the programmer.
+// task asks the operator, puts the unit into its update mode ("update\r\n") when the answer was Yes, frees
+// the serial port and starts the programmer. After a No nothing is sent and the port stays the unit's, but
+// the programmer is started all the same.
 //
-// Every question is asked on the GUI thread before the task is queued, so a No refuses the task: nothing is
-// sent and no programmer starts. A No that still started the programmer would begin the update the operator
-// declined, on a port the unit still holds; and a box asked from the task thread could take the program down. The programmer is the program named by PELAGON_ZR60_FLASH_PROGRAMMER,
-// started detached with the unit's serial device as its one argument; nothing is waited for. Without it,
-// or when it cannot start, the operator is told to start one by hand.
+// The question and the program-mode box come up on the GUI thread as the task is queued, before the command
+// is sent: boxes exist on the GUI thread only. The programmer is the program named by
+// PELAGON_ZR60_FLASH_PROGRAMMER, started detached with the unit's serial device as its one argument; nothing
+// is waited for. Without it, or when it cannot start, the operator is told to start one by hand.
 class CZR60FirmwareUpdateTask : public CZR40Task {
  public:
   static constexpr const char* kName = "ZR60 Firmware Update";
@@ -44,4 +44,5 @@ class CZR60FirmwareUpdateTask : public CZR40Task {
 
  private:
   CZR40SerialPort* unit_;
+  bool confirmed_ = false;
 };

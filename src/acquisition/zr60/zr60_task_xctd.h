@@ -6,7 +6,8 @@
 
 // An XCTD drop on a serial-port ZR60 unit: the XCTD task, with the unit in its record-acquisition mode.
 // Each record of the unit's ring holds 20 words (ten frame words as high/low pairs) and is fetched with one
-// block read. The launcher check always runs, whatever the caller asks.
+// block read. The launcher check always runs, whatever the caller asks. SendProbeCommand is the start
+// sequence's probe-type command (SendStartCommand): DSP command 40 for probes, 37 for the test device.
 class CPelagonXCTDTSKRecordAcqProbeDropTask : public CPelagonXCTDTSKProbeDropTask {
  public:
   static constexpr std::uint32_t kRecordWords = 20;

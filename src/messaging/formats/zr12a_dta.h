@@ -90,8 +90,7 @@ class CZR12aDTASessionXCP : public CZR12aDTASession {
   using CZR12aDTASession::CZR12aDTASession;
   void WriteHeaderBlock(CBasicTextHelper& helper) override;
   void WriteDataLine(CBasicTextHelper& helper, std::uint32_t index) override;
-  // The launch date as a year with its fraction (the start of the launch day); false when the date is
-  // not a real calendar date.
+  // The launch date as a year with its fraction; false when the year, month or day is unset or out of range.
   bool GetDecimalYear(double& year);
   void WriteThreeValueLine(CBasicTextHelper& helper, const char* label, const int (&attributes)[3]);
   void WriteTwoValueLine(CBasicTextHelper& helper, const char* label, const int (&attributes)[2]);

@@ -18,26 +18,22 @@ constexpr const char* kXCPDiagnosticHeading =
     "E Dev"
     "         C Dev        Im Cor        Re Cor";
 
-bool IsXcpLogLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
 }  // namespace
 
 bool CZR12aDTASessionXCP::GetDecimalYear(double& year) {
   CDataSet& dataSet = *GetDataSet();
   int y = 0, month = 0, day = 0;
   dataSet.GetAttributeInt(kYear, &y);
+  if (y == -1) return false;
   dataSet.GetAttributeInt(kMonth, &month);
+  if (month == -1 || month > 12) return false;
   dataSet.GetAttributeInt(kDay, &day);
+  if (day == -1 || day > 31) return false;
+  // The older unit's count: a common year whatever the year, the day itself included.
   static const int kMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (y == -1 || month == -1 || month > 12 || day == -1 || day > 31) return false;
-  const bool leap = IsXcpLogLeapYear(y);
   int dayOfYear = day;
   for (int m = 0; m < month - 1; ++m) dayOfYear += kMonthLengths[m];
-  if (month > 2 && leap) ++dayOfYear;
-  // The start of the launch day, in a calendar that knows leap years: the day's count over 365 would put
-  // 31 December into the next year (2020.000 for 2019), and 29 February on 1 March. Day 0 counts as the
-  // first: it would otherwise fall into the year before.
-  year = y + std::max(dayOfYear - 1, 0) / (leap ? 366.0 : 365.0);
+  year = y + dayOfYear / 365.0;
   return true;
 }
 

@@ -499,6 +499,52 @@ TEST_F(ScreensTest, AMistypedDiscoveryAddressIsRefused) {
   }
 }
 
+// Remove and Clear ask in a confirmation box (not a plain question); Remove without a selected row asks
+// nothing, Clear asks even for an empty list, and a No keeps the rows.
+TEST_F(ScreensTest, RemovingDiscoveryAddressesIsConfirmedFirst) {
+  struct ConfirmingUser : ScriptedUser {
+    bool Confirm(const std::string& text) override {
+      confirmations.push_back(text);
+      return yes;
+    }
+    std::vector<std::string> confirmations;
+  };
+  struct Case {
+    const char* name;
+    bool select;
+    bool clear;
+    bool yes;
+    std::vector<std::string> asked;
+    int rowsLeft;
+  };
+  const Case cases[] = {
+      {"remove", true, false, true, {"Remove IP address 10.0.0.2?"}, 1},
+      {"remove, no", true, false, false, {"Remove IP address 10.0.0.2?"}, 2},
+      {"remove, nothing selected", false, false, true, {}, 2},
+      {"clear", false, true, true, {"Remove all manually entered IP addresses?"}, 0},
+      {"clear, no", false, true, false, {"Remove all manually entered IP addresses?"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConfirmingUser user;
+    user.yes = c.yes;
+    TZR40EthernetFinderForm form(manager.GetEthernetFinder(), manager);
+    ASSERT_TRUE(form.AddIndividualIPAddress("10.0.0.1"));
+    ASSERT_TRUE(form.AddIndividualIPAddress("10.0.0.2"));
+    form.ListViewIndividualIPAddresses->clearSelection();
+    form.ListViewIndividualIPAddresses->setCurrentItem(nullptr);
+    if (c.select) {
+      QTreeWidgetItem* row = form.ListViewIndividualIPAddresses->topLevelItem(1);
+      form.ListViewIndividualIPAddresses->setCurrentItem(row);
+      row->setSelected(true);
+    }
+    (c.clear ? form.ButtonClearIndividualIPAddresses : form.ButtonRemoveIndividualIPAddress)->click();
+    EXPECT_EQ(user.confirmations, c.asked);
+    EXPECT_TRUE(user.questions.empty());
+    EXPECT_EQ(form.ListViewIndividualIPAddresses->topLevelItemCount(), c.rowsLeft);
+  }
+}
+
 // The discovery's progress box shows its longest line and, in its title bar, its caption whole.
 TEST_F(ScreensTest, TheDiscoveryProgressBoxShowsItsTextsWhole) {
   TZR40EthernetFinderProgressDisplay box(manager.GetEthernetFinder());

@@ -177,8 +177,8 @@ def xcp(english, prelaunch, parameters, latitude):
     lines = common("XCP") + ["", "  Serial #     = 1234567"]
     lines.append("  Latitude     = " + field(latitude, 5, 11))
     lines.append("  Longitude    = " + field(-33.5, 5, 11))
-    # 4 July 2019 is day 185 of a common year; the year's fraction counts from the start of that day.
-    lines.append("  Year         = " + field(2019 + 184 / 365.0, 3, 11))
+    # 4 July 2019 is day 185 of a common year.
+    lines.append("  Year         = " + field(2019 + 185 / 365.0, 3, 11))
     p = parameters
     if p[4100] != UNSET and p[4101] != UNSET:
         lines.append("  Fh, Fz       = " + "%15.7e%15.7e" % (p[4100], p[4101]))
