@@ -296,6 +296,12 @@ TEST_F(ScreensTest, TheFirmwareProgressWindowShowsTheStepAndItsBytes) {
   TPelagonFirmwareUpdateTaskFormQt window;
   window.Show(form.GetState());
   EXPECT_EQ(window.windowTitle(), "ZR40 Firmware Update");
+  // Dialog border without a close button, Tahoma 11 px, 315 x 161: nothing on it can be cut.
+  FormDesignCheck::Expected design;
+  design.buttons = FormDesign::NoButtons;
+  design.client = QSize(315, 161);
+  design.exactClient = true;
+  FormDesignCheck::ExpectDesign(&window, design, "firmware progress window");
   const auto labels = window.findChildren<QLabel*>();
   ASSERT_EQ(labels.size(), 2);
   EXPECT_EQ(labels[0]->text(), "32 of 48 program memory bytes");
