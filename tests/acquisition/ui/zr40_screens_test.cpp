@@ -194,7 +194,7 @@ TEST_F(ScreensTest, TheManagerFrameListsUnitsWithTypesKeepsOptionsAndMovesTheSel
   // Legacy USB cannot be used here: the box says why, stays off and leaves the option alone.
   EXPECT_FALSE(frame->CheckBoxSearchForZR40LegacyUSBs->isEnabled());
   EXPECT_FALSE(frame->CheckBoxSearchForZR40LegacyUSBs->isChecked());
-  EXPECT_TRUE(frame->CheckBoxSearchForZR40LegacyUSBs->text().endsWith(" (not available on Linux)"));
+  EXPECT_TRUE(frame->CheckBoxSearchForZR40LegacyUSBs->text().endsWith(" (only available on the 32-bit version of Windows)"));
   // Options take effect on the click.
   frame->CheckBoxPerformSelfTest->click();
   EXPECT_FALSE(manager.GetSelfTestNewUnits());
@@ -286,6 +286,45 @@ TEST_F(ScreensTest, AConnectedUnitOffersItsMaintenanceAndRunsTheChosenSelfTest) 
   ASSERT_TRUE(QTest::qWaitFor([&] { return unit->HasSelfTestNonXBTRun(); }, 60000));
   EXPECT_TRUE(unit->IsSelfTestNonXBTPassed());
   ASSERT_TRUE(QTest::qWaitFor([&] { return unit->GetTaskMode() == CZR40Impl::IdleTaskActive; }, 60000));
+  EXPECT_TRUE(manager.DisableUnit(unit->GetName()));
+}
+
+// The maintenance entries need a unit that answers and is free, not one ready for a drop: a unit whose
+// identity cannot be read is still offered its firmware update and its self tests.
+TEST_F(ScreensTest, AUnitWhoseIdentityCannotBeReadIsStillOfferedItsMaintenance) {
+  auto presenter = std::make_shared<RecordingPresenter>();
+  CScreenRegistry::SetPopupMenuPresenter(presenter);
+  unitsim::SimulatorOptions options;
+  options.port = 0;
+  options.time_scale = 50;
+  options.max_run_seconds = 60;
+  unitsim::UnitSimulator sim(options);
+  // Every dual-port RAM word read comes back a byte short: the identity is never read.
+  unitsim::WireFault shortReads;
+  shortReads.kind = unitsim::WireFault::Kind::Short;
+  shortReads.opcode = 2;
+  shortReads.count = 100000;
+  sim.AddFault(shortReads);
+  manager.SetEthernetUnitPort(sim.Start());
+  manager.SetSelfTestNewUnits(false);
+  manager.OnZR40UnitFound(LoopbackRecord(0x45));
+  auto found = manager.FindByName("00-50-C2-00-00-45");
+  ASSERT_TRUE(found);
+  auto* unit = dynamic_cast<CZR40Impl*>(found.get());
+  const auto identityFailed = [unit] {
+    std::string line;
+    for (std::size_t i = 0; unit->GetLog().GetLine(i, line); ++i)
+      if (line.find("the unit's identity could not be read") != std::string::npos) return true;
+    return false;
+  };
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return unit->IsCommunicationEstablished() && identityFailed() && !unit->IsForegroundTaskActive(); },
+      60000));
+  EXPECT_FALSE(unit->IsReadyForProbeDrop());
+  CSystemNavigatorElement* node = found.get();
+  manager.ShowChildPopupMenu(node);
+  ASSERT_EQ(presenter->captions.size(), 8u);
+  EXPECT_EQ(presenter->enabled, (std::vector<bool>(8, true)));
   EXPECT_TRUE(manager.DisableUnit(unit->GetName()));
 }
 
