@@ -35,7 +35,7 @@ class CXCTDTSKAcquisitionBridge {
   virtual void SetStateWaitingForLaunch() = 0;
   virtual void SetStateInProgress() = 0;
   virtual void SetStateTerminated() = 0;
-  virtual std::string GetDropText() = 0;
+  virtual std::string GetDropText() { return {}; }
   virtual void SetDeviceInformation(std::string name, std::string typeName, std::string partNumber,
                                     std::string serialNumber) = 0;
 

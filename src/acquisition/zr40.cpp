@@ -14,7 +14,7 @@
 #include "acquisition/zr40_task_selftest_nonxbt.h"
 #include "acquisition/zr40_task_idle.h"
 #include "acquisition/zr40_task_switch.h"
-#include "acquisition/zr40_task_systeminfo.h"
+#include "acquisition/zr40_task_systeminfo_pelagon.h"
 #include "acquisition/zr40_timing.h"
 #include "foundation/met_file_io.h"
 

@@ -52,8 +52,8 @@ class CZR40FirmwareUpdateInvalidRecordError : public CError {
   std::string line_;
 };
 
-// A file that reads cleanly but cannot be this unit's firmware: no data at all, more data than the unit's
-// program memory holds, or data outside it.
+// A file that reads cleanly but holds no data record: flashed, it would leave the unit's program memory
+// erased with nothing written back, and its verification would pass on nothing.
 class CZR40FirmwareFileUnsuitableError : public CError {
  public:
   explicit CZR40FirmwareFileUnsuitableError(std::string reason) : reason_(std::move(reason)) {}

@@ -273,27 +273,27 @@ void CZR40SelfTestXBTTask::ReportStartingAcquisition(CLog& log) {
 void CZR40SelfTestXBTTask::ReportAcquiring(CLog& log) { log.Write("self test for xbt probes - acquiring data"); }
 
 CDezodorOelfTestXBTTask::CDezodorOelfTestXBTTask(CZR40Impl* unit)
-    : CMessageHandler(), CZR40SelfTestXBTTask(static_cast<CMessageHandler&>(*this)), unit_(unit) {}
+    : unit_(unit), test_(static_cast<CMessageHandler&>(*this)) {}
 
 void CDezodorOelfTestXBTTask::HandleMessage(std::uint32_t message, std::uint32_t, std::int32_t) {
   CLog& log = unit_->GetLog();
   switch (message) {
-    case kInitializing: ReportInitializing(log); break;
-    case kStartingCalibration: ReportStartingCalibration(log); break;
-    case kEndingCalibration: ReportEndingCalibration(log); break;
-    case kInitializingDualPortRAM: ReportInitializingDualPortRAM(log); break;
-    case kStartingAcquisition: ReportStartingAcquisition(log); break;
-    case kAcquiring: ReportAcquiring(log); break;
+    case CZR40SelfTestXBTTask::kInitializing: test_.ReportInitializing(log); break;
+    case CZR40SelfTestXBTTask::kStartingCalibration: test_.ReportStartingCalibration(log); break;
+    case CZR40SelfTestXBTTask::kEndingCalibration: test_.ReportEndingCalibration(log); break;
+    case CZR40SelfTestXBTTask::kInitializingDualPortRAM: test_.ReportInitializingDualPortRAM(log); break;
+    case CZR40SelfTestXBTTask::kStartingAcquisition: test_.ReportStartingAcquisition(log); break;
+    case CZR40SelfTestXBTTask::kAcquiring: test_.ReportAcquiring(log); break;
     default: break;
   }
 }
 
 void CDezodorOelfTestXBTTask::OnEnded(CZR40TaskControl& control) {
-  CZR40SelfTestXBTTask::OnEnded(control);
-  unit_->SetSelfTestXBTResult(ReportResult(unit_->GetLog()));
+  test_.OnEnded(control);
+  unit_->SetSelfTestXBTResult(test_.ReportResult(unit_->GetLog()));
 }
 
-void CDezodorOelfTestXBTTask::OnAborted() {
+void CDezodorOelfTestXBTTask::OnNotCompleted() {
   // Only a test that measured and was judged out of range has a report; an interrupted one (a lost
   // connection, communication switched off) leaves the result as it was.
   const auto error = GetAbortError();
@@ -303,6 +303,6 @@ void CDezodorOelfTestXBTTask::OnAborted() {
     if (line == "xbt loop resistance out of range" || line.rfind("link to the unit too slow: ", 0) == 0)
       outOfRange = true;
   if (!outOfRange) return;
-  ReportResult(unit_->GetLog());
+  test_.ReportResult(unit_->GetLog());
   unit_->SetSelfTestXBTResult(false);
 }

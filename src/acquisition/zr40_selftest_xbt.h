@@ -135,15 +135,20 @@ class CZR40SelfTestXBTTask : public CZR40DSPTask, public CDualPortRAMProcessor {
 };
 
 // The operator's XBT self test on a unit: progress lines in the unit's log, then the report and the unit's
-// XBT self-test result, passed or failed. It is its own master, so an end request for it ends the measurement.
-class CDezodorOelfTestXBTTask : public CMessageHandler, public CZR40SelfTestXBTTask {
+// XBT self-test result, passed or failed. The measurement it holds reports to this task's window.
+class CDezodorOelfTestXBTTask : public CZR40Task, public CMessageHandler {
  public:
   explicit CDezodorOelfTestXBTTask(CZR40Impl* unit);
-  void OnEnded(CZR40TaskControl& control) override;
+  bool Succeeded() override { return test_.Succeeded(); }
   // A failed test is recorded as failed, with its report, not left as it was.
-  void OnAborted() override;
+  void OnNotCompleted() override;
+  bool OnStarted(CZR40TaskControl& control) override { return test_.OnStarted(control); }
+  void Run(CZR40TaskControl& control, CZR40Transport& transport) override { test_.Run(control, transport); }
+  void OnEnded(CZR40TaskControl& control) override;
+  std::string GetName() const override { return "self test for xbt probes"; }
   void HandleMessage(std::uint32_t message, std::uint32_t wParam, std::int32_t lParam) override;
 
  private:
   CZR40Impl* unit_;
+  CZR40SelfTestXBTTask test_;
 };

@@ -165,8 +165,9 @@ void CZR40FirmwareUpdateTask::EraseStep(CZR40Transport& transport) {
   }
 }
 
-// A step cut short by an end request or a stopping controller is no success: it ends with the ending error
-// before its success message could be posted.
+// A step cut short by an end request or a stopping controller ends with the ending error, never with its
+// success message: that would report a memory partly programmed or partly checked as done, and a verify cut
+// short on a unit already back in Run would end as "update succeeded".
 void CZR40FirmwareUpdateTask::ProgramStep(CZR40TaskControl& control, CZR40Transport& transport) {
   std::uint32_t done = 0;
   try {

@@ -49,12 +49,3 @@ class CZR40SystemInfoTask : public CZR40DSPTask {
   std::vector<std::uint16_t> identity_;
   std::vector<std::uint16_t> blocks_[4];
 };
-
-// Copies what it read into its unit's identity and writes it to the unit's log.
-class CDezodorOystemInfoTask : public CZR40SystemInfoTask {
- public:
-  explicit CDezodorOystemInfoTask(CZR40Impl* unit) { unit_ = unit; }
-  void OnEnded(CZR40TaskControl& control) override;
-  // A read that failed (or was dropped) leaves the unit not ready, and it is made again.
-  void OnAborted() override;
-};

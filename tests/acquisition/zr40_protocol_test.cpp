@@ -11,6 +11,8 @@
 #include "acquisition/zr40_fifo.h"
 #include "acquisition/zr40_protocol.h"
 #include "acquisition/zr40_task_dsp.h"
+#include "acquisition/serial/zr40_task_firmware_version_serial.h"
+#include "acquisition/zr40_task_firmware_version.h"
 #include "acquisition/zr40_task_systeminfo.h"
 #include "devices/comm_serial_errors.h"
 #include "devices/device_winapi_socket_errors.h"
@@ -700,3 +702,50 @@ TEST(ZR40Errors, AUnitFailureIsDescribedInAFewWords) {
     EXPECT_LE(c.text.size(), 60u);
   }
 }
+
+namespace {
+
+// A unit whose firmware version reply is given by the test: its bytes, as many as the test lets come.
+class CVersionTransport : public CFakeUnitTransport {
+ public:
+  std::uint32_t Transact(const std::uint8_t* command, std::uint32_t& writeCount, std::uint32_t writeTimeout,
+                         std::uint8_t* response, std::uint32_t& readCount, std::uint32_t readTimeout) override {
+    if (command[0] != 9)
+      return CFakeUnitTransport::Transact(command, writeCount, writeTimeout, response, readCount, readTimeout);
+    const std::uint32_t count = std::min<std::uint32_t>(readCount, static_cast<std::uint32_t>(reply.size()));
+    if (count > 0) std::memcpy(response, reply.data(), count);
+    readCount = count;
+    return count;
+  }
+  std::vector<std::uint8_t> reply;
+};
+
+// Each byte in decimal without leading zeros, bytes that did not come as 0; no reply is an empty text and no
+// success. The Ethernet and the serial-port queries answer alike.
+TEST(ZR40FirmwareVersion, TheReplyBytesBecomeADottedText) {
+  const struct {
+    std::vector<std::uint8_t> reply;
+    const char* text;
+  } cases[] = {
+      {{1, 2, 10, 0}, "1.2.10.0"},
+      {{3, 7}, "3.7.0.0"},
+      {{255, 255, 255, 255}, "255.255.255.255"},
+      {{}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    CFakeControl control;
+    CVersionTransport transport;
+    transport.reply = c.reply;
+    CZR40FirmwareVersionEthernetTask ethernet;
+    ethernet.Run(control, transport);
+    EXPECT_EQ(ethernet.GetFirmwareVersionText(), c.text);
+    EXPECT_EQ(ethernet.Succeeded(), !c.reply.empty());
+    CZR40FirmwareVersionSerialPortTask serial;
+    serial.Run(control, transport);
+    EXPECT_EQ(serial.GetFirmwareVersionText(), c.text);
+    EXPECT_EQ(serial.Succeeded(), !c.reply.empty());
+  }
+}
+
+}  // namespace

@@ -64,10 +64,10 @@ CZR40Manager::CZR40Manager(CSystemNavigator* navigator)
   unitPopupMenu = std::make_unique<CZR40PopupMenu>(this);
   managerPopupMenu = std::make_unique<CZR40ManagerPopupMenu>(this);
   ethernetFinder = std::make_unique<CZR40EthernetFinder>(this);
+  usbFinder = std::make_unique<CZR40SiliconLabsUSBFinder>(*this);
   log.Open("zr40s", 100);
   log.OpenFile();
   LoadSiliconLabsUSBLibrary();
-  usbFinder = std::make_unique<CZR40SiliconLabsUSBFinder>(*this);
   log.WriteSoftwareVersion();
 }
 

@@ -26,7 +26,9 @@ void CZR40PopupMenu::Show(const std::string& name, bool enabled) {
   bool configurable = false;
   CZR40Impl* unit = dynamic_cast<CZR40Impl*>(manager->FindByName(name).get());
   if (unit) {
-    ready = unit->IsReadyForProbeDrop();
+    // Not the drop readiness, which also waits for the unit's identity: a unit whose identity cannot be read
+    // (its program memory erased by an update that broke off) would never be offered the update that mends it.
+    ready = unit->IsCommunicationEstablished() && !unit->IsForegroundTaskActive();
     configurable = unit->IsConfigurable();
   }
   for (Entry entry : {UpdateFirmware, VerifyFirmware, SelfTestXBT, SelfTestNonXBT}) entryEnabled[entry] = ready;

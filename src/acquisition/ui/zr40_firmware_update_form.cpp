@@ -14,6 +14,7 @@
 #include "foundation/program_folders.h"
 #include "foundation/ui/foundation_dialog_owner.h"
 #include "foundation/ui/foundation_file_dialogs.h"
+#include "foundation/ui/foundation_form_design.h"
 #include "foundation/ui/foundation_ui_text.h"
 
 namespace {
@@ -54,21 +55,18 @@ class CQtFirmwareUpdateScreens : public CFirmwareUpdateScreens {
 
 TPelagonFirmwareUpdateTaskFormQt::TPelagonFirmwareUpdateTaskFormQt() : QDialog(nullptr) {
   setWindowTitle(QStringLiteral("ZR40 Firmware Update"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  QFont font(QStringLiteral("Tahoma"));
-  font.setPixelSize(11);
-  setFont(font);
-  setFixedSize(315, 161);
+  FormDesign::ApplyFormDesign(this, {FormDesign::Tahoma(), FormDesign::Border::Dialog, FormDesign::NoButtons,
+                                     QSize(315, 161)});
   LabelProgress = new QLabel(this);
   LabelProgress->move(32, 15);
   ProgressBar = new QProgressBar(this);
-  ProgressBar->setGeometry(32, 32, 250, 17);
+  FormDesign::Place(ProgressBar, 32, 32, 250, 17);
   ProgressBar->setRange(0, 3);
   ProgressBar->setTextVisible(false);
   LabelOverallProgress = new QLabel(this);
   LabelOverallProgress->move(32, 58);
   ProgressBarOverall = new QProgressBar(this);
-  ProgressBarOverall->setGeometry(32, 75, 250, 17);
+  FormDesign::Place(ProgressBarOverall, 32, 75, 250, 17);
   ProgressBarOverall->setRange(0, 4);
   ProgressBarOverall->setValue(0);
   ProgressBarOverall->setTextVisible(false);

@@ -61,7 +61,7 @@ TZR40ManagerFrame::TZR40ManagerFrame(CZR40ManagerFrame* callbacks, QWidget* pare
   normal.setBold(false);
   normal.setPixelSize(11);
   LabelNetworksLabel->setFont(normal);
-  LabelNetworksLabel->setGeometry(8, 153, 527, 30);
+  LabelNetworksLabel->setGeometry(8, 153, 527, 27);
   ListViewNetworks = new QTreeWidget(GroupBoxZR40AdditionalSearch);
   ListViewNetworks->setFont(normal);
   ListViewNetworks->setGeometry(8, 186, 537, 109);

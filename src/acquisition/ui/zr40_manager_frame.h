@@ -17,9 +17,8 @@ class TZR40ManagerFrame : public TSystemComponentFrame {
   Q_OBJECT
 
  public:
-  // The legacy units' driver exists for 32-bit Windows only, which an operator of this program never has:
-  // the box says where the unit cannot be used in the words of the system it runs on.
-  static constexpr const char* kLegacySuffix = " (not available on Linux)";
+  // Where legacy USB units cannot be used, their box says where they can.
+  static constexpr const char* kLegacySuffix = " (only available on the 32-bit version of Windows)";
 
   explicit TZR40ManagerFrame(CZR40ManagerFrame* callbacks, QWidget* parent = nullptr);
 
@@ -54,7 +53,9 @@ class TZR40ManagerFrame : public TSystemComponentFrame {
 };
 
 // The manager's list frame: rows of units with their type, the options reloaded before each dialog, and
-// the rows a search adds while the list is open.
+// the rows a search adds while the list is open. It is also the unit list's own frame (the list frame made
+// for acquisition units): the shared list frame refills and re-sorts its rows after a rename or a new
+// default, where the unit list keeps every row in place and sorts only when it is filled.
 class CZR40ManagerFrame : public CSystemComponentFrameImpl<CDataAcquisitionUnit, CZR40Manager, TZR40ManagerFrame>,
                           public CZR40ManagerFrameRows {
   using Base = CSystemComponentFrameImpl<CDataAcquisitionUnit, CZR40Manager, TZR40ManagerFrame>;

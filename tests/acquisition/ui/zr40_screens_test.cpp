@@ -194,7 +194,7 @@ TEST_F(ScreensTest, TheManagerFrameListsUnitsWithTypesKeepsOptionsAndMovesTheSel
   // Legacy USB cannot be used here: the box says why, stays off and leaves the option alone.
   EXPECT_FALSE(frame->CheckBoxSearchForZR40LegacyUSBs->isEnabled());
   EXPECT_FALSE(frame->CheckBoxSearchForZR40LegacyUSBs->isChecked());
-  EXPECT_TRUE(frame->CheckBoxSearchForZR40LegacyUSBs->text().endsWith(" (not available on Linux)"));
+  EXPECT_TRUE(frame->CheckBoxSearchForZR40LegacyUSBs->text().endsWith(" (only available on the 32-bit version of Windows)"));
   // Options take effect on the click.
   frame->CheckBoxPerformSelfTest->click();
   EXPECT_FALSE(manager.GetSelfTestNewUnits());
@@ -289,6 +289,45 @@ TEST_F(ScreensTest, AConnectedUnitOffersItsMaintenanceAndRunsTheChosenSelfTest) 
   EXPECT_TRUE(manager.DisableUnit(unit->GetName()));
 }
 
+// The maintenance entries need a unit that answers and is free, not one ready for a drop: a unit whose
+// identity cannot be read is still offered its firmware update and its self tests.
+TEST_F(ScreensTest, AUnitWhoseIdentityCannotBeReadIsStillOfferedItsMaintenance) {
+  auto presenter = std::make_shared<RecordingPresenter>();
+  CScreenRegistry::SetPopupMenuPresenter(presenter);
+  unitsim::SimulatorOptions options;
+  options.port = 0;
+  options.time_scale = 50;
+  options.max_run_seconds = 60;
+  unitsim::UnitSimulator sim(options);
+  // Every dual-port RAM word read comes back a byte short: the identity is never read.
+  unitsim::WireFault shortReads;
+  shortReads.kind = unitsim::WireFault::Kind::Short;
+  shortReads.opcode = 2;
+  shortReads.count = 100000;
+  sim.AddFault(shortReads);
+  manager.SetEthernetUnitPort(sim.Start());
+  manager.SetSelfTestNewUnits(false);
+  manager.OnZR40UnitFound(LoopbackRecord(0x45));
+  auto found = manager.FindByName("00-50-C2-00-00-45");
+  ASSERT_TRUE(found);
+  auto* unit = dynamic_cast<CZR40Impl*>(found.get());
+  const auto identityFailed = [unit] {
+    std::string line;
+    for (std::size_t i = 0; unit->GetLog().GetLine(i, line); ++i)
+      if (line.find("the unit's identity could not be read") != std::string::npos) return true;
+    return false;
+  };
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return unit->IsCommunicationEstablished() && identityFailed() && !unit->IsForegroundTaskActive(); },
+      60000));
+  EXPECT_FALSE(unit->IsReadyForProbeDrop());
+  CSystemNavigatorElement* node = found.get();
+  manager.ShowChildPopupMenu(node);
+  ASSERT_EQ(presenter->captions.size(), 8u);
+  EXPECT_EQ(presenter->enabled, (std::vector<bool>(8, true)));
+  EXPECT_TRUE(manager.DisableUnit(unit->GetName()));
+}
+
 TEST_F(ScreensTest, TheFirmwareProgressWindowShowsTheStepAndItsBytes) {
   TPelagonFirmwareUpdateTaskForm form;
   form.ShowProgramStep(48);
@@ -296,6 +335,12 @@ TEST_F(ScreensTest, TheFirmwareProgressWindowShowsTheStepAndItsBytes) {
   TPelagonFirmwareUpdateTaskFormQt window;
   window.Show(form.GetState());
   EXPECT_EQ(window.windowTitle(), "ZR40 Firmware Update");
+  // Dialog border without a close button, Tahoma 11 px, 315 x 161: nothing on it can be cut.
+  FormDesignCheck::Expected design;
+  design.buttons = FormDesign::NoButtons;
+  design.client = QSize(315, 161);
+  design.exactClient = true;
+  FormDesignCheck::ExpectDesign(&window, design, "firmware progress window");
   const auto labels = window.findChildren<QLabel*>();
   ASSERT_EQ(labels.size(), 2);
   EXPECT_EQ(labels[0]->text(), "32 of 48 program memory bytes");

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "acquisition/zr40_task_systeminfo.h"
+
+// Copies what it read into its unit's identity and writes it to the unit's log.
+class CDezodorOystemInfoTask : public CZR40SystemInfoTask {
+ public:
+  explicit CDezodorOystemInfoTask(CZR40Impl* unit) { unit_ = unit; }
+  void OnEnded(CZR40TaskControl& control) override;
+  // A read that failed (or was dropped) leaves the unit not ready and is made again: a drop on a unit whose
+  // identity is unread would go without its serial and part numbers and its calibration.
+  void OnNotCompleted() override;
+};
