@@ -135,6 +135,9 @@ void TDataTabulatorCellDelegate::paint(QPainter* painter, const QStyleOptionView
 
 TDataTabulatorFrame::TDataTabulatorFrame(CDataTabulatorDisplay* display, CDataSetManager* manager, QWidget* parent)
     : TDisplayFrame(parent), mDisplay(display), mDataSetManager(manager) {
+  QFont frameFont(QStringLiteral("Lucida Console"));
+  frameFont.setPixelSize(19);
+  setFont(frameFont);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

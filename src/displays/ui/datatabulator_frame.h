@@ -77,8 +77,12 @@ class TDataTabulatorFrame : public TDisplayFrame {
   void ShowNewRecords() override;
   void ApplyConfiguration() override { Rebuild(); }
   void SelectDataSet(int) override { RefreshAll(); }
-  void OnDataSetUpdated(int) override { ShowNewRecords(); }
-  void OnDataSetChanged(int) override { RefreshAll(); }
+  void OnDataSetUpdated(int id) override {
+    if (id == mDisplay->GetCurrentDataSet()) ShowNewRecords();
+  }
+  void OnDataSetChanged(int id) override {
+    if (id == mDisplay->GetCurrentDataSet()) RefreshAll();
+  }
 
   // ---- Menu commands and grid events
   void MenuItemStayWithLastClick();

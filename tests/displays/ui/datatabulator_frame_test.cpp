@@ -31,6 +31,7 @@
 #include "displays/ui/graphgenerator_frame.h"
 #include "displays/veruduvizez_display_factory.h"
 #include "foundation/scripted_dialogs.h"
+#include "foundation/ui/foundation_ui_text.h"
 #include "framework/ui/system_element_form.h"
 #include "support/ui/clipped_texts.h"
 #include "support/test_home.h"
@@ -189,6 +190,34 @@ TEST(TableFrame, FollowsARunningDropRowByRow) {
   manager.Updated(&drop);
   EXPECT_EQ(frame->GetShownRowCount(), 8);
   EXPECT_EQ(frame->Grid->currentIndex().row(), 6);
+  display->DestroyWindow();
+}
+
+// News of a drop that the table does not show leaves the table as it is: no rows from it, no reset of the
+// selection; the same news of the shown drop reaches it.
+TEST(TableFrame, NewsOfADropNotShownLeaveTheTableAlone) {
+  Workspace workspace;
+  ShownTable shown(3);
+  auto& [manager, drop, graphs, tables, display, frame] = shown;
+  ASSERT_TRUE(frame);
+  CTableDataSet other("Drop 2");
+  for (int i = 0; i < 3; ++i) AddRecord(other, i);
+  manager.Add(&other);
+  QApplication::processEvents();
+  ASSERT_EQ(display->GetCurrentDataSet(), drop.GetId());
+  frame->Grid->setCurrentIndex(frame->Grid->model()->index(1, 1));
+  for (int i = 3; i < 9; ++i) AddRecord(other, i);
+  manager.Updated(&other);
+  display->OnDataSetChanged(other.GetId());
+  EXPECT_EQ(frame->GetShownRowCount(), 3);
+  EXPECT_EQ(frame->Grid->currentIndex().row(), 1);
+  EXPECT_EQ(frame->Grid->currentIndex().column(), 1);
+  display->OnDataSetChanged(drop.GetId());
+  EXPECT_FALSE(frame->Grid->currentIndex().isValid()) << "the shown drop changed: its rows are reset";
+  AddRecord(drop, 3);
+  manager.Updated(&drop);
+  EXPECT_EQ(frame->GetShownRowCount(), 4);
+  manager.Remove(&other);
   display->DestroyWindow();
 }
 
@@ -568,7 +597,7 @@ TEST(TableForms, ConfigurationEditsAWorkingCopy) {
   ASSERT_EQ(form.ListColumns->count(), 2);
   form.ListColumns->setCurrentRow(1);
   ASSERT_TRUE(form.EditHeader->isEnabled());
-  EXPECT_EQ(form.EditHeader->text(), QString()) << "a default header is not shown as the operator's";
+  EXPECT_EQ(ToAnsiString(form.EditHeader->text()), header) << "the edit shows the header the column has";
   emit form.EditHeader->textEdited(QStringLiteral("T"));
   const int width = form.WorkingCopy().GetDataColumnWidth(DataId::Temperature);
   Type(form.EditWidth, "7");
@@ -630,15 +659,15 @@ TEST(TableForms, BasisColumnEditorsChangeTheWorkingCopy) {
   ASSERT_TRUE(form.EditBasisHeader->isEnabled());
   ASSERT_GT(form.ComboBasisFormat->count(), 0);
   EXPECT_EQ(form.ComboBasisFormat->currentData().toInt(), copy.GetBasisColumn().GetFormatId());
-  EXPECT_EQ(form.EditBasisHeader->text(), QString()) << "a default header is not shown as the operator's";
-  EXPECT_EQ(form.EditBasisHeader->placeholderText().toStdString(), header);
+  EXPECT_EQ(form.EditBasisHeader->text().toStdString(), header) << "the edit shows the header the column has";
+  EXPECT_EQ(form.EditBasisMissingText->text().toStdString(), copy.GetBasisMissingText());
 
   const int feet = form.ComboBasisUnit->findText(QStringLiteral("Feet"), Qt::MatchContains);
   ASSERT_GE(feet, 0);
   form.ComboBasisUnit->setCurrentIndex(feet);
   emit form.ComboBasisUnit->activated(feet);
   EXPECT_EQ(copy.GetBasisColumn().GetConversionId(), form.ComboBasisUnit->itemData(feet).toInt());
-  EXPECT_NE(form.EditBasisHeader->placeholderText().toStdString(), header) << "the default header follows the units";
+  EXPECT_NE(form.EditBasisHeader->text().toStdString(), header) << "the default header follows the units";
   const int lastFormat = form.ComboBasisFormat->count() - 1;
   form.ComboBasisFormat->setCurrentIndex(lastFormat);
   emit form.ComboBasisFormat->activated(lastFormat);
@@ -662,7 +691,7 @@ TEST(TableForms, BasisColumnEditorsChangeTheWorkingCopy) {
   emit form.ComboBasis->activated(time);
   EXPECT_EQ(copy.GetBasisDataId(), DataId::AcquisitionTime);
   EXPECT_EQ(form.ComboBasisFormat->currentData().toInt(), copy.GetBasisColumn().GetFormatId());
-  EXPECT_EQ(form.EditBasisHeader->placeholderText().toStdString(), copy.GetBasisColumn().GetHeader());
+  EXPECT_EQ(form.EditBasisHeader->text().toStdString(), copy.GetBasisColumn().GetHeader());
   EXPECT_NE(copy.GetBasisColumn().GetHeader(), header);
 }
 
@@ -747,7 +776,7 @@ TEST(TableForms, OpeningStateAndBasisFormatOrUnitChanges) {
   emit form.ComboBasisUnit->activated(feet);
   ASSERT_NE(copy.GetBasisColumn().GetHeader(), header);
   ASSERT_NE(QString::number(copy.GetBasisColumn().GetWidth()), width) << "the default width follows the header";
-  EXPECT_EQ(form.EditBasisHeader->placeholderText().toStdString(), copy.GetBasisColumn().GetHeader());
+  EXPECT_EQ(form.EditBasisHeader->text().toStdString(), copy.GetBasisColumn().GetHeader());
   EXPECT_EQ(form.EditBasisWidth->text(), width) << "a change of units re-showed the width";
   const int lastFormat = form.ComboBasisFormat->count() - 1;
   form.ComboBasisFormat->setCurrentIndex(lastFormat);
