@@ -18,6 +18,7 @@
 
 #include "dataset/data_set.h"
 #include "displays/ui/datatabulator_forms.h"
+#include "displays/ui/display_qt_canvas.h"
 #include "displays/veruduvizez_display_container.h"
 #include "foundation/paths.h"
 #include "foundation/ui/foundation_column_widths.h"
@@ -49,6 +50,7 @@ QVariant TDataTabulatorModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole: return frame->CellText(index.column(), index.row());
     case Qt::FontRole: return frame->TableFont();
+    case Qt::ForegroundRole: return frame->TableFontColor();
     case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
     case Qt::BackgroundRole: return QColor(200, 200, 200);
     default: return {};
@@ -69,17 +71,29 @@ TDataTabulatorHeader::TDataTabulatorHeader(QWidget* parent) : QHeaderView(Qt::Ho
 
 void TDataTabulatorHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
   if (!rect.isValid()) return;
-  QStyleOptionHeader option;
-  initStyleOptionForIndex(&option, logicalIndex);
-  option.rect = rect;
-  option.text.clear();
+  // A grey face with white centred text, a black frame, then a silver edge at the top and left and a grey one
+  // at the right and bottom; each line stops one pixel short of its end point.
+  const int left = rect.x(), top = rect.y(), right = rect.x() + rect.width(), bottom = rect.y() + rect.height();
+  const QString text =
+      model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString();
   painter->save();
-  style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
+  painter->setRenderHint(QPainter::Antialiasing, false);
+  painter->fillRect(rect, QColor(0x80, 0x80, 0x80));
   // The header is always in the grid's own font, whatever font the table's values have.
   painter->setFont(parentWidget() ? parentWidget()->font() : font());
-  painter->setPen(palette().color(QPalette::ButtonText));
-  painter->drawText(rect, Qt::AlignCenter,
-                    model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString());
+  const QFontMetrics metrics(painter->font());
+  const int w = metrics.horizontalAdvance(text), h = metrics.height();
+  painter->setClipRect(rect);
+  painter->setPen(Qt::white);
+  painter->drawText(left + (right - left) / 2 - w / 2, top + (bottom - top) / 2 - h / 2 + metrics.ascent(), text);
+  painter->setPen(Qt::black);
+  painter->drawRect(left, top, rect.width() - 1, rect.height() - 1);
+  painter->setPen(QColor(0xC0, 0xC0, 0xC0));
+  painter->drawLine(right - 1, top + 1, left + 1, top + 1);
+  if (bottom - 1 >= top + 1) painter->drawLine(left, top + 1, left, bottom - 1);
+  painter->setPen(QColor(0x80, 0x80, 0x80));
+  if (bottom - 2 >= top + 2) painter->drawLine(right - 1, top + 2, right - 1, bottom - 2);
+  painter->drawLine(right - 1, bottom - 1, left + 1, bottom - 1);
   painter->restore();
 }
 
@@ -165,6 +179,7 @@ TDataTabulatorFrame::TDataTabulatorFrame(CDataTabulatorDisplay* display, CDataSe
     Grid->setFont(gridFont);
     QPalette palette = Grid->palette();
     palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
     Grid->setPalette(palette);
   }
   mModel = new TDataTabulatorModel(this);
@@ -233,6 +248,7 @@ void TDataTabulatorFrame::Rebuild() {
   for (CDataColumnIterator it = configuration.GetDataColumns(); !it.IsAtEnd(); it.Next())
     mColumns.emplace_back(it.Current(), dataSet);
   mTableFont = ToQFont(configuration.GetFont());
+  mTableFontColor = CanvasColor(static_cast<TColor>(configuration.GetFont().GetColor()));
   mShownRows = mCurrentRowHandler->GetRowCount();
   mModel->EndReset();
   // As wide as the header text and 7 pixels; values are not measured.
@@ -317,6 +333,7 @@ void TDataTabulatorFrame::MenuItemWriteToFileClick() {
 void TDataTabulatorFrame::MenuFontClick() {
   if (!EditWithDialog(mDisplay->GetConfiguration().GetFont())) return;
   mTableFont = ToQFont(mDisplay->GetConfiguration().GetFont());
+  mTableFontColor = CanvasColor(static_cast<TColor>(mDisplay->GetConfiguration().GetFont().GetColor()));
   Grid->viewport()->update();
 }
 

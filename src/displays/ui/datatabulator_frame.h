@@ -102,6 +102,7 @@ class TDataTabulatorFrame : public TDisplayFrame {
   QString HeaderText(int column) const;
   int GetColumnCount() const { return 1 + static_cast<int>(mColumns.size()); }
   const QFont& TableFont() const { return mTableFont; }
+  const QColor& TableFontColor() const { return mTableFontColor; }
 
   QLabel* LabelTitle;
   QLabel* LabelDirections;
@@ -126,6 +127,7 @@ class TDataTabulatorFrame : public TDisplayFrame {
   CDataSetManager* mDataSetManager;
   TDataTabulatorModel* mModel;
   QFont mTableFont;
+  QColor mTableFontColor = Qt::black;
   bool mStayWithLastRow = true;
   int mShownRows = 0;
 };

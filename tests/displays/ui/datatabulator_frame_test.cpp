@@ -368,6 +368,45 @@ TEST(TableFrame, HeaderInTheGridsFontAndADoubleClickAnywhereTogglesStayWithLastR
   shown.display->DestroyWindow();
 }
 
+// A header cell: grey face, white text, a black frame, a silver edge at the top and left and a grey one at the
+// right and bottom. Value cells are written in the table's font colour, a selected one in white.
+TEST(TableFrame, HeaderCellsAreGreyWithTheirEdgesAndValuesTakeTheTableFontColour) {
+  Workspace workspace;
+  ShownTable shown(2);
+  TDataTabulatorFrame* frame = shown.frame;
+  ASSERT_TRUE(frame);
+  QHeaderView* header = frame->Grid->horizontalHeader();
+  QApplication::processEvents();
+  const QImage image = header->viewport()->grab().toImage();
+  const int left = header->sectionViewportPosition(1), top = 0;
+  const int right = left + header->sectionSize(1), bottom = header->height();
+  ASSERT_GT(right - left, 6);
+  ASSERT_GT(bottom - top, 6);
+  const QRgb black = qRgb(0, 0, 0), silver = qRgb(0xC0, 0xC0, 0xC0), grey = qRgb(0x80, 0x80, 0x80);
+  const struct {
+    int x, y;
+    QRgb colour;
+  } pixels[] = {
+      {left, top, black},          {right - 1, top, black},       {left + 1, top + 1, silver},
+      {right - 1, top + 1, silver}, {left, top + 1, silver},      {left, bottom - 1, silver},
+      {right - 1, top + 2, grey},  {right - 1, bottom - 1, grey}, {left + 1, bottom - 1, grey},
+      {left + 2, top + 2, grey},
+  };
+  for (const auto& p : pixels) EXPECT_EQ(image.pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
+  bool white = false;
+  for (int x = left + 2; x < right - 2 && !white; ++x)
+    for (int y = top + 2; y < bottom - 2 && !white; ++y) white = image.pixel(x, y) == qRgb(255, 255, 255);
+  EXPECT_TRUE(white) << "the header text is white";
+
+  auto* table = dynamic_cast<CDataTabulatorDisplay*>(shown.display.get());
+  ASSERT_TRUE(table);
+  table->GetConfiguration().GetFont().SetColor(0x0000FF);  // red, as the font stores it
+  frame->ApplyConfiguration();
+  EXPECT_EQ(frame->Grid->model()->index(0, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+  EXPECT_EQ(frame->Grid->palette().color(QPalette::HighlightedText), QColor(Qt::white));
+  shown.display->DestroyWindow();
+}
+
 // Write to File: ".txt" in place of another extension; the chosen file is replaced without a question, while a
 // file that only the extension's change named is asked about (no means it stays); a write that fails is
 // reported.
