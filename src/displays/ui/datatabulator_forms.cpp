@@ -428,7 +428,7 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(CDataTabulatorC
   connect(EditBasisWidth, &QLineEdit::textEdited, this, [this] { WidthTyped(EditBasisWidth, true); });
   connect(ButtonBasisWidthDefault, &QPushButton::clicked, this, [this] {
     copy.SetBasisColumnWidth(TabulatorNotSet);
-    ShowBasisSettings();
+    EditBasisWidth->setText(QString::number(copy.GetBasisColumnWidth()));
   });
   connect(EditBasisHeader, &QLineEdit::textEdited, this, [this](const QString& text) {
     copy.SetBasisHeader(ToAnsiString(text));
@@ -481,8 +481,9 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(CDataTabulatorC
   });
   connect(EditWidth, &QLineEdit::textEdited, this, [this] { WidthTyped(EditWidth, false); });
   connect(ButtonWidthDefault, &QPushButton::clicked, this, [this] {
-    copy.SetDataColumnWidth(SelectedColumnId(), TabulatorNotSet);
-    ShowActiveColumn();
+    const int id = SelectedColumnId();
+    copy.SetDataColumnWidth(id, TabulatorNotSet);
+    if (copy.HasDataColumn(id)) EditWidth->setText(QString::number(copy.GetDataColumnWidth(id)));
   });
   connect(EditHeader, &QLineEdit::textEdited, this, [this](const QString& text) {
     const int id = SelectedColumnId();
@@ -604,17 +605,12 @@ void TDataTabulatorConfigurationForm::LoadBasisColumn() {
 }
 
 void TDataTabulatorConfigurationForm::ShowBasisSettings() {
-  const CTabulatorColumnConfiguration& basis = copy.GetBasisColumn();
-  const bool has = basis.GetDataArtifacts() != nullptr;
   loading = true;
   FillBasisFormats();
   FillBasisUnits();
   EditBasisWidth->setText(QString::number(copy.GetBasisColumnWidth()));
   ShowBasisHeader();
   EditBasisMissingText->setText(ToQString(copy.GetBasisMissingText()));
-  for (QWidget* editor : std::initializer_list<QWidget*>{ComboBasisFormat, EditBasisWidth, ButtonBasisWidthDefault,
-                                                          EditBasisHeader, EditBasisMissingText})
-    editor->setEnabled(has);
   loading = false;
 }
 

@@ -680,6 +680,21 @@ TEST(TableForms, ConfigurationEditsAWorkingCopy) {
   EXPECT_TRUE(offers(firstOffered));
 }
 
+// A table whose basis column names no data element yet: its format box and its edits stay open to the
+// operator (the format box empty), only the units box without units is closed.
+TEST(TableForms, BasisEditorsStayEnabledWithoutABasisElement) {
+  CVerudUvizezDataTabulatorFactory tables;
+  CDataTabulatorConfiguration configuration(&tables);
+  ASSERT_EQ(configuration.GetBasisColumn().GetDataArtifacts(), nullptr);
+  TDataTabulatorConfigurationForm form(configuration);
+  EXPECT_EQ(form.ComboBasisFormat->count(), 0);
+  for (QWidget* editor : std::initializer_list<QWidget*>{form.ComboBasisFormat, form.EditBasisWidth,
+                                                          form.ButtonBasisWidthDefault, form.EditBasisHeader,
+                                                          form.EditBasisMissingText})
+    EXPECT_TRUE(editor->isEnabled()) << editor->metaObject()->className();
+  EXPECT_FALSE(form.ComboBasisUnit->isEnabled());
+}
+
 // The basis column's own editors change the working copy only: format, units (the default header follows
 // them), header, width and missing-data text; a new basis element shows its own formats and units.
 TEST(TableForms, BasisColumnEditorsChangeTheWorkingCopy) {
