@@ -270,11 +270,8 @@ void TDataTabulatorFrame::RefreshAll() {
 
 void TDataTabulatorFrame::ShowNewRecords() {
   const int count = mCurrentRowHandler ? mCurrentRowHandler->GetRowCount() : 0;
-  if (count <= mShownRows) {
-    // Rows that exist may have new values.
-    if (mShownRows > 0) emit mModel->dataChanged(mModel->index(0, 0), mModel->index(mShownRows - 1, GetColumnCount() - 1));
-    return;
-  }
+  // Rows are never lost here; the values of rows that exist are formatted anew when they are next drawn.
+  if (count <= mShownRows) return;
   const int from = mShownRows;
   mShownRows = count;
   mModel->Grow(from, count - 1);

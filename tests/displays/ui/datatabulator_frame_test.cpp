@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyleOption>
 #include <QTest>
 #include <QTimer>
@@ -171,7 +172,12 @@ TEST(TableFrame, FollowsARunningDropRowByRow) {
     EXPECT_EQ(frame->Grid->currentIndex().row(), i);
     EXPECT_EQ(frame->CellText(1, i), QString::number(i * 6.5, 'f', 1));
   }
-  manager.Updated(&drop);  // nothing new: nothing moves
+  {
+    QSignalSpy changes(frame->Grid->model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy resets(frame->Grid->model(), &QAbstractItemModel::modelReset);
+    manager.Updated(&drop);  // nothing new: nothing moves
+    EXPECT_EQ(changes.count() + resets.count(), 0);
+  }
   EXPECT_EQ(frame->GetShownRowCount(), 6);
   // A table wider than its window follows without moving sideways.
   for (int c = 0; c < frame->Grid->model()->columnCount(); ++c) frame->Grid->setColumnWidth(c, 700);
