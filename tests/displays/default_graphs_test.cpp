@@ -232,3 +232,22 @@ TEST(DisplayFactory, TypesFilesAndTheDefaultSet) {
   EXPECT_TRUE(std::dynamic_pointer_cast<CDataTabulatorDisplay>(manager.FindByName("Tabular Verud Uvizez Data")));
   EXPECT_TRUE(std::dynamic_pointer_cast<CGraphGeneratorDisplay>(manager.FindByName("Graphical Temperature")));
 }
+
+// The graphable data: one list of 63 for both uses, temperature across and drop time down for a new profile;
+// the elements left out of it, and ids without any element, are found nowhere.
+TEST(GraphGeneratorFactory, GraphableDataAndTheAxesOfANewProfile) {
+  CVerudUvizezGraphGeneratorFactory graphs;
+  auto& data = graphs.GetDataArtifacts();
+  EXPECT_EQ(&data, &graphs.GetSelectableDataArtifacts());
+  ASSERT_EQ(data.size(), 63u);
+  std::vector<std::shared_ptr<CDataArtifacts>> entries(data.begin(), data.end());
+  EXPECT_EQ(entries[0]->GetName(), "Drop Time");
+  EXPECT_EQ(entries[7]->GetDataId(), 9);
+  EXPECT_EQ(entries[7]->GetName(), "Temperature");
+  EXPECT_EQ(entries[62]->GetDataId(), 4032);
+  EXPECT_EQ(entries[62]->GetName(), "Phase Angle Smooth (XCP)");
+  for (const auto& entry : entries) EXPECT_EQ(graphs.FindDataArtifact(entry->GetDataId()), entry);
+  for (int id : {7, 4000, 4004, 8}) EXPECT_FALSE(graphs.FindDataArtifact(id)) << id;
+  EXPECT_EQ(graphs.GetDefaultHorizontalDataId(), 9);
+  EXPECT_EQ(graphs.GetDefaultVerticalDataId(), 0);
+}
