@@ -189,6 +189,8 @@ TDataTabulatorFrame::TDataTabulatorFrame(CDataTabulatorDisplay* display, CDataSe
   Grid->setModel(mModel);
   Grid->setItemDelegate(new TDataTabulatorCellDelegate(Grid));
   Grid->verticalHeader()->hide();
+  // Rows of 16 pixels hold the grid's 11-pixel text whole; the header's own minimum would make them taller.
+  Grid->verticalHeader()->setMinimumSectionSize(16);
   Grid->verticalHeader()->setDefaultSectionSize(16);
   Grid->setShowGrid(true);  // until the table is first filled
   Grid->setSelectionMode(QAbstractItemView::SingleSelection);
