@@ -1,6 +1,8 @@
 #include "displays/ui/datatabulator_frame.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <algorithm>
 
 #include <QPainter>
 #include <QPalette>
@@ -169,7 +171,8 @@ TDataTabulatorFrame::TDataTabulatorFrame(CDataTabulatorDisplay* display, CDataSe
     font.setPixelSize(11);
     font.setItalic(true);
     label->setFont(font);
-    label->setMinimumHeight(13);
+    // 13 pixels, or what the substituted font needs to show its line whole.
+    label->setFixedHeight(std::max(13, QFontMetrics(font).height()));
     layout->addWidget(label);
   }
   Grid = new QTableView(this);

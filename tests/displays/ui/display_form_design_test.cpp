@@ -2,11 +2,13 @@
 // and colours, one row a form.
 #include <QApplication>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -83,6 +85,10 @@ TEST(DisplayFormDesign, EveryFormAsDesigned) {
            EXPECT_EQ(label->palette().color(QPalette::Window), QColor(Qt::black));
            EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::white));
            EXPECT_EQ(label->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+           frame.resize(400, 300);
+           frame.layout()->activate();
+           EXPECT_EQ(label->height(), std::max(13, QFontMetrics(label->font()).height()));
+           EXPECT_EQ(label->y(), label == frame.LabelTitle ? 0 : frame.LabelTitle->height());
          }
          EXPECT_EQ(frame.Grid->font().family(), QStringLiteral("Tahoma"));
          EXPECT_EQ(frame.Grid->font().pixelSize(), 11);
