@@ -411,6 +411,12 @@ TEST(TabulatorColumn, GridAndFileConvertByTheSameRule) {
   configuration.SetConversionId(18);
   ASSERT_EQ(configuration.GetConversionId(), 18);
   EXPECT_EQ(CColumn(configuration, nullptr).FormatValue(90), timeText);
+  {
+    CColumn timeColumn(configuration, nullptr);
+    std::ostringstream timeField;
+    timeColumn.WriteValue(timeField, 90);
+    EXPECT_EQ(timeColumn.FitText(timeText), timeField.str()) << "the file shows the seconds the layout expects";
+  }
   configuration.SetFormatId(5);
   configuration.SetWidth(6);
   CColumn column(configuration, nullptr);

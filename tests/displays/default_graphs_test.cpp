@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 
 #include "displays/display_test_support.h"
 #include "displays/graph/graphgenerator.h"
 #include "displays/tables/datatabulator.h"
 #include "displays/veruduvizez_display_factory.h"
+#include "displays/display_manager.h"
+#include "framework/screen_registry.h"
 
 namespace {
 
@@ -177,4 +180,74 @@ TEST(DefaultGraphs, FactoryBuildsTheTabulatorFactoryFirst) {
   const void* tables = &factory.GetTabulatorFactory();
   const void* graphs = &factory.GetGraphGeneratorFactory();
   EXPECT_TRUE(std::less<const void*>()(tables, graphs));
+}
+
+namespace {
+struct TypeList : CNewElementDialog {
+  std::vector<std::pair<std::string, int>> types;
+  void AddType(const std::string& name, int kindId) override { types.emplace_back(name, kindId); }
+  bool Execute() override { return false; }
+  std::string GetName() const override { return ""; }
+  int GetSelectedType() const override { return 9999999; }
+};
+}  // namespace
+
+// The display factory: 17 types, graphs first; a display for each of their ids and for the two file
+// extensions, nothing for any other; the default set replaces whatever the manager held, in its order.
+TEST(DisplayFactory, TypesFilesAndTheDefaultSet) {
+  CTestDataSetManager dataSets;
+  CVerudUvizezDisplayFactory factory(&dataSets);
+  TypeList dialog;
+  factory.GetTypes(dialog);
+  ASSERT_EQ(dialog.types.size(), 17u);
+  for (int i = 0; i < 17; ++i) {
+    const int kind = i < 10 ? 3000 + i : 2000 + (i - 10);
+    EXPECT_EQ(dialog.types[i].second, kind);
+    EXPECT_EQ(dialog.types[i].first, kind < 3000 ? GetDefaultTableName(kind) : GetDefaultGraphName(kind));
+    EXPECT_TRUE(factory.CreateByTypeId(kind)) << kind;
+  }
+  EXPECT_EQ(dialog.types.front().first, "Default Graphical Temperature vs. Depth");
+  EXPECT_EQ(dialog.types.back().first, "Default Tabular Temp.,VelocityNS/EW/Error,Rot. Freq.");
+  for (int kind : {0, 1999, 2007, 2999, 3010, -1}) EXPECT_FALSE(factory.CreateByTypeId(kind)) << kind;
+
+  EXPECT_TRUE(std::dynamic_pointer_cast<CGraphGeneratorDisplay>(factory.CreateByFileType("/d/a.display_graphgen")));
+  EXPECT_TRUE(std::dynamic_pointer_cast<CDataTabulatorDisplay>(factory.CreateByFileType("/d/a.display_datatab")));
+  for (const char* path : {"/d/a.cfg", "/d/a.display_datatab.bak", "/d/a", "/d.display_datatab/a"})
+    EXPECT_FALSE(factory.CreateByFileType(path)) << path;
+  EXPECT_EQ(&factory.GetGraphGeneratorFactory(), &factory.GetGraphGeneratorFactory());
+
+  CSystemNavigator navigator;
+  CDisplayManager manager(&navigator, &factory);
+  for (const char* name : {"Mine", "Graphical Temperature"}) {
+    auto display = factory.CreateByTypeId(3003);
+    display->SetName(name);
+    manager.AddElement(display);
+  }
+  factory.ReplaceWithDefaultSet(manager);
+  std::vector<std::string> names;
+  for (auto it = manager.Begin(); it != manager.End(); ++it) names.push_back((*it)->GetName());
+  std::sort(names.begin(), names.end());  // the manager keeps its own order
+  EXPECT_EQ(names, (std::vector<std::string>{"Graphical Conductivity", "Graphical Sound Velocity",
+                                             "Graphical Temperature", "Tabular Verud Uvizez Data"}));
+  EXPECT_TRUE(std::dynamic_pointer_cast<CDataTabulatorDisplay>(manager.FindByName("Tabular Verud Uvizez Data")));
+  EXPECT_TRUE(std::dynamic_pointer_cast<CGraphGeneratorDisplay>(manager.FindByName("Graphical Temperature")));
+}
+
+// The graphable data: one list of 63 for both uses, temperature across and drop time down for a new profile;
+// the elements left out of it, and ids without any element, are found nowhere.
+TEST(GraphGeneratorFactory, GraphableDataAndTheAxesOfANewProfile) {
+  CVerudUvizezGraphGeneratorFactory graphs;
+  auto& data = graphs.GetDataArtifacts();
+  EXPECT_EQ(&data, &graphs.GetSelectableDataArtifacts());
+  ASSERT_EQ(data.size(), 63u);
+  std::vector<std::shared_ptr<CDataArtifacts>> entries(data.begin(), data.end());
+  EXPECT_EQ(entries[0]->GetName(), "Drop Time");
+  EXPECT_EQ(entries[7]->GetDataId(), 9);
+  EXPECT_EQ(entries[7]->GetName(), "Temperature");
+  EXPECT_EQ(entries[62]->GetDataId(), 4032);
+  EXPECT_EQ(entries[62]->GetName(), "Phase Angle Smooth (XCP)");
+  for (const auto& entry : entries) EXPECT_EQ(graphs.FindDataArtifact(entry->GetDataId()), entry);
+  for (int id : {7, 4000, 4004, 8}) EXPECT_FALSE(graphs.FindDataArtifact(id)) << id;
+  EXPECT_EQ(graphs.GetDefaultHorizontalDataId(), 9);
+  EXPECT_EQ(graphs.GetDefaultVerticalDataId(), 0);
 }

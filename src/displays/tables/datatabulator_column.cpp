@@ -9,8 +9,9 @@
 #include "units/formatter.h"
 
 namespace {
-// Time layouts take seconds; only numeric layouts (or none) show the converted value. The grid and the file
-// follow this one rule, so a "[min]" header never stands over seconds.
+// Time layouts take seconds; only numeric layouts (or none) show the converted value, in the grid and the file
+// alike. Converting before a time layout would print 90 s as one second, and leaving a numeric column in
+// minutes unconverted in the grid would print seconds under its "[min]" header: both plainly wrong values.
 bool Converts(const CTabulatorColumnConfiguration& configuration) {
   auto formatter = configuration.GetFormatter();
   return configuration.GetConversion() && (!formatter || formatter->IsNumeric());

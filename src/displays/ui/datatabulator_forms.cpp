@@ -428,7 +428,7 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(CDataTabulatorC
   connect(EditBasisWidth, &QLineEdit::textEdited, this, [this] { WidthTyped(EditBasisWidth, true); });
   connect(ButtonBasisWidthDefault, &QPushButton::clicked, this, [this] {
     copy.SetBasisColumnWidth(TabulatorNotSet);
-    ShowBasisSettings();
+    EditBasisWidth->setText(QString::number(copy.GetBasisColumnWidth()));
   });
   connect(EditBasisHeader, &QLineEdit::textEdited, this, [this](const QString& text) {
     copy.SetBasisHeader(ToAnsiString(text));
@@ -481,8 +481,9 @@ TDataTabulatorConfigurationForm::TDataTabulatorConfigurationForm(CDataTabulatorC
   });
   connect(EditWidth, &QLineEdit::textEdited, this, [this] { WidthTyped(EditWidth, false); });
   connect(ButtonWidthDefault, &QPushButton::clicked, this, [this] {
-    copy.SetDataColumnWidth(SelectedColumnId(), TabulatorNotSet);
-    ShowActiveColumn();
+    const int id = SelectedColumnId();
+    copy.SetDataColumnWidth(id, TabulatorNotSet);
+    if (copy.HasDataColumn(id)) EditWidth->setText(QString::number(copy.GetDataColumnWidth(id)));
   });
   connect(EditHeader, &QLineEdit::textEdited, this, [this](const QString& text) {
     const int id = SelectedColumnId();
@@ -573,14 +574,8 @@ void TDataTabulatorConfigurationForm::ShowActiveColumn() {
     for (const auto& unit : units) AddListItem(ComboUnit, unit->GetName(), unit->GetId());
     SelectItemByObject(copy.GetDataColumnConversionId(id), ComboUnit);
     EditWidth->setText(QString::number(copy.GetDataColumnWidth(id)));
-    // Only texts the operator set are shown as such; the defaults stay computed.
-    CDataColumnIterator it = copy.GetDataColumns();  // the column of the id is there: has
-    while (!it.Current().HasDataId(id)) it.Next();
-    const CTabulatorColumnConfiguration& column = it.Current();
-    EditHeader->setText(column.HasDefaultHeader() ? QString() : ToQString(column.GetHeader()));
-    EditHeader->setPlaceholderText(ToQString(copy.GetDataColumnHeader(id)));
-    EditMissingText->setText(column.HasDefaultMissingText() ? QString() : ToQString(column.GetMissingText()));
-    EditMissingText->setPlaceholderText(ToQString(copy.GetDataColumnMissingText(id)));
+    EditHeader->setText(ToQString(copy.GetDataColumnHeader(id)));
+    EditMissingText->setText(ToQString(copy.GetDataColumnMissingText(id)));
   } else {
     EditHeader->clear();
     EditMissingText->clear();
@@ -610,19 +605,12 @@ void TDataTabulatorConfigurationForm::LoadBasisColumn() {
 }
 
 void TDataTabulatorConfigurationForm::ShowBasisSettings() {
-  const CTabulatorColumnConfiguration& basis = copy.GetBasisColumn();
-  const bool has = basis.GetDataArtifacts() != nullptr;
   loading = true;
   FillBasisFormats();
   FillBasisUnits();
   EditBasisWidth->setText(QString::number(copy.GetBasisColumnWidth()));
-  // Only texts the operator set are shown as such; the defaults stay computed.
   ShowBasisHeader();
-  EditBasisMissingText->setText(basis.HasDefaultMissingText() ? QString() : ToQString(basis.GetMissingText()));
-  EditBasisMissingText->setPlaceholderText(ToQString(copy.GetBasisMissingText()));
-  for (QWidget* editor : std::initializer_list<QWidget*>{ComboBasisFormat, EditBasisWidth, ButtonBasisWidthDefault,
-                                                          EditBasisHeader, EditBasisMissingText})
-    editor->setEnabled(has);
+  EditBasisMissingText->setText(ToQString(copy.GetBasisMissingText()));
   loading = false;
 }
 
@@ -644,9 +632,7 @@ void TDataTabulatorConfigurationForm::FillBasisUnits() {
 }
 
 void TDataTabulatorConfigurationForm::ShowBasisHeader() {
-  const CTabulatorColumnConfiguration& basis = copy.GetBasisColumn();
-  EditBasisHeader->setText(basis.HasDefaultHeader() ? QString() : ToQString(basis.GetHeader()));
-  EditBasisHeader->setPlaceholderText(ToQString(copy.GetBasisHeader()));
+  EditBasisHeader->setText(ToQString(copy.GetBasisHeader()));
 }
 
 // The selection keeps its row (the first when there was none, the last when it is past the end).

@@ -1,6 +1,8 @@
 #include "displays/ui/datatabulator_frame.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <algorithm>
 
 #include <QPainter>
 #include <QPalette>
@@ -18,6 +20,7 @@
 
 #include "dataset/data_set.h"
 #include "displays/ui/datatabulator_forms.h"
+#include "displays/ui/display_qt_canvas.h"
 #include "displays/veruduvizez_display_container.h"
 #include "foundation/paths.h"
 #include "foundation/ui/foundation_column_widths.h"
@@ -49,6 +52,7 @@ QVariant TDataTabulatorModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole: return frame->CellText(index.column(), index.row());
     case Qt::FontRole: return frame->TableFont();
+    case Qt::ForegroundRole: return frame->TableFontColor();
     case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
     case Qt::BackgroundRole: return QColor(200, 200, 200);
     default: return {};
@@ -69,17 +73,29 @@ TDataTabulatorHeader::TDataTabulatorHeader(QWidget* parent) : QHeaderView(Qt::Ho
 
 void TDataTabulatorHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
   if (!rect.isValid()) return;
-  QStyleOptionHeader option;
-  initStyleOptionForIndex(&option, logicalIndex);
-  option.rect = rect;
-  option.text.clear();
+  // A grey face with white centred text, a black frame, then a silver edge at the top and left and a grey one
+  // at the right and bottom; each line stops one pixel short of its end point.
+  const int left = rect.x(), top = rect.y(), right = rect.x() + rect.width(), bottom = rect.y() + rect.height();
+  const QString text =
+      model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString();
   painter->save();
-  style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
+  painter->setRenderHint(QPainter::Antialiasing, false);
+  painter->fillRect(rect, QColor(0x80, 0x80, 0x80));
   // The header is always in the grid's own font, whatever font the table's values have.
   painter->setFont(parentWidget() ? parentWidget()->font() : font());
-  painter->setPen(palette().color(QPalette::ButtonText));
-  painter->drawText(rect, Qt::AlignCenter,
-                    model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString());
+  const QFontMetrics metrics(painter->font());
+  const int w = metrics.horizontalAdvance(text), h = metrics.height();
+  painter->setClipRect(rect);
+  painter->setPen(Qt::white);
+  painter->drawText(left + (right - left) / 2 - w / 2, top + (bottom - top) / 2 - h / 2 + metrics.ascent(), text);
+  painter->setPen(Qt::black);
+  painter->drawRect(left, top, rect.width() - 1, rect.height() - 1);
+  painter->setPen(QColor(0xC0, 0xC0, 0xC0));
+  painter->drawLine(right - 1, top + 1, left + 1, top + 1);
+  if (bottom - 1 >= top + 1) painter->drawLine(left, top + 1, left, bottom - 1);
+  painter->setPen(QColor(0x80, 0x80, 0x80));
+  if (bottom - 2 >= top + 2) painter->drawLine(right - 1, top + 2, right - 1, bottom - 2);
+  painter->drawLine(right - 1, bottom - 1, left + 1, bottom - 1);
   painter->restore();
 }
 
@@ -135,6 +151,9 @@ void TDataTabulatorCellDelegate::paint(QPainter* painter, const QStyleOptionView
 
 TDataTabulatorFrame::TDataTabulatorFrame(CDataTabulatorDisplay* display, CDataSetManager* manager, QWidget* parent)
     : TDisplayFrame(parent), mDisplay(display), mDataSetManager(manager) {
+  QFont frameFont(QStringLiteral("Lucida Console"));
+  frameFont.setPixelSize(19);
+  setFont(frameFont);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -152,7 +171,8 @@ TDataTabulatorFrame::TDataTabulatorFrame(CDataTabulatorDisplay* display, CDataSe
     font.setPixelSize(11);
     font.setItalic(true);
     label->setFont(font);
-    label->setMinimumHeight(13);
+    // 13 pixels, or what the substituted font needs to show its line whole.
+    label->setFixedHeight(std::max(13, QFontMetrics(font).height()));
     layout->addWidget(label);
   }
   Grid = new QTableView(this);
@@ -162,6 +182,7 @@ TDataTabulatorFrame::TDataTabulatorFrame(CDataTabulatorDisplay* display, CDataSe
     Grid->setFont(gridFont);
     QPalette palette = Grid->palette();
     palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
     Grid->setPalette(palette);
   }
   mModel = new TDataTabulatorModel(this);
@@ -171,6 +192,8 @@ TDataTabulatorFrame::TDataTabulatorFrame(CDataTabulatorDisplay* display, CDataSe
   Grid->setModel(mModel);
   Grid->setItemDelegate(new TDataTabulatorCellDelegate(Grid));
   Grid->verticalHeader()->hide();
+  // Rows of 16 pixels hold the grid's 11-pixel text whole; the header's own minimum would make them taller.
+  Grid->verticalHeader()->setMinimumSectionSize(16);
   Grid->verticalHeader()->setDefaultSectionSize(16);
   Grid->setShowGrid(true);  // until the table is first filled
   Grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -230,6 +253,7 @@ void TDataTabulatorFrame::Rebuild() {
   for (CDataColumnIterator it = configuration.GetDataColumns(); !it.IsAtEnd(); it.Next())
     mColumns.emplace_back(it.Current(), dataSet);
   mTableFont = ToQFont(configuration.GetFont());
+  mTableFontColor = CanvasColor(static_cast<TColor>(configuration.GetFont().GetColor()));
   mShownRows = mCurrentRowHandler->GetRowCount();
   mModel->EndReset();
   // As wide as the header text and 7 pixels; values are not measured.
@@ -251,11 +275,8 @@ void TDataTabulatorFrame::RefreshAll() {
 
 void TDataTabulatorFrame::ShowNewRecords() {
   const int count = mCurrentRowHandler ? mCurrentRowHandler->GetRowCount() : 0;
-  if (count <= mShownRows) {
-    // Rows that exist may have new values.
-    if (mShownRows > 0) emit mModel->dataChanged(mModel->index(0, 0), mModel->index(mShownRows - 1, GetColumnCount() - 1));
-    return;
-  }
+  // Rows are never lost here; the values of rows that exist are formatted anew when they are next drawn.
+  if (count <= mShownRows) return;
   const int from = mShownRows;
   mShownRows = count;
   mModel->Grow(from, count - 1);
@@ -314,6 +335,7 @@ void TDataTabulatorFrame::MenuItemWriteToFileClick() {
 void TDataTabulatorFrame::MenuFontClick() {
   if (!EditWithDialog(mDisplay->GetConfiguration().GetFont())) return;
   mTableFont = ToQFont(mDisplay->GetConfiguration().GetFont());
+  mTableFontColor = CanvasColor(static_cast<TColor>(mDisplay->GetConfiguration().GetFont().GetColor()));
   Grid->viewport()->update();
 }
 

@@ -77,8 +77,12 @@ class TDataTabulatorFrame : public TDisplayFrame {
   void ShowNewRecords() override;
   void ApplyConfiguration() override { Rebuild(); }
   void SelectDataSet(int) override { RefreshAll(); }
-  void OnDataSetUpdated(int) override { ShowNewRecords(); }
-  void OnDataSetChanged(int) override { RefreshAll(); }
+  void OnDataSetUpdated(int id) override {
+    if (id == mDisplay->GetCurrentDataSet()) ShowNewRecords();
+  }
+  void OnDataSetChanged(int id) override {
+    if (id == mDisplay->GetCurrentDataSet()) RefreshAll();
+  }
 
   // ---- Menu commands and grid events
   void MenuItemStayWithLastClick();
@@ -98,6 +102,7 @@ class TDataTabulatorFrame : public TDisplayFrame {
   QString HeaderText(int column) const;
   int GetColumnCount() const { return 1 + static_cast<int>(mColumns.size()); }
   const QFont& TableFont() const { return mTableFont; }
+  const QColor& TableFontColor() const { return mTableFontColor; }
 
   QLabel* LabelTitle;
   QLabel* LabelDirections;
@@ -122,6 +127,7 @@ class TDataTabulatorFrame : public TDisplayFrame {
   CDataSetManager* mDataSetManager;
   TDataTabulatorModel* mModel;
   QFont mTableFont;
+  QColor mTableFontColor = Qt::black;
   bool mStayWithLastRow = true;
   int mShownRows = 0;
 };

@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyleOption>
 #include <QTest>
 #include <QTimer>
@@ -31,6 +32,7 @@
 #include "displays/ui/graphgenerator_frame.h"
 #include "displays/veruduvizez_display_factory.h"
 #include "foundation/scripted_dialogs.h"
+#include "foundation/ui/foundation_ui_text.h"
 #include "framework/ui/system_element_form.h"
 #include "support/ui/clipped_texts.h"
 #include "support/test_home.h"
@@ -170,7 +172,12 @@ TEST(TableFrame, FollowsARunningDropRowByRow) {
     EXPECT_EQ(frame->Grid->currentIndex().row(), i);
     EXPECT_EQ(frame->CellText(1, i), QString::number(i * 6.5, 'f', 1));
   }
-  manager.Updated(&drop);  // nothing new: nothing moves
+  {
+    QSignalSpy changes(frame->Grid->model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy resets(frame->Grid->model(), &QAbstractItemModel::modelReset);
+    manager.Updated(&drop);  // nothing new: nothing moves
+    EXPECT_EQ(changes.count() + resets.count(), 0);
+  }
   EXPECT_EQ(frame->GetShownRowCount(), 6);
   // A table wider than its window follows without moving sideways.
   for (int c = 0; c < frame->Grid->model()->columnCount(); ++c) frame->Grid->setColumnWidth(c, 700);
@@ -189,6 +196,34 @@ TEST(TableFrame, FollowsARunningDropRowByRow) {
   manager.Updated(&drop);
   EXPECT_EQ(frame->GetShownRowCount(), 8);
   EXPECT_EQ(frame->Grid->currentIndex().row(), 6);
+  display->DestroyWindow();
+}
+
+// News of a drop that the table does not show leaves the table as it is: no rows from it, no reset of the
+// selection; the same news of the shown drop reaches it.
+TEST(TableFrame, NewsOfADropNotShownLeaveTheTableAlone) {
+  Workspace workspace;
+  ShownTable shown(3);
+  auto& [manager, drop, graphs, tables, display, frame] = shown;
+  ASSERT_TRUE(frame);
+  CTableDataSet other("Drop 2");
+  for (int i = 0; i < 3; ++i) AddRecord(other, i);
+  manager.Add(&other);
+  QApplication::processEvents();
+  ASSERT_EQ(display->GetCurrentDataSet(), drop.GetId());
+  frame->Grid->setCurrentIndex(frame->Grid->model()->index(1, 1));
+  for (int i = 3; i < 9; ++i) AddRecord(other, i);
+  manager.Updated(&other);
+  display->OnDataSetChanged(other.GetId());
+  EXPECT_EQ(frame->GetShownRowCount(), 3);
+  EXPECT_EQ(frame->Grid->currentIndex().row(), 1);
+  EXPECT_EQ(frame->Grid->currentIndex().column(), 1);
+  display->OnDataSetChanged(drop.GetId());
+  EXPECT_FALSE(frame->Grid->currentIndex().isValid()) << "the shown drop changed: its rows are reset";
+  AddRecord(drop, 3);
+  manager.Updated(&drop);
+  EXPECT_EQ(frame->GetShownRowCount(), 4);
+  manager.Remove(&other);
   display->DestroyWindow();
 }
 
@@ -336,6 +371,45 @@ TEST(TableFrame, HeaderInTheGridsFontAndADoubleClickAnywhereTogglesStayWithLastR
     EXPECT_EQ(frame->StaysWithLastRow(), stays);
     EXPECT_EQ(frame->MenuItemStayWithLast->isChecked(), stays);
   }
+  shown.display->DestroyWindow();
+}
+
+// A header cell: grey face, white text, a black frame, a silver edge at the top and left and a grey one at the
+// right and bottom. Value cells are written in the table's font colour, a selected one in white.
+TEST(TableFrame, HeaderCellsAreGreyWithTheirEdgesAndValuesTakeTheTableFontColour) {
+  Workspace workspace;
+  ShownTable shown(2);
+  TDataTabulatorFrame* frame = shown.frame;
+  ASSERT_TRUE(frame);
+  QHeaderView* header = frame->Grid->horizontalHeader();
+  QApplication::processEvents();
+  const QImage image = header->viewport()->grab().toImage();
+  const int left = header->sectionViewportPosition(1), top = 0;
+  const int right = left + header->sectionSize(1), bottom = header->height();
+  ASSERT_GT(right - left, 6);
+  ASSERT_GT(bottom - top, 6);
+  const QRgb black = qRgb(0, 0, 0), silver = qRgb(0xC0, 0xC0, 0xC0), grey = qRgb(0x80, 0x80, 0x80);
+  const struct {
+    int x, y;
+    QRgb colour;
+  } pixels[] = {
+      {left, top, black},          {right - 1, top, black},       {left + 1, top + 1, silver},
+      {right - 1, top + 1, silver}, {left, top + 1, silver},      {left, bottom - 1, silver},
+      {right - 1, top + 2, grey},  {right - 1, bottom - 1, grey}, {left + 1, bottom - 1, grey},
+      {left + 2, top + 2, grey},
+  };
+  for (const auto& p : pixels) EXPECT_EQ(image.pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
+  bool white = false;
+  for (int x = left + 2; x < right - 2 && !white; ++x)
+    for (int y = top + 2; y < bottom - 2 && !white; ++y) white = image.pixel(x, y) == qRgb(255, 255, 255);
+  EXPECT_TRUE(white) << "the header text is white";
+
+  auto* table = dynamic_cast<CDataTabulatorDisplay*>(shown.display.get());
+  ASSERT_TRUE(table);
+  table->GetConfiguration().GetFont().SetColor(0x0000FF);  // red, as the font stores it
+  frame->ApplyConfiguration();
+  EXPECT_EQ(frame->Grid->model()->index(0, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+  EXPECT_EQ(frame->Grid->palette().color(QPalette::HighlightedText), QColor(Qt::white));
   shown.display->DestroyWindow();
 }
 
@@ -568,7 +642,7 @@ TEST(TableForms, ConfigurationEditsAWorkingCopy) {
   ASSERT_EQ(form.ListColumns->count(), 2);
   form.ListColumns->setCurrentRow(1);
   ASSERT_TRUE(form.EditHeader->isEnabled());
-  EXPECT_EQ(form.EditHeader->text(), QString()) << "a default header is not shown as the operator's";
+  EXPECT_EQ(ToAnsiString(form.EditHeader->text()), header) << "the edit shows the header the column has";
   emit form.EditHeader->textEdited(QStringLiteral("T"));
   const int width = form.WorkingCopy().GetDataColumnWidth(DataId::Temperature);
   Type(form.EditWidth, "7");
@@ -612,6 +686,21 @@ TEST(TableForms, ConfigurationEditsAWorkingCopy) {
   EXPECT_TRUE(offers(firstOffered));
 }
 
+// A table whose basis column names no data element yet: its format box and its edits stay open to the
+// operator (the format box empty), only the units box without units is closed.
+TEST(TableForms, BasisEditorsStayEnabledWithoutABasisElement) {
+  CVerudUvizezDataTabulatorFactory tables;
+  CDataTabulatorConfiguration configuration(&tables);
+  ASSERT_EQ(configuration.GetBasisColumn().GetDataArtifacts(), nullptr);
+  TDataTabulatorConfigurationForm form(configuration);
+  EXPECT_EQ(form.ComboBasisFormat->count(), 0);
+  for (QWidget* editor : std::initializer_list<QWidget*>{form.ComboBasisFormat, form.EditBasisWidth,
+                                                          form.ButtonBasisWidthDefault, form.EditBasisHeader,
+                                                          form.EditBasisMissingText})
+    EXPECT_TRUE(editor->isEnabled()) << editor->metaObject()->className();
+  EXPECT_FALSE(form.ComboBasisUnit->isEnabled());
+}
+
 // The basis column's own editors change the working copy only: format, units (the default header follows
 // them), header, width and missing-data text; a new basis element shows its own formats and units.
 TEST(TableForms, BasisColumnEditorsChangeTheWorkingCopy) {
@@ -630,15 +719,15 @@ TEST(TableForms, BasisColumnEditorsChangeTheWorkingCopy) {
   ASSERT_TRUE(form.EditBasisHeader->isEnabled());
   ASSERT_GT(form.ComboBasisFormat->count(), 0);
   EXPECT_EQ(form.ComboBasisFormat->currentData().toInt(), copy.GetBasisColumn().GetFormatId());
-  EXPECT_EQ(form.EditBasisHeader->text(), QString()) << "a default header is not shown as the operator's";
-  EXPECT_EQ(form.EditBasisHeader->placeholderText().toStdString(), header);
+  EXPECT_EQ(form.EditBasisHeader->text().toStdString(), header) << "the edit shows the header the column has";
+  EXPECT_EQ(form.EditBasisMissingText->text().toStdString(), copy.GetBasisMissingText());
 
   const int feet = form.ComboBasisUnit->findText(QStringLiteral("Feet"), Qt::MatchContains);
   ASSERT_GE(feet, 0);
   form.ComboBasisUnit->setCurrentIndex(feet);
   emit form.ComboBasisUnit->activated(feet);
   EXPECT_EQ(copy.GetBasisColumn().GetConversionId(), form.ComboBasisUnit->itemData(feet).toInt());
-  EXPECT_NE(form.EditBasisHeader->placeholderText().toStdString(), header) << "the default header follows the units";
+  EXPECT_NE(form.EditBasisHeader->text().toStdString(), header) << "the default header follows the units";
   const int lastFormat = form.ComboBasisFormat->count() - 1;
   form.ComboBasisFormat->setCurrentIndex(lastFormat);
   emit form.ComboBasisFormat->activated(lastFormat);
@@ -662,7 +751,7 @@ TEST(TableForms, BasisColumnEditorsChangeTheWorkingCopy) {
   emit form.ComboBasis->activated(time);
   EXPECT_EQ(copy.GetBasisDataId(), DataId::AcquisitionTime);
   EXPECT_EQ(form.ComboBasisFormat->currentData().toInt(), copy.GetBasisColumn().GetFormatId());
-  EXPECT_EQ(form.EditBasisHeader->placeholderText().toStdString(), copy.GetBasisColumn().GetHeader());
+  EXPECT_EQ(form.EditBasisHeader->text().toStdString(), copy.GetBasisColumn().GetHeader());
   EXPECT_NE(copy.GetBasisColumn().GetHeader(), header);
 }
 
@@ -747,7 +836,7 @@ TEST(TableForms, OpeningStateAndBasisFormatOrUnitChanges) {
   emit form.ComboBasisUnit->activated(feet);
   ASSERT_NE(copy.GetBasisColumn().GetHeader(), header);
   ASSERT_NE(QString::number(copy.GetBasisColumn().GetWidth()), width) << "the default width follows the header";
-  EXPECT_EQ(form.EditBasisHeader->placeholderText().toStdString(), copy.GetBasisColumn().GetHeader());
+  EXPECT_EQ(form.EditBasisHeader->text().toStdString(), copy.GetBasisColumn().GetHeader());
   EXPECT_EQ(form.EditBasisWidth->text(), width) << "a change of units re-showed the width";
   const int lastFormat = form.ComboBasisFormat->count() - 1;
   form.ComboBasisFormat->setCurrentIndex(lastFormat);

@@ -1,9 +1,14 @@
 // The displays' forms and frames as they are designed: font, border, title-bar buttons, client area, tab order
 // and colours, one row a form.
 #include <QApplication>
+#include <QHeaderView>
+#include <QLayout>
+#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -13,6 +18,7 @@
 #include "displays/graph/graphgenerator.h"
 #include "displays/tables/datatabulator_configuration.h"
 #include "displays/ui/datatabulator_forms.h"
+#include "displays/ui/datatabulator_frame.h"
 #include "displays/ui/display_manager_frame.h"
 #include "displays/ui/graphgenerator_configuration_frame.h"
 #include "displays/ui/graphgenerator_frame.h"
@@ -64,6 +70,38 @@ TEST(DisplayFormDesign, EveryFormAsDesigned) {
                 f->ButtonMoveUp, f->ButtonMoveDown, f->ButtonDefault});
          EXPECT_TRUE(f->ButtonMoveDown->font().bold());
          EXPECT_EQ(f->ButtonMoveDown->geometry().top(), 290);  // wider where a caption needs it
+       }},
+      {"table view frame",
+       [](World& w, const auto&) {
+         auto display = std::dynamic_pointer_cast<CDataTabulatorDisplay>(CreateDefaultTable(2000, w.tables, w.manager));
+         ASSERT_TRUE(display);
+         TDataTabulatorFrame frame(display.get(), &w.manager);
+         EXPECT_EQ(frame.font().family(), QStringLiteral("Lucida Console"));
+         EXPECT_EQ(frame.font().pixelSize(), 19);
+         for (QLabel* label : {frame.LabelTitle, frame.LabelDirections}) {
+           EXPECT_EQ(label->font().family(), QStringLiteral("Tahoma"));
+           EXPECT_EQ(label->font().pixelSize(), 11);
+           EXPECT_TRUE(label->font().italic());
+           EXPECT_EQ(label->palette().color(QPalette::Window), QColor(Qt::black));
+           EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::white));
+           EXPECT_EQ(label->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+           frame.resize(400, 300);
+           frame.layout()->activate();
+           EXPECT_EQ(label->height(), std::max(13, QFontMetrics(label->font()).height()));
+           EXPECT_EQ(label->y(), label == frame.LabelTitle ? 0 : frame.LabelTitle->height());
+         }
+         EXPECT_EQ(frame.Grid->font().family(), QStringLiteral("Tahoma"));
+         EXPECT_EQ(frame.Grid->font().pixelSize(), 11);
+         EXPECT_EQ(frame.Grid->verticalHeader()->defaultSectionSize(), 16);
+         EXPECT_GE(16, QFontMetrics(frame.Grid->font()).height()) << "a row shows its text whole";
+         const QList<QAction*> items = frame.PopupMenu->actions();
+         ASSERT_EQ(items.size(), 5);
+         EXPECT_EQ(items[0]->text(), QStringLiteral("Stay with last row"));
+         EXPECT_TRUE(items[0]->isChecked());
+         EXPECT_EQ(items[1]->text(), QStringLiteral("Write to File..."));
+         EXPECT_EQ(items[2]->text(), QStringLiteral("Set Font..."));
+         EXPECT_TRUE(items[3]->isSeparator());
+         EXPECT_EQ(items[4]->text(), QStringLiteral("Configure..."));
        }},
       {"table configuration",
        [](World& w, const auto& check) {
