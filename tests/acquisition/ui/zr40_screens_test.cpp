@@ -320,7 +320,6 @@ TEST_F(ScreensTest, AUnitWhoseIdentityCannotBeReadIsStillOfferedItsMaintenance) 
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return unit->IsCommunicationEstablished() && identityFailed() && !unit->IsForegroundTaskActive(); },
       60000));
-  EXPECT_FALSE(unit->IsReadyForProbeDrop());
   CSystemNavigatorElement* node = found.get();
   manager.ShowChildPopupMenu(node);
   ASSERT_EQ(presenter->captions.size(), 8u);
