@@ -17,7 +17,7 @@ class CXCPAcquisitionBridge {
   virtual void TerminateWithMessage(std::string text) = 0;
   virtual bool IsEnded() = 0;
   // Whether the drop's launch is confirmed; no unit task asks it yet.
-  virtual bool HasLaunched() { return false; }
+  virtual bool HasLaunched() = 0;
   virtual void SetDeviceInformation(std::string name, std::string typeName, std::string partNumber,
                                     std::string serialNumber) = 0;
   // Beyond the unit's own calls, the faults of the way between the unit and the drop; without them a loss

@@ -115,6 +115,7 @@ class CFakeXCPDrop : public CFakeDropOf<CXCPAcquisitionBridge> {
   CEventToken Start(CZR40Impl& unit, const std::shared_ptr<CFakeDrop>& self) override {
     return unit.StartXCPProbeDrop(std::dynamic_pointer_cast<CXCPAcquisitionBridge>(self));
   }
+  bool HasLaunched() override { return Launched(); }
   void AddRecord(const CXCPRawRecord& record) override {
     const auto index = static_cast<std::uint32_t>(record.GetSampleIndex());
     Words words{static_cast<std::uint16_t>(index >> 16), static_cast<std::uint16_t>(index & 0xFFFFu)};

@@ -65,6 +65,7 @@ class CProcessingBridge : public CXCPAcquisitionBridge {
   void AddProbeLoadPhase(std::string text) override { phases.push_back(std::move(text)); }
   void TerminateWithMessage(std::string text) override { termination = std::move(text); }
   bool IsEnded() override { return processing_.IsTerminated(); }
+  bool HasLaunched() override { return processing_.GetLaunchIndex() >= 0; }
   void SetDeviceInformation(std::string, std::string, std::string, std::string) override {}
   std::vector<std::string> phases;
   std::string termination;

@@ -285,9 +285,9 @@ void CXCPProbeDropAcquisition::ComputeFieldAtDropPosition() {
 
 void CXCPProbeDropAcquisition::PollProcessing() {
   const CXCPProcessing& processing = GetXCPProcessing();
-  // No wait count for missing data and no verifying state: the processing's own rules end the profile.
-  if (processing.GetState() == CProbeDropProcessing::PhaseAwaitingLaunch ||
-      processing.GetState() == CProbeDropProcessing::PhaseVerifyingLaunch)
+  // No wait count for missing data and no verifying state (a launch being verified leaves the state as it
+  // was): the processing's own rules end the profile.
+  if (processing.GetState() == CProbeDropProcessing::PhaseAwaitingLaunch)
     SetWaitingForLaunchState();
   else if (processing.GetState() == CProbeDropProcessing::PhaseLaunched)
     SetInProgressState();

@@ -51,7 +51,8 @@ void CXCPProcessing::TerminateAtLastRecord() {
   // profile ended at the terminal depth or by the lost signal would read as ended by the operator.
   if (IsTerminated()) return;
   reason_ = kEndedAtLastRecord;
-  // An unconfirmed launch is no launch: its held records are kept as pre-launch records.
+  // An unconfirmed launch is no launch: its held records are kept as pre-launch records. Left in the buffer,
+  // up to 49 samples would be missing from the drop, its views and its saved file.
   if (GetState() == PhaseVerifyingLaunch) FlushVerification();
   if (sampleCount_ > 0) {
     terminationIndex_ = static_cast<std::int32_t>(sampleCount_ - 1);

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPalette>
 #include <QPushButton>
 #include <QTimer>
 
@@ -16,6 +18,7 @@
 #include "probes/xsv/probe_xsv_drop.h"
 #include "probes/xsv/probe_xsv_configuration.h"
 #include "probes/xsv/ui/probe_xsv_configuration_form.h"
+#include "support/ui/form_design_check.h"
 #include "support/ui/screenshot.h"
 
 namespace {
@@ -52,36 +55,72 @@ TEST(XSVConfigurationForm, ShowsTheConfiguration) {
   EXPECT_EQ(other.ComposeCaption(true), QStringLiteral("XSV Probe Configuration (Read-only)"));
 }
 
-// Typing stores nothing; OK refuses an unreadable or out-of-range coefficient, naming it, and keeps the
-// dialog open; a coefficient the operator did not change is not stored.
-TEST(XSVConfigurationForm, CoefficientsAreCheckedAndStoredAtOK) {
+// The error box in front (the list of fields that are no number) is read and closed: its text, or nothing
+// while the window in front is no error box.
+std::string CloseErrorBox() {
+  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  if (box == nullptr) return {};
+  EXPECT_EQ(box->icon(), QMessageBox::Critical);
+  const std::string text = box->text().toStdString();
+  box->accept();
+  return text;
+}
+
+bool IsRed(const QLineEdit* edit) { return edit->palette().color(QPalette::Base) == QColor(Qt::red); }
+
+// The full edit's working copy takes each accepted coefficient as it is typed; a text that is no number or
+// out of range turns its edit red and leaves the last accepted value; OK lists the texts that are no number
+// in an error box and stays open, while an out-of-range number does not hold OK.
+TEST(XSVConfigurationForm, FullEditTakesCoefficientsAsTyped) {
   EditorGuard editor;
-  pelagon_test::CScriptedDialogs dialogs;
   CXSVProbeConfiguration configuration(XSVModels::XSV01);
   TXSVProbeConfigurationForm form(configuration);
+  std::string told;
   bool openAfterRefusal = false;
   QTimer::singleShot(0, &form, [&] {
     form.CheckBoxCalculateCustom->setChecked(true);
-    form.EditCustomDepthCoefficient[1]->setText(QStringLiteral("150"));
-    EXPECT_TRUE(configuration.UsesStandardCoefficients());
+    QLineEdit* b = form.EditCustomDepthCoefficient[1];
+    const struct {
+      const char* text;
+      bool red;
+      double stored;
+    } typing[] = {{"", true, 5.367}, {"1", false, 1.0}, {"15", false, 15.0}, {"150", true, 15.0}};
+    for (const auto& step : typing) {
+      b->setText(QString::fromLatin1(step.text));
+      EXPECT_EQ(IsRed(b), step.red) << step.text;
+      EXPECT_EQ(configuration.GetFallRateCoefficientB(), step.stored) << step.text;
+    }
+    EXPECT_EQ(form.LabelCustomEquation->text(), QString::fromUtf8("0 + 15\u2219t - 0.001476\u2219t\u00B2"));
     form.EditCustomDepthCoefficient[0]->setText(QStringLiteral("abc"));
+    EXPECT_TRUE(IsRed(form.EditCustomDepthCoefficient[0]));
+    QTimer::singleShot(0, &form, [&] { told = CloseErrorBox(); });
     form.ButtonOK->click();
     openAfterRefusal = form.isVisible();
     test_support::SaveScreenshot(form, "xsv_configuration_refused");
     form.EditCustomDepthCoefficient[0]->setText(QStringLiteral("0"));
     form.ButtonOK->click();
-    form.EditCustomDepthCoefficient[1]->setText(QStringLiteral("15"));
-    form.ButtonOK->click();
   });
   ASSERT_TRUE(form.Execute(Mode::Full));
   EXPECT_TRUE(openAfterRefusal);
-  ASSERT_EQ(dialogs.shown.size(), 2u);
-  EXPECT_NE(dialogs.shown[0].find("Custom Coefficient A"), std::string::npos) << dialogs.shown[0];
-  EXPECT_NE(dialogs.shown[1].find("Custom Coefficient B"), std::string::npos) << dialogs.shown[1];
+  EXPECT_EQ(told, "The following fields have invalid input:\n\nCustom Coefficient A\n");
   EXPECT_EQ(configuration.GetFallRateCoefficientB(), 15.0);
-  // A "0" typed over the shown "0" is no change: A stays the standard one, as does C.
-  EXPECT_TRUE(IsInvalidValue(configuration.GetCustomCoefficient(0)));
+  EXPECT_EQ(configuration.GetCustomCoefficient(0), 0.0);
   EXPECT_TRUE(IsInvalidValue(configuration.GetCustomCoefficient(2)));
+
+  // Unreadable B and C are listed in that order.
+  CXSVProbeConfiguration both(XSVModels::XSV01);
+  TXSVProbeConfigurationForm two(both);
+  told.clear();
+  QTimer::singleShot(0, &two, [&] {
+    two.CheckBoxCalculateCustom->setChecked(true);
+    two.EditCustomDepthCoefficient[2]->setText(QStringLiteral("x"));
+    two.EditCustomDepthCoefficient[1]->setText(QStringLiteral("y"));
+    QTimer::singleShot(0, &two, [&] { told = CloseErrorBox(); });
+    two.ButtonOK->click();
+    two.reject();
+  });
+  EXPECT_FALSE(two.Execute(Mode::Full));
+  EXPECT_EQ(told, "The following fields have invalid input:\n\nCustom Coefficient B\nCustom Coefficient C\n");
 
   // Ticking the box and OK without typing keeps the standard equation.
   CXSVProbeConfiguration untouched(XSVModels::XSV01);
@@ -92,6 +131,32 @@ TEST(XSVConfigurationForm, CoefficientsAreCheckedAndStoredAtOK) {
   });
   ASSERT_TRUE(tick.Execute(Mode::Full));
   EXPECT_TRUE(untouched.UsesStandardCoefficients());
+}
+
+// The designed look: Tahoma 8 pt, a fixed single border without title-bar buttons, 381 x 341, the depth list in
+// Tahoma 10 pt, right-aligned coefficient captions, and edits in the window colour while custom coefficients
+// are in use and in the button face while they are not.
+TEST(XSVConfigurationForm, Design) {
+  CXSVProbeConfiguration configuration(XSVModels::XSV01);
+  TXSVProbeConfigurationForm form(configuration);
+  form.LoadFromConfiguration();
+  FormDesignCheck::Expected expected;
+  expected.pixels = 0;
+  expected.points = 8;
+  expected.buttons = FormDesign::NoButtons;
+  expected.client = QSize(381, 341);
+  FormDesignCheck::ExpectDesign(&form, expected, "XSV Probe Configuration");
+  EXPECT_EQ(form.ComboBoxCustomTerminalDepth->font().pointSize(), 10);
+  EXPECT_EQ(form.LabelCustomDepthCoefficientLabel[1]->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+  EXPECT_TRUE(form.ButtonOK->isDefault());
+  const QColor face = QApplication::palette().color(QPalette::Button);
+  const QColor window = QApplication::palette().color(QPalette::Base);
+  EXPECT_EQ(form.EditCustomDepthCoefficient[0]->palette().color(QPalette::Base), face);
+  form.CheckBoxCalculateCustom->setChecked(true);
+  EXPECT_EQ(form.EditCustomDepthCoefficient[0]->palette().color(QPalette::Base), window);
+  // The combo box follows its check box in every view; only the check box itself is held in the others.
+  form.CheckBoxCustomDepth->setChecked(true);
+  EXPECT_TRUE(form.ComboBoxCustomTerminalDepth->isEnabled());
 }
 
 // "No termination" and a stored depth off the list: shown as they are, stored as they are.

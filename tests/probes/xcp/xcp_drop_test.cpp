@@ -205,6 +205,23 @@ TEST(XCPLiveDrop, FromTheLaunchToTheTerminalDepth) {
     ASSERT_EQ(processing.GetRecord(i).GetRecordIndex(), static_cast<std::int32_t>(i));
 }
 
+// A probe that turns from the first sample is verified without the drop ever waiting for its launch: the
+// state stays where it was until the launch is confirmed.
+TEST(XCPLiveDrop, AVerifiedLaunchLeavesTheStateAsItWas) {
+  XCPRun run;
+  auto drop = run.LiveDrop();
+  ASSERT_TRUE(drop->Start(false));
+  run.Manager().AddElement(drop);
+  EXPECT_TRUE(run.unit->Send(30, 16.0));
+  ASSERT_EQ(drop->GetXCPProcessing().GetState(), CProbeDropProcessing::PhaseVerifyingLaunch);
+  run.Tick();
+  EXPECT_EQ(drop->GetState(), StateInitializing);
+  EXPECT_TRUE(run.unit->Send(20, 16.0));
+  run.Tick();
+  EXPECT_EQ(drop->GetState(), StateInProgress);
+  drop->TerminateByOperator();
+}
+
 TEST(XCPLiveDrop, SignalLostEndsTheDropWithNoData) {
   XCPRun run;
   auto drop = run.LiveDrop();

@@ -5,7 +5,9 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QApplication>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -13,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "foundation/ui/foundation_form_design.h"
 #include "foundation/ui/foundation_gui_controls.h"
 #include "foundation/invalid_value.h"
 #include "foundation/ui/foundation_ui_text.h"
@@ -86,7 +89,6 @@ TProbeConfigurationXCPForm::TProbeConfigurationXCPForm(CXCPProbeConfiguration& c
                                                        CXCPCalibration& calibration, QWidget* parent)
     : QDialog(parent), configuration(configuration) {
   setWindowTitle(QStringLiteral("XCP Probe Configuration"));
-  resize(782, 485);
   auto* layout = new QVBoxLayout(this);
   PageControl1 = new QTabWidget(this);
   layout->addWidget(PageControl1);
@@ -162,6 +164,8 @@ TProbeConfigurationXCPForm::TProbeConfigurationXCPForm(CXCPProbeConfiguration& c
   layout->addLayout(buttons);
   connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+  FormDesign::ApplyFormDesign(
+      this, {FormDesign::Tahoma(), FormDesign::Border::SingleFixed, FormDesign::NoButtons, QSize(782, 485)});
 
   for (int k = 10; k <= 80; k += 10) AddListItem(ComboBoxMinimumSignalLevel, XcpPrintf("%.01f", -k), k);
   SelectItemByObject(40, ComboBoxMinimumSignalLevel);
@@ -187,6 +191,11 @@ void TProbeConfigurationXCPForm::CheckBoxCustomDepthClick() {
   const bool on = CheckBoxCustomDepth->isChecked();
   LabelCustomTerminalDepthLabel->setEnabled(on);
   ComboBoxCustomTerminalDepth->setEnabled(on);
+  QPalette palette = ComboBoxCustomTerminalDepth->palette();
+  const QColor colour = QApplication::palette().color(on ? QPalette::Base : QPalette::Button);
+  palette.setColor(QPalette::Base, colour);
+  palette.setColor(QPalette::Button, colour);
+  ComboBoxCustomTerminalDepth->setPalette(palette);
 }
 
 void TProbeConfigurationXCPForm::ComboBoxMinimumSignalLevelChange() {

@@ -1,9 +1,15 @@
 #include "probes/xsv/ui/probe_xsv_configuration_form.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QMessageBox>
+#include <QPalette>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
+#include "foundation/ui/foundation_form_design.h"
+#include "foundation/ui/foundation_message_boxes.h"
 #include "foundation/ui/foundation_typed_numbers.h"
 #include "foundation/user_interaction.h"
 #include "probes/xbt/ui/probe_xbt_configuration_form.h"
@@ -29,11 +35,8 @@ QLabel* BoldLabel(const QString& text, QWidget* parent, int x, int y) {
 TXSVProbeConfigurationForm::TXSVProbeConfigurationForm(CXSVProbeConfiguration& configuration, QWidget* parent)
     : QDialog(parent), configuration(configuration) {
   setWindowTitle(QStringLiteral("XSV Probe Configuration"));
-  setFixedSize(381, 341);
-  QFont tahoma = font();
-  tahoma.setFamily(QStringLiteral("Tahoma"));
-  tahoma.setPointSize(8);
-  setFont(tahoma);
+  FormDesign::ApplyFormDesign(this, {FormDesign::PointFont(QStringLiteral("Tahoma"), 8), FormDesign::Border::SingleFixed,
+                                     FormDesign::NoButtons, QSize(381, 341)});
 
   auto* depthBox = new QGroupBox(QStringLiteral("Terminal Depth"), this);
   depthBox->setGeometry(0, 0, 381, 111);
@@ -45,6 +48,7 @@ TXSVProbeConfigurationForm::TXSVProbeConfigurationForm(CXSVProbeConfiguration& c
   LabelCustomTerminalDepthLabel = BoldLabel(QStringLiteral("Custom Terminal Depth"), depthBox, 15, 82);
   ComboBoxCustomTerminalDepth = new QComboBox(depthBox);
   ComboBoxCustomTerminalDepth->setGeometry(kValueColumn, 78, 135, 24);
+  ComboBoxCustomTerminalDepth->setFont(FormDesign::PointFont(QStringLiteral("Tahoma"), 10));
   for (int depth = 100; depth <= 2000; depth += 100) ComboBoxCustomTerminalDepth->addItem(QString::number(depth), depth);
   ComboBoxCustomTerminalDepth->addItem(QStringLiteral("No termination"), kXsvNoTerminationItem);
   ComboBoxCustomTerminalDepth->setCurrentIndex(ComboBoxCustomTerminalDepth->findData(1500));
@@ -59,10 +63,14 @@ TXSVProbeConfigurationForm::TXSVProbeConfigurationForm(CXSVProbeConfiguration& c
   const int tops[] = {78, 102, 127};
   for (int i = 0; i < 3; ++i) {
     LabelCustomDepthCoefficientLabel[i] = BoldLabel(QString::fromLatin1(kXsvCoefficientCaptions[i]), rateBox, 15, tops[i] + 3);
+    LabelCustomDepthCoefficientLabel[i]->setFixedWidth(kValueColumn - 15 - 4);
+    LabelCustomDepthCoefficientLabel[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     EditCustomDepthCoefficient[i] = new QLineEdit(rateBox);
-    EditCustomDepthCoefficient[i]->setGeometry(kValueColumn, tops[i], 80, 21);
-    // Only the preview follows the typing; the coefficient is stored on OK.
-    connect(EditCustomDepthCoefficient[i], &QLineEdit::textChanged, this, [this] { ShowCustomEquationPreview(); });
+    // 57 pixels, or what shows a standard coefficient such as -0.001476 whole in the substitute font: a cut
+    // text would read as another coefficient.
+    const int width = std::max(57, EditCustomDepthCoefficient[i]->fontMetrics().horizontalAdvance(QStringLiteral("-0.001476")) + 10);
+    EditCustomDepthCoefficient[i]->setGeometry(kValueColumn, tops[i], width, 21);
+    connect(EditCustomDepthCoefficient[i], &QLineEdit::textChanged, this, [this, i] { CustomCoefficientChange(i); });
   }
   LabelCustomEquationLabel = BoldLabel(QStringLiteral("Custom Depth ="), rateBox, 15, 159);
   LabelCustomEquation = new QLabel(rateBox);
@@ -119,11 +127,10 @@ void TXSVProbeConfigurationForm::SelectDepth(double depth) {
 
 void TXSVProbeConfigurationForm::UpdateEnabled() {
   const bool readOnly = mode == Mode::ReadOnly;
-  const bool depthEditable = mode == Mode::Full;
-  CheckBoxCustomDepth->setEnabled(depthEditable);
+  CheckBoxCustomDepth->setEnabled(mode == Mode::Full);
   const bool customDepth = CheckBoxCustomDepth->isChecked();
   LabelCustomTerminalDepthLabel->setEnabled(customDepth);
-  ComboBoxCustomTerminalDepth->setEnabled(customDepth && depthEditable);
+  ComboBoxCustomTerminalDepth->setEnabled(customDepth);
   CheckBoxCalculateCustom->setEnabled(!readOnly);
   ButtonSetDefault->setEnabled(!readOnly);
   const bool custom = CheckBoxCalculateCustom->isChecked();
@@ -131,6 +138,7 @@ void TXSVProbeConfigurationForm::UpdateEnabled() {
     LabelCustomDepthCoefficientLabel[i]->setEnabled(custom);
     // Nothing typed in the read-only view can reach a configuration.
     EditCustomDepthCoefficient[i]->setEnabled(custom && !readOnly);
+    PaintEdit(EditCustomDepthCoefficient[i], custom ? QPalette::Base : QPalette::Button);
   }
   LabelCustomEquationLabel->setEnabled(custom);
   LabelCustomEquation->setEnabled(custom);
@@ -142,19 +150,50 @@ void TXSVProbeConfigurationForm::ShowCoefficients(double a, double b, double c) 
   LabelCustomEquation->setText(FormatEquation(a, b, c));
 }
 
-void TXSVProbeConfigurationForm::ShowCustomEquationPreview() {
-  double values[3];
-  for (int i = 0; i < 3; ++i) {
-    const bool readable =
-        ReadNumber(EditCustomDepthCoefficient[i], values[i]) && CXSVProbeConfiguration::IsValidCoefficient(values[i]);
-    // A value OK would refuse is marked as the operator types; it is never stored here.
-    EditCustomDepthCoefficient[i]->setStyleSheet(readable ? QString() : QStringLiteral("background-color: red;"));
-    if (!readable) return;  // the label keeps the last equation that reads
+void TXSVProbeConfigurationForm::PaintEdit(QLineEdit* edit, QPalette::ColorRole role) {
+  QPalette palette = edit->palette();
+  palette.setColor(QPalette::Base, QApplication::palette().color(role));
+  edit->setPalette(palette);
+}
+
+void TXSVProbeConfigurationForm::MarkRefused(QLineEdit* edit) {
+  QPalette palette = edit->palette();
+  palette.setColor(QPalette::Base, Qt::red);
+  edit->setPalette(palette);
+}
+
+// The full edit works on a working copy, which takes each coefficient as it is typed; in the drop's own
+// configuration (the coefficients-only edit) a typed coefficient is only checked here and stored on OK.
+void TXSVProbeConfigurationForm::CustomCoefficientChange(int index) {
+  if (loading) return;
+  double value = 0.0;
+  bool accepted = ReadNumber(EditCustomDepthCoefficient[index], value);
+  if (accepted && mode == Mode::Full) {
+    accepted = index == 0   ? configuration.SetCustomCoefficientA(value)
+               : index == 1 ? configuration.SetCustomCoefficientB(value)
+                            : configuration.SetCustomCoefficientC(value);
+  } else if (accepted) {
+    accepted = CXSVProbeConfiguration::IsValidCoefficient(value);
   }
-  LabelCustomEquation->setText(FormatEquation(values[0], values[1], values[2]));
+  if (!accepted) {
+    MarkRefused(EditCustomDepthCoefficient[index]);
+    return;
+  }
+  double shown[] = {configuration.GetFallRateCoefficientA(), configuration.GetFallRateCoefficientB(),
+                    configuration.GetFallRateCoefficientC()};
+  if (mode != Mode::Full)
+    for (int i = 0; i < 3; ++i) {
+      double typed = 0.0;
+      if (ReadNumber(EditCustomDepthCoefficient[i], typed) && CXSVProbeConfiguration::IsValidCoefficient(typed))
+        shown[i] = typed;
+    }
+  shown[index] = value;
+  LabelCustomEquation->setText(FormatEquation(shown[0], shown[1], shown[2]));
+  PaintEdit(EditCustomDepthCoefficient[index], QPalette::Base);
 }
 
 void TXSVProbeConfigurationForm::LoadFromConfiguration() {
+  loading = true;
   LabelDefaultTerminalDepth->setText(XsvNumber(configuration.GetStandardTerminalDepth()) + QStringLiteral(" meters"));
   CheckBoxCustomDepth->setChecked(!configuration.UsesStandardTerminalDepth());
   if (configuration.UsesStandardTerminalDepth()) {
@@ -173,13 +212,15 @@ void TXSVProbeConfigurationForm::LoadFromConfiguration() {
                    configuration.GetFallRateCoefficientC());
   for (int i = 0; i < 3; ++i) loadedText[i] = EditCustomDepthCoefficient[i]->text();
   UpdateEnabled();
+  loading = false;
 }
 
 bool TXSVProbeConfigurationForm::StoreToConfiguration() {
   const bool custom = CheckBoxCalculateCustom->isChecked();
   double values[3] = {0, 0, 0};
   bool changed[3] = {false, false, false};
-  if (custom) {
+  // The full edit's working copy took every accepted coefficient as it was typed.
+  if (custom && mode != Mode::Full) {
     for (int i = 0; i < 3; ++i) {
       changed[i] = EditCustomDepthCoefficient[i]->text() != loadedText[i];
       if (!changed[i]) continue;
@@ -236,13 +277,15 @@ bool TXSVProbeConfigurationForm::ValidateCoefficients(QString& list) {
 bool TXSVProbeConfigurationForm::Validate() {
   QString list;
   if (ValidateCoefficients(list)) return true;
-  ::ShowMessage((QStringLiteral("The following fields have invalid input:\n\n") + list).toStdString());
+  QMessageBox::critical(this, FoundationUi::ProgramTitleText(),
+                        QStringLiteral("The following fields have invalid input:\n\n") + list);
   return false;
 }
 
 void TXSVProbeConfigurationForm::accept() {
-  // Texts that are no number are listed together; a number out of its range is then refused by name and the
-  // dialog stays open: closed with OK, a refused 150 would leave the old coefficient in force unseen.
+  // Texts that are no number are listed together. In the coefficients-only edit, which stores on OK, a number
+  // out of its range is then refused by name and the dialog stays open: closed with OK, the drop would keep
+  // its old coefficient while the operator's accepted dialog said otherwise.
   if (mode != Mode::ReadOnly && (!Validate() || !StoreToConfiguration())) return;
   QDialog::accept();
 }

@@ -4,16 +4,17 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QString>
 
 #include "probes/xsv/probe_xsv_configuration.h"
 
 // The dialog of one XSV configuration: terminal depth (standard, a custom depth from the list, or none) and
-// custom fall-rate coefficients. It works on the configuration it is given (a working copy: the
-// configuration's own operations decide what is kept) and stores into it only when the operator confirms
-// with every field valid; a refused field is named, the dialog stays open. A coefficient is stored only when
-// its text was changed, so ticking the box and OK without typing keeps the standard equation.
+// custom fall-rate coefficients. The full edit works on a working copy, which takes each accepted
+// coefficient as it is typed and the terminal depth on OK; the coefficients-only edit, on the drop's own
+// configuration, stores the coefficients whose text was changed on OK. An edit whose text is refused turns
+// red. Ticking the box and OK without typing keeps the standard equation.
 class TXSVProbeConfigurationForm : public QDialog {
  public:
   explicit TXSVProbeConfigurationForm(CXSVProbeConfiguration& configuration, QWidget* parent = nullptr);
@@ -57,12 +58,15 @@ class TXSVProbeConfigurationForm : public QDialog {
  private:
   void SelectDepth(double depth);
   void UpdateEnabled();
-  void ShowCustomEquationPreview();
+  void CustomCoefficientChange(int index);
+  static void PaintEdit(QLineEdit* edit, QPalette::ColorRole role);
+  static void MarkRefused(QLineEdit* edit);
   void ShowCoefficients(double a, double b, double c);
 
   CXSVProbeConfiguration& configuration;
   CXSVProbeConfiguration::EditMode mode = CXSVProbeConfiguration::EditMode::Full;
   QString loadedText[3];
+  bool loading = false;  // while LoadFromConfiguration fills the controls
 };
 
 // Installs the dialog as the XSV configurations' editor.

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QPalette>
+#include <QPushButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -19,6 +22,7 @@
 #include "probes/xcp/probe_xcp_drop.h"
 #include "probes/xcp/ui/probe_xcp_configuration_form.h"
 #include "probes/xcp/ui/probe_xcp_drop_frame.h"
+#include "support/ui/form_design_check.h"
 
 namespace {
 
@@ -186,6 +190,24 @@ TEST(XCPConfigurationForm, DefaultsAndWhatOKStores) {
   form.CheckBoxCustomDepth->setChecked(false);
   form.StoreToConfiguration();
   EXPECT_EQ(run.configuration.GetTerminalDepth(), 1500.0);
+}
+
+// The designed look: a fixed single border without title-bar buttons, 782 x 485, "General" first, and the depth
+// list in the window colour while the custom depth is in use and in the button face while it is not.
+TEST(XCPConfigurationForm, Design) {
+  FormRun run;
+  TProbeConfigurationXCPForm& form = run.form;
+  form.LoadFromConfiguration();
+  FormDesignCheck::Expected expected;
+  expected.buttons = FormDesign::NoButtons;
+  expected.client = QSize(782, 485);
+  FormDesignCheck::ExpectDesign(&form, expected, "XCP Probe Configuration");
+  EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheetStandard);
+  EXPECT_TRUE(form.ButtonOK->isDefault());
+  auto base = [&form] { return form.ComboBoxCustomTerminalDepth->palette().color(QPalette::Base); };
+  EXPECT_EQ(base(), QApplication::palette().color(QPalette::Button));
+  form.CheckBoxCustomDepth->setChecked(true);
+  EXPECT_EQ(base(), QApplication::palette().color(QPalette::Base));
 }
 
 // A value off a list's grid (from a file or the host) is kept by OK, not replaced by the list's default.
