@@ -251,6 +251,18 @@ TEST(Zr12aReader, XcpSectionAndRawTest) {
   EXPECT_FALSE(HoldsRawXCPData(*onePoint));
 }
 
+// The sample column is taken whole, truncated toward zero; a cell beyond an int answers 0, as a missing one.
+TEST(Zr12aReader, XcpSamplesAreTruncated) {
+  std::string rows;
+  for (const char* sample : {"41.9", "-3.7", "3e10", "-3e10", "x"})
+    rows += "0.1 1.0 20 0 0 0 0 0 " + std::string(sample) + " 0 0 0 0 0 0 0 0 0 0\n";
+  auto reader = ReadText(" Probe Type = XCP\n       Date = 2019/05/06\n       Time = 13:04:05\n"
+                         "  Time Depth Temp\n\n" + rows);
+  ASSERT_EQ(reader->GetPointCount(), 5u);
+  const int expected[] = {41, -3, 0, 0, 0};
+  for (int p = 0; p < 5; ++p) EXPECT_EQ(reader->GetXCPSampleAt(p), expected[p]) << p;
+}
+
 TEST(Zr12aReader, DebugListing) {
   CZR12aDataFile fresh;
   const std::string listing = fresh.DebugListing();
