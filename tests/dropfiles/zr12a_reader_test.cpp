@@ -10,6 +10,7 @@
 #include "dropfiles/probe_drop_file_factory.h"
 #include "dropfiles/probe_drop_file_open.h"
 #include "dropfiles/probe_drop_file_pelagon_edf.h"
+#include "dropfiles/probe_drop_file_pelagon_edf_file.h"
 #include "dropfiles/probe_drop_file_pelagon_rawxctd.h"
 #include "dropfiles/probe_drop_file_zr12a_log.h"
 #include "probes/probe_configuration_types.h"
@@ -389,6 +390,41 @@ TEST(ProbeDropFileInterface, Defaults) {
 namespace {
 
 using namespace PelagonEDF;
+
+// The interpretation of an export data file's lines is the reader's own virtual step: a reader built on it
+// gets the kept lines before the table (first line and empty lines left out), and only when the read was not
+// cancelled.
+TEST(EdfHeaderFields, ParseLinesIsTheReadersOwnStep) {
+  struct Interpreting : CPelagonEDFFile {
+    std::vector<std::string> seen;
+    int calls = 0;
+    void ParseLines(CProgressDisplay& progress, const std::vector<std::string_view>& lines) override {
+      ++calls;
+      seen.assign(lines.begin(), lines.end());
+      CPelagonEDFFile::ParseLines(progress, lines);
+    }
+  };
+  const std::string text = "// ZR40 EXPORT DATA FILE  (EDF)\r\nProbe Type       :  T-7\r\n\r\n// Data\r\n1 2 3\r\n";
+  Interpreting reader;
+  CProbeDropFile::CProgressDisplay progress;
+  reader.ReadText(progress, "x.edf", text);
+  EXPECT_EQ(reader.calls, 1);
+  EXPECT_EQ(reader.seen, (std::vector<std::string>{"Probe Type       :  T-7", "// Data"}));
+  EXPECT_EQ(reader.GetProbeTypeName(), "T-7");
+  EXPECT_EQ(reader.GetPointCount(), 1u);
+
+  struct Cancelling : CProbeDropFile::CProgressDisplay {
+    bool ShouldContinue() override { return false; }
+  } cancelling;
+  Interpreting cancelled;
+  cancelled.ReadText(cancelling, "x.edf", text);
+  EXPECT_EQ(cancelled.calls, 0);
+  EXPECT_EQ(CPelagonEDFFile::CheckHeaderLine("// ZR40 EXPORT DATA FILE  (EDF)   "), 3);
+  std::string value = "kept";
+  const std::vector<std::string_view> lines = {"Latitude      :  12 30.00N"};
+  EXPECT_TRUE(CPelagonEDFFile::FindLabelledValue(lines, "Latitude      :", value));
+  EXPECT_EQ(value, "12 30.00N");
+}
 
 // The export data file header labels: blank for blank, the alternative labels of version 2 files and of the XBT
 // coefficients, matching only at the start of lines and only before the data.
