@@ -192,6 +192,17 @@ TEST(Zr12aReader, DepthUnitTest) {
   EXPECT_TRUE(ReadText(table(2.13, true))->UsesImperialUnits());
   EXPECT_FALSE(ReadText(table(2.13, false, false))->UsesImperialUnits());
   EXPECT_FALSE(ReadText(kHeader)->UsesImperialUnits());
+
+  // A slow probe: a T-11 falls 1.78 m/s, 5.84 ft/s. Nine records (0.9 s) past the first below the surface a file
+  // in feet has gained only 5.3 ft, and still it is in feet.
+  auto slow = [](double perRecord) {
+    std::ostringstream text;
+    text << " Probe Type = T-11\r\n       Date = 2019/05/06\r\n       Time = 13:04:05\r\n    Time     Depth\n\n";
+    for (int i = 0; i < 40; ++i) text << i * 0.1 << " " << i * perRecord << " 4000 20 68\n";
+    return text.str();
+  };
+  EXPECT_TRUE(ReadText(slow(0.584))->UsesImperialUnits());
+  EXPECT_FALSE(ReadText(slow(0.178))->UsesImperialUnits());
 }
 
 TEST(Zr12aReader, XcpParameterLines) {
