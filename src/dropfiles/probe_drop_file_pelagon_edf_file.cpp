@@ -274,7 +274,7 @@ void CPelagonEDFFile::ReadLines(CProgressDisplay& progress, const std::string& p
   if (formatGeneration == 2 && afterHeading != kNone) firstRow = afterHeading;
   // A file that ends inside a line was cut there, whatever that line holds.
   if (!source.EndsWithLineEnd()) fieldListLacking.clear();
-  if (ReadSections(progress, source, firstRow, count - std::min(firstRow, count))) ParseLines();
+  if (ReadSections(progress, source, firstRow, count - std::min(firstRow, count))) ParseLines(progress, headerLines);
   progress.Hide();
 }
 
@@ -375,15 +375,15 @@ bool CPelagonEDFFile::ReadDataTable(std::string_view line, std::uint64_t offset,
   return true;
 }
 
-void CPelagonEDFFile::ParseLines() {
-  header.Match(headerLines);
-  ReadMemo(headerLines);
-  ReadInformationFields(headerLines);
+void CPelagonEDFFile::ParseLines(CProgressDisplay&, const std::vector<std::string_view>& lines) {
+  header.Match(lines);
+  ReadMemo(lines);
+  ReadInformationFields(lines);
   // A file that names its probe but holds no row was cut off in its header (or exported without data).
   if (columnCount == 0 && !Text(PelagonEDF::ProbeType).empty()) {
     // Rows the table start was not found for went into the header: such a file was not cut off, it lacks what
     // names its rows, and telling the operator to look for the rest of it would send him after nothing.
-    if (!fieldListLacking.empty() && !headerLines.empty() && IsRowOfNumbers(headerLines.back()))
+    if (!fieldListLacking.empty() && !lines.empty() && IsRowOfNumbers(lines.back()))
       readError = "The file lacks " + fieldListLacking + ": its rows cannot be read.";
     // Without the list of its columns the rows that were cut off could not even be named: no drop.
     else if (!fieldListMissing.empty())

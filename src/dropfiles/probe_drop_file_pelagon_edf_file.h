@@ -188,13 +188,22 @@ class CPelagonEDFFile : public CProbeDropFile {
   std::string GetReadError() override { return readError; }
   std::string GetReadWarning() override { return readWarning; }
 
-  // The reader's own, after the interface's: five spare operations nothing calls, then the path once more.
+  // The reader's own, after the interface's: the interpretation of the kept lines before the table (the header
+  // field elements, the memo and the information fields; the rows are read as the file is read), which Read
+  // calls unless the operator cancelled, five spare operations nothing calls, then the path once more.
+  virtual void ParseLines(CProgressDisplay& progress, const std::vector<std::string_view>& lines);
   virtual void Reserved1() {}
   virtual void Reserved2() {}
   virtual void Reserved3() {}
   virtual void Reserved4() {}
   virtual void Reserved5() {}
   std::string GetFilePath() const { return filePath; }
+  // The format version of a first line, and the value text behind a header label, as the reader takes them.
+  static int CheckHeaderLine(const std::string& line) { return PelagonEDF::CheckHeaderLine(line); }
+  static bool FindLabelledValue(const std::vector<std::string_view>& lines, std::string_view label,
+                                std::string& value) {
+    return PelagonEDF::FindLabelledValue(lines, label, value);
+  }
 
   // What the read found, for the dump and for tests.
   int GetFormatGeneration() const { return formatGeneration; }
@@ -217,7 +226,6 @@ class CPelagonEDFFile : public CProbeDropFile {
     std::size_t columnForm = static_cast<std::size_t>(-1);
   };
   bool ReadDataTable(std::string_view line, std::uint64_t offset, bool first, std::size_t rows, CLastRow& last);
-  void ParseLines();
   void TestLine(std::string_view line);
   bool ReadMemo(const std::vector<std::string_view>& lines);
   bool ReadInformationFields(const std::vector<std::string_view>& lines);

@@ -710,6 +710,8 @@ double CZR12aDataFile::GetXBPSampleRate() {
   return rate * 1000.0;
 }
 
+// The whole part of the cell. A number beyond an int has none to give: converting it is undefined (the
+// checked build stops there), so it answers 0, as a cell without a number does.
 int CZR12aDataFile::GetXCPSampleAt(int point) {
   const double value = GetValue(point, 8);
   if (IsMissingValue(value) || !(value > -2147483648.0 && value < 2147483648.0)) return 0;

@@ -10,6 +10,7 @@
 #include "dropfiles/probe_drop_file_factory.h"
 #include "dropfiles/probe_drop_file_open.h"
 #include "dropfiles/probe_drop_file_pelagon_edf.h"
+#include "dropfiles/probe_drop_file_pelagon_edf_file.h"
 #include "dropfiles/probe_drop_file_pelagon_rawxctd.h"
 #include "dropfiles/probe_drop_file_zr12a_log.h"
 #include "probes/probe_configuration_types.h"
@@ -191,6 +192,17 @@ TEST(Zr12aReader, DepthUnitTest) {
   EXPECT_TRUE(ReadText(table(2.13, true))->UsesImperialUnits());
   EXPECT_FALSE(ReadText(table(2.13, false, false))->UsesImperialUnits());
   EXPECT_FALSE(ReadText(kHeader)->UsesImperialUnits());
+
+  // A slow probe: a T-11 falls 1.78 m/s, 5.84 ft/s. Nine records (0.9 s) past the first below the surface a file
+  // in feet has gained only 5.3 ft, and still it is in feet.
+  auto slow = [](double perRecord) {
+    std::ostringstream text;
+    text << " Probe Type = T-11\r\n       Date = 2019/05/06\r\n       Time = 13:04:05\r\n    Time     Depth\n\n";
+    for (int i = 0; i < 40; ++i) text << i * 0.1 << " " << i * perRecord << " 4000 20 68\n";
+    return text.str();
+  };
+  EXPECT_TRUE(ReadText(slow(0.584))->UsesImperialUnits());
+  EXPECT_FALSE(ReadText(slow(0.178))->UsesImperialUnits());
 }
 
 TEST(Zr12aReader, XcpParameterLines) {
@@ -249,6 +261,18 @@ TEST(Zr12aReader, XcpSectionAndRawTest) {
                            "  Time Depth Temp\n\n0.0 1.0 20\n");
   EXPECT_EQ(onePoint->GetPointCount(), 1u);
   EXPECT_FALSE(HoldsRawXCPData(*onePoint));
+}
+
+// The sample column is taken whole, truncated toward zero; a cell beyond an int answers 0, as a missing one.
+TEST(Zr12aReader, XcpSamplesAreTruncated) {
+  std::string rows;
+  for (const char* sample : {"41.9", "-3.7", "3e10", "-3e10", "x"})
+    rows += "0.1 1.0 20 0 0 0 0 0 " + std::string(sample) + " 0 0 0 0 0 0 0 0 0 0\n";
+  auto reader = ReadText(" Probe Type = XCP\n       Date = 2019/05/06\n       Time = 13:04:05\n"
+                         "  Time Depth Temp\n\n" + rows);
+  ASSERT_EQ(reader->GetPointCount(), 5u);
+  const int expected[] = {41, -3, 0, 0, 0};
+  for (int p = 0; p < 5; ++p) EXPECT_EQ(reader->GetXCPSampleAt(p), expected[p]) << p;
 }
 
 TEST(Zr12aReader, DebugListing) {
@@ -377,6 +401,41 @@ TEST(ProbeDropFileInterface, Defaults) {
 namespace {
 
 using namespace PelagonEDF;
+
+// The interpretation of an export data file's lines is the reader's own virtual step: a reader built on it
+// gets the kept lines before the table (first line and empty lines left out), and only when the read was not
+// cancelled.
+TEST(EdfHeaderFields, ParseLinesIsTheReadersOwnStep) {
+  struct Interpreting : CPelagonEDFFile {
+    std::vector<std::string> seen;
+    int calls = 0;
+    void ParseLines(CProgressDisplay& progress, const std::vector<std::string_view>& lines) override {
+      ++calls;
+      seen.assign(lines.begin(), lines.end());
+      CPelagonEDFFile::ParseLines(progress, lines);
+    }
+  };
+  const std::string text = "// ZR40 EXPORT DATA FILE  (EDF)\r\nProbe Type       :  T-7\r\n\r\n// Data\r\n1 2 3\r\n";
+  Interpreting reader;
+  CProbeDropFile::CProgressDisplay progress;
+  reader.ReadText(progress, "x.edf", text);
+  EXPECT_EQ(reader.calls, 1);
+  EXPECT_EQ(reader.seen, (std::vector<std::string>{"Probe Type       :  T-7", "// Data"}));
+  EXPECT_EQ(reader.GetProbeTypeName(), "T-7");
+  EXPECT_EQ(reader.GetPointCount(), 1u);
+
+  struct Cancelling : CProbeDropFile::CProgressDisplay {
+    bool ShouldContinue() override { return false; }
+  } cancelling;
+  Interpreting cancelled;
+  cancelled.ReadText(cancelling, "x.edf", text);
+  EXPECT_EQ(cancelled.calls, 0);
+  EXPECT_EQ(CPelagonEDFFile::CheckHeaderLine("// ZR40 EXPORT DATA FILE  (EDF)   "), 3);
+  std::string value = "kept";
+  const std::vector<std::string_view> lines = {"Latitude      :  12 30.00N"};
+  EXPECT_TRUE(CPelagonEDFFile::FindLabelledValue(lines, "Latitude      :", value));
+  EXPECT_EQ(value, "12 30.00N");
+}
 
 // The export data file header labels: blank for blank, the alternative labels of version 2 files and of the XBT
 // coefficients, matching only at the start of lines and only before the data.

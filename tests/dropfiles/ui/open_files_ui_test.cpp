@@ -99,6 +99,16 @@ TEST(ProbeDropFileProgress, WindowKeepsItsDesign) {
   for (const Row& row : rows) EXPECT_EQ(row.control->geometry(), row.geometry) << row.control->metaObject()->className();
   EXPECT_EQ(display.ProgressLabel()->geometry().topLeft(), QPoint(12, 54));
   EXPECT_EQ(display.ProgressLabel()->width(), 344);
+  // The caption label above it, one pixel further left.
+  QLabel* caption = nullptr;
+  for (QLabel* label : window->findChildren<QLabel*>())
+    if (label != display.ProgressLabel()) caption = label;
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->geometry().topLeft(), QPoint(11, 36));
+  EXPECT_EQ(caption->width(), 344);
+  EXPECT_TRUE(caption->autoFillBackground());
+  display.SetCaption("Reading file....");
+  EXPECT_EQ(caption->text(), "Reading file....");
   EXPECT_TRUE(display.ProgressLabel()->autoFillBackground());  // not transparent
   if (QScreen* screen = QGuiApplication::primaryScreen())
     EXPECT_EQ(window->frameGeometry().center(), screen->availableGeometry().center());
