@@ -44,7 +44,8 @@ TEST(XCPCalibration, FactoryFileKeepsSignsAndExponents) {
       {"SN01234 1809.877761 898.89564739 23866.12044581 494.66 500.0", false},
       {"SN01234,1,2,3,4", false},
       {"SN01234,1,2.5.1,3,4,5", false},
-      {"SN01234,1,-99,3,4,5", false},
+      // -99 marks a missing value only in the older unit's file; here it is a number like any other.
+      {"SN01234,1,-99,3,4,5", true, "01234", 1.0, -99.0, 3.0, 4.0, 5.0},
       {"SNONLY", false},
       {"", false},
   };
