@@ -144,10 +144,6 @@ TMagneticFieldForm::TMagneticFieldForm(CMagneticField* field, QWidget* parent)
   ShowFieldLocation();
   ShowFieldValues();
   ShowFieldDate(QDate::currentDate());
-  // A new date computes the field again: operators who had to press "Compute Magnetic Field" missed it and
-  // took the values of another day, which OK accepts. A new position clears the values instead (see
-  // PanelLocationExit), which OK refuses.
-  connect(Calendar, &QCalendarWidget::selectionChanged, this, [this] { ComputeQuietly(); });
   for (QLineEdit* entry : {LocationFrame->Latitude->EditLocation, LocationFrame->Longitude->EditLocation})
     connect(entry, &QLineEdit::textChanged, this, [this] { UpdatePositionNote(); });
   // The mode the field is in: its model, or custom values when it names no model file. Switching the copy
@@ -330,7 +326,6 @@ void TMagneticFieldForm::RadioButtonGeoMagComputeIGRFClick() {
   working_.UseIGRFModel();
   SetComputeMode(true);
   UpdateCalendarRange();
-  ComputeQuietly();
 }
 
 void TMagneticFieldForm::RadioButtonGeoMagComputeWMMClick() {
@@ -338,7 +333,6 @@ void TMagneticFieldForm::RadioButtonGeoMagComputeWMMClick() {
   working_.UseWMMModel();
   SetComputeMode(true);
   UpdateCalendarRange();
-  ComputeQuietly();
 }
 
 bool TMagneticFieldForm::ComputeQuietly() {

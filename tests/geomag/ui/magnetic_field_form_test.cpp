@@ -105,8 +105,7 @@ TEST_F(MagneticFieldForm, ComputeThenOKGivesTheFieldBackAndCancelLeavesIt) {
 }
 
 // A position given and left clears the values, which belong to the old one, and computes nothing: OK refuses
-// until "Compute Magnetic Field" gives the new position's. The altitude shown stays. Another date computes the
-// field again.
+// until "Compute Magnetic Field" gives the new position's. The altitude shown stays.
 TEST_F(MagneticFieldForm, ANewPositionClearsTheValuesAndANewDateComputesThem) {
   // A geoid that lies 17 m above the ellipsoid at 0 N 10 E and nowhere else.
   SetGeoidSeparationModel([](double latitude, double) { return latitude == 0.0 ? 17.0 : 48.0; });
@@ -137,9 +136,17 @@ TEST_F(MagneticFieldForm, ANewPositionClearsTheValuesAndANewDateComputesThem) {
   // Left again without a change, the panel keeps the values.
   form.PanelLocationExit();
   EXPECT_EQ(form.EditNorthSouth->text().toDouble(), north);
+  // Another date or another model computes nothing by itself: the field changes when the operator asks.
   form.Calendar->setSelectedDate(QDate(2027, 6, 30));
+  EXPECT_EQ(form.GetWorkingField().GetDateYear(), 2026);
+  EXPECT_EQ(form.EditNorthSouth->text().toDouble(), north);
+  form.RadioButtonGeoMagComputeWMM->click();
+  EXPECT_TRUE(form.EditNorthSouth->text().isEmpty()) << "another model clears the values";
+  EXPECT_EQ(form.GetWorkingField().GetDateYear(), 2026);
+  form.ButtonComputeMagneticFieldClick();
   EXPECT_EQ(form.GetWorkingField().GetDateYear(), 2027);
-  EXPECT_NE(form.EditNorthSouth->text().toDouble(), north);
+  EXPECT_TRUE(form.GetWorkingField().IsWMMModel());
+  EXPECT_FALSE(form.EditNorthSouth->text().isEmpty());
 }
 
 // A field without a position (a new one, or one a drop without a fix gave its missing coordinates) shows
