@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "foundation/invalid_value.h"
+#include "foundation/met_file_io.h"
 
 namespace {
 
@@ -131,6 +132,57 @@ TEST(XCPCalibration, SettingsRunRoundTripsBitForBit) {
   std::istringstream zin(zout.str(), std::ios::binary);
   target.Read(zin);
   EXPECT_EQ(target.Gcca2, 0.0);
+}
+
+// Runs that are not a whole calibration in table order: records read where they are met, other keys skipped,
+// every member without a record kept as it was.
+TEST(XCPCalibration, SettingsRunOfSomeRecordsInAnyOrder) {
+  const auto record = [](const char* key, double value) {
+    std::ostringstream out(std::ios::binary);
+    MetFileIO::WriteElement<double>(out, value, key);
+    return out.str();
+  };
+  CXCPCalibration full;
+  full.SetUWAPLDefaults();
+  std::ostringstream fullOut(std::ios::binary);
+  full.Write(fullOut);
+  const std::string tableOrder = fullOut.str();
+  // "XCPCLPAREA" (the 39th record) moved to the front, and two keys nobody registered put in between.
+  const std::size_t area = 38 * 27;
+  const std::string reordered = tableOrder.substr(area, 27) + record("XCPCFGTERD", 5.0) +
+                                tableOrder.substr(0, area) + record("XCPCLNOKEY", 6.0) + tableOrder.substr(area + 27);
+  {
+    CXCPCalibration inOrder, shuffled;
+    inOrder.SetProbeSerialNumber("old");
+    shuffled.SetProbeSerialNumber("old");
+    std::istringstream a(tableOrder, std::ios::binary), b(reordered, std::ios::binary);
+    inOrder.Read(a);
+    shuffled.Read(b);
+    EXPECT_TRUE(inOrder == shuffled);
+    EXPECT_TRUE(shuffled == full);
+  }
+  {
+    CXCPCalibration only;
+    const CXCPCalibration before = only;
+    std::istringstream in(record("XCPCLDCOF1", 3.25), std::ios::binary);
+    only.Read(in);
+    EXPECT_EQ(only.DepthCoefficient1, 3.25);
+    only.DepthCoefficient1 = before.DepthCoefficient1;
+    EXPECT_TRUE(only == before) << "only the depth coefficient 1 changes";
+  }
+  {
+    CXCPCalibration empty;  // serial number empty
+    std::ostringstream out(std::ios::binary);
+    empty.Write(out);
+    const std::string run = out.str();
+    ASSERT_EQ(run.size(), 1072u);
+    EXPECT_EQ(run.substr(run.size() - 19), std::string("<TNX>XCPCLPSRNM\x00\x00\x00\x00", 19));
+    CXCPCalibration read;
+    read.SetProbeSerialNumber("12345");
+    std::istringstream in(run, std::ios::binary);
+    read.Read(in);
+    EXPECT_EQ(read.ProbeSerialNumber, "");
+  }
 }
 
 TEST(XCPCalibration, FormatValue) {
