@@ -144,25 +144,12 @@ TMagneticFieldForm::TMagneticFieldForm(CMagneticField* field, QWidget* parent)
   ShowFieldLocation();
   ShowFieldValues();
   ShowFieldDate(QDate::currentDate());
-  // A new date computes the field again: operators who had to press "Compute Magnetic Field" missed it and
-  // took the values of another day, which OK accepts. A new position clears the values instead (see
-  // PanelLocationExit), which OK refuses.
-  connect(Calendar, &QCalendarWidget::selectionChanged, this, [this] { ComputeQuietly(); });
   for (QLineEdit* entry : {LocationFrame->Latitude->EditLocation, LocationFrame->Longitude->EditLocation})
     connect(entry, &QLineEdit::textChanged, this, [this] { UpdatePositionNote(); });
-  // The mode the field is in: its model, or custom values when it names no model file. Switching the copy
-  // to IGRF-14 on opening would drop a WMM field or typed components the operator had set, so OK without
-  // a change would not keep the field shown.
-  if (working_.IsWMMModel()) {
-    RadioButtonGeoMagComputeWMM->setChecked(true);
-    SetComputeMode(true);
-  } else if (working_.IsIGRFModel()) {
-    RadioButtonGeoMagComputeIGRF->setChecked(true);
-    SetComputeMode(true);
-  } else {
-    RadioButtonGeoMagEnterCustomValues->setChecked(true);
-    SetComputeMode(false);
-  }
+  // Opened in the IGRF-14 mode whatever the field used before; Execute shows the field's values again.
+  openedWithTypedValues_ = !working_.IsIGRFModel() && !working_.IsWMMModel();
+  RadioButtonGeoMagComputeIGRF->setChecked(true);
+  RadioButtonGeoMagComputeIGRFClick();
 }
 
 TMagneticFieldForm::~TMagneticFieldForm() { disconnect(focusConnection_); }
@@ -205,27 +192,11 @@ void TMagneticFieldForm::ShowFieldValues() {
 }
 
 void TMagneticFieldForm::ShowFieldDate(const QDate& defaultDate) {
-  UpdateCalendarRange();
   if (working_.GetDateYear() > 0 && working_.GetDateMonth() > 0 && working_.GetDateDay() > 0) {
     Calendar->setSelectedDate(QDate(working_.GetDateYear(), working_.GetDateMonth(), working_.GetDateDay()));
   } else {
     Calendar->setSelectedDate(defaultDate);
   }
-}
-
-void TMagneticFieldForm::UpdateCalendarRange() {
-  double first = 0.0;
-  double last = 0.0;
-  try {
-    working_.GetModelYears(first, last);
-  } catch (const CMagneticFieldError&) {
-    Calendar->setDateRange(QDate(1900, 1, 1), QDate(2100, 12, 31));  // the computation will say what is wrong
-    return;
-  }
-  // Decimal years: the 31st of December of year Y is Y + 1.
-  const int firstYear = static_cast<int>(first);
-  const int lastYear = static_cast<int>(last) - (last == static_cast<int>(last) ? 1 : 0);
-  Calendar->setDateRange(QDate(firstYear, 1, 1), QDate(lastYear, 12, 31));
 }
 
 bool TMagneticFieldForm::ReadFieldValue(const QLineEdit* edit, double& value) const {
@@ -279,8 +250,9 @@ bool TMagneticFieldForm::Execute() {
   ShowFieldValues();
   // A field with a position and no values yet is computed for it at once, and so is a model's field given
   // a position it was not computed at (a drop that moved since): its values belong to another place. Typed
-  // components stay as typed (ComputeQuietly leaves them).
-  if (working_.HasPosition() && (working_.GetHorizontalIntensity() <= 0.0 || !working_.IsComputedAtItsPosition()))
+  // components stay as typed: computed over on opening, what the operator entered would be lost at OK.
+  if (!openedWithTypedValues_ && working_.HasPosition() &&
+      (working_.GetHorizontalIntensity() <= 0.0 || !working_.IsComputedAtItsPosition()))
     ComputeQuietly();
   return exec() == QDialog::Accepted;
 }
@@ -329,16 +301,12 @@ void TMagneticFieldForm::RadioButtonGeoMagComputeIGRFClick() {
   ClearOutputs();
   working_.UseIGRFModel();
   SetComputeMode(true);
-  UpdateCalendarRange();
-  ComputeQuietly();
 }
 
 void TMagneticFieldForm::RadioButtonGeoMagComputeWMMClick() {
   ClearOutputs();
   working_.UseWMMModel();
   SetComputeMode(true);
-  UpdateCalendarRange();
-  ComputeQuietly();
 }
 
 bool TMagneticFieldForm::ComputeQuietly() {

@@ -19,9 +19,8 @@ class TLocationFrame;
 // one of the shipped models (IGRF-14, WMM2025) or by typing the three components. The dialog works on a copy
 // of the field; OK (with five valid values shown) gives the copy back, Cancel leaves the field as it was (a
 // model or a position only tried must not change the drop's field). An output with no value is empty; 0 is
-// a value like any other (a field on the agonic line has declination 0.0). The calendar offers the years
-// the chosen model file covers. Nothing is computed without a whole position: a field that has none shows
-// empty position entries and says how to give one.
+// a value like any other (a field on the agonic line has declination 0.0). Nothing is computed without a
+// whole position: a field that has none shows empty position entries and says how to give one.
 class TMagneticFieldForm : public QDialog {
  public:
   explicit TMagneticFieldForm(CMagneticField* field, QWidget* parent = nullptr);
@@ -75,7 +74,6 @@ class TMagneticFieldForm : public QDialog {
   bool PanelHasPosition() const;
   void UpdatePositionNote();
   void SetComputeMode(bool compute);
-  void UpdateCalendarRange();
   void CustomEditChange(QLineEdit* edit);
   void ApplyCustomValues();
 
@@ -85,6 +83,8 @@ class TMagneticFieldForm : public QDialog {
   QLabel* captions_[5];
   QMetaObject::Connection focusConnection_;
   bool updating_ = false;
+  // The field held typed components (no model file) when the dialog opened.
+  bool openedWithTypedValues_ = false;
   // The position the panel showed last, and whether the operator typed the altitude for it.
 };
 

@@ -226,7 +226,6 @@ bool CXCPCalibration::ReadFactoryText(const std::string& text) {
     i = static_cast<std::size_t>(result.ptr - word.data());
     // A field that goes on with digits or points ("1.2.3") is not a number.
     if (i < word.size() && (IsCalibrationDigit(word[i]) || word[i] == '.')) return false;
-    if (number == -99.0) return false;
   }
   ProbeSerialNumber = serial;
   Gcca1 = numbers[0];

@@ -79,8 +79,7 @@ class CXCPCalibration {
   // numbers (Gcca1, Gcora1, Gefa1, Gevfa, Gcvfa) separated by other characters, such as commas. Numbers
   // keep their signs and exponents, and a field that does not read as a whole number fails the file: read
   // as separators, they would make -5 a 5 and 1.5e-3 two coefficients, shifting the rest onto the wrong
-  // gains, a wrong calibration taken as the probe's. -99 (the missing-value mark) fails it too. False,
-  // changing nothing, on any failure.
+  // gains, a wrong calibration taken as the probe's. False, changing nothing, on any failure.
   bool ReadFactoryFile(const std::string& path);
   // The older unit's "XCP.CAL": 28 numbers separated by white space (probe area, the six gain polynomials,
   // the deviations, the depth polynomial, the temperature correction); -99 marks a missing value and fails

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPalette>
 #include <QRadioButton>
 
@@ -105,8 +106,7 @@ TEST_F(MagneticFieldForm, ComputeThenOKGivesTheFieldBackAndCancelLeavesIt) {
 }
 
 // A position given and left clears the values, which belong to the old one, and computes nothing: OK refuses
-// until "Compute Magnetic Field" gives the new position's. The altitude shown stays. Another date computes the
-// field again.
+// until "Compute Magnetic Field" gives the new position's. The altitude shown stays.
 TEST_F(MagneticFieldForm, ANewPositionClearsTheValuesAndANewDateComputesThem) {
   // A geoid that lies 17 m above the ellipsoid at 0 N 10 E and nowhere else.
   SetGeoidSeparationModel([](double latitude, double) { return latitude == 0.0 ? 17.0 : 48.0; });
@@ -137,9 +137,17 @@ TEST_F(MagneticFieldForm, ANewPositionClearsTheValuesAndANewDateComputesThem) {
   // Left again without a change, the panel keeps the values.
   form.PanelLocationExit();
   EXPECT_EQ(form.EditNorthSouth->text().toDouble(), north);
+  // Another date or another model computes nothing by itself: the field changes when the operator asks.
   form.Calendar->setSelectedDate(QDate(2027, 6, 30));
+  EXPECT_EQ(form.GetWorkingField().GetDateYear(), 2026);
+  EXPECT_EQ(form.EditNorthSouth->text().toDouble(), north);
+  form.RadioButtonGeoMagComputeWMM->click();
+  EXPECT_TRUE(form.EditNorthSouth->text().isEmpty()) << "another model clears the values";
+  EXPECT_EQ(form.GetWorkingField().GetDateYear(), 2026);
+  form.ButtonComputeMagneticFieldClick();
   EXPECT_EQ(form.GetWorkingField().GetDateYear(), 2027);
-  EXPECT_NE(form.EditNorthSouth->text().toDouble(), north);
+  EXPECT_TRUE(form.GetWorkingField().IsWMMModel());
+  EXPECT_FALSE(form.EditNorthSouth->text().isEmpty());
 }
 
 // A field without a position (a new one, or one a drop without a fix gave its missing coordinates) shows
@@ -228,6 +236,9 @@ TEST_F(MagneticFieldForm, EquatorAndPrimeMeridianAreShownAsTheyAre) {
   form.LocationFrame->GetLocation(shown);
   EXPECT_EQ(shown.GetLatitude(), 0.0);
   EXPECT_EQ(shown.GetLongitude(), 10.0);
+  // Opened in the IGRF-14 mode, the outputs are cleared until the field's values are shown again.
+  EXPECT_TRUE(form.EditNorthSouth->text().isEmpty());
+  form.ShowFieldValues();
   // Leaving the panel without a change keeps the computed values.
   form.PanelLocationExit();
   EXPECT_FALSE(form.EditNorthSouth->text().isEmpty());
@@ -262,7 +273,9 @@ TEST_F(MagneticFieldForm, OnOpeningAModelsFieldIsComputedAtThePositionItIsGiven)
     field.SetLatitude(c.latitude);
     field.SetLongitude(c.longitude);
     field.SetAltitude(0.0);
+    // The dialog opens in the IGRF-14 mode whatever model the field used.
     CMagneticField there = field;
+    there.UseIGRFModel();
     if (c.shown == kComputedThere) there.Calculate(c.latitude, c.longitude, 0.0, 2026, 1, 1);
     TMagneticFieldForm form(&field);
     QString north, vertical, latitude;
@@ -284,7 +297,7 @@ TEST_F(MagneticFieldForm, OnOpeningAModelsFieldIsComputedAtThePositionItIsGiven)
         EXPECT_EQ(north.toStdString(), there.GetNorthComponentText());
         EXPECT_EQ(vertical.toStdString(), there.GetVerticalComponentText());
         EXPECT_EQ(field.GetNorthComponent(), there.GetNorthComponent());
-        EXPECT_EQ(field.IsWMMModel(), c.wmm);
+        EXPECT_TRUE(field.IsIGRFModel());
         EXPECT_EQ(field.GetDateYear(), 2026);
         EXPECT_TRUE(field.IsComputedAtItsPosition());
         break;
@@ -292,7 +305,7 @@ TEST_F(MagneticFieldForm, OnOpeningAModelsFieldIsComputedAtThePositionItIsGiven)
         EXPECT_EQ(north, "20000");
         EXPECT_EQ(vertical, "45000");
         EXPECT_EQ(field.GetNorthComponent(), 20000.0);
-        EXPECT_FALSE(field.IsIGRFModel());
+        EXPECT_TRUE(field.IsIGRFModel()) << "shown, and kept by OK, in the IGRF-14 mode";
         break;
       case kNone:
         EXPECT_EQ(north, "") << "no values of 0 N 10 E at 89.9999 N";
@@ -302,25 +315,52 @@ TEST_F(MagneticFieldForm, OnOpeningAModelsFieldIsComputedAtThePositionItIsGiven)
   }
 }
 
-TEST_F(MagneticFieldForm, ModelsOfferTheirOwnYearsAndErrorsAreShown) {
-  CMagneticField field;
-  field.UseWMMModel();
-  TMagneticFieldForm form(&field);
-  EXPECT_TRUE(form.RadioButtonGeoMagComputeWMM->isChecked());
-  EXPECT_EQ(form.Calendar->minimumDate(), QDate(2025, 1, 1));
-  EXPECT_EQ(form.Calendar->maximumDate(), QDate(2029, 12, 31));
-  form.RadioButtonGeoMagComputeIGRF->click();
-  EXPECT_EQ(form.Calendar->minimumDate(), QDate(1900, 1, 1));
-  EXPECT_EQ(form.Calendar->maximumDate(), QDate(2029, 12, 31));
+// Whatever model or custom values the field held, the dialog opens in the IGRF-14 mode with its outputs
+// cleared until Execute shows the field's values again. The calendar offers any date: a year the model file
+// does not cover is told when the field is computed, as every other refusal of the model.
+TEST_F(MagneticFieldForm, OpensInTheIGRFModeAndModelErrorsAreShown) {
+  for (const bool custom : {false, true}) {
+    SCOPED_TRACE(custom);
+    CMagneticField field;
+    field.UseWMMModel();
+    if (custom) {
+      ASSERT_TRUE(field.SetCustomValues(20000.0, 1000.0, 45000.0));
+    }
+    TMagneticFieldForm form(&field);
+    EXPECT_TRUE(form.RadioButtonGeoMagComputeIGRF->isChecked());
+    EXPECT_TRUE(form.GetWorkingField().IsIGRFModel());
+    EXPECT_TRUE(form.ButtonComputeMagneticField->isEnabled());
+    EXPECT_FALSE(form.EditNorthSouth->isEnabled());
+    EXPECT_TRUE(form.EditNorthSouth->text().isEmpty());
+    EXPECT_LE(form.Calendar->minimumDate(), QDate(1900, 1, 1));
+    EXPECT_GE(form.Calendar->maximumDate(), QDate(2100, 12, 31));
+  }
 
-  form.LocationFrame->Latitude->SetValue(89.9999);
-  form.LocationFrame->Longitude->SetValue(10.0);
-  QString message;
-  ModalScript script;
-  script.AcceptMessage(message);
-  form.ButtonComputeMagneticFieldClick();
-  EXPECT_EQ(message, "Error calculating magnetic field: Magnetic field location error, to close to north or south "
-                     "pole. latitude = 89.9999");
+  CMagneticField field;
+  TMagneticFieldForm form(&field);
+  const struct {
+    double latitude;
+    QDate date;
+    const char* message;
+  } cases[] = {
+      {89.9999, QDate(2026, 5, 4),
+       "Error calculating magnetic field: Magnetic field location error, to close to north or south pole. "
+       "latitude = 89.9999"},
+      {45.0, QDate(2031, 5, 4), "Error calculating magnetic field: Magnetic field date error, year out of range. "
+                                "year = 2031"},
+  };
+  for (const auto& c : cases) {
+    form.LocationFrame->Latitude->SetValue(c.latitude);
+    form.LocationFrame->Longitude->SetValue(10.0);
+    form.Calendar->setSelectedDate(c.date);
+    QString message;
+    ModalScript script;
+    script.AcceptMessage(message);
+    form.ButtonComputeMagneticFieldClick();
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(message, c.message);
+    EXPECT_TRUE(form.EditNorthSouth->text().isEmpty());
+  }
 }
 
 }  // namespace

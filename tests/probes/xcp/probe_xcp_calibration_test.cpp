@@ -5,7 +5,9 @@
 #include <cstring>
 #include <sstream>
 
+#include "dropfiles/probe_drop_file.h"
 #include "foundation/invalid_value.h"
+#include "foundation/met_file_io.h"
 
 namespace {
 
@@ -44,7 +46,8 @@ TEST(XCPCalibration, FactoryFileKeepsSignsAndExponents) {
       {"SN01234 1809.877761 898.89564739 23866.12044581 494.66 500.0", false},
       {"SN01234,1,2,3,4", false},
       {"SN01234,1,2.5.1,3,4,5", false},
-      {"SN01234,1,-99,3,4,5", false},
+      // -99 marks a missing value only in the older unit's file; here it is a number like any other.
+      {"SN01234,1,-99,3,4,5", true, "01234", 1.0, -99.0, 3.0, 4.0, 5.0},
       {"SNONLY", false},
       {"", false},
   };
@@ -130,6 +133,123 @@ TEST(XCPCalibration, SettingsRunRoundTripsBitForBit) {
   std::istringstream zin(zout.str(), std::ios::binary);
   target.Read(zin);
   EXPECT_EQ(target.Gcca2, 0.0);
+}
+
+// Runs that are not a whole calibration in table order: records read where they are met, other keys skipped,
+// every member without a record kept as it was.
+TEST(XCPCalibration, SettingsRunOfSomeRecordsInAnyOrder) {
+  const auto record = [](const char* key, double value) {
+    std::ostringstream out(std::ios::binary);
+    MetFileIO::WriteElement<double>(out, value, key);
+    return out.str();
+  };
+  CXCPCalibration full;
+  full.SetUWAPLDefaults();
+  std::ostringstream fullOut(std::ios::binary);
+  full.Write(fullOut);
+  const std::string tableOrder = fullOut.str();
+  // "XCPCLPAREA" (the 39th record) moved to the front, and two keys nobody registered put in between.
+  const std::size_t area = 38 * 27;
+  const std::string reordered = tableOrder.substr(area, 27) + record("XCPCFGTERD", 5.0) +
+                                tableOrder.substr(0, area) + record("XCPCLNOKEY", 6.0) + tableOrder.substr(area + 27);
+  {
+    CXCPCalibration inOrder, shuffled;
+    inOrder.SetProbeSerialNumber("old");
+    shuffled.SetProbeSerialNumber("old");
+    std::istringstream a(tableOrder, std::ios::binary), b(reordered, std::ios::binary);
+    inOrder.Read(a);
+    shuffled.Read(b);
+    EXPECT_TRUE(inOrder == shuffled);
+    EXPECT_TRUE(shuffled == full);
+  }
+  {
+    CXCPCalibration only;
+    const CXCPCalibration before = only;
+    std::istringstream in(record("XCPCLDCOF1", 3.25), std::ios::binary);
+    only.Read(in);
+    EXPECT_EQ(only.DepthCoefficient1, 3.25);
+    only.DepthCoefficient1 = before.DepthCoefficient1;
+    EXPECT_TRUE(only == before) << "only the depth coefficient 1 changes";
+  }
+  {
+    CXCPCalibration empty;  // serial number empty
+    std::ostringstream out(std::ios::binary);
+    empty.Write(out);
+    const std::string run = out.str();
+    ASSERT_EQ(run.size(), 1072u);
+    EXPECT_EQ(run.substr(run.size() - 19), std::string("<TNX>XCPCLPSRNM\x00\x00\x00\x00", 19));
+    CXCPCalibration read;
+    read.SetProbeSerialNumber("12345");
+    std::istringstream in(run, std::ios::binary);
+    read.Read(in);
+    EXPECT_EQ(read.ProbeSerialNumber, "");
+  }
+}
+
+// A stored drop's values: each one the file holds replaces the member, a missing one keeps it; the depth
+// coefficients go together, from feet when the file is in feet; the serial number always.
+class CalibrationFile : public CProbeDropFile {
+ public:
+  void Read(CProgressDisplay&, const std::string&) override {}
+  void WriteDebugDump(CProgressDisplay&, const std::string&) override {}
+  std::string GetKindExtension() override { return ".edf"; }
+  std::string GetKindDescription() override { return "stored"; }
+  std::string GetFileName() override { return "drop.edf"; }
+  std::string GetProbeTypeName() override { return "XCP"; }
+  std::string GetSequenceNumber() override { return "1"; }
+  std::string GetProbeSerialNumber() override { return serial; }
+  bool UsesImperialUnits() override { return feet; }
+  double GetXCPGcca1() override { return gcca1; }
+  double GetXCPGefvfa() override { return gevfa; }
+  double GetXCPProbeArea() override { return area; }
+  double GetXCPDepthCoefficient1() override { return depth[0]; }
+  double GetXCPDepthCoefficient2() override { return depth[1]; }
+  double GetXCPDepthCoefficient3() override { return depth[2]; }
+  double GetXCPTemperatureCorrection1() override { return correction1; }
+
+  std::string serial;
+  bool feet = false;
+  double gcca1 = InvalidValue, gevfa = InvalidValue, area = InvalidValue, correction1 = InvalidValue;
+  double depth[3] = {InvalidValue, InvalidValue, InvalidValue};
+};
+
+TEST(XCPCalibration, StoredDropValues) {
+  const CXCPCalibration start;
+  const struct {
+    const char* name;
+    bool feet;
+    double depth[3];
+    double gcca1, correction1;
+    const char* serial;
+    double expectedDepth[3];
+  } cases[] = {
+      {"metres", false, {10.0, 20.0, 0.1}, 1800.0, -0.2, "S1", {10.0, 20.0, 0.1}},
+      {"feet", true, {10.0, 20.0, 0.1}, InvalidValue, InvalidValue, "S2", {3.048, 6.096, 0.03048}},
+      {"one depth coefficient missing", false, {10.0, InvalidValue, 0.1}, InvalidValue, InvalidValue, "",
+       {start.DepthCoefficient1, start.DepthCoefficient2, start.DepthCoefficient3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CalibrationFile file;
+    file.feet = c.feet;
+    for (int i = 0; i < 3; ++i) file.depth[i] = c.depth[i];
+    file.gcca1 = c.gcca1;
+    file.correction1 = c.correction1;
+    file.serial = c.serial;
+    CXCPCalibration cal;
+    cal.SetProbeSerialNumber("before");
+    cal.LoadFromProbeDropFile(file);
+    EXPECT_NEAR(cal.DepthCoefficient1, c.expectedDepth[0], 1e-9);
+    EXPECT_NEAR(cal.DepthCoefficient2, c.expectedDepth[1], 1e-9);
+    EXPECT_NEAR(cal.DepthCoefficient3, c.expectedDepth[2], 1e-12);
+    EXPECT_EQ(cal.Gcca1, IsInvalidValue(c.gcca1) ? start.Gcca1 : c.gcca1);
+    EXPECT_EQ(cal.TemperatureCorrection1, IsInvalidValue(c.correction1) ? start.TemperatureCorrection1 : c.correction1)
+        << "never converted";
+    EXPECT_EQ(cal.ProbeSerialNumber, c.serial) << "taken also when empty";
+    EXPECT_EQ(cal.Gevfa, start.Gevfa);
+    EXPECT_EQ(cal.ProbeArea, start.ProbeArea);
+    EXPECT_EQ(cal.TemperatureCoefficient1, start.TemperatureCoefficient1) << "not taken from a drop file";
+  }
 }
 
 TEST(XCPCalibration, FormatValue) {
