@@ -40,6 +40,8 @@ class CFrequencyRawRecord {
 class CFrequencyProbeAcquisitionBridge {
  public:
   virtual ~CFrequencyProbeAcquisitionBridge() = default;
+  // A text, as the drop information's phase list holds and shows it and as every family's bridge takes it:
+  // a 32-bit phase code would have no words to put in that list.
   virtual void AddProbeLoadPhase(const std::string& text) = 0;
   virtual void TerminateWithMessage(const std::string& text) = 0;
   virtual bool IsEnded() = 0;
