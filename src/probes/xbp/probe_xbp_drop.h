@@ -115,7 +115,7 @@ class CXBPProbeDropAcquisition
   bool StartDropManually();
 
   void GetAttributeInt(int id, int* out) override;
-  // The calibration dialog, where the screens installed one.
+  // The calibration dialog: the drop starts only when the operator accepts it.
   bool CanStart() override;
   void PollProcessing() override;
   void ResetProcessing() override;
