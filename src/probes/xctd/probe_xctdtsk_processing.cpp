@@ -193,6 +193,21 @@ void CXCTDTSKProcessing::TerminateAtLastRecord() {
   if (IsTerminated() || recordCounter == 0) return;
   terminationIndex = static_cast<std::int32_t>(recordCounter) - 1;
   FlushFilters();
+  EndAtLastMeasuredRecord();
+}
+
+// A probe whose wire ran out sends gap frames, which after 300 records become records without values and run
+// on by time to the terminal depth: the profile, and every file and message made of it, would claim depths
+// the probe never reached. It ends at the last record that holds a temperature or a conductivity.
+void CXCTDTSKProcessing::EndAtLastMeasuredRecord() {
+  if (launchIndex < 0) return;
+  const auto measured = [this](std::int32_t i) {
+    const CXCTDTSKRecord& r = records[static_cast<std::size_t>(i)];
+    return !CXCTDTSKRecord::IsMissing(r.GetTemperature()) || !CXCTDTSKRecord::IsMissing(r.GetConductivity());
+  };
+  while (terminationIndex > launchIndex && static_cast<std::size_t>(terminationIndex) < records.size() &&
+         !measured(terminationIndex))
+    --terminationIndex;
 }
 
 std::int32_t CXCTDTSKProcessing::GetState() const {

@@ -49,8 +49,8 @@ class CXCTDTSKProcessing : public CProbeDropProcessing {
 
   void Clear() override;
   void Initialize() override;
-  // The termination index at the last record made, every record in the filters finished; once terminated
-  // it does nothing.
+  // The termination index at the last record made (moved back to the last measured one), every record in the
+  // filters finished; once terminated it does nothing.
   void TerminateAtLastRecord() override;
   void Reprocess() override;
   void ResetLaunch() override { Reprocess(); }
@@ -94,6 +94,7 @@ class CXCTDTSKProcessing : public CProbeDropProcessing {
   void DetectLaunch(CXCTDTSKRecord& record);
   void PushThroughFilters(CXCTDTSKRecord record);
   void FlushFilters();
+  void EndAtLastMeasuredRecord();
   void NoiseFilterOldest();
   void AverageOldest();
   void LoadRawWords(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress);

@@ -188,20 +188,21 @@ TEST_F(SeaFixture, SetLaunchRecordAndReprocess) {
   EXPECT_DOUBLE_EQ(processing.GetRecordList()[20].GetConductivity(), 1.0 + ConductivityFromCount(2048 + 20 % 3, plain));
 }
 
-// The termination is fixed once: a later call neither moves it nor drains the filters, and gap records made
-// after 300 records belong to the profile up to the terminal depth like any other.
-TEST_F(SeaFixture, TerminationIsFixedOnceAndGapRecordsStayInTheProfile) {
+// The termination is fixed once: a later call neither moves it nor drains the filters. A probe whose wire ran
+// out sends gaps, which after 300 records become records without values: the profile ends at the last
+// measured record, not where those empty records reach.
+TEST_F(SeaFixture, TerminationIsFixedOnceAtTheLastMeasuredRecord) {
   FeedEEPROM();
   FeedWater(301);
   for (int i = 0; i < 40; ++i) processing.AddFrameWord(kGap);
   processing.TerminateAtLastRecord();
-  EXPECT_EQ(processing.GetTerminationIndex(), 340);
+  EXPECT_EQ(processing.GetTerminationIndex(), 300);
   ASSERT_EQ(processing.GetRecordList().size(), 341u);
   FeedWater(50);
   const std::size_t listed = processing.GetRecordList().size();
   EXPECT_EQ(listed, 391u - 32u);  // the newest ones wait in the filters behind the end
   processing.TerminateAtLastRecord();
-  EXPECT_EQ(processing.GetTerminationIndex(), 340);
+  EXPECT_EQ(processing.GetTerminationIndex(), 300);
   EXPECT_EQ(processing.GetRecordList().size(), listed);
 }
 
