@@ -190,10 +190,14 @@ void CXCTDTSKProcessing::FlushFilters() {
 }
 
 void CXCTDTSKProcessing::TerminateAtLastRecord() {
-  if (IsTerminated() || recordCounter == 0) return;
-  terminationIndex = static_cast<std::int32_t>(recordCounter) - 1;
+  if (recordCounter == 0) return;
+  const bool ending = !IsTerminated();
+  if (ending) terminationIndex = static_cast<std::int32_t>(recordCounter) - 1;
+  // Once terminated the end stays, but the frames taken after it still wait in the filters: the end of the
+  // acquisition calls this again, and without the flush they would be lost, counted by GetRecordCount and
+  // written to no record (the debug file would show their words without them).
   FlushFilters();
-  EndAtLastMeasuredRecord();
+  if (ending) EndAtLastMeasuredRecord();
 }
 
 // A probe whose wire ran out sends gap frames, which after 300 records become records without values and run

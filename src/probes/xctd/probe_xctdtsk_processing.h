@@ -49,8 +49,8 @@ class CXCTDTSKProcessing : public CProbeDropProcessing {
 
   void Clear() override;
   void Initialize() override;
-  // The termination index at the last record made (moved back to the last measured one), every record in the
-  // filters finished; once terminated it does nothing.
+  // The termination index at the last record made (moved back to the last measured one), once; every record
+  // in the filters finished, each time.
   void TerminateAtLastRecord() override;
   void Reprocess() override;
   void ResetLaunch() override { Reprocess(); }

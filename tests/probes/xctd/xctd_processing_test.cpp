@@ -188,10 +188,10 @@ TEST_F(SeaFixture, SetLaunchRecordAndReprocess) {
   EXPECT_DOUBLE_EQ(processing.GetRecordList()[20].GetConductivity(), 1.0 + ConductivityFromCount(2048 + 20 % 3, plain));
 }
 
-// The termination is fixed once: a later call neither moves it nor drains the filters. A probe whose wire ran
-// out sends gaps, which after 300 records become records without values: the profile ends at the last
-// measured record, not where those empty records reach.
-TEST_F(SeaFixture, TerminationIsFixedOnceAtTheLastMeasuredRecord) {
+// The termination is fixed once: a later call does not move it, but the frames taken after it leave the
+// filters as records. A probe whose wire ran out sends gaps, which after 300 records become records without
+// values: the profile ends at the last measured record, not where those empty records reach.
+TEST_F(SeaFixture, TerminationIsFixedOnceAtTheLastMeasuredRecordAndLaterFramesStillBecomeRecords) {
   FeedEEPROM();
   FeedWater(301);
   for (int i = 0; i < 40; ++i) processing.AddFrameWord(kGap);
@@ -203,7 +203,8 @@ TEST_F(SeaFixture, TerminationIsFixedOnceAtTheLastMeasuredRecord) {
   EXPECT_EQ(listed, 391u - 32u);  // the newest ones wait in the filters behind the end
   processing.TerminateAtLastRecord();
   EXPECT_EQ(processing.GetTerminationIndex(), 300);
-  EXPECT_EQ(processing.GetRecordList().size(), listed);
+  EXPECT_EQ(processing.GetRecordList().size(), 391u);
+  EXPECT_EQ(processing.GetRecordCount(), 391u);
 }
 
 // A launch is set only at a record of the list; records still in the filters are not yet in it.
