@@ -30,8 +30,8 @@ class CRecordColumn : public CDataWrapper {
 
   void MoveTo(unsigned index) override { current = index < Count() ? index : Count(); }
   void MoveToTime(const double* key) override {
-    // A key that is no number is refused too: its search would land on the first record and move the stop.
-    if (records.empty() || !(*key > 0.0)) {
+    // A key that is no number is not refused here: its search lands on the first record.
+    if (records.empty() || *key <= 0.0) {
       current = Count();
       return;
     }

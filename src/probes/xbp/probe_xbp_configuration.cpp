@@ -97,9 +97,9 @@ std::string CXBPProbeConfiguration::CheckStoredValues(double gain, double sensit
            std::to_string(kMaximumSampleRate);
   if (reducedRate == 0 || reducedRate > sampleRate)
     return "its reduced rate (" + std::to_string(reducedRate) + " per second) is not from 1 to the sample rate";
-  // A drop reserves its whole store when it is made: none leaves every drop ended at once, told as the
-  // terminal depth, and one of thousands of minutes exhausts the memory (or wraps its 32-bit count to a
-  // small one). Up to the store of ten minutes at the highest rate, the stored duration is taken unchanged.
+  // A store of no records ends every drop at its first sample, told as the terminal depth; one of thousands
+  // of minutes grows until the memory is exhausted (or wraps its 32-bit count to a small one). Up to the
+  // store of ten minutes at the highest rate, the stored duration is taken unchanged.
   const std::uint64_t capacity = std::uint64_t{sampleRate} * 60u * duration;
   if (duration == 0 || capacity > std::uint64_t{kMaximumSampleRate} * 60u * 10u)
     return "its maximum duration (" + std::to_string(duration) + " minutes) gives a record store of " +
@@ -164,6 +164,7 @@ bool CXBPProbeConfiguration::SetCoefficient(double& member, double value) {
 }
 
 bool CXBPProbeConfiguration::SetSensitivity(double value) {
+  // 0 is refused: the gain divides by the sensitivity, and every deceleration would be infinite.
   if (!(value > 0.0 && value <= 100.0)) return false;
   sensitivity = value;
   UpdateGain();

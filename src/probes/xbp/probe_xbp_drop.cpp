@@ -121,7 +121,6 @@ bool CXBPProbeDropAcquisition::StartDropManually() {
   if (processing.GetState() != CProbeDropProcessing::PhaseAwaitingLaunch) return false;
   processing.StartAtLastRecord();
   SetInProgressState();
-  RefreshFrame();
   return true;
 }
 
@@ -132,11 +131,7 @@ void CXBPProbeDropAcquisition::GetAttributeInt(int id, int* out) {
     CProbeDropAcquisition::GetAttributeInt(id, out);
 }
 
-bool CXBPProbeDropAcquisition::CanStart() {
-  // Without the screens there is no dialog to ask: the drop starts with the sensitivity it holds.
-  if (!CXBPProbeConfiguration::HasCalibrationEditor()) return true;
-  return EditCalibration();
-}
+bool CXBPProbeDropAcquisition::CanStart() { return EditCalibration(); }
 
 void CXBPProbeDropAcquisition::PollProcessing() {
   CXBPProcessing& processing = GetXBPProcessing();

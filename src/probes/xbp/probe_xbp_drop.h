@@ -34,8 +34,6 @@ class CXBPProbeDrop : public virtual CProbeDrop {
   virtual bool EditCalibrationAndReprocess();
   // The depth equation dialog, then the same.
   virtual bool EditConfigurationAndReprocess();
-  bool EditProbeConfiguration() override { return EditConfigurationAndReprocess(); }
-  bool Configure() override { return EditConfigurationAndReprocess(); }
 
   void SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) override;
   // Above the default capacity (five minutes of every sample at 16,000 a second: 4,800,000); a file of more
@@ -62,8 +60,8 @@ class CXBPProbeDrop : public virtual CProbeDrop {
   static constexpr const char* kFrameKind = "XBPProbeDrop";
 
  private:
-  std::unique_ptr<CXBPProbeConfiguration> configuration;
   CProbeDropInformation information;
+  std::unique_ptr<CXBPProbeConfiguration> configuration;
   CXBPProcessing processing;
   CProbeDropColumnCache columns;
 };
@@ -115,7 +113,7 @@ class CXBPProbeDropAcquisition
   bool StartDropManually();
 
   void GetAttributeInt(int id, int* out) override;
-  // The calibration dialog, where the screens installed one.
+  // The calibration dialog: the drop starts only when the operator accepts it.
   bool CanStart() override;
   void PollProcessing() override;
   void ResetProcessing() override;

@@ -64,7 +64,7 @@ class CXBPProcessing final : public CProbeDropProcessing {
   std::int32_t GetLaunchIndex() const override { return launchIndex; }
   std::int32_t GetTerminationIndex() const override { return terminationIndex; }
   std::int32_t GetState() const override;
-  std::int32_t LastRecordLaunched() const { return storedLaunchIndex; }
+  virtual std::int32_t LastRecordLaunched() const { return storedLaunchIndex; }
 
   const Records& GetRecordList() const { return records; }
   const Records& GetReducedRecordList() const { return reduced; }

@@ -33,7 +33,7 @@ class CXBTAirProbeConfiguration : public CXBTProbeConfiguration {
   std::string GetShortProbeName() override { return "AXBT"; }
   // The long name alone: the probe has no part number of its own in its name.
   std::string GetProbeDescription() override { return GetTypeName(); }
-  std::string GetPartNumberText() override { return GetTypeName(); }
+  std::string GetPartNumberText() override { return GetPartNumber(); }
   std::string GetPartNumber() const { return "AN/SSQ-36"; }
   std::string GetFileExtension() override { return GetProbeFileExtension(); }
   std::string GetProbeFileExtension() override { return ".probe_xbtair"; }

@@ -14,11 +14,6 @@ CElementFrame* CXBTAirProbeDrop::CreateFrame() {
   return CProbeDrop::CreateFrame();
 }
 
-void CXBTAirProbeDrop::SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) {
-  CFrequencyProbeDrop::SetInformation(reader, progress);
-  GetInformation().SetProbePartNumber(configuration->GetPartNumber());
-}
-
 CDataWrapper* CXBTAirProbeDrop::NewDataWrapper(int dataId) {
   return VerudUvizez::XBTAir::Wrappers::NewColumn(dataId, processing.GetRecordQueue());
 }

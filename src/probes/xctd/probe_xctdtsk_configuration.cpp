@@ -1,8 +1,5 @@
 #include "probes/xctd/probe_xctdtsk_configuration.h"
 
-#include <cmath>
-#include <limits>
-
 #include "foundation/file_filter.h"
 #include "foundation/met_file_io.h"
 #include "dropfiles/probe_drop_file.h"
@@ -95,33 +92,14 @@ void CXCTDTSKProbeConfiguration::WriteTo(std::ostream& stream) {
 
 void CXCTDTSKProbeConfiguration::ReadFrom(std::istream& stream) {
   CProbeConfiguration::ReadFrom(stream);
-  // NaN marks a key the file does not hold (the double element never takes a stored NaN).
-  double read[14];
-  for (double& v : read) v = std::numeric_limits<double>::quiet_NaN();
-  {
-    MetFileIO::CFileReader reader;
-    for (int i = 0; i < 14; ++i)
-      reader.AddElement(std::make_unique<MetFileIO::CFileElementDouble>(kXCTDKeys[i], &read[i]));
-    reader.Read(stream);
-  }
-  auto present = [](double v) { return !std::isnan(v); };
-  if (present(read[0])) {
-    if (IsInvalidValue(read[0]))
-      minimumConductivity = InvalidValue;
-    else
-      SetMinimumConductivity(read[0]);
-  }
-  if (present(read[1])) {
-    if (IsInvalidValue(read[1]))
-      UseStandardTerminalDepth();
-    else
-      SetCustomTerminalDepth(read[1]);
-  }
-  for (int i = 0; i < 4; ++i) {
-    if (present(read[2 + i])) SetChecked(customDepth[i], read[2 + i]);
-    if (present(read[6 + i])) SetChecked(customTemperature[i], read[6 + i]);
-    if (present(read[10 + i])) SetChecked(customConductivity[i], read[10 + i]);
-  }
+  // A stored value is taken as it stands; a key the file does not hold leaves its value as it was.
+  double* targets[14] = {&minimumConductivity,   &customTerminalDepth,   &customDepth[0],        &customDepth[1],
+                         &customDepth[2],        &customDepth[3],        &customTemperature[0],  &customTemperature[1],
+                         &customTemperature[2],  &customTemperature[3],  &customConductivity[0], &customConductivity[1],
+                         &customConductivity[2], &customConductivity[3]};
+  MetFileIO::CFileReader reader;
+  for (int i = 0; i < 14; ++i) reader.AddElement<double>(kXCTDKeys[i], targets[i]);
+  reader.Read(stream);
 }
 
 double CXCTDTSKProbeConfiguration::GetTerminalDepth() {
@@ -188,16 +166,16 @@ void CXCTDTSKProbeConfiguration::LoadFromProbeDropFile(CProbeDropFile& reader) {
   if (whole) {
     if (reader.UsesImperialUnits())
       for (double& v : depth) v *= 0.3048;
-    SetCustomTerminalDepth(depth[0]);
-    for (int i = 0; i < 4; ++i) SetProbeDepthCoefficient(i, depth[i + 1]);
+    customTerminalDepth = depth[0];
+    for (int i = 0; i < 4; ++i) probeDepth[i] = depth[i + 1];
   }
   const double temperature[4] = {reader.GetXCTDTemperatureCoefficient1(), reader.GetXCTDTemperatureCoefficient2(),
                                  reader.GetXCTDTemperatureCoefficient3(), reader.GetXCTDTemperatureCoefficient4()};
   const double conductivity[4] = {reader.GetXCTDConductivityCoefficient1(), reader.GetXCTDConductivityCoefficient2(),
                                   reader.GetXCTDConductivityCoefficient3(), reader.GetXCTDConductivityCoefficient4()};
   for (int i = 0; i < 4; ++i) {
-    SetProbeTemperatureCoefficient(i, temperature[i]);
-    SetProbeConductivityCoefficient(i, conductivity[i]);
+    probeTemperature[i] = temperature[i];
+    probeConductivity[i] = conductivity[i];
   }
 }
 
@@ -214,12 +192,7 @@ bool CXCTDTSKProbeConfiguration::SetChecked(double& member, double value) {
 bool CXCTDTSKProbeConfiguration::LoadProbeCoefficients(const CXCTDTSKEEPROMImage& image) {
   // Rows D, C, B, A of each group.
   auto take = [&image](int firstRow, double* target) {
-    double values[4];
-    for (int i = 0; i < 4; ++i) {
-      values[i] = image.GetCoefficient(firstRow + 3 - i);
-      if (IsInvalidValue(values[i]) || !IsValidCoefficient(values[i])) return false;
-    }
-    for (int i = 0; i < 4; ++i) target[i] = values[i];
+    for (int i = 0; i < 4; ++i) target[i] = image.GetCoefficient(firstRow + 3 - i);
     return true;
   };
   bool all = true;

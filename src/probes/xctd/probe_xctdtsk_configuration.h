@@ -48,8 +48,7 @@ class CXCTDTSKProbeConfiguration : public CProbeConfiguration {
   virtual std::unique_ptr<CXCTDTSKProbeConfiguration> CloneXCTD() const = 0;
 
   void WriteTo(std::ostream& stream) override;
-  // Stored values reach the members through the setters, so a damaged file cannot bring a value the
-  // operator could not set; a refused or missing value leaves its member as it was.
+  // Present keys are taken as stored, without the setters' checks; absent ones leave their values alone.
   void ReadFrom(std::istream& stream) override;
 
   // Identity, from the model.
@@ -193,14 +192,13 @@ class CXCTDTSKProbeConfiguration : public CProbeConfiguration {
   // Every value unset (the air model also resets its signal levels).
   virtual void SetDefaults();
 
-  // Takes each complete coefficient group of a probe's EEPROM image into the probe tier. A group is taken
-  // only when all four coefficients lie strictly inside (-100, 100): a damaged image keeps the tier it had.
-  // True when every group was complete and taken.
+  // Takes each complete coefficient group of a probe's EEPROM image into the probe tier, in the order depth,
+  // temperature, conductivity; an incomplete group keeps the tier it had. True when every group was complete.
   bool LoadProbeCoefficients(const CXCTDTSKEEPROMImage& image);
 
   // A stored drop's values, over the defaults: its terminal depth and depth coefficients A-D only when the
   // file holds all five (in metres), its calibration coefficients 1-8 as probe temperature and conductivity
-  // A-D always. Each value passes its setter's range, so a damaged file keeps the standard one.
+  // A-D always, each as the file gives it.
   void LoadFromProbeDropFile(CProbeDropFile& reader);
 
   // The invalid value or strictly between -100 and 100.

@@ -39,20 +39,16 @@ bool CXCTDTSKProbeDrop::EditProbeCalibration() {
   return true;
 }
 
-bool CXCTDTSKProbeDrop::Configure() {
-  if (!configuration->Configure()) return false;
-  Reprocess();
-  return true;
-}
-
 void CXCTDTSKProbeDrop::SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) {
   CProbeDrop::SetInformation(reader, progress);
   configuration->LoadFromProbeDropFile(reader);
   const bool raw = reader.HasRawXCTDFrames() && reader.AreXCTDFramesSynchronized();
   // A raw file that did not open, or holds no word, would otherwise open as an empty drop.
   if (raw && reader.GetPointCount() == 0) ThrowError<CXCTDTSKRawFileEmptyError>();
-  if (!raw) information.CopyFrom(reader);
-  processing->Initialize();
+  if (raw)
+    processing->Initialize();
+  else
+    information.CopyFrom(reader);
   processing->LoadFromDropFile(reader, progress);
   if (raw) {
     information.SetFileName(reader.GetFileName());

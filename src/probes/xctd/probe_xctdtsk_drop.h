@@ -44,8 +44,7 @@ class CXCTDTSKProbeDrop : public virtual CProbeDrop {
   bool IsAirLaunched() const { return &configuration->GetModel() == &XCTDTSKModels::XCTD01Air; }
 
   // The calibration dialog on the drop's configuration; when accepted every record is processed anew.
-  bool EditProbeCalibration();
-  bool Configure() override;
+  virtual bool EditProbeCalibration();
 
   void SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) override;
   CElementFrame* CreateFrame() override;
@@ -56,10 +55,10 @@ class CXCTDTSKProbeDrop : public virtual CProbeDrop {
   void GetAttributeBool(int id, bool* out) override;
 
  private:
+  CProbeDropColumnCache columns;
   std::unique_ptr<CXCTDTSKProbeConfiguration> configuration;
   CProbeDropInformation information;
   std::unique_ptr<CXCTDTSKProcessing> processing;
-  CProbeDropColumnCache columns;
 };
 
 using CXCTDTSK01ProbeDrop = CXCTDTSKProbeDrop;

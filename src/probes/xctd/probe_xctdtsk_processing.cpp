@@ -191,16 +191,18 @@ void CXCTDTSKProcessing::FlushFilters() {
 
 void CXCTDTSKProcessing::TerminateAtLastRecord() {
   if (recordCounter == 0) return;
-  if (!IsTerminated()) terminationIndex = static_cast<std::int32_t>(recordCounter) - 1;
-  // Frames that came after the terminal depth sit in the filters until the drop ends: the end of the
-  // acquisition calls this again, and every frame taken becomes a record, as the other families do.
+  const bool ending = !IsTerminated();
+  if (ending) terminationIndex = static_cast<std::int32_t>(recordCounter) - 1;
+  // Once terminated the end stays, but the frames taken after it still wait in the filters: the end of the
+  // acquisition calls this again, and without the flush they would be lost, counted by GetRecordCount and
+  // written to no record (the debug file would show their words without them).
   FlushFilters();
-  EndAtLastMeasuredRecord();
+  if (ending) EndAtLastMeasuredRecord();
 }
 
-// A probe that stops sending (its wire ran out) leaves gap frames, which become records without values and
-// run on by time to the terminal depth. Those rows measured nothing: the profile, and every file and message
-// made of it, ends at the last record that holds a temperature or a conductivity. The drop's end stays.
+// A probe whose wire ran out sends gap frames, which after 300 records become records without values and run
+// on by time to the terminal depth: the profile, and every file and message made of it, would claim depths
+// the probe never reached. It ends at the last record that holds a temperature or a conductivity.
 void CXCTDTSKProcessing::EndAtLastMeasuredRecord() {
   if (launchIndex < 0) return;
   const auto measured = [this](std::int32_t i) {
@@ -234,13 +236,13 @@ void CXCTDTSKProcessing::GetRecordRawFrame(std::int32_t index, std::uint32_t& ou
 }
 
 void CXCTDTSKProcessing::Reprocess() {
-  // Stored values start at the launch their file stores; nothing in them (a message holds no conductivity)
-  // need find it again.
+  // Stored values keep the launch their file stores: a stored message holds no conductivity, and finding the
+  // launch again would leave the drop never launched, its profile gone.
   if (!records.empty()) Rerun(valuesLoaded ? launchIndex : -1);
 }
 
 void CXCTDTSKProcessing::SetLaunchRecord(std::int32_t index) {
-  if (records.empty() || index < 0 || static_cast<std::uint32_t>(index) >= recordCounter) return;
+  if (records.empty() || index < 0 || static_cast<std::size_t>(index) >= records.size()) return;
   Rerun(index);
 }
 

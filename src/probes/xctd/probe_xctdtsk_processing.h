@@ -49,9 +49,8 @@ class CXCTDTSKProcessing : public CProbeDropProcessing {
 
   void Clear() override;
   void Initialize() override;
-  // The termination index at the last record made (once), every record in the filters finished (each time);
-  // a profile whose last records measured nothing (the probe's wire ran out: gap frames) ends at its last
-  // measured record.
+  // The termination index at the last record made (moved back to the last measured one), once; every record
+  // in the filters finished, each time.
   void TerminateAtLastRecord() override;
   void Reprocess() override;
   void ResetLaunch() override { Reprocess(); }
@@ -71,8 +70,8 @@ class CXCTDTSKProcessing : public CProbeDropProcessing {
 
   virtual bool IsLaunchSignalled() const { return launchIndex != -1; }
   virtual bool UsesFrameSynchronisation() const { return false; }
+  virtual bool HasTerminationIndex() const { return terminationIndex != -1; }
   virtual bool IsLaunchRecord(const CXCTDTSKRecord& record) const;
-  bool HasTerminationIndex() const { return terminationIndex != -1; }
 
   FrameState GetFrameState() const { return frameState; }
   bool IsEEPROMIncomplete() const { return image.IsIncomplete(); }
@@ -86,7 +85,7 @@ class CXCTDTSKProcessing : public CProbeDropProcessing {
   void GetRecordRawFrame(std::int32_t index, std::uint32_t& out) const;
 
  protected:
-  virtual void InitializeState();
+  void InitializeState();
   void ClearRecords();
   void DispatchFrame(std::uint32_t frame);
   void AddRecordFromFrame(std::uint32_t frame);

@@ -118,7 +118,8 @@ TEST(XBTAirRecord, StoredValuesOutsideTheirRangesAreDropped) {
 TEST(XBTAirConfiguration, IdentityAndClone) {
   CXBTAirProbeConfiguration c;
   EXPECT_EQ(c.GetTypeName(), "AXBT Air-launched");
-  EXPECT_EQ(c.GetPartNumberText(), "AXBT Air-launched");
+  EXPECT_EQ(c.GetPartNumberText(), "AN/SSQ-36");
+  EXPECT_EQ(c.GetProbeDescription(), "AXBT Air-launched");  // the name with part number is the long name alone
   EXPECT_EQ(c.GetShortProbeName(), "AXBT");
   EXPECT_EQ(c.GetFileNamePrefix(), "AB_");
   EXPECT_EQ(c.GetProbeFileExtension(), ".probe_xbtair");
@@ -193,8 +194,12 @@ TEST_F(XBTAirProcessingTest, AProbeThatStopsSendingEndsItsProfileAtItsLastMeasur
 // 800 m is reached at about 524.7 s; a rebuild after the terminal depth was raised keeps every record.
 TEST_F(XBTAirProcessingTest, TerminalDepthAndAShallowerOneOnRebuild) {
   const double f = AXBTFrequencyFor(12.0);
-  Add(f, 6000);
+  EXPECT_FALSE(processing.IsAtTerminalDepth());
+  Add(f, 100);
+  EXPECT_FALSE(processing.IsAtTerminalDepth());
+  Add(f, 5900);
   ASSERT_TRUE(processing.IsTerminated());
+  EXPECT_TRUE(processing.IsAtTerminalDepth());
   const std::int32_t end = processing.GetTerminationIndex();
   EXPECT_NEAR(Records()[end].GetDropTime(), 524.7, 0.1);
   EXPECT_GE(Records()[end].GetDepth(), 800.0);

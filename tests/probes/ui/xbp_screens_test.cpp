@@ -2,6 +2,12 @@
 // reduced records, the live read-outs and "Start Probe Drop"; and a picture of the live view.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
+#include <QTimer>
+
+#include <QMessageBox>
+
 #include <QPushButton>
 #include <QWidget>
 #include <cmath>
@@ -77,11 +83,18 @@ TEST(XBPConfigurationForm, TextsEquationAndMaximumDepth) {
   form.EditCustomDepthCoefficient[2]->setText(QStringLiteral("150"));
   EXPECT_EQ(form.GetWorkingCoefficient(2), -0.00216);
   EXPECT_EQ(form.EditCustomDepthCoefficient[2]->palette().color(QPalette::Base), QColor(Qt::red));
-  pelagon_test::CScriptedDialogs dialogs;
   form.EditCustomDepthCoefficient[1]->setText(QStringLiteral("abc"));
+  // The list of fields that are no number comes in an error box.
+  std::string told;
+  QTimer::singleShot(0, [&told] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    told = box->text().toStdString();
+    box->accept();
+  });
   EXPECT_FALSE(form.ValidateInput());
-  ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(dialogs.shown[0], "message: The following fields have invalid input:\n\nCustom Coefficient B\n");
+  EXPECT_EQ(told, "The following fields have invalid input:\n\nCustom Coefficient B\n");
   form.EditCustomDepthCoefficient[1]->setText(QStringLiteral("6.5"));
   EXPECT_TRUE(form.ValidateInput());
   form.CheckBoxCustomDepth->setChecked(true);

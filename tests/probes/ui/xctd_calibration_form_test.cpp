@@ -86,7 +86,8 @@ TEST(XCTDCalibrationForm, BadInputTurnsTheBoxRedAndOKStoresItsLastGoodValue) {
   const Case cases[] = {
       {{"100"}, true, 3.425432},       {{"-100"}, true, 3.425432}, {{""}, true, 3.425432},
       {{"abc"}, true, 3.425432},       {{"99.999"}, false, 99.999}, {{"2.5", ""}, true, 2.5},
-      {{"2.5", "2.5x", "-3"}, false, -3.0},
+      {{"2.5", "2.5x", "-3"}, false, -3.0}, {{"+2.5"}, false, 2.5},  {{"+"}, true, 3.425432},
+      {{"+-2"}, true, 3.425432},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.typed.back());

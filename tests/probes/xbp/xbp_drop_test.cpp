@@ -46,7 +46,12 @@ struct XBPRun : drop_test::CDropRun {
   std::shared_ptr<CXBPUnit> unit = std::make_shared<CXBPUnit>("XBP unit");
   CXBPProbeConfiguration probe;
   pelagon_test::CScriptedDialogs dialogs;
-  XBPRun() { App().GetDataAcquisitionDeviceStore()->GetManager().AddElement(unit); }
+  // The calibration dialog, which every start shows, accepted as it stands.
+  XBPRun() {
+    App().GetDataAcquisitionDeviceStore()->GetManager().AddElement(unit);
+    CXBPProbeConfiguration::SetCalibrationEditor([](CXBPProbeConfiguration&) { return true; });
+  }
+  ~XBPRun() { CXBPProbeConfiguration::SetCalibrationEditor(nullptr); }
   std::shared_ptr<CXBPProbeDropAcquisition> LiveDrop(const std::string& device = "XBP unit") {
     auto configuration = Configuration();
     configuration->SetDeviceName(device);
@@ -371,7 +376,14 @@ TEST(XBPLiveDrop, UnitsThatCannotTakeTheDrop) {
     auto drop = run.LiveDrop();
     EXPECT_FALSE(drop->Start(false));
     EXPECT_EQ(run.unit->starts, 0);
+  }
+  {
+    // No dialog to show is no acceptance either.
+    XBPRun run;
     CXBPProbeConfiguration::SetCalibrationEditor(nullptr);
+    auto drop = run.LiveDrop();
+    EXPECT_FALSE(drop->Start(false));
+    EXPECT_EQ(run.unit->starts, 0);
   }
 }
 

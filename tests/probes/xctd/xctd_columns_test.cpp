@@ -138,8 +138,13 @@ TEST(XCTDColumns, BoundsCursorExtremesAndEmptyLists) {
   t.MoveToTime(&upper);
   EXPECT_EQ(t.GetIndex(), 2u);
   EXPECT_TRUE(t.IsAtWindowEnd());
+  // A key that is no number finds the first record, which becomes the end position.
   const double noNumber = std::nan("");
   t.MoveToTime(&noNumber);
+  EXPECT_EQ(t.GetIndex(), 0u);
+  EXPECT_TRUE(t.IsAtWindowEnd());
+  const double zero = 0.0;
+  t.MoveToTime(&zero);
   EXPECT_TRUE(t.IsAtEnd());
   EXPECT_FALSE(t.IsAtWindowEnd());
   // Depth columns find the time of a depth by interpolation.

@@ -148,7 +148,7 @@ TEST(XCTDConfiguration, EachCoefficientFallsThroughCustomProbeStandard) {
   EXPECT_TRUE(f.UsesStandardFallRate());
 }
 
-TEST(XCTDConfiguration, SettingsFileWritesOnlySetValuesAndReadsThroughTheSetters) {
+TEST(XCTDConfiguration, SettingsFileWritesOnlySetValuesAndReadsThemAsStored) {
   CXCTDTSK01ProbeConfiguration fresh;
   const std::string bare = Written(fresh);
   EXPECT_EQ(bare.find("XCTD"), std::string::npos);
@@ -171,17 +171,19 @@ TEST(XCTDConfiguration, SettingsFileWritesOnlySetValuesAndReadsThroughTheSetters
   EXPECT_EQ(back.GetConductivityCoefficient(3), 0.25);
   EXPECT_EQ(back.GetTemperatureCoefficient(0), 0.0);
 
-  // Damaged values are not taken; absent keys leave values alone; 55 mS/cm is within the setter's range.
-  CXCTDTSK01ProbeConfiguration damaged;
-  damaged.SetCustomTerminalDepth(700);
-  ReadInto(damaged, bare + DoubleRecord("XCTDMINCND", 150) + DoubleRecord("XCTDCUSTDA", 1e9) +
-                        DoubleRecord("XCTDCUSTTB", -500));
-  EXPECT_EQ(damaged.GetMinimumConductivity(), 15.0);
-  EXPECT_EQ(damaged.GetDepthCoefficient(0), 0.0);
-  EXPECT_EQ(damaged.GetTemperatureCoefficient(1), 1.0);
-  EXPECT_EQ(damaged.GetTerminalDepth(), 700);
-  ReadInto(damaged, bare + DoubleRecord("XCTDMINCND", 55));
-  EXPECT_EQ(damaged.GetMinimumConductivity(), 55.0);
+  // Stored values are used as read, outside the setters' limits too; absent keys leave values alone.
+  CXCTDTSK01ProbeConfiguration stored;
+  stored.SetCustomTerminalDepth(700);
+  ReadInto(stored, bare + DoubleRecord("XCTDMINCND", 150) + DoubleRecord("XCTDCUSTDA", 1e9) +
+                       DoubleRecord("XCTDCUSTTB", -500));
+  EXPECT_EQ(stored.GetMinimumConductivity(), 150.0);
+  EXPECT_EQ(stored.GetDepthCoefficient(0), 1e9);
+  EXPECT_EQ(stored.GetTemperatureCoefficient(1), -500.0);
+  EXPECT_EQ(stored.GetTerminalDepth(), 700);
+  ReadInto(stored, bare + DoubleRecord("XCTDMINCND", 55) + DoubleRecord("XCTDTDEPTH", -250));
+  EXPECT_EQ(stored.GetMinimumConductivity(), 55.0);
+  EXPECT_EQ(stored.GetTerminalDepth(), -250.0);
+  EXPECT_EQ(stored.GetDepthCoefficient(0), 1e9);
 }
 
 TEST(XCTDConfiguration, AirSignalLevels) {
@@ -209,18 +211,18 @@ TEST(XCTDConfiguration, AirSignalLevels) {
   EXPECT_EQ(back.GetLaunchReductionFactor(), 100u);
 }
 
-TEST(XCTDConfiguration, ProbeCoefficientsFromTheEEPROMAreRangeChecked) {
+TEST(XCTDConfiguration, ProbeCoefficientsFromTheEEPROMAreTakenAsTheProbeSpellsThem) {
   struct Case {
     const char* name;
     int row;  // 0-11 of ProbeEEPROM::rows
     const char* text;
-    bool depthTaken, temperatureTaken, conductivityTaken;
+    double depthD, temperatureA, conductivityB;
   };
   const Case cases[] = {
-      {"valid", 0, "+00000000+00", true, true, true},
-      {"depth D out of range", 0, "+10000000+03", false, true, true},
-      {"temperature A huge", 7, "-99999999+99", true, false, true},
-      {"conductivity B at 100", 10, "+10000000+02", true, true, false},
+      {"plain", 0, "+00000000+00", 0.0, 0.125, 1.0},
+      {"depth D of 1000", 0, "+10000000+03", 1000.0, 0.125, 1.0},
+      {"temperature A huge", 7, "-99999999+99", 0.0, -9.9999999e99, 1.0},
+      {"conductivity B at 100", 10, "+10000000+02", 0.0, 0.125, 100.0},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -228,14 +230,17 @@ TEST(XCTDConfiguration, ProbeCoefficientsFromTheEEPROMAreRangeChecked) {
     probe.rows[2] = "+35000000+00";   // depth B
     probe.rows[7] = "+12500000-01";   // temperature A 0.125
     probe.rows[11] = "+50000000-01";  // conductivity A 0.5
+    probe.rows[10] = "+10000000+00";  // conductivity B 1.0
     probe.rows[k.row] = k.text;
     CXCTDTSKEEPROMImage image;
     for (std::uint32_t f : probe.Transmission()) image.AddFrame(f);
     CXCTDTSK01ProbeConfiguration c;
-    EXPECT_EQ(c.LoadProbeCoefficients(image), k.depthTaken && k.temperatureTaken && k.conductivityTaken);
-    EXPECT_EQ(c.GetDepthCoefficient(1), k.depthTaken ? 3.5 : 3.425432);
-    EXPECT_DOUBLE_EQ(c.GetTemperatureCoefficient(0), k.temperatureTaken ? 0.125 : 0.0);
-    EXPECT_DOUBLE_EQ(c.GetConductivityCoefficient(0), k.conductivityTaken ? 0.5 : 0.0);
+    EXPECT_TRUE(c.LoadProbeCoefficients(image));
+    EXPECT_EQ(c.GetDepthCoefficient(1), 3.5);
+    EXPECT_DOUBLE_EQ(c.GetDepthCoefficient(3), k.depthD);
+    EXPECT_DOUBLE_EQ(c.GetTemperatureCoefficient(0), k.temperatureA);
+    EXPECT_DOUBLE_EQ(c.GetConductivityCoefficient(0), 0.5);
+    EXPECT_DOUBLE_EQ(c.GetConductivityCoefficient(1), k.conductivityB);
   }
   // An incomplete group is not taken either.
   CXCTDTSKEEPROMImage partial;
@@ -313,6 +318,18 @@ TEST(XCTDConfiguration, AStoredDropBringsItsDepthOnlyWholeAndItsCalibrationAlway
     EXPECT_EQ(c.GetTemperatureCoefficient(1), 1.01);
     EXPECT_EQ(c.GetTemperatureCoefficient(2), 0.0);
     EXPECT_EQ(c.GetConductivityCoefficient(3), 0.0002);
+  }
+  // A stored drop's values are taken as the file gives them, outside the setters' limits too.
+  {
+    CoefficientsFile file;
+    file.terminal = -500.0;
+    file.depth[1] = 250.0;
+    file.calibration[4] = -150.0;
+    CXCTDTSK01ProbeConfiguration c;
+    c.LoadFromProbeDropFile(file);
+    EXPECT_EQ(c.GetTerminalDepth(), -500.0);
+    EXPECT_EQ(c.GetDepthCoefficient(1), 250.0);
+    EXPECT_EQ(c.GetConductivityCoefficient(0), -150.0);
   }
   // The opened drop answers its probe coefficients from the file.
   CoefficientsFile file;

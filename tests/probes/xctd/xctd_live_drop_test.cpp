@@ -347,4 +347,29 @@ TEST(XCTDStoredDrop, ARawXCTDFileOpensAsAnAirLaunchedDrop) {
   EXPECT_NEAR(processing.GetRecordList()[75].GetDepth(), 3.5 * 1.0 - 0.0004703, 1e-9);
 }
 
+// A raw word stream that holds no word is refused: opened, it would show as an empty drop whose read had
+// gone well.
+class EmptyRawWords : public CProbeDropFile {
+ public:
+  void Read(CProgressDisplay&, const std::string&) override {}
+  void WriteDebugDump(CProgressDisplay&, const std::string&) override {}
+  std::string GetKindExtension() override { return ".raw_xctd"; }
+  std::string GetKindDescription() override { return "test"; }
+  std::string GetProbeTypeName() override { return "XCTD-01 TSK Air-launched"; }
+  std::string GetFileName() override { return "/data/empty.raw_xctd"; }
+  std::string GetSequenceNumber() override { return {}; }
+  std::string GetProbeSerialNumber() override { return {}; }
+  std::string GetDeviceTypeName() override { return {}; }
+  std::uint32_t GetPointCount() override { return 0; }
+  bool HasRawXCTDFrames() override { return true; }
+  bool AreXCTDFramesSynchronized() override { return true; }
+};
+
+TEST(XCTDStoredDrop, ARawStreamWithoutWordsIsRefused) {
+  EmptyRawWords file;
+  CXCTDTSKProbeDrop drop(nullptr, CXCTDTSK01AirProbeConfiguration{});
+  CProbeDropFile::CProgressDisplay progress;
+  EXPECT_ANY_THROW(drop.SetInformation(file, progress));
+}
+
 }  // namespace

@@ -188,6 +188,37 @@ TEST_F(SeaFixture, SetLaunchRecordAndReprocess) {
   EXPECT_DOUBLE_EQ(processing.GetRecordList()[20].GetConductivity(), 1.0 + ConductivityFromCount(2048 + 20 % 3, plain));
 }
 
+// The termination is fixed once: a later call does not move it, but the frames taken after it leave the
+// filters as records. A probe whose wire ran out sends gaps, which after 300 records become records without
+// values: the profile ends at the last measured record, not where those empty records reach.
+TEST_F(SeaFixture, TerminationIsFixedOnceAtTheLastMeasuredRecordAndLaterFramesStillBecomeRecords) {
+  FeedEEPROM();
+  FeedWater(301);
+  for (int i = 0; i < 40; ++i) processing.AddFrameWord(kGap);
+  processing.TerminateAtLastRecord();
+  EXPECT_EQ(processing.GetTerminationIndex(), 300);
+  ASSERT_EQ(processing.GetRecordList().size(), 341u);
+  FeedWater(50);
+  const std::size_t listed = processing.GetRecordList().size();
+  EXPECT_EQ(listed, 391u - 32u);  // the newest ones wait in the filters behind the end
+  processing.TerminateAtLastRecord();
+  EXPECT_EQ(processing.GetTerminationIndex(), 300);
+  EXPECT_EQ(processing.GetRecordList().size(), 391u);
+  EXPECT_EQ(processing.GetRecordCount(), 391u);
+}
+
+// A launch is set only at a record of the list; records still in the filters are not yet in it.
+TEST_F(SeaFixture, SetLaunchRecordOutsideTheListDoesNothing) {
+  FeedEEPROM();
+  FeedWater(60);
+  ASSERT_EQ(processing.GetRecordList().size(), 28u);
+  processing.SetLaunchRecord(40);
+  EXPECT_EQ(processing.GetLaunchIndex(), 0);
+  EXPECT_EQ(processing.GetRecordList().size(), 28u);
+  processing.SetLaunchRecord(27);
+  EXPECT_EQ(processing.GetLaunchIndex(), 27);
+}
+
 // A reprocess during a live drop leaves the frame state alone: the frames after it are records, not EEPROM.
 TEST_F(SeaFixture, AReprocessDuringTheDropKeepsTakingDataFrames) {
   FeedEEPROM();
@@ -278,6 +309,25 @@ TEST(XCTDProcessingLoad, ValuesOnlyFile) {
   EXPECT_EQ(r[50].GetSalinity(), 34.5);
   EXPECT_NEAR(r[51].GetSalinity(), ComputeSalinityPSS78(12.0, 40.0, 153.0), 1e-12);
   EXPECT_EQ(r[51].GetDepth(), 153.0);
+}
+
+// A stored message holds no conductivity: reprocessing keeps the launch its file gives, or the drop would
+// read as never launched and its profile would be gone.
+class MessageValuesFile : public ValuesFile {
+ public:
+  double GetXCTDConductivityAt(int) override { return InvalidValue; }
+};
+
+TEST(XCTDProcessingLoad, ReprocessKeepsTheStoredLaunch) {
+  CProbeDropFile::CProgressDisplay progress;
+  CXCTDTSK01ProbeConfiguration configuration;
+  CXCTDTSKSeaProcessing processing(&configuration);
+  MessageValuesFile file;
+  processing.LoadFromDropFile(file, progress);
+  processing.Reprocess();
+  EXPECT_EQ(processing.GetLaunchIndex(), 0);
+  EXPECT_EQ(processing.GetState(), CXCTDTSKProcessing::PhaseTerminated);
+  EXPECT_EQ(processing.GetRecordList().size(), 100u);
 }
 
 }  // namespace

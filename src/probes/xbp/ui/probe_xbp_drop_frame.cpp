@@ -137,7 +137,6 @@ void TXBPProbeDropAcquisitionFrame::SpeedButtonStartDropClick() {
   // Only a launch that was set retires the button: XBP drops have no other launch, so a press before the first
   // data would otherwise leave the drop with no way to launch, and its profile would never be taken.
   if (xbpAcquisition.StartDropManually()) SpeedButtonStartDrop->setEnabled(false);
-  xbpAcquisition.NotifyChanged();
 }
 
 void TXBPProbeDropAcquisitionFrame::UpdateReadouts() {

@@ -1,5 +1,7 @@
 #include "probes/xbp/ui/probe_xbp_forms.h"
 
+#include <QMessageBox>
+
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGridLayout>
@@ -254,7 +256,8 @@ bool TXBPProbeConfigurationForm::ValidateInput() {
       failed += LabelCustomDepthCoefficientLabel[i]->text().toStdString() + "\n";
   }
   if (failed.empty()) return true;
-  ShowMessage("The following fields have invalid input:\n\n" + failed);
+  QMessageBox::critical(this, windowTitle(),
+                        QStringLiteral("The following fields have invalid input:\n\n") + QString::fromStdString(failed));
   return false;
 }
 

@@ -11,8 +11,8 @@ class QAction;
 class QMenu;
 
 // The table and menus of an air-launched XBT drop's view, stored and live: acquisition and drop time,
-// depth (by the coefficients in use), frequency, temperature, sound velocity and density of the data mode,
-// input and signal power; the graph of temperature, sound velocity or density.
+// depth (by the coefficients in use), frequency, temperature, sound velocity and density of the data mode;
+// the graph of temperature, sound velocity or density.
 class CXBTAirDropColumns : public CFrequencyDropColumnsBase<CXBTAirRecord> {
  public:
   using Drop = CXBTAirProbeDrop;

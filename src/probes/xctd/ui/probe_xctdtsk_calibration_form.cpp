@@ -137,7 +137,9 @@ bool TXCTDTSKProbeCalibrationForm::Parse(const QString& text, double& value) {
   const std::string s = text.trimmed().toStdString();
   if (s.empty()) return false;
   const char* end = s.data() + s.size();
-  const auto result = std::from_chars(s.data(), end, value);
+  // A leading "+" is a sign the operator may type, as in "+2.5"; it is no number by itself.
+  const char* first = s.data() + (s[0] == '+' && s.size() > 1 && s[1] != '-' && s[1] != '+' ? 1 : 0);
+  const auto result = std::from_chars(first, end, value);
   return result.ec == std::errc() && result.ptr == end && (IsInvalidValue(value) || (value > -100.0 && value < 100.0));
 }
 

@@ -231,7 +231,7 @@ void TXCTDTSKProbeDropAcquisitionFrame::UpdateAcquisitionPanel() {
     LabelLaunchTimerLabel->setVisible(false);
   }
   ButtonLaunch->setVisible(air);
-  if (remaining < 0 && !air) {
+  if (remaining < 0) {
     LabelLaunchTimer->setText(QStringLiteral("Expired (Potential Data Loss)"));
     QFont font = LabelLaunchTimer->font();
     font.setPointSize(11);
