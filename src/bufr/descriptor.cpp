@@ -111,6 +111,8 @@ CDescriptorGroup& CDescriptorGroup::Assign(const CDescriptorGroup& other) {
 }
 
 void CDescriptorGroup::Clear() {
+  for (List* list : {&editable_, &configurable_, &all_})
+    std::for_each(list->begin(), list->end(), CDescriptorReleaseFunctor{});
   editable_.clear();
   configurable_.clear();
   all_.clear();

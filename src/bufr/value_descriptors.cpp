@@ -124,11 +124,9 @@ std::int64_t CFloatScaling::Floored(double scaled) {
 }
 
 bool CFloatScaling::ToRaw(double value, std::uint64_t& raw) const {
+  // A NaN passes both range tests: taken, it would be stored as the all-ones raw value and told as stored.
   if (std::isnan(value) || value > highest_ || value < lowest_) return false;
-  // Cutting cannot leave the range the checks above allow, but keep the raw value inside it regardless.
-  raw = static_cast<std::uint64_t>(std::clamp<std::int64_t>(Floored(value * power_ + reference_),
-                                                            static_cast<std::int64_t>(minimumRaw_),
-                                                            static_cast<std::int64_t>(maximumRaw_)));
+  raw = static_cast<std::uint64_t>(Floored(value * power_ + reference_));
   return true;
 }
 
