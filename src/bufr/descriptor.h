@@ -72,26 +72,8 @@ class CDescriptor {
   DescriptorId id_;
 };
 
-// Takes `count` serial ids at once for descriptors made later, under a CReservedDescriptorIds; answers the
-// first. A part of a message held as plain values keeps the ids its descriptors will have when made: made
-// with new ids, they would not be the same places as in the message's other copies, and lookups by id miss.
-DescriptorId ReserveDescriptorIds(DescriptorId count);
-
 // Sets the counter, so that the next descriptor made takes `last` + 1. For tests of a long run's ids.
 void SetDescriptorCounterForTesting(DescriptorId last);
-
-// While it lives, descriptors made take the ids from `first` on, one each, instead of new ones.
-class CReservedDescriptorIds {
- public:
-  explicit CReservedDescriptorIds(DescriptorId first);
-  ~CReservedDescriptorIds();
-  CReservedDescriptorIds(const CReservedDescriptorIds&) = delete;
-  CReservedDescriptorIds& operator=(const CReservedDescriptorIds&) = delete;
-
- private:
-  bool wasActive_;
-  DescriptorId wasNext_;
-};
 
 // Ordered collection of shared descriptors with the filtered lists of editable and configurable members,
 // taken once when a member is added. Copying clones every member (same ids).
