@@ -7,9 +7,6 @@
 namespace {
 // Descriptors are built on one thread at a time; the counter is never reset.
 DescriptorId g_descriptorCounter = 0;
-// Set while a CReservedDescriptorIds lives: the next reserved id to give.
-bool g_reservedActive = false;
-DescriptorId g_reservedNext = 0;
 
 std::string CutWithEllipsis(const std::string& text, std::size_t width) {
   if (text.size() <= width) return text;
@@ -24,26 +21,9 @@ void WritePadded(std::ostream& out, const std::string& text, std::size_t width) 
 }
 }  // namespace
 
-CDescriptor::CDescriptor() : id_(g_reservedActive ? g_reservedNext++ : ++g_descriptorCounter) {}
-
-DescriptorId ReserveDescriptorIds(DescriptorId count) {
-  const DescriptorId first = g_descriptorCounter + 1;
-  g_descriptorCounter += count > 0 ? count : 0;
-  return first;
-}
+CDescriptor::CDescriptor() : id_(++g_descriptorCounter) {}
 
 void SetDescriptorCounterForTesting(DescriptorId last) { g_descriptorCounter = last; }
-
-CReservedDescriptorIds::CReservedDescriptorIds(DescriptorId first)
-    : wasActive_(g_reservedActive), wasNext_(g_reservedNext) {
-  g_reservedActive = true;
-  g_reservedNext = first;
-}
-
-CReservedDescriptorIds::~CReservedDescriptorIds() {
-  g_reservedActive = wasActive_;
-  g_reservedNext = wasNext_;
-}
 
 void CDescriptor::Decode(CDescriptorBitImage& image) {
   const std::int32_t width = GetWidth();
@@ -69,7 +49,7 @@ void CDescriptor::WriteInfo(std::ostream& out, CDescriptorBitImage& scratch, std
   scratch.Clear();
   Encode(scratch);
   std::string bits;
-  scratch.GetBitText(bits);
+  scratch.AppendBitText(bits);
   out << CutWithEllipsis(bits, 500) << '\n';
 }
 
@@ -111,6 +91,8 @@ CDescriptorGroup& CDescriptorGroup::Assign(const CDescriptorGroup& other) {
 }
 
 void CDescriptorGroup::Clear() {
+  for (List* list : {&editable_, &configurable_, &all_})
+    std::for_each(list->begin(), list->end(), CDescriptorReleaseFunctor{});
   editable_.clear();
   configurable_.clear();
   all_.clear();

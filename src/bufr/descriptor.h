@@ -72,26 +72,8 @@ class CDescriptor {
   DescriptorId id_;
 };
 
-// Takes `count` serial ids at once for descriptors made later, under a CReservedDescriptorIds; answers the
-// first. A part of a message held as plain values keeps the ids its descriptors will have when made: made
-// with new ids, they would not be the same places as in the message's other copies, and lookups by id miss.
-DescriptorId ReserveDescriptorIds(DescriptorId count);
-
 // Sets the counter, so that the next descriptor made takes `last` + 1. For tests of a long run's ids.
 void SetDescriptorCounterForTesting(DescriptorId last);
-
-// While it lives, descriptors made take the ids from `first` on, one each, instead of new ones.
-class CReservedDescriptorIds {
- public:
-  explicit CReservedDescriptorIds(DescriptorId first);
-  ~CReservedDescriptorIds();
-  CReservedDescriptorIds(const CReservedDescriptorIds&) = delete;
-  CReservedDescriptorIds& operator=(const CReservedDescriptorIds&) = delete;
-
- private:
-  bool wasActive_;
-  DescriptorId wasNext_;
-};
 
 // Ordered collection of shared descriptors with the filtered lists of editable and configurable members,
 // taken once when a member is added. Copying clones every member (same ids).
@@ -170,14 +152,13 @@ struct CDescriptorDecodeFunctor {
 class CDescriptorWriteInfoFunctor {
  public:
   CDescriptorWriteInfoFunctor(std::ostream& out, CDescriptorBitImage& scratch, std::uint32_t& level)
-      : out_(out), scratch_(scratch), level_(level) {}
+      : level_(level), out_(out), scratch_(scratch) {}
   void operator()(const CDescriptorPtr& d) { d->WriteInfo(out_, scratch_, level_); }
-  void Invoke(const CDescriptorPtr& d) { (*this)(d); }
 
  private:
+  std::uint32_t level_;
   std::ostream& out_;
   CDescriptorBitImage& scratch_;
-  std::uint32_t level_;
 };
 
 // A run of reserved bits in a message section (zeros unless the ones flag is set).
@@ -187,9 +168,12 @@ class CReservedDescriptor : public CDescriptor {
   void Encode(CDescriptorBitImage& image) const override;
   std::int32_t GetFXY() const override { return NonTableFXY(0); }
   std::int32_t GetWidth() const override { return bits_; }
+  std::string GetValueText() const override { return {}; }
   std::string GetName() const override { return "Reserved"; }
   std::string GetUnits() const override { return "(none)"; }
   CDescriptorPtr Clone() const override { return std::make_shared<CReservedDescriptor>(*this); }
+  bool IsEditable() const override { return false; }
+  bool IsConfigurable() const override { return false; }
 
  private:
   std::int32_t bits_;
@@ -200,13 +184,18 @@ class CReservedDescriptor : public CDescriptor {
 class CReplicationDescriptor : public CDescriptor {
  public:
   CReplicationDescriptor(std::int32_t x, std::int32_t y) : x_(x), y_(y) {}
+  void Encode(CDescriptorBitImage&) const override {}
   std::int32_t GetFXY() const override { return 1; }
   std::int32_t GetF() const override { return 1; }
   std::int32_t GetX() const override { return x_; }
   std::int32_t GetY() const override { return y_; }
+  std::int32_t GetWidth() const override { return 0; }
+  std::string GetValueText() const override { return {}; }
   std::string GetName() const override { return "Replication"; }
   std::string GetUnits() const override { return "(none)"; }
   CDescriptorPtr Clone() const override { return std::make_shared<CReplicationDescriptor>(*this); }
+  bool IsEditable() const override { return false; }
+  bool IsConfigurable() const override { return false; }
 
  private:
   std::int32_t x_;

@@ -28,10 +28,6 @@ CDescriptorBitImage::CDescriptorBitImage() : bytes_(1, 0) {}
 
 CDescriptorBitImage::CDescriptorBitImage(std::istream& in) : bytes_(1, 0) { SetBytes(in); }
 
-CDescriptorBitImage::CDescriptorBitImage(const std::vector<std::uint8_t>& octets) : bytes_(1, 0) {
-  SetBytesFromBuffer(octets.data(), octets.size());
-}
-
 CDescriptorBitImage::CDescriptorBitImage(std::uint32_t capacityBits) {
   bytes_.reserve(capacityBits / 8);
   Clear();
@@ -215,11 +211,10 @@ bool CDescriptorBitImage::ReadByte(std::uint8_t& byte) {
   return true;
 }
 
-std::uint32_t CDescriptorBitImage::SkipBits(std::uint32_t n) {
+void CDescriptorBitImage::SkipBits(std::uint32_t n) {
   const std::uint32_t count = GetBitCount();
   const std::uint64_t target = static_cast<std::uint64_t>(readPosition_) + n;
   readPosition_ = target > count ? count : static_cast<std::uint32_t>(target);
-  return readPosition_;
 }
 
 CDescriptorBitWriter::CDescriptorBitWriter(CDescriptorBitImage& image, std::uint64_t bits) : image_(&image) {

@@ -13,7 +13,6 @@ class CDescriptorBitImage {
  public:
   CDescriptorBitImage();
   explicit CDescriptorBitImage(std::istream& in);
-  explicit CDescriptorBitImage(const std::vector<std::uint8_t>& octets);
   explicit CDescriptorBitImage(std::uint32_t capacityBits);
 
   void Clear();
@@ -44,7 +43,7 @@ class CDescriptorBitImage {
   bool ReadBitsAt(std::uint64_t& value, std::uint32_t position, std::uint32_t n) const;
   bool ReadBits(std::uint64_t& value, std::uint32_t n);
   bool ReadByte(std::uint8_t& byte);
-  std::uint32_t SkipBits(std::uint32_t n);
+  void SkipBits(std::uint32_t n);
   std::uint32_t GetReadPosition() const { return readPosition_; }
 
  private:

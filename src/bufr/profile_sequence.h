@@ -8,12 +8,6 @@
 #include "bufr/table_b.h"
 #include "bufr/value_descriptors.h"
 
-// The six members of a profile point as they stand in a message: raw depth, its qualifier and flag, raw
-// temperature, its qualifier and flag.
-struct CFXY315005Row {
-  std::uint64_t depth, depthQualifier, depthFlag, temperature, temperatureQualifier, temperatureFlag;
-};
-
 // One point of the water temperature profile 3 15 005: depth and temperature, each with a GTSPP qualifier and
 // quality flag.
 class CFXY315005DataPoint : public CSequenceDescriptor {
@@ -41,8 +35,6 @@ class CFXY315005DataPoint : public CSequenceDescriptor {
   const CDescriptorGroup* GetChildrenConst() const override { return &group_; }
 
   std::uint32_t GetIndex() const { return index_; }
-  CFXY315005Row GetRow() const;
-  void SetRow(const CFXY315005Row& row);
   CFloatValueDescriptor& GetDepth() const { return *depth_; }
   CCodeTableDescriptor& GetDepthQualifier() const { return *depthQualifier_; }
   CCodeTableDescriptor& GetDepthQualityFlag() const { return *depthFlag_; }
@@ -64,10 +56,6 @@ class CFXY315005DataPoint : public CSequenceDescriptor {
 };
 
 // Table D 3 15 005: delayed replication 1 06 000, the factor 0 31 002 and one data point per profile point.
-// The points are held as rows of plain values, pulled, encoded and decoded as such; they become
-// CFXY315005DataPoint descriptors (with the ids reserved for them when the rows were made) only when something
-// asks for the sequence's children: an editor, a listing. From then on those descriptors hold the values, until
-// the next pull or decode makes rows again.
 class CFXY315005 : public CSequenceDescriptor {
  public:
   static constexpr std::uint32_t MaximumPoints = 20000;
@@ -78,11 +66,8 @@ class CFXY315005 : public CSequenceDescriptor {
   CFXY315005& operator=(const CFXY315005&) = delete;
 
   void ShowSpecial(CDescriptorDisplay& display) override { display.ShowProfile(*this); }
-  void Reset() override;
-  void SetMissing() override;
   void PushValue(CDescriptorDataSource& source) const override;
   void PullValue(CDescriptorDataSource& source) override;
-  void Encode(CDescriptorBitImage& image) const override;
   // Refuses (keeping its points, the factor's bits consumed) a factor above the limit; points cut by the end of
   // the data keep the fields that fit, the others missing.
   void Decode(CDescriptorBitImage& image) override;
@@ -90,41 +75,21 @@ class CFXY315005 : public CSequenceDescriptor {
   std::int32_t GetF() const override { return 3; }
   std::int32_t GetX() const override { return 15; }
   std::int32_t GetY() const override { return 5; }
-  std::int32_t GetWidth() const override;
   std::string GetName() const override {
     return "Water temperature profile (Temperature profile observed by XBT or buoy)";
   }
   CDescriptorPtr Clone() const override { return std::make_shared<CFXY315005>(*this); }
-  bool IsMissing() const override;
   bool HasSpecialDisplay() const override { return true; }
-  std::int32_t GetChildCount() const override;
-  CDescriptorGroup* GetChildren() override {
-    BuildPoints();
-    return &group_;
-  }
-  const CDescriptorGroup* GetChildrenConst() const override {
-    BuildPoints();
-    return &group_;
-  }
+  CDescriptorGroup* GetChildren() override { return &group_; }
+  const CDescriptorGroup* GetChildrenConst() const override { return &group_; }
 
-  const std::deque<CFXY315005DataPoint*>& GetDataPoints() const {
-    BuildPoints();
-    return points_;
-  }
-  std::uint32_t GetPointCount() const {
-    return static_cast<std::uint32_t>(built_ ? points_.size() : rows_.size());
-  }
-  // The points' values, whichever way they are held.
-  std::vector<CFXY315005Row> GetRows() const;
+  const std::deque<CFXY315005DataPoint*>& GetDataPoints() const { return points_; }
 
  private:
-  void Rebuild(std::uint32_t count);
-  void BuildPoints() const;
-  void ResetRows();
+  // Empties the profile down to a new 1 06 000 and a factor of `count`.
+  void Restart(std::uint32_t count);
+  CFXY315005DataPoint& AddPoint(std::uint32_t index);
 
-  mutable std::deque<CFXY315005DataPoint*> points_;
-  mutable CDescriptorGroup group_;
-  mutable std::vector<CFXY315005Row> rows_;
-  mutable bool built_ = false;
-  DescriptorId firstPointId_ = 0;
+  std::deque<CFXY315005DataPoint*> points_;
+  CDescriptorGroup group_;
 };

@@ -86,7 +86,12 @@ std::string CFloatValueDescriptor::FormatValue(double value) const {
 }
 
 bool CFloatValueDescriptor::SetValue(double value) {
-  return CFloatScaling(*this).ToRaw(value, raw_);
+  // A NaN passes both range tests: taken, its raw value would be undefined and told as stored.
+  if (std::isnan(value)) return false;
+  if (value > RawToReal(GetMaximumRaw())) return false;
+  if (value < RawToReal(GetMinimumRaw())) return false;
+  raw_ = static_cast<std::uint64_t>(RealToRaw(value));
+  return true;
 }
 
 void CFloatValueDescriptor::SetRawValue(std::uint64_t raw) {
@@ -100,36 +105,14 @@ bool CFloatValueDescriptor::GetValue(double& value) const {
 }
 
 std::int64_t CFloatValueDescriptor::RealToRaw(double value) const {
-  return CFloatScaling::Floored(value * std::pow(10.0, GetScale()) + GetReference());
-}
-
-double CFloatValueDescriptor::RawToReal(std::uint64_t raw) const {
-  return (static_cast<double>(raw) - GetReference()) / std::pow(10.0, GetScale());
-}
-
-CFloatScaling::CFloatScaling(const CFloatValueDescriptor& element)
-    : power_(std::pow(10.0, element.GetScale())),
-      reference_(element.GetReference()),
-      minimumRaw_(element.GetMinimumRaw()),
-      maximumRaw_(element.GetMaximumRaw()),
-      missingRaw_(element.GetMissingRaw()),
-      lowest_(ToReal(minimumRaw_)),
-      highest_(ToReal(maximumRaw_)) {}
-
-std::int64_t CFloatScaling::Floored(double scaled) {
-  if (!std::isfinite(scaled) || scaled >= 9.2e18 || scaled <= -9.2e18) return -1;
+  const double scaled = value * std::pow(10.0, GetScale()) + GetReference();
   // A few units of the double's last place, far below one step of any scale.
   const double slack = 1e-9 * std::max(1.0, std::fabs(scaled));
   return static_cast<std::int64_t>(std::floor(scaled + slack));
 }
 
-bool CFloatScaling::ToRaw(double value, std::uint64_t& raw) const {
-  if (std::isnan(value) || value > highest_ || value < lowest_) return false;
-  // Cutting cannot leave the range the checks above allow, but keep the raw value inside it regardless.
-  raw = static_cast<std::uint64_t>(std::clamp<std::int64_t>(Floored(value * power_ + reference_),
-                                                            static_cast<std::int64_t>(minimumRaw_),
-                                                            static_cast<std::int64_t>(maximumRaw_)));
-  return true;
+double CFloatValueDescriptor::RawToReal(std::uint64_t raw) const {
+  return (static_cast<double>(raw) - GetReference()) / std::pow(10.0, GetScale());
 }
 
 bool CTextDescriptor::IsMissing() const {

@@ -88,7 +88,8 @@ class CFloatValueDescriptor : public CDescriptor {
   void SetRawValue(std::uint64_t raw);
   bool GetValue(double& value) const;
   void GetRawValue(std::uint64_t& raw) const { raw = raw_; }
-  // Cuts down to the raw value at or below (CFloatScaling::Floored).
+  // floor(value x 10^scale + reference), allowing for the last bits of a double: cut bare, 0.29 m (28.999...
+  // once scaled, as binary doubles hold it) would be sent as 0.28, a value changed on its way out.
   std::int64_t RealToRaw(double value) const;
   double RawToReal(std::uint64_t raw) const;
 
@@ -96,29 +97,6 @@ class CFloatValueDescriptor : public CDescriptor {
   std::string FixedText(double value) const;
 
   std::uint64_t raw_ = AllBitsSet;
-};
-
-// The conversions of a float element between reals and raw values, its constants read once: for converting
-// many values of one element (a profile's columns) as its descriptor would, one by one.
-class CFloatScaling {
- public:
-  explicit CFloatScaling(const CFloatValueDescriptor& element);
-
-  // As the element's SetValue: false (raw kept) for a real outside the valid range or not a number.
-  bool ToRaw(double value, std::uint64_t& raw) const;
-  double ToReal(std::uint64_t raw) const { return (static_cast<double>(raw) - reference_) / power_; }
-  bool IsMissing(std::uint64_t raw) const { return raw == AllBitsSet || raw == missingRaw_; }
-  std::uint64_t GetMissingRaw() const { return missingRaw_; }
-  // A scaled real cut down to its raw value (12.75 m/s in steps of 1 is 12); -1 when it has none. The cut
-  // allows for the last bits of a double: cut bare, 0.29 m (28.999... once scaled, as binary doubles hold it)
-  // would be sent as 0.28, a value changed on its way out.
-  static std::int64_t Floored(double scaled);
-
- private:
-  double power_;
-  double reference_;
-  std::uint64_t minimumRaw_, maximumRaw_, missingRaw_;
-  double lowest_, highest_;
 };
 
 // Latitude or longitude: a real that opens the position editor.

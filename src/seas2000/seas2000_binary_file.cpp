@@ -45,7 +45,8 @@ bool CSEAS2000BinaryXBTFile::ReadBytes(const std::vector<std::uint8_t>& bytes, C
   std::vector<std::uint8_t> padded(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(
                                                                       std::min(bytes.size(), kLongestFile)));
   padded.resize(kLongestFile, 0);
-  CDescriptorBitImage image(padded);
+  CDescriptorBitImage image;
+  image.SetBytesFromBuffer(padded.data(), padded.size());
   std::uint64_t type = 0;
   image.ReadBitsAt(type, SEAS2000Binary::kTypeFieldBit, SEAS2000Binary::kTypeFieldWidth);
   if (type > 2) {

@@ -245,10 +245,10 @@ TEST(ProfileSequence, LimitsPullsAndClonesIndependently) {
   EXPECT_EQ(bits, std::string(16 + 55, '1'));
 }
 
-// The profile's rows give the bits its point descriptors give, one by one, for drops with missing values,
-// values out of range and rounding at every half; edits made through the point descriptors are encoded and
-// copied, and a decoded profile encodes to the same bits again.
-TEST(ProfileSequence, RowsEncodeAsPointDescriptorsDo) {
+// The profile gives the bits its points give, one by one, for drops with missing values, values out of range
+// and rounding at every half; edits made through the points are encoded and copied, and a decoded profile
+// encodes to the same bits again.
+TEST(ProfileSequence, EncodesAsItsPointsDoOneByOne) {
   std::mt19937_64 random(315005);
   std::uniform_real_distribution<double> depth(-5.0, 10490.0), temperature(-280.0, 60.0);
   auto bitsOf = [](const CDescriptor& d) {
@@ -290,7 +290,7 @@ TEST(ProfileSequence, RowsEncodeAsPointDescriptorsDo) {
     decoded.Decode(image);
     EXPECT_EQ(bitsOf(decoded), rows) << "round " << round;
 
-    // Point descriptors made on demand hold the same values; edits through them are what is encoded next.
+    // A copy's points hold the same values; edits through them are what is encoded next.
     auto copy = std::static_pointer_cast<CFXY315005>(profile.Clone());
     ASSERT_EQ(copy->GetDataPoints().size(), count);
     EXPECT_EQ(bitsOf(*copy), rows) << "round " << round;
@@ -308,9 +308,9 @@ TEST(ProfileSequence, RowsEncodeAsPointDescriptorsDo) {
   }
 }
 
-// Point descriptors made on demand take the ids set aside when the rows were made: in order, the same in every
-// copy, and none of them given to a descriptor made in between.
-TEST(ProfileSequence, PointsMadeOnDemandTakeTheirReservedIds) {
+// A pull gives the points and their members the ids that follow the factor's, in order, the same in every
+// copy; a descriptor made afterwards takes a later id.
+TEST(ProfileSequence, PointsTakeTheIdsThatFollowTheFactor) {
   StubDrop drop;
   drop.depths = {1.0, 2.0, 3.0};
   drop.temperatures = {4.0, 5.0, 6.0};
@@ -345,7 +345,7 @@ TEST(ProfileSequence, IdsPastThe32BitRangeStayDistinct) {
   drop.temperatures = {4.0, 5.0, 6.0, 7.0};
   CFXY315005 profile;
   profile.PullValue(drop);
-  profile.PullValue(drop);  // a rebuild reserves a new block of ids
+  profile.PullValue(drop);  // a rebuild makes every point anew, with new ids
   const auto& points = profile.GetDataPoints();
   ASSERT_EQ(points.size(), 4u);
   std::vector<DescriptorId> ids{profile.GetId()};
