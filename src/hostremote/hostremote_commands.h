@@ -20,7 +20,7 @@ class CHostRemoteCommandTask : public CHostRemoteTask {
   using Work = std::function<void(CHostRemoteSession&, CHostRemoteApplication&)>;
   CHostRemoteCommandTask(CHostRemoteParserRecord record, Work work) : record_(std::move(record)), work_(std::move(work)) {}
   void Run(CHostRemoteSession& session, CHostRemoteApplication& application) override;
-  const CHostRemoteParserRecord* GetRecord() const override { return &record_; }
+  const CHostRemoteParserRecord& GetRecord() const { return record_; }
 
  private:
   CHostRemoteParserRecord record_;
