@@ -1,5 +1,8 @@
 #include "hostremote/hostremote_commands.h"
 
+#include <iterator>
+#include <list>
+
 
 #include "hostremote/hostremote_application.h"
 #include "hostremote/hostremote_arguments.h"
@@ -18,9 +21,10 @@ void CHostRemoteCommandTask::Run(CHostRemoteSession& session, CHostRemoteApplica
 }
 
 void CHostRemoteCommandBase::Execute(const CHostRemoteParserRecord& record) {
-  const std::vector<std::string> fields = record.GetFieldVector();
+  std::list<std::string> fields;
+  record.GetFields(fields);
   std::vector<std::string> args;
-  if (fields.size() > 3) args.assign(fields.begin() + 2, fields.end() - 1);
+  if (fields.size() > 3) args.assign(std::next(fields.begin(), 2), std::prev(fields.end()));
   if (auto work = ReadArguments(args))
     processor_.QueueTask(std::make_shared<CHostRemoteCommandTask>(record, std::move(*work)));
   else
@@ -229,11 +233,16 @@ std::optional<Work> CHostRemoteSTDCommand::ReadArguments(const Args& args) {
     if (!ParseNumberField(args[i], kLow[i], kHigh[i], v[i])) return std::nullopt;
   const int day = v[0], month = v[1], year = v[2], hour = v[3], minute = v[4], second = v[5];
   return Work([=](CHostRemoteSession& s, CHostRemoteApplication& application) {
-    // The computer's clock is never set for a host: the application refuses, and the host hears so.
-    const bool set = application.SetSystemTime(year, month, day, hour, minute, second);
-    if (auto* commands = Set(s)) {
-      if (!set) commands->SendOER(s, 101, 0);
-      commands->SendNTD(s);
+    // The clock task keeps no sentence: an error it meets is answered without a quote.
+    try {
+      // The computer's clock is never set for a host: the application refuses, and the host hears so.
+      const bool set = application.SetSystemTime(year, month, day, hour, minute, second);
+      if (auto* commands = Set(s)) {
+        if (!set) commands->SendOER(s, 101, 0);
+        commands->SendNTD(s);
+      }
+    } catch (const std::shared_ptr<CHostRemoteError>& error) {
+      if (error) error->SendReply(s);
     }
   });
 }

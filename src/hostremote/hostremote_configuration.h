@@ -134,10 +134,11 @@ class CHostRemoteConfiguration {
 
   CHostRemoteSession& session_;
   std::uint32_t communicationType_ = kNone;
+  // Made UDP, COM port, TCP host, TCP client; destroyed the other way round.
   std::unique_ptr<CDeviceConfiguration> udp_;
+  std::unique_ptr<CDeviceConfiguration> comPort_;
   std::unique_ptr<CDeviceConfiguration> tcpHost_;
   std::unique_ptr<CDeviceConfiguration> tcpClient_;
-  std::unique_ptr<CDeviceConfiguration> comPort_;
   std::uint32_t protocolVersion_ = 31;
   bool checksumEnabled_ = true;
   bool enableAtStartup_ = false;

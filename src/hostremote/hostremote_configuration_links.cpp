@@ -9,9 +9,9 @@ void CreateHostRemoteLinkConfigurations(std::unique_ptr<CDeviceConfiguration>& u
                                         std::unique_ptr<CDeviceConfiguration>& tcpClient,
                                         std::unique_ptr<CDeviceConfiguration>& comPort) {
   udp.reset(NewDeviceConfiguration(CHostRemoteConfiguration::kUDP));
+  comPort.reset(NewDeviceConfiguration(CHostRemoteConfiguration::kCOMPort));
   tcpHost.reset(NewDeviceConfiguration(CHostRemoteConfiguration::kTCPHost));
   tcpClient.reset(NewDeviceConfiguration(CHostRemoteConfiguration::kTCPClient));
-  comPort.reset(NewDeviceConfiguration(CHostRemoteConfiguration::kCOMPort));
   for (CDeviceConfiguration* bound : {udp.get(), tcpHost.get()})
     if (auto* socket = dynamic_cast<CSocketConfiguration*>(bound)) socket->SetIPAddress(127, 0, 0, 1);
 }

@@ -101,8 +101,8 @@ class CHostRemoteSTAResponse : public CHostRemoteResponse {
   static std::string FormatStatusMode(CHostRemoteSession& session);
   static std::string FormatTransferDelay(CHostRemoteSession& session);
   static std::string FormatUnits(CHostRemoteSession& session);
-  // The unit's state as one word. A unit in standby (program switch, old firmware) is reported as such in
-  // both forms, not as an I/O failure; the older form has no word for busy and calls it standby.
+  // The unit's state as one word. The newer form has no word for standby (program switch, old firmware) and
+  // reports it as an I/O failure; the older form has no word for busy and calls it standby.
   static std::string FormatDeviceStatusZR40(CHostRemoteSession& session);
   static std::string FormatDeviceStatusZR30(CHostRemoteSession& session);
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "devices/device_configuration.h"
+#include "hostremote/hostremote_commands.h"
 #include "hostremote/hostremote_commandset.h"
 #include "hostremote/hostremote_configuration.h"
 #include "hostremote/hostremote_parser.h"
@@ -77,7 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CHostRemoteParser parser(session, commands.get());
   parser.Parse(reinterpret_cast<const char*>(data + 1), static_cast<unsigned>(size - 1));
   for (const auto& task : processor.tasks) {
-    const CHostRemoteParserRecord* record = task->GetRecord();
+    const CHostRemoteParserRecord* record = nullptr;
+    if (const auto* command = dynamic_cast<const CHostRemoteCommandTask*>(task.get()))
+      record = &command->GetRecord();
+    else if (const auto* refused = dynamic_cast<const CHostRemoteSentenceErrorTask*>(task.get()))
+      record = &refused->GetRecord();
     if (!record) continue;
     const std::string& sentence = record->GetSentence();
     if (sentence.empty() || sentence[0] != '$' || sentence.size() > CHostRemoteParser::kCapacity) std::abort();

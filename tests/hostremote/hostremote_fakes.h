@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -247,7 +248,11 @@ class CFakeApplication : public CHostRemoteApplication {
     return true;
   }
   std::string GetApplicationVersion() override { return "7.5.0"; }
-  bool SetSystemTime(int, int, int, int, int, int) override { return false; }
+  bool SetSystemTime(int, int, int, int, int, int) override {
+    if (onSetSystemTime) onSetSystemTime();
+    return false;
+  }
+  std::function<void()> onSetSystemTime;  // a test's way to make the clock call raise
   bool SetLocalTime(int, int, int, int, int, int) override { return false; }
   bool GetSystemTime(int& y, int& mo, int& d, int& h, int& mi, int& s) override {
     y = clock[0], mo = clock[1], d = clock[2], h = clock[3], mi = clock[4], s = clock[5];

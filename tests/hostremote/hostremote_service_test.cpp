@@ -1,6 +1,7 @@
 // The host remote service with a link the test plays: sentences are fed to its parser as the device's worker
 // would, tasks run on the (headless) GUI thread, and what the service sends is read back from the fake link.
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -160,6 +161,30 @@ namespace {
 
 // A task answers its protocol errors itself; whatever else it raises passes through the task runner to the
 // GUI thread's boundary, which shows it: the host hears nothing and the machine goes on.
+// The clock task holds no copy of its sentence: an error raised while it works is answered as an error
+// without a record is, and nothing of the task's own follows.
+TEST(HostRemoteService, AnErrorOfTheClockTaskIsAnsweredWithoutAQuote) {
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<CHostRemoteError>()> error;
+    std::vector<std::string> replies;
+  };
+  const Case cases[] = {
+      {"out of sequence", [] { return std::make_shared<CHostRemoteOutOfSequenceError>(); }, {"CER,ISCMD,,"}},
+      {"invalid arguments", [] { return std::make_shared<CHostRemoteInvalidArgsError>(); }, {"CER,INVAL,,"}},
+      {"operational", [] { return std::make_shared<CHostRemoteOperationalError>(121, 2); }, {"OER,0079,0002"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.ToIdle();
+    rig.app.onSetSystemTime = [&c] { throw c.error(); };
+    rig.Feed(Host("STD,5,3,2019,14,7,9"));
+    EXPECT_EQ(rig.Sent(), c.replies);
+    EXPECT_EQ(rig.State(), "idle");
+  }
+}
+
 TEST(HostRemoteService, ATaskThatThrowsReachesTheGuiBoundaryUnanswered) {
   struct CThrowingTask : CHostRemoteTask {
     explicit CThrowingTask(int kind) : kind(kind) {}

@@ -222,11 +222,9 @@ void THostRemoteConfigurationFrame::ShowSettings() {
   SelectItemByObject(static_cast<int>(c.GetCommunicationType()), ComboBoxCommunication);
   EditAllowedHosts->setText(ToQString(HostRemoteAllowedHostsText(c.GetAllowedHosts())));
   ShowCommunication();
-  // An interval from a settings file that the list does not offer is shown as it is: a list reading 5 seconds
-  // while RCA goes out every 7 would state an interval that is not in force.
-  const int rca = static_cast<int>(c.GetRCAInterval());
-  if (ComboBoxRCAInterval->findData(rca) < 0) AddListItem(ComboBoxRCAInterval, RCAText(rca), rca);
-  SelectItemByObject(rca, ComboBoxRCAInterval);
+  // An interval the list does not offer keeps the item selected before; the configuration keeps its value
+  // until the operator picks an item.
+  SelectItemByObject(static_cast<int>(c.GetRCAInterval()), ComboBoxRCAInterval);
   SelectItemByObject(c.IsEnglishUnits() ? 2 : 1, ComboBoxUnits);
   ShowProbeDropConfigurations();
   updating_ = false;

@@ -144,9 +144,12 @@ TEST(HostRemoteConfigurationFrame, ShowsStoredValuesTheListsDoNotOffer) {
   c.SetProtocolVersion(20);
   THostRemoteConfigurationFrame frame(rig.service);
   frame.ShowSettings();
-  // What the service does is what the screen says: not 5 seconds and not 3.1.
-  EXPECT_EQ(frame.ComboBoxRCAInterval->currentText(), "7 seconds");
+  // The protocol in force is what the screen says, not 3.1.
   EXPECT_EQ(frame.ComboBoxProtocolVersion->currentText(), "2.0");
+  // The RCA interval is read by no state: the list keeps its item of 5 seconds and offers no other, and the
+  // configuration keeps 7 until the operator picks an item.
+  EXPECT_EQ(frame.ComboBoxRCAInterval->currentText(), "5 seconds");
+  EXPECT_EQ(frame.ComboBoxRCAInterval->count(), 8);
   EXPECT_EQ(c.GetRCAInterval(), 7u);
   frame.ComboBoxProtocolVersion->setCurrentIndex(frame.ComboBoxProtocolVersion->findText("3.1"));
   EXPECT_EQ(c.GetProtocolVersion(), 31u);

@@ -191,6 +191,34 @@ TEST_F(XCPRecordPhysics, VelocityFromTheElectrodeAndCompassChannels) {
   }
 }
 
+// The smoothed channels still pass the rotation test in the first samples after the probe's field signals
+// fade: a sample whose own electrode or coil channel is silent gives no current, while its depth and
+// temperature are still computed.
+TEST_F(XCPRecordPhysics, ASampleWithoutItsOwnFieldSignalsGivesNoCurrent) {
+  const CXCPRawRecord smoothed = Smoothed(16.0, 1e-3, 1e-2, 0.0, 1e-9);
+  const struct {
+    const char* name;
+    CXCPRawRecord raw;
+    bool current;
+  } cases[] = {
+      {"both field channels", Raw(1e-3, 1e-3, 1e-3, 1500, 16, 16, 1e-6, 1e-4, 0.0, 1e-9), true},
+      {"silent electrodes", Raw(1e-3, 0.0, 1e-3, 1500, 16, 16, 1e-6, 1e-4, 0.0, 1e-9), false},
+      {"silent coil", Raw(1e-3, 1e-3, 0.0, 1500, 16, 16, 1e-6, 1e-4, 0.0, 1e-9), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CXCPRecord record(c.raw, smoothed);
+    record.SetRecordIndex(150, config);
+    record.ComputeTemperature(config);
+    record.ComputeProfile(100, field, config);
+    EXPECT_NEAR(record.GetDepth(), 47.377, 1e-9);
+    EXPECT_NE(record.GetTemperature(), InvalidValue);
+    EXPECT_EQ(record.GetVelocityNorthSouth() != InvalidValue, c.current);
+    EXPECT_EQ(record.GetVelocityEastWest() != InvalidValue, c.current);
+    EXPECT_EQ(record.GetVelocityError() != InvalidValue, c.current);
+  }
+}
+
 TEST(XCPRecord, StoredValuesAndRanges) {
   CXCPProbeConfigurationSea config;
   const CXCPRecord kept(20, 100.0, 10.0, 0.1, -0.2, 0.01, 15.0, config);
