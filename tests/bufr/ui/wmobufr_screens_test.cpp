@@ -328,7 +328,7 @@ TEST(BufrForms, FormsKeepTheirDesign) {
     std::vector<std::pair<QWidget*, QRect>> places;
   } cases[] = {
       {"descriptor configuration", &configuration, QSize(794, 405),
-       {{configuration.ButtonClose, QRect(711, 372, 75, 25)}}},
+       {{configuration.ButtonClose, QRect(711, 372, 75, 25)}, {configuration.Frame, QRect(5, 25, 784, 342)}}},
       {"bit image test form", &bits, QSize(743, 668),
        {{bits.MemoBitImage, QRect(8, 170, 727, 46)}, {bits.Memo, QRect(8, 220, 727, 444)},
         {bits.ButtonClear, QRect(8, 4, 105, 25)}, {bits.EditAddWord32Bit, QRect(115, 115, 70, 23)}}},
