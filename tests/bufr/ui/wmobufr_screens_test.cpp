@@ -67,6 +67,13 @@ TEST(BufrGroupFrame, RowsLabelAndNavigation) {
   EXPECT_FALSE(frame.ButtonNavigateUp->isEnabled());
   ASSERT_EQ(frame.GetMemberCount(), 5u);
   CDescriptorPtr section4 = frame.GetMemberAt(3);
+  frame.ListView->selectRow(3);
+  frame.NavigateInto(section4->GetId());
+  EXPECT_TRUE(frame.ListView->selectionModel()->selectedRows().isEmpty())
+      << "row 3 of section 4 is not what the operator selected";
+  frame.ListView->selectRow(2);
+  frame.NavigateUp();
+  EXPECT_TRUE(frame.ListView->selectionModel()->selectedRows().isEmpty());
   frame.NavigateInto(section4->GetId());
   CDescriptorPtr sequence = frame.GetMemberAt(2);
   frame.NavigateInto(sequence->GetId());
