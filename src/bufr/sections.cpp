@@ -8,7 +8,7 @@ const Section1FieldEntry kSection1Fields[] = {
     {15, "Identification of originating/generating centre", 16, 0, 0, 0, 65534, true},
     {16, "Identification of originating/generating sub-centre", 16, 0, 0, 0, 65534, true},
     {17, "Update sequence number", 8, 0, 0, 0, 254, true},
-    {18, "Optional section", 8, 0, 0, 0, 0, false},
+    {18, "Optional section", 8, 0, 0, 0, 1, true},
     {19, "Data category", 8, 31, 31, 0, 254, true},
     {20, "International data sub-category", 8, 5, 5, 0, 254, true},
     {21, "Local data sub-category", 8, 0, 0, 0, 254, true},

@@ -245,13 +245,7 @@ using CWMOBUFRSection1Hour = CWMOBUFRSection1Field<27>;
 using CWMOBUFRSection1Minute = CWMOBUFRSection1Field<28>;
 using CWMOBUFRSection1Second = CWMOBUFRSection1Field<29>;
 
-// Octet 10 announces a section 2, which the system never writes: with a 1 there every receiver would read
-// section 3 as section 2 and the rest of the message out of place. So the flag is always 0 and not offered.
-class CWMOBUFRSection1OptionalSection : public CWMOBUFRSection1Field<18> {
- public:
-  CDescriptorPtr Clone() const override { return std::make_shared<CWMOBUFRSection1OptionalSection>(*this); }
-  std::uint64_t GetValue() const override { return 0; }
-};
+using CWMOBUFRSection1OptionalSection = CWMOBUFRSection1Field<18>;
 
 // Section 1 of edition 4: its length and sixteen fields, 22 octets.
 class CWMOBUFRSection1 : public CWMOBUFRSection {

@@ -67,8 +67,9 @@ void CFXY002171::PushValue(CDescriptorDataSource& source) const {
 
 template <std::int32_t FXY, DatePart Part>
 void CDatePartElement<FXY, Part>::PullValue(CDescriptorDataSource& source) {
-  // 0 26 021 to 0 26 023 follow 0 08 041 "data significance" in 3 15 004: a date of the instrument (its
-  // manufacture), not the launch. The drop knows none, so they keep their configured value.
+  // 0 26 021 to 0 26 023 follow 0 08 041 "data significance" in 3 15 004, which marks them as the instrument's
+  // manufacture date: the launch date there would send receivers a false manufacture date. The drop knows
+  // none, so they stay missing unless a decoded file gave them one.
   if constexpr (FXY >= 26000) return;
   std::uint32_t value = 0;
   if (!GetDatePart(source, Part, value)) value = static_cast<std::uint32_t>(this->GetMissingValue());

@@ -26,7 +26,6 @@ class CWMOBUFRSession : public CBasicTextDataSetSession, public CDescriptorDataS
 
   void Reset() override;
   void Update() override;
-  bool IsLaunched() override { return firstIndex != -1; }
 
   CWMOBUFRMessagePtr GetMessage() const { return message; }
   bool IsBuilt() const { return built; }

@@ -89,10 +89,15 @@ TEST(Section1, TwentyTwoOctetsWithItsDefaults) {
                         Case{15, 65535, false}}) {
     EXPECT_EQ(section.GetField(c.field)->SetValue(c.value), c.accepted) << c.field << " " << c.value;
   }
-  // No section 2 is ever written, so the flag that announces one stays 0.
-  section.GetField(18)->SetValue(1);
-  EXPECT_EQ(Encoded(section)[9], 0x00);
-  EXPECT_FALSE(section.GetField(18)->IsConfigurable());
+  // The optional-section octet is the operator's to set (0 or 1); it is written as set, no section 2 follows.
+  EXPECT_TRUE(section.GetField(18)->IsConfigurable());
+  EXPECT_TRUE(section.GetField(18)->IsEditable());
+  EXPECT_TRUE(section.GetField(18)->SetValue(1));
+  EXPECT_EQ(Encoded(section)[9], 0x01);
+  EXPECT_EQ(Encoded(section).size(), 22u);
+  EXPECT_FALSE(section.GetField(18)->SetValue(2));
+  EXPECT_EQ(Encoded(section)[9], 0xFF) << "2 becomes the missing value";
+  EXPECT_TRUE(section.GetField(18)->SetValue(0));
 
   CWMOBUFRSection1 decoded;
   CDescriptorBitImage shortImage;

@@ -134,6 +134,7 @@ TEST(TableB, DatePartsAreMissingWhenAbsentOrOutOfRange) {
       // The non-coordinate date of 3 15 004 is the instrument's, never the drop's.
       {"non-coordinate month", std::make_shared<CFXY026022>(), true, 5, "Missing"},
       {"non-coordinate day", std::make_shared<CFXY026023>(), true, 12, "Missing"},
+      {"non-coordinate year", std::make_shared<CFXY026021>(), true, 2020, "Missing"},
   };
   for (const Case& c : cases) {
     StubDrop drop;

@@ -196,6 +196,8 @@ TEST(BufrSession, BuildsOnceBothIndexesAreKnown) {
   ASSERT_FALSE(bytes.empty());
   EXPECT_EQ(bytes.size(), 47u + (1175 + 55 * 70 + 7) / 8) << "points from the launch record through the termination record";
   EXPECT_EQ(Octets3(bytes, 4), bytes.size());
+  // The message carries the launch position; the session logs no launch position line of its own.
+  EXPECT_FALSE(static_cast<CBasicTextSession&>(*session).IsLaunched());
   // Records of 32 octets, the last one the rest, each with its hexadecimal text.
   const auto& records = session->GetRecords();
   for (std::size_t i = 0; i < records.size(); ++i) {

@@ -149,6 +149,8 @@ bool TDescriptorGroupFrame::SelectedHasSpecialDisplay() {
   return descriptor && descriptor->HasSpecialDisplay();
 }
 
+// The selection goes with the group it was made in: kept, its row number would pick a descriptor of the new
+// group that the operator never chose, and "Display..." would open that one's editor.
 void TDescriptorGroupFrame::NavigateInto(DescriptorId serialId) {
   if (selector) selector->Push(serialId);
   ListView->clearSelection();
@@ -172,15 +174,10 @@ TWMOBUFRConfigurationForm::TWMOBUFRConfigurationForm(CWMOBUFRMessaging& service,
   ButtonClose = new QPushButton("Close", this);
   ButtonClose->setFixedSize(75, 25);
   connect(ButtonClose, &QPushButton::clicked, this, &QDialog::accept);
-  auto* layout = new QVBoxLayout(this);
-  // The caption at 5,5; "Close" at 711,372 of the designed client area, 8 from its right and bottom edges.
-  layout->setContentsMargins(5, 5, 8, 8);
-  layout->addWidget(LabelCaption);
-  layout->addWidget(Frame, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(ButtonClose);
-  layout->addLayout(buttons);
+  // The frame fills the client width less 5 on each side, from 25 down to 30 above "Close".
+  FormDesign::Place(LabelCaption, 5, 5, LabelCaption->sizeHint().width(), LabelCaption->sizeHint().height());
+  FormDesign::Place(ButtonClose, 711, 372, 75, 25);
+  FormDesign::Place(Frame, 5, 25, 794 - 10, 372 - 30);
   Frame->ShowConfigurableMembers();
   Frame->Refresh();
   FormDesign::ApplyFormDesign(this, {font(), FormDesign::Border::Dialog, FormDesign::CloseButton, QSize(794, 405)});

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "foundation/text_codec.h"
+#include "foundation/ui/foundation_form_design.h"
 #include "foundation/ui/foundation_typed_numbers.h"
 #include "messaging/formats/ui/profile_form_fields.h"
 
@@ -78,6 +79,12 @@ TWMOFM63MessagingConfigurationForm::TWMOFM63MessagingConfigurationForm(CWMOFM63M
   ComboBoxDisplay = pages.display;
   Pages = pages.pages;
   GroupBoxMessageGeneration = pages.generation;
+  // The page chooser, the two pages (on top of each other) and "Close" at their designed places, not where
+  // the profile forms' column would stack them.
+  delete layout();
+  FormDesign::Place(ComboBoxDisplay, 2, 4, 191, 21);
+  FormDesign::Place(Pages, 2, 30, 633, 423);
+  FormDesign::Place(ButtonClose, 560, 464, 75, 25);
 
   QWidget* page = GroupBoxMessageGeneration;
   GroupBoxMessageFormat = GroupBox("Message Format", page, 10, 20, 250, 262);

@@ -67,6 +67,13 @@ TEST(BufrGroupFrame, RowsLabelAndNavigation) {
   EXPECT_FALSE(frame.ButtonNavigateUp->isEnabled());
   ASSERT_EQ(frame.GetMemberCount(), 5u);
   CDescriptorPtr section4 = frame.GetMemberAt(3);
+  frame.ListView->selectRow(3);
+  frame.NavigateInto(section4->GetId());
+  EXPECT_TRUE(frame.ListView->selectionModel()->selectedRows().isEmpty())
+      << "row 3 of section 4 is not what the operator selected";
+  frame.ListView->selectRow(2);
+  frame.NavigateUp();
+  EXPECT_TRUE(frame.ListView->selectionModel()->selectedRows().isEmpty());
   frame.NavigateInto(section4->GetId());
   CDescriptorPtr sequence = frame.GetMemberAt(2);
   frame.NavigateInto(sequence->GetId());
@@ -328,7 +335,7 @@ TEST(BufrForms, FormsKeepTheirDesign) {
     std::vector<std::pair<QWidget*, QRect>> places;
   } cases[] = {
       {"descriptor configuration", &configuration, QSize(794, 405),
-       {{configuration.ButtonClose, QRect(711, 372, 75, 25)}}},
+       {{configuration.ButtonClose, QRect(711, 372, 75, 25)}, {configuration.Frame, QRect(5, 25, 784, 342)}}},
       {"bit image test form", &bits, QSize(743, 668),
        {{bits.MemoBitImage, QRect(8, 170, 727, 46)}, {bits.Memo, QRect(8, 220, 727, 444)},
         {bits.ButtonClear, QRect(8, 4, 105, 25)}, {bits.EditAddWord32Bit, QRect(115, 115, 70, 23)}}},

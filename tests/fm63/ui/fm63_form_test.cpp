@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <initializer_list>
 #include "support/ui/clipped_texts.h"
+#include "support/ui/form_design_check.h"
+
+#include <QApplication>
 
 #include <cstdint>
 #include <cstdlib>
@@ -199,3 +202,43 @@ TEST(FM63Form, CaptionsAtTheirPlacesAndWhole) {
     EXPECT_EQ(pelagon_test::ClippedTexts(form), std::vector<std::string>{});
   }
 }
+
+namespace {
+
+// The form as designed: Tahoma 11 px, fixed dialog border, 643 x 497, the page chooser, both pages at one
+// place, the FM 63 group boxes and their fields, "Close" at the bottom right.
+TEST(FM63Form, KeepsItsDesign) {
+  Fixture fixture;
+  TWMOFM63MessagingConfigurationForm form(*fixture.service);
+  form.LoadSettings();
+  FormDesignCheck::ExpectDesign(&form, {.client = QSize(643, 497)}, "FM 63 form");
+  form.show();
+  QApplication::processEvents();
+  const struct {
+    QWidget* control;
+    QRect place;
+  } cases[] = {
+      {form.ComboBoxDisplay, QRect(2, 4, 191, 21)},
+      {form.GroupBoxMessageFormat, QRect(10, 20, 250, 262)},
+      {form.GroupBoxInflectionPoints, QRect(10, 287, 250, 115)},
+      {form.RadioButtonCodeFM63XJJYY, QRect(10, 22, 233, 17)},
+      {form.EditShipCallSign, QRect(10, 150, 145, 21)},
+      {form.ComboBoxEndOfLine, QRect(10, 232, 145, 21)},
+      {form.EditTolerance, QRect(10, 84, 145, 21)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.control->geometry(), c.place) << c.control->objectName().toStdString();
+  for (int page : {1, 0}) {
+    form.ComboBoxDisplay->setCurrentIndex(page);
+    QApplication::processEvents();
+    for (QWidget* box : {static_cast<QWidget*>(form.GroupBoxMessageGeneration), static_cast<QWidget*>(form.GroupBoxDataDestinations)}) {
+      if (!box->isVisible()) continue;
+      EXPECT_EQ(QRect(form.mapFromGlobal(box->mapToGlobal(QPoint(0, 0))), box->size()), QRect(2, 30, 633, 423)) << page;
+    }
+    EXPECT_EQ(pelagon_test::ClippedTexts(form), std::vector<std::string>{}) << page;
+  }
+  EXPECT_EQ(form.ButtonClose->pos(), QPoint(560, 464));
+  EXPECT_TRUE(form.GroupBoxMessageFormat->font().bold());
+  EXPECT_FALSE(form.EditShipCallSign->font().bold());
+}
+
+}  // namespace
