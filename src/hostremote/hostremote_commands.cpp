@@ -1,5 +1,7 @@
 #include "hostremote/hostremote_commands.h"
 
+#include <iterator>
+#include <list>
 
 #include "hostremote/hostremote_application.h"
 #include "hostremote/hostremote_arguments.h"
@@ -18,9 +20,10 @@ void CHostRemoteCommandTask::Run(CHostRemoteSession& session, CHostRemoteApplica
 }
 
 void CHostRemoteCommandBase::Execute(const CHostRemoteParserRecord& record) {
-  const std::vector<std::string> fields = record.GetFieldVector();
+  std::list<std::string> fields;
+  record.GetFields(fields);
   std::vector<std::string> args;
-  if (fields.size() > 3) args.assign(fields.begin() + 2, fields.end() - 1);
+  if (fields.size() > 3) args.assign(std::next(fields.begin(), 2), std::prev(fields.end()));
   if (auto work = ReadArguments(args))
     processor_.QueueTask(std::make_shared<CHostRemoteCommandTask>(record, std::move(*work)));
   else

@@ -4,6 +4,7 @@
 // checksum switch.
 #include <cstdint>
 #include <cstdlib>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& sentence = record->GetSentence();
     if (sentence.empty() || sentence[0] != '$' || sentence.size() > CHostRemoteParser::kCapacity) std::abort();
     // Every rule reads any framed text.
-    std::vector<std::string> fields = record->GetFieldVector();
+    std::list<std::string> fields;
+    record->GetFields(fields);
     (void)record->GetBody();
     (void)record->GetCommandWord();
     (void)record->ComputeChecksum();
