@@ -13,14 +13,13 @@
 // A command's task: the work the command read from its sentence, run on the GUI thread. A protocol error
 // raised by the work answers the sentence itself (CER ISCMD, CER INVAL or OER) and is logged. One task class
 // serves every command (and every QST item): the commands differ only in the values they read and what they
-// do with them, which the work carries, while the logging, the error replies and the sentence kept for a
-// dropped task are the same for all.
+// do with them, which the work carries, while the logging and the error replies are the same for all.
 class CHostRemoteCommandTask : public CHostRemoteTask {
  public:
   using Work = std::function<void(CHostRemoteSession&, CHostRemoteApplication&)>;
   CHostRemoteCommandTask(CHostRemoteParserRecord record, Work work) : record_(std::move(record)), work_(std::move(work)) {}
   void Run(CHostRemoteSession& session, CHostRemoteApplication& application) override;
-  const CHostRemoteParserRecord* GetRecord() const override { return &record_; }
+  const CHostRemoteParserRecord& GetRecord() const { return record_; }
 
  private:
   CHostRemoteParserRecord record_;

@@ -11,8 +11,6 @@ class CHostRemoteTask {
  public:
   virtual ~CHostRemoteTask() = default;
   virtual void Run(CHostRemoteSession& session, CHostRemoteApplication& application) = 0;
-  // The sentence the task answers, when it answers one: what the host is told when the task is dropped.
-  virtual const CHostRemoteParserRecord* GetRecord() const { return nullptr; }
 };
 
 // Takes tasks from any thread.
@@ -37,7 +35,7 @@ class CHostRemoteSentenceErrorTask : public CHostRemoteTask {
  public:
   explicit CHostRemoteSentenceErrorTask(CHostRemoteParserRecord record) : record_(std::move(record)) {}
   void Run(CHostRemoteSession& session, CHostRemoteApplication& application) override;
-  const CHostRemoteParserRecord* GetRecord() const override { return &record_; }
+  const CHostRemoteParserRecord& GetRecord() const { return record_; }
 
  protected:
   virtual void SendReply(CHostRemoteSession& session) = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "devices/device_configuration.h"
+#include "hostremote/hostremote_commands.h"
 #include "hostremote/hostremote_commandset.h"
 #include "hostremote/hostremote_configuration.h"
 #include "hostremote/hostremote_parser.h"
@@ -78,7 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CHostRemoteParser parser(session, commands.get());
   parser.Parse(reinterpret_cast<const char*>(data + 1), static_cast<unsigned>(size - 1));
   for (const auto& task : processor.tasks) {
-    const CHostRemoteParserRecord* record = task->GetRecord();
+    const CHostRemoteParserRecord* record = nullptr;
+    if (auto* command = dynamic_cast<const CHostRemoteCommandTask*>(task.get())) record = &command->GetRecord();
+    if (auto* rejected = dynamic_cast<const CHostRemoteSentenceErrorTask*>(task.get())) record = &rejected->GetRecord();
     if (!record) continue;
     const std::string& sentence = record->GetSentence();
     if (sentence.empty() || sentence[0] != '$' || sentence.size() > CHostRemoteParser::kCapacity) std::abort();
