@@ -197,12 +197,6 @@ void CHostRemoteMessaging::RequestDataTransfer(std::int32_t first, std::int32_t 
   if (state_) state_->OnDataTransferRequest(first, last);
 }
 
-void CHostRemoteMessaging::RecordLastError(std::int32_t code, std::int32_t value) {
-  lastErrorCode_ = static_cast<std::uint32_t>(code);
-  lastErrorValue_ = static_cast<std::uint32_t>(value);
-  Refresh();
-}
-
 bool CHostRemoteMessaging::StartProbeDrop(std::int32_t& dropId) {
   std::shared_ptr<CHostRemoteError> failure;
   try {

@@ -57,10 +57,9 @@ class CHostRemoteSession {
   virtual CHostRemoteConfiguration& GetConfiguration() = 0;
   virtual CHostRemoteCommunication& GetCommunication() = 0;
   virtual CHostRemoteApplication& GetApplication() = 0;
-  // The last operational error the host was told of (OER): its code and value, 0 and 0 until one is sent.
+  // The code and value that STA LASTERROR reports: 0 and 0 from the service's start, and never changed.
   virtual std::uint32_t GetLastErrorCode() = 0;
   virtual std::uint32_t GetLastErrorValue() = 0;
-  virtual void RecordLastError(std::int32_t code, std::int32_t value) = 0;
 };
 
 // Switches the link to the host on and off and reports its status. GUI thread.

@@ -52,7 +52,6 @@ class CParserSession : public CHostRemoteSession {
   void RequestDataTransfer(std::int32_t, std::int32_t) override {}
   std::uint32_t GetLastErrorCode() override { return 0; }
   std::uint32_t GetLastErrorValue() override { return 0; }
-  void RecordLastError(std::int32_t, std::int32_t) override {}
   std::uint32_t GetLoggedLineCount() override { return 0; }
   std::uint32_t GetBytesRead() override { return 0; }
   std::uint32_t GetBytesWritten() override { return 0; }
