@@ -30,8 +30,12 @@ CHostRemoteMessaging::~CHostRemoteMessaging() {
   device_.reset();
   parser_.reset();
   commandSet_.reset();
-  std::lock_guard<std::mutex> guard(lock_);
-  ring_.clear();
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    ring_.clear();
+  }
+  // The queued tasks, then the current state; the configuration follows as a member.
+  state_.reset();
 }
 
 // ---- Element ----
@@ -46,7 +50,6 @@ void CHostRemoteMessaging::OnCreated() {
 
 bool CHostRemoteMessaging::Configure() {
   if (CHostRemoteScreens* screens = GetHostRemoteScreens()) screens->RunConfigurationFrame(*this);
-  RefreshFrame();
   return true;
 }
 
