@@ -342,10 +342,9 @@ void CSEAS2000Session::WriteXBTPart(bool ndc) {
   std::unique_ptr<CDataWrapper> temperature(dataSet->NewDataWrapper(Attribute::kTemperature));
   if (!temperature) return;
   const int first = Index(Attribute::kLaunchIndex), last = Index(Attribute::kTerminationIndex);
-  const int count = last > first ? last - first : 0;
-  AddRecord("XBT: " + std::to_string(count) + kLineEnd);
+  AddRecord("XBT: " + std::to_string(last - first) + kLineEnd);
   CLineWriter lines(*this, 20);
-  for (int i = first; i < first + count; ++i)
+  for (int i = first; i < last; ++i)
     lines.Add(TemperatureField(*dataSet, temperature->GetValueAt(static_cast<unsigned>(i)), ndc ? 100.0 : 1000.0,
                                ndc ? 4 : 5, true));
 }

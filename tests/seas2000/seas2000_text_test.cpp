@@ -332,6 +332,29 @@ TEST(SEAS2000Text, DataPartsWriteOutOfRangeTemperaturesAsTheirLimits) {
   EXPECT_NE(message.find("TWOMETER:    3\r\n   20 9999   40  400   60  400\r\n"), std::string::npos) << message;
 }
 
+// The temperature part counts the records from the first index up to the last: as many values follow; a last
+// index before the first gives its difference and no value.
+TEST(SEAS2000Text, TemperaturePartCountsFromFirstToLast) {
+  const struct {
+    int first, last;
+    const char* part;
+  } cases[] = {{2, 4, "XBT: 2\r\n 4000 5000\r\n"}, {3, 3, "XBT: 0\r\n"}, {5, 2, "XBT: -3\r\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.part);
+    auto drop = std::make_shared<CFakeDrop>("range");
+    drop->SetChannel(9, std::vector<double>{1.0, 2.0, 4.0, 5.0, 6.0, 7.0});
+    drop->ints[1009] = c.first;
+    drop->ints[1010] = c.last;
+    SEASFixture f;
+    f.service->SetSRPType1();
+    f.Add(drop);
+    const std::string message = f.Records(*drop);
+    const std::size_t at = message.find("XBT: ");
+    ASSERT_NE(at, std::string::npos) << message;
+    EXPECT_EQ(message.substr(at), c.part);
+  }
+}
+
 // The inflection-point depth in decimetres, whatever its sign, as long as it fits its five places: a custom
 // fall-rate equation with a negative first coefficient puts the first records above the surface.
 TEST(SEAS2000Text, InflectionPointDepthsAsTheyFitTheirField) {
