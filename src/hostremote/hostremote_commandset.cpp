@@ -117,7 +117,6 @@ void CHostRemoteVersionCommandSet<V>::SendChecksumError(CHostRemoteSession& s, c
 }
 template <std::uint32_t V>
 void CHostRemoteVersionCommandSet<V>::SendOER(CHostRemoteSession& s, std::int32_t code, std::int32_t value) {
-  s.RecordLastError(code, value);
   Send<CHostRemoteOERResponse>(s, code, value);
 }
 template <std::uint32_t V>
@@ -145,9 +144,7 @@ template <std::uint32_t V>
 void CHostRemoteVersionCommandSet<V>::SendPeriodicRCA(CHostRemoteSession& s) { Send<CHostRemoteRCAResponse>(s); }
 template <std::uint32_t V>
 void CHostRemoteVersionCommandSet<V>::SendProbeDropOER(CHostRemoteSession& s, std::int32_t dropId) {
-  CHostRemoteProbeDropOERResponse reply(s, dropId);
-  s.RecordLastError(reply.GetCode(), reply.GetValue());
-  s.SendResponse(reply);
+  Send<CHostRemoteProbeDropOERResponse>(s, s, dropId);
 }
 template <std::uint32_t V>
 void CHostRemoteVersionCommandSet<V>::SendRTD(CHostRemoteSession& s, double depth, double value) {

@@ -51,17 +51,30 @@ class CHostRemoteOperationalError : public CHostRemoteError {
 };
 
 // The errors of enabling communication. They answer nobody and carry no lines: a failed enable shows as the
-// link's status. One base serves the four, which answer alike.
-class CHostRemoteCommError : public CHostRemoteError {
+// link's status.
+class CHostRemoteCommAlreadyEnabledError : public CHostRemoteError {
  public:
   void SendReply(CHostRemoteSession&) override {}
   void SendReplyFor(CHostRemoteSession&, const CHostRemoteParserRecord&) override {}
 };
 
-class CHostRemoteCommAlreadyEnabledError : public CHostRemoteCommError {};
-class CHostRemoteCommInvalidCfgError : public CHostRemoteCommError {};
-class CHostRemoteCommInvalidDeviceError : public CHostRemoteCommError {};
-class CHostRemoteCommCannotOpenError : public CHostRemoteCommError {};
+class CHostRemoteCommInvalidCfgError : public CHostRemoteError {
+ public:
+  void SendReply(CHostRemoteSession&) override {}
+  void SendReplyFor(CHostRemoteSession&, const CHostRemoteParserRecord&) override {}
+};
+
+class CHostRemoteCommInvalidDeviceError : public CHostRemoteError {
+ public:
+  void SendReply(CHostRemoteSession&) override {}
+  void SendReplyFor(CHostRemoteSession&, const CHostRemoteParserRecord&) override {}
+};
+
+class CHostRemoteCommCannotOpenError : public CHostRemoteError {
+ public:
+  void SendReply(CHostRemoteSession&) override {}
+  void SendReplyFor(CHostRemoteSession&, const CHostRemoteParserRecord&) override {}
+};
 
 // A transfer of a drop's records to the host: real-time (RTD) or stored (TDR lines).
 class CHostRemoteDataTransfer {

@@ -30,8 +30,12 @@ CHostRemoteMessaging::~CHostRemoteMessaging() {
   device_.reset();
   parser_.reset();
   commandSet_.reset();
-  std::lock_guard<std::mutex> guard(lock_);
-  ring_.clear();
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    ring_.clear();
+  }
+  // The queued tasks, then the current state; the configuration follows as a member.
+  state_.reset();
 }
 
 // ---- Element ----
@@ -46,7 +50,6 @@ void CHostRemoteMessaging::OnCreated() {
 
 bool CHostRemoteMessaging::Configure() {
   if (CHostRemoteScreens* screens = GetHostRemoteScreens()) screens->RunConfigurationFrame(*this);
-  RefreshFrame();
   return true;
 }
 
@@ -195,12 +198,6 @@ void CHostRemoteMessaging::OnTPD() {
 void CHostRemoteMessaging::RequestDataTransfer(std::int32_t first, std::int32_t last) {
   CatchUpWithLink();
   if (state_) state_->OnDataTransferRequest(first, last);
-}
-
-void CHostRemoteMessaging::RecordLastError(std::int32_t code, std::int32_t value) {
-  lastErrorCode_ = static_cast<std::uint32_t>(code);
-  lastErrorValue_ = static_cast<std::uint32_t>(value);
-  Refresh();
 }
 
 bool CHostRemoteMessaging::StartProbeDrop(std::int32_t& dropId) {

@@ -85,9 +85,6 @@ class CHostRemoteMessaging : public CMessaging,
   bool StartProbeDrop(std::int32_t& dropId) override;
   void OnTPD() override;
   void RequestDataTransfer(std::int32_t first, std::int32_t last) override;
-  std::uint32_t GetLastErrorCode() override { return lastErrorCode_; }
-  std::uint32_t GetLastErrorValue() override { return lastErrorValue_; }
-  void RecordLastError(std::int32_t code, std::int32_t value) override;
   std::uint32_t GetLoggedLineCount() override { return loggedLines_; }
   std::uint32_t GetBytesRead() override;
   std::uint32_t GetBytesWritten() override;
@@ -101,6 +98,8 @@ class CHostRemoteMessaging : public CMessaging,
   CHostRemoteConfiguration& GetConfiguration() override { return configuration_; }
   CHostRemoteCommunication& GetCommunication() override { return *this; }
   CHostRemoteApplication& GetApplication() override { return application_; }
+  std::uint32_t GetLastErrorCode() override { return lastErrorCode_; }
+  std::uint32_t GetLastErrorValue() override { return lastErrorValue_; }
 
   // Task processor: any thread.
   void QueueTask(std::shared_ptr<CHostRemoteTask> task) override;

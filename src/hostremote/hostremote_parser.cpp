@@ -22,8 +22,9 @@ void CHostRemoteParser::ProcessCharacters(char byte) {
   if (c == '\r') {
     if (buffer_.empty()) return;
     buffer_ += '\r';
-    // CR counts toward the limit too: a run of them must not grow the buffer without end.
-    if (buffer_.size() >= kCapacity) buffer_.clear();
+    // A run of CR must not grow the buffer without end; one CR after a sentence that filled the buffer
+    // but for one character still fits, so that its LF can end it.
+    if (buffer_.size() > kCapacity) buffer_.clear();
   } else if (c == '\n') {
     if (buffer_.empty()) return;
     buffer_ += '\n';

@@ -65,9 +65,3 @@ void CHostRemoteParserRecord::GetFields(const std::string& text, std::list<std::
   const boost::tokenizer<Separator> tokens(text, separator);
   for (const std::string& token : tokens) fields.push_back(token);
 }
-
-std::vector<std::string> CHostRemoteParserRecord::GetFieldVector() const {
-  std::list<std::string> fields;
-  GetFields(fields);
-  return {fields.begin(), fields.end()};
-}

@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <list>
 #include <string>
-#include <vector>
 
 // One received host sentence as a value: its text, exactly as framed from the "$" through the LF, and the
 // result of its validation. Every rule by which a received sentence is read lives here, as a function of a
@@ -29,8 +28,6 @@ class CHostRemoteParserRecord {
   bool IsChecksumValid() const { return IsChecksumValid(sentence_); }
   std::int32_t Validate() const { return Validate(sentence_); }
   void GetFields(std::list<std::string>& fields) const { GetFields(sentence_, fields); }
-  // The fields as a vector, for readers that index them.
-  std::vector<std::string> GetFieldVector() const;
 
   static bool IsWellFormed(const std::string& text);
   static std::string ExtractTalker(const std::string& text);

@@ -46,10 +46,6 @@ class CHostRemoteSession {
   // Hands a stored-record request (zero-based, from the first valid record) to the current state. Raises
   // CHostRemoteOutOfSequenceError where the state allows no transfer.
   virtual void RequestDataTransfer(std::int32_t first, std::int32_t last) = 0;
-  // The last operational error the host was told of (OER): its code and value, 0 and 0 until one is sent.
-  virtual std::uint32_t GetLastErrorCode() = 0;
-  virtual std::uint32_t GetLastErrorValue() = 0;
-  virtual void RecordLastError(std::int32_t code, std::int32_t value) = 0;
   virtual std::uint32_t GetLoggedLineCount() = 0;
   virtual std::uint32_t GetBytesRead() = 0;
   virtual std::uint32_t GetBytesWritten() = 0;
@@ -61,6 +57,9 @@ class CHostRemoteSession {
   virtual CHostRemoteConfiguration& GetConfiguration() = 0;
   virtual CHostRemoteCommunication& GetCommunication() = 0;
   virtual CHostRemoteApplication& GetApplication() = 0;
+  // The code and value that STA LASTERROR reports: 0 and 0 from the service's start, and never changed.
+  virtual std::uint32_t GetLastErrorCode() = 0;
+  virtual std::uint32_t GetLastErrorValue() = 0;
 };
 
 // Switches the link to the host on and off and reports its status. GUI thread.

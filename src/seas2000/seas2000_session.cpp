@@ -18,7 +18,7 @@ constexpr int kProbeSerialNumber = 1003, kLaunchIndex = 1009, kTerminationIndex 
 constexpr int kYear = 1011, kSequenceNumber = 1017, kLatitude = 1018, kLongitude = 1019;
 constexpr int kDepthCoefficient2 = 1022, kDepthCoefficient3 = 1023;
 constexpr int kCustomFieldCount = 1029, kCustomFieldName = 1030, kCustomFieldValue = 1031;
-constexpr int kOceanDepth = 2119, kUsesIGOSSFallRate = 2200, kDeviceTypeName = 3001;
+constexpr int kTerminalDepth = 1008, kUsesIGOSSFallRate = 2200;
 constexpr int kDepth = 3, kTemperature = 9;
 }  // namespace Attribute
 
@@ -235,14 +235,18 @@ std::string CSEAS2000Session::PositionText(double value, bool latitude) {
   return std::string(buffer) + " " + letter;
 }
 
-// Empty when the drop has no valid date and time: a made-up date is worse than none.
+namespace {
+// The number's decimal text filled on the left with "0" to the width: -1 in four is "00-1".
+std::string ZeroFilled(int value, std::size_t width) {
+  std::string text = std::to_string(value);
+  if (text.size() < width) text.insert(0, width - text.size(), '0');
+  return text;
+}
+}  // namespace
+
 std::string CSEAS2000Session::DateTimeText(int year, int month, int day, int hour, int minute) {
-  if (year < 0 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 ||
-      minute < 0 || minute > 59)
-    return {};
-  char buffer[48];
-  FormatC(buffer, sizeof buffer, "%02d/%02d/%04d %02d:%02d GMT", day, month, year, hour, minute);
-  return buffer;
+  return ZeroFilled(day, 2) + "/" + ZeroFilled(month, 2) + "/" + ZeroFilled(year, 4) + " " + ZeroFilled(hour, 2) +
+         ":" + ZeroFilled(minute, 2) + " GMT";
 }
 
 void CSEAS2000Session::BuildHeaderText() {
@@ -274,19 +278,14 @@ void CSEAS2000Session::BuildHeaderText() {
   };
   text(kNames[7], Attribute::kSequenceNumber);
   text(kNames[12], Attribute::kProbeSerialNumber);
-  // A drop without a position carries the missing value: no place to report. Exactly 0 degrees north and east
-  // is a real place (the Gulf of Guinea).
-  const double latitude = real(Attribute::kLatitude, 0.0), longitude = real(Attribute::kLongitude, 0.0);
-  const bool hasPosition = !dataSet->IsMissing(&latitude) && !dataSet->IsMissing(&longitude);
-  SetItemValue(kNames[5], hasPosition ? PositionText(latitude, true) : "");
-  SetItemValue(kNames[6], hasPosition ? PositionText(longitude, false) : "");
-  // The sea's depth where the drop knows it; the probe's rated depth says nothing of the sea floor.
-  const double sea = real(Attribute::kOceanDepth, 0.0);
-  SetItemValue(kNames[15], !dataSet->IsMissing(&sea) && sea > 0.0 ? Number("%4g", sea) + " M" : "");
+  SetItemValue(kNames[5], PositionText(real(Attribute::kLatitude, 0.0), true));
+  SetItemValue(kNames[6], PositionText(real(Attribute::kLongitude, 0.0), false));
+  SetItemValue(kNames[15], Number("%4g", real(Attribute::kTerminalDepth, 0.0)) + " M");
   SetItemValue(kNames[10], Number("%g", real(Attribute::kDepthCoefficient2, 0.0)));
   SetItemValue(kNames[11], Number("%g", real(Attribute::kDepthCoefficient3, 0.0)));
-  int when[5] = {-1, -1, -1, -1, -1};
-  for (int i = 0; i < 5; ++i) dataSet->GetAttributeInt(Attribute::kYear + i, &when[i]);
+  // Year to second; the seconds are asked and not written.
+  int when[6] = {0, 0, 0, 0, 0, 0};
+  for (int i = 0; i < 6; ++i) dataSet->GetAttributeInt(Attribute::kYear + i, &when[i]);
   SetItemValue(kNames[4], DateTimeText(when[0], when[1], when[2], when[3], when[4]));
 
   if (FindItem(kNames[8]) != items.end() && FindItem(kNames[9]) != items.end()) {
@@ -314,12 +313,8 @@ void CSEAS2000Session::BuildHeaderText() {
     SetItemValue(kNames[8], name);
     SetItemValue(kNames[9], std::to_string(code));
   }
-  // The recorder code names the unit; for any other than the ZR40 it is not known.
-  std::string unit;
-  dataSet->GetAttributeString(Attribute::kDeviceTypeName, &unit);
-  const bool zr40 = unit.find("ZR40") != std::string::npos;
-  SetItemValue(kNames[13], zr40 ? kRecorderType : "");
-  SetItemValue(kNames[14], zr40 ? kRecorderCode : "");
+  SetItemValue(kNames[13], kRecorderType);
+  SetItemValue(kNames[14], kRecorderCode);
   itemsInitialised = true;
 }
 
@@ -347,10 +342,9 @@ void CSEAS2000Session::WriteXBTPart(bool ndc) {
   std::unique_ptr<CDataWrapper> temperature(dataSet->NewDataWrapper(Attribute::kTemperature));
   if (!temperature) return;
   const int first = Index(Attribute::kLaunchIndex), last = Index(Attribute::kTerminationIndex);
-  const int count = last > first ? last - first : 0;
-  AddRecord("XBT: " + std::to_string(count) + kLineEnd);
+  AddRecord("XBT: " + std::to_string(last - first) + kLineEnd);
   CLineWriter lines(*this, 20);
-  for (int i = first; i < first + count; ++i)
+  for (int i = first; i < last; ++i)
     lines.Add(TemperatureField(*dataSet, temperature->GetValueAt(static_cast<unsigned>(i)), ndc ? 100.0 : 1000.0,
                                ndc ? 4 : 5, true));
 }

@@ -42,9 +42,7 @@ inline constexpr const char* kRecorderCode = "6";
 // known too; each once, until a reset (items taken from the drop again), a re-initialisation (the same) or a
 // rebuild (the items as they stand, operator edits included).
 //
-// Where the drop holds no value the message says so rather than writing a made-up one: a date it does not
-// know is left empty, a missing temperature or depth is the field's row of nines, the bottom depth is the
-// sea's depth and never the probe's rating, the recorder is named only for the unit it is.
+// A missing temperature or depth in the data parts is the field's row of nines.
 class CSEAS2000Session : public CBasicTextDataSetSession {
  public:
   using Items = std::vector<CSEAS2000DataElement>;

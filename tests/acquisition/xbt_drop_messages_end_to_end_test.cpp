@@ -172,7 +172,7 @@ TEST_F(XBTDropMessagesEndToEnd, PolarDropMessagesReadBackAndReopen) {
     EXPECT_EQ(HeaderValue(lines, "Latitude(ddd.ddd)"), "065.432 S");
     EXPECT_EQ(HeaderValue(lines, "Longitude(ddd.ddd)"), "045.679 W");
     EXPECT_EQ(HeaderValue(lines, "Recorder Code"), "6");
-    EXPECT_EQ(HeaderValue(lines, "Bottom Depth"), "3850 M") << "the sea's depth, not the probe's";
+    EXPECT_EQ(HeaderValue(lines, "Bottom Depth"), " 760 M") << "the T-7's terminal depth, not the sea's";
     char date[64];
     std::snprintf(date, sizeof date, "%02d/%02d/%04d %02d:%02d GMT", when[2], when[1], when[0], when[3], when[4]);
     EXPECT_EQ(HeaderValue(lines, "Date/Time(dd/mm/yyyy)"), date);

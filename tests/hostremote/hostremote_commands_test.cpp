@@ -199,14 +199,14 @@ TEST(HostRemoteCommands, EveryCommandWithItsRepliesAndErrors) {
       {"STS,10000", {Refused("INVAL", "STS,10000")}},
       {"STS,abc", {Refused("INVAL", "STS,abc")}},
       {"STS,0", {"STA,TRANSFER,0"}},
-      // STD: the clock is never set for a host, and the host is told so; the last error says so too.
+      // STD: the clock is never set for a host, and the host is told so; the last error stays as it began.
       {"STD,5,3,2019,14,7,9", {"OER,0065,0000", "NTD,*"}},
       {"STD,31,2, 2019,7x,+7,59,1", {"OER,0065,0000", "NTD,*"}},
       {"STD,32,3,2019,14,7,9", {Refused("INVAL", "STD,32,3,2019,14,7,9")}},
       {"STD,5,3,1999,14,7,9", {Refused("INVAL", "STD,5,3,1999,14,7,9")}},
       {"STD,5,3,2019,24,7,9", {Refused("INVAL", "STD,5,3,2019,24,7,9")}},
       {"STD,5,3,2019,14,7", {Refused("INVAL", "STD,5,3,2019,14,7")}},
-      {"QST,LASTERROR", {"STA,LASTERROR,0065,0.0"}},
+      {"QST,LASTERROR", {"STA,LASTERROR,0000,0.0"}},
       // SPT and SCC: the host's own probe configuration; the fields are applied in turn, a refused one ends
       // the sentence with the earlier ones set, and what the probe configuration refuses shows in STA PROBE.
       {"SCC", {"STA,PROBE," + kT7}},

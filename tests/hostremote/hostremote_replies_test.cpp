@@ -79,13 +79,14 @@ TEST(HostRemoteReplies, DropEndAndFailureReplies) {
     EXPECT_EQ(CHostRemoteDRAResponse(rig.service, id).GetBody(), d.body);
   }
   drop.dated = false;
-  // A drop that fails without saying why is answered with code and value -1, and the host can ask again.
+  // A drop that fails without saying why is answered with code and value -1; the last error the host can
+  // ask for stays as the service began.
   rig.Sent();
   drop.stage = 8;
   rig.Tick();
   EXPECT_EQ(rig.Sent(), (Bodies{"OER,FFFFFFFF,4294967295", "LLS,INACTIVE,0"}));
   rig.Feed(Host("QST,LASTERROR"));
-  EXPECT_EQ(rig.Sent(), (Bodies{"STA,LASTERROR,FFFFFFFF,4294967295.0"}));
+  EXPECT_EQ(rig.Sent(), (Bodies{"STA,LASTERROR,0000,0.0"}));
 }
 
 TEST(HostRemoteReplies, ClockReplyAlwaysHasSixNumbers) {

@@ -68,6 +68,24 @@ TEST(HostRemoteParser, FramingAndDispatch) {
   EXPECT_EQ(rig.State(), "idle");
 }
 
+// The buffer holds 511 characters before the line end: such a sentence is still dispatched; one more printable
+// character drops it without a reply.
+TEST(HostRemoteParser, LongestSentenceFillsTheBuffer) {
+  const struct {
+    std::size_t filler;
+    std::size_t replies;
+  } cases[] = {{507, 1}, {508, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.filler);
+    Rig rig;
+    rig.ToWaitingForHost();
+    rig.Feed("$" + std::string(c.filler, 'A') + "*00\r\n");
+    const std::vector<std::string> sent = rig.Sent();
+    ASSERT_EQ(sent.size(), c.replies);
+    if (c.replies) EXPECT_EQ(sent[0].rfind("CER,CHKSM,", 0), 0u) << sent[0];
+  }
+}
+
 // Every sentence, accepted or not, reaches the log; replies too.
 TEST(HostRemoteService, LogsSentencesAndStateChanges) {
   Rig rig;

@@ -145,26 +145,46 @@ TEST(SEAS2000Text, EditsSurviveRebuildAndConfiguration) {
   EXPECT_EQ(f.Item(*drop, "Ship Name"), "Ronald");
 }
 
-// What the drop does not know is left empty or written as the field's nines, never made up.
-TEST(SEAS2000Text, UnknownValuesAreNotMadeUp) {
-  SEASFixture f;
-  auto drop = TextDrop();
-  for (int i = 0; i < 6; ++i) drop->ints[1011 + i] = -1;
-  drop->doubles.erase(2119);
-  drop->texts[3001] = "ZR60 Serial";
-  drop->doubles[1018] = InvalidValue;
-  drop->doubles[1019] = InvalidValue;
-  drop->indexedTexts[{1031, 7}] = "PX30\r\n XBT: 0";
-  f.Add(drop);
-  EXPECT_EQ(f.Item(*drop, "Date/Time(dd/mm/yyyy)"), "");
-  EXPECT_EQ(f.Item(*drop, "Bottom Depth"), "") << "the probe's rating is no sea depth";
-  EXPECT_EQ(f.Item(*drop, "Recorder Type"), "");
-  EXPECT_EQ(f.Item(*drop, "Recorder Code"), "");
-  EXPECT_EQ(f.Item(*drop, "Latitude(ddd.ddd)"), "");
-  EXPECT_EQ(f.Item(*drop, "Longitude(ddd.ddd)"), "");
-  const std::string message = f.Records(*drop);
-  EXPECT_NE(message.find(" SOOP Line: PX30   XBT: 0\r\n"), std::string::npos) << "no line break from an item";
-  EXPECT_NE(message.find(" Date/Time(dd/mm/yyyy): \r\n"), std::string::npos);
+// What the drop does not answer keeps its preset: a date of -1s is written filled as the other values, a
+// position and a terminal depth of 0; the recorder is the same constant for every drop. A control byte in an
+// item would break the message's lines: it is written as a blank.
+TEST(SEAS2000Text, UnansweredValuesKeepTheirPresets) {
+  const struct {
+    const char* name;
+    bool dated;  // false: the drop answers -1 for each of year to second
+    bool answersDepth;
+    const char* date;
+    const char* bottom;
+  } cases[] = {
+      {"a drop without date", false, true, "-1/-1/00-1 -1:-1 GMT", " 760 M"},
+      {"no terminal depth answered", true, false, "05/03/2019 07:09 GMT", "   0 M"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SEASFixture f;
+    auto drop = TextDrop();
+    drop->ints[1011] = 2019, drop->ints[1012] = 3, drop->ints[1013] = 5;
+    drop->ints[1014] = 7, drop->ints[1015] = 9, drop->ints[1016] = 41;
+    if (!c.dated)
+      for (int i = 0; i < 6; ++i) drop->ints[1011 + i] = -1;
+    drop->doubles[1008] = 760.0;
+    if (!c.answersDepth) drop->doubles.erase(1008);
+    drop->doubles[2119] = 4200.0;
+    drop->texts[3001] = "ZR60 Serial";
+    drop->doubles.erase(1018);
+    drop->doubles.erase(1019);
+    drop->indexedTexts[{1031, 7}] = "PX30\r\n XBT: 0";
+    f.Add(drop);
+    EXPECT_EQ(f.Item(*drop, "Date/Time(dd/mm/yyyy)"), c.date);
+    EXPECT_EQ(f.Item(*drop, "Bottom Depth"), c.bottom) << "the terminal depth, never the sea's";
+    EXPECT_EQ(f.Item(*drop, "Recorder Type"), SEAS2000Items::kRecorderType);
+    EXPECT_EQ(f.Item(*drop, "Recorder Code"), SEAS2000Items::kRecorderCode);
+    EXPECT_EQ(f.Item(*drop, "Latitude(ddd.ddd)"), "000.000 N");
+    EXPECT_EQ(f.Item(*drop, "Longitude(ddd.ddd)"), "000.000 E");
+    const std::string message = f.Records(*drop);
+    EXPECT_NE(message.find(" SOOP Line: PX30   XBT: 0\r\n"), std::string::npos) << "no line break from an item";
+    EXPECT_NE(message.find(std::string(" Date/Time(dd/mm/yyyy): ") + c.date + "\r\n"), std::string::npos);
+  }
 }
 
 // The probe code by the drop's model and equation: a model with two entries takes the IGOSS one with the
@@ -209,8 +229,8 @@ TEST(SEAS2000Text, ValueTexts) {
       {-0.0004, "000.000 W"}, {179.9996, "180.000 E"}, {-0.0, "000.000 E"}};
   for (auto [v, text] : longitudes) EXPECT_EQ(CSEAS2000Session::PositionText(v, false), text);
   EXPECT_EQ(CSEAS2000Session::DateTimeText(2019, 3, 5, 7, 9), "05/03/2019 07:09 GMT");
-  EXPECT_EQ(CSEAS2000Session::DateTimeText(-1, -1, -1, -1, -1), "");
-  EXPECT_EQ(CSEAS2000Session::DateTimeText(2019, 13, 5, 7, 9), "");
+  EXPECT_EQ(CSEAS2000Session::DateTimeText(-1, -1, -1, -1, -1), "-1/-1/00-1 -1:-1 GMT");
+  EXPECT_EQ(CSEAS2000Session::DateTimeText(0, 0, 0, 0, 0), "00/00/0000 00:00 GMT");
 }
 
 // The two-metre count announces exactly the pairs that follow, a level at the deepest depth included.
@@ -310,6 +330,29 @@ TEST(SEAS2000Text, DataPartsWriteOutOfRangeTemperaturesAsTheirLimits) {
   f.Add(gap);
   const std::string message = f.Records(*gap);
   EXPECT_NE(message.find("TWOMETER:    3\r\n   20 9999   40  400   60  400\r\n"), std::string::npos) << message;
+}
+
+// The temperature part counts the records from the first index up to the last: as many values follow; a last
+// index before the first gives its difference and no value.
+TEST(SEAS2000Text, TemperaturePartCountsFromFirstToLast) {
+  const struct {
+    int first, last;
+    const char* part;
+  } cases[] = {{2, 4, "XBT: 2\r\n 4000 5000\r\n"}, {3, 3, "XBT: 0\r\n"}, {5, 2, "XBT: -3\r\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.part);
+    auto drop = std::make_shared<CFakeDrop>("range");
+    drop->SetChannel(9, std::vector<double>{1.0, 2.0, 4.0, 5.0, 6.0, 7.0});
+    drop->ints[1009] = c.first;
+    drop->ints[1010] = c.last;
+    SEASFixture f;
+    f.service->SetSRPType1();
+    f.Add(drop);
+    const std::string message = f.Records(*drop);
+    const std::size_t at = message.find("XBT: ");
+    ASSERT_NE(at, std::string::npos) << message;
+    EXPECT_EQ(message.substr(at), c.part);
+  }
 }
 
 // The inflection-point depth in decimetres, whatever its sign, as long as it fits its five places: a custom

@@ -33,6 +33,7 @@ TSEAS2000MessagingConfigurationForm::TSEAS2000MessagingConfigurationForm(CSEAS20
   ComboBoxDisplay = pages.display;
   Pages = pages.pages;
   GroupBoxMessageGeneration = pages.generation;
+  Pages->setFixedSize(633, 423);
 
   auto* column = new QVBoxLayout(GroupBoxMessageGeneration);
   auto label = [&](const char* text, int indent = 0) {

@@ -28,7 +28,7 @@ items = {
     "Probe Serial No": "1234567",
     "Recorder Type": "Halcyrin ZR-40",
     "Recorder Code": "6",
-    "Bottom Depth": "4321 M",     # the sea's depth
+    "Bottom Depth": " 760 M",     # the terminal depth, at least four wide
     "GTS CRC": "",
     "SEAS ID": "PELAGON-1",
     "Wind Instr Type": "",

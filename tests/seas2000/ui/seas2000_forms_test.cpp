@@ -67,6 +67,15 @@ TEST(SEAS2000Forms, ConfigurationSetsTheTypeAtOnce) {
   EXPECT_EQ(labels.filter("Saves data to a file").join("|"),
             "Saves data to a file with .srp extension.|Saves data to a file with .ndc extension.");
   Save(form, "seas2000_form.png");
+  // The page selector and the two pages, which share one place.
+  form.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form.size(), QSize(643, 493));
+  EXPECT_EQ(form.ComboBoxDisplay->width(), 191);
+  EXPECT_EQ(form.GroupBoxMessageGeneration->size(), QSize(633, 423));
+  EXPECT_EQ(form.Pages->size(), QSize(633, 423));
+  EXPECT_TRUE(form.RadioButtonNDCType1->font().bold());
+  EXPECT_TRUE(form.rect().contains(form.ButtonClose->geometry())) << "the Close button is cut";
   form.RadioButtonSRPType2->click();
   EXPECT_TRUE(fixture.service->IsSRPType2());
   form.RadioButtonNDCType1->click();
