@@ -4,6 +4,7 @@
 // checksum switch.
 #include <cstdint>
 #include <cstdlib>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,7 +52,6 @@ class CParserSession : public CHostRemoteSession {
   void RequestDataTransfer(std::int32_t, std::int32_t) override {}
   std::uint32_t GetLastErrorCode() override { return 0; }
   std::uint32_t GetLastErrorValue() override { return 0; }
-  void RecordLastError(std::int32_t, std::int32_t) override {}
   std::uint32_t GetLoggedLineCount() override { return 0; }
   std::uint32_t GetBytesRead() override { return 0; }
   std::uint32_t GetBytesWritten() override { return 0; }
@@ -79,15 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   parser.Parse(reinterpret_cast<const char*>(data + 1), static_cast<unsigned>(size - 1));
   for (const auto& task : processor.tasks) {
     const CHostRemoteParserRecord* record = nullptr;
-    if (const auto* command = dynamic_cast<const CHostRemoteCommandTask*>(task.get()))
-      record = &command->GetRecord();
-    else if (const auto* refused = dynamic_cast<const CHostRemoteSentenceErrorTask*>(task.get()))
-      record = &refused->GetRecord();
+    if (auto* command = dynamic_cast<const CHostRemoteCommandTask*>(task.get())) record = &command->GetRecord();
+    if (auto* rejected = dynamic_cast<const CHostRemoteSentenceErrorTask*>(task.get())) record = &rejected->GetRecord();
     if (!record) continue;
     const std::string& sentence = record->GetSentence();
     if (sentence.empty() || sentence[0] != '$' || sentence.size() > CHostRemoteParser::kCapacity) std::abort();
     // Every rule reads any framed text.
-    std::vector<std::string> fields = record->GetFieldVector();
+    std::list<std::string> fields;
+    record->GetFields(fields);
     (void)record->GetBody();
     (void)record->GetCommandWord();
     (void)record->ComputeChecksum();
