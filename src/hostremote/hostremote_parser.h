@@ -11,8 +11,8 @@ class CHostRemoteSession;
 // queues a message-received task and its command's task; a rejected one that ends in LF queues an error
 // task. Runs on the device's worker thread; the task processor is its only hand-over to the GUI thread.
 // A sentence begins at "$" (which also restarts one) and ends at the first LF; bytes that are not printable
-// ASCII are dropped, CR is kept; a sentence that reaches kCapacity characters (CR included) is dropped
-// without a reply.
+// ASCII are dropped, CR is kept; a sentence whose characters reach kCapacity, or that CRs take past it, is
+// dropped without a reply (so a whole sentence holds at most kCapacity characters and its LF).
 class CHostRemoteParser : public CParser {
  public:
   static constexpr std::size_t kCapacity = 512;

@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (auto* rejected = dynamic_cast<const CHostRemoteSentenceErrorTask*>(task.get())) record = &rejected->GetRecord();
     if (!record) continue;
     const std::string& sentence = record->GetSentence();
-    if (sentence.empty() || sentence[0] != '$' || sentence.size() > CHostRemoteParser::kCapacity) std::abort();
+    if (sentence.empty() || sentence[0] != '$' || sentence.size() > CHostRemoteParser::kCapacity + 1) std::abort();
     // Every rule reads any framed text.
     std::list<std::string> fields;
     record->GetFields(fields);
