@@ -19,6 +19,9 @@ class CFrequencyProbeDrop : public virtual CProbeDrop {
  public:
   using Configuration = FamilyConfiguration;
 
+  const CProbeConfiguration& GetProbeConfiguration() const override { return *configuration; }
+  const CProbeDropProcessing& GetProcessing() const override { return processing; }
+  const CProbeDropInformation& GetInformation() const override { return information; }
   CProbeConfiguration& GetProbeConfiguration() override { return *configuration; }
   CProbeDropProcessing& GetProcessing() override { return processing; }
   CProbeDropInformation& GetInformation() override { return information; }

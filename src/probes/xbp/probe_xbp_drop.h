@@ -51,6 +51,9 @@ class CXBPProbeDrop : public virtual CProbeDrop {
   // past the end of most of them, and the messages would start and stop at the wrong depth. -1 while unset.
   void GetAttributeInt(int id, int* out) override;
 
+  const CProbeConfiguration& GetProbeConfiguration() const override { return *configuration; }
+  const CProbeDropProcessing& GetProcessing() const override { return processing; }
+  const CProbeDropInformation& GetInformation() const override { return information; }
   CProbeConfiguration& GetProbeConfiguration() override { return *configuration; }
   CProbeDropProcessing& GetProcessing() override { return processing; }
   CProbeDropInformation& GetInformation() override { return information; }

@@ -43,6 +43,9 @@ class CXBTModelProbeDrop : public virtual CProbeDrop {
   CXBTModelProbeDrop(CVerudUvizezApplication* application, CXBTModelProbeConfiguration& configuration);
   ~CXBTModelProbeDrop() override;
 
+  const CProbeConfiguration& GetProbeConfiguration() const override { return *modelConfiguration; }
+  const CProbeDropProcessing& GetProcessing() const override { return processing; }
+  const CProbeDropInformation& GetInformation() const override { return information; }
   CProbeConfiguration& GetProbeConfiguration() override { return *modelConfiguration; }
   CProbeDropProcessing& GetProcessing() override { return processing; }
   CProbeDropInformation& GetInformation() override { return information; }

@@ -79,6 +79,9 @@ class CXCPProbeDrop : public virtual CProbeDrop {
   void GetAttributeDouble(int id, double* out) override;
   void GetAttributeBool(int id, bool* out) override;
 
+  const CProbeConfiguration& GetProbeConfiguration() const override { return *configuration; }
+  const CProbeDropProcessing& GetProcessing() const override { return processing; }
+  const CProbeDropInformation& GetInformation() const override { return information; }
   CProbeConfiguration& GetProbeConfiguration() override { return *configuration; }
   CProbeDropProcessing& GetProcessing() override { return processing; }
   CProbeDropInformation& GetInformation() override { return information; }

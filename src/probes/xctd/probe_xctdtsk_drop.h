@@ -35,6 +35,9 @@ class CXCTDTSKProbeDrop : public virtual CProbeDrop {
   CXCTDTSKProbeDrop(CVerudUvizezApplication* application, const CXCTDTSKProbeConfiguration& configuration);
   ~CXCTDTSKProbeDrop() override;
 
+  const CProbeConfiguration& GetProbeConfiguration() const override { return *configuration; }
+  const CProbeDropProcessing& GetProcessing() const override { return *processing; }
+  const CProbeDropInformation& GetInformation() const override { return information; }
   CProbeConfiguration& GetProbeConfiguration() override { return *configuration; }
   CProbeDropProcessing& GetProcessing() override { return *processing; }
   CProbeDropInformation& GetInformation() override { return information; }
