@@ -169,7 +169,7 @@ void CProbeDrop::SetLaunchRecord(int index) {
   NotifyChanged();
 }
 
-void CProbeDrop::SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay&) {
+void CProbeDrop::SetInformation(CProbeDropFile& reader) {
   GetInformation().CopyFrom(reader);
   GetInformation().SetProbeType(GetProbeConfiguration());
   SetName(GetDefaultName());

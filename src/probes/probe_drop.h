@@ -117,10 +117,13 @@ class CProbeDrop : public CDataSet {
   virtual void ResetLaunch();
   virtual void SetLaunchRecord(int index);
   // Takes the information of a stored drop; families then take their own values and records from it, counting
-  // the rows on the progress display. After a Cancel there the drop is incomplete and is not to be opened.
-  virtual void SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress);
+  // the rows on the display the reader was read on. After a Cancel there the drop is incomplete and is not to
+  // be opened.
+  virtual void SetInformation(CProbeDropFile& reader);
 
   // The family's objects: read-only for the look-ups, modifying for the edits, the dialogs and the processing.
+  // A probe configuration answers its texts and values through non-const operations, so the look-ups reach
+  // it by the modifying form.
   virtual const CProbeConfiguration& GetProbeConfiguration() const = 0;
   virtual const CProbeDropProcessing& GetProcessing() const = 0;
   virtual const CProbeDropInformation& GetInformation() const = 0;

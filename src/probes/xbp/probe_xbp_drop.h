@@ -37,7 +37,7 @@ class CXBPProbeDrop : public virtual CProbeDrop {
   bool EditProbeConfiguration() override { return EditConfigurationAndReprocess(); }
   bool Configure() override { return EditConfigurationAndReprocess(); }
 
-  void SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) override;
+  void SetInformation(CProbeDropFile& reader) override;
   // Above the default capacity (five minutes of every sample at 16,000 a second: 4,800,000); a file of more
   // rows would take, with its messages, more memory than the program may use.
   std::uint32_t GetMaximumStoredRows() const override { return 5000000; }

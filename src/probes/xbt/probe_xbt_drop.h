@@ -69,7 +69,7 @@ class CXBTModelProbeDrop : public virtual CProbeDrop {
   void Reprocess() override;
   void ResetLaunch() override;
   void SetLaunchRecord(int index) override;
-  void SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) override;
+  void SetInformation(CProbeDropFile& reader) override;
   // The XBT view (the live one for a live drop) once the screens register it, else the common drop view.
   CElementFrame* CreateFrame() override;
   void GetAttributeDouble(int id, double* out) override;

@@ -14,8 +14,8 @@ CElementFrame* CXBTAirProbeDrop::CreateFrame() {
   return CProbeDrop::CreateFrame();
 }
 
-void CXBTAirProbeDrop::SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) {
-  CFrequencyProbeDrop::SetInformation(reader, progress);
+void CXBTAirProbeDrop::SetInformation(CProbeDropFile& reader) {
+  CFrequencyProbeDrop::SetInformation(reader);
   GetInformation().SetProbePartNumber(configuration->GetPartNumber());
 }
 

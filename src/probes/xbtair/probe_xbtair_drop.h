@@ -30,7 +30,7 @@ class CXBTAirProbeDrop : public CFrequencyProbeDrop<CXBTAirProbeConfiguration, C
   // replaces it and every record is processed anew.
   bool Configure() override;
   // A stored drop's information names the probe by its part number, AN/SSQ-36.
-  void SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) override;
+  void SetInformation(CProbeDropFile& reader) override;
 
   // The drop's frame; a live drop's is its acquisition frame, which the screens choose by the drop.
   CElementFrame* CreateFrame() override;

@@ -67,7 +67,7 @@ class CXCPProbeDrop : public virtual CProbeDrop {
   // Loads the drop from a stored file. A field that cannot be computed for the file's position and date, or
   // for a file without a position, is told to the operator: the drop still opens, its velocities missing
   // until the field is set.
-  void SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) override;
+  void SetInformation(CProbeDropFile& reader) override;
   // An XCP record holds several times an XBT record's values.
   std::uint32_t GetMaximumStoredRows() const override { return 1000000; }
   CElementFrame* CreateFrame() override;

@@ -50,7 +50,7 @@ class CXCTDTSKProbeDrop : public virtual CProbeDrop {
   bool EditProbeCalibration();
   bool Configure() override;
 
-  void SetInformation(CProbeDropFile& reader, CProbeDropFile::CProgressDisplay& progress) override;
+  void SetInformation(CProbeDropFile& reader) override;
   CElementFrame* CreateFrame() override;
   CDataWrapper* NewDataWrapper(int dataId) override;
   CDataWrapper* GetDataWrapper(int dataId) override;
